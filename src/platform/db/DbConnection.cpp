@@ -1,0 +1,444 @@
+#include "DbConnection.h"
+#include "DbRecordset.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <atomic>
+
+namespace gl {
+
+namespace {
+std::atomic<int> g_connCounter{0};
+
+// libpq key=value text into its parts; values may be quoted with ''.
+QHash<QString, QString> parseConnInfo(const QString& info)
+{
+    QHash<QString, QString> out;
+    int i = 0;
+    const int n = info.size();
+    while (i < n) {
+        while (i < n && info[i].isSpace()) ++i;
+        int k = i;
+        while (i < n && info[i] != QLatin1Char('=') && !info[i].isSpace()) ++i;
+        QString key = info.mid(k, i - k).trimmed();
+        while (i < n && info[i].isSpace()) ++i;
+        if (i < n && info[i] == QLatin1Char('=')) ++i;
+        while (i < n && info[i].isSpace()) ++i;
+        QString val;
+        if (i < n && info[i] == QLatin1Char('\'')) {
+            ++i;
+            while (i < n && info[i] != QLatin1Char('\'')) {
+                if (info[i] == QLatin1Char('\\') && i + 1 < n) ++i;
+                val += info[i++];
+            }
+            ++i;
+        } else {
+            while (i < n && !info[i].isSpace()) val += info[i++];
+        }
+        if (!key.isEmpty()) out.insert(key.toLower(), val);
+    }
+    return out;
+}
+
+QString sqlitePrefixFor(const QString& schemaLower)
+{
+    if (schemaLower.startsWith(QLatin1String("kvdata_")))
+        return QStringLiteral("KVDATA_") + schemaLower.mid(7);
+    return schemaLower;
+}
+
+DbError errorOf(const QSqlError& e, const QString& sql)
+{
+    bool ok = false;
+    int num = e.nativeErrorCode().toInt(&ok);
+    if (!ok) num = e.type() == QSqlError::ConnectionError ? 1 : 2;
+    QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    if (!e.nativeErrorCode().isEmpty() && !ok) text = e.nativeErrorCode() + QStringLiteral(": ") + text;
+    return DbError(num, text, sql);
+}
+} // namespace
+
+DbConnection::DbConnection(const DbSettings& s, QString main, QString acc, int year)
+    : settings_(s), main_(std::move(main)), acc_(std::move(acc)), year_(year)
+{
+    name_ = QStringLiteral("gl%1").arg(++g_connCounter);
+}
+
+DbConnection::~DbConnection() { Close(); }
+
+void DbConnection::Close()
+{
+    if (!QSqlDatabase::contains(name_)) return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(name_, false);
+        if (db.isOpen()) {
+            if (depth_ > 0) {
+                QSqlQuery q(db);
+                q.exec(QStringLiteral("ROLLBACK"));
+                depth_ = 0;
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name_);
+}
+
+bool DbConnection::isOpen() const
+{
+    return QSqlDatabase::contains(name_) && QSqlDatabase::database(name_, false).isOpen();
+}
+
+QSqlDatabase DbConnection::database() const { return QSqlDatabase::database(name_, false); }
+
+QString DbConnection::ConnectString() const
+{
+    return settings_.describe() + QStringLiteral(";database=") + main_;
+}
+
+bool DbConnection::companyExists(const DbSettings& s, const QString& acc, int year)
+{
+    const QString name = DbSettings::companyName(acc, year);
+    if (s.backend == Backend::SQLite) return QFileInfo::exists(s.sqliteFile(name));
+    auto sys = openSystem(s);
+    return sys->scalar(QStringLiteral("SELECT count(*) FROM information_schema.schemata WHERE schema_name = ?"),
+                       {name.toLower()}).toInt() > 0;
+}
+
+std::shared_ptr<DbConnection> DbConnection::openCompany(const DbSettings& s, const QString& acc, int year, bool create)
+{
+    static const QRegularExpression accRe(QStringLiteral("^[0-9]{3}$"));
+    if (!accRe.match(acc).hasMatch() || year < 1900 || year > 9999)
+        throw DbError(3, QStringLiteral("账套号或年度不正确: %1 %2").arg(acc).arg(year));
+    std::shared_ptr<DbConnection> c(new DbConnection(s, DbSettings::companyName(acc, year), acc, year));
+    c->open(create);
+    return c;
+}
+
+std::shared_ptr<DbConnection> DbConnection::openSystem(const DbSettings& s, bool create)
+{
+    std::shared_ptr<DbConnection> c(new DbConnection(s, QStringLiteral("kvsystem"), QString(), 0));
+    c->open(create);
+    return c;
+}
+
+std::shared_ptr<DbConnection> DbConnection::reopen() const
+{
+    std::shared_ptr<DbConnection> c(new DbConnection(settings_, main_, acc_, year_));
+    c->open(false);
+    return c;
+}
+
+void DbConnection::open(bool create)
+{
+    if (settings_.backend == Backend::SQLite) {
+        if (create) QDir().mkpath(settings_.dataDir);
+        const QString file = settings_.sqliteFile(main_);
+        if (!create && !QFileInfo::exists(file))
+            throw DbError(4, QStringLiteral("数据库不存在: %1").arg(file));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
+        if (!db.open()) {
+            DbError e = errorOf(db.lastError(), {});
+            Close();
+            throw e;
+        }
+        Execute(QStringLiteral("PRAGMA journal_mode=WAL"));
+        Execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
+        if (main_ != QLatin1String("kvsystem")) {
+            if (QFileInfo::exists(settings_.sqliteFile(QStringLiteral("kvsystem"))))
+                ensureAttached(QStringLiteral("kvsystem"));
+        }
+        ensureAttached(QStringLiteral("tempdb"));
+        return;
+    }
+
+    const auto info = parseConnInfo(settings_.pgConnInfo);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
+    QStringList opts;
+    for (auto it = info.begin(); it != info.end(); ++it) {
+        const QString& k = it.key();
+        if (k == QLatin1String("host")) db.setHostName(it.value());
+        else if (k == QLatin1String("port")) db.setPort(it.value().toInt());
+        else if (k == QLatin1String("dbname")) db.setDatabaseName(it.value());
+        else if (k == QLatin1String("user")) db.setUserName(it.value());
+        else if (k == QLatin1String("password")) db.setPassword(it.value());
+        else opts << k + QLatin1Char('=') + it.value();
+    }
+    if (!opts.isEmpty()) db.setConnectOptions(opts.join(QLatin1Char(';')));
+    if (!db.open()) {
+        DbError e = errorOf(db.lastError(), {});
+        Close();
+        throw e;
+    }
+    const QString schema = main_.toLower();
+    Execute(QStringLiteral("SET client_min_messages TO WARNING"));
+    Execute(QStringLiteral("CREATE SCHEMA IF NOT EXISTS tempdb"));
+    if (create) {
+        Execute(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(checkedIdentifier(schema)));
+    } else if (scalar(QStringLiteral("SELECT count(*) FROM information_schema.schemata WHERE schema_name = ?"),
+                      {schema}).toInt() == 0) {
+        Close();
+        throw DbError(4, QStringLiteral("数据库不存在: %1").arg(main_));
+    }
+    Execute(QStringLiteral("SET search_path TO %1, public").arg(checkedIdentifier(schema)));
+}
+
+void DbConnection::ensureAttached(const QString& schemaLower)
+{
+    if (settings_.backend != Backend::SQLite) return;
+    if (attached_.contains(schemaLower)) return;
+    if (depth_ > 0)
+        throw DbError(5, QStringLiteral("事务中不能打开其他数据库: %1").arg(schemaLower));
+    const QString file = settings_.sqliteFile(sqlitePrefixFor(schemaLower));
+    if (schemaLower != QLatin1String("tempdb") && !QFileInfo::exists(file))
+        throw DbError(4, QStringLiteral("数据库不存在: %1").arg(sqlitePrefixFor(schemaLower)));
+    QSqlQuery q(database());
+    q.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(checkedIdentifier(schemaLower)));
+    q.addBindValue(file);
+    if (!q.exec()) throw errorOf(q.lastError(), q.lastQuery());
+    attached_ << schemaLower;
+    QSqlQuery w(database());
+    w.exec(QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(schemaLower));
+}
+
+QString DbConnection::translate(const QString& sql)
+{
+    if (settings_.backend != Backend::SQLite) return sql;
+    static const QRegularExpression re(QStringLiteral("\\b(kvdata_[0-9]+_[0-9]+|kvsystem)\\."),
+                                       QRegularExpression::CaseInsensitiveOption);
+    if (!sql.contains(QLatin1Char('.'))) return sql;
+    QString out;
+    out.reserve(sql.size());
+    int last = 0;
+    auto it = re.globalMatch(sql);
+    bool changed = false;
+    while (it.hasNext()) {
+        auto m = it.next();
+        const QString schema = m.captured(1).toLower();
+        QString repl;
+        if (schema == main_.toLower()) repl = QStringLiteral("main.");
+        else {
+            ensureAttached(schema);
+            repl = schema + QLatin1Char('.');
+        }
+        out += sql.mid(last, m.capturedStart() - last) + repl;
+        last = m.capturedEnd();
+        changed = true;
+    }
+    if (!changed) return sql;
+    out += sql.mid(last);
+    return out;
+}
+
+bool DbConnection::isSafeIdentifier(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
+    return name.size() <= 128 && re.match(name).hasMatch();
+}
+
+QString DbConnection::checkedIdentifier(const QString& name)
+{
+    if (!isSafeIdentifier(name)) throw DbError(6, QStringLiteral("名称不合法: %1").arg(name));
+    return name;
+}
+
+QSqlQuery DbConnection::run(const QString& sql, const QVariantList& params, bool forwardOnly)
+{
+    QSqlDatabase db = database();
+    if (!db.isOpen()) throw DbError(1, QStringLiteral("数据库连接已关闭"), sql);
+    const QString text = translate(sql);
+    QSqlQuery q(db);
+    q.setForwardOnly(forwardOnly);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (params.isEmpty()) {
+        if (!q.exec(text)) throw errorOf(q.lastError(), sql);
+        return q;
+    }
+    if (!q.prepare(text)) throw errorOf(q.lastError(), sql);
+    for (const QVariant& v : params) {
+        if (v.metaType() == QMetaType::fromType<Money>()) q.addBindValue(QVariant::fromValue<qlonglong>(v.value<Money>().raw()));
+        else if (v.typeId() == QMetaType::QDateTime && settings_.backend == Backend::SQLite)
+            q.addBindValue(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        else if (v.typeId() == QMetaType::Bool) q.addBindValue(v.toBool() ? 1 : 0);
+        else q.addBindValue(v);
+    }
+    if (!q.exec()) throw errorOf(q.lastError(), sql);
+    return q;
+}
+
+DbRecordset DbConnection::OpenRecordset(const QString& sql, const QVariantList& params, int type)
+{
+    return DbRecordset::open(*this, sql, params, type);
+}
+
+qint64 DbConnection::Execute(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q = run(sql, params, true);
+    return q.numRowsAffected();
+}
+
+QVariant DbConnection::scalar(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q = run(sql, params, true);
+    if (q.next()) return q.value(0);
+    return {};
+}
+
+DbQuery DbConnection::query(const QString& sql, const QVariantList& params)
+{
+    return DbQuery(std::make_unique<QSqlQuery>(run(sql, params, true)));
+}
+
+qint64 DbConnection::insertReturningId(const QString& sql, const QVariantList& params, const QString& idCol)
+{
+    if (settings_.backend == Backend::PostgreSQL) {
+        QSqlQuery q = run(sql + QStringLiteral(" RETURNING ") + checkedIdentifier(idCol), params, true);
+        if (q.next()) return q.value(0).toLongLong();
+        return 0;
+    }
+    QSqlQuery q = run(sql, params, true);
+    return q.lastInsertId().toLongLong();
+}
+
+void DbConnection::BeginTrans()
+{
+    if (depth_ == 0)
+        Execute(settings_.backend == Backend::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    else
+        Execute(QStringLiteral("SAVEPOINT sp%1").arg(depth_));
+    ++depth_;
+}
+
+void DbConnection::CommitTrans()
+{
+    if (depth_ <= 0) throw DbError(7, QStringLiteral("没有可以提交的事务"));
+    --depth_;
+    if (depth_ == 0) {
+        try {
+            Execute(QStringLiteral("COMMIT"));
+        } catch (...) {
+            try { Execute(QStringLiteral("ROLLBACK")); } catch (...) {}
+            throw;
+        }
+    } else {
+        Execute(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(depth_));
+    }
+}
+
+void DbConnection::Rollback()
+{
+    if (depth_ <= 0) return;
+    --depth_;
+    if (depth_ == 0) Execute(QStringLiteral("ROLLBACK"));
+    else {
+        Execute(QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(depth_));
+        Execute(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(depth_));
+    }
+}
+
+std::pair<QString, QString> DbConnection::splitName(const QString& table) const
+{
+    checkedIdentifier(table);
+    int dot = table.indexOf(QLatin1Char('.'));
+    QString schema = dot < 0 ? QString() : table.left(dot).toLower();
+    QString bare = dot < 0 ? table : table.mid(dot + 1);
+    if (schema.isEmpty() || schema == main_.toLower())
+        schema = settings_.backend == Backend::SQLite ? QStringLiteral("main") : main_.toLower();
+    return {schema, bare};
+}
+
+bool DbConnection::tableExists(const QString& table)
+{
+    auto [schema, bare] = splitName(table);
+    if (settings_.backend == Backend::SQLite) {
+        if (schema != QLatin1String("main")) ensureAttached(schema);
+        return scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type IN ('table','view') AND lower(name) = lower(?)")
+                          .arg(schema),
+                      {bare}).toInt() > 0;
+    }
+    return scalar(QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema = ? AND table_name = ?"),
+                  {schema, bare.toLower()}).toInt() > 0;
+}
+
+QStringList DbConnection::columns(const QString& table)
+{
+    auto [schema, bare] = splitName(table);
+    QStringList out;
+    if (settings_.backend == Backend::SQLite) {
+        if (schema != QLatin1String("main")) ensureAttached(schema);
+        QSqlQuery q = run(QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, bare), {});
+        while (q.next()) out << q.value(1).toString();
+        return out;
+    }
+    QSqlQuery q = run(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = ? AND table_name = ? ORDER BY ordinal_position"),
+                      {schema, bare.toLower()});
+    while (q.next()) out << q.value(0).toString();
+    return out;
+}
+
+QStringList DbConnection::primaryKey(const QString& table)
+{
+    auto [schema, bare] = splitName(table);
+    QStringList out;
+    if (settings_.backend == Backend::SQLite) {
+        if (schema != QLatin1String("main")) ensureAttached(schema);
+        QSqlQuery q = run(QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, bare), {});
+        QMap<int, QString> pk;
+        while (q.next())
+            if (q.value(5).toInt() > 0) pk.insert(q.value(5).toInt(), q.value(1).toString());
+        return pk.values();
+    }
+    QSqlQuery q = run(QStringLiteral(
+        "SELECT k.column_name FROM information_schema.table_constraints c "
+        "JOIN information_schema.key_column_usage k ON k.constraint_name = c.constraint_name "
+        " AND k.table_schema = c.table_schema AND k.table_name = c.table_name "
+        "WHERE c.constraint_type = 'PRIMARY KEY' AND c.table_schema = ? AND c.table_name = ? "
+        "ORDER BY k.ordinal_position"), {schema, bare.toLower()});
+    while (q.next()) out << q.value(0).toString();
+    return out;
+}
+
+QStringList DbConnection::tables(const QString& schemaIn)
+{
+    QString schema = schemaIn.isEmpty() ? QString() : schemaIn.toLower();
+    QStringList out;
+    if (settings_.backend == Backend::SQLite) {
+        if (schema.isEmpty() || schema == main_.toLower()) schema = QStringLiteral("main");
+        else ensureAttached(checkedIdentifier(schema));
+        QSqlQuery q = run(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name").arg(schema), {});
+        while (q.next()) out << q.value(0).toString();
+        return out;
+    }
+    if (schema.isEmpty()) schema = main_.toLower();
+    QSqlQuery q = run(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = ? ORDER BY table_name"), {schema});
+    while (q.next()) out << q.value(0).toString();
+    return out;
+}
+
+void DbConnection::dropTable(const QString& table)
+{
+    checkedIdentifier(table);
+    Execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
+}
+
+DbTransaction::~DbTransaction()
+{
+    if (!done_) {
+        try { c_.Rollback(); } catch (...) {}
+    }
+}
+
+void DbTransaction::commit()
+{
+    done_ = true;
+    c_.CommitTrans();
+}
+
+} // namespace gl

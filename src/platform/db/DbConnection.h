@@ -1,0 +1,115 @@
+#pragma once
+// The database kit: one connection to a company database (or the system database) with
+// the system database and tempdb reachable by name on both backends. Every value is bound.
+#include "DbError.h"
+#include "DbSettings.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+class QSqlQuery;
+
+namespace gl {
+
+class DbRecordset;
+class DbQuery;
+
+enum RecordsetType {
+    rsForwardOnly = 0,
+    rsUpdatable = 2,   // Update writes at once
+    rsBatch = 3,       // Update queues, UpdateBatch writes
+    rsReadOnly = 4,
+};
+
+class DbConnection : public std::enable_shared_from_this<DbConnection> {
+public:
+    // Company database of acc/year; kvsystem and tempdb reachable by prefix.
+    // create: make the database (file or schema) when missing, else a missing one is an error.
+    static std::shared_ptr<DbConnection> openCompany(const DbSettings& s, const QString& acc, int year, bool create = false);
+    // System database; tempdb reachable by prefix.
+    static std::shared_ptr<DbConnection> openSystem(const DbSettings& s, bool create = false);
+    // Whether the company database of acc/year exists.
+    static bool companyExists(const DbSettings& s, const QString& acc, int year);
+    ~DbConnection();
+    DbConnection(const DbConnection&) = delete;
+    DbConnection& operator=(const DbConnection&) = delete;
+
+    Backend backend() const { return settings_.backend; }
+    bool isSqlite() const { return settings_.backend == Backend::SQLite; }
+    const DbSettings& settings() const { return settings_; }
+    QString Name() const { return name_; }
+    QString ConnectString() const;       // without secrets
+    QString mainSchema() const { return main_; } // "KVDATA_001_2026" or "kvsystem"
+    QString accId() const { return acc_; }
+    int year() const { return year_; }
+    QSqlDatabase database() const;
+    // A second, independent connection to the same database.
+    std::shared_ptr<DbConnection> reopen() const;
+    void Close();
+    bool isOpen() const;
+
+    // Client-side recordset positioned on the first row.
+    DbRecordset OpenRecordset(const QString& sql, const QVariantList& params = {}, int type = rsReadOnly);
+    // Runs a statement; returns rows affected.
+    qint64 Execute(const QString& sql, const QVariantList& params = {});
+    // First column of the first row, or an invalid QVariant when there is no row.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // Forward-only streaming cursor for large reads.
+    DbQuery query(const QString& sql, const QVariantList& params = {});
+    // Runs an INSERT and returns the new identity value of column idCol.
+    qint64 insertReturningId(const QString& sql, const QVariantList& params, const QString& idCol = QStringLiteral("i_id"));
+
+    // Nested calls use save points; only the outermost commit makes the work durable.
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback();
+    int transactionDepth() const { return depth_; }
+
+    // Catalogue. Names may be qualified ("tempdb.t", "kvsystem.ua_user").
+    bool tableExists(const QString& table);
+    QStringList columns(const QString& table);
+    QStringList primaryKey(const QString& table);
+    QStringList tables(const QString& schema); // schema "" = main/company
+    void dropTable(const QString& table);       // if it exists; name checked
+
+    // Maps cross-database names to this backend (KVDATA_<acc>_<year>.t, kvsystem.t, tempdb.t).
+    QString translate(const QString& sql);
+    // A name that comes from data (table or column): letters, digits, '_' and one '.'.
+    static bool isSafeIdentifier(const QString& name);
+    static QString checkedIdentifier(const QString& name); // throws DbError when unsafe
+
+    // Prepares and runs sql with bound values; throws DbError. Used by recordsets and queries.
+    QSqlQuery run(const QString& sql, const QVariantList& params, bool forwardOnly = true);
+
+private:
+    DbConnection(const DbSettings& s, QString main, QString acc, int year);
+    void open(bool create);
+    void ensureAttached(const QString& schemaLower);
+    std::pair<QString, QString> splitName(const QString& table) const; // (schema for catalogue, bare)
+
+    DbSettings settings_;
+    QString main_;
+    QString acc_;
+    int year_ = 0;
+    QString name_;
+    int depth_ = 0;
+    QStringList attached_;
+};
+
+using DbConnectionPtr = std::shared_ptr<DbConnection>;
+
+// Transaction guard: rolls back unless committed.
+class DbTransaction {
+public:
+    explicit DbTransaction(DbConnection& c) : c_(c) { c_.BeginTrans(); }
+    ~DbTransaction();
+    void commit();
+private:
+    DbConnection& c_;
+    bool done_ = false;
+};
+
+} // namespace gl

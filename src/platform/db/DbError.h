@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+#include <stdexcept>
+
+namespace gl {
+
+// A failed database call: number and description are what message boxes show.
+class DbError : public std::runtime_error {
+public:
+    DbError(int number, const QString& description, const QString& sql = {})
+        : std::runtime_error(description.toStdString()), number_(number), description_(description), sql_(sql) {}
+    int number() const { return number_; }
+    const QString& description() const { return description_; }
+    const QString& sql() const { return sql_; }
+
+private:
+    int number_;
+    QString description_;
+    QString sql_;
+};
+
+} // namespace gl

@@ -1,0 +1,579 @@
+#include "DbRecordset.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace gl {
+
+QDate variantToDate(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid()) return {};
+    if (v.typeId() == QMetaType::QDate) return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+    QString s = v.toString().trimmed();
+    if (s.size() >= 10) {
+        QString d = s.left(10);
+        d.replace(QLatin1Char('.'), QLatin1Char('-')).replace(QLatin1Char('/'), QLatin1Char('-'));
+        QDate r = QDate::fromString(d, QStringLiteral("yyyy-MM-dd"));
+        if (r.isValid()) return r;
+    }
+    return QDate::fromString(s, Qt::ISODate);
+}
+
+namespace {
+struct Cond {
+    int col = -1;
+    QString op;
+    QVariant value; // invalid = Null
+};
+
+int compareTo(const QVariant& a, const QVariant& lit)
+{
+    bool okA = false, okB = false;
+    double x = a.toDouble(&okA), y = lit.toDouble(&okB);
+    if (lit.typeId() != QMetaType::QString && okA && okB) return x < y ? -1 : (x > y ? 1 : 0);
+    if (lit.typeId() == QMetaType::QDate) {
+        QDate d = variantToDate(a);
+        return d < lit.toDate() ? -1 : (d > lit.toDate() ? 1 : 0);
+    }
+    return QString::compare(a.toString(), lit.toString());
+}
+} // namespace
+
+struct DbRecordset::Data {
+    std::weak_ptr<DbConnection> conn;
+    QString sql;
+    QVariantList params;
+    int type = rsReadOnly;
+    QStringList cols;
+    QHash<QString, int> index;        // lower-case name -> column
+    std::vector<QVariantList> rows;
+    std::vector<QVariantList> orig;   // values as read, for the key of updates
+    std::vector<char> deleted;
+    std::vector<char> isNew;          // added and not yet written (batch)
+    std::vector<char> dirty;          // changed and not yet written (batch)
+    int pos = 0;
+    enum Mode { None, Adding, Editing } mode = None;
+    QVariantList buf;
+    // write-back target
+    QString table;
+    QStringList key;
+    QHash<QString, bool> tableCols;   // lower-case
+    bool closed = false;
+
+    void load(QSqlQuery& q)
+    {
+        cols.clear();
+        index.clear();
+        rows.clear();
+        const QSqlRecord rec = q.record();
+        for (int i = 0; i < rec.count(); ++i) {
+            cols << rec.fieldName(i);
+            index.insert(rec.fieldName(i).toLower(), i);
+        }
+        while (q.next()) {
+            QVariantList r;
+            r.reserve(cols.size());
+            for (int i = 0; i < cols.size(); ++i) r << q.value(i);
+            rows.push_back(std::move(r));
+        }
+        orig = rows;
+        deleted.assign(rows.size(), 0);
+        isNew.assign(rows.size(), 0);
+        dirty.assign(rows.size(), 0);
+        pos = 0;
+        skipForward();
+    }
+    void skipForward() { while (pos < int(rows.size()) && deleted[pos]) ++pos; }
+    void skipBackward() { while (pos >= 0 && pos < int(rows.size()) && deleted[pos]) --pos; }
+    std::shared_ptr<DbConnection> connection() const
+    {
+        auto c = conn.lock();
+        if (!c) throw DbError(1, QStringLiteral("记录集没有连接"), sql);
+        return c;
+    }
+    bool writable() const { return type == rsUpdatable || type == rsBatch; }
+
+    void writeRow(int row);
+    void insertRow(int row);
+    void updateRow(int row);
+    void deleteRow(int row);
+    QString whereKey(int row, QVariantList& binds) const;
+};
+
+QString DbRecordset::Data::whereKey(int row, QVariantList& binds) const
+{
+    QStringList parts;
+    QStringList keyCols = key;
+    if (keyCols.isEmpty())
+        for (const QString& c : cols)
+            if (tableCols.contains(c.toLower())) keyCols << c;
+    for (const QString& k : keyCols) {
+        int ci = index.value(k.toLower(), -1);
+        if (ci < 0) throw DbError(9, QStringLiteral("记录集缺少关键字段 %1").arg(k), sql);
+        const QVariant& v = orig[row][ci];
+        if (v.isNull()) parts << k + QStringLiteral(" IS NULL");
+        else {
+            parts << k + QStringLiteral(" = ?");
+            binds << v;
+        }
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+
+void DbRecordset::Data::insertRow(int row)
+{
+    auto c = connection();
+    QStringList names, marks;
+    QVariantList binds;
+    QString idCol;
+    if (key.size() == 1) {
+        int ci = index.value(key[0].toLower(), -1);
+        if (ci < 0 || rows[row][ci].isNull()) idCol = key[0];
+    }
+    for (int i = 0; i < cols.size(); ++i) {
+        if (!tableCols.contains(cols[i].toLower())) continue;
+        if (!idCol.isEmpty() && cols[i].compare(idCol, Qt::CaseInsensitive) == 0) continue;
+        if (rows[row][i].isNull()) continue;
+        names << cols[i];
+        marks << QStringLiteral("?");
+        binds << rows[row][i];
+    }
+    QString sqlText = names.isEmpty()
+        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    if (!idCol.isEmpty()) {
+        qint64 id = c->insertReturningId(sqlText, binds, idCol);
+        int ci = index.value(idCol.toLower(), -1);
+        if (ci >= 0) rows[row][ci] = QVariant::fromValue<qlonglong>(id);
+    } else {
+        c->Execute(sqlText, binds);
+    }
+    orig[row] = rows[row];
+}
+
+void DbRecordset::Data::updateRow(int row)
+{
+    auto c = connection();
+    QStringList sets;
+    QVariantList binds;
+    for (int i = 0; i < cols.size(); ++i) {
+        if (!tableCols.contains(cols[i].toLower())) continue;
+        const QVariant& a = rows[row][i];
+        const QVariant& b = orig[row][i];
+        if (a.isNull() == b.isNull() && (a.isNull() || a == b || a.toString() == b.toString())) continue;
+        sets << cols[i] + QStringLiteral(" = ?");
+        binds << (a.isNull() ? QVariant() : a);
+    }
+    if (sets.isEmpty()) return;
+    QString where = whereKey(row, binds);
+    qint64 n = c->Execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), where), binds);
+    if (n == 0) throw DbError(8, QStringLiteral("记录已被其他用户修改或删除"), sql);
+    orig[row] = rows[row];
+}
+
+void DbRecordset::Data::deleteRow(int row)
+{
+    auto c = connection();
+    QVariantList binds;
+    QString where = whereKey(row, binds);
+    qint64 n = c->Execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where), binds);
+    if (n == 0) throw DbError(8, QStringLiteral("记录已被其他用户修改或删除"), sql);
+}
+
+DbRecordset::DbRecordset() = default;
+
+DbRecordset DbRecordset::open(DbConnection& c, const QString& sql, const QVariantList& params, int type)
+{
+    DbRecordset rs;
+    rs.d_ = std::make_shared<Data>();
+    rs.d_->conn = c.shared_from_this();
+    rs.d_->sql = sql;
+    rs.d_->params = params;
+    rs.d_->type = type;
+    {
+        QSqlQuery q = c.run(sql, params, true);
+        rs.d_->load(q);
+    }
+    if (rs.d_->writable()) {
+        static const QRegularExpression fromRe(QStringLiteral("\\bfrom\\s+([A-Za-z_][A-Za-z0-9_]*(?:\\.[A-Za-z_][A-Za-z0-9_]*)?)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        auto m = fromRe.match(sql);
+        if (!m.hasMatch()) throw DbError(9, QStringLiteral("不能更新的记录集"), sql);
+        rs.d_->table = m.captured(1);
+        for (const QString& col : c.columns(rs.d_->table)) rs.d_->tableCols.insert(col.toLower(), true);
+        rs.d_->key = c.primaryKey(rs.d_->table);
+        if (rs.d_->key.isEmpty() && rs.d_->tableCols.contains(QStringLiteral("i_id"))) rs.d_->key << QStringLiteral("i_id");
+    }
+    return rs;
+}
+
+DbRecordset DbRecordset::fromRows(const QStringList& columns, const std::vector<QVariantList>& rows)
+{
+    DbRecordset rs;
+    rs.d_ = std::make_shared<Data>();
+    rs.d_->cols = columns;
+    for (int i = 0; i < columns.size(); ++i) rs.d_->index.insert(columns[i].toLower(), i);
+    rs.d_->rows = rows;
+    for (auto& r : rs.d_->rows)
+        while (r.size() < columns.size()) r << QVariant();
+    rs.d_->orig = rs.d_->rows;
+    rs.d_->deleted.assign(rows.size(), 0);
+    rs.d_->isNew.assign(rows.size(), 0);
+    rs.d_->dirty.assign(rows.size(), 0);
+    return rs;
+}
+
+int DbRecordset::col(const QString& name) const
+{
+    if (!d_) throw DbError(10, QStringLiteral("记录集未打开"));
+    int i = d_->index.value(name.toLower(), -1);
+    if (i < 0) throw DbError(11, QStringLiteral("记录集中没有字段 %1").arg(name), d_->sql);
+    return i;
+}
+
+bool DbRecordset::Eof() const { return !d_ || d_->closed || d_->pos >= int(d_->rows.size()) || d_->rows.empty() || RecordCount() == 0; }
+bool DbRecordset::Bof() const { return !d_ || d_->closed || d_->pos < 0 || RecordCount() == 0; }
+void DbRecordset::MoveFirst() { if (!d_) return; d_->pos = 0; d_->skipForward(); }
+void DbRecordset::MoveNext()
+{
+    if (!d_) return;
+    if (d_->pos < int(d_->rows.size())) ++d_->pos;
+    d_->skipForward();
+}
+void DbRecordset::MovePrevious()
+{
+    if (!d_) return;
+    if (d_->pos >= 0) --d_->pos;
+    d_->skipBackward();
+}
+void DbRecordset::MoveLast()
+{
+    if (!d_) return;
+    d_->pos = int(d_->rows.size()) - 1;
+    d_->skipBackward();
+    if (d_->pos < 0) d_->pos = int(d_->rows.size());
+}
+void DbRecordset::Move(int n)
+{
+    for (int i = 0; i < n; ++i) MoveNext();
+    for (int i = 0; i > n; --i) MovePrevious();
+}
+int DbRecordset::RecordCount() const
+{
+    if (!d_) return 0;
+    int n = 0;
+    for (char del : d_->deleted) n += del ? 0 : 1;
+    return n;
+}
+int DbRecordset::AbsolutePosition() const
+{
+    if (Eof() || Bof()) return -1;
+    int n = 0;
+    for (int i = 0; i < d_->pos; ++i) n += d_->deleted[i] ? 0 : 1;
+    return n;
+}
+void DbRecordset::setAbsolutePosition(int row)
+{
+    MoveFirst();
+    Move(row);
+}
+void DbRecordset::Close() { if (d_) d_->closed = true; }
+QString DbRecordset::Source() const { return d_ ? d_->sql : QString(); }
+QStringList DbRecordset::columnNames() const { return d_ ? d_->cols : QStringList(); }
+bool DbRecordset::hasColumn(const QString& name) const { return d_ && d_->index.contains(name.toLower()); }
+
+QVariant DbRecordset::value(const QString& name) const
+{
+    int c = col(name);
+    if (d_->mode != Data::None) return d_->buf[c];
+    if (Eof() || Bof()) throw DbError(12, QStringLiteral("当前没有记录"), d_->sql);
+    return d_->rows[d_->pos][c];
+}
+QVariant DbRecordset::value(int c) const
+{
+    if (!d_ || c < 0 || c >= d_->cols.size()) throw DbError(11, QStringLiteral("字段序号超出范围"));
+    if (d_->mode != Data::None) return d_->buf[c];
+    if (Eof() || Bof()) throw DbError(12, QStringLiteral("当前没有记录"), d_->sql);
+    return d_->rows[d_->pos][c];
+}
+bool DbRecordset::isNull(const QString& name) const { return value(name).isNull(); }
+QString DbRecordset::str(const QString& name) const
+{
+    QVariant v = value(name);
+    if (v.isNull()) return {};
+    if (v.typeId() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    return v.toString();
+}
+int DbRecordset::integer(const QString& name) const { return int(int64(name)); }
+qlonglong DbRecordset::int64(const QString& name) const
+{
+    QVariant v = value(name);
+    if (v.isNull()) return 0;
+    bool ok = false;
+    qlonglong r = v.toLongLong(&ok);
+    if (!ok) r = qlonglong(v.toDouble());
+    return r;
+}
+double DbRecordset::dbl(const QString& name) const { return value(name).toDouble(); }
+Money DbRecordset::money(const QString& name) const { return Money::fromDb(value(name)); }
+QDate DbRecordset::date(const QString& name) const { return variantToDate(value(name)); }
+bool DbRecordset::flag(const QString& name) const
+{
+    QVariant v = value(name);
+    if (v.isNull()) return false;
+    if (v.typeId() == QMetaType::QString) {
+        QString s = v.toString().trimmed().toLower();
+        return s == QLatin1String("1") || s == QLatin1String("true") || s == QLatin1String("t");
+    }
+    return v.toLongLong() != 0;
+}
+
+void DbRecordset::setValue(const QString& name, const QVariant& v)
+{
+    int c = col(name);
+    QVariant val = v.metaType() == QMetaType::fromType<Money>() ? v.value<Money>().toDb() : v;
+    if (d_->mode == Data::None) {
+        // Assignment without Edit starts an edit, as the updatable recordsets of the suite do.
+        Edit();
+    }
+    d_->buf[c] = val;
+}
+
+void DbRecordset::AddNew()
+{
+    if (!d_) throw DbError(10, QStringLiteral("记录集未打开"));
+    if (d_->mode != Data::None) Update();
+    d_->mode = Data::Adding;
+    d_->buf = QVariantList();
+    for (int i = 0; i < d_->cols.size(); ++i) d_->buf << QVariant();
+}
+
+void DbRecordset::Edit()
+{
+    if (!d_) throw DbError(10, QStringLiteral("记录集未打开"));
+    if (d_->mode != Data::None) return;
+    if (Eof() || Bof()) throw DbError(12, QStringLiteral("当前没有记录"), d_->sql);
+    d_->mode = Data::Editing;
+    d_->buf = d_->rows[d_->pos];
+}
+
+bool DbRecordset::editing() const { return d_ && d_->mode != Data::None; }
+
+void DbRecordset::CancelUpdate()
+{
+    if (!d_) return;
+    d_->mode = Data::None;
+    d_->buf.clear();
+}
+
+void DbRecordset::Update()
+{
+    if (!d_ || d_->mode == Data::None) return;
+    const bool backed = !d_->conn.expired();
+    if (backed && !d_->writable()) throw DbError(13, QStringLiteral("记录集是只读的"), d_->sql);
+    int row;
+    if (d_->mode == Data::Adding) {
+        d_->rows.push_back(d_->buf);
+        d_->orig.push_back(d_->buf);
+        d_->deleted.push_back(0);
+        d_->isNew.push_back(1);
+        d_->dirty.push_back(0);
+        row = int(d_->rows.size()) - 1;
+    } else {
+        row = d_->pos;
+        d_->rows[row] = d_->buf;
+        if (!d_->isNew[row]) d_->dirty[row] = 1;
+    }
+    d_->mode = Data::None;
+    d_->buf.clear();
+    d_->pos = row;
+    if (!backed) {
+        d_->isNew[row] = 0;
+        d_->dirty[row] = 0;
+        d_->orig[row] = d_->rows[row];
+        return;
+    }
+    if (d_->type == rsUpdatable) {
+        try {
+            if (d_->isNew[row]) d_->insertRow(row);
+            else d_->updateRow(row);
+        } catch (...) {
+            if (d_->isNew[row]) {
+                d_->deleted[row] = 1;
+            } else {
+                d_->rows[row] = d_->orig[row];
+            }
+            d_->isNew[row] = 0;
+            d_->dirty[row] = 0;
+            throw;
+        }
+        d_->isNew[row] = 0;
+        d_->dirty[row] = 0;
+    }
+}
+
+void DbRecordset::Delete()
+{
+    if (!d_) throw DbError(10, QStringLiteral("记录集未打开"));
+    if (Eof() || Bof()) throw DbError(12, QStringLiteral("当前没有记录"), d_->sql);
+    CancelUpdate();
+    const int row = d_->pos;
+    const bool backed = !d_->conn.expired();
+    if (backed && d_->type == rsUpdatable && !d_->isNew[row]) d_->deleteRow(row);
+    else if (backed && !d_->writable()) throw DbError(13, QStringLiteral("记录集是只读的"), d_->sql);
+    d_->deleted[row] = backed && d_->type == rsBatch && !d_->isNew[row] ? 2 : 1;
+}
+
+void DbRecordset::UpdateBatch()
+{
+    if (!d_) return;
+    if (d_->mode != Data::None) Update();
+    if (d_->type != rsBatch || d_->conn.expired()) return;
+    for (int r = 0; r < int(d_->rows.size()); ++r) {
+        if (d_->deleted[r] == 2) {
+            d_->deleteRow(r);
+            d_->deleted[r] = 1;
+        } else if (d_->deleted[r]) {
+            continue;
+        } else if (d_->isNew[r]) {
+            d_->insertRow(r);
+            d_->isNew[r] = 0;
+        } else if (d_->dirty[r]) {
+            d_->updateRow(r);
+            d_->dirty[r] = 0;
+        }
+    }
+}
+
+namespace {
+std::vector<Cond> parseCriteria(const QString& text, const QHash<QString, int>& index)
+{
+    static const QRegularExpression tok(QStringLiteral(
+        "\\s*(?:(?<and>and\\b)|(?<id>[A-Za-z_][A-Za-z0-9_]*)\\s*(?<op><>|<=|>=|=|<|>|like\\b)\\s*"
+        "(?:'(?<s>(?:[^']|'')*)'|#(?<d>[^#]*)#|(?<n>[-+]?[0-9]+(?:\\.[0-9]+)?)|(?<null>null\\b)))"),
+        QRegularExpression::CaseInsensitiveOption);
+    std::vector<Cond> out;
+    int pos = 0;
+    const QString t = text.trimmed();
+    while (pos < t.size()) {
+        auto m = tok.match(t, pos, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+        if (!m.hasMatch() || m.capturedLength() == 0) throw DbError(14, QStringLiteral("查找条件不正确: %1").arg(text));
+        pos = m.capturedEnd();
+        if (!m.captured(QStringLiteral("and")).isEmpty()) continue;
+        Cond c;
+        c.col = index.value(m.captured(QStringLiteral("id")).toLower(), -1);
+        if (c.col < 0) throw DbError(11, QStringLiteral("记录集中没有字段 %1").arg(m.captured(QStringLiteral("id"))));
+        c.op = m.captured(QStringLiteral("op")).toLower();
+        if (m.capturedStart(QStringLiteral("s")) >= 0) c.value = m.captured(QStringLiteral("s")).replace(QStringLiteral("''"), QStringLiteral("'"));
+        else if (m.capturedStart(QStringLiteral("d")) >= 0) c.value = variantToDate(m.captured(QStringLiteral("d")));
+        else if (m.capturedStart(QStringLiteral("n")) >= 0) c.value = m.captured(QStringLiteral("n")).toDouble();
+        out.push_back(c);
+    }
+    return out;
+}
+
+bool rowMatches(const QVariantList& row, const std::vector<Cond>& conds)
+{
+    for (const Cond& c : conds) {
+        const QVariant& v = row[c.col];
+        if (!c.value.isValid()) {
+            bool isNull = v.isNull();
+            if ((c.op == QLatin1String("=") && !isNull) || (c.op == QLatin1String("<>") && isNull)) return false;
+            continue;
+        }
+        if (v.isNull()) return false;
+        if (c.op == QLatin1String("like")) {
+            QString pat = QRegularExpression::escape(c.value.toString());
+            pat.replace(QStringLiteral("%"), QStringLiteral(".*")).replace(QStringLiteral("\\*"), QStringLiteral(".*"));
+            if (!QRegularExpression(QStringLiteral("^") + pat + QStringLiteral("$")).match(v.toString()).hasMatch()) return false;
+            continue;
+        }
+        int cmp = compareTo(v, c.value);
+        bool ok = (c.op == QLatin1String("=") && cmp == 0) || (c.op == QLatin1String("<>") && cmp != 0)
+            || (c.op == QLatin1String("<") && cmp < 0) || (c.op == QLatin1String(">") && cmp > 0)
+            || (c.op == QLatin1String("<=") && cmp <= 0) || (c.op == QLatin1String(">=") && cmp >= 0);
+        if (!ok) return false;
+    }
+    return true;
+}
+} // namespace
+
+bool DbRecordset::FindFirst(const QString& criteria)
+{
+    if (!d_) throw DbError(10, QStringLiteral("记录集未打开"));
+    auto conds = parseCriteria(criteria, d_->index);
+    for (int r = 0; r < int(d_->rows.size()); ++r) {
+        if (d_->deleted[r]) continue;
+        if (rowMatches(d_->rows[r], conds)) {
+            d_->pos = r;
+            noMatch_ = false;
+            return true;
+        }
+    }
+    noMatch_ = true;
+    return false;
+}
+
+bool DbRecordset::FindNext(const QString& criteria)
+{
+    if (!d_) throw DbError(10, QStringLiteral("记录集未打开"));
+    auto conds = parseCriteria(criteria, d_->index);
+    for (int r = d_->pos + 1; r < int(d_->rows.size()); ++r) {
+        if (d_->deleted[r]) continue;
+        if (rowMatches(d_->rows[r], conds)) {
+            d_->pos = r;
+            noMatch_ = false;
+            return true;
+        }
+    }
+    noMatch_ = true;
+    return false;
+}
+
+bool DbRecordset::NoMatch() const { return noMatch_; }
+
+void DbRecordset::Requery()
+{
+    if (!d_) return;
+    auto c = d_->connection();
+    QSqlQuery q = c->run(d_->sql, d_->params, true);
+    d_->mode = Data::None;
+    d_->load(q);
+    d_->closed = false;
+}
+
+DbRecordset DbRecordset::Clone() const
+{
+    DbRecordset rs;
+    if (!d_) return rs;
+    rs.d_ = std::make_shared<Data>(*d_);
+    rs.d_->pos = 0;
+    rs.d_->skipForward();
+    rs.d_->mode = Data::None;
+    return rs;
+}
+
+// ---- DbQuery
+
+DbQuery::DbQuery(std::unique_ptr<QSqlQuery> q) : q_(std::move(q)) {}
+DbQuery::DbQuery(DbQuery&&) noexcept = default;
+DbQuery::~DbQuery() = default;
+bool DbQuery::next() { return q_->next(); }
+QVariant DbQuery::value(const QString& name) const
+{
+    int i = q_->record().indexOf(name);
+    if (i < 0) throw DbError(11, QStringLiteral("结果中没有字段 %1").arg(name));
+    return q_->value(i);
+}
+QVariant DbQuery::value(int i) const { return q_->value(i); }
+QString DbQuery::str(const QString& name) const { QVariant v = value(name); return v.isNull() ? QString() : v.toString(); }
+int DbQuery::integer(const QString& name) const { return int(value(name).toLongLong()); }
+Money DbQuery::money(const QString& name) const { return Money::fromDb(value(name)); }
+double DbQuery::dbl(const QString& name) const { return value(name).toDouble(); }
+QDate DbQuery::date(const QString& name) const { return variantToDate(value(name)); }
+bool DbQuery::isNull(const QString& name) const { return value(name).isNull(); }
+
+} // namespace gl

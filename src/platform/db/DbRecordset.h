@@ -1,0 +1,107 @@
+#pragma once
+// Client-side recordset: the whole result in memory, a current row, change tracking.
+// Updatable recordsets write back to the first table of their FROM clause by its key.
+#include "DbConnection.h"
+#include "Money.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+namespace gl {
+
+class DbRecordset {
+public:
+    DbRecordset();
+    // Copies share one recordset, as references to one object do.
+    bool isValid() const { return bool(d_); }
+
+    bool Eof() const;
+    bool Bof() const;
+    void MoveFirst();
+    void MoveNext();
+    void MovePrevious();
+    void MoveLast();
+    void Move(int rows);
+    int RecordCount() const;
+    int AbsolutePosition() const; // 0-based, -1 when off the ends
+    void setAbsolutePosition(int row);
+    void Close();
+    QString Source() const;
+    QStringList columnNames() const;
+    bool hasColumn(const QString& name) const;
+
+    // Field access by name (case-insensitive). NULL gives an invalid/null QVariant.
+    QVariant value(const QString& name) const;
+    QVariant value(int col) const;
+    bool isNull(const QString& name) const;
+    QString str(const QString& name) const;      // NULL -> ""
+    int integer(const QString& name) const;      // NULL -> 0
+    qlonglong int64(const QString& name) const;
+    double dbl(const QString& name) const;
+    Money money(const QString& name) const;      // money columns (ten-thousandths)
+    QDate date(const QString& name) const;
+    bool flag(const QString& name) const;        // bit columns
+    void setValue(const QString& name, const QVariant& v);
+    void setMoney(const QString& name, Money m) { setValue(name, m.toDb()); }
+
+    // Editing (updatable recordsets).
+    void AddNew();
+    void Edit();
+    void Update();          // rsUpdatable: writes now; rsBatch: queues
+    void CancelUpdate();
+    void UpdateBatch();     // writes every queued change
+    void Delete();          // current row
+    bool editing() const;
+
+    // Criteria: "col op value [and col op value ...]", op one of = <> < > <= >=,
+    // value a number, 'text' or Null. Returns !NoMatch.
+    bool FindFirst(const QString& criteria);
+    bool FindNext(const QString& criteria);
+    bool NoMatch() const;
+
+    // Runs the source again with the same parameters; position goes to the first row.
+    void Requery();
+    // A second recordset over the same rows (independent position).
+    DbRecordset Clone() const;
+
+    // Builds a recordset not backed by the database (work rows, tests).
+    static DbRecordset fromRows(const QStringList& columns, const std::vector<QVariantList>& rows);
+
+private:
+    friend class DbConnection;
+    struct Data;
+    std::shared_ptr<Data> d_;
+    int pos_ = 0;
+    bool noMatch_ = false;
+    int col(const QString& name) const;
+    static DbRecordset open(DbConnection& c, const QString& sql, const QVariantList& params, int type);
+};
+
+// Forward-only cursor over a large result; rows are not kept.
+class DbQuery {
+public:
+    DbQuery(std::unique_ptr<QSqlQuery> q);
+    DbQuery(DbQuery&&) noexcept;
+    ~DbQuery();
+    bool next();
+    QVariant value(const QString& name) const;
+    QVariant value(int i) const;
+    QString str(const QString& name) const;
+    int integer(const QString& name) const;
+    Money money(const QString& name) const;
+    double dbl(const QString& name) const;
+    QDate date(const QString& name) const;
+    bool isNull(const QString& name) const;
+
+private:
+    std::unique_ptr<QSqlQuery> q_;
+};
+
+// Value conversions shared by the kit.
+QDate variantToDate(const QVariant& v);
+
+} // namespace gl

@@ -1,0 +1,32 @@
+#pragma once
+// Creating and upgrading account sets: the system database, one company database per
+// account set and year, the standard chart of accounts and demo data.
+#include "platform/db/DbConnection.h"
+
+#include <QString>
+
+namespace gl::schema {
+
+struct AccountSetOptions {
+    QString acc = QStringLiteral("001");
+    int year = 2026;
+    QString name;
+    int startMonth = 1;
+    bool demo = false;       // demo data and the operator "demo" (supervisor, empty password)
+};
+
+// Creates the account set and year: system rows, twelve periods, the company database
+// with its tables, chart of accounts, voucher types, currencies and option rows.
+// Refuses an existing set and year (DbError) and leaves nothing half made.
+void createAccountSet(const DbSettings& s, const AccountSetOptions& o);
+
+// Brings the system database to the current layout (creates it when empty).
+void upgradeSystem(DbConnection& sys);
+// Brings a company database to the current layout.
+void upgradeCompany(DbConnection& company);
+
+// Current layout versions.
+int systemVersion();
+int companyVersion();
+
+} // namespace gl::schema

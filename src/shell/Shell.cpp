@@ -1,0 +1,1 @@
+#include "glshared/AppInfo.h"

@@ -1,0 +1,38 @@
+#pragma once
+// A fresh account set for one test: SQLite files in a temporary folder, or a PostgreSQL
+// database of its own (GL_TEST_BACKEND=pg, server from GL_TEST_PG) dropped afterwards.
+#include "platform/db/DbConnection.h"
+#include "platform/schema/AccountSet.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace gl::test {
+
+bool usingPostgres();
+
+class TestDb {
+public:
+    // Empty installation: no databases yet.
+    TestDb();
+    ~TestDb();
+    const DbSettings& settings() const { return settings_; }
+    // Creates the account set (demo data by default) and returns a company connection.
+    DbConnectionPtr createAccountSet(schema::AccountSetOptions o = demoOptions());
+    DbConnectionPtr company(const QString& acc = QStringLiteral("001"), int year = 2026) const;
+    DbConnectionPtr system() const;
+    // The command-line form of these settings ("--data DIR" or "--pg CONNINFO").
+    QStringList cliArgs() const;
+    static schema::AccountSetOptions demoOptions();
+
+private:
+    QString randomTag();
+
+private:
+    DbSettings settings_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString pgDb_;
+};
+
+} // namespace gl::test
