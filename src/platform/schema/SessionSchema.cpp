@@ -1,0 +1,8 @@
+#include "SessionSchema.h"
+
+namespace gl::schema {
+QList<TableDef> sessionSystemTables()
+{
+    return {};
+}
+} // namespace gl::schema

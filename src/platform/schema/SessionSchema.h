@@ -1,0 +1,10 @@
+#pragma once
+// Tables of the session layer (session registry, tasks, locks, reservations) that live in the
+// system database. Included by the system database's layout.
+#include "platform/db/Ddl.h"
+
+#include <QList>
+
+namespace gl::schema {
+QList<TableDef> sessionSystemTables();
+} // namespace gl::schema

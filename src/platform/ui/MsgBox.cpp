@@ -1,0 +1,83 @@
+#include "MsgBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace gl::ui {
+
+namespace {
+std::function<int(const ShownMessage&)> g_script;
+QList<ShownMessage> g_shown;
+
+int defaultAnswer(int buttons)
+{
+    switch (buttons) {
+    case vbYesNo:
+    case vbYesNoCancel: return vbYes;
+    case vbRetryCancel: return vbRetry;
+    case vbAbortRetryIgnore: return vbAbort;
+    default: return vbOK;
+    }
+}
+} // namespace
+
+int MsgBox(const QString& text, int style, const QString& title, QWidget* parent)
+{
+    ShownMessage m{text, title, style, 0};
+    const int buttons = style & 0xF;
+    const int icon = style & 0x70;
+    const int def = style & 0x300;
+    if (g_script) {
+        m.answer = g_script(m);
+        if (m.answer == 0) m.answer = defaultAnswer(buttons);
+        g_shown.append(m);
+        return m.answer;
+    }
+    QMessageBox box(parent ? parent : QApplication::activeWindow());
+    box.setWindowTitle(title);
+    box.setText(text);
+    switch (icon) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    struct B { QMessageBox::StandardButton sb; int result; QString caption; };
+    QList<B> list;
+    switch (buttons) {
+    case vbOKCancel: list = {{QMessageBox::Ok, vbOK, QStringLiteral("确定")}, {QMessageBox::Cancel, vbCancel, QStringLiteral("取消")}}; break;
+    case vbAbortRetryIgnore: list = {{QMessageBox::Abort, vbAbort, QStringLiteral("终止")}, {QMessageBox::Retry, vbRetry, QStringLiteral("重试")}, {QMessageBox::Ignore, vbIgnore, QStringLiteral("忽略")}}; break;
+    case vbYesNoCancel: list = {{QMessageBox::Yes, vbYes, QStringLiteral("是")}, {QMessageBox::No, vbNo, QStringLiteral("否")}, {QMessageBox::Cancel, vbCancel, QStringLiteral("取消")}}; break;
+    case vbYesNo: list = {{QMessageBox::Yes, vbYes, QStringLiteral("是")}, {QMessageBox::No, vbNo, QStringLiteral("否")}}; break;
+    case vbRetryCancel: list = {{QMessageBox::Retry, vbRetry, QStringLiteral("重试")}, {QMessageBox::Cancel, vbCancel, QStringLiteral("取消")}}; break;
+    default: list = {{QMessageBox::Ok, vbOK, QStringLiteral("确定")}}; break;
+    }
+    QMessageBox::StandardButtons sbs;
+    for (const B& b : list) sbs |= b.sb;
+    box.setStandardButtons(sbs);
+    for (const B& b : list) box.button(b.sb)->setText(b.caption);
+    const int defIdx = def == vbDefaultButton3 ? 2 : def == vbDefaultButton2 ? 1 : 0;
+    if (defIdx < list.size()) box.setDefaultButton(list[defIdx].sb);
+    if (list.size() > 1) {
+        // Esc answers Cancel or No where there is one.
+        for (const B& b : list)
+            if (b.result == vbCancel || (b.result == vbNo && buttons == vbYesNo)) box.setEscapeButton(b.sb);
+    }
+    const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
+    m.answer = list.first().result;
+    for (const B& b : list)
+        if (b.sb == clicked) m.answer = b.result;
+    if (clicked == QMessageBox::NoButton && buttons != vbOKOnly) m.answer = vbCancel;
+    g_shown.append(m);
+    if (g_shown.size() > 200) g_shown.removeFirst();
+    return m.answer;
+}
+
+void setMessageScript(std::function<int(const ShownMessage&)> answerer) { g_script = std::move(answerer); }
+void clearMessageScript() { g_script = nullptr; }
+const QList<ShownMessage>& shownMessages() { return g_shown; }
+void clearShownMessages() { g_shown.clear(); }
+
+} // namespace gl::ui

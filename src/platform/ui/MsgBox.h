@@ -1,0 +1,35 @@
+#pragma once
+// The one message-box service: every message of the program goes through here, so tests can
+// script the answers and read what was shown.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+namespace gl::ui {
+
+// Buttons and answers with the numbers of the classic message-box API.
+enum MsgButtons { vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4, vbRetryCancel = 5 };
+enum MsgIcon { vbNoIcon = 0, vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64 };
+enum MsgDefault { vbDefaultButton1 = 0, vbDefaultButton2 = 256, vbDefaultButton3 = 512 };
+enum MsgResult { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+struct ShownMessage {
+    QString text;
+    QString title;
+    int style = 0; // buttons + icon + default
+    int answer = 0;
+};
+
+// Shows a message; style = buttons | icon | default button. Returns the answer.
+int MsgBox(const QString& text, int style = vbOKOnly, const QString& title = QStringLiteral("提示信息"),
+           QWidget* parent = nullptr);
+
+// Test hooks: while a script is set, no dialog is shown; the answerer decides (default vbOK / vbYes).
+void setMessageScript(std::function<int(const ShownMessage&)> answerer);
+void clearMessageScript();
+const QList<ShownMessage>& shownMessages();
+void clearShownMessages();
+
+} // namespace gl::ui
