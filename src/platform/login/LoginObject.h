@@ -1,0 +1,143 @@
+#pragma once
+// The login object: logs an operator into an account set and year, keeps the session's
+// facts, and runs the task registry of running functions shared by every workstation.
+#include "platform/db/DbSettings.h"
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+class QTimer;
+
+namespace gl {
+
+class DbConnection;
+using DbConnectionPtr = std::shared_ptr<DbConnection>;
+
+// Texts of the login error numbers ("登录过程被取消(100)。", "不明错误(24)。" ...).
+QString loginErrorText(int number);
+
+// Login error numbers used by the login object.
+enum LoginError {
+    leMissingArgument = 1,
+    leAccountExclusive = 3,     // an account-set exclusive task runs
+    leYearExclusive = 4,        // a year exclusive task runs
+    leNoSystemDb = 6,
+    leNoYearDb = 16,
+    leNoRight = 20,             // operator lacks the function's right
+    leExclusiveRunning = 21,    // a task that may not run beside this one is running
+    leNoSuchTask = 22,          // ending a task that is not registered (counts as done)
+    leEmptyTaskId = 23,
+    leCancelled = 100,
+    leNoAccountSet = 101,
+    leNoUsers = 102,
+    leWrongPassword = 103,
+    leSysIdMismatch = 105,
+};
+
+// Task operations of TaskExec.
+enum TaskOp { taskBegin = -1, taskEnd = 0, taskCheck = 1 };
+
+class LoginObject : public QObject {
+    Q_OBJECT
+public:
+    // settings: where the databases are (the program's --data / --pg).
+    explicit LoginObject(const DbSettings& settings, QObject* parent = nullptr);
+    ~LoginObject() override;
+
+    // Logs in. All of accId..server empty: shows the login dialog. Otherwise the fields are
+    // taken as given (portal launch). sysId may come back changed ("GF" for group finance).
+    // An empty password with the other fields given takes the portal secret, if one was
+    // handed over (see takePortalSecret). Returns true (ok = -1) on success; else sets
+    // ErrNumber/ErrDescription (100 = cancelled). A new login ends the previous session.
+    bool Login(QString& sysId, const QString& accId, const QString& year, const QString& userId,
+               const QString& password, const QString& loginDate, const QString& server,
+               const QString& extra = {});
+    // The same with the VB-style ok out value (-1 success, 0 failure).
+    void Login(QString& sysId, const QString& accId, const QString& year, const QString& userId,
+               const QString& password, const QString& loginDate, const QString& server,
+               const QString& extra, int& ok);
+
+    int ErrNumber() const { return errNumber_; }
+    QString ErrDescription() const { return errDescription_; }
+    void ClearError();
+
+    // op -1 begin, 0 end, 1 check the right only. True = allowed. A begun task blocks the
+    // tasks that may not run beside it on every workstation of the set and year until ended.
+    // Refusals: 20 no right, 21/3/4 conflicting task, 22 ending an unregistered task, 23 empty id.
+    bool TaskExec(const QString& functionId, int op, int reserved = 0);
+    // Ends every task of this session and closes it (idempotent).
+    void ShutDown();
+
+    // Session facts (valid after a successful Login).
+    DbConnectionPtr Connection() const;       // company database of the set and year
+    DbConnectionPtr SysConnection() const;    // system database
+    QString ConnString() const;               // connection text without secrets
+    QString AccId() const { return accId_; }  // 3 characters
+    QString Year() const { return year_; }    // 4 digits
+    int iYear() const { return year_.toInt(); }
+    QString UserId() const { return userId_; }
+    QString UserName() const { return userName_; }
+    QDate LoginDate() const { return loginDate_; }
+    // Not the operator's password: an opaque ticket of this session that Login accepts in its
+    // place for the same operator (quick login). Never shown or stored.
+    QString Password() const { return ticket_; }
+    QString Server() const { return server_; }
+    // Database credentials are never handed out; always "".
+    QString DbPassword() const { return {}; }
+    bool IsAdmin() const { return isAdmin_; }  // account-set supervisor
+    bool IsGroupMode() const { return sysId_ == QLatin1String("GF"); }
+    QString InstallPath() const;               // program folder
+    QString SysId() const { return sysId_; }
+    bool isLoggedIn() const { return loggedIn_; }
+    const DbSettings& settings() const { return settings_; }
+    // The unique station id of this session (registered in the session table).
+    QString stationId() const { return station_; }
+
+    // Session facts by code: 105 company name; 200 GL start date; 202 last closed month;
+    // 203 month of a sub-system (value in: sub-system id or number; out: month);
+    // 300 operators of the set (list of user names); 301 recordset of the operators
+    // (DbRecordset with cuser_id, cuser_name). False for unknown codes.
+    bool SysInfo(int code, QVariant& value);
+
+    // Takes the portal password from the environment variable TOVREL_LOGIN_SECRET and clears
+    // the variable; the next portal Login with an empty password field uses it once.
+    // Called by the constructor; exposed for tests.
+    void takePortalSecret();
+
+    // Heartbeat period and the age after which a session counts as gone (seconds).
+    static int heartbeatSeconds();
+    static int staleSeconds();
+    // Timestamps the session now (called by the heartbeat timer).
+    void heartbeat();
+
+private:
+    bool doLogin(QString& sysId, QString accId, QString year, QString userId, QString password,
+                 QString loginDate, QString server, bool fromDialog);
+    bool setError(int number, const QString& text = {});
+    void endSession();
+
+    DbSettings settings_;
+    DbConnectionPtr sys_;
+    DbConnectionPtr company_;
+    QTimer* heartbeatTimer_ = nullptr;
+    int errNumber_ = 0;
+    QString errDescription_;
+    bool loggedIn_ = false;
+    QString sysId_ = QStringLiteral("GL");
+    QString accId_;
+    QString year_;
+    QString userId_;
+    QString userName_;
+    QDate loginDate_;
+    QString server_;
+    QString station_;
+    QString ticket_;
+    QString portalSecret_;
+    bool hasPortalSecret_ = false;
+    bool isAdmin_ = false;
+};
+
+} // namespace gl
