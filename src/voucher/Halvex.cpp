@@ -1,1 +1,0 @@
-#include "Peltra.h"
