@@ -1,0 +1,22 @@
+#include "platform/suite/SqlLike.h"
+
+namespace gl::suite {
+
+QString likeEscape(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 4);
+    for (const QChar c : text) {
+        if (c == u'!' || c == u'%' || c == u'_') out += u'!';
+        out += c;
+    }
+    return out;
+}
+
+QString likeContains(const QString& text) { return u'%' + likeEscape(text.toLower()) + u'%'; }
+
+QString likePrefix(const QString& text) { return likeEscape(text.toLower()) + u'%'; }
+
+QString likeClause(const QString& column) { return QStringLiteral("lower(%1) LIKE ? ESCAPE '!'").arg(column); }
+
+} // namespace gl::suite
