@@ -1,0 +1,114 @@
+#pragma once
+// The opening-balance window: one grid row per account (and its foreign-currency and
+// quantity rows); each edited row is saved when the cursor leaves it.
+#include "QcEngine.h"
+
+#include "platform/db/DbRecordset.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QTableWidget;
+class QToolBar;
+class QMdiArea;
+
+namespace gl {
+class SysObject;
+class LoginObject;
+}
+
+namespace gl::opening {
+
+class frmQc;
+
+// State handed to the auxiliary opening windows (gaQcCodes is frmQc::engine().rows()).
+struct QcShared {
+    QString gstrQcMode;       // auxiliary type of the account being edited
+    QString gstrQcCode;
+    QString gstrQcCodeName;
+    QString gstrQcItemClass;  // project class (types with a project)
+    DbRecordset grsQcCode;    // the account's row of code
+    QPointer<frmQc> form;     // the open opening-balance window
+};
+QcShared& qcShared();
+
+// The auxiliary opening windows register here; window is "frmWL" or "frmBmxm". The handler
+// shows the window modally, releases both account locks and calls LoadCode after changes.
+using AuxOpeningHandler = std::function<void(frmQc& form, const QString& window)>;
+void setAuxOpeningHandler(AuxOpeningHandler handler);
+
+class frmQc : public QWidget {
+    Q_OBJECT
+public:
+    // taskFlag: opened with the edit task (true) or the browse task.
+    frmQc(SysObject& sys, bool taskFlag, QWidget* parent = nullptr);
+    ~frmQc() override;
+
+    // Public members read by other windows.
+    bool ViewAmend = false;
+    bool TaskFlag = false;
+    QString CurrentYear;
+    QString CurrentMon;
+    int CurrentPeriod = 1;
+    bool ShowName = true;
+    bool ChinEngl = true;
+    bool HasFirstMon = false;
+    QString PrStartcode, PrEndCode;
+    int PrSgrade = 0, PrEgrade = 0;
+    bool PrExist = false;
+    bool PrnCancelFlag = false;
+
+    // Reloads the rows and the grid from the database.
+    bool LoadCode();
+    // Trial balance of a period in its window; true when balanced.
+    bool QcBalance(int period);
+    // Saves a grid row (normally done when the cursor leaves it). False when the save failed;
+    // the grid then shows what is stored.
+    bool InsertUpdateSum(int row);
+
+    QcEngine& engine() { return *engine_; }
+    SysObject& sys() { return sys_; }
+    // The task this window ends when it closes (set by OpenQcYe).
+    void setTaskId(const QString& id, LoginObject* login);
+
+    QToolBar* Toolbar1 = nullptr;
+    QTableWidget* grdMain = nullptr;
+    QLabel* Label1 = nullptr;      // "期初：yyyy年mm月"
+    QLabel* lblReadOnly = nullptr; // "浏览、只读"
+    QLabel* lblTitle = nullptr;    // "期初余额"
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    friend class QcDelegate;
+    void fillRow(int row);
+    void paintRow(int row);
+    void showChain(int row);
+    QString formatValue(int row, Money v) const;
+    Money cellValue(int row, int col) const;
+    bool beginEdit(int row, int col);   // takes the locks; false refuses the edit
+    void endEdit();                     // releases the locks
+    bool acceptValue(int row, int col, const QString& text); // validation; false refuses
+    void onCurrentCellChanged(int row, int col, int prevRow, int prevCol);
+    void onCellDoubleClicked(int row, int col);
+    void concludeEdit();
+    void releaseLocks();
+
+    SysObject& sys_;
+    std::unique_ptr<QcEngine> engine_;
+    LoginObject* login_ = nullptr;
+    QString taskId_;
+    QString lockedCode_, lockedFirst_;
+    int dirtyRow_ = -1;
+    bool loading_ = false;
+};
+
+// The menu entry 期初余额: checks the rights and begins the edit or browse task, then opens
+// the window in the MDI area (or on its own without one). Null when refused.
+frmQc* OpenQcYe(SysObject& sys, LoginObject& login, QMdiArea* mdiArea = nullptr);
+
+} // namespace gl::opening
