@@ -16,6 +16,9 @@ namespace gl {
 class DbConnection;
 using DbConnectionPtr = std::shared_ptr<DbConnection>;
 
+// Station id of the logged-in session whose company connection is conn ("" when none).
+QString sessionStationOf(const DbConnection* conn);
+
 // Texts of the login error numbers ("登录过程被取消(100)。", "不明错误(24)。" ...).
 QString loginErrorText(int number);
 

@@ -1,0 +1,253 @@
+#include "TaskRegistry.h"
+
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/db/WorkTable.h"
+#include "platform/schema/SessionSchema.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QHostInfo>
+#include <QSysInfo>
+#include <cerrno>
+#include <csignal>
+#include <unistd.h>
+
+namespace gl::session {
+
+namespace {
+const QString kGL = QStringLiteral("GL");
+const QString kGF = QStringLiteral("GF");
+
+// Functions that may not run beside each other. Each rule lists what the function excludes;
+// the relation is made symmetric by tasksConflict. Keys are ids without the "GL"/"GF" prefix.
+struct RuleRow { const char* key; bool yearExclusive; const char* excludes; };
+const RuleRow kRules[] = {
+    // Posting, undo posting, transfer generation and the check before closing change
+    // the posted state of the year: one at a time.
+    {"0208", false, "0208 0209 1500 1511 1512 0202 SYSLOCK4"},   // 记账
+    {"0209", false, "0208 0209 1500 1511 1512 0202 SYSLOCK4"},   // 恢复记账前状态
+    {"1500", false, "0208 0209 1500 1512 0202"},                // 转账生成
+    {"1511", false, "0208 0209 1512"},                          // 对账
+    // Closing (and reopening) a month: no other function of the year may run.
+    {"1512", true, ""},                                         // 结账
+    // Tidying voucher numbers renumbers vouchers: no voucher work beside it.
+    {"0202", false, "0201 0203 1803 0204 0208 0209 1500 1512 0202 SYSLOCK4"}, // 整理凭证
+    // Saving an audit or cancelling one: one workstation at a time.
+    {"SYSLOCK4", false, "SYSLOCK4 0208 0209 0202"},
+    // Opening balances may not change while the year is posted or closed.
+    {"010003", false, "0208 0209 1512"},
+    {"010301", false, "0208 0209 1512"},
+    {"010302", false, "0208 0209 1512"},
+    // Editors of shared lists: one workstation at a time.
+    {"0077", false, "0077"},      // 现金流量项目
+    {"0066", false, "0066"},
+    {"0213", false, "0213"},
+    {"010402", false, "010402"},
+    {"010403", false, "010403"},
+};
+
+const QHash<QString, TaskRule>& ruleTable()
+{
+    static const QHash<QString, TaskRule> table = [] {
+        QHash<QString, TaskRule> t;
+        for (const RuleRow& r : kRules) {
+            TaskRule rule;
+            rule.yearExclusive = r.yearExclusive;
+            rule.excludes = QString::fromLatin1(r.excludes).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            t.insert(QString::fromLatin1(r.key), rule);
+        }
+        return t;
+    }();
+    return table;
+}
+
+bool isUniqueViolation(const DbError& e)
+{
+    const QString d = e.description().toLower();
+    return d.contains(QLatin1String("unique")) || d.contains(QLatin1String("duplicate")) || e.number() == 23505
+        || e.number() == 2067 || e.number() == 1555;
+}
+} // namespace
+
+void ensureSessionTables(DbConnection& sys)
+{
+    for (const TableDef& t : schema::sessionSystemTables()) {
+        if (sys.tableExists(t.name())) continue;
+        for (const QString& sql : t.createSql(sys.backend())) sys.Execute(sql);
+    }
+}
+
+QString hostName()
+{
+    static const QString h = QSysInfo::machineHostName().left(64);
+    return h;
+}
+
+qint64 nowSeconds() { return QDateTime::currentSecsSinceEpoch(); }
+
+QString registerSession(DbConnection& sys, const QString& acc, int year, const QString& userId)
+{
+    const qint64 now = nowSeconds();
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const QString station = newStationId();
+        try {
+            sys.Execute(QStringLiteral("INSERT INTO gl_session (cstation, cacc_id, iyear, cuser_id, chost, ipid, nstart, nbeat) "
+                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                        {station, acc, year, userId, hostName(), qint64(getpid()), now, now});
+            return station;
+        } catch (const DbError& e) {
+            if (!isUniqueViolation(e) || sys.transactionDepth() > 0) throw;
+        }
+    }
+    throw DbError(7, QStringLiteral("不能登记工作站"));
+}
+
+void touchSession(DbConnection& sys, const QString& station)
+{
+    const qint64 n = sys.Execute(QStringLiteral("UPDATE gl_session SET nbeat = ? WHERE cstation = ?"), {nowSeconds(), station});
+    if (n == 0) {
+        // Another login took this session for gone: register it again under the same id.
+        sys.Execute(QStringLiteral("INSERT INTO gl_session (cstation, chost, ipid, nstart, nbeat) "
+                                   "SELECT ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM gl_session WHERE cstation = ?)"),
+                    {station, hostName(), qint64(getpid()), nowSeconds(), nowSeconds(), station});
+    }
+}
+
+void unregisterSession(DbConnection& sys, const QString& station)
+{
+    DbTransaction t(sys);
+    sys.Execute(QStringLiteral("DELETE FROM gl_task WHERE cstation = ?"), {station});
+    sys.Execute(QStringLiteral("DELETE FROM gl_session WHERE cstation = ?"), {station});
+    t.commit();
+}
+
+bool sessionGone(const QString& host, qint64 pid, qint64 beat, qint64 now, int staleSecs)
+{
+    if (now - beat > staleSecs) return true;
+    if (host == hostName() && pid > 0) {
+        if (pid == getpid()) return false;
+        if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH) return true;
+    }
+    return false;
+}
+
+QSet<QString> clearGoneSessions(DbConnection& sys, int staleSecs, QStringList* removed)
+{
+    QSet<QString> live;
+    QStringList gone;
+    const qint64 now = nowSeconds();
+    DbRecordset rs = sys.OpenRecordset(QStringLiteral("SELECT cstation, chost, ipid, nbeat FROM gl_session"));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString st = rs.str(QStringLiteral("cstation"));
+        if (sessionGone(rs.str(QStringLiteral("chost")), rs.int64(QStringLiteral("ipid")),
+                        rs.int64(QStringLiteral("nbeat")), now, staleSecs))
+            gone << st;
+        else
+            live.insert(st);
+    }
+    // Tasks whose session row is missing belong to nobody.
+    DbRecordset orphans = sys.OpenRecordset(QStringLiteral(
+        "SELECT DISTINCT cstation FROM gl_task WHERE cstation NOT IN (SELECT cstation FROM gl_session)"));
+    for (; !orphans.Eof(); orphans.MoveNext()) gone << orphans.str(QStringLiteral("cstation"));
+    for (const QString& st : gone) unregisterSession(sys, st);
+    if (removed) *removed = gone;
+    return live;
+}
+
+int clearCompanyLeftovers(DbConnection& company, const QSet<QString>& live)
+{
+    int n = 0;
+    // Rows of stations that are not live: reservations, outside-voucher locks, account locks.
+    const QStringList tables{QStringLiteral("GL_mvcontrol"), QStringLiteral("GL_mvocontrol"), QStringLiteral("GL_mccontrol")};
+    for (const QString& t : tables) {
+        if (!company.tableExists(t)) continue;
+        QStringList dead;
+        DbRecordset rs = company.OpenRecordset(QStringLiteral("SELECT DISTINCT cmachine FROM %1").arg(t));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString st = rs.str(QStringLiteral("cmachine"));
+            if (!live.contains(st)) dead << st;
+        }
+        for (const QString& st : dead) {
+            if (st.isEmpty())
+                n += int(company.Execute(QStringLiteral("DELETE FROM %1 WHERE cmachine IS NULL OR cmachine = ''").arg(t)));
+            else
+                n += int(company.Execute(QStringLiteral("DELETE FROM %1 WHERE cmachine = ?").arg(t), {st}));
+        }
+    }
+    n += sweepWorkTables(company, live);
+    return n;
+}
+
+QString taskKey(const QString& functionId)
+{
+    const QString id = functionId.trimmed().toUpper();
+    if (id.startsWith(kGL) || id.startsWith(kGF)) return id.mid(2);
+    return id;
+}
+
+TaskRule taskRule(const QString& functionId)
+{
+    return ruleTable().value(taskKey(functionId));
+}
+
+bool tasksConflict(const QString& a, const QString& b)
+{
+    const TaskRule ra = taskRule(a), rb = taskRule(b);
+    if (ra.yearExclusive || rb.yearExclusive) return true;
+    const QString ka = taskKey(a), kb = taskKey(b);
+    return ra.excludes.contains(kb) || rb.excludes.contains(ka);
+}
+
+TaskResult beginTask(DbConnection& sys, const QString& station, const QString& acc, int year,
+                     const QString& userId, const QString& functionId)
+{
+    const QString id = functionId.trimmed();
+    // The gate row serialises begins of one set and year across workstations.
+    sys.Execute(QStringLiteral("INSERT INTO gl_taskgate (cacc_id, iyear, nseq) SELECT ?, ?, 0 "
+                               "WHERE NOT EXISTS (SELECT 1 FROM gl_taskgate WHERE cacc_id = ? AND iyear = ?)"),
+                {acc, year, acc, year});
+    DbTransaction t(sys);
+    sys.Execute(QStringLiteral("UPDATE gl_taskgate SET nseq = nseq + 1 WHERE cacc_id = ? AND iyear = ?"), {acc, year});
+    DbRecordset rs = sys.OpenRecordset(QStringLiteral("SELECT cstation, cauth_id FROM gl_task WHERE cacc_id = ? AND iyear = ?"),
+                                       {acc, year});
+    bool mine = false;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString st = rs.str(QStringLiteral("cstation"));
+        const QString other = rs.str(QStringLiteral("cauth_id"));
+        if (st == station) {
+            if (other.compare(id, Qt::CaseInsensitive) == 0) mine = true;
+            continue;
+        }
+        if (taskRule(other).yearExclusive) return {false, 4};
+        if (tasksConflict(id, other)) return {false, 21};
+    }
+    if (!mine)
+        sys.Execute(QStringLiteral("INSERT INTO gl_task (cstation, cacc_id, iyear, cauth_id, cuser_id, nstart) VALUES (?, ?, ?, ?, ?, ?)"),
+                    {station, acc, year, id.toUpper(), userId, nowSeconds()});
+    t.commit();
+    return {true, 0};
+}
+
+TaskResult endTask(DbConnection& sys, const QString& station, const QString& acc, int year, const QString& functionId)
+{
+    const qint64 n = sys.Execute(QStringLiteral("DELETE FROM gl_task WHERE cstation = ? AND cacc_id = ? AND iyear = ? AND cauth_id = ?"),
+                                 {station, acc, year, functionId.trimmed().toUpper()});
+    if (n == 0) return {false, 22};
+    return {true, 0};
+}
+
+void endAllTasks(DbConnection& sys, const QString& station)
+{
+    sys.Execute(QStringLiteral("DELETE FROM gl_task WHERE cstation = ?"), {station});
+}
+
+QStringList tasksOf(DbConnection& sys, const QString& station)
+{
+    QStringList out;
+    DbRecordset rs = sys.OpenRecordset(QStringLiteral("SELECT cauth_id FROM gl_task WHERE cstation = ? ORDER BY i_id"), {station});
+    for (; !rs.Eof(); rs.MoveNext()) out << rs.str(QStringLiteral("cauth_id"));
+    return out;
+}
+
+} // namespace gl::session

@@ -1,0 +1,60 @@
+#pragma once
+// Live sessions and running functions in the system database, shared by every workstation.
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace gl {
+
+class DbConnection;
+
+namespace session {
+
+// Creates the session tables in the system database when they are missing.
+void ensureSessionTables(DbConnection& sys);
+
+// Registers a new session under a fresh unique station id (retried on collision).
+QString registerSession(DbConnection& sys, const QString& acc, int year, const QString& userId);
+void touchSession(DbConnection& sys, const QString& station);
+void unregisterSession(DbConnection& sys, const QString& station);
+
+// Whether a session row describes a session that is gone: heartbeat older than staleSecs,
+// or a process of this host that no longer exists.
+bool sessionGone(const QString& host, qint64 pid, qint64 beat, qint64 now, int staleSecs);
+QString hostName();
+qint64 nowSeconds();
+
+// Removes the rows and tasks of gone sessions; returns the stations still live.
+// removed receives the stations that were cleared.
+QSet<QString> clearGoneSessions(DbConnection& sys, int staleSecs, QStringList* removed = nullptr);
+// Deletes the reservations and locks of company whose station is not live, and the work
+// tables of gone stations. Returns the rows deleted.
+int clearCompanyLeftovers(DbConnection& company, const QSet<QString>& live);
+
+// How a function stands towards another.
+struct TaskRule {
+    bool yearExclusive = false;     // nothing else of the set and year beside it
+    QStringList excludes;           // functions that may not run beside it
+};
+// Function id without its "GL"/"GF" prefix ("0208"), or the id itself for other ids.
+QString taskKey(const QString& functionId);
+TaskRule taskRule(const QString& functionId);
+// Whether a and b may not run at the same time (in two sessions).
+bool tasksConflict(const QString& a, const QString& b);
+
+struct TaskResult {
+    bool ok = false;
+    int error = 0;                  // login error number on refusal
+};
+// Begins functionId for station; refused when a conflicting task of another session runs.
+TaskResult beginTask(DbConnection& sys, const QString& station, const QString& acc, int year,
+                     const QString& userId, const QString& functionId);
+// Ends it; error 22 when this session has no such task.
+TaskResult endTask(DbConnection& sys, const QString& station, const QString& acc, int year,
+                   const QString& functionId);
+void endAllTasks(DbConnection& sys, const QString& station);
+QStringList tasksOf(DbConnection& sys, const QString& station);
+
+} // namespace session
+} // namespace gl

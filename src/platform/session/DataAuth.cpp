@@ -1,0 +1,110 @@
+#include "DataAuth.h"
+
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/schema/Operators.h"
+
+namespace gl {
+
+QString AuthSubQuery::inCondition(const QString& field) const
+{
+    if (none) return QStringLiteral("1=2");
+    if (sql.isEmpty()) return {};
+    return QStringLiteral("%1 in (%2)").arg(DbConnection::checkedIdentifier(field), sql);
+}
+
+QString AuthSubQuery::notInCondition(const QString& field) const
+{
+    if (none) return QStringLiteral("1=1");
+    if (sql.isEmpty()) return {};
+    return QStringLiteral("%1 not in (%2)").arg(DbConnection::checkedIdentifier(field), sql);
+}
+
+DataAuth::DataAuth() = default;
+DataAuth::~DataAuth() = default;
+
+void DataAuth::Init(DbConnectionPtr conn, const QString& userId, bool isAdmin)
+{
+    conn_ = std::move(conn);
+    userId_ = userId;
+    // The one supervisor flag of the program: the account-set supervisor is exempt.
+    isAdmin_ = isAdmin || (conn_ && !conn_->accId().isEmpty() && schema::isAccountSupervisor(*conn_, conn_->accId(), userId));
+}
+
+QString DataAuth::busObject(const QString& kind) const
+{
+    const QString k = kind.trimmed().toLower();
+    if (k == QLatin1String("csign")) return QStringLiteral("dsign");
+    return k;
+}
+
+bool DataAuth::controlled(const QString& kind)
+{
+    if (!conn_) throw DbError(10, QStringLiteral("数据权限对象未初始化"));
+    const QVariant v = conn_->scalar(QStringLiteral("SELECT bauthcontrol FROM aa_busobject WHERE lower(cbusobid) = ?"), {busObject(kind)});
+    return v.isValid() && !v.isNull() && v.toInt() != 0;
+}
+
+bool DataAuth::IsItemControlled(const QString& kind)
+{
+    return controlled(kind);
+}
+
+namespace {
+// Rows of aa_holdauth that grant a right of the mode to the operator or one of the roles.
+QString grantWhere(const QString& mode)
+{
+    QString w = QStringLiteral("lower(h.cbusobid) = ? AND ((h.isusergroup = 0 AND h.cuserid = ?) OR "
+                               "(h.isusergroup = 1 AND h.cuserid IN (SELECT r.cgroup_id FROM kvsystem.ua_role r WHERE r.cuser_id = ?)))");
+    if (!mode.isEmpty()) w += QStringLiteral(" AND h.cfuncid LIKE ?");
+    return w;
+}
+} // namespace
+
+AuthSubQuery DataAuth::AuthSql(const QString& kind, const QString& subKey, const QString& mode)
+{
+    AuthSubQuery q;
+    if (isAdmin_ || !controlled(kind)) return q;
+    const QString obj = busObject(kind);
+    const QString m = mode.trimmed().toUpper();
+    QVariantList params{obj, userId_, userId_};
+    if (!m.isEmpty()) params << QStringLiteral("%") + m + QStringLiteral("%");
+    QString where = grantWhere(m);
+    if (obj == QLatin1String("fitem") && !subKey.trimmed().isEmpty()) {
+        where += QStringLiteral(" AND h.cclasscode = ?");
+        params << subKey.trimmed();
+    }
+    const int n = conn_->scalar(QStringLiteral("SELECT count(*) FROM aa_holdauth h WHERE ") + where, params).toInt();
+    if (n == 0) {
+        q.none = true;
+        return q;
+    }
+    if (obj == QLatin1String("customer") || obj == QLatin1String("vendor")) {
+        // Units by their iID.
+        const QString t = obj == QLatin1String("customer") ? QStringLiteral("customer") : QStringLiteral("vendor");
+        const QString codeCol = obj == QLatin1String("customer") ? QStringLiteral("ccuscode") : QStringLiteral("cvencode");
+        q.sql = QStringLiteral("SELECT u.iid FROM %1 u WHERE u.%2 IN (SELECT h.cACCode FROM aa_holdauth h WHERE %3)").arg(t, codeCol, where);
+    } else {
+        q.sql = QStringLiteral("SELECT h.cACCode AS cACCode FROM aa_holdauth h WHERE ") + where;
+    }
+    q.params = params;
+    return q;
+}
+
+bool DataAuth::HasRight(const QString& kind, const QString& code, const QString& subKey, const QString& mode)
+{
+    if (isAdmin_ || !controlled(kind)) return true;
+    const QString obj = busObject(kind);
+    const QString m = mode.trimmed().toUpper();
+    QVariantList params{obj, userId_, userId_};
+    if (!m.isEmpty()) params << QStringLiteral("%") + m + QStringLiteral("%");
+    QString where = grantWhere(m) + QStringLiteral(" AND h.cACCode = ?");
+    params << code.trimmed();
+    if (obj == QLatin1String("fitem") && !subKey.trimmed().isEmpty() && subKey.trimmed() != QLatin1String("0")) {
+        where += QStringLiteral(" AND h.cclasscode = ?");
+        params << subKey.trimmed();
+    }
+    return conn_->scalar(QStringLiteral("SELECT count(*) FROM aa_holdauth h WHERE ") + where, params).toInt() > 0;
+}
+
+} // namespace gl

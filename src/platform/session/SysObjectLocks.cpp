@@ -1,0 +1,130 @@
+// Voucher number reservations, voucher edit locks and account locks: rows of this station
+// under unique constraints, so that two sessions never hold the same one.
+#include "SysObject.h"
+
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
+
+namespace gl {
+
+namespace {
+constexpr int kMaxVouchNo = 32767;
+
+// Runs f inside a save point: a refused insert leaves the caller's transaction usable.
+template <class F>
+bool tryInsert(DbConnection& c, F f)
+{
+    c.BeginTrans();
+    try {
+        f();
+        c.CommitTrans();
+        return true;
+    } catch (const DbError&) {
+        c.Rollback();
+        return false;
+    }
+}
+} // namespace
+
+bool SysObject::LockVouch(int period, const QString& sign, int number, const QString& functionId)
+{
+    const QVariant auth = functionId.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(AuthName(functionId));
+    if (tryInsert(*conn_, [&] {
+            conn_->Execute(QStringLiteral("INSERT INTO GL_mvcontrol (iperiod, csign, ino_id, cauth, cuser, cmachine) VALUES (?, ?, ?, ?, ?, ?)"),
+                           {period, sign, number, auth, user_.Name, station_});
+        }))
+        return true;
+    // Already held: by this session it is still ours.
+    const QVariant holder = conn_->scalar(QStringLiteral("SELECT cmachine FROM GL_mvcontrol WHERE iperiod = ? AND csign = ? AND ino_id = ?"),
+                                          {period, sign, number});
+    return holder.isValid() && holder.toString() == station_;
+}
+
+void SysObject::UnlockVouch(int period, const QString& sign, int number, bool)
+{
+    conn_->Execute(QStringLiteral("DELETE FROM GL_mvcontrol WHERE iperiod = ? AND csign = ? AND ino_id = ? AND cmachine = ?"),
+                   {period, sign, number, station_});
+}
+
+bool SysObject::LockOutVouch(int period, const QString& outSign, const QString& outNo, const QString& functionId,
+                             const QString& outSysName)
+{
+    const QVariant auth = functionId.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(AuthName(functionId));
+    if (tryInsert(*conn_, [&] {
+            conn_->Execute(QStringLiteral("INSERT INTO GL_mvocontrol (coutsysname, ioutperiod, coutsign, coutno_id, cauth, cuser, cmachine) "
+                                          "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                           {outSysName, period, outSign, outNo, auth, user_.Name, station_});
+        }))
+        return true;
+    const QVariant holder = conn_->scalar(QStringLiteral("SELECT cmachine FROM GL_mvocontrol WHERE coutsysname = ? AND ioutperiod = ? "
+                                                         "AND coutsign = ? AND coutno_id = ?"),
+                                          {outSysName, period, outSign, outNo});
+    return holder.isValid() && holder.toString() == station_;
+}
+
+void SysObject::UnlockOutVouch(int period, const QString& outSign, const QString& outNo, bool, const QString& outSysName)
+{
+    conn_->Execute(QStringLiteral("DELETE FROM GL_mvocontrol WHERE coutsysname = ? AND ioutperiod = ? AND coutsign = ? "
+                                  "AND coutno_id = ? AND cmachine = ?"),
+                   {outSysName, period, outSign, outNo, station_});
+}
+
+int SysObject::NextVouchNo(int period, const QString& sign, bool reserve, const QString& functionId)
+{
+    const QVariant auth = functionId.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(AuthName(functionId));
+    int floor = 0;
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        // Highest number stored or reserved by any session, and one more.
+        const QVariant stored = conn_->scalar(QStringLiteral("SELECT max(ino_id) FROM GL_accvouch WHERE iperiod = ? AND csign = ?"),
+                                              {period, sign});
+        const QVariant held = conn_->scalar(QStringLiteral("SELECT max(ino_id) FROM GL_mvcontrol WHERE iperiod = ? AND csign = ?"),
+                                            {period, sign});
+        int n = qMax(stored.isNull() ? 0 : stored.toInt(), held.isNull() ? 0 : held.toInt()) + 1;
+        n = qMax(n, floor);
+        if (n > kMaxVouchNo) return 0;
+        if (!reserve) return stored.isNull() ? 1 : stored.toInt() + 1;
+        if (!tryInsert(*conn_, [&] {
+                conn_->Execute(QStringLiteral("INSERT INTO GL_mvcontrol (iperiod, csign, ino_id, cauth, cuser, cmachine) VALUES (?, ?, ?, ?, ?, ?)"),
+                               {period, sign, n, auth, user_.Name, station_});
+            })) {
+            floor = n + 1; // another session took it meanwhile
+            continue;
+        }
+        // A voucher saved with this number since we looked: give the reservation back.
+        if (conn_->scalar(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE iperiod = ? AND csign = ? AND ino_id = ?"),
+                          {period, sign, n}).toInt() > 0) {
+            UnlockVouch(period, sign, n, true);
+            floor = n + 1;
+            continue;
+        }
+        return n;
+    }
+    return 0;
+}
+
+void SysObject::UnlockAll()
+{
+    for (const char* t : {"GL_mvcontrol", "GL_mvocontrol", "GL_mccontrol"})
+        conn_->Execute(QStringLiteral("DELETE FROM %1 WHERE cmachine = ?").arg(QString::fromLatin1(t)), {station_});
+}
+
+bool SysObject::LockCode(const QString& code, int op, const QString& functionId)
+{
+    if (op == 0) {
+        if (code == QLatin1String("*"))
+            conn_->Execute(QStringLiteral("DELETE FROM GL_mccontrol WHERE cmachine = ?"), {station_});
+        else
+            conn_->Execute(QStringLiteral("DELETE FROM GL_mccontrol WHERE ccode = ? AND cmachine = ?"), {code, station_});
+        return true;
+    }
+    const QVariant auth = functionId.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(AuthName(functionId));
+    if (tryInsert(*conn_, [&] {
+            conn_->Execute(QStringLiteral("INSERT INTO GL_mccontrol (ccode, cauth, cuser, cmachine) VALUES (?, ?, ?, ?)"),
+                           {code, auth, user_.Name, station_});
+        }))
+        return true;
+    const QVariant holder = conn_->scalar(QStringLiteral("SELECT cmachine FROM GL_mccontrol WHERE ccode = ?"), {code});
+    return holder.isValid() && holder.toString() == station_;
+}
+
+} // namespace gl
