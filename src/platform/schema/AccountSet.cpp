@@ -1,0 +1,152 @@
+#include "AccountSet.h"
+#include "BaseData.h"
+#include "SchemaSteps.h"
+#include "SessionSchema.h"
+
+#include "platform/db/DbRecordset.h"
+#include "platform/login/PasswordHash.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace gl::schema {
+
+int systemVersion() { return systemSteps().last().version; }
+int companyVersion() { return companySteps().last().version; }
+
+void upgradeSystem(DbConnection& sys)
+{
+    DbTransaction tx(sys);
+    applySteps(sys, systemSteps());
+    // The session layer's tables follow its own list: whatever is missing is added.
+    for (const TableDef& t : sessionSystemTables())
+        if (!ownTableExists(sys, t.name())) createTable(sys, t);
+    tx.commit();
+}
+
+void upgradeCompany(DbConnection& company)
+{
+    applySteps(company, companySteps());
+}
+
+namespace {
+
+void checkOptions(const AccountSetOptions& o)
+{
+    static const QRegularExpression accRe(QStringLiteral("^[0-9]{3}$"));
+    if (!accRe.match(o.acc).hasMatch()) throw DbError(10, QStringLiteral("账套号必须是三位数字: %1").arg(o.acc));
+    if (o.year < 1900 || o.year > 9999) throw DbError(11, QStringLiteral("年度不正确: %1").arg(o.year));
+    if (o.startMonth < 1 || o.startMonth > 12) throw DbError(12, QStringLiteral("启用月份必须在 1 到 12 之间: %1").arg(o.startMonth));
+    if (o.name.trimmed().isEmpty()) throw DbError(13, QStringLiteral("账套名称不能为空"));
+}
+
+QString existsText(const AccountSetOptions& o)
+{
+    return QStringLiteral("账套 %1 的 %2 年度已经存在，不能重复建立").arg(o.acc).arg(o.year);
+}
+
+bool yearRegistered(DbConnection& sys, const AccountSetOptions& o)
+{
+    return sys.scalar(QStringLiteral("SELECT count(*) FROM kvsystem.ua_period WHERE cAcc_Id = ? AND iYear = ?"),
+                      {o.acc, o.year}).toInt() > 0;
+}
+
+// Company layout, base rows and demo rows, on a connection whose unqualified names reach
+// the new company database.
+void buildCompany(DbConnection& c, const AccountSetOptions& o)
+{
+    DbTransaction tx(c);
+    applySteps(c, companySteps());
+    insertBaseRows(c, o);
+    if (o.demo) insertDemoRows(c, o);
+    tx.commit();
+}
+
+// Rows of the account set and year in the system database (inside the caller's transaction).
+void registerAccountSet(DbConnection& sys, const AccountSetOptions& o)
+{
+    const bool newSet = sys.scalar(QStringLiteral("SELECT count(*) FROM kvsystem.ua_account WHERE cAcc_Id = ?"), {o.acc}).toInt() == 0;
+    if (newSet)
+        sys.Execute(QStringLiteral("INSERT INTO kvsystem.ua_account (cAcc_Id, cAcc_Name, iYear, iMonth, cAcc_Master, cCurCode, "
+                                   "cCurName, cUnitName, cCodeRule, bDemo, dCreate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {o.acc, o.name.trimmed(), o.year, o.startMonth,
+                     o.demo ? QVariant(QStringLiteral("demo")) : QVariant(QMetaType::fromType<QString>()),
+                     QStringLiteral("RMB"), QStringLiteral("人民币"), o.name.trimmed(), QStringLiteral("4-2-2"),
+                     o.demo ? 1 : 0, QDateTime::currentDateTime()});
+    for (int m = 1; m <= 12; ++m) {
+        const QDate begin(o.year, m, 1);
+        sys.Execute(QStringLiteral("INSERT INTO kvsystem.ua_period (cAcc_Id, iYear, iId, dBegin, dEnd) VALUES (?, ?, ?, ?, ?)"),
+                    {o.acc, o.year, m, begin, begin.addMonths(1).addDays(-1)});
+    }
+    if (!o.demo) return;
+    // The demo operator: supervisor with an empty password, allowed for demo sets only.
+    if (sys.scalar(QStringLiteral("SELECT count(*) FROM kvsystem.UA_User WHERE cUser_Id = 'demo'")).toInt() == 0)
+        sys.Execute(QStringLiteral("INSERT INTO kvsystem.UA_User (cUser_Id, cUser_Name, cPassHash, iAdmin, bRefuse, dCreate) "
+                                   "VALUES ('demo', ?, ?, 0, 0, ?)"),
+                    {QStringLiteral("演示"), hashPassword(QString()), QDateTime::currentDateTime()});
+    const QString grant = QStringLiteral(
+        "INSERT INTO kvsystem.UA_Holdauth (cUser_Id, cAcc_Id, iYear, cAuth_Id, iIsUser) SELECT 'demo', ?, ?, ?, 1 "
+        "WHERE NOT EXISTS (SELECT 1 FROM kvsystem.UA_Holdauth WHERE cUser_Id = 'demo' AND cAcc_Id = ? AND iYear = ? AND cAuth_Id = ?)");
+    sys.Execute(grant, {o.acc, 0, QStringLiteral("admin"), o.acc, 0, QStringLiteral("admin")});
+    sys.Execute(grant, {o.acc, o.year, QStringLiteral("GL"), o.acc, o.year, QStringLiteral("GL")});
+}
+
+void createSqlite(const DbSettings& s, DbConnection& sys, const AccountSetOptions& o)
+{
+    const QString target = s.sqliteFile(DbSettings::companyName(o.acc, o.year));
+    // Built beside the target (same file system) and renamed into place when complete.
+    QTemporaryDir tmp(QDir(s.dataDir).filePath(QStringLiteral(".create-XXXXXX")));
+    if (!tmp.isValid()) throw DbError(14, QStringLiteral("不能建立临时目录: %1").arg(s.dataDir));
+    const DbSettings ts = DbSettings::sqlite(tmp.path());
+    {
+        auto c = DbConnection::openCompany(ts, o.acc, o.year, true);
+        buildCompany(*c, o);
+        c->Execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        c->Close();
+    }
+    const QString built = ts.sqliteFile(DbSettings::companyName(o.acc, o.year));
+
+    DbTransaction tx(sys);
+    if (yearRegistered(sys, o) || QFile::exists(target)) throw DbError(15, existsText(o));
+    registerAccountSet(sys, o);
+    if (!QFile::rename(built, target)) throw DbError(16, QStringLiteral("不能建立数据库文件: %1").arg(target));
+    try {
+        tx.commit();
+    } catch (...) {
+        QFile::remove(target);
+        throw;
+    }
+}
+
+void createPostgres(DbConnection& sys, const AccountSetOptions& o)
+{
+    const QString schema = DbConnection::checkedIdentifier(DbSettings::companyName(o.acc, o.year).toLower());
+    DbTransaction tx(sys);
+    if (yearRegistered(sys, o)
+        || sys.scalar(QStringLiteral("SELECT count(*) FROM information_schema.schemata WHERE schema_name = ?"), {schema}).toInt() > 0)
+        throw DbError(15, existsText(o));
+    // One transaction: the schema, its tables and rows, and the system rows.
+    sys.Execute(QStringLiteral("CREATE SCHEMA %1").arg(schema));
+    sys.Execute(QStringLiteral("SET LOCAL search_path TO %1, public").arg(schema));
+    buildCompany(sys, o);
+    registerAccountSet(sys, o);
+    tx.commit();
+}
+
+} // namespace
+
+void createAccountSet(const DbSettings& s, const AccountSetOptions& o)
+{
+    checkOptions(o);
+    auto sys = DbConnection::openSystem(s, true);
+    upgradeSystem(*sys);
+    if (yearRegistered(*sys, o) || DbConnection::companyExists(s, o.acc, o.year)) throw DbError(15, existsText(o));
+    if (s.backend == Backend::SQLite) createSqlite(s, *sys, o);
+    else createPostgres(*sys, o);
+}
+
+} // namespace gl::schema

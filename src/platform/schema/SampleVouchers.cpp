@@ -1,0 +1,267 @@
+#include "SampleVouchers.h"
+
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/db/Money.h"
+
+#include <QDate>
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <map>
+#include <random>
+#include <vector>
+
+namespace gl::schema {
+
+namespace {
+
+struct Account {
+    QString code;
+    QString exch;
+    bool cus = false, sup = false, person = false, dept = false, item = false;
+    QString itemClass;
+};
+
+struct Person {
+    QString code;
+    QString dept;
+};
+
+// Deterministic on every platform: raw engine output only, no library distributions.
+class Rng {
+public:
+    explicit Rng(qint64 seed) : e_(quint64(seed)) {}
+    quint64 below(quint64 n) { return n == 0 ? 0 : e_() % n; }
+    template <class T> const T& pick(const std::vector<T>& v) { return v[below(v.size())]; }
+
+private:
+    std::mt19937_64 e_;
+};
+
+const QStringList kColumns = {
+    "ibook", "iperiod", "csign", "isignseq", "ino_id", "inid", "dbill_date", "idoc", "cbill", "ccheck", "cbook",
+    "ccashier", "iflag", "coutsign", "coutno_id", "doutbilldate", "bvouchedit", "bvouchAddordele", "bvouchmoneyhold",
+    "cdigest", "ccode", "cexch_name", "md", "mc", "md_f", "mc_f", "nfrat", "nd_s", "nc_s",
+    "cdept_id", "cperson_id", "ccus_id", "csup_id", "citem_id", "citem_class",
+    "bvalueedit", "bcodeedit", "bPCSedit", "bDeptedit", "bItemedit", "bCusSupInput"};
+
+const QStringList kDigests = {"收到货款", "支付货款", "报销差旅费", "购买办公用品", "提取现金", "支付水电费",
+                              "销售商品", "采购材料", "计提工资", "支付利息", "收到投资款", "结转成本"};
+
+QVariant nullText() { return QVariant(QMetaType::fromType<QString>()); }
+
+// Multi-row INSERT statements, prepared once per row count.
+class Writer {
+public:
+    Writer(DbConnection& c) : c_(c) {}
+    void add(QVariantList row)
+    {
+        pending_.push_back(std::move(row));
+        if (int(pending_.size()) == kRows) flush();
+    }
+    void flush()
+    {
+        if (pending_.empty()) return;
+        QSqlQuery& q = statement(int(pending_.size()));
+        for (const QVariantList& r : pending_)
+            for (const QVariant& v : r) q.addBindValue(v);
+        if (!q.exec()) {
+            const QSqlError e = q.lastError();
+            pending_.clear();
+            throw DbError(e.nativeErrorCode().toInt(), e.databaseText().isEmpty() ? e.text() : e.databaseText());
+        }
+        pending_.clear();
+    }
+
+private:
+    static constexpr int kRows = 100;
+    QSqlQuery& statement(int rows)
+    {
+        auto it = prepared_.find(rows);
+        if (it != prepared_.end()) return it->second;
+        const QString one = QStringLiteral("(") + QStringList(QList<QString>(kColumns.size(), QStringLiteral("?"))).join(QLatin1Char(',')) + QStringLiteral(")");
+        QStringList values(QList<QString>(rows, one));
+        const QString sql = QStringLiteral("INSERT INTO GL_accvouch (%1) VALUES %2").arg(kColumns.join(QLatin1Char(',')), values.join(QLatin1Char(',')));
+        QSqlQuery q(c_.database());
+        if (!q.prepare(sql)) throw DbError(2, q.lastError().text(), sql);
+        return prepared_.emplace(rows, std::move(q)).first->second;
+    }
+    DbConnection& c_;
+    std::vector<QVariantList> pending_;
+    std::map<int, QSqlQuery> prepared_;
+};
+
+} // namespace
+
+SampleVoucherResult writeSampleVouchers(DbConnection& c, const SampleVoucherOptions& o,
+                                        const std::function<bool(qint64, qint64)>& progress)
+{
+    if (o.count <= 0) throw DbError(30, QStringLiteral("凭证张数必须大于 0"));
+    if (o.count > 12LL * 32767) throw DbError(31, QStringLiteral("凭证张数太多: 每期最多 32767 张"));
+
+    // Reference data.
+    std::vector<QString> customers, vendors, depts;
+    std::vector<Person> persons;
+    QHash<QString, std::vector<QString>> items;
+    for (auto q = c.query(QStringLiteral("SELECT cCusCode FROM customer ORDER BY cCusCode")); q.next();) customers.push_back(q.str("cCusCode"));
+    for (auto q = c.query(QStringLiteral("SELECT cVenCode FROM vendor ORDER BY cVenCode")); q.next();) vendors.push_back(q.str("cVenCode"));
+    for (auto q = c.query(QStringLiteral("SELECT cDepCode FROM department WHERE bDepEnd = 1 ORDER BY cDepCode")); q.next();) depts.push_back(q.str("cDepCode"));
+    for (auto q = c.query(QStringLiteral("SELECT cPersonCode, cDepCode FROM person ORDER BY cPersonCode")); q.next();)
+        persons.push_back({q.str("cPersonCode"), q.str("cDepCode")});
+
+    std::vector<Account> all;
+    for (auto q = c.query(QStringLiteral("SELECT ccode, cexch_name, bcus, bsup, bperson, bdept, bitem, cass_item FROM code "
+                                         "WHERE bend = 1 ORDER BY ccode"));
+         q.next();)
+        all.push_back({q.str("ccode"), q.str("cexch_name"), q.integer("bcus") == 1, q.integer("bsup") == 1,
+                       q.integer("bperson") == 1, q.integer("bdept") == 1, q.integer("bitem") == 1, q.str("cass_item")});
+    std::vector<Account> accounts;
+    for (const Account& a : all) {
+        if (a.item && !items.contains(a.itemClass)) {
+            std::vector<QString> list;
+            const QString t = QStringLiteral("fitemss") + a.itemClass;
+            if (DbConnection::isSafeIdentifier(t) && c.tableExists(t))
+                for (auto iq = c.query(QStringLiteral("SELECT citemcode FROM %1 ORDER BY citemcode").arg(t)); iq.next();)
+                    list.push_back(iq.str("citemcode"));
+            items.insert(a.itemClass, list);
+        }
+        // An account whose items cannot be filled is left out.
+        if ((a.cus && customers.empty()) || (a.sup && vendors.empty()) || (a.person && persons.empty())
+            || (a.dept && depts.empty()) || (a.item && items.value(a.itemClass).empty()))
+            continue;
+        accounts.push_back(a);
+    }
+    if (accounts.size() < 2) throw DbError(32, QStringLiteral("科目太少，不能生成凭证"));
+
+    QHash<QString, double> rates;
+    for (auto q = c.query(QStringLiteral("SELECT cexch_name, iperiod, nflat FROM exch WHERE itype = 2")); q.next();)
+        rates.insert(q.str("cexch_name") + QLatin1Char('/') + QString::number(q.integer("iperiod")), q.dbl("nflat"));
+
+    const QVariant signRow = c.scalar(QStringLiteral("SELECT csign FROM dsign ORDER BY isignseq LIMIT 1"));
+    if (!signRow.isValid()) throw DbError(33, QStringLiteral("没有凭证类别"));
+    const QString csign = signRow.toString();
+    const int isignseq = c.scalar(QStringLiteral("SELECT isignseq FROM dsign WHERE csign = ?"), {csign}).toInt();
+
+    int nextNo[13];
+    qint64 perPeriod[13] = {};
+    for (qint64 k = 0; k < o.count; ++k) ++perPeriod[1 + k * 12 / o.count];
+    for (int p = 1; p <= 12; ++p) {
+        nextNo[p] = c.scalar(QStringLiteral("SELECT coalesce(max(ino_id), 0) FROM GL_accvouch WHERE iperiod = ? AND csign = ?"),
+                             {p, csign}).toInt() + 1;
+        if (nextNo[p] - 1 + perPeriod[p] > 32767)
+            throw DbError(31, QStringLiteral("第 %1 期的凭证号将超过 32767").arg(p));
+    }
+
+    // Clue numbers of the new vouchers, taken from the counter in one block.
+    qint64 clue = 0;
+    {
+        DbTransaction tx(c);
+        c.Execute(QStringLiteral("INSERT INTO GL_ClueCounter (ctype, cflag, inum) SELECT 'PZ', 'GL', 0 "
+                                 "WHERE NOT EXISTS (SELECT 1 FROM GL_ClueCounter WHERE ctype = 'PZ' AND cflag = 'GL')"));
+        c.Execute(QStringLiteral("UPDATE GL_ClueCounter SET inum = inum + ? WHERE ctype = 'PZ' AND cflag = 'GL'"), {o.count});
+        clue = c.scalar(QStringLiteral("SELECT inum FROM GL_ClueCounter WHERE ctype = 'PZ' AND cflag = 'GL'")).toLongLong() - o.count;
+        tx.commit();
+    }
+
+    Rng rng(o.seed);
+    Writer w(c);
+    SampleVoucherResult r;
+    constexpr qint64 kBatchLines = 5000;
+    qint64 batchLines = 0;
+    qint64 indexInPeriod[13] = {};
+    const QString maker = QStringLiteral("演示");
+
+    c.BeginTrans();
+    try {
+        for (qint64 k = 0; k < o.count; ++k) {
+            const int period = int(1 + k * 12 / o.count);
+            const QDate first(o.year, period, 1);
+            const QDate date = first.addDays(int(indexInPeriod[period]++ * first.daysInMonth() / perPeriod[period]));
+            const int ino = nextNo[period]++;
+            const int lines = 2 + int(rng.below(7));
+            const int debits = 1 + int(rng.below(quint64(lines - 1)));
+            const int credits = lines - debits;
+
+            // Amounts in cents: debit lines at random, the total cut into the credit lines.
+            std::vector<qint64> amounts;
+            qint64 total = 0;
+            for (int i = 0; i < debits; ++i) {
+                const qint64 a = 100 + qint64(rng.below(100000000));
+                amounts.push_back(a);
+                total += a;
+            }
+            std::vector<qint64> cuts;
+            for (int i = 0; i < credits - 1; ++i) cuts.push_back(1 + qint64(rng.below(quint64(total - 1))));
+            std::sort(cuts.begin(), cuts.end());
+            qint64 prev = 0;
+            for (qint64 cut : cuts) {
+                amounts.push_back(std::max<qint64>(cut - prev, 0));
+                prev = cut;
+            }
+            amounts.push_back(total - prev);
+            // Equal cuts leave a zero line: move one cent into it from the largest credit line.
+            for (int i = debits; i < lines; ++i)
+                if (amounts[i] == 0) {
+                    auto big = std::max_element(amounts.begin() + debits, amounts.end());
+                    --*big;
+                    amounts[i] = 1;
+                }
+
+            const QString digest = kDigests[int(rng.below(kDigests.size()))];
+            const int idoc = int(rng.below(4));
+            const QString clueText = QString::number(++clue);
+            for (int i = 0; i < lines; ++i) {
+                const Account& a = rng.pick(accounts);
+                const bool debit = i < debits;
+                const Money amt = Money::fromRaw(amounts[i] * 100);
+                Money fc;
+                QVariant rate = 0.0;
+                if (!a.exch.isEmpty()) {
+                    const double nf = rates.value(a.exch + QLatin1Char('/') + QString::number(period), 1.0);
+                    rate = nf;
+                    fc = Money::fromDouble(amt.toDouble() / nf).rounded(2);
+                }
+                QVariant dept = nullText(), person = nullText(), cus = nullText(), sup = nullText(), item = nullText(),
+                         itemClass = nullText();
+                if (a.person) {
+                    const Person& p = rng.pick(persons);
+                    person = p.code;
+                    dept = p.dept;
+                }
+                if (a.dept) dept = rng.pick(depts);
+                if (a.cus) cus = rng.pick(customers);
+                if (a.sup) sup = rng.pick(vendors);
+                if (a.item) {
+                    item = rng.pick(items[a.itemClass]);
+                    itemClass = a.itemClass;
+                }
+                w.add({0, period, csign, isignseq, ino, i + 1, date, idoc, maker, nullText(), nullText(), nullText(),
+                       QVariant(QMetaType::fromType<int>()), QString(), clueText, date, 1, 1, 0,
+                       digest, a.code, a.exch.isEmpty() ? nullText() : QVariant(a.exch),
+                       (debit ? amt : Money()).toDb(), (debit ? Money() : amt).toDb(),
+                       (debit ? fc : Money()).toDb(), (debit ? Money() : fc).toDb(), rate, 0.0, 0.0,
+                       dept, person, cus, sup, item, itemClass, 1, 1, 1, 1, 1, 0});
+            }
+            ++r.vouchers;
+            r.lines += lines;
+            batchLines += lines;
+            if (batchLines >= kBatchLines || k + 1 == o.count) {
+                w.flush();
+                c.CommitTrans();
+                batchLines = 0;
+                if (progress && !progress(r.vouchers, o.count) && k + 1 < o.count) {
+                    r.stopped = true;
+                    return r;
+                }
+                if (k + 1 < o.count) c.BeginTrans();
+            }
+        }
+    } catch (...) {
+        if (c.transactionDepth() > 0) c.Rollback();
+        throw;
+    }
+    return r;
+}
+
+} // namespace gl::schema

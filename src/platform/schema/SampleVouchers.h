@@ -1,0 +1,33 @@
+#pragma once
+// Balanced sample vouchers for demonstrations and benchmarks.
+#include <QString>
+#include <functional>
+
+namespace gl {
+class DbConnection;
+}
+
+namespace gl::schema {
+
+struct SampleVoucherOptions {
+    QString acc = QStringLiteral("001");
+    int year = 2026;
+    qint64 count = 0;   // vouchers
+    qint64 seed = 1;
+};
+
+struct SampleVoucherResult {
+    qint64 vouchers = 0;
+    qint64 lines = 0;
+    bool stopped = false;
+};
+
+// Writes count vouchers of two to eight lines each, spread over the twelve periods of the
+// year, numbered after the vouchers already there, unaudited and unposted. Lines on
+// accounts with auxiliary items get them. The same seed on the same account set gives the
+// same vouchers. Work is committed every few thousand lines; progress(done, total) is
+// called after each commit and stops the run by returning false.
+SampleVoucherResult writeSampleVouchers(DbConnection& c, const SampleVoucherOptions& o,
+                                        const std::function<bool(qint64, qint64)>& progress = {});
+
+} // namespace gl::schema

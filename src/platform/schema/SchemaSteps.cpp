@@ -1,0 +1,85 @@
+#include "SchemaSteps.h"
+#include "SessionSchema.h"
+
+#include <QDateTime>
+
+namespace gl::schema {
+
+// Upgrade steps. A step, once released, is never edited: a later change of layout or
+// base rows is a new step with the next number at the end of its list. Every step runs
+// inside a save point and is recorded in schema_version.
+
+const QList<UpgradeStep>& systemSteps()
+{
+    static const QList<UpgradeStep> steps = {
+        {1, [](DbConnection& c) {
+             for (const TableDef& t : systemTablesV1()) createTable(c, t);
+             const QString sql = QStringLiteral("INSERT INTO GL_ItemStructure (cField_Name, cText, iLength) VALUES (?, ?, ?)");
+             c.Execute(sql, {QStringLiteral("cInvName"), QStringLiteral("存货名称"), 60});
+             c.Execute(sql, {QStringLiteral("citemname"), QStringLiteral("项目名称"), 60});
+         }},
+    };
+    return steps;
+}
+
+const QList<UpgradeStep>& companySteps()
+{
+    static const QList<UpgradeStep> steps = {
+        {1, [](DbConnection& c) {
+             for (const TableDef& t : companyTablesV1()) createTable(c, t);
+             // Keyed lookups of the auxiliary balances by department / project.
+             c.Execute(QStringLiteral("CREATE INDEX ccode_dept ON GL_accass (ccode, cdept_id, cperson_id, iperiod)"));
+             c.Execute(QStringLiteral("CREATE INDEX ccode_item ON GL_accass (ccode, citem_class, citem_id, iperiod)"));
+             insertOptionRows(c);
+         }},
+    };
+    return steps;
+}
+
+bool ownTableExists(DbConnection& c, const QString& table)
+{
+    if (c.isSqlite())
+        return c.scalar(QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"),
+                        {table}).toInt() > 0;
+    return c.scalar(QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema() "
+                                   "AND table_name = lower(?)"),
+                    {table}).toInt() > 0;
+}
+
+void createTable(DbConnection& c, const TableDef& t)
+{
+    // An identity column is the key already; naming it again as key would declare two.
+    TableDef def = t;
+    for (const ColumnDef& col : t.columns())
+        if (col.type == ColType::Identity && t.primaryKey() == QStringList{col.name}) def.key({});
+    for (const QString& sql : def.createSql(c.backend())) c.Execute(sql);
+}
+
+namespace {
+int recordedVersion(DbConnection& c)
+{
+    if (!ownTableExists(c, QStringLiteral("schema_version"))) {
+        TableDef v(QStringLiteral("schema_version"));
+        v.integer("iversion").notNull().datetime("dapplied");
+        v.key({"iversion"});
+        createTable(c, v);
+        return 0;
+    }
+    return c.scalar(QStringLiteral("SELECT coalesce(max(iversion), 0) FROM schema_version")).toInt();
+}
+} // namespace
+
+void applySteps(DbConnection& c, const QList<UpgradeStep>& steps)
+{
+    DbTransaction tx(c);
+    const int have = recordedVersion(c);
+    for (const UpgradeStep& s : steps) {
+        if (s.version <= have) continue;
+        s.apply(c);
+        c.Execute(QStringLiteral("INSERT INTO schema_version (iversion, dapplied) VALUES (?, ?)"),
+                  {s.version, QDateTime::currentDateTime()});
+    }
+    tx.commit();
+}
+
+} // namespace gl::schema
