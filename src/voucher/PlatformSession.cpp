@@ -1,0 +1,145 @@
+#include "PlatformSession.h"
+
+#include "platform/login/LoginObject.h"
+#include "platform/session/DataAuth.h"
+#include "platform/session/SysObject.h"
+
+namespace gl::pz {
+
+PlatformSession::PlatformSession(LoginObject* login, SysObject* sys) : login_(login), sys_(sys)
+{
+    auth_ = std::make_unique<DataAuth>();
+    auth_->Init(sys_->AccConn(), login_->UserId(), login_->IsAdmin());
+}
+
+PlatformSession::~PlatformSession() = default;
+
+DbConnectionPtr PlatformSession::accConn() { return sys_->AccConn(); }
+DbConnectionPtr PlatformSession::sysConn() { return sys_->SysConn(); }
+QString PlatformSession::stationId() { return sys_->StationId(); }
+QString PlatformSession::userId() { return login_->UserId(); }
+QString PlatformSession::userName() { return sys_->CurUser().Name; }
+bool PlatformSession::isAdmin() { return login_->IsAdmin(); }
+bool PlatformSession::isGroupMode() { return login_->IsGroupMode(); }
+QString PlatformSession::accId() { return login_->AccId(); }
+int PlatformSession::year() { return login_->iYear(); }
+QString PlatformSession::authName(const QString& functionId) { return sys_->AuthName(functionId); }
+QString PlatformSession::outVouchTable() { return sys_->OutVouchTable(); }
+QString PlatformSession::option(const QString& sys, const QString& key) { return sys_->GetOption(sys, key); }
+bool PlatformSession::taskExec(const QString& id, int flag) { return login_->TaskExec(id, flag, 0); }
+int PlatformSession::errNumber() { return login_->ErrNumber(); }
+QString PlatformSession::errDescription() { return login_->ErrDescription(); }
+void PlatformSession::clearError() { login_->ClearError(); }
+
+bool PlatformSession::lockVouch(int period, const QString& sign, int no, const QString& authId)
+{
+    return sys_->LockVouch(period, sign, no, authId);
+}
+bool PlatformSession::lockOutVouch(int period, const QString& coutsign, const QString& coutno, const QString& authId,
+                                   const QString& sysName)
+{
+    return sys_->LockOutVouch(period, coutsign, coutno, authId, sysName);
+}
+void PlatformSession::unlockVouch(int period, const QString& sign, int no, bool newVoucher)
+{
+    sys_->UnlockVouch(period, sign, no, newVoucher);
+}
+void PlatformSession::unlockOutVouch(int period, const QString& coutsign, const QString& coutno, const QString& sysName)
+{
+    sys_->UnlockOutVouch(period, coutsign, coutno, false, sysName);
+}
+int PlatformSession::nextVouchNo(int period, const QString& sign, bool reserve, const QString& authId)
+{
+    return sys_->NextVouchNo(period, sign, reserve, authId);
+}
+
+QDate PlatformSession::periodStart(int period) { return sys_->Periods().MonthDate(period - 1, 0); }
+QDate PlatformSession::periodEnd(int period) { return sys_->Periods().MonthDate(period - 1, 1); }
+int PlatformSession::dateToPeriod(const QDate& d) { return sys_->DateToPeriod(d); }
+QDate PlatformSession::startDate() { return sys_->StartInfo().Date; }
+
+SignInfo PlatformSession::sign(const QString& csign)
+{
+    SignInfo out;
+    SignRec r;
+    if (!csign.isEmpty() && sys_->GetSign(csign, r) && r.Found) {
+        out.exists = true;
+        out.name = r.Name;
+        out.seq = r.SignSeq;
+        out.limitKind = r.LimitKind;
+    }
+    return out;
+}
+
+KmInfo PlatformSession::km(const QString& code)
+{
+    KmInfo k;
+    KmPro p;
+    if (code.isEmpty() || !sys_->GetKmPro(code, p) || !p.Found) return k;
+    k.exists = true;
+    k.code = p.Code;
+    k.name = p.Name;
+    k.kmClass = p.ClassName;
+    k.isEnd = p.IsEnd;
+    k.isClosed = p.IsClosed;
+    k.isDept = p.IsDept;
+    k.isPerson = p.IsPerson;
+    k.isCus = p.IsCus;
+    k.isVen = p.IsVen;
+    k.isCashOrBank = p.IsCashOrBank;
+    k.isBank = p.IsBank;
+    k.isCashItem = p.IsCashItem;
+    k.debitSide = p.DebitSide;
+    k.itemClass = p.ItemClass;
+    k.deptPersonItemClass = p.DeptPersonItemClass;
+    k.otherSys = p.OtherSys;
+    return k;
+}
+
+QStringList PlatformSession::kmClasses()
+{
+    QStringList out;
+    for (const KmClassItem& c : sys_->KmClasses()) out << c.Name;
+    return out;
+}
+
+QString PlatformSession::resolveDept(const QString& code) { return sys_->ResolveDept(code, 0); }
+bool PlatformSession::deptIsEnd(const QString& code)
+{
+    DeptRec r;
+    return sys_->GetDept(code, r) && r.IsEnd;
+}
+QString PlatformSession::resolvePerson(const QString& person, const QString& dept) { return sys_->ResolvePerson(person, 0, dept); }
+QString PlatformSession::personDept(const QString& person)
+{
+    PersonRec r;
+    return sys_->GetPerson(person, r) ? r.DeptCode : QString();
+}
+QString PlatformSession::resolveItem(const QString& cls, const QString& item) { return sys_->ResolveItem(cls, item, 0); }
+bool PlatformSession::itemClosed(const QString& cls, const QString& item)
+{
+    ItemRec r;
+    return sys_->GetItem(cls, item, r) && r.IsClosed;
+}
+QString PlatformSession::resolveCus(const QString& code) { return sys_->ResolveCus(code, 0); }
+QString PlatformSession::resolveVen(const QString& code) { return sys_->ResolveVen(code, 0); }
+bool PlatformSession::checkCodeText(const QString& code) { return sys_->CheckCodeText(code); }
+
+bool PlatformSession::hasRight(const QString& kind, const QString& code, const QString& cls, const QString& mode)
+{
+    return auth_->HasRight(kind, code, cls == QLatin1String("0") ? QString() : cls, mode);
+}
+
+QString PlatformSession::userDefType(int n)
+{
+    UserDefRec r;
+    return sys_->GetUserDefItem(QStringLiteral("cDefine%1").arg(n), r) && r.Found ? r.Type : QString();
+}
+
+int PlatformSession::userDefLength(int n)
+{
+    UserDefRec r;
+    return sys_->GetUserDefItem(QStringLiteral("cDefine%1").arg(n), r) && r.Found ? r.Length : 0;
+}
+
+} // namespace gl::pz

@@ -1,0 +1,505 @@
+// Checks of a voucher: lines, accounts, header, date order, edit permission, amount authority.
+#include "PzEngine.h"
+#include "PzRights.h"
+#include "PzState.h"
+#include "PzUtil.h"
+#include "PzWindow.h"
+
+#include "platform/db/DbRecordset.h"
+#include "platform/login/PasswordHash.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QSet>
+
+namespace gl::pz {
+
+namespace {
+const Money kCent = Money::fromRaw(100); // 0.01
+
+QString linePrefix(int lineNo) { return QStringLiteral("第 %1 条分录: ").arg(lineNo); }
+
+bool refuse(const QString& text, int lineNo = 0, bool silent = false)
+{
+    if (!silent) pzMsg((lineNo ? linePrefix(lineNo) : QString()) + text, ui::vbCritical);
+    return false;
+}
+
+QString ymd(const QDate& d) { return d.toString(QStringLiteral("yyyy.MM.dd")); }
+} // namespace
+
+bool IsCodeRemarkEmpty(const QString& ccode, int inid)
+{
+    PzCallState& c = pzc();
+    try {
+        if (acc().scalar(QStringLiteral("SELECT count(*) FROM gl_coderemarkitem WHERE ccode = ?"), {ccode}).toInt() == 0) return false;
+    } catch (const DbError&) {
+        return false;
+    }
+    try {
+        return acc().scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE inid = ?").arg(c.tmpCodeRemark), {inid}).toInt() == 0;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+bool Km_Valid(QString& ccode, QString& control, int lineNo, bool silent)
+{
+    PzCallState& c = pzc();
+    try {
+        const KmInfo km = pzsys().km(ccode.trimmed());
+        if (!km.exists || ccode.trimmed().isEmpty()) return refuse(QStringLiteral("科目为空或不是合法科目,请输入科目"), lineNo, silent);
+        if (km.isClosed) return refuse(QStringLiteral("不能使用已封存科目"), lineNo, silent);
+        DbRecordset rs = acc().OpenRecordset(QStringLiteral("SELECT ccode, bitem, cass_item FROM code WHERE ccode = ?"), {km.code});
+        if (rs.Eof()) return false;
+        if (rs.integer(QStringLiteral("bitem")) != 0 && rs.str(QStringLiteral("cass_item")).trimmed().isEmpty())
+            return refuse(QStringLiteral("此项目核算科目没有指定项目大类"), lineNo, silent);
+        if (!km.isEnd) return refuse(QStringLiteral("不是末级科目"), lineNo, silent);
+        if (!pzsys().isAdmin() && c.mode != ModeAudit && c.mode != ModeTransfer &&
+            optionTrue(QStringLiteral("GL"), QStringLiteral("bVouchCode")) &&
+            !pzsys().hasRight(QStringLiteral("code"), km.code, QStringLiteral("0"), QStringLiteral("W")))
+            return refuse(QStringLiteral("没有使用此科目进行制单的权限"), lineNo, silent);
+        if (c.mode == ModeEntry || c.mode == ModeTransfer) {
+            if (km.otherSys == QLatin1String("AR") && !c.useYSKM) return refuse(QStringLiteral("不能使用[应收系统]的受控科目"), lineNo, silent);
+            if (km.otherSys == QLatin1String("AP") && !c.useYFKM) return refuse(QStringLiteral("不能使用[应付系统]的受控科目"), lineNo, silent);
+            if (km.otherSys == QLatin1String("IA") && !c.useCHKM)
+                return refuse(QStringLiteral("不能使用[") + GetSysName(QStringLiteral("IA")) + QStringLiteral("]的受控科目"), lineNo, silent);
+        }
+        ccode = km.code;
+        Q_UNUSED(control);
+        return true;
+    } catch (const DbError& e) {
+        if (!silent) ui::MsgBox(e.description(), ui::vbCritical, QStringLiteral("Km_Valid"));
+        return false;
+    }
+}
+
+bool CheckFlLineRs(const PzLine& l, int n)
+{
+    PzCallState& c = pzc();
+    if (l.cdigest.trimmed().isEmpty()) return refuse(QStringLiteral("摘要不能为空"), n);
+    if (!l.md.isZero() && !l.mc.isZero()) return refuse(QStringLiteral("借方金额和贷方金额不能同时不为0"), n);
+    if (l.md.isZero() && l.mc.isZero()) return refuse(QStringLiteral("借方金额和贷方金额不能同时为0"), n);
+    if (l.ccode.trimmed().isEmpty()) return refuse(QStringLiteral("科目为空,请输入科目"), n);
+    QString code = l.ccode, control = l.ccodecontrol;
+    if (!Km_Valid(code, control, n)) return false;
+    const KmInfo km = pzsys().km(code);
+    if (!l.csettle.isEmpty()) {
+        if (!pzsys().checkCodeText(l.csettle)) return refuse(QStringLiteral("结算方式不合法"), n);
+        DbRecordset rs = acc().OpenRecordset(QStringLiteral("SELECT bssend FROM SettleStyle WHERE cSSCode = ?"), {l.csettle});
+        if (rs.Eof()) return refuse(QStringLiteral("结算方式不合法"), n);
+        if (!rs.flag(QStringLiteral("bssend"))) return refuse(QStringLiteral("结算方式非末级"), n);
+    }
+    if (km.isDept || km.isPerson) {
+        if (l.cdept_id.isEmpty()) return refuse(QStringLiteral("部门核算或个人往来科目的部门不能为空"), n);
+        if (pzsys().resolveDept(l.cdept_id).isEmpty()) return refuse(QStringLiteral("部门不合法"), n);
+        if (!km.isPerson && !pzsys().deptIsEnd(l.cdept_id)) return refuse(QStringLiteral("不是末级部门"), n);
+    }
+    if (km.isPerson) {
+        if (l.cperson_id.isEmpty()) return refuse(QStringLiteral("个人往来科目的姓名不能为空"), n);
+        if (pzsys().resolvePerson(l.cperson_id, l.cdept_id).isEmpty()) return refuse(QStringLiteral("职员不合法"), n);
+    }
+    if (!km.itemClass.isEmpty()) {
+        if (l.citem_id.isEmpty()) return refuse(QStringLiteral("项目核算科目的项目不能为空"), n);
+        if (pzsys().resolveItem(km.itemClass, l.citem_id).isEmpty()) return refuse(QStringLiteral("项目不合法"), n);
+        bool numeric = false;
+        km.itemClass.toInt(&numeric);
+        if (numeric && pzsys().itemClosed(km.itemClass, l.citem_id)) return refuse(QStringLiteral("项目已结算"), n);
+    }
+    const bool outsideRule = c.mode > ModeSign;
+    if (km.isCus) {
+        const bool required = outsideRule ? (l.bPCSedit && l.bCusSupInput) : optionTrue(QStringLiteral("AA"), QStringLiteral("iCtlStlCust"));
+        if (l.ccus_id.isEmpty() && required) return refuse(QStringLiteral("客户往来科目的客户不能为空"), n);
+        if (!l.ccus_id.isEmpty() && pzsys().resolveCus(l.ccus_id).isEmpty()) return refuse(QStringLiteral("客户不合法"), n);
+    }
+    if (km.isVen) {
+        const bool required = outsideRule ? (l.bPCSedit && l.bCusSupInput) : optionTrue(QStringLiteral("AA"), QStringLiteral("iCtlStlProvid"));
+        if (l.csup_id.isEmpty() && required) return refuse(QStringLiteral("供应商往来科目的供应商不能为空"), n);
+        if (!l.csup_id.isEmpty() && pzsys().resolveVen(l.csup_id).isEmpty()) return refuse(QStringLiteral("供应商不合法"), n);
+    }
+    if (!km.deptPersonItemClass.isEmpty()) {
+        if (l.cperson_id.isEmpty()) return refuse(QStringLiteral("个人往来科目的姓名不能为空"), n);
+        if (l.cdept_id.isEmpty()) return refuse(QStringLiteral("部门核算的部门不能为空"), n);
+        if (pzsys().resolveDept(l.cdept_id).isEmpty()) return refuse(QStringLiteral("部门不合法"), n);
+        if (!pzsys().deptIsEnd(l.cdept_id)) return refuse(QStringLiteral("不是末级部门"), n);
+        if (pzsys().personDept(l.cperson_id) != l.cdept_id) return refuse(QStringLiteral("个人不属于此部门!"), n);
+        if (l.citem_id.isEmpty()) return refuse(QStringLiteral("项目核算科目的项目不能为空"), n);
+        if (pzsys().resolveItem(km.deptPersonItemClass, l.citem_id).isEmpty()) return refuse(QStringLiteral("项目不合法"), n);
+    }
+    if (c.mode != ModeAudit && c.codeRemark && IsCodeRemarkEmpty(code, l.inid)) return refuse(QStringLiteral("科目备查不能为空"), n);
+    return true;
+}
+
+bool VouchTypeKmLimit(const QString& csign)
+{
+    const SignInfo si = pzsys().sign(csign);
+    if (!si.exists) return refuse(QStringLiteral("凭证类别不合法"));
+    const int kind = si.limitKind;
+    if (kind < 1 || kind > 6) return true;
+    try {
+        QString cond;
+        if (kind == 1 || kind == 5) cond = QStringLiteral(" AND t.md <> 0");
+        if (kind == 2 || kind == 6) cond = QStringLiteral(" AND t.mc <> 0");
+        const bool found = acc().scalar(QStringLiteral("SELECT count(*) FROM %1 t INNER JOIN dsigns s ON t.ccode LIKE s.ccode || '%' "
+                                                       "WHERE s.csign = ?%2").arg(pzc().tmpAccVouch, cond),
+                                        {csign}).toInt() > 0;
+        static const char* const texts[] = {"", "不满足借方必有条件", "不满足贷方必有条件", "不满足借贷必无条件",
+                                            "不满足凭证必有条件", "不满足借方必无条件", "不满足贷方必无条件"};
+        const bool mustHave = kind == 1 || kind == 2 || kind == 4;
+        if (mustHave != found) return refuse(QString::fromUtf8(texts[kind]));
+        return true;
+    } catch (const DbError& e) {
+        ui::MsgBox(e.description(), ui::vbCritical, QStringLiteral("VouchTypeKmLimit"));
+        return false;
+    }
+}
+
+bool CheckArchiveValue(const QString& code, const QString& dateCol, const QString& keyCol, const QString& table)
+{
+    try {
+        const QString t = DbConnection::checkedIdentifier(table), d = DbConnection::checkedIdentifier(dateCol),
+                      k = DbConnection::checkedIdentifier(keyCol);
+        const QVariant v = acc().scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %1 IS NOT NULL").arg(d, t, k), {code});
+        if (!v.isValid() || v.isNull()) return true;
+        return TextToDate(head().cdate_text) < variantToDate(v);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool IsSerial(const QString& csign, const QDate& date, bool silent, int* no)
+{
+    PzCallState& c = pzc();
+    if (optionTrue(QStringLiteral("GL"), QStringLiteral("bProofSndSprt"))) return true;
+    auto fail = [&](const QString& text) {
+        if (!silent) pzMsg(text, ui::vbCritical);
+        return false;
+    };
+    try {
+        DbConnection& db = acc();
+        const bool isNew = (c.mode == ModeEntry && c.state == StateNew) ||
+                           ((c.mode == ModeTransfer || c.mode == ModeOutEntry) && !csign.isEmpty());
+        const bool stored = (c.mode == ModeEntry && c.state == StateModified) || c.mode == ModeOutQuery;
+        if (isNew) {
+            const int period = pzsys().dateToPeriod(date);
+            bool gap = false;
+            if (no) {
+                const QVariant mx = db.scalar(QStringLiteral("SELECT max(ino_id) FROM GL_accvouch WHERE iperiod = ? AND csign = ?"), {period, csign});
+                if (!mx.isValid() || mx.isNull()) return true;
+                gap = *no < mx.toInt();
+            }
+            if (!optionTrue(QStringLiteral("GL"), QStringLiteral("bAutoInsertPZNum")) || !no || !gap) {
+                const QDate latest = variantToDate(db.scalar(QStringLiteral("SELECT max(dbill_date) FROM GL_accvouch WHERE iperiod = ? AND csign = ?"),
+                                                             {period, csign}));
+                if (!latest.isValid() || date >= latest) return true;
+                return fail(QStringLiteral("日期不序时,[") + csign + QStringLiteral("]类凭证已制单到[") + ymd(latest) + QStringLiteral("]"));
+            }
+            DbRecordset before = db.OpenRecordset(QStringLiteral("SELECT dbill_date FROM GL_accvouch WHERE iperiod = ? AND csign = ? AND inid = 1 "
+                                                                 "AND ino_id < ? ORDER BY ino_id DESC LIMIT 1"),
+                                                  {period, csign, *no});
+            if (before.Eof()) return true;
+            DbRecordset after = db.OpenRecordset(QStringLiteral("SELECT dbill_date FROM GL_accvouch WHERE iperiod = ? AND csign = ? AND inid = 1 "
+                                                                "AND ino_id > ? ORDER BY ino_id LIMIT 1"),
+                                                 {period, csign, *no});
+            const QDate lo = before.date(QStringLiteral("dbill_date"));
+            const QDate hi = after.Eof() ? date : after.date(QStringLiteral("dbill_date"));
+            if (date >= qMin(lo, hi) && date <= qMax(lo, hi)) return true;
+            return fail(QStringLiteral("日期不序时,此张凭证制单日期必须在[") + ymd(qMin(lo, hi)) + QStringLiteral(" - ") + ymd(qMax(lo, hi)) +
+                        QStringLiteral("]"));
+        }
+        if (stored) {
+            const int period = c.head.iperiod;
+            DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT dbill_date, ino_id FROM GL_accvouch WHERE iperiod = ? AND csign = ? AND inid = 1 "
+                                                             "ORDER BY dbill_date, ino_id"),
+                                              {period, csign});
+            if (!rs.FindFirst(QStringLiteral("ino_id = %1").arg(c.head.ino_id))) return true;
+            const int pos = rs.AbsolutePosition();
+            QDate lo = pzsys().periodStart(period), hi = pzsys().periodEnd(period);
+            if (pos > 0) {
+                rs.setAbsolutePosition(pos - 1);
+                lo = rs.date(QStringLiteral("dbill_date"));
+            }
+            if (pos + 1 < rs.RecordCount()) {
+                rs.setAbsolutePosition(pos + 1);
+                hi = rs.date(QStringLiteral("dbill_date"));
+            }
+            if (date >= lo && date <= hi) return true;
+            return fail(QStringLiteral("日期不序时,此张凭证制单日期必须在[") + ymd(lo) + QStringLiteral(" - ") + ymd(hi) + QStringLiteral("]"));
+        }
+        return true;
+    } catch (const DbError& e) {
+        ui::MsgBox(e.description(), ui::vbInformation, QStringLiteral("IsSerial"));
+        return false;
+    }
+}
+
+bool CheckPzHead()
+{
+    PzCallState& c = pzc();
+    const PzHead& h = c.head;
+    try {
+        if (!pzsys().sign(h.csign).exists) return refuse(QStringLiteral("凭证类别不合法"));
+        if ((c.mode == ModeEntry || c.mode == ModeTransfer) && pzsys().isGroupMode() && acc().tableExists(QStringLiteral("GF_CompanySign")) &&
+            acc().scalar(QStringLiteral("SELECT count(*) FROM GF_CompanySign WHERE csign = ?"), {h.csign.trimmed()}).toInt() > 0)
+            return refuse(QStringLiteral("凭证类别为子公司凭证类别，无法生成凭证"));
+        const QDate d = TextToDate(h.cdate_text);
+        if (!d.isValid()) return refuse(QStringLiteral("不是合法的公历日期"));
+        if (d < pzsys().startDate()) return refuse(QStringLiteral("日期不能超前建账日期"));
+        if (d < pzsys().periodStart(1) || d > pzsys().periodEnd(12)) return refuse(QStringLiteral("日期必须在当前会计年度内"));
+        if (c.mode != ModeAudit) {
+            if (d > QDate::currentDate()) return refuse(QStringLiteral("日期不能滞后系统日期"));
+            const int period = pzsys().dateToPeriod(d);
+            if (!h.coutsysname.isEmpty() && h.coutsysname != QLatin1String("GL")) {
+                const QString col = QStringLiteral("bflag_") + h.coutsysname;
+                if (DbConnection::isSafeIdentifier(col)) {
+                    bool known = false;
+                    for (const QString& cl : acc().columns(QStringLiteral("GL_mend")))
+                        if (cl.compare(col, Qt::CaseInsensitive) == 0) known = true;
+                    if (known && acc().scalar(QStringLiteral("SELECT %1 FROM GL_mend WHERE iperiod = ?").arg(col), {period}).toInt() != 0)
+                        return refuse(QStringLiteral("制单日期所在月份已经结账[") + GetSysName(h.coutsysname) + QStringLiteral("]，请重新输入日期"));
+                }
+            } else if (acc().scalar(QStringLiteral("SELECT bflag FROM GL_mend WHERE iperiod = ?"), {period}).toInt() != 0) {
+                return refuse(QStringLiteral("制单日期所在月份已经结账，请重新输入日期"));
+            }
+        }
+        if (!optionTrue(QStringLiteral("GL"), QStringLiteral("bMakShtSort"))) return true;
+        int no = h.ino_id;
+        return IsSerial(h.csign, d, false, &no);
+    } catch (const DbError& e) {
+        pzMsg(e.description(), ui::vbOKOnly);
+        return false;
+    }
+}
+
+bool CheckVoucher(bool marker)
+{
+    PzCallState& c = pzc();
+    try {
+        const bool outsideMode = c.mode == ModeTransfer || c.mode == ModeOutEntry;
+        PzWindow* w = pzg().window;
+        if (w && !w->billReadOnly()) {
+            if (!w->finishCellEdit()) return false;
+            if (outsideMode && !marker) {
+                if (w->lineModified()) w->storeLine();
+                return true;
+            }
+            if (w->lineModified()) w->storeLine();
+        } else if (outsideMode && !marker) {
+            return true;
+        }
+        QList<PzLine> lines = readLines();
+        if (!c.hasOffBalance && lines.isEmpty()) return false;
+
+        bool offLine = false, ordinary = false;
+        if (c.hasOffBalance) {
+            if (lines.isEmpty()) return false;
+            for (const PzLine& l : lines) {
+                if (l.md.isZero() && l.mc.isZero()) continue;
+                if (pzsys().km(l.ccode).kmClass == QStringLiteral("表外科目")) offLine = true;
+                else ordinary = true;
+            }
+            if (offLine && ordinary)
+                return refuse(QStringLiteral("一张凭证或者只含非表外科目，或者只\r\n含表外科目，不能同时含有两类科目!"));
+        }
+        Money debit, credit;
+        for (const PzLine& l : lines) {
+            debit += l.md;
+            credit += l.mc;
+        }
+        if (!offLine && (debit - credit).abs() >= kCent) return refuse(QStringLiteral("此凭证借贷不平衡"));
+        if ((c.mode == ModeOutQuery || c.mode == ModeOutEntry) && c.head.bvouchmoneyhold &&
+            (debit - qMax(c.heldDebit, c.heldCredit)).abs() >= kCent)
+            return refuse(QStringLiteral("不能改变此凭证的合计金额"));
+        if (!CheckPzHead()) return false;
+
+        int n = 0, taken = 0;
+        for (const PzLine& l : lines) {
+            ++n;
+            if (l.cdigest.isEmpty() && l.ccode.isEmpty() && l.md.isZero() && l.mc.isZero()) continue;
+            ++taken;
+            if (!CheckFlLineRs(l, n)) return false;
+        }
+        bool ok = taken > 0;
+
+        if (!VouchTypeKmLimit(c.head.csign)) return false;
+        if (optionTrue(QStringLiteral("GL"), QStringLiteral("bXJLL")) && c.mode != ModeAudit && c.mode != ModeTransfer) {
+            for (const PzLine& l : lines) {
+                if (!pzsys().km(l.ccode).isCashItem) continue;
+                if (acc().scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE inid = ?").arg(c.tmpVouchCash), {l.inid}).toInt() == 0) {
+                    pzMsg(QStringLiteral("现金流量科目必须输入现金项目"), ui::vbOKOnly);
+                    return false;
+                }
+            }
+        }
+        if (c.wbCheck) {
+            QSet<QString> currencies;
+            Money fd, fc;
+            for (const PzLine& l : lines) {
+                currencies.insert(l.cexch_name);
+                fd += l.md_f;
+                fc += l.mc_f;
+            }
+            if (currencies.size() == 1 && !currencies.begin()->isEmpty() && fd != fc) {
+                // A foreign-currency imbalance refuses the voucher.
+                return refuse(QStringLiteral("此凭证外币借贷方不平。\r\n借方金额合计：") + fd.toString(2, true) +
+                              QStringLiteral("    贷方金额合计：") + fc.toString(2, true));
+            }
+        }
+        if (c.mode == ModeEntry && c.head.coutsysname.isEmpty() && !c.rights.isAdmin && !pzsys().isAdmin()) {
+            if (optionTrue(QStringLiteral("GL"), QStringLiteral("bVouchCtlPZLB")) &&
+                !pzsys().hasRight(QStringLiteral("dsign"), c.head.csign, QStringLiteral("0"), QStringLiteral("W")))
+                return refuse(QStringLiteral("对该凭证类别无权限"));
+            const bool byKm = optionTrue(QStringLiteral("GL"), QStringLiteral("bVouchCode"));
+            const bool ass = optionTrue(QStringLiteral("GL"), QStringLiteral("bPZFZCtlFZ"));
+            int denied = 0;
+            for (const PzLine& l : lines) {
+                auto no = [&](const QString& kind, const QString& code) {
+                    return !code.isEmpty() && !pzsys().hasRight(kind, code, QString(), QStringLiteral("W"));
+                };
+                if ((byKm && no(QStringLiteral("code"), l.ccode)) ||
+                    (ass && (no(QStringLiteral("person"), l.cperson_id) || no(QStringLiteral("department"), l.cdept_id) ||
+                             no(QStringLiteral("customer"), l.ccus_id) || no(QStringLiteral("vendor"), l.csup_id))) ||
+                    (!c.rights.noItemRights && l.citem_class != QLatin1String("ch") && !l.citem_id.isEmpty() &&
+                     !pzsys().hasRight(QStringLiteral("fitem"), l.citem_id, l.citem_class, QStringLiteral("W"))))
+                    ++denied;
+            }
+            if (denied > 0) {
+                ui::MsgBox(QStringLiteral("该用户无权生成该凭证！"), ui::vbOKOnly);
+                return false;
+            }
+        }
+        return ok;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+bool CanModifyVoucher()
+{
+    PzCallState& c = pzc();
+    PzHead& h = c.head;
+    const int st = c.state;
+    if (st == StateEmpty || st == StateNew || st == StateModified) {
+        if (!c.merged && (st == StateShown || st == StateOutShown)) c.state = StateModified;
+        h.cbill = pzsys().userName();
+        if (pzg().window) pzg().window->setHeadCell(11, h.cbill);
+        return true;
+    }
+    if (st == 5 || st == 6) return refuse(QStringLiteral("已记账凭证不能修改"));
+    GetFlagInfor();
+    if (h.ibook == 1) return refuse(QStringLiteral("已记账凭证不能修改"));
+    const bool generated = (c.mode == ModeTransfer || c.mode == ModeOutEntry) && h.iflag != 255;
+    const bool editable = (c.mode == ModeOutQuery || c.mode == ModeOutEntry) && h.bvouchedit;
+    if (c.mode == ModeEntry && st == StateOutShown) return refuse(QStringLiteral("外部凭证在总账系统中不能修改"));
+    if (c.mode == ModeOutQuery && st == StateShown) return refuse(QStringLiteral("外部系统不能修改总账填制的凭证"));
+    if (generated) return refuse(QStringLiteral("已生成的凭证不能修改"));
+    if (c.mode == ModeOutEntry && !editable) return refuse(QStringLiteral("此凭证不能修改"));
+    if (c.mode == ModeOutQuery && !editable) return refuse(QStringLiteral("此凭证不能修改"));
+    if (c.mode == ModeEntry || c.mode == ModeOutQuery) {
+        if (!h.ccheck.isEmpty()) return refuse(QStringLiteral("已复核的凭证不能修改,取消复核后方可修改"));
+        if (h.iflag == 1) return refuse(QStringLiteral("已作废的凭证不能修改,取消作废后方可修改"));
+        if (!h.ccashier.isEmpty()) return refuse(QStringLiteral("出纳签字凭证不能修改,取消签字后方可修改"));
+        if (!h.cMaster.isEmpty()) return refuse(QStringLiteral("主管签字凭证不能修改,取消签字后方可修改"));
+        if (h.cbill != pzsys().userName()) {
+            if (!optionTrue(QStringLiteral("GL"), QStringLiteral("bProofModify"))) return refuse(QStringLiteral("不能修改他人填制的凭证"));
+            if (optionTrue(QStringLiteral("GL"), QStringLiteral("bVouchCtlPZLB")) &&
+                !pzsys().hasRight(QStringLiteral("dsign"), h.csign.trimmed(), QStringLiteral("0"), QStringLiteral("W")))
+                return refuse(QStringLiteral("对该凭证类别无权权限"));
+            if (pzMsg(QStringLiteral("是否需要修改他人填制的凭证"), ui::vbYesNo | ui::vbQuestion) != ui::vbYes) return false;
+        }
+    }
+    if (c.mode == ModeTransfer || c.mode == ModeOutEntry) {
+        if (!pzsys().lockOutVouch(h.iperiod, h.coutsign, h.coutno_id, c.authId, h.coutsysname)) return false;
+    } else if (c.mode == ModeEntry || c.mode == ModeOutQuery) {
+        if (!pzsys().lockVouch(h.iperiod, h.csign, h.ino_id, c.authId)) return false;
+    }
+    if (!c.merged) c.state = StateModified;
+    h.cbill = pzsys().userName();
+    if (pzg().window) pzg().window->setHeadCell(11, h.cbill);
+    return true;
+}
+
+// ---- amount authority ----
+
+bool GetMoneyAuthCtl()
+{
+    try {
+        if (!optionTrue(QStringLiteral("GL"), QStringLiteral("bMoneyAuthCtl"))) return false;
+        if (pzsys().isAdmin()) return false;
+        return acc().scalar(QStringLiteral("SELECT count(*) FROM AA_HoldLevel WHERE cKey = 'code' AND cUserID = ?"),
+                            {pzsys().userId()}).toInt() > 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+static int heldLevel(const QString& userId, bool* found)
+{
+    DbRecordset rs = acc().OpenRecordset(QStringLiteral("SELECT iLevel FROM AA_HoldLevel WHERE cKey = 'code' AND cUserID = ?"), {userId});
+    *found = !rs.Eof();
+    return *found ? rs.integer(QStringLiteral("iLevel")) : 0;
+}
+
+bool CheckMoneyAuth(const QString& ccode, Money amount, int& level)
+{
+    level = 0;
+    try {
+        const QString userId = pzsys().userId();
+        if (userId.isEmpty()) return false;
+        DbRecordset rs = acc().OpenRecordset(QStringLiteral("SELECT * FROM AA_AuthLevel WHERE cKey = 'code' ORDER BY cItem"));
+        bool matched = false;
+        Money L[7];
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString item = rs.str(QStringLiteral("cItem")).trimmed();
+            if (item.isEmpty() || !ccode.startsWith(item)) continue;
+            matched = true;
+            L[1] = rs.money(QStringLiteral("FLevel1"));
+            for (int k = 2; k <= 6; ++k) {
+                const QString col = QStringLiteral("FLevel%1").arg(k);
+                L[k] = rs.isNull(col) ? Money::fromUnits(100000000000LL + (k - 2)) : rs.money(col);
+            }
+            break;
+        }
+        if (!matched) return true;
+        if (amount > L[6]) {
+            level = 7;
+            return false;
+        }
+        int k = 1;
+        if (amount > L[1])
+            for (k = 2; k <= 6; ++k)
+                if (L[k - 1] < amount && amount <= L[k]) break;
+        bool found = false;
+        const int held = heldLevel(userId, &found);
+        if (found && held < k) {
+            level = k;
+            return false;
+        }
+        return true;
+    } catch (...) {
+        // Any error refuses: the amount then needs an authorizer.
+        level = 7;
+        return false;
+    }
+}
+
+bool VerifyAuthorizer(const QString& userId, const QString& password, int level, QString* message)
+{
+    auto refuseWith = [&](const QString& m) {
+        if (message) *message = m;
+        return false;
+    };
+    try {
+        auto sys = pzsys().sysConn();
+        DbRecordset rs = sys->OpenRecordset(QStringLiteral("SELECT cPassword FROM UA_User WHERE cUser_Id = ?"), {userId.trimmed()});
+        if (rs.Eof()) return refuseWith(QStringLiteral("授权人名称错误，或不是此账套操作员，请重新输入！"));
+        if (!verifyPassword(rs.str(QStringLiteral("cPassword")), password)) return refuseWith(QStringLiteral("授权人密码错误，请重新输入！"));
+        bool found = false;
+        const int held = heldLevel(userId.trimmed(), &found);
+        if (!found || held < level) return refuseWith(QStringLiteral("授权人的级别不够！"));
+        return true;
+    } catch (...) {
+        return refuseWith(QStringLiteral("授权人名称错误，或不是此账套操作员，请重新输入！"));
+    }
+}
+
+} // namespace gl::pz

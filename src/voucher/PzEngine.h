@@ -1,0 +1,50 @@
+#pragma once
+// The voucher engines: loading, checks, numbering at save time, saving, voiding, write-back.
+// They work on the running call's header record (head()) and work tables.
+#include "PzTypes.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+namespace gl::pz {
+
+// Counter accounts of the voucher in the line table (debit side when debit is true).
+QString GetOppositeCodes(bool debit);
+QString GetOppositeCodesOut(bool debit, const QString& sys, int period, const QString& sign, const QString& no);
+
+// Loading.
+bool LoadVoucher();
+void ShowVoucher(bool keepKey = false);
+void GetFlagInfor();
+// Starts a new voucher of the operator in the header record (entry mode).
+void NewVoucherHead(const QString& csign, const QDate& date);
+
+// Saving.
+bool SaveIfValid(bool marker = false);
+bool SaveVoucher();
+bool WriteBackVoucher();
+bool VoidVoucher(bool voiding);
+
+// Checks (messages titled "凭证").
+bool CheckVoucher(bool marker = false);
+bool CheckPzHead();
+bool CheckFlLineRs(const PzLine& l, int lineNo);   // recordset mode
+bool Km_Valid(QString& ccode, QString& control, int lineNo, bool silent = false);
+bool VouchTypeKmLimit(const QString& csign);
+bool IsCodeRemarkEmpty(const QString& ccode, int inid);
+bool IsSerial(const QString& csign, const QDate& date, bool silent, int* no = nullptr);
+bool CanModifyVoucher();
+bool CheckArchiveValue(const QString& code, const QString& dateCol, const QString& keyCol, const QString& table);
+
+// Amount authority.
+bool GetMoneyAuthCtl();
+// level receives the level the amount needs (0 when the operator is unknown).
+bool CheckMoneyAuth(const QString& ccode, Money amount, int& level);
+// The authorizer by operator id and password: true when he may sign for the level.
+bool VerifyAuthorizer(const QString& userId, const QString& password, int level, QString* message = nullptr);
+
+// Test seam: called between the steps of a save ("lines", "cash", "memo"); may throw.
+void setSaveStepHook(std::function<void(const QString&)> hook);
+
+} // namespace gl::pz

@@ -1,0 +1,194 @@
+#include "PzNumber.h"
+#include "PzState.h"
+
+#include "platform/db/DbRecordset.h"
+#include "platform/db/Ddl.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QThread>
+
+namespace gl::pz {
+
+namespace {
+constexpr int kMaxNo = 32767;
+constexpr int kReserveTries = 5;
+
+// Runs an insert that may be refused by a unique key; inside a transaction the refusal must
+// not spoil the outer work, so it gets a save point of its own.
+bool tryExecute(DbConnection& db, const QString& sql, const QVariantList& params)
+{
+    const bool nested = db.transactionDepth() > 0;
+    if (nested) db.BeginTrans();
+    try {
+        db.Execute(sql, params);
+        if (nested) db.CommitTrans();
+        return true;
+    } catch (const DbError&) {
+        if (nested) db.Rollback();
+        return false;
+    }
+}
+
+QList<int> usedNumbers(int period, int seq)
+{
+    QList<int> out;
+    DbRecordset rs = acc().OpenRecordset(QStringLiteral("select distinct ino_id as PZnum from gl_accvouch "
+                                                        "where iperiod = ? and isignseq = ? order by ino_id"),
+                                         {period, seq});
+    for (; !rs.Eof(); rs.MoveNext()) out << rs.integer(QStringLiteral("PZnum"));
+    return out;
+}
+
+int firstFree(const QList<int>& used)
+{
+    int k = 1;
+    for (int n : used) {
+        if (n < k) continue;   // defensive: numbers below 1
+        if (n > k) return k;
+        ++k;
+    }
+    return k;
+}
+
+bool voucherExists(int period, const QString& csign, int no)
+{
+    return acc().scalar(QStringLiteral("select count(*) from gl_accvouch where iperiod = ? and csign = ? and ino_id = ?"),
+                        {period, csign, no}).toInt() > 0;
+}
+} // namespace
+
+bool HasNumberGap(int period, const QString& csign)
+{
+    const int seq = pzsys().sign(csign).seq;
+    int k = 1;
+    for (int n : usedNumbers(period, seq)) {
+        if (n != k) return true;
+        ++k;
+    }
+    return false;
+}
+
+int GetNewVoucherNo(int period, const QString& csign, bool reserve, const QString& authId)
+{
+    DbConnection& db = acc();
+    const int seq = pzsys().sign(csign).seq;
+    for (int attempt = 0; attempt < kReserveTries; ++attempt) {
+        const QVariant maxVal = db.scalar(QStringLiteral("select max(ino_id) as maxVal from gl_accvouch where iperiod = ? and isignseq = ?"),
+                                          {period, seq});
+        const bool none = !maxVal.isValid() || maxVal.isNull();
+        if (!none && maxVal.toInt() >= kMaxNo && !HasNumberGap(period, csign)) {
+            ui::MsgBox(QStringLiteral("凭证号已经超过取值范围，不能新增凭证。"), ui::vbCritical, QStringLiteral("提示信息"));
+            return 0;
+        }
+        const int no = firstFree(usedNumbers(period, seq));
+        if (no > kMaxNo) {
+            ui::MsgBox(QStringLiteral("凭证号已经超过取值范围，不能新增凭证。"), ui::vbCritical, QStringLiteral("提示信息"));
+            return 0;
+        }
+        if (!reserve) return no;
+
+        const QVariant cauth = authId.trimmed().isEmpty() ? QVariant() : QVariant(pzsys().authName(authId.trimmed()));
+        if (!tryExecute(db, QStringLiteral("INSERT INTO gl_mvcontrol (iperiod, csign, ino_id, cauth, cmachine) VALUES (?, ?, ?, ?, ?)"),
+                        {period, csign, no, cauth, pzsys().stationId()})) {
+            ui::MsgBox(QStringLiteral("网络上有其他人正在保存凭证,请稍后再试。"), ui::vbInformation, QStringLiteral("提示信息"));
+            return 0;
+        }
+        // A voucher stored under this number since it was computed: give the reservation back
+        // and compute again, so that no number is stored twice.
+        if (!voucherExists(period, csign, no)) return no;
+        db.Execute(QStringLiteral("DELETE FROM gl_mvcontrol WHERE iperiod = ? AND csign = ? AND ino_id = ? AND cmachine = ?"),
+                   {period, csign, no, pzsys().stationId()});
+    }
+    ui::MsgBox(QStringLiteral("网络上有其他人正在保存凭证,请稍后再试。"), ui::vbInformation, QStringLiteral("提示信息"));
+    return 0;
+}
+
+int LockVoucherNo(int period, const QString& csign, int no, bool showMessages, const QString& authId)
+{
+    if (no == 0) {
+        if (showMessages) pzMsg(QStringLiteral("凭证号不能为空或零"), ui::vbExclamation);
+        return 3;
+    }
+    DbConnection& db = acc();
+    const QString station = pzsys().stationId();
+    if (!tryExecute(db, QStringLiteral("INSERT INTO gl_mvcontrol (iperiod, csign, ino_id, cauth, cuser, cmachine) VALUES (?, ?, ?, ?, ?, ?)"),
+                    {period, csign, no, pzsys().authName(authId), pzsys().userName(), station})) {
+        if (showMessages) pzMsg(QStringLiteral("该凭证已被别的用户锁定,请稍候再试..."), ui::vbExclamation);
+        return 1;
+    }
+    bool exists = true;
+    try {
+        exists = voucherExists(period, csign, no);
+    } catch (const DbError&) {
+        exists = true;
+    }
+    if (exists) {
+        db.Execute(QStringLiteral("DELETE FROM gl_mvcontrol WHERE iperiod = ? AND csign = ? AND ino_id = ? AND cmachine = ?"),
+                   {period, csign, no, station});
+        if (showMessages) pzMsg(QStringLiteral("该凭证号已存在"), ui::vbExclamation);
+        return 2;
+    }
+    return 0;
+}
+
+void releaseVoucherNo(int period, const QString& csign, int no)
+{
+    try {
+        acc().Execute(QStringLiteral("DELETE FROM gl_mvcontrol WHERE iperiod = ? AND csign = ? AND ino_id = ? AND cmachine = ?"),
+                      {period, csign, no, pzsys().stationId()});
+    } catch (...) {
+    }
+    try {
+        pzsys().unlockVouch(period, csign, no, false);
+    } catch (...) {
+    }
+}
+
+// ---- clue numbers ----
+
+static void ensureCounterTable(DbConnection& c)
+{
+    if (c.tableExists(QStringLiteral("ap_cancelno"))) return;
+    TableDef t(QStringLiteral("ap_cancelno"));
+    t.text(QStringLiteral("ctype"), 20).notNull().text(QStringLiteral("cflag"), 20).notNull().bigint(QStringLiteral("inum"), QStringLiteral("0"))
+        .key({QStringLiteral("ctype"), QStringLiteral("cflag")});
+    try {
+        for (const QString& s : t.createSql(c.backend())) c.Execute(s);
+    } catch (const DbError&) {
+        // Another station made it at the same moment.
+        if (!c.tableExists(QStringLiteral("ap_cancelno"))) throw;
+    }
+}
+
+QString Ap_Proc_CancelNo(DbConnection& c, const QString& cType, const QString& cFlag)
+{
+    ensureCounterTable(c);
+    DbTransaction tr(c);
+    c.Execute(QStringLiteral("INSERT INTO ap_cancelno (ctype, cflag, inum) VALUES (?, ?, 0) ON CONFLICT (ctype, cflag) DO NOTHING"),
+              {cType, cFlag});
+    // The update holds the row until the commit: two stations never read the same number.
+    c.Execute(QStringLiteral("UPDATE ap_cancelno SET inum = inum + 1 WHERE ctype = ? AND cflag = ?"), {cType, cFlag});
+    const QVariant v = c.scalar(QStringLiteral("SELECT inum FROM ap_cancelno WHERE ctype = ? AND cflag = ?"), {cType, cFlag});
+    tr.commit();
+    return v.isValid() ? QString::number(v.toLongLong()) : QString();
+}
+
+QString CancelApNo(const QString& cType, const QString& cFlag, QString* error)
+{
+    QString lastError;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        try {
+            auto own = acc().reopen();
+            const QString n = Ap_Proc_CancelNo(*own, cType, cFlag);
+            if (!n.isEmpty()) return n;
+            lastError = QStringLiteral("没有取得凭证的线索号");
+        } catch (const DbError& e) {
+            lastError = e.description();
+        }
+        QThread::msleep(50 * (attempt + 1));
+    }
+    if (error) *error = lastError;
+    return {};
+}
+
+} // namespace gl::pz

@@ -1,0 +1,26 @@
+#pragma once
+// Voucher numbers: the next free number, manual numbers and the reservations in GL_mvcontrol;
+// the clue numbers of own vouchers.
+#include "platform/db/DbConnection.h"
+
+#include <QString>
+
+namespace gl::pz {
+
+// Smallest free number of the period and type (gaps first); with reserve, the number is
+// reserved for this station. 0 when none could be given (message shown).
+int GetNewVoucherNo(int period, const QString& csign, bool reserve, const QString& authId = {});
+bool HasNumberGap(int period, const QString& csign);
+// 0 reserved, 1 held by another station, 2 a voucher with the number exists, 3 number 0.
+int LockVoucherNo(int period, const QString& csign, int no, bool showMessages, const QString& authId);
+// Removes this station's reservation of the number and its edit reservation.
+void releaseVoucherNo(int period, const QString& csign, int no);
+
+// The clue-number procedure: next number of the type and flag, from its own counter table,
+// atomic between stations. Returns the number as text.
+QString Ap_Proc_CancelNo(DbConnection& c, const QString& cType, const QString& cFlag);
+// The clue number for a voucher, on a connection of its own; "" when it could not be drawn
+// after a few tries (the error text is put in error).
+QString CancelApNo(const QString& cType, const QString& cFlag, QString* error = nullptr);
+
+} // namespace gl::pz

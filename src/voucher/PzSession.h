@@ -1,0 +1,108 @@
+#pragma once
+// What the voucher core needs of the session (login object, session object, data rights).
+// The component talks to the platform only through this interface, so every engine can run
+// against a real session or a scripted one.
+#include "platform/db/DbConnection.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace gl::pz {
+
+// Properties of one account (the session's account record).
+struct KmInfo {
+    bool exists = false;
+    QString code;
+    QString name;
+    QString kmClass;            // account class name ("表外科目" = off-balance)
+    bool isEnd = false;         // leaf
+    bool isClosed = false;      // sealed
+    bool isDept = false;
+    bool isPerson = false;
+    bool isCus = false;
+    bool isVen = false;
+    bool isCashOrBank = false;
+    bool isBank = false;
+    bool isCashItem = false;    // cash-flow items required
+    bool debitSide = true;      // normal balance on the debit side
+    QString itemClass;          // project class, empty when none
+    QString deptPersonItemClass;
+    QString otherSys;           // "AR", "AP", "IA" or empty
+};
+
+// A voucher type.
+struct SignInfo {
+    bool exists = false;
+    QString name;
+    int seq = 32767;
+    int limitKind = 0;          // account restriction kind 0-6
+};
+
+class PzSession {
+public:
+    virtual ~PzSession() = default;
+
+    // Connections and session facts.
+    virtual DbConnectionPtr accConn() = 0;
+    virtual DbConnectionPtr sysConn() = 0;
+    virtual QString stationId() = 0;
+    virtual QString userId() = 0;
+    virtual QString userName() = 0;         // name of the current operator
+    virtual bool isAdmin() = 0;             // account-set supervisor
+    virtual bool isGroupMode() = 0;
+    virtual QString accId() = 0;
+    virtual int year() = 0;
+    virtual QString authName(const QString& functionId) = 0;
+    // Table of outside vouchers for outside entry ("" when none is set up).
+    virtual QString outVouchTable() = 0;
+
+    // Options as stored ("True"/"False", numbers as text); "" when missing.
+    virtual QString option(const QString& sys, const QString& key) = 0;
+
+    // Tasks of the login object: flag -1 begin, 0 end.
+    virtual bool taskExec(const QString& id, int flag) = 0;
+    virtual int errNumber() = 0;
+    virtual QString errDescription() = 0;
+    virtual void clearError() = 0;
+
+    // Edit reservations and the plain next number.
+    virtual bool lockVouch(int period, const QString& sign, int no, const QString& authId) = 0;
+    virtual bool lockOutVouch(int period, const QString& coutsign, const QString& coutno,
+                              const QString& authId, const QString& sysName) = 0;
+    virtual void unlockVouch(int period, const QString& sign, int no, bool newVoucher) = 0;
+    virtual void unlockOutVouch(int period, const QString& coutsign, const QString& coutno, const QString& sysName) = 0;
+    virtual int nextVouchNo(int period, const QString& sign, bool reserve, const QString& authId) = 0;
+
+    // Calendar of the account year.
+    virtual QDate periodStart(int period) = 0;   // 1..12
+    virtual QDate periodEnd(int period) = 0;
+    virtual int dateToPeriod(const QDate& d) = 0; // 0 outside the year
+    virtual QDate startDate() = 0;                // date the general ledger starts
+
+    // Base data.
+    virtual SignInfo sign(const QString& csign) = 0;
+    virtual KmInfo km(const QString& code) = 0;
+    virtual QStringList kmClasses() = 0;
+    virtual QString resolveDept(const QString& code) = 0;   // "" when unknown
+    virtual bool deptIsEnd(const QString& code) = 0;
+    virtual QString resolvePerson(const QString& person, const QString& dept) = 0;
+    virtual QString personDept(const QString& person) = 0;
+    virtual QString resolveItem(const QString& cls, const QString& item) = 0;
+    virtual bool itemClosed(const QString& cls, const QString& item) = 0;
+    virtual QString resolveCus(const QString& code) = 0;
+    virtual QString resolveVen(const QString& code) = 0;
+    virtual bool checkCodeText(const QString& code) = 0;
+
+    // Record-level data rights (mode "R", "W" or "V").
+    virtual bool hasRight(const QString& kind, const QString& code, const QString& cls, const QString& mode) = 0;
+
+    // Type of user-defined item n (1-16): "文本", "日期", "整型", "数字" or "".
+    virtual QString userDefType(int n) = 0;
+    virtual int userDefLength(int n) = 0;
+};
+
+using PzSessionPtr = std::shared_ptr<PzSession>;
+
+} // namespace gl::pz

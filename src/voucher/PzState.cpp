@@ -1,0 +1,323 @@
+#include "PzState.h"
+#include "PzRights.h"
+#include "PzWindow.h"
+
+#include "platform/db/Ddl.h"
+#include "platform/db/WorkTable.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QRandomGenerator>
+#include <QTime>
+
+namespace gl::pz {
+
+namespace {
+PzWindowFactory& factoryRef()
+{
+    static PzWindowFactory f;
+    return f;
+}
+
+void ignoreErrors(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (...) {
+    }
+}
+} // namespace
+
+void setPzWindowFactory(PzWindowFactory f) { factoryRef() = std::move(f); }
+PzWindowFactory pzWindowFactory() { return factoryRef(); }
+
+PzGlobals& pzg()
+{
+    static PzGlobals g;
+    return g;
+}
+
+int pzMsg(const QString& text, int style) { return ui::MsgBox(text, style, QStringLiteral("凭证")); }
+
+QString drawCallSuffix()
+{
+    const double r = QRandomGenerator::global()->generateDouble();
+    const int t = QTime::currentTime().msecsSinceStartOfDay() / 1000 + 1;
+    const qint64 v = qint64(100.0f * float(r) * float(t));
+    return QStringLiteral("%1").arg(v, 6, 10, QLatin1Char('0'));
+}
+
+PzCallScope::PzCallScope(PzSessionPtr sys, const QString& sysName, const QString& authId)
+{
+    // Nothing of an earlier call survives into this one.
+    pzg().call = PzCallState{};
+    pzg().sys = std::move(sys);
+    PzCallState& c = pzc();
+    c.suffix = drawCallSuffix();
+    c.sysName = sysName.isEmpty() ? QStringLiteral("GL") : sysName;
+    c.authId = authId;
+    if (c.authId.startsWith(QLatin1Char('*'))) {
+        c.authId = c.authId.mid(1);
+        c.skipTask = true;
+    }
+}
+
+PzCallScope::~PzCallScope() { tearDown(); }
+
+static QString tableName(const QString& base, const QString& tail = {})
+{
+    const PzCallState& c = pzc();
+    return QStringLiteral("tempdb.") + workTableName(base, pzsys().stationId(), c.suffix + tail);
+}
+
+void readRemarkColumns()
+{
+    PzCallState& c = pzc();
+    QStringList data;
+    ignoreErrors([&] {
+        if (!acc().tableExists(QStringLiteral("AutoSetFieldInf"))) return;
+        DbRecordset rs = acc().OpenRecordset(
+            QStringLiteral("select cFieldEName from AutoSetFieldInf where CTableCode = ? order by AutoId"),
+            {QStringLiteral("CodeRemark")});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString f = rs.str(QStringLiteral("cFieldEName")).trimmed();
+            const QString lf = f.toLower();
+            if (f.isEmpty() || lf == QLatin1String("iperiod") || lf == QLatin1String("csign") ||
+                lf == QLatin1String("ino_id") || lf == QLatin1String("inid") || !DbConnection::isSafeIdentifier(f))
+                continue;
+            data << f;
+        }
+    });
+    c.remarkDataCols = data.join(QLatin1Char(','));
+    c.remarkCols = QStringLiteral("iperiod,csign,ino_id,inid") + (data.isEmpty() ? QString() : QLatin1Char(',') + c.remarkDataCols);
+}
+
+static TableDef lineTableDef()
+{
+    TableDef t(QStringLiteral("lines"));
+    t.smallint(QStringLiteral("inid")).text(QStringLiteral("cdigest"), 60).text(QStringLiteral("ccode"), 15)
+        .money(QStringLiteral("md")).money(QStringLiteral("mc")).money(QStringLiteral("md_f")).money(QStringLiteral("mc_f"))
+        .text(QStringLiteral("cexch_name"), 8).flt(QStringLiteral("nfrat")).flt(QStringLiteral("nd_s")).flt(QStringLiteral("nc_s"))
+        .text(QStringLiteral("csettle"), 3).text(QStringLiteral("cn_id"), 30).date(QStringLiteral("dt_date"))
+        .text(QStringLiteral("cdept_id"), 12).text(QStringLiteral("cperson_id"), 8).text(QStringLiteral("ccus_id"), 20)
+        .text(QStringLiteral("csup_id"), 20).text(QStringLiteral("citem_id"), 20).text(QStringLiteral("citem_class"), 2)
+        .text(QStringLiteral("cname"), 20).tinyint(QStringLiteral("iflagbank")).tinyint(QStringLiteral("iflagperson"))
+        .date(QStringLiteral("doutdate")).text(QStringLiteral("coutbillsign"), 20).text(QStringLiteral("coutid"), 50)
+        .bit(QStringLiteral("bvalueedit")).bit(QStringLiteral("bcodeedit")).text(QStringLiteral("ccodecontrol"), 50)
+        .bit(QStringLiteral("bPCSedit")).bit(QStringLiteral("bDeptedit")).bit(QStringLiteral("bItemedit"))
+        .bit(QStringLiteral("bCusSupInput"));
+    PzCallState& c = pzc();
+    c.defineItems.clear();
+    for (int n = 1; n <= 16; ++n) {
+        const QString type = pzsys().userDefType(n);
+        const QString col = QStringLiteral("cDefine%1").arg(n);
+        if (type == QStringLiteral("文本")) t.text(col, qMax(1, pzsys().userDefLength(n)));
+        else if (type == QStringLiteral("日期")) t.date(col);
+        else if (type == QStringLiteral("整型")) t.integer(col);
+        else if (type == QStringLiteral("数字")) t.flt(col);
+        else continue;
+        c.defineItems << n;
+    }
+    t.key({QStringLiteral("inid")});
+    return t;
+}
+
+static TableDef memoDef(bool outside)
+{
+    TableDef t(QStringLiteral("memo"));
+    t.identity(QStringLiteral("i_id")).smallint(QStringLiteral("iperiod")).text(QStringLiteral("csign"), 8)
+        .smallint(QStringLiteral("ino_id")).integer(QStringLiteral("inid"));
+    const QString data = pzc().remarkDataCols;
+    if (!data.isEmpty())
+        for (const QString& col : data.split(QLatin1Char(','))) t.text(col, 255);
+    if (outside)
+        t.smallint(QStringLiteral("ioutperiod")).text(QStringLiteral("coutsign"), 20).text(QStringLiteral("coutno_id"), 30);
+    return t;
+}
+
+static TableDef xmzcDef()
+{
+    TableDef t(QStringLiteral("xmzc"));
+    t.integer(QStringLiteral("iid")).smallint(QStringLiteral("iPeriod")).text(QStringLiteral("cSign"), 8)
+        .smallint(QStringLiteral("iNo_id")).smallint(QStringLiteral("inid")).date(QStringLiteral("dbill_date"))
+        .integer(QStringLiteral("isignseq")).text(QStringLiteral("cCode"), 15).text(QStringLiteral("cPerson_id"), 8)
+        .text(QStringLiteral("cDept_id"), 12).text(QStringLiteral("cCus_id"), 20).text(QStringLiteral("cSup_id"), 20)
+        .text(QStringLiteral("cItem_id"), 20).text(QStringLiteral("cItem_class"), 2).text(QStringLiteral("cStructure"), 60)
+        .text(QStringLiteral("cArea"), 60).money(QStringLiteral("curBuildCost")).text(QStringLiteral("cName"), 60)
+        .text(QStringLiteral("cType"), 60).text(QStringLiteral("cUnit"), 20).flt(QStringLiteral("iNumber"))
+        .money(QStringLiteral("curInstall")).money(QStringLiteral("curEquipment")).bit(QStringLiteral("bIfInstall"))
+        .text(QStringLiteral("cDetailCode"), 30).text(QStringLiteral("cDetailName"), 60).text(QStringLiteral("cDetailNote"), 120);
+    return t;
+}
+
+void PzCallScope::createWorkTables()
+{
+    PzCallState& c = pzc();
+    DbConnection& db = acc();
+    readRemarkColumns();
+    const QString station = pzsys().stationId();
+    const QString lineTail = c.groupMode ? QStringLiteral("GF") : c.sysName.trimmed();
+    const QString memoTail = (c.sysName == QLatin1String("GL") || c.sysName.isEmpty()) ? QString() : c.sysName.trimmed();
+
+    c.tmpAccVouch = createWorkTable(db, lineTableDef(), workTableName(QStringLiteral("Temp_AccVouch"), station, c.suffix + lineTail));
+
+    TableDef cash(QStringLiteral("cash"));
+    cash.identity(QStringLiteral("i_ID")).integer(QStringLiteral("inid")).notNull().text(QStringLiteral("cCashItem"), 20)
+        .money(QStringLiteral("Je"), QStringLiteral("0"));
+    c.tmpVouchCash = createWorkTable(db, cash, workTableName(QStringLiteral("Temp_VouchCash"), station, c.suffix));
+
+    c.tmpCodeRemark = createWorkTable(db, memoDef(false), workTableName(QStringLiteral("Temp_CodeRemarkTbl"), station, c.suffix + memoTail));
+    c.tmpWbCodeRemark = createWorkTable(db, memoDef(true), workTableName(QStringLiteral("Temp_WbCodeRemarkTbl"), station, c.suffix + memoTail));
+
+    TableDef wbcash(QStringLiteral("wbcash"));
+    wbcash.identity(QStringLiteral("i_ID")).smallint(QStringLiteral("ioutperiod")).text(QStringLiteral("coutsign"), 20)
+        .text(QStringLiteral("coutno_id"), 30).integer(QStringLiteral("inid")).notNull().text(QStringLiteral("cCashItem"), 20)
+        .money(QStringLiteral("md"), QStringLiteral("0")).money(QStringLiteral("mc"), QStringLiteral("0"));
+    c.tmpWbVouchCash = createWorkTable(db, wbcash, workTableName(QStringLiteral("Temp_WbVouchCash"), station, c.suffix));
+
+    // Project-asset rows of the voucher in the window: a working copy of this call only.
+    c.tmpXmZc = createWorkTable(db, xmzcDef(), workTableName(QStringLiteral("Temp_XmZcDetail"), station, c.suffix));
+}
+
+void PzCallScope::createItemAuthTable()
+{
+    PzCallState& c = pzc();
+    TableDef t(QStringLiteral("itemauth"));
+    t.text(QStringLiteral("cBusObId"), 20).text(QStringLiteral("cUserId"), 20).text(QStringLiteral("cACCode"), 30)
+        .smallint(QStringLiteral("isUserGroup")).text(QStringLiteral("cClassCode"), 20).text(QStringLiteral("cFuncId"), 60)
+        .smallint(QStringLiteral("IsDefault"));
+    c.tmpItemAuth = createWorkTable(acc(), t, workTableName(QStringLiteral("Temp_ItemAuth"), pzsys().stationId(), c.suffix));
+}
+
+void PzCallScope::dropLineTable()
+{
+    PzCallState& c = pzc();
+    if (c.tmpAccVouch.isEmpty()) return;
+    ignoreErrors([&] { acc().dropTable(c.tmpAccVouch); });
+    c.tmpAccVouch.clear();
+}
+
+void PzCallScope::tearDown()
+{
+    if (done_) return;
+    done_ = true;
+    PzGlobals& g = pzg();
+    PzCallState& c = g.call;
+    if (!g.sys) return;
+    if (c.taskBegun && !c.skipTask && c.mode != ModeTransfer) {
+        QString id = c.authId;
+        ignoreErrors([&] { TaskBeginEnd(id, 0); });
+        c.taskBegun = false;
+    }
+    const QString station = g.sys->stationId();
+    ignoreErrors([&] {
+        DbConnection& db = acc();
+        while (db.transactionDepth() > 0) db.Rollback();
+    });
+    ignoreErrors([&] { acc().Execute(QStringLiteral("DELETE FROM GL_mvcontrol WHERE cmachine = ?"), {station}); });
+    ignoreErrors([&] { acc().Execute(QStringLiteral("DELETE FROM GL_mvocontrol WHERE cmachine = ?"), {station}); });
+    for (QString* t : {&c.tmpAccVouch, &c.tmpCodeRemark, &c.tmpWbCodeRemark, &c.tmpWbVouchCash, &c.tmpVouchCash,
+                       &c.tmpItemAuth, &c.tmpXmZc}) {
+        if (t->isEmpty()) continue;
+        const QString name = *t;
+        ignoreErrors([&] { acc().dropTable(name); });
+        t->clear();
+    }
+    g.pzClass = nullptr;
+    g.window = nullptr;
+}
+
+// ---- lines in the work tables ----
+
+static const char* const kLineCols[] = {
+    "inid", "cdigest", "ccode", "md", "mc", "md_f", "mc_f", "cexch_name", "nfrat", "nd_s", "nc_s", "csettle", "cn_id",
+    "dt_date", "cdept_id", "cperson_id", "ccus_id", "csup_id", "citem_id", "citem_class", "cname", "iflagbank",
+    "iflagperson", "doutdate", "coutbillsign", "coutid", "bvalueedit", "bcodeedit", "ccodecontrol", "bPCSedit",
+    "bDeptedit", "bItemedit", "bCusSupInput"};
+
+static QVariant textOrNull(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
+static QVariant dateOrNull(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
+
+void storeLine(const PzLine& l)
+{
+    PzCallState& c = pzc();
+    DbConnection& db = acc();
+    QStringList cols;
+    for (const char* n : kLineCols) cols << QString::fromLatin1(n);
+    QVariantList v{l.inid, l.cdigest, l.ccode, l.md.toDb(), l.mc.toDb(), l.md_f.toDb(), l.mc_f.toDb(),
+                   textOrNull(l.cexch_name), l.nfrat, l.nd_s, l.nc_s, textOrNull(l.csettle), textOrNull(l.cn_id),
+                   dateOrNull(l.dt_date), textOrNull(l.cdept_id), textOrNull(l.cperson_id), textOrNull(l.ccus_id),
+                   textOrNull(l.csup_id), textOrNull(l.citem_id), textOrNull(l.citem_class), textOrNull(l.cname),
+                   l.iflagbank, l.iflagperson, dateOrNull(l.doutdate), textOrNull(l.coutbillsign), textOrNull(l.coutid),
+                   l.bvalueedit ? 1 : 0, l.bcodeedit ? 1 : 0, textOrNull(l.ccodecontrol), l.bPCSedit ? 1 : 0,
+                   l.bDeptedit ? 1 : 0, l.bItemedit ? 1 : 0, l.bCusSupInput ? 1 : 0};
+    for (int n : c.defineItems) {
+        cols << QStringLiteral("cDefine%1").arg(n);
+        const QVariant& d = l.cDefine[n - 1];
+        v << ((d.isNull() || (d.typeId() == QMetaType::QString && d.toString().isEmpty())) ? QVariant() : d);
+    }
+    QStringList marks;
+    for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
+    db.Execute(QStringLiteral("DELETE FROM %1 WHERE inid = ?").arg(c.tmpAccVouch), {l.inid});
+    db.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(c.tmpAccVouch, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))), v);
+}
+
+QList<PzLine> readLines()
+{
+    PzCallState& c = pzc();
+    QList<PzLine> out;
+    DbRecordset rs = acc().OpenRecordset(QStringLiteral("SELECT * FROM %1 ORDER BY inid").arg(c.tmpAccVouch));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        PzLine l;
+        l.inid = rs.integer(QStringLiteral("inid"));
+        l.cdigest = rs.str(QStringLiteral("cdigest"));
+        l.ccode = rs.str(QStringLiteral("ccode"));
+        l.md = rs.money(QStringLiteral("md"));
+        l.mc = rs.money(QStringLiteral("mc"));
+        l.md_f = rs.money(QStringLiteral("md_f"));
+        l.mc_f = rs.money(QStringLiteral("mc_f"));
+        l.cexch_name = rs.str(QStringLiteral("cexch_name"));
+        l.nfrat = rs.dbl(QStringLiteral("nfrat"));
+        l.nd_s = rs.dbl(QStringLiteral("nd_s"));
+        l.nc_s = rs.dbl(QStringLiteral("nc_s"));
+        l.csettle = rs.str(QStringLiteral("csettle"));
+        l.cn_id = rs.str(QStringLiteral("cn_id"));
+        l.dt_date = rs.date(QStringLiteral("dt_date"));
+        l.cdept_id = rs.str(QStringLiteral("cdept_id"));
+        l.cperson_id = rs.str(QStringLiteral("cperson_id"));
+        l.ccus_id = rs.str(QStringLiteral("ccus_id"));
+        l.csup_id = rs.str(QStringLiteral("csup_id"));
+        l.citem_id = rs.str(QStringLiteral("citem_id"));
+        l.citem_class = rs.str(QStringLiteral("citem_class"));
+        l.cname = rs.str(QStringLiteral("cname"));
+        l.iflagbank = rs.value(QStringLiteral("iflagbank"));
+        l.iflagperson = rs.value(QStringLiteral("iflagperson"));
+        l.doutdate = rs.date(QStringLiteral("doutdate"));
+        l.coutbillsign = rs.str(QStringLiteral("coutbillsign"));
+        l.coutid = rs.str(QStringLiteral("coutid"));
+        l.bvalueedit = rs.flag(QStringLiteral("bvalueedit"));
+        l.bcodeedit = rs.flag(QStringLiteral("bcodeedit"));
+        l.ccodecontrol = rs.str(QStringLiteral("ccodecontrol"));
+        l.bPCSedit = rs.flag(QStringLiteral("bPCSedit"));
+        l.bDeptedit = rs.flag(QStringLiteral("bDeptedit"));
+        l.bItemedit = rs.flag(QStringLiteral("bItemedit"));
+        l.bCusSupInput = rs.flag(QStringLiteral("bCusSupInput"));
+        for (int n : c.defineItems) l.cDefine[n - 1] = rs.value(QStringLiteral("cDefine%1").arg(n));
+        out << l;
+    }
+    return out;
+}
+
+void addCashRow(int inid, const QString& item, Money je)
+{
+    acc().Execute(QStringLiteral("INSERT INTO %1 (inid, cCashItem, Je) VALUES (?, ?, ?)").arg(pzc().tmpVouchCash),
+                  {inid, item, je.toDb()});
+}
+
+void clearWorkTables()
+{
+    PzCallState& c = pzc();
+    for (const QString& t : {c.tmpAccVouch, c.tmpVouchCash, c.tmpCodeRemark})
+        if (!t.isEmpty()) acc().Execute(QStringLiteral("DELETE FROM %1").arg(t));
+}
+
+} // namespace gl::pz

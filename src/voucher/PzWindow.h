@@ -1,0 +1,41 @@
+#pragma once
+// What the voucher core asks of the voucher window. The window registers a factory; without
+// one, StartUpPz stops after its set-up, and the engines take the voucher from the work tables.
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace gl::pz {
+
+class PzWindow {
+public:
+    virtual ~PzWindow() = default;
+
+    // Loads the window for the running call; false when it cannot show a voucher.
+    virtual bool load() = 0;
+    // Shows the window modally; returns when it is closed.
+    virtual void showModal() = 0;
+
+    // The current line: finish the edit of the current cell (false = refused).
+    virtual bool finishCellEdit() = 0;
+    virtual bool lineModified() = 0;          // FLModify
+    virtual void storeLine() = 0;             // SaveFL
+    virtual bool billReadOnly() = 0;          // both read-only switches on
+    virtual int currentLine() = 0;            // bill line of the cursor, 0 when in the header
+
+    // Header cells and marks.
+    virtual void setHeadCell(int index, const QString& text) = 0;
+    virtual QString headCell(int index) = 0;
+    virtual void setStamp(int stamp) = 0;
+    virtual void setStatusText(const QString& text) = 0; // Label1
+    // Shows the voucher of the header record and the line table; keepKey leaves the old key.
+    virtual void showVoucher(bool keepKey) = 0;
+};
+
+using PzWindowFactory = std::function<std::unique_ptr<PzWindow>()>;
+
+// Registered by the window's library; an empty factory removes it.
+void setPzWindowFactory(PzWindowFactory f);
+PzWindowFactory pzWindowFactory();
+
+} // namespace gl::pz

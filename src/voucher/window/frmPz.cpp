@@ -1,0 +1,1309 @@
+#include "frmPz.h"
+
+#include "platform/db/DbRecordset.h"
+#include "platform/ui/MsgBox.h"
+#include "voucher/PzEngine.h"
+#include "voucher/PzNumber.h"
+#include "voucher/PzState.h"
+#include "voucher/PzUtil.h"
+#include "voucher/bill/PZBill.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace gl::pz {
+
+namespace {
+const QString kTitle = QStringLiteral("凭证");
+
+bool optOn(const DbRecordset& rs, const char* col)
+{
+    const QString c = QString::fromLatin1(col);
+    return rs.hasColumn(c) && !rs.isNull(c) && rs.integer(c) != 0;
+}
+
+// Commands built so far; the others are shown disabled until their turn.
+const QStringList kBuiltCommands = {
+    QStringLiteral("menuSave"), QStringLiteral("menuCancel"), QStringLiteral("menuPzzj"), QStringLiteral("menuExit"),
+    QStringLiteral("menuFirst"), QStringLiteral("menuPrev"), QStringLiteral("menuNext"), QStringLiteral("menuLast"),
+    QStringLiteral("menuHelpContent"),
+};
+} // namespace
+
+PzOption readVoucherOption(const QString& operatorName)
+{
+    DbConnection& db = acc();
+    const QString sql = QStringLiteral("SELECT * FROM GL_VoucherOption WHERE operator = ?");
+    DbRecordset rs = db.OpenRecordset(sql, {operatorName});
+    if (rs.Eof()) {
+        DbTransaction t(db);
+        db.Execute(QStringLiteral("DELETE FROM GL_VoucherOption WHERE operator = ?"), {operatorName});
+        db.Execute(QStringLiteral("INSERT INTO GL_VoucherOption (operator) VALUES (?)"), {operatorName});
+        t.commit();
+        rs = db.OpenRecordset(sql, {operatorName});
+    }
+    PzOption o;
+    if (rs.Eof()) return o;
+    o.bdigest = optOn(rs, "bdigest");
+    o.bassitem = optOn(rs, "bassitem");
+    o.bcode = optOn(rs, "bcode");
+    o.bself_define = optOn(rs, "bself_define");
+    o.bsettle = optOn(rs, "bsettle");
+    o.bsettle_date = optOn(rs, "bsettle_date");
+    o.bsettle_id = optOn(rs, "bsettle_id");
+    o.bexch_rate = optOn(rs, "bexch_rate");
+    o.bamount = optOn(rs, "bamount");
+    o.bname = optOn(rs, "bname");
+    o.bdisp_print = optOn(rs, "bdisp_print");
+    o.bWbCheck = optOn(rs, "bWbCheck");
+    if (rs.hasColumn(QStringLiteral("cSepChar"))) o.cSepChar = rs.str(QStringLiteral("cSepChar"));
+    if (rs.hasColumn(QStringLiteral("cNewDate")) && !rs.isNull(QStringLiteral("cNewDate")))
+        o.cNewDate = rs.str(QStringLiteral("cNewDate"));
+    return o;
+}
+
+frmPz::frmPz(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmPz"));
+    setWindowTitle(QStringLiteral("填制凭证"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(4, 0, 4, 4);
+    menuBar_ = new QMenuBar(this);
+    lay->setMenuBar(menuBar_);
+    buildMenus();
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    buildToolbar();
+    lay->addWidget(Toolbar1);
+    PZBill1 = new PZBill(this);
+    lay->addWidget(PZBill1, 1);
+    auto* status = new QHBoxLayout;
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label8 = new QLabel(this);
+    Label8->setObjectName(QStringLiteral("Label8"));
+    Label8->setStyleSheet(QStringLiteral("color: red; border: 2px solid red; padding: 2px;"));
+    Label8->hide();
+    status->addWidget(Label1, 1);
+    status->addWidget(Label8);
+    lay->addLayout(status);
+    resize(980, 640);
+
+    connect(PZBill1, &PZBill::CellEnter, this, &frmPz::onCellEnter);
+    connect(PZBill1, &PZBill::CellLeave, this, &frmPz::onCellLeave);
+    connect(PZBill1, &PZBill::RowLeave, this, &frmPz::onRowLeave);
+    connect(PZBill1, &PZBill::HeadLeave, this, &frmPz::onHeadLeave);
+    connect(PZBill1, &PZBill::BeforeEdit, this, &frmPz::onBeforeEdit);
+    connect(PZBill1, &PZBill::NewLine, this, &frmPz::onNewLine);
+    connect(PZBill1, &PZBill::CellKeyPress, this, &frmPz::onCellKeyPress);
+    connect(PZBill1, &PZBill::Refer, this, &frmPz::onRefer);
+    connect(PZBill1, &PZBill::Scroll, this, [this](int) {
+        if (!busy_) refillRows();
+    });
+}
+
+frmPz::~frmPz()
+{
+    if (!unloaded_) unload();
+}
+
+// ---- menus and toolbar
+
+void frmPz::buildMenus()
+{
+    struct Item { const char* name; const char* caption; QKeySequence key; };
+    auto addMenu = [this](const char* name, const char* caption, std::initializer_list<Item> items) {
+        QMenu* m = menuBar_->addMenu(QString::fromUtf8(caption));
+        m->setObjectName(QString::fromLatin1(name));
+        menus_.insert(QString::fromLatin1(name), m);
+        for (const Item& it : items) {
+            if (QByteArray(it.caption).isEmpty()) {
+                QAction* sep = m->addSeparator();
+                sep->setObjectName(QString::fromLatin1(it.name));
+                actions_.insert(QString::fromLatin1(it.name), sep);
+                continue;
+            }
+            QAction* a = m->addAction(QString::fromUtf8(it.caption));
+            a->setObjectName(QString::fromLatin1(it.name));
+            if (!it.key.isEmpty()) a->setShortcut(it.key);
+            actions_.insert(QString::fromLatin1(it.name), a);
+        }
+    };
+    addMenu("menuFile", "文件(&F)", {{"menuPrintSet", "打印设置", {}}, {"menuPrintPreview", "预览", {}},
+                                     {"menuPrinting", "打印", QKeySequence(Qt::CTRL | Qt::Key_P)},
+                                     {"menuExport", "输出", {}}, {"menuF1", "", {}},
+                                     {"menuExit", "退出", QKeySequence(Qt::CTRL | Qt::Key_Q)}});
+    addMenu("menuSH", "审核(&E)", {{"menuSHpz", "审核凭证", QKeySequence(Qt::Key_F12)}, {"menuSHCancel", "取消审核", {}},
+                                   {"menuSH1", "", {}}, {"menuSHpzs", "成批审核凭证", {}}, {"menuSHCancels", "成批取消审核", {}},
+                                   {"menuSH2", "", {}}, {"menuSHBC", "标错/取消", {}}});
+    addMenu("menuCN", "出纳(&E)", {{"menuCNQZ", "签字", {}}, {"menuQZCancel", "取消签字", {}},
+                                   {"menuJS", "票据结算", QKeySequence(Qt::CTRL | Qt::Key_Z)}, {"menuCN1", "", {}},
+                                   {"menuCPQZ", "成批出纳签字", {}}, {"menuCPQZCancel", "成批取消签字", {}}});
+    addMenu("menuZD", "制单(&E)", {{"menuSave", "保存", QKeySequence(Qt::Key_F6)}, {"menuCancel", "放弃", {}},
+                                   {"menuZE1", "", {}}, {"menuPzzj", "增加凭证", QKeySequence(Qt::Key_F5)},
+                                   {"menuPzsc", "作废/恢复", {}}, {"menuPzcx", "冲销凭证", {}},
+                                   {"menuCopy", "自动复制", QKeySequence(Qt::CTRL | Qt::Key_F)}, {"menuPzzl", "整理凭证", {}},
+                                   {"menuZE2", "", {}}, {"menuDYcypz", "调用常用凭证", QKeySequence(Qt::Key_F4)},
+                                   {"menuSCcypz", "生成常用凭证", {}}, {"menuZE3", "", {}},
+                                   {"menuFLInsert", "插入分录", QKeySequence(Qt::CTRL | Qt::Key_I)},
+                                   {"menuFLDel", "删除分录", QKeySequence(Qt::CTRL | Qt::Key_D)},
+                                   {"menuCF", "现金流量", QKeySequence(Qt::CTRL | Qt::Key_X)}, {"menuZE4", "", {}},
+                                   {"menuSaves", "成批保存凭证", {}},
+                                   {"menuDraftSave", "凭证草稿保存", QKeySequence(Qt::CTRL | Qt::Key_E)},
+                                   {"menuDraftOut", "凭证草稿引入", QKeySequence(Qt::CTRL | Qt::Key_H)}});
+    addMenu("menuView", "查看(&V)", {{"menuFind", "查询", QKeySequence(Qt::Key_F3)}, {"menuLocate", "查找定位", {}},
+                                     {"menuHb", "合并", QKeySequence(Qt::CTRL | Qt::Key_A)}, {"menuV1", "", {}},
+                                     {"menuFirst", "首张凭证", {}}, {"menuPrev", "上张凭证", {}},
+                                     {"menuNext", "下张凭证", {}}, {"menuLast", "末张凭证", {}}, {"menuV2", "", {}},
+                                     {"menuFZMX", "查辅助明细", QKeySequence(Qt::CTRL | Qt::Key_M)},
+                                     {"menuCzxye", "查最新余额", {}}, {"menuV3", "", {}}, {"menuCfd", "查找分单", {}},
+                                     {"menuV4", "", {}}, {"menuKMzh", "科目转换", QKeySequence(Qt::Key_F8)},
+                                     {"menuMCzh", "名称转换", QKeySequence(Qt::SHIFT | Qt::Key_F8)}, {"menuV5", "", {}},
+                                     {"menuLCmxz", "联查明细账", {}}, {"menuLCysdj", "联查原始单据", {}},
+                                     {"barEmptyId", "显示空凭证号", QKeySequence(Qt::CTRL | Qt::Key_N)}});
+    addMenu("menuTools", "工具(&T)", {{"menuCalc", "计算器", {}}, {"menuCala", "会计日历", QKeySequence(Qt::Key_F7)},
+                                      {"menuT1", "", {}}, {"menuCodeRemark", "备查资料", QKeySequence(Qt::CTRL | Qt::Key_W)},
+                                      {"menuT2", "", {}}, {"menuOption", "选项", {}}, {"PrnReport", "打印转账通知书", {}}});
+    addMenu("menuHelp", "帮助(&H)", {{"menuHelpContent", "帮助主题", QKeySequence(Qt::Key_F1)}, {"menuHelpIndex", "索引", {}},
+                                     {"menuH1", "", {}}, {"menuAbout", "关于", {}}});
+    actions_.value(QStringLiteral("PrnReport"))->setVisible(false);
+    actions_.value(QStringLiteral("menuHelpIndex"))->setVisible(false);
+
+    connect(actions_.value(QStringLiteral("menuSave")), &QAction::triggered, this, &frmPz::menuSave_Click);
+    connect(actions_.value(QStringLiteral("menuPzzj")), &QAction::triggered, this, &frmPz::menuPzzj_Click);
+    connect(actions_.value(QStringLiteral("menuCancel")), &QAction::triggered, this, &frmPz::menuCancel_Click);
+    connect(actions_.value(QStringLiteral("menuExit")), &QAction::triggered, this, &frmPz::menuExit_Click);
+    connect(actions_.value(QStringLiteral("menuFirst")), &QAction::triggered, this, [this] { navigate(0); });
+    connect(actions_.value(QStringLiteral("menuPrev")), &QAction::triggered, this, [this] { navigate(1); });
+    connect(actions_.value(QStringLiteral("menuNext")), &QAction::triggered, this, [this] { navigate(2); });
+    connect(actions_.value(QStringLiteral("menuLast")), &QAction::triggered, this, [this] { navigate(3); });
+    connect(actions_.value(QStringLiteral("menuHelpContent")), &QAction::triggered, this, [this] {
+        const QString page = QCoreApplication::applicationDirPath() + QStringLiteral("/help/index.html");
+        if (QFileInfo::exists(page))
+            QDesktopServices::openUrl(QUrl::fromLocalFile(page).resolved(QUrl(QStringLiteral("#%1").arg(helpContext_))));
+    });
+    for (auto it = actions_.begin(); it != actions_.end(); ++it)
+        if (!it.value()->isSeparator() && !kBuiltCommands.contains(it.key())) it.value()->setEnabled(false);
+}
+
+void frmPz::buildToolbar()
+{
+    struct Key { const char* key; const char* caption; const char* tip; };
+    static const Key keys[] = {
+        {"Key1", "打印", "打印"}, {"Key2", "预览", "预览"}, {"Key3", "输出", "数据输出"}, {"SPC1", "", ""},
+        {"Key4", "增加", "增加"}, {"Key5", "保存", "保存"}, {"Key6", "放弃", "放弃"}, {"SPC2", "", ""},
+        {"Key7", "查询", "查询凭证"}, {"Key8", "余额", "余额"}, {"SPC3", "", ""},
+        {"Key9", "插分", "插入分录"}, {"Key10", "删分", "删除分录"}, {"KeyCF", "流量", "按现金流量项目拆分金额"},
+        {"KeyCodeRemark", "备查", "备查资料"}, {"SPC4", "", ""},
+        {"Key11", "首张", "首张凭证"}, {"Key12", "上张", "上张凭证"}, {"Key13", "下张", "下张凭证"}, {"Key14", "末张", "末张凭证"},
+        {"SPC5", "", ""}, {"Key15", "帮助", "帮助"}, {"Key16", "退出", "退出"},
+    };
+    for (const Key& k : keys) {
+        QAction* a = QByteArray(k.caption).isEmpty() ? Toolbar1->addSeparator() : Toolbar1->addAction(QString::fromUtf8(k.caption));
+        a->setObjectName(QString::fromLatin1(k.key));
+        a->setToolTip(QString::fromUtf8(k.tip));
+        actions_.insert(QString::fromLatin1(k.key), a);
+        const QString key = QString::fromLatin1(k.key);
+        if (!a->isSeparator()) connect(a, &QAction::triggered, this, [this, key] { toolbarClick(key); });
+    }
+}
+
+void frmPz::toolbarClick(const QString& key)
+{
+    const int m = pzc().mode;
+    auto run = [this](const char* name) {
+        QAction* a = actions_.value(QString::fromLatin1(name));
+        if (a && a->isEnabled()) a->trigger();
+    };
+    if (key == QLatin1String("Key1")) run("menuPrinting");
+    else if (key == QLatin1String("Key2")) run("menuPrintPreview");
+    else if (key == QLatin1String("Key3")) run("menuExport");
+    else if (key == QLatin1String("Key4")) run(m == 0 ? "menuPzzj" : m == 1 ? "menuSHpz" : m == 5 ? "menuSave" : m == 6 ? "menuCNQZ" : "");
+    else if (key == QLatin1String("Key5")) run(m == 0 || m == 7 || m == 8 ? "menuSave" : m == 1 ? "menuSHCancel" : m == 5 ? "menuCancel" : m == 6 ? "menuQZCancel" : "");
+    else if (key == QLatin1String("Key6")) run(m == 0 || m == 7 || m == 8 ? "menuCancel" : m == 1 ? "menuSHBC" : "");
+    else if (key == QLatin1String("Key7")) run(m == 5 || m == 8 ? "menuLocate" : "menuFind");
+    else if (key == QLatin1String("Key8")) run(m == 0 ? "menuCzxye" : m == 2 || m == 3 ? "menuLCmxz" : "");
+    else if (key == QLatin1String("Key9")) run("menuFLInsert");
+    else if (key == QLatin1String("Key10")) run("menuFLDel");
+    else if (key == QLatin1String("Key11")) run("menuFirst");
+    else if (key == QLatin1String("Key12")) run("menuPrev");
+    else if (key == QLatin1String("Key13")) run("menuNext");
+    else if (key == QLatin1String("Key14")) run("menuLast");
+    else if (key == QLatin1String("Key15")) run("menuHelpContent");
+    else if (key == QLatin1String("Key16")) run("menuExit");
+    else if (key == QLatin1String("KeyCF")) run("menuCF");
+    else if (key == QLatin1String("KeyCodeRemark")) run("menuCodeRemark");
+}
+
+void frmPz::applyModeAvailability()
+{
+    const int m = pzc().mode;
+    auto hide = [this](std::initializer_list<const char*> names) {
+        for (const char* n : names) {
+            const QString name = QString::fromLatin1(n);
+            if (QMenu* menu = menus_.value(name)) menu->menuAction()->setVisible(false);
+            else if (QAction* a = actions_.value(name)) a->setVisible(false);
+        }
+    };
+    auto show = [this](const char* n, bool v) {
+        if (QAction* a = actions_.value(QString::fromLatin1(n))) a->setVisible(v);
+    };
+    show("menuCopy", m == 0);
+    show("barEmptyId", m == 0 || m == 8);
+    show("menuDraftSave", m == 0 || m == 5);
+    show("menuDraftOut", m == 0);
+    hide({"menuMCzh", "menuPrintSet", "menuH1", "menuAbout"});
+    const bool mergeOn = pzsys().option(QStringLiteral("GL"), QStringLiteral("iPZDisp")).toInt() != 0;
+    if (m == 5 || m == 8 || !mergeOn) {
+        show("menuHb", false);
+        if (!mergeOn) pzc().merged = false;
+    } else {
+        actions_.value(QStringLiteral("menuHb"))->setText(pzc().merged ? QStringLiteral("展开") : QStringLiteral("合并"));
+    }
+    const bool gl = pzc().sysName == QLatin1String("GL");
+    switch (m) {
+    case 0:
+        setWindowTitle(QStringLiteral("填制凭证"));
+        hide({"menuSH", "menuCN", "menuSaves", "menuZE4", "menuLocate"});
+        break;
+    case 1:
+        setWindowTitle(QStringLiteral("审核凭证"));
+        hide({"menuZD", "menuCN", "menuLocate", "menuLCmxz"});
+        break;
+    case 2:
+    case 3:
+        setWindowTitle(m == 2 ? QStringLiteral("查询凭证") : QStringLiteral("联查凭证"));
+        hide({"menuZD", "menuSH", "menuCN", "menuCzxye", "menuLocate"});
+        if (!gl) hide({"menuLCmxz"});
+        break;
+    case 5:
+        setWindowTitle(QStringLiteral("转账生成凭证"));
+        menus_.value(QStringLiteral("menuZD"))->setTitle(QStringLiteral("凭证(&E)"));
+        hide({"menuSH", "menuCN", "menuPzzj", "menuPzsc", "menuPzcx", "menuPzzl", "menuDYcypz", "menuSCcypz", "menuZE2",
+              "menuZE3", "menuFind", "menuCzxye", "menuLCmxz", "menuLCysdj", "menuLocate", "menuV1", "menuV5"});
+        break;
+    case 6:
+        setWindowTitle(pzc().masterSign ? QStringLiteral("主管签字") : QStringLiteral("出纳签字"));
+        hide({"menuZD", "menuSH", "menuLocate", "menuCzxye", "menuLCmxz"});
+        if (pzc().masterSign) hide({"menuJS"});
+        actions_.value(QStringLiteral("menuCNQZ"))->setText(pzc().masterSign ? QStringLiteral("主管签字") : QStringLiteral("出纳签字"));
+        actions_.value(QStringLiteral("menuCPQZ"))->setText(pzc().masterSign ? QStringLiteral("成批主管签字") : QStringLiteral("成批出纳签字"));
+        break;
+    case 7:
+        setWindowTitle(QStringLiteral("查询凭证"));
+        hide({"menuCN", "menuSH", "menuPzzj", "menuPzsc", "menuPzcx", "menuPzzl", "menuDYcypz", "menuSCcypz", "menuZE1",
+              "menuZE2", "menuZE4", "menuSaves", "menuLocate", "menuCzxye", "menuLCmxz"});
+        break;
+    case 8:
+        setWindowTitle(QStringLiteral("填制凭证"));
+        hide({"menuCN", "menuSH", "menuPzzj", "menuPzsc", "menuPzcx", "menuPzzl", "menuDYcypz", "menuSCcypz", "menuZE1",
+              "menuZE2", "menuFind", "menuCzxye", "menuLCmxz"});
+        break;
+    default:
+        break;
+    }
+    // Toolbar by mode.
+    auto key = [this](const char* k) { return actions_.value(QString::fromLatin1(k)); };
+    auto setKey = [&](const char* k, bool visible, const QString& caption = {}, const QString& tip = {}) {
+        QAction* a = key(k);
+        a->setVisible(visible);
+        if (!caption.isEmpty()) a->setText(caption);
+        if (!tip.isEmpty()) a->setToolTip(tip);
+    };
+    const QString signTip = pzc().masterSign ? QStringLiteral("主管签字") : QStringLiteral("出纳签字");
+    switch (m) {
+    case 0: break;
+    case 1:
+        setKey("Key4", true, QStringLiteral("审核"), QStringLiteral("审核凭证"));
+        setKey("Key5", true, QStringLiteral("取消"), QStringLiteral("取消审核"));
+        setKey("Key6", true, QStringLiteral("标错"), QStringLiteral("标错/取消"));
+        setKey("Key8", false);
+        setKey("SPC3", false);
+        setKey("Key9", false);
+        setKey("Key10", false);
+        break;
+    case 2:
+    case 3:
+        setKey("Key4", false);
+        setKey("Key5", false);
+        setKey("Key6", false);
+        setKey("SPC2", false);
+        setKey("Key8", gl, QStringLiteral("明细"), QStringLiteral("联查明细账"));
+        setKey("SPC3", false);
+        setKey("Key9", false);
+        setKey("Key10", false);
+        break;
+    case 5:
+        setKey("Key4", true, QStringLiteral("保存"), QStringLiteral("保存"));
+        setKey("Key5", true, QStringLiteral("放弃"), QStringLiteral("放弃"));
+        setKey("Key6", false);
+        setKey("Key7", false);
+        setKey("Key8", false);
+        setKey("SPC3", false);
+        break;
+    case 6:
+        setKey("Key4", true, QStringLiteral("签字"), signTip);
+        setKey("Key5", true, QStringLiteral("取消"), QStringLiteral("取消签字"));
+        setKey("Key6", false);
+        setKey("Key8", false);
+        setKey("SPC3", false);
+        setKey("Key9", false);
+        setKey("Key10", false);
+        break;
+    case 7:
+    case 8:
+        setKey("Key4", false);
+        setKey("Key8", false);
+        break;
+    default:
+        break;
+    }
+    PZBill1->setLanguage(pzg().language == QLatin1String("CN") ? 0 : 1);
+    // A button follows the enabled state of the command it runs.
+    auto follow = [&](const char* k, const char* menu) {
+        QAction* a = key(k);
+        QAction* cmd = actions_.value(QString::fromLatin1(menu));
+        if (a && cmd) a->setEnabled(cmd->isEnabled());
+    };
+    follow("Key4", m == 0 ? "menuPzzj" : m == 1 ? "menuSHpz" : m == 5 ? "menuSave" : "menuCNQZ");
+    follow("Key5", m == 0 || m == 7 || m == 8 ? "menuSave" : m == 1 ? "menuSHCancel" : m == 5 ? "menuCancel" : "menuQZCancel");
+    follow("Key6", m == 1 ? "menuSHBC" : "menuCancel");
+    follow("Key1", "menuPrinting");
+    follow("Key2", "menuPrintPreview");
+    follow("Key3", "menuExport");
+    follow("Key7", m == 5 || m == 8 ? "menuLocate" : "menuFind");
+    follow("Key8", m == 0 ? "menuCzxye" : "menuLCmxz");
+    follow("Key9", "menuFLInsert");
+    follow("Key10", "menuFLDel");
+    follow("KeyCF", "menuCF");
+    follow("KeyCodeRemark", "menuCodeRemark");
+}
+
+void frmPz::updateNavigation(bool first, bool prev, bool next, bool last)
+{
+    actions_.value(QStringLiteral("menuFirst"))->setEnabled(first);
+    actions_.value(QStringLiteral("Key11"))->setEnabled(first);
+    actions_.value(QStringLiteral("menuPrev"))->setEnabled(prev);
+    actions_.value(QStringLiteral("Key12"))->setEnabled(prev);
+    actions_.value(QStringLiteral("menuNext"))->setEnabled(next);
+    actions_.value(QStringLiteral("Key13"))->setEnabled(next);
+    actions_.value(QStringLiteral("menuLast"))->setEnabled(last);
+    actions_.value(QStringLiteral("Key14"))->setEnabled(last);
+}
+
+// ---- load and close
+
+bool frmPz::load()
+{
+    PzCallState& c = pzc();
+    try {
+        c.useYSKM = optionTrue(QStringLiteral("GL"), QStringLiteral("bUseYSKM"));
+        c.useYFKM = optionTrue(QStringLiteral("GL"), QStringLiteral("bUseYFKM"));
+        c.useCHKM = optionTrue(QStringLiteral("GL"), QStringLiteral("bUseCHKM"));
+        c.codeRemark = ReadAccOption(QStringLiteral("GL"), QStringLiteral("bCodeRemark")) == QLatin1String("True");
+        c.fromDraft = false;
+        actions_.value(QStringLiteral("menuDraftSave"))->setVisible(false);
+        actions_.value(QStringLiteral("menuDraftOut"))->setVisible(false);
+        gPzOption = readVoucherOption(pzsys().userName());
+        c.wbCheck = gPzOption.bWbCheck;
+    } catch (const DbError& e) {
+        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+        c.dlgCancel = true;
+        return false;
+    }
+    mbInCommand = false;
+    IsAdd = false;
+    isInsert = false;
+    IsReturn = true;
+    menus_.value(QStringLiteral("menuCN"))->setTitle(c.masterSign ? QStringLiteral("主管(&E)") : QStringLiteral("出纳(&E)"));
+    applyModeAvailability();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    startMode();
+    QApplication::restoreOverrideCursor();
+    if (c.dlgCancel) return false;
+    if (c.mode == ModeAudit || c.mode == ModeQuery || c.mode == ModeDrill || c.mode == ModeSign) {
+        PZBill1->setHeadLocked(true);
+        PZBill1->setLocked(true);
+    }
+    SetHelpFunNo();
+    return true;
+}
+
+void frmPz::startMode()
+{
+    PzCallState& c = pzc();
+    PzHead& h = c.head;
+    auto loadShown = [&]() -> bool {
+        if (!LoadVoucher()) {
+            c.dlgCancel = true;
+            return false;
+        }
+        ShowVoucher();
+        c.state = h.coutsysname.isEmpty() ? StateShown : StateOutShown;
+        if ((c.mode == ModeQuery || c.mode == ModeDrill || c.mode == ModeOutQuery) && h.ibook == 1)
+            c.state = h.coutsysname.isEmpty() ? 5 : 6;
+        return true;
+    };
+    switch (c.mode) {
+    case ModeEntry: {
+        DbRecordset rs;
+        try {
+            rs = acc().OpenRecordset(QStringLiteral("SELECT ibook, iperiod, isignseq, ino_id FROM GL_accvouch WHERE ibook = 0 AND inid = 1 "
+                                                    "AND iperiod BETWEEN 1 AND 12 ORDER BY iperiod DESC, isignseq DESC, ino_id DESC LIMIT 2"));
+        } catch (const DbError& e) {
+            ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+        }
+        bool loaded = false;
+        if (!rs.isValid() || rs.Eof()) {
+            SetEmptyPz();
+            h = PzHead();
+            h.iperiod = 255;
+            h.isignseq = 255;
+            h.ino_id = -1;
+        } else {
+            h.ibook = rs.integer(QStringLiteral("ibook"));
+            h.iperiod = rs.integer(QStringLiteral("iperiod"));
+            h.isignseq = rs.integer(QStringLiteral("isignseq"));
+            h.ino_id = rs.integer(QStringLiteral("ino_id"));
+            if (!loadShown()) return;
+            loaded = true;
+        }
+        c.pzFound = false;
+        c.lastSign.clear();
+        c.lastDate.clear();
+        const bool two = loaded && rs.RecordCount() >= 2;
+        updateNavigation(two, two, false, false);
+        break;
+    }
+    case ModeAudit:
+    case ModeQuery:
+    case ModeDrill:
+    case ModeSign:
+    case ModeOutQuery: {
+        if (!loadShown()) return;
+        c.pzFound = true;
+        DbRecordset& z = pzg().zzRst;
+        bool prev = false, next = false;
+        if (pzg().hasZzRst && z.isValid() && !z.Eof()) {
+            const int pos = z.AbsolutePosition();
+            prev = pos > 0;
+            next = pos >= 0 && pos + 1 < z.RecordCount();
+        }
+        updateNavigation(prev, prev, next, next);
+        if (c.mode == ModeDrill && !c.rights.isAdmin && !c.rights.noItemRights) {
+            actions_.value(QStringLiteral("menuFind"))->setEnabled(false);
+            actions_.value(QStringLiteral("Key7"))->setEnabled(false);
+            updateNavigation(false, false, false, false);
+        }
+        break;
+    }
+    case ModeTransfer:
+    case ModeOutEntry: {
+        DbRecordset& z = pzg().zzRst;
+        if (pzg().hasZzRst && z.isValid()) {
+            z.MoveFirst();
+            if (!z.Eof()) {
+                h.coutsysname = z.str(QStringLiteral("coutsysname"));
+                h.ioutperiod = z.isNull(QStringLiteral("ioutperiod")) ? 255 : z.integer(QStringLiteral("ioutperiod"));
+                h.coutsign = z.str(QStringLiteral("coutsign"));
+                h.coutno_id = z.str(QStringLiteral("coutno_id"));
+            }
+        }
+        if (!loadShown()) return;
+        c.pzFound = false;
+        c.lastSign.clear();
+        c.lastDate.clear();
+        updateNavigation(false, false, z.isValid() && z.RecordCount() > 1, z.isValid() && z.RecordCount() > 1);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void frmPz::showModal() { exec(); }
+
+void frmPz::SetHelpFunNo()
+{
+    const PzCallState& c = pzc();
+    switch (c.mode) {
+    case 0: case 5: case 8: helpContext_ = 90200175; break;
+    case 1: helpContext_ = 90200172; break;
+    case 2: case 3: case 7: helpContext_ = 90200013; break;
+    case 6: helpContext_ = c.masterSign ? 90200215 : 90200018; break;
+    default: break;
+    }
+}
+
+void frmPz::SetEmptyPz()
+{
+    const bool upd = PZBill1->Updating();
+    PZBill1->setUpdating(true);
+    PZBill1->Clear();
+    PZBill1->Reset();
+    for (int r = 0; r < 5; ++r) FLCls(r, true, false);
+    PzCallState& c = pzc();
+    c.state = StateEmpty;
+    c.oldBook = 255;
+    c.oldPeriod = 255;
+    c.oldSignSeq = 255;
+    c.oldNo = 0;
+    PZBill1->setHeadText(0, QStringLiteral("记 账 凭 证"));
+    PZBill1->setForeignCols(false);
+    PZBill1->setStamp(0);
+    PZBill1->setCreditSum(Money());
+    PZBill1->setDebitSum(Money());
+    Label8->hide();
+    PZBill1->setUpdating(upd);
+}
+
+void frmPz::closeEvent(QCloseEvent* e)
+{
+    if (!queryUnload()) {
+        e->ignore();
+        return;
+    }
+    unload();
+    e->accept();
+}
+
+void frmPz::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+bool frmPz::queryUnload()
+{
+    if (!isEnabled() || mbInCommand) return false;
+    PzCallState& c = pzc();
+    if (c.state == StateNew || c.state == StateModified) {
+        bool saved = false;
+        if (finishCellEdit()) saved = SaveIfValid();
+        if (!saved) {
+            bool hasLines = false;
+            try {
+                hasLines = acc().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(c.tmpAccVouch)).toInt() > 0;
+            } catch (...) {
+            }
+            if (c.state == StateModified || hasLines) {
+                if (ui::MsgBox(QStringLiteral("当前凭证没保存到数据库中,是否退出?"), ui::vbYesNo | ui::vbQuestion, kTitle) != ui::vbYes)
+                    return false;
+            }
+        }
+        if (c.state == StateModified) {
+            if (c.mode == ModeTransfer || c.mode == ModeOutEntry)
+                pzsys().unlockOutVouch(c.head.ioutperiod, c.head.coutsign, c.head.coutno_id, c.sysName);
+            else
+                pzsys().unlockVouch(c.head.iperiod, c.head.csign, c.head.ino_id, false);
+        }
+    }
+    if (c.mode == ModeTransfer || c.mode == ModeOutEntry) {
+        try {
+            DbRecordset rs = acc().OpenRecordset(QStringLiteral("SELECT coutsysname, ioutperiod, doutbilldate, csign, coutsign, coutno_id FROM %1 "
+                                                                "WHERE iflag IS NULL GROUP BY coutsysname, ioutperiod, doutbilldate, csign, coutsign, coutno_id "
+                                                                "ORDER BY coutsysname, ioutperiod, doutbilldate, csign, coutsign, coutno_id").arg(c.vouchTemp));
+            if (rs.RecordCount() > 0) {
+                bExc = true;
+                const int answer = ui::MsgBox(QStringLiteral("还有 %1 张凭证没保存\n还有没保存的凭证,是否退出?").arg(rs.RecordCount()),
+                                              ui::vbYesNo | ui::vbQuestion, kTitle);
+                bExc = false;
+                if (answer != ui::vbYes) return false;
+            }
+        } catch (...) {
+        }
+    }
+    return true;
+}
+
+void frmPz::unload()
+{
+    unloaded_ = true;
+    const QString st = pzsys().stationId();
+    for (const char* t : {"GL_mvcontrol", "GL_mvocontrol"}) {
+        try {
+            acc().Execute(QStringLiteral("DELETE FROM %1 WHERE cmachine = ?").arg(QString::fromLatin1(t)), {st});
+        } catch (...) {
+        }
+    }
+}
+
+// ---- PzWindow
+
+bool frmPz::finishCellEdit()
+{
+    if (PZBill1->Row() < 0) return true;
+    int ok = 1;
+    onCellLeave(PZBill1->Row(), PZBill1->Col(), ok);
+    if (!ok) return false;
+    if (PZBill1->Col() == PZBill::ColAccount) {
+        const bool upd = PZBill1->Updating();
+        PZBill1->setUpdating(true);
+        PZBill1->setAccText(PZBill1->Row(), curRecord().ccode);
+        PZBill1->setUpdating(upd);
+    }
+    if (FLModify()) {
+        if (!CheckFlLineRs(curRecord(), PZBill1->CurLine())) return false;
+        return SaveFL();
+    }
+    return true;
+}
+
+bool frmPz::lineModified() { return FLModify(); }
+void frmPz::storeLine() { SaveFL(); }
+bool frmPz::billReadOnly() { return PZBill1->Locked() && PZBill1->HeadLocked(); }
+int frmPz::currentLine() { return PZBill1->Row() < 0 ? 0 : PZBill1->CurLine(); }
+void frmPz::setHeadCell(int index, const QString& text)
+{
+    const bool upd = PZBill1->Updating();
+    PZBill1->setUpdating(true);
+    PZBill1->setHeadText(index, text);
+    PZBill1->setUpdating(upd);
+}
+QString frmPz::headCell(int index) { return PZBill1->HeadText(index); }
+void frmPz::setStamp(int stamp) { PZBill1->setStamp(stamp); }
+void frmPz::setStatusText(const QString& text) { Label1->setText(text); }
+
+void frmPz::showVoucher(bool keepKey)
+{
+    Q_UNUSED(keepKey);
+    const PzCallState& c = pzc();
+    const PzHead& h = c.head;
+    busy_ = true;
+    const bool upd = PZBill1->Updating();
+    PZBill1->setUpdating(true);
+    PZBill1->Clear();
+    PZBill1->setHeadText(0, QStringLiteral("记 账 凭 证"));
+    PZBill1->setHeadText(1, h.csign);
+    PZBill1->setHeadText(2, h.ino_id > 0 ? QStringLiteral("%1").arg(h.ino_id, 4, 10, QLatin1Char('0')) : QString());
+    PZBill1->setHeadText(4, h.cdate_text);
+    PZBill1->setHeadText(5, h.idoc >= 0 ? QString::number(h.idoc) : QString());
+    PZBill1->setHeadText(6, h.ctext1);
+    PZBill1->setHeadText(7, h.ctext2);
+    PZBill1->setHeadText(8, h.cbook);
+    PZBill1->setHeadText(9, h.ccheck);
+    PZBill1->setHeadText(10, h.ccashier);
+    PZBill1->setHeadText(11, h.cbill);
+    int stamp = 0;
+    if (c.mode == ModeTransfer || c.mode == ModeOutEntry || c.mode == ModePrint) stamp = h.iflag == 1 ? 4 : h.iflag == 2 ? 3 : 0;
+    else stamp = h.iflag == 1 ? 2 : h.iflag == 2 ? 1 : 0;
+    PZBill1->setStamp(stamp);
+    Label8->setVisible(!h.cMaster.isEmpty());
+    Label8->setText(h.cMaster);
+    const QList<PzLine> lines = readLines();
+    Money d, cr;
+    bool foreign = false;
+    for (const PzLine& l : lines) {
+        d += l.md;
+        cr += l.mc;
+        if (!l.cexch_name.isEmpty()) foreign = true;
+    }
+    PZBill1->setForeignCols(foreign);
+    PZBill1->setDebitSum(d);
+    PZBill1->setCreditSum(cr);
+    const bool entry = c.mode == ModeEntry || c.mode == ModeTransfer
+        || ((c.mode == ModeOutQuery || c.mode == ModeOutEntry) && h.bvouchAddorDele);
+    PZBill1->setLines(std::max(1, int(lines.size()) + (entry ? 1 : 0)));
+    PZBill1->setTopLine(1);
+    PZBill1->setCurLine(1);
+    refillRows();
+    const int subPages = (PZBill1->Lines() - (entry ? 1 : 0) + 4) / 5;
+    PZBill1->setHeadText(3, subPages > 1 ? QStringLiteral("%1/%2").arg(1, 4, 10, QLatin1Char('0')).arg(subPages, 4, 10, QLatin1Char('0')) : QString());
+    PZBill1->setUpdating(upd);
+    busy_ = false;
+}
+
+// ---- line buffer
+
+PzLine& frmPz::curRecord()
+{
+    const int idx = std::clamp(PZBill1->CurLine() - PZBill1->TopLine(), 0, 4);
+    return gaPzLines[idx];
+}
+
+QString frmPz::accountCellText(const QString& code, int row) const
+{
+    if (code.isEmpty()) return {};
+    if (PZBill1->ShowCodes() || PZBill1->CellActive(PZBill::ColAccount, row)) return code;
+    const KmInfo k = pzsys().km(code);
+    return k.exists ? code + QLatin1Char(' ') + k.name : code;
+}
+
+void frmPz::FLCls(int row, bool aux, bool keepDigest)
+{
+    const bool upd = PZBill1->Updating();
+    PZBill1->setUpdating(true);
+    if (!keepDigest) PZBill1->setDigestText(row, QString());
+    PZBill1->setAccText(row, QString());
+    PZBill1->setRateText(row, QString());
+    PZBill1->setCurCode(row, QString());
+    PZBill1->setForeignAmt(row, QString());
+    PZBill1->setDebit(row, QString());
+    PZBill1->setCredit(row, QString());
+    if (aux) PZBill1->ClearAux();
+    const QString digest = gaPzLines[row].cdigest;
+    gaPzLines[row] = PzLine();
+    gaPzLines[row].bvalueedit = gaPzLines[row].bcodeedit = true;
+    gaPzLines[row].bPCSedit = gaPzLines[row].bDeptedit = gaPzLines[row].bItemedit = true;
+    if (keepDigest) gaPzLines[row].cdigest = digest;
+    if (!pzg().newFLCode.isEmpty()) gaPzLines[row].ccodecontrol = pzg().newFLCode;
+    PZBill1->setUpdating(upd);
+    if (PZBill1->ForeignCols()) PZBill1->ForeignRow(false, row);
+}
+
+void frmPz::FillFl(int row, const PzLine& l)
+{
+    FLCls(row, true, false);
+    const bool upd = PZBill1->Updating();
+    PZBill1->setUpdating(true);
+    gaPzLines[row] = l;
+    const auto amount = [](Money m) { return m.isZero() ? QString() : m.toString(2); };
+    PZBill1->setDebit(row, amount(l.md));
+    PZBill1->setCredit(row, amount(l.mc));
+    if (!l.cexch_name.isEmpty()) {
+        PZBill1->setForeignCols(true);
+        PZBill1->setRateText(row, l.nfrat == 0 ? QString() : QString::number(l.nfrat));
+        PZBill1->setForeignAmt(row, amount(l.mc.isZero() ? l.md_f : l.mc_f));
+        PZBill1->setCurCode(row, l.cexch_name);
+        PZBill1->ForeignRow(true, row);
+    }
+    PZBill1->setDigestText(row, l.cdigest);
+    PZBill1->setAccText(row, accountCellText(l.ccode, row));
+    PZBill1->setUpdating(upd);
+}
+
+void frmPz::refillRows()
+{
+    QList<PzLine> lines;
+    try {
+        lines = readLines();
+    } catch (const DbError& e) {
+        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+        return;
+    }
+    const int top = PZBill1->TopLine();
+    for (int r = 0; r < 5; ++r) {
+        const int inid = top + r;
+        const auto it = std::find_if(lines.begin(), lines.end(), [inid](const PzLine& l) { return l.inid == inid; });
+        if (it == lines.end()) FLCls(r, r == 0, false);
+        else FillFl(r, *it);
+    }
+}
+
+bool frmPz::FLModify()
+{
+    const PzLine& r = curRecord();
+    if (IsAdd) {
+        const bool empty = r.cdigest.isEmpty() && r.ccode.isEmpty() && r.csettle.isEmpty() && r.cn_id.isEmpty()
+            && r.citem_id.isEmpty() && r.citem_class.isEmpty() && r.cdept_id.isEmpty() && r.ccus_id.isEmpty()
+            && r.csup_id.isEmpty() && r.cperson_id.isEmpty() && r.cname.isEmpty() && r.md_f.isZero() && r.mc_f.isZero()
+            && r.nfrat == 0 && r.md.isZero() && r.mc.isZero() && r.nd_s == 0 && r.nc_s == 0;
+        if (empty) IsAdd = false;
+        return !empty;
+    }
+    if (isInsert) return true;
+    const QList<PzLine> lines = readLines();
+    const int inid = PZBill1->CurLine();
+    const auto it = std::find_if(lines.begin(), lines.end(), [inid](const PzLine& l) { return l.inid == inid; });
+    if (it == lines.end()) return false;
+    const PzLine& s = *it;
+    return s.cdigest != r.cdigest || s.ccode != r.ccode || s.md_f != r.md_f || s.mc_f != r.mc_f || s.nfrat != r.nfrat
+        || s.md != r.md || s.mc != r.mc || s.csettle != r.csettle || s.cn_id != r.cn_id || s.dt_date != r.dt_date
+        || s.nd_s != r.nd_s || s.nc_s != r.nc_s || s.citem_id != r.citem_id || s.citem_class != r.citem_class
+        || s.cdept_id != r.cdept_id || s.cperson_id != r.cperson_id || s.ccus_id != r.ccus_id || s.csup_id != r.csup_id
+        || s.cname != r.cname;
+}
+
+bool frmPz::SaveFL()
+{
+    PzLine l = curRecord();
+    l.inid = PZBill1->CurLine();
+    try {
+        gl::pz::storeLine(l);
+    } catch (const DbError& e) {
+        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+        return false;
+    }
+    if (IsAdd || isInsert || IsReturn) {
+        if (PZBill1->CurLine() == PZBill1->Lines() && (IsAdd || IsReturn)) PZBill1->setLines(PZBill1->Lines() + 1);
+        isInsert = false;
+    }
+    IsAdd = false;
+    return true;
+}
+
+// ---- bill events
+
+void frmPz::onCellEnter(int row, int col)
+{
+    if (busy_) return;
+    const int m = pzc().mode;
+    IsAdd = PZBill1->CurLine() == PZBill1->Lines()
+        && (m == ModeEntry || m == ModeTransfer || ((m == ModeOutQuery || m == ModeOutEntry) && pzc().head.bvouchAddorDele));
+    if (col == PZBill::ColAccount) {
+        const QString code = gaPzLines[row].ccode;
+        if (PZBill1->AccText(row).isEmpty() || !code.isEmpty()) {
+            const bool upd = PZBill1->Updating();
+            PZBill1->setUpdating(true);
+            PZBill1->setAccText(row, code);
+            PZBill1->setUpdating(upd);
+        }
+    }
+}
+
+void frmPz::onBeforeEdit(int& ok)
+{
+    PzCallState& c = pzc();
+    if (c.state == StateEmpty) {
+        ui::MsgBox(QStringLiteral("请点击增加菜单进行增加凭证"), ui::vbInformation, kTitle);
+        ok = 0;
+        return;
+    }
+    if (c.merged) {
+        ui::MsgBox(QStringLiteral("请按 [Ctrl+A] 键展开后修改！"), ui::vbInformation, kTitle);
+        ok = 0;
+        return;
+    }
+    const int m = c.mode;
+    if (m != ModeEntry && m != ModeDrill + 1 && m != ModeTransfer && m != ModeOutQuery && m != ModeOutEntry) return;
+    if ((m != ModeEntry && c.state != StateModified) || (m == ModeEntry && (c.state == StateShown || c.state == StateOutShown))
+        || m == ModeTransfer) {
+        if (!CanModifyVoucher()) {
+            ok = 0;
+            return;
+        }
+    }
+    if (c.state == StateShown || c.state == StateOutShown) c.state = StateModified;
+}
+
+void frmPz::onCellLeave(int row, int col, int& ok)
+{
+    if (busy_) return;
+    PzLine& r = gaPzLines[row];
+    const QString text = PZBill1->cell(row, col).trimmed();
+    switch (col) {
+    case PZBill::ColDigest:
+        r.cdigest = PZBill::LimitText(text, 60);
+        break;
+    case PZBill::ColAccount: {
+        if (bExc) return;
+        if (text.isEmpty()) {
+            r.ccode.clear();
+            return;
+        }
+        // The cell shows "code name" when it was filled from the line: take the code part.
+        QString code = text.section(QLatin1Char(' '), 0, 0);
+        if (code == r.ccode) return;
+        QString control = r.ccodecontrol;
+        if (!Km_Valid(code, control, PZBill1->CurLine())) {
+            ok = 0;
+            return;
+        }
+        r.ccode = code;
+        const bool upd = PZBill1->Updating();
+        PZBill1->setUpdating(true);
+        PZBill1->setAccText(row, code);
+        PZBill1->setUpdating(upd);
+        break;
+    }
+    case PZBill::ColDebit:
+    case PZBill::ColCredit: {
+        Money m;
+        if (!text.isEmpty() && !Money::tryParse(text, m)) {
+            ui::MsgBox(QStringLiteral("金额输入不合法"), ui::vbExclamation, kTitle);
+            ok = 0;
+            return;
+        }
+        if (m.rounded(2) != m) {
+            ui::MsgBox(QStringLiteral("金额最多两位小数"), ui::vbExclamation, kTitle);
+            ok = 0;
+            return;
+        }
+        (col == PZBill::ColDebit ? r.md : r.mc) = m;
+        // A digit on one side clears the other.
+        if (!m.isZero()) {
+            const int other = col == PZBill::ColDebit ? PZBill::ColCredit : PZBill::ColDebit;
+            if (!PZBill1->cell(row, other).isEmpty()) PZBill1->setCell(row, other, QString());
+            (col == PZBill::ColDebit ? r.mc : r.md) = Money();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void frmPz::onRowLeave(int& ok)
+{
+    if (busy_ || bExc || PZBill1->Locked()) return;
+    if (!FLModify()) return;
+    if (!CheckFlLineRs(curRecord(), PZBill1->CurLine())) {
+        ok = 0;
+        return;
+    }
+    if (!SaveFL()) ok = 0;
+}
+
+void frmPz::onHeadLeave(int& ok)
+{
+    PzCallState& c = pzc();
+    PzHead& h = c.head;
+    if (busy_ || (c.state != StateNew && c.state != StateModified)) return;
+    if (c.mode != ModeEntry && c.mode != ModeTransfer && c.mode != ModeOutQuery && c.mode != ModeOutEntry) return;
+    const QString csign = PZBill1->HeadText(1).trimmed();
+    const SignInfo si = pzsys().sign(csign);
+    if (!si.exists) {
+        ui::MsgBox(QStringLiteral("凭证类别不合法"), ui::vbCritical, kTitle);
+        ok = 0;
+        return;
+    }
+    QString dt = PZBill1->HeadText(4).trimmed();
+    if (!IsDateText(dt)) {
+        ui::MsgBox(QStringLiteral("不是合法的公历日期"), ui::vbCritical, kTitle);
+        ok = 0;
+        return;
+    }
+    const QDate d = TextToDate(dt);
+    if (d < pzsys().startDate()) {
+        ui::MsgBox(QStringLiteral("日期不能超前建账日期"), ui::vbCritical, kTitle);
+        ok = 0;
+        return;
+    }
+    if (d > QDate::currentDate()) {
+        ui::MsgBox(QStringLiteral("日期不能滞后系统日期"), ui::vbCritical, kTitle);
+        ok = 0;
+        return;
+    }
+    if (d < pzsys().periodStart(1) || d > pzsys().periodEnd(12)) {
+        ui::MsgBox(QStringLiteral("日期必须在当前会计年度内"), ui::vbCritical, kTitle);
+        ok = 0;
+        return;
+    }
+    const int period = pzsys().dateToPeriod(d);
+    try {
+        if (acc().scalar(QStringLiteral("SELECT COUNT(*) FROM GL_mend WHERE iperiod = ? AND bflag = 1"), {period}).toInt() > 0) {
+            ui::MsgBox(QStringLiteral("制单日期所在月份已经结账，请重新输入日期"), ui::vbCritical, kTitle);
+            ok = 0;
+            return;
+        }
+    } catch (const DbError&) {
+        // An account set without closing marks has no closed month.
+    }
+    const bool typeChanged = h.csign != csign || h.iperiod != period;
+    h.csign = csign;
+    h.isignseq = si.seq;
+    h.csign_name = si.name;
+    h.cdate_text = dt;
+    if (c.mode == ModeTransfer || c.mode == ModeOutEntry) h.ioutperiod = period;
+    else h.iperiod = period;
+    if (c.state == StateNew && typeChanged && ReadAccOption(QStringLiteral("GL"), QStringLiteral("bManualVouchNo")) != QLatin1String("True")) {
+        const int no = pzsys().nextVouchNo(period, csign, false, pzc().authId);
+        if (no > 0) {
+            h.ino_id = no;
+            setHeadCell(2, QStringLiteral("%1").arg(no, 4, 10, QLatin1Char('0')));
+        }
+    }
+    const QString att = PZBill1->HeadText(5).trimmed();
+    h.idoc = att.isEmpty() ? -1 : att.toInt();
+    h.ctext1 = PZBill1->HeadText(6);
+    h.ctext2 = PZBill1->HeadText(7);
+    if (ReadAccOption(QStringLiteral("GL"), QStringLiteral("bDateOrder")) == QLatin1String("True") && !IsSerial(csign, d, false))
+        ok = 0;
+}
+
+void frmPz::onNewLine()
+{
+    if (PZBill1->Locked() || busy_) return;
+    const int row = PZBill1->CurLine() - PZBill1->TopLine();
+    IsReturn = false;
+    if (row <= 0) {
+        IsReturn = true;
+        return;
+    }
+    const PzLine& above = gaPzLines[row - 1];
+    const bool upd = PZBill1->Updating();
+    PZBill1->setUpdating(true);
+    if (gPzOption.bdigest && (PZBill1->DebitSum() - PZBill1->CreditSum()).abs() >= Money::parse(QStringLiteral("0.01"))) {
+        PZBill1->setDigestText(row, above.cdigest);
+        gaPzLines[row].cdigest = above.cdigest;
+    }
+    if (gPzOption.bcode) {
+        PZBill1->setAccText(row, above.ccode);
+        gaPzLines[row].ccode = above.ccode;
+    }
+    PZBill1->setUpdating(upd);
+    IsReturn = true;
+}
+
+void frmPz::onCellKeyPress(int row, int col, int& key)
+{
+    if (key == '\'' || key == '"' || key == '|') {
+        QApplication::beep();
+        key = 0;
+        return;
+    }
+    if (col != PZBill::ColDebit && col != PZBill::ColCredit) return;
+    const int m = pzc().mode;
+    if (m != ModeEntry && m != ModeTransfer && m != ModeOutQuery && m != ModeOutEntry) return;
+    PzLine& r = gaPzLines[row];
+    const bool debit = col == PZBill::ColDebit;
+    const int other = debit ? PZBill::ColCredit : PZBill::ColDebit;
+    if (key == ' ') {
+        key = 0;
+        // Moves the amount to the other side.
+        const QString mine = PZBill1->cell(row, col);
+        const QString theirs = PZBill1->cell(row, other);
+        Money a;
+        Money::tryParse(mine, a);
+        if (a.isZero()) {
+            PZBill1->setCell(row, col, theirs);
+            PZBill1->setCell(row, other, QString());
+            Money::tryParse(theirs, a);
+            (debit ? r.md : r.mc) = a;
+            (debit ? r.mc : r.md) = Money();
+        } else {
+            PZBill1->setCell(row, other, mine);
+            PZBill1->setCell(row, col, QString());
+            (debit ? r.mc : r.md) = a;
+            (debit ? r.md : r.mc) = Money();
+            PZBill1->SetCell(other, row);
+        }
+        return;
+    }
+    if (key == '=') {
+        key = 0;
+        const Money diff = PZBill1->DebitSum() - PZBill1->CreditSum();
+        if (diff.abs() < Money::parse(QStringLiteral("0.01"))) return;
+        // The amount that balances the voucher, on this side.
+        PZBill1->setCell(row, other, QString());
+        (debit ? r.mc : r.md) = Money();
+        PZBill1->setCell(row, col, QString());
+        const Money need = debit ? PZBill1->CreditSum() - PZBill1->DebitSum() : PZBill1->DebitSum() - PZBill1->CreditSum();
+        PZBill1->setCell(row, col, need.toString(2));
+        (debit ? r.md : r.mc) = need;
+        return;
+    }
+}
+
+void frmPz::onRefer(int kind, QString& value)
+{
+    if (kind != 1) return;
+    // Account lookup: leaf accounts whose code or name starts with the typed text.
+    try {
+        DbRecordset rs = acc().OpenRecordset(QStringLiteral("SELECT ccode FROM code WHERE bend = 1 AND (ccode LIKE ? ESCAPE '\\' OR ccode_name LIKE ? ESCAPE '\\') "
+                                                            "ORDER BY ccode LIMIT 1"),
+                                             {QString(value).replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%")).replace(QLatin1Char('_'), QStringLiteral("\\_")) + QLatin1Char('%'),
+                                              QLatin1Char('%') + QString(value).replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%")).replace(QLatin1Char('_'), QStringLiteral("\\_")) + QLatin1Char('%')});
+        if (!rs.Eof()) value = rs.str(QStringLiteral("ccode"));
+    } catch (const DbError& e) {
+        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+    }
+}
+
+// ---- commands
+
+QDate frmPz::newVoucherDate(const QString& csign) const
+{
+    const PzCallState& c = pzc();
+    QDate login = pzsys().periodStart(1).isValid() ? QDate::currentDate() : QDate::currentDate();
+    if (gPzOption.cNewDate == QLatin1String("LoginDate")) return login;
+    if (!c.lastDate.isEmpty()) return TextToDate(c.lastDate);
+    const QString last = GetLastBillDate(GetSignSeq(csign));
+    QDate d = TextToDate(last);
+    if (!d.isValid()) return login;
+    return d;
+}
+
+void frmPz::fillNewHead()
+{
+    PzCallState& c = pzc();
+    QString csign = c.lastSign.isEmpty() ? GetFirstSign() : c.lastSign;
+    QDate d = newVoucherDate(csign);
+    if (d > pzsys().periodEnd(12) || d < pzsys().periodStart(1)) d = pzsys().periodEnd(12);
+    if (d > QDate::currentDate()) d = std::max(pzsys().periodStart(1), QDate::currentDate());
+    NewVoucherHead(csign, d);
+    PzHead& h = c.head;
+    if (ReadAccOption(QStringLiteral("GL"), QStringLiteral("bManualVouchNo")) != QLatin1String("True"))
+        h.ino_id = pzsys().nextVouchNo(h.iperiod, csign, false, c.authId);
+}
+
+void frmPz::menuPzzj_Click()
+{
+    if (mbInCommand) return;
+    PzCallState& c = pzc();
+    if (c.mode != ModeEntry) return;
+    if ((c.state == StateNew || c.state == StateModified) && !(finishCellEdit() && SaveIfValid())) return;
+    mbInCommand = true;
+    try {
+        clearWorkTables();
+        fillNewHead();
+    } catch (const DbError& e) {
+        mbInCommand = false;
+        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+        return;
+    }
+    c.pzFound = false;
+    busy_ = true;
+    PZBill1->setUpdating(true);
+    PZBill1->setHeadLocked(false);
+    PZBill1->setLocked(false);
+    PZBill1->Reset();
+    PZBill1->Clear();
+    PZBill1->setStamp(0);
+    PZBill1->setHeadEnabled(0, true);
+    PZBill1->setHeadEnabled(1, ReadAccOption(QStringLiteral("GL"), QStringLiteral("bManualVouchNo")) == QLatin1String("True"));
+    for (int r = 0; r < 5; ++r) FLCls(r, true, false);
+    for (int i = 0; i < 32; ++i) {
+        PZBill1->setDefText(i, QString());
+        PZBill1->setDefVisible(i, false);
+    }
+    const PzHead& h = c.head;
+    PZBill1->setHeadText(0, QStringLiteral("记 账 凭 证"));
+    PZBill1->setHeadText(1, h.csign);
+    PZBill1->setHeadText(2, h.ino_id > 0 ? QStringLiteral("%1").arg(h.ino_id, 4, 10, QLatin1Char('0')) : QString());
+    PZBill1->setHeadText(4, h.cdate_text);
+    PZBill1->setHeadText(11, h.cbill);
+    PZBill1->setForeignCols(false);
+    PZBill1->setShowCodes(false);
+    PZBill1->setLines(1);
+    PZBill1->setTopLine(1);
+    PZBill1->setCurLine(1);
+    PZBill1->setDebitSum(Money());
+    PZBill1->setCreditSum(Money());
+    PZBill1->setUpdating(false);
+    Label8->hide();
+    busy_ = false;
+    IsAdd = true;
+    IsReturn = true;
+    c.state = StateNew;
+    PZBill1->HeadFocus(0);
+    mbInCommand = false;
+}
+
+void frmPz::menuSave_Click()
+{
+    if (mbInCommand) return;
+    PzCallState& c = pzc();
+    if (c.state != StateNew && c.state != StateModified) return;
+    if (!finishCellEdit()) return;
+    if (PZBill1->Row() < 0) {
+        int ok = 1;
+        onHeadLeave(ok);
+        if (!ok) return;
+    }
+    if (!SaveIfValid()) return;
+    if (c.mode <= ModeOutQuery) PZBill1->setHeadEnabled(1, false);
+    c.lastSign = c.head.csign;
+    c.lastDate = c.head.cdate_text;
+    ShowVoucher();
+    c.state = c.head.coutsysname.isEmpty() ? StateShown : StateOutShown;
+}
+
+void frmPz::menuCancel_Click()
+{
+    if (mbInCommand) return;
+    PzCallState& c = pzc();
+    if (c.state != StateNew && c.state != StateModified) return;
+    if (c.state == StateModified) pzsys().unlockVouch(c.head.iperiod, c.head.csign, c.head.ino_id, false);
+    if (c.oldNo > 0 && c.oldPeriod != 255) {
+        c.head.ibook = c.oldBook;
+        c.head.iperiod = c.oldPeriod;
+        c.head.isignseq = c.oldSignSeq;
+        c.head.ino_id = c.oldNo;
+        if (LoadVoucher()) {
+            ShowVoucher();
+            c.state = c.head.coutsysname.isEmpty() ? StateShown : StateOutShown;
+            return;
+        }
+    }
+    try {
+        clearWorkTables();
+    } catch (...) {
+    }
+    SetEmptyPz();
+}
+
+void frmPz::menuExit_Click() { close(); }
+
+void frmPz::navigate(int step)
+{
+    PzCallState& c = pzc();
+    if (mbInCommand) return;
+    if ((c.state == StateNew || c.state == StateModified) && !(finishCellEdit() && SaveIfValid())) return;
+    DbRecordset& z = pzg().zzRst;
+    if (c.mode != ModeEntry && pzg().hasZzRst && z.isValid()) {
+        switch (step) {
+        case 0: z.MoveFirst(); break;
+        case 1: z.MovePrevious(); if (z.Bof()) z.MoveFirst(); break;
+        case 2: z.MoveNext(); if (z.Eof()) z.MoveLast(); break;
+        default: z.MoveLast(); break;
+        }
+        c.head.ibook = z.integer(QStringLiteral("ibook"));
+        c.head.iperiod = z.integer(QStringLiteral("iperiod"));
+        c.head.isignseq = z.integer(QStringLiteral("isignseq"));
+        c.head.ino_id = z.integer(QStringLiteral("ino_id"));
+        const int pos = z.AbsolutePosition();
+        updateNavigation(pos > 0, pos > 0, pos + 1 < z.RecordCount(), pos + 1 < z.RecordCount());
+    } else {
+        // Entry mode steps through the unposted vouchers in number order.
+        const QString base = QStringLiteral("SELECT ibook, iperiod, isignseq, ino_id FROM GL_accvouch WHERE ibook = 0 AND inid = 1 AND iperiod BETWEEN 1 AND 12 ");
+        const QString asc = QStringLiteral(" ORDER BY iperiod, isignseq, ino_id LIMIT 1");
+        const QString desc = QStringLiteral(" ORDER BY iperiod DESC, isignseq DESC, ino_id DESC LIMIT 1");
+        const PzHead& h = c.head;
+        const QString after = QStringLiteral("AND (iperiod > ? OR (iperiod = ? AND (isignseq > ? OR (isignseq = ? AND ino_id > ?))))");
+        const QString before = QStringLiteral("AND (iperiod < ? OR (iperiod = ? AND (isignseq < ? OR (isignseq = ? AND ino_id < ?))))");
+        const QVariantList key{h.iperiod, h.iperiod, h.isignseq, h.isignseq, h.ino_id};
+        DbRecordset rs;
+        try {
+            switch (step) {
+            case 0: rs = acc().OpenRecordset(base + asc); break;
+            case 1: rs = acc().OpenRecordset(base + before + desc, key); break;
+            case 2: rs = acc().OpenRecordset(base + after + asc, key); break;
+            default: rs = acc().OpenRecordset(base + desc); break;
+            }
+        } catch (const DbError& e) {
+            ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+            return;
+        }
+        if (rs.Eof()) return;
+        c.head.ibook = rs.integer(QStringLiteral("ibook"));
+        c.head.iperiod = rs.integer(QStringLiteral("iperiod"));
+        c.head.isignseq = rs.integer(QStringLiteral("isignseq"));
+        c.head.ino_id = rs.integer(QStringLiteral("ino_id"));
+    }
+    if (!LoadVoucher()) return;
+    ShowVoucher();
+    c.state = c.head.coutsysname.isEmpty() ? StateShown : StateOutShown;
+    if ((c.mode == ModeQuery || c.mode == ModeDrill || c.mode == ModeOutQuery) && c.head.ibook == 1)
+        c.state = c.head.coutsysname.isEmpty() ? 5 : 6;
+    if (c.mode == ModeEntry) {
+        const PzHead& h = c.head;
+        const QVariantList key{h.iperiod, h.iperiod, h.isignseq, h.isignseq, h.ino_id};
+        const QString base = QStringLiteral("SELECT COUNT(*) FROM GL_accvouch WHERE ibook = 0 AND inid = 1 AND iperiod BETWEEN 1 AND 12 ");
+        const bool hasBefore = acc().scalar(base + QStringLiteral("AND (iperiod < ? OR (iperiod = ? AND (isignseq < ? OR (isignseq = ? AND ino_id < ?))))"), key).toInt() > 0;
+        const bool hasAfter = acc().scalar(base + QStringLiteral("AND (iperiod > ? OR (iperiod = ? AND (isignseq > ? OR (isignseq = ? AND ino_id > ?))))"), key).toInt() > 0;
+        updateNavigation(hasBefore, hasBefore, hasAfter, hasAfter);
+    }
+}
+
+void registerVoucherWindow()
+{
+    setPzWindowFactory([] { return std::make_unique<frmPz>(); });
+}
+
+} // namespace gl::pz

@@ -1,0 +1,127 @@
+#pragma once
+// The voucher window: one voucher on the bill, the commands of the call's mode.
+#include "voucher/PzTypes.h"
+#include "voucher/PzWindow.h"
+
+#include <QDialog>
+#include <QHash>
+#include <array>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QToolBar;
+
+namespace gl {
+class PZBill;
+}
+
+namespace gl::pz {
+
+// The operator's voucher-entry options (one row of GL_VoucherOption).
+struct PzOption {
+    bool bdigest = false, bassitem = false, bcode = false, bself_define = false, bsettle = false,
+         bsettle_date = false, bsettle_id = false, bexch_rate = false, bamount = false, bname = false,
+         bdisp_print = false, bWbCheck = false;
+    QString cSepChar;
+    QString cNewDate = QStringLiteral("SignDate");
+};
+
+// Reads the operator's options, creating the row with its defaults when missing.
+PzOption readVoucherOption(const QString& operatorName);
+
+class frmPz : public QDialog, public PzWindow {
+    Q_OBJECT
+public:
+    explicit frmPz(QWidget* parent = nullptr);
+    ~frmPz() override;
+
+    // PzWindow
+    bool load() override;
+    void showModal() override;
+    bool finishCellEdit() override;
+    bool lineModified() override;
+    void storeLine() override;
+    bool billReadOnly() override;
+    int currentLine() override;
+    void setHeadCell(int index, const QString& text) override;
+    QString headCell(int index) override;
+    void setStamp(int stamp) override;
+    void setStatusText(const QString& text) override;
+    void showVoucher(bool keepKey) override;
+
+    void SetEmptyPz();
+    void SetHelpFunNo();
+    int helpContext() const { return helpContext_; }
+
+    // Named commands (menus and toolbar keys); tests trigger them by objectName.
+    QAction* action(const QString& name) const { return actions_.value(name); }
+    PZBill* bill() const { return PZBill1; }
+    const PzOption& option() const { return gPzOption; }
+
+    // Window flags of the line editing.
+    bool IsAdd = false, isInsert = false, IsReturn = true, bExc = false;
+
+    // Commands.
+    void menuSave_Click();
+    void menuPzzj_Click();
+    void menuCancel_Click();
+    void menuExit_Click();
+    void navigate(int step); // 0 first, 1 previous, 2 next, 3 last
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void buildMenus();
+    void buildToolbar();
+    void applyModeAvailability();
+    void toolbarClick(const QString& key);
+    void startMode();
+    void updateNavigation(bool first, bool prev, bool next, bool last);
+    bool queryUnload();
+    void unload();
+
+    // Line buffer.
+    PzLine& curRecord();
+    void FillFl(int row, const PzLine& l);
+    void FLCls(int row, bool aux, bool keepDigest);
+    bool FLModify();
+    bool SaveFL();
+    void refillRows();
+    QString accountCellText(const QString& code, int row) const;
+
+    // Bill events.
+    void onCellEnter(int row, int col);
+    void onCellLeave(int row, int col, int& ok);
+    void onRowLeave(int& ok);
+    void onHeadLeave(int& ok);
+    void onBeforeEdit(int& ok);
+    void onNewLine();
+    void onCellKeyPress(int row, int col, int& key);
+    void onRefer(int kind, QString& value);
+
+    void fillNewHead();
+    QDate newVoucherDate(const QString& csign) const;
+
+    PZBill* PZBill1 = nullptr;
+    QMenuBar* menuBar_ = nullptr;
+    QToolBar* Toolbar1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label8 = nullptr;
+    QHash<QString, QAction*> actions_;
+    QHash<QString, QMenu*> menus_;
+    std::array<PzLine, 5> gaPzLines;
+    PzOption gPzOption;
+    bool mbInCommand = false;
+    bool busy_ = false;           // the window moves the bill itself
+    bool unloaded_ = false;
+    int helpContext_ = 0;
+};
+
+// Registers the voucher window with the voucher core (the program does it once at start).
+void registerVoucherWindow();
+
+} // namespace gl::pz
