@@ -1,12 +1,116 @@
+// Entry of the general-ledger program: machine and session checks, then the main window.
 #include "glshared/AppInfo.h"
 #include "platform/db/DbSettings.h"
+#include "platform/login/LoginObject.h"
+#include "platform/ui/MsgBox.h"
+#include "shell/Globals.h"
+#include "shell/SuperLink.h"
+#include "shell/frmFlow.h"
+#include "shell/frmMain.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
+#include <QDate>
+#include <QDir>
+#include <QFont>
+#include <QFontDatabase>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+// The program's own short-date format.
+const QString kShortDateFormat = QStringLiteral("yyyy-MM-dd");
+
+struct Args {
+    QString dataDir, pgConnInfo, commandLine;
+    bool bad = false;
+};
+
+Args parseArgs(const QStringList& argv)
+{
+    Args a;
+    QStringList rest;
+    for (int i = 1; i < argv.size(); ++i) {
+        const QString& s = argv[i];
+        if (s == QLatin1String("--data") || s == QLatin1String("--pg")) {
+            if (i + 1 >= argv.size()) {
+                a.bad = true;
+                break;
+            }
+            (s == QLatin1String("--data") ? a.dataDir : a.pgConnInfo) = argv[++i];
+        } else {
+            rest << s;
+        }
+    }
+    a.commandLine = rest.join(QLatin1Char(' '));
+    return a;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    // The portal secret leaves the environment before anything else runs.
+    QString portalPassword;
+    if (const char* p = std::getenv("TOVREL_PASSWORD")) {
+        portalPassword = QString::fromUtf8(p);
+        ::unsetenv("TOVREL_PASSWORD");
+    }
+
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tovrel"));
-    return 0;
+    app.setOrganizationName(QStringLiteral("Tovrel"));
+    app.setApplicationVersion(QStringLiteral("8.51"));
+    if (QFontDatabase::families().contains(QStringLiteral("WenQuanYi Micro Hei")))
+        app.setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 10));
+
+    const Args args = parseArgs(app.arguments());
+    if (args.bad) {
+        gl::ui::MsgBox(QStringLiteral("用法：Tovrel [--data 目录 | --pg 连接参数] [\"-L{...}\"]"), gl::ui::vbCritical, QStringLiteral("提示信息"));
+        return 2;
+    }
+    const gl::DbSettings settings = gl::DbSettings::fromOptions(args.dataDir, args.pgConnInfo);
+
+    gl::gstrAppMode = QStringLiteral("ZZ");
+    gl::gstrSysID = QStringLiteral("GL");
+    gl::gstrTitle = QStringLiteral("总账");
+    gl::giResLang = 1;
+
+    // One instance per user session.
+    QString runDir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runDir.isEmpty()) runDir = QDir::tempPath();
+    QLockFile instance(runDir + QStringLiteral("/tovrel-%1.lock").arg(::getuid()));
+    instance.setStaleLockTime(0);
+    if (!instance.tryLock(100)) {
+        gl::ui::MsgBox(QStringLiteral("您的计算机上已经运行了") + gl::gstrTitle + QStringLiteral("系统"), gl::ui::vbCritical, QStringLiteral("系统提示"));
+        return 1;
+    }
+    if (!QDate::currentDate().toString(kShortDateFormat).contains(QLatin1Char('-'))) {
+        gl::ui::MsgBox(QStringLiteral("请将系统的日期分割符设置为'-',再重新进入") + gl::gstrTitle + QStringLiteral("系统。"), gl::ui::vbInformation, QStringLiteral("提示信息"));
+        return 1;
+    }
+    QCoreApplication::processEvents();
+    gl::gbLoadFailed = 0;
+
+    auto* w = new gl::frmMain(settings);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->Load(args.commandLine, portalPassword);
+    portalPassword.fill(QLatin1Char(' '));
+    portalPassword.clear();
+    if (gl::gbLoadFailed == -1) {
+        if (gl::gLoginObj) gl::gLoginObj->ShutDown();
+        delete w;
+        return 1;
+    }
+    w->showMaximized();
+    if (!w->InitStatusBar()) {
+        delete w;
+        return 1;
+    }
+
+    gl::SuperLink link([](const QString& cmd) { return gl::gMainForm && gl::gMainForm->flow && gl::gMainForm->flow->LinkExecute(cmd); });
+    link.listen(gl::SuperLink::serverName(gl::gLoginObj->AccId(), gl::gLoginObj->Year()));
+    return app.exec();
 }

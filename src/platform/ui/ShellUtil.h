@@ -1,0 +1,45 @@
+#pragma once
+// Small services of the shell shared by the program and the voucher component: toolbar style
+// setting, print-engine error texts, continuous-paper kind, calculator, random suffixes.
+#include <QString>
+
+class QWidget;
+
+namespace gl {
+
+class SysObject;
+
+// Settings key of the appearance values ("Toolbar Style", "Style", ...).
+QString appearanceKey();
+// 1 text buttons ("T", also when missing or unreadable), 2 large buttons.
+int ReadToolbarStyle();
+// 1 writes "T", anything else "P".
+void WriteToolbarStyle(int style);
+// Shows the window's toolbar in the style (0 text buttons, 1 large buttons): a window with
+// a QToolBar named "Toolbar1" gets text beside or under its icons.
+void ApplyToolbarStyle(QWidget* window, int tbStyle);
+
+// Text of a print-engine code ("" for codes that show nothing).
+QString printErrorText(long code);
+// Message for a print-engine code; nothing for 0 and for codes without text.
+void ShowPrintError(long code, int action = 1);
+
+// Continuous-paper kind 0..7 from option sTDBM (7 for any other text); for 5 and 6 the three
+// size options are split into the six size globals.
+int GetTdPaperType(SysObject& sys);
+struct TdSizes { QString width, height, width1, height1, width2, height2; };
+const TdSizes& tdSizes();
+
+// 1..100000, appended to work-table names.
+QString RandomNumberText();
+// Writes key=value into section of an INI file (value cut to 128 characters).
+bool WriteIniString(const QString& section, const QString& key, const QString& value, const QString& file);
+// Waits up to ms for a process to end; false only when the wait itself failed.
+bool WaitForProcess(qint64 pid, int ms);
+
+// The calculator pop-up ("计算器"); left/top applied when given and not 0.
+void ShowCalculator(QWidget* owner, int left = 0, int top = 0);
+// Value of an arithmetic text (+ - * / and brackets); false when it is not one.
+bool evaluateArithmetic(const QString& text, double& out);
+
+} // namespace gl

@@ -1,0 +1,41 @@
+#include "Dispatch.h"
+
+#include "Globals.h"
+#include "platform/login/LoginObject.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
+
+namespace gl {
+
+bool TaskCheck(QString& id, int op)
+{
+    if (gstrSysID == QLatin1String("GF") && id.startsWith(QLatin1String("GL")))
+        id.replace(QLatin1Char('L'), QLatin1Char('F'));
+    if (!gLoginObj) return false;
+    if (gLoginObj->TaskExec(id, op, 0)) return true;
+    bool ok = false;
+    if (gLoginObj->ErrNumber() == leNoSuchTask) {
+        ok = true;
+    } else if (op != taskEnd) {
+        // A function refused because another one runs gets the function's own text; other
+        // refusals (rights, database) show the login object's text.
+        const int n = gLoginObj->ErrNumber();
+        const bool conflict = n == leExclusiveRunning || n == leAccountExclusive || n == leYearExclusive;
+        QString text = conflict || gLoginObj->ErrDescription().trimmed().isEmpty() ? QString() : gLoginObj->ErrDescription();
+        if (text.isEmpty()) {
+            const QString name = gSysObj ? gSysObj->AuthName(id) : id;
+            text = QStringLiteral("[") + name + QStringLiteral("]功能暂时不能执行！");
+        }
+        ui::MsgBox(text, ui::vbCritical, QStringLiteral("提示信息"));
+    }
+    gLoginObj->ClearError();
+    return ok;
+}
+
+bool TaskCheck(const QString& functionId, int op)
+{
+    QString id = functionId;
+    return TaskCheck(id, op);
+}
+
+} // namespace gl

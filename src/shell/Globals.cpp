@@ -1,0 +1,44 @@
+#include "Globals.h"
+
+#include "platform/login/LoginObject.h"
+#include "platform/session/SysObject.h"
+
+namespace gl {
+
+QString gstrAppMode = QStringLiteral("ZZ");
+QString gstrSysID = QStringLiteral("GL");
+QString gstrTitle = QStringLiteral("总账");
+int giResLang = 1;
+int gbLoadFailed = 0;
+int gbCanExit = -1;
+int gbFromPortal = 0;
+int gbLinkOpened = 0;
+int giTbStyle = 0;
+int gbytTdPaperKind = 0;
+int giZBMsg = 0;
+int gbUnpostShown = 0;
+int gbCtlStlCust = 0;
+int gbCtlStlProvid = 0;
+int gbCondCancel = 0;
+QDate gdtGLStart;
+QString gvTdWidth, gvTdHeight, gvTdWidth1, gvTdHeight1, gvTdWidth2, gvTdHeight2;
+long glJeColWidth = 0, glZyColWidth = 0, glHlColWidth = 0, glWbColWidth = 0, glSlColWidth = 0, glDjColWidth = 0;
+
+const QColor glWhiteColor(255, 255, 255);
+const QColor glGrayColor(205, 208, 215);
+const QColor glSelColor(247, 237, 236);
+const QColor glMarkColor(238, 238, 214);
+
+std::shared_ptr<SysObject> gSysObj;
+std::shared_ptr<LoginObject> gLoginObj;
+ui::MenuTreePtr gMenuTree;
+frmMain* gMainForm = nullptr;
+
+QString sysFunctionId(const QString& glId)
+{
+    if (gstrSysID == QLatin1String("GF") && glId.startsWith(QLatin1String("GL")))
+        return QStringLiteral("GF") + glId.mid(2);
+    return glId;
+}
+
+} // namespace gl

@@ -1,0 +1,48 @@
+#pragma once
+// Program-wide state of the shell, read by the windows of every area of the program.
+#include "platform/ui/MenuTree.h"
+
+#include <QColor>
+#include <QDate>
+#include <QString>
+#include <memory>
+
+namespace gl {
+
+class LoginObject;
+class SysObject;
+class frmMain;
+
+extern QString gstrAppMode;      // always "ZZ"
+extern QString gstrSysID;        // "GL", or "GF" when the login made the session group finance
+extern QString gstrTitle;        // "总账"
+extern int giResLang;
+extern int gbLoadFailed;         // -1 when the main window's load failed
+extern int gbCanExit;            // -1 = no long computation runs; 0 while one runs
+extern int gbFromPortal;         // -1 after a "-L{" launch
+extern int gbLinkOpened;         // -1 after a command through the local link
+extern int giTbStyle;            // 0 text buttons, 1 large buttons
+extern int gbytTdPaperKind;      // continuous-paper kind 0..6
+extern int giZBMsg;              // option iZBMsg
+extern int gbUnpostShown;        // undo-posting command shown in the panel
+extern int gbCtlStlCust;         // customers accounted in the general ledger
+extern int gbCtlStlProvid;       // suppliers accounted in the general ledger
+extern int gbCondCancel;         // condition dialogs: -1 when cancelled
+extern QDate gdtGLStart;         // start of the general ledger in this set
+extern QString gvTdWidth, gvTdHeight, gvTdWidth1, gvTdHeight1, gvTdWidth2, gvTdHeight2;
+extern long glJeColWidth, glZyColWidth, glHlColWidth, glWbColWidth, glSlColWidth, glDjColWidth;
+
+extern const QColor glWhiteColor;
+extern const QColor glGrayColor;
+extern const QColor glSelColor;
+extern const QColor glMarkColor;
+
+extern std::shared_ptr<SysObject> gSysObj;
+extern std::shared_ptr<LoginObject> gLoginObj;
+extern ui::MenuTreePtr gMenuTree;
+extern frmMain* gMainForm;
+
+// "GL" or "GF" variant of a FunctionId for the current mode.
+QString sysFunctionId(const QString& glId);
+
+} // namespace gl

@@ -1,0 +1,52 @@
+#pragma once
+// The portal command line, the quick-login dialog and the password confirmation.
+#include <QDialog>
+#include <QStringList>
+#include <optional>
+
+class QLineEdit;
+class QPushButton;
+
+namespace gl {
+
+// The six fields of "-L{" f1 TAB f2 TAB f3 TAB f4 TAB f5 TAB f6 "}" (account set, year,
+// operator, password, login date, server); nothing when the line holds no such launch.
+std::optional<QStringList> parsePortalCommandLine(const QString& commandLine);
+
+// Text of a login error number ("不明错误(n)。" for unknown numbers).
+QString LoginErrorText(int number);
+void ShowLoginError();
+
+class frmKSDL : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmKSDL(QWidget* parent = nullptr);
+    QLineEdit* Text1 = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QString cAccId;
+    int State = 1;  // 0 confirmed, 1 cancelled (also when closed by the frame)
+
+protected:
+    void done(int r) override;
+};
+
+class frmPass : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmPass(QWidget* parent = nullptr);
+    QLineEdit* Text1 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QString userId;      // operator whose password is asked
+    bool IsPass = false;
+    int tries = 0;
+
+private:
+    void confirm();
+};
+
+// True when the operator typed their password (three tries).
+bool ConfirmPassword(const QString& userId);
+
+} // namespace gl

@@ -1,1 +1,0 @@
-#include "glshared/AppInfo.h"

@@ -1,0 +1,69 @@
+#include "WindowServices.h"
+
+#include "Globals.h"
+#include "frmMain.h"
+#include "platform/ui/WaitWindow.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QIcon>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace gl {
+
+namespace {
+// Loaded windows in loading order: MDI children, then other top-level windows.
+QList<QWidget*> loadedWindows()
+{
+    QList<QWidget*> out;
+    if (gMainForm)
+        for (QMdiSubWindow* w : gMainForm->MDIClient->subWindowList(QMdiArea::CreationOrder))
+            if (w->widget()) out.append(w->widget());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != gMainForm && w->isVisible() && w != ui::waitWindow()) out.append(w);
+    return out;
+}
+} // namespace
+
+bool IsFormOpenByCaption(const QString& caption)
+{
+    for (QWidget* w : loadedWindows())
+        if (w->windowTitle().toUpper() == caption.toUpper()) return true;
+    return false;
+}
+
+bool ShowFormByTag(const QString& tag)
+{
+    for (QWidget* w : loadedWindows()) {
+        if (w->property("Tag").toString() == tag) {
+            if (auto* d = qobject_cast<QDialog*>(w)) d->exec();
+            else {
+                w->show();
+                w->activateWindow();
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+void MinimizeMainIfIdle(QWidget* closing)
+{
+    if (!gbLinkOpened || !gMainForm) return;
+    for (QWidget* w : loadedWindows()) {
+        const QString name = w->objectName().toLower();
+        if (name == QLatin1String("frmflow") || name == QLatin1String("frmfloat") || name == QLatin1String("frmmessage")) continue;
+        if (closing && name == closing->objectName().toLower()) continue;
+        return;
+    }
+    gMainForm->showMinimized();
+    gbLinkOpened = 0;
+}
+
+void SetFormIcon(QWidget* window)
+{
+    if (window && gMainForm) window->setWindowIcon(gMainForm->windowIcon());
+}
+
+} // namespace gl

@@ -1,0 +1,21 @@
+#pragma once
+// Lookups of loaded windows and the step that minimises the main window after a portal
+// command once its last work window has closed.
+#include <QString>
+
+class QWidget;
+
+namespace gl {
+
+// True when a loaded window (an MDI child or a top-level window) has the caption; Latin
+// letters compared without case, nothing trimmed.
+bool IsFormOpenByCaption(const QString& caption);
+// Shows the first loaded window whose "Tag" property equals tag (exactly) modally.
+bool ShowFormByTag(const QString& tag);
+// After a command through the portal link: minimises the main window when no work window
+// other than the one closing is left.
+void MinimizeMainIfIdle(QWidget* closing);
+// The program's icon on a window.
+void SetFormIcon(QWidget* window);
+
+} // namespace gl

@@ -1,0 +1,131 @@
+#include "frmFlow.h"
+
+#include "Globals.h"
+#include "frmMain.h"
+#include "platform/login/LoginObject.h"
+#include "platform/ui/FlowChart.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace gl {
+
+frmFlow::frmFlow(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmFlow"));
+    setWindowTitle(QStringLiteral("流程窗口"));
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    imgTitle = new QLabel(this);
+    imgTitle->setObjectName(QStringLiteral("imgTitle"));
+    imgTitle->setFixedHeight(64);
+    imgTitle->setText(QStringLiteral("  Tarn-") + gstrTitle);
+    imgTitle->setStyleSheet(QStringLiteral(
+        "QLabel{color:white;font-size:22px;font-weight:bold;"
+        "background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 #1d4f91,stop:1 #6f9bd6);}"));
+    lay->addWidget(imgTitle);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    panelSlot = new QWidget(this);
+    panelSlot->setObjectName(QStringLiteral("panelSlot"));
+    auto* slotLay = new QVBoxLayout(panelSlot);
+    slotLay->setContentsMargins(0, 0, 0, 0);
+    panelSlot->setFixedWidth(190);
+    panelSlot->hide();
+    oFlowChart = new ui::CFlowChart(this);
+    row->addWidget(panelSlot);
+    row->addWidget(oFlowChart, 1);
+    lay->addLayout(row, 1);
+    ReturnValue = new QLabel(this);
+    ReturnValue->setObjectName(QStringLiteral("ReturnValue"));
+    ReturnValue->hide();
+
+    connect(oFlowChart, &ui::CFlowChart::OnCommand, this, &frmFlow::ChartCommand);
+    auto* clearLocks = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F6), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(clearLocks, &QShortcut::activated, this, [] {
+        if (gMainForm) gMainForm->ClearStaleLocks();
+    });
+}
+
+void frmFlow::LoadChart(const QString& cSubId, const QString& cUserId, const QString& cSysConnString)
+{
+    subId_ = cSubId;
+    userId_ = cUserId;
+    connName_ = cSysConnString;
+    if (gLoginObj) oFlowChart->SetAccId(gLoginObj->AccId());
+    oFlowChart->LoadFlow(connName_, userId_, subId_);
+    oFlowChart->SetMenuTree(gMenuTree);
+    update();
+}
+
+void frmFlow::SaveChart(const QString& cSubId, const QString& cUserId, const QString& cSysConnString)
+{
+    if (gLoginObj) oFlowChart->SetAccId(gLoginObj->AccId());
+    oFlowChart->SaveFlow(cSysConnString, cUserId, cSubId);
+}
+
+int frmFlow::GetTitleHeight() const
+{
+    return imgTitle->y() + imgTitle->height();
+}
+
+void frmFlow::ChartCommand(const QString& cMenuId, const QString& cMenuName, const QString& cAuthId, const QString& cCmdLine)
+{
+    if (cMenuId == QLatin1String("SaveMe")) SaveChart(subId_, userId_, connName_);
+    else if (cMenuId == QLatin1String("CancelMe")) oFlowChart->LoadFlow(connName_, userId_, subId_);
+    else if (gMainForm) gMainForm->CallExec(cMenuId);
+}
+
+bool frmFlow::LinkExecute(const QString& command)
+{
+    if (QApplication::activeModalWidget() || (gMainForm && gMainForm->isBusy())) {
+        ui::MsgBox(QStringLiteral("有其它功能正在使用，请确认后再试！"), ui::vbInformation, QStringLiteral("提示信息"));
+        return false;
+    }
+    const QStringList pieces = command.split(QLatin1Char(','));
+    const QStringList head = pieces.value(0).split(QLatin1Char('\t'));
+    const QString menuId = head.value(0), name = head.value(1), authId = head.value(2);
+    const QString cmdLine = pieces.value(1);
+    if (menuId != QLatin1String("QueryState")) {
+        gbLinkOpened = -1;
+        ChartCommand(menuId, name, authId, cmdLine);
+    }
+    return true;
+}
+
+frmFloat::frmFloat(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmFloat"));
+    setAutoFillBackground(true);
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    m_oTimer = new QTimer(this);
+    m_oTimer->setInterval(100);
+    connect(m_oTimer, &QTimer::timeout, this, &frmFloat::slide);
+    m_oTimer->start();
+    hide();
+}
+
+bool frmFloat::IsMouseOverFloat() const
+{
+    if (!parentWidget()) return false;
+    const QPoint p = parentWidget()->mapFromGlobal(QCursor::pos());
+    return p.x() <= x() + width() + 3 && p.y() >= y() && p.y() <= y() + height();
+}
+
+void frmFloat::slide()
+{
+    if (isHidden()) return;
+    const int left = IsMouseOverFloat() ? 0 : 1 - m_nMaxWidth;
+    if (x() != left) move(left, y());
+}
+
+} // namespace gl

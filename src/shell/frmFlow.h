@@ -1,0 +1,46 @@
+#pragma once
+// The flow window that fills the main window's client area, and the narrow floating window
+// at the left edge that holds the command panel while the main window is maximised.
+#include <QWidget>
+
+class QLabel;
+class QTimer;
+
+namespace gl {
+
+namespace ui { class CFlowChart; }
+
+class frmFlow : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmFlow(QWidget* parent = nullptr);
+
+    void LoadChart(const QString& cSubId, const QString& cUserId, const QString& cSysConnString);
+    void SaveChart(const QString& cSubId, const QString& cUserId, const QString& cSysConnString);
+    int GetTitleHeight() const;
+    // Command text of the portal link: "menu id<TAB>name<TAB>right id,command line".
+    // False when the command was refused (a modal window is open).
+    bool LinkExecute(const QString& command);
+    // Chart command: "SaveMe", "CancelMe" or a FunctionId for the main window.
+    void ChartCommand(const QString& cMenuId, const QString& cMenuName, const QString& cAuthId, const QString& cCmdLine);
+
+    QLabel* imgTitle = nullptr;
+    QLabel* ReturnValue = nullptr;
+    QWidget* panelSlot = nullptr;     // the command panel sits here while the window is active
+    ui::CFlowChart* oFlowChart = nullptr;
+
+private:
+    QString subId_, userId_, connName_;
+};
+
+class frmFloat : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmFloat(QWidget* parent);
+    int m_nMaxWidth = 0;
+    QTimer* m_oTimer = nullptr;
+    bool IsMouseOverFloat() const;
+    void slide();
+};
+
+} // namespace gl

@@ -1,0 +1,869 @@
+#include "frmMain.h"
+
+#include "Dispatch.h"
+#include "Functions.h"
+#include "Globals.h"
+#include "LoginDialogs.h"
+#include "WindowServices.h"
+#include "frmFlow.h"
+#include "frmKJYL.h"
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/login/LoginObject.h"
+#include "platform/login/TaskRegistry.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/CommandPanel.h"
+#include "platform/ui/FlowChart.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/ShellUtil.h"
+#include "platform/ui/WaitWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMap>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace gl {
+
+namespace {
+QMap<QString, std::function<void(const QString&)>>& launchers()
+{
+    static QMap<QString, std::function<void(const QString&)>> m;
+    return m;
+}
+const char* kPanelWidthProp = "panelWidth";
+constexpr int kPanelWidth = 190;
+} // namespace
+
+void frmMain::setLauncher(const QString& glId, std::function<void(const QString&)> fn)
+{
+    if (fn) launchers().insert(glId, std::move(fn));
+    else launchers().remove(glId);
+}
+
+frmMain::frmMain(const DbSettings& settings, QWidget* parent) : QMainWindow(parent), settings_(settings)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(gstrTitle);
+    gMainForm = this;
+    ui::setWaitOwner(this);
+    MDIClient = new QMdiArea(this);
+    MDIClient->setObjectName(QStringLiteral("MDIClient"));
+    MDIClient->setActivationOrder(QMdiArea::CreationOrder);
+    setCentralWidget(MDIClient);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(100);
+    // The list windows of the multi-column ledgers are built by their own area.
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1->stop(); });
+    connect(Timer2, &QTimer::timeout, this, [this] { Timer2->stop(); });
+    buildMenus();
+    buildStatusBar();
+    resize(1024, 720);
+}
+
+frmMain::~frmMain()
+{
+    if (!unloaded_) Unload();
+    if (gMainForm == this) gMainForm = nullptr;
+    ui::setWaitOwner(nullptr);
+}
+
+// ---------------------------------------------------------------- menus and status bar
+
+void frmMain::buildMenus()
+{
+    auto act = [this](QMenu* m, const char* name, const QString& text, const QKeySequence& key = {}) {
+        QAction* a = m->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        if (!key.isEmpty()) a->setShortcut(key);
+        return a;
+    };
+    mnuFile = menuBar()->addMenu(QStringLiteral("系统(&S)"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    barCXZC = act(mnuFile, "barCXZC", QStringLiteral("重新注册(&R)"));
+    barKSDL = act(mnuFile, "barKSDL", QStringLiteral("快速登录"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    barExit = act(mnuFile, "barExit", QStringLiteral("退出(&X)"));
+
+    mnuTool = menuBar()->addMenu(QStringLiteral("工具(&T)"));
+    mnuTool->setObjectName(QStringLiteral("mnuTool"));
+    barJSB = act(mnuTool, "barJSB", QStringLiteral("记事簿"), QKeySequence(Qt::Key_F11));
+    barJSQ = act(mnuTool, "barJSQ", QStringLiteral("计算器"), QKeySequence(Qt::Key_F9));
+    barKJRL = act(mnuTool, "barKJRL", QStringLiteral("会计日历"), QKeySequence(Qt::Key_F7));
+    mnuTool->addSeparator();
+    barClear = act(mnuTool, "barClear", QStringLiteral("账簿清理(&C)"));
+    barCustom = act(mnuTool, "barCustom", QStringLiteral("账表管理"));
+    barCustom->setVisible(false);
+    barPMBH = act(mnuTool, "barPMBH", QStringLiteral("屏幕保护(&P)"));
+    barJSB->setVisible(false); // the notebook component is not part of this program
+
+    mnuWindow = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
+    mnuWindow->setObjectName(QStringLiteral("mnuWindow"));
+    barTileHor = act(mnuWindow, "barTileHor", QStringLiteral("水平平铺(&H)"));
+    barTileVer = act(mnuWindow, "barTileVer", QStringLiteral("垂直平铺(&V)"));
+    barCascade = act(mnuWindow, "barCascade", QStringLiteral("层叠(&C)"));
+    barArrange = act(mnuWindow, "barArrange", QStringLiteral("排列图标(&A)"));
+    mnuWindow->addSeparator();
+    mnuSwitchTb = act(mnuWindow, "mnuSwitchTb", QStringLiteral("显示文本按钮"));
+    barStatus = act(mnuWindow, "barStatus", QStringLiteral("状态栏(&S)"));
+    barStatus->setCheckable(true);
+    barStatus->setChecked(true);
+    barDispFloat = act(mnuWindow, "barDispFloat", QStringLiteral("显示命令窗口"), QKeySequence(Qt::Key_F12));
+    barDispFloat->setCheckable(true);
+
+    mnuHelp = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    barHelp = act(mnuHelp, "barHelp", QStringLiteral("Norvale") + gstrTitle + QStringLiteral("系统帮助"), QKeySequence(Qt::Key_F1));
+    mnuHelp->addSeparator();
+    barContents = act(mnuHelp, "barContents", QStringLiteral("目录与索引(&C)"));
+    barOnWeb = act(mnuHelp, "barOnWeb", QStringLiteral("网上Norvale"));
+    barOnWeb->setVisible(false); // there is no built-in browser window
+    mnuHelp->addSeparator();
+    barAbout = act(mnuHelp, "barAbout", QStringLiteral("关于Norvale") + gstrTitle + QStringLiteral("系统"));
+
+    // The function menus of the mode "ZZ" stay hidden: their items run through CallExec.
+    auto* hidden = new QMenu(this);
+    hidden->setObjectName(QStringLiteral("mnuHidden"));
+    static const QMap<QString, QString> barNames = {
+        {"GL0209", "barHFJZ"}, {"GL0212", "barZYHZ"}, {"GL1503", "barDYJZ1"}, {"GL1509", "barQJSJ"},
+        {"GL1505", "barXSCBJZ"}, {"GL1506", "barSJXSCBJZ"}, {"GL1507", "barHLSY"},
+        {"GL120702", "barItemZC"}, {"GL120701", "barViewItem"}, {"GL0201", "barTZPZ"},
+        {"GL0203", "barCNQZ"}, {"GL1803", "barZGQZ"}, {"GL0204", "barSHPZ"}, {"GL0205", "barCXPZ"},
+        {"GL0206", "barDYPZ"}, {"GL0208", "barJIZ"}, {"GL010801", "barOption"},
+    };
+    for (const shell::FunctionRow& r : shell::glFunctionTable()) {
+        if (r.caption.isEmpty()) continue;
+        QAction* a = hidden->addAction(r.caption);
+        a->setObjectName(barNames.value(r.id, QStringLiteral("fn_") + r.id));
+        a->setData(r.id);
+        const QString id = r.id;
+        connect(a, &QAction::triggered, this, [this, id] { CallExec(sysFunctionId(id)); });
+        functionActions_.append(a);
+    }
+
+    connect(barCXZC, &QAction::triggered, this, [this] {
+        QCoreApplication::processEvents();
+        Relogin();
+        QCoreApplication::processEvents();
+        applyIndustryCaptions();
+        CallDispCusSup();
+    });
+    connect(barKSDL, &QAction::triggered, this, [this] {
+        QCoreApplication::processEvents();
+        QuickLogin();
+        QCoreApplication::processEvents();
+    });
+    connect(barExit, &QAction::triggered, this, &QWidget::close);
+    connect(barJSQ, &QAction::triggered, this, &frmMain::showCalculator);
+    connect(barKJRL, &QAction::triggered, this, &frmMain::showCalendar);
+    connect(barClear, &QAction::triggered, this, &frmMain::bookClearing);
+    connect(barCustom, &QAction::triggered, this, [this] { CallExec(sysFunctionId(QStringLiteral("GL0088"))); });
+    connect(barTileHor, &QAction::triggered, MDIClient, &QMdiArea::tileSubWindows);
+    connect(barTileVer, &QAction::triggered, MDIClient, &QMdiArea::tileSubWindows);
+    connect(barCascade, &QAction::triggered, MDIClient, &QMdiArea::cascadeSubWindows);
+    connect(barArrange, &QAction::triggered, MDIClient, &QMdiArea::tileSubWindows);
+    connect(mnuSwitchTb, &QAction::triggered, this, &frmMain::switchToolbarStyle);
+    connect(barStatus, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
+    connect(barDispFloat, &QAction::triggered, this, [this] {
+        if (Picture2) Picture2->setProperty("closedByUser", false);
+        SetPanelPinned(!IsPanelPinned());
+        if (flow) flow->update();
+    });
+    connect(barHelp, &QAction::triggered, this, &frmMain::showHelpContents);
+    connect(barContents, &QAction::triggered, this, &frmMain::showHelpContents);
+    connect(barAbout, &QAction::triggered, this, &frmMain::showAbout);
+}
+
+QAction* frmMain::functionAction(const QString& glId) const
+{
+    for (QAction* a : functionActions_)
+        if (a->data().toString() == glId) return a;
+    return nullptr;
+}
+
+void frmMain::buildStatusBar()
+{
+    QStatusBar* sb = statusBar();
+    sb->setObjectName(QStringLiteral("StBar"));
+    const int widths[5] = {0, 184, 136, 40, 80};
+    for (int i = 0; i < 5; ++i) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QStringLiteral("StBarPanel%1").arg(i + 1));
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        if (widths[i]) l->setMinimumWidth(widths[i]);
+        StBarPanel[i] = l;
+        if (i == 0) sb->addWidget(l, 1);
+        else sb->addPermanentWidget(l);
+    }
+}
+
+void frmMain::buildDesktop()
+{
+    if (!Picture2) {
+        Picture2 = new QDockWidget(QStringLiteral("命令窗口"), this);
+        Picture2->setObjectName(QStringLiteral("Picture2"));
+        Picture2->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable | QDockWidget::DockWidgetClosable);
+        Picture2->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+        Picture2->setProperty(kPanelWidthProp, kPanelWidth);
+        m_oMenu = new ui::CMenu(Picture2);
+        m_oMenu->setMinimumWidth(kPanelWidth);
+        Picture2->setWidget(m_oMenu);
+        addDockWidget(Qt::LeftDockWidgetArea, Picture2);
+        connect(m_oMenu, &ui::CMenu::OnCommand, this, &frmMain::OnCommand);
+        connect(Picture2, &QDockWidget::visibilityChanged, this, [this](bool) {
+            barDispFloat->setChecked(IsPanelPinned());
+        });
+    }
+    // InitCommandPanel: status, sub-system, the program's menu tree.
+    m_oMenu->SetStatus(1);
+    m_oMenu->SetSubSys(gstrSysID);
+    gMenuTree = m_oMenu->SetMenu(shell::buildMenuTree(gstrSysID));
+
+    if (!floatWin) {
+        floatWin = new frmFloat(MDIClient);
+        floatWin->m_nMaxWidth = kPanelWidth;
+        floatWin->resize(kPanelWidth, MDIClient->height());
+    }
+    if (!flow) {
+        flow = new frmFlow;
+        flow->oFlowChart->setDefaultFlow(shell::mainFlow(gstrSysID));
+        QMdiSubWindow* sub = MDIClient->addSubWindow(flow, Qt::FramelessWindowHint);
+        sub->setObjectName(QStringLiteral("frmFlowWindow"));
+        sub->setGeometry(MDIClient->viewport()->rect());
+        sub->show();
+        connect(MDIClient, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+            const bool intoFlow = w && w->widget() == flow;
+            LayoutCommandPanel(intoFlow && flow ? flow->GetTitleHeight() : 0, intoFlow);
+        });
+    } else {
+        flow->oFlowChart->setDefaultFlow(shell::mainFlow(gstrSysID));
+    }
+    flow->LoadChart(gstrSysID, gLoginObj ? gLoginObj->UserId() : QString(),
+                    gLoginObj && gLoginObj->Connection() ? gLoginObj->Connection()->Name() : QString());
+    flow->ReturnValue->setText(QStringLiteral("SetVisible GL0209:0"));
+}
+
+// ---------------------------------------------------------------- load
+
+bool frmMain::login(const QString& commandLine, const QString& portalPassword)
+{
+    bool ok = false;
+    if (auto f = parsePortalCommandLine(commandLine)) {
+        QStringList fields = *f;
+        if (fields[3].isEmpty() && !portalPassword.isEmpty()) fields[3] = portalPassword;
+        try {
+            ok = gLoginObj->Login(gstrSysID, fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
+        } catch (...) {
+            ok = false;
+        }
+        gbFromPortal = -1;
+        barCXZC->setVisible(false);
+        barKSDL->setVisible(false);
+    } else {
+        ok = gLoginObj->Login(gstrSysID, {}, {}, {}, {}, {}, {});
+        gbFromPortal = 0;
+    }
+    if (ok) return true;
+    if (gLoginObj->ErrNumber() != leCancelled) ShowLoginError();
+    gLoginObj->ClearError();
+    return false;
+}
+
+bool frmMain::openSession()
+{
+    auto sys = std::make_shared<SysObject>();
+    try {
+        sys->Init(*gLoginObj);
+    } catch (const DbError& e) {
+        ui::MsgBox(e.description(), ui::vbCritical, QStringLiteral("提示信息"));
+        return false;
+    }
+    gSysObj = sys;
+    return true;
+}
+
+void frmMain::Load(const QString& commandLine, const QString& portalPassword)
+{
+    gbCanExit = -1;
+    giTbStyle = ReadToolbarStyle() == 1 ? 0 : 1;
+    mnuSwitchTb->setText(giTbStyle == 1 ? QStringLiteral("显示文本按钮") : QStringLiteral("显示大按钮"));
+    barHelp->setText(QStringLiteral("Norvale") + gstrTitle + QStringLiteral("系统帮助"));
+    barAbout->setText(QStringLiteral("关于Norvale") + gstrTitle + QStringLiteral("系统"));
+
+    gLoginObj = std::make_shared<LoginObject>(settings_);
+    if (!login(commandLine, portalPassword)) {
+        gbLoadFailed = -1;
+        return;
+    }
+    const QString title = gstrSysID == QLatin1String("GF") ? QStringLiteral("集团财务") : QStringLiteral("总账");
+    setWindowTitle(QStringLiteral("Tarn-") + title);
+    if (!openSession()) {
+        gbLoadFailed = -1;
+        return;
+    }
+    upDb();
+    QCoreApplication::processEvents();
+    gLoginObj->ClearError();
+    bool industryOk = true;
+    try {
+        gSysObj->CheckIndustry(industryOk);
+    } catch (const DbError&) {
+        industryOk = true;
+    }
+    if (!industryOk) {
+        ui::MsgBox(QStringLiteral("此账套的行业性质与科目设置中的科目分类不符,请调整"), ui::vbInformation, QStringLiteral("提示信息"));
+        gbLoadFailed = -1;
+        return;
+    }
+    const AccInfo& ai = gSysObj->AccInfo();
+    glJeColWidth = ai.MoneyWidth * 90;
+    glZyColWidth = ai.DigestWidth * 180;
+    glHlColWidth = ai.RateWidth * 90;
+    glWbColWidth = ai.FcWidth * 90;
+    glSlColWidth = ai.QtyWidth * 90;
+    glDjColWidth = ai.PriceWidth * 90;
+    gbLoadFailed = 0;
+    if (QAction* a = functionAction(QStringLiteral("GL0209"))) a->setVisible(false);
+    if (QAction* a = functionAction(QStringLiteral("GL0212"))) a->setVisible(true);
+    const int kind = GetTdPaperType(*gSysObj);
+    gbytTdPaperKind = kind >= 0 && kind <= 6 ? kind : 0;
+    LoadZBMsgOption();
+    for (const char* id : {"GL120701", "GL120702"})
+        if (QAction* a = functionAction(QString::fromLatin1(id))) a->setVisible(giZBMsg == 1);
+    buildDesktop();
+    applyIndustryCaptions();
+    CallDispCusSup();
+    InitCustomReports();
+}
+
+bool frmMain::InitStatusBar()
+{
+    InitSysStartDate();
+    if (!gSysObj || gSysObj->StartInfo().Year == 0) {
+        const bool gf = gstrSysID == QLatin1String("GF");
+        ui::MsgBox(gf ? QStringLiteral("请到［企业门户_控制台_基础信息_基本信息_系统启用］设置［集团财务］的启用日期！")
+                      : QStringLiteral("请到［企业门户_控制台_基础信息_基本信息_系统启用］设置［总账］的启用日期！"),
+                   ui::vbInformation, gf ? QStringLiteral("集团财务") : QStringLiteral("总账"));
+        if (gLoginObj) gLoginObj->ShutDown();
+        return false;
+    }
+    const AccInfo& ai = gSysObj->AccInfo();
+    StBarPanel[0]->setText(QStringLiteral("账套：[") + ai.AccId + QStringLiteral("]") + ai.AccName);
+    StBarPanel[1]->setText(QStringLiteral("操作员：") + gSysObj->CurUser().Name
+                           + (gLoginObj && gLoginObj->IsAdmin() ? QStringLiteral("(账套主管)") : QString()));
+    StBarPanel[2]->setText(QStringLiteral("业务日期：") + gSysObj->LoginInfo().Date.toString(QStringLiteral("yyyy-MM-dd")));
+    StBarPanel[4]->setText(QStringLiteral("【Norvale软件】"));
+    return true;
+}
+
+void frmMain::InitSysStartDate()
+{
+    if (!gSysObj) return;
+    try {
+        DbRecordset rs = gSysObj->SysConn()->OpenRecordset(
+            QStringLiteral("SELECT cAcc_Id, iYear, iMonth FROM ua_account WHERE cAcc_Id = ?"), {gSysObj->AccInfo().AccId});
+        if (!rs.Eof()) gdtGLStart = GetPeriodStart(rs.str(QStringLiteral("cAcc_Id")), rs.integer(QStringLiteral("iYear")), rs.integer(QStringLiteral("iMonth")));
+        rs.Close();
+    } catch (const DbError&) {
+    }
+}
+
+QDate frmMain::GetPeriodStart(const QString& acc, int year, int month)
+{
+    QDate d;
+    if (gSysObj) {
+        DbRecordset rs = gSysObj->SysConn()->OpenRecordset(
+            QStringLiteral("SELECT dBegin FROM ua_period WHERE cAcc_Id = ? AND iYear = ? AND iId = ?"), {acc, year, month});
+        if (!rs.Eof() && !rs.isNull(QStringLiteral("dBegin"))) d = rs.date(QStringLiteral("dBegin"));
+        rs.Close();
+    }
+    return d.isValid() ? d : QDate(year, qBound(1, month, 12), 1);
+}
+
+void frmMain::upDb()
+{
+    if (!gSysObj) return;
+    struct Row { const char* id; const char* name; const char* caption; const char* value; };
+    static const Row rows[] = {
+        {"93", "cTarnSelfDefineSize", "Tarn套打连续纸自定义尺寸", "3830,2930"},
+        {"94", "cTarnSelfDefineSize1", "Tarn套打一般账簿尺寸", "3120,2032"},
+        {"95", "cTarnSelfDefineSize2", "Tarn套打数量外币尺寸", "3720,2540"},
+    };
+    DbConnection& c = *gSysObj->AccConn();
+    for (const Row& r : rows) {
+        try {
+            // Existing rows are never changed.
+            c.Execute(QStringLiteral("INSERT INTO AccInformation (cSysID, cID, cName, cCaption, cType, cValue, cDefault, bVisible, bEnable, cNote) "
+                                     "SELECT 'GL', ?, ?, ?, 'String', ?, ?, 0, 0, NULL "
+                                     "WHERE NOT EXISTS (SELECT 1 FROM AccInformation WHERE cSysID = 'GL' AND (cID = ? OR cName = ?))"),
+                      {QString::fromLatin1(r.id), QString::fromLatin1(r.name), QString::fromUtf8(r.caption), QString::fromLatin1(r.value),
+                       QString::fromLatin1(r.value), QString::fromLatin1(r.id), QString::fromLatin1(r.name)});
+        } catch (const DbError&) {
+        }
+    }
+}
+
+void frmMain::LoadZBMsgOption()
+{
+    giZBMsg = 0;
+    if (!gSysObj) return;
+    try {
+        const QVariant v = gSysObj->AccConn()->scalar(
+            QStringLiteral("SELECT cValue FROM AccInformation WHERE cSysID = 'GL' AND cName = 'iZBMsg'"));
+        if (v.isValid()) giZBMsg = int(v.toString().trimmed().toDouble());
+    } catch (const DbError&) {
+    }
+}
+
+void frmMain::InitCustomReports()
+{
+    gbUnpostShown = 0;
+    for (const char* id : {"GL0209", "GL120701", "GL120702", "GL1802"}) {
+        QString fid = QString::fromLatin1(id);
+        if (fid == QLatin1String("GL0209")) fid = sysFunctionId(fid);
+        m_oMenu->SetItemVisible(fid, false, gMenuTree);
+    }
+    if (flow) flow->oFlowChart->refresh();
+}
+
+void frmMain::CallDispCusSup()
+{
+    if (!gSysObj || !gMenuTree) return;
+    auto optionTrue = [](const char* name) {
+        try {
+            const QVariant v = gSysObj->AccConn()->scalar(
+                QStringLiteral("SELECT cValue FROM AccInformation WHERE cSysID = 'AA' AND cName = ?"), {QString::fromLatin1(name)});
+            return v.isValid() && v.toString().toUpper() == QLatin1String("TRUE");
+        } catch (const DbError&) {
+            return false;
+        }
+    };
+    auto apply = [this](bool show, const QString& head, const QString& bal, const QString& det,
+                        const QStringList& more, const QStringList& prints) {
+        if (show) {
+            QStringList ids{head, bal};
+            for (int i = 1; i <= 8; ++i) ids << bal + QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+            ids << det;
+            for (int i = 1; i <= 9; ++i) ids << det + QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+            ids << more << head << prints;
+            for (const QString& id : ids) m_oMenu->SetItemVisible(id, true, gMenuTree);
+        } else {
+            for (const QString& id : QStringList{head} + prints) m_oMenu->SetItemVisible(id, false, gMenuTree);
+        }
+    };
+    gbCtlStlCust = optionTrue("iCtlStlCust") ? -1 : 0;
+    apply(gbCtlStlCust || gSysObj->AccInfo().CusDisplay, QStringLiteral("GL0501"), QStringLiteral("GL1601"), QStringLiteral("GL1602"),
+          {QStringLiteral("GL1603"), QStringLiteral("GL1604"), QStringLiteral("GL1605")}, {QStringLiteral("GL1606"), QStringLiteral("GL1607")});
+    gbCtlStlProvid = optionTrue("iCtlStlProvid") ? -1 : 0;
+    apply(gbCtlStlProvid || gSysObj->AccInfo().VenDisplay, QStringLiteral("GL0502"), QStringLiteral("GL1701"), QStringLiteral("GL1702"),
+          {QStringLiteral("GL1703"), QStringLiteral("GL1704"), QStringLiteral("GL1705")}, {QStringLiteral("GL1706"), QStringLiteral("GL1707")});
+    if (flow) flow->oFlowChart->refresh();
+}
+
+void frmMain::applyIndustryCaptions()
+{
+    if (!gSysObj) return;
+    const int kind = gSysObj->AccInfo().TradeKind;
+    auto caption = [this](const char* id, const QString& text) {
+        if (QAction* a = functionAction(QString::fromLatin1(id))) a->setText(text);
+        if (gMenuTree) gMenuTree->setCaption(sysFunctionId(QString::fromLatin1(id)), text);
+    };
+    auto show3 = [this](bool visible) {
+        for (const char* id : {"GL1505", "GL1506", "GL1507"}) {
+            if (QAction* a = functionAction(QString::fromLatin1(id))) a->setVisible(visible);
+            if (gMenuTree) gMenuTree->setVisible(sysFunctionId(QString::fromLatin1(id)), visible);
+        }
+    };
+    if (kind == 19) {
+        caption("GL1503", QStringLiteral("自动分摊管理费用"));
+        caption("GL1509", QStringLiteral("自动结转收支"));
+    } else {
+        caption("GL1503", QStringLiteral("对应结转"));
+        if (kind >= 26 && kind <= 29) {
+            caption("GL1509", QStringLiteral("结转基金结余"));
+            show3(false);
+        } else {
+            caption("GL1509", QStringLiteral("期间损益"));
+            show3(true);
+        }
+    }
+    if (m_oMenu) m_oMenu->refresh();
+    if (flow) flow->oFlowChart->refresh();
+}
+
+void frmMain::SetMenuState(bool enabled)
+{
+    barDispFloat->setEnabled(enabled);
+    barDispFloat->setChecked(IsPanelPinned());
+}
+
+// ---------------------------------------------------------------- dispatch
+
+void frmMain::OnCommand(const QString& cMenuId, const QString&, const QString&, const QString&)
+{
+    if (QApplication::activeModalWidget()) {
+        ui::MsgBox(QStringLiteral("有其它功能正在使用，请确认后再试！"), ui::vbInformation, QStringLiteral("提示信息"));
+        return;
+    }
+    if (cMenuId == QLatin1String("SaveMe")) ui::MsgBox(QStringLiteral("Call Save menu"), ui::vbOKOnly, QString());
+    else if (cMenuId == QLatin1String("CancelMe")) ui::MsgBox(QStringLiteral("Call Reload menu"), ui::vbOKOnly, QString());
+    else if (cMenuId == QLatin1String("FixMe")) SetPanelPinned(!IsPanelPinned());
+    else if (cMenuId == QLatin1String("CloseMe")) {
+        Picture2->setProperty("closedByUser", true);
+        Picture2->hide();
+        if (floatWin) floatWin->hide();
+        barDispFloat->setChecked(false);
+        if (flow) flow->update();
+    } else {
+        CallExec(cMenuId);
+    }
+}
+
+void frmMain::CallExec(const QString& id)
+{
+    if (busy_) return;
+    busy_ = true;
+    if (isMinimized()) showMaximized();
+    runFunction(id);
+    busy_ = false;
+    if (gbFromPortal) MinimizeMainIfIdle(nullptr);
+}
+
+void frmMain::runFunction(const QString& id)
+{
+    const bool gf = gstrSysID == QLatin1String("GF");
+    const shell::FunctionRow* row = shell::findFunction(id, gf);
+    if (!row) return;
+    const QString glId = gf && id.startsWith(QLatin1String("GF")) ? QStringLiteral("GL") + id.mid(2) : id;
+    if (auto it = launchers().find(glId); it != launchers().end()) {
+        it.value()(id);
+        return;
+    }
+    switch (row->cmd) {
+    case shell::Cmd::None:
+        return;
+    case shell::Cmd::Voucher:
+        // The voucher component takes its task itself; it is not part of this build yet.
+        if (glId == QLatin1String("GL0201")) {
+            ui::ShowWait(QStringLiteral("正在调入[填制凭证],请稍候..."));
+            ui::HideWait();
+        }
+        return;
+    case shell::Cmd::Archive: {
+        QString task = row->arg;
+        if (!TaskCheck(task, taskBegin)) return;
+        notAvailable(id, row->caption);
+        TaskCheck(task, taskEnd);
+        return;
+    }
+    case shell::Cmd::Options: {
+        QString task = id;
+        if (!TaskCheck(task, taskBegin)) return;
+        ui::ShowWait(QStringLiteral("正在调入[选项],请稍候..."));
+        ui::HideWait();
+        notAvailable(id, row->caption);
+        TaskCheck(task, taskEnd);
+        return;
+    }
+    case shell::Cmd::Launch:
+    case shell::Cmd::CodeAccBook:
+    case shell::Cmd::Group:
+        launch(id, row->caption, true);
+        return;
+    }
+}
+
+void frmMain::launch(const QString& id, const QString& caption, bool withWait)
+{
+    if (withWait) ui::ShowWait(QStringLiteral("正在调入[") + caption + QStringLiteral("],请稍候..."));
+    QString task = id;
+    const bool ok = TaskCheck(task, taskBegin);
+    if (withWait) ui::HideWait();
+    if (!ok) return;
+    notAvailable(id, caption);
+    TaskCheck(task, taskEnd);
+}
+
+void frmMain::notAvailable(const QString&, const QString& caption)
+{
+    ui::MsgBox(QStringLiteral("[") + caption + QStringLiteral("]功能在本版本中尚未提供。"), ui::vbInformation, QStringLiteral("提示信息"));
+}
+
+void frmMain::bookClearing()
+{
+    if (!gLoginObj || !gLoginObj->IsAdmin()) {
+        ui::MsgBox(QStringLiteral("只有会计主管才能进行此功能"), ui::vbCritical, QString());
+        return;
+    }
+    if (!ConfirmPassword(gLoginObj->UserId())) return;
+    QString task = QStringLiteral("GL0109");
+    if (!TaskCheck(task, taskBegin)) return;
+    notAvailable(task, QStringLiteral("账簿清理"));
+    TaskCheck(task, taskEnd);
+}
+
+// ---------------------------------------------------------------- login flows
+
+void frmMain::Relogin()
+{
+    if (!CloseAllWindow()) return;
+    for (;;) {
+        gLoginObj->ClearError();
+        if (gLoginObj->Login(gstrSysID, {}, {}, {}, {}, {}, {})) break;
+        if (gLoginObj->ErrNumber() == leCancelled) {
+            gLoginObj->ClearError();
+            return;
+        }
+        ShowLoginError();
+    }
+    setWindowTitle(QStringLiteral("Tarn-") + (gstrSysID == QLatin1String("GF") ? QStringLiteral("集团财务") : QStringLiteral("总账")));
+    if (!openSession()) return;
+    gbLoadFailed = 0;
+    InitStatusBar();
+    ReloadDesktopAfterLogin();
+}
+
+void frmMain::QuickLogin()
+{
+    const QString year = gLoginObj->Year();
+    const QString user = gLoginObj->UserId();
+    const QString ticket = gLoginObj->Password();
+    const QString date = gLoginObj->LoginDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString server = gLoginObj->Server();
+    frmKSDL dlg(this);
+    dlg.exec();
+    if (dlg.State == 1) return;
+    if (!gLoginObj->Login(gstrSysID, dlg.cAccId, year, user, ticket, date, server)) {
+        if (gLoginObj->ErrNumber() != leCancelled)
+            ui::MsgBox(QStringLiteral("快速登录失败！"), ui::vbCritical, QStringLiteral("提示信息"));
+        gLoginObj->ClearError();
+        gbLoadFailed = -1;
+        return;
+    }
+    if (!openSession()) return;
+    gbLoadFailed = 0;
+    InitStatusBar();
+    ReloadDesktopAfterLogin();
+}
+
+void frmMain::ReloadDesktopAfterLogin()
+{
+    buildDesktop();
+    applyIndustryCaptions();
+    InitCustomReports();
+}
+
+void frmMain::ClearStaleLocks()
+{
+    // Only the supervisor, and only what sessions that are gone left behind.
+    if (!gLoginObj || !gLoginObj->IsAdmin()) {
+        ui::MsgBox(QStringLiteral("只有会计主管才能进行此功能"), ui::vbCritical, QStringLiteral("提示信息"));
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("是否清除所有站点的锁定记录？"), int(ui::vbYesNo) | int(ui::vbInformation), QStringLiteral("提示信息")) != ui::vbYes)
+        return;
+    try {
+        DbConnectionPtr sys = gLoginObj->SysConnection();
+        const QSet<QString> live = session::clearGoneSessions(*sys, LoginObject::staleSeconds());
+        session::clearCompanyLeftovers(*gSysObj->AccConn(), live);
+    } catch (const DbError& e) {
+        ui::MsgBox(e.description(), ui::vbCritical, QStringLiteral("提示信息"));
+        return;
+    }
+    ui::MsgBox(QStringLiteral("所有站点的锁定记录清除完毕"), ui::vbInformation, QStringLiteral("提示信息"));
+}
+
+// ---------------------------------------------------------------- desktop
+
+void frmMain::LayoutCommandPanel(int top, bool intoFlow)
+{
+    if (!m_oMenu || !Picture2) return;
+    const bool closed = Picture2->property("closedByUser").toBool();
+    auto moveTo = [this](QWidget* host) {
+        if (m_oMenu->parentWidget() == host) return;
+        if (host == Picture2) Picture2->setWidget(m_oMenu);
+        else {
+            if (m_oMenu->parentWidget() == Picture2) Picture2->setWidget(nullptr);
+            m_oMenu->setParent(host);
+            host->layout()->addWidget(m_oMenu);
+        }
+        m_oMenu->show();
+    };
+    Q_UNUSED(top);
+    if (intoFlow && flow) {
+        moveTo(flow->panelSlot);
+        flow->panelSlot->setVisible(!closed);
+        Picture2->hide();
+        if (floatWin) floatWin->hide();
+        m_oMenu->ShowButton(false, 2);
+        SetMenuState(false);
+        return;
+    }
+    if (flow) flow->panelSlot->hide();
+    const bool maximised = isMaximized();
+    m_oMenu->ShowButton(maximised, 2);
+    SetMenuState(maximised);
+    if (!maximised || pinned_ || !floatWin) {
+        moveTo(Picture2);
+        Picture2->setVisible(!closed);
+        if (floatWin) floatWin->hide();
+    } else {
+        moveTo(floatWin);
+        Picture2->hide();
+        floatWin->setGeometry(1 - kPanelWidth, 0, kPanelWidth, MDIClient->height());
+        floatWin->setVisible(!closed);
+        floatWin->raise();
+        SetMenuState(true);
+    }
+}
+
+void frmMain::SetPanelPinned(bool pinned)
+{
+    pinned_ = pinned;
+    QMdiSubWindow* active = MDIClient->activeSubWindow();
+    const bool intoFlow = active && flow && active->widget() == flow;
+    LayoutCommandPanel(intoFlow ? flow->GetTitleHeight() : 0, intoFlow);
+    barDispFloat->setChecked(pinned_);
+}
+
+void frmMain::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    if (flow && flow->parentWidget()) flow->parentWidget()->setGeometry(MDIClient->viewport()->rect());
+    if (floatWin && floatWin->isVisible()) floatWin->resize(kPanelWidth, MDIClient->height());
+}
+
+void frmMain::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange) {
+        QMdiSubWindow* active = MDIClient->activeSubWindow();
+        const bool intoFlow = active && flow && active->widget() == flow;
+        LayoutCommandPanel(intoFlow ? flow->GetTitleHeight() : 0, intoFlow);
+    }
+}
+
+void frmMain::showCalendar()
+{
+    ShowAccCalendar(this);
+}
+
+void frmMain::showCalculator()
+{
+    ShowCalculator(this);
+}
+
+void frmMain::switchToolbarStyle()
+{
+    giTbStyle = giTbStyle == 0 ? 1 : 0;
+    mnuSwitchTb->setText(giTbStyle == 0 ? QStringLiteral("显示大按钮") : QStringLiteral("显示文本按钮"));
+    WriteToolbarStyle(giTbStyle == 0 ? 1 : 2);
+    if (QMdiSubWindow* w = MDIClient->activeSubWindow())
+        if (w->widget() != flow) ApplyToolbarStyle(w->widget(), giTbStyle);
+}
+
+void frmMain::showHelpContents()
+{
+    const QString file = QCoreApplication::applicationDirPath() + QStringLiteral("/help/")
+                         + (gstrSysID == QLatin1String("GF") ? QStringLiteral("集团财务") : QStringLiteral("总账")) + QStringLiteral(".html");
+    if (!QFileInfo::exists(file)) {
+        ui::MsgBox(QStringLiteral("找不到帮助文件：") + file, ui::vbInformation, QStringLiteral("提示信息"));
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
+
+void frmMain::showAbout()
+{
+    ui::MsgBox(QStringLiteral("Tarn-") + gstrTitle + QStringLiteral("\n版本 ") + QCoreApplication::applicationVersion(),
+               ui::vbInformation, QStringLiteral("关于Norvale") + gstrTitle + QStringLiteral("系统"));
+}
+
+// ---------------------------------------------------------------- shutdown
+
+bool frmMain::QueryUnload()
+{
+    const bool gf = gstrSysID == QLatin1String("GF");
+    if (gbCanExit != -1) {
+        ui::MsgBox(gf ? QStringLiteral("请停止正在运行的操作，再退出集团财务！") : QStringLiteral("请停止正在运行的操作，再退出总账！"),
+                   ui::vbOKOnly, gf ? QStringLiteral("集团财务") : QStringLiteral("总账"));
+        return false;
+    }
+    if (ui::MsgBox(gf ? QStringLiteral("是否退出集团财务系统") : QStringLiteral("是否退出总账系统"), int(ui::vbQuestion) | int(ui::vbYesNo),
+                   gf ? QStringLiteral("集团财务") : QString()) != ui::vbYes)
+        return false;
+    Timer1->stop();
+    Timer2->stop();
+    // Give the panel back to the main window.
+    if (m_oMenu && Picture2 && m_oMenu->parentWidget() != Picture2) {
+        Picture2->setWidget(m_oMenu);
+        if (floatWin) floatWin->hide();
+    }
+    return CloseAllWindow();
+}
+
+bool frmMain::CloseAllWindow()
+{
+    for (QMdiSubWindow* w : MDIClient->subWindowList(QMdiArea::CreationOrder)) {
+        if (flow && w->widget() == flow) continue;
+        if (!w->close()) return false;
+    }
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == this || !w->isVisible() || w == ui::waitWindow()) continue;
+        if (!w->close()) return false;
+    }
+    return true;
+}
+
+void frmMain::closeEvent(QCloseEvent* e)
+{
+    if (unloaded_) {
+        e->accept();
+        return;
+    }
+    if (!QueryUnload()) {
+        e->ignore();
+        return;
+    }
+    Unload();
+    e->accept();
+}
+
+void frmMain::Unload()
+{
+    unloaded_ = true;
+    WriteToolbarStyle(giTbStyle == 0 ? 1 : 2);
+    // The session ends first: it releases this station's tasks and reservations on the
+    // company connection before that connection closes.
+    if (gLoginObj) {
+        try {
+            gLoginObj->ShutDown();
+        } catch (...) {
+        }
+    }
+    if (gSysObj) {
+        try {
+            if (gSysObj->AccConn() && gSysObj->AccConn()->isOpen()) gSysObj->AccConn()->Close();
+        } catch (...) {
+        }
+        gSysObj.reset();
+    }
+    gLoginObj.reset();
+    gMenuTree.reset();
+}
+
+} // namespace gl

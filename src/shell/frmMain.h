@@ -1,0 +1,133 @@
+#pragma once
+// The MDI main window: session start, status bar, menus, command panel, flow window,
+// command dispatch by FunctionId, re-login and quick login, shutdown.
+#include "platform/db/DbSettings.h"
+
+#include <QMainWindow>
+#include <functional>
+
+class QAction;
+class QDockWidget;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QTimer;
+
+namespace gl {
+
+namespace ui { class CMenu; }
+class frmFlow;
+class frmFloat;
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMain(const DbSettings& settings, QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // The window's load: login (portal fields from the command line, else the dialog), session,
+    // option rows, menus, command panel and flow window. Sets gbLoadFailed.
+    // portalPassword stands in for an empty password field of a portal launch.
+    void Load(const QString& commandLine, const QString& portalPassword = {});
+    // Start date check and the five panels; false when the general ledger has no start date
+    // (the session is then shut down and the program must end).
+    bool InitStatusBar();
+    void InitSysStartDate();
+    static QDate GetPeriodStart(const QString& acc, int year, int month);
+    void upDb();
+    void LoadZBMsgOption();
+    void InitCustomReports();
+    void CallDispCusSup();
+    void SetMenuState(bool enabled);
+    void applyIndustryCaptions();
+
+    // Dispatch.
+    void OnCommand(const QString& cMenuId, const QString& cMenuName, const QString& cAuthId, const QString& cCmdLine);
+    void CallExec(const QString& id);
+    bool isBusy() const { return busy_; }
+    // Runs instead of the built-in handler of a FunctionId (GL id); later areas and tests.
+    static void setLauncher(const QString& glId, std::function<void(const QString& id)> fn);
+
+    // Login flows.
+    void Relogin();
+    void QuickLogin();
+    void ReloadDesktopAfterLogin();
+    // Supervisor: clears the locks and reservations left by sessions that are gone.
+    void ClearStaleLocks();
+
+    // Shutdown: true when every other window was closed.
+    bool CloseAllWindow();
+    // QueryUnload without the close itself (tests); true when closing may go on.
+    bool QueryUnload();
+
+    // Desktop.
+    void LayoutCommandPanel(int top, bool intoFlow);
+    void SetPanelPinned(bool pinned);
+    bool IsPanelPinned() const { return pinned_; }
+    void showCalendar();
+    void showCalculator();
+
+    QMdiArea* MDIClient = nullptr;
+    QDockWidget* Picture2 = nullptr;   // host of the command panel
+    ui::CMenu* m_oMenu = nullptr;
+    QLabel* StBarPanel[5] = {};
+    QTimer* Timer1 = nullptr;
+    QTimer* Timer2 = nullptr;
+    frmFlow* flow = nullptr;
+    frmFloat* floatWin = nullptr;
+
+    QMenu* mnuFile = nullptr;
+    QMenu* mnuTool = nullptr;
+    QMenu* mnuWindow = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QAction* barCXZC = nullptr;
+    QAction* barKSDL = nullptr;
+    QAction* barExit = nullptr;
+    QAction* barJSB = nullptr;
+    QAction* barJSQ = nullptr;
+    QAction* barKJRL = nullptr;
+    QAction* barClear = nullptr;
+    QAction* barCustom = nullptr;
+    QAction* barPMBH = nullptr;
+    QAction* barTileHor = nullptr;
+    QAction* barTileVer = nullptr;
+    QAction* barCascade = nullptr;
+    QAction* barArrange = nullptr;
+    QAction* mnuSwitchTb = nullptr;
+    QAction* barStatus = nullptr;
+    QAction* barDispFloat = nullptr;
+    QAction* barHelp = nullptr;
+    QAction* barContents = nullptr;
+    QAction* barOnWeb = nullptr;
+    QAction* barAbout = nullptr;
+    // Action of a FunctionId in the hidden menus (null when none).
+    QAction* functionAction(const QString& glId) const;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void buildMenus();
+    void buildStatusBar();
+    void buildDesktop();
+    bool login(const QString& commandLine, const QString& portalPassword);
+    bool openSession();
+    void runFunction(const QString& id);
+    void notAvailable(const QString& id, const QString& caption);
+    void launch(const QString& id, const QString& caption, bool withWait);
+    void bookClearing();
+    void switchToolbarStyle();
+    void showHelpContents();
+    void showAbout();
+    void Unload();
+
+    DbSettings settings_;
+    bool busy_ = false;
+    bool pinned_ = false;
+    bool unloaded_ = false;
+    QList<QAction*> functionActions_;
+};
+
+} // namespace gl
