@@ -128,6 +128,7 @@ QStringList QcEngine::LoadCode()
         const QString cc = code.str(QStringLiteral("ccode"));
         const bool hasSum = atP.contains(cc);
         DbRecordset* src = nullptr;
+        bool fromOpeningRow = false;
         if (hasSum && HasFirstMon()) {
             if (!at1.contains(cc) && ctx_.editMode) {
                 // The year row of an account that has an opening: add it empty.
@@ -148,7 +149,13 @@ QStringList QcEngine::LoadCode()
                 rs1.setAbsolutePosition(at1.value(cc));
                 src = &rs1;
             } else {
-                problems << QStringLiteral("HasFirstMon Error--") + cc;
+                // No year row (browsing, or it could not be added): the opening of the
+                // opening period is all that can be shown.
+                if (ctx_.editMode)
+                    problems << QStringLiteral("HasFirstMon Error--") + cc;
+                rsP.setAbsolutePosition(atP.value(cc));
+                src = &rsP;
+                fromOpeningRow = true;
             }
         } else if (hasSum) {
             rsP.setAbsolutePosition(atP.value(cc));
@@ -177,7 +184,7 @@ QStringList QcEngine::LoadCode()
             if (!src)
                 return;
             const KindCols k = colsOf(kind);
-            if (HasFirstMon()) {
+            if (HasFirstMon() && !fromOpeningRow) {
                 row.LjJf = readVal(*src, k.d, kind);
                 row.LjDf = readVal(*src, k.c, kind);
                 row.QcYe = readVal(*src, k.e, kind).mulInt(GetDirSign(src->str(QStringLiteral("cendd_c")), row.Direct));
