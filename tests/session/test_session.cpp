@@ -1,0 +1,477 @@
+#include "TestDb.h"
+
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/login/LoginObject.h"
+#include "platform/schema/AccOptions.h"
+#include "platform/schema/Operators.h"
+#include "platform/session/DataAuth.h"
+#include "platform/session/SysObject.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSet>
+#include <gtest/gtest.h>
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <iostream>
+#include <thread>
+
+using namespace gl;
+
+namespace {
+const QString kAcc = QStringLiteral("001");
+const QString kYear = QStringLiteral("2026");
+
+// Settings handed to a child process through its environment (no password involved).
+DbSettings childSettings()
+{
+    if (qEnvironmentVariableIsSet("GL_CHILD_PG")) return DbSettings::postgres(qEnvironmentVariable("GL_CHILD_PG"));
+    return DbSettings::sqlite(qEnvironmentVariable("GL_CHILD_DATA"));
+}
+
+bool login(LoginObject& lo, const QString& user = QStringLiteral("demo"), const QString& pass = {})
+{
+    QString sys = QStringLiteral("GL");
+    return lo.Login(sys, kAcc, kYear, user, pass, QStringLiteral("2026-03-15"), QString());
+}
+
+QProcessEnvironment childEnv(const test::TestDb& db, const QString& mode)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("GL_SESSION_CHILD"), mode);
+    if (db.settings().backend == Backend::PostgreSQL) env.insert(QStringLiteral("GL_CHILD_PG"), db.settings().pgConnInfo);
+    else env.insert(QStringLiteral("GL_CHILD_DATA"), db.settings().dataDir);
+    return env;
+}
+
+QProcess* startChild(const test::TestDb& db, const QString& mode)
+{
+    auto* p = new QProcess;
+    p->setProcessEnvironment(childEnv(db, mode));
+    p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SessionChild.Run")});
+    return p;
+}
+
+int gtaskCount(DbConnection& sys, const QString& station)
+{
+    return sys.scalar(QStringLiteral("SELECT count(*) FROM gl_task WHERE cstation = ?"), {station}).toInt();
+}
+} // namespace
+
+// Body of the helper processes; does nothing in a normal run.
+TEST(SessionChild, Run)
+{
+    const QString mode = qEnvironmentVariable("GL_SESSION_CHILD");
+    if (mode.isEmpty()) GTEST_SKIP() << "helper process only";
+    LoginObject lo(childSettings());
+    ASSERT_TRUE(login(lo)) << lo.ErrDescription().toStdString();
+    SysObject so;
+    so.Init(lo);
+    if (mode == QLatin1String("hold")) {
+        ASSERT_TRUE(lo.TaskExec(QStringLiteral("GL0208"), taskBegin));
+        ASSERT_TRUE(so.LockVouch(1, QStringLiteral("记"), 7, QStringLiteral("GL0201")));
+        ASSERT_GT(so.NextVouchNo(2, QStringLiteral("记"), true), 0);
+        ASSERT_TRUE(so.LockCode(QStringLiteral("1001"), -1));
+        std::cout << "READY " << lo.stationId().toStdString() << std::endl;
+        for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    if (mode == QLatin1String("reserve")) {
+        // Reserve, store the voucher, release: what a voucher save does.
+        for (int i = 0; i < 200; ++i) {
+            const int n = so.NextVouchNo(1, QStringLiteral("记"), true, QStringLiteral("GL0201"));
+            ASSERT_GT(n, 0);
+            so.AccConn()->Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, ccode, md, mc) "
+                                                 "VALUES (1, ?, 1, ?, 1, '1001', 0, 0)"),
+                                  {QStringLiteral("记"), n});
+            so.UnlockVouch(1, QStringLiteral("记"), n, true);
+            std::cout << "NO " << n << "\n";
+        }
+        std::cout.flush();
+    }
+}
+
+TEST(LoginObject, ErrorTexts)
+{
+    EXPECT_EQ(loginErrorText(100), QStringLiteral("登录过程被取消(100)。"));
+    EXPECT_EQ(loginErrorText(22), QStringLiteral("无此任务号，不能释放任务(22)。"));
+    EXPECT_EQ(loginErrorText(24), QStringLiteral("不明错误(24)。"));
+    EXPECT_TRUE(loginErrorText(107).endsWith(QStringLiteral("请检查上述情况，确认后再登录(107)。")));
+}
+
+TEST(LoginObject, PasswordChecksAndRefusals)
+{
+    test::TestDb db;
+    auto o = test::TestDb::demoOptions();
+    o.demo = false;
+    db.createAccountSet(o);
+    schema::addOperator(db.settings(), {kAcc, QStringLiteral("u1"), QStringLiteral("张三"), false}, QStringLiteral("Geheim-7"));
+
+    struct Case { QString acc, year, user, pass; int err; };
+    const Case cases[] = {
+        {kAcc, kYear, QStringLiteral("u1"), QStringLiteral("wrong"), leWrongPassword},
+        {kAcc, kYear, QStringLiteral("u1"), QStringLiteral("geheim-7"), leWrongPassword}, // case matters
+        {kAcc, kYear, QStringLiteral("nobody"), QStringLiteral("x"), leWrongPassword},
+        {QStringLiteral("002"), kYear, QStringLiteral("u1"), QStringLiteral("Geheim-7"), leNoAccountSet},
+        {kAcc, QStringLiteral("2030"), QStringLiteral("u1"), QStringLiteral("Geheim-7"), leNoAccountSet},
+        {kAcc, kYear, QString(), QStringLiteral("Geheim-7"), leMissingArgument},
+    };
+    LoginObject lo(db.settings());
+    for (const Case& c : cases) {
+        QString sys = QStringLiteral("GL");
+        EXPECT_FALSE(lo.Login(sys, c.acc, c.year, c.user, c.pass, QStringLiteral("2026-01-05"), QString()));
+        EXPECT_EQ(lo.ErrNumber(), c.err) << c.user.toStdString();
+        EXPECT_EQ(lo.ErrDescription(), loginErrorText(c.err));
+        EXPECT_FALSE(lo.ErrDescription().contains(c.pass.isEmpty() ? QStringLiteral("\x02") : c.pass));
+        lo.ClearError();
+    }
+    ASSERT_TRUE(login(lo, QStringLiteral("u1"), QStringLiteral("Geheim-7"))) << lo.ErrDescription().toStdString();
+    EXPECT_EQ(lo.UserName(), QStringLiteral("张三"));
+    EXPECT_FALSE(lo.IsAdmin());
+    // The session hands out a ticket, never the password; the ticket serves a quick login.
+    EXPECT_NE(lo.Password(), QStringLiteral("Geheim-7"));
+    const QString ticket = lo.Password();
+    EXPECT_TRUE(login(lo, QStringLiteral("u1"), ticket));
+    EXPECT_FALSE(login(lo, QStringLiteral("demo"), lo.Password())); // not for another operator
+    // Functions: "GL" granted covers GL0201; ending an unregistered task is error 22.
+    EXPECT_TRUE(lo.TaskExec(QStringLiteral("GL0201"), taskBegin));
+    EXPECT_FALSE(lo.TaskExec(QStringLiteral("GL0305"), taskEnd));
+    EXPECT_EQ(lo.ErrNumber(), leNoSuchTask);
+    lo.ClearError();
+    EXPECT_FALSE(lo.TaskExec(QString(), taskBegin));
+    EXPECT_EQ(lo.ErrNumber(), leEmptyTaskId);
+}
+
+TEST(LoginObject, PortalSecretComesFromTheEnvironmentOnce)
+{
+    test::TestDb db;
+    auto o = test::TestDb::demoOptions();
+    o.demo = false;
+    db.createAccountSet(o);
+    schema::addOperator(db.settings(), {kAcc, QStringLiteral("u2"), QStringLiteral("李四"), false}, QStringLiteral("pw-2"));
+    qputenv("TOVREL_LOGIN_SECRET", "pw-2");
+    LoginObject lo(db.settings());
+    EXPECT_FALSE(qEnvironmentVariableIsSet("TOVREL_LOGIN_SECRET"));
+    EXPECT_TRUE(login(lo, QStringLiteral("u2"), QString())) << lo.ErrDescription().toStdString();
+    LoginObject other(db.settings());
+    EXPECT_FALSE(login(other, QStringLiteral("u2"), QString()));
+    EXPECT_EQ(other.ErrNumber(), leWrongPassword);
+}
+
+TEST(TaskRegistry, ExclusiveTasksAcrossSessions)
+{
+    test::TestDb db;
+    db.createAccountSet();
+    LoginObject a(db.settings()), b(db.settings());
+    ASSERT_TRUE(login(a));
+    ASSERT_TRUE(login(b));
+    EXPECT_NE(a.stationId(), b.stationId());
+    EXPECT_TRUE(a.IsAdmin());
+
+    ASSERT_TRUE(a.TaskExec(QStringLiteral("GL0208"), taskBegin));
+    struct Case { const char* id; bool ok; int err; };
+    const Case cases[] = {
+        {"GL0208", false, leExclusiveRunning},  // posting twice
+        {"GL0209", false, leExclusiveRunning},  // undo posting beside posting
+        {"GL1512", false, leExclusiveRunning},  // closing while anything runs
+        {"SYSLOCK4", false, leExclusiveRunning},
+        {"GL0201", true, 0},                    // voucher entry may run beside posting
+        {"GL0301", true, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(b.TaskExec(QString::fromLatin1(c.id), taskBegin), c.ok) << c.id;
+        EXPECT_EQ(b.ErrNumber(), c.err) << c.id;
+        if (!c.ok) EXPECT_EQ(b.ErrDescription(), loginErrorText(c.err));
+        b.ClearError();
+    }
+    // Closing excludes the whole year.
+    ASSERT_TRUE(a.TaskExec(QStringLiteral("GL0208"), taskEnd));
+    ASSERT_TRUE(b.TaskExec(QStringLiteral("GL0201"), taskEnd));
+    ASSERT_TRUE(b.TaskExec(QStringLiteral("GL0301"), taskEnd));
+    ASSERT_TRUE(a.TaskExec(QStringLiteral("GL1512"), taskBegin)) << a.ErrDescription().toStdString();
+    EXPECT_FALSE(b.TaskExec(QStringLiteral("GL0301"), taskBegin));
+    EXPECT_EQ(b.ErrNumber(), leYearExclusive);
+    b.ClearError();
+    // Shut down ends every task of the session.
+    a.ShutDown();
+    EXPECT_TRUE(b.TaskExec(QStringLiteral("GL0208"), taskBegin));
+    EXPECT_EQ(gtaskCount(*db.system(), a.stationId()), 0);
+}
+
+TEST(TaskRegistry, KilledProcessIsClearedByTheNextLogin)
+{
+    test::TestDb db;
+    db.createAccountSet();
+    std::unique_ptr<QProcess> child(startChild(db, QStringLiteral("hold")));
+    QString station;
+    QByteArray out;
+    while (child->waitForReadyRead(60000)) {
+        out += child->readAllStandardOutput();
+        const int i = out.indexOf("READY ");
+        if (i >= 0 && out.indexOf('\n', i) > 0) {
+            station = QString::fromLatin1(out.mid(i + 6, out.indexOf('\n', i) - i - 6)).trimmed();
+            break;
+        }
+    }
+    ASSERT_FALSE(station.isEmpty()) << out.toStdString() << child->readAllStandardError().toStdString();
+
+    LoginObject b(db.settings());
+    ASSERT_TRUE(login(b));
+    EXPECT_FALSE(b.TaskExec(QStringLiteral("GL0208"), taskBegin));
+    EXPECT_EQ(b.ErrNumber(), leExclusiveRunning);
+    EXPECT_EQ(b.ErrDescription(), QStringLiteral("本年已经有其他互斥任务运行(21)。"));
+    b.ClearError();
+    SysObject sb;
+    sb.Init(b);
+    EXPECT_FALSE(sb.LockVouch(1, QStringLiteral("记"), 7, QStringLiteral("GL0201")));
+    EXPECT_FALSE(sb.LockCode(QStringLiteral("1001"), -1));
+
+    ::kill(pid_t(child->processId()), SIGKILL);
+    child->waitForFinished(10000);
+
+    LoginObject c(db.settings());
+    ASSERT_TRUE(login(c));
+    auto comp = db.company();
+    auto sys = db.system();
+    EXPECT_EQ(gtaskCount(*sys, station), 0);
+    EXPECT_EQ(sys->scalar(QStringLiteral("SELECT count(*) FROM gl_session WHERE cstation = ?"), {station}).toInt(), 0);
+    for (const char* t : {"GL_mvcontrol", "GL_mccontrol"})
+        EXPECT_EQ(comp->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE cmachine = ?").arg(QString::fromLatin1(t)), {station}).toInt(), 0) << t;
+    EXPECT_TRUE(b.TaskExec(QStringLiteral("GL0208"), taskBegin)) << b.ErrDescription().toStdString();
+    EXPECT_TRUE(sb.LockVouch(1, QStringLiteral("记"), 7, QStringLiteral("GL0201")));
+    EXPECT_TRUE(sb.LockCode(QStringLiteral("1001"), -1));
+}
+
+TEST(VoucherNumbers, EightProcessesNeverShareANumber)
+{
+    test::TestDb db;
+    db.createAccountSet();
+    std::vector<std::unique_ptr<QProcess>> kids;
+    for (int i = 0; i < 8; ++i) kids.emplace_back(startChild(db, QStringLiteral("reserve")));
+    QList<int> all;
+    for (auto& k : kids) {
+        ASSERT_TRUE(k->waitForFinished(300000));
+        EXPECT_EQ(k->exitCode(), 0) << k->readAllStandardError().toStdString();
+        for (const QByteArray& line : k->readAllStandardOutput().split('\n'))
+            if (line.startsWith("NO ")) all << line.mid(3).toInt();
+    }
+    EXPECT_EQ(all.size(), 1600);
+    EXPECT_EQ(QSet<int>(all.begin(), all.end()).size(), all.size());
+    EXPECT_EQ(db.company()->scalar(QStringLiteral("SELECT count(*) FROM GL_mvcontrol")).toInt(), 0);
+}
+
+TEST(VoucherNumbers, ReservationsAndStoredVouchers)
+{
+    test::TestDb db;
+    db.createAccountSet();
+    LoginObject lo(db.settings());
+    ASSERT_TRUE(login(lo));
+    SysObject s;
+    s.Init(lo);
+    const QString j = QStringLiteral("记");
+    EXPECT_EQ(s.NextVouchNo(3, j, false), 1);
+    EXPECT_EQ(s.NextVouchNo(3, j, true), 1);
+    EXPECT_EQ(s.NextVouchNo(3, j, true), 2);   // 1 is reserved
+    s.AccConn()->Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, ccode) VALUES (3, ?, 1, 9, 1, '1001')"), {j});
+    EXPECT_EQ(s.NextVouchNo(3, j, true), 10);  // never a stored number
+    EXPECT_TRUE(s.LockVouch(3, j, 9, QStringLiteral("GL0201")));
+    EXPECT_TRUE(s.LockVouch(3, j, 9, QStringLiteral("GL0201"))); // ours already
+    s.UnlockVouch(3, j, 9);
+    s.UnlockAll();
+    EXPECT_EQ(s.AccConn()->scalar(QStringLiteral("SELECT count(*) FROM GL_mvcontrol")).toInt(), 0);
+}
+
+TEST(AccInfo, FreshSetReadsDefaultsAndSetOptionIsSeenAtOnce)
+{
+    test::TestDb db;
+    db.createAccountSet();
+    LoginObject lo(db.settings());
+    ASSERT_TRUE(login(lo));
+    SysObject s;
+    s.Init(lo);
+    const AccInfo& a = s.AccInfo();
+    using B = std::function<bool(const AccInfo&)>;
+    using I = std::function<int(const AccInfo&)>;
+    const std::pair<const char*, B> bools[] = {
+        {"bMakShtSort", [](const AccInfo& x) { return x.DateOrder; }},
+        {"bProofModify", [](const AccInfo& x) { return x.ModifyOthers; }},
+        {"bCheque", [](const AccInfo& x) { return x.ChequeCtl; }},
+        {"bVouchCode", [](const AccInfo& x) { return x.VouchRightByKm; }},
+        {"bVouchCtlPZLB", [](const AccInfo& x) { return x.VouchRightBySign; }},
+        {"bProofSndSprt", [](const AccInfo& x) { return x.ManualVouchNo; }},
+        {"bMakShtCtl", [](const AccInfo& x) { return x.BudgetCtl; }},
+        {"bXJLL", [](const AccInfo& x) { return x.CashFlowRequired; }},
+        {"bViewOtherPZ", [](const AccInfo& x) { return x.ViewOthers; }},
+        {"bAutoInsertPZNum", [](const AccInfo& x) { return x.FillNoGaps; }},
+        {"bPzPSCheckRight", [](const AccInfo& x) { return x.BatchAuditCheck; }},
+        {"bMasterSign", [](const AccInfo& x) { return x.MasterSign; }},
+        {"bProofSign", [](const AccInfo& x) { return x.CashierSign; }},
+        {"bProofVert", [](const AccInfo& x) { return x.AuditByUser; }},
+        {"bProofFoldNote", [](const AccInfo& x) { return x.PrnVouchNames; }},
+        {"bPrnKmCode", [](const AccInfo& x) { return x.PrnKmCode; }},
+        {"bQryCtlSubj", [](const AccInfo& x) { return x.QryByKm; }},
+        {"bPZFZCtlFZ", [](const AccInfo& x) { return x.AssRight; }},
+        {"bCusDisplay", [](const AccInfo& x) { return x.CusDisplay; }},
+        {"bSupDisplay", [](const AccInfo& x) { return x.VenDisplay; }},
+        {"iDatOutStl", [](const AccInfo& x) { return x.PageByYear; }},
+        {"bAlgnWithBlk", [](const AccInfo& x) { return x.FillBlankLines; }},
+        {"bProofFitPrt", [](const AccInfo& x) { return x.FitPrint; }},
+        {"bPrnSaveInClient", [](const AccInfo& x) { return x.PrnOnClient; }},
+        {"iXchgRateStl", [](const AccInfo& x) { return x.FixedRate; }},
+        {"iCtlStlCust", [](const AccInfo& x) { return x.CusByAR; }},
+        {"iCtlStlProvid", [](const AccInfo& x) { return x.VenByAP; }},
+    };
+    const std::pair<const char*, I> ints[] = {
+        {"iCashKmCtl", [](const AccInfo& x) { return x.DeficitCtl; }},
+        {"iPZDisp", [](const AccInfo& x) { return x.MergeDisplay; }},
+        {"iBreifWdth", [](const AccInfo& x) { return x.DigestWidth; }},
+        {"iMnyDgt", [](const AccInfo& x) { return x.MoneyWidth; }},
+        {"iFgnCurDgt", [](const AccInfo& x) { return x.FcWidth; }},
+        {"iQuanDgt", [](const AccInfo& x) { return x.QtyWidth; }},
+        {"iExchLength", [](const AccInfo& x) { return x.RateWidth; }},
+        {"iPriceLength", [](const AccInfo& x) { return x.PriceWidth; }},
+        {"iQuanDecDgt", [](const AccInfo& x) { return x.QtyDecimals; }},
+        {"iPriceDecDgt", [](const AccInfo& x) { return x.PriceDecimals; }},
+        {"iMnyPrtLn", [](const AccInfo& x) { return x.LinesMoney; }},
+        {"iFgnCurPrnLn", [](const AccInfo& x) { return x.LinesFc; }},
+        {"iQuanMnyPrnLn", [](const AccInfo& x) { return x.LinesQtyMoney; }},
+        {"iQuanFgnCurPrnLn", [](const AccInfo& x) { return x.LinesQtyFc; }},
+        {"iMnyDryPrnLn", [](const AccInfo& x) { return x.LinesJnlMoney; }},
+        {"iFgnCurDryPrnLn", [](const AccInfo& x) { return x.LinesJnlFc; }},
+        {"iQuanMnyDryPrnLn", [](const AccInfo& x) { return x.LinesJnlQtyMoney; }},
+        {"iQuanFgnDryPrnLn", [](const AccInfo& x) { return x.LinesJnlQtyFc; }},
+        {"iMnyMulPrnLn", [](const AccInfo& x) { return x.LinesMulti; }},
+        {"iMnyPzPrnLn", [](const AccInfo& x) { return x.VouchLinesMoney; }},
+        {"iQuanFgnPzPrnLn", [](const AccInfo& x) { return x.VouchLinesQtyFc; }},
+    };
+    auto def = [](const char* key) {
+        for (const auto& r : schema::optionRows())
+            if (QString::fromLatin1(r.name) == QLatin1String(key)) return QString::fromUtf8(r.def ? r.def : "");
+        ADD_FAILURE() << "no default row for " << key;
+        return QString();
+    };
+    for (const auto& [key, get] : bools) EXPECT_EQ(get(a), optionRuleU(def(key))) << key;
+    for (const auto& [key, get] : ints) EXPECT_EQ(get(a), def(key).toInt()) << key;
+    EXPECT_EQ(a.FineBudget, def("iPlanCtlStl") == QLatin1String("1"));
+    EXPECT_EQ(a.DeptSort, def("iDepSrtStl") == QLatin1String("1") ? 2 : 1);
+    EXPECT_EQ(a.PersonSort, def("iPerSrtStl") == QLatin1String("1") ? 2 : 1);
+    EXPECT_EQ(a.ItemSort, def("iItmSrtStl") == QLatin1String("1") ? 2 : 1);
+    EXPECT_EQ(a.AccId, kAcc);
+    EXPECT_FALSE(a.CurName.isEmpty());
+
+    // Written options are seen at once; the sort keys and their properties use other numbers.
+    const bool was = a.DateOrder;
+    ASSERT_TRUE(s.SetOption(QStringLiteral("GL"), QStringLiteral("bMakShtSort"), was ? QStringLiteral("False") : QStringLiteral("True")));
+    EXPECT_EQ(a.DateOrder, !was);
+    EXPECT_EQ(s.GetOption(QStringLiteral("GL"), QStringLiteral("bMakShtSort")), was ? QStringLiteral("False") : QStringLiteral("True"));
+    ASSERT_TRUE(s.SetOption(QStringLiteral("GL"), QStringLiteral("iDepSrtStl"), QStringLiteral("1")));
+    EXPECT_EQ(a.DeptSort, 2);
+    ASSERT_TRUE(s.SetOption(QStringLiteral("GL"), QStringLiteral("iMnyDgt"), QStringLiteral("17")));
+    EXPECT_EQ(a.MoneyWidth, 17);
+    ASSERT_TRUE(s.SetOption(QStringLiteral("AA"), QStringLiteral("iCtlStlCust"), QStringLiteral("False")));
+    EXPECT_FALSE(a.CusByAR);
+    // Rules: F treats empty as true, U as false, T only "True"/"true".
+    EXPECT_TRUE(optionRuleF(QString()));
+    EXPECT_FALSE(optionRuleU(QString()));
+    EXPECT_FALSE(optionRuleT(QStringLiteral("TRUE")));
+    EXPECT_TRUE(optionRuleU(QStringLiteral("TRUE")));
+}
+
+TEST(DataAuth, ListsAreBoundSubQueries)
+{
+    test::TestDb db;
+    auto comp = db.createAccountSet();
+    schema::addOperator(db.settings(), {kAcc, QStringLiteral("u3"), QStringLiteral("王五"), false}, QStringLiteral("pw3"));
+    comp->Execute(QStringLiteral("DELETE FROM aa_busobject WHERE cbusobid = 'code'"));
+    comp->Execute(QStringLiteral("INSERT INTO aa_busobject (cbusobid, cbusobname, iauthtype, bauthcontrol) VALUES ('code', '科目', 0, 1)"));
+    comp->Execute(QStringLiteral("INSERT INTO aa_holdauth (cbusobid, isusergroup, cuserid, caccode, cfuncid) VALUES ('code', 0, 'u3', '1001', 'R')"));
+    comp->Execute(QStringLiteral("INSERT INTO aa_holdauth (cbusobid, isusergroup, cuserid, caccode, cfuncid) VALUES ('code', 0, 'u3', '1002', 'RW')"));
+
+    DataAuth da;
+    da.Init(comp, QStringLiteral("u3"), 0, 0);
+    const AuthSubQuery r = da.AuthSql(QStringLiteral("code"), {}, QStringLiteral("R"));
+    ASSERT_FALSE(r.isUnrestricted());
+    ASSERT_FALSE(r.none);
+    DbRecordset rs = comp->OpenRecordset(QStringLiteral("SELECT ccode FROM code WHERE ") + r.inCondition(QStringLiteral("ccode")) +
+                                             QStringLiteral(" ORDER BY ccode"), r.params);
+    ASSERT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(rs.str(QStringLiteral("ccode")), QStringLiteral("1001"));
+    const AuthSubQuery w = da.AuthSql(QStringLiteral("code"), {}, QStringLiteral("W"));
+    EXPECT_EQ(comp->OpenRecordset(QStringLiteral("SELECT ccode FROM code WHERE ") + w.inCondition(QStringLiteral("ccode")), w.params).RecordCount(), 1);
+    EXPECT_TRUE(da.HasRight(QStringLiteral("code"), QStringLiteral("1001"), QString(), QStringLiteral("R")));
+    EXPECT_FALSE(da.HasRight(QStringLiteral("code"), QStringLiteral("1001"), QString(), QStringLiteral("W")));
+    // A code with a quote is only a value.
+    EXPECT_FALSE(da.HasRight(QStringLiteral("code"), QStringLiteral("1001' OR '1'='1"), QString(), QStringLiteral("R")));
+    // Another operator without rows: no right at all; the supervisor: unrestricted.
+    DataAuth none;
+    none.Init(comp, QStringLiteral("nobody"), 0, 0);
+    EXPECT_TRUE(none.AuthSql(QStringLiteral("code")).none);
+    EXPECT_EQ(none.AuthSql(QStringLiteral("code")).text(), QStringLiteral("1=2"));
+    DataAuth master;
+    master.Init(comp, QStringLiteral("demo"), 0, 0);
+    EXPECT_TRUE(master.IsAdmin());
+    EXPECT_TRUE(master.AuthSql(QStringLiteral("code")).isUnrestricted());
+    // Kinds not under control are unrestricted.
+    EXPECT_FALSE(da.IsItemControlled(QStringLiteral("vendor")));
+    EXPECT_TRUE(da.AuthSql(QStringLiteral("vendor")).isUnrestricted());
+}
+
+TEST(SysObject, BalancesIncludeUnpostedLinesWhenAsked)
+{
+    test::TestDb db;
+    auto comp = db.createAccountSet();
+    LoginObject lo(db.settings());
+    ASSERT_TRUE(login(lo));
+    SysObject s;
+    s.Init(lo);
+    comp->Execute(QStringLiteral("DELETE FROM GL_accsum WHERE ccode = '1001'"));
+    for (int p = 1; p <= 12; ++p)
+        comp->Execute(QStringLiteral("INSERT INTO GL_accsum (ccode, iperiod, cbegind_c, mb, md, mc, cendd_c, me) VALUES ('1001', ?, ?, ?, ?, 0, '借', ?)"),
+                      {p, QStringLiteral("借"), Money::fromUnits(p == 1 ? 100 : 150).toDb(), Money::fromUnits(p == 1 ? 50 : 0).toDb(),
+                       Money::fromUnits(150).toDb()});
+    comp->Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, ccode, md, mc, ibook) VALUES (1, '记', 1, 1, 1, '1001', 0, ?, 0)"),
+                  {Money::fromUnits(400).toDb()});
+    comp->Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, ccode, md, mc, ibook, iflag) VALUES (1, '记', 1, 2, 1, '1001', ?, 0, 0, 1)"),
+                  {Money::fromUnits(999).toDb()}); // voided
+    Balance b;
+    ASSERT_TRUE(s.KmBal(QStringLiteral("1001"), 2, b, true, false));
+    EXPECT_EQ(b.BeginAmt, Money::fromUnits(150));
+    EXPECT_EQ(b.EndDir, QStringLiteral("借"));
+    EXPECT_EQ(b.SumDebit, Money::fromUnits(50));
+    ASSERT_TRUE(s.KmBal(QStringLiteral("1001"), 2, b, true, true));
+    EXPECT_EQ(b.BeginDir, QStringLiteral("贷"));
+    EXPECT_EQ(b.EndAmt, Money::fromUnits(250));
+    EXPECT_EQ(b.SumCredit, Money::fromUnits(400));
+    EXPECT_FALSE(s.KmBal(QStringLiteral("9999"), 1, b));
+}
+
+TEST(SysObject, TextsDatesAndPeriods)
+{
+    EXPECT_EQ(SysObject::ByteLen(QStringLiteral("ab现金")), 6);
+    EXPECT_EQ(SysObject::CutBytes(QStringLiteral("现金ab"), 3), QStringLiteral("现"));
+    EXPECT_EQ(SysObject::MidBytes(QStringLiteral("a现金b"), 2, 2), QStringLiteral("现"));
+    EXPECT_EQ(SysObject::DateToText(QDate()), QStringLiteral("0100.01.01"));
+    EXPECT_EQ(SysObject::TextToDate(QStringLiteral("2026.3.5")), QDate(2026, 3, 5));
+    EXPECT_FALSE(SysObject::CheckDateText(QStringLiteral("2026-02-30")));
+
+    test::TestDb db;
+    db.createAccountSet();
+    LoginObject lo(db.settings());
+    ASSERT_TRUE(login(lo));
+    SysObject s;
+    s.Init(lo);
+    EXPECT_EQ(s.LoginInfo().Period, 3);
+    EXPECT_EQ(s.DateToPeriod(QDate(2026, 12, 31)), 12);
+    EXPECT_EQ(s.DateToPeriod(QDate(2027, 1, 1)), 0);
+    EXPECT_EQ(s.Periods().MonthText(0), QStringLiteral("2026.01"));
+    EXPECT_EQ(s.CurUser().IsMaster, lo.IsAdmin());
+    EXPECT_EQ(s.ParentCodes(QStringLiteral("100201")), (QStringList{QStringLiteral("1002"), QStringLiteral("100201")}));
+    EXPECT_EQ(s.ResolveKm(QStringLiteral("库存现金")), QStringLiteral("1001"));
+    EXPECT_EQ(s.ResolveKm(QStringLiteral("no such'")), QString());
+    const QString t1 = s.TempTableName(QStringLiteral("JizTemp1")), t2 = s.TempTableName(QStringLiteral("JizTemp1"));
+    EXPECT_NE(t1, t2);
+    s.PrintDatabase()->Execute(QStringLiteral("CREATE TABLE %1 (a INTEGER)").arg(t1));
+    EXPECT_TRUE(s.PrintDatabase()->tableExists(t1));
+}
