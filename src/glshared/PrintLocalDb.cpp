@@ -1,0 +1,100 @@
+#include "PrintLocalDb.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/DbSettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+
+namespace gl {
+
+PrintLocalDb::PrintLocalDb(const QString& path) : path_(path)
+{
+    conn_ = QStringLiteral("prnlocal_") + QUuid::createUuid().toString(QUuid::Id128);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn_);
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open()) {
+        const QString why = db.lastError().text();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(conn_);
+        throw DbError(3, QStringLiteral("不能打开文件 %1：%2").arg(path, why));
+    }
+}
+
+PrintLocalDb::~PrintLocalDb()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(conn_, false);
+        if (db.isOpen()) db.close();
+    }
+    QSqlDatabase::removeDatabase(conn_);
+}
+
+QString PrintLocalDb::quoted(const QString& name)
+{
+    QString n = name;
+    n.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+QString PrintLocalDb::defaultClientPath()
+{
+    return DbSettings::defaultDataDir() + QStringLiteral("/Vadeveza.db");
+}
+
+bool PrintLocalDb::tableExists(const QString& table) const
+{
+    return !rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"),
+                 {table})
+                .isEmpty();
+}
+
+qint64 PrintLocalDb::exec(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q(QSqlDatabase::database(conn_));
+    if (!q.prepare(sql)) throw DbError(q.lastError().nativeErrorCode().toInt(), q.lastError().text(), sql);
+    for (const QVariant& v : params) q.addBindValue(v);
+    if (!q.exec()) throw DbError(q.lastError().nativeErrorCode().toInt(), q.lastError().text(), sql);
+    return q.numRowsAffected();
+}
+
+QVector<QVariantMap> PrintLocalDb::rows(const QString& sql, const QVariantList& params) const
+{
+    QSqlQuery q(QSqlDatabase::database(conn_));
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) throw DbError(q.lastError().nativeErrorCode().toInt(), q.lastError().text(), sql);
+    for (const QVariant& v : params) q.addBindValue(v);
+    if (!q.exec()) throw DbError(q.lastError().nativeErrorCode().toInt(), q.lastError().text(), sql);
+    QVector<QVariantMap> out;
+    while (q.next()) {
+        QVariantMap m;
+        const QSqlRecord r = q.record();
+        for (int i = 0; i < r.count(); ++i) m.insert(r.fieldName(i).toLower(), q.value(i));
+        out << m;
+    }
+    return out;
+}
+
+void PrintLocalDb::begin()
+{
+    exec(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+void PrintLocalDb::commit()
+{
+    exec(QStringLiteral("COMMIT"));
+}
+
+void PrintLocalDb::rollback()
+{
+    exec(QStringLiteral("ROLLBACK"));
+}
+
+} // namespace gl

@@ -1,0 +1,37 @@
+#pragma once
+// A local SQLite file of this workstation (print settings kept on the client, layout
+// templates). Every value is bound; table names are checked or fixed texts of the program.
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+namespace gl {
+
+class PrintLocalDb {
+public:
+    // Opens (and creates) the file; throws DbError when it cannot.
+    explicit PrintLocalDb(const QString& path);
+    ~PrintLocalDb();
+    PrintLocalDb(const PrintLocalDb&) = delete;
+    PrintLocalDb& operator=(const PrintLocalDb&) = delete;
+
+    QString path() const { return path_; }
+    bool tableExists(const QString& table) const;
+    qint64 exec(const QString& sql, const QVariantList& params = {});
+    // Rows of a query, columns by lower-case name.
+    QVector<QVariantMap> rows(const QString& sql, const QVariantList& params = {}) const;
+    void begin();
+    void commit();
+    void rollback();
+    // "name" in double quotes, for the fixed Chinese table names of the layout templates.
+    static QString quoted(const QString& name);
+
+    // The client print-settings file of this user (data folder).
+    static QString defaultClientPath();
+
+private:
+    QString path_;
+    QString conn_;
+};
+
+} // namespace gl

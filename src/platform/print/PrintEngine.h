@@ -1,0 +1,58 @@
+#pragma once
+// The one page engine: lays a PrintJob out on pages and paints them on any paged device
+// (PDF writer, printer, preview), so every output shows the same pages.
+#include "PrintData.h"
+
+#include <QPageLayout>
+#include <QSizeF>
+#include <QVector>
+
+class QPagedPaintDevice;
+class QPainter;
+
+namespace gl::print {
+
+class PrintEngine {
+public:
+    explicit PrintEngine(PrintJob job);
+
+    // Checks the settings and lays the pages out. Returns 0 or a print code
+    // (18 start page, 21 paper size, 24 lines, 26/27 repeat columns, 28 paper number,
+    // 36 repeat columns too wide, 42 margins, 50 paper too low).
+    int prepare();
+    int pageCount() const { return int(pages_.size()); }
+    // Paper and orientation; margins are painted by the engine itself.
+    QPageLayout pageLayout() const;
+    // Paints pages from..to (1-based, 0 = up to the last). Returns 0, 5 (device refused to
+    // start) or 7 (device refused a new page).
+    int render(QPagedPaintDevice* dev, int from = 1, int to = 0);
+    // Paints one page (0-based) with pxPerTenth device pixels per 0.1 mm.
+    void paintPage(QPainter& p, int index, double pxPerTenth) const;
+
+    struct Page {
+        int firstRow = 0;
+        int rowCount = 0;
+        int band = 0; // column band when the body is wider than the paper
+    };
+    const QVector<Page>& pages() const { return pages_; }
+    const QVector<QVector<int>>& columnBands() const { return bands_; }
+    double rowHeight() const { return rowH_; }
+    int rowsPerPage() const { return perPage_; }
+    const PrintJob& job() const { return job_; }
+
+private:
+    void paintCaptions(QPainter& p, const QVector<int>& cols, double x0, double y0, double scale, double k) const;
+    void paintBand(QPainter& p, const Band& b, const QMap<QString, QString>& values, double x0, double y0,
+                   int pageNo, double k) const;
+
+    PrintJob job_;
+    QSizeF pageTenths_;
+    double rowH_ = 0;
+    double fontPt_ = 9;
+    int perPage_ = 0;
+    QVector<QVector<int>> bands_;
+    QVector<double> bandScale_;
+    QVector<Page> pages_;
+};
+
+} // namespace gl::print

@@ -1,0 +1,111 @@
+#include "PrintTemplate.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+namespace gl::print {
+
+namespace {
+
+bool readMm(const QXmlStreamAttributes& a, const char* name, double& out, bool required)
+{
+    const QString v = a.value(QLatin1String(name)).toString().trimmed();
+    if (v.isEmpty()) return !required;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok || d < 0) return false;
+    out = d * 10.0;
+    return true;
+}
+
+int alignOf(const QString& s)
+{
+    if (s == QLatin1String("center")) return Qt::AlignHCenter;
+    if (s == QLatin1String("right")) return Qt::AlignRight;
+    return Qt::AlignLeft;
+}
+
+} // namespace
+
+int parseBand(const QByteArray& xml, const QString& which, Band& out, QString* error)
+{
+    out = Band{};
+    QXmlStreamReader r(xml);
+    auto fail = [&](const QString& why) {
+        if (error) *error = why;
+        return int(TemplateBad);
+    };
+    if (!r.readNextStartElement() || r.name() != QLatin1String("rep")) return fail(QStringLiteral("root element is not <rep>"));
+    while (r.readNextStartElement()) {
+        const QString band = r.name().toString();
+        if (band != QLatin1String("head") && band != QLatin1String("tail")) return fail(QStringLiteral("unknown band <%1>").arg(band));
+        const bool mine = band == which;
+        Band b;
+        if (!readMm(r.attributes(), "height", b.height, true)) return fail(QStringLiteral("band without a valid height"));
+        while (r.readNextStartElement()) {
+            const QString kind = r.name().toString();
+            BandItem it;
+            const QXmlStreamAttributes a = r.attributes();
+            if (!readMm(a, "x", it.x, false) || !readMm(a, "y", it.y, false) || !readMm(a, "w", it.w, false)
+                || !readMm(a, "h", it.h, false))
+                return fail(QStringLiteral("bad position in <%1>").arg(kind));
+            if (kind == QLatin1String("text")) {
+                it.align = alignOf(a.value(QLatin1String("align")).toString());
+                if (a.hasAttribute(QLatin1String("size"))) {
+                    bool ok = false;
+                    it.fontSize = a.value(QLatin1String("size")).toDouble(&ok);
+                    if (!ok || it.fontSize <= 0 || it.fontSize > 200) return fail(QStringLiteral("bad font size"));
+                }
+                it.bold = a.value(QLatin1String("bold")) == QLatin1String("1");
+                it.text = r.readElementText();
+                if (r.hasError()) return fail(r.errorString());
+                if (it.h <= 0) it.h = 60;
+            } else if (kind == QLatin1String("line")) {
+                it.line = true;
+                r.skipCurrentElement();
+            } else {
+                return fail(QStringLiteral("unknown field <%1>").arg(kind));
+            }
+            b.items.append(it);
+        }
+        if (mine) out = b;
+    }
+    if (r.hasError()) return fail(r.errorString());
+    return TemplateOk;
+}
+
+int loadBand(const QString& path, const QString& which, Band& out, QString* error)
+{
+    QFile f(path);
+    if (path.isEmpty() || !f.exists()) {
+        if (error) *error = path;
+        return TemplateMissing;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error) *error = f.errorString();
+        return TemplateMissing;
+    }
+    return parseBand(f.readAll(), which, out, error);
+}
+
+QString expandBandText(const QString& text, const QMap<QString, QString>& values, int page, int pages)
+{
+    static const QRegularExpression re(QStringLiteral("\\{(#?[A-Za-z0-9_]+)\\}"));
+    QString out;
+    qsizetype last = 0;
+    auto it = re.globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out += text.mid(last, m.capturedStart() - last);
+        const QString key = m.captured(1).toLower();
+        if (key == QLatin1String("#page")) out += QString::number(page);
+        else if (key == QLatin1String("#pages")) out += QString::number(pages);
+        else out += values.value(key);
+        last = m.capturedEnd();
+    }
+    out += text.mid(last);
+    return out;
+}
+
+} // namespace gl::print

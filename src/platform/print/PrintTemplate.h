@@ -1,0 +1,31 @@
+#pragma once
+// Head and tail band templates (".rep" files): XML with a <head> and a <tail> band, each a
+// height and fields placed in millimetres. A field's text is fixed text with {column} for a
+// column of the band's one-row table and {#page} / {#pages} for the page number and count.
+//
+//   <rep>
+//     <head height="24">
+//       <text x="0" y="2" w="0" h="9" align="center" size="16" bold="1">{Caption}</text>
+//       <text x="0" y="14" w="80" h="6">单位：{dw}</text>
+//       <line x="0" y="22" w="0"/>
+//     </head>
+//     <tail height="8"><text x="0" y="1" w="0" h="6" align="right">第{#page}页</text></tail>
+//   </rep>
+#include "PrintData.h"
+
+#include <QMap>
+#include <QString>
+
+namespace gl::print {
+
+enum TemplateResult { TemplateOk = 0, TemplateMissing = -100, TemplateBad = -101 };
+
+// Reads the band named "head" or "tail" of a template file. A file without that band gives
+// an empty band. Returns TemplateOk, TemplateMissing or TemplateBad.
+int loadBand(const QString& path, const QString& which, Band& out, QString* error = nullptr);
+int parseBand(const QByteArray& xml, const QString& which, Band& out, QString* error = nullptr);
+
+// Fills {column}, {#page} and {#pages}; columns are matched without regard to case.
+QString expandBandText(const QString& text, const QMap<QString, QString>& values, int page, int pages);
+
+} // namespace gl::print

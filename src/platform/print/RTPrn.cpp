@@ -1,0 +1,359 @@
+#include "RTPrn.h"
+
+#include "PaperSize.h"
+#include "PrintEngine.h"
+#include "PrintTemplate.h"
+#include "platform/db/DbConnection.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPageSetupDialog>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+
+namespace gl::print {
+
+namespace {
+
+std::function<int(QDialog*)>& dialogScript()
+{
+    static std::function<int(QDialog*)> s;
+    return s;
+}
+
+double twipsToTenths(int twips)
+{
+    return twips * 254.0 / 1440.0;
+}
+
+int fitAlign(long a, int fallback)
+{
+    if (a >= 0 && a <= 2) return Qt::AlignLeft;
+    if (a >= 3 && a <= 5) return Qt::AlignHCenter;
+    if (a >= 6 && a <= 8) return Qt::AlignRight;
+    return fallback;
+}
+
+} // namespace
+
+RTPrn::RTPrn(QWidget* parent) : QWidget(parent)
+{
+    Font = QFont(QStringLiteral("WenQuanYi Micro Hei"));
+    Font.setPointSizeF(9);
+    hide();
+}
+
+RTPrn::~RTPrn() = default;
+
+void RTPrn::setDialogScript(std::function<int(QDialog*)> script)
+{
+    dialogScript() = std::move(script);
+}
+
+int RTPrn::runDialog(QDialog* d)
+{
+    if (dialogScript()) return dialogScript()(d);
+    return d->exec();
+}
+
+void RTPrn::rtpSetMargin(long m1, long m2, long m3, long m4)
+{
+    margins_[0] = m1;
+    margins_[1] = m2;
+    margins_[2] = m3;
+    margins_[3] = m4;
+}
+
+void RTPrn::rtpGetMargin(long& m1, long& m2, long& m3, long& m4) const
+{
+    m1 = margins_[0];
+    m2 = margins_[1];
+    m3 = margins_[2];
+    m4 = margins_[3];
+}
+
+void RTPrn::rtpSetSelfDefPaper2(long length, long width)
+{
+    customLength_ = length;
+    customWidth_ = width;
+}
+
+void RTPrn::rtpSetFitPrintColumn(long col, long width, long align)
+{
+    if (col >= 0) fitCols_[int(col)] = qMakePair(width, align);
+}
+
+long RTPrn::readBandTable(const QString& table, QMap<QString, QString>& out) const
+{
+    out.clear();
+    if (table.isEmpty() || strrtpTempBase.isEmpty()) return 0;
+    if (!DbConnection::isSafeIdentifier(table)) return rtpBadParameter;
+    const QString name = QStringLiteral("rtprn_") + QUuid::createUuid().toString(QUuid::Id128);
+    long rc = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(strrtpTempBase);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open()) {
+            rc = -1;
+        } else {
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(table))) {
+                rc = -1;
+            } else if (q.next()) {
+                const QSqlRecord rec = q.record();
+                for (int i = 0; i < rec.count(); ++i) out.insert(rec.fieldName(i).toLower(), q.value(i).toString());
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return rc;
+}
+
+long RTPrn::buildJob(PrintJob& job) const
+{
+    job = PrintJob{};
+    if (!objrtpBodyGrid) return rtpBadParameter;
+    const PrintGridSource& g = *objrtpBodyGrid;
+    job.paper = int(lngrtpPaperSize);
+    job.customLength = int(customLength_);
+    job.customWidth = int(customWidth_);
+    job.landscape = lngrtpPaperOrient == 1;
+    job.marginLeft = int(margins_[0]);
+    job.marginTop = int(margins_[1]);
+    job.marginRight = int(margins_[2]);
+    job.marginBottom = int(margins_[3]);
+    job.font = Font;
+    if (!Font.families().contains(QStringLiteral("WenQuanYi Micro Hei")))
+        job.font.setFamilies(Font.families() << Font.family() << QStringLiteral("WenQuanYi Micro Hei"));
+    job.bodyRows = int(lngrtpBodyRows);
+    job.startPageNo = int(lngrtpStartPageNo);
+    if (lngrtpBodyRepeatBegin != 0 || lngrtpBodyRepeatEnd != 0) {
+        job.repeatBegin = int(lngrtpBodyRepeatBegin);
+        job.repeatEnd = int(lngrtpBodyRepeatEnd);
+    }
+    job.paged = lngrtpStressOrPagedFlag == 1;
+    job.fitMode = bFitPrintFlag;
+    job.fitRowHeight = lngrtpFitRowHeight;
+    job.fitRows = int(lngrtpFitRows);
+
+    const int cols = g.Cols();
+    job.colWidths.resize(cols);
+    job.colAligns.resize(cols);
+    for (int c = 0; c < cols; ++c) {
+        job.colWidths[c] = twipsToTenths(g.ColWidth(c));
+        job.colAligns[c] = g.ColAlignment(c) & Qt::AlignHorizontal_Mask;
+        if (bFitPrintFlag && fitCols_.contains(c)) {
+            job.colWidths[c] = std::max(0L, fitCols_[c].first);
+            job.colAligns[c] = fitAlign(fitCols_[c].second, job.colAligns[c]);
+        }
+    }
+    // Captions: the header control's two rows, else the grid's fixed rows.
+    if (objrtpHeader) {
+        QStringList top, bottom;
+        for (int c = 0; c < cols; ++c) {
+            bottom << objrtpHeader->ColText(c);
+            top << objrtpHeader->ColText(c);
+        }
+        for (int i = 0; i < objrtpHeader->ItemCount(); ++i)
+            for (int c = std::max(0, objrtpHeader->ItemFirstCol(i)); c <= objrtpHeader->ItemLastCol(i) && c < cols; ++c)
+                top[c] = objrtpHeader->ColTextEx(i);
+        job.captions << top << bottom;
+    } else {
+        for (int r = 0; r < std::min(g.FixedRows(), g.Rows()); ++r) {
+            QStringList row;
+            for (int c = 0; c < cols; ++c) row << g.TextMatrix(r, c);
+            job.captions << row;
+        }
+    }
+    for (int r = g.FixedRows(); r < g.Rows(); ++r) {
+        if (brtpDelRowHeightIs0 && g.RowHeight(r) == 0) continue;
+        QStringList row;
+        for (int c = 0; c < cols; ++c) row << g.TextMatrix(r, c);
+        job.rows << row;
+    }
+    // Bands.
+    if (!strrtpTitleTempletFile.isEmpty()) {
+        Band b;
+        const int rc = loadBand(strrtpTitleTempletFile, QStringLiteral("head"), b);
+        if (rc != TemplateOk) return rc;
+        job.head = b;
+        if (readBandTable(strrtpTitleTempTable, job.headValues) != 0) return rtpNoTitle;
+    }
+    if (!strrtpTailTempletFile.isEmpty()) {
+        Band b;
+        const int rc = loadBand(strrtpTailTempletFile, QStringLiteral("tail"), b);
+        if (rc != TemplateOk) return rc;
+        job.tail = b;
+        const QString table = strrtpTailTempTable.isEmpty() ? strrtpTitleTempTable : strrtpTailTempTable;
+        if (readBandTable(table, job.tailValues) != 0) return rtpNoTail;
+    }
+    return 0;
+}
+
+long RTPrn::prepareEngine(std::unique_ptr<PrintEngine>& eng)
+{
+    PrintJob job;
+    long rc = buildJob(job);
+    if (rc != 0) return rc;
+    eng = std::make_unique<PrintEngine>(std::move(job));
+    rc = eng->prepare();
+    lastPages_ = rc == 0 ? eng->pageCount() : 0;
+    return rc;
+}
+
+long RTPrn::rtpPrintToPdf(const QString& path)
+{
+    std::unique_ptr<PrintEngine> eng;
+    long rc = prepareEngine(eng);
+    if (rc != 0) return rc;
+    QPdfWriter pdf(path);
+    pdf.setResolution(600);
+    pdf.setTitle(strrtpDocName);
+    pdf.setCreator(QStringLiteral("总账"));
+    return eng->render(&pdf);
+}
+
+long RTPrn::rtpPrinting()
+{
+    std::unique_ptr<PrintEngine> eng;
+    long rc = prepareEngine(eng);
+    if (rc != 0) return rc;
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) return rtpNoPrinter;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);
+    printer.setPageLayout(eng->pageLayout());
+    printer.setDocName(strrtpDocName);
+    if (brtpUseSetupDialog) {
+        brtpUseSetupDialog = false;
+        QPrintDialog dlg(&printer, this);
+        dlg.setMinMax(1, eng->pageCount());
+        if (runDialog(&dlg) != QDialog::Accepted) return rtpCancelled;
+    }
+    return eng->render(&printer, printer.fromPage(), printer.toPage());
+}
+
+long RTPrn::rtpPrintPreview()
+{
+    std::unique_ptr<PrintEngine> eng;
+    long rc = prepareEngine(eng);
+    if (rc != 0) return rc;
+    QPrinter printer(QPrinter::HighResolution);
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setFullPage(true);
+    printer.setPageLayout(eng->pageLayout());
+    printer.setDocName(strrtpDocName);
+    QPrintPreviewDialog dlg(&printer, parentWidget() ? parentWidget() : this);
+    dlg.setObjectName(QStringLiteral("rtpPreview"));
+    dlg.setWindowTitle(QStringLiteral("打印预览"));
+    dlg.resize(1000, 760);
+    long paintRc = 0;
+    connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&](QPrinter* p) {
+        p->setFullPage(true);
+        paintRc = eng->render(p, p->fromPage(), p->toPage());
+    });
+    runDialog(&dlg);
+    return paintRc;
+}
+
+long RTPrn::rtpPageSetup(long& width, long& height, QString& text)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) printer.setOutputFormat(QPrinter::PdfFormat);
+    QPageSize size = pageSizeFor(int(lngrtpPaperSize), int(customLength_), int(customWidth_));
+    if (!size.isValid()) size = QPageSize(QPageSize::A4);
+    printer.setPageLayout(QPageLayout(size, lngrtpPaperOrient == 1 ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                      QMarginsF(margins_[0] / 10.0, margins_[1] / 10.0, margins_[2] / 10.0,
+                                                margins_[3] / 10.0),
+                                      QPageLayout::Millimeter));
+    QPageSetupDialog dlg(&printer, this);
+    dlg.setWindowTitle(QStringLiteral("页面设置"));
+    if (runDialog(&dlg) != QDialog::Accepted) return -1;
+    const QPageLayout pl = printer.pageLayout();
+    const int paper = paperNumberFor(pl.pageSize());
+    const QSizeF mm = pl.pageSize().size(QPageSize::Millimeter);
+    if (paper == kPaperCustom) {
+        customWidth_ = std::lround(std::min(mm.width(), mm.height()) * 10);
+        customLength_ = std::lround(std::max(mm.width(), mm.height()) * 10);
+    }
+    const QMarginsF m = pl.margins(QPageLayout::Millimeter);
+    rtpSetMargin(std::lround(m.left() * 10), std::lround(m.top() * 10), std::lround(m.right() * 10),
+                 std::lround(m.bottom() * 10));
+    lngrtpPaperSize = paper;
+    lngrtpPaperOrient = pl.orientation() == QPageLayout::Landscape ? 1 : 0;
+    width = std::lround(mm.width() * 10);
+    height = std::lround(mm.height() * 10);
+    text = pl.pageSize().name();
+    return (lngrtpPaperOrient << 16) | paper;
+}
+
+long RTPrn::rtpPrintToFile(long index, const QString& caption, long kind, long width)
+{
+    if (index == -1) {
+        exportCols_.clear();
+        exporting_ = width > 0;
+        exportCount_ = exporting_ ? int(width) : 0;
+        return exporting_ ? 0 : rtpNoExportCount;
+    }
+    if (!exporting_) return rtpNoExportCount;
+    if (index >= 0) {
+        if (index >= exportCount_) return rtpTooManyExportCols;
+        if (!isExportKind(int(kind))) return rtpBadType;
+        exportCols_[int(index)] = ExportColumn{caption, int(kind), int(width)};
+        return 0;
+    }
+    if (index != -2) return rtpBadParameter;
+    exporting_ = false;
+    if (!objrtpBodyGrid) return rtpBadParameter;
+    const PrintGridSource& g = *objrtpBodyGrid;
+    // Output column k is the k-th grid column with a width.
+    QVector<int> gridCols;
+    for (int c = 0; c < g.Cols() && gridCols.size() < exportCount_; ++c)
+        if (g.ColWidth(c) != 0) gridCols << c;
+    ExportTable t;
+    for (int k = 0; k < gridCols.size(); ++k) {
+        ExportColumn col = exportCols_.value(k, ExportColumn{QString(), kindText, 12});
+        if (col.caption.isEmpty()) {
+            // No caption given: the heading the grid shows for the column.
+            const int c = gridCols[k];
+            col.caption = objrtpHeader ? objrtpHeader->ColText(c)
+                                       : (g.FixedRows() > 0 ? g.TextMatrix(g.FixedRows() - 1, c) : QString());
+        }
+        t.cols << col;
+    }
+    for (int r = g.FixedRows(); r < g.Rows(); ++r) {
+        if (brtpDelRowHeightIs0 && g.RowHeight(r) == 0) continue;
+        QStringList row;
+        for (int c : gridCols) row << g.TextMatrix(r, c);
+        t.rows << row;
+    }
+    QString path = strrtpExportFile;
+    strrtpExportFile.clear();
+    if (path.isEmpty()) {
+        QFileDialog dlg(parentWidget() ? parentWidget() : this, QStringLiteral("输出"));
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setNameFilters({QStringLiteral("Excel 工作簿 (*.xlsx)"), QStringLiteral("CSV 文件 (*.csv)")});
+        dlg.setDefaultSuffix(QStringLiteral("xlsx"));
+        if (runDialog(&dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return rtpCancelled;
+        path = dlg.selectedFiles().constFirst();
+        if (QFileInfo(path).suffix().isEmpty())
+            path += dlg.selectedNameFilter().contains(QLatin1String("csv")) ? QStringLiteral(".csv") : QStringLiteral(".xlsx");
+    }
+    const QString err = writeExport(path, t);
+    if (!err.isEmpty()) {
+        ui::MsgBox(QStringLiteral("输出失败：%1").arg(err), int(ui::vbOKOnly) | int(ui::vbCritical));
+        return rtpSilentFailure;
+    }
+    return 0;
+}
+
+} // namespace gl::print

@@ -1,0 +1,271 @@
+// The print-preview control: pages, bands, captions, paper, errors, preview and export.
+#include "PrintTestUtil.h"
+#include "platform/print/PrintEngine.h"
+#include "platform/print/PrintTemplate.h"
+#include "platform/print/RTPrn.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QDialog>
+#include <QPrintPreviewDialog>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace gl;
+using namespace gl::print;
+using namespace gl::test;
+
+namespace {
+
+// A three-column ledger: 月 日 | 凭证号 | 摘要 | 借方 金额 | 贷方 金额 | 方向 | 余额 金额.
+struct Book {
+    PrintTableData grid{8, 0};
+    PrintHeaderData header;
+    Book(int rows)
+    {
+        header.bottom = {"月", "日", "凭证号", "摘要", "金额", "金额", "方向", "金额"};
+        header.items = {{"2026年", 0, 1}, {"借方", 4, 4}, {"贷方", 5, 5}, {"余额", 7, 7}};
+        const int widths[8] = {400, 400, 900, 2600, 1500, 1500, 500, 1500};
+        for (int c = 0; c < 8; ++c) grid.setColWidth(c, widths[c]);
+        for (int c : {4, 5, 7}) grid.setColAlignment(c, Qt::AlignRight);
+        long total = 0;
+        for (int i = 1; i < rows; ++i) {
+            total += i * 100;
+            grid.addRow({"01", QString::number(i % 28 + 1), QStringLiteral("记-%1").arg(i), QStringLiteral("摘要行%1").arg(i),
+                         QStringLiteral("%1.00").arg(i * 100), "", "借", ""});
+        }
+        grid.addRow({"", "", "", "合计", QLocale(QLocale::English).toString(double(total), 'f', 2), "", "", ""});
+    }
+};
+
+class RTPrnTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString headDb, tpl;
+    void SetUp() override
+    {
+        ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+        ui::clearShownMessages();
+        headDb = dir.filePath("print.db");
+        tpl = dir.filePath("rep/book.rep");
+        writeHeadTable(headDb, "BookHead", {"Caption", "sDate", "p_n"}, {"总账测试账簿", "2026.01", "张三"});
+        writeFile(tpl, kBookTemplate);
+    }
+    void TearDown() override
+    {
+        ui::clearMessageScript();
+        RTPrn::setDialogScript({});
+    }
+    void bind(RTPrn& c, const Book& b)
+    {
+        c.objrtpBodyGrid = &b.grid;
+        c.objrtpHeader = &b.header;
+        c.strrtpTempBase = headDb;
+        c.strrtpTitleTempletFile = tpl;
+        c.strrtpTailTempletFile = tpl;
+        c.strrtpTitleTempTable = "BookHead";
+        c.strrtpTailTempTable = "BookHead";
+        c.lngrtpStressOrPagedFlag = 1;
+    }
+};
+
+} // namespace
+
+TEST_F(RTPrnTest, TwoPageBookToPdfWithBandsCaptionsAndTotal)
+{
+    Book b(50);
+    RTPrn c;
+    bind(c, b);
+    c.lngrtpBodyRows = 30;
+    const QString pdf = dir.filePath("book.pdf");
+    ASSERT_EQ(c.rtpPrintToPdf(pdf), 0);
+    EXPECT_EQ(c.lastPageCount(), 2);
+    EXPECT_EQ(pdfPages(pdf), 2);
+
+    const QString p1 = pdfText(pdf, 1), p2 = pdfText(pdf, 2);
+    for (const QString& page : {p1, p2}) {
+        EXPECT_TRUE(page.contains("总账测试账簿")) << page.toStdString();
+        EXPECT_TRUE(page.contains("凭证号") && page.contains("借方") && page.contains("2026年") && page.contains("余额"));
+        EXPECT_TRUE(page.contains("制表：张三"));
+    }
+    EXPECT_TRUE(p1.contains("第1页 共2页"));
+    EXPECT_TRUE(p1.contains("摘要行30"));
+    EXPECT_FALSE(p1.contains("摘要行31"));
+    EXPECT_TRUE(p2.contains("摘要行31"));
+    EXPECT_TRUE(p2.contains("合计") && p2.contains("122,500.00")) << p2.toStdString();
+    EXPECT_TRUE(p2.contains("第2页 共2页"));
+}
+
+TEST_F(RTPrnTest, StartPageNumberAndHiddenRows)
+{
+    Book b(36);
+    for (int r = 0; r < 6; ++r) b.grid.setRowHeight(r, 0);
+    RTPrn c;
+    bind(c, b);
+    c.lngrtpBodyRows = 30;
+    const QString pdf = dir.filePath("hidden.pdf");
+    ASSERT_EQ(c.rtpPrintToPdf(pdf), 0);
+    EXPECT_EQ(pdfPages(pdf), 2); // rows of height 0 printed while the flag is off
+
+    c.brtpDelRowHeightIs0 = true;
+    c.lngrtpStartPageNo = 5;
+    ASSERT_EQ(c.rtpPrintToPdf(pdf), 0);
+    EXPECT_EQ(pdfPages(pdf), 1);
+    const QString text = pdfText(pdf);
+    EXPECT_FALSE(text.contains("摘要行3\n"));
+    EXPECT_TRUE(text.contains("摘要行7"));
+    EXPECT_TRUE(text.contains("第5页 共5页"));
+}
+
+TEST_F(RTPrnTest, WideBodyGoesOnPagesAcrossWithRepeatedColumns)
+{
+    Book b(10);
+    RTPrn c;
+    bind(c, b);
+    c.lngrtpPaperSize = 11; // A5 portrait: the eight columns do not fit
+    c.lngrtpBodyRepeatBegin = 0;
+    c.lngrtpBodyRepeatEnd = 3;
+    PrintJob job;
+    ASSERT_EQ(c.buildJob(job), 0);
+    PrintEngine eng(job);
+    ASSERT_EQ(eng.prepare(), 0);
+    ASSERT_GE(eng.columnBands().size(), 2);
+    QVector<int> seen(8, 0);
+    for (const auto& band : eng.columnBands()) {
+        for (int r : {0, 1, 2, 3}) EXPECT_TRUE(band.contains(r));
+        for (int col : band) ++seen[col];
+    }
+    for (int col = 4; col < 8; ++col) EXPECT_EQ(seen[col], 1) << col;
+    EXPECT_EQ(eng.pageCount(), eng.columnBands().size());
+
+    job.paged = false; // narrowed to one page instead
+    PrintEngine narrow(job);
+    ASSERT_EQ(narrow.prepare(), 0);
+    EXPECT_EQ(narrow.columnBands().size(), 1);
+}
+
+TEST_F(RTPrnTest, PaperSizesAndOrientation)
+{
+    Book b(5);
+    RTPrn c;
+    bind(c, b);
+    const QString pdf = dir.filePath("paper.pdf");
+    struct Case { long paper, orient, len, wid; QString size; } cases[] = {
+        {9, 0, 0, 0, "595 x 842 pts"},    // A4
+        {9, 1, 0, 0, "842 x 595 pts"},    // A4 landscape
+        {8, 0, 0, 0, "842 x 1191 pts"},   // A3
+        {256, 0, 3830, 2930, "831 x 1086 pts"}, // custom 293 x 383 mm
+        {256, 1, 3830, 2930, "1086 x 831 pts"},
+    };
+    for (const Case& k : cases) {
+        c.lngrtpPaperSize = k.paper;
+        c.lngrtpPaperOrient = k.orient;
+        c.rtpSetSelfDefPaper2(k.len, k.wid);
+        ASSERT_EQ(c.rtpPrintToPdf(pdf), 0) << k.paper;
+        const QString info = runTool("pdfinfo", {pdf});
+        EXPECT_TRUE(info.contains(k.size)) << k.paper << " " << info.toStdString();
+    }
+}
+
+TEST_F(RTPrnTest, ResultCodesOfBadSettings)
+{
+    Book b(5);
+    const QString broken = dir.filePath("rep/broken.rep");
+    writeFile(broken, "<rep><head height=\"x\"></head></rep>");
+    struct Case { const char* what; std::function<void(RTPrn&)> set; long code; } cases[] = {
+        {"unknown paper", [](RTPrn& c) { c.lngrtpPaperSize = 77; }, 28},
+        {"custom paper without size", [](RTPrn& c) { c.lngrtpPaperSize = 256; }, 21},
+        {"missing template", [&](RTPrn& c) { c.strrtpTitleTempletFile = dir.filePath("rep/none.rep"); }, -100},
+        {"broken template", [&](RTPrn& c) { c.strrtpTailTempletFile = broken; }, -101},
+        {"repeat end before begin", [](RTPrn& c) { c.lngrtpBodyRepeatBegin = 3; c.lngrtpBodyRepeatEnd = 1; }, 27},
+        {"repeat begin outside", [](RTPrn& c) { c.lngrtpBodyRepeatBegin = 9; c.lngrtpBodyRepeatEnd = 9; }, 26},
+        {"too many lines", [](RTPrn& c) { c.lngrtpBodyRows = 200; }, 50},
+        {"negative lines", [](RTPrn& c) { c.lngrtpBodyRows = -1; }, 24},
+        {"margins eat the paper", [](RTPrn& c) { c.rtpSetMargin(1100, 100, 1100, 100); }, 42},
+        {"unknown head table", [](RTPrn& c) { c.strrtpTitleTempTable = "NoSuchTable"; }, 38},
+        {"no body grid", [](RTPrn& c) { c.objrtpBodyGrid = nullptr; }, 14},
+    };
+    for (const Case& k : cases) {
+        RTPrn c;
+        bind(c, b);
+        k.set(c);
+        const QString pdf = dir.filePath("bad.pdf");
+        QFile::remove(pdf);
+        EXPECT_EQ(c.rtpPrintToPdf(pdf), k.code) << k.what;
+        EXPECT_EQ(c.rtpPrintPreview(), k.code) << k.what;
+    }
+}
+
+TEST_F(RTPrnTest, PreviewPaintsTheSamePages)
+{
+    Book b(50);
+    RTPrn c;
+    bind(c, b);
+    c.lngrtpBodyRows = 30;
+    int shown = 0;
+    RTPrn::setDialogScript([&](QDialog* d) {
+        EXPECT_TRUE(qobject_cast<QPrintPreviewDialog*>(d));
+        ++shown;
+        d->show();
+        // GL_PREVIEW_SHOT=<png> keeps the preview up and takes a picture of the screen.
+        const QString shot = qEnvironmentVariable("GL_PREVIEW_SHOT");
+        QTest::qWait(shot.isEmpty() ? 100 : 1500);
+        if (!shot.isEmpty()) runTool("import", {"-window", "root", shot});
+        d->close();
+        return int(QDialog::Accepted);
+    });
+    EXPECT_EQ(c.rtpPrintPreview(), 0);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(c.lastPageCount(), 2);
+}
+
+TEST_F(RTPrnTest, ContinuousPaperUsesFormRowsAndColumnWidths)
+{
+    Book b(45);
+    RTPrn c;
+    bind(c, b);
+    c.bFitPrintFlag = true;
+    c.lngrtpFitRows = 20;
+    c.lngrtpFitRowHeight = 60;
+    c.rtpSetFitPrintColumn(3, 0, 0);    // not printed on the form
+    c.rtpSetFitPrintColumn(4, 300, 7);  // 30 mm, right
+    PrintJob job;
+    ASSERT_EQ(c.buildJob(job), 0);
+    EXPECT_EQ(job.colWidths[3], 0);
+    EXPECT_EQ(job.colWidths[4], 300);
+    EXPECT_EQ(job.colAligns[4], int(Qt::AlignRight));
+    PrintEngine eng(job);
+    ASSERT_EQ(eng.prepare(), 0);
+    EXPECT_EQ(eng.rowsPerPage(), 20);
+    EXPECT_DOUBLE_EQ(eng.rowHeight(), 60);
+    EXPECT_EQ(eng.pageCount(), 3);
+    const QString pdf = dir.filePath("fit.pdf");
+    ASSERT_EQ(c.rtpPrintToPdf(pdf), 0);
+    const QString text = pdfText(pdf, 1);
+    EXPECT_FALSE(text.contains("摘要行1")); // the digest column is left out
+    EXPECT_FALSE(text.contains("凭证号"));  // captions are on the form already
+}
+
+TEST(PrintTemplate, FieldsAndPlaceholders)
+{
+    Band head, tail;
+    const QByteArray xml = "<rep><head height='20'><text x='1.5' y='2' w='50' h='8' align='right' size='14' bold='1'>"
+                           "{Caption}-{CAPTION}</text><line x='0' y='10'/></head>"
+                           "<tail height='5'><text>第{#page}页/{#pages}{missing}</text></tail></rep>";
+    ASSERT_EQ(parseBand(xml, "head", head), 0);
+    ASSERT_EQ(parseBand(xml, "tail", tail), 0);
+    EXPECT_DOUBLE_EQ(head.height, 200);
+    ASSERT_EQ(head.items.size(), 2);
+    EXPECT_DOUBLE_EQ(head.items[0].x, 15);
+    EXPECT_EQ(head.items[0].align, int(Qt::AlignRight));
+    EXPECT_TRUE(head.items[0].bold);
+    EXPECT_TRUE(head.items[1].line);
+    EXPECT_EQ(expandBandText(head.items[0].text, {{"caption", "账"}}, 1, 1), "账-账");
+    EXPECT_EQ(expandBandText(tail.items[0].text, {}, 3, 7), "第3页/7");
+    Band none;
+    EXPECT_EQ(parseBand("<rep><head height='5'/></rep>", "tail", none), 0);
+    EXPECT_TRUE(none.items.isEmpty());
+    for (const char* bad : {"<x/>", "<rep><body height='2'/></rep>", "<rep><head/></rep>",
+                            "<rep><head height='2'><img/></head></rep>", "<rep><head height='2'><text x='-1'/></head></rep>"})
+        EXPECT_EQ(parseBand(bad, "head", none), TemplateBad) << bad;
+}
