@@ -314,7 +314,8 @@ bool CheckVoucher(bool marker)
         int n = 0, taken = 0;
         for (const PzLine& l : lines) {
             ++n;
-            if (l.cdigest.isEmpty() && l.ccode.isEmpty() && l.md.isZero() && l.mc.isZero()) continue;
+            // Lines without amounts are not stored; the save drops them.
+            if (l.md.isZero() && l.mc.isZero()) continue;
             ++taken;
             if (!CheckFlLineRs(l, n)) return false;
         }
@@ -490,9 +491,9 @@ bool VerifyAuthorizer(const QString& userId, const QString& password, int level,
     };
     try {
         auto sys = pzsys().sysConn();
-        DbRecordset rs = sys->OpenRecordset(QStringLiteral("SELECT cPassword FROM UA_User WHERE cUser_Id = ?"), {userId.trimmed()});
+        DbRecordset rs = sys->OpenRecordset(QStringLiteral("SELECT cPassHash FROM UA_User WHERE cUser_Id = ?"), {userId.trimmed()});
         if (rs.Eof()) return refuseWith(QStringLiteral("授权人名称错误，或不是此账套操作员，请重新输入！"));
-        if (!verifyPassword(rs.str(QStringLiteral("cPassword")), password)) return refuseWith(QStringLiteral("授权人密码错误，请重新输入！"));
+        if (!verifyPassword(rs.str(QStringLiteral("cPassHash")), password)) return refuseWith(QStringLiteral("授权人密码错误，请重新输入！"));
         bool found = false;
         const int held = heldLevel(userId.trimmed(), &found);
         if (!found || held < level) return refuseWith(QStringLiteral("授权人的级别不够！"));
