@@ -1,0 +1,197 @@
+// Database kit on the backend chosen by GL_TEST_BACKEND.
+#include "TestDb.h"
+#include "platform/db/Ddl.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/db/WorkTable.h"
+
+#include <gtest/gtest.h>
+
+using namespace gl;
+
+namespace {
+struct Kit : ::testing::Test {
+    test::TestDb tdb;
+    DbConnectionPtr sys;
+    DbConnectionPtr c;
+    void SetUp() override
+    {
+        sys = DbConnection::openSystem(tdb.settings(), true);
+        sys->Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS sysnote (id INTEGER PRIMARY KEY, txt TEXT)"));
+        c = DbConnection::openCompany(tdb.settings(), QStringLiteral("001"), 2026, true);
+        TableDef t(QStringLiteral("lines"));
+        t.identity().text(QStringLiteral("ccode"), 15).money(QStringLiteral("md")).tinyint(QStringLiteral("iperiod"))
+            .text(QStringLiteral("cdigest"), 60).date(QStringLiteral("dbill_date"));
+        t.unique({QStringLiteral("ccode"), QStringLiteral("iperiod")}, QStringLiteral("iperiod BETWEEN 1 AND 12"));
+        for (const QString& s : t.createSql(c->backend())) c->Execute(s);
+    }
+};
+} // namespace
+
+TEST_F(Kit, MoneySumsExactlyInTheDatabase)
+{
+    c->BeginTrans();
+    const Money cent = Money::parse(QStringLiteral("0.01"));
+    for (int i = 0; i < 100000; ++i)
+        c->Execute(QStringLiteral("INSERT INTO lines (ccode, md, iperiod) VALUES (?, ?, ?)"),
+                   {QStringLiteral("c%1").arg(i), cent.toDb(), 0});
+    c->CommitTrans();
+    EXPECT_EQ(Money::fromDb(c->scalar(QStringLiteral("SELECT SUM(md) FROM lines"))), Money::parse(QStringLiteral("1000.00")));
+    auto rs = c->OpenRecordset(QStringLiteral("SELECT SUM(md) AS s, COUNT(*) AS n FROM lines"));
+    EXPECT_EQ(rs.money(QStringLiteral("s")).toString(2), QStringLiteral("1000.00"));
+    EXPECT_EQ(rs.integer(QStringLiteral("n")), 100000);
+}
+
+TEST_F(Kit, HostileTextIsOnlyText)
+{
+    const QString evil = QStringLiteral("O'Brien \"x\" -- ; DROP TABLE lines; /* 张三 */ ?");
+    c->Execute(QStringLiteral("INSERT INTO lines (ccode, cdigest, iperiod) VALUES (?, ?, 1)"), {QStringLiteral("1001"), evil});
+    auto rs = c->OpenRecordset(QStringLiteral("SELECT cdigest FROM lines WHERE cdigest = ?"), {evil});
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs.str(QStringLiteral("cdigest")), evil);
+    EXPECT_TRUE(c->tableExists(QStringLiteral("lines")));
+    EXPECT_FALSE(DbConnection::isSafeIdentifier(QStringLiteral("lines; drop")));
+    EXPECT_THROW(c->dropTable(QStringLiteral("x--")), DbError);
+}
+
+TEST_F(Kit, UpdatableRecordsetWritesBackByKey)
+{
+    auto rs = c->OpenRecordset(QStringLiteral("SELECT * FROM lines WHERE 1 = 0"), {}, rsUpdatable);
+    rs.AddNew();
+    rs.setValue(QStringLiteral("ccode"), QStringLiteral("1001"));
+    rs.setMoney(QStringLiteral("md"), Money::parse(QStringLiteral("12.34")));
+    rs.setValue(QStringLiteral("iperiod"), 3);
+    rs.setValue(QStringLiteral("dbill_date"), QDate(2026, 3, 5));
+    rs.Update();
+    const qlonglong id = rs.int64(QStringLiteral("i_id"));
+    EXPECT_GT(id, 0);
+    rs.AddNew();
+    rs.setValue(QStringLiteral("ccode"), QStringLiteral("1002"));
+    rs.setValue(QStringLiteral("iperiod"), 3);
+    rs.Update();
+    EXPECT_EQ(rs.RecordCount(), 2);
+
+    ASSERT_TRUE(rs.FindFirst(QStringLiteral("ccode = '1001' and iperiod = 3")));
+    rs.Edit();
+    rs.setValue(QStringLiteral("cdigest"), QStringLiteral("改"));
+    rs.Update();
+    EXPECT_FALSE(rs.FindFirst(QStringLiteral("ccode = '9999'")));
+    EXPECT_TRUE(rs.NoMatch());
+    EXPECT_TRUE(rs.FindFirst(QStringLiteral("cdigest = Null")));
+    EXPECT_EQ(rs.str(QStringLiteral("ccode")), QStringLiteral("1002"));
+    rs.Delete();
+    EXPECT_EQ(rs.RecordCount(), 1);
+
+    auto check = c->OpenRecordset(QStringLiteral("SELECT * FROM lines ORDER BY i_id"));
+    ASSERT_EQ(check.RecordCount(), 1);
+    EXPECT_EQ(check.int64(QStringLiteral("i_id")), id);
+    EXPECT_EQ(check.str(QStringLiteral("cdigest")), QStringLiteral("改"));
+    EXPECT_EQ(check.money(QStringLiteral("md")).toString(2), QStringLiteral("12.34"));
+    EXPECT_EQ(check.date(QStringLiteral("dbill_date")), QDate(2026, 3, 5));
+
+    // Someone else deletes the row: the next update reports it instead of losing the change.
+    c->Execute(QStringLiteral("DELETE FROM lines"));
+    rs.MoveFirst();
+    rs.Edit();
+    rs.setValue(QStringLiteral("cdigest"), QStringLiteral("x"));
+    EXPECT_THROW(rs.Update(), DbError);
+}
+
+TEST_F(Kit, BatchRecordsetWritesOnlyOnUpdateBatchInsideTheTransaction)
+{
+    auto rs = c->OpenRecordset(QStringLiteral("SELECT * FROM lines"), {}, rsBatch);
+    for (int p = 1; p <= 3; ++p) {
+        rs.AddNew();
+        rs.setValue(QStringLiteral("ccode"), QStringLiteral("1001"));
+        rs.setValue(QStringLiteral("iperiod"), p);
+        rs.Update();
+    }
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM lines")).toInt(), 0);
+    c->BeginTrans();
+    rs.UpdateBatch();
+    c->Rollback();
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM lines")).toInt(), 0);
+    rs.Requery();
+    EXPECT_EQ(rs.RecordCount(), 0);
+}
+
+TEST_F(Kit, NestedTransactionsAndUniqueRule)
+{
+    c->BeginTrans();
+    c->Execute(QStringLiteral("INSERT INTO lines (ccode, iperiod) VALUES ('1001', 1)"));
+    c->BeginTrans();
+    c->Execute(QStringLiteral("INSERT INTO lines (ccode, iperiod) VALUES ('1002', 1)"));
+    c->Rollback();
+    EXPECT_THROW(c->Execute(QStringLiteral("INSERT INTO lines (ccode, iperiod) VALUES ('1001', 1)")), DbError);
+    c->Rollback();
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM lines")).toInt(), 0);
+    {
+        DbTransaction t(*c);
+        c->Execute(QStringLiteral("INSERT INTO lines (ccode, iperiod) VALUES ('1001', 1)"));
+        c->Execute(QStringLiteral("INSERT INTO lines (ccode, iperiod) VALUES ('1001', 0)"));
+        c->Execute(QStringLiteral("INSERT INTO lines (ccode, iperiod) VALUES ('1001', 0)")); // openings are outside the rule
+        t.commit();
+    }
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM lines")).toInt(), 3);
+    EXPECT_EQ(c->transactionDepth(), 0);
+}
+
+TEST_F(Kit, CrossDatabaseNames)
+{
+    sys->Execute(QStringLiteral("INSERT INTO sysnote (id, txt) VALUES (1, ?)"), {QStringLiteral("系统")});
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT txt FROM kvsystem.sysnote WHERE id = 1")).toString(), QStringLiteral("系统"));
+    c->Execute(QStringLiteral("INSERT INTO KVDATA_001_2026.lines (ccode, iperiod) VALUES ('1001', 2)"));
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM kvdata_001_2026.lines")).toInt(), 1);
+
+    // Another year of the set is reached by its name from this one.
+    auto other = DbConnection::openCompany(tdb.settings(), QStringLiteral("001"), 2025, true);
+    other->Execute(QStringLiteral("CREATE TABLE lastyear (ccode TEXT, md BIGINT)"));
+    other->Execute(QStringLiteral("INSERT INTO lastyear VALUES ('1001', 50000)"));
+    EXPECT_EQ(Money::fromDb(c->scalar(QStringLiteral("SELECT md FROM KVDATA_001_2025.lastyear"))).toString(2), QStringLiteral("5.00"));
+    EXPECT_THROW(c->scalar(QStringLiteral("SELECT 1 FROM KVDATA_001_1999.lastyear")), DbError);
+    EXPECT_THROW(DbConnection::openCompany(tdb.settings(), QStringLiteral("002"), 2026), DbError);
+    EXPECT_THROW(DbConnection::openCompany(tdb.settings(), QStringLiteral("0'1"), 2026), DbError);
+}
+
+TEST_F(Kit, WorkTablesAreNamedAndSwept)
+{
+    const QString live = newStationId(), dead = newStationId();
+    ASSERT_TRUE(isStationId(live));
+    ASSERT_NE(live, dead);
+    TableDef def(QStringLiteral("x"));
+    def.integer(QStringLiteral("inid")).text(QStringLiteral("ccode"), 15).key({QStringLiteral("inid")});
+    {
+        WorkTable wt(c, def, QStringLiteral("GL_PzLine"), live, QStringLiteral("ab12"));
+        EXPECT_EQ(wt.name(), QStringLiteral("tempdb.GL_PzLine_%1_ab12").arg(live));
+        c->Execute(QStringLiteral("INSERT INTO %1 (inid, ccode) VALUES (1, '1001')").arg(wt.name()));
+        // Seen from another connection of another station.
+        auto c2 = c->reopen();
+        EXPECT_EQ(c2->scalar(QStringLiteral("SELECT ccode FROM %1").arg(wt.name())).toString(), QStringLiteral("1001"));
+    }
+    EXPECT_FALSE(c->tableExists(QStringLiteral("tempdb.GL_PzLine_%1_ab12").arg(live)));
+
+    createWorkTable(*c, def, workTableName(QStringLiteral("t1"), live));
+    createWorkTable(*c, def, workTableName(QStringLiteral("t2"), dead, QStringLiteral("9")));
+    EXPECT_EQ(sweepWorkTables(*c, {live}), 1);
+    EXPECT_TRUE(c->tableExists(QStringLiteral("tempdb.") + workTableName(QStringLiteral("t1"), live)));
+    EXPECT_FALSE(c->tableExists(QStringLiteral("tempdb.") + workTableName(QStringLiteral("t2"), dead, QStringLiteral("9"))));
+}
+
+TEST(KitOffline, RecordsetFromRowsAndCriteria)
+{
+    auto rs = DbRecordset::fromRows({QStringLiteral("iperiod"), QStringLiteral("isignseq"), QStringLiteral("ino_id"), QStringLiteral("cname")},
+                                    {{3, 1, 4, QStringLiteral("a")}, {3, 1, 5, QStringLiteral("it's")}, {4, 1, 5, QVariant()}});
+    EXPECT_TRUE(rs.FindFirst(QStringLiteral("iperiod = 3 and  isignseq = 1 and ino_id = 5")));
+    EXPECT_EQ(rs.str(QStringLiteral("cname")), QStringLiteral("it's"));
+    EXPECT_TRUE(rs.FindFirst(QStringLiteral("cname = 'it''s'")));
+    EXPECT_TRUE(rs.FindFirst(QStringLiteral("ino_id >= 5 AND cname = Null")));
+    EXPECT_EQ(rs.integer(QStringLiteral("iperiod")), 4);
+    EXPECT_FALSE(rs.FindFirst(QStringLiteral("iperiod > 4")));
+    EXPECT_THROW(rs.FindFirst(QStringLiteral("iperiod = 3; drop")), DbError);
+    EXPECT_THROW(rs.FindFirst(QStringLiteral("nosuch = 1")), DbError);
+    rs.MoveLast();
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
+    rs.MoveFirst();
+    rs.MovePrevious();
+    EXPECT_TRUE(rs.Bof());
+}

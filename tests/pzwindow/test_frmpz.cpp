@@ -1,0 +1,185 @@
+// The voucher window driven through its named controls.
+#include "../voucher/VoucherFixture.h"
+
+#include "voucher/bill/PZBill.h"
+#include "voucher/include/Peltra.h"
+#include "voucher/window/frmPz.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+using namespace gl;
+using namespace gl::pz;
+
+namespace {
+void typeText(QWidget* w, const QString& s)
+{
+    for (QChar ch : s) {
+        const int k = ch.unicode() < 0x80 ? ch.toUpper().unicode() : 0;
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &press);
+    }
+}
+
+class PzWindowTest : public test::VoucherTest {
+protected:
+    std::unique_ptr<PzCallScope> scope;
+    std::unique_ptr<frmPz> w;
+
+    void openWindow(int mode = ModeEntry, const PzHead* key = nullptr)
+    {
+        scope = openCall(mode);
+        if (key) pzc().head = *key;
+        w = std::make_unique<frmPz>();
+        pzg().window = w.get();
+        ASSERT_TRUE(w->load());
+        w->show();
+    }
+    void TearDown() override
+    {
+        if (w) {
+            pzg().window = nullptr;
+            w.reset();
+        }
+        scope.reset();
+        VoucherTest::TearDown();
+    }
+    QLineEdit* ed() { return w->bill()->editor(); }
+    void key(Qt::Key k) { QTest::keyClick(ed(), k); }
+    void enterTwoLines(const QString& credit)
+    {
+        w->action(QStringLiteral("menuPzzj"))->trigger();
+        ASSERT_EQ(pzc().state, StateNew);
+        for (int i = 0; i < 8 && w->bill()->Row() < 0; ++i) key(Qt::Key_Return); // through the header
+        ASSERT_EQ(w->bill()->Row(), 0);
+        typeText(ed(), QStringLiteral("提取备用金"));
+        key(Qt::Key_Return);
+        typeText(ed(), QStringLiteral("1001"));
+        key(Qt::Key_Return);
+        typeText(ed(), QStringLiteral("500"));
+        key(Qt::Key_Return);
+        key(Qt::Key_Return); // credit left empty: the next line
+        ASSERT_EQ(w->bill()->CurLine(), 2);
+        typeText(ed(), QStringLiteral("提取备用金"));
+        key(Qt::Key_Return);
+        typeText(ed(), QStringLiteral("1002"));
+        key(Qt::Key_F2); // lookup: the first leaf account under 1002
+        key(Qt::Key_Return);
+        key(Qt::Key_Return); // debit empty
+        typeText(ed(), credit);
+    }
+};
+} // namespace
+
+TEST_F(PzWindowTest, EmptyEntryWindowOffersEntryCommandsOnly)
+{
+    openWindow();
+    EXPECT_EQ(pzc().state, StateEmpty);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("填制凭证"));
+    EXPECT_EQ(w->bill()->HeadText(0), QStringLiteral("记 账 凭 证"));
+    for (const char* nav : {"menuFirst", "menuPrev", "menuNext", "menuLast", "Key11", "Key14"})
+        EXPECT_FALSE(w->action(QString::fromLatin1(nav))->isEnabled()) << nav;
+    EXPECT_TRUE(w->action(QStringLiteral("menuPzzj"))->isEnabled());
+    EXPECT_FALSE(w->findChild<QMenu*>(QStringLiteral("menuSH"))->menuAction()->isVisible());
+    EXPECT_FALSE(w->findChild<QMenu*>(QStringLiteral("menuCN"))->menuAction()->isVisible());
+    EXPECT_FALSE(w->action(QStringLiteral("menuLocate"))->isVisible());
+    EXPECT_EQ(w->helpContext(), 90200175);
+    // Typing on the empty voucher is refused with the hint.
+    w->bill()->SetCell(0, 0);
+    typeText(ed(), QStringLiteral("x"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("请点击增加菜单进行增加凭证"));
+}
+
+TEST_F(PzWindowTest, KeyboardVoucherIsSavedAndNumbered)
+{
+    openWindow();
+    enterTwoLines(QStringLiteral("="));
+    EXPECT_EQ(w->bill()->Credit(1), QStringLiteral("500.00"));
+    w->action(QStringLiteral("menuSave"))->trigger();
+    ASSERT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE iperiod BETWEEN 1 AND 12")), 2) << messages().join(QLatin1Char('|')).toStdString();
+    auto rs = conn->OpenRecordset(QStringLiteral("SELECT * FROM GL_accvouch ORDER BY inid"));
+    EXPECT_EQ(rs.str(QStringLiteral("ccode")), QStringLiteral("1001"));
+    EXPECT_EQ(rs.money(QStringLiteral("md")), Money::fromUnits(500));
+    EXPECT_EQ(rs.str(QStringLiteral("cdigest")), QStringLiteral("提取备用金"));
+    EXPECT_EQ(rs.integer(QStringLiteral("ino_id")), 1);
+    rs.MoveNext();
+    EXPECT_TRUE(rs.str(QStringLiteral("ccode")).startsWith(QStringLiteral("1002")));
+    EXPECT_EQ(rs.money(QStringLiteral("mc")), Money::fromUnits(500));
+    EXPECT_EQ(w->bill()->HeadText(2), QStringLiteral("0001"));
+    EXPECT_EQ(pzc().state, StateShown);
+    EXPECT_FALSE(w->bill()->HeadEnabled(0) && w->bill()->HeadEnabled(1)); // the type of a saved voucher stays
+}
+
+TEST_F(PzWindowTest, UnbalancedVoucherIsRefusedAndNothingStored)
+{
+    openWindow();
+    enterTwoLines(QStringLiteral("300"));
+    w->action(QStringLiteral("menuSave"))->trigger();
+    EXPECT_TRUE(messages().contains(QStringLiteral("此凭证借贷不平衡"))) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE iperiod BETWEEN 1 AND 12")), 0);
+    EXPECT_EQ(pzc().state, StateNew);
+}
+
+TEST_F(PzWindowTest, ModesHideTheirMenus)
+{
+    struct Case { int mode; const char* title; const char* hiddenMenu; const char* visibleAction; };
+    const Case cases[] = {
+        {ModeQuery, "查询凭证", "menuZD", "menuFind"},
+        {ModeAudit, "审核凭证", "menuZD", "menuSHpz"},
+        {ModeSign, "出纳签字", "menuSH", "menuCNQZ"},
+    };
+    // A stored voucher to open on, as the query list leaves its key.
+    PzHead key;
+    {
+        auto s = openCall();
+        newVoucher(QDate(2026, 3, 10), {line(1, QStringLiteral("1001"), QStringLiteral("10"), QStringLiteral("0")),
+                                         line(2, QStringLiteral("100201"), QStringLiteral("0"), QStringLiteral("10"))});
+        ASSERT_TRUE(SaveIfValid()) << messages().join(QLatin1Char('|')).toStdString();
+        key.ibook = 0;
+        key.iperiod = pzc().head.iperiod;
+        key.isignseq = pzc().head.isignseq;
+        key.ino_id = pzc().head.ino_id;
+    }
+    for (const Case& c : cases) {
+        openWindow(c.mode, &key);
+        EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_FALSE(w->findChild<QMenu*>(QString::fromLatin1(c.hiddenMenu))->menuAction()->isVisible()) << c.mode;
+        EXPECT_TRUE(w->action(QString::fromLatin1(c.visibleAction))->isVisible()) << c.mode;
+        EXPECT_TRUE(w->bill()->Locked());
+        EXPECT_EQ(w->bill()->DebitSum(), Money::fromUnits(10));
+        pzg().window = nullptr;
+        w.reset();
+        scope.reset();
+    }
+}
+
+TEST_F(PzWindowTest, StartUpPzOpensTheWindowAndClosingReleasesReservations)
+{
+    registerVoucherWindow();
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* win = qobject_cast<frmPz*>(QApplication::activeModalWidget());
+        if (!win) {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* f = qobject_cast<frmPz*>(top); f && f->isVisible()) win = f;
+        }
+        if (!win) return;
+        seen = true;
+        win->action(QStringLiteral("menuPzzj"))->trigger();
+        // A number reservation of this station, then the window closes.
+        conn->Execute(QStringLiteral("INSERT INTO GL_mvcontrol (iperiod, csign, ino_id, cmachine) VALUES (3, '记', 9, ?)"), {st->station()});
+        win->close();
+    });
+    clsPZ pz;
+    pz.zzSession(st->session);
+    QString sys = QStringLiteral("GL"), auth = QStringLiteral("GL0201");
+    pz.StartUpPz(sys, auth, Pz_ZD);
+    setPzWindowFactory({});
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_mvcontrol WHERE cmachine = ?"), {st->station()}), 0);
+}
