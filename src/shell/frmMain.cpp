@@ -17,6 +17,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ShellUtil.h"
 #include "platform/ui/WaitWindow.h"
+#include "voucher/include/Peltra.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -524,8 +525,7 @@ void frmMain::OnCommand(const QString& cMenuId, const QString&, const QString&, 
     else if (cMenuId == QLatin1String("FixMe")) SetPanelPinned(!IsPanelPinned());
     else if (cMenuId == QLatin1String("CloseMe")) {
         Picture2->setProperty("closedByUser", true);
-        Picture2->hide();
-        if (floatWin) floatWin->hide();
+        SetPanelPinned(IsPanelPinned());
         barDispFloat->setChecked(false);
         if (flow) flow->update();
     } else {
@@ -557,11 +557,7 @@ void frmMain::runFunction(const QString& id)
     case shell::Cmd::None:
         return;
     case shell::Cmd::Voucher:
-        // The voucher component takes its task itself; it is not part of this build yet.
-        if (glId == QLatin1String("GL0201")) {
-            ui::ShowWait(QStringLiteral("正在调入[填制凭证],请稍候..."));
-            ui::HideWait();
-        }
+        runVoucher(id, *row);
         return;
     case shell::Cmd::Archive: {
         QString task = row->arg;
@@ -584,6 +580,29 @@ void frmMain::runFunction(const QString& id)
     case shell::Cmd::Group:
         launch(id, row->caption, true);
         return;
+    }
+}
+
+void frmMain::runVoucher(const QString& id, const shell::FunctionRow& row)
+{
+    // The voucher component takes the task itself; the call returns when its window closed.
+    const bool entry = row.style == Pz_ZD;
+    if (entry) ui::ShowWait(QStringLiteral("正在调入[填制凭证],请稍候..."));
+    try {
+        clsPZ Tzpz;
+        Tzpz.zzLogin(gLoginObj.get());
+        Tzpz.zzSys(gSysObj.get());
+        if (entry) ui::HideWait();
+        QString sysName = QStringLiteral("GL");
+        QString authId = id;
+        Tzpz.StartUpPz(sysName, authId, pzStyle(row.style), QVariant(),
+                       row.arg == QLatin1String("MASTER") ? QVariant(row.arg) : QVariant());
+    } catch (const DbError& e) {
+        ui::HideWait();
+        ui::MsgBox(e.description() + QStringLiteral("(") + QString::number(e.number()) + QStringLiteral(")"), ui::vbCritical, QStringLiteral("提示信息"));
+    } catch (const std::exception& e) {
+        ui::HideWait();
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
     }
 }
 

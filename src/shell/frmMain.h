@@ -16,6 +16,7 @@ class QTimer;
 namespace gl {
 
 namespace ui { class CMenu; }
+namespace shell { struct FunctionRow; }
 class frmFlow;
 class frmFloat;
 
@@ -115,6 +116,7 @@ private:
     bool login(const QString& commandLine, const QString& portalPassword);
     bool openSession();
     void runFunction(const QString& id);
+    void runVoucher(const QString& id, const shell::FunctionRow& row);
     void notAvailable(const QString& id, const QString& caption);
     void launch(const QString& id, const QString& caption, bool withWait);
     void bookClearing();

@@ -1,0 +1,202 @@
+// Dispatch by FunctionId, the task check behind the wait window, the command panel's rules.
+#include "ShellFixture.h"
+#include "shell/Dispatch.h"
+#include "shell/Functions.h"
+
+#include "platform/db/DbConnection.h"
+#include "platform/login/TaskRegistry.h"
+#include "platform/ui/CommandPanel.h"
+#include "platform/ui/FlowChart.h"
+#include "platform/ui/WaitWindow.h"
+#include "shell/frmFlow.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QToolButton>
+#include <QTreeWidgetItem>
+
+using namespace gl;
+using namespace gl::test;
+
+namespace {
+QStringList myTasks()
+{
+    return session::tasksOf(*gLoginObj->SysConnection(), gLoginObj->stationId());
+}
+} // namespace
+
+TEST_F(ShellTest, FunctionRunsThroughTaskCheckBehindTheWaitWindow)
+{
+    start();
+    // Granted: the task is registered while the function is open and ended afterwards.
+    QStringList tasksWhileOpen;
+    bool waitWhileOpen = true;
+    ui::setMessageScript([&](const ui::ShownMessage&) {
+        tasksWhileOpen = myTasks();
+        waitWhileOpen = ui::isWaitShown();
+        return 0;
+    });
+    main->CallExec(QStringLiteral("GL0301"));
+    EXPECT_TRUE(tasksWhileOpen.contains(QStringLiteral("GL0301")));
+    EXPECT_FALSE(waitWhileOpen);
+    EXPECT_EQ(ui::waitWindow()->lblMsg->text(), QStringLiteral("正在调入[总账],请稍候..."));
+    EXPECT_FALSE(myTasks().contains(QStringLiteral("GL0301")));
+    EXPECT_FALSE(main->isBusy());
+}
+
+TEST_F(ShellTest, SecondExclusiveTaskIsRefusedBehindTheWaitWindow)
+{
+    start();
+    // Another workstation posts.
+    LoginObject other(db->settings());
+    QString sys = QStringLiteral("GL");
+    ASSERT_TRUE(other.Login(sys, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), QString(),
+                            QStringLiteral("2026-12-13"), QStringLiteral("local")));
+    ASSERT_TRUE(other.TaskExec(QStringLiteral("GL0208"), taskBegin));
+
+    bool waitShown = false, mainEnabled = true;
+    ui::setMessageScript([&](const ui::ShownMessage&) {
+        waitShown = ui::isWaitShown();
+        mainEnabled = main->isEnabled();
+        return 0;
+    });
+    main->CallExec(QStringLiteral("GL0208"));
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages()[0].text, QStringLiteral("[") + gSysObj->AuthName(QStringLiteral("GL0208")) + QStringLiteral("]功能暂时不能执行！"));
+    EXPECT_EQ(ui::shownMessages()[0].title, QStringLiteral("提示信息"));
+    EXPECT_EQ(ui::shownMessages()[0].style & 0x70, int(ui::vbCritical));
+    EXPECT_TRUE(waitShown);
+    EXPECT_FALSE(mainEnabled);
+    EXPECT_FALSE(ui::isWaitShown());
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_FALSE(myTasks().contains(QStringLiteral("GL0208")));
+
+    // Once the other workstation has finished, the function runs.
+    ASSERT_TRUE(other.TaskExec(QStringLiteral("GL0208"), taskEnd));
+    ui::clearShownMessages();
+    main->CallExec(QStringLiteral("GL0208"));
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_FALSE(ui::shownMessages()[0].text.contains(QStringLiteral("暂时不能执行")));
+    other.ShutDown();
+}
+
+TEST_F(ShellTest, TaskCheckEndingAndGroupFinanceIds)
+{
+    start();
+    // Ending a task that is not running counts as done and shows nothing.
+    EXPECT_TRUE(TaskCheck(QStringLiteral("GL0301"), taskEnd));
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+
+    gstrSysID = QStringLiteral("GF");
+    QString id = QStringLiteral("GL0208");
+    EXPECT_TRUE(TaskCheck(id, taskBegin));
+    EXPECT_EQ(id, QStringLiteral("GF0208"));
+    EXPECT_TRUE(myTasks().contains(QStringLiteral("GF0208")));
+    EXPECT_TRUE(TaskCheck(id, taskEnd));
+    gstrSysID = QStringLiteral("GL");
+}
+
+TEST_F(ShellTest, BusyFlagDropsASecondCommandAndUnknownIdsDoNothing)
+{
+    start();
+    int inner = 0;
+    frmMain::setLauncher(QStringLiteral("GL0303"), [&](const QString&) { ++inner; });
+    frmMain::setLauncher(QStringLiteral("GL0301"), [&](const QString&) { main->CallExec(QStringLiteral("GL0303")); });
+    main->CallExec(QStringLiteral("GL0301"));
+    EXPECT_EQ(inner, 0);
+    main->CallExec(QStringLiteral("GL0303"));
+    EXPECT_EQ(inner, 1);
+    frmMain::setLauncher(QStringLiteral("GL0301"), nullptr);
+    frmMain::setLauncher(QStringLiteral("GL0303"), nullptr);
+
+    main->CallExec(QStringLiteral("GL9999"));
+    main->CallExec(QStringLiteral("GL0301x"));
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    EXPECT_TRUE(myTasks().isEmpty());
+}
+
+TEST(FunctionTable, EveryFunctionOfTheTreeIsDispatchedAndGroupModeMapsIds)
+{
+    const ui::MenuTreePtr tree = shell::buildMenuTree(QStringLiteral("GL"));
+    for (const ui::MenuItem& m : tree->items())
+        if (tree->children(m.id).isEmpty()) EXPECT_NE(shell::findFunction(m.id, false), nullptr) << m.id.toStdString();
+    EXPECT_NE(shell::findFunction(QStringLiteral("GL8901"), false), nullptr);
+    EXPECT_EQ(shell::findFunction(QStringLiteral("GF0208"), false), nullptr);
+    ASSERT_NE(shell::findFunction(QStringLiteral("GF0208"), true), nullptr);
+    EXPECT_EQ(shell::findFunction(QStringLiteral("GF0208"), true)->caption, QStringLiteral("记账"));
+    // Group finance has no customer books, but company settings.
+    EXPECT_EQ(shell::findFunction(QStringLiteral("GF160101"), true), nullptr);
+    EXPECT_NE(shell::findFunction(QStringLiteral("GF0110"), true), nullptr);
+    const ui::MenuTreePtr gf = shell::buildMenuTree(QStringLiteral("GF"));
+    EXPECT_TRUE(gf->contains(QStringLiteral("GF0201")));
+    EXPECT_FALSE(gf->contains(QStringLiteral("GL0201")));
+}
+
+TEST_F(ShellTest, CommandPanelHidesWhatTheRulesHide)
+{
+    start();
+    ui::CMenu* panel = main->m_oMenu;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NE(panel->shownItem(QStringLiteral("GL0201")), nullptr);
+    EXPECT_NE(panel->shownItem(QStringLiteral("GL0301")), nullptr);
+    // Hidden at every login: undo posting, the two construction reports, the reconciliation query.
+    for (const char* id : {"GL0209", "GL120701", "GL120702", "GL1802"})
+        EXPECT_EQ(panel->shownItem(QString::fromLatin1(id)), nullptr) << id;
+    EXPECT_EQ(main->flow->oFlowChart->button(QStringLiteral("GL0209")), nullptr);
+    EXPECT_NE(main->flow->oFlowChart->button(QStringLiteral("GL0208")), nullptr);
+
+    // Customer books follow option iCtlStlCust (any letter case) or the display flag.
+    DbConnection& c = *gSysObj->AccConn();
+    gSysObj->AccInfo().CusDisplay = false;
+    c.Execute(QStringLiteral("DELETE FROM AccInformation WHERE cSysID = 'AA' AND cName = 'iCtlStlCust'"));
+    main->CallDispCusSup();
+    EXPECT_EQ(panel->shownItem(QStringLiteral("GL0501")), nullptr);
+    EXPECT_EQ(panel->shownItem(QStringLiteral("GL160101")), nullptr);
+    // Only the group and the two print items are hidden; the rest keep their state.
+    EXPECT_TRUE(gMenuTree->find(QStringLiteral("GL160101"))->visible);
+    c.Execute(QStringLiteral("INSERT INTO AccInformation (cSysID, cID, cName, cValue) VALUES ('AA', '0', 'iCtlStlCust', 'true')"));
+    main->CallDispCusSup();
+    EXPECT_NE(panel->shownItem(QStringLiteral("GL160101")), nullptr);
+    EXPECT_NE(panel->shownItem(QStringLiteral("GL1607")), nullptr);
+
+    // Industry kinds rename and hide the transfer definitions.
+    struct Case { int kind; const char* qjsj; const char* dyjz; bool three; };
+    for (const Case& k : {Case{19, "自动结转收支", "自动分摊管理费用", true}, Case{27, "结转基金结余", "对应结转", false},
+                          Case{25, "期间损益", "对应结转", true}}) {
+        gSysObj->AccInfo().TradeKind = k.kind;
+        main->applyIndustryCaptions();
+        ASSERT_NE(panel->shownItem(QStringLiteral("GL1509")), nullptr);
+        EXPECT_EQ(panel->shownItem(QStringLiteral("GL1509"))->text(0), QString::fromUtf8(k.qjsj)) << k.kind;
+        EXPECT_EQ(main->functionAction(QStringLiteral("GL1503"))->text(), QString::fromUtf8(k.dyjz)) << k.kind;
+        EXPECT_EQ(panel->shownItem(QStringLiteral("GL1505")) != nullptr, k.three) << k.kind;
+    }
+}
+
+TEST_F(ShellTest, PanelAndChartClicksEndInCallExec)
+{
+    start();
+    QStringList ran;
+    frmMain::setLauncher(QStringLiteral("GL0303"), [&](const QString& id) { ran << id; });
+    frmMain::setLauncher(QStringLiteral("GL0208"), [&](const QString& id) { ran << id; });
+    QTreeWidgetItem* item = main->m_oMenu->shownItem(QStringLiteral("GL0303"));
+    ASSERT_NE(item, nullptr);
+    Q_EMIT main->m_oMenu->tree()->itemClicked(item, 0);
+    main->flow->oFlowChart->button(QStringLiteral("GL0208"))->click();
+    EXPECT_EQ(ran, (QStringList{QStringLiteral("GL0303"), QStringLiteral("GL0208")}));
+
+    // The portal link: "QueryState" runs nothing; a FunctionId runs and marks the link.
+    EXPECT_TRUE(main->flow->LinkExecute(QStringLiteral("QueryState")));
+    EXPECT_EQ(gbLinkOpened, 0);
+    EXPECT_TRUE(main->flow->LinkExecute(QStringLiteral("GL0303\t余额表\tGL0303,")));
+    EXPECT_EQ(ran.size(), 3);
+    // After a portal command with no work window left, the main window is minimised once.
+    EXPECT_TRUE(main->windowState() & Qt::WindowMinimized);
+    EXPECT_EQ(gbLinkOpened, 0);
+
+    // "CloseMe" hides the panel and unticks the menu item.
+    main->OnCommand(QStringLiteral("CloseMe"), {}, {}, {});
+    EXPECT_FALSE(main->barDispFloat->isChecked());
+    EXPECT_FALSE(main->m_oMenu->isVisibleTo(main));
+    frmMain::setLauncher(QStringLiteral("GL0303"), nullptr);
+    frmMain::setLauncher(QStringLiteral("GL0208"), nullptr);
+}
