@@ -1,0 +1,160 @@
+#include "common/BaseData.h"
+
+#include "platform/session/SysObject.h"
+#include "platform/suite/ArchiveEditor.h"
+#include "platform/suite/Archives.h"
+#include "platform/suite/SuiteWindows.h"
+#include "platform/suite/SuiteWindowsImpl.h"
+#include "platform/ui/WaitWindow.h"
+#include "shell/Dispatch.h"
+#include "shell/Globals.h"
+
+namespace gl::common {
+
+namespace {
+
+// Begins the task; the returned function ends it (once).
+bool beginTask(const QString& functionId, std::function<void()>& end)
+{
+    QString id = functionId;
+    if (!TaskCheck(id, -1)) return false;
+    auto done = std::make_shared<bool>(false);
+    end = [id, done] {
+        if (*done) return;
+        *done = true;
+        QString i = id;
+        TaskCheck(i, 0);
+    };
+    return true;
+}
+
+template <typename Open>
+void openWithTask(const QString& functionId, const QString& waitText, Open open)
+{
+    if (!gSysObj) return;
+    std::function<void()> end;
+    if (!beginTask(functionId, end)) return;
+    if (!waitText.isEmpty()) ui::ShowWait(waitText);
+    try {
+        open(end);
+    } catch (const DbError&) {
+        ui::HideWait();
+        end();
+        throw;
+    }
+    ui::HideWait();
+}
+
+void openDef(QWidget* parent, const suite::ArchiveDef& def)
+{
+    openWithTask(def.functionId, {}, [&](std::function<void()> end) {
+        suite::openArchive(parent, gSysObj->AccConn(), def, end);
+    });
+}
+
+} // namespace
+
+void OpenAccChart(QWidget* parent)
+{
+    openWithTask(QLatin1String(suite::fid::AccChart), QStringLiteral("正在调入[会计科目],请稍候..."), [&](std::function<void()> end) {
+        suite::openAccChart(parent, gSysObj->AccConn(), gSysObj->GradeLens(), end);
+    });
+}
+
+void OpenCurrency(QWidget* parent)
+{
+    openWithTask(QLatin1String(suite::fid::Currency), QStringLiteral("正在调入[外币及汇率],请稍候..."),
+                 [&](std::function<void()> end) { suite::openCurrency(parent, gSysObj->AccConn(), end); });
+}
+
+void OpenVoucherType(QWidget* parent)
+{
+    openWithTask(QLatin1String(suite::fid::VoucherType), QStringLiteral("正在调入[凭证类别],请稍候..."),
+                 [&](std::function<void()> end) { suite::openVoucherTypes(parent, gSysObj->AccConn(), end); });
+}
+
+void OpenSettleStyles(QWidget* parent) { openDef(parent, suite::settleStyleDef()); }
+void OpenDistrictClasses(QWidget* parent) { openDef(parent, suite::districtDef()); }
+void OpenCustomerClasses(QWidget* parent) { openDef(parent, suite::customerClassDef()); }
+void OpenVendorClasses(QWidget* parent) { openDef(parent, suite::vendorClassDef()); }
+void OpenPersonArchive(QWidget* parent) { openDef(parent, suite::personDef()); }
+void OpenDepartmentArchive(QWidget* parent) { openDef(parent, suite::departmentDef()); }
+void OpenCustomerArchive(QWidget* parent) { openDef(parent, suite::customerDef()); }
+void OpenVendorArchive(QWidget* parent) { openDef(parent, suite::vendorDef()); }
+
+void OpenItemArchive(QWidget* parent)
+{
+    openWithTask(QLatin1String(suite::fid::ItemArchive), QStringLiteral("正在调入[项目档案],请稍侯..."),
+                 [&](std::function<void()> end) { suite::openItemArchive(parent, gSysObj->AccConn(), end); });
+}
+
+void OpenUserDefItems(QWidget* parent)
+{
+    openWithTask(QLatin1String(suite::fid::UserDef), {},
+                 [&](std::function<void()> end) { suite::openUserDef(parent, gSysObj->AccConn(), end); });
+}
+
+QString GetDeptName(SysObject& sys, const QString& code)
+{
+    DeptRec r;
+    sys.GetDept(code, r);
+    return r.Name;
+}
+
+bool IsDeptEnd(SysObject& sys, const QString& code)
+{
+    DeptRec r;
+    sys.GetDept(code, r);
+    return r.IsEnd;
+}
+
+QString GetPersonName(SysObject& sys, const QString& code)
+{
+    PersonRec r;
+    sys.GetPerson(code, r);
+    return r.Name;
+}
+
+QString GetItemName(SysObject& sys, const QString& itemClass, const QString& code)
+{
+    try {
+        ItemRec r;
+        sys.GetItem(itemClass, code, r);
+        return r.Name;
+    } catch (...) {
+        return {};
+    }
+}
+
+QString GetCusName(SysObject& sys, const QString& code)
+{
+    CusRec r;
+    sys.GetCus(code, r);
+    return r.Name;
+}
+
+QString GetVenName(SysObject& sys, const QString& code)
+{
+    VenRec r;
+    sys.GetVen(code, r);
+    return r.Name;
+}
+
+QString GetDeptName(const QString& code) { return gSysObj ? GetDeptName(*gSysObj, code) : QString(); }
+bool IsDeptEnd(const QString& code) { return gSysObj && IsDeptEnd(*gSysObj, code); }
+QString GetPersonName(const QString& code) { return gSysObj ? GetPersonName(*gSysObj, code) : QString(); }
+QString GetItemName(const QString& itemClass, const QString& code)
+{
+    return gSysObj ? GetItemName(*gSysObj, itemClass, code) : QString();
+}
+QString GetCusName(const QString& code) { return gSysObj ? GetCusName(*gSysObj, code) : QString(); }
+QString GetVenName(const QString& code) { return gSysObj ? GetVenName(*gSysObj, code) : QString(); }
+
+QString GetNumFormat(int decimals, bool thousands)
+{
+    QString f = thousands ? QStringLiteral("##,##0") : QStringLiteral("##0");
+    if (decimals > 0) f += u'.' + QString(decimals, u'0');
+    return f;
+}
+
+} // namespace gl::common
