@@ -1,0 +1,416 @@
+#include "BalanceUpdate.h"
+
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace gl::periodend {
+
+namespace {
+
+// Raised when a balance row cannot be read even after its twelve rows were created.
+constexpr int kErrRowMissing = 30001;
+
+enum class Tbl { Sum, Ass };
+
+// Auxiliary key columns in the order of the key condition.
+const std::array<const char*, 6> kKeyCols = {"cdept_id", "cperson_id", "ccus_id", "csup_id", "citem_class", "citem_id"};
+constexpr int kClass = 4;
+constexpr int kItem = 5;
+
+QString tableName(Tbl t) { return t == Tbl::Sum ? QStringLiteral("GL_accsum") : QStringLiteral("GL_accass"); }
+
+QVariant opt(const std::optional<QString>& s) { return s ? QVariant(*s) : QVariant(QMetaType::fromType<QString>()); }
+
+struct Key {
+    Tbl t = Tbl::Sum;
+    QVariant ccode;
+    std::array<QVariant, 6> keys; // NULL = dimension not distinguished
+};
+
+void addIs(QString& sql, QVariantList& params, const QString& col, const QVariant& v)
+{
+    if (v.isNull()) sql += QStringLiteral(" AND %1 IS NULL").arg(col);
+    else {
+        sql += QStringLiteral(" AND %1 = ?").arg(col);
+        params << v;
+    }
+}
+
+// Condition of a work row: exact names every key column; otherwise a NULL project class
+// leaves the project out, as posting has always matched.
+QString condition(const Key& k, bool exact, QVariantList& params)
+{
+    QString sql = QStringLiteral("ccode = ?");
+    params << k.ccode;
+    if (k.t == Tbl::Sum) return sql;
+    for (int i = 0; i < kClass; ++i) addIs(sql, params, QLatin1String(kKeyCols[i]), k.keys[i]);
+    addIs(sql, params, QLatin1String(kKeyCols[kClass]), k.keys[kClass]);
+    if (exact || !k.keys[kClass].isNull()) addIs(sql, params, QLatin1String(kKeyCols[kItem]), k.keys[kItem]);
+    return sql;
+}
+
+struct Bal {
+    int iperiod = 0;
+    QString bd;          // cbegind_c
+    Money mb, md, mc, mbf, mdf, mcf, me, mef;
+    double nbs = 0, nds = 0, ncs = 0, nes = 0;
+    QString ed;          // cendd_c
+    std::array<QVariant, 6> keys;
+
+    bool noMovement() const
+    {
+        return md.isZero() && mc.isZero() && mdf.isZero() && mcf.isZero() && nds == 0 && ncs == 0;
+    }
+};
+
+QString englishDir(const QString& d)
+{
+    if (d == QStringLiteral("借")) return QStringLiteral("Dr");
+    if (d == QStringLiteral("贷")) return QStringLiteral("Cr");
+    return QStringLiteral("-");
+}
+
+bool isCredit(const QString& d) { return d == QStringLiteral("贷"); }
+
+// Closing of a row from its opening and month sums.
+void computeClosing(Bal& b)
+{
+    const bool cr = isCredit(b.bd);
+    const Money d = (cr ? -b.mb : b.mb) + b.md - b.mc;
+    b.ed = d.isNegative() ? QStringLiteral("贷") : (d.isZero() ? QStringLiteral("平") : QStringLiteral("借"));
+    b.me = d.abs();
+    const Money f = (cr ? -b.mbf : b.mbf) + b.mdf - b.mcf;
+    const double q = (cr ? -b.nbs : b.nbs) + b.nds - b.ncs;
+    const bool endCr = isCredit(b.ed);
+    b.mef = endCr ? -f : f;
+    b.nes = endCr ? -q : q;
+}
+
+std::vector<Bal> readChain(DbConnection& c, const Key& k, bool exact, int p)
+{
+    QVariantList params;
+    QString sql = QStringLiteral(
+        "SELECT iperiod, cbegind_c, mb, md, mc, mb_f, md_f, mc_f, nb_s, nd_s, nc_s, cendd_c, me, me_f, ne_s");
+    if (k.t == Tbl::Ass) sql += QStringLiteral(", cdept_id, cperson_id, ccus_id, csup_id, citem_class, citem_id");
+    sql += QStringLiteral(" FROM %1 WHERE ").arg(tableName(k.t)) + condition(k, exact, params)
+        + QStringLiteral(" AND iperiod >= ? ORDER BY iperiod");
+    if (k.t == Tbl::Ass) sql += QStringLiteral(", citem_id");
+    params << p;
+    std::vector<Bal> out;
+    DbQuery q = c.query(sql, params);
+    while (q.next()) {
+        Bal b;
+        b.iperiod = q.value(0).toInt();
+        b.bd = q.value(1).toString();
+        b.mb = Money::fromDb(q.value(2));
+        b.md = Money::fromDb(q.value(3));
+        b.mc = Money::fromDb(q.value(4));
+        b.mbf = Money::fromDb(q.value(5));
+        b.mdf = Money::fromDb(q.value(6));
+        b.mcf = Money::fromDb(q.value(7));
+        b.nbs = q.value(8).toDouble();
+        b.nds = q.value(9).toDouble();
+        b.ncs = q.value(10).toDouble();
+        b.ed = q.value(11).toString();
+        b.me = Money::fromDb(q.value(12));
+        b.mef = Money::fromDb(q.value(13));
+        b.nes = q.value(14).toDouble();
+        if (k.t == Tbl::Ass)
+            for (int i = 0; i < 6; ++i) b.keys[i] = q.value(15 + i);
+        out.push_back(std::move(b));
+    }
+    return out;
+}
+
+// The twelve rows of a new account or key; a failing insert is ignored.
+void createRows(DbConnection& c, const Key& k, const QVariant& exchName)
+{
+    QVariantList params;
+    QString cols = QStringLiteral("ccode");
+    QString vals = QStringLiteral("?");
+    params << k.ccode;
+    if (k.t == Tbl::Sum) {
+        cols += QStringLiteral(", cexch_name");
+        vals += QStringLiteral(", ?");
+        params << exchName;
+    } else {
+        for (int i = 0; i < 6; ++i) {
+            cols += QStringLiteral(", ") + QLatin1String(kKeyCols[i]);
+            vals += QStringLiteral(", ?");
+            params << k.keys[i];
+        }
+    }
+    QString sql = QStringLiteral(
+        "INSERT INTO %1 (%2, iperiod, cbegind_c, cbegind_c_engl, cendd_c, cendd_c_engl,"
+        " mb, md, mc, me, mb_f, md_f, mc_f, me_f, nb_s, nd_s, nc_s, ne_s)"
+        " SELECT %3, v.column1, '平', '-', '平', '-', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0"
+        " FROM (VALUES (1), (2), (3), (4), (5), (6), (7), (8), (9), (10), (11), (12)) v"
+        " WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE ")
+                      .arg(tableName(k.t), cols, vals);
+    sql += condition(k, true, params) + QStringLiteral(" AND iperiod = v.column1)");
+    c.BeginTrans();
+    try {
+        c.Execute(sql, params);
+        c.CommitTrans();
+    } catch (const DbError&) {
+        c.Rollback();
+    }
+}
+
+void writeMonth(DbConnection& c, const Key& exact, const Bal& b)
+{
+    QVariantList params{b.md.toDb(), b.mc.toDb(), b.mdf.toDb(), b.mcf.toDb(), b.nds, b.ncs,
+                        b.ed, englishDir(b.ed), b.me.toDb(), b.mef.toDb(), b.nes};
+    QString sql = QStringLiteral(
+        "UPDATE %1 SET md = ?, mc = ?, md_f = ?, mc_f = ?, nd_s = ?, nc_s = ?,"
+        " cendd_c = ?, cendd_c_engl = ?, me = ?, me_f = ?, ne_s = ? WHERE ").arg(tableName(exact.t));
+    sql += condition(exact, true, params) + QStringLiteral(" AND iperiod = ?");
+    params << b.iperiod;
+    c.Execute(sql, params);
+}
+
+// Later months take the previous month's closing as opening; their own sums stay and their
+// closing is recomputed. Without later sums this is one statement for all later months.
+void carryForward(DbConnection& c, const Key& exact, const Bal& month, std::vector<Bal> later)
+{
+    if (later.empty()) return;
+    const bool flat = std::all_of(later.begin(), later.end(), [](const Bal& b) { return b.noMovement(); });
+    const QString head = QStringLiteral(
+        "UPDATE %1 SET cbegind_c = ?, cbegind_c_engl = ?, mb = ?, mb_f = ?, nb_s = ?,"
+        " cendd_c = ?, cendd_c_engl = ?, me = ?, me_f = ?, ne_s = ? WHERE ").arg(tableName(exact.t));
+    if (flat) {
+        QVariantList params{month.ed, englishDir(month.ed), month.me.toDb(), month.mef.toDb(), month.nes,
+                            month.ed, englishDir(month.ed), month.me.toDb(), month.mef.toDb(), month.nes};
+        QString sql = head + condition(exact, true, params) + QStringLiteral(" AND iperiod > ?");
+        params << month.iperiod;
+        c.Execute(sql, params);
+        return;
+    }
+    const Bal* prev = &month;
+    for (Bal& b : later) {
+        b.bd = prev->ed;
+        b.mb = prev->me;
+        b.mbf = prev->mef;
+        b.nbs = prev->nes;
+        computeClosing(b);
+        QVariantList params{b.bd, englishDir(b.bd), b.mb.toDb(), b.mbf.toDb(), b.nbs,
+                            b.ed, englishDir(b.ed), b.me.toDb(), b.mef.toDb(), b.nes};
+        QString sql = head + condition(exact, true, params) + QStringLiteral(" AND iperiod = ?");
+        params << b.iperiod;
+        c.Execute(sql, params);
+        prev = &b;
+    }
+}
+
+// Removes the account's (or key's) twelve rows when every figure of every month is 0.
+void removeWhenEmpty(DbConnection& c, const Key& exact)
+{
+    QVariantList params;
+    const QString cond = condition(exact, true, params);
+    const QVariant n = c.scalar(QStringLiteral(
+        "SELECT count(*) AS C1 FROM %1 WHERE %2 AND iperiod BETWEEN 1 AND 12"
+        " AND mb = 0 AND md = 0 AND mc = 0 AND me = 0 AND mb_f = 0 AND md_f = 0 AND mc_f = 0 AND me_f = 0"
+        " AND nb_s = 0 AND nd_s = 0 AND nc_s = 0 AND ne_s = 0").arg(tableName(exact.t), cond), params);
+    if (n.toInt() == 12)
+        c.Execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(tableName(exact.t), cond), params);
+}
+
+struct Sums {
+    Money md, mc, mdf, mcf;
+    double nds = 0, ncs = 0;
+};
+
+enum class Mode { Post, Undo };
+
+// One work row: the month's row found (or created), sums applied, closing written and carried.
+void applyRow(DbConnection& c, const Key& k, const Sums& s, int p, Mode mode, bool clear, const QVariant& exchName)
+{
+    std::vector<Bal> chain = readChain(c, k, false, p);
+    auto month = std::find_if(chain.begin(), chain.end(), [p](const Bal& b) { return b.iperiod == p; });
+    if (month == chain.end()) {
+        if (mode == Mode::Undo) return;
+        createRows(c, k, exchName);
+        chain = readChain(c, k, false, p);
+        month = std::find_if(chain.begin(), chain.end(), [p](const Bal& b) { return b.iperiod == p; });
+        if (month == chain.end())
+            throw DbError(kErrRowMissing, QStringLiteral("科目 %1 第 %2 期的余额行无法建立").arg(k.ccode.toString()).arg(p));
+    }
+    Bal b = *month;
+    // From here on the row found is the key: later months of exactly that row are carried.
+    Key exact = k;
+    if (k.t == Tbl::Ass) exact.keys = b.keys;
+    std::vector<Bal> later;
+    for (const Bal& x : chain)
+        if (x.iperiod > p && (k.t == Tbl::Sum || x.keys == b.keys)) later.push_back(x);
+
+    if (mode == Mode::Post) {
+        b.md += s.md; b.mc += s.mc; b.mdf += s.mdf; b.mcf += s.mcf; b.nds += s.nds; b.ncs += s.ncs;
+    } else {
+        b.md -= s.md; b.mc -= s.mc; b.mdf -= s.mdf; b.mcf -= s.mcf; b.nds -= s.nds; b.ncs -= s.ncs;
+    }
+    computeClosing(b);
+    writeMonth(c, exact, b);
+    carryForward(c, exact, b, std::move(later));
+    if (clear) removeWhenEmpty(c, exact);
+}
+
+Key sumKey(const QString& code)
+{
+    Key k;
+    k.t = Tbl::Sum;
+    k.ccode = code;
+    return k;
+}
+
+Key assKey(const JizTemp2Row& r)
+{
+    Key k;
+    k.t = Tbl::Ass;
+    k.ccode = opt(r.ccode);
+    k.keys = {opt(r.cdept_id), opt(r.cperson_id), opt(r.ccus_id), opt(r.csup_id), opt(r.citem_class), opt(r.citem_id)};
+    return k;
+}
+
+Sums sums(const JizTemp1Row& r) { return Sums{r.smd, r.smc, r.smd_f, r.smc_f, r.smd_s, r.smc_s}; }
+Sums sums(const JizTemp2Row& r) { return Sums{r.mmd, r.mmc, r.mmd_f, r.mmc_f, r.mmd_s, r.mmc_s}; }
+
+void checkPeriod(int p)
+{
+    if (p < 1 || p > 12) throw DbError(kErrRowMissing, QStringLiteral("会计期间不正确: %1").arg(p));
+}
+
+int assBar(int n, int div) { return n / div > 65 ? 95 : n / div + 30; }
+
+void clearMonth(Tbl t, int p, DbConnection& c, bool clear, JzProgress* progress)
+{
+    checkPeriod(p);
+    QString sql = QStringLiteral("SELECT ccode");
+    if (t == Tbl::Ass) sql += QStringLiteral(", cdept_id, cperson_id, ccus_id, csup_id, citem_class, citem_id");
+    sql += QStringLiteral(" FROM %1 WHERE iperiod = ? ORDER BY ccode").arg(tableName(t));
+    // The keys first: the rows change while they are walked.
+    std::vector<Key> keys;
+    {
+        DbQuery q = c.query(sql, {p});
+        while (q.next()) {
+            Key k;
+            k.t = t;
+            k.ccode = q.value(0);
+            if (t == Tbl::Ass)
+                for (int i = 0; i < 6; ++i) k.keys[i] = q.value(1 + i);
+            keys.push_back(std::move(k));
+        }
+    }
+    int n = 0;
+    for (const Key& k : keys) {
+        ++n;
+        if (progress) {
+            if (t == Tbl::Sum) {
+                progress->label(QStringLiteral("正在恢复科目(%1)的总账...").arg(k.ccode.toString()));
+                progress->bar(std::min(n / 20, 30));
+            } else {
+                progress->label(QStringLiteral("正在恢复科目(%1)的辅助总账...").arg(k.ccode.toString()));
+                progress->bar(assBar(n, 30));
+                progress->pump();
+            }
+        }
+        std::vector<Bal> chain = readChain(c, k, true, p);
+        if (chain.empty() || chain.front().iperiod != p) continue;
+        Bal b = chain.front();
+        b.md = b.mc = b.mdf = b.mcf = Money();
+        b.nds = b.ncs = 0;
+        b.ed = b.bd;
+        b.me = b.mb;
+        b.mef = b.mbf;
+        b.nes = b.nbs;
+        writeMonth(c, k, b);
+        carryForward(c, k, b, std::vector<Bal>(chain.begin() + 1, chain.end()));
+        if (clear) removeWhenEmpty(c, k);
+    }
+    if (progress) progress->bar(t == Tbl::Sum ? 30 : 95);
+}
+
+} // namespace
+
+void JzAccSum(int p, DbConnection& c, const JizTemp1& rows, JzProgress* progress)
+{
+    checkPeriod(p);
+    int n = 0;
+    for (const JizTemp1Row& r : rows) {
+        ++n;
+        if (progress) {
+            progress->label(QStringLiteral("正在记 %1 科目的总账").arg(r.ccode));
+            progress->bar(std::min(n / 10, 30));
+        }
+        applyRow(c, sumKey(r.ccode), sums(r), p, Mode::Post, false, opt(r.cexch_name));
+    }
+    if (progress) progress->bar(30);
+}
+
+void JzAccAss(int p, DbConnection& c, const JizTemp2& rows, JzProgress* progress)
+{
+    checkPeriod(p);
+    if (rows.empty()) return;
+    int n = 0;
+    for (const JizTemp2Row& r : rows) {
+        ++n;
+        if (progress) {
+            progress->label(QStringLiteral("正在记 %1 科目的辅助总账").arg(r.ccode.value_or(QString())));
+            progress->bar(assBar(n, 20));
+            progress->pump();
+        }
+        applyRow(c, assKey(r), sums(r), p, Mode::Post, false, {});
+    }
+    if (progress) progress->bar(95);
+}
+
+void UnJzAccSum(int p, DbConnection& c, bool clear, const JizTemp1& rows, JzProgress* progress)
+{
+    checkPeriod(p);
+    // The selection table lists the last run's vouchers again for the voucher reset.
+    c.Execute(QStringLiteral("DELETE FROM GL_mpostcond1"));
+    c.Execute(QStringLiteral("INSERT INTO GL_mpostcond1 (iperiod, isignseq, ino_id)"
+                             " SELECT iperiod, CAST(isignseq AS INTEGER), ino_id FROM gl_mpostcond"));
+    int n = 0;
+    for (const JizTemp1Row& r : rows) {
+        ++n;
+        if (progress) {
+            progress->label(QStringLiteral("正在恢复科目(%1)的总账...").arg(r.ccode));
+            progress->bar(std::min(n / 20, 30));
+        }
+        applyRow(c, sumKey(r.ccode), sums(r), p, Mode::Undo, clear, {});
+    }
+    if (progress) progress->bar(30);
+}
+
+void UnJzAccAss(int p, DbConnection& c, bool clear, const JizTemp2& rows, JzProgress* progress)
+{
+    checkPeriod(p);
+    if (rows.empty()) return;
+    int n = 0;
+    for (const JizTemp2Row& r : rows) {
+        ++n;
+        if (progress) {
+            progress->bar(assBar(n, 20));
+            progress->pump();
+        }
+        // Exactly the row posting added to, nothing else.
+        applyRow(c, assKey(r), sums(r), p, Mode::Undo, clear, {});
+    }
+    if (progress) progress->bar(95);
+}
+
+void ClearMonthAccSum(int p, DbConnection& c, bool clear, JzProgress* progress)
+{
+    clearMonth(Tbl::Sum, p, c, clear, progress);
+}
+
+void ClearMonthAccAss(int p, DbConnection& c, bool clear, JzProgress* progress)
+{
+    clearMonth(Tbl::Ass, p, c, clear, progress);
+}
+
+} // namespace gl::periodend

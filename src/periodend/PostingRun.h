@@ -1,0 +1,90 @@
+#pragma once
+// The posting run: choice of the posting month, selection of the vouchers, the opening
+// trial-balance gate and the run that adds the sums to the balances and marks the vouchers
+// posted in one transaction.
+#include "BalanceUpdate.h"
+#include "platform/db/procs/PostingProcs.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace gl {
+class DbConnection;
+using DbConnectionPtr = std::shared_ptr<DbConnection>;
+}
+
+namespace gl::periodend {
+
+// The options of the account set a run depends on.
+struct JzOptions {
+    bool cashierSign = false; // AccInfo.CashierSign
+    bool masterSign = false;  // option GL bMasterSign
+    bool cusByAR = false;     // AccInfo.CusByAR
+    bool venByAP = false;     // AccInfo.VenByAP
+};
+
+// First month from the start month (this year's start period when the ledger started this
+// year, else 1) to 12 that is not closed; 0 when every one is closed.
+int GetJzMonth(int startYear, int startPeriod, int loginYear, const std::function<bool(int period)>& isClosed);
+
+// Whether GL_mend marks the month closed.
+bool isMonthClosed(DbConnection& c, int period);
+
+class JzPosting {
+public:
+    // conn: the session's company connection; the run opens a connection of its own.
+    JzPosting(DbConnectionPtr conn, QString userName, JzOptions options);
+
+    // Task registry: functionId may be rewritten ("GF0208"), op -1 begin, 0 end. Without one
+    // the caller is trusted to hold the task.
+    using TaskCheckFn = std::function<bool(QString& functionId, int op)>;
+    void setTaskCheck(TaskCheckFn fn) { taskCheck_ = std::move(fn); }
+    // Shows the trial balance of a period (0 = openings); true when it balances.
+    void setTrialBalanceWindow(std::function<bool(int period)> fn) { trialBalance_ = std::move(fn); }
+    // Shows the blocker list of a selection that took nothing.
+    void setBlockerList(std::function<void(int period, const procs::JzCondition&)> fn) { blockers_ = std::move(fn); }
+    void setProgress(JzProgress* p) { progress_ = p; }
+    // Called at the named steps of a run inside its transaction ("JzAccSum", "JzAccAss",
+    // "JzMarkVouch"); used to interrupt a run in tests.
+    void setStepHook(std::function<void(const QString& step)> fn) { stepHook_ = std::move(fn); }
+
+    // Task GL0208 for the lifetime of a posting window.
+    bool beginTask();
+    void endTask();
+    bool taskHeld() const { return taskHeld_; }
+
+    // Selection into GL_mpostcond1; false (blocker list shown) when nothing may be posted.
+    bool JzSelect(int p, const procs::JzCondition& cond);
+    // The year already holds a posted line.
+    bool HasPostedVouch();
+    bool CheckQcBalance() { return ShowTrialBalance(0); }
+    bool ShowTrialBalance(int p);
+    // The gate before a run: a posted line exists, or the opening trial balance balances.
+    bool MayStartRun();
+    // The run over the selection; reports "记账完毕！" or the error itself. True on commit.
+    bool JzRun(int p);
+    void JzMarkVouch(int p, DbConnection& c);
+
+    // Error of the last failed run (number and description), for callers and tests.
+    int lastErrorNumber() const { return errNumber_; }
+    const QString& lastErrorText() const { return errText_; }
+
+private:
+    void step(const QString& name);
+
+    DbConnectionPtr conn_;
+    QString userName_;
+    JzOptions options_;
+    TaskCheckFn taskCheck_;
+    std::function<bool(int)> trialBalance_;
+    std::function<void(int, const procs::JzCondition&)> blockers_;
+    std::function<void(const QString&)> stepHook_;
+    JzProgress* progress_ = nullptr;
+    bool taskHeld_ = false;
+    QString taskId_ = QStringLiteral("GL0208");
+    int errNumber_ = 0;
+    QString errText_;
+};
+
+} // namespace gl::periodend

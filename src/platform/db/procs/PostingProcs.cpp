@@ -1,0 +1,149 @@
+#include "PostingProcs.h"
+
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/db/Ddl.h"
+
+namespace gl::procs {
+
+namespace {
+
+// Lines that carry sums: not voided.
+const char* kValidLine = "(v.iflag IS NULL OR v.iflag <> 1)";
+
+const char* kSelectedLines =
+    " FROM GL_accvouch v JOIN GL_mpostcond1 m"
+    " ON v.iperiod = m.iperiod AND v.isignseq = m.isignseq AND v.ino_id = m.ino_id ";
+
+void createIfMissing(DbConnection& c, const TableDef& def)
+{
+    if (c.tableExists(def.name())) return;
+    for (const QString& s : def.createSql(c.backend())) c.Execute(s);
+}
+
+} // namespace
+
+QString jzConditionSql(const JzCondition& cond, const QString& alias, QVariantList& params)
+{
+    if (cond.none) return QStringLiteral("1=2");
+    if (cond.ranges.isEmpty()) return QStringLiteral("1=1");
+    const QString a = alias.isEmpty() ? QString() : DbConnection::checkedIdentifier(alias) + QLatin1Char('.');
+    QStringList types;
+    for (const JzRange& r : cond.ranges) {
+        QString t = QStringLiteral("(%1isignseq = ?").arg(a);
+        params << r.isignseq;
+        if (!r.numbers.isEmpty()) {
+            QStringList nums;
+            for (const auto& n : r.numbers) {
+                if (n.first == n.second) {
+                    nums << QStringLiteral("%1ino_id = ?").arg(a);
+                    params << n.first;
+                } else {
+                    nums << QStringLiteral("%1ino_id BETWEEN ? AND ?").arg(a);
+                    params << n.first << n.second;
+                }
+            }
+            t += QStringLiteral(" AND (") + nums.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+        }
+        types << t + QLatin1Char(')');
+    }
+    return QLatin1Char('(') + types.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+void ensurePostCondTables(DbConnection& c)
+{
+    createIfMissing(c, TableDef(QStringLiteral("GL_mpostcond1"))
+                           .smallint(QStringLiteral("iperiod")).notNull()
+                           .integer(QStringLiteral("isignseq")).notNull()
+                           .smallint(QStringLiteral("ino_id")).notNull()
+                           .key({QStringLiteral("iperiod"), QStringLiteral("isignseq"), QStringLiteral("ino_id")}));
+    createIfMissing(c, TableDef(QStringLiteral("gl_mpostcond"))
+                           .smallint(QStringLiteral("iperiod"))
+                           .text(QStringLiteral("isignseq"), 30)
+                           .smallint(QStringLiteral("ino_id")));
+}
+
+int GL_P_JZA(DbConnection& c, int period, int cashierSign, const JzCondition& cond, int masterSign)
+{
+    ensurePostCondTables(c);
+    c.Execute(QStringLiteral("DELETE FROM GL_mpostcond1"));
+    QVariantList params;
+    params << period;
+    QString sql = QStringLiteral(
+        "INSERT INTO GL_mpostcond1 (iperiod, isignseq, ino_id) "
+        "SELECT A.iperiod, A.isignseq, A.ino_id FROM GL_accvouch A "
+        "WHERE A.iperiod = ? AND A.inid = 1 AND COALESCE(A.ibook, 0) = 0 AND ");
+    sql += jzConditionSql(cond, QStringLiteral("A"), params);
+    // Voided vouchers go as they are; any other must be audited and not marked in error.
+    sql += QStringLiteral(" AND (A.iflag = 1 OR (A.ccheck IS NOT NULL AND COALESCE(A.iflag, 0) <> 2))");
+    if (cashierSign == 1)
+        sql += QStringLiteral(
+            " AND (A.iflag = 1 OR (A.ccashier IS NOT NULL AND A.ccashier <> '') OR NOT EXISTS ("
+            "SELECT 1 FROM GL_accvouch L JOIN code k ON k.ccode = L.ccode"
+            " WHERE L.iperiod = A.iperiod AND L.isignseq = A.isignseq AND L.ino_id = A.ino_id"
+            " AND (k.bcash = 1 OR k.bbank = 1)))");
+    if (masterSign == 1)
+        sql += QStringLiteral(
+            " AND (A.iflag = 1 OR EXISTS (SELECT 1 FROM gl_ltdata1 B"
+            " WHERE B.iperiod = A.iperiod AND B.isignseq = A.isignseq AND B.ino_id = A.ino_id"
+            " AND B.cMaster IS NOT NULL AND B.cMaster <> ''))");
+    return int(c.Execute(sql, params));
+}
+
+DbQuery GL_P_JZFA(DbConnection& c, int /*cusFlag*/, int /*venFlag*/)
+{
+    // Empty key texts count as no key, so a row written for them can be found again.
+    const QString sql = QStringLiteral(
+        "SELECT v.ccode AS cCode, NULLIF(v.cdept_id, '') AS cDept_id, NULLIF(v.cperson_id, '') AS cPerson_id,"
+        " NULLIF(v.ccus_id, '') AS ccus_id, NULLIF(v.csup_id, '') AS csup_id,"
+        " NULLIF(v.citem_id, '') AS cItem_id, NULLIF(v.citem_class, '') AS cItem_Class,"
+        " COALESCE(SUM(v.md), 0) AS mmd, COALESCE(SUM(v.md_f), 0) AS mmd_f, COALESCE(SUM(v.nd_s), 0) AS mmd_s,"
+        " COALESCE(SUM(v.mc), 0) AS mmc, COALESCE(SUM(v.mc_f), 0) AS mmc_f, COALESCE(SUM(v.nc_s), 0) AS mmc_s")
+        + QLatin1String(kSelectedLines) + QStringLiteral("WHERE ") + QLatin1String(kValidLine)
+        + QStringLiteral(
+            " AND (COALESCE(v.cdept_id, '') <> '' OR COALESCE(v.cperson_id, '') <> '' OR COALESCE(v.ccus_id, '') <> ''"
+            " OR COALESCE(v.csup_id, '') <> '' OR COALESCE(v.citem_class, '') <> '' OR COALESCE(v.citem_id, '') <> '')"
+            " GROUP BY v.ccode, NULLIF(v.cdept_id, ''), NULLIF(v.cperson_id, ''), NULLIF(v.ccus_id, ''),"
+            " NULLIF(v.csup_id, ''), NULLIF(v.citem_id, ''), NULLIF(v.citem_class, '')"
+            " ORDER BY 1, 2, 3, 4, 5, 6, 7");
+    return c.query(sql);
+}
+
+DbQuery GL_P_JZC(DbConnection& c)
+{
+    // Sums per account of the lines first (small), then rolled up to every superior in the
+    // chart by code prefix; an account missing from the chart keeps its own sums.
+    const QString sql = QStringLiteral(
+        "WITH s AS (SELECT v.ccode AS ccode,"
+        " COALESCE(SUM(v.md), 0) AS md, COALESCE(SUM(v.md_f), 0) AS md_f, COALESCE(SUM(v.nd_s), 0) AS nd_s,"
+        " COALESCE(SUM(v.mc), 0) AS mc, COALESCE(SUM(v.mc_f), 0) AS mc_f, COALESCE(SUM(v.nc_s), 0) AS nc_s")
+        + QLatin1String(kSelectedLines) + QStringLiteral("WHERE ") + QLatin1String(kValidLine)
+        + QStringLiteral(
+            " GROUP BY v.ccode) "
+            "SELECT k.ccode AS cCode, k.ccode_name AS ccode_name, k.cexch_name AS cexch_name, k.cmeasure AS cmeasure,"
+            " SUM(s.md) AS smd,"
+            " CASE WHEN COALESCE(k.cexch_name, '') <> '' THEN SUM(s.md_f) ELSE 0 END AS smd_f,"
+            " CASE WHEN COALESCE(k.cmeasure, '') <> '' THEN SUM(s.nd_s) ELSE 0 END AS smd_s,"
+            " SUM(s.mc) AS smc,"
+            " CASE WHEN COALESCE(k.cexch_name, '') <> '' THEN SUM(s.mc_f) ELSE 0 END AS smc_f,"
+            " CASE WHEN COALESCE(k.cmeasure, '') <> '' THEN SUM(s.nc_s) ELSE 0 END AS smc_s"
+            " FROM code k JOIN s ON substr(s.ccode, 1, length(k.ccode)) = k.ccode"
+            " GROUP BY k.ccode, k.ccode_name, k.cexch_name, k.cmeasure "
+            "UNION ALL "
+            "SELECT s.ccode, NULL, NULL, NULL, s.md, s.md_f, s.nd_s, s.mc, s.mc_f, s.nc_s FROM s"
+            " WHERE NOT EXISTS (SELECT 1 FROM code k WHERE k.ccode = s.ccode) "
+            "ORDER BY 1");
+    return c.query(sql);
+}
+
+qint64 GL_V_JZVIEWA_SetBook(DbConnection& c, bool posted, const QString& userName)
+{
+    const QString where = QStringLiteral(
+        " WHERE EXISTS (SELECT 1 FROM GL_mpostcond1 m WHERE m.iperiod = GL_accvouch.iperiod"
+        " AND m.isignseq = GL_accvouch.isignseq AND m.ino_id = GL_accvouch.ino_id)");
+    if (posted)
+        return c.Execute(QStringLiteral("UPDATE GL_accvouch SET ibook = 1, cbook = ?") + where, {userName});
+    return c.Execute(QStringLiteral("UPDATE GL_accvouch SET ibook = 0, cbook = NULL") + where);
+}
+
+} // namespace gl::procs

@@ -1,0 +1,59 @@
+#pragma once
+// The posting procedures of the company database, run in C++ on the caller's connection
+// (and inside its transaction when it has begun one).
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariantList>
+
+namespace gl {
+class DbConnection;
+class DbQuery;
+}
+
+namespace gl::procs {
+
+// Voucher range of one type: numbers empty = every number of the type.
+struct JzRange {
+    int isignseq = 0;
+    QList<QPair<int, int>> numbers; // inclusive from..to
+};
+
+// Which vouchers a selection may take. No ranges = no restriction; none = nothing.
+struct JzCondition {
+    bool none = false;
+    QList<JzRange> ranges;
+    bool isEmpty() const { return !none && ranges.isEmpty(); }
+};
+
+// The condition as SQL over alias.isignseq / alias.ino_id, values appended to params.
+QString jzConditionSql(const JzCondition& cond, const QString& alias, QVariantList& params);
+
+// Creates GL_mpostcond1 and gl_mpostcond when the company database lacks them.
+void ensurePostCondTables(DbConnection& c);
+
+// Fills GL_mpostcond1 with every unposted voucher of the period that matches the condition
+// and may be posted: audited and not marked in error, signed by the cashier when
+// cashierSign is 1 and the voucher touches a cash or bank account, signed by the supervisor
+// when masterSign is 1. Voided vouchers are taken as they stand (their lines carry no sums).
+// Returns the number of vouchers selected.
+int GL_P_JZA(DbConnection& c, int period, int cashierSign, const JzCondition& cond, int masterSign);
+
+// Sums of the valid lines of the vouchers in GL_mpostcond1 per account and auxiliary key
+// (lines with at least one key): cCode, cDept_id, cPerson_id, ccus_id, csup_id, cItem_id,
+// cItem_Class, mmd, mmd_f, mmd_s, mmc, mmc_f, mmc_s. The two flags (customers kept by
+// receivables, suppliers by payables) leave the auxiliary ledger whole: posting and undo
+// give the same rows whatever their values.
+DbQuery GL_P_JZFA(DbConnection& c, int cusFlag, int venFlag);
+
+// Sums of the same lines per account for every account whose balance the run changes: each
+// account of the lines and all its superiors in the chart. cCode, ccode_name, cexch_name,
+// cmeasure, smd, smd_f, smd_s, smc, smc_f, smc_s. Foreign sums only for accounts kept in
+// a currency, quantities only for accounts with a unit.
+DbQuery GL_P_JZC(DbConnection& c);
+
+// The updatable view GL_V_JZVIEWA: sets ibook/cbook of every line of the vouchers in
+// GL_mpostcond1. posted false writes ibook 0 and cbook NULL. Returns lines changed.
+qint64 GL_V_JZVIEWA_SetBook(DbConnection& c, bool posted, const QString& userName);
+
+} // namespace gl::procs
