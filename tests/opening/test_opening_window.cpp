@@ -1,0 +1,140 @@
+// The opening-balance window driven through its named controls.
+#include "OpeningFixture.h"
+
+#include "opening/frmQc.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace gl;
+using namespace gl::opening;
+using namespace gl::test;
+
+namespace {
+
+struct Window {
+    OpeningSet set;
+    frmQc* w;
+    QTableWidget* grid;
+
+    explicit Window(int startMonth, bool edit = true) : set(startMonth)
+    {
+        ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+        ui::clearShownMessages();
+        w = new frmQc(*set.sys, edit);
+        w->show();
+        grid = w->findChild<QTableWidget*>(QStringLiteral("grdMain"));
+    }
+    ~Window()
+    {
+        delete w;
+        ui::clearMessageScript();
+    }
+    int rowOf(const char* code, int kind = kindAccount) { return w->engine().indexOf(QString::fromLatin1(code), kind); }
+    QString cell(int row, int col) { return grid->item(row, col)->text(); }
+
+    // Types text into a cell as the keyboard would, then leaves the row.
+    void type(int row, int col, const QString& text)
+    {
+        grid->setFocus();
+        grid->setCurrentCell(row, col);
+        grid->editItem(grid->item(row, col));
+        QApplication::processEvents();
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (editor) {
+            editor->selectAll();
+            QTest::keyClick(editor, Qt::Key_Backspace);
+            QTest::keyClicks(editor, text);
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+        grid->setCurrentCell(row == 0 ? 1 : 0, col);
+        QApplication::processEvents();
+    }
+    QStringList messages()
+    {
+        QStringList out;
+        for (const ui::ShownMessage& m : ui::shownMessages())
+            out << m.text;
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(OpeningWindow, TypedOpeningIsStoredForAccountAndSuperior)
+{
+    Window t(1);
+    ASSERT_NE(t.grid, nullptr);
+    EXPECT_TRUE(t.grid->isColumnHidden(colLjJf));
+    EXPECT_EQ(t.w->findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("期初：2026年01月"));
+    EXPECT_FALSE(t.w->findChild<QLabel*>(QStringLiteral("lblReadOnly"))->isVisibleTo(t.w));
+    const int leaf = t.rowOf("100201");
+    const int top = t.rowOf("1002");
+    EXPECT_EQ(t.cell(leaf, colName), QStringLiteral("  工行存款"));
+    EXPECT_FALSE(t.grid->item(top, colQcYe)->flags() & Qt::ItemIsEditable);
+
+    t.type(leaf, colQcYe, QStringLiteral("1000"));
+    EXPECT_TRUE(t.messages().isEmpty()) << t.messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(t.set.rowCount(QStringLiteral("100201")), 12);
+    EXPECT_EQ(t.set.rowCount(QStringLiteral("1002")), 12);
+    EXPECT_EQ(t.set.row(QStringLiteral("1002"), 12), QStringLiteral("借/Dr 1000.00 0.00 0.00 借/Dr 1000.00"));
+    EXPECT_EQ(t.cell(leaf, colQcYe), QStringLiteral("1,000.00"));
+    EXPECT_EQ(t.cell(top, colQcYe), QStringLiteral("1,000.00"));
+}
+
+TEST(OpeningWindow, SubRowRulesRefuseWithTheirMessages)
+{
+    Window t(1);
+    const int acc = t.rowOf("100202");
+    const int wb = t.rowOf("100202", kindForeign);
+    t.type(wb, colQcYe, QStringLiteral("50"));
+    EXPECT_EQ(t.messages(), QStringList{QStringLiteral("请先输入金额！")});
+    EXPECT_EQ(t.set.rowCount(QStringLiteral("100202")), 0);
+
+    ui::clearShownMessages();
+    t.type(acc, colQcYe, QStringLiteral("700"));
+    t.type(wb, colQcYe, QStringLiteral("100"));
+    EXPECT_EQ(t.set.row(QStringLiteral("100202"), 1, true), QStringLiteral("借 100.00 100.00"));
+    t.type(acc, colQcYe, QString());
+    EXPECT_EQ(t.messages(), QStringList{QStringLiteral("已经录入了数量或外币，金额不能为 0！")});
+    EXPECT_EQ(t.cell(acc, colQcYe), QStringLiteral("700.00"));
+    EXPECT_EQ(t.set.row(QStringLiteral("100202"), 1), QStringLiteral("借/Dr 700.00 0.00 0.00 借/Dr 700.00"));
+}
+
+TEST(OpeningWindow, FailedSaveSaysSoAndShowsWhatIsStored)
+{
+    Window t(4);
+    EXPECT_FALSE(t.grid->isColumnHidden(colLjJf));
+    const int top = t.rowOf("1002");
+    const int icbc = t.rowOf("100201");
+    const int boc = t.rowOf("100202");
+    t.type(icbc, colQcYe, QStringLiteral("300"));
+    ASSERT_EQ(t.cell(top, colQcYe), QStringLiteral("300.00"));
+    // A stray month row makes the insert of the second account fail after its superior
+    // was already changed in the same transaction.
+    t.set.conn->Execute(QStringLiteral("insert into GL_accsum (ccode,iperiod,cbegind_c,cbegind_c_engl,mb,cendd_c,cendd_c_engl,me) "
+                                       "values ('100202',7,'平','-',0,'平','-',0)"));
+    ui::clearShownMessages();
+    t.type(boc, colQcYe, QStringLiteral("20"));
+    ASSERT_EQ(t.messages().size(), 1);
+    EXPECT_TRUE(t.messages().first().startsWith(QStringLiteral("期初余额保存失败：")));
+    EXPECT_EQ(t.cell(boc, colQcYe), QString());
+    EXPECT_EQ(t.cell(top, colQcYe), QStringLiteral("300.00"));
+    EXPECT_EQ(t.set.row(QStringLiteral("1002"), 1), QStringLiteral("借/Dr 300.00 0.00 0.00 借/Dr 300.00"));
+}
+
+TEST(OpeningWindow, BrowseModeIsReadOnly)
+{
+    Window t(1, false);
+    EXPECT_FALSE(t.w->ViewAmend);
+    EXPECT_TRUE(t.w->findChild<QLabel*>(QStringLiteral("lblReadOnly"))->isVisibleTo(t.w));
+    const int leaf = t.rowOf("100201");
+    EXPECT_FALSE(t.grid->item(leaf, colQcYe)->flags() & Qt::ItemIsEditable);
+    t.type(leaf, colQcYe, QStringLiteral("5"));
+    EXPECT_EQ(t.set.rowCount(QStringLiteral("100201")), 0);
+}
