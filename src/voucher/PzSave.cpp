@@ -99,7 +99,7 @@ QVariantList rowValues(const PzHead& h, const QDate& billDate, const QString& cl
         h.ioutyear == 0 ? QVariant() : QVariant(h.ioutyear),
         textOrNull(h.coutsysname),
         h.ioutperiod == 255 ? QVariant() : QVariant(h.ioutperiod),
-        h.coutsign,
+        h.coutsign.isEmpty() ? QVariant(QStringLiteral("")) : QVariant(h.coutsign), // '' rather than NULL
         clue,
         QVariant(),          // dReceive
         billDate,            // doutbilldate: the voucher date

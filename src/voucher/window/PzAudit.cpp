@@ -1,0 +1,399 @@
+#include "PzAudit.h"
+
+#include "platform/db/DbRecordset.h"
+#include "platform/ui/MsgBox.h"
+#include "voucher/PzSession.h"
+
+namespace gl::pz {
+
+namespace {
+const QString kTitle = QStringLiteral("凭证");
+std::function<void(const VoucherKey&)> g_writeHook;
+
+int msg(const QString& text, int style = ui::vbInformation) { return ui::MsgBox(text, style, kTitle); }
+
+QVariantList keyParams(const VoucherKey& k) { return {k.ibook, k.iperiod, k.isignseq, k.ino_id}; }
+const QString kKeyWhere = QStringLiteral(" WHERE ibook = ? AND iperiod = ? AND isignseq = ? AND ino_id = ?");
+
+// The first line of the voucher; invalid recordset when the voucher is gone.
+DbRecordset firstLine(DbConnection& db, const VoucherKey& k)
+{
+    return db.OpenRecordset(QStringLiteral("SELECT * FROM GL_accvouch") + kKeyWhere + QStringLiteral(" ORDER BY inid LIMIT 1"), keyParams(k));
+}
+
+int flagOf(const DbRecordset& rs) { return rs.isNull(QStringLiteral("iflag")) ? 255 : rs.integer(QStringLiteral("iflag")); }
+
+void fillFlags(const DbRecordset& rs, PzFlags* out)
+{
+    if (!out) return;
+    out->ccheck = rs.str(QStringLiteral("ccheck"));
+    out->ccashier = rs.str(QStringLiteral("ccashier"));
+    out->cbill = rs.str(QStringLiteral("cbill"));
+    out->iflag = flagOf(rs);
+}
+
+// Completes type and date of a key from its first line.
+void complete(VoucherKey& k, const DbRecordset& rs)
+{
+    if (k.csign.isEmpty()) k.csign = rs.str(QStringLiteral("csign"));
+    if (!k.dbill_date.isValid()) k.dbill_date = rs.date(QStringLiteral("dbill_date"));
+}
+
+// Runs one guarded update in a transaction; true when it changed the voucher.
+bool writeGuarded(DbConnection& db, const QString& sql, const QVariantList& params)
+{
+    try {
+        DbTransaction tr(db);
+        const qint64 n = db.Execute(sql, params);
+        if (n <= 0) return false; // changed meanwhile by another station
+        tr.commit();
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+// The exclusive task around audit writes (posting and tidying stay out meanwhile).
+struct AuditTask {
+    PzSession& s;
+    bool held = false;
+    explicit AuditTask(PzSession& ss) : s(ss)
+    {
+        held = s.taskExec(QStringLiteral("SYSLOCK4"), -1);
+        if (!held) s.clearError();
+    }
+    ~AuditTask()
+    {
+        if (held) s.taskExec(QStringLiteral("SYSLOCK4"), 0);
+        s.clearError();
+    }
+};
+
+QString auditSql(bool valid)
+{
+    return valid ? QStringLiteral("UPDATE GL_accvouch SET iflag = NULL, ccheck = ?") + kKeyWhere +
+                       QStringLiteral(" AND ccheck IS NULL AND iflag IS NULL AND ibook = 0")
+                 : QStringLiteral("UPDATE GL_accvouch SET iflag = 2") + kKeyWhere +
+                       QStringLiteral(" AND ccheck IS NULL AND iflag IS NULL AND ibook = 0");
+}
+} // namespace
+
+QString batchDateText(const QDate& d) { return d.toString(QStringLiteral("yyyy.MM.dd")); }
+QString batchNumberText(const QString& csign, int no) { return csign + QLatin1Char('-') + QStringLiteral("%1").arg(no, 4, 10, QLatin1Char('0')); }
+QString busyText() { return QStringLiteral("网络上有其他人正在保存凭证，请稍候再试......"); }
+
+void setAuditWriteHook(std::function<void(const VoucherKey&)> hook) { g_writeHook = std::move(hook); }
+void runAuditWriteHook(const VoucherKey& k)
+{
+    if (g_writeHook) g_writeHook(k);
+}
+
+QList<VoucherKey> keysOfList(const DbRecordset& list)
+{
+    QList<VoucherKey> out;
+    if (!list.isValid()) return out;
+    DbRecordset c = list.Clone();
+    for (c.MoveFirst(); !c.Eof(); c.MoveNext()) {
+        VoucherKey k;
+        k.ibook = c.integer(QStringLiteral("ibook"));
+        k.iperiod = c.integer(QStringLiteral("iperiod"));
+        k.isignseq = c.integer(QStringLiteral("isignseq"));
+        k.ino_id = c.integer(QStringLiteral("ino_id"));
+        if (c.hasColumn(QStringLiteral("csign"))) k.csign = c.str(QStringLiteral("csign"));
+        if (c.hasColumn(QStringLiteral("dbill_date"))) k.dbill_date = c.date(QStringLiteral("dbill_date"));
+        out << k;
+    }
+    return out;
+}
+
+void clearStationReservations(PzSession& s)
+{
+    for (const char* t : {"GL_mvcontrol", "GL_mvocontrol"}) {
+        try {
+            s.accConn()->Execute(QStringLiteral("DELETE FROM %1 WHERE cmachine = ?").arg(QString::fromLatin1(t)), {s.stationId()});
+        } catch (...) {
+        }
+    }
+}
+
+bool CheckVouchers(PzSession& s, const VoucherKey& k)
+{
+    DbRecordset rs = s.accConn()->OpenRecordset(QStringLiteral("SELECT ccode, md, mc FROM GL_accvouch") + kKeyWhere + QStringLiteral(" ORDER BY inid"),
+                                                keyParams(k));
+    if (rs.Eof()) return false;
+    Money debit, credit;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const KmInfo km = s.km(rs.str(QStringLiteral("ccode")));
+        if (!km.exists || !km.isEnd) return false;
+        const Money md = rs.money(QStringLiteral("md")), mc = rs.money(QStringLiteral("mc"));
+        if (md.isZero() && mc.isZero()) return false;
+        debit += md;
+        credit += mc;
+    }
+    return debit == credit && !debit.isZero();
+}
+
+PzResult auditVoucher(PzSession& s, const VoucherKey& key, const QString& authId, const VoucherCheck& check, PzFlags* out)
+{
+    DbConnection& db = *s.accConn();
+    VoucherKey k = key;
+    if (k.csign.isEmpty()) {
+        DbRecordset rs = firstLine(db, k);
+        if (rs.Eof()) return PzResult::NotFound;
+        complete(k, rs);
+    }
+    if (!s.lockVouch(k.iperiod, k.csign, k.ino_id, authId)) return PzResult::Refused;
+    struct Unlock {
+        PzSession& s;
+        const VoucherKey& k;
+        ~Unlock() { s.unlockVouch(k.iperiod, k.csign, k.ino_id, false); }
+    } unlock{s, k};
+
+    DbRecordset rs = firstLine(db, k);
+    if (rs.Eof()) return PzResult::NotFound;
+    fillFlags(rs, out);
+    const QString op = s.userName();
+    if (!rs.isNull(QStringLiteral("ccheck"))) {
+        msg(QStringLiteral("已复核凭证不需再次复核"));
+        return PzResult::Refused;
+    }
+    const int iflag = flagOf(rs);
+    if (iflag == 1) {
+        msg(QStringLiteral("此凭证已作废,不能复核"));
+        return PzResult::Refused;
+    }
+    if (iflag == 2) {
+        msg(QStringLiteral("此凭证有错,不能复核"));
+        return PzResult::Refused;
+    }
+    const QString biller = rs.str(QStringLiteral("cbill"));
+    if (biller == op) {
+        msg(QStringLiteral("制单人与审核人不能同为一人"));
+        return PzResult::Refused;
+    }
+    if (s.option(QStringLiteral("GL"), QStringLiteral("bProofVert")).compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 &&
+        !s.hasRight(QStringLiteral("user"), biller, QStringLiteral("0"), QStringLiteral("V"))) {
+        msg(QStringLiteral("你没有权限审核[") + biller + QStringLiteral("]填制的凭证"));
+        return PzResult::Refused;
+    }
+    const bool valid = check ? check() : CheckVouchers(s, k);
+    runAuditWriteHook(k);
+    AuditTask task(s);
+    QVariantList p = keyParams(k);
+    if (valid) p.prepend(op);
+    if (!task.held || !writeGuarded(db, auditSql(valid), p)) {
+        msg(busyText(), ui::vbOKOnly);
+        return PzResult::Failed;
+    }
+    if (out) {
+        if (valid) out->ccheck = op;
+        else out->iflag = 2;
+    }
+    return valid ? PzResult::Done : PzResult::MarkedError;
+}
+
+PzResult cancelAudit(PzSession& s, const VoucherKey& key, PzFlags* out)
+{
+    DbConnection& db = *s.accConn();
+    // Read by the voucher's own key: a voucher posted since it was listed is refused.
+    DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM GL_accvouch WHERE iperiod = ? AND isignseq = ? AND ino_id = ? ORDER BY inid LIMIT 1"),
+                                      {key.iperiod, key.isignseq, key.ino_id});
+    if (rs.Eof()) return PzResult::NotFound;
+    fillFlags(rs, out);
+    const QString op = s.userName();
+    const QString ccheck = rs.str(QStringLiteral("ccheck"));
+    if (ccheck.isEmpty()) {
+        msg(QStringLiteral("此凭证没复核"));
+        return PzResult::Refused;
+    }
+    if (!rs.isNull(QStringLiteral("iflag"))) {
+        msg(QStringLiteral("此凭证已作废,不能复核"));
+        return PzResult::Refused;
+    }
+    if (ccheck != op) {
+        msg(QStringLiteral("只能由复核人本人取消复核"));
+        return PzResult::Refused;
+    }
+    if (rs.integer(QStringLiteral("ibook")) != 0) {
+        msg(QStringLiteral("已记账凭证不能取消审核"));
+        return PzResult::Refused;
+    }
+    AuditTask task(s);
+    VoucherKey k = key;
+    k.ibook = 0;
+    QVariantList p = keyParams(k);
+    p << op;
+    const bool ok = task.held &&
+                    writeGuarded(db, QStringLiteral("UPDATE GL_accvouch SET ccheck = NULL") + kKeyWhere + QStringLiteral(" AND ccheck = ?"), p);
+    if (!ok) {
+        msg(busyText(), ui::vbOKOnly);
+        return PzResult::Failed;
+    }
+    if (out) out->ccheck.clear();
+    clearStationReservations(s);
+    return PzResult::Done;
+}
+
+PzResult markError(PzSession& s, const VoucherKey& key, const QString& authId, PzFlags* out)
+{
+    DbConnection& db = *s.accConn();
+    VoucherKey k = key;
+    if (k.csign.isEmpty()) {
+        DbRecordset rs = firstLine(db, k);
+        if (rs.Eof()) return PzResult::NotFound;
+        complete(k, rs);
+    }
+    if (!s.lockVouch(k.iperiod, k.csign, k.ino_id, authId)) return PzResult::Refused;
+    struct Unlock {
+        PzSession& s;
+        const VoucherKey& k;
+        ~Unlock() { s.unlockVouch(k.iperiod, k.csign, k.ino_id, false); }
+    } unlock{s, k};
+    DbRecordset rs = firstLine(db, k);
+    if (rs.Eof()) return PzResult::NotFound;
+    fillFlags(rs, out);
+    if (!rs.isNull(QStringLiteral("ccheck"))) {
+        msg(QStringLiteral("已复核凭证不能标错"));
+        return PzResult::Refused;
+    }
+    const int iflag = flagOf(rs);
+    if (iflag == 1) {
+        msg(QStringLiteral("此凭证已作废,不需标错"));
+        return PzResult::Refused;
+    }
+    const bool clear = iflag == 2;
+    const QString sql = clear ? QStringLiteral("UPDATE GL_accvouch SET ccheck = NULL, iflag = NULL") + kKeyWhere + QStringLiteral(" AND iflag = 2")
+                              : QStringLiteral("UPDATE GL_accvouch SET iflag = 2") + kKeyWhere + QStringLiteral(" AND iflag IS NULL AND ccheck IS NULL");
+    if (!writeGuarded(db, sql, keyParams(k))) {
+        msg(busyText(), ui::vbOKOnly);
+        return PzResult::Failed;
+    }
+    if (out) {
+        out->iflag = clear ? 255 : 2;
+        if (clear) out->ccheck.clear();
+    }
+    return PzResult::Done;
+}
+
+BatchResult batchAudit(PzSession& s, const QList<VoucherKey>& list, const QString& authId, const BatchProgress& progress)
+{
+    BatchResult r;
+    r.caption = QStringLiteral("成批审核结果表");
+    DbConnection& db = *s.accConn();
+    const QString op = s.userName();
+    const bool validate = s.option(QStringLiteral("GL"), QStringLiteral("bPzPSCheckRight")) != QLatin1String("False");
+    const bool byUser = s.option(QStringLiteral("GL"), QStringLiteral("bProofVert")).compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;
+    for (VoucherKey k : list) {
+        if (progress && !progress(k)) {
+            r.stopped = true;
+            break;
+        }
+        DbRecordset rs;
+        try {
+            rs = firstLine(db, k);
+        } catch (const DbError&) {
+            continue;
+        }
+        if (rs.Eof()) continue; // gone: neither counted nor listed
+        complete(k, rs);
+        ++r.selected;
+        auto fail = [&](const QString& reason) {
+            ++r.failed;
+            r.rows << BatchRow{batchDateText(k.dbill_date), batchNumberText(k.csign, k.ino_id), reason};
+        };
+        const QString biller = rs.str(QStringLiteral("cbill"));
+        if (!rs.isNull(QStringLiteral("ccheck"))) {
+            ++r.already;
+            r.rows << BatchRow{batchDateText(k.dbill_date), batchNumberText(k.csign, k.ino_id), QStringLiteral("已审核")};
+            continue;
+        }
+        if (biller == op) {
+            fail(QStringLiteral("同一人"));
+            continue;
+        }
+        if (!s.lockVouch(k.iperiod, k.csign, k.ino_id, authId)) {
+            fail(QStringLiteral("被别的用户锁定"));
+            continue;
+        }
+        // Read again under the reservation: another station may have written meanwhile.
+        rs = firstLine(db, k);
+        if (rs.Eof()) {
+            --r.selected;
+        } else if (!rs.isNull(QStringLiteral("ccheck"))) {
+            ++r.already;
+            r.rows << BatchRow{batchDateText(k.dbill_date), batchNumberText(k.csign, k.ino_id), QStringLiteral("已审核")};
+        } else if (flagOf(rs) != 255) {
+            fail(flagOf(rs) == 2 ? QStringLiteral("有错误") : QStringLiteral("已作废"));
+        } else if (byUser && !s.hasRight(QStringLiteral("user"), biller, QStringLiteral("0"), QStringLiteral("V"))) {
+            fail(QStringLiteral("没权审核"));
+        } else {
+            const bool valid = !validate || CheckVouchers(s, k);
+            runAuditWriteHook(k);
+            AuditTask task(s);
+            QVariantList p = keyParams(k);
+            if (valid) p.prepend(op);
+            if (!task.held || !writeGuarded(db, auditSql(valid), p)) fail(QStringLiteral("暂不能更新"));
+            else if (valid) ++r.done;
+            else fail(QStringLiteral("凭证不合法"));
+        }
+        s.unlockVouch(k.iperiod, k.csign, k.ino_id, false);
+    }
+    r.summary << QStringLiteral("本次共选择[ %1 ]张凭证进行审核").arg(r.selected)
+              << QStringLiteral("原已审核凭证有[ %1 ]张").arg(r.already)
+              << QStringLiteral("本次审核成功的凭证有[ %1 ]张").arg(r.done);
+    if (r.failed > 0) r.summary << QStringLiteral("本次未能审核的凭证有[ %1 ]张").arg(r.failed);
+    return r;
+}
+
+BatchResult batchCancelAudit(PzSession& s, const QList<VoucherKey>& list, const BatchProgress& progress)
+{
+    BatchResult r;
+    r.caption = QStringLiteral("成批取消审核结果表");
+    DbConnection& db = *s.accConn();
+    const QString op = s.userName();
+    r.selected = int(list.size());
+    for (VoucherKey k : list) {
+        if (progress && !progress(k)) {
+            r.stopped = true;
+            break;
+        }
+        DbRecordset rs;
+        try {
+            rs = db.OpenRecordset(QStringLiteral("SELECT * FROM GL_accvouch WHERE iperiod = ? AND isignseq = ? AND ino_id = ? ORDER BY inid LIMIT 1"),
+                                  {k.iperiod, k.isignseq, k.ino_id});
+        } catch (const DbError&) {
+            continue;
+        }
+        if (rs.Eof()) continue;
+        complete(k, rs);
+        auto fail = [&](const QString& reason) {
+            ++r.failed;
+            r.rows << BatchRow{batchDateText(k.dbill_date), batchNumberText(k.csign, k.ino_id), reason};
+        };
+        const QString ccheck = rs.str(QStringLiteral("ccheck"));
+        if (rs.isNull(QStringLiteral("ccheck"))) {
+            ++r.already;
+        } else if (ccheck != op) {
+            fail(QStringLiteral("应由本人取消审核"));
+        } else if (rs.integer(QStringLiteral("ibook")) != 0) {
+            fail(QStringLiteral("已记账"));
+        } else {
+            AuditTask task(s);
+            k.ibook = 0;
+            QVariantList p = keyParams(k);
+            p << op;
+            if (task.held && writeGuarded(db, QStringLiteral("UPDATE GL_accvouch SET ccheck = NULL") + kKeyWhere + QStringLiteral(" AND ccheck = ?"), p))
+                ++r.done;
+            else
+                fail(QStringLiteral("暂不能更新"));
+        }
+    }
+    clearStationReservations(s);
+    r.summary << QStringLiteral("本次共选择[ %1 ]张凭证进行取消审核").arg(r.selected)
+              << (r.failed > 0 ? QStringLiteral("原未审核凭证有[ %1]张") : QStringLiteral("原未审核凭证有[ %1 ]张")).arg(r.already)
+              << QStringLiteral("本次取消成功的凭证有[ %1 ]张").arg(r.done);
+    if (r.failed > 0) r.summary << QStringLiteral("本次未能取消审核的凭证有[ %1 ]张").arg(r.failed);
+    return r;
+}
+
+} // namespace gl::pz

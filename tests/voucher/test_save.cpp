@@ -1,0 +1,321 @@
+#include "VoucherFixture.h"
+
+#include "voucher/PzNumber.h"
+#include "voucher/PzUtil.h"
+
+using namespace gl;
+using namespace gl::test;
+
+namespace {
+const char* const kCols[] = {
+    "ibook", "iperiod", "csign", "isignseq", "ino_id", "dbill_date", "idoc", "ctext1", "ctext2", "cbill", "cbook", "ccheck",
+    "ccashier", "iflag", "coutaccset", "ioutyear", "coutsysname", "ioutperiod", "coutsign", "coutno_id", "dReceive",
+    "doutbilldate", "bvouchedit", "bvouchaddordele", "bvouchmoneyhold", "inid", "cdigest", "ccode", "cexch_name", "md_f",
+    "mc_f", "md", "mc", "nd_s", "nc_s", "coutsysver", "nfrat", "csettle", "cn_id", "dt_date", "cdept_id", "ccus_id",
+    "csup_id", "citem_id", "citem_class", "cperson_id", "cname", "ccode_equal", "iflagbank", "iflagperson", "doutdate",
+    "coutbillsign", "coutid", "bvalueedit", "bcodeedit", "ccodecontrol", "bPCSedit", "bDeptedit", "bItemedit",
+    "bCusSupInput", "cDefine1", "cDefine2", "cDefine3", "cDefine4", "cDefine5", "cDefine6", "cDefine7", "cDefine8",
+    "cDefine9", "cDefine10", "cDefine11", "cDefine12", "cDefine13", "cDefine14", "cDefine15", "cDefine16"};
+
+QString cell(const DbRecordset& rs, const QString& col)
+{
+    if (rs.isNull(col)) return QStringLiteral("NULL");
+    static const QStringList money{"md", "mc", "md_f", "mc_f"};
+    static const QStringList dates{"dbill_date", "doutbilldate", "dt_date", "doutdate", "dreceive", "cdefine4", "cdefine6"};
+    static const QStringList floats{"nd_s", "nc_s", "nfrat", "cdefine7", "cdefine16"};
+    const QString l = col.toLower();
+    if (money.contains(l)) return rs.money(col).toString(2);
+    if (dates.contains(l)) return rs.date(col).toString(Qt::ISODate);
+    if (floats.contains(l)) return QString::number(rs.dbl(col));
+    return rs.str(col);
+}
+
+// All 76 written columns of the stored lines, one text per line.
+QStringList storedRows(DbConnection& c, int period = 3, int no = 1)
+{
+    QStringList out;
+    DbRecordset rs = c.OpenRecordset(QStringLiteral("SELECT * FROM GL_accvouch WHERE iperiod = ? AND ino_id = ? ORDER BY inid"), {period, no});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QStringList cells;
+        for (const char* col : kCols) cells << cell(rs, QString::fromLatin1(col));
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+QStringList cashRows(DbConnection& c)
+{
+    QStringList out;
+    DbRecordset rs = c.OpenRecordset(QStringLiteral("SELECT * FROM GL_CashTable ORDER BY iperiod, ino_id, inid, i_id"));
+    for (; !rs.Eof(); rs.MoveNext())
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7").arg(rs.integer("iperiod")).arg(rs.integer("isignseq")).arg(rs.integer("ino_id"))
+                   .arg(rs.integer("inid")).arg(rs.str("cCashItem"), rs.money("md").toString(2), rs.money("mc").toString(2));
+    return out;
+}
+
+QString lines()
+{
+    QStringList out;
+    for (const pz::PzLine& l : pz::readLines())
+        out << QStringLiteral("%1 %2 %3/%4").arg(l.inid).arg(l.ccode, l.md.toString(2), l.mc.toString(2));
+    return out.join(QStringLiteral("; "));
+}
+
+DbError forced() { return DbError(99, QStringLiteral("强制的错误")); }
+} // namespace
+
+TEST_F(VoucherTest, NewVoucherWritesEveryColumnOfItsRows)
+{
+    auto scope = openCall();
+    newVoucher(QDate(2026, 3, 10), {line(1, "1001", "100.00", "0", "提现"), line(2, "4001", "0", "100.00", "收到投资")});
+    pz::addCashRow(1, QStringLiteral("01"), Money::parse("100"));
+    ASSERT_TRUE(pz::SaveIfValid()) << messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(messages().isEmpty());
+
+    const QString clue = conn->scalar(QStringLiteral("SELECT coutno_id FROM GL_accvouch WHERE inid = 1")).toString();
+    ASSERT_FALSE(clue.isEmpty());
+    const QString biller = st->sys->CurUser().Name;
+    const QString tail = QStringLiteral("|NULL").repeated(16);
+    const QString head = QStringLiteral("0|3|记|1|1|2026-03-10|-1|NULL|NULL|%1|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL||%2|NULL|2026-03-10|1|0|0|")
+                             .arg(biller, clue);
+    const QStringList expected{
+        head + QStringLiteral("1|提现|1001|NULL|0.00|0.00|100.00|0.00|0|0|NULL|0|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|4001|"
+                              "NULL|NULL|NULL|NULL|NULL|0|0|NULL|0|0|0|0") + tail,
+        head + QStringLiteral("2|收到投资|4001|NULL|0.00|0.00|0.00|100.00|0|0|NULL|0|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|1001|"
+                              "NULL|NULL|NULL|NULL|NULL|0|0|NULL|0|0|0|0") + tail,
+    };
+    EXPECT_EQ(storedRows(*conn), expected);
+    EXPECT_EQ(cashRows(*conn), QStringList{QStringLiteral("3 1 1 1 01 100.00 0.00")});
+    // The header shows the stored voucher; no reservation is left.
+    EXPECT_EQ(pz::head().ino_id, 1);
+    EXPECT_EQ(pz::pzc().state, int(pz::StateShown));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_mvcontrol")), 0);
+    EXPECT_EQ(pz::pzc().lastSign, QStringLiteral("记"));
+}
+
+TEST_F(VoucherTest, UnbalancedVoucherIsRefusedAndNothingStored)
+{
+    auto scope = openCall();
+    newVoucher(QDate(2026, 3, 10), {line(1, "1001", "100.00", "0"), line(2, "4001", "0", "99.99")});
+    EXPECT_FALSE(pz::SaveIfValid());
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages()[0].text, QStringLiteral("此凭证借贷不平衡"));
+    EXPECT_EQ(ui::shownMessages()[0].title, QStringLiteral("凭证"));
+    EXPECT_EQ(ui::shownMessages()[0].style & 0xF0, int(ui::vbCritical));
+    EXPECT_EQ(pz::pzc().state, int(pz::StateNew));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_mvcontrol")), 0);
+
+    // A difference below one cent passes.
+    newVoucher(QDate(2026, 3, 10), {line(1, "1001", "100.00", "0"), line(2, "4001", "0", "99.995")});
+    EXPECT_TRUE(pz::SaveIfValid()) << lastMessage().toStdString();
+}
+
+TEST_F(VoucherTest, FixedSideRoundTrip)
+{
+    conn->Execute(QStringLiteral("UPDATE code SET cclassany_engl = ? WHERE ccode = '1001'"), {QStringLiteral("借")});
+    conn->Execute(QStringLiteral("UPDATE code SET cclassany_engl = ? WHERE ccode = '4001'"), {QStringLiteral("贷")});
+    auto scope = openCall();
+    // Cash paid out on the credit side of a debit-fixed account, and the equity account
+    // entered on its own side.
+    newVoucher(QDate(2026, 3, 10), {line(1, "6602", "60.00", "0"), line(2, "1001", "0", "100.00"),
+                                     line(3, "4001", "40.00", "0"), });
+    conn->Execute(QStringLiteral("UPDATE code SET bend = 1 WHERE ccode = '6602'"));
+    pz::addCashRow(2, QStringLiteral("02"), Money::parse("100"));
+    ASSERT_TRUE(pz::SaveIfValid()) << messages().join(QLatin1Char('\n')).toStdString();
+
+    DbRecordset rs = conn->OpenRecordset(QStringLiteral("SELECT inid, md, mc, coutsysver FROM GL_accvouch ORDER BY inid"));
+    QStringList stored;
+    for (; !rs.Eof(); rs.MoveNext())
+        stored << QStringLiteral("%1 %2/%3 %4").arg(rs.integer("inid")).arg(rs.money("md").toString(2), rs.money("mc").toString(2),
+                                                     rs.isNull("coutsysver") ? QStringLiteral("NULL") : rs.str("coutsysver"));
+    EXPECT_EQ(stored, (QStringList{QStringLiteral("1 60.00/0.00 NULL"), QStringLiteral("2 -100.00/0.00 false"),
+                                   QStringLiteral("3 0.00/-40.00 false")}));
+    EXPECT_EQ(cashRows(*conn), QStringList{QStringLiteral("3 1 1 2 02 -100.00 0.00")});
+
+    // Loading shows what was entered, cash-flow amount included.
+    ASSERT_TRUE(pz::LoadVoucher());
+    EXPECT_EQ(lines(), QStringLiteral("1 6602 60.00/0.00; 2 1001 0.00/100.00; 3 4001 40.00/0.00"));
+    EXPECT_EQ(Money::fromDb(conn->scalar(QStringLiteral("SELECT Je FROM %1 WHERE inid = 2").arg(pz::pzc().tmpVouchCash))).toString(2),
+              QStringLiteral("100.00"));
+}
+
+TEST_F(VoucherTest, LinesWithoutAmountsAreDroppedWithTheirNumbersMapped)
+{
+    auto scope = openCall();
+    newVoucher(QDate(2026, 3, 10), {line(1, "1001", "100.00", "0"), line(2, "4001", "0", "0", "空行"), line(3, "4001", "0", "100.00")});
+    pz::addCashRow(1, QStringLiteral("01"), Money::parse("100"));
+    pz::addCashRow(3, QStringLiteral("03"), Money::parse("100"));
+    conn->Execute(QStringLiteral("INSERT INTO %1 (iperiod, csign, ino_id, inid) VALUES (0, '', 0, 3)").arg(pz::pzc().tmpCodeRemark));
+    ASSERT_TRUE(pz::SaveIfValid()) << lastMessage().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT max(inid) FROM GL_accvouch")), 2);
+    EXPECT_EQ(cashRows(*conn), (QStringList{QStringLiteral("3 1 1 1 01 100.00 0.00"), QStringLiteral("3 1 1 2 03 0.00 100.00")}));
+    EXPECT_EQ(count(QStringLiteral("SELECT inid FROM GL_CodeRemark")), 2);
+    // The window shows the voucher as stored.
+    EXPECT_EQ(lines(), QStringLiteral("1 1001 100.00/0.00; 2 4001 0.00/100.00"));
+}
+
+TEST_F(VoucherTest, ChangingAStoredVoucherReplacesAllItsRows)
+{
+    auto scope = openCall();
+    newVoucher(QDate(2026, 3, 10), {line(1, "1001", "100.00", "0"), line(2, "4001", "0", "60.00"), line(3, "6001", "0", "40.00")});
+    pz::addCashRow(1, QStringLiteral("01"), Money::parse("100"));
+    ASSERT_TRUE(pz::SaveIfValid());
+    const QString clue = conn->scalar(QStringLiteral("SELECT coutno_id FROM GL_accvouch WHERE inid = 1")).toString();
+
+    // Shown, then changed: two lines of 80.
+    ASSERT_TRUE(pz::LoadVoucher());
+    pz::ShowVoucher();
+    ASSERT_TRUE(pz::CanModifyVoucher());
+    EXPECT_EQ(pz::pzc().state, int(pz::StateModified));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_mvcontrol WHERE ino_id = 1 AND cmachine = ?"), {st->station()}), 1);
+    pz::clearWorkTables();
+    pz::storeLine(line(1, "1001", "80.00", "0", "改"));
+    pz::storeLine(line(2, "4001", "0", "80.00", "改"));
+    ASSERT_TRUE(pz::SaveIfValid()) << lastMessage().toStdString();
+
+    DbRecordset rs = conn->OpenRecordset(QStringLiteral("SELECT ino_id, inid, ccode, md, mc, cdigest, coutno_id FROM GL_accvouch ORDER BY inid"));
+    QStringList rows;
+    for (; !rs.Eof(); rs.MoveNext())
+        rows << QStringLiteral("%1-%2 %3 %4/%5 %6 %7").arg(rs.integer("ino_id")).arg(rs.integer("inid"))
+                    .arg(rs.str("ccode"), rs.money("md").toString(2), rs.money("mc").toString(2), rs.str("cdigest"))
+                    .arg(rs.str("coutno_id") == clue ? QStringLiteral("same-clue") : rs.str("coutno_id"));
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("1-1 1001 80.00/0.00 改 same-clue"), QStringLiteral("1-2 4001 0.00/80.00 改 same-clue")}));
+    EXPECT_TRUE(cashRows(*conn).isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_mvcontrol")), 0);
+}
+
+TEST_F(VoucherTest, SaveFailingHalfWayLeavesTheDatabaseAsBefore)
+{
+    auto scope = openCall();
+    // A new voucher: nothing stored, the reservation given back.
+    newVoucher(QDate(2026, 3, 10), {line(1, "1001", "100.00", "0"), line(2, "4001", "0", "100.00")});
+    pz::addCashRow(1, QStringLiteral("01"), Money::parse("100"));
+    pz::setSaveStepHook([](const QString& step) {
+        if (step == QLatin1String("cash")) throw forced();
+    });
+    EXPECT_FALSE(pz::SaveIfValid());
+    EXPECT_EQ(lastMessage(), QStringLiteral("强制的错误\r\n由于上述原因凭证未保存，请稍候再试......"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_CashTable")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_mvcontrol")), 0);
+    EXPECT_EQ(pz::pzc().state, int(pz::StateNew));
+
+    // The same voucher saves once the fault is gone; a change that fails keeps the old rows.
+    pz::setSaveStepHook({});
+    ASSERT_TRUE(pz::SaveIfValid());
+    const QStringList before = storedRows(*conn);
+    const QStringList cashBefore = cashRows(*conn);
+    ASSERT_TRUE(pz::CanModifyVoucher());
+    pz::storeLine(line(1, "1001", "70.00", "0"));
+    pz::storeLine(line(2, "4001", "0", "70.00"));
+    pz::setSaveStepHook([](const QString& step) {
+        if (step == QLatin1String("memo")) throw forced();
+    });
+    EXPECT_FALSE(pz::SaveIfValid());
+    EXPECT_EQ(storedRows(*conn), before);
+    EXPECT_EQ(cashRows(*conn), cashBefore);
+    EXPECT_EQ(pz::pzc().state, int(pz::StateModified));
+}
+
+TEST_F(VoucherTest, DraftsGoOnlyAfterTheSaveCommitted)
+{
+    auto scope = openCall();
+    conn->Execute(QStringLiteral("INSERT INTO GL_VouchDraft (cUserId, inid, csign) VALUES (?, 1, ?)"), {st->login->UserId(), QStringLiteral("记")});
+    ui::setMessageScript([](const ui::ShownMessage& m) {
+        return m.text == QStringLiteral("是否保留引入的凭证草稿？") ? int(ui::vbNo) : int(ui::vbOK);
+    });
+    newVoucher(QDate(2026, 3, 10), {line(1, "1001", "100.00", "0"), line(2, "4001", "0", "100.00")});
+    pz::pzc().fromDraft = true;
+    pz::setSaveStepHook([](const QString&) { throw forced(); });
+    EXPECT_FALSE(pz::SaveIfValid());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_VouchDraft")), 1);
+
+    pz::setSaveStepHook({});
+    pz::pzc().fromDraft = true;
+    ASSERT_TRUE(pz::SaveIfValid());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_VouchDraft")), 0);
+}
+
+TEST_F(VoucherTest, OutsideSystemMustApproveTheSave)
+{
+    auto scope = openCall(pz::ModeEntry, QStringLiteral("AP"));
+    bool answer = false;
+    int rowsSeen = 0;
+    pz::pzg().saveEvent = [&](DbRecordset& rs, bool& ok) {
+        rowsSeen = rs.RecordCount();
+        ok = answer;
+    };
+    newVoucher(QDate(2026, 3, 10), {line(1, "1001", "100.00", "0"), line(2, "4001", "0", "100.00")});
+    EXPECT_FALSE(pz::SaveIfValid());
+    EXPECT_EQ(rowsSeen, 2);
+    EXPECT_EQ(lastMessage(), QStringLiteral("外部系统处理出错"));
+    EXPECT_EQ(ui::shownMessages().last().style & 0xF0, int(ui::vbExclamation));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_mvcontrol")), 0);
+
+    answer = true;
+    EXPECT_TRUE(pz::SaveIfValid());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch")), 2);
+    pz::pzg().saveEvent = nullptr;
+}
+
+TEST_F(VoucherTest, VoidAndRestore)
+{
+    auto scope = openCall();
+    newVoucher(QDate(2026, 3, 10), {line(1, "1001", "100.00", "0"), line(2, "4001", "0", "100.00")});
+    ASSERT_TRUE(pz::SaveIfValid());
+    conn->Execute(QStringLiteral("UPDATE GL_accvouch SET cbill = 'other', ccashier = 'cash', dReceive = ?"), {QDate(2026, 3, 11)});
+
+    ASSERT_TRUE(pz::VoidVoucher(true));
+    const QString me = st->sys->CurUser().Name;
+    auto state = [&] {
+        DbRecordset rs = conn->OpenRecordset(QStringLiteral("SELECT DISTINCT iflag, ccashier, cbill, dReceive FROM GL_accvouch"));
+        EXPECT_EQ(rs.RecordCount(), 1); // every line alike
+        return QStringLiteral("%1 %2 %3 %4").arg(rs.isNull("iflag") ? QStringLiteral("NULL") : rs.str("iflag"),
+                                                 rs.isNull("ccashier") ? QStringLiteral("NULL") : rs.str("ccashier"), rs.str("cbill"),
+                                                 rs.isNull("dReceive") ? QStringLiteral("NULL") : QStringLiteral("date"));
+    };
+    EXPECT_EQ(state(), QStringLiteral("1 NULL %1 NULL").arg(me));
+
+    // A voided voucher may not be changed.
+    pz::GetFlagInfor();
+    pz::pzc().state = pz::StateShown;
+    EXPECT_FALSE(pz::CanModifyVoucher());
+    EXPECT_EQ(lastMessage(), QStringLiteral("已作废的凭证不能修改,取消作废后方可修改"));
+
+    ASSERT_TRUE(pz::VoidVoucher(false));
+    EXPECT_EQ(state(), QStringLiteral("NULL NULL %1 NULL").arg(me));
+}
+
+TEST_F(VoucherTest, SecondStationCannotChangeAVoucherTheFirstHolds)
+{
+    auto scope = openCall();
+    newVoucher(QDate(2026, 3, 10), {line(1, "1001", "100.00", "0"), line(2, "4001", "0", "100.00")});
+    ASSERT_TRUE(pz::SaveIfValid());
+    pz::pzc().state = pz::StateShown;
+    ASSERT_TRUE(pz::CanModifyVoucher());
+
+    Station other(db.settings());
+    ASSERT_NE(other.station(), st->station());
+    auto mine = pz::pzg().sys;
+    pz::pzg().sys = other.session;
+    pz::pzc().state = pz::StateShown;
+    EXPECT_FALSE(pz::CanModifyVoucher());
+    EXPECT_EQ(pz::pzc().state, int(pz::StateShown));
+    pz::pzg().sys = mine;
+
+    // Once the first station's call has ended, the second may.
+    scope.reset();
+    auto scope2 = std::make_unique<pz::PzCallScope>(other.session, QStringLiteral("GL"), QStringLiteral("GL0201"));
+    pz::pzc().mode = pz::ModeEntry;
+    pz::head().ibook = 0;
+    pz::head().iperiod = 3;
+    pz::head().isignseq = 1;
+    pz::head().ino_id = 1;
+    pz::head().csign = QStringLiteral("记");
+    pz::head().cbill = st->sys->CurUser().Name;
+    pz::pzc().state = pz::StateShown;
+    EXPECT_TRUE(pz::CanModifyVoucher());
+}
