@@ -1,6 +1,6 @@
 #pragma once
 // Small services of the shell shared by the program and the voucher component: toolbar style
-// setting, print-engine error texts, continuous-paper kind, calculator, random suffixes.
+// setting, continuous-paper kind, calculator, random suffixes.
 #include <QString>
 
 class QWidget;
@@ -18,11 +18,6 @@ void WriteToolbarStyle(int style);
 // Shows the window's toolbar in the style (0 text buttons, 1 large buttons): a window with
 // a QToolBar named "Toolbar1" gets text beside or under its icons.
 void ApplyToolbarStyle(QWidget* window, int tbStyle);
-
-// Text of a print-engine code ("" for codes that show nothing).
-QString printErrorText(long code);
-// Message for a print-engine code; nothing for 0 and for codes without text.
-void ShowPrintError(long code, int action = 1);
 
 // Continuous-paper kind 0..7 from option sTDBM (7 for any other text); for 5 and 6 the three
 // size options are split into the six size globals.
