@@ -24,10 +24,10 @@ QStringList ZzExportCaptions(const print::PrintGridSource& grid, const ZzExportW
             const QString bottom = header->ColText(i);
             if (bottom == dir) {
                 cap = dir + QString::number(k);
-            } else if (bottom != QLatin1String("金额") && bottom != QLatin1String("数量") && bottom != QLatin1String("外币")) {
+            } else if (bottom != QStringLiteral("金额") && bottom != QStringLiteral("数量") && bottom != QStringLiteral("外币")) {
                 cap = bottom;
             } else {
-                if (bottom == QLatin1String("金额")) {
+                if (bottom == QStringLiteral("金额")) {
                     if (open) open = false;
                     else ++g;
                 } else if (!open) {
@@ -41,8 +41,8 @@ QStringList ZzExportCaptions(const print::PrintGridSource& grid, const ZzExportW
             const QString r0 = grid.TextMatrix(0, i);
             const QString r1 = grid.TextMatrix(1, i);
             if (r1 == dir) cap = dir + QString::number(k);
-            else if (style != QLatin1String("金额式") && amountKinds.contains(r1))
-                cap = r0 == QLatin1String("汇率") || r0 == QLatin1String("单价") ? r1 : r0 + r1;
+            else if (style != QStringLiteral("金额式") && amountKinds.contains(r1))
+                cap = r0 == QStringLiteral("汇率") || r0 == QStringLiteral("单价") ? r1 : r0 + r1;
         }
         out << cap;
         ++k;

@@ -110,7 +110,7 @@ QStringList applySavedSetup(const QString& key, print::RTPrn& ctl)
     if (!s[2].isEmpty())
         ctl.rtpSetMargin(std::lround(s[2].toDouble()), std::lround(s[3].toDouble()), std::lround(s[4].toDouble()),
                          std::lround(s[5].toDouble()));
-    ctl.lngrtpPaperOrient = s[1] == QLatin1String("True") ? 1 : 0;
+    ctl.lngrtpPaperOrient = s[1] == QStringLiteral("True") ? 1 : 0;
     ctl.lngrtpPaperSize = std::lround(s[0].toDouble());
     return s;
 }

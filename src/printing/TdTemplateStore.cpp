@@ -113,7 +113,7 @@ TdTemplateStore::~TdTemplateStore() = default;
 namespace {
 QString listName(const QString& v)
 {
-    return v == QLatin1String("《帐簿套打格式》") ? QStringLiteral("Tesmo连续套打") : v;
+    return v == QStringLiteral("《帐簿套打格式》") ? QStringLiteral("Tesmo连续套打") : v;
 }
 } // namespace
 

@@ -1,0 +1,258 @@
+// Book print binding, page set-up store and continuous-paper layouts on a fresh account set.
+#include "PrintTestUtil.h"
+#include "TestDb.h"
+#include "glshared/BookPrint.h"
+#include "glshared/PrintSetupStore.h"
+#include "platform/print/RTPrn.h"
+#include "printing/TdTemplateStore.h"
+
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace gl;
+using namespace gl::print;
+using namespace gl::test;
+
+namespace {
+class BindingTest : public ::testing::Test {
+protected:
+    QMap<QString, QStringList> saved;
+    int saves = 0;
+    void SetUp() override
+    {
+        BookPrintEnv& e = bookPrintEnv();
+        e = BookPrintEnv{};
+        e.progPath = "/opt/tovrel";
+        e.prnTempBase = "/tmp/prn.db";
+        e.getPrnSetup = [this](const QString& k) { return saved.value(k, QStringList(6, QString())); };
+        e.savePrnSetup = [this](const QString& k, const QStringList& t) { saved[k] = t; ++saves; };
+        e.getPrintTemplate = [](const QString& k, QStringList& t) {
+            if (k == "GLDl") t = QStringList{"0", "GLDlU", "GLDlD"};
+        };
+    }
+    void TearDown() override
+    {
+        RTPrn::setDialogScript({});
+        bookPrintEnv() = BookPrintEnv{}; // drops the connection before the test database goes
+    }
+};
+} // namespace
+
+TEST_F(BindingTest, TemplatePathWithAndWithoutTrailingSeparator)
+{
+    EXPECT_EQ(BookTemplatePath("/opt/tovrel", "GLDlU"), "/opt/tovrel/rep/GLDlU.rep");
+    EXPECT_EQ(BookTemplatePath("/opt/tovrel/", "GLDlU"), "/opt/tovrel/rep/GLDlU.rep");
+}
+
+TEST_F(BindingTest, PlainModeTakesSavedSetupAndTemplates)
+{
+    PrintTableData grid(3);
+    PrintHeaderData header;
+    RTPrn c;
+    c.rtpSetMargin(11, 22, 33, 44);
+    InitBookPrn(c, "DlHead", &grid, "GLDl", &header, 1, 2);
+    long m[4];
+    c.rtpGetMargin(m[0], m[1], m[2], m[3]);
+    EXPECT_EQ(QVector<long>(m, m + 4), (QVector<long>{11, 22, 33, 44})); // nothing saved: unchanged
+    EXPECT_EQ(c.strrtpTitleTempletFile, "/opt/tovrel/rep/GLDlU.rep");
+    EXPECT_EQ(c.strrtpTailTempletFile, "/opt/tovrel/rep/GLDlD.rep");
+    EXPECT_EQ(c.strrtpTitleTempTable, "DlHead");
+    EXPECT_EQ(c.strrtpTailTempTable, "DlHead");
+    EXPECT_EQ(c.strrtpTempBase, "/tmp/prn.db");
+    EXPECT_EQ(c.objrtpBodyGrid, &grid);
+    EXPECT_EQ(c.objrtpHeader, &header);
+    EXPECT_EQ(c.lngrtpBodyRepeatBegin, 1);
+    EXPECT_EQ(c.lngrtpBodyRepeatEnd, 2);
+    EXPECT_EQ(c.lngrtpStressOrPagedFlag, 1);
+    EXPECT_FALSE(c.bFitPrintFlag);
+
+    saved["GLDl"] = {"8", "True", "150", "120", "100", "90"};
+    InitBookPrn(c, "DlHead", &grid, "GLDl");
+    c.rtpGetMargin(m[0], m[1], m[2], m[3]);
+    EXPECT_EQ(QVector<long>(m, m + 4), (QVector<long>{150, 120, 100, 90}));
+    EXPECT_EQ(c.lngrtpPaperSize, 8);
+    EXPECT_EQ(c.lngrtpPaperOrient, 1);
+    EXPECT_EQ(c.objrtpHeader, nullptr);
+    EXPECT_EQ(c.lngrtpBodyRepeatBegin, 0);
+}
+
+TEST_F(BindingTest, PageSetupStoresTheDialogResultUnlessCancelled)
+{
+    RTPrn c;
+    RTPrn::setDialogScript([](QDialog*) { return int(QDialog::Rejected); });
+    BookPageSetup("GLSl", c);
+    EXPECT_EQ(saves, 0);
+
+    RTPrn::setDialogScript([](QDialog* d) {
+        auto* dlg = qobject_cast<QPageSetupDialog*>(d);
+        EXPECT_TRUE(dlg);
+        dlg->printer()->setPageLayout(QPageLayout(QPageSize(QPageSize::A3), QPageLayout::Landscape,
+                                                  QMarginsF(20, 15, 10, 5), QPageLayout::Millimeter));
+        return int(QDialog::Accepted);
+    });
+    BookPageSetup("GLSl", c);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(saved["GLSl"], (QStringList{"8", "True", "200", "150", "100", "50"}));
+    EXPECT_EQ(c.lngrtpPaperOrient, 1);
+}
+
+TEST_F(BindingTest, ContinuousLayoutHeaderRow)
+{
+    TestDb db;
+    DbConnectionPtr acc = db.createAccountSet();
+    acc->Execute("DELETE FROM GL_mybooktype WHERE itable_id IN (1, 18, 20)");
+    const QString ins = "INSERT INTO GL_mybooktype (itable_id, ifield_id, ctable_name, itable_left, itable_top, itable_line, "
+                        "cfield_name, ifieldwidth, ctable_up, ctable_down) VALUES (?,?,?,?,?,?,?,?,?,?)";
+    acc->Execute(ins, {1, 0, "明细账金额式", 120, 80, 28, "256,1", 55, " mxzU ", "mxzD"});
+    acc->Execute(ins, {18, 0, "多栏账主页", 0, 0, 25, "9,0", 60, "dlU", "dlD"});
+    BookPrintEnv& e = bookPrintEnv();
+    e.accConn = acc;
+    e.repPath = "/opt/tovrel/rep/";
+    e.tdWidth1 = 2400;
+    e.tdHeight1 = 2800;
+    e.tdWidth2 = 3770;
+    e.tdHeight2 = 2790;
+
+    PrintTableData grid(2);
+    grid.addRow({"a", "b"});
+    RTPrn c;
+    c.rtpSetMargin(1, 2, 33, 44);
+    InitBookPrn(c, "MxHead", &grid, "GLMxz", nullptr, std::nullopt, std::nullopt, BookTypeArg::layout(1), QString("MxTail"));
+    long m[4];
+    c.rtpGetMargin(m[0], m[1], m[2], m[3]);
+    EXPECT_EQ(QVector<long>(m, m + 4), (QVector<long>{120, 80, 33, 44}));
+    EXPECT_TRUE(c.bFitPrintFlag);
+    EXPECT_EQ(c.lngrtpFitRows, 28);
+    EXPECT_EQ(c.lngrtpFitRowHeight, 55);
+    EXPECT_EQ(c.lngrtpPaperSize, 256);
+    EXPECT_EQ(c.lngrtpPaperOrient, 0); // the layout's portrait
+    EXPECT_EQ(c.strrtpTitleTempletFile, "/opt/tovrel/rep/mxzU.rep");
+    EXPECT_EQ(c.strrtpTailTempletFile, "/opt/tovrel/rep/mxzD.rep");
+    EXPECT_EQ(c.strrtpTailTempTable, "MxTail");
+    PrintJob job;
+    c.strrtpTitleTempletFile.clear();
+    c.strrtpTailTempletFile.clear();
+    ASSERT_EQ(c.buildJob(job), 0);
+    EXPECT_EQ(job.customWidth, 2930); // only two numbers: the default size
+    EXPECT_EQ(job.customLength, 3830);
+    EXPECT_FALSE(job.landscape);
+
+    e.tdPaperKind = 5; // kind 5: the stored size pair of amount books
+    InitBookPrn(c, "MxHead", &grid, "GLMxz", nullptr, std::nullopt, std::nullopt, BookTypeArg::layout(1));
+    c.strrtpTitleTempletFile.clear();
+    c.strrtpTailTempletFile.clear();
+    ASSERT_EQ(c.buildJob(job), 0);
+    EXPECT_EQ(job.customWidth, 2400);
+    EXPECT_EQ(job.customLength, 2800);
+    EXPECT_EQ(c.strrtpTailTempTable, "MxHead");
+
+    InitBookPrn(c, "DlHead", &grid, "GLDl", nullptr, std::nullopt, std::nullopt, BookTypeArg::multi(), 1);
+    EXPECT_EQ(c.lngrtpFitRows, 25); // selector 1: layout 18
+    EXPECT_EQ(c.lngrtpPaperSize, 9);
+    EXPECT_EQ(c.lngrtpPaperOrient, 1);
+    EXPECT_EQ(e.glTdPaperWidth, 3770); // 多栏账: the second pair
+    EXPECT_EQ(c.strrtpTailTempTable, "DlHead");
+
+    // No header row (layout 20 missing): only the grids change.
+    c.lngrtpFitRows = 7;
+    PrintTableData other(1);
+    InitBookPrn(c, "DlHead", &other, "GLDl", nullptr, std::nullopt, std::nullopt, BookTypeArg::multi());
+    EXPECT_EQ(c.objrtpBodyGrid, &other);
+    EXPECT_EQ(c.lngrtpFitRows, 7);
+}
+
+TEST(PrintSetupStore, ServerAndClientRoundTrip)
+{
+    TestDb db;
+    DbConnectionPtr acc = db.createAccountSet();
+    QTemporaryDir dir;
+    for (bool client : {false, true}) {
+        PrintSetupStore s(acc, client, dir.filePath("client.db"), "001");
+        EXPECT_EQ(s.GetPrnSetup("GLSl"), QStringList(6, QString())) << client;
+        s.SavePrnSetup("GLSl", {"9", "False", "100", "100", "100", "100"});
+        s.SavePrnSetup("GLSl", {"8", "True", "150", "120", "100", "90"});
+        s.SavePrnSetup("GLMxz", {"9", "False"});
+        EXPECT_EQ(s.GetPrnSetup("GLSl"), (QStringList{"8", "True", "150", "120", "100", "90"})) << client;
+        EXPECT_EQ(s.GetPrnSetup("GLMxz"), (QStringList{"9", "False", "", "", "", ""})) << client;
+    }
+    // The client copy left the server table alone.
+    EXPECT_EQ(acc->scalar("SELECT COUNT(*) FROM GL_PrnSetup").toInt(), 2);
+}
+
+TEST(TdTemplateStore, ConversionsAndSplitting)
+{
+    EXPECT_EQ(cvDw("123"), "12.3");
+    EXPECT_EQ(cvDw("0"), "0.0");
+    EXPECT_EQ(cvDwl(55), "5.5");
+    EXPECT_EQ(cvDwBl(5), "0.05");
+    EXPECT_EQ(cvDw3("293000"), "293.000");
+    EXPECT_EQ(reDw("12.34"), "123");
+    EXPECT_EQ(reDw("12.25"), "122");
+    EXPECT_EQ(reDw3("293"), "293000");
+    EXPECT_EQ(reDwB("3.5"), "350");
+    EXPECT_EQ(reDwl(12), "120");
+    for (const char* over : {"3276.8", "-3276.9"}) EXPECT_THROW(reDw(over), TdValueError) << over;
+    EXPECT_THROW(reDwB("327.68"), TdValueError);
+    try {
+        reDw("abc");
+        ADD_FAILURE();
+    } catch (const TdValueError& e) {
+        EXPECT_EQ(e.number(), 13);
+    }
+    EXPECT_EQ(SplitNumberList(2, "9,1"), (QVector<long>{9, 1}));
+    EXPECT_EQ(SplitNumberList(4, "10,20"), (QVector<long>{10, 20, 0, 0}));
+    EXPECT_EQ(SplitNumberList(2, ""), (QVector<long>{0, 0}));
+    EXPECT_EQ(SplitNumberList(2, "5,1,7,8"), (QVector<long>{5, 1}));
+    EXPECT_EQ(SplitNumberList(3, " 2 5x,abc,2.5"), (QVector<long>{25, 0, 2}));
+    EXPECT_EQ(VoucherOrientText(-1), "纵向");
+    EXPECT_EQ(VoucherOrientText(0), "横向");
+    EXPECT_EQ(BookOrientText(1), "纵向");
+    EXPECT_EQ(BookOrientText(2), "横向");
+    EXPECT_EQ(PaperCodeText(256), "自定义纸型");
+    EXPECT_EQ(PaperCodeText(10), "");
+    EXPECT_EQ(TdPaperKindOf("Dunskel非连续套打"), 6);
+    EXPECT_EQ(TdPaperKindOf("别的"), 7);
+}
+
+TEST(TdTemplateStore, PaperTypeAndLayoutStores)
+{
+    TestDb db;
+    DbConnectionPtr acc = db.createAccountSet();
+    QTemporaryDir dir;
+    TdTemplateStore s(acc, "001", dir.path(), dir.filePath("client.db"));
+    acc->Execute("UPDATE AccInformation SET cValue = ? WHERE cSysID = 'GL' AND cName = 'sTDBM'", {QString("《帐簿套打格式》")});
+    EXPECT_EQ(s.GetPaperType(), "Tesmo连续套打");
+    acc->Execute("DELETE FROM AccInformation WHERE cSysID = 'GL' AND cName = 'sTDBM'");
+    EXPECT_EQ(s.GetPaperType(), "");
+    ASSERT_TRUE(s.CurPrintZt());
+    EXPECT_EQ(s.sGL_mybooktypeZt, "GL_mybooktype_001");
+    EXPECT_EQ(s.GetCurPaperType(), "");
+
+    BookTypeRow head;
+    head.itable_id = 1;
+    head.ctable_name = "明细账金额式";
+    head.cfield_name = "9,1";
+    head.itable_left = 100;
+    head.ctable_up = "mxzU";
+    BookTypeRow col = head;
+    col.ifield_id = 1;
+    col.cfield_name = "日期";
+    col.ifieldwidth = 180;
+    for (int kind : {1, 5}) {
+        s.saveTemplateRows(kind, {head, col});
+        const auto rows = s.templateRows(kind);
+        ASSERT_EQ(rows.size(), 2);
+        EXPECT_EQ(rows[1].cfield_name, "日期");
+        EXPECT_EQ(rows[1].ifieldwidth.toInt(), 180);
+    }
+    EXPECT_TRUE(s.templateRows(2).isEmpty());
+    for (bool client : {false, true}) {
+        s.saveActiveRows(client, {head, col});
+        const auto rows = s.activeRows(client);
+        ASSERT_EQ(rows.size(), 2) << client;
+        EXPECT_EQ(rows[0].ctable_up, "mxzU");
+        EXPECT_TRUE(rows[0].ifieldwidth.isNull());
+    }
+}
