@@ -1,0 +1,178 @@
+// kvadmin run as a process, as scripts and other checks run it.
+#include "TestDb.h"
+
+#include "platform/db/DbRecordset.h"
+#include "platform/login/PasswordHash.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace gl;
+using gl::test::TestDb;
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+QString kvadminPath()
+{
+    const QString p = qEnvironmentVariable("GL_KVADMIN");
+    if (!p.isEmpty()) return p;
+    // The build puts kvadmin one folder above the test programs.
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../kvadmin");
+}
+
+// Runs kvadmin; stdinText (when given) is fed through a pipe whose read end the child
+// gets as a numbered descriptor, announced with --password-fd.
+Outcome kvadmin(const QStringList& args, const QByteArray* password = nullptr)
+{
+    QStringList a = args;
+    int fds[2] = {-1, -1};
+    if (password) {
+        if (::pipe(fds) != 0) return {};
+        if (::write(fds[1], password->constData(), size_t(password->size())) != password->size()) return {};
+        ::close(fds[1]);
+        a << QStringLiteral("--password-fd") << QString::number(fds[0]);
+    }
+    QProcess p;
+    p.setProgram(kvadminPath());
+    p.setArguments(a);
+    // No controlling terminal: a password prompt must fail instead of waiting.
+    p.setChildProcessModifier([] { ::setsid(); });
+    p.start();
+    if (!p.waitForStarted()) return {-1, {}, QStringLiteral("cannot start ") + kvadminPath()};
+    p.waitForFinished(600000);
+    if (fds[0] >= 0) ::close(fds[0]);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+QStringList createArgs(const TestDb& db, bool demo)
+{
+    QStringList a = {QStringLiteral("create")};
+    a << db.cliArgs() << QStringLiteral("--acc") << QStringLiteral("001") << QStringLiteral("--year") << QStringLiteral("2026")
+      << QStringLiteral("--name") << QStringLiteral("演示账套");
+    if (demo) a << QStringLiteral("--demo");
+    return a;
+}
+
+// A digest of the voucher rows, for comparing two runs.
+QByteArray voucherDigest(DbConnection& c)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    auto q = c.query(QStringLiteral("SELECT iperiod, csign, ino_id, inid, dbill_date, ccode, md, mc, md_f, mc_f, cdigest, "
+                                    "cdept_id, cperson_id, ccus_id, csup_id, citem_id, citem_class FROM GL_accvouch "
+                                    "ORDER BY iperiod, csign, ino_id, inid"));
+    while (q.next()) {
+        for (int i = 0; i < 17; ++i) h.addData(q.value(i).toString().toUtf8() + '|');
+        h.addData("\n");
+    }
+    return h.result();
+}
+
+} // namespace
+
+TEST(Kvadmin, CreateRefusesSecondRunAndBadCommandLines)
+{
+    TestDb db;
+    Outcome r = kvadmin(createArgs(db, true));
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(db.company()->tableExists(QStringLiteral("GL_accvouch")));
+
+    r = kvadmin(createArgs(db, false));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("已经存在"))) << r.err.toStdString();
+    EXPECT_EQ(db.system()->scalar(QStringLiteral("SELECT bDemo FROM ua_account WHERE cAcc_Id = '001'")).toInt(), 1);
+
+    const QList<QStringList> usage = {
+        {},
+        {"frobnicate"},
+        {"create", "--acc", "002", "--year", "2026"},                                   // no name
+        {"create", "--acc", "002", "--year", "abc", "--name", "x"},
+        {"create", "--acc", "002", "--year", "2026", "--name", "x", "--colour", "red"},
+        {"create", "--data", "/tmp/a", "--pg", "dbname=x", "--acc", "002", "--year", "2026", "--name", "x"},
+        {"user", "remove", "--acc", "001"},
+        {"user", "add", "--acc", "001", "--user", "u", "--name", "n", "--password", "secret"},
+        {"vouchers", "--acc", "001", "--year", "2026", "--count", "10"},                // no seed
+    };
+    for (const QStringList& a : usage) {
+        r = kvadmin(a);
+        EXPECT_EQ(r.code, 2) << a.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String("kvadmin create"))) << a.join(' ').toStdString();
+    }
+    // A password on the command line is refused before anything is written.
+    EXPECT_EQ(db.system()->scalar(QStringLiteral("SELECT count(*) FROM UA_User WHERE cUser_Id = 'u'")).toInt(), 0);
+}
+
+TEST(Kvadmin, UserPasswordsComeThroughADescriptorAndAreStoredHashed)
+{
+    TestDb db;
+    QStringList create = createArgs(db, false);
+    ASSERT_EQ(kvadmin(create).code, 0);
+
+    const QStringList add = QStringList{"user", "add"} + db.cliArgs()
+        + QStringList{"--acc", "001", "--user", "li", "--name", "李会计", "--supervisor"};
+    const QByteArray empty = "\n";
+    Outcome r = kvadmin(add, &empty);
+    EXPECT_EQ(r.code, 1) << "empty password accepted outside a demo set";
+
+    const QByteArray pw = "Pa55 wörd'--;\n";
+    r = kvadmin(add, &pw);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    auto sys = db.system();
+    const QString hash = sys->scalar(QStringLiteral("SELECT cPassHash FROM UA_User WHERE cUser_Id = 'li'")).toString();
+    EXPECT_TRUE(hash.startsWith(QLatin1String("$argon2id$")));
+    EXPECT_TRUE(verifyPassword(hash, QStringLiteral("Pa55 wörd'--;")));
+    EXPECT_FALSE(hash.contains(QLatin1String("Pa55")));
+    EXPECT_EQ(sys->scalar(QStringLiteral("SELECT count(*) FROM UA_Holdauth WHERE cUser_Id = 'li' AND cAuth_Id = 'admin'")).toInt(), 1);
+
+    const QStringList passwd = QStringList{"user", "passwd"} + db.cliArgs() + QStringList{"--acc", "001", "--user", "li"};
+    const QByteArray next = "另一个口令";
+    r = kvadmin(passwd, &next);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(verifyPassword(sys->scalar(QStringLiteral("SELECT cPassHash FROM UA_User WHERE cUser_Id = 'li'")).toString(),
+                               QStringLiteral("另一个口令")));
+    // Without a terminal and without --password-fd there is no password to read.
+    r = kvadmin(passwd);
+    EXPECT_NE(r.code, 0);
+    // A descriptor that is not open is refused.
+    r = kvadmin(passwd + QStringList{"--password-fd", "97"});
+    EXPECT_NE(r.code, 0);
+}
+
+TEST(Kvadmin, VouchersAreBalancedAndRepeatableForASeed)
+{
+    TestDb a;
+    TestDb b;
+    ASSERT_EQ(kvadmin(createArgs(a, true)).code, 0);
+    ASSERT_EQ(kvadmin(createArgs(b, true)).code, 0);
+    auto vouchers = [](const TestDb& db, const char* seed) {
+        return kvadmin(QStringList{"vouchers"} + db.cliArgs()
+                       + QStringList{"--acc", "001", "--year", "2026", "--count", "300", "--seed", seed});
+    };
+    Outcome r = vouchers(a, "17");
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    ASSERT_EQ(vouchers(b, "17").code, 0);
+
+    auto ca = a.company();
+    EXPECT_EQ(ca->scalar(QStringLiteral("SELECT count(DISTINCT iperiod * 100000 + ino_id) FROM GL_accvouch")).toInt(), 300);
+    EXPECT_EQ(ca->scalar(QStringLiteral("SELECT count(*) FROM (SELECT iperiod, csign, ino_id FROM GL_accvouch "
+                                        "GROUP BY iperiod, csign, ino_id HAVING SUM(md) <> SUM(mc) OR count(*) < 2 "
+                                        "OR count(*) > 8) v")).toInt(), 0);
+    EXPECT_EQ(ca->scalar(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ibook <> 0 OR cbook IS NOT NULL OR ccheck IS NOT NULL")).toInt(), 0);
+    EXPECT_GT(ca->scalar(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ccus_id IS NOT NULL")).toInt(), 0);
+    EXPECT_EQ(voucherDigest(*ca), voucherDigest(*b.company()));
+
+    // Another seed gives other vouchers.
+    TestDb c;
+    ASSERT_EQ(kvadmin(createArgs(c, true)).code, 0);
+    ASSERT_EQ(vouchers(c, "18").code, 0);
+    EXPECT_NE(voucherDigest(*ca), voucherDigest(*c.company()));
+}
