@@ -410,7 +410,9 @@ ArchiveDef voucherTypeDef()
     kind.defaultValue = 0;
     FieldDef codes = text("ccodes", QStringLiteral("限制科目"), 0);
     codes.virtualField = true;
-    d.fields << keyCode("csign", QStringLiteral("类别字"), 8) << text("ctext", QStringLiteral("类别名称"), 20, true) << seq << kind
+    FieldDef sign = keyCode("csign", QStringLiteral("类别字"), 8);
+    sign.codeText = false; // types are words such as "记" or "收"
+    d.fields << sign << text("ctext", QStringLiteral("类别名称"), 20, true) << seq << kind
              << codes;
     d.loadExtra = [](DbConnection& c, const ArchiveDef&, Row& r) {
         QStringList codes;

@@ -1,0 +1,304 @@
+// Archive editors, lookups and start-up upgrades on a fresh account set.
+#include "TestDb.h"
+
+#include "common/Refer.h"
+#include "common/StartupUpgrades.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/session/SysObject.h"
+#include "platform/suite/ArchiveEditor.h"
+#include "platform/suite/Archives.h"
+#include "platform/suite/SuiteWindows.h"
+#include "platform/suite/SuiteWindowsImpl.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+using namespace gl;
+using namespace gl::suite;
+
+namespace {
+
+class SuiteDb : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto o = test::TestDb::demoOptions();
+        o.demo = false;
+        conn = db.createAccountSet(o);
+        ui::clearShownMessages();
+        ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbYes); });
+    }
+    void TearDown() override
+    {
+        ui::clearMessageScript();
+        clearReferHook();
+    }
+    QString lastMessage() const { return ui::shownMessages().isEmpty() ? QString() : ui::shownMessages().last().text; }
+    // Fills the open edit dialog and presses OK; returns whether it closed (saved).
+    static bool fillAndSave(ArchiveEditor* e, const QVariantMap& values)
+    {
+        ArchiveEditDialog* d = e->editDialog();
+        if (!d) return false;
+        for (auto it = values.begin(); it != values.end(); ++it) {
+            QWidget* w = d->control(it.key());
+            if (!w) ADD_FAILURE() << "no control " << it.key().toStdString();
+            d->setValue(it.key(), it.value());
+        }
+        d->cmdOK->click();
+        QCoreApplication::processEvents();
+        return e->editDialog() == nullptr || !e->editDialog()->isVisible();
+    }
+    common::ReferContext ctx() const { return common::ReferContext{conn, false, QStringLiteral("demo"), true}; }
+    // Picks the first row the lookup lists.
+    static void pickFirst()
+    {
+        setReferHook([](ReferDialog& d) { d.chooseRow(0); });
+    }
+
+    test::TestDb db;
+    DbConnectionPtr conn;
+};
+
+} // namespace
+
+TEST_F(SuiteDb, OperatorCreatesArchivesAndFindsThemAgain)
+{
+    // A grade-two account under 1002.
+    ArchiveEditor* chart = openAccChart(nullptr, conn, {4, 2, 2});
+    chart->cmdAdd->click();
+    ASSERT_TRUE(fillAndSave(chart, {{"ccode", "100203"}, {"ccode_name", "建行存款"}, {"bbank", true}}));
+    DbRecordset acc = conn->OpenRecordset(QStringLiteral("select igrade,cclass,bend from code where ccode='100203'"));
+    ASSERT_FALSE(acc.Eof());
+    EXPECT_EQ(acc.integer("igrade"), 2);
+    EXPECT_EQ(acc.str("cclass"), QStringLiteral("资产")); // taken from the superior
+    EXPECT_TRUE(acc.flag("bend"));
+
+    // A voucher type that must hold a cash line.
+    ArchiveEditor* types = openVoucherTypes(nullptr, conn);
+    types->cmdAdd->click();
+    ASSERT_TRUE(fillAndSave(types, {{"csign", "现"}, {"ctext", "现金凭证"}, {"iLimitKind", 4}, {"ccodes", "1001"}}));
+    EXPECT_EQ(conn->scalar(QStringLiteral("select ccode from dsigns where csign=?"), {QStringLiteral("现")}).toString(),
+              QStringLiteral("1001"));
+
+    // A customer.
+    ArchiveEditor* cus = openArchive(nullptr, conn, customerDef());
+    cus->cmdAdd->click();
+    ASSERT_TRUE(fillAndSave(cus, {{"cCusCode", "C001"}, {"cCusName", "华东机械有限公司"}, {"cCusAbbName", "华东机械"}}));
+
+    // A project item of class 01.
+    ItemArchiveWindow* items = openItemArchive(nullptr, conn);
+    ASSERT_TRUE(items->master()->selectCode(QStringLiteral("01")));
+    items->refreshDetails();
+    ArchiveEditor* it = items->detail(0);
+    ASSERT_NE(it, nullptr);
+    it->cmdAdd->click();
+    ASSERT_TRUE(fillAndSave(it, {{"citemcode", "P01"}, {"citemname", "一号厂房"}}));
+
+    // Each found again through its lookup.
+    SysObject sys;
+    sys.Init(conn, QString(), QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, 1, 31));
+    RefParam p;
+    p.Para1 = QStringLiteral("建行");
+    sys.SetRefParam(p);
+    pickFirst();
+    common::ShowAccountRefShared(sys);
+    EXPECT_TRUE(sys.RefParam().Chosen);
+    EXPECT_EQ(sys.RefParam().Result1.toString(), QStringLiteral("100203"));
+
+    SignRec sign;
+    ASSERT_TRUE(sys.GetSign(QStringLiteral("现"), sign));
+    EXPECT_EQ(sign.LimitKind, 4);
+
+    QString text = QStringLiteral("华东"), code;
+    QVariant name, full;
+    common::ShowRefer(ctx(), common::rfCustomer, text, code, name, &full);
+    EXPECT_EQ(code, QStringLiteral("C001"));
+    EXPECT_EQ(name.toString(), QStringLiteral("华东机械"));
+    EXPECT_EQ(full.toString(), QStringLiteral("华东机械有限公司"));
+
+    text = QStringLiteral("01 厂房");
+    common::ShowRefer(ctx(), common::rfItem, text, code, name);
+    EXPECT_EQ(code, QStringLiteral("P01"));
+    EXPECT_EQ(name.toString(), QStringLiteral("一号厂房"));
+
+    for (QWidget* w : {static_cast<QWidget*>(chart), static_cast<QWidget*>(types), static_cast<QWidget*>(cus),
+                       static_cast<QWidget*>(items)})
+        w->close();
+}
+
+TEST_F(SuiteDb, AccountCodesFollowTheSchemeAndUsedAccountsStay)
+{
+    ArchiveStore chart(conn, accChartDef({4, 2, 2}));
+    const QString bad = chart.insert({{"ccode", "10021"}, {"ccode_name", "错"}});
+    EXPECT_TRUE(bad.contains(QStringLiteral("编码方案"))) << bad.toStdString();
+    EXPECT_TRUE(chart.insert({{"ccode", "999901"}, {"ccode_name", "无上级"}}).contains(QStringLiteral("上级科目")));
+    EXPECT_FALSE(conn->scalar(QStringLiteral("select 1 from code where ccode in ('10021','999901')")).isValid());
+
+    ASSERT_EQ(chart.insert({{"ccode", "100203"}, {"ccode_name", "建行存款"}}), QString());
+    // A superior with sub-accounts, an account with a voucher line: both refused.
+    EXPECT_TRUE(chart.remove({{"ccode", "1002"}}).contains(QStringLiteral("下级科目")));
+    conn->Execute(QStringLiteral("insert into GL_accvouch(iperiod,csign,isignseq,ino_id,inid,dbill_date,ccode,md,mc,ibook) "
+                                 "values(1,'记',1,1,1,?,'100203',10000,0,0)"),
+                  {QDate(2026, 1, 5)});
+    EXPECT_TRUE(chart.remove({{"ccode", "100203"}}).contains(QStringLiteral("凭证")));
+    // A leaf with a voucher cannot get sub-accounts.
+    EXPECT_TRUE(chart.insert({{"ccode", "10020301"}, {"ccode_name", "下级"}}).contains(QStringLiteral("不能增加下级")));
+    conn->Execute(QStringLiteral("delete from GL_accvouch"));
+    EXPECT_EQ(chart.remove({{"ccode", "100203"}}), QString());
+    EXPECT_FALSE(conn->scalar(QStringLiteral("select 1 from code where ccode='100203'")).isValid());
+}
+
+TEST_F(SuiteDb, ArchiveChecksRefuseBadInput)
+{
+    ArchiveStore types(conn, voucherTypeDef());
+    EXPECT_TRUE(types.insert({{"csign", "收"}, {"ctext", "收款凭证"}, {"iLimitKind", 1}}).contains(QStringLiteral("限制科目")));
+    EXPECT_TRUE(types.insert({{"csign", "收"}, {"ctext", "收款凭证"}, {"iLimitKind", 1}, {"ccodes", "9999"}})
+                    .contains(QStringLiteral("不存在")));
+    EXPECT_TRUE(types.insert({{"csign", "记"}, {"ctext", "重复"}}).contains(QStringLiteral("已存在")));
+    ArchiveStore dep(conn, departmentDef());
+    EXPECT_TRUE(dep.insert({{"cDepCode", "01'x"}, {"cDepName", "坏编码"}}).contains(QStringLiteral("只能由")));
+    EXPECT_TRUE(dep.insert({{"cDepCode", "02"}, {"cDepName", QString(31, QChar(0x4e00))}}).contains(QStringLiteral("不能超过")));
+    ASSERT_EQ(dep.insert({{"cDepCode", "02"}, {"cDepName", "财务部"}}), QString());
+    ASSERT_EQ(dep.insert({{"cDepCode", "0201"}, {"cDepName", "出纳组"}}), QString());
+    EXPECT_EQ(conn->scalar(QStringLiteral("select iDepGrade from department where cDepCode='0201'")).toInt(), 2);
+    EXPECT_EQ(conn->scalar(QStringLiteral("select bDepEnd from department where cDepCode='02'")).toInt(), 0);
+    EXPECT_TRUE(dep.remove({{"cDepCode", "02"}}).contains(QStringLiteral("下级")));
+    ASSERT_EQ(dep.remove({{"cDepCode", "0201"}}), QString());
+    EXPECT_EQ(conn->scalar(QStringLiteral("select bDepEnd from department where cDepCode='02'")).toInt(), 1);
+}
+
+TEST_F(SuiteDb, TypedWildcardsAndQuotesMatchAsText)
+{
+    ArchiveStore cus(conn, customerDef());
+    for (const auto& [c, n] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"K1", "百分之50%公司"}, {"K2", "下划_线"}, {"K3", "奥'尼尔"}, {"K4", "普通公司"}})
+        ASSERT_EQ(cus.insert({{"cCusCode", c}, {"cCusName", n}, {"cCusAbbName", n}}), QString());
+    const std::pair<const char*, QStringList> cases[] = {
+        {"%", {QStringLiteral("K1")}},
+        {"_", {QStringLiteral("K2")}},
+        {"'", {QStringLiteral("K3")}},
+        {"奥'尼", {QStringLiteral("K3")}},
+        {"' or '1'='1", {}},
+        {"", {QStringLiteral("K1"), QStringLiteral("K2"), QStringLiteral("K3"), QStringLiteral("K4")}},
+    };
+    for (const auto& [typed, expected] : cases) {
+        ReferSource s;
+        QString filter;
+        ASSERT_TRUE(common::referSourceOf(ctx(), common::rfCustomer, QString::fromUtf8(typed), {}, s, filter));
+        QStringList got;
+        for (const ReferRow& r : referRows(*conn, s, filter)) got << r.value("ccuscode").toString();
+        EXPECT_EQ(got, expected) << typed;
+    }
+}
+
+TEST_F(SuiteDb, PersonLookupByDepartment)
+{
+    ArchiveStore dep(conn, departmentDef());
+    ASSERT_EQ(dep.insert({{"cDepCode", "1"}, {"cDepName", "总部"}}), QString());
+    ASSERT_EQ(dep.insert({{"cDepCode", "11"}, {"cDepName", "销售"}}), QString());
+    conn->Execute(QStringLiteral("insert into person(cPersonCode,cPersonName,cDepCode) values('P1','张三','1'),('P2','张四','11')"));
+    auto codes = [&](const QString& typed, const QString& dept) {
+        ReferSource s;
+        QString filter;
+        EXPECT_TRUE(common::referSourceOf(ctx(), common::rfPerson, typed, dept, s, filter));
+        QStringList got;
+        for (const ReferRow& r : referRows(*conn, s, filter)) got << r.value("cpersoncode").toString();
+        return got;
+    };
+    EXPECT_EQ(codes(QString(), QStringLiteral("1")), (QStringList{"P1", "P2"})); // department and below
+    EXPECT_EQ(codes(QStringLiteral("张"), QStringLiteral("1")), QStringList{"P1"}); // exactly that department
+    // Cancel leaves code and name empty and the department as passed.
+    setReferHook([](ReferDialog&) {});
+    QString text = QStringLiteral("张"), code = QStringLiteral("x");
+    QVariant name, extra = QStringLiteral("1");
+    common::ShowRefer(ctx(), common::rfPerson, text, code, name, &extra);
+    EXPECT_TRUE(code.isEmpty());
+    EXPECT_EQ(extra.toString(), QStringLiteral("1"));
+    // A choice brings the person's department name.
+    pickFirst();
+    common::ShowRefer(ctx(), common::rfPerson, text, code, name, &extra);
+    EXPECT_EQ(code, QStringLiteral("P1"));
+    EXPECT_EQ(extra.toString(), QStringLiteral("总部"));
+}
+
+namespace {
+QStringList snapshot(DbConnection& c, const QString& sql)
+{
+    QStringList rows;
+    DbRecordset rs = c.OpenRecordset(sql);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QStringList f;
+        for (const QString& col : rs.columnNames()) f << rs.value(col).toString();
+        rows << f.join(u'|');
+    }
+    return rows;
+}
+} // namespace
+
+TEST_F(SuiteDb, SecondLoginChangesNoOptionRow)
+{
+    auto sys = db.system();
+    common::RunStartupUpgrades(*conn, sys.get());
+    const QString opts = QStringLiteral("select * from AccInformation order by cSysID,cName");
+    const QString prints = QStringLiteral("select * from PrintEx order by i_id");
+    const QStringList o1 = snapshot(*conn, opts), p1 = snapshot(*conn, prints);
+    ASSERT_EQ(conn->scalar(QStringLiteral("select count(*) from AccInformation where cName='KmDCCtrl'")).toInt(), 1);
+    EXPECT_EQ(conn->scalar(QStringLiteral("select count(*) from PrintEx where cTableCode='GLQxZb'")).toInt(), 1);
+    EXPECT_EQ(conn->scalar(QStringLiteral("select count(*) from AccInformation where cName in ('bUpdateCus','bUpdateSup')")).toInt(), 2);
+    common::RunStartupUpgrades(*conn, sys.get());
+    EXPECT_EQ(snapshot(*conn, opts), o1);
+    EXPECT_EQ(snapshot(*conn, prints), p1);
+
+    QStringList t{QString(), QString(), QString()};
+    common::GetPrintTemplate(*conn, QStringLiteral("GLQxZb"), t);
+    EXPECT_EQ(t, (QStringList{"143", "GLQxZbU", "GLQxZbD"}));
+    common::GetPrintTemplate(*conn, QStringLiteral("NOPE"), t);
+    EXPECT_EQ(lastMessage(), QStringLiteral("没找到NOPE的模板"));
+}
+
+TEST_F(SuiteDb, CustomerBalanceRebuildCarriesMonthsInOrder)
+{
+    conn->Execute(QStringLiteral("update AccInformation set cValue='False' where cName in ('bUpdateCus','bUpdateSup','iCtlStlCust','iCtlStlProvid')"));
+    conn->Execute(QStringLiteral("insert into customer(cCusCode,cCusName,cCusAbbName) values('C1','甲','甲')"));
+    // Posted lines on 1122 for C1 in month 5 (credit) and month 3 (debit); a stale row of
+    // month 3 already holds an amount that must not be added to.
+    auto line = [&](int period, int no, qint64 md, qint64 mc) {
+        conn->Execute(QStringLiteral("insert into GL_accvouch(iperiod,csign,isignseq,ino_id,inid,dbill_date,ccode,ccus_id,md,mc,ibook) "
+                                     "values(?,'记',1,?,1,?,'1122','C1',?,?,1)"),
+                      {period, no, QDate(2026, period, 10), md * 10000, mc * 10000});
+    };
+    line(5, 1, 0, 30);
+    line(3, 2, 100, 0);
+    conn->Execute(QStringLiteral("insert into gl_accass(ccode,ccus_id,iperiod,cbegind_c,cendd_c,mb,md,mc,me) "
+                                 "values('1122','C1',3,'平','借',0,990000,0,990000)"));
+    try {
+        ASSERT_TRUE(common::UpgradeCusSupBalances(*conn));
+    } catch (const DbError& e) {
+        FAIL() << e.description().toStdString() << " " << e.sql().toStdString();
+    }
+    auto row = [&](int p) {
+        DbRecordset rs = conn->OpenRecordset(
+            QStringLiteral("select cbegind_c,mb,md,mc,cendd_c,me from gl_accass where ccode='1122' and ccus_id='C1' and iperiod=?"), {p});
+        return rs.str("cbegind_c") + u' ' + rs.money("mb").toString(0) + u' ' + rs.money("md").toString(0) + u' '
+            + rs.money("mc").toString(0) + u' ' + rs.str("cendd_c") + u' ' + rs.money("me").toString(0);
+    };
+    EXPECT_EQ(row(2), QStringLiteral("平 0 0 0 平 0"));
+    EXPECT_EQ(row(3), QStringLiteral("平 0 100 0 借 100"));
+    EXPECT_EQ(row(4), QStringLiteral("借 100 0 0 借 100"));
+    EXPECT_EQ(row(5), QStringLiteral("借 100 0 30 借 70"));
+    EXPECT_EQ(row(12), QStringLiteral("借 70 0 0 借 70"));
+    EXPECT_EQ(conn->scalar(QStringLiteral("select count(*) from gl_accass where ccode='1122' and ccus_id='C1'")).toInt(), 12);
+    // Done once: a later run leaves a changed row alone.
+    conn->Execute(QStringLiteral("update gl_accass set me=1 where ccus_id='C1' and iperiod=12"));
+    ASSERT_TRUE(common::UpgradeCusSupBalances(*conn));
+    EXPECT_EQ(conn->scalar(QStringLiteral("select me from gl_accass where ccus_id='C1' and iperiod=12")).toLongLong(), 1);
+}
