@@ -396,6 +396,32 @@ bool frmQc::InsertUpdateSum(int row)
         return false;
     dirtyRow_ = -1;
     const Money d = cellValue(row, colLjJf), c = cellValue(row, colLjDf), o = cellValue(row, colQcYe);
+    // The account and its first-grade account stay locked while the row is written.
+    QStringList taken;
+    for (const QString& code : {engine_->rows()[row].Code, engine_->firstGradeCode(row)}) {
+        if (code.isEmpty() || code == lockedCode_ || code == lockedFirst_)
+            continue;
+        if (!sys_.LockCode(code, -1, kEditId)) {
+            for (const QString& t : taken)
+                sys_.LockCode(t, 0, kEditId);
+            ui::MsgBox(QStringLiteral("科目[") + code + QStringLiteral("]正在被其他站点编辑，请稍候再试！"), ui::vbExclamation, kTitle, this);
+            const int r = grdMain->currentRow(), cc = grdMain->currentColumn();
+            LoadCode();
+            if (r >= 0 && r < grdMain->rowCount())
+                grdMain->setCurrentCell(r, cc);
+            return false;
+        }
+        taken << code;
+    }
+    struct Release {
+        SysObject& s;
+        QStringList& codes;
+        ~Release()
+        {
+            for (const QString& t : codes)
+                s.LockCode(t, 0, kEditId);
+        }
+    } release{sys_, taken};
     try {
         engine_->InsertUpdateSum(row, d, c, o);
     } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 #include "OpeningFixture.h"
 
 #include "opening/frmQc.h"
+#include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
@@ -137,4 +138,26 @@ TEST(OpeningWindow, BrowseModeIsReadOnly)
     EXPECT_FALSE(t.grid->item(leaf, colQcYe)->flags() & Qt::ItemIsEditable);
     t.type(leaf, colQcYe, QStringLiteral("5"));
     EXPECT_EQ(t.set.rowCount(QStringLiteral("100201")), 0);
+}
+
+TEST(OpeningWindow, AccountLockedElsewhereCannotBeEdited)
+{
+    Window t(1);
+    SysObject other;
+    other.Init(t.set.conn->reopen(), {}, QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, 1, 1));
+    ASSERT_TRUE(other.LockCode(QStringLiteral("1002"), -1, QStringLiteral("GL010301")));
+    const int leaf = t.rowOf("100201");
+    t.type(leaf, colQcYe, QStringLiteral("10"));
+    ASSERT_EQ(t.messages().size(), 1);
+    EXPECT_TRUE(t.messages().first().contains(QStringLiteral("1002")));
+    EXPECT_EQ(t.set.rowCount(QStringLiteral("100201")), 0);
+    EXPECT_EQ(t.set.conn->scalar(QStringLiteral("select count(*) from GL_mccontrol where ccode='100201'")).toInt(), 0);
+
+    other.LockCode(QStringLiteral("1002"), 0, QStringLiteral("GL010301"));
+    ui::clearShownMessages();
+    t.type(leaf, colQcYe, QStringLiteral("10"));
+    EXPECT_TRUE(t.messages().isEmpty());
+    EXPECT_EQ(t.set.rowCount(QStringLiteral("100201")), 12);
+    // no lock outlives the edit
+    EXPECT_EQ(t.set.conn->scalar(QStringLiteral("select count(*) from GL_mccontrol")).toInt(), 0);
 }

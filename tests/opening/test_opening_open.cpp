@@ -1,0 +1,144 @@
+// Opening the window through the menu entry: rights, tasks, posted vouchers, hand-over.
+#include "OpeningFixture.h"
+
+#include "opening/frmQc.h"
+#include "platform/login/LoginObject.h"
+#include "platform/login/TaskRegistry.h"
+#include "platform/schema/Operators.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QLabel>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+using namespace gl;
+using namespace gl::opening;
+using namespace gl::test;
+
+namespace {
+struct Session {
+    LoginObject lo;
+    SysObject sys;
+    explicit Session(const DbSettings& s, const QString& user = QStringLiteral("demo"), const QString& pass = {}) : lo(s)
+    {
+        QString id = QStringLiteral("GL");
+        ok = lo.Login(id, QStringLiteral("001"), QStringLiteral("2026"), user, pass, QStringLiteral("2026-01-15"),
+                      QStringLiteral("local"));
+        if (ok)
+            sys.Init(lo);
+    }
+    ~Session() { lo.ShutDown(); }
+    QStringList tasks() { return session::tasksOf(*lo.SysConnection(), lo.stationId()); }
+    bool ok = false;
+};
+
+struct Messages {
+    Messages()
+    {
+        ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+        ui::clearShownMessages();
+    }
+    ~Messages() { ui::clearMessageScript(); }
+};
+} // namespace
+
+TEST(OpeningOpen, EditTaskLivesAsLongAsTheWindow)
+{
+    OpeningSet set(1);
+    Messages m;
+    Session s(set.db.settings());
+    ASSERT_TRUE(s.ok) << s.lo.ErrDescription().toStdString();
+    frmQc* w = OpenQcYe(s.sys, s.lo);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->TaskFlag);
+    EXPECT_TRUE(w->ViewAmend);
+    EXPECT_TRUE(s.tasks().contains(QStringLiteral("GL010301")));
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    delete w;
+    EXPECT_FALSE(s.tasks().contains(QStringLiteral("GL010301")));
+}
+
+TEST(OpeningOpen, PostingElsewhereOrMissingRightsKeepTheWindowClosed)
+{
+    OpeningSet set(1);
+    Messages m;
+    {
+        Session poster(set.db.settings());
+        ASSERT_TRUE(poster.lo.TaskExec(QStringLiteral("GL0208"), taskBegin));
+        Session s(set.db.settings());
+        EXPECT_EQ(OpenQcYe(s.sys, s.lo), nullptr);
+        ASSERT_EQ(ui::shownMessages().size(), 1);
+        EXPECT_EQ(ui::shownMessages()[0].title, QStringLiteral("网络信息"));
+        EXPECT_TRUE(s.tasks().isEmpty());
+    }
+
+    ui::clearShownMessages();
+    schema::addOperator(set.db.settings(), {QStringLiteral("001"), QStringLiteral("clerk"), QStringLiteral("职员"), false},
+                        QStringLiteral("secret-1"));
+    // the clerk may enter vouchers, nothing more
+    set.db.system()->Execute(QStringLiteral("update ua_holdauth set cauth_id='GL0201' where cuser_id='clerk'"));
+    Session clerk(set.db.settings(), QStringLiteral("clerk"), QStringLiteral("secret-1"));
+    ASSERT_TRUE(clerk.ok) << clerk.lo.ErrDescription().toStdString();
+    ASSERT_TRUE(clerk.lo.TaskExec(QStringLiteral("GL0201"), taskCheck));
+    EXPECT_EQ(OpenQcYe(clerk.sys, clerk.lo), nullptr);
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages()[0].text, QStringLiteral("您没有执行[") + clerk.sys.AuthName(QStringLiteral("GL010302"))
+                                               + QStringLiteral("]功能的权限！"));
+    EXPECT_TRUE(clerk.tasks().isEmpty());
+}
+
+TEST(OpeningOpen, PostedVoucherMakesTheWindowReadOnly)
+{
+    OpeningSet set(1);
+    Messages m;
+    set.conn->Execute(QStringLiteral("insert into GL_accvouch (iperiod,csign,ino_id,inid,ibook,ccode,md,mc) "
+                                     "values (2,'记',1,1,1,'1001',0,0)"));
+    Session s(set.db.settings());
+    frmQc* w = OpenQcYe(s.sys, s.lo);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->TaskFlag);
+    EXPECT_FALSE(w->ViewAmend);
+    EXPECT_TRUE(w->findChild<QLabel*>(QStringLiteral("lblReadOnly"))->isVisibleTo(w));
+    delete w;
+}
+
+TEST(OpeningOpen, AuxiliaryAccountsAreHandedToTheirWindow)
+{
+    OpeningSet set(1);
+    Messages m;
+    // 1221 keeps persons; with projects but no project class it cannot be handed over.
+    set.conn->Execute(QStringLiteral("update code set bitem=1, cass_item=null where ccode='1221'"));
+    Session s(set.db.settings());
+    frmQc* w = OpenQcYe(s.sys, s.lo);
+    ASSERT_NE(w, nullptr);
+    auto* grid = w->findChild<QTableWidget*>(QStringLiteral("grdMain"));
+    const int row = w->engine().indexOf(QStringLiteral("1221"));
+    ASSERT_EQ(w->engine().rows()[row].FzType, QStringLiteral("AD"));
+    emit grid->cellDoubleClicked(row, colQcYe);
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages()[0].text, QStringLiteral("该科目没有定义项目大类！"));
+
+    // With a class the account goes to the person window, locked while it is open.
+    set.conn->Execute(QStringLiteral("update code set cass_item='01' where ccode='1221'"));
+    QString opened;
+    int locksWhileOpen = 0;
+    setAuxOpeningHandler([&](frmQc& form, const QString& window) {
+        opened = window;
+        locksWhileOpen = set.conn->scalar(QStringLiteral("select count(*) from GL_mccontrol where ccode='1221'")).toInt();
+        form.sys().LockCode(qcShared().gstrQcCode, 0, QStringLiteral("GL010301"));
+    });
+    emit grid->cellDoubleClicked(row, colQcYe);
+    setAuxOpeningHandler({});
+    EXPECT_EQ(opened, QStringLiteral("frmWL"));
+    EXPECT_EQ(locksWhileOpen, 1);
+    EXPECT_EQ(qcShared().gstrQcMode, QStringLiteral("AD"));
+    EXPECT_EQ(qcShared().gstrQcCode, QStringLiteral("1221"));
+    EXPECT_EQ(qcShared().gstrQcItemClass, QStringLiteral("01"));
+
+    // Without the auxiliary windows the user is told so and no lock stays behind.
+    ui::clearShownMessages();
+    emit grid->cellDoubleClicked(row, colQcYe);
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(set.conn->scalar(QStringLiteral("select count(*) from GL_mccontrol")).toInt(), 0);
+    delete w;
+}
