@@ -23,8 +23,8 @@ const char* kUsage =
     "  kvadmin user passwd (--data DIR | --pg CONNINFO) --acc 001 --user ID [--password-fd N]\n"
     "  kvadmin vouchers (--data DIR | --pg CONNINFO) --acc 001 --year 2026 --count N --seed S\n"
     "\n"
-    "Without --data or --pg the default data folder is used. Without --password-fd the\n"
-    "password is asked on the terminal; it is never taken from the command line.\n";
+    "不给 --data 或 --pg 时使用默认数据目录。不给 --password-fd 时在终端输入口令;\n"
+    "口令从不写在命令行上。退出码: 0 成功, 1 失败, 2 命令行错误。\n";
 
 void err(const QString& text)
 {

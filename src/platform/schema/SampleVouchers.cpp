@@ -51,43 +51,76 @@ const QStringList kDigests = {"收到货款", "支付货款", "报销差旅费",
 
 QVariant nullText() { return QVariant(QMetaType::fromType<QString>()); }
 
-// Multi-row INSERT statements, prepared once per row count.
+// PostgreSQL array type of each column, for the unnest() form.
+const QStringList kPgTypes = {
+    "smallint", "smallint", "varchar", "integer", "smallint", "smallint", "date", "smallint", "varchar", "varchar", "varchar",
+    "varchar", "smallint", "varchar", "varchar", "date", "smallint", "smallint", "smallint",
+    "varchar", "varchar", "varchar", "bigint", "bigint", "bigint", "bigint", "float8", "float8", "float8",
+    "varchar", "varchar", "varchar", "varchar", "varchar", "varchar",
+    "smallint", "smallint", "smallint", "smallint", "smallint", "smallint"};
+
+// One element of a PostgreSQL array literal.
+QString arrayElement(const QVariant& v)
+{
+    if (v.isNull()) return QStringLiteral("NULL");
+    QString t = v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate) : v.toString();
+    t.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
+    return QLatin1Char('"') + t + QLatin1Char('"');
+}
+
+// Batched INSERT statements, prepared once: multi-row VALUES on SQLite, one array per
+// column through unnest() on PostgreSQL.
 class Writer {
 public:
-    Writer(DbConnection& c) : c_(c) {}
+    Writer(DbConnection& c) : c_(c), rowsPerStatement_(c.isSqlite() ? 100 : 2000) {}
     void add(QVariantList row)
     {
         pending_.push_back(std::move(row));
-        if (int(pending_.size()) == kRows) flush();
+        if (int(pending_.size()) == rowsPerStatement_) flush();
     }
     void flush()
     {
         if (pending_.empty()) return;
-        QSqlQuery& q = statement(int(pending_.size()));
-        for (const QVariantList& r : pending_)
-            for (const QVariant& v : r) q.addBindValue(v);
-        if (!q.exec()) {
+        QSqlQuery& q = statement(c_.isSqlite() ? int(pending_.size()) : 0);
+        if (c_.isSqlite()) {
+            for (const QVariantList& r : pending_)
+                for (const QVariant& v : r) q.addBindValue(v);
+        } else {
+            for (int col = 0; col < kColumns.size(); ++col) {
+                QStringList elems;
+                elems.reserve(int(pending_.size()));
+                for (const QVariantList& r : pending_) elems << arrayElement(r[col]);
+                q.addBindValue(QLatin1Char('{') + elems.join(QLatin1Char(',')) + QLatin1Char('}'));
+            }
+        }
+        const bool ok = q.exec();
+        pending_.clear();
+        if (!ok) {
             const QSqlError e = q.lastError();
-            pending_.clear();
             throw DbError(e.nativeErrorCode().toInt(), e.databaseText().isEmpty() ? e.text() : e.databaseText());
         }
-        pending_.clear();
     }
 
 private:
-    static constexpr int kRows = 100;
     QSqlQuery& statement(int rows)
     {
         auto it = prepared_.find(rows);
         if (it != prepared_.end()) return it->second;
-        const QString one = QStringLiteral("(") + QStringList(QList<QString>(kColumns.size(), QStringLiteral("?"))).join(QLatin1Char(',')) + QStringLiteral(")");
-        QStringList values(QList<QString>(rows, one));
-        const QString sql = QStringLiteral("INSERT INTO GL_accvouch (%1) VALUES %2").arg(kColumns.join(QLatin1Char(',')), values.join(QLatin1Char(',')));
+        QString sql;
+        if (rows == 0) {
+            QStringList arrays;
+            for (const QString& t : kPgTypes) arrays << QStringLiteral("?::%1[]").arg(t);
+            sql = QStringLiteral("INSERT INTO GL_accvouch (%1) SELECT * FROM unnest(%2)").arg(kColumns.join(QLatin1Char(',')), arrays.join(QLatin1Char(',')));
+        } else {
+            const QString one = QStringLiteral("(") + QStringList(QList<QString>(kColumns.size(), QStringLiteral("?"))).join(QLatin1Char(',')) + QStringLiteral(")");
+            sql = QStringLiteral("INSERT INTO GL_accvouch (%1) VALUES %2").arg(kColumns.join(QLatin1Char(',')), QStringList(QList<QString>(rows, one)).join(QLatin1Char(',')));
+        }
         QSqlQuery q(c_.database());
         if (!q.prepare(sql)) throw DbError(2, q.lastError().text(), sql);
         return prepared_.emplace(rows, std::move(q)).first->second;
     }
     DbConnection& c_;
+    const int rowsPerStatement_;
     std::vector<QVariantList> pending_;
     std::map<int, QSqlQuery> prepared_;
 };
