@@ -63,6 +63,7 @@ frmMain::frmMain(const DbSettings& settings, QWidget* parent) : QMainWindow(pare
     MDIClient->setObjectName(QStringLiteral("MDIClient"));
     MDIClient->setActivationOrder(QMdiArea::CreationOrder);
     setCentralWidget(MDIClient);
+    MDIClient->viewport()->installEventFilter(this);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
@@ -256,6 +257,11 @@ void frmMain::buildDesktop()
     flow->LoadChart(gstrSysID, gLoginObj ? gLoginObj->UserId() : QString(),
                     gLoginObj && gLoginObj->Connection() ? gLoginObj->Connection()->Name() : QString());
     flow->ReturnValue->setText(QStringLiteral("SetVisible GL0209:0"));
+    FitFlowWindow();
+    QMdiSubWindow* active = MDIClient->activeSubWindow();
+    const bool intoFlow = !active || active->widget() == flow;
+    if (!active) MDIClient->setActiveSubWindow(flow->parentWidget() ? qobject_cast<QMdiSubWindow*>(flow->parentWidget()) : nullptr);
+    LayoutCommandPanel(intoFlow ? flow->GetTitleHeight() : 0, intoFlow);
 }
 
 // ---------------------------------------------------------------- load
@@ -762,8 +768,19 @@ void frmMain::SetPanelPinned(bool pinned)
 void frmMain::resizeEvent(QResizeEvent* e)
 {
     QMainWindow::resizeEvent(e);
+    FitFlowWindow();
+}
+
+void frmMain::FitFlowWindow()
+{
     if (flow && flow->parentWidget()) flow->parentWidget()->setGeometry(MDIClient->viewport()->rect());
     if (floatWin && floatWin->isVisible()) floatWin->resize(kPanelWidth, MDIClient->height());
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == MDIClient->viewport() && e->type() == QEvent::Resize) FitFlowWindow();
+    return QMainWindow::eventFilter(watched, e);
 }
 
 void frmMain::changeEvent(QEvent* e)

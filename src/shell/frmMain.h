@@ -64,6 +64,7 @@ public:
     // Desktop.
     void LayoutCommandPanel(int top, bool intoFlow);
     void SetPanelPinned(bool pinned);
+    void FitFlowWindow();
     bool IsPanelPinned() const { return pinned_; }
     void showCalendar();
     void showCalculator();
@@ -108,6 +109,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void buildMenus();
