@@ -1,5 +1,6 @@
 #include "frmQc.h"
 #include "QcMod.h"
+#include "QcSupplement.h"
 #include "frmSSPHb.h"
 
 #include "platform/db/DbConnection.h"
@@ -135,6 +136,17 @@ frmQc::frmQc(SysObject& sys, bool taskFlag, QWidget* parent) : QWidget(parent), 
         LoadCode();
     });
     connect(exitA, &QAction::triggered, this, &QWidget::close);
+    QAction* bulu = addButton(QStringLiteral("BuLu"), QStringLiteral("补录"), QStringLiteral("期初补录"));
+    bool offered = false;
+    try {
+        offered = SupplementOffered(*sys_.AccConn());
+    } catch (const DbError&) {
+    }
+    bulu->setVisible(offered);
+    connect(bulu, &QAction::triggered, this, [this] {
+        concludeEdit();
+        OpenQcSupplement();
+    });
     v->addWidget(Toolbar1);
 
     auto* head = new QHBoxLayout;
@@ -227,6 +239,13 @@ bool frmQc::LoadCode()
         return false;
     }
     Label1->setText(QStringLiteral("期初：") + CurrentYear + QStringLiteral("年") + CurrentMon + QStringLiteral("月"));
+    if (HasFirstMon) {
+        try {
+            qcShared().grsQcAccsum = sys_.AccConn()->OpenRecordset(
+                QStringLiteral("SELECT * FROM GL_accsum WHERE iperiod=1 ORDER BY ccode"), {}, rsUpdatable);
+        } catch (const DbError&) {
+        }
+    }
     grdMain->setUpdatesEnabled(false);
     grdMain->horizontalHeaderItem(0)->setText(ShowName ? QStringLiteral("科目名称") : QStringLiteral("科目编码"));
     grdMain->setColumnWidth(0, twips(HasFirstMon ? 2550 : 4550));
@@ -477,6 +496,9 @@ void frmQc::onCellDoubleClicked(int row, int col)
         }
         s.gstrQcItemClass = rs.str(QStringLiteral("cass_item"));
     }
+    QAction* bulu = Toolbar1->findChild<QAction*>(QStringLiteral("BuLu"));
+    if (bulu && bulu->isVisible() && OpenQcSupplement(q.Code))
+        return;
     concludeEdit();
     s.grsQcCode = rs;
     s.gstrQcCode = q.Code;
@@ -502,6 +524,47 @@ void frmQc::onCellDoubleClicked(int row, int col)
     s.gstrQcCode.clear();
     s.gstrQcCodeName.clear();
     ui::MsgBox(QStringLiteral("该科目的期初余额需在辅助核算期初窗口中录入，本版本尚未提供该窗口！"), ui::vbInformation, kTitle, this);
+}
+
+bool frmQc::OpenQcSupplement(const QString& code)
+{
+    QStringList codes;
+    try {
+        codes = SupplementAccounts(*sys_.AccConn(), CurrentPeriod, sys_.AccInfo().CusDisplay, sys_.AccInfo().VenDisplay);
+    } catch (const DbError&) {
+        return false;
+    }
+    if (codes.isEmpty()) {
+        if (code.isEmpty())
+            ui::MsgBox(QStringLiteral("没有可以补录的科目"), ui::vbOKOnly, gstrTitle, this);
+        return false;
+    }
+    int index = 0;
+    if (!code.isEmpty()) {
+        index = int(codes.indexOf(code));
+        if (index < 0)
+            return false;
+    }
+    QcShared& s = qcShared();
+    s.supplementItems.clear();
+    for (const QString& c : codes)
+        s.supplementItems << c + QLatin1Char(' ') + sys_.KmName(c);
+    s.supplementIndex = index;
+    if (auxHandler()) {
+        auxHandler()(*this, QStringLiteral("frmQC_1"));
+        return true;
+    }
+    ui::MsgBox(QStringLiteral("该科目的期初余额需在期初补录窗口中录入，本版本尚未提供该窗口！"), ui::vbInformation, kTitle, this);
+    return true;
+}
+
+void frmQc::gotoCode(const QString& code)
+{
+    const int i = engine_->indexOf(code);
+    if (i < 0)
+        return;
+    grdMain->setCurrentCell(i, grdMain->currentColumn() < 0 ? colQcYe : grdMain->currentColumn());
+    grdMain->scrollToItem(grdMain->item(i, 0), QAbstractItemView::PositionAtTop);
 }
 
 bool frmQc::QcBalance(int period) { return opening::QcBalance(sys_, period, this); }

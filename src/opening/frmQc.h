@@ -31,11 +31,16 @@ struct QcShared {
     QString gstrQcCodeName;
     QString gstrQcItemClass;  // project class (types with a project)
     DbRecordset grsQcCode;    // the account's row of code
+    DbRecordset grsQcAccsum;  // period-1 rows of GL_accsum (open when HasFirstMon)
     QPointer<frmQc> form;     // the open opening-balance window
+    // Supplementary entry (frmQC_1): the items "code name" of its account list and the
+    // index of the item to select.
+    QStringList supplementItems;
+    int supplementIndex = -1;
 };
 QcShared& qcShared();
 
-// The auxiliary opening windows register here; window is "frmWL" or "frmBmxm". The handler
+// The auxiliary opening windows register here; window is "frmWL", "frmBmxm" or "frmQC_1". The handler
 // shows the window modally, releases both account locks and calls LoadCode after changes.
 using AuxOpeningHandler = std::function<void(frmQc& form, const QString& window)>;
 void setAuxOpeningHandler(AuxOpeningHandler handler);
@@ -68,6 +73,11 @@ public:
     // Saves a grid row (normally done when the cursor leaves it). False when the save failed;
     // the grid then shows what is stored.
     bool InsertUpdateSum(int row);
+    // Supplementary entry of current-account openings for an account (or the first one).
+    // True when the account is among those to supplement (the window was handed over).
+    bool OpenQcSupplement(const QString& code = {});
+    // Makes the account's row the top and current row.
+    void gotoCode(const QString& code);
 
     QcEngine& engine() { return *engine_; }
     SysObject& sys() { return sys_; }
