@@ -1,0 +1,238 @@
+#include "VoucherFixture.h"
+
+#include "platform/schema/Operators.h"
+
+#include <functional>
+
+using namespace gl;
+using namespace gl::test;
+
+namespace {
+struct CheckCase {
+    const char* name;
+    std::function<void(DbConnection&)> setUp;
+    QList<pz::PzLine> lines;
+    QDate date;
+    QString message;
+};
+} // namespace
+
+TEST_F(VoucherTest, WholeVoucherRefusalsStopAtTheFirst)
+{
+    auto L = [](int i, const char* code, const char* md, const char* mc, const char* digest = "摘要") {
+        return line(i, QString::fromUtf8(code), QString::fromUtf8(md), QString::fromUtf8(mc), QString::fromUtf8(digest));
+    };
+    auto noop = [](DbConnection&) {};
+    const QDate d(2026, 3, 10);
+    pz::PzLine foreignDebit = L(1, "100202", "70.00", "0");
+    foreignDebit.cexch_name = QStringLiteral("美元");
+    foreignDebit.md_f = Money::parse("10");
+    pz::PzLine foreignCredit = L(2, "100202", "0", "70.00");
+    foreignCredit.cexch_name = QStringLiteral("美元");
+    foreignCredit.mc_f = Money::parse("9");
+    const QList<CheckCase> cases{
+        {"digest", noop, {L(1, "1001", "100", "0", ""), L(2, "4001", "0", "100")}, d, "第 1 条分录: 摘要不能为空"},
+        {"both sides", noop, {L(1, "1001", "100", "0"), L(2, "4001", "50", "150")}, d, "第 2 条分录: 借方金额和贷方金额不能同时不为0"},
+        {"not leaf", noop, {L(1, "1002", "100", "0"), L(2, "4001", "0", "100")}, d, "第 1 条分录: 不是末级科目"},
+        {"unknown", noop, {L(1, "9999", "100", "0"), L(2, "4001", "0", "100")}, d, "第 1 条分录: 科目为空或不是合法科目,请输入科目"},
+        {"sealed", [](DbConnection& c) { c.Execute(QStringLiteral("UPDATE code SET bclose = 1 WHERE ccode = '4001'")); },
+         {L(1, "1001", "100", "0"), L(2, "4001", "0", "100")}, d, "第 2 条分录: 不能使用已封存科目"},
+        {"two faults", noop, {L(1, "1001", "100", "0", ""), L(2, "1002", "0", "100")}, d, "第 1 条分录: 摘要不能为空"},
+        {"customer", noop, {L(1, "1122", "100", "0"), L(2, "4001", "0", "100")}, d, "第 1 条分录: 客户往来科目的客户不能为空"},
+        {"before start", noop, {L(1, "1001", "100", "0"), L(2, "4001", "0", "100")}, QDate(2025, 12, 31), "日期不能超前建账日期"},
+        {"next year", noop, {L(1, "1001", "100", "0"), L(2, "4001", "0", "100")}, QDate(2027, 1, 5), "日期必须在当前会计年度内"},
+        {"closed month", [](DbConnection& c) {
+             if (c.Execute(QStringLiteral("UPDATE GL_mend SET bflag = 1 WHERE iperiod = 3")) == 0)
+                 c.Execute(QStringLiteral("INSERT INTO GL_mend (iperiod, bflag) VALUES (3, 1)"));
+         },
+         {L(1, "1001", "100", "0"), L(2, "4001", "0", "100")}, d, "制单日期所在月份已经结账，请重新输入日期"},
+        {"type restriction", [](DbConnection& c) {
+             c.Execute(QStringLiteral("UPDATE dsign SET iLimitKind = 1"));
+             c.Execute(QStringLiteral("INSERT INTO dsigns (csign, ccode) VALUES (?, '1002')"), {QStringLiteral("记")});
+         },
+         {L(1, "1001", "100", "0"), L(2, "4001", "0", "100")}, d, "不满足借方必有条件"},
+        {"foreign balance", [](DbConnection&) { pz::pzc().wbCheck = true; }, {foreignDebit, foreignCredit}, d,
+         "此凭证外币借贷方不平。\r\n借方金额合计：10.00    贷方金额合计：9.00"},
+    };
+    for (const CheckCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            auto scope = openCall();
+            c.setUp(*conn);
+            newVoucher(c.date, c.lines);
+            ui::clearShownMessages();
+            EXPECT_FALSE(pz::SaveIfValid());
+            ASSERT_EQ(ui::shownMessages().size(), 1) << messages().join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(ui::shownMessages()[0].text, QString::fromUtf8(c.message.toUtf8()));
+            EXPECT_EQ(ui::shownMessages()[0].title, QStringLiteral("凭证"));
+            EXPECT_EQ(ui::shownMessages()[0].style & 0xF0, int(ui::vbCritical));
+            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch")), 0);
+        }
+        for (const char* undo : {"UPDATE code SET bclose = 0", "UPDATE GL_mend SET bflag = 0", "UPDATE dsign SET iLimitKind = 0",
+                                 "DELETE FROM dsigns"})
+            conn->Execute(QString::fromLatin1(undo));
+    }
+    // Restriction kind 1 accepts a debit line on a sub-account of the listed one.
+    auto scope = openCall();
+    conn->Execute(QStringLiteral("UPDATE dsign SET iLimitKind = 1"));
+    conn->Execute(QStringLiteral("INSERT INTO dsigns (csign, ccode) VALUES (?, '1002')"), {QStringLiteral("记")});
+    newVoucher(d, {L(1, "100201", "100", "0"), L(2, "4001", "0", "100")});
+    EXPECT_TRUE(pz::SaveIfValid()) << lastMessage().toStdString();
+}
+
+TEST_F(VoucherTest, DateOrderOfVouchersOfOneType)
+{
+    struct Case {
+        const char* name;
+        bool fillGaps;
+        bool manual;
+        int state;
+        int no;         // number of the voucher being judged
+        QDate date;
+        QString message; // empty: accepted
+    };
+    // Stored: 5 on 2026.03.10 and 7 on 2026.03.12; number 6 is a gap.
+    storeRaw(3, 5, QDate(2026, 3, 10));
+    storeRaw(3, 7, QDate(2026, 3, 12));
+    const QList<Case> cases{
+        {"appended, same day", false, false, pz::StateNew, 8, QDate(2026, 3, 12), {}},
+        {"appended, a day early", false, false, pz::StateNew, 8, QDate(2026, 3, 11), "日期不序时,[记]类凭证已制单到[2026.03.12]"},
+        {"gap, lower bound", true, false, pz::StateNew, 6, QDate(2026, 3, 10), {}},
+        {"gap, between", true, false, pz::StateNew, 6, QDate(2026, 3, 11), {}},
+        {"gap, upper bound", true, false, pz::StateNew, 6, QDate(2026, 3, 12), {}},
+        {"gap, after", true, false, pz::StateNew, 6, QDate(2026, 3, 13), "日期不序时,此张凭证制单日期必须在[2026.03.10 - 2026.03.12]"},
+        {"gap without filling", false, false, pz::StateNew, 6, QDate(2026, 3, 11), "日期不序时,[记]类凭证已制单到[2026.03.12]"},
+        {"manual numbers", false, true, pz::StateNew, 8, QDate(2026, 3, 1), {}},
+        {"stored first, period start", false, false, pz::StateModified, 5, QDate(2026, 3, 1), {}},
+        {"stored first, next date", false, false, pz::StateModified, 5, QDate(2026, 3, 12), {}},
+        {"stored first, past next", false, false, pz::StateModified, 5, QDate(2026, 3, 13), "日期不序时,此张凭证制单日期必须在[2026.03.01 - 2026.03.12]"},
+    };
+    auto scope = openCall();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        st->sys->SetOption(QStringLiteral("GL"), QStringLiteral("bAutoInsertPZNum"), c.fillGaps ? QStringLiteral("True") : QStringLiteral("False"));
+        st->sys->SetOption(QStringLiteral("GL"), QStringLiteral("bProofSndSprt"), c.manual ? QStringLiteral("True") : QStringLiteral("False"));
+        pz::pzc().state = c.state;
+        pz::head().iperiod = 3;
+        pz::head().ino_id = c.no;
+        ui::clearShownMessages();
+        int no = c.no;
+        EXPECT_EQ(pz::IsSerial(QStringLiteral("记"), c.date, false, &no), c.message.isEmpty());
+        EXPECT_EQ(lastMessage(), c.message);
+    }
+}
+
+TEST_F(VoucherTest, NewVoucherOutOfDateOrderGivesItsNumberBack)
+{
+    storeRaw(3, 1, QDate(2026, 3, 12));
+    auto scope = openCall();
+    newVoucher(QDate(2026, 3, 11), {line(1, "1001", "100", "0"), line(2, "4001", "0", "100")});
+    // The header check is passed by a date that was in order when it was typed.
+    EXPECT_FALSE(pz::SaveVoucher());
+    EXPECT_EQ(lastMessage(), QStringLiteral("日期不序时,[记]类凭证的最后制单日期已超过[2026.03.11]"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_mvcontrol")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch")), 1);
+}
+
+TEST_F(VoucherTest, EditPermissionRefusals)
+{
+    auto scope = openCall();
+    newVoucher(QDate(2026, 3, 10), {line(1, "1001", "100", "0"), line(2, "4001", "0", "100")});
+    ASSERT_TRUE(pz::SaveIfValid());
+    struct Case {
+        const char* set;
+        QString message;
+        int state = pz::StateShown;
+    };
+    const QList<Case> cases{
+        {"ccheck = 'a', iflag = 1", "已记账凭证不能修改", 5}, // posted: shown in a posted state
+        {"ccheck = 'a', iflag = 1, ccashier = 'c'", "已复核的凭证不能修改,取消复核后方可修改"},
+        {"iflag = 1, ccashier = 'c'", "已作废的凭证不能修改,取消作废后方可修改"},
+        {"ccashier = 'c'", "出纳签字凭证不能修改,取消签字后方可修改"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set);
+        conn->Execute(QStringLiteral("UPDATE GL_accvouch SET ibook = 0, ccheck = NULL, iflag = NULL, ccashier = NULL"));
+        conn->Execute(QStringLiteral("UPDATE GL_accvouch SET %1").arg(QString::fromLatin1(c.set)));
+        pz::head().ibook = 0;
+        pz::pzc().state = c.state;
+        ui::clearShownMessages();
+        EXPECT_FALSE(pz::CanModifyVoucher());
+        EXPECT_EQ(messages(), QStringList{c.message});
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_mvcontrol")), 0);
+    }
+    // Another biller: a question first; after Yes the operator becomes the biller.
+    conn->Execute(QStringLiteral("UPDATE GL_accvouch SET ibook = 0, ccheck = NULL, iflag = NULL, ccashier = NULL, cbill = 'other'"));
+    pz::head().cbill = QStringLiteral("other");
+    pz::head().ibook = 0;
+    pz::pzc().state = pz::StateShown;
+    ui::clearShownMessages();
+    EXPECT_TRUE(pz::CanModifyVoucher());
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("是否需要修改他人填制的凭证")});
+    EXPECT_EQ(pz::head().cbill, st->sys->CurUser().Name);
+    // Without the option the other biller's voucher is refused.
+    st->sys->SetOption(QStringLiteral("GL"), QStringLiteral("bProofModify"), QStringLiteral("False"));
+    pz::head().cbill = QStringLiteral("other");
+    pz::pzc().state = pz::StateShown;
+    ui::clearShownMessages();
+    EXPECT_FALSE(pz::CanModifyVoucher());
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("不能修改他人填制的凭证")});
+}
+
+TEST_F(VoucherTest, CounterAccountsOfEachSide)
+{
+    auto scope = openCall();
+    newVoucher(QDate(2026, 3, 10), {line(1, "100201", "60", "0"), line(2, "2202", "0", "100"), line(3, "1001", "30", "0"),
+                                     line(4, "100201", "10", "0")});
+    EXPECT_EQ(pz::GetOppositeCodes(true), QStringLiteral("100201,1001"));
+    EXPECT_EQ(pz::GetOppositeCodes(false), QStringLiteral("2202"));
+
+    // Codes that would bring the list to 50 bytes are left out, with every code after them.
+    pz::clearWorkTables();
+    for (int i = 1; i <= 9; ++i) pz::storeLine(line(i, QStringLiteral("6602%1").arg(i, 2, 10, QLatin1Char('0')), "1", "0"));
+    EXPECT_EQ(pz::GetOppositeCodes(true), QStringLiteral("660201,660202,660203,660204,660205,660206,660207"));
+    EXPECT_EQ(pz::GetOppositeCodes(false), QString());
+}
+
+TEST_F(VoucherTest, AmountAuthority)
+{
+    conn->Execute(QStringLiteral("INSERT INTO AA_AuthLevel (cKey, cItem, FLevel1, FLevel2) VALUES ('code', '1001', ?, ?)"),
+                  {Money::parse("1000").toDb(), Money::parse("5000").toDb()});
+    conn->Execute(QStringLiteral("INSERT INTO AA_HoldLevel (cKey, cUserID, iLevel) VALUES ('code', ?, 1)"), {st->login->UserId()});
+    auto scope = openCall();
+    struct Case {
+        const char* code;
+        const char* amount;
+        bool ok;
+        int level;
+    };
+    const QList<Case> cases{
+        {"1001", "1000", true, 0},
+        {"1001", "1000.01", false, 2},
+        {"1001", "5000", false, 2},
+        {"1001", "5000.01", false, 3},
+        {"1001", "200000000000", false, 7},
+        {"4001", "99999999", true, 0}, // no limit on the account
+    };
+    for (const Case& c : cases) {
+        int level = -1;
+        EXPECT_EQ(pz::CheckMoneyAuth(QString::fromLatin1(c.code), Money::parse(QString::fromLatin1(c.amount)), level), c.ok) << c.amount;
+        EXPECT_EQ(level, c.level) << c.amount;
+    }
+    // An error refuses instead of letting the amount pass.
+    conn->Execute(QStringLiteral("DROP TABLE AA_AuthLevel"));
+    int level = 0;
+    EXPECT_FALSE(pz::CheckMoneyAuth(QStringLiteral("1001"), Money::parse("1"), level));
+
+    // The authorizer: found by id, password checked against its hash, level held.
+    schema::addOperator(db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("王二"), false}, QStringLiteral("pw-2"));
+    conn->Execute(QStringLiteral("INSERT INTO AA_HoldLevel (cKey, cUserID, iLevel) VALUES ('code', 'u2', 3)"));
+    QString why;
+    EXPECT_FALSE(pz::VerifyAuthorizer(QStringLiteral("nobody"), QStringLiteral("pw-2"), 2, &why));
+    EXPECT_EQ(why, QStringLiteral("授权人名称错误，或不是此账套操作员，请重新输入！"));
+    EXPECT_FALSE(pz::VerifyAuthorizer(QStringLiteral("u2"), QStringLiteral("wrong"), 2, &why));
+    EXPECT_EQ(why, QStringLiteral("授权人密码错误，请重新输入！"));
+    EXPECT_FALSE(pz::VerifyAuthorizer(QStringLiteral("u2"), QStringLiteral("pw-2"), 4, &why));
+    EXPECT_EQ(why, QStringLiteral("授权人的级别不够！"));
+    EXPECT_TRUE(pz::VerifyAuthorizer(QStringLiteral("u2"), QStringLiteral("pw-2"), 3, &why));
+}
