@@ -110,6 +110,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    gl::CreateDataAuth();
     gl::SuperLink link([](const QString& cmd) { return gl::gMainForm && gl::gMainForm->flow && gl::gMainForm->flow->LinkExecute(cmd); });
     link.listen(gl::SuperLink::serverName(gl::gLoginObj->AccId(), gl::gLoginObj->Year()));
     return app.exec();

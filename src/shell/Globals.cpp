@@ -1,7 +1,9 @@
 #include "Globals.h"
 
 #include "platform/login/LoginObject.h"
+#include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
+#include "platform/db/DbConnection.h"
 
 namespace gl {
 
@@ -33,6 +35,14 @@ std::shared_ptr<SysObject> gSysObj;
 std::shared_ptr<LoginObject> gLoginObj;
 ui::MenuTreePtr gMenuTree;
 frmMain* gMainForm = nullptr;
+std::shared_ptr<DataAuth> gDataAuthObj;
+
+void CreateDataAuth()
+{
+    gDataAuthObj = std::make_shared<DataAuth>();
+    if (gLoginObj && gLoginObj->Connection())
+        gDataAuthObj->Init(gLoginObj->Connection(), gLoginObj->UserId(), gLoginObj->IsAdmin());
+}
 
 QString sysFunctionId(const QString& glId)
 {

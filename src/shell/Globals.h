@@ -11,6 +11,7 @@ namespace gl {
 
 class LoginObject;
 class SysObject;
+class DataAuth;
 class frmMain;
 
 extern QString gstrAppMode;      // always "ZZ"
@@ -41,6 +42,10 @@ extern std::shared_ptr<SysObject> gSysObj;
 extern std::shared_ptr<LoginObject> gLoginObj;
 extern ui::MenuTreePtr gMenuTree;
 extern frmMain* gMainForm;
+extern std::shared_ptr<DataAuth> gDataAuthObj;   // record-level data rights
+
+// Creates gDataAuthObj for the current session.
+void CreateDataAuth();
 
 // "GL" or "GF" variant of a FunctionId for the current mode.
 QString sysFunctionId(const QString& glId);

@@ -7,6 +7,7 @@
 #include "WindowServices.h"
 #include "frmFlow.h"
 #include "frmKJYL.h"
+#include "help/HelpIndex.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/login/LoginObject.h"
@@ -22,7 +23,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
+#include <QDialog>
+#include <QTextBrowser>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QLabel>
@@ -687,6 +689,7 @@ void frmMain::QuickLogin()
 
 void frmMain::ReloadDesktopAfterLogin()
 {
+    CreateDataAuth();
     buildDesktop();
     applyIndustryCaptions();
     InitCustomReports();
@@ -814,13 +817,22 @@ void frmMain::switchToolbarStyle()
 
 void frmMain::showHelpContents()
 {
-    const QString file = QCoreApplication::applicationDirPath() + QStringLiteral("/help/")
-                         + (gstrSysID == QLatin1String("GF") ? QStringLiteral("集团财务") : QStringLiteral("总账")) + QStringLiteral(".html");
-    if (!QFileInfo::exists(file)) {
-        ui::MsgBox(QStringLiteral("找不到帮助文件：") + file, ui::vbInformation, QStringLiteral("提示信息"));
-        return;
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    // Help pages live in the program's folder ("help/总账.html"); without them the built-in
+    // index page is shown.
+    const QString name = gstrSysID == QLatin1String("GF") ? QStringLiteral("集团财务") : QStringLiteral("总账");
+    const QString file = QCoreApplication::applicationDirPath() + QStringLiteral("/help/") + name + QStringLiteral(".html");
+    auto* dlg = new QDialog(this);
+    dlg->setObjectName(QStringLiteral("frmHelp"));
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    dlg->setWindowTitle(QStringLiteral("Norvale") + gstrTitle + QStringLiteral("系统帮助"));
+    auto* lay = new QVBoxLayout(dlg);
+    auto* view = new QTextBrowser(dlg);
+    view->setObjectName(QStringLiteral("helpView"));
+    if (QFileInfo::exists(file)) view->setSource(QUrl::fromLocalFile(file));
+    else view->setHtml(builtInHelpIndex(name));
+    lay->addWidget(view);
+    dlg->resize(640, 520);
+    dlg->show();
 }
 
 void frmMain::showAbout()
@@ -900,6 +912,7 @@ void frmMain::Unload()
     }
     gLoginObj.reset();
     gMenuTree.reset();
+    gDataAuthObj.reset();
 }
 
 } // namespace gl

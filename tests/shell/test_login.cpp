@@ -1,0 +1,129 @@
+// Portal secret, quick login, accounting calendar and the command panel's places.
+#include "ShellFixture.h"
+#include "shell/LoginDialogs.h"
+#include "shell/frmFlow.h"
+#include "shell/frmKJYL.h"
+
+#include "platform/db/DbConnection.h"
+#include "platform/login/PasswordHash.h"
+#include "platform/ui/CommandPanel.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+using namespace gl;
+using namespace gl::test;
+
+TEST_F(ShellTest, EmptyPortalPasswordFieldTakesTheHandedOverSecret)
+{
+    db->system()->Execute(QStringLiteral("UPDATE UA_User SET cPassHash = ? WHERE cUser_Id = 'demo'"), {hashPassword(QStringLiteral("Secret"))});
+    main = new frmMain(db->settings());
+    main->Load(portalLine(QStringLiteral("demo"), QString()), QStringLiteral("Secret"));
+    EXPECT_EQ(gbLoadFailed, 0);
+    EXPECT_TRUE(gLoginObj && gLoginObj->isLoggedIn());
+}
+
+TEST_F(ShellTest, QuickLoginIntoAMissingSetKeepsTheSession)
+{
+    start();
+    auto* child = new QWidget;
+    child->setWindowTitle(QStringLiteral("明细账"));
+    main->MDIClient->addSubWindow(child)->show();
+    const QString station = gLoginObj->stationId();
+    SysObject* before = gSysObj.get();
+    // Fill the dialog once it is up.
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<frmKSDL*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->Text1->setText(QStringLiteral("999"));
+        dlg->cmdOK->click();
+    });
+    main->QuickLogin();
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("快速登录失败！")});
+    EXPECT_EQ(gbLoadFailed, -1);
+    EXPECT_EQ(gSysObj.get(), before);
+    EXPECT_EQ(main->MDIClient->subWindowList().size(), 2); // the flow window and the book
+    gbLoadFailed = 0;
+
+    // Cancelled by the frame: nothing happens at all.
+    ui::clearShownMessages();
+    QTimer::singleShot(0, [] {
+        if (QWidget* dlg = QApplication::activeModalWidget()) dlg->close();
+    });
+    main->QuickLogin();
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(gbLoadFailed, 0);
+    Q_UNUSED(station);
+}
+
+TEST_F(ShellTest, AccountingCalendarShowsThePeriodList)
+{
+    start();
+    frmKJYL dlg(gSysObj.get());
+    ASSERT_EQ(dlg.MsGrid1->rowCount(), 12);
+    EXPECT_EQ(dlg.MsGrid1->horizontalHeaderItem(1)->text(), QStringLiteral("开始日期"));
+    for (int p = 1; p <= 12; ++p) {
+        EXPECT_EQ(dlg.MsGrid1->item(p - 1, 0)->text(), QStringLiteral("%1").arg(p, 2, 10, QLatin1Char('0')));
+        EXPECT_EQ(dlg.MsGrid1->item(p - 1, 1)->text(), gSysObj->Periods().MonthDate(p - 1, 0).toString(QStringLiteral("yyyy.MM.dd")));
+        EXPECT_EQ(dlg.MsGrid1->item(p - 1, 2)->text(), gSysObj->Periods().MonthDate(p - 1, 1).toString(QStringLiteral("yyyy.MM.dd")));
+    }
+    EXPECT_EQ(dlg.MsGrid1->item(11, 2)->text(), QStringLiteral("2026.12.31"));
+}
+
+TEST_F(ShellTest, CommandPanelMovesBetweenFlowDockAndFloatingWindow)
+{
+    start();
+    main->show();
+    auto* flowSub = qobject_cast<QMdiSubWindow*>(main->flow->parentWidget());
+    ASSERT_NE(flowSub, nullptr);
+    main->MDIClient->setActiveSubWindow(flowSub);
+    EXPECT_EQ(main->m_oMenu->parentWidget(), main->flow->panelSlot);
+    EXPECT_FALSE(main->m_oMenu->isButtonShown(2));
+
+    auto* book = new QWidget;
+    QMdiSubWindow* bookSub = main->MDIClient->addSubWindow(book);
+    bookSub->show();
+    main->MDIClient->setActiveSubWindow(bookSub);
+    EXPECT_EQ(main->m_oMenu->parentWidget(), main->Picture2);
+
+    main->showMaximized();
+    QApplication::processEvents();
+    main->LayoutCommandPanel(0, false);
+    EXPECT_EQ(main->m_oMenu->parentWidget(), static_cast<QWidget*>(main->floatWin));
+    EXPECT_TRUE(main->m_oMenu->isButtonShown(2));
+    main->SetPanelPinned(true);
+    EXPECT_EQ(main->m_oMenu->parentWidget(), main->Picture2);
+    main->SetPanelPinned(false);
+    EXPECT_EQ(main->m_oMenu->parentWidget(), static_cast<QWidget*>(main->floatWin));
+}
+
+TEST_F(ShellTest, QuickLoginSwitchesTheSetAndKeepsTheWindows)
+{
+    schema::AccountSetOptions o = TestDb::demoOptions();
+    o.acc = QStringLiteral("002");
+    o.name = QStringLiteral("第二账套");
+    db->createAccountSet(o);
+    start();
+    auto* child = new QWidget;
+    main->MDIClient->addSubWindow(child)->show();
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<frmKSDL*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->Text1->setText(QStringLiteral("002"));
+        dlg->cmdOK->click();
+    });
+    main->QuickLogin();
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << shownTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(gLoginObj->AccId(), QStringLiteral("002"));
+    EXPECT_EQ(gSysObj->AccInfo().AccId, QStringLiteral("002"));
+    EXPECT_TRUE(main->StBarPanel[0]->text().startsWith(QStringLiteral("账套：[002]")));
+    EXPECT_EQ(main->MDIClient->subWindowList().size(), 2);
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Tarn-总账"));
+}
