@@ -1,0 +1,172 @@
+// Archive lookups by code or name, the voucher-number picker and the voucher SQL helpers.
+#include "TestDb.h"
+
+#include "common/ArchiveLookup.h"
+#include "common/PzBr.h"
+#include "common/Refer.h"
+#include "common/SqlHelpers.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+using namespace gl;
+
+namespace {
+
+class Lookups : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto o = test::TestDb::demoOptions();
+        o.demo = false;
+        conn = db.createAccountSet(o);
+        conn->Execute(QStringLiteral("insert into customer(cCusCode,cCusName,cCusAbbName,cDCCode,cCusPayCond,cCusCreGrade,"
+                                     "iCusCreLine,iCusCreDate) values('C1','华东机械有限公司','华东机械','01','P30','A',?,45)"),
+                      {qlonglong(50000) * 10000});
+        conn->Execute(QStringLiteral("insert into PayCondiTion(cPayCode,cPayName,iPayCreDays) values('P30','月结',30)"));
+        conn->Execute(QStringLiteral("insert into department(cDepCode,cDepName) values('01','财务部'),('02',NULL)"));
+        ui::clearShownMessages();
+        ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+    }
+    void TearDown() override { ui::clearMessageScript(); }
+    test::TestDb db;
+    DbConnectionPtr conn;
+};
+
+} // namespace
+
+TEST_F(Lookups, ByCodeOrNameFieldsAndQuotes)
+{
+    using namespace common;
+    struct Case { QString text; int field; QString want; };
+    const Case cases[] = {{QStringLiteral("C1"), 0, QStringLiteral("华东机械")},
+                          {QStringLiteral("华东机械"), 1, QStringLiteral("C1")},
+                          {QStringLiteral("华东机械有限公司"), 2, QStringLiteral("华东机械有限公司")},
+                          {QStringLiteral("C1"), 3, QString()},
+                          {QString(), 1, QString()},
+                          {QStringLiteral("C1' or '1'='1"), 1, QString()}};
+    for (const Case& c : cases) EXPECT_EQ(GetCustomerByCodeOrName(*conn, c.text, c.field), c.want) << c.text.toStdString();
+    EXPECT_EQ(GetDwName(*conn, QStringLiteral("C1"), 2, 1), QString()); // flag 2 = vendors
+    EXPECT_EQ(GetDeptByCodeOrName(*conn, QStringLiteral("01"), 0), QStringLiteral("财务部"));
+    EXPECT_EQ(GetDeptByCodeOrName(*conn, QStringLiteral("02"), 1), QString()); // Null name
+    EXPECT_EQ(LookupCodeName(*conn, 3, 1, QStringLiteral("01")), QStringLiteral("财务部"));
+    EXPECT_EQ(LookupCodeName(*conn, 0, 1, QStringLiteral("华东机械有限公司")), QStringLiteral("C1"));
+    EXPECT_EQ(LookupCodeName(*conn, 0, 0, QStringLiteral("C1")), QStringLiteral("华东机械有限公司"));
+    const CreditInfo ci = GetCreditInfo(*conn, 0, QStringLiteral("C1"));
+    EXPECT_EQ(ci.Grade, QStringLiteral("A"));
+    EXPECT_EQ(ci.CreditLine, 50000);
+    EXPECT_EQ(ci.CreditDays, 45);
+    EXPECT_EQ(GetCusPayDays(*conn, QStringLiteral("C1")), 30);
+    EXPECT_EQ(GetSignByText(*conn, QStringLiteral("记账凭证")), QStringLiteral("记"));
+    EXPECT_EQ(GetCurrencyDecimals(*conn, QStringLiteral("无此币")), 2);
+}
+
+TEST_F(Lookups, AgeingDefaultsWrittenOnce)
+{
+    std::vector<common::AgeInterval> t;
+    ASSERT_TRUE(common::LoadAgeingIntervals(*conn, t, 1));
+    ASSERT_EQ(t.size(), 8u);
+    EXPECT_EQ(t[0][2].toString(), QStringLiteral("账期内"));
+    EXPECT_EQ(t[6][2].toString(), QStringLiteral("365天以上"));
+    EXPECT_FALSE(t[7][0].isValid());
+    ASSERT_TRUE(common::LoadAgeingIntervals(*conn, t, 1));
+    EXPECT_EQ(conn->scalar(QStringLiteral("select count(*) from Ap_BillAge where cflag='GP'")).toInt(), 6);
+}
+
+TEST(DateTexts, CheckAndDotText)
+{
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+    ui::clearShownMessages();
+    EXPECT_EQ(common::CheckDateText(QStringLiteral("2004.4.21"), true), QStringLiteral("2004-04-21"));
+    EXPECT_EQ(common::CheckDateText(QStringLiteral("2004-13-01"), true), QString());
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("日期非法!"));
+    EXPECT_EQ(common::DateToDotText(QDate(2004, 4, 21)), QStringLiteral("2004.04.21"));
+    EXPECT_EQ(common::DateFromYmdText(QStringLiteral("2004-04-21")), QDate(2004, 4, 21));
+    ui::clearMessageScript();
+}
+
+TEST_F(Lookups, VoucherNumberPicker)
+{
+    SysObject sys;
+    sys.Init(conn, QString(), QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, 1, 31));
+    {
+        common::frmPzBr f(sys);
+        ASSERT_TRUE(f.Command1->isEnabled());
+        f.txtNo->setText(QStringLiteral("32767"));
+        f.Command1->click();
+        EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("凭证号不能超过32766"));
+        EXPECT_EQ(f.result(), 0);
+        f.txtNo->setText(QStringLiteral("32766"));
+        f.close(); // the close box accepts a valid entry
+        EXPECT_FALSE(f.bCancel);
+        EXPECT_EQ(f.voucherText(), QStringLiteral("记-32766"));
+    }
+    conn->Execute(QStringLiteral("delete from dsign"));
+    common::frmPzBr empty(sys);
+    EXPECT_FALSE(empty.Command1->isEnabled());
+    empty.show();
+    empty.close();
+    EXPECT_TRUE(empty.isVisible()); // only 放弃 closes it
+    empty.Command2->click();
+    EXPECT_TRUE(empty.bCancel);
+}
+
+TEST_F(Lookups, CounterSideAndAccountYears)
+{
+    auto line = [&](int no, int inid, const char* code, qlonglong md, qlonglong mc) {
+        conn->Execute(QStringLiteral("insert into GL_accvouch(iperiod,csign,isignseq,ino_id,inid,dbill_date,ccode,md,mc,ibook) "
+                                     "values(1,'记',1,?,?,?,?,?,?,1)"),
+                      {no, inid, QDate(2026, 1, 5), QString::fromLatin1(code), md * 10000, mc * 10000});
+    };
+    line(1, 1, "6602", 100, 0);
+    line(1, 2, "1001", 0, 100);
+    line(2, 1, "6602", 60, 0); // two debit lines: no unambiguous counter side
+    line(2, 2, "6601", 40, 0);
+    line(2, 3, "1001", 0, 100);
+    common::BoundSql q = common::GetDfKmSql(*conn, QStringLiteral("6602"), 1, QStringLiteral("记"), 1, 1, 1);
+    ASSERT_FALSE(q.isEmpty());
+    DbRecordset rs = conn->OpenRecordset(q.sql, q.params);
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs.str("ccode"), QStringLiteral("1001"));
+    EXPECT_TRUE(common::GetDfKmSql(*conn, QStringLiteral("6602"), 1, QStringLiteral("记"), 2, 1, 1).isEmpty());
+    // Posted lines only: an unposted voucher has no counter side unless asked for.
+    conn->Execute(QStringLiteral("update GL_accvouch set ibook=0 where ino_id=1"));
+    EXPECT_TRUE(common::GetDfKmSql(*conn, QStringLiteral("6602"), 1, QStringLiteral("记"), 1, 0, 1).isEmpty());
+    EXPECT_FALSE(common::GetDfKmSql(*conn, QStringLiteral("6602"), 1, QStringLiteral("记"), 1, 1, 1).isEmpty());
+
+    auto sys = db.system();
+    const common::AccYearList years = common::LoadAccYears(*sys, QStringLiteral("001"));
+    ASSERT_EQ(years.count(), 1);
+    EXPECT_EQ(years.years[0], 2026);
+    EXPECT_EQ(years.databases[0], QStringLiteral("KVDATA_001_2026"));
+    EXPECT_EQ(years.firstDays[0], QDate(2026, 1, 1));
+    EXPECT_EQ(years.lastDays[0], QDate(2026, 12, 31));
+}
+
+TEST_F(Lookups, UserDefineAndCashFlowItemKinds)
+{
+    conn->Execute(QStringLiteral("insert into userdef(cClass,cItem,cId,cType) values('单据头','自定义项5','05','文本')"));
+    conn->Execute(QStringLiteral("insert into userdefine(cid,cValue,cAlias) values('05','红色','R'),('05','蓝色','B'),('06','红旗','H')"));
+    common::ReferContext ctx{conn, true, QStringLiteral("demo"), false};
+    suite::ReferSource s;
+    QString filter;
+    ASSERT_TRUE(common::referSourceOf(ctx, common::rfUserDefine, QStringLiteral("05 红"), {}, s, filter));
+    QStringList got;
+    for (const auto& r : suite::referRows(*conn, s, filter)) got << r.value("cvalue").toString();
+    EXPECT_EQ(got, QStringList{QStringLiteral("红色")});
+    // Class 98 with only the prefix: every cash-flow item, rights off.
+    ASSERT_TRUE(common::referSourceOf(ctx, common::rfItem, QStringLiteral("98 "), {}, s, filter));
+    EXPECT_TRUE(filter.isEmpty());
+    EXPECT_TRUE(s.where.isEmpty());
+    // A class that is not a plain code cannot name a table.
+    EXPECT_FALSE(common::referSourceOf(ctx, common::rfItem, QStringLiteral("9; x"), {}, s, filter));
+}
