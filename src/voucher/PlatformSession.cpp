@@ -130,6 +130,11 @@ bool PlatformSession::hasRight(const QString& kind, const QString& code, const Q
     return auth_->HasRight(kind, code, cls == QLatin1String("0") ? QString() : cls, mode);
 }
 
+AuthSubQuery PlatformSession::authSql(const QString& kind, const QString& subKey, const QString& mode)
+{
+    return auth_->AuthSql(kind, subKey, mode);
+}
+
 QString PlatformSession::userDefType(int n)
 {
     UserDefRec r;

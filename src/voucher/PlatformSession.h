@@ -54,6 +54,7 @@ public:
     QString resolveVen(const QString& code) override;
     bool checkCodeText(const QString& code) override;
     bool hasRight(const QString& kind, const QString& code, const QString& cls, const QString& mode) override;
+    AuthSubQuery authSql(const QString& kind, const QString& subKey, const QString& mode) override;
     QString userDefType(int n) override;
     int userDefLength(int n) override;
 

@@ -1,8 +1,25 @@
 #pragma once
 // Data rights and tasks of a voucher call.
 #include <QString>
+#include <QVariantList>
 
 namespace gl::pz {
+
+// A condition to append to a statement, with the values it binds.
+struct AuthCondition {
+    QString sql;
+    QVariantList params;
+};
+
+// Rows the operator may read ("R") or write ("W"): " and ..." or empty when nothing is restricted.
+// field is the column of the code; deptField the table whose cperson_id the department rule reads.
+AuthCondition GetAuthSql(const QString& field, const QString& kind, const QString& itemClass = {},
+                         const QString& deptField = {}, const QString& mode = QStringLiteral("R"));
+// Rows the operator may not read or write: " or ..." or empty.
+AuthCondition GetNoAuthSql(const QString& field, const QString& kind, const QString& itemClass = {},
+                           const QString& deptField = {}, const QString& mode = QStringLiteral("R"));
+// Whether record rights are in force for the operator (the window then turns browsing off).
+bool LoadAuthControl();
 
 // Sets the data rights of the call up (supervisor flag, project rights table).
 void InitDataRights();

@@ -3,6 +3,7 @@
 // The component talks to the platform only through this interface, so every engine can run
 // against a real session or a scripted one.
 #include "platform/db/DbConnection.h"
+#include "platform/session/DataAuth.h"
 
 #include <QDate>
 #include <QString>
@@ -97,6 +98,8 @@ public:
 
     // Record-level data rights (mode "R", "W" or "V").
     virtual bool hasRight(const QString& kind, const QString& code, const QString& cls, const QString& mode) = 0;
+    // The authorised codes of a kind as a sub-query with bound values.
+    virtual AuthSubQuery authSql(const QString& kind, const QString& subKey, const QString& mode) = 0;
 
     // Type of user-defined item n (1-16): "文本", "日期", "整型", "数字" or "".
     virtual QString userDefType(int n) = 0;
