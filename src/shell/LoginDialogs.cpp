@@ -2,6 +2,7 @@
 
 #include "Globals.h"
 #include "frmMain.h"
+#include "WindowServices.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/login/LoginObject.h"
@@ -93,6 +94,7 @@ void frmKSDL::done(int r)
         State = 1;
     }
     QDialog::done(r);
+    if (gbFromPortal) MinimizeMainIfIdle(this);
 }
 
 frmPass::frmPass(QWidget* parent) : QDialog(parent)
@@ -157,6 +159,7 @@ bool ConfirmPassword(const QString& userId)
     frmPass dlg(gMainForm);
     dlg.userId = userId;
     dlg.exec();
+    if (gbFromPortal) MinimizeMainIfIdle(&dlg);
     return dlg.IsPass;
 }
 

@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QToolBar>
 
 namespace gl {
 
@@ -75,6 +76,28 @@ QMenu* buildRightMenu(QWidget* window, const QStringList& keywords, const QStrin
         const QString name = item.name;
         QObject::connect(a, &QAction::triggered, menu, [book, name] { book->runCommand(name); });
     }
+    return menu;
+}
+
+QMenu* buildToolbarMenu(QWidget* window)
+{
+    auto* bar = window ? window->findChild<QToolBar*>(QStringLiteral("Toolbar1")) : nullptr;
+    auto* menu = new QMenu(window);
+    menu->setObjectName(QStringLiteral("mnuTB"));
+    QAction* xz = menu->addAction(QStringLiteral("文字标签"));
+    xz->setObjectName(QStringLiteral("mnuTBXZ"));
+    xz->setCheckable(true);
+    const QList<QAction*> buttons = bar ? bar->actions() : QList<QAction*>();
+    xz->setChecked(!buttons.isEmpty() && !buttons.first()->text().isEmpty());
+    auto* book = dynamic_cast<BookCommands*>(window);
+    QObject::connect(xz, &QAction::triggered, menu, [bar, book](bool checked) {
+        if (!checked) {
+            if (bar)
+                for (QAction* a : bar->actions()) a->setText(QString());
+        } else if (book) {
+            book->runCommand(QStringLiteral("TBReDraw"));
+        }
+    });
     return menu;
 }
 

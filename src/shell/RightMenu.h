@@ -36,6 +36,10 @@ const QList<RightMenuItem>& rightMenuItems();
 // and shows "至少要给出一个右键菜单关键字" for an empty list. Commands the window does not
 // implement are left out; items of disabled are shown disabled.
 QMenu* buildRightMenu(QWidget* window, const QStringList& keywords, const QStringList& disabled = {});
+// The toolbar menu of a book window with its one entry "文字标签": ticked when the first
+// button of the window's QToolBar "Toolbar1" has a caption. Unticking clears the captions;
+// ticking runs the window's "TBReDraw" command, which rebuilds them.
+QMenu* buildToolbarMenu(QWidget* window);
 // Shows the menu at the mouse position over the active book window.
 void PopupRightMenu(const QStringList& keywords, const QStringList& disabled = {});
 

@@ -1,6 +1,7 @@
 #include "frmKJYL.h"
 
 #include "Globals.h"
+#include "WindowServices.h"
 #include "platform/session/SysObject.h"
 
 #include <QHBoxLayout>
@@ -46,6 +47,12 @@ frmKJYL::frmKJYL(const SysObject* sys, QWidget* parent) : QDialog(parent)
     row->addWidget(Command1);
     lay->addLayout(row);
     connect(Command1, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void frmKJYL::done(int r)
+{
+    QDialog::done(r);
+    if (gbFromPortal) MinimizeMainIfIdle(this);
 }
 
 void ShowAccCalendar(QWidget* owner)

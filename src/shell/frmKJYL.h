@@ -15,6 +15,9 @@ public:
     explicit frmKJYL(const SysObject* sys, QWidget* parent = nullptr);
     QTableWidget* MsGrid1 = nullptr;
     QPushButton* Command1 = nullptr;
+
+protected:
+    void done(int r) override;
 };
 
 void ShowAccCalendar(QWidget* owner);

@@ -24,6 +24,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QSplashScreen>
 #include <QTextBrowser>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -319,6 +321,15 @@ void frmMain::Load(const QString& commandLine, const QString& portalPassword)
         return;
     }
     const QString title = gstrSysID == QLatin1String("GF") ? QStringLiteral("集团财务") : QStringLiteral("总账");
+    std::unique_ptr<QSplashScreen> splash;
+    if (!gbFromPortal && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        QPixmap pm(420, 160);
+        pm.fill(QColor(0x1d, 0x4f, 0x91));
+        splash = std::make_unique<QSplashScreen>(pm);
+        splash->showMessage(title + QStringLiteral("  V8.51\n正在启动..."), Qt::AlignCenter, Qt::white);
+        splash->show();
+        QCoreApplication::processEvents();
+    }
     setWindowTitle(QStringLiteral("Tarn-") + title);
     if (!openSession()) {
         gbLoadFailed = -1;

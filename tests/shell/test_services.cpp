@@ -2,11 +2,15 @@
 #include "ShellFixture.h"
 #include "shell/RightMenu.h"
 #include "shell/SuperLink.h"
+#include "shell/WindowServices.h"
 
 #include "platform/ui/ShellUtil.h"
 
 #include <QLocalSocket>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QToolBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -112,4 +116,42 @@ TEST(SuperLinkTest, CommandsArriveAndAreAnswered)
     }
     EXPECT_EQ(answer, QByteArray("OK\nREFUSED\n"));
     EXPECT_EQ(got, (QStringList{QStringLiteral("GL0201\t填制凭证\tGL0201,"), QStringLiteral("busy")}));
+}
+
+TEST(RightMenu, TextLabelsOfTheToolbarGoAndComeBack)
+{
+    Book book;
+    auto* bar = new QToolBar(&book);
+    bar->setObjectName(QStringLiteral("Toolbar1"));
+    bar->addAction(QStringLiteral("打印"));
+    bar->addAction(QStringLiteral("预览"));
+    book.registerCommand(QStringLiteral("TBReDraw"), [bar] {
+        bar->actions()[0]->setText(QStringLiteral("打印"));
+        bar->actions()[1]->setText(QStringLiteral("预览"));
+    });
+    std::unique_ptr<QMenu> m(buildToolbarMenu(&book));
+    QAction* xz = m->findChild<QAction*>(QStringLiteral("mnuTBXZ"));
+    ASSERT_NE(xz, nullptr);
+    EXPECT_TRUE(xz->isChecked());
+    xz->trigger();
+    EXPECT_TRUE(bar->actions()[0]->text().isEmpty());
+    EXPECT_TRUE(bar->actions()[1]->text().isEmpty());
+    std::unique_ptr<QMenu> again(buildToolbarMenu(&book));
+    QAction* xz2 = again->findChild<QAction*>(QStringLiteral("mnuTBXZ"));
+    EXPECT_FALSE(xz2->isChecked());
+    xz2->trigger();
+    EXPECT_EQ(bar->actions()[1]->text(), QStringLiteral("预览"));
+}
+
+TEST_F(ShellTest, OpenWindowLookups)
+{
+    start();
+    auto* w = new QWidget;
+    w->setWindowTitle(QStringLiteral("Detail明细账"));
+    w->setProperty("Tag", QStringLiteral("Cus1"));
+    main->MDIClient->addSubWindow(w)->show();
+    EXPECT_TRUE(IsFormOpenByCaption(QStringLiteral("DETAIL明细账")));
+    EXPECT_FALSE(IsFormOpenByCaption(QStringLiteral("Detail明细账 ")));
+    EXPECT_FALSE(ShowFormByTag(QStringLiteral("cus1")));
+    EXPECT_TRUE(ShowFormByTag(QStringLiteral("Cus1")));
 }
