@@ -8,6 +8,7 @@
 #include "platform/ui/WaitWindow.h"
 #include "shell/Dispatch.h"
 #include "shell/Globals.h"
+#include "shell/frmMain.h"
 
 namespace gl::common {
 
@@ -92,6 +93,20 @@ void OpenUserDefItems(QWidget* parent)
 {
     openWithTask(QLatin1String(suite::fid::UserDef), {},
                  [&](std::function<void()> end) { suite::openUserDef(parent, gSysObj->AccConn(), end); });
+}
+
+void RegisterBaseDataLaunchers()
+{
+    const QList<QPair<const char*, void (*)(QWidget*)>> table = {
+        {"GL010001", OpenAccChart},        {"GL010002", OpenCurrency},         {"GL010004", OpenVoucherType},
+        {"GL010005", OpenSettleStyles},    {"GL010009", OpenDistrictClasses},  {"GL010007", OpenCustomerClasses},
+        {"GL010008", OpenVendorClasses},   {"GL0101001", OpenPersonArchive},   {"GL0101002", OpenDepartmentArchive},
+        {"GL0101003", OpenCustomerArchive}, {"GL0101004", OpenVendorArchive},  {"GL0101005", OpenItemArchive},
+        {"GL01011", OpenUserDefItems}};
+    for (const auto& [id, fn] : table) {
+        auto open = fn;
+        frmMain::setLauncher(QLatin1String(id), [open](const QString&) { open(gMainForm); });
+    }
 }
 
 QString GetDeptName(SysObject& sys, const QString& code)

@@ -26,6 +26,9 @@ void OpenVendorArchive(QWidget* parent = nullptr);     // AS005Q 供应商档案
 void OpenItemArchive(QWidget* parent = nullptr);       // GL0101005 项目档案
 void OpenUserDefItems(QWidget* parent = nullptr);      // GL01011 自定义项
 
+// Hands the menu commands of the archives (GL010001 ...) to the main window's dispatcher.
+void RegisterBaseDataLaunchers();
+
 // Names of archive codes through the session object ("" when unknown).
 QString GetDeptName(SysObject& sys, const QString& code);
 bool IsDeptEnd(SysObject& sys, const QString& code);

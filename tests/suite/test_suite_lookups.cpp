@@ -170,3 +170,31 @@ TEST_F(Lookups, UserDefineAndCashFlowItemKinds)
     // A class that is not a plain code cannot name a table.
     EXPECT_FALSE(common::referSourceOf(ctx, common::rfItem, QStringLiteral("9; x"), {}, s, filter));
 }
+
+#include "common/BookLaunchers.h"
+#include "shell/Globals.h"
+
+TEST_F(Lookups, LaunchersCheckAccountsAndMemoNames)
+{
+    EXPECT_TRUE(common::HasCashAccount(*conn));
+    EXPECT_TRUE(common::HasBankAccount(*conn));
+    conn->Execute(QStringLiteral("update code set bcash=0"));
+    EXPECT_FALSE(common::HasCashAccount(*conn));
+
+    // No cash account: the message, and no dialog or task.
+    gSysObj = std::make_shared<SysObject>();
+    gSysObj->Init(conn, QString(), QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, 1, 31));
+    ui::clearShownMessages();
+    common::OpenCashJournal();
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_TRUE(ui::shownMessages().first().text.startsWith(QStringLiteral("没有指定现金科目")));
+    gSysObj.reset();
+
+    common::gAccYears = common::LoadAccYears(*db.system(), QStringLiteral("001"));
+    QString msg;
+    EXPECT_TRUE(common::CheckCodeRemarkNames(*conn, msg));
+    conn->Execute(QStringLiteral("insert into AutoSetFieldInf(CTableCode,cFieldEName,cFieldCName) values('CodeRemark','cMemo1','摘要')"));
+    EXPECT_FALSE(common::CheckCodeRemarkNames(*conn, msg));
+    EXPECT_EQ(msg, QStringLiteral("2026度的科目备查项摘要与科目备查簿显示列重名"));
+    common::gAccYears = {};
+}
