@@ -127,3 +127,30 @@ TEST_F(ShellTest, QuickLoginSwitchesTheSetAndKeepsTheWindows)
     EXPECT_EQ(main->MDIClient->subWindowList().size(), 2);
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Tarn-总账"));
 }
+
+TEST_F(ShellTest, LoginDialogCancelledEndsTheLoadSilently)
+{
+    main = new frmMain(db->settings());
+    QTimer::singleShot(0, [] {
+        if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dlg->reject();
+    });
+    main->Load(QStringLiteral("Tovrel"));
+    EXPECT_EQ(gbLoadFailed, -1);
+    EXPECT_EQ(gbFromPortal, 0);
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+}
+
+TEST_F(ShellTest, ReloginCancelledKeepsTheOldSessionWithItsWindowsClosed)
+{
+    start();
+    main->MDIClient->addSubWindow(new QWidget)->show();
+    SysObject* before = gSysObj.get();
+    QTimer::singleShot(0, [] {
+        if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dlg->reject();
+    });
+    main->Relogin();
+    EXPECT_EQ(gSysObj.get(), before);
+    EXPECT_TRUE(gLoginObj->isLoggedIn());
+    EXPECT_EQ(main->MDIClient->subWindowList().size(), 1); // only the flow window
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+}
