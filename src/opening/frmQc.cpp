@@ -639,4 +639,11 @@ frmQc* OpenQcYe(SysObject& sys, LoginObject& login, QMdiArea* mdiArea)
     return w;
 }
 
+frmQc* openQc(QMdiArea* mdiArea)
+{
+    if (!gSysObj || !gLoginObj)
+        return nullptr;
+    return OpenQcYe(*gSysObj, *gLoginObj, mdiArea);
+}
+
 } // namespace gl::opening

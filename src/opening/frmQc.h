@@ -120,5 +120,7 @@ private:
 // The menu entry 期初余额: checks the rights and begins the edit or browse task, then opens
 // the window in the MDI area (or on its own without one). Null when refused.
 frmQc* OpenQcYe(SysObject& sys, LoginObject& login, QMdiArea* mdiArea = nullptr);
+// The same with the program's session objects (gSysObj, gLoginObj).
+frmQc* openQc(QMdiArea* mdiArea);
 
 } // namespace gl::opening
