@@ -1,0 +1,137 @@
+// The archive windows opened from the main window's commands, with their tasks.
+#include "TestDb.h"
+
+#include "common/BaseData.h"
+#include "common/Refer.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/login/LoginObject.h"
+#include "platform/session/SysObject.h"
+#include "platform/suite/ArchiveEditor.h"
+#include "platform/suite/SuiteWindowsImpl.h"
+#include "platform/ui/MsgBox.h"
+#include "shell/Globals.h"
+#include "shell/frmMain.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace gl;
+using namespace gl::suite;
+
+namespace {
+
+class SuiteMenus : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static QTemporaryDir settingsDir;
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    }
+    void SetUp() override
+    {
+        db = std::make_unique<test::TestDb>();
+        db->createAccountSet();
+        ui::clearShownMessages();
+        ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbYes); });
+        gstrSysID = QStringLiteral("GL");
+        gbLoadFailed = 0;
+        gbCanExit = -1;
+        main = new frmMain(db->settings());
+        main->Load(QStringLiteral("Tovrel -L{001\t2026\tdemo\t\t2026-12-13\tlocal}"));
+        ASSERT_EQ(gbLoadFailed, 0);
+        common::RegisterBaseDataLaunchers();
+    }
+    void TearDown() override
+    {
+        for (const char* id : {"GL010001", "GL010002", "GL010004", "GL010005", "GL010009", "GL010007", "GL010008",
+                               "GL0101001", "GL0101002", "GL0101003", "GL0101004", "GL0101005", "GL01011"})
+            frmMain::setLauncher(QLatin1String(id), {});
+        gbCanExit = -1;
+        main->close();
+        delete main;
+        gLoginObj.reset();
+        gSysObj.reset();
+        ui::clearMessageScript();
+        clearReferHook();
+        db.reset();
+    }
+    // The archive window a command opened in the MDI area.
+    template <typename T>
+    T* opened(const QString& objectName)
+    {
+        for (QMdiSubWindow* s : main->MDIClient->subWindowList())
+            if (s->widget() && s->widget()->objectName() == objectName) return qobject_cast<T*>(s->widget());
+        return nullptr;
+    }
+    static bool add(ArchiveEditor* e, const QVariantMap& values)
+    {
+        e->cmdAdd->click();
+        ArchiveEditDialog* d = e->editDialog();
+        if (!d) return false;
+        for (auto it = values.begin(); it != values.end(); ++it) d->setValue(it.key(), it.value());
+        d->cmdOK->click();
+        QCoreApplication::processEvents();
+        return e->editDialog() == nullptr || !e->editDialog()->isVisible();
+    }
+
+    std::unique_ptr<test::TestDb> db;
+    frmMain* main = nullptr;
+};
+
+} // namespace
+
+TEST_F(SuiteMenus, CommandsOpenEditorsWhoseRecordsTheLookupsFind)
+{
+    main->CallExec(QStringLiteral("GL010001"));
+    auto* chart = opened<ArchiveEditor>(QStringLiteral("frmAccChart"));
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(add(chart, {{"ccode", "100203"}, {"ccode_name", "建行存款"}, {"bbank", true}}));
+    chart->close();
+    QCoreApplication::processEvents();
+    // The window ended its task when it closed.
+    EXPECT_FALSE(gLoginObj->TaskExec(QStringLiteral("GL010001"), taskEnd));
+    EXPECT_EQ(gLoginObj->ErrNumber(), leNoSuchTask);
+
+    main->CallExec(QStringLiteral("GL010004"));
+    auto* types = opened<ArchiveEditor>(QStringLiteral("frmVoucherType"));
+    ASSERT_NE(types, nullptr);
+    ASSERT_TRUE(add(types, {{"csign", "现"}, {"ctext", "现金凭证"}, {"iLimitKind", 4}, {"ccodes", "1001"}}));
+
+    main->CallExec(QStringLiteral("GL0101003"));
+    auto* cus = opened<ArchiveEditor>(QStringLiteral("frmArchive_customer"));
+    ASSERT_NE(cus, nullptr);
+    ASSERT_TRUE(add(cus, {{"cCusCode", "C901"}, {"cCusName", "测试客户有限公司"}, {"cCusAbbName", "测试客户"}}));
+
+    main->CallExec(QStringLiteral("GL0101005"));
+    auto* items = opened<ItemArchiveWindow>(QStringLiteral("frmItemArchive"));
+    ASSERT_NE(items, nullptr);
+    ASSERT_TRUE(items->master()->selectCode(QStringLiteral("01")));
+    items->refreshDetails();
+    ASSERT_NE(items->detail(0), nullptr);
+    ASSERT_TRUE(add(items->detail(0), {{"citemcode", "P901"}, {"citemname", "二号仓库"}}));
+
+    setReferHook([](ReferDialog& d) { d.chooseRow(0); });
+    RefParam p;
+    p.Para1 = QStringLiteral("100203");
+    gSysObj->SetRefParam(p);
+    common::ShowAccountRefShared();
+    EXPECT_EQ(gSysObj->RefParam().Result1.toString(), QStringLiteral("100203"));
+    SignRec sign;
+    ASSERT_TRUE(gSysObj->GetSign(QStringLiteral("现"), sign));
+    EXPECT_EQ(sign.LimitKind, 4);
+    QString text = QStringLiteral("测试客户"), code;
+    QVariant name;
+    common::ShowRefer(common::rfCustomer, text, code, name);
+    EXPECT_EQ(code, QStringLiteral("C901"));
+    text = QStringLiteral("01 二号");
+    common::ShowRefer(common::rfItem, text, code, name);
+    EXPECT_EQ(code, QStringLiteral("P901"));
+    EXPECT_EQ(common::GetItemName(QStringLiteral("01"), QStringLiteral("P901")), QStringLiteral("二号仓库"));
+    EXPECT_EQ(common::GetItemName(QStringLiteral("zz"), QStringLiteral("P901")), QString());
+}
