@@ -404,14 +404,14 @@ void frmQc::onCurrentCellChanged(int row, int, int prevRow, int)
         return;
     // Let the grid finish committing the editor before the row is written.
     QTimer::singleShot(0, this, [this, prevRow] {
-        if (dirtyRow_ == prevRow)
+        if (!loading_ && dirtyRow_ == prevRow)
             InsertUpdateSum(prevRow);
     });
 }
 
 bool frmQc::InsertUpdateSum(int row)
 {
-    if (row < 0 || row >= grdMain->rowCount())
+    if (loading_ || row < 0 || row >= grdMain->rowCount() || row >= int(engine_->rows().size()))
         return false;
     dirtyRow_ = -1;
     const Money d = cellValue(row, colLjJf), c = cellValue(row, colLjDf), o = cellValue(row, colQcYe);
