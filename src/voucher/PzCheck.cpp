@@ -409,7 +409,7 @@ bool CanModifyVoucher()
         }
     }
     if (c.mode == ModeTransfer || c.mode == ModeOutEntry) {
-        if (!pzsys().lockOutVouch(h.iperiod, h.coutsign, h.coutno_id, c.authId, h.coutsysname)) return false;
+        if (!pzsys().lockOutVouch(h.ioutperiod, h.coutsign, h.coutno_id, c.authId, h.coutsysname)) return false;
     } else if (c.mode == ModeEntry || c.mode == ModeOutQuery) {
         if (!pzsys().lockVouch(h.iperiod, h.csign, h.ino_id, c.authId)) return false;
     }

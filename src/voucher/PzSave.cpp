@@ -521,14 +521,14 @@ bool WriteBackVoucher()
                        {h.ioutperiod, h.coutsign, h.coutno_id});
         tr.commit();
     } catch (const DbError& e) {
-        try { pzsys().unlockOutVouch(h.iperiod, h.coutsign, h.coutno_id, h.coutsysname); } catch (...) {}
+        try { pzsys().unlockOutVouch(h.ioutperiod, h.coutsign, h.coutno_id, h.coutsysname); } catch (...) {}
         pzMsg(e.description() + kFailTail, ui::vbOKOnly);
         return false;
     }
     if (pzg().hasZzRst) {
         try { pzg().zzRst.Requery(); } catch (...) {}
     }
-    try { pzsys().unlockOutVouch(h.iperiod, h.coutsign, h.coutno_id, h.coutsysname); } catch (...) {}
+    try { pzsys().unlockOutVouch(h.ioutperiod, h.coutsign, h.coutno_id, h.coutsysname); } catch (...) {}
     h.iperiod = h.ioutperiod;
     c.state = h.coutsysname.isEmpty() ? StateShown : StateOutShown;
     return true;

@@ -3,6 +3,7 @@
 #include "platform/db/DbConnection.h"
 #include "platform/db/Money.h"
 #include "voucher/PzSession.h"
+#include "voucher/PzRights.h"
 #include "voucher/PzState.h"
 
 namespace gl::pz {
@@ -19,10 +20,6 @@ struct Builder {
     QString text() const { return parts.join(QStringLiteral(" AND ")); }
 };
 
-bool optionOn(PzSession& s, const char* key)
-{
-    return s.option(QStringLiteral("GL"), QString::fromLatin1(key)).compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;
-}
 } // namespace
 
 QString likeEscaped(const QString& text)
@@ -123,26 +120,13 @@ PzCondition buildPzCondition(PzSession& s, const PzQueryConditions& q, int mode,
 
     // Rights: the voucher types the operator may read, and only his own vouchers when he
     // may not see others' (audit and signing see them all).
-    if (!s.isAdmin()) {
-        if (optionOn(s, "bVouchCtlPZLB")) {
-            QStringList marks;
-            QVariantList allowed;
-            DbRecordset rs = s.accConn()->OpenRecordset(QStringLiteral("SELECT csign FROM dsign ORDER BY isignseq"));
-            for (; !rs.Eof(); rs.MoveNext()) {
-                const QString sign = rs.str(QStringLiteral("csign"));
-                if (s.hasRight(QStringLiteral("dsign"), sign, QString(), QStringLiteral("R"))) {
-                    marks << QStringLiteral("?");
-                    allowed << sign;
-                }
-            }
-            c.rights += marks.isEmpty() ? QStringLiteral(" AND 1 = 0") : QStringLiteral(" AND h.csign IN (%1)").arg(marks.join(QLatin1Char(',')));
-            c.rightParams << allowed;
-        }
-        if (mode != ModeAudit && mode != ModeSign && !optionOn(s, "bViewOtherPZ")) {
-            c.rights += QStringLiteral(" AND h.cbill = ?");
-            c.rightParams << s.userName();
-        }
-    }
+    const int callMode = pzc().mode;
+    pzc().mode = mode;
+    const AuthCondition types = GetAuthSql(QStringLiteral("h.csign"), QStringLiteral("dsign"));
+    const AuthCondition own = GetAuthSql(QStringLiteral("h.cbill"), QStringLiteral("viewotherpz"));
+    pzc().mode = callMode;
+    c.rights = types.sql + own.sql;
+    c.rightParams = types.params + own.params;
     return c;
 }
 

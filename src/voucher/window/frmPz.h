@@ -68,6 +68,7 @@ public:
     void menuPzzj_Click();
     void menuCancel_Click();
     void menuExit_Click();
+    void menuOption_Click();
     void navigate(int step); // 0 first, 1 previous, 2 next, 3 last
 
 protected:
@@ -103,8 +104,28 @@ private:
     void onCellKeyPress(int row, int col, int& key);
     void onRefer(int kind, QString& value);
 
-    void fillNewHead();
-    QDate newVoucherDate(const QString& csign) const;
+    // Editing of header and lines (frmPzEdit*.cpp).
+    void setupEditKeys();
+    void onHeadCellLeave(int index, int& ok);
+    void onRowChang();
+    void leaveDigest(int row, int& ok);
+    void leaveAccount(int row, int& ok);
+    void leaveAmount(int row, int col, int& ok);
+    bool lineGuards(const PzLine& r, int& ok);
+    bool headDateChecks(const QString& dateText, int& ok);
+    void assignNewNumber();
+    QString newVoucherDateText(const QString& csign, int signSeq) const;
+    QString GetSubGroupSign() const;
+    bool CheckLineMoneyAuth(const QString& side, int row);
+    int AskCashItems();
+    int CheckCashTotal(Money amount, bool debit);
+    void ShowCashItems();
+    void clearBreakpoints();
+    void setCellQuiet(int row, int col, const QString& text);
+    void setHeadQuiet(int index, const QString& text);
+    bool mbDebitDerived = false;
+    int mergedMsgCount_ = 0;
+    QString gstrOldKm, gstrNewKm;
 
     PZBill* PZBill1 = nullptr;
     QMenuBar* menuBar_ = nullptr;
