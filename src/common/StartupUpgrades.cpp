@@ -180,7 +180,10 @@ bool rebuildSide(DbConnection& c, const Side& s)
                 .arg(s.col, s.acctFlag, s.otherFlag));
         for (; !rs.Eof(); rs.MoveNext()) pairs << qMakePair(rs.str(QStringLiteral("ccode")), rs.str(QStringLiteral("partner")));
     }
+    int count = 0;
     for (const auto& p : pairs) {
+        if (++count % 50 == 0)
+            ui::ShowWait(QStringLiteral("正在升级，请等待...(如数据量大则时间较长) %1/%2").arg(count).arg(pairs.size()));
         try {
             DbTransaction t(c);
             rebuildPair(c, s, p.first, p.second);

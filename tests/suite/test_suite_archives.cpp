@@ -302,3 +302,29 @@ TEST_F(SuiteDb, CustomerBalanceRebuildCarriesMonthsInOrder)
     ASSERT_TRUE(common::UpgradeCusSupBalances(*conn));
     EXPECT_EQ(conn->scalar(QStringLiteral("select me from gl_accass where ccus_id='C1' and iperiod=12")).toLongLong(), 1);
 }
+
+TEST_F(SuiteDb, OptionNumberFollowsTheHighestNumberNotText)
+{
+    conn->Execute(QStringLiteral("delete from AccInformation where cSysID='GL' and cName='KmDCCtrl'"));
+    conn->Execute(QStringLiteral("insert into AccInformation(cSysID,cID,cName,cValue) values('GL','120','zTest','1')"));
+    common::UpgradeStructAndOptions(*conn);
+    EXPECT_EQ(conn->scalar(QStringLiteral("select cID from AccInformation where cSysID='GL' and cName='KmDCCtrl'")).toString(),
+              QStringLiteral("121"));
+}
+
+TEST_F(SuiteDb, DeleteFromTheWindowAsksAndExplainsARefusal)
+{
+    ArchiveEditor* chart = openAccChart(nullptr, conn, {4, 2, 2});
+    ASSERT_TRUE(chart->selectCode(QStringLiteral("1002")));
+    chart->cmdDelete->click();
+    ASSERT_GE(ui::shownMessages().size(), 2);
+    EXPECT_EQ(ui::shownMessages().at(0).style & 0xF, int(ui::vbYesNo));
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("下级科目")));
+    EXPECT_TRUE(conn->scalar(QStringLiteral("select 1 from code where ccode='1002'")).isValid());
+    // Answering No keeps a deletable row.
+    ASSERT_TRUE(chart->selectCode(QStringLiteral("100202")));
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbNo); });
+    chart->cmdDelete->click();
+    EXPECT_TRUE(conn->scalar(QStringLiteral("select 1 from code where ccode='100202'")).isValid());
+    chart->close();
+}
