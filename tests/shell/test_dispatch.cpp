@@ -11,6 +11,8 @@
 #include "shell/frmFlow.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QLabel>
 #include <QToolButton>
 #include <QTreeWidgetItem>
@@ -199,4 +201,21 @@ TEST_F(ShellTest, PanelAndChartClicksEndInCallExec)
     EXPECT_FALSE(main->m_oMenu->isVisibleTo(main));
     frmMain::setLauncher(QStringLiteral("GL0303"), nullptr);
     frmMain::setLauncher(QStringLiteral("GL0208"), nullptr);
+}
+
+TEST_F(ShellTest, VoucherCommandsCallTheVoucherComponentAndReturn)
+{
+    start();
+    // Close whatever window the voucher component opens.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* w = QApplication::activeModalWidget()) w->close();
+    });
+    closer.start(50);
+    main->CallExec(QStringLiteral("GL0201"));
+    EXPECT_FALSE(main->isBusy());
+    EXPECT_FALSE(ui::isWaitShown());
+    EXPECT_TRUE(main->isEnabled());
+    // The component ends its own task when its window closes.
+    EXPECT_FALSE(myTasks().contains(QStringLiteral("GL0201")));
 }
