@@ -328,3 +328,23 @@ TEST_F(SuiteDb, DeleteFromTheWindowAsksAndExplainsARefusal)
     EXPECT_TRUE(conn->scalar(QStringLiteral("select 1 from code where ccode='100202'")).isValid());
     chart->close();
 }
+
+TEST_F(SuiteDb, OperatorRightsFilterListsOnlyWhenTheOptionIsOn)
+{
+    ArchiveStore cus(conn, customerDef());
+    ASSERT_EQ(cus.insert({{"cCusCode", "K1"}, {"cCusName", "甲"}, {"cCusAbbName", "甲"}}), QString());
+    ASSERT_EQ(cus.insert({{"cCusCode", "K2"}, {"cCusName", "乙"}, {"cCusAbbName", "乙"}}), QString());
+    conn->Execute(QStringLiteral("update aa_busobject set bAuthControl=1 where cBusObId='customer'"));
+    conn->Execute(QStringLiteral("insert into aa_holdauth(cBusObId,isUserGroup,cUserId,cACCode,cFuncId) values('customer',0,'u1','K1','RW')"));
+    auto codes = [&](bool assRight) {
+        common::ReferContext c{conn, assRight, QStringLiteral("u1"), false};
+        ReferSource s;
+        QString filter;
+        EXPECT_TRUE(common::referSourceOf(c, common::rfCustomer, QString(), {}, s, filter));
+        QStringList got;
+        for (const ReferRow& r : referRows(*conn, s, filter)) got << r.value("ccuscode").toString();
+        return got;
+    };
+    EXPECT_EQ(codes(true), QStringList{QStringLiteral("K1")});
+    EXPECT_EQ(codes(false), (QStringList{QStringLiteral("K1"), QStringLiteral("K2")}));
+}

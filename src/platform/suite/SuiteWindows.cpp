@@ -112,6 +112,12 @@ MasterDetailWindow::MasterDetailWindow(DbConnectionPtr conn, const ArchiveDef& m
     refreshDetails();
 }
 
+MasterDetailWindow::~MasterDetailWindow()
+{
+    // A window destroyed without closing (its parent went first) still ends its task.
+    if (!closed_ && onClose) onClose();
+}
+
 void MasterDetailWindow::refreshDetails()
 {
     const Row r = master_->currentRow();

@@ -16,6 +16,7 @@ public:
     using DetailFactory = std::function<QList<ArchiveDef>(const Row& master)>;
     MasterDetailWindow(DbConnectionPtr conn, const ArchiveDef& master, DetailFactory details,
                        const QStringList& tabTitles, QWidget* parent = nullptr);
+    ~MasterDetailWindow() override;
     ArchiveEditor* master() const { return master_; }
     // Detail editor i of the current master row (null when no row is selected).
     ArchiveEditor* detail(int i) const { return i < details_.size() ? details_[i] : nullptr; }
