@@ -1,0 +1,885 @@
+// Line editing of voucher entry: cell checks, amount keys, new lines, look-ups and the
+// per-line checks of amount authority and cash flow.
+#include "frmPz.h"
+#include "frmPzEdit.h"
+
+#include "platform/db/DbRecordset.h"
+#include "platform/session/SysObject.h"
+#include "platform/suite/ReferDialog.h"
+#include "platform/ui/MsgBox.h"
+#include "voucher/PzEngine.h"
+#include "voucher/PzState.h"
+#include "voucher/PzUtil.h"
+#include "voucher/bill/PZBill.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace gl::pz {
+
+namespace {
+const QString kTitle = QStringLiteral("凭证");
+
+struct Refuse : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+int moneyDecimals()
+{
+    bool ok = false;
+    const int n = ReadAccOption(QStringLiteral("GL"), QStringLiteral("iMoneyDecDgt")).toInt(&ok);
+    return ok && n >= 0 && n <= 4 ? n : 2;
+}
+
+int optionInt(const char* key, int def)
+{
+    bool ok = false;
+    const int n = ReadAccOption(QStringLiteral("GL"), QString::fromLatin1(key)).toInt(&ok);
+    return ok && n >= 0 ? n : def;
+}
+
+// An amount cell: empty is zero; bad text throws with the message shown to the operator.
+Money cellMoney(const QString& text)
+{
+    Money m;
+    if (text.trimmed().isEmpty()) return m;
+    if (!Money::tryParse(text.trimmed(), m)) throw Refuse("金额输入不合法");
+    return m;
+}
+
+double cellDouble(const QString& text)
+{
+    double d = 0;
+    if (!cellNumber(text, d)) throw Refuse("数值输入不合法");
+    return d;
+}
+
+QString amountText(Money m) { return m.isZero() ? QString() : m.toString(2, true); }
+
+bool flagSet(const QVariant& v) { return v.isValid() && !v.isNull() && v.toInt() != 0 && v.toInt() != 255; }
+
+bool outModes(int m) { return m == ModeOutQuery || m == ModeOutEntry; }
+
+// What the account cell shows once left: the code with the name, shorter forms when too long.
+QString accountDisplay(const PZBill* bill, const QString& code)
+{
+    if (code.isEmpty() || bill->ShowCodes()) return code;
+    const KmInfo k = pzsys().km(code);
+    if (!k.exists) return code;
+    const int limit = bill->ForeignCols() ? 31 : 61;
+    const QString full = code + QLatin1Char(' ') + k.name;
+    if (SysObject::ByteLen(full) < limit) return full;
+    if (SysObject::ByteLen(k.name) < limit) return k.name;
+    return code;
+}
+
+QString qtyText(double v, int decimals) { return v == 0 ? QString() : QString::number(v, 'f', decimals); }
+} // namespace
+
+// Shared refusals of every editable column.
+bool frmPz::lineGuards(const PzLine& r, int& ok)
+{
+    const int m = pzc().mode;
+    if (m != ModeEntry && m != ModeOutQuery) return true;
+    if (flagSet(r.iflagbank)) {
+        ui::MsgBox(QStringLiteral("此分录已在银行对账中两清,不能修改"), ui::vbCritical, kTitle);
+        ok = 0;
+        return false;
+    }
+    if (flagSet(r.iflagperson)) {
+        ui::MsgBox(QStringLiteral("此分录已在个人往来对账中两清,不能修改"), ui::vbCritical, kTitle);
+        ok = 0;
+        return false;
+    }
+    return true;
+}
+
+void frmPz::onCellLeave(int row, int col, int& ok)
+{
+    if (busy_ || row < 0 || row >= 5) return;
+    if (PZBill1->Locked()) {
+        if (col == PZBill::ColAccount) setCellQuiet(row, col, accountDisplay(PZBill1, gaPzLines[row].ccode));
+        return;
+    }
+    try {
+        switch (col) {
+        case PZBill::ColDigest: leaveDigest(row, ok); break;
+        case PZBill::ColAccount: leaveAccount(row, ok); break;
+        case PZBill::ColForeign:
+        case PZBill::ColRate:
+        case PZBill::ColDebit:
+        case PZBill::ColCredit: leaveAmount(row, col, ok); break;
+        default: break;
+        }
+    } catch (const Refuse& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ok = 0;
+    } catch (const MoneyError& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ok = 0;
+    } catch (const DbError& e) {
+        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+        ok = 0;
+    }
+}
+
+void frmPz::leaveDigest(int row, int& ok)
+{
+    PzLine& r = gaPzLines[row];
+    QString text = PZBill1->DigestText(row);
+    while (!text.isEmpty() && text[0].isSpace()) text.remove(0, 1);
+    setCellQuiet(row, PZBill::ColDigest, text);
+    if (text != r.cdigest) {
+        if (!lineGuards(r, ok)) return;
+        r.cdigest = PZBill::LimitText(text, 60);
+    }
+    for (QChar ch : text) {
+        if (ch == QLatin1Char('>') || ch == QLatin1Char('<') || ch == QLatin1Char('&')) {
+            ui::MsgBox(QStringLiteral("摘要有非法字符") + ch, ui::vbCritical, kTitle);
+            ok = 0;
+            return;
+        }
+    }
+}
+
+void frmPz::leaveAccount(int row, int& ok)
+{
+    if (bExc) {
+        bExc = false;
+        return;
+    }
+    PzCallState& c = pzc();
+    PzLine& r = gaPzLines[row];
+    const QString text = PZBill1->AccText(row).trimmed();
+    const QString code = resolveAccount(text);
+    if (code.isEmpty() && !text.isEmpty()) {
+        ui::MsgBox(QStringLiteral("科目不合法"), ui::vbCritical, kTitle);
+        ok = 0;
+        return;
+    }
+    if (code == r.ccode) {
+        setCellQuiet(row, PZBill::ColAccount, accountDisplay(PZBill1, code));
+        return;
+    }
+    if (!lineGuards(r, ok)) return;
+    if (outModes(c.mode) && !r.bcodeedit) {
+        ui::MsgBox(QStringLiteral("此分录科目不能修改"), ui::vbCritical, kTitle);
+        ok = 0;
+        return;
+    }
+    QString checked = code;
+    if (!code.isEmpty() && !Km_Valid(checked, r.ccodecontrol, PZBill1->CurLine())) {
+        ok = 0;
+        return;
+    }
+    const QString oldCode = r.ccode;
+    const QString cur = accountCurrency(code);
+    const bool upd = PZBill1->Updating();
+    if (!cur.isEmpty()) {
+        const CurrencyInfo ex = currencyByName(cur);
+        if (!PZBill1->ForeignCols()) {
+            PZBill1->setForeignCols(true);
+            for (int i = 0; i < 5; ++i)
+                if (i != row) PZBill1->ForeignRow(false, i);
+        }
+        PZBill1->setUpdating(true);
+        if (PZBill1->CurCode(row) != ex.code && (!outModes(c.mode) || r.bvalueedit)) {
+            const PzHead& h = c.head;
+            const double rate = optionTrue(QStringLiteral("AA"), QStringLiteral("iXchgRateStl"))
+                ? exchRate(cur, 2, h.iperiod)
+                : exchRate(cur, 1, TextToDate(h.cdate_text));
+            double held = 0;
+            cellNumber(PZBill1->RateText(row), held);
+            if (!(held != 0 && gPzOption.bcode && gPzOption.bexch_rate)) PZBill1->setRateText(row, formatRate(rate, ex.rateDecimals));
+            double shown = 0;
+            cellNumber(PZBill1->RateText(row), shown);
+            if (shown == 0) PZBill1->setRateText(row, QString());
+            const Money a = r.md + r.mc;
+            if (shown != 0 && !a.isZero()) {
+                const Money f = amountToForeign(a, shown, ex.multiply);
+                if (!r.mc.isZero()) r.mc_f = f, r.md_f = Money();
+                else r.md_f = f, r.mc_f = Money();
+                PZBill1->setForeignAmt(row, amountText(f));
+            }
+        }
+        PZBill1->setCurCode(row, ex.code);
+        PZBill1->ForeignRow(true, row);
+        double rate = 0;
+        cellNumber(PZBill1->RateText(row), rate);
+        r.nfrat = rate;
+        r.cexch_name = cur;
+        PZBill1->setUpdating(upd);
+    } else {
+        PZBill1->setUpdating(true);
+        PZBill1->setRateText(row, QString());
+        PZBill1->setForeignAmt(row, QString());
+        PZBill1->setCurCode(row, QString());
+        r.nfrat = 0;
+        r.md_f = r.mc_f = Money();
+        r.cexch_name.clear();
+        PZBill1->setUpdating(upd);
+        if (PZBill1->ForeignCols() && !accountCurrency(oldCode).isEmpty()) {
+            PZBill1->ForeignRow(false, row);
+            bool other = false;
+            for (const PzLine& l : readLines())
+                if (l.inid != PZBill1->CurLine() && !accountCurrency(l.ccode).isEmpty()) other = true;
+            if (!other) PZBill1->setForeignCols(false);
+        }
+    }
+    gstrOldKm = oldCode;
+    r.ccode = code;
+    for (const QString& t : {c.tmpVouchCash, c.tmpCodeRemark}) {
+        if (t.isEmpty()) continue;
+        acc().Execute(QStringLiteral("DELETE FROM %1 WHERE inid = ?").arg(t), {PZBill1->CurLine()});
+    }
+    setCellQuiet(row, PZBill::ColAccount, accountDisplay(PZBill1, code));
+    if (code.isEmpty()) return;
+    // Lines without auxiliary accounting carry no auxiliary keys.
+    const KmInfo k = pzsys().km(code);
+    const bool detail = k.isDept || k.isPerson || k.isCus || k.isVen || !k.itemClass.isEmpty()
+        || !acc().scalar(QStringLiteral("SELECT cmeasure FROM code WHERE ccode = ?"), {code}).toString().trimmed().isEmpty();
+    if (!detail) {
+        PZBill1->ClearAux();
+        r.csettle.clear();
+        r.cn_id.clear();
+        r.dt_date = QDate();
+        r.cdept_id.clear();
+        r.cperson_id.clear();
+        r.ccus_id.clear();
+        r.csup_id.clear();
+        r.citem_id.clear();
+        r.citem_class.clear();
+        r.cname.clear();
+        for (QVariant& d : r.cDefine) d = QVariant();
+        r.nd_s = r.nc_s = 0;
+    }
+    PZBill1->setRateDecimals(cur.isEmpty() ? 2 : currencyByName(cur).rateDecimals);
+    if (!r.md.isZero()) {
+        if (!CheckLineMoneyAuth(QStringLiteral("JF"), row)) return;
+    } else if (!r.mc.isZero()) {
+        CheckLineMoneyAuth(QStringLiteral("DF"), row);
+    }
+}
+
+void frmPz::leaveAmount(int row, int col, int& ok)
+{
+    PzCallState& c = pzc();
+    PzLine& r = gaPzLines[row];
+    const bool newLine = IsAdd || isInsert;
+    const QString cur = accountCurrency(r.ccode);
+    const CurrencyInfo ex = cur.isEmpty() ? CurrencyInfo() : currencyByName(cur);
+    const int n = moneyDecimals();
+    const int rateDec = ex.found ? ex.rateDecimals : 2;
+    const bool hasUnit = !r.ccode.isEmpty()
+        && !acc().scalar(QStringLiteral("SELECT cmeasure FROM code WHERE ccode = ?"), {r.ccode}).toString().trimmed().isEmpty();
+    const int qtyDec = optionInt("iQuanDecDgt", 2), priceDec = optionInt("iPriceDecDgt", 2);
+    const QString op = ex.multiply ? QStringLiteral("*") : QStringLiteral("/");
+    const bool upd = PZBill1->Updating();
+    struct Restore { PZBill* b; bool u; ~Restore() { b->setUpdating(u); } } restore{PZBill1, upd};
+
+    auto debitCell = [&] { return cellMoney(PZBill1->Debit(row)); };
+    auto creditCell = [&] { return cellMoney(PZBill1->Credit(row)); };
+    auto tolerance = [&](Money a, Money f, double rate, int shownDec) -> bool {
+        if (!beyondTolerance(a, f, rate, ex.multiply, ex.maxError)) return true;
+        const QString text = QStringLiteral("[金额 - 外币%1汇率]超出误差, 是否确认?\r\n[%2 - %3%1%4]\r\n\r(注：确认后可在需调整误差处按<F11>进行反算)")
+                                 .arg(op, a.toString(2), f.toString(2), QString::number(rate, 'f', shownDec));
+        return ui::MsgBox(text, ui::vbYesNo | ui::vbQuestion, QStringLiteral("误差提示")) == ui::vbYes;
+    };
+    auto setAmounts = [&] {
+        r.md = r.md.rounded(n);
+        r.mc = r.mc.rounded(n);
+        PZBill1->setDebit(row, amountText(r.md));
+        PZBill1->setCredit(row, amountText(r.mc));
+    };
+    auto amountFromForeign = [&](Money f, double rate) {
+        r.md = foreignToAmount(f, rate, ex.multiply, n);
+        PZBill1->setUpdating(upd); // the totals follow the amount cells
+        PZBill1->setDebit(row, amountText(r.md));
+        PZBill1->setUpdating(true);
+        mbDebitDerived = true;
+    };
+    auto foreignFromAmount = [&](Money a, double rate, bool debitSide) -> Money {
+        const Money f = amountToForeign(a, rate, ex.multiply);
+        (debitSide ? r.md_f : r.mc_f) = f;
+        PZBill1->setForeignAmt(row, amountText(f));
+        return f;
+    };
+    // Quantity and price kept in step with a base amount.
+    auto qtyPriceForeign = [&](Money base) {
+        if (!hasUnit) return;
+        const double b = base.toDouble();
+        double qty = 0, price = 0;
+        cellNumber(PZBill1->AuxText(2), qty);
+        cellNumber(PZBill1->AuxText(5), price);
+        if (qty != 0) {
+            PZBill1->setAuxText(5, qtyText(roundTo(std::fabs(b / qty), priceDec), priceDec));
+        } else if (price != 0) {
+            const double q = roundTo(b / price, qtyDec);
+            (r.mc_f.isZero() ? r.nd_s : r.nc_s) = q;
+            PZBill1->setAuxText(2, qtyText(q, qtyDec));
+        }
+    };
+    auto qtyPriceSide = [&](Money base, bool debitSide) {
+        if (!hasUnit) return;
+        const double b = base.toDouble();
+        double& q = debitSide ? r.nd_s : r.nc_s;
+        double price = 0;
+        cellNumber(PZBill1->AuxText(5), price);
+        if (q == 0 && price != 0) {
+            q = roundTo(b / price, qtyDec);
+            PZBill1->setAuxText(2, qtyText(q, qtyDec));
+        } else if (q != 0) {
+            PZBill1->setAuxText(5, qtyText(roundTo(std::fabs(b / q), priceDec), priceDec));
+        }
+    };
+
+    switch (col) {
+    case PZBill::ColForeign: {
+        const Money f = cellMoney(PZBill1->ForeignAmt(row)).rounded(2);
+        const Money held = r.mc.isZero() ? r.md_f : r.mc_f;
+        if (f == held) return;
+        const bool bothZero = debitCell().isZero() && creditCell().isZero();
+        if (!lineGuards(r, ok)) return;
+        if (outModes(c.mode) && !r.bvalueedit) throw Refuse("不能修改外币");
+        const double rate = r.nfrat;
+        const bool hasAmount = !bothZero;
+        PZBill1->setUpdating(true);
+        if (newLine && !f.isZero()) {
+            if (rate != 0 && !hasAmount) amountFromForeign(f, rate);
+            else if (rate != 0 && hasAmount) {
+                if (!tolerance(r.md + r.mc, f, rate, rateDec)) { ok = 0; return; }
+            } else if (rate == 0 && hasAmount) {
+                r.nfrat = rateFromAmounts(r.mc.isZero() ? r.md : r.mc, f, ex.multiply, rateDec);
+                PZBill1->setRateText(row, formatRate(r.nfrat, rateDec));
+            }
+        } else if (!newLine) {
+            if (!tolerance(r.md + r.mc, f, rate, rateDec)) { ok = 0; return; }
+        }
+        PZBill1->setUpdating(upd);
+        setAmounts();
+        PZBill1->setUpdating(true);
+        if (!creditCell().isZero()) r.mc_f = f, r.md_f = Money();
+        else r.md_f = f, r.mc_f = Money();
+        PZBill1->setForeignAmt(row, amountText(f));
+        qtyPriceForeign(f);
+        if (bothZero && !(debitCell().isZero() && creditCell().isZero()) && AskCashItems() == 0) ok = 0;
+        return;
+    }
+    case PZBill::ColRate: {
+        const double rate = std::fabs(cellDouble(PZBill1->RateText(row)));
+        PZBill1->setUpdating(true);
+        if (roundTo(rate, rateDec) == roundTo(r.nfrat, rateDec)) {
+            PZBill1->setRateText(row, formatRate(r.nfrat, rateDec));
+            return;
+        }
+        PZBill1->setUpdating(upd);
+        if (!lineGuards(r, ok)) return;
+        if (outModes(c.mode) && !r.bvalueedit) throw Refuse("不能修改汇率");
+        const double before = r.nfrat;
+        const Money f = cellMoney(PZBill1->ForeignAmt(row));
+        const bool hasAmount = !debitCell().isZero() || !creditCell().isZero();
+        PZBill1->setUpdating(true);
+        if (newLine && rate != 0) {
+            if (!f.isZero() && !hasAmount) amountFromForeign(f, rate);
+            else if (!f.isZero() && hasAmount) {
+                if (!tolerance(r.md + r.mc, f, rate, rateDec)) { ok = 0; return; }
+            } else if (f.isZero() && hasAmount) {
+                const bool debitSide = !debitCell().isZero();
+                qtyPriceForeign(foreignFromAmount(debitSide ? r.md : r.mc, rate, debitSide));
+            }
+        } else if (!newLine) {
+            if (!tolerance(r.md + r.mc, f, rate, rateDec)) { ok = 0; return; }
+        }
+        PZBill1->setRateText(row, formatRate(roundTo(rate, rateDec), rateDec));
+        r.nfrat = roundTo(rate, rateDec);
+        PZBill1->setUpdating(upd);
+        setAmounts();
+        if (before == 0 && hasAmount && AskCashItems() == 0) ok = 0;
+        return;
+    }
+    case PZBill::ColDebit:
+    case PZBill::ColCredit: {
+        const bool debit = col == PZBill::ColDebit;
+        const Money a = (debit ? debitCell() : creditCell()).rounded(n);
+        Money& mine = debit ? r.md : r.mc;
+        if (CheckCashTotal(a, debit) == 0) {
+            ok = 0;
+            return;
+        }
+        if (a == mine && !mbDebitDerived) {
+            PZBill1->setCell(row, col, amountText(a));
+            return;
+        }
+        const QString side = debit ? QStringLiteral("JF") : QStringLiteral("DF");
+        if (!CheckLineMoneyAuth(side, row)) {
+            ok = 0;
+            return;
+        }
+        mbDebitDerived = false;
+        if (!lineGuards(r, ok)) return;
+        if (outModes(c.mode) && !r.bvalueedit) {
+            ui::MsgBox(debit ? QStringLiteral("不能修改借方金额") : QStringLiteral("不能修改贷方金额"), ui::vbCritical, kTitle);
+            if (!(debit && c.sysName == QLatin1String("FD"))) {
+                ok = 0;
+                return;
+            }
+        }
+        const Money f = cellMoney(PZBill1->ForeignAmt(row));
+        double rate = 0;
+        cellNumber(PZBill1->RateText(row), rate);
+        if (rate == 0) rate = r.nfrat;
+        PZBill1->setUpdating(true);
+        if (ex.found) {
+            if (newLine && !a.isZero()) {
+                if (rate != 0 && !f.isZero()) {
+                    if (!tolerance(a, f, rate, rateDec + (debit ? 1 : 0))) { ok = 0; return; }
+                } else if (rate != 0 && f.isZero()) {
+                    const Money derived = foreignFromAmount(a, rate, debit);
+                    qtyPriceSide(derived, debit);
+                    QApplication::processEvents();
+                } else if (rate == 0 && !f.isZero()) {
+                    r.nfrat = rateFromAmounts(a, f, ex.multiply, rateDec);
+                    PZBill1->setRateText(row, formatRate(r.nfrat, rateDec));
+                }
+            } else if (!newLine) {
+                if (!tolerance(a, f, rate, rateDec + (debit ? 1 : 0))) { ok = 0; return; }
+            }
+        } else {
+            qtyPriceSide(a, debit);
+        }
+        PZBill1->setUpdating(upd);
+        mine = a;
+        PZBill1->setCell(row, col, amountText(a));
+        if (AskCashItems() == 0) ok = 0;
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void frmPz::onRowLeave(int& ok)
+{
+    if (busy_ || bExc || PZBill1->Locked()) return;
+    if (!FLModify()) return;
+    PzLine& r = curRecord();
+    if (!CheckFlLineRs(r, PZBill1->CurLine())) {
+        ok = 0;
+        return;
+    }
+    if (CheckCashTotal(r.md.isZero() ? r.mc : r.md, !r.md.isZero()) == 0) {
+        ok = 0;
+        return;
+    }
+    if (!SaveFL()) ok = 0;
+}
+
+void frmPz::onRowChang()
+{
+    if (busy_) return;
+    const int row = PZBill1->CurLine() - PZBill1->TopLine();
+    if (row < 0 || row >= 5) return;
+    const PzLine& r = gaPzLines[row];
+    const QString cur = accountCurrency(r.ccode);
+    if (!cur.isEmpty()) {
+        PZBill1->ForeignRow(true, row);
+        PZBill1->setRateDecimals(currencyByName(cur).rateDecimals);
+    } else {
+        if (PZBill1->ForeignCols()) PZBill1->ForeignRow(false, row);
+        PZBill1->setRateDecimals(2);
+    }
+    int n = PZBill1->Lines();
+    const QList<PzLine> lines = readLines();
+    const bool lastStored = std::any_of(lines.begin(), lines.end(), [n](const PzLine& l) { return l.inid == n; });
+    if (!lastStored) --n;
+    QString pageText;
+    if (n > 5) {
+        const int pages = (n + 4) / 5;
+        const int cur = PZBill1->CurLine() > n ? pages : (PZBill1->CurLine() + 4) / 5;
+        pageText = QStringLiteral("%1/%2").arg(cur, 4, 10, QLatin1Char('0')).arg(pages, 4, 10, QLatin1Char('0'));
+    }
+    setHeadQuiet(3, pageText);
+    PZBill1->setFootText(4, r.doutdate.isValid() ? DateToText(r.doutdate) : QString());
+    PZBill1->setFootText(5, r.coutbillsign);
+    PZBill1->setFootText(6, r.coutid);
+}
+
+void frmPz::onBeforeEdit(int& ok)
+{
+    PzCallState& c = pzc();
+    if (c.state == StateEmpty) {
+        ui::MsgBox(QStringLiteral("请点击增加菜单进行增加凭证"), ui::vbInformation, kTitle);
+        ok = 0;
+        return;
+    }
+    if (c.merged) {
+        if (mergedMsgCount_ == 1) {
+            mergedMsgCount_ = 0;
+        } else {
+            ++mergedMsgCount_;
+            ui::MsgBox(QStringLiteral("请按 [Ctrl+A] 键展开后修改！"), ui::vbInformation, kTitle);
+        }
+        ok = 0;
+        return;
+    }
+    const int m = c.mode;
+    if (m != ModeEntry && m != ModeReadBills && m != ModeTransfer && m != ModeOutQuery && m != ModeOutEntry) return;
+    if ((m != ModeEntry && c.state != StateModified) || (m == ModeEntry && (c.state == StateShown || c.state == StateOutShown))
+        || m == ModeTransfer) {
+        const PzHead& h = c.head;
+        if (!h.coutsysname.isEmpty() && PZBill1->CellActive(1, -1) && optionTrue(QStringLiteral("GL"), QStringLiteral("bProofSndSprt"))
+            && !h.bvouchedit) {
+            if (!CanModifyVoucher()) ok = 0;
+            else if (!PZBill1->HeadText(2).trimmed().isEmpty()) c.head.ino_id = leadingInt(PZBill1->HeadText(2));
+            return;
+        }
+        if (!CanModifyVoucher()) {
+            ok = 0;
+            return;
+        }
+    }
+    if (c.state == StateShown || c.state == StateOutShown) c.state = StateModified;
+}
+
+void frmPz::onNewLine()
+{
+    const PzCallState& c = pzc();
+    const bool locked = PZBill1->Locked();
+    const bool blocked = (c.mode != ModeEntry && !c.head.bvouchAddorDele) || locked;
+    const int row = PZBill1->CurLine() - PZBill1->TopLine();
+    if (!blocked && !busy_) {
+        IsReturn = false;
+        busy_ = true;
+        if (row > 0 && row < 5) {
+            const PzLine& above = gaPzLines[row - 1];
+            const bool upd = PZBill1->Updating();
+            PZBill1->setUpdating(true);
+            if (gPzOption.bdigest && (PZBill1->DebitSum() - PZBill1->CreditSum()).abs() >= Money::fromRaw(100))
+                PZBill1->setDigestText(row, above.cdigest);
+            if (gPzOption.bcode) {
+                PZBill1->setAccText(row, above.ccode);
+                if (gPzOption.bexch_rate) PZBill1->setRateText(row, above.nfrat == 0 ? QString() : QString::number(above.nfrat));
+            }
+            PZBill1->setUpdating(upd);
+        }
+        busy_ = false;
+        IsReturn = true;
+    }
+    if (PZBill1->CurLine() == PZBill1->Lines() && PZBill1->Col() == PZBill::ColAccount && row >= 0 && row < 5)
+        setCellQuiet(row, PZBill::ColAccount, gaPzLines[row].ccode);
+}
+
+void frmPz::onCellKeyPress(int row, int col, int& key)
+{
+    if (key == '\'' || key == '"' || key == '|') {
+        QApplication::beep();
+        key = 0;
+        return;
+    }
+    PzCallState& c = pzc();
+    if (c.merged || row < 0 || row >= 5) return;
+    if (col != PZBill::ColDebit && col != PZBill::ColCredit) return;
+    PzLine& r = gaPzLines[row];
+    const bool debit = col == PZBill::ColDebit;
+    const int other = debit ? PZBill::ColCredit : PZBill::ColDebit;
+    auto cellAmount = [this, row](int cl) {
+        Money m;
+        return Money::tryParse(PZBill1->cell(row, cl), m) ? m : Money();
+    };
+    if (key == '-') {
+        if ((c.mode == ModeEntry || c.mode == ModeOutEntry) && c.head.bvouchedit) {
+            double& q = debit ? r.nd_s : r.nc_s;
+            q = cellAmount(col).isNegative() ? std::fabs(q) : -std::fabs(q);
+            if (!PZBill1->AuxText(2).isEmpty()) PZBill1->setAuxText(2, QString::number(q));
+        }
+        return;
+    }
+    if (busy_ || PZBill1->Locked()) return;
+    if (c.state == StateEmpty) {
+        ui::MsgBox(QStringLiteral("请点击增加菜单进行增加凭证"), ui::vbInformation, kTitle);
+        key = 0;
+        return;
+    }
+    if (c.mode == ModeOutEntry && key == ' ' && !r.bvalueedit) {
+        // Side change of a held line: the amount keeps its side of the books, its sign turns.
+        key = 0;
+        const Money mine = cellAmount(col), theirs = cellAmount(other);
+        Money& a = debit ? r.md : r.mc;
+        Money& b = debit ? r.mc : r.md;
+        Money& af = debit ? r.md_f : r.mc_f;
+        Money& bf = debit ? r.mc_f : r.md_f;
+        double& aq = debit ? r.nd_s : r.nc_s;
+        double& bq = debit ? r.nc_s : r.nd_s;
+        if (mine.isZero()) {
+            PZBill1->setCell(row, col, amountText(-theirs));
+            PZBill1->setCell(row, other, QString());
+            a = -theirs, af = -bf, aq = -bq;
+            b = Money(), bf = Money(), bq = 0;
+        } else {
+            PZBill1->setCell(row, other, amountText(-mine));
+            PZBill1->setCell(row, col, QString());
+            b = -mine, bf = -af, bq = -aq;
+            a = Money(), af = Money(), aq = 0;
+        }
+        CheckLineMoneyAuth(mine.isZero() ? (debit ? QStringLiteral("JF") : QStringLiteral("DF"))
+                                         : (debit ? QStringLiteral("DF") : QStringLiteral("JF")), row);
+        return;
+    }
+    if (c.mode >= ModeOutQuery && !r.bvalueedit) {
+        ui::MsgBox(QStringLiteral("此分录的数值不能修改"), ui::vbInformation, kTitle);
+        key = 0;
+        return;
+    }
+    if (!CanModifyVoucher()) {
+        key = 0;
+        return;
+    }
+    Money& a = debit ? r.md : r.mc;
+    Money& b = debit ? r.mc : r.md;
+    Money& af = debit ? r.md_f : r.mc_f;
+    Money& bf = debit ? r.mc_f : r.md_f;
+    double& aq = debit ? r.nd_s : r.nc_s;
+    double& bq = debit ? r.nc_s : r.nd_s;
+    if (key == ' ') {
+        key = 0;
+        const Money mine = cellAmount(col), theirs = cellAmount(other);
+        if (mine.isZero()) {
+            // The other side's amount comes over.
+            PZBill1->setCell(row, col, amountText(theirs));
+            a = theirs, af = bf, aq = bq;
+            PZBill1->setCell(row, other, QString());
+            b = Money(), bf = Money(), bq = 0;
+            CheckLineMoneyAuth(debit ? QStringLiteral("JF") : QStringLiteral("DF"), row);
+        } else {
+            PZBill1->setCell(row, other, amountText(mine));
+            b = mine, bf = af, bq = aq;
+            PZBill1->setCell(row, col, QString());
+            a = Money(), af = Money(), aq = 0;
+            PZBill1->SetCell(other, row);
+            CheckLineMoneyAuth(debit ? QStringLiteral("DF") : QStringLiteral("JF"), row);
+        }
+        return;
+    }
+    if (key == '=') {
+        key = 0;
+        const Money diff = PZBill1->DebitSum() - PZBill1->CreditSum();
+        if (diff.abs() < Money::fromRaw(100)) return;
+        const Money former = cellAmount(other);
+        if (a.isZero()) {
+            if (af.isZero()) af = bf;
+            if (aq == 0) aq = bq;
+            bf = Money();
+            bq = 0;
+        }
+        PZBill1->setCell(row, other, QString());
+        b = Money();
+        if (!former.isZero()) a = former;
+        PZBill1->setCell(row, col, QString());
+        const Money need = debit ? PZBill1->CreditSum() - PZBill1->DebitSum() : PZBill1->DebitSum() - PZBill1->CreditSum();
+        PZBill1->setCell(row, col, amountText(need));
+        for (double* q : {&r.nd_s, &r.nc_s})
+            if (*q != 0 && ((*q < 0) != need.isNegative())) *q = -*q;
+        return;
+    }
+    if (key >= '0' && key <= '9') {
+        if (cellAmount(other).isZero()) {
+            if (!bf.isZero()) af = bf;
+            if (bq != 0) aq = bq;
+        } else {
+            PZBill1->setCell(row, other, QString());
+            b = Money();
+            af = bf;
+            aq = bq;
+        }
+        bf = Money();
+        bq = 0;
+    }
+}
+
+void frmPz::onRefer(int kind, QString& value)
+{
+    try {
+        switch (kind) {
+        case 1: {
+            suite::ReferSource s;
+            s.title = QStringLiteral("科目参照");
+            s.from = QStringLiteral("code");
+            s.columns = {QStringLiteral("ccode"), QStringLiteral("ccode_name")};
+            s.captions = {QStringLiteral("科目编码"), QStringLiteral("科目名称")};
+            s.searchCols = s.columns;
+            s.where = QStringLiteral("bend = 1");
+            s.orderBy = QStringLiteral("ccode");
+            suite::ReferRow row;
+            if (suite::runRefer(pzsys().accConn(), s, value.trimmed(), row, this)) value = row.value(QStringLiteral("ccode")).toString();
+            break;
+        }
+        case 2: {
+            const int r = PZBill1->CurLine() - PZBill1->TopLine();
+            const CurrencyInfo ex = currencyByCode(PZBill1->CurCode(r));
+            if (!ex.found) break;
+            suite::ReferSource s;
+            s.title = QStringLiteral("汇率参照");
+            s.from = QStringLiteral("exch");
+            s.columns = {QStringLiteral("nflat"), QStringLiteral("cdate"), QStringLiteral("iperiod")};
+            s.captions = {QStringLiteral("汇率"), QStringLiteral("日期"), QStringLiteral("期间")};
+            s.searchCols = {QStringLiteral("cdate")};
+            s.where = QStringLiteral("cexch_name = ?");
+            s.params = {ex.name};
+            s.orderBy = QStringLiteral("itype, iperiod, cdate");
+            suite::ReferRow row;
+            const bool editable = pzc().mode < ModeOutQuery || gaPzLines[std::clamp(r, 0, 4)].bvalueedit;
+            if (suite::runRefer(pzsys().accConn(), s, QString(), row, this) && editable)
+                value = formatRate(row.value(QStringLiteral("nflat")).toDouble(), ex.rateDecimals);
+            break;
+        }
+        case 3: {
+            suite::ReferSource s;
+            s.title = QStringLiteral("凭证类别");
+            s.from = QStringLiteral("dsign");
+            s.columns = {QStringLiteral("csign"), QStringLiteral("ctext")};
+            s.captions = {QStringLiteral("类别字"), QStringLiteral("类别名称")};
+            s.searchCols = s.columns;
+            s.orderBy = QStringLiteral("isignseq");
+            suite::ReferRow row;
+            if (suite::runRefer(pzsys().accConn(), s, QString(), row, this)) value = row.value(QStringLiteral("csign")).toString();
+            break;
+        }
+        case 4: {
+            QDialog dlg(this);
+            dlg.setWindowTitle(QStringLiteral("日历"));
+            auto* lay = new QVBoxLayout(&dlg);
+            auto* cal = new QCalendarWidget(&dlg);
+            cal->setObjectName(QStringLiteral("CalendarPopup"));
+            const QDate start = TextToDate(PZBill1->HeadText(4));
+            if (start.isValid()) cal->setSelectedDate(start);
+            lay->addWidget(cal);
+            connect(cal, &QCalendarWidget::activated, &dlg, &QDialog::accept);
+            dlg.move(mapToGlobal(QPoint(275, 83)));
+            if (dlg.exec() == QDialog::Accepted) value = DateToText(cal->selectedDate());
+            break;
+        }
+        default:
+            break;
+        }
+    } catch (const DbError& e) {
+        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+    }
+}
+
+// ---- line checks
+
+bool frmPz::CheckLineMoneyAuth(const QString& side, int row)
+{
+    struct Clear { bool& b; ~Clear() { b = false; } } clear{busy_};
+    try {
+        PzLine& r = gaPzLines[std::clamp(row, 0, 4)];
+        Money total = Money();
+        Money d, c;
+        Money::tryParse(PZBill1->Debit(row), d);
+        Money::tryParse(PZBill1->Credit(row), c);
+        if (PZBill1->Lines() > 1) {
+            const bool fresh = IsAdd || isInsert;
+            const QString sql = QStringLiteral("SELECT sum(md - mc) FROM %1 WHERE ccode = ?").arg(pzc().tmpAccVouch)
+                + (fresh ? QString() : QStringLiteral(" AND inid <> ?"));
+            QVariantList p{r.ccode};
+            if (!fresh) p << PZBill1->CurLine();
+            total = Money::fromDb(acc().scalar(sql, p));
+        }
+        total += d - c;
+        if (!GetMoneyAuthCtl()) return true;
+        int level = 0;
+        if (CheckMoneyAuth(r.ccode, total.abs(), level)) return true;
+        Money& field = side == QLatin1String("JF") ? r.md : r.mc;
+        field = side == QLatin1String("JF") ? d : c;
+        const QString info = QStringLiteral("提示信息");
+        if (ui::MsgBox(QStringLiteral("超过授权金额，是否进行授权签字？"), ui::vbYesNo | ui::vbQuestion, info) != ui::vbYes) {
+            field = Money();
+            return false;
+        }
+        // The authorizer signs with his operator id or name and his password.
+        QDialog dlg(this);
+        dlg.setObjectName(QStringLiteral("InputAuthorizer"));
+        dlg.setWindowTitle(QStringLiteral("授权人"));
+        auto* form = new QFormLayout(&dlg);
+        auto* name = new QLineEdit(&dlg);
+        name->setObjectName(QStringLiteral("txtUser"));
+        auto* pass = new QLineEdit(&dlg);
+        pass->setObjectName(QStringLiteral("txtPassword"));
+        pass->setEchoMode(QLineEdit::Password);
+        form->addRow(QStringLiteral("授权人"), name);
+        form->addRow(QStringLiteral("密码"), pass);
+        auto* bb = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+        form->addRow(bb);
+        connect(bb, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+        connect(bb, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+        if (dlg.exec() != QDialog::Accepted) {
+            field = Money();
+            return false;
+        }
+        QString id;
+        DbRecordset u = pzsys().sysConn()->OpenRecordset(QStringLiteral("SELECT cUser_Id FROM UA_User WHERE lower(cUser_Id) = lower(?) OR lower(cUser_Name) = lower(?) "
+                                                                         "ORDER BY CASE WHEN lower(cUser_Id) = lower(?) THEN 0 ELSE 1 END"),
+                                                         {name->text().trimmed(), name->text().trimmed(), name->text().trimmed()});
+        if (!u.Eof()) id = u.str(QStringLiteral("cUser_Id"));
+        QString msg;
+        if (id.isEmpty() || !VerifyAuthorizer(id, pass->text(), level, &msg)) {
+            ui::MsgBox(id.isEmpty() ? QStringLiteral("授权人名称错误，或不是此账套操作员，请重新输入！") : msg, ui::vbInformation, info);
+            field = Money();
+            return false;
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void frmPz::ShowCashItems()
+{
+    // The cash-flow dialog of the line belongs to the line dialogs; without it nothing is saved.
+}
+
+int frmPz::AskCashItems()
+{
+    const PzLine& r = curRecord();
+    const QVariant need = acc().scalar(QStringLiteral("SELECT bCashItem FROM code WHERE ccode = ?"), {r.ccode});
+    if (!need.isValid() || need.isNull() || need.toInt() == 0) return 1;
+    if (acc().scalar(QStringLiteral("SELECT count(*) FROM fitem WHERE citem_class = '98'")).toInt() == 0) {
+        ui::MsgBox(QStringLiteral("现金流量项目大类没有预制，请你预制！"), ui::vbCritical, kTitle);
+        return 0;
+    }
+    if (acc().scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE inid = ?").arg(pzc().tmpVouchCash), {PZBill1->CurLine()}).toInt() > 0)
+        return 1;
+    const QString task = pzsys().isGroupMode() ? QStringLiteral("GF0077") : QStringLiteral("GL0077");
+    if (!pzsys().taskExec(task, -1)) {
+        pzsys().clearError();
+        return 1;
+    }
+    const int before = acc().scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE inid = ?").arg(pzc().tmpVouchCash), {PZBill1->CurLine()}).toInt();
+    ShowCashItems();
+    pzsys().taskExec(task, 0);
+    const int after = acc().scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE inid = ?").arg(pzc().tmpVouchCash), {PZBill1->CurLine()}).toInt();
+    return after > before ? 0 : 1;
+}
+
+int frmPz::CheckCashTotal(Money amount, bool debit)
+{
+    if (amount.isZero()) return 1;
+    try {
+        const QString t = pzc().tmpVouchCash;
+        if (acc().scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE inid = ?").arg(t), {PZBill1->CurLine()}).toInt() == 0) return 1;
+        const Money sum = Money::fromDb(acc().scalar(QStringLiteral("SELECT sum(je) FROM %1 WHERE inid = ?").arg(t), {PZBill1->CurLine()}));
+        if (sum.rounded(2) == amount.rounded(2)) return 1;
+    } catch (const DbError&) {
+    }
+    ui::MsgBox(debit ? QStringLiteral("现金流量总金额与录入的借方金额不等,请重新输入现金流量")
+                     : QStringLiteral("现金流量总金额与录入的贷方金额不等,请重新输入现金流量"),
+               ui::vbInformation);
+    return 0;
+}
+
+} // namespace gl::pz

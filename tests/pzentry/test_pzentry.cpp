@@ -1,0 +1,510 @@
+// Typing, checking and saving vouchers in the voucher window.
+#include "../voucher/VoucherFixture.h"
+
+#include "platform/suite/ReferDialog.h"
+#include "voucher/bill/PZBill.h"
+#include "voucher/window/frmPz.h"
+#include "voucher/window/frmPzEdit.h"
+#include "voucher/window/frmPzOption.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace gl;
+using namespace gl::pz;
+
+namespace {
+
+Money M(const char* s) { return Money::parse(QString::fromLatin1(s)); }
+
+void typeText(QWidget* w, const QString& s)
+{
+    for (QChar ch : s) {
+        const int k = ch.unicode() < 0x80 ? ch.toUpper().unicode() : 0;
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &press);
+    }
+}
+
+class PzEntryTest : public test::VoucherTest {
+protected:
+    std::unique_ptr<PzCallScope> scope;
+    std::unique_ptr<frmPz> w;
+
+    void openWindow()
+    {
+        scope = openCall(ModeEntry);
+        w = std::make_unique<frmPz>();
+        pzg().window = w.get();
+        ASSERT_TRUE(w->load());
+        w->show();
+    }
+    void TearDown() override
+    {
+        suite::clearReferHook();
+        if (w) {
+            pzg().window = nullptr;
+            w.reset();
+        }
+        scope.reset();
+        VoucherTest::TearDown();
+    }
+    PZBill* bill() { return w->bill(); }
+    QLineEdit* ed() { return bill()->editor(); }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(ed(), k, m); }
+    void type(const QString& s) { typeText(ed(), s); }
+    void setOption(const char* sys, const char* name, const char* value)
+    {
+        conn->Execute(QStringLiteral("UPDATE AccInformation SET cValue = ? WHERE cSysID = ? AND cName = ?"),
+                      {QString::fromLatin1(value), QString::fromLatin1(sys), QString::fromLatin1(name)});
+    }
+    // New voucher, Enter through the header cells to the first digest.
+    void newVoucherToLines()
+    {
+        w->action(QStringLiteral("menuPzzj"))->trigger();
+        ASSERT_EQ(pzc().state, StateNew);
+        ASSERT_TRUE(bill()->CellActive(0, -1)); // cursor in the type cell
+        for (int i = 0; i < 8 && bill()->Row() < 0; ++i) key(Qt::Key_Return);
+        ASSERT_EQ(bill()->Row(), 0) << messages().join(QLatin1Char('|')).toStdString();
+    }
+    // Picks the account of the lookup dialog by its code.
+    void pickAccountOnLookup(const QString& code)
+    {
+        suite::setReferHook([code](suite::ReferDialog& d) {
+            for (int r = 0; r < d.grdRefer->rowCount(); ++r)
+                if (d.grdRefer->item(r, 0) && d.grdRefer->item(r, 0)->text() == code) d.chooseRow(r);
+        });
+    }
+    int storedLines() { return count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE iperiod BETWEEN 1 AND 12")); }
+    // Types and saves a balanced two-line voucher of the date.
+    void saveTwoLineVoucher(const QString& date)
+    {
+        w->action(QStringLiteral("menuPzzj"))->trigger();
+        key(Qt::Key_Return); // the type; the date is next
+        ASSERT_TRUE(bill()->CellActive(2, -1));
+        ed()->clear();
+        type(date);
+        for (int i = 0; i < 8 && bill()->Row() < 0; ++i) key(Qt::Key_Return);
+        ASSERT_EQ(bill()->Row(), 0) << messages().join(QLatin1Char('|')).toStdString();
+        type(QStringLiteral("摘要"));
+        key(Qt::Key_Return);
+        type(QStringLiteral("1001"));
+        key(Qt::Key_Return);
+        type(QStringLiteral("10"));
+        key(Qt::Key_Return);
+        key(Qt::Key_Return);
+        type(QStringLiteral("摘要"));
+        key(Qt::Key_Return);
+        type(QStringLiteral("100201"));
+        key(Qt::Key_Return);
+        key(Qt::Key_Return);
+        type(QStringLiteral("="));
+        const int before = storedLines();
+        w->action(QStringLiteral("menuSave"))->trigger();
+        ASSERT_EQ(storedLines(), before + 2) << messages().join(QLatin1Char('|')).toStdString();
+    }
+};
+
+} // namespace
+
+// ---- amounts and currencies
+
+TEST(PzEntryCalc, ForeignConversionFollowsTheCurrencyFlag)
+{
+    struct Case { const char* foreign; double rate; bool multiply; int decimals; const char* amount; };
+    const Case cases[] = {
+        {"100.00", 6.8, true, 2, "680.00"},
+        {"100.00", 6.8, false, 2, "14.71"},          // 14.70588... rounded
+        {"1234.56", 7.1, false, 2, "173.88"},
+        {"0.10", 3, true, 2, "0.30"},                  // no binary drift
+        {"123456789012.34", 1, true, 2, "123456789012.34"},
+        {"-50.00", 6.8, true, 2, "-340.00"},
+        {"100.00", 0, true, 2, "0"},                   // no rate, no amount
+        {"33.33", 0.123456, true, 4, "4.1148"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(foreignToAmount(M(c.foreign), c.rate, c.multiply, c.decimals), M(c.amount)) << c.foreign << " " << c.rate;
+    }
+    // Back from the amount: two decimals.
+    EXPECT_EQ(amountToForeign(M("680.00"), 6.8, true), M("100.00"));
+    EXPECT_EQ(amountToForeign(M("14.71"), 6.8, false), M("100.03"));
+    EXPECT_EQ(amountToForeign(M("100"), 0, true), Money());
+    // The rate from both amounts, rounded to the currency's decimals.
+    EXPECT_DOUBLE_EQ(rateFromAmounts(M("690.00"), M("100.00"), true, 4), 6.9);
+    EXPECT_DOUBLE_EQ(rateFromAmounts(M("-690.00"), M("100.00"), true, 4), 6.9);
+    EXPECT_DOUBLE_EQ(rateFromAmounts(M("14.71"), M("100.00"), false, 4), 6.7981);
+    EXPECT_DOUBLE_EQ(rateFromAmounts(M("14.71"), Money(), true, 4), 0.0);
+    // Tolerance: |A - F*R| against |max error|.
+    EXPECT_TRUE(beyondTolerance(M("690.00"), M("100.00"), 6.8, true, 5));
+    EXPECT_FALSE(beyondTolerance(M("684.00"), M("100.00"), 6.8, true, -5));
+    EXPECT_FALSE(beyondTolerance(M("685.00"), M("100.00"), 6.8, true, 5));
+}
+
+// ---- the keyboard voucher
+
+TEST_F(PzEntryTest, KeyboardVoucherWithLookupAndBalanceKeyIsSaved)
+{
+    openWindow();
+    newVoucherToLines();
+    type(QStringLiteral("提取备用金"));
+    key(Qt::Key_Return);
+    type(QStringLiteral("1001"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(bill()->AccText(0), QStringLiteral("1001 库存现金")); // display text once left
+    type(QStringLiteral("500"));
+    key(Qt::Key_Return);
+    key(Qt::Key_Return); // credit left empty: the next line
+    ASSERT_EQ(bill()->CurLine(), 2);
+    type(QStringLiteral("提取备用金"));
+    key(Qt::Key_Return);
+    pickAccountOnLookup(QStringLiteral("100201"));
+    type(QStringLiteral("1002"));
+    key(Qt::Key_F2);
+    EXPECT_EQ(bill()->AccText(1), QStringLiteral("100201"));
+    key(Qt::Key_Return);
+    key(Qt::Key_Return); // debit empty
+    type(QStringLiteral("="));
+    EXPECT_EQ(bill()->Credit(1), QStringLiteral("500.00"));
+    EXPECT_EQ(bill()->CreditSum(), Money::fromUnits(500));
+    w->action(QStringLiteral("menuSave"))->trigger();
+    ASSERT_EQ(storedLines(), 2) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(lastMessage(), QStringLiteral("凭证已成功保存!"));
+    auto rs = conn->OpenRecordset(QStringLiteral("SELECT * FROM GL_accvouch ORDER BY inid"));
+    EXPECT_EQ(rs.str(QStringLiteral("ccode")), QStringLiteral("1001"));
+    EXPECT_EQ(rs.money(QStringLiteral("md")), Money::fromUnits(500));
+    EXPECT_EQ(rs.str(QStringLiteral("cdigest")), QStringLiteral("提取备用金"));
+    rs.MoveNext();
+    EXPECT_EQ(rs.str(QStringLiteral("ccode")), QStringLiteral("100201"));
+    EXPECT_EQ(rs.money(QStringLiteral("mc")), Money::fromUnits(500));
+    EXPECT_EQ(rs.integer(QStringLiteral("ino_id")), 1);
+    EXPECT_EQ(bill()->HeadText(2), QStringLiteral("0001"));
+    EXPECT_EQ(pzc().state, StateShown);
+    EXPECT_FALSE(bill()->HeadEnabled(0)); // the type of a saved voucher stays
+    // A second save has nothing to do.
+    w->action(QStringLiteral("menuSave"))->trigger();
+    EXPECT_EQ(lastMessage(), QStringLiteral("凭证没修改,不需保存!"));
+}
+
+TEST_F(PzEntryTest, UnbalancedVoucherIsRefusedAndNothingStored)
+{
+    openWindow();
+    newVoucherToLines();
+    type(QStringLiteral("付款"));
+    key(Qt::Key_Return);
+    type(QStringLiteral("1001"));
+    key(Qt::Key_Return);
+    type(QStringLiteral("1,234.5"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(bill()->Debit(0), QStringLiteral("1,234.50")); // thousands shown, exact amount kept
+    key(Qt::Key_Return);
+    type(QStringLiteral("付款"));
+    key(Qt::Key_Return);
+    type(QStringLiteral("100202"));
+    key(Qt::Key_Return);
+    for (int i = 0; i < 3 && bill()->Col() != PZBill::ColCredit; ++i) key(Qt::Key_Return);
+    type(QStringLiteral("300"));
+    w->action(QStringLiteral("menuSave"))->trigger();
+    EXPECT_TRUE(messages().contains(QStringLiteral("此凭证借贷不平衡"))) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(storedLines(), 0);
+    EXPECT_EQ(pzc().state, StateNew);
+}
+
+// ---- foreign-currency lines
+
+TEST_F(PzEntryTest, ForeignLineDerivesTheAmountByTheConversionFlag)
+{
+    struct Case { int bcal; double rate; const char* foreign; const char* debit; };
+    const Case cases[] = {
+        {1, 6.8, "100", "680.00"},
+        {0, 6.8, "100", "14.71"},
+        {1, 7.1234, "2,000.5", "14,250.36"},
+    };
+    for (const Case& c : cases) {
+        conn->Execute(QStringLiteral("UPDATE foreigncurrency SET bcal = ?, iDec = 4 WHERE cexch_name = '美元'"), {c.bcal});
+        conn->Execute(QStringLiteral("UPDATE exch SET nflat = ? WHERE cexch_name = '美元' AND itype = 2"), {c.rate});
+        openWindow();
+        newVoucherToLines();
+        type(QStringLiteral("收美元"));
+        key(Qt::Key_Return);
+        type(QStringLiteral("100202"));
+        key(Qt::Key_Return);
+        ASSERT_TRUE(bill()->ForeignCols());
+        EXPECT_EQ(bill()->RateText(0), QString::number(c.rate, 'f', 4));
+        EXPECT_EQ(bill()->CurCode(0), QStringLiteral("USD"));
+        if (bill()->Col() != PZBill::ColForeign) bill()->SetCell(PZBill::ColForeign, 0);
+        type(QString::fromLatin1(c.foreign));
+        key(Qt::Key_Return); // to the rate
+        key(Qt::Key_Return); // to the debit
+        EXPECT_EQ(bill()->Debit(0), QString::fromLatin1(c.debit)) << c.bcal << " " << c.rate;
+        EXPECT_EQ(bill()->DebitSum(), M(c.debit));
+        pzg().window = nullptr;
+        w.reset();
+        scope.reset();
+    }
+}
+
+TEST_F(PzEntryTest, ForeignToleranceAsksAndNoKeepsTheCursor)
+{
+    conn->Execute(QStringLiteral("UPDATE foreigncurrency SET bcal = 1, iDec = 4, nErr = 5 WHERE cexch_name = '美元'"));
+    conn->Execute(QStringLiteral("UPDATE exch SET nflat = 6.8 WHERE cexch_name = '美元' AND itype = 2"));
+    openWindow();
+    newVoucherToLines();
+    type(QStringLiteral("收美元"));
+    key(Qt::Key_Return);
+    type(QStringLiteral("100202"));
+    key(Qt::Key_Return);
+    if (bill()->Col() != PZBill::ColForeign) bill()->SetCell(PZBill::ColForeign, 0);
+    type(QStringLiteral("100"));
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    ASSERT_EQ(bill()->Col(), PZBill::ColDebit);
+    EXPECT_EQ(bill()->Debit(0), QStringLiteral("680.00"));
+    // Within the allowed error: no question.
+    type(QStringLiteral("684"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(bill()->Col(), PZBill::ColCredit);
+    EXPECT_FALSE(messages().contains(QStringLiteral("误差提示")));
+    bill()->SetCell(PZBill::ColDebit, 0);
+    ui::setMessageScript([](const ui::ShownMessage& m) { return (m.style & 0xF) == ui::vbYesNo ? int(ui::vbNo) : int(ui::vbOK); });
+    type(QStringLiteral("690"));
+    key(Qt::Key_Return);
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    const ui::ShownMessage last = ui::shownMessages().last();
+    EXPECT_EQ(last.title, QStringLiteral("误差提示"));
+    EXPECT_TRUE(last.text.startsWith(QStringLiteral("[金额 - 外币*汇率]超出误差, 是否确认?"))) << last.text.toStdString();
+    EXPECT_TRUE(last.text.contains(QStringLiteral("[690.00 - 100.00*6.80000]"))) << last.text.toStdString();
+    EXPECT_EQ(bill()->Col(), PZBill::ColDebit); // No keeps the cursor
+}
+
+// ---- cell checks
+
+TEST_F(PzEntryTest, CellChecksRefuseWithTheirMessages)
+{
+    openWindow();
+    newVoucherToLines();
+    type(QStringLiteral("a<b"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(lastMessage(), QStringLiteral("摘要有非法字符<"));
+    EXPECT_EQ(ui::shownMessages().last().title, QStringLiteral("凭证"));
+    EXPECT_EQ(bill()->Col(), PZBill::ColDigest);
+    ed()->clear();
+    type(QStringLiteral("  正常摘要"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(bill()->DigestText(0), QStringLiteral("正常摘要")); // leading blanks dropped
+    EXPECT_EQ(bill()->Col(), PZBill::ColAccount);
+    type(QStringLiteral("9999"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(lastMessage(), QStringLiteral("科目不合法"));
+    EXPECT_EQ(bill()->Col(), PZBill::ColAccount);
+    ed()->clear();
+    type(QStringLiteral("库存现金")); // by name
+    key(Qt::Key_Return);
+    EXPECT_EQ(bill()->Col(), PZBill::ColDebit);
+    EXPECT_EQ(bill()->AccText(0), QStringLiteral("1001 库存现金"));
+    // Apostrophes never reach a cell.
+    type(QStringLiteral("1'2|"));
+    EXPECT_EQ(ed()->text(), QStringLiteral("12"));
+}
+
+// ---- amount keys
+
+TEST_F(PzEntryTest, AmountKeysMoveTheSideAndClearTheOther)
+{
+    openWindow();
+    newVoucherToLines();
+    type(QStringLiteral("摘要"));
+    key(Qt::Key_Return);
+    type(QStringLiteral("1001"));
+    key(Qt::Key_Return);
+    type(QStringLiteral("80"));
+    type(QStringLiteral(" ")); // space: the amount goes to the credit cell
+    EXPECT_EQ(bill()->Debit(0), QString());
+    EXPECT_EQ(bill()->Credit(0), QStringLiteral("80.00"));
+    EXPECT_EQ(bill()->Col(), PZBill::ColCredit);
+    EXPECT_EQ(bill()->CreditSum(), Money::fromUnits(80));
+    EXPECT_EQ(bill()->DebitSum(), Money());
+    // A digit in the debit cell clears the credit.
+    bill()->SetCell(PZBill::ColDebit, 0);
+    type(QStringLiteral("7"));
+    EXPECT_EQ(bill()->Credit(0), QString());
+    EXPECT_EQ(bill()->CreditSum(), Money());
+    // "=" on a balanced voucher changes nothing.
+    ed()->clear();
+    Q_EMIT ed()->textEdited(QString());
+    bill()->SetCell(PZBill::ColCredit, 0);
+    type(QStringLiteral("="));
+    EXPECT_EQ(bill()->Credit(0), QString());
+    EXPECT_EQ(bill()->Debit(0), QString());
+}
+
+TEST_F(PzEntryTest, CtrlAltCClearsTheStationsReservations)
+{
+    openWindow();
+    conn->Execute(QStringLiteral("INSERT INTO GL_mvcontrol (iperiod, csign, ino_id, cmachine) VALUES (3, '记', 9, ?)"), {st->station()});
+    w->action(QStringLiteral("keyClearBreakpoints"))->trigger();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_mvcontrol WHERE cmachine = ?"), {st->station()}), 0);
+    EXPECT_EQ(lastMessage(), QStringLiteral("断点已清除，请继续进行凭证处理"));
+    // Nothing held: the same message.
+    ui::clearShownMessages();
+    w->action(QStringLiteral("keyClearBreakpoints"))->trigger();
+    EXPECT_EQ(lastMessage(), QStringLiteral("断点已清除，请继续进行凭证处理"));
+    EXPECT_EQ(w->action(QStringLiteral("keyClearBreakpoints"))->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C));
+}
+
+// ---- header
+
+TEST_F(PzEntryTest, HeaderCellsAreCheckedAndNormalised)
+{
+    setOption("GL", "bProofSndSprt", "True"); // manual numbering: the number cell is open
+    openWindow();
+    w->action(QStringLiteral("menuPzzj"))->trigger();
+    EXPECT_EQ(bill()->HeadText(2), QString()); // no number before the header is left
+    EXPECT_TRUE(bill()->HeadEnabled(1));
+    // Unknown type.
+    ed()->clear();
+    type(QStringLiteral(" x"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(lastMessage(), QStringLiteral("凭证类别不合法"));
+    EXPECT_EQ(bill()->HeadText(1), QStringLiteral("X")); // trimmed and upper-cased
+    EXPECT_TRUE(bill()->CellActive(0, -1));
+    ed()->clear();
+    type(QStringLiteral("记"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(bill()->HeadText(0), QStringLiteral("记账凭证")); // four characters: the name as it stands
+    ASSERT_TRUE(bill()->CellActive(1, -1));
+    struct Num { const char* typed; const char* shown; int no; };
+    for (const Num& n : {Num{"12", "0012", 12}, Num{"abc", "", 0}, Num{"0", "", 0}}) {
+        bill()->HeadFocus(1);
+        ed()->clear();
+        type(QString::fromLatin1(n.typed));
+        key(Qt::Key_Return);
+        EXPECT_EQ(bill()->HeadText(2), QString::fromLatin1(n.shown)) << n.typed;
+        EXPECT_EQ(pzc().head.ino_id, n.no) << n.typed;
+    }
+    const QString tomorrow = QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy.MM.dd"));
+    struct DateCase { QString typed; QString message; };
+    const DateCase dates[] = {
+        {QStringLiteral("2026.02.30"), QStringLiteral("不是合法的公历日期")},
+        {QStringLiteral("2025.12.31"), QStringLiteral("日期不能超前建账日期")},
+        {tomorrow, QStringLiteral("日期不能滞后系统日期")},
+    };
+    for (const DateCase& d : dates) {
+        bill()->HeadFocus(2);
+        ed()->clear();
+        type(d.typed);
+        key(Qt::Key_Return);
+        EXPECT_EQ(lastMessage(), d.message) << d.typed.toStdString();
+        EXPECT_TRUE(bill()->CellActive(2, -1));
+    }
+    // A closed month.
+    conn->Execute(QStringLiteral("UPDATE GL_mend SET bflag = 1 WHERE iperiod = 1"));
+    ed()->clear();
+    type(QStringLiteral("2026-01-20"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(lastMessage(), QStringLiteral("制单日期所在月份已经结账，请重新输入日期"));
+    ed()->clear();
+    type(QStringLiteral("2026-02-03"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(bill()->HeadText(4), QStringLiteral("2026.02.03"));
+    EXPECT_EQ(pzc().head.iperiod, 2);
+    // Attachments: empty is -1.
+    ASSERT_TRUE(bill()->CellActive(3, -1));
+    ed()->clear();
+    type(QStringLiteral("3"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(pzc().head.idoc, 3);
+    bill()->HeadFocus(3);
+    ed()->clear();
+    Q_EMIT ed()->textEdited(QString());
+    key(Qt::Key_Return);
+    EXPECT_EQ(pzc().head.idoc, -1);
+}
+
+TEST_F(PzEntryTest, LeavingTheTypeDrawsTheNextNumberWithoutReserving)
+{
+    openWindow();
+    w->action(QStringLiteral("menuPzzj"))->trigger();
+    key(Qt::Key_Return);
+    EXPECT_EQ(bill()->HeadText(2), QStringLiteral("0001"));
+    EXPECT_EQ(pzc().head.ino_id, 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_mvcontrol")), 0);
+    EXPECT_FALSE(bill()->HeadEnabled(1)); // automatic numbering: the number cell is closed
+}
+
+// ---- new voucher and cancel
+
+TEST_F(PzEntryTest, CancelAsksAndReturnsToTheEmptyWindow)
+{
+    openWindow();
+    w->action(QStringLiteral("menuCancel"))->trigger();
+    EXPECT_EQ(lastMessage(), QStringLiteral("该凭证没有修改过，不能执行放弃"));
+    w->action(QStringLiteral("menuSave"))->trigger();
+    EXPECT_EQ(lastMessage(), QStringLiteral("凭证没修改,不需保存!"));
+
+    newVoucherToLines();
+    type(QStringLiteral("摘要"));
+    key(Qt::Key_Return);
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbNo); });
+    w->action(QStringLiteral("menuCancel"))->trigger();
+    EXPECT_EQ(lastMessage(), QStringLiteral("确实要放弃当前新增的凭证"));
+    EXPECT_EQ(pzc().state, StateNew); // No changes nothing
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbYes); });
+    w->action(QStringLiteral("menuCancel"))->trigger();
+    EXPECT_EQ(pzc().state, StateEmpty);
+    EXPECT_EQ(bill()->DigestText(0), QString());
+}
+
+TEST_F(PzEntryTest, NextNewVoucherTakesTheSavedTypeAndDate)
+{
+    conn->Execute(QStringLiteral("UPDATE GL_VoucherOption SET cNewDate = 'SignDate'"));
+    openWindow();
+    saveTwoLineVoucher(QStringLiteral("2026.02.10"));
+    w->action(QStringLiteral("menuPzzj"))->trigger();
+    EXPECT_EQ(bill()->HeadText(4), QStringLiteral("2026.02.10"));
+    EXPECT_EQ(bill()->HeadText(1), QStringLiteral("记"));
+    EXPECT_EQ(bill()->HeadText(0), QStringLiteral("记 账 凭 证"));
+}
+
+// ---- options
+
+TEST_F(PzEntryTest, OptionsDialogStoresAndReloadsTheOperatorsRow)
+{
+    scope = openCall(ModeEntry);
+    const QString op = st->session->userName();
+    readVoucherOption(op); // creates the row
+    conn->Execute(QStringLiteral("UPDATE GL_VoucherOption SET bcode = 1, cSepChar = '#', cNewDate = NULL WHERE operator = ?"), {op});
+    frmOption dlg(op);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("凭证选项设置"));
+    EXPECT_TRUE(dlg.chkCode->isChecked());
+    EXPECT_FALSE(dlg.chkDigest->isChecked());
+    EXPECT_EQ(dlg.cboSepChar->currentIndex(), -1); // not one of the entries
+    EXPECT_TRUE(dlg.OptSignDate->isChecked());      // NULL counts as SignDate
+    dlg.chkDigest->setChecked(true);
+    dlg.chkWbCheck->setChecked(true);
+    dlg.OptLgnDate->setChecked(true);
+    dlg.cmdOK->click();
+    auto rs = conn->OpenRecordset(QStringLiteral("SELECT * FROM GL_VoucherOption WHERE operator = ?"), {op});
+    EXPECT_EQ(rs.integer(QStringLiteral("bdigest")), 1);
+    EXPECT_EQ(rs.integer(QStringLiteral("bcode")), 1);
+    EXPECT_EQ(rs.integer(QStringLiteral("bname")), 0);
+    EXPECT_EQ(rs.str(QStringLiteral("cSepChar")), QString());
+    EXPECT_EQ(rs.str(QStringLiteral("cNewDate")), QStringLiteral("LoginDate"));
+    const PzOption o = readVoucherOption(op);
+    EXPECT_TRUE(o.bdigest && o.bcode && o.bWbCheck);
+    EXPECT_FALSE(o.bname);
+    EXPECT_EQ(o.cNewDate, QStringLiteral("LoginDate"));
+    // An operator name with a quote is only a value.
+    const QString odd = QStringLiteral("o'x");
+    readVoucherOption(odd);
+    frmOption dlg2(odd);
+    dlg2.cmdOK->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_VoucherOption WHERE operator = ?"), {odd}), 1);
+}
