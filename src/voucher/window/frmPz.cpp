@@ -7,6 +7,7 @@
 #include "voucher/PzState.h"
 #include "voucher/PzUtil.h"
 #include "voucher/bill/PZBill.h"
+#include "voucher/query/frmpzcx.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,6 +38,9 @@ const QStringList kBuiltCommands = {
     QStringLiteral("menuSave"), QStringLiteral("menuCancel"), QStringLiteral("menuPzzj"), QStringLiteral("menuExit"),
     QStringLiteral("menuFirst"), QStringLiteral("menuPrev"), QStringLiteral("menuNext"), QStringLiteral("menuLast"),
     QStringLiteral("menuHelpContent"), QStringLiteral("menuOption"),
+    QStringLiteral("menuSHpz"), QStringLiteral("menuSHCancel"), QStringLiteral("menuSHpzs"), QStringLiteral("menuSHCancels"),
+    QStringLiteral("menuSHBC"), QStringLiteral("menuCNQZ"), QStringLiteral("menuQZCancel"), QStringLiteral("menuCPQZ"),
+    QStringLiteral("menuCPQZCancel"), QStringLiteral("menuPzsc"), QStringLiteral("menuFind"),
 };
 } // namespace
 
@@ -113,6 +117,7 @@ frmPz::frmPz(QWidget* parent) : QDialog(parent)
         if (!busy_) refillRows();
     });
     setupEditKeys();
+    connectAuditCommands();
 }
 
 frmPz::~frmPz()
@@ -430,6 +435,12 @@ bool frmPz::load()
     IsReturn = true;
     menus_.value(QStringLiteral("menuCN"))->setTitle(c.masterSign ? QStringLiteral("主管(&E)") : QStringLiteral("出纳(&E)"));
     applyModeAvailability();
+    const bool listFirst = c.mode == ModeAudit || c.mode == ModeQuery || c.mode == ModeSign ||
+                           (c.mode == ModeOutQuery && !pzg().hasZzRst);
+    if (listFirst && !runQueryAndList(this)) {
+        c.dlgCancel = true;
+        return false;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     startMode();
     QApplication::restoreOverrideCursor();
@@ -877,7 +888,7 @@ void frmPz::navigate(int step)
     if (mbInCommand) return;
     if ((c.state == StateNew || c.state == StateModified) && !(finishCellEdit() && SaveIfValid())) return;
     DbRecordset& z = pzg().zzRst;
-    if (c.mode != ModeEntry && pzg().hasZzRst && z.isValid()) {
+    if ((c.mode != ModeEntry || c.pzFound) && pzg().hasZzRst && z.isValid()) {
         switch (step) {
         case 0: z.MoveFirst(); break;
         case 1: z.MovePrevious(); if (z.Bof()) z.MoveFirst(); break;
@@ -917,12 +928,15 @@ void frmPz::navigate(int step)
         c.head.isignseq = rs.integer(QStringLiteral("isignseq"));
         c.head.ino_id = rs.integer(QStringLiteral("ino_id"));
     }
-    if (!LoadVoucher()) return;
+    if (!LoadVoucher()) {
+        close();
+        return;
+    }
     ShowVoucher();
     c.state = c.head.coutsysname.isEmpty() ? StateShown : StateOutShown;
     if ((c.mode == ModeQuery || c.mode == ModeDrill || c.mode == ModeOutQuery) && c.head.ibook == 1)
         c.state = c.head.coutsysname.isEmpty() ? 5 : 6;
-    if (c.mode == ModeEntry) {
+    if (c.mode == ModeEntry && !c.pzFound) {
         const PzHead& h = c.head;
         const QVariantList key{h.iperiod, h.iperiod, h.isignseq, h.isignseq, h.ino_id};
         const QString base = QStringLiteral("SELECT COUNT(*) FROM GL_accvouch WHERE ibook = 0 AND inid = 1 AND iperiod BETWEEN 1 AND 12 ");

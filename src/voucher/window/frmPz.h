@@ -19,6 +19,8 @@ class PZBill;
 
 namespace gl::pz {
 
+struct VoucherKey;
+
 // The operator's voucher-entry options (one row of GL_VoucherOption).
 struct PzOption {
     bool bdigest = false, bassitem = false, bcode = false, bself_define = false, bsettle = false,
@@ -71,12 +73,33 @@ public:
     void menuOption_Click();
     void navigate(int step); // 0 first, 1 previous, 2 next, 3 last
 
+    // Audit, signing, void and query commands.
+    void menuSHpz_Click();
+    void menuSHCancel_Click();
+    void menuSHpzs_Click();
+    void menuSHCancels_Click();
+    void menuSHBC_Click();
+    void menuCNQZ_Click();
+    void menuQZCancel_Click();
+    void menuCPQZ_Click();
+    void menuCPQZCancel_Click();
+    void menuPzsc_Click();
+    void menuFind_Click();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void buildMenus();
+    void connectAuditCommands();
+    // Key of the voucher in the window.
+    VoucherKey currentKey() const;
+    // Progress panel of the batch runs; false when a stop was asked.
+    bool batchStep(const VoucherKey& k, const QString& activity);
+    void endBatch();
+    // Shows the header flags after a command (auditor, cashier, biller, stamps).
+    void showFlags();
     void buildToolbar();
     void applyModeAvailability();
     void toolbarClick(const QString& key);
@@ -132,6 +155,8 @@ private:
     QToolBar* Toolbar1 = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label8 = nullptr;
+    QWidget* Picture1 = nullptr;
+    QLabel *Label3 = nullptr, *Label5 = nullptr, *Label7 = nullptr;
     QHash<QString, QAction*> actions_;
     QHash<QString, QMenu*> menus_;
     std::array<PzLine, 5> gaPzLines;

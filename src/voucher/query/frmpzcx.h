@@ -1,0 +1,70 @@
+#pragma once
+// The voucher query dialog: conditions of a selection; its confirmation runs the query into
+// the browse list of the call.
+#include "PzQuery.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace gl::pz {
+
+class frmpzcx : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmpzcx(QWidget* parent = nullptr);
+
+    // The conditions as the controls hold them (no checks).
+    PzQueryConditions conditions() const;
+    // The confirmation: checks, query, browse list. True when vouchers were found.
+    bool confirm();
+    void cancel();
+
+    QString zyxStr = QStringLiteral("1=1");
+    bool fresh = true;
+
+    QRadioButton *OptHeadAll, *optBooked, *optBook;
+    QComboBox* cboSign;
+    QRadioButton *optAll, *optObselut, *Option1;
+    QRadioButton* OptMonth;
+    QComboBox* Combo3;
+    QLineEdit *txtNo, *txtNo1;
+    QRadioButton* optDate;
+    QLineEdit *txtBeginDate, *txtEndDate;
+    QComboBox *Combo1, *Combo2, *Combo4;
+    QCheckBox* chkSource;
+    QComboBox *Combo5, *Combo6;
+    QLabel* Picture3;
+    QPushButton *cmdOK, *cmdExit, *cmdFZX, *cmdZYX;
+    QFrame* Frame2;
+    QLineEdit *txtDigest, *txtKm;
+    QComboBox* cboDec;
+    QLineEdit *txtJe1, *txtJe2;
+    QComboBox* cboWb;
+    QLineEdit *txtWb1, *txtWb2, *txtSL1, *txtSL2, *txtCusTomer, *txtVendor, *txtDept, *txtPerson;
+    QComboBox* cboClassItem;
+    QLineEdit* txtItem;
+    QComboBox* cboJsfs;
+    QLineEdit *txtCname, *txtBillDate, *txtJsh, *txtjsh1;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void loadDefaults();
+    void setDateMode(bool date);
+    bool fail(QWidget* box, const QString& text);
+    QString codeOf(const QString& table, const QString& codeCol, const QString& nameCol, const QString& text) const;
+};
+
+// Runs the query dialog and the list for a call in audit, query or signing mode. True when a
+// voucher was picked: its key is in the header record and the browse list stands on it.
+bool runQueryAndList(QWidget* parent);
+
+} // namespace gl::pz

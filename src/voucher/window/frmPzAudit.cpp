@@ -1,0 +1,336 @@
+// The voucher window's commands of audit, signing, void and query.
+#include "frmPz.h"
+
+#include "PzAudit.h"
+#include "PzSign.h"
+#include "frmInfor.h"
+
+#include "platform/db/DbRecordset.h"
+#include "platform/ui/MsgBox.h"
+#include "voucher/PzEngine.h"
+#include "voucher/PzState.h"
+#include "voucher/bill/PZBill.h"
+#include "voucher/PzUtil.h"
+#include "voucher/query/ModalRunner.h"
+#include "voucher/query/frmpzcx.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QBoxLayout>
+#include <QMenu>
+
+namespace gl::pz {
+
+namespace {
+const QString kTitle = QStringLiteral("凭证");
+
+// Marks a command of the window as running for its duration.
+struct InCommand {
+    bool& flag;
+    bool entered;
+    explicit InCommand(bool& f) : flag(f), entered(!f) { if (entered) flag = true; }
+    ~InCommand()
+    {
+        if (entered) flag = false;
+    }
+};
+} // namespace
+
+void frmPz::connectAuditCommands()
+{
+    auto on = [this](const char* name, void (frmPz::*f)()) {
+        connect(actions_.value(QString::fromLatin1(name)), &QAction::triggered, this, f);
+    };
+    on("menuSHpz", &frmPz::menuSHpz_Click);
+    on("menuSHCancel", &frmPz::menuSHCancel_Click);
+    on("menuSHpzs", &frmPz::menuSHpzs_Click);
+    on("menuSHCancels", &frmPz::menuSHCancels_Click);
+    on("menuSHBC", &frmPz::menuSHBC_Click);
+    on("menuCNQZ", &frmPz::menuCNQZ_Click);
+    on("menuQZCancel", &frmPz::menuQZCancel_Click);
+    on("menuCPQZ", &frmPz::menuCPQZ_Click);
+    on("menuCPQZCancel", &frmPz::menuCPQZCancel_Click);
+    on("menuPzsc", &frmPz::menuPzsc_Click);
+    on("menuFind", &frmPz::menuFind_Click);
+
+    Picture1 = new QWidget(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    auto* lay = new QHBoxLayout(Picture1);
+    lay->setContentsMargins(0, 0, 0, 0);
+    Label3 = new QLabel(Picture1);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label5 = new QLabel(Picture1);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label7 = new QLabel(Picture1);
+    Label7->setObjectName(QStringLiteral("Label7"));
+    for (QLabel* l : {Label3, Label5, Label7}) lay->addWidget(l);
+    lay->addStretch();
+    if (auto* box = qobject_cast<QBoxLayout*>(layout())) box->insertWidget(box->count() - 1, Picture1);
+    Picture1->hide();
+}
+
+VoucherKey frmPz::currentKey() const
+{
+    const PzHead& h = head();
+    VoucherKey k;
+    k.ibook = h.ibook;
+    k.iperiod = h.iperiod;
+    k.isignseq = h.isignseq;
+    k.ino_id = h.ino_id;
+    k.csign = h.csign;
+    k.dbill_date = TextToDate(h.cdate_text);
+    return k;
+}
+
+bool frmPz::batchStep(const VoucherKey& k, const QString& activity)
+{
+    if (!Picture1->isVisible()) {
+        setEnabled(false);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        Picture1->show();
+    }
+    Label1->setText(activity);
+    Label3->setText(k.dbill_date.toString(QStringLiteral("yyyy.MM.dd")));
+    Label5->setText(k.csign);
+    Label7->setText(QStringLiteral("%1").arg(k.ino_id, 4, 10, QLatin1Char('0')));
+    QApplication::processEvents();
+    return true;
+}
+
+void frmPz::endBatch()
+{
+    if (Picture1->isVisible()) QApplication::restoreOverrideCursor();
+    Picture1->hide();
+    Label1->clear();
+    setEnabled(true);
+}
+
+void frmPz::showFlags()
+{
+    const PzHead& h = head();
+    setHeadCell(9, h.ccheck);
+    setHeadCell(10, h.ccashier);
+    setHeadCell(11, h.cbill);
+    PZBill1->setStamp(h.iflag == 1 ? 2 : h.iflag == 2 ? 1 : 0);
+    if (h.cMaster.isEmpty()) {
+        Label8->hide();
+    } else {
+        Label8->setText(h.cMaster);
+        Label8->show();
+    }
+}
+
+// ---- audit
+
+void frmPz::menuSHpz_Click()
+{
+    PzCallState& c = pzc();
+    if (c.mode != ModeAudit || c.state == StateEmpty) return;
+    InCommand run(mbInCommand);
+    if (!run.entered) return;
+    if (c.merged) {
+        ui::MsgBox(QStringLiteral("请按 [Ctrl+A] 键展开后审核！"), ui::vbOKOnly, QString());
+        return;
+    }
+    PzHead& h = c.head;
+    PzFlags f;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const PzResult r = auditVoucher(pzsys(), currentKey(), c.authId, [] { return CheckVoucher(); }, &f);
+    QApplication::restoreOverrideCursor();
+    if (r == PzResult::Refused && !f.cbill.isEmpty() && f.cbill != h.cbill) {
+        h.cbill = f.cbill;
+        setHeadCell(11, h.cbill);
+    }
+    if (r == PzResult::Done) {
+        h.ccheck = f.ccheck;
+        setHeadCell(9, h.ccheck);
+    } else if (r == PzResult::MarkedError) {
+        h.iflag = 2;
+        PZBill1->setStamp(1);
+    }
+    mbInCommand = false;
+    // An auditor walks through the list by auditing.
+    if (h.iflag != 2 && actions_.value(QStringLiteral("Key13"))->isEnabled()) navigate(2);
+}
+
+void frmPz::menuSHCancel_Click()
+{
+    PzCallState& c = pzc();
+    if (c.mode != ModeAudit || c.state == StateEmpty) return;
+    InCommand run(mbInCommand);
+    if (!run.entered) return;
+    PzFlags f;
+    if (cancelAudit(pzsys(), currentKey(), &f) == PzResult::Done) {
+        c.head.ccheck.clear();
+        setHeadCell(9, QString());
+    }
+}
+
+void frmPz::menuSHpzs_Click()
+{
+    PzCallState& c = pzc();
+    if (c.mode != ModeAudit) return;
+    InCommand run(mbInCommand);
+    if (!run.entered) return;
+    const QList<VoucherKey> list = keysOfList(pzg().zzRst);
+    const BatchResult r = batchAudit(pzsys(), list, c.authId, [this](const VoucherKey& k) {
+        return batchStep(k, QStringLiteral("正在成批审核凭证..."));
+    });
+    endBatch();
+    if (c.state != StateEmpty) {
+        GetFlagInfor();
+        showFlags();
+    }
+    showBatchResult(r, this);
+}
+
+void frmPz::menuSHCancels_Click()
+{
+    PzCallState& c = pzc();
+    if (c.mode != ModeAudit) return;
+    InCommand run(mbInCommand);
+    if (!run.entered) return;
+    const QList<VoucherKey> list = keysOfList(pzg().zzRst);
+    const BatchResult r = batchCancelAudit(pzsys(), list, [this](const VoucherKey& k) {
+        return batchStep(k, QStringLiteral("正在成批取消审核凭证..."));
+    });
+    endBatch();
+    if (c.state != StateEmpty) {
+        GetFlagInfor();
+        showFlags();
+    }
+    showBatchResult(r, this);
+}
+
+void frmPz::menuSHBC_Click()
+{
+    PzCallState& c = pzc();
+    if (c.mode != ModeAudit || c.state == StateEmpty) return;
+    InCommand run(mbInCommand);
+    if (!run.entered) return;
+    PzFlags f;
+    if (markError(pzsys(), currentKey(), c.authId, &f) == PzResult::Done) {
+        c.head.iflag = f.iflag;
+        c.head.ccheck = f.ccheck;
+        PZBill1->setStamp(f.iflag == 2 ? 1 : 0);
+    }
+}
+
+// ---- signing
+
+void frmPz::menuCNQZ_Click()
+{
+    PzCallState& c = pzc();
+    if (c.mode != ModeSign || c.state == StateEmpty) return;
+    InCommand run(mbInCommand);
+    if (!run.entered) return;
+    PzFlags f;
+    if (signVoucher(pzsys(), currentKey(), c.masterSign, c.authId, &f) != PzResult::Done) return;
+    if (c.masterSign) c.head.cMaster = f.cMaster;
+    else c.head.ccashier = f.ccashier;
+    showFlags();
+}
+
+void frmPz::menuQZCancel_Click()
+{
+    PzCallState& c = pzc();
+    if (c.mode != ModeSign || c.state == StateEmpty) return;
+    InCommand run(mbInCommand);
+    if (!run.entered) return;
+    if (cancelSign(pzsys(), currentKey(), c.masterSign, c.authId) != PzResult::Done) return;
+    if (c.masterSign) c.head.cMaster.clear();
+    else c.head.ccashier.clear();
+    showFlags();
+}
+
+void frmPz::menuCPQZ_Click()
+{
+    PzCallState& c = pzc();
+    if (c.mode != ModeSign) return;
+    InCommand run(mbInCommand);
+    if (!run.entered) return;
+    const QString activity = c.masterSign ? QStringLiteral("正在进行成批主管签字...") : QStringLiteral("正在进行成批出纳签字...");
+    const BatchResult r = batchSign(pzsys(), keysOfList(pzg().zzRst), c.masterSign, c.authId,
+                                    [&](const VoucherKey& k) { return batchStep(k, activity); });
+    endBatch();
+    if (c.state != StateEmpty) {
+        GetFlagInfor();
+        c.head.cMaster = CashierMaster(pzsys(), c.head.iperiod, c.head.csign, c.head.ino_id, false) ? pzsys().userName() : c.head.cMaster;
+        showFlags();
+    }
+    showBatchResult(r, this);
+}
+
+void frmPz::menuCPQZCancel_Click()
+{
+    PzCallState& c = pzc();
+    if (c.mode != ModeSign) return;
+    InCommand run(mbInCommand);
+    if (!run.entered) return;
+    const QString activity = c.masterSign ? QStringLiteral("正在成批取消主管签字...") : QStringLiteral("正在成批取消出纳签字...");
+    const BatchResult r = batchCancelSign(pzsys(), keysOfList(pzg().zzRst), c.masterSign,
+                                          [&](const VoucherKey& k) { return batchStep(k, activity); });
+    endBatch();
+    if (c.state != StateEmpty) {
+        GetFlagInfor();
+        if (!CashierMaster(pzsys(), c.head.iperiod, c.head.csign, c.head.ino_id, false)) c.head.cMaster.clear();
+        showFlags();
+    }
+    showBatchResult(r, this);
+}
+
+// ---- void and restore
+
+void frmPz::menuPzsc_Click()
+{
+    PzCallState& c = pzc();
+    if (c.mode != ModeEntry || c.state == StateEmpty) return;
+    InCommand run(mbInCommand);
+    if (!run.entered) return;
+    if (VoidOrRestore(c.state, c.authId) != PzResult::Done) return;
+    showFlags();
+}
+
+// ---- query
+
+void frmPz::menuFind_Click()
+{
+    PzCallState& c = pzc();
+    if (c.state == StateEmpty || mbInCommand) return;
+    if (c.state == StateNew || c.state == StateModified) {
+        if (!(finishCellEdit() && SaveIfValid())) return;
+        if (c.mode <= ModeOutQuery) PZBill1->setHeadEnabled(1, false);
+    }
+    {
+        InCommand run(mbInCommand);
+        frmpzcx dlg(this);
+        const int answer = runModal(&dlg);
+        dlg.Picture3->hide();
+        QApplication::restoreOverrideCursor();
+        if (answer != QDialog::Accepted || c.dlgCancel) return;
+    }
+    DbRecordset& z = pzg().zzRst;
+    if (!pzg().hasZzRst || !z.isValid() || z.RecordCount() == 0) {
+        ui::MsgBox(QStringLiteral("没合法凭证"), ui::vbInformation, kTitle);
+        return;
+    }
+    c.pzFound = true;
+    z.MoveFirst();
+    PzHead& h = c.head;
+    h.ibook = z.integer(QStringLiteral("ibook"));
+    h.iperiod = z.integer(QStringLiteral("iperiod"));
+    h.isignseq = z.integer(QStringLiteral("isignseq"));
+    h.ino_id = z.integer(QStringLiteral("ino_id"));
+    if (!LoadVoucher()) {
+        close();
+        return;
+    }
+    ShowVoucher();
+    c.state = h.coutsysname.isEmpty() ? StateShown : StateOutShown;
+    if ((c.mode == ModeQuery || c.mode == ModeDrill || c.mode == ModeOutQuery) && h.ibook == 1) c.state = h.coutsysname.isEmpty() ? 5 : 6;
+    const bool more = z.RecordCount() > 1;
+    updateNavigation(false, false, more, more);
+}
+
+} // namespace gl::pz
