@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -188,6 +189,12 @@ TEST_F(PzEntryTest, KeyboardVoucherWithLookupAndBalanceKeyIsSaved)
     EXPECT_EQ(bill()->HeadText(2), QStringLiteral("0001"));
     EXPECT_EQ(pzc().state, StateShown);
     EXPECT_FALSE(bill()->HeadEnabled(0)); // the type of a saved voucher stays
+    // Under a real display the saved voucher can be photographed (PZ_SCREENSHOT=file).
+    if (const QString shot = qEnvironmentVariable("PZ_SCREENSHOT"); !shot.isEmpty()) {
+        w->raise();
+        QTest::qWait(500);
+        EXPECT_EQ(QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot}), 0);
+    }
     // A second save has nothing to do.
     w->action(QStringLiteral("menuSave"))->trigger();
     EXPECT_EQ(lastMessage(), QStringLiteral("凭证没修改,不需保存!"));
