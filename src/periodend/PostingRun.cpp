@@ -106,11 +106,13 @@ void JzPosting::endTask()
 
 bool JzPosting::JzSelect(int p, const procs::JzCondition& cond)
 {
-    auto c = conn_->reopen();
-    procs::ensurePostCondTables(*c);
+    DbConnection* c = conn_.get();
+    if (!condTablesChecked_) {
+        procs::ensurePostCondTables(*c);
+        condTablesChecked_ = true;
+    }
     procs::GL_P_JZA(*c, p, options_.cashierSign ? 1 : 0, cond, options_.masterSign ? 1 : 0);
     const bool any = c->scalar(QStringLiteral("SELECT 1 FROM GL_mpostcond1 LIMIT 1")).isValid();
-    c->Close();
     if (!any && blockers_) blockers_(p, cond);
     return any;
 }

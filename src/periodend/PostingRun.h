@@ -82,6 +82,7 @@ private:
     std::function<void(const QString&)> stepHook_;
     JzProgress* progress_ = nullptr;
     bool taskHeld_ = false;
+    bool condTablesChecked_ = false;
     QString taskId_ = QStringLiteral("GL0208");
     int errNumber_ = 0;
     QString errText_;

@@ -11,9 +11,20 @@ namespace {
 // Lines that carry sums: not voided.
 const char* kValidLine = "(v.iflag IS NULL OR v.iflag <> 1)";
 
-const char* kSelectedLines =
-    " FROM GL_accvouch v JOIN GL_mpostcond1 m"
-    " ON v.iperiod = m.iperiod AND v.isignseq = m.isignseq AND v.ino_id = m.ino_id ";
+// The lines of the selected vouchers: the selection drives (it is small), each voucher's
+// lines are found by their key, and the months of the selection bound the scan.
+QString selectedLines(DbConnection& c, QVariantList& params)
+{
+    QStringList marks;
+    for (DbQuery q = c.query(QStringLiteral("SELECT DISTINCT iperiod FROM GL_mpostcond1")); q.next();) {
+        marks << QStringLiteral("?");
+        params << q.value(0).toInt();
+    }
+    if (marks.isEmpty()) return QStringLiteral(" FROM GL_mpostcond1 m CROSS JOIN GL_accvouch v WHERE 1=2 ");
+    return QStringLiteral(" FROM GL_mpostcond1 m CROSS JOIN GL_accvouch v"
+                          " WHERE v.iperiod IN (%1) AND v.iperiod = m.iperiod AND v.isignseq = m.isignseq AND v.ino_id = m.ino_id ")
+        .arg(marks.join(QLatin1Char(',')));
+}
 
 void createIfMissing(DbConnection& c, const TableDef& def)
 {
@@ -93,31 +104,33 @@ int GL_P_JZA(DbConnection& c, int period, int cashierSign, const JzCondition& co
 DbQuery GL_P_JZFA(DbConnection& c, int /*cusFlag*/, int /*venFlag*/)
 {
     // Empty key texts count as no key, so a row written for them can be found again.
+    QVariantList params;
     const QString sql = QStringLiteral(
         "SELECT v.ccode AS cCode, NULLIF(v.cdept_id, '') AS cDept_id, NULLIF(v.cperson_id, '') AS cPerson_id,"
         " NULLIF(v.ccus_id, '') AS ccus_id, NULLIF(v.csup_id, '') AS csup_id,"
         " NULLIF(v.citem_id, '') AS cItem_id, NULLIF(v.citem_class, '') AS cItem_Class,"
         " COALESCE(SUM(v.md), 0) AS mmd, COALESCE(SUM(v.md_f), 0) AS mmd_f, COALESCE(SUM(v.nd_s), 0) AS mmd_s,"
         " COALESCE(SUM(v.mc), 0) AS mmc, COALESCE(SUM(v.mc_f), 0) AS mmc_f, COALESCE(SUM(v.nc_s), 0) AS mmc_s")
-        + QLatin1String(kSelectedLines) + QStringLiteral("WHERE ") + QLatin1String(kValidLine)
+        + selectedLines(c, params) + QStringLiteral("AND ") + QLatin1String(kValidLine)
         + QStringLiteral(
             " AND (COALESCE(v.cdept_id, '') <> '' OR COALESCE(v.cperson_id, '') <> '' OR COALESCE(v.ccus_id, '') <> ''"
             " OR COALESCE(v.csup_id, '') <> '' OR COALESCE(v.citem_class, '') <> '' OR COALESCE(v.citem_id, '') <> '')"
             " GROUP BY v.ccode, NULLIF(v.cdept_id, ''), NULLIF(v.cperson_id, ''), NULLIF(v.ccus_id, ''),"
             " NULLIF(v.csup_id, ''), NULLIF(v.citem_id, ''), NULLIF(v.citem_class, '')"
             " ORDER BY 1, 2, 3, 4, 5, 6, 7");
-    return c.query(sql);
+    return c.query(sql, params);
 }
 
 DbQuery GL_P_JZC(DbConnection& c)
 {
     // Sums per account of the lines first (small), then rolled up to every superior in the
     // chart by code prefix; an account missing from the chart keeps its own sums.
+    QVariantList params;
     const QString sql = QStringLiteral(
         "WITH s AS (SELECT v.ccode AS ccode,"
         " COALESCE(SUM(v.md), 0) AS md, COALESCE(SUM(v.md_f), 0) AS md_f, COALESCE(SUM(v.nd_s), 0) AS nd_s,"
         " COALESCE(SUM(v.mc), 0) AS mc, COALESCE(SUM(v.mc_f), 0) AS mc_f, COALESCE(SUM(v.nc_s), 0) AS nc_s")
-        + QLatin1String(kSelectedLines) + QStringLiteral("WHERE ") + QLatin1String(kValidLine)
+        + selectedLines(c, params) + QStringLiteral("AND ") + QLatin1String(kValidLine)
         + QStringLiteral(
             " GROUP BY v.ccode) "
             "SELECT k.ccode AS cCode, k.ccode_name AS ccode_name, k.cexch_name AS cexch_name, k.cmeasure AS cmeasure,"
@@ -133,17 +146,24 @@ DbQuery GL_P_JZC(DbConnection& c)
             "SELECT s.ccode, NULL, NULL, NULL, s.md, s.md_f, s.nd_s, s.mc, s.mc_f, s.nc_s FROM s"
             " WHERE NOT EXISTS (SELECT 1 FROM code k WHERE k.ccode = s.ccode) "
             "ORDER BY 1");
-    return c.query(sql);
+    return c.query(sql, params);
 }
 
 qint64 GL_V_JZVIEWA_SetBook(DbConnection& c, bool posted, const QString& userName)
 {
+    QVariantList params;
+    if (posted) params << userName;
+    QStringList marks;
+    for (DbQuery q = c.query(QStringLiteral("SELECT DISTINCT iperiod FROM GL_mpostcond1")); q.next();) {
+        marks << QStringLiteral("?");
+        params << q.value(0).toInt();
+    }
+    if (marks.isEmpty()) return 0;
     const QString where = QStringLiteral(
-        " WHERE EXISTS (SELECT 1 FROM GL_mpostcond1 m WHERE m.iperiod = GL_accvouch.iperiod"
-        " AND m.isignseq = GL_accvouch.isignseq AND m.ino_id = GL_accvouch.ino_id)");
-    if (posted)
-        return c.Execute(QStringLiteral("UPDATE GL_accvouch SET ibook = 1, cbook = ?") + where, {userName});
-    return c.Execute(QStringLiteral("UPDATE GL_accvouch SET ibook = 0, cbook = NULL") + where);
+        " WHERE iperiod IN (%1) AND EXISTS (SELECT 1 FROM GL_mpostcond1 m WHERE m.iperiod = GL_accvouch.iperiod"
+        " AND m.isignseq = GL_accvouch.isignseq AND m.ino_id = GL_accvouch.ino_id)").arg(marks.join(QLatin1Char(',')));
+    if (posted) return c.Execute(QStringLiteral("UPDATE GL_accvouch SET ibook = 1, cbook = ?") + where, params);
+    return c.Execute(QStringLiteral("UPDATE GL_accvouch SET ibook = 0, cbook = NULL") + where, params);
 }
 
 } // namespace gl::procs
