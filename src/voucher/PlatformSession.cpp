@@ -93,6 +93,14 @@ KmInfo PlatformSession::km(const QString& code)
     k.itemClass = p.ItemClass;
     k.deptPersonItemClass = p.DeptPersonItemClass;
     k.otherSys = p.OtherSys;
+    k.isCusDept = p.IsCusDept;
+    k.isVenDept = p.IsVenDept;
+    k.isCusOnly = p.IsCusOnly;
+    k.isVenOnly = p.IsVenOnly;
+    k.cusItemClass = p.CusItemClass;
+    k.venItemClass = p.VenItemClass;
+    k.deptCusItemClass = p.DeptCusItemClass;
+    k.deptVenItemClass = p.DeptVenItemClass;
     return k;
 }
 
@@ -128,6 +136,37 @@ bool PlatformSession::checkCodeText(const QString& code) { return sys_->CheckCod
 bool PlatformSession::hasRight(const QString& kind, const QString& code, const QString& cls, const QString& mode)
 {
     return auth_->HasRight(kind, code, cls == QLatin1String("0") ? QString() : cls, mode);
+}
+
+Money PlatformSession::closingBalance(const QString& code, int period, bool auxiliary, const BalanceKeys& k)
+{
+    Balance b;
+    KmPro p;
+    sys_->GetKmPro(code, p);
+    if (!auxiliary) sys_->KmBal(code, period, b, false, true);
+    else if (p.IsPerson) sys_->PersonBal(code, period, b, k.person, k.dept, false, true);
+    else if (p.IsCusDept) sys_->CusDeptBal(code, period, b, k.cus, k.dept, false, true);
+    else if (p.IsVenDept) sys_->VenDeptBal(code, period, b, k.ven, k.dept, false, true);
+    else if (!p.CusItemClass.isEmpty()) sys_->CusItemBal(code, period, b, k.cus, k.item, false, true);
+    else if (!p.VenItemClass.isEmpty()) sys_->VenItemBal(code, period, b, k.ven, k.item, false, true);
+    else if (p.IsCusOnly || p.IsCus) sys_->CusBal(code, period, b, k.cus, false, true);
+    else if (p.IsVenOnly || p.IsVen) sys_->VenBal(code, period, b, k.ven, false, true);
+    else {
+        const QString unit = !k.cus.isEmpty() ? k.cus : !k.ven.isEmpty() ? k.ven : k.person;
+        sys_->Ass3Bal(code, period, b, k.dept, unit, k.item, false, true);
+    }
+    return b.EndDir == QStringLiteral("借") ? b.EndAmt : -b.EndAmt;
+}
+
+QString PlatformSession::archiveName(const QString& kind, const QString& code, const QString& itemClass)
+{
+    if (kind == QLatin1String("dept")) { DeptRec r; return sys_->GetDept(code, r) ? r.Name : code; }
+    if (kind == QLatin1String("person")) { PersonRec r; return sys_->GetPerson(code, r) ? r.Name : code; }
+    if (kind == QLatin1String("cus")) { CusRec r; return sys_->GetCus(code, r) ? r.Name : code; }
+    if (kind == QLatin1String("ven")) { VenRec r; return sys_->GetVen(code, r) ? r.Name : code; }
+    if (kind == QLatin1String("item")) { ItemRec r; return sys_->GetItem(itemClass, code, r) ? r.Name : code; }
+    if (kind == QLatin1String("itemclass")) { ItemClassRec r; return sys_->GetItemClass(code, r) ? r.Name2 : code; }
+    return code;
 }
 
 AuthSubQuery PlatformSession::authSql(const QString& kind, const QString& subKey, const QString& mode)

@@ -54,6 +54,8 @@ public:
     QString resolveVen(const QString& code) override;
     bool checkCodeText(const QString& code) override;
     bool hasRight(const QString& kind, const QString& code, const QString& cls, const QString& mode) override;
+    Money closingBalance(const QString& code, int period, bool auxiliary, const BalanceKeys& keys) override;
+    QString archiveName(const QString& kind, const QString& code, const QString& itemClass) override;
     AuthSubQuery authSql(const QString& kind, const QString& subKey, const QString& mode) override;
     QString userDefType(int n) override;
     int userDefLength(int n) override;

@@ -504,3 +504,87 @@ bool VerifyAuthorizer(const QString& userId, const QString& password, int level,
 }
 
 } // namespace gl::pz
+
+namespace gl::pz {
+
+bool CheckRedBalance(const PzLine& l, bool accountLevel)
+{
+    PzCallState& c = pzc();
+    const PzHead& h = c.head;
+    const KmInfo km = pzsys().km(l.ccode);
+    BalanceKeys keys{l.cdept_id, l.cperson_id, l.ccus_id, l.csup_id, l.citem_id, l.citem_class};
+    Money b = pzsys().closingBalance(km.code, h.iperiod, !accountLevel, keys);
+
+    // Conditions that pick the same account (and auxiliary keys) from voucher lines.
+    QString cond = QStringLiteral("ccode = ?");
+    QVariantList params{km.code};
+    if (!accountLevel) {
+        const QList<QPair<QString, QString>> aux{{QStringLiteral("ccus_id"), l.ccus_id}, {QStringLiteral("csup_id"), l.csup_id},
+                                                 {QStringLiteral("cdept_id"), l.cdept_id}, {QStringLiteral("cperson_id"), l.cperson_id},
+                                                 {QStringLiteral("citem_id"), l.citem_id}, {QStringLiteral("citem_class"), l.citem_class}};
+        for (const auto& [col, v] : aux) {
+            if (v.isEmpty()) cond += QStringLiteral(" AND ") + col + QStringLiteral(" IS NULL");
+            else {
+                cond += QStringLiteral(" AND ") + col + QStringLiteral(" = ?");
+                params << v;
+            }
+        }
+    }
+    // The stored copy of a voucher being changed is replaced by its lines in the window.
+    if (c.state == StateModified) {
+        QVariantList p = params;
+        p << h.iperiod << h.isignseq << h.ino_held;
+        b -= Money::fromDb(acc().scalar(QStringLiteral("SELECT sum(md - mc) FROM gl_accvouch WHERE %1 AND iperiod = ? AND isignseq = ? AND ino_id = ?").arg(cond), p));
+    }
+    QVariantList p = params;
+    p << l.inid;
+    b += Money::fromDb(acc().scalar(QStringLiteral("SELECT sum(md - mc) FROM %1 WHERE %2 AND inid <> ?").arg(c.tmpAccVouch, cond), p));
+    b += l.md - l.mc;
+
+    const bool deficit = km.debitSide ? b < Money() : b > Money();
+    if (!deficit) return true;
+    QStringList text;
+    if (accountLevel) {
+        text << (km.isBank ? QStringLiteral("银行科目: ") : QStringLiteral("科目: ")) + km.name + QStringLiteral("(") + km.code + QStringLiteral(")");
+    } else {
+        text << QStringLiteral("往来科目: ") + km.name + QStringLiteral("(") + km.code + QStringLiteral(")");
+        if (!l.cdept_id.isEmpty()) text << QStringLiteral("部    门: ") + pzsys().archiveName(QStringLiteral("dept"), l.cdept_id);
+        if (!l.cperson_id.isEmpty()) text << QStringLiteral("姓    名: ") + pzsys().archiveName(QStringLiteral("person"), l.cperson_id);
+        if (!l.ccus_id.isEmpty()) text << QStringLiteral("客    户: ") + pzsys().archiveName(QStringLiteral("cus"), l.ccus_id);
+        if (!l.csup_id.isEmpty()) text << QStringLiteral("供 应 商: ") + pzsys().archiveName(QStringLiteral("ven"), l.csup_id);
+        if (!l.citem_id.isEmpty())
+            text << pzsys().archiveName(QStringLiteral("itemclass"), l.citem_class) + QStringLiteral(": ") +
+                        pzsys().archiveName(QStringLiteral("item"), l.citem_id, l.citem_class);
+    }
+    text << QStringLiteral("赤字金额: ") + (b > Money() ? QStringLiteral("借 ") : QStringLiteral("贷 ")) + b.abs().toString(2, true);
+    text << QStringLiteral("是否继续");
+    return pzMsg(text.join(QStringLiteral("\r\n")), ui::vbYesNo | ui::vbQuestion) == ui::vbYes;
+}
+
+bool CheckFlLineExtra(const PzLine& l)
+{
+    PzCallState& c = pzc();
+    const KmInfo km = pzsys().km(l.ccode);
+    if (c.mode != ModeTransfer && km.isCashItem && optionTrue(QStringLiteral("GL"), QStringLiteral("bXJLL")) &&
+        acc().scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE inid = ?").arg(c.tmpVouchCash), {l.inid}).toInt() == 0) {
+        pzMsg(QStringLiteral("现金流量科目必须输入现金项目"), ui::vbOKOnly);
+        return false;
+    }
+    const int ctl = pzsys().option(QStringLiteral("GL"), QStringLiteral("iCashKmCtl")).toInt();
+    const bool current = km.isPerson || km.isCus || km.isVen || !km.deptPersonItemClass.isEmpty();
+    if (ctl == 2 || (ctl == 1 && (km.isCashOrBank || current))) {
+        bool ok = true;
+        if ((ctl == 1 && km.isCashOrBank) || (ctl == 2 && !current)) {
+            ok = CheckRedBalance(l, true);
+        } else if (!km.isPerson && km.deptPersonItemClass.isEmpty()) {
+            if (km.isVen && optionTrue(QStringLiteral("AA"), QStringLiteral("iCtlStlProvid"))) ok = CheckRedBalance(l, false);
+            if (km.isCus && optionTrue(QStringLiteral("AA"), QStringLiteral("iCtlStlCust"))) ok = CheckRedBalance(l, false);
+        } else {
+            ok = CheckRedBalance(l, false);
+        }
+        if (!ok) return false;
+    }
+    return true;
+}
+
+} // namespace gl::pz

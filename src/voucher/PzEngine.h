@@ -37,6 +37,12 @@ bool IsSerial(const QString& csign, const QDate& date, bool silent, int* no = nu
 bool CanModifyVoucher();
 bool CheckArchiveValue(const QString& code, const QString& dateCol, const QString& keyCol, const QString& table);
 
+// Exit checks of a line: cash-flow items, deficit control (the budget and cheque steps are
+// the window's).
+bool CheckFlLineExtra(const PzLine& l);
+// True when the line leaves no deficit or the operator chose to go on.
+bool CheckRedBalance(const PzLine& l, bool accountLevel);
+
 // Amount authority.
 bool GetMoneyAuthCtl();
 // level receives the level the amount needs (0 when the operator is unknown).

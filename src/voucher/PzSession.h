@@ -4,6 +4,7 @@
 // against a real session or a scripted one.
 #include "platform/db/DbConnection.h"
 #include "platform/session/DataAuth.h"
+#include "platform/db/Money.h"
 
 #include <QDate>
 #include <QString>
@@ -31,6 +32,13 @@ struct KmInfo {
     QString itemClass;          // project class, empty when none
     QString deptPersonItemClass;
     QString otherSys;           // "AR", "AP", "IA" or empty
+    bool isCusDept = false, isVenDept = false, isCusOnly = false, isVenOnly = false;
+    QString cusItemClass, venItemClass, deptCusItemClass, deptVenItemClass;
+};
+
+// Auxiliary keys of a balance query.
+struct BalanceKeys {
+    QString dept, person, cus, ven, item, itemClass;
 };
 
 // A voucher type.
@@ -95,6 +103,12 @@ public:
     virtual QString resolveCus(const QString& code) = 0;
     virtual QString resolveVen(const QString& code) = 0;
     virtual bool checkCodeText(const QString& code) = 0;
+
+    // Closing balance of the period with unposted vouchers, debit positive: of the account, or
+    // with auxiliary set, of the first auxiliary kind the account keeps.
+    virtual Money closingBalance(const QString& code, int period, bool auxiliary, const BalanceKeys& keys) = 0;
+    // Display name of an archive entry: kind "dept", "person", "cus", "ven", "item", "itemclass".
+    virtual QString archiveName(const QString& kind, const QString& code, const QString& itemClass = {}) = 0;
 
     // Record-level data rights (mode "R", "W" or "V").
     virtual bool hasRight(const QString& kind, const QString& code, const QString& cls, const QString& mode) = 0;

@@ -236,3 +236,32 @@ TEST_F(VoucherTest, AmountAuthority)
     EXPECT_EQ(why, QStringLiteral("授权人的级别不够！"));
     EXPECT_TRUE(pz::VerifyAuthorizer(QStringLiteral("u2"), QStringLiteral("pw-2"), 3, &why));
 }
+
+TEST_F(VoucherTest, DeficitControlAsksBeforeABalanceTurns)
+{
+    auto scope = openCall();
+    pz::NewVoucherHead(QStringLiteral("记"), QDate(2026, 3, 10));
+    const Money cash = st->session->closingBalance(QStringLiteral("1001"), 3, false, {});
+    const Money bank = st->session->closingBalance(QStringLiteral("100201"), 3, false, {});
+    int answer = ui::vbNo;
+    ui::setMessageScript([&](const ui::ShownMessage&) { return answer; });
+
+    // Off: no question whatever the balance.
+    st->sys->SetOption(QStringLiteral("GL"), QStringLiteral("iCashKmCtl"), QStringLiteral("0"));
+    EXPECT_TRUE(pz::CheckFlLineExtra(line(1, "1001", "0", (cash + Money::parse("500")).toString(2))));
+    EXPECT_TRUE(messages().isEmpty());
+
+    st->sys->SetOption(QStringLiteral("GL"), QStringLiteral("iCashKmCtl"), QStringLiteral("1"));
+    // Another line of the voucher on the same account counts too.
+    pz::storeLine(line(2, "1001", "0", "200.00"));
+    EXPECT_FALSE(pz::CheckFlLineExtra(line(1, "1001", "0", (cash + Money::parse("300")).toString(2))));
+    EXPECT_EQ(lastMessage(), QStringLiteral("科目: 库存现金(1001)\r\n赤字金额: 贷 500.00\r\n是否继续"));
+    EXPECT_EQ(ui::shownMessages().last().style & 0xF0, int(ui::vbQuestion));
+    answer = ui::vbYes;
+    EXPECT_TRUE(pz::CheckFlLineExtra(line(1, "100201", "0", (bank + Money::parse("0.01")).toString(2))));
+    EXPECT_EQ(lastMessage(), QStringLiteral("银行科目: 工行存款(100201)\r\n赤字金额: 贷 0.01\r\n是否继续"));
+    // Exactly down to zero is no deficit.
+    ui::clearShownMessages();
+    EXPECT_TRUE(pz::CheckFlLineExtra(line(1, "100201", "0", bank.toString(2))));
+    EXPECT_TRUE(messages().isEmpty());
+}
