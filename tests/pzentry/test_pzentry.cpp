@@ -515,3 +515,75 @@ TEST_F(PzEntryTest, OptionsDialogStoresAndReloadsTheOperatorsRow)
     dlg2.cmdOK->click();
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_VoucherOption WHERE operator = ?"), {odd}), 1);
 }
+
+TEST_F(PzEntryTest, CurrencyAccountSwitchesTheForeignColumnsOnAndOff)
+{
+    openWindow();
+    newVoucherToLines();
+    type(QStringLiteral("摘要"));
+    key(Qt::Key_Return);
+    type(QStringLiteral("100202"));
+    key(Qt::Key_Return);
+    EXPECT_TRUE(bill()->ForeignCols());
+    EXPECT_EQ(bill()->CurCode(0), QStringLiteral("USD"));
+    // The same line moved to an account without currency: the columns go when no line needs them.
+    bill()->SetCell(PZBill::ColAccount, 0);
+    ed()->clear();
+    type(QStringLiteral("1001"));
+    key(Qt::Key_Return);
+    EXPECT_FALSE(bill()->ForeignCols());
+    EXPECT_EQ(bill()->RateText(0), QString());
+    EXPECT_EQ(bill()->CurCode(0), QString());
+}
+
+TEST_F(PzEntryTest, RecalcDerivesOneValueOfTheLine)
+{
+    conn->Execute(QStringLiteral("UPDATE foreigncurrency SET bcal = 1, iDec = 4, nErr = 100 WHERE cexch_name = '美元'"));
+    conn->Execute(QStringLiteral("UPDATE exch SET nflat = 6.8 WHERE cexch_name = '美元' AND itype = 2"));
+    openWindow();
+    newVoucherToLines();
+    type(QStringLiteral("收美元"));
+    key(Qt::Key_Return);
+    type(QStringLiteral("100202"));
+    key(Qt::Key_Return);
+    bill()->SetCell(PZBill::ColDebit, 0);
+    type(QStringLiteral("700"));
+    key(Qt::Key_Return); // foreign 102.94 derived from the rate
+    EXPECT_EQ(bill()->ForeignAmt(0), QStringLiteral("102.94"));
+    Q_EMIT bill()->Recalc(2); // rate from amount and foreign: 700 / 102.94
+    EXPECT_EQ(bill()->RateText(0), QStringLiteral("6.8001"));
+    Q_EMIT bill()->Recalc(7); // the amount to the credit side: 102.94 * 6.8001
+    EXPECT_EQ(bill()->Debit(0), QString());
+    EXPECT_EQ(bill()->Credit(0), QStringLiteral("700.00"));
+    EXPECT_EQ(bill()->CreditSum(), M("700.00"));
+    EXPECT_EQ(bill()->DebitSum(), Money());
+    Q_EMIT bill()->Recalc(5); // foreign back from the amount
+    EXPECT_EQ(bill()->ForeignAmt(0), QStringLiteral("102.94"));
+}
+
+TEST_F(PzEntryTest, NewLineCarriesDigestAndAccountByTheOptions)
+{
+    conn->Execute(QStringLiteral("INSERT INTO GL_VoucherOption (operator, bdigest, bcode) VALUES (?, 1, 1)"), {st->session->userName()});
+    openWindow();
+    newVoucherToLines();
+    type(QStringLiteral("差旅费"));
+    key(Qt::Key_Return);
+    type(QStringLiteral("1001"));
+    key(Qt::Key_Return);
+    type(QStringLiteral("20"));
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    ASSERT_EQ(bill()->CurLine(), 2);
+    EXPECT_EQ(bill()->DigestText(1), QStringLiteral("差旅费")); // the voucher does not balance yet
+    EXPECT_EQ(bill()->AccText(1), QStringLiteral("1001"));
+    key(Qt::Key_Return);
+    ed()->clear();
+    type(QStringLiteral("100201"));
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    type(QStringLiteral("="));
+    key(Qt::Key_Return);
+    ASSERT_EQ(bill()->CurLine(), 3);
+    EXPECT_EQ(bill()->DigestText(2), QString()); // balanced: no digest
+    EXPECT_EQ(bill()->AccText(2), QStringLiteral("100201"));
+}

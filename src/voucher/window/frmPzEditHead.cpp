@@ -6,6 +6,7 @@
 #include "platform/db/DbRecordset.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ShellUtil.h"
 #include "voucher/PzEngine.h"
 #include "voucher/PzNumber.h"
 #include "voucher/PzRights.h"
@@ -87,6 +88,79 @@ void frmPz::setupEditKeys()
     addAction(clear);
     actions_.insert(clear->objectName(), clear);
     connect(clear, &QAction::triggered, this, &frmPz::clearBreakpoints);
+
+    // F9: the calculator beside the bill.
+    auto* calc = new QAction(this);
+    calc->setObjectName(QStringLiteral("keyCalculator"));
+    calc->setShortcut(QKeySequence(Qt::Key_F9));
+    addAction(calc);
+    actions_.insert(calc->objectName(), calc);
+    connect(calc, &QAction::triggered, this, [this] { gl::ShowCalculator(this, width() / 6, PZBill1->y()); });
+
+    // Recalculation of one value of the current line from the others.
+    connect(PZBill1, &PZBill::Recalc, this, [this](int kind) {
+        PzCallState& c = pzc();
+        if (kind != 2 && kind != 5 && kind != 6 && kind != 7) return;
+        if (busy_ || (c.mode != ModeEntry && c.mode != ModeTransfer && c.mode != ModeOutQuery && c.mode != ModeOutEntry)) return;
+        const int row = PZBill1->CurLine() - PZBill1->TopLine();
+        if (row < 0 || row >= 5) return;
+        PzLine& r = gaPzLines[row];
+        if (!r.bvalueedit) {
+            ui::MsgBox(QStringLiteral("此分录的数值不能修改"), ui::vbInformation, kTitle);
+            return;
+        }
+        if (!CanModifyVoucher()) return;
+        if (c.state == StateShown || c.state == StateOutShown) c.state = StateModified;
+        const QString cur = accountCurrency(r.ccode);
+        if (cur.isEmpty()) return;
+        const CurrencyInfo ex = currencyByName(cur);
+        try {
+            Money f, a;
+            Money::tryParse(PZBill1->ForeignAmt(row), f);
+            double rate = 0;
+            cellNumber(PZBill1->RateText(row), rate);
+            bool decOk = false;
+            int n = ReadAccOption(QStringLiteral("GL"), QStringLiteral("iMoneyDecDgt")).toInt(&decOk);
+            if (!decOk || n < 0 || n > 4) n = 2;
+            const Money amount = r.mc.isZero() ? r.md : r.mc;
+            switch (kind) {
+            case 6:
+            case 7: {
+                if (rate == 0 || f.isZero()) return;
+                const bool debit = kind == 6;
+                const Money v = foreignToAmount(f, rate, ex.multiply, n);
+                (debit ? r.md : r.mc) = v;
+                (debit ? r.mc : r.md) = Money();
+                PZBill1->setCell(row, debit ? PZBill::ColDebit : PZBill::ColCredit, v.isZero() ? QString() : v.toString(2, true));
+                PZBill1->setCell(row, debit ? PZBill::ColCredit : PZBill::ColDebit, QString());
+                Money& mf = debit ? r.md_f : r.mc_f;
+                Money& of = debit ? r.mc_f : r.md_f;
+                double& mq = debit ? r.nd_s : r.nc_s;
+                double& oq = debit ? r.nc_s : r.nd_s;
+                if (mf.isZero()) mf = of, of = Money();
+                if (mq == 0) mq = oq, oq = 0;
+                break;
+            }
+            case 5: {
+                if (rate == 0 || amount.isZero()) return;
+                const Money back = amountToForeign(amount, rate, ex.multiply);
+                if (!r.mc.isZero()) r.mc_f = back;
+                else r.md_f = back;
+                setCellQuiet(row, PZBill::ColForeign, back.isZero() ? QString() : back.toString(2, true));
+                break;
+            }
+            case 2: {
+                if (f.isZero() || amount.isZero()) return;
+                r.nfrat = rateFromAmounts(amount, f, ex.multiply, ex.rateDecimals);
+                setCellQuiet(row, PZBill::ColRate, formatRate(r.nfrat, ex.rateDecimals));
+                break;
+            }
+            default: break;
+            }
+        } catch (const MoneyError& e) {
+            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        }
+    });
 }
 
 void frmPz::clearBreakpoints()
