@@ -284,3 +284,31 @@ TEST(PostingRun, RefusedWhileAnotherStationHoldsPostingUndoOrClosing)
     EXPECT_TRUE(jp.JzRun(1));
     EXPECT_TRUE(session::tasksOf(*sys, mine).isEmpty()); // the run ended the task it began
 }
+
+TEST(PostingRun, FailedRunRollsBackAndReportsTheError)
+{
+    PostingEnv e;
+    chart(e);
+    period1Vouchers(e);
+    Line first; first.ino = 9; first.ccode = QStringLiteral("8802"); first.md = Y(1); first.period = 1;
+    e.line(first);
+    auto jp = e.posting();
+    procs::JzCondition only9;
+    only9.ranges = {procs::JzRange{1, {{9, 9}}}};
+    ASSERT_TRUE(jp.JzSelect(1, only9));
+    ASSERT_TRUE(jp.JzRun(1));                       // the previous run: voucher 9
+    ASSERT_TRUE(jp.JzSelect(1, {}));
+    jp.setStepHook([](const QString& step) {
+        if (step == QStringLiteral("JzAccAss")) throw DbError(4711, QStringLiteral("磁盘已满"));
+    });
+    ui::clearShownMessages();
+    EXPECT_FALSE(jp.JzRun(1));
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("4711 磁盘已满"));
+    EXPECT_EQ(jp.lastErrorNumber(), 4711);
+    EXPECT_EQ(e.sum(QStringLiteral("8802"), 1).md, Y(1));     // only the previous run
+    EXPECT_FALSE(e.sum(QStringLiteral("8801"), 1).found);
+    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ibook = 1")), 1);
+    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM gl_mpostcond WHERE ino_id = 9")), 1);
+    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM gl_mpostcond")), 1);
+}
