@@ -73,59 +73,59 @@ bool Km_Valid(QString& ccode, QString& control, int lineNo, bool silent)
     }
 }
 
-bool CheckFlLineRs(const PzLine& l, int n)
+bool CheckFlLineRs(const PzLine& l, int n, bool silent)
 {
     PzCallState& c = pzc();
-    if (l.cdigest.trimmed().isEmpty()) return refuse(QStringLiteral("摘要不能为空"), n);
-    if (!l.md.isZero() && !l.mc.isZero()) return refuse(QStringLiteral("借方金额和贷方金额不能同时不为0"), n);
-    if (l.md.isZero() && l.mc.isZero()) return refuse(QStringLiteral("借方金额和贷方金额不能同时为0"), n);
-    if (l.ccode.trimmed().isEmpty()) return refuse(QStringLiteral("科目为空,请输入科目"), n);
+    if (l.cdigest.trimmed().isEmpty()) return refuse(QStringLiteral("摘要不能为空"), n, silent);
+    if (!l.md.isZero() && !l.mc.isZero()) return refuse(QStringLiteral("借方金额和贷方金额不能同时不为0"), n, silent);
+    if (l.md.isZero() && l.mc.isZero()) return refuse(QStringLiteral("借方金额和贷方金额不能同时为0"), n, silent);
+    if (l.ccode.trimmed().isEmpty()) return refuse(QStringLiteral("科目为空,请输入科目"), n, silent);
     QString code = l.ccode, control = l.ccodecontrol;
-    if (!Km_Valid(code, control, n)) return false;
+    if (!Km_Valid(code, control, n, silent)) return false;
     const KmInfo km = pzsys().km(code);
     if (!l.csettle.isEmpty()) {
-        if (!pzsys().checkCodeText(l.csettle)) return refuse(QStringLiteral("结算方式不合法"), n);
+        if (!pzsys().checkCodeText(l.csettle)) return refuse(QStringLiteral("结算方式不合法"), n, silent);
         DbRecordset rs = acc().OpenRecordset(QStringLiteral("SELECT bssend FROM SettleStyle WHERE cSSCode = ?"), {l.csettle});
-        if (rs.Eof()) return refuse(QStringLiteral("结算方式不合法"), n);
-        if (!rs.flag(QStringLiteral("bssend"))) return refuse(QStringLiteral("结算方式非末级"), n);
+        if (rs.Eof()) return refuse(QStringLiteral("结算方式不合法"), n, silent);
+        if (!rs.flag(QStringLiteral("bssend"))) return refuse(QStringLiteral("结算方式非末级"), n, silent);
     }
     if (km.isDept || km.isPerson) {
-        if (l.cdept_id.isEmpty()) return refuse(QStringLiteral("部门核算或个人往来科目的部门不能为空"), n);
-        if (pzsys().resolveDept(l.cdept_id).isEmpty()) return refuse(QStringLiteral("部门不合法"), n);
-        if (!km.isPerson && !pzsys().deptIsEnd(l.cdept_id)) return refuse(QStringLiteral("不是末级部门"), n);
+        if (l.cdept_id.isEmpty()) return refuse(QStringLiteral("部门核算或个人往来科目的部门不能为空"), n, silent);
+        if (pzsys().resolveDept(l.cdept_id).isEmpty()) return refuse(QStringLiteral("部门不合法"), n, silent);
+        if (!km.isPerson && !pzsys().deptIsEnd(l.cdept_id)) return refuse(QStringLiteral("不是末级部门"), n, silent);
     }
     if (km.isPerson) {
-        if (l.cperson_id.isEmpty()) return refuse(QStringLiteral("个人往来科目的姓名不能为空"), n);
-        if (pzsys().resolvePerson(l.cperson_id, l.cdept_id).isEmpty()) return refuse(QStringLiteral("职员不合法"), n);
+        if (l.cperson_id.isEmpty()) return refuse(QStringLiteral("个人往来科目的姓名不能为空"), n, silent);
+        if (pzsys().resolvePerson(l.cperson_id, l.cdept_id).isEmpty()) return refuse(QStringLiteral("职员不合法"), n, silent);
     }
     if (!km.itemClass.isEmpty()) {
-        if (l.citem_id.isEmpty()) return refuse(QStringLiteral("项目核算科目的项目不能为空"), n);
-        if (pzsys().resolveItem(km.itemClass, l.citem_id).isEmpty()) return refuse(QStringLiteral("项目不合法"), n);
+        if (l.citem_id.isEmpty()) return refuse(QStringLiteral("项目核算科目的项目不能为空"), n, silent);
+        if (pzsys().resolveItem(km.itemClass, l.citem_id).isEmpty()) return refuse(QStringLiteral("项目不合法"), n, silent);
         bool numeric = false;
         km.itemClass.toInt(&numeric);
-        if (numeric && pzsys().itemClosed(km.itemClass, l.citem_id)) return refuse(QStringLiteral("项目已结算"), n);
+        if (numeric && pzsys().itemClosed(km.itemClass, l.citem_id)) return refuse(QStringLiteral("项目已结算"), n, silent);
     }
     const bool outsideRule = c.mode > ModeSign;
     if (km.isCus) {
         const bool required = outsideRule ? (l.bPCSedit && l.bCusSupInput) : optionTrue(QStringLiteral("AA"), QStringLiteral("iCtlStlCust"));
-        if (l.ccus_id.isEmpty() && required) return refuse(QStringLiteral("客户往来科目的客户不能为空"), n);
-        if (!l.ccus_id.isEmpty() && pzsys().resolveCus(l.ccus_id).isEmpty()) return refuse(QStringLiteral("客户不合法"), n);
+        if (l.ccus_id.isEmpty() && required) return refuse(QStringLiteral("客户往来科目的客户不能为空"), n, silent);
+        if (!l.ccus_id.isEmpty() && pzsys().resolveCus(l.ccus_id).isEmpty()) return refuse(QStringLiteral("客户不合法"), n, silent);
     }
     if (km.isVen) {
         const bool required = outsideRule ? (l.bPCSedit && l.bCusSupInput) : optionTrue(QStringLiteral("AA"), QStringLiteral("iCtlStlProvid"));
-        if (l.csup_id.isEmpty() && required) return refuse(QStringLiteral("供应商往来科目的供应商不能为空"), n);
-        if (!l.csup_id.isEmpty() && pzsys().resolveVen(l.csup_id).isEmpty()) return refuse(QStringLiteral("供应商不合法"), n);
+        if (l.csup_id.isEmpty() && required) return refuse(QStringLiteral("供应商往来科目的供应商不能为空"), n, silent);
+        if (!l.csup_id.isEmpty() && pzsys().resolveVen(l.csup_id).isEmpty()) return refuse(QStringLiteral("供应商不合法"), n, silent);
     }
     if (!km.deptPersonItemClass.isEmpty()) {
-        if (l.cperson_id.isEmpty()) return refuse(QStringLiteral("个人往来科目的姓名不能为空"), n);
-        if (l.cdept_id.isEmpty()) return refuse(QStringLiteral("部门核算的部门不能为空"), n);
-        if (pzsys().resolveDept(l.cdept_id).isEmpty()) return refuse(QStringLiteral("部门不合法"), n);
-        if (!pzsys().deptIsEnd(l.cdept_id)) return refuse(QStringLiteral("不是末级部门"), n);
-        if (pzsys().personDept(l.cperson_id) != l.cdept_id) return refuse(QStringLiteral("个人不属于此部门!"), n);
-        if (l.citem_id.isEmpty()) return refuse(QStringLiteral("项目核算科目的项目不能为空"), n);
-        if (pzsys().resolveItem(km.deptPersonItemClass, l.citem_id).isEmpty()) return refuse(QStringLiteral("项目不合法"), n);
+        if (l.cperson_id.isEmpty()) return refuse(QStringLiteral("个人往来科目的姓名不能为空"), n, silent);
+        if (l.cdept_id.isEmpty()) return refuse(QStringLiteral("部门核算的部门不能为空"), n, silent);
+        if (pzsys().resolveDept(l.cdept_id).isEmpty()) return refuse(QStringLiteral("部门不合法"), n, silent);
+        if (!pzsys().deptIsEnd(l.cdept_id)) return refuse(QStringLiteral("不是末级部门"), n, silent);
+        if (pzsys().personDept(l.cperson_id) != l.cdept_id) return refuse(QStringLiteral("个人不属于此部门!"), n, silent);
+        if (l.citem_id.isEmpty()) return refuse(QStringLiteral("项目核算科目的项目不能为空"), n, silent);
+        if (pzsys().resolveItem(km.deptPersonItemClass, l.citem_id).isEmpty()) return refuse(QStringLiteral("项目不合法"), n, silent);
     }
-    if (c.mode != ModeAudit && c.codeRemark && IsCodeRemarkEmpty(code, l.inid)) return refuse(QStringLiteral("科目备查不能为空"), n);
+    if (c.mode != ModeAudit && c.codeRemark && IsCodeRemarkEmpty(code, l.inid)) return refuse(QStringLiteral("科目备查不能为空"), n, silent);
     return true;
 }
 
@@ -585,6 +585,103 @@ bool CheckFlLineExtra(const PzLine& l)
         if (!ok) return false;
     }
     return true;
+}
+
+} // namespace gl::pz
+
+namespace gl::pz {
+
+bool CheckVouchers(const QVariant& k1, const QVariant& k2, const QVariant& k3, const QVariant& k4)
+{
+    PzCallState& c = pzc();
+    const bool outside = c.mode == ModeTransfer || c.mode == ModeOutEntry;
+    try {
+        DbConnection& db = acc();
+        const QString table = outside ? c.vouchTemp : QStringLiteral("GL_accvouch");
+        const QString where = outside ? QStringLiteral("coutsysname = ? AND ioutperiod = ? AND coutsign = ? AND coutno_id = ?")
+                                      : QStringLiteral("ibook = ? AND iperiod = ? AND isignseq = ? AND ino_id = ?");
+        const QVariantList key{k1, k2, k3, k4};
+        DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY inid").arg(table, where), key);
+        if (rs.Eof() || rs.isNull(QStringLiteral("csign"))) return false;
+        const QString csign = rs.str(QStringLiteral("csign"));
+        const QString sys = rs.str(QStringLiteral("coutsysname"));
+        if (outside && pzsys().isGroupMode() && db.tableExists(QStringLiteral("GF_CompanySign")) &&
+            db.scalar(QStringLiteral("SELECT count(*) FROM GF_CompanySign WHERE csign = ?"), {csign}).toInt() > 0)
+            return false;
+        const QDate d = rs.date(outside ? QStringLiteral("doutbilldate") : QStringLiteral("dbill_date"));
+        if (!d.isValid() || d < pzsys().startDate() || d < pzsys().periodStart(1) || d > pzsys().periodEnd(12)) return false;
+        if (c.mode != ModeAudit) {
+            const int period = pzsys().dateToPeriod(d);
+            if (sys.isEmpty() || sys == QLatin1String("GL")) {
+                if (db.scalar(QStringLiteral("SELECT bflag FROM GL_mend WHERE iperiod = ?"), {period}).toInt() != 0) return false;
+            } else {
+                const QString col = QStringLiteral("bflag_") + sys;
+                bool known = false;
+                for (const QString& cl : db.columns(QStringLiteral("GL_mend")))
+                    if (cl.compare(col, Qt::CaseInsensitive) == 0) known = true;
+                if (known && db.scalar(QStringLiteral("SELECT %1 FROM GL_mend WHERE iperiod = ?").arg(col), {period}).toInt() != 0) return false;
+            }
+        }
+        bool offLine = false, ordinary = false;
+        Money debit, credit;
+        int n = 0;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            ++n;
+            PzLine l;
+            l.inid = rs.integer(QStringLiteral("inid"));
+            l.cdigest = rs.str(QStringLiteral("cdigest"));
+            l.ccode = rs.str(QStringLiteral("ccode"));
+            l.md = rs.money(QStringLiteral("md"));
+            l.mc = rs.money(QStringLiteral("mc"));
+            l.csettle = rs.str(QStringLiteral("csettle"));
+            l.cdept_id = rs.str(QStringLiteral("cdept_id"));
+            l.cperson_id = rs.str(QStringLiteral("cperson_id"));
+            l.ccus_id = rs.str(QStringLiteral("ccus_id"));
+            l.csup_id = rs.str(QStringLiteral("csup_id"));
+            l.citem_id = rs.str(QStringLiteral("citem_id"));
+            l.citem_class = rs.str(QStringLiteral("citem_class"));
+            l.ccodecontrol = rs.str(QStringLiteral("ccodecontrol"));
+            l.bPCSedit = rs.flag(QStringLiteral("bPCSedit"));
+            l.bCusSupInput = rs.flag(QStringLiteral("bCusSupInput"));
+            debit += l.md;
+            credit += l.mc;
+            const KmInfo km = pzsys().km(l.ccode);
+            if (c.hasOffBalance) (km.kmClass == QStringLiteral("表外科目") ? offLine : ordinary) = true;
+            if (!km.deptPersonItemClass.isEmpty() && !l.cperson_id.isEmpty() && !l.cdept_id.isEmpty() &&
+                pzsys().personDept(l.cperson_id) != l.cdept_id)
+                return refuse(QStringLiteral("个人不属于此部门!"), n);
+            // Stored lines keep their own numbers in the memo test.
+            const bool memo = c.codeRemark;
+            c.codeRemark = false;
+            const bool ok = CheckFlLineRs(l, n, true);
+            c.codeRemark = memo;
+            if (!ok) return false;
+        }
+        if (offLine && ordinary) return false;
+        if (!offLine && (debit - credit).abs() >= kCent) return false;
+
+        const SignInfo si = pzsys().sign(csign);
+        const int kind = si.limitKind;
+        if (kind >= 1 && kind <= 6) {
+            QString cond;
+            if (kind == 1 || kind == 5) cond = QStringLiteral(" AND t.md <> 0");
+            if (kind == 2 || kind == 6) cond = QStringLiteral(" AND t.mc <> 0");
+            QString w = where;
+            w.replace(QStringLiteral("coutsysname"), QStringLiteral("t.coutsysname")).replace(QStringLiteral("ioutperiod"), QStringLiteral("t.ioutperiod"))
+                .replace(QStringLiteral("coutsign"), QStringLiteral("t.coutsign")).replace(QStringLiteral("coutno_id"), QStringLiteral("t.coutno_id"));
+            if (!outside) w = QStringLiteral("t.ibook = ? AND t.iperiod = ? AND t.isignseq = ? AND t.ino_id = ?");
+            QVariantList p{csign};
+            p << key;
+            const bool found = db.scalar(QStringLiteral("SELECT count(*) FROM %1 t INNER JOIN dsigns s ON t.ccode LIKE s.ccode || '%' "
+                                                        "WHERE s.csign = ?%2 AND %3").arg(table, cond, w),
+                                         p).toInt() > 0;
+            const bool mustHave = kind == 1 || kind == 2 || kind == 4;
+            if (mustHave != found) return false;
+        }
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
 }
 
 } // namespace gl::pz

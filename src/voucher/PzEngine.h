@@ -29,7 +29,10 @@ bool VoidVoucher(bool voiding);
 // Checks (messages titled "凭证").
 bool CheckVoucher(bool marker = false);
 bool CheckPzHead();
-bool CheckFlLineRs(const PzLine& l, int lineNo);   // recordset mode
+bool CheckFlLineRs(const PzLine& l, int lineNo, bool silent = false);   // recordset mode
+// Silent check of one stored voucher (batch audit: ibook, iperiod, isignseq, ino_id) or outside
+// voucher (batch save: coutsysname, ioutperiod, coutsign, coutno_id); false skips it.
+bool CheckVouchers(const QVariant& k1, const QVariant& k2, const QVariant& k3, const QVariant& k4);
 bool Km_Valid(QString& ccode, QString& control, int lineNo, bool silent = false);
 bool VouchTypeKmLimit(const QString& csign);
 bool IsCodeRemarkEmpty(const QString& ccode, int inid);

@@ -265,3 +265,27 @@ TEST_F(VoucherTest, DeficitControlAsksBeforeABalanceTurns)
     EXPECT_TRUE(pz::CheckFlLineExtra(line(1, "100201", "0", bank.toString(2))));
     EXPECT_TRUE(messages().isEmpty());
 }
+
+TEST_F(VoucherTest, BatchCheckSkipsBadVouchersSilently)
+{
+    auto scope = openCall(pz::ModeAudit);
+    auto store = [&](int no, const char* code2, const char* mc2) {
+        for (int i = 1; i <= 2; ++i)
+            conn->Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, cdigest, ccode, md, mc, ibook) "
+                                         "VALUES (3, ?, 1, ?, ?, ?, 'x', ?, ?, ?, 0)"),
+                          {QStringLiteral("记"), no, i, QDate(2026, 3, 10), i == 1 ? QStringLiteral("1001") : QString::fromLatin1(code2),
+                           (i == 1 ? Money::parse("100") : Money()).toDb(), (i == 2 ? Money::parse(QString::fromLatin1(mc2)) : Money()).toDb()});
+    };
+    store(1, "4001", "100");
+    store(2, "4001", "90");   // unbalanced
+    store(3, "1002", "100");  // not a leaf account
+    store(4, "9999", "100");  // unknown account
+    const QList<QPair<int, bool>> cases{{1, true}, {2, false}, {3, false}, {4, false}, {5, false}};
+    for (const auto& [no, ok] : cases) EXPECT_EQ(pz::CheckVouchers(0, 3, 1, no), ok) << no;
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    // Closed months are skipped in the modes that write.
+    pz::pzc().mode = pz::ModeEntry;
+    if (conn->Execute(QStringLiteral("UPDATE GL_mend SET bflag = 1 WHERE iperiod = 3")) == 0)
+        conn->Execute(QStringLiteral("INSERT INTO GL_mend (iperiod, bflag) VALUES (3, 1)"));
+    EXPECT_FALSE(pz::CheckVouchers(0, 3, 1, 1));
+}
