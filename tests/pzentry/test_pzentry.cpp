@@ -587,3 +587,29 @@ TEST_F(PzEntryTest, NewLineCarriesDigestAndAccountByTheOptions)
     EXPECT_EQ(bill()->DigestText(2), QString()); // balanced: no digest
     EXPECT_EQ(bill()->AccText(2), QStringLiteral("100201"));
 }
+
+TEST_F(PzEntryTest, SaveTakesTheHeaderCellBeingEdited)
+{
+    openWindow();
+    newVoucherToLines();
+    type(QStringLiteral("摘要"));
+    key(Qt::Key_Return);
+    type(QStringLiteral("1001"));
+    key(Qt::Key_Return);
+    type(QStringLiteral("10"));
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    type(QStringLiteral("摘要"));
+    key(Qt::Key_Return);
+    type(QStringLiteral("100201"));
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    type(QStringLiteral("="));
+    key(Qt::Key_Return);
+    bill()->HeadFocus(2);
+    ed()->clear();
+    type(QStringLiteral("2026.03.05"));
+    w->action(QStringLiteral("menuSave"))->trigger(); // F6 with the date cell still open
+    ASSERT_EQ(storedLines(), 2) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE iperiod = 3 AND dbill_date = ?"), {QDate(2026, 3, 5)}), 2);
+}

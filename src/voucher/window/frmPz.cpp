@@ -659,7 +659,16 @@ void frmPz::unload()
 
 bool frmPz::finishCellEdit()
 {
-    if (PZBill1->Row() < 0) return true;
+    if (PZBill1->Row() < 0) {
+        // A header cell being edited is checked as if the cursor left it.
+        for (int cell = 0; cell < 6; ++cell) {
+            if (!PZBill1->CellActive(cell, -1)) continue;
+            int ok = 1;
+            onHeadCellLeave(cell, ok);
+            return ok != 0;
+        }
+        return true;
+    }
     int ok = 1;
     onCellLeave(PZBill1->Row(), PZBill1->Col(), ok);
     if (!ok) return false;
