@@ -613,3 +613,22 @@ TEST_F(PzEntryTest, SaveTakesTheHeaderCellBeingEdited)
     ASSERT_EQ(storedLines(), 2) << messages().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE iperiod = 3 AND dbill_date = ?"), {QDate(2026, 3, 5)}), 2);
 }
+
+TEST_F(PzEntryTest, TypeLeaveDatesByTheNewestVoucherUnlessItsMonthIsClosed)
+{
+    conn->Execute(QStringLiteral("UPDATE GL_VoucherOption SET cNewDate = 'SignDate'"));
+    storeRaw(2, 1, QDate(2026, 2, 10));
+    // The business date, kept inside the test year.
+    const QString business = std::clamp(QDate::currentDate(), QDate(2026, 1, 1), QDate(2026, 12, 31)).toString(QStringLiteral("yyyy.MM.dd"));
+    for (bool closed : {false, true}) {
+        conn->Execute(QStringLiteral("UPDATE GL_mend SET bflag = ? WHERE iperiod = 2"), {closed ? 1 : 0});
+        openWindow();
+        w->action(QStringLiteral("menuPzzj"))->trigger();
+        key(Qt::Key_Return); // leave the type
+        EXPECT_EQ(bill()->HeadText(4), closed ? business : QStringLiteral("2026.02.10")) << closed;
+        EXPECT_EQ(bill()->HeadText(2), closed ? QStringLiteral("0001") : QStringLiteral("0002")) << closed;
+        pzg().window = nullptr;
+        w.reset();
+        scope.reset();
+    }
+}

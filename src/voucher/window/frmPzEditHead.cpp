@@ -342,13 +342,7 @@ void frmPz::onHeadLeave(int& ok)
     const int period = pzsys().dateToPeriod(d);
     if (c.mode == ModeTransfer || c.mode == ModeOutEntry) h.ioutperiod = period;
     else h.iperiod = period;
-    if (c.state == StateNew && !manualNumbers()) {
-        if (c.mode == ModeTransfer || c.mode == ModeOutEntry) {
-            // The number of a generated voucher is drawn at its generation.
-        } else {
-            assignNewNumber();
-        }
-    }
+    assignNewNumber();
     const QString att = PZBill1->HeadText(5).trimmed();
     h.idoc = att.isEmpty() ? -1 : leadingInt(att);
     h.ctext1 = PZBill1->HeadText(6);
