@@ -40,7 +40,7 @@ void inTx(PostingEnv& e, const std::function<void(DbConnection&)>& f)
 
 } // namespace
 
-TEST(BalanceUpdate, ClosingDirectionAndCarryIntoLaterMonths)
+TEST(PostingBalance, ClosingDirectionAndCarryIntoLaterMonths)
 {
     struct Case {
         const char* name; int p; const char* openDir; double mb, mbf;
@@ -81,7 +81,7 @@ TEST(BalanceUpdate, ClosingDirectionAndCarryIntoLaterMonths)
     }
 }
 
-TEST(BalanceUpdate, NewAccountGetsTwelveRows)
+TEST(PostingBalance, NewAccountGetsTwelveRows)
 {
     PostingEnv e;
     JizTemp1Row r = sums(QStringLiteral("8805"), Y(120), Y(20), Y(12), Y(2), 3, 1);
@@ -107,7 +107,7 @@ TEST(BalanceUpdate, NewAccountGetsTwelveRows)
 
 // A later month that already holds postings keeps them: its opening follows, its closing is
 // recomputed from its own sums.
-TEST(BalanceUpdate, CarryForwardKeepsLaterMonthsOwnPostings)
+TEST(PostingBalance, CarryForwardKeepsLaterMonthsOwnPostings)
 {
     PostingEnv e;
     inTx(e, [&](DbConnection& db) { JzAccSum(5, db, {sums(QStringLiteral("8801"), Y(50), Y(0), {}, {}, 2, 0)}); });
@@ -128,7 +128,7 @@ TEST(BalanceUpdate, CarryForwardKeepsLaterMonthsOwnPostings)
     EXPECT_EQ(e.sum(QStringLiteral("8801"), 12).signedEnd(), Y(50));
 }
 
-TEST(BalanceUpdate, AuxiliaryRowsAreFoundOrTheRunFails)
+TEST(PostingBalance, AuxiliaryRowsAreFoundOrTheRunFails)
 {
     PostingEnv e;
     JizTemp2Row item;
@@ -147,7 +147,7 @@ TEST(BalanceUpdate, AuxiliaryRowsAreFoundOrTheRunFails)
     EXPECT_THROW(JzAccAss(2, *e.c, {bad}), DbError);
 }
 
-TEST(BalanceUpdate, NullProjectClassMatchesWhateverItem)
+TEST(PostingBalance, NullProjectClassMatchesWhateverItem)
 {
     PostingEnv e;
     JizTemp2Row seedRow;
@@ -166,7 +166,7 @@ TEST(BalanceUpdate, NullProjectClassMatchesWhateverItem)
     EXPECT_EQ(e.ass(QStringLiteral("8803"), QStringLiteral("citem_id = 'X'"), {}, 7).me, Y(12));
 }
 
-TEST(BalanceUpdate, UndoSubtractsExactlyWhatPostingAdded)
+TEST(PostingBalance, UndoSubtractsExactlyWhatPostingAdded)
 {
     PostingEnv e;
     JizTemp2Row key;
@@ -220,7 +220,7 @@ TEST(BalanceUpdate, UndoSubtractsExactlyWhatPostingAdded)
     EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_accass WHERE ccode = '8899'")), 0);
 }
 
-TEST(BalanceUpdate, UndoOfLastRunRestoresItsSelection)
+TEST(PostingBalance, UndoOfLastRunRestoresItsSelection)
 {
     PostingEnv e;
     e.c->Execute(QStringLiteral("DELETE FROM GL_mpostcond1"));
@@ -231,7 +231,7 @@ TEST(BalanceUpdate, UndoOfLastRunRestoresItsSelection)
     EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_mpostcond1 WHERE isignseq = 2 AND ino_id = 4")), 1);
 }
 
-TEST(BalanceUpdate, MonthResetOfAuxiliaryRows)
+TEST(PostingBalance, MonthResetOfAuxiliaryRows)
 {
     PostingEnv e;
     JizTemp2Row r;
