@@ -2,6 +2,7 @@
 
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/ui/MsgBox.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -101,7 +102,12 @@ frmJzBlock::frmJzBlock(DbConnectionPtr conn, QWidget* parent) : QDialog(parent),
 void frmJzBlock::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    Activate();
+    // Nothing may leave an event handler: a failed read is told and the list stays empty.
+    try {
+        Activate();
+    } catch (const DbError& err) {
+        ui::MsgBox(QString::number(err.number()) + QLatin1Char(' ') + err.description(), ui::vbOKOnly, QString(), this);
+    }
 }
 
 void frmJzBlock::Activate()
