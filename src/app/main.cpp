@@ -5,6 +5,7 @@
 #include "platform/ui/MsgBox.h"
 #include "shell/Globals.h"
 #include "shell/SuperLink.h"
+#include "shell/Wiring.h"
 #include "shell/frmFlow.h"
 #include "shell/frmMain.h"
 
@@ -94,6 +95,7 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
     gl::gbLoadFailed = 0;
 
+    gl::registerFunctions();
     auto* w = new gl::frmMain(settings);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->Load(args.commandLine, portalPassword);

@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "LoginDialogs.h"
 #include "WindowServices.h"
+#include "Wiring.h"
 #include "frmFlow.h"
 #include "frmKJYL.h"
 #include "help/HelpIndex.h"
@@ -304,6 +305,7 @@ bool frmMain::openSession()
         return false;
     }
     gSysObj = sys;
+    afterSessionOpened();
     return true;
 }
 

@@ -1,0 +1,31 @@
+#include "Wiring.h"
+
+#include "common/BaseData.h"
+#include "common/StartupUpgrades.h"
+#include "glshared/BookPrint.h"
+#include "opening/frmQc.h"
+#include "shell/Globals.h"
+#include "shell/frmMain.h"
+#include "voucher/window/frmPz.h"
+
+#include <QCoreApplication>
+
+namespace gl {
+
+void registerFunctions()
+{
+    pz::registerVoucherWindow();
+    common::RegisterBaseDataLaunchers();
+    frmMain::setLauncher(QStringLiteral("GL010003"), [](const QString&) {
+        opening::openQc(gMainForm ? gMainForm->MDIClient : nullptr);
+    });
+}
+
+void afterSessionOpened()
+{
+    if (!gSysObj) return;
+    common::InitPathsAndUpgrades();
+    initBookPrintEnv(*gSysObj, QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+}
+
+} // namespace gl
