@@ -18,8 +18,8 @@ namespace {
 
 QString grouped(qint64 n)
 {
-    QLocale c(QLocale::C);
-    return c.toString(n); // "12,345"
+    static const QLocale en(QLocale::English, QLocale::UnitedStates);
+    return en.toString(n); // "12,345"
 }
 
 } // namespace

@@ -108,7 +108,8 @@ frmJZ::frmJZ(SysObject& sys, const LoginObject& login, std::unique_ptr<JzPosting
     grdDis->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     grdDis->verticalHeader()->hide();
     grdDis->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdDis->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    grdDis->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+                            | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     grdDis->setTabKeyNavigation(true);
     {
         QPalette p = grdDis->palette();
@@ -282,12 +283,10 @@ int frmJZ::CreateData()
 
 void frmJZ::endGridEdit()
 {
-    QWidget* fw = QApplication::focusWidget();
-    if (fw && fw != grdDis->viewport() && grdDis->viewport()->isAncestorOf(fw)) {
-        QMetaObject::invokeMethod(grdDis, "commitData", Q_ARG(QWidget*, fw));
-        QMetaObject::invokeMethod(grdDis, "closeEditor", Q_ARG(QWidget*, fw),
-                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
-    }
+    // Leaving the current cell commits and closes its editor.
+    const int r = grdDis->currentRow(), c = grdDis->currentColumn();
+    grdDis->setCurrentIndex(QModelIndex());
+    if (r >= 0) grdDis->setCurrentCell(r, c);
 }
 
 void frmJZ::selectAll()

@@ -1,0 +1,225 @@
+// The posting wizard driven through its named controls: range grid, refused ranges, the
+// report page, posting with the session's task, and the command when nothing can be posted.
+#include "JzFixture.h"
+
+#include "periodend/PostingSession.h"
+#include "periodend/frmJZ.h"
+#include "platform/login/LoginObject.h"
+#include "platform/print/RTPrn.h"
+#include "platform/session/SysObject.h"
+#include "shell/Globals.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace gl;
+using namespace gl::test;
+
+namespace {
+
+std::shared_ptr<LoginObject> login(const DbSettings& s)
+{
+    auto lo = std::make_shared<LoginObject>(s);
+    QString sysId = QStringLiteral("GL");
+    EXPECT_TRUE(lo->Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), QString(),
+                          QStringLiteral("2026-01-31"), QStringLiteral("local")))
+        << lo->ErrDescription().toStdString();
+    return lo;
+}
+
+// A logged-in session on the fixture's set.
+struct Session {
+    std::shared_ptr<SysObject> sys;
+    explicit Session(JzEnv& e)
+    {
+        gLoginObj = login(e.db.settings());
+        sys = std::make_shared<SysObject>();
+        sys->Init(*gLoginObj);
+        gSysObj = sys;
+    }
+    ~Session()
+    {
+        gSysObj.reset();
+        gLoginObj.reset();
+    }
+    std::unique_ptr<periodend::frmJZ> wizard()
+    {
+        auto jp = std::make_unique<periodend::JzPosting>(periodend::makeJzPosting(*sys, *gLoginObj));
+        EXPECT_TRUE(jp->beginTask());
+        return std::make_unique<periodend::frmJZ>(*sys, *gLoginObj, std::move(jp));
+    }
+};
+
+bool messageShown(const QString& text)
+{
+    for (const auto& m : ui::shownMessages())
+        if (m.text == text) return true;
+    return false;
+}
+
+// Closes the next modal window (the blocker list) as soon as it is up.
+void closeNextModal(QString* caption)
+{
+    QTimer::singleShot(0, [caption] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            *caption = w->windowTitle();
+            static_cast<QDialog*>(w)->reject();
+        }
+    });
+}
+
+void shoot(const QString& name)
+{
+    if (qEnvironmentVariableIsEmpty("GL_SHOT")) return;
+    QTest::qWait(300);
+    QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                                 QStringLiteral("/tmp/%1.png").arg(name)});
+}
+
+} // namespace
+
+TEST(JzWindow, RangesReportAndPosting)
+{
+    JzEnv e;
+    e.vouchers(60, 4);
+    const QList<int> two = e.numbers(2);
+    e.audit(1, 1, 1, 3);
+    e.audit(1, 2, two.first(), two.last());
+    // A posted voucher exists, so the opening trial balance is not asked for again.
+    {
+        auto jp = e.posting();
+        ASSERT_TRUE(jp.JzSelect(1, {false, {procs::JzRange{1, {{1, 1}}}}}));
+        ASSERT_TRUE(jp.JzRun(1));
+    }
+    Session s(e);
+    auto w = s.wizard();
+    EXPECT_EQ(w->objectName(), "frmJZ");
+    ASSERT_EQ(w->CreateData(), -1);
+    w->show();
+    EXPECT_EQ(w->iperiod, 1);
+    QTableWidget* g = w->findChild<QTableWidget*>("grdDis");
+    ASSERT_EQ(g->rowCount(), 2);
+    EXPECT_EQ(g->item(0, 0)->text(), s.sys->Periods().MonthText(0));
+    EXPECT_EQ(g->item(0, 2)->text(), "2-3");
+    EXPECT_EQ(g->item(0, 4)->text(), "2-3");
+    EXPECT_TRUE(g->isColumnHidden(3));
+    EXPECT_FALSE(g->item(0, 4)->flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(g->item(0, 5)->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(w->findChild<QPushButton*>("cmdPreview")->isVisible());
+    EXPECT_FALSE(w->findChild<QPushButton*>("cmdUp")->isVisible());
+    shoot("jz_wizard");
+
+    // 全选 copies the audited ranges, 全消 empties them.
+    w->findChild<QPushButton*>("cmdSelectAll")->click();
+    EXPECT_EQ(g->item(1, 5)->text(), QStringLiteral("%1-%2").arg(two.first()).arg(two.last()));
+    w->findChild<QPushButton*>("cmdRemoveAll")->click();
+    EXPECT_TRUE(g->item(0, 5)->text().isEmpty());
+
+    // Typed into the grid's cell: a bad range is refused, page 0 stays.
+    QApplication::setActiveWindow(w.get());
+    g->setFocus();
+    g->setCurrentCell(1, 5);
+    QTest::keyClick(g, 'a'); // opens the cell's editor with the key
+    QWidget* ed = QApplication::focusWidget();
+    ASSERT_TRUE(ed && ed != g);
+    QTest::keyClicks(ed, "bc");
+    QTest::keyClick(ed, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g->item(1, 5)->text(), "abc");
+    ui::clearShownMessages();
+    w->findChild<QPushButton*>("cmdNext")->click();
+    EXPECT_TRUE(messageShown("记账范围错误！"));
+    EXPECT_EQ(w->Page, 0);
+    EXPECT_EQ(g->currentRow(), 1);
+
+    // A range with nothing postable: the blocker list, then "无可记账凭证！".
+    g->item(1, 5)->setText("");
+    g->item(0, 5)->setText("9-");
+    QString blockCaption;
+    closeNextModal(&blockCaption);
+    ui::clearShownMessages();
+    w->findChild<QPushButton*>("cmdNext")->click();
+    EXPECT_EQ(blockCaption, "不能汇总记账凭证");
+    EXPECT_TRUE(messageShown("无可记账凭证！"));
+    EXPECT_EQ(w->Page, 0);
+
+    // Voucher 3 only: the report page.
+    g->item(0, 5)->setText("3");
+    w->findChild<QPushButton*>("cmdNext")->click();
+    ASSERT_EQ(w->Page, 1);
+    QTest::qWait(50);
+    QLabel* lblpz = w->findChild<QLabel*>("lblpz");
+    EXPECT_EQ(lblpz->text(), "凭证张数：1");
+    QTableWidget* rep = w->findChild<QTableWidget*>("KvGrdHz");
+    EXPECT_EQ(rep->rowCount(), 2 + w->report().rows.size());
+    EXPECT_EQ(rep->item(rep->rowCount() - 1, 2)->text(), "合计");
+    EXPECT_TRUE(w->findChild<QPushButton*>("cmdPrint")->isVisible());
+    EXPECT_TRUE(w->findChild<QPushButton*>("cmdUp")->isVisible());
+    EXPECT_FALSE(w->findChild<QPushButton*>("cmdSelectAll")->isVisible());
+    shoot("jz_report");
+
+    // Preview through the print-preview control (the dialog handed to a script).
+    int previewPages = -1;
+    print::RTPrn::setDialogScript([&](QDialog* d) {
+        d->show();
+        QTest::qWait(100);
+        shoot("jz_preview");
+        previewPages = w->RTPrn1->lastPageCount();
+        return int(QDialog::Accepted);
+    });
+    ui::clearShownMessages();
+    w->findChild<QPushButton*>("cmdPreview")->click();
+    print::RTPrn::setDialogScript({});
+    EXPECT_EQ(previewPages, 1);
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+
+    // To the posting page and back.
+    QPushButton* next = w->findChild<QPushButton*>("cmdNext");
+    next->click();
+    EXPECT_EQ(w->Page, 2);
+    EXPECT_EQ(next->text(), "记账");
+    w->findChild<QPushButton*>("cmdUp")->click();
+    EXPECT_EQ(w->Page, 1);
+    EXPECT_EQ(next->text(), "下一步");
+    next->click();
+
+    // 记账: voucher 3 posted under the operator's name, the window closes, task released.
+    ui::clearShownMessages();
+    next->click();
+    EXPECT_TRUE(messageShown("记账完毕！"));
+    EXPECT_EQ(w->findChild<QProgressBar*>("pbjiz")->value(), 100);
+    EXPECT_EQ(w->result(), int(QDialog::Accepted));
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(e.count("SELECT COUNT(*) FROM GL_accvouch WHERE iperiod = 1 AND isignseq = 1 AND ino_id = 3"
+                      " AND ibook = 1 AND cbook = ?", {gLoginObj->UserName()}),
+              e.count("SELECT COUNT(*) FROM GL_accvouch WHERE iperiod = 1 AND isignseq = 1 AND ino_id = 3"));
+    EXPECT_EQ(e.count("SELECT COUNT(*) FROM GL_accvouch WHERE iperiod = 1 AND ino_id = 2 AND ibook = 1"), 0);
+    auto other = login(e.db.settings());
+    EXPECT_TRUE(other->TaskExec(QStringLiteral("GL0208"), taskBegin));
+    other->TaskExec(QStringLiteral("GL0208"), taskEnd);
+}
+
+TEST(JzWindow, CommandWithNothingToPost)
+{
+    JzEnv e; // no vouchers at all
+    Session s(e);
+    ui::clearShownMessages();
+    openPostingWizard(nullptr, *gLoginObj, *s.sys);
+    EXPECT_TRUE(messageShown("无可记账凭证，不能记账！"));
+    auto other = login(e.db.settings());
+    EXPECT_TRUE(other->TaskExec(QStringLiteral("GL0208"), taskBegin)); // the task was given back
+    other->TaskExec(QStringLiteral("GL0208"), taskEnd);
+
+    // Every month closed: refused the same way, before any window.
+    for (int m = 0; m < 12; ++m) s.sys->Periods().SetClosed(m, true);
+    ui::clearShownMessages();
+    openPostingWizard(nullptr, *gLoginObj, *s.sys);
+    EXPECT_TRUE(messageShown("无可记账凭证，不能记账！"));
+}
