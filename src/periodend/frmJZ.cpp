@@ -117,7 +117,7 @@ frmJZ::frmJZ(SysObject& sys, const LoginObject& login, std::unique_ptr<JzPosting
         p.setColor(QPalette::HighlightedText, Qt::black);
         grdDis->setPalette(p);
     }
-    grdDis->setColumnWidth(0, 800 / kTwipsPerPixel);
+    grdDis->setColumnWidth(0, std::max(800 / kTwipsPerPixel, grdDis->fontMetrics().horizontalAdvance(QStringLiteral("2026.12")) + 12));
     grdDis->setColumnWidth(2, 1450 / kTwipsPerPixel);
     grdDis->setColumnHidden(3, true);
     grdDis->setColumnWidth(4, 1450 / kTwipsPerPixel);
@@ -136,6 +136,7 @@ frmJZ::frmJZ(SysObject& sys, const LoginObject& login, std::unique_ptr<JzPosting
     KvGrdHz->setEditTriggers(QAbstractItemView::NoEditTriggers);
     KvGrdHz->horizontalHeader()->hide();
     KvGrdHz->verticalHeader()->hide();
+    KvGrdHz->verticalHeader()->setDefaultSectionSize(300 / kTwipsPerPixel + 2);
     {
         QFont f(QStringLiteral("宋体"));
         f.setFamilies({QStringLiteral("宋体"), QStringLiteral("WenQuanYi Micro Hei")});
