@@ -246,7 +246,7 @@ TEST_F(PzEntryTest, ForeignLineDerivesTheAmountByTheConversionFlag)
         ASSERT_TRUE(bill()->ForeignCols());
         EXPECT_EQ(bill()->RateText(0), QString::number(c.rate, 'f', 4));
         EXPECT_EQ(bill()->CurCode(0), QStringLiteral("USD"));
-        if (bill()->Col() != PZBill::ColForeign) bill()->SetCell(PZBill::ColForeign, 0);
+        ASSERT_EQ(bill()->Col(), PZBill::ColForeign); // the account sends the cursor to the foreign amount
         type(QString::fromLatin1(c.foreign));
         key(Qt::Key_Return); // to the rate
         key(Qt::Key_Return); // to the debit

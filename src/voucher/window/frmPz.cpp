@@ -873,6 +873,12 @@ bool frmPz::SaveFL()
 void frmPz::onCellEnter(int row, int col)
 {
     if (busy_) return;
+    if (foreignCellRow_ == row && col > PZBill::ColForeign) {
+        foreignCellRow_ = -1;
+        PZBill1->SetCell(PZBill::ColForeign, row);
+        return;
+    }
+    foreignCellRow_ = -1;
     const int m = pzc().mode;
     IsAdd = PZBill1->CurLine() == PZBill1->Lines()
         && (m == ModeEntry || m == ModeTransfer || ((m == ModeOutQuery || m == ModeOutEntry) && pzc().head.bvouchAddorDele));

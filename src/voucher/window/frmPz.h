@@ -148,6 +148,7 @@ private:
     void setHeadQuiet(int index, const QString& text);
     bool mbDebitDerived = false;
     int mergedMsgCount_ = 0;
+    int foreignCellRow_ = -1; // the account leave sends the cursor to this row's foreign amount
     QString gstrOldKm, gstrNewKm;
 
     PZBill* PZBill1 = nullptr;

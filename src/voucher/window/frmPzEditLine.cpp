@@ -258,6 +258,7 @@ void frmPz::leaveAccount(int row, int& ok)
         for (QVariant& d : r.cDefine) d = QVariant();
         r.nd_s = r.nc_s = 0;
     }
+    if (!cur.isEmpty() && PZBill1->ForeignCols()) foreignCellRow_ = row;
     PZBill1->setRateDecimals(cur.isEmpty() ? 2 : currencyByName(cur).rateDecimals);
     if (!r.md.isZero()) {
         if (!CheckLineMoneyAuth(QStringLiteral("JF"), row)) return;
