@@ -88,6 +88,13 @@ void UpgradeStructAndOptions(DbConnection& acc)
                                    "select 'GL',NULL,143,?,'GLQxZb','9',0,2,'GLQxZbU','GLQxZbD',0,0,0,0,0,0 "
                                    "where not exists (select 1 from PrintEx where cSystemName='GL' and cTableCode='GLQxZb')"),
                     {QString::fromUtf8(kTemplateCaption)});
+        // The posting report prints with its own head and tail.
+        acc.Execute(QStringLiteral("insert into PrintEx(cSystemName,ntablenum,ititleres,cTitle,cTableCode,cPaperType,"
+                                   "bOrientation,iPrintKind,cResPathHead,cResPathtail,iLeftMargin,iTopMargin,iRightMargin,"
+                                   "iBottomMargin,iSelfDefWidth,iSelfDefHeight) "
+                                   "select 'GL',NULL,0,?,'GLWJzPzHz','9',1,2,'GLWJzPzHz','GLWJzPzHz',0,0,0,0,0,0 "
+                                   "where not exists (select 1 from PrintEx where cSystemName='GL' and cTableCode='GLWJzPzHz')"),
+                    {QStringLiteral("记账报告")});
         t.commit();
     } catch (const DbError&) {
         // The first failure ends the step; the transaction guard keeps nothing of it.

@@ -4,6 +4,7 @@
 #include "common/StartupUpgrades.h"
 #include "glshared/BookPrint.h"
 #include "opening/frmQc.h"
+#include "periodend/frmJZ.h"
 #include "shell/Globals.h"
 #include "shell/frmMain.h"
 #include "voucher/window/frmPz.h"
@@ -18,6 +19,9 @@ void registerFunctions()
     common::RegisterBaseDataLaunchers();
     frmMain::setLauncher(QStringLiteral("GL010003"), [](const QString&) {
         opening::openQc(gMainForm ? gMainForm->MDIClient : nullptr);
+    });
+    frmMain::setLauncher(QStringLiteral("GL0208"), [](const QString&) {
+        if (gLoginObj && gSysObj) openPostingWizard(gMainForm, *gLoginObj, *gSysObj);
     });
 }
 

@@ -4,6 +4,7 @@
 #include "voucher/bill/PZBill.h"
 #include "voucher/include/Peltra.h"
 #include "voucher/window/frmPz.h"
+#include "platform/suite/ReferDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -68,7 +69,9 @@ protected:
         typeText(ed(), QStringLiteral("提取备用金"));
         key(Qt::Key_Return);
         typeText(ed(), QStringLiteral("1002"));
+        suite::setReferHook([](suite::ReferDialog& d) { d.chooseRow(0); });
         key(Qt::Key_F2); // lookup: the first leaf account under 1002
+        suite::setReferHook({});
         key(Qt::Key_Return);
         key(Qt::Key_Return); // debit empty
         typeText(ed(), credit);
