@@ -5,6 +5,8 @@
 #include "voucher/PzSession.h"
 #include "voucher/PzState.h"
 #include "voucher/window/PzAudit.h"
+#include "ModalRunner.h"
+#include "frmYHCheck.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -90,6 +92,7 @@ frmPZT::frmPZT(QWidget* parent) : QDialog(parent)
         if (!filling_) pick();
     });
     connect(cmdNoCheck, &QPushButton::clicked, this, &frmPZT::cancelAudit);
+    connect(cmdCheck, &QPushButton::clicked, this, &frmPZT::compareAudit);
 }
 
 void frmPZT::fill()
@@ -108,7 +111,7 @@ void frmPZT::fill()
     MSFlexGrid1->horizontalHeaderItem(6)->setText(sign ? QStringLiteral("签字人") : QStringLiteral("审核人"));
     labSHed->setText(done);
     labSH->setText(notDone);
-    cmdCheck->setVisible(false); // the compare-style audit is not offered
+    cmdCheck->setVisible(c.mode == ModeAudit);
     cmdNoCheck->setVisible(c.mode == ModeAudit);
     cmdOK->setText(QStringLiteral("停止处理"));
     Label1->show();
@@ -241,6 +244,14 @@ void frmPZT::cancelAudit()
     if (pz::cancelAudit(pzsys(), k) != PzResult::Done) return;
     setRowState(r, QString());
     updateCounts();
+}
+
+void frmPZT::compareAudit()
+{
+    const int r = MSFlexGrid1->currentRow();
+    if (r < 0 || filling_ || !MSFlexGrid1->item(r, 6)->text().isEmpty()) return;
+    frmYHCheck check(this, this);
+    runModal(&check);
 }
 
 } // namespace gl::pz

@@ -21,6 +21,7 @@ public:
     void pick();           // 确定 / double click
     void exitList();       // 退出
     void cancelAudit();    // 取消审核 of the selected row
+    void compareAudit();   // 对照式审核 of the selected row
 
     long sumShed = 0;
     long sumSh = 0;

@@ -40,7 +40,7 @@ const QStringList kBuiltCommands = {
     QStringLiteral("menuHelpContent"), QStringLiteral("menuOption"),
     QStringLiteral("menuSHpz"), QStringLiteral("menuSHCancel"), QStringLiteral("menuSHpzs"), QStringLiteral("menuSHCancels"),
     QStringLiteral("menuSHBC"), QStringLiteral("menuCNQZ"), QStringLiteral("menuQZCancel"), QStringLiteral("menuCPQZ"),
-    QStringLiteral("menuCPQZCancel"), QStringLiteral("menuPzsc"), QStringLiteral("menuFind"),
+    QStringLiteral("menuCPQZCancel"), QStringLiteral("menuPzsc"), QStringLiteral("menuFind"), QStringLiteral("menuJS"),
 };
 } // namespace
 

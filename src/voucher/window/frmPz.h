@@ -85,6 +85,7 @@ public:
     void menuCPQZCancel_Click();
     void menuPzsc_Click();
     void menuFind_Click();
+    void menuJS_Click();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -4,6 +4,7 @@
 #include "PzAudit.h"
 #include "PzSign.h"
 #include "frmInfor.h"
+#include "frmSettle.h"
 
 #include "platform/db/DbRecordset.h"
 #include "platform/ui/MsgBox.h"
@@ -53,6 +54,7 @@ void frmPz::connectAuditCommands()
     on("menuCPQZCancel", &frmPz::menuCPQZCancel_Click);
     on("menuPzsc", &frmPz::menuPzsc_Click);
     on("menuFind", &frmPz::menuFind_Click);
+    on("menuJS", &frmPz::menuJS_Click);
 
     Picture1 = new QWidget(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -278,6 +280,28 @@ void frmPz::menuCPQZCancel_Click()
         showFlags();
     }
     showBatchResult(r, this);
+}
+
+void frmPz::menuJS_Click()
+{
+    PzCallState& c = pzc();
+    if (mbInCommand || c.state == StateEmpty) return;
+    InCommand run(mbInCommand);
+    GetFlagInfor();
+    if (c.head.iflag == 1) {
+        ui::MsgBox(QStringLiteral("作废凭证不能填结算号！"), ui::vbOKOnly, QString());
+        return;
+    }
+    if (!c.head.ccashier.trimmed().isEmpty()) {
+        ui::MsgBox(QStringLiteral("当前凭证已签字，不能进行修改！"), ui::vbOKOnly, QString());
+        return;
+    }
+    if (c.merged) {
+        ui::MsgBox(QStringLiteral("请按 [Ctrl+A] 键展开后填结算号！"), ui::vbOKOnly, QString());
+        return;
+    }
+    frmSettle dlg(this);
+    if (runModal(&dlg) == QDialog::Accepted) ShowVoucher();
 }
 
 // ---- void and restore

@@ -1,0 +1,338 @@
+#include "frmYHCheck.h"
+
+#include "ModalRunner.h"
+#include "frmPZT.h"
+
+#include "platform/db/DbConnection.h"
+#include "platform/ui/MsgBox.h"
+#include "voucher/PzSession.h"
+#include "voucher/PzState.h"
+#include "voucher/PzUtil.h"
+#include "voucher/window/PzAudit.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace gl::pz {
+
+namespace {
+const QString kTip = QStringLiteral("提示信息");
+
+QTableWidget* grid(QWidget* parent, const char* name, const QStringList& heads)
+{
+    auto* g = new QTableWidget(0, int(heads.size()), parent);
+    g->setObjectName(QString::fromLatin1(name));
+    g->setHorizontalHeaderLabels(heads);
+    g->verticalHeader()->hide();
+    return g;
+}
+
+QString cell(const QTableWidget* g, int r, int c)
+{
+    const QTableWidgetItem* it = g->item(r, c);
+    return it ? it->text().trimmed() : QString();
+}
+
+void setCell(QTableWidget* g, int r, int c, const QString& t)
+{
+    if (!g->item(r, c)) g->setItem(r, c, new QTableWidgetItem);
+    g->item(r, c)->setText(t);
+}
+
+bool accountHas(const QString& code, const char* flag)
+{
+    const QVariant v = acc().scalar(QStringLiteral("SELECT %1 FROM code WHERE ccode = ?").arg(QString::fromLatin1(flag)), {code});
+    return v.isValid() && !v.isNull() && v.toInt() != 0;
+}
+} // namespace
+
+frmYHCheck::frmYHCheck(frmPZT* list, QWidget* parent) : QDialog(parent), list_(list)
+{
+    setObjectName(QStringLiteral("frmYHCheck"));
+    setWindowTitle(QStringLiteral("凭证审核"));
+    auto* lay = new QVBoxLayout(this);
+    auto* labels = new QHBoxLayout;
+    lblDate = new QLabel(this);
+    lblDate->setObjectName(QStringLiteral("lblDate"));
+    lblPZNum = new QLabel(this);
+    lblPZNum->setObjectName(QStringLiteral("lblPZNum"));
+    lblZD = new QLabel(this);
+    lblZD->setObjectName(QStringLiteral("lblZD"));
+    for (QLabel* l : {lblDate, lblPZNum, lblZD}) labels->addWidget(l);
+    lay->addLayout(labels);
+    SuperGrid1 = grid(this, "SuperGrid1",
+                      {QStringLiteral("对照结果"), QStringLiteral("citemclass"), QStringLiteral("cdept_id"), QStringLiteral("cperson_id"),
+                       QStringLiteral("citem_id"), QStringLiteral("ccus_id"), QStringLiteral("csup_id"), QStringLiteral("科目编码"),
+                       QStringLiteral("科目名称"), QStringLiteral("部门"), QStringLiteral("个人"), QStringLiteral("项目"), QStringLiteral("客户"),
+                       QStringLiteral("供应商"), QStringLiteral("方向"), QStringLiteral("金额"), QStringLiteral("外币"), QStringLiteral("数量")});
+    for (int c = 1; c <= 6; ++c) SuperGrid1->setColumnHidden(c, true);
+    lay->addWidget(SuperGrid1, 1);
+    OldPZGrid = grid(this, "OldPZGrid",
+                     {QStringLiteral("审核行号"), QStringLiteral("项目大类"), QStringLiteral("科目"), QStringLiteral("部门"), QStringLiteral("个人"),
+                      QStringLiteral("项目"), QStringLiteral("客户"), QStringLiteral("供应商"), QStringLiteral("方向"), QStringLiteral("金额"),
+                      QStringLiteral("外币"), QStringLiteral("数量")});
+    OldPZGrid->hide(); // the stored lines are never shown here
+    auto* buttons = new QHBoxLayout;
+    cmdAdd = new QPushButton(QStringLiteral("增加"), this);
+    cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
+    cmdDelete = new QPushButton(QStringLiteral("删除"), this);
+    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
+    cmdCheckRef = new QPushButton(QStringLiteral("对照检查(F2)"), this);
+    cmdCheckRef->setObjectName(QStringLiteral("cmdCheckRef"));
+    cmdCheck = new QPushButton(QStringLiteral("审核(F5)"), this);
+    cmdCheck->setObjectName(QStringLiteral("cmdCheck"));
+    cmdExit = new QPushButton(QStringLiteral("退出"), this);
+    cmdExit->setObjectName(QStringLiteral("cmdExit"));
+    buttons->addStretch();
+    for (QPushButton* b : {cmdAdd, cmdDelete, cmdCheckRef, cmdCheck, cmdExit}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    lay->addLayout(buttons);
+    resize(980, 420);
+    connect(cmdAdd, &QPushButton::clicked, this, &frmYHCheck::addLine);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmYHCheck::deleteLine);
+    connect(cmdCheckRef, &QPushButton::clicked, this, &frmYHCheck::showTable);
+    connect(cmdCheck, &QPushButton::clicked, this, &frmYHCheck::audit);
+    connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(SuperGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
+        // A changed cell undoes the match of its line.
+        if (it->column() >= 7 && !cell(SuperGrid1, it->row(), 0).isEmpty()) {
+            cmp.entered.resize(SuperGrid1->rowCount());
+            cmp.clearMatch(it->row());
+            showMarks();
+        }
+    });
+    loadCurrent();
+}
+
+bool frmYHCheck::loadCurrent()
+{
+    const int r = list_->MSFlexGrid1->currentRow();
+    if (r < 0) return false;
+    const QDate d = TextToDate(list_->MSFlexGrid1->item(r, 0)->text());
+    period_ = pzsys().dateToPeriod(d);
+    const QString num = list_->MSFlexGrid1->item(r, 1)->text();
+    csign_ = num.section(QStringLiteral(" - "), 0, 0);
+    no_ = num.section(QStringLiteral(" - "), 1).toInt();
+    maker_ = list_->MSFlexGrid1->item(r, 5)->text();
+    lblDate->setText(QStringLiteral("日期：") + d.toString(QStringLiteral("yyyy年MM月dd日")));
+    lblPZNum->setText(QStringLiteral("凭证号：") + csign_ + QStringLiteral(" - ") + QStringLiteral("%1").arg(no_, 4, 10, QLatin1Char('0')));
+    lblZD->setText(QStringLiteral("制单人：") + maker_);
+    cmp = PzComparer();
+    cmp.load(pzsys(), period_, csign_, no_, &isignseq_, &ibook_);
+    OldPZGrid->setRowCount(int(cmp.stored.size()));
+    for (int i = 0; i < cmp.stored.size(); ++i)
+        for (int c = 0; c < 11; ++c) setCell(OldPZGrid, i, c + 1, cmp.stored[i].f[c]);
+    SuperGrid1->setRowCount(0);
+    addLine();
+    return true;
+}
+
+void frmYHCheck::addLine()
+{
+    const int r = SuperGrid1->rowCount();
+    if (r > 0 && r >= cmp.stored.size()) return;
+    SuperGrid1->insertRow(r);
+    for (int c = 0; c < 18; ++c) {
+        auto* it = new QTableWidgetItem;
+        if (c <= 8) it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+        SuperGrid1->setItem(r, c, it);
+    }
+    SuperGrid1->setCurrentCell(r, 7);
+}
+
+void frmYHCheck::deleteLine()
+{
+    const int r = SuperGrid1->currentRow();
+    if (r < 0) return;
+    if (ui::MsgBox(QStringLiteral("是否删除当前行？"), ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("删除确认")) == ui::vbYes)
+        SuperGrid1->removeRow(r);
+    recheck();
+}
+
+bool frmYHCheck::checkRow(int r)
+{
+    PzSession& s = pzsys();
+    auto refuse = [&](const QString& text, std::initializer_list<int> clear, int icon = ui::vbCritical) {
+        ui::MsgBox(text, icon, kTip);
+        for (int c : clear) setCell(SuperGrid1, r, c, QString());
+        return false;
+    };
+    const QString typed = cell(SuperGrid1, r, 7);
+    const QVariant code = typed.isEmpty() ? QVariant()
+                                          : acc().scalar(QStringLiteral("SELECT ccode FROM code WHERE ccode = ? OR ccode_name = ? ORDER BY ccode LIMIT 1"),
+                                                         {typed, typed});
+    if (code.isNull() || !code.isValid()) return refuse(QStringLiteral("科目非法!"), {7, 8, 1});
+    const KmInfo km = s.km(code.toString());
+    setCell(SuperGrid1, r, 7, km.code);
+    setCell(SuperGrid1, r, 8, km.name);
+    setCell(SuperGrid1, r, 1, km.itemClass);
+    const struct { int col, codeCol; const char* flag; const char* text; } aux[] = {
+        {9, 2, "bdept", "部门非法!"}, {10, 3, "bperson", "个人非法！"}, {11, 4, "bitem", "项目非法!"}, {12, 5, "bcus", "客户非法!"},
+        {13, 6, "bsup", "供应商非法!"}};
+    for (const auto& a : aux) {
+        const QString t = cell(SuperGrid1, r, a.col);
+        QString c;
+        if (!t.isEmpty()) {
+            switch (a.col) {
+            case 9: c = s.resolveDept(t); break;
+            case 10: c = s.resolvePerson(t, cell(SuperGrid1, r, 2)); break;
+            case 11: c = km.itemClass.isEmpty() ? QString() : s.resolveItem(km.itemClass, t); break;
+            case 12: c = s.resolveCus(t); break;
+            default: c = s.resolveVen(t); break;
+            }
+        }
+        setCell(SuperGrid1, r, a.codeCol, c);
+        if (c.isEmpty() && !t.isEmpty() && accountHas(km.code, a.flag))
+            return refuse(QString::fromUtf8(a.text), {a.col, a.codeCol}, a.col == 10 ? ui::vbInformation : ui::vbCritical);
+    }
+    if (cell(SuperGrid1, r, 14).isEmpty()) {
+        ui::MsgBox(QStringLiteral("必须设定方向！"), ui::vbOKOnly, QCoreApplication::applicationName());
+        return false;
+    }
+    return true;
+}
+
+bool frmYHCheck::recheck()
+{
+    cmp.entered.clear();
+    for (int r = 0; r < SuperGrid1->rowCount(); ++r) {
+        if (!checkRow(r)) {
+            cmp.entered.clear();
+            for (CompareLine& l : cmp.stored) l.mark.clear();
+            showMarks();
+            return false;
+        }
+        CompareLine l;
+        l.f = {cell(SuperGrid1, r, 1), cell(SuperGrid1, r, 7), cell(SuperGrid1, r, 2), cell(SuperGrid1, r, 3), cell(SuperGrid1, r, 4),
+               cell(SuperGrid1, r, 5), cell(SuperGrid1, r, 6), cell(SuperGrid1, r, 14), cell(SuperGrid1, r, 15), cell(SuperGrid1, r, 16),
+               cell(SuperGrid1, r, 17)};
+        cmp.entered << l;
+    }
+    cmp.recheckAll();
+    showMarks();
+    return true;
+}
+
+void frmYHCheck::showMarks()
+{
+    const QSignalBlocker block(SuperGrid1);
+    for (int r = 0; r < SuperGrid1->rowCount(); ++r) setCell(SuperGrid1, r, 0, r < cmp.entered.size() ? cmp.entered[r].mark : QString());
+    for (int i = 0; i < cmp.stored.size(); ++i) setCell(OldPZGrid, i, 0, cmp.stored[i].mark);
+}
+
+void frmYHCheck::showTable()
+{
+    if (SuperGrid1->rowCount() > 0 && !(SuperGrid1->rowCount() == 1 && cell(SuperGrid1, 0, 7).isEmpty())) recheck();
+    frmYHCheckTable table(cmp, this);
+    runModal(&table);
+}
+
+void frmYHCheck::audit()
+{
+    if (!recheck() || !cmp.canAudit()) {
+        showTable();
+        return;
+    }
+    VoucherKey k;
+    k.ibook = ibook_;
+    k.iperiod = period_;
+    k.isignseq = isignseq_;
+    k.ino_id = no_;
+    k.csign = csign_;
+    PzFlags f;
+    if (auditVoucher(pzsys(), k, pzc().authId, [] { return true; }, &f) == PzResult::Done) {
+        list_->setRowState(list_->MSFlexGrid1->currentRow(), f.ccheck);
+        list_->labSHed->setText(QStringLiteral("已审核 %1 张").arg(list_->sumShed));
+        list_->labSH->setText(QStringLiteral("未审核 %1 张").arg(list_->sumSh));
+    }
+    // Whatever the audit achieved, the next voucher of the list follows.
+    const int r = list_->MSFlexGrid1->currentRow();
+    if (r + 1 < list_->MSFlexGrid1->rowCount()) {
+        list_->MSFlexGrid1->setCurrentCell(r + 1, 2);
+        loadCurrent();
+    } else {
+        ui::MsgBox(QStringLiteral("对照审核完毕"), ui::vbInformation, QStringLiteral("凭证"));
+        accept();
+    }
+}
+
+void frmYHCheck::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F2) showTable();
+    else if (e->key() == Qt::Key_F5) audit();
+    else QDialog::keyPressEvent(e);
+}
+
+frmYHCheckTable::frmYHCheckTable(const PzComparer& cmp, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmYHCheckTable"));
+    setWindowTitle(QStringLiteral("审核检查对照表"));
+    auto* lay = new QVBoxLayout(this);
+    const QStringList common{QStringLiteral("项目大类"), QStringLiteral("科目"), QStringLiteral("部门"), QStringLiteral("个人"), QStringLiteral("项目"),
+                             QStringLiteral("客户"), QStringLiteral("供应商"), QStringLiteral("方向"), QStringLiteral("金额"), QStringLiteral("外币"),
+                             QStringLiteral("数量")};
+    lay->addWidget(new QLabel(QStringLiteral("原凭证"), this));
+    OldPZGrid = grid(this, "OldPZGrid", QStringList{QStringLiteral("审核行号")} + common);
+    lay->addWidget(OldPZGrid);
+    lay->addWidget(new QLabel(QStringLiteral("待审核凭证"), this));
+    SuperGrid1 = grid(this, "SuperGrid1", QStringList{QStringLiteral("对照结果")} + common);
+    lay->addWidget(SuperGrid1);
+    for (QTableWidget* g : {OldPZGrid, SuperGrid1}) {
+        g->setColumnHidden(1, true);
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    }
+    auto fill = [](QTableWidget* g, const QList<CompareLine>& lines) {
+        g->setRowCount(int(lines.size()));
+        for (int r = 0; r < lines.size(); ++r) {
+            setCell(g, r, 0, lines[r].mark);
+            for (int c = 0; c < 11; ++c) setCell(g, r, c + 1, lines[r].f[c]);
+        }
+    };
+    fill(OldPZGrid, cmp.stored);
+    fill(SuperGrid1, cmp.entered);
+    auto* opts = new QHBoxLayout;
+    optAll = new QRadioButton(QStringLiteral("全部"), this);
+    optAll->setObjectName(QStringLiteral("optAll"));
+    optOK = new QRadioButton(QStringLiteral("已审核"), this);
+    optOK->setObjectName(QStringLiteral("optOK"));
+    optErr = new QRadioButton(QStringLiteral("审核错误"), this);
+    optErr->setObjectName(QStringLiteral("optErr"));
+    cmdExit = new QPushButton(QStringLiteral("退出"), this);
+    cmdExit->setObjectName(QStringLiteral("cmdExit"));
+    cmdExit->setDefault(true);
+    for (QWidget* w : {static_cast<QWidget*>(optAll), static_cast<QWidget*>(optOK), static_cast<QWidget*>(optErr)}) opts->addWidget(w);
+    opts->addStretch();
+    opts->addWidget(cmdExit);
+    lay->addLayout(opts);
+    optAll->setChecked(true);
+    connect(optAll, &QRadioButton::toggled, this, [this](bool on) { if (on) ShowRows(0); });
+    connect(optOK, &QRadioButton::toggled, this, [this](bool on) { if (on) ShowRows(1); });
+    connect(optErr, &QRadioButton::toggled, this, [this](bool on) { if (on) ShowRows(2); });
+    connect(cmdExit, &QPushButton::clicked, this, &QDialog::accept);
+    resize(900, 420);
+}
+
+void frmYHCheckTable::ShowRows(int view)
+{
+    for (int r = 0; r < OldPZGrid->rowCount(); ++r) {
+        const bool matched = !cell(OldPZGrid, r, 0).isEmpty();
+        OldPZGrid->setRowHidden(r, view == 1 ? !matched : view == 2 ? matched : false);
+    }
+    for (int r = 0; r < SuperGrid1->rowCount(); ++r) {
+        const QString m = cell(SuperGrid1, r, 0);
+        // Lines never compared stay visible in every view.
+        const bool show = view == 0 || m.isEmpty() || (view == 1 ? m == QLatin1String("Y") : m == QLatin1String("X"));
+        SuperGrid1->setRowHidden(r, !show);
+    }
+}
+
+} // namespace gl::pz

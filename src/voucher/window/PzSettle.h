@@ -1,0 +1,29 @@
+#pragma once
+// Settlement content of the shown voucher: method, bill number and bill date of its bank and
+// current-account lines; saving it signs the voucher as cashier.
+#include "platform/db/Money.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace gl::pz {
+
+struct SettleRow {
+    int inid = 0;
+    QString digest, ccode, codeName;
+    Money md, mc;
+    QString csettle, cn_id, dt_date; // cell texts ("" = NULL)
+    int flag = 0;                    // 1: a credit line (cheque check)
+};
+
+// Lines of the entry-line table on bank, customer or supplier accounts; missingOnly keeps
+// bank lines lacking one of the three fields and current-account lines lacking number or date.
+QList<SettleRow> settleRows(bool missingOnly);
+// Check of one cell (4 method, 6 bill number, 7 bill date): "" when accepted, else the message.
+QString checkSettleCell(const SettleRow& row, int col, const QString& text, const QString& voucherDate);
+// Writes the rows into the voucher and the line table and signs the voucher as cashier, in
+// one transaction. An empty list writes nothing. False with the database message on failure.
+bool saveSettlement(const QList<SettleRow>& rows, QString* error = nullptr);
+
+} // namespace gl::pz

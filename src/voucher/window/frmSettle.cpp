@@ -1,0 +1,95 @@
+#include "frmSettle.h"
+
+#include "platform/ui/MsgBox.h"
+#include "voucher/PzState.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace gl::pz {
+
+frmSettle::frmSettle(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmSettle"));
+    setWindowTitle(QStringLiteral("结算内容录入"));
+    auto* lay = new QVBoxLayout(this);
+    SuperGrid1 = new QTableWidget(0, 8, this);
+    SuperGrid1->setObjectName(QStringLiteral("SuperGrid1"));
+    SuperGrid1->setHorizontalHeaderLabels({QStringLiteral("分录"), QStringLiteral("摘    要"), QStringLiteral("科    目"), QStringLiteral("金    额"),
+                                           QStringLiteral("结算方式"), QStringLiteral("结算名称"), QStringLiteral("票 据 号"), QStringLiteral("票据日期")});
+    SuperGrid1->setColumnHidden(5, true);
+    SuperGrid1->verticalHeader()->hide();
+    lay->addWidget(SuperGrid1, 1);
+    auto* bottom = new QHBoxLayout;
+    chkDisp = new QCheckBox(QStringLiteral("仅显示未录入结算内容的分录"), this);
+    chkDisp->setObjectName(QStringLiteral("chkDisp"));
+    cmdOk = new QPushButton(QStringLiteral("确定"), this);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdCancel = new QPushButton(QStringLiteral("取消"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    bottom->addWidget(chkDisp);
+    bottom->addStretch();
+    bottom->addWidget(cmdOk);
+    bottom->addWidget(cmdCancel);
+    lay->addLayout(bottom);
+    resize(860, 320);
+    connect(chkDisp, &QCheckBox::toggled, this, [this](bool on) { fill(on); });
+    connect(cmdOk, &QPushButton::clicked, this, [this] {
+        if (ok()) accept();
+    });
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(SuperGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
+        if (loading_) return;
+        const int r = it->row(), c = it->column();
+        if (r >= rows_.size() || (c != 4 && c != 6 && c != 7)) return;
+        SettleRow& row = rows_[r];
+        const QString msg = checkSettleCell(row, c, it->text(), head().cdate_text);
+        QString& field = c == 4 ? row.csettle : c == 6 ? row.cn_id : row.dt_date;
+        if (!msg.isEmpty()) {
+            ui::MsgBox(msg, ui::vbCritical, QStringLiteral("凭证"));
+            loading_ = true;
+            it->setText(field); // the refused text does not stay
+            loading_ = false;
+            SuperGrid1->setCurrentItem(it);
+            return;
+        }
+        field = it->text().trimmed();
+    });
+    fill(false);
+}
+
+void frmSettle::fill(bool missingOnly)
+{
+    loading_ = true;
+    rows_ = settleRows(missingOnly);
+    SuperGrid1->setRowCount(int(rows_.size()));
+    for (int r = 0; r < rows_.size(); ++r) {
+        const SettleRow& s = rows_[r];
+        const QStringList cells{QString::number(s.inid), s.digest, s.ccode, (s.md.isZero() ? s.mc : s.md).toString(2, true), s.csettle, QString(), s.cn_id,
+                                s.dt_date};
+        for (int c = 0; c < 8; ++c) {
+            auto* it = new QTableWidgetItem(cells[c]);
+            if (c != 4 && c != 6 && c != 7) it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+            if (c == 0 || c == 3) it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            SuperGrid1->setItem(r, c, it);
+        }
+    }
+    loading_ = false;
+}
+
+bool frmSettle::ok()
+{
+    if (rows_.isEmpty()) return true; // nothing to write, nothing signed
+    QString error;
+    if (!saveSettlement(rows_, &error)) {
+        ui::MsgBox(error, ui::vbOKOnly, QString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace gl::pz

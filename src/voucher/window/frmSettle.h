@@ -1,0 +1,30 @@
+#pragma once
+// Settlement content of the shown voucher (method, bill number, bill date of its bank and
+// current-account lines); 确定 writes them and signs the voucher as cashier.
+#include "PzSettle.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QPushButton;
+class QTableWidget;
+
+namespace gl::pz {
+
+class frmSettle : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmSettle(QWidget* parent = nullptr);
+    void fill(bool missingOnly);
+    bool ok();   // 确定: false keeps the dialog open
+
+    QTableWidget* SuperGrid1;
+    QCheckBox* chkDisp;
+    QPushButton *cmdOk, *cmdCancel;
+
+private:
+    QList<SettleRow> rows_;
+    bool loading_ = false;
+};
+
+} // namespace gl::pz

@@ -1,0 +1,137 @@
+// Compare-style audit: matching typed lines with the stored ones, and the audit from the list.
+#include "AuditFixture.h"
+
+#include "voucher/query/ModalRunner.h"
+#include "voucher/query/PzCompare.h"
+#include "voucher/query/frmPZT.h"
+#include "voucher/query/frmYHCheck.h"
+#include "voucher/query/frmpzcx.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace gl;
+using namespace gl::pz;
+
+namespace {
+
+CompareLine typed(const QString& code, const QString& side, const QString& amount, const QString& qty = {})
+{
+    CompareLine l;
+    l.f[1] = code;
+    l.f[7] = side;
+    l.f[8] = amount;
+    l.f[10] = qty;
+    return l;
+}
+
+class CompareTest : public test::AuditTest {};
+
+TEST_F(CompareTest, TypedLinesMatchStoredOnesInAnyOrderEachPartnerOnce)
+{
+    addVoucher(3, 1, maker(), {{QStringLiteral("1001"), QStringLiteral("1234.5"), QStringLiteral("0")},
+                               {QStringLiteral("1001"), QStringLiteral("1234.5"), QStringLiteral("0")},
+                               {QStringLiteral("5001"), QStringLiteral("0"), QStringLiteral("2469")},
+                               {QStringLiteral("5001"), QStringLiteral("0"), QStringLiteral("0")}});
+    PzComparer c;
+    int seq = 0, book = -1;
+    ASSERT_TRUE(c.load(*auditor->session, 3, QStringLiteral("记"), 1, &seq, &book));
+    EXPECT_EQ(seq, 1);
+    EXPECT_EQ(book, 0);
+    ASSERT_EQ(c.stored.size(), 4);
+    EXPECT_EQ(c.stored[3].f[7], QStringLiteral("贷")); // no amount on either side reads as credit
+    EXPECT_TRUE(c.stored[3].f[8].isEmpty());
+
+    c.entered = {typed(QStringLiteral("5001"), QStringLiteral("贷"), QStringLiteral("2,469.00")),
+                 typed(QStringLiteral("1001"), QStringLiteral("借"), QStringLiteral("1,234.50")),
+                 typed(QStringLiteral("1001"), QStringLiteral("借"), QStringLiteral("1234.5"), QString()),
+                 typed(QStringLiteral("5001"), QStringLiteral("借"), QString())};
+    c.recheckAll();
+    EXPECT_EQ(c.entered[0].mark, QStringLiteral("Y"));
+    EXPECT_EQ(c.entered[1].mark, QStringLiteral("Y"));
+    EXPECT_EQ(c.entered[2].mark, QStringLiteral("Y"));
+    EXPECT_EQ(c.entered[3].mark, QStringLiteral("X")); // side differs from the stored empty line
+    EXPECT_EQ(c.stored[0].mark, QStringLiteral("2"));
+    EXPECT_EQ(c.stored[1].mark, QStringLiteral("3"));
+    EXPECT_FALSE(c.canAudit());
+
+    c.entered[3].f[7] = QStringLiteral("贷");
+    c.recheckAll();
+    EXPECT_TRUE(c.canAudit());
+    // A third identical debit line finds no partner; clearing a match frees its stored line.
+    c.entered << typed(QStringLiteral("1001"), QStringLiteral("借"), QStringLiteral("1234.5"));
+    EXPECT_FALSE(c.compareLine(4));
+    EXPECT_FALSE(c.canAudit());
+    c.clearMatch(1);
+    EXPECT_TRUE(c.stored[0].mark.isEmpty());
+    EXPECT_TRUE(c.compareLine(4));
+    EXPECT_EQ(c.stored[0].mark, QStringLiteral("5"));
+}
+
+TEST_F(CompareTest, ListAuditsByTypingTheLinesAgain)
+{
+    addCash(3, 1, maker(), QStringLiteral("300"));
+    addCash(3, 2, maker(), QStringLiteral("80"));
+    pzg().sys = auditor->session;
+    auto scope = std::make_unique<PzCallScope>(auditor->session, QStringLiteral("GL"), QStringLiteral("GL0204"));
+    pzc().mode = ModeAudit;
+    frmpzcx q;
+    ASSERT_TRUE(q.confirm());
+    frmPZT list;
+    list.fill();
+    ASSERT_EQ(list.MSFlexGrid1->rowCount(), 2);
+    ASSERT_TRUE(list.cmdCheck->isVisibleTo(&list));
+    list.MSFlexGrid1->setCurrentCell(0, 2);
+
+    QString tableMarks;
+    bool finished = false;
+    setModalRunner([&](QDialog* d) -> int {
+        if (auto* t = qobject_cast<frmYHCheckTable*>(d)) {
+            tableMarks = t->SuperGrid1->item(0, 0)->text() + QLatin1Char('|') + t->OldPZGrid->item(0, 0)->text();
+            t->ShowRows(2); // unmatched only: the matched stored line is hidden
+            EXPECT_TRUE(t->OldPZGrid->isRowHidden(0));
+            EXPECT_FALSE(t->OldPZGrid->isRowHidden(1));
+            return QDialog::Accepted;
+        }
+        auto* w = qobject_cast<frmYHCheck*>(d);
+        if (!w) return QDialog::Rejected;
+        EXPECT_EQ(w->lblPZNum->text(), QStringLiteral("凭证号：记 - 0001"));
+        auto type = [&](int r, const QString& code, const QString& side, const QString& amount) {
+            w->SuperGrid1->item(r, 7)->setText(code);
+            w->SuperGrid1->item(r, 14)->setText(side);
+            w->SuperGrid1->item(r, 15)->setText(amount);
+        };
+        type(0, QStringLiteral("1001"), QStringLiteral("借"), QStringLiteral("300"));
+        w->cmdCheck->click(); // one line typed of two: the table shows instead of an audit
+        EXPECT_EQ(tableMarks, QStringLiteral("Y|1"));
+        EXPECT_TRUE(list.MSFlexGrid1->item(0, 6)->text().isEmpty());
+        w->cmdAdd->click();
+        type(1, QStringLiteral("库存现金"), QStringLiteral("贷"), QStringLiteral("300")); // wrong account by name
+        w->cmdCheck->click();
+        EXPECT_EQ(w->SuperGrid1->item(1, 0)->text(), QStringLiteral("X"));
+        EXPECT_TRUE(list.MSFlexGrid1->item(0, 6)->text().isEmpty());
+        type(1, QStringLiteral("5001"), QStringLiteral("贷"), QStringLiteral("300.00"));
+        w->cmdCheck->click(); // audited; the next voucher follows
+        EXPECT_EQ(list.MSFlexGrid1->item(0, 6)->text(), QStringLiteral("王二"));
+        EXPECT_EQ(w->lblPZNum->text(), QStringLiteral("凭证号：记 - 0002"));
+        // The maker's own rules still hold: a voucher audited meanwhile elsewhere is refused.
+        conn->Execute(QStringLiteral("UPDATE GL_accvouch SET ccheck = '赵六' WHERE ino_id = 2"));
+        type(0, QStringLiteral("1001"), QStringLiteral("借"), QStringLiteral("80"));
+        w->cmdAdd->click();
+        type(1, QStringLiteral("5001"), QStringLiteral("贷"), QStringLiteral("80"));
+        w->cmdCheck->click();
+        EXPECT_TRUE(messages().contains(QStringLiteral("已复核凭证不需再次复核")));
+        EXPECT_EQ(lastMessage(), QStringLiteral("对照审核完毕"));
+        finished = true;
+        return w->result();
+    });
+    list.cmdCheck->click();
+    setModalRunner({});
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(linesWith(VoucherKey{0, 3, 1, 1, QStringLiteral("记"), {}}, "ccheck", QStringLiteral("王二")), 2);
+    EXPECT_EQ(list.labSHed->text(), QStringLiteral("已审核 1 张"));
+    EXPECT_EQ(list.labSH->text(), QStringLiteral("未审核 1 张"));
+}
+
+} // namespace
