@@ -2,7 +2,9 @@
 // driven through their named controls.
 #include "AuditFixture.h"
 
+#include "voucher/PzWindow.h"
 #include "voucher/bill/PZBill.h"
+#include "voucher/include/Peltra.h"
 #include "voucher/query/ModalRunner.h"
 #include "voucher/query/frmPZT.h"
 #include "voucher/query/frmpzcx.h"
@@ -294,6 +296,32 @@ TEST_F(AuditWindowTest, VoidAndRestoreFollowTheExclusionRules)
     conn->Execute(QStringLiteral("UPDATE %1 SET iflagbank = 1").arg(pzc().tmpAccVouch));
     act("menuPzsc")->trigger();
     EXPECT_EQ(lastMessage(), QStringLiteral("此凭证的分录有银行/往来两清标志,不能作废"));
+}
+
+TEST_F(AuditWindowTest, StartUpInAuditModeAsksForTheConditionsFirst)
+{
+    addCash(3, 1, maker());
+    registerVoucherWindow();
+    QStringList seen;
+    setModalRunner([&](QDialog* d) -> int {
+        seen << d->objectName();
+        if (auto* q = qobject_cast<frmpzcx*>(d)) {
+            EXPECT_EQ(q->windowTitle(), QStringLiteral("凭证审核"));
+            EXPECT_TRUE(q->cmdFZX->isHidden());
+            q->cancel();
+        }
+        return QDialog::Rejected;
+    });
+    {
+        clsPZ pz;
+        pz.zzSession(auditor->session);
+        QString sys = QStringLiteral("GL"), auth = QStringLiteral("GL0204");
+        pz.StartUpPz(sys, auth, Pz_SH);
+    }
+    setPzWindowFactory({});
+    // Cancelled at the conditions: no list, no window, nothing of the call left behind.
+    EXPECT_EQ(seen, QStringList{QStringLiteral("frmpzcx")});
+    EXPECT_EQ(leftovers(auditor->station()), 0);
 }
 
 } // namespace
