@@ -5,6 +5,11 @@
 #include "voucher/include/Peltra.h"
 #include "voucher/window/frmPz.h"
 #include "platform/suite/ReferDialog.h"
+#include "voucher/query/ModalRunner.h"
+#include "voucher/query/frmPZT.h"
+#include "voucher/query/frmpzcx.h"
+
+#include <QTableWidget>
 
 #include <QAction>
 #include <QApplication>
@@ -140,7 +145,8 @@ TEST_F(PzWindowTest, ModesHideTheirMenus)
     PzHead key;
     {
         auto s = openCall();
-        newVoucher(QDate(2026, 3, 10), {line(1, QStringLiteral("1001"), QStringLiteral("10"), QStringLiteral("0")),
+        // Dated in this month, the period the query dialog starts with.
+        newVoucher(QDate(2026, QDate::currentDate().month(), 1), {line(1, QStringLiteral("1001"), QStringLiteral("10"), QStringLiteral("0")),
                                          line(2, QStringLiteral("100201"), QStringLiteral("0"), QStringLiteral("10"))});
         ASSERT_TRUE(SaveIfValid()) << messages().join(QLatin1Char('|')).toStdString();
         key.ibook = 0;
@@ -148,6 +154,17 @@ TEST_F(PzWindowTest, ModesHideTheirMenus)
         key.isignseq = pzc().head.isignseq;
         key.ino_id = pzc().head.ino_id;
     }
+    // The query dialog and the list come first in these modes: take the defaults and the first row.
+    setModalRunner([](QDialog* d) -> int {
+        if (auto* q = qobject_cast<frmpzcx*>(d)) return q->confirm() ? QDialog::Accepted : QDialog::Rejected;
+        if (auto* l = qobject_cast<frmPZT*>(d)) {
+            l->fill();
+            l->MSFlexGrid1->setCurrentCell(0, 2);
+            l->pick();
+            return l->result();
+        }
+        return QDialog::Rejected;
+    });
     for (const Case& c : cases) {
         openWindow(c.mode, &key);
         EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.title));
@@ -159,6 +176,7 @@ TEST_F(PzWindowTest, ModesHideTheirMenus)
         w.reset();
         scope.reset();
     }
+    setModalRunner({});
 }
 
 TEST_F(PzWindowTest, StartUpPzOpensTheWindowAndClosingReleasesReservations)
