@@ -627,22 +627,7 @@ bool CheckVouchers(const QVariant& k1, const QVariant& k2, const QVariant& k3, c
         int n = 0;
         for (; !rs.Eof(); rs.MoveNext()) {
             ++n;
-            PzLine l;
-            l.inid = rs.integer(QStringLiteral("inid"));
-            l.cdigest = rs.str(QStringLiteral("cdigest"));
-            l.ccode = rs.str(QStringLiteral("ccode"));
-            l.md = rs.money(QStringLiteral("md"));
-            l.mc = rs.money(QStringLiteral("mc"));
-            l.csettle = rs.str(QStringLiteral("csettle"));
-            l.cdept_id = rs.str(QStringLiteral("cdept_id"));
-            l.cperson_id = rs.str(QStringLiteral("cperson_id"));
-            l.ccus_id = rs.str(QStringLiteral("ccus_id"));
-            l.csup_id = rs.str(QStringLiteral("csup_id"));
-            l.citem_id = rs.str(QStringLiteral("citem_id"));
-            l.citem_class = rs.str(QStringLiteral("citem_class"));
-            l.ccodecontrol = rs.str(QStringLiteral("ccodecontrol"));
-            l.bPCSedit = rs.flag(QStringLiteral("bPCSedit"));
-            l.bCusSupInput = rs.flag(QStringLiteral("bCusSupInput"));
+            const PzLine l = lineFromRow(rs);
             debit += l.md;
             credit += l.mc;
             const KmInfo km = pzsys().km(l.ccode);

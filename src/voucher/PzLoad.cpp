@@ -13,49 +13,6 @@ namespace gl::pz {
 
 namespace {
 
-PzLine lineFromRow(const DbRecordset& rs)
-{
-    PzLine l;
-    l.inid = rs.integer(QStringLiteral("inid"));
-    l.cdigest = rs.str(QStringLiteral("cdigest"));
-    l.ccode = rs.str(QStringLiteral("ccode"));
-    l.cexch_name = rs.str(QStringLiteral("cexch_name"));
-    l.md = rs.money(QStringLiteral("md"));
-    l.mc = rs.money(QStringLiteral("mc"));
-    l.md_f = rs.money(QStringLiteral("md_f"));
-    l.mc_f = rs.money(QStringLiteral("mc_f"));
-    l.nd_s = rs.dbl(QStringLiteral("nd_s"));
-    l.nc_s = rs.dbl(QStringLiteral("nc_s"));
-    l.nfrat = rs.dbl(QStringLiteral("nfrat"));
-    l.csettle = rs.str(QStringLiteral("csettle"));
-    l.cn_id = rs.str(QStringLiteral("cn_id"));
-    l.dt_date = rs.date(QStringLiteral("dt_date"));
-    l.cdept_id = rs.str(QStringLiteral("cdept_id"));
-    l.cperson_id = rs.str(QStringLiteral("cperson_id"));
-    l.ccus_id = rs.str(QStringLiteral("ccus_id"));
-    l.csup_id = rs.str(QStringLiteral("csup_id"));
-    l.citem_id = rs.str(QStringLiteral("citem_id"));
-    l.citem_class = rs.str(QStringLiteral("citem_class"));
-    l.cname = rs.str(QStringLiteral("cname"));
-    if (rs.hasColumn(QStringLiteral("iflagbank"))) l.iflagbank = rs.value(QStringLiteral("iflagbank"));
-    if (rs.hasColumn(QStringLiteral("iflagperson"))) l.iflagperson = rs.value(QStringLiteral("iflagperson"));
-    l.doutdate = rs.date(QStringLiteral("doutdate"));
-    l.coutbillsign = rs.str(QStringLiteral("coutbillsign"));
-    l.coutid = rs.str(QStringLiteral("coutid"));
-    l.bvalueedit = rs.flag(QStringLiteral("bvalueedit"));
-    l.bcodeedit = rs.flag(QStringLiteral("bcodeedit"));
-    l.ccodecontrol = rs.str(QStringLiteral("ccodecontrol"));
-    l.bPCSedit = rs.flag(QStringLiteral("bPCSedit"));
-    l.bDeptedit = rs.flag(QStringLiteral("bDeptedit"));
-    l.bItemedit = rs.flag(QStringLiteral("bItemedit"));
-    l.bCusSupInput = rs.flag(QStringLiteral("bCusSupInput"));
-    for (int n = 1; n <= 16; ++n) {
-        const QString col = QStringLiteral("cDefine%1").arg(n);
-        if (rs.hasColumn(col)) l.cDefine[n - 1] = rs.value(col);
-    }
-    return l;
-}
-
 // A line stored on the fixed side of its account with the sign reversed is shown as entered.
 void reverseFixedSide(PzLine& l)
 {

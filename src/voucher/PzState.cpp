@@ -261,49 +261,62 @@ void storeLine(const PzLine& l)
     db.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(c.tmpAccVouch, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))), v);
 }
 
+PzLine lineFromRow(const DbRecordset& rs)
+{
+    // Columns a table does not have keep the cleared value.
+    auto has = [&rs](const char* col) { return rs.hasColumn(QLatin1String(col)); };
+    auto text = [&](const char* col, QString& out) { if (has(col)) out = rs.str(QLatin1String(col)); };
+    auto money = [&](const char* col, Money& out) { if (has(col)) out = rs.money(QLatin1String(col)); };
+    auto number = [&](const char* col, double& out) { if (has(col)) out = rs.dbl(QLatin1String(col)); };
+    auto date = [&](const char* col, QDate& out) { if (has(col)) out = rs.date(QLatin1String(col)); };
+    auto flag = [&](const char* col, bool& out) { if (has(col)) out = rs.flag(QLatin1String(col)); };
+    auto value = [&](const char* col, QVariant& out) { if (has(col)) out = rs.value(QLatin1String(col)); };
+    PzLine l;
+    if (has("inid")) l.inid = rs.integer(QStringLiteral("inid"));
+    text("cdigest", l.cdigest);
+    text("ccode", l.ccode);
+    text("cexch_name", l.cexch_name);
+    money("md", l.md);
+    money("mc", l.mc);
+    money("md_f", l.md_f);
+    money("mc_f", l.mc_f);
+    number("nd_s", l.nd_s);
+    number("nc_s", l.nc_s);
+    number("nfrat", l.nfrat);
+    text("csettle", l.csettle);
+    text("cn_id", l.cn_id);
+    date("dt_date", l.dt_date);
+    text("cdept_id", l.cdept_id);
+    text("cperson_id", l.cperson_id);
+    text("ccus_id", l.ccus_id);
+    text("csup_id", l.csup_id);
+    text("citem_id", l.citem_id);
+    text("citem_class", l.citem_class);
+    text("cname", l.cname);
+    value("iflagbank", l.iflagbank);
+    value("iflagperson", l.iflagperson);
+    date("doutdate", l.doutdate);
+    text("coutbillsign", l.coutbillsign);
+    text("coutid", l.coutid);
+    flag("bvalueedit", l.bvalueedit);
+    flag("bcodeedit", l.bcodeedit);
+    text("ccodecontrol", l.ccodecontrol);
+    flag("bPCSedit", l.bPCSedit);
+    flag("bDeptedit", l.bDeptedit);
+    flag("bItemedit", l.bItemedit);
+    flag("bCusSupInput", l.bCusSupInput);
+    for (int n = 1; n <= 16; ++n) {
+        const QString col = QStringLiteral("cDefine%1").arg(n);
+        if (rs.hasColumn(col)) l.cDefine[n - 1] = rs.value(col);
+    }
+    return l;
+}
+
 QList<PzLine> readLines()
 {
-    PzCallState& c = pzc();
     QList<PzLine> out;
-    DbRecordset rs = acc().OpenRecordset(QStringLiteral("SELECT * FROM %1 ORDER BY inid").arg(c.tmpAccVouch));
-    for (; !rs.Eof(); rs.MoveNext()) {
-        PzLine l;
-        l.inid = rs.integer(QStringLiteral("inid"));
-        l.cdigest = rs.str(QStringLiteral("cdigest"));
-        l.ccode = rs.str(QStringLiteral("ccode"));
-        l.md = rs.money(QStringLiteral("md"));
-        l.mc = rs.money(QStringLiteral("mc"));
-        l.md_f = rs.money(QStringLiteral("md_f"));
-        l.mc_f = rs.money(QStringLiteral("mc_f"));
-        l.cexch_name = rs.str(QStringLiteral("cexch_name"));
-        l.nfrat = rs.dbl(QStringLiteral("nfrat"));
-        l.nd_s = rs.dbl(QStringLiteral("nd_s"));
-        l.nc_s = rs.dbl(QStringLiteral("nc_s"));
-        l.csettle = rs.str(QStringLiteral("csettle"));
-        l.cn_id = rs.str(QStringLiteral("cn_id"));
-        l.dt_date = rs.date(QStringLiteral("dt_date"));
-        l.cdept_id = rs.str(QStringLiteral("cdept_id"));
-        l.cperson_id = rs.str(QStringLiteral("cperson_id"));
-        l.ccus_id = rs.str(QStringLiteral("ccus_id"));
-        l.csup_id = rs.str(QStringLiteral("csup_id"));
-        l.citem_id = rs.str(QStringLiteral("citem_id"));
-        l.citem_class = rs.str(QStringLiteral("citem_class"));
-        l.cname = rs.str(QStringLiteral("cname"));
-        l.iflagbank = rs.value(QStringLiteral("iflagbank"));
-        l.iflagperson = rs.value(QStringLiteral("iflagperson"));
-        l.doutdate = rs.date(QStringLiteral("doutdate"));
-        l.coutbillsign = rs.str(QStringLiteral("coutbillsign"));
-        l.coutid = rs.str(QStringLiteral("coutid"));
-        l.bvalueedit = rs.flag(QStringLiteral("bvalueedit"));
-        l.bcodeedit = rs.flag(QStringLiteral("bcodeedit"));
-        l.ccodecontrol = rs.str(QStringLiteral("ccodecontrol"));
-        l.bPCSedit = rs.flag(QStringLiteral("bPCSedit"));
-        l.bDeptedit = rs.flag(QStringLiteral("bDeptedit"));
-        l.bItemedit = rs.flag(QStringLiteral("bItemedit"));
-        l.bCusSupInput = rs.flag(QStringLiteral("bCusSupInput"));
-        for (int n : c.defineItems) l.cDefine[n - 1] = rs.value(QStringLiteral("cDefine%1").arg(n));
-        out << l;
-    }
+    DbRecordset rs = acc().OpenRecordset(QStringLiteral("SELECT * FROM %1 ORDER BY inid").arg(pzc().tmpAccVouch));
+    for (; !rs.Eof(); rs.MoveNext()) out << lineFromRow(rs);
     return out;
 }
 

@@ -121,6 +121,8 @@ void readRemarkColumns();
 
 // Writes one line into the entry-line table (replacing a line with the same inid).
 void storeLine(const PzLine& l);
+// One line from the current row of a line table (columns it lacks stay cleared).
+PzLine lineFromRow(const DbRecordset& rs);
 // Reads the lines of the entry-line table in inid order.
 QList<PzLine> readLines();
 // Cash-flow row of a line in the cash-flow work table.
