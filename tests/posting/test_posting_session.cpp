@@ -19,15 +19,7 @@ using namespace gl::test;
 
 namespace {
 
-std::shared_ptr<LoginObject> login(const DbSettings& s)
-{
-    auto lo = std::make_shared<LoginObject>(s);
-    QString sysId = QStringLiteral("GL");
-    EXPECT_TRUE(lo->Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), QString(),
-                          QStringLiteral("2026-03-31"), QStringLiteral("local")))
-        << lo->ErrDescription().toStdString();
-    return lo;
-}
+std::shared_ptr<LoginObject> login(const DbSettings& s) { return loginDemo(s, QStringLiteral("2026-03-31")); }
 
 } // namespace
 

@@ -1,5 +1,9 @@
 #include "TestDb.h"
 
+#include "platform/login/LoginObject.h"
+
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -23,6 +27,16 @@ void adminExec(const QString& sql)
     c->Execute(sql);
 }
 } // namespace
+
+std::shared_ptr<LoginObject> loginDemo(const DbSettings& s, const QString& date)
+{
+    auto lo = std::make_shared<LoginObject>(s);
+    QString sysId = QStringLiteral("GL");
+    EXPECT_TRUE(lo->Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), QString(), date,
+                          QStringLiteral("local")))
+        << lo->ErrDescription().toStdString();
+    return lo;
+}
 
 bool usingPostgres()
 {

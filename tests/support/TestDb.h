@@ -8,9 +8,16 @@
 #include <QTemporaryDir>
 #include <memory>
 
+namespace gl {
+class LoginObject;
+}
+
 namespace gl::test {
 
 bool usingPostgres();
+
+// The demo operator logged in to set 001, year 2026, with the given business date.
+std::shared_ptr<LoginObject> loginDemo(const DbSettings& s, const QString& date);
 
 class TestDb {
 public:
