@@ -2,6 +2,7 @@
 // per-line checks of amount authority and cash flow.
 #include "frmPz.h"
 #include "frmPzEdit.h"
+#include "frmSign.h"
 
 #include "platform/db/DbRecordset.h"
 #include "platform/session/SysObject.h"
@@ -739,15 +740,8 @@ void frmPz::onRefer(int kind, QString& value)
             break;
         }
         case 3: {
-            suite::ReferSource s;
-            s.title = QStringLiteral("凭证类别");
-            s.from = QStringLiteral("dsign");
-            s.columns = {QStringLiteral("csign"), QStringLiteral("ctext")};
-            s.captions = {QStringLiteral("类别字"), QStringLiteral("类别名称")};
-            s.searchCols = s.columns;
-            s.orderBy = QStringLiteral("isignseq");
-            suite::ReferRow row;
-            if (suite::runRefer(pzsys().accConn(), s, QString(), row, this)) value = row.value(QStringLiteral("csign")).toString();
+            QString code;
+            if (pickSign(1, this, code)) value = code;
             break;
         }
         case 4: {
