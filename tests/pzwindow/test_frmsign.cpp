@@ -3,6 +3,11 @@
 
 #include "voucher/query/ModalRunner.h"
 #include "voucher/window/frmSign.h"
+#include "voucher/window/frmPz.h"
+#include "glshared/AccCalendar.h"
+
+#include <QAction>
+#include <QTableWidget>
 
 #include <QKeyEvent>
 #include <QListWidget>
@@ -62,4 +67,29 @@ TEST_F(SignListTest, OneTypeIsNotPreselected)
     frmSign f(1);
     ASSERT_EQ(f.List1->count(), 1);
     EXPECT_EQ(f.List1->currentRow(), -1);
+}
+
+TEST_F(SignListTest, CalendarCommandShowsThePeriodsOfTheYear)
+{
+    auto scope = openCall();
+    frmPz w;
+    pzg().window = &w;
+    ASSERT_TRUE(w.load());
+    QStringList rows;
+    setModalRunner([&](QDialog* d) -> int {
+        auto* cal = qobject_cast<AccCalendarDialog*>(d);
+        EXPECT_NE(cal, nullptr);
+        if (cal)
+            for (int r = 0; r < cal->MsGrid1->rowCount(); ++r)
+                rows << cal->MsGrid1->item(r, 0)->text() + QLatin1Char(' ') + cal->MsGrid1->item(r, 1)->text() + QLatin1Char(' ') +
+                            cal->MsGrid1->item(r, 2)->text();
+        return QDialog::Rejected;
+    });
+    ASSERT_TRUE(w.action(QStringLiteral("menuCala"))->isEnabled());
+    w.action(QStringLiteral("menuCala"))->trigger();
+    setModalRunner({});
+    pzg().window = nullptr;
+    ASSERT_EQ(rows.size(), 12);
+    EXPECT_EQ(rows.first(), QStringLiteral("01 2026.01.01 2026.01.31"));
+    EXPECT_EQ(rows.last(), QStringLiteral("12 2026.12.01 2026.12.31"));
 }

@@ -1,8 +1,10 @@
 #include "frmPz.h"
 
+#include "glshared/AccCalendar.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/ui/MsgBox.h"
 #include "voucher/PzEngine.h"
+#include "voucher/query/ModalRunner.h"
 #include "voucher/PzNumber.h"
 #include "voucher/PzState.h"
 #include "voucher/PzUtil.h"
@@ -41,6 +43,7 @@ const QStringList kBuiltCommands = {
     QStringLiteral("menuSHpz"), QStringLiteral("menuSHCancel"), QStringLiteral("menuSHpzs"), QStringLiteral("menuSHCancels"),
     QStringLiteral("menuSHBC"), QStringLiteral("menuCNQZ"), QStringLiteral("menuQZCancel"), QStringLiteral("menuCPQZ"),
     QStringLiteral("menuCPQZCancel"), QStringLiteral("menuPzsc"), QStringLiteral("menuFind"), QStringLiteral("menuJS"),
+    QStringLiteral("menuCala"),
 };
 } // namespace
 
@@ -195,6 +198,10 @@ void frmPz::buildMenus()
     connect(actions_.value(QStringLiteral("menuPrev")), &QAction::triggered, this, [this] { navigate(1); });
     connect(actions_.value(QStringLiteral("menuNext")), &QAction::triggered, this, [this] { navigate(2); });
     connect(actions_.value(QStringLiteral("menuLast")), &QAction::triggered, this, [this] { navigate(3); });
+    connect(actions_.value(QStringLiteral("menuCala")), &QAction::triggered, this, [this] {
+        AccCalendarDialog dlg([](int i, int which) { return which == 0 ? pzsys().periodStart(i + 1) : pzsys().periodEnd(i + 1); }, this);
+        runModal(&dlg);
+    });
     connect(actions_.value(QStringLiteral("menuHelpContent")), &QAction::triggered, this, [this] {
         const QString page = QCoreApplication::applicationDirPath() + QStringLiteral("/help/index.html");
         if (QFileInfo::exists(page))

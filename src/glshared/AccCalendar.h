@@ -1,0 +1,21 @@
+#pragma once
+// The accounting calendar (会计日历): the twelve periods of the year with their dates.
+#include <QDate>
+#include <QDialog>
+#include <functional>
+
+class QPushButton;
+class QTableWidget;
+
+namespace gl {
+
+class AccCalendarDialog : public QDialog {
+    Q_OBJECT
+public:
+    // monthDate(i, 0) is the first and monthDate(i, 1) the last day of period i + 1.
+    AccCalendarDialog(const std::function<QDate(int, int)>& monthDate, QWidget* parent = nullptr);
+    QTableWidget* MsGrid1 = nullptr;
+    QPushButton* Command1 = nullptr;
+};
+
+} // namespace gl
