@@ -3,6 +3,10 @@
 
 #include "voucher/query/ModalRunner.h"
 #include "voucher/window/frmSign.h"
+#include "voucher/window/frmInpt.h"
+
+#include <QLineEdit>
+#include <QPushButton>
 #include "voucher/window/frmPz.h"
 #include "glshared/AccCalendar.h"
 
@@ -92,4 +96,17 @@ TEST_F(SignListTest, CalendarCommandShowsThePeriodsOfTheYear)
     ASSERT_EQ(rows.size(), 12);
     EXPECT_EQ(rows.first(), QStringLiteral("01 2026.01.01 2026.01.31"));
     EXPECT_EQ(rows.last(), QStringLiteral("12 2026.12.01 2026.12.31"));
+}
+
+TEST(AuthorizerDialog, ConfirmAndGiveUp)
+{
+    for (bool confirm : {true, false}) {
+        frmInpt dlg;
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("输入信息"));
+        EXPECT_EQ(dlg.Text1->echoMode(), QLineEdit::Password);
+        dlg.Text2->setText(QStringLiteral(" 王二 "));
+        (confirm ? dlg.cmdOK : dlg.cmdCancel)->click();
+        EXPECT_EQ(dlg.Succeeded, confirm);
+        EXPECT_EQ(dlg.Text2->text().trimmed(), QStringLiteral("王二")); // still readable after hiding
+    }
 }

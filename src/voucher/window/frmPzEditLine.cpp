@@ -2,6 +2,7 @@
 // per-line checks of amount authority and cash flow.
 #include "frmPz.h"
 #include "frmPzEdit.h"
+#include "frmInpt.h"
 #include "frmSign.h"
 
 #include "platform/db/DbRecordset.h"
@@ -12,6 +13,7 @@
 #include "voucher/PzState.h"
 #include "voucher/PzUtil.h"
 #include "voucher/bill/PZBill.h"
+#include "voucher/query/ModalRunner.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -797,25 +799,14 @@ bool frmPz::CheckLineMoneyAuth(const QString& side, int row)
             return false;
         }
         // The authorizer signs with his operator id or name and his password.
-        QDialog dlg(this);
-        dlg.setObjectName(QStringLiteral("InputAuthorizer"));
-        dlg.setWindowTitle(QStringLiteral("授权人"));
-        auto* form = new QFormLayout(&dlg);
-        auto* name = new QLineEdit(&dlg);
-        name->setObjectName(QStringLiteral("txtUser"));
-        auto* pass = new QLineEdit(&dlg);
-        pass->setObjectName(QStringLiteral("txtPassword"));
-        pass->setEchoMode(QLineEdit::Password);
-        form->addRow(QStringLiteral("授权人"), name);
-        form->addRow(QStringLiteral("密码"), pass);
-        auto* bb = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
-        form->addRow(bb);
-        connect(bb, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
-        connect(bb, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
-        if (dlg.exec() != QDialog::Accepted) {
+        frmInpt dlg(this);
+        runModal(&dlg);
+        if (!dlg.Succeeded) {
             field = Money();
             return false;
         }
+        QLineEdit* name = dlg.Text2;
+        QLineEdit* pass = dlg.Text1;
         QString id;
         DbRecordset u = pzsys().sysConn()->OpenRecordset(QStringLiteral("SELECT cUser_Id FROM UA_User WHERE lower(cUser_Id) = lower(?) OR lower(cUser_Name) = lower(?) "
                                                                          "ORDER BY CASE WHEN lower(cUser_Id) = lower(?) THEN 0 ELSE 1 END"),
