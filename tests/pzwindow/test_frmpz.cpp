@@ -204,3 +204,26 @@ TEST_F(PzWindowTest, StartUpPzOpensTheWindowAndClosingReleasesReservations)
     EXPECT_TRUE(seen);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_mvcontrol WHERE cmachine = ?"), {st->station()}), 0);
 }
+
+TEST_F(PzWindowTest, AuxiliaryStripShowsTheItemsOfTheCurrentLine)
+{
+    openWindow();
+    w->action(QStringLiteral("menuPzzj"))->trigger();
+    PzLine a = line(1, QStringLiteral("1122"), QStringLiteral("100"), QStringLiteral("0"));
+    a.ccus_id = QStringLiteral("001");
+    a.cname = QStringLiteral("张三");
+    PzLine b = line(2, QStringLiteral("660201"), QStringLiteral("0"), QStringLiteral("100"));
+    b.cdept_id = QStringLiteral("02");
+    storeLine(a);
+    storeLine(b);
+    ShowVoucher();
+    EXPECT_EQ(w->bill()->AuxText(10), QStringLiteral("北京华兴商贸有限公司"));
+    EXPECT_EQ(w->bill()->AuxCode(20), QStringLiteral("001"));
+    EXPECT_EQ(w->bill()->AuxText(11), QStringLiteral("张三"));
+    EXPECT_TRUE(w->bill()->AuxIsCustomer());
+    w->bill()->SetCell(0, 0);
+    key(Qt::Key_Down);
+    ASSERT_EQ(w->bill()->CurLine(), 2);
+    EXPECT_EQ(w->bill()->AuxText(8), QStringLiteral("财务部"));
+    EXPECT_TRUE(w->bill()->AuxText(10).isEmpty());
+}

@@ -755,7 +755,9 @@ void PZBill::paintEvent(QPaintEvent*)
     for (int n = 1; n <= 16; ++n)
         if (defVisible_.value(2 * n - 1, false) || defVisible_.value(2 * n - 2, false))
             extra << def_.value(2 * n - 2) + QStringLiteral(": ") + def_.value(2 * n - 1);
-    if (!foot_.isEmpty()) {
+    bool hasFoot = false;
+    for (const QString& f : foot_) hasFoot = hasFoot || !f.isEmpty();
+    if (hasFoot) {
         extra << QStringLiteral("来源: %1 %2 %3 %4").arg(foot_.value(0), foot_.value(2), foot_.value(3), foot_.value(4));
     }
     if (!extra.isEmpty())

@@ -815,6 +815,62 @@ void frmPz::FillFl(int row, const PzLine& l)
     PZBill1->setUpdating(upd);
 }
 
+void frmPz::FillFZX(int row)
+{
+    if (row < 0 || row >= 5) return;
+    const PzLine& l = gaPzLines[row];
+    const bool upd = PZBill1->Updating();
+    PZBill1->setUpdating(true);
+    PZBill1->ClearAux();
+    PZBill1->setAuxIsCustomer(true);
+    const KmInfo k = l.ccode.isEmpty() ? KmInfo() : pzsys().km(l.ccode);
+    const bool outLine = pzc().mode == ModeOutEntry && l.ccode.isEmpty();
+    auto name = [](const QString& sql, const QString& code) {
+        if (code.isEmpty()) return QString();
+        const QVariant v = acc().scalar(sql, {code});
+        return v.isValid() ? v.toString() : code;
+    };
+    try {
+        const bool dept = k.isDept || !k.deptPersonItemClass.isEmpty() || (outLine && !l.cdept_id.isEmpty());
+        const bool person = k.isPerson || !k.deptPersonItemClass.isEmpty() || (outLine && !l.cperson_id.isEmpty());
+        if (dept || person) {
+            PZBill1->setAuxText(8, name(QStringLiteral("SELECT cDepName FROM department WHERE cDepCode = ?"), l.cdept_id));
+            PZBill1->setAuxCode(17, l.cdept_id);
+        }
+        if (person) {
+            PZBill1->setAuxCode(19, l.cdept_id.isEmpty() ? QString() : l.cperson_id);
+            PZBill1->setAuxText(9, name(QStringLiteral("SELECT cPersonName FROM person WHERE cPersonCode = ?"), l.cperson_id));
+        }
+        if (k.isCus || (outLine && !l.ccus_id.isEmpty())) {
+            PZBill1->setAuxIsCustomer(true);
+            PZBill1->setAuxText(10, name(QStringLiteral("SELECT cCusName FROM customer WHERE cCusCode = ?"), l.ccus_id));
+            PZBill1->setAuxCode(20, l.ccus_id);
+            PZBill1->setAuxText(11, l.cname);
+        } else if (k.isVen || (outLine && !l.csup_id.isEmpty())) {
+            PZBill1->setAuxIsCustomer(false);
+            PZBill1->setAuxText(10, name(QStringLiteral("SELECT cVenName FROM vendor WHERE cVenCode = ?"), l.csup_id));
+            PZBill1->setAuxCode(16, l.csup_id);
+            PZBill1->setAuxText(11, l.cname);
+        }
+        if (person || k.isCus || k.isVen || k.isBank || (outLine && (!l.csettle.isEmpty() || !l.cn_id.isEmpty()))) {
+            PZBill1->setAuxText(1, l.cn_id);
+            PZBill1->setAuxText(4, l.dt_date.isValid() ? DateToText(l.dt_date) : QString());
+        }
+        if (k.isBank || (outLine && !l.csettle.isEmpty())) PZBill1->setAuxText(0, l.csettle);
+        const QString cls = !k.itemClass.isEmpty() ? k.itemClass : l.citem_class;
+        if (!l.citem_id.isEmpty() && DbConnection::isSafeIdentifier(QStringLiteral("fitemss") + cls)
+            && acc().tableExists(QStringLiteral("fitemss") + cls)) {
+            PZBill1->setAuxText(7, name(QStringLiteral("SELECT citemname FROM fitemss%1 WHERE citemcode = ?").arg(cls), l.citem_id));
+            PZBill1->setAuxCode(15, l.citem_id);
+        }
+        const bool editable = pzc().mode == ModeEntry || pzc().mode == ModeTransfer || pzc().mode == ModeOutQuery || pzc().mode == ModeOutEntry;
+        PZBill1->setAuxPointer(editable && (dept || person || k.isCus || k.isVen || !k.itemClass.isEmpty() || k.isBank) ? 99 : 0);
+    } catch (const DbError&) {
+        // A lookup that fails leaves the strip with what it has.
+    }
+    PZBill1->setUpdating(upd);
+}
+
 void frmPz::refillRows()
 {
     QList<PzLine> lines;
@@ -831,6 +887,7 @@ void frmPz::refillRows()
         if (it == lines.end()) FLCls(r, r == 0, false);
         else FillFl(r, *it);
     }
+    FillFZX(std::clamp(PZBill1->CurLine() - top, 0, 4));
 }
 
 bool frmPz::FLModify()

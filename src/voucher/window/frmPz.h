@@ -112,6 +112,7 @@ private:
     // Line buffer.
     PzLine& curRecord();
     void FillFl(int row, const PzLine& l);
+    void FillFZX(int row);       // the auxiliary strip shows the items of row's line
     void FLCls(int row, bool aux, bool keepDigest);
     bool FLModify();
     bool SaveFL();

@@ -511,6 +511,7 @@ void frmPz::onRowChang()
     PZBill1->setFootText(4, r.doutdate.isValid() ? DateToText(r.doutdate) : QString());
     PZBill1->setFootText(5, r.coutbillsign);
     PZBill1->setFootText(6, r.coutid);
+    FillFZX(row);
 }
 
 void frmPz::onBeforeEdit(int& ok)
