@@ -227,3 +227,15 @@ TEST_F(PzWindowTest, AuxiliaryStripShowsTheItemsOfTheCurrentLine)
     EXPECT_EQ(w->bill()->AuxText(8), QStringLiteral("财务部"));
     EXPECT_TRUE(w->bill()->AuxText(10).isEmpty());
 }
+
+TEST_F(PzWindowTest, AuditOfALinkedSetWithoutItsHeadSaysSoOnce)
+{
+    st->sys->SysConn()->Execute(QStringLiteral("INSERT INTO GL_LTAccSet (itype, cacc_t, cAcc_H) VALUES (0, '001', '3')"));
+    setModalRunner([](QDialog*) { return int(QDialog::Rejected); }); // the query dialog is cancelled
+    scope = openCall(ModeAudit);
+    w = std::make_unique<frmPz>();
+    pzg().window = w.get();
+    EXPECT_FALSE(w->load());
+    setModalRunner({});
+    EXPECT_EQ(messages().count(QStringLiteral("帐套001的统管帐套还没有设置")), 1);
+}

@@ -442,6 +442,7 @@ bool frmPz::load()
     IsReturn = true;
     menus_.value(QStringLiteral("menuCN"))->setTitle(c.masterSign ? QStringLiteral("主管(&E)") : QStringLiteral("出纳(&E)"));
     applyModeAvailability();
+    if (c.mode == ModeAudit) checkLinkedSet();
     const bool listFirst = c.mode == ModeAudit || c.mode == ModeQuery || c.mode == ModeSign ||
                            (c.mode == ModeOutQuery && !pzg().hasZzRst);
     if (listFirst && !runQueryAndList(this)) {
@@ -553,6 +554,22 @@ void frmPz::startMode()
 }
 
 void frmPz::showModal() { exec(); }
+
+void frmPz::checkLinkedSet()
+{
+    // An account set of linked kind 3 needs its head set; the audit goes on either way.
+    try {
+        DbConnection& sys = *pzsys().sysConn();
+        const QString id = pzsys().accId();
+        DbRecordset rs = sys.OpenRecordset(QStringLiteral("SELECT cAcc_H FROM GL_LTAccSet WHERE itype = 0 AND cacc_t = ?"), {id});
+        const int kind = rs.Eof() ? 0 : rs.str(QStringLiteral("cAcc_H")).trimmed().toInt();
+        if (kind != 3) return;
+        if (sys.scalar(QStringLiteral("SELECT count(*) FROM GL_LTAccSet WHERE itype = 1 AND cacc_l = ?"), {id}).toInt() == 0)
+            ui::MsgBox(QStringLiteral("帐套") + id + QStringLiteral("的统管帐套还没有设置"), ui::vbOKOnly, QString());
+    } catch (const DbError&) {
+        // Without the linked-set table there is nothing to check.
+    }
+}
 
 void frmPz::SetHelpFunNo()
 {

@@ -105,6 +105,7 @@ private:
     void applyModeAvailability();
     void toolbarClick(const QString& key);
     void startMode();
+    void checkLinkedSet();
     void updateNavigation(bool first, bool prev, bool next, bool last);
     bool queryUnload();
     void unload();
