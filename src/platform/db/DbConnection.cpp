@@ -179,9 +179,20 @@ void DbConnection::open(bool create)
     }
     const QString schema = main_.toLower();
     Execute(QStringLiteral("SET client_min_messages TO WARNING"));
-    Execute(QStringLiteral("CREATE SCHEMA IF NOT EXISTS tempdb"));
+    // CREATE SCHEMA IF NOT EXISTS is not safe against a second connection doing the same at
+    // that moment: a failure is fine when the schema is there afterwards.
+    auto ensureSchema = [this](const QString& name) {
+        const QString exists = QStringLiteral("SELECT count(*) FROM information_schema.schemata WHERE schema_name = ?");
+        if (scalar(exists, {name}).toInt() > 0) return;
+        try {
+            Execute(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(checkedIdentifier(name)));
+        } catch (const DbError&) {
+            if (scalar(exists, {name}).toInt() == 0) throw;
+        }
+    };
+    ensureSchema(QStringLiteral("tempdb"));
     if (create) {
-        Execute(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(checkedIdentifier(schema)));
+        ensureSchema(schema);
     } else if (scalar(QStringLiteral("SELECT count(*) FROM information_schema.schemata WHERE schema_name = ?"),
                       {schema}).toInt() == 0) {
         Close();
