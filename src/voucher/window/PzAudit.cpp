@@ -39,6 +39,34 @@ void complete(VoucherKey& k, const DbRecordset& rs)
     if (!k.dbill_date.isValid()) k.dbill_date = rs.date(QStringLiteral("dbill_date"));
 }
 
+// Completes a key from its first line, reserves the voucher for this station and gives the
+// reservation back when it goes out of scope.
+struct VoucherHold {
+    PzSession& s;
+    VoucherKey k;
+    PzResult result = PzResult::Done;
+    bool held = false;
+    VoucherHold(PzSession& session, DbConnection& db, const VoucherKey& key, const QString& authId) : s(session), k(key)
+    {
+        if (k.csign.isEmpty()) {
+            DbRecordset rs = firstLine(db, k);
+            if (rs.Eof()) {
+                result = PzResult::NotFound;
+                return;
+            }
+            complete(k, rs);
+        }
+        held = s.lockVouch(k.iperiod, k.csign, k.ino_id, authId);
+        if (!held) result = PzResult::Refused;
+    }
+    ~VoucherHold()
+    {
+        if (held) s.unlockVouch(k.iperiod, k.csign, k.ino_id, false);
+    }
+    VoucherHold(const VoucherHold&) = delete;
+    VoucherHold& operator=(const VoucherHold&) = delete;
+};
+
 // Runs one guarded update in a transaction; true when it changed the voucher.
 bool writeGuarded(DbConnection& db, const QString& sql, const QVariantList& params)
 {
@@ -136,18 +164,9 @@ bool CheckVouchers(PzSession& s, const VoucherKey& k)
 PzResult auditVoucher(PzSession& s, const VoucherKey& key, const QString& authId, const VoucherCheck& check, PzFlags* out)
 {
     DbConnection& db = *s.accConn();
-    VoucherKey k = key;
-    if (k.csign.isEmpty()) {
-        DbRecordset rs = firstLine(db, k);
-        if (rs.Eof()) return PzResult::NotFound;
-        complete(k, rs);
-    }
-    if (!s.lockVouch(k.iperiod, k.csign, k.ino_id, authId)) return PzResult::Refused;
-    struct Unlock {
-        PzSession& s;
-        const VoucherKey& k;
-        ~Unlock() { s.unlockVouch(k.iperiod, k.csign, k.ino_id, false); }
-    } unlock{s, k};
+    VoucherHold hold(s, db, key, authId);
+    if (hold.result != PzResult::Done) return hold.result;
+    const VoucherKey& k = hold.k;
 
     DbRecordset rs = firstLine(db, k);
     if (rs.Eof()) return PzResult::NotFound;
@@ -237,18 +256,9 @@ PzResult cancelAudit(PzSession& s, const VoucherKey& key, PzFlags* out)
 PzResult markError(PzSession& s, const VoucherKey& key, const QString& authId, PzFlags* out)
 {
     DbConnection& db = *s.accConn();
-    VoucherKey k = key;
-    if (k.csign.isEmpty()) {
-        DbRecordset rs = firstLine(db, k);
-        if (rs.Eof()) return PzResult::NotFound;
-        complete(k, rs);
-    }
-    if (!s.lockVouch(k.iperiod, k.csign, k.ino_id, authId)) return PzResult::Refused;
-    struct Unlock {
-        PzSession& s;
-        const VoucherKey& k;
-        ~Unlock() { s.unlockVouch(k.iperiod, k.csign, k.ino_id, false); }
-    } unlock{s, k};
+    VoucherHold hold(s, db, key, authId);
+    if (hold.result != PzResult::Done) return hold.result;
+    const VoucherKey& k = hold.k;
     DbRecordset rs = firstLine(db, k);
     if (rs.Eof()) return PzResult::NotFound;
     fillFlags(rs, out);
