@@ -32,6 +32,14 @@ const QList<UpgradeStep>& companySteps()
              c.Execute(QStringLiteral("CREATE INDEX ccode_item ON GL_accass (ccode, citem_class, citem_id, iperiod)"));
              insertOptionRows(c);
          }},
+        {2, [](DbConnection& c) {
+             // Common digests: a short code typed in a digest cell stands for its text.
+             if (ownTableExists(c, QStringLiteral("GL_bdigest"))) return;
+             TableDef d(QStringLiteral("GL_bdigest"));
+             d.text("cid", 10).notNull().text("ctext", 60).notNull();
+             d.key({"cid"});
+             createTable(c, d);
+         }},
     };
     return steps;
 }
