@@ -1,5 +1,7 @@
 // Checks of a voucher: lines, accounts, header, date order, edit permission, amount authority.
 #include "PzEngine.h"
+#include "PzBudget.h"
+#include "PzCheque.h"
 #include "PzRights.h"
 #include "PzState.h"
 #include "PzUtil.h"
@@ -42,6 +44,19 @@ bool IsCodeRemarkEmpty(const QString& ccode, int inid)
     }
 }
 
+QString GetIaCodeControl(const QString& ccode)
+{
+    try {
+        if (acc().scalar(QStringLiteral("SELECT count(*) FROM code WHERE ccode = ? AND cOther = 'AP'"), {ccode}).toInt() > 0)
+            return QStringLiteral("AP");
+        if (acc().scalar(QStringLiteral("SELECT count(*) FROM code WHERE ccode = ? AND cOther = 'IA'"), {ccode}).toInt() > 0)
+            return QStringLiteral("IA");
+        return QStringLiteral("IA,FA,#");
+    } catch (...) {
+        return QString();
+    }
+}
+
 bool Km_Valid(QString& ccode, QString& control, int lineNo, bool silent)
 {
     PzCallState& c = pzc();
@@ -58,14 +73,54 @@ bool Km_Valid(QString& ccode, QString& control, int lineNo, bool silent)
             optionTrue(QStringLiteral("GL"), QStringLiteral("bVouchCode")) &&
             !pzsys().hasRight(QStringLiteral("code"), km.code, QStringLiteral("0"), QStringLiteral("W")))
             return refuse(QStringLiteral("没有使用此科目进行制单的权限"), lineNo, silent);
+
+        const QString sys = c.sysName.trimmed();
+        const QString AR = QStringLiteral("AR"), AP = QStringLiteral("AP"), IA = QStringLiteral("IA");
+        if (sys == IA) control = GetIaCodeControl(ccode);
+        const QString other = km.otherSys.trimmed();
+        auto controlled = [&](const QString& s) { return QStringLiteral("不能使用[") + GetSysName(s) + QStringLiteral("]的受控科目"); };
+
         if (c.mode == ModeEntry || c.mode == ModeTransfer) {
-            if (km.otherSys == QLatin1String("AR") && !c.useYSKM) return refuse(QStringLiteral("不能使用[应收系统]的受控科目"), lineNo, silent);
-            if (km.otherSys == QLatin1String("AP") && !c.useYFKM) return refuse(QStringLiteral("不能使用[应付系统]的受控科目"), lineNo, silent);
-            if (km.otherSys == QLatin1String("IA") && !c.useCHKM)
-                return refuse(QStringLiteral("不能使用[") + GetSysName(QStringLiteral("IA")) + QStringLiteral("]的受控科目"), lineNo, silent);
+            if (other == AR && !c.useYSKM) return refuse(QStringLiteral("不能使用[应收系统]的受控科目"), lineNo, silent);
+            if (other == AP && !c.useYFKM) return refuse(QStringLiteral("不能使用[应付系统]的受控科目"), lineNo, silent);
+            if (other == IA && !c.useCHKM) return refuse(controlled(IA), lineNo, silent);
+            if (km.isCashOrBank && optionTrue(QStringLiteral("GL"), QStringLiteral("bCashFromBill")))
+                return refuse(QStringLiteral("出纳凭证只能从收付款单生成"), lineNo, silent);
+        } else if (c.mode == ModeOutQuery && sys == QLatin1String("RP")) {
+            // Accounts controlled by another system may be used when any of the three options allows it.
+            const bool useOther = optionTrue(QStringLiteral("GL"), QStringLiteral("bUseYSKM")) || optionTrue(QStringLiteral("GL"), QStringLiteral("bUseYFKM")) ||
+                                  optionTrue(QStringLiteral("GL"), QStringLiteral("bUseCHKM"));
+            if (!useOther && !other.isEmpty()) return refuse(QStringLiteral("读入结算单时不能使用其他系统的受控科目"), lineNo, silent);
+        } else if (c.mode == ModeOutEntry || c.mode == ModeOutQuery) {
+            const bool arap = sys == AR || sys == AP;
+            const bool iaPayable = sys == IA && control == AP &&
+                                   (c.head.coutno_id.startsWith(QStringLiteral("IA04")) || c.head.coutno_id.startsWith(QStringLiteral("IA25")));
+            if (!iaPayable) {
+                if ((other == AR && !c.useYSKM && !arap) || (other == AP && !c.useYFKM && !arap) || (other == IA && !c.useCHKM && sys != IA))
+                    return refuse(controlled(other), lineNo, silent);
+            }
+            const bool star = control.contains(QLatin1Char('*')), hash = control.contains(QLatin1Char('#'));
+            if (!control.isEmpty() && !(star && hash)) {
+                if (control == AR && other != AR) return refuse(QStringLiteral("不能使用非 [应收系统] 的受控科目"), lineNo, silent);
+                if (control == AP && other != AP) return refuse(QStringLiteral("不能使用非 [应付系统] 的受控科目"), lineNo, silent);
+                const bool bang = control.contains(QLatin1Char('!'));
+                const bool ctlCus = optionTrue(QStringLiteral("AA"), QStringLiteral("iCtlStlCust"));
+                const bool ctlVen = optionTrue(QStringLiteral("AA"), QStringLiteral("iCtlStlProvid"));
+                if (other.isEmpty()) {
+                    const bool passes = (bang && control.contains(AR) && !km.isCus) || (!bang && control.contains(AR) && km.isCus && ctlCus) ||
+                                        (bang && control.contains(AP) && !km.isVen) || (!bang && control.contains(AP) && km.isVen && ctlVen);
+                    if (!passes && !hash && arap) {
+                        if ((ctlCus && !km.isCus) || (ctlVen && !km.isVen)) return refuse(QStringLiteral("不能使用非往来科目"), lineNo, silent);
+                        return refuse(QStringLiteral("不能使用非受控科目"), lineNo, silent);
+                    }
+                } else if (!star && arap) {
+                    const bool refused = control.startsWith(QLatin1Char('!')) ? control.contains(other, Qt::CaseInsensitive)
+                                                                              : !control.contains(other, Qt::CaseSensitive);
+                    if (refused) return refuse(controlled(other), lineNo, silent);
+                }
+            }
         }
         ccode = km.code;
-        Q_UNUSED(control);
         return true;
     } catch (const DbError& e) {
         if (!silent) ui::MsgBox(e.description(), ui::vbCritical, QStringLiteral("Km_Valid"));
@@ -127,6 +182,63 @@ bool CheckFlLineRs(const PzLine& l, int n, bool silent)
     }
     if (c.mode != ModeAudit && c.codeRemark && IsCodeRemarkEmpty(code, l.inid)) return refuse(QStringLiteral("科目备查不能为空"), n, silent);
     return true;
+}
+
+bool CheckFlLines()
+{
+    try {
+        if (!pzsys().sign(pzc().head.csign).exists) return refuse(QStringLiteral("凭证类别不合法"));
+        int n = 0;
+        for (const PzLine& l : readLines()) {
+            ++n;
+            if (l.cdigest.trimmed().isEmpty()) return refuse(QStringLiteral("摘要不能为空"), n);
+            if (!l.md.isZero() && !l.mc.isZero()) return refuse(QStringLiteral("金额双方不能同时不为零"), n);
+            if (l.ccode.trimmed().isEmpty()) return refuse(QStringLiteral("科目为空,请输入科目"), n);
+            if (!pzsys().km(l.ccode.trimmed()).exists) return refuse(QStringLiteral("科目不合法"), n);
+            if (!l.csettle.isEmpty() && !pzsys().checkCodeText(l.csettle)) return refuse(QStringLiteral("结算方式不合法"), n);
+            if (!l.cdept_id.isEmpty() && pzsys().resolveDept(l.cdept_id).isEmpty()) return refuse(QStringLiteral("部门不合法"), n);
+            if (!l.cperson_id.isEmpty() && pzsys().resolvePerson(l.cperson_id, l.cdept_id).isEmpty()) return refuse(QStringLiteral("职员不合法"), n);
+            if (!l.citem_id.isEmpty() && pzsys().resolveItem(l.citem_class, l.citem_id).isEmpty()) return refuse(QStringLiteral("项目不合法"), n);
+            if (!l.ccus_id.isEmpty() && pzsys().resolveCus(l.ccus_id).isEmpty()) return refuse(QStringLiteral("客户不合法"), n);
+            if (!l.csup_id.isEmpty() && pzsys().resolveVen(l.csup_id).isEmpty()) return refuse(QStringLiteral("供应商不合法"), n);
+        }
+        return true;
+    } catch (const DbError& e) {
+        pzMsg(e.description(), ui::vbOKOnly);
+        return false;
+    }
+}
+
+bool IsWbCodeRemarkEmpty(const QString& ccode, int inid, int ioutperiod, const QString& coutsign, const QString& coutno_id)
+{
+    PzCallState& c = pzc();
+    QStringList items;
+    try {
+        DbRecordset rs = acc().OpenRecordset(QStringLiteral("SELECT RemarkItem FROM gl_coderemarkitem WHERE ccode = ? ORDER BY i_id"), {ccode});
+        if (rs.Eof()) return false;
+        // The memo columns named by the account's items, in item order.
+        const QStringList cols = c.remarkDataCols.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString item = rs.str(QStringLiteral("RemarkItem")).trimmed();
+            for (const QString& col : cols)
+                if (col.compare(item, Qt::CaseInsensitive) == 0) items << col;
+        }
+    } catch (const DbError&) {
+        return false;
+    }
+    try {
+        DbRecordset rs = acc().OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE inid = ? AND ioutperiod = ? AND coutsign = ? AND coutno_id = ?")
+                                                 .arg(c.tmpWbCodeRemark),
+                                             {inid, ioutperiod, coutsign, coutno_id});
+        if (rs.Eof()) return true;
+        if (rs.RecordCount() > 1) return false;
+        if (items.isEmpty()) return false;
+        for (const QString& col : items)
+            if (!rs.str(col).trimmed().isEmpty()) return false;
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
 }
 
 bool VouchTypeKmLimit(const QString& csign)
@@ -584,7 +696,11 @@ bool CheckFlLineExtra(const PzLine& l)
         }
         if (!ok) return false;
     }
-    return true;
+    if (c.mode != ModeEntry) return true;
+    if (!RegisterCheque(l)) return false;
+    if (!optionTrue(QStringLiteral("GL"), QStringLiteral("bMakShtCtl"))) return true;
+    return pzsys().option(QStringLiteral("GL"), QStringLiteral("iPlanCtlStl")).trimmed() == QLatin1String("1") ? CheckDeptPlan(l, km)
+                                                                                                              : CheckWidePlan(l, km);
 }
 
 } // namespace gl::pz
@@ -621,7 +737,21 @@ bool CheckVouchers(const QVariant& k1, const QVariant& k2, const QVariant& k3, c
                     if (cl.compare(col, Qt::CaseInsensitive) == 0) known = true;
                 if (known && db.scalar(QStringLiteral("SELECT %1 FROM GL_mend WHERE iperiod = ?").arg(col), {period}).toInt() != 0) return false;
             }
+            if (optionTrue(QStringLiteral("GL"), QStringLiteral("bMakShtSort")) && !IsSerial(csign, d, true)) return false;
         }
+        // Outside entry: every line of a cash-flow account needs its cash-flow rows.
+        if (c.mode == ModeOutEntry && optionTrue(QStringLiteral("GL"), QStringLiteral("bXJLL"))) {
+            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+                if (!pzsys().km(rs.str(QStringLiteral("ccode")).trimmed()).isCashItem) continue;
+                if (db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE ioutperiod = ? AND coutsign = ? AND coutno_id = ? AND inid = ?")
+                                  .arg(c.tmpWbVouchCash),
+                              {k2, k3, k4, rs.integer(QStringLiteral("inid"))}).toInt() == 0)
+                    return false;
+            }
+            rs.MoveFirst();
+        }
+        const bool outsideMemo = c.mode == ModeOutEntry && c.codeRemark &&
+                                 (c.sysName == QLatin1String("IA") || c.sysName == QLatin1String("AR") || c.sysName == QLatin1String("AP"));
         bool offLine = false, ordinary = false;
         Money debit, credit;
         int n = 0;
@@ -641,6 +771,7 @@ bool CheckVouchers(const QVariant& k1, const QVariant& k2, const QVariant& k3, c
             const bool ok = CheckFlLineRs(l, n, true);
             c.codeRemark = memo;
             if (!ok) return false;
+            if (outsideMemo && IsWbCodeRemarkEmpty(l.ccode.trimmed(), l.inid, k2.toInt(), k3.toString(), k4.toString())) return false;
         }
         if (offLine && ordinary) return false;
         if (!offLine && (debit - credit).abs() >= kCent) return false;

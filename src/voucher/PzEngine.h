@@ -40,8 +40,8 @@ bool IsSerial(const QString& csign, const QDate& date, bool silent, int* no = nu
 bool CanModifyVoucher();
 bool CheckArchiveValue(const QString& code, const QString& dateCol, const QString& keyCol, const QString& table);
 
-// Exit checks of a line: cash-flow items, deficit control (the budget and cheque steps are
-// the window's).
+// Exit checks of a line: cash-flow items, deficit control, and in entry mode the cheque
+// register and the budget controls (PzCheque.h, PzBudget.h).
 bool CheckFlLineExtra(const PzLine& l);
 // True when the line leaves no deficit or the operator chose to go on.
 bool CheckRedBalance(const PzLine& l, bool accountLevel);
@@ -55,5 +55,12 @@ bool VerifyAuthorizer(const QString& userId, const QString& password, int level,
 
 // Test seam: called between the steps of a save ("lines", "cash", "memo"); may throw.
 void setSaveStepHook(std::function<void(const QString&)> hook);
+
+// Control text of an inventory line: "AP", "IA" or "IA,FA,#" by the account's controlling system.
+QString GetIaCodeControl(const QString& ccode);
+// Every line of the line table, without the rules of required items (common-voucher save).
+bool CheckFlLines();
+// Whether an outside line lacks the memo data that its account asks for.
+bool IsWbCodeRemarkEmpty(const QString& ccode, int inid, int ioutperiod, const QString& coutsign, const QString& coutno_id);
 
 } // namespace gl::pz

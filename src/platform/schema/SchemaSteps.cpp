@@ -40,6 +40,18 @@ const QList<UpgradeStep>& companySteps()
              d.key({"cid"});
              createTable(c, d);
          }},
+        {3, [](DbConnection& c) {
+             // The cashier's cheque register: one row per cheque drawn on a bank account;
+             // a cheque is reimbursed when dout is set.
+             if (ownTableExists(c, QStringLiteral("RP_cheque"))) return;
+             TableDef t(QStringLiteral("RP_cheque"));
+             t.identity().text("ccode", 15).date("dbill_date").text("cDept", 20).text("cName", 20).text("ccheque_id", 30)
+                 .money("mmoney").text("ctext", 30).text("cget", 100).text("ccode_equal", 15).text("cbankname", 100)
+                 .text("cbankid", 50).date("dsetdate").date("dout").text("cdesp", 30).money("mmoneyfact").text("cpassword", 200)
+                 .bit("bdelete", "0");
+             t.index({"ccode", "ccheque_id"});
+             createTable(c, t);
+         }},
     };
     return steps;
 }
