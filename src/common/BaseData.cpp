@@ -1,5 +1,7 @@
 #include "common/BaseData.h"
 
+#include "common/PzBr.h"
+
 #include "platform/session/SysObject.h"
 #include "platform/suite/ArchiveEditor.h"
 #include "platform/suite/Archives.h"
@@ -102,7 +104,7 @@ void RegisterBaseDataLaunchers()
         {"GL010005", OpenSettleStyles},    {"GL010009", OpenDistrictClasses},  {"GL010007", OpenCustomerClasses},
         {"GL010008", OpenVendorClasses},   {"GL0101001", OpenPersonArchive},   {"GL0101002", OpenDepartmentArchive},
         {"GL0101003", OpenCustomerArchive}, {"GL0101004", OpenVendorArchive},  {"GL0101005", OpenItemArchive},
-        {"GL01011", OpenUserDefItems}};
+        {"GL01011", OpenUserDefItems},     {"GL0210", CallCyZy},               {"GL0211", CallCyPz}};
     for (const auto& [id, fn] : table) {
         auto open = fn;
         frmMain::setLauncher(QLatin1String(id), [open](const QString&) { open(gMainForm); });

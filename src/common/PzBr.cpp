@@ -1,8 +1,7 @@
 #include "common/PzBr.h"
 
 #include "platform/session/SysObject.h"
-#include "platform/suite/Archive.h"
-#include "platform/suite/SuiteWindows.h"
+#include "platform/suite/CommonDigestDialog.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/Globals.h"
 
@@ -90,66 +89,20 @@ void frmPzBr::closeEvent(QCloseEvent* e)
 
 namespace {
 
-void openFreq(QWidget* parent, bool digests)
+void openCommon(QWidget* parent, int mode)
 {
     if (!gSysObj) return;
-    auto conn = gSysObj->AccConn();
-    suite::ArchiveDef d;
-    if (digests) {
-        d.title = QStringLiteral("常用摘要");
-        d.kindName = QStringLiteral("常用摘要");
-        d.table = QStringLiteral("GL_bdigest");
-        suite::FieldDef id;
-        id.column = QStringLiteral("cid");
-        id.caption = QStringLiteral("摘要编码");
-        id.key = true;
-        id.codeText = true;
-        id.maxLen = 10;
-        suite::FieldDef text;
-        text.column = QStringLiteral("ctext");
-        text.caption = QStringLiteral("摘要内容");
-        text.required = true;
-        text.maxLen = 60;
-        d.fields << id << text;
-    } else {
-        d.title = QStringLiteral("常用凭证");
-        d.kindName = QStringLiteral("常用凭证");
-        d.table = QStringLiteral("GL_bfreq");
-        auto f = [](const char* col, const QString& cap, suite::FieldKind k, int len, bool key = false, bool req = false) {
-            suite::FieldDef x;
-            x.column = QLatin1String(col);
-            x.caption = cap;
-            x.kind = k;
-            x.maxLen = len;
-            x.key = key;
-            x.required = req;
-            return x;
-        };
-        d.fields << f("c_id", QStringLiteral("编码"), suite::FieldKind::Text, 20, true)
-                 << f("inid", QStringLiteral("行号"), suite::FieldKind::Int, 0, true)
-                 << f("cText", QStringLiteral("说明"), suite::FieldKind::Text, 60)
-                 << f("csign", QStringLiteral("凭证类别"), suite::FieldKind::Text, 8)
-                 << f("cdigest", QStringLiteral("摘要"), suite::FieldKind::Text, 60)
-                 << f("cCode", QStringLiteral("科目编码"), suite::FieldKind::Text, 15, false, true)
-                 << f("md", QStringLiteral("借方金额"), suite::FieldKind::Money, 0)
-                 << f("mc", QStringLiteral("贷方金额"), suite::FieldKind::Money, 0);
-        d.check = [](DbConnection& c, const suite::ArchiveDef&, const suite::Row& r, bool) -> QString {
-            if (!c.scalar(QStringLiteral("select 1 from code where ccode=?"), {r.value(QStringLiteral("cCode")).toString().trimmed()})
-                     .isValid())
-                return QStringLiteral("科目[%1]不存在！").arg(r.value(QStringLiteral("cCode")).toString());
-            return {};
-        };
-    }
-    if (!conn->tableExists(d.table)) {
-        ui::MsgBox(QStringLiteral("本账套没有%1表，不能打开%2。").arg(d.table, d.title), ui::vbInformation, QStringLiteral("提示信息"));
-        return;
-    }
-    suite::openArchive(parent, conn, d);
+    suite::CommonDigestDialog dlg(parent);
+    dlg.HelpFile = gSysObj->Conns().HelpFile;
+    dlg.Login = gLoginObj;
+    dlg.SysObject = gSysObj.get();
+    dlg.Mode = mode;
+    dlg.Show();
 }
 
 } // namespace
 
-void CallCyZy(QWidget* parent) { openFreq(parent, true); }
-void CallCyPz(QWidget* parent) { openFreq(parent, false); }
+void CallCyZy(QWidget* parent) { openCommon(parent, 0); }
+void CallCyPz(QWidget* parent) { openCommon(parent, -1); }
 
 } // namespace gl::common

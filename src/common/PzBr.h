@@ -35,7 +35,8 @@ private:
     bool closing_ = false;
 };
 
-// Common digests (mode 0) and common vouchers (mode -1) of the account set.
+// Common digests (mode 0) and common vouchers (mode -1) of the account set, modal; a chosen
+// entry is left in the session's RefParam (Result1 code, Result2 text).
 void CallCyZy(QWidget* parent = nullptr);
 void CallCyPz(QWidget* parent = nullptr);
 

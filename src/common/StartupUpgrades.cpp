@@ -1,13 +1,17 @@
 #include "common/StartupUpgrades.h"
 
+#include "common/UpgradeProgress.h"
+#include "glshared/BookPrint.h"
+#include "glshared/PrintLocalDb.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/Ddl.h"
 #include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/WaitWindow.h"
 #include "shell/Globals.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QRegularExpression>
 
@@ -33,7 +37,89 @@ void addOption(DbConnection& c, const QString& id, const QString& name, const QS
 
 const char* kTemplateCaption = "期初科目余额表(专用)";
 
+const QString kPrintExCols = QStringLiteral(
+    "cSystemName,ntablenum,ititleres,cTitle,cTableCode,cPaperType,bOrientation,iPrintKind,cResPathHead,cResPathtail,"
+    "iLeftMargin,iTopMargin,iRightMargin,iBottomMargin,iSelfDefWidth,iSelfDefHeight");
+
+// The client copy of PrintEx keeps the server table's sixteen columns.
+TableDef clientPrintExLayout(const QString& name)
+{
+    TableDef pe(name);
+    pe.text("cSystemName", 10).integer("ntablenum").integer("ititleres").text("cTitle", 100)
+        .text("cTableCode", 30).text("cPaperType", 10).integer("bOrientation").integer("iPrintKind")
+        .text("cResPathHead", 255).text("cResPathtail", 255).integer("iLeftMargin").integer("iTopMargin")
+        .integer("iRightMargin").integer("iBottomMargin").integer("iSelfDefWidth").integer("iSelfDefHeight")
+        .identity();
+    return pe;
+}
+
+// The client table of this account set, checked as a name (it comes from the account id).
+QString clientPrintExTable()
+{
+    return DbConnection::checkedIdentifier(clientPrintDb().gstrPrintExTable);
+}
+
+struct TemplateRow {
+    int titleRes;
+    const char* title;
+    const char* code;
+    int orientation;
+    const char* head;
+    const char* tail;
+};
+
+// The rows this program needs in PrintEx (server) or in the client table, each added once.
+void insertTemplateRows(DbConnection& acc, PrintLocalDb* client)
+{
+    const QList<TemplateRow> rows = {{143, kTemplateCaption, "GLQxZb", 0, "GLQxZbU", "GLQxZbD"},
+                                     // The posting report prints with its own head and tail.
+                                     {0, "记账报告", "GLWJzPzHz", 1, "GLWJzPzHz", "GLWJzPzHz"}};
+    QString table = QStringLiteral("PrintEx");
+    if (client) {
+        table = clientPrintExTable();
+        if (!client->tableExists(table))
+            for (const QString& sql : clientPrintExLayout(table).createSql(Backend::SQLite)) client->exec(sql);
+    }
+    const QString sql = QStringLiteral("insert into %1(%2) select 'GL',NULL,?,?,?,'9',?,2,?,?,0,0,0,0,0,0 "
+                                       "where not exists (select 1 from %1 where cSystemName='GL' and cTableCode=?)")
+                            .arg(table, kPrintExCols);
+    for (const TemplateRow& r : rows) {
+        const QVariantList p{r.titleRes, QString::fromUtf8(r.title), QLatin1String(r.code), r.orientation,
+                             QLatin1String(r.head), QLatin1String(r.tail), QLatin1String(r.code)};
+        if (client) client->exec(sql, p);
+        else acc.Execute(sql, p);
+    }
+}
+
 } // namespace
+
+ClientPrintDb& clientPrintDb()
+{
+    static ClientPrintDb d;
+    return d;
+}
+
+void OpenClientPrintDb(const QString& accId, const QString& path)
+{
+    ClientPrintDb& d = clientPrintDb();
+    d.gPrnDb.reset();
+    d.gstrPrnDbPath = path.isEmpty() ? PrintLocalDb::defaultClientPath() : path;
+    d.gstrPrintExTable = QStringLiteral("PrintEx_") + accId;
+    d.gstrBookTypeTable = QStringLiteral("GL_mybooktype_") + accId;
+    d.gstrAccInfoTable = QStringLiteral("AccInformation_") + accId;
+    try {
+        d.gPrnDb = std::make_unique<PrintLocalDb>(d.gstrPrnDbPath);
+    } catch (const DbError& e) {
+        ui::MsgBox(QString::number(e.number()) + e.description(), ui::vbOKOnly, QString());
+    }
+}
+
+void OpenClientPrintDb()
+{
+    if (gSysObj) OpenClientPrintDb(gSysObj->AccInfo().AccId);
+}
+
+void CloseClientPrintDb() { clientPrintDb().gPrnDb.reset(); }
 
 void AddAuthRows(DbConnection& sys)
 {
@@ -56,7 +142,7 @@ void AddAuthRows(DbConnection& sys)
     }
 }
 
-void UpgradeStructAndOptions(DbConnection& acc)
+void UpgradeStructAndOptions(DbConnection& acc, PrintLocalDb* client)
 {
     try {
         DbTransaction t(acc);
@@ -82,22 +168,16 @@ void UpgradeStructAndOptions(DbConnection& acc)
                 }
             }
         }
-        acc.Execute(QStringLiteral("insert into PrintEx(cSystemName,ntablenum,ititleres,cTitle,cTableCode,cPaperType,"
-                                   "bOrientation,iPrintKind,cResPathHead,cResPathtail,iLeftMargin,iTopMargin,iRightMargin,"
-                                   "iBottomMargin,iSelfDefWidth,iSelfDefHeight) "
-                                   "select 'GL',NULL,143,?,'GLQxZb','9',0,2,'GLQxZbU','GLQxZbD',0,0,0,0,0,0 "
-                                   "where not exists (select 1 from PrintEx where cSystemName='GL' and cTableCode='GLQxZb')"),
-                    {QString::fromUtf8(kTemplateCaption)});
-        // The posting report prints with its own head and tail.
-        acc.Execute(QStringLiteral("insert into PrintEx(cSystemName,ntablenum,ititleres,cTitle,cTableCode,cPaperType,"
-                                   "bOrientation,iPrintKind,cResPathHead,cResPathtail,iLeftMargin,iTopMargin,iRightMargin,"
-                                   "iBottomMargin,iSelfDefWidth,iSelfDefHeight) "
-                                   "select 'GL',NULL,0,?,'GLWJzPzHz','9',1,2,'GLWJzPzHz','GLWJzPzHz',0,0,0,0,0,0 "
-                                   "where not exists (select 1 from PrintEx where cSystemName='GL' and cTableCode='GLWJzPzHz')"),
-                    {QStringLiteral("记账报告")});
+        if (!client) insertTemplateRows(acc, nullptr);
         t.commit();
     } catch (const DbError&) {
         // The first failure ends the step; the transaction guard keeps nothing of it.
+        return;
+    }
+    if (!client) return;
+    try {
+        insertTemplateRows(acc, client);
+    } catch (const DbError&) {
     }
 }
 
@@ -169,76 +249,140 @@ void rebuildPair(DbConnection& c, const Side& s, const QString& code, const QStr
     }
 }
 
-bool rebuildSide(DbConnection& c, const Side& s)
-{
-    const bool byOther = isTrueU(option(c, QStringLiteral("AA"), s.flagAA));
-    const QVariant done = option(c, QStringLiteral("GL"), s.flagGL);
-    if (!done.isValid()) addOption(c, s.id, s.flagGL, s.caption, 1, 1);
-    if (byOther || isTrueU(done)) return true;
+const QString kFailText = QStringLiteral("从总账8.21到8.51的客户供应商辅助账升级失败！\r您的客户和供应商辅助账的查询功能将不准确。\r\r"
+                                         "建议您检查数据是否准确或与我公司的维护部门联系。");
 
-    ui::ShowWait(QStringLiteral("正在升级，请等待...(如数据量大则时间较长)"));
+// Whether the side still needs its rebuild; adds the missing flag row (counting as False).
+bool sidePending(DbConnection& c, const Side& s)
+{
+    bool byOther = false, done = false;
+    // A failed read counts as False and the routine goes on.
+    try {
+        byOther = isTrueU(option(c, QStringLiteral("AA"), s.flagAA));
+    } catch (const DbError&) {
+    }
+    try {
+        const QVariant v = option(c, QStringLiteral("GL"), s.flagGL);
+        if (!v.isValid()) addOption(c, s.id, s.flagGL, s.caption, 1, 1);
+        done = isTrueU(v);
+    } catch (const DbError&) {
+    }
+    return !byOther && !done;
+}
+
+// Pairs of account and partner with posted lines, by account and partner.
+QList<QPair<QString, QString>> sidePairs(DbConnection& c, const Side& s)
+{
     QList<QPair<QString, QString>> pairs;
-    {
-        DbRecordset rs = c.OpenRecordset(
-            QStringLiteral("select distinct G.ccode as ccode, G.%1 as partner from GL_accvouch G, code C "
-                           "where G.ccode=C.ccode and C.%2=1 and C.bdept=0 and C.bitem=0 and C.bperson=0 and C.%3=0 "
-                           "and G.ibook=1 and G.iperiod>=1 and G.iperiod<=12 and (G.iflag is null or G.iflag=2) "
-                           "and G.%1 is not null order by G.ccode, G.%1")
-                .arg(s.col, s.acctFlag, s.otherFlag));
-        for (; !rs.Eof(); rs.MoveNext()) pairs << qMakePair(rs.str(QStringLiteral("ccode")), rs.str(QStringLiteral("partner")));
+    DbRecordset rs = c.OpenRecordset(
+        QStringLiteral("select distinct G.ccode as ccode, G.%1 as partner from GL_accvouch G, code C "
+                       "where G.ccode=C.ccode and C.%2=1 and C.bdept=0 and C.bitem=0 and C.bperson=0 and C.%3=0 "
+                       "and G.ibook=1 and G.iperiod>=1 and G.iperiod<=12 and (G.iflag is null or G.iflag=2) "
+                       "and G.%1 is not null order by G.ccode, G.%1")
+            .arg(s.col, s.acctFlag, s.otherFlag));
+    for (; !rs.Eof(); rs.MoveNext()) pairs << qMakePair(rs.str(QStringLiteral("ccode")), rs.str(QStringLiteral("partner")));
+    return pairs;
+}
+
+RebuildResult rebuildSide(DbConnection& c, const Side& s, const RebuildStep& goOn)
+{
+    if (!sidePending(c, s)) return RebuildResult::Done;
+    const QList<QPair<QString, QString>> pairs = sidePairs(c, s);
+    for (int i = 0; i < pairs.size(); ++i) {
+        if (goOn && !goOn(i, int(pairs.size()))) return RebuildResult::Stopped;
+        // Each pair by itself: a stop or a failure keeps whole pairs only.
+        DbTransaction t(c);
+        rebuildPair(c, s, pairs[i].first, pairs[i].second);
+        t.commit();
     }
-    int count = 0;
-    for (const auto& p : pairs) {
-        if (++count % 50 == 0)
-            ui::ShowWait(QStringLiteral("正在升级，请等待...(如数据量大则时间较长) %1/%2").arg(count).arg(pairs.size()));
-        try {
-            DbTransaction t(c);
-            rebuildPair(c, s, p.first, p.second);
-            t.commit();
-        } catch (const DbError&) {
-            ui::HideWait();
-            ui::MsgBox(QStringLiteral("从总账8.21到8.51的客户供应商辅助账升级失败！\r您的客户和供应商辅助账的查询功能将不准确。\r\r"
-                                      "建议您检查数据是否准确或与我公司的维护部门联系。"),
-                       ui::vbOKOnly, QString());
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
+    if (goOn) goOn(int(pairs.size()), int(pairs.size()));
     c.Execute(QStringLiteral("update AccInformation set cValue='True' where cSysID='GL' and cName=?"), {s.flagGL});
-    ui::HideWait();
-    return true;
+    return RebuildResult::Done;
+}
+
+const Side& customerSide()
+{
+    static const Side cus{QStringLiteral("iCtlStlCust"), QStringLiteral("bUpdateCus"), QStringLiteral("54"),
+                          QStringLiteral("是否升级客户标志"), QStringLiteral("ccus_id"), QStringLiteral("csup_id"),
+                          QStringLiteral("bcus"), QStringLiteral("bsup")};
+    return cus;
+}
+
+const Side& supplierSide()
+{
+    static const Side sup{QStringLiteral("iCtlStlProvid"), QStringLiteral("bUpdateSup"), QStringLiteral("55"),
+                          QStringLiteral("是否升级供应商标志"), QStringLiteral("csup_id"), QStringLiteral("ccus_id"),
+                          QStringLiteral("bsup"), QStringLiteral("bcus")};
+    return sup;
 }
 
 } // namespace
 
-bool UpgradeCusSupBalances(DbConnection& acc)
+RebuildResult UpgradeCusSupBalances(DbConnection& acc, const RebuildStep& goOn)
 {
-    const Side cus{QStringLiteral("iCtlStlCust"), QStringLiteral("bUpdateCus"), QStringLiteral("54"), QStringLiteral("是否升级客户标志"),
-                   QStringLiteral("ccus_id"), QStringLiteral("csup_id"), QStringLiteral("bcus"), QStringLiteral("bsup")};
-    const Side sup{QStringLiteral("iCtlStlProvid"), QStringLiteral("bUpdateSup"), QStringLiteral("55"),
-                   QStringLiteral("是否升级供应商标志"), QStringLiteral("csup_id"), QStringLiteral("ccus_id"), QStringLiteral("bsup"),
-                   QStringLiteral("bcus")};
     try {
-        bool ok = rebuildSide(acc, cus);
-        ok = rebuildSide(acc, sup) && ok;
-        return ok;
+        const RebuildResult r = rebuildSide(acc, customerSide(), goOn);
+        if (r != RebuildResult::Done) return r;
+        return rebuildSide(acc, supplierSide(), goOn);
     } catch (const DbError&) {
-        ui::HideWait();
-        return false;
+        return RebuildResult::Failed;
     }
 }
 
-void RunStartupUpgrades(DbConnection& acc, DbConnection* sys)
+bool UpgradeCusSupBalances(DbConnection& acc)
+{
+    std::unique_ptr<frmUpgradeProgress> w;
+    const bool gui = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    // The window shows only once there is a pair to rebuild.
+    auto goOn = [&](int done, int total) {
+        if (!gui) return true;
+        if (!w) {
+            w = std::make_unique<frmUpgradeProgress>(QApplication::activeWindow());
+            w->show();
+        }
+        return w->step(done, total);
+    };
+    const RebuildResult r = UpgradeCusSupBalances(acc, goOn);
+    w.reset();
+    if (r == RebuildResult::Failed)
+        ui::MsgBox(kFailText, ui::vbOKOnly, QString());
+    else if (r == RebuildResult::Stopped)
+        ui::MsgBox(QStringLiteral("客户供应商辅助账升级已停止，已完成的部分已保存，下次登录时将继续升级。"), ui::vbInformation,
+                   QStringLiteral("提示信息"));
+    return r == RebuildResult::Done;
+}
+
+void RunStartupUpgrades(DbConnection& acc, DbConnection* sys, PrintLocalDb* client)
 {
     if (sys) AddAuthRows(*sys);
-    UpgradeStructAndOptions(acc);
+    UpgradeStructAndOptions(acc, client);
     UpgradeCusSupBalances(acc);
 }
 
 void InitPathsAndUpgrades()
 {
     if (!gSysObj) return;
-    RunStartupUpgrades(*gSysObj->AccConn(), gSysObj->SysConn().get());
+    // Program folder (with its trailing separator), templates under it, help file by system.
+    QString prog = gLoginObj ? gLoginObj->InstallPath() : QCoreApplication::applicationDirPath();
+    prog = prog.trimmed();
+    if (!prog.endsWith(QLatin1Char('/'))) prog += QLatin1Char('/');
+    SysPath paths = gSysObj->Paths();
+    paths.ProgPath12 = paths.ProgPath10 = paths.ProgPath28 = paths.ProgPath8 = prog;
+    paths.RepPath = prog + QStringLiteral("rep/");
+    const bool group = gLoginObj && gLoginObj->IsGroupMode();
+    const QString help = prog + QStringLiteral("help/") + (group ? QStringLiteral("集团财务") : QStringLiteral("总账"))
+                         + QStringLiteral(".html");
+    gSysObj->SetPaths(paths, help);
+
+    OpenClientPrintDb();
+    ClientPrintDb& client = clientPrintDb();
+    // Book prints find their templates and client settings through the same file.
+    BookPrintEnv& env = bookPrintEnv();
+    env.clientPrintDb = client.gstrPrnDbPath;
+    env.getPrintTemplate = [](const QString& key, QStringList& texts) { GetPrintTemplate(key, texts); };
+
+    PrintLocalDb* db = gSysObj->AccInfo().PrnOnClient ? client.gPrnDb.get() : nullptr;
+    RunStartupUpgrades(*gSysObj->AccConn(), gSysObj->SysConn().get(), db);
     InitColWidths();
 }
 
@@ -254,29 +398,64 @@ void InitColWidths()
     glDjColWidth = long(a.PriceWidth) * 90;
 }
 
-void GetPrintTemplate(DbConnection& acc, const QString& tableCode, QStringList& texts)
+void GetPrintTemplate(DbConnection& acc, PrintLocalDb* client, const QString& tableCode, QStringList& texts)
 {
     while (texts.size() < 3) texts << QString();
-    DbRecordset rs = acc.OpenRecordset(
-        QStringLiteral("select ititleres,cResPathHead,cResPathtail from PrintEx where cSystemName='GL' and cTableCode=? "
-                       "order by cSystemName"),
-        {tableCode});
-    if (rs.Eof()) {
+    const QString cols = QStringLiteral("ititleres,cResPathHead,cResPathtail");
+    QVariant titleRes, head, tail;
+    bool found = false;
+    if (client) {
+        const QString t = clientPrintExTable();
+        if (client->tableExists(t)) {
+            const auto rows = client->rows(
+                QStringLiteral("select %1 from %2 where cSystemName='GL' and cTableCode=? order by cSystemName").arg(cols, t),
+                {tableCode});
+            if (!rows.isEmpty()) {
+                found = true;
+                titleRes = rows.first().value(QStringLiteral("ititleres"));
+                head = rows.first().value(QStringLiteral("crespathhead"));
+                tail = rows.first().value(QStringLiteral("crespathtail"));
+            }
+        }
+    } else {
+        DbRecordset rs = acc.OpenRecordset(
+            QStringLiteral("select %1 from PrintEx where cSystemName='GL' and cTableCode=? order by cSystemName").arg(cols),
+            {tableCode});
+        if (!rs.Eof()) {
+            found = true;
+            titleRes = rs.value(QStringLiteral("ititleres"));
+            head = rs.value(QStringLiteral("cResPathHead"));
+            tail = rs.value(QStringLiteral("cResPathtail"));
+        }
+    }
+    if (!found) {
         ui::MsgBox(QStringLiteral("没找到") + tableCode + QStringLiteral("的模板"), ui::vbOKOnly, QString());
         return;
     }
-    texts[0] = rs.str(QStringLiteral("ititleres"));
-    if (rs.integer(QStringLiteral("ititleres")) == 1) {
+    texts[0] = titleRes.isNull() ? QString() : titleRes.toString();
+    if (titleRes.toInt() == 1) {
         texts[1] = texts[2] = QStringLiteral("printdef");
     } else {
-        texts[1] = rs.str(QStringLiteral("cResPathHead"));
-        texts[2] = rs.str(QStringLiteral("cResPathtail"));
+        texts[1] = head.isNull() ? QString() : head.toString();
+        texts[2] = tail.isNull() ? QString() : tail.toString();
     }
+}
+
+void GetPrintTemplate(DbConnection& acc, const QString& tableCode, QStringList& texts)
+{
+    GetPrintTemplate(acc, nullptr, tableCode, texts);
 }
 
 void GetPrintTemplate(const QString& tableCode, QStringList& texts)
 {
-    if (gSysObj) GetPrintTemplate(*gSysObj->AccConn(), tableCode, texts);
+    if (!gSysObj) return;
+    if (gSysObj->AccInfo().PrnOnClient && !clientPrintDb().gPrnDb) {
+        while (texts.size() < 3) texts << QString();
+        ui::MsgBox(QStringLiteral("没找到") + tableCode + QStringLiteral("的模板"), ui::vbOKOnly, QString());
+        return;
+    }
+    GetPrintTemplate(*gSysObj->AccConn(), gSysObj->AccInfo().PrnOnClient ? clientPrintDb().gPrnDb.get() : nullptr, tableCode,
+                     texts);
 }
 
 } // namespace gl::common
