@@ -268,6 +268,8 @@ public:
     void setStationId(const QString& s) { station_ = s; }
     QString OutVouchTable() const { return QStringLiteral("GL_accvouch"); }
     const SysPath& Paths() const { return paths_; }
+    // Program and template folders and the help file, set by the shell at every login.
+    void SetPaths(const SysPath& p, const QString& helpFile) { paths_ = p; conns_.HelpFile = helpFile; }
     const ConnInfo& Conns() const { return conns_; }
     int LangId() const { return 1; }
 
