@@ -37,6 +37,10 @@ bool IsCodeRemarkEmpty(const QString& ccode, int inid)
     } catch (const DbError&) {
         return false;
     }
+    // Lines of inventory, receivables and payables vouchers keep their memo data with the outside keys.
+    const bool outsideSys = c.sysName == QLatin1String("IA") || c.sysName == QLatin1String("AP") || c.sysName == QLatin1String("AR");
+    if (outsideSys && (c.mode == ModeTransfer || c.mode == ModeOutEntry))
+        return IsWbCodeRemarkEmpty(ccode, inid, c.head.ioutperiod, c.head.coutsign, c.head.coutno_id);
     try {
         return acc().scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE inid = ?").arg(c.tmpCodeRemark), {inid}).toInt() == 0;
     } catch (const DbError&) {

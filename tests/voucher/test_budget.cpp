@@ -216,3 +216,45 @@ TEST_F(BudgetTest, PlanToDateAndTheSavingOption)
     conn->Execute(QStringLiteral("DELETE FROM AccInformation WHERE cName = 'bYSOut'"));
     EXPECT_FALSE(pz::GetYSOutOption());
 }
+
+TEST_F(BudgetTest, ChangedVoucherCountsItsLinesOnceAndPersonalLinesSkipTheDepartmentPlan)
+{
+    auto scope = openCall();
+    setOption("bMakShtCtl", QStringLiteral("True"));
+    setOption("iPlanCtlStl", QStringLiteral("1"));
+    setOption("bYSOut", QStringLiteral("False"));
+    insertPlan(QStringLiteral("CW_CodePlan"), {QStringLiteral("AccountCode")}, {QStringLiteral("6602")});
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbNo); });
+
+    // Stored voucher 5 of March holds 1000 on 660201; its window copy changes that line to 1100.
+    conn->Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, cdigest, ccode, md, mc, cbill, ibook) "
+                                 "VALUES (3, ?, 1, 5, 1, ?, 'x', '660201', ?, 0, 'x', 0)"),
+                  {QStringLiteral("记"), QDate(2026, 3, 10), Money::parse("1000").toDb()});
+    pz::NewVoucherHead(QStringLiteral("记"), QDate(2026, 3, 10));
+    pz::PzHead& h = pz::head();
+    h.iperiod = 3;
+    h.isignseq = 1;
+    h.ino_id = h.ino_held = 5;
+    pz::pzc().state = pz::StateModified;
+    pz::storeLine(line(1, QStringLiteral("660201"), QStringLiteral("1000"), QStringLiteral("0")));
+    ui::clearShownMessages();
+    EXPECT_FALSE(pz::CheckFlLineExtra(line(1, QStringLiteral("660201"), QStringLiteral("1100"), QStringLiteral("0"))));
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages()[0].text, QStringLiteral("科目: ") + kmName(*conn, "6602") +
+                                               QStringLiteral("(6602)\r\n总预算数(1200) - 借方累计发生数(1100) <= 报警数(100)\r\n是否继续"));
+
+    // A department plan far below: a line with a person leaves it to the account plan.
+    pz::pzc().state = pz::StateNew;
+    conn->Execute(QStringLiteral("DELETE FROM GL_accvouch"));
+    conn->Execute(QStringLiteral("INSERT INTO CW_DeptPlan (DeptID, AccountCode, M1, YearAlarm) VALUES ('01', '660201', ?, 0)"),
+                  {Money::parse("10").toDb()});
+    pz::PzLine l = line(1, QStringLiteral("660201"), QStringLiteral("50"), QStringLiteral("0"));
+    l.cdept_id = QStringLiteral("01");
+    l.cperson_id = QStringLiteral("001");
+    ui::clearShownMessages();
+    EXPECT_TRUE(pz::CheckFlLineExtra(l));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    l.cperson_id.clear();
+    EXPECT_FALSE(pz::CheckFlLineExtra(l));
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("部门: 办公室(01)")));
+}
