@@ -258,3 +258,38 @@ TEST_F(BudgetTest, ChangedVoucherCountsItsLinesOnceAndPersonalLinesSkipTheDepart
     EXPECT_FALSE(pz::CheckFlLineExtra(l));
     EXPECT_TRUE(lastMessage().contains(QStringLiteral("部门: 办公室(01)")));
 }
+
+TEST_F(BudgetTest, PostedFiguresCountUpToTheVouchersPeriod)
+{
+    auto scope = openCall();
+    setOption("bMakShtCtl", QStringLiteral("True"));
+    setOption("bYSOut", QStringLiteral("False"));
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbNo); });
+    pz::NewVoucherHead(QStringLiteral("记"), QDate(2026, 3, 10));
+    auto m = [](const char* v) { return Money::parse(QString::fromLatin1(v)).toDb(); };
+
+    // Account plan: posted debit of January counts, that of April does not.
+    setOption("iPlanCtlStl", QStringLiteral("1"));
+    insertPlan(QStringLiteral("CW_CodePlan"), {QStringLiteral("AccountCode")}, {QStringLiteral("6602")});
+    conn->Execute(QStringLiteral("DELETE FROM GL_accsum WHERE ccode = '6602'"));
+    conn->Execute(QStringLiteral("INSERT INTO GL_accsum (ccode, iperiod, md) VALUES ('6602', 1, ?), ('6602', 4, ?)"), {m("600"), m("9999")});
+    ui::clearShownMessages();
+    EXPECT_FALSE(pz::CheckFlLineExtra(line(1, QStringLiteral("660201"), QStringLiteral("550"), QStringLiteral("0"))));
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("借方累计发生数(1150) <= 报警数(100)"))) << lastMessage().toStdString();
+
+    // Whole-department plan: credit of a credit-figure account, closing balance of March of a
+    // balance-figure account (earlier closings and its movements do not count).
+    setOption("iPlanCtlStl", QStringLiteral("0"));
+    insertPlan(QStringLiteral("CW_DeptPlan"), {QStringLiteral("DeptID"), QStringLiteral("AccountCode")}, {QStringLiteral("02"), QStringLiteral("*")});
+    conn->Execute(QStringLiteral("INSERT INTO CW_WideDeptCode (DeptID, AccountCode, Direction) VALUES ('02', '660202', ?), ('02', '660203', ?)"),
+                  {QStringLiteral("贷方发生额"), QStringLiteral("余额")});
+    const QString ass = QStringLiteral("INSERT INTO GL_accass (ccode, cdept_id, iperiod, md, mc, me, cendd_c) VALUES (?, '02', ?, ?, ?, ?, ?)");
+    conn->Execute(ass, {QStringLiteral("660202"), 1, m("0"), m("200"), m("200"), QStringLiteral("贷")});
+    conn->Execute(ass, {QStringLiteral("660203"), 2, m("999"), m("0"), m("999"), QStringLiteral("借")});
+    conn->Execute(ass, {QStringLiteral("660203"), 3, m("0"), m("699"), m("300"), QStringLiteral("借")});
+    pz::PzLine l = line(1, QStringLiteral("660202"), QStringLiteral("0"), QStringLiteral("650"));
+    l.cdept_id = QStringLiteral("02");
+    ui::clearShownMessages();
+    EXPECT_FALSE(pz::CheckFlLineExtra(l));
+    EXPECT_EQ(lastMessage(), QStringLiteral("部门: 财务部(02)\r\n总预算数(1200) - 累计发生数及余额(1150) <= 报警数(100)\r\n是否继续"));
+}
