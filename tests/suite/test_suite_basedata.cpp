@@ -9,6 +9,7 @@
 #include "platform/suite/ArchiveEditor.h"
 #include "platform/suite/CommonDigestDialog.h"
 #include "platform/ui/MsgBox.h"
+#include "shell/Globals.h"
 
 #include <QCoreApplication>
 #include <QProgressBar>
@@ -230,6 +231,40 @@ TEST_F(BaseDataDb, ClientPrintSettingsTakeTheTemplateRowsAndASecondLoginChangesN
     common::GetPrintTemplate(*conn, c.gPrnDb.get(), QStringLiteral("GLNone"), t);
     EXPECT_EQ(lastMessage(), QStringLiteral("没找到GLNone的模板"));
     EXPECT_EQ(t, (QStringList{"a", "b", "c"}));
+}
+
+TEST_F(BaseDataDb, LoginSetsTheFoldersAndReadsTemplatesFromTheClientFileWhenTheOptionSaysSo)
+{
+    QTemporaryDir home;
+    const QByteArray oldXdg = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    gSysObj = std::make_shared<SysObject>();
+    gSysObj->Init(conn, QString(), QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, 1, 31));
+    gSysObj->AccInfo().PrnOnClient = true;
+    common::InitPathsAndUpgrades();
+
+    const QString prog = QCoreApplication::applicationDirPath() + u'/';
+    const SysPath& p = gSysObj->Paths();
+    for (const QString& f : {p.ProgPath8, p.ProgPath10, p.ProgPath12, p.ProgPath28}) EXPECT_EQ(f, prog);
+    EXPECT_EQ(p.RepPath, prog + QStringLiteral("rep/"));
+    EXPECT_EQ(gSysObj->Conns().HelpFile, prog + QStringLiteral("help/总账.html"));
+
+    common::ClientPrintDb& c = common::clientPrintDb();
+    ASSERT_NE(c.gPrnDb, nullptr);
+    EXPECT_TRUE(c.gstrPrnDbPath.startsWith(home.path()));
+    // A client template differs from the server's: the login's lookup must read the client one.
+    c.gPrnDb->exec(QStringLiteral("update PrintEx_001 set cResPathHead='ClientHead' where cTableCode='GLQxZb'"));
+    QStringList t{QString(), QString(), QString()};
+    common::GetPrintTemplate(QStringLiteral("GLQxZb"), t);
+    EXPECT_EQ(t, (QStringList{"143", "ClientHead", "GLQxZbD"}));
+    // The login put the row in the client file only, so the server has none.
+    gSysObj->AccInfo().PrnOnClient = false;
+    common::GetPrintTemplate(QStringLiteral("GLQxZb"), t);
+    EXPECT_EQ(lastMessage(), QStringLiteral("没找到GLQxZb的模板"));
+
+    gSysObj.reset();
+    if (oldXdg.isNull()) qunsetenv("XDG_DATA_HOME");
+    else qputenv("XDG_DATA_HOME", oldXdg);
 }
 
 TEST_F(BaseDataDb, ClientPrintFileThatCannotOpenIsReportedAndTheLoginGoesOn)
