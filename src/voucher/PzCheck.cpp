@@ -398,7 +398,10 @@ bool CheckVoucher(bool marker)
                 if (w->lineModified()) w->storeLine();
                 return true;
             }
-            if (w->lineModified()) w->storeLine();
+            if (w->lineModified()) {
+                if (!w->checkCurrentLine()) return false;
+                w->storeLine();
+            }
         } else if (outsideMode && !marker) {
             return true;
         }

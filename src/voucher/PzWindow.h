@@ -20,6 +20,8 @@ public:
     virtual bool finishCellEdit() = 0;
     virtual bool lineModified() = 0;          // FLModify
     virtual void storeLine() = 0;             // SaveFL
+    // The line checks of a changed current line before it is stored (false = refused).
+    virtual bool checkCurrentLine() { return true; }
     virtual bool billReadOnly() = 0;          // both read-only switches on
     virtual int currentLine() = 0;            // bill line of the cursor, 0 when in the header
 
