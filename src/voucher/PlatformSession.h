@@ -60,6 +60,10 @@ public:
     QString userDefType(int n) override;
     int userDefLength(int n) override;
 
+    // The platform objects behind the session (line dialogs read account records and archives).
+    LoginObject* loginObject() const { return login_; }
+    SysObject* sysObject() const { return sys_; }
+
 private:
     LoginObject* login_;
     SysObject* sys_;

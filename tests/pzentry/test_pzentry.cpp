@@ -3,6 +3,8 @@
 
 #include "platform/suite/ReferDialog.h"
 #include "voucher/bill/PZBill.h"
+#include "voucher/query/ModalRunner.h"
+#include "voucher/window/frmFZXInfor.h"
 #include "voucher/window/frmPz.h"
 #include "voucher/window/frmPzEdit.h"
 #include "voucher/window/frmPzOption.h"
@@ -42,6 +44,15 @@ protected:
 
     void openWindow()
     {
+        // Line dialogs no test drives here: the auxiliary items are confirmed as they stand,
+        // any other dialog is cancelled.
+        setModalRunner([](QDialog* d) -> int {
+            if (auto* f = qobject_cast<frmFZXInfor*>(d)) {
+                f->cmdOK->click();
+                return f->result();
+            }
+            return QDialog::Rejected;
+        });
         scope = openCall(ModeEntry);
         w = std::make_unique<frmPz>();
         pzg().window = w.get();
@@ -50,6 +61,7 @@ protected:
     }
     void TearDown() override
     {
+        setModalRunner({});
         suite::clearReferHook();
         if (w) {
             pzg().window = nullptr;
@@ -618,8 +630,8 @@ TEST_F(PzEntryTest, TypeLeaveDatesByTheNewestVoucherUnlessItsMonthIsClosed)
 {
     conn->Execute(QStringLiteral("UPDATE GL_VoucherOption SET cNewDate = 'SignDate'"));
     storeRaw(2, 1, QDate(2026, 2, 10));
-    // The business date, kept inside the test year.
-    const QString business = std::clamp(QDate::currentDate(), QDate(2026, 1, 1), QDate(2026, 12, 31)).toString(QStringLiteral("yyyy.MM.dd"));
+    // The operator's business date of the login.
+    const QString business = QStringLiteral("2026.03.15");
     for (bool closed : {false, true}) {
         conn->Execute(QStringLiteral("UPDATE GL_mend SET bflag = ? WHERE iperiod = 2"), {closed ? 1 : 0});
         openWindow();

@@ -144,6 +144,11 @@ private:
     QString GetSubGroupSign() const;
     bool CheckLineMoneyAuth(const QString& side, int row);
     int AskCashItems();
+    // Auxiliary-item dialog of the current line; true when confirmed.
+    bool EditAuxItems();
+    void onEditAux();
+    void calculatorKey();
+    void backCalcKey();
     int CheckCashTotal(Money amount, bool debit);
     void ShowCashItems();
     void clearBreakpoints();

@@ -6,13 +6,17 @@
 #include "platform/db/DbRecordset.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/login/LoginObject.h"
+#include "platform/ui/Calculator.h"
 #include "platform/ui/ShellUtil.h"
+#include "voucher/PlatformSession.h"
 #include "voucher/PzEngine.h"
 #include "voucher/PzNumber.h"
 #include "voucher/PzRights.h"
 #include "voucher/PzState.h"
 #include "voucher/PzUtil.h"
 #include "voucher/bill/PZBill.h"
+#include "voucher/query/ModalRunner.h"
 
 #include <QAction>
 #include <QLabel>
@@ -33,7 +37,9 @@ bool manualNumbers() { return optionTrue(QStringLiteral("GL"), QStringLiteral("b
 // The business date of the session, kept inside the login year.
 QDate loginDate()
 {
-    QDate d = QDate::currentDate();
+    QDate d;
+    if (auto* ps = dynamic_cast<PlatformSession*>(&pzsys()); ps && ps->loginObject()) d = ps->loginObject()->LoginDate();
+    if (!d.isValid()) d = QDate::currentDate();
     if (d > pzsys().periodEnd(12)) d = pzsys().periodEnd(12);
     if (d < pzsys().periodStart(1)) d = pzsys().periodStart(1);
     return d;
@@ -95,7 +101,24 @@ void frmPz::setupEditKeys()
     calc->setShortcut(QKeySequence(Qt::Key_F9));
     addAction(calc);
     actions_.insert(calc->objectName(), calc);
-    connect(calc, &QAction::triggered, this, [this] { gl::ShowCalculator(this, width() / 6, PZBill1->y()); });
+    connect(calc, &QAction::triggered, this, &frmPz::calculatorKey);
+
+    // F11: the value of the current cell is worked back from the others of the line.
+    auto* back = new QAction(this);
+    back->setObjectName(QStringLiteral("keyBackCalc"));
+    back->setShortcut(QKeySequence(Qt::Key_F11));
+    addAction(back);
+    actions_.insert(back->objectName(), back);
+    connect(back, &QAction::triggered, this, &frmPz::backCalcKey);
+
+    // Ctrl+S and the auxiliary strip: the auxiliary items of the current line.
+    auto* aux = new QAction(this);
+    aux->setObjectName(QStringLiteral("keyEditAux"));
+    aux->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    addAction(aux);
+    actions_.insert(aux->objectName(), aux);
+    connect(aux, &QAction::triggered, this, &frmPz::onEditAux);
+    connect(PZBill1, &PZBill::EditAux, this, &frmPz::onEditAux);
 
     // Recalculation of one value of the current line from the others.
     connect(PZBill1, &PZBill::Recalc, this, [this](int kind) {

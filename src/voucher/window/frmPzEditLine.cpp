@@ -2,6 +2,7 @@
 // per-line checks of amount authority and cash flow.
 #include "frmPz.h"
 #include "frmPzEdit.h"
+#include "frmFZXInfor.h"
 #include "frmInpt.h"
 #include "frmSign.h"
 
@@ -242,11 +243,23 @@ void frmPz::leaveAccount(int row, int& ok)
     }
     setCellQuiet(row, PZBill::ColAccount, accountDisplay(PZBill1, code));
     if (code.isEmpty()) return;
-    // Lines without auxiliary accounting carry no auxiliary keys.
-    const KmInfo k = pzsys().km(code);
-    const bool detail = k.isDept || k.isPerson || k.isCus || k.isVen || !k.itemClass.isEmpty()
-        || !acc().scalar(QStringLiteral("SELECT cmeasure FROM code WHERE ccode = ?"), {code}).toString().trimmed().isEmpty();
-    if (!detail) {
+    if (AccountHasLineItems(code)) {
+        // The auxiliary items of the new account.
+        const bool hasUnit = !acc().scalar(QStringLiteral("SELECT cmeasure FROM code WHERE ccode = ?"), {code}).toString().trimmed().isEmpty();
+        gstrNewKm = code;
+        bExc = true;
+        const bool confirmed = EditAuxItems();
+        QApplication::processEvents();
+        bExc = false;
+        if (!confirmed) {
+            c.dlgCancel = false;
+            if (!hasUnit) r.nd_s = r.nc_s = 0;
+            if (!cur.isEmpty()) PZBill1->setRateDecimals(currencyByName(cur).rateDecimals);
+            return;
+        }
+        if (hasUnit && !(r.md.isZero() && r.mc.isZero())) AskCashItems();
+    } else {
+        // Lines without auxiliary items carry no auxiliary keys.
         PZBill1->ClearAux();
         r.csettle.clear();
         r.cn_id.clear();
@@ -472,8 +485,11 @@ void frmPz::onRowLeave(int& ok)
     if (busy_ || bExc || PZBill1->Locked()) return;
     if (!FLModify()) return;
     PzLine& r = curRecord();
-    if (!CheckFlLineRs(r, PZBill1->CurLine())) {
+    PzLine checked = r;
+    checked.inid = PZBill1->CurLine();
+    if (!CheckFlLineRs(checked, checked.inid) || !CheckFlLineExtra(checked)) {
         ok = 0;
+        if (PZBill1->Col() == PZBill::ColAccount) setCellQuiet(PZBill1->Row(), PZBill::ColAccount, r.ccode);
         return;
     }
     if (CheckCashTotal(r.md.isZero() ? r.mc : r.md, !r.md.isZero()) == 0) {
@@ -556,10 +572,16 @@ void frmPz::onNewLine()
     const PzCallState& c = pzc();
     const bool locked = PZBill1->Locked();
     const bool blocked = (c.mode != ModeEntry && !c.head.bvouchAddorDele) || locked;
-    const int row = PZBill1->CurLine() - PZBill1->TopLine();
     if (!blocked && !busy_) {
         IsReturn = false;
+        if (bExc) {
+            // A dialog was up: the cursor goes to the empty last line.
+            PZBill1->setCurLine(PZBill1->Lines());
+            QApplication::processEvents();
+            PZBill1->SetCell(PZBill::ColDigest, PZBill1->CurLine() - PZBill1->TopLine());
+        }
         busy_ = true;
+        const int row = PZBill1->CurLine() - PZBill1->TopLine();
         if (row > 0 && row < 5) {
             const PzLine& above = gaPzLines[row - 1];
             const bool upd = PZBill1->Updating();
@@ -575,6 +597,7 @@ void frmPz::onNewLine()
         busy_ = false;
         IsReturn = true;
     }
+    const int row = PZBill1->CurLine() - PZBill1->TopLine();
     if (PZBill1->CurLine() == PZBill1->Lines() && PZBill1->Col() == PZBill::ColAccount && row >= 0 && row < 5)
         setCellQuiet(row, PZBill::ColAccount, gaPzLines[row].ccode);
 }

@@ -1,0 +1,876 @@
+#include "frmFZXInfor.h"
+#include "frmPz.h"
+#include "frmPzEdit.h"
+#include "frmSign.h"
+
+#include "platform/db/DbRecordset.h"
+#include "platform/suite/ReferDialog.h"
+#include "platform/ui/Calculator.h"
+#include "platform/ui/MsgBox.h"
+#include "voucher/PlatformSession.h"
+#include "voucher/PzEngine.h"
+#include "voucher/PzRights.h"
+#include "voucher/PzState.h"
+#include "voucher/PzUtil.h"
+#include "voucher/bill/PZBill.h"
+#include "voucher/query/ModalRunner.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace gl::pz {
+
+namespace {
+const QString kTitle = QStringLiteral("凭证");
+const QString kNotShown = QStringLiteral("N@@@");
+const QString kLocked = QStringLiteral("L@@@");
+
+const char* const kCaptions[21] = {"数    量", "单    价", "部    门", "个    人", "项    目", "客    户", "供 应 商",
+                                   "业 务 员", "结算方式", "票    号", "发生日期"};
+
+SysObject* sysObject()
+{
+    auto* p = dynamic_cast<PlatformSession*>(&pzsys());
+    return p ? p->sysObject() : nullptr;
+}
+
+int accOption(const char* key, int def)
+{
+    bool ok = false;
+    const int n = ReadAccOption(QStringLiteral("GL"), QString::fromLatin1(key)).toInt(&ok);
+    return ok && n >= 0 && n <= 10 ? n : def;
+}
+
+int moneyDecimals() { return accOption("iMoneyDecDgt", 2) <= 4 ? accOption("iMoneyDecDgt", 2) : 2; }
+
+// Label index of box i.
+int labelOf(int box) { return box <= 20 ? box : box + 2; }
+
+QString numberText(double v, int decimals)
+{
+    if (v == 0) return {};
+    QString t = QString::number(v, 'f', std::clamp(decimals, 0, 10));
+    if (t.contains(QLatin1Char('.'))) {
+        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    }
+    return t;
+}
+
+// Decimal text cut (not rounded) to decimals.
+QString cutDecimals(QString t, int decimals)
+{
+    const int dot = t.indexOf(QLatin1Char('.'));
+    if (dot < 0) return t;
+    if (t.size() - dot - 1 > decimals) t.truncate(decimals == 0 ? dot : dot + 1 + decimals);
+    return t;
+}
+
+bool isCalendarDate(const QString& text, QDate& out)
+{
+    QString t = text.trimmed();
+    if (!IsDateText(t)) return false;
+    out = TextToDate(t);
+    return out.isValid();
+}
+
+// Calendar pop-up; empty text when cancelled.
+QString runCalendar(QWidget* owner, const QString& start)
+{
+    QDialog dlg(owner);
+    dlg.setWindowTitle(QStringLiteral("日历"));
+    auto* lay = new QVBoxLayout(&dlg);
+    auto* cal = new QCalendarWidget(&dlg);
+    cal->setObjectName(QStringLiteral("CalendarPopup"));
+    QDate d;
+    if (isCalendarDate(start, d)) cal->setSelectedDate(d);
+    lay->addWidget(cal);
+    QObject::connect(cal, &QCalendarWidget::activated, &dlg, &QDialog::accept);
+    if (runModal(&dlg) != QDialog::Accepted) return {};
+    return DateToText(cal->selectedDate());
+}
+} // namespace
+
+bool IsAssetDetailAccount(const QString& code)
+{
+    try {
+        DbRecordset rs = acc().OpenRecordset(QStringLiteral("SELECT bGCJS FROM code WHERE ccode = ?"), {code});
+        return !rs.Eof() && rs.flag(QStringLiteral("bGCJS"));
+    } catch (...) {
+        return false;
+    }
+}
+
+bool IsCompanySealed(const QString& company)
+{
+    try {
+        DbRecordset rs = acc().OpenRecordset(QStringLiteral("SELECT bSeal FROM company WHERE cComCode = ?"), {company.trimmed()});
+        return !rs.Eof() && !rs.isNull(QStringLiteral("bSeal")) && rs.flag(QStringLiteral("bSeal"));
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+void FillMemoFieldFromBoxes(const KmPro& k, MemoFieldDef& f, const QStringList& boxes, const PzLine& line)
+{
+    f.value.clear();
+    auto box = [&](int i, const QString& stored) -> QString {
+        const QString v = i < boxes.size() ? boxes[i] : kNotShown;
+        if (v.isEmpty() || v == kNotShown) return {};
+        return v == kLocked ? stored : v;
+    };
+    // Combinations the account record spells out only in part.
+    const QString deptItemClass = k.IsDept && !k.ItemClass.isEmpty() ? k.ItemClass : QString();
+    const bool deptOnly = k.IsDept && !k.IsPerson && !k.IsCus && !k.IsVen && k.ItemClass.isEmpty();
+    const bool itemOnly = !k.ItemClass.isEmpty() && !k.IsDept && !k.IsPerson && !k.IsCus && !k.IsVen;
+    const bool project = !deptItemClass.isEmpty() || !k.CusItemClass.isEmpty() || !k.VenItemClass.isEmpty()
+        || !k.DeptCusItemClass.isEmpty() || !k.DeptVenItemClass.isEmpty() || !k.DeptPersonItemClass.isEmpty() || itemOnly;
+    const QString a = f.archiveName;
+    try {
+        if (a == QLatin1String("Department")) {
+            if (!deptItemClass.isEmpty() || !k.DeptCusItemClass.isEmpty() || !k.DeptVenItemClass.isEmpty() || k.IsCusDept
+                || k.IsVenDept || deptOnly)
+                f.value = box(2, line.cdept_id);
+        } else if (a == QLatin1String("Customer")) {
+            if (!k.CusItemClass.isEmpty() || !k.DeptCusItemClass.isEmpty() || k.IsCusDept || k.IsCusOnly) f.value = box(5, line.ccus_id);
+        } else if (a == QLatin1String("Vendor")) {
+            if (!k.VenItemClass.isEmpty() || !k.DeptVenItemClass.isEmpty() || k.IsVenDept || k.IsVenOnly) f.value = box(6, line.csup_id);
+        } else if (a == QLatin1String("Fitem")) {
+            if (project) f.value = k.ItemClass2;
+        } else if (a == QLatin1String("fitemss")) {
+            if (project) f.value = box(4, line.citem_id);
+        } else if (a == QLatin1String("fitemssClass")) {
+            if (project) {
+                const QString item = box(4, line.citem_id);
+                ItemRec r;
+                SysObject* s = sysObject();
+                if (!item.isEmpty() && s && s->GetItem(k.ItemClass2, item, r)) f.value = r.Code;
+            }
+        } else if (a == QLatin1String("Person")) {
+            if (k.IsPerson || !k.DeptPersonItemClass.isEmpty()) {
+                f.value = box(3, line.cperson_id);
+                if (f.value.isEmpty()) f.value = box(7, line.cname);
+            } else {
+                f.value = box(7, line.cname);
+            }
+        } else {
+            static const QList<QPair<QString, int>> defs = {
+                {QStringLiteral("userdefineA01"), 1}, {QStringLiteral("userdefineA02"), 2}, {QStringLiteral("userdefineA03"), 3},
+                {QStringLiteral("userdefineA08"), 8}, {QStringLiteral("userdefineA09"), 9}, {QStringLiteral("userdefineA10"), 10},
+                {QStringLiteral("userdefineA36"), 11}, {QStringLiteral("userdefineA37"), 12}, {QStringLiteral("userdefineA38"), 13},
+                {QStringLiteral("userdefineA39"), 14}};
+            for (const auto& d : defs)
+                if (a == d.first && k.define(d.second)) f.value = box(d.second + 10, line.cDefine[d.second - 1].toString());
+        }
+    } catch (...) {
+        f.value.clear();
+    }
+}
+
+frmFZXInfor::frmFZXInfor(const FzxContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx)
+{
+    setObjectName(QStringLiteral("frmFZXInfor"));
+    setWindowTitle(QStringLiteral("辅助项"));
+    for (int i = 0; i < Boxes; ++i) {
+        txtFZX[i] = new QLineEdit(this);
+        txtFZX[i]->setObjectName(QStringLiteral("txtFZX(%1)").arg(i));
+        txtFZX[i]->installEventFilter(this);
+        txtFZX[i]->hide();
+        if (i != 0 && i != 1 && i != 9) {
+            cmdCZ[i] = new QPushButton(QStringLiteral("..."), this);
+            cmdCZ[i]->setObjectName(QStringLiteral("cmdCZ(%1)").arg(i));
+            cmdCZ[i]->setFocusPolicy(Qt::NoFocus);
+            cmdCZ[i]->setFixedWidth(28);
+            cmdCZ[i]->hide();
+            connect(cmdCZ[i], &QPushButton::clicked, this, [this, i] { lookup(i); });
+        }
+    }
+    for (int i = 0; i < int(labfzx.size()); ++i) {
+        QString caption;
+        if (i <= 10) caption = QString::fromUtf8(kCaptions[i]);
+        else if (i <= 20) caption = QStringLiteral("自由项自定义%1").arg(i - 10);
+        else if (i >= 23) caption = QStringLiteral("自由项自定义%1").arg(i - 12);
+        labfzx[i] = new QLabel(caption, this);
+        labfzx[i]->setObjectName(QStringLiteral("labfzx(%1)").arg(i));
+        labfzx[i]->hide();
+    }
+    connect(txtFZX[5], &QLineEdit::textChanged, this, [this] { fillResponsiblePerson(5); });
+    connect(txtFZX[6], &QLineEdit::textChanged, this, [this] { fillResponsiblePerson(6); });
+
+    cmdOK = new QPushButton(QStringLiteral("确认"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    Command2 = new QPushButton(QStringLiteral("取消"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    cmdFzMx = new QPushButton(QStringLiteral("辅助明细"), this);
+    cmdFzMx->setObjectName(QStringLiteral("cmdFzMx"));
+    cmdDetail = new QPushButton(QStringLiteral("资料"), this);
+    cmdDetail->setObjectName(QStringLiteral("cmdDetail"));
+    for (QPushButton* b : {cmdOK, Command2, cmdFzMx, cmdDetail}) b->setAutoDefault(false);
+    // The merged line input and the project-asset items are separate dialogs not offered here.
+    cmdFzMx->setEnabled(false);
+    cmdDetail->setEnabled(false);
+    cmdDetail->hide();
+    connect(cmdOK, &QPushButton::clicked, this, &frmFZXInfor::cmdOK_Click);
+    connect(Command2, &QPushButton::clicked, this, &frmFZXInfor::Command2_Click);
+}
+
+QString frmFZXInfor::userDefType(int n) const
+{
+    SysObject* s = sysObject();
+    UserDefRec r;
+    if (!s || !s->GetUserDefItem(QStringLiteral("define%1").arg(n), r)) return {};
+    return r.Type;
+}
+
+bool frmFZXInfor::userDefNumeric(int n) const
+{
+    const QString t = userDefType(n);
+    return t == QLatin1String("整型") || t == QLatin1String("数字");
+}
+
+void frmFZXInfor::setBox(int index, const QString& text)
+{
+    const bool was = loading_;
+    loading_ = true;
+    txtFZX[index]->setText(text);
+    loading_ = was;
+}
+
+bool frmFZXInfor::load()
+{
+    SysObject* s = sysObject();
+    if (!s || !ctx_.line || !ctx_.bill) return false;
+    try {
+        if (!s->GetKmPro(ctx_.newKm, km_) || !km_.Found) return false;
+        qtyDecimals_ = accOption("iQuanDecDgt", 2);
+        priceDecimals_ = accOption("iPriceDecDgt", 2);
+        FlagDispZL = 0;
+        shown_.fill(false);
+        locked_.fill(false);
+        auto show = [this](std::initializer_list<int> boxes) {
+            for (int b : boxes) shown_[b] = true;
+        };
+        if (km_.IsDept) show({2});
+        if (km_.IsPerson) show({2, 3, 9, 10});
+        if (km_.IsCus) show({5, 7, 9, 10});
+        if (km_.IsVen) show({6, 7, 9, 10});
+        if (!km_.ItemClass.isEmpty()) show({4});
+        if (!km_.DeptPersonItemClass.isEmpty()) show({2, 3, 9, 10});
+        if (km_.IsBankRec) show({8, 9, 10});
+        if (!km_.Unit.isEmpty()) {
+            show({0, 1});
+            labfzx[21]->setText(km_.Unit);
+            labfzx[22]->setText(km_.CurName);
+        }
+        for (int n = 1; n <= 16; ++n) {
+            if (!km_.define(n)) continue;
+            shown_[n + 10] = true;
+            UserDefRec r;
+            if (s->GetUserDefItem(QStringLiteral("define%1").arg(n), r) && !r.Name.isEmpty()) labfzx[labelOf(n + 10)]->setText(r.Name);
+        }
+
+        // Starting values: the auxiliary area of the bill and the line.
+        loading_ = true;
+        PZBill* b = ctx_.bill;
+        const PzLine& l = *ctx_.line;
+        const double qty = l.nd_s != 0 ? l.nd_s : l.nc_s;
+        setBox(0, b->AuxText(2).isEmpty() ? numberText(qty, qtyDecimals_) : b->AuxText(2));
+        setBox(1, b->AuxText(5));
+        setBox(2, b->AuxText(8));
+        setBox(3, b->AuxText(9));
+        setBox(4, b->AuxText(7));
+        setBox(5, b->AuxIsCustomer() ? b->AuxText(10) : QString());
+        setBox(6, b->AuxIsCustomer() ? QString() : b->AuxText(10));
+        setBox(7, b->AuxText(11));
+        setBox(8, b->AuxText(0));
+        setBox(9, b->AuxText(1));
+        setBox(10, b->AuxText(4));
+        for (int n = 1; n <= 16; ++n) setBox(n + 10, b->DefText(2 * n - 1));
+
+        // Carried from the line before on a new line that had no account.
+        const PzOption o = ctx_.option ? *ctx_.option : PzOption();
+        const PzLine* up = ctx_.above;
+        if (ctx_.oldKm.isEmpty() && ctx_.row > 0 && up && ctx_.isAdd) {
+            auto carry = [&](int box, bool on, const QString& text) {
+                if (on && shown_[box]) setBox(box, text);
+            };
+            carry(2, o.bassitem, up->cdept_id.isEmpty() ? QString() : s->ResolveDept(up->cdept_id, 1));
+            carry(3, o.bassitem, up->cperson_id.isEmpty() ? QString() : s->ResolvePerson(up->cperson_id, 1));
+            carry(5, o.bassitem, up->ccus_id.isEmpty() ? QString() : s->ResolveCus(up->ccus_id, 1));
+            carry(6, o.bassitem, up->csup_id.isEmpty() ? QString() : s->ResolveVen(up->csup_id, 1));
+            if (up->citem_class == km_.ItemClass)
+                carry(4, o.bassitem, up->citem_id.isEmpty() ? QString() : s->ResolveItem(km_.ItemClass, up->citem_id, 1));
+            carry(8, o.bsettle, up->csettle);
+            carry(10, o.bsettle_date, DateToText(up->dt_date));
+            carry(9, o.bsettle_id, up->cn_id);
+            carry(0, o.bamount, numberText(up->nd_s != 0 ? up->nd_s : up->nc_s, qtyDecimals_));
+            carry(7, o.bname, up->cname);
+            for (int n = 1; n <= 16; ++n) {
+                const QVariant& v = up->cDefine[n - 1];
+                const QString t = v.metaType().id() == QMetaType::QDate ? DateToText(v.toDate()) : v.toString();
+                if (o.bself_define && shown_[n + 10]) {
+                    setBox(n + 10, t);
+                    const bool upd = b->Updating();
+                    b->setUpdating(true);
+                    b->setDefText(2 * n - 1, t);
+                    b->setUpdating(upd);
+                }
+            }
+        }
+        loading_ = false;
+
+        // Outside lines keep the items the outside system fixed.
+        const int m = pzc().mode;
+        if (m == ModeOutQuery || m == ModeOutEntry) {
+            locked_[2] = !l.bDeptedit;
+            locked_[3] = locked_[5] = locked_[6] = !l.bPCSedit;
+            locked_[4] = !l.bItemedit;
+        }
+        for (int i = 0; i < Boxes; ++i) txtFZX[i]->setReadOnly(locked_[i]);
+
+    } catch (const DbError& e) {
+        loading_ = false;
+        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+        return false;
+    }
+    layoutBoxes();
+    for (int i = 0; i < Boxes; ++i)
+        if (shown_[i] && !locked_[i]) {
+            txtFZX[i]->setFocus();
+            break;
+        }
+    return true;
+}
+
+void frmFZXInfor::layoutBoxes()
+{
+    auto* grid = new QGridLayout;
+    int row = 0;
+    for (int i = 0; i < Boxes; ++i) {
+        if (!shown_[i]) continue;
+        QLabel* lab = labfzx[labelOf(i)];
+        grid->addWidget(lab, row, 0);
+        grid->addWidget(txtFZX[i], row, 1);
+        lab->show();
+        txtFZX[i]->show();
+        txtFZX[i]->setMinimumWidth(220);
+        if (i == 0 || i == 1) {
+            QLabel* unit = labfzx[i == 0 ? 21 : 22];
+            grid->addWidget(unit, row, 2);
+            unit->show();
+        }
+        if (cmdCZ[i]) {
+            grid->addWidget(cmdCZ[i], row, 3);
+            cmdCZ[i]->show();
+            cmdCZ[i]->setEnabled(!locked_[i]);
+        }
+        ++row;
+    }
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(Command2);
+    buttons->addWidget(cmdFzMx);
+    buttons->addWidget(cmdDetail);
+    buttons->addStretch();
+    auto* lay = new QHBoxLayout(this);
+    lay->addLayout(grid, 1);
+    lay->addLayout(buttons);
+    grid->setRowStretch(row, 1);
+}
+
+void frmFZXInfor::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        Command2_Click();
+        return;
+    }
+    if (e->key() == Qt::Key_F3) {
+        if (cmdFzMx->isEnabled()) cmdFzMx->click();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+bool frmFZXInfor::eventFilter(QObject* o, QEvent* e)
+{
+    for (int i = 0; i < Boxes; ++i) {
+        if (o != txtFZX[i]) continue;
+        if (e->type() == QEvent::FocusIn && !txtFZX[i]->text().isEmpty()) txtFZX[i]->selectAll();
+        if (e->type() == QEvent::KeyPress) return keyFilter(i, static_cast<QKeyEvent*>(e));
+        break;
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+bool frmFZXInfor::keyFilter(int i, QKeyEvent* k)
+{
+    QLineEdit* box = txtFZX[i];
+    switch (k->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        focusNextChild();
+        return true;
+    case Qt::Key_F2:
+        if (!locked_[i] && ((i >= 2 && i <= 8) || i >= 10)) lookup(i);
+        return true;
+    case Qt::Key_F9:
+        calculator(i);
+        return true;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        return false;
+    default:
+        break;
+    }
+    const QString t = k->text();
+    if (t.isEmpty() || !t[0].isPrint() || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
+    const QChar ch = t[0];
+    auto refuseKey = [] {
+        QApplication::beep();
+        return true;
+    };
+    if (ch == QLatin1Char('\'') || ch == QLatin1Char('"') || ch == QLatin1Char('|')) return refuseKey();
+    if (box->isReadOnly()) return false;
+    // The text as it would be after the key.
+    QString after = box->text();
+    if (box->hasSelectedText()) after.remove(box->selectionStart(), box->selectedText().size());
+    const int pos = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
+    after.insert(std::min<int>(pos, int(after.size())), t);
+    if (i == 0 || i == 1) {
+        const int dec = i == 0 ? qtyDecimals_ : priceDecimals_;
+        const QString sign = i == 0 ? QStringLiteral("-?") : QString();
+        const QRegularExpression re(QStringLiteral("^%1\\d*(\\.\\d{0,%2})?$").arg(sign).arg(dec));
+        if (!re.match(after).hasMatch()) return refuseKey();
+    } else if (i == 7 || i == 9) {
+        if (SysObject::ByteLen(after) >= (i == 7 ? 21 : 31)) return refuseKey();
+    } else if (i == 10) {
+        if (!ch.isDigit() && ch != QLatin1Char('.') && ch != QLatin1Char('-') && ch != QLatin1Char('/')) return refuseKey();
+    }
+    return false;
+}
+
+void frmFZXInfor::fillResponsiblePerson(int index)
+{
+    if (loading_) return;
+    SysObject* s = sysObject();
+    if (!s) return;
+    try {
+        const bool cus = index == 5;
+        const QString text = txtFZX[index]->text().trimmed();
+        if (text.isEmpty()) return;
+        const QString code = cus ? s->ResolveCus(text, 0) : s->ResolveVen(text, 0);
+        if (code.isEmpty()) return;
+        const QString person =
+            acc().scalar(cus ? QStringLiteral("SELECT cCusPPerson FROM customer WHERE cCusCode = ?")
+                             : QStringLiteral("SELECT cVenPPerson FROM vendor WHERE cVenCode = ?"),
+                         {code}).toString().trimmed();
+        if (person.isEmpty()) return;
+        const QVariant name = acc().scalar(QStringLiteral("SELECT cPersonName FROM person WHERE cPersonCode = ?"), {person});
+        if (name.isValid() && !name.isNull()) txtFZX[7]->setText(name.toString());
+    } catch (const DbError&) {
+    }
+}
+
+void frmFZXInfor::lookup(int i)
+{
+    if (i < 0 || i >= Boxes || locked_[i] || !shown_[i]) return;
+    SysObject* s = sysObject();
+    if (!s) return;
+    const QString text = txtFZX[i]->text().trimmed();
+    auto pick = [&](suite::ReferSource src, const QString& filter, suite::ReferRow& row) {
+        return suite::runRefer(pzsys().accConn(), src, filter, row, this);
+    };
+    auto personSource = [] {
+        suite::ReferSource src;
+        src.title = QStringLiteral("职员参照");
+        src.from = QStringLiteral("person");
+        src.columns = {QStringLiteral("cPersonCode"), QStringLiteral("cPersonName"), QStringLiteral("cDepCode")};
+        src.captions = {QStringLiteral("职员编码"), QStringLiteral("职员名称"), QStringLiteral("部门编码")};
+        src.searchCols = {QStringLiteral("cPersonCode"), QStringLiteral("cPersonName")};
+        src.orderBy = QStringLiteral("cPersonCode");
+        return src;
+    };
+    try {
+        suite::ReferRow row; // keyed by lower-case column names
+        switch (i) {
+        case 2: {
+            suite::ReferSource src;
+            src.title = QStringLiteral("部门参照");
+            src.from = QStringLiteral("department");
+            src.columns = {QStringLiteral("cDepCode"), QStringLiteral("cDepName")};
+            src.captions = {QStringLiteral("部门编码"), QStringLiteral("部门名称")};
+            src.searchCols = src.columns;
+            src.orderBy = QStringLiteral("cDepCode");
+            if (pick(src, text, row)) txtFZX[2]->setText(row.value(QStringLiteral("cdepname")).toString());
+            break;
+        }
+        case 3: {
+            suite::ReferSource src = personSource();
+            const QString dept = s->ResolveDept(txtFZX[2]->text().trimmed(), 0);
+            if (!dept.isEmpty()) {
+                src.where = QStringLiteral("cDepCode = ?");
+                src.params = {dept};
+            }
+            if (pick(src, text, row)) {
+                const QString d = row.value(QStringLiteral("cdepcode")).toString();
+                if (!d.isEmpty()) txtFZX[2]->setText(s->ResolveDept(d, 1).isEmpty() ? d : s->ResolveDept(d, 1));
+                txtFZX[3]->setText(row.value(QStringLiteral("cpersonname")).toString());
+            }
+            break;
+        }
+        case 4: {
+            const QString table = DbConnection::checkedIdentifier(QStringLiteral("fitemss") + km_.ItemClass);
+            suite::ReferSource src;
+            src.title = QStringLiteral("项目参照");
+            src.from = table;
+            src.columns = {QStringLiteral("citemcode"), QStringLiteral("citemname")};
+            src.captions = {QStringLiteral("项目编码"), QStringLiteral("项目名称")};
+            src.searchCols = src.columns;
+            src.orderBy = QStringLiteral("citemcode");
+            if (pick(src, text, row)) txtFZX[4]->setText(row.value(QStringLiteral("citemname")).toString());
+            break;
+        }
+        case 5:
+        case 6: {
+            const bool cus = i == 5;
+            suite::ReferSource src;
+            src.title = cus ? QStringLiteral("客户参照") : QStringLiteral("供应商参照");
+            src.from = cus ? QStringLiteral("customer") : QStringLiteral("vendor");
+            const QString p = cus ? QStringLiteral("cCus") : QStringLiteral("cVen");
+            src.columns = {p + QStringLiteral("Code"), p + QStringLiteral("Name"), p + QStringLiteral("AbbName")};
+            src.captions = cus ? QStringList{QStringLiteral("客户编码"), QStringLiteral("客户名称"), QStringLiteral("客户简称")}
+                               : QStringList{QStringLiteral("供应商编码"), QStringLiteral("供应商名称"), QStringLiteral("供应商简称")};
+            src.searchCols = src.columns;
+            src.orderBy = src.columns.first();
+            if (pick(src, text, row)) {
+                const QString code = row.value(src.columns.first().toLower()).toString();
+                txtFZX[i]->setText(cus ? s->ResolveCus(code, 1) : s->ResolveVen(code, 1));
+                fillResponsiblePerson(i);
+            }
+            break;
+        }
+        case 7:
+            if (pick(personSource(), text, row)) txtFZX[7]->setText(row.value(QStringLiteral("cpersonname")).toString());
+            break;
+        case 8: {
+            QString code;
+            if (pickSign(2, this, code)) txtFZX[8]->setText(code);
+            break;
+        }
+        case 10:
+            txtFZX[10]->setText(runCalendar(this, txtFZX[10]->text()));
+            break;
+        default: {
+            if (i < 11) break;
+            const int n = i - 10;
+            const QString type = userDefType(n);
+            UserDefItem def;
+            const bool haveDef = GetUserDef(n, def);
+            const bool archive = haveDef && def.bArchive && !def.cRelArchive.isEmpty() && !def.cRelField.isEmpty();
+            if (type == QLatin1String("日期") && !archive) {
+                txtFZX[i]->setText(runCalendar(this, txtFZX[i]->text()));
+                break;
+            }
+            if (type != QLatin1String("文本") && type != QLatin1String("日期")) break;
+            suite::ReferSource src;
+            src.title = labfzx[labelOf(i)]->text();
+            if (archive) {
+                src.from = DbConnection::checkedIdentifier(def.cRelArchive);
+                src.columns = {DbConnection::checkedIdentifier(def.cRelField)};
+            } else {
+                src.from = QStringLiteral("userdefine");
+                src.columns = {QStringLiteral("cValue")};
+                src.where = QStringLiteral("cid = ?");
+                src.params = {userDefineCid(n)};
+            }
+            src.captions = {src.title};
+            src.searchCols = src.columns;
+            src.orderBy = src.columns.first();
+            if (pick(src, text, row)) txtFZX[i]->setText(row.value(src.columns.first().toLower()).toString());
+            break;
+        }
+        }
+    } catch (const DbError& e) {
+        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+    }
+}
+
+void frmFZXInfor::calculator(int i)
+{
+    if (i < 0 || i >= Boxes || !shown_[i] || locked_[i]) return;
+    if (!(i == 0 || i == 1 || (i >= 11 && userDefNumeric(i - 10)))) return;
+    ui::Calculator calc(this);
+    calc.setValue(txtFZX[i]->text());
+    // Above a box in the lower half of the dialog, else below it.
+    const QRect r = txtFZX[i]->geometry();
+    const bool low = r.top() > height() / 2;
+    calc.placeAt(r.left(), low ? r.top() - calc.sizeHint().height() : r.bottom());
+    if (runModal(&calc) != QDialog::Accepted) return;
+    const QString v = calc.Value();
+    QString out;
+    QString check;
+    if (ui::evaluateDecimal(v, check, 10) && check != QLatin1String("0")) {
+        out = v;
+        if (i == 1) out = cutDecimals(out.left(10), priceDecimals_);
+    }
+    txtFZX[i]->setText(out);
+}
+
+bool frmFZXInfor::refuse(int index, const QString& text)
+{
+    ui::MsgBox(text, ui::vbExclamation, kTitle);
+    if (index >= 0 && index < Boxes) {
+        txtFZX[index]->setFocus();
+        txtFZX[index]->selectAll();
+    }
+    return false;
+}
+
+void frmFZXInfor::cmdOK_Click()
+{
+    SysObject* s = sysObject();
+    if (!s) return;
+    PzLine& l = *ctx_.line;
+    PZBill* bill = ctx_.bill;
+    QStringList v;
+    for (int i = 0; i < Boxes; ++i) v << (!shown_[i] ? kNotShown : locked_[i] ? kLocked : txtFZX[i]->text().trimmed());
+    auto value = [&](int i) { return v[i] == kNotShown || v[i] == kLocked ? QString() : v[i]; };
+    auto active = [&](int i) { return shown_[i] && !locked_[i]; };
+    const QDate billDate = TextToDate(pzc().head.cdate_text.isEmpty() ? bill->HeadText(4) : pzc().head.cdate_text);
+
+    try {
+        // Quantity and price.
+        double qty = 0, price = 0;
+        if (active(0) && !cellNumber(value(0), qty)) return void(refuse(0, QStringLiteral("数量必须为数值")));
+        if (active(1) && !cellNumber(value(1), price)) return void(refuse(1, QStringLiteral("单价必须为数值")));
+        if (active(1) && !value(1).isEmpty() && price <= 0) return void(refuse(1, QStringLiteral("单价必须大于0")));
+        if (std::fabs(qty * price) >= 9999999999999.99) return void(refuse(0, QStringLiteral("数量乘单价的结果超范围!")));
+
+        QString dept, person, item, cus, ven, settle;
+        if (active(2)) {
+            if (value(2).isEmpty()) return void(refuse(2, QStringLiteral("部门不能为空!")));
+            dept = s->ResolveDept(value(2), 0);
+            if (dept.isEmpty()) return void(refuse(2, QStringLiteral("输入的部门不合法!")));
+            if (pzsys().isGroupMode() && IsCompanySealed(dept))
+                return void(refuse(2, QStringLiteral("录入的集团企业已经封存，无法使用")));
+            if (!(km_.IsPerson && km_.DeptPersonItemClass.isEmpty()) && !pzsys().deptIsEnd(dept))
+                return void(refuse(2, QStringLiteral("不是末级部门")));
+            if (!HasDataRight(QStringLiteral("department"), dept, QString(), QStringLiteral("W")))
+                return void(refuse(2, QStringLiteral("无权使用该部门")));
+        }
+        if (active(3)) {
+            if (value(3).isEmpty()) return void(refuse(3, QStringLiteral("姓名不能为空!")));
+            person = s->ResolvePerson(value(3), 0, dept);
+            if (person.isEmpty()) {
+                const QString anywhere = s->ResolvePerson(value(3), 0);
+                return void(refuse(3, anywhere.isEmpty() ? QStringLiteral("输入的姓名不合法!") : QStringLiteral("该人不属于此部门!")));
+            }
+            if (!HasDataRight(QStringLiteral("person"), person, QString(), QStringLiteral("W")))
+                return void(refuse(3, QStringLiteral("无权使用该个人")));
+        }
+        const QString cls = !km_.ItemClass.isEmpty() ? km_.ItemClass : km_.DeptPersonItemClass;
+        if (active(4)) {
+            if (value(4).isEmpty()) return void(refuse(4, QStringLiteral("项目不能为空")));
+            item = s->ResolveItem(cls, value(4), 0);
+            if (item.isEmpty()) return void(refuse(4, QStringLiteral("项目不合法")));
+            if (pzsys().itemClosed(cls, item)) return void(refuse(4, QStringLiteral("项目已结算")));
+            if (!HasDataRight(QStringLiteral("fitem"), item, cls, QStringLiteral("W"))) return void(refuse(4, QStringLiteral("无权使用该项目")));
+            if (cls == QLatin1String("ch") && !CheckArchiveValue(item, QStringLiteral("dEDate"), QStringLiteral("cInvCode"), QStringLiteral("Inventory")))
+                return void(refuse(4, QStringLiteral("制单日期应小于存货停用日期")));
+        }
+        if (active(5)) {
+            if (value(5).isEmpty()) return void(refuse(5, QStringLiteral("客户不能为空!")));
+            cus = s->ResolveCus(value(5), 0);
+            if (cus.isEmpty()) return void(refuse(5, QStringLiteral("输入的客户不合法!")));
+            if (!HasDataRight(QStringLiteral("customer"), cus, QString(), QStringLiteral("W"))) return void(refuse(5, QStringLiteral("无权使用该客户")));
+            if (!CheckArchiveValue(cus, QStringLiteral("dEndDate"), QStringLiteral("cCusCode"), QStringLiteral("customer")))
+                return void(refuse(5, QStringLiteral("制单日期应小于客户停用日期")));
+        }
+        if (active(6)) {
+            if (value(6).isEmpty()) return void(refuse(6, QStringLiteral("供应商不能为空!")));
+            ven = s->ResolveVen(value(6), 0);
+            if (ven.isEmpty()) return void(refuse(6, QStringLiteral("输入的供应商不合法!")));
+            if (!HasDataRight(QStringLiteral("vendor"), ven, QString(), QStringLiteral("W"))) return void(refuse(6, QStringLiteral("无权使用该供应商")));
+            if (!CheckArchiveValue(ven, QStringLiteral("dEndDate"), QStringLiteral("cVenCode"), QStringLiteral("vendor")))
+                return void(refuse(6, QStringLiteral("制单日期应小于供应商停用日期")));
+        }
+        if (active(8) && !value(8).isEmpty()) {
+            DbRecordset rs = acc().OpenRecordset(QStringLiteral("SELECT cSSCode, bSSEnd FROM SettleStyle WHERE cSSCode = ? OR cSSName = ? "
+                                                                "ORDER BY CASE WHEN cSSCode = ? THEN 0 ELSE 1 END"),
+                                                 {value(8), value(8), value(8)});
+            if (rs.Eof()) return void(refuse(8, QStringLiteral("输入的结算方式号不对!")));
+            if (!rs.flag(QStringLiteral("bSSEnd"))) return void(refuse(8, QStringLiteral("结算方式非末级!")));
+            settle = rs.str(QStringLiteral("cSSCode"));
+        }
+        if (active(9)) {
+            static const QRegularExpression bad(QStringLiteral("['\"|<>&\\x00-\\x1f]"));
+            if (bad.match(value(9)).hasMatch()) return void(refuse(9, QStringLiteral("票号有非法字符")));
+        }
+        QDate when;
+        if (active(10) && !value(10).isEmpty()) {
+            if (!isCalendarDate(value(10), when)) return void(refuse(10, QStringLiteral("非法日期！")));
+            if (billDate.isValid() && when > billDate) return void(refuse(10, QStringLiteral("发生日期不能大于制单日期!")));
+        }
+        std::array<QVariant, 16> defs = l.cDefine;
+        for (int n = 1; n <= 16; ++n) {
+            const int i = n + 10;
+            if (!shown_[i]) {
+                defs[n - 1] = QVariant();
+                continue;
+            }
+            if (!active(i)) continue;
+            const QString t = value(i);
+            if (t.isEmpty()) {
+                defs[n - 1] = QVariant();
+                continue;
+            }
+            const QString type = userDefType(n);
+            if (type == QLatin1String("日期")) {
+                QDate d;
+                if (!isCalendarDate(t, d)) return void(refuse(i, QStringLiteral("日期型自由项日期值不合法")));
+            } else if (type == QLatin1String("整型")) {
+                bool ok = false;
+                const qlonglong k = t.toLongLong(&ok);
+                if (!ok) return void(refuse(i, QStringLiteral("整型自由项必须为数值")));
+                if (k < -32768 || k > 32767) return void(refuse(i, QStringLiteral("整型自由项数值范围必须在[-32768,32767]")));
+            } else if (type == QLatin1String("数字")) {
+                double d = 0;
+                if (!cellNumber(t, d)) return void(refuse(i, QStringLiteral("实型自由项必须为数值")));
+            }
+            defs[n - 1] = UserDefToValue(n, t);
+        }
+
+        // Amounts from quantity and price.
+        const bool credit = !l.mc.isZero();
+        const int n = moneyDecimals();
+        Money md = l.md, mc = l.mc, mdf = l.md_f, mcf = l.mc_f;
+        const CurrencyInfo ex = km_.CurName.isEmpty() ? CurrencyInfo() : currencyByName(km_.CurName);
+        if (active(0) && active(1) && qty != 0 && price != 0) {
+            Money q, p, product;
+            if (Money::tryParse(value(0), q) && Money::tryParse(value(1), p)) {
+                // Exact product of two ten-thousandth values, rounded half away from zero.
+                const __int128 raw = __int128(q.raw()) * p.raw();
+                product = Money::fromRaw(int64_t((raw + (raw < 0 ? -5000 : 5000)) / 10000));
+            } else {
+                product = Money::fromDouble(qty * price);
+            }
+            if (ex.found) {
+                const Money f = product.rounded(2);
+                (credit ? mcf : mdf) = f;
+                (credit ? mdf : mcf) = Money();
+                Money& a = credit ? mc : md;
+                if (a.isZero() && l.nfrat != 0) a = foreignToAmount(f, l.nfrat, ex.multiply, n);
+            } else {
+                (credit ? mc : md) = product.rounded(n);
+            }
+        }
+        if (ex.found && l.nfrat != 0 && !(md + mc).isZero() && !(mdf + mcf).isZero()
+            && beyondTolerance(md + mc, mdf + mcf, l.nfrat, ex.multiply, ex.maxError)) {
+            const QString op = ex.multiply ? QStringLiteral("*") : QStringLiteral("/");
+            const QString text = QStringLiteral("[金额 - 外币%1汇率]超出误差, 是否确认?\r\n[%2 - %3%1%4]\r\n\r(注：确认后可在需调整误差处按<F11>进行反算)")
+                                     .arg(op, (md + mc).toString(2), (mdf + mcf).toString(2), QString::number(l.nfrat, 'f', ex.rateDecimals));
+            if (ui::MsgBox(text, ui::vbYesNo | ui::vbQuestion, QStringLiteral("误差提示")) != ui::vbYes) return;
+        }
+
+        // Into the line; items of boxes the account does not show are cleared.
+        auto keep = [&](int i, QString& field, const QString& code) {
+            if (!shown_[i]) field.clear();
+            else if (!locked_[i]) field = code;
+        };
+        keep(2, l.cdept_id, dept);
+        keep(3, l.cperson_id, person);
+        keep(4, l.citem_id, item);
+        if (!shown_[4]) l.citem_class.clear();
+        else if (!locked_[4]) l.citem_class = item.isEmpty() ? QString() : cls;
+        keep(5, l.ccus_id, cus);
+        keep(6, l.csup_id, ven);
+        keep(7, l.cname, value(7));
+        keep(8, l.csettle, settle);
+        keep(9, l.cn_id, value(9));
+        if (!shown_[10]) l.dt_date = QDate();
+        else if (!locked_[10]) l.dt_date = when;
+        if (shown_[0]) {
+            (credit ? l.nc_s : l.nd_s) = qty;
+            (credit ? l.nd_s : l.nc_s) = 0;
+        } else {
+            l.nd_s = l.nc_s = 0;
+        }
+        l.cDefine = defs;
+        const bool amountsChanged = md != l.md || mc != l.mc;
+        l.md = md, l.mc = mc, l.md_f = mdf, l.mc_f = mcf;
+
+        // The bill shows what the line now holds.
+        const int row = ctx_.row;
+        const bool upd = bill->Updating();
+        bill->setUpdating(true);
+        bill->ClearAux();
+        auto name = [](const QString& code, const QString& display) { return code.isEmpty() ? QString() : (display.isEmpty() ? code : display); };
+        bill->setAuxText(0, l.csettle);
+        bill->setAuxText(1, l.cn_id);
+        bill->setAuxText(2, shown_[0] ? numberText(qty, qtyDecimals_) : QString());
+        bill->setAuxText(3, shown_[0] ? km_.Unit : QString());
+        bill->setAuxText(4, DateToText(l.dt_date));
+        bill->setAuxText(5, shown_[1] ? value(1) : QString());
+        bill->setAuxText(6, shown_[1] ? km_.CurName : QString());
+        bill->setAuxText(7, name(l.citem_id, l.citem_id.isEmpty() ? QString() : s->ResolveItem(l.citem_class, l.citem_id, 1)));
+        bill->setAuxCode(15, l.citem_id);
+        bill->setAuxText(8, name(l.cdept_id, l.cdept_id.isEmpty() ? QString() : s->ResolveDept(l.cdept_id, 1)));
+        bill->setAuxCode(17, l.cdept_id);
+        bill->setAuxText(9, name(l.cperson_id, l.cperson_id.isEmpty() ? QString() : s->ResolvePerson(l.cperson_id, 1)));
+        bill->setAuxCode(19, l.cperson_id);
+        bill->setAuxIsCustomer(l.csup_id.isEmpty());
+        if (!l.ccus_id.isEmpty()) bill->setAuxText(10, name(l.ccus_id, s->ResolveCus(l.ccus_id, 1)));
+        else if (!l.csup_id.isEmpty()) bill->setAuxText(10, name(l.csup_id, s->ResolveVen(l.csup_id, 1)));
+        bill->setAuxCode(20, l.ccus_id);
+        bill->setAuxCode(16, l.csup_id);
+        bill->setAuxText(11, l.cname);
+        for (int k = 1; k <= 16; ++k) {
+            const QVariant& d = l.cDefine[k - 1];
+            const bool on = shown_[k + 10];
+            bill->setDefText(2 * k - 2, on ? labfzx[labelOf(k + 10)]->text() : QString());
+            bill->setDefText(2 * k - 1, on ? (d.metaType().id() == QMetaType::QDate ? DateToText(d.toDate()) : d.toString()) : QString());
+            bill->setDefVisible(2 * k - 2, on);
+            bill->setDefVisible(2 * k - 1, on);
+        }
+        if (ex.found) bill->setForeignAmt(row, (l.mc.isZero() ? l.md_f : l.mc_f).isZero() ? QString() : (l.mc.isZero() ? l.md_f : l.mc_f).toString(2, true));
+        bill->setUpdating(upd);
+        if (amountsChanged) {
+            // Through the cells, so that the totals follow.
+            bill->setDebit(row, l.md.isZero() ? QString() : l.md.toString(2, true));
+            bill->setCredit(row, l.mc.isZero() ? QString() : l.mc.toString(2, true));
+        }
+
+        // Project-asset rows of the line follow its department.
+        if (FlagDispZL == 0 && billDate.isValid() && !l.cdept_id.isEmpty()) {
+            acc().Execute(QStringLiteral("UPDATE GL_XmZcDetail1 SET cDept_id = ? WHERE dbill_date = ? AND cSign = ? AND iNo_id = ? AND inid = ?"),
+                          {l.cdept_id, billDate, pzc().head.csign, pzc().head.ino_id, bill->CurLine()});
+        }
+    } catch (const DbError& e) {
+        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+        return;
+    } catch (const MoneyError& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        return;
+    }
+    PzCallState& c = pzc();
+    if (c.state == StateShown || c.state == StateOutShown) c.state = StateModified;
+    c.dlgCancel = false;
+    accept();
+}
+
+void frmFZXInfor::Command2_Click()
+{
+    pzc().dlgCancel = true;
+    reject();
+}
+
+} // namespace gl::pz

@@ -1,0 +1,98 @@
+#pragma once
+// The auxiliary items of one voucher line ("辅助项"): quantity and price, department, person,
+// project, customer, supplier, business person, settlement, bill number and date, and the
+// sixteen user-defined items.
+#include "platform/session/SysObject.h"
+#include "voucher/PzTypes.h"
+
+#include <QDialog>
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace gl {
+class PZBill;
+}
+
+namespace gl::pz {
+
+struct PzOption;
+
+// What the voucher window hands the dialog for the current line.
+struct FzxContext {
+    QString newKm, oldKm;          // account of the line after and before the change
+    PzLine* line = nullptr;        // the line being filled
+    const PzLine* above = nullptr; // the line before, when the window holds it
+    int row = 0;                   // visible row of the line
+    bool isAdd = false;            // the cursor is on the new last line
+    const PzOption* option = nullptr;
+    PZBill* bill = nullptr;
+};
+
+// One memo field of the account (GL_CodeRemarkItem joined with AutoSetFieldInf).
+struct MemoFieldDef {
+    QString fieldType, archiveName, archiveField, fieldName, fieldDefault, value;
+};
+
+// The automatic value of a memo field from the box values (one text per box, "N@@@" not
+// shown, "L@@@" locked); line is the current line for locked boxes.
+void FillMemoFieldFromBoxes(const KmPro& km, MemoFieldDef& field, const QStringList& boxes, const PzLine& line);
+// True when the account keeps project-asset details (code.bGCJS); false on any error.
+bool IsAssetDetailAccount(const QString& code);
+// True when lines of the account carry items of the auxiliary-item dialog (quantity, auxiliary
+// accounting, bank reconciliation or user-defined items).
+bool AccountHasLineItems(const QString& code);
+// True when the group company is sealed.
+bool IsCompanySealed(const QString& company);
+
+class frmFZXInfor : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int Boxes = 27;
+
+    explicit frmFZXInfor(const FzxContext& ctx, QWidget* parent = nullptr);
+
+    // Load: the boxes of the account with their starting values. False when the account is unknown.
+    bool load();
+
+    std::array<QLineEdit*, Boxes> txtFZX{};
+    std::array<QLabel*, 29> labfzx{};
+    std::array<QPushButton*, Boxes> cmdCZ{};   // none for boxes 0, 1 and 9
+    QPushButton* cmdOK = nullptr;              // "确认"
+    QPushButton* Command2 = nullptr;           // "取消"
+    QPushButton* cmdFzMx = nullptr;            // "辅助明细"
+    QPushButton* cmdDetail = nullptr;          // "资料"
+    int FlagDispZL = 0;
+
+    void cmdOK_Click();
+    void Command2_Click();
+    // Lookup of a box (its button or F2).
+    void lookup(int index);
+    // Calculator of a box (F9).
+    void calculator(int index);
+    bool isShown(int index) const { return shown_[index]; }
+    bool isLocked(int index) const { return locked_[index]; }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    bool keyFilter(int index, QKeyEvent* k);
+    void fillResponsiblePerson(int index);
+    void layoutBoxes();
+    bool refuse(int index, const QString& text);
+    bool userDefNumeric(int n) const;
+    QString userDefType(int n) const;
+    void setBox(int index, const QString& text);
+
+    FzxContext ctx_;
+    KmPro km_;
+    std::array<bool, Boxes> shown_{}, locked_{};
+    bool loading_ = false;
+    int qtyDecimals_ = 2, priceDecimals_ = 2;
+};
+
+} // namespace gl::pz

@@ -1,0 +1,510 @@
+// The auxiliary items of a line, the calculator and the back-calculation keys, the business date.
+#include "../voucher/VoucherFixture.h"
+
+#include "platform/suite/ReferDialog.h"
+#include "platform/ui/Calculator.h"
+#include "voucher/bill/PZBill.h"
+#include "voucher/query/ModalRunner.h"
+#include "voucher/window/frmFZXInfor.h"
+#include "voucher/window/frmPz.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <functional>
+
+using namespace gl;
+using namespace gl::pz;
+
+namespace {
+
+Money M(const char* s) { return Money::parse(QString::fromLatin1(s)); }
+
+void typeText(QWidget* w, const QString& s)
+{
+    for (QChar ch : s) {
+        const int k = ch.unicode() < 0x80 ? ch.toUpper().unicode() : 0;
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &press);
+    }
+}
+
+class FzxTest : public test::VoucherTest {
+protected:
+    std::unique_ptr<PzCallScope> scope;
+    std::unique_ptr<frmPz> w;
+    std::function<void(frmFZXInfor&)> onAux;       // drives the auxiliary-item dialog
+    std::function<void(ui::Calculator&)> onCalc;   // drives the calculator
+    int auxOpened = 0, calcOpened = 0;
+
+    void SetUp() override
+    {
+        VoucherTest::SetUp();
+        setModalRunner([this](QDialog* d) -> int {
+            if (auto* f = qobject_cast<frmFZXInfor*>(d)) {
+                ++auxOpened;
+                if (onAux) onAux(*f);
+                else f->cmdOK->click();
+                return f->result();
+            }
+            // The calculator's class lives in the program and in the voucher library alike.
+            if (d->inherits("gl::ui::Calculator")) {
+                auto* c = static_cast<ui::Calculator*>(d);
+                ++calcOpened;
+                if (onCalc) onCalc(*c);
+                return c->result();
+            }
+            return QDialog::Rejected;
+        });
+    }
+    void TearDown() override
+    {
+        setModalRunner({});
+        if (w) {
+            pzg().window = nullptr;
+            w.reset();
+        }
+        scope.reset();
+        VoucherTest::TearDown();
+    }
+    void openWindow()
+    {
+        scope = openCall(ModeEntry);
+        w = std::make_unique<frmPz>();
+        pzg().window = w.get();
+        ASSERT_TRUE(w->load());
+        w->show();
+        // The window's keys work in the active window.
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    }
+    PZBill* bill() { return w->bill(); }
+    QLineEdit* ed() { return bill()->editor(); }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(ed(), k, m); }
+    void type(const QString& s) { typeText(ed(), s); }
+    void newVoucherToLines()
+    {
+        w->action(QStringLiteral("menuPzzj"))->trigger();
+        ASSERT_EQ(pzc().state, StateNew);
+        for (int i = 0; i < 8 && bill()->Row() < 0; ++i) key(Qt::Key_Return);
+        ASSERT_EQ(bill()->Row(), 0) << messages().join(QLatin1Char('|')).toStdString();
+    }
+    // Digest and account of the current line, leaving the account cell.
+    void typeLine(const QString& digest, const QString& account)
+    {
+        type(digest);
+        key(Qt::Key_Return);
+        type(account);
+        key(Qt::Key_Return);
+    }
+    void setUnit(const QString& code, const QString& unit)
+    {
+        conn->Execute(QStringLiteral("UPDATE code SET cmeasure = ? WHERE ccode = ?"), {unit, code});
+    }
+};
+
+// A dialog on its own over a bill and a line, for the checks of the confirmation.
+class FzxDialogTest : public FzxTest {
+protected:
+    PZBill bill_;
+    PzLine line_, above_;
+    PzOption option_;
+
+    void SetUp() override
+    {
+        FzxTest::SetUp();
+        scope = openCall(ModeEntry);
+        pzc().state = StateNew;
+        pzc().head.csign = QStringLiteral("记");
+        pzc().head.cdate_text = QStringLiteral("2026.03.15");
+    }
+    std::unique_ptr<frmFZXInfor> dialog(const QString& account, bool carry = false)
+    {
+        line_ = PzLine();
+        line_.ccode = account;
+        FzxContext ctx;
+        ctx.newKm = account;
+        ctx.line = &line_;
+        ctx.above = carry ? &above_ : nullptr;
+        ctx.row = carry ? 1 : 0;
+        ctx.isAdd = true;
+        ctx.option = &option_;
+        ctx.bill = &bill_;
+        auto d = std::make_unique<frmFZXInfor>(ctx);
+        EXPECT_TRUE(d->load());
+        return d;
+    }
+};
+
+} // namespace
+
+// ---- calculator
+
+TEST(Calculator, EvaluatesExactDecimals)
+{
+    struct Case { const char* text; int decimals; const char* out; };
+    const Case good[] = {
+        {"0.1+0.2", 10, "0.3"},            // no binary drift
+        {"100/3", 4, "33.3333"},
+        {"2/3", 2, "0.67"},                // rounded half away from zero
+        {"-2/3", 2, "-0.67"},
+        {"1,234.50*2", 4, "2469"},
+        {"-(2-5)*1.5", 4, "4.5"},
+        {"12.3456789", 10, "12.3456789"},
+        {"999999999999.99+0.01", 2, "1000000000000"},
+    };
+    for (const Case& c : good) {
+        QString out;
+        ASSERT_TRUE(ui::evaluateDecimal(QString::fromLatin1(c.text), out, c.decimals)) << c.text;
+        EXPECT_EQ(out, QString::fromLatin1(c.out)) << c.text;
+    }
+    for (const char* bad : {"", "1/0", "2*(3", "abc", "1..2", "99999999999999999999*99999999999999999999*99999999999999999999"}) {
+        QString out;
+        EXPECT_FALSE(ui::evaluateDecimal(QString::fromLatin1(bad), out)) << bad;
+    }
+}
+
+TEST(Calculator, ConfirmsOnlyAValidExpression)
+{
+    ui::Calculator c;
+    c.setValue(QStringLiteral("1,200.00"));
+    EXPECT_EQ(c.txtExpr->text(), QStringLiteral("1200"));
+    c.txtExpr->setText(QStringLiteral("(1200"));
+    c.cmdOK->click();
+    EXPECT_NE(c.result(), QDialog::Accepted);
+    c.txtExpr->setText(QStringLiteral("1200/8"));
+    EXPECT_EQ(c.lblResult->text(), QStringLiteral("= 150"));
+    c.cmdOK->click();
+    EXPECT_EQ(c.result(), QDialog::Accepted);
+    EXPECT_EQ(c.Value(), QStringLiteral("150"));
+}
+
+// ---- the window's keys
+
+TEST_F(FzxTest, F9StartsAtTheAmountBeingTypedAndWritesTheResultBack)
+{
+    openWindow();
+    newVoucherToLines();
+    typeLine(QStringLiteral("进货"), QStringLiteral("1405"));
+    ASSERT_EQ(bill()->Col(), PZBill::ColDebit);
+    type(QStringLiteral("12.5"));
+    QString started;
+    onCalc = [&](ui::Calculator& c) {
+        started = c.txtExpr->text();
+        c.txtExpr->setText(c.txtExpr->text() + QStringLiteral("*3/7"));
+        c.cmdOK->click();
+    };
+    key(Qt::Key_F9);
+    ASSERT_EQ(calcOpened, 1);
+    EXPECT_EQ(started, QStringLiteral("12.5"));
+    EXPECT_EQ(ed()->text(), QStringLiteral("5.3571")); // 37.5 / 7, four places, no float in between
+    key(Qt::Key_Return); // the line keeps the amount in money decimals
+    EXPECT_EQ(bill()->Debit(0), QStringLiteral("5.36"));
+    EXPECT_EQ(bill()->DebitSum(), M("5.36"));
+
+    // On the digest the calculator starts at 0 and changes no cell.
+    bill()->SetCell(PZBill::ColDigest, 0);
+    onCalc = [&](ui::Calculator& c) {
+        started = c.txtExpr->text();
+        c.txtExpr->setText(QStringLiteral("99"));
+        c.cmdOK->click();
+    };
+    key(Qt::Key_F9);
+    EXPECT_EQ(calcOpened, 2);
+    EXPECT_EQ(started, QStringLiteral("0"));
+    EXPECT_EQ(bill()->DigestText(0), QStringLiteral("进货"));
+    EXPECT_EQ(bill()->DebitSum(), M("5.36"));
+    EXPECT_EQ(w->action(QStringLiteral("keyCalculator"))->shortcut(), QKeySequence(Qt::Key_F9));
+}
+
+TEST_F(FzxTest, F11WorksTheAmountBackFromForeignAmountAndRate)
+{
+    conn->Execute(QStringLiteral("UPDATE foreigncurrency SET bcal = 1, iDec = 4, nErr = 100 WHERE cexch_name = '美元'"));
+    conn->Execute(QStringLiteral("UPDATE exch SET nflat = 6.8 WHERE cexch_name = '美元' AND itype = 2"));
+    openWindow();
+    newVoucherToLines();
+    typeLine(QStringLiteral("收美元"), QStringLiteral("100202"));
+    bill()->SetCell(PZBill::ColForeign, 0);
+    type(QStringLiteral("100"));
+    key(Qt::Key_Return);
+    ASSERT_EQ(bill()->Debit(0), QStringLiteral("680.00"));
+    bill()->SetCell(PZBill::ColDebit, 0);
+    ed()->clear();
+    type(QStringLiteral("700"));
+    key(Qt::Key_Return); // within the tolerance: kept
+    ASSERT_EQ(bill()->Debit(0), QStringLiteral("700.00"));
+    bill()->SetCell(PZBill::ColRate, 0);
+    key(Qt::Key_F11); // rate from amount and foreign amount
+    EXPECT_EQ(bill()->RateText(0), QStringLiteral("7.0000"));
+    ed()->clear();
+    type(QStringLiteral("6.8"));
+    key(Qt::Key_Return);
+    bill()->SetCell(PZBill::ColDebit, 0);
+    key(Qt::Key_F11); // amount from foreign amount and rate
+    EXPECT_EQ(bill()->Debit(0), QStringLiteral("680.00"));
+    EXPECT_EQ(bill()->DebitSum(), M("680.00"));
+    EXPECT_EQ(w->action(QStringLiteral("keyBackCalc"))->shortcut(), QKeySequence(Qt::Key_F11));
+}
+
+TEST_F(FzxTest, NewVoucherIsDatedTheBusinessDate)
+{
+    // The operator logged in for 2026-03-15, whatever the clock says.
+    openWindow();
+    newVoucherToLines();
+    EXPECT_EQ(bill()->HeadText(4), QStringLiteral("2026.03.15"));
+    EXPECT_EQ(pzc().head.iperiod, 3);
+}
+
+// ---- the auxiliary-item dialog from the window
+
+TEST_F(FzxTest, CustomerLineIsCheckedWrittenAndSaved)
+{
+    openWindow();
+    newVoucherToLines();
+    QStringList refused;
+    bool boxesRight = false;
+    onAux = [&](frmFZXInfor& f) {
+        boxesRight = f.isShown(5) && f.isShown(7) && f.isShown(9) && f.isShown(10) && !f.isShown(2) && !f.isShown(0)
+            && f.txtFZX[5]->isVisibleTo(&f) && !f.txtFZX[2]->isVisibleTo(&f);
+        f.txtFZX[5]->setText(QStringLiteral("没有这个客户"));
+        f.cmdOK->click();
+        refused << lastMessage();
+        EXPECT_NE(f.result(), QDialog::Accepted);
+        // A typed customer brings its responsible person.
+        f.txtFZX[5]->setText(QStringLiteral("华兴商贸"));
+        EXPECT_EQ(f.txtFZX[7]->text(), QStringLiteral("王强"));
+        f.txtFZX[9]->setText(QStringLiteral("FP-1001"));
+        f.cmdOK->click();
+    };
+    typeLine(QStringLiteral("销售商品"), QStringLiteral("1122"));
+    ASSERT_EQ(auxOpened, 1);
+    EXPECT_TRUE(boxesRight);
+    EXPECT_EQ(refused, QStringList{QStringLiteral("输入的客户不合法!")});
+    EXPECT_EQ(bill()->AuxText(10), QStringLiteral("华兴商贸"));
+    EXPECT_EQ(bill()->AuxCode(20), QStringLiteral("001"));
+    EXPECT_EQ(bill()->AuxText(11), QStringLiteral("王强"));
+    type(QStringLiteral("300"));
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    typeLine(QStringLiteral("销售商品"), QStringLiteral("6001"));
+    EXPECT_EQ(auxOpened, 1); // no items on a plain account
+    key(Qt::Key_Return);
+    type(QStringLiteral("="));
+    w->action(QStringLiteral("menuSave"))->trigger();
+    DbRecordset rs = conn->OpenRecordset(QStringLiteral("SELECT ccus_id, cname, cn_id, md FROM GL_accvouch WHERE ccode = '1122'"));
+    ASSERT_FALSE(rs.Eof()) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(rs.str(QStringLiteral("ccus_id")), QStringLiteral("001"));
+    EXPECT_EQ(rs.str(QStringLiteral("cname")), QStringLiteral("王强"));
+    EXPECT_EQ(rs.str(QStringLiteral("cn_id")), QStringLiteral("FP-1001"));
+    EXPECT_EQ(rs.money(QStringLiteral("md")), M("300"));
+}
+
+TEST_F(FzxTest, CancelKeepsTheAccountAndCtrlSReopensTheItems)
+{
+    openWindow();
+    newVoucherToLines();
+    onAux = [](frmFZXInfor& f) { f.Command2->click(); };
+    typeLine(QStringLiteral("销售商品"), QStringLiteral("1122"));
+    ASSERT_EQ(auxOpened, 1);
+    EXPECT_FALSE(pzc().dlgCancel);
+    EXPECT_EQ(bill()->Col(), PZBill::ColDebit); // the new account stays, the cursor goes on
+    EXPECT_EQ(bill()->AuxText(10), QString());
+    onAux = [](frmFZXInfor& f) {
+        f.txtFZX[5]->setText(QStringLiteral("002"));
+        f.cmdOK->click();
+    };
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(auxOpened, 2);
+    EXPECT_EQ(bill()->AuxCode(20), QStringLiteral("002"));
+    EXPECT_EQ(bill()->AuxText(10), QStringLiteral("东方百货"));
+}
+
+TEST_F(FzxTest, NewLineTakesTheItemsOfTheLineBeforeByTheOption)
+{
+    conn->Execute(QStringLiteral("INSERT INTO GL_VoucherOption (operator, bassitem) VALUES (?, 1)"), {st->session->userName()});
+    openWindow();
+    newVoucherToLines();
+    QString carried = QStringLiteral("-");
+    onAux = [&](frmFZXInfor& f) {
+        if (bill()->CurLine() == 1) f.txtFZX[5]->setText(QStringLiteral("南方贸易"));
+        else carried = f.txtFZX[5]->text();
+        f.cmdOK->click();
+    };
+    typeLine(QStringLiteral("货款"), QStringLiteral("1122"));
+    type(QStringLiteral("100"));
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    typeLine(QStringLiteral("货款"), QStringLiteral("1122"));
+    ASSERT_EQ(auxOpened, 2);
+    EXPECT_EQ(carried, QStringLiteral("南方贸易"));
+    EXPECT_EQ(bill()->AuxCode(20), QStringLiteral("003"));
+}
+
+// ---- the dialog on its own
+
+TEST_F(FzxDialogTest, OptionsChooseWhatANewLineCarries)
+{
+    above_.ccus_id = QStringLiteral("002");
+    above_.cname = QStringLiteral("陈静");
+    above_.cn_id = QStringLiteral("NO-7");
+    struct Case { bool assitem, name, settleId; const char* cus; const char* person; const char* no; };
+    const Case cases[] = {
+        {false, false, false, "", "", ""},
+        {true, false, false, "东方百货", "", ""},
+        {true, true, true, "东方百货", "陈静", "NO-7"},
+    };
+    for (const Case& c : cases) {
+        option_ = PzOption();
+        option_.bassitem = c.assitem;
+        option_.bname = c.name;
+        option_.bsettle_id = c.settleId;
+        auto d = dialog(QStringLiteral("1122"), true);
+        EXPECT_EQ(d->txtFZX[5]->text(), QString::fromUtf8(c.cus));
+        EXPECT_EQ(d->txtFZX[7]->text(), QString::fromUtf8(c.person)); // carried, not the responsible person
+        EXPECT_EQ(d->txtFZX[9]->text(), QString::fromUtf8(c.no));
+    }
+    // A line that had an account before carries nothing.
+    option_.bassitem = true;
+    line_ = PzLine();
+    FzxContext ctx{QStringLiteral("1122"), QStringLiteral("1001"), &line_, &above_, 1, true, &option_, &bill_};
+    frmFZXInfor d(ctx);
+    ASSERT_TRUE(d.load());
+    EXPECT_EQ(d.txtFZX[5]->text(), QString());
+}
+
+TEST_F(FzxDialogTest, ConfirmationRefusesWithTheMessageOfTheBox)
+{
+    setUnit(QStringLiteral("1405"), QStringLiteral("件"));
+    struct Case { const char* account; QList<QPair<int, const char*>> boxes; const char* message; int focus; };
+    const Case cases[] = {
+        {"660201", {}, "部门不能为空!", 2},
+        {"660201", {{2, "后勤部"}}, "输入的部门不合法!", 2},
+        {"1221", {{2, "办公室"}, {3, ""}}, "姓名不能为空!", 3},
+        {"1221", {{2, "办公室"}, {3, "李娜"}}, "该人不属于此部门!", 3},
+        {"1221", {{2, "办公室"}, {3, "无名氏"}}, "输入的姓名不合法!", 3},
+        {"1221", {{2, "办公室"}, {3, "张伟"}, {10, "2026.13.40"}}, "非法日期！", 10},
+        {"1221", {{2, "办公室"}, {3, "张伟"}, {10, "2026.04.01"}}, "发生日期不能大于制单日期!", 10},
+        {"1604", {}, "项目不能为空", 4},
+        {"1604", {{4, "不存在的工程"}}, "项目不合法", 4},
+        {"2202", {{6, "没有的供应商"}}, "输入的供应商不合法!", 6},
+        {"100201", {{8, "77"}}, "输入的结算方式号不对!", 8},
+        {"100201", {{8, "2"}}, "结算方式非末级!", 8},
+        {"100201", {{9, "12|3"}}, "票号有非法字符", 9},
+        {"1405", {{0, "abc"}}, "数量必须为数值", 0},
+        {"1405", {{0, "2"}, {1, "-1"}}, "单价必须大于0", 1},
+        {"1405", {{0, "99999999"}, {1, "99999999"}}, "数量乘单价的结果超范围!", 0},
+    };
+    for (const Case& c : cases) {
+        auto d = dialog(QString::fromLatin1(c.account));
+        d->show();
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+        for (const auto& b : c.boxes) d->txtFZX[b.first]->setText(QString::fromUtf8(b.second));
+        ui::clearShownMessages();
+        d->cmdOK->click();
+        EXPECT_EQ(lastMessage(), QString::fromUtf8(c.message)) << c.account << " " << c.message;
+        EXPECT_NE(d->result(), QDialog::Accepted) << c.message;
+        EXPECT_TRUE(d->txtFZX[c.focus]->hasFocus()) << c.message;
+        EXPECT_TRUE(line_.cdept_id.isEmpty() && line_.ccus_id.isEmpty()) << "nothing written on a refusal";
+    }
+}
+
+TEST_F(FzxDialogTest, QuantityAndPriceMakeTheAmountAndTheBillShowsThem)
+{
+    setUnit(QStringLiteral("1405"), QStringLiteral("件"));
+    auto d = dialog(QStringLiteral("1405"));
+    EXPECT_EQ(d->labfzx[21]->text(), QStringLiteral("件"));
+    d->txtFZX[0]->setText(QStringLiteral("3"));
+    d->txtFZX[1]->setText(QStringLiteral("12.35"));
+    d->cmdOK->click();
+    ASSERT_EQ(d->result(), QDialog::Accepted) << lastMessage().toStdString();
+    EXPECT_FALSE(pzc().dlgCancel);
+    EXPECT_EQ(line_.md, M("37.05"));
+    EXPECT_EQ(line_.nd_s, 3);
+    EXPECT_EQ(bill_.Debit(0), QStringLiteral("37.05"));
+    EXPECT_EQ(bill_.AuxText(2), QStringLiteral("3"));
+    EXPECT_EQ(bill_.AuxText(3), QStringLiteral("件"));
+    EXPECT_EQ(bill_.AuxText(5), QStringLiteral("12.35"));
+}
+
+TEST_F(FzxDialogTest, KeysOfTheBoxes)
+{
+    setUnit(QStringLiteral("1405"), QStringLiteral("件"));
+    conn->Execute(QStringLiteral("UPDATE code SET bcus = 1 WHERE ccode = '1405'"));
+    auto d = dialog(QStringLiteral("1405"));
+    d->show();
+    // F9 on the price: cut, not rounded, to the price decimals; 0 empties the box.
+    struct Calc { const char* result; const char* box; };
+    for (const Calc& c : {Calc{"12.3456789", "12.34"}, Calc{"0", ""}, Calc{"7", "7"}}) {
+        onCalc = [&](ui::Calculator& k) {
+            k.txtExpr->setText(QString::fromLatin1(c.result));
+            k.cmdOK->click();
+        };
+        d->txtFZX[1]->setFocus();
+        QTest::keyClick(d->txtFZX[1], Qt::Key_F9);
+        EXPECT_EQ(d->txtFZX[1]->text(), QString::fromLatin1(c.box)) << c.result;
+    }
+    // F9 on a box without a calculator opens nothing; F2 on the quantity looks nothing up.
+    const int calcs = calcOpened;
+    QTest::keyClick(d->txtFZX[5], Qt::Key_F9);
+    EXPECT_EQ(calcOpened, calcs);
+    // Filters: quotes refused everywhere, the quantity takes a sign and its decimals only.
+    d->txtFZX[0]->clear();
+    typeText(d->txtFZX[0], QStringLiteral("-1a2.345'"));
+    EXPECT_EQ(d->txtFZX[0]->text(), QStringLiteral("-12.34"));
+    d->txtFZX[1]->clear();
+    typeText(d->txtFZX[1], QStringLiteral("-5.5"));
+    EXPECT_EQ(d->txtFZX[1]->text(), QStringLiteral("5.5"));
+    d->txtFZX[7]->clear();
+    typeText(d->txtFZX[7], QStringLiteral("王|强\"'s"));
+    EXPECT_EQ(d->txtFZX[7]->text(), QStringLiteral("王强s"));
+    // The business person holds at most 20 bytes.
+    d->txtFZX[7]->clear();
+    typeText(d->txtFZX[7], QStringLiteral("一二三四五六七八九十甲"));
+    EXPECT_EQ(d->txtFZX[7]->text(), QStringLiteral("一二三四五六七八九十"));
+    // Esc cancels.
+    QTest::keyClick(d.get(), Qt::Key_Escape);
+    EXPECT_TRUE(pzc().dlgCancel);
+}
+
+TEST_F(FzxDialogTest, PersonLookupAlsoSetsTheDepartment)
+{
+    suite::setReferHook([](suite::ReferDialog& r) {
+        for (int i = 0; i < r.rowCount(); ++i)
+            if (r.grdRefer->item(i, 1) && r.grdRefer->item(i, 1)->text() == QStringLiteral("李娜")) r.chooseRow(i);
+    });
+    auto d = dialog(QStringLiteral("1221"));
+    d->show();
+    d->txtFZX[3]->setFocus();
+    QTest::keyClick(d->txtFZX[3], Qt::Key_F2);
+    suite::clearReferHook();
+    EXPECT_EQ(d->txtFZX[3]->text(), QStringLiteral("李娜"));
+    EXPECT_EQ(d->txtFZX[2]->text(), QStringLiteral("财务部"));
+    d->cmdOK->click();
+    ASSERT_EQ(d->result(), QDialog::Accepted) << lastMessage().toStdString();
+    EXPECT_EQ(line_.cdept_id, QStringLiteral("02"));
+    EXPECT_EQ(line_.cperson_id, QStringLiteral("002"));
+}
+
+// Under a real display with GL_SHOT set: the dialog of a customer line, for a look.
+TEST_F(FzxDialogTest, ShowsTheDialogForAPhotograph)
+{
+    if (qEnvironmentVariableIsEmpty("GL_SHOT")) GTEST_SKIP() << "GL_SHOT not set";
+    auto d = dialog(QStringLiteral("1221"));
+    d->txtFZX[2]->setText(QStringLiteral("办公室"));
+    d->txtFZX[3]->setText(QStringLiteral("张伟"));
+    d->show();
+    d->raise();
+    for (int i = 0; i < 20; ++i) {
+        QApplication::processEvents();
+        QTest::qWait(50);
+    }
+    QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), qEnvironmentVariable("GL_SHOT")});
+    EXPECT_TRUE(d->isVisible());
+}
