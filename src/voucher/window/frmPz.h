@@ -64,6 +64,7 @@ public:
 
     // Window flags of the line editing.
     bool IsAdd = false, isInsert = false, IsReturn = true, bExc = false;
+    bool bCashOk = false; // the cash-flow dialog saved the line's items
 
     // Commands.
     void menuSave_Click();

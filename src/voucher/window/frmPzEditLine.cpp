@@ -2,6 +2,8 @@
 // per-line checks of amount authority and cash flow.
 #include "frmPz.h"
 #include "frmPzEdit.h"
+#include "frmCashFL.h"
+#include "frmCodeRemark.h"
 #include "frmFZXInfor.h"
 #include "frmInpt.h"
 #include "frmSign.h"
@@ -279,8 +281,10 @@ void frmPz::leaveAccount(int row, int& ok)
     if (!r.md.isZero()) {
         if (!CheckLineMoneyAuth(QStringLiteral("JF"), row)) return;
     } else if (!r.mc.isZero()) {
-        CheckLineMoneyAuth(QStringLiteral("DF"), row);
+        if (!CheckLineMoneyAuth(QStringLiteral("DF"), row)) return;
     }
+    // Memo data of the new account, asked for while entering.
+    if (c.mode == ModeEntry && c.codeRemark) AskCodeRemark(this, lineDlgContext(PZBill1, r), r);
 }
 
 void frmPz::leaveAmount(int row, int col, int& ok)
@@ -850,7 +854,13 @@ bool frmPz::CheckLineMoneyAuth(const QString& side, int row)
 
 void frmPz::ShowCashItems()
 {
-    // The cash-flow dialog of the line belongs to the line dialogs; without it nothing is saved.
+    frmCashFL dlg(lineDlgContext(PZBill1, curRecord()), this);
+    dlg.bEdit = true;
+    dlg.inid = PZBill1->CurLine();
+    dlg.LoadData();
+    bCashOk = false;
+    runModal(&dlg);
+    bCashOk = dlg.bCashOk;
 }
 
 int frmPz::AskCashItems()
@@ -858,7 +868,7 @@ int frmPz::AskCashItems()
     const PzLine& r = curRecord();
     const QVariant need = acc().scalar(QStringLiteral("SELECT bCashItem FROM code WHERE ccode = ?"), {r.ccode});
     if (!need.isValid() || need.isNull() || need.toInt() == 0) return 1;
-    if (acc().scalar(QStringLiteral("SELECT count(*) FROM fitem WHERE citem_class = '98'")).toInt() == 0) {
+    if (!cashClassExists()) {
         ui::MsgBox(QStringLiteral("现金流量项目大类没有预制，请你预制！"), ui::vbCritical, kTitle);
         return 0;
     }
@@ -869,11 +879,10 @@ int frmPz::AskCashItems()
         pzsys().clearError();
         return 1;
     }
-    const int before = acc().scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE inid = ?").arg(pzc().tmpVouchCash), {PZBill1->CurLine()}).toInt();
     ShowCashItems();
     pzsys().taskExec(task, 0);
-    const int after = acc().scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE inid = ?").arg(pzc().tmpVouchCash), {PZBill1->CurLine()}).toInt();
-    return after > before ? 0 : 1;
+    // Saved items keep the cursor in the amount cell; its next leave finds them.
+    return bCashOk ? 0 : 1;
 }
 
 int frmPz::CheckCashTotal(Money amount, bool debit)

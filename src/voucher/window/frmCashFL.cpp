@@ -1,0 +1,488 @@
+#include "frmCashFL.h"
+
+#include "platform/db/DbError.h"
+#include "platform/suite/ReferDialog.h"
+#include "platform/ui/MsgBox.h"
+#include "voucher/PzState.h"
+#include "voucher/bill/PZBill.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace gl::pz {
+
+namespace {
+const QString kTitle = QStringLiteral("凭证");
+
+QString editorText(QWidget* ed)
+{
+    if (auto* cb = qobject_cast<QComboBox*>(ed)) return cb->currentText();
+    if (auto* le = qobject_cast<QLineEdit*>(ed)) return le->text();
+    return {};
+}
+} // namespace
+
+LineDlgContext lineDlgContext(const PZBill* bill, const PzLine& rec)
+{
+    LineDlgContext ctx;
+    const int row = std::clamp(bill->CurLine() - bill->TopLine(), 0, PZBill::Rows - 1);
+    ctx.inid = bill->CurLine();
+    ctx.ccode = rec.ccode;
+    ctx.debitText = bill->Debit(row);
+    ctx.creditText = bill->Credit(row);
+    ctx.posted = !bill->HeadText(8).trimmed().isEmpty();
+    ctx.cursorInLines = bill->Row() != -1;
+    return ctx;
+}
+
+// ---- the grid of the line dialogs
+
+class LineGridDelegate : public QStyledItemDelegate {
+public:
+    explicit LineGridDelegate(LineGrid* g) : QStyledItemDelegate(g), g_(g) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& idx) const override
+    {
+        const QStringList ch = g_->choices ? g_->choices(idx.row(), idx.column()) : QStringList();
+        QWidget* w = nullptr;
+        if (!ch.isEmpty()) {
+            auto* cb = new QComboBox(parent);
+            cb->addItems(ch);
+            w = cb;
+        } else {
+            auto* le = new QLineEdit(parent);
+            const int m = g_->maxLength.value(idx.column());
+            if (m > 0) le->setMaxLength(m);
+            w = le;
+        }
+        w->installEventFilter(const_cast<LineGridDelegate*>(this));
+        g_->editor_ = w;
+        g_->editIndex_ = idx;
+        return w;
+    }
+
+    void setEditorData(QWidget* ed, const QModelIndex& idx) const override
+    {
+        QString t = idx.data(Qt::EditRole).toString();
+        if (g_->hasSeed_) {
+            t = g_->seedText_;
+            g_->hasSeed_ = false;
+        }
+        if (auto* cb = qobject_cast<QComboBox*>(ed)) {
+            const int i = cb->findText(t);
+            cb->setCurrentIndex(i < 0 ? 0 : i);
+            // A cell that matches no entry takes the first one as soon as its list opens.
+            if (i < 0 && cb->count() > 0 && g_->item(idx.row(), idx.column())) g_->item(idx.row(), idx.column())->setText(cb->itemText(0));
+        } else if (auto* le = qobject_cast<QLineEdit*>(ed)) {
+            le->setText(t);
+        }
+    }
+
+    void setModelData(QWidget* ed, QAbstractItemModel* m, const QModelIndex& idx) const override
+    {
+        if (g_->skipCheck_) return;
+        const QString typed = editorText(ed);
+        QString t = typed;
+        if (g_->cellCheck && !g_->cellCheck(idx.row(), idx.column(), t)) {
+            g_->reopen(idx, typed);
+            return;
+        }
+        m->setData(idx, t);
+    }
+
+    void destroyEditor(QWidget* ed, const QModelIndex& idx) const override
+    {
+        if (g_->editor_ == ed) g_->editor_ = nullptr;
+        QStyledItemDelegate::destroyEditor(ed, idx);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2 && g_->lookup && g_->editor_ == o) {
+            const QString r = g_->lookup(g_->editIndex_.row(), g_->editIndex_.column(), editorText(g_->editor_));
+            if (!r.isEmpty()) {
+                if (auto* le = qobject_cast<QLineEdit*>(g_->editor_)) le->setText(r);
+            }
+            return true;
+        }
+        return QStyledItemDelegate::eventFilter(o, e);
+    }
+
+private:
+    LineGrid* g_;
+};
+
+LineGrid::LineGrid(QWidget* parent) : QTableWidget(parent)
+{
+    setItemDelegate(new LineGridDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    verticalHeader()->hide();
+    connect(this, &QTableWidget::currentCellChanged, this, [this](int cur, int col, int prev, int) {
+        if (quiet_ || !rowCheck || prev < 0 || prev == cur || prev >= rowCount()) return;
+        const int back = rowCheck(prev);
+        if (back < 0) return;
+        quiet_ = true;
+        setCurrentCell(prev, back);
+        quiet_ = false;
+        Q_UNUSED(col);
+    });
+}
+
+void LineGrid::reopen(const QModelIndex& idx, const QString& text)
+{
+    refused_ = true;
+    const QPersistentModelIndex p(idx);
+    QTimer::singleShot(0, this, [this, p, text] {
+        refused_ = false;
+        if (!p.isValid()) return;
+        quiet_ = true;
+        setCurrentIndex(p);
+        quiet_ = false;
+        seedText_ = text;
+        hasSeed_ = true;
+        edit(p);
+        if (!editor_) hasSeed_ = false;
+    });
+}
+
+bool LineGrid::endEdit()
+{
+    if (refused_) return false; // a refused cell is about to reopen
+    if (!editor_) return true;
+    const QModelIndex idx = editIndex_;
+    QString t = editorText(editor_);
+    if (cellCheck && !cellCheck(idx.row(), idx.column(), t)) return false;
+    QWidget* ed = editor_;
+    skipCheck_ = true;
+    if (QTableWidgetItem* it = item(idx.row(), idx.column())) it->setText(t);
+    emit itemDelegate()->closeEditor(ed, QAbstractItemDelegate::NoHint);
+    skipCheck_ = false;
+    editor_ = nullptr;
+    return true;
+}
+
+int LineGrid::appendRow()
+{
+    const int r = rowCount();
+    insertRow(r);
+    for (int c = 0; c < columnCount(); ++c) {
+        auto* it = new QTableWidgetItem;
+        it->setBackground(Qt::white);
+        if (readOnly_) it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+        setItem(r, c, it);
+    }
+    return r;
+}
+
+QString LineGrid::text(int row, int col) const
+{
+    const QTableWidgetItem* it = item(row, col);
+    return it ? it->text() : QString();
+}
+
+void LineGrid::setText(int row, int col, const QString& t)
+{
+    if (QTableWidgetItem* it = item(row, col)) it->setText(t);
+    else setItem(row, col, new QTableWidgetItem(t));
+}
+
+void LineGrid::setReadOnly(bool ro)
+{
+    readOnly_ = ro;
+    setEditTriggers(ro ? QAbstractItemView::NoEditTriggers
+                       : QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+}
+
+void LineGrid::keyPressEvent(QKeyEvent* e)
+{
+    if (!readOnly_ && e->key() == Qt::Key_F2 && lookup && currentRow() >= 0) {
+        const int r = currentRow(), c = currentColumn();
+        const QString chosen = lookup(r, c, text(r, c));
+        if (!chosen.isEmpty()) {
+            seedText_ = chosen;
+            hasSeed_ = true;
+            edit(currentIndex());
+            if (!editor_) hasSeed_ = false;
+        }
+        return;
+    }
+    if (!readOnly_ && e->key() == Qt::Key_Down && newRowRequest && currentRow() == rowCount() - 1) {
+        newRowRequest();
+        return;
+    }
+    QTableWidget::keyPressEvent(e);
+}
+
+// ---- the cash-flow dialog
+
+frmCashFL::frmCashFL(const LineDlgContext& line, QWidget* parent) : QDialog(parent), line_(line)
+{
+    setObjectName(QStringLiteral("frmCashFL"));
+    setWindowTitle(QStringLiteral("现金流量表"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    inid = line.inid;
+
+    auto* lay = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("科目："), this));
+    lblCode = new QLabel(this);
+    lblCode->setObjectName(QStringLiteral("lblCode"));
+    top->addWidget(lblCode, 1);
+    top->addWidget(new QLabel(QStringLiteral("金额："), this));
+    lblJe = new QLabel(this);
+    lblJe->setObjectName(QStringLiteral("lblJe"));
+    lblJe->setMinimumWidth(120);
+    lblJe->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    top->addWidget(lblJe);
+    lay->addLayout(top);
+
+    SuperGrid1 = new LineGrid(this);
+    SuperGrid1->setObjectName(QStringLiteral("SuperGrid1"));
+    SuperGrid1->setColumnCount(3);
+    SuperGrid1->setHorizontalHeaderLabels({QStringLiteral("项目编码"), QStringLiteral("项目名称"), QStringLiteral("金 额")});
+    SuperGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    SuperGrid1->horizontalHeader()->setFixedHeight(27);
+    SuperGrid1->maxLength = {60, 0, 19};
+    SuperGrid1->cellCheck = [this](int r, int c, QString& t) { return CellValidate(r, c, t); };
+    SuperGrid1->rowCheck = [this](int r) { return rowLeave(r); };
+    SuperGrid1->lookup = [this](int, int c, const QString& t) { return c == 0 ? referItem(t) : QString(); };
+    SuperGrid1->newRowRequest = [this] {
+        if (SuperGrid1->rowCount() == 0 || rowLeave(SuperGrid1->rowCount() - 1) < 0) SuperGrid1->setCurrentCell(SuperGrid1->appendRow(), 0);
+    };
+    lay->addWidget(SuperGrid1, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto button = [&](QPushButton*& b, const char* name, const char* text) {
+        b = new QPushButton(QString::fromUtf8(text), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    };
+    button(cmdAdd, "cmdAdd", "增加");
+    button(cmdDel, "cmdDel", "删除");
+    button(cmdSave, "cmdSave", "确认");
+    button(cmdCancel, "cmdCancel", "退出");
+    lay->addLayout(buttons);
+    resize(620, 300);
+    // Item name takes what the two fixed columns leave.
+    SuperGrid1->setColumnWidth(0, 133);
+    SuperGrid1->setColumnWidth(1, 300);
+    SuperGrid1->setColumnWidth(2, 133);
+    SuperGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+
+    connect(cmdAdd, &QPushButton::clicked, this, &frmCashFL::cmdAdd_Click);
+    connect(cmdDel, &QPushButton::clicked, this, &frmCashFL::cmdDel_Click);
+    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, &frmCashFL::cmdCancel_Click);
+    auto shortcut = [this](QKeySequence k, auto fn) {
+        auto* s = new QShortcut(k, this);
+        s->setContext(Qt::WindowShortcut);
+        connect(s, &QShortcut::activated, this, fn);
+    };
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_I), [this] { if (cmdAdd->isEnabled()) cmdAdd_Click(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_D), [this] { if (cmdDel->isEnabled()) cmdDel_Click(); });
+    shortcut(QKeySequence(Qt::Key_F6), [this] { if (cmdSave->isEnabled()) cmdSave_Click(); });
+    connect(SuperGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem*) {
+        if (!loading_) changed_ = true;
+    });
+
+    // The line: its amount and its account.
+    lblJe->setText(FormatMoney(lineAmount(line_).isZero() ? QVariant() : QVariant(lineAmount(line_).toString(2))));
+    if (!line_.ccode.isEmpty()) {
+        const QString name = pzsys().km(line_.ccode).name;
+        if (!name.isEmpty()) lblCode->setText(name + QStringLiteral(" (") + line_.ccode + QLatin1Char(')'));
+    }
+}
+
+void frmCashFL::LoadData()
+{
+    loading_ = true;
+    SuperGrid1->setQuiet(true);
+    SuperGrid1->setRowCount(0);
+    try {
+        for (const CashItemRow& r : readCashItems(inid)) {
+            const int row = SuperGrid1->appendRow();
+            SuperGrid1->setText(row, 0, r.code);
+            SuperGrid1->setText(row, 1, r.name);
+            SuperGrid1->setText(row, 2, FormatMoney(r.je.toString(4)));
+        }
+    } catch (const DbError& e) {
+        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+    }
+    // Edit state: a posted voucher's items stay correctable in query mode.
+    const bool editable = isCorrectionCase(line_) || bEdit.toBool();
+    for (QPushButton* b : {cmdAdd, cmdDel, cmdSave}) b->setEnabled(editable);
+    SuperGrid1->setReadOnly(!editable);
+    for (int r = 0; r < SuperGrid1->rowCount(); ++r)
+        for (int c = 0; c < 3; ++c) {
+            QTableWidgetItem* it = SuperGrid1->item(r, c);
+            Qt::ItemFlags f = it->flags();
+            it->setFlags(editable && c != 1 ? f | Qt::ItemIsEditable : f & ~Qt::ItemIsEditable);
+            if (c == 2) it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
+    if (SuperGrid1->rowCount() > 0) SuperGrid1->setCurrentCell(0, 0);
+    SuperGrid1->setQuiet(false);
+    loading_ = false;
+    changed_ = false;
+}
+
+bool frmCashFL::CellValidate(int row, int col, QString& text)
+{
+    if (col == 0) {
+        const QString msg = checkCashItemText(text);
+        if (!msg.isEmpty()) {
+            ui::MsgBox(msg, ui::vbCritical, msg == QStringLiteral("项目非法") ? QStringLiteral("警告") : kTitle);
+            return false;
+        }
+        const int rows = SuperGrid1->rowCount();
+        const QString label = lblJe->text();
+        if (rows >= 1 && !label.isEmpty()) {
+            if (rows >= 2 && SuperGrid1->text(row, 1).isEmpty()) {
+                Money line;
+                cellAmount(label, line);
+                QList<Money> above;
+                for (int r = 0; r < rows - 1; ++r) {
+                    Money m;
+                    cellAmount(SuperGrid1->text(r, 2), m);
+                    above << m;
+                }
+                const Money rest = remainingAmount(line, above);
+                SuperGrid1->setText(row, 2, rest.isZero() ? QString() : rest.toString(2, true));
+            } else if (rows == 1 && SuperGrid1->text(row, 2).trimmed().isEmpty()) {
+                SuperGrid1->setText(row, 2, label);
+            }
+            if (QTableWidgetItem* it = SuperGrid1->item(row, 2)) it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
+        SuperGrid1->setText(row, 1, cashItemName(text));
+        text = cashItemCode(text);
+        return true;
+    }
+    if (col == 2) {
+        const QString msg = checkCashAmountText(text);
+        if (!msg.isEmpty()) {
+            ui::MsgBox(msg, ui::vbCritical, kTitle);
+            return false;
+        }
+        text = StrToNum(text);
+        return true;
+    }
+    return true;
+}
+
+int frmCashFL::rowLeave(int row)
+{
+    QString item = SuperGrid1->text(row, 0);
+    if (!CellValidate(row, 0, item)) return 0;
+    QString amount = SuperGrid1->text(row, 2);
+    if (!checkCashAmountText(amount).isEmpty()) {
+        CellValidate(row, 2, amount); // shows why
+        return 2;
+    }
+    return -1;
+}
+
+QString frmCashFL::referItem(const QString& text)
+{
+    suite::ReferSource s;
+    s.title = QStringLiteral("现金流量项目");
+    s.from = QStringLiteral("fitemss98");
+    s.columns = {QStringLiteral("citemcode"), QStringLiteral("citemname")};
+    s.captions = {QStringLiteral("项目编码"), QStringLiteral("项目名称")};
+    s.searchCols = s.columns;
+    s.orderBy = QStringLiteral("citemcode");
+    suite::ReferRow row;
+    try {
+        if (suite::runRefer(pzsys().accConn(), s, text.trimmed(), row, this)) return row.value(QStringLiteral("citemcode")).toString();
+    } catch (const DbError& e) {
+        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+    }
+    return {};
+}
+
+void frmCashFL::cmdAdd_Click()
+{
+    if (!SuperGrid1->endEdit()) return;
+    const int r = SuperGrid1->appendRow();
+    SuperGrid1->setQuiet(true);
+    SuperGrid1->setCurrentCell(r, 0);
+    SuperGrid1->setQuiet(false);
+}
+
+void frmCashFL::cmdDel_Click()
+{
+    const int r = SuperGrid1->currentRow();
+    if (r < 0 || r >= SuperGrid1->rowCount()) return;
+    SuperGrid1->setQuiet(true);
+    if (SuperGrid1->editing()) emit SuperGrid1->itemDelegate()->closeEditor(SuperGrid1->cellEditor(), QAbstractItemDelegate::RevertModelCache);
+    SuperGrid1->removeRow(r);
+    changed_ = true;
+    if (SuperGrid1->rowCount() > 0) SuperGrid1->setCurrentCell(std::min(r, SuperGrid1->rowCount() - 1), 0);
+    SuperGrid1->setQuiet(false);
+}
+
+bool frmCashFL::cmdSave_Click()
+{
+    if (!SuperGrid1->endEdit()) return false;
+    QList<CashItemRow> rows;
+    Money sum;
+    for (int r = 0; r < SuperGrid1->rowCount(); ++r) {
+        const QString code = SuperGrid1->text(r, 0).trimmed(), amount = SuperGrid1->text(r, 2).trimmed();
+        if (code.isEmpty() && amount.isEmpty()) continue; // a blank row added and not used
+        // Every row must name a known item with an amount before anything is stored.
+        if (rowLeave(r) >= 0) return false;
+        Money je;
+        cellAmount(amount, je);
+        sum += je;
+        rows.append({cashItemCode(code), SuperGrid1->text(r, 1), je});
+    }
+    const Money line = lineAmount(line_);
+    if (!rows.isEmpty() && sum.rounded(2) != line.rounded(2)) {
+        ui::MsgBox(QStringLiteral("现金流量总金额不正确，不能保存！"), ui::vbInformation, kTitle);
+        return false;
+    }
+    try {
+        if (isCorrectionCase(line_)) {
+            Money debit;
+            cellAmount(line_.debitText, debit);
+            saveCashItemsPosted(inid, rows, !debit.isZero());
+        } else if (changed_) {
+            saveCashItems(inid, rows);
+            PzCallState& c = pzc();
+            if (c.state == StateShown || c.state == StateOutShown) c.state = StateModified;
+            changed_ = false;
+            bCashOk = true;
+        }
+    } catch (const DbError& e) {
+        ui::MsgBox(QStringLiteral("由于") + e.description() + QStringLiteral("原因，现金流量保存失败！"), ui::vbCritical, kTitle);
+        return false;
+    }
+    closing_ = true;
+    accept();
+    return true;
+}
+
+void frmCashFL::cmdCancel_Click() { reject(); }
+
+void frmCashFL::reject()
+{
+    if (closing_) return QDialog::reject();
+    closing_ = true;
+    if (!isCorrectionCase(line_) && changed_
+        && ui::MsgBox(QStringLiteral("数据已经修改，你要保存吗？"), ui::vbYesNo | ui::vbInformation, kTitle) == ui::vbYes) {
+        if (cmdSave_Click()) return;
+    }
+    QDialog::reject();
+}
+
+} // namespace gl::pz

@@ -1,0 +1,108 @@
+#pragma once
+// Cash-flow items of one voucher line, and the editing grid the line dialogs share.
+#include "voucher/PzCashFlow.h"
+
+#include <QDialog>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+namespace gl::pz {
+
+// Grid of the line dialogs: every cell edit passes the dialog's cell check (a refused text
+// stays in the editor), leaving a row passes its row check, F2 asks for a lookup.
+class LineGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit LineGrid(QWidget* parent = nullptr);
+
+    // Cell check: false refuses (the dialog shows why); text may be rewritten.
+    std::function<bool(int row, int col, QString& text)> cellCheck;
+    // Row check when the cursor leaves a row: -1 lets it go, else the column to return to.
+    std::function<int(int row)> rowCheck;
+    // Lookup of a cell (F2); returns the chosen text or "" for none.
+    std::function<QString(int row, int col, const QString& text)> lookup;
+    // Choices of a drop-down cell (empty: a text cell).
+    std::function<QStringList(int row, int col)> choices;
+    // The grid asks for a new row (cursor down on the last row).
+    std::function<void()> newRowRequest;
+    QList<int> maxLength;                   // per column, 0 = free
+
+    // Ends the open cell edit through the cell check; false when it was refused.
+    bool endEdit();
+    bool editing() const { return editor_ != nullptr; }
+    QWidget* cellEditor() const { return editor_; }
+    // Appends an empty white row.
+    int appendRow();
+    QString text(int row, int col) const;
+    void setText(int row, int col, const QString& t);
+    void setReadOnly(bool ro);
+    // Row moves made by the program skip the row check.
+    void setQuiet(bool q) { quiet_ = q; }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    friend class LineGridDelegate;
+    QWidget* editor_ = nullptr;
+    QModelIndex editIndex_;
+    QString seedText_;        // text the next editor starts with (a refused text, a lookup)
+    bool hasSeed_ = false;
+    bool refused_ = false;    // a refused cell is about to reopen
+    bool skipCheck_ = false;
+    bool quiet_ = false;
+    bool readOnly_ = false;
+    void reopen(const QModelIndex& idx, const QString& text);
+};
+
+class frmCashFL : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmCashFL(const LineDlgContext& line, QWidget* parent = nullptr);
+
+    QVariant bEdit = true;   // the items may be edited
+    int inid = 0;            // line number of the line shown
+    bool bCashOk = false;    // a confirmed save of the normal case happened
+
+    // Fills the grid from the work table and sets the edit state.
+    void LoadData();
+    // Cell check of the grid (column 0 item, 2 amount).
+    bool CellValidate(int row, int col, QString& text);
+
+    void cmdAdd_Click();
+    void cmdDel_Click();
+    bool cmdSave_Click();     // true when the dialog unloads
+    void cmdCancel_Click();
+
+    LineGrid* SuperGrid1 = nullptr;
+    QLabel* lblCode = nullptr;
+    QLabel* lblJe = nullptr;
+    QPushButton *cmdAdd = nullptr, *cmdDel = nullptr, *cmdSave = nullptr, *cmdCancel = nullptr;
+
+public Q_SLOTS:
+    void reject() override;
+
+private:
+    int rowLeave(int row);
+    QString referItem(const QString& text);
+    LineDlgContext line_;
+    bool changed_ = false;
+    bool loading_ = false;
+    bool closing_ = false;
+};
+
+} // namespace gl::pz
+
+namespace gl {
+class PZBill;
+}
+
+namespace gl::pz {
+struct PzLine;
+// What the line dialogs need of the bill's current line.
+LineDlgContext lineDlgContext(const PZBill* bill, const PzLine& rec);
+} // namespace gl::pz

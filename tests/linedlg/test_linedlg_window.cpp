@@ -1,0 +1,118 @@
+// The line dialogs opened by the voucher window while a voucher is typed.
+#include "LineDlgFixture.h"
+
+using namespace gl;
+using namespace gl::pz;
+using namespace gl::test;
+
+TEST_F(LineDlgTest, CashAccountLineAsksForItemsAndTheVoucherStoresThem)
+{
+    openWindow();
+    int opened = 0;
+    setModalRunner([&](QDialog* dlg) -> int {
+        auto* d = qobject_cast<frmCashFL*>(dlg);
+        if (!d) return QDialog::Rejected;
+        ++opened;
+        if (d->inid != 1) return QDialog::Rejected; // other lines: closed without saving
+        d->show();
+        EXPECT_EQ(d->lblJe->text(), QStringLiteral("1,000.00"));
+        LineGrid* g = d->SuperGrid1;
+        d->cmdAdd->click();
+        EXPECT_TRUE(typeCell(g, 0, 0, QStringLiteral("01")));
+        EXPECT_TRUE(typeCell(g, 0, 2, QStringLiteral("600")));
+        d->cmdAdd->click();
+        EXPECT_TRUE(typeCell(g, 1, 0, QStringLiteral("02")));
+        EXPECT_TRUE(typeCell(g, 1, 2, QStringLiteral("300")));
+        EXPECT_FALSE(d->cmdSave_Click());
+        EXPECT_EQ(lastMessage(), QStringLiteral("现金流量总金额不正确，不能保存！"));
+        EXPECT_TRUE(typeCell(g, 1, 2, QStringLiteral("400")));
+        photograph(d);
+        EXPECT_TRUE(d->cmdSave_Click());
+        return d->result();
+    });
+    newVoucherToLines();
+    type(QStringLiteral("收到货款"));
+    key(Qt::Key_Return);
+    type(QStringLiteral("1001"));
+    key(Qt::Key_Return);
+    type(QStringLiteral("1000"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(opened, 1);
+    // Saved items keep the cursor in the amount cell; the next leave finds them and moves on.
+    EXPECT_EQ(bill()->Col(), int(PZBill::ColDebit));
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    ASSERT_EQ(bill()->CurLine(), 2) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(opened, 1);
+    type(QStringLiteral("收到货款"));
+    key(Qt::Key_Return);
+    type(QStringLiteral("6001"));
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    type(QStringLiteral("="));
+    w->action(QStringLiteral("menuSave"))->trigger();
+    ASSERT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE iperiod BETWEEN 1 AND 12")), 2)
+        << messages().join(QLatin1Char('|')).toStdString();
+    auto rs = conn->OpenRecordset(QStringLiteral("SELECT inid, cCashItem, md, mc, ino_id FROM GL_CashTable ORDER BY i_id"));
+    ASSERT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(rs.integer(QStringLiteral("inid")), 1);
+    EXPECT_EQ(rs.integer(QStringLiteral("ino_id")), 1);
+    EXPECT_EQ(rs.str(QStringLiteral("cCashItem")), QStringLiteral("01"));
+    EXPECT_EQ(rs.money(QStringLiteral("md")), M("600"));
+    EXPECT_TRUE(rs.money(QStringLiteral("mc")).isZero());
+    rs.MoveNext();
+    EXPECT_EQ(rs.str(QStringLiteral("cCashItem")), QStringLiteral("02"));
+    EXPECT_EQ(rs.money(QStringLiteral("md")), M("400"));
+}
+
+TEST_F(LineDlgTest, MemoOfANewAccountIsAskedAndStoredWithTheVoucher)
+{
+    defineMemoItems();
+    conn->Execute(QStringLiteral("UPDATE AccInformation SET cValue = 'True' WHERE cSysID = 'GL' AND cName = 'bCodeRemark'"));
+    openWindow();
+    int memoOpened = 0;
+    setModalRunner([&](QDialog* dlg) -> int {
+        auto* d = qobject_cast<frmCodeRemark*>(dlg);
+        if (!d) return QDialog::Rejected; // the cash-flow items of the cash line are left out
+        ++memoOpened;
+        EXPECT_EQ(d->inid, 1);
+        EXPECT_EQ(d->lblCode->text(), QStringLiteral("主营业务收入 (6001)"));
+        LineGrid* g = d->SuperGrid1;
+        EXPECT_EQ(g->columnCount(), 4);
+        d->cmdAdd->click();
+        EXPECT_TRUE(typeCell(g, 0, 0, QStringLiteral("HT-2026-01")));
+        EXPECT_TRUE(typeCell(g, 0, 1, QStringLiteral("2026.4.30")));
+        EXPECT_TRUE(typeCell(g, 0, 3, QStringLiteral("是")));
+        photograph(d);
+        EXPECT_TRUE(d->cmdSave_Click()) << messages().join(QLatin1Char('|')).toStdString();
+        return d->result();
+    });
+    newVoucherToLines();
+    type(QStringLiteral("销售收入"));
+    key(Qt::Key_Return);
+    type(QStringLiteral("6001"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(memoOpened, 1);
+    key(Qt::Key_Return); // debit empty
+    type(QStringLiteral("1000"));
+    key(Qt::Key_Return);
+    ASSERT_EQ(bill()->CurLine(), 2) << messages().join(QLatin1Char('|')).toStdString();
+    type(QStringLiteral("销售收入"));
+    key(Qt::Key_Return);
+    type(QStringLiteral("1001"));
+    key(Qt::Key_Return);
+    type(QStringLiteral("="));
+    w->action(QStringLiteral("menuSave"))->trigger();
+    ASSERT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE iperiod BETWEEN 1 AND 12")), 2)
+        << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(memoOpened, 1);
+    auto rs = conn->OpenRecordset(QStringLiteral("SELECT * FROM GL_CodeRemark"));
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs.integer(QStringLiteral("inid")), 1);
+    EXPECT_EQ(rs.integer(QStringLiteral("ino_id")), 1);
+    EXPECT_EQ(rs.str(QStringLiteral("csign")), QStringLiteral("记"));
+    EXPECT_EQ(rs.str(QStringLiteral("cContract")), QStringLiteral("HT-2026-01"));
+    EXPECT_EQ(rs.str(QStringLiteral("cDue")), QStringLiteral("2026-04-30"));
+    EXPECT_EQ(rs.str(QStringLiteral("cQty")), QStringLiteral("1")); // the item's default
+    EXPECT_EQ(rs.str(QStringLiteral("cChecked")), QStringLiteral("1"));
+}
