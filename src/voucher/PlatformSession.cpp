@@ -25,6 +25,10 @@ QString PlatformSession::accId() { return login_->AccId(); }
 int PlatformSession::year() { return login_->iYear(); }
 QString PlatformSession::authName(const QString& functionId) { return sys_->AuthName(functionId); }
 QString PlatformSession::outVouchTable() { return sys_->OutVouchTable(); }
+int PlatformSession::tradeKind() { return sys_->AccInfo().TradeKind; }
+int PlatformSession::qtyDecimals() { return sys_->AccInfo().QtyDecimals; }
+int PlatformSession::priceDecimals() { return sys_->AccInfo().PriceDecimals; }
+QString PlatformSession::resolveKm(const QString& text) { return sys_->ResolveKm(text, 2, false); }
 QString PlatformSession::option(const QString& sys, const QString& key) { return sys_->GetOption(sys, key); }
 bool PlatformSession::taskExec(const QString& id, int flag) { return login_->TaskExec(id, flag, 0); }
 int PlatformSession::errNumber() { return login_->ErrNumber(); }
@@ -101,6 +105,11 @@ KmInfo PlatformSession::km(const QString& code)
     k.venItemClass = p.VenItemClass;
     k.deptCusItemClass = p.DeptCusItemClass;
     k.deptVenItemClass = p.DeptVenItemClass;
+    k.unit = p.Unit;
+    k.curName = p.CurName;
+    for (int n = 1; n <= 16; ++n) k.define[n - 1] = p.define(n);
+    k.isAss = p.IsAss;
+    k.isBankRec = p.IsBankRec;
     return k;
 }
 
@@ -184,6 +193,12 @@ int PlatformSession::userDefLength(int n)
 {
     UserDefRec r;
     return sys_->GetUserDefItem(QStringLiteral("cDefine%1").arg(n), r) && r.Found ? r.Length : 0;
+}
+
+QString PlatformSession::userDefName(int n)
+{
+    UserDefRec r;
+    return sys_->GetUserDefItem(QStringLiteral("cDefine%1").arg(n), r) && r.Found ? r.Name : QString();
 }
 
 } // namespace gl::pz

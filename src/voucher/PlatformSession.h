@@ -27,6 +27,9 @@ public:
     int year() override;
     QString authName(const QString& functionId) override;
     QString outVouchTable() override;
+    int tradeKind() override;
+    int qtyDecimals() override;
+    int priceDecimals() override;
     QString option(const QString& sys, const QString& key) override;
     bool taskExec(const QString& id, int flag) override;
     int errNumber() override;
@@ -43,6 +46,7 @@ public:
     QDate startDate() override;
     SignInfo sign(const QString& csign) override;
     KmInfo km(const QString& code) override;
+    QString resolveKm(const QString& text) override;
     QStringList kmClasses() override;
     QString resolveDept(const QString& code) override;
     bool deptIsEnd(const QString& code) override;
@@ -63,6 +67,7 @@ public:
     // The platform objects behind the session (line dialogs read account records and archives).
     LoginObject* loginObject() const { return login_; }
     SysObject* sysObject() const { return sys_; }
+    QString userDefName(int n) override;
 
 private:
     LoginObject* login_;

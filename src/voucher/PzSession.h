@@ -34,6 +34,11 @@ struct KmInfo {
     QString otherSys;           // "AR", "AP", "IA" or empty
     bool isCusDept = false, isVenDept = false, isCusOnly = false, isVenOnly = false;
     QString cusItemClass, venItemClass, deptCusItemClass, deptVenItemClass;
+    QString unit;               // measuring unit, empty when the account keeps no quantity
+    QString curName;            // currency, empty when none
+    bool define[16] = {};       // user-defined item n+1 is kept on the account's lines
+    bool isAss = false;         // any auxiliary item
+    bool isBankRec = false;     // bank account under reconciliation
 };
 
 // Auxiliary keys of a balance query.
@@ -66,6 +71,11 @@ public:
     virtual QString authName(const QString& functionId) = 0;
     // Table of outside vouchers for outside entry ("" when none is set up).
     virtual QString outVouchTable() = 0;
+    // Industry kind of the account set.
+    virtual int tradeKind() { return 0; }
+    // Decimals of quantities and unit prices.
+    virtual int qtyDecimals() { return 2; }
+    virtual int priceDecimals() { return 2; }
 
     // Options as stored ("True"/"False", numbers as text); "" when missing.
     virtual QString option(const QString& sys, const QString& key) = 0;
@@ -93,6 +103,8 @@ public:
     // Base data.
     virtual SignInfo sign(const QString& csign) = 0;
     virtual KmInfo km(const QString& code) = 0;
+    // Code, name or unique code prefix -> the chart's code; "" when none.
+    virtual QString resolveKm(const QString& text) { return km(text.trimmed()).exists ? km(text.trimmed()).code : QString(); }
     virtual QStringList kmClasses() = 0;
     virtual QString resolveDept(const QString& code) = 0;   // "" when unknown
     virtual bool deptIsEnd(const QString& code) = 0;
@@ -118,6 +130,8 @@ public:
     // Type of user-defined item n (1-16): "文本", "日期", "整型", "数字" or "".
     virtual QString userDefType(int n) = 0;
     virtual int userDefLength(int n) = 0;
+    // Caption of user-defined item n (1-16); "" when it is not defined.
+    virtual QString userDefName(int n) { return {}; }
 };
 
 using PzSessionPtr = std::shared_ptr<PzSession>;

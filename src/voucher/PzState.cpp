@@ -1,5 +1,6 @@
 #include "PzState.h"
 #include "PzRights.h"
+#include "PzUtil.h"
 #include "PzWindow.h"
 
 #include "platform/db/Ddl.h"
@@ -167,6 +168,7 @@ void PzCallScope::createWorkTables()
 
     c.tmpCodeRemark = createWorkTable(db, memoDef(false), workTableName(QStringLiteral("Temp_CodeRemarkTbl"), station, c.suffix + memoTail));
     c.tmpWbCodeRemark = createWorkTable(db, memoDef(true), workTableName(QStringLiteral("Temp_WbCodeRemarkTbl"), station, c.suffix + memoTail));
+    copyOutsideMemoRows();
 
     TableDef wbcash(QStringLiteral("wbcash"));
     wbcash.identity(QStringLiteral("i_ID")).smallint(QStringLiteral("ioutperiod")).text(QStringLiteral("coutsign"), 20)
@@ -224,6 +226,93 @@ void PzCallScope::tearDown()
     }
     g.pzClass = nullptr;
     g.window = nullptr;
+}
+
+// ---- outside entry ----
+
+namespace {
+const QString kOutWhere = QStringLiteral("coutsysname = ? AND (cbill IS NOT NULL AND cbill = ?) AND (iflag IS NULL OR iflag <> 1)");
+
+bool outsideMemoSystem(const QString& sys)
+{
+    return sys == QLatin1String("IA") || sys == QLatin1String("AR") || sys == QLatin1String("AP");
+}
+} // namespace
+
+bool OutsideEntrySetUp(const QString& sysName)
+{
+    PzCallState& c = pzc();
+    const QString table = pzsys().outVouchTable();
+    if (table.isEmpty() || !DbConnection::isSafeIdentifier(table)) {
+        pzMsg(QStringLiteral("外部凭证表不存在"), ui::vbCritical);
+        return false;
+    }
+    c.vouchTemp = table;
+    DbConnection& db = acc();
+    try {
+        DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE ").arg(table) + kOutWhere +
+                                              QStringLiteral(" ORDER BY ioutperiod, coutsign, coutno_id, inid"),
+                                          {sysName, pzsys().userName()}, rsUpdatable);
+        if (rs.Eof()) {
+            pzMsg(QStringLiteral("在外部凭证表中没有当前操作员传送的记录"), ui::vbCritical);
+            return false;
+        }
+        // Every row is put right before the window opens; a refused row leaves the table as it was.
+        DbTransaction t(db);
+        bool edited = false;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QDate d = rs.date(QStringLiteral("doutbilldate"));
+            const int byDate = d.isValid() ? pzsys().dateToPeriod(d) : 0;
+            const int stored = rs.isNull(QStringLiteral("ioutperiod")) ? 0 : rs.integer(QStringLiteral("ioutperiod"));
+            const int period = (stored < 1 || stored > 12) ? byDate : stored;
+            if (period != byDate || period < 1 || period > 12) {
+                pzMsg(QStringLiteral("在外部凭证表中的记录期间与制单日期不一致\r[ ") + DateToText(d) + QStringLiteral(" - ") +
+                          rs.str(QStringLiteral("coutsign")) + QStringLiteral(" - ") + rs.str(QStringLiteral("coutno_id")) +
+                          QStringLiteral(" ]"),
+                      ui::vbCritical);
+                return false;
+            }
+            // The account as the chart writes it: a row may name it by name or unique prefix.
+            const QString code = rs.str(QStringLiteral("ccode"));
+            const QString resolved = code.trimmed().isEmpty() ? QString() : pzsys().resolveKm(code);
+            const bool fixCode = !resolved.isEmpty() && !pzsys().km(resolved).code.isEmpty() && resolved != code;
+            if (period == stored && !fixCode) continue;
+            rs.Edit();
+            if (period != stored || rs.isNull(QStringLiteral("ioutperiod"))) rs.setValue(QStringLiteral("ioutperiod"), period);
+            if (fixCode) rs.setValue(QStringLiteral("ccode"), resolved);
+            rs.Update();
+            edited = true;
+        }
+        t.commit();
+        if (edited) rs.Requery();
+        rs.MoveFirst();
+        pzg().zzRst = rs;
+        pzg().hasZzRst = true;
+    } catch (const DbError& e) {
+        pzMsg(e.description(), ui::vbCritical);
+        return false;
+    }
+    return true;
+}
+
+void copyOutsideMemoRows()
+{
+    PzCallState& c = pzc();
+    if (c.mode != ModeOutEntry || !outsideMemoSystem(c.sysName) || c.vouchTemp.isEmpty() || c.tmpWbCodeRemark.isEmpty()) return;
+    DbConnection& db = acc();
+    // Memo columns that the outside table carries; the others stay empty.
+    QStringList have;
+    for (const QString& col : db.columns(c.vouchTemp)) have << col.toLower();
+    QStringList data;
+    if (!c.remarkDataCols.isEmpty())
+        for (const QString& col : c.remarkDataCols.split(QLatin1Char(',')))
+            if (have.contains(col.toLower())) data << col;
+    const QString cols = QStringLiteral("iperiod,csign,ino_id,inid") + (data.isEmpty() ? QString() : QLatin1Char(',') + data.join(QLatin1Char(',')));
+    // Only the rows of this system and operator that the window will enter.
+    db.Execute(QStringLiteral("INSERT INTO %1 (%2,ioutperiod,coutsign,coutno_id) SELECT 0, '', 0, inid,%3 ioutperiod, coutsign, coutno_id FROM %4 WHERE ")
+                       .arg(c.tmpWbCodeRemark, cols, data.isEmpty() ? QString() : data.join(QLatin1Char(',')) + QLatin1Char(','), c.vouchTemp) +
+                   kOutWhere + QStringLiteral(" ORDER BY ioutperiod, coutsign, coutno_id, inid"),
+               {c.sysName, pzsys().userName()});
 }
 
 // ---- lines in the work tables ----

@@ -76,6 +76,7 @@ struct PzGlobals {
     std::function<void(DbRecordset&, bool&)> saveEvent; // handler of the Save event of pzClass
     PzWindow* window = nullptr;       // the open voucher window, if any
     QString printExTable, bookTypeTable; // client print tables (named by CurPrint)
+    int tbStyle = 0;                  // toolbar of the windows: 0 text buttons, 1 large buttons
     PzCallState call;
 };
 
@@ -118,6 +119,13 @@ private:
 
 // Names of the memo columns (key columns first) from the field definitions.
 void readRemarkColumns();
+
+// Outside entry: opens the rows this operator sent (zzRst) and normalises each row in the
+// outside table (period from its bill date, account as the chart's code). False (message
+// shown) when there is nothing to enter or a row's period contradicts its date.
+bool OutsideEntrySetUp(const QString& sysName);
+// Copies the memo data of the call's outside vouchers into the outside memo table.
+void copyOutsideMemoRows();
 
 // Writes one line into the entry-line table (replacing a line with the same inid).
 void storeLine(const PzLine& l);

@@ -187,40 +187,6 @@ bool drillSetUp(const QString& sys, int mode, const QVariant& k1, const QVariant
     return true;
 }
 
-// Outside entry: the rows this operator sent, with periods that match their dates.
-bool outsideSetUp(const QString& sys)
-{
-    PzCallState& c = pzc();
-    const QString table = pzsys().outVouchTable();
-    if (table.isEmpty() || !DbConnection::isSafeIdentifier(table)) {
-        pzMsg(QStringLiteral("外部凭证表不存在"), ui::vbCritical);
-        return false;
-    }
-    c.vouchTemp = table;
-    DbRecordset rs = acc().OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE coutsysname = ? AND (cbill IS NOT NULL AND cbill = ?) "
-                                                        "AND (iflag IS NULL OR iflag <> 1) ORDER BY ioutperiod, coutsign, coutno_id, inid")
-                                             .arg(table),
-                                         {sys, pzsys().userName()});
-    if (rs.Eof()) {
-        pzMsg(QStringLiteral("在外部凭证表中没有当前操作员传送的记录"), ui::vbCritical);
-        return false;
-    }
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QDate d = rs.date(QStringLiteral("doutbilldate"));
-        const int byDate = pzsys().dateToPeriod(d);
-        int p = rs.isNull(QStringLiteral("ioutperiod")) ? 0 : rs.integer(QStringLiteral("ioutperiod"));
-        if (p < 1 || p > 12) p = byDate;
-        if (p != byDate) {
-            pzMsg(QStringLiteral("在外部凭证表中的记录期间与制单日期不一致\r[ ") + DateToText(d) + QStringLiteral(" - ") +
-                      rs.str(QStringLiteral("coutsign")) + QStringLiteral(" - ") + rs.str(QStringLiteral("coutno_id")) + QStringLiteral(" ]"),
-                  ui::vbCritical);
-            return false;
-        }
-    }
-    pzg().zzRst = rs;
-    pzg().hasZzRst = true;
-    return true;
-}
 } // namespace
 
 void clsPZ::StartUpPz(QString& SysName, QString& AuthId, pzStyle StyleVal, const QVariant& Version, const QVariant& k1,
@@ -319,7 +285,7 @@ void clsPZ::StartUpPz(QString& SysName, QString& AuthId, pzStyle StyleVal, const
         if (!k1.isNull() && !drillSetUp(c.sysName, mode, k1, k2, k3, k4)) return;
         break;
     case ModeOutEntry:
-        if (!outsideSetUp(c.sysName)) return;
+        if (!OutsideEntrySetUp(c.sysName)) return;
         break;
     case ModePrint:
         c.merged = pzsys().option(QStringLiteral("GL"), QStringLiteral("iPZDisp")).toInt() != 0;

@@ -10,8 +10,10 @@
 #include "voucher/PzUtil.h"
 #include "voucher/bill/PZBill.h"
 #include "voucher/query/frmpzcx.h"
+#include "PzWinUtil.h"
 
 #include <QAction>
+#include <cmath>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -227,6 +229,7 @@ void frmPz::buildToolbar()
         QAction* a = QByteArray(k.caption).isEmpty() ? Toolbar1->addSeparator() : Toolbar1->addAction(QString::fromUtf8(k.caption));
         a->setObjectName(QString::fromLatin1(k.key));
         a->setToolTip(QString::fromUtf8(k.tip));
+        if (!a->isSeparator()) a->setIcon(pzToolbarIcon(QString::fromLatin1(k.key)));
         actions_.insert(QString::fromLatin1(k.key), a);
         const QString key = QString::fromLatin1(k.key);
         if (!a->isSeparator()) connect(a, &QAction::triggered, this, [this, key] { toolbarClick(key); });
@@ -429,6 +432,7 @@ bool frmPz::load()
         c.fromDraft = false;
         actions_.value(QStringLiteral("menuDraftSave"))->setVisible(false);
         actions_.value(QStringLiteral("menuDraftOut"))->setVisible(false);
+        actions_.value(QStringLiteral("PrnReport"))->setVisible(pzsys().tradeKind() == 31);
         gPzOption = readVoucherOption(pzsys().userName());
         c.wbCheck = gPzOption.bWbCheck;
     } catch (const DbError& e) {
@@ -457,6 +461,8 @@ bool frmPz::load()
         PZBill1->setHeadLocked(true);
         PZBill1->setLocked(true);
     }
+    pzg().tbStyle = readPzToolbarStyle();
+    SetPzToolbarStyle(this);
     SetHelpFunNo();
     return true;
 }
@@ -880,8 +886,37 @@ void frmPz::FillFZX(int row)
             PZBill1->setAuxText(7, name(QStringLiteral("SELECT citemname FROM fitemss%1 WHERE citemcode = ?").arg(cls), l.citem_id));
             PZBill1->setAuxCode(15, l.citem_id);
         }
+        // Quantity and the unit price of the side it stands on.
+        const bool qty = !k.unit.isEmpty() || (outLine && l.nd_s + l.nc_s != 0);
+        if (qty) {
+            const auto fmt = [](double v, int dec) { return v == 0 ? QString() : QString::number(v, 'f', dec); };
+            const int qDec = pzsys().qtyDecimals();
+            const bool credit = !fmt(l.nc_s, qDec).isEmpty();
+            const double q = credit ? l.nc_s : l.nd_s;
+            PZBill1->setAuxText(2, fmt(q, qDec));
+            const bool foreign = !l.cexch_name.isEmpty() || l.ccode.isEmpty();
+            const Money amount = foreign ? (credit ? l.mc_f : l.md_f) : (credit ? l.mc : l.md);
+            const QString price = q == 0 ? QString() : fmt(std::fabs(amount.toDouble() / q), pzsys().priceDecimals());
+            PZBill1->setAuxText(5, price);
+            if (!PZBill1->AuxText(2).isEmpty()) PZBill1->setAuxText(3, k.unit);
+            if (!price.isEmpty()) PZBill1->setAuxText(6, l.cexch_name);
+        } else {
+            PZBill1->setAuxText(2, QString());
+            PZBill1->setAuxText(5, QString());
+        }
+        // User-defined items kept on the account's lines.
+        for (int n = 1; n <= 16; ++n) {
+            const bool on = k.define[n - 1];
+            const QVariant& v = l.cDefine[n - 1];
+            const QString value = !on || v.isNull() ? QString()
+                : pzsys().userDefType(n) == QStringLiteral("日期") ? DateToText(v.toDate()) : v.toString();
+            PZBill1->setDefVisible(2 * n - 2, on);
+            PZBill1->setDefVisible(2 * n - 1, on);
+            PZBill1->setDefText(2 * n - 2, on ? pzsys().userDefName(n) : QString());
+            PZBill1->setDefText(2 * n - 1, value);
+        }
         const bool editable = pzc().mode == ModeEntry || pzc().mode == ModeTransfer || pzc().mode == ModeOutQuery || pzc().mode == ModeOutEntry;
-        PZBill1->setAuxPointer(editable && (dept || person || k.isCus || k.isVen || !k.itemClass.isEmpty() || k.isBank) ? 99 : 0);
+        PZBill1->setAuxPointer(editable && (dept || person || k.isCus || k.isVen || !k.itemClass.isEmpty() || k.isBank || qty) ? 99 : 0);
     } catch (const DbError&) {
         // A lookup that fails leaves the strip with what it has.
     }

@@ -1,0 +1,299 @@
+#include "PzWinUtil.h"
+
+#include "platform/db/DbRecordset.h"
+#include "platform/suite/ReferDialog.h"
+#include "platform/suite/SqlLike.h"
+#include "platform/ui/ShellUtil.h"
+#include "voucher/PzRights.h"
+#include "voucher/PzState.h"
+#include "voucher/PzUtil.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace gl::pz {
+
+namespace {
+
+bool isDigit(int key) { return key >= '0' && key <= '9'; }
+
+void refuse(int& key)
+{
+    if (key != ' ') QApplication::beep();
+    key = 0;
+}
+
+int byteLen(const QString& s)
+{
+    int n = 0;
+    for (const QChar ch : s) n += ch.unicode() > 255 ? 2 : 1;
+    return n;
+}
+
+void amountFilter(QLineEdit* box, int& key, int decimals, bool allowMinus, int intDigits)
+{
+    if (!box) return;
+    if (!amountKeyAccepted(box->text(), box->cursorPosition(), box->hasSelectedText(), key, decimals, allowMinus, intDigits))
+        refuse(key);
+}
+
+class BoxKeyFilter : public QObject {
+public:
+    BoxKeyFilter(QLineEdit* box, BoxKind kind, int arg, bool minus) : QObject(box), box_(box), kind_(kind), arg_(arg), minus_(minus) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o != box_ || e->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            EnterToNext(box_, box_->window());
+            return true;
+        }
+        const QString t = k->text();
+        if (t.isEmpty()) return false; // navigation keys
+        int key = t.at(0).unicode();
+        switch (kind_) {
+        case BoxKind::Money: MoneyKeyFilter(box_, key, arg_, minus_); break;
+        case BoxKind::Price: PriceKeyFilter(box_, key, arg_, minus_); break;
+        case BoxKind::VoucherNo: PzNoKeyFilter(box_, key, arg_); break;
+        }
+        return key == 0;
+    }
+
+private:
+    QLineEdit* box_;
+    BoxKind kind_;
+    int arg_;
+    bool minus_;
+};
+
+} // namespace
+
+bool amountKeyAccepted(const QString& text, int caret, bool hasSelection, int key, int decimals, bool allowMinus, int intDigits)
+{
+    if (key >= 1 && key <= 31) return true;
+    if (key == ' ') return false;
+    if (text.size() > 16) return false;
+    const int point = text.indexOf(QLatin1Char('.')) + 1; // 1-based, 0 when none
+    if (point == 0 && text.size() > intDigits && key != '.') return false;
+    if (caret < intDigits + 2 && point > intDigits + 1) return false;
+    if (key == '.') return point == 0;
+    if (isDigit(key)) return !(point > 0 && caret >= point && text.size() - point >= decimals);
+    if (key == '-') return allowMinus && caret == 0 && !hasSelection;
+    return false;
+}
+
+void MoneyKeyFilter(QLineEdit* box, int& key, int decimals, bool allowMinus) { amountFilter(box, key, decimals, allowMinus, 12); }
+void PriceKeyFilter(QLineEdit* box, int& key, int decimals, bool allowMinus) { amountFilter(box, key, decimals, allowMinus, 14); }
+
+void PzNoKeyFilter(QLineEdit* box, int& key, int maxLen)
+{
+    if (key >= 1 && key <= 31) return;
+    if (box && isDigit(key) && byteLen(box->text()) + 1 <= maxLen) return;
+    refuse(key);
+}
+
+void EnterToNext(QWidget* control, QWidget* form)
+{
+    if (!control || !form) return;
+    QWidget* next = control->nextInFocusChain();
+    while (next && next != control &&
+           (!(next->focusPolicy() & Qt::TabFocus) || !next->isEnabled() || !next->isVisible() || !form->isAncestorOf(next)))
+        next = next->nextInFocusChain();
+    control->setEnabled(false);
+    if (next && next != control) next->setFocus(Qt::TabFocusReason);
+    control->setEnabled(true);
+}
+
+void installKeyFilter(QLineEdit* box, BoxKind kind, int arg, bool allowMinus)
+{
+    if (box) box->installEventFilter(new BoxKeyFilter(box, kind, arg, allowMinus));
+}
+
+void ShowCalendar(QLineEdit* box)
+{
+    if (!box) return;
+    QDialog dlg(box->window());
+    dlg.setObjectName(QStringLiteral("CalendarPopup"));
+    dlg.setWindowTitle(QStringLiteral("日历"));
+    auto* lay = new QVBoxLayout(&dlg);
+    auto* cal = new QCalendarWidget(&dlg);
+    cal->setObjectName(QStringLiteral("calendar"));
+    const QDate start = TextToDate(box->text());
+    cal->setSelectedDate(start.isValid() ? start : QDate::currentDate());
+    lay->addWidget(cal);
+    QObject::connect(cal, &QCalendarWidget::activated, &dlg, &QDialog::accept);
+    dlg.move(box->mapToGlobal(QPoint(0, box->height())));
+    if (dlg.exec() == QDialog::Accepted) box->setText(DateToText(cal->selectedDate()));
+}
+
+bool ShowPzRefer(int kind, QString& text, QString* dept, QWidget* parent)
+{
+    suite::ReferSource s;
+    QStringList where;
+    QVariantList params;
+    QString filter = text.trimmed();
+    const QString department = dept ? dept->trimmed() : QString();
+    const bool rights = optionTrue(QStringLiteral("GL"), QStringLiteral("bPZFZCtlFZ"));
+    auto addRights = [&](const QString& field, const QString& objKind, const QString& cls = {}) {
+        if (!rights) return;
+        const AuthCondition a = GetAuthSql(field, objKind, cls);
+        QString cond = a.sql.trimmed();
+        if (cond.startsWith(QLatin1String("and "), Qt::CaseInsensitive)) cond = cond.mid(4);
+        if (cond.isEmpty()) return;
+        where << cond;
+        params += a.params;
+    };
+    auto archive = [&s](const char* title, const char* table, const char* code, const char* name) {
+        s.title = QString::fromUtf8(title);
+        s.from = QString::fromLatin1(table);
+        s.columns = {QString::fromLatin1(code), QString::fromLatin1(name)};
+        s.captions = {QStringLiteral("编码"), QStringLiteral("名称")};
+        s.searchCols = s.columns;
+    };
+    try {
+        switch (kind) {
+        case 1:
+            archive("部门", "department", "cDepCode", "cDepName");
+            addRights(QStringLiteral("cDepCode"), QStringLiteral("department"));
+            break;
+        case 2:
+            archive("职员", "person", "cPersonCode", "cPersonName");
+            s.columns << QStringLiteral("cDepCode");
+            s.captions << QStringLiteral("部门");
+            if (!department.isEmpty()) {
+                where << suite::likeClause(QStringLiteral("cDepCode"));
+                params << (filter.isEmpty() ? suite::likePrefix(department) : suite::likeContains(department));
+            }
+            addRights(QStringLiteral("cPersonCode"), QStringLiteral("person"));
+            break;
+        case 3: {
+            // "nn" item number, one separator, the value.
+            bool ok = false;
+            const int n = filter.left(2).toInt(&ok);
+            if (!ok || n < 1 || n > 16) return false;
+            archive("自定义项", "userdefine", "cValue", "cAlias");
+            where << QStringLiteral("cid = ?");
+            params << userDefineCid(n);
+            filter = filter.size() > 3 ? filter.mid(3) : QString();
+            break;
+        }
+        case 4: {
+            const QString cls = filter.left(2).trimmed();
+            filter = filter.size() >= 4 ? filter.mid(3).trimmed() : QString();
+            if (cls == QLatin1String("ch")) {
+                archive("存货", "inventory", "cInvCode", "cInvName");
+            } else {
+                const QString table = QStringLiteral("fitemss") + cls;
+                if (cls.isEmpty() || !DbConnection::isSafeIdentifier(table) || !acc().tableExists(table)) return false;
+                archive("项目", "", "citemcode", "citemname");
+                s.from = table;
+                if (cls != QLatin1String("98")) addRights(QStringLiteral("citemcode"), QStringLiteral("fitem"), cls);
+            }
+            break;
+        }
+        case 11:
+            archive("客户", "customer", "cCusCode", "cCusAbbName");
+            addRights(QStringLiteral("cCusCode"), QStringLiteral("customer"));
+            break;
+        case 12:
+            archive("供应商", "vendor", "cVenCode", "cVenAbbName");
+            addRights(QStringLiteral("cVenCode"), QStringLiteral("vendor"));
+            break;
+        case 26: archive("客户分类", "customerclass", "cCCCode", "cCCName"); break;
+        case 27: archive("供应商分类", "vendorclass", "cVCCode", "cVCName"); break;
+        case 28: archive("地区分类", "districtclass", "cDCCode", "cDCName"); break;
+        default: return false;
+        }
+        s.where = where.join(QStringLiteral(" and "));
+        s.params = params;
+        suite::ReferRow row;
+        if (!suite::runRefer(pzsys().accConn(), s, filter, row, parent)) return false;
+        QString key = s.columns.first().toLower();
+        const QString code = row.value(key).toString().trimmed();
+        if (code.isEmpty()) return false;
+        text = code;
+        if (kind == 2 && dept && !department.isEmpty()) *dept = row.value(QStringLiteral("cdepcode")).toString().trimmed();
+        return true;
+    } catch (const DbError&) {
+        return false; // a lookup that fails changes nothing
+    }
+}
+
+void FillSignCombo(QComboBox* combo, bool addBlank)
+{
+    if (!combo) return;
+    combo->clear();
+    const AuthCondition a = GetAuthSql(QStringLiteral("csign"), QStringLiteral("dsign"));
+    DbRecordset rs = acc().OpenRecordset(QStringLiteral("SELECT csign, ctext FROM dsign WHERE 1 = 1 ") + a.sql +
+                                             QStringLiteral(" ORDER BY isignseq"),
+                                         a.params);
+    if (rs.Eof()) {
+        combo->addItem(QString());
+        combo->setCurrentIndex(0);
+        return;
+    }
+    if (addBlank) combo->addItem(QString());
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString code = rs.str(QStringLiteral("csign")).trimmed();
+        combo->addItem(code + QLatin1Char(' ') + rs.str(QStringLiteral("ctext")).trimmed(), code);
+    }
+    combo->setCurrentIndex(0);
+}
+
+int readPzToolbarStyle() { return ReadToolbarStyle() == 1 ? 0 : 1; }
+
+QToolBar* textButtonBar(QWidget* form)
+{
+    if (!form) return nullptr;
+    if (auto* bar = form->findChild<QToolBar*>(QStringLiteral("CTBCtrl1"))) return bar;
+    auto* tb = form->findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+    if (!tb) return nullptr;
+    auto* bar = new QToolBar(form);
+    bar->setObjectName(QStringLiteral("CTBCtrl1"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    bar->setIconSize(QSize(16, 16));
+    bar->setMovable(false);
+    // The same actions: captions, tips, pictures, enabled and visible states follow Toolbar1.
+    bar->addActions(tb->actions());
+    if (auto* box = qobject_cast<QBoxLayout*>(form->layout())) {
+        const int at = box->indexOf(tb);
+        box->insertWidget(at < 0 ? 0 : at, bar);
+    }
+    bar->hide();
+    return bar;
+}
+
+void SetPzToolbarStyle(QWidget* form)
+{
+    auto* tb = form ? form->findChild<QToolBar*>(QStringLiteral("Toolbar1")) : nullptr;
+    QToolBar* bar = textButtonBar(form);
+    if (!tb || !bar) return;
+    if (pzg().tbStyle != 0) {
+        tb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        tb->setIconSize(QSize(24, 24));
+        tb->show();
+        bar->hide();
+    } else {
+        tb->hide();
+        bar->show();
+    }
+}
+
+QIcon pzToolbarIcon(const QString& key)
+{
+    const QString path = QStringLiteral(":/pzicons/%1.png").arg(key.toLower());
+    return QFile::exists(path) ? QIcon(path) : QIcon();
+}
+
+} // namespace gl::pz

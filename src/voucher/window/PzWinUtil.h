@@ -1,0 +1,61 @@
+#pragma once
+// Window-side services of the voucher component: key filters of number boxes, the calendar
+// pop-up, archive lookups, the voucher-type list and the toolbar style of its windows.
+#include <QString>
+
+class QComboBox;
+class QIcon;
+class QLineEdit;
+class QToolBar;
+class QWidget;
+
+namespace gl::pz {
+
+// ---- key filters: key is the typed character (control keys below 32); set to 0 when refused.
+
+// Whether a typed character may go into an amount box holding text with the caret at caret
+// (0-based). intDigits is 12 for amounts, 14 for unit prices.
+bool amountKeyAccepted(const QString& text, int caret, bool hasSelection, int key, int decimals, bool allowMinus,
+                       int intDigits);
+void MoneyKeyFilter(QLineEdit* box, int& key, int decimals, bool allowMinus = false);
+void PriceKeyFilter(QLineEdit* box, int& key, int decimals, bool allowMinus = false);
+// Voucher-number boxes: digits while the text stays within maxLen bytes.
+void PzNoKeyFilter(QLineEdit* box, int& key, int maxLen);
+// Moves the focus on from control after Enter (the control is disabled for the move).
+void EnterToNext(QWidget* control, QWidget* form);
+
+// Kinds of filter installKeyFilter puts on a box.
+enum class BoxKind { Money, Price, VoucherNo };
+// Runs the filter on every key typed into box (and Enter moves on); arg is the decimals or,
+// for voucher numbers, the maximum length.
+void installKeyFilter(QLineEdit* box, BoxKind kind, int arg, bool allowMinus = false);
+
+// ---- pop-ups and lookups
+
+// Calendar under the box, starting at its date; the chosen date goes back as "yyyy.mm.dd".
+void ShowCalendar(QLineEdit* box);
+
+// Archive lookup with the typed text as filter. Kinds: 1 department, 2 person, 3 user-defined
+// value ("nn" item number, a separator, the value), 4 project item ("cc" class, a separator,
+// the value), 11 customer, 12 supplier, 26 customer class, 27 supplier class, 28 district.
+// On a choice text becomes the chosen code (and, for a person asked with a department, dept
+// becomes the person's department); otherwise both stay as they were. True on a choice.
+bool ShowPzRefer(int kind, QString& text, QString* dept = nullptr, QWidget* parent = nullptr);
+
+// The voucher types the operator may read, "code name", after an empty item when addBlank.
+// One empty item when there is none. The item data is the type code.
+void FillSignCombo(QComboBox* combo, bool addBlank = true);
+
+// ---- toolbar style
+
+// 0 text buttons (setting "Toolbar Style" missing or beginning with "T"), 1 large buttons.
+int readPzToolbarStyle();
+// The text-button bar CTBCtrl1 of a window: the buttons of its Toolbar1, text beside small
+// pictures. Created when the window has none.
+QToolBar* textButtonBar(QWidget* form);
+// Shows Toolbar1 (large buttons) or CTBCtrl1 (text buttons) by the component's style.
+void SetPzToolbarStyle(QWidget* form);
+// Picture of a toolbar key ("Key1".."Key16", "KeyCF", "KeyCodeRemark"); null when none.
+QIcon pzToolbarIcon(const QString& key);
+
+} // namespace gl::pz
