@@ -305,3 +305,73 @@ TEST_F(LineDlgTest, MemoCellsRowsAndStoredValues)
     ASSERT_TRUE(again->cmdSave_Click());
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1").arg(pzc().tmpCodeRemark)), 0);
 }
+
+TEST_F(LineDlgTest, MemoOfPostedAndOutsideVouchers)
+{
+    defineMemoItems();
+    // A posted voucher in query mode: the stored rows are replaced at once, the work table too.
+    {
+        auto s = openCall(ModeQuery);
+        PzHead& h = pzc().head;
+        h.iperiod = 3;
+        h.csign = QStringLiteral("记");
+        h.ino_id = 7;
+        conn->Execute(QStringLiteral("INSERT INTO GL_CodeRemark (iperiod, csign, ino_id, inid, cContract) VALUES (3, '记', 7, 2, 'OLD')"));
+        LineDlgContext ctx;
+        ctx.inid = 2;
+        ctx.ccode = QStringLiteral("6001");
+        ctx.creditText = QStringLiteral("80");
+        ctx.posted = true;
+        auto d = memoDialog(ctx, false);
+        EXPECT_TRUE(d->cmdSave->isEnabled()); // the correction does not depend on the switch
+        d->cmdAdd->click();
+        ASSERT_TRUE(typeCell(d->SuperGrid1, 0, 0, QStringLiteral("NEW")));
+        ASSERT_TRUE(d->cmdSave_Click()) << messages().join(QLatin1Char('|')).toStdString();
+        auto rs = conn->OpenRecordset(QStringLiteral("SELECT cContract, cQty FROM GL_CodeRemark WHERE iperiod = 3 AND ino_id = 7 AND inid = 2"));
+        ASSERT_EQ(rs.RecordCount(), 1);
+        EXPECT_EQ(rs.str(QStringLiteral("cContract")), QStringLiteral("NEW"));
+        EXPECT_EQ(rs.str(QStringLiteral("cQty")), QStringLiteral("1"));
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1 WHERE inid = 2").arg(pzc().tmpCodeRemark)), 1);
+    }
+    // Outside vouchers of the receivables system keep their rows apart, by their outside key.
+    {
+        auto s = openCall(ModeOutEntry, QStringLiteral("AR"));
+        ASSERT_TRUE(isOutsideMemo());
+        const QList<MemoField> fields = memoFields(QStringLiteral("6001"));
+        ASSERT_EQ(fields.size(), 4);
+        PzHead& h = pzc().head;
+        h.ioutperiod = 3;
+        h.coutsign = QStringLiteral("AR01");
+        h.coutno_id = QStringLiteral("0005");
+        saveMemoRows(1, fields, {{QStringLiteral("X"), QString(), QStringLiteral("2.500"), QStringLiteral("否")}}, false);
+        h.coutno_id = QStringLiteral("0006");
+        saveMemoRows(1, fields, {{QStringLiteral("Y"), QString(), QString(), QString()}}, false);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1").arg(pzc().tmpWbCodeRemark)), 2);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1").arg(pzc().tmpCodeRemark)), 0);
+        h.coutno_id = QStringLiteral("0005");
+        const QList<QStringList> rows = readMemoRows(1, fields);
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0], (QStringList{QStringLiteral("X"), QString(), QStringLiteral("2.500"), QStringLiteral("否")})); // numbers as stored
+    }
+}
+
+TEST_F(LineDlgTest, DialogKeys)
+{
+    scope = openCall();
+    auto d = cashDialog(cashLine("300", ""));
+    d->activateWindow();
+    QApplication::setActiveWindow(d.get());
+    QTest::keyClick(d.get(), Qt::Key_I, Qt::ControlModifier);
+    ASSERT_EQ(d->SuperGrid1->rowCount(), 1);
+    ASSERT_TRUE(typeCell(d->SuperGrid1, 0, 0, QStringLiteral("07")));
+    QTest::keyClick(d.get(), Qt::Key_F6);
+    EXPECT_FALSE(d->isVisible()) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(workCash(1).size(), 1);
+
+    // Esc leaves an unchanged dialog without a question.
+    auto again = cashDialog(cashLine("300", ""));
+    ui::clearShownMessages();
+    QTest::keyClick(again.get(), Qt::Key_Escape);
+    EXPECT_FALSE(again->isVisible());
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+}
