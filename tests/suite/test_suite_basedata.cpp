@@ -1,6 +1,7 @@
 // Common digests and vouchers, the client print-settings file and the stoppable balance rebuild.
 #include "TestDb.h"
 
+#include "common/BaseData.h"
 #include "common/StartupUpgrades.h"
 #include "common/UpgradeProgress.h"
 #include "glshared/PrintLocalDb.h"
@@ -10,8 +11,12 @@
 #include "platform/suite/CommonDigestDialog.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/Globals.h"
+#include "shell/frmMain.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QSettings>
+#include <QTimer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -330,6 +335,64 @@ TEST_F(BaseDataDb, RebuildStoppedAfterTheFirstPairKeepsThatPairAndLeavesTheRest)
     EXPECT_EQ(me("C2", 12), QStringLiteral("贷 15"));
     EXPECT_EQ(conn->scalar(QStringLiteral("select cValue from AccInformation where cSysID='GL' and cName='bUpdateCus'")).toString(),
               QStringLiteral("True"));
+}
+
+TEST(BaseDataMenu, CommonDigestCommandOfTheMainWindowHandsBackThePickedDigest)
+{
+    static QTemporaryDir settingsDir;
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    QTemporaryDir home;
+    const QByteArray oldXdg = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    test::TestDb db;
+    db.createAccountSet();
+    ui::clearShownMessages();
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbYes); });
+    gstrSysID = QStringLiteral("GL");
+    gbLoadFailed = 0;
+    gbCanExit = -1;
+    auto* main = new frmMain(db.settings());
+    main->Load(QStringLiteral("Tovrel -L{001\t2026\tdemo\t\t2026-12-13\tlocal}"));
+    ASSERT_EQ(gbLoadFailed, 0);
+    common::RegisterBaseDataLaunchers();
+    gSysObj->AccConn()->Execute(QStringLiteral("insert into GL_bdigest(cid,ctext) values('07',?)"), {QStringLiteral("收回货款")});
+
+    bool seen = false;
+    QTimer poll;
+    int tries = 0;
+    // Waits for the modal list; gives up (closing any modal window) after a few seconds.
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* m = QApplication::activeModalWidget();
+        auto* d = qobject_cast<CommonDigestDialog*>(m);
+        if (d) {
+            poll.stop();
+            seen = true;
+            if (d->editor() && d->editor()->selectCode(QStringLiteral("07"))) d->cmdSelect->click();
+            else d->reject();
+        } else if (++tries > 100) {
+            poll.stop();
+            if (m) m->close();
+        }
+    });
+    poll.start(50);
+    main->CallExec(QStringLiteral("GL0210"));
+    poll.stop();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(gSysObj->RefParam().Chosen);
+    EXPECT_EQ(gSysObj->RefParam().Result2.toString(), QStringLiteral("收回货款"));
+
+    for (const char* id : {"GL010001", "GL010002", "GL010004", "GL010005", "GL010009", "GL010007", "GL010008", "GL0101001",
+                           "GL0101002", "GL0101003", "GL0101004", "GL0101005", "GL01011", "GL0210", "GL0211"})
+        frmMain::setLauncher(QLatin1String(id), {});
+    main->close();
+    delete main;
+    gLoginObj.reset();
+    gSysObj.reset();
+    common::CloseClientPrintDb();
+    ui::clearMessageScript();
+    if (oldXdg.isNull()) qunsetenv("XDG_DATA_HOME");
+    else qputenv("XDG_DATA_HOME", oldXdg);
 }
 
 } // namespace
