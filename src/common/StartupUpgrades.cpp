@@ -107,6 +107,12 @@ void OpenClientPrintDb(const QString& accId, const QString& path)
     d.gstrPrintExTable = QStringLiteral("PrintEx_") + accId;
     d.gstrBookTypeTable = QStringLiteral("GL_mybooktype_") + accId;
     d.gstrAccInfoTable = QStringLiteral("AccInformation_") + accId;
+    // The file is closed with the application at the latest, while the SQL driver still exists.
+    static const bool closeAtExit = [] {
+        qAddPostRoutine(CloseClientPrintDb);
+        return true;
+    }();
+    Q_UNUSED(closeAtExit);
     try {
         d.gPrnDb = std::make_unique<PrintLocalDb>(d.gstrPrnDbPath);
     } catch (const DbError& e) {
@@ -176,8 +182,15 @@ void UpgradeStructAndOptions(DbConnection& acc, PrintLocalDb* client)
     }
     if (!client) return;
     try {
-        insertTemplateRows(acc, client);
+        client->begin();
+        try {
+            insertTemplateRows(acc, client);
+            client->commit();
+        } catch (const DbError&) {
+            client->rollback();
+        }
     } catch (const DbError&) {
+        // The file is busy or read-only: the rows come at the next login.
     }
 }
 
