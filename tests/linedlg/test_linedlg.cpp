@@ -140,6 +140,7 @@ TEST_F(LineDlgTest, SignedRowsDeletionAndVanishedItems)
         d->SuperGrid1->setCurrentCell(0, 0);
         d->cmdDel->click();
         EXPECT_EQ(d->SuperGrid1->rowCount(), 0);
+        d->cmdAdd->click(); // a blank row added and left unused is not stored
         EXPECT_TRUE(d->cmdSave_Click());
         EXPECT_TRUE(workCash(1).isEmpty());
         EXPECT_TRUE(d->bCashOk);
