@@ -11,12 +11,14 @@
 #include "voucher/window/frmPz.h"
 
 #include <QAction>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProcess>
 #include <QSettings>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -82,6 +84,24 @@ TEST(AmountKeys, BoxesFilterWhatIsTypedAndEnterMovesOn)
     QTest::keyClick(number, Qt::Key_Return);
     EXPECT_TRUE(next->hasFocus());
     EXPECT_TRUE(number->isEnabled());
+}
+
+TEST(CalendarPopup, StartsAtTheBoxDateAndWritesTheChoiceBack)
+{
+    QLineEdit box;
+    box.setText(QStringLiteral("2026/3/5"));
+    QDate seen;
+    QTimer::singleShot(0, [&seen] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dlg);
+        auto* cal = dlg->findChild<QCalendarWidget*>(QStringLiteral("calendar"));
+        seen = cal->selectedDate();
+        cal->setSelectedDate(QDate(2026, 3, 18));
+        dlg->accept();
+    });
+    ShowCalendar(&box);
+    EXPECT_EQ(seen, QDate(2026, 3, 5));
+    EXPECT_EQ(box.text(), QStringLiteral("2026.03.18"));
 }
 
 namespace {
