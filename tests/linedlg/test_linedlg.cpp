@@ -36,6 +36,7 @@ TEST_F(LineDlgTest, CashItemsSplitTheLineAmountAndSave)
 
     // The only row takes the whole line amount with its item; the name is filled in.
     d->cmdAdd->click();
+    EXPECT_FALSE(g->item(0, 1)->flags() & Qt::ItemIsEditable); // the name is the program's
     ASSERT_TRUE(typeCell(g, 0, 0, QStringLiteral("01")));
     EXPECT_EQ(g->text(0, 1), QStringLiteral("销售商品、提供劳务收到的现金"));
     EXPECT_EQ(g->text(0, 2), QStringLiteral("1,000.00"));

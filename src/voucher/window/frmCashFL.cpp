@@ -178,7 +178,8 @@ int LineGrid::appendRow()
     for (int c = 0; c < columnCount(); ++c) {
         auto* it = new QTableWidgetItem;
         it->setBackground(Qt::white);
-        if (readOnly_) it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+        if (readOnly_ || fixedCols.contains(c)) it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+        if (rightCols.contains(c)) it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         setItem(r, c, it);
     }
     return r;
@@ -253,6 +254,8 @@ frmCashFL::frmCashFL(const LineDlgContext& line, QWidget* parent) : QDialog(pare
     SuperGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     SuperGrid1->horizontalHeader()->setFixedHeight(27);
     SuperGrid1->maxLength = {60, 0, 19};
+    SuperGrid1->fixedCols = {1};
+    SuperGrid1->rightCols = {2};
     SuperGrid1->cellCheck = [this](int r, int c, QString& t) { return CellValidate(r, c, t); };
     SuperGrid1->rowCheck = [this](int r) { return rowLeave(r); };
     SuperGrid1->lookup = [this](int, int c, const QString& t) { return c == 0 ? referItem(t) : QString(); };
@@ -310,6 +313,10 @@ void frmCashFL::LoadData()
     loading_ = true;
     SuperGrid1->setQuiet(true);
     SuperGrid1->setRowCount(0);
+    // Edit state: a posted voucher's items stay correctable in query mode.
+    const bool editable = isCorrectionCase(line_) || bEdit.toBool();
+    for (QPushButton* b : {cmdAdd, cmdDel, cmdSave}) b->setEnabled(editable);
+    SuperGrid1->setReadOnly(!editable);
     try {
         for (const CashItemRow& r : readCashItems(inid)) {
             const int row = SuperGrid1->appendRow();
@@ -320,17 +327,6 @@ void frmCashFL::LoadData()
     } catch (const DbError& e) {
         ui::MsgBox(e.description(), ui::vbCritical, kTitle);
     }
-    // Edit state: a posted voucher's items stay correctable in query mode.
-    const bool editable = isCorrectionCase(line_) || bEdit.toBool();
-    for (QPushButton* b : {cmdAdd, cmdDel, cmdSave}) b->setEnabled(editable);
-    SuperGrid1->setReadOnly(!editable);
-    for (int r = 0; r < SuperGrid1->rowCount(); ++r)
-        for (int c = 0; c < 3; ++c) {
-            QTableWidgetItem* it = SuperGrid1->item(r, c);
-            Qt::ItemFlags f = it->flags();
-            it->setFlags(editable && c != 1 ? f | Qt::ItemIsEditable : f & ~Qt::ItemIsEditable);
-            if (c == 2) it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        }
     if (SuperGrid1->rowCount() > 0) SuperGrid1->setCurrentCell(0, 0);
     SuperGrid1->setQuiet(false);
     loading_ = false;
@@ -362,7 +358,6 @@ bool frmCashFL::CellValidate(int row, int col, QString& text)
             } else if (rows == 1 && SuperGrid1->text(row, 2).trimmed().isEmpty()) {
                 SuperGrid1->setText(row, 2, label);
             }
-            if (QTableWidgetItem* it = SuperGrid1->item(row, 2)) it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         }
         SuperGrid1->setText(row, 1, cashItemName(text));
         text = cashItemCode(text);

@@ -30,6 +30,8 @@ public:
     // The grid asks for a new row (cursor down on the last row).
     std::function<void()> newRowRequest;
     QList<int> maxLength;                   // per column, 0 = free
+    QList<int> fixedCols;                   // columns the program fills, never edited
+    QList<int> rightCols;                   // right-aligned columns
 
     // Ends the open cell edit through the cell check; false when it was refused.
     bool endEdit();

@@ -121,9 +121,11 @@ void frmCodeRemark::Load()
         fields_ = memoFields(rec_.ccode);
         SuperGrid1->setColumnCount(int(fields_.size()));
         QStringList captions;
-        for (const MemoField& f : fields_) {
+        for (int c = 0; c < fields_.size(); ++c) {
+            const MemoField& f = fields_[c];
             captions << f.cname;
             SuperGrid1->maxLength << (f.isText() && f.len > 0 ? f.len : 0);
+            if (f.isDate() || f.isNumber()) SuperGrid1->rightCols << c;
         }
         SuperGrid1->setHorizontalHeaderLabels(captions);
         // The items share the grid's width equally.
@@ -175,10 +177,7 @@ void frmCodeRemark::LoadData()
     SuperGrid1->setReadOnly(!editable);
     for (const QStringList& row : rows) {
         const int r = SuperGrid1->appendRow();
-        for (int c = 0; c < fields_.size(); ++c) {
-            SuperGrid1->setText(r, c, row.value(c));
-            if (fields_[c].isDate() || fields_[c].isNumber()) SuperGrid1->item(r, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        }
+        for (int c = 0; c < fields_.size(); ++c) SuperGrid1->setText(r, c, row.value(c));
     }
     if (SuperGrid1->rowCount() > 0) SuperGrid1->setCurrentCell(0, 0);
     SuperGrid1->setQuiet(false);
@@ -262,10 +261,7 @@ void frmCodeRemark::cmdAdd_Click()
         return;
     }
     const int r = SuperGrid1->appendRow();
-    for (int c = 0; c < fields_.size(); ++c) {
-        SuperGrid1->setText(r, c, fields_[c].def);
-        if (fields_[c].isDate() || fields_[c].isNumber()) SuperGrid1->item(r, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
+    for (int c = 0; c < fields_.size(); ++c) SuperGrid1->setText(r, c, fields_[c].def);
     SuperGrid1->setQuiet(true);
     SuperGrid1->setCurrentCell(r, 0);
     SuperGrid1->setQuiet(false);
