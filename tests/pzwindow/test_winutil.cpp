@@ -201,6 +201,13 @@ TEST_F(WinUtilTest, ArchiveLookupHandsBackTheChosenCode)
     EXPECT_EQ(shown, QStringList{QStringLiteral("003")});
     EXPECT_EQ(text, QStringLiteral("003"));
     EXPECT_EQ(dept, QStringLiteral("03"));
+    // Without a department every person is offered and the chosen one's department comes back.
+    dept.clear();
+    text = QStringLiteral("李");
+    pick(0);
+    EXPECT_TRUE(ShowPzRefer(2, text, &dept));
+    EXPECT_EQ(text, QStringLiteral("002"));
+    EXPECT_EQ(dept, QStringLiteral("02"));
 
     // No choice, or a typed text with quotes and wildcards: nothing changes, nothing breaks.
     text = QStringLiteral("东方");

@@ -223,7 +223,7 @@ bool ShowPzRefer(int kind, QString& text, QString* dept, QWidget* parent)
         const QString code = row.value(key).toString().trimmed();
         if (code.isEmpty()) return false;
         text = code;
-        if (kind == 2 && dept && !department.isEmpty()) *dept = row.value(QStringLiteral("cdepcode")).toString().trimmed();
+        if (kind == 2 && dept) *dept = row.value(QStringLiteral("cdepcode")).toString().trimmed();
         return true;
     } catch (const DbError&) {
         return false; // a lookup that fails changes nothing
