@@ -64,12 +64,6 @@ PzCallScope::PzCallScope(PzSessionPtr sys, const QString& sysName, const QString
 
 PzCallScope::~PzCallScope() { tearDown(); }
 
-static QString tableName(const QString& base, const QString& tail = {})
-{
-    const PzCallState& c = pzc();
-    return QStringLiteral("tempdb.") + workTableName(base, pzsys().stationId(), c.suffix + tail);
-}
-
 void readRemarkColumns()
 {
     PzCallState& c = pzc();
