@@ -2,6 +2,7 @@
 // Fixture of the line-dialog tests: a voucher call, the dialogs, a voucher window.
 #include "../voucher/VoucherFixture.h"
 
+#include "platform/suite/ReferDialog.h"
 #include "voucher/bill/PZBill.h"
 #include "voucher/query/ModalRunner.h"
 #include "voucher/window/frmCashFL.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 namespace gl::test {

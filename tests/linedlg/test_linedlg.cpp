@@ -377,3 +377,27 @@ TEST_F(LineDlgTest, DialogKeys)
     EXPECT_FALSE(again->isVisible());
     EXPECT_TRUE(ui::shownMessages().isEmpty());
 }
+
+TEST_F(LineDlgTest, ItemLookupFillsTheCodeCell)
+{
+    scope = openCall();
+    auto d = cashDialog(cashLine("80", ""));
+    LineGrid* g = d->SuperGrid1;
+    d->cmdAdd->click();
+    g->setCurrentCell(0, 0);
+    g->editItem(g->item(0, 0));
+    ASSERT_TRUE(g->cellEditor());
+    typeText(g->cellEditor(), QStringLiteral("借款"));
+    QStringList offered;
+    suite::setReferHook([&](suite::ReferDialog& r) {
+        for (int i = 0; i < r.rowCount(); ++i) offered << r.grdRefer->item(i, 0)->text();
+        if (r.rowCount() > 0) r.chooseRow(0);
+    });
+    QTest::keyClick(g->cellEditor(), Qt::Key_F2);
+    suite::clearReferHook();
+    EXPECT_EQ(offered, QStringList{QStringLiteral("09")}); // the typed text filters the items
+    ASSERT_TRUE(g->endEdit());
+    EXPECT_EQ(g->text(0, 0), QStringLiteral("09"));
+    EXPECT_EQ(g->text(0, 1), QStringLiteral("取得借款收到的现金"));
+    EXPECT_EQ(g->text(0, 2), QStringLiteral("80.00"));
+}
