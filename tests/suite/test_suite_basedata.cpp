@@ -337,6 +337,33 @@ TEST_F(BaseDataDb, RebuildStoppedAfterTheFirstPairKeepsThatPairAndLeavesTheRest)
               QStringLiteral("True"));
 }
 
+TEST_F(BaseDataDb, RebuildSkipsASideThatIsDoneOrKeptByReceivables)
+{
+    conn->Execute(QStringLiteral("insert into customer(cCusCode,cCusName,cCusAbbName) values('C1','甲','甲')"));
+    conn->Execute(QStringLiteral("insert into GL_accvouch(iperiod,csign,isignseq,ino_id,inid,dbill_date,ccode,ccus_id,md,mc,ibook) "
+                                 "values(1,'记',1,1,1,?,'1122','C1',100000,0,1)"),
+                  {QDate(2026, 1, 5)});
+    struct Case {
+        const char* updateCus;
+        const char* ctlStl; // AA option iCtlStlCust; null: no row
+        bool rebuilt;
+    };
+    const QList<Case> cases = {{"False", "False", true}, {"True", "False", false}, {"tRUE", nullptr, false},
+                               {"False", "true", false}, {"False", "TRUE", false}, {"False", nullptr, true}};
+    for (const Case& k : cases) {
+        conn->Execute(QStringLiteral("delete from gl_accass"));
+        conn->Execute(QStringLiteral("delete from AccInformation where cSysID='AA' and cName='iCtlStlCust'"));
+        if (k.ctlStl)
+            conn->Execute(QStringLiteral("insert into AccInformation(cSysID,cID,cName,cValue) values('AA','900','iCtlStlCust',?)"),
+                          {QLatin1String(k.ctlStl)});
+        conn->Execute(QStringLiteral("update AccInformation set cValue=? where cSysID='GL' and cName='bUpdateCus'"),
+                      {QLatin1String(k.updateCus)});
+        EXPECT_EQ(common::UpgradeCusSupBalances(*conn, {}), common::RebuildResult::Done);
+        const int rows = conn->scalar(QStringLiteral("select count(*) from gl_accass where ccus_id='C1'")).toInt();
+        EXPECT_EQ(rows, k.rebuilt ? 12 : 0) << k.updateCus << " " << (k.ctlStl ? k.ctlStl : "-");
+    }
+}
+
 TEST(BaseDataMenu, CommonDigestCommandOfTheMainWindowHandsBackThePickedDigest)
 {
     static QTemporaryDir settingsDir;
