@@ -8,6 +8,7 @@
 #include "Wiring.h"
 #include "frmFlow.h"
 #include "frmKJYL.h"
+#include "common/StartupUpgrades.h"
 #include "help/HelpIndex.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
@@ -924,6 +925,7 @@ void frmMain::Unload()
         gSysObj.reset();
     }
     gLoginObj.reset();
+    common::CloseClientPrintDb();
     gMenuTree.reset();
     gDataAuthObj.reset();
 }
