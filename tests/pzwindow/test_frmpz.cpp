@@ -3,6 +3,7 @@
 
 #include "voucher/bill/PZBill.h"
 #include "voucher/include/Peltra.h"
+#include "voucher/window/frmFZXInfor.h"
 #include "voucher/window/frmPz.h"
 #include "platform/suite/ReferDialog.h"
 #include "voucher/query/ModalRunner.h"
@@ -16,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -59,6 +61,13 @@ protected:
     void key(Qt::Key k) { QTest::keyClick(ed(), k); }
     void enterTwoLines(const QString& credit)
     {
+        // Line dialogs on the way: the auxiliary items are confirmed as they stand (the bank
+        // account under reconciliation asks for them), any other dialog is cancelled.
+        setModalRunner([](QDialog* d) -> int {
+            if (auto* f = qobject_cast<frmFZXInfor*>(d)) f->cmdOK->click();
+            return d->result();
+        });
+        struct Reset { ~Reset() { setModalRunner({}); } } reset;
         w->action(QStringLiteral("menuPzzj"))->trigger();
         ASSERT_EQ(pzc().state, StateNew);
         for (int i = 0; i < 8 && w->bill()->Row() < 0; ++i) key(Qt::Key_Return); // through the header
