@@ -433,6 +433,28 @@ TEST_F(FzxDialogTest, QuantityAndPriceMakeTheAmountAndTheBillShowsThem)
     EXPECT_EQ(bill_.AuxText(5), QStringLiteral("12.35"));
 }
 
+TEST_F(FzxDialogTest, ForeignLineOutsideTheToleranceIsAskedFor)
+{
+    conn->Execute(QStringLiteral("UPDATE foreigncurrency SET bcal = 1, iDec = 4, nErr = 5 WHERE cexch_name = '美元'"));
+    setUnit(QStringLiteral("100202"), QStringLiteral("件"));
+    for (int answer : {int(ui::vbNo), int(ui::vbYes)}) {
+        ui::setMessageScript([answer](const ui::ShownMessage&) { return answer; });
+        auto d = dialog(QStringLiteral("100202"));
+        line_.md = M("700");
+        line_.nfrat = 6.8;
+        d->txtFZX[0]->setText(QStringLiteral("10"));
+        d->txtFZX[1]->setText(QStringLiteral("10")); // 100 dollars: 680 against 700
+        ui::clearShownMessages();
+        d->cmdOK->click();
+        ASSERT_EQ(ui::shownMessages().size(), 1);
+        EXPECT_EQ(ui::shownMessages().first().title, QStringLiteral("误差提示"));
+        EXPECT_TRUE(ui::shownMessages().first().text.startsWith(QStringLiteral("[金额 - 外币*汇率]超出误差, 是否确认?")));
+        EXPECT_EQ(d->result() == QDialog::Accepted, answer == ui::vbYes);
+        EXPECT_EQ(line_.md_f, answer == ui::vbYes ? M("100") : Money());
+        EXPECT_EQ(line_.md, M("700")); // the amount typed stays
+    }
+}
+
 TEST_F(FzxDialogTest, KeysOfTheBoxes)
 {
     setUnit(QStringLiteral("1405"), QStringLiteral("件"));
@@ -492,7 +514,7 @@ TEST_F(FzxDialogTest, PersonLookupAlsoSetsTheDepartment)
     EXPECT_EQ(line_.cperson_id, QStringLiteral("002"));
 }
 
-// Under a real display with GL_SHOT set: the dialog of a customer line, for a look.
+// Under xvfb with QT_QPA_PLATFORM=xcb and GL_SHOT naming a picture file: the dialog, for a look.
 TEST_F(FzxDialogTest, ShowsTheDialogForAPhotograph)
 {
     if (qEnvironmentVariableIsEmpty("GL_SHOT")) GTEST_SKIP() << "GL_SHOT not set";

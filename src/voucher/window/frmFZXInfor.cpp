@@ -342,6 +342,8 @@ bool frmFZXInfor::load()
         ui::MsgBox(e.description(), ui::vbCritical, kTitle);
         return false;
     }
+    // Project-asset items of a settlement voucher (their dialog is not offered: the button stays off).
+    cmdDetail->setVisible(pzc().head.csign == QLatin1String("结") && pzc().zbMsg == 1 && IsAssetDetailAccount(ctx_.newKm));
     layoutBoxes();
     for (int i = 0; i < Boxes; ++i)
         if (shown_[i] && !locked_[i]) {
