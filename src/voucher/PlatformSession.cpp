@@ -61,6 +61,11 @@ QDate PlatformSession::periodStart(int period) { return sys_->Periods().MonthDat
 QDate PlatformSession::periodEnd(int period) { return sys_->Periods().MonthDate(period - 1, 1); }
 int PlatformSession::dateToPeriod(const QDate& d) { return sys_->DateToPeriod(d); }
 QDate PlatformSession::startDate() { return sys_->StartInfo().Date; }
+QDate PlatformSession::loginDate()
+{
+    const QDate d = login_->LoginDate();
+    return d.isValid() ? d : QDate::currentDate();
+}
 
 SignInfo PlatformSession::sign(const QString& csign)
 {

@@ -44,6 +44,7 @@ public:
     QDate periodEnd(int period) override;
     int dateToPeriod(const QDate& d) override;
     QDate startDate() override;
+    QDate loginDate() override;
     SignInfo sign(const QString& csign) override;
     KmInfo km(const QString& code) override;
     QString resolveKm(const QString& text) override;

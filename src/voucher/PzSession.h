@@ -99,6 +99,7 @@ public:
     virtual QDate periodEnd(int period) = 0;
     virtual int dateToPeriod(const QDate& d) = 0; // 0 outside the year
     virtual QDate startDate() = 0;                // date the general ledger starts
+    virtual QDate loginDate() { return QDate::currentDate(); } // business date of the login
 
     // Base data.
     virtual SignInfo sign(const QString& csign) = 0;

@@ -115,6 +115,7 @@ PzCondition buildPzCondition(PzSession& s, const PzQueryConditions& q, int mode,
         if (!q.jsh1.trimmed().isEmpty()) l.add(QStringLiteral("l.cn_id >= ?"), {q.jsh1});
         if (!q.jsh2.isEmpty()) l.add(QStringLiteral("l.cn_id <= ?"), {q.jsh2});
     }
+    if (!q.userDef.isEmpty()) l.add(q.userDef, q.userDefParams);
     c.lines = l.text();
     c.lineParams = l.params;
 

@@ -43,6 +43,9 @@ struct PzQueryConditions {
     QString salesperson;
     QDate billDate;
     QString jsh1, jsh2;        // bill-number range
+    // User-defined items: pieces on the line alias l with their bound values ("" for none).
+    QString userDef;
+    QVariantList userDefParams;
 };
 
 // A condition with its bound values. Column names carry the aliases h (voucher head line),

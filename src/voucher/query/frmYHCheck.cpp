@@ -1,6 +1,7 @@
 #include "frmYHCheck.h"
 
 #include "ModalRunner.h"
+#include "PzRefer.h"
 #include "frmPZT.h"
 
 #include "platform/db/DbConnection.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -73,6 +75,10 @@ frmYHCheck::frmYHCheck(frmPZT* list, QWidget* parent) : QDialog(parent), list_(l
                        QStringLiteral("科目名称"), QStringLiteral("部门"), QStringLiteral("个人"), QStringLiteral("项目"), QStringLiteral("客户"),
                        QStringLiteral("供应商"), QStringLiteral("方向"), QStringLiteral("金额"), QStringLiteral("外币"), QStringLiteral("数量")});
     for (int c = 1; c <= 6; ++c) SuperGrid1->setColumnHidden(c, true);
+    // Account and archive cells carry a reference button.
+    const std::pair<int, int> refCols[] = {{7, 30}, {9, 100}, {10, 100}, {11, 120}, {12, 100}, {13, 100}};
+    for (const auto& [c, len] : refCols)
+        SuperGrid1->setItemDelegateForColumn(c, makeReferDelegate(this, [this](int row, int col) { referCell(row, col); }, len));
     lay->addWidget(SuperGrid1, 1);
     OldPZGrid = grid(this, "OldPZGrid",
                      {QStringLiteral("审核行号"), QStringLiteral("项目大类"), QStringLiteral("科目"), QStringLiteral("部门"), QStringLiteral("个人"),
@@ -111,6 +117,39 @@ frmYHCheck::frmYHCheck(frmPZT* list, QWidget* parent) : QDialog(parent), list_(l
         }
     });
     loadCurrent();
+}
+
+void frmYHCheck::referCell(int r, int c)
+{
+    if (r < 0 || r >= SuperGrid1->rowCount()) return;
+    // The chosen text replaces the cell; an open editor is closed first so it does not write back.
+    auto put = [&](int col, const QString& text) {
+        if (QTableWidgetItem* it = SuperGrid1->item(r, col)) SuperGrid1->closePersistentEditor(it);
+        setCell(SuperGrid1, r, col, text);
+    };
+    if (QWidget* ed = SuperGrid1->indexWidget(SuperGrid1->model()->index(r, c))) ed->clearFocus();
+    const QString text = cell(SuperGrid1, r, c);
+    QString code, name;
+    if (c == 7) {
+        if (ShowKmRefer(this, text, code, name)) {
+            put(7, code);
+            put(8, name);
+        }
+    } else if (c == 9 || c == 10 || c == 12 || c == 13) {
+        const int kind = c == 9 ? ReferDept : c == 10 ? ReferPerson : c == 12 ? ReferCustomer : ReferVendor;
+        const int keyCol = c == 9 ? 2 : c == 10 ? 3 : c == 12 ? 5 : 6;
+        if (referArchive(this, kind, text, code, name) && !code.isEmpty()) {
+            put(keyCol, code);
+            put(c, name);
+        }
+    } else if (c == 11) {
+        const QString cls = cell(SuperGrid1, r, 1);
+        if (cls.isEmpty()) {
+            ui::MsgBox(QStringLiteral("请先输入科目"), ui::vbInformation, QStringLiteral("转账"));
+            return;
+        }
+        if (referArchive(this, ReferItem, text, code, name, cls) && !code.isEmpty()) put(11, name);
+    }
 }
 
 bool frmYHCheck::loadCurrent()

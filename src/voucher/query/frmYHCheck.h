@@ -24,6 +24,7 @@ public:
     bool recheck();          // checks the typed cells and matches every line; false when a cell was refused
     void showTable();        // 对照检查
     void audit();            // 审核
+    void referCell(int row, int col); // reference button of an account or archive cell
 
     QLabel *lblDate, *lblPZNum, *lblZD;
     QTableWidget *SuperGrid1, *OldPZGrid;

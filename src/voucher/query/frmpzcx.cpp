@@ -1,7 +1,9 @@
 #include "frmpzcx.h"
 
 #include "ModalRunner.h"
+#include "PzRefer.h"
 #include "frmPZT.h"
+#include "frmZYX.h"
 
 #include "platform/db/DbConnection.h"
 #include "platform/db/Money.h"
@@ -39,6 +41,28 @@ W* named(W* w, const char* name)
 }
 
 QString beforeBlank(const QString& s) { return s.section(QLatin1Char(' '), 0, 0); }
+
+// A small button beside a box: "…" opens the calendar, "⋯" a pick list.
+QPushButton* sideButton(QWidget* parent, const char* name, bool calendar)
+{
+    auto* b = named(new QPushButton(calendar ? QStringLiteral("…") : QStringLiteral("⋯"), parent), name);
+    b->setToolTip(calendar ? QStringLiteral("日历") : QStringLiteral("参照"));
+    b->setFixedWidth(24);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+// The box and its button side by side.
+QWidget* withButton(QWidget* parent, QWidget* box, QPushButton* button)
+{
+    auto* w = new QWidget(parent);
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(1);
+    l->addWidget(box, 1);
+    l->addWidget(button);
+    return w;
+}
 } // namespace
 
 frmpzcx::frmpzcx(QWidget* parent) : QDialog(parent)
@@ -93,9 +117,11 @@ frmpzcx::frmpzcx(QWidget* parent) : QDialog(parent)
     mg->addWidget(txtNo, 0, 3);
     mg->addWidget(txtNo1, 0, 4);
     mg->addWidget(optDate, 1, 0);
-    mg->addWidget(txtBeginDate, 1, 1);
+    Command3 = sideButton(modes, "Command3", true);
+    Command4 = sideButton(modes, "Command4", true);
+    mg->addWidget(withButton(modes, txtBeginDate, Command3), 1, 1);
     mg->addWidget(new QLabel(QStringLiteral("-"), modes), 1, 2);
-    mg->addWidget(txtEndDate, 1, 3);
+    mg->addWidget(withButton(modes, txtEndDate, Command4), 1, 3);
     g->addWidget(modes, 2, 0, 1, 4);
     // The two mode buttons are their own group.
     auto* modeGroup = new QButtonGroup(this);
@@ -122,11 +148,17 @@ frmpzcx::frmpzcx(QWidget* parent) : QDialog(parent)
     Frame2 = named(new QFrame(this), "Frame2");
     auto* a = new QGridLayout(Frame2);
     int row = 0;
-    auto box = [&](const char* name, const char* label, int maxLen) {
+    auto box = [&](const char* name, const char* label, int maxLen, QPushButton** button = nullptr, const char* buttonName = nullptr,
+                   bool calendar = false) {
         auto* e = named(new QLineEdit(Frame2), name);
         if (maxLen > 0) e->setMaxLength(maxLen);
         a->addWidget(new QLabel(QString::fromUtf8(label), Frame2), row, 0);
-        a->addWidget(e, row++, 1);
+        if (button) {
+            *button = sideButton(Frame2, buttonName, calendar);
+            a->addWidget(withButton(Frame2, e, *button), row++, 1);
+        } else {
+            a->addWidget(e, row++, 1);
+        }
         return e;
     };
     auto pair = [&](const char* n1, const char* n2, const char* label, QLineEdit*& e1, QLineEdit*& e2) {
@@ -142,22 +174,22 @@ frmpzcx::frmpzcx(QWidget* parent) : QDialog(parent)
         a->addWidget(c, row++, 1);
         return c;
     };
-    txtDigest = box("txtDigest", "摘  要", 30);
-    txtKm = box("txtKm", "科  目", 20);
+    txtDigest = box("txtDigest", "摘  要", 30, &Command6, "Command6");
+    txtKm = box("txtKm", "科  目", 20, &Command5, "Command5");
     cboDec = combo("cboDec", "方 向");
     pair("txtJe1", "txtJe2", "金  额", txtJe1, txtJe2);
     cboWb = combo("cboWb", "外币名称");
     pair("txtWb1", "txtWb2", "外  币", txtWb1, txtWb2);
     pair("txtSL1", "txtSL2", "数  量", txtSL1, txtSL2);
-    txtCusTomer = box("txtCusTomer", "客  户", 60);
-    txtVendor = box("txtVendor", "供应商", 0);
-    txtDept = box("txtDept", "部  门", 20);
-    txtPerson = box("txtPerson", "个  人", 0);
+    txtCusTomer = box("txtCusTomer", "客  户", 60, &Command7, "Command7");
+    txtVendor = box("txtVendor", "供应商", 0, &Command1, "Command1");
+    txtDept = box("txtDept", "部  门", 20, &Command8, "Command8");
+    txtPerson = box("txtPerson", "个  人", 0, &Command9, "Command9");
     cboClassItem = combo("cboClassItem", "项目大类");
-    txtItem = box("txtItem", "项  目", 120);
+    txtItem = box("txtItem", "项  目", 120, &Command11, "Command11");
     cboJsfs = combo("cboJsfs", "结算方式");
-    txtCname = box("txtCname", "业务员", 30);
-    txtBillDate = box("txtBillDate", "票据日期", 0);
+    txtCname = box("txtCname", "业务员", 30, &Command2, "Command2");
+    txtBillDate = box("txtBillDate", "票据日期", 0, &Command10, "Command10", true);
     pair("txtJsh", "txtjsh1", "票  号", txtJsh, txtjsh1);
     txtJsh->setMaxLength(30);
     txtjsh1->setMaxLength(30);
@@ -174,7 +206,6 @@ frmpzcx::frmpzcx(QWidget* parent) : QDialog(parent)
     cmdExit = named(new QPushButton(QStringLiteral("取消"), this), "cmdExit");
     cmdFZX = named(new QPushButton(QStringLiteral("辅助条件"), this), "cmdFZX");
     cmdZYX = named(new QPushButton(QStringLiteral("自定义项"), this), "cmdZYX");
-    cmdZYX->setEnabled(false); // the user-defined item conditions are not offered here
     for (QPushButton* b : {cmdOK, cmdExit, cmdFZX, cmdZYX}) buttons->addWidget(b);
     buttons->addStretch();
     outer->addLayout(buttons);
@@ -191,6 +222,9 @@ frmpzcx::frmpzcx(QWidget* parent) : QDialog(parent)
         Frame2->setVisible(!Frame2->isVisible());
         adjustSize();
     });
+    connect(cmdZYX, &QPushButton::clicked, this, &frmpzcx::cmdZYX_Click);
+    for (QPushButton* b : {Command3, Command4, Command10, Command5, Command6, Command7, Command1, Command8, Command9, Command2, Command11})
+        connect(b, &QPushButton::clicked, this, [this, b] { refer(b); });
     connect(optDate, &QRadioButton::toggled, this, [this](bool on) { setDateMode(on); });
     connect(chkSource, &QCheckBox::toggled, this, [this](bool on) {
         Combo5->setEnabled(on);
@@ -198,6 +232,7 @@ frmpzcx::frmpzcx(QWidget* parent) : QDialog(parent)
     });
     connect(cboClassItem, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int i) {
         txtItem->setEnabled(i > 0);
+        Command11->setEnabled(i > 0);
         if (i <= 0) txtItem->clear();
     });
     for (QLineEdit* e : findChildren<QLineEdit*>()) e->installEventFilter(this);
@@ -209,6 +244,8 @@ void frmpzcx::setDateMode(bool date)
 {
     txtBeginDate->setEnabled(date);
     txtEndDate->setEnabled(date);
+    Command3->setEnabled(date);
+    Command4->setEnabled(date);
     Combo3->setEnabled(!date);
     txtNo->setEnabled(!date);
     txtNo1->setEnabled(!date);
@@ -251,7 +288,8 @@ void frmpzcx::loadDefaults()
         if (s.hasRight(QStringLiteral("dsign"), rs.str(QStringLiteral("csign")), QString(), QStringLiteral("R")))
             cboSign->addItem(rs.str(QStringLiteral("csign")) + QLatin1Char(' ') + rs.str(QStringLiteral("ctext")));
     for (int p = 1; p <= 12; ++p) Combo3->addItem(QStringLiteral("%1.%2").arg(s.year()).arg(p, 2, 10, QLatin1Char('0')));
-    const int loginPeriod = s.dateToPeriod(QDate::currentDate());
+    // The period of the login date, not of today.
+    const int loginPeriod = s.dateToPeriod(s.loginDate());
     Combo3->setCurrentIndex(qBound(1, loginPeriod > 0 ? loginPeriod : 1, 12) - 1);
 
     QStringList ops;
@@ -295,6 +333,7 @@ void frmpzcx::loadDefaults()
     DbRecordset js = db.OpenRecordset(QStringLiteral("SELECT cSSCode, cSSName FROM SettleStyle ORDER BY cSSCode"));
     for (; !js.Eof(); js.MoveNext()) cboJsfs->addItem(js.str(QStringLiteral("cSSCode")) + QLatin1Char(' ') + js.str(QStringLiteral("cSSName")));
     txtItem->setEnabled(false);
+    Command11->setEnabled(false);
 
     optAll->setChecked(true);
     optDate->setChecked(true);
@@ -314,6 +353,16 @@ bool frmpzcx::eventFilter(QObject* o, QEvent* e)
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             focusNextChild();
             return true;
+        }
+        if (k->key() == Qt::Key_F2) {
+            const std::pair<QObject*, QPushButton*> f2[] = {{txtBillDate, Command10}, {txtDigest, Command6}, {txtKm, Command5},
+                                                           {txtCusTomer, Command7}, {txtVendor, Command1}, {txtDept, Command8},
+                                                           {txtPerson, Command9}, {txtItem, Command11}, {txtCname, Command2}};
+            for (const auto& [box, button] : f2)
+                if (o == box && button->isEnabled()) {
+                    refer(button);
+                    return true;
+                }
         }
     }
     return QDialog::eventFilter(o, e);
@@ -379,6 +428,10 @@ PzQueryConditions frmpzcx::conditions() const
     q.billDate = TextToDate(txtBillDate->text().trimmed());
     q.jsh1 = txtJsh->text();
     q.jsh2 = txtjsh1->text();
+    if (zyxStr != QLatin1String("1=1") && zyxStr.startsWith(QLatin1String("1=1 AND "))) {
+        q.userDef = zyxStr.mid(8);
+        q.userDefParams = zyxParams;
+    }
     return q;
 }
 
@@ -447,6 +500,7 @@ bool frmpzcx::confirm()
     pzc().dlgCancel = false;
     fresh = false;
     zyxStr = QStringLiteral("1=1");
+    zyxParams.clear();
     return true;
 }
 
@@ -454,6 +508,51 @@ void frmpzcx::cancel()
 {
     pzc().dlgCancel = true;
     zyxStr = QStringLiteral("1=1");
+    zyxParams.clear();
+    if (fresh && zyx_) {
+        delete zyx_;
+        zyx_ = nullptr;
+    }
+}
+
+void frmpzcx::cmdZYX_Click()
+{
+    if (!zyx_) zyx_ = new frmZYX(this);
+    runModal(zyx_);
+    zyx_->hide();
+}
+
+void frmpzcx::refer(QPushButton* b)
+{
+    QString code, name;
+    if (b == Command3 || b == Command4) {
+        CalendarPopup(b == Command3 ? txtBeginDate : txtEndDate);
+    } else if (b == Command10) {
+        CalendarPopup(txtBillDate, true);
+    } else if (b == Command5) {
+        if (ShowKmRefer(this, txtKm->text(), code, name)) txtKm->setText(code);
+    } else if (b == Command6) {
+        QString digest;
+        if (ShowDigestRefer(this, digest)) txtDigest->setText(digest);
+    } else if (b == Command8) {
+        if (referArchive(this, ReferDept, txtDept->text().trimmed(), code, name)) txtDept->setText(name);
+    } else if (b == Command7) {
+        if (referArchive(this, ReferCustomer, txtCusTomer->text(), code, name)) txtCusTomer->setText(name);
+    } else if (b == Command1) {
+        if (referArchive(this, ReferVendor, txtVendor->text(), code, name)) txtVendor->setText(name);
+    } else if (b == Command9) {
+        QString dept;
+        if (referArchive(this, ReferPerson, txtPerson->text(), code, name, {}, &dept)) {
+            txtPerson->setText(name);
+            // The person's department goes with him.
+            txtDept->setText(dept.isEmpty() ? QString() : pzsys().archiveName(QStringLiteral("dept"), dept));
+        }
+    } else if (b == Command2) {
+        if (referArchive(this, ReferPerson, txtCname->text(), code, name)) txtCname->setText(name);
+    } else if (b == Command11) {
+        const QString cls = cboClassItem->currentData().toString();
+        if (!cls.isEmpty() && referArchive(this, ReferItem, txtItem->text().trimmed(), code, name, cls)) txtItem->setText(name);
+    }
 }
 
 bool runQueryAndList(QWidget* parent)

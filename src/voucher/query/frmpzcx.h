@@ -15,6 +15,8 @@ class QRadioButton;
 
 namespace gl::pz {
 
+class frmZYX;
+
 class frmpzcx : public QDialog {
     Q_OBJECT
 public:
@@ -26,8 +28,12 @@ public:
     bool confirm();
     void cancel();
 
+    // Condition on the user-defined items ("1=1" for none) and the values it binds.
     QString zyxStr = QStringLiteral("1=1");
+    QVariantList zyxParams;
     bool fresh = true;
+    frmZYX* zyx() const { return zyx_; }
+    void cmdZYX_Click();
 
     QRadioButton *OptHeadAll, *optBooked, *optBook;
     QComboBox* cboSign;
@@ -52,6 +58,9 @@ public:
     QLineEdit* txtItem;
     QComboBox* cboJsfs;
     QLineEdit *txtCname, *txtBillDate, *txtJsh, *txtjsh1;
+    // Calendar buttons (begin, end, bill date) and reference buttons.
+    QPushButton *Command3, *Command4, *Command10;
+    QPushButton *Command5, *Command6, *Command7, *Command1, *Command8, *Command9, *Command2, *Command11;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -61,6 +70,8 @@ private:
     void setDateMode(bool date);
     bool fail(QWidget* box, const QString& text);
     QString codeOf(const QString& table, const QString& codeCol, const QString& nameCol, const QString& text) const;
+    void refer(QPushButton* button);
+    frmZYX* zyx_ = nullptr;
 };
 
 // Runs the query dialog and the list for a call in audit, query or signing mode. True when a

@@ -2,6 +2,7 @@
 
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "voucher/PzCheque.h"
 #include "voucher/PzSession.h"
 #include "voucher/PzState.h"
 #include "voucher/PzUtil.h"
@@ -52,6 +53,19 @@ QString checkSettleCell(const SettleRow& row, int col, const QString& text, cons
         if (TextToDate(d) > TextToDate(voucherDate)) return QStringLiteral("发生日期不能大于制单日期!");
     }
     return {};
+}
+
+bool settleChequeCheck(const SettleRow& row, const QString& billNo)
+{
+    if (row.flag != 1) return true;
+    PzLine l;
+    l.inid = row.inid;
+    l.ccode = row.ccode;
+    l.mc = row.md.isZero() ? row.mc : row.md; // the amount column
+    l.csettle = row.csettle;
+    l.cn_id = billNo.trimmed();
+    l.dt_date = TextToDate(row.dt_date);
+    return RegisterCheque(l);
 }
 
 bool saveSettlement(const QList<SettleRow>& rows, QString* error)

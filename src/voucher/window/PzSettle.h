@@ -22,6 +22,10 @@ struct SettleRow {
 QList<SettleRow> settleRows(bool missingOnly);
 // Check of one cell (4 method, 6 bill number, 7 bill date): "" when accepted, else the message.
 QString checkSettleCell(const SettleRow& row, int col, const QString& text, const QString& voucherDate);
+// Cheque check of a bill number typed on a credit line (row flag 1): the cheque register
+// registers or reimburses the cheque with the operator's consent. False refuses the cell
+// (the register has shown why); other rows always pass.
+bool settleChequeCheck(const SettleRow& row, const QString& billNo);
 // Writes the rows into the voucher and the line table and signs the voucher as cashier, in
 // one transaction. An empty list writes nothing. False with the database message on failure.
 bool saveSettlement(const QList<SettleRow>& rows, QString* error = nullptr);

@@ -11,6 +11,7 @@
 #include "voucher/bill/PZBill.h"
 #include "voucher/query/frmpzcx.h"
 #include "PzWinUtil.h"
+#include "frmCZPZ.h"
 
 #include <QAction>
 #include <cmath>
@@ -45,7 +46,7 @@ const QStringList kBuiltCommands = {
     QStringLiteral("menuSHpz"), QStringLiteral("menuSHCancel"), QStringLiteral("menuSHpzs"), QStringLiteral("menuSHCancels"),
     QStringLiteral("menuSHBC"), QStringLiteral("menuCNQZ"), QStringLiteral("menuQZCancel"), QStringLiteral("menuCPQZ"),
     QStringLiteral("menuCPQZCancel"), QStringLiteral("menuPzsc"), QStringLiteral("menuFind"), QStringLiteral("menuJS"),
-    QStringLiteral("menuCala"),
+    QStringLiteral("menuCala"), QStringLiteral("menuLocate"), QStringLiteral("menuCfd"),
 };
 } // namespace
 
@@ -1017,64 +1018,90 @@ void frmPz::navigate(int step)
 {
     PzCallState& c = pzc();
     if (mbInCommand) return;
-    if ((c.state == StateNew || c.state == StateModified) && !(finishCellEdit() && SaveIfValid())) return;
-    DbRecordset& z = pzg().zzRst;
-    if ((c.mode != ModeEntry || c.pzFound) && pzg().hasZzRst && z.isValid()) {
-        switch (step) {
-        case 0: z.MoveFirst(); break;
-        case 1: z.MovePrevious(); if (z.Bof()) z.MoveFirst(); break;
-        case 2: z.MoveNext(); if (z.Eof()) z.MoveLast(); break;
-        default: z.MoveLast(); break;
+    mbInCommand = true;
+    struct Done {
+        frmPz* w;
+        ~Done()
+        {
+            w->mbInCommand = false;
+            w->setEnabled(true);
         }
-        c.head.ibook = z.integer(QStringLiteral("ibook"));
-        c.head.iperiod = z.integer(QStringLiteral("iperiod"));
-        c.head.isignseq = z.integer(QStringLiteral("isignseq"));
-        c.head.ino_id = z.integer(QStringLiteral("ino_id"));
-        const int pos = z.AbsolutePosition();
-        updateNavigation(pos > 0, pos > 0, pos + 1 < z.RecordCount(), pos + 1 < z.RecordCount());
-    } else {
-        // Entry mode steps through the unposted vouchers in number order.
-        const QString base = QStringLiteral("SELECT ibook, iperiod, isignseq, ino_id FROM GL_accvouch WHERE ibook = 0 AND inid = 1 AND iperiod BETWEEN 1 AND 12 ");
-        const QString asc = QStringLiteral(" ORDER BY iperiod, isignseq, ino_id LIMIT 1");
-        const QString desc = QStringLiteral(" ORDER BY iperiod DESC, isignseq DESC, ino_id DESC LIMIT 1");
-        const PzHead& h = c.head;
-        const QString after = QStringLiteral("AND (iperiod > ? OR (iperiod = ? AND (isignseq > ? OR (isignseq = ? AND ino_id > ?))))");
-        const QString before = QStringLiteral("AND (iperiod < ? OR (iperiod = ? AND (isignseq < ? OR (isignseq = ? AND ino_id < ?))))");
-        const QVariantList key{h.iperiod, h.iperiod, h.isignseq, h.isignseq, h.ino_id};
-        DbRecordset rs;
-        try {
+    } done{this};
+    setEnabled(false);
+    QApplication::processEvents();
+    const int m = c.mode;
+    // Pending edits: entry modes save a new or changed voucher, transfer modes a changed one.
+    const bool pending = (m == ModeEntry || m == ModeOutQuery) ? (c.state == StateNew || c.state == StateModified)
+                         : (m == ModeTransfer || m == ModeOutEntry) ? c.state == StateModified
+                                                                    : false;
+    if (pending && !(finishCellEdit() && SaveIfValid())) return;
+    PzHead& h = c.head;
+    bool first = true, prev = true, next = true, last = true;
+    try {
+        if (m == ModeTransfer || m == ModeOutEntry) {
+            OutKey k{h.coutsysname, h.ioutperiod, h.coutsign, h.coutno_id};
+            const QString t = c.vouchTemp;
+            const bool found = step == 0 || step == 3 ? outTableEnd(t, step == 3, k) : outTableStep(t, step, k);
+            if (!found && c.state == StateEmpty) return;
+            h.coutsysname = k.coutsysname;
+            h.ioutperiod = k.ioutperiod;
+            h.coutsign = k.coutsign;
+            h.coutno_id = k.coutno_id;
+            if (step == 1) first = prev = outTableHas(t, 1, k);
+            if (step == 2) next = last = outTableHas(t, 2, k);
+        } else if (m == ModeEntry && !c.pzFound) {
+            // The unposted vouchers the operator may see, read again at every step.
+            // Nothing there: the voucher on screen is shown again (none shown: nothing to do).
+            if (!entryModeStep(step, h) && c.state == StateEmpty) return;
+            if (step == 1) first = prev = entryModeHas(1, h);
+            if (step == 2) next = last = entryModeHas(2, h);
+        } else {
+            DbRecordset& z = pzg().zzRst;
+            if (!pzg().hasZzRst || !z.isValid() || z.RecordCount() == 0) return;
             switch (step) {
-            case 0: rs = acc().OpenRecordset(base + asc); break;
-            case 1: rs = acc().OpenRecordset(base + before + desc, key); break;
-            case 2: rs = acc().OpenRecordset(base + after + asc, key); break;
-            default: rs = acc().OpenRecordset(base + desc); break;
+            case 0: z.MoveFirst(); break;
+            case 1:
+                z.MovePrevious();
+                if (z.Bof()) z.MoveFirst();
+                break;
+            case 2:
+                // Past the last row the voucher on screen is shown again.
+                z.MoveNext();
+                if (z.Eof()) z.MoveLast();
+                break;
+            default: z.MoveLast(); break;
             }
-        } catch (const DbError& e) {
-            ui::MsgBox(e.description(), ui::vbCritical, kTitle);
-            return;
+            h.ibook = z.integer(QStringLiteral("ibook"));
+            h.iperiod = z.integer(QStringLiteral("iperiod"));
+            h.isignseq = z.integer(QStringLiteral("isignseq"));
+            h.ino_id = z.integer(QStringLiteral("ino_id"));
+            if (step == 1) {
+                z.MovePrevious();
+                first = prev = !z.Bof();
+                if (z.Bof()) z.MoveFirst();
+                else z.MoveNext();
+            }
+            if (step == 2) {
+                z.MoveNext();
+                next = last = !z.Eof();
+                if (z.Eof()) z.MoveLast();
+                else z.MovePrevious();
+            }
         }
-        if (rs.Eof()) return;
-        c.head.ibook = rs.integer(QStringLiteral("ibook"));
-        c.head.iperiod = rs.integer(QStringLiteral("iperiod"));
-        c.head.isignseq = rs.integer(QStringLiteral("isignseq"));
-        c.head.ino_id = rs.integer(QStringLiteral("ino_id"));
+    } catch (const DbError& e) {
+        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+        return;
     }
+    if (step == 0) first = prev = false;
+    if (step == 3) next = last = false;
     if (!LoadVoucher()) {
         close();
         return;
     }
     ShowVoucher();
-    c.state = c.head.coutsysname.isEmpty() ? StateShown : StateOutShown;
-    if ((c.mode == ModeQuery || c.mode == ModeDrill || c.mode == ModeOutQuery) && c.head.ibook == 1)
-        c.state = c.head.coutsysname.isEmpty() ? 5 : 6;
-    if (c.mode == ModeEntry && !c.pzFound) {
-        const PzHead& h = c.head;
-        const QVariantList key{h.iperiod, h.iperiod, h.isignseq, h.isignseq, h.ino_id};
-        const QString base = QStringLiteral("SELECT COUNT(*) FROM GL_accvouch WHERE ibook = 0 AND inid = 1 AND iperiod BETWEEN 1 AND 12 ");
-        const bool hasBefore = acc().scalar(base + QStringLiteral("AND (iperiod < ? OR (iperiod = ? AND (isignseq < ? OR (isignseq = ? AND ino_id < ?))))"), key).toInt() > 0;
-        const bool hasAfter = acc().scalar(base + QStringLiteral("AND (iperiod > ? OR (iperiod = ? AND (isignseq > ? OR (isignseq = ? AND ino_id > ?))))"), key).toInt() > 0;
-        updateNavigation(hasBefore, hasBefore, hasAfter, hasAfter);
-    }
+    c.state = h.coutsysname.isEmpty() ? StateShown : StateOutShown;
+    if ((m == ModeQuery || m == ModeDrill || m == ModeOutQuery) && h.ibook == 1) c.state = h.coutsysname.isEmpty() ? 5 : 6;
+    updateNavigation(first, prev, next, last);
 }
 
 void registerVoucherWindow()

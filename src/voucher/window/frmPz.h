@@ -11,6 +11,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QPushButton;
 class QToolBar;
 
 namespace gl {
@@ -87,6 +88,10 @@ public:
     void menuPzsc_Click();
     void menuFind_Click();
     void menuJS_Click();
+    void menuLocate_Click();
+    void menuCfd_Click();
+    // Stop button of the batch runs' progress panel.
+    QPushButton* cmdStop = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -167,6 +172,7 @@ private:
     QLabel* Label8 = nullptr;
     QWidget* Picture1 = nullptr;
     QLabel *Label3 = nullptr, *Label5 = nullptr, *Label7 = nullptr;
+    bool stopAsked_ = false; // the stop button was pressed during a batch run
     QHash<QString, QAction*> actions_;
     QHash<QString, QMenu*> menus_;
     std::array<PzLine, 5> gaPzLines;

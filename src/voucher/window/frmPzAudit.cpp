@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QBoxLayout>
 #include <QMenu>
+#include <QPushButton>
 
 namespace gl::pz {
 
@@ -55,6 +56,8 @@ void frmPz::connectAuditCommands()
     on("menuPzsc", &frmPz::menuPzsc_Click);
     on("menuFind", &frmPz::menuFind_Click);
     on("menuJS", &frmPz::menuJS_Click);
+    on("menuLocate", &frmPz::menuLocate_Click);
+    on("menuCfd", &frmPz::menuCfd_Click);
 
     Picture1 = new QWidget(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -68,6 +71,11 @@ void frmPz::connectAuditCommands()
     Label7->setObjectName(QStringLiteral("Label7"));
     for (QLabel* l : {Label3, Label5, Label7}) lay->addWidget(l);
     lay->addStretch();
+    // A batch run stops before its next voucher; what was done stays done.
+    cmdStop = new QPushButton(QStringLiteral("中止"), Picture1);
+    cmdStop->setObjectName(QStringLiteral("cmdStop"));
+    connect(cmdStop, &QPushButton::clicked, this, [this] { stopAsked_ = true; });
+    lay->addWidget(cmdStop);
     if (auto* box = qobject_cast<QBoxLayout*>(layout())) box->insertWidget(box->count() - 1, Picture1);
     Picture1->hide();
 }
@@ -88,16 +96,20 @@ VoucherKey frmPz::currentKey() const
 bool frmPz::batchStep(const VoucherKey& k, const QString& activity)
 {
     if (!Picture1->isVisible()) {
-        setEnabled(false);
+        // The window is disabled except for the panel's stop button.
+        stopAsked_ = false;
+        for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (w != Picture1) w->setEnabled(false);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         Picture1->show();
+        cmdStop->setEnabled(true);
     }
     Label1->setText(activity);
     Label3->setText(k.dbill_date.toString(QStringLiteral("yyyy.MM.dd")));
     Label5->setText(k.csign);
     Label7->setText(QStringLiteral("%1").arg(k.ino_id, 4, 10, QLatin1Char('0')));
     QApplication::processEvents();
-    return true;
+    return !stopAsked_;
 }
 
 void frmPz::endBatch()
@@ -105,8 +117,17 @@ void frmPz::endBatch()
     if (Picture1->isVisible()) QApplication::restoreOverrideCursor();
     Picture1->hide();
     Label1->clear();
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) w->setEnabled(true);
     setEnabled(true);
 }
+
+namespace {
+// A stopped run says so under its counts.
+void noteStopped(BatchResult& r)
+{
+    if (r.stopped) r.summary << QStringLiteral("操作已中止，其余凭证未处理");
+}
+} // namespace
 
 void frmPz::showFlags()
 {
@@ -176,10 +197,11 @@ void frmPz::menuSHpzs_Click()
     InCommand run(mbInCommand);
     if (!run.entered) return;
     const QList<VoucherKey> list = keysOfList(pzg().zzRst);
-    const BatchResult r = batchAudit(pzsys(), list, c.authId, [this](const VoucherKey& k) {
+    BatchResult r = batchAudit(pzsys(), list, c.authId, [this](const VoucherKey& k) {
         return batchStep(k, QStringLiteral("正在成批审核凭证..."));
     });
     endBatch();
+    noteStopped(r);
     if (c.state != StateEmpty) {
         GetFlagInfor();
         showFlags();
@@ -194,10 +216,11 @@ void frmPz::menuSHCancels_Click()
     InCommand run(mbInCommand);
     if (!run.entered) return;
     const QList<VoucherKey> list = keysOfList(pzg().zzRst);
-    const BatchResult r = batchCancelAudit(pzsys(), list, [this](const VoucherKey& k) {
+    BatchResult r = batchCancelAudit(pzsys(), list, [this](const VoucherKey& k) {
         return batchStep(k, QStringLiteral("正在成批取消审核凭证..."));
     });
     endBatch();
+    noteStopped(r);
     if (c.state != StateEmpty) {
         GetFlagInfor();
         showFlags();
@@ -253,9 +276,10 @@ void frmPz::menuCPQZ_Click()
     InCommand run(mbInCommand);
     if (!run.entered) return;
     const QString activity = c.masterSign ? QStringLiteral("正在进行成批主管签字...") : QStringLiteral("正在进行成批出纳签字...");
-    const BatchResult r = batchSign(pzsys(), keysOfList(pzg().zzRst), c.masterSign, c.authId,
+    BatchResult r = batchSign(pzsys(), keysOfList(pzg().zzRst), c.masterSign, c.authId,
                                     [&](const VoucherKey& k) { return batchStep(k, activity); });
     endBatch();
+    noteStopped(r);
     if (c.state != StateEmpty) {
         GetFlagInfor();
         c.head.cMaster = CashierMaster(pzsys(), c.head.iperiod, c.head.csign, c.head.ino_id, false) ? pzsys().userName() : c.head.cMaster;
@@ -271,9 +295,10 @@ void frmPz::menuCPQZCancel_Click()
     InCommand run(mbInCommand);
     if (!run.entered) return;
     const QString activity = c.masterSign ? QStringLiteral("正在成批取消主管签字...") : QStringLiteral("正在成批取消出纳签字...");
-    const BatchResult r = batchCancelSign(pzsys(), keysOfList(pzg().zzRst), c.masterSign,
+    BatchResult r = batchCancelSign(pzsys(), keysOfList(pzg().zzRst), c.masterSign,
                                           [&](const VoucherKey& k) { return batchStep(k, activity); });
     endBatch();
+    noteStopped(r);
     if (c.state != StateEmpty) {
         GetFlagInfor();
         if (!CashierMaster(pzsys(), c.head.iperiod, c.head.csign, c.head.ino_id, false)) c.head.cMaster.clear();

@@ -1,16 +1,24 @@
 #include "frmSettle.h"
 
+#include "frmSign.h"
+
+#include "voucher/query/PzRefer.h"
+
 #include "platform/ui/MsgBox.h"
 #include "voucher/PzState.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace gl::pz {
+
 
 frmSettle::frmSettle(QWidget* parent) : QDialog(parent)
 {
@@ -23,6 +31,8 @@ frmSettle::frmSettle(QWidget* parent) : QDialog(parent)
                                            QStringLiteral("结算方式"), QStringLiteral("结算名称"), QStringLiteral("票 据 号"), QStringLiteral("票据日期")});
     SuperGrid1->setColumnHidden(5, true);
     SuperGrid1->verticalHeader()->hide();
+    SuperGrid1->setItemDelegateForColumn(4, makeReferDelegate(this, [this](int row, int) { pickSettle(row); }, 60));
+    SuperGrid1->installEventFilter(this);
     lay->addWidget(SuperGrid1, 1);
     auto* bottom = new QHBoxLayout;
     chkDisp = new QCheckBox(QStringLiteral("仅显示未录入结算内容的分录"), this);
@@ -49,8 +59,10 @@ frmSettle::frmSettle(QWidget* parent) : QDialog(parent)
         SettleRow& row = rows_[r];
         const QString msg = checkSettleCell(row, c, it->text(), head().cdate_text);
         QString& field = c == 4 ? row.csettle : c == 6 ? row.cn_id : row.dt_date;
-        if (!msg.isEmpty()) {
-            ui::MsgBox(msg, ui::vbCritical, QStringLiteral("凭证"));
+        // A bill number on a credit line goes through the cheque register first.
+        const bool chequeRefused = msg.isEmpty() && c == 6 && !settleChequeCheck(row, it->text());
+        if (!msg.isEmpty() || chequeRefused) {
+            if (!msg.isEmpty()) ui::MsgBox(msg, ui::vbCritical, QStringLiteral("凭证"));
             loading_ = true;
             it->setText(field); // the refused text does not stay
             loading_ = false;
@@ -79,6 +91,27 @@ void frmSettle::fill(bool missingOnly)
         }
     }
     loading_ = false;
+}
+
+void frmSettle::pickSettle(int row)
+{
+    if (row < 0 || row >= SuperGrid1->rowCount()) return;
+    QTableWidgetItem* it = SuperGrid1->item(row, 4);
+    QString code;
+    if (!pickSign(2, this, code)) return;
+    if (QWidget* editor = SuperGrid1->indexWidget(SuperGrid1->model()->index(row, 4)))
+        if (auto* e = editor->findChild<QLineEdit*>()) e->setText(code);
+    it->setText(code);
+}
+
+bool frmSettle::eventFilter(QObject* o, QEvent* e)
+{
+    // F2 on a settlement-method cell opens its pick list.
+    if (o == SuperGrid1 && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2 && SuperGrid1->currentColumn() == 4) {
+        pickSettle(SuperGrid1->currentRow());
+        return true;
+    }
+    return QDialog::eventFilter(o, e);
 }
 
 bool frmSettle::ok()

@@ -17,10 +17,15 @@ public:
     explicit frmSettle(QWidget* parent = nullptr);
     void fill(bool missingOnly);
     bool ok();   // 确定: false keeps the dialog open
+    // Pick button of the settlement-method cell of row: the chosen code goes into the cell.
+    void pickSettle(int row);
 
     QTableWidget* SuperGrid1;
     QCheckBox* chkDisp;
     QPushButton *cmdOk, *cmdCancel;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     QList<SettleRow> rows_;

@@ -1,0 +1,586 @@
+// Finding vouchers: the query's user-defined item conditions and login-period default, locating
+// an outside voucher, sub-pages of a long voucher, browsing with the operator's rights, stopping
+// a batch run, and the settlement dialog's cheque check and method pick list.
+#include "AuditFixture.h"
+
+#include "platform/suite/ReferDialog.h"
+#include "voucher/bill/PZBill.h"
+#include "voucher/query/ModalRunner.h"
+#include "voucher/query/PzQuery.h"
+#include "voucher/query/frmPZT.h"
+#include "voucher/query/frmZYX.h"
+#include "voucher/query/frmpzcx.h"
+#include "voucher/window/frmCZFD.h"
+#include "voucher/window/frmCZPZ.h"
+#include "voucher/window/frmInfor.h"
+#include "voucher/window/frmPz.h"
+#include "voucher/window/frmSettle.h"
+#include "voucher/window/frmSign.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace gl;
+using namespace gl::pz;
+
+namespace {
+
+class FindTest : public test::AuditTest {
+protected:
+    std::unique_ptr<PzCallScope> scope;
+    std::unique_ptr<frmPz> w;
+    // Scripted modal dialogs: the handler of a dialog's objectName returns its result.
+    QHash<QString, std::function<int(QDialog*)>> dialogs;
+    QStringList shown; // objectNames of the dialogs run
+
+    void SetUp() override
+    {
+        AuditTest::SetUp();
+        setModalRunner([this](QDialog* d) -> int {
+            shown << d->objectName();
+            auto f = dialogs.value(d->objectName());
+            return f ? f(d) : int(QDialog::Rejected);
+        });
+    }
+    void TearDown() override
+    {
+        if (w) {
+            pzg().window = nullptr;
+            w.reset();
+        }
+        scope.reset();
+        setModalRunner({});
+        AuditTest::TearDown();
+    }
+    void call(test::Station& who, int mode)
+    {
+        pzg().sys = who.session;
+        scope = std::make_unique<PzCallScope>(who.session, QStringLiteral("GL"), QStringLiteral("GL0201"));
+        pzc().mode = mode;
+        scope->createWorkTables();
+    }
+    bool openWindow(test::Station& who, int mode)
+    {
+        call(who, mode);
+        w = std::make_unique<frmPz>();
+        pzg().window = w.get();
+        if (!w->load()) return false;
+        w->show();
+        return true;
+    }
+    QAction* act(const char* n) { return w->action(QString::fromLatin1(n)); }
+    QList<bool> steps() { return {act("Key11")->isEnabled(), act("Key12")->isEnabled(), act("Key13")->isEnabled(), act("Key14")->isEnabled()}; }
+    // Defines user-defined item n with its caption and type.
+    void defineItem(int n, const QString& caption, const QString& type)
+    {
+        conn->Execute(QStringLiteral("DELETE FROM userdef WHERE lower(cid) = ?"), {QStringLiteral("cdefine%1").arg(n)});
+        conn->Execute(QStringLiteral("INSERT INTO userdef (cClass, cItem, cId, cType) VALUES ('单据头', ?, ?, ?)"),
+                      {caption, QStringLiteral("cDefine%1").arg(n), type});
+    }
+    QList<int> numbersOf(DbRecordset rs)
+    {
+        QList<int> out;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) out << rs.integer(QStringLiteral("ino_id"));
+        return out;
+    }
+};
+
+// ---- user-defined item conditions
+
+TEST(UserDefCondition, ValuesBecomeBoundConditionsByType)
+{
+    QStringList types(16, QString());
+    types[2] = QStringLiteral("文本");
+    types[3] = QStringLiteral("日期");
+    types[4] = QStringLiteral("整型");
+    types[6] = QStringLiteral("数字");
+    types[7] = QStringLiteral("文本");
+    struct Case {
+        int item;
+        const char* text;
+        bool ok;
+        const char* sql;
+        QVariant value;
+        const char* message;
+    };
+    const Case cases[] = {
+        {2, "ab", true, "l.cDefine3 LIKE ? ESCAPE '!'", QStringLiteral("%ab%"), ""},
+        {7, "50%_x", true, "l.cDefine8 LIKE ? ESCAPE '!'", QStringLiteral("%50!%!_x%"), ""},
+        {3, "2026.03.10", true, "l.cDefine4 = ?", QDate(2026, 3, 10), ""},
+        {3, "2026.02.30", false, "", {}, "日期型自由项日期值不合法"},
+        {4, "12", true, "l.cDefine5 = ?", 12.0, ""},
+        {4, "x1", false, "", {}, "整型自由项必须为数值"},
+        {6, "1,234.5", true, "l.cDefine7 = ?", 1234.5, ""},
+        {6, "abc", false, "", {}, "实型自由项必须为数值"},
+        {0, "untyped", true, "", {}, ""}, // an item without a type adds nothing
+    };
+    for (const Case& c : cases) {
+        QStringList texts(16, QString());
+        texts[c.item] = QString::fromUtf8(c.text);
+        UserDefCondition out;
+        int bad = -1;
+        QString msg;
+        ASSERT_EQ(buildUserDefCondition(types, texts, out, &bad, &msg), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(out.sql, QString::fromUtf8(c.sql)) << c.text;
+            EXPECT_EQ(out.params, c.value.isValid() ? QVariantList{c.value} : QVariantList{}) << c.text;
+        } else {
+            EXPECT_EQ(bad, c.item);
+            EXPECT_EQ(msg, QString::fromUtf8(c.message));
+        }
+    }
+    // All empty: no condition.
+    UserDefCondition none;
+    ASSERT_TRUE(buildUserDefCondition(types, QStringList(16, QString()), none));
+    EXPECT_TRUE(none.sql.isEmpty());
+}
+
+TEST_F(FindTest, UserDefinedItemNarrowsTheQueryAndAQuoteStaysAValue)
+{
+    defineItem(1, QStringLiteral("合同号"), QStringLiteral("文本"));
+    defineItem(5, QStringLiteral("件数"), QStringLiteral("整型"));
+    for (int no = 1; no <= 3; ++no) addCash(3, no, maker());
+    conn->Execute(QStringLiteral("UPDATE GL_accvouch SET cDefine1 = ? WHERE ino_id = 2 AND inid = 2"), {QStringLiteral("HT-O'Brien-7")});
+    conn->Execute(QStringLiteral("UPDATE GL_accvouch SET cDefine1 = ? WHERE ino_id = 3"), {QStringLiteral("HT-OBrien-7")});
+    call(*st, ModeQuery);
+    frmpzcx q;
+    EXPECT_TRUE(q.cmdZYX->isEnabled());
+    EXPECT_EQ(q.zyxStr, QStringLiteral("1=1"));
+
+    // The dialog: captions, no lookup button on the integer item, quotes refused at the keyboard.
+    QString typed;
+    dialogs[QStringLiteral("frmZYX")] = [&](QDialog* d) {
+        auto* z = static_cast<frmZYX*>(d);
+        EXPECT_EQ(z->Label1[0]->text(), QStringLiteral("合同号"));
+        EXPECT_FALSE(z->cmdCZ[0]->isHidden());
+        EXPECT_TRUE(z->cmdCZ[4]->isHidden());
+        QTest::keyClicks(z->text1[1], QStringLiteral("a'b|c\"d"));
+        typed = z->text1[1]->text();
+        z->text1[1]->clear();
+        z->text1[0]->setText(QStringLiteral("O'Brien")); // a value from a list or pasted
+        return z->ok() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    };
+    q.cmdZYX->click();
+    EXPECT_EQ(typed, QStringLiteral("abcd"));
+    EXPECT_EQ(q.zyxStr, QStringLiteral("1=1 AND l.cDefine1 LIKE ? ESCAPE '!'"));
+    EXPECT_EQ(q.zyxParams, QVariantList{QStringLiteral("%O'Brien%")});
+
+    ASSERT_TRUE(q.confirm());
+    EXPECT_EQ(numbersOf(pzg().zzRst), QList<int>{2}); // a match on any line of the voucher
+    EXPECT_EQ(q.zyxStr, QStringLiteral("1=1"));        // one confirmation only
+    EXPECT_TRUE(q.zyxParams.isEmpty());
+
+    // Reopened: the earlier texts are kept; a bad number keeps the condition unchanged.
+    dialogs[QStringLiteral("frmZYX")] = [&](QDialog* d) {
+        auto* z = static_cast<frmZYX*>(d);
+        EXPECT_EQ(z->text1[0]->text(), QStringLiteral("O'Brien"));
+        z->text1[4]->setText(QStringLiteral("x"));
+        return z->ok() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    };
+    q.cmdZYX->click();
+    EXPECT_EQ(lastMessage(), QStringLiteral("整型自由项必须为数值"));
+    EXPECT_EQ(q.zyxStr, QStringLiteral("1=1"));
+    // Nothing matches: the list of the last query stays.
+    dialogs[QStringLiteral("frmZYX")] = [&](QDialog* d) {
+        auto* z = static_cast<frmZYX*>(d);
+        z->text1[4]->clear();
+        z->text1[0]->setText(QStringLiteral("nobody"));
+        return z->ok() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    };
+    q.cmdZYX->click();
+    EXPECT_FALSE(q.confirm());
+    EXPECT_EQ(lastMessage(), QStringLiteral("没有符合条件的凭证"));
+    EXPECT_EQ(numbersOf(pzg().zzRst), QList<int>{2});
+}
+
+TEST_F(FindTest, MonthDefaultIsTheLoginPeriod)
+{
+    // The stations log in on 2026-03-15, whatever today is.
+    call(*st, ModeQuery);
+    frmpzcx q;
+    EXPECT_EQ(q.Combo3->currentIndex(), 2);
+    q.OptMonth->setChecked(true);
+    EXPECT_EQ(q.conditions().period, 3);
+    EXPECT_FALSE(q.Command3->isEnabled()); // calendar buttons follow the date mode
+    q.optDate->setChecked(true);
+    EXPECT_TRUE(q.Command3->isEnabled());
+}
+
+TEST_F(FindTest, QueryCalendarAndReferenceButtonsFillTheirBoxes)
+{
+    conn->Execute(QStringLiteral("DELETE FROM customer WHERE cCusCode = 'K9'"));
+    conn->Execute(QStringLiteral("INSERT INTO customer (cCusCode, cCusName, cCusAbbName) VALUES ('K9', '九号客户有限公司', '九号客户')"));
+    call(*st, ModeQuery);
+    frmpzcx q;
+    q.txtBeginDate->setText(QStringLiteral("2026.03.01"));
+    dialogs[QStringLiteral("CalendarPopup")] = [](QDialog* d) {
+        auto* cal = d->findChild<QCalendarWidget*>();
+        EXPECT_EQ(cal->selectedDate(), QDate(2026, 3, 1)); // starts at the box's date
+        cal->setSelectedDate(QDate(2026, 3, 9));
+        return int(QDialog::Accepted);
+    };
+    q.Command3->click();
+    EXPECT_EQ(q.txtBeginDate->text(), QStringLiteral("2026.03.09"));
+
+    suite::setReferHook([](suite::ReferDialog& r) {
+        r.txtFilter->setText(QStringLiteral("九号"));
+        r.Requery();
+        ASSERT_EQ(r.rowCount(), 1);
+        r.chooseRow(0);
+    });
+    q.Command7->click();
+    suite::clearReferHook();
+    EXPECT_EQ(q.txtCusTomer->text(), QStringLiteral("九号客户"));
+}
+
+// ---- locate and the outside-voucher table
+
+class LocateTest : public FindTest {
+protected:
+    const QString table = QStringLiteral("find_vouchtemp");
+    void SetUp() override
+    {
+        FindTest::SetUp();
+        conn->Execute(QStringLiteral("DROP TABLE IF EXISTS find_vouchtemp"));
+        conn->Execute(QStringLiteral("CREATE TABLE find_vouchtemp (coutsysname VARCHAR(10), ioutperiod SMALLINT, coutsign VARCHAR(20), "
+                                     "coutno_id VARCHAR(30), inid INT, md BIGINT)"));
+        // AR vouchers: (period, type, number) with two lines each; one FA voucher.
+        const struct { const char* sys; int period; const char* sign; const char* no; } rows[] = {
+            {"AR", 3, "RB", "0001"}, {"AR", 3, "SK", "0001"}, {"AR", 4, "RB", "0001"}, {"AR", 4, "RB", "0002"}, {"FA", 3, "RB", "0009"}};
+        for (const auto& r : rows)
+            for (int inid = 1; inid <= 2; ++inid)
+                conn->Execute(QStringLiteral("INSERT INTO find_vouchtemp VALUES (?, ?, ?, ?, ?, 0)"),
+                              {QString::fromLatin1(r.sys), r.period, QString::fromLatin1(r.sign), QString::fromLatin1(r.no), inid});
+        call(*st, ModeOutEntry);
+        pzc().vouchTemp = table;
+    }
+    void TearDown() override
+    {
+        conn->Execute(QStringLiteral("DROP TABLE IF EXISTS find_vouchtemp"));
+        FindTest::TearDown();
+    }
+};
+
+TEST_F(LocateTest, FindsAnOutsideVoucherByDateTypeAndNumber)
+{
+    const struct { const char* date; const char* sign; const char* no; const char* message; int period; const char* foundSign; } cases[] = {
+        {"", "SK", "0001", "", 3, "SK"},               // type and number, every period
+        {"", "", "0001", "", 3, "RB"},                 // any type: the first match wins
+        {"2026.04.02", "", "0001", "", 4, "RB"},       // the date's period only
+        {"2026.04.02", "SK", "0001", "该凭证不存在", 0, ""},
+        {"", "", "0009", "该凭证不存在", 0, ""},        // another system's voucher
+        {"2026.13.01", "", "0001", "凭证日期不合法", 0, ""},
+        {"", "RB", "", "凭证业务号不能为空", 0, ""},
+    };
+    for (const auto& c : cases) {
+        OutKey k;
+        const QString msg = findOutVoucher(table, QStringLiteral("AR"), QString::fromUtf8(c.date), QString::fromLatin1(c.sign),
+                                           QString::fromLatin1(c.no), k);
+        EXPECT_EQ(msg, QString::fromUtf8(c.message)) << c.date << c.sign << c.no;
+        if (msg.isEmpty()) {
+            EXPECT_EQ(k.ioutperiod, c.period);
+            EXPECT_EQ(k.coutsign, QString::fromLatin1(c.foundSign));
+        }
+    }
+
+    // The dialog keeps itself open on a refusal and puts the key into the header on success.
+    head().coutsysname = QStringLiteral("AR");
+    frmCZPZ dlg;
+    dlg.Text3->setText(QStringLiteral("9999"));
+    EXPECT_FALSE(dlg.ok());
+    EXPECT_EQ(lastMessage(), QStringLiteral("该凭证不存在"));
+    dlg.Text2->setText(QStringLiteral("RB"));
+    dlg.Text3->setText(QStringLiteral("0002"));
+    pzc().dlgCancel = true;
+    ASSERT_TRUE(dlg.ok());
+    EXPECT_FALSE(pzc().dlgCancel);
+    EXPECT_EQ(head().ioutperiod, 4);
+    EXPECT_EQ(head().coutno_id, QStringLiteral("0002"));
+    dlg.Command2->click();
+    EXPECT_TRUE(pzc().dlgCancel);
+}
+
+TEST_F(LocateTest, OutsideTableStepsFollowPeriodTypeAndNumber)
+{
+    OutKey k;
+    ASSERT_TRUE(outTableEnd(table, false, k));
+    EXPECT_EQ(k.coutsysname + k.coutsign + k.coutno_id, QStringLiteral("ARRB0001"));
+    QStringList walk;
+    do walk << QStringLiteral("%1%2%3").arg(k.ioutperiod).arg(k.coutsign, k.coutno_id);
+    while (outTableStep(table, 2, k));
+    EXPECT_EQ(walk, (QStringList{QStringLiteral("3RB0001"), QStringLiteral("3RB0009"), QStringLiteral("3SK0001"), QStringLiteral("4RB0001"),
+                                 QStringLiteral("4RB0002")}));
+    EXPECT_FALSE(outTableHas(table, 2, k));
+    EXPECT_TRUE(outTableHas(table, 1, k));
+    ASSERT_TRUE(outTableStep(table, 1, k));
+    EXPECT_EQ(k.coutno_id, QStringLiteral("0001"));
+    EXPECT_EQ(k.ioutperiod, 4);
+}
+
+// ---- sub-pages
+
+TEST(SubPage, CursorAndTopLineOfTheChosenSubPage)
+{
+    const struct { int lines, real, cur, top, k, wantCur, wantTop; } cases[] = {
+        {7, 6, 1, 1, 2, 6, 3},     // 6 lines and the entry line, last sub-page
+        {12, 11, 2, 1, 3, 9, 8},   // 11 lines and the entry line
+        {12, 11, 7, 6, 1, 2, 1},   // back to the first sub-page, same place on the page
+        {12, 11, 2, 1, 2, 7, 6},
+        {6, 6, 2, 1, 2, 6, 2},     // no entry line: o + 5
+    };
+    for (const auto& c : cases) {
+        const SubPagePos p = subPagePosition(c.lines, c.real, c.cur, c.top, c.k);
+        EXPECT_EQ(p.curLine, c.wantCur) << c.lines << "/" << c.k;
+        EXPECT_EQ(p.topLine, c.wantTop) << c.lines << "/" << c.k;
+    }
+    EXPECT_EQ(subPageCount(11), 3);
+    EXPECT_EQ(subPageCount(10), 2);
+}
+
+TEST(SubPage, DialogTakesAtMostFourDigitsWithinTheSubPages)
+{
+    frmCZFD dlg(12); // 3 sub-pages
+    EXPECT_EQ(dlg.Text1->text(), QStringLiteral("1"));
+    QTest::keyClick(dlg.Text1, Qt::Key_Backspace);
+    EXPECT_EQ(dlg.Text1->text(), QStringLiteral("1"));
+    QTest::keyClicks(dlg.Text1, QStringLiteral("2x345"));
+    EXPECT_EQ(dlg.Text1->text(), QStringLiteral("1234")); // the letter and the fifth digit are dropped
+    EXPECT_FALSE(dlg.ok());
+    dlg.Text1->setText(QStringLiteral("0"));
+    EXPECT_FALSE(dlg.ok());
+    dlg.down();
+    EXPECT_EQ(dlg.Text1->text(), QStringLiteral("0"));
+    dlg.Text1->setText(QStringLiteral("2"));
+    dlg.up();
+    dlg.up();
+    EXPECT_EQ(dlg.Text1->text(), QStringLiteral("3"));
+    ASSERT_TRUE(dlg.ok());
+    EXPECT_EQ(dlg.chosen(), 3);
+}
+
+TEST_F(FindTest, FindSubPageScrollsALongVoucher)
+{
+    QList<std::tuple<QString, QString, QString>> lines;
+    for (int i = 0; i < 10; ++i) lines.append({QStringLiteral("5001"), QStringLiteral("0"), QStringLiteral("10")});
+    lines.append({QStringLiteral("1001"), QStringLiteral("100"), QStringLiteral("0")});
+    addVoucher(3, 1, maker(), lines);
+    addCash(3, 2, maker());
+    ASSERT_TRUE(openWindow(*st, ModeEntry));
+    act("menuFirst")->trigger();
+    ASSERT_EQ(head().ino_id, 1);
+    PZBill* b = w->bill();
+    ASSERT_EQ(b->Lines(), 12); // 11 lines and the entry line
+    b->setCurLine(2);
+    dialogs[QStringLiteral("frmCZFD")] = [](QDialog* d) {
+        auto* f = static_cast<frmCZFD*>(d);
+        f->Text1->setText(QStringLiteral("3"));
+        return f->ok() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    };
+    const Money debit = b->DebitSum();
+    act("menuCfd")->trigger();
+    EXPECT_EQ(b->TopLine(), 8);
+    EXPECT_EQ(b->CurLine(), 9);
+    EXPECT_EQ(b->DebitSum(), debit);
+
+    // Five lines and the entry line: no dialog.
+    act("menuNext")->trigger();
+    ASSERT_EQ(head().ino_id, 2);
+    shown.clear();
+    act("menuCfd")->trigger();
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+// ---- browsing
+
+TEST_F(FindTest, EntryModeStepsSkipVouchersTheOperatorMayNotSee)
+{
+    setOption("bViewOtherPZ", "False");
+    addCash(3, 1, QStringLiteral("王二"));
+    addCash(3, 2, maker());
+    addCash(4, 1, QStringLiteral("王二"));
+    addCash(4, 2, maker());
+    ASSERT_TRUE(openWindow(*auditor, ModeEntry));
+    act("menuFirst")->trigger();
+    EXPECT_EQ(std::pair(head().iperiod, head().ino_id), std::pair(3, 1));
+    EXPECT_EQ(steps(), (QList<bool>{false, false, true, true}));
+    act("menuNext")->trigger();
+    EXPECT_EQ(std::pair(head().iperiod, head().ino_id), std::pair(4, 1)); // 演示's voucher 3-2 skipped
+    EXPECT_EQ(steps(), (QList<bool>{true, true, false, false}));
+    act("menuLast")->trigger();
+    EXPECT_EQ(std::pair(head().iperiod, head().ino_id), std::pair(4, 1));
+    act("menuPrev")->trigger();
+    EXPECT_EQ(std::pair(head().iperiod, head().ino_id), std::pair(3, 1));
+    EXPECT_EQ(steps(), (QList<bool>{false, false, true, true}));
+
+    // Seeing others' vouchers: every unposted voucher, period 0 never reached backwards.
+    setOption("bViewOtherPZ", "True");
+    act("menuNext")->trigger();
+    EXPECT_EQ(std::pair(head().iperiod, head().ino_id), std::pair(3, 2));
+    act("menuLast")->trigger();
+    EXPECT_EQ(std::pair(head().iperiod, head().ino_id), std::pair(4, 2));
+}
+
+TEST_F(FindTest, FindByAmountShowsTheOneVoucherWithEveryStepOff)
+{
+    addCash(3, 1, maker(), QStringLiteral("100"));
+    addCash(3, 2, maker(), QStringLiteral("2500"));
+    addCash(3, 3, maker(), QStringLiteral("100"));
+    ASSERT_TRUE(openWindow(*st, ModeEntry));
+    dialogs[QStringLiteral("frmpzcx")] = [](QDialog* d) {
+        auto* q = static_cast<frmpzcx*>(d);
+        EXPECT_EQ(q->windowTitle(), QStringLiteral("凭证查询"));
+        q->cmdFZX->click();
+        q->txtJe1->setText(QStringLiteral("2,000"));
+        q->txtJe2->setText(QStringLiteral("3000"));
+        return q->confirm() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    };
+    act("menuFind")->trigger();
+    EXPECT_EQ(head().ino_id, 2);
+    EXPECT_EQ(steps(), (QList<bool>{false, false, false, false}));
+    // Entry mode now walks the query result only.
+    act("menuNext")->trigger();
+    EXPECT_EQ(head().ino_id, 2);
+}
+
+// ---- batch runs
+
+TEST_F(FindTest, BatchAuditStoppedHalfWayReportsWhatWasDone)
+{
+    for (int no = 1; no <= 4; ++no) addCash(3, no, maker());
+    dialogs[QStringLiteral("frmpzcx")] = [](QDialog* d) { return static_cast<frmpzcx*>(d)->confirm() ? int(QDialog::Accepted) : int(QDialog::Rejected); };
+    dialogs[QStringLiteral("frmPZT")] = [](QDialog* d) {
+        auto* l = static_cast<frmPZT*>(d);
+        l->fill();
+        l->MSFlexGrid1->setCurrentCell(0, 2);
+        l->pick();
+        return l->result();
+    };
+    QString summary;
+    dialogs[QStringLiteral("frmInfor")] = [&](QDialog* d) {
+        summary = d->findChild<QLabel*>(QStringLiteral("Label1"))->text();
+        return int(QDialog::Accepted);
+    };
+    ASSERT_TRUE(openWindow(*auditor, ModeAudit));
+    int written = 0;
+    bool stopEnabled = false;
+    setAuditWriteHook([&](const VoucherKey&) {
+        // The operator presses the stop button while the second voucher is written.
+        if (++written == 2) {
+            stopEnabled = w->cmdStop->isVisible() && w->cmdStop->isEnabled();
+            w->cmdStop->click();
+        }
+    });
+    act("menuSHpzs")->trigger();
+    EXPECT_TRUE(stopEnabled);
+    EXPECT_EQ(summary, QStringLiteral("本次共选择[ 2 ]张凭证进行审核\r\n原已审核凭证有[ 0 ]张\r\n本次审核成功的凭证有[ 2 ]张\r\n"
+                                      "操作已中止，其余凭证未处理"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(DISTINCT ino_id) FROM GL_accvouch WHERE ccheck = '王二'")), 2);
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_TRUE(w->bill()->isEnabled());
+    // A new run starts without the old stop.
+    setAuditWriteHook({});
+    act("menuSHpzs")->trigger();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(DISTINCT ino_id) FROM GL_accvouch WHERE ccheck = '王二'")), 4);
+}
+
+// ---- settlement
+
+class SettleChequeTest : public FindTest {
+protected:
+    void showVoucher(int no)
+    {
+        call(*cashier, ModeSign);
+        head().ibook = 0;
+        head().iperiod = 3;
+        head().isignseq = 1;
+        head().ino_id = no;
+        ASSERT_TRUE(LoadVoucher());
+    }
+};
+
+TEST_F(SettleChequeTest, BillNumberOfACreditBankLineRegistersItsCheque)
+{
+    setOption("bCheque", "True");
+    addVoucher(3, 1, maker(), {{QStringLiteral("5001"), QStringLiteral("500"), QStringLiteral("0")},
+                               {QStringLiteral("100201"), QStringLiteral("0"), QStringLiteral("500")}});
+    showVoucher(1);
+    frmSettle dlg;
+    ASSERT_EQ(dlg.SuperGrid1->rowCount(), 1);
+    // Not registered yet: asked, and registered on Yes.
+    dlg.SuperGrid1->item(0, 6)->setText(QStringLiteral("ZP-1"));
+    EXPECT_TRUE(lastMessage().endsWith(QStringLiteral("此支票尚未登记,是否登记?"))) << lastMessage().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM RP_cheque WHERE ccode = '100201' AND ccheque_id = 'ZP-1' AND mmoney = ?"),
+                    {Money::parse(QStringLiteral("500")).toDb()}),
+              1);
+    EXPECT_EQ(dlg.SuperGrid1->item(0, 6)->text(), QStringLiteral("ZP-1"));
+
+    // A reimbursed cheque the cashier does not confirm: the cell is refused.
+    conn->Execute(QStringLiteral("INSERT INTO RP_cheque (ccode, dbill_date, ccheque_id, mmoney, dout) VALUES ('100201', ?, 'ZP-2', 0, ?)"),
+                  {QDate(2026, 3, 1), QDate(2026, 3, 2)});
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbNo); });
+    dlg.SuperGrid1->item(0, 6)->setText(QStringLiteral("ZP-2"));
+    EXPECT_TRUE(lastMessage().endsWith(QStringLiteral("此支票已报销,是否正确?")));
+    EXPECT_EQ(dlg.SuperGrid1->item(0, 6)->text(), QStringLiteral("ZP-1"));
+
+    // The method's pick list puts the chosen code into the cell.
+    conn->Execute(QStringLiteral("INSERT INTO SettleStyle (cSSCode, cSSName, bSSEnd) VALUES ('Z1', '现金支票', 1)"));
+    dialogs[QStringLiteral("frmSign")] = [](QDialog* d) {
+        auto* list = d->findChild<QListWidget*>();
+        for (int i = 0; i < list->count(); ++i)
+            if (signListCode(list->item(i)->text()) == QLatin1String("Z1")) list->setCurrentRow(i);
+        QTest::keyClick(d, Qt::Key_Return);
+        return d->result();
+    };
+    dlg.pickSettle(0);
+    EXPECT_EQ(dlg.SuperGrid1->item(0, 4)->text(), QStringLiteral("Z1"));
+    ASSERT_TRUE(dlg.ok());
+    EXPECT_EQ(conn->scalar(QStringLiteral("SELECT cn_id FROM GL_accvouch WHERE inid = 2")).toString(), QStringLiteral("ZP-1"));
+    EXPECT_EQ(conn->scalar(QStringLiteral("SELECT csettle FROM GL_accvouch WHERE inid = 2")).toString(), QStringLiteral("Z1"));
+}
+
+} // namespace
+
+namespace {
+
+// A look at the locate and user-defined item dialogs on a real X screen (GL_SHOT=file.png).
+TEST_F(FindTest, ScreenShotOfLocateAndUserDefinedItems)
+{
+    const QString file = qEnvironmentVariable("GL_SHOT");
+    if (file.isEmpty()) GTEST_SKIP() << "GL_SHOT not set";
+    defineItem(1, QStringLiteral("合同号"), QStringLiteral("文本"));
+    defineItem(4, QStringLiteral("签约日期"), QStringLiteral("日期"));
+    defineItem(5, QStringLiteral("件数"), QStringLiteral("整型"));
+    call(*st, ModeQuery);
+    frmpzcx q;
+    q.move(20, 20);
+    q.show();
+    frmZYX z(&q);
+    z.text1[0]->setText(QStringLiteral("HT-2026"));
+    z.move(560, 20);
+    z.show();
+    frmCZPZ c;
+    c.Text3->setText(QStringLiteral("0001"));
+    c.move(20, 420);
+    c.show();
+    frmCZFD f(12);
+    f.move(20, 600);
+    f.show();
+    for (int i = 0; i < 20; ++i) {
+        QApplication::processEvents();
+        QTest::qWait(25);
+    }
+    EXPECT_EQ(QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file}), 0);
+}
+
+} // namespace
