@@ -553,7 +553,8 @@ TEST_F(SettleChequeTest, BillNumberOfACreditBankLineRegistersItsCheque)
 
 namespace {
 
-// A look at the locate and user-defined item dialogs on a real X screen (GL_SHOT=file.png).
+// A look at the locate, sub-page and user-defined item dialogs on a real X screen: under xvfb with
+// QT_QPA_PLATFORM=xcb and GL_SHOT naming the picture file.
 TEST_F(FindTest, ScreenShotOfLocateAndUserDefinedItems)
 {
     const QString file = qEnvironmentVariable("GL_SHOT");
