@@ -8,6 +8,7 @@
 #include "voucher/query/ModalRunner.h"
 #include "voucher/query/PzQuery.h"
 #include "voucher/query/frmPZT.h"
+#include "voucher/query/frmYHCheck.h"
 #include "voucher/query/frmZYX.h"
 #include "voucher/query/frmpzcx.h"
 #include "voucher/window/frmCZFD.h"
@@ -242,6 +243,39 @@ TEST_F(FindTest, QueryCalendarAndReferenceButtonsFillTheirBoxes)
     q.Command7->click();
     suite::clearReferHook();
     EXPECT_EQ(q.txtCusTomer->text(), QStringLiteral("九号客户"));
+}
+
+TEST_F(FindTest, CompareAuditReferenceButtonsFillAccountAndArchiveCells)
+{
+    conn->Execute(QStringLiteral("DELETE FROM department WHERE cDepCode = 'D9'"));
+    conn->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName) VALUES ('D9', '九部')"));
+    addCash(3, 1, maker());
+    call(*auditor, ModeAudit);
+    frmpzcx q;
+    ASSERT_TRUE(q.confirm());
+    frmPZT list;
+    list.fill();
+    list.MSFlexGrid1->setCurrentCell(0, 2);
+    frmYHCheck y(&list);
+    auto pickFirst = [&](const QString& text) {
+        suite::setReferHook([text](suite::ReferDialog& r) {
+            r.txtFilter->setText(text);
+            r.Requery();
+            if (r.rowCount() > 0) r.chooseRow(0);
+        });
+    };
+    pickFirst(QStringLiteral("1001"));
+    y.referCell(0, 7);
+    EXPECT_EQ(y.SuperGrid1->item(0, 7)->text(), QStringLiteral("1001"));
+    EXPECT_EQ(y.SuperGrid1->item(0, 8)->text(), pzsys().km(QStringLiteral("1001")).name);
+    pickFirst(QStringLiteral("九部"));
+    y.referCell(0, 9);
+    EXPECT_EQ(y.SuperGrid1->item(0, 9)->text(), QStringLiteral("九部")); // the display text in the cell
+    EXPECT_EQ(y.SuperGrid1->item(0, 2)->text(), QStringLiteral("D9"));   // the code in its hidden column
+    suite::clearReferHook();
+    // A project without the account's project class.
+    y.referCell(0, 11);
+    EXPECT_EQ(lastMessage(), QStringLiteral("请先输入科目"));
 }
 
 // ---- locate and the outside-voucher table
