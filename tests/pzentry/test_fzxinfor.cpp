@@ -455,6 +455,25 @@ TEST_F(FzxDialogTest, ForeignLineOutsideTheToleranceIsAskedFor)
     }
 }
 
+TEST_F(FzxDialogTest, ProjectKeyItemIsLookedUpOnlyAfterTheProject)
+{
+    conn->Execute(QStringLiteral("UPDATE code SET bitem = 1, cass_item = '97', bcDefine1 = 1 WHERE ccode = '1405'"));
+    conn->Execute(QStringLiteral("INSERT INTO fitemstructure (citem_class, cfield_name, ctext, idefine, bPrimaryKey, iorder) "
+                                 "VALUES ('97', 'cKeyNo', ?, 1, 1, 1)"), {QStringLiteral("合同号")});
+    auto d = dialog(QStringLiteral("1405"));
+    EXPECT_EQ(d->ItemKey0, 1);
+    EXPECT_EQ(d->ItemKeyName0, QStringLiteral("cKeyNo"));
+    ui::clearShownMessages();
+    d->lookup(11);
+    EXPECT_EQ(lastMessage(), QStringLiteral("请先输入项目,再参照项目关键字 [cKeyNo]"));
+    // With a project but no key table the lookup ends quietly.
+    ui::clearShownMessages();
+    d->txtFZX[4]->setText(QStringLiteral("P01"));
+    d->lookup(11);
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(d->txtFZX[11]->text(), QString());
+}
+
 TEST_F(FzxDialogTest, KeysOfTheBoxes)
 {
     setUnit(QStringLiteral("1405"), QStringLiteral("件"));

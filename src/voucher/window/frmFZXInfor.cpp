@@ -278,6 +278,21 @@ bool frmFZXInfor::load()
             if (s->GetUserDefItem(QStringLiteral("define%1").arg(n), r) && !r.Name.isEmpty()) labfzx[labelOf(n + 10)]->setText(r.Name);
         }
 
+        ItemKey0 = ItemKey1 = 0;
+        ItemKeyName0.clear();
+        ItemKeyName1.clear();
+        if (km_.ItemClass2 == QLatin1String("97")) {
+            try {
+                DbRecordset rs = acc().OpenRecordset(QStringLiteral("SELECT cfield_name, idefine FROM fitemstructure "
+                                                                    "WHERE citem_class = '97' AND bPrimaryKey = 1 ORDER BY iorder"));
+                for (int k = 0; !rs.Eof() && k < 2; rs.MoveNext(), ++k) {
+                    (k == 0 ? ItemKey0 : ItemKey1) = rs.integer(QStringLiteral("idefine"));
+                    (k == 0 ? ItemKeyName0 : ItemKeyName1) = rs.str(QStringLiteral("cfield_name")).trimmed();
+                }
+            } catch (const DbError&) {
+            }
+        }
+
         // Starting values: the auxiliary area of the bill and the line.
         loading_ = true;
         PZBill* b = ctx_.bill;
@@ -574,6 +589,30 @@ void frmFZXInfor::lookup(int i)
         default: {
             if (i < 11) break;
             const int n = i - 10;
+            // A user-defined item bound to a key field of the project.
+            if (km_.ItemClass2 == QLatin1String("97") && ItemKey0 != 0 && (n == ItemKey0 || n == ItemKey1)) {
+                const QString field = n == ItemKey0 ? ItemKeyName0 : ItemKeyName1;
+                const QString project = txtFZX[4]->text().trimmed();
+                if (project.isEmpty()) {
+                    ui::MsgBox(QStringLiteral("请先输入项目,再参照项目关键字 [") + field + QStringLiteral("]"), ui::vbOKOnly, kTitle);
+                    break;
+                }
+                try {
+                    const QString f = DbConnection::checkedIdentifier(field);
+                    suite::ReferSource src;
+                    src.title = field;
+                    src.from = QStringLiteral("fitemss97sub");
+                    src.columns = {f};
+                    src.captions = {field};
+                    src.where = QStringLiteral("(citemcode = ? OR citemname = ?) AND %1 IS NOT NULL").arg(f);
+                    src.params = {project, project};
+                    suite::referRows(acc(), src, QString(), 1); // a key table that cannot be read shows nothing
+                    if (pick(src, QString(), row)) txtFZX[i]->setText(row.value(f.toLower()).toString());
+                } catch (...) {
+                    // The key lookup is a convenience: its errors are ignored.
+                }
+                break;
+            }
             const QString type = userDefType(n);
             UserDefItem def;
             const bool haveDef = GetUserDef(n, def);

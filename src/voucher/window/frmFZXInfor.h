@@ -65,6 +65,10 @@ public:
     QPushButton* cmdFzMx = nullptr;            // "辅助明细"
     QPushButton* cmdDetail = nullptr;          // "资料"
     int FlagDispZL = 0;
+    // Project keys of project class "97": the user-defined item bound to a key field (0 none)
+    // and the field's name.
+    int ItemKey0 = 0, ItemKey1 = 0;
+    QString ItemKeyName0, ItemKeyName1;
 
     void cmdOK_Click();
     void Command2_Click();
