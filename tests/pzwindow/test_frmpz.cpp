@@ -50,6 +50,7 @@ protected:
     }
     void TearDown() override
     {
+        setModalRunner({});
         if (w) {
             pzg().window = nullptr;
             w.reset();
@@ -63,11 +64,14 @@ protected:
     {
         // Line dialogs on the way: the auxiliary items are confirmed as they stand (the bank
         // account under reconciliation asks for them), any other dialog is cancelled.
+        // The runner stays until TearDown: the save leaves the credit cell of a cash-flow account.
         setModalRunner([](QDialog* d) -> int {
-            if (auto* f = qobject_cast<frmFZXInfor*>(d)) f->cmdOK->click();
-            return d->result();
+            if (auto* f = qobject_cast<frmFZXInfor*>(d)) {
+                f->cmdOK->click();
+                return f->result();
+            }
+            return QDialog::Rejected;
         });
-        struct Reset { ~Reset() { setModalRunner({}); } } reset;
         w->action(QStringLiteral("menuPzzj"))->trigger();
         ASSERT_EQ(pzc().state, StateNew);
         for (int i = 0; i < 8 && w->bill()->Row() < 0; ++i) key(Qt::Key_Return); // through the header

@@ -710,7 +710,10 @@ bool frmPz::finishCellEdit()
         PZBill1->setUpdating(upd);
     }
     if (FLModify()) {
-        if (!CheckFlLineRs(curRecord(), PZBill1->CurLine())) return false;
+        // A changed line passes the line checks and the exit checks before it is stored.
+        PzLine checked = curRecord();
+        checked.inid = PZBill1->CurLine();
+        if (!CheckFlLineRs(checked, checked.inid) || !CheckFlLineExtra(checked)) return false;
         return SaveFL();
     }
     return true;
