@@ -72,19 +72,35 @@ struct AuxFilter {
     QString dept, itemClass, item;
 };
 
-Money yearDebit(const QString& code, int period, const AuxFilter& f)
+// " AND ..." conditions of the filter's department and project, with their values.
+QString auxCondition(const AuxFilter& f, QVariantList& p)
 {
-    DbConnection& db = acc();
     QString aux;
-    QVariantList auxParams;
     if (!f.dept.isEmpty()) {
         aux += QStringLiteral(" AND cdept_id = ?");
-        auxParams << f.dept;
+        p << f.dept;
     }
     if (!f.item.isEmpty()) {
         aux += QStringLiteral(" AND citem_class = ? AND citem_id = ?");
-        auxParams << f.itemClass << f.item;
+        p << f.itemClass << f.item;
     }
+    return aux;
+}
+
+// Condition on the account (or the account with its sub-accounts) and the filter.
+QString lineCondition(const QString& code, bool prefix, const AuxFilter& f, QVariantList& p)
+{
+    QString where = prefix ? QStringLiteral("substr(ccode, 1, ?) = ?") : QStringLiteral("ccode = ?");
+    if (prefix) p << int(code.size());
+    p << code;
+    return where + auxCondition(f, p);
+}
+
+Money yearDebit(const QString& code, int period, const AuxFilter& f)
+{
+    DbConnection& db = acc();
+    QVariantList auxParams;
+    const QString aux = auxCondition(f, auxParams);
     const QString posted = aux.isEmpty() ? QStringLiteral("GL_accsum") : QStringLiteral("GL_accass");
     Money sum = Money::fromDb(db.scalar(QStringLiteral("SELECT sum(md) FROM %1 WHERE ccode = ? AND iperiod <= ?%2").arg(posted, aux),
                                         QVariantList{code, period} + auxParams));
@@ -99,18 +115,8 @@ Money storedDebit(const QString& code, bool prefix, const AuxFilter& f)
 {
     if (!editingStored()) return {};
     const PzHead& h = head();
-    QString where = prefix ? QStringLiteral("substr(ccode, 1, ?) = ?") : QStringLiteral("ccode = ?");
     QVariantList p;
-    if (prefix) p << int(code.size());
-    p << code;
-    if (!f.dept.isEmpty()) {
-        where += QStringLiteral(" AND cdept_id = ?");
-        p << f.dept;
-    }
-    if (!f.item.isEmpty()) {
-        where += QStringLiteral(" AND citem_class = ? AND citem_id = ?");
-        p << f.itemClass << f.item;
-    }
+    const QString where = lineCondition(code, prefix, f, p);
     p << h.iperiod << h.isignseq << h.ino_held;
     return Money::fromDb(acc().scalar(QStringLiteral("SELECT sum(md) FROM GL_accvouch WHERE %1 AND iperiod = ? AND isignseq = ? AND ino_id = ?")
                                           .arg(where),
@@ -120,18 +126,8 @@ Money storedDebit(const QString& code, bool prefix, const AuxFilter& f)
 // Debit of the voucher's other lines in the line table (the line itself is added by the caller).
 Money otherLinesDebit(const QString& code, bool prefix, const AuxFilter& f, int inid)
 {
-    QString where = prefix ? QStringLiteral("substr(ccode, 1, ?) = ?") : QStringLiteral("ccode = ?");
     QVariantList p;
-    if (prefix) p << int(code.size());
-    p << code;
-    if (!f.dept.isEmpty()) {
-        where += QStringLiteral(" AND cdept_id = ?");
-        p << f.dept;
-    }
-    if (!f.item.isEmpty()) {
-        where += QStringLiteral(" AND citem_id = ? AND citem_class = ?");
-        p << f.item << f.itemClass;
-    }
+    const QString where = lineCondition(code, prefix, f, p);
     p << inid;
     return Money::fromDb(acc().scalar(QStringLiteral("SELECT sum(md) FROM %1 WHERE %2 AND inid <> ?").arg(pzc().tmpAccVouch, where), p));
 }

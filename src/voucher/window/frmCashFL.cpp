@@ -185,6 +185,25 @@ int LineGrid::appendRow()
     return r;
 }
 
+void LineGrid::focusRow(int row)
+{
+    setQuiet(true);
+    setCurrentCell(row, 0);
+    setQuiet(false);
+}
+
+bool LineGrid::removeCurrentRow()
+{
+    const int r = currentRow();
+    if (r < 0 || r >= rowCount()) return false;
+    setQuiet(true);
+    if (editing()) emit itemDelegate()->closeEditor(cellEditor(), QAbstractItemDelegate::RevertModelCache);
+    removeRow(r);
+    if (rowCount() > 0) setCurrentCell(std::min(r, rowCount() - 1), 0);
+    setQuiet(false);
+    return true;
+}
+
 QString LineGrid::text(int row, int col) const
 {
     const QTableWidgetItem* it = item(row, col);
@@ -408,22 +427,12 @@ QString frmCashFL::referItem(const QString& text)
 void frmCashFL::cmdAdd_Click()
 {
     if (!SuperGrid1->endEdit()) return;
-    const int r = SuperGrid1->appendRow();
-    SuperGrid1->setQuiet(true);
-    SuperGrid1->setCurrentCell(r, 0);
-    SuperGrid1->setQuiet(false);
+    SuperGrid1->focusRow(SuperGrid1->appendRow());
 }
 
 void frmCashFL::cmdDel_Click()
 {
-    const int r = SuperGrid1->currentRow();
-    if (r < 0 || r >= SuperGrid1->rowCount()) return;
-    SuperGrid1->setQuiet(true);
-    if (SuperGrid1->editing()) emit SuperGrid1->itemDelegate()->closeEditor(SuperGrid1->cellEditor(), QAbstractItemDelegate::RevertModelCache);
-    SuperGrid1->removeRow(r);
-    changed_ = true;
-    if (SuperGrid1->rowCount() > 0) SuperGrid1->setCurrentCell(std::min(r, SuperGrid1->rowCount() - 1), 0);
-    SuperGrid1->setQuiet(false);
+    if (SuperGrid1->removeCurrentRow()) changed_ = true;
 }
 
 bool frmCashFL::cmdSave_Click()

@@ -39,6 +39,10 @@ public:
     QWidget* cellEditor() const { return editor_; }
     // Appends an empty white row.
     int appendRow();
+    // Puts the cursor on a row's first cell without the row check.
+    void focusRow(int row);
+    // Drops the current row (an open edit is abandoned); false when there is none.
+    bool removeCurrentRow();
     QString text(int row, int col) const;
     void setText(int row, int col, const QString& t);
     void setReadOnly(bool ro);

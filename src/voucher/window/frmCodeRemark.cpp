@@ -262,21 +262,12 @@ void frmCodeRemark::cmdAdd_Click()
     }
     const int r = SuperGrid1->appendRow();
     for (int c = 0; c < fields_.size(); ++c) SuperGrid1->setText(r, c, fields_[c].def);
-    SuperGrid1->setQuiet(true);
-    SuperGrid1->setCurrentCell(r, 0);
-    SuperGrid1->setQuiet(false);
+    SuperGrid1->focusRow(r);
 }
 
 void frmCodeRemark::cmdDel_Click()
 {
-    const int r = SuperGrid1->currentRow();
-    if (r < 0 || r >= SuperGrid1->rowCount()) return;
-    SuperGrid1->setQuiet(true);
-    if (SuperGrid1->editing()) emit SuperGrid1->itemDelegate()->closeEditor(SuperGrid1->cellEditor(), QAbstractItemDelegate::RevertModelCache);
-    SuperGrid1->removeRow(r);
-    changed_ = true;
-    if (SuperGrid1->rowCount() > 0) SuperGrid1->setCurrentCell(std::min(r, SuperGrid1->rowCount() - 1), 0);
-    SuperGrid1->setQuiet(false);
+    if (SuperGrid1->removeCurrentRow()) changed_ = true;
 }
 
 bool frmCodeRemark::cmdSave_Click()
