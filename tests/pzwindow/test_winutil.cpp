@@ -323,3 +323,31 @@ TEST_F(WinUtilTest, LineShowsQuantityUnitPriceAndUserItems)
     QTest::qWait(800);
     QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("/tmp/pz.png")});
 }
+
+TEST_F(WinUtilTest, AccountLookupLeavesTheChoiceInTheSharedParameters)
+{
+    PzCallScope call(st->session, QStringLiteral("GL"), QStringLiteral("GL0201"));
+    st->sys->RefParam().Para1 = QStringLiteral("view");
+    QStringList shown;
+    suite::setReferHook([&](suite::ReferDialog& d) {
+        for (int r = 0; r < d.rowCount(); ++r) shown << d.grdRefer->item(r, 0)->text();
+        d.chooseRow(0);
+    });
+    QString code = QStringLiteral("1002");
+    EXPECT_TRUE(ShowKmRefer(code));
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(code, shown.first());
+    EXPECT_TRUE(code.startsWith(QStringLiteral("1002")));
+    const RefParam& p = st->sys->RefParam();
+    EXPECT_TRUE(p.Chosen);
+    EXPECT_EQ(p.Result1.toString(), code);
+    EXPECT_FALSE(p.Result2.toString().isEmpty());
+    EXPECT_EQ(p.Para1.toString(), QStringLiteral("view"));
+
+    // Nothing chosen: the code stays and the shared parameters say so.
+    suite::setReferHook([](suite::ReferDialog&) {});
+    code = QStringLiteral("1001");
+    EXPECT_FALSE(ShowKmRefer(code));
+    EXPECT_EQ(code, QStringLiteral("1001"));
+    EXPECT_FALSE(st->sys->RefParam().Chosen);
+}

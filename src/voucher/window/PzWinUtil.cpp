@@ -1,12 +1,16 @@
 #include "PzWinUtil.h"
 
 #include "platform/db/DbRecordset.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/Calculator.h"
 #include "platform/suite/ReferDialog.h"
 #include "platform/suite/SqlLike.h"
 #include "platform/ui/ShellUtil.h"
 #include "voucher/PzRights.h"
 #include "voucher/PzState.h"
 #include "voucher/PzUtil.h"
+#include "voucher/PlatformSession.h"
+#include "voucher/query/ModalRunner.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -135,6 +139,43 @@ void ShowCalendar(QLineEdit* box)
     QObject::connect(cal, &QCalendarWidget::activated, &dlg, &QDialog::accept);
     dlg.move(box->mapToGlobal(QPoint(0, box->height())));
     if (dlg.exec() == QDialog::Accepted) box->setText(DateToText(cal->selectedDate()));
+}
+
+bool ShowKmRefer(QString& code, QWidget* parent)
+{
+    suite::ReferSource s;
+    s.title = QStringLiteral("科目参照");
+    s.from = QStringLiteral("code");
+    s.columns = {QStringLiteral("ccode"), QStringLiteral("ccode_name")};
+    s.captions = {QStringLiteral("科目编码"), QStringLiteral("科目名称")};
+    s.searchCols = s.columns;
+    s.where = QStringLiteral("bend = 1");
+    s.orderBy = QStringLiteral("ccode");
+    suite::ReferRow row;
+    const bool chosen = suite::runRefer(pzsys().accConn(), s, code.trimmed(), row, parent);
+    SysObject* sys = nullptr;
+    if (auto* ps = dynamic_cast<PlatformSession*>(&pzsys())) sys = ps->sysObject();
+    if (sys) {
+        RefParam p;
+        p.Para1 = sys->RefParam().Para1;
+        p.Chosen = chosen;
+        if (chosen) {
+            p.Result1 = row.value(QStringLiteral("ccode"));
+            p.Result2 = row.value(QStringLiteral("ccode_name"));
+        }
+        sys->SetRefParam(p);
+    }
+    if (chosen) code = row.value(QStringLiteral("ccode")).toString();
+    return chosen;
+}
+
+QString ShowCalc(QWidget* owner, const QString& value, int left, int top)
+{
+    ui::Calculator calc(owner);
+    calc.setWindowTitle(QStringLiteral("计算器"));
+    if (left != 0 && top != 0) calc.placeAt(left, top);
+    calc.setValue(value);
+    return runModal(&calc) == QDialog::Accepted ? calc.Value() : value;
 }
 
 bool ShowPzRefer(int kind, QString& text, QString* dept, QWidget* parent)

@@ -42,6 +42,15 @@ void ShowCalendar(QLineEdit* box);
 // becomes the person's department); otherwise both stay as they were. True on a choice.
 bool ShowPzRefer(int kind, QString& text, QString* dept = nullptr, QWidget* parent = nullptr);
 
+// Account lookup over the leaf accounts, filtered by the typed text. On a choice code becomes
+// the chosen account and the session's shared reference parameters hold it (Chosen, Result1
+// the code, Result2 the name); otherwise Chosen is cleared. True on a choice.
+bool ShowKmRefer(QString& code, QWidget* parent = nullptr);
+
+// Calculator "计算器" starting at value (decimal text); left/top place it when not 0. Returns
+// the confirmed result as decimal text, or value unchanged when it was cancelled.
+QString ShowCalc(QWidget* owner, const QString& value, int left = 0, int top = 0);
+
 // The voucher types the operator may read, "code name", after an empty item when addBlank.
 // One empty item when there is none. The item data is the type code.
 void FillSignCombo(QComboBox* combo, bool addBlank = true);

@@ -3,6 +3,7 @@
 #include "frmFZXInfor.h"
 #include "frmPz.h"
 
+#include "PzWinUtil.h"
 #include "platform/ui/Calculator.h"
 #include "platform/ui/MsgBox.h"
 #include "voucher/PlatformSession.h"
@@ -73,14 +74,13 @@ void frmPz::calculatorKey()
 {
     const PzCallState& c = pzc();
     const int row = PZBill1->Row(), col = PZBill1->Col();
-    ui::Calculator calc(this);
-    calc.placeAt(width() / 6, PZBill1->y());
     const bool toCell = editModes(c.mode) && row >= 0 && row < 5 && col >= PZBill::ColForeign && !PZBill1->Locked();
     if (!toCell) {
-        calc.setValue(QStringLiteral("0"));
-        runModal(&calc);
+        ShowCalc(this, QStringLiteral("0"), width() / 6, PZBill1->y());
         return;
     }
+    ui::Calculator calc(this);
+    calc.placeAt(width() / 6, PZBill1->y());
     // The value being typed counts as the cell's value.
     const QString start = PZBill1->editor()->isVisible() ? PZBill1->editor()->text() : PZBill1->cell(row, col);
     calc.setValue(start);

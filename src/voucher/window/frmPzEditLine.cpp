@@ -2,6 +2,7 @@
 // per-line checks of amount authority and cash flow.
 #include "frmPz.h"
 #include "frmPzEdit.h"
+#include "PzWinUtil.h"
 #include "frmCashFL.h"
 #include "frmCodeRemark.h"
 #include "frmFZXInfor.h"
@@ -737,19 +738,9 @@ void frmPz::onRefer(int kind, QString& value)
 {
     try {
         switch (kind) {
-        case 1: {
-            suite::ReferSource s;
-            s.title = QStringLiteral("科目参照");
-            s.from = QStringLiteral("code");
-            s.columns = {QStringLiteral("ccode"), QStringLiteral("ccode_name")};
-            s.captions = {QStringLiteral("科目编码"), QStringLiteral("科目名称")};
-            s.searchCols = s.columns;
-            s.where = QStringLiteral("bend = 1");
-            s.orderBy = QStringLiteral("ccode");
-            suite::ReferRow row;
-            if (suite::runRefer(pzsys().accConn(), s, value.trimmed(), row, this)) value = row.value(QStringLiteral("ccode")).toString();
+        case 1:
+            ShowKmRefer(value, this);
             break;
-        }
         case 2: {
             const int r = PZBill1->CurLine() - PZBill1->TopLine();
             const CurrencyInfo ex = currencyByCode(PZBill1->CurCode(r));
