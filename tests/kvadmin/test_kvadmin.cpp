@@ -90,6 +90,15 @@ TEST(Kvadmin, CreateRefusesSecondRunAndBadCommandLines)
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("已经存在"))) << r.err.toStdString();
     EXPECT_EQ(db.system()->scalar(QStringLiteral("SELECT bDemo FROM ua_account WHERE cAcc_Id = '001'")).toInt(), 1);
+    EXPECT_EQ(db.system()->scalar(QStringLiteral("SELECT iTradeKind FROM ua_account WHERE cAcc_Id = '001'")).toInt(), 0);
+
+    // The industry kind is kept with a new set; a negative one is refused.
+    QStringList kind = QStringList{"create"} + db.cliArgs() + QStringList{"--acc", "002", "--year", "2026", "--name", "事业单位", "--trade-kind", "31"};
+    ASSERT_EQ(kvadmin(kind).code, 0);
+    EXPECT_EQ(db.system()->scalar(QStringLiteral("SELECT iTradeKind FROM ua_account WHERE cAcc_Id = '002'")).toInt(), 31);
+    kind = QStringList{"create"} + db.cliArgs() + QStringList{"--acc", "003", "--year", "2026", "--name", "x", "--trade-kind", "-1"};
+    EXPECT_NE(kvadmin(kind).code, 0);
+    EXPECT_EQ(db.system()->scalar(QStringLiteral("SELECT count(*) FROM ua_account WHERE cAcc_Id = '003'")).toInt(), 0);
 
     const QList<QStringList> usage = {
         {},

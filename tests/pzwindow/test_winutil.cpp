@@ -261,7 +261,6 @@ TEST_F(WinUtilTest, TransferNoticeOnlyForIndustryKind31)
     w.reset();
     scope.reset();
 
-    conn->Execute(QStringLiteral("ALTER TABLE kvsystem.ua_account ADD COLUMN iTradeKind INTEGER"));
     conn->Execute(QStringLiteral("UPDATE kvsystem.ua_account SET iTradeKind = ? WHERE cAcc_Id = ?"), {31, QStringLiteral("001")});
     test::Station bank(db.settings());
     EXPECT_EQ(bank.session->tradeKind(), 31);

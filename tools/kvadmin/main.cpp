@@ -18,7 +18,7 @@ enum Exit { Ok = 0, Failed = 1, Usage = 2 };
 
 const char* kUsage =
     "用法:\n"
-    "  kvadmin create (--data DIR | --pg CONNINFO) --acc 001 --year 2026 --name NAME [--start-month M] [--demo]\n"
+    "  kvadmin create (--data DIR | --pg CONNINFO) --acc 001 --year 2026 --name NAME [--start-month M] [--trade-kind K] [--demo]\n"
     "  kvadmin user add (--data DIR | --pg CONNINFO) --acc 001 --user ID --name NAME [--supervisor] [--password-fd N]\n"
     "  kvadmin user passwd (--data DIR | --pg CONNINFO) --acc 001 --user ID [--password-fd N]\n"
     "  kvadmin vouchers (--data DIR | --pg CONNINFO) --acc 001 --year 2026 --count N --seed S\n"
@@ -46,6 +46,8 @@ int runCreate(kvadmin::Args& a)
     o.name = a.required("--name");
     o.startMonth = a.has("--start-month") ? a.number("--start-month") : 1;
     o.demo = a.flag("--demo");
+    o.tradeKind = a.has("--trade-kind") ? a.number("--trade-kind") : 0;
+    if (o.tradeKind < 0) throw kvadmin::ArgError{QStringLiteral("--trade-kind 不能小于 0")};
     const gl::DbSettings s = a.settings();
     a.finish();
     gl::schema::createAccountSet(s, o);

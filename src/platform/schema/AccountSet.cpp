@@ -72,11 +72,11 @@ void registerAccountSet(DbConnection& sys, const AccountSetOptions& o)
     const bool newSet = sys.scalar(QStringLiteral("SELECT count(*) FROM kvsystem.ua_account WHERE cAcc_Id = ?"), {o.acc}).toInt() == 0;
     if (newSet)
         sys.Execute(QStringLiteral("INSERT INTO kvsystem.ua_account (cAcc_Id, cAcc_Name, iYear, iMonth, cAcc_Master, cCurCode, "
-                                   "cCurName, cUnitName, cCodeRule, bDemo, dCreate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                   "cCurName, cUnitName, cCodeRule, bDemo, dCreate, iTradeKind) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                     {o.acc, o.name.trimmed(), o.year, o.startMonth,
                      o.demo ? QVariant(QStringLiteral("demo")) : QVariant(QMetaType::fromType<QString>()),
                      QStringLiteral("RMB"), QStringLiteral("人民币"), o.name.trimmed(), QStringLiteral("4-2-2"),
-                     o.demo ? 1 : 0, QDateTime::currentDateTime()});
+                     o.demo ? 1 : 0, QDateTime::currentDateTime(), o.tradeKind});
     for (int m = 1; m <= 12; ++m) {
         const QDate begin(o.year, m, 1);
         sys.Execute(QStringLiteral("INSERT INTO kvsystem.ua_period (cAcc_Id, iYear, iId, dBegin, dEnd) VALUES (?, ?, ?, ?, ?)"),

@@ -13,6 +13,7 @@ struct AccountSetOptions {
     QString name;
     int startMonth = 1;
     bool demo = false;       // demo data and the operator "demo" (supervisor, empty password)
+    int tradeKind = 0;       // industry kind (0 general)
 };
 
 // Creates the account set and year: system rows, twelve periods, the company database

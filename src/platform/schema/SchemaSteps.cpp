@@ -18,6 +18,10 @@ const QList<UpgradeStep>& systemSteps()
              c.Execute(sql, {QStringLiteral("cInvName"), QStringLiteral("存货名称"), 60});
              c.Execute(sql, {QStringLiteral("citemname"), QStringLiteral("项目名称"), 60});
          }},
+        {2, [](DbConnection& c) {
+             // Industry kind of an account set (0 general); captions and commands follow it.
+             c.Execute(QStringLiteral("ALTER TABLE ua_account ADD COLUMN iTradeKind INTEGER DEFAULT 0"));
+         }},
     };
     return steps;
 }
