@@ -185,6 +185,23 @@ int LineGrid::appendRow()
     return r;
 }
 
+QHBoxLayout* lineDialogButtons(QWidget* dlg, QPushButton*& add, QPushButton*& del, QPushButton*& save, QPushButton*& cancel)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto button = [&](QPushButton*& b, const char* name, const char* text) {
+        b = new QPushButton(QString::fromUtf8(text), dlg);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    };
+    button(add, "cmdAdd", "增加");
+    button(del, "cmdDel", "删除");
+    button(save, "cmdSave", "确认");
+    button(cancel, "cmdCancel", "退出");
+    return buttons;
+}
+
 void LineGrid::focusRow(int row)
 {
     setQuiet(true);
@@ -283,19 +300,7 @@ frmCashFL::frmCashFL(const LineDlgContext& line, QWidget* parent) : QDialog(pare
     };
     lay->addWidget(SuperGrid1, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto button = [&](QPushButton*& b, const char* name, const char* text) {
-        b = new QPushButton(QString::fromUtf8(text), this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    };
-    button(cmdAdd, "cmdAdd", "增加");
-    button(cmdDel, "cmdDel", "删除");
-    button(cmdSave, "cmdSave", "确认");
-    button(cmdCancel, "cmdCancel", "退出");
-    lay->addLayout(buttons);
+    lay->addLayout(lineDialogButtons(this, cmdAdd, cmdDel, cmdSave, cmdCancel));
     resize(620, 300);
     // Item name takes what the two fixed columns leave.
     SuperGrid1->setColumnWidth(0, 133);

@@ -7,6 +7,7 @@
 #include <QTableWidget>
 #include <functional>
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 
@@ -64,6 +65,9 @@ private:
     bool readOnly_ = false;
     void reopen(const QModelIndex& idx, const QString& text);
 };
+
+// The button row of the line dialogs: 增加, 删除, 确认 and 退出 at the right.
+QHBoxLayout* lineDialogButtons(QWidget* dlg, QPushButton*& add, QPushButton*& del, QPushButton*& save, QPushButton*& cancel);
 
 class frmCashFL : public QDialog {
     Q_OBJECT

@@ -82,19 +82,7 @@ frmCodeRemark::frmCodeRemark(const LineDlgContext& line, const PzLine& rec, QWid
     SuperGrid1->newRowRequest = [this] { cmdAdd_Click(); };
     lay->addWidget(SuperGrid1, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto button = [&](QPushButton*& b, const char* name, const char* text) {
-        b = new QPushButton(QString::fromUtf8(text), this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    };
-    button(cmdAdd, "cmdAdd", "增加");
-    button(cmdDel, "cmdDel", "删除");
-    button(cmdSave, "cmdSave", "确认");
-    button(cmdCancel, "cmdCancel", "退出");
-    lay->addLayout(buttons);
+    lay->addLayout(lineDialogButtons(this, cmdAdd, cmdDel, cmdSave, cmdCancel));
     resize(640, 340);
 
     connect(cmdAdd, &QPushButton::clicked, this, &frmCodeRemark::cmdAdd_Click);
