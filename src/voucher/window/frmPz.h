@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QHash>
 #include <array>
+#include <functional>
 
 class QAction;
 class QLabel;
@@ -21,6 +22,7 @@ class PZBill;
 namespace gl::pz {
 
 struct VoucherKey;
+struct BatchResult;
 
 // The operator's voucher-entry options (one row of GL_VoucherOption).
 struct PzOption {
@@ -105,6 +107,11 @@ private:
     // Progress panel of the batch runs; false when a stop was asked.
     bool batchStep(const VoucherKey& k, const QString& activity);
     void endBatch();
+    // A batch command of the list in the given mode: work runs with the window's progress step,
+    // then the flags of the voucher shown are read again (refresh adds to them) and the result shown.
+    void runBatch(int mode, const QString& activity,
+                  const std::function<BatchResult(const std::function<bool(const VoucherKey&)>&)>& work,
+                  const std::function<void()>& refresh = {});
     // Shows the header flags after a command (auditor, cashier, biller, stamps).
     void showFlags();
     void buildToolbar();

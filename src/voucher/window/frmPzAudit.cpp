@@ -129,6 +129,24 @@ void noteStopped(BatchResult& r)
 }
 } // namespace
 
+void frmPz::runBatch(int mode, const QString& activity, const std::function<BatchResult(const BatchProgress&)>& work,
+                     const std::function<void()>& refresh)
+{
+    PzCallState& c = pzc();
+    if (c.mode != mode) return;
+    InCommand run(mbInCommand);
+    if (!run.entered) return;
+    BatchResult r = work([this, &activity](const VoucherKey& k) { return batchStep(k, activity); });
+    endBatch();
+    noteStopped(r);
+    if (c.state != StateEmpty) {
+        GetFlagInfor();
+        if (refresh) refresh();
+        showFlags();
+    }
+    showBatchResult(r, this);
+}
+
 void frmPz::showFlags()
 {
     const PzHead& h = head();
@@ -192,40 +210,16 @@ void frmPz::menuSHCancel_Click()
 
 void frmPz::menuSHpzs_Click()
 {
-    PzCallState& c = pzc();
-    if (c.mode != ModeAudit) return;
-    InCommand run(mbInCommand);
-    if (!run.entered) return;
-    const QList<VoucherKey> list = keysOfList(pzg().zzRst);
-    BatchResult r = batchAudit(pzsys(), list, c.authId, [this](const VoucherKey& k) {
-        return batchStep(k, QStringLiteral("正在成批审核凭证..."));
+    runBatch(ModeAudit, QStringLiteral("正在成批审核凭证..."), [](const BatchProgress& step) {
+        return batchAudit(pzsys(), keysOfList(pzg().zzRst), pzc().authId, step);
     });
-    endBatch();
-    noteStopped(r);
-    if (c.state != StateEmpty) {
-        GetFlagInfor();
-        showFlags();
-    }
-    showBatchResult(r, this);
 }
 
 void frmPz::menuSHCancels_Click()
 {
-    PzCallState& c = pzc();
-    if (c.mode != ModeAudit) return;
-    InCommand run(mbInCommand);
-    if (!run.entered) return;
-    const QList<VoucherKey> list = keysOfList(pzg().zzRst);
-    BatchResult r = batchCancelAudit(pzsys(), list, [this](const VoucherKey& k) {
-        return batchStep(k, QStringLiteral("正在成批取消审核凭证..."));
+    runBatch(ModeAudit, QStringLiteral("正在成批取消审核凭证..."), [](const BatchProgress& step) {
+        return batchCancelAudit(pzsys(), keysOfList(pzg().zzRst), step);
     });
-    endBatch();
-    noteStopped(r);
-    if (c.state != StateEmpty) {
-        GetFlagInfor();
-        showFlags();
-    }
-    showBatchResult(r, this);
 }
 
 void frmPz::menuSHBC_Click()
@@ -272,39 +266,25 @@ void frmPz::menuQZCancel_Click()
 void frmPz::menuCPQZ_Click()
 {
     PzCallState& c = pzc();
-    if (c.mode != ModeSign) return;
-    InCommand run(mbInCommand);
-    if (!run.entered) return;
     const QString activity = c.masterSign ? QStringLiteral("正在进行成批主管签字...") : QStringLiteral("正在进行成批出纳签字...");
-    BatchResult r = batchSign(pzsys(), keysOfList(pzg().zzRst), c.masterSign, c.authId,
-                                    [&](const VoucherKey& k) { return batchStep(k, activity); });
-    endBatch();
-    noteStopped(r);
-    if (c.state != StateEmpty) {
-        GetFlagInfor();
-        c.head.cMaster = CashierMaster(pzsys(), c.head.iperiod, c.head.csign, c.head.ino_id, false) ? pzsys().userName() : c.head.cMaster;
-        showFlags();
-    }
-    showBatchResult(r, this);
+    runBatch(
+        ModeSign, activity,
+        [&c](const BatchProgress& step) { return batchSign(pzsys(), keysOfList(pzg().zzRst), c.masterSign, c.authId, step); },
+        [&c] {
+            c.head.cMaster = CashierMaster(pzsys(), c.head.iperiod, c.head.csign, c.head.ino_id, false) ? pzsys().userName() : c.head.cMaster;
+        });
 }
 
 void frmPz::menuCPQZCancel_Click()
 {
     PzCallState& c = pzc();
-    if (c.mode != ModeSign) return;
-    InCommand run(mbInCommand);
-    if (!run.entered) return;
     const QString activity = c.masterSign ? QStringLiteral("正在成批取消主管签字...") : QStringLiteral("正在成批取消出纳签字...");
-    BatchResult r = batchCancelSign(pzsys(), keysOfList(pzg().zzRst), c.masterSign,
-                                          [&](const VoucherKey& k) { return batchStep(k, activity); });
-    endBatch();
-    noteStopped(r);
-    if (c.state != StateEmpty) {
-        GetFlagInfor();
-        if (!CashierMaster(pzsys(), c.head.iperiod, c.head.csign, c.head.ino_id, false)) c.head.cMaster.clear();
-        showFlags();
-    }
-    showBatchResult(r, this);
+    runBatch(
+        ModeSign, activity,
+        [&c](const BatchProgress& step) { return batchCancelSign(pzsys(), keysOfList(pzg().zzRst), c.masterSign, step); },
+        [&c] {
+            if (!CashierMaster(pzsys(), c.head.iperiod, c.head.csign, c.head.ino_id, false)) c.head.cMaster.clear();
+        });
 }
 
 void frmPz::menuJS_Click()
