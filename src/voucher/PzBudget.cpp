@@ -1,6 +1,7 @@
 // Budget controls of a voucher line. A plan row holds twelve month plans, twelve additions and
 // an alarm amount; a line is compared with the plan to date of the voucher's period.
 #include "PzBudget.h"
+#include "PzWindow.h"
 #include "PzEngine.h"
 #include "PzState.h"
 #include "PzUtil.h"
@@ -309,6 +310,12 @@ bool CheckCodePlan(const PzLine& l, const KmInfo& km)
     Money used;
     {
         BusyCursor busy;
+        // A superior account's plan takes a while: the window says what it does.
+        struct PlanStatus {
+            PzWindow* w;
+            explicit PlanStatus(bool on) : w(on ? pzg().window : nullptr) { if (w) w->showPlanStatus(true); }
+            ~PlanStatus() { if (w) w->showPlanStatus(false); }
+        } status(planCode.size() < code.size());
         used = yearDebit(planCode, period, {}) - storedDebit(planCode, true, {}) + otherLinesDebit(planCode, true, {}, l.inid) + l.md;
     }
     const QString name = planCode == km.code ? km.name : pzsys().km(planCode).name;

@@ -706,8 +706,11 @@ bool CheckFlLineExtra(const PzLine& l)
     if (c.mode != ModeEntry) return true;
     if (!RegisterCheque(l)) return false;
     if (!optionTrue(QStringLiteral("GL"), QStringLiteral("bMakShtCtl"))) return true;
-    return pzsys().option(QStringLiteral("GL"), QStringLiteral("iPlanCtlStl")).trimmed() == QLatin1String("1") ? CheckDeptPlan(l, km)
-                                                                                                              : CheckWidePlan(l, km);
+    const bool fine = pzsys().option(QStringLiteral("GL"), QStringLiteral("iPlanCtlStl")).trimmed() == QLatin1String("1");
+    if (fine ? CheckDeptPlan(l, km) : CheckWidePlan(l, km)) return true;
+    // Refused or turned down: the operator corrects the amount.
+    if (PzWindow* w = pzg().window) w->focusAmountCell(l.inid, !l.mc.isZero());
+    return false;
 }
 
 } // namespace gl::pz

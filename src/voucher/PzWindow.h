@@ -30,6 +30,10 @@ public:
     virtual QString headCell(int index) = 0;
     virtual void setStamp(int stamp) = 0;
     virtual void setStatusText(const QString& text) = 0; // Label1
+    // The status picture of the account-plan control: shown with its text, or taken away.
+    virtual void showPlanStatus(bool on) { (void)on; }
+    // After a refused amount control: the cursor to the line's credit or debit cell.
+    virtual void focusAmountCell(int line, bool credit) { (void)line, (void)credit; }
     // Shows the voucher of the header record and the line table; keepKey leaves the old key.
     virtual void showVoucher(bool keepKey) = 0;
 };

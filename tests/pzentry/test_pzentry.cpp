@@ -644,3 +644,30 @@ TEST_F(PzEntryTest, TypeLeaveDatesByTheNewestVoucherUnlessItsMonthIsClosed)
         scope.reset();
     }
 }
+
+// A line over its account plan is refused when it is left, and the cursor goes back to its
+// debit amount.
+TEST_F(PzEntryTest, LineOverItsPlanReturnsToTheAmount)
+{
+    setOption("GL", "bMakShtCtl", "True");
+    setOption("GL", "bYSOut", "False");
+    setOption("GL", "iPlanCtlStl", "1");
+    conn->Execute(QStringLiteral("INSERT INTO CW_CodePlan (AccountCode, M1, YearAlarm) VALUES ('6603', ?, ?)"),
+                  {Money::parse("1000").toDb(), Money::parse("100").toDb()});
+    openWindow();
+    newVoucherToLines();
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+    type(QStringLiteral("利息"));
+    key(Qt::Key_Return);
+    type(QStringLiteral("660301"));
+    key(Qt::Key_Return);
+    type(QStringLiteral("5000"));
+    key(Qt::Key_Return);
+    ASSERT_EQ(bill()->Col(), PZBill::ColCredit);
+    key(Qt::Key_Return); // leaves the line
+    ASSERT_FALSE(messages().isEmpty());
+    EXPECT_TRUE(messages().last().contains(QStringLiteral("超预算数"))) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(bill()->CurLine(), 1);
+    EXPECT_EQ(bill()->Col(), PZBill::ColDebit);
+    EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("Picture1"))->isVisible());
+}

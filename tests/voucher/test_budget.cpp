@@ -1,6 +1,7 @@
 #include "VoucherFixture.h"
 
 #include "voucher/PzBudget.h"
+#include "voucher/PzWindow.h"
 
 using namespace gl;
 using namespace gl::test;
@@ -292,4 +293,55 @@ TEST_F(BudgetTest, PostedFiguresCountUpToTheVouchersPeriod)
     ui::clearShownMessages();
     EXPECT_FALSE(pz::CheckFlLineExtra(l));
     EXPECT_EQ(lastMessage(), QStringLiteral("部门: 财务部(02)\r\n总预算数(1200) - 累计发生数及余额(1150) <= 报警数(100)\r\n是否继续"));
+}
+
+namespace {
+// Records what the budget control asks of the voucher window.
+struct RecordingWindow : pz::PzWindow {
+    QStringList calls;
+    bool load() override { return true; }
+    void showModal() override {}
+    bool finishCellEdit() override { return true; }
+    bool lineModified() override { return false; }
+    void storeLine() override {}
+    bool billReadOnly() override { return false; }
+    int currentLine() override { return 1; }
+    void setHeadCell(int, const QString&) override {}
+    QString headCell(int) override { return {}; }
+    void setStamp(int) override {}
+    void setStatusText(const QString&) override {}
+    void showVoucher(bool) override {}
+    void showPlanStatus(bool on) override { calls << (on ? QStringLiteral("status on") : QStringLiteral("status off")); }
+    void focusAmountCell(int line, bool credit) override { calls << QStringLiteral("focus %1 %2").arg(line).arg(credit ? "credit" : "debit"); }
+};
+} // namespace
+
+// A superior account's plan shows the status picture while it is read, and a refusal puts the
+// cursor back on the line's amount.
+TEST_F(BudgetTest, WindowShowsThePlanStatusAndGetsTheCursorBackOnARefusal)
+{
+    auto scope = openCall();
+    RecordingWindow w;
+    pz::pzg().window = &w;
+    struct Unhook { ~Unhook() { pz::pzg().window = nullptr; } } unhook;
+    insertPlan(QStringLiteral("CW_CodePlan"), {QStringLiteral("AccountCode")}, {QStringLiteral("6602")});
+    pz::NewVoucherHead(QStringLiteral("记"), QDate(2026, 3, 10));
+    setOption("bMakShtCtl", QStringLiteral("True"));
+    setOption("bYSOut", QStringLiteral("False"));
+    setOption("iPlanCtlStl", QStringLiteral("1"));
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+
+    EXPECT_TRUE(pz::CheckFlLineExtra(line(3, QStringLiteral("660201"), QStringLiteral("50"), QStringLiteral("0"))));
+    EXPECT_EQ(w.calls, (QStringList{QStringLiteral("status on"), QStringLiteral("status off")}));
+
+    w.calls.clear();
+    EXPECT_FALSE(pz::CheckFlLineExtra(line(3, QStringLiteral("660201"), QStringLiteral("5000"), QStringLiteral("0"))));
+    EXPECT_EQ(w.calls, (QStringList{QStringLiteral("status on"), QStringLiteral("status off"), QStringLiteral("focus 3 debit")}));
+
+    // The account's own plan needs no status picture.
+    conn->Execute(QStringLiteral("DELETE FROM CW_CodePlan"));
+    insertPlan(QStringLiteral("CW_CodePlan"), {QStringLiteral("AccountCode")}, {QStringLiteral("660201")});
+    w.calls.clear();
+    EXPECT_FALSE(pz::CheckFlLineExtra(line(4, QStringLiteral("660201"), QStringLiteral("5000"), QStringLiteral("0"))));
+    EXPECT_EQ(w.calls, QStringList{QStringLiteral("focus 4 debit")});
 }

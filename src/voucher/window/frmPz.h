@@ -46,6 +46,8 @@ public:
     bool load() override;
     void showModal() override;
     bool finishCellEdit() override;
+    void showPlanStatus(bool on) override;
+    void focusAmountCell(int line, bool credit) override;
     bool lineModified() override;
     void storeLine() override;
     bool billReadOnly() override;

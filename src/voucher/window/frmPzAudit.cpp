@@ -80,6 +80,27 @@ void frmPz::connectAuditCommands()
     Picture1->hide();
 }
 
+void frmPz::showPlanStatus(bool on)
+{
+    // The panel of batch runs, with the control's text in place of the voucher labels.
+    for (QWidget* w : {static_cast<QWidget*>(Label3), static_cast<QWidget*>(Label5), static_cast<QWidget*>(Label7),
+                       static_cast<QWidget*>(cmdStop)})
+        w->setVisible(!on);
+    Label1->setText(on ? QStringLiteral("正在进行科目计划控制...") : QString());
+    Picture1->setVisible(on);
+    if (on) Picture1->repaint();
+}
+
+void frmPz::focusAmountCell(int line, bool credit)
+{
+    const int row = line - PZBill1->TopLine();
+    if (row < 0 || row >= 5) return;
+    const bool old = bExc;
+    bExc = true;
+    PZBill1->SetCell(credit ? PZBill::ColCredit : PZBill::ColDebit, row);
+    bExc = old;
+}
+
 VoucherKey frmPz::currentKey() const
 {
     const PzHead& h = head();
