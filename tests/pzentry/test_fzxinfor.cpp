@@ -549,3 +549,29 @@ TEST_F(FzxDialogTest, ShowsTheDialogForAPhotograph)
     QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), qEnvironmentVariable("GL_SHOT")});
     EXPECT_TRUE(d->isVisible());
 }
+
+// A reimbursed cheque on a credit line that the operator does not confirm: the line is refused
+// and its auxiliary items open again for the cheque data.
+TEST_F(FzxTest, ReimbursedChequeNotConfirmedReopensTheLinesItems)
+{
+    st->sys->SetOption(QStringLiteral("GL"), QStringLiteral("bCheque"), QStringLiteral("True"));
+    conn->Execute(QStringLiteral("INSERT INTO RP_cheque (ccode, dbill_date, ccheque_id, mmoney, dout, bdelete) VALUES ('100201', ?, 'ZP9', ?, ?, 0)"),
+                  {QDate(2026, 3, 1), Money::parse("500").toDb(), QDate(2026, 3, 2)});
+    openWindow();
+    newVoucherToLines();
+    onAux = [](frmFZXInfor& f) {
+        f.txtFZX[8]->setText(QStringLiteral("202"));
+        f.txtFZX[9]->setText(QStringLiteral("ZP9"));
+        f.cmdOK->click();
+    };
+    typeLine(QStringLiteral("付货款"), QStringLiteral("100201"));
+    ASSERT_EQ(auxOpened, 1);
+    ASSERT_EQ(bill()->Col(), PZBill::ColDebit) << messages().join(QLatin1Char('|')).toStdString();
+    key(Qt::Key_Return);
+    type(QStringLiteral("500"));
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbNo); });
+    key(Qt::Key_Return); // leaves the line
+    EXPECT_TRUE(messages().join(QLatin1Char('|')).contains(QStringLiteral("此支票已报销,是否正确?"))) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(auxOpened, 2);
+    EXPECT_EQ(bill()->CurLine(), 1);
+}

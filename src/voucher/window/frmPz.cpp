@@ -3,6 +3,7 @@
 #include "glshared/AccCalendar.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/ui/MsgBox.h"
+#include "voucher/PzCheque.h"
 #include "voucher/PzEngine.h"
 #include "voucher/query/ModalRunner.h"
 #include "voucher/PzNumber.h"
@@ -425,6 +426,12 @@ void frmPz::updateNavigation(bool first, bool prev, bool next, bool last)
 bool frmPz::load()
 {
     PzCallState& c = pzc();
+    // A reimbursed cheque the operator does not confirm: he corrects the line's cheque data.
+    setChequeLineDialog([this](const PzLine& l) {
+        if (l.inid != PZBill1->CurLine()) return;
+        gstrOldKm = gstrNewKm = l.ccode;
+        EditAuxItems();
+    });
     try {
         c.useYSKM = optionTrue(QStringLiteral("GL"), QStringLiteral("bUseYSKM"));
         c.useYFKM = optionTrue(QStringLiteral("GL"), QStringLiteral("bUseYFKM"));
@@ -677,6 +684,7 @@ bool frmPz::queryUnload()
 void frmPz::unload()
 {
     unloaded_ = true;
+    setChequeLineDialog({});
     const QString st = pzsys().stationId();
     for (const char* t : {"GL_mvcontrol", "GL_mvocontrol"}) {
         try {
