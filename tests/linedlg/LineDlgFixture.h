@@ -1,5 +1,6 @@
 #pragma once
 // Fixture of the line-dialog tests: a voucher call, the dialogs, a voucher window.
+#include "Typing.h"
 #include "../voucher/VoucherFixture.h"
 
 #include "platform/suite/ReferDialog.h"
@@ -26,15 +27,6 @@ using namespace gl::pz;
 
 
 inline Money M(const char* s) { return Money::parse(QString::fromLatin1(s)); }
-
-inline void typeText(QWidget* w, const QString& s)
-{
-    for (QChar ch : s) {
-        const int k = ch.unicode() < 0x80 ? ch.toUpper().unicode() : 0;
-        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &press);
-    }
-}
 
 // Types text into a grid cell and ends the edit as the dialog's buttons do.
 inline bool typeCell(LineGrid* g, int row, int col, const QString& text)

@@ -1,4 +1,5 @@
 // The auxiliary items of a line, the calculator and the back-calculation keys, the business date.
+#include "Typing.h"
 #include "../voucher/VoucherFixture.h"
 
 #include "platform/suite/ReferDialog.h"
@@ -25,15 +26,6 @@ using namespace gl::pz;
 namespace {
 
 Money M(const char* s) { return Money::parse(QString::fromLatin1(s)); }
-
-void typeText(QWidget* w, const QString& s)
-{
-    for (QChar ch : s) {
-        const int k = ch.unicode() < 0x80 ? ch.toUpper().unicode() : 0;
-        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &press);
-    }
-}
 
 class FzxTest : public test::VoucherTest {
 protected:

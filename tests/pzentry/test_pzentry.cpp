@@ -1,4 +1,5 @@
 // Typing, checking and saving vouchers in the voucher window.
+#include "Typing.h"
 #include "../voucher/VoucherFixture.h"
 
 #include "platform/suite/ReferDialog.h"
@@ -27,15 +28,6 @@ using namespace gl::pz;
 namespace {
 
 Money M(const char* s) { return Money::parse(QString::fromLatin1(s)); }
-
-void typeText(QWidget* w, const QString& s)
-{
-    for (QChar ch : s) {
-        const int k = ch.unicode() < 0x80 ? ch.toUpper().unicode() : 0;
-        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &press);
-    }
-}
 
 class PzEntryTest : public test::VoucherTest {
 protected:

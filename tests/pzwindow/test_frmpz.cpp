@@ -1,4 +1,5 @@
 // The voucher window driven through its named controls.
+#include "Typing.h"
 #include "../voucher/VoucherFixture.h"
 
 #include "voucher/bill/PZBill.h"
@@ -25,15 +26,6 @@ using namespace gl;
 using namespace gl::pz;
 
 namespace {
-void typeText(QWidget* w, const QString& s)
-{
-    for (QChar ch : s) {
-        const int k = ch.unicode() < 0x80 ? ch.toUpper().unicode() : 0;
-        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &press);
-    }
-}
-
 class PzWindowTest : public test::VoucherTest {
 protected:
     std::unique_ptr<PzCallScope> scope;

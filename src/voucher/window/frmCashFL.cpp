@@ -202,6 +202,19 @@ QHBoxLayout* lineDialogButtons(QWidget* dlg, QPushButton*& add, QPushButton*& de
     return buttons;
 }
 
+void lineDialogKeys(QWidget* dlg, QPushButton* add, QPushButton* del, QPushButton* save)
+{
+    const std::pair<QKeySequence, QPushButton*> keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_I), add}, {QKeySequence(Qt::CTRL | Qt::Key_D), del}, {QKeySequence(Qt::Key_F6), save}};
+    for (const auto& [k, b] : keys) {
+        auto* s = new QShortcut(k, dlg);
+        s->setContext(Qt::WindowShortcut);
+        QObject::connect(s, &QShortcut::activated, b, [b] {
+            if (b->isEnabled()) b->click();
+        });
+    }
+}
+
 void LineGrid::focusRow(int row)
 {
     setQuiet(true);
@@ -312,14 +325,7 @@ frmCashFL::frmCashFL(const LineDlgContext& line, QWidget* parent) : QDialog(pare
     connect(cmdDel, &QPushButton::clicked, this, &frmCashFL::cmdDel_Click);
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, &frmCashFL::cmdCancel_Click);
-    auto shortcut = [this](QKeySequence k, auto fn) {
-        auto* s = new QShortcut(k, this);
-        s->setContext(Qt::WindowShortcut);
-        connect(s, &QShortcut::activated, this, fn);
-    };
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_I), [this] { if (cmdAdd->isEnabled()) cmdAdd_Click(); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_D), [this] { if (cmdDel->isEnabled()) cmdDel_Click(); });
-    shortcut(QKeySequence(Qt::Key_F6), [this] { if (cmdSave->isEnabled()) cmdSave_Click(); });
+    lineDialogKeys(this, cmdAdd, cmdDel, cmdSave);
     connect(SuperGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem*) {
         if (!loading_) changed_ = true;
     });

@@ -69,6 +69,9 @@ private:
 // The button row of the line dialogs: 增加, 删除, 确认 and 退出 at the right.
 QHBoxLayout* lineDialogButtons(QWidget* dlg, QPushButton*& add, QPushButton*& del, QPushButton*& save, QPushButton*& cancel);
 
+// Keys of the line dialogs: Ctrl+I adds, Ctrl+D deletes, F6 confirms (each when its button is enabled).
+void lineDialogKeys(QWidget* dlg, QPushButton* add, QPushButton* del, QPushButton* save);
+
 class frmCashFL : public QDialog {
     Q_OBJECT
 public:

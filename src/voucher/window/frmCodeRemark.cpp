@@ -89,14 +89,7 @@ frmCodeRemark::frmCodeRemark(const LineDlgContext& line, const PzLine& rec, QWid
     connect(cmdDel, &QPushButton::clicked, this, &frmCodeRemark::cmdDel_Click);
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, &frmCodeRemark::cmdCancel_Click);
-    auto shortcut = [this](QKeySequence k, auto fn) {
-        auto* s = new QShortcut(k, this);
-        s->setContext(Qt::WindowShortcut);
-        connect(s, &QShortcut::activated, this, fn);
-    };
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_I), [this] { if (cmdAdd->isEnabled()) cmdAdd_Click(); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_D), [this] { if (cmdDel->isEnabled()) cmdDel_Click(); });
-    shortcut(QKeySequence(Qt::Key_F6), [this] { if (cmdSave->isEnabled()) cmdSave_Click(); });
+    lineDialogKeys(this, cmdAdd, cmdDel, cmdSave);
     connect(SuperGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem*) {
         if (!loading_) changed_ = true;
     });
