@@ -2,6 +2,7 @@
 #include "SysObject.h"
 
 #include "platform/db/DbConnection.h"
+#include "platform/db/TextBytes.h"
 #include "platform/db/DbRecordset.h"
 
 #include <QComboBox>
@@ -470,25 +471,9 @@ bool SysObject::CheckCodeText(const QString& text)
     return re.match(text).hasMatch();
 }
 
-int SysObject::ByteLen(const QString& s)
-{
-    int n = 0;
-    for (QChar c : s) n += c.unicode() > 255 ? 2 : 1;
-    return n;
-}
+int SysObject::ByteLen(const QString& s) { return textBytes(s); }
 
-QString SysObject::CutBytes(const QString& s, int bytes)
-{
-    QString out;
-    int n = 0;
-    for (QChar c : s) {
-        const int w = c.unicode() > 255 ? 2 : 1;
-        if (n + w > bytes) break;
-        n += w;
-        out += c;
-    }
-    return out;
-}
+QString SysObject::CutBytes(const QString& s, int bytes) { return cutTextBytes(s, bytes); }
 
 QString SysObject::LeftBytes(const QString& s, int bytes) { return CutBytes(s, bytes); }
 
