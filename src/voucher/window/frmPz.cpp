@@ -119,6 +119,7 @@ frmPz::frmPz(QWidget* parent) : QDialog(parent)
     connect(PZBill1, &PZBill::BeforeEdit, this, &frmPz::onBeforeEdit);
     connect(PZBill1, &PZBill::NewLine, this, &frmPz::onNewLine);
     connect(PZBill1, &PZBill::CellKeyPress, this, &frmPz::onCellKeyPress);
+    connect(PZBill1, &PZBill::CellTextEdit, this, &frmPz::onCellTextEdit);
     connect(PZBill1, &PZBill::Refer, this, &frmPz::onRefer);
     connect(PZBill1, &PZBill::Scroll, this, [this](int) {
         if (!busy_) refillRows();
