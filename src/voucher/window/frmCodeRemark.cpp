@@ -1,4 +1,5 @@
 #include "frmCodeRemark.h"
+#include "voucher/window/PzWinUtil.h"
 #include "frmCashFL.h"
 
 #include "platform/db/DbError.h"
@@ -93,6 +94,7 @@ frmCodeRemark::frmCodeRemark(const LineDlgContext& line, const PzLine& rec, QWid
     connect(SuperGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem*) {
         if (!loading_) changed_ = true;
     });
+    EnterPressesButtons(this);
 }
 
 void frmCodeRemark::Load()

@@ -1,4 +1,5 @@
 #include "frmFZXInfor.h"
+#include "voucher/window/PzWinUtil.h"
 #include "frmPz.h"
 #include "frmPzEdit.h"
 #include "frmSign.h"
@@ -221,6 +222,7 @@ frmFZXInfor::frmFZXInfor(const FzxContext& ctx, QWidget* parent) : QDialog(paren
     cmdDetail->hide();
     connect(cmdOK, &QPushButton::clicked, this, &frmFZXInfor::cmdOK_Click);
     connect(Command2, &QPushButton::clicked, this, &frmFZXInfor::Command2_Click);
+    EnterPressesButtons(this);
 }
 
 QString frmFZXInfor::userDefType(int n) const
