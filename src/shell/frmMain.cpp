@@ -178,6 +178,7 @@ void frmMain::buildMenus()
     connect(barExit, &QAction::triggered, this, &QWidget::close);
     connect(barJSQ, &QAction::triggered, this, &frmMain::showCalculator);
     connect(barKJRL, &QAction::triggered, this, &frmMain::showCalendar);
+    connect(barPMBH, &QAction::triggered, this, [this] { notAvailable(QString(), QStringLiteral("屏幕保护")); });
     connect(barClear, &QAction::triggered, this, &frmMain::bookClearing);
     connect(barCustom, &QAction::triggered, this, [this] { CallExec(sysFunctionId(QStringLiteral("GL0088"))); });
     connect(barTileHor, &QAction::triggered, MDIClient, &QMdiArea::tileSubWindows);
