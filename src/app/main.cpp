@@ -4,7 +4,7 @@
 #include "platform/login/LoginObject.h"
 #include "platform/ui/GlApplication.h"
 #include "platform/ui/MsgBox.h"
-#include "shell/Globals.h"
+#include "common/core/Globals.h"
 #include "shell/SuperLink.h"
 #include "shell/Wiring.h"
 #include "shell/frmFlow.h"
