@@ -5,6 +5,8 @@
 #include "glshared/BookPrint.h"
 #include "opening/frmQc.h"
 #include "periodend/frmJZ.h"
+#include "platform/login/LoginObject.h"
+#include "shell/Functions.h"
 #include "shell/Globals.h"
 #include "shell/frmMain.h"
 #include "voucher/window/frmPz.h"
@@ -29,6 +31,9 @@ void afterSessionOpened()
 {
     if (!gSysObj) return;
     common::InitPathsAndUpgrades();
+    // Every function id has its name, so refusals read "[记账]…" rather than the id.
+    if (gLoginObj && gLoginObj->SysConnection())
+        common::AddFunctionNames(*gLoginObj->SysConnection(), shell::functionNameRows());
     initBookPrintEnv(*gSysObj, QCoreApplication::applicationDirPath() + QLatin1Char('/'));
 }
 
