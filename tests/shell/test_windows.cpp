@@ -3,7 +3,13 @@
 // command panel's captions and width.
 #include "ShellFixture.h"
 
+#include "glshared/AccCalendar.h"
+#include "opening/TrialBalance.h"
+#include "opening/frmSSPHb.h"
+#include "platform/login/LoginDialog.h"
 #include "platform/login/TaskRegistry.h"
+#include "platform/ui/Calculator.h"
+#include "shell/LoginDialogs.h"
 #include "platform/suite/ArchiveEditor.h"
 #include "platform/ui/CommandPanel.h"
 #include "shell/frmFlow.h"
@@ -197,4 +203,75 @@ TEST_F(ShellTest, CommandPanelShowsWholeCaptionsAndWidens)
     split->setSizes({panel + 120, split->width() - panel - 120});
     settle();
     EXPECT_EQ(main->flow->panelSlot->width(), panel + 120);
+}
+
+namespace {
+// The dialog (or window) fits 1280×800 and its buttons lie inside it.
+void expectFits(QWidget* d, const char* what)
+{
+    d->show();
+    d->adjustSize();
+    settle();
+    EXPECT_LE(d->sizeHint().width(), 1280) << what;
+    EXPECT_LE(d->sizeHint().height(), 800) << what;
+    EXPECT_LE(d->width(), 1280) << what;
+    EXPECT_LE(d->height(), 800) << what;
+    for (QPushButton* b : d->findChildren<QPushButton*>()) {
+        if (!b->isVisible()) continue;
+        const QRect r(b->mapTo(d, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(d->rect().contains(r)) << what << " " << b->text().toStdString();
+    }
+    d->close();
+}
+} // namespace
+
+TEST_F(ShellTest, DialogsOfTheShellFitTheScreen)
+{
+    start();
+    {
+        frmKSDL d;
+        expectFits(&d, "frmKSDL");
+    }
+    {
+        frmPass d;
+        expectFits(&d, "frmPass");
+    }
+    {
+        AccCalendarDialog d([](int i, int k) { return QDate(2026, i + 1, 1).addMonths(k).addDays(-k); });
+        expectFits(&d, "AccCalendarDialog");
+    }
+    {
+        ui::Calculator d;
+        expectFits(&d, "Calculator");
+    }
+    {
+        LoginDialog d(gLoginObj->SysConnection(), [](const QString&, const QString&, const QString&, const QString&,
+                                                     const QString&) { return QString(); });
+        expectFits(&d, "LoginDialog");
+    }
+    {
+        opening::frmSSPHb d(0);
+        d.fill(opening::TrialBalance(*gSysObj, 0));
+        expectFits(&d, "frmSSPHb");
+    }
+    // The work windows the shell opens, each as its own frame's content.
+    for (const char* id : {"GL010001", "GL010002", "GL010003", "GL010004", "GL0101001", "GL0101002", "GL0101003",
+                           "GL0101004", "GL0101005", "GL01011", "GL010005"}) {
+        main->CallExec(QString::fromLatin1(id));
+        settle();
+        const QList<QMdiSubWindow*> frames = workFrames(main);
+        ASSERT_EQ(frames.size(), 1) << id;
+        QWidget* w = frames.first()->widget();
+        EXPECT_LE(w->sizeHint().width(), 1280) << id;
+        EXPECT_LE(w->sizeHint().height(), 800) << id;
+        EXPECT_LE(w->minimumSizeHint().height(), 800) << id;
+        // The edit dialog of an archive editor (增加/修改).
+        if (auto* e = w->findChild<suite::ArchiveEditor*>()) {
+            e->cmdAdd->click();
+            settle();
+            if (suite::ArchiveEditDialog* d = e->editDialog()) expectFits(d, id);
+        }
+        frames.first()->close();
+        settle();
+    }
 }
