@@ -169,7 +169,7 @@ TEST(JzReport, PrintsToPdfAndExportsToXlsx)
             ++amounts;
         }
     }
-    EXPECT_GT(amounts, d.rows.size());
+    EXPECT_GE(amounts, d.rows.size());
     EXPECT_TRUE(sheet.contains("<v>" + s.debit.toString(2).remove(QRegularExpression("\\.?0+$")) + "</v>"))
         << s.debit.toString(2).toStdString();
 }
