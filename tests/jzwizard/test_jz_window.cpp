@@ -204,7 +204,8 @@ TEST(JzWindow, UnbalancedOpeningsRefusePostingAndSayWhy)
     e.vouchers(60, 4);
     e.audit(1, 1, 1, 3);
     // 100.00 more on the cash opening: the openings no longer balance.
-    e.c->Execute("UPDATE GL_accsum SET cbegind_c = '借', mb = mb + 1000000 WHERE ccode = '1001' AND iperiod = 1");
+    if (e.c->Execute("UPDATE GL_accsum SET cbegind_c = '借', mb = mb + 1000000 WHERE ccode = '1001' AND iperiod = 1") == 0)
+        e.c->Execute("INSERT INTO GL_accsum (ccode, iperiod, cbegind_c, mb, cendd_c, me) VALUES ('1001', 1, '借', 1000000, '借', 1000000)");
     Session s(e);
     auto w = s.wizard();
     ASSERT_EQ(w->CreateData(), -1);
