@@ -5,6 +5,8 @@
 #include "glshared/BookPrint.h"
 #include "opening/frmQc.h"
 #include "periodend/frmJZ.h"
+#include "platform/login/LoginObject.h"
+#include "shell/Functions.h"
 #include "common/core/Globals.h"
 #include "common/core/Launchers.h"
 #include "voucher/window/frmPz.h"
@@ -27,6 +29,9 @@ void afterSessionOpened()
 {
     if (!gSysObj) return;
     common::InitPathsAndUpgrades();
+    // Every function id has its name, so refusals read "[记账]…" rather than the id.
+    if (gLoginObj && gLoginObj->SysConnection())
+        common::AddFunctionNames(*gLoginObj->SysConnection(), shell::functionNameRows());
     initBookPrintEnv(*gSysObj, QCoreApplication::applicationDirPath() + QLatin1Char('/'));
 }
 

@@ -182,16 +182,32 @@ QStringList SysObject::ParentCodes(const QString& code)
     return out;
 }
 
+int kmClassSide(const QString& name)
+{
+    const QString n = name.trimmed();
+    if (n.contains(QStringLiteral("净资产")) || n.contains(QStringLiteral("负债")) || n.contains(QStringLiteral("权益"))
+        || n.contains(QStringLiteral("损益")) || n.contains(QStringLiteral("收入")))
+        return -1;
+    if (n.contains(QStringLiteral("资产")) || n.contains(QStringLiteral("成本")) || n.contains(QStringLiteral("支出"))
+        || n.contains(QStringLiteral("费用")))
+        return 1;
+    return 0;
+}
+
 QList<KmClassItem> SysObject::KmClasses()
 {
     QList<KmClassItem> out;
-    DbRecordset rs = conn_->OpenRecordset(QStringLiteral("SELECT cclass, min(ccode) AS k, max(bproperty) AS side FROM code "
+    DbRecordset rs = conn_->OpenRecordset(QStringLiteral("SELECT cclass, min(ccode) AS k, sum(bproperty) AS debits, count(*) AS n FROM code "
                                                          "WHERE igrade = 1 GROUP BY cclass ORDER BY min(ccode)"));
     for (; !rs.Eof(); rs.MoveNext()) {
         KmClassItem it;
         it.Name = rs.str(QStringLiteral("cclass")).trimmed();
         it.Key = rs.str(QStringLiteral("k")).left(1);
-        it.Side = rs.integer(QStringLiteral("side")) != 0;
+        // The side of the accounting equation is the class's own: assets and costs (expenses)
+        // on the debit side, liabilities, equity and profit and loss on the credit side. A class
+        // the rule does not know (共同) goes where most of its accounts' normal sides lie.
+        const int side = kmClassSide(it.Name);
+        it.Side = side != 0 ? side > 0 : 2 * rs.integer(QStringLiteral("debits")) >= rs.integer(QStringLiteral("n"));
         it.IsPL = it.Name.contains(QStringLiteral("损益"));
         out << it;
     }

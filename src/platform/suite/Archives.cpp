@@ -1,5 +1,6 @@
 #include "platform/suite/Archives.h"
 
+#include "platform/db/DbError.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/schema/SchemaSteps.h"
 #include "platform/suite/SqlLike.h"
@@ -186,7 +187,52 @@ ArchiveDef departmentDef()
                                pairs({{"person", "cDepCode"}, {"GL_accvouch", "cdept_id"}, {"GL_accass", "cdept_id"}}));
     d.fields << text("cDepPerson", QStringLiteral("负责人"), 20) << text("cDepPhone", QStringLiteral("电话"), 30)
              << text("cDepAddress", QStringLiteral("地址"), 100) << text("cDepMemo", QStringLiteral("备注"), 120);
+    // A new code must fit the department code scheme, under an existing superior department.
+    d.check = [](DbConnection& c, const ArchiveDef&, const Row& r, bool isNew) -> QString {
+        if (!isNew) return {};
+        const QString code = r.value(QStringLiteral("cDepCode")).toString().trimmed();
+        const QList<int> lens = deptGradeLens(c);
+        QString why;
+        const int grade = gradeOfDeptCode(code, lens, &why);
+        if (grade == 0) return why;
+        if (grade > 1) {
+            int total = 0;
+            for (int i = 0; i < grade - 1; ++i) total += lens[i];
+            const QString up = code.left(total);
+            if (!exists(c, QStringLiteral("select 1 from department where cDepCode=?"), {up}))
+                return QStringLiteral("上级部门[%1]不存在！").arg(up);
+        }
+        return {};
+    };
     return d;
+}
+
+QList<int> deptGradeLens(DbConnection& c)
+{
+    QString rule;
+    try {
+        rule = c.scalar(QStringLiteral("select cValue from AccInformation where cSysID='GL' and cName='cDepCodeRule'")).toString().trimmed();
+    } catch (const DbError&) {
+    }
+    QList<int> out;
+    for (const QString& p : rule.split(QRegularExpression(QStringLiteral("[-,\\s]")), Qt::SkipEmptyParts))
+        if (p.toInt() > 0) out << p.toInt();
+    if (out.isEmpty()) out = kDeptGradeLens;
+    return out;
+}
+
+int gradeOfDeptCode(const QString& code, const QList<int>& lens, QString* why)
+{
+    QStringList parts;
+    for (int l : lens) parts << QString::number(l);
+    int total = 0;
+    for (int g = 0; g < lens.size(); ++g) {
+        total += lens[g];
+        if (code.size() == total) return g + 1;
+        if (code.size() < total) break;
+    }
+    if (why) *why = QStringLiteral("部门编码[%1]不符合编码方案 %2！").arg(code, parts.join(u'-'));
+    return 0;
 }
 
 ArchiveDef personDef()
