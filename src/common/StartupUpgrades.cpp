@@ -3,6 +3,7 @@
 #include "common/UpgradeProgress.h"
 #include "glshared/BookPrint.h"
 #include "glshared/PrintLocalDb.h"
+#include "platform/db/DataNames.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/db/Ddl.h"
 #include "platform/login/LoginObject.h"
@@ -195,7 +196,7 @@ void UpgradeStructAndOptions(DbConnection& acc, PrintLocalDb* client)
                 for (; !cls.Eof(); cls.MoveNext()) {
                     const QString c = cls.str(QStringLiteral("citem_class")).trimmed();
                     const QString table = QStringLiteral("fitemss") + c;
-                    if (!alnum.match(c).hasMatch() || !acc.tableExists(table)) continue;
+                    if (!alnum.match(c).hasMatch() || !isDataTable(acc, table)) continue;
                     acc.Execute(QStringLiteral("alter table %1 alter column citemname type varchar(60)").arg(table));
                 }
             }

@@ -176,6 +176,27 @@ TEST_F(SuiteDb, ArchiveChecksRefuseBadInput)
     EXPECT_EQ(conn->scalar(QStringLiteral("select bDepEnd from department where cDepCode='02'")).toInt(), 1);
 }
 
+TEST_F(SuiteDb, UserDefinedItemArchiveIsATableOfTheAccountSetOnly)
+{
+    // The system database is reachable through this connection (SQLite: attached).
+    ASSERT_GT(conn->scalar(QStringLiteral("select count(*) from kvsystem.UA_User")).toInt(), 0);
+    ArchiveStore defs(conn, userDefDef());
+    auto item = [](int n, const char* table, const char* field) {
+        return Row{{"cClass", "单据头"}, {"cItem", QStringLiteral("自定义项%1").arg(n)}, {"cId", QStringLiteral("U%1").arg(n)},
+                   {"cType", "文本"}, {"ilength", 20}, {"bArchive", true}, {"cRelArchive", QString::fromLatin1(table)},
+                   {"cRelField", QString::fromLatin1(field)}};
+    };
+    struct Case { const char* table; const char* field; const char* refusal; };
+    const Case refused[] = {{"kvsystem.UA_User", "cPassHash", "档案表[kvsystem.UA_User]不存在！"},
+                            {"UA_User", "cPassHash", "档案表[UA_User]不存在！"},
+                            {"kvdata_001_2026.customer", "cCusName", "档案表[kvdata_001_2026.customer]不存在！"},
+                            {"customer;--", "cCusName", "档案表[customer;--]不存在！"},
+                            {"customer", "cCusName from UA_User", "档案字段[cCusName from UA_User]不存在！"}};
+    for (const Case& c : refused) EXPECT_EQ(defs.insert(item(1, c.table, c.field)), QString::fromUtf8(c.refusal)) << c.table;
+    EXPECT_EQ(conn->scalar(QStringLiteral("select count(*) from userdef")).toInt(), 0);
+    EXPECT_EQ(defs.insert(item(2, "customer", "cCusName")), QString());
+}
+
 TEST_F(SuiteDb, TypedWildcardsAndQuotesMatchAsText)
 {
     ArchiveStore cus(conn, customerDef());

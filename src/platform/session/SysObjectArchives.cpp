@@ -1,6 +1,7 @@
 // Accounts, archives, texts and dates of the session object.
 #include "SysObject.h"
 
+#include "platform/db/DataNames.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/TextBytes.h"
 #include "platform/db/DbRecordset.h"
@@ -293,7 +294,7 @@ bool SysObject::GetItemClass(const QString& itemClass, ItemClassRec& out)
     out.CatGrades = rs.str(QStringLiteral("crule"));
     for (const QString& p : out.CatGrades.split(QRegularExpression(QStringLiteral("[-,\\s]")), Qt::SkipEmptyParts))
         out.CatLen += p.toInt();
-    out.Found = DbConnection::isSafeIdentifier(out.ItemTable);
+    out.Found = isPlainName(out.ItemTable) && isPlainName(out.CatTable);
     return out.Found;
 }
 
@@ -308,9 +309,9 @@ bool SysObject::GetItem(const QString& itemClass, const QString& code, ItemRec& 
 {
     out = ItemRec();
     ItemClassRec cls;
-    if (!GetItemClass(itemClass, cls) || !conn_->tableExists(cls.ItemTable)) return false;
+    if (!GetItemClass(itemClass, cls) || !isDataTable(*conn_, cls.ItemTable)) return false;
     DbRecordset rs = conn_->OpenRecordset(QStringLiteral("SELECT citemcode, citemname, bclose FROM %1 WHERE citemcode = ?")
-                                              .arg(DbConnection::checkedIdentifier(cls.ItemTable)),
+                                              .arg(cls.ItemTable),
                                           {code.trimmed()});
     if (rs.Eof()) return false;
     out.Code = rs.str(QStringLiteral("citemcode"));
@@ -324,8 +325,8 @@ bool SysObject::GetItem(const QString& itemClass, const QString& code, ItemRec& 
 QString SysObject::ResolveItem(const QString& itemClass, const QString& text, int mode)
 {
     ItemClassRec cls;
-    if (!GetItemClass(itemClass, cls) || !conn_->tableExists(cls.ItemTable)) return {};
-    const QString c = resolveIn(*conn_, DbConnection::checkedIdentifier(cls.ItemTable), QStringLiteral("citemcode"),
+    if (!GetItemClass(itemClass, cls) || !isDataTable(*conn_, cls.ItemTable)) return {};
+    const QString c = resolveIn(*conn_, cls.ItemTable, QStringLiteral("citemcode"),
                                 QStringLiteral("citemname"), {}, text);
     if (c.isEmpty() || mode == 0) return c;
     ItemRec r;
@@ -336,8 +337,8 @@ QString SysObject::ResolveItem(const QString& itemClass, const QString& text, in
 QString SysObject::ResolveItemCat(const QString& itemClass, const QString& text, int mode)
 {
     ItemClassRec cls;
-    if (!GetItemClass(itemClass, cls) || !conn_->tableExists(cls.CatTable)) return {};
-    const QString c = resolveIn(*conn_, DbConnection::checkedIdentifier(cls.CatTable), QStringLiteral("citemccode"),
+    if (!GetItemClass(itemClass, cls) || !isDataTable(*conn_, cls.CatTable)) return {};
+    const QString c = resolveIn(*conn_, cls.CatTable, QStringLiteral("citemccode"),
                                 QStringLiteral("citemcname"), {}, text);
     if (c.isEmpty() || mode == 0) return c;
     return ItemCatText(itemClass, c);
@@ -346,8 +347,8 @@ QString SysObject::ResolveItemCat(const QString& itemClass, const QString& text,
 QString SysObject::ItemCatText(const QString& itemClass, const QString& catCode)
 {
     ItemClassRec cls;
-    if (!GetItemClass(itemClass, cls) || !conn_->tableExists(cls.CatTable)) return {};
-    const QVariant v = conn_->scalar(QStringLiteral("SELECT citemcname FROM %1 WHERE citemccode = ?").arg(DbConnection::checkedIdentifier(cls.CatTable)),
+    if (!GetItemClass(itemClass, cls) || !isDataTable(*conn_, cls.CatTable)) return {};
+    const QVariant v = conn_->scalar(QStringLiteral("SELECT citemcname FROM %1 WHERE citemccode = ?").arg(cls.CatTable),
                                      {catCode.trimmed()});
     return v.isValid() ? v.toString() : QString();
 }

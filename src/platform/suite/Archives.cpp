@@ -1,5 +1,6 @@
 #include "platform/suite/Archives.h"
 
+#include "platform/db/DataNames.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/schema/SchemaSteps.h"
@@ -699,15 +700,16 @@ ArchiveDef itemClassDef()
             || exists(c, QStringLiteral("select 1 from GL_accvouch where citem_class=? limit 1"), {cls}))
             return QStringLiteral("项目大类[%1]已被使用，不能删除！").arg(cls);
         const QString items = QStringLiteral("fitemss") + cls;
-        if (isAlnum(cls) && c.tableExists(items) && exists(c, QStringLiteral("select 1 from %1 limit 1").arg(items), {}))
+        if (isAlnum(cls) && isDataTable(c, items) && exists(c, QStringLiteral("select 1 from %1 limit 1").arg(items), {}))
             return QStringLiteral("项目大类[%1]下已有项目，不能删除！").arg(cls);
         return {};
     };
     d.beforeDelete = [](DbConnection& c, const ArchiveDef&, const Row& key) {
         const QString cls = key.value(QStringLiteral("citem_class")).toString();
         if (!isAlnum(cls)) return;
-        c.dropTable(QStringLiteral("fitemss") + cls);
-        c.dropTable(QStringLiteral("fitemss") + cls + QStringLiteral("class"));
+        // Only this account set's own tables: an unqualified drop in SQLite would reach an attached database.
+        for (const QString& t : {QStringLiteral("fitemss") + cls, QStringLiteral("fitemss") + cls + QStringLiteral("class")})
+            if (isDataTable(c, t)) c.dropTable(t);
     };
     return d;
 }
@@ -785,13 +787,10 @@ ArchiveDef userDefDef()
         const QString table = r.value(QStringLiteral("cRelArchive")).toString().trimmed();
         const QString field = r.value(QStringLiteral("cRelField")).toString().trimmed();
         if (r.value(QStringLiteral("bArchive")).toBool()) {
-            // The archive table and field are names: they must exist in the catalogue.
-            if (!DbConnection::isSafeIdentifier(table) || !c.tableExists(table))
-                return QStringLiteral("档案表[%1]不存在！").arg(table);
-            bool found = false;
-            for (const QString& col : c.columns(table))
-                if (col.compare(field, Qt::CaseInsensitive) == 0) found = true;
-            if (!found) return QStringLiteral("档案字段[%1]不存在！").arg(field);
+            // The archive table and field are names of this account set's own tables: a
+            // qualified name (another set, the system database) is no archive.
+            if (!isDataTable(c, table)) return QStringLiteral("档案表[%1]不存在！").arg(table);
+            if (findDataColumn(c, table, field).isEmpty()) return QStringLiteral("档案字段[%1]不存在！").arg(field);
         }
         const int len = r.value(QStringLiteral("ilength")).toInt();
         if (len < 1 || len > 120) return QStringLiteral("长度应在1到120之间！");

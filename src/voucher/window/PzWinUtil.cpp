@@ -1,5 +1,6 @@
 #include "PzWinUtil.h"
 
+#include "platform/db/DataNames.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/Calculator.h"
@@ -282,7 +283,7 @@ bool ShowPzRefer(int kind, QString& text, QString* dept, QWidget* parent)
                 archive("存货", "inventory", "cInvCode", "cInvName");
             } else {
                 const QString table = QStringLiteral("fitemss") + cls;
-                if (cls.isEmpty() || !DbConnection::isSafeIdentifier(table) || !acc().tableExists(table)) return false;
+                if (cls.isEmpty() || !isDataTable(acc(), table)) return false;
                 archive("项目", "", "citemcode", "citemname");
                 s.from = table;
                 if (cls != QLatin1String("98")) addRights(QStringLiteral("citemcode"), QStringLiteral("fitem"), cls);
