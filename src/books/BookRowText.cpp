@@ -174,6 +174,12 @@ int AddOpeningRows(const KmPro& a, int startMonth, int styleNumber, const QStrin
     return n;
 }
 
+int AddOpeningRows(const KmPro& a, int startMonth, int styleNumber, const QStringList& names,
+                   const std::vector<CurrencyTotal>& records, QVector<BookWorkRow>& rows, const BookTextEnv& env)
+{
+    return AddOpeningRows(a, startMonth, styleNumber, names, QVector<CurrencyTotal>(records.begin(), records.end()), rows, env);
+}
+
 QStringList GetBalanceRowCells(int kind, const QString& monthText, const QString& digest, const KmPro& a,
                                const CurrencyTotal& r, const QString& direction, const BookTextEnv& env)
 {

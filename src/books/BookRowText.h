@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <vector>
 
 namespace gl {
 class SysObject;
@@ -58,6 +59,8 @@ BookWorkRow FillBalanceRowText(int kind, const QString& digest, const CurrencyTo
 // the account's opening; appends to rows and returns how many were written.
 int AddOpeningRows(const KmPro& a, int startMonth, int styleNumber, const QStringList& names,
                    const QVector<CurrencyTotal>& records, QVector<BookWorkRow>& rows, const BookTextEnv& env);
+int AddOpeningRows(const KmPro& a, int startMonth, int styleNumber, const QStringList& names,
+                   const std::vector<CurrencyTotal>& records, QVector<BookWorkRow>& rows, const BookTextEnv& env);
 
 // The 14 columns (13 for kind 2) of one general-ledger grid row: 0 month, 1-2 empty,
 // 3 digest, 4-6 debit quantity/foreign/amount, 7-9 credit, 10 direction, 11-13 balance.
