@@ -16,8 +16,10 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
@@ -101,6 +103,7 @@ BookWindow::BookWindow(const QString& caption, QWidget* parent) : QWidget(parent
 
     top_ = new QHBoxLayout;
     auto* lk = new QLabel(QStringLiteral("科目"), this);
+    lblPage_ = lk;
     cboKM_ = new QComboBox(this);
     cboKM_->setObjectName(QStringLiteral("cboKM"));
     cboKM_->setMinimumContentsLength(24);
@@ -391,10 +394,45 @@ void BookWindow::rDataOut() { ShowPrintError(exportTo(), 3); }
 
 void BookWindow::rFind()
 {
-    // Find: the page whose caption holds the typed text, from the page after the current.
-    if (pages_.isEmpty()) return;
-    cboKM_->setFocus();
-    cboKM_->showPopup();
+    bool ok = false;
+    const QString text = QInputDialog::getText(this, QStringLiteral("定位"), lblPage_->text() + QStringLiteral("或内容："),
+                                               QLineEdit::Normal, lastFind_, &ok);
+    if (!ok || text.trimmed().isEmpty()) return;
+    lastFind_ = text.trimmed();
+    findText(lastFind_);
+}
+
+bool BookWindow::findText(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || filling_) return false;
+    const int n = int(pages_.size());
+    for (int k = 1; k <= n; ++k) {
+        const int i = (pageIndex_ + k) % n;
+        if (i == pageIndex_) break;
+        if (pages_[i].key.startsWith(t) || pages_[i].caption.contains(t)) return showPage(i);
+    }
+    const int rows = grid_->Rows();
+    const int from = grid_->currentRowIndex();
+    for (int k = 1; rows > 0 && k <= rows; ++k) {
+        const int r = (from + k + rows) % rows;
+        for (int c = 0; c < grid_->Cols(); ++c) {
+            if (grid_->colWidthTwips(c) > 0 && grid_->TextMatrix(r, c).contains(t)) {
+                grid_->setCurrentRowIndex(r);
+                return true;
+            }
+        }
+    }
+    ui::MsgBox(QStringLiteral("没有找到该记录！"), ui::vbInformation, QStringLiteral("提示信息"));
+    return false;
+}
+
+void BookWindow::setPageCaption(const QString& caption) { lblPage_->setText(caption); }
+
+void BookWindow::restoreWidths()
+{
+    const BookLayout& l = grid_->bookLayout();
+    for (int c = 0; c < l.count(); ++c) grid_->setColWidthTwips(c, l.columns[c].width);
 }
 
 void BookWindow::rHelp()

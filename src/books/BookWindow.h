@@ -66,6 +66,8 @@ public:
     // Keywords of the right-click menu (default: every registered command with separators).
     void setMenuKeywords(const QStringList& keywords) { menuKeywords_ = keywords; }
     QStringList menuKeywords() const;
+    // Caption of the page combo's label (default "科目").
+    void setPageCaption(const QString& caption);
     // Command run by Enter and a double click on a row ("rDrillMXZ", "rDrillPZ", ...).
     void setDefaultDrill(const QString& commandName) { defaultDrill_ = commandName; }
     // Registers a command guarded against errors and adds it to the toolbar (caption: short
@@ -90,6 +92,11 @@ public:
     QComboBox* pageCombo() const { return cboKM_; }
     QComboBox* styleCombo() const { return cboStyle_; }
     QToolBar* toolBar() const { return toolbar_; }
+    // Column widths of the current style back to the book's defaults (kept on close).
+    void restoreWidths();
+    // Find: the next page (after the current, wrapping) whose key or caption holds the text,
+    // else the next row of the page that holds it. False with "没有找到该记录！" otherwise.
+    bool findText(const QString& text);
     // True while a page is being filled.
     bool isFilling() const { return filling_; }
     BookStop& stopFlag() { return stop_; }
@@ -158,6 +165,7 @@ private:
     bool toolbarCaptions_ = true;
     bool layoutApplied_ = false;
     bool updatingCombos_ = false;
+    QString lastFind_;
     QMap<QString, QString> toolCaptions_;
     QStringList toolOrder_;
 
@@ -166,6 +174,7 @@ private:
     QToolBar* toolbar_ = nullptr;
     QLabel* lblHead_ = nullptr;
     QLabel* lblKm_ = nullptr;
+    QLabel* lblPage_ = nullptr;
     QComboBox* cboKM_ = nullptr;
     QComboBox* cboStyle_ = nullptr;
     QPushButton* cmdStop_ = nullptr;

@@ -292,3 +292,22 @@ TEST_F(BookFrame, PrintToPdfAndXlsxExportReadTheRowsShown)
     EXPECT_TRUE(strings.contains(QStringLiteral("本月合计")));
     for (const char* v : {"<v>1003</v>", "<v>1000</v>", "<v>3006.5</v>"}) EXPECT_TRUE(sheet.contains(QLatin1String(v))) << v;
 }
+
+TEST_F(BookFrame, FindGoesToPagesThenRowsAndWidthsCanBeRestored)
+{
+    TestWindow w(book);
+    w.show();
+    EXPECT_TRUE(w.findText(QStringLiteral("1122")));
+    EXPECT_EQ(w.pageIndex(), 2);
+    EXPECT_TRUE(w.findText(QStringLiteral("银行")));
+    EXPECT_EQ(w.pageIndex(), 1);
+    // Not a page: the next row of this page holding the text.
+    EXPECT_TRUE(w.findText(QStringLiteral("3006.50")));
+    EXPECT_EQ(w.grid()->currentRowIndex(), 2);
+    EXPECT_FALSE(w.findText(QStringLiteral("没有这个")));
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("没有找到该记录！"));
+    w.grid()->horizontalHeader()->resizeSection(1, 20);
+    w.restoreWidths();
+    EXPECT_EQ(w.grid()->colWidthTwips(1), 2400);
+    EXPECT_EQ(w.grid()->colWidthTwips(2), 0);
+}
