@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleOptionHeader>
 
 namespace gl::books {
@@ -134,6 +135,87 @@ BookGrid::BookGrid(QWidget* parent) : QTableView(parent), model_(new BookPageMod
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setMinimumSectionSize(0);
     setAlternatingRowColors(false);
+    setupFrozen();
+}
+
+void BookGrid::setupFrozen()
+{
+    frozen_ = new QTableView(this);
+    frozen_->setObjectName(QStringLiteral("frozenCols"));
+    frozenHeader_ = new BookHeaderView(frozen_);
+    frozen_->setHorizontalHeader(frozenHeader_);
+    frozen_->setModel(model_);
+    frozen_->setSelectionModel(selectionModel());
+    frozenHeader_->setBookLayout(&model_->bookLayout());
+    frozen_->setFocusPolicy(Qt::NoFocus);
+    frozen_->setContextMenuPolicy(Qt::NoContextMenu);
+    frozen_->verticalHeader()->setVisible(false);
+    frozen_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    frozen_->horizontalHeader()->setMinimumSectionSize(0);
+    frozen_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    frozen_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->setFrameShape(QFrame::NoFrame);
+    frozen_->setWordWrap(false);
+    viewport()->stackUnder(frozen_);
+    frozen_->hide();
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int size) {
+        if (col < fixedCols_) {
+            frozen_->setColumnWidth(col, size);
+            updateFrozen();
+        }
+    });
+    connect(frozen_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(), &QAbstractSlider::setValue);
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, frozen_->verticalScrollBar(), &QAbstractSlider::setValue);
+    connect(frozen_, &QAbstractItemView::doubleClicked, this, &QAbstractItemView::doubleClicked);
+}
+
+void BookGrid::updateFrozen()
+{
+    int w = 0;
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        const bool show = c < fixedCols_ && !isColumnHidden(c);
+        frozen_->setColumnHidden(c, !show);
+        if (show) {
+            frozen_->setColumnWidth(c, columnWidth(c));
+            w += columnWidth(c);
+        }
+    }
+    if (w == 0) {
+        frozen_->hide();
+        return;
+    }
+    frozen_->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), w,
+                         viewport()->height() + horizontalHeader()->height());
+    frozen_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+    frozen_->show();
+}
+
+void BookGrid::resizeEvent(QResizeEvent* e)
+{
+    QTableView::resizeEvent(e);
+    updateFrozen();
+}
+
+QModelIndex BookGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    QModelIndex current = QTableView::moveCursor(action, modifiers);
+    if (frozen_->isVisible() && action == MoveLeft && current.column() >= fixedCols_) {
+        const int frozenWidth = frozen_->width();
+        if (visualRect(current).topLeft().x() < frozenWidth) {
+            const int newValue = horizontalScrollBar()->value() + visualRect(current).topLeft().x() - frozenWidth;
+            horizontalScrollBar()->setValue(newValue);
+        }
+    }
+    return current;
+}
+
+void BookGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (index.column() >= fixedCols_ || !frozen_->isVisible()) QTableView::scrollTo(index, hint);
+    else if (index.isValid()) QTableView::scrollTo(model_->index(index.row(), fixedCols_ < model_->columnCount() ? fixedCols_ : 0), hint);
 }
 
 void BookGrid::setBookLayout(const BookLayout& layout)
@@ -141,6 +223,9 @@ void BookGrid::setBookLayout(const BookLayout& layout)
     model_->setLayout(layout);
     header_->setBookLayout(&model_->bookLayout());
     for (int c = 0; c < layout.count(); ++c) setColWidthTwips(c, layout.columns[c].width);
+    fixedCols_ = std::clamp(layout.fixedCols, 0, layout.count());
+    frozenHeader_->setBookLayout(&model_->bookLayout());
+    updateFrozen();
 }
 
 void BookGrid::setRows(QVector<BookRow> rows)
@@ -158,6 +243,7 @@ void BookGrid::setColWidthTwips(int col, int twips)
         setColumnHidden(col, false);
         setColumnWidth(col, std::max(1, twips / kTwipsPerPixel));
     }
+    if (col < fixedCols_) updateFrozen();
 }
 
 int BookGrid::colWidthTwips(int col) const

@@ -66,6 +66,9 @@ public:
     void setColWidthsTwips(const QList<int>& widths);
     int currentRowIndex() const;
     void setCurrentRowIndex(int row);
+    // Columns 0..n-1 stay in view while the grid scrolls right (the layout's fixedCols).
+    int fixedCols() const { return fixedCols_; }
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
     // Body grid for the print control (no caption rows in the body).
     int Rows() const override { return model_->rowCount(); }
@@ -82,11 +85,20 @@ public:
     int ItemFirstCol(int item) const override;
     int ItemLastCol(int item) const override;
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+
 private:
     struct Group { QString text; int first; int last; };
     QVector<Group> groups() const;
+    void setupFrozen();
+    void updateFrozen();
     BookPageModel* model_;
     BookHeaderView* header_;
+    QTableView* frozen_ = nullptr;
+    BookHeaderView* frozenHeader_ = nullptr;
+    int fixedCols_ = 0;
 };
 
 } // namespace gl::books

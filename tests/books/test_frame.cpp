@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -310,4 +312,22 @@ TEST_F(BookFrame, FindGoesToPagesThenRowsAndWidthsCanBeRestored)
     w.restoreWidths();
     EXPECT_EQ(w.grid()->colWidthTwips(1), 2400);
     EXPECT_EQ(w.grid()->colWidthTwips(2), 0);
+}
+
+TEST_F(BookFrame, FixedColumnsStayInViewWhileScrollingRight)
+{
+    TestWindow w(book);
+    w.resize(300, 300);
+    w.show();
+    QTest::qWait(20);
+    auto* frozen = w.grid()->findChild<QTableView*>(QStringLiteral("frozenCols"));
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_TRUE(frozen->isVisible());
+    EXPECT_EQ(w.grid()->fixedCols(), 2);
+    EXPECT_FALSE(frozen->isColumnHidden(1));
+    EXPECT_TRUE(frozen->isColumnHidden(3));
+    EXPECT_EQ(frozen->width(), w.grid()->columnWidth(0) + w.grid()->columnWidth(1));
+    w.grid()->horizontalScrollBar()->setValue(w.grid()->horizontalScrollBar()->maximum());
+    EXPECT_GT(w.grid()->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(frozen->horizontalScrollBar()->value(), 0);
 }
