@@ -1,8 +1,11 @@
 #include "books/BookCommands.h"
 
+#include "common/core/Globals.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QCursor>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QToolBar>
 
@@ -121,6 +124,13 @@ void popupRightMenu(QWidget* window, const QStringList& keywords, const QStringL
         if (!a->isSeparator()) any = true;
     if (any) menu->exec(QCursor::pos());
     menu->deleteLater();
+}
+
+void PopupRightMenu(const QStringList& keywords, const QStringList& disabled)
+{
+    QMdiArea* area = MdiClient();
+    QMdiSubWindow* sub = area ? area->activeSubWindow() : nullptr;
+    popupRightMenu(sub ? sub->widget() : nullptr, keywords, disabled);
 }
 
 } // namespace gl
