@@ -3,6 +3,8 @@
 #include "books/BookGrid.h"
 #include "books/BookPrintOut.h"
 #include "books/BookServices.h"
+#include "common/core/Globals.h"
+#include "common/core/WindowServices.h"
 #include "glshared/PrintError.h"
 #include "platform/db/DbError.h"
 #include "platform/print/GridExport.h"
@@ -585,6 +587,7 @@ void BookWindow::closeEvent(QCloseEvent* e)
         }
     }
     QWidget::closeEvent(e);
+    if (gbFromPortal) MinimizeMainIfIdle(this);
 }
 
 } // namespace gl::books

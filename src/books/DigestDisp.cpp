@@ -1,6 +1,8 @@
 #include "books/DigestDisp.h"
 
 #include "books/BookRowText.h"
+#include "common/core/Globals.h"
+#include "common/core/WindowServices.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
@@ -271,6 +273,12 @@ frmDigestOpt::frmDigestOpt(clsDigestDisp& digest, SysObject* sys, DbConnectionPt
         accept();
     });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void frmDigestOpt::done(int r)
+{
+    QDialog::done(r);
+    if (gbFromPortal) MinimizeMainIfIdle(this);
 }
 
 void frmDigestOpt::take()

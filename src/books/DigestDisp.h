@@ -64,6 +64,7 @@ QString FillXszRows(SysObject& sys, const LineRow& line, const KmPro& account);
 class frmDigestOpt : public QDialog {
     Q_OBJECT
 public:
+    void done(int r) override;
     frmDigestOpt(clsDigestDisp& digest, SysObject* sys, DbConnectionPtr acc, QWidget* parent = nullptr);
     QCheckBox *chkDept, *chkItem, *chkCus, *chkSup, *chkPerson, *chkBusName, *chkPNo, *chkDate, *chkSettle;
     std::array<QCheckBox*, 16> chkZdy{};

@@ -2,6 +2,8 @@
 
 #include "books/BookGrid.h"
 #include "common/Refer.h"
+#include "common/core/Globals.h"
+#include "common/core/WindowServices.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
@@ -58,6 +60,18 @@ frmQuickSeekRow::frmQuickSeekRow(SysObject& sys, QWidget* parent) : QDialog(pare
     connect(Command1, &QPushButton::clicked, this, [this] { lookup(); });
     connect(Command2, &QPushButton::clicked, this, [this] { find(); });
     connect(Command3, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void frmQuickSeekRow::done(int r)
+{
+    QDialog::done(r);
+    if (gbFromPortal) MinimizeMainIfIdle(this);
+}
+
+void frmFindKmcode::done(int r)
+{
+    QDialog::done(r);
+    if (gbFromPortal) MinimizeMainIfIdle(this);
 }
 
 void frmQuickSeekRow::prepare()

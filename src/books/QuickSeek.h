@@ -27,6 +27,7 @@ int SeekRow(const print::PrintGridSource& grid, int col, const QString& code);
 class frmQuickSeekRow : public QDialog {
     Q_OBJECT
 public:
+    void done(int r) override;
     // kind: 1 account, 2 department, 3 project, 4 project category.
     frmQuickSeekRow(SysObject& sys, QWidget* parent = nullptr);
     QWidget* SetForm = nullptr;
@@ -55,6 +56,7 @@ private:
 class frmFindKmcode : public QDialog {
     Q_OBJECT
 public:
+    void done(int r) override;
     explicit frmFindKmcode(SysObject& sys, QWidget* parent = nullptr);
     QLineEdit* Text1;
     QPushButton *Command1, *Command2, *Command3;
