@@ -1,11 +1,13 @@
 // The book window frame offscreen, with a tiny test book: commands through the toolbar and
 // the right-click menu, keys, page styles, column widths kept per book and style, a stopped
 // fill, print to PDF and .xlsx export of the rows shown.
+#include "books/BookAreas.h"
 #include "books/BookGrid.h"
 #include "books/BookServices.h"
 #include "books/BookWindow.h"
 #include "glshared/BookPrint.h"
 #include "platform/print/RTPrn.h"
+#include "common/core/Globals.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QAction>
@@ -14,6 +16,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -330,4 +334,26 @@ TEST_F(BookFrame, FixedColumnsStayInViewWhileScrollingRight)
     w.grid()->horizontalScrollBar()->setValue(w.grid()->horizontalScrollBar()->maximum());
     EXPECT_GT(w.grid()->horizontalScrollBar()->value(), 0);
     EXPECT_EQ(frozen->horizontalScrollBar()->value(), 0);
+}
+
+TEST_F(BookFrame, OpensAsAnMdiChildOfTheProgramAndEscClosesIt)
+{
+    QWidget main;
+    QMdiArea area(&main);
+    SetMainWindow(&main, &area);
+    RegisterBookAreas(); // the program's services: windows open in its MDI client
+    bookServices().taskCheck = [this](const QString& id, int op) {
+        tasks << QStringLiteral("%1:%2").arg(id).arg(op);
+        return true;
+    };
+    main.show();
+    auto* w = new TestWindow(book);
+    showBookWindow(w);
+    ASSERT_EQ(area.subWindowList().size(), 1);
+    EXPECT_EQ(area.activeSubWindow()->widget(), w);
+    QTest::keyClick(w->grid(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+    EXPECT_EQ(tasks, QStringList{QStringLiteral("GL9999:0")});
+    SetMainWindow(nullptr, nullptr);
 }
