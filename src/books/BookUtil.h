@@ -23,6 +23,11 @@ namespace gl::books {
 
 class BookGrid;
 
+// ---- the books' error prompt: "Abort", "Retry" or "Ignore" ----
+// Error 3420 gives "Abort" and 402 "Ignore" without a message; any other shows
+// "出错:" + number + "-" + description with the buttons Abort, Retry and Ignore.
+QString GetErrAction(int number, const QString& description);
+
 // ---- key filters: the key as typed; 0 when it is refused ----
 int BlockQuoteKey(int key);                                   // refuses ' and |
 int GradeKeyPress(int key);                                   // backspace and 1..6 only

@@ -266,3 +266,20 @@ TEST(BookDrill, MissingTargetSaysSoAndRegisteredTargetRuns)
     registerDrillTarget(drillDetailLedger(), {});
     ui::clearMessageScript();
 }
+
+TEST(BookUtil, ErrorPromptOfTheBooks)
+{
+    ui::clearShownMessages();
+    int answer = ui::vbRetry;
+    ui::setMessageScript([&answer](const ui::ShownMessage&) { return answer; });
+    EXPECT_EQ(GetErrAction(3420, QStringLiteral("x")), QStringLiteral("Abort"));
+    EXPECT_EQ(GetErrAction(402, QStringLiteral("x")), QStringLiteral("Ignore"));
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(GetErrAction(5, QStringLiteral("无效的过程调用")), QStringLiteral("Retry"));
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("出错:5-无效的过程调用"));
+    EXPECT_EQ(ui::shownMessages().first().style & 7, ui::vbAbortRetryIgnore);
+    answer = ui::vbIgnore;
+    EXPECT_EQ(GetErrAction(5, QString()), QStringLiteral("Ignore"));
+    ui::clearMessageScript();
+}
