@@ -299,7 +299,10 @@ void BookWindow::saveWidths()
 
 void BookWindow::setPageStyle(PageStyle style)
 {
-    if (filling_) return;
+    if (filling_) {
+        fillCombos(); // the style shown stays the one of the page being filled
+        return;
+    }
     if (layoutApplied_) saveWidths();
     style_ = style;
     fillCombos();
