@@ -233,21 +233,21 @@ ZzGridBinding ZzBindGrid(const QString& key, const ZzBookWindow& w, const ZzBook
 bool PrintZzBook(print::RTPrn& ctl, SysObject& sys, const QString& key, const ZzBookWindow& w, const QString& style,
                  int action, const ZzBookArgs& args)
 {
-    BookPrintSpec spec;
-    spec.tableKey = key;
-    spec.formatKey = ZzFormatKey(key, style);
-    spec.headColumns = ZzHeadColumns(key);
-    spec.head = ZzHeadRow(sys, key, w, style, args);
-    spec.tail = bookTailValues(&sys);
+    BookPrintJob job;
+    job.tableKey = key;
+    job.formatKey = ZzFormatKey(key, style);
+    job.headColumns = ZzHeadColumns(key);
+    job.head = ZzHeadRow(sys, key, w, style, args);
+    job.tail = bookTailValues(&sys);
     QStringList tpl{QString(), QString(), QString()};
-    if (bookPrintEnv().getPrintTemplate) bookPrintEnv().getPrintTemplate(spec.formatKey, tpl);
-    spec.templates = {tpl.value(1), tpl.value(2)};
+    if (bookPrintEnv().getPrintTemplate) bookPrintEnv().getPrintTemplate(job.formatKey, tpl);
+    job.templates = {tpl.value(1), tpl.value(2)};
     const ZzGridBinding b = ZzBindGrid(key, w, args);
-    spec.grid = b.grid;
-    spec.header = b.header;
-    spec.repeatEnd = b.repeatEnd;
-    spec.docName = spec.head.value(QStringLiteral("Header"), spec.head.value(QStringLiteral("header")));
-    const long rc = RunBookPrint(ctl, spec, action == 1 ? BookPreview : action == 2 ? BookPrinter : BookPrepareOnly);
+    job.grid = b.grid;
+    job.header = b.header;
+    job.repeatEnd = b.repeatEnd;
+    job.docName = job.head.value(QStringLiteral("Header"), job.head.value(QStringLiteral("header")));
+    const long rc = RunBookPrint(ctl, job, action == 1 ? BookPreview : action == 2 ? BookPrinter : BookPrepareOnly);
     if (action != 1 && action != 2) return true;
     if (rc != 0) {
         ShowPrintError(rc, action == 1 ? 2 : 1);

@@ -121,31 +121,31 @@ void applySetup(print::RTPrn& ctl, const QString& key)
 
 } // namespace
 
-long RunBookPrint(print::RTPrn& ctl, const BookPrintSpec& spec, int action, const QString& pdfPath)
+long RunBookPrint(print::RTPrn& ctl, const BookPrintJob& job, int action, const QString& pdfPath)
 {
     const BookPrintEnv& env = bookPrintEnv();
-    QMap<QString, QString> tail = spec.tail.isEmpty() ? bookTailValues(bookSession().get()) : spec.tail;
-    WriteBookPrintTables(env.prnTempBase, spec.tableKey, spec.headColumns, spec.head, tail);
-    const QStringList names = spec.templates.size() >= 2 ? spec.templates : bookTemplateNames(spec.formatKey);
+    QMap<QString, QString> tail = job.tail.isEmpty() ? bookTailValues(bookSession().get()) : job.tail;
+    WriteBookPrintTables(env.prnTempBase, job.tableKey, job.headColumns, job.head, tail);
+    const QStringList names = job.templates.size() >= 2 ? job.templates : bookTemplateNames(job.formatKey);
 
     ctl.lngrtpType = 1;
     ctl.strrtpTempBase = env.prnTempBase;
     ctl.strrtpTitleTempletFile = BookTemplatePath(env.progPath, names.value(0));
-    ctl.strrtpTitleTempTable = spec.tableKey + QStringLiteral("Head");
+    ctl.strrtpTitleTempTable = job.tableKey + QStringLiteral("Head");
     ctl.strrtpTailTempletFile = BookTemplatePath(env.progPath, names.value(1));
-    ctl.strrtpTailTempTable = spec.tableKey + QStringLiteral("Tail");
-    ctl.objrtpBodyGrid = spec.grid;
-    ctl.objrtpHeader = spec.header;
+    ctl.strrtpTailTempTable = job.tableKey + QStringLiteral("Tail");
+    ctl.objrtpBodyGrid = job.grid;
+    ctl.objrtpHeader = job.header;
     ctl.lngrtpBodyRepeatBegin = 0;
-    ctl.lngrtpBodyRepeatEnd = spec.repeatEnd;
+    ctl.lngrtpBodyRepeatEnd = job.repeatEnd;
     ctl.lngrtpStressOrPagedFlag = 1;
     ctl.bFitPrintFlag = false;
     ctl.Font = QFont(QStringLiteral("宋体"));
     ctl.Font.setFamilies({QStringLiteral("宋体"), QStringLiteral("WenQuanYi Micro Hei")});
     ctl.Font.setPointSize(10);
     ctl.Font.setBold(true);
-    ctl.strrtpDocName = spec.docName;
-    applySetup(ctl, spec.formatKey);
+    ctl.strrtpDocName = job.docName;
+    applySetup(ctl, job.formatKey);
     ctl.brtpUseSetupDialog = true;
     switch (action) {
     case BookPreview: return ctl.rtpPrintPreview();

@@ -35,7 +35,7 @@ void WriteBookPrintTables(const QString& printDb, const QString& tableKey, const
 // set has one, else the books' own template "GLBook".
 QStringList bookTemplateNames(const QString& formatKey);
 
-struct BookPrintSpec {
+struct BookPrintJob {
     QString tableKey;                          // head/tail tables
     QString formatKey;                         // page set-up and templates
     QStringList headColumns = generalHeadColumns();
@@ -48,10 +48,13 @@ struct BookPrintSpec {
     QString docName;
 };
 
+// Former name, kept while callers move over.
+using BookPrintSpec = BookPrintJob;
+
 enum BookPrintAction { BookPreview = 1, BookPrinter = 2, BookPrepareOnly = 3, BookPdf = 4 };
 // Writes the tables, binds the control and runs the action. Returns the control's code (0
 // done); the code is not shown here.
-long RunBookPrint(print::RTPrn& ctl, const BookPrintSpec& spec, int action, const QString& pdfPath = QString());
+long RunBookPrint(print::RTPrn& ctl, const BookPrintJob& job, int action, const QString& pdfPath = QString());
 // Page set-up of a format key (kept per key).
 void BookPrintSetup(print::RTPrn& ctl, const QString& formatKey);
 

@@ -468,30 +468,30 @@ QMap<QString, QString> BookWindow::printHead() const
 
 long BookWindow::printPage(int action)
 {
-    BookPrintSpec spec;
-    spec.tableKey = printTable_.isEmpty() ? QStringLiteral("GLBook") : printTable_;
-    spec.formatKey = formatKey();
-    spec.head = printHead();
-    spec.grid = grid_;
-    spec.header = grid_;
-    spec.repeatEnd = std::max(0, grid_->bookLayout().fixedCols - 1);
-    spec.docName = caption_;
-    if (sys_) spec.tail = bookTailValues(sys_.get());
-    return RunBookPrint(*prn_, spec, action);
+    BookPrintJob job;
+    job.tableKey = printTable_.isEmpty() ? QStringLiteral("GLBook") : printTable_;
+    job.formatKey = formatKey();
+    job.head = printHead();
+    job.grid = grid_;
+    job.header = grid_;
+    job.repeatEnd = std::max(0, grid_->bookLayout().fixedCols - 1);
+    job.docName = caption_;
+    if (sys_) job.tail = bookTailValues(sys_.get());
+    return RunBookPrint(*prn_, job, action);
 }
 
 long BookWindow::printToPdf(const QString& path)
 {
-    BookPrintSpec spec;
-    spec.tableKey = printTable_.isEmpty() ? QStringLiteral("GLBook") : printTable_;
-    spec.formatKey = formatKey();
-    spec.head = printHead();
-    spec.grid = grid_;
-    spec.header = grid_;
-    spec.repeatEnd = std::max(0, grid_->bookLayout().fixedCols - 1);
-    spec.docName = caption_;
-    if (sys_) spec.tail = bookTailValues(sys_.get());
-    return RunBookPrint(*prn_, spec, BookPdf, path);
+    BookPrintJob job;
+    job.tableKey = printTable_.isEmpty() ? QStringLiteral("GLBook") : printTable_;
+    job.formatKey = formatKey();
+    job.head = printHead();
+    job.grid = grid_;
+    job.header = grid_;
+    job.repeatEnd = std::max(0, grid_->bookLayout().fixedCols - 1);
+    job.docName = caption_;
+    if (sys_) job.tail = bookTailValues(sys_.get());
+    return RunBookPrint(*prn_, job, BookPdf, path);
 }
 
 QStringList BookWindow::exportCaptions() const
