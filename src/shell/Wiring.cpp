@@ -1,5 +1,6 @@
 #include "Wiring.h"
 
+#include "books/BookAreas.h"
 #include "common/BaseData.h"
 #include "common/StartupUpgrades.h"
 #include "glshared/BookPrint.h"
@@ -19,6 +20,7 @@ void registerFunctions()
 {
     pz::registerVoucherWindow();
     common::RegisterBaseDataLaunchers();
+    books::RegisterBookAreas();
     setLauncher(QStringLiteral("GL010003"), [](const QString&) { opening::openQc(MdiClient()); });
     setLauncher(QStringLiteral("GL0208"), [](const QString&) {
         if (gLoginObj && gSysObj) openPostingWizard(MainWindow(), *gLoginObj, *gSysObj);

@@ -1,7 +1,6 @@
-#include "RightMenu.h"
+#include "books/BookCommands.h"
 
 #include "common/core/Globals.h"
-#include "frmMain.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QCursor>
@@ -101,11 +100,22 @@ QMenu* buildToolbarMenu(QWidget* window)
     return menu;
 }
 
-void PopupRightMenu(const QStringList& keywords, const QStringList& disabled)
+const RightMenuItem* rightMenuItemByKeyword(const QString& keyword)
 {
-    if (!gMainForm) return;
-    QMdiSubWindow* sub = gMainForm->MDIClient->activeSubWindow();
-    QWidget* window = sub ? sub->widget() : nullptr;
+    for (const RightMenuItem& i : rightMenuItems())
+        if (i.keyword == keyword) return &i;
+    return nullptr;
+}
+
+const RightMenuItem* rightMenuItemByName(const QString& name)
+{
+    for (const RightMenuItem& i : rightMenuItems())
+        if (i.name == name) return &i;
+    return nullptr;
+}
+
+void popupRightMenu(QWidget* window, const QStringList& keywords, const QStringList& disabled)
+{
     if (!window) return;
     QMenu* menu = buildRightMenu(window, keywords, disabled);
     if (!menu) return;
@@ -114,6 +124,13 @@ void PopupRightMenu(const QStringList& keywords, const QStringList& disabled)
         if (!a->isSeparator()) any = true;
     if (any) menu->exec(QCursor::pos());
     menu->deleteLater();
+}
+
+void PopupRightMenu(const QStringList& keywords, const QStringList& disabled)
+{
+    QMdiArea* area = MdiClient();
+    QMdiSubWindow* sub = area ? area->activeSubWindow() : nullptr;
+    popupRightMenu(sub ? sub->widget() : nullptr, keywords, disabled);
 }
 
 } // namespace gl

@@ -1,0 +1,54 @@
+#include "books/BookAreas.h"
+
+#include "books/BookDrill.h"
+#include "books/BookServices.h"
+#include "books/BookUtil.h"
+#include "common/core/Globals.h"
+#include "common/core/TaskCheck.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QWidget>
+
+namespace gl::books {
+
+namespace {
+
+void useProgramServices()
+{
+    BookServices& s = bookServices();
+    s.session = [] { return gSysObj; };
+    s.login = [] { return gLoginObj; };
+    s.systemId = [] { return gstrSysID; };
+    s.taskCheck = [](const QString& id, int op) { return TaskCheck(id, op); };
+    s.help = [](const QString&) {
+        if (QWidget* main = MainWindow())
+            if (auto* help = main->findChild<QAction*>(QStringLiteral("barHelp"))) help->trigger();
+    };
+    s.showWindow = [](QWidget* w) {
+        QMdiArea* area = MdiClient();
+        if (!area) {
+            w->show();
+            return;
+        }
+        QMdiSubWindow* sub = area->addSubWindow(w);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->show();
+        area->setActiveSubWindow(sub);
+    };
+}
+
+} // namespace
+
+void RegisterBookAreas()
+{
+    useProgramServices();
+
+    // Shared targets.
+    registerDrillTarget(drillVoucher(), [](const DrillRequest& r) { OpenVoucherOfRow(r); });
+
+    // Book areas.
+}
+
+} // namespace gl::books

@@ -1,0 +1,227 @@
+// Book services on a fresh account set (SQLite or PostgreSQL): the digest display choice of a
+// book and its tails, the chronological digest, account captions of print heads, the head rows
+// and tables of the print dispatcher, the account find dialog and the cash-account drill.
+#include "TestDb.h"
+
+#include "books/BookDrill.h"
+#include "books/BookPrintDispatch.h"
+#include "books/BookPrintOut.h"
+#include "books/BookServices.h"
+#include "books/BookUtil.h"
+#include "books/DigestDisp.h"
+#include "books/QuickSeek.h"
+#include "glshared/BookPrint.h"
+#include "glshared/PrintLocalDb.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/print/RTPrn.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace gl;
+using namespace gl::books;
+
+namespace {
+
+class BooksDb : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        conn = db.createAccountSet();
+        sys = std::make_shared<SysObject>();
+        sys->Init(conn, {}, QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, 3, 1));
+        bookServices() = BookServices{};
+        bookServices().session = [this] { return sys; };
+        ui::clearShownMessages();
+        ui::setMessageScript([](const ui::ShownMessage&) { return ui::vbOK; });
+    }
+    void TearDown() override
+    {
+        ui::clearMessageScript();
+        bookServices() = BookServices{};
+    }
+    int displayed(const QString& book)
+    {
+        return conn->scalar(QStringLiteral("select count(*) from GL_DigestDisp where cAccbook=? and bDisplay=1"), {book}).toInt();
+    }
+
+    test::TestDb db;
+    DbConnectionPtr conn;
+    std::shared_ptr<SysObject> sys;
+};
+
+LineRow customerLine()
+{
+    return {{QStringLiteral("ccode"), QStringLiteral("1122")},
+            {QStringLiteral("cdigest"), QStringLiteral("销售货款")},
+            {QStringLiteral("ccus_id"), QStringLiteral("001")},
+            {QStringLiteral("cn_id"), QStringLiteral("0012")},
+            {QStringLiteral("dt_date"), QDate(2004, 4, 21)},
+            {QStringLiteral("cdept_id"), QVariant()},
+            {QStringLiteral("cname"), QVariant()}};
+}
+
+} // namespace
+
+TEST_F(BooksDb, DigestChoiceIsReadSavedInOneGoAndBuildsTails)
+{
+    clsDigestDisp d;
+    d.Init(*conn, QStringLiteral("客户三栏明细账"));
+    EXPECT_FALSE(d.bCus);
+    EXPECT_EQ(d.bZdy(16), QString());
+    d.setBZdy(16, QStringLiteral("True")); // ignored
+    d.bCus = true;
+    d.bPNo = true;
+    d.setBZdy(2, QStringLiteral("True"));
+    d.SaveOpt(*conn);
+    EXPECT_EQ(displayed(QStringLiteral("客户三栏明细账")), 3);
+    EXPECT_EQ(displayed(QStringLiteral("明细账")), 0);
+
+    clsDigestDisp back;
+    back.Init(*conn, QStringLiteral("客户三栏明细账"));
+    EXPECT_TRUE(back.bCus);
+    EXPECT_TRUE(back.bPNo);
+    EXPECT_EQ(back.bZdy(2), QStringLiteral("True"));
+    EXPECT_FALSE(back.BDate);
+
+    EXPECT_EQ(back.AddDigestTail(*sys, customerLine()), QStringLiteral("销售货款_北京华兴商贸有限公司_0012"));
+    back.BDate = true;
+    EXPECT_EQ(back.AddDigestTail(*sys, customerLine()), QStringLiteral("销售货款_北京华兴商贸有限公司_0012_2004.04.21"));
+    // A book without rows keeps every flag off.
+    clsDigestDisp none;
+    none.Init(*conn, QStringLiteral("没有的账"));
+    EXPECT_FALSE(none.bCus || none.bDept || none.bPNo);
+    // The chronological digest shows every item the line carries.
+    KmPro a;
+    sys->GetKmPro(QStringLiteral("1122"), a);
+    EXPECT_EQ(FillXszRows(*sys, customerLine(), a), QStringLiteral("销售货款_北京华兴商贸有限公司_0012_2004.04.21"));
+    LineRow longLine = customerLine();
+    longLine[QStringLiteral("cdigest")] = QString(260, QLatin1Char('x'));
+    EXPECT_EQ(FillXszRows(*sys, longLine, a).size(), 250);
+}
+
+TEST_F(BooksDb, FailedSaveOfTheDigestChoiceLeavesNothingHalfDone)
+{
+    clsDigestDisp d;
+    d.Init(*conn, QStringLiteral("明细账"));
+    d.bDept = true;
+    conn->Execute(QStringLiteral("drop table GL_DigestDisp"));
+    EXPECT_ANY_THROW(d.SaveOpt(*conn));
+    EXPECT_EQ(conn->transactionDepth(), 0);
+    // The connection works on outside any transaction.
+    EXPECT_TRUE(conn->scalar(QStringLiteral("select count(*) from code")).toInt() > 0);
+}
+
+TEST_F(BooksDb, DigestOptionsDialogOfTheBankJournal)
+{
+    clsDigestDisp d;
+    d.Init(*conn, QStringLiteral("银行日记账"));
+    d.bPNo = true;
+    frmDigestOpt dlg(d, sys.get(), conn);
+    EXPECT_FALSE(dlg.chkPNo->isEnabled());
+    EXPECT_FALSE(dlg.chkPNo->isChecked());
+    dlg.chkSettle->setChecked(true);
+    dlg.cmdOK->click();
+    EXPECT_FALSE(d.bPNo);
+    EXPECT_TRUE(d.bSettle);
+    EXPECT_EQ(displayed(QStringLiteral("银行日记账")), 0); // OK keeps it for this query only
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("要使设置的摘要选项有效，请你重新查询数据！"));
+    frmDigestOpt save(d, sys.get(), conn);
+    save.cmdSave->click();
+    EXPECT_EQ(displayed(QStringLiteral("银行日记账")), 1);
+}
+
+TEST_F(BooksDb, AccountCaptionAndHeadRowsOfTheDispatcher)
+{
+    EXPECT_EQ(KmPrnCaption(*sys, QStringLiteral("100201")), QStringLiteral("银行存款/工行存款(100201)"));
+    ZzBookWindow w;
+    w.name = QStringLiteral("frmBmSLMxz");
+    w.labels = {{QStringLiteral("lblHead"), QStringLiteral("部门三栏明细账")}, {QStringLiteral("lblMonth"), QStringLiteral("2026.03")},
+                {QStringLiteral("lblSl"), QStringLiteral("单位：吨")}, {QStringLiteral("lblWb"), QStringLiteral("币种：美元")}};
+    ZzBookArgs args;
+    args.account = QStringLiteral("1002");
+    QMap<QString, QString> h = ZzHeadRow(*sys, QStringLiteral("BmSLMxz"), w, QStringLiteral("外币金额式"), args);
+    EXPECT_FALSE(h.contains(QStringLiteral("Bm"))); // no department given: stays Null
+    EXPECT_EQ(h.value(QStringLiteral("Km")), QStringLiteral("科目：银行存款(1002)"));
+    EXPECT_EQ(h.value(QStringLiteral("SL")), QString());
+    EXPECT_EQ(h.value(QStringLiteral("WB")), QStringLiteral("币种：美元"));
+    EXPECT_TRUE(h.value(QStringLiteral("BB")).startsWith(QStringLiteral("本币名称：")));
+    EXPECT_EQ(h.value(QStringLiteral("Month")), QStringLiteral("2026.03"));
+    h = ZzHeadRow(*sys, QStringLiteral("BmSLZZ"), w, QStringLiteral("金额式"), args);
+    EXPECT_EQ(h.value(QStringLiteral("Month")), QString());
+    EXPECT_EQ(h.value(QStringLiteral("WB")), QString());
+    h = ZzHeadRow(*sys, QStringLiteral("XmKmYE"), w, QStringLiteral("金额式"), args);
+    EXPECT_TRUE(h.contains(QStringLiteral("Km")) && h.value(QStringLiteral("Km")).isEmpty());
+    // Digest summary: the visible labels joined.
+    ZzBookWindow z;
+    z.labels = {{QStringLiteral("lblXm"), QStringLiteral("项目：甲")}, {QStringLiteral("lblBm"), QStringLiteral("部门：乙")}};
+    z.hiddenLabels = {QStringLiteral("lblBm")};
+    EXPECT_EQ(ZzHeadRow(*sys, QStringLiteral("ZYHZ"), z, QString(), args).value(QStringLiteral("BM")), QStringLiteral("项目：甲"));
+    z.hiddenLabels << QStringLiteral("lblXm");
+    EXPECT_FALSE(ZzHeadRow(*sys, QStringLiteral("ZYHZ"), z, QString(), args).contains(QStringLiteral("BM")));
+}
+
+TEST_F(BooksDb, DispatcherRebuildsItsTablesEachTimeWithoutPrinting)
+{
+    QTemporaryDir dir;
+    bookPrintEnv().prnTempBase = dir.filePath(QStringLiteral("print.db"));
+    bookPrintEnv().getPrintTemplate = nullptr;
+    bookPrintEnv().getPrnSetup = nullptr;
+    print::RTPrn ctl;
+    print::PrintTableData grid(3);
+    grid.addRow({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    ZzBookWindow w;
+    w.labels = {{QStringLiteral("lblHead"), QStringLiteral("部门科目总账")}};
+    w.grids = {{QStringLiteral("KvgridSP1"), &grid}};
+    w.fixedCols = {{QStringLiteral("KvgridSP1"), 3}};
+    ZzBookArgs args;
+    args.account = QStringLiteral("1002");
+    args.dept = QStringLiteral("财务部");
+    EXPECT_TRUE(PrintZzBook(ctl, *sys, QStringLiteral("BmKmZZ"), w, QStringLiteral("金额式"), 3, args));
+    EXPECT_TRUE(PrintZzBook(ctl, *sys, QStringLiteral("BmKmZZ"), w, QStringLiteral("金额式"), 3, args));
+    PrintLocalDb pdb(bookPrintEnv().prnTempBase);
+    const auto head = pdb.rows(QStringLiteral("select * from BmKmZZHead"));
+    ASSERT_EQ(head.size(), 1);
+    EXPECT_EQ(head.first().value(QStringLiteral("bm")).toString(), QStringLiteral("财务部"));
+    EXPECT_EQ(head.first().value(QStringLiteral("header")).toString(), QStringLiteral("部门科目总账"));
+    const auto tail = pdb.rows(QStringLiteral("select * from BmKmZZTail"));
+    ASSERT_EQ(tail.size(), 1);
+    EXPECT_TRUE(tail.first().value(QStringLiteral("zb")).toString().startsWith(QStringLiteral("制表：")));
+    EXPECT_EQ(ctl.objrtpBodyGrid, &grid);
+    EXPECT_EQ(ctl.lngrtpBodyRepeatEnd, 2);
+}
+
+TEST_F(BooksDb, AccountFindTakesOnlyLastGradeAccounts)
+{
+    frmFindKmcode f(*sys);
+    f.Text1->setText(QStringLiteral("1002")); // has sub-accounts
+    f.Command1->click();
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("请输入合法的科目！"));
+    EXPECT_FALSE(sys->RefParam().Chosen);
+    f.Text1->setText(QStringLiteral("100201"));
+    f.Command1->click();
+    EXPECT_TRUE(sys->RefParam().Chosen);
+    EXPECT_EQ(sys->RefParam().Result1.toString(), QStringLiteral("100201"));
+    frmFindKmcode cancel(*sys);
+    cancel.Command2->click();
+    EXPECT_FALSE(sys->RefParam().Chosen);
+}
+
+TEST_F(BooksDb, DetailLedgerDrillRefusesCashAndBankAccounts)
+{
+    int drilled = 0;
+    registerDrillTarget(drillDetailLedger(), [&drilled](const DrillRequest&) { ++drilled; });
+    DrillRequest r;
+    r.account = QStringLiteral("100201");
+    EXPECT_FALSE(DrillToMxz(r));
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("现金银行科目请到(银行现金)中查询！"));
+    r.account = QStringLiteral("1122");
+    EXPECT_TRUE(DrillToMxz(r));
+    EXPECT_EQ(drilled, 1);
+    registerDrillTarget(drillDetailLedger(), {});
+}

@@ -1,0 +1,359 @@
+// The book window frame offscreen, with a tiny test book: commands through the toolbar and
+// the right-click menu, keys, page styles, column widths kept per book and style, a stopped
+// fill, print to PDF and .xlsx export of the rows shown.
+#include "books/BookAreas.h"
+#include "books/BookGrid.h"
+#include "books/BookServices.h"
+#include "books/BookWindow.h"
+#include "glshared/BookPrint.h"
+#include "platform/print/RTPrn.h"
+#include "common/core/Globals.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+using namespace gl;
+using namespace gl::books;
+
+namespace {
+
+QString tool(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Three accounts; month rows with a debit, a credit and a running balance.
+class TestBook : public BookSource {
+public:
+    int fills = 0;
+    bool slow = false;
+    BookLayout layout(PageStyle style) const override
+    {
+        BookLayout l;
+        const int r = int(Qt::AlignRight | Qt::AlignVCenter);
+        l.columns = {
+            {QStringLiteral("month"), QStringLiteral("月"), QStringLiteral("2026年"), 400},
+            {QStringLiteral("digest"), QStringLiteral("摘要"), QString(), 2400},
+            {QStringLiteral("nd_s"), QStringLiteral("数量"), QStringLiteral("借方"), 1000, r, 7},
+            {QStringLiteral("md"), QStringLiteral("金额"), QStringLiteral("借方"), 1500, r, 7},
+            {QStringLiteral("mc"), QStringLiteral("金额"), QStringLiteral("贷方"), 1500, r, 7},
+            {QStringLiteral("dir"), QStringLiteral("方向"), QString(), 400},
+            {QStringLiteral("me"), QStringLiteral("余额"), QString(), 1500, r, 7},
+        };
+        l.fixedCols = 2;
+        if (!styleShowsQty(style)) l.hide({QStringLiteral("nd_s")});
+        return l;
+    }
+    QVector<BookPageRef> pages() override
+    {
+        return {{QStringLiteral("1001"), QStringLiteral("1001 库存现金")},
+                {QStringLiteral("1002"), QStringLiteral("1002 银行存款")},
+                {QStringLiteral("1122"), QStringLiteral("1122 应收账款")}};
+    }
+    BookPage page(const BookPageRef& ref, PageStyle, BookStop& stop) override
+    {
+        ++fills;
+        BookPage p;
+        p.ref = ref;
+        p.head[QStringLiteral("Month")] = QStringLiteral("2026.01-2026.03");
+        p.head[QStringLiteral("Km")] = QStringLiteral("科目：") + ref.caption;
+        const int base = ref.key.toInt();
+        for (int m = 1; m <= 3; ++m) {
+            if (slow) {
+                QTest::qWait(150);
+                if (stop.stopped()) break;
+            }
+            BookRow row;
+            row.kind = BookRowKind::MonthTotal;
+            row.cells = {QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')), QStringLiteral("本月合计"), QStringLiteral("2.00"),
+                         QStringLiteral("%1.00").arg(base + m), QStringLiteral("1,000.00"), QStringLiteral("借"),
+                         QStringLiteral("%1.50").arg(base * m)};
+            row.key = {{QStringLiteral("ccode"), ref.key}, {QStringLiteral("month"), m}};
+            p.rows << row;
+        }
+        return p;
+    }
+};
+
+class TestWindow : public BookWindow {
+public:
+    explicit TestWindow(std::shared_ptr<TestBook> book) : BookWindow(QStringLiteral("测试账"))
+    {
+        setTaskId(QStringLiteral("GL9999"));
+        setPrintKey(QStringLiteral("GLTest"));
+        addCommand(QStringLiteral("rDrillMXZ"), [this] {
+            if (const BookRow* r = currentRow()) drills << r->key.value(QStringLiteral("ccode")).toString() + QLatin1Char('/') + r->cell(0);
+        });
+        setDefaultDrill(QStringLiteral("rDrillMXZ"));
+        setSource(book);
+        reload();
+    }
+    QStringList drills;
+};
+
+class BookFrame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("TovrelBookTest"));
+        QSettings().remove(QStringLiteral("ColWidths"));
+        ASSERT_TRUE(dir.isValid());
+        BookPrintEnv& env = bookPrintEnv();
+        env.prnTempBase = dir.filePath(QStringLiteral("print.db"));
+        // The books' own head and tail template, from the sources.
+        env.progPath = QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../src/printing/"));
+        env.accConn.reset();
+        env.getPrnSetup = nullptr;
+        bookServices() = BookServices{};
+        bookServices().taskCheck = [this](const QString& id, int op) {
+            tasks << QStringLiteral("%1:%2").arg(id).arg(op);
+            return true;
+        };
+        ui::clearShownMessages();
+        ui::setMessageScript([](const ui::ShownMessage&) { return ui::vbOK; });
+        book = std::make_shared<TestBook>();
+    }
+    void TearDown() override
+    {
+        ui::clearMessageScript();
+        bookServices() = BookServices{};
+    }
+    void key(QWidget* w, Qt::Key k) { QTest::keyClick(w, k); }
+
+    QTemporaryDir dir;
+    QStringList tasks;
+    std::shared_ptr<TestBook> book;
+};
+
+} // namespace
+
+TEST_F(BookFrame, NamedControlsTwoRowCaptionAndFirstPage)
+{
+    TestWindow w(book);
+    w.show();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("测试账"));
+    for (const char* n : {"Toolbar1", "cboKM", "cboStyle", "KvgridSP1", "RTPrn1", "lblHead", "lblKm", "cmdStop"})
+        EXPECT_NE(w.findChild<QWidget*>(QLatin1String(n)), nullptr) << n;
+    auto* grid = w.findChild<BookGrid*>(QStringLiteral("KvgridSP1"));
+    EXPECT_EQ(w.pageCount(), 3);
+    EXPECT_EQ(grid->Rows(), 3);
+    EXPECT_EQ(grid->TextMatrix(0, 3), QStringLiteral("1002.00"));
+    EXPECT_EQ(w.findChild<QComboBox*>(QStringLiteral("cboKM"))->currentText(), QStringLiteral("1001 库存现金"));
+    // Upper captions: the year over the month, 借方 over the debit columns.
+    ASSERT_EQ(grid->ItemCount(), 3);
+    EXPECT_EQ(grid->ColTextEx(1), QStringLiteral("借方"));
+    EXPECT_EQ(grid->ItemFirstCol(1), 2);
+    EXPECT_EQ(grid->ItemLastCol(1), 3);
+    EXPECT_GT(grid->horizontalHeader()->sizeHint().height(), 2 * grid->fontMetrics().height());
+    // Toolbar: the frame's commands and the book's drill, help and exit last.
+    QStringList tb;
+    for (QAction* a : w.findChild<QToolBar*>(QStringLiteral("Toolbar1"))->actions())
+        if (!a->isSeparator()) tb << a->text();
+    EXPECT_EQ(tb, (QStringList{"设置", "打印", "预览", "输出", "定位", "明细", "帮助", "退出"}));
+}
+
+TEST_F(BookFrame, KeysMovePagesRowsDrillAndEscClosesWithTheTask)
+{
+    auto* w = new TestWindow(book);
+    w->show();
+    QPointer<TestWindow> alive(w);
+    BookGrid* grid = w->grid();
+    grid->setFocus();
+    key(grid, Qt::Key_PageDown);
+    EXPECT_EQ(w->pageIndex(), 1);
+    EXPECT_EQ(grid->TextMatrix(0, 3), QStringLiteral("1003.00"));
+    key(grid, Qt::Key_PageDown);
+    key(grid, Qt::Key_PageDown); // stays on the last page
+    EXPECT_EQ(w->pageIndex(), 2);
+    key(grid, Qt::Key_PageUp);
+    EXPECT_EQ(w->pageIndex(), 1);
+    key(grid, Qt::Key_End);
+    EXPECT_EQ(grid->currentRowIndex(), 2);
+    key(grid, Qt::Key_Up);
+    EXPECT_EQ(grid->currentRowIndex(), 1);
+    key(grid, Qt::Key_Home);
+    EXPECT_EQ(grid->currentRowIndex(), 0);
+    key(grid, Qt::Key_Return);
+    EXPECT_EQ(w->drills, QStringList{QStringLiteral("1002/01")});
+    key(grid, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(tasks, QStringList{QStringLiteral("GL9999:0")});
+}
+
+TEST_F(BookFrame, RightMenuRunsTheCommandsOfTheWindow)
+{
+    TestWindow w(book);
+    w.show();
+    const QStringList kw = w.menuKeywords();
+    EXPECT_EQ(kw, (QStringList{"setup", "print", "preview", "dataout", "se4", "find", "se8", "drillmxz", "se10", "help", "exit"}));
+    std::unique_ptr<QMenu> m(buildRightMenu(&w, kw));
+    QAction* drill = nullptr;
+    for (QAction* a : m->actions())
+        if (a->objectName() == QLatin1String("rDrillMXZ")) drill = a;
+    ASSERT_NE(drill, nullptr);
+    EXPECT_EQ(drill->text(), QStringLiteral("联查明细账"));
+    w.grid()->setCurrentRowIndex(2);
+    drill->trigger();
+    EXPECT_EQ(w.drills, QStringList{QStringLiteral("1001/03")});
+    // A command that throws is shown and the window stays.
+    w.addCommand(QStringLiteral("rFilt"), [] { throw std::runtime_error("过滤失败"); });
+    EXPECT_TRUE(w.runCommand(QStringLiteral("rFilt")));
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("过滤失败"));
+    // Text labels of the toolbar go and come back.
+    std::unique_ptr<QMenu> tm(buildToolbarMenu(&w));
+    QAction* xz = tm->findChild<QAction*>(QStringLiteral("mnuTBXZ"));
+    ASSERT_TRUE(xz->isChecked());
+    xz->trigger();
+    EXPECT_TRUE(w.toolBar()->actions().first()->text().isEmpty());
+    std::unique_ptr<QMenu> tm2(buildToolbarMenu(&w));
+    tm2->findChild<QAction*>(QStringLiteral("mnuTBXZ"))->trigger();
+    EXPECT_EQ(w.toolBar()->actions().first()->text(), QStringLiteral("设置"));
+}
+
+TEST_F(BookFrame, PageStylesChangeColumnsAndWidthsAreKeptPerStyle)
+{
+    {
+        TestWindow w(book);
+        w.show();
+        EXPECT_EQ(w.grid()->colWidthTwips(2), 0); // 金额式 hides the quantity
+        w.findChild<QComboBox*>(QStringLiteral("cboStyle"))->setCurrentText(QStringLiteral("数量金额式"));
+        EXPECT_EQ(w.pageStyle(), PageStyle::SlJe);
+        EXPECT_GT(w.grid()->colWidthTwips(2), 0);
+        EXPECT_EQ(w.formatKey(), QStringLiteral("GLTestSl"));
+        w.grid()->horizontalHeader()->resizeSection(1, 300); // digest in 数量金额式
+        w.findChild<QComboBox*>(QStringLiteral("cboStyle"))->setCurrentText(QStringLiteral("金额式"));
+        EXPECT_EQ(w.grid()->colWidthTwips(1), 2400);
+        w.grid()->horizontalHeader()->resizeSection(3, 200); // debit in 金额式
+        w.close();
+    }
+    TestWindow again(book);
+    again.show();
+    EXPECT_EQ(again.grid()->colWidthTwips(3), 200 * 15);
+    EXPECT_EQ(again.grid()->colWidthTwips(1), 2400);
+    EXPECT_EQ(again.grid()->colWidthTwips(2), 0); // a column the style hides stays hidden
+    again.setPageStyle(PageStyle::SlJe);
+    EXPECT_EQ(again.grid()->colWidthTwips(1), 300 * 15);
+}
+
+TEST_F(BookFrame, StopButtonEndsALongFillAndCloseWaitsForIt)
+{
+    book->slow = true;
+    TestWindow w(book);
+    w.show();
+    auto* stop = w.findChild<QPushButton*>(QStringLiteral("cmdStop"));
+    EXPECT_FALSE(stop->isVisible());
+    bool seen = false;
+    QTimer::singleShot(200, &w, [&] {
+        seen = stop->isVisible() && w.isFilling();
+        stop->click();
+    });
+    EXPECT_TRUE(w.showPage(1));
+    EXPECT_TRUE(seen);
+    EXPECT_LT(w.grid()->Rows(), 3);
+    EXPECT_FALSE(stop->isVisible());
+    EXPECT_FALSE(w.isFilling());
+}
+
+TEST_F(BookFrame, PrintToPdfAndXlsxExportReadTheRowsShown)
+{
+    TestWindow w(book);
+    w.show();
+    w.showPage(1);
+    const QString pdf = dir.filePath(QStringLiteral("book.pdf"));
+    ASSERT_EQ(w.printToPdf(pdf), 0);
+    const QString text = tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    for (const char* s : {"测试账", "1002 银行存款", "2026.01-2026.03", "本月合计", "1003.00", "1,000.00", "2004.50", "借方"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+
+    const QString xlsx = dir.filePath(QStringLiteral("book.xlsx"));
+    ASSERT_EQ(w.exportTo(xlsx), 0);
+    EXPECT_EQ(w.exportCaptions(), (QStringList{"2026年月", "摘要", "借方金额", "贷方金额", "方向", "余额"}));
+    const QString strings = tool(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/sharedStrings.xml")});
+    const QString sheet = tool(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
+    EXPECT_TRUE(strings.contains(QStringLiteral("借方金额")));
+    EXPECT_TRUE(strings.contains(QStringLiteral("本月合计")));
+    for (const char* v : {"<v>1003</v>", "<v>1000</v>", "<v>3006.5</v>"}) EXPECT_TRUE(sheet.contains(QLatin1String(v))) << v;
+}
+
+TEST_F(BookFrame, FindGoesToPagesThenRowsAndWidthsCanBeRestored)
+{
+    TestWindow w(book);
+    w.show();
+    EXPECT_TRUE(w.findText(QStringLiteral("1122")));
+    EXPECT_EQ(w.pageIndex(), 2);
+    EXPECT_TRUE(w.findText(QStringLiteral("银行")));
+    EXPECT_EQ(w.pageIndex(), 1);
+    // Not a page: the next row of this page holding the text.
+    EXPECT_TRUE(w.findText(QStringLiteral("3006.50")));
+    EXPECT_EQ(w.grid()->currentRowIndex(), 2);
+    EXPECT_FALSE(w.findText(QStringLiteral("没有这个")));
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("没有找到该记录！"));
+    w.grid()->horizontalHeader()->resizeSection(1, 20);
+    w.restoreWidths();
+    EXPECT_EQ(w.grid()->colWidthTwips(1), 2400);
+    EXPECT_EQ(w.grid()->colWidthTwips(2), 0);
+}
+
+TEST_F(BookFrame, FixedColumnsStayInViewWhileScrollingRight)
+{
+    TestWindow w(book);
+    w.resize(300, 300);
+    w.show();
+    QTest::qWait(20);
+    auto* frozen = w.grid()->findChild<QTableView*>(QStringLiteral("frozenCols"));
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_TRUE(frozen->isVisible());
+    EXPECT_EQ(w.grid()->fixedCols(), 2);
+    EXPECT_FALSE(frozen->isColumnHidden(1));
+    EXPECT_TRUE(frozen->isColumnHidden(3));
+    EXPECT_EQ(frozen->width(), w.grid()->columnWidth(0) + w.grid()->columnWidth(1));
+    w.grid()->horizontalScrollBar()->setValue(w.grid()->horizontalScrollBar()->maximum());
+    EXPECT_GT(w.grid()->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(frozen->horizontalScrollBar()->value(), 0);
+}
+
+TEST_F(BookFrame, OpensAsAnMdiChildOfTheProgramAndEscClosesIt)
+{
+    QWidget main;
+    QMdiArea area(&main);
+    SetMainWindow(&main, &area);
+    RegisterBookAreas(); // the program's services: windows open in its MDI client
+    bookServices().taskCheck = [this](const QString& id, int op) {
+        tasks << QStringLiteral("%1:%2").arg(id).arg(op);
+        return true;
+    };
+    main.show();
+    auto* w = new TestWindow(book);
+    showBookWindow(w);
+    ASSERT_EQ(area.subWindowList().size(), 1);
+    EXPECT_EQ(area.activeSubWindow()->widget(), w);
+    QTest::keyClick(w->grid(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+    EXPECT_EQ(tasks, QStringList{QStringLiteral("GL9999:0")});
+    SetMainWindow(nullptr, nullptr);
+}

@@ -1,0 +1,285 @@
+// Book utilities without a database: key filters, texts, voucher keys of rows, print keys,
+// the detail-ledger layout, captions of the grid output, account captions, the right-click
+// menu of the books and drills to books that are not there.
+#include "books/BookCommands.h"
+#include "books/BookDrill.h"
+#include "books/BookPrintDispatch.h"
+#include "books/BookUtil.h"
+#include "books/GridPageOut.h"
+#include "books/MxzLayout.h"
+#include "books/QuickSeek.h"
+#include "platform/print/PrintData.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QMenu>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace gl;
+using namespace gl::books;
+
+TEST(BookUtil, KeyFilters)
+{
+    EXPECT_EQ(BlockQuoteKey('\''), 0);
+    EXPECT_EQ(BlockQuoteKey('|'), 0);
+    EXPECT_EQ(BlockQuoteKey('a'), 'a');
+    for (int k : {'0', '7', 'a', 'Z', '-'}) EXPECT_EQ(GradeKeyPress(k), 0) << k;
+    for (int k : {int('1'), int('6'), 8}) EXPECT_EQ(GradeKeyPress(k), k);
+    struct Case { int key; const char* text; int caret; bool kept; };
+    const Case cases[] = {
+        {'-', "", 0, true},    {'-', "12", 2, false}, {'+', "12", 0, true}, {'-', "-12", 0, false},
+        {'.', "1.5", 3, false}, {'.', "15", 2, true},  {'7', "1", 1, true},  {'x', "", 0, false}, {8, "1", 1, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NumKeyPress(c.key, QString::fromUtf8(c.text), c.caret) != 0, c.kept) << char(c.key) << " in " << c.text;
+}
+
+TEST(BookUtil, Texts)
+{
+    EXPECT_EQ(LeftOfChar(QStringLiteral("1001 现金"), QLatin1Char(' ')), QStringLiteral("1001"));
+    EXPECT_EQ(LeftOfChar(QStringLiteral("1001"), QLatin1Char(' ')), QStringLiteral("1001"));
+    EXPECT_EQ(SplitToLongArray(2, QStringLiteral("9,1")), (QVector<long>{9, 1}));
+    EXPECT_EQ(SplitToLongArray(2, QStringLiteral("9")), (QVector<long>{9, 0}));
+    EXPECT_EQ(SplitToLongArray(2, QString()), (QVector<long>{0, 0}));
+    const std::pair<const char*, const char*> dates[] = {
+        {"2004-4-5", "2004.04.05"}, {" 2004/04/21 ", "2004.04.21"}, {"2004.12.31", "2004.12.31"},
+        {"2004/04", ""},            {"20040405", ""},                {"2004-2-30", ""},
+    };
+    for (const auto& [in, out] : dates) {
+        QString t = QString::fromUtf8(in);
+        EXPECT_EQ(FormatDateYMD(t), QString::fromUtf8(out)) << in;
+    }
+    const std::pair<const char*, const char*> money[] = {
+        {"-1,234.50", "-1234.50"}, {"12", "12"}, {"5.5", ""}, {"1234.50", ""}, {"1,234.50", "1234.50"},
+        {"0.50", "0.50"},          {"", ""},     {"1,234,567.89", "1234567.89"}, {"1.234.50", ""},
+    };
+    for (const auto& [in, out] : money) EXPECT_EQ(CheckMoneyText(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+}
+
+TEST(BookUtil, VoucherKeyOfBookRows)
+{
+    VoucherKey k;
+    // Journal: voucher number in column 3, posting mark in column 4.
+    QStringList journal{QStringLiteral("03"), QStringLiteral("15"), QString(), QStringLiteral("记-0012"), QStringLiteral("*")};
+    ASSERT_TRUE(VoucherKeyOfRow(journal, QStringLiteral("现金日记账"), k));
+    EXPECT_FALSE(k.posted);
+    EXPECT_EQ(k.month, 3);
+    EXPECT_EQ(k.type, QStringLiteral("记"));
+    EXPECT_EQ(k.number, 12);
+    // Detail ledger: mark in column 6; a five-digit number.
+    QStringList detail{QStringLiteral("11"), QStringLiteral("02"), QString(), QStringLiteral("收-12345"), QString(), QString(), QString()};
+    ASSERT_TRUE(VoucherKeyOfRow(detail, QStringLiteral("明细账"), k));
+    EXPECT_TRUE(k.posted);
+    EXPECT_EQ(k.number, 12345);
+    // Chronological ledger: number in column 2.
+    QStringList xs{QStringLiteral("05"), QString(), QStringLiteral("付-0003"), QString(), QString(), QString(), QString(), QStringLiteral("*")};
+    ASSERT_TRUE(VoucherKeyOfRow(xs, QStringLiteral("序时账"), k));
+    EXPECT_FALSE(k.posted);
+    EXPECT_EQ(k.type, QStringLiteral("付"));
+    // A total row (blank first column) or another book names no voucher.
+    EXPECT_FALSE(VoucherKeyOfRow({QString(), QString(), QString(), QStringLiteral("记-0001")}, QStringLiteral("明细账"), k));
+    EXPECT_FALSE(VoucherKeyOfRow(journal, QStringLiteral("总账"), k));
+}
+
+TEST(BookUtil, PrintKeysAndLayoutNumbers)
+{
+    EXPECT_EQ(PrnSetupKey(QStringLiteral("GLMxz"), QStringLiteral("外币金额式")), QStringLiteral("GLMxzWb"));
+    EXPECT_EQ(PrnSetupKey(QStringLiteral("GLMxz"), QStringLiteral("数量外币式")), QStringLiteral("GLMxzSlWb"));
+    EXPECT_EQ(PrnSetupKey(QStringLiteral("GLRbb"), QStringLiteral("金额式")), QStringLiteral("GLRbb"));
+    EXPECT_EQ(PrnSetupKey(QStringLiteral("GLDLF"), QStringLiteral("金额式")), QStringLiteral("GLDL"));
+    EXPECT_EQ(PrnSetupKey(QStringLiteral("GLZz"), QStringLiteral("其他")), QStringLiteral("GLZz"));
+    EXPECT_EQ(BookTypeLayout(QStringLiteral("GLMxz"), QStringLiteral("外币金额式")), 2);
+    EXPECT_EQ(BookTypeLayout(QStringLiteral("GLMxz"), QStringLiteral("数量外币式")), 0);
+    EXPECT_EQ(BookTypeLayout(QStringLiteral("GLVeMxz"), QStringLiteral("数量金额式")), 35);
+    EXPECT_EQ(BookTypeLayout(QStringLiteral("GLDlQ"), QStringLiteral("外币金额式")), 20);
+    EXPECT_EQ(BookTypeLayout(QStringLiteral("GLZz"), QStringLiteral("金额式")), 0);
+
+    EXPECT_EQ(ZzFormatKey(QStringLiteral("BmSLMxz"), QStringLiteral("外币金额式")), QStringLiteral("GLBmMxzWb"));
+    EXPECT_EQ(ZzFormatKey(QStringLiteral("CashMdy"), QString()), QStringLiteral("GLCashMdy"));
+    EXPECT_EQ(ZzFormatKey(QStringLiteral("XJLLTJB"), QString()), QStringLiteral("GLXJLLTJ"));
+    EXPECT_EQ(ZzFormatKey(QStringLiteral("BmSZ"), QStringLiteral("外币金额式")), QStringLiteral("GLBmSz"));
+    EXPECT_EQ(ZzFormatKey(QStringLiteral("XmTJ"), QStringLiteral("金额式")), QStringLiteral("GLXmTj"));
+    EXPECT_EQ(ZzFormatKey(QStringLiteral("GrMxzSl"), QStringLiteral("数量金额式")), QStringLiteral("GLGrMxzSl"));
+    EXPECT_EQ(ZzHeadColumns(QStringLiteral("GrMxzGr")).size(), 8);
+    EXPECT_EQ(ZzHeadColumns(QStringLiteral("BmKmZZ")).size(), 7);
+    EXPECT_EQ(ZzHeadColumns(QStringLiteral("ZYHZ")), (QStringList{"Header", "Month", "KM", "BM"}));
+}
+
+TEST(BookUtil, AccountCaptionOfPrintHeads)
+{
+    const QMap<QString, QString> names{{"1002", "银行存款"}, {"100201", "工行"}, {"10020101", "人民币户"},
+                                       {"2202", QString(40, QChar(0x4E00))}, {"220201", QString(10, QChar(0x4E8C))}};
+    auto nameOf = [&](const QString& c) { return names.value(c); };
+    const QList<int> lens{4, 6, 8};
+    EXPECT_EQ(KmPrnCaption(QStringLiteral("1002"), lens, nameOf), QStringLiteral("银行存款(1002)"));
+    EXPECT_EQ(KmPrnCaption(QStringLiteral("100201"), lens, nameOf), QStringLiteral("银行存款/工行(100201)"));
+    EXPECT_EQ(KmPrnCaption(QStringLiteral("10020101"), lens, nameOf), QStringLiteral("银行存款/工行/人民币户(10020101)"));
+    // 80 + 1 + 20 + 8 bytes: shortened.
+    EXPECT_EQ(KmPrnCaption(QStringLiteral("220201"), lens, nameOf),
+              QString(40, QChar(0x4E00)) + QStringLiteral("/.../") + QString(10, QChar(0x4E8C)) + QStringLiteral("(220201)"));
+}
+
+TEST(BookUtil, DetailLedgerLayoutByStyle)
+{
+    MxzLayoutArgs a;
+    a.loginYear = 2004;
+    a.pageStyle = QString();
+    EXPECT_EQ(SetMxzHeader(a).count(), 0); // an empty style lays out nothing
+    a.pageStyle = QStringLiteral("外币金额式");
+    BookLayout l = SetMxzHeader(a);
+    ASSERT_EQ(l.count(), 49);
+    auto shown = [&l](int c) { return l.columns[c].width > 0; };
+    for (int c : {9, 11, 12, 14, 15, 16, 19, 20, 21}) EXPECT_TRUE(shown(c)) << c;
+    for (int c : {8, 10, 13, 17, 18, 4, 5, 7, 0, 22, 30, 48}) EXPECT_FALSE(shown(c)) << c;
+    EXPECT_EQ(l.columns[1].group, QStringLiteral("2004年"));
+    EXPECT_EQ(l.columns[12].group, QStringLiteral("借方"));
+    EXPECT_EQ(l.columns[16].align, int(Qt::AlignCenter));
+    EXPECT_EQ(l.columns[6].align & Qt::AlignLeft, Qt::AlignLeft);
+    EXPECT_EQ(l.columns[21].align & Qt::AlignRight, Qt::AlignRight);
+
+    a.pageStyle = QStringLiteral("金额式");
+    l = SetMxzHeader(a);
+    EXPECT_EQ(l.columns[12].caption, QStringLiteral("借方"));
+    EXPECT_EQ(l.columns[21].caption, QStringLiteral("余额"));
+    EXPECT_TRUE(l.columns[12].group.isEmpty());
+    for (int c : {8, 9, 10, 11, 13, 14, 17, 18, 19, 20}) EXPECT_FALSE(shown(c)) << c;
+
+    // Counter accounts expanded: 1440 twips even over saved widths; never in the monthly mode.
+    a.pageStyle = QStringLiteral("数量外币式");
+    a.counterExpanded = true;
+    a.savedWidths = QList<int>(22, 777);
+    l = SetMxzHeader(a);
+    EXPECT_EQ(l.columns[7].width, 1440);
+    EXPECT_EQ(l.columns[6].width, 777);
+    a.monthly = true;
+    EXPECT_EQ(SetMxzHeader(a).columns[7].width, 0);
+    // Account columns: only when ordered by account on a non-leaf account.
+    a.monthly = false;
+    a.byAccount = true;
+    a.accountIsEnd = false;
+    EXPECT_TRUE(SetMxzHeader(a).columns[4].width > 0);
+    a.accountIsEnd = true;
+    EXPECT_EQ(SetMxzHeader(a).columns[4].width, 0);
+    EXPECT_EQ(MxzWidthKey(true, true), QStringLiteral("GL03051"));
+    EXPECT_EQ(MxzWidthKey(false, true), QStringLiteral("GL03052"));
+    EXPECT_EQ(MxzWidthKey(false, false), QStringLiteral("GL03053"));
+}
+
+TEST(BookUtil, GridOutputCaptions)
+{
+    print::PrintTableData grid(22);
+    print::PrintHeaderData header;
+    for (int i = 0; i < 29; ++i) header.bottom << QStringLiteral("h%1").arg(i);
+    QStringList c = GridPageCaptions(QStringLiteral("mxz"), QStringLiteral("数量金额式"), grid, &header);
+    EXPECT_EQ(c[10], QStringLiteral("借方h10"));
+    EXPECT_EQ(c[15], QStringLiteral("贷方h15"));
+    EXPECT_EQ(c[21], QStringLiteral("余额h21"));
+    EXPECT_EQ(c[6], QStringLiteral("h6"));
+    c = GridPageCaptions(QStringLiteral("mxz"), QStringLiteral("金额式"), grid, &header);
+    EXPECT_EQ(c[10], QStringLiteral("h10"));
+    c = GridPageCaptions(QStringLiteral("frmrbb"), QStringLiteral("金额式"), grid, &header);
+    EXPECT_EQ(c[8], QStringLiteral("余额方向"));
+    c = GridPageCaptions(QStringLiteral("yemain"), QStringLiteral("数量金额式"), grid, &header);
+    ASSERT_EQ(c.size(), 29);
+    EXPECT_EQ(c[0], QStringLiteral("会计年度"));
+    EXPECT_EQ(c[6], QStringLiteral("期初h4"));
+    EXPECT_EQ(c[11], QStringLiteral("本期借方h9"));
+    EXPECT_EQ(c[20], QStringLiteral("累计贷方h18"));
+    EXPECT_EQ(c[23], QStringLiteral("期末方向"));
+    EXPECT_EQ(c[28], QStringLiteral("期末h26"));
+    EXPECT_TRUE(GridPageCaptions(QStringLiteral("frmOther"), QStringLiteral("金额式"), grid, &header).isEmpty());
+    // General ledger: the upper caption before 数量, 金额 and 外币.
+    print::PrintTableData zz(3);
+    print::PrintHeaderData zh;
+    zh.bottom = {QStringLiteral("摘要"), QStringLiteral("数量"), QStringLiteral("金额")};
+    zh.items = {{QStringLiteral("借方"), 1, 2}};
+    c = GridPageCaptions(QStringLiteral("zzmain"), QStringLiteral("数量金额式"), zz, &zh);
+    EXPECT_EQ(c, (QStringList{QStringLiteral("摘要"), QStringLiteral("借方数量"), QStringLiteral("借方金额")}));
+    c = GridPageCaptions(QStringLiteral("zzmain"), QStringLiteral("金额式"), zz, &zh);
+    EXPECT_EQ(c, (QStringList{QString(), QString(), QString()}));
+}
+
+TEST(BookUtil, SeekRowSkipsHiddenRowsAndEmptyCodes)
+{
+    print::PrintTableData g(2);
+    g.addRow({QStringLiteral("a"), QString()});
+    g.addRow({QStringLiteral("b"), QStringLiteral("1002")}, 0); // hidden
+    g.addRow({QStringLiteral("c"), QStringLiteral("1122")});
+    EXPECT_EQ(SeekRow(g, 1, QStringLiteral("1122")), 2);
+    EXPECT_EQ(SeekRow(g, 1, QStringLiteral("1002")), -1);
+    EXPECT_EQ(SeekRow(g, 1, QString()), -1);
+}
+
+namespace {
+class MenuBook : public QWidget, public BookCommands {
+public:
+    MenuBook()
+    {
+        registerCommand(QStringLiteral("rSetup"), [this] { ran << QStringLiteral("setup"); });
+        registerCommand(QStringLiteral("rHelp"), [this] { ran << QStringLiteral("help"); });
+        registerCommand(QStringLiteral("rDrillPZ"), [this] { ran << QStringLiteral("drillpz"); });
+    }
+    QStringList ran;
+};
+QStringList names(QMenu* m)
+{
+    QStringList out;
+    for (QAction* a : m->actions()) out << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    return out;
+}
+} // namespace
+
+TEST(BookMenu, FixedOrderExactKeywordsAndOnlyImplementedCommands)
+{
+    MenuBook b;
+    std::unique_ptr<QMenu> m(buildRightMenu(&b, {QStringLiteral("help"), QStringLiteral("se9"), QStringLiteral("drillpz"),
+                                                 QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("Setup")}));
+    // "print" is not implemented and "Setup" is no keyword: neither shows.
+    EXPECT_EQ(names(m.get()), (QStringList{QStringLiteral("rSetup"), QStringLiteral("rDrillPZ"), QStringLiteral("-"), QStringLiteral("rHelp")}));
+    m->actions().at(1)->trigger();
+    EXPECT_EQ(b.ran, QStringList{QStringLiteral("drillpz")});
+    EXPECT_EQ(rightMenuItems().size(), 66);
+    EXPECT_EQ(rightMenuItemByKeyword(QStringLiteral("drillmxz"))->caption, QStringLiteral("联查明细账"));
+    EXPECT_EQ(rightMenuItemByKeyword(QStringLiteral("nothing")), nullptr);
+}
+
+TEST(BookDrill, MissingTargetSaysSoAndRegisteredTargetRuns)
+{
+    ui::clearShownMessages();
+    ui::setMessageScript([](const ui::ShownMessage&) { return ui::vbOK; });
+    registerDrillTarget(drillDetailLedger(), {});
+    DrillRequest r;
+    r.account = QStringLiteral("1122");
+    EXPECT_FALSE(drillTo(drillDetailLedger(), r));
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("明细账功能在本版本中尚未提供。"));
+
+    QString got;
+    registerDrillTarget(drillDetailLedger(), [&got](const DrillRequest& q) { got = q.account; });
+    EXPECT_TRUE(drillTo(drillDetailLedger(), r));
+    EXPECT_EQ(got, QStringLiteral("1122"));
+    // A failing target is shown, not thrown.
+    registerDrillTarget(drillDetailLedger(), [](const DrillRequest&) { throw std::runtime_error("坏了"); });
+    EXPECT_FALSE(drillTo(drillDetailLedger(), r));
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("坏了"));
+    registerDrillTarget(drillDetailLedger(), {});
+    ui::clearMessageScript();
+}
+
+TEST(BookUtil, ErrorPromptOfTheBooks)
+{
+    ui::clearShownMessages();
+    int answer = ui::vbRetry;
+    ui::setMessageScript([&answer](const ui::ShownMessage&) { return answer; });
+    EXPECT_EQ(GetErrAction(3420, QStringLiteral("x")), QStringLiteral("Abort"));
+    EXPECT_EQ(GetErrAction(402, QStringLiteral("x")), QStringLiteral("Ignore"));
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(GetErrAction(5, QStringLiteral("无效的过程调用")), QStringLiteral("Retry"));
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("出错:5-无效的过程调用"));
+    EXPECT_EQ(ui::shownMessages().first().style & 7, ui::vbAbortRetryIgnore);
+    answer = ui::vbIgnore;
+    EXPECT_EQ(GetErrAction(5, QString()), QStringLiteral("Ignore"));
+    ui::clearMessageScript();
+}
