@@ -5,7 +5,7 @@
 #include "platform/login/LoginObject.h"
 #include "platform/login/ProcessSecrets.h"
 #include "platform/ui/MsgBox.h"
-#include "shell/Globals.h"
+#include "common/core/Globals.h"
 #include "shell/SuperLink.h"
 #include "shell/Wiring.h"
 #include "shell/frmFlow.h"

@@ -1,7 +1,7 @@
 #include "frmFlow.h"
 
 #include "Functions.h"
-#include "Globals.h"
+#include "common/core/Globals.h"
 #include "frmMain.h"
 #include "platform/login/LoginObject.h"
 #include "platform/ui/FlowChart.h"
