@@ -1,7 +1,9 @@
 // Entry of the general-ledger program: machine and session checks, then the main window.
 #include "glshared/AppInfo.h"
 #include "platform/db/DbSettings.h"
+#include "platform/db/ConnInfo.h"
 #include "platform/login/LoginObject.h"
+#include "platform/login/ProcessSecrets.h"
 #include "platform/ui/GlApplication.h"
 #include "platform/ui/MsgBox.h"
 #include "common/core/Globals.h"
@@ -17,6 +19,7 @@
 #include <QFontDatabase>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -54,12 +57,9 @@ Args parseArgs(const QStringList& argv)
 
 int main(int argc, char** argv)
 {
-    // The portal secret leaves the environment before anything else runs.
-    QString portalPassword;
-    if (const char* p = std::getenv("TOVREL_PASSWORD")) {
-        portalPassword = QString::fromUtf8(p);
-        ::unsetenv("TOVREL_PASSWORD");
-    }
+    // A password in the portal argument "-L{…}" leaves the argument memory before anything
+    // else runs; it wins over TOVREL_PASSWORD, which the login object takes.
+    QString portalPassword = gl::takePortalPassword(argc, argv);
 
     gl::ui::GlApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tovrel"));
@@ -71,6 +71,12 @@ int main(int argc, char** argv)
     const Args args = parseArgs(app.arguments());
     if (args.bad) {
         gl::ui::MsgBox(QStringLiteral("用法：Tovrel [--data 目录 | --pg 连接参数] [\"-L{...}\"]"), gl::ui::vbCritical, QStringLiteral("提示信息"));
+        return 2;
+    }
+    if (gl::connInfoHasPassword(args.pgConnInfo)) {
+        const QString text = QStringLiteral("--pg 的连接参数中不能写口令: 请用 PGPASSWORD 或 ~/.pgpass");
+        fprintf(stderr, "%s\n", qPrintable(text));
+        gl::ui::MsgBox(text, gl::ui::vbCritical, QStringLiteral("提示信息"));
         return 2;
     }
     const gl::DbSettings settings = gl::DbSettings::fromOptions(args.dataDir, args.pgConnInfo);
@@ -115,6 +121,10 @@ int main(int argc, char** argv)
 
     gl::CreateDataAuth();
     gl::SuperLink link([](const QString& cmd) { return gl::gMainForm && gl::gMainForm->flow && gl::gMainForm->flow->LinkExecute(cmd); });
-    link.listen(gl::SuperLink::serverName(gl::gLoginObj->AccId(), gl::gLoginObj->Year()));
+    if (!link.listen(gl::SuperLink::serverName(gl::gLoginObj->AccId(), gl::gLoginObj->Year()))) {
+        const QString text = QStringLiteral("门户命令通道无法建立，门户的命令不能执行：") + link.errorString();
+        fprintf(stderr, "%s\n", qPrintable(text));
+        gl::ui::MsgBox(text, gl::ui::vbExclamation, QStringLiteral("提示信息"));
+    }
     return app.exec();
 }

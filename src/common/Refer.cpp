@@ -36,7 +36,7 @@ namespace {
 
 bool isAlnum(const QString& s)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9]+$"));
+    static const QRegularExpression re(QStringLiteral("\\A[A-Za-z0-9]+\\z"));
     return re.match(s).hasMatch();
 }
 

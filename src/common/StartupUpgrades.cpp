@@ -190,7 +190,7 @@ void UpgradeStructAndOptions(DbConnection& acc, PrintLocalDb* client)
             acc.Execute(QStringLiteral("update fitemstructure set iLength=60 where cfield_name='citemname'"));
             acc.Execute(QStringLiteral("update fitemstrumode set iLength=60 where cField_name='citemname'"));
             if (!acc.isSqlite()) {
-                static const QRegularExpression alnum(QStringLiteral("^[A-Za-z0-9]+$"));
+                static const QRegularExpression alnum(QStringLiteral("\\A[A-Za-z0-9]+\\z"));
                 DbRecordset cls = acc.OpenRecordset(
                     QStringLiteral("select citem_class from fitem where citem_class<>'ch' order by citem_class"));
                 for (; !cls.Eof(); cls.MoveNext()) {

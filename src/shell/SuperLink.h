@@ -2,10 +2,18 @@
 // The portal's command link: a local socket per operating-system user and account set that
 // accepts the command texts of the flow window ("GL0201<TAB>name<TAB>right id,command line"),
 // one per line, and answers "OK" or "REFUSED" per line.
+//
+// Commands run outside the socket's read handler, one at a time, and a client that leaves
+// before its answer is harmless. A command that arrives while another one runs is refused.
+// A line longer than maxCommandBytes() drops its client.
+#include <QHash>
 #include <QObject>
+#include <QPointer>
+#include <deque>
 #include <functional>
 
 class QLocalServer;
+class QLocalSocket;
 
 namespace gl {
 
@@ -14,16 +22,39 @@ class SuperLink : public QObject {
 public:
     explicit SuperLink(std::function<bool(const QString&)> execute, QObject* parent = nullptr);
     ~SuperLink() override;
+    // Socket path in the user's runtime folder (XDG_RUNTIME_DIR), which no other user can write.
     static QString serverName(const QString& accId, const QString& year);
-    // Listens under the name; false when it cannot (another program holds it).
+    static constexpr qsizetype maxCommandBytes() { return 4096; }
+    // Listens under the name or path; false when it cannot (see errorString()).
     bool listen(const QString& name);
     void close();
     QString fullServerName() const;
+    QString errorString() const { return error_; }
 
 private:
+    struct Client {
+        QByteArray buffer;   // bytes after the last line end
+        int pending = 0;     // commands queued or running for this client
+        bool gone = false;   // disconnected; deleted once nothing is pending
+    };
+    struct Command {
+        QLocalSocket* key = nullptr;      // the client's entry, even once the socket is gone
+        QPointer<QLocalSocket> socket;
+        QString text;
+    };
     void onConnection();
+    void onReadyRead(QLocalSocket* sock);
+    void onDisconnected(QLocalSocket* sock);
+    void answer(const Command& c, bool ok);
+    void processQueue();
+
     std::function<bool(const QString&)> execute_;
     QLocalServer* server_ = nullptr;
+    QHash<QLocalSocket*, Client> clients_;
+    std::deque<Command> queue_;
+    bool running_ = false;
+    bool scheduled_ = false;
+    QString error_;
 };
 
 } // namespace gl

@@ -1,5 +1,6 @@
 #include "frmFlow.h"
 
+#include "Functions.h"
 #include "common/core/Globals.h"
 #include "frmMain.h"
 #include "platform/login/LoginObject.h"
@@ -97,14 +98,17 @@ void frmFlow::ChartCommand(const QString& cMenuId, const QString& cMenuName, con
 
 bool frmFlow::LinkExecute(const QString& command)
 {
-    if (QApplication::activeModalWidget() || (gMainForm && gMainForm->isBusy())) {
-        ui::MsgBox(QStringLiteral("有其它功能正在使用，请确认后再试！"), ui::vbInformation, QStringLiteral("提示信息"));
-        return false;
-    }
     const QStringList pieces = command.split(QLatin1Char(','));
     const QStringList head = pieces.value(0).split(QLatin1Char('\t'));
     const QString menuId = head.value(0), name = head.value(1), authId = head.value(2);
     const QString cmdLine = pieces.value(1);
+    // Only the flow's own commands and the functions of the program are taken.
+    static const QStringList own{QStringLiteral("QueryState"), QStringLiteral("SaveMe"), QStringLiteral("CancelMe")};
+    if (!own.contains(menuId) && !shell::findFunction(menuId, gstrSysID == QLatin1String("GF"))) return false;
+    if (QApplication::activeModalWidget() || (gMainForm && gMainForm->isBusy())) {
+        ui::MsgBox(QStringLiteral("有其它功能正在使用，请确认后再试！"), ui::vbInformation, QStringLiteral("提示信息"));
+        return false;
+    }
     if (menuId != QLatin1String("QueryState")) {
         gbLinkOpened = -1;
         ChartCommand(menuId, name, authId, cmdLine);

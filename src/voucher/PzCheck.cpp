@@ -603,23 +603,53 @@ bool CheckMoneyAuth(const QString& ccode, Money amount, int& level)
     }
 }
 
-bool VerifyAuthorizer(const QString& userId, const QString& password, int level, QString* message)
+namespace {
+// Wrong tries of the authorizer in one voucher call, as at login.
+constexpr int kAuthorizerTries = 3;
+} // namespace
+
+bool VerifyAuthorizer(const QString& nameOrId, const QString& password, int level, QString* message)
 {
+    // One text for an unknown or refused authorizer and a wrong password, so that the dialog
+    // tells nobody which operator ids exist.
+    static const QString wrong = QStringLiteral("授权人名称或密码错误，请重新输入！");
+    // Failures count per voucher call (its random suffix names it).
+    static QString failCall;
+    static int failures = 0;
+    if (failCall != pzc().suffix) {
+        failCall = pzc().suffix;
+        failures = 0;
+    }
     auto refuseWith = [&](const QString& m) {
         if (message) *message = m;
         return false;
     };
+    auto failed = [&] {
+        if (++failures >= kAuthorizerTries) return refuseWith(QStringLiteral("授权人密码已错误三次，本次不能再授权！"));
+        return refuseWith(wrong);
+    };
+    if (failures >= kAuthorizerTries) return refuseWith(QStringLiteral("授权人密码已错误三次，本次不能再授权！"));
     try {
+        const QString key = nameOrId.trimmed();
         auto sys = pzsys().sysConn();
-        DbRecordset rs = sys->OpenRecordset(QStringLiteral("SELECT cPassHash FROM UA_User WHERE cUser_Id = ?"), {userId.trimmed()});
-        if (rs.Eof()) return refuseWith(QStringLiteral("授权人名称错误，或不是此账套操作员，请重新输入！"));
-        if (!verifyPassword(rs.str(QStringLiteral("cPassHash")), password)) return refuseWith(QStringLiteral("授权人密码错误，请重新输入！"));
+        // By operator id first, then by name; case is ignored.
+        DbRecordset rs = sys->OpenRecordset(QStringLiteral("SELECT * FROM UA_User WHERE lower(cUser_Id) = lower(?) OR lower(cUser_Name) = lower(?) "
+                                                           "ORDER BY CASE WHEN lower(cUser_Id) = lower(?) THEN 0 ELSE 1 END, cUser_Id"),
+                                            {key, key, key});
+        if (key.isEmpty() || rs.Eof()) {
+            verifyDummyPassword(password);
+            return failed();
+        }
+        const QString userId = rs.str(QStringLiteral("cUser_Id")).trimmed();
+        const bool refused = rs.hasColumn(QStringLiteral("bRefuse")) && rs.integer(QStringLiteral("bRefuse")) != 0;
+        if (!verifyPassword(rs.str(QStringLiteral("cPassHash")), password) || refused) return failed();
+        failures = 0;
         bool found = false;
-        const int held = heldLevel(userId.trimmed(), &found);
+        const int held = heldLevel(userId, &found);
         if (!found || held < level) return refuseWith(QStringLiteral("授权人的级别不够！"));
         return true;
     } catch (...) {
-        return refuseWith(QStringLiteral("授权人名称错误，或不是此账套操作员，请重新输入！"));
+        return refuseWith(wrong);
     }
 }
 

@@ -50,8 +50,9 @@ bool CheckRedBalance(const PzLine& l, bool accountLevel);
 bool GetMoneyAuthCtl();
 // level receives the level the amount needs (0 when the operator is unknown).
 bool CheckMoneyAuth(const QString& ccode, Money amount, int& level);
-// The authorizer by operator id and password: true when he may sign for the level.
-bool VerifyAuthorizer(const QString& userId, const QString& password, int level, QString* message = nullptr);
+// The authorizer by operator id or name and password: true when he may sign for the level.
+// An operator refused login authorizes nothing; three failures end authorizing in the call.
+bool VerifyAuthorizer(const QString& nameOrId, const QString& password, int level, QString* message = nullptr);
 
 // Test seam: called between the steps of a save ("lines", "cash", "memo"); may throw.
 void setSaveStepHook(std::function<void(const QString&)> hook);

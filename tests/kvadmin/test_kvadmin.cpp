@@ -2,10 +2,12 @@
 #include "TestDb.h"
 
 #include "platform/db/DbRecordset.h"
+#include "platform/db/ConnInfo.h"
 #include "platform/login/PasswordHash.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -154,6 +156,71 @@ TEST(Kvadmin, UserPasswordsComeThroughADescriptorAndAreStoredHashed)
     // A descriptor that is not open is refused.
     r = kvadmin(passwd + QStringList{"--password-fd", "97"});
     EXPECT_NE(r.code, 0);
+}
+
+TEST(Kvadmin, AccountSetsAndOperatorIdsAreCheckedAsAWholeText)
+{
+    TestDb db;
+    ASSERT_EQ(kvadmin(createArgs(db, false)).code, 0);
+    struct Case {
+        QStringList args;
+        int code;
+    };
+    auto create = [&](const QString& acc) {
+        return QStringList{"create"} + db.cliArgs() + QStringList{"--acc", acc, "--year", "2026", "--name", "x"};
+    };
+    auto addUser = [&](const QString& id) {
+        return QStringList{"user", "add"} + db.cliArgs() + QStringList{"--acc", "001", "--user", id, "--name", "n"};
+    };
+    const QList<Case> cases{
+        {create(QStringLiteral("002\n")), 1}, {create(QStringLiteral("\n002")), 1}, {create(QStringLiteral("02")), 1},
+        {create(QStringLiteral("0022")), 1},   {addUser(QStringLiteral("bob\n")), 1}, {addUser(QStringLiteral("bob\n\n")), 1},
+        {addUser(QStringLiteral("bo b")), 1},  {addUser(QStringLiteral("bob")), 0},
+    };
+    const QByteArray pw = "pw-bob\n";
+    for (const Case& c : cases) {
+        const Outcome r = kvadmin(c.args, c.args[0] == QLatin1String("user") ? &pw : nullptr);
+        EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString() << r.err.toStdString();
+    }
+    auto sys = db.system();
+    EXPECT_EQ(sys->scalar(QStringLiteral("SELECT count(*) FROM ua_account")).toInt(), 1);
+    EXPECT_EQ(sys->scalar(QStringLiteral("SELECT count(*) FROM UA_User WHERE cUser_Id LIKE 'bo%'")).toInt(), 1);
+    if (db.settings().backend == Backend::SQLite)
+        for (const QString& f : QDir(db.settings().dataDir).entryList(QDir::Files))
+            EXPECT_FALSE(f.contains(QLatin1Char('\n'))) << f.toStdString();
+}
+
+TEST(Kvadmin, PasswordsInAConnectionTextAreRefusedAndMasked)
+{
+    // Masking follows libpq: quoted values with \' and \\ escapes, blanks around '='.
+    struct Mask {
+        const char* in;
+        const char* out;
+    };
+    const Mask masks[] = {
+        {"host=h password=abc dbname=d", "host=h password=*** dbname=d"},
+        {"password='ab\\'Tail-secret' dbname=d", "password=*** dbname=d"},
+        {"password = 'a b\\\\' user=u", "password = *** user=u"},
+        {"password=ab\\ cd user=u", "password=*** user=u"},
+        {"user=u password='open quote rest", "user=u password=***"},
+        {"host=h junk password=x", "host=h ***"},
+        {"dbname='password=x' user=u", "dbname='password=x' user=u"},
+        {"postgresql://u:sec%40ret@h:5432/d?sslmode=disable&password=p2", "postgresql://u:***@h:5432/d?sslmode=disable&password=***"},
+        {"postgresql://u@h/d", "postgresql://u@h/d"},
+    };
+    for (const Mask& m : masks) {
+        EXPECT_EQ(maskConnInfo(QString::fromUtf8(m.in)), QString::fromUtf8(m.out)) << m.in;
+        EXPECT_EQ(connInfoHasPassword(QString::fromUtf8(m.in)), QByteArray(m.in) != m.out) << m.in;
+    }
+    EXPECT_EQ(DbSettings::postgres(QStringLiteral("host=h password='x\\'y'")).describe(), QStringLiteral("postgresql:host=h password=***"));
+
+    // kvadmin (like Tovrel) takes none on its command line.
+    for (const char* pg : {"host=/nowhere password='ab\\'Tail-secret'", "postgresql://u:Tail-secret@h/d"}) {
+        const Outcome r = kvadmin({"create", "--pg", QString::fromUtf8(pg), "--acc", "002", "--year", "2026", "--name", "x"});
+        EXPECT_EQ(r.code, 2) << pg;
+        EXPECT_TRUE(r.err.contains(QLatin1String("PGPASSWORD"))) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QLatin1String("Tail-secret"))) << r.err.toStdString();
+    }
 }
 
 TEST(Kvadmin, VouchersAreBalancedAndRepeatableForASeed)

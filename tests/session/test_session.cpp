@@ -9,6 +9,7 @@
 #include "platform/session/SysObject.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSet>
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <thread>
 
 using namespace gl;
@@ -151,13 +153,39 @@ TEST(LoginObject, PortalSecretComesFromTheEnvironmentOnce)
     o.demo = false;
     db.createAccountSet(o);
     schema::addOperator(db.settings(), {kAcc, QStringLiteral("u2"), QStringLiteral("李四"), false}, QStringLiteral("pw-2"));
-    qputenv("TOVREL_LOGIN_SECRET", "pw-2");
+    qputenv("TOVREL_PASSWORD", "pw-2");
     LoginObject lo(db.settings());
-    EXPECT_FALSE(qEnvironmentVariableIsSet("TOVREL_LOGIN_SECRET"));
+    EXPECT_FALSE(qEnvironmentVariableIsSet("TOVREL_PASSWORD"));
     EXPECT_TRUE(login(lo, QStringLiteral("u2"), QString())) << lo.ErrDescription().toStdString();
     LoginObject other(db.settings());
     EXPECT_FALSE(login(other, QStringLiteral("u2"), QString()));
     EXPECT_EQ(other.ErrNumber(), leWrongPassword);
+}
+
+TEST(LoginObject, UnknownIdTakesAsLongAsAWrongPassword)
+{
+    test::TestDb db;
+    auto o = test::TestDb::demoOptions();
+    o.demo = false;
+    db.createAccountSet(o);
+    schema::addOperator(db.settings(), {kAcc, QStringLiteral("u2"), QStringLiteral("李四"), false}, QStringLiteral("pw-2"));
+    LoginObject lo(db.settings());
+    auto timed = [&](const QString& user, const QString& pass) {
+        QElapsedTimer t;
+        t.start();
+        EXPECT_FALSE(login(lo, user, pass));
+        EXPECT_EQ(lo.ErrNumber(), leWrongPassword) << user.toStdString();
+        return t.nsecsElapsed();
+    };
+    timed(QStringLiteral("nobody"), QStringLiteral("pw-2")); // the first call also makes the dummy hash
+    // The fastest of a few runs: both go through one Argon2id check.
+    qint64 unknown = std::numeric_limits<qint64>::max(), wrong = unknown;
+    for (int i = 0; i < 3; ++i) {
+        unknown = std::min(unknown, timed(QStringLiteral("nobody"), QStringLiteral("pw-2")));
+        wrong = std::min(wrong, timed(QStringLiteral("u2"), QStringLiteral("wrong")));
+    }
+    EXPECT_GT(unknown * 3, wrong) << "unknown " << unknown / 1000 << " us, wrong password " << wrong / 1000 << " us";
+    EXPECT_TRUE(login(lo, QStringLiteral("u2"), QStringLiteral("pw-2"))) << lo.ErrDescription().toStdString();
 }
 
 TEST(TaskRegistry, ExclusiveTasksAcrossSessions)

@@ -250,17 +250,40 @@ TEST_F(VoucherTest, AmountAuthority)
     int level = 0;
     EXPECT_FALSE(pz::CheckMoneyAuth(QStringLiteral("1001"), Money::parse("1"), level));
 
-    // The authorizer: found by id, password checked against its hash, level held.
+    // The authorizer: found by id or name, password checked against its hash, level held.
     schema::addOperator(db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("王二"), false}, QStringLiteral("pw-2"));
+    schema::addOperator(db.settings(), {QStringLiteral("001"), QStringLiteral("u3"), QStringLiteral("张三"), false}, QStringLiteral("pw-3"));
     conn->Execute(QStringLiteral("INSERT INTO AA_HoldLevel (cKey, cUserID, iLevel) VALUES ('code', 'u2', 3)"));
+    conn->Execute(QStringLiteral("INSERT INTO AA_HoldLevel (cKey, cUserID, iLevel) VALUES ('code', 'u3', 6)"));
+    db.system()->Execute(QStringLiteral("UPDATE UA_User SET bRefuse = 1 WHERE cUser_Id = 'u3'"));
+    const QString wrong = QStringLiteral("授权人名称或密码错误，请重新输入！");
+    const QString locked = QStringLiteral("授权人密码已错误三次，本次不能再授权！");
     QString why;
-    EXPECT_FALSE(pz::VerifyAuthorizer(QStringLiteral("nobody"), QStringLiteral("pw-2"), 2, &why));
-    EXPECT_EQ(why, QStringLiteral("授权人名称错误，或不是此账套操作员，请重新输入！"));
-    EXPECT_FALSE(pz::VerifyAuthorizer(QStringLiteral("u2"), QStringLiteral("wrong"), 2, &why));
-    EXPECT_EQ(why, QStringLiteral("授权人密码错误，请重新输入！"));
     EXPECT_FALSE(pz::VerifyAuthorizer(QStringLiteral("u2"), QStringLiteral("pw-2"), 4, &why));
     EXPECT_EQ(why, QStringLiteral("授权人的级别不够！"));
-    EXPECT_TRUE(pz::VerifyAuthorizer(QStringLiteral("u2"), QStringLiteral("pw-2"), 3, &why));
+    EXPECT_TRUE(pz::VerifyAuthorizer(QStringLiteral("U2"), QStringLiteral("pw-2"), 3, &why));
+    EXPECT_TRUE(pz::VerifyAuthorizer(QStringLiteral(" 王二 "), QStringLiteral("pw-2"), 3, &why));
+    // Unknown authorizer, wrong password and an operator refused login read alike; the third
+    // failure of the call ends authorizing, even with the right password.
+    struct Fail {
+        const char* who;
+        const char* pass;
+        QString text;
+    };
+    const QList<Fail> fails{{"nobody", "pw-2", wrong}, {"u3", "pw-3", wrong}, {"u2", "wrong", locked}, {"u2", "pw-2", locked}};
+    for (const Fail& f : fails) {
+        EXPECT_FALSE(pz::VerifyAuthorizer(QString::fromUtf8(f.who), QString::fromUtf8(f.pass), 2, &why)) << f.who;
+        EXPECT_EQ(why, f.text) << f.who;
+    }
+    // A new voucher call starts counting again; a success clears the count.
+    scope.reset();
+    auto again = openCall();
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_FALSE(pz::VerifyAuthorizer(QStringLiteral("u2"), QStringLiteral("x"), 2, &why));
+        EXPECT_FALSE(pz::VerifyAuthorizer(QStringLiteral("u2"), QStringLiteral("y"), 2, &why));
+        EXPECT_EQ(why, wrong);
+        EXPECT_TRUE(pz::VerifyAuthorizer(QStringLiteral("u2"), QStringLiteral("pw-2"), 2, &why));
+    }
 }
 
 TEST_F(VoucherTest, DeficitControlAsksBeforeABalanceTurns)

@@ -1,4 +1,5 @@
 #include "Args.h"
+#include "platform/db/ConnInfo.h"
 
 namespace kvadmin {
 
@@ -67,6 +68,8 @@ gl::DbSettings Args::settings()
         throw ArgError{QStringLiteral("--data 与 --pg 只能给一个")};
     if (has(QStringLiteral("--data")) && data.isEmpty()) throw ArgError{QStringLiteral("--data 不能为空")};
     if (has(QStringLiteral("--pg")) && pg.isEmpty()) throw ArgError{QStringLiteral("--pg 不能为空")};
+    if (gl::connInfoHasPassword(pg))
+        throw ArgError{QStringLiteral("--pg 的连接参数中不能写口令: 请用 PGPASSWORD 或 ~/.pgpass")};
     return gl::DbSettings::fromOptions(data, pg);
 }
 

@@ -112,7 +112,7 @@ bool DbConnection::companyExists(const DbSettings& s, const QString& acc, int ye
 
 std::shared_ptr<DbConnection> DbConnection::openCompany(const DbSettings& s, const QString& acc, int year, bool create)
 {
-    static const QRegularExpression accRe(QStringLiteral("^[0-9]{3}$"));
+    static const QRegularExpression accRe(QStringLiteral("\\A[0-9]{3}\\z"));
     if (!accRe.match(acc).hasMatch() || year < 1900 || year > 9999)
         throw DbError(3, QStringLiteral("账套号或年度不正确: %1 %2").arg(acc).arg(year));
     std::shared_ptr<DbConnection> c(new DbConnection(s, DbSettings::companyName(acc, year), acc, year));

@@ -1,7 +1,7 @@
 #include "DbSettings.h"
+#include "ConnInfo.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace gl {
@@ -38,9 +38,7 @@ DbSettings DbSettings::fromOptions(const QString& dataDir, const QString& pgConn
 QString DbSettings::describe() const
 {
     if (backend == Backend::SQLite) return QStringLiteral("sqlite:") + dataDir;
-    QString s = pgConnInfo;
-    s.replace(QRegularExpression(QStringLiteral("password\\s*=\\s*('[^']*'|\\S*)")), QStringLiteral("password=***"));
-    return QStringLiteral("postgresql:") + s;
+    return QStringLiteral("postgresql:") + maskConnInfo(pgConnInfo);
 }
 
 QString DbSettings::companyName(const QString& acc, int year)

@@ -7,7 +7,7 @@ namespace gl {
 
 bool isStationId(const QString& s)
 {
-    static const QRegularExpression re(QStringLiteral("^s[0-9a-z]{11}$"));
+    static const QRegularExpression re(QStringLiteral("\\As[0-9a-z]{11}\\z"));
     return re.match(s).hasMatch();
 }
 

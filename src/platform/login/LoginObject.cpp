@@ -2,6 +2,7 @@
 
 #include "LoginDialog.h"
 #include "PasswordHash.h"
+#include "ProcessSecrets.h"
 #include "TaskRegistry.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
@@ -77,13 +78,11 @@ QHash<const DbConnection*, QString>& stationsByConnection()
 QString sessionStationOf(const DbConnection* conn) { return stationsByConnection().value(conn); }
 
 namespace {
-const char kSecretVar[] = "TOVREL_LOGIN_SECRET";
-
 QDate parseLoginDate(const QString& text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty()) return QDate::currentDate();
-    static const QRegularExpression re(QStringLiteral("^(\\d{4})[-./]?(\\d{1,2})[-./]?(\\d{1,2})$"));
+    static const QRegularExpression re(QStringLiteral("\\A(\\d{4})[-./]?(\\d{1,2})[-./]?(\\d{1,2})\\z"));
     const auto m = re.match(t);
     if (!m.hasMatch()) return {};
     return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
@@ -91,7 +90,7 @@ QDate parseLoginDate(const QString& text)
 
 bool isFunctionId(const QString& id)
 {
-    static const QRegularExpression re(QStringLiteral("^G[LF][0-9]+$"));
+    static const QRegularExpression re(QStringLiteral("\\AG[LF][0-9]+\\z"));
     return re.match(id).hasMatch();
 }
 } // namespace
@@ -124,10 +123,10 @@ LoginObject::~LoginObject()
 
 void LoginObject::takePortalSecret()
 {
-    if (!qEnvironmentVariableIsSet(kSecretVar)) return;
-    portalSecret_ = qEnvironmentVariable(kSecretVar);
+    // TOVREL_PASSWORD: read once, then cleared from the process's environment block.
+    if (!qEnvironmentVariableIsSet(kPasswordVariable)) return;
+    portalSecret_ = takeEnvironmentSecret(kPasswordVariable);
     hasPortalSecret_ = true;
-    ::unsetenv(kSecretVar);
 }
 
 void LoginObject::ClearError()
@@ -188,7 +187,7 @@ bool LoginObject::doLogin(QString& sysId, QString accId, QString year, QString u
     if (sysId.isEmpty()) sysId = QStringLiteral("GL");
     if (loggedIn_ && sysId.compare(sysId_, Qt::CaseInsensitive) != 0) return setError(leSysIdMismatch);
     if (accId.isEmpty() || year.isEmpty() || userId.isEmpty()) return setError(leMissingArgument);
-    static const QRegularExpression accRe(QStringLiteral("^[0-9]{3}$")), yearRe(QStringLiteral("^[0-9]{4}$"));
+    static const QRegularExpression accRe(QStringLiteral("\\A[0-9]{3}\\z")), yearRe(QStringLiteral("\\A[0-9]{4}\\z"));
     if (!accRe.match(accId).hasMatch() || !yearRe.match(year).hasMatch()) return setError(leNoAccountSet);
     const QDate date = parseLoginDate(loginDate);
     if (!date.isValid()) return setError(leMissingArgument);
@@ -222,7 +221,11 @@ bool LoginObject::doLogin(QString& sysId, QString accId, QString year, QString u
 
         if (sys->scalar(QStringLiteral("SELECT count(*) FROM ua_user")).toInt() == 0) return setError(leNoUsers);
         DbRecordset u = sys->OpenRecordset(QStringLiteral("SELECT * FROM ua_user WHERE cuser_id = ?"), {userId});
-        if (u.Eof()) return setError(leWrongPassword);
+        // An unknown id costs the same hash check as a wrong password.
+        if (u.Eof()) {
+            verifyDummyPassword(password);
+            return setError(leWrongPassword);
+        }
         if (!trusted && !verifyPassword(u.str(QStringLiteral("cpasshash")), password)) return setError(leWrongPassword);
         userName = u.str(QStringLiteral("cuser_name"));
         admin = schema::isAccountSupervisor(*sys, accId, userId)

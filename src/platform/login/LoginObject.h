@@ -105,8 +105,9 @@ public:
     // (DbRecordset with cuser_id, cuser_name). False for unknown codes.
     bool SysInfo(int code, QVariant& value);
 
-    // Takes the portal password from the environment variable TOVREL_LOGIN_SECRET and clears
-    // the variable; the next portal Login with an empty password field uses it once.
+    // Takes the portal password from the environment variable TOVREL_PASSWORD, removes the
+    // variable and clears its bytes in the environment block; the next portal Login with an
+    // empty password field uses it once.
     // Called by the constructor; exposed for tests.
     void takePortalSecret();
 

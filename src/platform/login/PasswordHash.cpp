@@ -36,4 +36,17 @@ bool verifyPassword(const QString& storedHash, const QString& password)
     return crypto_pwhash_str_verify(h.constData(), pw.constData(), pw.size()) == 0;
 }
 
+bool verifyDummyPassword(const QString& password)
+{
+    // Made once with the same limits as real hashes, from random bytes nobody knows.
+    static const QString dummy = [] {
+        initSodium();
+        unsigned char seed[32];
+        randombytes_buf(seed, sizeof seed);
+        return hashPassword(QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(seed), sizeof seed).toHex()));
+    }();
+    verifyPassword(dummy, password);
+    return false;
+}
+
 } // namespace gl

@@ -37,7 +37,7 @@ namespace {
 
 void checkOptions(const AccountSetOptions& o)
 {
-    static const QRegularExpression accRe(QStringLiteral("^[0-9]{3}$"));
+    static const QRegularExpression accRe(QStringLiteral("\\A[0-9]{3}\\z"));
     if (!accRe.match(o.acc).hasMatch()) throw DbError(10, QStringLiteral("账套号必须是三位数字: %1").arg(o.acc));
     if (o.year < 1900 || o.year > 9999) throw DbError(11, QStringLiteral("年度不正确: %1").arg(o.year));
     if (o.startMonth < 1 || o.startMonth > 12) throw DbError(12, QStringLiteral("启用月份必须在 1 到 12 之间: %1").arg(o.startMonth));

@@ -14,7 +14,7 @@ const QString kAdmin = QStringLiteral("admin");
 
 void checkUserId(const QString& id)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_.-]{1,20}$"));
+    static const QRegularExpression re(QStringLiteral("\\A[A-Za-z0-9_.-]{1,20}\\z"));
     if (!re.match(id).hasMatch())
         throw DbError(20, QStringLiteral("操作员编号不合法: %1 (1 至 20 个字母、数字或 _ . -)").arg(id));
 }

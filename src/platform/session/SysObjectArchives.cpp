@@ -467,7 +467,7 @@ double SysObject::ExchRate(const QString& currency, int kind, const QVariant& pe
 bool SysObject::GetUserDefItem(const QString& key, UserDefRec& out)
 {
     out = UserDefRec();
-    static const QRegularExpression re(QStringLiteral("^(?:c?define)(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(QStringLiteral("\\A(?:c?define)(\\d+)\\z"), QRegularExpression::CaseInsensitiveOption);
     const auto m = re.match(key.trimmed());
     if (!m.hasMatch()) return false;
     const QString n = m.captured(1);
@@ -484,7 +484,7 @@ bool SysObject::GetUserDefItem(const QString& key, UserDefRec& out)
 bool SysObject::CheckCodeText(const QString& text)
 {
     // Codes are letters and digits (and '-', '.'), no blanks or quotes.
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9.\\-]+$"));
+    static const QRegularExpression re(QStringLiteral("\\A[A-Za-z0-9.\\-]+\\z"));
     return re.match(text).hasMatch();
 }
 

@@ -173,7 +173,7 @@ void nextIdOnInsert(ArchiveDef& d, const QString& idCol)
 
 bool isAlnum(const QString& s)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9]+$"));
+    static const QRegularExpression re(QStringLiteral("\\A[A-Za-z0-9]+\\z"));
     return re.match(s).hasMatch();
 }
 
@@ -781,7 +781,7 @@ ArchiveDef userDefDef()
              << flag("bArchive", QStringLiteral("来源档案"), true) << text("cRelArchive", QStringLiteral("档案表"), 60)
              << text("cRelField", QStringLiteral("档案字段"), 60);
     d.check = [](DbConnection& c, const ArchiveDef&, const Row& r, bool) -> QString {
-        static const QRegularExpression re(QStringLiteral("^自定义项([1-9]|1[0-6])$"));
+        static const QRegularExpression re(QStringLiteral("\\A自定义项([1-9]|1[0-6])\\z"));
         if (!re.match(r.value(QStringLiteral("cItem")).toString().trimmed()).hasMatch())
             return QStringLiteral("项目应为“自定义项1”到“自定义项16”！");
         const QString table = r.value(QStringLiteral("cRelArchive")).toString().trimmed();

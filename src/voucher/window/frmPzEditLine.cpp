@@ -899,16 +899,9 @@ bool frmPz::CheckLineMoneyAuth(const QString& side, int row)
             field = Money();
             return false;
         }
-        QLineEdit* name = dlg.Text2;
-        QLineEdit* pass = dlg.Text1;
-        QString id;
-        DbRecordset u = pzsys().sysConn()->OpenRecordset(QStringLiteral("SELECT cUser_Id FROM UA_User WHERE lower(cUser_Id) = lower(?) OR lower(cUser_Name) = lower(?) "
-                                                                         "ORDER BY CASE WHEN lower(cUser_Id) = lower(?) THEN 0 ELSE 1 END"),
-                                                         {name->text().trimmed(), name->text().trimmed(), name->text().trimmed()});
-        if (!u.Eof()) id = u.str(QStringLiteral("cUser_Id"));
         QString msg;
-        if (id.isEmpty() || !VerifyAuthorizer(id, pass->text(), level, &msg)) {
-            ui::MsgBox(id.isEmpty() ? QStringLiteral("授权人名称错误，或不是此账套操作员，请重新输入！") : msg, ui::vbInformation, info);
+        if (!VerifyAuthorizer(dlg.Text2->text().trimmed(), dlg.Text1->text(), level, &msg)) {
+            ui::MsgBox(msg, ui::vbInformation, info);
             field = Money();
             return false;
         }

@@ -1,0 +1,289 @@
+// The portal's command link under clients that misbehave, and the secrets of a real start.
+#include "ShellFixture.h"
+#include "shell/SuperLink.h"
+#include "shell/frmFlow.h"
+
+#include "platform/login/ProcessSecrets.h"
+#include "platform/schema/Operators.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace gl;
+using namespace gl::test;
+
+namespace {
+
+// A client that knows nothing of Qt: a plain socket of the same user.
+int connectRaw(const QString& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    const QByteArray p = QFile::encodeName(path);
+    std::strncpy(a.sun_path, p.constData(), sizeof a.sun_path - 1);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Runs fn on a thread while the event loop of this thread keeps serving the link.
+void whileServing(const std::function<void()>& fn, int timeoutMs = 60000)
+{
+    std::atomic<bool> done{false};
+    std::thread t([&] {
+        fn();
+        done = true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (!done && clock.elapsed() < timeoutMs) QTest::qWait(5);
+    t.join();
+}
+
+// Sends the text and collects answers until `lines` line ends came or the time is up.
+QByteArray ask(const QString& name, const QByteArray& text, int lines, int timeoutMs = 5000)
+{
+    QLocalSocket sock;
+    sock.connectToServer(name);
+    if (!sock.waitForConnected(timeoutMs)) return "no connection";
+    sock.write(text);
+    sock.flush();
+    QByteArray answer;
+    QElapsedTimer clock;
+    clock.start();
+    while (answer.count('\n') < lines && clock.elapsed() < timeoutMs) {
+        QTest::qWait(10);
+        answer += sock.readAll();
+    }
+    return answer;
+}
+
+// Every test gets a runtime folder of its own.
+struct RuntimeDir {
+    QTemporaryDir dir;
+    QByteArray old = qgetenv("XDG_RUNTIME_DIR");
+    RuntimeDir() { qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path())); }
+    ~RuntimeDir() { qputenv("XDG_RUNTIME_DIR", old); }
+};
+
+} // namespace
+
+TEST(SuperLinkTest, ListensInTheUsersRuntimeFolderAndSaysWhyNot)
+{
+    RuntimeDir rt;
+    const QString name = SuperLink::serverName(QStringLiteral("001"), QStringLiteral("2026"));
+    EXPECT_EQ(name, rt.dir.path() + QStringLiteral("/tovrel-link-001-2026"));
+    // A file left behind by a program that died does not stop the link.
+    {
+        QFile left(name);
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    }
+    SuperLink link([](const QString&) { return true; });
+    ASSERT_TRUE(link.listen(name)) << link.errorString().toStdString();
+    EXPECT_EQ(ask(name, "QueryState\n", 1), QByteArray("OK\n"));
+    // A second program on the same name is told that the name is taken.
+    SuperLink second([](const QString&) { return true; });
+    EXPECT_FALSE(second.listen(name));
+    EXPECT_TRUE(second.errorString().contains(name)) << second.errorString().toStdString();
+    SuperLink nowhere([](const QString&) { return true; });
+    EXPECT_FALSE(nowhere.listen(rt.dir.path() + QStringLiteral("/missing/link")));
+    EXPECT_FALSE(nowhere.errorString().isEmpty());
+}
+
+TEST(SuperLinkTest, ClientsThatVanishBeforeTheAnswerDoNoHarm)
+{
+    RuntimeDir rt;
+    int runs = 0;
+    // Each command runs an event loop of its own, as a modal window does.
+    SuperLink link([&](const QString& cmd) {
+        if (cmd == QLatin1String("boom")) throw std::runtime_error("failed inside the command");
+        if (cmd == QLatin1String("QueryState")) return true;
+        ++runs;
+        QEventLoop loop;
+        QTimer::singleShot(3, &loop, &QEventLoop::quit);
+        loop.exec();
+        return true;
+    });
+    const QString name = SuperLink::serverName(QStringLiteral("001"), QStringLiteral("2026"));
+    ASSERT_TRUE(link.listen(name));
+    whileServing([&] {
+        for (int i = 0; i < 100; ++i) {
+            const int fd = connectRaw(name);
+            if (fd < 0) continue;
+            const char cmd[] = "GL0201\t填制凭证\tGL0201,\n";
+            (void)!::send(fd, cmd, sizeof cmd - 1, MSG_NOSIGNAL);
+            ::close(fd);
+        }
+    });
+    QTest::qWait(200);
+    EXPECT_GE(runs, 1);
+    EXPECT_EQ(ask(name, "QueryState\n", 1), QByteArray("OK\n"));
+    // A command that fails is answered, and the link goes on.
+    EXPECT_EQ(ask(name, "boom\nQueryState\n", 2), QByteArray("REFUSED\nOK\n"));
+}
+
+TEST(SuperLinkTest, OverlongAndEndlessLinesDropTheClient)
+{
+    RuntimeDir rt;
+    QStringList got;
+    SuperLink link([&](const QString& cmd) {
+        got << cmd.left(20);
+        return true;
+    });
+    const QString name = SuperLink::serverName(QStringLiteral("001"), QStringLiteral("2026"));
+    ASSERT_TRUE(link.listen(name));
+
+    // Waits for the server to close the socket: true when it did within the time.
+    auto closedByServer = [](int fd) {
+        char buf[64];
+        for (int i = 0; i < 600; ++i) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 50) > 0) {
+                const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+                if (n <= 0) return true;
+            }
+        }
+        return false;
+    };
+    struct Case {
+        const char* what;
+        qsizetype bytes;
+        bool lineEnd;
+    };
+    const Case cases[] = {
+        {"a line just over the limit", SuperLink::maxCommandBytes() + 1, true},
+        {"a line of 70 KiB", 70 * 1024, true},
+        {"500 MiB without a line end", qsizetype(500) << 20, false},
+    };
+    for (const Case& c : cases) {
+        qsizetype sent = 0;
+        bool dropped = false;
+        whileServing([&] {
+            const int fd = connectRaw(name);
+            if (fd < 0) return;
+            const QByteArray chunk(8192, 'A');
+            while (sent < c.bytes) {
+                const ssize_t n = ::send(fd, chunk.constData(), size_t(std::min<qsizetype>(chunk.size(), c.bytes - sent)), MSG_NOSIGNAL);
+                if (n <= 0) break;
+                sent += n;
+            }
+            if (sent == c.bytes && c.lineEnd) (void)!::send(fd, "\n", 1, MSG_NOSIGNAL);
+            dropped = closedByServer(fd);
+            ::close(fd);
+        });
+        EXPECT_TRUE(dropped) << c.what;
+        // Nothing beyond a few socket buffers went out before the link hung up.
+        EXPECT_LT(sent, qsizetype(16) << 20) << c.what;
+    }
+    EXPECT_TRUE(got.isEmpty()) << got.join(QLatin1Char('|')).toStdString();
+    // A line of exactly the limit is still a command.
+    const QByteArray full = QByteArray("QueryState\t") + QByteArray(SuperLink::maxCommandBytes() - 11, 'x') + '\n';
+    EXPECT_EQ(ask(name, full, 1), QByteArray("OK\n"));
+    EXPECT_EQ(got.size(), 1);
+}
+
+TEST_F(ShellTest, LinkRefusesIdsThatAreNoFunction)
+{
+    RuntimeDir rt;
+    start();
+    SuperLink link([](const QString& cmd) { return gMainForm && gMainForm->flow && gMainForm->flow->LinkExecute(cmd); });
+    const QString name = SuperLink::serverName(QStringLiteral("001"), QStringLiteral("2026"));
+    ASSERT_TRUE(link.listen(name));
+    EXPECT_EQ(ask(name, "XX0000\tx\ty,z\nGL9999\t\t,\n\nQueryState\t\t,\n", 4), QByteArray("REFUSED\nREFUSED\nREFUSED\nOK\n"));
+    EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST(PortalPassword, CutOutOfTheArgumentInPlace)
+{
+    struct Case {
+        QByteArray arg;
+        QString password;
+        QByteArray after;
+    };
+    const QList<Case> cases{
+        {"-L{001\t2026\tu2\tpw 秘密\t2026-12-13\tlocal}", QStringLiteral("pw 秘密"), "-L{001\t2026\tu2\t\t2026-12-13\tlocal}"},
+        {"x-L{001\t2026\tu2\tpw\t", QStringLiteral("pw"), "x-L{001\t2026\tu2\t\t"},
+        {"-L{001\t2026\tu2\tpw", QStringLiteral("pw"), "-L{001\t2026\tu2\t"},
+        {"-L{001\t2026\tu2\t\t2026-12-13\tlocal}", QString(), "-L{001\t2026\tu2\t\t2026-12-13\tlocal}"},
+        {"-L{001\t2026\tu2}", QString(), "-L{001\t2026\tu2}"},
+        {"--data", QString(), "--data"},
+    };
+    for (const Case& c : cases) {
+        QByteArray mem = c.arg + QByteArray(8, '\0');
+        char prog[] = "Tovrel";
+        char* argv[] = {prog, mem.data(), nullptr};
+        EXPECT_EQ(takePortalPassword(2, argv), c.password) << c.arg.constData();
+        EXPECT_EQ(QByteArray(argv[1]), c.after) << c.arg.constData();
+        // Nothing of the password is left behind the argument's end.
+        if (!c.password.isEmpty()) EXPECT_FALSE(mem.contains(c.password.toUtf8()));
+    }
+}
+
+TEST(PortalPassword, NeitherArgumentsNorEnvironmentOfARunningProgramShowIt)
+{
+    TestDb db;
+    db.createAccountSet();
+    schema::addOperator(db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("李四"), true}, QStringLiteral("Pw-Argv-7731"));
+    const QString tovrel = QCoreApplication::applicationDirPath() + QStringLiteral("/../Tovrel");
+    ASSERT_TRUE(QFile::exists(tovrel)) << tovrel.toStdString();
+    const QString line = QStringLiteral("-L{001\t2026\tu2\t%1\t2026-12-13\tlocal}");
+    struct Case {
+        const char* how;
+        QString argPassword, envPassword;
+    };
+    // TOVREL_PASSWORD carries a wrong text in the first run: the argument wins.
+    const QList<Case> cases{{"in -L{…}", QStringLiteral("Pw-Argv-7731"), QStringLiteral("Env-Loser-0000")},
+                            {"in TOVREL_PASSWORD", QString(), QStringLiteral("Pw-Argv-7731")}};
+    for (const Case& c : cases) {
+        QTemporaryDir home;
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("TOVREL_PASSWORD"), c.envPassword);
+        p.setProcessEnvironment(env);
+        p.start(tovrel, db.cliArgs() << line.arg(c.argPassword));
+        ASSERT_TRUE(p.waitForStarted()) << c.how;
+        // Logged in and running once the link answers.
+        const QString linkName = home.path() + QStringLiteral("/tovrel-link-001-2026");
+        QByteArray answer;
+        QElapsedTimer clock;
+        clock.start();
+        while (answer != "OK\n" && clock.elapsed() < 90000 && p.state() == QProcess::Running) {
+            QTest::qWait(200);
+            if (QFile::exists(linkName)) answer = ask(linkName, "QueryState\n", 1, 2000);
+        }
+        EXPECT_EQ(answer, QByteArray("OK\n")) << c.how << ": " << p.readAllStandardError().constData();
+        const QString proc = QStringLiteral("/proc/%1/").arg(p.processId());
+        QFile cmdline(proc + QStringLiteral("cmdline")), environ(proc + QStringLiteral("environ"));
+        ASSERT_TRUE(cmdline.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(environ.open(QIODevice::ReadOnly));
+        const QByteArray args = cmdline.readAll(), envBlock = environ.readAll();
+        EXPECT_FALSE(args.contains("Pw-Argv-7731")) << c.how;
+        EXPECT_TRUE(args.contains("-L{001\t2026\tu2\t\t2026-12-13\tlocal}")) << c.how;
+        EXPECT_FALSE(envBlock.contains("Pw-Argv-7731")) << c.how;
+        EXPECT_FALSE(envBlock.contains("Env-Loser")) << c.how;
+        EXPECT_FALSE(envBlock.contains("TOVREL_PASSWORD=")) << c.how;
+        p.kill();
+        p.waitForFinished(10000);
+    }
+}
