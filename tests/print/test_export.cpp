@@ -7,6 +7,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QDialog>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -66,7 +67,9 @@ TEST(GridExport, NumbersAreTheExactDecimalsAndHeadLinesComeFirst)
     const QString strings = unzipEntry(path, "xl/sharedStrings.xml");
     for (const QString& w : written) EXPECT_TRUE(sheet.contains("<v>" + w + "</v>")) << w.toStdString();
     EXPECT_TRUE(sheet.contains("<v>0.3</v>"));
-    EXPECT_FALSE(sheet.contains("0000000")) << sheet.toStdString();
+    // No amount carries digits beyond its two decimals (784473.0600000001).
+    static const QRegularExpression longTail("<v>-?\\d+\\.\\d{3,}</v>");
+    EXPECT_FALSE(longTail.match(sheet).hasMatch()) << sheet.toStdString();
     // Head rows 1 and 2, captions in row 3, the first amount in row 4.
     EXPECT_TRUE(sheet.contains("<c r=\"A1\" t=\"s\"><v>0</v></c>"));
     EXPECT_TRUE(sheet.contains("<c r=\"C2\" t=\"s\">"));

@@ -12,6 +12,7 @@
 #include "shell/LoginDialogs.h"
 #include "platform/suite/ArchiveEditor.h"
 #include "platform/ui/CommandPanel.h"
+#include "shell/Wiring.h"
 #include "shell/frmFlow.h"
 
 #include <QAction>
@@ -57,8 +58,10 @@ TEST_F(ShellTest, WindowMenuLeavesTheDesktopWhole)
     settle();
     auto* desk = qobject_cast<QMdiSubWindow*>(main->flow->parentWidget());
     ASSERT_NE(desk, nullptr);
-    const QRect full = main->MDIClient->viewport()->rect();
-    EXPECT_EQ(desk->geometry(), full);
+    // The client area as it is now (the command panel moves to the dock while a work window
+    // is active, which narrows it).
+    auto full = [this] { return main->MDIClient->viewport()->rect(); };
+    EXPECT_EQ(desk->geometry(), full());
 
     QMdiSubWindow* a = main->MDIClient->addSubWindow(new QWidget);
     QMdiSubWindow* b = main->MDIClient->addSubWindow(new QWidget);
@@ -69,36 +72,37 @@ TEST_F(ShellTest, WindowMenuLeavesTheDesktopWhole)
     for (QAction* act : {main->barCascade, main->barTileHor, main->barTileVer, main->barArrange}) {
         act->trigger();
         settle();
-        EXPECT_EQ(desk->geometry(), full) << act->objectName().toStdString();
+        EXPECT_EQ(desk->geometry(), full()) << act->objectName().toStdString();
     }
     // 水平平铺: one above the other across the whole width; 垂直平铺: side by side.
     main->barTileHor->trigger();
     settle();
-    EXPECT_EQ(a->geometry(), QRect(0, 0, full.width(), full.height() / 2));
-    EXPECT_EQ(b->geometry().top(), full.height() / 2);
-    EXPECT_EQ(b->width(), full.width());
+    EXPECT_EQ(a->geometry(), QRect(0, 0, full().width(), full().height() / 2));
+    EXPECT_EQ(b->geometry().top(), full().height() / 2);
+    EXPECT_EQ(b->width(), full().width());
     main->barTileVer->trigger();
     settle();
-    EXPECT_EQ(a->geometry(), QRect(0, 0, full.width() / 2, full.height()));
-    EXPECT_EQ(b->geometry().left(), full.width() / 2);
+    EXPECT_EQ(a->geometry(), QRect(0, 0, full().width() / 2, full().height()));
+    EXPECT_EQ(b->geometry().left(), full().width() / 2);
     main->barCascade->trigger();
     settle();
     EXPECT_LT(a->y(), b->y());
-    EXPECT_TRUE(full.contains(b->geometry()));
+    EXPECT_TRUE(full().contains(b->geometry()));
 
     // After the windows close the desktop still fills the client area, and anything that
     // shrinks its frame is put right.
     a->close();
     b->close();
     settle();
-    EXPECT_EQ(desk->geometry(), full);
+    EXPECT_EQ(desk->geometry(), full());
     desk->setGeometry(10, 10, 200, 150);
     settle();
-    EXPECT_EQ(desk->geometry(), full);
+    EXPECT_EQ(desk->geometry(), full());
 }
 
 TEST_F(ShellTest, WorkWindowsCloseWholeWithTheirTask)
 {
+    registerFunctions();
     start();
     main->show();
     settle();
@@ -227,6 +231,7 @@ void expectFits(QWidget* d, const char* what)
 
 TEST_F(ShellTest, DialogsOfTheShellFitTheScreen)
 {
+    registerFunctions();
     start();
     {
         frmKSDL d;

@@ -223,6 +223,9 @@ TEST_F(SuiteDb, TypedWildcardsAndQuotesMatchAsText)
 
 TEST_F(SuiteDb, PersonLookupByDepartment)
 {
+    // Department codes of one digit per grade.
+    conn->Execute(QStringLiteral("insert into AccInformation(cSysID,cID,cName,cCaption,cType,cValue) "
+                                 "values('GL','990','cDepCodeRule','部门编码方案','String','1-1-1')"));
     ArchiveStore dep(conn, departmentDef());
     ASSERT_EQ(dep.insert({{"cDepCode", "1"}, {"cDepName", "总部"}}), QString());
     ASSERT_EQ(dep.insert({{"cDepCode", "11"}, {"cDepName", "销售"}}), QString());

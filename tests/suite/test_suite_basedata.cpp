@@ -280,7 +280,7 @@ TEST_F(BaseDataDb, ClientPrintFileThatCannotOpenIsReportedAndTheLoginGoesOn)
     common::OpenClientPrintDb(QStringLiteral("001"), dir.path());
     EXPECT_EQ(common::clientPrintDb().gPrnDb, nullptr);
     ASSERT_FALSE(ui::shownMessages().isEmpty());
-    EXPECT_EQ(ui::shownMessages().last().title, QString());
+    EXPECT_EQ(ui::shownMessages().last().title, ui::programTitle()); // no title of its own
     EXPECT_TRUE(lastMessage().contains(dir.path()));
 }
 
