@@ -1,0 +1,281 @@
+#include "books/ledger/ZzEngine.h"
+
+#include "books/CurrencyTotal.h"
+#include "glshared/BookNumText.h"
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/db/procs/LedgerProcs.h"
+#include "platform/session/DataAuth.h"
+#include "platform/session/SysObject.h"
+
+#include <stdexcept>
+
+namespace gl::books::ledger {
+
+namespace {
+
+const QStringList kStyles{QStringLiteral("金额式"), QStringLiteral("数量金额式"), QStringLiteral("外币金额式"),
+                          QStringLiteral("数量外币式")};
+
+// Foreign amounts with thousands separators, empty for zero.
+QString fcText(Money v) { return v.isZero() ? QString() : v.toString(2, true); }
+
+struct RowWriter {
+    const KmPro& km;
+    int qtyDecimals = 2;
+    QVector<SlZzRow>& out;
+
+    QString qty(double v) const { return FormatSl(QVariant(v), qtyDecimals); }
+    QString amt(Money v) const { return FormatJe(v); }
+
+    SlZzRow& start(SlZzRow::Kind kind, int period, const QString& month, const QString& caption)
+    {
+        SlZzRow r;
+        r.kind = kind;
+        r.period = period;
+        r.cells = QStringList(slColCount, QString());
+        r.cells[colMonth] = month;
+        r.cells[colDigest] = caption;
+        if (period > 0) r.cells[colPeriod] = QString::number(period);
+        out.push_back(r);
+        return out.back();
+    }
+    // Figures of a total row: signed by its direction, the amount balance as its magnitude.
+    void balances(SlZzRow& r, const CurrencyTotal& t, const QString& dir) const
+    {
+        const int sign = dir == QStringLiteral("贷") ? -1 : 1;
+        r.cells[colDir] = dir;
+        r.cells[colBalQty] = qty(t.ne_s * sign);
+        if (km.Flag135) r.cells[colBalFc] = fcText(t.me_f.mulInt(sign));
+        r.cells[colBalAmt] = amt(t.me.abs());
+    }
+    void movements(SlZzRow& r, const CurrencyTotal& t) const
+    {
+        r.cells[colDebitQty] = qty(t.nd_s);
+        r.cells[colDebitAmt] = amt(t.md);
+        r.cells[colCreditQty] = qty(t.nc_s);
+        r.cells[colCreditAmt] = amt(t.mc);
+        if (km.Flag135) {
+            r.cells[colDebitFc] = fcText(t.md_f);
+            r.cells[colCreditFc] = fcText(t.mc_f);
+        }
+    }
+    void currencyFigures(SlZzRow& r, const CurrencyTotal& t, const QString& dir, bool withBalance) const
+    {
+        r.cells[colDebitFc] = fcText(t.md_f);
+        r.cells[colCreditFc] = fcText(t.mc_f);
+        if (withBalance) r.cells[colBalFc] = fcText(t.me_f.mulInt(dir == QStringLiteral("贷") ? -1 : 1));
+    }
+};
+
+QString monthText(const SysObject& sys, int period)
+{
+    const QString t = sys.Periods().MonthText(period - 1);
+    const int m = t.right(2).toInt();
+    return QStringLiteral("%1").arg(m > 0 ? m : period, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+int pageStyleIndex(const QString& text) { return int(kStyles.indexOf(text.trimmed())); }
+QString pageStyleText(int index) { return kStyles.value(index, kStyles.first()); }
+QString pageStyleCode(int index)
+{
+    switch (index) {
+    case styleSlJe: return QStringLiteral("Sl");
+    case styleWbJe: return QStringLiteral("Wb");
+    case styleSlWb: return QStringLiteral("SlWb");
+    default: return QStringLiteral("Je");
+    }
+}
+
+QVector<int> hiddenColumns(int styleIndex)
+{
+    switch (styleIndex) {
+    case styleJe: return {colDebitQty, colDebitFc, colCreditQty, colCreditFc, colBalQty, colBalFc, colPeriod};
+    case styleSlJe: return {colDebitFc, colCreditFc, colBalFc, colPeriod};
+    case styleWbJe: return {colDebitQty, colCreditQty, colBalQty, colPeriod};
+    default: return {colPeriod};
+    }
+}
+
+QString MonthTotalText(int) { return QStringLiteral("本月合计"); }
+QString YearTotalText(int) { return QStringLiteral("本年累计"); }
+
+int GetStartMonth(const SysObject& sys)
+{
+    const StartInfo& s = sys.StartInfo();
+    if (sys.LoginInfo().Year == s.Year && s.Period > 1) return s.Period;
+    return 1;
+}
+
+ZzBook FillSlZzRows(SysObject& sys, const ZzQuery& q)
+{
+    DbConnection& c = *sys.AccConn();
+    const QString code = q.code.trimmed();
+    KmPro km;
+    if (code.isEmpty() || !sys.GetKmPro(code, km) || !km.Found) throw std::invalid_argument("unknown account");
+    const QString local = sys.AccInfo().CurName;
+
+    ZzBook book;
+    book.code = km.Code;
+    book.name = km.Name;
+    book.unit = km.Unit;
+    book.currency = km.CurName;
+    const int firstLen = sys.GradeLen(0);
+    const QString first = firstLen > 0 ? km.Code.left(firstLen) : km.Code;
+    book.title = sys.KmName(first) + QStringLiteral("总账");
+    QStringList path;
+    for (const QString& p : sys.ParentCodes(km.Code)) path << sys.KmName(p);
+    if (path.isEmpty()) path << km.Name;
+    book.accountText = QStringLiteral("科目：") + path.join(QLatin1Char('-')) + QStringLiteral("(") + km.Code + QStringLiteral(")");
+    if (SysObject::ByteLen(book.accountText) > 90)
+        book.accountText = QStringLiteral("科目：") + km.Name + QStringLiteral("(") + km.Code + QStringLiteral(")");
+
+    QStringList names = CountCurrencies(c, local);
+    CurrencyTotals R = InitCurrencyRows(names);
+    const int F = GetStartMonth(sys);
+    book.firstMonth = F;
+
+    // Currency rows: foreign styles, superiors whose sub-accounts keep different currencies.
+    int s = q.styleIndex;
+    if (!km.IsEnd && IsSameCurrency(c, km.Code, local)) s -= 10;
+    const bool currencyRows = s >= styleWbJe && !km.IsEnd;
+
+    LoadForeignOpening(sys, km.Code, F, q.includeUnposted, names, R);
+    CurrencyTotals M = InitCurrencyRows(names);
+    for (size_t i = 0; i < R.size(); ++i)
+        if (R[i].bUsed) {
+            M[i].ne_s = R[i].ne_s;
+            M[i].me_f = R[i].me_f;
+            M[i].me = R[i].me;
+        }
+
+    RowWriter w{km, sys.AccInfo().QtyDecimals, book.rows};
+    {
+        const CurrencyTotal& tot = R.back();
+        const QString D = DirText(tot.me);
+        SlZzRow& r = w.start(SlZzRow::Opening, 0, QString(), F == 1 ? QStringLiteral("上年结转") : QStringLiteral("期初余额"));
+        w.balances(r, tot, D);
+        if (currencyRows)
+            for (size_t i = 1; i + 1 < R.size(); ++i) {
+                if (!R[i].bUsed || (R[i].ne_s == 0 && R[i].me_f.isZero() && R[i].me.isZero())) continue;
+                SlZzRow& cr = w.start(SlZzRow::CurrencyOpening, 0, QString(), QStringLiteral("  ") + names.value(int(i)));
+                cr.cells[colBalFc] = fcText(R[i].me_f.mulInt(D == QStringLiteral("贷") ? -1 : 1));
+                R[i].bUsed = false;
+            }
+    }
+
+    auto closeMonth = [&](int period) {
+        const size_t n = M.size() - 1;
+        for (size_t e = 0; e < n; ++e) {
+            if (!M[e].bUsed) continue;
+            M[e].ne_s += M[e].nd_s - M[e].nc_s;
+            M[e].me_f += M[e].md_f - M[e].mc_f;
+            M[e].me += M[e].md - M[e].mc;
+            M[e].cendd_c = DirText(M[e].me);
+            AddBalanceRow(M[e], M[n]);
+            AddBalanceRow(M[e], R[e]);
+            AddBalanceRow(M[e], R[n]);
+        }
+        const QString T = monthText(sys, period);
+        const QString D = DirText(M[n].me);
+        SlZzRow& mr = w.start(SlZzRow::MonthTotal, period, T, MonthTotalText(period));
+        w.movements(mr, M[n]);
+        w.balances(mr, M[n], D);
+        if (currencyRows)
+            for (size_t e = 1; e < n; ++e) {
+                if (!M[e].bUsed || IsBalanceRowZero(M[e], false)) continue;
+                SlZzRow& cr = w.start(SlZzRow::CurrencyMonth, period, T, QStringLiteral("  ") + names.value(int(e)));
+                w.currencyFigures(cr, M[e], D, true);
+            }
+        const QString D2 = DirText(R[n].me);
+        SlZzRow& yr = w.start(SlZzRow::YearTotal, period, T, YearTotalText(period));
+        w.movements(yr, R[n]);
+        if (currencyRows)
+            for (size_t i = 1; i < n; ++i) {
+                if (!R[i].bUsed || IsBalanceRowZero(R[i], false)) continue;
+                SlZzRow& cr = w.start(SlZzRow::CurrencyYear, period, T, QStringLiteral("  ") + names.value(int(i)));
+                w.currencyFigures(cr, R[i], D2, false);
+            }
+    };
+
+    const auto moves = procs::GL_glCode(c, km.Code + QLatin1Char('%'), F, 12, q.includeUnposted);
+    int current = 0;
+    for (const procs::GlCodeRow& g : moves) {
+        if (g.iPeriod != current) {
+            if (current) closeMonth(current);
+            for (CurrencyTotal& m : M) ClearBalanceRow(m);
+            current = g.iPeriod;
+        }
+        int e = 0;
+        if (!km.IsEnd) {
+            const size_t before = M.size();
+            e = CurrencyElement(M, names, g.exchNull ? QString() : g.cexch_name, local);
+            if (M.size() != before) {
+                // A currency first met in the movements: the running array gets its element too.
+                CurrencyTotal r;
+                r.cexch_name = names.value(e);
+                r.cendd_c = QStringLiteral("平");
+                R.insert(R.begin() + e, r);
+            }
+        }
+        CurrencyTotal& m = M[e];
+        m.cexch_name = g.exchNull ? local : g.cexch_name;
+        // Two groups may land on one element (no currency and the local currency by name).
+        m.nd_s += g.nd_s;
+        m.md_f += g.md_f;
+        m.md += g.md;
+        m.nc_s += g.nc_s;
+        m.mc_f += g.mc_f;
+        m.mc += g.mc;
+        m.bUsed = true;
+        R[e].bUsed = true;
+    }
+    if (current) closeMonth(current);
+    return book;
+}
+
+QStringList ZzAccounts(SysObject& sys, const ZzCond& c)
+{
+    QString sql = QStringLiteral("select ccode, ccode_name from code where 1=1");
+    QVariantList p;
+    if (c.allEnd) {
+        sql += QStringLiteral(" and bend = 1");
+    } else {
+        if (c.gradeStart > 0) { sql += QStringLiteral(" and igrade >= ?"); p << c.gradeStart; }
+        if (c.gradeEnd > 0) { sql += QStringLiteral(" and igrade <= ?"); p << c.gradeEnd; }
+    }
+    const QString a = c.kmStart.trimmed(), b = c.kmEnd.trimmed();
+    if (!a.isEmpty()) { sql += QStringLiteral(" and ccode >= ?"); p << a; }
+    if (!b.isEmpty()) {
+        sql += QStringLiteral(" and (ccode <= ? or substr(ccode, 1, ?) = ?)");
+        p << b << int(b.size()) << b;
+    }
+    sql += QStringLiteral(" order by ccode");
+    QStringList out;
+    DbRecordset rs = sys.AccConn()->OpenRecordset(sql, p);
+    for (; !rs.Eof(); rs.MoveNext())
+        out << rs.str(QStringLiteral("ccode")).trimmed() + QLatin1Char(' ') + rs.str(QStringLiteral("ccode_name")).trimmed();
+    return out;
+}
+
+bool CheckAccGradeAuth(SysObject& sys, const QString& userId, bool isAdmin, const ZzCond& c, QString& prompt)
+{
+    prompt.clear();
+    if (!sys.AccInfo().QryByKm || isAdmin) return true;
+    DataAuth auth;
+    auth.Init(sys.AccConn(), userId, isAdmin);
+    const AuthSubQuery q = auth.AuthSql(QStringLiteral("code"), QString(), QStringLiteral("R"));
+    if (q.isUnrestricted()) return true;
+    for (const QString& item : ZzAccounts(sys, c)) {
+        const QString code = item.section(QLatin1Char(' '), 0, 0);
+        if (q.none || !auth.HasRight(QStringLiteral("code"), code, QString(), QStringLiteral("R"))) {
+            prompt = QStringLiteral("此操作员无科目编码") + code + QStringLiteral("的权限");
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace gl::books::ledger
