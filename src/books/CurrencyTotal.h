@@ -32,6 +32,8 @@ using CurrencyTotals = std::vector<CurrencyTotal>;
 // Direction texts of a balance amount.
 QString DirText(Money balance);
 QString DirTextEn(Money balance);
+inline QString directionText(Money me) { return DirText(me); }
+inline QString directionTextEn(Money me) { return DirTextEn(me); }
 
 // Debit and credit figures, name and used flag cleared; balances and directions kept.
 void ClearBalanceRow(CurrencyTotal& r);

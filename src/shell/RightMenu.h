@@ -1,45 +1,10 @@
 #pragma once
-// The shared right-click menu of book windows. A book window registers the commands it
-// implements (BookCommands); the menu shows the asked keywords, in a fixed order, of those
-// commands only, and runs the chosen one on the window.
-#include <QMap>
-#include <QString>
-#include <QStringList>
-#include <functional>
-
-class QMenu;
-class QWidget;
+// The shared right-click menu of book windows over the main window's active MDI child. The
+// commands and the menu itself live with the books (books/BookCommands.h).
+#include "books/BookCommands.h"
 
 namespace gl {
 
-class BookCommands {
-public:
-    virtual ~BookCommands() = default;
-    // name is the item name ("rSetup", "rPrint", ...).
-    void registerCommand(const QString& name, std::function<void()> fn) { commands_.insert(name, std::move(fn)); }
-    bool implements(const QString& name) const { return commands_.contains(name); }
-    bool runCommand(const QString& name) const;
-
-private:
-    QMap<QString, std::function<void()>> commands_;
-};
-
-struct RightMenuItem {
-    QString name;     // "rSetup"
-    QString caption;  // "打印设置"; "-" for a separator
-    QString keyword;  // "setup"
-};
-// The 66 items in popup order.
-const QList<RightMenuItem>& rightMenuItems();
-
-// Builds the menu for the keywords over window (which must be a BookCommands). Returns null
-// and shows "至少要给出一个右键菜单关键字" for an empty list. Commands the window does not
-// implement are left out; items of disabled are shown disabled.
-QMenu* buildRightMenu(QWidget* window, const QStringList& keywords, const QStringList& disabled = {});
-// The toolbar menu of a book window with its one entry "文字标签": ticked when the first
-// button of the window's QToolBar "Toolbar1" has a caption. Unticking clears the captions;
-// ticking runs the window's "TBReDraw" command, which rebuilds them.
-QMenu* buildToolbarMenu(QWidget* window);
 // Shows the menu at the mouse position over the active book window.
 void PopupRightMenu(const QStringList& keywords, const QStringList& disabled = {});
 

@@ -1,15 +1,20 @@
 #include "Wiring.h"
 
+#include "books/BookAreas.h"
+#include "books/BookServices.h"
 #include "common/BaseData.h"
 #include "common/StartupUpgrades.h"
 #include "glshared/BookPrint.h"
 #include "opening/frmQc.h"
 #include "periodend/frmJZ.h"
+#include "shell/Dispatch.h"
 #include "shell/Globals.h"
 #include "shell/frmMain.h"
 #include "voucher/window/frmPz.h"
 
 #include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace gl {
 
@@ -17,6 +22,25 @@ void registerFunctions()
 {
     pz::registerVoucherWindow();
     common::RegisterBaseDataLaunchers();
+    books::BookServices& bs = books::bookServices();
+    bs.session = [] { return gSysObj; };
+    bs.login = [] { return gLoginObj; };
+    bs.systemId = [] { return gstrSysID; };
+    bs.taskCheck = [](const QString& id, int op) { return TaskCheck(id, op); };
+    bs.help = [](const QString&) {
+        if (gMainForm && gMainForm->barHelp) gMainForm->barHelp->trigger();
+    };
+    bs.showWindow = [](QWidget* w) {
+        if (!gMainForm) {
+            w->show();
+            return;
+        }
+        QMdiSubWindow* sub = gMainForm->MDIClient->addSubWindow(w);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->show();
+        gMainForm->MDIClient->setActiveSubWindow(sub);
+    };
+    books::RegisterBookAreas();
     frmMain::setLauncher(QStringLiteral("GL010003"), [](const QString&) {
         opening::openQc(gMainForm ? gMainForm->MDIClient : nullptr);
     });

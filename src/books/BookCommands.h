@@ -1,0 +1,54 @@
+#pragma once
+// The commands of the book windows and their shared right-click menu. A window registers the
+// argument-less commands it implements under their item names ("rSetup", "rPrint", ...); the
+// menu shows the asked keywords, in one fixed order, of those commands only, and runs the
+// chosen one on the window. The window's toolbar runs the same commands.
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QMenu;
+class QWidget;
+
+namespace gl {
+
+class BookCommands {
+public:
+    virtual ~BookCommands() = default;
+    // name is the item name ("rSetup", "rPrint", ...).
+    void registerCommand(const QString& name, std::function<void()> fn) { commands_.insert(name, std::move(fn)); }
+    void unregisterCommand(const QString& name) { commands_.remove(name); }
+    bool implements(const QString& name) const { return commands_.contains(name); }
+    // False when the window does not implement it.
+    bool runCommand(const QString& name) const;
+    QStringList commandNames() const { return commands_.keys(); }
+
+private:
+    QMap<QString, std::function<void()>> commands_;
+};
+
+struct RightMenuItem {
+    QString name;     // "rSetup"
+    QString caption;  // "打印设置"; "-" for a separator
+    QString keyword;  // "setup"
+};
+// The 66 items in popup order.
+const QList<RightMenuItem>& rightMenuItems();
+// Item of a keyword (exact); null for an unknown one.
+const RightMenuItem* rightMenuItemByKeyword(const QString& keyword);
+const RightMenuItem* rightMenuItemByName(const QString& name);
+
+// Builds the menu for the keywords over window (which must be a BookCommands). Returns null
+// and shows "至少要给出一个右键菜单关键字" for an empty list. Commands the window does not
+// implement are left out; items of disabled are shown disabled.
+QMenu* buildRightMenu(QWidget* window, const QStringList& keywords, const QStringList& disabled = {});
+// The toolbar menu of a book window with its one entry "文字标签": ticked when the first
+// button of the window's QToolBar "Toolbar1" has a caption. Unticking clears the captions;
+// ticking runs the window's "TBReDraw" command, which rebuilds them.
+QMenu* buildToolbarMenu(QWidget* window);
+// Shows the menu for window at the mouse position; nothing when no command would show.
+void popupRightMenu(QWidget* window, const QStringList& keywords, const QStringList& disabled = {});
+
+} // namespace gl

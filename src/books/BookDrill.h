@@ -1,0 +1,39 @@
+#pragma once
+// Drills between books: a book registers itself as a drill target under its name ("总账",
+// "明细账", "凭证", ...); a window drills by that name. A drill to a book that is not built
+// yet says so ("明细账功能在本版本中尚未提供。") instead of failing.
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+
+class QWidget;
+
+namespace gl::books {
+
+// Names of the drill targets the core books use.
+inline QString drillVoucher() { return QStringLiteral("凭证"); }
+inline QString drillGeneralLedger() { return QStringLiteral("总账"); }
+inline QString drillDetailLedger() { return QStringLiteral("明细账"); }
+
+struct DrillRequest {
+    QString account;          // account code of the row or page
+    QStringList accounts;     // the caller's page list ("code name" items), offered again by the target
+    QString accountText;      // the caller's current page text
+    int monthFrom = 0;        // 0 = the target's default
+    int monthTo = 0;
+    bool includeUnposted = false;
+    QString pageStyle;        // empty = the target's default
+    QVariantMap key;          // voucher drill: "posted" (bool), "iperiod", "csign", "ino_id"
+    QWidget* from = nullptr;  // the calling window
+};
+using DrillHandler = std::function<void(const DrillRequest&)>;
+
+// Registers (or with an empty handler removes) a drill target.
+void registerDrillTarget(const QString& name, DrillHandler handler);
+bool hasDrillTarget(const QString& name);
+// Runs the target. A missing target shows name + "功能在本版本中尚未提供。" and returns false.
+// Errors of the target are shown, not thrown.
+bool drillTo(const QString& name, const DrillRequest& request);
+
+} // namespace gl::books

@@ -1,0 +1,223 @@
+#include "books/BookGrid.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QStyleOptionHeader>
+
+namespace gl::books {
+
+namespace {
+constexpr int kTwipsPerPixel = 15;
+}
+
+// ---- model ----
+
+void BookPageModel::setLayout(const BookLayout& layout)
+{
+    beginResetModel();
+    layout_ = layout;
+    endResetModel();
+}
+
+void BookPageModel::setRows(QVector<BookRow> rows)
+{
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+int BookPageModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+int BookPageModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : layout_.count(); }
+
+QVariant BookPageModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rows_.size()) return {};
+    const BookRow& r = rows_[index.row()];
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return r.cells.value(index.column());
+    case Qt::TextAlignmentRole:
+        return index.column() < layout_.count() ? layout_.columns[index.column()].align : int(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::FontRole:
+        if (r.kind == BookRowKind::MonthTotal || r.kind == BookRowKind::YearTotal || r.kind == BookRowKind::Closing) {
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant BookPageModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o != Qt::Horizontal || role != Qt::DisplayRole || section >= layout_.count()) return {};
+    return layout_.columns[section].caption;
+}
+
+// ---- header ----
+
+BookHeaderView::BookHeaderView(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+{
+    setSectionsClickable(false);
+    setHighlightSections(false);
+    setDefaultAlignment(Qt::AlignCenter);
+}
+
+QSize BookHeaderView::sizeHint() const
+{
+    QSize s = QHeaderView::sizeHint();
+    s.setHeight(2 * fontMetrics().height() + 10);
+    return s;
+}
+
+QPair<int, int> BookHeaderView::groupSpan(int col) const
+{
+    if (!layout_ || col >= layout_->count() || layout_->columns[col].group.isEmpty()) return {col, col};
+    const QString g = layout_->columns[col].group;
+    int first = col, last = col;
+    while (first > 0 && layout_->columns[first - 1].group == g) --first;
+    while (last + 1 < layout_->count() && layout_->columns[last + 1].group == g) ++last;
+    return {first, last};
+}
+
+void BookHeaderView::paintSection(QPainter* p, const QRect& rect, int logical) const
+{
+    if (!rect.isValid()) return;
+    const QString caption = layout_ && logical < layout_->count() ? layout_->columns[logical].caption : QString();
+    const QString group = layout_ && logical < layout_->count() ? layout_->columns[logical].group : QString();
+    auto cell = [&](const QRect& r, const QString& text) {
+        QStyleOptionHeader opt;
+        initStyleOption(&opt);
+        opt.rect = r;
+        opt.section = logical;
+        opt.text = text;
+        opt.textAlignment = Qt::AlignCenter;
+        opt.position = QStyleOptionHeader::Middle;
+        style()->drawControl(QStyle::CE_Header, &opt, p, this);
+    };
+    p->save();
+    p->setClipRect(rect);
+    if (group.isEmpty()) {
+        cell(rect, caption);
+    } else {
+        const int half = rect.height() / 2;
+        const auto [first, last] = groupSpan(logical);
+        int x1 = rect.left(), x2 = rect.right();
+        for (int c = first; c <= last; ++c) {
+            if (isSectionHidden(c) || sectionSize(c) == 0) continue;
+            const int vx = sectionViewportPosition(c);
+            x1 = std::min(x1, vx);
+            x2 = std::max(x2, vx + sectionSize(c) - 1);
+        }
+        cell(QRect(QPoint(x1, rect.top()), QPoint(x2, rect.top() + half - 1)), group);
+        cell(QRect(QPoint(rect.left(), rect.top() + half), rect.bottomRight()), caption);
+    }
+    p->restore();
+}
+
+// ---- grid ----
+
+BookGrid::BookGrid(QWidget* parent) : QTableView(parent), model_(new BookPageModel(this)), header_(new BookHeaderView(this))
+{
+    setHorizontalHeader(header_);
+    setModel(model_);
+    header_->setBookLayout(&model_->bookLayout());
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    verticalHeader()->setVisible(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setMinimumSectionSize(0);
+    setAlternatingRowColors(false);
+}
+
+void BookGrid::setBookLayout(const BookLayout& layout)
+{
+    model_->setLayout(layout);
+    header_->setBookLayout(&model_->bookLayout());
+    for (int c = 0; c < layout.count(); ++c) setColWidthTwips(c, layout.columns[c].width);
+}
+
+void BookGrid::setRows(QVector<BookRow> rows)
+{
+    model_->setRows(std::move(rows));
+    if (model_->rowCount() > 0) setCurrentRowIndex(0);
+}
+
+void BookGrid::setColWidthTwips(int col, int twips)
+{
+    if (col < 0 || col >= model_->columnCount()) return;
+    if (twips <= 0) {
+        setColumnHidden(col, true);
+    } else {
+        setColumnHidden(col, false);
+        setColumnWidth(col, std::max(1, twips / kTwipsPerPixel));
+    }
+}
+
+int BookGrid::colWidthTwips(int col) const
+{
+    if (col < 0 || col >= model_->columnCount() || isColumnHidden(col)) return 0;
+    return columnWidth(col) * kTwipsPerPixel;
+}
+
+QList<int> BookGrid::colWidthsTwips() const
+{
+    QList<int> w;
+    for (int c = 0; c < model_->columnCount(); ++c) w << colWidthTwips(c);
+    return w;
+}
+
+void BookGrid::setColWidthsTwips(const QList<int>& widths)
+{
+    for (int c = 0; c < widths.size() && c < model_->columnCount(); ++c) setColWidthTwips(c, widths[c]);
+}
+
+int BookGrid::currentRowIndex() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
+
+void BookGrid::setCurrentRowIndex(int row)
+{
+    if (row < 0 || row >= model_->rowCount()) return;
+    int col = 0;
+    while (col < model_->columnCount() - 1 && isColumnHidden(col)) ++col;
+    const QModelIndex i = model_->index(row, col);
+    setCurrentIndex(i);
+    scrollTo(i);
+}
+
+QString BookGrid::TextMatrix(int row, int col) const { return model_->rows().value(row).cells.value(col); }
+
+int BookGrid::ColAlignment(int col) const
+{
+    return col >= 0 && col < bookLayout().count() ? bookLayout().columns[col].align : int(Qt::AlignLeft);
+}
+
+QString BookGrid::ColText(int col) const
+{
+    return col >= 0 && col < bookLayout().count() ? bookLayout().columns[col].caption : QString();
+}
+
+QVector<BookGrid::Group> BookGrid::groups() const
+{
+    QVector<Group> out;
+    const BookLayout& l = bookLayout();
+    for (int c = 0; c < l.count(); ++c) {
+        const QString g = l.columns[c].group;
+        if (g.isEmpty()) continue;
+        if (!out.isEmpty() && out.last().text == g && out.last().last == c - 1) out.last().last = c;
+        else out.append({g, c, c});
+    }
+    return out;
+}
+
+int BookGrid::ItemCount() const { return int(groups().size()); }
+QString BookGrid::ColTextEx(int item) const { return groups().value(item).text; }
+int BookGrid::ItemFirstCol(int item) const { return groups().value(item, Group{QString(), -1, -1}).first; }
+int BookGrid::ItemLastCol(int item) const { return groups().value(item, Group{QString(), -1, -2}).last; }
+
+} // namespace gl::books

@@ -1,0 +1,92 @@
+#pragma once
+// The page grid of the book windows: rows of one book page under a two-row caption (an upper
+// caption shared by neighbouring columns over the lower captions), whole-row selection,
+// fixed columns, widths in twips. It also serves as body grid and header of the print
+// control, so print and export read exactly what the grid shows.
+#include "books/BookModel.h"
+#include "platform/print/PrintData.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QTableView>
+
+namespace gl::books {
+
+class BookPageModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    void setLayout(const BookLayout& layout);
+    void setRows(QVector<BookRow> rows);
+    const BookLayout& bookLayout() const { return layout_; }
+    const QVector<BookRow>& rows() const { return rows_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
+
+private:
+    BookLayout layout_;
+    QVector<BookRow> rows_;
+};
+
+// Horizontal header with the two caption rows.
+class BookHeaderView : public QHeaderView {
+    Q_OBJECT
+public:
+    explicit BookHeaderView(QWidget* parent = nullptr);
+    void setBookLayout(const BookLayout* layout) { layout_ = layout; viewport()->update(); }
+    QSize sizeHint() const override;
+
+protected:
+    void paintSection(QPainter* p, const QRect& rect, int logical) const override;
+
+private:
+    // First and last column of the group around col (the column itself without a group).
+    QPair<int, int> groupSpan(int col) const;
+    const BookLayout* layout_ = nullptr;
+};
+
+class BookGrid : public QTableView, public print::PrintGridSource, public print::PrintHeaderSource {
+    Q_OBJECT
+public:
+    explicit BookGrid(QWidget* parent = nullptr);
+
+    void setBookLayout(const BookLayout& layout);
+    void setRows(QVector<BookRow> rows);
+    const BookLayout& bookLayout() const { return model_->bookLayout(); }
+    const QVector<BookRow>& bookRows() const { return model_->rows(); }
+    BookPageModel* pageModel() const { return model_; }
+
+    // Column widths in twips (15 per pixel); 0 hides the column.
+    void setColWidthTwips(int col, int twips);
+    int colWidthTwips(int col) const;
+    QList<int> colWidthsTwips() const;
+    void setColWidthsTwips(const QList<int>& widths);
+    int currentRowIndex() const;
+    void setCurrentRowIndex(int row);
+
+    // Body grid for the print control (no caption rows in the body).
+    int Rows() const override { return model_->rowCount(); }
+    int Cols() const override { return model_->columnCount(); }
+    int FixedRows() const override { return 0; }
+    QString TextMatrix(int row, int col) const override;
+    int ColWidth(int col) const override { return colWidthTwips(col); }
+    int RowHeight(int row) const override { return isRowHidden(row) ? 0 : 285; }
+    int ColAlignment(int col) const override;
+    // Header for the print control: lower captions and the groups of the upper row.
+    QString ColText(int col) const override;
+    int ItemCount() const override;
+    QString ColTextEx(int item) const override;
+    int ItemFirstCol(int item) const override;
+    int ItemLastCol(int item) const override;
+
+private:
+    struct Group { QString text; int first; int last; };
+    QVector<Group> groups() const;
+    BookPageModel* model_;
+    BookHeaderView* header_;
+};
+
+} // namespace gl::books

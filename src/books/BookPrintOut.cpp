@@ -1,0 +1,160 @@
+#include "books/BookPrintOut.h"
+
+#include "books/BookServices.h"
+#include "glshared/BookPrint.h"
+#include "glshared/PrintLocalDb.h"
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/print/RTPrn.h"
+#include "platform/session/SysObject.h"
+
+#include <QApplication>
+#include <cmath>
+
+namespace gl::books {
+
+const QStringList& generalHeadColumns()
+{
+    static const QStringList c{QStringLiteral("Header"), QStringLiteral("Month"), QStringLiteral("Bm"), QStringLiteral("Km"),
+                               QStringLiteral("SL"), QStringLiteral("WB"), QStringLiteral("BB")};
+    return c;
+}
+
+const QStringList& tailColumns()
+{
+    static const QStringList c{QStringLiteral("HSDW"), QStringLiteral("ZB"), QStringLiteral("Prn")};
+    return c;
+}
+
+QMap<QString, QString> bookTailValues(const QString& unitName, const QString& userName, const QDate& today)
+{
+    return {{QStringLiteral("HSDW"), QStringLiteral("单位：") + unitName},
+            {QStringLiteral("ZB"), QStringLiteral("制表：") + userName},
+            {QStringLiteral("Prn"), QStringLiteral("打印日期：") + today.toString(QStringLiteral("yyyy.MM.dd"))}};
+}
+
+QMap<QString, QString> bookTailValues(const SysObject* sys)
+{
+    if (!sys) return bookTailValues(QString(), QString(), QDate::currentDate());
+    return bookTailValues(sys->AccInfo().UnitName, sys->CurUser().Name, QDate::currentDate());
+}
+
+void WriteBookPrintTables(const QString& printDb, const QString& tableKey, const QStringList& headColumns,
+                          const QMap<QString, QString>& head, const QMap<QString, QString>& tail)
+{
+    PrintLocalDb db(printDb);
+    auto write = [&db](const QString& table, const QStringList& cols, const QMap<QString, QString>& values) {
+        const QString t = DbConnection::checkedIdentifier(table);
+        QStringList defs, names, marks;
+        QVariantList params;
+        for (const QString& c : cols) {
+            const QString n = DbConnection::checkedIdentifier(c);
+            defs << n + QStringLiteral(" TEXT");
+            if (!values.contains(c)) continue;
+            names << n;
+            marks << QStringLiteral("?");
+            params << values.value(c).left(255);
+        }
+        db.begin();
+        try {
+            db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(t));
+            db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(t, defs.join(QLatin1Char(','))));
+            if (names.isEmpty()) db.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(t));
+            else db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))), params);
+            db.commit();
+        } catch (...) {
+            db.rollback();
+            throw;
+        }
+    };
+    write(tableKey + QStringLiteral("Head"), headColumns, head);
+    write(tableKey + QStringLiteral("Tail"), tailColumns(), tail);
+}
+
+QStringList bookTemplateNames(const QString& formatKey)
+{
+    const QStringList fallback{QStringLiteral("GLBook"), QStringLiteral("GLBook")};
+    const BookPrintEnv& env = bookPrintEnv();
+    try {
+        QVariantMap row;
+        if (env.prnOnClient) {
+            if (env.clientPrintDb.isEmpty()) return fallback;
+            PrintLocalDb db(env.clientPrintDb);
+            const QString t = QStringLiteral("PrintEx_") + env.accId;
+            if (!DbConnection::isSafeIdentifier(t) || !db.tableExists(t)) return fallback;
+            const auto rows = db.rows(
+                QStringLiteral("select ititleres,cResPathHead,cResPathtail from %1 where cSystemName='GL' and cTableCode=?").arg(t),
+                {formatKey});
+            if (rows.isEmpty()) return fallback;
+            row = rows.first();
+        } else {
+            if (!env.accConn) return fallback;
+            DbRecordset rs = env.accConn->OpenRecordset(
+                QStringLiteral("select ititleres,cResPathHead,cResPathtail from PrintEx where cSystemName='GL' and cTableCode=?"),
+                {formatKey});
+            if (rs.Eof()) return fallback;
+            for (const QString& c : rs.columnNames()) row.insert(c.toLower(), rs.value(c));
+        }
+        if (row.value(QStringLiteral("ititleres")).toInt() == 1) return {QStringLiteral("printdef"), QStringLiteral("printdef")};
+        const QString h = row.value(QStringLiteral("crespathhead")).toString().trimmed();
+        const QString t = row.value(QStringLiteral("crespathtail")).toString().trimmed();
+        if (h.isEmpty() && t.isEmpty()) return fallback;
+        return {h, t};
+    } catch (const std::exception&) {
+        return fallback;
+    }
+}
+
+namespace {
+
+void applySetup(print::RTPrn& ctl, const QString& key)
+{
+    BookPrintEnv& env = bookPrintEnv();
+    QStringList s = env.getPrnSetup ? env.getPrnSetup(key) : QStringList();
+    while (s.size() < 6) s << QString();
+    ctl.lngrtpPaperSize = s[0].isEmpty() ? 9 : std::lround(s[0].toDouble());
+    ctl.lngrtpPaperOrient = s[1] == QStringLiteral("True") ? 1 : 0;
+    if (!s[2].isEmpty())
+        ctl.rtpSetMargin(std::lround(s[2].toDouble()), std::lround(s[3].toDouble()), std::lround(s[4].toDouble()),
+                         std::lround(s[5].toDouble()));
+}
+
+} // namespace
+
+long RunBookPrint(print::RTPrn& ctl, const BookPrintSpec& spec, int action, const QString& pdfPath)
+{
+    const BookPrintEnv& env = bookPrintEnv();
+    QMap<QString, QString> tail = spec.tail.isEmpty() ? bookTailValues(bookSession().get()) : spec.tail;
+    WriteBookPrintTables(env.prnTempBase, spec.tableKey, spec.headColumns, spec.head, tail);
+    const QStringList names = spec.templates.size() >= 2 ? spec.templates : bookTemplateNames(spec.formatKey);
+
+    ctl.lngrtpType = 1;
+    ctl.strrtpTempBase = env.prnTempBase;
+    ctl.strrtpTitleTempletFile = BookTemplatePath(env.progPath, names.value(0));
+    ctl.strrtpTitleTempTable = spec.tableKey + QStringLiteral("Head");
+    ctl.strrtpTailTempletFile = BookTemplatePath(env.progPath, names.value(1));
+    ctl.strrtpTailTempTable = spec.tableKey + QStringLiteral("Tail");
+    ctl.objrtpBodyGrid = spec.grid;
+    ctl.objrtpHeader = spec.header;
+    ctl.lngrtpBodyRepeatBegin = 0;
+    ctl.lngrtpBodyRepeatEnd = spec.repeatEnd;
+    ctl.lngrtpStressOrPagedFlag = 1;
+    ctl.bFitPrintFlag = false;
+    ctl.Font = QFont(QStringLiteral("宋体"));
+    ctl.Font.setFamilies({QStringLiteral("宋体"), QStringLiteral("WenQuanYi Micro Hei")});
+    ctl.Font.setPointSize(10);
+    ctl.Font.setBold(true);
+    ctl.strrtpDocName = spec.docName;
+    applySetup(ctl, spec.formatKey);
+    ctl.brtpUseSetupDialog = true;
+    switch (action) {
+    case BookPreview: return ctl.rtpPrintPreview();
+    case BookPrinter: return ctl.rtpPrinting();
+    case BookPdf: return ctl.rtpPrintToPdf(pdfPath);
+    default: return 0;
+    }
+}
+
+void BookPrintSetup(print::RTPrn& ctl, const QString& formatKey) { BookPageSetup(formatKey, ctl); }
+
+} // namespace gl::books

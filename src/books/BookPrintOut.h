@@ -1,0 +1,58 @@
+#pragma once
+// Print, preview, PDF and page set-up of a book through the print control: the head and tail
+// texts go into two one-row tables of the local print database (key + "Head", key + "Tail"),
+// the control is bound to the body grid, its two-row header, the saved page set-up of the
+// format key and the head and tail templates of that key.
+#include <QDate>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace gl {
+class SysObject;
+namespace print {
+class RTPrn;
+class PrintGridSource;
+class PrintHeaderSource;
+} // namespace print
+} // namespace gl
+
+namespace gl::books {
+
+// Head columns of the general book layout and the tail columns.
+const QStringList& generalHeadColumns(); // Header, Month, Bm, Km, SL, WB, BB
+const QStringList& tailColumns();        // HSDW, ZB, Prn
+// Tail row: "单位：" + unit, "制表：" + operator, "打印日期：" + yyyy.mm.dd.
+QMap<QString, QString> bookTailValues(const QString& unitName, const QString& userName, const QDate& today);
+QMap<QString, QString> bookTailValues(const SysObject* sys);
+
+// Drops and creates the head and tail tables of a key in the print database file and writes
+// their one row each. A column without a value stays Null.
+void WriteBookPrintTables(const QString& printDb, const QString& tableKey, const QStringList& headColumns,
+                          const QMap<QString, QString>& head, const QMap<QString, QString>& tail);
+
+// Head and tail template names of a format key: the print-template row of the key when the
+// set has one, else the books' own template "GLBook".
+QStringList bookTemplateNames(const QString& formatKey);
+
+struct BookPrintSpec {
+    QString tableKey;                          // head/tail tables
+    QString formatKey;                         // page set-up and templates
+    QStringList headColumns = generalHeadColumns();
+    QMap<QString, QString> head;
+    QMap<QString, QString> tail;               // empty: bookTailValues of the session
+    QStringList templates;                     // [0] head, [1] tail; empty: bookTemplateNames
+    const print::PrintGridSource* grid = nullptr;
+    const print::PrintHeaderSource* header = nullptr;
+    long repeatEnd = 0;                        // last column repeated on pages across (0 none)
+    QString docName;
+};
+
+enum BookPrintAction { BookPreview = 1, BookPrinter = 2, BookPrepareOnly = 3, BookPdf = 4 };
+// Writes the tables, binds the control and runs the action. Returns the control's code (0
+// done); the code is not shown here.
+long RunBookPrint(print::RTPrn& ctl, const BookPrintSpec& spec, int action, const QString& pdfPath = QString());
+// Page set-up of a format key (kept per key).
+void BookPrintSetup(print::RTPrn& ctl, const QString& formatKey);
+
+} // namespace gl::books

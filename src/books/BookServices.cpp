@@ -1,0 +1,33 @@
+#include "books/BookServices.h"
+
+#include <QWidget>
+
+namespace gl::books {
+
+BookServices& bookServices()
+{
+    static BookServices s;
+    return s;
+}
+
+std::shared_ptr<SysObject> bookSession()
+{
+    return bookServices().session ? bookServices().session() : nullptr;
+}
+
+bool bookTask(const QString& functionId, int op)
+{
+    if (functionId.isEmpty() || !bookServices().taskCheck) return true;
+    return bookServices().taskCheck(functionId, op);
+}
+
+void showBookWindow(QWidget* window)
+{
+    if (!window) return;
+    if (bookServices().showWindow) bookServices().showWindow(window);
+    else window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace gl::books

@@ -1,0 +1,37 @@
+#pragma once
+// What the book windows need of the running program, handed over once at start-up by the
+// book registration (so the books include nothing of the shell): the session, the task
+// check, the help viewer and the place where windows open.
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace gl {
+class LoginObject;
+class SysObject;
+}
+
+namespace gl::books {
+
+struct BookServices {
+    std::function<std::shared_ptr<SysObject>()> session;
+    std::function<std::shared_ptr<LoginObject>()> login;
+    // "GL", or "GF" in group finance.
+    std::function<QString()> systemId;
+    // op -1 begin, 0 end (the task check of the program).
+    std::function<bool(const QString& functionId, int op)> taskCheck;
+    std::function<void(const QString& topic)> help;
+    // Opens a book window (an MDI child of the main window).
+    std::function<void(QWidget* window)> showWindow;
+};
+BookServices& bookServices();
+
+std::shared_ptr<SysObject> bookSession();
+// Begins (-1) or ends (0) a task; true when there is no task check (tests).
+bool bookTask(const QString& functionId, int op);
+// Shows a book window through the program, or on its own when there is none.
+void showBookWindow(QWidget* window);
+
+} // namespace gl::books
