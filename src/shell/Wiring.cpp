@@ -2,6 +2,7 @@
 
 #include "books/BookAreas.h"
 #include "books/BookServices.h"
+#include "books/ledger/LedgerArea.h"
 #include "common/BaseData.h"
 #include "common/StartupUpgrades.h"
 #include "glshared/BookPrint.h"
@@ -41,6 +42,7 @@ void registerFunctions()
         gMainForm->MDIClient->setActiveSubWindow(sub);
     };
     books::RegisterBookAreas();
+    books::ledger::RegisterLedgerArea(&frmMain::setLauncher);
     frmMain::setLauncher(QStringLiteral("GL010003"), [](const QString&) {
         opening::openQc(gMainForm ? gMainForm->MDIClient : nullptr);
     });

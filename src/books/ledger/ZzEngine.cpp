@@ -14,9 +14,6 @@ namespace gl::books::ledger {
 
 namespace {
 
-const QStringList kStyles{QStringLiteral("金额式"), QStringLiteral("数量金额式"), QStringLiteral("外币金额式"),
-                          QStringLiteral("数量外币式")};
-
 // Foreign amounts with thousands separators, empty for zero.
 QString fcText(Money v) { return v.isZero() ? QString() : v.toString(2, true); }
 
@@ -76,18 +73,6 @@ QString monthText(const SysObject& sys, int period)
 }
 
 } // namespace
-
-int pageStyleIndex(const QString& text) { return int(kStyles.indexOf(text.trimmed())); }
-QString pageStyleText(int index) { return kStyles.value(index, kStyles.first()); }
-QString pageStyleCode(int index)
-{
-    switch (index) {
-    case styleSlJe: return QStringLiteral("Sl");
-    case styleWbJe: return QStringLiteral("Wb");
-    case styleSlWb: return QStringLiteral("SlWb");
-    default: return QStringLiteral("Je");
-    }
-}
 
 QVector<int> hiddenColumns(int styleIndex)
 {
@@ -276,6 +261,44 @@ bool CheckAccGradeAuth(SysObject& sys, const QString& userId, bool isAdmin, cons
         }
     }
     return true;
+}
+
+} // namespace gl::books::ledger
+
+namespace gl::books::ledger {
+
+bool ZzHasActivity(SysObject& sys, const QString& code, bool withOpening)
+{
+    QString cond = QStringLiteral("md <> 0 OR mc <> 0 OR md_f <> 0 OR mc_f <> 0 OR nd_s <> 0 OR nc_s <> 0");
+    if (withOpening) cond += QStringLiteral(" OR mb <> 0 OR mb_f <> 0 OR nb_s <> 0");
+    return sys.AccConn()
+        ->scalar(QStringLiteral("SELECT 1 FROM GL_accsum WHERE ccode = ? AND iperiod BETWEEN 1 AND 12 AND (%1) LIMIT 1").arg(cond), {code})
+        .isValid();
+}
+
+QStringList ZzPrintAccounts(SysObject& sys, const ZzPrintCond& c, bool& styleMismatch)
+{
+    styleMismatch = false;
+    ZzCond q;
+    q.kmStart = c.kmStart;
+    q.kmEnd = c.kmEnd;
+    q.gradeStart = c.allEnd ? 0 : c.gradeStart;
+    q.gradeEnd = c.allEnd ? 0 : c.gradeEnd;
+    q.allEnd = c.allEnd;
+    QStringList out;
+    const QString style = QStringList{QStringLiteral("金额式"), QStringLiteral("数量金额式"), QStringLiteral("外币金额式"),
+                                      QStringLiteral("数量外币式")}
+                              .value(c.styleIndex);
+    for (const QString& item : ZzAccounts(sys, q)) {
+        const QString code = item.section(QLatin1Char(' '), 0, 0);
+        if (c.onlyAccountsOfStyle && sys.KmField(code, 8).toString().trimmed() != style) {
+            styleMismatch = true;
+            continue;
+        }
+        if (!c.printWithoutAnything && !ZzHasActivity(sys, code, c.printOpeningOnly)) continue;
+        out << code;
+    }
+    return out;
 }
 
 } // namespace gl::books::ledger

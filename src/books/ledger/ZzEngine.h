@@ -15,13 +15,8 @@ class SysObject;
 
 namespace gl::books::ledger {
 
-// Page styles; the index is the second key of saved column widths.
-enum PageStyle { styleJe = 0, styleSlJe = 1, styleWbJe = 2, styleSlWb = 3 };
-// "金额式" 0, "数量金额式" 1, "外币金额式" 2, "数量外币式" 3; -1 for any other text.
-int pageStyleIndex(const QString& text);
-QString pageStyleText(int index);
-// Print-key suffix of a style: "Je", "Sl", "Wb", "SlWb".
-QString pageStyleCode(int index);
+// Page-style indexes (books::PageStyle): the second key of saved column widths.
+enum StyleIndex { styleJe = 0, styleSlJe = 1, styleWbJe = 2, styleSlWb = 3 };
 
 // Columns of the three-column ledger grid.
 enum SlCol {
@@ -82,5 +77,25 @@ QStringList ZzAccounts(SysObject& sys, const ZzCond& c);
 // The operator may read every account of the condition (true when accounts are not under
 // data rights or the operator is the supervisor); prompt gets the refusal text.
 bool CheckAccGradeAuth(SysObject& sys, const QString& userId, bool isAdmin, const ZzCond& c, QString& prompt);
+
+} // namespace gl::books::ledger
+
+namespace gl::books::ledger {
+
+// Conditions of the general-ledger print run.
+struct ZzPrintCond {
+    QString kmStart, kmEnd;
+    int gradeStart = 1, gradeEnd = 1;
+    bool allEnd = false;
+    int styleIndex = styleJe;
+    bool onlyAccountsOfStyle = false; // accounts whose own page style is the chosen one
+    bool printWithoutAnything = false; // no opening and no movement: printed all the same
+    bool printOpeningOnly = false;     // an opening without movement: printed
+};
+// The account has movement this year (with openings too: or an opening balance).
+bool ZzHasActivity(SysObject& sys, const QString& code, bool withOpening);
+// Codes the run prints, in code order; styleMismatch tells that an account was left out
+// for its page style.
+QStringList ZzPrintAccounts(SysObject& sys, const ZzPrintCond& c, bool& styleMismatch);
 
 } // namespace gl::books::ledger
