@@ -130,8 +130,13 @@ int CurrencyElement(CurrencyTotals& rows, QStringList& names, const QString& cur
 void LoadForeignOpening(SysObject& sys, const QString& code, int month, bool includeUnposted, QStringList& names,
                         CurrencyTotals& rows)
 {
-    const QString local = sys.AccInfo().CurName;
-    const auto got = procs::GL_CodeExchBegin(*sys.AccConn(), code + QLatin1Char('%'), month, includeUnposted);
+    LoadForeignOpening(procs::GL_CodeExchBegin(*sys.AccConn(), code + QLatin1Char('%'), month, includeUnposted), sys.AccInfo().CurName,
+                       names, rows);
+}
+
+void LoadForeignOpening(const std::vector<procs::CodeExchBeginRow>& got, const QString& local, QStringList& names,
+                        CurrencyTotals& rows)
+{
     for (const procs::CodeExchBeginRow& g : got) {
         const int e = CurrencyElement(rows, names, g.exchNull ? QString() : g.cexch_name, local);
         CurrencyTotal& t = rows[e];

@@ -12,6 +12,9 @@ namespace gl {
 class DbConnection;
 class SysObject;
 }
+namespace gl::procs {
+struct CodeExchBeginRow;
+}
 
 namespace gl::books {
 
@@ -60,6 +63,10 @@ int CurrencyElement(CurrencyTotals& rows, QStringList& names, const QString& cur
 // Adds the account's per-currency opening at the start of month (the year's debits and
 // credits before it and the balance at its start) into rows and into the total element.
 void LoadForeignOpening(SysObject& sys, const QString& code, int month, bool includeUnposted, QStringList& names,
+                        CurrencyTotals& rows);
+
+// The same from rows of GL_CodeExchBegin already read.
+void LoadForeignOpening(const std::vector<procs::CodeExchBeginRow>& got, const QString& localName, QStringList& names,
                         CurrencyTotals& rows);
 
 // Every account whose code begins with prefix keeps the same currency (true when none).

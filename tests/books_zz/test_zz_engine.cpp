@@ -199,6 +199,20 @@ TEST(LedgerProcs, GlCodeAndCodeExchBeginSumLastGradesByCurrency)
     EXPECT_EQ(me, Y(1773));
     EXPECT_EQ(md, Y(363));
     EXPECT_EQ(mc, Y(300));
+    // Read by the known last-grade accounts, the year gives the same figures.
+    const std::vector<procs::LeafAccount> leaves{{QStringLiteral("880101"), {}, false},
+                                                 {QStringLiteral("880102"), QStringLiteral("美元"), false},
+                                                 {QStringLiteral("880103"), QStringLiteral("港币"), false}};
+    const auto byLeaves = procs::glCodeOf(procs::GL_CodeYear(*e.c, leaves, true), 1, 12);
+    const auto byPattern = procs::GL_glCode(*e.c, QStringLiteral("8801%"), 1, 12, true);
+    ASSERT_EQ(byLeaves.size(), byPattern.size());
+    for (size_t i = 0; i < byLeaves.size(); ++i) {
+        EXPECT_EQ(byLeaves[i].iPeriod, byPattern[i].iPeriod);
+        EXPECT_EQ(byLeaves[i].cexch_name, byPattern[i].cexch_name);
+        EXPECT_EQ(byLeaves[i].md, byPattern[i].md);
+        EXPECT_EQ(byLeaves[i].mc, byPattern[i].mc);
+        EXPECT_EQ(byLeaves[i].md_f, byPattern[i].md_f);
+    }
     const auto withUnposted = procs::GL_CodeExchBegin(*e.c, QStringLiteral("8802%"), 5, true);
     Money me2;
     for (const auto& r : withUnposted) me2 += r.Me;

@@ -8,6 +8,8 @@
 #include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 
+#include <QHash>
+#include <algorithm>
 #include <stdexcept>
 
 namespace gl::books::ledger {
@@ -87,6 +89,66 @@ QVector<int> hiddenColumns(int styleIndex)
 QString MonthTotalText(int) { return QStringLiteral("本月合计"); }
 QString YearTotalText(int) { return QStringLiteral("本年累计"); }
 
+struct ZzContext {
+    struct Account {
+        QString name, cur, unit;
+        int grade = 0;
+        bool isEnd = false, flag135 = false;
+    };
+    QHash<QString, Account> chart;
+    QStringList sorted;         // codes in order
+    QStringList currencies;     // local first
+    QList<int> gradeLens;
+    QString local;
+
+    const Account* find(const QString& code) const
+    {
+        auto it = chart.find(code);
+        return it == chart.end() ? nullptr : &it.value();
+    }
+    // Every account under the prefix keeps one currency.
+    bool sameCurrency(const QString& prefix) const
+    {
+        auto it = std::lower_bound(sorted.begin(), sorted.end(), prefix);
+        QString first;
+        bool any = false;
+        for (; it != sorted.end() && it->startsWith(prefix); ++it) {
+            const QString cur = chart.value(*it).cur.isEmpty() ? local : chart.value(*it).cur;
+            if (!any) {
+                first = cur;
+                any = true;
+            } else if (cur != first) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+std::shared_ptr<const ZzContext> ZzLoadContext(SysObject& sys)
+{
+    auto ctx = std::make_shared<ZzContext>();
+    ctx->local = sys.AccInfo().CurName;
+    DbRecordset rs = sys.AccConn()->OpenRecordset(
+        QStringLiteral("SELECT ccode, ccode_name, igrade, bend, bexchange, cexch_name, cmeasure FROM code ORDER BY ccode"));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        ZzContext::Account a;
+        const QString code = rs.str(QStringLiteral("ccode")).trimmed();
+        a.name = rs.str(QStringLiteral("ccode_name")).trimmed();
+        a.cur = rs.str(QStringLiteral("cexch_name")).trimmed();
+        a.unit = rs.str(QStringLiteral("cmeasure")).trimmed();
+        a.grade = rs.integer(QStringLiteral("igrade"));
+        a.isEnd = rs.integer(QStringLiteral("bend")) != 0;
+        a.flag135 = rs.integer(QStringLiteral("bexchange")) != 0 || !a.cur.isEmpty();
+        ctx->chart.insert(code, a);
+        ctx->sorted << code;
+    }
+    std::sort(ctx->sorted.begin(), ctx->sorted.end());
+    ctx->currencies = CountCurrencies(*sys.AccConn(), ctx->local);
+    ctx->gradeLens = sys.GradeLens();
+    return ctx;
+}
+
 int GetStartMonth(const SysObject& sys)
 {
     const StartInfo& s = sys.StartInfo();
@@ -94,40 +156,67 @@ int GetStartMonth(const SysObject& sys)
     return 1;
 }
 
-ZzBook FillSlZzRows(SysObject& sys, const ZzQuery& q)
+ZzBook FillSlZzRows(SysObject& sys, const ZzQuery& q, const ZzContext* given)
 {
     DbConnection& c = *sys.AccConn();
+    std::shared_ptr<const ZzContext> own;
+    if (!given) {
+        own = ZzLoadContext(sys);
+        given = own.get();
+    }
+    const ZzContext& ctx = *given;
     const QString code = q.code.trimmed();
+    const ZzContext::Account* acc = ctx.find(code);
+    if (code.isEmpty() || !acc) throw std::invalid_argument("unknown account");
     KmPro km;
-    if (code.isEmpty() || !sys.GetKmPro(code, km) || !km.Found) throw std::invalid_argument("unknown account");
-    const QString local = sys.AccInfo().CurName;
+    km.Code = code;
+    km.Name = acc->name;
+    km.IsEnd = acc->isEnd;
+    km.Flag135 = acc->flag135;
+    km.Unit = acc->unit;
+    km.CurName = acc->cur;
+    const QString local = ctx.local;
 
     ZzBook book;
     book.code = km.Code;
     book.name = km.Name;
     book.unit = km.Unit;
     book.currency = km.CurName;
-    const int firstLen = sys.GradeLen(0);
-    const QString first = firstLen > 0 ? km.Code.left(firstLen) : km.Code;
-    book.title = sys.KmName(first) + QStringLiteral("总账");
+    // Title: the first-grade account's name; the account with the names of its superiors.
     QStringList path;
-    for (const QString& p : sys.ParentCodes(km.Code)) path << sys.KmName(p);
-    if (path.isEmpty()) path << km.Name;
+    int len = 0;
+    for (int g : ctx.gradeLens) {
+        len += g;
+        if (len >= code.size()) break;
+        if (const ZzContext::Account* p = ctx.find(code.left(len))) path << p->name;
+    }
+    path << km.Name;
+    const QString first = ctx.gradeLens.isEmpty() ? code : code.left(ctx.gradeLens.first());
+    const ZzContext::Account* fa = ctx.find(first);
+    book.title = (fa ? fa->name : km.Name) + QStringLiteral("总账");
     book.accountText = QStringLiteral("科目：") + path.join(QLatin1Char('-')) + QStringLiteral("(") + km.Code + QStringLiteral(")");
     if (SysObject::ByteLen(book.accountText) > 90)
         book.accountText = QStringLiteral("科目：") + km.Name + QStringLiteral("(") + km.Code + QStringLiteral(")");
 
-    QStringList names = CountCurrencies(c, local);
+    QStringList names = ctx.currencies;
     CurrencyTotals R = InitCurrencyRows(names);
     const int F = GetStartMonth(sys);
     book.firstMonth = F;
 
     // Currency rows: foreign styles, superiors whose sub-accounts keep different currencies.
     int s = q.styleIndex;
-    if (!km.IsEnd && IsSameCurrency(c, km.Code, local)) s -= 10;
+    if (!km.IsEnd && ctx.sameCurrency(km.Code)) s -= 10;
     const bool currencyRows = s >= styleWbJe && !km.IsEnd;
 
-    LoadForeignOpening(sys, km.Code, F, q.includeUnposted, names, R);
+    // One read of the year serves the opening and the months.
+    std::vector<procs::LeafAccount> leaves;
+    for (auto it = std::lower_bound(ctx.sorted.begin(), ctx.sorted.end(), km.Code); it != ctx.sorted.end() && it->startsWith(km.Code);
+         ++it) {
+        const ZzContext::Account& a = ctx.chart[*it];
+        if (a.isEnd) leaves.push_back({*it, a.cur == local ? QString() : a.cur, !a.unit.isEmpty()});
+    }
+    const auto year = procs::GL_CodeYear(c, leaves, q.includeUnposted);
+    LoadForeignOpening(procs::codeExchBeginOf(year, F), local, names, R);
     CurrencyTotals M = InitCurrencyRows(names);
     for (size_t i = 0; i < R.size(); ++i)
         if (R[i].bUsed) {
@@ -185,7 +274,7 @@ ZzBook FillSlZzRows(SysObject& sys, const ZzQuery& q)
             }
     };
 
-    const auto moves = procs::GL_glCode(c, km.Code + QLatin1Char('%'), F, 12, q.includeUnposted);
+    const auto moves = procs::glCodeOf(year, F, 12);
     int current = 0;
     for (const procs::GlCodeRow& g : moves) {
         if (g.iPeriod != current) {

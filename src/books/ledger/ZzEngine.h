@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <memory>
 
 namespace gl {
 class SysObject;
@@ -58,9 +59,14 @@ QString YearTotalText(int period);
 // First month of the books: the start period in the start year (when not 1), else 1.
 int GetStartMonth(const SysObject& sys);
 
+// What every ledger of a session reads alike: the chart, the currency list, the coding
+// scheme. A caller that fills many ledgers reads it once and hands it to each fill.
+struct ZzContext;
+std::shared_ptr<const ZzContext> ZzLoadContext(SysObject& sys);
+
 // The three-column ledger of one account. Throws DbError on database failures and
 // std::invalid_argument for an unknown account.
-ZzBook FillSlZzRows(SysObject& sys, const ZzQuery& q);
+ZzBook FillSlZzRows(SysObject& sys, const ZzQuery& q, const ZzContext* ctx = nullptr);
 
 // Conditions of a general-ledger query (the condition dialog's boxes).
 struct ZzCond {

@@ -83,6 +83,7 @@ BookLayout ZzSource::layout(PageStyle style) const { return slZzLayout(style, sy
 
 QVector<BookPageRef> ZzSource::pages()
 {
+    ctx_.reset(); // a new query reads the chart again
     QVector<BookPageRef> out;
     for (const QString& a : accounts_) out.push_back({a.section(QLatin1Char(' '), 0, 0), a});
     return out;
@@ -92,7 +93,8 @@ BookPage ZzSource::page(const BookPageRef& ref, PageStyle style, BookStop&)
 {
     BookPage p;
     p.ref = ref;
-    const ZzBook b = FillSlZzRows(*sys_, {ref.key, include_, int(style)});
+    if (!ctx_) ctx_ = ZzLoadContext(*sys_);
+    const ZzBook b = FillSlZzRows(*sys_, {ref.key, include_, int(style)}, ctx_.get());
     for (const SlZzRow& r : b.rows) p.rows.push_back(toBookRow(r, b.code));
     p.head = zzPrintHead(b, *sys_);
     return p;

@@ -37,6 +37,7 @@ private:
     std::shared_ptr<SysObject> sys_;
     QStringList accounts_;   // "code name"
     bool include_ = false;
+    std::shared_ptr<const ZzContext> ctx_;
 };
 
 } // namespace gl::books::ledger

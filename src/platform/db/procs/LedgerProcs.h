@@ -46,6 +46,31 @@ struct CodeExchBeginRow {
 std::vector<CodeExchBeginRow> GL_CodeExchBegin(DbConnection& c, const QString& codePattern, int month,
                                                bool includeUnposted);
 
+// The year of the accounts in one read, from which both procedures are derived: per period
+// (1..12) and currency the stored opening (signed) and the posted movements, and with
+// includeUnposted the unposted lines' movements apart.
+struct CodeYearRow {
+    int iPeriod = 0;
+    bool exchNull = true;
+    QString cexch_name;
+    Money mb, mb_f;
+    double nb_s = 0;
+    Money md, mc, md_f, mc_f;
+    double nd_s = 0, nc_s = 0;
+    Money umd, umc, umd_f, umc_f;
+    double und_s = 0, unc_s = 0;
+};
+std::vector<CodeYearRow> GL_CodeYear(DbConnection& c, const QString& codePattern, bool includeUnposted);
+// The same when the caller already knows the last-grade accounts of the pattern (code,
+// currency or "" and whether it keeps a unit): their rows are read by code, no join.
+struct LeafAccount {
+    QString code, currency;
+    bool hasUnit = false;
+};
+std::vector<CodeYearRow> GL_CodeYear(DbConnection& c, const std::vector<LeafAccount>& leaves, bool includeUnposted);
+std::vector<GlCodeRow> glCodeOf(const std::vector<CodeYearRow>& year, int fromPeriod, int toPeriod);
+std::vector<CodeExchBeginRow> codeExchBeginOf(const std::vector<CodeYearRow>& year, int month);
+
 // The code prefix of a pattern "<code>%" (the pattern without its trailing "%").
 QString codePatternPrefix(const QString& codePattern);
 
