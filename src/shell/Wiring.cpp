@@ -8,8 +8,9 @@
 #include "glshared/BookPrint.h"
 #include "opening/frmQc.h"
 #include "periodend/frmJZ.h"
-#include "shell/Dispatch.h"
-#include "shell/Globals.h"
+#include "common/core/Globals.h"
+#include "common/core/Launchers.h"
+#include "common/core/TaskCheck.h"
 #include "shell/frmMain.h"
 #include "voucher/window/frmPz.h"
 
@@ -42,12 +43,10 @@ void registerFunctions()
         gMainForm->MDIClient->setActiveSubWindow(sub);
     };
     books::RegisterBookAreas();
-    books::ledger::RegisterLedgerArea(&frmMain::setLauncher);
-    frmMain::setLauncher(QStringLiteral("GL010003"), [](const QString&) {
-        opening::openQc(gMainForm ? gMainForm->MDIClient : nullptr);
-    });
-    frmMain::setLauncher(QStringLiteral("GL0208"), [](const QString&) {
-        if (gLoginObj && gSysObj) openPostingWizard(gMainForm, *gLoginObj, *gSysObj);
+    books::ledger::RegisterLedgerArea(&setLauncher);
+    setLauncher(QStringLiteral("GL010003"), [](const QString&) { opening::openQc(MdiClient()); });
+    setLauncher(QStringLiteral("GL0208"), [](const QString&) {
+        if (gLoginObj && gSysObj) openPostingWizard(MainWindow(), *gLoginObj, *gSysObj);
     });
 }
 
