@@ -114,32 +114,37 @@ void ledgerYear(benchmark::State& state, bool pg)
         for (auto rs = c->OpenRecordset(QStringLiteral("SELECT ccode FROM code WHERE igrade = 1 ORDER BY ccode")); !rs.Eof(); rs.MoveNext())
             codes << rs.str(QStringLiteral("ccode"));
 
-        // The floor: the twelve GL_accsum rows of each first-grade account, read.
-        QElapsedTimer t;
-        t.start();
+        // The floor: the twelve GL_accsum rows of each first-grade account, read; taken before
+        // and after the run, the faster of the two (warm cache, as the run has).
         qint64 floorRows = 0;
-        Money floorSum;
-        for (const QString& code : codes)
-            for (auto q = sys.AccConn()->query(QStringLiteral("SELECT ccode, iperiod, cbegind_c, mb, md, mc, cendd_c, me, mb_f, md_f, mc_f, me_f,"
-                                                              " nb_s, nd_s, nc_s, ne_s FROM GL_accsum WHERE ccode = ? AND iperiod BETWEEN 1 AND 12"
-                                                              " ORDER BY iperiod"),
-                                               {code});
-                 q.next();) {
-                ++floorRows;
-                floorSum += q.money(QStringLiteral("md"));
-            }
-        const double floorSecs = t.nsecsElapsed() / 1e9;
-
+        auto readFloor = [&] {
+            QElapsedTimer ft;
+            ft.start();
+            floorRows = 0;
+            for (const QString& code : codes)
+                for (auto q = sys.AccConn()->query(QStringLiteral("SELECT ccode, iperiod, cbegind_c, mb, md, mc, cendd_c, me, mb_f, md_f, mc_f,"
+                                                                  " me_f, nb_s, nd_s, nc_s, ne_s FROM GL_accsum WHERE ccode = ? AND iperiod"
+                                                                  " BETWEEN 1 AND 12 ORDER BY iperiod"),
+                                                   {code});
+                     q.next();) {
+                    ++floorRows;
+                    (void)q.money(QStringLiteral("md"));
+                }
+            return ft.nsecsElapsed() / 1e9;
+        };
+        double floorSecs = readFloor();
+        QElapsedTimer t;
         resetPeakRss();
         const double rssBefore = peakRssMiB();
         state.ResumeTiming();
-        t.restart();
+        t.start();
         qint64 rows = 0;
         const auto ctx = books::ledger::ZzLoadContext(sys);
         for (const QString& code : codes)
             rows += books::ledger::FillSlZzRows(sys, {code, false, books::ledger::styleJe}, ctx.get()).rows.size();
         const double runSecs = t.nsecsElapsed() / 1e9;
         state.PauseTiming();
+        floorSecs = std::min(floorSecs, readFloor());
         if (qEnvironmentVariableIsSet("GL_BENCH_PARTS")) {
             QElapsedTimer p;
             p.start();

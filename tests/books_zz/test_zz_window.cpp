@@ -6,7 +6,9 @@
 #include "books/BookGrid.h"
 #include "books/BookPrintOut.h"
 #include "books/BookServices.h"
+#include "books/ledger/LedgerArea.h"
 #include "books/ledger/ZzSource.h"
+#include "common/core/Launchers.h"
 #include "books/ledger/zzCond.h"
 #include "books/ledger/zzSlPrn.h"
 #include "books/ledger/zzmain.h"
@@ -240,4 +242,25 @@ TEST(ZzSlPrn, PrintRunWritesOneLedgerPerAccount)
     d.txtGradeEnd->setText(QStringLiteral("9"));
     EXPECT_EQ(d.run(BookPdf, e.tmp.path()), 0);
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("级次范围错误！"));
+}
+
+TEST(ZzArea, RegistersItsFunctionsAndOpensForOtherBooks)
+{
+    WindowEnv e;
+    RegisterLedgerArea(&gl::setLauncher);
+    EXPECT_TRUE(bool(gl::launcherFor(QStringLiteral("GL0301"))));
+    EXPECT_TRUE(bool(gl::launcherFor(QStringLiteral("GL0302"))));
+    ASSERT_TRUE(hasDrillTarget(drillGeneralLedger()));
+    // Another book drills into the general ledger of its account.
+    DrillRequest r;
+    r.account = QStringLiteral("8802");
+    r.accountText = QStringLiteral("8802 科目8802");
+    EXPECT_TRUE(drillTo(drillGeneralLedger(), r));
+    zzmain* w = openZzWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->pageCombo()->currentText(), QStringLiteral("8802 科目8802"));
+    EXPECT_EQ(w->grid()->TextMatrix(0, colDir), QStringLiteral("贷"));
+    gl::setLauncher(QStringLiteral("GL0301"), {});
+    gl::setLauncher(QStringLiteral("GL0302"), {});
+    registerDrillTarget(drillGeneralLedger(), {});
 }
