@@ -2,6 +2,7 @@
 #include "glshared/AppInfo.h"
 #include "platform/db/DbSettings.h"
 #include "platform/login/LoginObject.h"
+#include "platform/ui/GlApplication.h"
 #include "platform/ui/MsgBox.h"
 #include "common/core/Globals.h"
 #include "shell/SuperLink.h"
@@ -60,7 +61,7 @@ int main(int argc, char** argv)
         ::unsetenv("TOVREL_PASSWORD");
     }
 
-    QApplication app(argc, argv);
+    gl::ui::GlApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tovrel"));
     app.setOrganizationName(QStringLiteral("Tovrel"));
     app.setApplicationVersion(QStringLiteral("8.51"));

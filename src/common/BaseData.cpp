@@ -97,6 +97,28 @@ void OpenUserDefItems(QWidget* parent)
                  [&](std::function<void()> end) { suite::openUserDef(parent, gSysObj->AccConn(), end); });
 }
 
+// The lists are modal: the task ends when the list closes, whatever ends it.
+struct EndOnExit {
+    std::function<void()> end;
+    ~EndOnExit() { end(); }
+};
+
+void OpenCommonDigests(QWidget* parent)
+{
+    openWithTask(QStringLiteral("GL0210"), {}, [&](std::function<void()> end) {
+        const EndOnExit done{end};
+        CallCyZy(parent);
+    });
+}
+
+void OpenCommonVouchers(QWidget* parent)
+{
+    openWithTask(QStringLiteral("GL0211"), {}, [&](std::function<void()> end) {
+        const EndOnExit done{end};
+        CallCyPz(parent);
+    });
+}
+
 void RegisterBaseDataLaunchers()
 {
     const QList<QPair<const char*, void (*)(QWidget*)>> table = {
@@ -104,7 +126,7 @@ void RegisterBaseDataLaunchers()
         {"GL010005", OpenSettleStyles},    {"GL010009", OpenDistrictClasses},  {"GL010007", OpenCustomerClasses},
         {"GL010008", OpenVendorClasses},   {"GL0101001", OpenPersonArchive},   {"GL0101002", OpenDepartmentArchive},
         {"GL0101003", OpenCustomerArchive}, {"GL0101004", OpenVendorArchive},  {"GL0101005", OpenItemArchive},
-        {"GL01011", OpenUserDefItems},     {"GL0210", CallCyZy},               {"GL0211", CallCyPz}};
+        {"GL01011", OpenUserDefItems},     {"GL0210", OpenCommonDigests},      {"GL0211", OpenCommonVouchers}};
     for (const auto& [id, fn] : table) {
         auto open = fn;
         setLauncher(QLatin1String(id), [open](const QString&) { open(MainWindow()); });

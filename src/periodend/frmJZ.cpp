@@ -454,6 +454,9 @@ void frmJZ::post()
     }
     if (!mayRun) {
         setEnabled(true);
+        // The trial-balance window has closed: say why nothing was posted.
+        ui::MsgBox(QStringLiteral("期初余额试算不平衡，不能记账！请在[期初余额]中调平后再记账。"), int(ui::vbOKOnly) | int(ui::vbExclamation),
+                   QStringLiteral("提示信息"), this);
         return;
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);

@@ -8,6 +8,8 @@
 #include "glshared/BookPrint.h"
 #include "opening/frmQc.h"
 #include "periodend/frmJZ.h"
+#include "platform/login/LoginObject.h"
+#include "shell/Functions.h"
 #include "common/core/Globals.h"
 #include "common/core/Launchers.h"
 #include "common/core/TaskCheck.h"
@@ -54,6 +56,9 @@ void afterSessionOpened()
 {
     if (!gSysObj) return;
     common::InitPathsAndUpgrades();
+    // Every function id has its name, so refusals read "[记账]…" rather than the id.
+    if (gLoginObj && gLoginObj->SysConnection())
+        common::AddFunctionNames(*gLoginObj->SysConnection(), shell::functionNameRows());
     initBookPrintEnv(*gSysObj, QCoreApplication::applicationDirPath() + QLatin1Char('/'));
 }
 

@@ -63,6 +63,10 @@ public:
     void LayoutCommandPanel(int top, bool intoFlow);
     void SetPanelPinned(bool pinned);
     void FitFlowWindow();
+    // 窗口 menu: the work windows are arranged; the desktop (flow window) keeps the whole
+    // client area behind them.
+    enum class Arrange { Cascade, TileHorizontal, TileVertical, Icons };
+    void ArrangeWindows(Arrange how);
     bool IsPanelPinned() const { return pinned_; }
     void showCalendar();
     void showCalculator();
@@ -128,6 +132,8 @@ private:
     DbSettings settings_;
     bool busy_ = false;
     bool pinned_ = false;
+    bool fitQueued_ = false;
+    int panelWidth_ = 190; // command panel width: its widest caption
     bool unloaded_ = false;
     QList<QAction*> functionActions_;
 };

@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 #include "common/core/TaskCheck.h"
 #include "shell/Functions.h"
+#include "common/StartupUpgrades.h"
 
 #include "platform/db/DbConnection.h"
 #include "platform/login/TaskRegistry.h"
@@ -65,7 +66,7 @@ TEST_F(ShellTest, SecondExclusiveTaskIsRefusedBehindTheWaitWindow)
     });
     main->CallExec(QStringLiteral("GL0208"));
     ASSERT_EQ(ui::shownMessages().size(), 1);
-    EXPECT_EQ(ui::shownMessages()[0].text, QStringLiteral("[") + gSysObj->AuthName(QStringLiteral("GL0208")) + QStringLiteral("]功能暂时不能执行！"));
+    EXPECT_EQ(ui::shownMessages()[0].text, QStringLiteral("[记账]功能暂时不能执行！"));
     EXPECT_EQ(ui::shownMessages()[0].title, QStringLiteral("提示信息"));
     EXPECT_EQ(ui::shownMessages()[0].style & 0x70, int(ui::vbCritical));
     EXPECT_TRUE(waitShown);
@@ -81,6 +82,33 @@ TEST_F(ShellTest, SecondExclusiveTaskIsRefusedBehindTheWaitWindow)
     ASSERT_EQ(ui::shownMessages().size(), 1);
     EXPECT_FALSE(ui::shownMessages()[0].text.contains(QStringLiteral("暂时不能执行")));
     other.ShutDown();
+}
+
+TEST_F(ShellTest, EveryFunctionIdHasItsName)
+{
+    start();
+    DbConnectionPtr sys = gLoginObj->SysConnection();
+    QStringList unnamed;
+    QList<shell::FunctionRow> all = shell::glFunctionTable();
+    all += shell::gfFunctionTable();
+    for (const shell::FunctionRow& r : all) {
+        if (r.caption.isEmpty()) continue;
+        const QVariant v = sys->scalar(QStringLiteral("select cAuth_Name from UA_Auth where cAuth_Id=?"), {r.id});
+        if (v.toString().trimmed().isEmpty()) unnamed << r.id;
+    }
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(' ').toStdString();
+    for (const char* id : {"GL010301", "GL010302", "AS021Q", "SYSLOCK4", "GL0077"})
+        EXPECT_NE(gSysObj->AuthName(QString::fromLatin1(id)), QString::fromLatin1(id)) << id;
+    EXPECT_EQ(gSysObj->AuthName(QStringLiteral("GF0208")), QStringLiteral("记账"));
+
+    // An existing set: missing rows are added at the next start, names already there are kept,
+    // and a second run adds nothing.
+    sys->Execute(QStringLiteral("delete from UA_Auth where cAuth_Id in ('GL0209','GL1512')"));
+    sys->Execute(QStringLiteral("update UA_Auth set cAuth_Name='自己的名字' where cAuth_Id='GL0208'"));
+    EXPECT_EQ(common::AddFunctionNames(*sys, shell::functionNameRows()), 2);
+    EXPECT_EQ(sys->scalar(QStringLiteral("select cAuth_Name from UA_Auth where cAuth_Id='GL1512'")).toString(), QStringLiteral("结账"));
+    EXPECT_EQ(sys->scalar(QStringLiteral("select cAuth_Name from UA_Auth where cAuth_Id='GL0208'")).toString(), QStringLiteral("自己的名字"));
+    EXPECT_EQ(common::AddFunctionNames(*sys, shell::functionNameRows()), 0);
 }
 
 TEST_F(ShellTest, TaskCheckEndingAndGroupFinanceIds)
