@@ -3,7 +3,9 @@
 #include "books/BookDrill.h"
 #include "books/BookServices.h"
 #include "books/BookUtil.h"
+#include "books/ledger/LedgerArea.h"
 #include "common/core/Globals.h"
+#include "common/core/Launchers.h"
 #include "common/core/TaskCheck.h"
 
 #include <QAction>
@@ -49,6 +51,7 @@ void RegisterBookAreas()
     registerDrillTarget(drillVoucher(), [](const DrillRequest& r) { OpenVoucherOfRow(r); });
 
     // Book areas.
+    ledger::RegisterLedgerArea(&setLauncher);
 }
 
 } // namespace gl::books

@@ -1,0 +1,194 @@
+// The general ledger of every first-grade account for twelve months on a posted year,
+// against the same run's floor: a plain SELECT of those accounts' GL_accsum rows, one
+// statement per account as the window reads one account at a time.
+//
+//   bench_ledger [--benchmark_filter=sqlite|pg]
+//   GL_BENCH_LINES   lines to write and post (default 1000000)
+//   GL_BENCH_PG      libpq base ("host=/var/run/postgresql"); the PostgreSQL case runs when set
+#include "books/ledger/ZzEngine.h"
+#include "periodend/PostingRun.h"
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/db/procs/LedgerProcs.h"
+#include "platform/login/LoginObject.h"
+#include "platform/schema/AccountSet.h"
+#include "platform/schema/SampleVouchers.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+using namespace gl;
+
+namespace {
+
+qint64 wantedLines() { return qEnvironmentVariableIsSet("GL_BENCH_LINES") ? qEnvironmentVariable("GL_BENCH_LINES").toLongLong() : 1000000; }
+
+double peakRssMiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+void resetPeakRss()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+struct Installation {
+    DbSettings settings;
+    std::unique_ptr<QTemporaryDir> dir;
+    QString pgAdmin, pgDb;
+    ~Installation()
+    {
+        if (pgDb.isEmpty()) return;
+        try {
+            DbConnection::openSystem(DbSettings::postgres(pgAdmin), true)->Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pgDb));
+        } catch (...) {
+        }
+    }
+};
+
+std::unique_ptr<Installation> install(bool pg)
+{
+    auto in = std::make_unique<Installation>();
+    if (pg) {
+        const QString base = qEnvironmentVariable("GL_BENCH_PG");
+        in->pgAdmin = base + QStringLiteral(" dbname=postgres");
+        in->pgDb = QStringLiteral("glbench_zz_%1").arg(QCoreApplication::applicationPid());
+        auto admin = DbConnection::openSystem(DbSettings::postgres(in->pgAdmin), true);
+        admin->Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(in->pgDb));
+        admin->Execute(QStringLiteral("CREATE DATABASE %1").arg(in->pgDb));
+        in->settings = DbSettings::postgres(base + QStringLiteral(" dbname=") + in->pgDb);
+    } else {
+        in->dir = std::make_unique<QTemporaryDir>();
+        in->settings = DbSettings::sqlite(in->dir->path());
+    }
+    schema::AccountSetOptions o;
+    o.name = QStringLiteral("总账基准");
+    o.demo = true;
+    schema::createAccountSet(in->settings, o);
+    return in;
+}
+
+void ledgerYear(benchmark::State& state, bool pg)
+{
+    if (pg && !qEnvironmentVariableIsSet("GL_BENCH_PG")) {
+        state.SkipWithError("GL_BENCH_PG not set");
+        for (auto _ : state) {}
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto in = install(pg);
+        auto c = DbConnection::openCompany(in->settings, QStringLiteral("001"), 2026);
+        schema::SampleVoucherOptions so;
+        so.count = std::max<qint64>(1, wantedLines() / 5);
+        so.seed = 7;
+        const auto written = schema::writeSampleVouchers(*c, so);
+        c->Execute(QStringLiteral("UPDATE GL_accvouch SET ccheck = 'bench' WHERE iperiod BETWEEN 1 AND 12"));
+        ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+        periodend::JzPosting jp(c, QStringLiteral("bench"), {});
+        for (int p = 1; p <= 12; ++p)
+            if (jp.JzSelect(p, {})) jp.JzRun(p);
+        c->Execute(QStringLiteral("ANALYZE"));
+
+        LoginObject lo(in->settings);
+        QString sysId = QStringLiteral("GL");
+        if (!lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), QString(), QStringLiteral("2026-12-31"), QString())) {
+            state.SkipWithError("login failed");
+            break;
+        }
+        SysObject sys;
+        sys.Init(lo);
+        QStringList codes;
+        for (auto rs = c->OpenRecordset(QStringLiteral("SELECT ccode FROM code WHERE igrade = 1 ORDER BY ccode")); !rs.Eof(); rs.MoveNext())
+            codes << rs.str(QStringLiteral("ccode"));
+
+        // The floor: the twelve GL_accsum rows of each first-grade account, read; taken before
+        // and after the run, the faster of the two (warm cache, as the run has).
+        qint64 floorRows = 0;
+        auto readFloor = [&] {
+            QElapsedTimer ft;
+            ft.start();
+            floorRows = 0;
+            for (const QString& code : codes)
+                for (auto q = sys.AccConn()->query(QStringLiteral("SELECT ccode, iperiod, cbegind_c, mb, md, mc, cendd_c, me, mb_f, md_f, mc_f,"
+                                                                  " me_f, nb_s, nd_s, nc_s, ne_s FROM GL_accsum WHERE ccode = ? AND iperiod"
+                                                                  " BETWEEN 1 AND 12 ORDER BY iperiod"),
+                                                   {code});
+                     q.next();) {
+                    ++floorRows;
+                    (void)q.money(QStringLiteral("md"));
+                }
+            return ft.nsecsElapsed() / 1e9;
+        };
+        double floorSecs = readFloor();
+        QElapsedTimer t;
+        resetPeakRss();
+        const double rssBefore = peakRssMiB();
+        state.ResumeTiming();
+        t.start();
+        qint64 rows = 0;
+        const auto ctx = books::ledger::ZzLoadContext(sys);
+        for (const QString& code : codes)
+            rows += books::ledger::FillSlZzRows(sys, {code, false, books::ledger::styleJe}, ctx.get()).rows.size();
+        const double runSecs = t.nsecsElapsed() / 1e9;
+        state.PauseTiming();
+        floorSecs = std::min(floorSecs, readFloor());
+        if (qEnvironmentVariableIsSet("GL_BENCH_PARTS")) {
+            QElapsedTimer p;
+            p.start();
+            for (const QString& code : codes) procs::GL_glCode(*c, code + QLatin1Char('%'), 1, 12);
+            const double a = p.nsecsElapsed() / 1e9;
+            p.restart();
+            for (const QString& code : codes) procs::GL_CodeExchBegin(*c, code + QLatin1Char('%'), 1, false);
+            const double b = p.nsecsElapsed() / 1e9;
+            p.restart();
+            for (const QString& code : codes) books::ledger::ZzLoadContext(sys);
+            std::fprintf(stderr, "GL_glCode %.3f s, GL_CodeExchBegin %.3f s, context x%d %.3f s\n", a, b, int(codes.size()),
+                         p.nsecsElapsed() / 1e9);
+        }
+        const double rssPeak = peakRssMiB();
+        const qint64 posted = c->scalar(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ibook = 1")).toLongLong();
+        state.counters["lines"] = double(written.lines);
+        state.counters["posted"] = double(posted);
+        state.counters["accounts"] = double(codes.size());
+        state.counters["rows"] = double(rows);
+        state.counters["run_s"] = runSecs;
+        state.counters["floor_s"] = floorSecs;
+        state.counters["ratio"] = runSecs / floorSecs;
+        state.counters["rss_peak_MiB"] = rssPeak;
+        std::fprintf(stderr, "%s: %lld lines (%lld posted); %d first-grade accounts, %lld rows in %.3f s; floor %.3f s (%lld rows); ratio %.2f; peak RSS %.1f MiB (%.1f before)\n",
+                     pg ? "PostgreSQL" : "SQLite", (long long)written.lines, (long long)posted, int(codes.size()), (long long)rows, runSecs,
+                     floorSecs, (long long)floorRows, runSecs / floorSecs, rssPeak, rssBefore);
+        lo.ShutDown();
+        c->Close();
+        ui::clearMessageScript();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(ledgerYear, sqlite, false)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_CAPTURE(ledgerYear, pg, true)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

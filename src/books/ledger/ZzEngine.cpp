@@ -1,0 +1,393 @@
+#include "books/ledger/ZzEngine.h"
+
+#include "books/CurrencyTotal.h"
+#include "glshared/BookNumText.h"
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/db/procs/LedgerProcs.h"
+#include "platform/session/DataAuth.h"
+#include "platform/session/SysObject.h"
+
+#include <QHash>
+#include <algorithm>
+#include <stdexcept>
+
+namespace gl::books::ledger {
+
+namespace {
+
+// Foreign amounts with thousands separators, empty for zero.
+QString fcText(Money v) { return v.isZero() ? QString() : v.toString(2, true); }
+
+struct RowWriter {
+    const KmPro& km;
+    int qtyDecimals = 2;
+    QVector<SlZzRow>& out;
+
+    QString qty(double v) const { return FormatSl(QVariant(v), qtyDecimals); }
+    QString amt(Money v) const { return FormatJe(v); }
+
+    SlZzRow& start(SlZzRow::Kind kind, int period, const QString& month, const QString& caption)
+    {
+        SlZzRow r;
+        r.kind = kind;
+        r.period = period;
+        r.cells = QStringList(slColCount, QString());
+        r.cells[colMonth] = month;
+        r.cells[colDigest] = caption;
+        if (period > 0) r.cells[colPeriod] = QString::number(period);
+        out.push_back(r);
+        return out.back();
+    }
+    // Figures of a total row: signed by its direction, the amount balance as its magnitude.
+    void balances(SlZzRow& r, const CurrencyTotal& t, const QString& dir) const
+    {
+        const int sign = dir == QStringLiteral("贷") ? -1 : 1;
+        r.cells[colDir] = dir;
+        r.cells[colBalQty] = qty(t.ne_s * sign);
+        if (km.Flag135) r.cells[colBalFc] = fcText(t.me_f.mulInt(sign));
+        r.cells[colBalAmt] = amt(t.me.abs());
+    }
+    void movements(SlZzRow& r, const CurrencyTotal& t) const
+    {
+        r.cells[colDebitQty] = qty(t.nd_s);
+        r.cells[colDebitAmt] = amt(t.md);
+        r.cells[colCreditQty] = qty(t.nc_s);
+        r.cells[colCreditAmt] = amt(t.mc);
+        if (km.Flag135) {
+            r.cells[colDebitFc] = fcText(t.md_f);
+            r.cells[colCreditFc] = fcText(t.mc_f);
+        }
+    }
+    void currencyFigures(SlZzRow& r, const CurrencyTotal& t, const QString& dir, bool withBalance) const
+    {
+        r.cells[colDebitFc] = fcText(t.md_f);
+        r.cells[colCreditFc] = fcText(t.mc_f);
+        if (withBalance) r.cells[colBalFc] = fcText(t.me_f.mulInt(dir == QStringLiteral("贷") ? -1 : 1));
+    }
+};
+
+QString monthText(const SysObject& sys, int period)
+{
+    const QString t = sys.Periods().MonthText(period - 1);
+    const int m = t.right(2).toInt();
+    return QStringLiteral("%1").arg(m > 0 ? m : period, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QVector<int> hiddenColumns(int styleIndex)
+{
+    switch (styleIndex) {
+    case styleJe: return {colDebitQty, colDebitFc, colCreditQty, colCreditFc, colBalQty, colBalFc, colPeriod};
+    case styleSlJe: return {colDebitFc, colCreditFc, colBalFc, colPeriod};
+    case styleWbJe: return {colDebitQty, colCreditQty, colBalQty, colPeriod};
+    default: return {colPeriod};
+    }
+}
+
+QString MonthTotalText(int) { return QStringLiteral("本月合计"); }
+QString YearTotalText(int) { return QStringLiteral("本年累计"); }
+
+struct ZzContext {
+    struct Account {
+        QString name, cur, unit;
+        int grade = 0;
+        bool isEnd = false, flag135 = false;
+    };
+    QHash<QString, Account> chart;
+    QStringList sorted;         // codes in order
+    QStringList currencies;     // local first
+    QList<int> gradeLens;
+    QString local;
+
+    const Account* find(const QString& code) const
+    {
+        auto it = chart.find(code);
+        return it == chart.end() ? nullptr : &it.value();
+    }
+    // Every account under the prefix keeps one currency.
+    bool sameCurrency(const QString& prefix) const
+    {
+        auto it = std::lower_bound(sorted.begin(), sorted.end(), prefix);
+        QString first;
+        bool any = false;
+        for (; it != sorted.end() && it->startsWith(prefix); ++it) {
+            const QString cur = chart.value(*it).cur.isEmpty() ? local : chart.value(*it).cur;
+            if (!any) {
+                first = cur;
+                any = true;
+            } else if (cur != first) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+std::shared_ptr<const ZzContext> ZzLoadContext(SysObject& sys)
+{
+    auto ctx = std::make_shared<ZzContext>();
+    ctx->local = sys.AccInfo().CurName;
+    DbRecordset rs = sys.AccConn()->OpenRecordset(
+        QStringLiteral("SELECT ccode, ccode_name, igrade, bend, bexchange, cexch_name, cmeasure FROM code ORDER BY ccode"));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        ZzContext::Account a;
+        const QString code = rs.str(QStringLiteral("ccode")).trimmed();
+        a.name = rs.str(QStringLiteral("ccode_name")).trimmed();
+        a.cur = rs.str(QStringLiteral("cexch_name")).trimmed();
+        a.unit = rs.str(QStringLiteral("cmeasure")).trimmed();
+        a.grade = rs.integer(QStringLiteral("igrade"));
+        a.isEnd = rs.integer(QStringLiteral("bend")) != 0;
+        a.flag135 = rs.integer(QStringLiteral("bexchange")) != 0 || !a.cur.isEmpty();
+        ctx->chart.insert(code, a);
+        ctx->sorted << code;
+    }
+    std::sort(ctx->sorted.begin(), ctx->sorted.end());
+    ctx->currencies = CountCurrencies(*sys.AccConn(), ctx->local);
+    ctx->gradeLens = sys.GradeLens();
+    return ctx;
+}
+
+int GetStartMonth(const SysObject& sys)
+{
+    const StartInfo& s = sys.StartInfo();
+    if (sys.LoginInfo().Year == s.Year && s.Period > 1) return s.Period;
+    return 1;
+}
+
+ZzBook FillSlZzRows(SysObject& sys, const ZzQuery& q, const ZzContext* given)
+{
+    DbConnection& c = *sys.AccConn();
+    std::shared_ptr<const ZzContext> own;
+    if (!given) {
+        own = ZzLoadContext(sys);
+        given = own.get();
+    }
+    const ZzContext& ctx = *given;
+    const QString code = q.code.trimmed();
+    const ZzContext::Account* acc = ctx.find(code);
+    if (code.isEmpty() || !acc) throw std::invalid_argument("unknown account");
+    KmPro km;
+    km.Code = code;
+    km.Name = acc->name;
+    km.IsEnd = acc->isEnd;
+    km.Flag135 = acc->flag135;
+    km.Unit = acc->unit;
+    km.CurName = acc->cur;
+    const QString local = ctx.local;
+
+    ZzBook book;
+    book.code = km.Code;
+    book.name = km.Name;
+    book.unit = km.Unit;
+    book.currency = km.CurName;
+    // Title: the first-grade account's name; the account with the names of its superiors.
+    QStringList path;
+    int len = 0;
+    for (int g : ctx.gradeLens) {
+        len += g;
+        if (len >= code.size()) break;
+        if (const ZzContext::Account* p = ctx.find(code.left(len))) path << p->name;
+    }
+    path << km.Name;
+    const QString first = ctx.gradeLens.isEmpty() ? code : code.left(ctx.gradeLens.first());
+    const ZzContext::Account* fa = ctx.find(first);
+    book.title = (fa ? fa->name : km.Name) + QStringLiteral("总账");
+    book.accountText = QStringLiteral("科目：") + path.join(QLatin1Char('-')) + QStringLiteral("(") + km.Code + QStringLiteral(")");
+    if (SysObject::ByteLen(book.accountText) > 90)
+        book.accountText = QStringLiteral("科目：") + km.Name + QStringLiteral("(") + km.Code + QStringLiteral(")");
+
+    QStringList names = ctx.currencies;
+    CurrencyTotals R = InitCurrencyRows(names);
+    const int F = GetStartMonth(sys);
+    book.firstMonth = F;
+
+    // Currency rows: foreign styles, superiors whose sub-accounts keep different currencies.
+    int s = q.styleIndex;
+    if (!km.IsEnd && ctx.sameCurrency(km.Code)) s -= 10;
+    const bool currencyRows = s >= styleWbJe && !km.IsEnd;
+
+    // One read of the year serves the opening and the months.
+    std::vector<procs::LeafAccount> leaves;
+    for (auto it = std::lower_bound(ctx.sorted.begin(), ctx.sorted.end(), km.Code); it != ctx.sorted.end() && it->startsWith(km.Code);
+         ++it) {
+        const ZzContext::Account& a = ctx.chart[*it];
+        if (a.isEnd) leaves.push_back({*it, a.cur == local ? QString() : a.cur, !a.unit.isEmpty()});
+    }
+    const auto year = procs::GL_CodeYear(c, leaves, q.includeUnposted);
+    LoadForeignOpening(procs::codeExchBeginOf(year, F), local, names, R);
+    CurrencyTotals M = InitCurrencyRows(names);
+    for (size_t i = 0; i < R.size(); ++i)
+        if (R[i].bUsed) {
+            M[i].ne_s = R[i].ne_s;
+            M[i].me_f = R[i].me_f;
+            M[i].me = R[i].me;
+        }
+
+    RowWriter w{km, sys.AccInfo().QtyDecimals, book.rows};
+    {
+        const CurrencyTotal& tot = R.back();
+        const QString D = DirText(tot.me);
+        SlZzRow& r = w.start(SlZzRow::Opening, 0, QString(), F == 1 ? QStringLiteral("上年结转") : QStringLiteral("期初余额"));
+        w.balances(r, tot, D);
+        if (currencyRows)
+            for (size_t i = 1; i + 1 < R.size(); ++i) {
+                if (!R[i].bUsed || (R[i].ne_s == 0 && R[i].me_f.isZero() && R[i].me.isZero())) continue;
+                SlZzRow& cr = w.start(SlZzRow::CurrencyOpening, 0, QString(), QStringLiteral("  ") + names.value(int(i)));
+                cr.cells[colBalFc] = fcText(R[i].me_f.mulInt(D == QStringLiteral("贷") ? -1 : 1));
+                R[i].bUsed = false;
+            }
+    }
+
+    auto closeMonth = [&](int period) {
+        const size_t n = M.size() - 1;
+        for (size_t e = 0; e < n; ++e) {
+            if (!M[e].bUsed) continue;
+            M[e].ne_s += M[e].nd_s - M[e].nc_s;
+            M[e].me_f += M[e].md_f - M[e].mc_f;
+            M[e].me += M[e].md - M[e].mc;
+            M[e].cendd_c = DirText(M[e].me);
+            AddBalanceRow(M[e], M[n]);
+            AddBalanceRow(M[e], R[e]);
+            AddBalanceRow(M[e], R[n]);
+        }
+        const QString T = monthText(sys, period);
+        const QString D = DirText(M[n].me);
+        SlZzRow& mr = w.start(SlZzRow::MonthTotal, period, T, MonthTotalText(period));
+        w.movements(mr, M[n]);
+        w.balances(mr, M[n], D);
+        if (currencyRows)
+            for (size_t e = 1; e < n; ++e) {
+                if (!M[e].bUsed || IsBalanceRowZero(M[e], false)) continue;
+                SlZzRow& cr = w.start(SlZzRow::CurrencyMonth, period, T, QStringLiteral("  ") + names.value(int(e)));
+                w.currencyFigures(cr, M[e], D, true);
+            }
+        const QString D2 = DirText(R[n].me);
+        SlZzRow& yr = w.start(SlZzRow::YearTotal, period, T, YearTotalText(period));
+        w.movements(yr, R[n]);
+        if (currencyRows)
+            for (size_t i = 1; i < n; ++i) {
+                if (!R[i].bUsed || IsBalanceRowZero(R[i], false)) continue;
+                SlZzRow& cr = w.start(SlZzRow::CurrencyYear, period, T, QStringLiteral("  ") + names.value(int(i)));
+                w.currencyFigures(cr, R[i], D2, false);
+            }
+    };
+
+    const auto moves = procs::glCodeOf(year, F, 12);
+    int current = 0;
+    for (const procs::GlCodeRow& g : moves) {
+        if (g.iPeriod != current) {
+            if (current) closeMonth(current);
+            for (CurrencyTotal& m : M) ClearBalanceRow(m);
+            current = g.iPeriod;
+        }
+        int e = 0;
+        if (!km.IsEnd) {
+            const size_t before = M.size();
+            e = CurrencyElement(M, names, g.exchNull ? QString() : g.cexch_name, local);
+            if (M.size() != before) {
+                // A currency first met in the movements: the running array gets its element too.
+                CurrencyTotal r;
+                r.cexch_name = names.value(e);
+                r.cendd_c = QStringLiteral("平");
+                R.insert(R.begin() + e, r);
+            }
+        }
+        CurrencyTotal& m = M[e];
+        m.cexch_name = g.exchNull ? local : g.cexch_name;
+        // Two groups may land on one element (no currency and the local currency by name).
+        m.nd_s += g.nd_s;
+        m.md_f += g.md_f;
+        m.md += g.md;
+        m.nc_s += g.nc_s;
+        m.mc_f += g.mc_f;
+        m.mc += g.mc;
+        m.bUsed = true;
+        R[e].bUsed = true;
+    }
+    if (current) closeMonth(current);
+    return book;
+}
+
+QStringList ZzAccounts(SysObject& sys, const ZzCond& c)
+{
+    QString sql = QStringLiteral("select ccode, ccode_name from code where 1=1");
+    QVariantList p;
+    if (c.allEnd) {
+        sql += QStringLiteral(" and bend = 1");
+    } else {
+        if (c.gradeStart > 0) { sql += QStringLiteral(" and igrade >= ?"); p << c.gradeStart; }
+        if (c.gradeEnd > 0) { sql += QStringLiteral(" and igrade <= ?"); p << c.gradeEnd; }
+    }
+    const QString a = c.kmStart.trimmed(), b = c.kmEnd.trimmed();
+    if (!a.isEmpty()) { sql += QStringLiteral(" and ccode >= ?"); p << a; }
+    if (!b.isEmpty()) {
+        sql += QStringLiteral(" and (ccode <= ? or substr(ccode, 1, ?) = ?)");
+        p << b << int(b.size()) << b;
+    }
+    sql += QStringLiteral(" order by ccode");
+    QStringList out;
+    DbRecordset rs = sys.AccConn()->OpenRecordset(sql, p);
+    for (; !rs.Eof(); rs.MoveNext())
+        out << rs.str(QStringLiteral("ccode")).trimmed() + QLatin1Char(' ') + rs.str(QStringLiteral("ccode_name")).trimmed();
+    return out;
+}
+
+bool CheckAccGradeAuth(SysObject& sys, const QString& userId, bool isAdmin, const ZzCond& c, QString& prompt)
+{
+    prompt.clear();
+    if (!sys.AccInfo().QryByKm || isAdmin) return true;
+    DataAuth auth;
+    auth.Init(sys.AccConn(), userId, isAdmin);
+    const AuthSubQuery q = auth.AuthSql(QStringLiteral("code"), QString(), QStringLiteral("R"));
+    if (q.isUnrestricted()) return true;
+    for (const QString& item : ZzAccounts(sys, c)) {
+        const QString code = item.section(QLatin1Char(' '), 0, 0);
+        if (q.none || !auth.HasRight(QStringLiteral("code"), code, QString(), QStringLiteral("R"))) {
+            prompt = QStringLiteral("此操作员无科目编码") + code + QStringLiteral("的权限");
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace gl::books::ledger
+
+namespace gl::books::ledger {
+
+bool ZzHasActivity(SysObject& sys, const QString& code, bool withOpening)
+{
+    QString cond = QStringLiteral("md <> 0 OR mc <> 0 OR md_f <> 0 OR mc_f <> 0 OR nd_s <> 0 OR nc_s <> 0");
+    if (withOpening) cond += QStringLiteral(" OR mb <> 0 OR mb_f <> 0 OR nb_s <> 0");
+    return sys.AccConn()
+        ->scalar(QStringLiteral("SELECT 1 FROM GL_accsum WHERE ccode = ? AND iperiod BETWEEN 1 AND 12 AND (%1) LIMIT 1").arg(cond), {code})
+        .isValid();
+}
+
+QStringList ZzPrintAccounts(SysObject& sys, const ZzPrintCond& c, bool& styleMismatch)
+{
+    styleMismatch = false;
+    ZzCond q;
+    q.kmStart = c.kmStart;
+    q.kmEnd = c.kmEnd;
+    q.gradeStart = c.allEnd ? 0 : c.gradeStart;
+    q.gradeEnd = c.allEnd ? 0 : c.gradeEnd;
+    q.allEnd = c.allEnd;
+    QStringList out;
+    const QString style = QStringList{QStringLiteral("金额式"), QStringLiteral("数量金额式"), QStringLiteral("外币金额式"),
+                                      QStringLiteral("数量外币式")}
+                              .value(c.styleIndex);
+    for (const QString& item : ZzAccounts(sys, q)) {
+        const QString code = item.section(QLatin1Char(' '), 0, 0);
+        if (c.onlyAccountsOfStyle && sys.KmField(code, 8).toString().trimmed() != style) {
+            styleMismatch = true;
+            continue;
+        }
+        if (!c.printWithoutAnything && !ZzHasActivity(sys, code, c.printOpeningOnly)) continue;
+        out << code;
+    }
+    return out;
+}
+
+} // namespace gl::books::ledger

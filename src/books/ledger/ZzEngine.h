@@ -1,0 +1,107 @@
+#pragma once
+// The general ledger: the three-column ledger of one account for the year (opening, a
+// month-total and a year-cumulative row per month with movement, currency rows for
+// superiors in the foreign styles), and the accounts a general-ledger query lists.
+// No widget here: the window, the print run and the export read these rows.
+#include "platform/db/Money.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <memory>
+
+namespace gl {
+class SysObject;
+}
+
+namespace gl::books::ledger {
+
+// Page-style indexes (books::PageStyle): the second key of saved column widths.
+enum StyleIndex { styleJe = 0, styleSlJe = 1, styleWbJe = 2, styleSlWb = 3 };
+
+// Columns of the three-column ledger grid.
+enum SlCol {
+    colMonth = 0, colDay = 1, colVoucher = 2, colDigest = 3,
+    colDebitQty = 4, colDebitFc = 5, colDebitAmt = 6,
+    colCreditQty = 7, colCreditFc = 8, colCreditAmt = 9,
+    colDir = 10, colBalQty = 11, colBalFc = 12, colBalAmt = 13, colPeriod = 14,
+    slColCount = 15
+};
+// Columns a style hides (quantity and/or foreign columns).
+QVector<int> hiddenColumns(int styleIndex);
+
+struct SlZzRow {
+    enum Kind { Opening = 1, CurrencyOpening = 2, MonthTotal = 3, CurrencyMonth = 4, YearTotal = 5, CurrencyYear = 6 };
+    Kind kind = Opening;
+    int period = 0;             // 0 on the opening rows
+    QStringList cells;          // slColCount texts as the grid shows them
+};
+
+struct ZzQuery {
+    QString code;               // the account
+    bool includeUnposted = false;
+    int styleIndex = styleJe;
+};
+
+struct ZzBook {
+    QString code;
+    QString name;               // the account's own name
+    QString title;              // first-grade account's name + "总账"
+    QString accountText;        // "科目：" + full name + "(" + code + ")"
+    QString unit, currency;     // the account's unit and currency ("" none)
+    int firstMonth = 1;
+    QVector<SlZzRow> rows;
+};
+
+// Texts of the total rows of a period.
+QString MonthTotalText(int period);
+QString YearTotalText(int period);
+// First month of the books: the start period in the start year (when not 1), else 1.
+int GetStartMonth(const SysObject& sys);
+
+// What every ledger of a session reads alike: the chart, the currency list, the coding
+// scheme. A caller that fills many ledgers reads it once and hands it to each fill.
+struct ZzContext;
+std::shared_ptr<const ZzContext> ZzLoadContext(SysObject& sys);
+
+// The three-column ledger of one account. Throws DbError on database failures and
+// std::invalid_argument for an unknown account.
+ZzBook FillSlZzRows(SysObject& sys, const ZzQuery& q, const ZzContext* ctx = nullptr);
+
+// Conditions of a general-ledger query (the condition dialog's boxes).
+struct ZzCond {
+    QString kmStart, kmEnd;     // resolved codes or "" (no bound)
+    int gradeStart = 1, gradeEnd = 1; // 0 = no bound
+    bool allEnd = false;        // last-grade accounts only (grades ignored)
+    bool includeUnposted = false;
+};
+
+// "code name" items of the accounts of the condition, in code order. The end bound keeps
+// the end account's sub-accounts.
+QStringList ZzAccounts(SysObject& sys, const ZzCond& c);
+
+// The operator may read every account of the condition (true when accounts are not under
+// data rights or the operator is the supervisor); prompt gets the refusal text.
+bool CheckAccGradeAuth(SysObject& sys, const QString& userId, bool isAdmin, const ZzCond& c, QString& prompt);
+
+} // namespace gl::books::ledger
+
+namespace gl::books::ledger {
+
+// Conditions of the general-ledger print run.
+struct ZzPrintCond {
+    QString kmStart, kmEnd;
+    int gradeStart = 1, gradeEnd = 1;
+    bool allEnd = false;
+    int styleIndex = styleJe;
+    bool onlyAccountsOfStyle = false; // accounts whose own page style is the chosen one
+    bool printWithoutAnything = false; // no opening and no movement: printed all the same
+    bool printOpeningOnly = false;     // an opening without movement: printed
+};
+// The account has movement this year (with openings too: or an opening balance).
+bool ZzHasActivity(SysObject& sys, const QString& code, bool withOpening);
+// Codes the run prints, in code order; styleMismatch tells that an account was left out
+// for its page style.
+QStringList ZzPrintAccounts(SysObject& sys, const ZzPrintCond& c, bool& styleMismatch);
+
+} // namespace gl::books::ledger

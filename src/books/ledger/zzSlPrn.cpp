@@ -1,0 +1,295 @@
+#include "books/ledger/zzSlPrn.h"
+
+#include "books/BookGrid.h"
+#include "books/BookPrintOut.h"
+#include "books/BookServices.h"
+#include "books/BookUtil.h"
+#include "books/ledger/ZzSource.h"
+#include "glshared/PrintError.h"
+#include "platform/login/LoginObject.h"
+#include "platform/print/RTPrn.h"
+#include "platform/session/DataAuth.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace gl::books::ledger {
+
+namespace {
+const QString kTitle = QStringLiteral("提示信息");
+void info(const QString& t) { ui::MsgBox(t, ui::vbInformation, kTitle); }
+} // namespace
+
+zzSlPrn::zzSlPrn(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialog(parent), sys_(sys ? std::move(sys) : bookSession())
+{
+    setObjectName(QStringLiteral("zzSlPrn"));
+    setWindowTitle(QStringLiteral("三栏式总账打印"));
+    auto* root = new QVBoxLayout(this);
+    auto mkEdit = [this](const char* n) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(n));
+        return e;
+    };
+    auto mkBtn = [this](const char* n, const QString& t) {
+        auto* b = new QPushButton(t, this);
+        b->setObjectName(QLatin1String(n));
+        return b;
+    };
+    auto* fKm = new QGroupBox(QStringLiteral("科目范围"), this);
+    auto* g = new QGridLayout(fKm);
+    txtKmStart = mkEdit("txtKmStart");
+    txtKmEnd = mkEdit("txtKmEnd");
+    cmdKmStart = mkBtn("cmdKmStart", QStringLiteral("..."));
+    cmdKmEnd = mkBtn("cmdKmEnd", QStringLiteral("..."));
+    g->addWidget(new QLabel(QStringLiteral("开始科目"), this), 0, 0);
+    g->addWidget(txtKmStart, 0, 1);
+    g->addWidget(cmdKmStart, 0, 2);
+    g->addWidget(new QLabel(QStringLiteral("结束科目"), this), 1, 0);
+    g->addWidget(txtKmEnd, 1, 1);
+    g->addWidget(cmdKmEnd, 1, 2);
+    auto* fGrade = new QGroupBox(QStringLiteral("级次范围"), this);
+    fGrade->setObjectName(QStringLiteral("Frame4"));
+    auto* gg = new QHBoxLayout(fGrade);
+    txtGradeStart = mkEdit("txtGradeStart");
+    txtGradeEnd = mkEdit("txtGradeEnd");
+    txtGradeStart->setText(QStringLiteral("1"));
+    txtGradeEnd->setText(QStringLiteral("1"));
+    installKeyFilter(txtGradeStart, 1);
+    installKeyFilter(txtGradeEnd, 1);
+    gg->addWidget(txtGradeStart);
+    gg->addWidget(new QLabel(QStringLiteral("—"), this));
+    gg->addWidget(txtGradeEnd);
+    chkAllEnd = new QCheckBox(QStringLiteral("末级科目"), this);
+    chkAllEnd->setObjectName(QStringLiteral("chkAllEnd"));
+    gg->addWidget(chkAllEnd);
+    auto* fStyle = new QGroupBox(QStringLiteral("账页格式"), this);
+    auto* gs = new QVBoxLayout(fStyle);
+    cboZyStyle = new QComboBox(this);
+    cboZyStyle->setObjectName(QStringLiteral("cboZyStyle"));
+    cboZyStyle->addItems(pageStyleTexts());
+    Option2 = new QRadioButton(QStringLiteral("所选科目按所选账页格式打印"), this);
+    Option2->setObjectName(QStringLiteral("Option2"));
+    Option2->setChecked(true);
+    Option1 = new QRadioButton(QStringLiteral("打印科目设置中账页格式为所选账页格式的科目"), this);
+    Option1->setObjectName(QStringLiteral("Option1"));
+    gs->addWidget(cboZyStyle);
+    gs->addWidget(Option2);
+    gs->addWidget(Option1);
+    chkNoYe = new QCheckBox(QStringLiteral("科目无年初余额，本年无发生也打印"), this);
+    chkNoYe->setObjectName(QStringLiteral("chkNoYe"));
+    chkHaveYe = new QCheckBox(QStringLiteral("科目有年初余额但本年无发生也打印"), this);
+    chkHaveYe->setObjectName(QStringLiteral("chkHaveYe"));
+    lblHint = new QLabel(this);
+    lblHint->setObjectName(QStringLiteral("lblHint"));
+    root->addWidget(fKm);
+    root->addWidget(fGrade);
+    root->addWidget(fStyle);
+    root->addWidget(chkNoYe);
+    root->addWidget(chkHaveYe);
+    root->addWidget(lblHint);
+    auto* b = new QHBoxLayout;
+    cmdSet = mkBtn("cmdSet", QStringLiteral("设置"));
+    cmdPreview = mkBtn("cmdPreview", QStringLiteral("预览"));
+    cmdPrn = mkBtn("cmdPrn", QStringLiteral("打印"));
+    Command3 = mkBtn("Command3", QStringLiteral("取消"));
+    cmdStop = mkBtn("cmdStop", QStringLiteral("停止处理"));
+    cmdStop->setVisible(false);
+    cmdPreview->setDefault(true);
+    for (QPushButton* x : {cmdSet, cmdPreview, cmdPrn, cmdStop, Command3}) b->addWidget(x);
+    root->addLayout(b);
+    RTPrn1 = new print::RTPrn(this);
+    RTPrn1->setObjectName(QStringLiteral("RTPrn1"));
+    RTPrn1->setVisible(false);
+
+    connect(cmdKmStart, &QPushButton::clicked, this, [this] { RefKm(txtKmStart); });
+    connect(cmdKmEnd, &QPushButton::clicked, this, [this] { RefKm(txtKmEnd); });
+    connect(chkNoYe, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) chkHaveYe->setChecked(true);
+        chkHaveYe->setEnabled(!on);
+    });
+    connect(chkAllEnd, &QCheckBox::toggled, this, [this](bool on) {
+        txtGradeStart->setEnabled(!on);
+        txtGradeEnd->setEnabled(!on);
+        txtGradeStart->setText(on ? QString() : QStringLiteral("1"));
+        txtGradeEnd->setText(on ? QString() : QStringLiteral("1"));
+    });
+    connect(cmdStop, &QPushButton::clicked, this, [this] { bStop = true; });
+    connect(cmdSet, &QPushButton::clicked, this, [this] {
+        if (bYouCanDo) PrnSetup(*RTPrn1, QStringLiteral("GLSl"), cboZyStyle->currentText());
+    });
+    connect(cmdPreview, &QPushButton::clicked, this, [this] {
+        if (bYouCanDo) run(BookPreview);
+    });
+    connect(cmdPrn, &QPushButton::clicked, this, [this] {
+        if (bYouCanDo) run(BookPrinter);
+    });
+    connect(Command3, &QPushButton::clicked, this, &zzSlPrn::reject);
+    txtKmStart->setFocus();
+}
+
+ZzPrintCond zzSlPrn::condition() const
+{
+    ZzPrintCond c;
+    c.kmStart = txtKmStart->text().trimmed();
+    c.kmEnd = txtKmEnd->text().trimmed();
+    c.gradeStart = txtGradeStart->text().trimmed().toInt();
+    c.gradeEnd = txtGradeEnd->text().trimmed().toInt();
+    c.allEnd = chkAllEnd->isChecked();
+    c.styleIndex = cboZyStyle->currentIndex();
+    c.onlyAccountsOfStyle = Option1->isChecked();
+    c.printWithoutAnything = chkNoYe->isChecked();
+    c.printOpeningOnly = chkHaveYe->isChecked();
+    return c;
+}
+
+bool zzSlPrn::resolveBox(QLineEdit* box)
+{
+    box->setText(box->text().trimmed());
+    if (box->text().isEmpty()) return true;
+    const QString code = sys_->ResolveKm(box->text(), 2, false).trimmed();
+    if (code.isEmpty()) {
+        box->setFocus();
+        info(QStringLiteral("科目输入非法！"));
+        return false;
+    }
+    box->setText(code);
+    return true;
+}
+
+void zzSlPrn::setRunning(bool on)
+{
+    bYouCanDo = !on;
+    cmdStop->setVisible(on);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtKmStart, txtKmEnd, txtGradeStart, txtGradeEnd, chkAllEnd, cboZyStyle, Option1,
+                                                       Option2, chkNoYe, chkHaveYe, cmdSet, cmdPreview, cmdPrn})
+        w->setEnabled(!on);
+    if (!on) {
+        lblHint->clear();
+        bStop = false;
+        if (chkAllEnd->isChecked()) {
+            txtGradeStart->setEnabled(false);
+            txtGradeEnd->setEnabled(false);
+        }
+        chkHaveYe->setEnabled(!chkNoYe->isChecked());
+        if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    }
+}
+
+int zzSlPrn::run(int action, const QString& pdfDir)
+{
+    if (!sys_) return 0;
+    int printed = 0;
+    setRunning(true);
+    lblHint->setText(QStringLiteral("正在准备数据!"));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        const QString g1 = txtGradeStart->text().trimmed(), g2 = txtGradeEnd->text().trimmed();
+        // Grades compared as numbers.
+        if (!g1.isEmpty() && !g2.isEmpty() && g1.toInt() > g2.toInt()) {
+            info(QStringLiteral("级次范围错误！"));
+            setRunning(false);
+            return 0;
+        }
+        if (!resolveBox(txtKmStart) || !resolveBox(txtKmEnd)) {
+            setRunning(false);
+            return 0;
+        }
+        if (!txtKmStart->text().isEmpty() && !txtKmEnd->text().isEmpty() && txtKmStart->text() > txtKmEnd->text()) {
+            info(QStringLiteral("起始科目不能大于终止科目！"));
+            setRunning(false);
+            return 0;
+        }
+        auto login = bookServices().login ? bookServices().login() : nullptr;
+        const bool admin = login ? login->IsAdmin() : sys_->CurUser().IsMaster;
+        std::unique_ptr<DataAuth> auth;
+        if (sys_->AccInfo().QryByKm && !admin) {
+            auth = std::make_unique<DataAuth>();
+            auth->Init(sys_->AccConn(), sys_->CurUser().Id, admin);
+            if (auth->AuthSql(QStringLiteral("code")).none) {
+                info(QStringLiteral("该操作员无任何科目的权限！"));
+                setRunning(false);
+                return 0;
+            }
+        }
+        const ZzPrintCond c = condition();
+        bool mismatch = false;
+        const QStringList codes = ZzPrintAccounts(*sys_, c, mismatch);
+        const PageStyle style = PageStyle(qBound(0, c.styleIndex, 3));
+        BookGrid grid;
+        grid.setBookLayout(slZzLayout(style, sys_->LoginInfo().Year));
+        for (const QString& code : codes) {
+            QApplication::processEvents();
+            if (bStop) break;
+            if (auth && !auth->HasRight(QStringLiteral("code"), code)) {
+                info(QStringLiteral("您没有科目") + code + QStringLiteral("的查询权限！"));
+                break;
+            }
+            // Posted vouchers only, no currency rows, whatever the window shows.
+            const ZzBook b = FillSlZzRows(*sys_, {code, false, styleJe});
+            QVector<BookRow> rows;
+            for (const SlZzRow& r : b.rows) rows.push_back(toBookRow(r, b.code));
+            grid.setRows(rows);
+            BookPrintSpec spec;
+            spec.tableKey = QStringLiteral("yeZbprn");
+            spec.formatKey = QStringLiteral("GLSl") + pageStyleSuffix(style);
+            spec.head = zzPrintHead(b, *sys_);
+            spec.head.insert(QStringLiteral("Bm"), QStringLiteral("[正式账簿]"));
+            spec.grid = &grid;
+            spec.header = &grid;
+            spec.repeatEnd = 3;
+            spec.docName = b.title;
+            lblHint->setText(QStringLiteral("科目：") + code + QLatin1Char(' ') + b.name + QStringLiteral(" 正在打印!"));
+            QApplication::processEvents();
+            if (bStop) break;
+            const long rc = RunBookPrint(*RTPrn1, spec, action,
+                                         action == BookPdf ? QDir(pdfDir).filePath(code + QStringLiteral(".pdf")) : QString());
+            if (rc == print::rtpCancelled || rc == print::rtpSilentFailure) break;
+            if (rc != 0) {
+                ShowPrintError(rc, action == BookPreview ? 2 : 1);
+                break;
+            }
+            ++printed;
+        }
+        if (printed == 0 && !bStop)
+            info(mismatch ? QStringLiteral("科目的账页格式与设置的账页格式不符！") : QStringLiteral("没有打印内容！"));
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+    }
+    setRunning(false);
+    return printed;
+}
+
+void zzSlPrn::closeEvent(QCloseEvent* e)
+{
+    if (!bYouCanDo) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+void zzSlPrn::reject()
+{
+    if (!bYouCanDo) return;
+    if (!taskEnded_) {
+        taskEnded_ = true;
+        bookTask(QStringLiteral("GL0302"), 0);
+    }
+    QDialog::reject();
+}
+
+} // namespace gl::books::ledger

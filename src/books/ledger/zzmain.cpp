@@ -1,0 +1,137 @@
+#include "books/ledger/zzmain.h"
+
+#include "books/BookGrid.h"
+#include "books/BookServices.h"
+#include "books/BookUtil.h"
+#include "books/ledger/ZzSource.h"
+#include "books/ledger/zzCond.h"
+#include "glshared/PrintError.h"
+#include "platform/session/SysObject.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QToolBar>
+
+namespace gl::books::ledger {
+
+namespace {
+QPointer<zzmain>& current()
+{
+    static QPointer<zzmain> w;
+    return w;
+}
+} // namespace
+
+zzmain* openZzWindow() { return current().data(); }
+
+zzmain::zzmain(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QStringLiteral("总账"), parent)
+{
+    setObjectName(QStringLiteral("zzmain"));
+    sys_ = sys ? sys : bookSession();
+    setSession(sys_);
+    zz_ = std::make_shared<ZzSource>(sys_, QStringList(), false);
+    setSource(zz_);
+    setTaskId(QStringLiteral("GL0301"));
+    setWidthKey(QStringLiteral("GL0301"));
+    setPrintKey(QStringLiteral("GLSl"), QStringLiteral("ZZprn"));
+    addCommand(QStringLiteral("rSearch"), [this] { mnuLookUpQuery_Click(); });
+    addCommand(QStringLiteral("rRestore"), [this] { rRestore(); });
+    addCommand(QStringLiteral("rDrillMXZ"), [this] { DrillMxz(); });
+    setDefaultDrill(QStringLiteral("rDrillMXZ"));
+    setMenuKeywords({QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
+                     QStringLiteral("se4"), QStringLiteral("search"), QStringLiteral("restore"), QStringLiteral("drillmxz"),
+                     QStringLiteral("se10"), QStringLiteral("help"), QStringLiteral("exit")});
+    current() = this;
+}
+
+zzmain::~zzmain()
+{
+    if (cond_) cond_->deleteLater();
+}
+
+ZzSource* zzmain::zzSource() const { return zz_.get(); }
+
+void zzmain::setCondDialog(zzCond* d) { cond_ = d; }
+
+void zzmain::setQuery(const QStringList& accounts, bool includeUnposted)
+{
+    zz_->setAccounts(accounts);
+    zz_->setIncludeUnposted(includeUnposted);
+    reload();
+    if (pageCount() > 0 && pageIndex() != 0) showPage(0);
+}
+
+QString zzmain::SeparateCode() const { return LeftOfChar(pageCombo()->currentText().trimmed(), QLatin1Char(' ')); }
+
+void zzmain::onPageShown()
+{
+    // The title names the first-grade account of the page.
+    const QString t = currentPage().head.value(QStringLiteral("Header"));
+    if (!t.isEmpty()) titleLabel()->setText(t);
+    QStringList labels;
+    for (const char* k : {"SL", "WB"})
+        if (!currentPage().head.value(QLatin1String(k)).isEmpty()) labels << currentPage().head.value(QLatin1String(k));
+    pageLabel()->setText(labels.join(QStringLiteral("    ")));
+}
+
+void zzmain::PrintProcess(int choice)
+{
+    switch (choice) {
+    case 0: rPrint(); break;
+    case 1: rPreview(); break;
+    case 2: rDataOut(); break;
+    default: break;
+    }
+}
+
+void zzmain::DrillMxz()
+{
+    const BookRow* row = currentRow();
+    if (!row || row->kind == BookRowKind::Opening) return;
+    const int period = row->key.value(QStringLiteral("iperiod")).toInt();
+    if (period < 1) return;
+    DrillRequest r;
+    r.account = SeparateCode();
+    r.accounts = zz_->accounts();
+    r.accountText = pageCombo()->currentText();
+    r.monthFrom = r.monthTo = period;
+    r.includeUnposted = zz_->includeUnposted();
+    r.pageStyle = pageStyleText(pageStyle());
+    r.from = this;
+    if (toolBar()) toolBar()->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    DrillToMxz(r);
+    QApplication::restoreOverrideCursor();
+    if (toolBar()) toolBar()->setEnabled(true);
+}
+
+void zzmain::rRestore()
+{
+    QList<int> widths;
+    for (const BookColumn& c : zz_->layout(pageStyle()).columns) widths << c.width;
+    grid()->setColWidthsTwips(widths);
+}
+
+void zzmain::mnuLookUpQuery_Click()
+{
+    if (!cond_) cond_ = new zzCond(sys_, this);
+    cond_->setWindow(this);
+    cond_->exec();
+}
+
+void zzmain::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F3) {
+        runCommand(QStringLiteral("rSearch"));
+        return;
+    }
+    if (e->key() == Qt::Key_P && (e->modifiers() & Qt::ControlModifier)) {
+        runCommand(QStringLiteral("rPrint"));
+        return;
+    }
+    BookWindow::keyPressEvent(e);
+}
+
+} // namespace gl::books::ledger

@@ -1,0 +1,262 @@
+#include "LedgerProcs.h"
+
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
+
+#include <QHash>
+#include <map>
+#include <tuple>
+
+namespace gl::procs {
+
+namespace {
+
+// "<prefix>%" as a bound LIKE pattern with the prefix's own wildcards escaped.
+QString likePattern(const QString& prefix)
+{
+    QString out;
+    for (QChar ch : prefix) {
+        if (ch == QLatin1Char('!') || ch == QLatin1Char('%') || ch == QLatin1Char('_')) out += QLatin1Char('!');
+        out += ch;
+    }
+    return out + QLatin1Char('%');
+}
+
+// A digit prefix also as a range on the code, so the code indexes serve the read (the
+// LIKE keeps it exact): [prefix, prefix + 1) in the same number of digits.
+QString codeRange(const QString& alias, const QString& prefix, QVariantList& params)
+{
+    if (prefix.isEmpty()) return {};
+    for (QChar ch : prefix)
+        if (!ch.isDigit() || ch.unicode() > 127) return {};
+    QString hi = prefix;
+    int i = int(hi.size()) - 1;
+    for (; i >= 0; --i) {
+        if (hi[i] != QLatin1Char('9')) {
+            hi[i] = QChar(hi[i].unicode() + 1);
+            break;
+        }
+        hi[i] = QLatin1Char('0');
+    }
+    params << prefix;
+    if (i < 0) return QStringLiteral(" AND %1.ccode >= ?").arg(alias);
+    params << hi;
+    return QStringLiteral(" AND %1.ccode >= ? AND %1.ccode < ?").arg(alias);
+}
+
+const char* kNoCur = "COALESCE(c.cexch_name,'') = ''";
+const char* kNoUnit = "COALESCE(c.cmeasure,'') = ''";
+
+QString fc(const QString& expr) { return QStringLiteral("CASE WHEN %1 THEN 0 ELSE %2 END").arg(QLatin1String(kNoCur), expr); }
+QString qty(const QString& expr) { return QStringLiteral("CASE WHEN %1 THEN 0 ELSE %2 END").arg(QLatin1String(kNoUnit), expr); }
+
+// Unposted, valid lines of the accounts (last grade, by the code's own currency and unit).
+const QString kUnpostedFrom = QStringLiteral(
+    " FROM GL_accvouch v INNER JOIN code c ON c.ccode = v.ccode"
+    " WHERE c.bend = 1 AND v.ccode LIKE ? ESCAPE '!' AND (v.ibook IS NULL OR v.ibook = 0)"
+    " AND (v.iflag IS NULL OR v.iflag = 2)");
+
+} // namespace
+
+QString codePatternPrefix(const QString& codePattern)
+{
+    QString p = codePattern.trimmed();
+    while (p.endsWith(QLatin1Char('%'))) p.chop(1);
+    return p;
+}
+
+std::vector<CodeYearRow> GL_CodeYear(DbConnection& c, const QString& codePattern, bool includeUnposted)
+{
+    const QString prefix = codePatternPrefix(codePattern);
+    const QString pattern = likePattern(prefix);
+    std::map<std::pair<int, QString>, CodeYearRow> groups;
+    auto row = [&](int period, const QString& cur) -> CodeYearRow& {
+        CodeYearRow& g = groups[{period, cur}];
+        g.iPeriod = period;
+        g.exchNull = cur.isEmpty();
+        g.cexch_name = cur;
+        return g;
+    };
+    // Stored openings are magnitudes under the row's opening direction.
+    auto signedOpening = [](const QString& e) { return QStringLiteral("CASE WHEN s.cbegind_c = '贷' THEN -%1 ELSE %1 END").arg(e); };
+    QVariantList sp{pattern};
+    const QString sql =
+        QStringLiteral("SELECT s.iperiod AS iperiod, COALESCE(c.cexch_name,'') AS cur, SUM(%1) AS mb, SUM(%2) AS mb_f, SUM(%3) AS nb_s,"
+                       " SUM(s.md) AS md, SUM(s.mc) AS mc, SUM(%4) AS md_f, SUM(%5) AS mc_f, SUM(%6) AS nd_s, SUM(%7) AS nc_s")
+            .arg(signedOpening(QStringLiteral("s.mb")), fc(signedOpening(QStringLiteral("s.mb_f"))),
+                 qty(signedOpening(QStringLiteral("s.nb_s"))), fc(QStringLiteral("s.md_f")), fc(QStringLiteral("s.mc_f")),
+                 qty(QStringLiteral("s.nd_s")), qty(QStringLiteral("s.nc_s"))) +
+        QStringLiteral(" FROM GL_accsum s INNER JOIN code c ON c.ccode = s.ccode WHERE c.bend = 1 AND s.ccode LIKE ? ESCAPE '!'") +
+        codeRange(QStringLiteral("s"), prefix, sp) +
+        QStringLiteral(" AND s.iperiod BETWEEN 1 AND 12 GROUP BY s.iperiod, COALESCE(c.cexch_name,'')");
+    for (DbQuery q = c.query(sql, sp); q.next();) {
+        CodeYearRow& g = row(q.integer(QStringLiteral("iperiod")), q.str(QStringLiteral("cur")));
+        g.mb += q.money(QStringLiteral("mb"));
+        g.mb_f += q.money(QStringLiteral("mb_f"));
+        g.nb_s += q.dbl(QStringLiteral("nb_s"));
+        g.md += q.money(QStringLiteral("md"));
+        g.mc += q.money(QStringLiteral("mc"));
+        g.md_f += q.money(QStringLiteral("md_f"));
+        g.mc_f += q.money(QStringLiteral("mc_f"));
+        g.nd_s += q.dbl(QStringLiteral("nd_s"));
+        g.nc_s += q.dbl(QStringLiteral("nc_s"));
+    }
+    if (includeUnposted) {
+        QVariantList up{pattern};
+        const QString range = codeRange(QStringLiteral("v"), prefix, up);
+        const QString usql =
+            QStringLiteral("SELECT v.iperiod AS iperiod, COALESCE(c.cexch_name,'') AS cur, SUM(v.md) AS md, SUM(v.mc) AS mc,"
+                           " SUM(%1) AS md_f, SUM(%2) AS mc_f, SUM(%3) AS nd_s, SUM(%4) AS nc_s")
+                .arg(fc(QStringLiteral("v.md_f")), fc(QStringLiteral("v.mc_f")), qty(QStringLiteral("v.nd_s")), qty(QStringLiteral("v.nc_s"))) +
+            kUnpostedFrom + range + QStringLiteral(" AND v.iperiod BETWEEN 1 AND 12 GROUP BY v.iperiod, COALESCE(c.cexch_name,'')");
+        for (DbQuery q = c.query(usql, up); q.next();) {
+            CodeYearRow& g = row(q.integer(QStringLiteral("iperiod")), q.str(QStringLiteral("cur")));
+            g.umd += q.money(QStringLiteral("md"));
+            g.umc += q.money(QStringLiteral("mc"));
+            g.umd_f += q.money(QStringLiteral("md_f"));
+            g.umc_f += q.money(QStringLiteral("mc_f"));
+            g.und_s += q.dbl(QStringLiteral("nd_s"));
+            g.unc_s += q.dbl(QStringLiteral("nc_s"));
+        }
+    }
+    std::vector<CodeYearRow> out;
+    out.reserve(groups.size());
+    for (auto& [k, g] : groups) out.push_back(g);
+    return out;
+}
+
+std::vector<CodeYearRow> GL_CodeYear(DbConnection& c, const std::vector<LeafAccount>& leaves, bool includeUnposted)
+{
+    std::map<std::pair<int, QString>, CodeYearRow> groups;
+    QHash<QString, const LeafAccount*> byCode;
+    for (const LeafAccount& l : leaves) byCode.insert(l.code, &l);
+    const QString credit = QStringLiteral("贷");
+    // Bound lists of at most 200 codes a statement.
+    for (size_t from = 0; from < leaves.size(); from += 200) {
+        QVariantList params;
+        QStringList marks;
+        for (size_t i = from; i < leaves.size() && i < from + 200; ++i) {
+            params << leaves[i].code;
+            marks << QStringLiteral("?");
+        }
+        const QString in = marks.join(QLatin1Char(','));
+        for (DbQuery q = c.query(QStringLiteral("SELECT ccode, iperiod, cbegind_c, mb, mb_f, nb_s, md, mc, md_f, mc_f, nd_s, nc_s"
+                                                " FROM GL_accsum WHERE ccode IN (%1) AND iperiod BETWEEN 1 AND 12").arg(in),
+                                 params);
+             q.next();) {
+            const LeafAccount* l = byCode.value(q.str(QStringLiteral("ccode")).trimmed());
+            if (!l) continue;
+            const int p = q.integer(QStringLiteral("iperiod"));
+            CodeYearRow& g = groups[{p, l->currency}];
+            g.iPeriod = p;
+            g.exchNull = l->currency.isEmpty();
+            g.cexch_name = l->currency;
+            const int sign = q.str(QStringLiteral("cbegind_c")).trimmed() == credit ? -1 : 1;
+            g.mb += q.money(QStringLiteral("mb")).mulInt(sign);
+            g.md += q.money(QStringLiteral("md"));
+            g.mc += q.money(QStringLiteral("mc"));
+            if (!l->currency.isEmpty()) {
+                g.mb_f += q.money(QStringLiteral("mb_f")).mulInt(sign);
+                g.md_f += q.money(QStringLiteral("md_f"));
+                g.mc_f += q.money(QStringLiteral("mc_f"));
+            }
+            if (l->hasUnit) {
+                g.nb_s += q.dbl(QStringLiteral("nb_s")) * sign;
+                g.nd_s += q.dbl(QStringLiteral("nd_s"));
+                g.nc_s += q.dbl(QStringLiteral("nc_s"));
+            }
+        }
+        if (!includeUnposted) continue;
+        for (DbQuery q = c.query(QStringLiteral("SELECT ccode, iperiod, SUM(md) AS md, SUM(mc) AS mc, SUM(md_f) AS md_f, SUM(mc_f) AS mc_f,"
+                                                " SUM(nd_s) AS nd_s, SUM(nc_s) AS nc_s FROM GL_accvouch WHERE ccode IN (%1)"
+                                                " AND iperiod BETWEEN 1 AND 12 AND (ibook IS NULL OR ibook = 0)"
+                                                " AND (iflag IS NULL OR iflag = 2) GROUP BY ccode, iperiod").arg(in),
+                                 params);
+             q.next();) {
+            const LeafAccount* l = byCode.value(q.str(QStringLiteral("ccode")).trimmed());
+            if (!l) continue;
+            const int p = q.integer(QStringLiteral("iperiod"));
+            CodeYearRow& g = groups[{p, l->currency}];
+            g.iPeriod = p;
+            g.exchNull = l->currency.isEmpty();
+            g.cexch_name = l->currency;
+            g.umd += q.money(QStringLiteral("md"));
+            g.umc += q.money(QStringLiteral("mc"));
+            if (!l->currency.isEmpty()) {
+                g.umd_f += q.money(QStringLiteral("md_f"));
+                g.umc_f += q.money(QStringLiteral("mc_f"));
+            }
+            if (l->hasUnit) {
+                g.und_s += q.dbl(QStringLiteral("nd_s"));
+                g.unc_s += q.dbl(QStringLiteral("nc_s"));
+            }
+        }
+    }
+    std::vector<CodeYearRow> out;
+    out.reserve(groups.size());
+    for (auto& [k, g] : groups) out.push_back(g);
+    return out;
+}
+
+std::vector<GlCodeRow> glCodeOf(const std::vector<CodeYearRow>& year, int fromPeriod, int toPeriod)
+{
+    std::vector<GlCodeRow> out;
+    for (const CodeYearRow& y : year) {
+        if (y.iPeriod < fromPeriod || y.iPeriod > toPeriod) continue;
+        GlCodeRow g;
+        g.iPeriod = y.iPeriod;
+        g.exchNull = y.exchNull;
+        g.cexch_name = y.cexch_name;
+        g.md = y.md + y.umd;
+        g.mc = y.mc + y.umc;
+        g.md_f = y.md_f + y.umd_f;
+        g.mc_f = y.mc_f + y.umc_f;
+        g.nd_s = y.nd_s + y.und_s;
+        g.nc_s = y.nc_s + y.unc_s;
+        if (g.md.isZero() && g.mc.isZero() && g.md_f.isZero() && g.mc_f.isZero() && g.nd_s == 0 && g.nc_s == 0) continue;
+        out.push_back(g);
+    }
+    return out;
+}
+
+std::vector<CodeExchBeginRow> codeExchBeginOf(const std::vector<CodeYearRow>& year, int month)
+{
+    std::map<QString, CodeExchBeginRow> groups;
+    for (const CodeYearRow& y : year) {
+        if (y.iPeriod > month) continue;
+        CodeExchBeginRow& g = groups[y.cexch_name];
+        g.exchNull = y.exchNull;
+        g.cexch_name = y.cexch_name;
+        if (y.iPeriod == month) {
+            g.Me += y.mb;
+            g.me_f += y.mb_f;
+            g.ne_s += y.nb_s;
+            continue;
+        }
+        g.md += y.md + y.umd;
+        g.mc += y.mc + y.umc;
+        g.md_f += y.md_f + y.umd_f;
+        g.mc_f += y.mc_f + y.umc_f;
+        g.nd_s += y.nd_s + y.und_s;
+        g.nc_s += y.nc_s + y.unc_s;
+        // Posted months are in the stored opening; unposted lines before the month are not.
+        g.Me += y.umd - y.umc;
+        g.me_f += y.umd_f - y.umc_f;
+        g.ne_s += y.und_s - y.unc_s;
+    }
+    std::vector<CodeExchBeginRow> out;
+    for (auto& [k, g] : groups) out.push_back(g);
+    return out;
+}
+
+std::vector<GlCodeRow> GL_glCode(DbConnection& c, const QString& codePattern, int fromPeriod, int toPeriod, bool includeUnposted)
+{
+    return glCodeOf(GL_CodeYear(c, codePattern, includeUnposted), fromPeriod, toPeriod);
+}
+
+std::vector<CodeExchBeginRow> GL_CodeExchBegin(DbConnection& c, const QString& codePattern, int month, bool includeUnposted)
+{
+    return codeExchBeginOf(GL_CodeYear(c, codePattern, includeUnposted), month);
+}
+
+} // namespace gl::procs

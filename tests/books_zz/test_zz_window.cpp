@@ -1,0 +1,266 @@
+// The general ledger window on the frame, its condition dialog with saved conditions, its
+// print to PDF and export read back, the drill, and the print run of many accounts.
+#include "LedgerFixture.h"
+
+#include "books/BookDrill.h"
+#include "books/BookGrid.h"
+#include "books/BookPrintOut.h"
+#include "books/BookServices.h"
+#include "books/ledger/LedgerArea.h"
+#include "books/ledger/ZzSource.h"
+#include "common/core/Launchers.h"
+#include "books/ledger/zzCond.h"
+#include "books/ledger/zzSlPrn.h"
+#include "books/ledger/zzmain.h"
+#include "glshared/BookPrint.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+using namespace gl;
+using namespace gl::books;
+using namespace gl::books::ledger;
+using namespace gl::test;
+
+namespace {
+
+// The program's rep folder lives beside the sources of the printing area.
+QString progFolder()
+{
+    for (const QString& base : QStringList{QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../.."),
+                                QCoreApplication::applicationDirPath() + QStringLiteral("/../..")}) {
+        const QString f = QDir::cleanPath(base + QStringLiteral("/src/printing"));
+        if (QFileInfo::exists(f + QStringLiteral("/rep/GLBook.rep"))) return f;
+    }
+    return {};
+}
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+struct WindowEnv : LedgerEnv {
+    QTemporaryDir tmp;
+    std::shared_ptr<SysObject> sp;
+    WindowEnv()
+    {
+        sp = std::shared_ptr<SysObject>(&sys, [](SysObject*) {});
+        bookServices() = BookServices{};
+        bookServices().session = [this] { return sp; };
+        BookPrintEnv& e = bookPrintEnv();
+        e = BookPrintEnv{};
+        e.progPath = progFolder();
+        e.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
+    }
+    ~WindowEnv()
+    {
+        if (zzmain* w = openZzWindow()) delete w;
+        bookServices() = BookServices{};
+        bookPrintEnv() = BookPrintEnv{};
+    }
+    // The dialog's OK with a range and a grade range; the window it opened.
+    zzmain* query(const QString& from, const QString& to, int g1, int g2, bool unposted = false)
+    {
+        zzCond d(sp);
+        d.txtKmStart->setText(from);
+        d.txtKmEnd->setText(to);
+        d.txtGradeStart->setText(QString::number(g1));
+        d.txtGradeEnd->setText(QString::number(g2));
+        d.chkInclude->setChecked(unposted);
+        d.cmdOk->click();
+        return openZzWindow();
+    }
+};
+
+QStringList gridRow(zzmain* w, int r)
+{
+    QStringList out;
+    for (int c = 0; c < slColCount; ++c) out << w->grid()->TextMatrix(r, c);
+    return out;
+}
+
+} // namespace
+
+TEST(ZzWindow, QueryShowsTheLedgerOfEachAccountInEveryStyle)
+{
+    WindowEnv e;
+    zzmain* w = e.query(QStringLiteral("8801"), QStringLiteral("8802"), 1, 1);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("总账"));
+    EXPECT_EQ(w->pageCombo()->count(), 2);
+    EXPECT_EQ(w->pageCombo()->currentText(), QStringLiteral("8801 科目8801"));
+    // The grid shows the engine's rows, cell by cell.
+    const ZzBook b = FillSlZzRows(e.sys, {QStringLiteral("8801"), false, styleJe});
+    ASSERT_EQ(w->grid()->Rows(), b.rows.size());
+    for (int r = 0; r < b.rows.size(); ++r) EXPECT_EQ(gridRow(w, r), b.rows[r].cells) << r;
+    EXPECT_EQ(w->grid()->colWidthTwips(colDebitFc), 0);
+    EXPECT_GT(w->grid()->colWidthTwips(colDebitAmt), 0);
+    EXPECT_EQ(w->grid()->colWidthTwips(colPeriod), 0);
+
+    // 外币金额式: currency rows and the foreign columns.
+    w->styleCombo()->setCurrentText(QStringLiteral("外币金额式"));
+    EXPECT_EQ(w->grid()->Rows(), 11);
+    EXPECT_GT(w->grid()->colWidthTwips(colDebitFc), 0);
+    EXPECT_EQ(w->grid()->colWidthTwips(colDebitQty), 0);
+
+    // The credit-natured account, and a second query with unposted lines refills the same window.
+    w->pageCombo()->setCurrentIndex(1);
+    EXPECT_EQ(gridRow(w, 1).value(colDir), QStringLiteral("贷"));
+    zzmain* again = e.query(QStringLiteral("8801"), QStringLiteral("8801"), 1, 1, true);
+    EXPECT_EQ(again, w);
+    EXPECT_EQ(w->pageCombo()->count(), 1);
+    EXPECT_EQ(w->grid()->Rows(), 15); // month 4's total rows and the year's currency rows
+}
+
+TEST(ZzWindow, ConditionRefusalsAndSavedConditions)
+{
+    WindowEnv e;
+    zzCond d(e.sp);
+    // Grades as numbers: 10 comes after 9.
+    d.txtGradeStart->setText(QStringLiteral("10"));
+    d.txtGradeEnd->setText(QStringLiteral("9"));
+    d.cmdOk->click();
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("起始级次不能大于终止级次！"));
+    d.txtGradeStart->setText(QStringLiteral("1"));
+    d.txtGradeEnd->setText(QStringLiteral("1"));
+    d.txtKmStart->setText(QStringLiteral("8802"));
+    d.txtKmEnd->setText(QStringLiteral("8801"));
+    d.cmdOk->click();
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("起始科目不能大于终止科目！"));
+    d.txtKmStart->setText(QStringLiteral("no such"));
+    d.cmdOk->click();
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("科目输入非法！"));
+    d.txtKmStart->setText(QStringLiteral("880101"));
+    d.txtKmEnd->setText(QStringLiteral("880101"));
+    d.cmdOk->click();
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("没有符合条件的科目！"));
+    EXPECT_EQ(openZzWindow(), nullptr);
+
+    // A condition saved under a name comes back by a click on its node.
+    zzCond s(e.sp);
+    zzCond::setNameAsker([](QWidget*) { return QStringLiteral("外币科目"); });
+    s.txtKmStart->setText(QStringLiteral("8801"));
+    s.chkAllEnd->click();
+    s.chkInclude->setChecked(true);
+    s.Command1[0]->click();
+    zzCond::setNameAsker({});
+    QTreeWidgetItem* root = s.TreeView1->topLevelItem(0);
+    ASSERT_EQ(root->childCount(), 1);
+    EXPECT_FALSE(s.Command1[2]->isEnabled());
+    zzCond t(e.sp);
+    t.txtKmStart->setText(QStringLiteral("1001"));
+    t.chkInclude->setChecked(false);
+    t.nodeClicked(t.TreeView1->topLevelItem(0)->child(0));
+    EXPECT_EQ(t.txtKmStart->text(), QStringLiteral("8801"));
+    EXPECT_TRUE(t.chkAllEnd->isChecked());
+    EXPECT_TRUE(t.txtGradeStart->text().isEmpty());
+    EXPECT_TRUE(t.chkInclude->isChecked());
+    EXPECT_TRUE(t.Command1[2]->isEnabled());
+    t.TreeView1->setCurrentItem(t.TreeView1->topLevelItem(0)->child(0));
+    t.Command1[2]->click();
+    EXPECT_EQ(t.TreeView1->topLevelItem(0)->childCount(), 0);
+}
+
+TEST(ZzWindow, DrillToTheDetailLedgerSaysItIsNotBuiltYet)
+{
+    WindowEnv e;
+    zzmain* w = e.query(QStringLiteral("8801"), QStringLiteral("8801"), 1, 1);
+    ASSERT_NE(w, nullptr);
+    ui::clearShownMessages();
+    w->grid()->setCurrentRowIndex(0); // the opening row: nothing
+    w->DrillMxz();
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    w->grid()->setCurrentRowIndex(3);
+    DrillRequest got;
+    registerDrillTarget(drillDetailLedger(), [&](const DrillRequest& r) { got = r; });
+    w->DrillMxz();
+    EXPECT_EQ(got.account, QStringLiteral("8801"));
+    EXPECT_EQ(got.monthFrom, 3);
+    EXPECT_EQ(got.monthTo, 3);
+    registerDrillTarget(drillDetailLedger(), {});
+    w->DrillMxz();
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("明细账功能在本版本中尚未提供。"));
+}
+
+TEST(ZzWindow, PrintedToPdfAndExportedReadBack)
+{
+    WindowEnv e;
+    zzmain* w = e.query(QStringLiteral("8801"), QStringLiteral("8801"), 1, 1);
+    ASSERT_NE(w, nullptr);
+    const QString pdf = e.tmp.filePath(QStringLiteral("zz.pdf"));
+    ASSERT_EQ(w->printToPdf(pdf), 0);
+    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    for (const char* s : {"科目8801总账", "科目：科目8801(8801)", "上年结转", "本月合计", "本年累计", "1,710.00", "1,981.00",
+                          "1,773.00", "363.00", "300.00"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+
+    const QString xlsx = e.tmp.filePath(QStringLiteral("zz.xlsx"));
+    ASSERT_EQ(w->exportTo(xlsx), 0);
+    const QString strings = run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/sharedStrings.xml")});
+    const QString sheet = run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
+    for (const char* s : {"上年结转", "本月合计", "本年累计"}) EXPECT_TRUE(strings.contains(QString::fromUtf8(s))) << s;
+    for (const char* n : {"<v>1710</v>", "<v>1981</v>", "<v>1773</v>", "<v>363</v>", "<v>271</v>"})
+        EXPECT_TRUE(sheet.contains(QLatin1String(n))) << n;
+}
+
+TEST(ZzSlPrn, PrintRunWritesOneLedgerPerAccount)
+{
+    WindowEnv e;
+    zzSlPrn d(e.sp);
+    d.txtKmStart->setText(QStringLiteral("8801"));
+    d.txtKmEnd->setText(QStringLiteral("8802"));
+    EXPECT_EQ(d.run(BookPdf, e.tmp.path()), 2);
+    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), e.tmp.filePath(QStringLiteral("8802.pdf")),
+                                                            QStringLiteral("-")});
+    for (const char* s : {"科目8802总账", "[正式账簿]", "上年结转", "1,981.00", "363.00", "贷"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    // Accounts of another page style only: nothing printed, and the reason said.
+    d.Option1->setChecked(true);
+    d.cboZyStyle->setCurrentText(QStringLiteral("数量外币式"));
+    ui::clearShownMessages();
+    EXPECT_EQ(d.run(BookPdf, e.tmp.path()), 0);
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("科目的账页格式与设置的账页格式不符！"));
+    // Grades compared as numbers.
+    d.Option2->setChecked(true);
+    d.txtGradeStart->setText(QStringLiteral("10"));
+    d.txtGradeEnd->setText(QStringLiteral("9"));
+    EXPECT_EQ(d.run(BookPdf, e.tmp.path()), 0);
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("级次范围错误！"));
+}
+
+TEST(ZzArea, RegistersItsFunctionsAndOpensForOtherBooks)
+{
+    WindowEnv e;
+    RegisterLedgerArea(&gl::setLauncher);
+    EXPECT_TRUE(bool(gl::launcherFor(QStringLiteral("GL0301"))));
+    EXPECT_TRUE(bool(gl::launcherFor(QStringLiteral("GL0302"))));
+    ASSERT_TRUE(hasDrillTarget(drillGeneralLedger()));
+    // Another book drills into the general ledger of its account.
+    DrillRequest r;
+    r.account = QStringLiteral("8802");
+    r.accountText = QStringLiteral("8802 科目8802");
+    EXPECT_TRUE(drillTo(drillGeneralLedger(), r));
+    zzmain* w = openZzWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->pageCombo()->currentText(), QStringLiteral("8802 科目8802"));
+    EXPECT_EQ(w->grid()->TextMatrix(0, colDir), QStringLiteral("贷"));
+    gl::setLauncher(QStringLiteral("GL0301"), {});
+    gl::setLauncher(QStringLiteral("GL0302"), {});
+    registerDrillTarget(drillGeneralLedger(), {});
+}
