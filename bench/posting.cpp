@@ -157,11 +157,26 @@ void floorMonth(DbConnection& c, int p, bool withAux)
     c.Execute(QStringLiteral("UPDATE GL_accvouch SET ibook = 1, cbook = 'bench'"
                              " WHERE iperiod = %1 AND inid IS NOT NULL AND ibook = 0 AND ccheck IS NOT NULL").arg(P));
 
+    // One pass over the month's lines: sums per account (and auxiliary key), grouped on an
+    // expression so that SQLite reads the month through its period index in row order
+    // instead of walking the (ccode, iperiod) index with a lookup per line.
+    const QString keys = QStringLiteral("cdept_id, cperson_id, ccus_id, csup_id, citem_class, citem_id");
+    QString rollUpFrom;
+    if (withAux) {
+        const QString keyed = QStringLiteral("NULLIF(cdept_id, ''), NULLIF(cperson_id, ''), NULLIF(ccus_id, ''),"
+                                             " NULLIF(csup_id, ''), NULLIF(citem_class, ''), NULLIF(citem_id, '')");
+        c.Execute(QStringLiteral("DELETE FROM bench_a"));
+        c.Execute(QStringLiteral("INSERT INTO bench_a SELECT ccode || '', %1, %2%3 GROUP BY ccode || '', %1")
+                      .arg(keyed, sums, monthLines));
+        rollUpFrom = QStringLiteral("bench_a");
+    } else {
+        rollUpFrom = QStringLiteral("(SELECT ccode || '' AS ccode, %1%2 GROUP BY ccode || '')").arg(sums, monthLines);
+    }
     // Per account, rolled up to every superior by code prefix.
     c.Execute(QStringLiteral("DELETE FROM bench_s"));
     c.Execute(QStringLiteral("INSERT INTO bench_s SELECT k.ccode, SUM(s.md), SUM(s.mc), SUM(s.md_f), SUM(s.mc_f), SUM(s.nd_s), SUM(s.nc_s)"
-                             " FROM (SELECT ccode, %1%2 GROUP BY ccode) s JOIN code k ON substr(s.ccode, 1, length(k.ccode)) = k.ccode"
-                             " GROUP BY k.ccode").arg(sums, monthLines));
+                             " FROM %1 s JOIN code k ON substr(s.ccode, 1, length(k.ccode)) = k.ccode GROUP BY k.ccode")
+                  .arg(rollUpFrom));
     c.Execute(QStringLiteral("INSERT INTO GL_accsum (ccode, %1) SELECT s.ccode, %2 CROSS JOIN bench_s s"
                              " WHERE NOT EXISTS (SELECT 1 FROM GL_accsum a WHERE a.ccode = s.ccode)").arg(zeros, twelve));
     c.Execute(QStringLiteral("UPDATE GL_accsum SET %1 FROM (%2 bench_s s ON s.ccode = a.ccode WHERE a.iperiod >= %3) n"
@@ -169,22 +184,15 @@ void floorMonth(DbConnection& c, int p, bool withAux)
                   .arg(set, moved(QStringLiteral("GL_accsum"), QString()), P));
 
     if (withAux) {
-        const QString keys = QStringLiteral("cdept_id, cperson_id, ccus_id, csup_id, citem_class, citem_id");
         const auto same = [](const QString& x, const QString& y) {
             QStringList parts;
             for (const char* k : {"cdept_id", "cperson_id", "ccus_id", "csup_id", "citem_class", "citem_id"})
                 parts << QStringLiteral("COALESCE(%1.%3, '') = COALESCE(%2.%3, '')").arg(x, y, QLatin1String(k));
             return parts.join(QStringLiteral(" AND "));
         };
-        c.Execute(QStringLiteral("DELETE FROM bench_a"));
-        c.Execute(QStringLiteral(
-                      "INSERT INTO bench_a SELECT ccode, NULLIF(cdept_id, ''), NULLIF(cperson_id, ''), NULLIF(ccus_id, ''),"
-                      " NULLIF(csup_id, ''), NULLIF(citem_class, ''), NULLIF(citem_id, ''), %1%2"
-                      " AND (COALESCE(cdept_id, '') <> '' OR COALESCE(cperson_id, '') <> '' OR COALESCE(ccus_id, '') <> ''"
-                      " OR COALESCE(csup_id, '') <> '' OR COALESCE(citem_class, '') <> '' OR COALESCE(citem_id, '') <> '')"
-                      " GROUP BY ccode, NULLIF(cdept_id, ''), NULLIF(cperson_id, ''), NULLIF(ccus_id, ''),"
-                      " NULLIF(csup_id, ''), NULLIF(citem_class, ''), NULLIF(citem_id, '')")
-                      .arg(sums, monthLines));
+        // Lines without any auxiliary key have no auxiliary balance.
+        c.Execute(QStringLiteral("DELETE FROM bench_a WHERE cdept_id IS NULL AND cperson_id IS NULL AND ccus_id IS NULL"
+                                 " AND csup_id IS NULL AND citem_class IS NULL AND citem_id IS NULL"));
         c.Execute(QStringLiteral("INSERT INTO GL_accass (ccode, %1, %2) SELECT s.ccode, s.cdept_id, s.cperson_id, s.ccus_id,"
                                  " s.csup_id, s.citem_class, s.citem_id, %3 CROSS JOIN bench_a s"
                                  " WHERE NOT EXISTS (SELECT 1 FROM GL_accass a WHERE a.ccode = s.ccode AND %4)")
@@ -271,18 +279,26 @@ void postYear(benchmark::State& state, bool pg)
         const auto updatesBefore = lineUpdates(*c);
         ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
         periodend::JzPosting jp(c, QStringLiteral("bench"), {});
+        // Where the run's time goes: selection, account sums and balances, auxiliary balances,
+        // marking the lines (from the run's step hooks).
         QElapsedTimer t, stepClock;
-        double markSecs = 0;
+        double selectSecs = 0, accSumSecs = 0, accAssSecs = 0, markSecs = 0;
         jp.setStepHook([&](const QString& step) {
-            if (step == QLatin1String("JzAccAss")) stepClock.restart();
-            else if (step == QLatin1String("JzMarkVouch")) markSecs += stepClock.nsecsElapsed() / 1e9;
+            const double s = stepClock.nsecsElapsed() / 1e9;
+            if (step == QLatin1String("JzAccSum")) accSumSecs += s;
+            else if (step == QLatin1String("JzAccAss")) accAssSecs += s;
+            else if (step == QLatin1String("JzMarkVouch")) markSecs += s;
+            stepClock.restart();
         });
         resetPeakRss();
         const double rssBefore = peakRssMiB();
         state.ResumeTiming();
         t.start();
         for (int p = 1; p <= 12; ++p) {
+            stepClock.start();
             if (!jp.JzSelect(p, {})) continue;
+            selectSecs += stepClock.nsecsElapsed() / 1e9;
+            stepClock.restart();
             if (!jp.JzRun(p)) {
                 state.SkipWithError(jp.lastErrorText().toUtf8().constData());
                 break;
@@ -298,6 +314,9 @@ void postYear(benchmark::State& state, bool pg)
         state.counters["lines"] = double(written.lines);
         state.counters["posted"] = double(posted);
         state.counters["run_s"] = runSecs;
+        state.counters["select_s"] = selectSecs;
+        state.counters["accsum_s"] = accSumSecs;
+        state.counters["accass_s"] = accAssSecs;
         state.counters["mark_s"] = markSecs;
         state.counters["lines_per_s"] = posted / runSecs;
         state.counters["floor_acc_s"] = floorSecs[0];
@@ -313,6 +332,8 @@ void postYear(benchmark::State& state, bool pg)
                      pg ? "PostgreSQL" : "SQLite", (long long)written.lines, (long long)posted, runSecs, posted / runSecs,
                      markSecs, 100.0 * markSecs / runSecs, floorSecs[0], floorSecs[1], runSecs / floorSecs[0],
                      runSecs / floorSecs[1], rssPeak, rssBefore);
+        std::fprintf(stderr, "%s: selection %.2f s, sums and account balances %.2f s, auxiliary balances %.2f s, marking %.2f s\n",
+                     pg ? "PostgreSQL" : "SQLite", selectSecs, accSumSecs, accAssSecs, markSecs);
         if (pg) {
             std::fprintf(stderr, "PostgreSQL: line updates %lld, of them on their own page (HOT) %lld\n", (long long)upd,
                          (long long)hot);
