@@ -3,7 +3,7 @@
 #include "platform/db/DbSettings.h"
 #include "platform/login/LoginObject.h"
 #include "platform/ui/MsgBox.h"
-#include "shell/Globals.h"
+#include "common/core/Globals.h"
 #include "shell/SuperLink.h"
 #include "shell/Wiring.h"
 #include "shell/frmFlow.h"

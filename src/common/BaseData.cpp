@@ -8,9 +8,9 @@
 #include "platform/suite/SuiteWindows.h"
 #include "platform/suite/SuiteWindowsImpl.h"
 #include "platform/ui/WaitWindow.h"
-#include "shell/Dispatch.h"
-#include "shell/Globals.h"
-#include "shell/frmMain.h"
+#include "common/core/TaskCheck.h"
+#include "common/core/Globals.h"
+#include "common/core/Launchers.h"
 
 namespace gl::common {
 
@@ -107,7 +107,7 @@ void RegisterBaseDataLaunchers()
         {"GL01011", OpenUserDefItems},     {"GL0210", CallCyZy},               {"GL0211", CallCyPz}};
     for (const auto& [id, fn] : table) {
         auto open = fn;
-        frmMain::setLauncher(QLatin1String(id), [open](const QString&) { open(gMainForm); });
+        setLauncher(QLatin1String(id), [open](const QString&) { open(MainWindow()); });
     }
 }
 

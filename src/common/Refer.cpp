@@ -9,7 +9,7 @@
 #include "platform/suite/SqlLike.h"
 #include "platform/suite/SuiteWindows.h"
 #include "platform/ui/WaitWindow.h"
-#include "shell/Globals.h"
+#include "common/core/Globals.h"
 
 #include <QRegularExpression>
 

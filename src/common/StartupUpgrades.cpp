@@ -9,7 +9,7 @@
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/WaitWindow.h"
-#include "shell/Globals.h"
+#include "common/core/Globals.h"
 
 #include <QApplication>
 #include <QDir>

@@ -11,8 +11,8 @@
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/WaitWindow.h"
-#include "shell/Globals.h"
-#include "shell/WindowServices.h"
+#include "common/core/Globals.h"
+#include "common/core/WindowServices.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -5,8 +5,8 @@
 #include "glshared/BookPrint.h"
 #include "opening/frmQc.h"
 #include "periodend/frmJZ.h"
-#include "shell/Globals.h"
-#include "shell/frmMain.h"
+#include "common/core/Globals.h"
+#include "common/core/Launchers.h"
 #include "voucher/window/frmPz.h"
 
 #include <QCoreApplication>
@@ -17,11 +17,9 @@ void registerFunctions()
 {
     pz::registerVoucherWindow();
     common::RegisterBaseDataLaunchers();
-    frmMain::setLauncher(QStringLiteral("GL010003"), [](const QString&) {
-        opening::openQc(gMainForm ? gMainForm->MDIClient : nullptr);
-    });
-    frmMain::setLauncher(QStringLiteral("GL0208"), [](const QString&) {
-        if (gLoginObj && gSysObj) openPostingWizard(gMainForm, *gLoginObj, *gSysObj);
+    setLauncher(QStringLiteral("GL010003"), [](const QString&) { opening::openQc(MdiClient()); });
+    setLauncher(QStringLiteral("GL0208"), [](const QString&) {
+        if (gLoginObj && gSysObj) openPostingWizard(MainWindow(), *gLoginObj, *gSysObj);
     });
 }
 

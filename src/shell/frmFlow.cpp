@@ -1,6 +1,6 @@
 #include "frmFlow.h"
 
-#include "Globals.h"
+#include "common/core/Globals.h"
 #include "frmMain.h"
 #include "platform/login/LoginObject.h"
 #include "platform/ui/FlowChart.h"

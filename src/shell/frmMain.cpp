@@ -1,10 +1,11 @@
 #include "frmMain.h"
 
-#include "Dispatch.h"
+#include "common/core/TaskCheck.h"
 #include "Functions.h"
-#include "Globals.h"
+#include "common/core/Globals.h"
 #include "LoginDialogs.h"
-#include "WindowServices.h"
+#include "common/core/Launchers.h"
+#include "common/core/WindowServices.h"
 #include "Wiring.h"
 #include "frmFlow.h"
 #include "frmKJYL.h"
@@ -43,21 +44,12 @@
 
 namespace gl {
 
+frmMain* gMainForm = nullptr;
+
 namespace {
-QMap<QString, std::function<void(const QString&)>>& launchers()
-{
-    static QMap<QString, std::function<void(const QString&)>> m;
-    return m;
-}
 const char* kPanelWidthProp = "panelWidth";
 constexpr int kPanelWidth = 190;
 } // namespace
-
-void frmMain::setLauncher(const QString& glId, std::function<void(const QString&)> fn)
-{
-    if (fn) launchers().insert(glId, std::move(fn));
-    else launchers().remove(glId);
-}
 
 frmMain::frmMain(const DbSettings& settings, QWidget* parent) : QMainWindow(parent), settings_(settings)
 {
@@ -67,6 +59,7 @@ frmMain::frmMain(const DbSettings& settings, QWidget* parent) : QMainWindow(pare
     ui::setWaitOwner(this);
     MDIClient = new QMdiArea(this);
     MDIClient->setObjectName(QStringLiteral("MDIClient"));
+    SetMainWindow(this, MDIClient);
     MDIClient->setActivationOrder(QMdiArea::CreationOrder);
     setCentralWidget(MDIClient);
     MDIClient->viewport()->installEventFilter(this);
@@ -87,7 +80,10 @@ frmMain::frmMain(const DbSettings& settings, QWidget* parent) : QMainWindow(pare
 frmMain::~frmMain()
 {
     if (!unloaded_) Unload();
-    if (gMainForm == this) gMainForm = nullptr;
+    if (gMainForm == this) {
+        gMainForm = nullptr;
+        SetMainWindow(nullptr, nullptr);
+    }
     ui::setWaitOwner(nullptr);
 }
 
@@ -571,8 +567,8 @@ void frmMain::runFunction(const QString& id)
     const shell::FunctionRow* row = shell::findFunction(id, gf);
     if (!row) return;
     const QString glId = gf && id.startsWith(QLatin1String("GF")) ? QStringLiteral("GL") + id.mid(2) : id;
-    if (auto it = launchers().find(glId); it != launchers().end()) {
-        it.value()(id);
+    if (const Launcher fn = launcherFor(glId)) {
+        fn(id);
         return;
     }
     switch (row->cmd) {

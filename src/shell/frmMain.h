@@ -46,8 +46,6 @@ public:
     void OnCommand(const QString& cMenuId, const QString& cMenuName, const QString& cAuthId, const QString& cCmdLine);
     void CallExec(const QString& id);
     bool isBusy() const { return busy_; }
-    // Runs instead of the built-in handler of a FunctionId (GL id); later areas and tests.
-    static void setLauncher(const QString& glId, std::function<void(const QString& id)> fn);
 
     // Login flows.
     void Relogin();
@@ -133,5 +131,8 @@ private:
     bool unloaded_ = false;
     QList<QAction*> functionActions_;
 };
+
+// The running main window (null before and after it).
+extern frmMain* gMainForm;
 
 } // namespace gl

@@ -7,7 +7,7 @@
 #include "platform/login/LoginObject.h"
 #include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
-#include "shell/Globals.h"
+#include "common/core/Globals.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,6 +1,7 @@
 // Dispatch by FunctionId, the task check behind the wait window, the command panel's rules.
+#include "common/core/Launchers.h"
 #include "ShellFixture.h"
-#include "shell/Dispatch.h"
+#include "common/core/TaskCheck.h"
 #include "shell/Functions.h"
 
 #include "platform/db/DbConnection.h"
@@ -102,14 +103,14 @@ TEST_F(ShellTest, BusyFlagDropsASecondCommandAndUnknownIdsDoNothing)
 {
     start();
     int inner = 0;
-    frmMain::setLauncher(QStringLiteral("GL0303"), [&](const QString&) { ++inner; });
-    frmMain::setLauncher(QStringLiteral("GL0301"), [&](const QString&) { main->CallExec(QStringLiteral("GL0303")); });
+    setLauncher(QStringLiteral("GL0303"), [&](const QString&) { ++inner; });
+    setLauncher(QStringLiteral("GL0301"), [&](const QString&) { main->CallExec(QStringLiteral("GL0303")); });
     main->CallExec(QStringLiteral("GL0301"));
     EXPECT_EQ(inner, 0);
     main->CallExec(QStringLiteral("GL0303"));
     EXPECT_EQ(inner, 1);
-    frmMain::setLauncher(QStringLiteral("GL0301"), nullptr);
-    frmMain::setLauncher(QStringLiteral("GL0303"), nullptr);
+    setLauncher(QStringLiteral("GL0301"), nullptr);
+    setLauncher(QStringLiteral("GL0303"), nullptr);
 
     main->CallExec(QStringLiteral("GL9999"));
     main->CallExec(QStringLiteral("GL0301x"));
@@ -178,8 +179,8 @@ TEST_F(ShellTest, PanelAndChartClicksEndInCallExec)
 {
     start();
     QStringList ran;
-    frmMain::setLauncher(QStringLiteral("GL0303"), [&](const QString& id) { ran << id; });
-    frmMain::setLauncher(QStringLiteral("GL0208"), [&](const QString& id) { ran << id; });
+    setLauncher(QStringLiteral("GL0303"), [&](const QString& id) { ran << id; });
+    setLauncher(QStringLiteral("GL0208"), [&](const QString& id) { ran << id; });
     QTreeWidgetItem* item = main->m_oMenu->shownItem(QStringLiteral("GL0303"));
     ASSERT_NE(item, nullptr);
     Q_EMIT main->m_oMenu->tree()->itemClicked(item, 0);
@@ -199,8 +200,8 @@ TEST_F(ShellTest, PanelAndChartClicksEndInCallExec)
     main->OnCommand(QStringLiteral("CloseMe"), {}, {}, {});
     EXPECT_FALSE(main->barDispFloat->isChecked());
     EXPECT_FALSE(main->m_oMenu->isVisibleTo(main));
-    frmMain::setLauncher(QStringLiteral("GL0303"), nullptr);
-    frmMain::setLauncher(QStringLiteral("GL0208"), nullptr);
+    setLauncher(QStringLiteral("GL0303"), nullptr);
+    setLauncher(QStringLiteral("GL0208"), nullptr);
 }
 
 TEST_F(ShellTest, VoucherCommandsCallTheVoucherComponentAndReturn)

@@ -1,4 +1,5 @@
 // The archive windows opened from the main window's commands, with their tasks.
+#include "common/core/Launchers.h"
 #include "TestDb.h"
 
 #include "common/BaseData.h"
@@ -9,7 +10,7 @@
 #include "platform/suite/ArchiveEditor.h"
 #include "platform/suite/SuiteWindowsImpl.h"
 #include "platform/ui/MsgBox.h"
-#include "shell/Globals.h"
+#include "common/core/Globals.h"
 #include "shell/frmMain.h"
 
 #include <QCoreApplication>
@@ -51,7 +52,7 @@ protected:
     {
         for (const char* id : {"GL010001", "GL010002", "GL010004", "GL010005", "GL010009", "GL010007", "GL010008",
                                "GL0101001", "GL0101002", "GL0101003", "GL0101004", "GL0101005", "GL01011"})
-            frmMain::setLauncher(QLatin1String(id), {});
+            setLauncher(QLatin1String(id), {});
         gbCanExit = -1;
         main->close();
         delete main;
