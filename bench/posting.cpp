@@ -1,9 +1,15 @@
-// Posting a year of sample voucher lines, month by month, against the database's own floor
-// for the same lines: one UPDATE marking them posted plus one GROUP BY of their sums.
+// Posting a year of sample voucher lines, month by month, against the database's own floor:
+// the same work done by plain SQL, month by month, each month one committed transaction —
+// mark the month's lines posted, sum them per account, roll the sums up to every superior
+// account, write month p's movement and carry the closing into the later months of
+// GL_accsum. The second floor adds the auxiliary sums (per account and auxiliary key) into
+// GL_accass the same way. Each of the three runs gets its own identical copy of one
+// installation, so none of them finds the work of another.
 //
 //   bench_posting [--benchmark_filter=sqlite|pg]
 //   GL_BENCH_LINES   lines to write (default 1000000)
 //   GL_BENCH_PG      libpq base ("host=/var/run/postgresql"); the PostgreSQL case runs when set
+//   GL_BENCH_FILLFACTOR  fill factor of GL_accvouch on PostgreSQL in place of the account set's own
 #include "periodend/PostingRun.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
@@ -12,15 +18,21 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
 using namespace gl;
 
 namespace {
+
+const QString kAcc = QStringLiteral("001");
+constexpr int kYear = 2026;
 
 qint64 wantedLines() { return qEnvironmentVariableIsSet("GL_BENCH_LINES") ? qEnvironmentVariable("GL_BENCH_LINES").toLongLong() : 1000000; }
 
@@ -54,27 +66,173 @@ struct Installation {
     }
 };
 
-std::unique_ptr<Installation> install(bool pg)
+int pgSerial = 0;
+
+// An empty installation, or (from set) a copy of one whose connections are all closed.
+std::unique_ptr<Installation> install(bool pg, const Installation* from = nullptr)
 {
     auto in = std::make_unique<Installation>();
     if (pg) {
         const QString base = qEnvironmentVariable("GL_BENCH_PG");
         in->pgAdmin = base + QStringLiteral(" dbname=postgres");
-        in->pgDb = QStringLiteral("glbench_%1").arg(QCoreApplication::applicationPid());
+        in->pgDb = QStringLiteral("glbench_%1_%2").arg(QCoreApplication::applicationPid()).arg(++pgSerial);
         auto admin = DbConnection::openSystem(DbSettings::postgres(in->pgAdmin), true);
         admin->Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(in->pgDb));
-        admin->Execute(QStringLiteral("CREATE DATABASE %1").arg(in->pgDb));
+        if (from) {
+            // A backend that has not quite gone yet still blocks the template.
+            for (int tries = 0;; ++tries) {
+                try {
+                    admin->Execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(in->pgDb, from->pgDb));
+                    break;
+                } catch (const DbError&) {
+                    if (tries == 20) throw;
+                    QThread::msleep(250);
+                }
+            }
+        } else {
+            admin->Execute(QStringLiteral("CREATE DATABASE %1").arg(in->pgDb));
+        }
         in->settings = DbSettings::postgres(base + QStringLiteral(" dbname=") + in->pgDb);
     } else {
         in->dir = std::make_unique<QTemporaryDir>();
         in->settings = DbSettings::sqlite(in->dir->path());
+        if (from)
+            for (const QString& f : QDir(from->dir->path()).entryList(QDir::Files))
+                if (!QFile::copy(from->dir->path() + QLatin1Char('/') + f, in->dir->path() + QLatin1Char('/') + f))
+                    throw DbError(1, QStringLiteral("cannot copy %1").arg(f));
     }
-    schema::AccountSetOptions o;
-    o.name = QStringLiteral("记账基准");
-    o.demo = true;
-    schema::createAccountSet(in->settings, o);
+    if (!from) {
+        schema::AccountSetOptions o;
+        o.name = QStringLiteral("记账基准");
+        o.acc = kAcc;
+        o.year = kYear;
+        o.demo = true;
+        schema::createAccountSet(in->settings, o);
+    }
     return in;
 }
+
+// One month of the floor: the statements posting's work needs at the least.
+void floorMonth(DbConnection& c, int p, bool withAux)
+{
+    const QString P = QString::number(p);
+    // Signed figures: debit positive; the foreign amount and quantity follow the amount's side.
+    const auto moved = [&](const QString& a, const QString& s) {
+        return QStringLiteral(
+                   "SELECT a.ccode AS ccode, a.iperiod AS iperiod, %3"
+                   " a.md + CASE WHEN a.iperiod = %1 THEN s.md ELSE 0 END AS md,"
+                   " a.mc + CASE WHEN a.iperiod = %1 THEN s.mc ELSE 0 END AS mc,"
+                   " a.md_f + CASE WHEN a.iperiod = %1 THEN s.md_f ELSE 0 END AS md_f,"
+                   " a.mc_f + CASE WHEN a.iperiod = %1 THEN s.mc_f ELSE 0 END AS mc_f,"
+                   " a.nd_s + CASE WHEN a.iperiod = %1 THEN s.nd_s ELSE 0 END AS nd_s,"
+                   " a.nc_s + CASE WHEN a.iperiod = %1 THEN s.nc_s ELSE 0 END AS nc_s,"
+                   " CASE WHEN a.cbegind_c = '贷' THEN -a.mb ELSE a.mb END + CASE WHEN a.iperiod > %1 THEN s.md - s.mc ELSE 0 END AS sb,"
+                   " CASE WHEN a.cbegind_c = '贷' THEN -a.mb_f ELSE a.mb_f END + CASE WHEN a.iperiod > %1 THEN s.md_f - s.mc_f ELSE 0 END AS sbf,"
+                   " CASE WHEN a.cbegind_c = '贷' THEN -a.nb_s ELSE a.nb_s END + CASE WHEN a.iperiod > %1 THEN s.nd_s - s.nc_s ELSE 0 END AS sbs,"
+                   " CASE WHEN a.cendd_c = '贷' THEN -a.me ELSE a.me END + s.md - s.mc AS se,"
+                   " CASE WHEN a.cendd_c = '贷' THEN -a.me_f ELSE a.me_f END + s.md_f - s.mc_f AS sef,"
+                   " CASE WHEN a.cendd_c = '贷' THEN -a.ne_s ELSE a.ne_s END + s.nd_s - s.nc_s AS ses"
+                   " FROM %2 a JOIN ")
+            .arg(P, a, s);
+    };
+    const QString set = QStringLiteral(
+        "md = n.md, mc = n.mc, md_f = n.md_f, mc_f = n.mc_f, nd_s = n.nd_s, nc_s = n.nc_s,"
+        " cbegind_c = CASE WHEN n.sb < 0 THEN '贷' WHEN n.sb = 0 THEN '平' ELSE '借' END,"
+        " cbegind_c_engl = CASE WHEN n.sb < 0 THEN 'Cr' WHEN n.sb = 0 THEN '-' ELSE 'Dr' END,"
+        " mb = abs(n.sb), mb_f = CASE WHEN n.sb < 0 THEN -n.sbf ELSE n.sbf END, nb_s = CASE WHEN n.sb < 0 THEN -n.sbs ELSE n.sbs END,"
+        " cendd_c = CASE WHEN n.se < 0 THEN '贷' WHEN n.se = 0 THEN '平' ELSE '借' END,"
+        " cendd_c_engl = CASE WHEN n.se < 0 THEN 'Cr' WHEN n.se = 0 THEN '-' ELSE 'Dr' END,"
+        " me = abs(n.se), me_f = CASE WHEN n.se < 0 THEN -n.sef ELSE n.sef END, ne_s = CASE WHEN n.se < 0 THEN -n.ses ELSE n.ses END");
+    const QString zeros = QStringLiteral(
+        "iperiod, cbegind_c, cbegind_c_engl, cendd_c, cendd_c_engl, mb, md, mc, me, mb_f, md_f, mc_f, me_f, nb_s, nd_s, nc_s, ne_s");
+    const QString twelve = QStringLiteral(
+        "m.column1, '平', '-', '平', '-', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0"
+        " FROM (VALUES (1), (2), (3), (4), (5), (6), (7), (8), (9), (10), (11), (12)) m");
+    const QString sums = QStringLiteral(
+        "SUM(md) AS md, SUM(mc) AS mc, SUM(md_f) AS md_f, SUM(mc_f) AS mc_f, SUM(nd_s) AS nd_s, SUM(nc_s) AS nc_s");
+    const QString monthLines = QStringLiteral(" FROM GL_accvouch WHERE iperiod = %1 AND (iflag IS NULL OR iflag <> 1)").arg(P);
+
+    c.BeginTrans();
+    if (!c.isSqlite()) c.Execute(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
+    c.Execute(QStringLiteral("UPDATE GL_accvouch SET ibook = 1, cbook = 'bench'"
+                             " WHERE iperiod = %1 AND inid IS NOT NULL AND ibook = 0 AND ccheck IS NOT NULL").arg(P));
+
+    // One pass over the month's lines: sums per account (and auxiliary key), grouped on an
+    // expression so that SQLite reads the month through its period index in row order
+    // instead of walking the (ccode, iperiod) index with a lookup per line.
+    const QString keys = QStringLiteral("cdept_id, cperson_id, ccus_id, csup_id, citem_class, citem_id");
+    QString rollUpFrom;
+    if (withAux) {
+        const QString keyed = QStringLiteral("NULLIF(cdept_id, ''), NULLIF(cperson_id, ''), NULLIF(ccus_id, ''),"
+                                             " NULLIF(csup_id, ''), NULLIF(citem_class, ''), NULLIF(citem_id, '')");
+        c.Execute(QStringLiteral("DELETE FROM bench_a"));
+        c.Execute(QStringLiteral("INSERT INTO bench_a SELECT ccode || '', %1, %2%3 GROUP BY ccode || '', %1")
+                      .arg(keyed, sums, monthLines));
+        rollUpFrom = QStringLiteral("bench_a");
+    } else {
+        rollUpFrom = QStringLiteral("(SELECT ccode || '' AS ccode, %1%2 GROUP BY ccode || '')").arg(sums, monthLines);
+    }
+    // Per account, rolled up to every superior by code prefix.
+    c.Execute(QStringLiteral("DELETE FROM bench_s"));
+    c.Execute(QStringLiteral("INSERT INTO bench_s SELECT k.ccode, SUM(s.md), SUM(s.mc), SUM(s.md_f), SUM(s.mc_f), SUM(s.nd_s), SUM(s.nc_s)"
+                             " FROM %1 s JOIN code k ON substr(s.ccode, 1, length(k.ccode)) = k.ccode GROUP BY k.ccode")
+                  .arg(rollUpFrom));
+    c.Execute(QStringLiteral("INSERT INTO GL_accsum (ccode, %1) SELECT s.ccode, %2 CROSS JOIN bench_s s"
+                             " WHERE NOT EXISTS (SELECT 1 FROM GL_accsum a WHERE a.ccode = s.ccode)").arg(zeros, twelve));
+    c.Execute(QStringLiteral("UPDATE GL_accsum SET %1 FROM (%2 bench_s s ON s.ccode = a.ccode WHERE a.iperiod >= %3) n"
+                             " WHERE GL_accsum.ccode = n.ccode AND GL_accsum.iperiod = n.iperiod")
+                  .arg(set, moved(QStringLiteral("GL_accsum"), QString()), P));
+
+    if (withAux) {
+        const auto same = [](const QString& x, const QString& y) {
+            QStringList parts;
+            for (const char* k : {"cdept_id", "cperson_id", "ccus_id", "csup_id", "citem_class", "citem_id"})
+                parts << QStringLiteral("COALESCE(%1.%3, '') = COALESCE(%2.%3, '')").arg(x, y, QLatin1String(k));
+            return parts.join(QStringLiteral(" AND "));
+        };
+        // Lines without any auxiliary key have no auxiliary balance.
+        c.Execute(QStringLiteral("DELETE FROM bench_a WHERE cdept_id IS NULL AND cperson_id IS NULL AND ccus_id IS NULL"
+                                 " AND csup_id IS NULL AND citem_class IS NULL AND citem_id IS NULL"));
+        c.Execute(QStringLiteral("INSERT INTO GL_accass (ccode, %1, %2) SELECT s.ccode, s.cdept_id, s.cperson_id, s.ccus_id,"
+                                 " s.csup_id, s.citem_class, s.citem_id, %3 CROSS JOIN bench_a s"
+                                 " WHERE NOT EXISTS (SELECT 1 FROM GL_accass a WHERE a.ccode = s.ccode AND %4)")
+                      .arg(keys, zeros, twelve, same(QStringLiteral("a"), QStringLiteral("s"))));
+        c.Execute(QStringLiteral("UPDATE GL_accass SET %1 FROM (%2 bench_a s ON s.ccode = a.ccode AND %3 WHERE a.iperiod >= %4) n"
+                                 " WHERE GL_accass.i_id = n.i_id")
+                      .arg(set, moved(QStringLiteral("GL_accass"), QStringLiteral("a.i_id AS i_id,")),
+                           same(QStringLiteral("a"), QStringLiteral("s")), P));
+    }
+    c.CommitTrans();
+}
+
+// The floor over the twelve months; seconds.
+double runFloor(DbConnection& c, bool withAux)
+{
+    c.Execute(QStringLiteral("CREATE TEMP TABLE bench_s (ccode VARCHAR(15), md BIGINT, mc BIGINT, md_f BIGINT, mc_f BIGINT,"
+                             " nd_s DOUBLE PRECISION, nc_s DOUBLE PRECISION)"));
+    c.Execute(QStringLiteral("CREATE TEMP TABLE bench_a (ccode VARCHAR(15), cdept_id VARCHAR(12), cperson_id VARCHAR(8),"
+                             " ccus_id VARCHAR(20), csup_id VARCHAR(20), citem_class VARCHAR(2), citem_id VARCHAR(20),"
+                             " md BIGINT, mc BIGINT, md_f BIGINT, mc_f BIGINT, nd_s DOUBLE PRECISION, nc_s DOUBLE PRECISION)"));
+    QElapsedTimer t;
+    t.start();
+    for (int p = 1; p <= 12; ++p) floorMonth(c, p, withAux);
+    return t.nsecsElapsed() / 1e9;
+}
+
+// Updates of the line table so far: all and those that stayed on their page (PostgreSQL).
+std::pair<qint64, qint64> lineUpdates(DbConnection& c)
+{
+    if (c.isSqlite()) return {0, 0};
+    // The statistics of closed connections arrive within a second.
+    QThread::msleep(1200);
+    c.Execute(QStringLiteral("SELECT pg_stat_clear_snapshot()"));
+    DbQuery q = c.query(QStringLiteral("SELECT n_tup_upd, n_tup_hot_upd FROM pg_stat_user_tables"
+                                       " WHERE relid = 'gl_accvouch'::regclass"));
+    if (!q.next()) return {0, 0};
+    return {q.value(0).toLongLong(), q.value(1).toLongLong()};
+}
+
+double sqliteRunSecs = 0;
 
 void postYear(benchmark::State& state, bool pg)
 {
@@ -85,38 +243,62 @@ void postYear(benchmark::State& state, bool pg)
     }
     for (auto _ : state) {
         state.PauseTiming();
-        auto in = install(pg);
-        auto c = DbConnection::openCompany(in->settings, QStringLiteral("001"), 2026);
-        // Average of five lines a voucher; written by the same code as "kvadmin vouchers".
-        schema::SampleVoucherOptions so;
-        so.count = std::max<qint64>(1, wantedLines() / 5);
-        so.seed = 7;
-        const auto written = schema::writeSampleVouchers(*c, so);
-        c->Execute(QStringLiteral("UPDATE GL_accvouch SET ccheck = 'bench' WHERE iperiod BETWEEN 1 AND 12"));
-        c->Execute(QStringLiteral("ANALYZE"));
+        // One installation with a year of audited lines, copied for each of the three runs.
+        auto base = install(pg);
+        schema::SampleVoucherResult written;
+        {
+            auto c = DbConnection::openCompany(base->settings, kAcc, kYear);
+            // Another fill factor of the line table, to compare layouts.
+            if (pg && qEnvironmentVariableIsSet("GL_BENCH_FILLFACTOR"))
+                c->Execute(QStringLiteral("ALTER TABLE GL_accvouch SET (fillfactor = %1)")
+                               .arg(std::clamp(qEnvironmentVariable("GL_BENCH_FILLFACTOR").toInt(), 10, 100)));
+            // Average of five lines a voucher; written by the same code as "kvadmin vouchers".
+            schema::SampleVoucherOptions so;
+            so.acc = kAcc;
+            so.year = kYear;
+            so.count = std::max<qint64>(1, wantedLines() / 5);
+            so.seed = 7;
+            written = schema::writeSampleVouchers(*c, so);
+            c->Execute(QStringLiteral("UPDATE GL_accvouch SET ccheck = 'bench' WHERE iperiod BETWEEN 1 AND 12"));
+            // As the server's own maintenance would have left the table by posting time.
+            c->Execute(pg ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
+            c->Close();
+        }
 
-        // The floor: mark every line, sum them by month and account; rolled back.
-        QElapsedTimer t;
-        c->BeginTrans();
-        t.start();
-        c->Execute(QStringLiteral("UPDATE GL_accvouch SET ibook = 1, cbook = 'bench' WHERE iperiod BETWEEN 1 AND 12"));
-        qint64 groups = 0;
-        for (auto q = c->query(QStringLiteral("SELECT iperiod, ccode, SUM(md), SUM(mc), SUM(md_f), SUM(mc_f), SUM(nd_s), SUM(nc_s)"
-                                              " FROM GL_accvouch WHERE iperiod BETWEEN 1 AND 12 GROUP BY iperiod, ccode"));
-             q.next();)
-            ++groups;
-        const double floorSecs = t.nsecsElapsed() / 1e9;
-        c->Rollback();
+        double floorSecs[2] = {};
+        for (int aux = 0; aux < 2; ++aux) {
+            auto copy = install(pg, base.get());
+            auto c = DbConnection::openCompany(copy->settings, kAcc, kYear);
+            floorSecs[aux] = runFloor(*c, aux == 1);
+            c->Close();
+        }
 
-        // The run: the twelve months in order.
+        // The run: the twelve months in order, the line marking timed on its own.
+        auto copy = install(pg, base.get());
+        auto c = DbConnection::openCompany(copy->settings, kAcc, kYear);
+        const auto updatesBefore = lineUpdates(*c);
         ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
         periodend::JzPosting jp(c, QStringLiteral("bench"), {});
+        // Where the run's time goes: selection, account sums and balances, auxiliary balances,
+        // marking the lines (from the run's step hooks).
+        QElapsedTimer t, stepClock;
+        double selectSecs = 0, accSumSecs = 0, accAssSecs = 0, markSecs = 0;
+        jp.setStepHook([&](const QString& step) {
+            const double s = stepClock.nsecsElapsed() / 1e9;
+            if (step == QLatin1String("JzAccSum")) accSumSecs += s;
+            else if (step == QLatin1String("JzAccAss")) accAssSecs += s;
+            else if (step == QLatin1String("JzMarkVouch")) markSecs += s;
+            stepClock.restart();
+        });
         resetPeakRss();
         const double rssBefore = peakRssMiB();
         state.ResumeTiming();
-        t.restart();
+        t.start();
         for (int p = 1; p <= 12; ++p) {
+            stepClock.start();
             if (!jp.JzSelect(p, {})) continue;
+            selectSecs += stepClock.nsecsElapsed() / 1e9;
+            stepClock.restart();
             if (!jp.JzRun(p)) {
                 state.SkipWithError(jp.lastErrorText().toUtf8().constData());
                 break;
@@ -126,18 +308,42 @@ void postYear(benchmark::State& state, bool pg)
         state.PauseTiming();
         const double rssPeak = peakRssMiB();
         const qint64 posted = c->scalar(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ibook = 1")).toLongLong();
+        const auto updatesAfter = lineUpdates(*c);
+        const qint64 upd = updatesAfter.first - updatesBefore.first;
+        const qint64 hot = updatesAfter.second - updatesBefore.second;
         state.counters["lines"] = double(written.lines);
         state.counters["posted"] = double(posted);
         state.counters["run_s"] = runSecs;
+        state.counters["select_s"] = selectSecs;
+        state.counters["accsum_s"] = accSumSecs;
+        state.counters["accass_s"] = accAssSecs;
+        state.counters["mark_s"] = markSecs;
         state.counters["lines_per_s"] = posted / runSecs;
-        state.counters["floor_s"] = floorSecs;
-        state.counters["ratio"] = runSecs / floorSecs;
-        state.counters["floor_groups"] = double(groups);
+        state.counters["floor_acc_s"] = floorSecs[0];
+        state.counters["floor_aux_s"] = floorSecs[1];
+        state.counters["ratio_acc"] = runSecs / floorSecs[0];
+        state.counters["ratio_aux"] = runSecs / floorSecs[1];
         state.counters["rss_before_MiB"] = rssBefore;
         state.counters["rss_peak_MiB"] = rssPeak;
-        std::fprintf(stderr, "%s: %lld lines, %lld posted in %.2f s (%.0f lines/s); floor %.2f s; ratio %.2f; peak RSS %.1f MiB (%.1f before)\n",
+        std::fprintf(stderr,
+                     "%s: %lld lines, %lld posted in %.2f s (%.0f lines/s), marking the lines %.2f s (%.0f%%);"
+                     " floor %.2f s at account level, %.2f s with the auxiliary sums;"
+                     " ratio %.2f (account level), %.2f (with auxiliary sums); peak RSS %.1f MiB (%.1f before)\n",
                      pg ? "PostgreSQL" : "SQLite", (long long)written.lines, (long long)posted, runSecs, posted / runSecs,
-                     floorSecs, runSecs / floorSecs, rssPeak, rssBefore);
+                     markSecs, 100.0 * markSecs / runSecs, floorSecs[0], floorSecs[1], runSecs / floorSecs[0],
+                     runSecs / floorSecs[1], rssPeak, rssBefore);
+        std::fprintf(stderr, "%s: selection %.2f s, sums and account balances %.2f s, auxiliary balances %.2f s, marking %.2f s\n",
+                     pg ? "PostgreSQL" : "SQLite", selectSecs, accSumSecs, accAssSecs, markSecs);
+        if (pg) {
+            std::fprintf(stderr, "PostgreSQL: line updates %lld, of them on their own page (HOT) %lld\n", (long long)upd,
+                         (long long)hot);
+            if (sqliteRunSecs > 0) {
+                state.counters["pg_to_sqlite"] = runSecs / sqliteRunSecs;
+                std::fprintf(stderr, "PostgreSQL run / SQLite run: %.2f\n", runSecs / sqliteRunSecs);
+            }
+        } else {
+            sqliteRunSecs = runSecs;
+        }
         c->Close();
         ui::clearMessageScript();
         state.ResumeTiming();

@@ -252,3 +252,39 @@ TEST(Kvadmin, VouchersAreBalancedAndRepeatableForASeed)
     ASSERT_EQ(vouchers(c, "18").code, 0);
     EXPECT_NE(voucherDigest(*ca), voucherDigest(*c.company()));
 }
+
+// One voucher type numbers at most 32767 vouchers a period: a larger count is refused with
+// exit code 1 and a message before anything is written.
+TEST(Kvadmin, VoucherCountBeyondOneTypesNumbersIsRefusedBeforeWriting)
+{
+    TestDb db;
+    ASSERT_EQ(kvadmin(createArgs(db, true)).code, 0);
+    auto vouchers = [&](const char* count) {
+        return kvadmin(QStringList{"vouchers"} + db.cliArgs()
+                       + QStringList{"--acc", "001", "--year", "2026", "--count", count, "--seed", "3"});
+    };
+    ASSERT_EQ(vouchers("24").code, 0);
+    auto c = db.company();
+    const QString lines = QStringLiteral("SELECT count(*) FROM GL_accvouch");
+    const QString clue = QStringLiteral("SELECT inum FROM GL_ClueCounter WHERE ctype = 'PZ' AND cflag = 'GL'");
+    const int linesBefore = c->scalar(lines).toInt();
+    const qint64 clueBefore = c->scalar(clue).toLongLong();
+
+    const struct {
+        const char* count;
+        const char* says;
+    } cases[] = {
+        {"600000", "十二期最多 393204 张"},
+        // Exactly twelve periods' worth, but two vouchers a period are there already.
+        {"393204", "第 1 期凭证类别"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.count);
+        const Outcome r = vouchers(k.count);
+        EXPECT_EQ(r.code, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("凭证张数太多"))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(k.says))) << r.err.toStdString();
+        EXPECT_EQ(c->scalar(lines).toInt(), linesBefore);
+        EXPECT_EQ(c->scalar(clue).toLongLong(), clueBefore);
+    }
+}

@@ -260,9 +260,10 @@ TEST(Schema, PeriodsStartMonthAndVersions)
     EXPECT_EQ(sys->scalar(QStringLiteral("SELECT max(iversion) FROM schema_version")).toInt(), schema::systemVersion());
     // Upgrading a current database changes nothing.
     const int options = c->scalar(QStringLiteral("SELECT count(*) FROM AccInformation")).toInt();
+    const int steps = c->scalar(QStringLiteral("SELECT count(*) FROM schema_version")).toInt();
     schema::upgradeCompany(*c);
     schema::upgradeSystem(*sys);
-    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM schema_version")).toInt(), schema::companyVersion());
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM schema_version")).toInt(), steps);
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM AccInformation")).toInt(), options);
 }
 

@@ -17,6 +17,9 @@ namespace gl::schema {
 
 namespace {
 
+// Largest voucher number of a period and type.
+constexpr int kMaxNo = 32767;
+
 struct Account {
     QString code;
     QString exch;
@@ -132,7 +135,10 @@ SampleVoucherResult writeSampleVouchers(DbConnection& c, const SampleVoucherOpti
                                         const std::function<bool(qint64, qint64)>& progress)
 {
     if (o.count <= 0) throw DbError(30, QStringLiteral("凭证张数必须大于 0"));
-    if (o.count > 12LL * 32767) throw DbError(31, QStringLiteral("凭证张数太多: 每期最多 32767 张"));
+    // Voucher numbers are per period and type, at most 32767; all vouchers take one type.
+    if (o.count > 12LL * kMaxNo)
+        throw DbError(31, QStringLiteral("凭证张数太多: 一个凭证类别每期最多 %1 张, 十二期最多 %2 张, 要求 %3 张")
+                              .arg(kMaxNo).arg(12LL * kMaxNo).arg(o.count));
 
     // Reference data.
     std::vector<QString> customers, vendors, depts;
@@ -183,8 +189,9 @@ SampleVoucherResult writeSampleVouchers(DbConnection& c, const SampleVoucherOpti
     for (int p = 1; p <= 12; ++p) {
         nextNo[p] = c.scalar(QStringLiteral("SELECT coalesce(max(ino_id), 0) FROM GL_accvouch WHERE iperiod = ? AND csign = ?"),
                              {p, csign}).toInt() + 1;
-        if (nextNo[p] - 1 + perPeriod[p] > 32767)
-            throw DbError(31, QStringLiteral("第 %1 期的凭证号将超过 32767").arg(p));
+        if (nextNo[p] - 1 + perPeriod[p] > kMaxNo)
+            throw DbError(31, QStringLiteral("凭证张数太多: 第 %1 期凭证类别 %2 已编到 %3 号, 再生成 %4 张将超过每期最多的 %5 号")
+                                  .arg(p).arg(csign).arg(nextNo[p] - 1).arg(perPeriod[p]).arg(kMaxNo));
     }
 
     // Clue numbers of the new vouchers, taken from the counter in one block.

@@ -26,7 +26,9 @@ struct SampleVoucherResult {
 // year, numbered after the vouchers already there, unaudited and unposted. Lines on
 // accounts with auxiliary items get them. The same seed on the same account set gives the
 // same vouchers. Work is committed every few thousand lines; progress(done, total) is
-// called after each commit and stops the run by returning false.
+// called after each commit and stops the run by returning false. All vouchers take the first
+// voucher type: a count that would number a period past 32767 for it is refused before
+// anything is written.
 SampleVoucherResult writeSampleVouchers(DbConnection& c, const SampleVoucherOptions& o,
                                         const std::function<bool(qint64, qint64)>& progress = {});
 

@@ -56,6 +56,16 @@ const QList<UpgradeStep>& companySteps()
              t.index({"ccode", "ccheque_id"});
              createTable(c, t);
          }},
+        {5, [](DbConnection& c) {
+             // Posting marks every line it posts (ibook, cbook), a month's lines in one
+             // transaction. With a bit more than half of each page of GL_accvouch left free —
+             // room for a new version of every line on it, the operator's name added — and no
+             // index over those columns, PostgreSQL writes each new row version beside the old
+             // one and touches no index. Pages already written keep their layout; lines
+             // written from now on get the room. SQLite updates rows in place.
+             if (!c.isSqlite())
+                 c.Execute(QStringLiteral("ALTER TABLE GL_accvouch SET (fillfactor = 45)"));
+         }},
     };
     return steps;
 }
