@@ -56,6 +56,11 @@ const QList<UpgradeStep>& companySteps()
              t.index({"ccode", "ccheque_id"});
              createTable(c, t);
          }},
+        {4, [](DbConnection& c) {
+             // Version of a stored voucher: every writer of its rows raises it, and a save
+             // refuses when it is no longer the one that was loaded.
+             c.Execute(QStringLiteral("ALTER TABLE GL_accvouch ADD COLUMN iverno INTEGER DEFAULT 0"));
+         }},
     };
     return steps;
 }
