@@ -2,8 +2,9 @@
 #include "glshared/AppInfo.h"
 #include "platform/db/DbSettings.h"
 #include "platform/login/LoginObject.h"
+#include "platform/ui/GlApplication.h"
 #include "platform/ui/MsgBox.h"
-#include "shell/Globals.h"
+#include "common/core/Globals.h"
 #include "shell/SuperLink.h"
 #include "shell/Wiring.h"
 #include "shell/frmFlow.h"
@@ -60,7 +61,7 @@ int main(int argc, char** argv)
         ::unsetenv("TOVREL_PASSWORD");
     }
 
-    QApplication app(argc, argv);
+    gl::ui::GlApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tovrel"));
     app.setOrganizationName(QStringLiteral("Tovrel"));
     app.setApplicationVersion(QStringLiteral("8.51"));

@@ -8,9 +8,9 @@
 #include "platform/suite/SuiteWindows.h"
 #include "platform/suite/SuiteWindowsImpl.h"
 #include "platform/ui/WaitWindow.h"
-#include "shell/Dispatch.h"
-#include "shell/Globals.h"
-#include "shell/frmMain.h"
+#include "common/core/TaskCheck.h"
+#include "common/core/Globals.h"
+#include "common/core/Launchers.h"
 
 namespace gl::common {
 
@@ -97,6 +97,28 @@ void OpenUserDefItems(QWidget* parent)
                  [&](std::function<void()> end) { suite::openUserDef(parent, gSysObj->AccConn(), end); });
 }
 
+// The lists are modal: the task ends when the list closes, whatever ends it.
+struct EndOnExit {
+    std::function<void()> end;
+    ~EndOnExit() { end(); }
+};
+
+void OpenCommonDigests(QWidget* parent)
+{
+    openWithTask(QStringLiteral("GL0210"), {}, [&](std::function<void()> end) {
+        const EndOnExit done{end};
+        CallCyZy(parent);
+    });
+}
+
+void OpenCommonVouchers(QWidget* parent)
+{
+    openWithTask(QStringLiteral("GL0211"), {}, [&](std::function<void()> end) {
+        const EndOnExit done{end};
+        CallCyPz(parent);
+    });
+}
+
 void RegisterBaseDataLaunchers()
 {
     const QList<QPair<const char*, void (*)(QWidget*)>> table = {
@@ -104,10 +126,10 @@ void RegisterBaseDataLaunchers()
         {"GL010005", OpenSettleStyles},    {"GL010009", OpenDistrictClasses},  {"GL010007", OpenCustomerClasses},
         {"GL010008", OpenVendorClasses},   {"GL0101001", OpenPersonArchive},   {"GL0101002", OpenDepartmentArchive},
         {"GL0101003", OpenCustomerArchive}, {"GL0101004", OpenVendorArchive},  {"GL0101005", OpenItemArchive},
-        {"GL01011", OpenUserDefItems},     {"GL0210", CallCyZy},               {"GL0211", CallCyPz}};
+        {"GL01011", OpenUserDefItems},     {"GL0210", OpenCommonDigests},      {"GL0211", OpenCommonVouchers}};
     for (const auto& [id, fn] : table) {
         auto open = fn;
-        frmMain::setLauncher(QLatin1String(id), [open](const QString&) { open(gMainForm); });
+        setLauncher(QLatin1String(id), [open](const QString&) { open(MainWindow()); });
     }
 }
 

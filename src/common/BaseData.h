@@ -25,6 +25,8 @@ void OpenCustomerArchive(QWidget* parent = nullptr);   // AS011Q 客户档案
 void OpenVendorArchive(QWidget* parent = nullptr);     // AS005Q 供应商档案
 void OpenItemArchive(QWidget* parent = nullptr);       // GL0101005 项目档案
 void OpenUserDefItems(QWidget* parent = nullptr);      // GL01011 自定义项
+void OpenCommonDigests(QWidget* parent = nullptr);     // GL0210 常用摘要 (modal list)
+void OpenCommonVouchers(QWidget* parent = nullptr);    // GL0211 常用凭证 (modal list)
 
 // Hands the menu commands of the archives (GL010001 ...) to the main window's dispatcher.
 void RegisterBaseDataLaunchers();

@@ -4,9 +4,9 @@
 #include "platform/db/DbRecordset.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
-#include "shell/Dispatch.h"
-#include "shell/Globals.h"
-#include "shell/WindowServices.h"
+#include "common/core/TaskCheck.h"
+#include "common/core/Globals.h"
+#include "common/core/WindowServices.h"
 
 #include <QApplication>
 #include <QDialog>

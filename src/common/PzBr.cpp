@@ -3,7 +3,7 @@
 #include "platform/session/SysObject.h"
 #include "platform/suite/CommonDigestDialog.h"
 #include "platform/ui/MsgBox.h"
-#include "shell/Globals.h"
+#include "common/core/Globals.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

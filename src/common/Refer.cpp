@@ -2,6 +2,7 @@
 
 #include "common/BaseData.h"
 
+#include "platform/db/DataNames.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/login/LoginObject.h"
 #include "platform/session/DataAuth.h"
@@ -9,7 +10,7 @@
 #include "platform/suite/SqlLike.h"
 #include "platform/suite/SuiteWindows.h"
 #include "platform/ui/WaitWindow.h"
-#include "shell/Globals.h"
+#include "common/core/Globals.h"
 
 #include <QRegularExpression>
 
@@ -112,7 +113,7 @@ bool referSourceOf(const ReferContext& ctx, int kind, const QString& text, const
                      {QStringLiteral("存货编码"), QStringLiteral("存货名称")}, {QStringLiteral("cInvCode"), QStringLiteral("cInvName")});
             return true;
         }
-        if (!isAlnum(cls) || !ctx.acc->tableExists(QStringLiteral("fitemss") + cls)) return false;
+        if (!isAlnum(cls) || !isDataTable(*ctx.acc, QStringLiteral("fitemss") + cls)) return false;
         s = make(QStringLiteral("项目参照"), QStringLiteral("fitemss") + cls, {QStringLiteral("citemcode"), QStringLiteral("citemname")},
                  {QStringLiteral("项目编号"), QStringLiteral("项目名称")}, {QStringLiteral("citemcode"), QStringLiteral("citemname")});
         if (cls != QLatin1String("98")) addRights(ctx, s, QStringLiteral("fitem"), cls, QStringLiteral("citemcode"));
@@ -232,7 +233,7 @@ void ShowAccSel(SysObject& sys)
     const QString cls = sys.RefParam().Para1.toString().trimmed();
     RefParam p = sys.RefParam();
     p.Chosen = false;
-    if (!isAlnum(cls) || !sys.AccConn()->tableExists(QStringLiteral("fitemss") + cls)) {
+    if (!isAlnum(cls) || !isDataTable(*sys.AccConn(), QStringLiteral("fitemss") + cls)) {
         sys.SetRefParam(p);
         return;
     }
@@ -253,7 +254,7 @@ void ShowXmClassSel(SysObject& sys)
     RefParam p = sys.RefParam();
     p.Chosen = false;
     const QString table = QStringLiteral("fitemss") + cls + QStringLiteral("class");
-    if (!isAlnum(cls) || !sys.AccConn()->tableExists(table)) {
+    if (!isAlnum(cls) || !isDataTable(*sys.AccConn(), table)) {
         sys.SetRefParam(p);
         return;
     }

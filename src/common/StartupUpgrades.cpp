@@ -3,17 +3,19 @@
 #include "common/UpgradeProgress.h"
 #include "glshared/BookPrint.h"
 #include "glshared/PrintLocalDb.h"
+#include "platform/db/DataNames.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/db/Ddl.h"
 #include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/WaitWindow.h"
-#include "shell/Globals.h"
+#include "common/core/Globals.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace gl::common {
 
@@ -148,6 +150,31 @@ void AddAuthRows(DbConnection& sys)
     }
 }
 
+int AddFunctionNames(DbConnection& sys, const QList<QPair<QString, QString>>& rows)
+{
+    int added = 0;
+    try {
+        if (!sys.tableExists(QStringLiteral("UA_Auth"))) return 0;
+        QSet<QString> have;
+        DbRecordset rs = sys.OpenRecordset(QStringLiteral("select cAuth_id from UA_Auth"), {}, rsReadOnly);
+        for (; !rs.Eof(); rs.MoveNext()) have.insert(rs.str(QStringLiteral("cAuth_id")).trimmed().toUpper());
+        DbTransaction t(sys);
+        for (const auto& r : rows) {
+            if (have.contains(r.first.toUpper())) continue;
+            sys.Execute(QStringLiteral("insert into UA_Auth(cAuth_id,cAuth_name) select ?,? "
+                                       "where not exists (select 1 from UA_Auth where cAuth_id=?)"),
+                        {r.first, r.second, r.first});
+            have.insert(r.first.toUpper());
+            ++added;
+        }
+        t.commit();
+    } catch (const DbError&) {
+        // Names are a convenience: a refusal then shows the id itself.
+        return 0;
+    }
+    return added;
+}
+
 void UpgradeStructAndOptions(DbConnection& acc, PrintLocalDb* client)
 {
     try {
@@ -169,7 +196,7 @@ void UpgradeStructAndOptions(DbConnection& acc, PrintLocalDb* client)
                 for (; !cls.Eof(); cls.MoveNext()) {
                     const QString c = cls.str(QStringLiteral("citem_class")).trimmed();
                     const QString table = QStringLiteral("fitemss") + c;
-                    if (!alnum.match(c).hasMatch() || !acc.tableExists(table)) continue;
+                    if (!alnum.match(c).hasMatch() || !isDataTable(acc, table)) continue;
                     acc.Execute(QStringLiteral("alter table %1 alter column citemname type varchar(60)").arg(table));
                 }
             }

@@ -4,6 +4,8 @@
 // rows and the one-time rebuild of customer and supplier balances. Every step adds only what
 // is missing, so a second login changes nothing.
 #include <QString>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -33,6 +35,9 @@ void CloseClientPrintDb();
 
 // Function rights in the system database (UA_Auth), each added once.
 void AddAuthRows(DbConnection& sys);
+// Names of function ids (UA_Auth), each row added when its id is missing; names already
+// there are kept. Returns the number of rows added.
+int AddFunctionNames(DbConnection& sys, const QList<QPair<QString, QString>>& rows);
 // KmDCCtrl option, project-name widths and the print-template rows, each added once. With a
 // client file (print settings on the client) the template rows go there instead.
 void UpgradeStructAndOptions(DbConnection& acc, PrintLocalDb* client = nullptr);

@@ -4,6 +4,7 @@
 #include "PrintLocalDb.h"
 #include "PrintSetupStore.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/print/PrintTemplate.h"
 #include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
@@ -44,7 +45,7 @@ QString BookTemplatePath(const QString& folder, const QString& name)
 {
     QString f = folder;
     if (!f.isEmpty() && !f.endsWith(QLatin1Char('/')) && !f.endsWith(QLatin1Char('\\'))) f += QLatin1Char('/');
-    return f + QStringLiteral("rep/") + name + QStringLiteral(".rep");
+    return print::templateFile(f + QStringLiteral("rep/"), name);
 }
 
 QVector<long> SplitNumberList(int count, const QString& list)
@@ -179,9 +180,9 @@ void InitBookPrn(print::RTPrn& ctl, const QString& headTable, const print::Print
             ctl.rtpSetSelfDefPaper2(s2, s1);
         }
         ctl.lngrtpFitRowHeight = h->rowHeight;
-        ctl.strrtpTitleTempletFile = env.repPath + h->up.trimmed() + QStringLiteral(".rep");
+        ctl.strrtpTitleTempletFile = print::templateFile(env.repPath, h->up.trimmed());
         ctl.strrtpTitleTempTable = headTable;
-        ctl.strrtpTailTempletFile = env.repPath + h->down.trimmed() + QStringLiteral(".rep");
+        ctl.strrtpTailTempletFile = print::templateFile(env.repPath, h->down.trimmed());
         ctl.strrtpTailTempTable = bookType.kind == BookTypeArg::Multi || !selector.isValid() ? headTable : selector.toString();
         ctl.Font = QFont(QStringLiteral("宋体"));
         ctl.Font.setFamilies({QStringLiteral("宋体"), QStringLiteral("WenQuanYi Micro Hei")});

@@ -57,7 +57,7 @@ struct BookTypeArg {
 };
 
 // Template file of a name: folder + "rep/" + name + ".rep", one separator whatever the
-// folder ends with.
+// folder ends with; the name stays in that folder (print::templateFile).
 QString BookTemplatePath(const QString& folder, const QString& name);
 
 // The header row (ifield_id 0) of a layout of the book print-format table.

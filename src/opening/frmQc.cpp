@@ -8,11 +8,13 @@
 #include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
-#include "shell/Globals.h"
+#include "platform/ui/WindowClose.h"
+#include "common/core/Globals.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -135,7 +137,7 @@ frmQc::frmQc(SysObject& sys, bool taskFlag, QWidget* parent) : QWidget(parent), 
         concludeEdit();
         LoadCode();
     });
-    connect(exitA, &QAction::triggered, this, &QWidget::close);
+    connect(exitA, &QAction::triggered, this, [this] { ui::closeWholeWindow(this); });
     QAction* bulu = addButton(QStringLiteral("BuLu"), QStringLiteral("补录"), QStringLiteral("期初补录"));
     bool offered = false;
     try {
@@ -487,6 +489,16 @@ void frmQc::concludeEdit()
         InsertUpdateSum(dirtyRow_);
 }
 
+void frmQc::keyPressEvent(QKeyEvent* e)
+{
+    // Esc outside an open cell editor closes the window with its frame and task.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        ui::closeWholeWindow(this);
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
 void frmQc::closeEvent(QCloseEvent* e)
 {
     concludeEdit();
@@ -648,6 +660,8 @@ frmQc* OpenQcYe(SysObject& sys, LoginObject& login, QMdiArea* mdiArea)
     if (mdiArea) {
         QMdiSubWindow* sub = mdiArea->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        // The frame goes with its content, however the content was closed.
+        QObject::connect(w, &QObject::destroyed, sub, &QWidget::close);
         sub->showMaximized();
     } else {
         w->show();

@@ -4,7 +4,7 @@
 #include "opening/frmSSPHb.h"
 #include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
-#include "shell/Dispatch.h"
+#include "common/core/TaskCheck.h"
 
 namespace gl::periodend {
 

@@ -11,8 +11,8 @@
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/WaitWindow.h"
-#include "shell/Globals.h"
-#include "shell/WindowServices.h"
+#include "common/core/Globals.h"
+#include "common/core/WindowServices.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -454,6 +454,9 @@ void frmJZ::post()
     }
     if (!mayRun) {
         setEnabled(true);
+        // The trial-balance window has closed: say why nothing was posted.
+        ui::MsgBox(QStringLiteral("期初余额试算不平衡，不能记账！请在[期初余额]中调平后再记账。"), int(ui::vbOKOnly) | int(ui::vbExclamation),
+                   QStringLiteral("提示信息"), this);
         return;
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);

@@ -2,6 +2,8 @@
 
 #include "voucher/include/Peltra.h"
 
+#include <QSet>
+
 namespace gl::shell {
 
 namespace {
@@ -305,6 +307,33 @@ QString functionCaption(const QString& id)
     if (const FunctionRow* r = findFunction(id, id.startsWith(QLatin1String("GF")) && !findFunction(id, false)))
         return r->caption;
     return {};
+}
+
+QList<QPair<QString, QString>> functionNameRows()
+{
+    QList<QPair<QString, QString>> out;
+    QSet<QString> seen;
+    auto add = [&](const QString& id, const QString& name) {
+        if (id.isEmpty() || name.isEmpty() || seen.contains(id)) return;
+        seen.insert(id);
+        out.append({id, name});
+    };
+    for (const FunctionRow& r : glFunctionTable()) add(r.id, r.caption);
+    for (const FunctionRow& r : gfFunctionTable()) add(r.id, r.caption);
+    // Archive editors run under the suite's ids.
+    for (const FunctionRow& r : glFunctionTable())
+        if (r.cmd == Cmd::Archive) add(r.arg, r.caption);
+    // Ids that windows begin as tasks or ask as rights besides the menu's own.
+    static const char* const extra[][2] = {
+        {"GL010301", "期初余额"},       {"GL010302", "期初余额查询"},
+        {"GF010301", "期初余额"},       {"GF010302", "期初余额查询"},
+        {"GL010402", "科目备查资料查询"}, {"GL010403", "科目备查资料录入"},
+        {"GL0077", "现金流量"},         {"GF0077", "现金流量"},
+        {"GL0107", "明细权限"},         {"GL0109", "账簿清理"},
+        {"GL0305", "明细账"},           {"SYSLOCK4", "审核凭证"},
+    };
+    for (const auto& e : extra) add(QString::fromLatin1(e[0]), QString::fromUtf8(e[1]));
+    return out;
 }
 
 ui::MenuTreePtr buildMenuTree(const QString& subSys)

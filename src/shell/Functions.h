@@ -5,6 +5,7 @@
 #include "platform/ui/MenuTree.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 
 namespace gl::shell {
@@ -34,6 +35,10 @@ const QList<FunctionRow>& gfFunctionTable();
 const FunctionRow* findFunction(const QString& id, bool groupMode);
 // Caption of a FunctionId of either table ("" when unknown).
 QString functionCaption(const QString& id);
+
+// Names of every function id of the program (both tables, the archive editors' ids and the
+// task and right ids windows use), for the function-name table of the system database.
+QList<QPair<QString, QString>> functionNameRows();
 
 // Menu tree of the command panel for "GL" or "GF": groups and the functions of the table.
 ui::MenuTreePtr buildMenuTree(const QString& subSys);

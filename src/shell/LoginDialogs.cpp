@@ -1,8 +1,8 @@
 #include "LoginDialogs.h"
 
-#include "Globals.h"
+#include "common/core/Globals.h"
 #include "frmMain.h"
-#include "WindowServices.h"
+#include "common/core/WindowServices.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/login/LoginObject.h"

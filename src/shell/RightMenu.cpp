@@ -1,6 +1,6 @@
 #include "RightMenu.h"
 
-#include "Globals.h"
+#include "common/core/Globals.h"
 #include "frmMain.h"
 #include "platform/ui/MsgBox.h"
 

@@ -5,8 +5,10 @@
 #include "glshared/BookPrint.h"
 #include "opening/frmQc.h"
 #include "periodend/frmJZ.h"
-#include "shell/Globals.h"
-#include "shell/frmMain.h"
+#include "platform/login/LoginObject.h"
+#include "shell/Functions.h"
+#include "common/core/Globals.h"
+#include "common/core/Launchers.h"
 #include "voucher/window/frmPz.h"
 
 #include <QCoreApplication>
@@ -17,11 +19,9 @@ void registerFunctions()
 {
     pz::registerVoucherWindow();
     common::RegisterBaseDataLaunchers();
-    frmMain::setLauncher(QStringLiteral("GL010003"), [](const QString&) {
-        opening::openQc(gMainForm ? gMainForm->MDIClient : nullptr);
-    });
-    frmMain::setLauncher(QStringLiteral("GL0208"), [](const QString&) {
-        if (gLoginObj && gSysObj) openPostingWizard(gMainForm, *gLoginObj, *gSysObj);
+    setLauncher(QStringLiteral("GL010003"), [](const QString&) { opening::openQc(MdiClient()); });
+    setLauncher(QStringLiteral("GL0208"), [](const QString&) {
+        if (gLoginObj && gSysObj) openPostingWizard(MainWindow(), *gLoginObj, *gSysObj);
     });
 }
 
@@ -29,6 +29,9 @@ void afterSessionOpened()
 {
     if (!gSysObj) return;
     common::InitPathsAndUpgrades();
+    // Every function id has its name, so refusals read "[记账]…" rather than the id.
+    if (gLoginObj && gLoginObj->SysConnection())
+        common::AddFunctionNames(*gLoginObj->SysConnection(), shell::functionNameRows());
     initBookPrintEnv(*gSysObj, QCoreApplication::applicationDirPath() + QLatin1Char('/'));
 }
 

@@ -1,6 +1,6 @@
 #include "frmFlow.h"
 
-#include "Globals.h"
+#include "common/core/Globals.h"
 #include "frmMain.h"
 #include "platform/login/LoginObject.h"
 #include "platform/ui/FlowChart.h"
@@ -11,7 +11,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QShortcut>
+#include <QSplitter>
 #include <QTimer>
+#include <algorithm>
 #include <QVBoxLayout>
 
 namespace gl {
@@ -31,19 +33,22 @@ frmFlow::frmFlow(QWidget* parent) : QWidget(parent)
         "QLabel{color:white;font-size:22px;font-weight:bold;"
         "background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 #1d4f91,stop:1 #6f9bd6);}"));
     lay->addWidget(imgTitle);
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    panelSlot = new QWidget(this);
+    // The command panel beside the chart; the splitter lets the user widen it.
+    splPanel = new QSplitter(Qt::Horizontal, this);
+    splPanel->setObjectName(QStringLiteral("splPanel"));
+    splPanel->setChildrenCollapsible(false);
+    panelSlot = new QWidget(splPanel);
     panelSlot->setObjectName(QStringLiteral("panelSlot"));
     auto* slotLay = new QVBoxLayout(panelSlot);
     slotLay->setContentsMargins(0, 0, 0, 0);
-    panelSlot->setFixedWidth(190);
+    panelSlot->setMinimumWidth(120);
     panelSlot->hide();
-    oFlowChart = new ui::CFlowChart(this);
-    row->addWidget(panelSlot);
-    row->addWidget(oFlowChart, 1);
-    lay->addLayout(row, 1);
+    oFlowChart = new ui::CFlowChart(splPanel);
+    splPanel->addWidget(panelSlot);
+    splPanel->addWidget(oFlowChart);
+    splPanel->setStretchFactor(0, 0);
+    splPanel->setStretchFactor(1, 1);
+    lay->addWidget(splPanel, 1);
     ReturnValue = new QLabel(this);
     ReturnValue->setObjectName(QStringLiteral("ReturnValue"));
     ReturnValue->hide();
@@ -70,6 +75,12 @@ void frmFlow::SaveChart(const QString& cSubId, const QString& cUserId, const QSt
 {
     if (gLoginObj) oFlowChart->SetAccId(gLoginObj->AccId());
     oFlowChart->SaveFlow(cSysConnString, cUserId, cSubId);
+}
+
+void frmFlow::setPanelWidth(int width)
+{
+    const int total = std::max(splPanel->width(), width + 200);
+    splPanel->setSizes({width, total - width});
 }
 
 int frmFlow::GetTitleHeight() const

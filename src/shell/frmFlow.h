@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QLabel;
+class QSplitter;
 class QTimer;
 
 namespace gl {
@@ -27,6 +28,8 @@ public:
     QLabel* imgTitle = nullptr;
     QLabel* ReturnValue = nullptr;
     QWidget* panelSlot = nullptr;     // the command panel sits here while the window is active
+    QSplitter* splPanel = nullptr;    // panel | chart
+    void setPanelWidth(int width);
     ui::CFlowChart* oFlowChart = nullptr;
 
 private:

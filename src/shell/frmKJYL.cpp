@@ -1,7 +1,7 @@
 #include "frmKJYL.h"
 
-#include "Globals.h"
-#include "WindowServices.h"
+#include "common/core/Globals.h"
+#include "common/core/WindowServices.h"
 #include "platform/session/SysObject.h"
 
 namespace gl {

@@ -1,10 +1,11 @@
 #include "frmMain.h"
 
-#include "Dispatch.h"
+#include "common/core/TaskCheck.h"
 #include "Functions.h"
-#include "Globals.h"
+#include "common/core/Globals.h"
 #include "LoginDialogs.h"
-#include "WindowServices.h"
+#include "common/core/Launchers.h"
+#include "common/core/WindowServices.h"
 #include "Wiring.h"
 #include "frmFlow.h"
 #include "frmKJYL.h"
@@ -37,38 +38,37 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStyle>
+#include <algorithm>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace gl {
 
+frmMain* gMainForm = nullptr;
+
 namespace {
-QMap<QString, std::function<void(const QString&)>>& launchers()
-{
-    static QMap<QString, std::function<void(const QString&)>> m;
-    return m;
-}
 const char* kPanelWidthProp = "panelWidth";
 constexpr int kPanelWidth = 190;
 } // namespace
-
-void frmMain::setLauncher(const QString& glId, std::function<void(const QString&)> fn)
-{
-    if (fn) launchers().insert(glId, std::move(fn));
-    else launchers().remove(glId);
-}
 
 frmMain::frmMain(const DbSettings& settings, QWidget* parent) : QMainWindow(parent), settings_(settings)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(gstrTitle);
+    ui::setProgramTitle(gstrTitle);
     gMainForm = this;
     ui::setWaitOwner(this);
     MDIClient = new QMdiArea(this);
     MDIClient->setObjectName(QStringLiteral("MDIClient"));
+    SetMainWindow(this, MDIClient);
     MDIClient->setActivationOrder(QMdiArea::CreationOrder);
     setCentralWidget(MDIClient);
+    // A frame never stays empty: when the window inside is deleted, its frame closes too.
+    connect(MDIClient, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* w) {
+        if (w && w->widget()) connect(w->widget(), &QObject::destroyed, w, &QWidget::close, Qt::UniqueConnection);
+    });
     MDIClient->viewport()->installEventFilter(this);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -87,7 +87,10 @@ frmMain::frmMain(const DbSettings& settings, QWidget* parent) : QMainWindow(pare
 frmMain::~frmMain()
 {
     if (!unloaded_) Unload();
-    if (gMainForm == this) gMainForm = nullptr;
+    if (gMainForm == this) {
+        gMainForm = nullptr;
+        SetMainWindow(nullptr, nullptr);
+    }
     ui::setWaitOwner(nullptr);
 }
 
@@ -178,12 +181,13 @@ void frmMain::buildMenus()
     connect(barExit, &QAction::triggered, this, &QWidget::close);
     connect(barJSQ, &QAction::triggered, this, &frmMain::showCalculator);
     connect(barKJRL, &QAction::triggered, this, &frmMain::showCalendar);
+    connect(barPMBH, &QAction::triggered, this, [this] { notAvailable(QString(), QStringLiteral("屏幕保护")); });
     connect(barClear, &QAction::triggered, this, &frmMain::bookClearing);
     connect(barCustom, &QAction::triggered, this, [this] { CallExec(sysFunctionId(QStringLiteral("GL0088"))); });
-    connect(barTileHor, &QAction::triggered, MDIClient, &QMdiArea::tileSubWindows);
-    connect(barTileVer, &QAction::triggered, MDIClient, &QMdiArea::tileSubWindows);
-    connect(barCascade, &QAction::triggered, MDIClient, &QMdiArea::cascadeSubWindows);
-    connect(barArrange, &QAction::triggered, MDIClient, &QMdiArea::tileSubWindows);
+    connect(barTileHor, &QAction::triggered, this, [this] { ArrangeWindows(Arrange::TileHorizontal); });
+    connect(barTileVer, &QAction::triggered, this, [this] { ArrangeWindows(Arrange::TileVertical); });
+    connect(barCascade, &QAction::triggered, this, [this] { ArrangeWindows(Arrange::Cascade); });
+    connect(barArrange, &QAction::triggered, this, [this] { ArrangeWindows(Arrange::Icons); });
     connect(mnuSwitchTb, &QAction::triggered, this, &frmMain::switchToolbarStyle);
     connect(barStatus, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
     connect(barDispFloat, &QAction::triggered, this, [this] {
@@ -240,17 +244,21 @@ void frmMain::buildDesktop()
     m_oMenu->SetStatus(1);
     m_oMenu->SetSubSys(gstrSysID);
     gMenuTree = m_oMenu->SetMenu(shell::buildMenuTree(gstrSysID));
+    // Wide enough for every caption; the user may widen it further.
+    panelWidth_ = std::clamp(m_oMenu->idealWidth(), kPanelWidth, 480);
+    m_oMenu->setMinimumWidth(kPanelWidth);
 
     if (!floatWin) {
         floatWin = new frmFloat(MDIClient);
-        floatWin->m_nMaxWidth = kPanelWidth;
-        floatWin->resize(kPanelWidth, MDIClient->height());
+        floatWin->m_nMaxWidth = panelWidth_;
+        floatWin->resize(panelWidth_, MDIClient->height());
     }
     if (!flow) {
         flow = new frmFlow;
         flow->oFlowChart->setDefaultFlow(shell::mainFlow(gstrSysID));
         QMdiSubWindow* sub = MDIClient->addSubWindow(flow, Qt::FramelessWindowHint);
         sub->setObjectName(QStringLiteral("frmFlowWindow"));
+        sub->installEventFilter(this);
         sub->setGeometry(MDIClient->viewport()->rect());
         sub->show();
         connect(MDIClient, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
@@ -260,6 +268,9 @@ void frmMain::buildDesktop()
     } else {
         flow->oFlowChart->setDefaultFlow(shell::mainFlow(gstrSysID));
     }
+    flow->setPanelWidth(panelWidth_);
+    resizeDocks({Picture2}, {panelWidth_}, Qt::Horizontal);
+    if (floatWin) floatWin->m_nMaxWidth = panelWidth_;
     flow->LoadChart(gstrSysID, gLoginObj ? gLoginObj->UserId() : QString(),
                     gLoginObj && gLoginObj->Connection() ? gLoginObj->Connection()->Name() : QString());
     flow->ReturnValue->setText(QStringLiteral("SetVisible GL0209:0"));
@@ -571,8 +582,8 @@ void frmMain::runFunction(const QString& id)
     const shell::FunctionRow* row = shell::findFunction(id, gf);
     if (!row) return;
     const QString glId = gf && id.startsWith(QLatin1String("GF")) ? QStringLiteral("GL") + id.mid(2) : id;
-    if (auto it = launchers().find(glId); it != launchers().end()) {
-        it.value()(id);
+    if (const Launcher fn = launcherFor(glId)) {
+        fn(id);
         return;
     }
     switch (row->cmd) {
@@ -766,7 +777,7 @@ void frmMain::LayoutCommandPanel(int top, bool intoFlow)
     } else {
         moveTo(floatWin);
         Picture2->hide();
-        floatWin->setGeometry(1 - kPanelWidth, 0, kPanelWidth, MDIClient->height());
+        floatWin->setGeometry(1 - panelWidth_, 0, panelWidth_, MDIClient->height());
         floatWin->setVisible(!closed);
         floatWin->raise();
         SetMenuState(true);
@@ -788,15 +799,72 @@ void frmMain::resizeEvent(QResizeEvent* e)
     FitFlowWindow();
 }
 
+void frmMain::ArrangeWindows(Arrange how)
+{
+    QList<QMdiSubWindow*> windows, icons;
+    for (QMdiSubWindow* w : MDIClient->subWindowList(QMdiArea::CreationOrder)) {
+        if ((flow && w->widget() == flow) || !w->isVisible()) continue;
+        (w->isMinimized() ? icons : windows) << w;
+    }
+    const QRect area = MDIClient->viewport()->rect();
+    if (how == Arrange::Icons) {
+        // Minimised windows in a row along the bottom edge.
+        int x = 0;
+        for (QMdiSubWindow* w : icons) {
+            const QSize sz = w->size();
+            w->move(x, area.height() - sz.height());
+            x += sz.width();
+        }
+    } else if (!windows.isEmpty()) {
+        const int n = int(windows.size());
+        for (QMdiSubWindow* w : windows)
+            if (w->isMaximized()) w->showNormal();
+        if (how == Arrange::Cascade) {
+            const int step = std::max(20, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.first()));
+            const int wd = std::max(area.width() * 2 / 3, area.width() - step * (n - 1));
+            const int ht = std::max(area.height() * 2 / 3, area.height() - step * (n - 1));
+            for (int i = 0; i < n; ++i) {
+                const int off = (i * step) % std::max(step, std::min(area.width() - wd, area.height() - ht) + 1);
+                windows[i]->setGeometry(off, off, std::min(wd, area.width() - off), std::min(ht, area.height() - off));
+                windows[i]->raise();
+            }
+        } else {
+            // 水平平铺: the windows one above the other across the full width; 垂直平铺: side by side.
+            const bool horizontal = how == Arrange::TileHorizontal;
+            const int total = horizontal ? area.height() : area.width();
+            for (int i = 0; i < n; ++i) {
+                const int a = total * i / n, b = total * (i + 1) / n;
+                windows[i]->setGeometry(horizontal ? QRect(0, a, area.width(), b - a) : QRect(a, 0, b - a, area.height()));
+            }
+        }
+    }
+    FitFlowWindow();
+}
+
 void frmMain::FitFlowWindow()
 {
-    if (flow && flow->parentWidget()) flow->parentWidget()->setGeometry(MDIClient->viewport()->rect());
-    if (floatWin && floatWin->isVisible()) floatWin->resize(kPanelWidth, MDIClient->height());
+    if (flow && flow->parentWidget()) {
+        QWidget* sub = flow->parentWidget();
+        if (sub->isMinimized()) sub->showNormal();
+        if (sub->geometry() != MDIClient->viewport()->rect()) sub->setGeometry(MDIClient->viewport()->rect());
+    }
+    if (floatWin && floatWin->isVisible()) floatWin->resize(panelWidth_, MDIClient->height());
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == MDIClient->viewport() && e->type() == QEvent::Resize) FitFlowWindow();
+    // The desktop keeps the full client area whatever the work windows do (tiling, cascading,
+    // maximising and restoring): any other geometry is put right once the event is through.
+    if (flow && watched == flow->parentWidget()
+        && (e->type() == QEvent::Resize || e->type() == QEvent::Move || e->type() == QEvent::WindowStateChange)
+        && !fitQueued_) {
+        fitQueued_ = true;
+        QTimer::singleShot(0, this, [this] {
+            fitQueued_ = false;
+            FitFlowWindow();
+        });
+    }
     return QMainWindow::eventFilter(watched, e);
 }
 

@@ -46,8 +46,6 @@ public:
     void OnCommand(const QString& cMenuId, const QString& cMenuName, const QString& cAuthId, const QString& cCmdLine);
     void CallExec(const QString& id);
     bool isBusy() const { return busy_; }
-    // Runs instead of the built-in handler of a FunctionId (GL id); later areas and tests.
-    static void setLauncher(const QString& glId, std::function<void(const QString& id)> fn);
 
     // Login flows.
     void Relogin();
@@ -65,6 +63,10 @@ public:
     void LayoutCommandPanel(int top, bool intoFlow);
     void SetPanelPinned(bool pinned);
     void FitFlowWindow();
+    // 窗口 menu: the work windows are arranged; the desktop (flow window) keeps the whole
+    // client area behind them.
+    enum class Arrange { Cascade, TileHorizontal, TileVertical, Icons };
+    void ArrangeWindows(Arrange how);
     bool IsPanelPinned() const { return pinned_; }
     void showCalendar();
     void showCalculator();
@@ -130,8 +132,13 @@ private:
     DbSettings settings_;
     bool busy_ = false;
     bool pinned_ = false;
+    bool fitQueued_ = false;
+    int panelWidth_ = 190; // command panel width: its widest caption
     bool unloaded_ = false;
     QList<QAction*> functionActions_;
 };
+
+// The running main window (null before and after it).
+extern frmMain* gMainForm;
 
 } // namespace gl

@@ -8,7 +8,9 @@
 #include "PzUtil.h"
 #include "PzWindow.h"
 
+#include "platform/db/DataNames.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/SqlLike.h"
 #include "platform/login/PasswordHash.h"
 #include "platform/ui/MsgBox.h"
 
@@ -28,6 +30,9 @@ bool refuse(const QString& text, int lineNo = 0, bool silent = false)
 }
 
 QString ymd(const QDate& d) { return d.toString(QStringLiteral("yyyy.MM.dd")); }
+
+// A line's account lies under one of the voucher type's restriction codes (dsigns s, line t).
+QString dsignMatch() { return likeStartsWithColumn(QStringLiteral("t.ccode"), QStringLiteral("s.ccode")); }
 } // namespace
 
 bool IsCodeRemarkEmpty(const QString& ccode, int inid)
@@ -256,8 +261,9 @@ bool VouchTypeKmLimit(const QString& csign)
         QString cond;
         if (kind == 1 || kind == 5) cond = QStringLiteral(" AND t.md <> 0");
         if (kind == 2 || kind == 6) cond = QStringLiteral(" AND t.mc <> 0");
-        const bool found = acc().scalar(QStringLiteral("SELECT count(*) FROM %1 t INNER JOIN dsigns s ON t.ccode LIKE s.ccode || '%' "
-                                                       "WHERE s.csign = ?%2").arg(pzc().tmpAccVouch, cond),
+        // The type's account codes are prefixes; a stored "%" or "_" matches itself only.
+        const bool found = acc().scalar(QStringLiteral("SELECT count(*) FROM %1 t INNER JOIN dsigns s ON %3 "
+                                                       "WHERE s.csign = ?%2").arg(pzc().tmpAccVouch, cond, dsignMatch()),
                                         {csign}).toInt() > 0;
         static const char* const texts[] = {"", "不满足借方必有条件", "不满足贷方必有条件", "不满足借贷必无条件",
                                             "不满足凭证必有条件", "不满足借方必无条件", "不满足贷方必无条件"};
@@ -366,14 +372,9 @@ bool CheckPzHead()
             if (d > QDate::currentDate()) return refuse(QStringLiteral("日期不能滞后系统日期"));
             const int period = pzsys().dateToPeriod(d);
             if (!h.coutsysname.isEmpty() && h.coutsysname != QLatin1String("GL")) {
-                const QString col = QStringLiteral("bflag_") + h.coutsysname;
-                if (DbConnection::isSafeIdentifier(col)) {
-                    bool known = false;
-                    for (const QString& cl : acc().columns(QStringLiteral("GL_mend")))
-                        if (cl.compare(col, Qt::CaseInsensitive) == 0) known = true;
-                    if (known && acc().scalar(QStringLiteral("SELECT %1 FROM GL_mend WHERE iperiod = ?").arg(col), {period}).toInt() != 0)
-                        return refuse(QStringLiteral("制单日期所在月份已经结账[") + GetSysName(h.coutsysname) + QStringLiteral("]，请重新输入日期"));
-                }
+                const QString col = findDataColumn(acc(), QStringLiteral("GL_mend"), QStringLiteral("bflag_") + h.coutsysname);
+                if (!col.isEmpty() && acc().scalar(QStringLiteral("SELECT %1 FROM GL_mend WHERE iperiod = ?").arg(col), {period}).toInt() != 0)
+                    return refuse(QStringLiteral("制单日期所在月份已经结账[") + GetSysName(h.coutsysname) + QStringLiteral("]，请重新输入日期"));
             } else if (acc().scalar(QStringLiteral("SELECT bflag FROM GL_mend WHERE iperiod = ?"), {period}).toInt() != 0) {
                 return refuse(QStringLiteral("制单日期所在月份已经结账，请重新输入日期"));
             }
@@ -744,11 +745,8 @@ bool CheckVouchers(const QVariant& k1, const QVariant& k2, const QVariant& k3, c
             if (sys.isEmpty() || sys == QLatin1String("GL")) {
                 if (db.scalar(QStringLiteral("SELECT bflag FROM GL_mend WHERE iperiod = ?"), {period}).toInt() != 0) return false;
             } else {
-                const QString col = QStringLiteral("bflag_") + sys;
-                bool known = false;
-                for (const QString& cl : db.columns(QStringLiteral("GL_mend")))
-                    if (cl.compare(col, Qt::CaseInsensitive) == 0) known = true;
-                if (known && db.scalar(QStringLiteral("SELECT %1 FROM GL_mend WHERE iperiod = ?").arg(col), {period}).toInt() != 0) return false;
+                const QString col = findDataColumn(db, QStringLiteral("GL_mend"), QStringLiteral("bflag_") + sys);
+                if (!col.isEmpty() && db.scalar(QStringLiteral("SELECT %1 FROM GL_mend WHERE iperiod = ?").arg(col), {period}).toInt() != 0) return false;
             }
             if (optionTrue(QStringLiteral("GL"), QStringLiteral("bMakShtSort")) && !IsSerial(csign, d, true)) return false;
         }
@@ -801,8 +799,8 @@ bool CheckVouchers(const QVariant& k1, const QVariant& k2, const QVariant& k3, c
             if (!outside) w = QStringLiteral("t.ibook = ? AND t.iperiod = ? AND t.isignseq = ? AND t.ino_id = ?");
             QVariantList p{csign};
             p << key;
-            const bool found = db.scalar(QStringLiteral("SELECT count(*) FROM %1 t INNER JOIN dsigns s ON t.ccode LIKE s.ccode || '%' "
-                                                        "WHERE s.csign = ?%2 AND %3").arg(table, cond, w),
+            const bool found = db.scalar(QStringLiteral("SELECT count(*) FROM %1 t INNER JOIN dsigns s ON %4 "
+                                                        "WHERE s.csign = ?%2 AND %3").arg(table, cond, w, dsignMatch()),
                                          p).toInt() > 0;
             const bool mustHave = kind == 1 || kind == 2 || kind == 4;
             if (mustHave != found) return false;

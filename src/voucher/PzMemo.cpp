@@ -2,6 +2,7 @@
 #include "PzState.h"
 #include "PzUtil.h"
 
+#include "platform/db/DataNames.h"
 #include "platform/db/DbRecordset.h"
 
 #include <QRegularExpression>
@@ -15,7 +16,7 @@ const QString kNo = QStringLiteral("否");
 QString columnList(const QList<MemoField>& fields)
 {
     QStringList cols;
-    for (const MemoField& f : fields) cols << DbConnection::checkedIdentifier(f.ename);
+    for (const MemoField& f : fields) cols << plainName(f.ename);
     return cols.join(QLatin1Char(','));
 }
 
@@ -60,7 +61,7 @@ QList<MemoField> memoFields(const QString& ccode)
     for (; !rs.Eof(); rs.MoveNext()) {
         MemoField f;
         f.ename = rs.str(QStringLiteral("cFieldEName")).trimmed();
-        if (!DbConnection::isSafeIdentifier(f.ename)) continue;
+        if (!isPlainName(f.ename)) continue;
         f.cname = rs.str(QStringLiteral("cFieldCName"));
         f.type = rs.str(QStringLiteral("cFieldType")).trimmed();
         f.len = rs.integer(QStringLiteral("CFieldLen"));

@@ -3,6 +3,7 @@
 #include "PzUtil.h"
 #include "PzWindow.h"
 
+#include "platform/db/DataNames.h"
 #include "platform/db/Ddl.h"
 #include "platform/db/WorkTable.h"
 #include "platform/ui/MsgBox.h"
@@ -77,7 +78,7 @@ void readRemarkColumns()
             const QString f = rs.str(QStringLiteral("cFieldEName")).trimmed();
             const QString lf = f.toLower();
             if (f.isEmpty() || lf == QLatin1String("iperiod") || lf == QLatin1String("csign") ||
-                lf == QLatin1String("ino_id") || lf == QLatin1String("inid") || !DbConnection::isSafeIdentifier(f))
+                lf == QLatin1String("ino_id") || lf == QLatin1String("inid") || !isPlainName(f))
                 continue;
             data << f;
         }
@@ -237,7 +238,12 @@ bool OutsideEntrySetUp(const QString& sysName)
 {
     PzCallState& c = pzc();
     const QString table = pzsys().outVouchTable();
-    if (table.isEmpty() || !DbConnection::isSafeIdentifier(table)) {
+    bool known = false;
+    try {
+        known = !table.isEmpty() && isDataTable(acc(), table);
+    } catch (const DbError&) {
+    }
+    if (!known) {
         pzMsg(QStringLiteral("外部凭证表不存在"), ui::vbCritical);
         return false;
     }

@@ -1,6 +1,7 @@
 #include "PzUtil.h"
 #include "PzState.h"
 
+#include "platform/db/DataNames.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QRegularExpression>
@@ -182,14 +183,10 @@ bool UserDefineExists(const QString& value, int n)
 
 bool ValueInTable(const QString& value, const QString& table, const QString& field, const QString& type)
 {
-    // Table and column come from the item definitions: only names the catalogue knows.
-    const QString t = DbConnection::checkedIdentifier(table.trimmed());
-    const QString f = DbConnection::checkedIdentifier(field.trimmed());
-    if (!acc().tableExists(t)) return false;
-    bool known = false;
-    for (const QString& col : acc().columns(t))
-        if (col.compare(f, Qt::CaseInsensitive) == 0) known = true;
-    if (!known) return false;
+    // Table and column come from the item definitions: plain names of this account set's tables.
+    const QString t = plainName(table.trimmed());
+    const QString f = findDataColumn(acc(), t, plainName(field.trimmed()));
+    if (f.isEmpty()) return false;
     QVariant v = value.trimmed();
     if (type == QStringLiteral("整型") || type == QStringLiteral("数字")) {
         bool ok = false;

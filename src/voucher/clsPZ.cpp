@@ -288,8 +288,9 @@ void clsPZ::StartUpPz(QString& SysName, QString& AuthId, pzStyle StyleVal, const
         if (!OutsideEntrySetUp(c.sysName)) return;
         break;
     case ModePrint:
-        c.merged = pzsys().option(QStringLiteral("GL"), QStringLiteral("iPZDisp")).toInt() != 0;
-        return; // the print dialog belongs to the print windows
+        // The voucher print dialog is not part of this version yet: say so instead of nothing.
+        ui::MsgBox(QStringLiteral("[打印凭证]功能在本版本中尚未提供。"), ui::vbInformation, QStringLiteral("提示信息"));
+        return;
     default:
         break;
     }

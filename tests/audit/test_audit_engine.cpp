@@ -220,6 +220,34 @@ TEST_F(AuditTest, ErrorMarkTogglesAndIsRefusedOnAuditedOrVoidedVouchers)
     EXPECT_EQ(lastMessage(), QStringLiteral("已复核凭证不能标错"));
 }
 
+TEST_F(AuditTest, WithAuditPerMakerTheRefusedAuditorNeitherMarksNorClears)
+{
+    setOption("bProofVert", "True");
+    conn->Execute(QStringLiteral("INSERT INTO aa_busobject (cBusObId, iAuthType, bAuthControl) VALUES ('user', 0, 1)"));
+    const VoucherKey k = addCash(3, 1, maker());
+    const QString refusal = QStringLiteral("你没有权限审核[演示]填制的凭证");
+    PzFlags f;
+    EXPECT_EQ(auditVoucher(*auditor->session, k, QStringLiteral("GL0204"), {}), PzResult::Refused);
+    EXPECT_EQ(lastMessage(), refusal);
+    EXPECT_EQ(markError(*auditor->session, k, QStringLiteral("GL0204"), &f), PzResult::Refused);
+    EXPECT_EQ(lastMessage(), refusal);
+    EXPECT_TRUE(col(k, "iflag").isNull());
+    // A mark set by someone else is not cleared either.
+    conn->Execute(QStringLiteral("UPDATE GL_accvouch SET iflag = 2"));
+    EXPECT_EQ(markError(*auditor->session, k, QStringLiteral("GL0204"), &f), PzResult::Refused);
+    EXPECT_EQ(lastMessage(), refusal);
+    EXPECT_EQ(linesWith(k, "iflag", QStringLiteral("2")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_mvcontrol")), 0);
+
+    // With the right on the maker the same auditor clears and sets the mark.
+    conn->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('user', 0, 'u2', ?, 'V')"),
+                  {maker()});
+    EXPECT_EQ(markError(*auditor->session, k, QStringLiteral("GL0204"), &f), PzResult::Done);
+    EXPECT_TRUE(col(k, "iflag").isNull());
+    EXPECT_EQ(markError(*auditor->session, k, QStringLiteral("GL0204"), &f), PzResult::Done);
+    EXPECT_EQ(linesWith(k, "iflag", QStringLiteral("2")), 2);
+}
+
 TEST_F(AuditTest, SupervisorSigningRulesAndBatchCancel)
 {
     const VoucherKey own = addCash(3, 1, QStringLiteral("王二"));

@@ -8,6 +8,7 @@
 #include "platform/schema/SampleVouchers.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -17,7 +18,8 @@ namespace gl::test {
 // The program's rep folder lives beside the sources of the printing area.
 inline QString progFolder()
 {
-    return QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../src/printing"));
+    // The build puts the print templates beside the program: <build>/rep, one up from the tests.
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
 }
 
 class JzEnv {

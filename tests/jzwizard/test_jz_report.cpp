@@ -9,6 +9,7 @@
 #include "platform/print/PrintData.h"
 #include "platform/print/RTPrn.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
 
@@ -137,5 +138,38 @@ TEST(JzReport, PrintsToPdfAndExportsToXlsx)
     // The total debit is written as a number, not as text.
     const QString raw = QString::number(s.debit.toDouble(), 'g', 15);
     EXPECT_TRUE(sheet.contains("<v>" + raw + "</v>")) << raw.toStdString();
-    EXPECT_EQ(sheet.count("<row "), 1 + d.rows.size());
+    // The head lines of the printed page come first: title, then unit / counts / date, then
+    // the voucher types; the captions follow.
+    const QStringList rows = sheet.split("<row ", Qt::SkipEmptyParts).mid(1);
+    ASSERT_EQ(rows.size(), 3 + 1 + d.rows.size());
+    QStringList shared;
+    static const QRegularExpression si("<t[^>]*>([^<]*)</t>");
+    for (auto it = si.globalMatch(strings); it.hasNext();) shared << it.next().captured(1);
+    auto rowTexts = [&](const QString& row) {
+        QStringList out;
+        static const QRegularExpression sc("t=\"s\"><v>(\\d+)</v>");
+        for (auto it = sc.globalMatch(row); it.hasNext();) out << shared.value(it.next().captured(1).toInt());
+        return out;
+    };
+    EXPECT_EQ(rowTexts(rows[0]), QStringList{"记账报告"});
+    EXPECT_EQ(rowTexts(rows[1]), (QStringList{"单位：演示单位", JzReportHeadTexts(d, "", "", QDate()).a1, "打印日期：2026.01.31"}));
+    EXPECT_TRUE(rowTexts(rows[2]).value(0).startsWith("凭证类别：")) << rowTexts(rows[2]).join('|').toStdString();
+    EXPECT_EQ(rowTexts(rows[3]).value(0), "科目编码");
+    // Every amount is the exact two-decimal value: at most two decimals, as the grid shows it.
+    static const QRegularExpression num("<c r=\"([A-Z]+)\\d+\"[^>]*><v>([^<]*)</v></c>");
+    static const QRegularExpression twoDecimals("^-?\\d+(\\.\\d{1,2})?$");
+    int amounts = 0;
+    for (int r = 4; r < rows.size(); ++r) {
+        for (auto it = num.globalMatch(rows[r]); it.hasNext();) {
+            const auto m = it.next();
+            if (m.captured(0).contains("t=\"s\"")) continue;
+            const QString col = m.captured(1);
+            if (col < "E" || col > "H") continue; // amount and foreign-amount columns
+            EXPECT_TRUE(twoDecimals.match(m.captured(2)).hasMatch()) << m.captured(2).toStdString();
+            ++amounts;
+        }
+    }
+    EXPECT_GE(amounts, d.rows.size());
+    EXPECT_TRUE(sheet.contains("<v>" + s.debit.toString(2).remove(QRegularExpression("\\.?0+$")) + "</v>"))
+        << s.debit.toString(2).toStdString();
 }

@@ -7,7 +7,7 @@
 #include "platform/login/LoginObject.h"
 #include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
-#include "shell/Globals.h"
+#include "common/core/Globals.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -196,6 +196,34 @@ TEST(JzWindow, RangesReportAndPosting)
     auto other = login(e.db.settings());
     EXPECT_TRUE(other->TaskExec(QStringLiteral("GL0208"), taskBegin));
     other->TaskExec(QStringLiteral("GL0208"), taskEnd);
+}
+
+TEST(JzWindow, UnbalancedOpeningsRefusePostingAndSayWhy)
+{
+    JzEnv e;
+    e.vouchers(60, 4);
+    e.audit(1, 1, 1, 3);
+    // 100.00 more on the cash opening: the openings no longer balance.
+    if (e.c->Execute("UPDATE GL_accsum SET cbegind_c = '借', mb = mb + 1000000 WHERE ccode = '1001' AND iperiod = 1") == 0)
+        e.c->Execute("INSERT INTO GL_accsum (ccode, iperiod, cbegind_c, mb, cendd_c, me) VALUES ('1001', 1, '借', 1000000, '借', 1000000)");
+    Session s(e);
+    auto w = s.wizard();
+    ASSERT_EQ(w->CreateData(), -1);
+    w->show();
+    w->findChild<QPushButton*>("cmdSelectAll")->click();
+    QPushButton* next = w->findChild<QPushButton*>("cmdNext");
+    next->click();
+    ASSERT_EQ(w->Page, 1);
+    next->click();
+    ASSERT_EQ(w->Page, 2);
+    QString caption;
+    closeNextModal(&caption);
+    ui::clearShownMessages();
+    next->click();
+    EXPECT_EQ(caption, "期初试算平衡表");
+    EXPECT_TRUE(messageShown("期初余额试算不平衡，不能记账！请在[期初余额]中调平后再记账。"));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(e.count("SELECT COUNT(*) FROM GL_accvouch WHERE ibook = 1"), 0);
 }
 
 TEST(JzWindow, CommandWithNothingToPost)

@@ -3,6 +3,7 @@
 
 #include "opening/TrialBalance.h"
 #include "opening/frmSSPHb.h"
+#include "platform/db/DbRecordset.h"
 #include "platform/session/SysObject.h"
 
 #include <QLabel>
@@ -100,4 +101,55 @@ TEST(OpeningTrialBalance, OffBalanceClassAndEmptyAmountTexts)
     EXPECT_TRUE(r.Balanced);
     EXPECT_EQ(balanceText(QStringLiteral("平"), Money()), QStringLiteral("平 "));
     EXPECT_EQ(balanceText(QStringLiteral("借"), yuan("1234567.5")), QStringLiteral("借 1,234,567.50"));
+}
+
+// Each class stands on its own side: assets and costs on the debit side, liabilities, equity
+// and profit and loss on the credit side; the totals are the debit and credit totals of the
+// openings (here no account has a balance against its normal side).
+TEST(OpeningTrialBalance, ClassesStandOnTheirOwnSides)
+{
+    OpeningSet set(4);
+    QcEngine e(set.context());
+    e.LoadCode();
+    typeOpening(e, "1001", "500");
+    typeOpening(e, "100201", "1100");
+    typeOpening(e, "2001", "600");   // liability
+    typeOpening(e, "4001", "900");   // equity
+    typeOpening(e, "6001", "100");   // income, a profit-and-loss class account
+
+    const TrialBalanceResult r = TrialBalance(*set.sys, 0);
+    EXPECT_TRUE(r.Balanced);
+    EXPECT_TRUE(r.ClassCaptionL.contains(QStringLiteral("资产")));
+    EXPECT_TRUE(r.ClassCaptionL.contains(QStringLiteral("成本")));
+    for (const char* name : {"负债", "权益", "损益"}) {
+        EXPECT_TRUE(r.ClassCaptionR.contains(QString::fromUtf8(name))) << name;
+        EXPECT_FALSE(r.ClassCaptionL.contains(QString::fromUtf8(name))) << name;
+    }
+    const int liab = int(r.ClassCaptionR.indexOf(QStringLiteral("负债")));
+    EXPECT_EQ(r.ClassDirR[liab] + QLatin1Char(' ') + r.ClassAmtR[liab].toString(2), QStringLiteral("贷 600.00"));
+
+    // Debit and credit totals of the first-grade openings.
+    DbRecordset rs = set.conn->OpenRecordset(QStringLiteral(
+        "select s.cbegind_c as d, s.mb as mb from GL_accsum s join code c on c.ccode=s.ccode where c.igrade=1 and s.iperiod=4"));
+    Money debit, credit;
+    for (; !rs.Eof(); rs.MoveNext())
+        (rs.str(QStringLiteral("d")) == QStringLiteral("贷") ? credit : debit) += rs.money(QStringLiteral("mb"));
+    EXPECT_EQ(debit, yuan("1600"));
+    EXPECT_EQ(credit, yuan("1600"));
+    EXPECT_EQ(balanceText(r.LeftCaption, r.LeftTotal), balanceText(QStringLiteral("借"), debit));
+    EXPECT_EQ(balanceText(r.RightCaption, r.RightTotal), balanceText(QStringLiteral("贷"), credit));
+
+    // The window shows the same totals.
+    frmSSPHb w(0);
+    w.fill(r);
+    EXPECT_EQ(w.lblHJ1->text(), QStringLiteral("借 1,600.00"));
+    EXPECT_EQ(w.lblHJ2->text(), QStringLiteral("贷 1,600.00"));
+    EXPECT_TRUE(w.balanced());
+}
+
+TEST(OpeningTrialBalance, ClassSideRule)
+{
+    for (const char* n : {"资产", "成本", "支出"}) EXPECT_EQ(kmClassSide(QString::fromUtf8(n)), 1) << n;
+    for (const char* n : {"负债", "权益", "所有者权益", "损益", "净资产", "收入"}) EXPECT_EQ(kmClassSide(QString::fromUtf8(n)), -1) << n;
+    EXPECT_EQ(kmClassSide(QStringLiteral("共同")), 0);
 }

@@ -1,5 +1,6 @@
 // Database kit on the backend chosen by GL_TEST_BACKEND.
 #include "TestDb.h"
+#include "platform/db/DataNames.h"
 #include "platform/db/Ddl.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/db/WorkTable.h"
@@ -150,6 +151,43 @@ TEST_F(Kit, CrossDatabaseNames)
     EXPECT_THROW(c->scalar(QStringLiteral("SELECT 1 FROM KVDATA_001_1999.lastyear")), DbError);
     EXPECT_THROW(DbConnection::openCompany(tdb.settings(), QStringLiteral("002"), 2026), DbError);
     EXPECT_THROW(DbConnection::openCompany(tdb.settings(), QStringLiteral("0'1"), 2026), DbError);
+}
+
+TEST_F(Kit, NamesFromDataReachOnlyTheCompanyDatabase)
+{
+    // The grammar covers the whole text: no schema, no trailing line end.
+    struct Name { const char* text; bool plain; };
+    for (const Name& n : {Name{"lines", true}, Name{"_x9", true}, Name{"kvsystem.sysnote", false}, Name{"lines\n", false},
+                          Name{"9lines", false}, Name{"lines x", false}, Name{"", false}, Name{"kvdata_001_2025.lastyear", false}}) {
+        EXPECT_EQ(isPlainName(QString::fromLatin1(n.text)), n.plain) << n.text;
+        if (!n.plain) EXPECT_THROW(dataTable(*c, QString::fromLatin1(n.text)), DbError) << n.text;
+    }
+    EXPECT_FALSE(DbConnection::isSafeIdentifier(QStringLiteral("lines\n")));
+    EXPECT_FALSE(DbConnection::isSafeIdentifier(QStringLiteral("tempdb.t\n")));
+
+    // The system database is attached now; its table is still no data table, even unqualified
+    // (SQLite would look an unqualified name up in every attached database).
+    sys->Execute(QStringLiteral("INSERT INTO sysnote (id, txt) VALUES (7, 'hash')"));
+    ASSERT_EQ(c->scalar(QStringLiteral("SELECT txt FROM kvsystem.sysnote WHERE id = 7")).toString(), QStringLiteral("hash"));
+    EXPECT_FALSE(isDataTable(*c, QStringLiteral("sysnote")));
+    EXPECT_FALSE(isDataTable(*c, QStringLiteral("kvsystem.sysnote")));
+    EXPECT_EQ(findDataColumn(*c, QStringLiteral("sysnote"), QStringLiteral("txt")), QString());
+    EXPECT_THROW(dataColumn(*c, QStringLiteral("sysnote"), QStringLiteral("txt")), DbError);
+    // Another year of the set is out of reach as well.
+    auto other = DbConnection::openCompany(tdb.settings(), QStringLiteral("001"), 2025, true);
+    other->Execute(QStringLiteral("CREATE TABLE lastyear (ccode TEXT)"));
+    ASSERT_TRUE(c->tableExists(QStringLiteral("KVDATA_001_2025.lastyear")));
+    EXPECT_FALSE(isDataTable(*c, QStringLiteral("lastyear")));
+    EXPECT_FALSE(isDataTable(*c, QStringLiteral("KVDATA_001_2025.lastyear")));
+    // On the system connection nothing is data.
+    EXPECT_FALSE(isDataTable(*sys, QStringLiteral("sysnote")));
+
+    // The company's own tables and columns, columns in the catalogue's spelling.
+    EXPECT_TRUE(isDataTable(*c, QStringLiteral("lines")));
+    EXPECT_EQ(dataTable(*c, QStringLiteral("LINES")), QStringLiteral("LINES"));
+    EXPECT_EQ(dataColumn(*c, QStringLiteral("lines"), QStringLiteral("CCODE")), QStringLiteral("ccode"));
+    EXPECT_EQ(findDataColumn(*c, QStringLiteral("lines"), QStringLiteral("nosuch")), QString());
+    EXPECT_THROW(dataColumn(*c, QStringLiteral("lines"), QStringLiteral("ccode,md")), DbError);
 }
 
 TEST_F(Kit, WorkTablesAreNamedAndSwept)

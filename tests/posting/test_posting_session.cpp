@@ -6,7 +6,7 @@
 #include "periodend/PostingSession.h"
 #include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
-#include "shell/Globals.h"
+#include "common/core/Globals.h"
 
 #include <QApplication>
 #include <QLabel>

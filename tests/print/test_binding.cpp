@@ -3,9 +3,12 @@
 #include "TestDb.h"
 #include "glshared/BookPrint.h"
 #include "glshared/PrintSetupStore.h"
+#include "platform/print/PrintTemplate.h"
 #include "platform/print/RTPrn.h"
 #include "printing/TdTemplateStore.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -44,6 +47,48 @@ TEST_F(BindingTest, TemplatePathWithAndWithoutTrailingSeparator)
 {
     EXPECT_EQ(BookTemplatePath("/opt/tovrel", "GLDlU"), "/opt/tovrel/rep/GLDlU.rep");
     EXPECT_EQ(BookTemplatePath("/opt/tovrel/", "GLDlU"), "/opt/tovrel/rep/GLDlU.rep");
+}
+
+TEST_F(BindingTest, TemplateNamesFromDataStayInTheTemplateFolder)
+{
+    QTemporaryDir prog;
+    ASSERT_TRUE(QDir(prog.path()).mkpath("rep"));
+    // A band file beside the template folder, where a name with "../" would lead.
+    QFile outside(prog.filePath("secret.rep"));
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.write("<rep><head height=\"10\"><text x=\"0\" y=\"0\" w=\"0\" h=\"5\">secret</text></head></rep>");
+    outside.close();
+    const QString rep = prog.path() + "/rep/";
+    struct Case { const char* name; const char* file; };
+    for (const Case& k : {Case{"GLDlU", "GLDlU.rep"}, Case{"../secret", "secret.rep"}, Case{"..\\..\\secret", "secret.rep"},
+                          Case{"a/../../../etc/passwd", "passwd.rep"}, Case{"/etc/passwd", "passwd.rep"}, Case{"..", "...rep"}})
+        EXPECT_EQ(BookTemplatePath(prog.path(), k.name), rep + k.file) << k.name;
+
+    // Plain prints: the template row of the print key.
+    BookPrintEnv& e = bookPrintEnv();
+    e.progPath = prog.path();
+    e.getPrintTemplate = [](const QString&, QStringList& t) { t = QStringList{"0", "../secret", "../secret"}; };
+    PrintTableData grid(1);
+    grid.addRow({"a"});
+    RTPrn c;
+    InitBookPrn(c, "H", &grid, "GLEvil");
+    EXPECT_EQ(c.strrtpTitleTempletFile, rep + "secret.rep");
+    PrintJob job;
+    EXPECT_EQ(c.buildJob(job), TemplateMissing);
+
+    // Continuous prints: the layout's head and tail names stored in the company database.
+    TestDb db;
+    DbConnectionPtr acc = db.createAccountSet();
+    acc->Execute("DELETE FROM GL_mybooktype WHERE itable_id = 1");
+    acc->Execute("INSERT INTO GL_mybooktype (itable_id, ifield_id, ctable_name, itable_left, itable_top, itable_line, "
+                 "cfield_name, ifieldwidth, ctable_up, ctable_down) VALUES (?,?,?,?,?,?,?,?,?,?)",
+                 {1, 0, "明细账金额式", 120, 80, 28, "256,1", 55, "../secret", " ../../secret "});
+    e.accConn = acc;
+    e.repPath = rep;
+    InitBookPrn(c, "MxHead", &grid, "GLMxz", nullptr, std::nullopt, std::nullopt, BookTypeArg::layout(1));
+    EXPECT_EQ(c.strrtpTitleTempletFile, rep + "secret.rep");
+    EXPECT_EQ(c.strrtpTailTempletFile, rep + "secret.rep");
+    EXPECT_EQ(c.buildJob(job), TemplateMissing);
 }
 
 TEST_F(BindingTest, PlainModeTakesSavedSetupAndTemplates)

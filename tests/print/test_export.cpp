@@ -3,6 +3,7 @@
 #include "glshared/BookExport.h"
 #include "glshared/BookPrint.h"
 #include "platform/print/RTPrn.h"
+#include "platform/print/XlsxFile.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QDialog>
@@ -48,6 +49,30 @@ TEST(GridExport, XlsxHoldsCaptionsAndNumbers)
     EXPECT_TRUE(sheet.contains("<v>1250000</v>"));
     EXPECT_TRUE(sheet.contains("<v>1250000.5</v>"));
     ui::clearMessageScript();
+}
+
+TEST(GridExport, NumbersAreTheExactDecimalsAndHeadLinesComeFirst)
+{
+    QTemporaryDir dir;
+    ExportTable t;
+    t.headRows = {{"记账报告"}, {"单位：演示", "", "打印日期：2026.01.31"}};
+    t.cols = {{"科目", kindText, 10}, {"金额", kindCurrency, 14}, {"数量", kindDouble, 10}};
+    const QStringList amounts = {"784,473.06", "0.10", "-12.30", "1,000,000,000,000.01", "0.07", "9,999,999.99"};
+    const QStringList written = {"784473.06", "0.1", "-12.3", "1000000000000.01", "0.07", "9999999.99"};
+    for (const QString& a : amounts) t.rows << QStringList{"1001", a, "0.3"};
+    const QString path = dir.filePath("n.xlsx");
+    ASSERT_EQ(writeXlsx(path, t), QString());
+    const QString sheet = unzipEntry(path, "xl/worksheets/sheet1.xml");
+    const QString strings = unzipEntry(path, "xl/sharedStrings.xml");
+    for (const QString& w : written) EXPECT_TRUE(sheet.contains("<v>" + w + "</v>")) << w.toStdString();
+    EXPECT_TRUE(sheet.contains("<v>0.3</v>"));
+    EXPECT_FALSE(sheet.contains("0000000")) << sheet.toStdString();
+    // Head rows 1 and 2, captions in row 3, the first amount in row 4.
+    EXPECT_TRUE(sheet.contains("<c r=\"A1\" t=\"s\"><v>0</v></c>"));
+    EXPECT_TRUE(sheet.contains("<c r=\"C2\" t=\"s\">"));
+    EXPECT_TRUE(sheet.contains("<c r=\"B4\" s=\"2\"><v>784473.06</v></c>"));
+    EXPECT_TRUE(strings.indexOf("记账报告") < strings.indexOf("科目"));
+    EXPECT_EQ(xlsxNumberText(0.1 + 0.2), "0.30000000000000004"); // arithmetic shows; parsed text does not
 }
 
 TEST(GridExport, CsvAndResultCodes)

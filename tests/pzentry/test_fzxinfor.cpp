@@ -466,6 +466,44 @@ TEST_F(FzxDialogTest, ProjectKeyItemIsLookedUpOnlyAfterTheProject)
     EXPECT_EQ(d->txtFZX[11]->text(), QString());
 }
 
+TEST_F(FzxDialogTest, UserItemArchiveLookupNeverReachesTheSystemDatabase)
+{
+    conn->Execute(QStringLiteral("UPDATE code SET bcDefine1 = 1 WHERE ccode = '1405'"));
+    // The operators' table is reachable through the connection (SQLite: attached).
+    ASSERT_GT(conn->scalar(QStringLiteral("SELECT count(*) FROM kvsystem.UA_User")).toInt(), 0);
+    const QString firstCustomer = conn->scalar(QStringLiteral("SELECT cCusName FROM customer ORDER BY cCusName LIMIT 1")).toString();
+    ASSERT_FALSE(firstCustomer.isEmpty());
+    int opened = 0;
+    suite::setReferHook([&](suite::ReferDialog& r) {
+        ++opened;
+        if (r.rowCount() > 0) r.chooseRow(0);
+    });
+    auto define = [&](const QString& table, const QString& field) {
+        conn->Execute(QStringLiteral("DELETE FROM userdef"));
+        conn->Execute(QStringLiteral("INSERT INTO userdef (cClass, cItem, cId, cType, ilength, bArchive, cRelArchive, cRelField) "
+                                     "VALUES (?, ?, 'define1', ?, 60, 1, ?, ?)"),
+                      {QStringLiteral("单据头"), QStringLiteral("自定义项1"), QStringLiteral("文本"), table, field});
+    };
+    for (const char* table : {"kvsystem.UA_User", "UA_User", "kvdata_001_2026.UA_User", "kvsystem.ua_user"}) {
+        SCOPED_TRACE(table);
+        define(QString::fromLatin1(table), QStringLiteral("cPassHash"));
+        auto d = dialog(QStringLiteral("1405"));
+        ui::clearShownMessages();
+        d->lookup(11);
+        EXPECT_EQ(opened, 0);
+        EXPECT_EQ(d->txtFZX[11]->text(), QString());
+        ASSERT_EQ(ui::shownMessages().size(), 1);
+        EXPECT_TRUE(ui::shownMessages()[0].text.contains(QString::fromLatin1(table))) << ui::shownMessages()[0].text.toStdString();
+    }
+    // An archive of the account set itself is looked up.
+    define(QStringLiteral("customer"), QStringLiteral("cCusName"));
+    auto d = dialog(QStringLiteral("1405"));
+    d->lookup(11);
+    suite::clearReferHook();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(d->txtFZX[11]->text(), firstCustomer);
+}
+
 TEST_F(FzxDialogTest, KeysOfTheBoxes)
 {
     setUnit(QStringLiteral("1405"), QStringLiteral("件"));

@@ -588,3 +588,26 @@ TEST(SysObject, TextsDatesAndPeriods)
     s.PrintDatabase()->Execute(QStringLiteral("CREATE TABLE %1 (a INTEGER)").arg(t1));
     EXPECT_TRUE(s.PrintDatabase()->tableExists(t1));
 }
+
+TEST(LoginObject, StoredRightIdsAreNotPatterns)
+{
+    test::TestDb db;
+    auto o = test::TestDb::demoOptions();
+    o.demo = false;
+    db.createAccountSet(o);
+    schema::addOperator(db.settings(), {kAcc, QStringLiteral("u1"), QStringLiteral("张三"), false}, QStringLiteral("Geheim-7"));
+    auto sys = db.system();
+    LoginObject lo(db.settings());
+    ASSERT_TRUE(login(lo, QStringLiteral("u1"), QStringLiteral("Geheim-7"))) << lo.ErrDescription().toStdString();
+    // A stored right id covers the functions it begins; "%" and "_" in it are characters.
+    struct Case { const char* right; const char* function; bool granted; };
+    const Case cases[] = {{"GL02", "GL0210", true},  {"GL0210", "GL0210", true}, {"GL021", "GL0211", true},
+                          {"GL%", "GL0210", false},  {"%", "GL0210", false},     {"GL021_", "GL0210", false},
+                          {"GL_2", "GL0210", false}, {"GL02", "GL0301", false}};
+    for (const Case& c : cases) {
+        sys->Execute(QStringLiteral("UPDATE ua_holdauth SET cauth_id = ? WHERE cuser_id = 'u1'"), {QString::fromLatin1(c.right)});
+        EXPECT_EQ(lo.TaskExec(QString::fromLatin1(c.function), taskCheck), c.granted) << c.right << " " << c.function;
+        if (!c.granted) EXPECT_EQ(lo.ErrNumber(), leNoRight) << c.right;
+        lo.ClearError();
+    }
+}

@@ -4,7 +4,7 @@
 #include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
-#include "shell/Globals.h"
+#include "common/core/Globals.h"
 #include "shell/frmMain.h"
 
 #include <QSettings>

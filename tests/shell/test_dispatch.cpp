@@ -1,7 +1,9 @@
 // Dispatch by FunctionId, the task check behind the wait window, the command panel's rules.
+#include "common/core/Launchers.h"
 #include "ShellFixture.h"
-#include "shell/Dispatch.h"
+#include "common/core/TaskCheck.h"
 #include "shell/Functions.h"
+#include "common/StartupUpgrades.h"
 
 #include "platform/db/DbConnection.h"
 #include "platform/login/TaskRegistry.h"
@@ -64,7 +66,7 @@ TEST_F(ShellTest, SecondExclusiveTaskIsRefusedBehindTheWaitWindow)
     });
     main->CallExec(QStringLiteral("GL0208"));
     ASSERT_EQ(ui::shownMessages().size(), 1);
-    EXPECT_EQ(ui::shownMessages()[0].text, QStringLiteral("[") + gSysObj->AuthName(QStringLiteral("GL0208")) + QStringLiteral("]功能暂时不能执行！"));
+    EXPECT_EQ(ui::shownMessages()[0].text, QStringLiteral("[记账]功能暂时不能执行！"));
     EXPECT_EQ(ui::shownMessages()[0].title, QStringLiteral("提示信息"));
     EXPECT_EQ(ui::shownMessages()[0].style & 0x70, int(ui::vbCritical));
     EXPECT_TRUE(waitShown);
@@ -80,6 +82,33 @@ TEST_F(ShellTest, SecondExclusiveTaskIsRefusedBehindTheWaitWindow)
     ASSERT_EQ(ui::shownMessages().size(), 1);
     EXPECT_FALSE(ui::shownMessages()[0].text.contains(QStringLiteral("暂时不能执行")));
     other.ShutDown();
+}
+
+TEST_F(ShellTest, EveryFunctionIdHasItsName)
+{
+    start();
+    DbConnectionPtr sys = gLoginObj->SysConnection();
+    QStringList unnamed;
+    QList<shell::FunctionRow> all = shell::glFunctionTable();
+    all += shell::gfFunctionTable();
+    for (const shell::FunctionRow& r : all) {
+        if (r.caption.isEmpty()) continue;
+        const QVariant v = sys->scalar(QStringLiteral("select cAuth_Name from UA_Auth where cAuth_Id=?"), {r.id});
+        if (v.toString().trimmed().isEmpty()) unnamed << r.id;
+    }
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(' ').toStdString();
+    for (const char* id : {"GL010301", "GL010302", "AS021Q", "SYSLOCK4", "GL0077"})
+        EXPECT_NE(gSysObj->AuthName(QString::fromLatin1(id)), QString::fromLatin1(id)) << id;
+    EXPECT_EQ(gSysObj->AuthName(QStringLiteral("GF0208")), QStringLiteral("记账"));
+
+    // An existing set: missing rows are added at the next start, names already there are kept,
+    // and a second run adds nothing.
+    sys->Execute(QStringLiteral("delete from UA_Auth where cAuth_Id in ('GL0209','GL1512')"));
+    sys->Execute(QStringLiteral("update UA_Auth set cAuth_Name='自己的名字' where cAuth_Id='GL0208'"));
+    EXPECT_EQ(common::AddFunctionNames(*sys, shell::functionNameRows()), 2);
+    EXPECT_EQ(sys->scalar(QStringLiteral("select cAuth_Name from UA_Auth where cAuth_Id='GL1512'")).toString(), QStringLiteral("结账"));
+    EXPECT_EQ(sys->scalar(QStringLiteral("select cAuth_Name from UA_Auth where cAuth_Id='GL0208'")).toString(), QStringLiteral("自己的名字"));
+    EXPECT_EQ(common::AddFunctionNames(*sys, shell::functionNameRows()), 0);
 }
 
 TEST_F(ShellTest, TaskCheckEndingAndGroupFinanceIds)
@@ -102,14 +131,14 @@ TEST_F(ShellTest, BusyFlagDropsASecondCommandAndUnknownIdsDoNothing)
 {
     start();
     int inner = 0;
-    frmMain::setLauncher(QStringLiteral("GL0303"), [&](const QString&) { ++inner; });
-    frmMain::setLauncher(QStringLiteral("GL0301"), [&](const QString&) { main->CallExec(QStringLiteral("GL0303")); });
+    setLauncher(QStringLiteral("GL0303"), [&](const QString&) { ++inner; });
+    setLauncher(QStringLiteral("GL0301"), [&](const QString&) { main->CallExec(QStringLiteral("GL0303")); });
     main->CallExec(QStringLiteral("GL0301"));
     EXPECT_EQ(inner, 0);
     main->CallExec(QStringLiteral("GL0303"));
     EXPECT_EQ(inner, 1);
-    frmMain::setLauncher(QStringLiteral("GL0301"), nullptr);
-    frmMain::setLauncher(QStringLiteral("GL0303"), nullptr);
+    setLauncher(QStringLiteral("GL0301"), nullptr);
+    setLauncher(QStringLiteral("GL0303"), nullptr);
 
     main->CallExec(QStringLiteral("GL9999"));
     main->CallExec(QStringLiteral("GL0301x"));
@@ -178,8 +207,8 @@ TEST_F(ShellTest, PanelAndChartClicksEndInCallExec)
 {
     start();
     QStringList ran;
-    frmMain::setLauncher(QStringLiteral("GL0303"), [&](const QString& id) { ran << id; });
-    frmMain::setLauncher(QStringLiteral("GL0208"), [&](const QString& id) { ran << id; });
+    setLauncher(QStringLiteral("GL0303"), [&](const QString& id) { ran << id; });
+    setLauncher(QStringLiteral("GL0208"), [&](const QString& id) { ran << id; });
     QTreeWidgetItem* item = main->m_oMenu->shownItem(QStringLiteral("GL0303"));
     ASSERT_NE(item, nullptr);
     Q_EMIT main->m_oMenu->tree()->itemClicked(item, 0);
@@ -199,8 +228,8 @@ TEST_F(ShellTest, PanelAndChartClicksEndInCallExec)
     main->OnCommand(QStringLiteral("CloseMe"), {}, {}, {});
     EXPECT_FALSE(main->barDispFloat->isChecked());
     EXPECT_FALSE(main->m_oMenu->isVisibleTo(main));
-    frmMain::setLauncher(QStringLiteral("GL0303"), nullptr);
-    frmMain::setLauncher(QStringLiteral("GL0208"), nullptr);
+    setLauncher(QStringLiteral("GL0303"), nullptr);
+    setLauncher(QStringLiteral("GL0208"), nullptr);
 }
 
 TEST_F(ShellTest, VoucherCommandsCallTheVoucherComponentAndReturn)

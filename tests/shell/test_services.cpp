@@ -2,7 +2,7 @@
 #include "ShellFixture.h"
 #include "shell/RightMenu.h"
 #include "shell/SuperLink.h"
-#include "shell/WindowServices.h"
+#include "common/core/WindowServices.h"
 
 #include "platform/ui/ShellUtil.h"
 

@@ -1,6 +1,6 @@
 // Shutdown, lock clearing and the login dialogs.
 #include "ShellFixture.h"
-#include "shell/Dispatch.h"
+#include "common/core/TaskCheck.h"
 #include "shell/LoginDialogs.h"
 
 #include "platform/db/DbConnection.h"

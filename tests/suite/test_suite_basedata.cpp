@@ -1,4 +1,5 @@
 // Common digests and vouchers, the client print-settings file and the stoppable balance rebuild.
+#include "common/core/Launchers.h"
 #include "TestDb.h"
 
 #include "common/BaseData.h"
@@ -10,7 +11,7 @@
 #include "platform/suite/ArchiveEditor.h"
 #include "platform/suite/CommonDigestDialog.h"
 #include "platform/ui/MsgBox.h"
-#include "shell/Globals.h"
+#include "common/core/Globals.h"
 #include "shell/frmMain.h"
 
 #include <QApplication>
@@ -411,7 +412,7 @@ TEST(BaseDataMenu, CommonDigestCommandOfTheMainWindowHandsBackThePickedDigest)
 
     for (const char* id : {"GL010001", "GL010002", "GL010004", "GL010005", "GL010009", "GL010007", "GL010008", "GL0101001",
                            "GL0101002", "GL0101003", "GL0101004", "GL0101005", "GL01011", "GL0210", "GL0211"})
-        frmMain::setLauncher(QLatin1String(id), {});
+        setLauncher(QLatin1String(id), {});
     main->close();
     delete main;
     gLoginObj.reset();

@@ -172,7 +172,7 @@ TEST_F(Lookups, UserDefineAndCashFlowItemKinds)
 }
 
 #include "common/BookLaunchers.h"
-#include "shell/Globals.h"
+#include "common/core/Globals.h"
 
 TEST_F(Lookups, LaunchersCheckAccountsAndMemoNames)
 {

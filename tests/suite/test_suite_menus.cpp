@@ -1,18 +1,24 @@
 // The archive windows opened from the main window's commands, with their tasks.
+#include "common/core/Launchers.h"
 #include "TestDb.h"
 
 #include "common/BaseData.h"
 #include "common/Refer.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/login/LoginObject.h"
+#include "platform/login/TaskRegistry.h"
+#include "platform/schema/Operators.h"
+#include "platform/suite/CommonDigestDialog.h"
 #include "platform/session/SysObject.h"
 #include "platform/suite/ArchiveEditor.h"
 #include "platform/suite/SuiteWindowsImpl.h"
 #include "platform/ui/MsgBox.h"
-#include "shell/Globals.h"
+#include "common/core/Globals.h"
 #include "shell/frmMain.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -50,8 +56,8 @@ protected:
     void TearDown() override
     {
         for (const char* id : {"GL010001", "GL010002", "GL010004", "GL010005", "GL010009", "GL010007", "GL010008",
-                               "GL0101001", "GL0101002", "GL0101003", "GL0101004", "GL0101005", "GL01011"})
-            frmMain::setLauncher(QLatin1String(id), {});
+                               "GL0101001", "GL0101002", "GL0101003", "GL0101004", "GL0101005", "GL01011", "GL0210", "GL0211"})
+            setLauncher(QLatin1String(id), {});
         gbCanExit = -1;
         main->close();
         delete main;
@@ -134,4 +140,59 @@ TEST_F(SuiteMenus, CommandsOpenEditorsWhoseRecordsTheLookupsFind)
     EXPECT_EQ(code, QStringLiteral("P901"));
     EXPECT_EQ(common::GetItemName(QStringLiteral("01"), QStringLiteral("P901")), QStringLiteral("二号仓库"));
     EXPECT_EQ(common::GetItemName(QStringLiteral("zz"), QStringLiteral("P901")), QString());
+}
+
+TEST_F(SuiteMenus, CommonDigestsAndVouchersOpenUnderTheirTaskAndRight)
+{
+    // Closes each modal list as soon as it shows, noting the station's tasks meanwhile.
+    int lists = 0;
+    QStringList tasksWhileOpen;
+    auto tasks = [] { return session::tasksOf(*gLoginObj->SysConnection(), gLoginObj->stationId()); };
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<CommonDigestDialog*>(QApplication::activeModalWidget())) {
+            ++lists;
+            tasksWhileOpen = tasks();
+            d->reject();
+        }
+    });
+    poll.start(20);
+    auto run = [&](const char* id) {
+        tasksWhileOpen.clear();
+        ui::clearShownMessages();
+        main->CallExec(QLatin1String(id));
+    };
+    for (const char* id : {"GL0210", "GL0211"}) {
+        const int before = lists;
+        run(id);
+        EXPECT_EQ(lists, before + 1) << id;
+        EXPECT_TRUE(tasksWhileOpen.contains(QLatin1String(id))) << id;
+        EXPECT_FALSE(tasks().contains(QLatin1String(id))) << id;
+    }
+
+    // An operator whose rights do not cover them is refused: nothing opens, no task stays.
+    schema::addOperator(db->settings(), {QStringLiteral("001"), QStringLiteral("clerk"), QStringLiteral("职员"), false},
+                        QStringLiteral("secret-1"));
+    db->system()->Execute(QStringLiteral("update ua_holdauth set cauth_id='GL0201' where cuser_id='clerk'"));
+    auto clerk = std::make_shared<LoginObject>(db->settings());
+    QString sys = QStringLiteral("GL");
+    ASSERT_TRUE(clerk->Login(sys, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("clerk"), QStringLiteral("secret-1"),
+                             QStringLiteral("2026-12-13"), QStringLiteral("local")));
+    const auto demo = gLoginObj;
+    gLoginObj = clerk;
+    for (const char* id : {"GL0210", "GL0211"}) {
+        const int before = lists;
+        run(id);
+        EXPECT_EQ(lists, before) << id;
+        ASSERT_EQ(ui::shownMessages().size(), 1) << id;
+        EXPECT_EQ(ui::shownMessages()[0].text, loginErrorText(leNoRight)) << id;
+        EXPECT_TRUE(tasks().isEmpty()) << id;
+    }
+    // The right, not the operator's standing, decides.
+    db->system()->Execute(QStringLiteral("update ua_holdauth set cauth_id='GL02' where cuser_id='clerk'"));
+    run("GL0211");
+    EXPECT_TRUE(tasksWhileOpen.contains(QStringLiteral("GL0211")));
+    poll.stop();
+    gLoginObj = demo;
+    clerk->ShutDown();
 }

@@ -1,11 +1,12 @@
 // Test entry: a Qt application (offscreen) around GoogleTest.
-#include <QApplication>
+#include "platform/ui/GlApplication.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    gl::ui::GlApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -80,6 +80,32 @@ TEST_F(VoucherTest, WholeVoucherRefusalsStopAtTheFirst)
     EXPECT_TRUE(pz::SaveIfValid()) << lastMessage().toStdString();
 }
 
+TEST_F(VoucherTest, TypeRestrictionCodesMatchAsPrefixesNotPatterns)
+{
+    auto L = [](int i, const char* code, const char* md, const char* mc) {
+        return line(i, QString::fromUtf8(code), QString::fromUtf8(md), QString::fromUtf8(mc), QStringLiteral("摘要"));
+    };
+    const QDate d(2026, 3, 10);
+    conn->Execute(QStringLiteral("UPDATE dsign SET iLimitKind = 1"));
+    // A stored "_" or "%" is a character of the code: neither widens the restriction to 1001.
+    for (const char* code : {"1_", "%", "10_1", "1!"}) {
+        SCOPED_TRACE(code);
+        conn->Execute(QStringLiteral("DELETE FROM dsigns"));
+        conn->Execute(QStringLiteral("INSERT INTO dsigns (csign, ccode) VALUES (?, ?)"), {QStringLiteral("记"), QString::fromLatin1(code)});
+        auto scope = openCall();
+        newVoucher(d, {L(1, "1001", "100", "0"), L(2, "4001", "0", "100")});
+        ui::clearShownMessages();
+        EXPECT_FALSE(pz::SaveIfValid());
+        EXPECT_EQ(lastMessage(), QStringLiteral("不满足借方必有条件"));
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch")), 0);
+    }
+    // A plain code still covers its sub-accounts.
+    conn->Execute(QStringLiteral("UPDATE dsigns SET ccode = '10'"));
+    auto scope = openCall();
+    newVoucher(d, {L(1, "1001", "100", "0"), L(2, "4001", "0", "100")});
+    EXPECT_TRUE(pz::SaveIfValid()) << lastMessage().toStdString();
+}
+
 TEST_F(VoucherTest, DateOrderOfVouchersOfOneType)
 {
     struct Case {

@@ -119,6 +119,11 @@ TEST_F(VoucherTest, DateTextsAndUserDefinedItems)
     EXPECT_FALSE(pz::ValueInTable(QStringLiteral("2"), QStringLiteral("nosuchtable"), QStringLiteral("x"), QStringLiteral("整型")));
     EXPECT_THROW(pz::ValueInTable(QStringLiteral("1"), QStringLiteral("code; DROP TABLE code"), QStringLiteral("ccode"), QStringLiteral("文本")),
                  DbError);
+    // The system database stays out of reach, qualified or not.
+    ASSERT_GT(count(QStringLiteral("SELECT count(*) FROM kvsystem.UA_User WHERE cUser_Id = 'demo'")), 0);
+    EXPECT_THROW(pz::ValueInTable(QStringLiteral("demo"), QStringLiteral("kvsystem.UA_User"), QStringLiteral("cUser_Id"), QStringLiteral("文本")),
+                 DbError);
+    EXPECT_FALSE(pz::ValueInTable(QStringLiteral("demo"), QStringLiteral("UA_User"), QStringLiteral("cUser_Id"), QStringLiteral("文本")));
 }
 
 TEST_F(VoucherTest, PrintTemplates)

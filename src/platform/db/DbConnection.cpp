@@ -250,7 +250,9 @@ QString DbConnection::translate(const QString& sql)
 
 bool DbConnection::isSafeIdentifier(const QString& name)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
+    // The whole text: "$" alone would let a trailing line end through.
+    static const QRegularExpression re(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?")));
     return name.size() <= 128 && re.match(name).hasMatch();
 }
 

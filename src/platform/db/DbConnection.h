@@ -77,7 +77,8 @@ public:
 
     // Maps cross-database names to this backend (KVDATA_<acc>_<year>.t, kvsystem.t, tempdb.t).
     QString translate(const QString& sql);
-    // A name that comes from data (table or column): letters, digits, '_' and one '.'.
+    // A name the program builds (work tables, its own columns): letters, digits, '_' and at
+    // most one '.'. Names that come from data go through DataNames.h instead.
     static bool isSafeIdentifier(const QString& name);
     static QString checkedIdentifier(const QString& name); // throws DbError when unsafe
 

@@ -6,6 +6,7 @@
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/db/WorkTable.h"
+#include "platform/db/SqlLike.h"
 #include "platform/schema/Operators.h"
 
 #include <QCoreApplication>
@@ -303,12 +304,13 @@ bool LoginObject::TaskExec(const QString& functionId, int op, int reserved)
         // The right of the function (ids of functions; internal lock names carry no right).
         if (!isAdmin_ && isFunctionId(id.toUpper())) {
             bool granted = false;
-            // A right covers the function and everything below it ("GL" the whole ledger).
+            // A right covers the function and everything below it ("GL" the whole ledger); a
+            // stored "%" or "_" is a character of the id, not a wildcard.
             const QVariant n = sys_->scalar(
-                QStringLiteral("SELECT count(*) FROM ua_holdauth h WHERE h.cacc_id = ? AND h.iyear = ? "
-                               "AND ? LIKE h.cauth_id || '%' "
-                               "AND ((h.iisuser = 1 AND h.cuser_id = ?) OR (h.iisuser = 0 AND h.cuser_id IN "
-                               "(SELECT r.cgroup_id FROM ua_role r WHERE r.cuser_id = ?)))"),
+                QStringLiteral("SELECT count(*) FROM ua_holdauth h WHERE h.cacc_id = ? AND h.iyear = ? AND ") +
+                    likeStartsWithColumn(QStringLiteral("?"), QStringLiteral("h.cauth_id")) +
+                    QStringLiteral(" AND ((h.iisuser = 1 AND h.cuser_id = ?) OR (h.iisuser = 0 AND h.cuser_id IN "
+                                   "(SELECT r.cgroup_id FROM ua_role r WHERE r.cuser_id = ?)))"),
                 {accId_, iYear(), id.toUpper(), userId_, userId_});
             granted = n.toInt() > 0;
             if (!granted) return setError(leNoRight);

@@ -1,10 +1,11 @@
 #include "GridExport.h"
+#include "XlsxFile.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <xlsxwriter.h>
 
 namespace gl::print {
 
@@ -32,45 +33,40 @@ bool parseShownNumber(const QString& text, double& out)
     if (!re.match(t).hasMatch()) return false;
     QString plain = t;
     plain.remove(QLatin1Char(','));
+    // The decimal text straight to the nearest double (correctly rounded), never through
+    // arithmetic on parts of it.
     bool ok = false;
-    out = plain.toDouble(&ok);
+    out = QLocale::c().toDouble(plain, &ok);
     return ok;
 }
 
 QString writeXlsx(const QString& path, const ExportTable& t, const QString& sheetName)
 {
-    const QByteArray file = QFile::encodeName(path);
-    lxw_workbook* wb = workbook_new(file.constData());
-    if (!wb) return QStringLiteral("无法创建文件 %1").arg(path);
-    const QByteArray sheet = sheetName.toUtf8();
-    lxw_worksheet* ws = workbook_add_worksheet(wb, sheet.constData());
-    lxw_format* head = workbook_add_format(wb);
-    format_set_bold(head);
-    lxw_format* money = workbook_add_format(wb);
-    format_set_num_format(money, "#,##0.00");
-    for (int c = 0; c < t.cols.size(); ++c) {
-        const QByteArray cap = t.cols[c].caption.toUtf8();
-        worksheet_write_string(ws, 0, lxw_col_t(c), cap.constData(), head);
-        worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), std::max(4, std::min(t.cols[c].width, 100)), nullptr);
+    XlsxSheet sheet;
+    sheet.name = sheetName;
+    for (const ExportColumn& c : t.cols) sheet.colWidths << double(std::max(4, std::min(c.width, 100)));
+    // The report's head lines first, as the printed page starts.
+    for (const QStringList& line : t.headRows) {
+        QVector<XlsxCell> row;
+        for (const QString& text : line) row << XlsxCell{text.isEmpty() ? XlsxCell::Empty : XlsxCell::Text, text, 0, 0};
+        sheet.rows << row;
     }
-    for (int r = 0; r < t.rows.size(); ++r) {
-        const QStringList& row = t.rows[r];
+    QVector<XlsxCell> caps;
+    for (const ExportColumn& c : t.cols) caps << XlsxCell{XlsxCell::Text, c.caption, 0, 1};
+    sheet.rows << caps;
+    for (const QStringList& r : t.rows) {
+        QVector<XlsxCell> row;
         for (int c = 0; c < t.cols.size(); ++c) {
-            const QString v = row.value(c);
-            if (v.isEmpty()) continue;
+            const QString v = r.value(c);
             double d = 0;
-            if (isNumericKind(t.cols[c].kind) && parseShownNumber(v, d)) {
-                worksheet_write_number(ws, lxw_row_t(r + 1), lxw_col_t(c), d,
-                                       t.cols[c].kind == kindCurrency ? money : nullptr);
-            } else {
-                const QByteArray s = v.toUtf8();
-                worksheet_write_string(ws, lxw_row_t(r + 1), lxw_col_t(c), s.constData(), nullptr);
-            }
+            if (v.isEmpty()) row << XlsxCell{};
+            else if (isNumericKind(t.cols[c].kind) && parseShownNumber(v, d))
+                row << XlsxCell{XlsxCell::Number, QString(), d, t.cols[c].kind == kindCurrency ? 2 : 0};
+            else row << XlsxCell{XlsxCell::Text, v, 0, 0};
         }
+        sheet.rows << row;
     }
-    const lxw_error err = workbook_close(wb);
-    if (err != LXW_NO_ERROR) return QString::fromUtf8(lxw_strerror(err));
-    return {};
+    return writeXlsxFile(path, sheet);
 }
 
 QString writeCsv(const QString& path, const ExportTable& t)
@@ -86,6 +82,11 @@ QString writeCsv(const QString& path, const ExportTable& t)
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return f.errorString();
     QString out;
+    for (const QStringList& line : t.headRows) {
+        QStringList cells;
+        for (const QString& text : line) cells << quote(text);
+        out += cells.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    }
     QStringList caps;
     for (const ExportColumn& c : t.cols) caps << quote(c.caption);
     out += caps.join(QLatin1Char(',')) + QStringLiteral("\r\n");

@@ -19,6 +19,7 @@ struct ExportColumn {
 };
 
 struct ExportTable {
+    QVector<QStringList> headRows; // head lines of the printed report, written before the captions
     QVector<ExportColumn> cols;
     QVector<QStringList> rows; // one text per column, as the grid shows it
 };

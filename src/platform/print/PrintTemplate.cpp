@@ -1,6 +1,7 @@
 #include "PrintTemplate.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -73,6 +74,14 @@ int parseBand(const QByteArray& xml, const QString& which, Band& out, QString* e
     }
     if (r.hasError()) return fail(r.errorString());
     return TemplateOk;
+}
+
+QString templateFile(const QString& folder, const QString& name)
+{
+    const qsizetype cut = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    QString f = folder;
+    if (!f.isEmpty() && !f.endsWith(QLatin1Char('/')) && !f.endsWith(QLatin1Char('\\'))) f += QLatin1Char('/');
+    return f + (cut < 0 ? name : name.mid(cut + 1)) + QStringLiteral(".rep");
 }
 
 int loadBand(const QString& path, const QString& which, Band& out, QString* error)

@@ -25,6 +25,11 @@ enum TemplateResult { TemplateOk = 0, TemplateMissing = -100, TemplateBad = -101
 int loadBand(const QString& path, const QString& which, Band& out, QString* error = nullptr);
 int parseBand(const QByteArray& xml, const QString& which, Band& out, QString* error = nullptr);
 
+// The file of a template name in a template folder: folder + name + ".rep", one separator
+// whatever the folder ends with. Names come from data and stay in the folder: whatever stands
+// before the name's last '/' or '\' is dropped ("../../x" is the folder's "x.rep").
+QString templateFile(const QString& folder, const QString& name);
+
 // Fills {column}, {#page} and {#pages}; columns are matched without regard to case.
 QString expandBandText(const QString& text, const QMap<QString, QString>& values, int page, int pages);
 

@@ -7,6 +7,8 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QFileDialog>
+#include <algorithm>
+#include <cmath>
 #include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPdfWriter>
@@ -335,6 +337,35 @@ long RTPrn::rtpPrintToFile(long index, const QString& caption, long kind, long w
         QStringList row;
         for (int c : gridCols) row << g.TextMatrix(r, c);
         t.rows << row;
+    }
+    // The head band's lines as the printed report starts: one row per line of the band, left
+    // text in the first column, centred text in the middle one, right text in the last.
+    if (!strrtpTitleTempletFile.isEmpty()) {
+        Band head;
+        QMap<QString, QString> values;
+        if (loadBand(strrtpTitleTempletFile, QStringLiteral("head"), head) == TemplateOk
+            && readBandTable(strrtpTitleTempTable, values) == 0) {
+            QMap<long, QList<BandItem>> lines;
+            for (const BandItem& it : head.items)
+                if (!it.line) lines[std::lround(it.y)] << it;
+            const int n = std::max(1, int(t.cols.size()));
+            for (QList<BandItem>& items : lines) {
+                std::stable_sort(items.begin(), items.end(), [](const BandItem& a, const BandItem& b) { return a.x < b.x; });
+                QStringList row;
+                for (int c = 0; c < n; ++c) row << QString();
+                for (const BandItem& it : items) {
+                    const QString text = expandBandText(it.text, values, 1, 1).trimmed();
+                    if (text.isEmpty()) continue;
+                    int col = 0;
+                    if (it.align & Qt::AlignHCenter) col = n / 2;
+                    else if (it.align & Qt::AlignRight) col = n - 1;
+                    while (col < n - 1 && !row[col].isEmpty()) ++col;
+                    row[col] = row[col].isEmpty() ? text : row[col] + QLatin1Char(' ') + text;
+                }
+                while (!row.isEmpty() && row.last().isEmpty()) row.removeLast();
+                if (!row.isEmpty()) t.headRows << row;
+            }
+        }
     }
     QString path = strrtpExportFile;
     strrtpExportFile.clear();

@@ -1,5 +1,6 @@
 #include "SampleVouchers.h"
 
+#include "platform/db/DataNames.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/db/Money.h"
@@ -154,7 +155,7 @@ SampleVoucherResult writeSampleVouchers(DbConnection& c, const SampleVoucherOpti
         if (a.item && !items.contains(a.itemClass)) {
             std::vector<QString> list;
             const QString t = QStringLiteral("fitemss") + a.itemClass;
-            if (DbConnection::isSafeIdentifier(t) && c.tableExists(t))
+            if (isDataTable(c, t))
                 for (auto iq = c.query(QStringLiteral("SELECT citemcode FROM %1 ORDER BY citemcode").arg(t)); iq.next();)
                     list.push_back(iq.str("citemcode"));
             items.insert(a.itemClass, list);

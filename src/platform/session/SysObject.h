@@ -223,7 +223,11 @@ struct ExchRec {
     double MaxError = 0;
     bool Found = false;
 };
+// Side: true for the debit (left) side of the trial balance.
 struct KmClassItem { QString Key, Name; bool Side = true; bool IsPL = false; };
+// Side of an account class by its name: 1 debit (资产, 成本, 支出, 费用), -1 credit (负债, 权益,
+// 净资产, 损益, 收入), 0 when the name does not say.
+int kmClassSide(const QString& name);
 
 struct RefParam {
     QVariant Para1, Para2;

@@ -1,7 +1,9 @@
 // Accounts, archives, texts and dates of the session object.
 #include "SysObject.h"
 
+#include "platform/db/DataNames.h"
 #include "platform/db/DbConnection.h"
+#include "platform/db/TextBytes.h"
 #include "platform/db/DbRecordset.h"
 
 #include <QComboBox>
@@ -181,16 +183,32 @@ QStringList SysObject::ParentCodes(const QString& code)
     return out;
 }
 
+int kmClassSide(const QString& name)
+{
+    const QString n = name.trimmed();
+    if (n.contains(QStringLiteral("净资产")) || n.contains(QStringLiteral("负债")) || n.contains(QStringLiteral("权益"))
+        || n.contains(QStringLiteral("损益")) || n.contains(QStringLiteral("收入")))
+        return -1;
+    if (n.contains(QStringLiteral("资产")) || n.contains(QStringLiteral("成本")) || n.contains(QStringLiteral("支出"))
+        || n.contains(QStringLiteral("费用")))
+        return 1;
+    return 0;
+}
+
 QList<KmClassItem> SysObject::KmClasses()
 {
     QList<KmClassItem> out;
-    DbRecordset rs = conn_->OpenRecordset(QStringLiteral("SELECT cclass, min(ccode) AS k, max(bproperty) AS side FROM code "
+    DbRecordset rs = conn_->OpenRecordset(QStringLiteral("SELECT cclass, min(ccode) AS k, sum(bproperty) AS debits, count(*) AS n FROM code "
                                                          "WHERE igrade = 1 GROUP BY cclass ORDER BY min(ccode)"));
     for (; !rs.Eof(); rs.MoveNext()) {
         KmClassItem it;
         it.Name = rs.str(QStringLiteral("cclass")).trimmed();
         it.Key = rs.str(QStringLiteral("k")).left(1);
-        it.Side = rs.integer(QStringLiteral("side")) != 0;
+        // The side of the accounting equation is the class's own: assets and costs (expenses)
+        // on the debit side, liabilities, equity and profit and loss on the credit side. A class
+        // the rule does not know (共同) goes where most of its accounts' normal sides lie.
+        const int side = kmClassSide(it.Name);
+        it.Side = side != 0 ? side > 0 : 2 * rs.integer(QStringLiteral("debits")) >= rs.integer(QStringLiteral("n"));
         it.IsPL = it.Name.contains(QStringLiteral("损益"));
         out << it;
     }
@@ -276,7 +294,7 @@ bool SysObject::GetItemClass(const QString& itemClass, ItemClassRec& out)
     out.CatGrades = rs.str(QStringLiteral("crule"));
     for (const QString& p : out.CatGrades.split(QRegularExpression(QStringLiteral("[-,\\s]")), Qt::SkipEmptyParts))
         out.CatLen += p.toInt();
-    out.Found = DbConnection::isSafeIdentifier(out.ItemTable);
+    out.Found = isPlainName(out.ItemTable) && isPlainName(out.CatTable);
     return out.Found;
 }
 
@@ -291,9 +309,9 @@ bool SysObject::GetItem(const QString& itemClass, const QString& code, ItemRec& 
 {
     out = ItemRec();
     ItemClassRec cls;
-    if (!GetItemClass(itemClass, cls) || !conn_->tableExists(cls.ItemTable)) return false;
+    if (!GetItemClass(itemClass, cls) || !isDataTable(*conn_, cls.ItemTable)) return false;
     DbRecordset rs = conn_->OpenRecordset(QStringLiteral("SELECT citemcode, citemname, bclose FROM %1 WHERE citemcode = ?")
-                                              .arg(DbConnection::checkedIdentifier(cls.ItemTable)),
+                                              .arg(cls.ItemTable),
                                           {code.trimmed()});
     if (rs.Eof()) return false;
     out.Code = rs.str(QStringLiteral("citemcode"));
@@ -307,8 +325,8 @@ bool SysObject::GetItem(const QString& itemClass, const QString& code, ItemRec& 
 QString SysObject::ResolveItem(const QString& itemClass, const QString& text, int mode)
 {
     ItemClassRec cls;
-    if (!GetItemClass(itemClass, cls) || !conn_->tableExists(cls.ItemTable)) return {};
-    const QString c = resolveIn(*conn_, DbConnection::checkedIdentifier(cls.ItemTable), QStringLiteral("citemcode"),
+    if (!GetItemClass(itemClass, cls) || !isDataTable(*conn_, cls.ItemTable)) return {};
+    const QString c = resolveIn(*conn_, cls.ItemTable, QStringLiteral("citemcode"),
                                 QStringLiteral("citemname"), {}, text);
     if (c.isEmpty() || mode == 0) return c;
     ItemRec r;
@@ -319,8 +337,8 @@ QString SysObject::ResolveItem(const QString& itemClass, const QString& text, in
 QString SysObject::ResolveItemCat(const QString& itemClass, const QString& text, int mode)
 {
     ItemClassRec cls;
-    if (!GetItemClass(itemClass, cls) || !conn_->tableExists(cls.CatTable)) return {};
-    const QString c = resolveIn(*conn_, DbConnection::checkedIdentifier(cls.CatTable), QStringLiteral("citemccode"),
+    if (!GetItemClass(itemClass, cls) || !isDataTable(*conn_, cls.CatTable)) return {};
+    const QString c = resolveIn(*conn_, cls.CatTable, QStringLiteral("citemccode"),
                                 QStringLiteral("citemcname"), {}, text);
     if (c.isEmpty() || mode == 0) return c;
     return ItemCatText(itemClass, c);
@@ -329,8 +347,8 @@ QString SysObject::ResolveItemCat(const QString& itemClass, const QString& text,
 QString SysObject::ItemCatText(const QString& itemClass, const QString& catCode)
 {
     ItemClassRec cls;
-    if (!GetItemClass(itemClass, cls) || !conn_->tableExists(cls.CatTable)) return {};
-    const QVariant v = conn_->scalar(QStringLiteral("SELECT citemcname FROM %1 WHERE citemccode = ?").arg(DbConnection::checkedIdentifier(cls.CatTable)),
+    if (!GetItemClass(itemClass, cls) || !isDataTable(*conn_, cls.CatTable)) return {};
+    const QVariant v = conn_->scalar(QStringLiteral("SELECT citemcname FROM %1 WHERE citemccode = ?").arg(cls.CatTable),
                                      {catCode.trimmed()});
     return v.isValid() ? v.toString() : QString();
 }
@@ -470,25 +488,9 @@ bool SysObject::CheckCodeText(const QString& text)
     return re.match(text).hasMatch();
 }
 
-int SysObject::ByteLen(const QString& s)
-{
-    int n = 0;
-    for (QChar c : s) n += c.unicode() > 255 ? 2 : 1;
-    return n;
-}
+int SysObject::ByteLen(const QString& s) { return textBytes(s); }
 
-QString SysObject::CutBytes(const QString& s, int bytes)
-{
-    QString out;
-    int n = 0;
-    for (QChar c : s) {
-        const int w = c.unicode() > 255 ? 2 : 1;
-        if (n + w > bytes) break;
-        n += w;
-        out += c;
-    }
-    return out;
-}
+QString SysObject::CutBytes(const QString& s, int bytes) { return cutTextBytes(s, bytes); }
 
 QString SysObject::LeftBytes(const QString& s, int bytes) { return CutBytes(s, bytes); }
 

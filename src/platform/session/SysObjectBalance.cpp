@@ -4,6 +4,7 @@
 
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/SqlLike.h"
 
 namespace gl {
 
@@ -82,8 +83,8 @@ bool balanceOf(DbConnection& c, const QString& code, int period, Balance& b, con
     }
     if (includeUnposted) {
         // Unposted, not voided lines of this account and its subaccounts.
-        QString lw = QStringLiteral("(ccode = ? OR ccode LIKE ?)");
-        QVariantList lp{cd, cd + QLatin1Char('%')};
+        QString lw = QStringLiteral("(ccode = ? OR ccode LIKE ? ESCAPE '!')");
+        QVariantList lp{cd, likeEscape(cd) + QLatin1Char('%')};
         for (const AuxKey& k : keys) {
             lw += QStringLiteral(" AND %1 = ?").arg(QString::fromLatin1(k.col));
             lp << k.value.trimmed();

@@ -3,28 +3,44 @@
 #include "platform/db/DbRecordset.h"
 #include "platform/db/Money.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WindowClose.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QGridLayout>
 #include <QHeaderView>
+#include <QScrollArea>
+#include <QStyle>
+#include <QLocale>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace gl::suite {
 
 namespace {
 
+// A stored double as a plain decimal ("0.0001", never "1e-04").
+QString floatText(const QVariant& v)
+{
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok) return v.toString();
+    return QString::number(d, 'f', QLocale::FloatingPointShortest);
+}
+
 QString displayText(const FieldDef& f, const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) return {};
     switch (f.kind) {
+    case FieldKind::Float: return floatText(v);
     case FieldKind::Flag: return v.toBool() ? QStringLiteral("是") : QString();
     case FieldKind::Money: return v.value<Money>().toString(2, true);
     case FieldKind::Date: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
@@ -46,7 +62,17 @@ ArchiveEditDialog::ArchiveEditDialog(ArchiveStore& store, const Row& row, bool i
     const ArchiveDef& def = store.def();
     setObjectName(QStringLiteral("frmArchiveEdit"));
     setWindowTitle((isNew ? QStringLiteral("增加") : QStringLiteral("修改")) + def.kindName);
-    auto* form = new QFormLayout;
+    // The fields in one or two columns of label and box, inside a scroll area, so that the
+    // dialog fits the screen with its buttons whatever the number of fields.
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("formPage"));
+    auto* form = new QGridLayout(page);
+    int shown = 0;
+    for (const FieldDef& f : def.fields)
+        if (!f.hidden) ++shown;
+    const int columns = shown > 14 ? 2 : 1;
+    const int perColumn = std::max(1, (shown + columns - 1) / columns);
+    int placed = 0;
     for (const FieldDef& f : def.fields)
         if (!original_.contains(f.column) && f.defaultValue.isValid()) original_.insert(f.column, f.defaultValue);
     for (const FieldDef& f : def.fields) {
@@ -94,8 +120,24 @@ ArchiveEditDialog::ArchiveEditDialog(ArchiveStore& store, const Row& row, bool i
         }
         w->setObjectName(f.column);
         controls_ << w;
-        form->addRow(f.caption + (f.required || (f.key && !f.emptyOk) ? QStringLiteral(" *") : QString()), w);
+        auto* label = new QLabel(f.caption + (f.required || (f.key && !f.emptyOk) ? QStringLiteral(" *") : QString()), page);
+        label->setBuddy(w);
+        w->setParent(page);
+        const int row = placed % perColumn, col = placed / perColumn;
+        form->addWidget(label, row, col * 2);
+        form->addWidget(w, row, col * 2 + 1);
+        ++placed;
     }
+    for (int c = 0; c < columns; ++c) form->setColumnStretch(c * 2 + 1, 1);
+    form->setRowStretch(perColumn, 1);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scrForm"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(page);
+    const QSize want = page->sizeHint();
+    const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    scroll->setMinimumSize(std::min(want.width() + bar + 4, 1180), std::min(want.height() + 4, 620));
     cmdOK = new QPushButton(QStringLiteral("确定"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
@@ -108,8 +150,9 @@ ArchiveEditDialog::ArchiveEditDialog(ArchiveStore& store, const Row& row, bool i
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);
     auto* top = new QVBoxLayout(this);
-    top->addLayout(form);
+    top->addWidget(scroll, 1);
     top->addLayout(buttons);
+    setMaximumSize(1280, 800);
 }
 
 QWidget* ArchiveEditDialog::control(const QString& column) const
@@ -122,7 +165,9 @@ QWidget* ArchiveEditDialog::control(const QString& column) const
 void ArchiveEditDialog::setValue(const QString& column, const QVariant& v)
 {
     QWidget* w = control(column);
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(v.toString());
+    const FieldDef* f = store_.def().field(column);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(f && f->kind == FieldKind::Float && v.isValid() && !v.isNull() ? floatText(v) : v.toString());
     else if (auto* c = qobject_cast<QCheckBox*>(w)) c->setChecked(v.toBool());
     else if (auto* b = qobject_cast<QComboBox*>(w)) {
         const int i = b->findData(v.toString());
@@ -207,7 +252,7 @@ ArchiveEditor::ArchiveEditor(DbConnectionPtr conn, ArchiveDef def, QWidget* pare
     connect(cmdAdd, &QPushButton::clicked, this, &ArchiveEditor::addRow);
     connect(cmdEdit, &QPushButton::clicked, this, &ArchiveEditor::editRow);
     connect(cmdDelete, &QPushButton::clicked, this, &ArchiveEditor::deleteRow);
-    connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdExit, &QPushButton::clicked, this, [this] { ui::closeWholeWindow(this); });
 
     auto* bar = new QHBoxLayout;
     for (QPushButton* b : {cmdAdd, cmdEdit, cmdDelete}) bar->addWidget(b);
@@ -351,7 +396,7 @@ void ArchiveEditor::keyPressEvent(QKeyEvent* e)
             return;
         }
         break;
-    case Qt::Key_Escape: close(); return;
+    case Qt::Key_Escape: ui::closeWholeWindow(this); return;
     }
     QWidget::keyPressEvent(e);
 }

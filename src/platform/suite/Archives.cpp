@@ -1,5 +1,7 @@
 #include "platform/suite/Archives.h"
 
+#include "platform/db/DataNames.h"
+#include "platform/db/DbError.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/schema/SchemaSteps.h"
 #include "platform/suite/SqlLike.h"
@@ -186,7 +188,52 @@ ArchiveDef departmentDef()
                                pairs({{"person", "cDepCode"}, {"GL_accvouch", "cdept_id"}, {"GL_accass", "cdept_id"}}));
     d.fields << text("cDepPerson", QStringLiteral("负责人"), 20) << text("cDepPhone", QStringLiteral("电话"), 30)
              << text("cDepAddress", QStringLiteral("地址"), 100) << text("cDepMemo", QStringLiteral("备注"), 120);
+    // A new code must fit the department code scheme, under an existing superior department.
+    d.check = [](DbConnection& c, const ArchiveDef&, const Row& r, bool isNew) -> QString {
+        if (!isNew) return {};
+        const QString code = r.value(QStringLiteral("cDepCode")).toString().trimmed();
+        const QList<int> lens = deptGradeLens(c);
+        QString why;
+        const int grade = gradeOfDeptCode(code, lens, &why);
+        if (grade == 0) return why;
+        if (grade > 1) {
+            int total = 0;
+            for (int i = 0; i < grade - 1; ++i) total += lens[i];
+            const QString up = code.left(total);
+            if (!exists(c, QStringLiteral("select 1 from department where cDepCode=?"), {up}))
+                return QStringLiteral("上级部门[%1]不存在！").arg(up);
+        }
+        return {};
+    };
     return d;
+}
+
+QList<int> deptGradeLens(DbConnection& c)
+{
+    QString rule;
+    try {
+        rule = c.scalar(QStringLiteral("select cValue from AccInformation where cSysID='GL' and cName='cDepCodeRule'")).toString().trimmed();
+    } catch (const DbError&) {
+    }
+    QList<int> out;
+    for (const QString& p : rule.split(QRegularExpression(QStringLiteral("[-,\\s]")), Qt::SkipEmptyParts))
+        if (p.toInt() > 0) out << p.toInt();
+    if (out.isEmpty()) out = kDeptGradeLens;
+    return out;
+}
+
+int gradeOfDeptCode(const QString& code, const QList<int>& lens, QString* why)
+{
+    QStringList parts;
+    for (int l : lens) parts << QString::number(l);
+    int total = 0;
+    for (int g = 0; g < lens.size(); ++g) {
+        total += lens[g];
+        if (code.size() == total) return g + 1;
+        if (code.size() < total) break;
+    }
+    if (why) *why = QStringLiteral("部门编码[%1]不符合编码方案 %2！").arg(code, parts.join(u'-'));
+    return 0;
 }
 
 ArchiveDef personDef()
@@ -653,15 +700,16 @@ ArchiveDef itemClassDef()
             || exists(c, QStringLiteral("select 1 from GL_accvouch where citem_class=? limit 1"), {cls}))
             return QStringLiteral("项目大类[%1]已被使用，不能删除！").arg(cls);
         const QString items = QStringLiteral("fitemss") + cls;
-        if (isAlnum(cls) && c.tableExists(items) && exists(c, QStringLiteral("select 1 from %1 limit 1").arg(items), {}))
+        if (isAlnum(cls) && isDataTable(c, items) && exists(c, QStringLiteral("select 1 from %1 limit 1").arg(items), {}))
             return QStringLiteral("项目大类[%1]下已有项目，不能删除！").arg(cls);
         return {};
     };
     d.beforeDelete = [](DbConnection& c, const ArchiveDef&, const Row& key) {
         const QString cls = key.value(QStringLiteral("citem_class")).toString();
         if (!isAlnum(cls)) return;
-        c.dropTable(QStringLiteral("fitemss") + cls);
-        c.dropTable(QStringLiteral("fitemss") + cls + QStringLiteral("class"));
+        // Only this account set's own tables: an unqualified drop in SQLite would reach an attached database.
+        for (const QString& t : {QStringLiteral("fitemss") + cls, QStringLiteral("fitemss") + cls + QStringLiteral("class")})
+            if (isDataTable(c, t)) c.dropTable(t);
     };
     return d;
 }
@@ -739,13 +787,10 @@ ArchiveDef userDefDef()
         const QString table = r.value(QStringLiteral("cRelArchive")).toString().trimmed();
         const QString field = r.value(QStringLiteral("cRelField")).toString().trimmed();
         if (r.value(QStringLiteral("bArchive")).toBool()) {
-            // The archive table and field are names: they must exist in the catalogue.
-            if (!DbConnection::isSafeIdentifier(table) || !c.tableExists(table))
-                return QStringLiteral("档案表[%1]不存在！").arg(table);
-            bool found = false;
-            for (const QString& col : c.columns(table))
-                if (col.compare(field, Qt::CaseInsensitive) == 0) found = true;
-            if (!found) return QStringLiteral("档案字段[%1]不存在！").arg(field);
+            // The archive table and field are names of this account set's own tables: a
+            // qualified name (another set, the system database) is no archive.
+            if (!isDataTable(c, table)) return QStringLiteral("档案表[%1]不存在！").arg(table);
+            if (findDataColumn(c, table, field).isEmpty()) return QStringLiteral("档案字段[%1]不存在！").arg(field);
         }
         const int len = r.value(QStringLiteral("ilength")).toInt();
         if (len < 1 || len > 120) return QStringLiteral("长度应在1到120之间！");

@@ -22,6 +22,12 @@ inline constexpr const char* UserDef = "GL01011";
 } // namespace fid
 
 ArchiveDef departmentDef();
+// Department code scheme: lengths of the grades (option "cDepCodeRule" of the account set,
+// e.g. "2-2-2"; that default when the option is not set).
+inline const QList<int> kDeptGradeLens = {2, 2, 2};
+QList<int> deptGradeLens(DbConnection& c);
+// Grade of a department code under the scheme; 0 with the reason when it does not fit.
+int gradeOfDeptCode(const QString& code, const QList<int>& lens, QString* why = nullptr);
 ArchiveDef personDef();
 ArchiveDef customerClassDef();
 ArchiveDef vendorClassDef();

@@ -1,16 +1,10 @@
 #pragma once
-// LIKE conditions over typed text: the text is always a bound value with its wildcards
-// escaped, so "%", "_" and "'" match themselves.
-#include <QString>
+// The LIKE helpers live with the database kit; the archive code keeps its names.
+#include "platform/db/SqlLike.h"
 
 namespace gl::suite {
-
-// Escapes the LIKE wildcards and the escape character '!'.
-QString likeEscape(const QString& text);
-// Patterns for "contains" and "begins with", lower-cased (see likeClause).
-QString likeContains(const QString& text);
-QString likePrefix(const QString& text);
-// "lower(col) LIKE ? ESCAPE '!'": case-insensitive on both backends; bind a pattern from above.
-QString likeClause(const QString& column);
-
+using gl::likeClause;
+using gl::likeContains;
+using gl::likeEscape;
+using gl::likePrefix;
 } // namespace gl::suite

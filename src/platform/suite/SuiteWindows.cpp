@@ -2,9 +2,11 @@
 
 #include "platform/suite/Archives.h"
 #include "platform/suite/SuiteWindowsImpl.h"
+#include "platform/ui/WindowClose.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -98,7 +100,7 @@ MasterDetailWindow::MasterDetailWindow(DbConnectionPtr conn, const ArchiveDef& m
     master_->setObjectName(QStringLiteral("frmMaster"));
     // Exit of the master closes the whole window.
     master_->cmdExit->disconnect(master_);
-    connect(master_->cmdExit, &QPushButton::clicked, this, &QWidget::close);
+    connect(master_->cmdExit, &QPushButton::clicked, this, [this] { ui::closeWholeWindow(this); });
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("tabDetail"));
     auto* split = new QSplitter(Qt::Vertical, this);
@@ -146,6 +148,15 @@ void MasterDetailWindow::refreshDetails()
         tabs_->addTab(e, i < titles_.size() ? titles_[i] : defs[i].title);
         details_ << e;
     }
+}
+
+void MasterDetailWindow::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        ui::closeWholeWindow(this);
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void MasterDetailWindow::closeEvent(QCloseEvent* e)

@@ -5,7 +5,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QShortcut>
+#include <QHeaderView>
+#include <QStyle>
 #include <QToolButton>
+#include <algorithm>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
@@ -42,6 +45,11 @@ CMenu::CMenu(QWidget* parent) : QWidget(parent)
     view_->setHeaderHidden(true);
     view_->setColumnCount(1);
     view_->setRootIsDecorated(true);
+    // Captions are shown whole: never cut with "…"; a panel narrower than a caption scrolls.
+    view_->setTextElideMode(Qt::ElideNone);
+    view_->header()->setStretchLastSection(false);
+    view_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     lay->addWidget(view_, 1);
 
     connect(btnPin_, &QToolButton::clicked, this, [this] { Q_EMIT OnCommand(QStringLiteral("FixMe"), {}, {}, {}); });
@@ -104,6 +112,19 @@ void CMenu::fill(QTreeWidgetItem* parentItem, const QString& parentId)
         // A group whose every item is hidden is not shown either.
         if (!tree_->children(m->id).isEmpty() && it->childCount() == 0) delete it;
     }
+}
+
+int CMenu::idealWidth() const
+{
+    int widest = 0;
+    const QFontMetrics fm(view_->font());
+    for (QTreeWidgetItemIterator itr(view_); *itr; ++itr) {
+        int depth = 1;
+        for (QTreeWidgetItem* p = (*itr)->parent(); p; p = p->parent()) ++depth;
+        widest = std::max(widest, depth * view_->indentation() + fm.horizontalAdvance((*itr)->text(0)));
+    }
+    // Item margins, the frame and a vertical scroll bar.
+    return widest + 16 + 2 * view_->frameWidth() + view_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
 }
 
 QTreeWidgetItem* CMenu::shownItem(const QString& id) const

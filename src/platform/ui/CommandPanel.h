@@ -31,6 +31,9 @@ public:
     // Rebuilds the shown items from the tree.
     void refresh();
 
+    // Width that shows every caption of the expanded tree whole.
+    int idealWidth() const;
+
     // The item of a FunctionId shown in the panel (null when hidden or absent).
     QTreeWidgetItem* shownItem(const QString& id) const;
     QTreeWidget* tree() const { return view_; }

@@ -1,6 +1,7 @@
 #include "MsgBox.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -8,6 +9,7 @@ namespace gl::ui {
 
 namespace {
 std::function<int(const ShownMessage&)> g_script;
+QString g_programTitle;
 QList<ShownMessage> g_shown;
 
 int defaultAnswer(int buttons)
@@ -22,8 +24,17 @@ int defaultAnswer(int buttons)
 }
 } // namespace
 
-int MsgBox(const QString& text, int style, const QString& title, QWidget* parent)
+void setProgramTitle(const QString& title) { g_programTitle = title; }
+
+QString programTitle()
 {
+    return g_programTitle.isEmpty() ? QGuiApplication::applicationDisplayName() : g_programTitle;
+}
+
+int MsgBox(const QString& text, int style, const QString& titleIn, QWidget* parent)
+{
+    // A box without a title of its own carries the program's title.
+    const QString title = titleIn.isEmpty() ? programTitle() : titleIn;
     ShownMessage m{text, title, style, 0};
     const int buttons = style & 0xF;
     const int icon = style & 0x70;

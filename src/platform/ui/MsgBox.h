@@ -27,6 +27,10 @@ struct ShownMessage {
 int MsgBox(const QString& text, int style = vbOKOnly, const QString& title = QStringLiteral("提示信息"),
            QWidget* parent = nullptr);
 
+// The title of boxes shown without one (the program's title, e.g. "总账").
+void setProgramTitle(const QString& title);
+QString programTitle();
+
 // Test hooks: while a script is set, no dialog is shown; the answerer decides (default vbOK / vbYes).
 void setMessageScript(std::function<int(const ShownMessage&)> answerer);
 void clearMessageScript();

@@ -1,5 +1,8 @@
 #include "PZBill.h"
 
+#include "platform/ui/MsgBox.h"
+#include "platform/db/TextBytes.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -41,13 +44,42 @@ PZBill::PZBill(QWidget* parent) : QWidget(parent)
     editor_->setFrame(false);
     editor_->installEventFilter(this);
     editor_->hide();
-    connect(editor_, &QLineEdit::textEdited, this, [this](const QString& t) {
+    connect(editor_, &QLineEdit::textEdited, this, [this](const QString& typed) {
         if (row_ >= 0) {
             const QString old = rows_[row_].cells[col_];
-            rows_[row_].cells[col_] = t;
-            adjustSum(col_, old, t);
+            // A paste or an input method starts an edit as a key does.
+            if (!editStarted_) {
+                int ok = 1;
+                Q_EMIT BeforeEdit(ok);
+                editStarted_ = true;
+                editAllowed_ = ok != 0;
+            }
+            if (!editAllowed_) {
+                editor_->setText(old);
+                return;
+            }
+            // The window may shorten or refuse what was typed, pasted or composed.
+            QString t = typed;
+            Q_EMIT CellTextEdit(row_, col_, old, t);
+            if (t != typed) {
+                const int cursor = std::clamp(int(editor_->cursorPosition() - (typed.size() - t.size())), 0, int(t.size()));
+                editor_->setText(t);
+                editor_->setCursorPosition(cursor);
+                QApplication::beep();
+            }
+            try {
+                const Money sum = sumAfter(col_, old, t);
+                rows_[row_].cells[col_] = t;
+                setSumOf(col_, sum, old, t);
+            } catch (const MoneyError& e) {
+                // The totals cannot take the amount: the cell keeps what it had.
+                const int cursor = std::min(editor_->cursorPosition(), int(old.size()));
+                editor_->setText(old);
+                editor_->setCursorPosition(cursor);
+                ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("凭证"));
+            }
         } else if (headCell_ >= 0) {
-            head_[headIndexOfCell(headCell_)] = t;
+            head_[headIndexOfCell(headCell_)] = typed;
         }
         update();
     });
@@ -146,8 +178,10 @@ void PZBill::setCell(int row, int col, const QString& text)
 {
     if (row < 0 || row >= Rows || col < 0 || col > 5) return;
     const QString old = rows_[row].cells[col];
+    // Totals first: an amount they cannot take leaves the cell as it was.
+    const Money sum = updating_ ? Money() : sumAfter(col, old, text);
     rows_[row].cells[col] = text;
-    if (!updating_) adjustSum(col, old, text);
+    if (!updating_) setSumOf(col, sum, old, text);
     if (row == row_ && col == col_) editor_->setText(text);
     update();
 }
@@ -155,15 +189,24 @@ void PZBill::setCell(int row, int col, const QString& text)
 QString PZBill::CurCode(int row) const { return row >= 0 && row < Rows ? rows_[row].curCode : QString(); }
 void PZBill::setCurCode(int row, const QString& code) { if (row >= 0 && row < Rows) rows_[row].curCode = code; }
 
-void PZBill::adjustSum(int col, const QString& oldText, const QString& newText)
+Money PZBill::sumAfter(int col, const QString& oldText, const QString& newText) const
+{
+    if (col != ColDebit && col != ColCredit) return Money();
+    Money a, b;
+    if (!Money::tryParse(oldText, a)) a = Money();
+    if (!Money::tryParse(newText, b)) b = Money();
+    const Money sum = col == ColDebit ? debitSum_ : creditSum_;
+    return a == b ? sum : sum + (b - a); // throws MoneyError when the total does not fit
+}
+
+void PZBill::setSumOf(int col, Money sum, const QString& oldText, const QString& newText)
 {
     if (col != ColDebit && col != ColCredit) return;
     Money a, b;
     if (!Money::tryParse(oldText, a)) a = Money();
     if (!Money::tryParse(newText, b)) b = Money();
     if (a == b) return;
-    Money& sum = col == ColDebit ? debitSum_ : creditSum_;
-    sum += b - a;
+    (col == ColDebit ? debitSum_ : creditSum_) = sum;
     Q_EMIT Recalc(0);
 }
 
@@ -248,16 +291,8 @@ void PZBill::KeyCtrlL()
 
 QString PZBill::LimitText(const QString& text, int length)
 {
-    // Lengths count bytes as the database does: CJK characters take two.
-    int bytes = 0;
-    QString out;
-    for (const QChar ch : text) {
-        const int w = ch.unicode() < 0x80 ? 1 : 2;
-        if (bytes + w > length) break;
-        bytes += w;
-        out += ch;
-    }
-    return out;
+    // Lengths count bytes as the columns do; a character is never cut in half.
+    return cutTextBytes(text, length);
 }
 
 // ---- geometry

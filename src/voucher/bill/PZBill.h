@@ -139,6 +139,9 @@ Q_SIGNALS:
     void NewLine();
     void Recalc(int kind);                          // 2 rate, 5 foreign, 6 debit, 7 credit
     void CellKeyPress(int row, int col, int& key);
+    // The text of a line cell changed by typing, pasting or an input method: the receiver may
+    // set text to what the cell takes instead (before when the change is refused).
+    void CellTextEdit(int row, int col, const QString& before, QString& text);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -169,7 +172,10 @@ private:
     void doRefer();
     bool editable(int row, int col) const;
     bool headEditable(int cell) const;
-    void adjustSum(int col, const QString& oldText, const QString& newText);
+    // Total of col once oldText becomes newText (throws MoneyError when it does not fit);
+    // setSumOf stores it.
+    Money sumAfter(int col, const QString& oldText, const QString& newText) const;
+    void setSumOf(int col, Money sum, const QString& oldText, const QString& newText);
     QRect gridRect() const;
     int rowHeight() const;
     static int headIndexOfCell(int cell);       // editable cell -> HeadText index

@@ -2,6 +2,7 @@
 
 #include "ModalRunner.h"
 
+#include "platform/db/DataNames.h"
 #include "platform/db/DbConnection.h"
 #include "platform/suite/ReferDialog.h"
 #include "platform/suite/SqlLike.h"
@@ -63,9 +64,7 @@ bool referArchive(QWidget* parent, int kind, const QString& text, QString& code,
                    {QStringLiteral("职员编码"), QStringLiteral("职员名称"), QStringLiteral("部门编码")});
         break;
     case ReferItem:
-        if (!DbConnection::isSafeIdentifier(QStringLiteral("fitemss") + itemClass) || itemClass.isEmpty() ||
-            !acc().tableExists(QStringLiteral("fitemss") + itemClass))
-            return false;
+        if (itemClass.isEmpty() || !isDataTable(acc(), QStringLiteral("fitemss") + itemClass)) return false;
         s = source("项目参照", QStringLiteral("fitemss") + itemClass, {QStringLiteral("citemcode"), QStringLiteral("citemname")},
                    {QStringLiteral("项目编号"), QStringLiteral("项目名称")});
         break;
@@ -118,10 +117,16 @@ bool ShowUserDefRefer(QWidget* parent, int n, const QString& text, QString& valu
     } catch (const DbError&) {
     }
     suite::ReferSource s;
-    if (haveDef && def.iDataSource != 0 && DbConnection::isSafeIdentifier(def.cRelArchive) &&
-        DbConnection::isSafeIdentifier(def.cRelField)) {
-        // The related archive and field come from the item's definition, checked as names.
-        s = source("自定义项参照", def.cRelArchive, {def.cRelField}, {QStringLiteral("档案值")});
+    if (haveDef && def.iDataSource != 0) {
+        // The related archive and field of the item's definition: a table of this account set
+        // only; any other name lists nothing.
+        QString relField;
+        try {
+            relField = findDataColumn(acc(), def.cRelArchive.trimmed(), def.cRelField.trimmed());
+        } catch (const DbError&) {
+        }
+        if (relField.isEmpty()) return false;
+        s = source("自定义项参照", def.cRelArchive.trimmed(), {relField}, {QStringLiteral("档案值")});
     } else {
         s = source("自定义项参照", QStringLiteral("userdefine"), {QStringLiteral("cValue"), QStringLiteral("cAlias")},
                    {QStringLiteral("档案值"), QStringLiteral("别名")});

@@ -1,4 +1,5 @@
 #include "frmPZT.h"
+#include "voucher/window/PzWinUtil.h"
 
 #include "platform/db/DbConnection.h"
 #include "platform/db/Money.h"
@@ -93,6 +94,7 @@ frmPZT::frmPZT(QWidget* parent) : QDialog(parent)
     });
     connect(cmdNoCheck, &QPushButton::clicked, this, &frmPZT::cancelAudit);
     connect(cmdCheck, &QPushButton::clicked, this, &frmPZT::compareAudit);
+    EnterPressesButtons(this, cmdOK);
 }
 
 void frmPZT::fill()

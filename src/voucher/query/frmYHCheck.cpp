@@ -1,4 +1,5 @@
 #include "frmYHCheck.h"
+#include "voucher/window/PzWinUtil.h"
 
 #include "ModalRunner.h"
 #include "PzRefer.h"
@@ -117,6 +118,7 @@ frmYHCheck::frmYHCheck(frmPZT* list, QWidget* parent) : QDialog(parent), list_(l
         }
     });
     loadCurrent();
+    EnterPressesButtons(this);
 }
 
 void frmYHCheck::referCell(int r, int c)
@@ -358,6 +360,7 @@ frmYHCheckTable::frmYHCheckTable(const PzComparer& cmp, QWidget* parent) : QDial
     connect(optErr, &QRadioButton::toggled, this, [this](bool on) { if (on) ShowRows(2); });
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::accept);
     resize(900, 420);
+    EnterPressesButtons(this, cmdExit);
 }
 
 void frmYHCheckTable::ShowRows(int view)

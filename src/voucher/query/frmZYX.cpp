@@ -1,4 +1,5 @@
 #include "frmZYX.h"
+#include "voucher/window/PzWinUtil.h"
 
 #include "PzQuery.h"
 #include "PzRefer.h"
@@ -130,6 +131,7 @@ frmZYX::frmZYX(frmpzcx* owner) : QDialog(owner), owner_(owner)
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
     owner_->zyxStr = QStringLiteral("1=1");
     owner_->zyxParams.clear();
+    EnterPressesButtons(this, Command1);
 }
 
 bool frmZYX::ok()

@@ -1,4 +1,5 @@
 #include "frmpzcx.h"
+#include "voucher/window/PzWinUtil.h"
 
 #include "ModalRunner.h"
 #include "PzRefer.h"
@@ -238,6 +239,7 @@ frmpzcx::frmpzcx(QWidget* parent) : QDialog(parent)
     for (QLineEdit* e : findChildren<QLineEdit*>()) e->installEventFilter(this);
     for (QComboBox* c : findChildren<QComboBox*>()) c->installEventFilter(this);
     loadDefaults();
+    EnterPressesButtons(this, cmdOK);
 }
 
 void frmpzcx::setDateMode(bool date)

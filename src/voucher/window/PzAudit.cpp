@@ -97,6 +97,19 @@ struct AuditTask {
     }
 };
 
+// With audit per maker, the operator needs the right on the voucher's maker; the same right
+// governs audit, marking in error and clearing the mark.
+bool auditByUser(PzSession& s)
+{
+    return s.option(QStringLiteral("GL"), QStringLiteral("bProofVert")).compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;
+}
+bool hasMakerRight(PzSession& s, const QString& biller)
+{
+    return s.hasRight(QStringLiteral("user"), biller, QStringLiteral("0"), QStringLiteral("V"));
+}
+bool mayAuditMaker(PzSession& s, const QString& biller) { return !auditByUser(s) || hasMakerRight(s, biller); }
+QString noRightText(const QString& biller) { return QStringLiteral("你没有权限审核[") + biller + QStringLiteral("]填制的凭证"); }
+
 QString auditSql(bool valid)
 {
     return valid ? QStringLiteral("UPDATE GL_accvouch SET iflag = NULL, ccheck = ?, iverno = coalesce(iverno, 0) + 1") + kKeyWhere +
@@ -190,9 +203,8 @@ PzResult auditVoucher(PzSession& s, const VoucherKey& key, const QString& authId
         msg(QStringLiteral("制单人与审核人不能同为一人"));
         return PzResult::Refused;
     }
-    if (s.option(QStringLiteral("GL"), QStringLiteral("bProofVert")).compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 &&
-        !s.hasRight(QStringLiteral("user"), biller, QStringLiteral("0"), QStringLiteral("V"))) {
-        msg(QStringLiteral("你没有权限审核[") + biller + QStringLiteral("]填制的凭证"));
+    if (!mayAuditMaker(s, biller)) {
+        msg(noRightText(biller));
         return PzResult::Refused;
     }
     const bool valid = check ? check() : CheckVouchers(s, k);
@@ -271,6 +283,11 @@ PzResult markError(PzSession& s, const VoucherKey& key, const QString& authId, P
         msg(QStringLiteral("此凭证已作废,不需标错"));
         return PzResult::Refused;
     }
+    const QString biller = rs.str(QStringLiteral("cbill"));
+    if (!mayAuditMaker(s, biller)) {
+        msg(noRightText(biller));
+        return PzResult::Refused;
+    }
     const bool clear = iflag == 2;
     const QString sql = clear ? QStringLiteral("UPDATE GL_accvouch SET ccheck = NULL, iflag = NULL, iverno = coalesce(iverno, 0) + 1") + kKeyWhere + QStringLiteral(" AND iflag = 2")
                               : QStringLiteral("UPDATE GL_accvouch SET iflag = 2, iverno = coalesce(iverno, 0) + 1") + kKeyWhere + QStringLiteral(" AND iflag IS NULL AND ccheck IS NULL");
@@ -292,7 +309,7 @@ BatchResult batchAudit(PzSession& s, const QList<VoucherKey>& list, const QStrin
     DbConnection& db = *s.accConn();
     const QString op = s.userName();
     const bool validate = s.option(QStringLiteral("GL"), QStringLiteral("bPzPSCheckRight")) != QLatin1String("False");
-    const bool byUser = s.option(QStringLiteral("GL"), QStringLiteral("bProofVert")).compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;
+    const bool byUser = auditByUser(s);
     for (VoucherKey k : list) {
         if (progress && !progress(k)) {
             r.stopped = true;
@@ -334,7 +351,7 @@ BatchResult batchAudit(PzSession& s, const QList<VoucherKey>& list, const QStrin
             r.rows << BatchRow{batchDateText(k.dbill_date), batchNumberText(k.csign, k.ino_id), QStringLiteral("已审核")};
         } else if (flagOf(rs) != 255) {
             fail(flagOf(rs) == 2 ? QStringLiteral("有错误") : QStringLiteral("已作废"));
-        } else if (byUser && !s.hasRight(QStringLiteral("user"), biller, QStringLiteral("0"), QStringLiteral("V"))) {
+        } else if (byUser && !hasMakerRight(s, biller)) {
             fail(QStringLiteral("没权审核"));
         } else {
             const bool valid = !validate || CheckVouchers(s, k);

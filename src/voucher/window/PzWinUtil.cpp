@@ -1,5 +1,6 @@
 #include "PzWinUtil.h"
 
+#include "platform/db/DataNames.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/Calculator.h"
@@ -21,6 +22,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -81,7 +83,41 @@ private:
     bool minus_;
 };
 
+class EnterClicks : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) return false;
+        if (k->modifiers() & ~Qt::KeypadModifier) return false;
+        auto* b = qobject_cast<QPushButton*>(o);
+        if (!b || !b->isEnabled() || !b->isVisible()) return false;
+        if (!k->isAutoRepeat()) b->click();
+        return true;
+    }
+};
+
 } // namespace
+
+void EnterPressesButtons(QDialog* dlg, QPushButton* def)
+{
+    if (!dlg) return;
+    static const QString kName = QStringLiteral("EnterPressesButtons");
+    auto* filter = dynamic_cast<EnterClicks*>(dlg->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly));
+    if (!filter) {
+        filter = new EnterClicks(dlg);
+        filter->setObjectName(kName);
+    }
+    for (QPushButton* b : dlg->findChildren<QPushButton*>()) {
+        b->removeEventFilter(filter);
+        b->installEventFilter(filter);
+    }
+    if (def) def->setDefault(true);
+}
 
 bool amountKeyAccepted(const QString& text, int caret, bool hasSelection, int key, int decimals, bool allowMinus, int intDigits)
 {
@@ -95,6 +131,17 @@ bool amountKeyAccepted(const QString& text, int caret, bool hasSelection, int ke
     if (isDigit(key)) return !(point > 0 && caret >= point && text.size() - point >= decimals);
     if (key == '-') return allowMinus && caret == 0 && !hasSelection;
     return false;
+}
+
+bool amountTextAccepted(const QString& text, int decimals, bool allowMinus, int intDigits)
+{
+    QString typed;
+    for (const QChar ch : text) {
+        const int key = ch.unicode();
+        if (key < 32 || !amountKeyAccepted(typed, int(typed.size()), false, key, decimals, allowMinus, intDigits)) return false;
+        typed += ch;
+    }
+    return true;
 }
 
 void MoneyKeyFilter(QLineEdit* box, int& key, int decimals, bool allowMinus) { amountFilter(box, key, decimals, allowMinus, 12); }
@@ -236,7 +283,7 @@ bool ShowPzRefer(int kind, QString& text, QString* dept, QWidget* parent)
                 archive("存货", "inventory", "cInvCode", "cInvName");
             } else {
                 const QString table = QStringLiteral("fitemss") + cls;
-                if (cls.isEmpty() || !DbConnection::isSafeIdentifier(table) || !acc().tableExists(table)) return false;
+                if (cls.isEmpty() || !isDataTable(acc(), table)) return false;
                 archive("项目", "", "citemcode", "citemname");
                 s.from = table;
                 if (cls != QLatin1String("98")) addRights(QStringLiteral("citemcode"), QStringLiteral("fitem"), cls);

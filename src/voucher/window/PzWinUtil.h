@@ -4,7 +4,9 @@
 #include <QString>
 
 class QComboBox;
+class QDialog;
 class QIcon;
+class QPushButton;
 class QLineEdit;
 class QToolBar;
 class QWidget;
@@ -17,12 +19,20 @@ namespace gl::pz {
 // (0-based). intDigits is 12 for amounts, 14 for unit prices.
 bool amountKeyAccepted(const QString& text, int caret, bool hasSelection, int key, int decimals, bool allowMinus,
                        int intDigits);
+// Whether a whole text (pasted or composed) is one the amount keys could have typed, one
+// character after the other.
+bool amountTextAccepted(const QString& text, int decimals, bool allowMinus, int intDigits);
 void MoneyKeyFilter(QLineEdit* box, int& key, int decimals, bool allowMinus = false);
 void PriceKeyFilter(QLineEdit* box, int& key, int decimals, bool allowMinus = false);
 // Voucher-number boxes: digits while the text stays within maxLen bytes.
 void PzNoKeyFilter(QLineEdit* box, int& key, int maxLen);
 // Moves the focus on from control after Enter (the control is disabled for the move).
 void EnterToNext(QWidget* control, QWidget* form);
+
+// Buttons of the component's dialogs: Enter on a focused push button of dlg presses it, as
+// Space does; def, when given, becomes the dialog's default button (Enter elsewhere presses
+// it unless the focused control uses Enter itself). Call it once the buttons exist.
+void EnterPressesButtons(QDialog* dlg, QPushButton* def = nullptr);
 
 // Kinds of filter installKeyFilter puts on a box.
 enum class BoxKind { Money, Price, VoucherNo };

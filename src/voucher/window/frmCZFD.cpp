@@ -1,4 +1,5 @@
 #include "frmCZFD.h"
+#include "voucher/window/PzWinUtil.h"
 
 #include "frmPz.h"
 
@@ -88,6 +89,7 @@ frmCZFD::frmCZFD(int lines, QWidget* parent) : QDialog(parent), lines_(lines)
         pzc().dlgCancel = true;
         reject();
     });
+    EnterPressesButtons(this, Command1);
 }
 
 void frmCZFD::up()

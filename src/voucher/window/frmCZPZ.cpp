@@ -1,4 +1,5 @@
 #include "frmCZPZ.h"
+#include "voucher/window/PzWinUtil.h"
 
 #include "frmPz.h"
 
@@ -203,6 +204,7 @@ frmCZPZ::frmCZPZ(QWidget* parent) : QDialog(parent)
         cancel();
         reject();
     });
+    EnterPressesButtons(this, Command1);
 }
 
 bool frmCZPZ::ok()

@@ -1,4 +1,5 @@
 #include "frmCashFL.h"
+#include "voucher/window/PzWinUtil.h"
 
 #include "platform/db/DbError.h"
 #include "platform/suite/ReferDialog.h"
@@ -336,6 +337,7 @@ frmCashFL::frmCashFL(const LineDlgContext& line, QWidget* parent) : QDialog(pare
         const QString name = pzsys().km(line_.ccode).name;
         if (!name.isEmpty()) lblCode->setText(name + QStringLiteral(" (") + line_.ccode + QLatin1Char(')'));
     }
+    EnterPressesButtons(this);
 }
 
 void frmCashFL::LoadData()

@@ -1,6 +1,8 @@
 #include "frmCodeRemark.h"
+#include "voucher/window/PzWinUtil.h"
 #include "frmCashFL.h"
 
+#include "platform/db/DataNames.h"
 #include "platform/db/DbError.h"
 #include "platform/suite/ReferDialog.h"
 #include "platform/ui/MsgBox.h"
@@ -93,6 +95,7 @@ frmCodeRemark::frmCodeRemark(const LineDlgContext& line, const PzLine& rec, QWid
     connect(SuperGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem*) {
         if (!loading_) changed_ = true;
     });
+    EnterPressesButtons(this);
 }
 
 void frmCodeRemark::Load()
@@ -213,13 +216,10 @@ QString frmCodeRemark::referArchive(int col, const QString& text)
             s.columns = {QStringLiteral("cBCode"), QStringLiteral("cBName")};
             s.captions = {QStringLiteral("编码"), QStringLiteral("名称")};
         } else {
-            if (!DbConnection::isSafeIdentifier(f.archive) || !db.tableExists(f.archive)) return {};
-            const QStringList cols = db.columns(f.archive);
-            QString field;
-            for (const QString& c : cols)
-                if (c.compare(f.archiveField, Qt::CaseInsensitive) == 0) field = c;
-            if (field.isEmpty() || !DbConnection::isSafeIdentifier(field)) return {};
-            s.from = DbConnection::checkedIdentifier(f.archive);
+            // The memo item's archive: a table of this account set only.
+            const QString field = findDataColumn(db, f.archive, f.archiveField);
+            if (field.isEmpty()) return {};
+            s.from = f.archive;
             s.columns = {field};
             s.captions = {f.cname};
         }

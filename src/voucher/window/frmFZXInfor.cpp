@@ -1,8 +1,10 @@
 #include "frmFZXInfor.h"
+#include "voucher/window/PzWinUtil.h"
 #include "frmPz.h"
 #include "frmPzEdit.h"
 #include "frmSign.h"
 
+#include "platform/db/DataNames.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/suite/ReferDialog.h"
 #include "platform/ui/Calculator.h"
@@ -221,6 +223,7 @@ frmFZXInfor::frmFZXInfor(const FzxContext& ctx, QWidget* parent) : QDialog(paren
     cmdDetail->hide();
     connect(cmdOK, &QPushButton::clicked, this, &frmFZXInfor::cmdOK_Click);
     connect(Command2, &QPushButton::clicked, this, &frmFZXInfor::Command2_Click);
+    EnterPressesButtons(this);
 }
 
 QString frmFZXInfor::userDefType(int n) const
@@ -545,7 +548,7 @@ void frmFZXInfor::lookup(int i)
             break;
         }
         case 4: {
-            const QString table = DbConnection::checkedIdentifier(QStringLiteral("fitemss") + km_.ItemClass);
+            const QString table = dataTable(acc(), QStringLiteral("fitemss") + km_.ItemClass);
             suite::ReferSource src;
             src.title = QStringLiteral("项目参照");
             src.from = table;
@@ -598,7 +601,7 @@ void frmFZXInfor::lookup(int i)
                     break;
                 }
                 try {
-                    const QString f = DbConnection::checkedIdentifier(field);
+                    const QString f = dataColumn(acc(), QStringLiteral("fitemss97sub"), field);
                     suite::ReferSource src;
                     src.title = field;
                     src.from = QStringLiteral("fitemss97sub");
@@ -625,8 +628,9 @@ void frmFZXInfor::lookup(int i)
             suite::ReferSource src;
             src.title = labfzx[labelOf(i)]->text();
             if (archive) {
-                src.from = DbConnection::checkedIdentifier(def.cRelArchive);
-                src.columns = {DbConnection::checkedIdentifier(def.cRelField)};
+                // The item's archive and field: a table of this account set, never a system table.
+                src.columns = {dataColumn(acc(), def.cRelArchive.trimmed(), def.cRelField.trimmed())};
+                src.from = def.cRelArchive.trimmed();
             } else {
                 src.from = QStringLiteral("userdefine");
                 src.columns = {QStringLiteral("cValue")};

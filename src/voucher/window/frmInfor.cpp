@@ -1,4 +1,5 @@
 #include "frmInfor.h"
+#include "voucher/window/PzWinUtil.h"
 
 #include "PzAudit.h"
 #include "voucher/query/ModalRunner.h"
@@ -46,6 +47,7 @@ frmInfor::frmInfor(const BatchResult& r, QWidget* parent) : QDialog(parent)
     connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
     lay->addWidget(box);
     resize(520, r.failed > 0 ? 200 + qMin(int(r.rows.size()), 8) * 22 : 140);
+    EnterPressesButtons(this);
 }
 
 void showBatchResult(const BatchResult& r, QWidget* parent)

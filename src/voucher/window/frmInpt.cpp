@@ -1,4 +1,5 @@
 #include "frmInpt.h"
+#include "voucher/window/PzWinUtil.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -43,6 +44,7 @@ frmInpt::frmInpt(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitle
         Succeeded = false;
         reject();
     });
+    EnterPressesButtons(this, cmdOK);
 }
 
 } // namespace gl::pz

@@ -1,6 +1,7 @@
 #include "frmPz.h"
 
 #include "glshared/AccCalendar.h"
+#include "platform/db/DataNames.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/ui/MsgBox.h"
 #include "voucher/PzCheque.h"
@@ -119,6 +120,7 @@ frmPz::frmPz(QWidget* parent) : QDialog(parent)
     connect(PZBill1, &PZBill::BeforeEdit, this, &frmPz::onBeforeEdit);
     connect(PZBill1, &PZBill::NewLine, this, &frmPz::onNewLine);
     connect(PZBill1, &PZBill::CellKeyPress, this, &frmPz::onCellKeyPress);
+    connect(PZBill1, &PZBill::CellTextEdit, this, &frmPz::onCellTextEdit);
     connect(PZBill1, &PZBill::Refer, this, &frmPz::onRefer);
     connect(PZBill1, &PZBill::Scroll, this, [this](int) {
         if (!busy_) refillRows();
@@ -893,8 +895,7 @@ void frmPz::FillFZX(int row)
         }
         if (k.isBank || (outLine && !l.csettle.isEmpty())) PZBill1->setAuxText(0, l.csettle);
         const QString cls = !k.itemClass.isEmpty() ? k.itemClass : l.citem_class;
-        if (!l.citem_id.isEmpty() && DbConnection::isSafeIdentifier(QStringLiteral("fitemss") + cls)
-            && acc().tableExists(QStringLiteral("fitemss") + cls)) {
+        if (!l.citem_id.isEmpty() && isDataTable(acc(), QStringLiteral("fitemss") + cls)) {
             PZBill1->setAuxText(7, name(QStringLiteral("SELECT citemname FROM fitemss%1 WHERE citemcode = ?").arg(cls), l.citem_id));
             PZBill1->setAuxCode(15, l.citem_id);
         }

@@ -143,6 +143,8 @@ private:
     void onBeforeEdit(int& ok);
     void onNewLine();
     void onCellKeyPress(int row, int col, int& key);
+    void onCellTextEdit(int row, int col, const QString& before, QString& text);
+    int amountDecimals(int col) const;
     void onRefer(int kind, QString& value);
 
     // Editing of header and lines (frmPzEdit*.cpp).

@@ -3,6 +3,7 @@
 #include "frmPzEdit.h"
 #include "frmPzOption.h"
 
+#include "platform/db/DataNames.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
@@ -252,7 +253,7 @@ bool frmPz::headDateChecks(const QString& dateText, int& ok)
         }
     } else if (c.mode == ModeOutQuery || c.mode == ModeOutEntry) {
         try {
-            const QString col = DbConnection::checkedIdentifier(QStringLiteral("bflag_") + c.sysName);
+            const QString col = dataColumn(acc(), QStringLiteral("GL_mend"), QStringLiteral("bflag_") + c.sysName);
             DbRecordset rs = acc().OpenRecordset(QStringLiteral("SELECT %1, bflag FROM GL_mend WHERE iperiod = ?").arg(col), {period});
             if (!rs.Eof()) {
                 if (!rs.isNull(col) && rs.integer(col) != 0) {

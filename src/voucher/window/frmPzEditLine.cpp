@@ -11,7 +11,11 @@
 
 #include "platform/db/DbRecordset.h"
 #include "platform/session/SysObject.h"
+#include "platform/db/TextBytes.h"
+#include "platform/schema/ColumnLength.h"
+#include "platform/suite/CommonDigestDialog.h"
 #include "platform/suite/ReferDialog.h"
+#include "voucher/PlatformSession.h"
 #include "platform/ui/MsgBox.h"
 #include "voucher/PzEngine.h"
 #include "voucher/PzState.h"
@@ -86,6 +90,16 @@ QString accountDisplay(const PZBill* bill, const QString& code)
 }
 
 QString qtyText(double v, int decimals) { return v == 0 ? QString() : QString::number(v, 'f', decimals); }
+
+// What a digest cell keeps: the length rule of the stored digest column.
+int digestBytes()
+{
+    static const int n = [] {
+        const int len = schema::companyTextLength(QStringLiteral("GL_accvouch"), QStringLiteral("cdigest"));
+        return len > 0 ? len : 60;
+    }();
+    return n;
+}
 } // namespace
 
 // Shared refusals of every editable column.
@@ -142,8 +156,18 @@ void frmPz::leaveDigest(int row, int& ok)
     while (!text.isEmpty() && text[0].isSpace()) text.remove(0, 1);
     setCellQuiet(row, PZBill::ColDigest, text);
     if (text != r.cdigest) {
+        // A common-digest code stands for its text.
+        if (!text.isEmpty()) {
+            const QString expanded = PZBill::LimitText(suite::DigestByCode(acc(), text), digestBytes());
+            if (expanded != text) {
+                text = expanded;
+                setCellQuiet(row, PZBill::ColDigest, text);
+            }
+        }
+    }
+    if (text != r.cdigest) {
         if (!lineGuards(r, ok)) return;
-        r.cdigest = PZBill::LimitText(text, 60);
+        r.cdigest = PZBill::LimitText(text, digestBytes());
     }
     for (QChar ch : text) {
         if (ch == QLatin1Char('>') || ch == QLatin1Char('<') || ch == QLatin1Char('&')) {
@@ -607,12 +631,50 @@ void frmPz::onNewLine()
         setCellQuiet(row, PZBill::ColAccount, gaPzLines[row].ccode);
 }
 
+int frmPz::amountDecimals(int col) const
+{
+    if (col == PZBill::ColRate) return std::clamp(PZBill1->RateDecimals(), 0, 10);
+    if (col == PZBill::ColForeign) return 2;
+    return moneyDecimals();
+}
+
+void frmPz::onCellTextEdit(int row, int col, const QString& before, QString& text)
+{
+    Q_UNUSED(row);
+    if (col == PZBill::ColDigest) {
+        text = fitEditBytes(before, text, digestBytes());
+        return;
+    }
+    // Pasted or composed amounts: only what the amount keys could have typed.
+    if (col >= PZBill::ColForeign && col <= PZBill::ColCredit && text != before &&
+        !amountTextAccepted(QString(text).remove(QLatin1Char(',')), amountDecimals(col), col != PZBill::ColRate, 12))
+        text = before;
+}
+
 void frmPz::onCellKeyPress(int row, int col, int& key)
 {
     if (key == '\'' || key == '"' || key == '|') {
         QApplication::beep();
         key = 0;
         return;
+    }
+    // Amount cells take no more digits than the amount key filter allows.
+    if (col >= PZBill::ColForeign && col <= PZBill::ColCredit && ((key >= '0' && key <= '9') || key == '.' || key == '-')) {
+        const QLineEdit* box = PZBill1->editor();
+        QString t = box->text();
+        int caret = box->cursorPosition();
+        if (box->hasSelectedText()) {
+            caret = box->selectionStart();
+            t.remove(caret, box->selectedText().size());
+        }
+        // Amounts shown with thousands separators count their digits only.
+        caret -= int(t.left(caret).count(QLatin1Char(',')));
+        t.remove(QLatin1Char(','));
+        if (!amountKeyAccepted(t, caret, false, key, amountDecimals(col), col != PZBill::ColRate, 12)) {
+            QApplication::beep();
+            key = 0;
+            return;
+        }
     }
     PzCallState& c = pzc();
     if (c.merged || row < 0 || row >= 5) return;
@@ -738,6 +800,19 @@ void frmPz::onRefer(int kind, QString& value)
 {
     try {
         switch (kind) {
+        case 0: {
+            // Common digests: the pick goes into the cell.
+            SysObject* sys = nullptr;
+            if (auto* ps = dynamic_cast<PlatformSession*>(&pzsys())) sys = ps->sysObject();
+            if (!sys) break;
+            suite::CommonDigestDialog dlg(this);
+            dlg.SysObject = sys;
+            dlg.Mode = 0;
+            if (!dlg.prepare()) break;
+            runModal(&dlg);
+            value = sys->RefParam().Chosen ? PZBill::LimitText(sys->RefParam().Result2.toString(), digestBytes()) : QString();
+            break;
+        }
         case 1:
             ShowKmRefer(value, this);
             break;

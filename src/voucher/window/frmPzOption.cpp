@@ -1,4 +1,5 @@
 #include "frmPzOption.h"
+#include "voucher/window/PzWinUtil.h"
 
 #include "platform/db/DbRecordset.h"
 #include "platform/ui/MsgBox.h"
@@ -87,6 +88,7 @@ frmOption::frmOption(const QString& operatorName, QWidget* parent) : QDialog(par
     connect(cmdCancel, &QPushButton::clicked, this, &frmOption::cmdCancel_Click);
 
     loadRow();
+    EnterPressesButtons(this, cmdOK);
 }
 
 void frmOption::loadRow()

@@ -1,4 +1,5 @@
 #include "frmSettle.h"
+#include "voucher/window/PzWinUtil.h"
 
 #include "frmSign.h"
 
@@ -72,6 +73,7 @@ frmSettle::frmSettle(QWidget* parent) : QDialog(parent)
         field = it->text().trimmed();
     });
     fill(false);
+    EnterPressesButtons(this);
 }
 
 void frmSettle::fill(bool missingOnly)

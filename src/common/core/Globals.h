@@ -7,12 +7,14 @@
 #include <QString>
 #include <memory>
 
+class QMdiArea;
+class QWidget;
+
 namespace gl {
 
 class LoginObject;
 class SysObject;
 class DataAuth;
-class frmMain;
 
 extern QString gstrAppMode;      // always "ZZ"
 extern QString gstrSysID;        // "GL", or "GF" when the login made the session group finance
@@ -41,8 +43,12 @@ extern const QColor glMarkColor;
 extern std::shared_ptr<SysObject> gSysObj;
 extern std::shared_ptr<LoginObject> gLoginObj;
 extern ui::MenuTreePtr gMenuTree;
-extern frmMain* gMainForm;
 extern std::shared_ptr<DataAuth> gDataAuthObj;   // record-level data rights
+
+// The main window and its MDI client, as the shell set them (null before and after it).
+QWidget* MainWindow();
+QMdiArea* MdiClient();
+void SetMainWindow(QWidget* window, QMdiArea* client);
 
 // Creates gDataAuthObj for the current session.
 void CreateDataAuth();

@@ -1,7 +1,6 @@
-#include "WindowServices.h"
+#include "common/core/WindowServices.h"
 
-#include "Globals.h"
-#include "frmMain.h"
+#include "common/core/Globals.h"
 #include "platform/ui/WaitWindow.h"
 
 #include <QApplication>
@@ -17,11 +16,11 @@ namespace {
 QList<QWidget*> loadedWindows()
 {
     QList<QWidget*> out;
-    if (gMainForm)
-        for (QMdiSubWindow* w : gMainForm->MDIClient->subWindowList(QMdiArea::CreationOrder))
+    if (QMdiArea* mdi = MdiClient())
+        for (QMdiSubWindow* w : mdi->subWindowList(QMdiArea::CreationOrder))
             if (w->widget()) out.append(w->widget());
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != gMainForm && w->isVisible() && w != ui::waitWindow()) out.append(w);
+        if (w != MainWindow() && w->isVisible() && w != ui::waitWindow()) out.append(w);
     return out;
 }
 } // namespace
@@ -50,20 +49,20 @@ bool ShowFormByTag(const QString& tag)
 
 void MinimizeMainIfIdle(QWidget* closing)
 {
-    if (!gbLinkOpened || !gMainForm) return;
+    if (!gbLinkOpened || !MainWindow()) return;
     for (QWidget* w : loadedWindows()) {
         const QString name = w->objectName().toLower();
         if (name == QLatin1String("frmflow") || name == QLatin1String("frmfloat") || name == QLatin1String("frmmessage")) continue;
         if (closing && name == closing->objectName().toLower()) continue;
         return;
     }
-    gMainForm->showMinimized();
+    MainWindow()->showMinimized();
     gbLinkOpened = 0;
 }
 
 void SetFormIcon(QWidget* window)
 {
-    if (window && gMainForm) window->setWindowIcon(gMainForm->windowIcon());
+    if (window && MainWindow()) window->setWindowIcon(MainWindow()->windowIcon());
 }
 
 } // namespace gl

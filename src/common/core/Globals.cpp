@@ -1,9 +1,12 @@
-#include "Globals.h"
+#include "common/core/Globals.h"
 
 #include "platform/login/LoginObject.h"
 #include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 #include "platform/db/DbConnection.h"
+
+#include <QMdiArea>
+#include <QPointer>
 
 namespace gl {
 
@@ -34,8 +37,21 @@ const QColor glMarkColor(238, 238, 214);
 std::shared_ptr<SysObject> gSysObj;
 std::shared_ptr<LoginObject> gLoginObj;
 ui::MenuTreePtr gMenuTree;
-frmMain* gMainForm = nullptr;
 std::shared_ptr<DataAuth> gDataAuthObj;
+
+namespace {
+QPointer<QWidget> g_mainWindow;
+QPointer<QMdiArea> g_mdiClient;
+} // namespace
+
+QWidget* MainWindow() { return g_mainWindow; }
+QMdiArea* MdiClient() { return g_mdiClient; }
+
+void SetMainWindow(QWidget* window, QMdiArea* client)
+{
+    g_mainWindow = window;
+    g_mdiClient = client;
+}
 
 void CreateDataAuth()
 {

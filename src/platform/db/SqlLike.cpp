@@ -1,6 +1,6 @@
-#include "platform/suite/SqlLike.h"
+#include "platform/db/SqlLike.h"
 
-namespace gl::suite {
+namespace gl {
 
 QString likeEscape(const QString& text)
 {
@@ -19,4 +19,14 @@ QString likePrefix(const QString& text) { return likeEscape(text.toLower()) + u'
 
 QString likeClause(const QString& column) { return QStringLiteral("lower(%1) LIKE ? ESCAPE '!'").arg(column); }
 
-} // namespace gl::suite
+QString likeEscapeColumn(const QString& column)
+{
+    return QStringLiteral("replace(replace(replace(%1, '!', '!!'), '%', '!%'), '_', '!_')").arg(column);
+}
+
+QString likeStartsWithColumn(const QString& subject, const QString& column)
+{
+    return QStringLiteral("%1 LIKE %2 || '%' ESCAPE '!'").arg(subject, likeEscapeColumn(column));
+}
+
+} // namespace gl

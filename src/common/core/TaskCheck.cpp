@@ -1,6 +1,6 @@
-#include "Dispatch.h"
+#include "common/core/TaskCheck.h"
 
-#include "Globals.h"
+#include "common/core/Globals.h"
 #include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"

@@ -1,0 +1,277 @@
+// Work windows in the main window: the 窗口 menu leaves the desktop whole, every window closes
+// with its frame and task by Esc, 退出 and its close box, the exit question's title, and the
+// command panel's captions and width.
+#include "ShellFixture.h"
+
+#include "glshared/AccCalendar.h"
+#include "opening/TrialBalance.h"
+#include "opening/frmSSPHb.h"
+#include "platform/login/LoginDialog.h"
+#include "platform/login/TaskRegistry.h"
+#include "platform/ui/Calculator.h"
+#include "shell/LoginDialogs.h"
+#include "platform/suite/ArchiveEditor.h"
+#include "platform/ui/CommandPanel.h"
+#include "shell/frmFlow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+using namespace gl;
+using namespace gl::test;
+
+namespace {
+QStringList myTasks()
+{
+    return session::tasksOf(*gLoginObj->SysConnection(), gLoginObj->stationId());
+}
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+// MDI frames other than the desktop.
+QList<QMdiSubWindow*> workFrames(frmMain* m)
+{
+    QList<QMdiSubWindow*> out;
+    for (QMdiSubWindow* w : m->MDIClient->subWindowList())
+        if (w->widget() != m->flow) out << w;
+    return out;
+}
+} // namespace
+
+TEST_F(ShellTest, WindowMenuLeavesTheDesktopWhole)
+{
+    start();
+    main->resize(1200, 800);
+    main->show();
+    settle();
+    auto* desk = qobject_cast<QMdiSubWindow*>(main->flow->parentWidget());
+    ASSERT_NE(desk, nullptr);
+    const QRect full = main->MDIClient->viewport()->rect();
+    EXPECT_EQ(desk->geometry(), full);
+
+    QMdiSubWindow* a = main->MDIClient->addSubWindow(new QWidget);
+    QMdiSubWindow* b = main->MDIClient->addSubWindow(new QWidget);
+    a->show();
+    b->show();
+    b->showMaximized();
+    settle();
+    for (QAction* act : {main->barCascade, main->barTileHor, main->barTileVer, main->barArrange}) {
+        act->trigger();
+        settle();
+        EXPECT_EQ(desk->geometry(), full) << act->objectName().toStdString();
+    }
+    // 水平平铺: one above the other across the whole width; 垂直平铺: side by side.
+    main->barTileHor->trigger();
+    settle();
+    EXPECT_EQ(a->geometry(), QRect(0, 0, full.width(), full.height() / 2));
+    EXPECT_EQ(b->geometry().top(), full.height() / 2);
+    EXPECT_EQ(b->width(), full.width());
+    main->barTileVer->trigger();
+    settle();
+    EXPECT_EQ(a->geometry(), QRect(0, 0, full.width() / 2, full.height()));
+    EXPECT_EQ(b->geometry().left(), full.width() / 2);
+    main->barCascade->trigger();
+    settle();
+    EXPECT_LT(a->y(), b->y());
+    EXPECT_TRUE(full.contains(b->geometry()));
+
+    // After the windows close the desktop still fills the client area, and anything that
+    // shrinks its frame is put right.
+    a->close();
+    b->close();
+    settle();
+    EXPECT_EQ(desk->geometry(), full);
+    desk->setGeometry(10, 10, 200, 150);
+    settle();
+    EXPECT_EQ(desk->geometry(), full);
+}
+
+TEST_F(ShellTest, WorkWindowsCloseWholeWithTheirTask)
+{
+    start();
+    main->show();
+    settle();
+    ASSERT_TRUE(workFrames(main).isEmpty());
+
+    // Esc in 外币及汇率 and 自定义项 (master grid focused), 退出 of the master.
+    for (const char* id : {"GL010002", "GL01011"}) {
+        for (int how = 0; how < 3; ++how) {
+            main->CallExec(QString::fromLatin1(id));
+            settle();
+            ASSERT_EQ(workFrames(main).size(), 1) << id;
+            QMdiSubWindow* frame = workFrames(main).first();
+            EXPECT_FALSE(myTasks().isEmpty()) << id;
+            auto* master = frame->findChild<suite::ArchiveEditor*>(QStringLiteral("frmMaster"));
+            ASSERT_NE(master, nullptr);
+            if (how == 0) QTest::keyClick(master->grdList, Qt::Key_Escape);
+            else if (how == 1) master->cmdExit->click();
+            else frame->close(); // the frame's close box
+            settle();
+            EXPECT_TRUE(workFrames(main).isEmpty()) << id << " way " << how;
+            EXPECT_TRUE(myTasks().isEmpty()) << id << " way " << how;
+        }
+    }
+    // A plain archive editor (会计科目) by Esc.
+    main->CallExec(QStringLiteral("GL010001"));
+    settle();
+    ASSERT_EQ(workFrames(main).size(), 1);
+    auto* chart = workFrames(main).first()->findChild<suite::ArchiveEditor*>();
+    ASSERT_NE(chart, nullptr);
+    QTest::keyClick(chart->grdList, Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(workFrames(main).isEmpty());
+    EXPECT_TRUE(myTasks().isEmpty());
+
+    // 期初余额: 退出, Esc and the close box each leave no frame titled "[期初余额录入]".
+    for (int how = 0; how < 3; ++how) {
+        main->CallExec(QStringLiteral("GL010003"));
+        settle();
+        ASSERT_EQ(workFrames(main).size(), 1);
+        QMdiSubWindow* frame = workFrames(main).first();
+        QWidget* qc = frame->widget();
+        ASSERT_NE(qc, nullptr);
+        EXPECT_EQ(qc->objectName(), QStringLiteral("frmQc"));
+        EXPECT_FALSE(myTasks().isEmpty());
+        if (how == 0) qc->findChild<QAction*>(QStringLiteral("Exit"))->trigger();
+        else if (how == 1) QTest::keyClick(qc->findChild<QTableWidget*>(QStringLiteral("grdMain")), Qt::Key_Escape);
+        else frame->close();
+        settle();
+        EXPECT_TRUE(workFrames(main).isEmpty()) << "way " << how;
+        EXPECT_TRUE(myTasks().isEmpty()) << "way " << how;
+    }
+    // Any frame whose content is deleted goes too.
+    auto* w = new QWidget;
+    QMdiSubWindow* f = main->MDIClient->addSubWindow(w);
+    f->show();
+    main->MDIClient->setActiveSubWindow(f);
+    settle();
+    delete w;
+    settle();
+    EXPECT_TRUE(workFrames(main).isEmpty());
+}
+
+TEST_F(ShellTest, ExitQuestionCarriesTheProgramTitle)
+{
+    start();
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbNo); });
+    EXPECT_FALSE(main->QueryUnload());
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages()[0].text, QStringLiteral("是否退出总账系统"));
+    EXPECT_EQ(ui::shownMessages()[0].title, QStringLiteral("总账"));
+    // A message without a title of its own shows the program's title, never the binary's name.
+    ui::clearShownMessages();
+    ui::MsgBox(QStringLiteral("x"), ui::vbOKOnly, QString());
+    EXPECT_EQ(ui::shownMessages()[0].title, QStringLiteral("总账"));
+}
+
+TEST_F(ShellTest, CommandPanelShowsWholeCaptionsAndWidens)
+{
+    start();
+    main->resize(1200, 800);
+    main->show();
+    auto* desk = qobject_cast<QMdiSubWindow*>(main->flow->parentWidget());
+    main->MDIClient->setActiveSubWindow(desk);
+    settle();
+    QTreeWidget* tree = main->m_oMenu->tree();
+    EXPECT_EQ(tree->textElideMode(), Qt::ElideNone);
+    // The panel is wide enough for its widest caption at its depth.
+    const int panel = main->flow->panelSlot->width();
+    const QFontMetrics fm(tree->font());
+    int checked = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        int depth = 1;
+        for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent()) ++depth;
+        EXPECT_LE(depth * tree->indentation() + fm.horizontalAdvance((*it)->text(0)), panel) << (*it)->text(0).toStdString();
+        ++checked;
+    }
+    EXPECT_GT(checked, 100);
+    EXPECT_GE(panel, main->m_oMenu->idealWidth() - 1);
+    // The user widens it.
+    QSplitter* split = main->flow->splPanel;
+    ASSERT_NE(split, nullptr);
+    split->setSizes({panel + 120, split->width() - panel - 120});
+    settle();
+    EXPECT_EQ(main->flow->panelSlot->width(), panel + 120);
+}
+
+namespace {
+// The dialog (or window) fits 1280×800 and its buttons lie inside it.
+void expectFits(QWidget* d, const char* what)
+{
+    d->show();
+    d->adjustSize();
+    settle();
+    EXPECT_LE(d->sizeHint().width(), 1280) << what;
+    EXPECT_LE(d->sizeHint().height(), 800) << what;
+    EXPECT_LE(d->width(), 1280) << what;
+    EXPECT_LE(d->height(), 800) << what;
+    for (QPushButton* b : d->findChildren<QPushButton*>()) {
+        if (!b->isVisible()) continue;
+        const QRect r(b->mapTo(d, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(d->rect().contains(r)) << what << " " << b->text().toStdString();
+    }
+    d->close();
+}
+} // namespace
+
+TEST_F(ShellTest, DialogsOfTheShellFitTheScreen)
+{
+    start();
+    {
+        frmKSDL d;
+        expectFits(&d, "frmKSDL");
+    }
+    {
+        frmPass d;
+        expectFits(&d, "frmPass");
+    }
+    {
+        AccCalendarDialog d([](int i, int k) { return QDate(2026, i + 1, 1).addMonths(k).addDays(-k); });
+        expectFits(&d, "AccCalendarDialog");
+    }
+    {
+        ui::Calculator d;
+        expectFits(&d, "Calculator");
+    }
+    {
+        LoginDialog d(gLoginObj->SysConnection(), [](const QString&, const QString&, const QString&, const QString&,
+                                                     const QString&) { return QString(); });
+        expectFits(&d, "LoginDialog");
+    }
+    {
+        opening::frmSSPHb d(0);
+        d.fill(opening::TrialBalance(*gSysObj, 0));
+        expectFits(&d, "frmSSPHb");
+    }
+    // The work windows the shell opens, each as its own frame's content.
+    for (const char* id : {"GL010001", "GL010002", "GL010003", "GL010004", "GL0101001", "GL0101002", "GL0101003",
+                           "GL0101004", "GL0101005", "GL01011", "GL010005"}) {
+        main->CallExec(QString::fromLatin1(id));
+        settle();
+        const QList<QMdiSubWindow*> frames = workFrames(main);
+        ASSERT_EQ(frames.size(), 1) << id;
+        QWidget* w = frames.first()->widget();
+        EXPECT_LE(w->sizeHint().width(), 1280) << id;
+        EXPECT_LE(w->sizeHint().height(), 800) << id;
+        EXPECT_LE(w->minimumSizeHint().height(), 800) << id;
+        // The edit dialog of an archive editor (增加/修改).
+        if (auto* e = w->findChild<suite::ArchiveEditor*>()) {
+            e->cmdAdd->click();
+            settle();
+            if (suite::ArchiveEditDialog* d = e->editDialog()) expectFits(d, id);
+        }
+        frames.first()->close();
+        settle();
+    }
+}
