@@ -69,6 +69,18 @@ void QcCode::setValue(int col, Money v)
     }
 }
 
+QcYearPosted::QcYearPosted() : std::runtime_error("year posted") {}
+
+QString YearPostedText()
+{
+    return QStringLiteral("当前账套已有已记账凭证，期初余额只能浏览、只读，不能修改！");
+}
+
+bool YearHasPostedVoucher(DbConnection& c)
+{
+    return c.scalar(QStringLiteral("select 1 from GL_accvouch where ibook=1 and iperiod<=12 and iperiod>=1 limit 1")).isValid();
+}
+
 Money yearOpening(bool debitSide, Money debit, Money credit, Money opening)
 {
     return debitSide ? opening + credit - debit : opening + debit - credit;
@@ -479,6 +491,13 @@ void QcEngine::InsertUpdateSum(int index, Money d, Money c, Money o)
 
     DbConnection& db = *ctx_.conn;
     DbTransaction tx(db);
+    // Posted balances are built on the openings: once a voucher is posted they stay as they
+    // are. On a server the lock waits for a posting in progress and holds off the next one
+    // until this row is written.
+    if (!db.isSqlite())
+        db.Execute(QStringLiteral("LOCK TABLE GL_accvouch IN SHARE MODE"));
+    if (YearHasPostedVoucher(db))
+        throw QcYearPosted();
     const Stored own = readStored(row.Code, row.Direct, kind);
     for (int i = int(chain.size()) - 1; i >= 0; --i) {
         const QcCode& e = rows_[chain[i]];

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace gl {
@@ -49,6 +50,17 @@ struct QcCode {
     void setValue(int col, Money v);
 };
 
+// A save refused because a voucher of periods 1 to 12 has been posted: nothing was written
+// and the openings may only be browsed from now on.
+class QcYearPosted : public std::runtime_error {
+public:
+    QcYearPosted();
+};
+// The text shown for that refusal.
+QString YearPostedText();
+// Whether a voucher of periods 1 to 12 is posted.
+bool YearHasPostedVoucher(DbConnection& c);
+
 // Year opening from the three typed values: O + C - D on a debit-natured account,
 // O + D - C on a credit-natured one.
 Money yearOpening(bool debitSide, Money debit, Money credit, Money opening);
@@ -66,6 +78,7 @@ public:
     explicit QcEngine(QcContext ctx);
 
     const QcContext& context() const { return ctx_; }
+    void setEditMode(bool on) { ctx_.editMode = on; }
     int CurrentPeriod() const { return ctx_.openingPeriod; }
     bool HasFirstMon() const { return ctx_.openingPeriod > 1; }
 
@@ -95,7 +108,8 @@ public:
 
     // Writes the row's typed values (accumulated debit, credit, opening; the year opening
     // follows) into GL_accsum for the account and its superiors in one transaction, then
-    // moves the in-memory chain. Throws DbError (nothing written, rows unchanged) on failure.
+    // moves the in-memory chain. Throws DbError (nothing written, rows unchanged) on failure,
+    // QcYearPosted when a voucher of the year has been posted meanwhile.
     void InsertUpdateSum(int index, Money debit, Money credit, Money opening);
 
     // Converts a foreign amount or quantity signed on the normal side into the value stored

@@ -94,7 +94,7 @@ frmQc::frmQc(SysObject& sys, bool taskFlag, QWidget* parent) : QWidget(parent), 
     // Edit state: the edit task and no posted voucher in the year.
     ViewAmend = false;
     if (TaskFlag) {
-        ViewAmend = !sys_.AccConn()->scalar(QStringLiteral("select 1 from GL_accvouch where ibook=1 and iperiod<=12 and iperiod>=1 limit 1")).isValid();
+        ViewAmend = !YearHasPostedVoucher(*sys_.AccConn());
     }
     int p = 1;
     if (sys_.StartInfo().Year == sys_.LoginInfo().Year && sys_.StartInfo().Period > 0)
@@ -445,6 +445,10 @@ bool frmQc::InsertUpdateSum(int row)
     } release{sys_, taken};
     try {
         engine_->InsertUpdateSum(row, d, c, o);
+    } catch (const QcYearPosted&) {
+        ui::MsgBox(YearPostedText(), ui::vbExclamation, kTitle, this);
+        setViewOnly();
+        return false;
     } catch (const std::exception& e) {
         const DbError* de = dynamic_cast<const DbError*>(&e);
         const QString why = de ? de->description() : QString::fromUtf8(e.what());
@@ -458,6 +462,18 @@ bool frmQc::InsertUpdateSum(int row)
     }
     showChain(row);
     return true;
+}
+
+void frmQc::setViewOnly()
+{
+    ViewAmend = false;
+    engine_->setEditMode(false);
+    lblReadOnly->setVisible(true);
+    dirtyRow_ = -1;
+    const int r = grdMain->currentRow(), cc = grdMain->currentColumn();
+    LoadCode();
+    if (r >= 0 && r < grdMain->rowCount())
+        grdMain->setCurrentCell(r, cc);
 }
 
 void frmQc::concludeEdit()

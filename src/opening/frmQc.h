@@ -107,6 +107,8 @@ private:
     void onCurrentCellChanged(int row, int col, int prevRow, int prevCol);
     void onCellDoubleClicked(int row, int col);
     void concludeEdit();
+    // A voucher was posted meanwhile: browse only from now on, showing what is stored.
+    void setViewOnly();
     void releaseLocks();
 
     SysObject& sys_;

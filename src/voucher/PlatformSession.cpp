@@ -52,6 +52,8 @@ void PlatformSession::unlockOutVouch(int period, const QString& coutsign, const 
 {
     sys_->UnlockOutVouch(period, coutsign, coutno, false, sysName);
 }
+bool PlatformSession::sweepStation(const QString& station) { return sys_->SweepStation(station); }
+QString PlatformSession::lockHolder() { return sys_->LockHolder(); }
 int PlatformSession::nextVouchNo(int period, const QString& sign, bool reserve, const QString& authId)
 {
     return sys_->NextVouchNo(period, sign, reserve, authId);

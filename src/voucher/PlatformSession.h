@@ -38,6 +38,8 @@ public:
     bool lockVouch(int period, const QString& sign, int no, const QString& authId) override;
     bool lockOutVouch(int period, const QString& coutsign, const QString& coutno, const QString& authId, const QString& sysName) override;
     void unlockVouch(int period, const QString& sign, int no, bool newVoucher) override;
+    bool sweepStation(const QString& station) override;
+    QString lockHolder() override;
     void unlockOutVouch(int period, const QString& coutsign, const QString& coutno, const QString& sysName) override;
     int nextVouchNo(int period, const QString& sign, bool reserve, const QString& authId) override;
     QDate periodStart(int period) override;

@@ -2,6 +2,7 @@
 #include "PzEngine.h"
 #include "PzBudget.h"
 #include "PzCheque.h"
+#include "PzNumber.h"
 #include "PzRights.h"
 #include "PzState.h"
 #include "PzUtil.h"
@@ -529,9 +530,11 @@ bool CanModifyVoucher()
         }
     }
     if (c.mode == ModeTransfer || c.mode == ModeOutEntry) {
-        if (!pzsys().lockOutVouch(h.ioutperiod, h.coutsign, h.coutno_id, c.authId, h.coutsysname)) return false;
+        if (!pzsys().lockOutVouch(h.ioutperiod, h.coutsign, h.coutno_id, c.authId, h.coutsysname))
+            return refuse(QStringLiteral("该凭证已被别的用户锁定,请稍候再试...") + HolderLine(pzsys().lockHolder()));
     } else if (c.mode == ModeEntry || c.mode == ModeOutQuery) {
-        if (!pzsys().lockVouch(h.iperiod, h.csign, h.ino_id, c.authId)) return false;
+        if (!pzsys().lockVouch(h.iperiod, h.csign, h.ino_id, c.authId))
+            return refuse(QStringLiteral("该凭证已被别的用户锁定,请稍候再试...") + HolderLine(pzsys().lockHolder()));
     }
     if (!c.merged) c.state = StateModified;
     h.cbill = pzsys().userName();

@@ -20,6 +20,12 @@ void GetFlagInfor();
 // Starts a new voucher of the operator in the header record (entry mode).
 void NewVoucherHead(const QString& csign, const QDate& date);
 
+// Versions of the rows of a stored voucher in line order ("" when it has none). With lock,
+// on a server the rows stay locked until the caller's transaction ends.
+QString StoredVersions(int book, int period, int seq, int no, bool lock = false);
+// The text shown when a save or void finds the stored voucher changed since it was loaded.
+QString ChangedMeanwhileText();
+
 // Saving.
 bool SaveIfValid(bool marker = false);
 bool SaveVoucher();

@@ -134,7 +134,12 @@ bool loadOwn()
     DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM gl_accvouch WHERE ibook = ? AND iperiod = ? AND isignseq = ? "
                                                      "AND ino_id = ? ORDER BY inid"),
                                       key);
-    for (; !rs.Eof(); rs.MoveNext()) stored.append({lineFromRow(rs), rs.str(QStringLiteral("coutsysver"))});
+    QStringList versions;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        stored.append({lineFromRow(rs), rs.str(QStringLiteral("coutsysver"))});
+        versions << QString::number(rs.integer(QStringLiteral("iverno")));
+    }
+    c.storedVer = versions.join(QLatin1Char(','));
 
     if (c.merged) {
         int how = 2;
@@ -226,10 +231,29 @@ bool loadOutside()
 }
 } // namespace
 
+QString StoredVersions(int book, int period, int seq, int no, bool lock)
+{
+    DbConnection& db = acc();
+    QString sql = QStringLiteral("SELECT coalesce(iverno, 0) AS v FROM GL_accvouch WHERE ibook = ? AND iperiod = ? AND isignseq = ? "
+                                 "AND ino_id = ? ORDER BY inid");
+    if (lock && !db.isSqlite()) sql += QStringLiteral(" FOR UPDATE");
+    QStringList out;
+    DbRecordset rs = db.OpenRecordset(sql, {book, period, seq, no});
+    for (; !rs.Eof(); rs.MoveNext()) out << QString::number(rs.integer(QStringLiteral("v")));
+    return out.join(QLatin1Char(','));
+}
+
+QString ChangedMeanwhileText()
+{
+    return QStringLiteral("此凭证在调入后已被其他操作员修改、审核、签字、作废或删除，本次修改未能保存。\r\n"
+                          "窗口已重新调入凭证的现存内容，请核对后再修改。");
+}
+
 bool LoadVoucher()
 {
     PzCallState& c = pzc();
     try {
+        c.storedVer.clear();
         clearWorkTables();
         switch (c.mode) {
         case ModeEntry: case ModeAudit: case ModeQuery: case ModeDrill: case ModeSign: case ModeOutQuery:

@@ -3,6 +3,7 @@
 
 #include "platform/db/DbRecordset.h"
 #include "platform/db/Ddl.h"
+#include "platform/login/TaskRegistry.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QThread>
@@ -50,6 +51,20 @@ int firstFree(const QList<int>& used)
     return k;
 }
 
+// Station holding number no of period and type ("" none). A holder whose session is gone
+// is swept on the way: then gone is set and the number is free again.
+QString numberHolder(int period, const QString& csign, int no, bool* gone, QString* user = nullptr)
+{
+    *gone = false;
+    DbRecordset rs = acc().OpenRecordset(QStringLiteral("SELECT cmachine, cuser FROM gl_mvcontrol WHERE iperiod = ? AND csign = ? AND ino_id = ?"),
+                                         {period, csign, no});
+    if (rs.Eof()) return {};
+    const QString st = rs.str(QStringLiteral("cmachine"));
+    if (user) *user = rs.str(QStringLiteral("cuser"));
+    if (st != pzsys().stationId() && pzsys().sweepStation(st)) *gone = true;
+    return st;
+}
+
 bool voucherExists(int period, const QString& csign, int no)
 {
     return acc().scalar(QStringLiteral("select count(*) from gl_accvouch where iperiod = ? and csign = ? and ino_id = ?"),
@@ -88,8 +103,11 @@ int GetNewVoucherNo(int period, const QString& csign, bool reserve, const QStrin
         if (!reserve) return no;
 
         const QVariant cauth = authId.trimmed().isEmpty() ? QVariant() : QVariant(pzsys().authName(authId.trimmed()));
-        if (!tryExecute(db, QStringLiteral("INSERT INTO gl_mvcontrol (iperiod, csign, ino_id, cauth, cmachine) VALUES (?, ?, ?, ?, ?)"),
-                        {period, csign, no, cauth, pzsys().stationId()})) {
+        if (!tryExecute(db, QStringLiteral("INSERT INTO gl_mvcontrol (iperiod, csign, ino_id, cauth, cuser, cmachine) VALUES (?, ?, ?, ?, ?, ?)"),
+                        {period, csign, no, cauth, pzsys().userName(), pzsys().stationId()})) {
+            bool gone = false;
+            numberHolder(period, csign, no, &gone);
+            if (gone) continue; // the number of a session that is gone: free now
             ui::MsgBox(QStringLiteral("网络上有其他人正在保存凭证,请稍后再试。"), ui::vbInformation, QStringLiteral("提示信息"));
             return 0;
         }
@@ -111,10 +129,16 @@ int LockVoucherNo(int period, const QString& csign, int no, bool showMessages, c
     }
     DbConnection& db = acc();
     const QString station = pzsys().stationId();
-    if (!tryExecute(db, QStringLiteral("INSERT INTO gl_mvcontrol (iperiod, csign, ino_id, cauth, cuser, cmachine) VALUES (?, ?, ?, ?, ?, ?)"),
-                    {period, csign, no, pzsys().authName(authId), pzsys().userName(), station})) {
-        if (showMessages) pzMsg(QStringLiteral("该凭证已被别的用户锁定,请稍候再试..."), ui::vbExclamation);
-        return 1;
+    const QString insert = QStringLiteral("INSERT INTO gl_mvcontrol (iperiod, csign, ino_id, cauth, cuser, cmachine) VALUES (?, ?, ?, ?, ?, ?)");
+    const QVariantList row{period, csign, no, pzsys().authName(authId), pzsys().userName(), station};
+    if (!tryExecute(db, insert, row)) {
+        bool gone = false;
+        QString user;
+        const QString holder = numberHolder(period, csign, no, &gone, &user);
+        if (!gone || !tryExecute(db, insert, row)) {
+            if (showMessages) pzMsg(QStringLiteral("该凭证已被别的用户锁定,请稍候再试...") + HolderText(holder, user), ui::vbExclamation);
+            return 1;
+        }
     }
     bool exists = true;
     try {
@@ -129,6 +153,22 @@ int LockVoucherNo(int period, const QString& csign, int no, bool showMessages, c
         return 2;
     }
     return 0;
+}
+
+QString HolderLine(const QString& holder)
+{
+    return holder.isEmpty() ? QString() : QStringLiteral("\r\n锁定者：") + holder;
+}
+
+QString HolderText(const QString& station, const QString& user)
+{
+    QString host = station;
+    try {
+        if (auto sys = pzsys().sysConn()) host = session::stationHost(*sys, station);
+    } catch (...) {
+    }
+    if (host.isEmpty() && user.isEmpty()) return {};
+    return HolderLine(QStringLiteral("工作站[%1]").arg(host) + (user.isEmpty() ? QString() : QStringLiteral("，操作员[%1]").arg(user)));
 }
 
 void releaseVoucherNo(int period, const QString& csign, int no)

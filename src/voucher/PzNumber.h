@@ -13,6 +13,10 @@ int GetNewVoucherNo(int period, const QString& csign, bool reserve, const QStrin
 bool HasNumberGap(int period, const QString& csign);
 // 0 reserved, 1 held by another station, 2 a voucher with the number exists, 3 number 0.
 int LockVoucherNo(int period, const QString& csign, int no, bool showMessages, const QString& authId);
+// The line naming who holds a refused reservation or lock ("\r\n锁定者：工作站[host]，操作员[name]");
+// HolderLine takes the holder text of PzSession::lockHolder.
+QString HolderText(const QString& station, const QString& user);
+QString HolderLine(const QString& holder);
 // Removes this station's reservation of the number and its edit reservation.
 void releaseVoucherNo(int period, const QString& csign, int no);
 

@@ -119,6 +119,9 @@ QVariantList rowValues(const PzHead& h, const QDate& billDate, const QString& cl
     return v;
 }
 
+// Thrown inside the save transaction when the stored voucher is not the one loaded.
+struct ChangedMeanwhile {};
+
 // Reservations of one save, released on every path that does not keep them.
 struct Reservations {
     int period = 0;
@@ -203,6 +206,7 @@ bool SaveVoucher()
     if (h.iperiod == 0) h.iperiod = pzsys().dateToPeriod(billDate);
     h.isignseq = pzsys().sign(h.csign).seq;
 
+    bool changed = false;
     Reservations res;
     res.period = h.iperiod;
     res.sign = h.csign;
@@ -268,6 +272,12 @@ bool SaveVoucher()
         bool refused = false;
         {
             DbTransaction tr(db);
+            // Nobody may have written the voucher since it was loaded; on a server its rows
+            // stay locked from here to the commit.
+            if (!isNew && StoredVersions(oldBook, oldPeriod, oldSeq, h.ino_held, true) != c.storedVer) {
+                changed = true;
+                throw ChangedMeanwhile{};
+            }
             if (c.zbMsg == 1 && !c.tmpXmZc.isEmpty()) {
                 // Project-asset rows, keyed by period, type, number and line; errors are passed over.
                 db.BeginTrans();
@@ -300,13 +310,16 @@ bool SaveVoucher()
             // lines, their cash-flow rows and their memo rows.
             QMap<int, int> newInid;
             int inid = 1;
-            const QString insert = QStringLiteral("INSERT INTO GL_accvouch (%1) VALUES (%2)")
-                                       .arg(QString::fromLatin1(kVouchCols), QStringLiteral("?,").repeated(75) + QStringLiteral("?"));
+            const QString insert = QStringLiteral("INSERT INTO GL_accvouch (%1,iverno) VALUES (%2)")
+                                       .arg(QString::fromLatin1(kVouchCols), QStringLiteral("?,").repeated(76) + QStringLiteral("?"));
+            int version = 1;
+            for (const QString& v : c.storedVer.split(QLatin1Char(','), Qt::SkipEmptyParts))
+                if (!isNew) version = qMax(version, v.toInt() + 1);
             QList<QPair<int, QString>> cashTails;
             for (const PzLine& l : lines) {
                 if (l.md.isZero() && l.mc.isZero()) continue;
                 const StoredAmounts a = fixedSide(l, GetKmAnyClass(l.ccode));
-                db.Execute(insert, rowValues(h, billDate, clue, inid, l, a, debitCodes, creditCodes));
+                db.Execute(insert, rowValues(h, billDate, clue, inid, l, a, debitCodes, creditCodes) << version);
                 newInid.insert(l.inid, inid);
                 cashTails.append({l.inid, a.cashTail});
                 ++inid;
@@ -341,9 +354,31 @@ bool SaveVoucher()
             pzMsg(QStringLiteral("外部系统处理出错"), ui::vbExclamation);
             return false;
         }
+    } catch (const ChangedMeanwhile&) {
+        res.release();
     } catch (const DbError& e) {
         res.release();
         pzMsg(e.description() + kFailTail, ui::vbOKOnly);
+        return false;
+    }
+    if (changed) {
+        // The stored copy wins: the window shows it again and the change is given up.
+        pzMsg(ChangedMeanwhileText(), ui::vbExclamation);
+        try {
+            const int oldPeriod = c.oldPeriod ? c.oldPeriod : h.iperiod;
+            releaseVoucherNo(oldPeriod, h.csign, h.ino_held);
+        } catch (...) {
+        }
+        h.ibook = c.oldBook;
+        h.iperiod = c.oldPeriod ? c.oldPeriod : h.iperiod;
+        h.isignseq = c.oldSignSeq ? c.oldSignSeq : h.isignseq;
+        h.ino_id = h.ino_held;
+        c.state = StateShown;
+        if (LoadVoucher()) {
+            ShowVoucher();
+        } else {
+            c.state = StateEmpty;
+        }
         return false;
     }
 
@@ -385,22 +420,36 @@ bool SaveVoucher()
 
 bool VoidVoucher(bool voiding)
 {
+    PzCallState& c = pzc();
     const PzHead& h = head();
     DbConnection& db = acc();
+    bool changed = false;
     try {
         DbTransaction tr(db);
+        // What is voided is what the operator sees: refused when written meanwhile.
+        if (!c.storedVer.isEmpty() && StoredVersions(h.ibook, h.iperiod, h.isignseq, h.ino_id, true) != c.storedVer)
+            throw ChangedMeanwhile{};
         const QVariantList key{pzsys().userName(), h.ibook, h.iperiod, h.isignseq, h.ino_id};
         if (voiding)
-            db.Execute(QStringLiteral("UPDATE gl_accvouch SET dReceive = NULL, iflag = 1, ccheck = NULL, ccashier = NULL, cbill = ? "
-                                      "WHERE ibook = ? AND iperiod = ? AND isignseq = ? AND ino_id = ?"),
+            db.Execute(QStringLiteral("UPDATE gl_accvouch SET dReceive = NULL, iflag = 1, ccheck = NULL, ccashier = NULL, cbill = ?, "
+                                      "iverno = coalesce(iverno, 0) + 1 WHERE ibook = ? AND iperiod = ? AND isignseq = ? AND ino_id = ?"),
                        key);
         else
-            db.Execute(QStringLiteral("UPDATE gl_accvouch SET dReceive = NULL, iflag = NULL, cbill = ? "
+            db.Execute(QStringLiteral("UPDATE gl_accvouch SET dReceive = NULL, iflag = NULL, cbill = ?, iverno = coalesce(iverno, 0) + 1 "
                                       "WHERE ibook = ? AND iperiod = ? AND isignseq = ? AND ino_id = ?"),
                        key);
+        const QString mine = StoredVersions(h.ibook, h.iperiod, h.isignseq, h.ino_id);
         tr.commit();
+        if (!c.storedVer.isEmpty()) c.storedVer = mine;
+    } catch (const ChangedMeanwhile&) {
+        changed = true;
     } catch (const DbError&) {
         pzMsg(QStringLiteral("网络上有其他人正在保存凭证，请稍候再试......"), ui::vbInformation);
+        return false;
+    }
+    if (changed) {
+        pzMsg(ChangedMeanwhileText(), ui::vbExclamation);
+        if (LoadVoucher()) ShowVoucher();
         return false;
     }
     return true;

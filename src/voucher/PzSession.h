@@ -93,6 +93,10 @@ public:
     virtual void unlockVouch(int period, const QString& sign, int no, bool newVoucher) = 0;
     virtual void unlockOutVouch(int period, const QString& coutsign, const QString& coutno, const QString& sysName) = 0;
     virtual int nextVouchNo(int period, const QString& sign, bool reserve, const QString& authId) = 0;
+    // Sweeps what a gone session holds (its tasks, reservations and locks); false when it lives.
+    virtual bool sweepStation(const QString& station) { return false; }
+    // Workstation and operator holding the lock that lockVouch / lockOutVouch last refused.
+    virtual QString lockHolder() { return {}; }
 
     // Calendar of the account year.
     virtual QDate periodStart(int period) = 0;   // 1..12

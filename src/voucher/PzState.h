@@ -53,6 +53,9 @@ struct PzCallState {
     PzHead head;
     // Old key of the stored voucher that the window shows.
     int oldBook = 0, oldPeriod = 0, oldSignSeq = 0, oldNo = 0;
+    // Versions of the stored rows as they were loaded (StoredVersions); a save refuses
+    // when the rows no longer carry them.
+    QString storedVer;
     // Work tables (qualified "tempdb.<name>").
     QString tmpAccVouch, tmpVouchCash, tmpWbVouchCash, tmpCodeRemark, tmpWbCodeRemark, tmpItemAuth, tmpXmZc;
     QString vouchTemp;            // interchange table of outside or generated vouchers

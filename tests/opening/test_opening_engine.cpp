@@ -184,3 +184,21 @@ TEST(OpeningEngine, TypeableCellsFollowLeafAndAuxiliaryRules)
     const std::vector<int> chain = e.UpdateRow(leaf, kindAccount);
     EXPECT_EQ(chain, (std::vector<int>{leaf, top}));
 }
+
+// The engine itself refuses, whatever window calls it.
+TEST(OpeningEngine, SaveRefusedOnceAVoucherIsPosted)
+{
+    OpeningSet set(1);
+    QcEngine e(set.context());
+    e.LoadCode();
+    const int leaf = e.indexOf(QStringLiteral("100201"));
+    e.InsertUpdateSum(leaf, Money(), Money(), yuan("100"));
+    set.conn->Execute(QStringLiteral("insert into GL_accvouch (iperiod, csign, isignseq, ino_id, inid, ccode, md, mc, ibook) "
+                                     "values (12, '记', 1, 1, 1, '100201', 0, 0, 1)"));
+    EXPECT_THROW(e.InsertUpdateSum(leaf, Money(), Money(), yuan("300")), QcYearPosted);
+    EXPECT_EQ(set.row(QStringLiteral("100201"), 1), QStringLiteral("借/Dr 100.00 0.00 0.00 借/Dr 100.00"));
+    // An unposted voucher does not block.
+    set.conn->Execute(QStringLiteral("update GL_accvouch set ibook = 0"));
+    e.InsertUpdateSum(leaf, Money(), Money(), yuan("300"));
+    EXPECT_EQ(set.row(QStringLiteral("100201"), 1), QStringLiteral("借/Dr 300.00 0.00 0.00 借/Dr 300.00"));
+}

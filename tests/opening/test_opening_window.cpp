@@ -161,3 +161,41 @@ TEST(OpeningWindow, AccountLockedElsewhereCannotBeEdited)
     // no lock outlives the edit
     EXPECT_EQ(t.set.conn->scalar(QStringLiteral("select count(*) from GL_mccontrol")).toInt(), 0);
 }
+
+// Opened for editing before posting and still open after a voucher was posted elsewhere: the
+// next row written is refused, GL_accsum keeps every month as posted, the window turns
+// browse-only and shows what is stored.
+TEST(OpeningWindow, SaveAfterAVoucherWasPostedIsRefusedAndTheWindowTurnsReadOnly)
+{
+    Window t(1);
+    ASSERT_TRUE(t.w->ViewAmend);
+    const int leaf = t.rowOf("100201");
+    t.type(leaf, colQcYe, QStringLiteral("100"));
+    ASSERT_TRUE(t.messages().isEmpty());
+    // Another workstation posts a voucher of the year (its balances as posting leaves them).
+    t.set.conn->Execute(QStringLiteral("insert into GL_accvouch (iperiod, csign, isignseq, ino_id, inid, ccode, md, mc, ibook, cbook) "
+                                       "values (2, '记', 1, 1, 1, '100201', 10000, 0, 1, 'demo')"));
+    t.set.conn->Execute(QStringLiteral("update GL_accsum set md = 10000, me = me + 10000 where ccode in ('100201', '1002') and iperiod = 2"));
+    auto books = [&] {
+        QStringList out;
+        for (const char* code : {"100201", "1002"})
+            for (int p = 1; p <= 12; ++p) out << t.set.row(QString::fromLatin1(code), p);
+        return out;
+    };
+    const QStringList posted = books();
+
+    t.type(leaf, colQcYe, QStringLiteral("250"));
+    EXPECT_EQ(t.messages(), QStringList{YearPostedText()});
+    EXPECT_EQ(books(), posted);
+    EXPECT_FALSE(t.w->ViewAmend);
+    EXPECT_TRUE(t.w->findChild<QLabel*>(QStringLiteral("lblReadOnly"))->isVisibleTo(t.w));
+    EXPECT_FALSE(t.grid->item(leaf, colQcYe)->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(t.cell(leaf, colQcYe), QStringLiteral("100.00"));
+    EXPECT_EQ(t.set.conn->scalar(QStringLiteral("select count(*) from GL_mccontrol")).toInt(), 0);
+
+    // Browse-only from now on: typing changes nothing and says nothing more.
+    ui::clearShownMessages();
+    t.type(leaf, colQcYe, QStringLiteral("300"));
+    EXPECT_TRUE(t.messages().isEmpty());
+    EXPECT_EQ(books(), posted);
+}

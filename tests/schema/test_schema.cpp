@@ -39,7 +39,7 @@ TEST(Schema, CompanyTablesHaveTheColumnsTheProgramReads)
          "coutaccset", "ioutyear", "coutsysname", "coutsysver", "doutbilldate", "ioutperiod", "coutsign", "coutno_id",
          "doutdate", "coutbillsign", "coutid", "bvouchedit", "bvouchAddordele", "bvouchmoneyhold", "bvalueedit",
          "bcodeedit", "ccodecontrol", "bPCSedit", "bDeptedit", "bItemedit", "bCusSupInput", "cDefine1", "cDefine16",
-         "bflagout", "dReceive"},
+         "bflagout", "dReceive", "iverno"},
         {"GL_accsum", "ccode", "iperiod", "cexch_name", "cbegind_c", "cbegind_c_engl", "mb", "md", "mc", "cendd_c",
          "cendd_c_engl", "me", "mb_f", "md_f", "mc_f", "me_f", "nb_s", "nd_s", "nc_s", "ne_s"},
         {"GL_accass", "ccode", "cexch_name", "cdept_id", "cperson_id", "ccus_id", "csup_id", "citem_class", "citem_id",

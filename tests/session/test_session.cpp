@@ -3,6 +3,7 @@
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/login/LoginObject.h"
+#include "platform/login/TaskRegistry.h"
 #include "platform/schema/AccOptions.h"
 #include "platform/schema/Operators.h"
 #include "platform/session/DataAuth.h"
@@ -270,6 +271,118 @@ TEST(TaskRegistry, KilledProcessIsClearedByTheNextLogin)
     EXPECT_TRUE(b.TaskExec(QStringLiteral("GL0208"), taskBegin)) << b.ErrDescription().toStdString();
     EXPECT_TRUE(sb.LockVouch(1, QStringLiteral("记"), 7, QStringLiteral("GL0201")));
     EXPECT_TRUE(sb.LockCode(QStringLiteral("1001"), -1));
+}
+
+// A session killed while it holds a task, a voucher lock, a number reservation and an account
+// lock: the next check of a living session sweeps each of them at once, without a new login.
+TEST(TaskRegistry, KilledProcessIsSweptByTheNextCheck)
+{
+    test::TestDb db;
+    db.createAccountSet();
+    LoginObject b(db.settings());
+    ASSERT_TRUE(login(b));
+    SysObject sb;
+    sb.Init(b);
+
+    std::unique_ptr<QProcess> child(startChild(db, QStringLiteral("hold")));
+    QString station;
+    QByteArray out;
+    while (child->waitForReadyRead(60000)) {
+        out += child->readAllStandardOutput();
+        const int i = out.indexOf("READY ");
+        if (i >= 0 && out.indexOf('\n', i) > 0) {
+            station = QString::fromLatin1(out.mid(i + 6, out.indexOf('\n', i) - i - 6)).trimmed();
+            break;
+        }
+    }
+    ASSERT_FALSE(station.isEmpty()) << out.toStdString() << child->readAllStandardError().toStdString();
+
+    // While it lives, it is refused, and the refusal names its workstation.
+    EXPECT_FALSE(b.TaskExec(QStringLiteral("GL0208"), taskBegin));
+    b.ClearError();
+    EXPECT_FALSE(sb.LockVouch(1, QStringLiteral("记"), 7, QStringLiteral("GL0201")));
+    EXPECT_EQ(sb.LockHolder(), QStringLiteral("工作站[%1]，操作员[%2]").arg(session::hostName(), sb.CurUser().Name));
+    EXPECT_FALSE(sb.LockCode(QStringLiteral("1001"), -1));
+    EXPECT_FALSE(sb.LockHolder().isEmpty());
+
+    ::kill(pid_t(child->processId()), SIGKILL);
+    child->waitForFinished(10000);
+
+    auto comp = db.company();
+    auto sys = db.system();
+    const auto held = [&](const char* table) {
+        return comp->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE cmachine = ?").arg(QString::fromLatin1(table)), {station}).toInt();
+    };
+    ASSERT_EQ(held("GL_mvcontrol"), 2); // the voucher lock and a reservation of period 2
+    const int reserved = comp->scalar(QStringLiteral("SELECT ino_id FROM GL_mvcontrol WHERE iperiod = 2 AND cmachine = ?"), {station}).toInt();
+    ASSERT_GT(reserved, 0);
+    // The next number of period 2 is the dead one's: its reservation leaves no gap.
+    EXPECT_EQ(sb.NextVouchNo(2, QStringLiteral("记"), true), reserved);
+    EXPECT_EQ(held("GL_mvcontrol"), 0);
+    EXPECT_EQ(held("GL_mccontrol"), 0);
+    EXPECT_EQ(sys->scalar(QStringLiteral("SELECT count(*) FROM gl_session WHERE cstation = ?"), {station}).toInt(), 0);
+    EXPECT_EQ(gtaskCount(*sys, station), 0);
+    EXPECT_TRUE(b.TaskExec(QStringLiteral("GL0208"), taskBegin)) << b.ErrDescription().toStdString();
+    EXPECT_TRUE(sb.LockVouch(1, QStringLiteral("记"), 7, QStringLiteral("GL0201")));
+    EXPECT_TRUE(sb.LockHolder().isEmpty());
+    EXPECT_TRUE(sb.LockCode(QStringLiteral("1001"), -1));
+}
+
+// Each check on its own sweeps a dead holder: the task registry, the voucher lock, the
+// account lock, and the number reservation.
+TEST(TaskRegistry, EachCheckSweepsADeadHolderOnItsOwn)
+{
+    test::TestDb db;
+    db.createAccountSet();
+    LoginObject b(db.settings());
+    ASSERT_TRUE(login(b));
+    SysObject sb;
+    sb.Init(b);
+    auto comp = db.company();
+    auto sys = db.system();
+    const QString dead = QStringLiteral("sdead0000001");
+    const QString j = QStringLiteral("记");
+    const qint64 now = session::nowSeconds();
+    struct Case {
+        const char* name;
+        std::function<void()> hold;
+        std::function<bool()> check;
+    };
+    const QList<Case> cases{
+        {"task", [&] { sys->Execute(QStringLiteral("INSERT INTO gl_task (cstation, cacc_id, iyear, cauth_id, cuser_id, nstart) VALUES (?, '001', 2026, 'GL0208', 'demo', 0)"), {dead}); },
+         [&] { const bool ok = b.TaskExec(QStringLiteral("GL0209"), taskBegin); b.TaskExec(QStringLiteral("GL0209"), taskEnd); return ok; }},
+        {"voucher lock", [&] { comp->Execute(QStringLiteral("INSERT INTO GL_mvcontrol (iperiod, csign, ino_id, cmachine) VALUES (3, ?, 4, ?)"), {j, dead}); },
+         [&] { const bool ok = sb.LockVouch(3, j, 4, QStringLiteral("GL0201")); sb.UnlockVouch(3, j, 4); return ok; }},
+        {"account lock", [&] { comp->Execute(QStringLiteral("INSERT INTO GL_mccontrol (ccode, cmachine) VALUES ('1002', ?)"), {dead}); },
+         [&] { const bool ok = sb.LockCode(QStringLiteral("1002"), -1); sb.LockCode(QStringLiteral("1002"), 0); return ok; }},
+        {"reservation", [&] { comp->Execute(QStringLiteral("INSERT INTO GL_mvcontrol (iperiod, csign, ino_id, cmachine) VALUES (5, ?, 1, ?)"), {j, dead}); },
+         [&] { const int n = sb.NextVouchNo(5, j, true); sb.UnlockVouch(5, j, n, true); return n == 1; }},
+    };
+    struct Life {
+        const char* name;
+        qint64 beat;
+        qint64 pid;
+        bool gone;
+    };
+    const QList<Life> lives{{"live elsewhere", now, 0, false},
+                            {"stale heartbeat", now - 100000, 0, true},
+                            {"no session row", -1, 0, true}};
+    for (const Life& l : lives) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(l.name) + " / " + c.name);
+            sys->Execute(QStringLiteral("DELETE FROM gl_session WHERE cstation = ?"), {dead});
+            if (l.beat >= 0)
+                sys->Execute(QStringLiteral("INSERT INTO gl_session (cstation, cacc_id, iyear, cuser_id, chost, ipid, nstart, nbeat) "
+                                            "VALUES (?, '001', 2026, 'demo', 'ws-far', ?, ?, ?)"),
+                             {dead, l.pid, l.beat, l.beat});
+            c.hold();
+            EXPECT_EQ(c.check(), l.gone);
+            // Whatever was not swept is cleared for the next case.
+            sys->Execute(QStringLiteral("DELETE FROM gl_task WHERE cstation = ?"), {dead});
+            for (const char* t : {"GL_mvcontrol", "GL_mccontrol"})
+                comp->Execute(QStringLiteral("DELETE FROM %1 WHERE cmachine = ?").arg(QString::fromLatin1(t)), {dead});
+        }
+    }
 }
 
 TEST(VoucherNumbers, EightProcessesNeverShareANumber)

@@ -1,5 +1,7 @@
 #include "VoucherFixture.h"
 
+#include <QDateTime>
+
 #include "voucher/PzNumber.h"
 
 #include <QCoreApplication>
@@ -59,8 +61,12 @@ TEST_F(VoucherTest, ReservationsKeepStationsApart)
 {
     auto scope = openCall();
     storeRaw(3, 1, QDate(2026, 3, 1));
-    // Another station holds number 2.
-    conn->Execute(QStringLiteral("INSERT INTO GL_mvcontrol (iperiod, csign, ino_id, cmachine) VALUES (3, ?, 2, 'sother000000')"), {kSign});
+    // Another station, alive on another workstation, holds number 2.
+    auto sys = db.system();
+    sys->Execute(QStringLiteral("INSERT INTO gl_session (cstation, cacc_id, iyear, cuser_id, chost, ipid, nstart, nbeat) "
+                                "VALUES ('sother000000', '001', 2026, 'demo', 'ws-other', 0, ?, ?)"),
+                 {QDateTime::currentSecsSinceEpoch(), QDateTime::currentSecsSinceEpoch()});
+    conn->Execute(QStringLiteral("INSERT INTO GL_mvcontrol (iperiod, csign, ino_id, cuser, cmachine) VALUES (3, ?, 2, '张三', 'sother000000')"), {kSign});
 
     EXPECT_EQ(pz::GetNewVoucherNo(3, kSign, true, QStringLiteral("GL0201")), 0);
     EXPECT_EQ(lastMessage(), QStringLiteral("网络上有其他人正在保存凭证,请稍后再试。"));
@@ -73,7 +79,7 @@ TEST_F(VoucherTest, ReservationsKeepStationsApart)
     const QList<Case> cases{
         {0, 3, QStringLiteral("凭证号不能为空或零")},
         {1, 2, QStringLiteral("该凭证号已存在")},
-        {2, 1, QStringLiteral("该凭证已被别的用户锁定,请稍候再试...")},
+        {2, 1, QStringLiteral("该凭证已被别的用户锁定,请稍候再试...\r\n锁定者：工作站[ws-other]，操作员[张三]")},
         {5, 0, QString()},
     };
     for (const Case& c : cases) {
@@ -94,6 +100,15 @@ TEST_F(VoucherTest, ReservationsKeepStationsApart)
     scope.reset();
     EXPECT_EQ(leftovers(st->station()), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_mvcontrol WHERE cmachine = 'sother000000'")), 1);
+
+    // Once its heartbeat is stale, the next number check sweeps it: number 2 is given, no gap.
+    sys->Execute(QStringLiteral("UPDATE gl_session SET nbeat = nbeat - 100000 WHERE cstation = 'sother000000'"));
+    scope = openCall();
+    ui::clearShownMessages();
+    EXPECT_EQ(pz::GetNewVoucherNo(3, kSign, true, QStringLiteral("GL0201")), 2);
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_mvcontrol WHERE cmachine = 'sother000000'")), 0);
+    EXPECT_EQ(sys->scalar(QStringLiteral("SELECT count(*) FROM gl_session WHERE cstation = 'sother000000'")).toInt(), 0);
 }
 
 TEST_F(VoucherTest, ClueNumbersAreDistinct)

@@ -319,3 +319,89 @@ TEST_F(VoucherTest, SecondStationCannotChangeAVoucherTheFirstHolds)
     pz::pzc().state = pz::StateShown;
     EXPECT_TRUE(pz::CanModifyVoucher());
 }
+
+// Operator A shows voucher 1; operator B writes it meanwhile; A then changes and saves the
+// old copy: refused, B's work stays, A sees the stored copy and may go on from there.
+TEST_F(VoucherTest, SaveRefusedWhenTheStoredVoucherChangedSinceItWasLoaded)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> writeAsB; // runs in B's own voucher call, voucher 1 loaded
+        QString digest2;                 // digest of line 2 after B
+    };
+    auto bChangesLine2 = [this] {
+        ASSERT_TRUE(pz::CanModifyVoucher());
+        pz::clearWorkTables();
+        pz::storeLine(line(1, "1001", "100.00", "0", "一"));
+        pz::storeLine(line(2, "4001", "0", "100.00", "B改"));
+        ASSERT_TRUE(pz::SaveIfValid()) << lastMessage().toStdString();
+    };
+    auto bVoidsAndRestores = [] {
+        ASSERT_TRUE(pz::VoidVoucher(true));
+        ASSERT_TRUE(pz::VoidVoucher(false));
+    };
+    const QList<Case> cases{{"B saves a change", bChangesLine2, QStringLiteral("B改")},
+                            {"B voids and restores it", bVoidsAndRestores, QStringLiteral("二")}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        conn->Execute(QStringLiteral("DELETE FROM GL_accvouch"));
+        auto scope = openCall();
+        newVoucher(QDate(2026, 3, 10), {line(1, "1001", "100.00", "0", "一"), line(2, "4001", "0", "100.00", "二")});
+        ASSERT_TRUE(pz::SaveIfValid());
+        // A has it on screen (the save loaded it again).
+        const pz::PzCallState a = pz::pzc();
+        const auto aSys = pz::pzg().sys;
+
+        Station other(db.settings());
+        {
+            pz::PzCallScope b(other.session, QStringLiteral("GL"), QStringLiteral("GL0201"));
+            pz::pzc().mode = pz::ModeEntry;
+            b.createWorkTables();
+            pz::PzHead& h = pz::head();
+            h.ibook = 0;
+            h.iperiod = 3;
+            h.isignseq = 1;
+            h.ino_id = 1;
+            h.csign = QStringLiteral("记");
+            ASSERT_TRUE(pz::LoadVoucher());
+            pz::ShowVoucher();
+            k.writeAsB();
+        }
+        pz::pzg().sys = aSys;
+        pz::pzc() = a;
+
+        auto stored = [&] {
+            QStringList out;
+            DbRecordset rs = conn->OpenRecordset(QStringLiteral("SELECT cdigest, md, mc FROM GL_accvouch ORDER BY inid"));
+            for (; !rs.Eof(); rs.MoveNext())
+                out << QStringLiteral("%1 %2/%3").arg(rs.str("cdigest"), rs.money("md").toString(2), rs.money("mc").toString(2));
+            return out;
+        };
+        const QStringList afterB = stored();
+        EXPECT_EQ(afterB, (QStringList{QStringLiteral("一 100.00/0.00"), k.digest2 + QStringLiteral(" 0.00/100.00")}));
+
+        // A changes line 1 of the copy it shows and saves.
+        ASSERT_TRUE(pz::CanModifyVoucher()) << lastMessage().toStdString();
+        pz::clearWorkTables();
+        pz::storeLine(line(1, "1001", "100.00", "0", "A改"));
+        pz::storeLine(line(2, "4001", "0", "100.00", "二"));
+        ui::clearShownMessages();
+        EXPECT_FALSE(pz::SaveIfValid());
+        EXPECT_EQ(lastMessage(), pz::ChangedMeanwhileText());
+        EXPECT_EQ(stored(), afterB);
+        // A's window holds the stored copy now, and no reservation is left.
+        QStringList shown;
+        for (const pz::PzLine& l : pz::readLines()) shown << l.cdigest;
+        EXPECT_EQ(shown, (QStringList{QStringLiteral("一"), k.digest2}));
+        EXPECT_EQ(pz::pzc().state, int(pz::StateShown));
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_mvcontrol")), 0);
+
+        // From the copy it now shows, A's change goes through.
+        ASSERT_TRUE(pz::CanModifyVoucher());
+        pz::clearWorkTables();
+        pz::storeLine(line(1, "1001", "100.00", "0", "A改"));
+        pz::storeLine(line(2, "4001", "0", "100.00", k.digest2));
+        ASSERT_TRUE(pz::SaveIfValid()) << lastMessage().toStdString();
+        EXPECT_EQ(stored(), (QStringList{QStringLiteral("A改 100.00/0.00"), k.digest2 + QStringLiteral(" 0.00/100.00")}));
+    }
+}

@@ -101,11 +101,7 @@ int LoginObject::heartbeatSeconds()
     return v > 0 ? v : 15;
 }
 
-int LoginObject::staleSeconds()
-{
-    const int v = qEnvironmentVariableIntValue("TOVREL_STALE_SECS");
-    return v > 0 ? v : 180;
-}
+int LoginObject::staleSeconds() { return session::staleSeconds(); }
 
 LoginObject::LoginObject(const DbSettings& settings, QObject* parent)
     : QObject(parent), settings_(settings)

@@ -132,6 +132,49 @@ bool sessionGone(const QString& host, qint64 pid, qint64 beat, qint64 now, int s
     return false;
 }
 
+int staleSeconds()
+{
+    const int v = qEnvironmentVariableIntValue("TOVREL_STALE_SECS");
+    return v > 0 ? v : 180;
+}
+
+bool sweepIfGone(DbConnection& sys, const QString& station)
+{
+    if (station.trimmed().isEmpty()) return true; // a row of no session
+    {
+        DbRecordset rs = sys.OpenRecordset(QStringLiteral("SELECT chost, ipid, nbeat FROM gl_session WHERE cstation = ?"), {station});
+        if (!rs.Eof() && !sessionGone(rs.str(QStringLiteral("chost")), rs.int64(QStringLiteral("ipid")),
+                                      rs.int64(QStringLiteral("nbeat")), nowSeconds(), staleSeconds()))
+            return false;
+    }
+    unregisterSession(sys, station);
+    return true;
+}
+
+int clearStationRows(DbConnection& company, const QString& station)
+{
+    int n = 0;
+    for (const char* t : {"GL_mvcontrol", "GL_mvocontrol", "GL_mccontrol"}) {
+        const QString table = QString::fromLatin1(t);
+        if (!company.tableExists(table)) continue;
+        if (station.trimmed().isEmpty())
+            n += int(company.Execute(QStringLiteral("DELETE FROM %1 WHERE cmachine IS NULL OR cmachine = ''").arg(table)));
+        else
+            n += int(company.Execute(QStringLiteral("DELETE FROM %1 WHERE cmachine = ?").arg(table), {station}));
+    }
+    return n;
+}
+
+QString stationHost(DbConnection& sys, const QString& station)
+{
+    try {
+        const QVariant h = sys.scalar(QStringLiteral("SELECT chost FROM gl_session WHERE cstation = ?"), {station});
+        if (h.isValid() && !h.toString().trimmed().isEmpty()) return h.toString().trimmed();
+    } catch (const DbError&) {
+    }
+    return station;
+}
+
 QSet<QString> clearGoneSessions(DbConnection& sys, int staleSecs, QStringList* removed)
 {
     QSet<QString> live;
@@ -209,18 +252,29 @@ TaskResult beginTask(DbConnection& sys, const QString& station, const QString& a
                 {acc, year, acc, year});
     DbTransaction t(sys);
     sys.Execute(QStringLiteral("UPDATE gl_taskgate SET nseq = nseq + 1 WHERE cacc_id = ? AND iyear = ?"), {acc, year});
-    DbRecordset rs = sys.OpenRecordset(QStringLiteral("SELECT cstation, cauth_id FROM gl_task WHERE cacc_id = ? AND iyear = ?"),
-                                       {acc, year});
+    QList<std::pair<QString, QString>> running;
+    {
+        DbRecordset rs = sys.OpenRecordset(QStringLiteral("SELECT cstation, cauth_id FROM gl_task WHERE cacc_id = ? AND iyear = ?"),
+                                           {acc, year});
+        for (; !rs.Eof(); rs.MoveNext()) running.append({rs.str(QStringLiteral("cstation")), rs.str(QStringLiteral("cauth_id"))});
+    }
     bool mine = false;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString st = rs.str(QStringLiteral("cstation"));
-        const QString other = rs.str(QStringLiteral("cauth_id"));
+    QSet<QString> swept;
+    for (const auto& [st, other] : running) {
         if (st == station) {
             if (other.compare(id, Qt::CaseInsensitive) == 0) mine = true;
             continue;
         }
-        if (taskRule(other).yearExclusive) return {false, 4};
-        if (tasksConflict(id, other)) return {false, 21};
+        if (swept.contains(st)) continue;
+        const int error = taskRule(other).yearExclusive ? 4 : (tasksConflict(id, other) ? 21 : 0);
+        if (error == 0) continue;
+        // A task of a session that is gone blocks nobody: it goes with its session.
+        if (sweepIfGone(sys, st)) {
+            swept.insert(st);
+            continue;
+        }
+        t.commit(); // keeps what was swept
+        return {false, error};
     }
     if (!mine)
         sys.Execute(QStringLiteral("INSERT INTO gl_task (cstation, cacc_id, iyear, cauth_id, cuser_id, nstart) VALUES (?, ?, ?, ?, ?, ?)"),

@@ -25,6 +25,16 @@ bool sessionGone(const QString& host, qint64 pid, qint64 beat, qint64 now, int s
 QString hostName();
 qint64 nowSeconds();
 
+// Age after which a silent session counts as gone (TOVREL_STALE_SECS, default 180 s).
+int staleSeconds();
+// Whether the session of station is gone (no session row, a stale heartbeat, or its process
+// of this host has ended). A gone session's row and tasks are removed there and then.
+bool sweepIfGone(DbConnection& sys, const QString& station);
+// Deletes what station holds in a company database: reservations and locks.
+int clearStationRows(DbConnection& company, const QString& station);
+// The workstation of a session for messages: its host, or the station id when unknown.
+QString stationHost(DbConnection& sys, const QString& station);
+
 // Removes the rows and tasks of gone sessions; returns the stations still live.
 // removed receives the stations that were cleared.
 QSet<QString> clearGoneSessions(DbConnection& sys, int staleSecs, QStringList* removed = nullptr);

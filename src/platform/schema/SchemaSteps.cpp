@@ -56,6 +56,11 @@ const QList<UpgradeStep>& companySteps()
              t.index({"ccode", "ccheque_id"});
              createTable(c, t);
          }},
+        {4, [](DbConnection& c) {
+             // Version of a stored voucher: every writer of its rows raises it, and a save
+             // refuses when it is no longer the one that was loaded.
+             c.Execute(QStringLiteral("ALTER TABLE GL_accvouch ADD COLUMN iverno INTEGER DEFAULT 0"));
+         }},
         {5, [](DbConnection& c) {
              // Posting marks every line it posts (ibook, cbook), a month's lines in one
              // transaction. With a bit more than half of each page of GL_accvouch left free —

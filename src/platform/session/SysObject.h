@@ -317,6 +317,12 @@ public:
     void UnlockAll();
     // Account lock (GL_mccontrol): op -1 take, 0 release; ("*", 0) releases all of the session.
     bool LockCode(const QString& code, int op, const QString& functionId = {});
+    // When the session of station is gone, removes its session row, tasks, reservations and
+    // locks there and then and returns true; false for a live session and for this one.
+    bool SweepStation(const QString& station);
+    // "工作站[host]，操作员[name]" of the holder whose lock the last LockVouch, LockOutVouch or
+    // LockCode refused ("" when the last one was not refused).
+    QString LockHolder() const { return lockHolder_; }
 
     // Accounts.
     bool GetKmPro(const QString& code, KmPro& out);
@@ -418,7 +424,13 @@ private:
     SysPath paths_;
     ConnInfo conns_;
     QString station_;
+    QString lockHolder_;
     int tempCounter_ = 0;
+    // Runs insert; when the row is held by a gone session, sweeps it and tries once more.
+    // holder reads the holding station and operator of the row.
+    template <class Insert, class Holder>
+    bool takeLock(Insert insert, Holder holder);
+    void sweepReservations(int period, const QString& sign);
 };
 
 } // namespace gl

@@ -4,6 +4,7 @@
 
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/login/TaskRegistry.h"
 
 namespace gl {
 
@@ -26,18 +27,57 @@ bool tryInsert(DbConnection& c, F f)
 }
 } // namespace
 
+bool SysObject::SweepStation(const QString& station)
+{
+    if (!sys_ || !conn_ || station == station_) return false;
+    if (!session::sweepIfGone(*sys_, station)) return false;
+    session::clearStationRows(*conn_, station);
+    return true;
+}
+
+template <class Insert, class Holder>
+bool SysObject::takeLock(Insert insert, Holder holder)
+{
+    lockHolder_.clear();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (tryInsert(*conn_, insert)) return true;
+        // Already held: by this session it is still ours.
+        QString station, user;
+        if (!holder(station, user)) continue; // released meanwhile
+        if (station == station_) return true;
+        if (SweepStation(station)) continue;
+        const QString host = sys_ ? session::stationHost(*sys_, station) : station;
+        lockHolder_ = QStringLiteral("工作站[%1]").arg(host) +
+                      (user.isEmpty() ? QString() : QStringLiteral("，操作员[%1]").arg(user));
+        return false;
+    }
+    return false;
+}
+
+namespace {
+// Reads cmachine and cuser of the first row of a query; false when there is none.
+bool readHolder(DbConnection& c, const QString& sql, const QVariantList& params, QString& station, QString& user)
+{
+    DbRecordset rs = c.OpenRecordset(sql, params);
+    if (rs.Eof()) return false;
+    station = rs.str(QStringLiteral("cmachine"));
+    user = rs.str(QStringLiteral("cuser"));
+    return true;
+}
+} // namespace
+
 bool SysObject::LockVouch(int period, const QString& sign, int number, const QString& functionId)
 {
     const QVariant auth = functionId.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(AuthName(functionId));
-    if (tryInsert(*conn_, [&] {
+    return takeLock(
+        [&] {
             conn_->Execute(QStringLiteral("INSERT INTO GL_mvcontrol (iperiod, csign, ino_id, cauth, cuser, cmachine) VALUES (?, ?, ?, ?, ?, ?)"),
                            {period, sign, number, auth, user_.Name, station_});
-        }))
-        return true;
-    // Already held: by this session it is still ours.
-    const QVariant holder = conn_->scalar(QStringLiteral("SELECT cmachine FROM GL_mvcontrol WHERE iperiod = ? AND csign = ? AND ino_id = ?"),
-                                          {period, sign, number});
-    return holder.isValid() && holder.toString() == station_;
+        },
+        [&](QString& st, QString& user) {
+            return readHolder(*conn_, QStringLiteral("SELECT cmachine, cuser FROM GL_mvcontrol WHERE iperiod = ? AND csign = ? AND ino_id = ?"),
+                              {period, sign, number}, st, user);
+        });
 }
 
 void SysObject::UnlockVouch(int period, const QString& sign, int number, bool)
@@ -50,16 +90,17 @@ bool SysObject::LockOutVouch(int period, const QString& outSign, const QString& 
                              const QString& outSysName)
 {
     const QVariant auth = functionId.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(AuthName(functionId));
-    if (tryInsert(*conn_, [&] {
+    return takeLock(
+        [&] {
             conn_->Execute(QStringLiteral("INSERT INTO GL_mvocontrol (coutsysname, ioutperiod, coutsign, coutno_id, cauth, cuser, cmachine) "
                                           "VALUES (?, ?, ?, ?, ?, ?, ?)"),
                            {outSysName, period, outSign, outNo, auth, user_.Name, station_});
-        }))
-        return true;
-    const QVariant holder = conn_->scalar(QStringLiteral("SELECT cmachine FROM GL_mvocontrol WHERE coutsysname = ? AND ioutperiod = ? "
-                                                         "AND coutsign = ? AND coutno_id = ?"),
-                                          {outSysName, period, outSign, outNo});
-    return holder.isValid() && holder.toString() == station_;
+        },
+        [&](QString& st, QString& user) {
+            return readHolder(*conn_, QStringLiteral("SELECT cmachine, cuser FROM GL_mvocontrol WHERE coutsysname = ? AND ioutperiod = ? "
+                                                     "AND coutsign = ? AND coutno_id = ?"),
+                              {outSysName, period, outSign, outNo}, st, user);
+        });
 }
 
 void SysObject::UnlockOutVouch(int period, const QString& outSign, const QString& outNo, bool, const QString& outSysName)
@@ -73,6 +114,8 @@ int SysObject::NextVouchNo(int period, const QString& sign, bool reserve, const 
 {
     const QVariant auth = functionId.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(AuthName(functionId));
     int floor = 0;
+    // A number held by a session that is gone would leave a gap: such reservations go first.
+    if (reserve) sweepReservations(period, sign);
     for (int attempt = 0; attempt < 200; ++attempt) {
         // Highest number stored or reserved by any session, and one more.
         const QVariant stored = conn_->scalar(QStringLiteral("SELECT max(ino_id) FROM GL_accvouch WHERE iperiod = ? AND csign = ?"),
@@ -102,6 +145,18 @@ int SysObject::NextVouchNo(int period, const QString& sign, bool reserve, const 
     return 0;
 }
 
+void SysObject::sweepReservations(int period, const QString& sign)
+{
+    QStringList others;
+    {
+        DbRecordset rs = conn_->OpenRecordset(QStringLiteral("SELECT DISTINCT cmachine FROM GL_mvcontrol WHERE iperiod = ? AND csign = ? "
+                                                             "AND (cmachine IS NULL OR cmachine <> ?)"),
+                                              {period, sign, station_});
+        for (; !rs.Eof(); rs.MoveNext()) others << rs.str(QStringLiteral("cmachine"));
+    }
+    for (const QString& st : others) SweepStation(st);
+}
+
 void SysObject::UnlockAll()
 {
     for (const char* t : {"GL_mvcontrol", "GL_mvocontrol", "GL_mccontrol"})
@@ -118,13 +173,14 @@ bool SysObject::LockCode(const QString& code, int op, const QString& functionId)
         return true;
     }
     const QVariant auth = functionId.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(AuthName(functionId));
-    if (tryInsert(*conn_, [&] {
+    return takeLock(
+        [&] {
             conn_->Execute(QStringLiteral("INSERT INTO GL_mccontrol (ccode, cauth, cuser, cmachine) VALUES (?, ?, ?, ?)"),
                            {code, auth, user_.Name, station_});
-        }))
-        return true;
-    const QVariant holder = conn_->scalar(QStringLiteral("SELECT cmachine FROM GL_mccontrol WHERE ccode = ?"), {code});
-    return holder.isValid() && holder.toString() == station_;
+        },
+        [&](QString& st, QString& user) {
+            return readHolder(*conn_, QStringLiteral("SELECT cmachine, cuser FROM GL_mccontrol WHERE ccode = ?"), {code}, st, user);
+        });
 }
 
 } // namespace gl

@@ -112,9 +112,9 @@ QString noRightText(const QString& biller) { return QStringLiteral("你没有权
 
 QString auditSql(bool valid)
 {
-    return valid ? QStringLiteral("UPDATE GL_accvouch SET iflag = NULL, ccheck = ?") + kKeyWhere +
+    return valid ? QStringLiteral("UPDATE GL_accvouch SET iflag = NULL, ccheck = ?, iverno = coalesce(iverno, 0) + 1") + kKeyWhere +
                        QStringLiteral(" AND ccheck IS NULL AND iflag IS NULL AND ibook = 0")
-                 : QStringLiteral("UPDATE GL_accvouch SET iflag = 2") + kKeyWhere +
+                 : QStringLiteral("UPDATE GL_accvouch SET iflag = 2, iverno = coalesce(iverno, 0) + 1") + kKeyWhere +
                        QStringLiteral(" AND ccheck IS NULL AND iflag IS NULL AND ibook = 0");
 }
 } // namespace
@@ -255,7 +255,7 @@ PzResult cancelAudit(PzSession& s, const VoucherKey& key, PzFlags* out)
     QVariantList p = keyParams(k);
     p << op;
     const bool ok = task.held &&
-                    writeGuarded(db, QStringLiteral("UPDATE GL_accvouch SET ccheck = NULL") + kKeyWhere + QStringLiteral(" AND ccheck = ?"), p);
+                    writeGuarded(db, QStringLiteral("UPDATE GL_accvouch SET ccheck = NULL, iverno = coalesce(iverno, 0) + 1") + kKeyWhere + QStringLiteral(" AND ccheck = ?"), p);
     if (!ok) {
         msg(busyText(), ui::vbOKOnly);
         return PzResult::Failed;
@@ -289,8 +289,8 @@ PzResult markError(PzSession& s, const VoucherKey& key, const QString& authId, P
         return PzResult::Refused;
     }
     const bool clear = iflag == 2;
-    const QString sql = clear ? QStringLiteral("UPDATE GL_accvouch SET ccheck = NULL, iflag = NULL") + kKeyWhere + QStringLiteral(" AND iflag = 2")
-                              : QStringLiteral("UPDATE GL_accvouch SET iflag = 2") + kKeyWhere + QStringLiteral(" AND iflag IS NULL AND ccheck IS NULL");
+    const QString sql = clear ? QStringLiteral("UPDATE GL_accvouch SET ccheck = NULL, iflag = NULL, iverno = coalesce(iverno, 0) + 1") + kKeyWhere + QStringLiteral(" AND iflag = 2")
+                              : QStringLiteral("UPDATE GL_accvouch SET iflag = 2, iverno = coalesce(iverno, 0) + 1") + kKeyWhere + QStringLiteral(" AND iflag IS NULL AND ccheck IS NULL");
     if (!writeGuarded(db, sql, keyParams(k))) {
         msg(busyText(), ui::vbOKOnly);
         return PzResult::Failed;
@@ -409,7 +409,7 @@ BatchResult batchCancelAudit(PzSession& s, const QList<VoucherKey>& list, const 
             k.ibook = 0;
             QVariantList p = keyParams(k);
             p << op;
-            if (task.held && writeGuarded(db, QStringLiteral("UPDATE GL_accvouch SET ccheck = NULL") + kKeyWhere + QStringLiteral(" AND ccheck = ?"), p))
+            if (task.held && writeGuarded(db, QStringLiteral("UPDATE GL_accvouch SET ccheck = NULL, iverno = coalesce(iverno, 0) + 1") + kKeyWhere + QStringLiteral(" AND ccheck = ?"), p))
                 ++r.done;
             else
                 fail(QStringLiteral("暂不能更新"));

@@ -83,13 +83,13 @@ bool saveSettlement(const QList<SettleRow>& rows, QString* error)
     try {
         DbTransaction tr(db);
         for (const SettleRow& r : rows) {
-            db.Execute(QStringLiteral("UPDATE GL_accvouch SET csettle = ?, cn_id = ?, dt_date = ? WHERE iperiod = ? AND csign = ? AND ino_id = ? AND inid = ?"),
+            db.Execute(QStringLiteral("UPDATE GL_accvouch SET csettle = ?, cn_id = ?, dt_date = ?, iverno = coalesce(iverno, 0) + 1 WHERE iperiod = ? AND csign = ? AND ino_id = ? AND inid = ?"),
                        {val(r.csettle), val(r.cn_id), date(r.dt_date), h.iperiod, h.csign, h.ino_id, r.inid});
             db.Execute(QStringLiteral("UPDATE %1 SET csettle = ?, cn_id = ?, dt_date = ? WHERE inid = ?").arg(t),
                        {val(r.csettle), val(r.cn_id), date(r.dt_date), r.inid});
         }
         // Signed only while nobody signed, voided or marked it meanwhile.
-        if (db.Execute(QStringLiteral("UPDATE GL_accvouch SET ccashier = ? WHERE iperiod = ? AND csign = ? AND ino_id = ? AND ccashier IS NULL "
+        if (db.Execute(QStringLiteral("UPDATE GL_accvouch SET ccashier = ?, iverno = coalesce(iverno, 0) + 1 WHERE iperiod = ? AND csign = ? AND ino_id = ? AND ccashier IS NULL "
                                       "AND iflag IS NULL AND ibook = 0"),
                        {op, h.iperiod, h.csign, h.ino_id}) <= 0)
             throw DbError(0, QStringLiteral("当前凭证已签字，不能进行修改！"));

@@ -3,6 +3,7 @@
 #include "platform/db/DbRecordset.h"
 #include "platform/ui/MsgBox.h"
 #include "voucher/PzEngine.h"
+#include "voucher/PzNumber.h"
 #include "voucher/PzSession.h"
 #include "voucher/PzState.h"
 
@@ -61,9 +62,9 @@ qint64 deleteMaster(DbConnection& db, const VoucherKey& k, const QString& op)
                       {k.iperiod, k.isignseq, k.ino_id, op, k.iperiod, k.isignseq, k.ino_id});
 }
 
-const QString kSignCashier = QStringLiteral("UPDATE GL_accvouch SET ccashier = ? WHERE ibook = ? AND iperiod = ? AND isignseq = ? AND ino_id = ? "
+const QString kSignCashier = QStringLiteral("UPDATE GL_accvouch SET ccashier = ?, iverno = coalesce(iverno, 0) + 1 WHERE ibook = ? AND iperiod = ? AND isignseq = ? AND ino_id = ? "
                                             "AND ccashier IS NULL AND iflag IS NULL AND ibook = 0");
-const QString kUnsignCashier = QStringLiteral("UPDATE GL_accvouch SET ccashier = NULL WHERE ibook = ? AND iperiod = ? AND isignseq = ? AND ino_id = ? "
+const QString kUnsignCashier = QStringLiteral("UPDATE GL_accvouch SET ccashier = NULL, iverno = coalesce(iverno, 0) + 1 WHERE ibook = ? AND iperiod = ? AND isignseq = ? AND ino_id = ? "
                                               "AND ccashier = ? AND ibook = 0");
 
 struct Reservation {
@@ -338,7 +339,10 @@ PzResult VoidOrRestore(int state, const QString& authId)
     PzSession& s = pzsys();
     PzHead& h = head();
     GetFlagInfor();
-    if (!s.lockVouch(h.iperiod, h.csign, h.ino_id, authId)) return PzResult::Refused;
+    if (!s.lockVouch(h.iperiod, h.csign, h.ino_id, authId)) {
+        msg(QStringLiteral("该凭证已被别的用户锁定,请稍候再试...") + HolderLine(s.lockHolder()));
+        return PzResult::Refused;
+    }
     struct Unlock {
         PzSession& s;
         const PzHead h;
