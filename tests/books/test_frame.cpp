@@ -1,6 +1,7 @@
 // The book window frame offscreen, with a tiny test book: commands through the toolbar and
 // the right-click menu, keys, page styles, column widths kept per book and style, a stopped
 // fill, print to PDF and .xlsx export of the rows shown.
+#include "ProgFolder.h"
 #include "books/BookAreas.h"
 #include "books/BookGrid.h"
 #include "books/BookServices.h"
@@ -123,8 +124,8 @@ protected:
         ASSERT_TRUE(dir.isValid());
         BookPrintEnv& env = bookPrintEnv();
         env.prnTempBase = dir.filePath(QStringLiteral("print.db"));
-        // The books' own head and tail template, from the sources.
-        env.progPath = QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../src/printing/"));
+        // The books' own head and tail template, as the build lays them out.
+        env.progPath = gl::test::progFolder() + QLatin1Char('/');
         env.accConn.reset();
         env.getPrnSetup = nullptr;
         bookServices() = BookServices{};

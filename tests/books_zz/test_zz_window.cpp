@@ -1,5 +1,6 @@
 // The general ledger window on the frame, its condition dialog with saved conditions, its
 // print to PDF and export read back, the drill, and the print run of many accounts.
+#include "ProgFolder.h"
 #include "LedgerFixture.h"
 
 #include "books/BookDrill.h"
@@ -33,16 +34,7 @@ using namespace gl::test;
 
 namespace {
 
-// The program's rep folder lives beside the sources of the printing area.
-QString progFolder()
-{
-    for (const QString& base : QStringList{QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../.."),
-                                QCoreApplication::applicationDirPath() + QStringLiteral("/../..")}) {
-        const QString f = QDir::cleanPath(base + QStringLiteral("/src/printing"));
-        if (QFileInfo::exists(f + QStringLiteral("/rep/GLBook.rep"))) return f;
-    }
-    return {};
-}
+using gl::test::progFolder;
 
 QString run(const QString& program, const QStringList& args)
 {

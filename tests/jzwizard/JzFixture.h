@@ -1,6 +1,7 @@
 #pragma once
 // The demo account set with sample vouchers, a second voucher type and helpers to audit,
 // select and read back what the posting report should show.
+#include "ProgFolder.h"
 #include "TestDb.h"
 #include "glshared/BookPrint.h"
 #include "periodend/PostingRun.h"
@@ -16,11 +17,7 @@
 namespace gl::test {
 
 // The program's rep folder lives beside the sources of the printing area.
-inline QString progFolder()
-{
-    // The build puts the print templates beside the program: <build>/rep, one up from the tests.
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
-}
+using gl::test::progFolder;
 
 class JzEnv {
 public:
