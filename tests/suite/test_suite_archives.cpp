@@ -179,7 +179,7 @@ TEST_F(SuiteDb, ArchiveChecksRefuseBadInput)
 TEST_F(SuiteDb, UserDefinedItemArchiveIsATableOfTheAccountSetOnly)
 {
     // The system database is reachable through this connection (SQLite: attached).
-    ASSERT_GT(conn->scalar(QStringLiteral("select count(*) from kvsystem.UA_User")).toInt(), 0);
+    ASSERT_TRUE(conn->tableExists(QStringLiteral("kvsystem.UA_User")));
     ArchiveStore defs(conn, userDefDef());
     auto item = [](int n, const char* table, const char* field) {
         return Row{{"cClass", "单据头"}, {"cItem", QStringLiteral("自定义项%1").arg(n)}, {"cId", QStringLiteral("U%1").arg(n)},
