@@ -488,6 +488,8 @@ TEST_F(FzxDialogTest, UserItemArchiveLookupNeverReachesTheSystemDatabase)
         SCOPED_TRACE(table);
         define(QString::fromLatin1(table), QStringLiteral("cPassHash"));
         auto d = dialog(QStringLiteral("1405"));
+        ASSERT_TRUE(d->isShown(11));
+        ASSERT_FALSE(d->isLocked(11));
         ui::clearShownMessages();
         d->lookup(11);
         EXPECT_EQ(opened, 0);

@@ -237,7 +237,7 @@ QString frmFZXInfor::userDefType(int n) const
 bool frmFZXInfor::userDefNumeric(int n) const
 {
     const QString t = userDefType(n);
-    return t == QLatin1String("整型") || t == QLatin1String("数字");
+    return t == QStringLiteral("整型") || t == QStringLiteral("数字");
 }
 
 void frmFZXInfor::setBox(int index, const QString& text)
@@ -361,7 +361,7 @@ bool frmFZXInfor::load()
         return false;
     }
     // Project-asset items of a settlement voucher (their dialog is not offered: the button stays off).
-    cmdDetail->setVisible(pzc().head.csign == QLatin1String("结") && pzc().zbMsg == 1 && IsAssetDetailAccount(ctx_.newKm));
+    cmdDetail->setVisible(pzc().head.csign == QStringLiteral("结") && pzc().zbMsg == 1 && IsAssetDetailAccount(ctx_.newKm));
     layoutBoxes();
     for (int i = 0; i < Boxes; ++i)
         if (shown_[i] && !locked_[i]) {
@@ -620,11 +620,11 @@ void frmFZXInfor::lookup(int i)
             UserDefItem def;
             const bool haveDef = GetUserDef(n, def);
             const bool archive = haveDef && def.bArchive && !def.cRelArchive.isEmpty() && !def.cRelField.isEmpty();
-            if (type == QLatin1String("日期") && !archive) {
+            if (type == QStringLiteral("日期") && !archive) {
                 txtFZX[i]->setText(runCalendar(this, txtFZX[i]->text()));
                 break;
             }
-            if (type != QLatin1String("文本") && type != QLatin1String("日期")) break;
+            if (type != QStringLiteral("文本") && type != QStringLiteral("日期")) break;
             suite::ReferSource src;
             src.title = labfzx[labelOf(i)]->text();
             if (archive) {
@@ -779,15 +779,15 @@ void frmFZXInfor::cmdOK_Click()
                 continue;
             }
             const QString type = userDefType(n);
-            if (type == QLatin1String("日期")) {
+            if (type == QStringLiteral("日期")) {
                 QDate d;
                 if (!isCalendarDate(t, d)) return void(refuse(i, QStringLiteral("日期型自由项日期值不合法")));
-            } else if (type == QLatin1String("整型")) {
+            } else if (type == QStringLiteral("整型")) {
                 bool ok = false;
                 const qlonglong k = t.toLongLong(&ok);
                 if (!ok) return void(refuse(i, QStringLiteral("整型自由项必须为数值")));
                 if (k < -32768 || k > 32767) return void(refuse(i, QStringLiteral("整型自由项数值范围必须在[-32768,32767]")));
-            } else if (type == QLatin1String("数字")) {
+            } else if (type == QStringLiteral("数字")) {
                 double d = 0;
                 if (!cellNumber(t, d)) return void(refuse(i, QStringLiteral("实型自由项必须为数值")));
             }
