@@ -223,6 +223,9 @@ TEST_F(SuiteDb, TypedWildcardsAndQuotesMatchAsText)
 
 TEST_F(SuiteDb, PersonLookupByDepartment)
 {
+    // Department codes of one digit per grade.
+    conn->Execute(QStringLiteral("insert into AccInformation(cSysID,cID,cName,cCaption,cType,cValue) "
+                                 "values('GL','990','cDepCodeRule','部门编码方案','String','1-1-1')"));
     ArchiveStore dep(conn, departmentDef());
     ASSERT_EQ(dep.insert({{"cDepCode", "1"}, {"cDepName", "总部"}}), QString());
     ASSERT_EQ(dep.insert({{"cDepCode", "11"}, {"cDepName", "销售"}}), QString());
@@ -368,4 +371,76 @@ TEST_F(SuiteDb, OperatorRightsFilterListsOnlyWhenTheOptionIsOn)
     };
     EXPECT_EQ(codes(true), QStringList{QStringLiteral("K1")});
     EXPECT_EQ(codes(false), (QStringList{QStringLiteral("K1"), QStringLiteral("K2")}));
+}
+
+TEST_F(SuiteDb, DepartmentCodesFollowTheScheme)
+{
+    ArchiveStore dep(conn, departmentDef());
+    // The default scheme 2-2-2.
+    EXPECT_EQ(deptGradeLens(*conn), (QList<int>{2, 2, 2}));
+    const QString bad = dep.insert({{"cDepCode", "1"}, {"cDepName", "一位"}});
+    EXPECT_EQ(bad, QStringLiteral("部门编码[1]不符合编码方案 2-2-2！"));
+    EXPECT_TRUE(dep.insert({{"cDepCode", "021"}, {"cDepName", "三位"}}).contains(QStringLiteral("编码方案")));
+    EXPECT_TRUE(dep.insert({{"cDepCode", "0000001"}, {"cDepName", "太长"}}).contains(QStringLiteral("编码方案")));
+    EXPECT_EQ(dep.insert({{"cDepCode", "0901"}, {"cDepName", "无上级"}}), QStringLiteral("上级部门[09]不存在！"));
+    ASSERT_EQ(dep.insert({{"cDepCode", "09"}, {"cDepName", "销售部"}}), QString());
+    ASSERT_EQ(dep.insert({{"cDepCode", "0901"}, {"cDepName", "华东组"}}), QString());
+    EXPECT_FALSE(conn->scalar(QStringLiteral("select 1 from department where cDepCode in ('1','021','0000001')")).isValid());
+
+    // The account set's own scheme.
+    conn->Execute(QStringLiteral("insert into AccInformation(cSysID,cID,cName,cCaption,cType,cValue) "
+                                 "values('GL','990','cDepCodeRule','部门编码方案','String','1-2')"));
+    EXPECT_EQ(deptGradeLens(*conn), (QList<int>{1, 2}));
+    EXPECT_EQ(dep.insert({{"cDepCode", "4"}, {"cDepName", "四部"}}), QString());
+    EXPECT_EQ(dep.insert({{"cDepCode", "401"}, {"cDepName", "四部一组"}}), QString());
+    EXPECT_TRUE(dep.insert({{"cDepCode", "41"}, {"cDepName", "错"}}).contains(QStringLiteral("1-2")));
+
+    // In the window the dialog says so and stays open with what was typed.
+    ArchiveEditor* w = openArchive(nullptr, conn, departmentDef());
+    w->cmdAdd->click();
+    ui::clearShownMessages();
+    EXPECT_FALSE(fillAndSave(w, {{"cDepCode", "55"}, {"cDepName", "错"}}));
+    EXPECT_EQ(lastMessage(), QStringLiteral("部门编码[55]不符合编码方案 1-2！"));
+    ASSERT_NE(w->editDialog(), nullptr);
+    w->editDialog()->reject();
+    w->close();
+}
+
+// Every archive dialog fits a 1280×800 screen with its buttons inside the dialog; the
+// account dialog (the one with most fields) no longer runs off the screen.
+TEST_F(SuiteDb, EveryArchiveDialogFitsTheScreen)
+{
+    const QList<ArchiveDef> defs = {accChartDef({4, 2, 2}), voucherTypeDef(), currencyDef(), exchRateDef(QStringLiteral("美元")),
+                                    departmentDef(), personDef(), customerClassDef(), vendorClassDef(), districtDef(),
+                                    customerDef(), vendorDef(), settleStyleDef(), itemClassDef(), itemDef(QStringLiteral("01")),
+                                    itemCatDef(QStringLiteral("01")), userDefDef(), userDefineDef(QStringLiteral("1"))};
+    int most = 0;
+    for (const ArchiveDef& def : defs) {
+        ArchiveStore store(conn, def);
+        for (bool isNew : {true, false}) {
+            ArchiveEditDialog d(store, {}, isNew);
+            d.show();
+            d.adjustSize();
+            QCoreApplication::processEvents();
+            const QSize hint = d.sizeHint(), size = d.size();
+            EXPECT_LE(hint.width(), 1280) << def.title.toStdString();
+            EXPECT_LE(hint.height(), 800) << def.title.toStdString();
+            EXPECT_LE(size.width(), 1280) << def.title.toStdString();
+            EXPECT_LE(size.height(), 800) << def.title.toStdString();
+            for (QPushButton* b : {d.cmdOK, d.cmdCancel}) {
+                const QRect r(b->mapTo(&d, QPoint(0, 0)), b->size());
+                EXPECT_TRUE(d.rect().contains(r)) << def.title.toStdString();
+                EXPECT_TRUE(b->isVisible());
+            }
+            // Every field's box can be reached (scrolled into view) in the dialog.
+            int fields = 0;
+            for (const FieldDef& f : def.fields)
+                if (!f.hidden) {
+                    EXPECT_NE(d.control(f.column), nullptr) << f.column.toStdString();
+                    ++fields;
+                }
+            most = std::max(most, fields);
+        }
+    }
+    EXPECT_GE(most, 20); // the account dialog is among them
 }
