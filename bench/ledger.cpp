@@ -20,6 +20,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
@@ -27,57 +29,14 @@ using namespace gl;
 
 namespace {
 
-qint64 wantedLines() { return qEnvironmentVariableIsSet("GL_BENCH_LINES") ? qEnvironmentVariable("GL_BENCH_LINES").toLongLong() : 1000000; }
-
-double peakRssMiB()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return -1;
-}
-
-void resetPeakRss()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
-
-struct Installation {
-    DbSettings settings;
-    std::unique_ptr<QTemporaryDir> dir;
-    QString pgAdmin, pgDb;
-    ~Installation()
-    {
-        if (pgDb.isEmpty()) return;
-        try {
-            DbConnection::openSystem(DbSettings::postgres(pgAdmin), true)->Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pgDb));
-        } catch (...) {
-        }
-    }
-};
+using bench::Installation;
+using bench::peakRssMiB;
+using bench::resetPeakRss;
+using bench::wantedLines;
 
 std::unique_ptr<Installation> install(bool pg)
 {
-    auto in = std::make_unique<Installation>();
-    if (pg) {
-        const QString base = qEnvironmentVariable("GL_BENCH_PG");
-        in->pgAdmin = base + QStringLiteral(" dbname=postgres");
-        in->pgDb = QStringLiteral("glbench_zz_%1").arg(QCoreApplication::applicationPid());
-        auto admin = DbConnection::openSystem(DbSettings::postgres(in->pgAdmin), true);
-        admin->Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(in->pgDb));
-        admin->Execute(QStringLiteral("CREATE DATABASE %1").arg(in->pgDb));
-        in->settings = DbSettings::postgres(base + QStringLiteral(" dbname=") + in->pgDb);
-    } else {
-        in->dir = std::make_unique<QTemporaryDir>();
-        in->settings = DbSettings::sqlite(in->dir->path());
-    }
-    schema::AccountSetOptions o;
-    o.name = QStringLiteral("总账基准");
-    o.demo = true;
-    schema::createAccountSet(in->settings, o);
-    return in;
+    return bench::install(pg, QStringLiteral("总账基准"), QStringLiteral("001"), 2026);
 }
 
 void ledgerYear(benchmark::State& state, bool pg)
@@ -185,10 +144,5 @@ BENCHMARK_CAPTURE(ledgerYear, pg, true)->Iterations(1)->Unit(benchmark::kSecond)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return gl::bench::runBenchmarks(argc, argv);
 }

@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
@@ -34,82 +36,14 @@ namespace {
 const QString kAcc = QStringLiteral("001");
 constexpr int kYear = 2026;
 
-qint64 wantedLines() { return qEnvironmentVariableIsSet("GL_BENCH_LINES") ? qEnvironmentVariable("GL_BENCH_LINES").toLongLong() : 1000000; }
+using bench::Installation;
+using bench::peakRssMiB;
+using bench::resetPeakRss;
+using bench::wantedLines;
 
-// Peak resident memory since the last reset, in MiB.
-double peakRssMiB()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return -1;
-}
-
-void resetPeakRss()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
-
-struct Installation {
-    DbSettings settings;
-    std::unique_ptr<QTemporaryDir> dir;
-    QString pgAdmin, pgDb;
-    ~Installation()
-    {
-        if (pgDb.isEmpty()) return;
-        try {
-            DbConnection::openSystem(DbSettings::postgres(pgAdmin), true)->Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pgDb));
-        } catch (...) {
-        }
-    }
-};
-
-int pgSerial = 0;
-
-// An empty installation, or (from set) a copy of one whose connections are all closed.
 std::unique_ptr<Installation> install(bool pg, const Installation* from = nullptr)
 {
-    auto in = std::make_unique<Installation>();
-    if (pg) {
-        const QString base = qEnvironmentVariable("GL_BENCH_PG");
-        in->pgAdmin = base + QStringLiteral(" dbname=postgres");
-        in->pgDb = QStringLiteral("glbench_%1_%2").arg(QCoreApplication::applicationPid()).arg(++pgSerial);
-        auto admin = DbConnection::openSystem(DbSettings::postgres(in->pgAdmin), true);
-        admin->Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(in->pgDb));
-        if (from) {
-            // A backend that has not quite gone yet still blocks the template.
-            for (int tries = 0;; ++tries) {
-                try {
-                    admin->Execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(in->pgDb, from->pgDb));
-                    break;
-                } catch (const DbError&) {
-                    if (tries == 20) throw;
-                    QThread::msleep(250);
-                }
-            }
-        } else {
-            admin->Execute(QStringLiteral("CREATE DATABASE %1").arg(in->pgDb));
-        }
-        in->settings = DbSettings::postgres(base + QStringLiteral(" dbname=") + in->pgDb);
-    } else {
-        in->dir = std::make_unique<QTemporaryDir>();
-        in->settings = DbSettings::sqlite(in->dir->path());
-        if (from)
-            for (const QString& f : QDir(from->dir->path()).entryList(QDir::Files))
-                if (!QFile::copy(from->dir->path() + QLatin1Char('/') + f, in->dir->path() + QLatin1Char('/') + f))
-                    throw DbError(1, QStringLiteral("cannot copy %1").arg(f));
-    }
-    if (!from) {
-        schema::AccountSetOptions o;
-        o.name = QStringLiteral("记账基准");
-        o.acc = kAcc;
-        o.year = kYear;
-        o.demo = true;
-        schema::createAccountSet(in->settings, o);
-    }
-    return in;
+    return bench::install(pg, QStringLiteral("记账基准"), kAcc, kYear, from);
 }
 
 // One month of the floor: the statements posting's work needs at the least.
@@ -357,10 +291,5 @@ BENCHMARK_CAPTURE(postYear, pg, true)->Iterations(1)->Unit(benchmark::kSecond)->
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return gl::bench::runBenchmarks(argc, argv);
 }
