@@ -48,9 +48,6 @@ struct BookPrintJob {
     QString docName;
 };
 
-// Former name, kept while callers move over.
-using BookPrintSpec = BookPrintJob;
-
 enum BookPrintAction { BookPreview = 1, BookPrinter = 2, BookPrepareOnly = 3, BookPdf = 4 };
 // Writes the tables, binds the control and runs the action. Returns the control's code (0
 // done); the code is not shown here.

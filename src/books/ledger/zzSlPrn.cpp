@@ -243,19 +243,19 @@ int zzSlPrn::run(int action, const QString& pdfDir)
             QVector<BookRow> rows;
             for (const SlZzRow& r : b.rows) rows.push_back(toBookRow(r, b.code));
             grid.setRows(rows);
-            BookPrintSpec spec;
-            spec.tableKey = QStringLiteral("yeZbprn");
-            spec.formatKey = QStringLiteral("GLSl") + pageStyleSuffix(style);
-            spec.head = zzPrintHead(b, *sys_);
-            spec.head.insert(QStringLiteral("Bm"), QStringLiteral("[正式账簿]"));
-            spec.grid = &grid;
-            spec.header = &grid;
-            spec.repeatEnd = 3;
-            spec.docName = b.title;
+            BookPrintJob job;
+            job.tableKey = QStringLiteral("yeZbprn");
+            job.formatKey = QStringLiteral("GLSl") + pageStyleSuffix(style);
+            job.head = zzPrintHead(b, *sys_);
+            job.head.insert(QStringLiteral("Bm"), QStringLiteral("[正式账簿]"));
+            job.grid = &grid;
+            job.header = &grid;
+            job.repeatEnd = 3;
+            job.docName = b.title;
             lblHint->setText(QStringLiteral("科目：") + code + QLatin1Char(' ') + b.name + QStringLiteral(" 正在打印!"));
             QApplication::processEvents();
             if (bStop) break;
-            const long rc = RunBookPrint(*RTPrn1, spec, action,
+            const long rc = RunBookPrint(*RTPrn1, job, action,
                                          action == BookPdf ? QDir(pdfDir).filePath(code + QStringLiteral(".pdf")) : QString());
             if (rc == print::rtpCancelled || rc == print::rtpSilentFailure) break;
             if (rc != 0) {
