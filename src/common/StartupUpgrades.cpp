@@ -247,7 +247,7 @@ void rebuildPair(DbConnection& c, const Side& s, const QString& code, const QStr
     DbRecordset first = c.OpenRecordset(QStringLiteral("select cbegind_c,mb,mb_f,nb_s from gl_accass where") + key
                                             + QStringLiteral(" and iperiod=1"),
                                         kp);
-    const bool credit = first.str(QStringLiteral("cbegind_c")) == QLatin1String("贷");
+    const bool credit = first.str(QStringLiteral("cbegind_c")) == QStringLiteral("贷");
     Money open = credit ? -first.money(QStringLiteral("mb")) : first.money(QStringLiteral("mb"));
     Money openF = credit ? -first.money(QStringLiteral("mb_f")) : first.money(QStringLiteral("mb_f"));
     double openQ = credit ? -first.dbl(QStringLiteral("nb_s")) : first.dbl(QStringLiteral("nb_s"));
@@ -273,9 +273,9 @@ void rebuildPair(DbConnection& c, const Side& s, const QString& code, const QStr
         }
         const Money closeF = openF + mdf - mcf;
         const double closeQ = openQ + nd - nc;
-        const bool cr = dir == QLatin1String("贷");
-        const QString openDirE = openDir == QLatin1String("贷") ? QStringLiteral("Cr")
-                                 : openDir == QLatin1String("借") ? QStringLiteral("Dr") : QStringLiteral("-");
+        const bool cr = dir == QStringLiteral("贷");
+        const QString openDirE = openDir == QStringLiteral("贷") ? QStringLiteral("Cr")
+                                 : openDir == QStringLiteral("借") ? QStringLiteral("Dr") : QStringLiteral("-");
         c.Execute(QStringLiteral("update gl_accass set cbegind_c=?,cbegind_c_engl=?,mb=?,mb_f=?,nb_s=?,md=?,mc=?,md_f=?,mc_f=?,"
                                  "nd_s=?,nc_s=?,cendd_c=?,cendd_c_engl=?,me=?,me_f=?,ne_s=? where")
                       + key + QStringLiteral(" and iperiod=?"),

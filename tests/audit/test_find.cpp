@@ -619,3 +619,24 @@ TEST_F(FindTest, ScreenShotOfLocateAndUserDefinedItems)
 }
 
 } // namespace
+
+TEST_F(FindTest, AuditedAndSignedChoicesSelectByState)
+{
+    for (int no = 1; no <= 3; ++no) addCash(3, no, maker());
+    conn->Execute(QStringLiteral("UPDATE GL_accvouch SET ccheck = 'u2' WHERE iperiod = 3 AND ino_id = 2"));
+    conn->Execute(QStringLiteral("UPDATE GL_accvouch SET ccashier = 'u3' WHERE iperiod = 3 AND ino_id = 3"));
+    call(*st, ModeQuery);
+    auto found = [&](const char* auditor, const char* cashier) {
+        PzQueryConditions q;
+        q.monthMode = true;
+        q.period = 3;
+        q.auditor = QString::fromUtf8(auditor);
+        q.cashier = QString::fromUtf8(cashier);
+        return numbersOf(runPzQuery(*pzg().sys, buildPzCondition(*pzg().sys, q, ModeQuery, false)));
+    };
+    EXPECT_EQ(found("已审核凭证", ""), QList<int>{2});
+    EXPECT_EQ(found("未审核凭证", ""), (QList<int>{1, 3}));
+    EXPECT_EQ(found("", "已签字凭证"), QList<int>{3});
+    EXPECT_EQ(found("", "未签字凭证"), (QList<int>{1, 2}));
+    EXPECT_EQ(found("u2", ""), QList<int>{2});
+}

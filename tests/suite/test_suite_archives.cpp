@@ -304,6 +304,13 @@ TEST_F(SuiteDb, CustomerBalanceRebuildCarriesMonthsInOrder)
     line(3, 2, 100, 0);
     conn->Execute(QStringLiteral("insert into gl_accass(ccode,ccus_id,iperiod,cbegind_c,cendd_c,mb,md,mc,me) "
                                  "values('1122','C1',3,'平','借',0,990000,0,990000)"));
+    // C2 opens the year on the credit side (an advance received) and pays 20 back in month 2.
+    conn->Execute(QStringLiteral("insert into customer(cCusCode,cCusName,cCusAbbName) values('C2','乙','乙')"));
+    conn->Execute(QStringLiteral("insert into gl_accass(ccode,ccus_id,iperiod,cbegind_c,cendd_c,mb,md,mc,me) "
+                                 "values('1122','C2',1,'贷','贷',500000,0,0,500000)"));
+    conn->Execute(QStringLiteral("insert into GL_accvouch(iperiod,csign,isignseq,ino_id,inid,dbill_date,ccode,ccus_id,md,mc,ibook) "
+                                 "values(2,'记',1,3,1,?,'1122','C2',200000,0,1)"),
+                  {QDate(2026, 2, 10)});
     try {
         ASSERT_TRUE(common::UpgradeCusSupBalances(*conn));
     } catch (const DbError& e) {
@@ -321,6 +328,16 @@ TEST_F(SuiteDb, CustomerBalanceRebuildCarriesMonthsInOrder)
     EXPECT_EQ(row(5), QStringLiteral("借 100 0 30 借 70"));
     EXPECT_EQ(row(12), QStringLiteral("借 70 0 0 借 70"));
     EXPECT_EQ(conn->scalar(QStringLiteral("select count(*) from gl_accass where ccode='1122' and ccus_id='C1'")).toInt(), 12);
+    auto rowOf = [&](const char* cus, int p) {
+        DbRecordset rs = conn->OpenRecordset(
+            QStringLiteral("select cbegind_c,mb,md,mc,cendd_c,me from gl_accass where ccode='1122' and ccus_id=? and iperiod=?"),
+            {QString::fromLatin1(cus), p});
+        return rs.str("cbegind_c") + u' ' + rs.money("mb").toString(0) + u' ' + rs.money("md").toString(0) + u' '
+            + rs.money("mc").toString(0) + u' ' + rs.str("cendd_c") + u' ' + rs.money("me").toString(0);
+    };
+    EXPECT_EQ(rowOf("C2", 1), QStringLiteral("贷 50 0 0 贷 50"));
+    EXPECT_EQ(rowOf("C2", 2), QStringLiteral("贷 50 20 0 贷 30"));
+    EXPECT_EQ(rowOf("C2", 12), QStringLiteral("贷 30 0 0 贷 30"));
     // Done once: a later run leaves a changed row alone.
     conn->Execute(QStringLiteral("update gl_accass set me=1 where ccus_id='C1' and iperiod=12"));
     ASSERT_TRUE(common::UpgradeCusSupBalances(*conn));

@@ -57,11 +57,11 @@ PzCondition buildPzCondition(PzSession& s, const PzQueryConditions& q, int mode,
     if (q.flag == 1) h.add(QStringLiteral("h.iflag = 1"));
     else if (q.flag == 2) h.add(QStringLiteral("h.iflag = 2"));
     if (!q.maker.isEmpty()) h.add(QStringLiteral("h.cbill = ?"), {q.maker});
-    if (q.auditor == QLatin1String("已审核凭证")) h.add(QStringLiteral("h.ccheck IS NOT NULL"));
-    else if (q.auditor == QLatin1String("未审核凭证")) h.add(QStringLiteral("h.ccheck IS NULL"));
+    if (q.auditor == QStringLiteral("已审核凭证")) h.add(QStringLiteral("h.ccheck IS NOT NULL"));
+    else if (q.auditor == QStringLiteral("未审核凭证")) h.add(QStringLiteral("h.ccheck IS NULL"));
     else if (!q.auditor.isEmpty()) h.add(QStringLiteral("h.ccheck = ?"), {q.auditor});
-    if (q.cashier == QLatin1String("已签字凭证")) h.add(QStringLiteral("h.ccashier IS NOT NULL"));
-    else if (q.cashier == QLatin1String("未签字凭证")) h.add(QStringLiteral("h.ccashier IS NULL"));
+    if (q.cashier == QStringLiteral("已签字凭证")) h.add(QStringLiteral("h.ccashier IS NOT NULL"));
+    else if (q.cashier == QStringLiteral("未签字凭证")) h.add(QStringLiteral("h.ccashier IS NULL"));
     else if (!q.cashier.isEmpty()) h.add(QStringLiteral("h.ccashier = ?"), {q.cashier});
     if (q.sourceFixed) h.add(QStringLiteral("h.coutsysname = ?"), {q.sourceId});
     else if (q.sourceTicked && q.sourceId.isEmpty()) h.add(QStringLiteral("h.coutsysname IS NULL"));
