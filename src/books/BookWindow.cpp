@@ -466,7 +466,7 @@ QMap<QString, QString> BookWindow::printHead() const
     return h;
 }
 
-long BookWindow::printPage(int action)
+BookPrintJob BookWindow::pageJob() const
 {
     BookPrintJob job;
     job.tableKey = printTable_.isEmpty() ? QStringLiteral("GLBook") : printTable_;
@@ -477,21 +477,17 @@ long BookWindow::printPage(int action)
     job.repeatEnd = std::max(0, grid_->bookLayout().fixedCols - 1);
     job.docName = caption_;
     if (sys_) job.tail = bookTailValues(sys_.get());
-    return RunBookPrint(*prn_, job, action);
+    return job;
+}
+
+long BookWindow::printPage(int action)
+{
+    return RunBookPrint(*prn_, pageJob(), action);
 }
 
 long BookWindow::printToPdf(const QString& path)
 {
-    BookPrintJob job;
-    job.tableKey = printTable_.isEmpty() ? QStringLiteral("GLBook") : printTable_;
-    job.formatKey = formatKey();
-    job.head = printHead();
-    job.grid = grid_;
-    job.header = grid_;
-    job.repeatEnd = std::max(0, grid_->bookLayout().fixedCols - 1);
-    job.docName = caption_;
-    if (sys_) job.tail = bookTailValues(sys_.get());
-    return RunBookPrint(*prn_, job, BookPdf, path);
+    return RunBookPrint(*prn_, pageJob(), BookPdf, path);
 }
 
 QStringList BookWindow::exportCaptions() const

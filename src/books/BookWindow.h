@@ -36,6 +36,7 @@ class RTPrn;
 namespace gl::books {
 
 class BookGrid;
+struct BookPrintJob;
 
 class BookWindow : public QWidget, public BookCommands {
     Q_OBJECT
@@ -140,6 +141,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The print job of the page shown.
+    BookPrintJob pageJob() const;
     void applyLayout();
     void saveWidths();
     void rebuildToolbar(bool captions);
