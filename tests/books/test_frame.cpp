@@ -120,8 +120,12 @@ protected:
     {
         QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName(QStringLiteral("TovrelBookTest"));
-        QSettings().remove(QStringLiteral("ColWidths"));
+        // Kept widths live in the user's settings: each test process gets its own, since
+        // the cases run side by side.
         ASSERT_TRUE(dir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+        QSettings().remove(QStringLiteral("ColWidths"));
         BookPrintEnv& env = bookPrintEnv();
         env.prnTempBase = dir.filePath(QStringLiteral("print.db"));
         // The books' own head and tail template, as the build lays them out.
