@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QLabel>
 #include <QShortcut>
 #include <QSplitter>
@@ -44,9 +45,15 @@ frmFlow::frmFlow(QWidget* parent) : QWidget(parent)
     slotLay->setContentsMargins(0, 0, 0, 0);
     panelSlot->setMinimumWidth(120);
     panelSlot->hide();
-    oFlowChart = new ui::CFlowChart(splPanel);
+    // The chart scrolls when the window is smaller than its boxes.
+    auto* chartScroll = new QScrollArea(splPanel);
+    chartScroll->setObjectName(QStringLiteral("chartScroll"));
+    chartScroll->setWidgetResizable(true);
+    chartScroll->setFrameShape(QFrame::NoFrame);
+    oFlowChart = new ui::CFlowChart(chartScroll);
+    chartScroll->setWidget(oFlowChart);
     splPanel->addWidget(panelSlot);
-    splPanel->addWidget(oFlowChart);
+    splPanel->addWidget(chartScroll);
     splPanel->setStretchFactor(0, 0);
     splPanel->setStretchFactor(1, 1);
     lay->addWidget(splPanel, 1);

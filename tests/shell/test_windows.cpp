@@ -20,6 +20,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTest>
@@ -207,6 +209,23 @@ TEST_F(ShellTest, CommandPanelShowsWholeCaptionsAndWidens)
     split->setSizes({panel + 120, split->width() - panel - 120});
     settle();
     EXPECT_EQ(main->flow->panelSlot->width(), panel + 120);
+}
+
+TEST_F(ShellTest, FlowChartScrollsToEveryBoxAtTheFirstWindowSize)
+{
+    start();
+    main->show();
+    settle();
+    auto* scroll = main->flow->findChild<QScrollArea*>(QStringLiteral("chartScroll"));
+    ASSERT_NE(scroll, nullptr);
+    const QList<QToolButton*> boxes = scroll->widget()->findChildren<QToolButton*>();
+    ASSERT_FALSE(boxes.isEmpty());
+    for (QToolButton* b : boxes) {
+        scroll->ensureWidgetVisible(b, 0, 0);
+        settle();
+        const QRect inView(b->mapTo(scroll->viewport(), QPoint(0, 0)), b->size());
+        EXPECT_TRUE(scroll->viewport()->rect().contains(inView)) << b->text().toStdString();
+    }
 }
 
 namespace {

@@ -1,10 +1,16 @@
 #include "TestDb.h"
+#include "BackendUse.h"
 
+#include "platform/db/DbRecordset.h"
 #include "platform/login/LoginObject.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <atomic>
@@ -40,6 +46,7 @@ std::shared_ptr<LoginObject> loginDemo(const DbSettings& s, const QString& date)
 
 bool usingPostgres()
 {
+    noteBackendUse();
     return qEnvironmentVariable("GL_TEST_BACKEND").compare(QStringLiteral("pg"), Qt::CaseInsensitive) == 0;
 }
 
@@ -48,6 +55,7 @@ TestDb::TestDb()
     if (usingPostgres()) {
         pgDb_ = QStringLiteral("gltest_%1_%2_%3").arg(QCoreApplication::applicationPid()).arg(++g_counter).arg(randomTag());
         adminExec(QStringLiteral("CREATE DATABASE %1").arg(pgDb_));
+        pristine_ = true;
         settings_ = DbSettings::postgres(qEnvironmentVariable("GL_TEST_PG", QStringLiteral("host=/var/run/postgresql"))
                                          + QStringLiteral(" dbname=") + pgDb_);
     } else {
@@ -82,19 +90,91 @@ schema::AccountSetOptions TestDb::demoOptions()
 
 DbConnectionPtr TestDb::createAccountSet(schema::AccountSetOptions o)
 {
-    schema::createAccountSet(settings_, o);
+    if (!(pristine_ && cloneFromTemplate(o))) schema::createAccountSet(settings_, o);
+    pristine_ = false;
     return company(o.acc, o.year);
+}
+
+// On PostgreSQL building an account set costs far more than copying a database, so the
+// first test of a program that asks for a set with given options builds it once in a
+// database of its own, kept as a template; every later test (of this run and of later runs
+// of the same program file) gets a copy. Any trouble falls back to building the set.
+bool TestDb::cloneFromTemplate(const schema::AccountSetOptions& o)
+{
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    QCryptographicHash key(QCryptographicHash::Sha1);
+    key.addData(QStringLiteral("%1|%2|%3|%4|%5|%6")
+                    .arg(o.acc).arg(o.year).arg(o.name).arg(o.startMonth).arg(o.demo).arg(o.tradeKind)
+                    .toUtf8());
+    const QString stamp = QString::number(program.lastModified().toSecsSinceEpoch() ^ program.size(), 16).right(8);
+    const QString prog = program.fileName().toLower().replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_")).left(30);
+    const QString prefix = QStringLiteral("gltpl_%1_%2_").arg(prog, QString::fromLatin1(key.result().toHex().left(8)));
+    const QString tpl = prefix + stamp;
+    try {
+        auto admin = DbConnection::openSystem(DbSettings::postgres(adminConnInfo()), true);
+        admin->scalar(QStringLiteral("SELECT pg_advisory_lock(hashtext(?))"), {tpl});
+        struct Unlock {
+            DbConnection& c;
+            QString name;
+            ~Unlock()
+            {
+                try {
+                    c.scalar(QStringLiteral("SELECT pg_advisory_unlock(hashtext(?))"), {name});
+                } catch (...) {
+                }
+            }
+        } unlock{*admin, tpl};
+        if (admin->scalar(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"), {tpl}).toInt() == 0) {
+            // Templates of older builds of this program go (those in use stay).
+            const QStringList old = [&] {
+                QStringList names;
+                auto rs = admin->query(QStringLiteral("SELECT datname FROM pg_database WHERE starts_with(datname, ?)"), {prefix});
+                while (rs.next()) names << rs.value(0).toString();
+                return names;
+            }();
+            for (const QString& name : old) {
+                try {
+                    admin->Execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+                } catch (...) {
+                }
+            }
+            const QString building = tpl + QStringLiteral("_b");
+            admin->Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(building));
+            admin->Execute(QStringLiteral("CREATE DATABASE %1").arg(building));
+            schema::createAccountSet(
+                DbSettings::postgres(qEnvironmentVariable("GL_TEST_PG", QStringLiteral("host=/var/run/postgresql"))
+                                     + QStringLiteral(" dbname=") + building),
+                o);
+            admin->Execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, tpl));
+        }
+        admin->Execute(QStringLiteral("DROP DATABASE %1").arg(pgDb_));
+        try {
+            admin->Execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(pgDb_, tpl));
+        } catch (...) {
+            admin->Execute(QStringLiteral("CREATE DATABASE %1").arg(pgDb_));
+            return false;
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 DbConnectionPtr TestDb::company(const QString& acc, int year) const
 {
+    pristine_ = false;
     return DbConnection::openCompany(settings_, acc, year);
 }
 
-DbConnectionPtr TestDb::system() const { return DbConnection::openSystem(settings_); }
+DbConnectionPtr TestDb::system() const
+{
+    pristine_ = false;
+    return DbConnection::openSystem(settings_);
+}
 
 QStringList TestDb::cliArgs() const
 {
+    pristine_ = false;
     if (settings_.backend == Backend::PostgreSQL) return {QStringLiteral("--pg"), settings_.pgConnInfo};
     return {QStringLiteral("--data"), settings_.dataDir};
 }

@@ -24,7 +24,11 @@ public:
     // Empty installation: no databases yet.
     TestDb();
     ~TestDb();
-    const DbSettings& settings() const { return settings_; }
+    const DbSettings& settings() const
+    {
+        pristine_ = false;
+        return settings_;
+    }
     // Creates the account set (demo data by default) and returns a company connection.
     DbConnectionPtr createAccountSet(schema::AccountSetOptions o = demoOptions());
     DbConnectionPtr company(const QString& acc = QStringLiteral("001"), int year = 2026) const;
@@ -35,11 +39,15 @@ public:
 
 private:
     QString randomTag();
+    bool cloneFromTemplate(const schema::AccountSetOptions& o);
 
 private:
     DbSettings settings_;
     std::unique_ptr<QTemporaryDir> dir_;
     QString pgDb_;
+    // Nothing has been done with the database yet (PostgreSQL): a new account set may be
+    // copied from a finished one instead of being built.
+    mutable bool pristine_ = false;
 };
 
 } // namespace gl::test

@@ -99,7 +99,21 @@ void CFlowChart::build()
         buttons_.append(b);
     }
     place();
+    updateGeometry();
     update();
+}
+
+QSize CFlowChart::minimumSizeHint() const
+{
+    int cols = 0, rows = 0;
+    for (const QToolButton* b : buttons_)
+        for (const FlowNode& n : flow_.nodes)
+            if (n.id == b->property("functionId").toString()) {
+                cols = std::max(cols, n.col + 1);
+                rows = std::max(rows, n.row + 1);
+            }
+    if (cols == 0) return {kMargin * 2, kMargin * 2};
+    return {2 * kMargin + cols * kBoxW + (cols - 1) * kGapX, 2 * kMargin + rows * kBoxH + (rows - 1) * kGapY};
 }
 
 void CFlowChart::place()

@@ -42,6 +42,9 @@ public:
 
     QToolButton* button(const QString& id) const; // null when not shown
     const FlowDefinition& flow() const { return flow_; }
+    // The extent of the boxes: a scroll area around the chart shows all of them.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override { return minimumSizeHint(); }
 
 Q_SIGNALS:
     void OnCommand(const QString& cMenuId, const QString& cMenuName, const QString& cAuthId, const QString& cCmdLine);
