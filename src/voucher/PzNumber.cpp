@@ -160,6 +160,12 @@ QString HolderLine(const QString& holder)
     return holder.isEmpty() ? QString() : QStringLiteral("\r\n锁定者：") + holder;
 }
 
+QString LockedRowText(const QString& holder)
+{
+    const QString reason = QStringLiteral("被别的用户锁定");
+    return holder.isEmpty() ? reason : reason + QStringLiteral("（") + holder + QStringLiteral("）");
+}
+
 QString HolderText(const QString& station, const QString& user)
 {
     QString host = station;

@@ -17,6 +17,8 @@ int LockVoucherNo(int period, const QString& csign, int no, bool showMessages, c
 // HolderLine takes the holder text of PzSession::lockHolder.
 QString HolderText(const QString& station, const QString& user);
 QString HolderLine(const QString& holder);
+// The reason of a batch row refused by another station's lock, with its holder when known.
+QString LockedRowText(const QString& holder);
 // Removes this station's reservation of the number and its edit reservation.
 void releaseVoucherNo(int period, const QString& csign, int no);
 

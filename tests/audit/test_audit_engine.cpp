@@ -153,7 +153,7 @@ TEST_F(AuditTest, TwoStationsAuditingTheSameBatchDoNotBothSucceed)
     EXPECT_EQ(inner.done + outer.done, 3);
     EXPECT_EQ(outer.done, 1);
     EXPECT_EQ(inner.done, 2);
-    EXPECT_EQ(reasons(inner), QStringList{QStringLiteral("记-0001:被别的用户锁定")});
+    EXPECT_EQ(reasons(inner), QStringList{QStringLiteral("记-0001:被别的用户锁定（工作站[vm]，操作员[王二]）")});
     EXPECT_EQ(outer.already, 2);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ccheck = '王二'")), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ccheck = '李四'")), 4);

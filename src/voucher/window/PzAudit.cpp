@@ -2,6 +2,7 @@
 
 #include "platform/db/DbRecordset.h"
 #include "platform/ui/MsgBox.h"
+#include "voucher/PzNumber.h"
 #include "voucher/PzSession.h"
 
 namespace gl::pz {
@@ -339,7 +340,7 @@ BatchResult batchAudit(PzSession& s, const QList<VoucherKey>& list, const QStrin
             continue;
         }
         if (!s.lockVouch(k.iperiod, k.csign, k.ino_id, authId)) {
-            fail(QStringLiteral("被别的用户锁定"));
+            fail(LockedRowText(s.lockHolder()));
             continue;
         }
         // Read again under the reservation: another station may have written meanwhile.

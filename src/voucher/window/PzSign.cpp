@@ -232,7 +232,7 @@ BatchResult batchSign(PzSession& s, const QList<VoucherKey>& list, bool master, 
             Reservation lock(s, k, authId);
             if (!lock.held) {
                 ++r.failed;
-                row(QStringLiteral("被别的用户锁定"));
+                row(LockedRowText(s.lockHolder()));
                 continue;
             }
             // The voucher as it is now, under the reservation: a voucher voided or marked
