@@ -182,7 +182,8 @@ void frmDZErrMsg::FormatErrGrid()
         auto* head = new QTableWidgetItem(QString::fromUtf8(kCols[i].head));
         head->setTextAlignment(Qt::AlignCenter);
         Grid->setHorizontalHeaderItem(i, head);
-        Grid->setColumnWidth(i, px(kCols[i].twips));
+        Grid->resizeColumnToContents(i);
+        Grid->setColumnWidth(i, std::max(px(kCols[i].twips), Grid->columnWidth(i) + 8));
         for (int r = 0; r < Grid->rowCount(); ++r)
             if (QTableWidgetItem* it = Grid->item(r, i)) it->setTextAlignment(kCols[i].align | Qt::AlignVCenter);
     }

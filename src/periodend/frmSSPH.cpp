@@ -243,6 +243,13 @@ void frmSSPH::loadGrid()
             Grid->setItem(r, c, it2);
         }
     }
+    // Never narrower than the texts.
+    for (int c = 0; c < 5; ++c) {
+        Grid->resizeColumnToContents(c);
+        int w = std::max(px(widths[c]), Grid->columnWidth(c) + 8);
+        if (c == 1) w = std::max(w, Grid->fontMetrics().horizontalAdvance(QStringLiteral("0000.00.00")) + 16);
+        Grid->setColumnWidth(c, w);
+    }
     marked_ = 0;
 }
 

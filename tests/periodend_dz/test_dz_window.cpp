@@ -49,6 +49,13 @@ void mark(frmSSPH& w, int row)
     QTest::keyClick(w.Grid, Qt::Key_Space);
 }
 
+// GL_SHOT=1 keeps a picture of the window in /tmp to look at.
+void shoot(QWidget& w, const QString& name)
+{
+    if (qEnvironmentVariableIsEmpty("GL_SHOT")) return;
+    w.grab().save(QStringLiteral("/tmp/%1.png").arg(name));
+}
+
 bool shown(const QString& text)
 {
     for (const auto& m : ui::shownMessages())
@@ -118,6 +125,7 @@ TEST(DzWindow, MarkRunRecordAndList)
     EXPECT_EQ(e.count("SELECT count(*) FROM GL_mend WHERE iperiod = 2 AND bpri_check = 1 AND dpri_check IS NOT NULL"), 1);
     EXPECT_EQ(e.count("SELECT count(*) FROM gl_merror"), 1);
     EXPECT_TRUE(w.button("display")->isEnabled());
+    shoot(w, "dz_window");
     // The marks stay for the next run.
     EXPECT_EQ(w.Grid->item(0, 4)->text(), "Y");
 
@@ -137,6 +145,8 @@ TEST(DzWindow, MarkRunRecordAndList)
     EXPECT_EQ(list.Grid->item(0, 7)->text(), "金额余额不平");
     EXPECT_EQ(list.Grid->horizontalHeaderItem(6)->text(), "明细账数值");
     EXPECT_FALSE(list.CmdTz->isEnabled());
+    list.show();
+    shoot(list, "dz_errlist");
 }
 
 TEST(DzWindow, StopKeepsTheStoppedMonthsOldResult)
