@@ -313,39 +313,53 @@ DzEngine::Data& DzEngine::data(int period, bool opening)
         const int upTo = std::max(need, lastPeriod_);
         d.lines.clear();
         QHash<QString, int> index;
+        // Grouped on the plain columns (an empty key text is folded into NULL here), which
+        // the server hashes fastest.
         const QString sql = QStringLiteral(
-            "SELECT ccode, NULLIF(cdept_id, ''), NULLIF(cperson_id, ''), NULLIF(ccus_id, ''), NULLIF(csup_id, ''),"
-            " NULLIF(citem_class, ''), NULLIF(citem_id, ''), iperiod,"
+            "SELECT ccode, cdept_id, cperson_id, ccus_id, csup_id, citem_class, citem_id, iperiod,"
             " COALESCE(SUM(md), 0), COALESCE(SUM(mc), 0), COALESCE(SUM(md_f), 0), COALESCE(SUM(mc_f), 0),"
             " COALESCE(SUM(nd_s), 0), COALESCE(SUM(nc_s), 0)"
             " FROM GL_accvouch WHERE ibook = 1 AND iflag IS NULL AND iperiod <= ?"
-            " GROUP BY ccode, NULLIF(cdept_id, ''), NULLIF(cperson_id, ''), NULLIF(ccus_id, ''), NULLIF(csup_id, ''),"
-            " NULLIF(citem_class, ''), NULLIF(citem_id, ''), iperiod");
-        for (DbQuery q = conn_->query(sql, {upTo}); q.next();) {
-            const auto ai = d.accIndex.constFind(q.value(0).toString());
-            if (ai == d.accIndex.constEnd()) continue; // lines on codes outside the chart are not seen
-            DzKey k;
-            for (int c = 0; c < DzKey::Count; ++c) k.v[c] = keyValue(q.value(1 + c));
-            const QString ks = keyString(q.value(0).toString(), k);
-            auto it = index.constFind(ks);
-            int li;
-            if (it == index.constEnd()) {
-                li = int(d.lines.size());
-                index.insert(ks, li);
-                d.lines.push_back({*ai, k, {}});
-            } else {
-                li = *it;
-            }
-            const int p = std::max(0, q.value(7).toInt());
-            Mv& m = d.lines[li].per[p];
-            m.d.a += Money::fromDb(q.value(8));
-            m.c.a += Money::fromDb(q.value(9));
-            m.d.f += Money::fromDb(q.value(10));
-            m.c.f += Money::fromDb(q.value(11));
-            m.d.q += q.value(12).toDouble();
-            m.c.q += q.value(13).toDouble();
+            " GROUP BY ccode, cdept_id, cperson_id, ccus_id, csup_id, citem_class, citem_id, iperiod");
+        // The server counts on as many groups as the key columns could form and would sort
+        // the year's lines on disk; there are few, so let it hash them in memory.
+        const bool pg = !conn_->isSqlite();
+        if (pg) {
+            conn_->BeginTrans();
+            conn_->Execute(QStringLiteral("SET LOCAL work_mem = '64MB'"));
         }
+        try {
+            for (DbQuery q = conn_->query(sql, {upTo}); q.next();) {
+                const auto ai = d.accIndex.constFind(q.value(0).toString());
+                if (ai == d.accIndex.constEnd()) continue; // lines on codes outside the chart are not seen
+                DzKey k;
+                for (int c = 0; c < DzKey::Count; ++c) k.v[c] = keyValue(q.value(1 + c));
+                const QString ks = keyString(q.value(0).toString(), k);
+                auto it = index.constFind(ks);
+                int li;
+                if (it == index.constEnd()) {
+                    li = int(d.lines.size());
+                    index.insert(ks, li);
+                    d.lines.push_back({*ai, k, {}});
+                } else {
+                    li = *it;
+                }
+                const int p = std::max(0, q.value(7).toInt());
+                Mv& m = d.lines[li].per[p];
+                m.d.a += Money::fromDb(q.value(8));
+                m.c.a += Money::fromDb(q.value(9));
+                m.d.f += Money::fromDb(q.value(10));
+                m.c.f += Money::fromDb(q.value(11));
+                m.d.q += q.value(12).toDouble();
+                m.c.q += q.value(13).toDouble();
+            }
+        } catch (...) {
+            if (pg) conn_->Rollback();
+            throw;
+        }
+        if (pg) conn_->CommitTrans();
         d.linesTo = upTo;
+
     }
     // Balances of the month read (period 1 for the opening check).
     const int q = opening ? 1 : period;
@@ -370,6 +384,7 @@ DzEngine::Data& DzEngine::data(int period, bool opening)
             d.ass.push_back(std::move(a));
         }
         d.balPeriod = q;
+
     }
     return d;
 }

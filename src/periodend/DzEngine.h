@@ -73,6 +73,8 @@ const QStringList& dzKinds();
 // Movement kinds compare the month's debit and credit movements, the others balances.
 bool dzIsMovementKind(const QString& kind);
 
+// One engine serves one run: it reads the chart, the lines and each month's balances once,
+// so a later run (after posting, say) takes a new engine.
 class DzEngine {
 public:
     DzEngine(DbConnectionPtr conn, DzOptions options);

@@ -2,6 +2,11 @@
 // the checks it breaks, with its difference, and nothing else is reported.
 #include "DzFixture.h"
 
+#include "periodend/frmDZErrMsg.h"
+#include "platform/login/LoginObject.h"
+#include "platform/session/SysObject.h"
+
+#include <QTableWidget>
 #include <functional>
 
 using namespace gl;
@@ -215,4 +220,51 @@ TEST(DzEngine, StopEndsTheCheckAndNoFurtherCheckStarts)
     EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM gl_merror")), found);
     EXPECT_EQ(eng.CheckGlItem(1), 0);
     EXPECT_EQ(p.checks, 1);
+}
+
+TEST(DzEngine, OpeningCheckStepsMarksAndStop)
+{
+    DzEnv e(1);
+    struct StopAt : periodend::DzProgress {
+        QString at;
+        bool seen = false;
+        void check(const QString& text) override { seen = seen || text == at; }
+        bool stopRequested() override { return seen; }
+    } p;
+    p.at = QStringLiteral("总账与个人往来总账对账"); // the first check of the person step (3)
+    DzEngine eng(e.c, e.options(false, true));
+    eng.setProgress(&p);
+    QStringList events;
+    const bool clean = eng.QcDz([&](int step, bool running, int found) {
+        events << QStringLiteral("%1%2%3").arg(running ? "run" : "mark").arg(step).arg(running ? QString() : QStringLiteral("=%1").arg(found));
+    });
+    // Customers not shown: step 2 never runs; the stop during step 3 leaves it unmarked and
+    // step 4 not run; nothing found before the stop, so the check counts as clean.
+    EXPECT_EQ(events, (QStringList{"run0", "mark0=0", "run1", "mark1=0", "run5", "mark5=0", "run3"}));
+    EXPECT_TRUE(clean);
+}
+
+TEST(DzErrList, CreditBalancesShownPositiveMovementsAsStored)
+{
+    DzEnv e(1);
+    // 2221 is credit-natured in the demo chart, 1001 debit-natured.
+    const auto add = [&](const char* code, const char* msg, qlonglong t, qlonglong d) {
+        e.c->Execute(QStringLiteral("INSERT INTO gl_merror (cchecktype, cMonth, cCode, ccode_name, iTotal, iDetail, cMsg)"
+                                    " VALUES ('总账--明细账', '2026.01', ?, 'x', ?, ?, ?)"),
+                     {QString::fromLatin1(code), t, d, QString::fromUtf8(msg)});
+    };
+    add("2221", "金额余额不平", -5000000, -3000000);
+    add("1001", "金额余额不平", -5000000, -3000000);
+    add("2221", "借方金额不平", -5000000, -3000000);
+    ASSERT_EQ(e.count("SELECT count(*) FROM code WHERE ccode = '2221' AND bproperty = 0"), 1);
+    auto login = loginDemo(e.db.settings(), QStringLiteral("2026-01-31"));
+    SysObject sys;
+    sys.Init(*login);
+    periodend::frmDZErrMsg w(sys);
+    ASSERT_EQ(w.Grid->rowCount(), 3);
+    const QStringList want[] = {{"500", "300"}, {"-500", "-300"}, {"-500", "-300"}};
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(w.Grid->item(r, 5)->text(), want[r][0]) << r;
+        EXPECT_EQ(w.Grid->item(r, 6)->text(), want[r][1]) << r;
+    }
 }
