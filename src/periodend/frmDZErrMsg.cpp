@@ -206,6 +206,9 @@ void frmDZErrMsg::adjust()
     } catch (const DbError& e) {
         showDbError(e);
         return;
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
+        return;
     }
     accept();
 }
@@ -258,6 +261,9 @@ void frmDZErrMsg::PrintErrList(int action)
         rc = action == 1 ? RTPrn1->rtpPrinting() : RTPrn1->rtpPrintPreview();
     } catch (const DbError& e) {
         showDbError(e);
+        return;
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
         return;
     }
     ShowPrintError(rc, action);

@@ -6,6 +6,10 @@
 #include "common/core/Launchers.h"
 #include "periodend/frmDZErrMsg.h"
 #include "periodend/frmSSPH.h"
+#include "ProgFolder.h"
+#include "glshared/BookPrint.h"
+#include "platform/print/PrintData.h"
+#include "platform/print/RTPrn.h"
 #include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
 #include "shell/Wiring.h"
@@ -147,6 +151,27 @@ TEST(DzWindow, MarkRunRecordAndList)
     EXPECT_FALSE(list.CmdTz->isEnabled());
     list.show();
     shoot(list, "dz_errlist");
+
+    // Preview: the list under its own head and tail.
+    bookPrintEnv() = BookPrintEnv{};
+    bookPrintEnv().progPath = progFolder();
+    print::PrintJob job;
+    int pages = -1;
+    print::RTPrn::setDialogScript([&](QDialog*) {
+        list.RTPrn1->buildJob(job);
+        pages = list.RTPrn1->lastPageCount();
+        return int(QDialog::Accepted);
+    });
+    ui::clearShownMessages();
+    list.Command2->click();
+    print::RTPrn::setDialogScript({});
+    bookPrintEnv() = BookPrintEnv{};
+    EXPECT_EQ(pages, 1);
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    ASSERT_EQ(job.rows.size(), 1);
+    EXPECT_EQ(job.rows[0].value(7), "金额余额不平");
+    EXPECT_EQ(job.headValues.value("p1"), "对账错误信息");
+    EXPECT_TRUE(job.tailValues.value("p5").startsWith("制表:"));
 }
 
 TEST(DzWindow, StopKeepsTheStoppedMonthsOldResult)
