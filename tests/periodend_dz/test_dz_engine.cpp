@@ -172,7 +172,7 @@ TEST(DzEngine, EachDamageIsFoundWithItsKindAndDifference)
 
 TEST(DzEngine, QuantitiesAndForeignAmountsByTheAccountsUnitAndCurrency)
 {
-    // 880101 keeps dollars and pieces, 880102 neither; both post the same figures.
+    // 8801 keeps dollars and pieces, 8802 neither; both post the same figures.
     PostingEnv e;
     e.code(QStringLiteral("8801"), 1, true, QStringLiteral("美元"), QStringLiteral("件"));
     e.code(QStringLiteral("8802"), 1, true);

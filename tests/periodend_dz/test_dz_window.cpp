@@ -245,3 +245,28 @@ TEST(DzErrList, AdjustmentListTakesRowsAgainstTheLinesOnce)
     const QStringList got = periodend::dzAdjustList(rows, [](const QString& c) { return c != "1001"; });
     EXPECT_EQ(got, (QStringList{"1122", "2202", "1122"}));
 }
+
+TEST(DzWindow, MonthsBeforeTheStartMonthAreTintedAndCannotBeMarked)
+{
+    DzEnv e(0, 1);
+    e.db.system()->Execute("UPDATE ua_account SET imonth = 4 WHERE cacc_id = '001'");
+    gLoginObj = loginDemo(e.db.settings(), QStringLiteral("2026-05-15"));
+    auto sys = std::make_shared<SysObject>();
+    sys->Init(*gLoginObj);
+    gSysObj = sys;
+    {
+        frmSSPH w(*sys);
+        w.show();
+        EXPECT_EQ(w.startMonth(), 4);
+        EXPECT_EQ(w.Grid->item(2, 0)->background().color(), glMarkColor);
+        EXPECT_NE(w.Grid->item(3, 0)->background().color(), glMarkColor);
+        mark(w, 2);
+        EXPECT_EQ(w.Grid->item(2, 4)->text(), "");
+        EXPECT_FALSE(w.button("compare")->isEnabled());
+        mark(w, 3);
+        EXPECT_EQ(w.Grid->item(3, 4)->text(), "Y");
+        EXPECT_TRUE(w.button("compare")->isEnabled());
+    }
+    gSysObj.reset();
+    gLoginObj.reset();
+}
