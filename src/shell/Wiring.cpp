@@ -6,6 +6,11 @@
 #include "glshared/BookPrint.h"
 #include "opening/frmQc.h"
 #include "periodend/frmJZ.h"
+#include "periodend/frmSSPH.h"
+#include "shell/frmMain.h"
+#include "shell/frmFlow.h"
+#include "platform/ui/CommandPanel.h"
+#include "platform/ui/FlowChart.h"
 #include "platform/login/LoginObject.h"
 #include "shell/Functions.h"
 #include "common/core/Globals.h"
@@ -24,6 +29,18 @@ void registerFunctions()
     setLauncher(QStringLiteral("GL010003"), [](const QString&) { opening::openQc(MdiClient()); });
     setLauncher(QStringLiteral("GL0208"), [](const QString&) {
         if (gLoginObj && gSysObj) openPostingWizard(MainWindow(), *gLoginObj, *gSysObj);
+    });
+    setLauncher(QStringLiteral("GL1511"), [](const QString&) {
+        if (gSysObj) periodend::openLedgerCheck(MainWindow(), *gSysObj);
+    });
+    periodend::setUnpostItemSwitch([](bool show) {
+        const QString id = sysFunctionId(QStringLiteral("GL0209"));
+        if (auto* m = qobject_cast<frmMain*>(MainWindow()); m && m->m_oMenu) {
+            m->m_oMenu->SetItemVisible(id, show, gMenuTree);
+            if (m->flow) m->flow->oFlowChart->refresh();
+        } else if (gMenuTree) {
+            gMenuTree->setVisible(id, show);
+        }
     });
 }
 

@@ -1,0 +1,123 @@
+// The ledger check of a posted year against the database's own floor: the lines summed per
+// account and month by one GROUP BY, plus one read of GL_accsum and of GL_accass. The run
+// checks every step of all twelve months, as the check window does with every month marked.
+//
+//   bench_ledgercheck [--benchmark_filter=sqlite|pg]
+//   GL_BENCH_LINES   lines to write (default 1000000)
+//   GL_BENCH_PG      libpq base ("host=/var/run/postgresql"); the PostgreSQL case runs when set
+#include "periodend/DzEngine.h"
+#include "periodend/PostingRun.h"
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/schema/SampleVouchers.h"
+#include "platform/ui/MsgBox.h"
+#include "BenchSupport.h"
+
+#include <QElapsedTimer>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+using namespace gl;
+
+namespace {
+
+const QString kAcc = QStringLiteral("001");
+constexpr int kYear = 2026;
+
+// Reads every row of a query; the number of rows.
+qint64 drain(DbConnection& c, const QString& sql)
+{
+    qint64 n = 0;
+    for (DbQuery q = c.query(sql); q.next();) {
+        const int cols = 6;
+        for (int i = 0; i < cols; ++i) (void)q.value(i);
+        ++n;
+    }
+    return n;
+}
+
+double runFloor(DbConnection& c, qint64& groups)
+{
+    QElapsedTimer t;
+    t.start();
+    groups = drain(c, QStringLiteral("SELECT ccode, iperiod, SUM(md), SUM(mc), SUM(md_f), SUM(mc_f), SUM(nd_s), SUM(nc_s)"
+                                     " FROM GL_accvouch WHERE ibook = 1 AND iflag IS NULL AND iperiod <= 12 GROUP BY ccode, iperiod"));
+    drain(c, QStringLiteral("SELECT * FROM GL_accsum"));
+    drain(c, QStringLiteral("SELECT * FROM GL_accass"));
+    return t.nsecsElapsed() / 1e9;
+}
+
+void checkYear(benchmark::State& state, bool pg)
+{
+    if (pg && !qEnvironmentVariableIsSet("GL_BENCH_PG")) {
+        state.SkipWithError("GL_BENCH_PG not set");
+        for (auto _ : state) {}
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto in = bench::install(pg, QStringLiteral("对账基准"), kAcc, kYear);
+        auto c = DbConnection::openCompany(in->settings, kAcc, kYear);
+        schema::SampleVoucherOptions so;
+        so.acc = kAcc;
+        so.year = kYear;
+        so.count = std::max<qint64>(1, bench::wantedLines() / 5);
+        so.seed = 7;
+        const auto written = schema::writeSampleVouchers(*c, so);
+        c->Execute(QStringLiteral("UPDATE GL_accvouch SET ccheck = 'bench' WHERE iperiod BETWEEN 1 AND 12"));
+        ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+        {
+            periodend::JzPosting jp(c, QStringLiteral("bench"), {});
+            for (int p = 1; p <= 12; ++p)
+                if (jp.JzSelect(p, {}) && !jp.JzRun(p)) state.SkipWithError(jp.lastErrorText().toUtf8().constData());
+        }
+        c->Execute(pg ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
+        // Both runs find the tables in the cache alike: one read before.
+        qint64 groups = 0;
+        runFloor(*c, groups);
+        const double floorSecs = runFloor(*c, groups);
+
+        periodend::DzOptions o;
+        o.cusDisplay = true;
+        o.venDisplay = true;
+        bench::resetPeakRss();
+        const double rssBefore = bench::peakRssMiB();
+        state.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        periodend::DzEngine e(c, o);
+        e.setLastPeriod(12);
+        e.clearErrors();
+        int found = 0;
+        for (int p = 1; p <= 12; ++p)
+            for (int s = 0; s < periodend::DzEngine::StepCount; ++s) found += e.runStep(periodend::DzEngine::Step(s), p);
+        const double runSecs = t.nsecsElapsed() / 1e9;
+        state.PauseTiming();
+        const double rssPeak = bench::peakRssMiB();
+        state.counters["lines"] = double(written.lines);
+        state.counters["found"] = found;
+        state.counters["run_s"] = runSecs;
+        state.counters["floor_s"] = floorSecs;
+        state.counters["ratio"] = runSecs / floorSecs;
+        state.counters["rss_peak_MiB"] = rssPeak;
+        std::fprintf(stderr,
+                     "%s: %lld lines (%lld account-month groups); check of 12 months %.2f s, floor %.2f s, ratio %.2f;"
+                     " %d differences; peak RSS %.1f MiB (%.1f before)\n",
+                     pg ? "PostgreSQL" : "SQLite", (long long)written.lines, (long long)groups, runSecs, floorSecs,
+                     runSecs / floorSecs, found, rssPeak, rssBefore);
+        c->Close();
+        ui::clearMessageScript();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(checkYear, sqlite, false)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_CAPTURE(checkYear, pg, true)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    return gl::bench::runBenchmarks(argc, argv);
+}

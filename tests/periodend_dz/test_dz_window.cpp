@@ -1,0 +1,272 @@
+// The ledger-check window through its named controls: marking months, a run with its
+// progress and results, a stop, the error list, the undo-posting switch and the 对账 command.
+#include "DzFixture.h"
+
+#include "common/core/Globals.h"
+#include "common/core/Launchers.h"
+#include "periodend/frmDZErrMsg.h"
+#include "periodend/frmSSPH.h"
+#include "ProgFolder.h"
+#include "glshared/BookPrint.h"
+#include "platform/print/PrintData.h"
+#include "platform/print/RTPrn.h"
+#include "platform/login/LoginObject.h"
+#include "platform/session/SysObject.h"
+#include "shell/Wiring.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QToolBar>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace gl;
+using namespace gl::test;
+using periodend::frmSSPH;
+
+namespace {
+
+struct Session {
+    std::shared_ptr<SysObject> sys;
+    explicit Session(DzEnv& e)
+    {
+        gLoginObj = loginDemo(e.db.settings(), QStringLiteral("2026-03-15"));
+        sys = std::make_shared<SysObject>();
+        sys->Init(*gLoginObj);
+        gSysObj = sys;
+    }
+    ~Session()
+    {
+        gSysObj.reset();
+        gLoginObj.reset();
+        gMenuTree.reset();
+    }
+};
+
+void mark(frmSSPH& w, int row)
+{
+    w.Grid->setCurrentCell(row, w.iFlagCol);
+    QTest::keyClick(w.Grid, Qt::Key_Space);
+}
+
+// GL_SHOT=1 keeps a picture of the window in /tmp to look at.
+void shoot(QWidget& w, const QString& name)
+{
+    if (qEnvironmentVariableIsEmpty("GL_SHOT")) return;
+    w.grab().save(QStringLiteral("/tmp/%1.png").arg(name));
+}
+
+bool shown(const QString& text)
+{
+    for (const auto& m : ui::shownMessages())
+        if (m.text == text) return true;
+    return false;
+}
+
+// Damages month m's first superior by 1.00: the grade check of that month then differs.
+void damageSuperior(DzEnv& e, int m)
+{
+    e.c->Execute(QStringLiteral("UPDATE GL_accsum SET me = me + 10000 WHERE iperiod = ? AND ccode = (SELECT MIN(a.ccode) FROM GL_accsum a"
+                                " JOIN code k ON k.ccode = a.ccode WHERE k.bend = 0 AND a.iperiod = ?)"),
+                 {m, m});
+}
+
+} // namespace
+
+TEST(DzWindow, MarkRunRecordAndList)
+{
+    DzEnv e(2);
+    damageSuperior(e, 1);
+    Session s(e);
+    frmSSPH w(*s.sys);
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "对账");
+    ASSERT_EQ(w.Grid->rowCount(), 12);
+    EXPECT_EQ(w.Grid->horizontalHeaderItem(4)->text(), "是否对账");
+    EXPECT_EQ(w.Grid->item(0, 0)->text(), s.sys->Periods().MonthText(0));
+    EXPECT_EQ(w.findChild<QCheckBox*>("chkZZ_DW")->isEnabled(), s.sys->AccInfo().CusDisplay);
+    EXPECT_EQ(w.findChild<QCheckBox*>("chkZZ_DW")->isChecked(), s.sys->AccInfo().CusDisplay);
+    QAction* compare = w.button("compare");
+    EXPECT_FALSE(compare->isEnabled()); // no month marked yet
+    EXPECT_FALSE(w.button("display")->isEnabled());
+
+    mark(w, 0);
+    mark(w, 1);
+    mark(w, 2);
+    mark(w, 2); // Space again takes the mark off
+    EXPECT_EQ(w.Grid->item(2, 4)->text(), "");
+    EXPECT_TRUE(compare->isEnabled());
+    // No step ticked: nothing to run.
+    QList<QCheckBox*> boxes = w.Frame1->findChildren<QCheckBox*>();
+    for (QCheckBox* b : boxes) b->setChecked(false);
+    EXPECT_FALSE(compare->isEnabled());
+    w.findChild<QCheckBox*>("chkZZ_MX")->setChecked(true);
+    w.findChild<QCheckBox*>("chkZZ_BM")->setChecked(true);
+    w.findChild<QCheckBox*>("chkZZ_XM")->setChecked(true);
+
+    // Two months, three steps: each step moves the bar by 2, to 12.
+    QList<int> bar;
+    QStringList labels;
+    w.setStepHook([&](int, int) {
+        bar << w.ProgressBar1->value();
+        labels << w.lblMsg->text();
+    });
+    compare->trigger();
+    EXPECT_EQ(bar, (QList<int>{2, 4, 6, 8, 10, 12}));
+    EXPECT_TRUE(labels.first().startsWith("正在进行 [")) << labels.first().toStdString();
+    EXPECT_FALSE(w.ProgressBar1->isVisible());
+    EXPECT_FALSE(w.running());
+    const QString day = s.sys->LoginInfo().Date.toString("yyyy.MM.dd");
+    EXPECT_EQ(w.Grid->item(0, 1)->text(), day);
+    EXPECT_EQ(w.Grid->item(0, 2)->text(), "错误");
+    EXPECT_EQ(w.Grid->item(1, 2)->text(), "正确");
+    EXPECT_EQ(w.Grid->item(2, 1)->text(), "");
+    EXPECT_EQ(e.count("SELECT count(*) FROM GL_mend WHERE iperiod = 1 AND bpri_check = 0 AND dpri_check IS NOT NULL"), 1);
+    EXPECT_EQ(e.count("SELECT count(*) FROM GL_mend WHERE iperiod = 2 AND bpri_check = 1 AND dpri_check IS NOT NULL"), 1);
+    EXPECT_EQ(e.count("SELECT count(*) FROM gl_merror"), 1);
+    EXPECT_TRUE(w.button("display")->isEnabled());
+    shoot(w, "dz_window");
+    // The marks stay for the next run.
+    EXPECT_EQ(w.Grid->item(0, 4)->text(), "Y");
+
+    // A new window reads the recorded results.
+    {
+        frmSSPH again(*s.sys);
+        EXPECT_EQ(again.Grid->item(0, 2)->text(), "错误");
+        EXPECT_EQ(again.Grid->item(1, 1)->text(), day);
+        EXPECT_TRUE(again.button("display")->isEnabled());
+    }
+
+    // The error list shows the row; with posted lines 调整 is off.
+    periodend::frmDZErrMsg list(*s.sys, &w);
+    ASSERT_EQ(list.Grid->rowCount(), 1);
+    EXPECT_EQ(list.Grid->item(0, 0)->text(), "总账 -- 上下级");
+    EXPECT_EQ(list.Grid->item(0, 1)->text(), s.sys->Periods().MonthText(0));
+    EXPECT_EQ(list.Grid->item(0, 7)->text(), "金额余额不平");
+    EXPECT_EQ(list.Grid->horizontalHeaderItem(6)->text(), "明细账数值");
+    EXPECT_FALSE(list.CmdTz->isEnabled());
+    list.show();
+    shoot(list, "dz_errlist");
+
+    // Preview: the list under its own head and tail.
+    bookPrintEnv() = BookPrintEnv{};
+    bookPrintEnv().progPath = progFolder();
+    print::PrintJob job;
+    int pages = -1;
+    print::RTPrn::setDialogScript([&](QDialog*) {
+        list.RTPrn1->buildJob(job);
+        pages = list.RTPrn1->lastPageCount();
+        return int(QDialog::Accepted);
+    });
+    ui::clearShownMessages();
+    list.Command2->click();
+    print::RTPrn::setDialogScript({});
+    bookPrintEnv() = BookPrintEnv{};
+    EXPECT_EQ(pages, 1);
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    ASSERT_EQ(job.rows.size(), 1);
+    EXPECT_EQ(job.rows[0].value(7), "金额余额不平");
+    EXPECT_EQ(job.headValues.value("p1"), "对账错误信息");
+    EXPECT_TRUE(job.tailValues.value("p5").startsWith("制表:"));
+}
+
+TEST(DzWindow, StopKeepsTheStoppedMonthsOldResult)
+{
+    DzEnv e(2);
+    Session s(e);
+    frmSSPH w(*s.sys);
+    w.show();
+    mark(w, 0);
+    mark(w, 1);
+    w.button("compare")->trigger();
+    ASSERT_EQ(w.Grid->item(1, 2)->text(), "正确");
+    e.c->Execute("UPDATE GL_mend SET dpri_check = ? WHERE iperiod = 2", {QDate(2026, 1, 5)});
+
+    // Month 2 now differs, but 停止 comes during its first step.
+    damageSuperior(e, 2);
+    w.setStepHook([&](int period, int) {
+        if (period == 2) w.Command1->click();
+    });
+    w.button("compare")->trigger();
+    EXPECT_EQ(w.Grid->item(0, 2)->text(), "正确");
+    EXPECT_EQ(w.Grid->item(1, 2)->text(), "正确");
+    EXPECT_EQ(e.c->scalar("SELECT dpri_check FROM GL_mend WHERE iperiod = 2").toDate(), QDate(2026, 1, 5));
+    EXPECT_EQ(e.count("SELECT count(*) FROM GL_mend WHERE iperiod = 2 AND bpri_check = 1"), 1);
+    // What the stopped step found is listed.
+    EXPECT_EQ(e.count("SELECT count(*) FROM gl_merror"), 1);
+    EXPECT_TRUE(w.button("display")->isEnabled());
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_TRUE(w.Toolbar1->isEnabled());
+}
+
+TEST(DzWindow, UndoPostingSwitchAndCommand)
+{
+    DzEnv e(1);
+    Session s(e);
+    gMenuTree = std::make_shared<ui::MenuTree>();
+    gMenuTree->add("GL0209", "恢复记账前状态");
+    gMenuTree->setVisible("GL0209", false);
+    gbUnpostShown = 0;
+    frmSSPH w(*s.sys);
+    w.show();
+    ui::clearShownMessages();
+    QTest::keyRelease(&w, Qt::Key_H, Qt::ControlModifier);
+    EXPECT_TRUE(gMenuTree->isShown("GL0209"));
+    EXPECT_TRUE(shown("恢复记账前状态功能已被激活。"));
+    QTest::keyRelease(&w, Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier); // not exactly Ctrl
+    EXPECT_TRUE(gMenuTree->isShown("GL0209"));
+    QTest::keyRelease(&w, Qt::Key_H, Qt::ControlModifier);
+    EXPECT_FALSE(gMenuTree->isShown("GL0209"));
+    EXPECT_TRUE(shown("恢复记账前状态功能已被隐藏。"));
+    EXPECT_EQ(gbUnpostShown, 0);
+    // Esc closes the window when no run is under way.
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+
+    // The 对账 command of menus, panel and flow chart has its launcher.
+    registerFunctions();
+    EXPECT_TRUE(bool(launcherFor("GL1511")));
+}
+
+TEST(DzErrList, AdjustmentListTakesRowsAgainstTheLinesOnce)
+{
+    const QList<QPair<QString, QString>> rows = {
+        {"总账 -- 上下级", "1122"},        // not against the lines
+        {"客户往来总账--明细账", "1122"},
+        {"客户往来总账--明细账", "1122"},  // repeat in a row: once
+        {"总账--明细账", "2202"},
+        {"总账--明细账", "1001"},          // refused by the account test
+        {"客户往来总账--明细账", "1122"},  // back after another code: again
+    };
+    const QStringList got = periodend::dzAdjustList(rows, [](const QString& c) { return c != "1001"; });
+    EXPECT_EQ(got, (QStringList{"1122", "2202", "1122"}));
+}
+
+TEST(DzWindow, MonthsBeforeTheStartMonthAreTintedAndCannotBeMarked)
+{
+    DzEnv e(0, 1);
+    e.db.system()->Execute("UPDATE ua_account SET imonth = 4 WHERE cacc_id = '001'");
+    gLoginObj = loginDemo(e.db.settings(), QStringLiteral("2026-05-15"));
+    auto sys = std::make_shared<SysObject>();
+    sys->Init(*gLoginObj);
+    gSysObj = sys;
+    {
+        frmSSPH w(*sys);
+        w.show();
+        EXPECT_EQ(w.startMonth(), 4);
+        EXPECT_EQ(w.Grid->item(2, 0)->background().color(), glMarkColor);
+        EXPECT_NE(w.Grid->item(3, 0)->background().color(), glMarkColor);
+        mark(w, 2);
+        EXPECT_EQ(w.Grid->item(2, 4)->text(), "");
+        EXPECT_FALSE(w.button("compare")->isEnabled());
+        mark(w, 3);
+        EXPECT_EQ(w.Grid->item(3, 4)->text(), "Y");
+        EXPECT_TRUE(w.button("compare")->isEnabled());
+    }
+    gSysObj.reset();
+    gLoginObj.reset();
+}
