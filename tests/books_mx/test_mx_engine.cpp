@@ -91,8 +91,8 @@ TEST(MxEngine, DebitSuperiorByPeriodWithCurrenciesAndUnpostedLines)
                    });
     EXPECT_EQ(je[0].kind, BookRowKind::Opening);
     EXPECT_EQ(je[1].kind, BookRowKind::Line);
-    EXPECT_EQ(je[1].key.value(QStringLiteral("ino_id")).toInt(), 1);
-    EXPECT_EQ(je[1].key.value(QStringLiteral("csign")).toString(), QStringLiteral("记"));
+    EXPECT_EQ(je[3].key.value(QStringLiteral("ccode")).toString(), QStringLiteral("8801"));
+    EXPECT_EQ(je[3].key.value(QStringLiteral("iperiod")).toInt(), 3);
     EXPECT_EQ(je[3].kind, BookRowKind::MonthTotal);
     EXPECT_EQ(je[4].kind, BookRowKind::YearTotal);
 }

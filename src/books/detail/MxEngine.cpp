@@ -14,7 +14,16 @@ namespace gl::books::detail {
 
 namespace {
 
-QString two(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+// "01".."31" are shared texts: every line row carries three of them.
+QString two(int v)
+{
+    static const QStringList texts = [] {
+        QStringList t;
+        for (int i = 0; i <= 31; ++i) t << QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+        return t;
+    }();
+    return v >= 0 && v <= 31 ? texts[v] : QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+}
 QString fc(Money v) { return FormatMoney(v, true); }
 
 // Cell of a field of a book work row (names as the row texts write them).
@@ -233,7 +242,21 @@ void MxRun::balanceCells(BookRow& r)
 
 void MxRun::lineCells(BookRow& r, const procs::SubsLine& l, const QString& booked, bool counterSide)
 {
-    r.cells = QStringList(mxMe + 1, QString());
+    // Auxiliary items, user-defined items, source and posted flag follow the shown columns
+    // (data for the filter and the print); the row holds cells up to its last filled one.
+    const QString* aux[] = {&l.cperson_id, &l.ccus_id, &l.cdept_id, &l.citem_id, &l.csettle, &l.cn_id, &l.cbill, &l.ccheck, &l.csup_id};
+    int last = mxMe;
+    for (int i = 0; i < 9; ++i)
+        if (!aux[i]->isEmpty()) last = mxPerson + i;
+    for (int i = 0; i < 16; ++i)
+        if (!l.cdefine[size_t(i)].isEmpty()) last = mxDef1 + i;
+    if (!l.coutsysname.isEmpty()) last = mxOutSys;
+    if (!l.posted) last = mxBook;
+    r.cells = QStringList(last + 1, QString());
+    for (int i = 0; i < 9 && mxPerson + i <= last; ++i) r.cells[mxPerson + i] = *aux[i];
+    for (int i = 0; i < 16 && mxDef1 + i <= last; ++i) r.cells[mxDef1 + i] = l.cdefine[size_t(i)];
+    if (mxOutSys <= last) r.cells[mxOutSys] = l.coutsysname;
+    if (mxBook <= last) r.cells[mxBook] = l.posted ? QStringLiteral("1") : QStringLiteral("0");
     r.cells[mxKey] = two(l.iperiod);
     r.cells[mxYue] = l.dbill_date.isValid() ? two(l.dbill_date.month()) : QString();
     r.cells[mxRi] = l.dbill_date.isValid() ? two(l.dbill_date.day()) : QString();
@@ -298,24 +321,8 @@ void MxRun::lineCells(BookRow& r, const procs::SubsLine& l, const QString& booke
         }
     }
     balanceCells(r);
-    // Auxiliary items and the posted flag: data for the filter and the print, not shown.
-    const QString aux[] = {l.cperson_id, l.ccus_id, l.cdept_id, l.citem_id, l.csettle, l.cn_id, l.cbill, l.ccheck, l.csup_id};
-    bool any = false;
-    for (const QString& a : aux) any = any || !a.isEmpty();
-    for (const QString& a : l.cdefine) any = any || !a.isEmpty();
-    if (any || !l.coutsysname.isEmpty() || !l.posted) {
-        r.cells.reserve(mxColCount);
-        for (const QString& a : aux) r.cells << a;
-        for (const QString& a : l.cdefine) r.cells << a;
-        r.cells << l.coutsysname << (l.posted ? QStringLiteral("1") : QStringLiteral("0"));
-    }
+    // A line's voucher is read from its cells (period, voucher number, "*" mark).
     r.kind = BookRowKind::Line;
-    r.key.insert(QStringLiteral("ccode"), l.ccode);
-    r.key.insert(QStringLiteral("iperiod"), l.iperiod);
-    r.key.insert(QStringLiteral("csign"), l.csign);
-    r.key.insert(QStringLiteral("isignseq"), l.isignseq);
-    r.key.insert(QStringLiteral("ino_id"), l.ino_id);
-    r.key.insert(QStringLiteral("posted"), l.posted);
 }
 
 void MxRun::writeLine(const procs::SubsLine& l)
@@ -451,12 +458,6 @@ void MxRun::writeMerged(std::vector<procs::SubsLine>& v)
                 r.cells[mxNeS] = FormatSl(QVariant(T.ne_s * s), env_.qtyDecimals);
                 r.cells[mxMe] = FormatJe(T.me.mulInt(s));
                 r.kind = BookRowKind::Line;
-                r.key.insert(QStringLiteral("ccode"), code);
-                r.key.insert(QStringLiteral("iperiod"), h.iperiod);
-                r.key.insert(QStringLiteral("csign"), h.csign);
-                r.key.insert(QStringLiteral("isignseq"), h.isignseq);
-                r.key.insert(QStringLiteral("ino_id"), h.ino_id);
-                r.key.insert(QStringLiteral("posted"), h.posted);
                 push(std::move(r));
             }
         }
@@ -468,9 +469,8 @@ bool MxRun::step()
     if (done_) return false;
     // The next line, if any, and whether it belongs to the account being written.
     if (!haveLine_) {
-        next_ = std::make_unique<procs::SubsLine>();
+        if (!next_) next_ = std::make_unique<procs::SubsLine>();
         haveLine_ = cursor_->next(*next_);
-        if (!haveLine_) next_.reset();
     }
     const bool perAccount = accountIndex_ >= 0;
     const bool mine = haveLine_ && (!perAccount || next_->ccode == accounts_[accountIndex_]);

@@ -92,7 +92,11 @@ void SubsLedgerCursor::readLeafChunk()
         sql += QStringLiteral(" AND (iperiod, dbill_date, isignseq, ino_id, inid) > (?, ?, ?, ?, ?)");
         p << last_.iperiod << last_.dateKey << last_.isignseq << last_.ino_id << last_.inid;
     }
-    sql += QStringLiteral(" ORDER BY iperiod, dbill_date, isignseq, ino_id, inid LIMIT %1").arg(chunk_);
+    // The first chunk is small, so the first lines of a long ledger come as soon as those of
+    // a short one; later chunks grow to the full size.
+    const int size = std::min(chunk_, 100 << std::min(chunksRead_, 8));
+    ++chunksRead_;
+    sql += QStringLiteral(" ORDER BY iperiod, dbill_date, isignseq, ino_id, inid LIMIT %1").arg(size);
     int n = 0;
     {
         DbQuery q = c_.query(sql, p);
@@ -105,7 +109,7 @@ void SubsLedgerCursor::readLeafChunk()
     }
     leafStarted_ = true;
     if (n > 0) last_ = buf_.back();
-    if (n < chunk_) leafDone_ = true;
+    if (n < size) leafDone_ = true;
 }
 
 void SubsLedgerCursor::readPeriod()
@@ -129,6 +133,7 @@ bool SubsLedgerCursor::refill()
             if (leafDone_) {
                 ++leafIndex_;
                 leafStarted_ = leafDone_ = false;
+                chunksRead_ = 0;
                 continue;
             }
             readLeafChunk();

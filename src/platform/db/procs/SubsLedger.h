@@ -47,7 +47,7 @@ class SubsLedgerCursor {
 public:
     // codePattern "<code>%"; order 1 period order, 0 account then period.
     SubsLedgerCursor(DbConnection& c, const QString& codePattern, int m1, int m2, bool includeUnposted, int order,
-                     int chunk = 2000);
+                     int chunk = 4000);
     // The next line; false at the end.
     bool next(SubsLine& out);
     const QStringList& leaves() const { return leaves_; }
@@ -63,6 +63,7 @@ private:
     bool include_;
     int order_;
     int chunk_;
+    int chunksRead_ = 0;
     QStringList leaves_;
     bool perLeaf_ = true;
     int leafIndex_ = 0;
