@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QToolBar>
 
 namespace gl::books::detail {
@@ -121,6 +122,8 @@ void mxz::setQuery(const QStringList& accounts, const MxQuery& c, const QString&
     src_->setCurrentIsEnd(!anySuperior);
     setWidthKey(MxzWidthKey(false, q.byAccount));
     if (old.byAccount != q.byAccount || old.expand != q.expand || anySuperior) setPageStyle(pageStyle());
+    // The book takes the whole work area.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->showMaximized();
     reload();
     if (!key.isEmpty()) showPageKey(key);
     else if (pageCount() > 0 && pageIndex() != 0) showPage(0);
