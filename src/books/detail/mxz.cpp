@@ -9,6 +9,7 @@
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -140,6 +141,9 @@ void mxz::onPageShown()
         if (!h.value(QLatin1String(k)).isEmpty()) labels << h.value(QLatin1String(k));
     pageLabel()->setText(labels.join(QStringLiteral("    ")));
     pageCombo()->setToolTip(pageCombo()->currentText());
+    // Merged rows carry no line items: no digest options while they are shown.
+    if (toolBar())
+        if (auto* a = toolBar()->findChild<QAction*>(QStringLiteral("tbDigestOpt"))) a->setEnabled(src_->query().merge == hbOff);
 }
 
 void mxz::chkUnit_Click()
@@ -199,7 +203,7 @@ void mxz::rRestore()
 
 void mxz::rDigestOpt()
 {
-    if (!sys_) return;
+    if (!sys_ || src_->query().merge != hbOff) return;
     frmDigestOpt d(m_DigestDisp, sys_.get(), sys_->AccConn(), this);
     if (d.exec() == QDialog::Accepted && pageIndex() >= 0) showPage(pageIndex());
 }
