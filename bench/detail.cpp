@@ -31,22 +31,24 @@ qint64 longLines()
 }
 
 // n posted lines of one account spread over the twelve periods, 28 days each, one line per
-// voucher; voucher numbers start at first.
-void writeLines(DbConnection& c, const QString& code, qint64 n, int year, qint64 first)
+// voucher; voucher numbers run from 1 in each period (they are small integers), the line
+// number keeps two accounts' lines apart.
+void writeLines(DbConnection& c, const QString& code, qint64 n, int year, int inid)
 {
     const qint64 perDay = std::max<qint64>(1, n / (12 * 28));
-    qint64 written = 0, no = first;
+    qint64 written = 0, no = 0;
     c.BeginTrans();
     for (int p = 1; p <= 12 && written < n; ++p)
         for (int d = 1; d <= 28 && written < n; ++d) {
+            if (d == 1) no = 0;
             const qint64 k = (p == 12 && d == 28) ? n - written : std::min(perDay, n - written);
             c.Execute(QStringLiteral(
                           "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < ?)"
                           " INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ccheck, cbook, ibook, cdigest,"
-                          " ccode, md, mc, md_f, mc_f, nd_s, nc_s) SELECT ?, '记', 1, ? + i, 1, ?, 'bench', 'bench', 1, '基准分录', ?,"
+                          " ccode, md, mc, md_f, mc_f, nd_s, nc_s) SELECT ?, '记', 1, ? + i, ?, ?, 'bench', 'bench', 1, '基准分录', ?,"
                           " CASE WHEN i % 3 = 0 THEN 0 ELSE 1000000 + i END, CASE WHEN i % 3 = 0 THEN 500000 + i ELSE 0 END, 0, 0, 0, 0"
                           " FROM s"),
-                      {k, p, no, QDate(year, p, d), code});
+                      {k, p, no, inid, QDate(year, p, d), code});
             no += k;
             written += k;
         }
@@ -152,8 +154,8 @@ void detailBook(benchmark::State& state, bool pg)
                                       " bdept, bitem, bsup) VALUES ('资产', ?, ?, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0)"),
                        {QLatin1String(code), QStringLiteral("基准科目") + QLatin1String(code)});
         const qint64 big = longLines(), small = std::max<qint64>(1, big / 100);
-        writeLines(*c, QStringLiteral("8901"), big, 2026, 100000);
-        writeLines(*c, QStringLiteral("8902"), small, 2026, 100000 + big);
+        writeLines(*c, QStringLiteral("8901"), big, 2026, 1);
+        writeLines(*c, QStringLiteral("8902"), small, 2026, 2);
         c->Execute(QStringLiteral("ANALYZE"));
         ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
         auto lo = std::make_shared<LoginObject>(in->settings);

@@ -85,13 +85,19 @@ SubsLedgerCursor::SubsLedgerCursor(DbConnection& c, const QString& codePattern, 
 void SubsLedgerCursor::readLeafChunk()
 {
     const QString& code = leaves_[leafIndex_];
-    QString sql = QStringLiteral("SELECT ") + subsLedgerColumns() +
-                  QStringLiteral(" FROM GL_accvouch WHERE ccode = ? AND iperiod >= ? AND iperiod <= ?") + validity(include_);
-    QVariantList p{code, m1_, m2_};
+    // After the first chunk the key of the last line read is the lower bound (and the only
+    // one, so the index seeks to it instead of walking from the first period again).
+    QString sql = QStringLiteral("SELECT ") + subsLedgerColumns() + QStringLiteral(" FROM GL_accvouch WHERE ccode = ?");
+    QVariantList p{code};
     if (leafStarted_) {
         sql += QStringLiteral(" AND (iperiod, dbill_date, isignseq, ino_id, inid) > (?, ?, ?, ?, ?)");
         p << last_.iperiod << last_.dateKey << last_.isignseq << last_.ino_id << last_.inid;
+    } else {
+        sql += QStringLiteral(" AND iperiod >= ?");
+        p << m1_;
     }
+    sql += QStringLiteral(" AND iperiod <= ?") + validity(include_);
+    p << m2_;
     // The first chunk is small, so the first lines of a long ledger come as soon as those of
     // a short one; later chunks grow to the full size.
     const int size = std::min(chunk_, 100 << std::min(chunksRead_, 8));
