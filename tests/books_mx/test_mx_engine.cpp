@@ -269,3 +269,18 @@ TEST(MxEngine, LineInACurrencyOutsideTheListCountsOnce)
                          "07||||8801|科目8801|  欧元|||||1.00||||||||1.00||",
                      });
 }
+
+TEST(MxEngine, ExpandedLineWithNothingOnTheOtherSideIsWrittenAsItStands)
+{
+    MxEnv e;
+    Line l;
+    l.period = 8; l.ino = 1; l.inid = 1; l.ccode = QStringLiteral("880101"); l.md = Y(7);
+    e.line(l);
+    MxQuery q = query("880101", 8, 9);
+    q.expand = true;
+    q.includeUnposted = true;
+    const auto rows = e.rows(q);
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(texts(rows)[1].toStdString(), "08|08|01|记-0001|880101|科目880101|*摘要||||||7.00||||借|||||982.00");
+    EXPECT_EQ(rows[2].kind, BookRowKind::MonthTotal);
+}

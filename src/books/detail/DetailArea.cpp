@@ -42,7 +42,6 @@ void RegisterDetailArea(const LauncherSetter& setLauncher)
     });
     if (setLauncher) {
         setLauncher(QStringLiteral("GL030501"), [](const QString&) { common::OpenDetailLedgerBook(); });
-        setLauncher(QStringLiteral("GL0305"), [](const QString&) { common::OpenDetailLedgerBook(); });
     }
 }
 
