@@ -3,6 +3,7 @@
 #include "books/BookDrill.h"
 #include "books/BookServices.h"
 #include "books/BookUtil.h"
+#include "books/detail/DetailArea.h"
 #include "books/ledger/LedgerArea.h"
 #include "common/core/Globals.h"
 #include "common/core/Launchers.h"
@@ -52,6 +53,7 @@ void RegisterBookAreas()
 
     // Book areas.
     ledger::RegisterLedgerArea(&setLauncher);
+    detail::RegisterDetailArea(&setLauncher);
 }
 
 } // namespace gl::books

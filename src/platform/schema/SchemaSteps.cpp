@@ -71,6 +71,11 @@ const QList<UpgradeStep>& companySteps()
              if (!c.isSqlite())
                  c.Execute(QStringLiteral("ALTER TABLE GL_accvouch SET (fillfactor = 45)"));
          }},
+        {6, [](DbConnection& c) {
+             // The detail ledger reads an account's lines by period, date, voucher and line,
+             // a chunk at a time; this index hands them over in that order.
+             c.Execute(QStringLiteral("CREATE INDEX accvouch_ledger ON GL_accvouch (ccode, iperiod, dbill_date, isignseq, ino_id, inid)"));
+         }},
     };
     return steps;
 }

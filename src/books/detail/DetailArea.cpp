@@ -1,0 +1,48 @@
+#include "books/detail/DetailArea.h"
+
+#include "books/BookDrill.h"
+#include "books/BookServices.h"
+#include "books/detail/mxz.h"
+#include "books/detail/mxzCond.h"
+#include "common/BookLaunchers.h"
+
+namespace gl::books::detail {
+
+void RegisterDetailArea(const LauncherSetter& setLauncher)
+{
+    common::registerBookDialog(QStringLiteral("mxzCond"), [](QWidget* parent) -> QDialog* {
+        return new mxzCond(bookSession(), openMxzWindow(), parent);
+    });
+    // Other books open the detail ledger of their account over their months.
+    registerDrillTarget(drillDetailLedger(), [](const DrillRequest& r) {
+        if (r.account.isEmpty()) return;
+        mxz* w = openMxzWindow();
+        const bool fresh = !w;
+        if (fresh) {
+            if (!bookTask(QStringLiteral("GL0305"), -1)) return;
+            w = new mxz(bookSession());
+        }
+        MxQuery q = w->conditions();
+        q.m1 = r.monthFrom > 0 ? r.monthFrom : 1;
+        q.m2 = r.monthTo > 0 ? r.monthTo : 12;
+        q.includeUnposted = r.includeUnposted;
+        QStringList accounts = r.accounts;
+        const QString text = r.accountText.isEmpty() ? r.account : r.accountText;
+        bool listed = false;
+        for (const QString& a : accounts) listed = listed || a.section(QLatin1Char(' '), 0, 0) == r.account;
+        if (!listed) accounts = {text};
+        if (!r.pageStyle.isEmpty())
+            if (auto s = pageStyleFromText(r.pageStyle)) w->setPageStyle(*s);
+        if (fresh) showBookWindow(w);
+        w->setQuery(accounts, q, r.account);
+        if (!fresh) {
+            w->show();
+            w->activateWindow();
+        }
+    });
+    if (setLauncher) {
+        setLauncher(QStringLiteral("GL030501"), [](const QString&) { common::OpenDetailLedgerBook(); });
+    }
+}
+
+} // namespace gl::books::detail

@@ -1,0 +1,133 @@
+#pragma once
+// The detail ledger (明细账): every line of an account and its sub-accounts with the running
+// balance, opening rows before the first line, 本月合计 and 本年累计 rows at each change of
+// period, per-currency rows of superiors in the foreign styles. By period (the lines of all
+// sub-accounts together) or by account (each last-grade account by itself), one row per
+// line, expanded by counter account, or merged per voucher.
+//
+// No widget here: a run hands its rows out in batches as it reads the lines, so the first
+// screen of a long book costs what a short one does; the window, print and export read the
+// same rows.
+#include "books/BookModel.h"
+#include "books/BookRowText.h"
+#include "books/CurrencyTotal.h"
+#include "platform/session/SysObject.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <memory>
+
+namespace gl {
+class SysObject;
+namespace procs {
+class SubsLedgerCursor;
+struct SubsLine;
+} // namespace procs
+} // namespace gl
+
+namespace gl::books {
+class clsDigestDisp;
+}
+
+namespace gl::books::detail {
+
+// Columns of the detail-ledger grid (the layout of SetMxzHeader).
+enum MxCol {
+    mxKey = 0, mxYue = 1, mxRi = 2, mxPzh = 3, mxCode = 4, mxName = 5, mxDigest = 6, mxEqual = 7, mxPrice = 8, mxRate = 9,
+    mxNdS = 10, mxMdF = 11, mxMd = 12, mxNcS = 13, mxMcF = 14, mxMc = 15, mxDir = 16, mxNeS = 17, mxAPrice = 18, mxMeF = 19,
+    mxAFrat = 20, mxMe = 21, mxPerson = 22, mxCus = 23, mxDept = 24, mxItem = 25, mxSettle = 26, mxPno = 27, mxMaker = 28,
+    mxChecker = 29, mxSup = 30, mxDef1 = 31, mxOutSys = 47, mxBook = 48, mxColCount = 49
+};
+
+// Merge kinds of the merged display: off, per digest and currency, per currency.
+enum HbType { hbOff = 0, hbDigest = 1, hbCurrency = 2 };
+
+struct MxQuery {
+    QString code;                // the account; its sub-accounts are included
+    int m1 = 1, m2 = 12;         // periods
+    bool includeUnposted = false;
+    bool byAccount = false;      // 按科目排序: each last-grade account by itself
+    bool expand = false;         // 是否按对方科目展开
+    bool firstGrade = false;     // counter accounts as their first-grade account
+    int merge = hbOff;           // merged display (ignored while expanded)
+    int styleIndex = 0;          // 0 金额式, 1 数量金额式, 2 外币金额式, 3 数量外币式
+};
+
+// What the rows of one run share: the chart, the currency list, the coding scheme.
+struct MxContext {
+    struct Account {
+        KmPro km;
+        bool isEnd = false;
+    };
+    QHash<QString, Account> chart;
+    QStringList currencies;      // local first
+    QList<int> gradeLens;
+    QString local;
+    const Account* find(const QString& code) const
+    {
+        auto it = chart.find(code);
+        return it == chart.end() ? nullptr : &it.value();
+    }
+};
+std::shared_ptr<const MxContext> MxLoadContext(SysObject& sys);
+
+// Title and labels of a book: first-grade account's name + "明细账", unit and currency.
+struct MxHead {
+    QString code, title, unit, currency, months;
+};
+
+class MxRun {
+public:
+    // Throws std::invalid_argument for an unknown account, DbError on database failures.
+    MxRun(SysObject& sys, const MxQuery& q, std::shared_ptr<const MxContext> ctx = {},
+          const clsDigestDisp* digest = nullptr);
+    ~MxRun();
+    // Appends at most n rows; false once the book is complete (and nothing more comes).
+    bool fetch(QVector<BookRow>& out, int n);
+    bool done() const { return done_ && pending_.empty(); }
+    const MxHead& head() const { return head_; }
+    // Lines read so far (progress).
+    qint64 linesRead() const { return lines_; }
+
+private:
+    struct Book; // the account being written
+    void startAccount(const QString& code);
+    void opening();
+    void closePeriod(int period);
+    void writeLine(const procs::SubsLine& l);
+    void writeExpanded(const procs::SubsLine& l);
+    void writeMerged(std::vector<procs::SubsLine>& voucher);
+    void addToTotals(const QString& cur, Money md, Money mc, Money mdf, Money mcf, double nds, double ncs);
+    void lineCells(BookRow& r, const procs::SubsLine& l, const QString& bookedCode, bool counterSide);
+    void balanceCells(BookRow& r);
+    void push(BookRow&& r) { pending_.push_back(std::move(r)); }
+    BookRow fromWork(const BookWorkRow& w, BookRowKind kind, int period, const QString& code) const;
+    bool step();
+
+    SysObject& sys_;
+    MxQuery q_;
+    std::shared_ptr<const MxContext> ctx_;
+    const clsDigestDisp* digest_ = nullptr;
+    bool digestItems_ = false;
+    BookTextEnv env_;
+    MxHead head_;
+    std::unique_ptr<procs::SubsLedgerCursor> cursor_;
+    std::deque<BookRow> pending_;
+    QStringList names_;
+    CurrencyTotals M_, R_;       // period records, year records (last: total)
+    KmPro km_;                   // account whose book is written
+    QStringList accounts_;       // by account: last-grade accounts in code order
+    int accountIndex_ = -1;
+    int period_ = 0;
+    bool done_ = false;
+    bool haveLine_ = false;
+    std::unique_ptr<procs::SubsLine> next_;
+    qint64 lines_ = 0;
+};
+
+// Every row of a book at once (tests, print, export).
+QVector<BookRow> MxRows(SysObject& sys, const MxQuery& q, const clsDigestDisp* digest = nullptr);
+
+} // namespace gl::books::detail

@@ -1,0 +1,71 @@
+#include "books/detail/MxSource.h"
+
+#include "books/MxzLayout.h"
+#include "platform/session/SysObject.h"
+
+#include <QElapsedTimer>
+
+namespace gl::books::detail {
+
+QMap<QString, QString> mxPrintHead(const MxHead& h, SysObject& sys)
+{
+    QMap<QString, QString> m;
+    m.insert(QStringLiteral("Header"), h.title);
+    QString km = QStringLiteral("科目：") + sys.KmName(h.code) + QStringLiteral("(") + h.code + QStringLiteral(")");
+    m.insert(QStringLiteral("Km"), km);
+    m.insert(QStringLiteral("Month"), h.months);
+    m.insert(QStringLiteral("BB"), QStringLiteral("本币名称：") + sys.AccInfo().CurName);
+    if (!h.unit.isEmpty()) m.insert(QStringLiteral("SL"), QStringLiteral("数量单位：") + h.unit);
+    if (!h.currency.isEmpty()) m.insert(QStringLiteral("WB"), QStringLiteral("币种：") + h.currency);
+    return m;
+}
+
+MxSource::MxSource(std::shared_ptr<SysObject> sys) : sys_(std::move(sys)) {}
+
+BookLayout MxSource::layout(PageStyle style) const
+{
+    MxzLayoutArgs a;
+    a.pageStyle = pageStyleText(style);
+    a.loginYear = sys_ ? sys_->LoginInfo().Year : 0;
+    a.byAccount = query_.byAccount;
+    a.accountIsEnd = currentIsEnd_;
+    a.counterExpanded = query_.expand;
+    a.fixedCols = fixedCols_;
+    if (sys_) a.widths = BookColWidths::fromSession(*sys_);
+    return SetMxzHeader(a);
+}
+
+QVector<BookPageRef> MxSource::pages()
+{
+    ctx_.reset(); // a new query reads the chart again
+    QVector<BookPageRef> out;
+    for (const QString& a : accounts_) out.push_back({a.section(QLatin1Char(' '), 0, 0), a});
+    return out;
+}
+
+BookPage MxSource::page(const BookPageRef& ref, PageStyle style, BookStop& stop)
+{
+    BookPage p;
+    p.ref = ref;
+    if (!ctx_) ctx_ = MxLoadContext(*sys_);
+    MxQuery q = query_;
+    q.code = ref.key;
+    q.styleIndex = int(style);
+    MxRun run(*sys_, q, ctx_, digest_);
+    p.head = mxPrintHead(run.head(), *sys_);
+    int batch = std::max(1, linesEachPage);
+    bool first = true;
+    while (true) {
+        const bool more = run.fetch(p.rows, batch);
+        if (onBatch && (first || !more)) onBatch(p.rows);
+        if (first) {
+            first = false;
+            batch = 2000; // after the first screen, larger batches
+        }
+        stop.report(int(p.rows.size()));
+        if (!more || stop.stopped()) break;
+    }
+    return p;
+}
+
+} // namespace gl::books::detail

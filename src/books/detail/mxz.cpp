@@ -1,0 +1,246 @@
+#include "books/detail/mxz.h"
+
+#include "books/BookGrid.h"
+#include "books/BookServices.h"
+#include "books/BookUtil.h"
+#include "books/MxzLayout.h"
+#include "books/detail/MxSource.h"
+#include "books/detail/mxzCond.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QToolBar>
+
+namespace gl::books::detail {
+
+namespace {
+QPointer<mxz>& current()
+{
+    static QPointer<mxz> w;
+    return w;
+}
+} // namespace
+
+mxz* openMxzWindow() { return current().data(); }
+
+mxz::mxz(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QStringLiteral("明细账"), parent)
+{
+    setObjectName(QStringLiteral("mxz"));
+    sys_ = sys ? sys : bookSession();
+    setSession(sys_);
+    if (sys_) {
+        try {
+            m_DigestDisp.Init(*sys_->AccConn(), QStringLiteral("明细账"));
+        } catch (const std::exception&) {
+        }
+    }
+    src_ = std::make_shared<MxSource>(sys_);
+    src_->setDigest(&m_DigestDisp);
+    src_->onBatch = [this](const QVector<BookRow>& rows) {
+        // The first screen shows at once; the rest follows when the account is read.
+        grid()->setRows(rows);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    };
+    setSource(src_);
+    setTaskId(QStringLiteral("GL0305"));
+    setWidthKey(MxzWidthKey(false, false));
+    setPrintKey(QStringLiteral("GLMxz"), QStringLiteral("mxzprn"));
+    addCommand(QStringLiteral("rSearch"), [this] { RequeryFromPageOne(); });
+    addCommand(QStringLiteral("rDigestOpt"), [this] { rDigestOpt(); }, QStringLiteral("摘要"));
+    addCommand(QStringLiteral("rLock"), [this] { mnuZhaiYao_Click(); }, QStringLiteral("锁定"));
+    addCommand(QStringLiteral("rRestore"), [this] { rRestore(); });
+    addCommand(QStringLiteral("rDrillPZ"), [this] { mxzgrid2_DblClick(); }, QStringLiteral("凭证"));
+    addCommand(QStringLiteral("rDrillZZ"), [this] { mnuzz_Click(); }, QStringLiteral("总账"));
+    setDefaultDrill(QStringLiteral("rDrillPZ"));
+    setMenuKeywords({QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
+                     QStringLiteral("se4"), QStringLiteral("search"), QStringLiteral("restore"), QStringLiteral("se8"),
+                     QStringLiteral("drillpz"), QStringLiteral("drillzz"), QStringLiteral("se10"), QStringLiteral("help"),
+                     QStringLiteral("exit")});
+
+    chkUnit = new QCheckBox(QStringLiteral("合并显示"), this);
+    chkUnit->setObjectName(QStringLiteral("chkUnit"));
+    chkUnit->setVisible(sys_ && sys_->AccInfo().MergeDisplay != 0);
+    chkUnit->setChecked(chkUnit->isVisible());
+    topBar()->addWidget(chkUnit);
+    connect(chkUnit, &QCheckBox::clicked, this, [this] {
+        try {
+            chkUnit_Click();
+        } catch (const std::exception& e) {
+            ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
+        }
+    });
+    current() = this;
+}
+
+mxz::~mxz()
+{
+    if (cond_) cond_->deleteLater();
+}
+
+const MxQuery& mxz::conditions() const { return src_->query(); }
+
+void mxz::setCondDialog(mxzCond* d) { cond_ = d; }
+
+bool mxz::mergedActive() const
+{
+    return sys_ && sys_->AccInfo().MergeDisplay != 0 && chkUnit->isVisible() && chkUnit->isChecked() && chkUnit->isEnabled();
+}
+
+void mxz::setQuery(const QStringList& accounts, const MxQuery& c, const QString& key)
+{
+    const MxQuery old = src_->query();
+    MxQuery q = c;
+    // Merged display follows the account set's option while the check box is ticked.
+    if (sys_ && sys_->AccInfo().MergeDisplay != 0) {
+        chkUnit->setVisible(true);
+        if (q.expand) {
+            chkUnit->setChecked(false);
+            chkUnit->setEnabled(false);
+        } else {
+            chkUnit->setEnabled(true);
+        }
+    } else {
+        chkUnit->setVisible(false);
+    }
+    q.merge = mergedActive() ? sys_->AccInfo().MergeDisplay : hbOff;
+    src_->setQuery(q);
+    src_->setAccounts(accounts);
+    bool anySuperior = false;
+    if (q.byAccount && sys_)
+        for (const QString& a : accounts) {
+            KmPro k;
+            if (sys_->GetKmPro(a.section(QLatin1Char(' '), 0, 0), k) && !k.IsEnd) anySuperior = true;
+        }
+    src_->setCurrentIsEnd(!anySuperior);
+    setWidthKey(MxzWidthKey(false, q.byAccount));
+    if (old.byAccount != q.byAccount || old.expand != q.expand || anySuperior) setPageStyle(pageStyle());
+    // The book takes the whole work area.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->showMaximized();
+    reload();
+    if (!key.isEmpty()) showPageKey(key);
+    else if (pageCount() > 0 && pageIndex() != 0) showPage(0);
+}
+
+QString mxz::cCode() const { return LeftOfChar(pageCombo()->currentText().trimmed(), QLatin1Char(' ')); }
+
+void mxz::onPageShown()
+{
+    const QMap<QString, QString>& h = currentPage().head;
+    if (!h.value(QStringLiteral("Header")).isEmpty()) titleLabel()->setText(h.value(QStringLiteral("Header")));
+    QStringList labels{h.value(QStringLiteral("Month"))};
+    for (const char* k : {"SL", "WB"})
+        if (!h.value(QLatin1String(k)).isEmpty()) labels << h.value(QLatin1String(k));
+    pageLabel()->setText(labels.join(QStringLiteral("    ")));
+    pageCombo()->setToolTip(pageCombo()->currentText());
+    // Merged rows carry no line items: no digest options while they are shown.
+    if (toolBar())
+        if (auto* a = toolBar()->findChild<QAction*>(QStringLiteral("tbDigestOpt"))) a->setEnabled(src_->query().merge == hbOff);
+}
+
+void mxz::chkUnit_Click()
+{
+    MxQuery q = src_->query();
+    q.merge = mergedActive() ? sys_->AccInfo().MergeDisplay : hbOff;
+    src_->setQuery(q);
+    if (pageIndex() >= 0) showPage(pageIndex());
+}
+
+void mxz::mxzgrid2_DblClick()
+{
+    const BookRow* row = currentRow();
+    if (!row || row->kind != BookRowKind::Line) return;
+    DrillToPz(row->cells, QStringLiteral("明细账"), this);
+}
+
+void mxz::mnuzz_Click()
+{
+    DrillRequest r;
+    r.account = cCode();
+    if (r.account.isEmpty()) return;
+    r.accounts = src_->accounts();
+    r.accountText = pageCombo()->currentText();
+    r.monthFrom = src_->query().m1;
+    r.monthTo = src_->query().m2;
+    r.includeUnposted = src_->query().includeUnposted;
+    r.pageStyle = pageStyleText(pageStyle());
+    r.from = this;
+    struct Restore {
+        mxz* w;
+        ~Restore()
+        {
+            QApplication::restoreOverrideCursor();
+            if (w->toolBar()) w->toolBar()->setEnabled(true);
+        }
+    };
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (toolBar()) toolBar()->setEnabled(false);
+    Restore restore{this};
+    DrillToZz(r);
+}
+
+void mxz::mnuZhaiYao_Click()
+{
+    locked_ = !locked_;
+    src_->setFixedCols(locked_ ? 7 : 4);
+    setPageStyle(pageStyle());
+}
+
+void mxz::rRestore()
+{
+    QList<int> widths;
+    for (const BookColumn& c : src_->layout(pageStyle()).columns) widths << c.width;
+    grid()->setColWidthsTwips(widths);
+}
+
+void mxz::rDigestOpt()
+{
+    if (!sys_ || src_->query().merge != hbOff) return;
+    frmDigestOpt d(m_DigestDisp, sys_.get(), sys_->AccConn(), this);
+    if (d.exec() == QDialog::Accepted && pageIndex() >= 0) showPage(pageIndex());
+}
+
+void mxz::RequeryFromPageOne()
+{
+    if (!cond_) cond_ = new mxzCond(sys_, this);
+    cond_->setWindow(this);
+    cond_->txtKm1->setText(cCode());
+    cond_->exec();
+}
+
+void mxz::PrintThisPage(int action)
+{
+    switch (action) {
+    case 1: rPrint(); break;
+    case 0: rPreview(); break;
+    case 2: rDataOut(); break;
+    default: break;
+    }
+}
+
+void mxz::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F3) {
+        if (!isFilling()) {
+            if (!cond_) cond_ = new mxzCond(sys_, this);
+            cond_->setWindow(this);
+            cond_->exec();
+        }
+        return;
+    }
+    if (e->key() == Qt::Key_P && (e->modifiers() & Qt::ControlModifier)) {
+        if (!isFilling()) runCommand(QStringLiteral("rPrint"));
+        return;
+    }
+    BookWindow::keyPressEvent(e);
+}
+
+} // namespace gl::books::detail

@@ -1,0 +1,394 @@
+#include "books/detail/mxzCond.h"
+
+#include "books/BookServices.h"
+#include "books/BookUtil.h"
+#include "books/detail/mxz.h"
+#include "books/ledger/ZzEngine.h"
+#include "platform/login/LoginObject.h"
+#include "platform/session/QueryStore.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace gl::books::detail {
+
+namespace {
+const QString kBook = QStringLiteral("ZMX");
+const QString kTitle = QStringLiteral("提示信息");
+
+std::function<QString(QWidget*)>& nameAsker()
+{
+    static std::function<QString(QWidget*)> f;
+    return f;
+}
+
+// The last accepted condition of the session, offered again by the next dialog.
+QList<CondItem>& lastItems()
+{
+    static QList<CondItem> items;
+    return items;
+}
+
+void info(const QString& text) { ui::MsgBox(text, ui::vbInformation, kTitle); }
+} // namespace
+
+void mxzCond::setNameAsker(std::function<QString(QWidget*)> asker) { nameAsker() = std::move(asker); }
+
+mxzCond::mxzCond(std::shared_ptr<SysObject> sys, mxz* window, QWidget* parent)
+    : QDialog(parent), sys_(sys ? std::move(sys) : bookSession()), window_(window)
+{
+    setObjectName(QStringLiteral("mxzCond"));
+    setWindowTitle(QStringLiteral("明细账查询条件"));
+    auto* root = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    root->addLayout(left, 2);
+    auto named = [](QWidget* w, const char* name) {
+        w->setObjectName(QLatin1String(name));
+        return w;
+    };
+    auto* box = new QGroupBox(this);
+    auto* g = new QGridLayout(box);
+    cboMonthStart = static_cast<QComboBox*>(named(new QComboBox(this), "cboMonthStart"));
+    cboMonthEnd = static_cast<QComboBox*>(named(new QComboBox(this), "cboMonthEnd"));
+    g->addWidget(new QLabel(QStringLiteral("月份"), this), 0, 0);
+    g->addWidget(cboMonthStart, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("—"), this), 0, 3);
+    g->addWidget(cboMonthEnd, 0, 4);
+    txtKm1 = static_cast<QLineEdit*>(named(new QLineEdit(this), "txtKm1"));
+    txtKm2 = static_cast<QLineEdit*>(named(new QLineEdit(this), "txtKm2"));
+    cmdKm1 = static_cast<QPushButton*>(named(new QPushButton(QStringLiteral("..."), this), "cmdKm1"));
+    cmdKm2 = static_cast<QPushButton*>(named(new QPushButton(QStringLiteral("..."), this), "cmdKm2"));
+    for (QPushButton* b : {cmdKm1, cmdKm2}) {
+        b->setAutoDefault(false);
+        b->setMaximumWidth(28);
+    }
+    auto* lk = new QLabel(QStringLiteral("科目"), this);
+    lk->setBuddy(txtKm1);
+    g->addWidget(lk, 1, 0);
+    g->addWidget(txtKm1, 1, 1);
+    g->addWidget(cmdKm1, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("—"), this), 1, 3);
+    g->addWidget(txtKm2, 1, 4);
+    g->addWidget(cmdKm2, 1, 5);
+    chkOpen = static_cast<QCheckBox*>(named(new QCheckBox(QStringLiteral("是否按对方科目展开"), this), "chkOpen"));
+    optFirst = static_cast<QRadioButton*>(named(new QRadioButton(QStringLiteral("一级科目"), this), "optFirst"));
+    optLast = static_cast<QRadioButton*>(named(new QRadioButton(QStringLiteral("末级科目"), this), "optLast"));
+    optLast->setChecked(true);
+    g->addWidget(chkOpen, 2, 1, 1, 2);
+    auto* lv = new QHBoxLayout;
+    lv->addWidget(optFirst);
+    lv->addWidget(optLast);
+    lv->addStretch();
+    g->addLayout(lv, 2, 3, 1, 3);
+    chkOrder = static_cast<QCheckBox*>(named(new QCheckBox(QStringLiteral("按科目排序"), this), "chkOrder"));
+    chkInclude = static_cast<QCheckBox*>(named(new QCheckBox(QStringLiteral("包含未记账凭证"), this), "chkInclude"));
+    g->addWidget(chkOrder, 3, 1, 1, 2);
+    g->addWidget(chkInclude, 4, 1, 1, 4);
+    txtOnePageNum = static_cast<QLineEdit*>(named(new QLineEdit(QStringLiteral("12000"), this), "txtOnePageNum"));
+    g->addWidget(new QLabel(QStringLiteral("明细账一屏记录数"), this), 5, 1);
+    g->addWidget(txtOnePageNum, 5, 4);
+    left->addWidget(box);
+    left->addStretch();
+    auto* buttons = new QHBoxLayout;
+    cmdOK = static_cast<QPushButton*>(named(new QPushButton(QStringLiteral("确认"), this), "cmdOK"));
+    cmdExit = static_cast<QPushButton*>(named(new QPushButton(QStringLiteral("取消"), this), "cmdExit"));
+    cmdOK->setDefault(true);
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdExit);
+    left->addLayout(buttons);
+
+    auto* right = new QVBoxLayout;
+    TreeView1 = static_cast<QTreeWidget*>(named(new QTreeWidget(this), "TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    right->addWidget(TreeView1, 1);
+    auto* tb = new QHBoxLayout;
+    const QString captions[3] = {QStringLiteral("增加"), QStringLiteral("保存"), QStringLiteral("删除")};
+    for (int i = 0; i < 3; ++i) {
+        Command1[i] = new QPushButton(captions[i], this);
+        Command1[i]->setObjectName(QStringLiteral("Command1_%1").arg(i));
+        Command1[i]->setAutoDefault(false);
+        tb->addWidget(Command1[i]);
+        connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+    }
+    right->addLayout(tb);
+    root->addLayout(right, 1);
+    resize(700, 320);
+
+    // Months: the periods of the year from the first month of the books; the login period.
+    if (sys_) {
+        const int first = GetBeginMonth(*sys_);
+        for (int p = 1; p <= 12; ++p) {
+            if (p < first) continue;
+            const QString t = sys_->Periods().MonthText(p - 1);
+            cboMonthStart->addItem(t, p);
+            cboMonthEnd->addItem(t, p);
+        }
+        const int lp = std::max(first, sys_->LoginInfo().Period);
+        cboMonthStart->setCurrentIndex(std::max(0, cboMonthStart->findData(lp)));
+        cboMonthEnd->setCurrentIndex(std::max(0, cboMonthEnd->findData(lp)));
+    }
+
+    installKeyFilter(txtKm1, 0);
+    installKeyFilter(txtKm2, 0);
+    txtKm1->installEventFilter(this);
+    txtKm2->installEventFilter(this);
+    connect(cmdKm1, &QPushButton::clicked, this, [this] { RefKm(txtKm1); txtKm1->setFocus(); });
+    connect(cmdKm2, &QPushButton::clicked, this, [this] { RefKm(txtKm2); txtKm2->setFocus(); });
+    connect(chkOpen, &QCheckBox::toggled, this, [this] { chkOpen_Click(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        try {
+            cmdOK_Click();
+        } catch (const std::exception& e) {
+            QApplication::restoreOverrideCursor();
+            ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        }
+    });
+    connect(cmdExit, &QPushButton::clicked, this, &mxzCond::reject);
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) { nodeClicked(it); });
+
+    applyItems(lastItems());
+    chkOpen_Click();
+    try {
+        fillTree();
+    } catch (const std::exception&) {
+    }
+    txtKm1->setFocus();
+}
+
+QString mxzCond::userId() const { return sys_ ? sys_->CurUser().Id : QString(); }
+
+void mxzCond::chkOpen_Click()
+{
+    optFirst->setEnabled(chkOpen->isChecked());
+    optLast->setEnabled(chkOpen->isChecked());
+}
+
+bool mxzCond::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2)
+        if (auto* box = qobject_cast<QLineEdit*>(o)) {
+            RefKm(box);
+            return true;
+        }
+    return QDialog::eventFilter(o, e);
+}
+
+QList<CondItem> mxzCond::items() const
+{
+    auto item = [](int n, const QString& v) {
+        CondItem i;
+        i.ObjectNum = n;
+        i.Value = v;
+        return i;
+    };
+    auto b = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
+    return {item(1, txtKm1->text()),
+            item(2, txtKm2->text()),
+            item(3, QString::number(cboMonthStart->currentData().toInt())),
+            item(4, QString::number(cboMonthEnd->currentData().toInt())),
+            item(5, b(chkOpen->isChecked())),
+            item(6, b(optFirst->isChecked())),
+            item(7, b(chkOrder->isChecked())),
+            item(8, b(chkInclude->isChecked())),
+            item(9, txtOnePageNum->text())};
+}
+
+void mxzCond::applyItems(const QList<CondItem>& items)
+{
+    for (const CondItem& i : items) {
+        const bool on = i.Value == QLatin1String("true");
+        switch (i.ObjectNum) {
+        case 1: txtKm1->setText(i.Value); break;
+        case 2: txtKm2->setText(i.Value); break;
+        case 3:
+            if (cboMonthStart->findData(i.Value.toInt()) >= 0) cboMonthStart->setCurrentIndex(cboMonthStart->findData(i.Value.toInt()));
+            break;
+        case 4:
+            if (cboMonthEnd->findData(i.Value.toInt()) >= 0) cboMonthEnd->setCurrentIndex(cboMonthEnd->findData(i.Value.toInt()));
+            break;
+        case 5: chkOpen->setChecked(on); break;
+        case 6: (on ? optFirst : optLast)->setChecked(true); break;
+        case 7: chkOrder->setChecked(on); break;
+        case 8: chkInclude->setChecked(on); break;
+        case 9: txtOnePageNum->setText(i.Value); break;
+        default: break;
+        }
+    }
+}
+
+void mxzCond::fillTree()
+{
+    TreeView1->clear();
+    auto* root = new QTreeWidgetItem(TreeView1, {QStringLiteral("查询条件")});
+    root->setData(0, Qt::UserRole, QStringLiteral("Root"));
+    if (sys_)
+        for (const QString& n : QueryNames(*sys_->AccConn(), kBook, userId())) new QTreeWidgetItem(root, {n});
+    root->setExpanded(true);
+    TreeView1->setCurrentItem(root);
+    Command1[1]->setEnabled(true);
+    Command1[2]->setEnabled(false);
+}
+
+void mxzCond::Command1_Click(int index)
+{
+    if (!sys_) return;
+    try {
+        QTreeWidgetItem* sel = TreeView1->currentItem();
+        const bool onRoot = !sel || sel->data(0, Qt::UserRole).toString() == QLatin1String("Root");
+        QString name;
+        if (index == 2) {
+            if (onRoot) return;
+            DeleteQuery(*sys_->AccConn(), kBook, userId(), sel->text(0));
+            fillTree();
+            return;
+        }
+        if (index == 1 && !onRoot) {
+            name = sel->text(0);
+        } else {
+            name = nameAsker() ? nameAsker()(this)
+                               : QInputDialog::getText(this, QStringLiteral("保存查询条件"), QStringLiteral("查询条件名称："));
+            if (name.trimmed().isEmpty()) return;
+        }
+        SaveQuery(*sys_->AccConn(), kBook, userId(), name, items());
+        fillTree();
+        const QTreeWidgetItem* root = TreeView1->topLevelItem(0);
+        for (int i = 0; root && i < root->childCount(); ++i)
+            if (root->child(i)->text(0) == name.trimmed()) TreeView1->setCurrentItem(root->child(i));
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+    }
+}
+
+void mxzCond::nodeClicked(QTreeWidgetItem* item)
+{
+    if (!item || item->data(0, Qt::UserRole).toString() == QLatin1String("Root") || !sys_) return;
+    Command1[1]->setEnabled(true);
+    Command1[2]->setEnabled(true);
+    try {
+        applyItems(ReadQuery(*sys_->AccConn(), kBook, userId(), item->text(0)));
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+    }
+}
+
+bool mxzCond::resolveBox(QLineEdit* box)
+{
+    box->setText(box->text().trimmed());
+    if (box->text().isEmpty()) return true;
+    const QString code = sys_->ResolveKm(box->text(), 2, false).trimmed();
+    if (code.isEmpty()) {
+        box->setFocus();
+        info(QStringLiteral("科目输入非法！"));
+        return false;
+    }
+    box->setText(code);
+    return true;
+}
+
+void mxzCond::cmdOK_Click()
+{
+    if (!sys_) return;
+    bool okNum = false;
+    const double rows = txtOnePageNum->text().trimmed().toDouble(&okNum);
+    if (!okNum || rows <= 0 || rows >= 130000) {
+        ui::MsgBox(QStringLiteral("超出范围！"), ui::vbOKOnly);
+        return;
+    }
+    if (!resolveBox(txtKm1) || !resolveBox(txtKm2)) return;
+    const QString k1 = txtKm1->text(), k2 = txtKm2->text();
+    if (!k1.isEmpty() && !k2.isEmpty() && k1 > k2) {
+        info(QStringLiteral("起始科目不能大于终止科目！"));
+        return;
+    }
+    for (QLineEdit* box : {txtKm1, txtKm2}) {
+        if (box->text().isEmpty()) continue;
+        KmPro k;
+        sys_->GetKmPro(box->text(), k);
+        if (k.IsCash || k.IsBank) {
+            info(QStringLiteral("现金银行科目请到[现金/银行日记账]中查询！"));
+            box->setFocus();
+            return;
+        }
+    }
+    if (cboMonthStart->currentData().toInt() > cboMonthEnd->currentData().toInt()) {
+        info(QStringLiteral("起始月份不能大于终止月份！"));
+        return;
+    }
+    ledger::ZzCond range;
+    range.kmStart = k1;
+    range.kmEnd = k2;
+    range.gradeStart = range.gradeEnd = 0;
+    auto login = bookServices().login ? bookServices().login() : nullptr;
+    const bool admin = login ? login->IsAdmin() : sys_->CurUser().IsMaster;
+    QString prompt;
+    if (!ledger::CheckAccGradeAuth(*sys_, userId(), admin, range, prompt)) {
+        info(prompt);
+        return;
+    }
+    m1 = cboMonthStart->currentData().toInt();
+    m2 = cboMonthEnd->currentData().toInt();
+    MxQuery q;
+    q.m1 = m1;
+    q.m2 = m2;
+    q.includeUnposted = chkInclude->isChecked();
+    q.byAccount = chkOrder->isChecked();
+    q.expand = chkOpen->isChecked();
+    q.firstGrade = q.expand && optFirst->isChecked();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QStringList accounts;
+    try {
+        // Cash and bank accounts have their journals; the detail ledger lists the others.
+        for (const QString& a : ledger::ZzAccounts(*sys_, range)) {
+            KmPro k;
+            if (sys_->GetKmPro(a.section(QLatin1Char(' '), 0, 0), k) && (k.IsCash || k.IsBank)) continue;
+            accounts << a;
+        }
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    lastItems() = items();
+    hide();
+    if (!window_) window_ = openMxzWindow();
+    bool fresh = false;
+    if (!window_) {
+        window_ = new mxz(sys_);
+        fresh = true;
+    }
+    window_->setCondDialog(this);
+    if (fresh) showBookWindow(window_);
+    else window_->show();
+    if (accounts.isEmpty()) {
+        window_->setQuery({}, q);
+        info(QStringLiteral("所选条件范围内没有合法科目"));
+        accept();
+        return;
+    }
+    window_->setQuery(accounts, q);
+    accept();
+}
+
+void mxzCond::reject()
+{
+    // Without a detail ledger window the query ends its task.
+    if (!window_ && !openMxzWindow()) bookTask(QStringLiteral("GL0305"), 0);
+    QDialog::reject();
+}
+
+} // namespace gl::books::detail

@@ -1,0 +1,72 @@
+#pragma once
+// The detail-ledger query "明细账查询条件": the month range, an account range, expansion by
+// counter account (first-grade or last-grade counter accounts), sorted by account, unposted
+// vouchers or not, rows per screen; conditions saved by name under the book key "ZMX". OK
+// lists the accounts of the range in the detail ledger window (opening it when needed) and
+// shows the first.
+#include "books/detail/MxEngine.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace gl {
+class SysObject;
+struct CondItem;
+}
+
+namespace gl::books::detail {
+
+class mxz;
+
+class mxzCond : public QDialog {
+    Q_OBJECT
+public:
+    explicit mxzCond(std::shared_ptr<SysObject> sys, mxz* window = nullptr, QWidget* parent = nullptr);
+    void setWindow(mxz* w) { window_ = w; }
+    mxz* window() const { return window_; }
+
+    QList<CondItem> items() const;
+    void applyItems(const QList<CondItem>& items);
+    // Saved conditions: 增加 (0), 保存 (1), 删除 (2); node click.
+    void Command1_Click(int index);
+    void nodeClicked(QTreeWidgetItem* item);
+    void fillTree();
+    static void setNameAsker(std::function<QString(QWidget*)> asker);
+
+    void cmdOK_Click();
+    void reject() override;
+
+    // Start and end period of the last accepted query.
+    int m1 = 1, m2 = 1;
+
+    QComboBox *cboMonthStart, *cboMonthEnd;
+    QLineEdit *txtKm1, *txtKm2, *txtOnePageNum;
+    QPushButton *cmdKm1, *cmdKm2, *cmdOK, *cmdExit;
+    QCheckBox *chkOpen, *chkOrder, *chkInclude;
+    QRadioButton *optFirst, *optLast;
+    QTreeWidget* TreeView1;
+    QPushButton* Command1[3];
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    bool resolveBox(QLineEdit* box);
+    QString userId() const;
+    void chkOpen_Click();
+
+    std::shared_ptr<SysObject> sys_;
+    QPointer<mxz> window_;
+};
+
+} // namespace gl::books::detail

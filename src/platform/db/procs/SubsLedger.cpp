@@ -1,0 +1,172 @@
+#include "platform/db/procs/SubsLedger.h"
+
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/db/procs/LedgerProcs.h"
+
+namespace gl::procs {
+
+namespace {
+
+QString escapedLike(const QString& prefix)
+{
+    QString out;
+    for (QChar ch : prefix) {
+        if (ch == QLatin1Char('!') || ch == QLatin1Char('%') || ch == QLatin1Char('_')) out += QLatin1Char('!');
+        out += ch;
+    }
+    return out + QLatin1Char('%');
+}
+
+QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+void fill(const DbQuery& q, SubsLine& l)
+{
+    int i = 0;
+    l.ccode = textOf(q.value(i++)).trimmed();
+    l.iperiod = q.value(i++).toInt();
+    l.csign = textOf(q.value(i++));
+    l.isignseq = q.value(i++).toInt();
+    l.ino_id = q.value(i++).toInt();
+    l.inid = q.value(i++).toInt();
+    l.dateKey = q.value(i++);
+    l.dbill_date = variantToDate(l.dateKey);
+    l.posted = q.value(i++).toInt() == 1;
+    l.cdigest = textOf(q.value(i++));
+    l.ccode_equal = textOf(q.value(i++));
+    l.cexch_name = textOf(q.value(i++)).trimmed();
+    l.md = Money::fromDb(q.value(i++));
+    l.mc = Money::fromDb(q.value(i++));
+    l.md_f = Money::fromDb(q.value(i++));
+    l.mc_f = Money::fromDb(q.value(i++));
+    l.nd_s = q.value(i++).toDouble();
+    l.nc_s = q.value(i++).toDouble();
+    l.nfrat = q.value(i++).toDouble();
+    for (QString* s : {&l.cperson_id, &l.ccus_id, &l.cdept_id, &l.citem_id, &l.citem_class, &l.csettle, &l.cn_id, &l.cbill,
+                       &l.ccheck, &l.csup_id, &l.cname, &l.coutsysname})
+        *s = textOf(q.value(i++));
+    l.dt_date = variantToDate(q.value(i++));
+    for (QString& d : l.cdefine) d = textOf(q.value(i++));
+}
+
+QString validity(bool include)
+{
+    return include ? QStringLiteral(" AND (iflag IS NULL OR iflag = 2)")
+                   : QStringLiteral(" AND (iflag IS NULL OR iflag = 2) AND ibook = 1");
+}
+
+} // namespace
+
+QString subsLedgerColumns()
+{
+    QString s = QStringLiteral("ccode, iperiod, csign, isignseq, ino_id, inid, dbill_date, ibook, cdigest, ccode_equal, cexch_name,"
+                               " md, mc, md_f, mc_f, nd_s, nc_s, nfrat, cperson_id, ccus_id, cdept_id, citem_id, citem_class,"
+                               " csettle, cn_id, cbill, ccheck, csup_id, cname, coutsysname, dt_date");
+    for (int i = 1; i <= 16; ++i) s += QStringLiteral(", cdefine%1").arg(i);
+    return s;
+}
+
+SubsLedgerCursor::SubsLedgerCursor(DbConnection& c, const QString& codePattern, int m1, int m2, bool includeUnposted, int order,
+                                   int chunk)
+    : c_(c), prefix_(codePatternPrefix(codePattern)), m1_(m1), m2_(m2), include_(includeUnposted), order_(order),
+      chunk_(chunk > 0 ? chunk : 2000)
+{
+    // The last-grade accounts under the code; lines are booked on them only.
+    for (DbQuery q = c_.query(QStringLiteral("SELECT ccode FROM code WHERE ccode LIKE ? ESCAPE '!' AND bend = 1 ORDER BY ccode"),
+                              {escapedLike(prefix_)});
+         q.next();)
+        leaves_ << q.str(QStringLiteral("ccode")).trimmed();
+    // One account (or account order): each account's lines by their index in key order.
+    // Several accounts in period order: one period at a time.
+    perLeaf_ = order_ == 0 || leaves_.size() <= 1;
+    period_ = m1_;
+}
+
+void SubsLedgerCursor::readLeafChunk()
+{
+    const QString& code = leaves_[leafIndex_];
+    // After the first chunk the key of the last line read is the lower bound (and the only
+    // one, so the index seeks to it instead of walking from the first period again).
+    QString sql = QStringLiteral("SELECT ") + subsLedgerColumns() + QStringLiteral(" FROM GL_accvouch WHERE ccode = ?");
+    QVariantList p{code};
+    if (leafStarted_) {
+        sql += QStringLiteral(" AND (iperiod, dbill_date, isignseq, ino_id, inid) > (?, ?, ?, ?, ?)");
+        p << last_.iperiod << last_.dateKey << last_.isignseq << last_.ino_id << last_.inid;
+    } else {
+        sql += QStringLiteral(" AND iperiod >= ?");
+        p << m1_;
+    }
+    sql += QStringLiteral(" AND iperiod <= ?") + validity(include_);
+    p << m2_;
+    // The first chunk is small, so the first lines of a long ledger come as soon as those of
+    // a short one; later chunks grow to the full size.
+    const int size = std::min(chunk_, 100 << std::min(chunksRead_, 8));
+    ++chunksRead_;
+    sql += QStringLiteral(" ORDER BY iperiod, dbill_date, isignseq, ino_id, inid LIMIT %1").arg(size);
+    int n = 0;
+    {
+        DbQuery q = c_.query(sql, p);
+        while (q.next()) {
+            SubsLine l;
+            fill(q, l);
+            buf_.push_back(std::move(l));
+            ++n;
+        }
+    }
+    leafStarted_ = true;
+    if (n > 0) last_ = buf_.back();
+    if (n < size) leafDone_ = true;
+}
+
+void SubsLedgerCursor::readPeriod()
+{
+    const QString sql = QStringLiteral("SELECT ") + subsLedgerColumns() +
+                        QStringLiteral(" FROM GL_accvouch WHERE ccode LIKE ? ESCAPE '!' AND iperiod = ?") + validity(include_) +
+                        QStringLiteral(" ORDER BY dbill_date, isignseq, ino_id, inid, ccode");
+    DbQuery q = c_.query(sql, {escapedLike(prefix_), period_});
+    while (q.next()) {
+        SubsLine l;
+        fill(q, l);
+        buf_.push_back(std::move(l));
+    }
+}
+
+bool SubsLedgerCursor::refill()
+{
+    while (buf_.empty()) {
+        if (perLeaf_) {
+            if (leafIndex_ >= leaves_.size()) return false;
+            if (leafDone_) {
+                ++leafIndex_;
+                leafStarted_ = leafDone_ = false;
+                chunksRead_ = 0;
+                continue;
+            }
+            readLeafChunk();
+        } else {
+            if (period_ > m2_) return false;
+            readPeriod();
+            ++period_;
+        }
+    }
+    return true;
+}
+
+bool SubsLedgerCursor::next(SubsLine& out)
+{
+    if (!refill()) return false;
+    out = std::move(buf_.front());
+    buf_.pop_front();
+    return true;
+}
+
+std::vector<SubsLine> GL_SubsLedger(DbConnection& c, const QString& codePattern, int m1, int m2, bool includeUnposted, int order)
+{
+    std::vector<SubsLine> out;
+    SubsLedgerCursor cur(c, codePattern, m1, m2, includeUnposted, order);
+    SubsLine l;
+    while (cur.next(l)) out.push_back(l);
+    return out;
+}
+
+} // namespace gl::procs

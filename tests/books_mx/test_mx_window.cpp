@@ -1,0 +1,233 @@
+// The detail ledger window on the frame: its condition dialog (checks, saved conditions)
+// opens the book; Enter and a double click open the line's voucher in the voucher window;
+// the drills to and from the general ledger keep the account and the month; the menu
+// function is registered.
+#include "MxFixture.h"
+#include "ProgFolder.h"
+
+#include "books/BookDrill.h"
+#include "books/BookGrid.h"
+#include "books/BookServices.h"
+#include "books/BookUtil.h"
+#include "books/detail/DetailArea.h"
+#include "books/detail/MxSource.h"
+#include "books/detail/mxz.h"
+#include "books/detail/mxzCond.h"
+#include "books/ledger/LedgerArea.h"
+#include "books/ledger/zzmain.h"
+#include "books/ledger/zzCond.h"
+#include "glshared/BookPrint.h"
+#include "voucher/window/frmPz.h"
+#include "voucher/PzWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolBar>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace gl;
+using namespace gl::books;
+using namespace gl::books::detail;
+using namespace gl::test;
+
+namespace {
+
+struct WindowEnv : MxEnv {
+    QTemporaryDir tmp;
+    std::shared_ptr<SysObject> sp;
+    WindowEnv()
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, tmp.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, tmp.path());
+        sp = std::shared_ptr<SysObject>(&sys, [](SysObject*) {});
+        bookServices() = BookServices{};
+        bookServices().session = [this] { return sp; };
+        bookServices().login = [this] { return lo; };
+        BookPrintEnv& e = bookPrintEnv();
+        e = BookPrintEnv{};
+        e.progPath = progFolder();
+        e.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
+    }
+    ~WindowEnv()
+    {
+        if (mxz* w = openMxzWindow()) delete w;
+        if (ledger::zzmain* w = ledger::openZzWindow()) delete w;
+        for (const QString& t : {drillVoucher(), drillGeneralLedger(), drillDetailLedger()}) registerDrillTarget(t, {});
+        bookServices() = BookServices{};
+        bookPrintEnv() = BookPrintEnv{};
+    }
+    // The dialog's OK with an account range and months; the window it opened.
+    mxz* query(const QString& from, const QString& to, int m1, int m2, bool unposted = false)
+    {
+        mxzCond d(sp);
+        d.txtKm1->setText(from);
+        d.txtKm2->setText(to);
+        d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(m1));
+        d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(m2));
+        d.chkInclude->setChecked(unposted);
+        d.cmdOK->click();
+        return openMxzWindow();
+    }
+};
+
+} // namespace
+
+TEST(MxWindow, ConditionDialogChecksAndOpensTheBook)
+{
+    WindowEnv e;
+    {
+        // Rows per screen out of 1..129999, and a start account after the end: refused.
+        mxzCond d(e.sp);
+        for (const char* n : {"0", "130000", ""}) {
+            ui::clearShownMessages();
+            d.txtOnePageNum->setText(QLatin1String(n));
+            d.cmdOK->click();
+            ASSERT_EQ(ui::shownMessages().size(), 1) << n;
+            EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("超出范围！"));
+        }
+        d.txtOnePageNum->setText(QStringLiteral("129999"));
+        d.txtKm1->setText(QStringLiteral("8802"));
+        d.txtKm2->setText(QStringLiteral("8801"));
+        ui::clearShownMessages();
+        d.cmdOK->click();
+        ASSERT_EQ(ui::shownMessages().size(), 1);
+        EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("起始科目不能大于终止科目！"));
+        d.txtKm1->setText(QStringLiteral("不存在的科目"));
+        ui::clearShownMessages();
+        d.cmdOK->click();
+        EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("科目输入非法！"));
+        EXPECT_EQ(openMxzWindow(), nullptr);
+    }
+    mxz* w = e.query(QStringLiteral("8801"), QStringLiteral("8801"), 1, 12, true);
+    ASSERT_NE(w, nullptr);
+    // The range lists the account and its sub-accounts; the first is shown.
+    ASSERT_EQ(w->pageCount(), 4);
+    EXPECT_EQ(w->pageCombo()->currentText(), QStringLiteral("8801 科目8801"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("明细账"));
+    const QVector<BookRow> want = e.rows("8801", 1, 12, true, 0);
+    ASSERT_EQ(w->grid()->Rows(), want.size());
+    for (int r = 0; r < want.size(); ++r)
+        for (int c : {int(mxYue), int(mxPzh), int(mxDigest), int(mxMd), int(mxMc), int(mxDir), int(mxMe)})
+            EXPECT_EQ(w->grid()->TextMatrix(r, c), want[r].cell(c)) << r << "," << c;
+    EXPECT_EQ(w->grid()->TextMatrix(9, mxDigest), QStringLiteral("*摘要"));
+    // 金额式 hides quantity, foreign and rate columns; the account columns are hidden too.
+    for (int c : {int(mxNdS), int(mxMdF), int(mxRate), int(mxCode), int(mxName), int(mxEqual)})
+        EXPECT_EQ(w->grid()->colWidthTwips(c), 0) << c;
+    EXPECT_GT(w->grid()->colWidthTwips(mxDigest), 0);
+    // Another account of the combo.
+    ASSERT_TRUE(w->showPageKey(QStringLiteral("880102")));
+    EXPECT_EQ(w->grid()->TextMatrix(1, mxRate), QStringLiteral("美元:7.1000"));
+}
+
+TEST(MxWindow, SavedConditionsComeBack)
+{
+    WindowEnv e;
+    mxzCond::setNameAsker([](QWidget*) { return QStringLiteral("往来"); });
+    {
+        mxzCond d(e.sp);
+        d.txtKm1->setText(QStringLiteral("8802"));
+        d.chkOrder->setChecked(true);
+        d.chkOpen->setChecked(true);
+        d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(3));
+        d.Command1_Click(0);
+        ASSERT_EQ(d.TreeView1->topLevelItem(0)->childCount(), 1);
+    }
+    mxzCond d(e.sp);
+    d.txtKm1->clear();
+    d.chkOrder->setChecked(false);
+    d.chkOpen->setChecked(false);
+    d.nodeClicked(d.TreeView1->topLevelItem(0)->child(0));
+    EXPECT_EQ(d.txtKm1->text(), QStringLiteral("8802"));
+    EXPECT_TRUE(d.chkOrder->isChecked());
+    EXPECT_TRUE(d.chkOpen->isChecked());
+    EXPECT_TRUE(d.optFirst->isEnabled());
+    EXPECT_EQ(d.cboMonthStart->currentData().toInt(), 3);
+    d.TreeView1->setCurrentItem(d.TreeView1->topLevelItem(0)->child(0));
+    d.Command1_Click(2);
+    EXPECT_EQ(d.TreeView1->topLevelItem(0)->childCount(), 0);
+    mxzCond::setNameAsker({});
+}
+
+TEST(MxWindow, EnterAndDoubleClickOpenTheVoucherOfTheLine)
+{
+    WindowEnv e;
+    registerDrillTarget(drillVoucher(), [](const DrillRequest& r) { OpenVoucherOfRow(r); });
+    pz::registerVoucherWindow();
+    mxz* w = e.query(QStringLiteral("880101"), QStringLiteral("880101"), 1, 12);
+    ASSERT_NE(w, nullptr);
+    QStringList seen;
+    auto watch = [&seen] {
+        QTimer::singleShot(0, [&seen] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* f = qobject_cast<pz::frmPz*>(top); f && f->isVisible()) {
+                    seen << f->headCell(1) + QLatin1Char('-') + f->headCell(2);
+                    f->close();
+                }
+        });
+    };
+    // Row 4: month 3, voucher 记-0001; the opening and total rows name no voucher.
+    ASSERT_EQ(w->grid()->TextMatrix(4, mxPzh), QStringLiteral("记-0001"));
+    w->grid()->setCurrentRowIndex(4);
+    watch();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(w->grid(), &enter);
+    EXPECT_EQ(seen, QStringList{QStringLiteral("记-0001")});
+    w->grid()->setCurrentRowIndex(1);
+    watch();
+    w->mxzgrid2_DblClick();
+    EXPECT_EQ(seen.size(), 2);
+    w->grid()->setCurrentRowIndex(0);
+    w->mxzgrid2_DblClick();
+    w->grid()->setCurrentRowIndex(2);
+    w->mxzgrid2_DblClick();
+    EXPECT_EQ(seen.size(), 2);
+    pz::setPzWindowFactory({});
+}
+
+TEST(MxWindow, DrillsToAndFromTheGeneralLedgerKeepTheAccount)
+{
+    WindowEnv e;
+    ledger::RegisterLedgerArea({});
+    QStringList ids;
+    RegisterDetailArea([&ids](const QString& id, std::function<void(const QString&)>) { ids << id; });
+    EXPECT_TRUE(ids.contains(QStringLiteral("GL030501")));
+    ASSERT_TRUE(hasDrillTarget(drillDetailLedger()));
+
+    // From the general ledger's month-3 total of 8801 to the detail ledger of 8801, month 3.
+    ledger::zzCond zc(e.sp);
+    zc.txtKmStart->setText(QStringLiteral("8801"));
+    zc.txtKmEnd->setText(QStringLiteral("8801"));
+    zc.txtGradeStart->setText(QStringLiteral("1"));
+    zc.txtGradeEnd->setText(QStringLiteral("1"));
+    zc.cmdOk->click();
+    ledger::zzmain* zz = ledger::openZzWindow();
+    ASSERT_NE(zz, nullptr);
+    zz->grid()->setCurrentRowIndex(3);
+    zz->DrillMxz();
+    mxz* w = openMxzWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->cCode(), QStringLiteral("8801"));
+    EXPECT_EQ(w->conditions().m1, 3);
+    EXPECT_EQ(w->conditions().m2, 3);
+    EXPECT_EQ(w->grid()->TextMatrix(0, mxDigest), QStringLiteral("期初余额"));
+    EXPECT_EQ(w->grid()->TextMatrix(1, mxPzh), QStringLiteral("记-0001"));
+    delete zz;
+
+    // Back: the detail ledger of 880102 opens the general ledger on 880102.
+    ASSERT_TRUE(w->showPageKey(QStringLiteral("8801")));
+    w->setQuery({QStringLiteral("880102 科目880102")}, w->conditions());
+    w->mnuzz_Click();
+    zz = ledger::openZzWindow();
+    ASSERT_NE(zz, nullptr);
+    EXPECT_EQ(zz->SeparateCode(), QStringLiteral("880102"));
+    EXPECT_TRUE(w->toolBar()->isEnabled());
+}
