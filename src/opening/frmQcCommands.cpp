@@ -80,6 +80,11 @@ void frmQc::setupCommands()
         {"clear", QStringLiteral("清零"), QStringLiteral("期初余额清零"), "BuLu"},
         {"HuiZong", QStringLiteral("汇总"), QStringLiteral("期初汇总"), ""},
     };
+    // Refresh stands after Exit.
+    if (QAction* r = toolAction(Toolbar1, QStringLiteral("Refresh")); r && toolAction(Toolbar1, QStringLiteral("BuLu"))) {
+        Toolbar1->removeAction(r);
+        Toolbar1->insertAction(toolAction(Toolbar1, QStringLiteral("BuLu")), r);
+    }
     for (const Cmd& c : cmds) {
         auto* a = new QAction(c.caption, Toolbar1);
         a->setObjectName(QLatin1String(c.key));
