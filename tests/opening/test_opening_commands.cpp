@@ -7,11 +7,15 @@
 #include "opening/QcCheck.h"
 #include "opening/frmQc.h"
 #include "opening/frmQcTools.h"
+#include "platform/login/LoginObject.h"
+#include "platform/schema/AccountSet.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -241,4 +245,34 @@ TEST(OpeningCommands, ClearingWindowAsksThenClearsAndReloads)
     browse.runCommand(QStringLiteral("clear"));
     browse.runCommand(QStringLiteral("HuiZong"));
     EXPECT_EQ(t.messages(), (QStringList{QStringLiteral("只读状态不能清零！"), QStringLiteral("只读状态不能汇总！")}));
+}
+
+TEST(OpeningCommands, ConsolidationWindowListsOtherSetsAndRuns)
+{
+    Window t;
+    schema::AccountSetOptions o;
+    o.acc = QStringLiteral("002");
+    o.name = QStringLiteral("分公司");
+    schema::createAccountSet(t.set.db.settings(), o);
+    t.set.db.system()->Execute(
+        QStringLiteral("insert into UA_Holdauth (cUser_Id,cAcc_Id,iYear,cAuth_Id,iIsUser) values ('demo','002',2026,'GL0103',1)"));
+    {
+        QcContext c;
+        c.conn = t.set.db.company(QStringLiteral("002"));
+        QcEngine e(c);
+        e.LoadCode();
+        e.InsertUpdateSum(e.indexOf(QStringLiteral("1001")), {}, {}, yuan("321"));
+    }
+    auto login = loginDemo(t.set.db.settings(), QStringLiteral("2026-01-31"));
+    frmQcHz hz(*t.set.sys, login.get(), t.w);
+    ASSERT_EQ(hz.Combo1->count(), 1);
+    EXPECT_EQ(hz.Combo1->currentData().toString(), QStringLiteral("001"));
+    EXPECT_FALSE(hz.Combo1->isEnabled());
+    ASSERT_EQ(hz.List1->count(), 1);
+    EXPECT_EQ(hz.List1->item(0)->text(), QStringLiteral("(002)分公司"));
+    EXPECT_FALSE(hz.run()); // nothing chosen
+    EXPECT_EQ(t.messages().last(), QStringLiteral("请选择汇总账套！"));
+    hz.Command3->click();
+    EXPECT_TRUE(hz.run()) << t.messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(t.set.row(QStringLiteral("1001"), 5), QStringLiteral("借/Dr 321.00 0.00 0.00 借/Dr 321.00"));
 }
