@@ -88,7 +88,8 @@ public:
     // Commands of the toolbar, the right-click menu and the keys, by toolbar key.
     void runCommand(const QString& key);
     // Print (1), preview (2), output (3) of the rows in the Pr* range, or a PDF file (4) at
-    // pdfPath. False when nothing qualified or the output failed.
+    // path (output: the file, or the operator chooses one when empty). False when nothing
+    // qualified or the output failed.
     bool PrintQc(int kind, const QString& pdfPath = {});
     void ChangeBalanceDirection();
     void ToggleCodeName();

@@ -317,6 +317,7 @@ bool frmQc::PrintQc(int kind, const QString& pdfPath)
     case 4: rc = ctl.rtpPrintToPdf(pdfPath); ShowPrintError(rc, 1); break;
     case 3: {
         ctl.objrtpBodyGrid = &grid;
+        ctl.strrtpExportFile = pdfPath; // empty: the operator chooses the file
         QStringList captions;
         QVector<long> kinds, widths;
         const QList<int> cols = later ? QList<int>{0, 1, 2, 3, 4, 5, 6} : QList<int>{0, 1, 2, 6};

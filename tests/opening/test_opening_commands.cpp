@@ -276,3 +276,23 @@ TEST(OpeningCommands, ConsolidationWindowListsOtherSetsAndRuns)
     EXPECT_TRUE(hz.run()) << t.messages().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(t.set.row(QStringLiteral("1001"), 5), QStringLiteral("借/Dr 321.00 0.00 0.00 借/Dr 321.00"));
 }
+
+TEST(OpeningCommands, OutputHandsFourColumnsForOpeningPeriodOne)
+{
+    Window t;
+    t.save("100201", "1000");
+    t.w->LoadCode();
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("qc.csv"));
+    t.w->PrSgrade = 1;
+    t.w->PrEgrade = 1;
+    t.w->PrExist = true;
+    t.w->PrintQc(3, csv);
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << t.messages().join(QLatin1Char('\n')).toStdString();
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
+    // The head band's lines come first, then the four columns of an opening in month 1.
+    EXPECT_TRUE(lines.contains(QStringLiteral("科目名称,方向,币别/计量,期初余额"))) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("银行存款(1002),借,,1000.00")));
+    EXPECT_EQ(lines.size(), 4);
+}
