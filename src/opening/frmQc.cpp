@@ -189,6 +189,7 @@ frmQc::frmQc(SysObject& sys, bool taskFlag, QWidget* parent) : QWidget(parent), 
     connect(grdMain, &QTableWidget::cellDoubleClicked, this, &frmQc::onCellDoubleClicked);
 
     qcShared().form = this;
+    setupCommands();
     LoadCode();
     resize(900, 600);
 }

@@ -11,6 +11,7 @@
 #include <memory>
 
 class QLabel;
+class QMenu;
 class QTableWidget;
 class QToolBar;
 class QMdiArea;
@@ -84,6 +85,17 @@ public:
     // The task this window ends when it closes (set by OpenQcYe).
     void setTaskId(const QString& id, LoginObject* login);
 
+    // Commands of the toolbar, the right-click menu and the keys, by toolbar key.
+    void runCommand(const QString& key);
+    // Print (1), preview (2), output (3) of the rows in the Pr* range, or a PDF file (4) at
+    // path (output: the file, or the operator chooses one when empty). False when nothing
+    // qualified or the output failed.
+    bool PrintQc(int kind, const QString& pdfPath = {});
+    void ChangeBalanceDirection();
+    void ToggleCodeName();
+    void ToggleNameLanguage();
+    QMenu* MenuPopup = nullptr;
+
     QToolBar* Toolbar1 = nullptr;
     QTableWidget* grdMain = nullptr;
     QLabel* Label1 = nullptr;      // "期初：yyyy年mm月"
@@ -110,6 +122,10 @@ private:
     // A voucher was posted meanwhile: browse only from now on, showing what is stored.
     void setViewOnly();
     void releaseLocks();
+    void setupCommands();
+    bool askRange();
+    void findAccount();
+    void reloadAfter(const QString& wait);
 
     SysObject& sys_;
     std::unique_ptr<QcEngine> engine_;

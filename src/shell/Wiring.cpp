@@ -5,6 +5,7 @@
 #include "common/StartupUpgrades.h"
 #include "glshared/BookPrint.h"
 #include "opening/frmQc.h"
+#include "opening/frmQcTools.h"
 #include "periodend/frmJZ.h"
 #include "periodend/frmSSPH.h"
 #include "shell/frmMain.h"
@@ -52,6 +53,11 @@ void afterSessionOpened()
     if (gLoginObj && gLoginObj->SysConnection())
         common::AddFunctionNames(*gLoginObj->SysConnection(), shell::functionNameRows());
     initBookPrintEnv(*gSysObj, QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    // Person-and-project openings to enter again are pointed out once per login.
+    try {
+        opening::CheckADQcTip(*gSysObj, MainWindow());
+    } catch (const std::exception&) {
+    }
 }
 
 } // namespace gl

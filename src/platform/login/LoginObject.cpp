@@ -326,6 +326,25 @@ bool LoginObject::TaskExec(const QString& functionId, int op, int reserved)
     }
 }
 
+bool LoginObject::HasRightIn(const QString& accId, int year, const QString& functionId)
+{
+    if (!loggedIn_ || !sys_) return false;
+    try {
+        if (schema::isAccountSupervisor(*sys_, accId, userId_)) return true;
+        const QVariant master = sys_->scalar(QStringLiteral("SELECT cAcc_Master FROM ua_account WHERE cAcc_Id = ?"), {accId});
+        if (master.isValid() && master.toString().trimmed() == userId_) return true;
+        const QVariant n = sys_->scalar(
+            QStringLiteral("SELECT count(*) FROM ua_holdauth h WHERE h.cacc_id = ? AND h.iyear = ? AND ") +
+                likeStartsWithColumn(QStringLiteral("?"), QStringLiteral("h.cauth_id")) +
+                QStringLiteral(" AND ((h.iisuser = 1 AND h.cuser_id = ?) OR (h.iisuser = 0 AND h.cuser_id IN "
+                               "(SELECT r.cgroup_id FROM ua_role r WHERE r.cuser_id = ?)))"),
+            {accId, year, functionId.trimmed().toUpper(), userId_, userId_});
+        return n.toInt() > 0;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
 void LoginObject::endSession()
 {
     if (heartbeatTimer_) heartbeatTimer_->stop();

@@ -71,6 +71,9 @@ public:
     // tasks that may not run beside it on every workstation of the set and year until ended.
     // Refusals: 20 no right, 21/3/4 conflicting task, 22 ending an unregistered task, 23 empty id.
     bool TaskExec(const QString& functionId, int op, int reserved = 0);
+    // Whether this operator holds the right functionId in another account set and year
+    // (its supervisor holds every right there).
+    bool HasRightIn(const QString& accId, int year, const QString& functionId);
     // Ends every task of this session and closes it (idempotent).
     void ShutDown();
 

@@ -1,0 +1,298 @@
+// The commands of the opening-balance window through its named controls: printing to PDF,
+// the direction change, the display toggles, the check window and the clearing window.
+#include "OpeningFixture.h"
+#include "ProgFolder.h"
+
+#include "glshared/BookPrint.h"
+#include "opening/QcCheck.h"
+#include "opening/frmQc.h"
+#include "opening/frmQcTools.h"
+#include "platform/login/LoginObject.h"
+#include "platform/schema/AccountSet.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+using namespace gl;
+using namespace gl::opening;
+using namespace gl::test;
+
+namespace {
+
+struct Window {
+    OpeningSet set;
+    frmQc* w = nullptr;
+    QTableWidget* grid = nullptr;
+
+    Window() : set(1)
+    {
+        ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbYes); });
+        ui::clearShownMessages();
+        bookPrintEnv().progPath = progFolder() + QLatin1Char('/');
+        open();
+    }
+    ~Window()
+    {
+        delete w;
+        ui::clearMessageScript();
+    }
+    void open()
+    {
+        delete w;
+        w = new frmQc(*set.sys, true);
+        w->show();
+        grid = w->findChild<QTableWidget*>(QStringLiteral("grdMain"));
+    }
+    void save(const char* code, const char* amount)
+    {
+        const int i = w->engine().indexOf(QString::fromLatin1(code));
+        ASSERT_GE(i, 0);
+        w->engine().InsertUpdateSum(i, {}, {}, yuan(amount));
+    }
+    int rowOf(const char* code) { return w->engine().indexOf(QString::fromLatin1(code)); }
+    QString cell(const char* code, int col) { return grid->item(rowOf(code), col)->text(); }
+    QStringList messages()
+    {
+        QStringList out;
+        for (const ui::ShownMessage& m : ui::shownMessages())
+            out << m.text;
+        return out;
+    }
+    QAction* tool(const char* key) { return w->Toolbar1->findChild<QAction*>(QString::fromLatin1(key)); }
+};
+
+QString pdfText(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(20000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+TEST(OpeningCommands, ToolbarCarriesEveryCommandInOrder)
+{
+    Window t;
+    QStringList keys;
+    for (QAction* a : t.w->Toolbar1->actions())
+        keys << a->objectName();
+    EXPECT_EQ(keys, (QStringList{"Setup", "Export", "Print", "Preview", "Direct", "Balance", "Find", "Help", "Exit", "Check", "Refresh",
+                                 "clear", "BuLu", "HuiZong"}));
+    EXPECT_EQ(t.w->MenuPopup->actions().size(), 10);
+}
+
+TEST(OpeningCommands, OpeningsPrintToPdfWithinRange)
+{
+    Window t;
+    t.save("100201", "1000");
+    t.save("100202", "500.5");
+    t.save("2202", "300");
+    t.w->LoadCode();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("qc.pdf"));
+    // First-grade accounts from 1001 to 2202 with openings only.
+    t.w->PrStartcode = QStringLiteral("1001");
+    t.w->PrEndCode = QStringLiteral("2202");
+    t.w->PrSgrade = 1;
+    t.w->PrEgrade = 1;
+    t.w->PrExist = true;
+    ASSERT_TRUE(t.w->PrintQc(4, pdf)) << t.messages().join(QLatin1Char('\n')).toStdString();
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("期初余额"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("银行存款(1002)"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1,500.50")));
+    EXPECT_TRUE(text.contains(QStringLiteral("应付账款(2202)")));
+    EXPECT_TRUE(text.contains(QStringLiteral("300.00")));
+    EXPECT_FALSE(text.contains(QStringLiteral("工行存款")));   // grade 2
+    EXPECT_FALSE(text.contains(QStringLiteral("库存现金")));   // no opening
+    EXPECT_FALSE(text.contains(QStringLiteral("应交税费")));   // after the range
+    EXPECT_TRUE(text.contains(QStringLiteral("2026年度")));
+    EXPECT_TRUE(text.contains(QStringLiteral("打印日期：")));
+
+    // Nothing in range: said, and no file.
+    t.w->PrStartcode = QStringLiteral("5001");
+    t.w->PrEndCode = QStringLiteral("5999");
+    ui::clearShownMessages();
+    EXPECT_FALSE(t.w->PrintQc(4, dir.filePath(QStringLiteral("none.pdf"))));
+    EXPECT_EQ(t.messages(), QStringList{QStringLiteral("没有符合条件的打印数据！")});
+}
+
+TEST(OpeningCommands, RangeDialogChecksGradesAndCancels)
+{
+    Window t;
+    frmQcYePrn range(*t.set.sys, *t.w);
+    range.txtStartGrade->setValue(3);
+    range.txtEndGrade->setValue(2);
+    range.Command1->click();
+    EXPECT_EQ(t.messages(), QStringList{QStringLiteral("级次范围输入错误！")});
+    range.txtStartGrade->setValue(1);
+    range.txtStartKm->setText(QStringLiteral("1002"));
+    range.Check1->setChecked(true);
+    range.Command1->click();
+    EXPECT_EQ(t.w->PrStartcode, QStringLiteral("1002"));
+    EXPECT_EQ(t.w->PrEgrade, 2);
+    EXPECT_TRUE(t.w->PrExist);
+    frmQcYePrn again(*t.set.sys, *t.w);
+    QTest::keyClick(&again, Qt::Key_Escape);
+    EXPECT_TRUE(t.w->PrnCancelFlag);
+}
+
+TEST(OpeningCommands, DirectionChangeTurnsTheSubtreeOnScreen)
+{
+    Window t;
+    t.save("222101", "100");
+    t.w->LoadCode();
+    t.grid->setCurrentCell(t.rowOf("2221"), colQcYe);
+    t.w->runCommand(QStringLiteral("Direct"));
+    EXPECT_EQ(t.messages(), QStringList{QStringLiteral("该科目已有期初数据，不能调整余额方向！")});
+    EXPECT_EQ(t.cell("222101", colDir), QStringLiteral("贷"));
+
+    t.save("222101", "0");
+    ui::clearShownMessages();
+    t.grid->setCurrentCell(t.rowOf("2221"), colQcYe);
+    t.w->runCommand(QStringLiteral("Direct"));
+    ASSERT_EQ(t.messages().size(), 1);
+    EXPECT_TRUE(t.messages()[0].contains(QStringLiteral("贷 ---> 借")));
+    for (const char* c : {"2221", "222101", "222103"})
+        EXPECT_EQ(t.cell(c, colDir), QStringLiteral("借")) << c;
+    EXPECT_EQ(t.cell("2202", colDir), QStringLiteral("贷"));
+
+    // A sub-account is refused.
+    ui::clearShownMessages();
+    t.grid->setCurrentCell(t.rowOf("222102"), colQcYe);
+    t.w->runCommand(QStringLiteral("Direct"));
+    EXPECT_EQ(t.messages(), QStringList{QStringLiteral("只能在总账科目调整余额方向！")});
+}
+
+TEST(OpeningCommands, F8ShowsCodesAndShiftF8English)
+{
+    Window t;
+    t.w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(t.w));
+    t.grid->setFocus();
+    QTest::keyClick(t.grid, Qt::Key_F8);
+    EXPECT_EQ(t.grid->horizontalHeaderItem(0)->text(), QStringLiteral("科目编码"));
+    EXPECT_EQ(t.cell("100201", colName), QStringLiteral("100201"));
+    QTest::keyClick(t.grid, Qt::Key_F8);
+    EXPECT_EQ(t.cell("100201", colName), QStringLiteral("  工行存款"));
+    QTest::keyClick(t.grid, Qt::Key_F8, Qt::ShiftModifier);
+    EXPECT_FALSE(t.w->ChinEngl);
+}
+
+TEST(OpeningCommands, CheckWindowMarksStepsAndListsErrors)
+{
+    Window t;
+    t.save("222101", "10");
+    t.set.conn->Execute(QStringLiteral("update GL_accsum set mb=? where ccode='2221' and iperiod=1"), {yuan("9").toDb()});
+    frmQCDZ dz(*t.set.sys, t.w);
+    EXPECT_FALSE(dz.Command1->isEnabled());
+    dz.Command3->click();
+    EXPECT_EQ(dz.lblDZstate[0]->text(), QStringLiteral("X"));
+    EXPECT_EQ(dz.lblDZstate[1]->text(), QStringLiteral("Y"));
+    EXPECT_EQ(dz.Label1->text(), QStringLiteral("期初对账完毕！"));
+    EXPECT_TRUE(dz.Command1->isEnabled());
+    EXPECT_FALSE(dz.Command2->isVisible());
+    frmDZErrMsg list(*t.set.sys, &dz);
+    ASSERT_EQ(list.Grid1->rowCount(), 1);
+    EXPECT_EQ(list.Grid1->item(0, 2)->text(), QStringLiteral("2221"));
+    EXPECT_EQ(list.Grid1->item(0, 7)->text(), QStringLiteral("金额余额不平"));
+    EXPECT_TRUE(list.CmdTz->isEnabled());
+}
+
+TEST(OpeningCommands, ClearingWindowAsksThenClearsAndReloads)
+{
+    Window t;
+    t.save("222101", "100");
+    t.save("222102", "-100");
+    t.w->LoadCode();
+    frmClearQc clr(*t.set.sys, t.w);
+    clr.txtKm->setText(QStringLiteral("2221"));
+    QList<int> styles;
+    ui::setMessageScript([&](const ui::ShownMessage& m) {
+        styles << m.style;
+        return int(ui::vbNo);
+    });
+    clr.cmdOk->click();
+    EXPECT_EQ(t.set.rowCount(QStringLiteral("222101")), 12);
+    EXPECT_FALSE(clr.cleared());
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbYes); });
+    clr.cmdOk->click();
+    EXPECT_TRUE(clr.cleared());
+    EXPECT_EQ(t.set.rowCount(QStringLiteral("222101")), 0);
+    EXPECT_EQ(t.messages().last(), QStringLiteral("期初余额清零完毕！"));
+    // Read-only windows refuse the command.
+    frmQc browse(*t.set.sys, false);
+    ui::clearShownMessages();
+    browse.runCommand(QStringLiteral("clear"));
+    browse.runCommand(QStringLiteral("HuiZong"));
+    EXPECT_EQ(t.messages(), (QStringList{QStringLiteral("只读状态不能清零！"), QStringLiteral("只读状态不能汇总！")}));
+}
+
+TEST(OpeningCommands, ConsolidationWindowListsOtherSetsAndRuns)
+{
+    Window t;
+    schema::AccountSetOptions o;
+    o.acc = QStringLiteral("002");
+    o.name = QStringLiteral("分公司");
+    schema::createAccountSet(t.set.db.settings(), o);
+    t.set.db.system()->Execute(
+        QStringLiteral("insert into UA_Holdauth (cUser_Id,cAcc_Id,iYear,cAuth_Id,iIsUser) values ('demo','002',2026,'GL0103',1)"));
+    {
+        QcContext c;
+        c.conn = t.set.db.company(QStringLiteral("002"));
+        QcEngine e(c);
+        e.LoadCode();
+        e.InsertUpdateSum(e.indexOf(QStringLiteral("1001")), {}, {}, yuan("321"));
+    }
+    auto login = loginDemo(t.set.db.settings(), QStringLiteral("2026-01-31"));
+    frmQcHz hz(*t.set.sys, login.get(), t.w);
+    ASSERT_EQ(hz.Combo1->count(), 1);
+    EXPECT_EQ(hz.Combo1->currentData().toString(), QStringLiteral("001"));
+    EXPECT_FALSE(hz.Combo1->isEnabled());
+    ASSERT_EQ(hz.List1->count(), 1);
+    EXPECT_EQ(hz.List1->item(0)->text(), QStringLiteral("(002)分公司"));
+    EXPECT_FALSE(hz.run()); // nothing chosen
+    EXPECT_EQ(t.messages().last(), QStringLiteral("请选择汇总账套！"));
+    hz.Command3->click();
+    EXPECT_TRUE(hz.run()) << t.messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(t.set.row(QStringLiteral("1001"), 5), QStringLiteral("借/Dr 321.00 0.00 0.00 借/Dr 321.00"));
+}
+
+TEST(OpeningCommands, OutputHandsFourColumnsForOpeningPeriodOne)
+{
+    Window t;
+    t.save("100201", "1000");
+    t.w->LoadCode();
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("qc.csv"));
+    t.w->PrSgrade = 1;
+    t.w->PrEgrade = 1;
+    t.w->PrExist = true;
+    t.w->PrintQc(3, csv);
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << t.messages().join(QLatin1Char('\n')).toStdString();
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
+    // The head band's lines come first, then the four columns of an opening in month 1.
+    EXPECT_TRUE(lines.contains(QStringLiteral("科目名称,方向,币别/计量,期初余额"))) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("银行存款(1002),借,,1000.00")));
+    EXPECT_EQ(lines.size(), 4);
+}
