@@ -9,6 +9,7 @@
 #include "voucher/query/ModalRunner.h"
 #include "voucher/PzNumber.h"
 #include "voucher/PzState.h"
+#include "voucher/PzTools.h"
 #include "voucher/PzUtil.h"
 #include "voucher/bill/PZBill.h"
 #include "voucher/query/frmpzcx.h"
@@ -127,6 +128,7 @@ frmPz::frmPz(QWidget* parent) : QDialog(parent)
     });
     setupEditKeys();
     connectAuditCommands();
+    connectMoreCommands();
 }
 
 frmPz::~frmPz()
@@ -984,6 +986,11 @@ bool frmPz::SaveFL()
     PzLine l = curRecord();
     l.inid = PZBill1->CurLine();
     try {
+        // An inserted line moves the lines from its place one down first.
+        if (isInsert) {
+            ShiftLinesDown(l.inid);
+            PZBill1->setLines(PZBill1->Lines() + 1);
+        }
         gl::pz::storeLine(l);
     } catch (const DbError& e) {
         ui::MsgBox(e.description(), ui::vbCritical, kTitle);
