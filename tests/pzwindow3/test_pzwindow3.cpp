@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 using namespace gl;
@@ -230,6 +231,35 @@ TEST_F(PzWin3Test, TidyFromTheWindowAsksAndReloads)
     EXPECT_TRUE(messages().join('|').contains(QStringLiteral("此月份没作废凭证,是否还需整理凭证断号"))) << messages().join('|').toStdString();
     EXPECT_EQ(keys("GL_accvouch", 3), (QStringList{"1:1", "1:2", "2:1", "2:2"}));
     EXPECT_EQ(w->bill()->HeadText(2), QStringLiteral("0002")); // the window shows the vouchers again
+}
+
+TEST_F(PzWin3Test, VoidListOffersOnlyVoidedVouchersAboveTheHighestPostedNumber)
+{
+    stored(3, 3, 1, {line(1, "1001", "1", "0", "posted"), line(2, "4001", "0", "1", "posted")});
+    stored(3, 2, 0, {line(1, "1001", "1", "0", "void low"), line(2, "4001", "0", "1", "void low")}, 1);
+    stored(3, 5, 0, {line(1, "1001", "1", "0", "keep"), line(2, "4001", "0", "1", "keep")});
+    stored(3, 6, 0, {line(1, "1001", "1", "0", "void high"), line(2, "4001", "0", "1", "void high")}, 1);
+    openWindow();
+    QString own = pzc().authId;
+    ASSERT_TRUE(TaskBeginEnd(own, -1));
+    QList<bool> hidden;
+    setModalRunner([&hidden](QDialog* d) -> int {
+        if (auto* q = qobject_cast<frmQJ*>(d)) {
+            q->Combo1->setCurrentIndex(2);
+            q->Command1->click();
+        } else if (auto* l = qobject_cast<frmPzzl*>(d)) {
+            for (int r = 0; r < l->MSFlexGrid1->rowCount(); ++r) hidden << l->MSFlexGrid1->isRowHidden(r);
+            l->Command3->click(); // all visible rows
+            l->Command1->click();
+        }
+        return d->result();
+    });
+    run("menuPzzl");
+    EXPECT_EQ(hidden, (QList<bool>{true, false}));
+    EXPECT_EQ(count("SELECT count(*) FROM GL_accvouch WHERE cdigest = 'void high'"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM GL_accvouch WHERE cdigest = 'void low' AND ino_id = 2 AND iflag = 1"), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM GL_accvouch WHERE cdigest = 'keep' AND ino_id = 4"), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM GL_accvouch WHERE cdigest = 'posted' AND ino_id = 3 AND ibook = 1"), 2);
 }
 
 // ---- common vouchers
