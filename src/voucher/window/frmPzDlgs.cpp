@@ -164,6 +164,8 @@ frmPzzl::frmPzzl(const QList<VoidedVoucher>& rows, QWidget* parent)
         MSFlexGrid1->setRowHidden(i, !v.visible);
     }
     MSFlexGrid1->resizeColumnsToContents();
+    for (int c = 0; c < 3; ++c) MSFlexGrid1->setColumnWidth(c, 2 * MSFlexGrid1->columnWidth(c));
+    MSFlexGrid1->horizontalHeader()->setStretchLastSection(true);
     MSFlexGrid1->installEventFilter(this);
     lay->addWidget(MSFlexGrid1);
     Command3 = button(this, "Command3", QStringLiteral("全选"));
@@ -277,6 +279,7 @@ frmTyCyPz::frmTyCyPz(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowT
     Text1->setObjectName(QStringLiteral("Text1"));
     Command3 = button(this, "Command3", QStringLiteral("..."));
     Command3->setToolTip(QStringLiteral("常用凭证列表 (F2)"));
+    Command3->setFixedWidth(32);
     fl->addWidget(Text1);
     fl->addWidget(Command3);
     lay->addWidget(frame);
