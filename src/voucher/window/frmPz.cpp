@@ -986,12 +986,12 @@ bool frmPz::SaveFL()
     PzLine l = curRecord();
     l.inid = PZBill1->CurLine();
     try {
-        // An inserted line moves the lines from its place one down first.
-        if (isInsert) {
-            ShiftLinesDown(l.inid);
-            PZBill1->setLines(PZBill1->Lines() + 1);
-        }
+        // An inserted line moves the lines from its place one down first, in the same unit.
+        DbTransaction tr(acc());
+        if (isInsert) ShiftLinesDown(l.inid);
         gl::pz::storeLine(l);
+        tr.commit();
+        if (isInsert) PZBill1->setLines(PZBill1->Lines() + 1);
     } catch (const DbError& e) {
         ui::MsgBox(e.description(), ui::vbCritical, kTitle);
         return false;
