@@ -9,6 +9,7 @@
 #include "voucher/query/ModalRunner.h"
 #include "voucher/PzNumber.h"
 #include "voucher/PzState.h"
+#include "voucher/PzTools.h"
 #include "voucher/PzUtil.h"
 #include "voucher/bill/PZBill.h"
 #include "voucher/query/frmpzcx.h"
@@ -127,6 +128,7 @@ frmPz::frmPz(QWidget* parent) : QDialog(parent)
     });
     setupEditKeys();
     connectAuditCommands();
+    connectMoreCommands();
 }
 
 frmPz::~frmPz()
@@ -984,7 +986,12 @@ bool frmPz::SaveFL()
     PzLine l = curRecord();
     l.inid = PZBill1->CurLine();
     try {
+        // An inserted line moves the lines from its place one down first, in the same unit.
+        DbTransaction tr(acc());
+        if (isInsert) ShiftLinesDown(l.inid);
         gl::pz::storeLine(l);
+        tr.commit();
+        if (isInsert) PZBill1->setLines(PZBill1->Lines() + 1);
     } catch (const DbError& e) {
         ui::MsgBox(e.description(), ui::vbCritical, kTitle);
         return false;

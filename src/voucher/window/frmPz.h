@@ -94,6 +94,23 @@ public:
     void menuJS_Click();
     void menuLocate_Click();
     void menuCfd_Click();
+    // Whole-voucher commands (frmPzMore.cpp).
+    void menuPzcx_Click();
+    void menuPzzl_Click();
+    void menuSCcypz_Click();
+    void menuDYcypz_Click();
+    void menuDraftSave_Click();
+    void menuDraftOut_Click();
+    void menuCopy_Click();
+    void menuFLInsert_Click();
+    void menuFLDel_Click();
+    void menuSaves_Click();
+    void menuHb_Click();
+    void menuKMzh_Click();
+    void barEmptyId_Click();
+    void menuLCysdj_Click();
+    // Save in the transfer and outside modes: the voucher on screen goes into the ledger.
+    void generateShown();
     // Stop button of the batch runs' progress panel.
     QPushButton* cmdStop = nullptr;
 
@@ -104,6 +121,12 @@ protected:
 private:
     void buildMenus();
     void connectAuditCommands();
+    void connectMoreCommands();
+    // Header of a new voucher of the type (common voucher, draft), shown with the lines of the
+    // line table as an unsaved voucher.
+    void showNewVoucher(const QString& csign, int idoc, int prevState);
+    // Ends the tidy task and takes the window's task again; false when the window must close.
+    bool restoreOwnTask(const QString& tidyId);
     // Key of the voucher in the window.
     VoucherKey currentKey() const;
     // Progress panel of the batch runs; false when a stop was asked.

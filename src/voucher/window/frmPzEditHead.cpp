@@ -490,6 +490,11 @@ void frmPz::menuSave_Click()
     mbInCommand = true;
     struct Done { bool& f; ~Done() { f = false; } } done{mbInCommand};
     PzCallState& c = pzc();
+    if (c.mode == ModeTransfer || c.mode == ModeOutEntry) {
+        mbInCommand = false;
+        generateShown();
+        return;
+    }
     if (c.state != StateNew && c.state != StateModified) {
         ui::MsgBox(QStringLiteral("凭证没修改,不需保存!"), ui::vbInformation, kTitle);
         return;

@@ -1,0 +1,569 @@
+// Whole-voucher commands of the voucher window: reversal, tidy, common vouchers, drafts, line
+// insert and delete, and the generation of transfer and outside vouchers.
+#include "Typing.h"
+#include "../voucher/VoucherFixture.h"
+
+#include "platform/db/Ddl.h"
+#include "platform/db/WorkTable.h"
+#include "voucher/PzRights.h"
+#include "voucher/PzTools.h"
+#include "voucher/bill/PZBill.h"
+#include "voucher/query/ModalRunner.h"
+#include "voucher/window/frmInfor.h"
+#include "voucher/window/frmPz.h"
+#include "voucher/window/frmPzDlgs.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace gl;
+using namespace gl::pz;
+
+namespace {
+
+class PzWin3Test : public test::VoucherTest {
+protected:
+    std::unique_ptr<PzCallScope> scope;
+    std::unique_ptr<frmPz> w;
+
+    void openWindow(int mode = ModeEntry, const std::function<void()>& beforeLoad = {})
+    {
+        if (!scope) scope = openCall(mode);
+        if (beforeLoad) beforeLoad();
+        w = std::make_unique<frmPz>();
+        pzg().window = w.get();
+        ASSERT_TRUE(w->load());
+        w->show();
+    }
+    void TearDown() override
+    {
+        setModalRunner({});
+        pzg().saveEvent = {};
+        if (w) {
+            pzg().window = nullptr;
+            w.reset();
+        }
+        pzg().zzRst = DbRecordset();
+        pzg().hasZzRst = false;
+        scope.reset();
+        VoucherTest::TearDown();
+    }
+    void run(const char* name) { w->action(QString::fromLatin1(name))->trigger(); }
+
+    // A stored voucher of type 记: lines "code debit credit" with their digests.
+    void stored(int period, int no, int book, const QList<PzLine>& lines, QVariant flag = {}, const QDate& d = QDate(2026, 3, 15))
+    {
+        for (const PzLine& l : lines)
+            conn->Execute(QStringLiteral("INSERT INTO GL_accvouch (ibook, iperiod, csign, isignseq, ino_id, inid, dbill_date, cdigest, ccode, "
+                                         "md, mc, cbill, iflag, iverno) VALUES (?, ?, '记', 1, ?, ?, ?, ?, ?, ?, ?, 'demo', ?, 1)"),
+                          {book, period, no, l.inid, d, l.cdigest, l.ccode, l.md.toDb(), l.mc.toDb(), flag});
+    }
+    void cashRow(int period, int no, int inid, const char* item, const char* md, const char* mc)
+    {
+        conn->Execute(QStringLiteral("INSERT INTO GL_CashTable (iperiod, isignseq, ino_id, inid, cCashItem, md, mc) VALUES (?, 1, ?, ?, ?, ?, ?)"),
+                      {period, no, inid, QString::fromLatin1(item), Money::parse(QString::fromLatin1(md)).toDb(),
+                       Money::parse(QString::fromLatin1(mc)).toDb()});
+    }
+    void memoRow(int period, int no, int inid)
+    {
+        conn->Execute(QStringLiteral("INSERT INTO GL_CodeRemark (iperiod, csign, ino_id, inid) VALUES (?, '记', ?, ?)"), {period, no, inid});
+    }
+    // "no:inid" of the rows of a table in the period, in key order.
+    QStringList keys(const char* table, int period)
+    {
+        QStringList out;
+        DbRecordset rs = conn->OpenRecordset(QStringLiteral("SELECT ino_id, inid FROM %1 WHERE iperiod = ? ORDER BY ino_id, inid").arg(QString::fromLatin1(table)),
+                                             {period});
+        for (; !rs.Eof(); rs.MoveNext()) out << QStringLiteral("%1:%2").arg(rs.integer("ino_id")).arg(rs.integer("inid"));
+        return out;
+    }
+    QStringList workRows(const QString& table)
+    {
+        QStringList out;
+        DbRecordset rs = conn->OpenRecordset(QStringLiteral("SELECT * FROM %1 ORDER BY inid").arg(table));
+        for (; !rs.Eof(); rs.MoveNext())
+            out << QString::number(rs.integer("inid")) + (rs.hasColumn("Je") ? QLatin1Char(' ') + rs.money("Je").toString(2, false) : QString());
+        return out;
+    }
+};
+
+// ---- reversal
+
+TEST_F(PzWin3Test, ReversalOfAPostedVoucherGivesTheRedInkVoucherWithItsCashFlow)
+{
+    stored(3, 7, 1, {line(1, "1001", "1000.00", "0", "ABC"), line(2, "4001", "0", "1000.00", "ABC")});
+    cashRow(3, 7, 1, "01", "1000.00", "0");
+    openWindow();
+    setModalRunner([](QDialog* d) -> int {
+        auto* f = qobject_cast<frmCXPZ*>(d);
+        if (!f) return QDialog::Rejected;
+        f->Combo2->setCurrentIndex(f->Combo2->findData(QStringLiteral("记")));
+        f->Combo1->setCurrentIndex(f->Combo1->findData(3));
+        f->Text1->setText(QStringLiteral("40000"));
+        f->Command1->click(); // refused: too large
+        f->Text1->setText(QStringLiteral("6"));
+        f->Command1->click(); // refused: no such posted voucher
+        f->Text1->setText(QStringLiteral("7"));
+        f->Command1->click();
+        return f->result();
+    });
+    run("menuPzcx");
+    EXPECT_TRUE(messages().contains(QStringLiteral("凭证号超出最大值32767")));
+    EXPECT_TRUE(messages().contains(QStringLiteral("无指定的已记账凭证")));
+    ASSERT_EQ(pzc().state, StateNew) << messages().join('|').toStdString();
+    const QList<PzLine> lines = readLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].cdigest, QStringLiteral("[冲销2026.03.15 记-0007号凭证] ABC"));
+    EXPECT_EQ(lines[0].md, Money::parse("-1000"));
+    EXPECT_EQ(lines[1].mc, Money::parse("-1000"));
+    EXPECT_EQ(w->bill()->DebitSum(), Money::parse("-1000"));
+    EXPECT_EQ(w->bill()->CreditSum(), Money::parse("-1000"));
+    EXPECT_EQ(workRows(pzc().tmpVouchCash), QStringList{QStringLiteral("1 -1000.00")});
+
+    run("menuSave");
+    ASSERT_EQ(count("SELECT count(*) FROM GL_accvouch WHERE ibook = 0"), 2) << messages().join('|').toStdString();
+    EXPECT_EQ(count("SELECT count(*) FROM GL_accvouch WHERE ibook = 0 AND ino_id = 8 AND (md = ? OR mc = ?)",
+                    {Money::parse("-1000").toDb(), Money::parse("-1000").toDb()}), 2);
+    EXPECT_EQ(Money::fromDb(conn->scalar("SELECT md FROM GL_CashTable WHERE ino_id = 8 AND inid = 1")), Money::parse("-1000"));
+    EXPECT_EQ(count("SELECT count(*) FROM GL_accvouch WHERE ibook = 1 AND ino_id = 7 AND md >= 0 AND mc >= 0"), 2); // the original stays
+}
+
+TEST_F(PzWin3Test, OnlyOwnPostedVouchersCanBeReversed)
+{
+    auto s = openCall();
+    stored(3, 1, 1, {line(1, "1001", "5", "0"), line(2, "4001", "0", "5")});
+    stored(3, 2, 1, {line(1, "1001", "5", "0"), line(2, "4001", "0", "5")});
+    stored(3, 3, 0, {line(1, "1001", "5", "0"), line(2, "4001", "0", "5")});
+    conn->Execute("UPDATE GL_accvouch SET coutsysname = 'AR' WHERE ino_id = 2");
+    EXPECT_EQ(ReversalRefusal(3, "记", 1), QString());
+    EXPECT_EQ(ReversalRefusal(3, "记", 2), QStringLiteral("总账系统不能冲销外部凭证"));
+    EXPECT_EQ(ReversalRefusal(3, "记", 3), QStringLiteral("无指定的已记账凭证"));
+    EXPECT_EQ(ReversalRefusal(3, "记", 0), QStringLiteral("无指定的已记账凭证"));
+}
+
+// ---- tidy
+
+TEST_F(PzWin3Test, TidyClosesTheGapsAndTheRowsFollowTheirVouchers)
+{
+    struct Case {
+        const char* name;
+        QList<int> unposted, posted, voidedMarked;
+        QStringList after; // numbers of the unposted vouchers after the run, in old-number order
+    };
+    const QList<Case> cases = {
+        {"gaps 1 3 6", {1, 3, 6}, {}, {}, {"1", "2", "3"}},
+        {"below the highest posted number gaps stay", {1, 5, 7}, {3}, {}, {"1", "4", "5"}},
+        {"a marked voided voucher goes first", {1, 3, 6}, {}, {3}, {"1", "2"}},
+    };
+    auto s = openCall();
+    for (const Case& c : cases) {
+        for (const char* t : {"GL_accvouch", "GL_CashTable", "GL_CodeRemark", "gl_ltdata1"})
+            conn->Execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
+        for (int no : c.posted) stored(3, no, 1, {line(1, "1001", "1", "0"), line(2, "4001", "0", "1")});
+        for (int no : c.unposted) {
+            const QString d = QStringLiteral("v%1").arg(no);
+            stored(3, no, 0, {line(1, "1001", "1", "0", d), line(2, "4001", "0", "1", d)},
+                   c.voidedMarked.contains(no) ? QVariant(1) : QVariant());
+            cashRow(3, no, 1, "01", "1", "0");
+            memoRow(3, no, 2);
+            conn->Execute("INSERT INTO gl_ltdata1 (iperiod, isignseq, ino_id, cMaster) VALUES (3, 1, ?, 'boss')", {no});
+        }
+        QList<VoidedVoucher> voided = VoidedVouchers(3);
+        for (VoidedVoucher& v : voided) v.marked = true;
+        ASSERT_GE(TidyVouchers(3, voided, true), 0) << c.name;
+        QStringList after, lines, cash, memo, signed_;
+        for (int no : c.unposted) {
+            if (c.voidedMarked.contains(no)) continue;
+            const QVariant n = conn->scalar("SELECT ino_id FROM GL_accvouch WHERE ibook = 0 AND cdigest = ? AND inid = 1", {QStringLiteral("v%1").arg(no)});
+            after << n.toString();
+            lines << QString::number(count("SELECT count(*) FROM GL_accvouch WHERE ibook = 0 AND ino_id = ? AND cdigest = ?",
+                                           {n, QStringLiteral("v%1").arg(no)}));
+            cash << QString::number(count("SELECT count(*) FROM GL_CashTable WHERE ino_id = ? AND inid = 1", {n}));
+            memo << QString::number(count("SELECT count(*) FROM GL_CodeRemark WHERE ino_id = ? AND inid = 2", {n}));
+            signed_ << QString::number(count("SELECT count(*) FROM gl_ltdata1 WHERE ino_id = ?", {n}));
+        }
+        EXPECT_EQ(after, c.after) << c.name;
+        const QStringList ones(after.size(), QStringLiteral("1"));
+        EXPECT_EQ(lines, QStringList(after.size(), QStringLiteral("2"))) << c.name;
+        EXPECT_EQ(cash, ones) << c.name;
+        EXPECT_EQ(memo, ones) << c.name;
+        EXPECT_EQ(signed_, ones) << c.name;
+        // Nothing is left under a number that no voucher has.
+        EXPECT_EQ(count("SELECT count(*) FROM GL_CashTable c WHERE NOT EXISTS (SELECT 1 FROM GL_accvouch a WHERE a.iperiod = c.iperiod "
+                        "AND a.ino_id = c.ino_id)"), 0) << c.name;
+        for (int no : c.posted) EXPECT_EQ(count("SELECT count(*) FROM GL_accvouch WHERE ibook = 1 AND ino_id = ?", {no}), 2) << c.name;
+    }
+}
+
+TEST_F(PzWin3Test, TidyIsRefusedWhileAnotherSessionHoldsAVoucherOfTheMonth)
+{
+    auto s = openCall();
+    stored(3, 2, 0, {line(1, "1001", "1", "0"), line(2, "4001", "0", "1")});
+    test::Station other(db.settings());
+    ASSERT_TRUE(other.sys->LockVouch(3, QStringLiteral("记"), 2, QStringLiteral("GL0201")));
+    EXPECT_FALSE(TidyRefusal(3).isEmpty());
+    EXPECT_TRUE(TidyRefusal(4).isEmpty());
+    other.sys->UnlockVouch(3, QStringLiteral("记"), 2, false);
+    EXPECT_TRUE(TidyRefusal(3).isEmpty());
+}
+
+TEST_F(PzWin3Test, TidyFromTheWindowAsksAndReloads)
+{
+    stored(3, 2, 0, {line(1, "1001", "1", "0", "a"), line(2, "4001", "0", "1", "a")});
+    stored(3, 5, 0, {line(1, "1001", "1", "0", "b"), line(2, "4001", "0", "1", "b")});
+    openWindow();
+    ASSERT_EQ(pzc().state, StateShown);
+    QString own = pzc().authId;
+    ASSERT_TRUE(TaskBeginEnd(own, -1)); // the window holds its task, as when the program opens it
+    setModalRunner([](QDialog* d) -> int {
+        if (auto* q = qobject_cast<frmQJ*>(d)) {
+            q->Combo1->setCurrentIndex(2);
+            q->Command1->click();
+        }
+        return d->result();
+    });
+    run("menuPzzl");
+    EXPECT_TRUE(messages().join('|').contains(QStringLiteral("此月份没作废凭证,是否还需整理凭证断号"))) << messages().join('|').toStdString();
+    EXPECT_EQ(keys("GL_accvouch", 3), (QStringList{"1:1", "1:2", "2:1", "2:2"}));
+    EXPECT_EQ(w->bill()->HeadText(2), QStringLiteral("0002")); // the window shows the vouchers again
+}
+
+TEST_F(PzWin3Test, VoidListOffersOnlyVoidedVouchersAboveTheHighestPostedNumber)
+{
+    stored(3, 3, 1, {line(1, "1001", "1", "0", "posted"), line(2, "4001", "0", "1", "posted")});
+    stored(3, 2, 0, {line(1, "1001", "1", "0", "void low"), line(2, "4001", "0", "1", "void low")}, 1);
+    stored(3, 5, 0, {line(1, "1001", "1", "0", "keep"), line(2, "4001", "0", "1", "keep")});
+    stored(3, 6, 0, {line(1, "1001", "1", "0", "void high"), line(2, "4001", "0", "1", "void high")}, 1);
+    openWindow();
+    QString own = pzc().authId;
+    ASSERT_TRUE(TaskBeginEnd(own, -1));
+    QList<bool> hidden;
+    setModalRunner([&hidden](QDialog* d) -> int {
+        if (auto* q = qobject_cast<frmQJ*>(d)) {
+            q->Combo1->setCurrentIndex(2);
+            q->Command1->click();
+        } else if (auto* l = qobject_cast<frmPzzl*>(d)) {
+            for (int r = 0; r < l->MSFlexGrid1->rowCount(); ++r) hidden << l->MSFlexGrid1->isRowHidden(r);
+            l->Command3->click(); // all visible rows
+            l->Command1->click();
+        }
+        return d->result();
+    });
+    run("menuPzzl");
+    EXPECT_EQ(hidden, (QList<bool>{true, false}));
+    EXPECT_EQ(count("SELECT count(*) FROM GL_accvouch WHERE cdigest = 'void high'"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM GL_accvouch WHERE cdigest = 'void low' AND ino_id = 2 AND iflag = 1"), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM GL_accvouch WHERE cdigest = 'keep' AND ino_id = 4"), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM GL_accvouch WHERE cdigest = 'posted' AND ino_id = 3 AND ibook = 1"), 2);
+}
+
+// ---- common vouchers
+
+TEST_F(PzWin3Test, CommonVoucherIsMadeAndCalledIntoANewVoucher)
+{
+    stored(3, 1, 0, {line(1, "1001", "300.00", "0", "提现"), line(2, "4001", "0", "300.00", "投资")});
+    openWindow();
+    ASSERT_EQ(pzc().state, StateShown);
+    setModalRunner([](QDialog* d) -> int {
+        if (auto* f = qobject_cast<frmCYPzBm*>(d)) {
+            f->cmdOK->click(); // empty code
+            f->Text1->setText(QStringLiteral("T01"));
+            f->cmdOK->click(); // no description
+            f->Text2->setText(QStringLiteral("提现投资"));
+            f->cmdOK->click();
+        }
+        return d->result();
+    });
+    run("menuSCcypz");
+    EXPECT_TRUE(messages().contains(QStringLiteral("常用凭证代号不能为空")));
+    EXPECT_TRUE(messages().contains(QStringLiteral("常用凭证说明不能为空")));
+    ASSERT_EQ(count("SELECT count(*) FROM GL_bfreq WHERE c_id = 'T01'"), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM GL_bfreq WHERE c_id = 'T01' AND inid = 2 AND cCode = '4001' AND csign = '记'"), 1);
+    EXPECT_EQ(pzc().state, StateShown); // making one leaves the window as it was
+
+    setModalRunner([](QDialog* d) -> int {
+        if (auto* f = qobject_cast<frmCYPzBm*>(d)) {
+            f->Text1->setText(QStringLiteral("T01"));
+            f->Text2->setText(QStringLiteral("x"));
+            f->cmdOK->click();
+            f->cmdCancel->click();
+        }
+        return d->result();
+    });
+    run("menuSCcypz");
+    EXPECT_EQ(lastMessage(), QStringLiteral("常用凭证代号已存在"));
+
+    setModalRunner([](QDialog* d) -> int {
+        if (auto* f = qobject_cast<frmTyCyPz*>(d)) {
+            f->Text1->setText(QStringLiteral("NOPE"));
+            f->Command1->click();
+            f->Text1->setText(QStringLiteral("T01"));
+            f->Command1->click();
+        }
+        return d->result();
+    });
+    run("menuDYcypz");
+    EXPECT_TRUE(messages().contains(QStringLiteral("该编号的常用凭证不存在")));
+    ASSERT_EQ(pzc().state, StateNew);
+    const QList<PzLine> lines = readLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].cdigest, QStringLiteral("提现"));
+    EXPECT_EQ(lines[1].mc, Money::parse("300"));
+    EXPECT_EQ(w->bill()->DebitSum(), Money::parse("300"));
+    run("menuSave");
+    EXPECT_EQ(count("SELECT count(*) FROM GL_accvouch WHERE ino_id = 2 AND iperiod = 3"), 2) << messages().join('|').toStdString();
+}
+
+// ---- drafts
+
+TEST_F(PzWin3Test, DraftIsKeptAndResumed)
+{
+    openWindow();
+    run("menuPzzj");
+    ASSERT_EQ(pzc().state, StateNew);
+    storeLine(line(1, "1001", "80.00", "0", "草稿"));
+    storeLine(line(2, "4001", "0", "80.00", "草稿"));
+    run("menuDraftSave");
+    EXPECT_EQ(lastMessage(), QStringLiteral("凭证草稿保存成功！"));
+    EXPECT_EQ(count("SELECT count(*) FROM GL_VouchDraft WHERE cUserId = ?", {st->session->userId()}), 2);
+
+    // Saving again over the draft asks first; No keeps the old one.
+    ui::setMessageScript([](const ui::ShownMessage& m) { return m.text.contains(QStringLiteral("是否覆盖")) ? int(ui::vbNo) : int(ui::vbYes); });
+    storeLine(line(3, "4001", "0", "0", "不要"));
+    run("menuDraftSave");
+    EXPECT_EQ(count("SELECT count(*) FROM GL_VouchDraft WHERE cUserId = ?", {st->session->userId()}), 2);
+
+    ui::setMessageScript([](const ui::ShownMessage& m) { return (m.style & 0xF) == ui::vbYesNo ? int(ui::vbYes) : int(ui::vbOK); });
+    run("menuCancel");
+    ASSERT_NE(pzc().state, StateNew);
+    run("menuDraftOut");
+    ASSERT_EQ(pzc().state, StateNew) << messages().join('|').toStdString();
+    EXPECT_TRUE(pzc().fromDraft);
+    const QList<PzLine> lines = readLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].md, Money::parse("80"));
+    EXPECT_EQ(lines[1].ccode, QStringLiteral("4001"));
+    // Saving it asks whether to keep the draft; No deletes it.
+    ui::setMessageScript([](const ui::ShownMessage& m) { return m.text.contains(QStringLiteral("是否保留")) ? int(ui::vbNo) : int(ui::vbOK); });
+    run("menuSave");
+    EXPECT_TRUE(messages().contains(QStringLiteral("是否保留引入的凭证草稿？")));
+    EXPECT_EQ(count("SELECT count(*) FROM GL_accvouch WHERE cdigest = '草稿'"), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM GL_VouchDraft"), 0);
+    run("menuDraftOut");
+    EXPECT_EQ(lastMessage(), QStringLiteral("该操作员无凭证草稿！"));
+}
+
+// ---- line insert and delete
+
+TEST_F(PzWin3Test, DeletingASavedLineRenumbersTheLinesTheirRowsAndTheTotals)
+{
+    stored(3, 1, 0, {line(1, "1001", "100.00", "0", "a"), line(2, "1001", "50.00", "0", "b"), line(3, "4001", "0", "150.00", "c")});
+    cashRow(3, 1, 1, "01", "100", "0");
+    cashRow(3, 1, 2, "02", "50", "0");
+    memoRow(3, 1, 2);
+    memoRow(3, 1, 3);
+    openWindow();
+    ASSERT_EQ(readLines().size(), 3);
+    w->bill()->SetCell(PZBill::ColDigest, 1);
+    ASSERT_EQ(w->bill()->CurLine(), 2);
+    run("menuFLDel");
+    EXPECT_EQ(pzc().state, StateModified);
+    const QList<PzLine> lines = readLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[1].inid, 2);
+    EXPECT_EQ(lines[1].cdigest, QStringLiteral("c"));
+    EXPECT_EQ(workRows(pzc().tmpVouchCash), QStringList{QStringLiteral("1 100.00")});
+    EXPECT_EQ(workRows(pzc().tmpCodeRemark), QStringList{QStringLiteral("2")});
+    EXPECT_EQ(w->bill()->DebitSum(), Money::parse("100"));
+    EXPECT_EQ(w->bill()->CreditSum(), Money::parse("150"));
+    EXPECT_EQ(w->bill()->Credit(1), QStringLiteral("150.00"));
+}
+
+TEST_F(PzWin3Test, InsertedLineTakesItsPlaceAndAnUnsavedOneLeavesNothingBehind)
+{
+    stored(3, 1, 0, {line(1, "1001", "100.00", "0", "a"), line(2, "1001", "50.00", "0", "b"), line(3, "4001", "0", "150.00", "c")});
+    cashRow(3, 1, 2, "02", "50", "0");
+    memoRow(3, 1, 3);
+    openWindow();
+    QStringList dialogs;
+    setModalRunner([&dialogs](QDialog* d) {
+        dialogs << d->objectName();
+        return int(QDialog::Rejected);
+    });
+    w->bill()->SetCell(PZBill::ColDigest, 1);
+    run("menuFLInsert");
+    EXPECT_TRUE(w->isInsert);
+    EXPECT_EQ(w->bill()->Debit(1), QString());
+    EXPECT_EQ(w->bill()->Debit(2), QStringLiteral("50.00"));
+    EXPECT_EQ(workRows(pzc().tmpVouchCash), QStringList{QStringLiteral("3 50.00")});
+    EXPECT_EQ(workRows(pzc().tmpCodeRemark), QStringList{QStringLiteral("4")});
+    EXPECT_EQ(w->bill()->DebitSum(), Money::parse("150"));
+
+    // Deleted before it was saved: the tables are as before the insert.
+    run("menuFLDel");
+    EXPECT_FALSE(w->isInsert);
+    EXPECT_EQ(readLines().size(), 3);
+    EXPECT_EQ(workRows(pzc().tmpVouchCash), QStringList{QStringLiteral("2 50.00")});
+    EXPECT_EQ(workRows(pzc().tmpCodeRemark), QStringList{QStringLiteral("3")});
+    EXPECT_EQ(w->bill()->Debit(1), QStringLiteral("50.00"));
+    EXPECT_EQ(w->bill()->DebitSum(), Money::parse("150"));
+
+    // Kept: the line is stored in its place and the others move one down.
+    w->bill()->SetCell(PZBill::ColDigest, 1);
+    run("menuFLInsert");
+    ASSERT_TRUE(w->isInsert);
+    QLineEdit* ed = w->bill()->editor();
+    typeText(ed, QStringLiteral("1001"));
+    QTest::keyClick(ed, Qt::Key_Return);
+    typeText(ed, QStringLiteral("25"));
+    QTest::keyClick(ed, Qt::Key_Return);
+    QTest::keyClick(ed, Qt::Key_Return);
+    const QList<PzLine> lines = readLines();
+    ASSERT_EQ(lines.size(), 4) << messages().join('|').toStdString();
+    QStringList got;
+    for (const PzLine& l : lines) got << QStringLiteral("%1 %2 %3").arg(l.inid).arg(l.ccode, (l.md - l.mc).toString(2, false));
+    EXPECT_EQ(got, (QStringList{"1 1001 100.00", "2 1001 25.00", "3 1001 50.00", "4 4001 -150.00"}));
+    EXPECT_EQ(workRows(pzc().tmpVouchCash), QStringList{QStringLiteral("3 50.00")});
+}
+
+// ---- generated and outside vouchers
+
+class GenTest : public PzWin3Test {
+protected:
+    QString table;
+
+    void makeSource(int mode)
+    {
+        scope = openCall(mode);
+        TableDef t(QStringLiteral("vt"));
+        t.identity().text("coutsysname", 10).tinyint("ioutperiod").text("coutsign", 20).text("coutno_id", 30).date("doutbilldate")
+            .text("csign", 8).integer("isignseq").smallint("ino_id").smallint("inid").smallint("idoc").text("cbill", 20).text("ccashier", 20)
+            .tinyint("iflag").text("ctext1", 10).text("ctext2", 10).text("coutaccset", 3).smallint("ioutyear").text("coutsysver", 10)
+            .bit("bvouchedit").bit("bvouchAddordele").bit("bvouchmoneyhold").text("cdigest", 60).text("ccode", 15).text("cexch_name", 8)
+            .money("md", "0").money("mc", "0").money("md_f", "0").money("mc_f", "0").flt("nfrat", "0").flt("nd_s", "0").flt("nc_s", "0")
+            .text("cdept_id", 12).text("cperson_id", 8).text("ccus_id", 20).text("csup_id", 20).text("citem_id", 20).text("citem_class", 2)
+            .text("cname", 20).text("csettle", 3).text("cn_id", 30).date("dt_date").date("doutdate").text("coutbillsign", 20)
+            .text("coutid", 50).bit("bvalueedit").bit("bcodeedit").text("ccodecontrol", 50).bit("bPCSedit").bit("bDeptedit")
+            .bit("bItemedit").bit("bCusSupInput");
+        table = createWorkTable(*conn, t, workTableName(QStringLiteral("VouchTemp"), st->station()));
+        pzc().vouchTemp = table;
+        // Three transfer vouchers; the second is dated outside the year and cannot be generated.
+        src("T1", QDate(2026, 3, 10), 1, "1001", "60.00", "0");
+        src("T1", QDate(2026, 3, 10), 2, "4001", "0", "60.00");
+        src("T2", QDate(2030, 1, 1), 1, "1001", "10.00", "0");
+        src("T2", QDate(2030, 1, 1), 2, "4001", "0", "10.00");
+        src("T3", QDate(2026, 3, 10), 1, "1001", "20.00", "0");
+        src("T3", QDate(2026, 3, 10), 2, "4001", "0", "20.00");
+        conn->Execute(QStringLiteral("INSERT INTO %1 (ioutperiod, coutsign, coutno_id, inid, cCashItem, md, mc) VALUES (3, 'ZZ', 'T3', 1, '01', ?, 0)")
+                          .arg(pzc().tmpWbVouchCash),
+                      {Money::parse("20").toDb()});
+        conn->Execute(QStringLiteral("INSERT INTO %1 (iperiod, csign, ino_id, inid, ioutperiod, coutsign, coutno_id) VALUES (0, '', 0, 2, 3, 'ZZ', 'T1')")
+                          .arg(pzc().tmpWbCodeRemark));
+    }
+    void src(const char* no, const QDate& d, int inid, const char* code, const char* md, const char* mc)
+    {
+        conn->Execute(QStringLiteral("INSERT INTO %1 (coutsysname, ioutperiod, coutsign, coutno_id, doutbilldate, csign, isignseq, inid, cbill, "
+                                     "cdigest, ccode, md, mc) VALUES ('GL', 3, 'ZZ', ?, ?, '记', 1, ?, ?, '结转', ?, ?, ?)")
+                          .arg(table),
+                      {QString::fromLatin1(no), d, inid, st->sys->CurUser().Name, QString::fromLatin1(code),
+                       Money::parse(QString::fromLatin1(md)).toDb(), Money::parse(QString::fromLatin1(mc)).toDb()});
+    }
+    // "coutno_id iflag ino_id" of the first source line of each voucher.
+    QStringList marks()
+    {
+        QStringList out;
+        DbRecordset rs = conn->OpenRecordset(QStringLiteral("SELECT coutno_id, iflag, ino_id FROM %1 WHERE inid = 1 ORDER BY coutno_id").arg(table));
+        for (; !rs.Eof(); rs.MoveNext())
+            out << rs.str("coutno_id") + QLatin1Char(' ') + (rs.isNull("iflag") ? QStringLiteral("-") : rs.str("iflag")) + QLatin1Char(' ') +
+                       rs.str("ino_id");
+        return out;
+    }
+    void openOnSource(int mode)
+    {
+        openWindow(mode, [this] {
+            pzg().zzRst = conn->OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE iflag IS NULL ORDER BY ioutperiod, coutsign, coutno_id, inid").arg(table),
+                                              {}, rsUpdatable);
+            pzg().hasZzRst = true;
+        });
+    }
+};
+
+TEST_F(GenTest, BatchOfTransferVouchersIsNumberedMarkedBackAndAFailureLeavesTheOthers)
+{
+    makeSource(ModeTransfer);
+    const BatchGenResult r = BatchGenerate();
+    EXPECT_EQ(r.generated, 2);
+    EXPECT_EQ(r.failed, 1);
+    EXPECT_EQ(marks(), (QStringList{"T1 1 1", "T2 - ", "T3 1 2"}));
+    EXPECT_EQ(keys("GL_accvouch", 3), (QStringList{"1:1", "1:2", "2:1", "2:2"}));
+    EXPECT_EQ(count("SELECT count(*) FROM GL_accvouch WHERE coutno_id = 'T3' AND ino_id = 2 AND ibook = 0 AND cbill = ?",
+                    {st->sys->CurUser().Name}), 2);
+    EXPECT_EQ(keys("GL_CashTable", 3), QStringList{"2:1"});
+    EXPECT_EQ(keys("GL_CodeRemark", 3), QStringList{"1:2"});
+    EXPECT_EQ(count("SELECT count(*) FROM GL_accvouch WHERE md IS NULL OR mc IS NULL OR nd_s IS NULL OR nc_s IS NULL"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM GL_mvcontrol") + count("SELECT count(*) FROM GL_mvocontrol"), 0);
+}
+
+TEST_F(GenTest, RefusedSaveEventRollsThatVoucherBackInOutsideEntry)
+{
+    makeSource(ModeOutEntry);
+    pzg().saveEvent = [](DbRecordset& rs, bool& ok) { ok = rs.str(QStringLiteral("coutno_id")) != QLatin1String("T3"); };
+    const BatchGenResult r = BatchGenerate();
+    EXPECT_EQ(r.generated, 1);
+    EXPECT_EQ(r.failed, 2);
+    EXPECT_EQ(marks(), (QStringList{"T1 1 1", "T2 - ", "T3 - "}));
+    EXPECT_EQ(count("SELECT count(*) FROM GL_accvouch WHERE coutno_id = 'T3'"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM GL_CashTable"), 0);
+}
+
+TEST_F(GenTest, WindowSavesTheShownVoucherThenTheRestInOneGo)
+{
+    makeSource(ModeTransfer);
+    openOnSource(ModeTransfer);
+    ASSERT_EQ(pzc().head.coutno_id, QStringLiteral("T1"));
+    run("menuSave");
+    EXPECT_EQ(marks().value(0), QStringLiteral("T1 1 1")) << messages().join('|').toStdString();
+    EXPECT_EQ(w->bill()->Stamp(), 4);
+    EXPECT_EQ(w->bill()->HeadText(2), QStringLiteral("0001"));
+    run("menuSave");
+    EXPECT_EQ(lastMessage(), QStringLiteral("此凭证已生成"));
+    EXPECT_EQ(count("SELECT count(*) FROM GL_accvouch"), 2);
+
+    QString summary;
+    setModalRunner([&summary](QDialog* d) -> int {
+        if (auto* f = qobject_cast<frmInfor*>(d)) summary = f->Label1->text();
+        return QDialog::Accepted;
+    });
+    run("menuSaves");
+    EXPECT_TRUE(summary.contains(QStringLiteral("本次共有[ 2 ]张未生成凭证"))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("本次生成成功的凭证有[ 1 ]张")));
+    EXPECT_TRUE(summary.contains(QStringLiteral("本次未能生成的凭证有[ 1 ]张")));
+    EXPECT_EQ(marks(), (QStringList{"T1 1 1", "T2 - ", "T3 1 2"}));
+    summary.clear();
+    conn->Execute(QStringLiteral("DELETE FROM %1 WHERE coutno_id = 'T2'").arg(table));
+    run("menuSaves");
+    EXPECT_EQ(lastMessage(), QStringLiteral("没有未生成的凭证,不需生成!"));
+}
+
+TEST(LimitText, CountsTwoBytesForAChineseCharacter)
+{
+    EXPECT_EQ(LimitText(QStringLiteral("ab冲销"), 4), QStringLiteral("ab冲"));
+    EXPECT_EQ(LimitText(QStringLiteral("abc"), 60), QStringLiteral("abc"));
+}
+
+TEST_F(PzWin3Test, EmptyNumberTextFollowsTheUsedNumbers)
+{
+    auto s = openCall();
+    const QString L = QStringLiteral("本期间未使用的空凭证号为：");
+    EXPECT_EQ(EmptyNumbersText("记", 3), L + "记-1，记-2，记-3，记-4，记-5，记-6，记-7，记-8，记-9，记-10，及记-11以上的空号。");
+    for (int n : {1, 2, 5}) stored(3, n, 0, {line(1, "1001", "1", "0")});
+    EXPECT_EQ(EmptyNumbersText("记", 3), L + "记-0003，记-0004，及记-0006以上的空号。");
+    EXPECT_EQ(EmptyNumbersText("记", 0), QStringLiteral("无此录入的日期月份"));
+}
+
+} // namespace
