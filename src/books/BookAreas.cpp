@@ -3,6 +3,7 @@
 #include "books/BookDrill.h"
 #include "books/BookServices.h"
 #include "books/BookUtil.h"
+#include "books/balance/BalanceArea.h"
 #include "books/ledger/LedgerArea.h"
 #include "common/core/Globals.h"
 #include "common/core/Launchers.h"
@@ -52,6 +53,7 @@ void RegisterBookAreas()
 
     // Book areas.
     ledger::RegisterLedgerArea(&setLauncher);
+    balance::RegisterBalanceArea(&setLauncher);
 }
 
 } // namespace gl::books

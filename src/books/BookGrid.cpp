@@ -1,5 +1,6 @@
 #include "books/BookGrid.h"
 
+#include <QColor>
 #include <QFont>
 #include <QPainter>
 #include <QScrollBar>
@@ -46,6 +47,9 @@ QVariant BookPageModel::data(const QModelIndex& index, int role) const
             f.setBold(true);
             return f;
         }
+        return {};
+    case Qt::BackgroundRole:
+        if (r.backColor >= 0) return QColor(QRgb(r.backColor));
         return {};
     default:
         return {};
