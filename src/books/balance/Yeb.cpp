@@ -46,7 +46,6 @@ QVector<YeRow> Yeb::NewYeToGrid(SysObject& sys, const QString& runTag, BookStop*
     auto sl = [&](double q) { return FormatSl(q, acc); };
     QVector<YeRow> out;
     QString lastBeginDir;
-    KmPro km;
     for (const procs::FseyebRow& r : rows) {
         if (stop && stop->stopped()) break;
         if (allZero(r)) continue;
@@ -68,7 +67,7 @@ QVector<YeRow> Yeb::NewYeToGrid(SysObject& sys, const QString& runTag, BookStop*
             c[colCode] = r.cCode;
             c[colName] = r.ccode_name;
             if (hint) hint(QStringLiteral("正在调入科目：") + r.ccode_name + QStringLiteral("(") + r.cCode + QStringLiteral(")的数据..."));
-            if (sys.GetKmPro(r.cCode, km)) y.isAss = km.IsAss;
+            y.isAss = r.bass;
         }
 
         // Opening: quantity and foreign amount follow the direction of the amount.

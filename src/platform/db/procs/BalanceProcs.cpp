@@ -17,6 +17,7 @@ struct Acc {
     QString code, name, cls, cur, unit;
     int grade = 0;
     bool leaf = false;
+    bool ass = false;
     bool inRange = false;      // passes code range, class and currency
     int lx = 0;
     // Figures (amount, foreign, quantity) summed from the last-grade accounts.
@@ -83,7 +84,8 @@ std::vector<FseyebRow> GL_P_FSEYEB(DbConnection& c, const QString& iper1, const 
     std::vector<Acc> accs;
     QHash<QString, int> byCode;
     QSet<int> lengths;
-    for (DbQuery q = c.query(QStringLiteral("SELECT ccode, ccode_name, igrade, bend, cclass, cexch_name, cmeasure FROM code ORDER BY ccode"));
+    for (DbQuery q = c.query(QStringLiteral("SELECT ccode, ccode_name, igrade, bend, cclass, cexch_name, cmeasure,"
+                                            " bdept, bperson, bcus, bsup, bitem FROM code ORDER BY ccode"));
          q.next();) {
         Acc a;
         a.code = q.value(0).toString().trimmed();
@@ -93,6 +95,7 @@ std::vector<FseyebRow> GL_P_FSEYEB(DbConnection& c, const QString& iper1, const 
         a.cls = q.value(4).toString().trimmed();
         a.cur = q.value(5).toString().trimmed();
         a.unit = q.value(6).toString().trimmed();
+        for (int k = 7; k <= 11; ++k) a.ass = a.ass || q.value(k).toInt() != 0;
         a.inRange = (from.isEmpty() || a.code >= from) && (to.isEmpty() || a.code <= to || a.code.startsWith(to)) &&
                     (cls.isEmpty() || a.cls == cls) && (cur.isEmpty() || a.cur == cur);
         a.lx = int(kmClasses.size());
@@ -253,6 +256,7 @@ std::vector<FseyebRow> GL_P_FSEYEB(DbConnection& c, const QString& iper1, const 
         r.cCode = a.code;
         r.ccode_name = a.name;
         r.lx = a.lx;
+        r.bass = a.ass;
         addPart(a.open, r.sbb, r.sbb1);
         r.sbb_s = a.openQ;
         r.sbb_f = a.openF;

@@ -38,6 +38,7 @@ struct FseyebRow {
     Money slc, slc_f;   // credit of the year up to the last month
     double slc_s = 0;
     Money smm, smm1;    // closing, debit part and credit part
+    bool bass = false;  // the account keeps auxiliary accounts (department, person, customer, supplier, project)
 };
 
 // Caption of the last row: the totals balance or not.
