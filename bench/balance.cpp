@@ -80,17 +80,22 @@ void balanceYear(benchmark::State& state, bool pg)
         QElapsedTimer t;
         resetPeakRss();
         const double rssBefore = peakRssMiB();
-        state.ResumeTiming();
-        t.start();
         books::balance::Yeb y;
         y.StartPeriod = 1;
         y.EndPeriod = 12;
         y.GradeCond1 = 1;
         y.GradeCond2 = sys.MaxGrade();
-        const qint64 rows = y.NewYeToGrid(sys, books::balance::Yeb::GetYEBNum()).size();
-        const double runSecs = t.nsecsElapsed() / 1e9;
-        state.PauseTiming();
-        floorSecs = std::min(floorSecs, readFloor());
+        // Both take milliseconds on a shared machine: the best of five of each.
+        double runSecs = 1e9;
+        qint64 rows = 0;
+        for (int i = 0; i < 5; ++i) {
+            state.ResumeTiming();
+            t.start();
+            rows = y.NewYeToGrid(sys, books::balance::Yeb::GetYEBNum()).size();
+            runSecs = std::min(runSecs, t.nsecsElapsed() / 1e9);
+            state.PauseTiming();
+            floorSecs = std::min(floorSecs, readFloor());
+        }
         const double rssPeak = peakRssMiB();
         const qint64 posted = c->scalar(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ibook = 1")).toLongLong();
         state.counters["lines"] = double(written.lines);

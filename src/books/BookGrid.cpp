@@ -268,6 +268,12 @@ void BookGrid::setColWidthsTwips(const QList<int>& widths)
     for (int c = 0; c < widths.size() && c < model_->columnCount(); ++c) setColWidthTwips(c, widths[c]);
 }
 
+void BookGrid::setBookRowHidden(int row, bool hidden)
+{
+    setRowHidden(row, hidden);
+    if (frozen_) frozen_->setRowHidden(row, hidden);
+}
+
 int BookGrid::currentRowIndex() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
 
 void BookGrid::setCurrentRowIndex(int row)

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -52,6 +53,7 @@ struct WindowEnv : LedgerEnv {
         e = BookPrintEnv{};
         e.progPath = progFolder();
         e.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
+        YeCond::resetLastCondition();
     }
     ~WindowEnv()
     {
@@ -109,6 +111,10 @@ TEST(YeWindow, QueryShowsTheTableInEveryStyle)
     EXPECT_EQ(w->grid()->colWidthTwips(colBeginAmt), 0);
     EXPECT_EQ(w->grid()->colWidthTwips(colLx), 0);
     EXPECT_TRUE(w->grid()->isRowHidden(rows.size() - 1));
+    // The fixed code and name columns hide it too, so their rows stay beside the others.
+    auto* frozen = w->grid()->findChild<QTableView*>(QStringLiteral("frozenCols"));
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_TRUE(frozen->isRowHidden(rows.size() - 1));
     EXPECT_EQ(w->visibleRowCount(), rows.size() - 1);
     // 外币金额式: direction, foreign and amount; the last row shown with its caption.
     w->styleCombo()->setCurrentText(QStringLiteral("外币金额式"));
@@ -186,6 +192,10 @@ TEST(YeWindow, ConditionRefusalsAndSavedConditions)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->grid()->TextMatrix(0, colCode), QStringLiteral("880102"));
     EXPECT_EQ(w->grid()->TextMatrix(1, colCode), QStringLiteral("资产小计"));
+    // The next dialog of the session offers the confirmed condition again.
+    YeCond u(e.sp);
+    EXPECT_EQ(u.txtKmStart->text(), QStringLiteral("8801"));
+    EXPECT_TRUE(u.chkInclude->isChecked());
 }
 
 TEST(YeWindow, FilterFindAndNameSwitch)

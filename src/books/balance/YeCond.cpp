@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -37,7 +38,16 @@ std::function<QString(QWidget*)>& nameAsker()
 }
 
 void info(const QString& text) { ui::MsgBox(text, ui::vbInformation, kTitle); }
+
+// The last confirmed condition, offered again by the next dialog of the session.
+QList<CondItem>& lastItems()
+{
+    static QList<CondItem> items;
+    return items;
+}
 } // namespace
+
+void YeCond::resetLastCondition() { lastItems().clear(); }
 
 void YeCond::setNameAsker(std::function<QString(QWidget*)> asker) { nameAsker() = std::move(asker); }
 
@@ -234,6 +244,7 @@ YeCond::YeCond(std::shared_ptr<SysObject> sys, yemain* window, QWidget* parent)
     });
     connect(cmdCancel, &QPushButton::clicked, this, &YeCond::reject);
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) { nodeClicked(it); });
+    if (!lastItems().isEmpty()) applyItems(lastItems());
     try {
         fillTree();
     } catch (const std::exception&) {
@@ -485,6 +496,7 @@ void YeCond::cmdOK_Click()
         info(prompt);
         return;
     }
+    lastItems() = items();
     hide();
     bool fresh = false;
     if (!window_) {
@@ -492,8 +504,12 @@ void YeCond::cmdOK_Click()
         fresh = true;
     }
     window_->setCondDialog(this);
-    if (fresh) showBookWindow(window_);
-    else window_->show();
+    if (fresh) {
+        showBookWindow(window_);
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(window_->parentWidget())) sub->showMaximized();
+    } else {
+        window_->show();
+    }
     window_->runQuery(q);
     accept();
 }

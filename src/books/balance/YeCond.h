@@ -51,6 +51,8 @@ public:
     void fillTree();
     // Asks the name of a new saved condition (tests replace it); empty = cancelled.
     static void setNameAsker(std::function<QString(QWidget*)> asker);
+    // Forgets the last confirmed condition (a new dialog then starts from its defaults).
+    static void resetLastCondition();
 
     void cmdOK_Click();
     void reject() override;

@@ -43,7 +43,7 @@ QVector<YeRow> Yeb::NewYeToGrid(SysObject& sys, const QString& runTag, BookStop*
         GradeCond2, bEnd ? 1 : 0, cKmLx, sCondWbName, BalanceCond1.trimmed(), BalanceCond2.trimmed(), classes, runTag);
 
     const AccInfo& acc = sys.AccInfo();
-    auto sl = [&](double q) { return FormatSl(q, acc); };
+    auto sl = [&](double q) { return q == 0 ? QString() : FormatSl(q, acc); };
     QVector<YeRow> out;
     QString lastBeginDir;
     for (const procs::FseyebRow& r : rows) {

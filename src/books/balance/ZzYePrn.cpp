@@ -279,7 +279,7 @@ long ZzYePrn::PrintYeTable(int action, const QString& pdfPath)
         int shown = 0;
         for (int r = 0; r < rows_.size(); ++r) {
             const bool hide = yeRowHiddenByStyle(rows_[r], style);
-            grid.setRowHidden(r, hide);
+            grid.setBookRowHidden(r, hide);
             if (!hide) ++shown;
         }
         if (shown == 0) {

@@ -112,7 +112,7 @@ void yemain::applyRowVisibility()
     for (int r = 0; r < rows.size(); ++r) {
         const bool hide = yeRowHiddenByStyle(rows[r], pageStyle()) ||
                           (!filter_.isEmpty() && !codeMatches(rows[r].cell(colCode), filter_));
-        grid()->setRowHidden(r, hide);
+        grid()->setBookRowHidden(r, hide);
     }
 }
 
