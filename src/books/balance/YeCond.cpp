@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QToolButton>
@@ -511,6 +512,9 @@ void YeCond::cmdOK_Click()
         window_->show();
     }
     window_->runQuery(q);
+    // The fill let other windows take the focus: the table comes to the front again.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window_->parentWidget()))
+        if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
     accept();
 }
 
