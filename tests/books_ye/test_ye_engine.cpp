@@ -218,8 +218,8 @@ TEST(YeEngine, RowTextsOfTheLastRowAndQuantities)
     EXPECT_EQ(r->cells[colBeginAmt], QStringLiteral("100.00"));
     EXPECT_EQ(r->cells[colEndDir], QStringLiteral("贷"));
     EXPECT_EQ(r->cells[colEndQty].toDouble(), 5.0);
-    // The totals of a one-sided range do not balance, and the last row says so; it follows
-    // the credit direction of the row above it.
+    // The totals of a one-sided range do not balance, and the last row says so; its opening
+    // follows the credit direction of the row above it, its closing is on its own side.
     const YeRow& last = rows.last();
     EXPECT_EQ(last.kind, YeRow::GrandTotal);
     EXPECT_EQ(last.cells[colName], QStringLiteral("试算结果不平衡"));

@@ -104,7 +104,8 @@ QVector<YeRow> Yeb::NewYeToGrid(SysObject& sys, const QString& runTag, BookStop*
             oAmt = openCredit ? -open : open;
             oFc = openCredit ? -r.sbb_f : r.sbb_f;
             oQty = openCredit ? -r.sbb_s : r.sbb_s;
-            const bool endCredit = !out.isEmpty() && out.last().cells.value(colEndDir) == kCredit;
+            // Its closing side is its own (not the row above it).
+            const bool endCredit = end.isNegative();
             eDir = endCredit ? kCredit : QString();
             eAmt = endCredit ? -end : end;
             f = r.sbb_f + r.smd_f - r.smc_f;
