@@ -292,10 +292,14 @@ TEST(YeWindow, PrintedToPdfAndExportedReadBack)
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
 
     const QString xlsx = e.tmp.filePath(QStringLiteral("ye.xlsx"));
-    ASSERT_EQ(w->exportTo(xlsx), 0);
+    w->applyFilter(QStringLiteral("8801")); // hidden rows are written all the same
+    ASSERT_EQ(w->exportTable(xlsx), 0);
     const QString strings = run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/sharedStrings.xml")});
     const QString sheet = run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
-    for (const char* s : {"科目8801", "科目8802", "合计", "资产小计"}) EXPECT_TRUE(strings.contains(QString::fromUtf8(s))) << s;
+    for (const char* s : {"年度", "月份", "币种", "2026", "月份：2026.01-2026.03", "科目8801", "科目8802", "合计", "资产小计",
+                          "期初余额借方", "期末余额贷方"})
+        EXPECT_TRUE(strings.contains(QString::fromUtf8(s))) << s;
+    EXPECT_TRUE(strings.contains(QStringLiteral("试算结果平衡"))); // hidden by the style, written all the same
     for (const char* n : {"<v>1710</v>", "<v>1773</v>", "<v>663</v>", "<v>363</v>"})
         EXPECT_TRUE(sheet.contains(QLatin1String(n))) << n;
 }

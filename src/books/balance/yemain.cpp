@@ -7,6 +7,8 @@
 #include "books/balance/YeCond.h"
 #include "books/balance/YeFind.h"
 #include "books/balance/YeSource.h"
+#include "glshared/PrintError.h"
+#include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
 
 #include <QAction>
@@ -22,6 +24,66 @@
 namespace gl::books::balance {
 
 namespace {
+// The output grid: year, month range, code, name, currency, then grid columns 3 to 26.
+class YeExportGrid : public print::PrintGridSource {
+public:
+    YeExportGrid(const BookGrid& g, SysObject* sys, const QString& months) : g_(g), months_(months)
+    {
+        year_ = sys ? QString::number(sys->LoginInfo().Year) : QString();
+        for (int r = 0; r < g.Rows(); ++r) {
+            const QString code = g.bookRows()[r].key.value(QStringLiteral("ccode")).toString();
+            QString cur;
+            if (sys && !code.isEmpty() && !g.TextMatrix(r, colName).isEmpty()) cur = sys->KmField(code, 10).toString().trimmed();
+            currency_ << cur;
+        }
+    }
+    int Rows() const override { return g_.Rows(); }
+    int Cols() const override { return 29; }
+    int FixedRows() const override { return 0; }
+    QString TextMatrix(int row, int col) const override
+    {
+        switch (col) {
+        case 0: return year_;
+        case 1: return months_;
+        case 2: return g_.TextMatrix(row, colCode);
+        case 3: return g_.TextMatrix(row, colName);
+        case 4: return currency_.value(row);
+        default: return g_.TextMatrix(row, col - 2);
+        }
+    }
+    int ColWidth(int col) const override
+    {
+        switch (col) {
+        case 0: return 600;
+        case 1: return 2100;
+        case 2: return g_.colWidthTwips(colCode);
+        case 3: return g_.colWidthTwips(colName);
+        case 4: return 800;
+        default: return g_.colWidthTwips(col - 2);
+        }
+    }
+    int RowHeight(int) const override { return 285; }
+    int ColAlignment(int col) const override { return col < 5 ? int(Qt::AlignLeft | Qt::AlignVCenter) : g_.ColAlignment(col - 2); }
+    static QString caption(const BookGrid& g, int col)
+    {
+        static const char* first[] = {"年度", "月份", "科目编码", "科目名称", "币种"};
+        if (col < 5) return QString::fromUtf8(first[col]);
+        const BookColumn& c = g.bookLayout().columns[col - 2];
+        return c.group + c.caption;
+    }
+    static int kind(int col)
+    {
+        if (col <= 5 || col == 23) return 10;
+        if (col == 6 || col == 11 || col == 14 || col == 17 || col == 20 || col == 24) return 7;
+        return 5;
+    }
+
+private:
+    const BookGrid& g_;
+    QString months_, year_;
+    QStringList currency_;
+};
+
 QPointer<yemain>& current()
 {
     static QPointer<yemain> w;
@@ -241,6 +303,31 @@ void yemain::rCode()
 }
 
 void yemain::rRestore() { restoreWidths(); }
+
+long yemain::exportTable(const QString& path)
+{
+    if (isFilling() || grid()->Rows() == 0) return 0;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const YeExportGrid out(*grid(), sys_.get(), currentPage().head.value(QStringLiteral("Month")));
+    QList<int> cols;
+    for (int c = 0; c < out.Cols(); ++c)
+        if (out.ColWidth(c) > 0) cols << c;
+    QApplication::restoreOverrideCursor();
+    print::RTPrn* prn = printControl();
+    prn->objrtpBodyGrid = &out;
+    prn->objrtpHeader = nullptr;
+    prn->strrtpExportFile = path;
+    long rc = prn->rtpPrintToFile(-1, QString(), 10, cols.size());
+    for (int k = 0; rc == 0 && k < cols.size(); ++k)
+        rc = prn->rtpPrintToFile(k, YeExportGrid::caption(*grid(), cols[k]), YeExportGrid::kind(cols[k]),
+                                 std::max(1, out.ColWidth(cols[k]) / 90));
+    if (rc == 0) rc = prn->rtpPrintToFile(-2, QString(), 0, 0);
+    prn->strrtpExportFile.clear();
+    prn->objrtpBodyGrid = grid();
+    return rc;
+}
+
+void yemain::rDataOut() { ShowPrintError(exportTable(), 3); }
 
 void yemain::keyPressEvent(QKeyEvent* e)
 {

@@ -42,6 +42,10 @@ public:
     void rFind() override;
     void rCode();
     void rRestore();
+    // Output: the rows (hidden ones too) with the year, the month range, code, name and the
+    // account's currency before the columns the page style shows. Returns the print code.
+    long exportTable(const QString& path = QString());
+    void rDataOut() override;
     // Filter by an account code ("" shows every row again).
     void applyFilter(const QString& code);
     // Selects the first visible row of the account; false when there is none.
