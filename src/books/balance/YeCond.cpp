@@ -65,7 +65,7 @@ YeCond::YeCond(std::shared_ptr<SysObject> sys, yemain* window, QWidget* parent)
     auto mkBtn = [this](const char* name, const QString& text) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
+        b->setAutoDefault(true); // Enter presses the focused button
         return b;
     };
     auto mkCombo = [this](const char* name) {

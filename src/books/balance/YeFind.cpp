@@ -38,7 +38,6 @@ YeCodeDialog::YeCodeDialog(std::shared_ptr<SysObject> sys, bool filter, QWidget*
     l->setBuddy(txtCode);
     cmdCodeNext = new QPushButton(QStringLiteral("..."), this);
     cmdCodeNext->setObjectName(QStringLiteral("cmdCodeNext"));
-    cmdCodeNext->setAutoDefault(false);
     cmdCodeNext->setMaximumWidth(28);
     row->addWidget(l);
     row->addWidget(txtCode, 1);

@@ -70,8 +70,6 @@ ZzYePrn::ZzYePrn(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialog(pare
     txtKmEnd = mkEdit("txtKmEnd");
     cmdKmStart = mkBtn("cmdKmStart", QStringLiteral("..."));
     cmdKmEnd = mkBtn("cmdKmEnd", QStringLiteral("..."));
-    cmdKmStart->setAutoDefault(false);
-    cmdKmEnd->setAutoDefault(false);
     g->addWidget(new QLabel(QStringLiteral("开始科目"), this), 0, 0);
     g->addWidget(txtKmStart, 0, 1);
     g->addWidget(cmdKmStart, 0, 2);
