@@ -4,6 +4,7 @@
 #include "books/BookServices.h"
 #include "books/BookUtil.h"
 #include "books/detail/DetailArea.h"
+#include "books/balance/BalanceArea.h"
 #include "books/ledger/LedgerArea.h"
 #include "common/core/Globals.h"
 #include "common/core/Launchers.h"
@@ -54,6 +55,7 @@ void RegisterBookAreas()
     // Book areas.
     ledger::RegisterLedgerArea(&setLauncher);
     detail::RegisterDetailArea(&setLauncher);
+    balance::RegisterBalanceArea(&setLauncher);
 }
 
 } // namespace gl::books

@@ -1,5 +1,6 @@
 #include "books/BookGrid.h"
 
+#include <QColor>
 #include <QFont>
 #include <QPainter>
 #include <QScrollBar>
@@ -46,6 +47,9 @@ QVariant BookPageModel::data(const QModelIndex& index, int role) const
             f.setBold(true);
             return f;
         }
+        return {};
+    case Qt::BackgroundRole:
+        if (r.backColor >= 0) return QColor(QRgb(r.backColor));
         return {};
     default:
         return {};
@@ -262,6 +266,12 @@ QList<int> BookGrid::colWidthsTwips() const
 void BookGrid::setColWidthsTwips(const QList<int>& widths)
 {
     for (int c = 0; c < widths.size() && c < model_->columnCount(); ++c) setColWidthTwips(c, widths[c]);
+}
+
+void BookGrid::setBookRowHidden(int row, bool hidden)
+{
+    setRowHidden(row, hidden);
+    if (frozen_) frozen_->setRowHidden(row, hidden);
 }
 
 int BookGrid::currentRowIndex() const { return currentIndex().isValid() ? currentIndex().row() : -1; }

@@ -64,6 +64,8 @@ public:
     int colWidthTwips(int col) const;
     QList<int> colWidthsTwips() const;
     void setColWidthsTwips(const QList<int>& widths);
+    // Hides or shows a row in the grid and in its fixed columns alike.
+    void setBookRowHidden(int row, bool hidden);
     int currentRowIndex() const;
     void setCurrentRowIndex(int row);
     // Columns 0..n-1 stay in view while the grid scrolls right (the layout's fixedCols).

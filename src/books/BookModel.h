@@ -46,6 +46,7 @@ struct BookRow {
     QStringList cells;  // one text per layout column
     BookRowKind kind = BookRowKind::Line;
     QVariantMap key;    // what drills need: "ccode", "iperiod", "csign", "ino_id", "posted", ...
+    int backColor = -1; // background as 0xRRGGBB; -1 the grid's own
     QString cell(int col) const { return cells.value(col); }
 };
 

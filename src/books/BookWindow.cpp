@@ -541,11 +541,14 @@ bool BookWindow::eventFilter(QObject* o, QEvent* e)
             if (pageIndex_ + 1 < pages_.size()) runGuarded([this] { showPage(pageIndex_ + 1); });
             return true;
         case Qt::Key_Home:
-            grid_->setCurrentRowIndex(0);
+        case Qt::Key_End: {
+            // The first or last row shown (rows a style or a filter hides are passed over).
+            const bool home = k->key() == Qt::Key_Home;
+            int r = home ? 0 : grid_->Rows() - 1;
+            while (r >= 0 && r < grid_->Rows() && grid_->isRowHidden(r)) r += home ? 1 : -1;
+            if (r >= 0 && r < grid_->Rows()) grid_->setCurrentRowIndex(r);
             return true;
-        case Qt::Key_End:
-            grid_->setCurrentRowIndex(grid_->Rows() - 1);
-            return true;
+        }
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (!defaultDrill_.isEmpty()) runCommand(defaultDrill_);

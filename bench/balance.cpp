@@ -1,0 +1,126 @@
+// The balance table of every account, months 1 to 12, grades 1 to the last, on a posted
+// year, against the same run's floor: one SELECT of the GL_accsum rows the table shows.
+//
+//   bench_balance [--benchmark_filter=sqlite|pg]
+//   GL_BENCH_LINES   lines to write and post (default 1000000)
+//   GL_BENCH_PG      libpq base ("host=/var/run/postgresql"); the PostgreSQL case runs when set
+#include "books/balance/Yeb.h"
+#include "periodend/PostingRun.h"
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/login/LoginObject.h"
+#include "platform/schema/AccountSet.h"
+#include "platform/schema/SampleVouchers.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QElapsedTimer>
+#include "BenchSupport.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+using namespace gl;
+
+namespace {
+
+using bench::Installation;
+using bench::peakRssMiB;
+using bench::resetPeakRss;
+using bench::wantedLines;
+
+void balanceYear(benchmark::State& state, bool pg)
+{
+    if (pg && !qEnvironmentVariableIsSet("GL_BENCH_PG")) {
+        state.SkipWithError("GL_BENCH_PG not set");
+        for (auto _ : state) {}
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto in = bench::install(pg, QStringLiteral("余额表基准"), QStringLiteral("001"), 2026);
+        auto c = DbConnection::openCompany(in->settings, QStringLiteral("001"), 2026);
+        schema::SampleVoucherOptions so;
+        so.count = std::max<qint64>(1, wantedLines() / 5);
+        so.seed = 7;
+        const auto written = schema::writeSampleVouchers(*c, so);
+        c->Execute(QStringLiteral("UPDATE GL_accvouch SET ccheck = 'bench' WHERE iperiod BETWEEN 1 AND 12"));
+        ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+        periodend::JzPosting jp(c, QStringLiteral("bench"), {});
+        for (int p = 1; p <= 12; ++p)
+            if (jp.JzSelect(p, {})) jp.JzRun(p);
+        c->Execute(QStringLiteral("ANALYZE"));
+
+        LoginObject lo(in->settings);
+        QString sysId = QStringLiteral("GL");
+        if (!lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), QString(), QStringLiteral("2026-12-31"), QString())) {
+            state.SkipWithError("login failed");
+            break;
+        }
+        SysObject sys;
+        sys.Init(lo);
+
+        // The floor: the GL_accsum rows of the year in one statement, read; taken before and
+        // after the run, the faster of the two (warm cache, as the run has).
+        qint64 floorRows = 0;
+        auto readFloor = [&] {
+            QElapsedTimer ft;
+            ft.start();
+            floorRows = 0;
+            for (auto q = sys.AccConn()->query(QStringLiteral("SELECT ccode, iperiod, cbegind_c, mb, md, mc, cendd_c, me, mb_f, md_f,"
+                                                              " mc_f, me_f, nb_s, nd_s, nc_s, ne_s FROM GL_accsum WHERE iperiod"
+                                                              " BETWEEN 1 AND 12"));
+                 q.next();) {
+                ++floorRows;
+                (void)q.money(QStringLiteral("md"));
+            }
+            return ft.nsecsElapsed() / 1e9;
+        };
+        double floorSecs = readFloor();
+        QElapsedTimer t;
+        resetPeakRss();
+        const double rssBefore = peakRssMiB();
+        books::balance::Yeb y;
+        y.StartPeriod = 1;
+        y.EndPeriod = 12;
+        y.GradeCond1 = 1;
+        y.GradeCond2 = sys.MaxGrade();
+        // Both take milliseconds on a shared machine: the best of five of each.
+        double runSecs = 1e9;
+        qint64 rows = 0;
+        for (int i = 0; i < 5; ++i) {
+            state.ResumeTiming();
+            t.start();
+            rows = y.NewYeToGrid(sys, books::balance::Yeb::GetYEBNum()).size();
+            runSecs = std::min(runSecs, t.nsecsElapsed() / 1e9);
+            state.PauseTiming();
+            floorSecs = std::min(floorSecs, readFloor());
+        }
+        const double rssPeak = peakRssMiB();
+        const qint64 posted = c->scalar(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ibook = 1")).toLongLong();
+        state.counters["lines"] = double(written.lines);
+        state.counters["posted"] = double(posted);
+        state.counters["rows"] = double(rows);
+        state.counters["run_s"] = runSecs;
+        state.counters["floor_s"] = floorSecs;
+        state.counters["ratio"] = runSecs / floorSecs;
+        state.counters["rss_peak_MiB"] = rssPeak;
+        std::fprintf(stderr, "%s: %lld lines (%lld posted); %lld table rows in %.3f s; floor %.3f s (%lld GL_accsum rows); ratio %.2f; peak RSS %.1f MiB (%.1f before)\n",
+                     pg ? "PostgreSQL" : "SQLite", (long long)written.lines, (long long)posted, (long long)rows, runSecs, floorSecs,
+                     (long long)floorRows, runSecs / floorSecs, rssPeak, rssBefore);
+        lo.ShutDown();
+        c->Close();
+        ui::clearMessageScript();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(balanceYear, sqlite, false)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_CAPTURE(balanceYear, pg, true)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    return gl::bench::runBenchmarks(argc, argv);
+}

@@ -1,0 +1,102 @@
+#include "books/balance/YeFind.h"
+
+#include "books/BookUtil.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+namespace gl::books::balance {
+
+bool codeMatches(const QString& codeCell, const QString& pattern)
+{
+    QString rx;
+    for (QChar ch : pattern) {
+        if (ch == QLatin1Char('%')) rx += QStringLiteral(".*");
+        else if (ch == QLatin1Char('_')) rx += QLatin1Char('.');
+        else rx += QRegularExpression::escape(QString(ch));
+    }
+    return QRegularExpression(QRegularExpression::anchoredPattern(rx)).match(codeCell.trimmed()).hasMatch();
+}
+
+YeCodeDialog::YeCodeDialog(std::shared_ptr<SysObject> sys, bool filter, QWidget* parent)
+    : QDialog(parent), sys_(std::move(sys)), filter_(filter)
+{
+    setObjectName(filter ? QStringLiteral("zzfilter") : QStringLiteral("zzfind"));
+    setWindowTitle(filter ? QStringLiteral("过滤") : QStringLiteral("查找"));
+    auto* root = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    auto* l = new QLabel(QStringLiteral("科目"), this);
+    txtCode = new QLineEdit(this);
+    txtCode->setObjectName(QStringLiteral("txtCode"));
+    l->setBuddy(txtCode);
+    cmdCodeNext = new QPushButton(QStringLiteral("..."), this);
+    cmdCodeNext->setObjectName(QStringLiteral("cmdCodeNext"));
+    cmdCodeNext->setMaximumWidth(28);
+    row->addWidget(l);
+    row->addWidget(txtCode, 1);
+    row->addWidget(cmdCodeNext);
+    root->addLayout(row);
+    auto* b = new QHBoxLayout;
+    cmdOk = new QPushButton(QStringLiteral("确定"), this);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdOk->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("取消"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    b->addStretch();
+    b->addWidget(cmdOk);
+    b->addWidget(cmdCancel);
+    root->addLayout(b);
+    installKeyFilter(txtCode, 0);
+    txtCode->installEventFilter(this);
+    connect(cmdCodeNext, &QPushButton::clicked, this, [this] {
+        RefKm(txtCode);
+        txtCode->setFocus();
+    });
+    connect(cmdOk, &QPushButton::clicked, this, &YeCodeDialog::cmdOk_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, [this] {
+        txtCode->setText(txtCode->text().trimmed());
+        if (onCancel) onCancel();
+        reject();
+    });
+    resize(360, 100);
+}
+
+bool YeCodeDialog::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == txtCode && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2) {
+        RefKm(txtCode);
+        return true;
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void YeCodeDialog::cmdOk_Click()
+{
+    const QString text = txtCode->text().trimmed();
+    if (!filter_ && text.isEmpty()) {
+        accept();
+        return;
+    }
+    const QString code = sys_ ? sys_->ResolveKm(text, 2, false).trimmed() : QString();
+    if (code.isEmpty()) {
+        if (filter_) ui::MsgBox(QStringLiteral("科目非法！"), ui::vbCritical, QStringLiteral("提示信息"));
+        else ui::MsgBox(QStringLiteral("科目输入非法！"), ui::vbInformation, QStringLiteral("提示信息"));
+        txtCode->setFocus();
+        return;
+    }
+    txtCode->setText(code);
+    if (onOk && !onOk(code)) {
+        ui::MsgBox(QStringLiteral("该科目没有找到！"), ui::vbOKCancel, QStringLiteral("提示信息"));
+        return;
+    }
+    accept();
+}
+
+} // namespace gl::books::balance

@@ -1,0 +1,62 @@
+#pragma once
+// "发生额及余额表打印": the balance table of a month range, an account range and a grade range,
+// posted vouchers only, printed or previewed in a page style without opening its window
+// (or written to a PDF file). The rows are kept until a condition changes.
+#include "books/BookModel.h"
+
+#include <QDialog>
+#include <memory>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace gl {
+class SysObject;
+namespace print {
+class RTPrn;
+}
+} // namespace gl
+
+namespace gl::books::balance {
+
+class ZzYePrn : public QDialog {
+    Q_OBJECT
+public:
+    explicit ZzYePrn(std::shared_ptr<SysObject> sys, QWidget* parent = nullptr);
+
+    // action 1 preview, 2 printer, 4 PDF file pdfPath. Returns the print code (0 done, -1
+    // nothing printed: refused or no rows).
+    long PrintYeTable(int action, const QString& pdfPath = QString());
+    // Times the engine ran (the rows are reused while no condition changed).
+    int runs() const { return runs_; }
+
+    QComboBox *cboMonthStart, *cboMonthEnd, *cboZyStyle;
+    QLineEdit *txtKmStart, *txtKmEnd, *txtGradeStart, *txtGradeEnd;
+    QPushButton *cmdKmStart, *cmdKmEnd, *cmdPrn, *cmdPreview, *cmdSet, *Command3, *cmdStop;
+    QToolButton *StartUpDownUp, *StartUpDownDown, *EndUpDownUp, *EndUpDownDown;
+    QLabel* lblHint;
+    print::RTPrn* RTPrn1;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+
+private:
+    bool resolveBox(QLineEdit* box);
+    void changed() { changed_ = true; }
+
+    std::shared_ptr<SysObject> sys_;
+    QList<QGroupBox*> frames_;
+    QVector<BookRow> rows_;
+    BookStop stop_;
+    bool bYouCanDo = true;
+    bool changed_ = true;
+    bool taskEnded_ = false;
+    int runs_ = 0;
+};
+
+} // namespace gl::books::balance

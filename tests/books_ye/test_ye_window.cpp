@@ -1,0 +1,353 @@
+// The balance table window on the frame, its query dialog with saved conditions, filter,
+// find, drills, print to PDF and export read back, and the print run.
+#include "ProgFolder.h"
+#include "../books_zz/LedgerFixture.h"
+
+#include "books/BookDrill.h"
+#include "books/BookGrid.h"
+#include "books/BookPrintOut.h"
+#include "books/BookServices.h"
+#include "books/balance/BalanceArea.h"
+#include "books/balance/YeCond.h"
+#include "books/balance/YeFind.h"
+#include "books/balance/YeSource.h"
+#include "books/balance/ZzYePrn.h"
+#include "books/balance/yemain.h"
+#include "common/core/Launchers.h"
+#include "glshared/BookPrint.h"
+#include "platform/session/QueryStore.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+using namespace gl;
+using namespace gl::books;
+using namespace gl::books::balance;
+using namespace gl::test;
+
+namespace {
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+struct WindowEnv : LedgerEnv {
+    QTemporaryDir tmp;
+    std::shared_ptr<SysObject> sp;
+    WindowEnv()
+    {
+        sp = std::shared_ptr<SysObject>(&sys, [](SysObject*) {});
+        bookServices() = BookServices{};
+        bookServices().session = [this] { return sp; };
+        BookPrintEnv& e = bookPrintEnv();
+        e = BookPrintEnv{};
+        e.progPath = progFolder();
+        e.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
+        YeCond::resetLastCondition();
+    }
+    ~WindowEnv()
+    {
+        if (yemain* w = openYeWindow()) delete w;
+        bookServices() = BookServices{};
+        bookPrintEnv() = BookPrintEnv{};
+    }
+    // The dialog's OK for months, an account range and grades; the window it opened.
+    yemain* query(int m1, int m2, const QString& from, const QString& to, int g1, int g2, bool unposted = false)
+    {
+        YeCond d(sp);
+        d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(m1));
+        d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(m2));
+        d.txtKmStart->setText(from);
+        d.txtKmEnd->setText(to);
+        d.txtGradeStart->setText(QString::number(g1));
+        d.txtGradeEnd->setText(QString::number(g2));
+        d.chkInclude->setChecked(unposted);
+        d.cmdOK->click();
+        return openYeWindow();
+    }
+};
+
+int rowOfCode(yemain* w, const QString& code)
+{
+    for (int r = 0; r < w->grid()->Rows(); ++r)
+        if (w->grid()->TextMatrix(r, colCode) == code) return r;
+    return -1;
+}
+
+} // namespace
+
+TEST(YeWindow, QueryShowsTheTableInEveryStyle)
+{
+    WindowEnv e;
+    yemain* w = e.query(1, 3, QStringLiteral("8801"), QStringLiteral("8802"), 1, 2);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("发生额及余额表"));
+    // The grid shows the engine's rows cell by cell.
+    Yeb y;
+    YeQuery q;
+    q.startPeriod = 1;
+    q.endPeriod = 3;
+    q.kmStart = QStringLiteral("8801");
+    q.kmEnd = QStringLiteral("8802");
+    q.gradeStart = 1;
+    q.gradeEnd = 2;
+    applyQuery(y, q);
+    const QVector<YeRow> rows = y.NewYeToGrid(e.sys, Yeb::GetYEBNum());
+    ASSERT_EQ(w->grid()->Rows(), rows.size());
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < yeColCount; ++c) EXPECT_EQ(w->grid()->TextMatrix(r, c), rows[r].cells[c]) << r << "," << c;
+    // 金额式: debit and credit columns, the last row (no code) hidden.
+    EXPECT_GT(w->grid()->colWidthTwips(colBeginDebit), 0);
+    EXPECT_EQ(w->grid()->colWidthTwips(colBeginAmt), 0);
+    EXPECT_EQ(w->grid()->colWidthTwips(colLx), 0);
+    EXPECT_TRUE(w->grid()->isRowHidden(rows.size() - 1));
+    // The fixed code and name columns hide it too, so their rows stay beside the others.
+    auto* frozen = w->grid()->findChild<QTableView*>(QStringLiteral("frozenCols"));
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_TRUE(frozen->isRowHidden(rows.size() - 1));
+    EXPECT_EQ(w->visibleRowCount(), rows.size() - 1);
+    // 外币金额式: direction, foreign and amount; the last row shown with its caption.
+    w->styleCombo()->setCurrentText(QStringLiteral("外币金额式"));
+    EXPECT_EQ(w->grid()->colWidthTwips(colBeginDebit), 0);
+    EXPECT_GT(w->grid()->colWidthTwips(colEndFc), 0);
+    EXPECT_GT(w->grid()->colWidthTwips(colEndDir), 0);
+    EXPECT_EQ(w->grid()->colWidthTwips(colEndQty), 0);
+    EXPECT_FALSE(w->grid()->isRowHidden(rows.size() - 1));
+    EXPECT_EQ(w->grid()->TextMatrix(rows.size() - 1, colName), QStringLiteral("试算结果平衡"));
+    // 累计 hides and shows the year's columns.
+    EXPECT_GT(w->grid()->colWidthTwips(colYearDebitAmt), 0);
+    w->runCommand(QStringLiteral("rView2"));
+    EXPECT_FALSE(w->cumulativeShown());
+    EXPECT_EQ(w->grid()->colWidthTwips(colYearDebitAmt), 0);
+    w->runCommand(QStringLiteral("rView2"));
+    EXPECT_GT(w->grid()->colWidthTwips(colYearDebitAmt), 0);
+    // A second query refills the same window.
+    yemain* again = e.query(1, 1, QStringLiteral("8801"), QStringLiteral("8801"), 1, 1);
+    EXPECT_EQ(again, w);
+    EXPECT_EQ(w->grid()->TextMatrix(0, colCode), QStringLiteral("8801"));
+    EXPECT_EQ(w->grid()->TextMatrix(0, colEndAmt), QStringLiteral("1,981.00"));
+}
+
+TEST(YeWindow, ConditionRefusalsAndSavedConditions)
+{
+    WindowEnv e;
+    YeCond d(e.sp);
+    d.txtGradeStart->setText(QStringLiteral("10"));
+    d.txtGradeEnd->setText(QStringLiteral("9"));
+    d.cmdOK->click();
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("起始级次不能大于终止级次！"));
+    d.txtGradeStart->setText(QStringLiteral("1"));
+    d.txtGradeEnd->setText(QStringLiteral("2"));
+    d.txtYeStart->setText(QStringLiteral("500"));
+    d.txtYeEnd->setText(QStringLiteral("100"));
+    d.cmdOK->click();
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("余额下限不能大于余额上限！"));
+    d.txtYeStart->clear();
+    d.txtYeEnd->clear();
+    d.txtKmStart->setText(QStringLiteral("no such"));
+    d.cmdOK->click();
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("科目输入非法！"));
+    d.txtKmStart->setText(QStringLiteral("8802"));
+    d.txtKmEnd->setText(QStringLiteral("8801"));
+    d.cmdOK->click();
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("起始科目不能大于终止科目！"));
+    EXPECT_EQ(openYeWindow(), nullptr);
+
+    // Twelve items saved under "ZYE" come back by a click on their node.
+    YeCond s(e.sp);
+    YeCond::setNameAsker([](QWidget*) { return QStringLiteral("美元科目"); });
+    s.cboMonthEnd->setCurrentIndex(s.cboMonthEnd->findData(3));
+    s.txtKmStart->setText(QStringLiteral("8801"));
+    s.txtYeStart->setText(QStringLiteral("10"));
+    s.cboWbName->setCurrentIndex(s.cboWbName->findText(QStringLiteral("美元 ")));
+    s.chkAllEnd->click();
+    s.chkInclude->setChecked(true);
+    ASSERT_EQ(s.items().size(), 12);
+    s.Command1[0]->click();
+    YeCond::setNameAsker({});
+    ASSERT_EQ(s.TreeView1->topLevelItem(0)->childCount(), 1);
+    YeCond t(e.sp);
+    t.nodeClicked(t.TreeView1->topLevelItem(0)->child(0));
+    EXPECT_EQ(t.txtKmStart->text(), QStringLiteral("8801"));
+    EXPECT_EQ(t.txtYeStart->text(), QStringLiteral("10"));
+    EXPECT_EQ(t.cboMonthEnd->currentData().toInt(), 3);
+    EXPECT_EQ(t.query().currency, QStringLiteral("美元"));
+    EXPECT_TRUE(t.chkAllEnd->isChecked());
+    EXPECT_TRUE(t.txtGradeStart->text().isEmpty());
+    EXPECT_TRUE(t.chkInclude->isChecked());
+    // OK runs that condition: last-grade accounts in US dollars, closing from 10 up.
+    t.cmdOK->click();
+    yemain* w = openYeWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->grid()->TextMatrix(0, colCode), QStringLiteral("880102"));
+    EXPECT_EQ(w->grid()->TextMatrix(1, colCode), QStringLiteral("资产小计"));
+    // The next dialog of the session offers the confirmed condition again.
+    YeCond u(e.sp);
+    EXPECT_EQ(u.txtKmStart->text(), QStringLiteral("8801"));
+    EXPECT_TRUE(u.chkInclude->isChecked());
+}
+
+TEST(YeWindow, FilterFindAndNameSwitch)
+{
+    WindowEnv e;
+    e.c->Execute(QStringLiteral("UPDATE code SET ccode_engl = 'Cash' WHERE ccode = '880101'"));
+    yemain* w = e.query(1, 3, QStringLiteral("8801"), QStringLiteral("8802"), 1, 2);
+    ASSERT_NE(w, nullptr);
+    w->applyFilter(QStringLiteral("880201"));
+    EXPECT_EQ(w->visibleRowCount(), 1);
+    EXPECT_FALSE(w->findCode(QStringLiteral("880101"))); // hidden by the filter
+    w->applyFilter(QString());
+    EXPECT_TRUE(w->findCode(QStringLiteral("880101")));
+    EXPECT_EQ(w->grid()->currentRowIndex(), rowOfCode(w, QStringLiteral("880101")));
+    EXPECT_TRUE(codeMatches(QStringLiteral("880201"), QStringLiteral("8802%")));
+    EXPECT_TRUE(codeMatches(QStringLiteral("8802"), QStringLiteral("880_")));
+    EXPECT_FALSE(codeMatches(QStringLiteral("88021"), QStringLiteral("880_")));
+    // The dialogs: an unknown code is refused and the dialog stays.
+    YeCodeDialog f(e.sp, false, w);
+    f.onOk = [w](const QString& c) { return w->findCode(c); };
+    f.txtCode->setText(QStringLiteral("no such"));
+    f.cmdOk->click();
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("科目输入非法！"));
+    f.txtCode->setText(QStringLiteral("8802"));
+    f.cmdOk->click();
+    EXPECT_EQ(w->grid()->currentRowIndex(), rowOfCode(w, QStringLiteral("8802")));
+    // Names to English names and back; total rows untouched.
+    const int r = rowOfCode(w, QStringLiteral("880101"));
+    w->runCommand(QStringLiteral("rCode"));
+    EXPECT_EQ(w->grid()->TextMatrix(r, colName), QStringLiteral("Cash"));
+    EXPECT_EQ(w->grid()->TextMatrix(rowOfCode(w, QStringLiteral("合计")), colName), QString());
+    w->runCommand(QStringLiteral("rCode"));
+    EXPECT_EQ(w->grid()->TextMatrix(r, colName), QStringLiteral("科目880101"));
+}
+
+TEST(YeWindow, DrillsToTheDetailLedgerAndTheAuxiliaryBooks)
+{
+    WindowEnv e;
+    e.c->Execute(QStringLiteral("UPDATE code SET bcus = 1 WHERE ccode = '880201'"));
+    e.c->Execute(QStringLiteral("UPDATE code SET bdept = 1, bitem = 1, cass_item = '00' WHERE ccode = '880202'"));
+    yemain* w = e.query(2, 3, QStringLiteral("8801"), QStringLiteral("8802"), 1, 2, true);
+    ASSERT_NE(w, nullptr);
+    DrillRequest got;
+    registerDrillTarget(drillDetailLedger(), [&](const DrillRequest& r) { got = r; });
+    w->grid()->setCurrentRowIndex(rowOfCode(w, QStringLiteral("880101")));
+    w->runCommand(QStringLiteral("rView1"));
+    EXPECT_EQ(got.account, QStringLiteral("880101"));
+    EXPECT_EQ(got.monthFrom, 2);
+    EXPECT_EQ(got.monthTo, 3);
+    EXPECT_TRUE(got.includeUnposted);
+    registerDrillTarget(drillDetailLedger(), {});
+    ui::clearShownMessages();
+    w->runCommand(QStringLiteral("rView1"));
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("明细账功能在本版本中尚未提供。"));
+    // Total rows: nothing.
+    ui::clearShownMessages();
+    w->grid()->setCurrentRowIndex(rowOfCode(w, QStringLiteral("合计")));
+    w->runCommand(QStringLiteral("rView1"));
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    // A customer account while customer books are not shown: nothing; shown: its book.
+    w->grid()->setCurrentRowIndex(rowOfCode(w, QStringLiteral("880201")));
+    e.sys.AccInfo().CusDisplay = false;
+    w->runCommand(QStringLiteral("rView1"));
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    e.sys.AccInfo().CusDisplay = true;
+    w->runCommand(QStringLiteral("rView1"));
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("客户科目余额表功能在本版本中尚未提供。"));
+    // Department and project accounting: the department-project ledger; its tip.
+    w->grid()->setCurrentRowIndex(rowOfCode(w, QStringLiteral("880202")));
+    w->runCommand(QStringLiteral("rView1"));
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("部门项目总账功能在本版本中尚未提供。"));
+    KmPro k;
+    ASSERT_TRUE(e.sys.GetKmPro(QStringLiteral("880202"), k));
+    EXPECT_EQ(auxKindTip(k), QStringLiteral("部门项目"));
+    EXPECT_EQ(auxDrillTarget(k), QStringLiteral("部门项目总账"));
+    ASSERT_TRUE(e.sys.GetKmPro(QStringLiteral("880201"), k));
+    EXPECT_EQ(auxKindTip(k), QStringLiteral("客户往来"));
+    // Rows of auxiliary accounts are marked.
+    EXPECT_GE(w->grid()->bookRows()[rowOfCode(w, QStringLiteral("880201"))].backColor, 0);
+    EXPECT_LT(w->grid()->bookRows()[rowOfCode(w, QStringLiteral("880101"))].backColor, 0);
+}
+
+TEST(YeWindow, PrintedToPdfAndExportedReadBack)
+{
+    WindowEnv e;
+    yemain* w = e.query(1, 3, QStringLiteral("8801"), QStringLiteral("8802"), 1, 1);
+    ASSERT_NE(w, nullptr);
+    const QString pdf = e.tmp.filePath(QStringLiteral("ye.pdf"));
+    ASSERT_EQ(w->printToPdf(pdf), 0);
+    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    for (const char* s : {"发生额及余额表", "月份：2026.01-2026.03", "科目8801", "合计", "资产小计", "1,710.00", "1,773.00", "663.00"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+
+    const QString xlsx = e.tmp.filePath(QStringLiteral("ye.xlsx"));
+    w->applyFilter(QStringLiteral("8801")); // hidden rows are written all the same
+    ASSERT_EQ(w->exportTable(xlsx), 0);
+    const QString strings = run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/sharedStrings.xml")});
+    const QString sheet = run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
+    for (const char* s : {"年度", "月份", "币种", "2026", "月份：2026.01-2026.03", "科目8801", "科目8802", "合计", "资产小计",
+                          "期初余额借方", "期末余额贷方"})
+        EXPECT_TRUE(strings.contains(QString::fromUtf8(s))) << s;
+    EXPECT_TRUE(strings.contains(QStringLiteral("试算结果平衡"))); // hidden by the style, written all the same
+    for (const char* n : {"<v>1710</v>", "<v>1773</v>", "<v>663</v>", "<v>363</v>"})
+        EXPECT_TRUE(sheet.contains(QLatin1String(n))) << n;
+}
+
+TEST(ZzYePrn, PrintRunReusesItsRowsUntilAConditionChanges)
+{
+    WindowEnv e;
+    ZzYePrn d(e.sp);
+    d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
+    d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(3));
+    d.txtKmStart->setText(QStringLiteral("8801"));
+    d.txtKmEnd->setText(QStringLiteral("8802"));
+    const QString pdf = e.tmp.filePath(QStringLiteral("yeprn.pdf"));
+    ASSERT_EQ(d.PrintYeTable(BookPdf, pdf), 0);
+    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    for (const char* s : {"发生额及余额表", "2026.01—2026.03", "[正式账簿]", "科目8802", "合计", "1,773.00"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    EXPECT_EQ(d.runs(), 1);
+    // Another page style: the same rows; another grade: a new run.
+    d.cboZyStyle->setCurrentText(QStringLiteral("外币金额式"));
+    ASSERT_EQ(d.PrintYeTable(BookPdf, pdf), 0);
+    EXPECT_EQ(d.runs(), 1);
+    d.txtGradeEnd->setText(QStringLiteral("2"));
+    ASSERT_EQ(d.PrintYeTable(BookPdf, pdf), 0);
+    EXPECT_EQ(d.runs(), 2);
+    // Grades compared as numbers; an empty range has nothing to print.
+    d.txtGradeStart->setText(QStringLiteral("10"));
+    d.txtGradeEnd->setText(QStringLiteral("9"));
+    EXPECT_EQ(d.PrintYeTable(BookPdf, pdf), -1);
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("级次范围错误！"));
+    d.txtGradeStart->setText(QStringLiteral("1"));
+    d.txtGradeEnd->setText(QStringLiteral("1"));
+    d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(12));
+    d.txtKmStart->setText(QStringLiteral("880103"));
+    d.txtKmEnd->setText(QStringLiteral("880103"));
+    d.txtGradeStart->setText(QStringLiteral("2"));
+    d.txtGradeEnd->setText(QStringLiteral("2"));
+    e.c->Execute(QStringLiteral("DELETE FROM GL_accsum WHERE ccode = '880103'"));
+    EXPECT_EQ(d.PrintYeTable(BookPdf, pdf), -1);
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("没有可供打印的数据！"));
+}
+
+TEST(YeArea, RegistersItsFunctionsAndDialogs)
+{
+    WindowEnv e;
+    RegisterBalanceArea(&gl::setLauncher);
+    EXPECT_TRUE(bool(gl::launcherFor(QStringLiteral("GL0303"))));
+    EXPECT_TRUE(bool(gl::launcherFor(QStringLiteral("GL0304"))));
+    gl::setLauncher(QStringLiteral("GL0303"), {});
+    gl::setLauncher(QStringLiteral("GL0304"), {});
+}
