@@ -2,6 +2,7 @@
 // print to PDF and export read back, the drill, and the print run of many accounts.
 #include "ProgFolder.h"
 #include "LedgerFixture.h"
+#include "OwnSettings.h"
 
 #include "books/BookDrill.h"
 #include "books/BookGrid.h"
@@ -44,7 +45,7 @@ QString run(const QString& program, const QStringList& args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-struct WindowEnv : LedgerEnv {
+struct WindowEnv : OwnSettings, LedgerEnv {
     QTemporaryDir tmp;
     std::shared_ptr<SysObject> sp;
     WindowEnv()

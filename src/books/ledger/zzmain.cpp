@@ -3,6 +3,7 @@
 #include "books/BookGrid.h"
 #include "books/BookServices.h"
 #include "books/BookUtil.h"
+#include "books/FzYeGrid.h"
 #include "books/ledger/ZzSource.h"
 #include "books/ledger/zzCond.h"
 #include "glshared/PrintError.h"
@@ -109,8 +110,14 @@ void zzmain::DrillMxz()
 
 void zzmain::rRestore()
 {
+    // Default widths of the three-column ledger, kept widths left alone.
+    FzRestoreArgs a;
+    a.kind = 2;
+    a.pageStyle = pageStyleText(pageStyle());
+    a.loginYear = sys_->LoginInfo().Year;
+    a.widths = BookColWidths::fromSession(*sys_);
     QList<int> widths;
-    for (const BookColumn& c : zz_->layout(pageStyle()).columns) widths << c.width;
+    for (const BookColumn& c : RestoreFzGridHead(a).columns) widths << c.width;
     grid()->setColWidthsTwips(widths);
 }
 
