@@ -15,11 +15,13 @@
 #include "books/ledger/zzSlPrn.h"
 #include "books/ledger/zzmain.h"
 #include "glshared/BookPrint.h"
+#include "platform/print/RTPrn.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
@@ -235,6 +237,61 @@ TEST(ZzSlPrn, PrintRunWritesOneLedgerPerAccount)
     d.txtGradeEnd->setText(QStringLiteral("9"));
     EXPECT_EQ(d.run(BookPdf, e.tmp.path()), 0);
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("级次范围错误！"));
+}
+
+TEST(ZzSlPrn, ContinuousPaperPrintsTheFieldsOfTheLayout)
+{
+    WindowEnv e;
+    e.sys.AccInfo().FitPrint = true;
+    // Layout 7 (金额式): page row, then the fields in their order; one field the ledger lacks.
+    e.c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, ctable_name, itable_left, itable_top, itable_line,"
+                                " cfield_name, ifieldwidth, ctable_up, ctable_down) VALUES (7, 0, '三栏式总账', 150, 250, 30, '9,0', 50,"
+                                " ' ZzTd ', 'ZzTd')"));
+    const char* fields[] = {"月", "摘要", "借方金额", "贷方金额", "备注", "余额方向", "金额余额"};
+    for (int i = 0; i < 7; ++i)
+        e.c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, cfield_name, ifieldwidth) VALUES (7, ?, ?, ?)"),
+                     {i + 1, QString::fromUtf8(fields[i]), i == 1 ? 500 : 250});
+    QFile t(e.tmp.filePath(QStringLiteral("ZzTd.rep")));
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write("<rep><head height=\"12\"><text x=\"0\" y=\"1\" w=\"0\" h=\"6\">{t1}|{t2}|{t6}</text></head>"
+            "<tail height=\"8\"><text x=\"0\" y=\"1\" w=\"0\" h=\"6\">{t1}|{t2}|{t3}</text></tail></rep>");
+    t.close();
+    BookPrintEnv& env = bookPrintEnv();
+    env.repPath = e.tmp.path();
+    env.accConn = e.c;
+
+    zzSlPrn d(e.sp);
+    d.txtKmStart->setText(QStringLiteral("8801"));
+    d.txtKmEnd->setText(QStringLiteral("8802"));
+    EXPECT_EQ(d.run(BookPdf, e.tmp.path()), 2);
+    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), e.tmp.filePath(QStringLiteral("8801.pdf")),
+                                                            QStringLiteral("-")});
+    // The layout's head (first-grade name without 总账 on this paper kind, account, year),
+    // the ledger rows without captions, and the tail.
+    for (const char* s : {"科目8801|科目8801(8801)|2026", "上年结转", "本月合计", "本年累计", "1,710.00", "1,981.00", "借"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    for (const char* s : {"凭证号数", "科目8801总账"}) EXPECT_FALSE(text.contains(QString::fromUtf8(s))) << s;
+    EXPECT_EQ(d.RTPrn1->lngrtpFitRows, 30);
+    long m1, m2, m3, m4;
+    d.RTPrn1->rtpGetMargin(m1, m2, m3, m4);
+    EXPECT_EQ(QList<long>({m1, m2, m3}), QList<long>({150, 250, 0}));
+
+    // Styles without a layout, and a paper kind that has the amount style only.
+    ui::clearShownMessages();
+    d.cboZyStyle->setCurrentText(QStringLiteral("外币金额式"));
+    EXPECT_EQ(d.run(BookPdf, e.tmp.path()), 0);
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("这种账页格式没有套打纸型"));
+    d.cboZyStyle->setCurrentText(QStringLiteral("数量外币式"));
+    EXPECT_EQ(d.run(BookPrinter), 0);
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("这种账页格式没有套打纸型"));
+    e.sys.AccInfo().FitPrint = false;
+    env.tdPaperKind = 1;
+    ui::clearShownMessages();
+    d.cboZyStyle->setCurrentText(QStringLiteral("数量金额式"));
+    EXPECT_EQ(d.run(BookPrinter), 0);
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("这种账页格式没有套打纸型"));
 }
 
 TEST(ZzArea, RegistersItsFunctionsAndOpensForOtherBooks)
