@@ -8,6 +8,7 @@
 #include "books/BookGrid.h"
 #include "books/BookPrintOut.h"
 #include "books/BookServices.h"
+#include "books/MxzLayout.h"
 #include "books/ledger/LedgerArea.h"
 #include "books/ledger/ZzSource.h"
 #include "common/core/Launchers.h"
@@ -20,7 +21,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -118,6 +122,34 @@ TEST(ZzWindow, QueryShowsTheLedgerOfEachAccountInEveryStyle)
     EXPECT_EQ(again, w);
     EXPECT_EQ(w->pageCombo()->count(), 1);
     EXPECT_EQ(w->grid()->Rows(), 15); // month 4's total rows and the year's currency rows
+}
+
+TEST(ZzWindow, KeysOpenCalendarAndCalculatorAndRestoreWidths)
+{
+    WindowEnv e;
+    zzmain* w = e.query(QStringLiteral("8801"), QStringLiteral("8801"), 1, 1);
+    ASSERT_NE(w, nullptr);
+    struct Case { Qt::Key key; const char* name; const char* title; };
+    for (const Case& c : {Case{Qt::Key_F7, "frmKJYL", "会计日历"}, Case{Qt::Key_F9, "CalculatorPopup", "计算器"}}) {
+        QString seen, title;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                seen = m->objectName();
+                title = m->windowTitle();
+                if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
+            }
+        });
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        EXPECT_EQ(seen, QLatin1String(c.name));
+        EXPECT_EQ(title, QString::fromUtf8(c.title));
+    }
+    // 还原: the three-column defaults, whatever the user dragged.
+    w->grid()->setColWidthTwips(colDigest, 6000);
+    w->rRestore();
+    EXPECT_EQ(w->grid()->colWidthTwips(colDigest), BookColWidths::fromSession(e.sys).zy / 15 * 15);
+    EXPECT_EQ(w->grid()->colWidthTwips(colMonth), 345);
+    EXPECT_EQ(w->grid()->colWidthTwips(colDebitFc), 0);
 }
 
 TEST(ZzWindow, ConditionRefusalsAndSavedConditions)
