@@ -97,7 +97,15 @@ void BookHeaderView::paintSection(QPainter* p, const QRect& rect, int logical) c
         opt.text = text;
         opt.textAlignment = Qt::AlignCenter;
         opt.position = QStyleOptionHeader::Middle;
+        // A caption wider than its cell (a year over two narrow columns) is set smaller.
+        const QFont saved = p->font();
+        QFont f = font();
+        while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(text) > r.width() - 4)
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        p->setFont(f);
+        opt.fontMetrics = QFontMetrics(f);
         style()->drawControl(QStyle::CE_Header, &opt, p, this);
+        p->setFont(saved);
     };
     p->save();
     p->setClipRect(rect);

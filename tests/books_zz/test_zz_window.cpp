@@ -21,7 +21,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QAction>
 #include <QApplication>
+#include <QToolBar>
 #include <QDir>
 #include <QKeyEvent>
 #include <QTimer>
@@ -144,6 +146,16 @@ TEST(ZzWindow, KeysOpenCalendarAndCalculatorAndRestoreWidths)
         EXPECT_EQ(seen, QLatin1String(c.name));
         EXPECT_EQ(title, QString::fromUtf8(c.title));
     }
+    // Every toolbar button has its picture.
+    const QList<QAction*> actions = w->toolBar()->actions();
+    QStringList names;
+    for (QAction* a : actions)
+        if (!a->isSeparator()) {
+            EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString();
+            names << a->objectName();
+        }
+    for (const char* n : {"tbSetup", "tbPrint", "tbPreview", "tbDataOut", "tbSearch", "tbRestore", "tbDrillMXZ", "tbHelp", "tbExit"})
+        EXPECT_TRUE(names.contains(QLatin1String(n))) << n;
     // 还原: the three-column defaults, whatever the user dragged.
     w->grid()->setColWidthTwips(colDigest, 6000);
     w->rRestore();
