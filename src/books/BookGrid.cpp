@@ -41,7 +41,8 @@ QVariant BookPageModel::data(const QModelIndex& index, int role) const
     case Qt::TextAlignmentRole:
         return index.column() < layout_.count() ? layout_.columns[index.column()].align : int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::FontRole:
-        if (r.kind == BookRowKind::MonthTotal || r.kind == BookRowKind::YearTotal || r.kind == BookRowKind::Closing) {
+        if (r.kind == BookRowKind::MonthTotal || r.kind == BookRowKind::YearTotal || r.kind == BookRowKind::Closing
+            || r.kind == BookRowKind::Total) {
             QFont f;
             f.setBold(true);
             return f;

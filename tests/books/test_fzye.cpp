@@ -1,11 +1,17 @@
 // Balance tables by department and person: layouts by kind, page style, kept widths, the
 // cumulative columns and language; the restore layouts; rows on a small posted year with
-// department and person lines (both databases), checked cell by cell.
+// department and person lines (both databases), checked cell by cell, and in a book window.
+// With GL_FZ_SHOT=<file.png> the window is saved as a picture.
 #include "../posting/PostingFixture.h"
 
+#include "books/BookGrid.h"
+#include "books/BookWindow.h"
 #include "books/FzYeGrid.h"
 #include "platform/session/SysObject.h"
 
+#include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace gl;
@@ -419,6 +425,26 @@ TEST_F(FzYeEnv, SourceServesTheFrame)
     ASSERT_EQ(p.rows.size(), 3);
     EXPECT_EQ(p.rows[0].key.value(QStringLiteral("cdepcode")).toString(), QStringLiteral("D101"));
     EXPECT_EQ(p.head.value(QStringLiteral("Header")), QStringLiteral("部门(8804)"));
+
+    // In a book window: the rows as the grid shows them, captions over the groups.
+    QTemporaryDir dir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+    BookWindow w(QStringLiteral("部门余额表"));
+    w.setSession(s);
+    w.setSource(std::make_shared<FzYeSource>(s, q, FzCumulative::Show));
+    w.reload();
+    ASSERT_EQ(w.grid()->Rows(), 3);
+    EXPECT_EQ(w.grid()->TextMatrix(2, 0), QStringLiteral("合计"));
+    EXPECT_EQ(w.grid()->TextMatrix(2, 21), QStringLiteral("300.00"));
+    EXPECT_EQ(w.grid()->ColText(14), QStringLiteral("累计借方发生"));
+    EXPECT_GT(w.grid()->colWidthTwips(14), 0);
+    if (qEnvironmentVariableIsSet("GL_FZ_SHOT")) {
+        w.resize(1180, 300);
+        w.show();
+        for (int i = 0; i < 20; ++i) QApplication::processEvents();
+        w.grab().save(qEnvironmentVariable("GL_FZ_SHOT"));
+    }
 }
 
 } // namespace
