@@ -73,8 +73,8 @@ void ledgerYear(benchmark::State& state, bool pg)
         for (auto rs = c->OpenRecordset(QStringLiteral("SELECT ccode FROM code WHERE igrade = 1 ORDER BY ccode")); !rs.Eof(); rs.MoveNext())
             codes << rs.str(QStringLiteral("ccode"));
 
-        // The floor: the twelve GL_accsum rows of each first-grade account, read; taken before
-        // and after the run, the faster of the two (warm cache, as the run has).
+        // The floor: the twelve GL_accsum rows of each first-grade account, read (warm cache,
+        // as the run has).
         qint64 floorRows = 0;
         auto readFloor = [&] {
             QElapsedTimer ft;
@@ -92,18 +92,24 @@ void ledgerYear(benchmark::State& state, bool pg)
             return ft.nsecsElapsed() / 1e9;
         };
         double floorSecs = readFloor();
-        QElapsedTimer t;
         resetPeakRss();
         const double rssBefore = peakRssMiB();
-        state.ResumeTiming();
-        t.start();
+        // Run and floor alike: the best of three, taken in turns (a loaded machine preempts
+        // single samples of a few milliseconds).
         qint64 rows = 0;
-        const auto ctx = books::ledger::ZzLoadContext(sys);
-        for (const QString& code : codes)
-            rows += books::ledger::FillSlZzRows(sys, {code, false, books::ledger::styleJe}, ctx.get()).rows.size();
-        const double runSecs = t.nsecsElapsed() / 1e9;
-        state.PauseTiming();
-        floorSecs = std::min(floorSecs, readFloor());
+        double runSecs = 1e9;
+        for (int round = 0; round < 3; ++round) {
+            state.ResumeTiming();
+            QElapsedTimer t;
+            t.start();
+            rows = 0;
+            const auto ctx = books::ledger::ZzLoadContext(sys);
+            for (const QString& code : codes)
+                rows += books::ledger::FillSlZzRows(sys, {code, false, books::ledger::styleJe}, ctx.get()).rows.size();
+            runSecs = std::min(runSecs, t.nsecsElapsed() / 1e9);
+            state.PauseTiming();
+            if (round < 2) floorSecs = std::min(floorSecs, readFloor());
+        }
         if (qEnvironmentVariableIsSet("GL_BENCH_PARTS")) {
             QElapsedTimer p;
             p.start();

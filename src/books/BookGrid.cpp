@@ -42,7 +42,8 @@ QVariant BookPageModel::data(const QModelIndex& index, int role) const
     case Qt::TextAlignmentRole:
         return index.column() < layout_.count() ? layout_.columns[index.column()].align : int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::FontRole:
-        if (r.kind == BookRowKind::MonthTotal || r.kind == BookRowKind::YearTotal || r.kind == BookRowKind::Closing) {
+        if (r.kind == BookRowKind::MonthTotal || r.kind == BookRowKind::YearTotal || r.kind == BookRowKind::Closing
+            || r.kind == BookRowKind::Total) {
             QFont f;
             f.setBold(true);
             return f;
@@ -101,7 +102,15 @@ void BookHeaderView::paintSection(QPainter* p, const QRect& rect, int logical) c
         opt.text = text;
         opt.textAlignment = Qt::AlignCenter;
         opt.position = QStyleOptionHeader::Middle;
+        // A caption wider than its cell (a year over two narrow columns) is set smaller.
+        const QFont saved = p->font();
+        QFont f = font();
+        while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(text) > r.width() - 4)
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        p->setFont(f);
+        opt.fontMetrics = QFontMetrics(f);
         style()->drawControl(QStyle::CE_Header, &opt, p, this);
+        p->setFont(saved);
     };
     p->save();
     p->setClipRect(rect);

@@ -40,6 +40,7 @@ enum class BookRowKind {
     YearTotal,  // 本年累计
     Closing,    // 期末余额 / 结转下年
     Currency,   // per-currency sub-row of the row above
+    Total,      // 合计 of a balance table
 };
 
 struct BookRow {

@@ -42,6 +42,13 @@ QMap<QString, QString> bookTailValues(const SysObject* sys)
 void WriteBookPrintTables(const QString& printDb, const QString& tableKey, const QStringList& headColumns,
                           const QMap<QString, QString>& head, const QMap<QString, QString>& tail)
 {
+    WriteBookPrintTables(printDb, tableKey, headColumns, head, tailColumns(), tail);
+}
+
+void WriteBookPrintTables(const QString& printDb, const QString& tableKey, const QStringList& headColumns,
+                          const QMap<QString, QString>& head, const QStringList& tailCols,
+                          const QMap<QString, QString>& tail)
+{
     PrintLocalDb db(printDb);
     auto write = [&db](const QString& table, const QStringList& cols, const QMap<QString, QString>& values) {
         const QString t = DbConnection::checkedIdentifier(table);
@@ -68,7 +75,7 @@ void WriteBookPrintTables(const QString& printDb, const QString& tableKey, const
         }
     };
     write(tableKey + QStringLiteral("Head"), headColumns, head);
-    write(tableKey + QStringLiteral("Tail"), tailColumns(), tail);
+    write(tableKey + QStringLiteral("Tail"), tailCols, tail);
 }
 
 QStringList bookTemplateNames(const QString& formatKey)
@@ -156,5 +163,49 @@ long RunBookPrint(print::RTPrn& ctl, const BookPrintJob& job, int action, const 
 }
 
 void BookPrintSetup(print::RTPrn& ctl, const QString& formatKey) { BookPageSetup(formatKey, ctl); }
+
+namespace {
+
+// Rows of a layout in field order (cfield_name, ifieldwidth); pageRowOnly: the page row.
+QVector<QVariantMap> bookTypeRows(long tableId, bool pageRowOnly)
+{
+    const BookPrintEnv& env = bookPrintEnv();
+    const QString cond = pageRowOnly ? QStringLiteral(" AND ifield_id = 0") : QString();
+    QVector<QVariantMap> out;
+    if (env.prnOnClient) {
+        if (env.clientPrintDb.isEmpty()) return out;
+        PrintLocalDb db(env.clientPrintDb);
+        const QString t = DbConnection::checkedIdentifier(env.bookTypeTable);
+        if (!db.tableExists(t)) return out;
+        for (const QVariantMap& m : db.rows(
+                 QStringLiteral("SELECT cfield_name, ifieldwidth FROM %1 WHERE itable_id = ?%2 ORDER BY ifield_id").arg(t, cond),
+                 {qlonglong(tableId)}))
+            out << m;
+        return out;
+    }
+    if (!env.accConn) return out;
+    DbRecordset rs = env.accConn->OpenRecordset(
+        QStringLiteral("SELECT cfield_name, ifieldwidth FROM GL_mybooktype WHERE itable_id = ?%1 ORDER BY ifield_id").arg(cond),
+        {qlonglong(tableId)});
+    for (; !rs.Eof(); rs.MoveNext())
+        out << QVariantMap{{QStringLiteral("cfield_name"), rs.value(QStringLiteral("cfield_name"))},
+                           {QStringLiteral("ifieldwidth"), rs.value(QStringLiteral("ifieldwidth"))}};
+    return out;
+}
+
+} // namespace
+
+bool HasBookTypeRow(long tableId) { return !bookTypeRows(tableId, true).isEmpty(); }
+bool HasBookTypeRows(long tableId) { return !bookTypeRows(tableId, false).isEmpty(); }
+
+QVector<BookTypeField> ReadBookTypeFields(long tableId)
+{
+    QVector<BookTypeField> out;
+    const QVector<QVariantMap> rows = bookTypeRows(tableId, false);
+    for (int i = 1; i < rows.size(); ++i)
+        out.push_back({rows[i].value(QStringLiteral("cfield_name")).toString().trimmed(),
+                       long(rows[i].value(QStringLiteral("ifieldwidth")).toLongLong())});
+    return out;
+}
 
 } // namespace gl::books

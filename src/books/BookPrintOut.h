@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 namespace gl {
 class SysObject;
@@ -31,6 +32,11 @@ QMap<QString, QString> bookTailValues(const SysObject* sys);
 void WriteBookPrintTables(const QString& printDb, const QString& tableKey, const QStringList& headColumns,
                           const QMap<QString, QString>& head, const QMap<QString, QString>& tail);
 
+// The same with tail columns of the caller's own (continuous-paper templates name theirs).
+void WriteBookPrintTables(const QString& printDb, const QString& tableKey, const QStringList& headColumns,
+                          const QMap<QString, QString>& head, const QStringList& tailColumns,
+                          const QMap<QString, QString>& tail);
+
 // Head and tail template names of a format key: the print-template row of the key when the
 // set has one, else the books' own template "GLBook".
 QStringList bookTemplateNames(const QString& formatKey);
@@ -54,5 +60,17 @@ enum BookPrintAction { BookPreview = 1, BookPrinter = 2, BookPrepareOnly = 3, Bo
 long RunBookPrint(print::RTPrn& ctl, const BookPrintJob& job, int action, const QString& pdfPath = QString());
 // Page set-up of a format key (kept per key).
 void BookPrintSetup(print::RTPrn& ctl, const QString& formatKey);
+
+// ---- continuous paper (套打): layouts of the book print-format table ----
+// The page row (ifield_id 0) of a layout exists; any row of the layout exists. The client
+// copy is read when print settings are kept on the client.
+bool HasBookTypeRow(long tableId);
+bool HasBookTypeRows(long tableId);
+struct BookTypeField {
+    QString name;   // cfield_name
+    long width = 0; // ifieldwidth
+};
+// The fields of a layout: its rows after the first, in field order.
+QVector<BookTypeField> ReadBookTypeFields(long tableId);
 
 } // namespace gl::books

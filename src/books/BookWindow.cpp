@@ -1,5 +1,7 @@
 #include "books/BookWindow.h"
 
+#include "books/BookIcons.h"
+
 #include "books/BookGrid.h"
 #include "books/BookPrintOut.h"
 #include "books/BookServices.h"
@@ -85,7 +87,8 @@ BookWindow::BookWindow(const QString& caption, QWidget* parent) : QWidget(parent
 
     toolbar_ = new QToolBar(this);
     toolbar_->setObjectName(QStringLiteral("Toolbar1"));
-    toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolbar_->setIconSize(QSize(24, 24));
     toolbar_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(toolbar_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         QMenu* m = buildToolbarMenu(this);
@@ -254,6 +257,7 @@ void BookWindow::rebuildToolbar(bool captions)
         const QString text = toolCaptions_.value(n, toolText(n));
         QAction* a = toolbar_->addAction(captions ? text : QString());
         a->setObjectName(QStringLiteral("tb") + n.mid(1));
+        a->setIcon(bookCommandIcon(n));
         a->setToolTip(text);
         connect(a, &QAction::triggered, this, [this, n] { runCommand(n); });
     }

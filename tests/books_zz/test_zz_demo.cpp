@@ -1,6 +1,7 @@
 // The general ledger of 1002 on the demo set after a few posted months: the last month's
 // balance is the stored closing. With GL_ZZ_SHOT=<file.png> the window is also saved as a
 // picture (run under xvfb with the xcb platform to see it as a user does).
+#include "OwnSettings.h"
 #include "TestDb.h"
 
 #include "books/BookGrid.h"
@@ -28,6 +29,7 @@ using namespace gl::books::ledger;
 
 TEST(ZzDemo, BankAccountAfterPostingAFewMonths)
 {
+    test::OwnSettings own;
     test::TestDb db;
     auto c = db.createAccountSet();
     ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });

@@ -2,11 +2,13 @@
 // print to PDF and export read back, the drill, and the print run of many accounts.
 #include "ProgFolder.h"
 #include "LedgerFixture.h"
+#include "OwnSettings.h"
 
 #include "books/BookDrill.h"
 #include "books/BookGrid.h"
 #include "books/BookPrintOut.h"
 #include "books/BookServices.h"
+#include "books/MxzLayout.h"
 #include "books/ledger/LedgerArea.h"
 #include "books/ledger/ZzSource.h"
 #include "common/core/Launchers.h"
@@ -14,11 +16,18 @@
 #include "books/ledger/zzSlPrn.h"
 #include "books/ledger/zzmain.h"
 #include "glshared/BookPrint.h"
+#include "platform/print/RTPrn.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QAction>
+#include <QApplication>
+#include <QToolBar>
 #include <QDir>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
@@ -44,7 +53,7 @@ QString run(const QString& program, const QStringList& args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-struct WindowEnv : LedgerEnv {
+struct WindowEnv : OwnSettings, LedgerEnv {
     QTemporaryDir tmp;
     std::shared_ptr<SysObject> sp;
     WindowEnv()
@@ -115,6 +124,44 @@ TEST(ZzWindow, QueryShowsTheLedgerOfEachAccountInEveryStyle)
     EXPECT_EQ(again, w);
     EXPECT_EQ(w->pageCombo()->count(), 1);
     EXPECT_EQ(w->grid()->Rows(), 15); // month 4's total rows and the year's currency rows
+}
+
+TEST(ZzWindow, KeysOpenCalendarAndCalculatorAndRestoreWidths)
+{
+    WindowEnv e;
+    zzmain* w = e.query(QStringLiteral("8801"), QStringLiteral("8801"), 1, 1);
+    ASSERT_NE(w, nullptr);
+    struct Case { Qt::Key key; const char* name; const char* title; };
+    for (const Case& c : {Case{Qt::Key_F7, "frmKJYL", "会计日历"}, Case{Qt::Key_F9, "CalculatorPopup", "计算器"}}) {
+        QString seen, title;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                seen = m->objectName();
+                title = m->windowTitle();
+                if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
+            }
+        });
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        EXPECT_EQ(seen, QLatin1String(c.name));
+        EXPECT_EQ(title, QString::fromUtf8(c.title));
+    }
+    // Every toolbar button has its picture.
+    const QList<QAction*> actions = w->toolBar()->actions();
+    QStringList names;
+    for (QAction* a : actions)
+        if (!a->isSeparator()) {
+            EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString();
+            names << a->objectName();
+        }
+    for (const char* n : {"tbSetup", "tbPrint", "tbPreview", "tbDataOut", "tbSearch", "tbRestore", "tbDrillMXZ", "tbHelp", "tbExit"})
+        EXPECT_TRUE(names.contains(QLatin1String(n))) << n;
+    // 还原: the three-column defaults, whatever the user dragged.
+    w->grid()->setColWidthTwips(colDigest, 6000);
+    w->rRestore();
+    EXPECT_EQ(w->grid()->colWidthTwips(colDigest), BookColWidths::fromSession(e.sys).zy / 15 * 15);
+    EXPECT_EQ(w->grid()->colWidthTwips(colMonth), 345);
+    EXPECT_EQ(w->grid()->colWidthTwips(colDebitFc), 0);
 }
 
 TEST(ZzWindow, ConditionRefusalsAndSavedConditions)
@@ -234,6 +281,61 @@ TEST(ZzSlPrn, PrintRunWritesOneLedgerPerAccount)
     d.txtGradeEnd->setText(QStringLiteral("9"));
     EXPECT_EQ(d.run(BookPdf, e.tmp.path()), 0);
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("级次范围错误！"));
+}
+
+TEST(ZzSlPrn, ContinuousPaperPrintsTheFieldsOfTheLayout)
+{
+    WindowEnv e;
+    e.sys.AccInfo().FitPrint = true;
+    // Layout 7 (金额式): page row, then the fields in their order; one field the ledger lacks.
+    e.c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, ctable_name, itable_left, itable_top, itable_line,"
+                                " cfield_name, ifieldwidth, ctable_up, ctable_down) VALUES (7, 0, '三栏式总账', 150, 250, 30, '9,0', 50,"
+                                " ' ZzTd ', 'ZzTd')"));
+    const char* fields[] = {"月", "摘要", "借方金额", "贷方金额", "备注", "余额方向", "金额余额"};
+    for (int i = 0; i < 7; ++i)
+        e.c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, cfield_name, ifieldwidth) VALUES (7, ?, ?, ?)"),
+                     {i + 1, QString::fromUtf8(fields[i]), i == 1 ? 500 : 250});
+    QFile t(e.tmp.filePath(QStringLiteral("ZzTd.rep")));
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write("<rep><head height=\"12\"><text x=\"0\" y=\"1\" w=\"0\" h=\"6\">{t1}|{t2}|{t6}</text></head>"
+            "<tail height=\"8\"><text x=\"0\" y=\"1\" w=\"0\" h=\"6\">{t1}|{t2}|{t3}</text></tail></rep>");
+    t.close();
+    BookPrintEnv& env = bookPrintEnv();
+    env.repPath = e.tmp.path();
+    env.accConn = e.c;
+
+    zzSlPrn d(e.sp);
+    d.txtKmStart->setText(QStringLiteral("8801"));
+    d.txtKmEnd->setText(QStringLiteral("8802"));
+    EXPECT_EQ(d.run(BookPdf, e.tmp.path()), 2);
+    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), e.tmp.filePath(QStringLiteral("8801.pdf")),
+                                                            QStringLiteral("-")});
+    // The layout's head (first-grade name without 总账 on this paper kind, account, year),
+    // the ledger rows without captions, and the tail.
+    for (const char* s : {"科目8801|科目8801(8801)|2026", "上年结转", "本月合计", "本年累计", "1,710.00", "1,981.00", "借"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    for (const char* s : {"凭证号数", "科目8801总账"}) EXPECT_FALSE(text.contains(QString::fromUtf8(s))) << s;
+    EXPECT_EQ(d.RTPrn1->lngrtpFitRows, 30);
+    long m1, m2, m3, m4;
+    d.RTPrn1->rtpGetMargin(m1, m2, m3, m4);
+    EXPECT_EQ(QList<long>({m1, m2, m3}), QList<long>({150, 250, 0}));
+
+    // Styles without a layout, and a paper kind that has the amount style only.
+    ui::clearShownMessages();
+    d.cboZyStyle->setCurrentText(QStringLiteral("外币金额式"));
+    EXPECT_EQ(d.run(BookPdf, e.tmp.path()), 0);
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("这种账页格式没有套打纸型"));
+    d.cboZyStyle->setCurrentText(QStringLiteral("数量外币式"));
+    EXPECT_EQ(d.run(BookPrinter), 0);
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("这种账页格式没有套打纸型"));
+    e.sys.AccInfo().FitPrint = false;
+    env.tdPaperKind = 1;
+    ui::clearShownMessages();
+    d.cboZyStyle->setCurrentText(QStringLiteral("数量金额式"));
+    EXPECT_EQ(d.run(BookPrinter), 0);
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("这种账页格式没有套打纸型"));
 }
 
 TEST(ZzArea, RegistersItsFunctionsAndOpensForOtherBooks)

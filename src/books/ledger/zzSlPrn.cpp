@@ -4,9 +4,14 @@
 #include "books/BookPrintOut.h"
 #include "books/BookServices.h"
 #include "books/BookUtil.h"
+#include "books/FzYeGrid.h"
 #include "books/ledger/ZzSource.h"
+#include "glshared/BookNumText.h"
+#include "glshared/BookPrint.h"
 #include "glshared/PrintError.h"
 #include "platform/login/LoginObject.h"
+#include "platform/print/PrintData.h"
+#include "platform/print/PrintTemplate.h"
 #include "platform/print/RTPrn.h"
 #include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
@@ -32,6 +37,38 @@ namespace gl::books::ledger {
 namespace {
 const QString kTitle = QStringLiteral("提示信息");
 void info(const QString& t) { ui::MsgBox(t, ui::vbInformation, kTitle); }
+const QString kNoLayout = QStringLiteral("这种账页格式没有套打纸型");
+
+// A field of a continuous-paper layout: the ledger column it prints (-1 none) and its
+// column code for the print control (1 left, 4 centre, 7 right).
+struct TdField {
+    int col;
+    long code;
+};
+TdField tdField(const QString& name)
+{
+    static const QMap<QString, TdField> fields{
+        {QStringLiteral("月"), {colMonth, 1}},          {QStringLiteral("摘要"), {colDigest, 1}},
+        {QStringLiteral("借方金额"), {colDebitAmt, 7}},  {QStringLiteral("贷方金额"), {colCreditAmt, 7}},
+        {QStringLiteral("余额方向"), {colDir, 4}},       {QStringLiteral("金额余额"), {colBalAmt, 7}},
+        {QStringLiteral("借方原币"), {colDebitFc, 7}},   {QStringLiteral("贷方原币"), {colCreditFc, 7}},
+        {QStringLiteral("原币余额"), {colBalFc, 7}},     {QStringLiteral("借方数量"), {colDebitQty, 7}},
+        {QStringLiteral("贷方数量"), {colCreditQty, 7}}, {QStringLiteral("数量余额"), {colBalQty, 7}},
+    };
+    return fields.value(name, TdField{-1, 7});
+}
+
+int qtAlign(long code)
+{
+    const int h = code == 1 ? Qt::AlignLeft : code == 4 ? Qt::AlignHCenter : Qt::AlignRight;
+    return h | Qt::AlignVCenter;
+}
+
+int tdPaperKind()
+{
+    const BookPrintEnv& env = bookPrintEnv();
+    return env.getTdPaperType ? env.getTdPaperType() : env.tdPaperKind;
+}
 } // namespace
 
 zzSlPrn::zzSlPrn(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialog(parent), sys_(sys ? std::move(sys) : bookSession())
@@ -226,11 +263,36 @@ int zzSlPrn::run(int action, const QString& pdfDir)
             }
         }
         const ZzPrintCond c = condition();
+        const PageStyle style = PageStyle(qBound(0, c.styleIndex, 3));
+        // Continuous paper: the chosen style must have a layout.
+        const bool fit = sys_->AccInfo().FitPrint;
+        const long layoutId = BookTypeLayout(QStringLiteral("GLSl"), pageStyleText(style));
+        if (action == BookPrinter) {
+            const int kind = bookPrintEnv().tdPaperKind;
+            if (((kind == 1 || kind == 3) && style != PageStyle::Je) || (fit && !HasBookTypeRow(layoutId))) {
+                info(kNoLayout);
+                setRunning(false);
+                return 0;
+            }
+        } else if (fit && !HasBookTypeRows(layoutId)) {
+            info(kNoLayout);
+            setRunning(false);
+            return 0;
+        }
         bool mismatch = false;
         const QStringList codes = ZzPrintAccounts(*sys_, c, mismatch);
-        const PageStyle style = PageStyle(qBound(0, c.styleIndex, 3));
         BookGrid grid;
-        grid.setBookLayout(slZzLayout(style, sys_->LoginInfo().Year));
+        {
+            // The ledger prints with the default widths of the three-column grid.
+            FzRestoreArgs ra;
+            ra.kind = 2;
+            ra.pageStyle = pageStyleText(style);
+            ra.variant = 1;
+            ra.keepCumulative = true;
+            ra.loginYear = sys_->LoginInfo().Year;
+            ra.widths = BookColWidths::fromSession(*sys_);
+            grid.setBookLayout(RestoreFzGridHead(ra));
+        }
         for (const QString& code : codes) {
             QApplication::processEvents();
             if (bStop) break;
@@ -243,6 +305,21 @@ int zzSlPrn::run(int action, const QString& pdfDir)
             QVector<BookRow> rows;
             for (const SlZzRow& r : b.rows) rows.push_back(toBookRow(r, b.code));
             grid.setRows(rows);
+            if (rows.isEmpty()) continue;
+            if (fit) {
+                lblHint->setText(QStringLiteral("科目：") + code + QLatin1Char(' ') + b.name + QStringLiteral(" 正在打印!"));
+                QApplication::processEvents();
+                if (bStop) break;
+                const long rc = printContinuous(b, rows, layoutId, style == PageStyle::Je, printed == 0, action,
+                                                action == BookPdf ? QDir(pdfDir).filePath(code + QStringLiteral(".pdf")) : QString());
+                if (rc == print::rtpCancelled || rc == print::rtpSilentFailure) break;
+                if (rc != 0) {
+                    ShowPrintError(rc, action == BookPreview ? 2 : 1);
+                    break;
+                }
+                ++printed;
+                continue;
+            }
             BookPrintJob job;
             job.tableKey = QStringLiteral("yeZbprn");
             job.formatKey = QStringLiteral("GLSl") + pageStyleSuffix(style);
@@ -271,6 +348,90 @@ int zzSlPrn::run(int action, const QString& pdfDir)
     }
     setRunning(false);
     return printed;
+}
+
+long zzSlPrn::printContinuous(const ZzBook& b, const QVector<BookRow>& rows, long layoutId, bool amountStyle, bool first,
+                              int action, const QString& pdfPath)
+{
+    BookPrintEnv& env = bookPrintEnv();
+    const std::optional<BookTypeHeader> h = ReadBookTypeHeader(env, layoutId);
+    if (!h) {
+        info(kNoLayout);
+        return print::rtpSilentFailure;
+    }
+    // The body: one column per field of the layout, one line per ledger row.
+    const QVector<BookTypeField> fields = ReadBookTypeFields(layoutId);
+    print::PrintTableData td(int(fields.size()));
+    for (int i = 0; i < fields.size(); ++i) {
+        td.setColWidth(i, int(fields[i].width));
+        td.setColAlignment(i, qtAlign(tdField(fields[i].name).code));
+    }
+    for (const BookRow& r : rows) {
+        QStringList cells;
+        // A field the ledger does not know prints nothing.
+        for (const BookTypeField& f : fields) cells << (tdField(f.name).col >= 0 ? r.cell(tdField(f.name).col) : QString());
+        td.addRow(cells, 270);
+    }
+
+    // Page set-up of the layout's page row.
+    env.glTdPaperWidth = amountStyle ? env.tdWidth1 : env.tdWidth2;
+    env.glTdPaperHeight = amountStyle ? env.tdHeight1 : env.tdHeight2;
+    print::RTPrn& ctl = *RTPrn1;
+    long m1, m2, m3, m4;
+    ctl.rtpGetMargin(m1, m2, m3, m4);
+    ctl.rtpSetMargin(h->left, h->top, 0, m4);
+    ctl.lngrtpFitRows = h->lines;
+    const QVector<long> nums = SplitToLongArray(2, h->fieldName);
+    ctl.lngrtpPaperSize = nums.value(0);
+    ctl.lngrtpPaperOrient = nums.value(1) == 1 ? 1 : 0;
+    if (ctl.lngrtpPaperSize == 256) {
+        if (env.tdPaperKind == 5) ctl.rtpSetSelfDefPaper2(env.glTdPaperHeight, env.glTdPaperWidth);
+        else ctl.rtpSetSelfDefPaper2(3830, 2930);
+    }
+    ctl.lngrtpFitRowHeight = h->rowHeight;
+
+    // Heading tables of the layout's templates.
+    const QString firstName = b.title.endsWith(QStringLiteral("总账")) ? b.title.chopped(2) : b.title;
+    QString account = b.accountText;
+    if (account.startsWith(QStringLiteral("科目："))) account = account.mid(3);
+    QMap<QString, QString> head{{QStringLiteral("t1"), firstName + (tdPaperKind() == 6 ? QStringLiteral("总账") : QString())},
+                                {QStringLiteral("t2"), account},
+                                {QStringLiteral("t4"), sys_->KmField(b.code, 10).toString().trimmed()},
+                                {QStringLiteral("t5"), sys_->KmField(b.code, 12).toString().trimmed()},
+                                {QStringLiteral("t6"), QString::number(sys_->LoginInfo().Year)}};
+    QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    QMap<QString, QString> tail{{QStringLiteral("t1"), sys_->AccInfo().UnitName.trimmed()},
+                                {QStringLiteral("t2"), sys_->CurUser().Name.trimmed()},
+                                {QStringLiteral("t3"), FormatDateYMD(today)}};
+    const QString key = QStringLiteral("yeZbprnTd");
+    WriteBookPrintTables(env.prnTempBase, key,
+                         {QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3"), QStringLiteral("t4"),
+                          QStringLiteral("t5"), QStringLiteral("t6")},
+                         head, {QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3")}, tail);
+    ctl.strrtpTitleTempletFile = print::templateFile(env.repPath, h->up.trimmed());
+    ctl.strrtpTitleTempTable = key + QStringLiteral("Head");
+    ctl.strrtpTailTempletFile = print::templateFile(env.repPath, h->down.trimmed());
+    ctl.strrtpTailTempTable = key + QStringLiteral("Tail");
+
+    for (int i = 0; i < fields.size(); ++i) ctl.rtpSetFitPrintColumn(i, fields[i].width, tdField(fields[i].name).code);
+    ctl.Font = QFont(QStringLiteral("宋体"));
+    ctl.Font.setFamilies({QStringLiteral("宋体"), QStringLiteral("WenQuanYi Micro Hei")});
+    ctl.Font.setPointSize(8);
+    ctl.strrtpTempBase = env.prnTempBase;
+    ctl.lngrtpType = 1;
+    ctl.bFitPrintFlag = true;
+    ctl.objrtpHeader = nullptr; // the form is pre-printed: no caption rows
+    ctl.objrtpBodyGrid = &td;
+    ctl.lngrtpBodyRepeatBegin = ctl.lngrtpBodyRepeatEnd = 0;
+    ctl.strrtpDocName = b.title;
+    // The printer is chosen once, for the first account of the run.
+    ctl.brtpUseSetupDialog = first;
+    switch (action) {
+    case BookPreview: return ctl.rtpPrintPreview();
+    case BookPrinter: return ctl.rtpPrinting();
+    case BookPdf: return ctl.rtpPrintToPdf(pdfPath);
+    default: return 0;
+    }
 }
 
 void zzSlPrn::closeEvent(QCloseEvent* e)

@@ -1,6 +1,8 @@
 #pragma once
 // "三栏式总账打印": the three-column general ledger of many accounts, one after the other,
-// posted vouchers only, on plain paper (print, preview, or PDF files), with a stop button.
+// posted vouchers only, on plain paper or on pre-printed continuous paper (套打) with the
+// layout of the page style (print, preview, or PDF files), with a stop button.
+#include "books/BookModel.h"
 #include "books/ledger/ZzEngine.h"
 
 #include <QDialog>
@@ -46,6 +48,9 @@ protected:
 
 private:
     void setRunning(bool on);
+    // One account on continuous paper with the layout of the chosen style; the control's code.
+    long printContinuous(const ZzBook& b, const QVector<BookRow>& rows, long layoutId, bool amountStyle, bool first,
+                         int action, const QString& pdfPath);
     bool resolveBox(QLineEdit* box);
 
     std::shared_ptr<SysObject> sys_;

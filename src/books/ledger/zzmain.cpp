@@ -3,10 +3,13 @@
 #include "books/BookGrid.h"
 #include "books/BookServices.h"
 #include "books/BookUtil.h"
+#include "books/FzYeGrid.h"
 #include "books/ledger/ZzSource.h"
 #include "books/ledger/zzCond.h"
+#include "glshared/AccCalendar.h"
 #include "glshared/PrintError.h"
 #include "platform/session/SysObject.h"
+#include "platform/ui/ShellUtil.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -109,8 +112,14 @@ void zzmain::DrillMxz()
 
 void zzmain::rRestore()
 {
+    // Default widths of the three-column ledger, kept widths left alone.
+    FzRestoreArgs a;
+    a.kind = 2;
+    a.pageStyle = pageStyleText(pageStyle());
+    a.loginYear = sys_->LoginInfo().Year;
+    a.widths = BookColWidths::fromSession(*sys_);
     QList<int> widths;
-    for (const BookColumn& c : zz_->layout(pageStyle()).columns) widths << c.width;
+    for (const BookColumn& c : RestoreFzGridHead(a).columns) widths << c.width;
     grid()->setColWidthsTwips(widths);
 }
 
@@ -125,6 +134,18 @@ void zzmain::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_F3) {
         runCommand(QStringLiteral("rSearch"));
+        return;
+    }
+    if (e->key() == Qt::Key_F7) {
+        // The accounting calendar of the login year.
+        std::shared_ptr<SysObject> sys = sys_;
+        AccCalendarDialog dlg([sys](int i, int which) { return sys ? sys->Periods().MonthDate(i, which) : QDate(); }, this);
+        dlg.setObjectName(QStringLiteral("frmKJYL"));
+        dlg.exec();
+        return;
+    }
+    if (e->key() == Qt::Key_F9) {
+        ShowCalculator(this);
         return;
     }
     if (e->key() == Qt::Key_P && (e->modifiers() & Qt::ControlModifier)) {

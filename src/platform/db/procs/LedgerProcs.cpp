@@ -144,26 +144,27 @@ std::vector<CodeYearRow> GL_CodeYear(DbConnection& c, const std::vector<LeafAcco
                                                 " FROM GL_accsum WHERE ccode IN (%1) AND iperiod BETWEEN 1 AND 12").arg(in),
                                  params);
              q.next();) {
-            const LeafAccount* l = byCode.value(q.str(QStringLiteral("ccode")).trimmed());
+            // Columns by position: a name lookup per value costs more than the read.
+            const LeafAccount* l = byCode.value(q.value(0).toString().trimmed());
             if (!l) continue;
-            const int p = q.integer(QStringLiteral("iperiod"));
+            const int p = q.value(1).toInt();
             CodeYearRow& g = groups[{p, l->currency}];
             g.iPeriod = p;
             g.exchNull = l->currency.isEmpty();
             g.cexch_name = l->currency;
-            const int sign = q.str(QStringLiteral("cbegind_c")).trimmed() == credit ? -1 : 1;
-            g.mb += q.money(QStringLiteral("mb")).mulInt(sign);
-            g.md += q.money(QStringLiteral("md"));
-            g.mc += q.money(QStringLiteral("mc"));
+            const int sign = q.value(2).toString().trimmed() == credit ? -1 : 1;
+            g.mb += Money::fromDb(q.value(3)).mulInt(sign);
+            g.md += Money::fromDb(q.value(6));
+            g.mc += Money::fromDb(q.value(7));
             if (!l->currency.isEmpty()) {
-                g.mb_f += q.money(QStringLiteral("mb_f")).mulInt(sign);
-                g.md_f += q.money(QStringLiteral("md_f"));
-                g.mc_f += q.money(QStringLiteral("mc_f"));
+                g.mb_f += Money::fromDb(q.value(4)).mulInt(sign);
+                g.md_f += Money::fromDb(q.value(8));
+                g.mc_f += Money::fromDb(q.value(9));
             }
             if (l->hasUnit) {
-                g.nb_s += q.dbl(QStringLiteral("nb_s")) * sign;
-                g.nd_s += q.dbl(QStringLiteral("nd_s"));
-                g.nc_s += q.dbl(QStringLiteral("nc_s"));
+                g.nb_s += q.value(5).toDouble() * sign;
+                g.nd_s += q.value(10).toDouble();
+                g.nc_s += q.value(11).toDouble();
             }
         }
         if (!includeUnposted) continue;

@@ -1,0 +1,12 @@
+#pragma once
+// Toolbar pictures of the book windows' shared commands (set-up, print, preview, output,
+// query, find, filter, restore, drills, help, exit), drawn by the program.
+#include <QIcon>
+#include <QString>
+
+namespace gl::books {
+
+// The picture of a command ("rPrint" ...); a null icon for a command without one.
+QIcon bookCommandIcon(const QString& command);
+
+} // namespace gl::books
