@@ -136,6 +136,7 @@ void frmZBXX::build()
         auto* l = new QVBoxLayout(g);
         l->setSpacing(2);
         for (QWidget* w : ws) l->addWidget(w);
+        l->addStretch(1);
         return g;
     };
     auto pair = [](QRadioButton* a, QRadioButton* b) {

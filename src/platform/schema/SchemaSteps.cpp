@@ -77,7 +77,7 @@ const QList<UpgradeStep>& companySteps()
              // on which vouchers may be made.
              if (!ownTableExists(c, QStringLiteral("GL_mcodeauth"))) {
                  TableDef t(QStringLiteral("GL_mcodeauth"));
-                 t.smallint("iType").notNull().text("cauth", 60).notNull().text("UserName", 40).notNull();
+                 t.identity().smallint("iType").notNull().text("cauth", 60).notNull().text("UserName", 40).notNull();
                  t.index({"UserName", "iType"});
                  createTable(c, t);
              }
@@ -86,7 +86,8 @@ const QList<UpgradeStep>& companySteps()
              for (const char* col : {"isDefined", "isUsed"})
                  if (!cols.contains(QString::fromLatin1(col), Qt::CaseInsensitive))
                      c.Execute(QStringLiteral("ALTER TABLE AutoSetFieldInf ADD COLUMN %1 SMALLINT DEFAULT 0").arg(QString::fromLatin1(col)));
-             // The department code scheme becomes an option of the options window.
+             // The department code scheme becomes an option of the options window (new sets
+             // have its row from the option list already).
              if (c.scalar(QStringLiteral("SELECT count(*) FROM AccInformation WHERE cSysID = 'GL' AND cName = 'cDepCodeRule'")).toInt() == 0)
                  c.Execute(QStringLiteral("INSERT INTO AccInformation (cSysID, cID, cName, cCaption, cType, cValue, cDefault, bVisible, bEnable) "
                                           "VALUES ('GL', '97', 'cDepCodeRule', ?, 'String', '2-2-2', '2-2-2', 1, 1)"),
