@@ -84,6 +84,8 @@ frmKmQX::frmKmQX(QWidget* parent) : QDialog(parent)
         mid->addStretch();
         g->addLayout(mid, 2, 2);
         g->addWidget(granted, 2, 3);
+        g->setColumnStretch(0, 1);
+        g->setColumnStretch(3, 2);
         return page;
     };
     SSTab1->addTab(accountPage(Combo1, "Combo1", List11, "List11", List12, "List12", cmdChs, "cmdChs", cmdChsAll, "cmdChsAll",

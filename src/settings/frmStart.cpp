@@ -103,6 +103,11 @@ frmStart::frmStart(QWidget* parent) : QDialog(parent)
             hide();
             setResult(QDialog::Accepted);
         } catch (const std::exception& e) {
+            // Nothing was stored; the session reads the options again.
+            try {
+                if (gSysObj) gSysObj->LoadAccInfo();
+            } catch (const std::exception&) {
+            }
             ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
         }
     });
