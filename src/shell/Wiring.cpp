@@ -16,6 +16,7 @@
 #include "shell/Functions.h"
 #include "common/core/Globals.h"
 #include "common/core/Launchers.h"
+#include "settings/SettingsAreas.h"
 #include "voucher/window/frmPz.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,7 @@ void registerFunctions()
     pz::registerVoucherWindow();
     common::RegisterBaseDataLaunchers();
     books::RegisterBookAreas();
+    settings::RegisterSettingsAreas();
     setLauncher(QStringLiteral("GL010003"), [](const QString&) { opening::openQc(MdiClient()); });
     setLauncher(QStringLiteral("GL0208"), [](const QString&) {
         if (gLoginObj && gSysObj) openPostingWizard(MainWindow(), *gLoginObj, *gSysObj);

@@ -117,6 +117,10 @@ void frmMain::buildMenus()
     barKJRL = act(mnuTool, "barKJRL", QStringLiteral("会计日历"), QKeySequence(Qt::Key_F7));
     mnuTool->addSeparator();
     barClear = act(mnuTool, "barClear", QStringLiteral("账簿清理(&C)"));
+    QAction* barMXQX = act(mnuTool, "barMXQX", QStringLiteral("明细权限(&A)"));
+    connect(barMXQX, &QAction::triggered, this, [] {
+        if (const Launcher fn = launcherFor(QStringLiteral("GL0107"))) fn(QStringLiteral("GL0107"));
+    });
     barCustom = act(mnuTool, "barCustom", QStringLiteral("账表管理"));
     barCustom->setVisible(false);
     barPMBH = act(mnuTool, "barPMBH", QStringLiteral("屏幕保护(&P)"));
@@ -657,6 +661,10 @@ void frmMain::notAvailable(const QString&, const QString& caption)
 
 void frmMain::bookClearing()
 {
+    if (const Launcher fn = launcherFor(QStringLiteral("GL0109"))) {
+        fn(QStringLiteral("GL0109"));
+        return;
+    }
     if (!gLoginObj || !gLoginObj->IsAdmin()) {
         ui::MsgBox(QStringLiteral("只有会计主管才能进行此功能"), ui::vbCritical, QString());
         return;

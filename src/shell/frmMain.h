@@ -38,7 +38,7 @@ public:
     void upDb();
     void LoadZBMsgOption();
     void InitCustomReports();
-    void CallDispCusSup();
+    Q_INVOKABLE void CallDispCusSup();
     void SetMenuState(bool enabled);
     void applyIndustryCaptions();
 

@@ -379,6 +379,18 @@ QString LoginObject::InstallPath() const
     return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
 }
 
+bool LoginObject::CheckPassword(const QString& password) const
+{
+    if (!loggedIn_ || !sys_) return false;
+    try {
+        const QVariant hash = sys_->scalar(QStringLiteral("SELECT cPassHash FROM UA_User WHERE cUser_Id = ?"), {userId_});
+        if (!hash.isValid() || hash.isNull()) return false;
+        return verifyPassword(hash.toString(), password);
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
 bool LoginObject::SysInfo(int code, QVariant& value)
 {
     if (!loggedIn_) return setError(18);

@@ -94,6 +94,9 @@ public:
     // Database credentials are never handed out; always "".
     QString DbPassword() const { return {}; }
     bool IsAdmin() const { return isAdmin_; }  // account-set supervisor
+    // Whether password is the logged-in operator's password: verified as typed against the
+    // stored salted hash; the password itself is never read back. False when not logged in.
+    bool CheckPassword(const QString& password) const;
     bool IsGroupMode() const { return sysId_ == QLatin1String("GF"); }
     QString InstallPath() const;               // program folder
     QString SysId() const { return sysId_; }

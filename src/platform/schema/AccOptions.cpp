@@ -84,6 +84,7 @@ const QList<OptionRow>& optionRows()
         {"GL", 94, "cTarnSelfDefineSize1", "Tarn套打一般账簿尺寸", "String", "3120,2032", false},
         {"GL", 95, "cTarnSelfDefineSize2", "Tarn套打数量外币尺寸", "String", "3720,2540", false},
         {"GL", 96, "KmDCCtrl", "科目方向控制", "Boolean", "False", false},
+        {"GL", 97, "cDepCodeRule", "部门编码方案", "String", "2-2-2", true},
         // Shared by the accounting systems
         {"AA", 1, "iXchgRateStl", "固定汇率", "Boolean", "True", true},
         {"AA", 2, "iCtlStlCust", "客户往来总账系统核算", "Boolean", "True", true},

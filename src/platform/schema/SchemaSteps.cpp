@@ -76,6 +76,28 @@ const QList<UpgradeStep>& companySteps()
              // a chunk at a time; this index hands them over in that order.
              c.Execute(QStringLiteral("CREATE INDEX accvouch_ledger ON GL_accvouch (ccode, iperiod, dbill_date, isignseq, ino_id, inid)"));
          }},
+        {7, [](DbConnection& c) {
+             // Detail rights the supervisor grants per operator (by user name): 1 accounts whose
+             // detail ledgers may be queried, 2 makers whose vouchers may be audited, 3 accounts
+             // on which vouchers may be made.
+             if (!ownTableExists(c, QStringLiteral("GL_mcodeauth"))) {
+                 TableDef t(QStringLiteral("GL_mcodeauth"));
+                 t.identity().smallint("iType").notNull().text("cauth", 60).notNull().text("UserName", 40).notNull();
+                 t.index({"UserName", "iType"});
+                 createTable(c, t);
+             }
+             // Memo columns in use by some account (kept by the memo item window).
+             const QStringList cols = c.columns(QStringLiteral("AutoSetFieldInf"));
+             for (const char* col : {"isDefined", "isUsed"})
+                 if (!cols.contains(QString::fromLatin1(col), Qt::CaseInsensitive))
+                     c.Execute(QStringLiteral("ALTER TABLE AutoSetFieldInf ADD COLUMN %1 SMALLINT DEFAULT 0").arg(QString::fromLatin1(col)));
+             // The department code scheme becomes an option of the options window (new sets
+             // have its row from the option list already).
+             if (c.scalar(QStringLiteral("SELECT count(*) FROM AccInformation WHERE cSysID = 'GL' AND cName = 'cDepCodeRule'")).toInt() == 0)
+                 c.Execute(QStringLiteral("INSERT INTO AccInformation (cSysID, cID, cName, cCaption, cType, cValue, cDefault, bVisible, bEnable) "
+                                          "VALUES ('GL', '97', 'cDepCodeRule', ?, 'String', '2-2-2', '2-2-2', 1, 1)"),
+                           {QStringLiteral("部门编码方案")});
+         }},
     };
     return steps;
 }

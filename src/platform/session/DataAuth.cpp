@@ -27,6 +27,8 @@ void DataAuth::Init(DbConnectionPtr conn, const QString& userId, bool isAdmin)
 {
     conn_ = std::move(conn);
     userId_ = userId;
+    userName_.clear();
+    nameRead_ = false;
     // The one supervisor flag of the program: the account-set supervisor is exempt.
     isAdmin_ = isAdmin || (conn_ && !conn_->accId().isEmpty() && schema::isAccountSupervisor(*conn_, conn_->accId(), userId));
 }
@@ -47,7 +49,46 @@ bool DataAuth::controlled(const QString& kind)
 
 bool DataAuth::IsItemControlled(const QString& kind)
 {
-    return controlled(kind);
+    return controlled(kind) || detailInForce(detailKinds(kind, QString()));
+}
+
+QList<int> DataAuth::detailKinds(const QString& kind, const QString& mode) const
+{
+    const QString k = busObject(kind);
+    const QString m = mode.trimmed().toUpper();
+    if (k == QLatin1String("code")) {
+        if (m == QLatin1String("R")) return {1};
+        if (m == QLatin1String("W")) return {3};
+        if (m.isEmpty()) return {1, 3};
+        return {};
+    }
+    if (k == QLatin1String("user") && (m == QLatin1String("V") || m.isEmpty())) return {2};
+    return {};
+}
+
+namespace {
+QString kindList(const QList<int>& kinds)
+{
+    QStringList parts;
+    for (int k : kinds) parts << QString::number(k);
+    return parts.join(QLatin1Char(','));
+}
+} // namespace
+
+bool DataAuth::detailInForce(const QList<int>& kinds)
+{
+    if (kinds.isEmpty() || !conn_ || !conn_->tableExists(QStringLiteral("GL_mcodeauth"))) return false;
+    return conn_->scalar(QStringLiteral("SELECT count(*) FROM GL_mcodeauth WHERE iType IN (%1)").arg(kindList(kinds))).toInt() > 0;
+}
+
+QString DataAuth::userName()
+{
+    if (!nameRead_ && conn_) {
+        nameRead_ = true;
+        const QVariant v = conn_->scalar(QStringLiteral("SELECT cUser_Name FROM kvsystem.UA_User WHERE cUser_Id = ?"), {userId_});
+        userName_ = v.isValid() && !v.isNull() ? v.toString().trimmed() : QString();
+    }
+    return userName_;
 }
 
 namespace {
@@ -64,9 +105,38 @@ QString grantWhere(const QString& mode)
 AuthSubQuery DataAuth::AuthSql(const QString& kind, const QString& subKey, const QString& mode)
 {
     AuthSubQuery q;
-    if (isAdmin_ || !controlled(kind)) return q;
+    if (isAdmin_) return q;
+    const QList<int> kinds = detailKinds(kind, mode);
+    const bool detail = detailInForce(kinds);
+    const bool aa = controlled(kind);
+    if (!aa && !detail) return q;
     const QString obj = busObject(kind);
     const QString m = mode.trimmed().toUpper();
+    // The supervisor's detail rights: the account itself and, for detail ledgers, every
+    // account under it; for audit rights the makers' names.
+    QString detailSql;
+    QVariantList detailParams;
+    if (detail) {
+        const QString name = userName();
+        const QString ks = kindList(kinds);
+        if (conn_->scalar(QStringLiteral("SELECT count(*) FROM GL_mcodeauth WHERE UserName = ? AND iType IN (%1) AND cauth <> ''").arg(ks),
+                          {name}).toInt() > 0) {
+            if (obj == QLatin1String("code"))
+                detailSql = QStringLiteral("SELECT c.ccode AS cACCode FROM code c WHERE EXISTS (SELECT 1 FROM GL_mcodeauth m "
+                                           "WHERE m.UserName = ? AND m.iType IN (%1) AND m.cauth <> '' AND (c.ccode = m.cauth OR "
+                                           "(m.iType = 1 AND substr(c.ccode, 1, length(m.cauth)) = m.cauth)))").arg(ks);
+            else
+                detailSql = QStringLiteral("SELECT m.cauth AS cACCode FROM GL_mcodeauth m WHERE m.UserName = ? AND m.iType IN (%1) "
+                                           "AND m.cauth <> ''").arg(ks);
+            detailParams << name;
+        }
+    }
+    if (!aa) {
+        if (detailSql.isEmpty()) q.none = true;
+        q.sql = detailSql;
+        q.params = detailParams;
+        return q;
+    }
     QVariantList params{obj, userId_, userId_};
     if (!m.isEmpty()) params << QStringLiteral("%") + m + QStringLiteral("%");
     QString where = grantWhere(m);
@@ -76,7 +146,9 @@ AuthSubQuery DataAuth::AuthSql(const QString& kind, const QString& subKey, const
     }
     const int n = conn_->scalar(QStringLiteral("SELECT count(*) FROM aa_holdauth h WHERE ") + where, params).toInt();
     if (n == 0) {
-        q.none = true;
+        if (detailSql.isEmpty()) q.none = true;
+        q.sql = detailSql;
+        q.params = detailParams;
         return q;
     }
     if (obj == QLatin1String("customer") || obj == QLatin1String("vendor")) {
@@ -88,12 +160,29 @@ AuthSubQuery DataAuth::AuthSql(const QString& kind, const QString& subKey, const
         q.sql = QStringLiteral("SELECT h.cACCode AS cACCode FROM aa_holdauth h WHERE ") + where;
     }
     q.params = params;
+    if (!detailSql.isEmpty()) {
+        q.sql += QStringLiteral(" UNION ") + detailSql;
+        q.params += detailParams;
+    }
     return q;
 }
 
 bool DataAuth::HasRight(const QString& kind, const QString& code, const QString& subKey, const QString& mode)
 {
-    if (isAdmin_ || !controlled(kind)) return true;
+    if (isAdmin_) return true;
+    const QList<int> kinds = detailKinds(kind, mode);
+    const bool detail = detailInForce(kinds);
+    const bool aa = controlled(kind);
+    if (!aa && !detail) return true;
+    if (detail) {
+        const QString c = code.trimmed();
+        const int n = conn_->scalar(QStringLiteral("SELECT count(*) FROM GL_mcodeauth m WHERE m.UserName = ? AND m.iType IN (%1) "
+                                                   "AND m.cauth <> '' AND (m.cauth = ? OR (m.iType = 1 AND substr(?, 1, length(m.cauth)) = m.cauth))")
+                                        .arg(kindList(kinds)),
+                                    {userName(), c, c}).toInt();
+        if (n > 0) return true;
+        if (!aa) return false;
+    }
     const QString obj = busObject(kind);
     const QString m = mode.trimmed().toUpper();
     QVariantList params{obj, userId_, userId_};

@@ -1,6 +1,7 @@
 #pragma once
 // Record-level data rights of an operator (aa_holdauth / aa_busobject, roles from UA_Role).
 // The authorised list comes back as a sub-query with bound values, never as built text.
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -54,10 +55,18 @@ public:
 
 private:
     bool controlled(const QString& kind);
+    // Kinds of the supervisor's detail rights (GL_mcodeauth) that answer kind/mode: accounts
+    // "R" 1 (detail ledgers), "W" 3 (voucher making), "" both; "user" 2 (audit over makers).
+    QList<int> detailKinds(const QString& kind, const QString& mode) const;
+    // Detail rights of those kinds are in force: some operator has been given one.
+    bool detailInForce(const QList<int>& kinds);
+    QString userName();
     QString busObject(const QString& kind) const;
 
     DbConnectionPtr conn_;
     QString userId_;
+    QString userName_;
+    bool nameRead_ = false;
     bool isAdmin_ = false;
 };
 

@@ -57,16 +57,22 @@ const TdSizes& tdSizes()
     return g_td;
 }
 
+const QStringList& tdPaperKindTexts()
+{
+    static const QStringList kinds = {
+        QStringLiteral("《帐簿套打格式》"), QStringLiteral("Mirel连续套打"), QStringLiteral("Mirel非连续套打"),
+        QStringLiteral("Quesna连续套打"), QStringLiteral("Quesna非连续套打"), QStringLiteral("Pavlin连续套打"),
+        QStringLiteral("Pavlin非连续套打"),
+    };
+    return kinds;
+}
+
 int GetTdPaperType(SysObject& sys)
 {
     try {
         const QString v = sys.AccInfo().PrnOnClient ? sys.GetClientOption(QStringLiteral("GL"), QStringLiteral("sTDBM"))
                                                      : sys.GetOption(QStringLiteral("GL"), QStringLiteral("sTDBM"));
-        static const QStringList kinds = {
-            QStringLiteral("《帐簿套打格式》"), QStringLiteral("Mirel连续套打"), QStringLiteral("Mirel非连续套打"),
-            QStringLiteral("Quesna连续套打"), QStringLiteral("Quesna非连续套打"), QStringLiteral("Pavlin连续套打"),
-            QStringLiteral("Pavlin非连续套打"),
-        };
+        const QStringList& kinds = tdPaperKindTexts();
         int kind = int(kinds.indexOf(v));
         if (kind < 0) return 7;
         if (kind == 5 || kind == 6) {

@@ -2,6 +2,7 @@
 // Small services of the shell shared by the program and the voucher component: toolbar style
 // setting, continuous-paper kind, calculator, random suffixes.
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -22,6 +23,8 @@ void ApplyToolbarStyle(QWidget* window, int tbStyle);
 // Continuous-paper kind 0..7 from option sTDBM (7 for any other text); for 5 and 6 the three
 // size options are split into the six size globals.
 int GetTdPaperType(SysObject& sys);
+// The sTDBM texts of the kinds 0..6.
+const QStringList& tdPaperKindTexts();
 struct TdSizes { QString width, height, width1, height1, width2, height2; };
 const TdSizes& tdSizes();
 

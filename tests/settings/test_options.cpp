@@ -1,0 +1,244 @@
+// The options window: read-only until "编辑", every entry checked before anything is stored,
+// the save in one piece, the session following at once.
+#include "SettingsFixture.h"
+
+#include "periodend/PostingRun.h"
+#include "periodend/PostingSession.h"
+#include "platform/suite/Archives.h"
+#include "settings/PaperKinds.h"
+#include "settings/frmStart.h"
+#include "settings/frmZBXX.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include "platform/ui/ShellUtil.h"
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace gl;
+using namespace gl::test;
+using namespace gl::settings;
+
+namespace {
+
+// Opens the window and takes the edit right.
+std::unique_ptr<frmZBXX> openEditable()
+{
+    auto w = std::make_unique<frmZBXX>();
+    w->show();
+    EXPECT_FALSE(w->Command1->isEnabled());
+    w->cmdEDIT->click();
+    EXPECT_TRUE(w->Command1->isEnabled());
+    return w;
+}
+
+// Whether the posting run would take period 1's vouchers (the blocker list stays unused).
+bool postable(SysObject& sys, bool* blocked = nullptr)
+{
+    auto jp = periodend::makeJzPosting(sys, *gLoginObj);
+    bool b = false;
+    jp.setBlockerList([&b](int, const procs::JzCondition&) { b = true; });
+    const bool any = jp.JzSelect(1, {});
+    if (blocked) *blocked = b;
+    return any;
+}
+
+} // namespace
+
+TEST(OptionsWindow, CashierSignatureOptionTakesEffectInTheNextPosting)
+{
+    SettingsSession s;
+    // An audited cash voucher that no cashier has signed.
+    s.clearVouchers();
+    s.line(1, 1, QStringLiteral("1001"), 80, 0);
+    s.line(1, 1, QStringLiteral("6602"), 0, 80);
+    ASSERT_FALSE(s.sys->AccInfo().CashierSign);
+    EXPECT_TRUE(postable(*s.sys));
+
+    auto w = openEditable();
+    EXPECT_FALSE(w->Check10->isChecked());
+    w->Check10->setChecked(true);
+    w->Command1->click();
+    EXPECT_EQ(w->result(), int(QDialog::Accepted)) << s.messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(s.option(QStringLiteral("bProofSign")), QStringLiteral("True"));
+    EXPECT_TRUE(s.sys->AccInfo().CashierSign);
+    bool blocked = false;
+    EXPECT_FALSE(postable(*s.sys, &blocked));
+    EXPECT_TRUE(blocked);
+}
+
+TEST(OptionsWindow, InvalidEntriesAreRefusedWithTheirMessageAndNothingIsStored)
+{
+    SettingsSession s;
+    struct Case {
+        const char* box;
+        const char* text;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {"Edit7", "7", QStringLiteral("数量小数位取值范围应在2~6之间。")},
+        {"Edit8", "9", QStringLiteral("单价小数位取值范围应在2~8之间。")},
+        {"Edit11", "3", QStringLiteral("本位币精度取值范围应在0~2之间。")},
+        {"Edit7", "x", QStringLiteral("设置有误,请检查!")},
+        {"Edit1", "abc", QStringLiteral("设置有误,请检查!")},
+        {"Edit4", "300", QStringLiteral("设置有误,请检查!")},
+        {"Edit6", "-1", QStringLiteral("设置有误,请检查!")},
+    };
+    const QHash<QString, QString> before = storedOptions(*s.c);
+    for (const Case& c : cases) {
+        auto w = openEditable();
+        w->Check10->setChecked(true);   // a change that must not be stored either
+        w->findChild<QLineEdit*>(QString::fromLatin1(c.box))->setText(QString::fromLatin1(c.text));
+        ui::clearShownMessages();
+        w->Command1->click();
+        EXPECT_EQ(s.messages(), QStringList{c.message}) << c.box << " " << c.text;
+        EXPECT_NE(w->result(), int(QDialog::Accepted));
+        EXPECT_TRUE(w->Command1->isEnabled());
+        EXPECT_EQ(storedOptions(*s.c), before) << c.box;
+        EXPECT_FALSE(s.sys->AccInfo().CashierSign);
+    }
+}
+
+TEST(OptionsWindow, LineCountsAreClampedAndWidthsStoredAsNumbers)
+{
+    SettingsSession s;
+    auto w = openEditable();
+    w->Grid1->item(0, 0)->setText(QStringLiteral("abc"));   // book: 25..60
+    w->Grid1->item(1, 0)->setText(QStringLiteral("10"));
+    w->Grid1->item(2, 0)->setText(QStringLiteral("99"));
+    w->Grid1->item(3, 0)->setText(QStringLiteral("100"));   // voucher: 5..20
+    w->Grid1->item(3, 3)->setText(QStringLiteral("abc"));
+    w->Edit1->setText(QStringLiteral(" 30"));
+    w->Edit7->setText(QStringLiteral("4"));
+    w->Option12->setChecked(true);                          // departments by name
+    w->Command1->click();
+    ASSERT_EQ(w->result(), int(QDialog::Accepted)) << s.messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(s.option(QStringLiteral("iMnyPrtLn")), QStringLiteral("25"));
+    EXPECT_EQ(s.option(QStringLiteral("iMnyDryPrnLn")), QStringLiteral("25"));
+    EXPECT_EQ(s.option(QStringLiteral("iMnyMulPrnLn")), QStringLiteral("60"));
+    EXPECT_EQ(s.option(QStringLiteral("iMnyPzPrnLn")), QStringLiteral("20"));
+    EXPECT_EQ(s.option(QStringLiteral("iQuanFgnPzPrnLn")), QStringLiteral("5"));
+    EXPECT_EQ(s.sys->AccInfo().VouchLinesMoney, 20);
+    EXPECT_EQ(s.option(QStringLiteral("iBreifWdth")), QStringLiteral("30"));
+    EXPECT_EQ(s.sys->AccInfo().DigestWidth, 30);
+    EXPECT_EQ(s.option(QStringLiteral("iQuanDecDgt")), QStringLiteral("4"));
+    EXPECT_EQ(s.sys->AccInfo().QtyDecimals, 4);
+    EXPECT_EQ(s.option(QStringLiteral("iDepSrtStl")), QStringLiteral("1"));
+    EXPECT_EQ(s.sys->AccInfo().DeptSort, 2);
+}
+
+TEST(OptionsWindow, ASaveAfterAnotherStationChangedTheOptionsIsRefused)
+{
+    SettingsSession s;
+    auto w = openEditable();
+    DbConnectionPtr other = s.c->reopen();
+    other->Execute(QStringLiteral("UPDATE AccInformation SET cValue = 'True' WHERE cSysID = 'GL' AND cName = 'bCheque'"));
+    w->Check10->setChecked(true);
+    w->Command1->click();
+    EXPECT_NE(w->result(), int(QDialog::Accepted));
+    ASSERT_FALSE(s.messages().isEmpty());
+    EXPECT_TRUE(s.messages().last().startsWith(QStringLiteral("设置有误,请检查!")));
+    EXPECT_EQ(s.option(QStringLiteral("bProofSign")), QStringLiteral("False"));
+    EXPECT_FALSE(s.sys->AccInfo().CashierSign);
+}
+
+TEST(OptionsWindow, DepartmentCodeSchemeIsCheckedAgainstExistingDepartments)
+{
+    SettingsSession s;
+    EXPECT_EQ(s.option(QStringLiteral("cDepCodeRule")), QStringLiteral("2-2-2"));
+    s.c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, iDepGrade, bDepEnd) VALUES ('77', '测试部', 1, 1)"));
+    {
+        auto w = openEditable();
+        EXPECT_EQ(w->txtDepCodeRule->text(), QStringLiteral("2-2-2"));
+        for (const char* bad : {"2-x", "0-2", "4-4-4-4"}) {
+            w->txtDepCodeRule->setText(QString::fromLatin1(bad));
+            ui::clearShownMessages();
+            w->Command1->click();
+            ASSERT_EQ(s.messages().size(), 1) << bad;
+            EXPECT_TRUE(s.messages().first().startsWith(QStringLiteral("部门编码方案有误"))) << bad;
+        }
+        w->txtDepCodeRule->setText(QStringLiteral("3-3"));
+        ui::clearShownMessages();
+        w->Command1->click();
+        ASSERT_EQ(s.messages().size(), 1);
+        EXPECT_TRUE(s.messages().first().contains(QStringLiteral("不符合新的部门编码方案"))) << s.messages().first().toStdString();
+        EXPECT_EQ(s.option(QStringLiteral("cDepCodeRule")), QStringLiteral("2-2-2"));
+    }
+    auto w = openEditable();
+    w->txtDepCodeRule->setText(QStringLiteral("2-2-2-3"));
+    w->Command1->click();
+    ASSERT_EQ(w->result(), int(QDialog::Accepted));
+    EXPECT_EQ(suite::deptGradeLens(*s.c), (QList<int>{2, 2, 2, 3}));
+}
+
+TEST(OptionsWindow, ChangedPaperKindReplacesTheBookPrintFormats)
+{
+    SettingsSession s;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Tdprn.db"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tpl"));
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        const QString t = templateTable(4);
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE \"%1\" (a INTEGER, b INTEGER, c TEXT)").arg(t)));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO \"%1\" VALUES (18, 1, '明细账'), (18, 2, '日期')").arg(t)));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("tpl"));
+    s.c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, ctable_name) VALUES (1, 1, '旧')"));
+
+    // A kind without its template table changes nothing.
+    QString why;
+    EXPECT_FALSE(InputBookTypeTable(*s.sys, 2, file, &why));
+    EXPECT_FALSE(InputBookTypeTable(*s.sys, 7, file, &why));
+    EXPECT_EQ(s.count(QStringLiteral("SELECT count(*) FROM GL_mybooktype")), 1);
+
+    auto w = openEditable();
+    w->paperTemplateFile = file;
+    w->Check11->setChecked(true);
+    EXPECT_TRUE(w->Frame15->isEnabled());
+    w->OptPageC->setChecked(true);
+    w->OptBLX->setChecked(true);
+    w->Command1->click();
+    ASSERT_EQ(w->result(), int(QDialog::Accepted)) << s.messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(s.count(QStringLiteral("SELECT count(*) FROM GL_mybooktype")), 2);
+    EXPECT_EQ(s.count(QStringLiteral("SELECT count(*) FROM GL_mybooktype WHERE itable_id = 18 AND ctable_name = '明细账'")), 1);
+    EXPECT_EQ(GetTdPaperType(*s.sys), 4);
+
+    // The same choice again: the table is left alone.
+    s.c->Execute(QStringLiteral("DELETE FROM GL_mybooktype WHERE ifield_id = 2"));
+    auto again = openEditable();
+    again->paperTemplateFile = file;
+    EXPECT_TRUE(again->OptPageC->isChecked());
+    EXPECT_TRUE(again->OptBLX->isChecked());
+    again->Command1->click();
+    EXPECT_EQ(s.count(QStringLiteral("SELECT count(*) FROM GL_mybooktype")), 1);
+}
+
+TEST(StartWindow, StartMonthsAndAlwaysKeepsCurrentAccountsInTheLedger)
+{
+    SettingsSession s;
+    gdtGLStart = QDate(2026, 1, 1);
+    s.clearVouchers();
+    s.line(3, 1, QStringLiteral("1001"), 1, 0);
+    ASSERT_TRUE(s.sys->SetOption(QStringLiteral("AA"), QStringLiteral("iCtlStlCust"), QStringLiteral("False")));
+    frmStart w;
+    EXPECT_EQ(w.Combo1->count(), 3);
+    EXPECT_EQ(w.BeginPeriod, 0);
+    w.Option17->setChecked(true);
+    w.Command1->click();
+    EXPECT_EQ(s.option(QStringLiteral("iCtlStlCust"), QStringLiteral("AA")), QStringLiteral("True"));
+    EXPECT_EQ(s.option(QStringLiteral("bProofSndSprt")), QStringLiteral("True"));
+    EXPECT_TRUE(s.sys->AccInfo().CusByAR);
+    EXPECT_TRUE(s.sys->AccInfo().ManualVouchNo);
+    gdtGLStart = QDate();
+}

@@ -1,0 +1,113 @@
+// The detail-rights window and the memo-item window, through their named controls.
+#include "SettingsFixture.h"
+
+#include "platform/schema/Operators.h"
+#include "settings/DetailRights.h"
+#include "settings/MemoItems.h"
+#include "settings/frmCodeRemarkItem.h"
+#include "settings/frmKmQX.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+using namespace gl;
+using namespace gl::test;
+using namespace gl::settings;
+
+namespace {
+int rowOf(QListWidget* l, const QString& code)
+{
+    for (int i = 0; i < l->count(); ++i)
+        if (itemCode(l->item(i)->text()) == code) return i;
+    return -1;
+}
+QStringList codes(QListWidget* l)
+{
+    QStringList out;
+    for (int i = 0; i < l->count(); ++i) out << itemCode(l->item(i)->text());
+    return out;
+}
+} // namespace
+
+TEST(DetailRightsWindow, ChoosingAnAccountGrantsItsSubAccountsOnTheLedgerPageOnly)
+{
+    SettingsSession s;
+    schema::addOperator(s.db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("张三"), false}, QStringLiteral("pw"));
+    frmKmQX w;
+    w.show();
+    const int op = w.Combo1->findText(QStringLiteral("张三"));
+    ASSERT_GE(op, 0);
+    w.Combo1->setCurrentIndex(op);
+    w.List11->setCurrentRow(rowOf(w.List11, QStringLiteral("1002")));
+    w.cmdChs->click();
+    EXPECT_EQ(codes(w.List12), (QStringList{QStringLiteral("1002"), QStringLiteral("100201"), QStringLiteral("100202")}));
+    EXPECT_EQ(GrantedRights(*s.c, kindDetailLedger, QStringLiteral("张三")).size(), 3);
+    EXPECT_EQ(rowOf(w.List11, QStringLiteral("100201")), -1);
+    EXPECT_GE(rowOf(w.List11, QStringLiteral("1001")), 0);
+
+    // Page 2 grants the chosen account alone.
+    w.Cbo3->setCurrentIndex(w.Cbo3->findText(QStringLiteral("张三")));
+    w.List31->setCurrentRow(rowOf(w.List31, QStringLiteral("100201")));
+    w.cmdChs3->click();
+    EXPECT_EQ(codes(w.List32), QStringList{QStringLiteral("100201")});
+    EXPECT_EQ(GrantedRights(*s.c, kindVoucherMaking, QStringLiteral("张三")), QStringList{QStringLiteral("100201")});
+
+    // Audit page: the auditor's own row is hidden; "全 选" ticks every other maker.
+    w.Combo2->setCurrentIndex(w.Combo2->findText(QStringLiteral("张三")));
+    int own = -1, other = -1;
+    for (int r = 0; r < w.Grid2->rowCount(); ++r) (w.Grid2->item(r, 0)->text() == QStringLiteral("张三") ? own : other) = r;
+    ASSERT_GE(own, 0);
+    ASSERT_GE(other, 0);
+    EXPECT_TRUE(w.Grid2->isRowHidden(own));
+    w.cmdChsAll2->click();
+    EXPECT_EQ(w.Grid2->item(other, 1)->text(), QStringLiteral("Y"));
+    EXPECT_EQ(GrantedRights(*s.c, kindAudit, QStringLiteral("张三")), QStringList{QStringLiteral("演示")});
+    w.cmdDelAll2->click();
+    EXPECT_TRUE(GrantedRights(*s.c, kindAudit, QStringLiteral("张三")).isEmpty());
+
+    // Removing everything leaves no row behind.
+    w.cmdDelAll->click();
+    w.cmdDelAll3->click();
+    EXPECT_EQ(s.count(QStringLiteral("SELECT count(*) FROM GL_mcodeauth")), 0);
+    EXPECT_TRUE(w.List12->count() == 0 && w.List32->count() == 0);
+}
+
+TEST(MemoItemsWindow, LeavingAnAccountSavesItsItemsAndMarksColumnsInUse)
+{
+    SettingsSession s;
+    const QString ins = QStringLiteral("INSERT INTO AutoSetFieldInf (CTableCode, cFieldEName, cFieldCName) VALUES ('CodeRemark', ?, ?)");
+    s.c->Execute(ins, {QStringLiteral("iperiod"), QStringLiteral("会计期间")});
+    s.c->Execute(ins, {QStringLiteral("cContract"), QStringLiteral("合同号")});
+    s.c->Execute(ins, {QStringLiteral("cAgent"), QStringLiteral("经办人")});
+    const QStringList accounts = MemoAccounts(*s.c);
+    ASSERT_GE(accounts.size(), 2);
+    const QString a = accounts[0].section(QLatin1Char(' '), 0, 0), b = accounts[1].section(QLatin1Char(' '), 0, 0);
+
+    frmCodeRemarkItem w;
+    w.show();
+    ASSERT_EQ(w.cboCode->currentIndex(), 0);
+    QStringList offered;
+    for (int i = 0; i < w.lstItems->count(); ++i) offered << w.lstItems->item(i)->text();
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("合同号"), QStringLiteral("经办人")}));
+    w.lstItems->setCurrentRow(0);
+    w.cmdAdd->click();
+    w.cboCode->setCurrentIndex(1);
+    EXPECT_EQ(MemoChosen(*s.c, a), QStringList{QStringLiteral("合同号")});
+    EXPECT_EQ(w.lstSelItems->count(), 0);
+    EXPECT_EQ(s.count(QStringLiteral("SELECT isUsed FROM AutoSetFieldInf WHERE cFieldEName = 'cContract'")), 1);
+    EXPECT_EQ(s.count(QStringLiteral("SELECT isUsed FROM AutoSetFieldInf WHERE cFieldEName = 'cAgent'")), 0);
+
+    w.cmdAddAll->click();
+    w.cmdOK->click();
+    EXPECT_EQ(MemoChosen(*s.c, b), (QStringList{QStringLiteral("合同号"), QStringLiteral("经办人")}));
+
+    // Back on A with nothing chosen: no row is left for it.
+    frmCodeRemarkItem again;
+    again.cmdRemoveAll->click();
+    again.cmdOK->click();
+    EXPECT_EQ(s.count(QStringLiteral("SELECT count(*) FROM GL_CodeRemarkItem WHERE ccode = ?"), {a}), 0);
+    EXPECT_EQ(s.count(QStringLiteral("SELECT isUsed FROM AutoSetFieldInf WHERE cFieldEName = 'cAgent'")), 1);
+}
