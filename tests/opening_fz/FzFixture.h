@@ -22,6 +22,9 @@ struct FzSet {
                                      "bdept, bitem) values ('资产', '112201', '华东客户', 2, 1, 1, 1, 0, 0, 0, 0)"));
         conn->Execute(QStringLiteral("update code set bend=0, bcus=0 where ccode='1122'"));
         conn->Execute(QStringLiteral("update code set bitem=1, cass_item='01' where ccode='660201'"));
+        for (const char* item : {"01", "02", "03"})
+            conn->Execute(QStringLiteral("insert into fitemss01 (citemcode, citemname, citemccode, bclose) values (?, ?, '', 0)"),
+                          {QString::fromLatin1(item), QStringLiteral("厂房") + QString::fromLatin1(item)});
         // a fresh session object sees the chart as changed here
         set->sys = std::make_unique<SysObject>();
         set->sys->Init(conn, {}, QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, startMonth, 1));
