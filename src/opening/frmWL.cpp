@@ -555,7 +555,16 @@ void frmWL::fillPrint(print::PrintTableData& g, QStringList& caps, QVector<long>
     for (int k = 0; k < shown.size(); ++k) {
         const Col c = cols_[shown[k]];
         const bool num = c == cAmt || c == cFx || c == cQty;
-        g.setColWidth(k, c == cDigest ? 2400 : (c == cDir ? 500 : 1400));
+        int tw = 1100;
+        if (c == cDigest)
+            tw = 1800;
+        else if (c == cDir)
+            tw = 400;
+        else if (c == cCus || c == cSup || c == cItem || c == cAmt || c == cFx)
+            tw = 1400;
+        else if (c == cPz || c == cYwy || c == cPh)
+            tw = 850;
+        g.setColWidth(k, tw);
         g.setColAlignment(k, num ? int(Qt::AlignRight) : (c == cDir ? int(Qt::AlignHCenter) : int(Qt::AlignLeft)));
         caps << head[k];
         kinds << (num ? print::kindCurrency : print::kindText);
