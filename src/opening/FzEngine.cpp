@@ -319,6 +319,8 @@ void FzEngine::SaveRow(WlRow& stored, const WlRow& edited)
     const bool wasStored = stored.state == QLatin1String("Y");
     const AssKey ok = keyOf(stored);
     DbTransaction t(*conn_);
+    if (wasStored)
+        checkItemUnchanged(stored);
     writeItem(n);
     if (wasStored && keyComplete(ok)) {
         if (ok == nk) {
@@ -347,13 +349,34 @@ void FzEngine::DeleteRow(const WlRow& stored)
     if (!keyComplete(k))
         throw FzRefused(QStringLiteral("该明细的辅助项不完整，不能删除！"));
     DbTransaction t(*conn_);
-    if (conn_->Execute(QStringLiteral("delete from GL_accvouch where i_id=? and ccode=? and iperiod=0"), {stored.id, code_}) != 1)
-        throw FzRefused(QStringLiteral("该明细已被删除或修改，请刷新后再试！"));
+    checkItemUnchanged(stored);
+    conn_->Execute(QStringLiteral("delete from GL_accvouch where i_id=? and ccode=? and iperiod=0"), {stored.id, code_});
     adjustAss(k, -stored.signedValue());
     dropEmptyAss(k, true);
     adjustSum(-stored.signedValue());
     cleanupSum();
     t.commit();
+}
+
+void FzEngine::checkItemUnchanged(const WlRow& stored)
+{
+    DbRecordset rs = conn_->OpenRecordset(QStringLiteral("select * from GL_accvouch where i_id=? and ccode=? and iperiod=0"),
+                                          {stored.id, code_});
+    bool same = !rs.Eof();
+    if (same) {
+        const Money z;
+        same = rs.money(QStringLiteral("md")) == (stored.debit ? stored.amount : z)
+               && rs.money(QStringLiteral("mc")) == (stored.debit ? z : stored.amount)
+               && rs.money(QStringLiteral("md_f")) + rs.money(QStringLiteral("mc_f")) == stored.foreign;
+        const AssKey k = keyOf(stored);
+        same = same && rs.str(QStringLiteral("cdept_id")).trimmed() == k.dept.trimmed()
+               && rs.str(QStringLiteral("cperson_id")).trimmed() == k.person.trimmed()
+               && rs.str(QStringLiteral("ccus_id")).trimmed() == k.cus.trimmed()
+               && rs.str(QStringLiteral("csup_id")).trimmed() == k.sup.trimmed()
+               && rs.str(QStringLiteral("citem_id")).trimmed() == k.item.trimmed();
+    }
+    if (!same)
+        throw FzRefused(QStringLiteral("该明细已被删除或修改，请刷新后再试！"));
 }
 
 FzEngine::Totals FzEngine::WlTotals()
@@ -631,6 +654,8 @@ void FzEngine::SaveBmxmRow(BmxmRow& stored, const BmxmRow& edited)
     const Signed ns = bmxmSigned(n, debitSide_);
     const Signed os = wasStored ? bmxmSigned(stored, debitSide_) : Signed{};
     DbTransaction t(*conn_);
+    if (wasStored)
+        checkBmxmUnchanged(stored);
     if (wasStored && keyComplete(ok) && !(ok == nk)) {
         adjustAss(ok, -os);
         dropEmptyAss(ok, false);
@@ -655,11 +680,28 @@ void FzEngine::DeleteBmxmRow(const BmxmRow& stored)
         throw FzRefused(QStringLiteral("该行的辅助项不完整，不能删除！"));
     const Signed os = bmxmSigned(stored, debitSide_);
     DbTransaction t(*conn_);
+    checkBmxmUnchanged(stored);
     adjustAss(k, -os);
     dropEmptyAss(k, false);
     adjustSum(-os);
     cleanupSum();
     t.commit();
+}
+
+void FzEngine::checkBmxmUnchanged(const BmxmRow& stored)
+{
+    QVariantList p;
+    const QString cond = keyCond(keyOf(stored), p);
+    p << 1;
+    DbRecordset rs = conn_->OpenRecordset(QStringLiteral("select * from GL_accass where ") + cond + QStringLiteral(" and iperiod=?"), p);
+    Money now;
+    if (!rs.Eof()) {
+        now = signedOf(rs.money(QStringLiteral("mb")), rs.str(QStringLiteral("cbegind_c_engl")));
+        if (!debitSide_)
+            now = -now;
+    }
+    if (rs.Eof() || now != stored.amount)
+        throw FzRefused(QStringLiteral("该行已被其他站点修改，请刷新后再试！"));
 }
 
 FzEngine::Totals FzEngine::BmxmTotals()

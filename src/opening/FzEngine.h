@@ -128,6 +128,9 @@ public:
 
 private:
     void writeItem(WlRow& target);
+    // A stored row that another session changed or removed since it was loaded is refused.
+    void checkItemUnchanged(const WlRow& stored);
+    void checkBmxmUnchanged(const BmxmRow& stored);
     void adjustAss(const AssKey& key, const Signed& d);
     void dropEmptyAss(const AssKey& key, bool onlyWithoutItems);
     void adjustSum(const Signed& d);

@@ -92,7 +92,14 @@ public:
         if (text == index.data().toString())
             return;
         const int row = index.row(), col = index.column();
-        if (w_->checkCell(row, col, text)) {
+        bool ok = false;
+        try {
+            ok = w_->checkCell(row, col, text);
+        } catch (const std::exception& e) {
+            const DbError* de = dynamic_cast<const DbError*>(&e);
+            w_->refuse(de ? de->description() : QString::fromUtf8(e.what()), ui::vbCritical);
+        }
+        if (ok) {
             w_->grdUpdate->item(row, col)->setText(text);
             w_->dirtyRow_ = row;
             w_->bChanged_ = true;
@@ -402,7 +409,14 @@ void FzWindowBase::onCurrentCellChanged(int row, int, int prevRow, int)
     QTimer::singleShot(0, this, [this, prevRow] {
         if (loading_ || closing_ || prevRow >= recordCount())
             return;
-        if (!leaveRow(prevRow) && prevRow < grdUpdate->rowCount())
+        bool left = false;
+        try {
+            left = leaveRow(prevRow);
+        } catch (const std::exception& e) {
+            const DbError* de = dynamic_cast<const DbError*>(&e);
+            refuse(de ? de->description() : QString::fromUtf8(e.what()), ui::vbCritical);
+        }
+        if (!left && prevRow < grdUpdate->rowCount())
             grdUpdate->setCurrentCell(prevRow, std::max(1, grdUpdate->currentColumn()));
     });
 }
@@ -544,7 +558,15 @@ void FzWindowBase::reject()
 
 void FzWindowBase::closeEvent(QCloseEvent* e)
 {
-    if (viewAmend_ && !finishEdit()) {
+    bool finished = true;
+    try {
+        finished = !viewAmend_ || finishEdit();
+    } catch (const std::exception& ex) {
+        const DbError* de = dynamic_cast<const DbError*>(&ex);
+        refuse(de ? de->description() : QString::fromUtf8(ex.what()), ui::vbCritical);
+        finished = false;
+    }
+    if (!finished) {
         e->ignore();
         return;
     }

@@ -213,3 +213,41 @@ TEST(FzEngine, PostingAfterwardsCarriesTheOpeningsIntoTheClosings)
     EXPECT_EQ(s.sum(QStringLiteral("112201"), 1), QStringLiteral("借 1250.00/借 850.00"));
     EXPECT_EQ(s.sum(QStringLiteral("1122"), 1), QStringLiteral("借 1250.00/借 850.00"));
 }
+
+TEST(FzEngine, ARowChangedElsewhereSinceItWasLoadedIsNotOverwritten)
+{
+    FzSet s;
+    FzEngine mine(*s.sys, s.openingPeriod()), other(*s.sys, s.openingPeriod());
+    mine.setAccount(QStringLiteral("112201"), QStringLiteral("U"));
+    other.setAccount(QStringLiteral("112201"), QStringLiteral("U"));
+    WlRow stored;
+    mine.SaveRow(stored, item("001", true, "100"));
+    std::vector<WlRow> theirs = other.LoadDetail();
+    ASSERT_EQ(theirs.size(), 1u);
+    WlRow changed = theirs[0];
+    changed.amount = Money::parse(QStringLiteral("150"));
+    other.SaveRow(theirs[0], changed);
+
+    WlRow mineChanged = stored;
+    mineChanged.amount = Money::parse(QStringLiteral("120"));
+    EXPECT_THROW(mine.SaveRow(stored, mineChanged), FzRefused);
+    EXPECT_THROW(mine.DeleteRow(stored), FzRefused);
+    EXPECT_EQ(s.sum(QStringLiteral("112201"), 1), QStringLiteral("借 150.00/借 150.00"));
+
+    FzEngine dept(*s.sys, s.openingPeriod()), dept2(*s.sys, s.openingPeriod());
+    dept.setAccount(QStringLiteral("660201"), QStringLiteral("CD"), true);
+    dept2.setAccount(QStringLiteral("660201"), QStringLiteral("CD"), true);
+    BmxmRow r, sr;
+    r.dept = QStringLiteral("01");
+    r.item = QStringLiteral("01");
+    r.amount = Money::parse(QStringLiteral("10"));
+    dept.SaveBmxmRow(sr, r);
+    std::vector<BmxmRow> loaded = dept2.LoadBmxmRows();
+    BmxmRow more = loaded[0];
+    more.amount = Money::parse(QStringLiteral("30"));
+    dept2.SaveBmxmRow(loaded[0], more);
+    BmxmRow late = sr;
+    late.amount = Money::parse(QStringLiteral("20"));
+    EXPECT_THROW(dept.SaveBmxmRow(sr, late), FzRefused);
+    EXPECT_EQ(s.sum(QStringLiteral("660201"), 1), QStringLiteral("借 30.00/借 30.00"));
+}
