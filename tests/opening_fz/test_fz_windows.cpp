@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -196,5 +197,48 @@ TEST(FzWindows, OpeningWindowHandsTheAccountOverAndGetsItBack)
     EXPECT_EQ(s.count(QStringLiteral("select count(*) from GL_mccontrol")), 0);
     EXPECT_TRUE(qcShared().gstrQcCode.isEmpty());
     delete qc;
+    lo.ShutDown();
+}
+
+TEST(FzWindows, SwitchingAccountsMovesTheLocksSweepsDeadOnesAndRefusesLiveOnes)
+{
+    FzSet s;
+    const QString id = QStringLiteral("GL010301");
+    auto locks = [&](const char* code) {
+        return s.count(QStringLiteral("select count(*) from GL_mccontrol where ccode=?"), {QString::fromLatin1(code)});
+    };
+    // taken by the opening window before it hands the account over
+    ASSERT_TRUE(s.sys->LockCode(QStringLiteral("112201"), -1, id));
+    ASSERT_TRUE(s.sys->LockCode(QStringLiteral("1122"), -1, id));
+    frmWL w(*s.sys, true, 1, QStringLiteral("112201"), QStringLiteral("华东客户"), QStringLiteral("U"));
+    w.show();
+    EXPECT_GE(w.cboKMName->findText(QStringLiteral("1121 应收票据")), 0);
+    w.switchAccount(QStringLiteral("1121 应收票据"));
+    EXPECT_EQ(w.engine().code(), QStringLiteral("1121"));
+    EXPECT_EQ(locks("112201") + locks("1122"), 0);
+    EXPECT_EQ(locks("1121"), 1);
+
+    // a lock left by a workstation whose session is gone is swept
+    s.conn->Execute(QStringLiteral("insert into GL_mccontrol (ccode, cauth, cuser, cmachine) values ('2203', '期初余额', '别人', 'gone')"));
+    w.switchAccount(QStringLiteral("2203 预收账款"));
+    EXPECT_EQ(w.engine().code(), QStringLiteral("2203"));
+    EXPECT_EQ(s.count(QStringLiteral("select count(*) from GL_mccontrol where cmachine='gone'")), 0);
+    EXPECT_EQ(locks("1121"), 0);
+    EXPECT_EQ(locks("2203"), 1);
+
+    // a live session holds 1121: the window says so and closes, keeping nothing locked
+    LoginObject lo(s.set->db.settings());
+    QString sysId = QStringLiteral("GL");
+    ASSERT_TRUE(lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), {}, QStringLiteral("2026-01-15"),
+                         QStringLiteral("local")));
+    SysObject other;
+    other.Init(lo);
+    ASSERT_TRUE(other.LockCode(QStringLiteral("1121"), -1, id));
+    w.switchAccount(QStringLiteral("1121 应收票据"));
+    ASSERT_EQ(texts().size(), 1);
+    EXPECT_TRUE(texts()[0].startsWith(QStringLiteral("科目[1121]正在被")));
+    EXPECT_EQ(locks("2203"), 0);
+    QTest::qWait(300);
+    EXPECT_FALSE(w.isVisible());
     lo.ShutDown();
 }
