@@ -75,7 +75,21 @@ void insertTemplateRows(DbConnection& acc, PrintLocalDb* client)
 {
     const QList<TemplateRow> rows = {{143, kTemplateCaption, "GLQxZb", 0, "GLQxZbU", "GLQxZbD"},
                                      // The posting report prints with its own head and tail.
-                                     {0, "记账报告", "GLWJzPzHz", 1, "GLWJzPzHz", "GLWJzPzHz"}};
+                                     {0, "记账报告", "GLWJzPzHz", 1, "GLWJzPzHz", "GLWJzPzHz"},
+                                     // The auxiliary opening lists share one head and tail.
+                                     {0, "个人往来期初", "GLQcPerson", 1, "GLQcFz", "GLQcFz"},
+                                     {0, "个人项目往来期初", "GLQcPersonItem", 1, "GLQcFz", "GLQcFz"},
+                                     {0, "客户往来期初", "GLQcCus", 1, "GLQcFz", "GLQcFz"},
+                                     {0, "项目客户往来期初", "GLQcCusItem", 1, "GLQcFz", "GLQcFz"},
+                                     {0, "部门客户往来期初", "GLQcCusDept", 1, "GLQcFz", "GLQcFz"},
+                                     {0, "部门客户项目往来期初", "GLQcDeptCusItem", 1, "GLQcFz", "GLQcFz"},
+                                     {0, "供应商往来期初", "GLQcSup", 1, "GLQcFz", "GLQcFz"},
+                                     {0, "项目供应商往来期初", "GLQcSupItem", 1, "GLQcFz", "GLQcFz"},
+                                     {0, "部门供应商往来期初", "GLQcSupDept", 1, "GLQcFz", "GLQcFz"},
+                                     {0, "部门供应商项目往来期初", "GLQcDeptSupItem", 1, "GLQcFz", "GLQcFz"},
+                                     {0, "部门核算期初", "GLQcDept", 0, "GLQcFz", "GLQcFz"},
+                                     {0, "项目核算期初", "GLQcItem", 0, "GLQcFz", "GLQcFz"},
+                                     {0, "部门项目期初", "GLQcDeptItem", 0, "GLQcFz", "GLQcFz"}};
     QString table = QStringLiteral("PrintEx");
     if (client) {
         table = clientPrintExTable();

@@ -545,7 +545,11 @@ void frmQc::onCellDoubleClicked(int row, int col)
         auxHandler()(*this, window);
         return;
     }
-    // No auxiliary opening window in this build: release what was taken.
+    // The items window or the department and project window takes the account over.
+    bool ShowAuxOpening(frmQc& qc, const QString& window);
+    if (ShowAuxOpening(*this, window))
+        return;
+    // No such window for this account: release what was taken.
     sys_.LockCode(q.Code, 0, kEditId);
     if (!first.isEmpty())
         sys_.LockCode(first, 0, kEditId);

@@ -7,7 +7,9 @@
 #include "platform/schema/Operators.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QTimer>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -135,10 +137,18 @@ TEST(OpeningOpen, AuxiliaryAccountsAreHandedToTheirWindow)
     EXPECT_EQ(qcShared().gstrQcCode, QStringLiteral("1221"));
     EXPECT_EQ(qcShared().gstrQcItemClass, QStringLiteral("01"));
 
-    // Without the auxiliary windows the user is told so and no lock stays behind.
+    // Without a handler the items window opens; closing it leaves no lock behind.
     ui::clearShownMessages();
+    QString shown;
+    QTimer::singleShot(50, [&] {
+        if (QWidget* d = QApplication::activeModalWidget()) {
+            shown = d->objectName();
+            d->close();
+        }
+    });
     emit grid->cellDoubleClicked(row, colQcYe);
-    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(shown, QStringLiteral("frmWL"));
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
     EXPECT_EQ(set.conn->scalar(QStringLiteral("select count(*) from GL_mccontrol")).toInt(), 0);
     delete w;
 }

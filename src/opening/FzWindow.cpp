@@ -1,0 +1,711 @@
+#include "FzWindow.h"
+#include "QcMod.h"
+#include "frmQc.h"
+
+#include "glshared/BookPrint.h"
+#include "glshared/PrintError.h"
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/print/PrintData.h"
+#include "platform/print/RTPrn.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/WindowClose.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWhatsThis>
+
+namespace gl::opening {
+
+namespace {
+const QString kTitle = QStringLiteral("提示信息");
+const QString kLockId = QStringLiteral("GL010301");
+const QColor kLockedColor(255, 255, 254);
+} // namespace
+
+QDate parseFzDate(const QString& text)
+{
+    const QString t = text.trimmed();
+    for (const char* f : {"yyyy-MM-dd", "yyyy.MM.dd", "yyyyMMdd", "yyyy-M-d", "yyyy.M.d", "yyyy/M/d"}) {
+        const QDate d = QDate::fromString(t, QLatin1String(f));
+        if (d.isValid())
+            return d;
+    }
+    return {};
+}
+
+// Cell editors: a direction list or a line; the window's cell check decides what is kept.
+class FzDelegate : public QStyledItemDelegate {
+public:
+    explicit FzDelegate(FzWindowBase* w) : QStyledItemDelegate(w), w_(w) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        if (!w_->editable(index.row(), index.column()))
+            return nullptr;
+        if (w_->isComboColumn(index.column())) {
+            auto* c = new QComboBox(parent);
+            const bool cn = w_->sys_.LangId() == 1;
+            c->addItems({cn ? QStringLiteral("借") : QStringLiteral("Dr"), cn ? QStringLiteral("贷") : QStringLiteral("Cr")});
+            return c;
+        }
+        auto* e = new QLineEdit(parent);
+        e->setMaxLength(60);
+        return e;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* c = qobject_cast<QComboBox*>(editor)) {
+            c->setCurrentText(index.data().toString());
+            return;
+        }
+        auto* e = static_cast<QLineEdit*>(editor);
+        e->setText(index.data().toString());
+        e->selectAll();
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    {
+        QString text;
+        if (auto* c = qobject_cast<QComboBox*>(editor))
+            text = c->currentText();
+        else
+            text = static_cast<QLineEdit*>(editor)->text();
+        if (text == index.data().toString())
+            return;
+        const int row = index.row(), col = index.column();
+        bool ok = false;
+        try {
+            ok = w_->checkCell(row, col, text);
+        } catch (const std::exception& e) {
+            const DbError* de = dynamic_cast<const DbError*>(&e);
+            w_->refuse(de ? de->description() : QString::fromUtf8(e.what()), ui::vbCritical);
+        }
+        if (ok) {
+            w_->grdUpdate->item(row, col)->setText(text);
+            w_->dirtyRow_ = row;
+            w_->bChanged_ = true;
+        } else {
+            // the refused cell is offered again
+            QTimer::singleShot(0, w_, [w = w_, index] {
+                if (w->grdUpdate->currentIndex() == index)
+                    w->grdUpdate->edit(index);
+            });
+        }
+    }
+
+private:
+    FzWindowBase* w_;
+};
+
+FzWindowBase::FzWindowBase(SysObject& sys, bool viewAmend, int openingPeriod, QWidget* parent)
+    : QDialog(parent), sys_(sys), eng_(sys, openingPeriod), viewAmend_(viewAmend)
+{
+    setModal(true);
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(2);
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    mnuBar = new QMenu(QStringLiteral("功能"), this);
+    mnuBar->setObjectName(QStringLiteral("mnuBar"));
+    struct B {
+        const char* key;
+        const char* caption;
+        const char* menu;
+        const char* menuCaption;
+    };
+    static const B buttons[] = {{"Setup", "设置", "mnuSetup", "打印设置"}, {"Print", "打印", "mnuPrint", "打印"},
+                                {"Preview", "预览", "mnuPreview", "打印预览"}, {"Export", "输出", "mnuExport", "数据输出"},
+                                {"Import", "引入", nullptr, nullptr},       {nullptr, nullptr, nullptr, nullptr},
+                                {"Add", "增加", "mnuAdd", "增加"},          {"Delete", "删除", "mnuDele", "删除"},
+                                {"Find", "查找", "mnuFind", "查找"},        {nullptr, nullptr, nullptr, nullptr},
+                                {"Help", "帮助", "mnuHelp", "帮助"},        {"Exit", "退出", "mnuExit", "退出"}};
+    for (const B& b : buttons) {
+        if (!b.key) {
+            Toolbar1->addSeparator();
+            mnuBar->addSeparator();
+            continue;
+        }
+        const QString key = QString::fromLatin1(b.key);
+        QAction* a = Toolbar1->addAction(QString::fromUtf8(b.caption));
+        a->setObjectName(key);
+        connect(a, &QAction::triggered, this, [this, key] { command(key); });
+        if (b.menu) {
+            QAction* m = mnuBar->addAction(QString::fromUtf8(b.menuCaption));
+            m->setObjectName(QString::fromLatin1(b.menu));
+            connect(m, &QAction::triggered, this, [this, key] { command(key); });
+        }
+    }
+    v->addWidget(Toolbar1);
+
+    auto* strip = new QHBoxLayout;
+    strip->setContentsMargins(6, 0, 6, 0);
+    strip->addWidget(new QLabel(QStringLiteral("科目名称："), this));
+    cboKMName = new QComboBox(this);
+    cboKMName->setObjectName(QStringLiteral("cboKMName"));
+    cboKMName->setMinimumWidth(320);
+    strip->addWidget(cboKMName);
+    strip->addStretch(1);
+    Picture2 = new QLabel(QStringLiteral("浏览、只读"), this);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    strip->addWidget(Picture2);
+    v->addLayout(strip);
+    connect(cboKMName, &QComboBox::activated, this, [this](int i) {
+        try {
+            switchAccount(cboKMName->itemText(i));
+        } catch (const std::exception&) {
+            // a failed switch leaves the window as it was
+        }
+    });
+
+    grdUpdate = new QTableWidget(this);
+    grdUpdate->setObjectName(QStringLiteral("grdUpdate"));
+    grdUpdate->verticalHeader()->hide();
+    grdUpdate->setItemDelegate(new FzDelegate(this));
+    grdUpdate->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grdUpdate->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    grdUpdate->setContextMenuPolicy(Qt::CustomContextMenu);
+    grdUpdate->installEventFilter(this);
+    connect(grdUpdate, &QTableWidget::currentCellChanged, this, &FzWindowBase::onCurrentCellChanged);
+    connect(grdUpdate, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        for (const char* k : {"Setup", "Print", "Preview", "Export", "Add", "Delete", "Find", "Help", "Exit"}) {
+            static const QHash<QString, QString> menus{{"Setup", "mnuSetup"}, {"Print", "mnuPrint"}, {"Preview", "mnuPreview"},
+                                                       {"Export", "mnuExport"}, {"Add", "mnuAdd"}, {"Delete", "mnuDele"},
+                                                       {"Find", "mnuFind"}, {"Help", "mnuHelp"}, {"Exit", "mnuExit"}};
+            if (QAction* m = mnuBar->findChild<QAction*>(menus.value(QString::fromLatin1(k))))
+                m->setEnabled(button(QString::fromLatin1(k))->isEnabled());
+        }
+        mnuBar->popup(grdUpdate->viewport()->mapToGlobal(p));
+    });
+    v->addWidget(grdUpdate, 1);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    const char* fixed[9] = {"", "合计:", "", "金额", "", "外币", "", "数量", ""};
+    for (int i = 0; i < 9; ++i) {
+        panel[i] = new QLabel(QString::fromUtf8(fixed[i]), StatusBar1);
+        panel[i]->setObjectName(QStringLiteral("panel%1").arg(i + 1));
+        panel[i]->setMinimumWidth(i % 2 == 0 && i > 0 ? 120 : 30);
+        StatusBar1->addWidget(panel[i]);
+    }
+    v->addWidget(StatusBar1);
+
+    RTPrn1 = new print::RTPrn(this);
+    RTPrn1->setObjectName(QStringLiteral("RTPrn1"));
+    RTPrn1->hide();
+    resize(1000, 620);
+}
+
+FzWindowBase::~FzWindowBase() { releaseLocks(); }
+
+QAction* FzWindowBase::button(const QString& key) const { return Toolbar1->findChild<QAction*>(key); }
+
+void FzWindowBase::takeAccount(const QString& code, const QString& name, const QString& mode, bool bmxm)
+{
+    eng_.setAccount(code, mode, bmxm);
+    lockedCode_ = code;
+    const int len = sys_.GradeLen(0);
+    lockedFirst_ = code.size() > len ? code.left(len) : QString();
+    QcShared& s = qcShared();
+    s.gstrQcCode = code;
+    s.gstrQcCodeName = name;
+    s.gstrQcMode = mode;
+    s.gstrQcItemClass = eng_.itemClass();
+    setWindowTitle(captionText());
+    Picture2->setVisible(!viewAmend_);
+    button(QStringLiteral("Add"))->setEnabled(viewAmend_);
+    button(QStringLiteral("Delete"))->setEnabled(false);
+}
+
+void FzWindowBase::fillAccountList(const QString& mode, bool bmxm)
+{
+    const bool cus = sys_.AccInfo().CusDisplay, ven = sys_.AccInfo().VenDisplay;
+    const QString window = bmxm ? QStringLiteral("frmBmxm") : QStringLiteral("frmWL");
+    QSignalBlocker block(cboKMName);
+    cboKMName->clear();
+    DbRecordset rs = sys_.AccConn()->OpenRecordset(
+        QStringLiteral("select ccode,ccode_name,ccode_engl,bperson,bcus,bsup,bdept,bitem from code where bend=1 order by ccode"));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString fz = FzhsType(rs.integer(QStringLiteral("bperson")) != 0, rs.integer(QStringLiteral("bcus")) != 0,
+                                    rs.integer(QStringLiteral("bsup")) != 0, rs.integer(QStringLiteral("bdept")) != 0,
+                                    rs.integer(QStringLiteral("bitem")) != 0);
+        if (fz.isEmpty() || AuxWindowFor(fz, cus, ven) != window)
+            continue;
+        // the same kind of account: the same type, or any type of the same group here
+        if (bmxm ? BmxmGroup(fz) != BmxmGroup(mode) : fz != mode)
+            continue;
+        const QString name = sys_.LangId() == 1 ? rs.str(QStringLiteral("ccode_name")) : rs.str(QStringLiteral("ccode_engl"));
+        cboKMName->addItem(rs.str(QStringLiteral("ccode")).trimmed() + QLatin1Char(' ') + name.trimmed());
+    }
+    const int i = cboKMName->findText(eng_.code(), Qt::MatchStartsWith);
+    cboKMName->setCurrentIndex(i);
+}
+
+bool FzWindowBase::lockAccount(const QString& code)
+{
+    if (!sys_.LockCode(code, -1, kLockId))
+        return false;
+    const int len = sys_.GradeLen(0);
+    const QString first = code.size() > len ? code.left(len) : QString();
+    if (!first.isEmpty() && !sys_.LockCode(first, -1, kLockId)) {
+        sys_.LockCode(code, 0, kLockId);
+        return false;
+    }
+    return true;
+}
+
+bool FzWindowBase::releaseLocks()
+{
+    if (!lockedCode_.isEmpty())
+        sys_.LockCode(lockedCode_, 0, kLockId);
+    if (!lockedFirst_.isEmpty())
+        sys_.LockCode(lockedFirst_, 0, kLockId);
+    lockedCode_.clear();
+    lockedFirst_.clear();
+    return true;
+}
+
+void FzWindowBase::switchAccount(const QString& item)
+{
+    const QString current = eng_.code() + QLatin1Char(' ') + qcShared().gstrQcCodeName;
+    if (item == current || item.isEmpty())
+        return;
+    if (!finishEdit()) {
+        QSignalBlocker b(cboKMName);
+        cboKMName->setCurrentIndex(cboKMName->findText(current));
+        return;
+    }
+    const int blank = item.indexOf(QLatin1Char(' '));
+    const QString code = blank < 0 ? item : item.left(blank);
+    const QString name = blank < 0 ? QString() : item.mid(blank + 1);
+    const QString mode = eng_.mode();
+    const bool bmxm = qobject_cast<frmBmxm*>(this) != nullptr;
+    releaseLocks();
+    if (!lockAccount(code)) {
+        // another workstation edits the account: the window closes
+        const QString holder = sys_.LockHolder();
+        refuse(QStringLiteral("科目[") + code + QStringLiteral("]正在被") + (holder.isEmpty() ? QStringLiteral("其他站点") : holder)
+                   + QStringLiteral("编辑，请稍候再试！"),
+               ui::vbExclamation);
+        QTimer::singleShot(100, this, [this] { closeWholeWindowOrReject(); });
+        return;
+    }
+    // the new account may be of another type of the same group
+    QString newMode = mode;
+    DbRecordset rs = sys_.AccConn()->OpenRecordset(
+        QStringLiteral("select bperson,bcus,bsup,bdept,bitem from code where ccode=?"), {code});
+    if (!rs.Eof())
+        newMode = FzhsType(rs.integer(QStringLiteral("bperson")) != 0, rs.integer(QStringLiteral("bcus")) != 0,
+                           rs.integer(QStringLiteral("bsup")) != 0, rs.integer(QStringLiteral("bdept")) != 0,
+                           rs.integer(QStringLiteral("bitem")) != 0);
+    takeAccount(code, name, newMode, bmxm);
+    LoadRows();
+}
+
+void FzWindowBase::closeWholeWindowOrReject() { ui::closeWholeWindow(this) || close(); }
+
+void FzWindowBase::LoadRows()
+{
+    loading_ = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        layoutGrid();
+        loadRecords();
+        updateStatus();
+    } catch (const std::exception& e) {
+        const DbError* de = dynamic_cast<const DbError*>(&e);
+        QApplication::restoreOverrideCursor();
+        loading_ = false;
+        refuse(de ? de->description() : QString::fromUtf8(e.what()), ui::vbCritical);
+        return;
+    }
+    dirtyRow_ = -1;
+    bNewRow_ = false;
+    cboKMName->setEnabled(true);
+    enableDataButtons(recordCount() > 0);
+    if (recordCount() > 0)
+        grdUpdate->setCurrentCell(0, 1);
+    loading_ = false;
+    QApplication::restoreOverrideCursor();
+}
+
+void FzWindowBase::enableDataButtons(bool any)
+{
+    for (const char* k : {"Print", "Preview", "Export", "Find"})
+        button(QString::fromLatin1(k))->setEnabled(any);
+    button(QStringLiteral("Delete"))->setEnabled(any && viewAmend_);
+}
+
+void FzWindowBase::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (bFirstShow_) {
+        bFirstShow_ = false;
+        LoadRows();
+        cboKMName->setFocus();
+    }
+}
+
+void FzWindowBase::setCell(int row, int col, const QString& text, Qt::Alignment al)
+{
+    QTableWidgetItem* it = grdUpdate->item(row, col);
+    if (!it) {
+        it = new QTableWidgetItem;
+        grdUpdate->setItem(row, col, it);
+    }
+    it->setText(text);
+    it->setTextAlignment(al | Qt::AlignVCenter);
+}
+
+QString FzWindowBase::cell(int row, int col) const
+{
+    const QTableWidgetItem* it = col >= 0 ? grdUpdate->item(row, col) : nullptr;
+    return it ? it->text() : QString();
+}
+
+void FzWindowBase::lockCell(int row, int col, bool locked)
+{
+    if (col < 0)
+        return;
+    if (QTableWidgetItem* it = grdUpdate->item(row, col))
+        it->setBackground(locked ? QBrush(kLockedColor) : QBrush());
+}
+
+void FzWindowBase::refuse(const QString& text, int icon) { ui::MsgBox(text, icon, kTitle, this); }
+
+bool FzWindowBase::leaveRow(int row)
+{
+    if (row < 0 || row >= recordCount() || !rowPending(row))
+        return true;
+    if (!rowTest(row))
+        return false;
+    if (!saveRow(row))
+        return false;
+    dirtyRow_ = -1;
+    return true;
+}
+
+void FzWindowBase::onCurrentCellChanged(int row, int, int prevRow, int)
+{
+    if (loading_ || prevRow < 0 || prevRow == row)
+        return;
+    QTimer::singleShot(0, this, [this, prevRow] {
+        if (loading_ || closing_ || prevRow >= recordCount())
+            return;
+        bool left = false;
+        try {
+            left = leaveRow(prevRow);
+        } catch (const std::exception& e) {
+            const DbError* de = dynamic_cast<const DbError*>(&e);
+            refuse(de ? de->description() : QString::fromUtf8(e.what()), ui::vbCritical);
+        }
+        if (!left && prevRow < grdUpdate->rowCount())
+            grdUpdate->setCurrentCell(prevRow, std::max(1, grdUpdate->currentColumn()));
+    });
+}
+
+bool FzWindowBase::finishEdit()
+{
+    QWidget* fw = QApplication::focusWidget();
+    if (fw && grdUpdate->viewport()->isAncestorOf(fw)) {
+        QAbstractItemDelegate* d = grdUpdate->itemDelegate();
+        Q_EMIT d->commitData(fw);
+        Q_EMIT d->closeEditor(fw, QAbstractItemDelegate::NoHint);
+    }
+    for (int r = 0; r < recordCount(); ++r)
+        if (rowPending(r) && !leaveRow(r)) {
+            grdUpdate->setCurrentCell(r, std::max(1, grdUpdate->currentColumn()));
+            return false;
+        }
+    return true;
+}
+
+void FzWindowBase::command(const QString& key)
+{
+    try {
+        QAction* b = button(key);
+        if (b && !b->isEnabled())
+            return;
+        if (key == QLatin1String("Exit")) {
+            closeWholeWindowOrReject();
+        } else if (key == QLatin1String("Add")) {
+            if (finishEdit())
+                addRow();
+        } else if (key == QLatin1String("Delete")) {
+            if (finishEdit() && recordCount() > 0)
+                deleteRows();
+        } else if (key == QLatin1String("Find")) {
+            if (!viewAmend_ || finishEdit())
+                find();
+        } else if (key == QLatin1String("Print")) {
+            if (finishEdit())
+                printOut(1);
+        } else if (key == QLatin1String("Preview")) {
+            if (finishEdit())
+                printOut(2);
+        } else if (key == QLatin1String("Export")) {
+            if (finishEdit())
+                printOut(3);
+        } else if (key == QLatin1String("Setup")) {
+            BookPageSetup(printKey(), *RTPrn1);
+        } else if (key == QLatin1String("Import")) {
+            if (finishEdit())
+                importItems();
+        } else if (key == QLatin1String("Help")) {
+            QWhatsThis::enterWhatsThisMode();
+        }
+    } catch (const std::exception& e) {
+        const DbError* de = dynamic_cast<const DbError*>(&e);
+        QApplication::restoreOverrideCursor();
+        refuse(de ? de->description() : QString::fromUtf8(e.what()), ui::vbCritical);
+    }
+}
+
+void FzWindowBase::printOut(int kind)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    long rc = 0;
+    try {
+        print::PrintTableData grid;
+        QStringList caps;
+        QVector<long> kinds, widths;
+        fillPrint(grid, caps, kinds, widths);
+        DbConnectionPtr prn = sys_.PrintDatabase();
+        const QString table = DbConnection::checkedIdentifier(sys_.TempTableName(QStringLiteral("QcWLPrn")));
+        prn->dropTable(table);
+        prn->Execute(QStringLiteral("CREATE TABLE %1 (a1 TEXT, a2 TEXT, a3 TEXT, a4 TEXT, a5 TEXT, a6 TEXT)").arg(table));
+        prn->Execute(QStringLiteral("INSERT INTO %1 (a1, a2, a3, a4, a5, a6) VALUES (?, ?, ?, ?, ?, ?)").arg(table),
+                     {QStringLiteral("科目：") + cboKMName->currentText(), QString::number(sys_.LoginInfo().Year) + QStringLiteral("年度"),
+                      QStringLiteral("单位：") + sys_.AccInfo().UnitName, QStringLiteral("制表：") + sys_.CurUser().Name,
+                      QStringLiteral("打印日期：") + QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")), windowTitle()});
+        InitBookPrn(*RTPrn1, table, &grid, printKey(), nullptr, 0L, 1L);
+        RTPrn1->strrtpDocName = windowTitle();
+        const QString own = BookTemplatePath(bookPrintEnv().progPath, QStringLiteral("GLQcFz"));
+        if (!QFileInfo::exists(RTPrn1->strrtpTitleTempletFile))
+            RTPrn1->strrtpTitleTempletFile = own;
+        if (!QFileInfo::exists(RTPrn1->strrtpTailTempletFile))
+            RTPrn1->strrtpTailTempletFile = own;
+        RTPrn1->strrtpTempBase = prn->database().databaseName();
+        QApplication::restoreOverrideCursor();
+        if (kind == 1) {
+            rc = RTPrn1->rtpPrinting();
+        } else if (kind == 2) {
+            rc = RTPrn1->rtpPrintPreview();
+        } else {
+            ExportGridCols(*RTPrn1, caps, kinds, widths);
+            return;
+        }
+    } catch (const DbError& e) {
+        QApplication::restoreOverrideCursor();
+        refuse(e.description(), ui::vbCritical);
+        return;
+    }
+    ShowPrintError(rc, kind);
+}
+
+void FzWindowBase::keyPressEvent(QKeyEvent* e)
+{
+    const bool ctrl = e->modifiers() == Qt::ControlModifier;
+    if (ctrl && e->key() == Qt::Key_I) {
+        command(QStringLiteral("Add"));
+        return;
+    }
+    if (ctrl && e->key() == Qt::Key_D) {
+        command(QStringLiteral("Delete"));
+        return;
+    }
+    if (ctrl && e->key() == Qt::Key_P) {
+        command(QStringLiteral("Print"));
+        return;
+    }
+    if (e->key() == Qt::Key_F3 && e->modifiers() == Qt::NoModifier) {
+        command(QStringLiteral("Find"));
+        return;
+    }
+    if (e->key() == Qt::Key_F2 && e->modifiers() == Qt::NoModifier && grdUpdate->currentRow() >= 0) {
+        try {
+            lookup(grdUpdate->currentRow(), grdUpdate->currentColumn());
+        } catch (const std::exception& ex) {
+            refuse(QString::fromUtf8(ex.what()), ui::vbCritical);
+        }
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void FzWindowBase::reject()
+{
+    // Esc: the whole window closes, after the pending row
+    close();
+}
+
+void FzWindowBase::closeEvent(QCloseEvent* e)
+{
+    bool finished = true;
+    try {
+        finished = !viewAmend_ || finishEdit();
+    } catch (const std::exception& ex) {
+        const DbError* de = dynamic_cast<const DbError*>(&ex);
+        refuse(de ? de->description() : QString::fromUtf8(ex.what()), ui::vbCritical);
+        finished = false;
+    }
+    if (!finished) {
+        e->ignore();
+        return;
+    }
+    closing_ = true;
+    releaseLocks();
+    e->accept();
+    QDialog::closeEvent(e);
+    done(QDialog::Rejected);
+}
+
+// ---- find dialog ---------------------------------------------------------------------
+
+FzFind::FzFind(SysObject& sys, const QString& mode, bool bmxm, bool hasCurrency, bool hasUnit, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(bmxm ? QStringLiteral("frmBmXmFind") : QStringLiteral("frmWLFind"));
+    setWindowTitle(QStringLiteral("查找"));
+    auto* form = new QFormLayout;
+    auto box = [&](const char* name, const char* label) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        form->addRow(QString::fromUtf8(label), e);
+        return e;
+    };
+    const bool cn = sys.LangId() == 1;
+    if (!bmxm) {
+        txtDate = box("txtDate", "日期");
+        txtPzno = box("txtPzno", "凭证号");
+        txtNote = box("txtNote", "摘要");
+        cboDirect = new QComboBox(this);
+        cboDirect->setObjectName(QStringLiteral("cboDirect"));
+        cboDirect->addItems({QString(), cn ? QStringLiteral("借") : QStringLiteral("Dr"), cn ? QStringLiteral("贷") : QStringLiteral("Cr")});
+        form->addRow(QStringLiteral("方向"), cboDirect);
+    }
+    txtBm = box("txtBm", "部门");
+    if (!bmxm) {
+        txtGr = box("txtGr", "个人");
+        txtKh = box("txtKh", "客户");
+        txtGys = box("txtGys", "供应商");
+    }
+    txtXm = box("txtXm", "项目");
+    txtJe[0] = box("txtJe0", "金额");
+    txtJe[1] = box("txtJe1", "外币");
+    txtJe[2] = box("txtJe2", "数量");
+    if (!bmxm) {
+        txtYwy = box("txtYwy", "业务员");
+        txtPh = box("txtPh", "票号");
+        txtFsDate = box("txtFsDate", "票据日期");
+    }
+    txtJe[1]->setEnabled(hasCurrency);
+    txtJe[2]->setEnabled(hasUnit);
+    if (bmxm) {
+        const char g = BmxmGroup(mode);
+        txtXm->setEnabled(g != 'C');
+        txtBm->setEnabled(g != 'D');
+    } else {
+        const bool dept = mode == QLatin1String("A") || mode == QLatin1String("AD") || mode == QLatin1String("UC")
+                          || mode == QLatin1String("PC") || mode == QLatin1String("CUD") || mode == QLatin1String("CPD");
+        txtBm->setEnabled(dept);
+        txtGr->setEnabled(mode.startsWith(QLatin1Char('A')));
+        txtKh->setEnabled(mode.contains(QLatin1Char('U')));
+        txtGys->setEnabled(mode.contains(QLatin1Char('P')));
+        txtXm->setEnabled(mode.contains(QLatin1Char('D')));
+        const bool bill = mode != QLatin1String("A") && mode != QLatin1String("AD");
+        txtYwy->setEnabled(bill);
+        txtPh->setEnabled(bill);
+        txtFsDate->setEnabled(bill);
+    }
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("Command1"));
+    ok->setDefault(true);
+    QPushButton* cancel = buttons->addButton(QStringLiteral("放弃"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("Command2"));
+    connect(ok, &QPushButton::clicked, this, [this] {
+        bCancel = false;
+        accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        bCancel = true;
+        reject();
+    });
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(form);
+    v->addWidget(buttons);
+}
+
+QString FzFind::given(QLineEdit* box) const
+{
+    if (!box || !box->isEnabled())
+        return {};
+    return box->text().trimmed();
+}
+
+bool FzFind::amount(int index, Money& out) const
+{
+    const QString t = given(txtJe[index]).remove(QLatin1Char(','));
+    if (t.isEmpty() || !Money::tryParse(t, out))
+        return false;
+    return !out.isZero();
+}
+
+// ---- opening from the opening-balance window ---------------------------------------------
+
+bool ShowAuxOpening(frmQc& qc, const QString& window)
+{
+    QcShared& s = qcShared();
+    const QString code = s.gstrQcCode, name = s.gstrQcCodeName, mode = s.gstrQcMode;
+    std::unique_ptr<FzWindowBase> w;
+    try {
+        if (window == QLatin1String("frmWL"))
+            w = std::make_unique<frmWL>(qc.sys(), qc.ViewAmend, qc.CurrentPeriod, code, name, mode, &qc);
+        else if (window == QLatin1String("frmBmxm"))
+            w = std::make_unique<frmBmxm>(qc.sys(), qc.ViewAmend, qc.CurrentPeriod, code, name, mode, &qc);
+        else
+            return false;
+    } catch (const std::exception& e) {
+        const DbError* de = dynamic_cast<const DbError*>(&e);
+        ui::MsgBox(de ? de->description() : QString::fromUtf8(e.what()), ui::vbCritical, kTitle, &qc);
+        qc.sys().LockCode(code, 0, kLockId);
+        const int len = qc.sys().GradeLen(0);
+        if (code.size() > len)
+            qc.sys().LockCode(code.left(len), 0, kLockId);
+        return true;
+    }
+    w->exec();
+    const bool changed = w->changed() && w->ViewAmend();
+    const QString last = w->engine().code();
+    w.reset();
+    if (changed)
+        qc.LoadCode();
+    qc.gotoCode(last);
+    s.gstrQcMode.clear();
+    s.gstrQcCode.clear();
+    s.gstrQcCodeName.clear();
+    return true;
+}
+
+} // namespace gl::opening

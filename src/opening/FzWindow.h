@@ -1,0 +1,221 @@
+#pragma once
+// The auxiliary opening windows opened from the opening-balance window: the open-items
+// window of person, customer and supplier accounts (frmWL) and the department and project
+// openings window (frmBmxm). Each holds the account lock of the account shown and of its
+// first-grade account while it is open; each grid row is saved when the cursor leaves it.
+#include "FzEngine.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QStatusBar;
+class QTableWidget;
+class QToolBar;
+
+namespace gl {
+class SysObject;
+namespace print {
+class RTPrn;
+class PrintTableData;
+} // namespace print
+} // namespace gl
+
+namespace gl::opening {
+
+class frmQc;
+
+// Opens the window for the account handed over in qcShared() (the locks are already held);
+// false when window is not one of these windows.
+bool ShowAuxOpening(frmQc& qc, const QString& window);
+
+class FzWindowBase : public QDialog {
+    Q_OBJECT
+public:
+    FzWindowBase(SysObject& sys, bool viewAmend, int openingPeriod, QWidget* parent);
+    ~FzWindowBase() override;
+
+    FzEngine& engine() { return eng_; }
+    bool ViewAmend() const { return viewAmend_; }
+    bool changed() const { return bChanged_; }
+    // Loads the rows of the account (done by the first showing).
+    void LoadRows();
+    // Runs a toolbar command by its key ("Add", "Delete", "Find", "Print", ...).
+    void command(const QString& key);
+    // Ends a pending cell edit and saves the edited row; false when the row was refused.
+    bool finishEdit();
+    // Chooses another account of the list (as a click in the account list does).
+    void switchAccount(const QString& item);
+
+    QToolBar* Toolbar1 = nullptr;
+    QMenu* mnuBar = nullptr;
+    QComboBox* cboKMName = nullptr;
+    QTableWidget* grdUpdate = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QLabel* Picture2 = nullptr;          // "浏览、只读"
+    QLabel* panel[9] = {};
+    print::RTPrn* RTPrn1 = nullptr;
+
+protected:
+    // The account and its first-grade account are locked by the caller before the window opens.
+    void takeAccount(const QString& code, const QString& name, const QString& mode, bool bmxm);
+    void fillAccountList(const QString& mode, bool bmxm);
+    QAction* button(const QString& key) const;
+    void enableDataButtons(bool any);
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void reject() override;
+
+    // What each window does.
+    virtual QString printKey() const = 0;
+    virtual QString captionText() const = 0;
+    virtual void layoutGrid() = 0;
+    virtual void loadRecords() = 0;
+    virtual int recordCount() const = 0;
+    virtual void addRow() = 0;
+    virtual void deleteRows() = 0;
+    virtual void find() = 0;
+    virtual void updateStatus() = 0;
+    virtual bool editable(int row, int col) = 0;          // edit guards of a cell
+    virtual bool checkCell(int row, int col, QString& text) = 0; // cell check; text shown after
+    virtual bool rowTest(int row) = 0;                    // leaving a row
+    virtual bool saveRow(int row) = 0;                    // the row's store
+    virtual bool rowPending(int row) const = 0;           // an edit or a new row to save
+    virtual void fillPrint(print::PrintTableData& grid, QStringList& caps, QVector<long>& kinds, QVector<long>& widths) = 0;
+    virtual void importItems() {}
+    virtual bool isComboColumn(int col) const = 0;
+    virtual void lookup(int row, int col) = 0;
+
+    void printOut(int kind);
+    void setCell(int row, int col, const QString& text, Qt::Alignment al = Qt::AlignLeft);
+    QString cell(int row, int col) const;
+    void lockCell(int row, int col, bool locked);
+    bool releaseLocks();
+    void refuse(const QString& text, int icon = 64);
+
+    SysObject& sys_;
+    FzEngine eng_;
+    bool viewAmend_ = false;
+    bool bChanged_ = false;
+    bool bNewRow_ = false;
+    bool bFirstShow_ = true;
+    bool loading_ = false;
+    bool closing_ = false;
+    int dirtyRow_ = -1;
+    QString lockedCode_, lockedFirst_;
+
+private:
+    friend class FzDelegate;
+    void onCurrentCellChanged(int row, int col, int prevRow, int prevCol);
+    bool leaveRow(int row);
+    bool lockAccount(const QString& code);
+    void closeWholeWindowOrReject();
+};
+
+// Open items of person, customer and supplier accounts.
+class frmWL : public FzWindowBase {
+    Q_OBJECT
+public:
+    frmWL(SysObject& sys, bool viewAmend, int openingPeriod, const QString& code, const QString& name, const QString& mode,
+          QWidget* parent = nullptr);
+
+    enum Col { cId, cDate, cPz, cDept, cPerson, cCus, cSup, cItem, cDigest, cDir, cAmt, cFx, cQty, cYwy, cPh, cFsDate, cLq };
+    int columnOf(Col c) const { return int(cols_.indexOf(c)); }
+    const std::vector<WlRow>& records() const { return rows_; }
+
+protected:
+    QString printKey() const override;
+    QString captionText() const override;
+    void layoutGrid() override;
+    void loadRecords() override;
+    int recordCount() const override { return int(rows_.size()); }
+    void addRow() override;
+    void deleteRows() override;
+    void find() override;
+    void updateStatus() override;
+    bool editable(int row, int col) override;
+    bool checkCell(int row, int col, QString& text) override;
+    bool rowTest(int row) override;
+    bool saveRow(int row) override;
+    bool rowPending(int row) const override;
+    void fillPrint(print::PrintTableData& grid, QStringList& caps, QVector<long>& kinds, QVector<long>& widths) override;
+    void importItems() override;
+    bool isComboColumn(int col) const override { return col >= 0 && col < cols_.size() && cols_[col] == cDir; }
+    void lookup(int row, int col) override;
+
+private:
+    void fillRow(int row);
+    QList<Col> cols_;
+    std::vector<WlRow> rows_;   // as stored
+    std::vector<WlRow> edits_;  // as being edited
+};
+
+// Department and project openings.
+class frmBmxm : public FzWindowBase {
+    Q_OBJECT
+public:
+    frmBmxm(SysObject& sys, bool viewAmend, int openingPeriod, const QString& code, const QString& name, const QString& mode,
+            QWidget* parent = nullptr);
+
+    enum Col { cDept, cItem, cDir, cAmt, cFx, cQty };
+    int columnOf(Col c) const { return int(cols_.indexOf(c)); }
+    const std::vector<BmxmRow>& records() const { return rows_; }
+
+protected:
+    QString printKey() const override;
+    QString captionText() const override;
+    void layoutGrid() override;
+    void loadRecords() override;
+    int recordCount() const override { return int(rows_.size()); }
+    void addRow() override;
+    void deleteRows() override;
+    void find() override;
+    void updateStatus() override;
+    bool editable(int row, int col) override;
+    bool checkCell(int row, int col, QString& text) override;
+    bool rowTest(int row) override;
+    bool saveRow(int row) override;
+    bool rowPending(int row) const override;
+    void fillPrint(print::PrintTableData& grid, QStringList& caps, QVector<long>& kinds, QVector<long>& widths) override;
+    bool isComboColumn(int) const override { return false; }
+    void lookup(int row, int col) override;
+
+private:
+    void fillRow(int row);
+    QList<Col> cols_;
+    std::vector<BmxmRow> rows_;
+    std::vector<BmxmRow> edits_;
+};
+
+// Find dialog of both windows: frmWLFind (all boxes) or frmBmXmFind (department, project
+// and the amounts). Boxes the mode does not use are disabled.
+class FzFind : public QDialog {
+    Q_OBJECT
+public:
+    FzFind(SysObject& sys, const QString& mode, bool bmxm, bool hasCurrency, bool hasUnit, QWidget* parent = nullptr);
+
+    bool bCancel = true;
+    QLineEdit *txtDate = nullptr, *txtPzno = nullptr, *txtNote = nullptr, *txtBm = nullptr, *txtGr = nullptr,
+              *txtKh = nullptr, *txtGys = nullptr, *txtXm = nullptr, *txtYwy = nullptr, *txtPh = nullptr,
+              *txtFsDate = nullptr;
+    QLineEdit* txtJe[3] = {};
+    QComboBox* cboDirect = nullptr;
+
+    // The box's trimmed text when it takes part (enabled and not empty).
+    QString given(QLineEdit* box) const;
+    // The value of an amount box when it takes part (not 0).
+    bool amount(int index, Money& out) const;
+};
+
+// Parses a typed date ("yyyy-mm-dd", "yyyy.mm.dd" or "yyyymmdd").
+QDate parseFzDate(const QString& text);
+
+} // namespace gl::opening

@@ -1,0 +1,641 @@
+#include "FzWindow.h"
+#include "QcMod.h"
+
+#include "common/PzBr.h"
+#include "common/Refer.h"
+#include "glshared/BookPrint.h"
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbError.h"
+#include "platform/print/GridExport.h"
+#include "platform/print/PrintData.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+
+namespace gl::opening {
+
+namespace {
+const QString kTitle = QStringLiteral("提示信息");
+
+QString caption(int c)
+{
+    static const char* const h[] = {"",   "日期", "凭证号", "部门",   "个人", "客户",   "供应商",   "项目", "摘要",
+                                    "方向", "金额", "外币",   "数量",   "业务员", "票号", "票据日期", "两清"};
+    return QString::fromUtf8(h[c]);
+}
+QString amountText(Money m) { return m.isZero() ? QString() : m.toString(2, true); }
+} // namespace
+
+frmWL::frmWL(SysObject& sys, bool viewAmend, int openingPeriod, const QString& code, const QString& name, const QString& mode,
+             QWidget* parent)
+    : FzWindowBase(sys, viewAmend, openingPeriod, parent)
+{
+    setObjectName(QStringLiteral("frmWL"));
+    takeAccount(code, name, mode, false);
+    fillAccountList(mode, false);
+    const bool import = !mode.startsWith(QLatin1Char('A'));
+    button(QStringLiteral("Import"))->setVisible(import);
+    button(QStringLiteral("Import"))->setEnabled(import && viewAmend);
+    button(QStringLiteral("Import"))->setToolTip(QStringLiteral("从应收应付系统引入期初..."));
+    grdUpdate->setEditTriggers(viewAmend ? grdUpdate->editTriggers() : QAbstractItemView::NoEditTriggers);
+}
+
+QString frmWL::captionText() const
+{
+    static const QHash<QString, QString> c{
+        {QStringLiteral("A"), QStringLiteral("个人往来期初")},       {QStringLiteral("U"), QStringLiteral("客户往来期初")},
+        {QStringLiteral("P"), QStringLiteral("供应商往来期初")},     {QStringLiteral("UD"), QStringLiteral("项目客户往来期初")},
+        {QStringLiteral("UC"), QStringLiteral("部门客户往来期初")},  {QStringLiteral("PD"), QStringLiteral("项目供应商往来期初")},
+        {QStringLiteral("PC"), QStringLiteral("部门供应商往来期初")}, {QStringLiteral("CUD"), QStringLiteral("部门客户项目往来期初")},
+        {QStringLiteral("CPD"), QStringLiteral("部门供应商项目往来期初")}, {QStringLiteral("AD"), QStringLiteral("个人项目往来期初")}};
+    return c.value(eng_.mode(), QStringLiteral("项目往来期初"));
+}
+
+QString frmWL::printKey() const
+{
+    static const QHash<QString, QString> k{
+        {QStringLiteral("A"), QStringLiteral("GLQcPerson")},        {QStringLiteral("U"), QStringLiteral("GLQcCus")},
+        {QStringLiteral("P"), QStringLiteral("GLQcSup")},           {QStringLiteral("UD"), QStringLiteral("GLQcCusItem")},
+        {QStringLiteral("UC"), QStringLiteral("GLQcCusDept")},      {QStringLiteral("PD"), QStringLiteral("GLQcSupItem")},
+        {QStringLiteral("PC"), QStringLiteral("GLQcSupDept")},      {QStringLiteral("CUD"), QStringLiteral("GLQcDeptCusItem")},
+        {QStringLiteral("CPD"), QStringLiteral("GLQcDeptSupItem")}, {QStringLiteral("AD"), QStringLiteral("GLQcPersonItem")}};
+    return k.value(eng_.mode());
+}
+
+void frmWL::layoutGrid()
+{
+    const QString& m = eng_.mode();
+    cols_ = {cId, cDate, cPz};
+    if (m == QLatin1String("A"))
+        cols_ << cDept << cPerson;
+    else if (m == QLatin1String("U"))
+        cols_ << cCus;
+    else if (m == QLatin1String("P"))
+        cols_ << cSup;
+    else if (m == QLatin1String("UD"))
+        cols_ << cItem << cCus;
+    else if (m == QLatin1String("UC"))
+        cols_ << cDept << cCus;
+    else if (m == QLatin1String("PD"))
+        cols_ << cItem << cSup;
+    else if (m == QLatin1String("PC"))
+        cols_ << cDept << cSup;
+    else if (m == QLatin1String("CUD"))
+        cols_ << cDept << cCus << cItem;
+    else if (m == QLatin1String("CPD"))
+        cols_ << cDept << cSup << cItem;
+    else if (m == QLatin1String("AD"))
+        cols_ << cDept << cPerson << cItem;
+    cols_ << cDigest << cDir << cAmt << cFx << cQty;
+    if (m != QLatin1String("A"))
+        cols_ << cYwy << cPh << cFsDate;
+    if (m == QLatin1String("AD"))
+        cols_ << cLq;
+    grdUpdate->clear();
+    grdUpdate->setRowCount(0);
+    grdUpdate->setColumnCount(int(cols_.size()));
+    QStringList heads;
+    for (Col c : cols_) {
+        QString h = caption(c);
+        if ((c == cFx && eng_.currency().isEmpty()) || (c == cQty && eng_.unit().isEmpty()))
+            h.clear();
+        heads << h;
+    }
+    grdUpdate->setHorizontalHeaderLabels(heads);
+    for (int i = 0; i < cols_.size(); ++i) {
+        const Col c = cols_[i];
+        int w = 100;
+        if (c == cDigest)
+            w = 180;
+        else if (c == cDir)
+            w = 40;
+        else if (c == cCus || c == cSup || c == cItem)
+            w = 150;
+        grdUpdate->setColumnWidth(i, w);
+        const bool hidden = c == cId || c == cLq || (c == cFx && eng_.currency().isEmpty()) || (c == cQty && eng_.unit().isEmpty())
+                            || (c == cYwy && m == QLatin1String("AD"));
+        grdUpdate->setColumnHidden(i, hidden);
+    }
+}
+
+void frmWL::fillRow(int r)
+{
+    const WlRow& w = edits_[r];
+    const bool cn = sys_.LangId() == 1;
+    for (int i = 0; i < cols_.size(); ++i) {
+        QString t;
+        Qt::Alignment al = Qt::AlignLeft;
+        switch (cols_[i]) {
+        case cId: t = w.id > 0 ? QString::number(w.id) : QString(); break;
+        case cDate: t = w.billDate.isValid() ? w.billDate.toString(QStringLiteral("yyyy-MM-dd")) : QString(); break;
+        case cPz: t = w.voucher; break;
+        case cDept: t = w.key1Name; break;
+        case cPerson: case cCus: case cSup: t = w.partnerName; break;
+        case cItem: t = w.itemName; break;
+        case cDigest: t = w.digest; break;
+        case cDir:
+            t = w.debit ? (cn ? QStringLiteral("借") : QStringLiteral("Dr")) : (cn ? QStringLiteral("贷") : QStringLiteral("Cr"));
+            al = Qt::AlignHCenter;
+            break;
+        case cAmt: t = amountText(w.amount); al = Qt::AlignRight; break;
+        case cFx: t = amountText(w.foreign); al = Qt::AlignRight; break;
+        case cQty: t = w.qty.isZero() ? QString() : w.qty.toString(eng_.qtyDecimals(), true); al = Qt::AlignRight; break;
+        case cYwy: t = w.salesperson; break;
+        case cPh: t = w.billNo; break;
+        case cFsDate: t = w.docDate.isValid() ? w.docDate.toString(QStringLiteral("yyyy-MM-dd")) : QString(); break;
+        case cLq: t = w.cleared; break;
+        }
+        setCell(r, i, t, al);
+    }
+    lockCell(r, columnOf(cFx), eng_.currency().isEmpty());
+    lockCell(r, columnOf(cQty), eng_.unit().isEmpty());
+}
+
+void frmWL::loadRecords()
+{
+    rows_ = eng_.LoadDetail();
+    edits_ = rows_;
+    grdUpdate->setRowCount(int(rows_.size()));
+    for (int r = 0; r < int(rows_.size()); ++r)
+        fillRow(r);
+}
+
+bool frmWL::rowPending(int row) const
+{
+    return row >= 0 && row < int(rows_.size()) && (rows_[row].state != QLatin1String("Y") || row == dirtyRow_);
+}
+
+void frmWL::addRow()
+{
+    WlRow r;
+    r.state = QStringLiteral("A");
+    const StartInfo& si = sys_.StartInfo();
+    if (sys_.LoginInfo().Year == si.Year && si.Date.isValid())
+        r.billDate = si.Date.addDays(-1);
+    else
+        r.billDate = sys_.Periods().MonthDate(0, 0).addDays(-1);
+    r.debit = eng_.debitSide();
+    const QString& m = eng_.mode();
+    if (!eng_.itemClass().isEmpty()) {
+        ItemClassRec cls;
+        sys_.GetItemClass(eng_.itemClass(), cls);
+        if (m == QLatin1String("UD") || m == QLatin1String("PD")) {
+            r.key1 = eng_.itemClass();
+            r.key1Name = cls.Name;
+        } else if (m == QLatin1String("AD") || m == QLatin1String("CUD") || m == QLatin1String("CPD")) {
+            r.itemClass = eng_.itemClass();
+            r.itemClassName = cls.Name;
+        }
+    }
+    rows_.push_back(r);
+    edits_.push_back(r);
+    bNewRow_ = true;
+    cboKMName->setEnabled(false);
+    const int row = grdUpdate->rowCount();
+    grdUpdate->setRowCount(row + 1);
+    fillRow(row);
+    button(QStringLiteral("Delete"))->setEnabled(true);
+    button(QStringLiteral("Find"))->setEnabled(true);
+    grdUpdate->setCurrentCell(row, columnOf(cDate));
+    grdUpdate->setFocus();
+}
+
+bool frmWL::editable(int row, int col)
+{
+    if (!viewAmend_ || row < 0 || row >= int(rows_.size()) || col < 0 || col >= cols_.size())
+        return false;
+    const Col c = cols_[col];
+    if (c == cId || c == cLq)
+        return false;
+    if ((c == cFx && eng_.currency().isEmpty()) || (c == cQty && eng_.unit().isEmpty()))
+        return false;
+    // a new row that is not saved yet is the only row that can be edited
+    const int last = int(rows_.size()) - 1;
+    if (rows_[last].state != QLatin1String("Y") && row != last) {
+        grdUpdate->setCurrentCell(last, col);
+        return false;
+    }
+    if ((c == cFx || c == cQty) && cell(row, columnOf(cAmt)).trimmed().isEmpty()) {
+        refuse(QStringLiteral("请输入金额！"));
+        return false;
+    }
+    return true;
+}
+
+bool frmWL::checkCell(int row, int col, QString& text)
+{
+    WlRow& b = edits_[row];
+    const Col c = cols_[col];
+    if (text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\''))) {
+        refuse(QStringLiteral("数据中不能有引号！"));
+        return false;
+    }
+    const QString t = text.trimmed();
+    auto money = [&](Money& out, const QString& bad) {
+        Money v;
+        const QString n = QString(t).remove(QLatin1Char(','));
+        if (!n.isEmpty() && !Money::tryParse(n, v)) {
+            refuse(bad);
+            return false;
+        }
+        out = v;
+        return true;
+    };
+    switch (c) {
+    case cDate: {
+        const QDate d = parseFzDate(t);
+        if (!d.isValid()) {
+            refuse(QStringLiteral("日期输入无效！"));
+            return false;
+        }
+        b.billDate = d;
+        text = d.toString(QStringLiteral("yyyy-MM-dd"));
+        return true;
+    }
+    case cPz: {
+        QString type, no;
+        if (!ParseVoucherNo(t, type, no) || (!t.isEmpty() && no.toInt() <= 0)) {
+            refuse(QStringLiteral("凭证号必须按 类别-编号 格式输入！(编号>0) "));
+            return false;
+        }
+        if (no.toInt() > 32766) {
+            refuse(QStringLiteral("凭证号不能超过32766！"));
+            return false;
+        }
+        b.voucher = t.isEmpty() ? QString() : (type.isEmpty() ? no : type + QLatin1Char('-') + no);
+        text = b.voucher;
+        return true;
+    }
+    case cDept: {
+        const QString code = t.isEmpty() ? QString() : sys_.ResolveDept(t, 0);
+        if (code.isEmpty()) {
+            refuse(t.isEmpty() ? QStringLiteral("部门不能为空！") : QStringLiteral("部门非法！"));
+            return false;
+        }
+        b.key1 = code;
+        b.key1Name = sys_.ResolveDept(code, 1);
+        text = b.key1Name;
+        return true;
+    }
+    case cPerson: {
+        const QString code = t.isEmpty() ? QString() : sys_.ResolvePerson(t, 0, b.key1);
+        if (code.isEmpty()) {
+            refuse(t.isEmpty() ? QStringLiteral("个人不能为空！") : QStringLiteral("个人非法！"));
+            return false;
+        }
+        PersonRec p;
+        sys_.GetPerson(code, p);
+        b.partner = code;
+        b.partnerName = p.Name;
+        text = p.Name;
+        // a person typed first brings the department
+        if (b.key1.isEmpty() && !p.DeptCode.isEmpty()) {
+            b.key1 = p.DeptCode;
+            b.key1Name = sys_.ResolveDept(p.DeptCode, 1);
+            setCell(row, columnOf(cDept), b.key1Name);
+        }
+        return true;
+    }
+    case cCus:
+    case cSup: {
+        const QString code = t.isEmpty() ? QString() : (c == cCus ? sys_.ResolveCus(t, 0) : sys_.ResolveVen(t, 0));
+        if (code.isEmpty()) {
+            refuse(c == cCus ? (t.isEmpty() ? QStringLiteral("客户不能为空！") : QStringLiteral("客户非法！"))
+                             : (t.isEmpty() ? QStringLiteral("供应商不能为空！") : QStringLiteral("供应商非法！")));
+            return false;
+        }
+        b.partner = code;
+        b.partnerName = c == cCus ? sys_.ResolveCus(code, 1) : sys_.ResolveVen(code, 1);
+        text = b.partnerName;
+        return true;
+    }
+    case cItem: {
+        const QString code = t.isEmpty() ? QString() : sys_.ResolveItem(eng_.itemClass(), t, 0);
+        if (code.isEmpty()) {
+            refuse(t.isEmpty() ? QStringLiteral("项目不能为空！") : QStringLiteral("项目非法！"));
+            return false;
+        }
+        b.item = code;
+        b.itemName = sys_.ResolveItem(eng_.itemClass(), code, 1);
+        text = b.itemName;
+        return true;
+    }
+    case cDigest: {
+        // a digest code stands for its common digest
+        const QVariant d = sys_.AccConn()->scalar(QStringLiteral("select ctext from GL_bdigest where cid=?"), {t});
+        b.digest = d.isValid() && !d.toString().isEmpty() ? d.toString() : t;
+        text = b.digest;
+        return true;
+    }
+    case cDir:
+        b.debit = t == QLatin1String("借") || t == QLatin1String("Dr");
+        return true;
+    case cAmt:
+        if (!money(b.amount, QStringLiteral("金额输入错误！")))
+            return false;
+        if (b.amount.isZero()) {
+            refuse(QStringLiteral("金额不能为0！"));
+            return false;
+        }
+        text = amountText(b.amount.rounded(2));
+        return true;
+    case cFx:
+        if (!money(b.foreign, QStringLiteral("外币输入错误！")))
+            return false;
+        text = amountText(b.foreign.rounded(2));
+        return true;
+    case cQty:
+        if (!money(b.qty, QStringLiteral("数量输入错误！")))
+            return false;
+        b.qty = eng_.roundQty(b.qty);
+        text = b.qty.isZero() ? QString() : b.qty.toString(eng_.qtyDecimals(), true);
+        return true;
+    case cYwy:
+        b.salesperson = t;
+        return true;
+    case cPh:
+        b.billNo = t;
+        return true;
+    case cFsDate: {
+        if (t.isEmpty()) {
+            b.docDate = {};
+            return true;
+        }
+        const QDate d = parseFzDate(t);
+        if (!d.isValid()) {
+            refuse(QStringLiteral("日期输入无效！"));
+            return false;
+        }
+        b.docDate = d;
+        text = d.toString(QStringLiteral("yyyy-MM-dd"));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool frmWL::rowTest(int row)
+{
+    for (int i = 1; i < cols_.size(); ++i) {
+        const Col c = cols_[i];
+        const QString t = cell(row, i).trimmed();
+        QString msg;
+        if (c == cDate && t.isEmpty())
+            msg = QStringLiteral("日期不能为空！");
+        else if (c == cDigest && t.isEmpty())
+            msg = QStringLiteral("摘要不能为空！");
+        else if (c == cSup && t.isEmpty())
+            msg = QStringLiteral("供应商不能为空！");
+        else if (c == cCus && t.isEmpty())
+            msg = QStringLiteral("客户不能为空！");
+        else if (c == cDept && t.isEmpty())
+            msg = QStringLiteral("部门不能为空！");
+        else if (c == cItem && t.isEmpty())
+            msg = QStringLiteral("项目不能为空！");
+        else if (c == cPerson && t.isEmpty())
+            msg = QStringLiteral("个人不能为空！");
+        else if (c == cAmt && edits_[row].amount.rounded(2).isZero())
+            msg = QStringLiteral("金额不能为0！");
+        if (!msg.isEmpty()) {
+            refuse(msg);
+            grdUpdate->setCurrentCell(row, i);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool frmWL::saveRow(int row)
+{
+    if (!viewAmend_)
+        return true;
+    try {
+        eng_.SaveRow(rows_[row], edits_[row]);
+    } catch (const FzRefused& r) {
+        refuse(r.text());
+        return false;
+    } catch (const DbError& e) {
+        refuse(e.description(), ui::vbCritical);
+        return false;
+    }
+    edits_[row] = rows_[row];
+    fillRow(row);
+    bChanged_ = true;
+    if (bNewRow_ && row == int(rows_.size()) - 1) {
+        bNewRow_ = false;
+        cboKMName->setEnabled(true);
+    }
+    updateStatus();
+    enableDataButtons(true);
+    return true;
+}
+
+void frmWL::deleteRows()
+{
+    int first = grdUpdate->currentRow();
+    if (first < 0)
+        return;
+    int last = first;
+    const QList<QTableWidgetSelectionRange> sel = grdUpdate->selectedRanges();
+    if (!sel.isEmpty()) {
+        first = std::min(first, sel.first().topRow());
+        last = std::max(last, sel.first().bottomRow());
+    }
+    const QString ask = first == last ? QStringLiteral("确认删除吗？") : QStringLiteral("是否成批删除？");
+    if (ui::MsgBox(ask, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, kTitle, this) != ui::vbYes) {
+        grdUpdate->setCurrentCell(first, 1);
+        return;
+    }
+    for (int r = last; r >= first; --r) {
+        if (rows_[r].state == QLatin1String("Y")) {
+            if (!viewAmend_)
+                return;
+            try {
+                eng_.DeleteRow(rows_[r]);
+            } catch (const FzRefused& e) {
+                refuse(e.text());
+                return;
+            } catch (const DbError& e) {
+                refuse(e.description(), ui::vbCritical);
+                return;
+            }
+            bChanged_ = true;
+        } else {
+            bNewRow_ = false;
+            cboKMName->setEnabled(true);
+        }
+        if (dirtyRow_ == r)
+            dirtyRow_ = -1;
+        else if (dirtyRow_ > r)
+            --dirtyRow_;
+        rows_.erase(rows_.begin() + r);
+        edits_.erase(edits_.begin() + r);
+        const bool was = loading_;
+        loading_ = true;
+        grdUpdate->removeRow(r);
+        loading_ = was;
+    }
+    updateStatus();
+    enableDataButtons(!rows_.empty());
+}
+
+void frmWL::find()
+{
+    FzFind f(sys_, eng_.mode(), false, !eng_.currency().isEmpty(), !eng_.unit().isEmpty(), this);
+    f.exec();
+    if (f.bCancel)
+        return;
+    const QDate date = parseFzDate(f.txtDate->text());
+    const QString pz = f.txtPzno->text(), note = f.given(f.txtNote);
+    const int dir = f.cboDirect->currentIndex();
+    const QString bm = f.given(f.txtBm), gr = f.given(f.txtGr), kh = f.given(f.txtKh), gys = f.given(f.txtGys), xm = f.given(f.txtXm);
+    const QString ywy = f.given(f.txtYwy), ph = f.given(f.txtPh), fs = f.given(f.txtFsDate);
+    Money je[3];
+    bool useJe[3];
+    for (int i = 0; i < 3; ++i)
+        useJe[i] = f.amount(i, je[i]);
+    for (int r = 0; r < int(rows_.size()); ++r) {
+        const WlRow& w = rows_[r];
+        auto eq = [](const QString& box, const QString& name, const QString& code) { return box.isEmpty() || box == name || box == code; };
+        if (date.isValid() && w.billDate != date)
+            continue;
+        if (!pz.isEmpty() && w.voucher != pz)
+            continue;
+        if (!note.isEmpty() && w.digest != f.txtNote->text())
+            continue;
+        if ((dir == 1 && !w.debit) || (dir == 2 && w.debit))
+            continue;
+        if (!eq(gr, w.partnerName, w.partner) || !eq(kh, w.partnerName, w.partner) || !eq(gys, w.partnerName, w.partner))
+            continue;
+        if (!eq(bm, w.key1Name, w.key1) || !eq(xm, w.itemName, w.item))
+            continue;
+        if ((useJe[0] && w.amount != je[0]) || (useJe[1] && w.foreign != je[1]) || (useJe[2] && w.qty != je[2]))
+            continue;
+        if ((!ywy.isEmpty() && w.salesperson != ywy) || (!ph.isEmpty() && w.billNo != ph))
+            continue;
+        if (!fs.isEmpty() && w.docDate != parseFzDate(fs))
+            continue;
+        grdUpdate->setCurrentCell(r, 1);
+        grdUpdate->scrollToItem(grdUpdate->item(r, 1), QAbstractItemView::PositionAtTop);
+        grdUpdate->setFocus();
+        return;
+    }
+    refuse(QStringLiteral("没有符合条件的数据！"), ui::vbCritical);
+}
+
+void frmWL::updateStatus()
+{
+    const bool cn = sys_.LangId() == 1;
+    panel[2]->setText(eng_.debitSide() ? (cn ? QStringLiteral("借") : QStringLiteral("Dr")) : (cn ? QStringLiteral("贷") : QStringLiteral("Cr")));
+    const FzEngine::Totals t = eng_.WlTotals();
+    panel[4]->setText(t.any ? amountText(t.amount) : QString());
+    panel[6]->setText(t.any && !eng_.currency().isEmpty() ? amountText(t.foreign) : QString());
+    panel[8]->setText(t.any && !eng_.unit().isEmpty() && !t.qty.isZero() ? t.qty.toString(eng_.qtyDecimals(), true) : QString());
+}
+
+void frmWL::fillPrint(print::PrintTableData& g, QStringList& caps, QVector<long>& kinds, QVector<long>& widths)
+{
+    QList<int> shown;
+    for (int i = 1; i < cols_.size(); ++i)
+        if (!grdUpdate->isColumnHidden(i))
+            shown << i;
+    g.setCols(int(shown.size()));
+    g.setFixedRows(1);
+    QStringList head;
+    for (int i : shown)
+        head << grdUpdate->horizontalHeaderItem(i)->text();
+    g.addRow(head, 320);
+    for (int k = 0; k < shown.size(); ++k) {
+        const Col c = cols_[shown[k]];
+        const bool num = c == cAmt || c == cFx || c == cQty;
+        int tw = 1100;
+        if (c == cDigest)
+            tw = 1800;
+        else if (c == cDir)
+            tw = 400;
+        else if (c == cCus || c == cSup || c == cItem || c == cAmt || c == cFx)
+            tw = 1400;
+        else if (c == cPz || c == cYwy || c == cPh)
+            tw = 850;
+        g.setColWidth(k, tw);
+        g.setColAlignment(k, num ? int(Qt::AlignRight) : (c == cDir ? int(Qt::AlignHCenter) : int(Qt::AlignLeft)));
+        caps << head[k];
+        kinds << (num ? print::kindCurrency : print::kindText);
+        widths << (c == cDigest ? 30 : 17);
+    }
+    for (int r = 0; r < int(rows_.size()); ++r) {
+        if (rows_[r].state != QLatin1String("Y"))
+            continue;
+        QStringList cells;
+        for (int i : shown)
+            cells << (cols_[i] == cDir ? (rows_[r].debit ? QStringLiteral("借") : QStringLiteral("贷")) : cell(r, i));
+        g.addRow(cells, 320);
+    }
+    QStringList total(shown.size());
+    if (total.size() > 1)
+        total[1] = QStringLiteral("合计");
+    for (int k = 0; k < shown.size(); ++k) {
+        const Col c = cols_[shown[k]];
+        if (c == cDir)
+            total[k] = panel[2]->text();
+        else if (c == cAmt)
+            total[k] = panel[4]->text();
+        else if (c == cFx)
+            total[k] = panel[6]->text();
+        else if (c == cQty)
+            total[k] = panel[8]->text();
+    }
+    g.addRow(total, 320);
+}
+
+void frmWL::importItems()
+{
+    // Openings come from the receivables or payables module only when it started with the ledger.
+    const bool ar = eng_.mode().contains(QLatin1Char('U'));
+    const QString gl = sys_.GetOption(QStringLiteral("GL"), QStringLiteral("dGLStartDate")).trimmed();
+    const QString other = ar ? sys_.GetOption(QStringLiteral("AR"), QStringLiteral("dARNatStartDate")).trimmed()
+                             : sys_.GetOption(QStringLiteral("AP"), QStringLiteral("dAPNatStartDate")).trimmed();
+    if (other.isEmpty() || parseFzDate(other) != parseFzDate(gl)) {
+        refuse(ar ? QStringLiteral("应收系统与总账系统启用时间不一致，不能引入数据！") : QStringLiteral("应付系统与总账系统启用时间不一致，不能引入数据！"));
+        return;
+    }
+    // no receivables and payables module runs beside this ledger: it has nothing to hand over
+    refuse(QStringLiteral("没有可引入的数据！"));
+}
+
+void frmWL::lookup(int row, int col)
+{
+    if (!editable(row, col))
+        return;
+    const Col c = cols_[col];
+    QString text = cell(row, col).trimmed(), code;
+    QVariant name, extra;
+    int kind = 0;
+    switch (c) {
+    case cDept: kind = common::rfDept; break;
+    case cPerson: kind = common::rfPerson; extra = edits_[row].key1; break;
+    case cCus: kind = common::rfCustomer; break;
+    case cSup: kind = common::rfVendor; break;
+    case cYwy: kind = common::rfPerson; break;
+    case cItem: kind = common::rfItem; text = eng_.itemClass() + QLatin1Char(' ') + text; break;
+    default: return;
+    }
+    common::ShowRefer(kind, text, code, name, &extra);
+    if (code.isEmpty())
+        return;
+    QString shown = c == cYwy ? name.toString() : code;
+    if (checkCell(row, col, shown)) {
+        setCell(row, col, shown);
+        dirtyRow_ = row;
+        bChanged_ = true;
+    }
+}
+
+} // namespace gl::opening

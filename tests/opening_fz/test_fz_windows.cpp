@@ -1,0 +1,244 @@
+// The items window and the department and project window, driven through their controls.
+#include "FzFixture.h"
+
+#include "opening/FzWindow.h"
+#include "opening/frmQc.h"
+#include "platform/login/LoginObject.h"
+
+#include <QAbstractItemDelegate>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace gl;
+using namespace gl::opening;
+using namespace gl::test;
+
+namespace {
+
+// Types a cell as the grid's editor would hand it over.
+void type(FzWindowBase& w, int row, int col, const QString& text)
+{
+    w.grdUpdate->setCurrentCell(row, col);
+    QLineEdit editor;
+    editor.setText(text);
+    w.grdUpdate->itemDelegate()->setModelData(&editor, w.grdUpdate->model(), w.grdUpdate->model()->index(row, col));
+}
+
+QStringList texts() {
+    QStringList out;
+    for (const ui::ShownMessage& m : ui::shownMessages())
+        out << m.text;
+    return out;
+}
+
+// Answers the next modal dialog with a function, then presses its button.
+void onNextDialog(std::function<void(QWidget*)> fn)
+{
+    QTimer::singleShot(50, [fn] {
+        if (QWidget* d = QApplication::activeModalWidget())
+            fn(d);
+    });
+}
+
+} // namespace
+
+TEST(FzWindows, CustomerItemsAreEnteredCheckedFoundAndDeleted)
+{
+    FzSet s;
+    frmWL w(*s.sys, true, 1, QStringLiteral("112201"), QStringLiteral("华东客户"), QStringLiteral("U"));
+    w.show();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("客户往来期初"));
+    EXPECT_FALSE(w.findChild<QAction*>(QStringLiteral("Print"))->isEnabled());
+    EXPECT_TRUE(w.findChild<QAction*>(QStringLiteral("Import"))->isVisible());
+
+    w.command(QStringLiteral("Add"));
+    ASSERT_EQ(w.grdUpdate->rowCount(), 1);
+    EXPECT_FALSE(w.cboKMName->isEnabled());
+    EXPECT_EQ(w.grdUpdate->item(0, w.columnOf(frmWL::cDate))->text(), QStringLiteral("2025-12-31"));
+    type(w, 0, w.columnOf(frmWL::cCus), QStringLiteral("不存在的客户"));
+    type(w, 0, w.columnOf(frmWL::cPz), QStringLiteral("记-40000"));
+    type(w, 0, w.columnOf(frmWL::cCus), QStringLiteral("华兴商贸"));
+    type(w, 0, w.columnOf(frmWL::cPz), QStringLiteral("记-7"));
+    type(w, 0, w.columnOf(frmWL::cAmt), QStringLiteral("1,250.5"));
+    // leaving the row without a digest is refused
+    EXPECT_FALSE(w.finishEdit());
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("客户非法！"), QStringLiteral("凭证号必须按 类别-编号 格式输入！(编号>0) "),
+                                    QStringLiteral("摘要不能为空！")}));
+    EXPECT_EQ(s.count(QStringLiteral("select count(*) from GL_accvouch where ccode='112201'")), 0);
+    type(w, 0, w.columnOf(frmWL::cDigest), QStringLiteral("期初欠款"));
+    ASSERT_TRUE(w.finishEdit());
+    EXPECT_EQ(s.count(QStringLiteral("select count(*) from GL_accvouch where ccode='112201' and ccus_id='001' and csign='记' and ino_id=7")), 1);
+    EXPECT_EQ(s.sum(QStringLiteral("1122"), 1), QStringLiteral("借 1250.50/借 1250.50"));
+    EXPECT_EQ(w.panel[4]->text(), QStringLiteral("1,250.50"));
+    EXPECT_TRUE(w.cboKMName->isEnabled());
+    EXPECT_TRUE(w.findChild<QAction*>(QStringLiteral("Print"))->isEnabled());
+
+    // a second, credit item of another customer
+    w.command(QStringLiteral("Add"));
+    type(w, 1, w.columnOf(frmWL::cCus), QStringLiteral("003"));
+    type(w, 1, w.columnOf(frmWL::cDigest), QStringLiteral("预收"));
+    type(w, 1, w.columnOf(frmWL::cDir), QStringLiteral("贷"));
+    type(w, 1, w.columnOf(frmWL::cAmt), QStringLiteral("50"));
+    ASSERT_TRUE(w.finishEdit());
+    EXPECT_EQ(s.sum(QStringLiteral("112201"), 12), QStringLiteral("借 1200.50/借 1200.50"));
+
+    // find: the first credit row
+    ui::clearShownMessages();
+    onNextDialog([](QWidget* d) {
+        d->findChild<QComboBox*>(QStringLiteral("cboDirect"))->setCurrentIndex(2);
+        d->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    });
+    w.command(QStringLiteral("Find"));
+    EXPECT_EQ(w.grdUpdate->currentRow(), 1);
+    onNextDialog([](QWidget* d) {
+        d->findChild<QLineEdit*>(QStringLiteral("txtKh"))->setText(QStringLiteral("东方百货"));
+        d->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    });
+    w.command(QStringLiteral("Find"));
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("没有符合条件的数据！")});
+
+    // import: no receivables module started with the ledger
+    ui::clearShownMessages();
+    w.command(QStringLiteral("Import"));
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("应收系统与总账系统启用时间不一致，不能引入数据！")});
+
+    // delete the first item: No keeps it, Yes takes it out everywhere
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbNo); });
+    w.grdUpdate->setCurrentCell(0, 1);
+    w.command(QStringLiteral("Delete"));
+    EXPECT_EQ(w.grdUpdate->rowCount(), 2);
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbYes); });
+    w.grdUpdate->setCurrentCell(0, 1);
+    w.command(QStringLiteral("Delete"));
+    EXPECT_EQ(w.grdUpdate->rowCount(), 1);
+    EXPECT_EQ(s.sum(QStringLiteral("1122"), 5), QStringLiteral("贷 50.00/贷 50.00"));
+    EXPECT_EQ(s.count(QStringLiteral("select count(*) from GL_accass where ccode='112201' and ccus_id='001'")), 0);
+    EXPECT_EQ(w.panel[4]->text(), QStringLiteral("-50.00"));
+}
+
+TEST(FzWindows, BrowseModeWritesNothing)
+{
+    FzSet s;
+    frmWL w(*s.sys, false, 1, QStringLiteral("1221"), QStringLiteral("其他应收款"), QStringLiteral("A"));
+    w.show();
+    EXPECT_TRUE(w.Picture2->isVisibleTo(&w));
+    EXPECT_FALSE(w.findChild<QAction*>(QStringLiteral("Add"))->isEnabled());
+    EXPECT_FALSE(w.findChild<QAction*>(QStringLiteral("Import"))->isVisible());
+    w.command(QStringLiteral("Add"));
+    EXPECT_EQ(w.grdUpdate->rowCount(), 0);
+}
+
+TEST(FzWindows, DepartmentAndProjectRows)
+{
+    FzSet s;
+    frmBmxm w(*s.sys, true, 1, QStringLiteral("660201"), QStringLiteral("办公费"), QStringLiteral("CD"));
+    w.show();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("部门项目期初"));
+    w.command(QStringLiteral("Add"));
+    type(w, 0, w.columnOf(frmBmxm::cDept), QStringLiteral("办公室"));
+    type(w, 0, w.columnOf(frmBmxm::cItem), QStringLiteral("01"));
+    type(w, 0, w.columnOf(frmBmxm::cAmt), QStringLiteral("700"));
+    ASSERT_TRUE(w.finishEdit());
+    w.command(QStringLiteral("Add"));
+    type(w, 1, w.columnOf(frmBmxm::cDept), QStringLiteral("01"));
+    type(w, 1, w.columnOf(frmBmxm::cItem), QStringLiteral("01"));
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("部门、项目不能完全相同！")});
+    type(w, 1, w.columnOf(frmBmxm::cItem), QStringLiteral("02"));
+    type(w, 1, w.columnOf(frmBmxm::cAmt), QStringLiteral("-50"));
+    ASSERT_TRUE(w.finishEdit());
+    EXPECT_EQ(s.sum(QStringLiteral("6602"), 1), QStringLiteral("借 650.00/借 650.00"));
+    EXPECT_EQ(w.panel[4]->text(), QStringLiteral("650.00"));
+    EXPECT_EQ(w.grdUpdate->item(1, w.columnOf(frmBmxm::cAmt))->text(), QStringLiteral("-50.00"));
+
+    // an amount changed later moves the balances by the difference
+    ui::clearShownMessages();
+    type(w, 0, w.columnOf(frmBmxm::cAmt), QStringLiteral("1000"));
+    ASSERT_TRUE(w.finishEdit()) << texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(s.sum(QStringLiteral("660201"), 9), QStringLiteral("借 950.00/借 950.00"));
+
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbYes); });
+    w.grdUpdate->setCurrentCell(1, 0);
+    w.command(QStringLiteral("Delete"));
+    EXPECT_EQ(s.sum(QStringLiteral("6602"), 1), QStringLiteral("借 1000.00/借 1000.00"));
+    EXPECT_EQ(w.records().size(), 1u);
+}
+
+TEST(FzWindows, OpeningWindowHandsTheAccountOverAndGetsItBack)
+{
+    FzSet s;
+    LoginObject lo(s.set->db.settings());
+    QString id = QStringLiteral("GL");
+    ASSERT_TRUE(lo.Login(id, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), {}, QStringLiteral("2026-01-15"),
+                         QStringLiteral("local")));
+    SysObject sys;
+    sys.Init(lo);
+    frmQc* qc = OpenQcYe(sys, lo);
+    ASSERT_NE(qc, nullptr);
+    const int row = qc->engine().indexOf(QStringLiteral("1221"));
+    ASSERT_EQ(qc->engine().rows()[row].FzType, QStringLiteral("A"));
+    int locksWhileOpen = -1;
+    QString shown;
+    onNextDialog([&](QWidget* d) {
+        shown = d->objectName();
+        locksWhileOpen = s.count(QStringLiteral("select count(*) from GL_mccontrol where ccode='1221'"));
+        d->close();
+    });
+    emit qc->grdMain->cellDoubleClicked(row, colQcYe);
+    EXPECT_EQ(shown, QStringLiteral("frmWL"));
+    EXPECT_EQ(locksWhileOpen, 1);
+    EXPECT_EQ(s.count(QStringLiteral("select count(*) from GL_mccontrol")), 0);
+    EXPECT_TRUE(qcShared().gstrQcCode.isEmpty());
+    delete qc;
+    lo.ShutDown();
+}
+
+TEST(FzWindows, SwitchingAccountsMovesTheLocksSweepsDeadOnesAndRefusesLiveOnes)
+{
+    FzSet s;
+    const QString id = QStringLiteral("GL010301");
+    auto locks = [&](const char* code) {
+        return s.count(QStringLiteral("select count(*) from GL_mccontrol where ccode=?"), {QString::fromLatin1(code)});
+    };
+    // taken by the opening window before it hands the account over
+    ASSERT_TRUE(s.sys->LockCode(QStringLiteral("112201"), -1, id));
+    ASSERT_TRUE(s.sys->LockCode(QStringLiteral("1122"), -1, id));
+    frmWL w(*s.sys, true, 1, QStringLiteral("112201"), QStringLiteral("华东客户"), QStringLiteral("U"));
+    w.show();
+    EXPECT_GE(w.cboKMName->findText(QStringLiteral("1121 应收票据")), 0);
+    w.switchAccount(QStringLiteral("1121 应收票据"));
+    EXPECT_EQ(w.engine().code(), QStringLiteral("1121"));
+    EXPECT_EQ(locks("112201") + locks("1122"), 0);
+    EXPECT_EQ(locks("1121"), 1);
+
+    // a lock left by a workstation whose session is gone is swept
+    s.conn->Execute(QStringLiteral("insert into GL_mccontrol (ccode, cauth, cuser, cmachine) values ('2203', '期初余额', '别人', 'gone')"));
+    w.switchAccount(QStringLiteral("2203 预收账款"));
+    EXPECT_EQ(w.engine().code(), QStringLiteral("2203"));
+    EXPECT_EQ(s.count(QStringLiteral("select count(*) from GL_mccontrol where cmachine='gone'")), 0);
+    EXPECT_EQ(locks("1121"), 0);
+    EXPECT_EQ(locks("2203"), 1);
+
+    // a live session holds 1121: the window says so and closes, keeping nothing locked
+    LoginObject lo(s.set->db.settings());
+    QString sysId = QStringLiteral("GL");
+    ASSERT_TRUE(lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), {}, QStringLiteral("2026-01-15"),
+                         QStringLiteral("local")));
+    SysObject other;
+    other.Init(lo);
+    ASSERT_TRUE(other.LockCode(QStringLiteral("1121"), -1, id));
+    w.switchAccount(QStringLiteral("1121 应收票据"));
+    ASSERT_EQ(texts().size(), 1);
+    EXPECT_TRUE(texts()[0].startsWith(QStringLiteral("科目[1121]正在被")));
+    EXPECT_EQ(locks("2203"), 0);
+    QTest::qWait(300);
+    EXPECT_FALSE(w.isVisible());
+    lo.ShutDown();
+}
