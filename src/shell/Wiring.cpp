@@ -6,6 +6,7 @@
 #include "glshared/BookPrint.h"
 #include "opening/frmQc.h"
 #include "opening/frmQcTools.h"
+#include "periodend/frmDZErrMsg.h"
 #include "periodend/frmJZ.h"
 #include "periodend/frmSSPH.h"
 #include "shell/frmMain.h"
@@ -35,6 +36,12 @@ void registerFunctions()
     });
     setLauncher(QStringLiteral("GL1511"), [](const QString&) {
         if (gSysObj) periodend::openLedgerCheck(MainWindow(), *gSysObj);
+    });
+    // 调整 of the check's error list opens the adjustment of current-account openings.
+    periodend::frmDZErrMsg::setAdjustWindow([](QWidget* owner, const QStringList& codes) {
+        if (!gSysObj) return false;
+        opening::frmQcTz dlg(*gSysObj, codes, owner);
+        return dlg.exec() == QDialog::Accepted;
     });
     periodend::setUnpostItemSwitch([](bool show) {
         const QString id = sysFunctionId(QStringLiteral("GL0209"));

@@ -224,8 +224,7 @@ TEST_F(SuiteDb, TypedWildcardsAndQuotesMatchAsText)
 TEST_F(SuiteDb, PersonLookupByDepartment)
 {
     // Department codes of one digit per grade.
-    conn->Execute(QStringLiteral("insert into AccInformation(cSysID,cID,cName,cCaption,cType,cValue) "
-                                 "values('GL','990','cDepCodeRule','部门编码方案','String','1-1-1')"));
+    conn->Execute(QStringLiteral("update AccInformation set cValue = '1-1-1' where cSysID = 'GL' and cName = 'cDepCodeRule'"));
     ArchiveStore dep(conn, departmentDef());
     ASSERT_EQ(dep.insert({{"cDepCode", "1"}, {"cDepName", "总部"}}), QString());
     ASSERT_EQ(dep.insert({{"cDepCode", "11"}, {"cDepName", "销售"}}), QString());
@@ -405,8 +404,7 @@ TEST_F(SuiteDb, DepartmentCodesFollowTheScheme)
     EXPECT_FALSE(conn->scalar(QStringLiteral("select 1 from department where cDepCode in ('1','021','0000001')")).isValid());
 
     // The account set's own scheme.
-    conn->Execute(QStringLiteral("insert into AccInformation(cSysID,cID,cName,cCaption,cType,cValue) "
-                                 "values('GL','990','cDepCodeRule','部门编码方案','String','1-2')"));
+    conn->Execute(QStringLiteral("update AccInformation set cValue = '1-2' where cSysID = 'GL' and cName = 'cDepCodeRule'"));
     EXPECT_EQ(deptGradeLens(*conn), (QList<int>{1, 2}));
     EXPECT_EQ(dep.insert({{"cDepCode", "4"}, {"cDepName", "四部"}}), QString());
     EXPECT_EQ(dep.insert({{"cDepCode", "401"}, {"cDepName", "四部一组"}}), QString());
