@@ -7,6 +7,7 @@
 #include "opening/frmQc.h"
 #include "opening/frmQcTools.h"
 #include "periodend/frmJZ.h"
+#include "periodend/frmJZGuide.h"
 #include "periodend/frmSSPH.h"
 #include "shell/frmMain.h"
 #include "shell/frmFlow.h"
@@ -35,6 +36,12 @@ void registerFunctions()
     });
     setLauncher(QStringLiteral("GL1511"), [](const QString&) {
         if (gSysObj) periodend::openLedgerCheck(MainWindow(), *gSysObj);
+    });
+    setLauncher(QStringLiteral("GL1512"), [](const QString&) {
+        if (gSysObj) periodend::openClosingWizard(MainWindow(), *gSysObj);
+    });
+    setLauncher(QStringLiteral("GL0209"), [](const QString&) {
+        if (gSysObj) periodend::CallUnJz(MainWindow(), *gSysObj);
     });
     periodend::setUnpostItemSwitch([](bool show) {
         const QString id = sysFunctionId(QStringLiteral("GL0209"));
