@@ -1,6 +1,7 @@
 #include "Closing.h"
 
 #include "DzEngine.h"
+#include "opening/TrialBalance.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/db/procs/PostingProcs.h"
@@ -111,6 +112,27 @@ ClosingCheck RunClosingCheck(DbConnection& c, int month, DzEngine* dz, const Clo
             add({}, QStringLiteral("    ") + rs.str(QStringLiteral("ccode")) + QLatin1Char(' ') + rs.str(QStringLiteral("ccode_name")));
         }
         if (!any) add({}, QStringLiteral("    无"));
+        add();
+    }
+
+    // Trial balance.
+    if (o.trialBalance) {
+        say(QStringLiteral("本月账面试算平衡......"));
+        const opening::TrialBalanceResult tb = o.trialBalance(month);
+        head(QStringLiteral("本月账面试算平衡"));
+        const int a = int(tb.ClassCaptionL.size()), b = int(tb.ClassCaptionR.size());
+        for (int k = 0; k < std::max(a, b); ++k) {
+            QString t = QStringLiteral("    ");
+            t += k < a ? tb.ClassCaptionL[k] + QStringLiteral(" = ") + tb.ClassDirL.value(k) + money2(tb.ClassAmtL.value(k))
+                       : QString(27, QLatin1Char(' '));
+            t += QStringLiteral("  ");
+            if (k < b) t += tb.ClassCaptionR[k] + QStringLiteral(" = ") + tb.ClassDirR.value(k) + money2(tb.ClassAmtR.value(k));
+            add({}, t);
+        }
+        add({}, QString(64, QLatin1Char('-')));
+        add({}, QStringLiteral("    合计 = ") + tb.LeftCaption + money2(tb.LeftTotal) + QStringLiteral("       = ") + tb.RightCaption +
+                    money2(tb.RightTotal));
+        add({}, QString(14, QLatin1Char(' ')) + tb.ResultText);
         add();
     }
 

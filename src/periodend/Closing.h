@@ -19,6 +19,10 @@ using DbConnectionPtr = std::shared_ptr<DbConnection>;
 class LoginObject;
 }
 
+namespace gl::opening {
+struct TrialBalanceResult;
+}
+
 namespace gl::periodend {
 
 class DzEngine;
@@ -47,6 +51,8 @@ struct ClosingOptions {
     QDate yearBegin, yearEnd;   // start of period 1, end of period 12
     std::function<int(const QDate&)> dateToPeriod;
     std::function<QString(const QString& csign)> signText; // voucher type's short name
+    // The month's trial balance; without it the report leaves that section out.
+    std::function<opening::TrialBalanceResult(int month)> trialBalance;
 };
 
 struct ClosingCheck {

@@ -2,6 +2,7 @@
 
 #include "DzSession.h"
 #include "PostingRun.h"
+#include "opening/TrialBalance.h"
 #include "frmDZErrMsg.h"
 #include "common/core/Globals.h"
 #include "common/core/TaskCheck.h"
@@ -128,7 +129,11 @@ ClosingOptions closingOptions(SysObject& sys)
     o.yearEnd = sys.Periods().MonthDate(11, 1);
     SysObject* s = &sys;
     o.dateToPeriod = [s](const QDate& d) { return s->DateToPeriod(d); };
-    o.signText = [](const QString& csign) { return csign; };
+    o.signText = [s](const QString& csign) {
+        SignRec r;
+        return s->GetSign(csign, r) && !r.Sign.isEmpty() ? r.Sign : csign;
+    };
+    o.trialBalance = [s](int month) { return opening::TrialBalance(*s, month); };
     return o;
 }
 

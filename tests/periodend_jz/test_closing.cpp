@@ -6,6 +6,7 @@
 #include "periodend/DzEngine.h"
 #include "periodend/PostingRun.h"
 #include "periodend/PostingSession.h"
+#include "opening/TrialBalance.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -58,6 +59,16 @@ protected:
     {
         ClosingOptions o;
         o.plClasses = {QStringLiteral("损益")};
+        o.trialBalance = [this](int month) {
+            QList<KmClassItem> classes;
+            for (const char* n : {"资产", "负债", "共同", "权益", "成本", "损益"}) {
+                KmClassItem k;
+                k.Name = QString::fromUtf8(n);
+                k.Side = QString::fromUtf8(n) == QStringLiteral("资产") || QString::fromUtf8(n) == QStringLiteral("成本");
+                classes << k;
+            }
+            return opening::computeTrialBalance(*conn, classes, month, 1);
+        };
         return o;
     }
 
@@ -100,9 +111,11 @@ TEST_F(ClosingTest, CloseRefuseEntryPostNextReopenAndUndoToTheStateBeforePosting
     const ClosingCheck r = check(1);
     EXPECT_TRUE(r.passed);
     EXPECT_EQ(r.glDetail, 0);
-    EXPECT_TRUE(hasLine(r, QStringLiteral("1."), QStringLiteral("本月账账核对")));
     EXPECT_TRUE(hasLine(r, {}, QStringLiteral("    总账与明细账平衡")));
-    EXPECT_TRUE(hasLine(r, QStringLiteral("2."), QStringLiteral("本月工作量 共2张凭证 共 4 条分录")));
+    EXPECT_TRUE(hasLine(r, QStringLiteral("1."), QStringLiteral("本月账面试算平衡")));
+    EXPECT_TRUE(hasLine(r, {}, QString(14, QLatin1Char(' ')) + opening::kUnbalancedText)); // the opening 500 stands alone
+    EXPECT_TRUE(hasLine(r, QStringLiteral("2."), QStringLiteral("本月账账核对")));
+    EXPECT_TRUE(hasLine(r, QStringLiteral("3."), QStringLiteral("本月工作量 共2张凭证 共 4 条分录")));
     ASSERT_EQ(CloseMonth(*conn, 1, options()), QString());
     EXPECT_EQ(CloseMonth(*conn, 1, options()), QStringLiteral("本月已结账，不用再结账！"));
     EXPECT_EQ(CloseMonth(*conn, 3, options()), QStringLiteral("上月未结账，本月不能结账！"));
@@ -207,5 +220,6 @@ TEST_F(ClosingTest, WorkReportPrintsToPdf)
     EXPECT_TRUE(text.contains(QStringLiteral("月度工作报告"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("本月账账核对")));
     EXPECT_TRUE(text.contains(QStringLiteral("总账与明细账平衡")));
+    EXPECT_TRUE(text.contains(opening::kBalancedText));
     EXPECT_TRUE(text.contains(QStringLiteral("核算单位:演示单位")));
 }
