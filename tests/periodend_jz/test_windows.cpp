@@ -34,7 +34,8 @@ protected:
             conn->Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ccheck, ibook, cdigest,"
                                          " ccode, md, mc, cbill) VALUES (1, ?, 1, 1, ?, ?, ?, 0, ?, ?, ?, ?, 'x')"),
                           {QStringLiteral("记"), inid, QDate(2026, 1, 5), QStringLiteral("审核人"), QStringLiteral("摘要"),
-                           inid == 1 ? QStringLiteral("1001") : QStringLiteral("4001"), inid == 1 ? 50 : 0, inid == 1 ? 0 : 50});
+                           inid == 1 ? QStringLiteral("1001") : QStringLiteral("4001"), Money::parse(inid == 1 ? QStringLiteral("50") : QStringLiteral("0")).toDb(),
+                           Money::parse(inid == 1 ? QStringLiteral("0") : QStringLiteral("50")).toDb()});
         JzPosting jp(conn, QStringLiteral("demo"), {});
         ASSERT_TRUE(jp.JzSelect(1, {}) && jp.JzRun(1));
     }
@@ -82,6 +83,8 @@ TEST_F(ClosingWindows, WizardChecksReportsClosesAndReopensWithThePassword)
         ASSERT_EQ(w.page(), 2);
         EXPECT_GT(w.Grid2->rowCount(), 3);
         EXPECT_TRUE(w.cmdPrint->isVisible());
+        if (const QByteArray dir = qgetenv("GL_SHOT_DIR"); !dir.isEmpty())
+            w.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/closing_report.png"));
         w.cmdNext->click();
         ASSERT_EQ(w.page(), 3);
         EXPECT_TRUE(w.lblJZmsg[2]->text().contains(QStringLiteral("可以结账")));
