@@ -145,6 +145,15 @@ TEST_F(ClosingTest, CloseRefuseEntryPostNextReopenAndUndoToTheStateBeforePosting
     ReopenMonth(*conn, 1, options());
     EXPECT_EQ(firstOpenMonth(*conn), 1);
 
+    // A selection left behind after the run (the posting window closed without posting)
+    // does not change what the undo of the last run takes back.
+    vline(3, 1, 1, QStringLiteral("1001"), "1000", "0");
+    vline(3, 1, 2, QStringLiteral("4001"), "0", "1000");
+    {
+        JzPosting jp(conn, QStringLiteral("记账人"), {});
+        ASSERT_TRUE(jp.JzSelect(3, {}));
+    }
+
     // Undo: the last run (month 2), then the whole of month 1.
     EXPECT_EQ(latestPostedMonth(*conn), 2);
     EXPECT_EQ(lastRunMonth(*conn), 2);
@@ -222,4 +231,48 @@ TEST_F(ClosingTest, WorkReportPrintsToPdf)
     EXPECT_TRUE(text.contains(QStringLiteral("总账与明细账平衡")));
     EXPECT_TRUE(text.contains(opening::kBalancedText));
     EXPECT_TRUE(text.contains(QStringLiteral("核算单位:演示单位")));
+}
+
+TEST_F(ClosingTest, OtherSystemsThatStartedMustHaveClosedTheMonth)
+{
+    vline(2, 1, 1, QStringLiteral("1001"), "100", "0");
+    vline(2, 1, 2, QStringLiteral("4001"), "0", "100");
+    ASSERT_TRUE(post(2));
+    struct Case {
+        const char* sys;
+        const char* key;
+        const char* start;
+        bool ownFlag;     // the ledger closes this flag itself
+        bool closed;      // the system's flag of month 2
+        bool othersClosed;
+    };
+    const Case cases[] = {
+        {"WA", "dWAStartDate", "2026-01-01", false, false, false},
+        {"WA", "dWAStartDate", "2026-01-01", false, true, true},
+        {"FA", "dStartDate", "2026-03-01", false, false, true},  // starts after the month
+        {"FA", "dStartDate", "2027-01-01", false, false, true},  // starts after the year
+        {"AR", "dARStartDate", "2026-01-01", false, false, false},
+        {"AR", "dARStartDate", "2026-01-01", true, false, true},
+    };
+    for (const Case& k : cases) {
+        const QString sys = QString::fromLatin1(k.sys);
+        SCOPED_TRACE((sys + QLatin1Char(' ') + QString::fromLatin1(k.start)).toStdString());
+        conn->Execute(QStringLiteral("DELETE FROM AccInformation WHERE cName LIKE 'd%StartDate'"));
+        conn->Execute(QStringLiteral("INSERT INTO AccInformation (cSysID, cID, cName, cCaption, cType, cValue, cDefault, bVisible, bEnable)"
+                                     " VALUES (?, '1', ?, 'x', 'String', ?, '', 1, 1)"),
+                      {sys, QString::fromLatin1(k.key), QString::fromLatin1(k.start)});
+        conn->Execute(QStringLiteral("UPDATE GL_mend SET bflag_%1 = ? WHERE iperiod = 2").arg(sys), {k.closed ? 1 : 0});
+        ClosingOptions o = options();
+        o.ctlStlCust = k.ownFlag;
+        o.yearBegin = QDate(2026, 1, 1);
+        o.yearEnd = QDate(2026, 12, 31);
+        o.dateToPeriod = [](const QDate& d) { return d.month(); };
+        DzEngine dz(conn, DzOptions{});
+        const ClosingCheck r = RunClosingCheck(*conn, 2, &dz, o);
+        EXPECT_TRUE(r.passed);
+        EXPECT_EQ(r.othersClosed, k.othersClosed);
+        const QString name = sys == QLatin1String("WA") ? QStringLiteral("工资") : sys == QLatin1String("AR") ? QStringLiteral("应收") : QStringLiteral("固定资产");
+        EXPECT_EQ(hasLine(r, {}, QStringLiteral("　　") + name + QStringLiteral("系统：本月未结账")), !k.othersClosed);
+        EXPECT_EQ(hasLine(r, {}, QStringLiteral("　　所有其它系统本月均已结账")), k.othersClosed);
+    }
 }
