@@ -577,8 +577,10 @@ frmunpost::frmunpost(SysObject& sys, int minm, QWidget* parent) : QDialog(parent
     chkWL->setObjectName(QStringLiteral("chkWL"));
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
-    for (int m = 1; m <= 12; ++m) Combo1->addItem(sys.Periods().MonthText(m - 1), m);
-    Combo1->setCurrentIndex(qBound(0, iMinm - 1, 11));
+    // Months before the ledger's start month are not offered.
+    const int first = sys.StartInfo().Year == sys.LoginInfo().Year ? qBound(1, sys.StartInfo().Period, 12) : 1;
+    for (int m = first; m <= 12; ++m) Combo1->addItem(sys.Periods().MonthText(m - 1), m);
+    Combo1->setCurrentIndex(qMax(0, Combo1->findData(qMax(iMinm, first))));
     wl->addWidget(chkWL);
     wl->addWidget(Combo1);
     wl->addWidget(new QLabel(QStringLiteral("的往来两清标志"), this));
