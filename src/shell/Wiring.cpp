@@ -8,6 +8,7 @@
 #include "opening/frmQcTools.h"
 #include "periodend/frmDZErrMsg.h"
 #include "periodend/frmJZ.h"
+#include "periodend/frmJZGuide.h"
 #include "periodend/frmSSPH.h"
 #include "shell/frmMain.h"
 #include "shell/frmFlow.h"
@@ -42,6 +43,12 @@ void registerFunctions()
         if (!gSysObj) return false;
         opening::frmQcTz dlg(*gSysObj, codes, owner);
         return dlg.exec() == QDialog::Accepted;
+    });
+    setLauncher(QStringLiteral("GL1512"), [](const QString&) {
+        if (gSysObj) periodend::openClosingWizard(MainWindow(), *gSysObj);
+    });
+    setLauncher(QStringLiteral("GL0209"), [](const QString&) {
+        if (gSysObj) periodend::CallUnJz(MainWindow(), *gSysObj);
     });
     periodend::setUnpostItemSwitch([](bool show) {
         const QString id = sysFunctionId(QStringLiteral("GL0209"));

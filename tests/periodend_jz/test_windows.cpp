@@ -1,0 +1,157 @@
+// The closing wizard and the undo window driven through their controls.
+#include "../voucher/VoucherFixture.h"
+
+#include "common/core/Globals.h"
+#include "periodend/PostingRun.h"
+#include "periodend/frmJZGuide.h"
+#include "platform/login/PasswordHash.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTimer>
+
+using namespace gl;
+using namespace gl::test;
+using namespace gl::periodend;
+
+namespace {
+
+class ClosingWindows : public VoucherTest {
+protected:
+    void SetUp() override
+    {
+        VoucherTest::SetUp();
+        conn->Execute(QStringLiteral("UPDATE kvsystem.UA_User SET cPassHash = ? WHERE cUser_Id = 'demo'"), {hashPassword(QStringLiteral("Pw9"))});
+        gLoginObj = std::shared_ptr<LoginObject>(st->login.get(), [](LoginObject*) {});
+        gSysObj = std::shared_ptr<SysObject>(st->sys.get(), [](SysObject*) {});
+        for (int inid = 1; inid <= 2; ++inid)
+            conn->Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ccheck, ibook, cdigest,"
+                                         " ccode, md, mc, cbill) VALUES (1, ?, 1, 1, ?, ?, ?, 0, ?, ?, ?, ?, 'x')"),
+                          {QStringLiteral("记"), inid, QDate(2026, 1, 5), QStringLiteral("审核人"), QStringLiteral("摘要"),
+                           inid == 1 ? QStringLiteral("1001") : QStringLiteral("4001"), Money::parse(inid == 1 ? QStringLiteral("50") : QStringLiteral("0")).toDb(),
+                           Money::parse(inid == 1 ? QStringLiteral("0") : QStringLiteral("50")).toDb()});
+        JzPosting jp(conn, QStringLiteral("demo"), {});
+        ASSERT_TRUE(jp.JzSelect(1, {}) && jp.JzRun(1));
+    }
+    void TearDown() override
+    {
+        gSysObj.reset();
+        gLoginObj.reset();
+        VoucherTest::TearDown();
+    }
+
+    // Answers the input boxes that open, one answer each (an empty optional presses 放弃).
+    void answer(QTimer& t, QStringList answers, int* asked)
+    {
+        QObject::connect(&t, &QTimer::timeout, [answers, asked]() mutable {
+            auto* w = qobject_cast<frmInpt*>(QApplication::activeModalWidget());
+            if (!w || !w->isVisible() || answers.isEmpty()) return;
+            ++*asked;
+            EXPECT_EQ(w->Text1->echoMode(), QLineEdit::Password);
+            EXPECT_EQ(w->Text1->maxLength(), 50);
+            w->Text1->setText(answers.takeFirst());
+            w->cmdOK->click();
+        });
+        t.start(10);
+    }
+    int closed(int m) { return count(QStringLiteral("SELECT bflag FROM GL_mend WHERE iperiod = ?"), {m}); }
+};
+
+} // namespace
+
+TEST_F(ClosingWindows, WizardChecksReportsClosesAndReopensWithThePassword)
+{
+    {
+        frmJZGuide w(*st->sys);
+        w.show();
+        EXPECT_EQ(w.chosenMonth(), 1);
+        EXPECT_EQ(w.lblYM->text(), QStringLiteral("2026年01月"));
+        w.cmdNext->click();
+        ASSERT_EQ(w.page(), 1);
+        EXPECT_EQ(w.cmdNext->text(), QStringLiteral("对账"));
+        w.cmdNext->click();
+        EXPECT_EQ(w.page(), 1);
+        EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lblDZstate(0)"))->text(), QStringLiteral("Y"));
+        EXPECT_EQ(w.cmdNext->text(), QStringLiteral("下一步"));
+        w.cmdNext->click();
+        ASSERT_EQ(w.page(), 2);
+        EXPECT_GT(w.Grid2->rowCount(), 3);
+        EXPECT_TRUE(w.cmdPrint->isVisible());
+        if (const QByteArray dir = qgetenv("GL_SHOT_DIR"); !dir.isEmpty())
+            w.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/closing_report.png"));
+        w.cmdNext->click();
+        ASSERT_EQ(w.page(), 3);
+        EXPECT_TRUE(w.lblJZmsg[2]->text().contains(QStringLiteral("可以结账")));
+        if (const QByteArray dir = qgetenv("GL_SHOT_DIR"); !dir.isEmpty())
+            w.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/closing_wizard.png"));
+        ASSERT_TRUE(w.cmdFinish->isEnabled());
+        w.cmdFinish->click();
+        EXPECT_EQ(w.result(), int(QDialog::Accepted));
+    }
+    EXPECT_EQ(closed(1), 1);
+    EXPECT_TRUE(st->sys->Periods().IsClosed(0));
+
+    frmJZGuide w(*st->sys);
+    w.show();
+    EXPECT_EQ(w.chosenMonth(), 2);
+    auto f6 = [&w] {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+        QApplication::sendEvent(&w, &e);
+    };
+    // An open month is refused before any password is asked.
+    ui::clearShownMessages();
+    f6();
+    EXPECT_EQ(lastMessage(), QStringLiteral("只能取消最后一个已结账月份的结账标志! "));
+    w.Grid1->setCurrentCell(0, 1);
+    int asked = 0;
+    {
+        QTimer t;
+        answer(t, {QStringLiteral("wrong")}, &asked);
+        f6();
+    }
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(lastMessage(), QStringLiteral("口令不对，您不能取消结账!"));
+    EXPECT_EQ(closed(1), 1);
+    {
+        QTimer t;
+        answer(t, {QStringLiteral("Pw9")}, &asked);
+        f6();
+    }
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(closed(1), 0);
+    EXPECT_FALSE(st->sys->Periods().IsClosed(0));
+    EXPECT_EQ(w.chosenMonth(), 1);
+}
+
+TEST_F(ClosingWindows, UndoWindowAsksTheSupervisorThreeTimesThenUndoesTheMonth)
+{
+    ASSERT_TRUE(st->login->IsAdmin());
+    frmunpost w(*st->sys, 1);
+    w.show();
+    EXPECT_TRUE(w.optLast->isEnabled());
+    w.optFirst->setChecked(true);
+    int asked = 0;
+    ui::clearShownMessages();
+    {
+        QTimer t;
+        answer(t, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("pw9")}, &asked);
+        w.cmdCommit->click();
+    }
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(messages(), QStringList(3, QStringLiteral("主管口令错误！")));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ibook = 1")), 2);
+    {
+        QTimer t;
+        answer(t, {QStringLiteral("Pw9")}, &asked);
+        w.cmdCommit->click();
+    }
+    EXPECT_EQ(lastMessage(), QStringLiteral("恢复记账完毕！"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ibook = 1")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accsum WHERE iperiod = 1 AND (md <> 0 OR mc <> 0)")), 0);
+}
