@@ -205,7 +205,7 @@ TEST_F(CashFlowTest, SummaryEqualsTheCashRowsPerItemAndPeriod)
             std::map<QString, Money> expected;
             auto rs = c.OpenRecordset(QStringLiteral("SELECT c.cCashItem, sum(c.md - c.mc) AS s FROM GL_CashTable c JOIN GL_accvouch a"
                                                      " ON a.iperiod = c.iperiod AND a.isignseq = c.isignseq AND a.ino_id = c.ino_id AND a.inid = c.inid"
-                                                     " WHERE c.iperiod = ? AND (a.ibook = 1 OR ?) GROUP BY c.cCashItem"),
+                                                     " WHERE c.iperiod = ? AND (a.ibook = 1 OR 1 = ?) GROUP BY c.cCashItem"),
                                       {p, unposted ? 1 : 0});
             for (; !rs.Eof(); rs.MoveNext()) expected[rs.str(QStringLiteral("cCashItem"))] = rs.money(QStringLiteral("s"));
             CfRange r;
