@@ -27,6 +27,7 @@ const QString kSummaryCaption = QStringLiteral("现金流量统计表");
 const QString kDetailCaption = QStringLiteral("现金流量明细表");
 constexpr int kRight = 0x0002 | 0x0080, kCenter = 0x0004 | 0x0080;
 
+int jeWidth() { return glJeColWidth > 0 ? int(glJeColWidth) : 1800; }
 QString amountText(Money m) { return m.abs() < Money::fromRaw(100) ? QString() : m.toString(2, true); }
 
 QPointer<CfWindow>& slot(bool summary)
@@ -45,7 +46,7 @@ BookLayout CfSource::layout(PageStyle) const
         l.columns = {{QStringLiteral("code"), QString(), QString(), 0},
                      {QStringLiteral("name"), QStringLiteral("项目"), QString(), 6600},
                      {QStringLiteral("direct"), QStringLiteral("方向"), QString(), 900, kCenter},
-                     {QStringLiteral("amount"), QStringLiteral("金额"), QString(), int(2 * glJeColWidth), kRight, 5}};
+                     {QStringLiteral("amount"), QStringLiteral("金额"), QString(), 2 * jeWidth(), kRight, 5}};
         l.fixedCols = 2;
     } else {
         const QString year = QString::number(sys_ ? sys_->LoginInfo().Year : 0) + QStringLiteral("年");
@@ -56,7 +57,7 @@ BookLayout CfSource::layout(PageStyle) const
                      {QStringLiteral("itemcode"), QStringLiteral("项目编码"), QString(), 2700},
                      {QStringLiteral("itemname"), QStringLiteral("项目名称"), QString(), 4000},
                      {QStringLiteral("side"), QStringLiteral("方向"), QString(), 300, kCenter},
-                     {QStringLiteral("amount"), QStringLiteral("金额"), QString(), int(glJeColWidth), kRight, 5},
+                     {QStringLiteral("amount"), QStringLiteral("金额"), QString(), jeWidth(), kRight, 5},
                      {QStringLiteral("ibook"), QString(), QString(), 0}};
         l.fixedCols = 3;
     }

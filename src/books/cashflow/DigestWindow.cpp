@@ -38,7 +38,7 @@ frmZYHZ* openDigestWindow() { return slot().data(); }
 BookLayout DigestSource::layout(PageStyle) const
 {
     BookLayout l;
-    const int w = int(glJeColWidth);
+    const int w = glJeColWidth > 0 ? int(glJeColWidth) : 1800;
     l.columns = {{QStringLiteral("digest"), QStringLiteral("摘要"), QString(), 3000},
                  {QStringLiteral("qcj"), QStringLiteral("借方"), QStringLiteral("期初余额"), w, kRight, 5},
                  {QStringLiteral("qcd"), QStringLiteral("贷方"), QStringLiteral("期初余额"), w, kRight, 5},
