@@ -5,6 +5,7 @@
 #include "platform/db/DbRecordset.h"
 #include "platform/login/LoginObject.h"
 #include "platform/print/GridExport.h"
+#include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
@@ -232,6 +233,20 @@ QString frmCashQuery::buildQuery(CashQuery& q)
     }
     q.book = optBook->isChecked() ? 1 : optUnBook->isChecked() ? 2 : 0;
     const QString sign = cboSign->currentText().trimmed().section(QLatin1Char(' '), 0, 0);
+    // Voucher rights by type: the chosen type, or every type when none is chosen.
+    auto lo = bookServices().login ? bookServices().login() : nullptr;
+    if (lo && !lo->IsAdmin() && sys_->AccInfo().VouchRightBySign) {
+        DataAuth auth;
+        auth.Init(sys_->AccConn(), lo->UserId());
+        QStringList signs;
+        if (!sign.isEmpty()) signs << sign;
+        else
+            for (DbRecordset rs = sys_->AccConn()->OpenRecordset(QStringLiteral("SELECT csign FROM dsign ORDER BY isignseq")); !rs.Eof(); rs.MoveNext())
+                signs << rs.str(QStringLiteral("csign"));
+        for (const QString& s : signs)
+            if (!auth.HasRight(QStringLiteral("dsign"), s, QString(), QStringLiteral("R")))
+                return QStringLiteral("该操作员无凭证类别") + s + QStringLiteral("的权限");
+    }
     if (!sign.isEmpty()) {
         SignRec s;
         if (sys_->GetSign(sign, s)) q.isignseq = s.SignSeq;
@@ -256,7 +271,7 @@ bool frmCashQuery::cmdOK_Click()
     CashQuery q;
     const QString m = buildQuery(q);
     if (!m.isEmpty()) {
-        ui::MsgBox(m, ui::vbCritical, kTitle);
+        ui::MsgBox(m, m.startsWith(QStringLiteral("该操作员")) ? ui::vbInformation : ui::vbCritical, kTitle);
         return false;
     }
     frmCashQryResult* w = result_ ? result_.data() : openCashQryResult();
