@@ -515,7 +515,12 @@ frmCashFLMdy::frmCashFLMdy(std::shared_ptr<SysObject> sys, const CashLine& line,
     for (const CashShare& s : lineCashShares(*sys_->AccConn(), line.key)) addRow(s.code, s.name, money(s.amount()));
     filling_ = false;
     connect(SuperGrid1, &QTableWidget::cellChanged, this, [this](int r, int c) {
-        if (!filling_) cellChanged(r, c);
+        if (filling_) return;
+        try {
+            cellChanged(r, c);
+        } catch (const std::exception& e) {
+            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kInfo);
+        }
     });
     connect(cmdAdd, &QPushButton::clicked, this, [this] { addRow(); });
     connect(cmdDel, &QPushButton::clicked, this, [this] {
