@@ -122,14 +122,20 @@ void saveCashItemsPosted(int inid, const QList<CashItemRow>& rows, bool debitSid
     const PzHead& h = head();
     DbConnection& db = acc();
     DbTransaction tr(db);
-    db.Execute(QStringLiteral("DELETE FROM GL_CashTable WHERE iperiod = ? AND isignseq = ? AND ino_id = ? AND inid = ?"),
-               {h.iperiod, h.isignseq, h.ino_id, inid});
-    for (const CashItemRow& r : rows)
-        db.Execute(QStringLiteral("INSERT INTO GL_CashTable (iperiod, isignseq, ino_id, inid, cCashItem, md, mc) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                   {h.iperiod, h.isignseq, h.ino_id, inid, r.code, (debitSide ? r.je : Money()).toDb(),
-                    (debitSide ? Money() : r.je).toDb()});
+    replaceLineCashRows(db, h.iperiod, h.isignseq, h.ino_id, inid, rows, debitSide);
     writeWorkRows(db, inid, rows);
     tr.commit();
+}
+
+void replaceLineCashRows(DbConnection& db, int iperiod, int isignseq, int ino_id, int inid,
+                         const QList<CashItemRow>& rows, bool debitSide)
+{
+    db.Execute(QStringLiteral("DELETE FROM GL_CashTable WHERE iperiod = ? AND isignseq = ? AND ino_id = ? AND inid = ?"),
+               {iperiod, isignseq, ino_id, inid});
+    for (const CashItemRow& r : rows)
+        db.Execute(QStringLiteral("INSERT INTO GL_CashTable (iperiod, isignseq, ino_id, inid, cCashItem, md, mc) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                   {iperiod, isignseq, ino_id, inid, r.code, (debitSide ? r.je : Money()).toDb(),
+                    (debitSide ? Money() : r.je).toDb()});
 }
 
 } // namespace gl::pz

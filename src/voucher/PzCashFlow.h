@@ -7,6 +7,10 @@
 #include <QString>
 #include <QVariant>
 
+namespace gl {
+class DbConnection;
+}
+
 namespace gl::pz {
 
 // What a line dialog knows of the voucher line it is opened on.
@@ -56,5 +60,9 @@ void saveCashItems(int inid, const QList<CashItemRow>& rows);
 // Correction case: replaces the stored rows of the posted voucher in the window and the work
 // table's rows in one transaction; the amount goes to md or mc by the line's side.
 void saveCashItemsPosted(int inid, const QList<CashItemRow>& rows, bool debitSide);
+// The stored cash-flow rows of one saved voucher line are replaced by rows (inside the
+// caller's transaction): each share goes to md on a debit line, to mc on a credit line.
+void replaceLineCashRows(DbConnection& db, int iperiod, int isignseq, int ino_id, int inid,
+                         const QList<CashItemRow>& rows, bool debitSide);
 
 } // namespace gl::pz

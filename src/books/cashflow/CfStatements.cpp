@@ -1,0 +1,326 @@
+#include "books/cashflow/CfStatements.h"
+
+#include "books/BookDrill.h"
+#include "books/BookServices.h"
+#include "common/core/Globals.h"
+#include "platform/db/DbConnection.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+namespace gl::books::cashflow {
+
+namespace {
+const QString kNoData = QStringLiteral("没有相应的数据，请重新设置查询条件！");
+const QString kSummaryCaption = QStringLiteral("现金流量统计表");
+const QString kDetailCaption = QStringLiteral("现金流量明细表");
+constexpr int kRight = 0x0002 | 0x0080, kCenter = 0x0004 | 0x0080;
+
+int jeWidth() { return glJeColWidth > 0 ? int(glJeColWidth) : 1800; }
+QString amountText(Money m) { return m.abs() < Money::fromRaw(100) ? QString() : m.toString(2, true); }
+
+QPointer<CfWindow>& slot(bool summary)
+{
+    static QPointer<CfWindow> s, d;
+    return summary ? s : d;
+}
+} // namespace
+
+// ---- engine on the book frame
+
+BookLayout CfSource::layout(PageStyle) const
+{
+    BookLayout l;
+    if (summary_) {
+        l.columns = {{QStringLiteral("code"), QString(), QString(), 0},
+                     {QStringLiteral("name"), QStringLiteral("项目"), QString(), 6600},
+                     {QStringLiteral("direct"), QStringLiteral("方向"), QString(), 900, kCenter},
+                     {QStringLiteral("amount"), QStringLiteral("金额"), QString(), 2 * jeWidth(), kRight, 5}};
+        l.fixedCols = 2;
+    } else {
+        const QString year = QString::number(sys_ ? sys_->LoginInfo().Year : 0) + QStringLiteral("年");
+        l.columns = {{QStringLiteral("period"), QString(), QString(), 0},
+                     {QStringLiteral("month"), QStringLiteral("月"), year, 340, kCenter, 7},
+                     {QStringLiteral("day"), QStringLiteral("日"), year, 340, kCenter, 7},
+                     {QStringLiteral("voucher"), QStringLiteral("凭证号"), QString(), 1400},
+                     {QStringLiteral("itemcode"), QStringLiteral("项目编码"), QString(), 2700},
+                     {QStringLiteral("itemname"), QStringLiteral("项目名称"), QString(), 4000},
+                     {QStringLiteral("side"), QStringLiteral("方向"), QString(), 300, kCenter},
+                     {QStringLiteral("amount"), QStringLiteral("金额"), QString(), jeWidth(), kRight, 5},
+                     {QStringLiteral("ibook"), QString(), QString(), 0}};
+        l.fixedCols = 3;
+    }
+    return l;
+}
+
+QVector<BookPageRef> CfSource::pages() { return {BookPageRef{QStringLiteral("cf"), summary_ ? kSummaryCaption : kDetailCaption}}; }
+
+BookPage CfSource::page(const BookPageRef& ref, PageStyle, BookStop&)
+{
+    BookPage p;
+    p.ref = ref;
+    p.head.insert(QStringLiteral("Header"), summary_ ? kSummaryCaption : kDetailCaption);
+    p.head.insert(QStringLiteral("Month"), dateCaption);
+    rowCount = 0;
+    if (!sys_) return p;
+    DbConnection& db = *sys_->AccConn();
+    if (summary_) {
+        for (const CfSummaryRow& r : cashFlowSummary(db, sys_.get(), range, startCat, endCat)) {
+            BookRow row;
+            row.kind = r.subtotal ? BookRowKind::Total : BookRowKind::Line;
+            row.cells = {r.code, r.name, r.direction, amountText(r.shown)};
+            if (!r.subtotal) row.key.insert(QStringLiteral("item"), r.code);
+            p.rows << row;
+        }
+    } else {
+        for (const CfDetailRow& r : cashFlowDetail(db, range, items)) {
+            BookRow row;
+            if (r.subtotal) {
+                row.kind = BookRowKind::Total;
+                row.cells = {QString(), QString(), QString(), r.voucher, r.itemCode, r.itemName, r.side,
+                             r.net.isZero() ? QString() : r.amount.toString(2, true), QString()};
+            } else {
+                row.cells = {QString::number(r.period), QString::number(r.date.month()), QString::number(r.date.day()), r.voucher,
+                             r.itemCode, r.itemName, r.side, amountText(r.amount), QString::number(r.ibook)};
+                row.key = {{QStringLiteral("posted"), r.ibook != 0}, {QStringLiteral("iperiod"), r.period},
+                           {QStringLiteral("csign"), r.csign}, {QStringLiteral("ino_id"), r.ino_id}};
+                if (r.ibook == 0) row.backColor = int(glMarkColor.rgb() & 0xFFFFFF);
+            }
+            p.rows << row;
+        }
+    }
+    rowCount = int(p.rows.size());
+    return p;
+}
+
+// ---- windows
+
+CfWindow* openCfWindow(bool summary) { return slot(summary).data(); }
+
+CfWindow::CfWindow(std::shared_ptr<SysObject> sys, bool summary, QWidget* parent)
+    : BookWindow(summary ? kSummaryCaption : kDetailCaption, parent), sys_(sys ? sys : bookSession()), summary_(summary)
+{
+    setObjectName(summary ? QStringLiteral("frmXJLLTJB") : QStringLiteral("frmXJLLMXB"));
+    setSession(sys_);
+    src_ = std::make_shared<CfSource>(sys_, summary);
+    setSource(src_);
+    setTaskId(summary ? QStringLiteral("GL1302") : QStringLiteral("GL1301"));
+    setPrintKey(summary ? QStringLiteral("XJLLTJB") : QStringLiteral("XJLLMXB"));
+    setStyles({PageStyle::Je});
+    setPageCaption(QStringLiteral("报表"));
+    addCommand(QStringLiteral("rSearch"), [this] { rSearch(); });
+    if (summary) {
+        addCommand(QStringLiteral("rDrillMXZ"), [this] { rDrillMXZ(); }, QStringLiteral("明细"));
+        setDefaultDrill(QStringLiteral("rDrillMXZ"));
+        setMenuKeywords({QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
+                         QStringLiteral("se1"), QStringLiteral("search"), QStringLiteral("se5"), QStringLiteral("drillmxz"),
+                         QStringLiteral("se9"), QStringLiteral("help"), QStringLiteral("exit")});
+    } else {
+        addCommand(QStringLiteral("rDrillPZ"), [this] { rDrillPZ(); }, QStringLiteral("凭证"));
+        setDefaultDrill(QStringLiteral("rDrillPZ"));
+        setMenuKeywords({QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
+                         QStringLiteral("se1"), QStringLiteral("search"), QStringLiteral("find"), QStringLiteral("se5"),
+                         QStringLiteral("drillpz"), QStringLiteral("se9"), QStringLiteral("help"), QStringLiteral("exit")});
+    }
+    slot(summary) = this;
+}
+
+void CfWindow::onPageShown() { pageLabel()->setText(src_->dateCaption); }
+
+void CfWindow::load()
+{
+    reload();
+    if (src_->rowCount == 0) ui::MsgBox(kNoData, ui::vbInformation, QStringLiteral("提示信息"));
+}
+
+void CfWindow::rSearch()
+{
+    if (!condDialog) {
+        condDialog = new CfCondDialog(sys_, summary_, this);
+        static_cast<CfCondDialog*>(condDialog)->setWindow(this);
+    }
+    condDialog->exec();
+}
+
+void CfWindow::rDrillMXZ()
+{
+    const BookRow* row = currentRow();
+    if (!row || !row->key.contains(QStringLiteral("item"))) return;
+    CfWindow* d = openCfWindow(false);
+    const bool fresh = !d;
+    if (fresh) {
+        if (!bookTask(QStringLiteral("GL1301"), -1)) return;
+        d = new CfWindow(sys_, false);
+    }
+    d->cf()->range = src_->range;
+    d->cf()->items = {row->key.value(QStringLiteral("item")).toString()};
+    d->cf()->dateCaption = src_->dateCaption;
+    d->load();
+    if (fresh) showBookWindow(d);
+    else {
+        d->show();
+        d->activateWindow();
+    }
+}
+
+void CfWindow::rDrillPZ()
+{
+    const BookRow* row = currentRow();
+    if (!row || row->key.isEmpty()) return; // title and item subtotal rows
+    DrillRequest r;
+    r.key = row->key;
+    r.from = this;
+    drillTo(drillVoucher(), r);
+}
+
+// ---- condition dialog
+
+CfCondDialog::CfCondDialog(std::shared_ptr<SysObject> sys, bool summary, QWidget* parent)
+    : QDialog(parent), sys_(sys ? sys : bookSession()), summary_(summary)
+{
+    setObjectName(summary ? QStringLiteral("frmXJLLTJBCond") : QStringLiteral("frmXJLLMXBCond"));
+    setWindowTitle(summary ? QStringLiteral("现金流量表_统计表") : QStringLiteral("现金流量表_明细表"));
+    auto named = [](auto* w, const char* name) {
+        w->setObjectName(QLatin1String(name));
+        return w;
+    };
+    optMonth = named(new QRadioButton(QStringLiteral("按月查询")), "optMonth");
+    optDay = named(new QRadioButton(QStringLiteral("按日查询")), "optDay");
+    cboMonthStart = named(new QComboBox, "cboMonthStart");
+    cboMonthEnd = named(new QComboBox, "cboMonthEnd");
+    txtDateFrom = named(new QLineEdit, "txtDateFrom");
+    txtDateTo = named(new QLineEdit, "txtDateTo");
+    chkInclude = named(new QCheckBox(QStringLiteral("包含未记账凭证")), "chkInclude");
+    cmdCommit = named(new QPushButton(QStringLiteral("确认")), "cmdCommit");
+    cmdExit = named(new QPushButton(QStringLiteral("取消")), "cmdExit");
+    for (int i = 0; sys_ && i < sys_->Periods().Count(); ++i) {
+        cboMonthStart->addItem(sys_->Periods().MonthText(i));
+        cboMonthEnd->addItem(sys_->Periods().MonthText(i));
+    }
+    const int login = sys_ ? qMax(0, sys_->LoginInfo().Period - 1) : 0;
+    cboMonthStart->setCurrentIndex(login);
+    cboMonthEnd->setCurrentIndex(login);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(optMonth, 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("月份")), 0, 1);
+    grid->addWidget(cboMonthStart, 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("-")), 0, 3);
+    grid->addWidget(cboMonthEnd, 0, 4);
+    grid->addWidget(optDay, 1, 0);
+    grid->addWidget(new QLabel(QStringLiteral("日期")), 1, 1);
+    grid->addWidget(txtDateFrom, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("-")), 1, 3);
+    grid->addWidget(txtDateTo, 1, 4);
+    if (summary) {
+        txtXMItem0 = named(new QLineEdit, "txtXMItem0");
+        txtXMItem1 = named(new QLineEdit, "txtXMItem1");
+        grid->addWidget(new QLabel(QStringLiteral("项目分类")), 2, 1);
+        grid->addWidget(txtXMItem0, 2, 2);
+        grid->addWidget(new QLabel(QStringLiteral("-")), 2, 3);
+        grid->addWidget(txtXMItem1, 2, 4);
+    } else {
+        txtItems = named(new QLineEdit, "txtItems");
+        txtItems->setPlaceholderText(QStringLiteral("项目编码，多个以逗号分隔；空为全部"));
+        grid->addWidget(new QLabel(QStringLiteral("项目")), 2, 1);
+        grid->addWidget(txtItems, 2, 2, 1, 3);
+    }
+    grid->addWidget(chkInclude, 3, 0, 1, 3);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdCommit);
+    buttons->addWidget(cmdExit);
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(grid);
+    root->addLayout(buttons);
+    cmdCommit->setDefault(true);
+    optMonth->setChecked(true);
+    modeChanged();
+    connect(optMonth, &QRadioButton::toggled, this, [this] { modeChanged(); });
+    connect(cboMonthStart, &QComboBox::activated, this, [this](int i) {
+        if (i > cboMonthEnd->currentIndex()) cboMonthEnd->setCurrentIndex(i);
+    });
+    connect(cboMonthEnd, &QComboBox::activated, this, [this](int i) {
+        if (i < cboMonthStart->currentIndex()) cboMonthStart->setCurrentIndex(i);
+    });
+    connect(cmdCommit, &QPushButton::clicked, this, [this] {
+        try {
+            cmdCommit_Click();
+        } catch (const std::exception& e) {
+            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
+        }
+    });
+    connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
+    // Cancelled from the menu with no statement open: the task ends here.
+    connect(this, &QDialog::rejected, this, [this] {
+        if (!win_ && !openCfWindow(summary_)) bookTask(summary_ ? QStringLiteral("GL1302") : QStringLiteral("GL1301"), 0);
+    });
+}
+
+void CfCondDialog::modeChanged()
+{
+    const bool m = optMonth->isChecked();
+    cboMonthStart->setEnabled(m);
+    cboMonthEnd->setEnabled(m);
+    txtDateFrom->setEnabled(!m);
+    txtDateTo->setEnabled(!m);
+}
+
+bool CfCondDialog::cmdCommit_Click()
+{
+    CfRange r;
+    r.monthMode = optMonth->isChecked();
+    QString caption;
+    if (r.monthMode) {
+        r.fromMonth = cboMonthStart->currentIndex() + 1;
+        r.toMonth = cboMonthEnd->currentIndex() + 1;
+        caption = QStringLiteral("月份：") + cboMonthStart->currentText() + QLatin1Char('-') + cboMonthEnd->currentText();
+    } else {
+        bool badTo = false;
+        const QString m = checkCashDates(*sys_, txtDateFrom->text(), txtDateTo->text(), &badTo);
+        if (!m.isEmpty()) {
+            ui::MsgBox(m, ui::vbInformation, QStringLiteral("提示信息"));
+            (badTo ? txtDateTo : txtDateFrom)->setFocus();
+            return false;
+        }
+        if (!txtDateFrom->text().trimmed().isEmpty()) r.from = SysObject::TextToDate(txtDateFrom->text().trimmed());
+        if (!txtDateTo->text().trimmed().isEmpty()) r.to = SysObject::TextToDate(txtDateTo->text().trimmed());
+        caption = (summary_ ? QStringLiteral("日期：") : QString()) + (r.from.isValid() ? r.from.toString(QStringLiteral("yyyy.MM.dd")) : QString()) +
+                  QLatin1Char('-') + (r.to.isValid() ? r.to.toString(QStringLiteral("yyyy.MM.dd")) : QString());
+    }
+    r.includeUnposted = chkInclude->isChecked();
+    CfWindow* w = win_ ? win_.data() : openCfWindow(summary_);
+    const bool fresh = !w;
+    if (fresh) {
+        w = new CfWindow(sys_, summary_);
+        win_ = w;
+    }
+    w->cf()->range = r;
+    w->cf()->dateCaption = caption;
+    if (summary_) {
+        w->cf()->startCat = txtXMItem0->text().trimmed();
+        w->cf()->endCat = txtXMItem1->text().trimmed();
+    } else {
+        QStringList items;
+        for (const QString& s : txtItems->text().split(QRegularExpression(QStringLiteral("[,，\\s]+")), Qt::SkipEmptyParts)) items << s;
+        w->cf()->items = items;
+    }
+    hide();
+    if (fresh) showBookWindow(w);
+    w->load();
+    accept();
+    return true;
+}
+
+} // namespace gl::books::cashflow

@@ -1,0 +1,85 @@
+#pragma once
+// The cash-flow summary (现金流量统计表) and detail (现金流量明细表) statements: their condition
+// dialogs, their engines on the book frame and their windows. The summary drills into the
+// detail of an item, the detail into the voucher of a row.
+#include "books/BookWindow.h"
+#include "books/cashflow/CashFlowEngine.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace gl::books::cashflow {
+
+// One page holding the rows of a statement.
+class CfSource : public BookSource {
+public:
+    CfSource(std::shared_ptr<SysObject> sys, bool summary) : sys_(std::move(sys)), summary_(summary) {}
+    BookLayout layout(PageStyle style) const override;
+    QVector<BookPageRef> pages() override;
+    BookPage page(const BookPageRef& ref, PageStyle style, BookStop& stop) override;
+
+    CfRange range;
+    QString startCat, endCat; // summary
+    QStringList items;        // detail; empty = every item
+    QString dateCaption;      // "月份：一月-三月"
+    int rowCount = 0;         // rows of the last fill
+
+private:
+    std::shared_ptr<SysObject> sys_;
+    bool summary_;
+};
+
+class CfWindow : public BookWindow {
+    Q_OBJECT
+public:
+    CfWindow(std::shared_ptr<SysObject> sys, bool summary, QWidget* parent = nullptr);
+    CfSource* cf() const { return src_.get(); }
+    bool isSummary() const { return summary_; }
+    // Fills the window; "没有相应的数据，请重新设置查询条件！" when nothing matches.
+    void load();
+    void rSearch();
+    void rDrillMXZ(); // summary: detail of the item
+    void rDrillPZ();  // detail: voucher of the row
+    QDialog* condDialog = nullptr;
+
+protected:
+    void onPageShown() override;
+
+private:
+    std::shared_ptr<SysObject> sys_;
+    std::shared_ptr<CfSource> src_;
+    bool summary_;
+};
+
+// 现金流量表_统计表 / 现金流量表_明细表.
+class CfCondDialog : public QDialog {
+    Q_OBJECT
+public:
+    CfCondDialog(std::shared_ptr<SysObject> sys, bool summary, QWidget* parent = nullptr);
+    QRadioButton *optMonth, *optDay;
+    QComboBox *cboMonthStart, *cboMonthEnd;
+    QLineEdit *txtDateFrom, *txtDateTo;
+    QLineEdit *txtXMItem0 = nullptr, *txtXMItem1 = nullptr; // summary: category bounds
+    QLineEdit* txtItems = nullptr;                            // detail: item codes, comma separated
+    QCheckBox* chkInclude;
+    QPushButton *cmdCommit, *cmdExit;
+    // Checks and hands the conditions to the window (opened when none); false on refusal.
+    bool cmdCommit_Click();
+    CfWindow* window() const { return win_; }
+    void setWindow(CfWindow* w) { win_ = w; }
+
+private:
+    void modeChanged();
+    std::shared_ptr<SysObject> sys_;
+    bool summary_;
+    QPointer<CfWindow> win_;
+};
+
+CfWindow* openCfWindow(bool summary);
+
+} // namespace gl::books::cashflow

@@ -1,0 +1,281 @@
+#include "books/cashflow/DigestWindow.h"
+
+#include "books/BookServices.h"
+#include "common/core/Globals.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace gl::books::cashflow {
+
+namespace {
+const QString kCaption = QStringLiteral("摘要汇总表");
+constexpr int kRight = 0x0002 | 0x0080;
+QString je(Money m) { return m.isZero() ? QString() : m.toString(2, m.abs() >= Money::fromUnits(10)); }
+QPointer<frmZYHZ>& slot()
+{
+    static QPointer<frmZYHZ> w;
+    return w;
+}
+template <class W> W* named(W* w, const char* name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+} // namespace
+
+frmZYHZ* openDigestWindow() { return slot().data(); }
+
+BookLayout DigestSource::layout(PageStyle) const
+{
+    BookLayout l;
+    const int w = glJeColWidth > 0 ? int(glJeColWidth) : 1800;
+    l.columns = {{QStringLiteral("digest"), QStringLiteral("摘要"), QString(), 3000},
+                 {QStringLiteral("qcj"), QStringLiteral("借方"), QStringLiteral("期初余额"), w, kRight, 5},
+                 {QStringLiteral("qcd"), QStringLiteral("贷方"), QStringLiteral("期初余额"), w, kRight, 5},
+                 {QStringLiteral("fsj"), QStringLiteral("借方"), QStringLiteral("本期发生"), w, kRight, 5},
+                 {QStringLiteral("fsd"), QStringLiteral("贷方"), QStringLiteral("本期发生"), w, kRight, 5},
+                 {QStringLiteral("qmj"), QStringLiteral("借方"), QStringLiteral("期末余额"), w, kRight, 5},
+                 {QStringLiteral("qmd"), QStringLiteral("贷方"), QStringLiteral("期末余额"), w, kRight, 5}};
+    l.fixedCols = 1;
+    return l;
+}
+
+QVector<BookPageRef> DigestSource::pages() { return {BookPageRef{cond.account, head.value(QStringLiteral("Km"))}}; }
+
+BookPage DigestSource::page(const BookPageRef& ref, PageStyle, BookStop&)
+{
+    BookPage p;
+    p.ref = ref;
+    p.head = head;
+    p.head.insert(QStringLiteral("Header"), kCaption);
+    if (!sys || cond.account.isEmpty()) return p;
+    const DigestResult r = digestSummary(*sys->AccConn(), cond);
+    for (const DigestRow& g : r.rows) {
+        BookRow row;
+        row.cells = {g.digest, je(g.qcJ), je(g.qcD), je(g.fsJ), je(g.fsD), je(g.qmJ), je(g.qmD)};
+        p.rows << row;
+    }
+    if (r.hasTotal) {
+        BookRow t;
+        t.kind = BookRowKind::Total;
+        t.cells = {r.total.digest, QString(), QString(), je(r.total.fsJ), je(r.total.fsD), je(r.total.qmJ), je(r.total.qmD)};
+        p.rows << t;
+    }
+    return p;
+}
+
+frmZYHZ::frmZYHZ(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(kCaption, parent), sys_(sys ? sys : bookSession())
+{
+    setObjectName(QStringLiteral("frmZYHZ"));
+    setSession(sys_);
+    src_ = std::make_shared<DigestSource>();
+    src_->sys = sys_;
+    setSource(src_);
+    setTaskId(QStringLiteral("GL0212"));
+    setPrintKey(QStringLiteral("GLXmMxz"), QStringLiteral("ZYHZ"));
+    setStyles({PageStyle::Je});
+    addCommand(QStringLiteral("rSearch"), [this] { rSearch(); });
+    addCommand(QStringLiteral("rSort"), [this] { rSort(); });
+    setMenuKeywords({QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
+                     QStringLiteral("se1"), QStringLiteral("search"), QStringLiteral("sort"), QStringLiteral("se5"), QStringLiteral("help")});
+    slot() = this;
+}
+
+void frmZYHZ::onPageShown()
+{
+    QStringList t;
+    for (const char* k : {"Month", "Km", "Bm", "KH", "GYS", "GR"})
+        if (!src_->head.value(QLatin1String(k)).isEmpty()) t << src_->head.value(QLatin1String(k));
+    pageLabel()->setText(t.join(QStringLiteral("  ")));
+}
+
+void frmZYHZ::rSearch()
+{
+    if (!condDialog) {
+        auto* d = new frmZYHZcon(sys_, this);
+        d->setWindow(this);
+        condDialog = d;
+    }
+    condDialog->exec();
+}
+
+void frmZYHZ::rSort()
+{
+    frmZYHZ_Sort d(src_->cond.sortType, this);
+    d.exec();
+    src_->cond.sortType = d.sortType;
+    reload();
+}
+
+frmZYHZ_Sort::frmZYHZ_Sort(int type, QWidget* parent) : QDialog(parent), sortType(type)
+{
+    setObjectName(QStringLiteral("frmZYHZ_Sort"));
+    setWindowTitle(QStringLiteral("摘要汇总排序"));
+    optZY = named(new QRadioButton(QStringLiteral("按摘要排序")), "optZY");
+    optQMJF = named(new QRadioButton(QStringLiteral("按期末借方排序")), "optQMJF");
+    optQMDF = named(new QRadioButton(QStringLiteral("按期末贷方排序")), "optQMDF");
+    cmdOK = named(new QPushButton(QStringLiteral("确定")), "cmdOK");
+    (type == 2 ? optQMJF : type == 3 ? optQMDF : optZY)->setChecked(true);
+    auto* l = new QVBoxLayout(this);
+    for (QWidget* w : {static_cast<QWidget*>(optZY), static_cast<QWidget*>(optQMJF), static_cast<QWidget*>(optQMDF),
+                       static_cast<QWidget*>(cmdOK)})
+        l->addWidget(w);
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        sortType = optQMJF->isChecked() ? 2 : optQMDF->isChecked() ? 3 : 1;
+        accept();
+    });
+}
+
+frmZYHZcon::frmZYHZcon(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialog(parent), sys_(sys ? sys : bookSession())
+{
+    setObjectName(QStringLiteral("frmZYHZcon"));
+    setWindowTitle(QStringLiteral("摘要汇总表查询条件"));
+    cboMonthStart = named(new QComboBox, "cboMonthStart");
+    cboMonthEnd = named(new QComboBox, "cboMonthEnd");
+    txtKm = named(new QLineEdit, "txtKm");
+    txtBm = named(new QLineEdit, "txtBm");
+    txtKH = named(new QLineEdit, "txtKH");
+    txtGYS = named(new QLineEdit, "txtGYS");
+    txtGR = named(new QLineEdit, "txtGR");
+    txtZyLen = named(new QLineEdit(QStringLiteral("8")), "txtZyLen");
+    TxtInclude = named(new QLineEdit, "TxtInclude");
+    txtYE1 = named(new QLineEdit, "txtYE1");
+    txtYE2 = named(new QLineEdit, "txtYE2");
+    chkInclude = named(new QCheckBox(QStringLiteral("包含未记账凭证")), "chkInclude");
+    cmdOK = named(new QPushButton(QStringLiteral("确认")), "cmdOK");
+    cmdCancel = named(new QPushButton(QStringLiteral("取消")), "cmdCancel");
+    for (int i = 0; sys_ && i < sys_->Periods().Count(); ++i) {
+        cboMonthStart->addItem(sys_->Periods().MonthText(i));
+        cboMonthEnd->addItem(sys_->Periods().MonthText(i));
+    }
+    const int login = sys_ ? qMax(0, sys_->LoginInfo().Period - 1) : 0;
+    cboMonthStart->setCurrentIndex(login);
+    cboMonthEnd->setCurrentIndex(login);
+    auto* g = new QGridLayout;
+    int r = 0;
+    auto row = [&](const QString& caption, QWidget* a, QWidget* b = nullptr) {
+        g->addWidget(new QLabel(caption), r, 0);
+        g->addWidget(a, r, 1);
+        if (b) g->addWidget(b, r, 2);
+        ++r;
+    };
+    row(QStringLiteral("月份："), cboMonthStart, cboMonthEnd);
+    row(QStringLiteral("科目："), txtKm);
+    row(QStringLiteral("部门："), txtBm);
+    row(QStringLiteral("客户："), txtKH);
+    row(QStringLiteral("供应商："), txtGYS);
+    row(QStringLiteral("个人："), txtGR);
+    row(QStringLiteral("摘要前"), txtZyLen, new QLabel(QStringLiteral("位")));
+    row(QStringLiteral("摘要中包含："), TxtInclude);
+    row(QStringLiteral("余额："), txtYE1, txtYE2);
+    g->addWidget(chkInclude, r, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(g);
+    root->addLayout(buttons);
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        try {
+            cmdOK_Click();
+        } catch (const std::exception& e) {
+            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
+        }
+    });
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(this, &QDialog::rejected, this, [this] {
+        if (!win_ && !openDigestWindow()) bookTask(QStringLiteral("GL0212"), 0);
+    });
+}
+
+QString frmZYHZcon::buildCond(DigestCond& c, QMap<QString, QString>& head)
+{
+    auto fail = [](QLineEdit* box, const QString& m) {
+        box->setFocus();
+        return m;
+    };
+    c = DigestCond();
+    head.clear();
+    const QString km = sys_->ResolveKm(txtKm->text().trimmed(), 2);
+    KmPro pro;
+    if (txtKm->text().trimmed().isEmpty() || km.isEmpty() || !sys_->GetKmPro(km, pro)) return fail(txtKm, QStringLiteral("科目不合法！"));
+    c.account = km;
+    c.debitNature = pro.DebitSide;
+    head.insert(QStringLiteral("Km"), QStringLiteral(" 科目：") + km + QLatin1Char(' ') + pro.Name);
+    // An auxiliary box that does not resolve stops OK, so the summary never filters by
+    // another item than the one shown.
+    struct Aux { QLineEdit* box; bool used; QString* code; const char* key; const char* label; std::function<QString(const QString&)> resolve; };
+    const QList<Aux> aux = {
+        {txtBm, pro.IsDept, &c.dept, "Bm", " 部门：", [this](const QString& t) { return sys_->ResolveDept(t, 0); }},
+        {txtKH, pro.IsCus, &c.cus, "KH", " 客户：", [this](const QString& t) { return sys_->ResolveCus(t, 0); }},
+        {txtGYS, pro.IsVen, &c.sup, "GYS", " 供应商：", [this](const QString& t) { return sys_->ResolveVen(t, 0); }},
+        {txtGR, pro.IsPerson, &c.person, "GR", " 个人：", [this](const QString& t) { return sys_->ResolvePerson(t, 0); }},
+    };
+    for (const Aux& a : aux) {
+        const QString t = a.box->text().trimmed();
+        if (!a.used || t.isEmpty()) {
+            if (a.used) head.insert(QLatin1String(a.key), QString::fromUtf8(a.label) + QStringLiteral("全部"));
+            continue;
+        }
+        const QString code = a.resolve(t);
+        if (code.isEmpty()) return fail(a.box, QStringLiteral("输入有误,请重输!"));
+        *a.code = code;
+        head.insert(QLatin1String(a.key), QString::fromUtf8(a.label) + t);
+    }
+    bool ok = false;
+    const double v = txtZyLen->text().trimmed().toDouble(&ok);
+    if (!ok || v <= 0 || v > 30) return fail(txtZyLen, QStringLiteral("摘要前位数应在(1-30)之间!"));
+    c.digestLen = qRound(v);
+    for (QLineEdit* box : {txtYE1, txtYE2}) {
+        const QString t = box->text().trimmed();
+        if (t.isEmpty()) continue;
+        Money m;
+        if (!Money::tryParse(QString(t).remove(QLatin1Char(',')), m) || m < Money()) return fail(box, QStringLiteral("余额必须是数字！"));
+        (box == txtYE1 ? c.ye1 : c.ye2) = m;
+        (box == txtYE1 ? c.hasYe1 : c.hasYe2) = true;
+    }
+    c.m1 = cboMonthStart->currentIndex() + 1;
+    c.m2 = qMax(c.m1, cboMonthEnd->currentIndex() + 1);
+    c.contains = TxtInclude->text().trimmed();
+    c.includeUnposted = chkInclude->isChecked();
+    head.insert(QStringLiteral("Month"), QStringLiteral("月份:") + cboMonthStart->currentText() + QLatin1Char('-') + cboMonthEnd->currentText());
+    return {};
+}
+
+bool frmZYHZcon::cmdOK_Click()
+{
+    DigestCond c;
+    QMap<QString, QString> head;
+    const QString m = buildCond(c, head);
+    if (!m.isEmpty()) {
+        ui::MsgBox(m, ui::vbInformation, QString());
+        return false;
+    }
+    frmZYHZ* w = win_ ? win_.data() : openDigestWindow();
+    const bool fresh = !w;
+    if (fresh) w = new frmZYHZ(sys_);
+    win_ = w;
+    c.sortType = w->digest()->cond.sortType;
+    w->digest()->cond = c;
+    w->digest()->head = head;
+    hide();
+    if (fresh) showBookWindow(w);
+    w->reload();
+    accept();
+    return true;
+}
+
+} // namespace gl::books::cashflow

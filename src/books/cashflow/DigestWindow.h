@@ -1,0 +1,74 @@
+#pragma once
+// The digest summary's condition dialog (摘要汇总表查询条件) and window (摘要汇总表).
+#include "books/BookWindow.h"
+#include "books/cashflow/DigestSummary.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace gl::books::cashflow {
+
+class DigestSource : public BookSource {
+public:
+    BookLayout layout(PageStyle style) const override;
+    QVector<BookPageRef> pages() override;
+    BookPage page(const BookPageRef& ref, PageStyle style, BookStop& stop) override;
+    std::shared_ptr<SysObject> sys;
+    DigestCond cond;
+    QMap<QString, QString> head;
+};
+
+class frmZYHZ : public BookWindow {
+    Q_OBJECT
+public:
+    explicit frmZYHZ(std::shared_ptr<SysObject> sys, QWidget* parent = nullptr);
+    DigestSource* digest() const { return src_.get(); }
+    void rSearch();
+    void rSort();
+    QDialog* condDialog = nullptr;
+
+protected:
+    void onPageShown() override;
+
+private:
+    std::shared_ptr<SysObject> sys_;
+    std::shared_ptr<DigestSource> src_;
+};
+
+class frmZYHZcon : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmZYHZcon(std::shared_ptr<SysObject> sys, QWidget* parent = nullptr);
+    QComboBox *cboMonthStart, *cboMonthEnd;
+    QLineEdit *txtKm, *txtBm, *txtKH, *txtGYS, *txtGR, *txtZyLen, *TxtInclude, *txtYE1, *txtYE2;
+    QCheckBox* chkInclude;
+    QPushButton *cmdOK, *cmdCancel;
+    // Checks every box; "" with the condition filled, else the message (focus set).
+    QString buildCond(DigestCond& c, QMap<QString, QString>& head);
+    bool cmdOK_Click();
+    frmZYHZ* window() const { return win_; }
+    void setWindow(frmZYHZ* w) { win_ = w; }
+
+private:
+    std::shared_ptr<SysObject> sys_;
+    QPointer<frmZYHZ> win_;
+};
+
+frmZYHZ* openDigestWindow();
+
+// 摘要汇总排序: 1 digest, 2 closing debit, 3 closing credit.
+class frmZYHZ_Sort : public QDialog {
+    Q_OBJECT
+public:
+    frmZYHZ_Sort(int sortType, QWidget* parent = nullptr);
+    QRadioButton *optZY, *optQMJF, *optQMDF;
+    QPushButton* cmdOK;
+    int sortType;
+};
+
+} // namespace gl::books::cashflow

@@ -1,0 +1,200 @@
+// The cash-flow windows through their named controls: the query, the list and the correction
+// dialog; the summary statement drilling into the detail and the detail into the voucher.
+#include "../books_zz/LedgerFixture.h"
+#include "../books_zz/OwnSettings.h"
+
+#include "books/BookDrill.h"
+#include "books/BookGrid.h"
+#include "books/BookServices.h"
+#include "books/cashflow/CashQuery.h"
+#include "books/cashflow/CfStatements.h"
+#include "books/cashflow/DigestWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+using namespace gl;
+using namespace gl::test;
+using namespace gl::books;
+using namespace gl::books::cashflow;
+
+namespace {
+
+class CfWindowTest : public ::testing::Test {
+protected:
+    OwnSettings own;
+    LedgerEnv env;
+    std::shared_ptr<SysObject> sys;
+
+    void SetUp() override
+    {
+        env.c->Execute(QStringLiteral("ALTER TABLE fitemss98 ADD COLUMN cDirection VARCHAR(10)"));
+        env.c->Execute(QStringLiteral("UPDATE fitemss98 SET cDirection = CASE WHEN citemcode IN ('01','02','03','09') THEN '流入' ELSE '流出' END"));
+        env.c->Execute(QStringLiteral("UPDATE code SET bcashitem = 1 WHERE ccode = '880101'"));
+        sys = std::shared_ptr<SysObject>(&env.sys, [](SysObject*) {});
+        bookServices().session = [this] { return sys; };
+        ui::clearShownMessages();
+    }
+    void TearDown() override { bookServices().session = nullptr; }
+    QString lastMessage() const { return ui::shownMessages().isEmpty() ? QString() : ui::shownMessages().last().text; }
+};
+
+} // namespace
+
+TEST_F(CfWindowTest, QueryListAndCorrection)
+{
+    frmCashQuery q(sys);
+    EXPECT_EQ(q.windowTitle(), QStringLiteral("现金流量凭证查询"));
+    q.cboMonth->setCurrentIndex(3);
+    q.txtNo->setText(QStringLiteral("32768"));
+    EXPECT_FALSE(q.cmdOK_Click());
+    EXPECT_EQ(lastMessage(), QStringLiteral("凭证号超出限制范围<32767"));
+    q.txtNo->setText(QStringLiteral("32767"));
+    ASSERT_TRUE(q.cmdOK_Click()); // accepted: no voucher from number 32767 on, an empty list
+    ASSERT_TRUE(q.result());
+    EXPECT_EQ(q.result()->VouchGrid->rowCount(), 0);
+    q.txtNo->clear();
+    q.txtItemId->setText(QStringLiteral("99"));
+    EXPECT_FALSE(q.cmdOK_Click());
+    EXPECT_EQ(lastMessage(), QStringLiteral("项目不合法"));
+    q.txtItemId->clear();
+    ASSERT_TRUE(q.cmdOK_Click());
+    frmCashQryResult* w = q.result();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->VouchGrid->rowCount(), 1);
+    EXPECT_EQ(w->VouchGrid->item(0, 5)->text(), QStringLiteral("记-0001"));
+    EXPECT_EQ(w->VouchGrid->item(0, 9)->text(), QStringLiteral("50.00"));
+    EXPECT_EQ(w->CashGrid->rowCount(), 0);
+
+    // The correction dialog of the line: the first item proposes the whole line amount.
+    CashLine line;
+    line.key = {4, 1, 1, 1};
+    line.csign = QStringLiteral("记");
+    line.ccode = QStringLiteral("880101");
+    line.md = Y(50);
+    {
+        frmCashFLMdy d(sys, line);
+        ASSERT_TRUE(d.loaded()) << d.loadMessage().toStdString();
+        EXPECT_EQ(d.lblJe->text(), QStringLiteral("50.00"));
+        d.cmdAdd->click();
+        d.SuperGrid1->item(0, 0)->setText(QStringLiteral("01"));
+        EXPECT_EQ(d.SuperGrid1->item(0, 1)->text(), QStringLiteral("销售商品、提供劳务收到的现金"));
+        EXPECT_EQ(d.SuperGrid1->item(0, 2)->text(), QStringLiteral("50.00"));
+        d.SuperGrid1->item(0, 2)->setText(QStringLiteral("40"));
+        d.cmdAdd->click();
+        d.SuperGrid1->item(1, 0)->setText(QStringLiteral("02"));
+        EXPECT_EQ(d.SuperGrid1->item(1, 2)->text(), QStringLiteral("10.00"));
+        d.SuperGrid1->item(1, 2)->setText(QStringLiteral("9.99"));
+        EXPECT_FALSE(d.cmdSave_Click());
+        EXPECT_EQ(lastMessage(), QStringLiteral("现金流量总金额不正确，不能保存！"));
+        d.SuperGrid1->item(1, 2)->setText(QStringLiteral("10"));
+        EXPECT_TRUE(d.cmdSave_Click());
+    }
+    EXPECT_EQ(env.c->scalar(QStringLiteral("SELECT count(*) FROM GL_mvcontrol")).toInt(), 0);
+    w->LoadData();
+    ASSERT_EQ(w->CashGrid->rowCount(), 2);
+    EXPECT_EQ(w->CashGrid->item(1, 2)->text(), QStringLiteral("10.00"));
+    const QString out = QDir::temp().filePath(QStringLiteral("cf_list_%1.csv").arg(QCoreApplication::applicationPid()));
+    EXPECT_TRUE(w->exportTo(out));
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("记-0001")));
+    f.remove();
+    w->close();
+    delete w;
+}
+
+TEST_F(CfWindowTest, SummaryDrillsToDetailAndVoucher)
+{
+    env.c->Execute(QStringLiteral("INSERT INTO GL_CashTable (iperiod, isignseq, ino_id, inid, cCashItem, md, mc) VALUES (1, 1, 1, 1, '01', ?, 0)"),
+                   {Y(200).toDb()});
+    env.c->Execute(QStringLiteral("INSERT INTO GL_CashTable (iperiod, isignseq, ino_id, inid, cCashItem, md, mc) VALUES (3, 1, 1, 2, '04', 0, ?)"),
+                   {Y(300).toDb()});
+    CfCondDialog d(sys, true);
+    d.cboMonthStart->setCurrentIndex(0);
+    d.cboMonthEnd->setCurrentIndex(2);
+    ASSERT_TRUE(d.cmdCommit_Click());
+    CfWindow* s = d.window();
+    ASSERT_TRUE(s);
+    const auto& rows = s->currentPage().rows;
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].cells.value(3), QStringLiteral("200.00"));
+    EXPECT_EQ(rows[1].cells.value(2), QStringLiteral("流出"));
+    EXPECT_EQ(rows[2].cells.value(1), QStringLiteral("经营活动 小计"));
+    EXPECT_EQ(rows[2].cells.value(2), QStringLiteral("净流出"));
+
+    // Day mode with an end before the start is refused in the dialog.
+    d.optDay->setChecked(true);
+    d.txtDateFrom->setText(QStringLiteral("2026.03.02"));
+    d.txtDateTo->setText(QStringLiteral("2026.03.01"));
+    EXPECT_FALSE(d.cmdCommit_Click());
+    EXPECT_EQ(lastMessage(), QStringLiteral("起始日期应小于截止日期！"));
+
+    // Drill from the item 04 row: the detail of that item over the same range.
+    s->grid()->setCurrentRowIndex(1);
+    s->rDrillMXZ();
+    CfWindow* det = openCfWindow(false);
+    ASSERT_TRUE(det);
+    const auto& dr = det->currentPage().rows;
+    ASSERT_EQ(dr.size(), 2);
+    EXPECT_EQ(dr[0].cells.value(3), QStringLiteral("记-0001"));
+    EXPECT_EQ(dr[0].cells.value(4), QStringLiteral("04"));
+    EXPECT_EQ(dr[1].cells.value(3), QStringLiteral("项目小计:"));
+
+    // From a detail row to its voucher; the subtotal row opens nothing.
+    QVariantMap seen;
+    registerDrillTarget(drillVoucher(), [&](const DrillRequest& r) { seen = r.key; });
+    det->grid()->setCurrentRowIndex(1);
+    det->rDrillPZ();
+    EXPECT_TRUE(seen.isEmpty());
+    det->grid()->setCurrentRowIndex(0);
+    det->rDrillPZ();
+    EXPECT_EQ(seen.value(QStringLiteral("iperiod")).toInt(), 3);
+    EXPECT_EQ(seen.value(QStringLiteral("ino_id")).toInt(), 1);
+    EXPECT_EQ(seen.value(QStringLiteral("csign")).toString(), QStringLiteral("记"));
+    EXPECT_TRUE(seen.value(QStringLiteral("posted")).toBool());
+    registerDrillTarget(drillVoucher(), {});
+    const QString out = QDir::temp().filePath(QStringLiteral("cf_sum_%1.csv").arg(QCoreApplication::applicationPid()));
+    EXPECT_EQ(s->exportTo(out), 0);
+    QFile::remove(out);
+    delete det;
+    delete s;
+}
+
+TEST_F(CfWindowTest, DigestSummaryDialogAndWindow)
+{
+    frmZYHZcon d(sys);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("摘要汇总表查询条件"));
+    d.txtKm->setText(QStringLiteral("9999"));
+    EXPECT_FALSE(d.cmdOK_Click());
+    EXPECT_EQ(lastMessage(), QStringLiteral("科目不合法！"));
+    d.txtKm->setText(QStringLiteral("8801"));
+    d.txtZyLen->setText(QStringLiteral("31"));
+    EXPECT_FALSE(d.cmdOK_Click());
+    EXPECT_EQ(lastMessage(), QStringLiteral("摘要前位数应在(1-30)之间!"));
+    d.txtZyLen->setText(QStringLiteral("2"));
+    d.txtYE1->setText(QStringLiteral("abc"));
+    EXPECT_FALSE(d.cmdOK_Click());
+    EXPECT_EQ(lastMessage(), QStringLiteral("余额必须是数字！"));
+    d.txtYE1->clear();
+    d.cboMonthStart->setCurrentIndex(0);
+    d.cboMonthEnd->setCurrentIndex(2);
+    ASSERT_TRUE(d.cmdOK_Click());
+    frmZYHZ* w = d.window();
+    ASSERT_TRUE(w);
+    const auto& rows = w->currentPage().rows;
+    ASSERT_EQ(rows.size(), 2); // one group "摘要" and the totals row
+    EXPECT_EQ(rows[0].cells.value(0), QStringLiteral("摘要"));
+    EXPECT_EQ(rows[0].cells.value(3), QStringLiteral("363.00")); // 200 + 71 + 92 in months 1-3
+    EXPECT_EQ(rows[0].cells.value(4), QStringLiteral("300.00"));
+    EXPECT_EQ(rows[0].cells.value(5), QStringLiteral("63.00"));
+    EXPECT_EQ(rows[1].cells.value(0), QStringLiteral("合计"));
+    delete w;
+}
