@@ -173,3 +173,23 @@ TEST(RjzWindow, PrintedToPdfAndMenuFunctionsRegistered)
     });
     EXPECT_EQ(ids, (QStringList{QStringLiteral("GL0312"), QStringLiteral("GL0401"), QStringLiteral("GL0403")}));
 }
+
+TEST(RjzWindow, AccountRefusedByDataRightsShowsNoRows)
+{
+    WindowEnv e;
+    frmrjz* w = e.queryDays(rjzAny, QStringLiteral("1001"), QStringLiteral("2026.01.01"), QStringLiteral("2026.01.31"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_GT(w->grid()->Rows(), 0);
+    w->rjzSource()->mayRead = [](const QString& code, QString& prompt) {
+        prompt = QStringLiteral("此操作员无科目编码") + code + QStringLiteral("的权限");
+        return code != QLatin1String("1002");
+    };
+    ui::clearShownMessages();
+    ASSERT_TRUE(w->showPageKey(QStringLiteral("1002")));
+    EXPECT_EQ(w->grid()->Rows(), 0);
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("此操作员无科目编码1002的权限"));
+    // The journal of any account lists the whole chart; 1001 shows again.
+    ASSERT_TRUE(w->showPageKey(QStringLiteral("1001")));
+    EXPECT_GT(w->grid()->Rows(), 0);
+}

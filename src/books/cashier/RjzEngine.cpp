@@ -372,9 +372,9 @@ BookLayout rjzLayout(int kind, int styleIndex, int loginYear, int fixedCols)
     const int left = 0x0001 | 0x0080, right = 0x0002 | 0x0080, centre = 0x0004 | 0x0080;
     const QString jf = QStringLiteral("借方"), df = QStringLiteral("贷方"), ye = QStringLiteral("余额");
     const C cols[] = {
-        {"nian", "", {}, 0, left, 10},          {"month", "月", year, 340, left, 10}, {"day", "日", year, 340, left, 10},
+        {"nian", "", {}, 0, left, 10},          {"month", "月", year, 420, left, 10}, {"day", "日", year, 420, left, 10},
         {"voucher", "凭证号数", {}, 1400, left, 10}, {"digest", "摘要", {}, zy, left, 10}, {"settle", "结算号", {}, je, left, 10},
-        {"counter", "对方科目", {}, je, left, 10}, {"price", "单价", {}, dj, right, 7}, {"rate", "币种/汇率", {}, hl, right, 10},
+        {"counter", "对方科目", {}, 2200, left, 10}, {"price", "单价", {}, dj, right, 7}, {"rate", "币种/汇率", {}, hl, right, 10},
         {"nd_s", "数量", jf, sl, right, 7},      {"md_f", "外币", jf, wb, right, 5},  {"md", "金额", jf, je, right, 5},
         {"nc_s", "数量", df, sl, right, 7},      {"mc_f", "外币", df, wb, right, 5},  {"mc", "金额", df, je, right, 5},
         {"dir", "方向", {}, 300, centre, 10},     {"ne_s", "数量", ye, sl, right, 7},  {"aprice", "单价", ye, dj, right, 7},

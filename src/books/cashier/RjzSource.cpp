@@ -38,6 +38,12 @@ BookPage RjzSource::page(const BookPageRef& ref, PageStyle style, BookStop& stop
     BookPage p;
     p.ref = ref;
     if (!sys_) return p;
+    QString prompt;
+    if (mayRead && !mayRead(ref.key, prompt)) {
+        p.head.insert(QStringLiteral("Header"), rjzBookName(kind_));
+        p.head.insert(QStringLiteral("Refused"), prompt);
+        return p;
+    }
     RjzQuery q = query_;
     q.code = ref.key;
     q.kind = kind_;

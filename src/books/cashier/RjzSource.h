@@ -4,6 +4,7 @@
 #include "books/BookModel.h"
 #include "books/cashier/RjzEngine.h"
 
+#include <functional>
 #include <memory>
 
 namespace gl {
@@ -31,6 +32,9 @@ public:
     void setDigest(const clsDigestDisp* d) { digest_ = d; }
     void setFixedCols(int n) { fixedCols_ = n; }
     int fixedCols() const { return fixedCols_; }
+    // Data rights of the operator on an account; a refused account's page has no rows and
+    // the refusal under the head item "Refused".
+    std::function<bool(const QString& code, QString& prompt)> mayRead;
 
 private:
     std::shared_ptr<SysObject> sys_;

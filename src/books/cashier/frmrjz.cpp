@@ -6,7 +6,10 @@
 #include "books/BookUtil.h"
 #include "books/cashier/RjzSource.h"
 #include "books/cashier/frmRjzCond.h"
+#include "books/ledger/ZzEngine.h"
+#include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -40,6 +43,15 @@ frmrjz::frmrjz(std::shared_ptr<SysObject> sys, int kind, QWidget* parent)
     }
     src_ = std::make_shared<RjzSource>(sys_, kind_);
     src_->setDigest(&oDigestDisp);
+    src_->mayRead = [this](const QString& code, QString& prompt) {
+        if (!sys_) return true;
+        ledger::ZzCond range;
+        range.kmStart = range.kmEnd = code;
+        range.gradeStart = range.gradeEnd = 0;
+        auto login = bookServices().login ? bookServices().login() : nullptr;
+        const bool admin = login ? login->IsAdmin() : sys_->CurUser().IsMaster;
+        return ledger::CheckAccGradeAuth(*sys_, sys_->CurUser().Id, admin, range, prompt);
+    };
     setSource(src_);
     setTaskId(rjzFunctionId(kind_));
     setPrintKey(QStringLiteral("GLRjz"), QStringLiteral("rjprn"));
@@ -85,6 +97,7 @@ void frmrjz::onPageShown()
         if (!h.value(QLatin1String(k)).isEmpty()) labels << h.value(QLatin1String(k));
     pageLabel()->setText(labels.join(QStringLiteral("    ")));
     pageCombo()->setToolTip(pageCombo()->currentText());
+    if (h.contains(QStringLiteral("Refused"))) ui::MsgBox(h.value(QStringLiteral("Refused")), ui::vbInformation, QStringLiteral("提示信息"));
 }
 
 void frmrjz::rDrillPZ()
