@@ -50,6 +50,19 @@ public:
         EXPECT_TRUE(post(2));
         voucher(2, 2, 10, QStringLiteral("1001"), Y(999), QStringLiteral("6001"), "作废", 1);
         voucher(2, 3, 10, QStringLiteral("1001"), Y(7), QStringLiteral("6001"), "未记账");
+        // March, unposted: a receipt split over two credit lines, and a line without a counter line.
+        code(QStringLiteral("6002"), 1, true, {}, {}, false, false, false);
+        c->Execute(QStringLiteral("UPDATE code SET ccode_name = '其他' WHERE ccode = '6002'"));
+        const struct { int no, inid; const char* code; double md, mc; } m3[] = {
+            {1, 1, "1001", 100, 0}, {1, 2, "6001", 0, 60}, {1, 3, "6002", 0, 40}, {2, 1, "1001", 5, 0}};
+        for (const auto& x : m3) {
+            Line l;
+            l.period = 3; l.ino = x.no; l.inid = x.inid; l.ccode = QString::fromLatin1(x.code); l.md = Y(x.md); l.mc = Y(x.mc);
+            line(l);
+        }
+        c->Execute(QStringLiteral("UPDATE GL_accvouch SET dbill_date = ?, cdigest = '混合' WHERE iperiod = 3"), {QDate(c->year(), 3, 10)});
+        c->Execute(QStringLiteral("UPDATE GL_accvouch SET ccode_equal = '6001,6002' WHERE iperiod = 3 AND ino_id = 1 AND inid = 1"));
+        c->Execute(QStringLiteral("UPDATE GL_accvouch SET ccode_equal = '1001' WHERE iperiod = 3 AND ino_id = 1 AND inid > 1"));
         lo = loginDemo(db.settings(), QStringLiteral("2026-04-15"));
         sys.Init(*lo);
     }

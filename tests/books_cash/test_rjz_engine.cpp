@@ -137,3 +137,37 @@ TEST(RjzEngine, BankJournalWithSettlementMethodsAndBills)
     EXPECT_EQ(rjzLayout(rjzCash, 0, 2026).columns[rjMd].caption, QStringLiteral("借方"));
     EXPECT_EQ(rjzLayout(rjzCash, 0, 2026).columns[rjYue].group, QStringLiteral("2026年"));
 }
+
+TEST(RjzEngine, ExpandedByCounterAccount)
+{
+    CashEnv e;
+    RjzQuery q = e.query("1001", e.d(3, 1), e.d(3, 31));
+    q.includeUnposted = true;
+    // Not expanded: each line with its counter accounts as codes or names.
+    q.codeOnly = true;
+    EXPECT_EQ(RjzRows(e.sys, q)[1].cell(rjKmOther), QStringLiteral("6001,6002"));
+    q.codeOnly = false;
+    EXPECT_EQ(RjzRows(e.sys, q)[1].cell(rjKmOther), QStringLiteral("主营业务收入(6001),其他(6002)"));
+    // Expanded: the receipt alone on its side shows one row per credit line; the line
+    // without any counter line shows itself, so the balance keeps its amount.
+    q.expand = true;
+    expectRows(RjzRows(e.sys, q), {
+                                      "||||月初余额|||||借|607.00",
+                                      "03|03|10|记-0001|*混合||主营业务收入(6001)|60.00||借|667.00",
+                                      "03|03|10|记-0001|*混合||其他(6002)|40.00||借|707.00",
+                                      "03|03|10|记-0002|*混合|||5.00||借|712.00",
+                                      "|03|10||本日合计|||105.00||借|712.00",
+                                      "|03|||本月合计|||105.00||借|712.00",
+                                      "|03|||本年累计|||262.00|50.00|借|712.00",
+                                  });
+    // A line that shares its side with another line shows itself with the names of its
+    // counter accounts (no opening: the account has no balance).
+    RjzQuery k = e.query("6002", e.d(3, 1), e.d(3, 31), rjzAny);
+    k.includeUnposted = true;
+    k.expand = true;
+    const QVector<BookRow> rows = RjzRows(e.sys, k);
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0].kind, BookRowKind::Line);
+    EXPECT_EQ(rows[0].cell(rjKmOther), QStringLiteral("库存现金(1001)"));
+    EXPECT_EQ(rows[0].cell(rjMc), QStringLiteral("40.00"));
+}

@@ -48,7 +48,7 @@ public:
                            digest_->bPNo || digest_->BDate || digest_->bBusName || digest_->bSettle;
             for (int i = 0; i < 16; ++i) digestItems_ = digestItems_ || digest_->zdy(i);
         }
-        perCurrency_ = q_.styleIndex >= 2 && !km_.IsEnd && !km_.Flag135;
+        perCurrency_ = q_.styleIndex >= 2 && !q_.expand && !km_.IsEnd && !km_.Flag135;
     }
 
     QVector<BookRow> rows()
@@ -74,7 +74,8 @@ public:
                 dayTotal(day, period);
                 if (sys_.DateToPeriod(l.dbill_date) != period) monthYear(period);
             }
-            line(l);
+            if (q_.expand) expanded(l);
+            else line(l, false);
             any = true;
             period = l.iperiod;
             day = l.dbill_date;
@@ -193,7 +194,7 @@ private:
         } else {
             caption = QStringLiteral("月初余额");
         }
-        BookRow r = fromWork(FillBalanceRowText(m1_, caption, T, km_, DirText(T.me), env_), BookRowKind::Opening);
+        BookRow r = fromWork(FillBalanceRowText(m1_ + (q_.expand ? 20 : 0), caption, T, km_, DirText(T.me), env_), BookRowKind::Opening);
         r.cells[rjYue].clear();
         r.cells[rjRi].clear();
         out_ << r;
@@ -219,7 +220,49 @@ private:
         return name;
     }
 
-    void line(const procs::SubsLine& l)
+    static bool isDebit(const procs::SubsLine& l) { return !l.md.isZero() || !l.md_f.isZero() || l.nd_s != 0; }
+
+    // The counter lines of the voucher when the line stands alone on its side; the line
+    // itself when it does not, and also when the voucher holds no counter line, so that no
+    // amount drops out of the balance.
+    void expanded(const procs::SubsLine& l)
+    {
+        std::vector<procs::SubsLine> same, other;
+        DbQuery dq = sys_.AccConn()->query(QStringLiteral("SELECT * FROM GL_accvouch WHERE iperiod = ? AND isignseq = ? AND ino_id = ?"
+                                                          " AND (iflag IS NULL OR iflag = 2) ORDER BY inid"),
+                                           {l.iperiod, l.isignseq, l.ino_id});
+        const bool debit = isDebit(l);
+        while (dq.next()) {
+            procs::SubsLine x;
+            x.ccode = dq.str(QStringLiteral("ccode")).trimmed();
+            x.inid = dq.integer(QStringLiteral("inid"));
+            if (x.inid == l.inid && x.ccode == l.ccode) continue;
+            x.iperiod = l.iperiod;
+            x.csign = l.csign;
+            x.isignseq = l.isignseq;
+            x.ino_id = l.ino_id;
+            x.dbill_date = l.dbill_date;
+            x.posted = l.posted;
+            x.cdigest = dq.str(QStringLiteral("cdigest"));
+            x.ccode_equal = dq.isNull(QStringLiteral("ccode_equal")) ? QString() : dq.str(QStringLiteral("ccode_equal"));
+            x.cexch_name = dq.str(QStringLiteral("cexch_name")).trimmed();
+            x.md = dq.money(QStringLiteral("md"));
+            x.mc = dq.money(QStringLiteral("mc"));
+            x.md_f = dq.money(QStringLiteral("md_f"));
+            x.mc_f = dq.money(QStringLiteral("mc_f"));
+            x.nd_s = dq.dbl(QStringLiteral("nd_s"));
+            x.nc_s = dq.dbl(QStringLiteral("nc_s"));
+            x.nfrat = dq.dbl(QStringLiteral("nfrat"));
+            (isDebit(x) == debit ? same : other).push_back(std::move(x));
+        }
+        if (!same.empty() || other.empty()) {
+            line(l, false);
+            return;
+        }
+        for (const procs::SubsLine& x : other) line(x, !x.ccode.startsWith(l.ccode), &l);
+    }
+
+    void line(const procs::SubsLine& l, bool counter, const procs::SubsLine* main = nullptr)
     {
         BookRow r;
         r.kind = BookRowKind::Line;
@@ -247,25 +290,34 @@ private:
             r.cells[rjSettle] = name;
             if (!l.cn_id.trimmed().isEmpty()) r.cells[rjSettle] += (name.isEmpty() ? QString() : QStringLiteral("-")) + l.cn_id.trimmed();
         }
-        if (q_.codeOnly) {
+        if (counter) {
+            if (!l.ccode_equal.isNull()) r.cells[rjKmOther] = counterText(l.ccode);
+        } else if (q_.codeOnly && !q_.expand) {
             r.cells[rjKmOther] = l.ccode_equal;
         } else if (!l.ccode_equal.trimmed().isEmpty()) {
             QStringList items;
             for (const QString& x : l.ccode_equal.split(QLatin1Char(','), Qt::SkipEmptyParts)) items << counterText(x);
             r.cells[rjKmOther] = items.join(QLatin1Char(','));
         }
-        add(D_, l.cexch_name, l.md, l.mc, l.md_f, l.mc_f, l.nd_s, l.nc_s);
+        // A counter line's figures read crosswise: its credit is the journal's debit.
+        const Money D = counter ? l.mc : l.md, C = counter ? l.md : l.mc;
+        const Money DF = counter ? l.mc_f : l.md_f, CF = counter ? l.md_f : l.mc_f;
+        const double DQ = counter ? l.nc_s : l.nd_s, CQ = counter ? l.nd_s : l.nc_s;
+        add(D_, l.cexch_name, D, C, DF, CF, q_.expand ? 0 : DQ, q_.expand ? 0 : CQ);
         const CurrencyTotal& T = D_.back();
         const int s = BalSign(QVariant::fromValue(T.me));
-        if (km_.Flag135) r.cells[rjMeF] = FormatMoney(T.me_f.mulInt(s), true);
-        r.cells[rjNdS] = FormatSl(QVariant(l.nd_s), env_.qtyDecimals);
-        r.cells[rjNcS] = FormatSl(QVariant(l.nc_s), env_.qtyDecimals);
-        r.cells[rjNeS] = FormatSl(QVariant(T.ne_s * s), env_.qtyDecimals);
+        if (!q_.expand) {
+            if (km_.Flag135) r.cells[rjMeF] = FormatMoney(T.me_f.mulInt(s), true);
+            r.cells[rjNdS] = FormatSl(QVariant(DQ), env_.qtyDecimals);
+            r.cells[rjNcS] = FormatSl(QVariant(CQ), env_.qtyDecimals);
+            r.cells[rjNeS] = FormatSl(QVariant(T.ne_s * s), env_.qtyDecimals);
+        }
         const detail::MxContext::Account* own = ctx_->find(l.ccode);
         const QString cur = own ? own->km.CurName : QString();
-        if (!cur.isEmpty()) {
-            r.cells[rjMdF] = FormatMoney(l.md_f, true);
-            r.cells[rjMcF] = FormatMoney(l.mc_f, true);
+        if (q_.expand && !main) {
+        } else if (!cur.isEmpty()) {
+            r.cells[rjMdF] = FormatMoney(DF, true);
+            r.cells[rjMcF] = FormatMoney(CF, true);
             ExchRec ex;
             sys_.GetCurrency(cur, ex);
             r.cells[rjFrate] = (l.nfrat != 0 ? ex.Name + QStringLiteral(":") : QString()) + FormatRate(l.nfrat, ex);
@@ -273,14 +325,15 @@ private:
         } else {
             r.cells[rjPrice] = FormatPrice(l.nd_s + l.nc_s, l.md + l.mc, env_.priceDecimals);
         }
-        r.cells[rjMd] = FormatJe(l.md);
-        r.cells[rjMc] = FormatJe(l.mc);
+        r.cells[rjMd] = FormatJe(D);
+        r.cells[rjMc] = FormatJe(C);
         r.cells[rjDir] = DirText(T.me);
         r.cells[rjMe] = FormatJe(T.me.mulInt(s));
         const QString* aux[] = {&l.cperson_id, &l.ccus_id, &l.cdept_id, &l.citem_id, &l.csettle, &l.cn_id, &l.cbill, &l.ccheck, &l.csup_id};
         for (int i = 0; i < 9; ++i) r.cells[rjPerson + i] = *aux[i];
         for (int i = 0; i < 16; ++i) r.cells[rjDef1 + i] = l.cdefine[size_t(i)];
         r.cells[rjOutSys] = l.coutsysname;
+        (void)main;
         r.key = {{QStringLiteral("ccode"), l.ccode}, {QStringLiteral("iperiod"), l.iperiod}, {QStringLiteral("csign"), l.csign},
                  {QStringLiteral("ino_id"), l.ino_id}, {QStringLiteral("posted"), l.posted}};
         if (!l.posted) r.backColor = 0xEEEED6;
@@ -299,7 +352,7 @@ private:
             AddBalanceRow(D_[i], R_[i]);
             AddBalanceRow(D_[i], R_[n]);
         }
-        BookRow r = fromWork(FillBookRowText(period, day.toString(QStringLiteral("MMdd")), QStringLiteral("本日合计"), D_[n], km_,
+        BookRow r = fromWork(FillBookRowText(period + (q_.expand ? 20 : 0), day.toString(QStringLiteral("MMdd")), QStringLiteral("本日合计"), D_[n], km_,
                                              DirText(D_[n].me), env_),
                              BookRowKind::DayTotal);
         r.cells[rjYue] = two(day.month());
@@ -313,13 +366,13 @@ private:
     {
         const QString month = sys_.Periods().MonthText(period - 1).right(2);
         const size_t n = M_.size() - 1;
-        BookRow r = fromWork(FillBookRowText(period, QString(), QStringLiteral("本月合计"), M_[n], km_, DirText(M_[n].me), env_),
+        BookRow r = fromWork(FillBookRowText(period + (q_.expand ? 20 : 0), QString(), QStringLiteral("本月合计"), M_[n], km_, DirText(M_[n].me), env_),
                              BookRowKind::MonthTotal);
         r.cells[rjYue] = month;
         r.cells[rjRi].clear();
         out_ << r;
         currencyRows(M_, false);
-        r = fromWork(FillBookRowText(period, QString(), QStringLiteral("本年累计"), R_[n], km_, DirText(R_[n].me), env_),
+        r = fromWork(FillBookRowText(period + (q_.expand ? 20 : 0), QString(), QStringLiteral("本年累计"), R_[n], km_, DirText(R_[n].me), env_),
                      BookRowKind::YearTotal);
         r.cells[rjYue] = month;
         r.cells[rjRi].clear();

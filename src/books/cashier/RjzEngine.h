@@ -36,6 +36,7 @@ struct RjzQuery {
     QDate from, to;               // first and last date of the run
     bool byMonth = true;          // caption of the opening row
     bool includeUnposted = false;
+    bool expand = false;          // a line alone on its side shows one row per counter line
     bool codeOnly = false;        // counter accounts as codes only
     bool firstGrade = false;      // counter accounts as their first-grade account
     int styleIndex = 0;           // 0 金额式, 1 数量金额式, 2 外币金额式, 3 数量外币式

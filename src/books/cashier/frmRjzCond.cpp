@@ -68,6 +68,9 @@ frmRjzCond::frmRjzCond(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
     chkinclude = new QCheckBox(QStringLiteral("包含未记账凭证"), this);
     chkinclude->setObjectName(QStringLiteral("chkinclude"));
     root->addWidget(chkinclude);
+    chkOpen = new QCheckBox(QStringLiteral("是否按对方科目展开"), this);
+    chkOpen->setObjectName(QStringLiteral("chkOpen"));
+    root->addWidget(chkOpen);
     auto* frame3 = new QGroupBox(QStringLiteral("对方科目显示"), this);
     frame3->setObjectName(QStringLiteral("Frame3"));
     auto* f3 = new QHBoxLayout(frame3);
@@ -106,6 +109,15 @@ frmRjzCond::frmRjzCond(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
     connect(optName, &QRadioButton::toggled, this, [frame4, this](bool on) {
         frame4->setVisible(on);
         if (on) optFirst->setChecked(true);
+    });
+    connect(chkOpen, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) {
+            optName->setChecked(true);
+            optFirst->setChecked(true);
+        } else {
+            optCode->setChecked(true);
+        }
+        optCode->setEnabled(!on);
     });
     connect(cboMonthStart, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (cboMonthEnd->currentIndex() < i) cboMonthEnd->setCurrentIndex(i);
@@ -223,6 +235,7 @@ void frmRjzCond::cmdOK_Click()
         }
     }
     q.includeUnposted = chkinclude->isChecked();
+    q.expand = chkOpen->isChecked();
     q.codeOnly = optCode->isChecked();
     q.firstGrade = !q.codeOnly && optFirst->isChecked();
     // Data rights on the account.
@@ -244,6 +257,8 @@ void frmRjzCond::cmdOK_Click()
         fresh = true;
     }
     window_->setCondDialog(this);
+    // Expanded lines carry amounts only.
+    if (q.expand) window_->setPageStyle(PageStyle::Je);
     if (fresh) showBookWindow(window_);
     else window_->show();
     window_->setQuery(accounts, q, code);

@@ -35,7 +35,7 @@ public:
     QRadioButton *optMonth = nullptr, *optDay = nullptr;
     QComboBox *cboMonthStart = nullptr, *cboMonthEnd = nullptr;
     QLineEdit* txtDay[2] = {nullptr, nullptr};
-    QCheckBox* chkinclude = nullptr;
+    QCheckBox *chkinclude = nullptr, *chkOpen = nullptr;
     QRadioButton *optName = nullptr, *optCode = nullptr, *optFirst = nullptr, *optLast = nullptr;
     QPushButton *cmdOK = nullptr, *cmdexit = nullptr;
 
