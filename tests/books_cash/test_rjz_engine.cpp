@@ -3,6 +3,8 @@
 // balance of the days before; the bank journal with settlement methods and bill numbers.
 #include "CashFixture.h"
 
+#include "books/cashier/RjzFilterRows.h"
+
 #include <stdexcept>
 
 using namespace gl;
@@ -170,4 +172,41 @@ TEST(RjzEngine, ExpandedByCounterAccount)
     EXPECT_EQ(rows[0].kind, BookRowKind::Line);
     EXPECT_EQ(rows[0].cell(rjKmOther), QStringLiteral("库存现金(1001)"));
     EXPECT_EQ(rows[0].cell(rjMc), QStringLiteral("40.00"));
+}
+
+TEST(RjzFilter, KeepsTheLinesThatMeetTheConditionsAndSumsThem)
+{
+    CashEnv e;
+    const QVector<BookRow> rows = RjzRows(e.sys, e.query("1002", e.d(1, 1), e.d(1, 31), rjzBank));
+    // Rows: 0 opening, 1 记-0004 300 debit, 2 记-0005 120 credit, 3 day, 4 记-0006 10 credit, 5 day, 6 month, 7 year.
+    const struct { const char* what; RjzFilterCond c; QVector<int> kept; const char* md; const char* mc; } cases[] = {
+        {"none", {}, {1, 2, 4}, "300.00", "130.00"},
+        {"digest", {.digest = QStringLiteral("货款")}, {1, 2}, "300.00", "120.00"},
+        {"amount 120..120", {.amountFrom = QStringLiteral("120"), .amountTo = QStringLiteral("120.00")}, {2}, "", "120.00"},
+        {"numbers 5..6", {.noFrom = 5, .noTo = 6}, {2, 4}, "", "130.00"},
+        {"settlement", {.settle = QStringLiteral("202 转账支票")}, {1}, "300.00", ""},
+        {"bill", {.bill = QStringLiteral("NO-BILL")}, {4}, "", "10.00"},
+        {"dates", {.from = e.d(1, 9), .to = e.d(1, 9)}, {4}, "", "10.00"},
+        {"counter code", {.counter = QStringLiteral("6001")}, {1, 2, 4}, "300.00", "130.00"},
+        {"counter in another code", {.counter = QStringLiteral("001")}, {}, "", ""},
+        {"type", {.sign = QStringLiteral("收 收款凭证")}, {}, "", ""},
+    };
+    for (const auto& k : cases) {
+        const RjzFilterResult res = RjzFilter(e.sys, rows, k.c);
+        ASSERT_EQ(res.keep.size(), rows.size() + 1) << k.what;
+        QVector<int> kept;
+        for (int i = 0; i < rows.size(); ++i)
+            if (res.keep[i]) kept << i;
+        EXPECT_EQ(kept, k.kept) << k.what;
+        EXPECT_EQ(res.total.cell(rjDigest), QStringLiteral("合计"));
+        EXPECT_EQ(res.total.cell(rjMd).toStdString(), std::string(k.md)) << k.what;
+        EXPECT_EQ(res.total.cell(rjMc).toStdString(), std::string(k.mc)) << k.what;
+        // Nothing kept: the row "合计" is hidden too.
+        EXPECT_EQ(res.keep.last(), !kept.isEmpty()) << k.what;
+    }
+    // A second filter rewrites the row "合计" rather than adding another.
+    QVector<BookRow> withTotal = rows;
+    withTotal << RjzFilter(e.sys, rows, {}).total;
+    ASSERT_TRUE(endsWithFilterTotal(withTotal));
+    EXPECT_EQ(RjzFilter(e.sys, withTotal, {}).keep.size(), withTotal.size());
 }

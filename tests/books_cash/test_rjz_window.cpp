@@ -193,3 +193,28 @@ TEST(RjzWindow, AccountRefusedByDataRightsShowsNoRows)
     ASSERT_TRUE(w->showPageKey(QStringLiteral("1001")));
     EXPECT_GT(w->grid()->Rows(), 0);
 }
+
+TEST(RjzWindow, FilterHidesRowsAddsTheTotalAndUndoes)
+{
+    WindowEnv e;
+    frmrjz* w = e.queryDays(rjzBank, QStringLiteral("1002"), QStringLiteral("2026.01.01"), QStringLiteral("2026.01.31"));
+    ASSERT_NE(w, nullptr);
+    const int n = w->grid()->Rows();
+    w->applyFilter({.digest = QStringLiteral("货款")});
+    ASSERT_EQ(w->grid()->Rows(), n + 1);
+    EXPECT_EQ(w->grid()->TextMatrix(n, rjDigest), QStringLiteral("合计"));
+    EXPECT_EQ(w->grid()->TextMatrix(n, rjMd), QStringLiteral("300.00"));
+    EXPECT_EQ(w->grid()->TextMatrix(n, rjMc), QStringLiteral("120.00"));
+    int shown = 0;
+    for (int r = 0; r < w->grid()->Rows(); ++r) shown += w->grid()->isRowHidden(r) ? 0 : 1;
+    EXPECT_EQ(shown, 3);
+    // Again: still one row "合计".
+    w->applyFilter({});
+    EXPECT_EQ(w->grid()->Rows(), n + 1);
+    w->undoFilter();
+    for (int r = 0; r < n; ++r) EXPECT_FALSE(w->grid()->isRowHidden(r)) << r;
+    EXPECT_TRUE(w->grid()->isRowHidden(n));
+    // 还原 takes the row away.
+    w->runCommand(QStringLiteral("rRestore"));
+    EXPECT_EQ(w->grid()->Rows(), n);
+}

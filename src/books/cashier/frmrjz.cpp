@@ -6,6 +6,7 @@
 #include "books/BookUtil.h"
 #include "books/cashier/RjzSource.h"
 #include "books/cashier/frmRjzCond.h"
+#include "books/cashier/rjzFilter.h"
 #include "books/ledger/ZzEngine.h"
 #include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QToolBar>
 
@@ -56,6 +58,7 @@ frmrjz::frmrjz(std::shared_ptr<SysObject> sys, int kind, QWidget* parent)
     setTaskId(rjzFunctionId(kind_));
     setPrintKey(QStringLiteral("GLRjz"), QStringLiteral("rjprn"));
     addCommand(QStringLiteral("rSearch"), [this] { rSearch(); });
+    addCommand(QStringLiteral("rFilt"), [this] { rFilt(); }, QStringLiteral("过滤"));
     addCommand(QStringLiteral("rDigestOpt"), [this] { rDigestOpt(); }, QStringLiteral("摘要"));
     addCommand(QStringLiteral("rLock"), [this] { rLock(); }, QStringLiteral("锁定"));
     addCommand(QStringLiteral("rRestore"), [this] { rRestore(); }, QStringLiteral("还原"));
@@ -63,7 +66,7 @@ frmrjz::frmrjz(std::shared_ptr<SysObject> sys, int kind, QWidget* parent)
     addCommand(QStringLiteral("rDrillZZ"), [this] { rDrillZZ(); }, QStringLiteral("总账"));
     setDefaultDrill(QStringLiteral("rDrillPZ"));
     setMenuKeywords({QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
-                     QStringLiteral("se1"), QStringLiteral("search"), QStringLiteral("se5"), QStringLiteral("lock"),
+                     QStringLiteral("se1"), QStringLiteral("search"), QStringLiteral("filt"), QStringLiteral("se5"), QStringLiteral("lock"),
                      QStringLiteral("restore"), QStringLiteral("se8"), QStringLiteral("drillpz"), QStringLiteral("drillzz"),
                      QStringLiteral("se9"), QStringLiteral("help"), QStringLiteral("exit")});
     current(kind_) = this;
@@ -72,7 +75,10 @@ frmrjz::frmrjz(std::shared_ptr<SysObject> sys, int kind, QWidget* parent)
 frmrjz::~frmrjz()
 {
     if (cond_) cond_->deleteLater();
+    if (filter_) filter_->deleteLater();
 }
+
+void frmrjz::setCondDialog(frmRjzCond* d) { cond_ = d; }
 
 const RjzQuery& frmrjz::conditions() const { return src_->query(); }
 
@@ -140,7 +146,50 @@ void frmrjz::rLock()
     setPageStyle(pageStyle());
 }
 
-void frmrjz::rRestore() { restoreWidths(); }
+void frmrjz::rRestore()
+{
+    restoreWidths();
+    // Back to every row; a filter's row "合计" goes.
+    QVector<BookRow> rows = grid()->bookRows();
+    if (endsWithFilterTotal(rows)) {
+        rows.removeLast();
+        grid()->setRows(rows);
+    }
+    for (int i = 0; i < rows.size(); ++i) grid()->setRowHidden(i, false);
+}
+
+void frmrjz::applyFilter(const RjzFilterCond& c)
+{
+    if (!sys_) return;
+    QVector<BookRow> rows = grid()->bookRows();
+    const RjzFilterResult res = RjzFilter(*sys_, rows, c);
+    if (endsWithFilterTotal(rows)) rows.last() = res.total;
+    else rows << res.total;
+    grid()->setRows(rows);
+    for (int i = 0; i < rows.size(); ++i) grid()->setRowHidden(i, !res.keep.value(i));
+    if (res.totalShown) grid()->setCurrentRowIndex(int(rows.size()) - 1);
+}
+
+void frmrjz::undoFilter()
+{
+    const QVector<BookRow>& rows = grid()->bookRows();
+    for (int i = 0; i < rows.size(); ++i) grid()->setRowHidden(i, false);
+    if (endsWithFilterTotal(rows)) grid()->setRowHidden(int(rows.size()) - 1, true);
+}
+
+void frmrjz::rFilt()
+{
+    if (isFilling() || !sys_) return;
+    auto* d = qobject_cast<rjzFilter*>(filter_.data());
+    if (!d) {
+        d = new rjzFilter(sys_, this);
+        filter_ = d;
+    }
+    const QString f = QStringLiteral("yyyy.MM.dd");
+    d->txtBeginDate->setText(src_->query().from.toString(f));
+    d->txtEndDate->setText(src_->query().to.toString(f));
+    d->exec();
+}
 
 void frmrjz::rSearch()
 {

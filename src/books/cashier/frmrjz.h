@@ -6,6 +6,7 @@
 #include "books/BookWindow.h"
 #include "books/DigestDisp.h"
 #include "books/cashier/RjzEngine.h"
+#include "books/cashier/RjzFilterRows.h"
 
 #include <QPointer>
 
@@ -25,7 +26,7 @@ public:
     void setQuery(const QStringList& accounts, const RjzQuery& q, const QString& key = QString());
     RjzSource* rjzSource() const { return src_.get(); }
     const RjzQuery& conditions() const;
-    void setCondDialog(frmRjzCond* d) { cond_ = d; }
+    void setCondDialog(frmRjzCond* d);
     QString cCode() const;
 
     void rDrillPZ();
@@ -34,6 +35,11 @@ public:
     void rRestore();
     void rSearch();
     void rDigestOpt();
+    void rFilt();
+    // Hides the rows of the page that fail the conditions and writes the row "合计".
+    void applyFilter(const RjzFilterCond& c);
+    // Shows every row again (the row "合计" stays hidden).
+    void undoFilter();
 
     clsDigestDisp oDigestDisp;
 
@@ -45,6 +51,7 @@ private:
     int kind_;
     std::shared_ptr<RjzSource> src_;
     QPointer<frmRjzCond> cond_;
+    QPointer<QDialog> filter_;
     bool locked_ = false;
 };
 
