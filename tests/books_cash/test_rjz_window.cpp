@@ -167,6 +167,14 @@ TEST(RjzWindow, PrintedToPdfAndMenuFunctionsRegistered)
     for (const char* s : {"现金日记账", "1001 库存现金", "上年结转", "本日合计", "本月合计", "本年累计", "记-0002", "570.00", "620.00", "600.00"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
 
+    // Output to .xlsx: the visible columns with their captions.
+    const QString xlsx = e.tmp.filePath(QStringLiteral("rjz.xlsx"));
+    ASSERT_EQ(w->exportTo(xlsx), 0);
+    const QString strings = run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/sharedStrings.xml")});
+    for (const char* s : {"凭证号数", "摘要", "对方科目", "借方", "贷方", "余额", "本日合计", "记-0003"})
+        EXPECT_TRUE(strings.contains(QString::fromUtf8(s))) << s;
+    EXPECT_FALSE(strings.contains(QStringLiteral("结算号")));
+
     QStringList ids;
     RegisterCashierArea([&](const QString& id, std::function<void(const QString&)> fn) {
         if (fn) ids << id;
