@@ -6,6 +6,7 @@
 #include "books/detail/DetailArea.h"
 #include "books/balance/BalanceArea.h"
 #include "books/cashflow/CashFlowArea.h"
+#include "books/cashier/CashierArea.h"
 #include "books/ledger/LedgerArea.h"
 #include "common/core/Globals.h"
 #include "common/core/Launchers.h"
@@ -58,6 +59,7 @@ void RegisterBookAreas()
     detail::RegisterDetailArea(&setLauncher);
     balance::RegisterBalanceArea(&setLauncher);
     cashflow::RegisterCashFlowArea(&setLauncher);
+    cashier::RegisterCashierArea(&setLauncher);
 }
 
 } // namespace gl::books

@@ -1,0 +1,103 @@
+#include "books/cashier/RjzFilterRows.h"
+
+#include "books/BookUtil.h"
+#include "books/cashier/RjzEngine.h"
+#include "glshared/BookNumText.h"
+#include "platform/db/Money.h"
+#include "platform/session/SysObject.h"
+
+namespace gl::books::cashier {
+
+namespace {
+const QString kTotal = QStringLiteral("合计");
+
+Money moneyOf(const QString& text)
+{
+    Money m;
+    const QString t = CheckMoneyText(text);
+    if (t.isEmpty() || !Money::tryParse(t, m)) return Money();
+    return m;
+}
+
+// A typed bound: grouping commas dropped; text that is no number counts 0.
+Money boundOf(const QString& text)
+{
+    Money m;
+    QString t = text.trimmed();
+    t.remove(QLatin1Char(','));
+    if (!Money::tryParse(t, m)) return Money();
+    return m;
+}
+
+int voucherNo(const QString& cell) { return cell.mid(cell.indexOf(QLatin1Char('-')) + 1).toInt(); }
+} // namespace
+
+bool endsWithFilterTotal(const QVector<BookRow>& rows)
+{
+    return rows.size() >= 2 && rows.last().cell(rjDigest) == kTotal && rows.last().cell(rjNian).isEmpty() &&
+           rows.last().kind == BookRowKind::Total;
+}
+
+RjzFilterResult RjzFilter(SysObject& sys, const QVector<BookRow>& rows, const RjzFilterCond& c)
+{
+    RjzFilterResult out;
+    out.keep = QVector<bool>(rows.size(), false);
+    const bool amountFrom = !c.amountFrom.trimmed().isEmpty(), amountTo = !c.amountTo.trimmed().isEmpty();
+    const Money lo = amountFrom ? boundOf(c.amountFrom) : Money(), hi = amountTo ? boundOf(c.amountTo) : Money();
+    const QString counter = c.counter.trimmed();
+    const QString sign = c.sign.trimmed().section(QLatin1Char(' '), 0, 0);
+    const QString settle = c.settle.trimmed().section(QLatin1Char(' '), 0, 0);
+    double nd = 0, nc = 0;
+    Money mdf, mcf, md, mc;
+    for (int i = 0; i < rows.size(); ++i) {
+        const BookRow& r = rows[i];
+        if (r.cell(rjNian).isEmpty()) continue;
+        if (!c.digest.isEmpty() && !r.cell(rjDigest).contains(c.digest)) continue;
+        if (!counter.isEmpty()) {
+            const QString k = r.cell(rjKmOther);
+            if (!k.startsWith(counter) && !k.contains(QLatin1Char(',') + counter) && !k.contains(QLatin1Char('(') + counter))
+                continue;
+        }
+        const QString pz = r.cell(rjPzId);
+        if (c.noFrom > 0 && c.noFrom > voucherNo(pz)) continue;
+        if (c.noTo > 0 && voucherNo(pz) > c.noTo) continue;
+        if (c.from.isValid() || c.to.isValid()) {
+            const int period = r.cell(rjNian).toInt();
+            QDate start = sys.Periods().MonthDate(period - 1, 0);
+            if (sys.DateToPeriod(start) != period) start = sys.Periods().MonthDate(period - 1, 1);
+            const QDate d(start.year(), r.cell(rjYue).toInt(), r.cell(rjRi).toInt());
+            if (c.from.isValid() && d < c.from) continue;
+            if (c.to.isValid() && d > c.to) continue;
+        }
+        if (!sign.isEmpty() && pz.section(QLatin1Char('-'), 0, 0) != sign) continue;
+        if (!settle.isEmpty() && settle != r.cell(rjSettleCode)) continue;
+        if (!c.bill.isEmpty() && c.bill != r.cell(rjBillNo)) continue;
+        if (!c.maker.trimmed().isEmpty() && c.maker.trimmed() != r.cell(rjMaker)) continue;
+        if (!c.checker.trimmed().isEmpty() && c.checker.trimmed() != r.cell(rjChecker)) continue;
+        const Money amount = (moneyOf(r.cell(rjMd)) + moneyOf(r.cell(rjMc))).abs();
+        if (amountFrom && lo > amount) continue;
+        if (amountTo && hi < amount) continue;
+        out.keep[i] = true;
+        if (!r.cell(rjNdS).isEmpty()) nd += CheckMoneyText(r.cell(rjNdS)).toDouble();
+        if (!r.cell(rjNcS).isEmpty()) nc += CheckMoneyText(r.cell(rjNcS)).toDouble();
+        mdf += moneyOf(r.cell(rjMdF));
+        mcf += moneyOf(r.cell(rjMcF));
+        md += moneyOf(r.cell(rjMd));
+        mc += moneyOf(r.cell(rjMc));
+    }
+    out.total.kind = BookRowKind::Total;
+    out.total.cells = QStringList(rjMe + 1, QString());
+    out.total.cells[rjDigest] = kTotal;
+    out.total.cells[rjNdS] = FormatSl(QVariant(nd), sys.AccInfo().QtyDecimals);
+    out.total.cells[rjNcS] = FormatSl(QVariant(nc), sys.AccInfo().QtyDecimals);
+    out.total.cells[rjMdF] = FormatJe(mdf);
+    out.total.cells[rjMcF] = FormatJe(mcf);
+    out.total.cells[rjMd] = FormatJe(md);
+    out.total.cells[rjMc] = FormatJe(mc);
+    out.totalShown = nd != 0 || nc != 0 || !mdf.isZero() || !mcf.isZero() || !md.isZero() || !mc.isZero();
+    if (endsWithFilterTotal(rows)) out.keep.last() = out.totalShown;
+    else out.keep << out.totalShown;
+    return out;
+}
+
+} // namespace gl::books::cashier

@@ -1,0 +1,36 @@
+#pragma once
+// Narrowing a journal page to the voucher lines that meet the filter's conditions; opening,
+// total and per-currency rows never pass. The sums of the lines that pass go into a row
+// "合计" (appended to the page's rows once; a later filter rewrites it).
+#include "books/BookModel.h"
+
+#include <QDate>
+
+namespace gl {
+class SysObject;
+}
+
+namespace gl::books::cashier {
+
+struct RjzFilterCond {
+    QDate from, to;               // invalid: no condition
+    QString sign;                 // voucher type
+    int noFrom = 0, noTo = 0;     // 0: no condition
+    QString digest;               // text the digest must contain
+    QString counter;              // counter account code
+    QString amountFrom, amountTo; // texts; empty: no condition
+    QString settle, bill, maker, checker;
+};
+
+// Which rows pass (one flag per row of rows, the row "合计" included) and the row "合计" with
+// the sums. rows may already end with a "合计" row: that row is rewritten, not added again.
+struct RjzFilterResult {
+    QVector<bool> keep;
+    BookRow total;
+    bool totalShown = false;      // false when every sum is 0
+};
+RjzFilterResult RjzFilter(SysObject& sys, const QVector<BookRow>& rows, const RjzFilterCond& c);
+// True when the last row is the row "合计" of a filter.
+bool endsWithFilterTotal(const QVector<BookRow>& rows);
+
+} // namespace gl::books::cashier

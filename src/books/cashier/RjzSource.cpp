@@ -1,0 +1,67 @@
+#include "books/cashier/RjzSource.h"
+
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/session/SysObject.h"
+
+namespace gl::books::cashier {
+
+QStringList rjzAccounts(SysObject& sys, int kind)
+{
+    QString sql = QStringLiteral("SELECT ccode, ccode_name FROM code");
+    if (kind == rjzCash) sql += QStringLiteral(" WHERE bcash = 1");
+    else if (kind == rjzBank) sql += QStringLiteral(" WHERE bbank = 1");
+    sql += QStringLiteral(" ORDER BY ccode");
+    QStringList out;
+    for (DbRecordset rs = sys.AccConn()->OpenRecordset(sql); !rs.Eof(); rs.MoveNext())
+        out << rs.str(QStringLiteral("ccode")).trimmed() + QLatin1Char(' ') + rs.str(QStringLiteral("ccode_name")).trimmed();
+    return out;
+}
+
+RjzSource::RjzSource(std::shared_ptr<SysObject> sys, int kind) : sys_(std::move(sys)), kind_(kind) { query_.kind = kind; }
+
+BookLayout RjzSource::layout(PageStyle style) const
+{
+    const int year = sys_ ? sys_->LoginInfo().Year : query_.from.year();
+    return rjzLayout(kind_, pageStyleIndex(style), year, fixedCols_);
+}
+
+QVector<BookPageRef> RjzSource::pages()
+{
+    QVector<BookPageRef> out;
+    for (const QString& a : accounts_) out.push_back({a.section(QLatin1Char(' '), 0, 0), a});
+    return out;
+}
+
+BookPage RjzSource::page(const BookPageRef& ref, PageStyle style, BookStop& stop)
+{
+    BookPage p;
+    p.ref = ref;
+    if (!sys_) return p;
+    QString prompt;
+    if (mayRead && !mayRead(ref.key, prompt)) {
+        p.head.insert(QStringLiteral("Header"), rjzBookName(kind_));
+        p.head.insert(QStringLiteral("Refused"), prompt);
+        return p;
+    }
+    RjzQuery q = query_;
+    q.code = ref.key;
+    q.kind = kind_;
+    q.styleIndex = pageStyleIndex(style);
+    p.rows = RjzRows(*sys_, q, digest_, &stop);
+    KmPro k;
+    sys_->GetKmPro(ref.key, k);
+    p.head.insert(QStringLiteral("Header"), rjzBookName(kind_));
+    p.head.insert(QStringLiteral("Km"), QStringLiteral("科目:") + ref.caption);
+    const QString f = QStringLiteral("yyyy.MM.dd");
+    p.head.insert(QStringLiteral("Month"), (q.byMonth ? QStringLiteral("月份:") : QStringLiteral("日期:")) +
+                                               (q.byMonth ? sys_->Periods().MonthText(sys_->DateToPeriod(q.from) - 1) + QLatin1Char('-') +
+                                                                sys_->Periods().MonthText(sys_->DateToPeriod(q.to) - 1)
+                                                          : q.from.toString(f) + QLatin1Char('-') + q.to.toString(f)));
+    if (!k.Unit.isEmpty()) p.head.insert(QStringLiteral("SL"), QStringLiteral("数量单位:") + k.Unit);
+    if (!k.CurName.isEmpty()) p.head.insert(QStringLiteral("WB"), QStringLiteral("币种:") + k.CurName);
+    p.head.insert(QStringLiteral("BB"), sys_->AccInfo().CurName);
+    return p;
+}
+
+} // namespace gl::books::cashier

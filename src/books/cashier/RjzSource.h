@@ -1,0 +1,48 @@
+#pragma once
+// A journal as the book frame reads it: one page per account of the journal's kind (the
+// account combo), the layout per page style, the rows of the journal run.
+#include "books/BookModel.h"
+#include "books/cashier/RjzEngine.h"
+
+#include <functional>
+#include <memory>
+
+namespace gl {
+class SysObject;
+}
+
+namespace gl::books::cashier {
+
+// "code name" of the accounts a journal kind offers: the cash accounts, the bank accounts,
+// or every account (code order).
+QStringList rjzAccounts(SysObject& sys, int kind);
+
+class RjzSource : public BookSource {
+public:
+    RjzSource(std::shared_ptr<SysObject> sys, int kind);
+    BookLayout layout(PageStyle style) const override;
+    QVector<BookPageRef> pages() override;
+    BookPage page(const BookPageRef& ref, PageStyle style, BookStop& stop) override;
+
+    int kind() const { return kind_; }
+    void setAccounts(const QStringList& accounts) { accounts_ = accounts; }
+    const QStringList& accounts() const { return accounts_; }
+    void setQuery(const RjzQuery& q) { query_ = q; }
+    const RjzQuery& query() const { return query_; }
+    void setDigest(const clsDigestDisp* d) { digest_ = d; }
+    void setFixedCols(int n) { fixedCols_ = n; }
+    int fixedCols() const { return fixedCols_; }
+    // Data rights of the operator on an account; a refused account's page has no rows and
+    // the refusal under the head item "Refused".
+    std::function<bool(const QString& code, QString& prompt)> mayRead;
+
+private:
+    std::shared_ptr<SysObject> sys_;
+    int kind_;
+    QStringList accounts_;
+    RjzQuery query_;
+    const clsDigestDisp* digest_ = nullptr;
+    int fixedCols_ = 4;
+};
+
+} // namespace gl::books::cashier

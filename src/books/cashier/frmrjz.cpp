@@ -1,0 +1,210 @@
+#include "books/cashier/frmrjz.h"
+
+#include "books/BookDrill.h"
+#include "books/BookGrid.h"
+#include "books/BookServices.h"
+#include "books/BookUtil.h"
+#include "books/cashier/RjzSource.h"
+#include "books/cashier/frmRjzCond.h"
+#include "books/cashier/rjzFilter.h"
+#include "books/ledger/ZzEngine.h"
+#include "platform/login/LoginObject.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QToolBar>
+
+namespace gl::books::cashier {
+
+namespace {
+QPointer<frmrjz>& current(int kind)
+{
+    static QPointer<frmrjz> w[3];
+    return w[std::clamp(kind, 0, 2)];
+}
+} // namespace
+
+frmrjz* openRjzWindow(int kind) { return current(kind).data(); }
+
+frmrjz::frmrjz(std::shared_ptr<SysObject> sys, int kind, QWidget* parent)
+    : BookWindow(rjzBookName(kind), parent), kind_(std::clamp(kind, 0, 2))
+{
+    setObjectName(QStringLiteral("frmrjz"));
+    sys_ = sys ? sys : bookSession();
+    setSession(sys_);
+    if (sys_) {
+        try {
+            oDigestDisp.Init(*sys_->AccConn(), rjzBookName(kind_));
+        } catch (const std::exception&) {
+        }
+    }
+    src_ = std::make_shared<RjzSource>(sys_, kind_);
+    src_->setDigest(&oDigestDisp);
+    src_->mayRead = [this](const QString& code, QString& prompt) {
+        if (!sys_) return true;
+        ledger::ZzCond range;
+        range.kmStart = range.kmEnd = code;
+        range.gradeStart = range.gradeEnd = 0;
+        auto login = bookServices().login ? bookServices().login() : nullptr;
+        const bool admin = login ? login->IsAdmin() : sys_->CurUser().IsMaster;
+        return ledger::CheckAccGradeAuth(*sys_, sys_->CurUser().Id, admin, range, prompt);
+    };
+    setSource(src_);
+    setTaskId(rjzFunctionId(kind_));
+    setPrintKey(QStringLiteral("GLRjz"), QStringLiteral("rjprn"));
+    addCommand(QStringLiteral("rSearch"), [this] { rSearch(); });
+    addCommand(QStringLiteral("rFilt"), [this] { rFilt(); }, QStringLiteral("过滤"));
+    addCommand(QStringLiteral("rDigestOpt"), [this] { rDigestOpt(); }, QStringLiteral("摘要"));
+    addCommand(QStringLiteral("rLock"), [this] { rLock(); }, QStringLiteral("锁定"));
+    addCommand(QStringLiteral("rRestore"), [this] { rRestore(); }, QStringLiteral("还原"));
+    addCommand(QStringLiteral("rDrillPZ"), [this] { rDrillPZ(); }, QStringLiteral("凭证"));
+    addCommand(QStringLiteral("rDrillZZ"), [this] { rDrillZZ(); }, QStringLiteral("总账"));
+    setDefaultDrill(QStringLiteral("rDrillPZ"));
+    setMenuKeywords({QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
+                     QStringLiteral("se1"), QStringLiteral("search"), QStringLiteral("filt"), QStringLiteral("se5"), QStringLiteral("lock"),
+                     QStringLiteral("restore"), QStringLiteral("se8"), QStringLiteral("drillpz"), QStringLiteral("drillzz"),
+                     QStringLiteral("se9"), QStringLiteral("help"), QStringLiteral("exit")});
+    current(kind_) = this;
+}
+
+frmrjz::~frmrjz()
+{
+    if (cond_) cond_->deleteLater();
+    if (filter_) filter_->deleteLater();
+}
+
+void frmrjz::setCondDialog(frmRjzCond* d) { cond_ = d; }
+
+const RjzQuery& frmrjz::conditions() const { return src_->query(); }
+
+void frmrjz::setQuery(const QStringList& accounts, const RjzQuery& q, const QString& key)
+{
+    src_->setQuery(q);
+    src_->setAccounts(accounts);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->showMaximized();
+    reload();
+    if (!key.isEmpty()) showPageKey(key);
+    else if (pageCount() > 0 && pageIndex() != 0) showPage(0);
+}
+
+QString frmrjz::cCode() const { return LeftOfChar(pageCombo()->currentText().trimmed(), QLatin1Char(' ')); }
+
+void frmrjz::onPageShown()
+{
+    const QMap<QString, QString>& h = currentPage().head;
+    titleLabel()->setText(rjzBookName(kind_));
+    QStringList labels{h.value(QStringLiteral("Month"))};
+    for (const char* k : {"SL", "WB"})
+        if (!h.value(QLatin1String(k)).isEmpty()) labels << h.value(QLatin1String(k));
+    pageLabel()->setText(labels.join(QStringLiteral("    ")));
+    pageCombo()->setToolTip(pageCombo()->currentText());
+    if (h.contains(QStringLiteral("Refused"))) ui::MsgBox(h.value(QStringLiteral("Refused")), ui::vbInformation, QStringLiteral("提示信息"));
+}
+
+void frmrjz::rDrillPZ()
+{
+    const BookRow* row = currentRow();
+    if (!row || row->kind != BookRowKind::Line) return;
+    DrillToPz(row->cells, rjzBookName(kind_), this);
+}
+
+void frmrjz::rDrillZZ()
+{
+    DrillRequest r;
+    r.account = cCode();
+    if (r.account.isEmpty() || !sys_) return;
+    r.accounts = src_->accounts();
+    r.accountText = pageCombo()->currentText();
+    r.monthFrom = std::max(1, sys_->DateToPeriod(src_->query().from));
+    r.monthTo = std::max(r.monthFrom, sys_->DateToPeriod(src_->query().to));
+    r.includeUnposted = src_->query().includeUnposted;
+    r.pageStyle = pageStyleText(pageStyle());
+    r.from = this;
+    struct Restore {
+        frmrjz* w;
+        ~Restore()
+        {
+            QApplication::restoreOverrideCursor();
+            if (w->toolBar()) w->toolBar()->setEnabled(true);
+        }
+    };
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (toolBar()) toolBar()->setEnabled(false);
+    Restore restore{this};
+    drillTo(drillGeneralLedger(), r);
+}
+
+void frmrjz::rLock()
+{
+    locked_ = !locked_;
+    src_->setFixedCols(locked_ ? 5 : 4);
+    setPageStyle(pageStyle());
+}
+
+void frmrjz::rRestore()
+{
+    restoreWidths();
+    // Back to every row; a filter's row "合计" goes.
+    QVector<BookRow> rows = grid()->bookRows();
+    if (endsWithFilterTotal(rows)) {
+        rows.removeLast();
+        grid()->setRows(rows);
+    }
+    for (int i = 0; i < rows.size(); ++i) grid()->setRowHidden(i, false);
+}
+
+void frmrjz::applyFilter(const RjzFilterCond& c)
+{
+    if (!sys_) return;
+    QVector<BookRow> rows = grid()->bookRows();
+    const RjzFilterResult res = RjzFilter(*sys_, rows, c);
+    if (endsWithFilterTotal(rows)) rows.last() = res.total;
+    else rows << res.total;
+    grid()->setRows(rows);
+    for (int i = 0; i < rows.size(); ++i) grid()->setRowHidden(i, !res.keep.value(i));
+    if (res.totalShown) grid()->setCurrentRowIndex(int(rows.size()) - 1);
+}
+
+void frmrjz::undoFilter()
+{
+    const QVector<BookRow>& rows = grid()->bookRows();
+    for (int i = 0; i < rows.size(); ++i) grid()->setRowHidden(i, false);
+    if (endsWithFilterTotal(rows)) grid()->setRowHidden(int(rows.size()) - 1, true);
+}
+
+void frmrjz::rFilt()
+{
+    if (isFilling() || !sys_) return;
+    auto* d = qobject_cast<rjzFilter*>(filter_.data());
+    if (!d) {
+        d = new rjzFilter(sys_, this);
+        filter_ = d;
+    }
+    const QString f = QStringLiteral("yyyy.MM.dd");
+    d->txtBeginDate->setText(src_->query().from.toString(f));
+    d->txtEndDate->setText(src_->query().to.toString(f));
+    d->exec();
+}
+
+void frmrjz::rSearch()
+{
+    if (isFilling()) return;
+    if (!cond_) cond_ = new frmRjzCond(sys_, kind_, this);
+    cond_->setWindow(this);
+    cond_->setAccountText(pageCombo()->currentText());
+    cond_->exec();
+}
+
+void frmrjz::rDigestOpt()
+{
+    if (!sys_) return;
+    frmDigestOpt d(oDigestDisp, sys_.get(), sys_->AccConn(), this);
+    if (d.exec() == QDialog::Accepted && pageIndex() >= 0) showPage(pageIndex());
+}
+
+} // namespace gl::books::cashier

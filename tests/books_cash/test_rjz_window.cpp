@@ -1,0 +1,228 @@
+// The journal windows on the frame: the condition dialog checks and opens the window of its
+// kind; the grid shows the engine's rows; Enter opens the line's voucher, 总账 drills to the
+// general ledger of the account; the page prints to PDF; the menu functions are registered.
+#include "CashFixture.h"
+#include "ProgFolder.h"
+
+#include "books/BookDrill.h"
+#include "books/BookGrid.h"
+#include "books/BookServices.h"
+#include "books/BookUtil.h"
+#include "books/cashier/CashierArea.h"
+#include "books/cashier/RjzSource.h"
+#include "books/cashier/frmRjzCond.h"
+#include "books/cashier/frmrjz.h"
+#include "glshared/BookPrint.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
+
+using namespace gl;
+using namespace gl::books;
+using namespace gl::books::cashier;
+using namespace gl::test;
+
+namespace {
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+struct WindowEnv : CashEnv {
+    QTemporaryDir tmp;
+    std::shared_ptr<SysObject> sp;
+    WindowEnv()
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, tmp.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, tmp.path());
+        sp = std::shared_ptr<SysObject>(&sys, [](SysObject*) {});
+        bookServices() = BookServices{};
+        bookServices().session = [this] { return sp; };
+        bookServices().login = [this] { return lo; };
+        BookPrintEnv& e = bookPrintEnv();
+        e = BookPrintEnv{};
+        e.progPath = progFolder();
+        e.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
+    }
+    ~WindowEnv()
+    {
+        for (int k = 0; k < 3; ++k)
+            if (frmrjz* w = openRjzWindow(k)) delete w;
+        for (const QString& t : {drillVoucher(), drillGeneralLedger()}) registerDrillTarget(t, {});
+        bookServices() = BookServices{};
+        bookPrintEnv() = BookPrintEnv{};
+    }
+    frmrjz* queryDays(int kind, const QString& account, const QString& from, const QString& to, bool unposted = false)
+    {
+        frmRjzCond d(sp, rjzAny);
+        d.setProperty("iRjzType", kind);
+        d.cbokm->setCurrentText(account);
+        d.optDay->setChecked(true);
+        d.txtDay[0]->setText(from);
+        d.txtDay[1]->setText(to);
+        d.chkinclude->setChecked(unposted);
+        d.optName->setChecked(true);
+        d.cmdOK->click();
+        return openRjzWindow(kind);
+    }
+};
+
+} // namespace
+
+TEST(RjzWindow, ConditionDialogChecksAndOpensTheJournal)
+{
+    WindowEnv e;
+    {
+        frmRjzCond d(e.sp, rjzAny);
+        d.setProperty("iRjzType", int(rjzCash));
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("现金日记账查询条件"));
+        // The cash journal offers the cash accounts only.
+        ASSERT_EQ(d.cbokm->count(), 1);
+        EXPECT_EQ(d.cbokm->itemText(0), QStringLiteral("1001 库存现金"));
+        EXPECT_TRUE(d.optCode->isChecked());
+        const struct { const char* account; const char* from; const char* to; const char* message; } bad[] = {
+            {"", "2026.01.01", "2026.01.31", "科目不能为空！"},
+            {"6001", "2026.01.01", "2026.01.31", "科目不存在！"},
+            {"1001", "2026.13.01", "2026.01.31", "非法日期！"},
+            {"1001", "2025.12.31", "2026.01.31", "查询日期应在本会计年度内！"},
+            {"1001", "2026.02.01", "2026.01.31", "起始日期不能大于终止日期！"},
+        };
+        d.optDay->setChecked(true);
+        for (const auto& b : bad) {
+            d.cbokm->setCurrentText(QString::fromUtf8(b.account));
+            d.txtDay[0]->setText(QString::fromUtf8(b.from));
+            d.txtDay[1]->setText(QString::fromUtf8(b.to));
+            ui::clearShownMessages();
+            d.cmdOK->click();
+            ASSERT_EQ(ui::shownMessages().size(), 1) << b.message;
+            EXPECT_EQ(ui::shownMessages().first().text, QString::fromUtf8(b.message));
+        }
+        EXPECT_EQ(openRjzWindow(rjzCash), nullptr);
+    }
+    // By code; empty dates cover the year.
+    frmrjz* w = e.queryDays(rjzCash, QStringLiteral("1001"), QString(), QString(), true);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("现金日记账"));
+    EXPECT_EQ(w->pageCombo()->currentText(), QStringLiteral("1001 库存现金"));
+    RjzQuery q = e.query("1001", e.d(1, 1), e.d(12, 31));
+    q.includeUnposted = true;
+    const QVector<BookRow> want = RjzRows(e.sys, q);
+    ASSERT_EQ(w->grid()->Rows(), want.size());
+    for (int r = 0; r < want.size(); ++r)
+        for (int c : {int(rjYue), int(rjRi), int(rjPzId), int(rjDigest), int(rjKmOther), int(rjMd), int(rjMc), int(rjMe)})
+            EXPECT_EQ(w->grid()->TextMatrix(r, c), want[r].cell(c)) << r << "," << c;
+    EXPECT_EQ(w->grid()->TextMatrix(1, rjKmOther), QStringLiteral("主营业务收入(6001)"));
+    // The cash journal hides 结算号; 金额式 the quantity and foreign columns.
+    for (int c : {int(rjSettle), int(rjNdS), int(rjMdF), int(rjFrate), int(rjNian)}) EXPECT_EQ(w->grid()->colWidthTwips(c), 0) << c;
+}
+
+TEST(RjzWindow, DrillsToTheVoucherAndTheGeneralLedger)
+{
+    WindowEnv e;
+    frmrjz* w = e.queryDays(rjzBank, QStringLiteral("1002 银行存款"), QStringLiteral("2026.01.01"), QStringLiteral("2026.01.31"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_GT(w->grid()->colWidthTwips(rjSettle), 0);
+    EXPECT_EQ(w->grid()->TextMatrix(1, rjSettle), QStringLiteral("转账支票-ZP001"));
+    DrillRequest got;
+    int vouchers = 0, ledgers = 0;
+    registerDrillTarget(drillVoucher(), [&](const DrillRequest& r) { got = r; ++vouchers; });
+    registerDrillTarget(drillGeneralLedger(), [&](const DrillRequest& r) { got = r; ++ledgers; });
+    // A total row opens nothing; a line opens its voucher.
+    w->grid()->setCurrentRowIndex(3);
+    w->runCommand(QStringLiteral("rDrillPZ"));
+    EXPECT_EQ(vouchers, 0);
+    w->grid()->setCurrentRowIndex(2);
+    w->runCommand(QStringLiteral("rDrillPZ"));
+    ASSERT_EQ(vouchers, 1);
+    EXPECT_EQ(got.key.value(QStringLiteral("month")).toInt(), 1);
+    EXPECT_EQ(got.key.value(QStringLiteral("type")).toString(), QStringLiteral("记"));
+    EXPECT_EQ(got.key.value(QStringLiteral("number")).toInt(), 5);
+    EXPECT_TRUE(got.key.value(QStringLiteral("posted")).toBool());
+    w->runCommand(QStringLiteral("rDrillZZ"));
+    ASSERT_EQ(ledgers, 1);
+    EXPECT_EQ(got.account, QStringLiteral("1002"));
+    EXPECT_EQ(got.monthFrom, 1);
+    EXPECT_EQ(got.monthTo, 1);
+}
+
+TEST(RjzWindow, PrintedToPdfAndMenuFunctionsRegistered)
+{
+    WindowEnv e;
+    frmrjz* w = e.queryDays(rjzCash, QStringLiteral("1001"), QStringLiteral("2026.01.01"), QStringLiteral("2026.02.28"));
+    ASSERT_NE(w, nullptr);
+    const QString pdf = e.tmp.filePath(QStringLiteral("rjz.pdf"));
+    ASSERT_EQ(w->printToPdf(pdf), 0);
+    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    for (const char* s : {"现金日记账", "1001 库存现金", "上年结转", "本日合计", "本月合计", "本年累计", "记-0002", "570.00", "620.00", "600.00"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+
+    // Output to .xlsx: the visible columns with their captions.
+    const QString xlsx = e.tmp.filePath(QStringLiteral("rjz.xlsx"));
+    ASSERT_EQ(w->exportTo(xlsx), 0);
+    const QString strings = run(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/sharedStrings.xml")});
+    for (const char* s : {"凭证号数", "摘要", "对方科目", "借方", "贷方", "余额", "本日合计", "记-0003"})
+        EXPECT_TRUE(strings.contains(QString::fromUtf8(s))) << s;
+    EXPECT_FALSE(strings.contains(QStringLiteral("结算号")));
+
+    QStringList ids;
+    RegisterCashierArea([&](const QString& id, std::function<void(const QString&)> fn) {
+        if (fn) ids << id;
+    });
+    EXPECT_EQ(ids, (QStringList{QStringLiteral("GL0312"), QStringLiteral("GL0401"), QStringLiteral("GL0403")}));
+}
+
+TEST(RjzWindow, AccountRefusedByDataRightsShowsNoRows)
+{
+    WindowEnv e;
+    frmrjz* w = e.queryDays(rjzAny, QStringLiteral("1001"), QStringLiteral("2026.01.01"), QStringLiteral("2026.01.31"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_GT(w->grid()->Rows(), 0);
+    w->rjzSource()->mayRead = [](const QString& code, QString& prompt) {
+        prompt = QStringLiteral("此操作员无科目编码") + code + QStringLiteral("的权限");
+        return code != QLatin1String("1002");
+    };
+    ui::clearShownMessages();
+    ASSERT_TRUE(w->showPageKey(QStringLiteral("1002")));
+    EXPECT_EQ(w->grid()->Rows(), 0);
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("此操作员无科目编码1002的权限"));
+    // The journal of any account lists the whole chart; 1001 shows again.
+    ASSERT_TRUE(w->showPageKey(QStringLiteral("1001")));
+    EXPECT_GT(w->grid()->Rows(), 0);
+}
+
+TEST(RjzWindow, FilterHidesRowsAddsTheTotalAndUndoes)
+{
+    WindowEnv e;
+    frmrjz* w = e.queryDays(rjzBank, QStringLiteral("1002"), QStringLiteral("2026.01.01"), QStringLiteral("2026.01.31"));
+    ASSERT_NE(w, nullptr);
+    const int n = w->grid()->Rows();
+    w->applyFilter({.digest = QStringLiteral("货款")});
+    ASSERT_EQ(w->grid()->Rows(), n + 1);
+    EXPECT_EQ(w->grid()->TextMatrix(n, rjDigest), QStringLiteral("合计"));
+    EXPECT_EQ(w->grid()->TextMatrix(n, rjMd), QStringLiteral("300.00"));
+    EXPECT_EQ(w->grid()->TextMatrix(n, rjMc), QStringLiteral("120.00"));
+    int shown = 0;
+    for (int r = 0; r < w->grid()->Rows(); ++r) shown += w->grid()->isRowHidden(r) ? 0 : 1;
+    EXPECT_EQ(shown, 3);
+    // Again: still one row "合计".
+    w->applyFilter({});
+    EXPECT_EQ(w->grid()->Rows(), n + 1);
+    w->undoFilter();
+    for (int r = 0; r < n; ++r) EXPECT_FALSE(w->grid()->isRowHidden(r)) << r;
+    EXPECT_TRUE(w->grid()->isRowHidden(n));
+    // 还原 takes the row away.
+    w->runCommand(QStringLiteral("rRestore"));
+    EXPECT_EQ(w->grid()->Rows(), n);
+}
