@@ -68,7 +68,7 @@ public:
     int userDefLength(int n) override;
 
     // The platform objects behind the session (line dialogs read account records and archives).
-    LoginObject* loginObject() const { return login_; }
+    LoginObject* loginObject() override { return login_; }
     SysObject* sysObject() const { return sys_; }
     QString userDefName(int n) override;
 

@@ -1,6 +1,7 @@
 // Saving a voucher: numbering at save time, the rows of GL_accvouch, GL_CashTable and
 // GL_CodeRemark in one transaction, the write-back of outside vouchers, voiding.
 #include "PzEngine.h"
+#include "VellExchange.h"
 #include "PzNumber.h"
 #include "PzState.h"
 #include "PzUtil.h"
@@ -13,6 +14,18 @@
 #include <QMap>
 
 namespace gl::pz {
+
+namespace {
+// A stored voucher that carries a clue number goes to the other ERP product when the
+// option asks for it; failures are shown there and never undo the save.
+void HandOverToVell(const QString& clue)
+{
+    if (clue.isEmpty()) return;
+    LoginObject* login = pzsys().loginObject();
+    SendVoucherToVell(pzsys(), login, clue);
+}
+} // namespace
+
 
 namespace {
 std::function<void(const QString&)>& stepHook()
@@ -207,6 +220,7 @@ bool SaveVoucher()
     h.isignseq = pzsys().sign(h.csign).seq;
 
     bool changed = false;
+    QString handOver; // the clue number of the stored voucher
     Reservations res;
     res.period = h.iperiod;
     res.sign = h.csign;
@@ -264,6 +278,7 @@ bool SaveVoucher()
                 return false;
             }
         }
+        handOver = clue;
 
         const QString debitCodes = GetOppositeCodes(true);
         const QString creditCodes = GetOppositeCodes(false);
@@ -383,6 +398,7 @@ bool SaveVoucher()
     }
 
     // Committed.
+    HandOverToVell(handOver);
     if (deleteDrafts) {
         try {
             db.Execute(QStringLiteral("DELETE FROM GL_VouchDraft WHERE cUserId = ?"), {pzsys().userId()});
@@ -441,6 +457,7 @@ bool VoidVoucher(bool voiding)
         const QString mine = StoredVersions(h.ibook, h.iperiod, h.isignseq, h.ino_id);
         tr.commit();
         if (!c.storedVer.isEmpty()) c.storedVer = mine;
+        HandOverToVell(h.coutno_id);
     } catch (const ChangedMeanwhile&) {
         changed = true;
     } catch (const DbError&) {

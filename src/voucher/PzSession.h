@@ -11,6 +11,10 @@
 #include <QStringList>
 #include <memory>
 
+namespace gl {
+class LoginObject;
+}
+
 namespace gl::pz {
 
 // Properties of one account (the session's account record).
@@ -73,6 +77,8 @@ public:
     virtual QString outVouchTable() = 0;
     // Industry kind of the account set.
     virtual int tradeKind() { return 0; }
+    // The login object of the station, when the session has one (handed to partners).
+    virtual LoginObject* loginObject() { return nullptr; }
     // Decimals of quantities and unit prices.
     virtual int qtyDecimals() { return 2; }
     virtual int priceDecimals() { return 2; }
