@@ -21,6 +21,8 @@ class PZBill;
 
 namespace gl::pz {
 
+class frmPZprn;
+
 struct VoucherKey;
 struct BatchResult;
 
@@ -94,6 +96,14 @@ public:
     void menuJS_Click();
     void menuLocate_Click();
     void menuCfd_Click();
+    // Print, preview and export of the voucher on screen (frmPzPrint.cpp). what: 1 print,
+    // 2 preview, 3 export; direct = print or preview at once without the print dialog.
+    void menuPrinting_Click();
+    void menuPrintPreview_Click();
+    void menuExport_Click();
+    void PrintPzDirect(int what);
+    // Tests: the print dialog is handed to the script instead of being shown.
+    static void setPrintDialogScript(std::function<void(frmPZprn&)> script);
     // Whole-voucher commands (frmPzMore.cpp).
     void menuPzcx_Click();
     void menuPzzl_Click();
@@ -121,6 +131,8 @@ protected:
 private:
     void buildMenus();
     void connectAuditCommands();
+    void connectPrintCommands();
+    void runPrint(int what, bool direct);
     void connectMoreCommands();
     // Header of a new voucher of the type (common voucher, draft), shown with the lines of the
     // line table as an unsaved voucher.
