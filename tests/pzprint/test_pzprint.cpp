@@ -153,3 +153,125 @@ TEST_F(PzPrintTest, RangePrintsEachVoucherOnItsOwnSheetsAndExportReadsBack)
     EXPECT_GT(QFileInfo(xlsx).size(), 1000);
     EXPECT_EQ(pz::exportVouchers({}, xlsx), QStringLiteral("所选的凭证不存在"));
 }
+
+// ---- the voucher window's commands
+
+#include "voucher/query/ModalRunner.h"
+#include "voucher/window/frmPZprn.h"
+#include "voucher/window/frmPz.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+class PzPrintWindowTest : public PzPrintTest {
+protected:
+    std::unique_ptr<pz::PzCallScope> scope;
+    std::unique_ptr<pz::frmPz> w;
+
+    void openWindow()
+    {
+        scope = openCall();
+        storeThreeLines(QDate(2026, 3, 10), QString());
+        w = std::make_unique<pz::frmPz>();
+        pz::pzg().window = w.get();
+        ASSERT_TRUE(w->load());
+        w->show();
+    }
+    void TearDown() override
+    {
+        pz::setModalRunner({});
+        if (w) {
+            pz::pzg().window = nullptr;
+            w.reset();
+        }
+        pz::pzg().zzRst = DbRecordset();
+        pz::pzg().hasZzRst = false;
+        scope.reset();
+        PzPrintTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(PzPrintWindowTest, PrintAndExportCommandsPutOutTheVoucherOnScreen)
+{
+    openWindow();
+    ASSERT_EQ(pz::pzc().state, int(pz::StateShown));
+    for (const char* cmd : {"menuPrinting", "menuPrintPreview", "menuExport"})
+        EXPECT_TRUE(w->action(QString::fromLatin1(cmd))->isEnabled()) << cmd;
+
+    const QString pdf = tmp.filePath(QStringLiteral("win.pdf"));
+    QStringList shown;
+    int rc = -99;
+    pz::setModalRunner([&](QDialog* d) -> int {
+        auto* p = qobject_cast<pz::frmPZprn*>(d);
+        if (!p) return d->result();
+        for (QPushButton* b : {p->Command2, p->Command3, p->Command4})
+            if (!b->isHidden()) shown << b->objectName();
+        p->Check2->setChecked(false);
+        p->Option3_1->setChecked(true);
+        p->pdfFile = pdf;
+        rc = p->PrnOperate(1);
+        return QDialog::Rejected;
+    });
+    w->action(QStringLiteral("menuPrinting"))->trigger();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Command2")});
+    ASSERT_EQ(rc, 0) << messages().join('|').toStdString();
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("记 字 0001 号"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("壹仟贰佰叁拾肆元伍角陆分")));
+
+    // A sheet beyond the voucher's sheets is refused and nothing is written.
+    QFile::remove(pdf);
+    pz::setModalRunner([&](QDialog* d) -> int {
+        if (auto* p = qobject_cast<pz::frmPZprn*>(d)) {
+            p->Check2->setChecked(false);
+            p->Option3_1->setChecked(true);
+            p->text1_1->setText(QStringLiteral("2"));
+            p->pdfFile = pdf;
+            rc = p->PrnOperate(1);
+        }
+        return QDialog::Rejected;
+    });
+    w->action(QStringLiteral("menuPrinting"))->trigger();
+    EXPECT_NE(rc, 0);
+    EXPECT_EQ(lastMessage(), QStringLiteral("分单号不能超过[ 1 ]"));
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    // Export from the window.
+    const QString csv = tmp.filePath(QStringLiteral("win.csv"));
+    pz::setModalRunner([&](QDialog* d) -> int {
+        if (auto* p = qobject_cast<pz::frmPZprn*>(d)) {
+            EXPECT_FALSE(p->Option1->isEnabled());
+            p->Check2->setChecked(false);
+            p->Option3_1->setChecked(true);
+            p->exportFile = csv;
+            rc = p->PrnOperate(3);
+        }
+        return QDialog::Rejected;
+    });
+    w->action(QStringLiteral("menuExport"))->trigger();
+    ASSERT_EQ(rc, 0);
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString all = QString::fromUtf8(f.readAll());
+    EXPECT_EQ(all.count(QStringLiteral("2026-03-10,记,1,")), 3) << all.toStdString();
+}
+
+TEST_F(PzPrintWindowTest, NothingOnScreenPrintsNothing)
+{
+    scope = openCall();
+    w = std::make_unique<pz::frmPz>();
+    pz::pzg().window = w.get();
+    ASSERT_TRUE(w->load());
+    if (pz::pzc().state != int(pz::StateEmpty)) GTEST_SKIP() << "the entry window opens with a new voucher";
+    bool opened = false;
+    pz::setModalRunner([&](QDialog* d) -> int { opened = opened || qobject_cast<pz::frmPZprn*>(d); return QDialog::Rejected; });
+    w->action(QStringLiteral("menuPrinting"))->trigger();
+    EXPECT_FALSE(opened);
+}

@@ -21,7 +21,6 @@ class PZBill;
 
 namespace gl::pz {
 
-class frmPZprn;
 
 struct VoucherKey;
 struct BatchResult;
@@ -102,8 +101,6 @@ public:
     void menuPrintPreview_Click();
     void menuExport_Click();
     void PrintPzDirect(int what);
-    // Tests: the print dialog is handed to the script instead of being shown.
-    static void setPrintDialogScript(std::function<void(frmPZprn&)> script);
     // Whole-voucher commands (frmPzMore.cpp).
     void menuPzcx_Click();
     void menuPzzl_Click();

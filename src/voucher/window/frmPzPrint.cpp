@@ -16,12 +16,6 @@
 namespace gl::pz {
 
 namespace {
-std::function<void(frmPZprn&)>& printScript()
-{
-    static std::function<void(frmPZprn&)> s;
-    return s;
-}
-
 // An outside voucher counts as generated once the ledger holds it.
 bool outsideGenerated(const PzHead& h)
 {
@@ -30,11 +24,6 @@ bool outsideGenerated(const PzHead& h)
                         {h.coutsign, h.coutno_id}).toInt() > 0;
 }
 } // namespace
-
-void frmPz::setPrintDialogScript(std::function<void(frmPZprn&)> script)
-{
-    printScript() = std::move(script);
-}
 
 void frmPz::connectPrintCommands()
 {
@@ -79,8 +68,7 @@ void frmPz::runPrint(int what, bool direct)
             dlg.PrnOperate(what, false);
             return;
         }
-        if (printScript()) printScript()(dlg);
-        else runModal(&dlg);
+        runModal(&dlg);
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("凭证"));
     }
