@@ -275,3 +275,53 @@ TEST_F(PzPrintWindowTest, NothingOnScreenPrintsNothing)
     w->action(QStringLiteral("menuPrinting"))->trigger();
     EXPECT_FALSE(opened);
 }
+
+// ---- latest balances
+
+#include "voucher/window/frmZXYE.h"
+
+TEST(PzLatestBalance, VoucherAmountsMoveTheEndAcrossSides)
+{
+    Balance b;
+    b.EndDir = QStringLiteral("贷");
+    b.EndAmt = Money::parse("100");
+    Balance v;
+    v.DebitAmt = v.SumDebit = Money::parse("150");
+    Balance z = pz::addBalance(b, v);
+    EXPECT_EQ(z.EndDir, QStringLiteral("借"));
+    EXPECT_EQ(z.EndAmt, Money::parse("50"));
+    EXPECT_EQ(z.DebitAmt, Money::parse("150"));
+    v = Balance();
+    v.CreditAmt = Money::parse("-100"); // a changed voucher takes its stored credit out
+    z = pz::addBalance(b, v);
+    EXPECT_EQ(z.EndDir, QStringLiteral("平"));
+    EXPECT_TRUE(z.EndAmt.isZero());
+}
+
+TEST_F(PzPrintTest, LatestBalanceCountsTheVoucherOnScreenOnce)
+{
+    auto scope = openCall();
+    const pz::PzKey k = storeThreeLines(QDate(2026, 3, 10), QString());
+    pz::PzLine cash = line(1, "1001", "1234.56", "0");
+    // Stored and shown: the stored voucher is in the balance already.
+    const pz::LatestBalance shown = pz::computeLatestBalance(*st->sys, cash, pz::head(), pz::StateShown, pz::pzc().tmpAccVouch);
+    ASSERT_TRUE(shown.message.isEmpty());
+    EXPECT_TRUE(shown.auxText.isEmpty());
+    EXPECT_GE(shown.z.DebitAmt, Money::parse("1234.56")); // the unposted voucher counts
+    // Changed on screen to 1000.00: the stored line is taken out, the new one counted.
+    pz::acc().Execute(QStringLiteral("UPDATE %1 SET md = ? WHERE inid = 1").arg(pz::pzc().tmpAccVouch), {Money::parse("1000").toDb()});
+    const pz::LatestBalance changed = pz::computeLatestBalance(*st->sys, cash, pz::head(), pz::StateModified, pz::pzc().tmpAccVouch);
+    EXPECT_EQ(changed.z.DebitAmt, shown.z.DebitAmt - Money::parse("234.56"));
+    EXPECT_EQ(changed.z.SumDebit, shown.z.SumDebit - Money::parse("234.56"));
+
+    // A new voucher with two lines on the account: both are added.
+    newVoucher(QDate(2026, 3, 20), {line(1, "1001", "30", "0"), line(2, "1001", "20", "0"), line(3, "4001", "0", "50")});
+    const pz::LatestBalance fresh = pz::computeLatestBalance(*st->sys, cash, pz::head(), pz::StateNew, pz::pzc().tmpAccVouch);
+    EXPECT_EQ(fresh.z.DebitAmt, shown.z.DebitAmt + Money::parse("50"));
+    const Money endShown = shown.z.EndDir == QStringLiteral("贷") ? -shown.z.EndAmt : shown.z.EndAmt;
+    const Money endFresh = fresh.z.EndDir == QStringLiteral("贷") ? -fresh.z.EndAmt : fresh.z.EndAmt;
+    EXPECT_EQ(endFresh, endShown + Money::parse("50"));
+    EXPECT_EQ(pz::computeLatestBalance(*st->sys, pz::PzLine{}, pz::head(), pz::StateNew, pz::pzc().tmpAccVouch).message,
+              QStringLiteral("请先填写该分录的科目!"));
+    (void)k;
+}

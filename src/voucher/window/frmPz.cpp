@@ -50,7 +50,7 @@ const QStringList kBuiltCommands = {
     QStringLiteral("menuSHBC"), QStringLiteral("menuCNQZ"), QStringLiteral("menuQZCancel"), QStringLiteral("menuCPQZ"),
     QStringLiteral("menuCPQZCancel"), QStringLiteral("menuPzsc"), QStringLiteral("menuFind"), QStringLiteral("menuJS"),
     QStringLiteral("menuCala"), QStringLiteral("menuLocate"), QStringLiteral("menuCfd"),
-    QStringLiteral("menuPrinting"), QStringLiteral("menuPrintPreview"), QStringLiteral("menuExport"),
+    QStringLiteral("menuPrinting"), QStringLiteral("menuPrintPreview"), QStringLiteral("menuExport"), QStringLiteral("menuCzxye"),
 };
 } // namespace
 

@@ -101,6 +101,8 @@ public:
     void menuPrintPreview_Click();
     void menuExport_Click();
     void PrintPzDirect(int what);
+    // Latest balance of the line under the cursor (frmZXYE.cpp).
+    void menuCzxye_Click();
     // Whole-voucher commands (frmPzMore.cpp).
     void menuPzcx_Click();
     void menuPzzl_Click();

@@ -33,6 +33,7 @@ void frmPz::connectPrintCommands()
     on("menuPrinting", &frmPz::menuPrinting_Click);
     on("menuPrintPreview", &frmPz::menuPrintPreview_Click);
     on("menuExport", &frmPz::menuExport_Click);
+    on("menuCzxye", &frmPz::menuCzxye_Click);
 }
 
 void frmPz::menuPrinting_Click() { runPrint(1, false); }
