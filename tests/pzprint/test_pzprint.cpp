@@ -325,3 +325,29 @@ TEST_F(PzPrintTest, LatestBalanceCountsTheVoucherOnScreenOnce)
               QStringLiteral("请先填写该分录的科目!"));
     (void)k;
 }
+
+// ---- line tools
+
+#include "voucher/window/frmCashFL.h"
+
+TEST_F(PzPrintWindowTest, CashFlowOfAShownVoucherLeavesItUnreservedAndUnchanged)
+{
+    openWindow();
+    ASSERT_EQ(pz::pzc().state, int(pz::StateShown));
+    EXPECT_TRUE(w->action(QStringLiteral("menuCF"))->isEnabled());
+    int opened = 0;
+    int reservedWhileOpen = -1;
+    pz::setModalRunner([&](QDialog* d) -> int {
+        if (auto* f = qobject_cast<pz::frmCashFL*>(d)) {
+            ++opened;
+            EXPECT_TRUE(f->bEdit.toBool());
+            reservedWhileOpen = count(QStringLiteral("SELECT count(*) FROM GL_mvcontrol"));
+        }
+        return QDialog::Rejected;
+    });
+    w->action(QStringLiteral("menuCF"))->trigger();
+    ASSERT_EQ(opened, 1) << messages().join('|').toStdString();
+    EXPECT_EQ(reservedWhileOpen, 1);
+    EXPECT_EQ(pz::pzc().state, int(pz::StateShown));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_mvcontrol")), 0);
+}

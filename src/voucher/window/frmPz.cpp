@@ -51,6 +51,7 @@ const QStringList kBuiltCommands = {
     QStringLiteral("menuCPQZCancel"), QStringLiteral("menuPzsc"), QStringLiteral("menuFind"), QStringLiteral("menuJS"),
     QStringLiteral("menuCala"), QStringLiteral("menuLocate"), QStringLiteral("menuCfd"),
     QStringLiteral("menuPrinting"), QStringLiteral("menuPrintPreview"), QStringLiteral("menuExport"), QStringLiteral("menuCzxye"),
+    QStringLiteral("menuCF"), QStringLiteral("menuCodeRemark"), QStringLiteral("menuCalc"),
 };
 } // namespace
 
@@ -130,6 +131,7 @@ frmPz::frmPz(QWidget* parent) : QDialog(parent)
     setupEditKeys();
     connectAuditCommands();
     connectPrintCommands();
+    connectToolCommands();
     connectMoreCommands();
 }
 

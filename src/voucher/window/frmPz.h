@@ -103,6 +103,9 @@ public:
     void PrintPzDirect(int what);
     // Latest balance of the line under the cursor (frmZXYE.cpp).
     void menuCzxye_Click();
+    // Line tools (frmPzTools.cpp).
+    void menuCF_Click();
+    void menuCodeRemark_Click();
     // Whole-voucher commands (frmPzMore.cpp).
     void menuPzcx_Click();
     void menuPzzl_Click();
@@ -131,6 +134,7 @@ private:
     void buildMenus();
     void connectAuditCommands();
     void connectPrintCommands();
+    void connectToolCommands();
     void runPrint(int what, bool direct);
     void connectMoreCommands();
     // Header of a new voucher of the type (common voucher, draft), shown with the lines of the
