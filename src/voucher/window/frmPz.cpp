@@ -50,6 +50,8 @@ const QStringList kBuiltCommands = {
     QStringLiteral("menuSHBC"), QStringLiteral("menuCNQZ"), QStringLiteral("menuQZCancel"), QStringLiteral("menuCPQZ"),
     QStringLiteral("menuCPQZCancel"), QStringLiteral("menuPzsc"), QStringLiteral("menuFind"), QStringLiteral("menuJS"),
     QStringLiteral("menuCala"), QStringLiteral("menuLocate"), QStringLiteral("menuCfd"),
+    QStringLiteral("menuPrinting"), QStringLiteral("menuPrintPreview"), QStringLiteral("menuExport"), QStringLiteral("menuCzxye"),
+    QStringLiteral("menuCF"), QStringLiteral("menuCodeRemark"), QStringLiteral("menuCalc"),
 };
 } // namespace
 
@@ -128,6 +130,8 @@ frmPz::frmPz(QWidget* parent) : QDialog(parent)
     });
     setupEditKeys();
     connectAuditCommands();
+    connectPrintCommands();
+    connectToolCommands();
     connectMoreCommands();
 }
 
@@ -249,8 +253,9 @@ void frmPz::toolbarClick(const QString& key)
         QAction* a = actions_.value(QString::fromLatin1(name));
         if (a && a->isEnabled()) a->trigger();
     };
-    if (key == QLatin1String("Key1")) run("menuPrinting");
-    else if (key == QLatin1String("Key2")) run("menuPrintPreview");
+    const bool viaDialog = gPzOption.bdisp_print;
+    if (key == QLatin1String("Key1")) viaDialog ? run("menuPrinting") : PrintPzDirect(1);
+    else if (key == QLatin1String("Key2")) viaDialog ? run("menuPrintPreview") : PrintPzDirect(2);
     else if (key == QLatin1String("Key3")) run("menuExport");
     else if (key == QLatin1String("Key4")) run(m == 0 ? "menuPzzj" : m == 1 ? "menuSHpz" : m == 5 ? "menuSave" : m == 6 ? "menuCNQZ" : "");
     else if (key == QLatin1String("Key5")) run(m == 0 || m == 7 || m == 8 ? "menuSave" : m == 1 ? "menuSHCancel" : m == 5 ? "menuCancel" : m == 6 ? "menuQZCancel" : "");

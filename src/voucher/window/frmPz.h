@@ -21,6 +21,7 @@ class PZBill;
 
 namespace gl::pz {
 
+
 struct VoucherKey;
 struct BatchResult;
 
@@ -94,6 +95,17 @@ public:
     void menuJS_Click();
     void menuLocate_Click();
     void menuCfd_Click();
+    // Print, preview and export of the voucher on screen (frmPzPrint.cpp). what: 1 print,
+    // 2 preview, 3 export; direct = print or preview at once without the print dialog.
+    void menuPrinting_Click();
+    void menuPrintPreview_Click();
+    void menuExport_Click();
+    void PrintPzDirect(int what);
+    // Latest balance of the line under the cursor (frmZXYE.cpp).
+    void menuCzxye_Click();
+    // Line tools (frmPzTools.cpp).
+    void menuCF_Click();
+    void menuCodeRemark_Click();
     // Whole-voucher commands (frmPzMore.cpp).
     void menuPzcx_Click();
     void menuPzzl_Click();
@@ -121,6 +133,9 @@ protected:
 private:
     void buildMenus();
     void connectAuditCommands();
+    void connectPrintCommands();
+    void connectToolCommands();
+    void runPrint(int what, bool direct);
     void connectMoreCommands();
     // Header of a new voucher of the type (common voucher, draft), shown with the lines of the
     // line table as an unsaved voucher.

@@ -1,0 +1,99 @@
+#pragma once
+// Voucher printing and export: which vouchers are put out, how each becomes a sheet of the
+// page engine, and the export rows.
+#include "platform/db/Money.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class QPagedPaintDevice;
+class QWidget;
+
+namespace gl::print {
+struct PrintJob;
+}
+
+namespace gl::pz {
+
+struct PzKey {
+    int ibook = 0, iperiod = 0, isignseq = 0, ino_id = 0;
+    QString csign;
+};
+
+// An amount in Chinese capitals as vouchers and cheques print it: 1234.56 -> 壹仟贰佰叁拾肆元伍角陆分,
+// 100 -> 壹佰元整, negative amounts begin with 负.
+QString moneyCapitals(const Money& m);
+
+// "1,5,7-9,2" -> 1 5 7 8 9 2; false for anything malformed (empty items, reversed ranges).
+bool parseNoRange(const QString& text, QList<int>& out);
+
+// Range of vouchers: empty sign = all types, empty numbers = all numbers, empty maker = anyone.
+struct PzRange {
+    int periodFrom = 1, periodTo = 12;
+    QString csign;
+    QString numbers;
+    QString maker;
+    bool posted = false;
+};
+// Keys of the vouchers in the range the operator may read, in type, period and number order.
+// error receives "凭证范围字符串非法" for a malformed number list.
+QList<PzKey> selectRange(const PzRange& r, QString* error = nullptr);
+
+enum PzPrintStyle { StyleAmount = 0, StyleQtyFc = 1 };
+
+struct PzPrintLine {
+    QString digest, account;
+    Money md, mc;
+    Money yb;              // foreign amount
+    QString nfrat, ns, dj; // rate, quantity, unit price as printed; empty when none
+    QString ccode;
+    bool dc = true;        // debit
+};
+
+struct PzPrintVoucher {
+    PzKey key;
+    QString csign, signName;
+    QDate date;
+    QString docs;          // attached documents, empty when none
+    QString flagText;      // "作废", "有错误" or empty
+    QString cbill, ccheck, cbook, ccashier;
+    QList<PzPrintLine> lines;
+    Money totalMd, totalMc;
+    bool plain = true;     // no line on a currency or quantity account
+};
+
+struct PzPrintOptions {
+    PzPrintStyle style = StyleAmount;
+    bool merged = false;       // lines on the same account, side (and digest) print as one
+    bool mergeByDigest = false;
+    bool onlyMatching = false; // leave out vouchers of the other style
+    int linesPerSheet = 5;
+    QString company;
+};
+
+// Reads a stored voucher; false when it has no line.
+bool loadPrintVoucher(const PzKey& key, const PzPrintOptions& o, PzPrintVoucher& out);
+// Vouchers of the keys, each once, leaving out those of the other style when asked.
+QList<PzPrintVoucher> loadPrintVouchers(const QList<PzKey>& keys, const PzPrintOptions& o);
+
+// One job per voucher: its sheets repeat the head and tail; the last sheet ends with the totals
+// and the capitals.
+QList<print::PrintJob> composeJobs(const QList<PzPrintVoucher>& vs, const PzPrintOptions& o);
+// Sheets a job takes (0 when it cannot be laid out).
+int sheetCount(const print::PrintJob& job);
+// Paints the jobs one after another; sheets, when given, are the 1-based sheets of each job to
+// paint. 0 or a print code.
+int renderJobs(const QList<print::PrintJob>& jobs, QPagedPaintDevice* dev, const QList<int>& sheets = {});
+int printJobsToPdf(const QList<print::PrintJob>& jobs, const QString& path, const QList<int>& sheets = {});
+int printJobs(const QList<print::PrintJob>& jobs, QWidget* parent, bool showDialog, const QList<int>& sheets = {});
+int previewJobs(const QList<print::PrintJob>& jobs, QWidget* parent, const QList<int>& sheets = {});
+
+// Export: one row per stored line without merging. Empty text on success, else the reason.
+QStringList exportCaptions();
+QVector<QStringList> exportRows(const QList<PzKey>& keys);
+QString exportVouchers(const QList<PzKey>& keys, const QString& path);
+
+} // namespace gl::pz

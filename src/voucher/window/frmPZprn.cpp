@@ -1,0 +1,329 @@
+#include "frmPZprn.h"
+
+#include "PzAudit.h"
+#include "voucher/PzSession.h"
+#include "voucher/PzState.h"
+#include "PzWinUtil.h"
+
+#include "platform/db/DbRecordset.h"
+#include "platform/print/PrintData.h"
+#include "platform/print/RTPrn.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace gl::pz {
+
+namespace {
+const QString kTitle = QStringLiteral("凭证");
+
+int optionInt(const QString& key, int fallback)
+{
+    bool ok = false;
+    const int v = pzsys().option(QStringLiteral("GL"), key).trimmed().toInt(&ok);
+    return ok && v > 0 ? v : fallback;
+}
+
+template <class T> T* named(T* w, const char* name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+} // namespace
+
+frmPZprn::frmPZprn(int tyIndex, QWidget* parent) : QDialog(parent), tyIndex_(tyIndex)
+{
+    setObjectName(QStringLiteral("frmPZprn"));
+    setWindowTitle(QStringLiteral("凭证打印"));
+    auto* root = new QVBoxLayout(this);
+
+    auto* range = named(new QGroupBox(QStringLiteral("范围"), this), "Frame2");
+    auto* rg = new QGridLayout(range);
+    Combo2_0 = new QComboBox(range);
+    Combo2_0->setObjectName(QStringLiteral("Combo2(0)"));
+    Combo2_1 = new QComboBox(range);
+    Combo2_1->setObjectName(QStringLiteral("Combo2(1)"));
+    Combo2_2 = new QComboBox(range);
+    Combo2_2->setObjectName(QStringLiteral("Combo2(2)"));
+    for (int m = 1; m <= 12; ++m) {
+        Combo2_1->addItem(QStringLiteral("%1月").arg(m), m);
+        Combo2_2->addItem(QStringLiteral("%1月").arg(m), m);
+    }
+    Option3_0 = new QRadioButton(QStringLiteral("凭证范围"), range);
+    Option3_0->setObjectName(QStringLiteral("Option3(0)"));
+    Option3_1 = new QRadioButton(QStringLiteral("当前凭证"), range);
+    Option3_1->setObjectName(QStringLiteral("Option3(1)"));
+    text1_0 = new QLineEdit(range);
+    text1_0->setObjectName(QStringLiteral("text1(0)"));
+    text1_1 = new QLineEdit(range);
+    text1_1->setObjectName(QStringLiteral("text1(1)"));
+    const QRegularExpression listRe(QStringLiteral("^(\\d+(-\\d*)?,)*(\\d+(-\\d*)?)?$"));
+    for (QLineEdit* e : {text1_0, text1_1}) e->setValidator(new QRegularExpressionValidator(listRe, e));
+    Label4 = named(new QLabel(range), "Label4");
+    Check2 = named(new QCheckBox(QStringLiteral("打印查询结果"), range), "Check2");
+    Combo3 = named(new QComboBox(range), "Combo3");
+    Option2 = named(new QRadioButton(QStringLiteral("已记账凭证"), range), "Option2");
+    Option5 = named(new QRadioButton(QStringLiteral("未记账凭证"), range), "Option5");
+    auto* postGroup = new QButtonGroup(this);
+    postGroup->addButton(Option2);
+    postGroup->addButton(Option5);
+    auto* rangeGroup = new QButtonGroup(this);
+    rangeGroup->addButton(Option3_0);
+    rangeGroup->addButton(Option3_1);
+    rg->addWidget(named(new QLabel(QStringLiteral("凭证类别"), range), "Label5"), 0, 0);
+    rg->addWidget(Combo2_0, 0, 1, 1, 3);
+    rg->addWidget(named(new QLabel(QStringLiteral("期间范围"), range), "Label6"), 1, 0);
+    rg->addWidget(Combo2_1, 1, 1);
+    rg->addWidget(Combo2_2, 1, 3);
+    rg->addWidget(Option3_0, 2, 0);
+    rg->addWidget(text1_0, 2, 1, 1, 3);
+    rg->addWidget(Option3_1, 3, 0);
+    rg->addWidget(text1_1, 3, 1, 1, 3);
+    rg->addWidget(Label4, 4, 0, 1, 4);
+    rg->addWidget(named(new QLabel(QStringLiteral("制单人"), range), "Label1"), 5, 0);
+    rg->addWidget(Combo3, 5, 1, 1, 3);
+    rg->addWidget(Option2, 6, 0);
+    rg->addWidget(Option5, 6, 1);
+    rg->addWidget(Check2, 7, 0, 1, 4);
+    root->addWidget(range);
+
+    auto* format = named(new QGroupBox(QStringLiteral("凭证格式"), this), "Frame4");
+    auto* fg = new QGridLayout(format);
+    Option1 = named(new QRadioButton(QStringLiteral("金额式"), format), "Option1");
+    Option4 = named(new QRadioButton(QStringLiteral("数量外币式"), format), "Option4");
+    auto* styleGroup = new QButtonGroup(this);
+    styleGroup->addButton(Option1);
+    styleGroup->addButton(Option4);
+    Option6 = named(new QRadioButton(QStringLiteral("只打印符合指定格式的凭证"), format), "Option6");
+    Option7 = named(new QRadioButton(QStringLiteral("所选凭证按指定格式打印"), format), "Option7");
+    auto* fitGroup = new QButtonGroup(this);
+    fitGroup->addButton(Option6);
+    fitGroup->addButton(Option7);
+    chkHb = named(new QCheckBox(QStringLiteral("合并分录打印"), format), "chkHb");
+    fg->addWidget(Option1, 0, 0);
+    fg->addWidget(Option4, 0, 1);
+    fg->addWidget(Option6, 1, 0, 1, 2);
+    fg->addWidget(Option7, 2, 0, 1, 2);
+    fg->addWidget(chkHb, 3, 0, 1, 2);
+    root->addWidget(format);
+
+    auto* buttons = new QHBoxLayout;
+    Command2 = named(new QPushButton(QStringLiteral("打印"), this), "Command2");
+    Command3 = named(new QPushButton(QStringLiteral("预览"), this), "Command3");
+    Command4 = named(new QPushButton(QStringLiteral("输出"), this), "Command4");
+    Command5 = named(new QPushButton(QStringLiteral("取消"), this), "Command5");
+    buttons->addStretch();
+    for (QPushButton* b : {Command2, Command3, Command4, Command5}) buttons->addWidget(b);
+    root->addLayout(buttons);
+
+    // Every handler keeps its exceptions: the message is shown and the dialog stays.
+    auto guarded = [this](int index) {
+        try {
+            PrnOperate(index);
+        } catch (const std::exception& e) {
+            busy_ = false;
+            setEnabled(true);
+            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        }
+    };
+    connect(Command2, &QPushButton::clicked, this, [guarded] { guarded(1); });
+    connect(Command3, &QPushButton::clicked, this, [guarded] { guarded(2); });
+    connect(Command4, &QPushButton::clicked, this, [guarded] { guarded(3); });
+    connect(Command5, &QPushButton::clicked, this, [this] {
+        if (!busy_) reject();
+    });
+    connect(Option3_0, &QRadioButton::toggled, this, [this] { rangeChanged(); });
+    connect(Check2, &QCheckBox::toggled, this, [this] { rangeChanged(); });
+
+    Command2->setVisible(tyIndex == 0 || tyIndex == 2);
+    Command3->setVisible(tyIndex == 0 || tyIndex == 3);
+    Command4->setVisible(tyIndex == 0 || tyIndex == 4);
+    EnterPressesButtons(this);
+    try {
+        loadInitialState();
+    } catch (const std::exception&) {
+        // A choice that cannot be filled stays empty; printing then says what is missing.
+    }
+    rangeChanged();
+    setFixedSize(sizeHint().boundedTo(QSize(1280, 800)));
+}
+
+void frmPZprn::loadInitialState()
+{
+    const PzCallState& c = pzc();
+    FillSignCombo(Combo2_0, true);
+    Combo3->addItem(QString());
+    for (DbRecordset rs = acc().OpenRecordset(QStringLiteral("SELECT DISTINCT cbill FROM GL_accvouch WHERE cbill IS NOT NULL ORDER BY cbill"));
+         !rs.Eof(); rs.MoveNext())
+        Combo3->addItem(rs.str(QStringLiteral("cbill")));
+    chkHb->setVisible(optionInt(QStringLiteral("iPZDisp"), 0) != 0);
+    chkHb->setChecked(chkHb->isVisible());
+    Option1->setChecked(true);
+    Option7->setChecked(true);
+    const PzHead& h = c.head;
+    const bool current = c.state != StateEmpty && h.ino_id > 0;
+    const int period = current ? h.iperiod : std::max(1, pzsys().dateToPeriod(pzsys().loginDate()));
+    Combo2_1->setCurrentIndex(period - 1);
+    Combo2_2->setCurrentIndex(period - 1);
+    if (current) {
+        const int i = Combo2_0->findData(h.csign);
+        if (i >= 0) Combo2_0->setCurrentIndex(i);
+        const int j = Combo3->findText(h.cbill, Qt::MatchFixedString);
+        if (j >= 0) Combo3->setCurrentIndex(j);
+        (h.ibook ? Option2 : Option5)->setChecked(true);
+        Option3_1->setChecked(true);
+    } else {
+        Option2->setChecked(true);
+        Option3_0->setChecked(true);
+        Option3_1->setEnabled(false);
+    }
+    // The window's browsed list may be put out where the window browses one.
+    const bool browsing = pzg().zzRst.isValid() && current && c.mode != ModeDrill && c.mode != ModeTransfer && c.mode != ModeOutEntry;
+    Check2->setEnabled(browsing);
+    Check2->setChecked(browsing && c.pzFound);
+}
+
+void frmPZprn::rangeChanged()
+{
+    const bool list = Check2->isChecked();
+    const bool byRange = Option3_0->isChecked();
+    Label4->setText(byRange ? QStringLiteral("输入凭证号范围(如:1,5,7-9,2)") : QStringLiteral("输入凭证分单范围(如:1,5,7-9,2)"));
+    for (QWidget* w : std::initializer_list<QWidget*>{Combo2_0, Combo2_1, Combo2_2, Combo3, text1_0, Option2, Option5})
+        w->setEnabled(!list && byRange);
+    text1_1->setEnabled(!list && !byRange);
+    if (byRange) text1_1->clear();
+    Option3_0->setEnabled(!list);
+    Option3_1->setEnabled(!list && pzc().state != StateEmpty && pzc().head.ino_id > 0);
+    Option6->setEnabled(byRange || list);
+    Option7->setEnabled(byRange || list);
+    for (QWidget* w : std::initializer_list<QWidget*>{Option1, Option4, Option6, Option7})
+        if (tyIndex_ == 4) w->setEnabled(false);
+}
+
+PzPrintOptions frmPZprn::options() const
+{
+    PzPrintOptions o;
+    o.style = Option4->isChecked() ? StyleQtyFc : StyleAmount;
+    o.merged = chkHb->isVisible() && chkHb->isChecked();
+    o.mergeByDigest = optionInt(QStringLiteral("iPZDisp"), 0) == 2;
+    o.onlyMatching = Option6->isChecked() && Option6->isEnabled();
+    o.linesPerSheet = o.style == StyleQtyFc ? optionInt(QStringLiteral("iQuanFgnPzPrnLn"), 5) : optionInt(QStringLiteral("iMnyPzPrnLn"), 5);
+    o.company = QStringLiteral("[%1]").arg(pzsys().accId());
+    return o;
+}
+
+QList<PzKey> frmPZprn::selection(bool* refused)
+{
+    if (refused) *refused = false;
+    const PzCallState& c = pzc();
+    QList<PzKey> keys;
+    if (Check2->isChecked() && Check2->isEnabled()) {
+        for (const VoucherKey& k : keysOfList(pzg().zzRst)) keys << PzKey{k.ibook, k.iperiod, k.isignseq, k.ino_id, k.csign};
+    } else if (Option3_1->isChecked()) {
+        const PzHead& h = c.head;
+        keys << PzKey{h.ibook, h.iperiod, h.isignseq, h.ino_id, h.csign};
+    } else {
+        PzRange r;
+        r.periodFrom = Combo2_1->currentIndex() + 1;
+        r.periodTo = Combo2_2->currentIndex() + 1;
+        r.csign = Combo2_0->currentData().toString();
+        r.numbers = text1_0->text().trimmed();
+        r.maker = Combo3->currentText();
+        r.posted = Option2->isChecked();
+        QString err;
+        keys = selectRange(r, &err);
+        if (!err.isEmpty()) {
+            ui::MsgBox(err, ui::vbCritical, kTitle);
+            if (refused) *refused = true;
+            return {};
+        }
+    }
+    if (keys.isEmpty()) {
+        ui::MsgBox(QStringLiteral("所选的凭证不存在"), ui::vbCritical, kTitle);
+        if (refused) *refused = true;
+    }
+    return keys;
+}
+
+int frmPZprn::PrnOperate(int index, bool showPrintDialog)
+{
+    if (busy_) return -1;
+    struct Busy {
+        frmPZprn* d;
+        explicit Busy(frmPZprn* dlg) : d(dlg) { d->busy_ = true; d->setEnabled(false); QApplication::setOverrideCursor(Qt::WaitCursor); }
+        ~Busy() { QApplication::restoreOverrideCursor(); d->setEnabled(true); d->busy_ = false; }
+    };
+    bool refused = false;
+    QList<PzKey> keys;
+    QList<int> sheets;
+    {
+        Busy b(this);
+        keys = selection(&refused);
+    }
+    if (refused) return -1;
+    if (index == 3) {
+        QString path = exportFile;
+        if (path.isEmpty()) {
+            path = QFileDialog::getSaveFileName(this, QStringLiteral("输出"), QString(),
+                                                QStringLiteral("Excel 文件 (*.xlsx);;CSV 文件 (*.csv)"));
+            if (path.isEmpty()) return print::rtpCancelled;
+        }
+        QString err;
+        {
+            Busy b(this);
+            err = exportVouchers(keys, path);
+        }
+        if (!err.isEmpty()) {
+            ui::MsgBox(err, ui::vbCritical, kTitle);
+            return -1;
+        }
+        return 0;
+    }
+    const PzPrintOptions o = options();
+    QList<print::PrintJob> jobs;
+    {
+        Busy b(this);
+        jobs = composeJobs(loadPrintVouchers(keys, o), o);
+    }
+    if (jobs.isEmpty()) {
+        ui::MsgBox(QStringLiteral("没有需要打印的数据"), ui::vbExclamation, kTitle);
+        return -1;
+    }
+    // Sheets of the current voucher.
+    if (Option3_1->isChecked() && !text1_1->text().trimmed().isEmpty()) {
+        if (!parseNoRange(text1_1->text(), sheets)) {
+            ui::MsgBox(QStringLiteral("分单号输入不合法！"), ui::vbExclamation, kTitle);
+            return -1;
+        }
+        const int count = sheetCount(jobs.first());
+        for (int s : sheets)
+            if (s > count) {
+                ui::MsgBox(QStringLiteral("分单号不能超过[ %1 ]").arg(count), ui::vbExclamation, kTitle);
+                return -1;
+            }
+    }
+    int rc = 0;
+    if (index == 2) rc = previewJobs(jobs, this, sheets);
+    else if (!pdfFile.isEmpty()) rc = printJobsToPdf(jobs, pdfFile, sheets);
+    else rc = printJobs(jobs, this, showPrintDialog, sheets);
+    if (rc != 0 && rc != print::rtpCancelled)
+        ui::MsgBox(QStringLiteral("%1失败（代码 %2）").arg(index == 1 ? QStringLiteral("打印") : QStringLiteral("预览")).arg(rc),
+                   ui::vbCritical, kTitle);
+    return rc;
+}
+
+} // namespace gl::pz
