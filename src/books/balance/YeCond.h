@@ -24,6 +24,10 @@ class SysObject;
 struct CondItem;
 }
 
+namespace gl::books {
+struct SavedConditions;
+}
+
 namespace gl::books::balance {
 
 class yemain;
@@ -48,6 +52,7 @@ public:
     // Saved conditions: 增加 (0), 保存 (1), 删除 (2); node click.
     void Command1_Click(int index);
     void nodeClicked(QTreeWidgetItem* item);
+    SavedConditions savedConditions();
     void fillTree();
     // Asks the name of a new saved condition (tests replace it); empty = cancelled.
     static void setNameAsker(std::function<QString(QWidget*)> asker);

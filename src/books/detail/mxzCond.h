@@ -24,6 +24,10 @@ class SysObject;
 struct CondItem;
 }
 
+namespace gl::books {
+struct SavedConditions;
+}
+
 namespace gl::books::detail {
 
 class mxz;
@@ -40,6 +44,7 @@ public:
     // Saved conditions: 增加 (0), 保存 (1), 删除 (2); node click.
     void Command1_Click(int index);
     void nodeClicked(QTreeWidgetItem* item);
+    SavedConditions savedConditions();
     void fillTree();
     static void setNameAsker(std::function<QString(QWidget*)> asker);
 

@@ -1,3 +1,4 @@
+#include "books/SavedConditions.h"
 #include "books/ledger/zzCond.h"
 
 #include "books/BookServices.h"
@@ -298,60 +299,26 @@ void zzCond::gradeEndDown()
     if (g2 > txtGradeStart->text().toInt()) txtGradeEnd->setText(QString::number(g2 - 1));
 }
 
-void zzCond::fillTree()
+SavedConditions zzCond::savedConditions()
 {
-    TreeView1->clear();
-    auto* root = new QTreeWidgetItem(TreeView1, {QStringLiteral("查询条件")});
-    root->setData(0, Qt::UserRole, QStringLiteral("Root"));
-    if (sys_)
-        for (const QString& n : QueryNames(*sys_->AccConn(), kBook, userId())) new QTreeWidgetItem(root, {n});
-    root->setExpanded(true);
-    TreeView1->setCurrentItem(root);
-    Command1[1]->setEnabled(true);
-    Command1[2]->setEnabled(false);
+    SavedConditions c;
+    c.tree = TreeView1;
+    c.save = Command1[1];
+    c.remove = Command1[2];
+    c.book = kBook;
+    c.session = [this] { return sys_.get(); };
+    c.user = [this] { return userId(); };
+    c.items = [this] { return items(); };
+    c.apply = [this](const QList<CondItem>& i) { applyItems(i); };
+    c.asker = nameAsker();
+    return c;
 }
 
-void zzCond::Command1_Click(int index)
-{
-    if (!sys_) return;
-    try {
-        QTreeWidgetItem* sel = TreeView1->currentItem();
-        const bool onRoot = !sel || sel->data(0, Qt::UserRole).toString() == QLatin1String("Root");
-        QString name;
-        if (index == 2) {
-            if (onRoot) return;
-            DeleteQuery(*sys_->AccConn(), kBook, userId(), sel->text(0));
-            fillTree();
-            return;
-        }
-        if (index == 1 && !onRoot) {
-            name = sel->text(0);
-        } else {
-            name = nameAsker() ? nameAsker()(this)
-                               : QInputDialog::getText(this, QStringLiteral("保存查询条件"), QStringLiteral("查询条件名称："));
-            if (name.trimmed().isEmpty()) return;
-        }
-        SaveQuery(*sys_->AccConn(), kBook, userId(), name, items());
-        fillTree();
-        const QTreeWidgetItem* root = TreeView1->topLevelItem(0);
-        for (int i = 0; root && i < root->childCount(); ++i)
-            if (root->child(i)->text(0) == name.trimmed()) TreeView1->setCurrentItem(root->child(i));
-    } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
-    }
-}
+void zzCond::fillTree() { savedConditions().fill(); }
 
-void zzCond::nodeClicked(QTreeWidgetItem* item)
-{
-    if (!item || item->data(0, Qt::UserRole).toString() == QLatin1String("Root") || !sys_) return;
-    Command1[1]->setEnabled(true);
-    Command1[2]->setEnabled(true);
-    try {
-        applyItems(ReadQuery(*sys_->AccConn(), kBook, userId(), item->text(0)));
-    } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
-    }
-}
+void zzCond::Command1_Click(int index) { savedConditions().command(index, this); }
+
+void zzCond::nodeClicked(QTreeWidgetItem* item) { savedConditions().clicked(item); }
 
 bool zzCond::resolveBox(QLineEdit* box)
 {

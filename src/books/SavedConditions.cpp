@@ -1,0 +1,77 @@
+#include "books/SavedConditions.h"
+
+#include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QInputDialog>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace gl::books {
+
+namespace {
+const QString kTitle = QStringLiteral("提示信息");
+
+bool isRoot(const QTreeWidgetItem* item)
+{
+    return !item || item->data(0, Qt::UserRole).toString() == QLatin1String("Root");
+}
+} // namespace
+
+void SavedConditions::fill() const
+{
+    tree->clear();
+    auto* root = new QTreeWidgetItem(tree, {QStringLiteral("查询条件")});
+    root->setData(0, Qt::UserRole, QStringLiteral("Root"));
+    if (SysObject* sys = session())
+        for (const QString& n : QueryNames(*sys->AccConn(), book, user())) new QTreeWidgetItem(root, {n});
+    root->setExpanded(true);
+    tree->setCurrentItem(root);
+    save->setEnabled(true);
+    remove->setEnabled(false);
+}
+
+void SavedConditions::command(int index, QWidget* owner) const
+{
+    SysObject* sys = session();
+    if (!sys) return;
+    try {
+        QTreeWidgetItem* sel = tree->currentItem();
+        const bool onRoot = isRoot(sel);
+        QString name;
+        if (index == 2) {
+            if (onRoot) return;
+            DeleteQuery(*sys->AccConn(), book, user(), sel->text(0));
+            fill();
+            return;
+        }
+        if (index == 1 && !onRoot) {
+            name = sel->text(0);
+        } else {
+            name = asker ? asker(owner) : QInputDialog::getText(owner, QStringLiteral("保存查询条件"), QStringLiteral("查询条件名称："));
+            if (name.trimmed().isEmpty()) return;
+        }
+        SaveQuery(*sys->AccConn(), book, user(), name, items());
+        fill();
+        const QTreeWidgetItem* root = tree->topLevelItem(0);
+        for (int i = 0; root && i < root->childCount(); ++i)
+            if (root->child(i)->text(0) == name.trimmed()) tree->setCurrentItem(root->child(i));
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+    }
+}
+
+void SavedConditions::clicked(QTreeWidgetItem* item) const
+{
+    SysObject* sys = session();
+    if (isRoot(item) || !sys) return;
+    save->setEnabled(true);
+    remove->setEnabled(true);
+    try {
+        apply(ReadQuery(*sys->AccConn(), book, user(), item->text(0)));
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+    }
+}
+
+} // namespace gl::books
