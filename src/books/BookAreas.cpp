@@ -5,6 +5,7 @@
 #include "books/BookUtil.h"
 #include "books/detail/DetailArea.h"
 #include "books/balance/BalanceArea.h"
+#include "books/chrono/ChronoArea.h"
 #include "books/ledger/LedgerArea.h"
 #include "common/core/Globals.h"
 #include "common/core/Launchers.h"
@@ -56,6 +57,7 @@ void RegisterBookAreas()
     ledger::RegisterLedgerArea(&setLauncher);
     detail::RegisterDetailArea(&setLauncher);
     balance::RegisterBalanceArea(&setLauncher);
+    chrono::RegisterChronoArea(&setLauncher);
 }
 
 } // namespace gl::books
