@@ -21,7 +21,7 @@ BookLayout XszSource::layout(PageStyle) const
         l.columns << c;
     };
     add("index", QString(), 0, kLeft);
-    add("date", QStringLiteral("日期"), 1050, kCentre);
+    add("date", QStringLiteral("日期"), 1400, kCentre); // the whole "yyyy.mm.dd" in the grid font
     add("pzid", QStringLiteral("凭证号数"), 1400, kCentre);
     add("upkm", QStringLiteral("上级科目"), upkmShown ? 1200 : 0, kLeft);
     add("code", QStringLiteral("科目编码"), 1500, kLeft);

@@ -8,6 +8,7 @@
 #include "platform/session/SysObject.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -38,6 +39,10 @@ mxz_x::mxz_x(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QStri
     setTaskId(QStringLiteral("GL0308"));
     setPrintKey(QStringLiteral("GLXs"), QStringLiteral("Xszprn"));
     setStyles({PageStyle::Je});
+    // One page and one style: the combos say nothing here.
+    setPageCaption(QString());
+    pageCombo()->hide();
+    styleCombo()->hide();
     addCommand(QStringLiteral("rSearch"), [this] { rSearch(); });
     addCommand(QStringLiteral("rUpgrade"), [this] { rUpgrade(); }, QStringLiteral("上级"));
     addCommand(QStringLiteral("rCode"), [this] { rCode(); }, QStringLiteral("转换"));
