@@ -195,3 +195,22 @@ TEST(XszEngine, ChunksKeepOrderAndNothingIsLost)
     EXPECT_EQ(rows[4100].cell(xsJe), QStringLiteral("2,050.00"));
     EXPECT_EQ(rows[4101].cell(xsJe), QStringLiteral("2,050.00"));
 }
+
+TEST(XszEngine, OnlyAccountsTheOperatorMayRead)
+{
+    XsEnv e;
+    XszCond c;
+    AuthSubQuery some;
+    some.sql = QStringLiteral("SELECT ? AS cACCode");
+    some.params = {QStringLiteral("880102")};
+    c.rights = {qMakePair(QStringLiteral("ccode"), some)};
+    c.digest = QStringLiteral("摘"); // a bound value before the rights' own
+    EXPECT_EQ(sig(XszRows(e.sys, c)),
+              (QStringList{QStringLiteral("记-0002 880102 借 71.00 摘要"), QStringLiteral("合计 借 71.00"), QStringLiteral(" 贷 ")}));
+    AuthSubQuery none;
+    none.none = true;
+    c.rights = {qMakePair(QStringLiteral("ccode"), none)};
+    EXPECT_TRUE(XszRows(e.sys, c).isEmpty());
+    c.rights = {qMakePair(QStringLiteral("ccode"), AuthSubQuery())};
+    EXPECT_EQ(XszRows(e.sys, c).size(), 10 + 2); // unrestricted: every "摘要" line
+}

@@ -83,6 +83,12 @@ void CreateVouchCond(const XszCond& c, const QString& T, const DefineType& defin
         sql += QStringLiteral(" and %1 = 0 and %2 = 0 and %3 = 0").arg(col(T, "mc"), col(T, "mc_f"), col(T, "nc_s"));
     else if (c.direct == 2)
         sql += QStringLiteral(" and %1 = 0 and %2 = 0 and %3 = 0").arg(col(T, "md"), col(T, "md_f"), col(T, "nd_s"));
+    for (const auto& r : c.rights) {
+        const QString cond = r.second.inCondition(col(T, r.first.toLatin1().constData()));
+        if (cond.isEmpty()) continue;
+        sql += QStringLiteral(" and ") + cond;
+        if (!r.second.none) params += r.second.params;
+    }
     // The counter account: a line of the same voucher on the other side whose account begins
     // with the text (a line without a debit amount is a credit line).
     if (filled(c.counterKm)) {
@@ -106,6 +112,23 @@ void XszStatement(const XszCond& c, const DefineType& defineType, QString& sql, 
     CreateVouchCond(c, QStringLiteral("GL_accvouch"), defineType, sql, params);
     if (!c.includeUnposted) sql += QStringLiteral(" and GL_accvouch.ibook = 1");
     sql += QStringLiteral(" and GL_accvouch.iperiod > 0 and GL_accvouch.iperiod <= 12 and GL_accvouch.ccode = code.ccode");
+}
+
+QList<QPair<QString, AuthSubQuery>> XszSessionRights(SysObject& sys, const QString& itemClass)
+{
+    QList<QPair<QString, AuthSubQuery>> out;
+    const bool admin = sys.CurUser().IsMaster;
+    if (admin || (!sys.AccInfo().QryByKm && !sys.AccInfo().AssRight)) return out;
+    DataAuth auth;
+    auth.Init(sys.AccConn(), sys.CurUser().Id, admin);
+    if (sys.AccInfo().QryByKm) out << qMakePair(QStringLiteral("ccode"), auth.AuthSql(QStringLiteral("code")));
+    if (sys.AccInfo().AssRight) {
+        if (auth.IsItemControlled(QStringLiteral("department")))
+            out << qMakePair(QStringLiteral("cdept_id"), auth.AuthSql(QStringLiteral("department")));
+        if (!itemClass.isEmpty() && auth.IsItemControlled(QStringLiteral("fitem")))
+            out << qMakePair(QStringLiteral("citem_id"), auth.AuthSql(QStringLiteral("fitem"), itemClass));
+    }
+    return out;
 }
 
 DefineType SessionDefineTypes(SysObject& sys)

@@ -11,10 +11,13 @@
 #include "books/BookModel.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/db/Money.h"
+#include "platform/session/DataAuth.h"
 
 #include <QDate>
 #include <QString>
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QVariantList>
 #include <array>
 #include <functional>
@@ -57,7 +60,15 @@ struct XszCond {
     std::array<QString, 16> defines;     // user-defined item values (as typed)
     int direct = 0;                      // 0 both, 1 debit lines only, 2 credit lines only
     bool includeUnposted = false;
+    // Data rights: the operator's authorised values of a voucher-line column ("ccode",
+    // "cdept_id", ...); lines outside them are not read.
+    QList<QPair<QString, AuthSubQuery>> rights;
 };
+
+// The rights of the session's operator that bound what the ledger may show: accounts when
+// queries are controlled by account; departments and projects of the chosen class when
+// auxiliary rights are on (each only when under rights control).
+QList<QPair<QString, AuthSubQuery>> XszSessionRights(SysObject& sys, const QString& itemClass = QString());
 
 // Type of user-defined item i (1..16): "文本", "日期", "数字", "整型"; anything else adds no
 // condition.

@@ -5,6 +5,7 @@
 #include "books/chrono/mxz_x.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
@@ -307,6 +308,22 @@ bool mxcond1::buildCond(XszCond& c)
     c.defines = DefineValues;
     c.direct = cboDirect->currentIndex() > 0 ? cboDirect->currentIndex() : 0;
     c.includeUnposted = chkInclude->isChecked();
+    if (sys_) {
+        // Data rights: a typed account, department or project the operator may not read is
+        // refused; without one the ledger keeps to what the operator may read.
+        SysObject& s = *sys_;
+        if (!s.CurUser().IsMaster && (s.AccInfo().QryByKm || s.AccInfo().AssRight)) {
+            DataAuth auth;
+            auth.Init(s.AccConn(), s.CurUser().Id, false);
+            if (s.AccInfo().QryByKm && !c.km.isEmpty() && !auth.HasRight(QStringLiteral("code"), c.km))
+                return fail(txtKm1, QStringLiteral("此操作员无科目编码") + c.km + QStringLiteral("的权限"));
+            if (s.AccInfo().AssRight && !c.deptId.isEmpty() && !auth.HasRight(QStringLiteral("department"), c.deptId))
+                return fail(txtDept, QStringLiteral("此操作员无部门") + c.deptId + QStringLiteral("的权限"));
+            if (s.AccInfo().AssRight && !c.itemId.isEmpty() && !auth.HasRight(QStringLiteral("fitem"), c.itemId, c.itemClass))
+                return fail(txtItem, QStringLiteral("此操作员无项目") + c.itemId + QStringLiteral("的权限"));
+        }
+        c.rights = XszSessionRights(s, c.itemClass);
+    }
     return true;
 }
 
