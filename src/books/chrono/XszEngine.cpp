@@ -5,6 +5,7 @@
 #include "platform/db/SqlLike.h"
 #include "platform/session/SysObject.h"
 
+#include <QSet>
 #include <stdexcept>
 
 namespace gl::books::chrono {
@@ -106,12 +107,13 @@ void XszStatement(const XszCond& c, const DefineType& defineType, QString& sql, 
                          " GL_accvouch.isignseq, GL_accvouch.ino_id, GL_accvouch.inid, GL_accvouch.ccode, GL_accvouch.cdigest,"
                          " GL_accvouch.md, GL_accvouch.mc, GL_accvouch.md_f, GL_accvouch.mc_f, GL_accvouch.nd_s,"
                          " GL_accvouch.nc_s, GL_accvouch.ibook, code.cmeasure, code.cexch_name, code.ccode_name,"
-                         " code.ccode_engl FROM GL_accvouch, code"
+                         " code.ccode_engl FROM GL_accvouch CROSS JOIN code"
                          " WHERE (GL_accvouch.iflag = 2 OR GL_accvouch.iflag IS NULL)");
     params.clear();
     CreateVouchCond(c, QStringLiteral("GL_accvouch"), defineType, sql, params);
     if (!c.includeUnposted) sql += QStringLiteral(" and GL_accvouch.ibook = 1");
-    sql += QStringLiteral(" and GL_accvouch.iperiod > 0 and GL_accvouch.iperiod <= 12 and GL_accvouch.ccode = code.ccode");
+    // The period range is a plain test ("+"), so that the lines are read along the date index.
+    sql += QStringLiteral(" and +GL_accvouch.iperiod > 0 and +GL_accvouch.iperiod <= 12 and GL_accvouch.ccode = code.ccode");
 }
 
 QList<QPair<QString, AuthSubQuery>> XszSessionRights(SysObject& sys, const QString& itemClass)
@@ -141,13 +143,18 @@ DefineType SessionDefineTypes(SysObject& sys)
     return [types](int i) { return types.value(i); };
 }
 
+// Lines are read in chunks along the order's index: each chunk starts at the key of the last
+// line read (date, voucher-type sequence, number, line); lines of that same key already read
+// are recognised by their id and skipped, so none is lost or repeated.
 struct XszRun::Cursor {
     QString sql;
     QVariantList params;
-    QVariantList lastKey;        // dbill_date, isignseq, ino_id, inid, i_id of the last line read
+    QVariantList lastKey;        // dbill_date, isignseq, ino_id, inid of the last line read
+    QSet<qint64> seenAtLast;     // ids of the lines read with that key
     DbRecordset rs;
+    int chunk = kChunk;
     int inChunk = 0;
-    bool exhausted = false;
+    int newInChunk = 0;
 };
 
 XszRun::XszRun(SysObject& sys, const XszCond& c) : sys_(sys), cur_(std::make_unique<Cursor>())
@@ -164,15 +171,16 @@ void XszRun::openChunk()
     QString sql = k.sql;
     QVariantList params = k.params;
     if (!k.lastKey.isEmpty()) {
-        sql += QStringLiteral(" and (GL_accvouch.dbill_date, GL_accvouch.isignseq, GL_accvouch.ino_id, GL_accvouch.inid,"
-                              " GL_accvouch.i_id) > (?, ?, ?, ?, ?)");
+        sql += QStringLiteral(" and (GL_accvouch.dbill_date, GL_accvouch.isignseq, GL_accvouch.ino_id, GL_accvouch.inid)"
+                              " >= (?, ?, ?, ?)");
         params += k.lastKey;
     }
-    sql += QStringLiteral(" ORDER BY GL_accvouch.dbill_date, GL_accvouch.isignseq, GL_accvouch.ino_id, GL_accvouch.inid,"
-                          " GL_accvouch.i_id LIMIT %1")
-               .arg(kChunk);
+    sql += QStringLiteral(" ORDER BY GL_accvouch.dbill_date, GL_accvouch.isignseq, GL_accvouch.ino_id, GL_accvouch.inid"
+                          " LIMIT %1")
+               .arg(k.chunk);
     k.rs = sys_.AccConn()->OpenRecordset(sql, params, rsForwardOnly);
     k.inChunk = 0;
+    k.newInChunk = 0;
 }
 
 BookRow XszRun::lineRow()
@@ -227,7 +235,9 @@ bool XszRun::fetch(QVector<BookRow>& out, int n)
     Cursor& k = *cur_;
     for (int taken = 0; taken < n;) {
         if (k.rs.Eof()) {
-            if (k.inChunk == kChunk) {
+            if (k.inChunk == k.chunk) {
+                // A chunk all of one key: read more at once from there.
+                if (k.newInChunk == 0) k.chunk *= 2;
                 openChunk();
                 continue;
             }
@@ -248,13 +258,24 @@ bool XszRun::fetch(QVector<BookRow>& out, int n)
             done_ = true;
             return false;
         }
+        ++k.inChunk;
+        const QVariantList key{k.rs.value(QStringLiteral("dbill_date")), k.rs.value(QStringLiteral("isignseq")),
+                               k.rs.value(QStringLiteral("ino_id")), k.rs.value(QStringLiteral("inid"))};
+        const qint64 id = k.rs.value(QStringLiteral("i_id")).toLongLong();
+        if (key == k.lastKey) {
+            if (k.seenAtLast.contains(id)) {
+                k.rs.MoveNext();
+                continue;
+            }
+        } else {
+            k.lastKey = key;
+            k.seenAtLast.clear();
+        }
+        k.seenAtLast.insert(id);
+        ++k.newInChunk;
         out << lineRow();
         ++lines_;
         ++taken;
-        ++k.inChunk;
-        k.lastKey = {k.rs.value(QStringLiteral("dbill_date")), k.rs.value(QStringLiteral("isignseq")),
-                     k.rs.value(QStringLiteral("ino_id")), k.rs.value(QStringLiteral("inid")),
-                     k.rs.value(QStringLiteral("i_id"))};
         k.rs.MoveNext();
     }
     return true;
