@@ -119,7 +119,9 @@ double floorRead(DbConnection& c, qint64& rows)
     QElapsedTimer t;
     t.start();
     rows = 0;
-    DbQuery q = c.query(QStringLiteral("SELECT v.*, code.cmeasure, code.cexch_name, code.ccode_name, code.ccode_engl"
+    DbQuery q = c.query(QStringLiteral("SELECT v.i_id, v.iperiod, v.dbill_date, v.csign, v.isignseq, v.ino_id, v.inid, v.ccode,"
+                                       " v.cdigest, v.md, v.mc, v.md_f, v.mc_f, v.nd_s, v.nc_s, v.ibook, code.cmeasure,"
+                                       " code.cexch_name, code.ccode_name, code.ccode_engl"
                                        " FROM GL_accvouch v, code WHERE (v.iflag = 2 OR v.iflag IS NULL) AND v.ibook = 1"
                                        " AND v.iperiod > 0 AND v.iperiod <= 12 AND v.ccode = code.ccode"
                                        " ORDER BY v.dbill_date, v.isignseq, v.ino_id, v.inid"));
@@ -153,7 +155,7 @@ void chronoLedger(benchmark::State& state, bool pg)
             // The plan of the ledger's statement (the first chunk).
             QString sql;
             QVariantList params;
-            books::chrono::XszStatement(books::chrono::XszCond(), {}, sql, params);
+            books::chrono::XszStatement(books::chrono::XszCond(), {}, sql, params, pg);
             sql += QStringLiteral(" ORDER BY GL_accvouch.dbill_date, GL_accvouch.isignseq, GL_accvouch.ino_id, GL_accvouch.inid LIMIT 2000");
             DbQuery q = large.sys->AccConn()->query((pg ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql, params);
             while (q.next()) std::fprintf(stderr, "%s\n", qPrintable(q.value(pg ? 0 : 3).toString()));

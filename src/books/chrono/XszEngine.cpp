@@ -48,7 +48,8 @@ void CreateVouchCond(const XszCond& c, const QString& T, const DefineType& defin
         sql += QStringLiteral(" and ") + qty + QStringLiteral(" <> 0");
         add(qty + QStringLiteral(" <= ?"), *c.qtyTo);
     }
-    if (filled(c.currency)) add(QStringLiteral("code.cexch_name = ?"), c.currency.trimmed());
+    if (filled(c.currency))
+        add(col(T, "ccode") + QStringLiteral(" IN (SELECT ccode FROM code WHERE cexch_name = ?)"), c.currency.trimmed());
     if (c.foreignFrom) add(fc + QStringLiteral(" >= ?"), c.foreignFrom->toDb());
     if (c.foreignTo) {
         sql += QStringLiteral(" and ") + fc + QStringLiteral(" <> 0");
@@ -101,19 +102,21 @@ void CreateVouchCond(const XszCond& c, const QString& T, const DefineType& defin
     }
 }
 
-void XszStatement(const XszCond& c, const DefineType& defineType, QString& sql, QVariantList& params)
+void XszStatement(const XszCond& c, const DefineType& defineType, QString& sql, QVariantList& params, bool periodIndexed)
 {
     sql = QStringLiteral("SELECT GL_accvouch.i_id, GL_accvouch.iperiod, GL_accvouch.dbill_date, GL_accvouch.csign,"
                          " GL_accvouch.isignseq, GL_accvouch.ino_id, GL_accvouch.inid, GL_accvouch.ccode, GL_accvouch.cdigest,"
                          " GL_accvouch.md, GL_accvouch.mc, GL_accvouch.md_f, GL_accvouch.mc_f, GL_accvouch.nd_s,"
-                         " GL_accvouch.nc_s, GL_accvouch.ibook, code.cmeasure, code.cexch_name, code.ccode_name,"
-                         " code.ccode_engl FROM GL_accvouch CROSS JOIN code"
+                         " GL_accvouch.nc_s, GL_accvouch.ibook FROM GL_accvouch"
                          " WHERE (GL_accvouch.iflag = 2 OR GL_accvouch.iflag IS NULL)");
     params.clear();
     CreateVouchCond(c, QStringLiteral("GL_accvouch"), defineType, sql, params);
     if (!c.includeUnposted) sql += QStringLiteral(" and GL_accvouch.ibook = 1");
-    // The period range is a plain test ("+"), so that the lines are read along the date index.
-    sql += QStringLiteral(" and +GL_accvouch.iperiod > 0 and +GL_accvouch.iperiod <= 12 and GL_accvouch.ccode = code.ccode");
+    // Where the planner would read the lines by period and sort them, the period range is a
+    // plain test ("+"), so that they are read along the date index. The account's unit,
+    // currency and names come from the chart the run holds.
+    const QString p = periodIndexed ? QStringLiteral("GL_accvouch.iperiod") : QStringLiteral("+GL_accvouch.iperiod");
+    sql += QStringLiteral(" and %1 > 0 and %1 <= 12").arg(p);
 }
 
 QList<QPair<QString, AuthSubQuery>> XszSessionRights(SysObject& sys, const QString& itemClass)
@@ -159,7 +162,18 @@ struct XszRun::Cursor {
 
 XszRun::XszRun(SysObject& sys, const XszCond& c) : sys_(sys), cur_(std::make_unique<Cursor>())
 {
-    XszStatement(c, SessionDefineTypes(sys), cur_->sql, cur_->params);
+    DbRecordset rs = sys_.AccConn()->OpenRecordset(
+        QStringLiteral("SELECT ccode, cmeasure, cexch_name, ccode_name, ccode_engl FROM code"));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString code = rs.str(QStringLiteral("ccode")).trimmed();
+        Account a;
+        a.hasUnit = !rs.str(QStringLiteral("cmeasure")).trimmed().isEmpty();
+        a.hasCurrency = !rs.str(QStringLiteral("cexch_name")).trimmed().isEmpty();
+        a.name = rs.str(QStringLiteral("ccode_name"));
+        a.nameEng = rs.str(QStringLiteral("ccode_engl"));
+        chart_.insert(code, a);
+    }
+    XszStatement(c, SessionDefineTypes(sys), cur_->sql, cur_->params, sys_.AccConn()->backend() == Backend::PostgreSQL);
     openChunk();
 }
 
@@ -183,23 +197,16 @@ void XszRun::openChunk()
     k.newInChunk = 0;
 }
 
-BookRow XszRun::lineRow()
+BookRow XszRun::lineRow(const Account& a, const QString& code)
 {
     DbRecordset& rs = cur_->rs;
-    const QString code = rs.str(QStringLiteral("ccode")).trimmed();
     const QDate date = rs.date(QStringLiteral("dbill_date"));
     const bool posted = rs.integer(QStringLiteral("ibook")) == 1;
     const Money md = rs.money(QStringLiteral("md")), mc = rs.money(QStringLiteral("mc"));
     const bool debit = !md.isZero();
     const Money amount = md + mc;
-    const Money fc = rs.str(QStringLiteral("cexch_name")).trimmed().isEmpty()
-                         ? Money()
-                         : rs.money(QStringLiteral("md_f")) + rs.money(QStringLiteral("mc_f"));
-    const double qty = rs.str(QStringLiteral("cmeasure")).trimmed().isEmpty()
-                           ? 0.0
-                           : rs.dbl(QStringLiteral("nd_s")) + rs.dbl(QStringLiteral("nc_s"));
-    auto up = upkm_.find(code);
-    if (up == upkm_.end()) up = upkm_.insert(code, sys_.KmName(code));
+    const Money fc = a.hasCurrency ? rs.money(QStringLiteral("md_f")) + rs.money(QStringLiteral("mc_f")) : Money();
+    const double qty = a.hasUnit ? rs.dbl(QStringLiteral("nd_s")) + rs.dbl(QStringLiteral("nc_s")) : 0.0;
 
     BookRow r;
     r.cells = QStringList(xsColCount, QString());
@@ -208,10 +215,12 @@ BookRow XszRun::lineRow()
     r.cells[xsDate] = SysObject::DateToText(date);
     const int ino = rs.integer(QStringLiteral("ino_id"));
     r.cells[xsPzId] = rs.str(QStringLiteral("csign")).trimmed() + u'-' + QStringLiteral("%1").arg(ino, 4, 10, QLatin1Char('0'));
+    auto up = upkm_.constFind(code);
+    if (up == upkm_.cend()) up = upkm_.insert(code, sys_.KmName(code));
     r.cells[xsUpkm] = up.value();
     r.cells[xsCode] = code;
-    r.cells[xsName] = rs.str(QStringLiteral("ccode_name"));
-    r.cells[xsNameEng] = rs.str(QStringLiteral("ccode_engl"));
+    r.cells[xsName] = a.name;
+    r.cells[xsNameEng] = a.nameEng;
     r.cells[xsDigest] = (posted ? QString() : QStringLiteral("*")) + rs.str(QStringLiteral("cdigest"));
     r.cells[xsDirect] = debit ? QStringLiteral("借") : QStringLiteral("贷");
     r.cells[xsAmount] = qty == 0 ? QString() : FormatSl(QVariant(qty), sys_.AccInfo());
@@ -273,7 +282,14 @@ bool XszRun::fetch(QVector<BookRow>& out, int n)
         }
         k.seenAtLast.insert(id);
         ++k.newInChunk;
-        out << lineRow();
+        // A line whose account is not in the chart is no line of the books.
+        const QString code = k.rs.str(QStringLiteral("ccode")).trimmed();
+        const auto acc = chart_.constFind(code);
+        if (acc == chart_.cend()) {
+            k.rs.MoveNext();
+            continue;
+        }
+        out << lineRow(acc.value(), code);
         ++lines_;
         ++taken;
         k.rs.MoveNext();

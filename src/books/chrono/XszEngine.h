@@ -80,8 +80,10 @@ using DefineType = std::function<QString(int)>;
 void CreateVouchCond(const XszCond& c, const QString& table, const DefineType& defineType, QString& sql,
                      QVariantList& params);
 
-// The whole statement of a run (select, conditions, order).
-void XszStatement(const XszCond& c, const DefineType& defineType, QString& sql, QVariantList& params);
+// The whole statement of a run (select and conditions; the run adds its order and chunks).
+// periodIndexed: the period range may use an index (the planner weighs it with the date order).
+void XszStatement(const XszCond& c, const DefineType& defineType, QString& sql, QVariantList& params,
+                  bool periodIndexed = false);
 
 // Types of the user-defined items as the session holds them.
 DefineType SessionDefineTypes(SysObject& sys);
@@ -100,7 +102,11 @@ public:
 
 private:
     struct Cursor;
-    BookRow lineRow();
+    struct Account {
+        bool hasUnit = false, hasCurrency = false;
+        QString name, nameEng;
+    };
+    BookRow lineRow(const Account& a, const QString& code);
     void openChunk();
 
     SysObject& sys_;
@@ -108,6 +114,7 @@ private:
     Money debit_, credit_;
     qint64 lines_ = 0;
     bool done_ = false;
+    QHash<QString, Account> chart_;
     QHash<QString, QString> upkm_;
 };
 
