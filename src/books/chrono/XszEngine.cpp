@@ -6,6 +6,7 @@
 #include "platform/session/SysObject.h"
 
 #include <QSet>
+#include <optional>
 #include <stdexcept>
 
 namespace gl::books::chrono {
@@ -14,6 +15,9 @@ namespace {
 
 // Lines read per statement: the next chunk starts after the key of the last line read.
 constexpr int kChunk = 2000;
+
+// Columns of the statement, in its order.
+enum { cId, cPeriod, cDate, cSign, cSignSeq, cIno, cInid, cCode, cDigest, cMd, cMc, cMdF, cMcF, cNdS, cNcS, cBook };
 
 QString col(const QString& table, const char* name) { return table + u'.' + QLatin1String(name); }
 
@@ -154,7 +158,10 @@ struct XszRun::Cursor {
     QVariantList params;
     QVariantList lastKey;        // dbill_date, isignseq, ino_id, inid of the last line read
     QSet<qint64> seenAtLast;     // ids of the lines read with that key
-    DbRecordset rs;
+    std::vector<QVariantList> rows; // the chunk, read whole (nothing else runs while a query streams)
+    size_t at = 0;
+    bool have = false;           // at is on a line
+    QVariant v(int col) const { return rows[at][col]; }
     int chunk = kChunk;
     int inChunk = 0;
     int newInChunk = 0;
@@ -192,36 +199,48 @@ void XszRun::openChunk()
     sql += QStringLiteral(" ORDER BY GL_accvouch.dbill_date, GL_accvouch.isignseq, GL_accvouch.ino_id, GL_accvouch.inid"
                           " LIMIT %1")
                .arg(k.chunk);
-    k.rs = sys_.AccConn()->OpenRecordset(sql, params, rsForwardOnly);
+    k.rows.clear();
+    {
+        DbQuery q = sys_.AccConn()->query(sql, params);
+        while (q.next()) {
+            QVariantList r;
+            r.reserve(16);
+            for (int i = 0; i < 16; ++i) r << q.value(i);
+            k.rows.push_back(std::move(r));
+        }
+    }
+    k.at = 0;
+    k.have = !k.rows.empty();
     k.inChunk = 0;
     k.newInChunk = 0;
 }
 
 BookRow XszRun::lineRow(const Account& a, const QString& code)
 {
-    DbRecordset& rs = cur_->rs;
-    const QDate date = rs.date(QStringLiteral("dbill_date"));
-    const bool posted = rs.integer(QStringLiteral("ibook")) == 1;
-    const Money md = rs.money(QStringLiteral("md")), mc = rs.money(QStringLiteral("mc"));
+    const Cursor& k = *cur_;
+    const QDate date = variantToDate(k.v(cDate));
+    const bool posted = k.v(cBook).toInt() == 1;
+    const Money md = Money::fromDb(k.v(cMd)), mc = Money::fromDb(k.v(cMc));
     const bool debit = !md.isZero();
     const Money amount = md + mc;
-    const Money fc = a.hasCurrency ? rs.money(QStringLiteral("md_f")) + rs.money(QStringLiteral("mc_f")) : Money();
-    const double qty = a.hasUnit ? rs.dbl(QStringLiteral("nd_s")) + rs.dbl(QStringLiteral("nc_s")) : 0.0;
+    const Money fc = a.hasCurrency ? Money::fromDb(k.v(cMdF)) + Money::fromDb(k.v(cMcF)) : Money();
+    const double qty = a.hasUnit ? k.v(cNdS).toDouble() + k.v(cNcS).toDouble() : 0.0;
 
     BookRow r;
     r.cells = QStringList(xsColCount, QString());
     const int period = sys_.DateToPeriod(date);
     r.cells[xsIndex] = QStringLiteral("%1").arg(period, 2, 10, QLatin1Char('0'));
     r.cells[xsDate] = SysObject::DateToText(date);
-    const int ino = rs.integer(QStringLiteral("ino_id"));
-    r.cells[xsPzId] = rs.str(QStringLiteral("csign")).trimmed() + u'-' + QStringLiteral("%1").arg(ino, 4, 10, QLatin1Char('0'));
+    const int ino = k.v(cIno).toInt();
+    const QString sign = k.v(cSign).toString().trimmed();
+    r.cells[xsPzId] = sign + u'-' + QStringLiteral("%1").arg(ino, 4, 10, QLatin1Char('0'));
     auto up = upkm_.constFind(code);
     if (up == upkm_.cend()) up = upkm_.insert(code, sys_.KmName(code));
     r.cells[xsUpkm] = up.value();
     r.cells[xsCode] = code;
     r.cells[xsName] = a.name;
     r.cells[xsNameEng] = a.nameEng;
-    r.cells[xsDigest] = (posted ? QString() : QStringLiteral("*")) + rs.str(QStringLiteral("cdigest"));
+    r.cells[xsDigest] = (posted ? QString() : QStringLiteral("*")) + k.v(cDigest).toString();
     r.cells[xsDirect] = debit ? QStringLiteral("借") : QStringLiteral("贷");
     r.cells[xsAmount] = qty == 0 ? QString() : FormatSl(QVariant(qty), sys_.AccInfo());
     r.cells[xsJlDw] = QStringLiteral(" ");
@@ -229,8 +248,8 @@ BookRow XszRun::lineRow(const Account& a, const QString& code)
     r.cells[xsWbName] = QStringLiteral(" ");
     r.cells[xsJe] = FormatJe(amount, true);
     if (!posted) r.backColor = kXszMarkColor;
-    r.key.insert(QStringLiteral("iperiod"), rs.integer(QStringLiteral("iperiod")));
-    r.key.insert(QStringLiteral("csign"), rs.str(QStringLiteral("csign")).trimmed());
+    r.key.insert(QStringLiteral("iperiod"), k.v(cPeriod).toInt());
+    r.key.insert(QStringLiteral("csign"), sign);
     r.key.insert(QStringLiteral("ino_id"), ino);
     r.key.insert(QStringLiteral("ccode"), code);
     r.key.insert(QStringLiteral("posted"), posted);
@@ -243,7 +262,7 @@ bool XszRun::fetch(QVector<BookRow>& out, int n)
     if (done_) return false;
     Cursor& k = *cur_;
     for (int taken = 0; taken < n;) {
-        if (k.rs.Eof()) {
+        if (!k.have) {
             if (k.inChunk == k.chunk) {
                 // A chunk all of one key: read more at once from there.
                 if (k.newInChunk == 0) k.chunk *= 2;
@@ -268,12 +287,11 @@ bool XszRun::fetch(QVector<BookRow>& out, int n)
             return false;
         }
         ++k.inChunk;
-        const QVariantList key{k.rs.value(QStringLiteral("dbill_date")), k.rs.value(QStringLiteral("isignseq")),
-                               k.rs.value(QStringLiteral("ino_id")), k.rs.value(QStringLiteral("inid"))};
-        const qint64 id = k.rs.value(QStringLiteral("i_id")).toLongLong();
+        const QVariantList key{k.v(cDate), k.v(cSignSeq), k.v(cIno), k.v(cInid)};
+        const qint64 id = k.v(cId).toLongLong();
         if (key == k.lastKey) {
             if (k.seenAtLast.contains(id)) {
-                k.rs.MoveNext();
+                k.have = ++k.at < k.rows.size();
                 continue;
             }
         } else {
@@ -283,16 +301,16 @@ bool XszRun::fetch(QVector<BookRow>& out, int n)
         k.seenAtLast.insert(id);
         ++k.newInChunk;
         // A line whose account is not in the chart is no line of the books.
-        const QString code = k.rs.str(QStringLiteral("ccode")).trimmed();
+        const QString code = k.v(cCode).toString().trimmed();
         const auto acc = chart_.constFind(code);
         if (acc == chart_.cend()) {
-            k.rs.MoveNext();
+            k.have = ++k.at < k.rows.size();
             continue;
         }
         out << lineRow(acc.value(), code);
         ++lines_;
         ++taken;
-        k.rs.MoveNext();
+        k.have = ++k.at < k.rows.size();
     }
     return true;
 }
