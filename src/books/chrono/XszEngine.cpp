@@ -14,7 +14,9 @@ namespace gl::books::chrono {
 namespace {
 
 // Lines read per statement: the next chunk starts after the key of the last line read.
-constexpr int kChunk = 2000;
+constexpr int kChunk = 5000;
+// The first chunk is one screen or two: the window shows it at once.
+constexpr int kFirstChunk = 500;
 
 // Columns of the statement, in its order.
 enum { cId, cPeriod, cDate, cSign, cSignSeq, cIno, cInid, cCode, cDigest, cMd, cMc, cMdF, cMcF, cNdS, cNcS, cBook };
@@ -162,7 +164,7 @@ struct XszRun::Cursor {
     size_t at = 0;
     bool have = false;           // at is on a line
     QVariant v(int col) const { return rows[at][col]; }
-    int chunk = kChunk;
+    int chunk = kFirstChunk;
     int inChunk = 0;
     int newInChunk = 0;
 };
@@ -265,7 +267,7 @@ bool XszRun::fetch(QVector<BookRow>& out, int n)
         if (!k.have) {
             if (k.inChunk == k.chunk) {
                 // A chunk all of one key: read more at once from there.
-                if (k.newInChunk == 0) k.chunk *= 2;
+                k.chunk = k.newInChunk == 0 ? k.chunk * 2 : std::max(k.chunk, kChunk);
                 openChunk();
                 continue;
             }
