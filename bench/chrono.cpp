@@ -28,26 +28,27 @@ qint64 longLines()
                                                               : 1000000;
 }
 
-// n posted lines over the twelve periods, 28 days each, two lines a voucher (debit, credit).
+// n posted lines over the twelve periods, 28 days each, four lines a voucher (debit, credit,
+// debit, credit), so that a period's voucher numbers stay below 32768.
 void writeYear(DbConnection& c, qint64 n, int year)
 {
-    const qint64 perDay = std::max<qint64>(2, n / (12 * 28)) / 2;
+    const qint64 perDay = std::max<qint64>(4, n / (12 * 28)) / 4;
     qint64 written = 0;
     c.BeginTrans();
     for (int p = 1; p <= 12 && written < n; ++p) {
         qint64 no = 0;
         for (int d = 1; d <= 28 && written < n; ++d) {
-            const qint64 k = (p == 12 && d == 28) ? (n - written + 1) / 2 : std::min(perDay, (n - written + 1) / 2);
-            for (int inid = 1; inid <= 2; ++inid)
+            const qint64 k = (p == 12 && d == 28) ? (n - written + 3) / 4 : std::min(perDay, (n - written + 3) / 4);
+            for (int inid = 1; inid <= 4; ++inid)
                 c.Execute(QStringLiteral(
                               "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < ?)"
                               " INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ccheck, cbook, ibook,"
                               " cdigest, ccode, md, mc, md_f, mc_f, nd_s, nc_s) SELECT ?, '记', 1, ? + i, ?, ?, 'bench', 'bench', 1,"
                               " '基准分录', ?, ?, ?, 0, 0, 0, 0 FROM s"),
-                          {k, p, no, inid, QDate(year, p, d), inid == 1 ? QStringLiteral("8901") : QStringLiteral("8902"),
-                           inid == 1 ? 1000000 : 0, inid == 1 ? 0 : 1000000});
+                          {k, p, no, inid, QDate(year, p, d), inid % 2 ? QStringLiteral("8901") : QStringLiteral("8902"),
+                           inid % 2 ? 1000000 : 0, inid % 2 ? 0 : 1000000});
             no += k;
-            written += 2 * k;
+            written += 4 * k;
         }
     }
     c.CommitTrans();
