@@ -7,6 +7,7 @@
 #include "books/balance/BalanceArea.h"
 #include "books/cashflow/CashFlowArea.h"
 #include "books/cashier/CashierArea.h"
+#include "books/chrono/ChronoArea.h"
 #include "books/ledger/LedgerArea.h"
 #include "common/core/Globals.h"
 #include "common/core/Launchers.h"
@@ -60,6 +61,7 @@ void RegisterBookAreas()
     balance::RegisterBalanceArea(&setLauncher);
     cashflow::RegisterCashFlowArea(&setLauncher);
     cashier::RegisterCashierArea(&setLauncher);
+    chrono::RegisterChronoArea(&setLauncher);
 }
 
 } // namespace gl::books

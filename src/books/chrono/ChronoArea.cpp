@@ -1,0 +1,18 @@
+#include "books/chrono/ChronoArea.h"
+
+#include "books/BookServices.h"
+#include "books/chrono/mxcond1.h"
+#include "books/chrono/mxz_x.h"
+#include "common/BookLaunchers.h"
+
+namespace gl::books::chrono {
+
+void RegisterChronoArea(const LauncherSetter& setLauncher)
+{
+    common::registerBookDialog(QStringLiteral("mxcond1"), [](QWidget* parent) -> QDialog* {
+        return new mxcond1(bookSession(), openXszWindow(), parent);
+    });
+    if (setLauncher) setLauncher(QStringLiteral("GL0308"), [](const QString&) { common::OpenChronoLedgerBook(); });
+}
+
+} // namespace gl::books::chrono

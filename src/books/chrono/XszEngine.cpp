@@ -1,0 +1,329 @@
+#include "books/chrono/XszEngine.h"
+
+#include "glshared/BookNumText.h"
+#include "platform/db/DbConnection.h"
+#include "platform/db/SqlLike.h"
+#include "platform/session/SysObject.h"
+
+#include <QSet>
+#include <optional>
+#include <stdexcept>
+
+namespace gl::books::chrono {
+
+namespace {
+
+// Lines read per statement: the next chunk starts after the key of the last line read.
+constexpr int kChunk = 5000;
+// The first chunk is one screen or two: the window shows it at once.
+constexpr int kFirstChunk = 500;
+
+// Columns of the statement, in its order.
+enum { cId, cPeriod, cDate, cSign, cSignSeq, cIno, cInid, cCode, cDigest, cMd, cMc, cMdF, cMcF, cNdS, cNcS, cBook };
+
+QString col(const QString& table, const char* name) { return table + u'.' + QLatin1String(name); }
+
+bool filled(const QString& s) { return !s.trimmed().isEmpty(); }
+
+} // namespace
+
+void CreateVouchCond(const XszCond& c, const QString& T, const DefineType& defineType, QString& sql, QVariantList& params)
+{
+    auto add = [&](const QString& clause, const QVariant& v) {
+        sql += QStringLiteral(" and ") + clause;
+        params << v;
+    };
+    if (c.begin.isValid()) add(col(T, "dbill_date") + QStringLiteral(" >= ?"), c.begin);
+    if (c.end.isValid()) add(col(T, "dbill_date") + QStringLiteral(" <= ?"), c.end);
+    if (filled(c.sign)) add(col(T, "csign") + QStringLiteral(" = ?"), c.sign.trimmed());
+    if (c.noFrom) add(col(T, "ino_id") + QStringLiteral(" >= ?"), *c.noFrom);
+    if (c.noTo) add(col(T, "ino_id") + QStringLiteral(" <= ?"), *c.noTo);
+    if (filled(c.digest)) add(likeClause(col(T, "cdigest")), likeContains(c.digest));
+    if (filled(c.km)) add(col(T, "ccode") + QStringLiteral(" LIKE ? ESCAPE '!'"), likePrefix(c.km.trimmed()));
+    if (filled(c.itemClass)) {
+        add(col(T, "citem_class") + QStringLiteral(" = ?"), c.itemClass.trimmed());
+        if (filled(c.itemId)) add(col(T, "citem_id") + QStringLiteral(" = ?"), c.itemId.trimmed());
+    }
+    const QString amount = u'(' + col(T, "md") + u'+' + col(T, "mc") + u')';
+    const QString qty = u'(' + col(T, "nd_s") + u'+' + col(T, "nc_s") + u')';
+    const QString fc = u'(' + col(T, "md_f") + u'+' + col(T, "mc_f") + u')';
+    if (c.amountFrom) add(amount + QStringLiteral(" >= ?"), c.amountFrom->toDb());
+    if (c.amountTo) add(amount + QStringLiteral(" <= ?"), c.amountTo->toDb());
+    if (c.qtyFrom) add(qty + QStringLiteral(" >= ?"), *c.qtyFrom);
+    if (c.qtyTo) {
+        sql += QStringLiteral(" and ") + qty + QStringLiteral(" <> 0");
+        add(qty + QStringLiteral(" <= ?"), *c.qtyTo);
+    }
+    if (filled(c.currency))
+        add(col(T, "ccode") + QStringLiteral(" IN (SELECT ccode FROM code WHERE cexch_name = ?)"), c.currency.trimmed());
+    if (c.foreignFrom) add(fc + QStringLiteral(" >= ?"), c.foreignFrom->toDb());
+    if (c.foreignTo) {
+        sql += QStringLiteral(" and ") + fc + QStringLiteral(" <> 0");
+        add(fc + QStringLiteral(" <= ?"), c.foreignTo->toDb());
+    }
+    if (filled(c.cusId)) add(col(T, "ccus_id") + QStringLiteral(" = ?"), c.cusId.trimmed());
+    if (filled(c.supId)) add(col(T, "csup_id") + QStringLiteral(" = ?"), c.supId.trimmed());
+    if (filled(c.deptId)) add(col(T, "cdept_id") + QStringLiteral(" = ?"), c.deptId.trimmed());
+    if (filled(c.personId)) add(col(T, "cperson_id") + QStringLiteral(" = ?"), c.personId.trimmed());
+    if (filled(c.settle)) add(col(T, "csettle") + QStringLiteral(" = ?"), c.settle.trimmed());
+    if (c.billDate && c.billDate->isValid()) add(col(T, "dt_date") + QStringLiteral(" = ?"), *c.billDate);
+    if (filled(c.bill)) add(col(T, "cn_id") + QStringLiteral(" = ?"), c.bill);
+    if (filled(c.salesman)) add(col(T, "cname") + QStringLiteral(" = ?"), c.salesman);
+    for (int i = 1; i <= 16; ++i) {
+        const QString& v = c.defines[size_t(i - 1)];
+        if (!filled(v) || !defineType) continue;
+        const QString type = defineType(i);
+        const QString column = T + QStringLiteral(".cDefine%1 = ?").arg(i);
+        if (type == QStringLiteral("文本")) {
+            add(column, v);
+        } else if (type == QStringLiteral("日期")) {
+            const QDate d = SysObject::TextToDate(v.trimmed());
+            if (!d.isValid()) throw std::invalid_argument("user-defined date");
+            add(column, d);
+        } else if (type == QStringLiteral("数字") || type == QStringLiteral("整型")) {
+            bool ok = false;
+            const double n = v.trimmed().toDouble(&ok);
+            if (!ok) throw std::invalid_argument("user-defined number");
+            add(column, type == QStringLiteral("整型") ? QVariant(qint64(n)) : QVariant(n));
+        }
+    }
+    if (c.direct == 1)
+        sql += QStringLiteral(" and %1 = 0 and %2 = 0 and %3 = 0").arg(col(T, "mc"), col(T, "mc_f"), col(T, "nc_s"));
+    else if (c.direct == 2)
+        sql += QStringLiteral(" and %1 = 0 and %2 = 0 and %3 = 0").arg(col(T, "md"), col(T, "md_f"), col(T, "nd_s"));
+    for (const auto& r : c.rights) {
+        const QString cond = r.second.inCondition(col(T, r.first.toLatin1().constData()));
+        if (cond.isEmpty()) continue;
+        sql += QStringLiteral(" and ") + cond;
+        if (!r.second.none) params += r.second.params;
+    }
+    // The counter account: a line of the same voucher on the other side whose account begins
+    // with the text (a line without a debit amount is a credit line).
+    if (filled(c.counterKm)) {
+        add(QStringLiteral("EXISTS (SELECT 1 FROM GL_accvouch o WHERE o.iperiod = %1.iperiod AND o.isignseq = %1.isignseq"
+                           " AND o.ino_id = %1.ino_id AND (CASE WHEN o.md <> 0 THEN 1 ELSE 0 END)"
+                           " <> (CASE WHEN %1.md <> 0 THEN 1 ELSE 0 END) AND o.ccode LIKE ? ESCAPE '!')")
+                .arg(T),
+            likePrefix(c.counterKm.trimmed()));
+    }
+}
+
+void XszStatement(const XszCond& c, const DefineType& defineType, QString& sql, QVariantList& params, bool periodIndexed)
+{
+    sql = QStringLiteral("SELECT GL_accvouch.i_id, GL_accvouch.iperiod, GL_accvouch.dbill_date, GL_accvouch.csign,"
+                         " GL_accvouch.isignseq, GL_accvouch.ino_id, GL_accvouch.inid, GL_accvouch.ccode, GL_accvouch.cdigest,"
+                         " GL_accvouch.md, GL_accvouch.mc, GL_accvouch.md_f, GL_accvouch.mc_f, GL_accvouch.nd_s,"
+                         " GL_accvouch.nc_s, GL_accvouch.ibook FROM GL_accvouch"
+                         " WHERE (GL_accvouch.iflag = 2 OR GL_accvouch.iflag IS NULL)");
+    params.clear();
+    CreateVouchCond(c, QStringLiteral("GL_accvouch"), defineType, sql, params);
+    if (!c.includeUnposted) sql += QStringLiteral(" and GL_accvouch.ibook = 1");
+    // Where the planner would read the lines by period and sort them, the period range is a
+    // plain test ("+"), so that they are read along the date index. The account's unit,
+    // currency and names come from the chart the run holds.
+    const QString p = periodIndexed ? QStringLiteral("GL_accvouch.iperiod") : QStringLiteral("+GL_accvouch.iperiod");
+    sql += QStringLiteral(" and %1 > 0 and %1 <= 12").arg(p);
+}
+
+QList<QPair<QString, AuthSubQuery>> XszSessionRights(SysObject& sys, const QString& itemClass)
+{
+    QList<QPair<QString, AuthSubQuery>> out;
+    const bool admin = sys.CurUser().IsMaster;
+    if (admin || (!sys.AccInfo().QryByKm && !sys.AccInfo().AssRight)) return out;
+    DataAuth auth;
+    auth.Init(sys.AccConn(), sys.CurUser().Id, admin);
+    if (sys.AccInfo().QryByKm) out << qMakePair(QStringLiteral("ccode"), auth.AuthSql(QStringLiteral("code")));
+    if (sys.AccInfo().AssRight) {
+        if (auth.IsItemControlled(QStringLiteral("department")))
+            out << qMakePair(QStringLiteral("cdept_id"), auth.AuthSql(QStringLiteral("department")));
+        if (!itemClass.isEmpty() && auth.IsItemControlled(QStringLiteral("fitem")))
+            out << qMakePair(QStringLiteral("citem_id"), auth.AuthSql(QStringLiteral("fitem"), itemClass));
+    }
+    return out;
+}
+
+DefineType SessionDefineTypes(SysObject& sys)
+{
+    QHash<int, QString> types;
+    for (int i = 1; i <= 16; ++i) {
+        UserDefRec r;
+        if (sys.GetUserDefItem(QStringLiteral("cDefine%1").arg(i), r) && r.Found) types.insert(i, r.Type);
+    }
+    return [types](int i) { return types.value(i); };
+}
+
+// Lines are read in chunks along the order's index: each chunk starts at the key of the last
+// line read (date, voucher-type sequence, number, line); lines of that same key already read
+// are recognised by their id and skipped, so none is lost or repeated.
+struct XszRun::Cursor {
+    QString sql;
+    QVariantList params;
+    QVariantList lastKey;        // dbill_date, isignseq, ino_id, inid of the last line read
+    QSet<qint64> seenAtLast;     // ids of the lines read with that key
+    std::vector<QVariantList> rows; // the chunk, read whole (nothing else runs while a query streams)
+    size_t at = 0;
+    bool have = false;           // at is on a line
+    QVariant v(int col) const { return rows[at][col]; }
+    int chunk = kFirstChunk;
+    int inChunk = 0;
+    int newInChunk = 0;
+};
+
+XszRun::XszRun(SysObject& sys, const XszCond& c) : sys_(sys), cur_(std::make_unique<Cursor>())
+{
+    DbRecordset rs = sys_.AccConn()->OpenRecordset(
+        QStringLiteral("SELECT ccode, cmeasure, cexch_name, ccode_name, ccode_engl FROM code"));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString code = rs.str(QStringLiteral("ccode")).trimmed();
+        Account a;
+        a.hasUnit = !rs.str(QStringLiteral("cmeasure")).trimmed().isEmpty();
+        a.hasCurrency = !rs.str(QStringLiteral("cexch_name")).trimmed().isEmpty();
+        a.name = rs.str(QStringLiteral("ccode_name"));
+        a.nameEng = rs.str(QStringLiteral("ccode_engl"));
+        chart_.insert(code, a);
+    }
+    XszStatement(c, SessionDefineTypes(sys), cur_->sql, cur_->params, sys_.AccConn()->backend() == Backend::PostgreSQL);
+    openChunk();
+}
+
+XszRun::~XszRun() = default;
+
+void XszRun::openChunk()
+{
+    Cursor& k = *cur_;
+    QString sql = k.sql;
+    QVariantList params = k.params;
+    if (!k.lastKey.isEmpty()) {
+        sql += QStringLiteral(" and (GL_accvouch.dbill_date, GL_accvouch.isignseq, GL_accvouch.ino_id, GL_accvouch.inid)"
+                              " >= (?, ?, ?, ?)");
+        params += k.lastKey;
+    }
+    sql += QStringLiteral(" ORDER BY GL_accvouch.dbill_date, GL_accvouch.isignseq, GL_accvouch.ino_id, GL_accvouch.inid"
+                          " LIMIT %1")
+               .arg(k.chunk);
+    k.rows.clear();
+    {
+        DbQuery q = sys_.AccConn()->query(sql, params);
+        while (q.next()) {
+            QVariantList r;
+            r.reserve(16);
+            for (int i = 0; i < 16; ++i) r << q.value(i);
+            k.rows.push_back(std::move(r));
+        }
+    }
+    k.at = 0;
+    k.have = !k.rows.empty();
+    k.inChunk = 0;
+    k.newInChunk = 0;
+}
+
+BookRow XszRun::lineRow(const Account& a, const QString& code)
+{
+    const Cursor& k = *cur_;
+    const QDate date = variantToDate(k.v(cDate));
+    const bool posted = k.v(cBook).toInt() == 1;
+    const Money md = Money::fromDb(k.v(cMd)), mc = Money::fromDb(k.v(cMc));
+    const bool debit = !md.isZero();
+    const Money amount = md + mc;
+    const Money fc = a.hasCurrency ? Money::fromDb(k.v(cMdF)) + Money::fromDb(k.v(cMcF)) : Money();
+    const double qty = a.hasUnit ? k.v(cNdS).toDouble() + k.v(cNcS).toDouble() : 0.0;
+
+    BookRow r;
+    r.cells = QStringList(xsColCount, QString());
+    const int period = sys_.DateToPeriod(date);
+    r.cells[xsIndex] = QStringLiteral("%1").arg(period, 2, 10, QLatin1Char('0'));
+    r.cells[xsDate] = SysObject::DateToText(date);
+    const int ino = k.v(cIno).toInt();
+    const QString sign = k.v(cSign).toString().trimmed();
+    r.cells[xsPzId] = sign + u'-' + QStringLiteral("%1").arg(ino, 4, 10, QLatin1Char('0'));
+    auto up = upkm_.constFind(code);
+    if (up == upkm_.cend()) up = upkm_.insert(code, sys_.KmName(code));
+    r.cells[xsUpkm] = up.value();
+    r.cells[xsCode] = code;
+    r.cells[xsName] = a.name;
+    r.cells[xsNameEng] = a.nameEng;
+    r.cells[xsDigest] = (posted ? QString() : QStringLiteral("*")) + k.v(cDigest).toString();
+    r.cells[xsDirect] = debit ? QStringLiteral("借") : QStringLiteral("贷");
+    r.cells[xsAmount] = qty == 0 ? QString() : FormatSl(QVariant(qty), sys_.AccInfo());
+    r.cells[xsJlDw] = QStringLiteral(" ");
+    r.cells[xsWb] = FormatJe(fc, true);
+    r.cells[xsWbName] = QStringLiteral(" ");
+    r.cells[xsJe] = FormatJe(amount, true);
+    if (!posted) r.backColor = kXszMarkColor;
+    r.key.insert(QStringLiteral("iperiod"), k.v(cPeriod).toInt());
+    r.key.insert(QStringLiteral("csign"), sign);
+    r.key.insert(QStringLiteral("ino_id"), ino);
+    r.key.insert(QStringLiteral("ccode"), code);
+    r.key.insert(QStringLiteral("posted"), posted);
+    (debit ? debit_ : credit_) += amount;
+    return r;
+}
+
+bool XszRun::fetch(QVector<BookRow>& out, int n)
+{
+    if (done_) return false;
+    Cursor& k = *cur_;
+    for (int taken = 0; taken < n;) {
+        if (!k.have) {
+            if (k.inChunk == k.chunk) {
+                // A chunk all of one key: read more at once from there.
+                k.chunk = k.newInChunk == 0 ? k.chunk * 2 : std::max(k.chunk, kChunk);
+                openChunk();
+                continue;
+            }
+            // The two total rows follow the last line (none without lines).
+            if (lines_ > 0) {
+                BookRow d;
+                d.kind = BookRowKind::Total;
+                d.cells = QStringList(xsColCount, QString());
+                d.cells[xsDigest] = QStringLiteral("合计");
+                d.cells[xsDirect] = QStringLiteral("借");
+                d.cells[xsJe] = FormatJe(debit_, true);
+                BookRow cr = d;
+                cr.cells[xsDigest].clear();
+                cr.cells[xsDirect] = QStringLiteral("贷");
+                cr.cells[xsJe] = FormatJe(credit_, true);
+                out << d << cr;
+            }
+            done_ = true;
+            return false;
+        }
+        ++k.inChunk;
+        const QVariantList key{k.v(cDate), k.v(cSignSeq), k.v(cIno), k.v(cInid)};
+        const qint64 id = k.v(cId).toLongLong();
+        if (key == k.lastKey) {
+            if (k.seenAtLast.contains(id)) {
+                k.have = ++k.at < k.rows.size();
+                continue;
+            }
+        } else {
+            k.lastKey = key;
+            k.seenAtLast.clear();
+        }
+        k.seenAtLast.insert(id);
+        ++k.newInChunk;
+        // A line whose account is not in the chart is no line of the books.
+        const QString code = k.v(cCode).toString().trimmed();
+        const auto acc = chart_.constFind(code);
+        if (acc == chart_.cend()) {
+            k.have = ++k.at < k.rows.size();
+            continue;
+        }
+        out << lineRow(acc.value(), code);
+        ++lines_;
+        ++taken;
+        k.have = ++k.at < k.rows.size();
+    }
+    return true;
+}
+
+QVector<BookRow> XszRows(SysObject& sys, const XszCond& c)
+{
+    XszRun run(sys, c);
+    QVector<BookRow> rows;
+    while (run.fetch(rows, 5000)) {
+    }
+    return rows;
+}
+
+} // namespace gl::books::chrono

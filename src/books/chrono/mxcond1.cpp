@@ -1,0 +1,354 @@
+#include "books/chrono/mxcond1.h"
+
+#include "books/BookServices.h"
+#include "books/BookUtil.h"
+#include "books/chrono/mxz_x.h"
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/session/DataAuth.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace gl::books::chrono {
+
+namespace {
+
+QLineEdit* box(QWidget* parent, const char* name, int maxLen)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    if (maxLen > 0) e->setMaxLength(maxLen);
+    return e;
+}
+
+QComboBox* combo(QWidget* parent, const char* name)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    return c;
+}
+
+bool filled(const QLineEdit* e) { return !e->text().trimmed().isEmpty(); }
+
+// Val: the leading number of a text, 0 when none.
+double val(const QString& text)
+{
+    QString t = text.trimmed();
+    t.remove(QLatin1Char(','));
+    int n = 0;
+    while (n < t.size() && (t[n].isDigit() || t[n] == u'.' || (n == 0 && (t[n] == u'-' || t[n] == u'+')))) ++n;
+    return t.left(n).toDouble();
+}
+
+Money money(const QString& text)
+{
+    QString t = text.trimmed();
+    t.remove(QLatin1Char(','));
+    Money m;
+    if (Money::tryParse(t, m)) return m;
+    return Money::fromDouble(val(text));
+}
+
+} // namespace
+
+mxcond1::mxcond1(std::shared_ptr<SysObject> sys, mxz_x* window, QWidget* parent)
+    : QDialog(parent), sys_(sys ? std::move(sys) : bookSession()), window_(window)
+{
+    setObjectName(QStringLiteral("mxcond1"));
+    setWindowTitle(QStringLiteral("序时账查询条件"));
+    auto* g = new QGridLayout;
+    int row = 0;
+    auto pair = [&](const QString& label, QWidget* a, QWidget* b = nullptr, int col = 0) {
+        g->addWidget(new QLabel(label, this), row, col);
+        if (b) {
+            auto* h = new QHBoxLayout;
+            h->addWidget(a);
+            h->addWidget(new QLabel(QStringLiteral("-"), this));
+            h->addWidget(b);
+            g->addLayout(h, row, col + 1);
+        } else {
+            g->addWidget(a, row, col + 1);
+        }
+    };
+    txtBeginDate = box(this, "txtBeginDate", 10);
+    txtEndDate = box(this, "txtEndDate", 10);
+    pair(QStringLiteral("日期"), txtBeginDate, txtEndDate);
+    cboSign = combo(this, "cboSign");
+    pair(QStringLiteral("类别"), cboSign, nullptr, 2);
+    ++row;
+    txtNo = box(this, "txtNo", 5);
+    txtno2 = box(this, "txtno2", 5);
+    pair(QStringLiteral("凭证号"), txtNo, txtno2);
+    cboDirect = combo(this, "cboDirect");
+    pair(QStringLiteral("方向"), cboDirect, nullptr, 2);
+    ++row;
+    txtDigest = box(this, "txtDigest", 30);
+    pair(QStringLiteral("摘要"), txtDigest);
+    txtywPer = box(this, "txtywPer", 10);
+    pair(QStringLiteral("业务员"), txtywPer, nullptr, 2);
+    ++row;
+    txtKm1 = box(this, "txtKm1", 20);
+    pair(QStringLiteral("科目"), txtKm1);
+    txtKm2 = box(this, "txtKm2", 20);
+    pair(QStringLiteral("对方科目"), txtKm2, nullptr, 2);
+    ++row;
+    txtm1 = box(this, "txtm1", 16);
+    txtm2 = box(this, "txtm2", 16);
+    pair(QStringLiteral("金额"), txtm1, txtm2);
+    cbowb = combo(this, "cbowb");
+    pair(QStringLiteral("外币名称"), cbowb, nullptr, 2);
+    ++row;
+    txtf1 = box(this, "txtf1", 16);
+    txtf2 = box(this, "txtf2", 16);
+    pair(QStringLiteral("外币"), txtf1, txtf2);
+    txtS1 = box(this, "txtS1", 16);
+    txtS2 = box(this, "txtS2", 16);
+    pair(QStringLiteral("数量"), txtS1, txtS2, 2);
+    ++row;
+    txtKh = box(this, "txtKh", 60);
+    pair(QStringLiteral("客户"), txtKh);
+    txtGys = box(this, "txtGys", 60);
+    pair(QStringLiteral("供应商"), txtGys, nullptr, 2);
+    ++row;
+    txtDept = box(this, "txtDept", 20);
+    pair(QStringLiteral("部门"), txtDept);
+    txtPerson = box(this, "txtPerson", 10);
+    pair(QStringLiteral("个人"), txtPerson, nullptr, 2);
+    ++row;
+    cboXmClass = combo(this, "cboXmClass");
+    pair(QStringLiteral("项目大类"), cboXmClass);
+    txtItem = box(this, "txtItem", 60);
+    pair(QStringLiteral("项目"), txtItem, nullptr, 2);
+    ++row;
+    cboJsfs = combo(this, "cboJsfs");
+    pair(QStringLiteral("结算方式"), cboJsfs);
+    txtBill = box(this, "txtBill", 30);
+    pair(QStringLiteral("票据号"), txtBill, nullptr, 2);
+    ++row;
+    txtBillDate = box(this, "txtBillDate", 10);
+    pair(QStringLiteral("票据日期"), txtBillDate);
+    txtOnePageNum = box(this, "txtOnePageNum", 6);
+    txtOnePageNum->setText(QStringLiteral("12500"));
+    txtOnePageNum->hide();
+    ++row;
+    chkInclude = new QCheckBox(QStringLiteral("包含未记账凭证"), this);
+    chkInclude->setObjectName(QStringLiteral("chkInclude"));
+    g->addWidget(chkInclude, row, 1);
+    cmdCommit = new QPushButton(QStringLiteral("确认"), this);
+    cmdCommit->setObjectName(QStringLiteral("cmdCommit"));
+    cmdCommit->setDefault(true);
+    cmdExit = new QPushButton(QStringLiteral("取消"), this);
+    cmdExit->setObjectName(QStringLiteral("cmdExit"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdCommit);
+    buttons->addWidget(cmdExit);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(g);
+    v->addLayout(buttons);
+
+    cboDirect->addItems({QStringLiteral(" "), QStringLiteral("借"), QStringLiteral("贷")});
+    cboXmClass->addItem(QString());
+    if (sys_) {
+        try {
+            const int p = sys_->LoginInfo().Period;
+            txtBeginDate->setText(SysObject::DateToText(sys_->Periods().MonthDate(p - 1, 0)));
+            txtEndDate->setText(SysObject::DateToText(sys_->Periods().MonthDate(p - 1, 1)));
+            sys_->FillSignCombo(cboSign, true);
+            auto fill = [&](QComboBox* cb, const QString& sql, bool twoCols) {
+                cb->addItem(QString());
+                for (DbRecordset rs = sys_->AccConn()->OpenRecordset(sql); !rs.Eof(); rs.MoveNext())
+                    cb->addItem(twoCols ? rs.value(0).toString().trimmed() + u' ' + rs.value(1).toString().trimmed()
+                                        : rs.value(0).toString().trimmed());
+            };
+            fill(cbowb, QStringLiteral("SELECT cexch_name FROM foreigncurrency ORDER BY cexch_code"), false);
+            fill(cboJsfs, QStringLiteral("SELECT cSSCode, cSSName FROM SettleStyle ORDER BY cSSCode"), true);
+            for (DbRecordset rs = sys_->AccConn()->OpenRecordset(
+                     QStringLiteral("SELECT citem_name FROM fitem ORDER BY citem_class"));
+                 !rs.Eof(); rs.MoveNext())
+                cboXmClass->addItem(rs.value(0).toString().trimmed());
+        } catch (const std::exception& e) {
+            ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
+        }
+    }
+    txtItem->setEnabled(false);
+    for (QLineEdit* e : findChildren<QLineEdit*>()) e->installEventFilter(this);
+    connect(cboXmClass, &QComboBox::activated, this, [this] { cboXmClass_Click(); });
+    connect(cmdCommit, &QPushButton::clicked, this, [this] {
+        try {
+            cmdCommit_Click();
+        } catch (const std::exception& e) {
+            ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
+        }
+    });
+    connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool mxcond1::eventFilter(QObject* o, QEvent* e)
+{
+    // The apostrophe and the bar are refused as typed; the account boxes also the double
+    // quotation mark. (Pasted text reaches the query as a value all the same.)
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const QString t = k->text();
+        if (t == QStringLiteral("'") || t == QStringLiteral("|")) return true;
+        if ((o == txtKm1 || o == txtKm2) && t == QStringLiteral("\"")) return true;
+        if ((o == txtNo || o == txtno2) && !t.isEmpty() && t[0].isPrint() && !t[0].isDigit()) return true;
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void mxcond1::cboXmClass_Click()
+{
+    txtItem->clear();
+    item_class = cboXmClass->currentText().trimmed();
+    txtItem->setEnabled(!item_class.isEmpty());
+}
+
+bool mxcond1::fail(QLineEdit* b, const QString& text, bool error)
+{
+    ui::MsgBox(text, error ? ui::vbCritical : ui::vbInformation, QStringLiteral("提示信息"));
+    if (b) b->setFocus();
+    return false;
+}
+
+bool mxcond1::buildCond(XszCond& c)
+{
+    c = XszCond();
+    const double pageRows = val(txtOnePageNum->text());
+    if (pageRows <= 0 || pageRows > 125000) return fail(txtOnePageNum, QStringLiteral("超出范围！"));
+    auto date = [&](QLineEdit* b, QDate& out) {
+        if (!filled(b)) return true;
+        if (!SysObject::CheckDateText(b->text().trimmed())) return fail(b, QStringLiteral("非法日期！"), true);
+        out = SysObject::TextToDate(b->text().trimmed());
+        if (sys_ && sys_->StartInfo().Date.isValid() && out < sys_->StartInfo().Date)
+            return fail(b, QStringLiteral("查询日期不能小于启用日期！"));
+        return true;
+    };
+    if (!date(txtBeginDate, c.begin) || !date(txtEndDate, c.end)) return false;
+    if (c.begin.isValid() && c.end.isValid() && c.begin > c.end) return fail(nullptr, QStringLiteral("终止日期不能小于起始日期！"));
+    for (QLineEdit* k : {txtKm1, txtKm2}) {
+        if (!filled(k)) continue;
+        const QString code = sys_ ? sys_->ResolveKm(k->text().trimmed(), 2) : QString();
+        if (code.isEmpty()) return fail(k, QStringLiteral("科目输入非法！"), true);
+        k->setText(code);
+    }
+    c.km = txtKm1->text().trimmed();
+    c.counterKm = txtKm2->text().trimmed();
+    for (QLineEdit* n : {txtNo, txtno2})
+        if (val(n->text()) > 32767) {
+            ui::MsgBox(QStringLiteral("凭证号超出限制范围<32767"), ui::vbCritical, QStringLiteral("凭证"));
+            n->setFocus();
+            return false;
+        }
+    if (filled(txtNo)) c.noFrom = int(val(txtNo->text()));
+    if (filled(txtno2)) c.noTo = int(val(txtno2->text()));
+    if (filled(txtm1)) c.amountFrom = money(txtm1->text());
+    if (filled(txtm2)) c.amountTo = money(txtm2->text());
+    if (c.amountFrom && c.amountTo && *c.amountTo < *c.amountFrom) return fail(nullptr, QStringLiteral("起始金额不能大于终止金额。"));
+    if (filled(txtf1)) c.foreignFrom = money(txtf1->text());
+    if (filled(txtf2)) c.foreignTo = money(txtf2->text());
+    if (c.foreignFrom && c.foreignTo && *c.foreignTo < *c.foreignFrom) return fail(nullptr, QStringLiteral("起始外币不能大于终止外币。"));
+    if (filled(txtS1)) c.qtyFrom = val(txtS1->text());
+    if (filled(txtS2)) c.qtyTo = val(txtS2->text());
+    if (c.qtyFrom && c.qtyTo && *c.qtyTo < *c.qtyFrom) return fail(nullptr, QStringLiteral("起始数量不能大于终止数量。"));
+    auto resolve = [&](QLineEdit* b, const std::function<QString(const QString&, int)>& f, QString& id, const QString& msg) {
+        id.clear();
+        if (!filled(b)) return true;
+        const QString shown = f(b->text().trimmed(), 1);
+        if (shown.isEmpty()) return fail(b, msg);
+        b->setText(shown);
+        id = f(shown, 0);
+        return true;
+    };
+    if (sys_) {
+        SysObject& s = *sys_;
+        if (!resolve(txtKh, [&](const QString& t, int m) { return s.ResolveCus(t, m); }, cKh_id, QStringLiteral("客户输入非法！")) ||
+            !resolve(txtGys, [&](const QString& t, int m) { return s.ResolveVen(t, m); }, cGys_ID, QStringLiteral("供应商输入非法！")) ||
+            !resolve(txtDept, [&](const QString& t, int m) { return s.ResolveDept(t, m); }, cDept_id, QStringLiteral("部门输入非法！")))
+            return false;
+        QString classCode;
+        if (!cboXmClass->currentText().trimmed().isEmpty()) {
+            ItemClassRec r;
+            if (s.GetItemClassByName(cboXmClass->currentText().trimmed(), r)) classCode = r.Code;
+            if (!resolve(txtItem, [&](const QString& t, int m) { return s.ResolveItem(classCode, t, m); }, cItem_id,
+                         QStringLiteral("项目输入非法！")))
+                return false;
+        }
+        item_class = classCode;
+        if (!resolve(txtPerson, [&](const QString& t, int m) { return s.ResolvePerson(t, m); }, cPerson_id,
+                     QStringLiteral("个人输入非法！")))
+            return false;
+    }
+    if (filled(txtBillDate)) {
+        if (!SysObject::CheckDateText(txtBillDate->text().trimmed())) return fail(txtBillDate, QStringLiteral("非法日期！"));
+        c.billDate = SysObject::TextToDate(txtBillDate->text().trimmed());
+    }
+    c.sign = LeftOfChar(cboSign->currentText().trimmed(), QLatin1Char(' '));
+    c.digest = txtDigest->text().trimmed();
+    c.currency = LeftOfChar(cbowb->currentText().trimmed(), QLatin1Char(' '));
+    c.cusId = cKh_id;
+    c.supId = cGys_ID;
+    c.deptId = cDept_id;
+    c.personId = cPerson_id;
+    c.itemClass = item_class;
+    c.itemId = cItem_id;
+    c.settle = LeftOfChar(cboJsfs->currentText().trimmed(), QLatin1Char(' '));
+    c.bill = txtBill->text().trimmed();
+    c.salesman = txtywPer->text().trimmed();
+    c.defines = DefineValues;
+    c.direct = cboDirect->currentIndex() > 0 ? cboDirect->currentIndex() : 0;
+    c.includeUnposted = chkInclude->isChecked();
+    if (sys_) {
+        // Data rights: a typed account, department or project the operator may not read is
+        // refused; without one the ledger keeps to what the operator may read.
+        SysObject& s = *sys_;
+        if (!s.CurUser().IsMaster && (s.AccInfo().QryByKm || s.AccInfo().AssRight)) {
+            DataAuth auth;
+            auth.Init(s.AccConn(), s.CurUser().Id, false);
+            if (s.AccInfo().QryByKm && !c.km.isEmpty() && !auth.HasRight(QStringLiteral("code"), c.km))
+                return fail(txtKm1, QStringLiteral("此操作员无科目编码") + c.km + QStringLiteral("的权限"));
+            if (s.AccInfo().AssRight && !c.deptId.isEmpty() && !auth.HasRight(QStringLiteral("department"), c.deptId))
+                return fail(txtDept, QStringLiteral("此操作员无部门") + c.deptId + QStringLiteral("的权限"));
+            if (s.AccInfo().AssRight && !c.itemId.isEmpty() && !auth.HasRight(QStringLiteral("fitem"), c.itemId, c.itemClass))
+                return fail(txtItem, QStringLiteral("此操作员无项目") + c.itemId + QStringLiteral("的权限"));
+        }
+        c.rights = XszSessionRights(s, c.itemClass);
+    }
+    return true;
+}
+
+void mxcond1::cmdCommit_Click()
+{
+    XszCond c;
+    if (!buildCond(c)) return;
+    const QString dateText = QStringLiteral("日期：") + (c.begin.isValid() ? SysObject::DateToText(c.begin) : QString()) +
+                             QStringLiteral("-") + (c.end.isValid() ? SysObject::DateToText(c.end) : QString());
+    hide();
+    if (!window_) window_ = openXszWindow();
+    const bool fresh = !window_;
+    if (!window_) window_ = new mxz_x(sys_);
+    window_->setCondDialog(this);
+    if (fresh) showBookWindow(window_);
+    else window_->show();
+    accept();
+    window_->setQuery(c, dateText);
+}
+
+void mxcond1::reject()
+{
+    // Without a chronological ledger window the query ends its task.
+    if (!window_ && !openXszWindow()) bookTask(QStringLiteral("GL0308"), 0);
+    QDialog::reject();
+}
+
+} // namespace gl::books::chrono

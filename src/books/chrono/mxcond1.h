@@ -1,0 +1,57 @@
+#pragma once
+// "序时账查询条件": the criteria of the chronological ledger. Confirm checks them, resolves
+// typed accounts, customers, vendors, departments, persons and projects to their codes and
+// runs the ledger in its window; the typed texts reach the query as values only.
+#include "books/chrono/XszEngine.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace gl {
+class SysObject;
+}
+
+namespace gl::books::chrono {
+
+class mxz_x;
+
+class mxcond1 : public QDialog {
+    Q_OBJECT
+public:
+    explicit mxcond1(std::shared_ptr<SysObject> sys, mxz_x* window = nullptr, QWidget* parent = nullptr);
+    void setWindow(mxz_x* w) { window_ = w; }
+
+    // The checks and the resolution of codes; false (with the message shown, focus on the
+    // box) when a criterion is wrong.
+    bool buildCond(XszCond& out);
+    void cmdCommit_Click();
+    void cboXmClass_Click();
+    void reject() override;
+
+    QLineEdit *txtBeginDate, *txtEndDate, *txtNo, *txtno2, *txtDigest, *txtKm1, *txtKm2, *txtm1, *txtm2, *txtf1,
+        *txtf2, *txtS1, *txtS2, *txtKh, *txtGys, *txtDept, *txtPerson, *txtItem, *txtBill, *txtBillDate, *txtywPer,
+        *txtOnePageNum;
+    QComboBox *cboSign, *cboDirect, *cbowb, *cboXmClass, *cboJsfs;
+    QCheckBox* chkInclude;
+    QPushButton *cmdCommit, *cmdExit;
+    QString item_class;
+    QString cKh_id, cGys_ID, cDept_id, cPerson_id, cItem_id;
+    std::array<QString, 16> DefineValues;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    bool fail(QLineEdit* box, const QString& text, bool error = false);
+    std::shared_ptr<SysObject> sys_;
+    QPointer<mxz_x> window_;
+};
+
+} // namespace gl::books::chrono

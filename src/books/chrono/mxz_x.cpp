@@ -1,0 +1,135 @@
+#include "books/chrono/mxz_x.h"
+
+#include "books/BookGrid.h"
+#include "books/BookServices.h"
+#include "books/BookUtil.h"
+#include "books/chrono/XszSource.h"
+#include "books/chrono/mxcond1.h"
+#include "platform/session/SysObject.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+
+namespace gl::books::chrono {
+
+namespace {
+QPointer<mxz_x>& current()
+{
+    static QPointer<mxz_x> w;
+    return w;
+}
+} // namespace
+
+mxz_x* openXszWindow() { return current().data(); }
+
+mxz_x::mxz_x(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QStringLiteral("序时账"), parent)
+{
+    setObjectName(QStringLiteral("mxz_x"));
+    sys_ = sys ? sys : bookSession();
+    setSession(sys_);
+    src_ = std::make_shared<XszSource>(sys_);
+    src_->onBatch = [this](const QVector<BookRow>& rows) {
+        grid()->setRows(rows);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    };
+    setSource(src_);
+    setTaskId(QStringLiteral("GL0308"));
+    setPrintKey(QStringLiteral("GLXs"), QStringLiteral("Xszprn"));
+    setStyles({PageStyle::Je});
+    // One page and one style: the combos say nothing here.
+    setPageCaption(QString());
+    pageCombo()->hide();
+    styleCombo()->hide();
+    addCommand(QStringLiteral("rSearch"), [this] { rSearch(); });
+    addCommand(QStringLiteral("rUpgrade"), [this] { rUpgrade(); }, QStringLiteral("上级"));
+    addCommand(QStringLiteral("rCode"), [this] { rCode(); }, QStringLiteral("转换"));
+    addCommand(QStringLiteral("rRestore"), [this] { rRestore(); });
+    addCommand(QStringLiteral("rDrillPZ"), [this] { rDrillPZ(); }, QStringLiteral("凭证"));
+    setDefaultDrill(QStringLiteral("rDrillPZ"));
+    setMenuKeywords({QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
+                     QStringLiteral("se1"), QStringLiteral("search"), QStringLiteral("se5"), QStringLiteral("upgrade"),
+                     QStringLiteral("se6"), QStringLiteral("code"), QStringLiteral("restore"), QStringLiteral("se8"),
+                     QStringLiteral("drillpz"), QStringLiteral("se9"), QStringLiteral("help"), QStringLiteral("exit")});
+    current() = this;
+}
+
+mxz_x::~mxz_x()
+{
+    if (cond_) cond_->deleteLater();
+}
+
+void mxz_x::setQuery(const XszCond& c, const QString& dateText)
+{
+    src_->setCond(c);
+    src_->setDateText(dateText);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->showMaximized();
+    reload();
+}
+
+void mxz_x::onPageShown()
+{
+    titleLabel()->setText(QStringLiteral("序 时 账"));
+    pageLabel()->setText(src_->dateText());
+}
+
+void mxz_x::rSearch()
+{
+    if (isFilling()) return;
+    if (!cond_) cond_ = new mxcond1(sys_, this);
+    cond_->setWindow(this);
+    cond_->exec();
+}
+
+void mxz_x::rUpgrade()
+{
+    src_->upkmShown = !src_->upkmShown;
+    grid()->setColWidthTwips(xsUpkm, src_->upkmShown ? 1200 : 0);
+}
+
+void mxz_x::rCode()
+{
+    const bool chinese = grid()->colWidthTwips(xsName) > 0;
+    src_->englishName = chinese;
+    grid()->setColWidthTwips(chinese ? xsNameEng : xsName, 1900);
+    grid()->setColWidthTwips(chinese ? xsName : xsNameEng, 0);
+}
+
+void mxz_x::rRestore()
+{
+    src_->upkmShown = false;
+    src_->englishName = false;
+    QList<int> widths;
+    for (const BookColumn& c : src_->layout(pageStyle()).columns) widths << c.width;
+    grid()->setColWidthsTwips(widths);
+}
+
+void mxz_x::rDrillPZ()
+{
+    const BookRow* row = currentRow();
+    if (!row || row->kind != BookRowKind::Line) return;
+    DrillToPz(row->cells, QStringLiteral("序时账"), this);
+}
+
+void mxz_x::keyPressEvent(QKeyEvent* e)
+{
+    const bool ctrlOnly = e->modifiers() == Qt::ControlModifier ||
+                          e->modifiers() == (Qt::ControlModifier | Qt::KeypadModifier);
+    if (ctrlOnly && (e->key() == Qt::Key_K || e->key() == Qt::Key_Plus)) {
+        runCommand(QStringLiteral("rSearch"));
+        return;
+    }
+    if (ctrlOnly && e->key() == Qt::Key_P) {
+        if (!isFilling()) runCommand(QStringLiteral("rPrint"));
+        return;
+    }
+    if (e->key() == Qt::Key_F8 && e->modifiers() == Qt::NoModifier) {
+        runCommand(QStringLiteral("rCode"));
+        return;
+    }
+    BookWindow::keyPressEvent(e);
+}
+
+} // namespace gl::books::chrono

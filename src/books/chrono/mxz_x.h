@@ -1,0 +1,48 @@
+#pragma once
+// The chronological ledger window "序时账": every voucher line of the query in date order in
+// one virtual grid that shows the first screen while the rest is read, then the debit and
+// credit totals. Commands: print set-up, print, preview, output, query (Ctrl+K), superior
+// account column, Chinese/English account name (F8), restore widths, drill to the voucher
+// (Enter, double click), help, exit.
+#include "books/BookWindow.h"
+#include "books/chrono/XszEngine.h"
+
+#include <QPointer>
+
+namespace gl::books::chrono {
+
+class XszSource;
+class mxcond1;
+
+class mxz_x : public BookWindow {
+    Q_OBJECT
+public:
+    explicit mxz_x(std::shared_ptr<SysObject> sys, QWidget* parent = nullptr);
+    ~mxz_x() override;
+
+    // Runs the query; dateText is the caption "日期：…-…".
+    void setQuery(const XszCond& c, const QString& dateText);
+    XszSource* xszSource() const { return src_.get(); }
+    void setCondDialog(mxcond1* d) { cond_ = d; }
+    mxcond1* condDialog() const { return cond_; }
+
+    void rSearch();
+    void rUpgrade();       // 上级科目 column on or off
+    void rCode();          // Chinese or English account name
+    void rRestore();
+    void rDrillPZ();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void onPageShown() override;
+
+private:
+    std::shared_ptr<SysObject> sys_;
+    std::shared_ptr<XszSource> src_;
+    QPointer<mxcond1> cond_;
+};
+
+// The open chronological ledger window, if any.
+mxz_x* openXszWindow();
+
+} // namespace gl::books::chrono
