@@ -52,6 +52,22 @@ bool IsBalanceRowZero(const CurrencyTotal& r, bool all)
     return r.md.isZero() && r.mc.isZero() && r.me.isZero() && r.nd_s == 0 && r.nc_s == 0 && r.ne_s == 0;
 }
 
+void AddLineFigures(CurrencyTotal& r, Money md, Money mc, Money mdf, Money mcf, double nds, double ncs)
+{
+    r.bUsed = true;
+    r.nd_s += nds;
+    r.nc_s += ncs;
+    r.md += md;
+    r.mc += mc;
+    r.md_f += mdf;
+    r.mc_f += mcf;
+    r.ne_s += nds - ncs;
+    r.me += md - mc;
+    r.me_f += mdf - mcf;
+    r.cendd_c = DirText(r.me);
+    r.cendd_c_engl = DirTextEn(r.me);
+}
+
 void AddBalanceRow(const CurrencyTotal& s, CurrencyTotal& t)
 {
     t.bUsed = true;

@@ -46,6 +46,9 @@ void ClearBalanceRowFlat(CurrencyTotal& r);
 bool IsBalanceRowZero(const CurrencyTotal& r, bool all);
 // Adds one movement into a running record: debits and credits, balance by debit - credit.
 void AddBalanceRow(const CurrencyTotal& source, CurrencyTotal& target);
+// One line's figures (amounts, foreign amounts, quantities) into a row, with its balance
+// and direction.
+void AddLineFigures(CurrencyTotal& r, Money md, Money mc, Money mdf, Money mcf, double nds, double ncs);
 // Adds a whole record (balances included) into another.
 void SumBalanceRows(const CurrencyTotal& source, CurrencyTotal& target);
 

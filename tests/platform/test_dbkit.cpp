@@ -81,6 +81,9 @@ TEST_F(Kit, UpdatableRecordsetWritesBackByKey)
     EXPECT_EQ(rs.str(QStringLiteral("ccode")), QStringLiteral("1002"));
     rs.Delete();
     EXPECT_EQ(rs.RecordCount(), 1);
+    // On the deleted row, with another row left, the set is neither past its end nor before its start.
+    EXPECT_FALSE(rs.Eof());
+    EXPECT_FALSE(rs.Bof());
 
     auto check = c->OpenRecordset(QStringLiteral("SELECT * FROM lines ORDER BY i_id"));
     ASSERT_EQ(check.RecordCount(), 1);

@@ -115,19 +115,7 @@ private:
     {
         const int e = element(cur);
         const size_t n = t.size() - 1;
-        for (CurrencyTotal* r : {&t[size_t(e)], &t[n]}) {
-            r->bUsed = true;
-            r->nd_s += nds;
-            r->nc_s += ncs;
-            r->md += md;
-            r->mc += mc;
-            r->md_f += mdf;
-            r->mc_f += mcf;
-            r->ne_s += nds - ncs;
-            r->me += md - mc;
-            r->me_f += mdf - mcf;
-            r->cendd_c = DirText(r->me);
-        }
+        for (CurrencyTotal* r : {&t[size_t(e)], &t[n]}) AddLineFigures(*r, md, mc, mdf, mcf, nds, ncs);
         t[size_t(e)].cexch_name = e == 0 ? ctx_->local : cur;
     }
 

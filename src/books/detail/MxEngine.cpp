@@ -211,20 +211,7 @@ void MxRun::addToTotals(const QString& cur, Money md, Money mc, Money mdf, Money
         }
     }
     const size_t n = M_.size() - 1;
-    for (CurrencyTotal* t : {&M_[size_t(e)], &M_[n]}) {
-        t->bUsed = true;
-        t->nd_s += nds;
-        t->nc_s += ncs;
-        t->md += md;
-        t->mc += mc;
-        t->md_f += mdf;
-        t->mc_f += mcf;
-        t->ne_s += nds - ncs;
-        t->me += md - mc;
-        t->me_f += mdf - mcf;
-        t->cendd_c = DirText(t->me);
-        t->cendd_c_engl = DirTextEn(t->me);
-    }
+    for (CurrencyTotal* t : {&M_[size_t(e)], &M_[n]}) AddLineFigures(*t, md, mc, mdf, mcf, nds, ncs);
     M_[size_t(e)].cexch_name = e == 0 ? ctx_->local : cur;
 }
 

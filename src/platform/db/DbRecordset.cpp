@@ -234,8 +234,19 @@ int DbRecordset::col(const QString& name) const
     return i;
 }
 
-bool DbRecordset::Eof() const { return !d_ || d_->closed || d_->pos >= int(d_->rows.size()) || d_->rows.empty() || RecordCount() == 0; }
-bool DbRecordset::Bof() const { return !d_ || d_->closed || d_->pos < 0 || RecordCount() == 0; }
+// On a live row the set is not empty: no need to count its rows (loops ask at every row).
+bool DbRecordset::Eof() const
+{
+    if (!d_ || d_->closed || d_->pos >= int(d_->rows.size()) || d_->rows.empty()) return true;
+    if (d_->pos >= 0 && !d_->deleted[size_t(d_->pos)]) return false;
+    return RecordCount() == 0;
+}
+bool DbRecordset::Bof() const
+{
+    if (!d_ || d_->closed || d_->pos < 0) return true;
+    if (d_->pos < int(d_->rows.size()) && !d_->deleted[size_t(d_->pos)]) return false;
+    return RecordCount() == 0;
+}
 void DbRecordset::MoveFirst() { if (!d_) return; d_->pos = 0; d_->skipForward(); }
 void DbRecordset::MoveNext()
 {
