@@ -75,3 +75,48 @@ void SavedConditions::clicked(QTreeWidgetItem* item) const
 }
 
 } // namespace gl::books
+
+#include <QLineEdit>
+
+namespace gl::books {
+
+bool ResolveAccountBox(SysObject& sys, QLineEdit* box)
+{
+    box->setText(box->text().trimmed());
+    if (box->text().isEmpty()) return true;
+    const QString code = sys.ResolveKm(box->text(), 2, false).trimmed();
+    if (code.isEmpty()) {
+        ui::MsgBox(QStringLiteral("科目输入非法！"), ui::vbInformation, QStringLiteral("提示信息"));
+        box->setFocus();
+        return false;
+    }
+    box->setText(code);
+    return true;
+}
+
+void GradeStartUp(QLineEdit* start, QLineEdit* end, int maxGrade)
+{
+    int g1 = start->text().toInt();
+    if (g1 < maxGrade) start->setText(QString::number(++g1));
+    if (end->text().toInt() < g1) end->setText(QString::number(g1));
+}
+
+void GradeStartDown(QLineEdit* start)
+{
+    const int g1 = start->text().toInt();
+    if (g1 > 1) start->setText(QString::number(g1 - 1));
+}
+
+void GradeEndUp(QLineEdit* end, int maxGrade)
+{
+    const int g2 = end->text().toInt();
+    if (g2 < maxGrade) end->setText(QString::number(g2 + 1));
+}
+
+void GradeEndDown(QLineEdit* start, QLineEdit* end)
+{
+    const int g2 = end->text().toInt();
+    if (g2 > start->text().toInt()) end->setText(QString::number(g2 - 1));
+}
+
+} // namespace gl::books

@@ -36,3 +36,19 @@ struct SavedConditions {
 };
 
 } // namespace gl::books
+
+class QLineEdit;
+
+namespace gl::books {
+
+// An account box of a condition dialog: a code or name typed is replaced by the account's
+// code; an unknown one says "科目输入非法！" and keeps the focus. Empty passes.
+bool ResolveAccountBox(SysObject& sys, QLineEdit* box);
+
+// The up/down buttons beside the grade boxes (1..maxGrade, the end never below the start).
+void GradeStartUp(QLineEdit* start, QLineEdit* end, int maxGrade);
+void GradeStartDown(QLineEdit* start);
+void GradeEndUp(QLineEdit* end, int maxGrade);
+void GradeEndDown(QLineEdit* start, QLineEdit* end);
+
+} // namespace gl::books

@@ -360,29 +360,10 @@ void YeCond::chkAllEnd_Click()
     }
 }
 
-void YeCond::gradeStartUp()
-{
-    const int m = sys_ ? sys_->MaxGrade() : 1;
-    int g1 = txtGradeStart->text().toInt();
-    if (g1 < m) txtGradeStart->setText(QString::number(++g1));
-    if (txtGradeEnd->text().toInt() < g1) txtGradeEnd->setText(QString::number(g1));
-}
-void YeCond::gradeStartDown()
-{
-    const int g1 = txtGradeStart->text().toInt();
-    if (g1 > 1) txtGradeStart->setText(QString::number(g1 - 1));
-}
-void YeCond::gradeEndUp()
-{
-    const int m = sys_ ? sys_->MaxGrade() : 1;
-    const int g2 = txtGradeEnd->text().toInt();
-    if (g2 < m) txtGradeEnd->setText(QString::number(g2 + 1));
-}
-void YeCond::gradeEndDown()
-{
-    const int g2 = txtGradeEnd->text().toInt();
-    if (g2 > txtGradeStart->text().toInt()) txtGradeEnd->setText(QString::number(g2 - 1));
-}
+void YeCond::gradeStartUp() { GradeStartUp(txtGradeStart, txtGradeEnd, sys_ ? sys_->MaxGrade() : 1); }
+void YeCond::gradeStartDown() { GradeStartDown(txtGradeStart); }
+void YeCond::gradeEndUp() { GradeEndUp(txtGradeEnd, sys_ ? sys_->MaxGrade() : 1); }
+void YeCond::gradeEndDown() { GradeEndDown(txtGradeStart, txtGradeEnd); }
 
 SavedConditions YeCond::savedConditions()
 {
@@ -405,19 +386,7 @@ void YeCond::Command1_Click(int index) { savedConditions().command(index, this);
 
 void YeCond::nodeClicked(QTreeWidgetItem* item) { savedConditions().clicked(item); }
 
-bool YeCond::resolveBox(QLineEdit* box)
-{
-    box->setText(box->text().trimmed());
-    if (box->text().isEmpty()) return true;
-    const QString code = sys_->ResolveKm(box->text(), 2, false).trimmed();
-    if (code.isEmpty()) {
-        ui::MsgBox(QStringLiteral("科目输入非法！"), ui::vbCritical, kTitle);
-        box->setFocus();
-        return false;
-    }
-    box->setText(code);
-    return true;
-}
+bool YeCond::resolveBox(QLineEdit* box) { return ResolveAccountBox(*sys_, box); }
 
 void YeCond::cmdOK_Click()
 {

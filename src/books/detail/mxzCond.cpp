@@ -253,19 +253,7 @@ void mxzCond::Command1_Click(int index) { savedConditions().command(index, this)
 
 void mxzCond::nodeClicked(QTreeWidgetItem* item) { savedConditions().clicked(item); }
 
-bool mxzCond::resolveBox(QLineEdit* box)
-{
-    box->setText(box->text().trimmed());
-    if (box->text().isEmpty()) return true;
-    const QString code = sys_->ResolveKm(box->text(), 2, false).trimmed();
-    if (code.isEmpty()) {
-        box->setFocus();
-        info(QStringLiteral("科目输入非法！"));
-        return false;
-    }
-    box->setText(code);
-    return true;
-}
+bool mxzCond::resolveBox(QLineEdit* box) { return ResolveAccountBox(*sys_, box); }
 
 void mxzCond::cmdOK_Click()
 {

@@ -275,29 +275,10 @@ void zzCond::chkAllEnd_Click()
     }
 }
 
-void zzCond::gradeStartUp()
-{
-    const int m = sys_ ? sys_->MaxGrade() : 1;
-    int g1 = txtGradeStart->text().toInt();
-    if (g1 < m) txtGradeStart->setText(QString::number(++g1));
-    if (txtGradeEnd->text().toInt() < g1) txtGradeEnd->setText(QString::number(g1));
-}
-void zzCond::gradeStartDown()
-{
-    const int g1 = txtGradeStart->text().toInt();
-    if (g1 > 1) txtGradeStart->setText(QString::number(g1 - 1));
-}
-void zzCond::gradeEndUp()
-{
-    const int m = sys_ ? sys_->MaxGrade() : 1;
-    const int g2 = txtGradeEnd->text().toInt();
-    if (g2 < m) txtGradeEnd->setText(QString::number(g2 + 1));
-}
-void zzCond::gradeEndDown()
-{
-    const int g2 = txtGradeEnd->text().toInt();
-    if (g2 > txtGradeStart->text().toInt()) txtGradeEnd->setText(QString::number(g2 - 1));
-}
+void zzCond::gradeStartUp() { GradeStartUp(txtGradeStart, txtGradeEnd, sys_ ? sys_->MaxGrade() : 1); }
+void zzCond::gradeStartDown() { GradeStartDown(txtGradeStart); }
+void zzCond::gradeEndUp() { GradeEndUp(txtGradeEnd, sys_ ? sys_->MaxGrade() : 1); }
+void zzCond::gradeEndDown() { GradeEndDown(txtGradeStart, txtGradeEnd); }
 
 SavedConditions zzCond::savedConditions()
 {
@@ -320,19 +301,7 @@ void zzCond::Command1_Click(int index) { savedConditions().command(index, this);
 
 void zzCond::nodeClicked(QTreeWidgetItem* item) { savedConditions().clicked(item); }
 
-bool zzCond::resolveBox(QLineEdit* box)
-{
-    box->setText(box->text().trimmed());
-    if (box->text().isEmpty()) return true;
-    const QString code = sys_->ResolveKm(box->text(), 2, false).trimmed();
-    if (code.isEmpty()) {
-        info(QStringLiteral("科目输入非法！"));
-        box->setFocus();
-        return false;
-    }
-    box->setText(code);
-    return true;
-}
+bool zzCond::resolveBox(QLineEdit* box) { return ResolveAccountBox(*sys_, box); }
 
 void zzCond::cmdOK_Click()
 {
