@@ -7,11 +7,13 @@
 #include "books/BookServices.h"
 #include "common/core/Globals.h"
 #include "common/core/WindowServices.h"
+#include "glshared/AccCalendar.h"
 #include "glshared/PrintError.h"
 #include "platform/db/DbError.h"
 #include "platform/print/GridExport.h"
 #include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
+#include "platform/ui/ShellUtil.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QAction>
@@ -574,6 +576,23 @@ void BookWindow::keyPressEvent(QKeyEvent* e)
         return;
     }
     QWidget::keyPressEvent(e);
+}
+
+bool BookWindow::calendarCalculatorKey(QKeyEvent* e)
+{
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) return false;
+    if (e->key() == Qt::Key_F7) {
+        std::shared_ptr<SysObject> sys = sys_;
+        AccCalendarDialog dlg([sys](int i, int which) { return sys ? sys->Periods().MonthDate(i, which) : QDate(); }, this);
+        dlg.setObjectName(QStringLiteral("frmKJYL"));
+        dlg.exec();
+        return true;
+    }
+    if (e->key() == Qt::Key_F9) {
+        ShowCalculator(this);
+        return true;
+    }
+    return false;
 }
 
 void BookWindow::closeEvent(QCloseEvent* e)

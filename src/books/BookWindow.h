@@ -135,6 +135,9 @@ protected:
     QLabel* pageLabel() const { return lblKm_; }
     // Called after a page is shown (labels of the book).
     virtual void onPageShown() {}
+    // F7 the accounting calendar of the login year, F9 the calculator; true when handled.
+    // For the book windows that offer both keys.
+    bool calendarCalculatorKey(QKeyEvent* e);
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;

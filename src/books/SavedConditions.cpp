@@ -94,6 +94,23 @@ bool ResolveAccountBox(SysObject& sys, QLineEdit* box)
     return true;
 }
 
+bool ResolveArchiveBox(QLineEdit* box, const std::function<QString(const QString&, int)>& resolve, QString& code,
+                       const QString& message)
+{
+    code.clear();
+    const QString text = box->text().trimmed();
+    if (text.isEmpty()) return true;
+    const QString shown = resolve(text, 1);
+    if (shown.isEmpty()) {
+        ui::MsgBox(message, ui::vbInformation, QStringLiteral("提示信息"));
+        box->setFocus();
+        return false;
+    }
+    box->setText(shown);
+    code = resolve(shown, 0);
+    return true;
+}
+
 void GradeStartUp(QLineEdit* start, QLineEdit* end, int maxGrade)
 {
     int g1 = start->text().toInt();

@@ -44,6 +44,11 @@ namespace gl::books {
 // An account box of a condition dialog: a code or name typed is replaced by the account's
 // code; an unknown one says "科目输入非法！" and keeps the focus. Empty passes.
 bool ResolveAccountBox(SysObject& sys, QLineEdit* box);
+// An archive box (customer, supplier, department, person, project): resolve(text, 1) gives
+// the text shown, resolve(shown, 0) the code. Empty boxes pass with an empty code; one that
+// names nothing shows message and keeps the focus.
+bool ResolveArchiveBox(QLineEdit* box, const std::function<QString(const QString&, int)>& resolve, QString& code,
+                       const QString& message);
 
 // The up/down buttons beside the grade boxes (1..maxGrade, the end never below the start).
 void GradeStartUp(QLineEdit* start, QLineEdit* end, int maxGrade);

@@ -204,6 +204,31 @@ TEST(RjzFilter, KeepsTheLinesThatMeetTheConditionsAndSumsThem)
         // Nothing kept: the row "合计" is hidden too.
         EXPECT_EQ(res.keep.last(), !kept.isEmpty()) << k.what;
     }
+    // Auxiliary items, source system and user-defined items, on cells given here.
+    QVector<BookRow> aux = rows;
+    aux[1].cells[rjDept] = QStringLiteral("01");
+    aux[1].cells[rjCus] = QStringLiteral("C1");
+    aux[2].cells[rjOutSys] = QStringLiteral("AR");
+    aux[4].cells[rjDef1 + 2] = QStringLiteral("甲");
+    aux[4].cells[rjPerson] = QStringLiteral("P9");
+    RjzFilterCond defined;
+    defined.defines[2] = QStringLiteral("甲");
+    const struct { const char* what; RjzFilterCond c; QVector<int> kept; } auxCases[] = {
+        {"department", {.dept = QStringLiteral("01")}, {1}},
+        {"department and customer", {.customer = QStringLiteral("C1"), .dept = QStringLiteral("01")}, {1}},
+        {"customer not on any line", {.customer = QStringLiteral("C2")}, {}},
+        {"person", {.person = QStringLiteral("P9")}, {4}},
+        {"source: the ledger's own lines", {.source = QStringLiteral("GL")}, {1, 4}},
+        {"source: another system", {.source = QStringLiteral("AR")}, {2}},
+        {"user-defined item 3", defined, {4}},
+    };
+    for (const auto& k : auxCases) {
+        const RjzFilterResult res = RjzFilter(e.sys, aux, k.c);
+        QVector<int> kept;
+        for (int i = 0; i < aux.size(); ++i)
+            if (res.keep[i]) kept << i;
+        EXPECT_EQ(kept, k.kept) << k.what;
+    }
     // A second filter rewrites the row "合计" rather than adding another.
     QVector<BookRow> withTotal = rows;
     withTotal << RjzFilter(e.sys, rows, {}).total;

@@ -12,17 +12,21 @@
 #include "books/cashier/RjzSource.h"
 #include "books/cashier/frmRjzCond.h"
 #include "books/cashier/frmrjz.h"
+#include "books/cashier/rjzFilter.h"
 #include "glshared/BookPrint.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
 
 using namespace gl;
 using namespace gl::books;
@@ -225,4 +229,99 @@ TEST(RjzWindow, FilterHidesRowsAddsTheTotalAndUndoes)
     // 还原 takes the row away.
     w->runCommand(QStringLiteral("rRestore"));
     EXPECT_EQ(w->grid()->Rows(), n);
+}
+
+TEST(RjzWindow, QuerySchemesAreKeptPerKind)
+{
+    WindowEnv e;
+    frmRjzCond::setNameAsker([](QWidget*) { return QStringLiteral("一月银行"); });
+    {
+        frmRjzCond d(e.sp, rjzBank);
+        d.cbokm->setCurrentText(QStringLiteral("1002 银行存款"));
+        d.optDay->setChecked(true);
+        d.txtDay[0]->setText(QStringLiteral("2026.01.05"));
+        d.txtDay[1]->setText(QStringLiteral("2026.01.09"));
+        d.chkinclude->setChecked(true);
+        d.chkOpen->setChecked(true);
+        d.Command1[0]->click();
+        ASSERT_EQ(d.TreeView1->topLevelItem(0)->childCount(), 1);
+    }
+    frmRjzCond d(e.sp, rjzBank);
+    EXPECT_TRUE(d.optMonth->isChecked());
+    EXPECT_FALSE(d.Command1[2]->isEnabled());
+    QTreeWidgetItem* node = d.TreeView1->topLevelItem(0)->child(0);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->text(0), QStringLiteral("一月银行"));
+    d.TreeView1->setCurrentItem(node);
+    emit d.TreeView1->itemClicked(node, 0);
+    EXPECT_TRUE(d.optDay->isChecked());
+    EXPECT_TRUE(d.txtDay[0]->isEnabled());
+    EXPECT_TRUE(d.cmdDayRef[0]->isEnabled());
+    EXPECT_EQ(d.txtDay[0]->text(), QStringLiteral("2026.01.05"));
+    EXPECT_EQ(d.txtDay[1]->text(), QStringLiteral("2026.01.09"));
+    EXPECT_TRUE(d.chkinclude->isChecked());
+    EXPECT_TRUE(d.chkOpen->isChecked());
+    EXPECT_TRUE(d.optName->isChecked());
+    EXPECT_TRUE(d.Command1[2]->isEnabled());
+    // The cash journal keeps its own schemes.
+    frmRjzCond cash(e.sp, rjzCash);
+    EXPECT_EQ(cash.TreeView1->topLevelItem(0)->childCount(), 0);
+    // 删除 takes the scheme away.
+    d.Command1[2]->click();
+    EXPECT_EQ(d.TreeView1->topLevelItem(0)->childCount(), 0);
+    frmRjzCond::setNameAsker({});
+
+    // The rows-per-page box shows on a double click of 科目： and is checked by OK.
+    d.show();
+    EXPECT_FALSE(d.txtOnePageNum->isVisible());
+    QTest::mouseDClick(d.Label3, Qt::LeftButton);
+    EXPECT_TRUE(d.txtOnePageNum->isVisible());
+    EXPECT_EQ(d.txtOnePageNum->text(), QStringLiteral("12000"));
+    QTest::mouseClick(d.Label22, Qt::LeftButton);
+    EXPECT_FALSE(d.txtOnePageNum->isVisible());
+}
+
+TEST(RjzWindow, FilterDialogFollowsTheAccountAndResolvesItsBoxes)
+{
+    WindowEnv e;
+    // The bank account keeps customers; the cash account keeps nothing.
+    e.c->Execute(QStringLiteral("UPDATE code SET bcus = 1 WHERE ccode = '1002'"));
+    e.c->Execute(QStringLiteral("DELETE FROM customer WHERE ccuscode = 'K01'"));
+    e.c->Execute(QStringLiteral("INSERT INTO customer (ccuscode, ccusname, ccusabbname) VALUES ('K01', '北方贸易有限公司', '北方贸易')"));
+    frmrjz* w = e.queryDays(rjzBank, QStringLiteral("1002"), QStringLiteral("2026.01.01"), QStringLiteral("2026.01.31"));
+    ASSERT_NE(w, nullptr);
+    rjzFilter f(e.sp, w);
+    KmPro km;
+    e.sys.GetKmPro(QStringLiteral("1002"), km);
+    f.txtDept->setText(QStringLiteral("x"));
+    f.prepare(km);
+    EXPECT_TRUE(f.txtKh->isEnabled());
+    EXPECT_TRUE(f.cmdKh->isEnabled());
+    EXPECT_FALSE(f.txtDept->isEnabled());
+    EXPECT_TRUE(f.txtDept->text().isEmpty());
+    EXPECT_FALSE(f.txtItem->isEnabled());
+    // Sources: 所有, 总账, then the systems of GL_msysname.
+    ASSERT_GE(f.Combo5->count(), 2);
+    EXPECT_EQ(f.Combo5->itemText(1), QStringLiteral("总账"));
+    // A customer that names nothing: the message, the focus, no filter.
+    const int n = w->grid()->Rows();
+    f.txtKh->setText(QStringLiteral("无此客户"));
+    ui::clearShownMessages();
+    f.cmdCommit->click();
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("客户输入非法！"));
+    EXPECT_EQ(w->grid()->Rows(), n);
+    // By code: the name is shown and the lines of that customer kept (none here).
+    f.txtKh->setText(QStringLiteral("K01"));
+    ui::clearShownMessages();
+    f.cmdCommit->click();
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(f.cKh_id, QStringLiteral("K01"));
+    EXPECT_EQ(f.txtKh->text(), QStringLiteral("北方贸易"));
+    ASSERT_EQ(w->grid()->Rows(), n + 1);
+    for (int r = 0; r < w->grid()->Rows(); ++r) EXPECT_TRUE(w->grid()->isRowHidden(r)) << r;
+    // A typed apostrophe is dropped.
+    f.txtKh->clear();
+    QTest::keyClicks(f.txtKh, QStringLiteral("a'b"));
+    EXPECT_EQ(f.txtKh->text(), QStringLiteral("ab"));
 }

@@ -58,6 +58,13 @@ RjzFilterResult RjzFilter(SysObject& sys, const QVector<BookRow>& rows, const Rj
             if (!k.startsWith(counter) && !k.contains(QLatin1Char(',') + counter) && !k.contains(QLatin1Char('(') + counter))
                 continue;
         }
+        if (!c.source.isEmpty() && (c.source == QLatin1String("GL") ? !r.cell(rjOutSys).isEmpty() : r.cell(rjOutSys) != c.source))
+            continue;
+        const std::pair<const QString*, int> aux[] = {{&c.person, rjPerson}, {&c.customer, rjCus}, {&c.supplier, rjSup},
+                                                      {&c.dept, rjDept}, {&c.item, rjItem}};
+        bool auxFails = false;
+        for (const auto& [code, col] : aux) auxFails = auxFails || (!code->isEmpty() && *code != r.cell(col));
+        if (auxFails) continue;
         const QString pz = r.cell(rjPzId);
         if (c.noFrom > 0 && c.noFrom > voucherNo(pz)) continue;
         if (c.noTo > 0 && voucherNo(pz) > c.noTo) continue;
@@ -77,6 +84,9 @@ RjzFilterResult RjzFilter(SysObject& sys, const QVector<BookRow>& rows, const Rj
         const Money amount = (moneyOf(r.cell(rjMd)) + moneyOf(r.cell(rjMc))).abs();
         if (amountFrom && lo > amount) continue;
         if (amountTo && hi < amount) continue;
+        bool defFails = false;
+        for (int d = 0; d < 16; ++d) defFails = defFails || (!c.defines[size_t(d)].isEmpty() && c.defines[size_t(d)] != r.cell(rjDef1 + d));
+        if (defFails) continue;
         out.keep[i] = true;
         if (!r.cell(rjNdS).isEmpty()) nd += CheckMoneyText(r.cell(rjNdS)).toDouble();
         if (!r.cell(rjNcS).isEmpty()) nc += CheckMoneyText(r.cell(rjNcS)).toDouble();

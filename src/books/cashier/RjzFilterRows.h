@@ -5,6 +5,7 @@
 #include "books/BookModel.h"
 
 #include <QDate>
+#include <array>
 
 namespace gl {
 class SysObject;
@@ -20,6 +21,9 @@ struct RjzFilterCond {
     QString counter;              // counter account code
     QString amountFrom, amountTo; // texts; empty: no condition
     QString settle, bill, maker, checker;
+    QString person, customer, supplier, dept, item; // codes; empty: no condition
+    QString source;               // "GL": lines of the ledger itself; other: that system; empty: all
+    std::array<QString, 16> defines; // user-defined items; empty: no condition
 };
 
 // Which rows pass (one flag per row of rows, the row "合计" included) and the row "合计" with

@@ -10,7 +10,13 @@
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
+#include "voucher/query/PzRefer.h"
+
 #include <QApplication>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -27,17 +33,32 @@ namespace gl::books::cashier {
 namespace {
 const QString kTitle = QStringLiteral("提示信息");
 void info(const QString& t) { ui::MsgBox(t, ui::vbInformation, kTitle); }
+
+std::function<QString(QWidget*)>& nameAsker()
+{
+    static std::function<QString(QWidget*)> f;
+    return f;
+}
+
+QString boolText(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
 } // namespace
+
+void frmRjzCond::setNameAsker(std::function<QString(QWidget*)> asker) { nameAsker() = std::move(asker); }
 
 frmRjzCond::frmRjzCond(std::shared_ptr<SysObject> sys, int kind, QWidget* parent)
     : QDialog(parent), sys_(sys ? std::move(sys) : bookSession()), kind_(std::clamp(kind, 0, 2))
 {
     setObjectName(QStringLiteral("frmRjzCond"));
     setWindowTitle(rjzBookName(kind_) + QStringLiteral("查询条件"));
-    auto* root = new QVBoxLayout(this);
+    auto* outer = new QHBoxLayout(this);
+    auto* root = new QVBoxLayout;
+    outer->addLayout(root, 3);
     auto* g = new QGridLayout;
     root->addLayout(g);
-    g->addWidget(new QLabel(QStringLiteral("科目："), this), 0, 0);
+    Label3 = new QLabel(QStringLiteral("科目："), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->installEventFilter(this);
+    g->addWidget(Label3, 0, 0);
     cbokm = new QComboBox(this);
     cbokm->setObjectName(QStringLiteral("cbokm"));
     cbokm->setEditable(true);
@@ -62,9 +83,36 @@ frmRjzCond::frmRjzCond(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
         txtDay[i]->setObjectName(QStringLiteral("txtDay%1").arg(i));
         txtDay[i]->setEnabled(false);
     }
-    g->addWidget(txtDay[0], 2, 1);
+    for (int i = 0; i < 2; ++i) {
+        cmdDayRef[i] = new QPushButton(QStringLiteral("…"), this);
+        cmdDayRef[i]->setObjectName(QStringLiteral("cmdDayRef%1").arg(i));
+        cmdDayRef[i]->setFixedWidth(28);
+        cmdDayRef[i]->setAutoDefault(false);
+        cmdDayRef[i]->setEnabled(false);
+        txtDay[i]->installEventFilter(this);
+        auto* w = new QWidget(this);
+        auto* h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(2);
+        h->addWidget(txtDay[i], 1);
+        h->addWidget(cmdDayRef[i]);
+        g->addWidget(w, 2, i == 0 ? 1 : 3);
+        connect(cmdDayRef[i], &QPushButton::clicked, this, [this, i] {
+            pz::CalendarPopup(txtDay[i]);
+            txtDay[i]->setFocus();
+        });
+    }
     g->addWidget(new QLabel(QStringLiteral("—"), this), 2, 2);
-    g->addWidget(txtDay[1], 2, 3);
+    Label22 = new QLabel(QStringLiteral("明细账一屏记录数"), this);
+    Label22->setObjectName(QStringLiteral("Label22"));
+    Label22->installEventFilter(this);
+    txtOnePageNum = new QLineEdit(QStringLiteral("12000"), this);
+    txtOnePageNum->setObjectName(QStringLiteral("txtOnePageNum"));
+    txtOnePageNum->setValidator(new QIntValidator(1, 125000, txtOnePageNum));
+    g->addWidget(Label22, 3, 0);
+    g->addWidget(txtOnePageNum, 3, 1);
+    Label22->hide();
+    txtOnePageNum->hide();
     chkinclude = new QCheckBox(QStringLiteral("包含未记账凭证"), this);
     chkinclude->setObjectName(QStringLiteral("chkinclude"));
     root->addWidget(chkinclude);
@@ -104,6 +152,24 @@ frmRjzCond::frmRjzCond(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdexit);
     root->addLayout(buttons);
+
+    auto* right = new QVBoxLayout;
+    TreeView1 = new QTreeWidget(this);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    right->addWidget(TreeView1, 1);
+    auto* tb = new QHBoxLayout;
+    const QString captions[3] = {QStringLiteral("增加"), QStringLiteral("保存"), QStringLiteral("删除")};
+    for (int i = 0; i < 3; ++i) {
+        Command1[i] = new QPushButton(captions[i], this);
+        Command1[i]->setObjectName(QStringLiteral("Command1_%1").arg(i));
+        Command1[i]->setAutoDefault(false);
+        tb->addWidget(Command1[i]);
+        connect(Command1[i], &QPushButton::clicked, this, [this, i] { schemes().command(i, this); });
+    }
+    right->addLayout(tb);
+    outer->addLayout(right, 2);
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) { schemes().clicked(it); });
 
     connect(optMonth, &QRadioButton::toggled, this, [this] { modeChanged(); });
     connect(optName, &QRadioButton::toggled, this, [frame4, this](bool on) {
@@ -145,11 +211,100 @@ frmRjzCond::frmRjzCond(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
     const QString today = sys_->LoginInfo().Date.toString(QStringLiteral("yyyy.MM.dd"));
     txtDay[0]->setText(today);
     txtDay[1]->setText(today);
+    try {
+        schemes().fill();
+    } catch (const std::exception&) {
+    }
+}
+
+SavedConditions frmRjzCond::schemes()
+{
+    static const QString keys[3] = {QStringLiteral("ZRJA"), QStringLiteral("ZRJB"), QStringLiteral("ZRJC")};
+    SavedConditions c;
+    c.tree = TreeView1;
+    c.save = Command1[1];
+    c.remove = Command1[2];
+    c.book = keys[kind_];
+    c.session = [this] { return sys_.get(); };
+    c.user = [this] { return sys_ ? sys_->CurUser().Id : QString(); };
+    c.items = [this] { return schemeItems(); };
+    c.apply = [this](const QList<CondItem>& i) { applyScheme(i); };
+    c.asker = nameAsker();
+    return c;
+}
+
+QList<CondItem> frmRjzCond::schemeItems() const
+{
+    const QString values[10] = {boolText(optMonth->isChecked()), cbokm->currentText(), cboMonthStart->currentText(),
+                                cboMonthEnd->currentText(), txtDay[0]->text(), txtDay[1]->text(),
+                                boolText(chkinclude->isChecked()), boolText(chkOpen->isChecked()),
+                                boolText(optCode->isChecked()), boolText(optFirst->isChecked())};
+    QList<CondItem> items;
+    for (int i = 0; i < 10; ++i) items.append({i + 1, values[i], {}, {}, {}});
+    return items;
+}
+
+void frmRjzCond::applyScheme(const QList<CondItem>& items)
+{
+    for (const CondItem& it : items) {
+        const bool on = it.Value == QLatin1String("true");
+        switch (it.ObjectNum) {
+        case 1: (on ? optMonth : optDay)->setChecked(true); break;
+        case 2: cbokm->setCurrentText(it.Value); break;
+        case 3: cboMonthStart->setCurrentIndex(std::max(0, cboMonthStart->findText(it.Value))); break;
+        case 4: cboMonthEnd->setCurrentIndex(std::max(0, cboMonthEnd->findText(it.Value))); break;
+        case 5: txtDay[0]->setText(it.Value); break;
+        case 6: txtDay[1]->setText(it.Value); break;
+        case 7: chkinclude->setChecked(on); break;
+        case 8: chkOpen->setChecked(on); break;
+        case 9: (on ? optCode : optName)->setChecked(true); break;
+        case 10: (on ? optFirst : optLast)->setChecked(true); break;
+        default: break;
+        }
+    }
+}
+
+bool frmRjzCond::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == Label3 && e->type() == QEvent::MouseButtonDblClick) {
+        Label22->show();
+        txtOnePageNum->show();
+    } else if (o == Label22 && e->type() == QEvent::MouseButtonPress) {
+        Label22->hide();
+        txtOnePageNum->hide();
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (o != txtDay[i]) continue;
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2 && cmdDayRef[i]->isEnabled()) {
+            cmdDayRef[i]->setFocus();
+            cmdDayRef[i]->click();
+            return true;
+        }
+        if (e->type() == QEvent::FocusOut) {
+            // A date that is not one takes the focus back, unless the calendar or 取消 got it.
+            QWidget* to = QApplication::focusWidget();
+            const QString t = txtDay[i]->text().trimmed();
+            if (to != cmdDayRef[i] && to != cmdexit && isVisible() && !t.isEmpty() && !SysObject::CheckDateText(t)) {
+                QTimer::singleShot(0, this, [this, i] {
+                    info(QStringLiteral("非法日期！"));
+                    txtDay[i]->setFocus();
+                });
+            }
+        }
+    }
+    return QDialog::eventFilter(o, e);
 }
 
 void frmRjzCond::setKind(int kind)
 {
+    const bool changed = kind_ != std::clamp(kind, 0, 2);
     kind_ = std::clamp(kind, 0, 2);
+    if (changed && TreeView1) {
+        try {
+            schemes().fill();
+        } catch (const std::exception&) {
+        }
+    }
     setWindowTitle(rjzBookName(kind_) + QStringLiteral("查询条件"));
     cbokm->clear();
     if (!sys_) return;
@@ -170,8 +325,10 @@ void frmRjzCond::modeChanged()
     const bool month = optMonth->isChecked();
     cboMonthStart->setEnabled(month);
     cboMonthEnd->setEnabled(month);
-    txtDay[0]->setEnabled(!month);
-    txtDay[1]->setEnabled(!month);
+    for (int i = 0; i < 2; ++i) {
+        txtDay[i]->setEnabled(!month);
+        cmdDayRef[i]->setEnabled(!month);
+    }
 }
 
 bool frmRjzCond::checkDate(int i, QDate& out)
@@ -233,6 +390,13 @@ void frmRjzCond::cmdOK_Click()
             txtDay[0]->setFocus();
             return;
         }
+    }
+    if (txtOnePageNum->text().toInt() <= 0) {
+        info(QStringLiteral("超出范围！"));
+        Label22->show();
+        txtOnePageNum->show();
+        txtOnePageNum->setFocus();
+        return;
     }
     q.includeUnposted = chkinclude->isChecked();
     q.expand = chkOpen->isChecked();

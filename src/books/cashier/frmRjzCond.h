@@ -1,12 +1,17 @@
 #pragma once
 // Conditions of a journal: the account, the months or the dates, unposted vouchers, how
 // counter accounts show. OK fills the journal window of the kind (creating it the first time).
+#include "books/SavedConditions.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <memory>
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -38,12 +43,25 @@ public:
     QCheckBox *chkinclude = nullptr, *chkOpen = nullptr;
     QRadioButton *optName = nullptr, *optCode = nullptr, *optFirst = nullptr, *optLast = nullptr;
     QPushButton *cmdOK = nullptr, *cmdexit = nullptr;
+    QPushButton* cmdDayRef[2] = {nullptr, nullptr}; // calendars of the date boxes
+    QLabel *Label3 = nullptr, *Label22 = nullptr;   // double click on 科目： shows the rows per page
+    QLineEdit* txtOnePageNum = nullptr;
+    // Saved query schemes ("ZRJA", "ZRJB", "ZRJC" by kind): 增加, 保存, 删除.
+    QTreeWidget* TreeView1 = nullptr;
+    QPushButton* Command1[3] = {nullptr, nullptr, nullptr};
+    // The ten items of a scheme, and applying them to the controls.
+    QList<CondItem> schemeItems() const;
+    void applyScheme(const QList<CondItem>& items);
+    // Asks the name of a new scheme (tests answer it).
+    static void setNameAsker(std::function<QString(QWidget*)> asker);
 
     void cmdOK_Click();
     void reject() override;
 
 private:
     void modeChanged();
+    SavedConditions schemes();
+    bool eventFilter(QObject* o, QEvent* e) override;
     bool checkDate(int i, QDate& out);
     std::shared_ptr<SysObject> sys_;
     int kind_;

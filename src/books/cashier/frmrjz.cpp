@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -106,6 +107,12 @@ void frmrjz::onPageShown()
     if (h.contains(QStringLiteral("Refused"))) ui::MsgBox(h.value(QStringLiteral("Refused")), ui::vbInformation, QStringLiteral("提示信息"));
 }
 
+void frmrjz::keyPressEvent(QKeyEvent* e)
+{
+    if (calendarCalculatorKey(e)) return;
+    BookWindow::keyPressEvent(e);
+}
+
 void frmrjz::rDrillPZ()
 {
     const BookRow* row = currentRow();
@@ -188,6 +195,9 @@ void frmrjz::rFilt()
     const QString f = QStringLiteral("yyyy.MM.dd");
     d->txtBeginDate->setText(src_->query().from.toString(f));
     d->txtEndDate->setText(src_->query().to.toString(f));
+    KmPro km;
+    if (!cCode().isEmpty()) sys_->GetKmPro(cCode(), km);
+    d->prepare(km);
     d->exec();
 }
 

@@ -2,6 +2,7 @@
 
 #include "books/BookServices.h"
 #include "books/BookUtil.h"
+#include "books/SavedConditions.h"
 #include "books/chrono/mxz_x.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
@@ -261,31 +262,22 @@ bool mxcond1::buildCond(XszCond& c)
     if (filled(txtS1)) c.qtyFrom = val(txtS1->text());
     if (filled(txtS2)) c.qtyTo = val(txtS2->text());
     if (c.qtyFrom && c.qtyTo && *c.qtyTo < *c.qtyFrom) return fail(nullptr, QStringLiteral("起始数量不能大于终止数量。"));
-    auto resolve = [&](QLineEdit* b, const std::function<QString(const QString&, int)>& f, QString& id, const QString& msg) {
-        id.clear();
-        if (!filled(b)) return true;
-        const QString shown = f(b->text().trimmed(), 1);
-        if (shown.isEmpty()) return fail(b, msg);
-        b->setText(shown);
-        id = f(shown, 0);
-        return true;
-    };
     if (sys_) {
         SysObject& s = *sys_;
-        if (!resolve(txtKh, [&](const QString& t, int m) { return s.ResolveCus(t, m); }, cKh_id, QStringLiteral("客户输入非法！")) ||
-            !resolve(txtGys, [&](const QString& t, int m) { return s.ResolveVen(t, m); }, cGys_ID, QStringLiteral("供应商输入非法！")) ||
-            !resolve(txtDept, [&](const QString& t, int m) { return s.ResolveDept(t, m); }, cDept_id, QStringLiteral("部门输入非法！")))
+        if (!ResolveArchiveBox(txtKh, [&](const QString& t, int m) { return s.ResolveCus(t, m); }, cKh_id, QStringLiteral("客户输入非法！")) ||
+            !ResolveArchiveBox(txtGys, [&](const QString& t, int m) { return s.ResolveVen(t, m); }, cGys_ID, QStringLiteral("供应商输入非法！")) ||
+            !ResolveArchiveBox(txtDept, [&](const QString& t, int m) { return s.ResolveDept(t, m); }, cDept_id, QStringLiteral("部门输入非法！")))
             return false;
         QString classCode;
         if (!cboXmClass->currentText().trimmed().isEmpty()) {
             ItemClassRec r;
             if (s.GetItemClassByName(cboXmClass->currentText().trimmed(), r)) classCode = r.Code;
-            if (!resolve(txtItem, [&](const QString& t, int m) { return s.ResolveItem(classCode, t, m); }, cItem_id,
+            if (!ResolveArchiveBox(txtItem, [&](const QString& t, int m) { return s.ResolveItem(classCode, t, m); }, cItem_id,
                          QStringLiteral("项目输入非法！")))
                 return false;
         }
         item_class = classCode;
-        if (!resolve(txtPerson, [&](const QString& t, int m) { return s.ResolvePerson(t, m); }, cPerson_id,
+        if (!ResolveArchiveBox(txtPerson, [&](const QString& t, int m) { return s.ResolvePerson(t, m); }, cPerson_id,
                      QStringLiteral("个人输入非法！")))
             return false;
     }
