@@ -294,7 +294,7 @@ TEST(RjzWindow, FilterDialogFollowsTheAccountAndResolvesItsBoxes)
     KmPro km;
     e.sys.GetKmPro(QStringLiteral("1002"), km);
     f.txtDept->setText(QStringLiteral("x"));
-    f.prepare(km);
+    f.prepare(e.d(1, 1), e.d(1, 31), km);
     EXPECT_TRUE(f.txtKh->isEnabled());
     EXPECT_TRUE(f.cmdKh->isEnabled());
     EXPECT_FALSE(f.txtDept->isEnabled());

@@ -3,9 +3,8 @@
 // total and per-currency rows never pass. The sums of the lines that pass go into a row
 // "合计" (appended to the page's rows once; a later filter rewrites it).
 #include "books/BookModel.h"
+#include "books/LineFilterCond.h"
 
-#include <QDate>
-#include <array>
 
 namespace gl {
 class SysObject;
@@ -13,18 +12,7 @@ class SysObject;
 
 namespace gl::books::cashier {
 
-struct RjzFilterCond {
-    QDate from, to;               // invalid: no condition
-    QString sign;                 // voucher type
-    int noFrom = 0, noTo = 0;     // 0: no condition
-    QString digest;               // text the digest must contain
-    QString counter;              // counter account code
-    QString amountFrom, amountTo; // texts; empty: no condition
-    QString settle, bill, maker, checker;
-    QString person, customer, supplier, dept, item; // codes; empty: no condition
-    QString source;               // "GL": lines of the ledger itself; other: that system; empty: all
-    std::array<QString, 16> defines; // user-defined items; empty: no condition
-};
+using RjzFilterCond = LineFilterCond;
 
 // Which rows pass (one flag per row of rows, the row "合计" included) and the row "合计" with
 // the sums. rows may already end with a "合计" row: that row is rewritten, not added again.

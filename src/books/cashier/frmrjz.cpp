@@ -192,12 +192,9 @@ void frmrjz::rFilt()
         d = new rjzFilter(sys_, this);
         filter_ = d;
     }
-    const QString f = QStringLiteral("yyyy.MM.dd");
-    d->txtBeginDate->setText(src_->query().from.toString(f));
-    d->txtEndDate->setText(src_->query().to.toString(f));
     KmPro km;
     if (!cCode().isEmpty()) sys_->GetKmPro(cCode(), km);
-    d->prepare(km);
+    d->prepare(src_->query().from, src_->query().to, km);
     d->exec();
 }
 
