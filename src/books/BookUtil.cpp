@@ -129,6 +129,23 @@ QString CheckMoneyText(const QString& text)
     return kept;
 }
 
+Money CellMoney(const QString& text)
+{
+    Money m;
+    const QString t = CheckMoneyText(text);
+    if (t.isEmpty() || !Money::tryParse(t, m)) return Money();
+    return m;
+}
+
+Money TypedAmount(const QString& text)
+{
+    Money m;
+    QString t = text.trimmed();
+    t.remove(QLatin1Char(','));
+    if (!Money::tryParse(t, m)) return Money();
+    return m;
+}
+
 int GetBeginMonth(const SysObject& sys)
 {
     const int sy = sys.StartInfo().Year, sp = sys.StartInfo().Period;

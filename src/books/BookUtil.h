@@ -4,6 +4,7 @@
 // drills into a voucher, the detail ledger and the general ledger, and the page set-up of a
 // book print.
 #include "books/BookDrill.h"
+#include "platform/db/Money.h"
 
 #include <QList>
 #include <QString>
@@ -46,6 +47,10 @@ QString FormatDateYMD(QString& text);
 // Amount text with required digit grouping and two decimals, without the commas; "" when
 // malformed ("1,234.50" -> "1234.50"; "1234.50" -> "").
 QString CheckMoneyText(const QString& text);
+// A book cell's amount (through CheckMoneyText); an empty or malformed text counts 0.
+Money CellMoney(const QString& text);
+// A typed amount bound: grouping commas dropped; text that is no number counts 0.
+Money TypedAmount(const QString& text);
 // First month offered by month combos (same rule as GetStartMonth).
 int GetBeginMonth(const SysObject& sys);
 

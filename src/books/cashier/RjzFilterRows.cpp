@@ -11,24 +11,6 @@ namespace gl::books::cashier {
 namespace {
 const QString kTotal = QStringLiteral("合计");
 
-Money moneyOf(const QString& text)
-{
-    Money m;
-    const QString t = CheckMoneyText(text);
-    if (t.isEmpty() || !Money::tryParse(t, m)) return Money();
-    return m;
-}
-
-// A typed bound: grouping commas dropped; text that is no number counts 0.
-Money boundOf(const QString& text)
-{
-    Money m;
-    QString t = text.trimmed();
-    t.remove(QLatin1Char(','));
-    if (!Money::tryParse(t, m)) return Money();
-    return m;
-}
-
 int voucherNo(const QString& cell) { return cell.mid(cell.indexOf(QLatin1Char('-')) + 1).toInt(); }
 } // namespace
 
@@ -43,7 +25,7 @@ RjzFilterResult RjzFilter(SysObject& sys, const QVector<BookRow>& rows, const Rj
     RjzFilterResult out;
     out.keep = QVector<bool>(rows.size(), false);
     const bool amountFrom = !c.amountFrom.trimmed().isEmpty(), amountTo = !c.amountTo.trimmed().isEmpty();
-    const Money lo = amountFrom ? boundOf(c.amountFrom) : Money(), hi = amountTo ? boundOf(c.amountTo) : Money();
+    const Money lo = amountFrom ? TypedAmount(c.amountFrom) : Money(), hi = amountTo ? TypedAmount(c.amountTo) : Money();
     const QString counter = c.counter.trimmed();
     const QString sign = c.sign.trimmed().section(QLatin1Char(' '), 0, 0);
     const QString settle = c.settle.trimmed().section(QLatin1Char(' '), 0, 0);
@@ -81,7 +63,7 @@ RjzFilterResult RjzFilter(SysObject& sys, const QVector<BookRow>& rows, const Rj
         if (!c.bill.isEmpty() && c.bill != r.cell(rjBillNo)) continue;
         if (!c.maker.trimmed().isEmpty() && c.maker.trimmed() != r.cell(rjMaker)) continue;
         if (!c.checker.trimmed().isEmpty() && c.checker.trimmed() != r.cell(rjChecker)) continue;
-        const Money amount = (moneyOf(r.cell(rjMd)) + moneyOf(r.cell(rjMc))).abs();
+        const Money amount = (CellMoney(r.cell(rjMd)) + CellMoney(r.cell(rjMc))).abs();
         if (amountFrom && lo > amount) continue;
         if (amountTo && hi < amount) continue;
         bool defFails = false;
@@ -90,10 +72,10 @@ RjzFilterResult RjzFilter(SysObject& sys, const QVector<BookRow>& rows, const Rj
         out.keep[i] = true;
         if (!r.cell(rjNdS).isEmpty()) nd += CheckMoneyText(r.cell(rjNdS)).toDouble();
         if (!r.cell(rjNcS).isEmpty()) nc += CheckMoneyText(r.cell(rjNcS)).toDouble();
-        mdf += moneyOf(r.cell(rjMdF));
-        mcf += moneyOf(r.cell(rjMcF));
-        md += moneyOf(r.cell(rjMd));
-        mc += moneyOf(r.cell(rjMc));
+        mdf += CellMoney(r.cell(rjMdF));
+        mcf += CellMoney(r.cell(rjMcF));
+        md += CellMoney(r.cell(rjMd));
+        mc += CellMoney(r.cell(rjMc));
     }
     out.total.kind = BookRowKind::Total;
     out.total.cells = QStringList(rjMe + 1, QString());

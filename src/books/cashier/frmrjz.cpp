@@ -162,7 +162,7 @@ void frmrjz::rRestore()
         rows.removeLast();
         grid()->setRows(rows);
     }
-    for (int i = 0; i < rows.size(); ++i) grid()->setRowHidden(i, false);
+    for (int i = 0; i < rows.size(); ++i) grid()->setBookRowHidden(i, false);
 }
 
 void frmrjz::applyFilter(const RjzFilterCond& c)
@@ -173,15 +173,15 @@ void frmrjz::applyFilter(const RjzFilterCond& c)
     if (endsWithFilterTotal(rows)) rows.last() = res.total;
     else rows << res.total;
     grid()->setRows(rows);
-    for (int i = 0; i < rows.size(); ++i) grid()->setRowHidden(i, !res.keep.value(i));
+    for (int i = 0; i < rows.size(); ++i) grid()->setBookRowHidden(i, !res.keep.value(i));
     if (res.totalShown) grid()->setCurrentRowIndex(int(rows.size()) - 1);
 }
 
 void frmrjz::undoFilter()
 {
     const QVector<BookRow>& rows = grid()->bookRows();
-    for (int i = 0; i < rows.size(); ++i) grid()->setRowHidden(i, false);
-    if (endsWithFilterTotal(rows)) grid()->setRowHidden(int(rows.size()) - 1, true);
+    for (int i = 0; i < rows.size(); ++i) grid()->setBookRowHidden(i, false);
+    if (endsWithFilterTotal(rows)) grid()->setBookRowHidden(int(rows.size()) - 1, true);
 }
 
 void frmrjz::rFilt()

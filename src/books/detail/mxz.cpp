@@ -4,7 +4,9 @@
 #include "books/BookServices.h"
 #include "books/BookUtil.h"
 #include "books/MxzLayout.h"
+#include "books/detail/MxFilterRows.h"
 #include "books/detail/MxSource.h"
+#include "books/detail/mxfind.h"
 #include "books/detail/mxzCond.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
@@ -55,6 +57,7 @@ mxz::mxz(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QStringLi
     setWidthKey(MxzWidthKey(false, false));
     setPrintKey(QStringLiteral("GLMxz"), QStringLiteral("mxzprn"));
     addCommand(QStringLiteral("rSearch"), [this] { RequeryFromPageOne(); });
+    addCommand(QStringLiteral("rFilter"), [this] { mnufilter_Click(); }, QStringLiteral("过滤"));
     addCommand(QStringLiteral("rDigestOpt"), [this] { rDigestOpt(); }, QStringLiteral("摘要"));
     addCommand(QStringLiteral("rLock"), [this] { mnuZhaiYao_Click(); }, QStringLiteral("锁定"));
     addCommand(QStringLiteral("rRestore"), [this] { rRestore(); });
@@ -62,7 +65,7 @@ mxz::mxz(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QStringLi
     addCommand(QStringLiteral("rDrillZZ"), [this] { mnuzz_Click(); }, QStringLiteral("总账"));
     setDefaultDrill(QStringLiteral("rDrillPZ"));
     setMenuKeywords({QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
-                     QStringLiteral("se4"), QStringLiteral("search"), QStringLiteral("restore"), QStringLiteral("se8"),
+                     QStringLiteral("se4"), QStringLiteral("search"), QStringLiteral("filt"), QStringLiteral("restore"), QStringLiteral("se8"),
                      QStringLiteral("drillpz"), QStringLiteral("drillzz"), QStringLiteral("se10"), QStringLiteral("help"),
                      QStringLiteral("exit")});
 
@@ -84,6 +87,7 @@ mxz::mxz(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QStringLi
 mxz::~mxz()
 {
     if (cond_) cond_->deleteLater();
+    if (filter_) filter_->deleteLater();
 }
 
 const MxQuery& mxz::conditions() const { return src_->query(); }
@@ -224,6 +228,38 @@ void mxz::PrintThisPage(int action)
     case 2: rDataOut(); break;
     default: break;
     }
+}
+
+void mxz::mnufilter_Click()
+{
+    if (isFilling() || !sys_) return;
+    if (!filter_) filter_ = new mxfind(sys_, this);
+    KmPro km;
+    if (!cCode().isEmpty()) sys_->GetKmPro(cCode(), km);
+    const MxQuery& q = src_->query();
+    filter_->prepare(sys_->Periods().MonthDate(q.m1 - 1, 0), sys_->Periods().MonthDate(q.m2 - 1, 1), km);
+    filter_->exec();
+}
+
+void mxz::applyFilter(const LineFilterCond& c)
+{
+    if (!sys_) return;
+    MxFilterPage page;
+    page.code = cCode();
+    page.singleTotal = src_->query().byAccount;
+    page.expanded = src_->query().expand;
+    page.foreignStyle = pageStyleText(pageStyle()).contains(QStringLiteral("外币"));
+    const MxFilterResult res = MxFilter(*sys_, grid()->bookRows(), c, page);
+    grid()->setRows(res.rows);
+    for (int i = 0; i < res.rows.size(); ++i) grid()->setBookRowHidden(i, !res.keep.value(i));
+    grid()->setCurrentRowIndex(int(res.rows.size()) - 1);
+}
+
+void mxz::undoFilter()
+{
+    const QVector<BookRow> rows = WithoutFilterTotal(grid()->bookRows());
+    grid()->setRows(rows);
+    for (int i = 0; i < rows.size(); ++i) grid()->setBookRowHidden(i, false);
 }
 
 void mxz::keyPressEvent(QKeyEvent* e)

@@ -7,6 +7,7 @@
 // ledger, help, exit.
 #include "books/BookWindow.h"
 #include "books/DigestDisp.h"
+#include "books/LineFilterCond.h"
 #include "books/detail/MxEngine.h"
 #include "books/detail/mxzCond.h"
 
@@ -17,6 +18,7 @@ class QCheckBox;
 namespace gl::books::detail {
 
 class MxSource;
+class mxfind;
 
 class mxz : public BookWindow {
     Q_OBJECT
@@ -42,6 +44,11 @@ public:
     void rDigestOpt();
     void RequeryFromPageOne();
     void PrintThisPage(int action);    // 1 print, 0 preview, 2 output
+    void mnufilter_Click();            // the filter dialog over the page shown
+    // Hides the rows of the page that fail the conditions and writes the total block.
+    void applyFilter(const LineFilterCond& c);
+    // Every row again, without the total block.
+    void undoFilter();
 
     QCheckBox* chkUnit = nullptr;
     clsDigestDisp m_DigestDisp;
@@ -55,6 +62,7 @@ private:
     std::shared_ptr<SysObject> sys_;
     std::shared_ptr<MxSource> src_;
     QPointer<mxzCond> cond_;
+    QPointer<mxfind> filter_;
     bool locked_ = false;
 };
 

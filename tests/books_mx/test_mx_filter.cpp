@@ -1,0 +1,161 @@
+// The detail ledger's filter over the rows of a page: which rows stay, the total block that
+// follows them (per-currency rows in the foreign styles), a second filter replacing the first,
+// and the dialog on the window.
+#include "MxFixture.h"
+#include "ProgFolder.h"
+
+#include "books/BookGrid.h"
+#include "books/BookServices.h"
+#include "books/detail/MxFilterRows.h"
+#include "books/detail/mxfind.h"
+#include "books/detail/mxz.h"
+#include "books/detail/mxzCond.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+
+using namespace gl;
+using namespace gl::books;
+using namespace gl::books::detail;
+using namespace gl::test;
+
+namespace {
+// Rows keep only the cells they use: a cell given here grows the row.
+void set(BookRow& r, int col, const QString& text)
+{
+    while (r.cells.size() <= col) r.cells << QString();
+    r.cells[col] = text;
+}
+
+QVector<int> keptOf(const MxFilterResult& r, int lines)
+{
+    QVector<int> kept;
+    for (int i = 0; i < lines; ++i)
+        if (r.keep[i]) kept << i;
+    return kept;
+}
+} // namespace
+
+TEST(MxFilter, KeepsTheLinesThatMeetTheConditionsWithTheTotalsThatFollow)
+{
+    MxEnv e;
+    QVector<BookRow> rows = e.rows("8801", 1, 12, true, 3);
+    // Lines: 2 (200 debit), 3 (美元 71), 8 (300 credit), 9 (港币 92), 15 (50), 20 (A 10), 21 (A 20), 22 (B 5 credit).
+    set(rows[2], mxEqual, QStringLiteral("6001"));
+    set(rows[3], mxEqual, QStringLiteral("科目1002(1002),科目1001(1001)"));
+    set(rows[8], mxEqual, QStringLiteral("1001"));
+    set(rows[9], mxEqual, QStringLiteral("21001"));
+    set(rows[22], mxOutSys, QStringLiteral("AR"));
+    MxFilterPage page;
+    page.code = QStringLiteral("8801");
+    page.foreignStyle = true;
+    const struct { const char* what; LineFilterCond c; QVector<int> kept; const char* md; const char* mc; } cases[] = {
+        {"none", {}, {2, 3, 8, 9, 15, 20, 21, 22}, "443.00", "305.00"},
+        {"digest", {.digest = QStringLiteral("A")}, {20, 21}, "30.00", ""},
+        {"amounts 10..20, either side", {.amountFrom = QStringLiteral("10"), .amountTo = QStringLiteral("20.00")}, {20, 21}, "30.00", ""},
+        {"lower bound on a credit line", {.amountFrom = QStringLiteral("6")}, {2, 3, 8, 9, 15, 20, 21}, "443.00", "300.00"},
+        {"counter account", {.counter = QStringLiteral("1001")}, {3, 8}, "71.00", "300.00"},
+        {"numbers 2..2", {.noFrom = 2, .noTo = 2}, {3, 9}, "163.00", ""},
+        {"dates", {.from = QDate(2026, 3, 1), .to = QDate(2026, 4, 30)}, {8, 9, 15}, "142.00", "300.00"},
+        {"source: the ledger's own", {.source = QStringLiteral("GL")}, {2, 3, 8, 9, 15, 20, 21}, "443.00", "300.00"},
+        {"source: another system", {.source = QStringLiteral("AR")}, {22}, "", "5.00"},
+    };
+    for (const auto& k : cases) {
+        const MxFilterResult r = MxFilter(e.sys, rows, k.c, page);
+        EXPECT_EQ(keptOf(r, int(rows.size())), k.kept) << k.what;
+        ASSERT_GT(r.rows.size(), rows.size()) << k.what;
+        const BookRow& total = r.rows[rows.size()];
+        EXPECT_EQ(total.cell(mxDigest), QStringLiteral("合计")) << k.what;
+        EXPECT_EQ(total.cell(mxMd).toStdString(), std::string(k.md)) << k.what;
+        EXPECT_EQ(total.cell(mxMc).toStdString(), std::string(k.mc)) << k.what;
+    }
+    // Every line: one row per foreign currency after "合计" on the superior account.
+    const MxFilterResult all = MxFilter(e.sys, rows, {}, page);
+    ASSERT_EQ(all.rows.size(), rows.size() + 3);
+    EXPECT_EQ(all.rows[rows.size() + 1].cell(mxDigest), QStringLiteral("美元  "));
+    EXPECT_EQ(all.rows[rows.size() + 1].cell(mxMdF), QStringLiteral("10.00"));
+    EXPECT_EQ(all.rows[rows.size() + 2].cell(mxDigest), QStringLiteral("港币  "));
+    EXPECT_EQ(all.rows[rows.size() + 2].cell(mxMdF), QStringLiteral("100.00"));
+    // A second filter on the filtered page replaces the whole block.
+    const MxFilterResult again = MxFilter(e.sys, all.rows, {.digest = QStringLiteral("B")}, page);
+    ASSERT_EQ(again.rows.size(), rows.size() + 1);
+    EXPECT_EQ(again.rows.last().cell(mxMc), QStringLiteral("5.00"));
+    // Nothing left: the total row is hidden too; the amount style shows no currency rows.
+    page.foreignStyle = false;
+    const MxFilterResult none = MxFilter(e.sys, rows, {.digest = QStringLiteral("无此摘要")}, page);
+    ASSERT_EQ(none.rows.size(), rows.size() + 1);
+    EXPECT_FALSE(none.keep.last());
+    EXPECT_EQ(WithoutFilterTotal(none.rows).size(), rows.size());
+}
+
+TEST(MxFilter, VoucherNumbersOfFourAndFiveDigits)
+{
+    MxEnv e;
+    QVector<BookRow> rows = e.rows("880101", 6, 6);
+    ASSERT_GE(rows.size(), 3);
+    int line = -1;
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows[i].kind == BookRowKind::Line && line < 0) line = i;
+    ASSERT_GE(line, 0);
+    QVector<BookRow> two{rows[line], rows[line]};
+    set(two[0], mxPzh, QStringLiteral("记-0012"));
+    set(two[1], mxPzh, QStringLiteral("记-12345"));
+    MxFilterPage page;
+    page.code = QStringLiteral("880101");
+    EXPECT_EQ(keptOf(MxFilter(e.sys, two, {.noFrom = 12, .noTo = 12}, page), 2), QVector<int>{0});
+    EXPECT_EQ(keptOf(MxFilter(e.sys, two, {.noFrom = 13}, page), 2), QVector<int>{1});
+}
+
+TEST(MxFilter, DialogFiltersThePageShownAndUndoes)
+{
+    MxEnv e;
+    QTemporaryDir tmp;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, tmp.path());
+    auto sp = std::shared_ptr<SysObject>(&e.sys, [](SysObject*) {});
+    bookServices() = BookServices{};
+    bookServices().session = [sp] { return sp; };
+    bookServices().login = [&e] { return e.lo; };
+    {
+        mxzCond d(sp);
+        d.txtKm1->setText(QStringLiteral("880101"));
+        d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
+        d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(12));
+        d.cmdOK->click();
+    }
+    mxz* w = openMxzWindow();
+    ASSERT_NE(w, nullptr);
+    const int n = w->grid()->Rows();
+    {
+        mxfind f(sp, w);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("明细账过滤条件"));
+        EXPECT_EQ(f.txtJsh->maxLength(), 30);
+        KmPro km;
+        e.sys.GetKmPro(QStringLiteral("880101"), km);
+        f.prepare(QDate(2026, 1, 1), QDate(2026, 12, 31), km);
+        f.txtDigest->setText(QStringLiteral("A"));
+        ui::clearShownMessages();
+        f.cmdCommit->click();
+        EXPECT_TRUE(ui::shownMessages().isEmpty());
+        ASSERT_EQ(w->grid()->Rows(), n + 1);
+        EXPECT_EQ(w->grid()->TextMatrix(n, mxDigest), QStringLiteral("合计"));
+        EXPECT_EQ(w->grid()->TextMatrix(n, mxMd), QStringLiteral("30.00"));
+        int shown = 0;
+        for (int r = 0; r < w->grid()->Rows(); ++r) shown += w->grid()->isRowHidden(r) ? 0 : 1;
+        EXPECT_EQ(shown, 3);
+        // A counter account that names nothing: the message, no filter.
+        f.txtKm2->setText(QStringLiteral("无此科目"));
+        ui::clearShownMessages();
+        f.cmdCommit->click();
+        ASSERT_EQ(ui::shownMessages().size(), 1);
+        EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("科目输入非法！"));
+        f.cmdUndo->click();
+        EXPECT_EQ(w->grid()->Rows(), n);
+        for (int r = 0; r < n; ++r) EXPECT_FALSE(w->grid()->isRowHidden(r)) << r;
+    }
+    delete w;
+    bookServices() = BookServices{};
+}
