@@ -1,0 +1,85 @@
+// The monthly comprehensive detail ledger: a credit-natured superior with two lower accounts,
+// month by month, its roll-up rows checked against the accounts' own rows.
+#include "MxFixture.h"
+
+#include "books/detail/MxMonthly.h"
+
+using namespace gl;
+using namespace gl::books;
+using namespace gl::books::detail;
+using namespace gl::test;
+
+namespace {
+QStringList texts(const QVector<BookRow>& rows)
+{
+    QStringList out;
+    for (const BookRow& r : rows)
+        out << QStringList{r.cell(mxKey), r.cell(mxCode), r.cell(mxDigest), r.cell(mxMd), r.cell(mxMc), r.cell(mxDir), r.cell(mxMe)}.join(
+            QLatin1Char('|'));
+    return out;
+}
+} // namespace
+
+TEST(MxMonthly, SuperiorRowsRollUpTheirLowerAccountsMonthByMonth)
+{
+    LedgerEnv e;
+    MxMonthlyQuery q;
+    q.firstLevel = QStringLiteral("8802");
+    q.m1 = 1;
+    q.m2 = 3;
+    const QStringList got = texts(MxMonthlyRows(e.sys, q));
+    const QStringList want = {
+        "|8802|上年结转|||贷|1,710.00",
+        "|8802|本月合计(月净额：271.00)||271.00|贷|1,981.00",
+        "|8802|本年累计||271.00|贷|1,981.00",
+        "|8802|期初余额|||贷|1,981.00",
+        "|8802|本月合计(月净额：0)|||贷|1,981.00",
+        "|8802|本年累计||271.00|贷|1,981.00",
+        "|8802|期初余额|||贷|1,981.00",
+        "|8802|本月合计(月净额：-208.00)|300.00|92.00|贷|1,773.00",
+        "|8802|本年累计|300.00|363.00|贷|1,773.00",
+        "|880201|上年结转|||贷|1,710.00",
+        "01|880201|摘要||200.00|贷|1,910.00",
+        "01|880201|摘要||71.00|贷|1,981.00",
+        "|880201|本月合计(月净额：271.00)||271.00|贷|1,981.00",
+        "|880201|本年累计||271.00|贷|1,981.00",
+        "|880201|期初余额|||贷|1,981.00",
+        "|880201|期初余额|||贷|1,981.00",
+        "03|880201|摘要|300.00||贷|1,681.00",
+        "|880201|本月合计(月净额：-300.00)|300.00||贷|1,681.00",
+        "|880201|本年累计|300.00|271.00|贷|1,681.00",
+        "03|880202|摘要||92.00|贷|92.00",
+        "|880202|本月合计(月净额：92.00)||92.00|贷|92.00",
+        "|880202|本年累计||92.00|贷|92.00",
+    };
+    ASSERT_EQ(got.size(), want.size()) << qPrintable(got.join(QLatin1Char('\n')));
+    for (int i = 0; i < want.size(); ++i) EXPECT_EQ(got[i].toStdString(), want[i].toStdString()) << "row " << i;
+}
+
+TEST(MxMonthly, RangeAndGradeAndEmptyRange)
+{
+    LedgerEnv e;
+    MxMonthlyQuery q;
+    q.firstLevel = QStringLiteral("8802");
+    q.km1 = q.km2 = QStringLiteral("880202");
+    q.m1 = q.m2 = 3;
+    // One lower account: only its own rows and its superior's, which sum it alone.
+    const QStringList got = texts(MxMonthlyRows(e.sys, q));
+    EXPECT_TRUE(got.contains(QStringLiteral("|8802|本月合计(月净额：92.00)||92.00|贷|92.00"))) << qPrintable(got.join(QLatin1Char('\n')));
+    for (const QString& t : got) EXPECT_FALSE(t.contains(QStringLiteral("880201"))) << qPrintable(t);
+    // From grade 2: no superior rows at all.
+    q.firstGrade = 2;
+    for (const QString& t : texts(MxMonthlyRows(e.sys, q))) EXPECT_TRUE(t.contains(QStringLiteral("|880202|"))) << qPrintable(t);
+    // Unposted lines only when asked (month 4's voucher on 880202).
+    q.m1 = q.m2 = 4;
+    q.firstGrade = 1;
+    EXPECT_FALSE(texts(MxMonthlyRows(e.sys, q)).join(QLatin1Char('\n')).contains(QStringLiteral("*")));
+    q.includeUnposted = true;
+    const auto unposted = MxMonthlyRows(e.sys, q);
+    bool marked = false;
+    for (const BookRow& r : unposted) marked = marked || r.cell(mxDigest).startsWith(QLatin1Char('*'));
+    EXPECT_TRUE(marked);
+    // A first-grade account without lower accounts of last grade.
+    q.firstLevel = QStringLiteral("9999");
+    EXPECT_THROW(MxMonthlyRows(e.sys, q), MxMonthlyEmpty);
+}
