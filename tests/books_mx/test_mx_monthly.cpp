@@ -83,3 +83,69 @@ TEST(MxMonthly, RangeAndGradeAndEmptyRange)
     q.firstLevel = QStringLiteral("9999");
     EXPECT_THROW(MxMonthlyRows(e.sys, q), MxMonthlyEmpty);
 }
+
+#include "books/BookGrid.h"
+#include "books/BookServices.h"
+#include "books/detail/mxz.h"
+#include "books/detail/mxzCond.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
+
+TEST(MxMonthly, ConditionDialogOpensTheMonthlyLedger)
+{
+    LedgerEnv e;
+    QTemporaryDir tmp;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, tmp.path());
+    auto sp = std::shared_ptr<SysObject>(&e.sys, [](SysObject*) {});
+    bookServices() = BookServices{};
+    bookServices().session = [sp] { return sp; };
+    bookServices().login = [&e] { return e.lo; };
+    {
+        mxzCond d(sp);
+        d.Option1[1]->setChecked(true);
+        EXPECT_FALSE(d.chkOrder->isEnabled());
+        EXPECT_FALSE(d.chkOpen->isEnabled());
+        EXPECT_TRUE(d.CboYjKm->isEnabled());
+        d.CboYjKm->setCurrentIndex(d.CboYjKm->findText(QStringLiteral("8802"), Qt::MatchStartsWith));
+        d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
+        d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(3));
+        // Lower accounts of another first-grade account, and of different grades, are refused.
+        const struct { const char* k1; const char* k2; const char* message; } bad[] = {
+            {"880101", "", "查询月份综合明细账时，所选科目必须属于同一个一级科目"},
+            {"880201", "8802", "查询月份综合明细账时，所选下级科目必须级次相同"},
+        };
+        for (const auto& b : bad) {
+            d.txtKm1->setText(QString::fromUtf8(b.k1));
+            d.txtKm2->setText(QString::fromUtf8(b.k2));
+            ui::clearShownMessages();
+            d.cmdOK->click();
+            ASSERT_EQ(ui::shownMessages().size(), 1) << b.message;
+            EXPECT_EQ(ui::shownMessages().first().text, QString::fromUtf8(b.message));
+        }
+        d.txtKm1->clear();
+        d.txtKm2->clear();
+        ui::clearShownMessages();
+        d.cmdOK->click();
+        EXPECT_TRUE(ui::shownMessages().isEmpty());
+    }
+    mxz* w = openMxzWindow();
+    ASSERT_NE(w, nullptr);
+    MxMonthlyQuery q;
+    q.firstLevel = QStringLiteral("8802");
+    q.m1 = 1;
+    q.m2 = 3;
+    const QVector<BookRow> want = MxMonthlyRows(e.sys, q);
+    ASSERT_EQ(w->grid()->Rows(), want.size());
+    for (int r = 0; r < want.size(); ++r)
+        for (int c : {int(mxCode), int(mxDigest), int(mxMd), int(mxMc), int(mxMe)})
+            EXPECT_EQ(w->grid()->TextMatrix(r, c), want[r].cell(c)) << r << "," << c;
+    delete w;
+    bookServices() = BookServices{};
+}

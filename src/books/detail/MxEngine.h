@@ -53,6 +53,11 @@ struct MxQuery {
     bool firstGrade = false;     // counter accounts as their first-grade account
     int merge = hbOff;           // merged display (ignored while expanded)
     int styleIndex = 0;          // 0 金额式, 1 数量金额式, 2 外币金额式, 3 数量外币式
+    // Monthly comprehensive ledger of the first-grade account of the page: its lower accounts
+    // from monthKm1 to monthKm2 (empty: all), superior rows from monthFirstGrade down.
+    bool monthly = false;
+    QString monthKm1, monthKm2;
+    int monthFirstGrade = 1;
 };
 
 // What the rows of one run share: the chart, the currency list, the coding scheme.

@@ -1,6 +1,7 @@
 #include "books/detail/MxSource.h"
 
 #include "books/MxzLayout.h"
+#include "books/detail/MxMonthly.h"
 #include "platform/session/SysObject.h"
 
 #include <QElapsedTimer>
@@ -30,6 +31,7 @@ BookLayout MxSource::layout(PageStyle style) const
     a.byAccount = query_.byAccount;
     a.accountIsEnd = currentIsEnd_;
     a.counterExpanded = query_.expand;
+    a.monthly = query_.monthly;
     a.fixedCols = fixedCols_;
     if (sys_) a.widths = BookColWidths::fromSession(*sys_);
     return SetMxzHeader(a);
@@ -48,6 +50,29 @@ BookPage MxSource::page(const BookPageRef& ref, PageStyle style, BookStop& stop)
     BookPage p;
     p.ref = ref;
     if (!ctx_) ctx_ = MxLoadContext(*sys_);
+    if (query_.monthly) {
+        // The first-grade account's lower accounts month by month, shown when all are read.
+        MxMonthlyQuery mq;
+        mq.firstLevel = ref.key;
+        mq.km1 = query_.monthKm1;
+        mq.km2 = query_.monthKm2;
+        mq.m1 = query_.m1;
+        mq.m2 = query_.m2;
+        mq.includeUnposted = query_.includeUnposted;
+        mq.firstGrade = query_.monthFirstGrade;
+        MxHead h;
+        h.code = ref.key;
+        h.title = sys_->KmName(ref.key) + QStringLiteral("明细账");
+        h.months = sys_->Periods().MonthText(query_.m1 - 1) + QStringLiteral("-") + sys_->Periods().MonthText(query_.m2 - 1);
+        p.head = mxPrintHead(h, *sys_);
+        try {
+            p.rows = MxMonthlyRows(*sys_, mq, [&stop] { return stop.stopped(); });
+        } catch (const MxMonthlyEmpty& e) {
+            p.head.insert(QStringLiteral("Refused"), QString::fromUtf8(e.what()));
+        }
+        if (onBatch) onBatch(p.rows);
+        return p;
+    }
     MxQuery q = query_;
     q.code = ref.key;
     q.styleIndex = int(style);

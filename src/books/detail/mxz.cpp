@@ -86,7 +86,16 @@ mxz::mxz(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QStringLi
 
 mxz::~mxz()
 {
-    if (cond_) cond_->deleteLater();
+    if (cond_) {
+        // The monthly comprehensive ledger's task ends with the window.
+        if (cond_->bYfzhmxzApplied) {
+            try {
+                bookTask(QStringLiteral("GL0306"), 0);
+            } catch (const std::exception&) {
+            }
+        }
+        cond_->deleteLater();
+    }
     if (filter_) filter_->deleteLater();
 }
 
@@ -115,6 +124,7 @@ void mxz::setQuery(const QStringList& accounts, const MxQuery& c, const QString&
     } else {
         chkUnit->setVisible(false);
     }
+    if (q.monthly) chkUnit->setVisible(false);
     q.merge = mergedActive() ? sys_->AccInfo().MergeDisplay : hbOff;
     src_->setQuery(q);
     src_->setAccounts(accounts);
@@ -125,8 +135,8 @@ void mxz::setQuery(const QStringList& accounts, const MxQuery& c, const QString&
             if (sys_->GetKmPro(a.section(QLatin1Char(' '), 0, 0), k) && !k.IsEnd) anySuperior = true;
         }
     src_->setCurrentIsEnd(!anySuperior);
-    setWidthKey(MxzWidthKey(false, q.byAccount));
-    if (old.byAccount != q.byAccount || old.expand != q.expand || anySuperior) setPageStyle(pageStyle());
+    setWidthKey(MxzWidthKey(q.monthly, q.byAccount));
+    if (old.byAccount != q.byAccount || old.expand != q.expand || old.monthly != q.monthly || anySuperior) setPageStyle(pageStyle());
     // The book takes the whole work area.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->showMaximized();
     reload();
@@ -148,6 +158,7 @@ void mxz::onPageShown()
     // Merged rows carry no line items: no digest options while they are shown.
     if (toolBar())
         if (auto* a = toolBar()->findChild<QAction*>(QStringLiteral("tbDigestOpt"))) a->setEnabled(src_->query().merge == hbOff);
+    if (h.contains(QStringLiteral("Refused"))) ui::MsgBox(h.value(QStringLiteral("Refused")), ui::vbInformation, QStringLiteral("提示信息"));
 }
 
 void mxz::chkUnit_Click()
@@ -246,7 +257,7 @@ void mxz::applyFilter(const LineFilterCond& c)
     if (!sys_) return;
     MxFilterPage page;
     page.code = cCode();
-    page.singleTotal = src_->query().byAccount;
+    page.singleTotal = src_->query().byAccount || src_->query().monthly;
     page.expanded = src_->query().expand;
     page.foreignStyle = pageStyleText(pageStyle()).contains(QStringLiteral("外币"));
     const MxFilterResult res = MxFilter(*sys_, grid()->bookRows(), c, page);

@@ -7,10 +7,13 @@
 #include "books/ledger/ZzEngine.h"
 #include "platform/login/LoginObject.h"
 #include "platform/session/QueryStore.h"
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -61,6 +64,21 @@ mxzCond::mxzCond(std::shared_ptr<SysObject> sys, mxz* window, QWidget* parent)
         w->setObjectName(QLatin1String(name));
         return w;
     };
+    auto* modes = new QHBoxLayout;
+    Option1[0] = static_cast<QRadioButton*>(named(new QRadioButton(QStringLiteral("按科目范围查询"), this), "Option1_0"));
+    Option1[1] = static_cast<QRadioButton*>(named(new QRadioButton(QStringLiteral("月份综合明细账"), this), "Option1_1"));
+    Option1[0]->setChecked(true);
+    // The two pairs of options are exclusive within their pair only.
+    auto* modeGroup = new QButtonGroup(this);
+    modeGroup->addButton(Option1[0]);
+    modeGroup->addButton(Option1[1]);
+    CboYjKm = static_cast<QComboBox*>(named(new QComboBox(this), "CboYjKm"));
+    CboYjKm->setEnabled(false);
+    CboYjKm->setMinimumWidth(180);
+    modes->addWidget(Option1[0]);
+    modes->addWidget(Option1[1]);
+    modes->addWidget(CboYjKm, 1);
+    left->addLayout(modes);
     auto* box = new QGroupBox(this);
     auto* g = new QGridLayout(box);
     cboMonthStart = static_cast<QComboBox*>(named(new QComboBox(this), "cboMonthStart"));
@@ -89,6 +107,9 @@ mxzCond::mxzCond(std::shared_ptr<SysObject> sys, mxz* window, QWidget* parent)
     optFirst = static_cast<QRadioButton*>(named(new QRadioButton(QStringLiteral("一级科目"), this), "optFirst"));
     optLast = static_cast<QRadioButton*>(named(new QRadioButton(QStringLiteral("末级科目"), this), "optLast"));
     optLast->setChecked(true);
+    auto* levelGroup = new QButtonGroup(this);
+    levelGroup->addButton(optFirst);
+    levelGroup->addButton(optLast);
     g->addWidget(chkOpen, 2, 1, 1, 2);
     auto* lv = new QHBoxLayout;
     lv->addWidget(optFirst);
@@ -142,7 +163,20 @@ mxzCond::mxzCond(std::shared_ptr<SysObject> sys, mxz* window, QWidget* parent)
         const int lp = std::max(first, sys_->LoginInfo().Period);
         cboMonthStart->setCurrentIndex(std::max(0, cboMonthStart->findData(lp)));
         cboMonthEnd->setCurrentIndex(std::max(0, cboMonthEnd->findData(lp)));
+        try {
+            for (DbRecordset rs = sys_->AccConn()->OpenRecordset(QStringLiteral("SELECT ccode, ccode_name FROM code WHERE igrade = 1 ORDER BY ccode"));
+                 !rs.Eof(); rs.MoveNext())
+                CboYjKm->addItem(rs.str(QStringLiteral("ccode")).trimmed() + QLatin1Char(' ') + rs.str(QStringLiteral("ccode_name")).trimmed());
+        } catch (const std::exception&) {
+        }
     }
+    connect(Option1[1], &QRadioButton::toggled, this, [this] { modeChanged(); });
+    connect(CboYjKm, &QComboBox::activated, this, [this] {
+        if (Option1[1]->isChecked()) {
+            txtKm1->clear();
+            txtKm2->clear();
+        }
+    });
 
     installKeyFilter(txtKm1, 0);
     installKeyFilter(txtKm2, 0);
@@ -175,8 +209,22 @@ QString mxzCond::userId() const { return sys_ ? sys_->CurUser().Id : QString(); 
 
 void mxzCond::chkOpen_Click()
 {
-    optFirst->setEnabled(chkOpen->isChecked());
-    optLast->setEnabled(chkOpen->isChecked());
+    optFirst->setEnabled(chkOpen->isEnabled() && chkOpen->isChecked());
+    optLast->setEnabled(chkOpen->isEnabled() && chkOpen->isChecked());
+}
+
+void mxzCond::modeChanged()
+{
+    const bool monthly = Option1[1]->isChecked();
+    chkOrder->setEnabled(!monthly);
+    CboYjKm->setEnabled(monthly);
+    if (monthly) {
+        txtKm1->clear();
+        txtKm2->clear();
+    }
+    chkOpen->setChecked(false);
+    chkOpen->setEnabled(!monthly);
+    chkOpen_Click();
 }
 
 bool mxzCond::eventFilter(QObject* o, QEvent* e)
@@ -206,7 +254,9 @@ QList<CondItem> mxzCond::items() const
             item(6, b(optFirst->isChecked())),
             item(7, b(chkOrder->isChecked())),
             item(8, b(chkInclude->isChecked())),
-            item(9, txtOnePageNum->text())};
+            item(9, txtOnePageNum->text()),
+            item(10, b(Option1[0]->isChecked())),
+            item(11, CboYjKm->currentText())};
 }
 
 void mxzCond::applyItems(const QList<CondItem>& items)
@@ -227,6 +277,8 @@ void mxzCond::applyItems(const QList<CondItem>& items)
         case 7: chkOrder->setChecked(on); break;
         case 8: chkInclude->setChecked(on); break;
         case 9: txtOnePageNum->setText(i.Value); break;
+        case 10: Option1[on ? 0 : 1]->setChecked(true); break;
+        case 11: CboYjKm->setCurrentIndex(std::max(0, CboYjKm->findText(i.Value))); break;
         default: break;
         }
     }
@@ -262,6 +314,10 @@ void mxzCond::cmdOK_Click()
     const double rows = txtOnePageNum->text().trimmed().toDouble(&okNum);
     if (!okNum || rows <= 0 || rows >= 130000) {
         ui::MsgBox(QStringLiteral("超出范围！"), ui::vbOKOnly);
+        return;
+    }
+    if (Option1[1]->isChecked()) {
+        okMonthly();
         return;
     }
     if (!resolveBox(txtKm1) || !resolveBox(txtKm2)) return;
@@ -336,6 +392,73 @@ void mxzCond::cmdOK_Click()
         return;
     }
     window_->setQuery(accounts, q);
+    accept();
+}
+
+void mxzCond::okMonthly()
+{
+    const QString top = LeftOfChar(CboYjKm->currentText().trimmed(), QLatin1Char(' '));
+    if (top.isEmpty()) return;
+    if (!bYfzhmxzApplied) {
+        if (!bookTask(QStringLiteral("GL0306"), 1)) return;
+        bYfzhmxzApplied = true;
+    }
+    if (!resolveBox(txtKm1) || !resolveBox(txtKm2)) return;
+    const QString k1 = txtKm1->text(), k2 = txtKm2->text();
+    const int len = sys_->GradeLen(0);
+    for (const QString& k : {k1, k2})
+        if (!k.isEmpty() && k.left(len) != top.left(len)) {
+            info(QStringLiteral("查询月份综合明细账时，所选科目必须属于同一个一级科目"));
+            return;
+        }
+    if (!k1.isEmpty() && !k2.isEmpty() && k1.size() != k2.size()) {
+        info(QStringLiteral("查询月份综合明细账时，所选下级科目必须级次相同"));
+        return;
+    }
+    if (!k1.isEmpty() && !k2.isEmpty() && k1 > k2) {
+        info(QStringLiteral("起始科目不能大于终止科目！"));
+        return;
+    }
+    if (cboMonthStart->currentData().toInt() > cboMonthEnd->currentData().toInt()) {
+        info(QStringLiteral("起始月份不能大于终止月份！"));
+        return;
+    }
+    ledger::ZzCond range;
+    range.kmStart = range.kmEnd = k1.isEmpty() ? top : k1;
+    range.gradeStart = range.gradeEnd = 0;
+    auto login = bookServices().login ? bookServices().login() : nullptr;
+    const bool admin = login ? login->IsAdmin() : sys_->CurUser().IsMaster;
+    QString prompt;
+    if (!ledger::CheckAccGradeAuth(*sys_, userId(), admin, range, prompt)) {
+        info(prompt);
+        return;
+    }
+    KmPro first;
+    if (!k1.isEmpty()) sys_->GetKmPro(k1, first);
+    else if (!k2.isEmpty()) sys_->GetKmPro(k2, first);
+    iMxzFirstGrade = first.Found ? first.Grade : 1;
+    m1 = cboMonthStart->currentData().toInt();
+    m2 = cboMonthEnd->currentData().toInt();
+    MxQuery q;
+    q.m1 = m1;
+    q.m2 = m2;
+    q.includeUnposted = chkInclude->isChecked();
+    q.monthly = true;
+    q.monthKm1 = k1;
+    q.monthKm2 = k2;
+    q.monthFirstGrade = iMxzFirstGrade;
+    lastItems() = items();
+    hide();
+    if (!window_) window_ = openMxzWindow();
+    bool fresh = false;
+    if (!window_) {
+        window_ = new mxz(sys_);
+        fresh = true;
+    }
+    window_->setCondDialog(this);
+    if (fresh) showBookWindow(window_);
+    else window_->show();
+    window_->setQuery({CboYjKm->currentText().trimmed()}, q);
     accept();
 }
 

@@ -53,6 +53,11 @@ public:
 
     // Start and end period of the last accepted query.
     int m1 = 1, m2 = 1;
+    // 按科目范围查询 / 月份综合明细账, and the first-grade account of the latter.
+    QRadioButton* Option1[2] = {nullptr, nullptr};
+    QComboBox* CboYjKm = nullptr;
+    int iMxzFirstGrade = 1;
+    bool bYfzhmxzApplied = false;
 
     QComboBox *cboMonthStart, *cboMonthEnd;
     QLineEdit *txtKm1, *txtKm2, *txtOnePageNum;
@@ -67,6 +72,8 @@ protected:
 
 private:
     bool resolveBox(QLineEdit* box);
+    void modeChanged();
+    void okMonthly();
     QString userId() const;
     void chkOpen_Click();
 
