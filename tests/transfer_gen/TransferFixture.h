@@ -9,6 +9,9 @@
 #include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
 
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -99,6 +102,30 @@ public:
                         qty, qty});
     }
 
+    // An SQLite file of the temporary folder made by the statements.
+    QString sqliteFile(const QString& name, const QStringList& statements)
+    {
+        const QString path = files.filePath(name);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(path);
+            EXPECT_TRUE(db.open());
+            QSqlQuery q(db);
+            for (const QString& st : statements) EXPECT_TRUE(q.exec(st)) << st.toStdString();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return path;
+    }
+    // A text file of the temporary folder.
+    QString textFile(const QString& name, const QByteArray& content)
+    {
+        QFile f(files.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return f.fileName();
+    }
+
     // One line of a custom transfer on account code computed in month with the given
     // formula; the line's amount (debit positive) or the result code when nothing came out.
     struct Eval {
@@ -114,15 +141,8 @@ public:
     {
         transfer::TransferEngine engine(sys, month, allAux);
         engine.startTransfer();
-        transfer::TransferLine L;
-        L.ctran_id = QStringLiteral("0001");
-        L.inid = 1;
-        L.ccode = account;
-        L.bd_c = debit;
-        L.hasFormula = true;
-        L.cformula = formula;
-        L.cformula_f = foreign;
-        L.cformula_s = quantity;
+        transfer::TransferLine L{.ctran_id = QStringLiteral("0001"), .inid = 1, .ccode = account, .bd_c = debit, .hasFormula = true,
+                                 .cformula = formula, .cformula_f = foreign, .cformula_s = quantity};
         if (adjust) adjust(L);
         KmPro km;
         sys.GetKmPro(account, km);

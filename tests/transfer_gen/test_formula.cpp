@@ -2,9 +2,6 @@
 // the check with every error code, its text and where it was found.
 #include "TransferFixture.h"
 
-#include <QFile>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 
 using namespace gl;
 using namespace gl::transfer;
@@ -153,20 +150,8 @@ TEST(FormulaCheck, EveryErrorCodeWithItsTextAndPosition)
 {
     TransferEnv e(false);
     // A database file and a report file that exist.
-    const QString dbFile = e.files.filePath(QStringLiteral("src.db"));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("mk"));
-        db.setDatabaseName(dbFile);
-        ASSERT_TRUE(db.open());
-        QSqlQuery(db).exec(QStringLiteral("CREATE TABLE t (x)"));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("mk"));
-    const QString rep = e.files.filePath(QStringLiteral("r.rep"));
-    QFile f(rep);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("1\t2\n");
-    f.close();
+    const QString dbFile = e.sqliteFile(QStringLiteral("src.db"), {QStringLiteral("CREATE TABLE t (x)")});
+    const QString rep = e.textFile(QStringLiteral("r.rep"), "1\t2\n");
     const QString none = e.files.filePath(QStringLiteral("none.db"));
 
     struct Case {

@@ -6,9 +6,6 @@
 
 #include "periodend/transfer/formula/TransferSources.h"
 
-#include <QFile>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 
 using namespace gl;
 using namespace gl::transfer;
@@ -131,12 +128,8 @@ TEST(TransferFunctions, CounterpartResultAndBalancingDifferenceReadTheLinesSoFar
     KmPro km;
     e.sys.GetKmPro(QStringLiteral("8802"), km);
     auto run = [&](int inid, const char* code, bool debit, const char* formula) {
-        TransferLine L;
-        L.ctran_id = QStringLiteral("0001");
-        L.inid = inid;
-        L.ccode = QString::fromLatin1(code);
-        L.bd_c = debit;
-        L.cformula = QString::fromUtf8(formula);
+        TransferLine L{.ctran_id = QStringLiteral("0001"), .inid = inid, .ccode = QString::fromLatin1(code), .bd_c = debit,
+                       .cformula = QString::fromUtf8(formula)};
         const FormulaCheck c = checkFormula(L.cformula, e.sys);
         EXPECT_TRUE(c.ok()) << formula;
         KmPro k;
@@ -157,22 +150,9 @@ TEST(TransferFunctions, CounterpartResultAndBalancingDifferenceReadTheLinesSoFar
 TEST(TransferFunctions, DatabaseAndReportSources)
 {
     TransferEnv e;
-    const QString dbFile = e.files.filePath(QStringLiteral("stock.db"));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("mk2"));
-        db.setDatabaseName(dbFile);
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("CREATE TABLE Goods (name TEXT, price NUMERIC, qty INTEGER)"));
-        q.exec(QStringLiteral("INSERT INTO Goods VALUES ('a', 12.5, 2), ('b', 3.25, 4)"));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("mk2"));
-    const QString rep = e.files.filePath(QStringLiteral("profit.rep"));
-    QFile f(rep);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("项目\t本月\n收入\t1,000\n\f\n项目\t本月\n利润\t321.5元\n");
-    f.close();
+    const QString dbFile = e.sqliteFile(QStringLiteral("stock.db"), {QStringLiteral("CREATE TABLE Goods (name TEXT, price NUMERIC, qty INTEGER)"),
+                                                                     QStringLiteral("INSERT INTO Goods VALUES ('a', 12.5, 2), ('b', 3.25, 4)")});
+    const QString rep = e.textFile(QStringLiteral("profit.rep"), "项目\t本月\n收入\t1,000\n\f\n项目\t本月\n利润\t321.5元\n");
 
     const QString ty = QStringLiteral("TY(") + dbFile + QStringLiteral(",Goods,");
     EXPECT_EQ(e.eval(ty + QStringLiteral("sum(price*qty))")).amount, QStringLiteral("38.00"));

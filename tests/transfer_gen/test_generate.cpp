@@ -17,8 +17,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -167,17 +165,8 @@ TEST(TransferGenerate, ClosingBalanceOfAdministrativeExpensesToProfitThroughTheW
 TEST(TransferGenerate, LinesRunInOrderWithResultsAndDifferenceLastAndFailedTransfersGiveNoVoucher)
 {
     TransferEnv e;
-    const QString dbFile = e.files.filePath(QStringLiteral("price.db"));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("mk3"));
-        db.setDatabaseName(dbFile);
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("CREATE TABLE t (price NUMERIC)"));
-        q.exec(QStringLiteral("INSERT INTO t VALUES (15), (25)"));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("mk3"));
+    const QString dbFile = e.sqliteFile(QStringLiteral("price.db"), {QStringLiteral("CREATE TABLE t (price NUMERIC)"),
+                                                                     QStringLiteral("INSERT INTO t VALUES (15), (25)")});
     e.code(QStringLiteral("8805"), 1, true);
     e.c->Execute(QStringLiteral("UPDATE code SET bdept = 1, bcus = 1, bitem = 1, cass_item = '01' WHERE ccode = '8805'"));
 

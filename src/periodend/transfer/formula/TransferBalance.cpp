@@ -102,20 +102,6 @@ FormulaNumber signedNumber(const QString& dir, double v)
     return FormulaNumber::fromDouble(dir.trimmed() == QStringLiteral("贷") ? -v : v);
 }
 
-FormulaNumber neg(const FormulaNumber& v)
-{
-    FormulaNumber r;
-    FormulaNumber::sub(FormulaNumber(), v, r);
-    return r;
-}
-
-FormulaNumber minus(const FormulaNumber& a, const FormulaNumber& b)
-{
-    FormulaNumber r;
-    FormulaNumber::sub(a, b, r);
-    return r;
-}
-
 } // namespace
 
 bool FuncAll(SysObject& sys, const QString& presence, const QString& name, int period, const QString& code, int direction,
@@ -165,14 +151,14 @@ bool FuncAll(SysObject& sys, const QString& presence, const QString& name, int p
     if (base == QLatin1String("QC") || base == QLatin1String("QM")) {
         const FormulaNumber v = base == QLatin1String("QC") ? pickSigned(b.BeginDir, b.BeginAmt, b.BeginFc, b.BeginQty)
                                                            : pickSigned(b.EndDir, b.EndAmt, b.EndFc, b.EndQty);
-        out = direction == 0 ? neg(v) : v;
+        out = direction == 0 ? -v : v;
     } else if (base == QLatin1String("FS")) {
         out = direction == 0 ? creditMove : debitMove;
     } else if (base == QLatin1String("LFS")) {
         const FormulaNumber sd = pick(b.SumDebit, b.SumDebitFc, b.SumDebitQty), sc = pick(b.SumCredit, b.SumCreditFc, b.SumCreditQty);
         out = direction == 0 ? sc : sd;
     } else { // JE
-        out = minus(debitMove, creditMove);
+        out = debitMove - creditMove;
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace gl::transfer {
 
@@ -192,6 +193,22 @@ bool FormulaNumber::div(const FormulaNumber& a, const FormulaNumber& b, FormulaN
     return true;
 }
 
+FormulaNumber FormulaNumber::operator+(const FormulaNumber& o) const
+{
+    FormulaNumber r;
+    if (!add(*this, o, r)) throw std::overflow_error("formula value out of range");
+    return r;
+}
+
+FormulaNumber FormulaNumber::operator-(const FormulaNumber& o) const
+{
+    FormulaNumber r;
+    if (!sub(*this, o, r)) throw std::overflow_error("formula value out of range");
+    return r;
+}
+
+FormulaNumber FormulaNumber::operator-() const { return FormulaNumber() - *this; }
+
 // ---- Parser and evaluator
 
 namespace {
@@ -240,33 +257,30 @@ private:
     bool expr(FormulaNumber& v)
     {
         if (++depth_ > 200) return fail(FmSyntax, i_), false;
-        if (!term(v)) return false;
-        for (;;) {
-            skip();
-            if (i_ >= s_.size()) break;
-            const QChar op = s_.at(i_);
-            if (op != QLatin1Char('+') && op != QLatin1Char('-')) break;
-            const int at = i_++;
-            FormulaNumber r;
-            if (!term(r)) return false;
-            if (!(op == QLatin1Char('+') ? FormulaNumber::add(v, r, v) : FormulaNumber::sub(v, r, v))) return fail(FmArith, at), false;
-        }
+        if (!binary(v, 0)) return false;
         --depth_;
         return true;
     }
-    bool term(FormulaNumber& v)
+    // Level 0: '+' and '-' over level 1; level 1: '*' and '/' over unary operands. Left to right.
+    bool binary(FormulaNumber& v, int level)
     {
-        if (!unary(v)) return false;
+        auto operand = [this, level](FormulaNumber& x) { return level == 0 ? binary(x, 1) : unary(x); };
+        if (!operand(v)) return false;
+        const QString ops = level == 0 ? QStringLiteral("+-") : QStringLiteral("*/");
         for (;;) {
             skip();
-            if (i_ >= s_.size()) break;
+            if (i_ >= s_.size() || !ops.contains(s_.at(i_))) break;
             const QChar op = s_.at(i_);
-            if (op != QLatin1Char('*') && op != QLatin1Char('/')) break;
             const int at = i_++;
             FormulaNumber r;
-            if (!unary(r)) return false;
-            if (values_ && !(op == QLatin1Char('*') ? FormulaNumber::mul(v, r, v) : FormulaNumber::div(v, r, v)))
-                return fail(FmArith, at), false;
+            if (!operand(r)) return false;
+            if (!values_) continue; // parsing only: operands are not known
+            bool ok = false;
+            if (op == QLatin1Char('+')) ok = FormulaNumber::add(v, r, v);
+            else if (op == QLatin1Char('-')) ok = FormulaNumber::sub(v, r, v);
+            else if (op == QLatin1Char('*')) ok = FormulaNumber::mul(v, r, v);
+            else ok = FormulaNumber::div(v, r, v);
+            if (!ok) return fail(FmArith, at), false;
         }
         return true;
     }
@@ -279,7 +293,7 @@ private:
             if (++depth_ > 200) return fail(FmSyntax, i_), false;
             if (!unary(v)) return false;
             --depth_;
-            if (neg) FormulaNumber::sub(FormulaNumber(), v, v);
+            if (neg && !FormulaNumber::sub(FormulaNumber(), v, v)) return fail(FmArith, i_), false;
             return true;
         }
         return primary(v);

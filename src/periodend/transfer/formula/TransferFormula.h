@@ -45,6 +45,12 @@ public:
     static bool mul(const FormulaNumber& a, const FormulaNumber& b, FormulaNumber& out);
     static bool div(const FormulaNumber& a, const FormulaNumber& b, FormulaNumber& out);
 
+    // Sums and differences of amounts read from the books; throw std::overflow_error when
+    // the result no longer fits.
+    FormulaNumber operator+(const FormulaNumber& o) const;
+    FormulaNumber operator-(const FormulaNumber& o) const;
+    FormulaNumber operator-() const;
+
     friend bool operator==(const FormulaNumber& a, const FormulaNumber& b) { return a.raw_ == b.raw_; }
     friend bool operator<(const FormulaNumber& a, const FormulaNumber& b) { return a.raw_ < b.raw_; }
 

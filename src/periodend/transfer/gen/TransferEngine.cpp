@@ -3,6 +3,7 @@
 #include "periodend/transfer/formula/TransferSources.h"
 #include "platform/db/DataNames.h"
 #include "platform/db/DbConnection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/db/SqlLike.h"
 #include "platform/session/SysObject.h"
@@ -22,17 +23,15 @@ bool twoDims(AuxKind k)
            k == AuxKind::CusDept || k == AuxKind::SupDept;
 }
 
-FormulaNumber minus(const FormulaNumber& a, const FormulaNumber& b)
+// Evaluates formula with the values of its terms; false (and why in error) on failure.
+bool evaluateWith(const QString& formula, const QString& values, FormulaNumber& out, QString& error)
 {
-    FormulaNumber r;
-    FormulaNumber::sub(a, b, r);
-    return r;
-}
-FormulaNumber plus(const FormulaNumber& a, const FormulaNumber& b)
-{
-    FormulaNumber r;
-    FormulaNumber::add(a, b, r);
-    return r;
+    FormulaEvaluator ev;
+    ev.Evaluate(formula, out, values);
+    const bool ok = ev.ErrorCode() == 0;
+    if (!ok) error = GetFormulaErrorText(int(ev.ErrorCode()));
+    ev.Reset();
+    return ok;
 }
 
 } // namespace
@@ -68,6 +67,20 @@ int TransferEngine::FormulaExec(const TransferLine& L, const KmPro& km, const QS
 {
     line_ = &L;
     error_.clear();
+    // A source or a sum that fails midway fails the line, never the run.
+    try {
+        return lineExec(L, km, jeFor, jeItems, wbFor, wbItems, slFor, slItems);
+    } catch (const DbError&) {
+        throw; // the books cannot be read: the run ends with the database's error
+    } catch (const std::exception& e) {
+        error_ = QString::fromUtf8(e.what());
+        return LineFailed;
+    }
+}
+
+int TransferEngine::lineExec(const TransferLine& L, const KmPro& km, const QString& jeFor, const QString& jeItems,
+                             const QString& wbFor, const QString& wbItems, const QString& slFor, const QString& slItems)
+{
     clearAux();
     const AuxKind kind = auxKindOf(km);
     if (kind == AuxKind::None) return OneRes(km, jeFor, jeItems, wbFor, wbItems, slFor, slItems);
@@ -118,12 +131,7 @@ int TransferEngine::FormulaExec(const TransferLine& L, const KmPro& km, const QS
         return OneRes(km, jeFor, jeItems, wbFor, wbItems, slFor, slItems);
     }
     std::vector<AuxKey> keys;
-    try {
-        if (!keysOf(km, kind, keys)) return LineFailed;
-    } catch (const std::exception& e) {
-        error_ = QString::fromUtf8(e.what());
-        return LineFailed;
-    }
+    if (!keysOf(km, kind, keys)) return LineFailed;
     return EvalByAuxKeys(km, kind, keys, jeFor, jeItems, wbFor, wbItems, slFor, slItems);
 }
 
@@ -148,12 +156,7 @@ bool TransferEngine::OneResSub(const QString& formula, QString items, FormulaNum
         if (!t.ok) return false;
         values += formulaValueText(t.value);
     }
-    FormulaEvaluator ev;
-    ev.Evaluate(formula, out, values);
-    const bool ok = ev.ErrorCode() == 0;
-    if (!ok) error_ = GetFormulaErrorText(int(ev.ErrorCode()));
-    ev.Reset();
-    return ok;
+    return evaluateWith(formula, values, out, error_);
 }
 
 // Auxiliary arguments of a balance term on an account that keeps auxiliary items.
@@ -286,7 +289,7 @@ TransferEngine::TermOut TransferEngine::OneForExec(QString item)
             const bool opposite = measure == QLatin1Char('S') ? (debitLine ? cq != 0 : dq != 0) : (debitLine ? !c.isZero() : !d.isZero());
             if (!opposite) continue;
             if (!code.isEmpty() && r.ccode != code) continue;
-            sum = plus(sum, measure == QLatin1Char('S') ? FormulaNumber::fromDouble(dq + cq) : FormulaNumber::fromMoney(d + c));
+            sum = sum + (measure == QLatin1Char('S') ? FormulaNumber::fromDouble(dq + cq) : FormulaNumber::fromMoney(d + c));
         }
         t.value = sum;
         return t;
@@ -295,14 +298,14 @@ TransferEngine::TermOut TransferEngine::OneForExec(QString item)
         FormulaNumber d, c;
         for (const OneTempRow& r : rows_) {
             if (measure == QLatin1Char('S')) {
-                d = plus(d, FormulaNumber::fromDouble(r.nd_s));
-                c = plus(c, FormulaNumber::fromDouble(r.nc_s));
+                d = d + FormulaNumber::fromDouble(r.nd_s);
+                c = c + FormulaNumber::fromDouble(r.nc_s);
             } else {
-                d = plus(d, FormulaNumber::fromMoney(measure == QLatin1Char('W') ? r.md_f : r.md));
-                c = plus(c, FormulaNumber::fromMoney(measure == QLatin1Char('W') ? r.mc_f : r.mc));
+                d = d + FormulaNumber::fromMoney(measure == QLatin1Char('W') ? r.md_f : r.md);
+                c = c + FormulaNumber::fromMoney(measure == QLatin1Char('W') ? r.mc_f : r.mc);
             }
         }
-        t.value = debitLine ? minus(c, d) : minus(d, c);
+        t.value = debitLine ? c - d : d - c;
         return t;
     }
     case TermKind::Ty: {
@@ -478,12 +481,7 @@ bool TransferEngine::OneForSub(const QString& formula, const std::vector<std::ve
     QString values;
     if (k < table.size())
         for (const FormulaNumber& v : table[k]) values += formulaValueText(v);
-    FormulaEvaluator ev;
-    ev.Evaluate(formula, out, values);
-    const bool ok = ev.ErrorCode() == 0;
-    if (!ok) error_ = GetFormulaErrorText(int(ev.ErrorCode()));
-    ev.Reset();
-    return ok;
+    return evaluateWith(formula, values, out, error_);
 }
 
 void TransferEngine::AddOneTempLine(const FormulaNumber& money, const FormulaNumber& foreign, const FormulaNumber& qty,

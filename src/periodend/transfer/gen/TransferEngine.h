@@ -70,6 +70,8 @@ private:
         QString v1, v2;
     };
 
+    int lineExec(const TransferLine& L, const KmPro& km, const QString& jeFor, const QString& jeItems, const QString& wbFor,
+                 const QString& wbItems, const QString& slFor, const QString& slItems);
     int OneRes(const KmPro& km, const QString& jeFor, QString jeItems, const QString& wbFor, QString wbItems,
                const QString& slFor, QString slItems);
     bool OneResSub(const QString& formula, QString items, FormulaNumber& out);

@@ -62,7 +62,7 @@ bool confirmUnposted(SysObject& sys, int month, const QString& monthText)
                       QStringLiteral("转账")) == ui::vbYes;
 }
 
-void addVouchTempLine(DbConnection& c, const QString& table, const VouchTempLine& l)
+void addVouchTempLine(DbConnection& c, const QString& table, const VouchTempHead& h, int inid, const OneTempRow& l)
 {
     auto t = [](const QString& s) { return s.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s); };
     c.Execute(QStringLiteral("INSERT INTO %1 (csign, inid, cbill, doutbilldate, idoc, cexch_name, cdigest, ccode, md, mc, md_f, mc_f, "
@@ -71,9 +71,9 @@ void addVouchTempLine(DbConnection& c, const QString& table, const VouchTempLine
                              "coutsysname, ioutperiod, coutsign, coutno_id) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                              "?, ?, ?, ?, 0, 0, 0, 1, 1, 1, 1, 1, 1, 'GL', ?, ?, ?)")
                   .arg(DbConnection::checkedIdentifier(table)),
-              {l.csign, l.inid, l.cbill, l.doutbilldate, t(l.cexch_name), l.cdigest, l.ccode, l.md.toDb(), l.mc.toDb(), l.md_f.toDb(),
+              {h.csign, inid, h.cbill, h.doutbilldate, t(l.cexch_name), l.cdigest, l.ccode, l.md.toDb(), l.mc.toDb(), l.md_f.toDb(),
                l.mc_f.toDb(), l.nfrat, l.nd_s, l.nc_s, t(l.cdept_id), t(l.cperson_id), t(l.ccus_id), t(l.csup_id), t(l.citem_id),
-               t(l.citem_class), l.ioutperiod, l.coutsign, l.coutno_id});
+               t(l.citem_class), h.ioutperiod, h.coutsign, h.coutno_id});
 }
 
 DbRecordset openVouchTemp(SysObject& sys)

@@ -2,6 +2,7 @@
 // The generated-voucher interchange table VouchTemp of a workstation: its layout, the
 // preparation every generation run starts with, the question about unposted vouchers and
 // the hand-over of the table to the voucher window in the transfer style.
+#include "TransferEngine.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/db/Money.h"
 
@@ -28,22 +29,17 @@ QString prepareVouchTemp(SysObject& sys);
 // "月之前有未记账凭证,是否继续结转?" and returns false on No.
 bool confirmUnposted(SysObject& sys, int month, const QString& monthText);
 
-// One line of a generated voucher, header repeated.
-struct VouchTempLine {
+// The header every line of a generated voucher repeats.
+struct VouchTempHead {
     QString csign;
-    int inid = 0;
     QString cbill;
     QDate doutbilldate;
-    QString cexch_name, cdigest, ccode;
-    Money md, mc, md_f, mc_f;
-    double nfrat = 0, nd_s = 0, nc_s = 0;
-    QString cdept_id, cperson_id, ccus_id, csup_id, citem_id, citem_class;
     int ioutperiod = 0;
-    QString coutsign;
-    QString coutno_id;
+    QString coutsign;      // business word of the transfer kind
+    QString coutno_id;     // outside number
 };
-// Appends a line (empty texts become NULL).
-void addVouchTempLine(DbConnection& c, const QString& table, const VouchTempLine& l);
+// Appends line inid of a voucher (empty texts become NULL).
+void addVouchTempLine(DbConnection& c, const QString& table, const VouchTempHead& h, int inid, const OneTempRow& l);
 
 // The next outside voucher number ("PZ", "GL") for a generated voucher; throws DbError
 // when none could be drawn after a few tries.

@@ -191,38 +191,16 @@ bool ZdyGenerator::generateOne(const QString& number, const QString& table, int&
 
     const std::vector<OneTempRow> rows = engine.buffer();
     if (rows.empty()) return true;
-    const QString outNo = newOutsideNumber(sys_, login_);
-    const QDate date = sys_.LoginInfo().Date;
-    const int period = sys_.DateToPeriod(date);
+    VouchTempHead head;
+    head.csign = t->sign;
+    head.cbill = sys_.CurUser().Name;
+    head.doutbilldate = sys_.LoginInfo().Date;
+    head.ioutperiod = sys_.DateToPeriod(head.doutbilldate);
+    head.coutsign = QStringLiteral("自定义转账");
+    head.coutno_id = newOutsideNumber(sys_, login_);
     DbTransaction tr(db);
     int k = 0;
-    for (const OneTempRow& o : rows) {
-        VouchTempLine v;
-        v.csign = t->sign;
-        v.inid = ++k;
-        v.cbill = sys_.CurUser().Name;
-        v.doutbilldate = date;
-        v.cexch_name = o.cexch_name;
-        v.cdigest = o.cdigest;
-        v.ccode = o.ccode;
-        v.md = o.md;
-        v.mc = o.mc;
-        v.md_f = o.md_f;
-        v.mc_f = o.mc_f;
-        v.nfrat = o.nfrat;
-        v.nd_s = o.nd_s;
-        v.nc_s = o.nc_s;
-        v.cdept_id = o.cdept_id;
-        v.cperson_id = o.cperson_id;
-        v.ccus_id = o.ccus_id;
-        v.csup_id = o.csup_id;
-        v.citem_id = o.citem_id;
-        v.citem_class = o.citem_class;
-        v.ioutperiod = period;
-        v.coutsign = QStringLiteral("自定义转账");
-        v.coutno_id = outNo;
-        addVouchTempLine(db, table, v);
-    }
+    for (const OneTempRow& o : rows) addVouchTempLine(db, table, head, ++k, o);
     tr.commit();
     ++written;
     return true;

@@ -28,13 +28,8 @@ namespace gl::transfer {
 
 namespace {
 const QString kTitle = QStringLiteral("转账");
-
-template <class T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
+// Controls carry their names so that they can be found.
+template <class T> T* named(T* w, const char* name) { return w->setObjectName(QString::fromLatin1(name)), w; }
 } // namespace
 
 frmZZSC::frmZZSC(SysObject& sys, LoginObject* login, QWidget* parent) : QDialog(parent), sys_(sys), login_(login)
