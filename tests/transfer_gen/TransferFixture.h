@@ -23,9 +23,12 @@ public:
     SysObject sys;
     QTemporaryDir files;
 
-    explicit TransferEnv(bool withFixture = true, const QString& loginDate = QStringLiteral("2026-03-31"))
+    // startMonth: the month the books start in (ua_account.imonth).
+    explicit TransferEnv(bool withFixture = true, const QString& loginDate = QStringLiteral("2026-03-31"), int startMonth = 1)
     {
         if (withFixture) build();
+        if (startMonth != 1)
+            db.system()->Execute(QStringLiteral("UPDATE ua_account SET imonth = ? WHERE cacc_id = '001'"), {startMonth});
         lo = loginDemo(db.settings(), loginDate);
         sys.Init(*lo);
     }

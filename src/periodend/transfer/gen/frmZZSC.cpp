@@ -76,6 +76,7 @@ frmZZSC::frmZZSC(SysObject& sys, LoginObject* login, QWidget* parent) : QDialog(
     scGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     scGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     scGrid->verticalHeader()->setVisible(false);
+    scGrid->installEventFilter(this);
     connect(scGrid, &QTableWidget::cellDoubleClicked, this, [this](int r, int) {
         try {
             if (optZDYZZ->isChecked()) toggleTick(r);
@@ -271,13 +272,14 @@ QStringList frmZZSC::tickedNumbers() const
     return out;
 }
 
-void frmZZSC::keyPressEvent(QKeyEvent* e)
+bool frmZZSC::eventFilter(QObject* o, QEvent* e)
 {
-    if (e->key() == Qt::Key_Space && scGrid->hasFocus() && optZDYZZ->isChecked()) {
-        toggleTick(scGrid->currentRow());
-        return;
+    // The space bar in the grid ticks as a double click does.
+    if (o == scGrid && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Space) {
+        if (optZDYZZ->isChecked()) toggleTick(scGrid->currentRow());
+        return true;
     }
-    QDialog::keyPressEvent(e);
+    return QDialog::eventFilter(o, e);
 }
 
 void frmZZSC::setBusy(bool busy)

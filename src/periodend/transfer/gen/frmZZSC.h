@@ -61,7 +61,7 @@ public:
     QStringList tickedNumbers() const;
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void chooseKind(QRadioButton* opt);
