@@ -62,6 +62,7 @@ frmZZSC::frmZZSC(SysObject& sys, LoginObject* login, QWidget* parent) : QDialog(
         *k.set = named(new QPushButton(QStringLiteral("..."), Frame1), k.setName);
         (*k.set)->setToolTip(QString::fromUtf8(k.caption) + QStringLiteral("设置"));
         (*k.set)->setAutoDefault(false);
+        (*k.set)->setFixedWidth(32);
         fl->addWidget(*k.opt, row % 3, (row / 3) * 2);
         fl->addWidget(*k.set, row % 3, (row / 3) * 2 + 1);
         QRadioButton* opt = *k.opt;
@@ -70,6 +71,8 @@ frmZZSC::frmZZSC(SysObject& sys, LoginObject* login, QWidget* parent) : QDialog(
         connect(*k.set, &QPushButton::clicked, this, [this, defKind, opt] { openDefinition(defKind, opt); });
         ++row;
     }
+    fl->setColumnStretch(1, 1);
+    fl->setColumnStretch(3, 1);
 
     scGrid = named(new QTableWidget(this), "scGrid");
     scGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -77,6 +80,7 @@ frmZZSC::frmZZSC(SysObject& sys, LoginObject* login, QWidget* parent) : QDialog(
     scGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     scGrid->verticalHeader()->setVisible(false);
     scGrid->installEventFilter(this);
+    scGrid->horizontalHeader()->setStretchLastSection(true);
     connect(scGrid, &QTableWidget::cellDoubleClicked, this, [this](int r, int) {
         try {
             if (optZDYZZ->isChecked()) toggleTick(r);
