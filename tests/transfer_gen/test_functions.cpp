@@ -183,9 +183,15 @@ TEST(TransferFunctions, OpenAuxiliaryItemsExpandTheLineOverTheirKeys)
     // A term that does not vary by key gives every key the same value.
     r = e.eval(QStringLiteral("QM(8801)+QM()*0"), QStringLiteral("8803"));
     EXPECT_EQ(r.aux, (QStringList{"//001//=1170.00", "//002//=1170.00"}));
-    // Keys of every account: 8803's customers plus none elsewhere here.
+    // Keys of every account: customer 003 has a row only on another account. With the keys of
+    // activity it is left out; with all keys it comes in, and gets a line only where its
+    // value is not zero.
+    e.c->Execute(QStringLiteral("INSERT INTO GL_accass (ccode, ccus_id, iperiod, mb, md, mc, me, mb_f, md_f, mc_f, me_f, nb_s, nd_s, nc_s, "
+                                "ne_s) VALUES ('1122', '003', 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"));
     r = e.eval(QStringLiteral("QM()"), QStringLiteral("8803"), 2, true, {}, {}, true);
     EXPECT_EQ(r.aux, (QStringList{"//001//=90.00", "//002//=50.00"}));
+    r = e.eval(QStringLiteral("QM(8801)+QM()*0"), QStringLiteral("8803"), 2, true, {}, {}, true);
+    EXPECT_EQ(r.aux, (QStringList{"//001//=1170.00", "//002//=1170.00", "//003//=1170.00"}));
     // A fixed customer is not expanded.
     r = e.eval(QStringLiteral("QM()"), QStringLiteral("8803"), 2, true, {}, {}, false,
                [](TransferLine& L) { L.ccus_id = QStringLiteral("002"); });
