@@ -288,3 +288,28 @@ TEST(TransferWindow, MonthsFromTheStartMonthTicksAndIndustryCaptions)
     EXPECT_FALSE(fund.optHDSYJZ->isEnabled());
     EXPECT_TRUE(fund.optZDYZZ->isEnabled());
 }
+
+TEST(TransferVouchTemp, UserDefinedItemsOfTheFourTypesGetColumnsAfterTheFlag)
+{
+    TransferEnv e(false);
+    const char* items[][3] = {{"cdefine1", "文本", "12"}, {"cdefine3", "日期", "0"}, {"cdefine4", "整型", "0"},
+                              {"cdefine5", "数字", "0"}, {"cdefine6", "枚举", "0"}};
+    for (const auto& i : items)
+        e.c->Execute(QStringLiteral("INSERT INTO userdef (cClass, cItem, cId, cType, ilength) VALUES ('单据头', ?, ?, ?, ?)"),
+                     {QStringLiteral("项目"), QString::fromLatin1(i[0]), QString::fromUtf8(i[1]), QString::fromLatin1(i[2]).toInt()});
+    const QString table = prepareVouchTemp(e.sys);
+    QStringList cols = e.c->columns(table);
+    for (QString& c : cols) c = c.toLower();
+    const qsizetype flag = cols.indexOf(QStringLiteral("iflag"));
+    ASSERT_GE(flag, 0);
+    EXPECT_EQ(cols.mid(flag), (QStringList{"iflag", "cdefine1", "cdefine3", "cdefine4", "cdefine5"}));
+    EXPECT_EQ(cols.first(), QStringLiteral("csign"));
+    // A date and a number are stored as such.
+    e.c->Execute(QStringLiteral("INSERT INTO %1 (coutsysname, ioutperiod, coutsign, coutno_id, cdefine3, cdefine5) VALUES ('GL', 3, 'x', '1', ?, ?)")
+                     .arg(table),
+                 {QDate(2026, 3, 1), 2.5});
+    DbRecordset rs = openVouchTemp(e.sys);
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs.date("cdefine3"), QDate(2026, 3, 1));
+    EXPECT_DOUBLE_EQ(rs.dbl("cdefine5"), 2.5);
+}

@@ -61,7 +61,7 @@ frmZZSC::frmZZSC(SysObject& sys, LoginObject* login, QWidget* parent) : QDialog(
         *k.opt = named(new QRadioButton(QString::fromUtf8(k.caption), Frame1), k.optName);
         *k.set = named(new QPushButton(QStringLiteral("..."), Frame1), k.setName);
         (*k.set)->setToolTip(QString::fromUtf8(k.caption) + QStringLiteral("设置"));
-        (*k.set)->setAutoDefault(false);
+        (*k.set)->setAutoDefault(true);
         (*k.set)->setFixedWidth(32);
         fl->addWidget(*k.opt, row % 3, (row / 3) * 2);
         fl->addWidget(*k.set, row % 3, (row / 3) * 2 + 1);
