@@ -10,6 +10,7 @@
 #include "periodend/frmJZ.h"
 #include "periodend/frmJZGuide.h"
 #include "periodend/frmSSPH.h"
+#include "periodend/transfer/def/TransferDefAreas.h"
 #include "shell/frmMain.h"
 #include "shell/frmFlow.h"
 #include "platform/ui/CommandPanel.h"
@@ -31,6 +32,7 @@ void registerFunctions()
     common::RegisterBaseDataLaunchers();
     books::RegisterBookAreas();
     settings::RegisterSettingsAreas();
+    transfer::RegisterTransferDefLaunchers();
     setLauncher(QStringLiteral("GL010003"), [](const QString&) { opening::openQc(MdiClient()); });
     setLauncher(QStringLiteral("GL0208"), [](const QString&) {
         if (gLoginObj && gSysObj) openPostingWizard(MainWindow(), *gLoginObj, *gSysObj);

@@ -3,6 +3,7 @@
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
 
 namespace gl::transfer {
@@ -131,9 +132,35 @@ std::optional<CustomTransfer> readCustomTransfer(DbConnection& c, const QString&
     return t;
 }
 
-void saveCustomTransfer(DbConnection& c, const CustomTransfer& t)
+QString customStamp(DbConnection& c, const QString& tranId)
+{
+    DbQuery q = c.query(QStringLiteral("SELECT inid, csign, ctext, cdigest, ccode, cdept_id, cperson_id, ccus_id, csup_id, "
+                                       "citem_class, citem_id, bd_c, cformula, cformula_f, cformula_s FROM GL_bautotran "
+                                       "WHERE itype = 10 AND ctran_id = ? ORDER BY inid"),
+                        {tranId});
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    bool any = false;
+    while (q.next()) {
+        any = true;
+        for (int i = 0; i < 15; ++i) {
+            const QVariant v = q.value(i);
+            h.addData(v.isNull() ? QByteArrayLiteral("\x01") : v.toString().toUtf8());
+            h.addData(QByteArrayLiteral("\x00"));
+        }
+    }
+    return any ? QString::fromLatin1(h.result().toHex()) : QString();
+}
+
+void saveCustomTransfer(DbConnection& c, const CustomTransfer& t, const QString* expectedStamp)
 {
     DbTransaction tx(c);
+    if (expectedStamp) {
+        // Lock the transfer's rows (PostgreSQL) so that the comparison holds until the commit.
+        if (!c.isSqlite())
+            c.Execute(QStringLiteral("SELECT i_id FROM GL_bautotran WHERE itype = 10 AND ctran_id = ? FOR UPDATE"), {t.tranId});
+        if (customStamp(c, t.tranId) != *expectedStamp)
+            throw DbError(0, QStringLiteral("转账凭证[%1]已被其他操作员修改或删除，请放弃修改后重新编辑").arg(t.tranId));
+    }
     c.Execute(QStringLiteral("DELETE FROM GL_bautotran WHERE itype = 10 AND ctran_id = ?"), {t.tranId});
     int inid = 0;
     for (const CustomLine& l : t.lines) {
