@@ -551,6 +551,11 @@ bool frmZZDY::saveIfChanged(bool stepBack)
     return !modified_ || SaveTransfer(stepBack);
 }
 
+bool frmZZDY::commitCell()
+{
+    return SuperGrid1->commitOpenEditor();
+}
+
 int frmZZDY::finishEdit()
 {
     if (!SuperGrid1->commitOpenEditor()) return 1;
@@ -997,19 +1002,9 @@ void frmZZDY::command(const QString& key)
     }
 }
 
-void frmZZDY::keyReleaseEvent(QKeyEvent* e)
-{
-    QDialog::keyReleaseEvent(e);
-}
-
 void frmZZDY::contextMenuEvent(QContextMenuEvent* e)
 {
     menuPop->exec(e->globalPos());
-}
-
-void frmZZDY::closeEvent(QCloseEvent* e)
-{
-    QDialog::closeEvent(e);
 }
 
 void frmZZDY::reject()

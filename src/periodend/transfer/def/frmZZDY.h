@@ -61,6 +61,8 @@ public:
     bool CheckZdyCell(QString& text, int row, int col);
     // Checks a whole line; false with the column to return to.
     bool ZdyRowCheck(int row, int& col);
+    // Commits the cell being edited (its cell check); false when refused.
+    bool commitCell();
     // Ends the edit in progress: 1 refused, 2 accepted.
     int finishEdit();
     void LoadTransferLines();
@@ -76,8 +78,6 @@ public:
     void setCell(int row, int col, const QString& text);
 
 protected:
-    void keyReleaseEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
     void reject() override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 

@@ -143,6 +143,7 @@ frmZZDYGuide::frmZZDYGuide(SysObject& sys, const GuideLine& line, QWidget* paren
     buildPage2();
     gaGsName = {kBof};
     gaGsArg = {kBof};
+    showPage1();
 }
 
 void frmZZDYGuide::buildPage1()
