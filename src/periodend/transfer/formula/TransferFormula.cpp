@@ -290,10 +290,10 @@ private:
         if (i_ >= s_.size()) return fail(FmSyntax, i_), false;
         const QChar c = s_.at(i_);
         if (c == QLatin1Char('(')) {
-            const int at = i_++;
+            ++i_;
             if (!expr(v)) return false;
             skip();
-            if (i_ >= s_.size() || s_.at(i_) != QLatin1Char(')')) return fail(FmSyntax, i_ < s_.size() ? i_ : at), false;
+            if (i_ >= s_.size() || s_.at(i_) != QLatin1Char(')')) return fail(FmSyntax, i_), false;
             ++i_;
             return true;
         }
@@ -314,7 +314,7 @@ private:
         t.name = s_.mid(b, i_ - b);
         t.position = b + 1;
         skip();
-        if (i_ >= s_.size() || s_.at(i_) != QLatin1Char('(')) return fail(FmSyntax, i_ < s_.size() ? i_ : b), false;
+        if (i_ >= s_.size() || s_.at(i_) != QLatin1Char('(')) return fail(FmSyntax, i_), false;
         const int open = i_++;
         // Arguments are raw texts: split at commas outside nested parentheses and quotes.
         QStringList args;
@@ -645,7 +645,8 @@ FormulaCheck checkFormula(const QString& formula, SysObject& sys)
     if (r.terms.isEmpty()) return r;
     QList<FormulaNumber> values;
     for (const FormulaTerm& t : r.terms) {
-        const int c = CheckFormulaItem(formulaItemText(t), sys);
+        QString list = formulaItemText(t);
+        const int c = CheckFormulaItem(TakeFormulaItem(list), sys);
         if (c != FmOk) {
             r.code = c;
             r.position = t.position;
