@@ -142,7 +142,7 @@ public:
         if (text == idx.data().toString()) return;
         try {
             if (!w_->CheckZdyCell(text, idx.row(), idx.column())) {
-                w_->SuperGrid1->refused = true;
+                w_->grid_->refused = true;
                 const QPersistentModelIndex back(idx);
                 QTimer::singleShot(0, w_, [w = w_, back] {
                     if (back.isValid()) {
@@ -153,12 +153,12 @@ public:
                 return;
             }
         } catch (const std::exception& e) {
-            w_->SuperGrid1->refused = true;
+            w_->grid_->refused = true;
             refuse(QString::fromUtf8(e.what()));
             return;
         }
         model->setData(idx, text);
-        w_->SuperGrid1->dirtyRows.insert(idx.row());
+        w_->grid_->dirtyRows.insert(idx.row());
     }
 
 private:
@@ -230,7 +230,7 @@ frmZZDY::frmZZDY(SysObject& sys, QWidget* parent) : QDialog(parent), sys_(sys)
     head->addStretch();
     v->addLayout(head);
 
-    SuperGrid1 = new ZdyGrid(this);
+    SuperGrid1 = grid_ = new ZdyGrid(this);
     SuperGrid1->setObjectName(QStringLiteral("SuperGrid1"));
     v->addWidget(SuperGrid1, 1);
     buildGrid();
@@ -274,7 +274,7 @@ frmZZDY::frmZZDY(SysObject& sys, QWidget* parent) : QDialog(parent), sys_(sys)
         if (!loading_) modified_ = true;
     });
     connect(SuperGrid1, &QTableWidget::currentCellChanged, this, [this](int row, int, int prevRow, int) {
-        if (loading_ || prevRow < 0 || prevRow == row || !SuperGrid1->dirtyRows.contains(prevRow)) return;
+        if (loading_ || prevRow < 0 || prevRow == row || !grid_->dirtyRows.contains(prevRow)) return;
         try {
             int col = 0;
             if (!ZdyRowCheck(prevRow, col)) {
@@ -413,7 +413,7 @@ void frmZZDY::LoadTransferLines()
     const QString number = cboXH->currentText();
     loading_ = true;
     SuperGrid1->setRowCount(0);
-    SuperGrid1->dirtyRows.clear();
+    grid_->dirtyRows.clear();
     stamp_.clear();
     if (!number.isEmpty()) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -518,7 +518,7 @@ bool frmZZDY::SaveTransfer(bool stepBack)
         return false;
     }
     modified_ = false;
-    SuperGrid1->dirtyRows.clear();
+    grid_->dirtyRows.clear();
     stamp_ = customStamp(c, t.tranId);
     if (SuperGrid1->rowCount() == 0) {
         const int removed = shown_;
@@ -553,14 +553,14 @@ bool frmZZDY::saveIfChanged(bool stepBack)
 
 bool frmZZDY::commitCell()
 {
-    return SuperGrid1->commitOpenEditor();
+    return grid_->commitOpenEditor();
 }
 
 int frmZZDY::finishEdit()
 {
-    if (!SuperGrid1->commitOpenEditor()) return 1;
+    if (!grid_->commitOpenEditor()) return 1;
     const int r = SuperGrid1->currentRow();
-    if (r >= 0 && SuperGrid1->dirtyRows.contains(r)) {
+    if (r >= 0 && grid_->dirtyRows.contains(r)) {
         int col = 0;
         if (!ZdyRowCheck(r, col)) {
             SuperGrid1->setCurrentCell(r, col);
@@ -742,14 +742,14 @@ bool frmZZDY::ZdyRowCheck(int row, int& col)
         }
     }
     if (!known || km.IsEnd) {
-        SuperGrid1->dirtyRows.remove(row);
+        grid_->dirtyRows.remove(row);
         return true;
     }
     if (!expandAccount(row)) {
         col = cKM;
         return false;
     }
-    SuperGrid1->dirtyRows.remove(row);
+    grid_->dirtyRows.remove(row);
     return true;
 }
 
@@ -797,7 +797,7 @@ void frmZZDY::appendLine(int at, const QString& digest)
     SuperGrid1->insertRow(at);
     setCell(at, cZY, digest);
     setCell(at, cFX, kDebit);
-    SuperGrid1->dirtyRows.insert(at);
+    grid_->dirtyRows.insert(at);
     modified_ = true;
 }
 
@@ -840,7 +840,7 @@ void frmZZDY::browseCell(int row, int col)
             QString formula;
             if (guide.run(formula)) setCell(row, col, formula);
         }
-        SuperGrid1->dirtyRows.insert(row);
+        grid_->dirtyRows.insert(row);
     } catch (const std::exception& e) {
         refuse(QString::fromUtf8(e.what()));
     }
@@ -905,7 +905,7 @@ void frmZZDY::deleteLines()
         for (int i = SuperGrid1->rowCount() - 1; i >= 0; --i)
             if (cell(i, cKM).startsWith(code)) SuperGrid1->removeRow(i);
     }
-    SuperGrid1->dirtyRows.clear();
+    grid_->dirtyRows.clear();
     modified_ = true;
 }
 

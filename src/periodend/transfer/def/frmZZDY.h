@@ -44,7 +44,7 @@ public:
     QComboBox* cboZY = nullptr;
     QLabel* lblSz = nullptr;
     QLabel* lblSign = nullptr;
-    ZdyGrid* SuperGrid1 = nullptr;
+    QTableWidget* SuperGrid1 = nullptr;
     print::RTPrn* RTPrn1 = nullptr;
     QMenu* menuPop = nullptr;
 
@@ -97,6 +97,7 @@ private:
     QAction* act(const QString& key) const;
 
     SysObject& sys_;
+    ZdyGrid* grid_ = nullptr;
     int shown_ = -1;
     bool modified_ = false;
     bool mute_ = false;
