@@ -1,13 +1,13 @@
 // The print routine of definition lists and trial tables for a kind other than the custom
 // one (its head and tail tables, texts with apostrophes), and the three-button question.
 #include "DefFixture.h"
+#include "PdfText.h"
 
 #include "periodend/transfer/def/TransferServices.h"
 #include "platform/print/PrintData.h"
 #include "platform/print/RTPrn.h"
 
 #include <QDialog>
-#include <QProcess>
 #include <QPushButton>
 
 using namespace gl;
@@ -27,10 +27,7 @@ TEST(TransferPrint, ProfitLossListPrintsItsHeadAndTail)
     const QString pdf = e.dir.filePath(QStringLiteral("sy.pdf"));
     ASSERT_EQ(PrintTransferDef(*e.sys, ctl, &grid, 5, 5, {QStringLiteral("4103"), QStringLiteral("记账凭证")}, pdf), 0)
         << e.messages().join(QLatin1Char('|')).toStdString();
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(20000);
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = pdfText(pdf);
     for (const char* s : {"期间损益结转", "本年利润科目：4103", "凭证类别：记账凭证", "6001 主营业务收入", "O'Neil 贸易公司", "2026.01.31"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
 

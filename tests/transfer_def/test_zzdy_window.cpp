@@ -2,6 +2,7 @@
 // changed and deleted; the refusals of its cell, row and save checks; the head dialog; the
 // print to PDF; and the entry that refuses an account set without voucher types.
 #include "DefFixture.h"
+#include "PdfText.h"
 
 #include "periodend/transfer/def/TransferDefs.h"
 #include "periodend/transfer/def/TransferServices.h"
@@ -12,7 +13,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -72,14 +72,6 @@ struct Window {
 int storedLines(DefEnv& e, const char* id)
 {
     return e.count(QStringLiteral("SELECT count(*) FROM GL_bautotran WHERE itype = 10 AND ctran_id = ?"), {QString::fromLatin1(id)});
-}
-
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(20000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace

@@ -69,6 +69,31 @@ std::optional<DbQuery> singleRow(DbConnection& c, TransferKind k)
     return std::optional<DbQuery>(std::move(q));
 }
 
+// Removes every row of a kind and clears the marks it keeps, in one transaction.
+void dropKind(DbConnection& c, TransferKind k, std::initializer_list<AccountMark> marks)
+{
+    DbTransaction tx(c);
+    deleteKind(c, k);
+    for (AccountMark m : marks) clearMark(c, m);
+    tx.commit();
+}
+
+// The single row of a kind written anew: removed, then written again unless the definition
+// is empty.
+void rewriteSingleRow(DbConnection& c, const Row& r, bool keep)
+{
+    deleteKind(c, TransferKind(r.itype));
+    if (keep) insertRow(c, r);
+}
+
+// Stock, revenue and cost accounts, shared by both sales-cost kinds.
+void readSalesMarks(DbConnection& c, QString& stock, QString& revenue, QString& cost)
+{
+    stock = markedAccount(c, AccountMark::Stock);
+    revenue = markedAccount(c, AccountMark::Revenue);
+    cost = markedAccount(c, AccountMark::Cost);
+}
+
 } // namespace
 
 QString formatTranId(int number)
@@ -388,10 +413,7 @@ void saveProfitLoss(DbConnection& c, const ProfitLossDef& d, const QString& prof
 
 void deleteProfitLoss(DbConnection& c)
 {
-    DbTransaction tx(c);
-    deleteKind(c, TransferKind::ProfitLoss);
-    clearMark(c, AccountMark::Profit);
-    tx.commit();
+    dropKind(c, TransferKind::ProfitLoss, {AccountMark::Profit});
 }
 
 // ---- sales cost ------------------------------------------------------------------------------
@@ -404,9 +426,7 @@ std::optional<SalesCostDef> readSalesCost(DbConnection& c)
     d.sign = q->str(QStringLiteral("csign"));
     d.byRevenue = q->str(QStringLiteral("ctext")) == QStringLiteral("收入");
     d.stockBalance = q->str(QStringLiteral("cdigest")) == QStringLiteral("是");
-    d.stockCode = markedAccount(c, AccountMark::Stock);
-    d.revenueCode = markedAccount(c, AccountMark::Revenue);
-    d.costCode = markedAccount(c, AccountMark::Cost);
+    readSalesMarks(c, d.stockCode, d.revenueCode, d.costCode);
     return d;
 }
 
@@ -416,16 +436,13 @@ void saveSalesCost(DbConnection& c, const SalesCostDef& d)
     setMark(c, AccountMark::Stock, d.stockCode);
     setMark(c, AccountMark::Revenue, d.revenueCode);
     setMark(c, AccountMark::Cost, d.costCode);
-    deleteKind(c, TransferKind::SalesCost);
-    if (!(d.stockCode.isEmpty() && d.revenueCode.isEmpty() && d.costCode.isEmpty())) {
-        Row r;
-        r.itype = kindNo(TransferKind::SalesCost);
-        r.tranId = QStringLiteral("1");
-        r.sign = d.sign;
-        r.text = d.byRevenue ? QStringLiteral("收入") : QStringLiteral("库存");
-        r.digest = (!d.byRevenue && d.stockBalance) ? QStringLiteral("是") : QStringLiteral("否");
-        insertRow(c, r);
-    }
+    Row r;
+    r.itype = kindNo(TransferKind::SalesCost);
+    r.tranId = QStringLiteral("1");
+    r.sign = d.sign;
+    r.text = d.byRevenue ? QStringLiteral("收入") : QStringLiteral("库存");
+    r.digest = (!d.byRevenue && d.stockBalance) ? QStringLiteral("是") : QStringLiteral("否");
+    rewriteSingleRow(c, r, !(d.stockCode.isEmpty() && d.revenueCode.isEmpty() && d.costCode.isEmpty()));
     tx.commit();
 }
 
@@ -454,21 +471,17 @@ void saveExchange(DbConnection& c, const ExchangeDef& d, const QStringList& list
     setMark(c, AccountMark::ExchEntry, d.entryCode);
     for (const QString& code : listedCodes)
         c.Execute(QStringLiteral("UPDATE code SET bexchange = ? WHERE ccode = ?"), {d.exchangeCodes.contains(code), code});
-    deleteKind(c, TransferKind::Exchange);
     Row r;
     r.itype = kindNo(TransferKind::Exchange);
     r.tranId = QStringLiteral("1");
     r.sign = d.sign;
-    insertRow(c, r);
+    rewriteSingleRow(c, r, true);
     tx.commit();
 }
 
 void deleteExchange(DbConnection& c)
 {
-    DbTransaction tx(c);
-    deleteKind(c, TransferKind::Exchange);
-    clearMark(c, AccountMark::ExchEntry);
-    tx.commit();
+    dropKind(c, TransferKind::Exchange, {AccountMark::ExchEntry});
 }
 
 // ---- sales cost by price -------------------------------------------------------------------
@@ -484,9 +497,7 @@ std::optional<SalesCostByPriceDef> readSalesCostByPrice(DbConnection& c)
     d.monthEndMethod = q->str(QStringLiteral("cdigest"));
     d.numerator = q->str(QStringLiteral("cformula"));
     d.denominator = q->str(QStringLiteral("cformula_s"));
-    d.stockCode = markedAccount(c, AccountMark::Stock);
-    d.revenueCode = markedAccount(c, AccountMark::Revenue);
-    d.costCode = markedAccount(c, AccountMark::Cost);
+    readSalesMarks(c, d.stockCode, d.revenueCode, d.costCode);
     d.diffCode = markedAccount(c, AccountMark::Difference);
     return d;
 }
@@ -499,19 +510,16 @@ void saveSalesCostByPrice(DbConnection& c, const SalesCostByPriceDef& d)
     setMark(c, AccountMark::Revenue, bySelling ? d.revenueCode : QString());
     setMark(c, AccountMark::Cost, d.costCode);
     setMark(c, AccountMark::Difference, d.diffCode);
-    deleteKind(c, TransferKind::SalesCostByPrice);
-    if (!(d.stockCode.isEmpty() && d.revenueCode.isEmpty() && d.costCode.isEmpty() && d.diffCode.isEmpty())) {
-        Row r;
-        r.itype = kindNo(TransferKind::SalesCostByPrice);
-        r.tranId = QStringLiteral("1");
-        r.sign = d.sign;
-        r.formulaF = d.priceMethod;
-        r.text = d.rateMethod;
-        r.digest = d.monthEndMethod;
-        r.formula = d.numerator;
-        r.formulaS = d.denominator;
-        insertRow(c, r);
-    }
+    Row r;
+    r.itype = kindNo(TransferKind::SalesCostByPrice);
+    r.tranId = QStringLiteral("1");
+    r.sign = d.sign;
+    r.formulaF = d.priceMethod;
+    r.text = d.rateMethod;
+    r.digest = d.monthEndMethod;
+    r.formula = d.numerator;
+    r.formulaS = d.denominator;
+    rewriteSingleRow(c, r, !(d.stockCode.isEmpty() && d.revenueCode.isEmpty() && d.costCode.isEmpty() && d.diffCode.isEmpty()));
     tx.commit();
 }
 
