@@ -389,6 +389,7 @@ void frmZZDYGuide::showPage2()
     pages->setCurrentWidget(frmZZDYGuide2);
     activatePage2();
     cmdNext->setDefault(true);
+    adjustSize();
 }
 
 void frmZZDYGuide::page1Next()
@@ -483,7 +484,7 @@ void frmZZDYGuide::RestoreTerm(const QString& term, int row)
 
 void frmZZDYGuide::activatePage2()
 {
-    lblGsSm->setText(helpText(iGsIndex));
+    lblGsSm->setText(helpText(iGsIndex).replace(QChar(13), QLatin1Char('\n')));
     Frame1->setVisible(Check1->isChecked());
     const Group g = groupOf(iGsIndex);
     QList<QWidget*> all = balanceRows_ + ravoRows_;
