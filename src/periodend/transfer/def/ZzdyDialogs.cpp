@@ -4,6 +4,7 @@
 #include "common/PzBr.h"
 #include "common/Refer.h"
 #include "platform/db/DbConnection.h"
+#include "platform/db/DbError.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
@@ -30,6 +31,17 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text)
     return b;
 }
 } // namespace
+
+void guarded(const std::function<void()>& fn)
+{
+    try {
+        fn();
+    } catch (const DbError& e) {
+        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+    }
+}
 
 QString commonDigestText(SysObject& sys, const QString& code)
 {
@@ -78,7 +90,7 @@ frmZZDYInp::frmZZDYInp(SysObject& sys, bool isAdd, const QStringList& taken, con
             if (transfer::signCode(Combo1->itemText(i)) == signCode) Combo1->setCurrentIndex(i);
         taken_.removeAll(number);
     }
-    connect(cmdOK, &QPushButton::clicked, this, &frmZZDYInp::onOk);
+    connect(cmdOK, &QPushButton::clicked, this, [this] { guarded([this] { onOk(); }); });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdZY, &QPushButton::clicked, this, &frmZZDYInp::pickDigest);
     cmdOK->setDefault(true);
@@ -190,7 +202,7 @@ frmSCFS::frmSCFS(SysObject& sys, QWidget* parent) : QDialog(parent), sys_(sys)
         common::ShowAccountRefShared(sys_);
         if (sys_.RefParam().Chosen) Text1->setText(sys_.RefParam().Result1.toString());
     });
-    connect(Command1, &QPushButton::clicked, this, &frmSCFS::onOk);
+    connect(Command1, &QPushButton::clicked, this, [this] { guarded([this] { onOk(); }); });
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
     Command1->setDefault(true);
 }

@@ -3,6 +3,7 @@
 // (请选择删除方式) and the sub-account chooser (选择明细科目).
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -17,6 +18,8 @@ class SysObject;
 
 namespace gl::transfer {
 
+// Runs fn; a database or other error is shown ("转账") instead of leaving the handler.
+void guarded(const std::function<void()>& fn);
 // The text of a common digest code ("" when the code is not one).
 QString commonDigestText(SysObject& sys, const QString& code);
 

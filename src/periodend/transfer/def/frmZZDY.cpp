@@ -405,6 +405,9 @@ void frmZZDY::onNumberChosen(int index)
     } catch (const DbError& e) {
         back();
         refuse(e.description());
+    } catch (const std::exception& e) {
+        back();
+        refuse(QString::fromUtf8(e.what()));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "frmZZDYGuide.h"
 
 #include "TransferServices.h"
+#include "ZzdyDialogs.h"
 #include "common/Refer.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
@@ -336,16 +337,14 @@ void frmZZDYGuide::buildPage2()
         Frame1->setVisible(on);
         cmdNext->setText(on ? QStringLiteral("下一步") : QStringLiteral("完成"));
     });
-    connect(cmdNext, &QPushButton::clicked, this, &frmZZDYGuide::page2Next);
+    connect(cmdNext, &QPushButton::clicked, this, [this] { guarded([this] { page2Next(); }); });
     connect(cmdPre, &QPushButton::clicked, this, &frmZZDYGuide::page2Pre);
     connect(cmdCancel, &QPushButton::clicked, this, &frmZZDYGuide::cancel);
-    connect(txtKm, &QLineEdit::editingFinished, this, &frmZZDYGuide::accountLeft);
-    connect(cmdKm, &QPushButton::clicked, this, [this] { lookup(-1); });
-    connect(cmdBm, &QPushButton::clicked, this, [this] { lookup(AuxDept); });
-    connect(cmdGr, &QPushButton::clicked, this, [this] { lookup(AuxPerson); });
-    connect(cmdKh, &QPushButton::clicked, this, [this] { lookup(AuxCus); });
-    connect(cmdGys, &QPushButton::clicked, this, [this] { lookup(AuxSup); });
-    connect(cmdXm, &QPushButton::clicked, this, [this] { lookup(AuxProject); });
+    connect(txtKm, &QLineEdit::editingFinished, this, [this] { guarded([this] { accountLeft(); }); });
+    const std::pair<QPushButton*, int> refs[] = {{cmdKm, -1}, {cmdBm, AuxDept}, {cmdGr, AuxPerson}, {cmdKh, AuxCus},
+                                                 {cmdGys, AuxSup}, {cmdXm, AuxProject}};
+    for (const auto& [btn, which] : refs)
+        connect(btn, &QPushButton::clicked, this, [this, w = which] { guarded([this, w] { lookup(w); }); });
     connect(cmdKmc, &QPushButton::clicked, this, &frmZZDYGuide::pickFile);
     Option3->setChecked(true);
     pages->addWidget(frmZZDYGuide2);
@@ -364,13 +363,11 @@ void frmZZDYGuide::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_F2 && pages->currentWidget() == frmZZDYGuide2) {
         QWidget* f = focusWidget();
-        if (f == txtKm) lookup(-1);
-        else if (f == txtBm) lookup(AuxDept);
-        else if (f == txtGr) lookup(AuxPerson);
-        else if (f == txtKh) lookup(AuxCus);
-        else if (f == txtGys) lookup(AuxSup);
-        else if (f == txtXm) lookup(AuxProject);
-        else if (f == txtKmc) pickFile();
+        const std::pair<QWidget*, int> boxes[] = {{txtKm, -1}, {txtBm, AuxDept}, {txtGr, AuxPerson}, {txtKh, AuxCus},
+                                                  {txtGys, AuxSup}, {txtXm, AuxProject}};
+        for (const auto& [box, which] : boxes)
+            if (f == box) guarded([this, w = which] { lookup(w); });
+        if (f == txtKmc) pickFile();
         return;
     }
     QDialog::keyPressEvent(e);
