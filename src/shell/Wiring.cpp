@@ -10,6 +10,7 @@
 #include "periodend/frmJZ.h"
 #include "periodend/frmJZGuide.h"
 #include "periodend/frmSSPH.h"
+#include "periodend/transfer/def/TransferDefAreas.h"
 #include "periodend/transfer/gen/frmZZSC.h"
 #include "shell/frmMain.h"
 #include "shell/frmFlow.h"
@@ -32,6 +33,7 @@ void registerFunctions()
     common::RegisterBaseDataLaunchers();
     books::RegisterBookAreas();
     settings::RegisterSettingsAreas();
+    transfer::RegisterTransferDefLaunchers();
     transfer::RegisterTransferGeneration();
     setLauncher(QStringLiteral("GL010003"), [](const QString&) { opening::openQc(MdiClient()); });
     setLauncher(QStringLiteral("GL0208"), [](const QString&) {

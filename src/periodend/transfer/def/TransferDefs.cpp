@@ -3,6 +3,7 @@
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
 
 namespace gl::transfer {
@@ -68,6 +69,31 @@ std::optional<DbQuery> singleRow(DbConnection& c, TransferKind k)
     return std::optional<DbQuery>(std::move(q));
 }
 
+// Removes every row of a kind and clears the marks it keeps, in one transaction.
+void dropKind(DbConnection& c, TransferKind k, std::initializer_list<AccountMark> marks)
+{
+    DbTransaction tx(c);
+    deleteKind(c, k);
+    for (AccountMark m : marks) clearMark(c, m);
+    tx.commit();
+}
+
+// The single row of a kind written anew: removed, then written again unless the definition
+// is empty.
+void rewriteSingleRow(DbConnection& c, const Row& r, bool keep)
+{
+    deleteKind(c, TransferKind(r.itype));
+    if (keep) insertRow(c, r);
+}
+
+// Stock, revenue and cost accounts, shared by both sales-cost kinds.
+void readSalesMarks(DbConnection& c, QString& stock, QString& revenue, QString& cost)
+{
+    stock = markedAccount(c, AccountMark::Stock);
+    revenue = markedAccount(c, AccountMark::Revenue);
+    cost = markedAccount(c, AccountMark::Cost);
+}
+
 } // namespace
 
 QString formatTranId(int number)
@@ -131,9 +157,35 @@ std::optional<CustomTransfer> readCustomTransfer(DbConnection& c, const QString&
     return t;
 }
 
-void saveCustomTransfer(DbConnection& c, const CustomTransfer& t)
+QString customStamp(DbConnection& c, const QString& tranId)
+{
+    DbQuery q = c.query(QStringLiteral("SELECT inid, csign, ctext, cdigest, ccode, cdept_id, cperson_id, ccus_id, csup_id, "
+                                       "citem_class, citem_id, bd_c, cformula, cformula_f, cformula_s FROM GL_bautotran "
+                                       "WHERE itype = 10 AND ctran_id = ? ORDER BY inid"),
+                        {tranId});
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    bool any = false;
+    while (q.next()) {
+        any = true;
+        for (int i = 0; i < 15; ++i) {
+            const QVariant v = q.value(i);
+            h.addData(v.isNull() ? QByteArrayLiteral("\x01") : v.toString().toUtf8());
+            h.addData(QByteArrayLiteral("\x00"));
+        }
+    }
+    return any ? QString::fromLatin1(h.result().toHex()) : QString();
+}
+
+void saveCustomTransfer(DbConnection& c, const CustomTransfer& t, const QString* expectedStamp)
 {
     DbTransaction tx(c);
+    if (expectedStamp) {
+        // Lock the transfer's rows (PostgreSQL) so that the comparison holds until the commit.
+        if (!c.isSqlite())
+            c.Execute(QStringLiteral("SELECT i_id FROM GL_bautotran WHERE itype = 10 AND ctran_id = ? FOR UPDATE"), {t.tranId});
+        if (customStamp(c, t.tranId) != *expectedStamp)
+            throw DbError(0, QStringLiteral("转账凭证[%1]已被其他操作员修改或删除，请放弃修改后重新编辑").arg(t.tranId));
+    }
     c.Execute(QStringLiteral("DELETE FROM GL_bautotran WHERE itype = 10 AND ctran_id = ?"), {t.tranId});
     int inid = 0;
     for (const CustomLine& l : t.lines) {
@@ -361,10 +413,7 @@ void saveProfitLoss(DbConnection& c, const ProfitLossDef& d, const QString& prof
 
 void deleteProfitLoss(DbConnection& c)
 {
-    DbTransaction tx(c);
-    deleteKind(c, TransferKind::ProfitLoss);
-    clearMark(c, AccountMark::Profit);
-    tx.commit();
+    dropKind(c, TransferKind::ProfitLoss, {AccountMark::Profit});
 }
 
 // ---- sales cost ------------------------------------------------------------------------------
@@ -377,9 +426,7 @@ std::optional<SalesCostDef> readSalesCost(DbConnection& c)
     d.sign = q->str(QStringLiteral("csign"));
     d.byRevenue = q->str(QStringLiteral("ctext")) == QStringLiteral("收入");
     d.stockBalance = q->str(QStringLiteral("cdigest")) == QStringLiteral("是");
-    d.stockCode = markedAccount(c, AccountMark::Stock);
-    d.revenueCode = markedAccount(c, AccountMark::Revenue);
-    d.costCode = markedAccount(c, AccountMark::Cost);
+    readSalesMarks(c, d.stockCode, d.revenueCode, d.costCode);
     return d;
 }
 
@@ -389,16 +436,13 @@ void saveSalesCost(DbConnection& c, const SalesCostDef& d)
     setMark(c, AccountMark::Stock, d.stockCode);
     setMark(c, AccountMark::Revenue, d.revenueCode);
     setMark(c, AccountMark::Cost, d.costCode);
-    deleteKind(c, TransferKind::SalesCost);
-    if (!(d.stockCode.isEmpty() && d.revenueCode.isEmpty() && d.costCode.isEmpty())) {
-        Row r;
-        r.itype = kindNo(TransferKind::SalesCost);
-        r.tranId = QStringLiteral("1");
-        r.sign = d.sign;
-        r.text = d.byRevenue ? QStringLiteral("收入") : QStringLiteral("库存");
-        r.digest = (!d.byRevenue && d.stockBalance) ? QStringLiteral("是") : QStringLiteral("否");
-        insertRow(c, r);
-    }
+    Row r;
+    r.itype = kindNo(TransferKind::SalesCost);
+    r.tranId = QStringLiteral("1");
+    r.sign = d.sign;
+    r.text = d.byRevenue ? QStringLiteral("收入") : QStringLiteral("库存");
+    r.digest = (!d.byRevenue && d.stockBalance) ? QStringLiteral("是") : QStringLiteral("否");
+    rewriteSingleRow(c, r, !(d.stockCode.isEmpty() && d.revenueCode.isEmpty() && d.costCode.isEmpty()));
     tx.commit();
 }
 
@@ -427,21 +471,17 @@ void saveExchange(DbConnection& c, const ExchangeDef& d, const QStringList& list
     setMark(c, AccountMark::ExchEntry, d.entryCode);
     for (const QString& code : listedCodes)
         c.Execute(QStringLiteral("UPDATE code SET bexchange = ? WHERE ccode = ?"), {d.exchangeCodes.contains(code), code});
-    deleteKind(c, TransferKind::Exchange);
     Row r;
     r.itype = kindNo(TransferKind::Exchange);
     r.tranId = QStringLiteral("1");
     r.sign = d.sign;
-    insertRow(c, r);
+    rewriteSingleRow(c, r, true);
     tx.commit();
 }
 
 void deleteExchange(DbConnection& c)
 {
-    DbTransaction tx(c);
-    deleteKind(c, TransferKind::Exchange);
-    clearMark(c, AccountMark::ExchEntry);
-    tx.commit();
+    dropKind(c, TransferKind::Exchange, {AccountMark::ExchEntry});
 }
 
 // ---- sales cost by price -------------------------------------------------------------------
@@ -457,9 +497,7 @@ std::optional<SalesCostByPriceDef> readSalesCostByPrice(DbConnection& c)
     d.monthEndMethod = q->str(QStringLiteral("cdigest"));
     d.numerator = q->str(QStringLiteral("cformula"));
     d.denominator = q->str(QStringLiteral("cformula_s"));
-    d.stockCode = markedAccount(c, AccountMark::Stock);
-    d.revenueCode = markedAccount(c, AccountMark::Revenue);
-    d.costCode = markedAccount(c, AccountMark::Cost);
+    readSalesMarks(c, d.stockCode, d.revenueCode, d.costCode);
     d.diffCode = markedAccount(c, AccountMark::Difference);
     return d;
 }
@@ -472,19 +510,16 @@ void saveSalesCostByPrice(DbConnection& c, const SalesCostByPriceDef& d)
     setMark(c, AccountMark::Revenue, bySelling ? d.revenueCode : QString());
     setMark(c, AccountMark::Cost, d.costCode);
     setMark(c, AccountMark::Difference, d.diffCode);
-    deleteKind(c, TransferKind::SalesCostByPrice);
-    if (!(d.stockCode.isEmpty() && d.revenueCode.isEmpty() && d.costCode.isEmpty() && d.diffCode.isEmpty())) {
-        Row r;
-        r.itype = kindNo(TransferKind::SalesCostByPrice);
-        r.tranId = QStringLiteral("1");
-        r.sign = d.sign;
-        r.formulaF = d.priceMethod;
-        r.text = d.rateMethod;
-        r.digest = d.monthEndMethod;
-        r.formula = d.numerator;
-        r.formulaS = d.denominator;
-        insertRow(c, r);
-    }
+    Row r;
+    r.itype = kindNo(TransferKind::SalesCostByPrice);
+    r.tranId = QStringLiteral("1");
+    r.sign = d.sign;
+    r.formulaF = d.priceMethod;
+    r.text = d.rateMethod;
+    r.digest = d.monthEndMethod;
+    r.formula = d.numerator;
+    r.formulaS = d.denominator;
+    rewriteSingleRow(c, r, !(d.stockCode.isEmpty() && d.revenueCode.isEmpty() && d.costCode.isEmpty() && d.diffCode.isEmpty()));
     tx.commit();
 }
 

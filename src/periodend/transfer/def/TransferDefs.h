@@ -78,7 +78,11 @@ QList<CustomHead> listCustomTransfers(DbConnection& c);
 std::optional<CustomTransfer> readCustomTransfer(DbConnection& c, const QString& tranId);
 // Replaces every row of t.tranId by t's lines (inid 1..n); no line = the transfer is removed.
 // The project class of a line with a project is taken from its account when not given.
-void saveCustomTransfer(DbConnection& c, const CustomTransfer& t);
+// With expectedStamp (customStamp of the rows as they were loaded) the save refuses, by a
+// DbError, when another session changed or removed them meanwhile.
+void saveCustomTransfer(DbConnection& c, const CustomTransfer& t, const QString* expectedStamp = nullptr);
+// A digest of every stored row of the transfer; empty when it has no row.
+QString customStamp(DbConnection& c, const QString& tranId);
 // Renames / re-describes a stored transfer: every line gets the new number, text and type.
 void changeCustomHead(DbConnection& c, const QString& oldTranId, const QString& newTranId, const QString& text,
                       const QString& sign);

@@ -3,6 +3,7 @@
 // take part in a transfer, the entry that opens a definition window, the outside voucher
 // number and user-defined columns of generated vouchers, and the printing of definition
 // and trial lists.
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,15 @@ bool CheckCorrespondAcc(SysObject& sys, const QString& outCode, const QString& i
 // Whether a profit-and-loss account may be carried to a profit account whose auxiliary kind
 // name is profitKind; false after one message.
 bool CheckPLTransferAcc(SysObject& sys, const QString& plCode, const QString& profitCode, const QString& profitKind);
+
+// Auxiliary combination of an account, tested in this order; Other covers the three-way
+// combinations that transfers do not handle.
+enum class AuxCombo { None, Person, CusItem, VenItem, DeptItem, CusDept, VenDept, CusOnly, VenOnly, DeptOnly, ItemOnly, Other };
+enum AuxItem { AuxDept = 0, AuxPerson = 1, AuxCus = 2, AuxSup = 3, AuxProject = 4 };
+AuxCombo auxCombo(const KmPro& km);
+// The items the combination keeps, in the order a formula term takes them (a person account
+// keeps its project too when it has a project class). Other keeps every item.
+QList<AuxItem> auxItems(const KmPro& km);
 
 // ---- module services -------------------------------------------------------------------
 
