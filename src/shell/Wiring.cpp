@@ -10,6 +10,8 @@
 #include "periodend/frmJZ.h"
 #include "periodend/frmJZGuide.h"
 #include "periodend/frmSSPH.h"
+#include "periodend/transfer/def/TransferDefAreas.h"
+#include "periodend/transfer/gen/frmZZSC.h"
 #include "shell/frmMain.h"
 #include "shell/frmFlow.h"
 #include "platform/ui/CommandPanel.h"
@@ -31,6 +33,8 @@ void registerFunctions()
     common::RegisterBaseDataLaunchers();
     books::RegisterBookAreas();
     settings::RegisterSettingsAreas();
+    transfer::RegisterTransferDefLaunchers();
+    transfer::RegisterTransferGeneration();
     setLauncher(QStringLiteral("GL010003"), [](const QString&) { opening::openQc(MdiClient()); });
     setLauncher(QStringLiteral("GL0208"), [](const QString&) {
         if (gLoginObj && gSysObj) openPostingWizard(MainWindow(), *gLoginObj, *gSysObj);

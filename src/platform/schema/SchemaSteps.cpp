@@ -98,6 +98,20 @@ const QList<UpgradeStep>& companySteps()
                                           "VALUES ('GL', '97', 'cDepCodeRule', ?, 'String', '2-2-2', '2-2-2', 1, 1)"),
                            {QStringLiteral("部门编码方案")});
          }},
+        {8, [](DbConnection& c) {
+             // Automatic transfer definitions: a definition is the rows of one kind (itype
+             // 10 custom, 20 corresponding, 30 profit and loss, 40 sales cost, 50 exchange,
+             // 60 sales cost by price) and one number (ctran_id), its lines by inid.
+             if (ownTableExists(c, QStringLiteral("GL_bautotran"))) return;
+             TableDef t(QStringLiteral("GL_bautotran"));
+             t.identity().smallint("itype").notNull().text("ctran_id", 10).notNull().smallint("inid").notNull()
+                 .text("csign", 8).text("ctext", 60).smallint("idoc", "0").text("cdigest", 60).text("ccode", 15)
+                 .text("cdept_id", 12).text("cperson_id", 8).text("ccus_id", 20).text("csup_id", 20)
+                 .text("citem_class", 2).text("citem_id", 20).bit("bd_c", "1")
+                 .text("cformula", 255).text("cformula_f", 255).text("cformula_s", 255);
+             t.index({"itype", "ctran_id", "inid"});
+             createTable(c, t);
+         }},
     };
     return steps;
 }

@@ -1,0 +1,684 @@
+#include "TransferFormula.h"
+
+#include "platform/session/SysObject.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace gl::transfer {
+
+namespace {
+
+using i128 = __int128;
+
+constexpr long long kScale = 10000000000LL; // 10^Decimals
+
+const QString kSep = QStringLiteral("\t\r\n");
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString trimBlanks(const QString& s)
+{
+    int b = 0, e = int(s.size());
+    while (b < e && s.at(b) == QLatin1Char(' ')) ++b;
+    while (e > b && s.at(e - 1) == QLatin1Char(' ')) --e;
+    return s.mid(b, e - b);
+}
+
+QString trimLeadingBlanks(const QString& s)
+{
+    int b = 0;
+    while (b < s.size() && s.at(b) == QLatin1Char(' ')) ++b;
+    return s.mid(b);
+}
+
+bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QChar(0x3000); }
+
+// Round-half-away division of a by b (b > 0).
+bool divRound(i128 a, i128 b, i128& out)
+{
+    if (b == 0) return false;
+    const bool neg = (a < 0) != (b < 0);
+    i128 ua = a < 0 ? -a : a, ub = b < 0 ? -b : b;
+    i128 q = ua / ub, r = ua % ub;
+    if (r * 2 >= ub) ++q;
+    out = neg ? -q : q;
+    return true;
+}
+
+} // namespace
+
+// ---- FormulaNumber
+
+FormulaNumber FormulaNumber::fromMoney(Money m)
+{
+    FormulaNumber n;
+    n.raw_ = i128(m.raw()) * (kScale / Money::Scale);
+    return n;
+}
+
+FormulaNumber FormulaNumber::fromInt(long long v)
+{
+    FormulaNumber n;
+    n.raw_ = i128(v) * kScale;
+    return n;
+}
+
+FormulaNumber FormulaNumber::fromDouble(double v)
+{
+    // Through 15 significant digits, so a stored 0.1 stays 0.1 and not its binary neighbour.
+    FormulaNumber n;
+    if (!std::isfinite(v)) return n;
+    QString t = QString::number(v, 'g', 15);
+    if (t.contains(QLatin1Char('e'))) t = QString::number(v, 'f', Decimals);
+    parse(t, n);
+    return n;
+}
+
+bool FormulaNumber::parse(const QString& text, FormulaNumber& out)
+{
+    const QString t = trimBlanks(text);
+    int i = 0;
+    bool neg = false;
+    if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+'))) {
+        neg = t.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    i128 whole = 0, frac = 0;
+    int fracDigits = 0, digits = 0;
+    bool roundUp = false;
+    for (; i < t.size() && t.at(i).isDigit(); ++i, ++digits) {
+        whole = whole * 10 + (t.at(i).unicode() - '0');
+        if (whole > i128(1) * 1000000000000000000LL * 1000000000LL) return false;
+    }
+    if (i < t.size() && t.at(i) == QLatin1Char('.')) {
+        ++i;
+        for (; i < t.size() && t.at(i).isDigit(); ++i, ++digits) {
+            if (fracDigits < Decimals) {
+                frac = frac * 10 + (t.at(i).unicode() - '0');
+                ++fracDigits;
+            } else if (fracDigits == Decimals) {
+                roundUp = t.at(i).unicode() >= '5';
+                ++fracDigits;
+            }
+        }
+    }
+    if (digits == 0 || i != t.size()) return false;
+    for (int k = std::min(fracDigits, int(Decimals)); k < Decimals; ++k) frac *= 10;
+    i128 raw = whole * kScale + frac + (roundUp ? 1 : 0);
+    out.raw_ = neg ? -raw : raw;
+    return true;
+}
+
+Money FormulaNumber::toMoney(int decimals) const
+{
+    decimals = std::clamp(decimals, 0, 4);
+    i128 unit = kScale;
+    for (int k = 0; k < decimals; ++k) unit /= 10;
+    i128 q = 0;
+    divRound(raw_, unit, q);
+    i128 raw4 = q;
+    for (int k = decimals; k < 4; ++k) raw4 *= 10;
+    if (raw4 > i128(INT64_MAX) || raw4 < -i128(INT64_MAX)) throw MoneyError("amount out of range");
+    return Money::fromRaw(int64_t(raw4));
+}
+
+double FormulaNumber::toDouble() const
+{
+    return toText().toDouble();
+}
+
+QString FormulaNumber::toText() const
+{
+    i128 v = raw_ < 0 ? -raw_ : raw_;
+    i128 whole = v / kScale, frac = v % kScale;
+    QString w;
+    if (whole == 0) w = QStringLiteral("0");
+    while (whole > 0) {
+        w.prepend(QChar(char16_t('0' + int(whole % 10))));
+        whole /= 10;
+    }
+    QString f;
+    if (frac != 0) {
+        f = QString::number(qlonglong(frac)).rightJustified(Decimals, QLatin1Char('0'));
+        while (f.endsWith(QLatin1Char('0'))) f.chop(1);
+    }
+    QString out = (raw_ < 0 ? QStringLiteral("-") : QString()) + w;
+    if (!f.isEmpty()) out += QLatin1Char('.') + f;
+    return out;
+}
+
+FormulaNumber FormulaNumber::abs() const
+{
+    FormulaNumber n;
+    n.raw_ = raw_ < 0 ? -raw_ : raw_;
+    return n;
+}
+
+bool FormulaNumber::add(const FormulaNumber& a, const FormulaNumber& b, FormulaNumber& out)
+{
+    return !__builtin_add_overflow(a.raw_, b.raw_, &out.raw_);
+}
+
+bool FormulaNumber::sub(const FormulaNumber& a, const FormulaNumber& b, FormulaNumber& out)
+{
+    return !__builtin_sub_overflow(a.raw_, b.raw_, &out.raw_);
+}
+
+bool FormulaNumber::mul(const FormulaNumber& a, const FormulaNumber& b, FormulaNumber& out)
+{
+    // a*b/S as (a div S)*b + (a mod S)*b/S, so large amounts do not overflow the product.
+    const i128 q = a.raw_ / kScale, r = a.raw_ % kScale;
+    i128 p1 = 0, p2 = 0, p2r = 0, sum = 0;
+    if (__builtin_mul_overflow(q, b.raw_, &p1)) return false;
+    if (__builtin_mul_overflow(r, b.raw_, &p2)) return false;
+    divRound(p2, kScale, p2r);
+    if (__builtin_add_overflow(p1, p2r, &sum)) return false;
+    out.raw_ = sum;
+    return true;
+}
+
+bool FormulaNumber::div(const FormulaNumber& a, const FormulaNumber& b, FormulaNumber& out)
+{
+    if (b.raw_ == 0) return false;
+    // a*S/b as (a div b)*S + (a mod b)*S/b.
+    const i128 q = a.raw_ / b.raw_, r = a.raw_ % b.raw_;
+    i128 p1 = 0, p2 = 0, p2r = 0, sum = 0;
+    if (__builtin_mul_overflow(q, i128(kScale), &p1)) return false;
+    if (__builtin_mul_overflow(r, i128(kScale), &p2)) return false;
+    divRound(p2, b.raw_, p2r);
+    if (__builtin_add_overflow(p1, p2r, &sum)) return false;
+    out.raw_ = sum;
+    return true;
+}
+
+FormulaNumber FormulaNumber::operator+(const FormulaNumber& o) const
+{
+    FormulaNumber r;
+    if (!add(*this, o, r)) throw std::overflow_error("formula value out of range");
+    return r;
+}
+
+FormulaNumber FormulaNumber::operator-(const FormulaNumber& o) const
+{
+    FormulaNumber r;
+    if (!sub(*this, o, r)) throw std::overflow_error("formula value out of range");
+    return r;
+}
+
+FormulaNumber FormulaNumber::operator-() const { return FormulaNumber() - *this; }
+
+// ---- Parser and evaluator
+
+namespace {
+
+// expr   := term (('+' | '-') term)*
+// term   := unary (('*' | '/') unary)*
+// unary  := ('+' | '-') unary | primary
+// primary:= number | NAME '(' args ')' | '(' expr ')'
+class Parser {
+public:
+    Parser(const QString& text, const QList<FormulaNumber>* values) : s_(text), values_(values) {}
+
+    int run(FormulaNumber& result)
+    {
+        skip();
+        if (i_ >= s_.size()) return fail(FmSyntax, i_);
+        if (!expr(result)) return code_;
+        skip();
+        if (i_ < s_.size()) return fail(FmSyntax, i_);
+        if (values_ && next_ != values_->size()) return fail(FmUnknown, int(s_.size()));
+        return FmOk;
+    }
+    QList<FormulaTerm> terms;
+    int pos = 0;
+
+private:
+    const QString& s_;
+    const QList<FormulaNumber>* values_;
+    int i_ = 0;
+    int next_ = 0;
+    int code_ = FmOk;
+    int depth_ = 0;
+
+    int fail(int code, int at)
+    {
+        if (code_ == FmOk) {
+            code_ = code;
+            pos = at + 1;
+        }
+        return code_;
+    }
+    void skip()
+    {
+        while (i_ < s_.size() && isBlank(s_.at(i_))) ++i_;
+    }
+    bool expr(FormulaNumber& v)
+    {
+        if (++depth_ > 200) return fail(FmSyntax, i_), false;
+        if (!binary(v, 0)) return false;
+        --depth_;
+        return true;
+    }
+    // Level 0: '+' and '-' over level 1; level 1: '*' and '/' over unary operands. Left to right.
+    bool binary(FormulaNumber& v, int level)
+    {
+        auto operand = [this, level](FormulaNumber& x) { return level == 0 ? binary(x, 1) : unary(x); };
+        if (!operand(v)) return false;
+        const QString ops = level == 0 ? QStringLiteral("+-") : QStringLiteral("*/");
+        for (;;) {
+            skip();
+            if (i_ >= s_.size() || !ops.contains(s_.at(i_))) break;
+            const QChar op = s_.at(i_);
+            const int at = i_++;
+            FormulaNumber r;
+            if (!operand(r)) return false;
+            if (!values_) continue; // parsing only: operands are not known
+            bool ok = false;
+            if (op == QLatin1Char('+')) ok = FormulaNumber::add(v, r, v);
+            else if (op == QLatin1Char('-')) ok = FormulaNumber::sub(v, r, v);
+            else if (op == QLatin1Char('*')) ok = FormulaNumber::mul(v, r, v);
+            else ok = FormulaNumber::div(v, r, v);
+            if (!ok) return fail(FmArith, at), false;
+        }
+        return true;
+    }
+    bool unary(FormulaNumber& v)
+    {
+        skip();
+        if (i_ < s_.size() && (s_.at(i_) == QLatin1Char('-') || s_.at(i_) == QLatin1Char('+'))) {
+            const bool neg = s_.at(i_) == QLatin1Char('-');
+            ++i_;
+            if (++depth_ > 200) return fail(FmSyntax, i_), false;
+            if (!unary(v)) return false;
+            --depth_;
+            if (neg && !FormulaNumber::sub(FormulaNumber(), v, v)) return fail(FmArith, i_), false;
+            return true;
+        }
+        return primary(v);
+    }
+    bool primary(FormulaNumber& v)
+    {
+        skip();
+        if (i_ >= s_.size()) return fail(FmSyntax, i_), false;
+        const QChar c = s_.at(i_);
+        if (c == QLatin1Char('(')) {
+            ++i_;
+            if (!expr(v)) return false;
+            skip();
+            if (i_ >= s_.size() || s_.at(i_) != QLatin1Char(')')) return fail(FmSyntax, i_), false;
+            ++i_;
+            return true;
+        }
+        if (c.isDigit() || c == QLatin1Char('.')) {
+            const int b = i_;
+            while (i_ < s_.size() && (s_.at(i_).isDigit() || s_.at(i_) == QLatin1Char('.'))) ++i_;
+            if (!FormulaNumber::parse(s_.mid(b, i_ - b), v)) return fail(FmSyntax, b), false;
+            return true;
+        }
+        if (c.unicode() < 128 && (c.isLetter() || c == QLatin1Char('_'))) return call(v);
+        return fail(FmSyntax, i_), false;
+    }
+    bool call(FormulaNumber& v)
+    {
+        const int b = i_;
+        while (i_ < s_.size() && s_.at(i_).unicode() < 128 && (s_.at(i_).isLetterOrNumber() || s_.at(i_) == QLatin1Char('_'))) ++i_;
+        FormulaTerm t;
+        t.name = s_.mid(b, i_ - b);
+        t.position = b + 1;
+        skip();
+        if (i_ >= s_.size() || s_.at(i_) != QLatin1Char('(')) return fail(FmSyntax, i_), false;
+        const int open = i_++;
+        // Arguments are raw texts: split at commas outside nested parentheses and quotes.
+        QStringList args;
+        QString cur;
+        int depth = 0;
+        QChar quote;
+        bool any = false;
+        for (;; ++i_) {
+            if (i_ >= s_.size()) return fail(FmSyntax, open), false;
+            const QChar ch = s_.at(i_);
+            if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n') || ch == QLatin1Char('\t')) return fail(FmSyntax, i_), false;
+            if (!quote.isNull()) {
+                if (ch == quote) quote = QChar();
+                cur += ch;
+                continue;
+            }
+            if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
+                quote = ch;
+                cur += ch;
+            } else if (ch == QLatin1Char('(')) {
+                ++depth;
+                cur += ch;
+            } else if (ch == QLatin1Char(')')) {
+                if (depth == 0) break;
+                --depth;
+                cur += ch;
+            } else if (ch == QLatin1Char(',') && depth == 0) {
+                args << trimBlanks(cur);
+                cur.clear();
+                any = true;
+            } else {
+                cur += ch;
+            }
+        }
+        ++i_; // ')'
+        if (any || !trimBlanks(cur).isEmpty()) args << trimBlanks(cur);
+        t.args = args;
+        if (values_) {
+            if (next_ >= values_->size()) return fail(FmUnknown, b), false;
+            v = values_->at(next_++);
+        } else {
+            terms << t;
+            v = FormulaNumber();
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+int parseFormula(const QString& text, QList<FormulaTerm>* terms, int* errorPos)
+{
+    Parser p(text, nullptr);
+    FormulaNumber ignored;
+    const int code = p.run(ignored);
+    if (errorPos) *errorPos = code ? p.pos : 0;
+    if (terms) *terms = code ? QList<FormulaTerm>() : p.terms;
+    return code;
+}
+
+int evaluateFormula(const QString& text, const QList<FormulaNumber>& values, FormulaNumber& result, int* errorPos)
+{
+    Parser p(text, &values);
+    FormulaNumber v;
+    const int code = p.run(v);
+    if (errorPos) *errorPos = code ? p.pos : 0;
+    result = code ? FormulaNumber() : v;
+    return code;
+}
+
+void FormulaEvaluator::Parse(QString& text, long& errCode, QString& itemList)
+{
+    int at = 0;
+    QList<FormulaTerm> t;
+    code_ = parseFormula(text, &t, &at);
+    pos_ = at;
+    terms_ = t;
+    itemList.clear();
+    for (const FormulaTerm& term : terms_) itemList += formulaItemText(term);
+    errCode = code_;
+}
+
+void FormulaEvaluator::Evaluate(const QString& text, FormulaNumber& result, const QString& valueList)
+{
+    QList<FormulaNumber> values;
+    if (!readValueList(valueList, values)) {
+        code_ = FmUnknown;
+        pos_ = 0;
+        result = FormulaNumber();
+        return;
+    }
+    int at = 0;
+    code_ = evaluateFormula(text, values, result, &at);
+    pos_ = at;
+}
+
+// ---- Item lists
+
+QString formulaItemText(const FormulaTerm& t)
+{
+    QString item = t.name + kCrLf;
+    for (const QString& a : t.args) item += a + kCrLf;
+    return item + kSep;
+}
+
+QString formulaValueText(const FormulaNumber& v) { return v.toText() + kSep; }
+
+bool readValueList(const QString& valueList, QList<FormulaNumber>& out)
+{
+    out.clear();
+    QString rest = valueList;
+    for (;;) {
+        const int p = int(rest.indexOf(kSep));
+        if (p < 0) return trimBlanks(rest).isEmpty();
+        FormulaNumber n;
+        if (!FormulaNumber::parse(rest.left(p), n)) return false;
+        out << n;
+        rest = rest.mid(p + 3);
+    }
+}
+
+int CountFormulaItems(QString& list)
+{
+    list = trimBlanks(list);
+    int count = 0;
+    int from = 0;
+    for (;;) {
+        const int p = int(list.indexOf(kSep, from));
+        if (p < 2) break; // none, or at the first or second character
+        ++count;
+        from = p + 3;
+    }
+    return count;
+}
+
+QString TakeFormulaItem(QString& list)
+{
+    list = trimLeadingBlanks(list);
+    const int p = int(list.indexOf(kSep));
+    if (p < 0) {
+        list.clear();
+        return {};
+    }
+    const QString item = trimBlanks(list.left(p));
+    list = list.mid(p + 3);
+    return item;
+}
+
+QString FirstLineUpper(QString& item)
+{
+    item = trimLeadingBlanks(item);
+    const int p = int(item.indexOf(kCrLf));
+    if (p <= 0) return {};
+    return trimBlanks(item.left(p)).toUpper();
+}
+
+namespace {
+// Line n of an item (0 = the name), trimmed but in its own case; "" when absent.
+QString itemLine(QString& item, long n)
+{
+    item = trimBlanks(item);
+    int from = 0;
+    for (long k = 0; k < n; ++k) {
+        const int p = int(item.indexOf(kCrLf, from));
+        if (p < 0) return {};
+        from = p + 2;
+    }
+    const int e = int(item.indexOf(kCrLf, from));
+    if (e < 0) return {};
+    return trimBlanks(item.mid(from, e - from));
+}
+} // namespace
+
+QString GetFormulaArg(QString& item, long n) { return itemLine(item, n).toLower(); }
+
+int CountFormulaArgs(QString& item)
+{
+    item = trimBlanks(item);
+    const int n = int(item.count(kCrLf));
+    return n <= 1 ? 0 : n - 1;
+}
+
+QString GetFormulaErrorText(int code)
+{
+    switch (code) {
+    case 1: return QStringLiteral("词法或语法错误");
+    case 2: return QStringLiteral("计算错误");
+    case 3: return QStringLiteral("未知错误");
+    case 10: return QStringLiteral("参数个数错误");
+    case 11: return QStringLiteral("非法科目");
+    case 12: return QStringLiteral("非法月份");
+    case 13: return QStringLiteral("借贷方错误");
+    case 14: return QStringLiteral("未指定数据库");
+    case 15: return QStringLiteral("数据库不存在");
+    case 16: return QStringLiteral("未指定表名或查询名");
+    case 17: return QStringLiteral("未指定计算表达式");
+    case 18: return QStringLiteral("未知函数名");
+    case 19: return QStringLiteral("未指定RAVO报表文件");
+    case 20: return QStringLiteral("RAVO报表文件不存在");
+    case 21: return QStringLiteral("未指定行号");
+    case 22: return QStringLiteral("未指定列号");
+    case 23: return QStringLiteral("关键字不合法，只允许输入'单位名称','单位编号','年','季','月','日','自定义'。");
+    case 24: return QStringLiteral("指定关键字后必须输入关键字值。");
+    default: return {};
+    }
+}
+
+// ---- Term families
+
+TermKind termKind(const QString& n)
+{
+    static const QStringList balance{"QC", "WQC", "SQC", "QM", "WQM", "SQM", "FS", "WFS", "SFS", "LFS", "WLFS", "SLFS"};
+    if (balance.contains(n)) return TermKind::Balance;
+    if (n == QLatin1String("JE") || n == QLatin1String("WJE") || n == QLatin1String("SJE")) return TermKind::Net;
+    if (n == QLatin1String("JG") || n == QLatin1String("WJG") || n == QLatin1String("SJG")) return TermKind::Result;
+    if (n == QLatin1String("CE") || n == QLatin1String("WCE") || n == QLatin1String("SCE")) return TermKind::Difference;
+    if (n == QLatin1String("TY")) return TermKind::Ty;
+    if (n == QLatin1String("RAVO")) return TermKind::Ravo;
+    return TermKind::None;
+}
+
+QChar termMeasure(const QString& n)
+{
+    const TermKind k = termKind(n);
+    if (k == TermKind::None || k == TermKind::Ty || k == TermKind::Ravo) return QLatin1Char('M');
+    if (n.startsWith(QLatin1Char('W'))) return QLatin1Char('W');
+    if (n.startsWith(QLatin1Char('S'))) return QLatin1Char('S');
+    return QLatin1Char('M');
+}
+
+QString termBase(const QString& n)
+{
+    const QChar m = termMeasure(n);
+    return m == QLatin1Char('M') ? n : n.mid(1);
+}
+
+int formulaPeriod(const QString& arg)
+{
+    const QString a = trimBlanks(arg);
+    if (a.isEmpty() || a == QStringLiteral("月")) return 0;
+    if (a == QStringLiteral("年")) return 30;
+    bool ok = false;
+    const double v = a.toDouble(&ok);
+    if (!ok || v < 1 || v > 12) return -1;
+    return int(std::lround(v)) < 1 ? 1 : int(std::lround(v));
+}
+
+int formulaDirection(const QString& arg)
+{
+    const QString a = trimBlanks(arg).toUpper();
+    if (a.isEmpty()) return -1;
+    if (a == QStringLiteral("借") || a == QLatin1String("DR") || a == QLatin1String("J")) return 1;
+    if (a == QStringLiteral("贷") || a == QLatin1String("CR") || a == QLatin1String("D")) return 0;
+    return -2;
+}
+
+int CheckFormulaItem(QString item, SysObject& sys)
+{
+    const QString name = FirstLineUpper(item);
+    const int argc = CountFormulaArgs(item);
+    auto arg = [&item](long n) { return GetFormulaArg(item, n); };
+    auto raw = [&item](long n) { return itemLine(item, n); };
+    auto badAccount = [&sys](const QString& a) { return !a.isEmpty() && sys.ResolveKm(a, 2).isEmpty(); };
+    auto badPeriod = [](const QString& p) { return !p.isEmpty() && formulaPeriod(p) < 0; };
+    // Files are named in their own case: the file system here tells case apart.
+    auto exists = [](const QString& path) { return QFileInfo(path).isFile(); };
+
+    switch (termKind(name)) {
+    case TermKind::Balance:
+        if (argc > 5) return FmArgCount;
+        if (badAccount(arg(1))) return FmAccount;
+        if (badPeriod(arg(2))) return FmMonth;
+        if (formulaDirection(arg(3)) == -2) return FmDirection;
+        return FmOk;
+    case TermKind::Net:
+        if (argc > 4) return FmArgCount;
+        if (badAccount(arg(1))) return FmAccount;
+        if (badPeriod(arg(2))) return FmMonth;
+        return FmOk;
+    case TermKind::Result:
+        if (argc > 1) return FmArgCount;
+        if (badAccount(arg(1))) return FmAccount;
+        return FmOk;
+    case TermKind::Difference:
+        return (argc < 2 && arg(1).isEmpty()) ? FmOk : FmArgCount;
+    case TermKind::Ty:
+        if (argc != 3 && argc != 4) return FmArgCount;
+        if (raw(1).isEmpty()) return FmNoDatabase;
+        if (!exists(raw(1))) return FmDatabaseMissing;
+        if (raw(2).isEmpty()) return FmNoTable;
+        if (raw(3).isEmpty()) return FmNoExpression;
+        return FmOk;
+    case TermKind::Ravo: {
+        if (argc != 6) return FmArgCount;
+        if (raw(1).isEmpty()) return FmNoReport;
+        if (!exists(raw(1))) return FmReportMissing;
+        if (raw(3).isEmpty()) return FmNoRow;
+        if (raw(4).isEmpty()) return FmNoColumn;
+        static const QStringList keywords{QStringLiteral("单位名称"), QStringLiteral("单位编号"), QStringLiteral("年"), QStringLiteral("季"),
+                                          QStringLiteral("月"), QStringLiteral("日"), QStringLiteral("自定义")};
+        const QString kw = raw(5);
+        if (keywords.contains(kw)) return raw(6).isEmpty() ? FmNoKeywordValue : FmOk;
+        return kw.isEmpty() ? FmOk : FmBadKeyword;
+    }
+    case TermKind::None:
+        break;
+    }
+    return FmUnknownFunction;
+}
+
+FormulaNumber formulaPlaceholder()
+{
+    FormulaNumber n;
+    FormulaNumber::parse(QStringLiteral("15204139679.8502"), n);
+    return n;
+}
+
+FormulaCheck checkFormula(const QString& formula, SysObject& sys)
+{
+    FormulaCheck r;
+    int at = 0;
+    r.code = parseFormula(formula, &r.terms, &at);
+    if (r.code != FmOk) {
+        r.position = at;
+        return r;
+    }
+    for (const FormulaTerm& t : r.terms) r.itemList += formulaItemText(t);
+    if (r.terms.isEmpty()) return r;
+    QList<FormulaNumber> values;
+    for (const FormulaTerm& t : r.terms) {
+        QString list = formulaItemText(t);
+        const int c = CheckFormulaItem(TakeFormulaItem(list), sys);
+        if (c != FmOk) {
+            r.code = c;
+            r.position = t.position;
+            return r;
+        }
+        values << formulaPlaceholder();
+    }
+    FormulaNumber ignored;
+    r.code = evaluateFormula(formula, values, ignored, &at);
+    r.position = r.code ? at : 0;
+    return r;
+}
+
+int CheckTransferFormula(QString& formula, QString& itemList, SysObject& sys)
+{
+    const FormulaCheck r = checkFormula(formula, sys);
+    itemList = r.itemList;
+    return r.code;
+}
+
+} // namespace gl::transfer

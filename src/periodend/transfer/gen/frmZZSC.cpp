@@ -1,0 +1,330 @@
+#include "frmZZSC.h"
+
+#include "ZdyGenerate.h"
+#include "common/core/Globals.h"
+#include "common/core/Launchers.h"
+#include "common/core/TaskCheck.h"
+#include "periodend/transfer/def/TransferDefs.h"
+#include "periodend/transfer/def/TransferServices.h"
+#include "platform/db/DbError.h"
+#include "platform/login/LoginObject.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace gl::transfer {
+
+namespace {
+const QString kTitle = QStringLiteral("转账");
+// Controls carry their names so that they can be found.
+template <class T> T* named(T* w, const char* name) { return w->setObjectName(QString::fromLatin1(name)), w; }
+} // namespace
+
+frmZZSC::frmZZSC(SysObject& sys, LoginObject* login, QWidget* parent) : QDialog(parent), sys_(sys), login_(login)
+{
+    setObjectName(QStringLiteral("frmZZSC"));
+    setWindowTitle(QStringLiteral("转账生成"));
+    setModal(true);
+
+    Frame1 = named(new QGroupBox(this), "Frame1");
+    auto* fl = new QGridLayout(Frame1);
+    struct Kind {
+        QRadioButton** opt;
+        QPushButton** set;
+        const char* optName;
+        const char* setName;
+        const char* caption;
+        int defKind;
+    };
+    const Kind kinds[] = {
+        {&optZDYZZ, &cmdZDYZZset, "optZDYZZ", "cmdZDYZZset", "自定义转账", 0},
+        {&optDYJZ1, &cmdDYJZset1, "optDYJZ1", "cmdDYJZset1", "对应结转", 6},
+        {&optXSCBJZ, &cmdXSCBJZset, "optXSCBJZ", "cmdXSCBJZset", "销售成本结转", 2},
+        {&OptSJXSCBJZ, &cmdSJXSCBJZset, "OptSJXSCBJZ", "cmdSJXSCBJZset", "售价(计划价)销售成本结转", 5},
+        {&optHDSYJZ, &cmdHDSYJZset, "optHDSYJZ", "cmdHDSYJZset", "汇兑损益结转", 3},
+        {&optQJSYJZ, &cmdQJSYJZset, "optQJSYJZ", "cmdQJSYJZset", "期间损益结转", 4},
+    };
+    int row = 0;
+    for (const Kind& k : kinds) {
+        *k.opt = named(new QRadioButton(QString::fromUtf8(k.caption), Frame1), k.optName);
+        *k.set = named(new QPushButton(QStringLiteral("..."), Frame1), k.setName);
+        (*k.set)->setToolTip(QString::fromUtf8(k.caption) + QStringLiteral("设置"));
+        (*k.set)->setAutoDefault(true);
+        (*k.set)->setFixedWidth(32);
+        fl->addWidget(*k.opt, row % 3, (row / 3) * 2);
+        fl->addWidget(*k.set, row % 3, (row / 3) * 2 + 1);
+        QRadioButton* opt = *k.opt;
+        const int defKind = k.defKind;
+        connect(opt, &QRadioButton::clicked, this, [this, opt] { chooseKind(opt); });
+        connect(*k.set, &QPushButton::clicked, this, [this, defKind, opt] { openDefinition(defKind, opt); });
+        ++row;
+    }
+    fl->setColumnStretch(1, 1);
+    fl->setColumnStretch(3, 1);
+
+    scGrid = named(new QTableWidget(this), "scGrid");
+    scGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    scGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    scGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    scGrid->verticalHeader()->setVisible(false);
+    scGrid->installEventFilter(this);
+    scGrid->horizontalHeader()->setStretchLastSection(true);
+    connect(scGrid, &QTableWidget::cellDoubleClicked, this, [this](int r, int) {
+        try {
+            if (optZDYZZ->isChecked()) toggleTick(r);
+        } catch (const std::exception& e) {
+            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        }
+    });
+
+    Label1 = named(new QLabel(QStringLiteral("结转月份"), this), "Label1");
+    Combo1 = named(new QComboBox(this), "Combo1");
+    lblWB = named(new QLabel(QStringLiteral("外币币种"), this), "lblWB");
+    cboWB = named(new QComboBox(this), "cboWB");
+    lblWB->hide();
+    cboWB->hide();
+    Option1 = named(new QRadioButton(QStringLiteral("按所有辅助项结转"), this), "Option1");
+    Option2 = named(new QRadioButton(QStringLiteral("按有发生的辅助项结转"), this), "Option2");
+    Option2->setChecked(true);
+    Option1->hide();
+    Option2->hide();
+    cmdSelect = named(new QPushButton(QStringLiteral("全选"), this), "cmdSelect");
+    cmdUnSelect = named(new QPushButton(QStringLiteral("全消"), this), "cmdUnSelect");
+    cmdOK = named(new QPushButton(QStringLiteral("确定"), this), "cmdOK");
+    cmdCancel = named(new QPushButton(QStringLiteral("取消"), this), "cmdCancel");
+    labActive = named(new QLabel(this), "labActive");
+    cmdOK->setEnabled(false);
+    for (QPushButton* b : {cmdSelect, cmdUnSelect, cmdOK, cmdCancel}) b->setAutoDefault(true);
+
+    connect(cmdSelect, &QPushButton::clicked, this, [this] {
+        if (!optZDYZZ->isChecked()) return;
+        for (int r = 0; r < scGrid->rowCount(); ++r)
+            if (!scGrid->isRowHidden(r)) setTick(r, true);
+    });
+    connect(cmdUnSelect, &QPushButton::clicked, this, [this] {
+        for (int r = 0; r < scGrid->rowCount(); ++r) setTick(r, false);
+    });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { onOK(); });
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* month = new QHBoxLayout;
+    month->addWidget(Label1);
+    month->addWidget(Combo1);
+    month->addWidget(lblWB);
+    month->addWidget(cboWB);
+    month->addStretch();
+    month->addWidget(Option1);
+    month->addWidget(Option2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(labActive, 1);
+    buttons->addWidget(cmdSelect);
+    buttons->addWidget(cmdUnSelect);
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(Frame1);
+    v->addWidget(scGrid, 1);
+    v->addLayout(month);
+    v->addLayout(buttons);
+    resize(760, 520);
+
+    // Industry kinds rename or close some kinds.
+    const int trade = sys_.AccInfo().TradeKind;
+    if (trade == 19) {
+        optDYJZ1->setText(QStringLiteral("自动分摊管理费用"));
+        optQJSYJZ->setText(QStringLiteral("自动结转收支"));
+    } else if (trade >= 26 && trade <= 29) {
+        optDYJZ1->setText(QStringLiteral("基金结余结转"));
+        optQJSYJZ->setText(QStringLiteral("结转基金结余"));
+        for (QWidget* w : std::initializer_list<QWidget*>{optXSCBJZ, OptSJXSCBJZ, optHDSYJZ, cmdXSCBJZset, cmdSJXSCBJZset, cmdHDSYJZset})
+            w->setEnabled(false);
+    }
+}
+
+int frmZZSC::FirstUseMonth() const
+{
+    if (sys_.StartInfo().Year != sys_.LoginInfo().Year) return 1;
+    return std::max(1, sys_.StartInfo().Period);
+}
+
+int frmZZSC::TransferMonth() const { return Combo1->currentIndex() + FirstUseMonth(); }
+
+void frmZZSC::fillMonths()
+{
+    const int first = FirstUseMonth();
+    Combo1->clear();
+    for (int m = first; m <= 12; ++m) {
+        const QString t = sys_.Periods().MonthText(m - 1);
+        Combo1->addItem(t.isEmpty() ? QString::number(m) : t, m);
+    }
+    const int business = sys_.DateToPeriod(sys_.LoginInfo().Date);
+    Combo1->setCurrentIndex(std::max(business, first) - first);
+}
+
+void frmZZSC::chooseKind(QRadioButton* opt)
+{
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        scGrid->clear();
+        scGrid->setRowCount(0);
+        cmdOK->setEnabled(false);
+        if (opt == optZDYZZ) {
+            LoadZdyList();
+        } else {
+            Option1->hide();
+            Option2->hide();
+            ui::MsgBox(QStringLiteral("[") + opt->text() + QStringLiteral("]功能在本版本中尚未提供。"), ui::vbInformation,
+                       QStringLiteral("提示信息"));
+        }
+        QApplication::restoreOverrideCursor();
+    } catch (const DbError& e) {
+        QApplication::restoreOverrideCursor();
+        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+    } catch (const std::exception& e) {
+        QApplication::restoreOverrideCursor();
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+    }
+}
+
+void frmZZSC::openDefinition(int kind, QRadioButton* opt)
+{
+    try {
+        OpenTransferDef(sys_, kind, this);
+        if (opt->isChecked()) chooseKind(opt);
+        else {
+            opt->setChecked(true);
+            chooseKind(opt);
+        }
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+    }
+}
+
+void frmZZSC::LoadZdyList()
+{
+    scGrid->setUpdatesEnabled(false);
+    scGrid->clear();
+    scGrid->setColumnCount(4);
+    scGrid->setHorizontalHeaderLabels({QStringLiteral("编号"), QStringLiteral("转账说明"), QStringLiteral("凭证类别"), QStringLiteral("是否结转")});
+    scGrid->setColumnWidth(0, 60);
+    scGrid->setColumnWidth(1, 220);
+    scGrid->setColumnWidth(2, 200);
+    scGrid->setColumnWidth(3, 70);
+    Label1->setText(QStringLiteral("结转月份"));
+    fillMonths();
+    lblWB->hide();
+    cboWB->hide();
+    cmdSelect->show();
+    cmdUnSelect->show();
+    Option1->show();
+    Option2->show();
+    Option2->setChecked(true);
+    const QList<CustomHead> heads = listCustomTransfers(*sys_.AccConn());
+    scGrid->setRowCount(int(heads.size()));
+    int r = 0;
+    for (const CustomHead& h : heads) {
+        const QString cells[4] = {h.tranId, h.text, h.sign + QLatin1Char(' ') + h.signName, QString()};
+        for (int c = 0; c < 4; ++c) {
+            auto* it = new QTableWidgetItem(cells[c]);
+            it->setTextAlignment((c == 0 || c == 3) ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+            scGrid->setItem(r, c, it);
+        }
+        ++r;
+    }
+    scGrid->setUpdatesEnabled(true);
+    cmdOK->setEnabled(scGrid->rowCount() > 0);
+}
+
+void frmZZSC::setTick(int row, bool on)
+{
+    if (row < 0 || row >= scGrid->rowCount() || scGrid->columnCount() <= TickCol) return;
+    for (int c = 0; c < scGrid->columnCount(); ++c) {
+        QTableWidgetItem* it = scGrid->item(row, c);
+        if (!it) continue;
+        if (c == TickCol) it->setText(on ? QStringLiteral("Y") : QString());
+        it->setBackground(on ? QBrush(glMarkColor) : QBrush());
+    }
+}
+
+void frmZZSC::toggleTick(int row)
+{
+    QTableWidgetItem* it = scGrid->item(row, TickCol);
+    if (!it) return;
+    setTick(row, it->text().isEmpty());
+}
+
+QStringList frmZZSC::tickedNumbers() const
+{
+    QStringList out;
+    for (int r = 0; r < scGrid->rowCount(); ++r) {
+        const QTableWidgetItem* t = scGrid->item(r, TickCol);
+        const QTableWidgetItem* n = scGrid->item(r, 0);
+        if (t && n && t->text() == QLatin1String("Y")) out << n->text();
+    }
+    return out;
+}
+
+bool frmZZSC::eventFilter(QObject* o, QEvent* e)
+{
+    // The space bar in the grid ticks as a double click does.
+    if (o == scGrid && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Space) {
+        if (optZDYZZ->isChecked()) toggleTick(scGrid->currentRow());
+        return true;
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void frmZZSC::setBusy(bool busy)
+{
+    // No second run can start while one writes the table.
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdOK, cmdCancel, cmdSelect, cmdUnSelect, Frame1, scGrid, Combo1})
+        w->setEnabled(!busy);
+    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else QApplication::restoreOverrideCursor();
+}
+
+void frmZZSC::onOK()
+{
+    if (!optZDYZZ->isChecked()) return;
+    QString id = QStringLiteral("GL1502");
+    if (!TaskCheck(id, -1)) return;
+    setBusy(true);
+    try {
+        ZdyGenerate(sys_, login_, TransferMonth(), Option1->isChecked(), tickedNumbers(), Combo1->currentText(),
+                    [this](const QString& t) {
+                        labActive->setText(t);
+                        labActive->repaint();
+                    });
+    } catch (const DbError& e) {
+        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+    }
+    labActive->clear();
+    setBusy(false);
+    cmdOK->setEnabled(scGrid->rowCount() > 0);
+    TaskCheck(id, 0);
+}
+
+void RegisterTransferGeneration()
+{
+    setLauncher(QStringLiteral("GL1500"), [](const QString&) {
+        if (!gSysObj) return;
+        frmZZSC w(*gSysObj, gLoginObj.get(), MainWindow());
+        w.exec();
+    });
+}
+
+} // namespace gl::transfer

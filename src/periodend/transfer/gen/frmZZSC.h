@@ -1,0 +1,81 @@
+#pragma once
+// The transfer generation window "转账生成": the kind of transfer, its items to tick, the
+// month, and OK to generate the vouchers and review them in the voucher window.
+#include <QDialog>
+#include <QStringList>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+namespace gl {
+class LoginObject;
+class SysObject;
+}
+
+namespace gl::transfer {
+
+class frmZZSC : public QDialog {
+    Q_OBJECT
+public:
+    frmZZSC(SysObject& sys, LoginObject* login, QWidget* parent = nullptr);
+
+    QGroupBox* Frame1 = nullptr;
+    QRadioButton* optZDYZZ = nullptr;
+    QRadioButton* optDYJZ1 = nullptr;
+    QRadioButton* optXSCBJZ = nullptr;
+    QRadioButton* OptSJXSCBJZ = nullptr;
+    QRadioButton* optHDSYJZ = nullptr;
+    QRadioButton* optQJSYJZ = nullptr;
+    QPushButton* cmdZDYZZset = nullptr;
+    QPushButton* cmdDYJZset1 = nullptr;
+    QPushButton* cmdXSCBJZset = nullptr;
+    QPushButton* cmdSJXSCBJZset = nullptr;
+    QPushButton* cmdHDSYJZset = nullptr;
+    QPushButton* cmdQJSYJZset = nullptr;
+    QTableWidget* scGrid = nullptr;
+    QLabel* Label1 = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QLabel* lblWB = nullptr;
+    QComboBox* cboWB = nullptr;
+    QRadioButton* Option1 = nullptr;
+    QRadioButton* Option2 = nullptr;
+    QPushButton* cmdSelect = nullptr;
+    QPushButton* cmdUnSelect = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QLabel* labActive = nullptr;
+
+    // 1 when the ledger started in an earlier year, else the start month.
+    int FirstUseMonth() const;
+    // The chosen month: Combo1's index + FirstUseMonth.
+    int TransferMonth() const;
+    // Tick column of the custom list.
+    static constexpr int TickCol = 3;
+    void LoadZdyList();
+    void toggleTick(int row);
+    // Numbers of the ticked custom transfers, top to bottom.
+    QStringList tickedNumbers() const;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void chooseKind(QRadioButton* opt);
+    void openDefinition(int kind, QRadioButton* opt);
+    void fillMonths();
+    void setTick(int row, bool on);
+    void onOK();
+    void setBusy(bool busy);
+
+    SysObject& sys_;
+    LoginObject* login_;
+};
+
+// Registers 转账生成 (GL1500) with the shell.
+void RegisterTransferGeneration();
+
+} // namespace gl::transfer
