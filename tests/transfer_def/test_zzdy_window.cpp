@@ -278,6 +278,36 @@ TEST(CustomTransferWindow, HeadChangeCloseSavesAndStaleRowsAreRefused)
               QStringLiteral("QC(660201,月)"));
 }
 
+TEST(CustomTransferWindow, RefusedSaveKeepsTheUserOnTheTransfer)
+{
+    DefEnv e;
+    Window t(e);
+    t.add(QStringLiteral("1"), QStringLiteral("甲"));
+    t.line(0, QStringLiteral("4103"), QStringLiteral("借"), QStringLiteral("QM(660201,月)"));
+    t.add(QStringLiteral("2"), QStringLiteral("乙"));
+    t.line(0, QStringLiteral("4103"), QStringLiteral("借"), QStringLiteral("CE()"));
+    t.tool("AddFL");
+    t.line(1, QStringLiteral("1001"), QStringLiteral("贷"), QStringLiteral("CE()"));
+    ui::clearShownMessages();
+    t.w->cboXH->setCurrentIndex(0);
+    EXPECT_EQ(e.messages(), QStringList{QStringLiteral("只能定义一个差额函数")});
+    EXPECT_EQ(t.w->cboXH->currentText(), QStringLiteral("0002"));
+    EXPECT_EQ(t.w->cboZY->currentText(), QStringLiteral("乙"));
+    EXPECT_EQ(t.rows(), 2);
+    t.w->show();
+    QTest::keyClick(t.w.get(), Qt::Key_Escape);
+    EXPECT_TRUE(t.w->isVisible()); // closing is blocked as well
+    // 放弃 of a transfer never saved empties its lines; moving on is then allowed, and the
+    // new number stays in the list (unsaved) until the window closes.
+    t.tool("Undo");
+    EXPECT_EQ(t.rows(), 0);
+    t.w->cboXH->setCurrentIndex(0);
+    EXPECT_EQ(t.w->cboXH->currentText(), QStringLiteral("0001"));
+    EXPECT_EQ(storedLines(e, "0001"), 1);
+    EXPECT_EQ(storedLines(e, "0002"), 0);
+    EXPECT_EQ(t.w->cboXH->count(), 2);
+}
+
 TEST(CustomTransferWindow, DefinitionsPrintToPdf)
 {
     DefEnv e;

@@ -94,6 +94,31 @@ void readSalesMarks(DbConnection& c, QString& stock, QString& revenue, QString& 
     cost = markedAccount(c, AccountMark::Cost);
 }
 
+// The auxiliary items of a stored line.
+template <class L>
+void readAux(DbQuery& q, L& l)
+{
+    l.dept = q.str(QStringLiteral("cdept_id"));
+    l.person = q.str(QStringLiteral("cperson_id"));
+    l.cus = q.str(QStringLiteral("ccus_id"));
+    l.sup = q.str(QStringLiteral("csup_id"));
+    l.itemClass = q.str(QStringLiteral("citem_class"));
+    l.item = q.str(QStringLiteral("citem_id"));
+}
+
+// The single row of a kind read into a definition (its voucher type, then fill); nothing
+// when the kind has no row.
+template <class D, class Fill>
+std::optional<D> readSingle(DbConnection& c, TransferKind k, Fill fill)
+{
+    std::optional<DbQuery> q = singleRow(c, k);
+    if (!q) return std::nullopt;
+    D d;
+    d.sign = q->str(QStringLiteral("csign"));
+    fill(*q, d);
+    return d;
+}
+
 } // namespace
 
 QString formatTranId(int number)
@@ -141,12 +166,7 @@ std::optional<CustomTransfer> readCustomTransfer(DbConnection& c, const QString&
         CustomLine l;
         l.digest = q.str(QStringLiteral("cdigest"));
         l.code = q.str(QStringLiteral("ccode"));
-        l.dept = q.str(QStringLiteral("cdept_id"));
-        l.person = q.str(QStringLiteral("cperson_id"));
-        l.cus = q.str(QStringLiteral("ccus_id"));
-        l.sup = q.str(QStringLiteral("csup_id"));
-        l.itemClass = q.str(QStringLiteral("citem_class"));
-        l.item = q.str(QStringLiteral("citem_id"));
+        readAux(q, l);
         l.debit = q.integer(QStringLiteral("bd_c")) != 0;
         l.formula = q.str(QStringLiteral("cformula"));
         l.formulaF = q.str(QStringLiteral("cformula_f"));
@@ -279,12 +299,7 @@ QList<CorrespondTransfer> readCorrespond(DbConnection& c, const QString& onlyTra
         CorrespondLine l;
         l.code = q.str(QStringLiteral("ccode"));
         l.codeName = q.str(QStringLiteral("ccode_name"));
-        l.dept = q.str(QStringLiteral("cdept_id"));
-        l.person = q.str(QStringLiteral("cperson_id"));
-        l.cus = q.str(QStringLiteral("ccus_id"));
-        l.sup = q.str(QStringLiteral("csup_id"));
-        l.itemClass = q.str(QStringLiteral("citem_class"));
-        l.item = q.str(QStringLiteral("citem_id"));
+        readAux(q, l);
         l.coef = q.str(QStringLiteral("cdigest"));
         if (q.integer(QStringLiteral("inid")) == 1) out.last().out = l;
         else out.last().in.append(l);
@@ -420,14 +435,11 @@ void deleteProfitLoss(DbConnection& c)
 
 std::optional<SalesCostDef> readSalesCost(DbConnection& c)
 {
-    auto q = singleRow(c, TransferKind::SalesCost);
-    if (!q) return std::nullopt;
-    SalesCostDef d;
-    d.sign = q->str(QStringLiteral("csign"));
-    d.byRevenue = q->str(QStringLiteral("ctext")) == QStringLiteral("收入");
-    d.stockBalance = q->str(QStringLiteral("cdigest")) == QStringLiteral("是");
-    readSalesMarks(c, d.stockCode, d.revenueCode, d.costCode);
-    return d;
+    return readSingle<SalesCostDef>(c, TransferKind::SalesCost, [&c](DbQuery& q, SalesCostDef& d) {
+        d.byRevenue = q.str(QStringLiteral("ctext")) == QStringLiteral("收入");
+        d.stockBalance = q.str(QStringLiteral("cdigest")) == QStringLiteral("是");
+        readSalesMarks(c, d.stockCode, d.revenueCode, d.costCode);
+    });
 }
 
 void saveSalesCost(DbConnection& c, const SalesCostDef& d)
@@ -455,14 +467,11 @@ void deleteSalesCost(DbConnection& c)
 
 std::optional<ExchangeDef> readExchange(DbConnection& c)
 {
-    auto q = singleRow(c, TransferKind::Exchange);
-    if (!q) return std::nullopt;
-    ExchangeDef d;
-    d.sign = q->str(QStringLiteral("csign"));
-    d.entryCode = markedAccount(c, AccountMark::ExchEntry);
-    DbQuery e = c.query(QStringLiteral("SELECT ccode FROM code WHERE bexchange = 1 ORDER BY ccode"));
-    while (e.next()) d.exchangeCodes << e.str(QStringLiteral("ccode"));
-    return d;
+    return readSingle<ExchangeDef>(c, TransferKind::Exchange, [&c](DbQuery& q, ExchangeDef& d) {
+        d.entryCode = markedAccount(c, AccountMark::ExchEntry);
+        DbQuery e = c.query(QStringLiteral("SELECT ccode FROM code WHERE bexchange = 1 ORDER BY ccode"));
+        while (e.next()) d.exchangeCodes << e.str(QStringLiteral("ccode"));
+    });
 }
 
 void saveExchange(DbConnection& c, const ExchangeDef& d, const QStringList& listedCodes)
@@ -488,18 +497,15 @@ void deleteExchange(DbConnection& c)
 
 std::optional<SalesCostByPriceDef> readSalesCostByPrice(DbConnection& c)
 {
-    auto q = singleRow(c, TransferKind::SalesCostByPrice);
-    if (!q) return std::nullopt;
-    SalesCostByPriceDef d;
-    d.sign = q->str(QStringLiteral("csign"));
-    d.priceMethod = q->str(QStringLiteral("cformula_f"));
-    d.rateMethod = q->str(QStringLiteral("ctext"));
-    d.monthEndMethod = q->str(QStringLiteral("cdigest"));
-    d.numerator = q->str(QStringLiteral("cformula"));
-    d.denominator = q->str(QStringLiteral("cformula_s"));
-    readSalesMarks(c, d.stockCode, d.revenueCode, d.costCode);
-    d.diffCode = markedAccount(c, AccountMark::Difference);
-    return d;
+    return readSingle<SalesCostByPriceDef>(c, TransferKind::SalesCostByPrice, [&c](DbQuery& q, SalesCostByPriceDef& d) {
+        d.priceMethod = q.str(QStringLiteral("cformula_f"));
+        d.rateMethod = q.str(QStringLiteral("ctext"));
+        d.monthEndMethod = q.str(QStringLiteral("cdigest"));
+        d.numerator = q.str(QStringLiteral("cformula"));
+        d.denominator = q.str(QStringLiteral("cformula_s"));
+        readSalesMarks(c, d.stockCode, d.revenueCode, d.costCode);
+        d.diffCode = markedAccount(c, AccountMark::Difference);
+    });
 }
 
 void saveSalesCostByPrice(DbConnection& c, const SalesCostByPriceDef& d)
