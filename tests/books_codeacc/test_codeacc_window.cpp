@@ -79,11 +79,11 @@ protected:
         return -1;
     }
 
-    void shot(QWidget* w, const char* name)
+    void shot(QWidget* w, const char* name, QSize size = QSize(1200, 560))
     {
         const QByteArray dir = qgetenv("GL_CODEACC_SHOT");
         if (dir.isEmpty()) return;
-        w->resize(1200, 560);
+        if (size.isValid()) w->resize(size);
         w->show();
         QApplication::processEvents();
         w->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QLatin1String(name)));
@@ -98,6 +98,7 @@ TEST_F(CodeAccWindow, KindsFollowTheOrderOfTicking)
     EXPECT_EQ(d.windowTitle(), QStringLiteral("科目辅助明细账查询条件"));
     d.chkDept->click();
     d.chkCust->click();
+    shot(&d, "codeacc_cond.png", QSize());
     EXPECT_EQ(d.sAccOrder, QStringLiteral("部门客户"));
     EXPECT_EQ(d.lblStyle->text(), QStringLiteral("统计方式:部门客户"));
     EXPECT_FALSE(d.chkPerson->isEnabled());

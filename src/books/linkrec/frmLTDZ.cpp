@@ -1,6 +1,7 @@
 #include "books/linkrec/frmLTDZ.h"
 
 #include "books/BookGrid.h"
+#include "books/BookIcons.h"
 #include "books/MxzLayout.h"
 #include "books/BookPrintDispatch.h"
 #include "books/BookPrintOut.h"
@@ -57,8 +58,9 @@ BookLayout ltdzLayout(int year, int je)
     l.fixedCols = 4;
     l.columns = {
         {QStringLiteral("mark"), QString(), QString(), 0, center, 10},
-        {QStringLiteral("month"), QStringLiteral("月"), y, 340, center, 10},
-        {QStringLiteral("day"), QStringLiteral("日"), y, 340, center, 10},
+        // Wide enough for two digits in the program's font (340 twips cut them to "…").
+        {QStringLiteral("month"), QStringLiteral("月"), y, 420, center, 10},
+        {QStringLiteral("day"), QStringLiteral("日"), y, 420, center, 10},
         {QStringLiteral("voucher"), QStringLiteral("凭证号数"), QString(), 1400, center, 10},
         {QStringLiteral("digest"), QStringLiteral("摘要"), QString(), 1400, left, 10},
         {QStringLiteral("md"), QStringLiteral("借方"), QString(), je, right, 5},
@@ -106,11 +108,12 @@ frmLTDZ::frmLTDZ(std::shared_ptr<SysObject> sys, QWidget* parent) : QWidget(pare
     tl->setContentsMargins(0, 0, 0, 0);
     Toolbar1 = new QToolBar(Picture1);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     const std::pair<const char*, const char*> keys[] = {{"设置", "rSetup"}, {"打印", "rPrint"}, {"预览", "rPreview"},
                                                         {"数据输出", "rDataOut"}, {"查询", "rSearch"}, {"帮助", "rHelp"},
                                                         {"退出", "rExit"}};
     for (const auto& k : keys) {
-        QAction* a = Toolbar1->addAction(QString::fromUtf8(k.first));
+        QAction* a = Toolbar1->addAction(bookCommandIcon(QLatin1String(k.second)), QString::fromUtf8(k.first));
         a->setObjectName(QLatin1String(k.second));
         const QString key = QString::fromUtf8(k.first);
         connect(a, &QAction::triggered, this, [this, key] { dispatch(key); });
