@@ -110,21 +110,7 @@ frmBookCodeAccCond::frmBookCodeAccCond(std::shared_ptr<SysObject> sys, CodeAccMo
 
     auto* fraBook = new QGroupBox(this);
     fraBook->setObjectName(QStringLiteral("fraBook"));
-    auto* right = new QVBoxLayout(fraBook);
-    TreeView1 = new QTreeWidget(this);
-    TreeView1->setObjectName(QStringLiteral("TreeView1"));
-    TreeView1->setHeaderHidden(true);
-    right->addWidget(TreeView1, 1);
-    auto* tb = new QHBoxLayout;
-    const QString captions[3] = {QStringLiteral("增加"), QStringLiteral("保存"), QStringLiteral("删除")};
-    for (int i = 0; i < 3; ++i) {
-        cmdAccBook[i] = new QPushButton(captions[i], this);
-        cmdAccBook[i]->setObjectName(QStringLiteral("cmdAccBook_%1").arg(i));
-        cmdAccBook[i]->setAutoDefault(false);
-        tb->addWidget(cmdAccBook[i]);
-        connect(cmdAccBook[i], &QPushButton::clicked, this, [this, i] { cmdAccBook_Click(i); });
-    }
-    right->addLayout(tb);
+    fraBook->setLayout(SavedConditionsPanel(this, TreeView1, cmdAccBook, QStringLiteral("cmdAccBook"), [this](int i) { cmdAccBook_Click(i); }));
     root->addWidget(fraBook, 1);
     resize(880, 420);
 
