@@ -142,3 +142,27 @@ TEST_F(CodeAccEngine, RangesAndHostileTexts)
     EXPECT_TRUE(bad.wellFormed);
     EXPECT_FALSE(bad.success);
 }
+
+TEST_F(CodeAccEngine, QuantityAndForeignCurrencyColumns)
+{
+    // 8812 keeps departments in dollars and tons: 5 tons for $100 at 7.1 = 710.
+    c->Execute(QStringLiteral("INSERT INTO code (cclass, ccode, ccode_name, igrade, bproperty, bend, bdept, cexch_name, cmeasure)"
+                              " VALUES ('资产', '8812', '进口材料', 1, 1, 1, 1, '美元', '吨')"));
+    c->Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ibook, cdigest, ccode, md, mc,"
+                              " md_f, nd_s, nfrat, cdept_id) VALUES (2, '记', 1, 7, 1, ?, 1, '进口', '8812', ?, 0, ?, 5, 7.1, 'D1')"),
+               {QDate(2026, 2, 8), Money::fromUnits(710).toDb(), Money::fromUnits(100).toDb()});
+    CodeAccCond q = cond(QStringLiteral("部门"), 2, 2);
+    q.codeFrom = q.codeTo = QStringLiteral("8812");
+    const QStringList got = rows(CodeAccMode::Detail, q);
+    ASSERT_EQ(got.size(), 4);
+    const Cells key{{4, "8812"}, {5, "进口材料"}, {6, "一部"}, {7, "D1"}, {11, "美元"}, {12, "吨"}};
+    EXPECT_EQ(got[0], row(25, {key, {{8, "期初余额"}, {19, "平"}}}));
+    EXPECT_EQ(got[1], row(25, {key, {{0, "2"}, {1, "2"}, {2, "8"}, {3, "记-0007"}, {8, "进口"}, {9, "142.00"}, {10, "7.1000"},
+                                     {13, "5.00"}, {14, "100.00"}, {15, "710.00"}, {19, "借"}, {20, "5.00"}, {21, "100.00"}, {24, "710.00"}}}));
+    EXPECT_EQ(got[2], row(25, {key, {{1, "2"}, {8, "本月合计"}, {13, "5.00"}, {14, "100.00"}, {15, "710.00"}, {19, "借"}, {20, "5.00"},
+                                     {21, "100.00"}, {22, "142.00"}, {23, "7.1000"}, {24, "710.00"}}}));
+    const QStringList sum = rows(CodeAccMode::Summary, q);
+    ASSERT_EQ(sum.size(), 2);
+    EXPECT_EQ(sum[0], row(20, {{{0, "8812"}, {1, "进口材料"}, {2, "一部"}, {3, "D1"}, {4, "美元"}, {5, "吨"}, {6, "平"}, {10, "5.00"},
+                                {11, "100.00"}, {12, "710.00"}, {16, "借"}, {17, "5.00"}, {18, "100.00"}, {19, "710.00"}}}));
+}
