@@ -31,7 +31,7 @@ QStringList S(std::initializer_list<const char*> cells)
     return out;
 }
 
-// Set 001 keeps 8820 by department: opening D1 借 500; month 1 D1 debit 100; month 2 D1 debit
+// Set 001 keeps 8820 by department: opening D1 借 500; month 1 D1 debit 100 and D2 debit 70; month 2 D1 debit
 // 300 (记-0015) and D2 debit 999; month 3 D1 credit 200 not posted. Set 002, the unit, keeps
 // 8830: opening 借 600, month 2 debit 250 (记-0001): the 50 the unit has not booked is the
 // difference. Set 003 is linked too, but the operator holds no right there.
@@ -55,6 +55,7 @@ protected:
         c->Execute(QStringLiteral("INSERT INTO GL_accass (ccode, cdept_id, iperiod, cbegind_c, mb, cendd_c, me) VALUES ('8820', 'D1', 1, '借', ?, '借', ?)"),
                    {Money::fromUnits(500).toDb(), Money::fromUnits(500).toDb()});
         vouch(c, 1, 11, QStringLiteral("8820"), QStringLiteral("D1"), 100, 0, true);
+        vouch(c, 1, 12, QStringLiteral("8820"), QStringLiteral("D2"), 70, 0, true);
         vouch(c, 2, 15, QStringLiteral("8820"), QStringLiteral("D1"), 300, 0, true);
         vouch(c, 2, 16, QStringLiteral("8820"), QStringLiteral("D2"), 999, 0, true);
         vouch(c, 3, 13, QStringLiteral("8820"), QStringLiteral("D1"), 0, 200, false);
@@ -98,7 +99,7 @@ TEST_F(LinkRec, TwoSetsSideBySideShowTheirDifference)
     ASSERT_FALSE(tong.failed) << tong.error.toStdString();
     ASSERT_FALSE(ling.failed) << ling.error.toStdString();
     const QVector<QStringList> wantTong = {
-        S({"", "", "", "", "期初余额", "", "", "借", "600.00"}), // 500 opening + month 1 of D1 only
+        S({"", "", "", "", "期初余额", "", "", "借", "600.00"}), // 500 opening + month 1 of D1, not D2's 70
         S({"", "02", "16", "记-0015", "摘要15", "300.00", "", "借", "900.00"}),
         S({"", "", "", "", "合计", "300.00", "", "借", "900.00"}),
     };
@@ -125,7 +126,8 @@ TEST_F(LinkRec, TwoSetsSideBySideShowTheirDifference)
     c->Execute(QStringLiteral("INSERT INTO GL_accsum (ccode, iperiod, cbegind_c, mb, cendd_c, me) VALUES ('8820', 1, '借', ?, '借', ?)"),
                {Money::fromUnits(500).toDb(), Money::fromUnits(500).toDb()});
     LoadLtdzRows(*c, db.system(), 1, whole, load(), tong, ling);
-    EXPECT_EQ(tong.rows.last(), S({"", "", "", "", "合计", "1,299.00", "", "借", "1,899.00"}));
+    EXPECT_EQ(tong.rows.first(), S({"", "", "", "", "期初余额", "", "", "借", "670.00"}));
+    EXPECT_EQ(tong.rows.last(), S({"", "", "", "", "合计", "1,299.00", "", "借", "1,969.00"}));
 
     // Stopped: each side keeps its opening and total rows only.
     LtdzLoad stop = load();
@@ -247,6 +249,16 @@ TEST_F(LinkRec, ConditionDialogAndSheet)
     s->rPreview();
     frmLTDZ::chooser() = nullptr;
     EXPECT_EQ(s->iSelect, 3);
+
+    // A side that cannot be read says so; the other side is still shown.
+    ui::clearShownMessages();
+    s->DF_cAcc = QStringLiteral("003");
+    s->ThreadProc();
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages()[0].text, QStringLiteral("明细账[002账套]：您没有账套[003]的查询权限！"));
+    EXPECT_EQ(s->lblwb->text(), QStringLiteral("读取失败"));
+    EXPECT_TRUE(s->GridLing->bookRows().isEmpty());
+    EXPECT_EQ(s->GridTong->bookRows().size(), 3);
 
     // Closing the sheet takes the dialog with it.
     QPointer<frmLTDZCon> dialog(d);
