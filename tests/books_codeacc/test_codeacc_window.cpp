@@ -22,6 +22,7 @@
 #include <QToolBar>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace gl;
@@ -296,4 +297,45 @@ TEST_F(CodeAccWindow, PrintAndOutputReadBack)
     EXPECT_TRUE(printed.contains(QStringLiteral("科目辅助明细账"))) << printed.toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("1,150.00")));
     EXPECT_TRUE(printed.contains(QStringLiteral("期间:2026.02 - 2026.03")));
+}
+
+TEST_F(CodeAccWindow, TasksBegunAndEndedOnce)
+{
+    QStringList ops;
+    bool grant = true;
+    bookServices().taskCheck = [&](const QString& id, int op) {
+        ops << QStringLiteral("%1 %2").arg(id).arg(op);
+        return op != -1 || grant;
+    };
+    // Refused: no dialog.
+    grant = false;
+    ShowBookCodeAcc(QStringLiteral("GL8902"));
+    EXPECT_EQ(ops, QStringList{QStringLiteral("GL8902 -1")});
+    // Cancelled dialog: the task ends with its controller, no window.
+    grant = true;
+    ops.clear();
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<frmBookCodeAccCond*>(w); d && d->isVisible()) d->cmdCancel->click();
+    });
+    ShowBookCodeAcc(QStringLiteral("GL8902"));
+    EXPECT_EQ(ops, (QStringList{QStringLiteral("GL8902 -1"), QStringLiteral("GL8902 0")}));
+    EXPECT_EQ(frmBookCodeAcc::openWindow(QStringLiteral("GL8902")), nullptr);
+    // Accepted: the window holds the task until it closes, and ends it once.
+    ops.clear();
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<frmBookCodeAccCond*>(w); d && d->isVisible()) {
+                d->chkDept->click();
+                d->cmdOK->click();
+            }
+    });
+    ShowBookCodeAcc(QStringLiteral("GL8902"));
+    frmBookCodeAcc* w = frmBookCodeAcc::openWindow(QStringLiteral("GL8902"));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(ops, QStringList{QStringLiteral("GL8902 -1")});
+    EXPECT_FALSE(w->grid()->bookRows().isEmpty());
+    w->close();
+    QApplication::processEvents();
+    EXPECT_EQ(ops, (QStringList{QStringLiteral("GL8902 -1"), QStringLiteral("GL8902 0")}));
 }

@@ -72,7 +72,9 @@ void clsBookCodeAcc::iniBookMain(const QString& funcId, int mode)
     getCondiction();
     auto* w = new frmBookCodeAcc(shared_from_this(), iFrmMode);
     window = w;
-    Q_UNUSED(funcId);
+    // From here the window holds the task and ends it when it closes.
+    w->setTaskId(funcId);
+    taskBegun_ = false;
     showBookWindow(w);
     ShowCodeAcc(w);
 }

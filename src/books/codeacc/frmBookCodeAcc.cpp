@@ -145,7 +145,6 @@ void frmBookCodeAcc::iniGrid()
     src_->names = kindNames(parent->sAccOrder);
     src_->rows.clear();
     setWidthKey(parent->widthKey());
-    setTaskId(QString()); // the controller ends the task
     reload();
 }
 
