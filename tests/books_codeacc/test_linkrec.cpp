@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
+#include <QTimer>
 
 using namespace gl;
 using namespace gl::books;
@@ -265,4 +267,29 @@ TEST_F(LinkRec, ConditionDialogAndSheet)
     s->close();
     QApplication::processEvents();
     EXPECT_TRUE(dialog.isNull());
+}
+
+TEST_F(LinkRec, CancelBeforeTheSheetEndsTheFunction)
+{
+    QStringList ops;
+    bookServices().taskCheck = [&](const QString& id, int op) {
+        ops << QStringLiteral("%1 %2").arg(id).arg(op);
+        return true;
+    };
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<frmLTDZCon*>(w); d && d->isVisible()) d->cmdCancel->click();
+    });
+    ShowLtdzCond();
+    EXPECT_EQ(ops, (QStringList{QStringLiteral("GL1208 -1"), QStringLiteral("GL1208 0")}));
+    EXPECT_EQ(frmLTDZ::openSheet(), nullptr);
+    // In group finance the function is GF1208.
+    ops.clear();
+    bookServices().systemId = [] { return QStringLiteral("GF"); };
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<frmLTDZCon*>(w); d && d->isVisible()) d->cmdCancel->click();
+    });
+    ShowLtdzCond();
+    EXPECT_EQ(ops, (QStringList{QStringLiteral("GF1208 -1"), QStringLiteral("GF1208 0")}));
 }
