@@ -146,10 +146,7 @@ long clsBookCodeAcc::Prints(int action, frmBookCodeAcc* w, const QString& file)
 void ShowBookCodeAcc(const QString& funcId)
 {
     if (frmBookCodeAcc* w = frmBookCodeAcc::openWindow(funcId)) {
-        if (QWidget* sub = w->parentWidget()) sub->raise();
-        w->raise();
-        w->activateWindow();
-        w->setFocus();
+        w->bringToFront();
         return;
     }
     auto c = std::make_shared<clsBookCodeAcc>(bookSession());

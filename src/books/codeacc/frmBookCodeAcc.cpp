@@ -18,6 +18,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -139,6 +141,17 @@ frmBookCodeAcc::~frmBookCodeAcc()
     openWindows().removeAll(this);
 }
 
+void frmBookCodeAcc::bringToFront()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
+        sub->raise();
+    }
+    raise();
+    activateWindow();
+    setFocus();
+}
+
 void frmBookCodeAcc::iniGrid()
 {
     if (!parent) return;
@@ -237,9 +250,7 @@ void frmBookCodeAcc::linkCodeAcc()
         reuse->iniGrid();
         ctl->getCondiction();
         QApplication::processEvents();
-        if (QWidget* sub = reuse->parentWidget()) sub->raise();
-        reuse->raise();
-        reuse->activateWindow();
+        reuse->bringToFront();
         ctl->ShowCodeAcc(reuse);
     } else {
         ctl->iniBookMain(targetId, 2);

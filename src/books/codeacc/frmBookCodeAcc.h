@@ -50,6 +50,8 @@ public:
     long outputTo(const QString& path);
     QMap<QString, QString> printHead() const override;
 
+    // Brings the window (and its MDI frame) to the front.
+    void bringToFront();
     // The open window of a function, if any.
     static frmBookCodeAcc* openWindow(const QString& funcId);
 

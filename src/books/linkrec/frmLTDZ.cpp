@@ -26,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -334,7 +335,12 @@ void frmLTDZ::ShowLtdzQuery()
     cond_->exec();
 }
 
-void frmLTDZ::CloseLtdz() { close(); }
+void frmLTDZ::CloseLtdz()
+{
+    // In the program the sheet sits in an MDI frame: closing the frame closes the sheet.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+    else close();
+}
 
 void frmLTDZ::closeEvent(QCloseEvent* e)
 {
@@ -342,7 +348,6 @@ void frmLTDZ::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
-    if (QWidget* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow")) sub->close();
     QWidget::closeEvent(e);
 }
 
