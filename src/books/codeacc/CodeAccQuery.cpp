@@ -5,6 +5,7 @@
 
 #include <QDomDocument>
 #include <QXmlStreamWriter>
+#include <cmath>
 
 namespace gl::books::codeacc {
 
@@ -231,6 +232,12 @@ BookLayout codeAccLayout(CodeAccMode mode, const QStringList& names, PageStyle s
     };
     const QString debit = QStringLiteral("借方"), credit = QStringLiteral("贷方"), bal = QStringLiteral("余额");
     const QString qty = QStringLiteral("数量"), fc = QStringLiteral("外币"), amt = QStringLiteral("金额");
+    // Quantity, foreign amount and amount under one upper caption.
+    auto three = [&](const char* q, const char* f, const char* a, const QString& group, int fcWidth) {
+        add(QLatin1String(q), group, qty, sl ? w.sl : 0, kRight, 7);
+        add(QLatin1String(f), group, fc, wb ? fcWidth : 0, kRight, 5);
+        add(QLatin1String(a), group, amt, w.je, kRight, 5);
+    };
     auto kinds = [&] {
         for (int j = 0; j < n; ++j) {
             add(QStringLiteral("ass%1_name").arg(j + 1), names[j], names[j], 1500, kLeft, 10);
@@ -251,12 +258,8 @@ BookLayout codeAccLayout(CodeAccMode mode, const QStringList& names, PageStyle s
         add(QStringLiteral("nfrat"), QStringLiteral("汇率"), QStringLiteral("汇率"), wb ? w.hl : 0, kRight, 7);
         add(QStringLiteral("currency_name"), QStringLiteral("币种"), QStringLiteral("币种"), wb ? w.hl : 0, kLeft, 10);
         add(QStringLiteral("measure_unit"), QStringLiteral("单位"), QStringLiteral("单位"), sl ? w.sl / 2 : 0, kLeft, 10);
-        add(QStringLiteral("nd_s"), debit, qty, sl ? w.sl : 0, kRight, 7);
-        add(QStringLiteral("md_f"), debit, fc, wb ? w.wb : 0, kRight, 5);
-        add(QStringLiteral("md"), debit, amt, w.je, kRight, 5);
-        add(QStringLiteral("nc_s"), credit, qty, sl ? w.sl : 0, kRight, 7);
-        add(QStringLiteral("mc_f"), credit, fc, wb ? w.wb : 0, kRight, 5);
-        add(QStringLiteral("mc"), credit, amt, w.je, kRight, 5);
+        three("nd_s", "md_f", "md", debit, w.wb);
+        three("nc_s", "mc_f", "mc", credit, w.wb);
         add(QStringLiteral("dc"), QStringLiteral("方向"), QStringLiteral("方向"), 400, kCenter, 10);
         add(QStringLiteral("ne_s"), bal, qty, sl ? w.sl : 0, kRight, 7);
         add(QStringLiteral("me_f"), bal, fc, wb ? w.wb : 0, kRight, 5);
@@ -274,19 +277,11 @@ BookLayout codeAccLayout(CodeAccMode mode, const QStringList& names, PageStyle s
         add(QStringLiteral("currency_name"), QStringLiteral("币种"), QStringLiteral("币种"), wb ? w.hl : 0, kLeft, 10);
         add(QStringLiteral("measure_unit"), QStringLiteral("单位"), QStringLiteral("单位"), sl ? unitWidth : 0, kLeft, 10);
         add(QStringLiteral("dc_qc"), QStringLiteral("方向"), QStringLiteral("方向"), 400, kCenter, 10);
-        add(QStringLiteral("qc_s"), open, qty, sl ? w.sl : 0, kRight, 7);
-        add(QStringLiteral("qc_f"), open, fc, wb ? w.hl : 0, kRight, 5);
-        add(QStringLiteral("qc"), open, amt, w.je, kRight, 5);
-        add(QStringLiteral("nd_s"), debit, qty, sl ? w.sl : 0, kRight, 7);
-        add(QStringLiteral("md_f"), debit, fc, wb ? w.hl : 0, kRight, 5);
-        add(QStringLiteral("md"), debit, amt, w.je, kRight, 5);
-        add(QStringLiteral("nc_s"), credit, qty, sl ? w.sl : 0, kRight, 7);
-        add(QStringLiteral("mc_f"), credit, fc, wb ? w.hl : 0, kRight, 5);
-        add(QStringLiteral("mc"), credit, amt, w.je, kRight, 5);
+        three("qc_s", "qc_f", "qc", open, w.hl);
+        three("nd_s", "md_f", "md", debit, w.hl);
+        three("nc_s", "mc_f", "mc", credit, w.hl);
         add(QStringLiteral("dc"), QStringLiteral("方向"), QStringLiteral("方向"), 400, kCenter, 10);
-        add(QStringLiteral("ne_s"), bal, qty, sl ? w.sl : 0, kRight, 7);
-        add(QStringLiteral("me_f"), bal, fc, wb ? w.hl : 0, kRight, 5);
-        add(QStringLiteral("me"), bal, amt, w.je, kRight, 5);
+        three("ne_s", "me_f", "me", bal, w.hl);
         l.fixedCols = 2;
     }
     return l;
