@@ -8,6 +8,7 @@
 #include "books/cashflow/CashFlowArea.h"
 #include "books/cashier/CashierArea.h"
 #include "books/chrono/ChronoArea.h"
+#include "books/codeacc/CodeAccArea.h"
 #include "books/ledger/LedgerArea.h"
 #include "common/core/Globals.h"
 #include "common/core/Launchers.h"
@@ -62,6 +63,7 @@ void RegisterBookAreas()
     cashflow::RegisterCashFlowArea(&setLauncher);
     cashier::RegisterCashierArea(&setLauncher);
     chrono::RegisterChronoArea(&setLauncher);
+    codeacc::RegisterCodeAccArea(&setLauncher);
 }
 
 } // namespace gl::books

@@ -5,7 +5,9 @@
 
 #include <QInputDialog>
 #include <QPushButton>
+#include <QHBoxLayout>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace gl::books {
 
@@ -17,6 +19,27 @@ bool isRoot(const QTreeWidgetItem* item)
     return !item || item->data(0, Qt::UserRole).toString() == QLatin1String("Root");
 }
 } // namespace
+
+QVBoxLayout* SavedConditionsPanel(QWidget* owner, QTreeWidget*& tree, QPushButton* (&buttons)[3], const QString& buttonName,
+                                  std::function<void(int)> onCommand)
+{
+    auto* right = new QVBoxLayout;
+    tree = new QTreeWidget(owner);
+    tree->setObjectName(QStringLiteral("TreeView1"));
+    tree->setHeaderHidden(true);
+    right->addWidget(tree, 1);
+    auto* row = new QHBoxLayout;
+    const QString captions[3] = {QStringLiteral("增加"), QStringLiteral("保存"), QStringLiteral("删除")};
+    for (int i = 0; i < 3; ++i) {
+        buttons[i] = new QPushButton(captions[i], owner);
+        buttons[i]->setObjectName(QStringLiteral("%1_%2").arg(buttonName).arg(i));
+        buttons[i]->setAutoDefault(false);
+        row->addWidget(buttons[i]);
+        QObject::connect(buttons[i], &QPushButton::clicked, owner, [onCommand, i] { onCommand(i); });
+    }
+    right->addLayout(row);
+    return right;
+}
 
 void SavedConditions::fill() const
 {

@@ -9,6 +9,7 @@
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QVBoxLayout;
 class QWidget;
 
 namespace gl {
@@ -34,6 +35,11 @@ struct SavedConditions {
     // A condition clicked in the tree is applied to the dialog.
     void clicked(QTreeWidgetItem* item) const;
 };
+
+// The saved-conditions column of a condition dialog: the tree (TreeView1) over the buttons
+// 增加, 保存, 删除 (named buttonName + "_0", "_1", "_2"); a click runs onCommand(index).
+QVBoxLayout* SavedConditionsPanel(QWidget* owner, QTreeWidget*& tree, QPushButton* (&buttons)[3], const QString& buttonName,
+                                  std::function<void(int)> onCommand);
 
 } // namespace gl::books
 

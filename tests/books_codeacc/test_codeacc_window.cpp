@@ -1,0 +1,341 @@
+// The account auxiliary ledger windows (both databases): the condition dialog's kinds and
+// checks, saved conditions, the window filled through its controller, the stop button, the
+// drills between the two books and into vouchers, print and output read back.
+// With GL_CODEACC_SHOT=<dir> the windows are saved as pictures.
+#include "CodeAccFixture.h"
+#include "ProgFolder.h"
+#include "books/BookDrill.h"
+#include "books/BookGrid.h"
+#include "books/codeacc/clsBookCodeAcc.h"
+#include "books/codeacc/frmBookCodeAcc.h"
+#include "books/codeacc/frmBookCodeAccCond.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QToolBar>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace gl;
+using namespace gl::books;
+using namespace gl::books::codeacc;
+
+namespace {
+
+class CodeAccWindow : public test::CodeAccEnv {
+protected:
+    QTemporaryDir settingsDir;
+
+    void SetUp() override
+    {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        test::CodeAccEnv::SetUp();
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<frmBookCodeAcc*>(w)) w->close();
+        QApplication::processEvents();
+        registerDrillTarget(drillVoucher(), {});
+        test::CodeAccEnv::TearDown();
+    }
+
+    static void selectMonths(frmBookCodeAccCond* d, int m1, int m2)
+    {
+        d->cboMonth[0]->setCurrentIndex(d->cboMonth[0]->findData(m1));
+        emit d->cboMonth[0]->activated(d->cboMonth[0]->currentIndex());
+        d->cboMonth[1]->setCurrentIndex(d->cboMonth[1]->findData(m2));
+    }
+
+    // A detail (or summary) window over 8810-8811, months 2-3, by 部门 then 项目.
+    std::shared_ptr<clsBookCodeAcc> open(const QString& funcId)
+    {
+        auto ctl = std::make_shared<clsBookCodeAcc>(sys);
+        ctl->iniQryCond(funcId, 2);
+        frmBookCodeAccCond* d = ctl->fQryCond;
+        d->txtCode[0]->setText(QStringLiteral("8810"));
+        d->txtCode[1]->setText(QStringLiteral("8811"));
+        selectMonths(d, 2, 3);
+        d->chkDept->click();
+        d->chkXmClass->click();
+        ctl->iniBookMain(funcId, 2);
+        return ctl;
+    }
+
+    static int rowWith(const frmBookCodeAcc* w, int col, const QString& text, int from = 0)
+    {
+        const QVector<BookRow>& rows = w->grid()->bookRows();
+        for (int r = from; r < rows.size(); ++r)
+            if (rows[r].cell(col) == text) return r;
+        return -1;
+    }
+
+    void shot(QWidget* w, const char* name, QSize size = QSize(1200, 560))
+    {
+        const QByteArray dir = qgetenv("GL_CODEACC_SHOT");
+        if (dir.isEmpty()) return;
+        if (size.isValid()) w->resize(size);
+        w->show();
+        QApplication::processEvents();
+        w->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QLatin1String(name)));
+    }
+};
+
+} // namespace
+
+TEST_F(CodeAccWindow, KindsFollowTheOrderOfTicking)
+{
+    frmBookCodeAccCond d(sys, CodeAccMode::Detail);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("科目辅助明细账查询条件"));
+    d.chkDept->click();
+    d.chkCust->click();
+    shot(&d, "codeacc_cond.png", QSize());
+    EXPECT_EQ(d.sAccOrder, QStringLiteral("部门客户"));
+    EXPECT_EQ(d.lblStyle->text(), QStringLiteral("统计方式:部门客户"));
+    EXPECT_FALSE(d.chkPerson->isEnabled());
+    EXPECT_FALSE(d.chkSup->isEnabled());
+    EXPECT_FALSE(d.txtSup[0]->isEnabled());
+    d.chkDept->click(); // unticked: 客户 alone still shuts out 个人 and 供应商
+    EXPECT_EQ(d.sAccOrder, QStringLiteral("客户"));
+    EXPECT_FALSE(d.chkPerson->isEnabled());
+    EXPECT_FALSE(d.chkSup->isEnabled());
+    EXPECT_TRUE(d.chkDept->isEnabled());
+    d.chkDept->click();
+    d.chkDept->click();
+    d.chkDept->click(); // tick, untick, tick: once, at the end
+    EXPECT_EQ(d.sAccOrder, QStringLiteral("客户部门"));
+    d.chkDept->click();
+    d.chkCust->click();
+    d.chkPerson->click();
+    EXPECT_FALSE(d.chkDept->isEnabled());
+    EXPECT_FALSE(d.chkCust->isEnabled());
+    EXPECT_FALSE(d.chkSup->isEnabled());
+    EXPECT_TRUE(d.chkXmClass->isEnabled());
+}
+
+TEST_F(CodeAccWindow, ChecksAtOkAndSavedConditions)
+{
+    frmBookCodeAccCond d(sys, CodeAccMode::Summary);
+    struct Case {
+        std::function<void()> arrange;
+        const char* message;
+    };
+    const Case cases[] = {
+        {[&] { d.txtCode[0]->setText(QStringLiteral("99x")); }, "科目输入非法！"},
+        {[&] { d.txtCode[0]->setText(QStringLiteral("8811")); d.txtCode[1]->setText(QStringLiteral("8810")); }, "起始科目不能大于终止科目！"},
+        {[&] { d.txtCode[0]->setText(QString()); }, "辅助项不能全部为空！"},
+        {[&] { d.chkDept->click(); d.txtDept[0]->setText(QStringLiteral("D9")); }, "部门 D9 不存在！"},
+        {[&] { d.txtDept[0]->setText(QStringLiteral("D2 二部")); d.txtDept[1]->setText(QStringLiteral("D1")); }, "起始部门不能大于终止部门！"},
+    };
+    for (const Case& c : cases) {
+        ui::clearShownMessages();
+        c.arrange();
+        d.cmdOK_Click();
+        EXPECT_FALSE(d.bOkExit) << c.message;
+        ASSERT_EQ(ui::shownMessages().size(), 1) << c.message;
+        EXPECT_EQ(ui::shownMessages()[0].text, QString::fromUtf8(c.message));
+    }
+    // An empty start box and a filled end box pass.
+    d.txtDept[0]->clear();
+    d.cmdOK_Click();
+    EXPECT_TRUE(d.bOkExit);
+
+    // A box that loses the focus shows code and name.
+    d.txtDept[0]->setText(QStringLiteral("二部"));
+    d.fillRefText(d.txtDept[0]);
+    EXPECT_EQ(d.txtDept[0]->text(), QStringLiteral("D2 二部"));
+
+    // Saved: 21 items; recalled, the kinds come back in fixed order.
+    d.chkXmClass->click();
+    d.chkDept->click();
+    d.chkDept->click(); // statistics style now 项目部门
+    EXPECT_EQ(d.sAccOrder, QStringLiteral("项目部门"));
+    const QList<CondItem> items = d.items();
+    ASSERT_EQ(items.size(), 21);
+    EXPECT_EQ(items[20].Caption, QStringLiteral("包含末记帐凭证"));
+    frmBookCodeAccCond other(sys, CodeAccMode::Summary);
+    other.applyItems(items);
+    EXPECT_EQ(other.sAccOrder, QStringLiteral("部门项目"));
+    EXPECT_EQ(other.txtDept[1]->text(), QStringLiteral("D1"));
+    EXPECT_EQ(other.sClassCode, QStringLiteral("01"));
+}
+
+TEST_F(CodeAccWindow, WindowRowsStopAndShowingAnOpenBook)
+{
+    auto ctl = open(QStringLiteral("GL8901"));
+    frmBookCodeAcc* w = ctl->window;
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->lblSubHead->text(), QStringLiteral("----部门项目明细账"));
+    EXPECT_EQ(w->lblCode->text(), QStringLiteral("科目: 8810 - 8811"));
+    EXPECT_EQ(w->lblMonth->text(), QStringLiteral("期间:2026.02 - 2026.03"));
+    EXPECT_EQ(w->grid()->bookRows().size(), 9);
+    EXPECT_EQ(w->grid()->bookRows()[1].cell(26), QStringLiteral("1,150.00"));
+    EXPECT_FALSE(w->Picture2->isVisible());
+    EXPECT_FALSE(ctl->bBusy);
+    shot(w, "codeacc_detail.png");
+
+    // ShowBookCodeAcc brings the open window forward instead of asking again.
+    ShowBookCodeAcc(QStringLiteral("GL8901"));
+    EXPECT_EQ(frmBookCodeAcc::openWindow(QStringLiteral("GL8901")), w);
+
+    // The stop button pressed while the service works: its answer is not read.
+    auto saved = clsBookCodeAcc::exchange();
+    clsBookCodeAcc::exchange() = [&](const QString& q, CodeAccMode m, SysObject& s) {
+        w->cmdStop->click();
+        return saved(q, m, s);
+    };
+    w->iniGrid();
+    ctl->ShowCodeAcc(w);
+    clsBookCodeAcc::exchange() = saved;
+    EXPECT_TRUE(w->grid()->bookRows().isEmpty());
+    EXPECT_FALSE(ctl->bBusy);
+    EXPECT_TRUE(w->toolBar()->isEnabled());
+
+    // An answer that is no XML is said so; the window keeps its header rows.
+    clsBookCodeAcc::exchange() = [](const QString&, CodeAccMode, SysObject&) { return QStringLiteral("<kvinterface>"); };
+    ui::clearShownMessages();
+    ctl->ShowCodeAcc(w);
+    clsBookCodeAcc::exchange() = saved;
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages()[0].text, QStringLiteral("返回的xml文件不是合法的xml文件"));
+    EXPECT_TRUE(w->grid()->bookRows().isEmpty());
+
+    // Closing the window lets the controller go.
+    std::weak_ptr<clsBookCodeAcc> weak = ctl;
+    ctl.reset();
+    w->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(frmBookCodeAcc::openWindow(QStringLiteral("GL8901")), nullptr);
+}
+
+TEST_F(CodeAccWindow, DrillsBetweenTheBooksAndIntoVouchers)
+{
+    auto detail = open(QStringLiteral("GL8901"));
+    frmBookCodeAcc* wd = detail->window;
+    ASSERT_TRUE(wd);
+
+    // Into the voucher of a line: period, type, number and the posted flag of the row.
+    DrillRequest seen;
+    int drills = 0;
+    registerDrillTarget(drillVoucher(), [&](const DrillRequest& r) {
+        seen = r;
+        ++drills;
+    });
+    wd->grid()->setCurrentRowIndex(0); // the opening row does not drill
+    wd->linkVoucher();
+    EXPECT_EQ(drills, 0);
+    wd->grid()->setCurrentRowIndex(rowWith(wd, 3, QStringLiteral("记-0003")));
+    wd->linkVoucher();
+    ASSERT_EQ(drills, 1);
+    EXPECT_EQ(seen.key.value(QStringLiteral("month")).toInt(), 2);
+    EXPECT_EQ(seen.key.value(QStringLiteral("type")).toString(), QStringLiteral("记"));
+    EXPECT_EQ(seen.key.value(QStringLiteral("number")).toInt(), 3);
+    EXPECT_TRUE(seen.key.value(QStringLiteral("posted")).toBool());
+
+    // Detail -> summary: the row's account and its department and project.
+    wd->grid()->setCurrentRowIndex(rowWith(wd, 3, QStringLiteral("记-0003")));
+    wd->linkCodeAcc();
+    frmBookCodeAcc* ws = frmBookCodeAcc::openWindow(QStringLiteral("GL8902"));
+    ASSERT_TRUE(ws);
+    const QVector<BookRow>& sum = ws->grid()->bookRows();
+    ASSERT_EQ(sum.size(), 2);
+    EXPECT_EQ(sum[0].cells.mid(0, 6), (QStringList{QStringLiteral("8810"), QStringLiteral("科目8810"), QStringLiteral("二部"),
+                                                   QStringLiteral("D2"), QStringLiteral("厂房一"), QStringLiteral("P01")}));
+    EXPECT_EQ(sum[1].cell(2), QStringLiteral("科目合计"));
+    EXPECT_EQ(ws->lblCode->text(), QStringLiteral("科目: 8810(科目8810) - 8810(科目8810)"));
+    EXPECT_EQ(ws->parent->fQryCond->txtDept[0]->text(), QStringLiteral("D2 二部"));
+    shot(ws, "codeacc_summary.png");
+
+    // The account total does not drill; a key row reuses the open detail window.
+    ws->grid()->setCurrentRowIndex(1);
+    ws->linkCodeAcc();
+    EXPECT_EQ(wd->grid()->bookRows().size(), 9);
+    ws->grid()->setCurrentRowIndex(0);
+    ws->linkCodeAcc();
+    EXPECT_EQ(frmBookCodeAcc::openWindow(QStringLiteral("GL8901")), wd);
+    const QVector<BookRow>& again = wd->grid()->bookRows();
+    ASSERT_EQ(again.size(), 4); // D2/P01: opening, line, month and year totals
+    EXPECT_EQ(again[1].cell(3), QStringLiteral("记-0003"));
+}
+
+TEST_F(CodeAccWindow, PrintAndOutputReadBack)
+{
+    auto ctl = open(QStringLiteral("GL8901"));
+    frmBookCodeAcc* w = ctl->window;
+    ASSERT_TRUE(w);
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("out.csv"));
+    ASSERT_EQ(ctl->Prints(3, w, csv), 0);
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 10);
+    // Visible columns only: no period, no kind codes; titles by column.
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("月,日,凭证号,科目编码,科目名称,部门,项目,摘要,借方-金额,贷方-金额,方向,余额-金额")))
+        << lines[0].toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("记-0002"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("P01")));
+
+    const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+    ASSERT_EQ(ctl->Prints(4, w, pdf), 0);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains(QStringLiteral("科目辅助明细账"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("1,150.00")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("期间:2026.02 - 2026.03")));
+}
+
+TEST_F(CodeAccWindow, TasksBegunAndEndedOnce)
+{
+    QStringList ops;
+    bool grant = true;
+    bookServices().taskCheck = [&](const QString& id, int op) {
+        ops << QStringLiteral("%1 %2").arg(id).arg(op);
+        return op != -1 || grant;
+    };
+    // Refused: no dialog.
+    grant = false;
+    ShowBookCodeAcc(QStringLiteral("GL8902"));
+    EXPECT_EQ(ops, QStringList{QStringLiteral("GL8902 -1")});
+    // Cancelled dialog: the task ends with its controller, no window.
+    grant = true;
+    ops.clear();
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<frmBookCodeAccCond*>(w); d && d->isVisible()) d->cmdCancel->click();
+    });
+    ShowBookCodeAcc(QStringLiteral("GL8902"));
+    EXPECT_EQ(ops, (QStringList{QStringLiteral("GL8902 -1"), QStringLiteral("GL8902 0")}));
+    EXPECT_EQ(frmBookCodeAcc::openWindow(QStringLiteral("GL8902")), nullptr);
+    // Accepted: the window holds the task until it closes, and ends it once.
+    ops.clear();
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<frmBookCodeAccCond*>(w); d && d->isVisible()) {
+                d->chkDept->click();
+                d->cmdOK->click();
+            }
+    });
+    ShowBookCodeAcc(QStringLiteral("GL8902"));
+    frmBookCodeAcc* w = frmBookCodeAcc::openWindow(QStringLiteral("GL8902"));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(ops, QStringList{QStringLiteral("GL8902 -1")});
+    EXPECT_FALSE(w->grid()->bookRows().isEmpty());
+    w->close();
+    QApplication::processEvents();
+    EXPECT_EQ(ops, (QStringList{QStringLiteral("GL8902 -1"), QStringLiteral("GL8902 0")}));
+}
