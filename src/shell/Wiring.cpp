@@ -1,6 +1,7 @@
 #include "Wiring.h"
 
 #include "books/BookAreas.h"
+#include "cashier/BankWindows.h"
 #include "common/BaseData.h"
 #include "common/StartupUpgrades.h"
 #include "glshared/BookPrint.h"
@@ -30,6 +31,7 @@ void registerFunctions()
     pz::registerVoucherWindow();
     common::RegisterBaseDataLaunchers();
     books::RegisterBookAreas();
+    cashier::RegisterBankArea();
     settings::RegisterSettingsAreas();
     setLauncher(QStringLiteral("GL010003"), [](const QString&) { opening::openQc(MdiClient()); });
     setLauncher(QStringLiteral("GL0208"), [](const QString&) {

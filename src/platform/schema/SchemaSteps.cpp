@@ -98,6 +98,17 @@ const QList<UpgradeStep>& companySteps()
                                           "VALUES ('GL', '97', 'cDepCodeRule', ?, 'String', '2-2-2', '2-2-2', 1, 1)"),
                            {QStringLiteral("部门编码方案")});
          }},
+        {10, [](DbConnection& c) {
+             // Bank statements kept line by line for reconciliation: one row per statement
+             // line (ibegin 2) and one opening-balance row per account (ibegin 0). A line is
+             // ticked when iflag is set and written off when bdelete is 1.
+             if (ownTableExists(c, QStringLiteral("RP_bankrecp"))) return;
+             TableDef t(QStringLiteral("RP_bankrecp"));
+             t.identity().text("ccode", 15).notNull().date("ddate").text("csettle", 3).text("cn_id", 30).bit("bd_c", "0")
+                 .money("mmoney", "0").money("mbalance", "0").tinyint("iflag").tinyint("ibegin", "2").bit("bdelete", "0");
+             t.index({"ccode", "ddate"});
+             createTable(c, t);
+         }},
     };
     return steps;
 }

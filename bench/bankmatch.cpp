@@ -1,0 +1,141 @@
+// Automatic bank matching of one account: N company lines against N statement lines
+// (GL_BENCH_BANK_LINES, default 50000 each), against the same run's floor: one join of the
+// two sides on amount and direction, read to the end.
+//
+//   bench_bankmatch [--benchmark_filter=sqlite|pg]
+//   GL_BENCH_PG      libpq base ("host=/var/run/postgresql"); the PostgreSQL case runs when set
+#include "cashier/BankRec.h"
+#include "platform/db/DbConnection.h"
+#include "platform/login/LoginObject.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QElapsedTimer>
+#include "BenchSupport.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+using namespace gl;
+
+namespace {
+
+qint64 wantedBankLines()
+{
+    return qEnvironmentVariableIsSet("GL_BENCH_BANK_LINES") ? qEnvironmentVariable("GL_BENCH_BANK_LINES").toLongLong() : 50000;
+}
+
+// Every company line has a statement line one to three days later with the same bill number,
+// except one in twenty, which the statement splits in two (a bill-number group), and one in
+// fifty, which the statement lacks; every amount is the line's own.
+void writeLines(DbConnection& c, qint64 n)
+{
+    c.Execute(QStringLiteral("DELETE FROM code WHERE ccode = '1002'"));
+    c.Execute(QStringLiteral("INSERT INTO code (cclass, ccode, ccode_name, igrade, bend, be, bbank, bd_c) VALUES ('资产', '1002', '工行存款', 1, 1, 1, 1, 0)"));
+    DbTransaction tx(c);
+    const QString qy = QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ibook, cdigest, ccode, md, mc,"
+                                      " md_f, mc_f, csettle, cn_id) VALUES (?, '记', 1, ?, 1, ?, 1, '货款', '1002', ?, ?, 0, 0, '202', ?)");
+    const QString yh = QStringLiteral("INSERT INTO RP_bankrecp (ccode, mbalance, ddate, csettle, cn_id, bd_c, mmoney, ibegin) VALUES ('1002', 0, ?, '202', ?, ?, ?, 2)");
+    int no[13] = {};
+    for (qint64 i = 0; i < n; ++i) {
+        const QDate d = QDate(2026, 1, 1).addDays(int(i * 360 / n));
+        const int p = d.month();
+        const bool debit = i % 2 == 0;
+        const Money amt = Money::fromRaw((100000 + i * 37) * 100);
+        const QString bill = QStringLiteral("B%1").arg(i);
+        c.Execute(qy, {p, ++no[p], d, debit ? amt.toDb() : Money().toDb(), debit ? Money().toDb() : amt.toDb(), bill});
+        if (i % 50 == 49) continue;
+        const QDate bd = d.addDays(1 + int(i % 3));
+        if (i % 20 == 7) {
+            const Money part = Money::fromRaw(amt.raw() / 3);
+            c.Execute(yh, {bd, bill, debit ? 0 : 1, part.toDb()});
+            c.Execute(yh, {bd, bill, debit ? 0 : 1, (amt - part).toDb()});
+        } else {
+            c.Execute(yh, {bd, bill, debit ? 0 : 1, amt.toDb()});
+        }
+    }
+    tx.commit();
+    c.Execute(QStringLiteral("ANALYZE"));
+}
+
+void bankMatch(benchmark::State& state, bool pg)
+{
+    if (pg && !qEnvironmentVariableIsSet("GL_BENCH_PG")) {
+        state.SkipWithError("GL_BENCH_PG not set");
+        for (auto _ : state) {}
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto in = bench::install(pg, QStringLiteral("银行对账基准"), QStringLiteral("001"), 2026);
+        auto c = DbConnection::openCompany(in->settings, QStringLiteral("001"), 2026);
+        const qint64 n = wantedBankLines();
+        writeLines(*c, n);
+        ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+        LoginObject lo(in->settings);
+        QString sysId = QStringLiteral("GL");
+        if (!lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), QString(), QStringLiteral("2026-12-31"), QString())) {
+            state.SkipWithError("login failed");
+            break;
+        }
+        SysObject sys;
+        sys.Init(lo);
+        const cashier::BankAccount acc = cashier::readBankAccount(sys, QStringLiteral("1002"));
+        const cashier::RecRange range{QDate(2026, 1, 1), QDate(2026, 12, 31)};
+
+        // The floor: both sides joined on amount and direction, every pair read.
+        qint64 floorRows = 0;
+        auto readFloor = [&] {
+            QElapsedTimer ft;
+            ft.start();
+            floorRows = 0;
+            for (auto q = sys.AccConn()->query(QStringLiteral(
+                     "SELECT a.i_id, b.i_id FROM GL_accvouch a JOIN RP_bankrecp b ON b.ccode = a.ccode"
+                     " AND b.mmoney = CASE WHEN b.bd_c = 0 THEN a.md ELSE a.mc END AND b.mmoney <> 0"
+                     " WHERE a.ccode = '1002' AND a.iperiod BETWEEN 1 AND 12 "));
+                 q.next();)
+                ++floorRows;
+            return ft.nsecsElapsed() / 1e9;
+        };
+        double floorSecs = readFloor();
+        bench::resetPeakRss();
+        const double rssBefore = bench::peakRssMiB();
+        double runSecs = 1e9;
+        cashier::MatchResult r;
+        for (int i = 0; i < 3; ++i) {
+            cashier::unreconcile(*c, QStringLiteral("1002"), 1, 1);
+            QElapsedTimer t;
+            state.ResumeTiming();
+            t.start();
+            r = cashier::autoMatch(sys, acc, range, cashier::MatchRules{});
+            runSecs = std::min(runSecs, t.nsecsElapsed() / 1e9);
+            state.PauseTiming();
+            floorSecs = std::min(floorSecs, readFloor());
+        }
+        const double rssPeak = bench::peakRssMiB();
+        state.counters["pairs"] = r.pairs;
+        state.counters["groups"] = r.groups;
+        state.counters["run_s"] = runSecs;
+        state.counters["floor_s"] = floorSecs;
+        state.counters["ratio"] = runSecs / floorSecs;
+        state.counters["rss_peak_MiB"] = rssPeak;
+        std::fprintf(stderr, "%s: %lld company lines; %d pairs, %d groups (%d / %d lines ticked) in %.3f s; floor %.3f s (%lld joined rows);"
+                             " ratio %.2f; peak RSS %.1f MiB (%.1f before)\n",
+                     pg ? "PostgreSQL" : "SQLite", (long long)n, r.pairs, r.groups, r.companyTicked, r.bankTicked, runSecs, floorSecs,
+                     (long long)floorRows, runSecs / floorSecs, rssPeak, rssBefore);
+        lo.ShutDown();
+        c->Close();
+        ui::clearMessageScript();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(bankMatch, sqlite, false)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_CAPTURE(bankMatch, pg, true)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    return gl::bench::runBenchmarks(argc, argv);
+}
