@@ -813,6 +813,31 @@ frmYETJB1::frmYETJB1(const AdjustRow& r, QWidget* parent) : QDialog(parent)
 
 // ---------------------------------------------------------------- launchers
 
+frmYHDZNew* openWorkbench(SysObject& sys, const QString& code, const RecRange& range, bool showTicked)
+{
+    QString task = kWorkbenchId;
+    if (!TaskCheck(task, -1)) return nullptr;
+    // A lock left by a session that is gone is swept by the lock itself.
+    if (!sys.LockCode(code, -1, kWorkbenchId)) {
+        TaskCheck(task, 0);
+        ui::MsgBox(QStringLiteral("科目[") + code + QStringLiteral("]正在对账：") + sys.LockHolder(), ui::vbExclamation, kTitle);
+        return nullptr;
+    }
+    auto* w = new frmYHDZNew(sys, code, range, showTicked);
+    w->holdTaskAndLock(task, true);
+    showInMdi(w);
+    ui::ShowWait(QStringLiteral("正在调入[银行对账],请稍候..."));
+    try {
+        w->LoadData();
+    } catch (const std::exception& e) {
+        ui::HideWait();
+        showError(e, w);
+        return w;
+    }
+    ui::HideWait();
+    return w;
+}
+
 void OpenYhdz()
 {
     if (!gSysObj) return;
@@ -824,26 +849,7 @@ void OpenYhdz()
         }
         frmYHKMXZ1 dlg(sys, true, MainWindow());
         if (dlg.exec() != QDialog::Accepted) return;
-        QString task = kWorkbenchId;
-        if (!TaskCheck(task, -1)) return;
-        const QString code = dlg.code();
-        if (!sys.LockCode(code, -1, kWorkbenchId)) {
-            TaskCheck(task, 0);
-            ui::MsgBox(QStringLiteral("科目[") + code + QStringLiteral("]正在对账：") + sys.LockHolder(), ui::vbExclamation, kTitle);
-            return;
-        }
-        auto* w = new frmYHDZNew(sys, code, dlg.range(), dlg.showTicked());
-        w->holdTaskAndLock(task, true);
-        showInMdi(w);
-        ui::ShowWait(QStringLiteral("正在调入[银行对账],请稍候..."));
-        try {
-            w->LoadData();
-        } catch (...) {
-            ui::HideWait();
-            throw;
-        }
-        ui::HideWait();
-        w->MSGrid1->setFocus();
+        if (frmYHDZNew* w = openWorkbench(sys, dlg.code(), dlg.range(), dlg.showTicked())) w->MSGrid1->setFocus();
     } catch (const std::exception& e) {
         showError(e, MainWindow());
     }

@@ -134,6 +134,9 @@ public:
     QLabel *Label12, *Label20, *Label21, *Label16, *Label17, *Label14, *Label22, *Label18, *Label19, *Label15;
 };
 
+// Takes the task and the account's lock for a workbench of code and opens it loaded; null
+// (after saying why) when either is refused.
+frmYHDZNew* openWorkbench(SysObject& sys, const QString& code, const RecRange& range, bool showTicked);
 // Menu launchers 银行对账 and 余额调节表.
 void OpenYhdz();
 void OpenYetjb();
