@@ -227,6 +227,29 @@ Money SumYhJeNet(DbConnection& c, const QString& code, const QDate& date, const 
     return sumOf(c, sql, p);
 }
 
+OpeningFigures openingFigures(SysObject& sys, const QString& code)
+{
+    DbConnection& c = *sys.AccConn();
+    const BankAccount a = readBankAccount(sys, code);
+    OpeningFigures f;
+    f.debitDir = a.debitDir;
+    f.qyOpen = GetQyQcYe(c, code);
+    f.yhOpen = GetYhQcYe(c, code);
+    const SumFilter before{false, 1, std::nullopt, {}};
+    f.yhDebitItems = SumYhJe(c, code, a.start, true, before);
+    f.yhCreditItems = SumYhJe(c, code, a.start, false, before);
+    f.qyDebitItems = SumQyJe(c, code, a.start, true, a.foreign, before);
+    f.qyCreditItems = SumQyJe(c, code, a.start, false, a.foreign, before);
+    return f;
+}
+
+bool hasTicks(DbConnection& c, const QString& code)
+{
+    return c.scalar(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ibook = 1 AND iperiod <> 20 AND coalesce(iflagbank, 0) <> 0 AND ccode = ?"),
+                    {code}).toInt() > 0
+        || c.scalar(QStringLiteral("SELECT count(*) FROM RP_bankrecp WHERE ibegin <> 0 AND coalesce(iflag, 0) <> 0 AND ccode = ?"), {code}).toInt() > 0;
+}
+
 QString tickMark(int tick)
 {
     if (tick >= 1 && tick <= 12) return QStringLiteral("○");

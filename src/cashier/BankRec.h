@@ -62,6 +62,21 @@ Money SumQyJeNet(DbConnection& c, const QString& code, const QDate& date, const 
 Money SumYhJeNet(DbConnection& c, const QString& code, const QDate& date, const QDate& upper,
                  std::optional<bool> writtenOff, int mode);
 
+// The opening of an account at its start date: both opening balances, the opening items of
+// each side and the two adjusted balances.
+struct OpeningFigures {
+    bool debitDir = false;
+    Money qyOpen, yhOpen;
+    Money yhDebitItems, yhCreditItems, qyDebitItems, qyCreditItems;
+    Money bankReceived() const { return debitDir ? yhDebitItems : yhCreditItems; }
+    Money bankPaid() const { return debitDir ? yhCreditItems : yhDebitItems; }
+    Money qyAdjusted() const { return qyOpen + bankReceived() - bankPaid(); }
+    Money yhAdjusted() const { return yhOpen + qyDebitItems - qyCreditItems; }
+};
+OpeningFigures openingFigures(SysObject& sys, const QString& code);
+// Whether a line of either side of the account carries a tick.
+bool hasTicks(DbConnection& c, const QString& code);
+
 // Lines shown in the workbench. first invalid: no lower date; last invalid: no upper date.
 struct RecRange {
     QDate first, last;

@@ -38,6 +38,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <array>
+
 namespace gl::cashier {
 
 namespace {
@@ -111,6 +113,76 @@ QTableWidgetItem* cell(const QString& text, Qt::Alignment align)
     auto* it = new QTableWidgetItem(text);
     it->setTextAlignment(align | Qt::AlignVCenter);
     return it;
+}
+
+// Prints (action 1) or previews (2) an HTML report.
+void printHtml(const QString& html, int action, QWidget* owner)
+{
+    QTextDocument doc;
+    doc.setHtml(html);
+    QPrinter printer;
+    if (action == 2) {
+        QPrintPreviewDialog dlg(&printer, owner);
+        QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, owner, [&doc](QPrinter* p) { doc.print(p); });
+        dlg.exec();
+    } else {
+        doc.print(&printer);
+    }
+}
+
+QString printFoot(SysObject& sys)
+{
+    return QStringLiteral("<p>核算单位:%1　制表:%2　打印日期:%3</p>")
+        .arg(sys.AccInfo().UnitName.toHtmlEscaped(), sys.CurUser().Name.toHtmlEscaped(),
+             QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")));
+}
+
+// A statement in its two-sided form: four rows of caption and amount per side.
+using TwoSided = std::array<std::array<QString, 4>, 4>;
+
+TwoSided twoSided(const QString& qy0, const QString& qy1, const QString& qy2, const QString& qy3, const QString& yh0,
+                  const QString& yh1, const QString& yh2, const QString& yh3, const QString& firstCaption)
+{
+    return {{{firstCaption, qy0, firstCaption, yh0},
+             {QStringLiteral("加：银行已收，企业未收"), qy1, QStringLiteral("加：企业已收，银行未收"), yh1},
+             {QStringLiteral("减：银行已付，企业未付"), qy2, QStringLiteral("减：企业已付，银行未付"), yh2},
+             {QStringLiteral("调整后余额："), qy3, QStringLiteral("调整后余额："), yh3}}};
+}
+
+void printTwoSided(SysObject& sys, const QString& title, const QStringList& head, const TwoSided& t, int action, QWidget* owner)
+{
+    QString html = QStringLiteral("<h2 align=center>%1</h2>").arg(title.toHtmlEscaped());
+    for (const QString& h : head) html += QStringLiteral("<p>%1</p>").arg(h.toHtmlEscaped());
+    html += QStringLiteral("<table border=1 cellspacing=0 cellpadding=4 width=100%><tr><th colspan=2>单位日记账</th><th colspan=2>银行对账单</th></tr>");
+    for (const auto& row : t)
+        html += QStringLiteral("<tr><td>%1</td><td align=right>%2</td><td>%3</td><td align=right>%4</td></tr>")
+                    .arg(row[0].toHtmlEscaped(), row[1].toHtmlEscaped(), row[2].toHtmlEscaped(), row[3].toHtmlEscaped());
+    html += QStringLiteral("</table>") + printFoot(sys);
+    printHtml(html, action, owner);
+}
+
+void outputTwoSided(const TwoSided& t, QWidget* owner, const QString& fileName)
+{
+    const QString path = QFileDialog::getSaveFileName(owner, QStringLiteral("数据输出"), fileName, QStringLiteral("Excel (*.xlsx);;CSV (*.csv)"));
+    if (path.isEmpty()) return;
+    print::ExportTable e;
+    e.cols = {{QStringLiteral("单位日记账项目"), print::kindText, 30}, {QStringLiteral("单位日记账余额"), print::kindCurrency, 16},
+              {QStringLiteral("银行对账单项目"), print::kindText, 30}, {QStringLiteral("银行对账单余额"), print::kindCurrency, 16}};
+    for (const auto& row : t) e.rows << QStringList{row[0], row[1], row[2], row[3]};
+    const QString err = print::writeExport(path, e);
+    if (!err.isEmpty()) ui::MsgBox(err, ui::vbExclamation, kTitle, owner);
+}
+
+template <class F>
+auto guardedBy(QWidget* owner, F f)
+{
+    return [owner, f] {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            showError(e, owner);
+        }
+    };
 }
 
 constexpr int kTickRole = Qt::UserRole + 1;
@@ -428,6 +500,7 @@ frmYHDZNew::frmYHDZNew(SysObject& sys, const QString& code, const RecRange& rang
     v->addWidget(body_, 1);
     relayout();
     escCloses(this);
+    resize(1240, 680);
 }
 
 frmYHDZNew::~frmYHDZNew()
@@ -687,6 +760,7 @@ frmYETJB::frmYETJB(SysObject& sys, QWidget* parent) : QWidget(parent), sys_(sys)
     v->addWidget(Toolbar1);
     v->addWidget(MSGrid1, 1);
     escCloses(this);
+    resize(900, 420);
 }
 
 frmYETJB::~frmYETJB()
@@ -701,7 +775,7 @@ void frmYETJB::ShowStatement()
         ui::MsgBox(QStringLiteral("请先选择一个银行科目。"), ui::vbOKOnly, kTitle, this);
         return;
     }
-    frmYETJB1 dlg(rows[row], this);
+    frmYETJB1 dlg(sys_, rows[row], this);
     dlg.exec();
 }
 
@@ -732,22 +806,11 @@ void frmYETJB::Print(int action)
                                                                MSGrid1->item(r, c)->text().toHtmlEscaped());
         html += QStringLiteral("</tr>");
     }
-    html += QStringLiteral("</table><p>核算单位:%1　制表:%2　打印日期:%3</p>")
-                .arg(sys_.AccInfo().UnitName.toHtmlEscaped(), sys_.CurUser().Name.toHtmlEscaped(),
-                     QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")));
-    QTextDocument doc;
-    doc.setHtml(html);
-    QPrinter printer;
-    if (action == 2) {
-        QPrintPreviewDialog dlg(&printer, this);
-        connect(&dlg, &QPrintPreviewDialog::paintRequested, this, [&doc](QPrinter* p) { doc.print(p); });
-        dlg.exec();
-    } else {
-        doc.print(&printer);
-    }
+    html += QStringLiteral("</table>") + printFoot(sys_);
+    printHtml(html, action, this);
 }
 
-frmYETJB1::frmYETJB1(const AdjustRow& r, QWidget* parent) : QDialog(parent)
+frmYETJB1::frmYETJB1(SysObject& sys, const AdjustRow& r, QWidget* parent) : QDialog(parent), sys_(sys)
 {
     setObjectName(QStringLiteral("frmYETJB1"));
     setWindowTitle(QStringLiteral("银行存款余额调节表"));
@@ -798,17 +861,233 @@ frmYETJB1::frmYETJB1(const AdjustRow& r, QWidget* parent) : QDialog(parent)
         ++row;
     }
     for (QLabel* l : {Label14, Label15}) l->setStyleSheet(QStringLiteral("font-weight: bold"));
-    auto* close = button(QStringLiteral("exit"), QStringLiteral("退出"), this);
-    close->setDefault(true);
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(close);
+    head->setColumnStretch(1, 1);
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    auto figures = [this] {
+        return twoSided(Label21->text(), Label16->text(), Label17->text(), Label14->text(), Label22->text(), Label18->text(),
+                        Label19->text(), Label15->text(), QStringLiteral("调整前余额："));
+    };
+    auto printIt = [this, figures](int action) {
+        printTwoSided(sys_, QStringLiteral("余额调节表"),
+                      {QStringLiteral("银行科目：") + Label12->text(), QStringLiteral("对账截止日期：") + Label20->text()}, figures(), action, this);
+    };
+    connect(tool(Toolbar1, QStringLiteral("print"), QStringLiteral("打印")), &QAction::triggered, this, guardedBy(this, [printIt] { printIt(1); }));
+    connect(tool(Toolbar1, QStringLiteral("preview"), QStringLiteral("预览")), &QAction::triggered, this, guardedBy(this, [printIt] { printIt(2); }));
+    connect(tool(Toolbar1, QStringLiteral("dout"), QStringLiteral("输出"), QStringLiteral("数据输出")), &QAction::triggered, this,
+            guardedBy(this, [this, figures] { outputTwoSided(figures(), this, QStringLiteral("余额调节表.xlsx")); }));
+    Toolbar1->addSeparator();
+    connect(tool(Toolbar1, QStringLiteral("exit"), QStringLiteral("退出")), &QAction::triggered, this, &QDialog::accept);
+    auto* printKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+P")), this);
+    connect(printKey, &QShortcut::activated, this, guardedBy(this, [printIt] { printIt(1); }));
     auto* v = new QVBoxLayout(this);
+    v->addWidget(Toolbar1);
     v->addLayout(head);
     v->addWidget(frame);
-    v->addLayout(buttons);
-    resize(640, 300);
+    v->addStretch(1);
+}
+
+// ---------------------------------------------------------------- opening
+
+namespace {
+const QString kOpeningId = QStringLiteral("GL040701");
+QString directionText(bool debit) { return debit ? QStringLiteral("对账单余额方向为借方") : QStringLiteral("对账单余额方向为贷方"); }
+} // namespace
+
+frmYHDZQCNew::frmYHDZQCNew(SysObject& sys, const QString& code, QWidget* parent) : QDialog(parent), sys_(sys), code_(code)
+{
+    setObjectName(QStringLiteral("frmYHDZQCNew"));
+    setWindowTitle(QStringLiteral("银行对账期初"));
+    auto label = [this](const QString& name, const QString& text, Qt::Alignment a = Qt::AlignLeft) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(name);
+        l->setAlignment(a | Qt::AlignVCenter);
+        return l;
+    };
+    const auto R = Qt::AlignRight;
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    auto figures = [this] {
+        return twoSided(Text1->text(), Label16->text(), Label17->text(), Label14->text(), Text5->text(), Label18->text(), Label19->text(),
+                        Label15->text(), QStringLiteral("调整前余额："));
+    };
+    auto printIt = [this, figures](int action) {
+        if (!SaveQc()) return;
+        printTwoSided(sys_, QStringLiteral("银行对账期初"),
+                      {QStringLiteral("银行科目：") + Label12->text(), QStringLiteral("启用日期：") + text11->text()}, figures(), action, this);
+    };
+    connect(tool(Toolbar1, QStringLiteral("print"), QStringLiteral("打印")), &QAction::triggered, this, guardedBy(this, [printIt] { printIt(1); }));
+    connect(tool(Toolbar1, QStringLiteral("preview"), QStringLiteral("预览")), &QAction::triggered, this, guardedBy(this, [printIt] { printIt(2); }));
+    connect(tool(Toolbar1, QStringLiteral("dout"), QStringLiteral("输出"), QStringLiteral("数据输出")), &QAction::triggered, this,
+            guardedBy(this, [this, figures] {
+                if (SaveQc()) outputTwoSided(figures(), this, QStringLiteral("银行对账期初.xlsx"));
+            }));
+    Toolbar1->addSeparator();
+    connect(tool(Toolbar1, QStringLiteral("edit"), QStringLiteral("方向"), QStringLiteral("调整余额方向")), &QAction::triggered, this,
+            guardedBy(this, [this] { ChangeBankDc(); }));
+    Toolbar1->addSeparator();
+    connect(tool(Toolbar1, QStringLiteral("exit"), QStringLiteral("退出")), &QAction::triggered, this, &QDialog::accept);
+    auto* printKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+P")), this);
+    connect(printKey, &QShortcut::activated, this, guardedBy(this, [printIt] { printIt(1); }));
+
+    Label12 = label(QStringLiteral("Label12"), {});
+    text11 = new QLineEdit(this);
+    text11->setObjectName(QStringLiteral("text11"));
+    text11->setMaximumWidth(120);
+    Text2 = label(QStringLiteral("Text2"), {});
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text5 = new QLineEdit(this);
+    Text5->setObjectName(QStringLiteral("Text5"));
+    for (QLineEdit* t : {Text1, Text5}) {
+        t->setAlignment(Qt::AlignRight);
+        t->setMaximumWidth(160);
+        // A committed balance is stored at once and the adjusted balances follow.
+        connect(t, &QLineEdit::editingFinished, this, guardedBy(this, [this] {
+                    if (SaveQc()) LoadData();
+                }));
+    }
+    connect(text11, &QLineEdit::editingFinished, this, guardedBy(this, [this] {
+                if (SaveQc()) LoadData();
+            }));
+    Label16 = label(QStringLiteral("Label16"), {}, R);
+    Label17 = label(QStringLiteral("Label17"), {}, R);
+    Label14 = label(QStringLiteral("Label14"), {}, R);
+    Label18 = label(QStringLiteral("Label18"), {}, R);
+    Label19 = label(QStringLiteral("Label19"), {}, R);
+    Label15 = label(QStringLiteral("Label15"), {}, R);
+    for (QLabel* l : {Label14, Label15}) l->setStyleSheet(QStringLiteral("font-weight: bold"));
+
+    auto* head = new QGridLayout;
+    head->addWidget(label(QStringLiteral("Label11"), QStringLiteral("科目：")), 0, 0);
+    head->addWidget(Label12, 0, 1, 1, 2);
+    head->addWidget(label(QStringLiteral("Label13"), QStringLiteral("启用日期：")), 1, 0);
+    head->addWidget(text11, 1, 1);
+    head->addWidget(Text2, 1, 2, R);
+    head->setColumnStretch(2, 1);
+    auto* frame = new QGroupBox(this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    auto* g = new QGridLayout(frame);
+    g->setHorizontalSpacing(18);
+    auto* t2 = label(QStringLiteral("Picture2"), QStringLiteral("单位日记账"), Qt::AlignHCenter);
+    auto* t3 = label(QStringLiteral("Picture3"), QStringLiteral("银行对账单"), Qt::AlignHCenter);
+    t2->setStyleSheet(QStringLiteral("font-weight: bold"));
+    t3->setStyleSheet(QStringLiteral("font-weight: bold"));
+    g->addWidget(t2, 0, 0, 1, 2);
+    g->addWidget(t3, 0, 2, 1, 2);
+    const struct { const char *capQ, *nameQ; QWidget* valQ; const char *capY, *nameY; QWidget* valY; } lines[] = {
+        {"调整前余额", "Label3", Text1, "调整前余额", "Label7", Text5},
+        {"加：银行已收     企业未收", "LABEL4", Label16, "加：企业已收     银行未收", "Label8", Label18},
+        {"减：银行已付     企业未付", "Label5", Label17, "减：企业已付     银行未付", "Label9", Label19},
+        {"调整后余额", "Label6", Label14, "调整后余额", "Label10", Label15},
+    };
+    int row = 1;
+    for (const auto& l : lines) {
+        g->addWidget(label(QString::fromLatin1(l.nameQ), QString::fromUtf8(l.capQ)), row, 0);
+        g->addWidget(l.valQ, row, 1, R);
+        g->addWidget(label(QString::fromLatin1(l.nameY), QString::fromUtf8(l.capY)), row, 2);
+        g->addWidget(l.valY, row, 3, R);
+        ++row;
+    }
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(Toolbar1);
+    v->addLayout(head);
+    v->addWidget(frame);
+    v->addStretch(1);
+    resize(680, 320);
+}
+
+frmYHDZQCNew::~frmYHDZQCNew()
+{
+    if (locked_) sys_.LockCode(code_, 0, kOpeningId);
+    if (!taskId_.isEmpty()) TaskCheck(taskId_, 0);
+}
+
+void frmYHDZQCNew::LoadData()
+{
+    const BankAccount a = readBankAccount(sys_, code_);
+    fig_ = openingFigures(sys_, code_);
+    QString caption = a.caption();
+    const QString cur = sys_.KmField(code_, 10).toString().trimmed();
+    if (!cur.isEmpty()) caption += QStringLiteral("    外币：") + cur;
+    Label12->setText(caption);
+    Text2->setText(directionText(a.debitDir));
+    text11->setText(SysObject::DateToText(a.start));
+    Text1->setText(amountText(fig_.qyOpen));
+    Text5->setText(amountText(fig_.yhOpen));
+    calc();
+}
+
+void frmYHDZQCNew::calc()
+{
+    Label16->setText(amountText(fig_.bankReceived()));
+    Label17->setText(amountText(fig_.bankPaid()));
+    Label14->setText(amountText(fig_.qyAdjusted()));
+    Label18->setText(amountText(fig_.qyDebitItems));
+    Label19->setText(amountText(fig_.qyCreditItems));
+    Label15->setText(amountText(fig_.yhAdjusted()));
+}
+
+bool frmYHDZQCNew::SaveQc()
+{
+    const QString dateText = text11->text().trimmed();
+    if (dateText.isEmpty()) {
+        ui::MsgBox(QStringLiteral("启用日期不能为空"), ui::vbOKOnly, kTitle, this);
+        text11->setFocus();
+        return false;
+    }
+    const QDate start = SysObject::TextToDate(dateText);
+    if (!start.isValid() || !SysObject::CheckDateText(dateText)) {
+        ui::MsgBox(QStringLiteral("启用日期不合法"), ui::vbOKOnly, kTitle, this);
+        text11->setFocus();
+        return false;
+    }
+    Money qy, yh;
+    for (auto [box, out] : {std::pair<QLineEdit*, Money*>{Text1, &qy}, {Text5, &yh}}) {
+        const QString t = box->text().trimmed();
+        if (!t.isEmpty() && !Money::tryParse(t, *out)) {
+            ui::MsgBox(QStringLiteral("金额不合法：") + t, ui::vbOKOnly, kTitle, this);
+            box->setFocus();
+            return false;
+        }
+        *out = out->rounded(2);
+    }
+    DbConnection& c = *sys_.AccConn();
+    DbTransaction tx(c);
+    SetDzStartDate(c, code_, start);
+    SaveYhQcYe(c, code_, yh);
+    SaveQyQcYe(c, code_, qy);
+    tx.commit();
+    return true;
+}
+
+void frmYHDZQCNew::ChangeBankDc()
+{
+    if (!SaveQc()) return;
+    if (hasTicks(*sys_.AccConn(), code_)) {
+        ui::MsgBox(QStringLiteral("已对账，不能修改银行对账单的余额方向！"), ui::vbOKOnly, kTitle, this);
+        return;
+    }
+    const bool now = readBankAccount(sys_, code_).debitDir;
+    const QString from = now ? QStringLiteral("借方") : QStringLiteral("贷方");
+    const QString to = now ? QStringLiteral("贷方") : QStringLiteral("借方");
+    if (ui::MsgBox(QStringLiteral("是否改变银行对账单的余额方向？\n\n       ") + from + QStringLiteral("   -->   ") + to,
+                   ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("确认"), this) != ui::vbYes)
+        return;
+    SetBankDc(*sys_.AccConn(), code_, !now);
+    LoadData();
+}
+
+// Every way out saves what was typed; a refused save keeps the window open.
+void frmYHDZQCNew::done(int r)
+{
+    try {
+        if (!SaveQc()) return;
+    } catch (const std::exception& e) {
+        showError(e, this);
+        return;
+    }
+    QDialog::done(r);
 }
 
 // ---------------------------------------------------------------- launchers
@@ -836,6 +1115,48 @@ frmYHDZNew* openWorkbench(SysObject& sys, const QString& code, const RecRange& r
     }
     ui::HideWait();
     return w;
+}
+
+frmYHDZQCNew* openOpening(SysObject& sys, const QString& code)
+{
+    QString task = kOpeningId;
+    if (!TaskCheck(task, -1)) return nullptr;
+    if (!sys.LockCode(code, -1, kOpeningId)) {
+        TaskCheck(task, 0);
+        ui::MsgBox(QStringLiteral("科目[") + code + QStringLiteral("]正在被其他站点使用：") + sys.LockHolder(), ui::vbExclamation, kTitle);
+        return nullptr;
+    }
+    auto* w = new frmYHDZQCNew(sys, code, MainWindow());
+    w->holdTaskAndLock(task, true);
+    w->LoadData();
+    return w;
+}
+
+void OpenYhdzQc()
+{
+    if (!gSysObj) return;
+    SysObject& sys = *gSysObj;
+    try {
+        DbConnection& c = *sys.AccConn();
+        if (!c.scalar(QStringLiteral("SELECT cSSCode FROM SettleStyle ORDER BY cSSCode LIMIT 1")).isValid()) {
+            ui::MsgBox(QStringLiteral("请先设置结算方式"), ui::vbOKOnly, kTitle);
+            return;
+        }
+        if (!c.scalar(QStringLiteral("SELECT csign FROM dsign ORDER BY csign LIMIT 1")).isValid()) {
+            ui::MsgBox(QStringLiteral("请先设置凭证类别"), ui::vbOKOnly, kTitle);
+            return;
+        }
+        if (bankAccounts(c).isEmpty()) {
+            ui::MsgBox(QStringLiteral("请先设定银行科目"), ui::vbOKOnly, kTitle);
+            return;
+        }
+        frmYHKMXZ1 dlg(sys, false, MainWindow());
+        if (dlg.exec() != QDialog::Accepted) return;
+        std::unique_ptr<frmYHDZQCNew> w(openOpening(sys, dlg.code()));
+        if (w) w->exec();
+    } catch (const std::exception& e) {
+        showError(e, MainWindow());
+    }
 }
 
 void OpenYhdz()
@@ -881,6 +1202,7 @@ void OpenYetjb()
 
 void RegisterBankArea()
 {
+    setLauncher(QStringLiteral("GL040701"), [](const QString&) { OpenYhdzQc(); });
     setLauncher(QStringLiteral("GL040703"), [](const QString&) { OpenYhdz(); });
     setLauncher(QStringLiteral("GL040704"), [](const QString&) { OpenYetjb(); });
 }

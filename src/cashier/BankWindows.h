@@ -130,14 +130,49 @@ private:
 class frmYETJB1 : public QDialog {
     Q_OBJECT
 public:
-    frmYETJB1(const AdjustRow& r, QWidget* parent = nullptr);
+    frmYETJB1(SysObject& sys, const AdjustRow& r, QWidget* parent = nullptr);
     QLabel *Label12, *Label20, *Label21, *Label16, *Label17, *Label14, *Label22, *Label18, *Label19, *Label15;
+    QToolBar* Toolbar1;
+
+private:
+    SysObject& sys_;
+};
+
+// 银行对账期初: start date, statement direction and both openings of one account, with the
+// opening items of each side and the adjusted balances they give. Every close saves.
+class frmYHDZQCNew : public QDialog {
+    Q_OBJECT
+public:
+    frmYHDZQCNew(SysObject& sys, const QString& code, QWidget* parent = nullptr);
+    ~frmYHDZQCNew() override;
+    void holdTaskAndLock(const QString& taskId, bool locked) { taskId_ = taskId; locked_ = locked; }
+    void LoadData();
+    // Stores start date and both balances; false (after saying why) when they are not valid.
+    bool SaveQc();
+    void ChangeBankDc();
+    QLineEdit *text11, *Text1, *Text5;
+    QLabel *Label12, *Text2, *Label16, *Label17, *Label14, *Label18, *Label19, *Label15;
+    QToolBar* Toolbar1;
+
+protected:
+    void done(int r) override;
+
+private:
+    void calc();
+    SysObject& sys_;
+    QString code_;
+    OpeningFigures fig_;
+    QString taskId_;
+    bool locked_ = false;
 };
 
 // Takes the task and the account's lock for a workbench of code and opens it loaded; null
 // (after saying why) when either is refused.
 frmYHDZNew* openWorkbench(SysObject& sys, const QString& code, const RecRange& range, bool showTicked);
-// Menu launchers 银行对账 and 余额调节表.
+// Takes the task and the lock for the opening of code and returns the window loaded.
+frmYHDZQCNew* openOpening(SysObject& sys, const QString& code);
+// Menu launchers 银行对账期初, 银行对账 and 余额调节表.
+void OpenYhdzQc();
 void OpenYhdz();
 void OpenYetjb();
 void RegisterBankArea();

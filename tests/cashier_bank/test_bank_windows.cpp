@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTableWidget>
 #include <QTest>
@@ -189,7 +190,7 @@ TEST(BankAdjustWindows, OverviewRowsAndTheStatementOfOneAccount)
     for (int c = 5; c < 11; ++c) EXPECT_TRUE(g->isColumnHidden(c));
 
     // The statement on the credit side: statement credits are what the bank received.
-    frmYETJB1 one(w.rows[0]);
+    frmYETJB1 one(e.sys, w.rows[0]);
     EXPECT_EQ(one.Label12->text(), QStringLiteral("工行存款(1002)"));
     EXPECT_EQ(one.Label21->text(), QStringLiteral("975.00"));
     EXPECT_EQ(one.Label16->text(), QStringLiteral("300.00"));
@@ -218,4 +219,61 @@ TEST(BankAdjustWindows, OverviewRowsAndTheStatementOfOneAccount)
     shoot(&w, "overview.png");
     one.move(100, 100);
     shoot(&one, "statement.png");
+}
+
+TEST(BankOpening, FiguresSavingOnEveryCloseAndTheDirection)
+{
+    BankEnv e;
+    Session s(e);
+    e.c->Execute(QStringLiteral("UPDATE code SET bd_c = 1, dbegin = ? WHERE ccode = '1002'"), {e.d(2, 1)});
+    // Opening items before the start: statement debit 30, credit 10; a company receipt of 25.
+    e.yh(e.d(1, 20), true, Y(30));
+    e.yh(e.d(1, 21), false, Y(10));
+    e.qy(e.d(1, 22), Y(25), {}, nullptr, nullptr, "1002", 0, 1, 21);
+    // After the start: no opening item.
+    e.yh(e.d(2, 2), true, Y(999));
+
+    std::unique_ptr<frmYHDZQCNew> w(openOpening(e.sys, QStringLiteral("1002")));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->text11->text(), QStringLiteral("2026.02.01"));
+    EXPECT_EQ(w->Text1->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(w->Text2->text(), QStringLiteral("对账单余额方向为借方"));
+    // Typing the company opening and leaving the box stores it and recomputes.
+    w->Text1->setText(QStringLiteral("100"));
+    emit w->Text1->editingFinished();
+    EXPECT_EQ(GetQyQcYe(*e.c, QStringLiteral("1002")), Y(100));
+    EXPECT_EQ(w->Label16->text(), QStringLiteral("30.00"));
+    EXPECT_EQ(w->Label17->text(), QStringLiteral("10.00"));
+    EXPECT_EQ(w->Label14->text(), QStringLiteral("120.00"));
+    EXPECT_EQ(w->Label18->text(), QStringLiteral("25.00"));
+    EXPECT_EQ(w->Label15->text(), QStringLiteral("25.00"));
+
+    // The other direction: asked, confirmed, and the company adjusted balance turns to 80.
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbYes); });
+    w->ChangeBankDc();
+    EXPECT_EQ(w->Text2->text(), QStringLiteral("对账单余额方向为贷方"));
+    EXPECT_EQ(w->Label14->text(), QStringLiteral("80.00"));
+    // With one ticked statement line the direction stays.
+    e.c->Execute(QStringLiteral("UPDATE RP_bankrecp SET iflag = 13 WHERE mmoney = ?"), {Y(999).toDb()});
+    ui::clearShownMessages();
+    w->ChangeBankDc();
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("已对账，不能修改银行对账单的余额方向！"));
+    EXPECT_FALSE(e.acc().debitDir);
+
+    // A balance still being typed is saved by any close; an empty start date keeps it open.
+    w->Text5->setText(QStringLiteral("1,234.5"));
+    w->text11->setText(QString());
+    ui::clearShownMessages();
+    w->reject();
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("启用日期不能为空"));
+    EXPECT_EQ(GetYhQcYe(*e.c, QStringLiteral("1002")), Y(0));
+    w->text11->setText(QStringLiteral("2026.01.15"));
+    w->reject();
+    EXPECT_EQ(GetYhQcYe(*e.c, QStringLiteral("1002")), Y(1234.5));
+    EXPECT_EQ(e.acc().start, e.d(1, 15));
+    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE iperiod = 20 AND ccode = '1002'")), 1);
+    // Closing gives the account back.
+    w.reset();
+    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_mccontrol WHERE ccode = '1002'")), 0);
 }
