@@ -90,10 +90,14 @@ void bankMatch(benchmark::State& state, bool pg)
             QElapsedTimer ft;
             ft.start();
             floorRows = 0;
+            // SQLite joins by an index it builds for the statement once the account's own index
+            // is kept out of the way (+); PostgreSQL hashes.
+            const QString b = pg ? QStringLiteral("b.ccode") : QStringLiteral("+b.ccode");
             for (auto q = sys.AccConn()->query(QStringLiteral(
-                     "SELECT a.i_id, b.i_id FROM GL_accvouch a JOIN RP_bankrecp b ON b.ccode = a.ccode"
-                     " AND b.mmoney = CASE WHEN b.bd_c = 0 THEN a.md ELSE a.mc END AND b.mmoney <> 0"
-                     " WHERE a.ccode = '1002' AND a.iperiod BETWEEN 1 AND 12 "));
+                     "SELECT a.i_id, b.i_id FROM GL_accvouch a JOIN RP_bankrecp b ON b.mmoney = a.md AND b.bd_c = 0"
+                     " WHERE a.ccode = '1002' AND %1 = '1002' AND a.iperiod BETWEEN 1 AND 12 AND a.md <> 0"
+                     " UNION ALL SELECT a.i_id, b.i_id FROM GL_accvouch a JOIN RP_bankrecp b ON b.mmoney = a.mc AND b.bd_c = 1"
+                     " WHERE a.ccode = '1002' AND %1 = '1002' AND a.iperiod BETWEEN 1 AND 12 AND a.mc <> 0").arg(b));
                  q.next();)
                 ++floorRows;
             return ft.nsecsElapsed() / 1e9;

@@ -67,6 +67,20 @@ struct Key {
     qint64 day = 0;
 };
 
+// Day number of a stored date; the plain "yyyy-mm-dd" text of SQLite without a full parse.
+qint64 dayOf(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString();
+        if (t.size() >= 10 && t[4] == QLatin1Char('-') && t[7] == QLatin1Char('-')) {
+            bool y, m, d;
+            const QDate date(QStringView(t).left(4).toInt(&y), QStringView(t).mid(5, 2).toInt(&m), QStringView(t).mid(8, 2).toInt(&d));
+            if (y && m && d && date.isValid()) return date.toJulianDay();
+        }
+    }
+    return variantToDate(v).toJulianDay();
+}
+
 QString norm(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed().toCaseFolded(); }
 
 int cmpKeys(const Key& x, const Key& y, const MatchRules& rules)
@@ -82,22 +96,21 @@ int cmpKeys(const Key& x, const Key& y, const MatchRules& rules)
     return 0;
 }
 
+// One statement per tick value and table, the keys handed over as one list.
 void writeTicks(DbConnection& c, const QString& table, const QString& tickCol, const std::map<int, QVector<qint64>>& ticks)
 {
-    constexpr int chunk = 400;
+    const QString keys = c.isSqlite() ? QStringLiteral("i_id IN (SELECT value FROM json_each(?))")
+                                      : QStringLiteral("i_id = ANY(CAST(? AS bigint[]))");
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 AND coalesce(%2, 0) = 0").arg(table, tickCol, keys);
     for (const auto& [tick, ids] : ticks) {
-        for (int i = 0; i < ids.size(); i += chunk) {
-            const int n = std::min<int>(chunk, int(ids.size()) - i);
-            QString marks;
-            marks.reserve(n * 2);
-            QVariantList params{tick};
-            for (int k = 0; k < n; ++k) {
-                marks += k ? QStringLiteral(",?") : QStringLiteral("?");
-                params << ids[i + k];
-            }
-            c.Execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE i_id IN (%3) AND coalesce(%2, 0) = 0").arg(table, tickCol, marks),
-                      params);
+        QString list;
+        list.reserve(ids.size() * 8);
+        for (qint64 id : ids) {
+            if (!list.isEmpty()) list += QLatin1Char(',');
+            list += QString::number(id);
         }
+        list = c.isSqlite() ? QLatin1Char('[') + list + QLatin1Char(']') : QLatin1Char('{') + list + QLatin1Char('}');
+        c.Execute(sql, {tick, list});
     }
 }
 
@@ -334,7 +347,7 @@ MatchResult autoMatch(SysObject& sys, const BankAccount& a, const RecRange& r, c
             k.a1 = a.debitDir ? mc : md;
             k.a2 = a.debitDir ? md : mc;
             k.settle = norm(q.value(4));
-            k.day = variantToDate(q.value(5)).toJulianDay();
+            k.day = dayOf(q.value(5));
             qy.append(k);
         }
     }
@@ -353,7 +366,7 @@ MatchResult autoMatch(SysObject& sys, const BankAccount& a, const RecRange& r, c
             k.a1 = debit ? 0 : m;   // credit column
             k.a2 = debit ? m : 0;   // debit column
             k.settle = norm(q.value(4));
-            k.day = variantToDate(q.value(5)).toJulianDay();
+            k.day = dayOf(q.value(5));
             yh.append(k);
         }
     }

@@ -108,6 +108,9 @@ const QList<UpgradeStep>& companySteps()
                  .money("mmoney", "0").money("mbalance", "0").tinyint("iflag").tinyint("ibegin", "2").bit("bdelete", "0");
              t.index({"ccode", "ddate"});
              createTable(c, t);
+             // Ticking rewrites whole statements at once; room on each page lets PostgreSQL
+             // write the new row versions beside the old ones without touching the index.
+             if (!c.isSqlite()) c.Execute(QStringLiteral("ALTER TABLE RP_bankrecp SET (fillfactor = 70)"));
          }},
     };
     return steps;
