@@ -59,13 +59,17 @@ void writeLines(DbConnection& c, qint64 n)
     c.Execute(QStringLiteral("ANALYZE"));
 }
 
+// The demo operator at the end of the year; null when the login fails.
+std::unique_ptr<LoginObject> login(const DbSettings& s)
+{
+    auto lo = std::make_unique<LoginObject>(s);
+    QString sysId = QStringLiteral("GL");
+    const bool ok = lo->Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), {}, QStringLiteral("2026-12-31"), {});
+    return ok ? std::move(lo) : nullptr;
+}
+
 void bankMatch(benchmark::State& state, bool pg)
 {
-    if (pg && !qEnvironmentVariableIsSet("GL_BENCH_PG")) {
-        state.SkipWithError("GL_BENCH_PG not set");
-        for (auto _ : state) {}
-        return;
-    }
     for (auto _ : state) {
         state.PauseTiming();
         auto in = bench::install(pg, QStringLiteral("银行对账基准"), QStringLiteral("001"), 2026);
@@ -73,14 +77,13 @@ void bankMatch(benchmark::State& state, bool pg)
         const qint64 n = wantedBankLines();
         writeLines(*c, n);
         ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
-        LoginObject lo(in->settings);
-        QString sysId = QStringLiteral("GL");
-        if (!lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), QString(), QStringLiteral("2026-12-31"), QString())) {
+        auto lo = login(in->settings);
+        if (!lo) {
             state.SkipWithError("login failed");
             break;
         }
         SysObject sys;
-        sys.Init(lo);
+        sys.Init(*lo);
         const cashier::BankAccount acc = cashier::readBankAccount(sys, QStringLiteral("1002"));
         const cashier::RecRange range{QDate(2026, 1, 1), QDate(2026, 12, 31)};
 
@@ -118,29 +121,28 @@ void bankMatch(benchmark::State& state, bool pg)
             floorSecs = std::min(floorSecs, readFloor());
         }
         const double rssPeak = bench::peakRssMiB();
-        state.counters["pairs"] = r.pairs;
-        state.counters["groups"] = r.groups;
-        state.counters["run_s"] = runSecs;
-        state.counters["floor_s"] = floorSecs;
-        state.counters["ratio"] = runSecs / floorSecs;
-        state.counters["rss_peak_MiB"] = rssPeak;
+        for (const auto& [key, value] : {std::pair<const char*, double>{"pairs", r.pairs}, {"groups", r.groups}, {"run_s", runSecs},
+                                         {"floor_s", floorSecs}, {"ratio", runSecs / floorSecs}, {"rss_peak_MiB", rssPeak}})
+            state.counters[key] = value;
         std::fprintf(stderr, "%s: %lld company lines; %d pairs, %d groups (%d / %d lines ticked) in %.3f s; floor %.3f s (%lld joined rows);"
                              " ratio %.2f; peak RSS %.1f MiB (%.1f before)\n",
                      pg ? "PostgreSQL" : "SQLite", (long long)n, r.pairs, r.groups, r.companyTicked, r.bankTicked, runSecs, floorSecs,
                      (long long)floorRows, runSecs / floorSecs, rssPeak, rssBefore);
-        lo.ShutDown();
+        lo->ShutDown();
         c->Close();
-        ui::clearMessageScript();
         state.ResumeTiming();
     }
+    ui::clearMessageScript();
 }
 
 } // namespace
 
-BENCHMARK_CAPTURE(bankMatch, sqlite, false)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK_CAPTURE(bankMatch, pg, true)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-
 int main(int argc, char** argv)
 {
+    // PostgreSQL only where a server is named.
+    for (const bool pg : {false, true})
+        if (!pg || qEnvironmentVariableIsSet("GL_BENCH_PG"))
+            benchmark::RegisterBenchmark(pg ? "bankMatch/pg" : "bankMatch/sqlite", [pg](benchmark::State& s) { bankMatch(s, pg); })
+            ->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
     return gl::bench::runBenchmarks(argc, argv);
 }

@@ -1,5 +1,7 @@
 #include "cashier/BankWindows.h"
 
+#include "books/BookServices.h"
+
 #include "common/core/Globals.h"
 #include "common/core/Launchers.h"
 #include "common/core/TaskCheck.h"
@@ -39,6 +41,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <functional>
 
 namespace gl::cashier {
 
@@ -83,16 +86,23 @@ void escCloses(QWidget* w)
 
 void showInMdi(QWidget* w)
 {
-    QMdiArea* area = MdiClient();
-    if (!area) {
-        w->show();
-        return;
-    }
-    QMdiSubWindow* sub = area->addSubWindow(w);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(w, &QObject::destroyed, sub, &QWidget::close);
-    sub->showMaximized();
-    area->setActiveSubWindow(sub);
+    if (const auto& show = books::bookServices().showWindow) show(w);
+    else w->show();
+}
+
+// 确定 and 取消 at the foot of a dialog; 确定 runs onOk, the default on Enter.
+QHBoxLayout* okCancel(QDialog* d, const std::function<void()>& onOk)
+{
+    auto* ok = button(QStringLiteral("Command1"), QStringLiteral("确定"), d);
+    auto* cancel = button(QStringLiteral("Command2"), QStringLiteral("取消"), d);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, d, onOk);
+    QObject::connect(cancel, &QPushButton::clicked, d, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    return buttons;
 }
 
 QTableWidget* grid(const QString& name, const QStringList& heads, QWidget* parent)
@@ -185,6 +195,40 @@ auto guardedBy(QWidget* owner, F f)
     };
 }
 
+QLabel* namedLabel(QWidget* parent, const QString& name, const QString& text, Qt::Alignment a = Qt::AlignLeft)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setAlignment(a | Qt::AlignVCenter);
+    return l;
+}
+
+// The frame of a two-sided statement: the headings of both sides, then four lines of caption
+// and value per side (values: company side top down, then bank side).
+QGroupBox* twoSidedFrame(QWidget* parent, const QString& firstCaption, const std::array<QWidget*, 8>& values)
+{
+    auto* frame = new QGroupBox(parent);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    auto* g = new QGridLayout(frame);
+    g->setHorizontalSpacing(18);
+    auto* t2 = namedLabel(frame, QStringLiteral("Picture2"), QStringLiteral("单位日记账"), Qt::AlignHCenter);
+    auto* t3 = namedLabel(frame, QStringLiteral("Picture3"), QStringLiteral("银行对账单"), Qt::AlignHCenter);
+    t2->setStyleSheet(QStringLiteral("font-weight: bold"));
+    t3->setStyleSheet(QStringLiteral("font-weight: bold"));
+    g->addWidget(t2, 0, 0, 1, 2);
+    g->addWidget(t3, 0, 2, 1, 2);
+    const QString captions[8] = {firstCaption, QStringLiteral("加：银行已收     企业未收"), QStringLiteral("减：银行已付     企业未付"),
+                                 QStringLiteral("调整后余额"), firstCaption, QStringLiteral("加：企业已收     银行未收"),
+                                 QStringLiteral("减：企业已付     银行未付"), QStringLiteral("调整后余额")};
+    const char* names[8] = {"Label3", "LABEL4", "Label5", "Label6", "Label7", "Label8", "Label9", "Label10"};
+    for (int i = 0; i < 8; ++i) {
+        const int row = 1 + i % 4, col = i < 4 ? 0 : 2;
+        g->addWidget(namedLabel(frame, QString::fromLatin1(names[i]), captions[i]), row, col);
+        g->addWidget(values[i], row, col + 1, Qt::AlignRight);
+    }
+    return frame;
+}
+
 constexpr int kTickRole = Qt::UserRole + 1;
 constexpr int kIdRole = Qt::UserRole;
 
@@ -236,18 +280,9 @@ frmYHKMXZ1::frmYHKMXZ1(SysObject& sys, bool withMonths, QWidget* parent) : QDial
     for (QWidget* w : {static_cast<QWidget*>(l2), static_cast<QWidget*>(l3), static_cast<QWidget*>(Combo2),
                        static_cast<QWidget*>(Combo3), static_cast<QWidget*>(Check1)})
         w->setVisible(withMonths);
-    auto* ok = button(QStringLiteral("Command1"), QStringLiteral("确定"), this);
-    auto* cancel = button(QStringLiteral("Command2"), QStringLiteral("取消"), this);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] {
-        if (Combo1->currentIndex() < 0) return;
-        accept();
+    auto* buttons = okCancel(this, [this] {
+        if (Combo1->currentIndex() >= 0) accept();
     });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* v = new QVBoxLayout(this);
     v->addWidget(frame);
     v->addLayout(buttons);
@@ -305,20 +340,12 @@ frmYHDZAuto::frmYHDZAuto(bool debitDir, QWidget* parent) : QDialog(parent)
     g->addWidget(Check2, 1, 0);
     g->addWidget(Check3, 2, 0);
     g->addWidget(Check4, 3, 0);
-    auto* ok = button(QStringLiteral("Command1"), QStringLiteral("确定"), this);
-    auto* cancel = button(QStringLiteral("Command2"), QStringLiteral("取消"), this);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &frmYHDZAuto::confirm);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* top = new QHBoxLayout;
     auto* l1 = new QLabel(QStringLiteral("截止日期"), this);
     l1->setObjectName(QStringLiteral("Label1"));
     top->addWidget(l1);
     top->addWidget(Text1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = okCancel(this, [this] { confirm(); });
     auto* v = new QVBoxLayout(this);
     v->addLayout(top);
     v->addWidget(frame);
@@ -369,15 +396,7 @@ frmYhUnAuto::frmYhUnAuto(QWidget* parent) : QDialog(parent)
             row->addWidget(lab);
         }
     }
-    auto* ok = button(QStringLiteral("Command1"), QStringLiteral("确定"), this);
-    auto* cancel = button(QStringLiteral("Command2"), QStringLiteral("取消"), this);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = okCancel(this, [this] { accept(); });
     auto* v = new QVBoxLayout(this);
     v->addLayout(row);
     v->addLayout(buttons);
@@ -814,12 +833,7 @@ frmYETJB1::frmYETJB1(SysObject& sys, const AdjustRow& r, QWidget* parent) : QDia
 {
     setObjectName(QStringLiteral("frmYETJB1"));
     setWindowTitle(QStringLiteral("银行存款余额调节表"));
-    auto label = [this](const QString& name, const QString& text, Qt::Alignment a = Qt::AlignLeft) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(name);
-        l->setAlignment(a | Qt::AlignVCenter);
-        return l;
-    };
+    auto label = [this](const QString& name, const QString& text, Qt::Alignment a = Qt::AlignLeft) { return namedLabel(this, name, text, a); };
     const auto R = Qt::AlignRight;
     Label12 = label(QStringLiteral("Label12"), r.name + QLatin1Char('(') + r.code + QLatin1Char(')'));
     Label20 = label(QStringLiteral("Label20"), dateText(r.cutoff));
@@ -836,30 +850,7 @@ frmYETJB1::frmYETJB1(SysObject& sys, const AdjustRow& r, QWidget* parent) : QDia
     head->addWidget(Label12, 0, 1);
     head->addWidget(label(QStringLiteral("Label13"), QStringLiteral("对账截止日期：")), 1, 0);
     head->addWidget(Label20, 1, 1);
-    auto* frame = new QGroupBox(this);
-    frame->setObjectName(QStringLiteral("Frame1"));
-    auto* g = new QGridLayout(frame);
-    g->setHorizontalSpacing(18);
-    auto* t2 = label(QStringLiteral("Picture2"), QStringLiteral("单位日记账"), Qt::AlignHCenter);
-    auto* t3 = label(QStringLiteral("Picture3"), QStringLiteral("银行对账单"), Qt::AlignHCenter);
-    t2->setStyleSheet(QStringLiteral("font-weight: bold"));
-    t3->setStyleSheet(QStringLiteral("font-weight: bold"));
-    g->addWidget(t2, 0, 0, 1, 2);
-    g->addWidget(t3, 0, 2, 1, 2);
-    const struct { const char *capQ, *nameQ; QLabel* valQ; const char *capY, *nameY; QLabel* valY; } lines[] = {
-        {"账面余额", "Label3", Label21, "账面余额", "Label7", Label22},
-        {"加：银行已收     企业未收", "LABEL4", Label16, "加：企业已收     银行未收", "Label8", Label18},
-        {"减：银行已付     企业未付", "Label5", Label17, "减：企业已付     银行未付", "Label9", Label19},
-        {"调整后余额", "Label6", Label14, "调整后余额", "Label10", Label15},
-    };
-    int row = 1;
-    for (const auto& l : lines) {
-        g->addWidget(label(QString::fromLatin1(l.nameQ), QString::fromUtf8(l.capQ)), row, 0);
-        g->addWidget(l.valQ, row, 1);
-        g->addWidget(label(QString::fromLatin1(l.nameY), QString::fromUtf8(l.capY)), row, 2);
-        g->addWidget(l.valY, row, 3);
-        ++row;
-    }
+    auto* frame = twoSidedFrame(this, QStringLiteral("账面余额"), {Label21, Label16, Label17, Label14, Label22, Label18, Label19, Label15});
     for (QLabel* l : {Label14, Label15}) l->setStyleSheet(QStringLiteral("font-weight: bold"));
     head->setColumnStretch(1, 1);
     Toolbar1 = new QToolBar(this);
@@ -898,12 +889,7 @@ frmYHDZQCNew::frmYHDZQCNew(SysObject& sys, const QString& code, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmYHDZQCNew"));
     setWindowTitle(QStringLiteral("银行对账期初"));
-    auto label = [this](const QString& name, const QString& text, Qt::Alignment a = Qt::AlignLeft) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(name);
-        l->setAlignment(a | Qt::AlignVCenter);
-        return l;
-    };
+    auto label = [this](const QString& name, const QString& text, Qt::Alignment a = Qt::AlignLeft) { return namedLabel(this, name, text, a); };
     const auto R = Qt::AlignRight;
     Toolbar1 = new QToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
@@ -965,30 +951,7 @@ frmYHDZQCNew::frmYHDZQCNew(SysObject& sys, const QString& code, QWidget* parent)
     head->addWidget(text11, 1, 1);
     head->addWidget(Text2, 1, 2, R);
     head->setColumnStretch(2, 1);
-    auto* frame = new QGroupBox(this);
-    frame->setObjectName(QStringLiteral("Frame1"));
-    auto* g = new QGridLayout(frame);
-    g->setHorizontalSpacing(18);
-    auto* t2 = label(QStringLiteral("Picture2"), QStringLiteral("单位日记账"), Qt::AlignHCenter);
-    auto* t3 = label(QStringLiteral("Picture3"), QStringLiteral("银行对账单"), Qt::AlignHCenter);
-    t2->setStyleSheet(QStringLiteral("font-weight: bold"));
-    t3->setStyleSheet(QStringLiteral("font-weight: bold"));
-    g->addWidget(t2, 0, 0, 1, 2);
-    g->addWidget(t3, 0, 2, 1, 2);
-    const struct { const char *capQ, *nameQ; QWidget* valQ; const char *capY, *nameY; QWidget* valY; } lines[] = {
-        {"调整前余额", "Label3", Text1, "调整前余额", "Label7", Text5},
-        {"加：银行已收     企业未收", "LABEL4", Label16, "加：企业已收     银行未收", "Label8", Label18},
-        {"减：银行已付     企业未付", "Label5", Label17, "减：企业已付     银行未付", "Label9", Label19},
-        {"调整后余额", "Label6", Label14, "调整后余额", "Label10", Label15},
-    };
-    int row = 1;
-    for (const auto& l : lines) {
-        g->addWidget(label(QString::fromLatin1(l.nameQ), QString::fromUtf8(l.capQ)), row, 0);
-        g->addWidget(l.valQ, row, 1, R);
-        g->addWidget(label(QString::fromLatin1(l.nameY), QString::fromUtf8(l.capY)), row, 2);
-        g->addWidget(l.valY, row, 3, R);
-        ++row;
-    }
+    auto* frame = twoSidedFrame(this, QStringLiteral("调整前余额"), {Text1, Label16, Label17, Label14, Text5, Label18, Label19, Label15});
     auto* v = new QVBoxLayout(this);
     v->addWidget(Toolbar1);
     v->addLayout(head);
@@ -1092,16 +1055,25 @@ void frmYHDZQCNew::done(int r)
 
 // ---------------------------------------------------------------- launchers
 
+namespace {
+// Begins the task id and locks the account for it; on a refusal ends the task again, says
+// who holds the account and returns false. A lock left by a session that is gone is swept
+// by the lock itself.
+bool beginWithLock(SysObject& sys, const QString& id, const QString& code, QString& task)
+{
+    task = id;
+    if (!TaskCheck(task, -1)) return false;
+    if (sys.LockCode(code, -1, id)) return true;
+    TaskCheck(task, 0);
+    ui::MsgBox(QStringLiteral("科目[") + code + QStringLiteral("]正在被其他站点使用：") + sys.LockHolder(), ui::vbExclamation, kTitle);
+    return false;
+}
+} // namespace
+
 frmYHDZNew* openWorkbench(SysObject& sys, const QString& code, const RecRange& range, bool showTicked)
 {
-    QString task = kWorkbenchId;
-    if (!TaskCheck(task, -1)) return nullptr;
-    // A lock left by a session that is gone is swept by the lock itself.
-    if (!sys.LockCode(code, -1, kWorkbenchId)) {
-        TaskCheck(task, 0);
-        ui::MsgBox(QStringLiteral("科目[") + code + QStringLiteral("]正在对账：") + sys.LockHolder(), ui::vbExclamation, kTitle);
-        return nullptr;
-    }
+    QString task;
+    if (!beginWithLock(sys, kWorkbenchId, code, task)) return nullptr;
     auto* w = new frmYHDZNew(sys, code, range, showTicked);
     w->holdTaskAndLock(task, true);
     showInMdi(w);
@@ -1119,13 +1091,8 @@ frmYHDZNew* openWorkbench(SysObject& sys, const QString& code, const RecRange& r
 
 frmYHDZQCNew* openOpening(SysObject& sys, const QString& code)
 {
-    QString task = kOpeningId;
-    if (!TaskCheck(task, -1)) return nullptr;
-    if (!sys.LockCode(code, -1, kOpeningId)) {
-        TaskCheck(task, 0);
-        ui::MsgBox(QStringLiteral("科目[") + code + QStringLiteral("]正在被其他站点使用：") + sys.LockHolder(), ui::vbExclamation, kTitle);
-        return nullptr;
-    }
+    QString task;
+    if (!beginWithLock(sys, kOpeningId, code, task)) return nullptr;
     auto* w = new frmYHDZQCNew(sys, code, MainWindow());
     w->holdTaskAndLock(task, true);
     w->LoadData();

@@ -59,7 +59,8 @@ void shoot(QWidget* w, const char* name)
     QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), dir + QLatin1Char('/') + QString::fromLatin1(name)});
 }
 
-// March of account 1002: a pair, a bill-number group, and open lines on both sides.
+// March of account 1002 matched up to its end: a pair, a bill-number group, and open lines on
+// both sides.
 void march(BankEnv& e)
 {
     SaveQyQcYe(*e.c, QStringLiteral("1002"), Y(800));
@@ -74,6 +75,9 @@ void march(BankEnv& e)
     e.yh(e.d(3, 17), true, Y(60), "3");
     e.yh(e.d(3, 20), true, Y(12.5));
     e.yh(e.d(3, 21), false, Y(300), "3");
+    MatchRules rules;
+    rules.cutoff = e.d(3, 31);
+    autoMatch(e.sys, e.acc(), {e.d(3, 1), e.d(3, 31)}, rules);
 }
 
 } // namespace
@@ -83,9 +87,6 @@ TEST(BankWorkbench, ShowsBothSidesTicksBySpaceAndShowsCounterparts)
     BankEnv e;
     Session s(e);
     march(e);
-    MatchRules rules;
-    rules.cutoff = e.d(3, 31);
-    autoMatch(e.sys, e.acc(), {e.d(3, 1), e.d(3, 31)}, rules);
 
     frmYHDZNew* w = openWorkbench(e.sys, QStringLiteral("1002"), {e.d(3, 1), e.d(3, 31)}, true);
     ASSERT_NE(w, nullptr);
@@ -174,9 +175,6 @@ TEST(BankAdjustWindows, OverviewRowsAndTheStatementOfOneAccount)
     BankEnv e;
     Session s(e);
     march(e);
-    MatchRules rules;
-    rules.cutoff = e.d(3, 31);
-    autoMatch(e.sys, e.acc(), {e.d(3, 1), e.d(3, 31)}, rules);
     // 1003 is off balance by a cent: its statement opening differs.
     SaveYhQcYe(*e.c, QStringLiteral("1003"), Y(0.01));
 
