@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
+#include <QComboBox>
 #include <QTableWidget>
 #include <QTest>
 #include <QTemporaryDir>
@@ -274,4 +276,72 @@ TEST(BankOpening, FiguresSavingOnEveryCloseAndTheDirection)
     // Closing gives the account back.
     w.reset();
     EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_mccontrol WHERE ccode = '1002'")), 0);
+}
+
+namespace {
+// Runs fill on the next modal dialog of type D once it is shown.
+template <class D, class F>
+void onDialog(F fill)
+{
+    QTimer::singleShot(0, [fill] {
+        for (int i = 0; i < 200; ++i) {
+            if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
+                fill(d);
+                return;
+            }
+            QTest::qWait(10);
+        }
+    });
+}
+} // namespace
+
+// The toolbar's commands through their dialogs: matching with a cut-off typed wrong and then
+// right, the balance check, and un-reconciling after a confirmation.
+TEST(BankWorkbench, ToolbarMatchesChecksAndUnreconciles)
+{
+    BankEnv e;
+    Session s(e);
+    e.qy(e.d(3, 3), Y(100), {}, "202", "ZP1");
+    e.yh(e.d(3, 5), false, Y(100), "202", "ZP1");
+    e.qy(e.d(3, 20), Y(40), {});
+    e.yh(e.d(3, 21), false, Y(40));
+    frmYHDZNew* w = openWorkbench(e.sys, QStringLiteral("1002"), {e.d(3, 1), e.d(3, 31)}, true);
+    ASSERT_NE(w, nullptr);
+
+    bool stayedOpen = false;
+    onDialog<frmYHDZAuto>([&stayedOpen](frmYHDZAuto* d) {
+        d->Text1->setText(QStringLiteral("2026.13.40"));
+        d->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        stayedOpen = d->isVisible();
+        d->Text1->setText(QStringLiteral("2026.03.10"));
+        d->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    });
+    w->findChild<QAction*>(QStringLiteral("auto"))->trigger();
+    EXPECT_TRUE(stayedOpen);
+    // Only the pair before the cut-off is ticked; the grids show it.
+    EXPECT_EQ(w->MSGrid1->item(0, 6)->text(), QStringLiteral("○"));
+    EXPECT_EQ(w->MsGrid2->item(0, 5)->text(), QStringLiteral("○"));
+    EXPECT_EQ(w->MSGrid1->item(1, 6)->text(), QString());
+    EXPECT_EQ(e.acc().cutoff, e.d(3, 10));
+
+    bool balanced = false;
+    onDialog<frmYHDZCheck>([&balanced](frmYHDZCheck* d) {
+        balanced = d->Label1->isVisibleTo(d) && !d->Label2->isVisibleTo(d);
+        EXPECT_EQ(d->MSGrid1->item(1, 1)->text(), QStringLiteral("100.00"));
+        EXPECT_EQ(d->MSGrid1->item(1, 2)->text(), QStringLiteral("100.00"));
+        d->accept();
+    });
+    w->findChild<QAction*>(QStringLiteral("check"))->trigger();
+    EXPECT_TRUE(balanced);
+
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbYes); });
+    onDialog<frmYhUnAuto>([](frmYhUnAuto* d) {
+        d->Combo1->setCurrentIndex(2);   // back to March
+        d->Combo2->setCurrentIndex(1);   // automatic ticks
+        d->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    });
+    w->findChild<QAction*>(QStringLiteral("unauto"))->trigger();
+    EXPECT_EQ(w->MSGrid1->item(0, 6)->text(), QString());
+    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM RP_bankrecp WHERE iflag IS NOT NULL")), 0);
+    w->close();
 }
