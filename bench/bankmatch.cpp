@@ -101,8 +101,12 @@ void bankMatch(benchmark::State& state, bool pg)
                      " WHERE a.ccode = '1002' AND %1 = '1002' AND a.iperiod BETWEEN 1 AND 12 AND a.md <> 0"
                      " UNION ALL SELECT a.i_id, b.i_id FROM GL_accvouch a JOIN RP_bankrecp b ON b.mmoney = a.mc AND b.bd_c = 1"
                      " WHERE a.ccode = '1002' AND %1 = '1002' AND a.iperiod BETWEEN 1 AND 12 AND a.mc <> 0").arg(b));
-                 q.next();)
+                 q.next();) {
+                // Every pair read, as any use of the join would.
+                (void)q.value(0).toLongLong();
+                (void)q.value(1).toLongLong();
                 ++floorRows;
+            }
             return ft.nsecsElapsed() / 1e9;
         };
         double floorSecs = readFloor();
