@@ -112,6 +112,20 @@ const QList<UpgradeStep>& companySteps()
              t.index({"itype", "ctran_id", "inid"});
              createTable(c, t);
          }},
+        {9, [](DbConnection& c) {
+             // Bank statements kept line by line for reconciliation: one row per statement
+             // line (ibegin 2) and one opening-balance row per account (ibegin 0). A line is
+             // ticked when iflag is set and written off when bdelete is 1.
+             if (ownTableExists(c, QStringLiteral("RP_bankrecp"))) return;
+             TableDef t(QStringLiteral("RP_bankrecp"));
+             t.identity().text("ccode", 15).notNull().date("ddate").text("csettle", 3).text("cn_id", 30).bit("bd_c", "0")
+                 .money("mmoney", "0").money("mbalance", "0").tinyint("iflag").tinyint("ibegin", "2").bit("bdelete", "0");
+             t.index({"ccode", "ddate"});
+             createTable(c, t);
+             // Ticking rewrites whole statements at once; room on each page lets PostgreSQL
+             // write the new row versions beside the old ones without touching the index.
+             if (!c.isSqlite()) c.Execute(QStringLiteral("ALTER TABLE RP_bankrecp SET (fillfactor = 70)"));
+         }},
     };
     return steps;
 }

@@ -1,0 +1,542 @@
+#include "cashier/BankRec.h"
+
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/session/SysObject.h"
+
+#include <QHash>
+#include <algorithm>
+#include <map>
+
+namespace gl::cashier {
+
+namespace {
+
+// Lines of the company side that take part: posted, valid or marked in error (as the books
+// count them), never the opening-balance row.
+const QString kQyValid = QStringLiteral("ibook = 1 AND (iflag IS NULL OR iflag = 2) AND iperiod <> 20 AND ccode = ?");
+const QString kQyActive = QStringLiteral(" AND coalesce(bdelete, 0) = 0");
+const QString kYhActive = QStringLiteral(" AND coalesce(bdelete, 0) = 0");
+
+QVariant nullDate() { return QVariant(QMetaType::fromType<QDate>()); }
+
+QString writtenOffCond(std::optional<bool> w)
+{
+    if (!w) return {};
+    return *w ? QStringLiteral(" AND coalesce(bdelete, 0) = 1") : QStringLiteral(" AND coalesce(bdelete, 0) = 0");
+}
+
+Money sumOf(DbConnection& c, const QString& sql, const QVariantList& params)
+{
+    return Money::fromDb(c.scalar(sql, params));
+}
+
+int tickPeriod(const SysObject& sys, const QDate& later)
+{
+    const int p = sys.DateToPeriod(later);
+    return p > 0 ? p : 1;
+}
+
+// Company lines as the workbench and the matching read them.
+QString companyScope(const RecRange& r, QVariantList& params, const BankAccount& a)
+{
+    QString sql = kQyValid + kQyActive + QStringLiteral(" AND NOT (iperiod = 21 AND dbill_date >= ?)");
+    params << a.code << a.start;
+    if (r.first.isValid()) { sql += QStringLiteral(" AND dbill_date >= ?"); params << r.first; }
+    if (r.last.isValid()) { sql += QStringLiteral(" AND dbill_date <= ?"); params << r.last; }
+    return sql;
+}
+
+QString bankScope(const RecRange& r, QVariantList& params, const BankAccount& a)
+{
+    QString sql = QStringLiteral("ibegin <> 0 AND ccode = ?") + kYhActive;
+    params << a.code;
+    if (r.first.isValid()) { sql += QStringLiteral(" AND ddate >= ?"); params << r.first; }
+    if (r.last.isValid()) { sql += QStringLiteral(" AND ddate <= ?"); params << r.last; }
+    return sql;
+}
+
+// One line in the matching walk. Texts are compared trimmed and without case, NULL as empty,
+// so that the order of the walk and the match test agree and the walk always advances.
+struct Key {
+    qint64 id = 0;
+    QString bill;
+    bool billNull = true;
+    qint64 a1 = 0, a2 = 0;  // the amount facing the other side's a1, a2
+    QString settle;
+    qint64 day = 0;
+};
+
+// Day number of a stored date; the plain "yyyy-mm-dd" text of SQLite without a full parse.
+qint64 dayOf(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString();
+        if (t.size() >= 10 && t[4] == QLatin1Char('-') && t[7] == QLatin1Char('-')) {
+            bool y, m, d;
+            const QDate date(QStringView(t).left(4).toInt(&y), QStringView(t).mid(5, 2).toInt(&m), QStringView(t).mid(8, 2).toInt(&d));
+            if (y && m && d && date.isValid()) return date.toJulianDay();
+        }
+    }
+    return variantToDate(v).toJulianDay();
+}
+
+QString norm(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed().toCaseFolded(); }
+
+int cmpKeys(const Key& x, const Key& y, const MatchRules& rules)
+{
+    if (rules.billRule) {
+        if (int k = x.bill.compare(y.bill)) return k;
+    }
+    if (x.a1 != y.a1) return x.a1 < y.a1 ? -1 : 1;
+    if (x.a2 != y.a2) return x.a2 < y.a2 ? -1 : 1;
+    if (rules.settleRule) {
+        if (int k = x.settle.compare(y.settle)) return k;
+    }
+    return 0;
+}
+
+// One statement per tick value and table, the keys handed over as one list.
+void writeTicks(DbConnection& c, const QString& table, const QString& tickCol, const std::map<int, QVector<qint64>>& ticks)
+{
+    const QString keys = c.isSqlite() ? QStringLiteral("i_id IN (SELECT value FROM json_each(?))")
+                                      : QStringLiteral("i_id = ANY(CAST(? AS bigint[]))");
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 AND coalesce(%2, 0) = 0").arg(table, tickCol, keys);
+    for (const auto& [tick, ids] : ticks) {
+        QString list;
+        list.reserve(ids.size() * 8);
+        for (qint64 id : ids) {
+            if (!list.isEmpty()) list += QLatin1Char(',');
+            list += QString::number(id);
+        }
+        list = c.isSqlite() ? QLatin1Char('[') + list + QLatin1Char(']') : QLatin1Char('{') + list + QLatin1Char('}');
+        c.Execute(sql, {tick, list});
+    }
+}
+
+} // namespace
+
+BankAccount readBankAccount(SysObject& sys, const QString& code)
+{
+    BankAccount a;
+    a.code = code;
+    auto rs = sys.AccConn()->OpenRecordset(
+        QStringLiteral("SELECT ccode_name, cexch_name, bd_c, dbegin, dend FROM code WHERE ccode = ?"), {code});
+    a.start = sys.StartInfo().Date;
+    if (rs.Eof()) return a;
+    a.found = true;
+    a.name = rs.str(QStringLiteral("ccode_name"));
+    a.foreign = !rs.str(QStringLiteral("cexch_name")).trimmed().isEmpty();
+    a.debitDir = rs.integer(QStringLiteral("bd_c")) != 0;
+    const QDate b = rs.date(QStringLiteral("dbegin"));
+    if (b.isValid()) a.start = b;
+    a.cutoff = rs.date(QStringLiteral("dend"));
+    return a;
+}
+
+QVector<QPair<QString, QString>> bankAccounts(DbConnection& c)
+{
+    QVector<QPair<QString, QString>> out;
+    for (auto rs = c.OpenRecordset(QStringLiteral("SELECT ccode, ccode_name FROM code WHERE be = 1 AND bend = 1 ORDER BY ccode"));
+         !rs.Eof(); rs.MoveNext())
+        out.append({rs.str(QStringLiteral("ccode")).trimmed(), rs.str(QStringLiteral("ccode_name"))});
+    return out;
+}
+
+QString codeOfCaption(const QString& caption)
+{
+    const int open = caption.indexOf(QLatin1Char('('));
+    if (open < 0 || caption.size() < open + 2) return {};
+    return caption.mid(open + 1, caption.size() - open - 2);
+}
+
+QDate GetDzStartDate(SysObject& sys, const QString& code) { return readBankAccount(sys, code).start; }
+
+bool SetBankDc(DbConnection& c, const QString& code, bool debit)
+{
+    return c.Execute(QStringLiteral("UPDATE code SET bd_c = ? WHERE ccode = ?"), {debit ? 1 : 0, code}) > 0;
+}
+
+bool SetDzStartDate(DbConnection& c, const QString& code, const QDate& d)
+{
+    return c.Execute(QStringLiteral("UPDATE code SET dbegin = ? WHERE ccode = ?"), {d.isValid() ? QVariant(d) : nullDate(), code}) > 0;
+}
+
+Money GetYhQcYe(DbConnection& c, const QString& code)
+{
+    return Money::fromDb(c.scalar(QStringLiteral("SELECT mmoney FROM RP_bankrecp WHERE ibegin = 0 AND ccode = ? ORDER BY i_id"), {code}))
+        .rounded(2);
+}
+
+void SaveYhQcYe(DbConnection& c, const QString& code, Money amount)
+{
+    DbTransaction tx(c);
+    if (c.Execute(QStringLiteral("UPDATE RP_bankrecp SET mmoney = ? WHERE ibegin = 0 AND ccode = ?"), {amount.toDb(), code}) == 0)
+        c.Execute(QStringLiteral("INSERT INTO RP_bankrecp (ccode, ddate, bd_c, mmoney, mbalance, ibegin, bdelete) VALUES (?, ?, 1, ?, 0, 0, 0)"),
+                  {code, QDate::currentDate(), amount.toDb()});
+    tx.commit();
+}
+
+Money GetQyQcYe(DbConnection& c, const QString& code)
+{
+    return Money::fromDb(c.scalar(QStringLiteral("SELECT md FROM GL_accvouch WHERE ccode = ? AND iperiod = 20 ORDER BY i_id"), {code}))
+        .rounded(2);
+}
+
+void SaveQyQcYe(DbConnection& c, const QString& code, Money amount)
+{
+    DbTransaction tx(c);
+    if (c.Execute(QStringLiteral("UPDATE GL_accvouch SET md = ? WHERE ccode = ? AND iperiod = 20"), {amount.toDb(), code}) == 0)
+        c.Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, inid, dbill_date, idoc, ibook, cdigest, ccode, md, mc, md_f, mc_f,"
+                                 " nd_s, nc_s, nfrat, bdelete) VALUES (20, 0, ?, 0, 1, ' ', ?, ?, 0, 0, 0, 0, 0, 0, 0)"),
+                  {QDate::currentDate(), code, amount.toDb()});
+    tx.commit();
+}
+
+Money SumQyJe(DbConnection& c, const QString& code, const QDate& date, bool debit, bool foreign, const SumFilter& f)
+{
+    const QString col = foreign ? (debit ? QStringLiteral("md_f") : QStringLiteral("mc_f")) : (debit ? QStringLiteral("md") : QStringLiteral("mc"));
+    QString sql = QStringLiteral("SELECT sum(%1) FROM GL_accvouch WHERE ").arg(col) + kQyValid + writtenOffCond(f.writtenOff);
+    QVariantList p{code};
+    if (f.mode == 1) { sql += QStringLiteral(" AND dbill_date < ?"); p << date; }
+    else if (f.mode == 2) { sql += QStringLiteral(" AND dbill_date >= ? AND iperiod <> 21"); p << date; }
+    if (f.ticked) sql += *f.ticked ? QStringLiteral(" AND coalesce(iflagbank, 0) <> 0") : QStringLiteral(" AND coalesce(iflagbank, 0) = 0");
+    if (f.upper.isValid()) { sql += QStringLiteral(" AND dbill_date <= ?"); p << f.upper; }
+    return sumOf(c, sql, p);
+}
+
+Money SumYhJe(DbConnection& c, const QString& code, const QDate& date, bool debit, const SumFilter& f)
+{
+    QString sql = QStringLiteral("SELECT sum(mmoney) FROM RP_bankrecp WHERE ccode = ? AND ibegin <> 0 AND bd_c = %1").arg(debit ? 1 : 0)
+        + writtenOffCond(f.writtenOff);
+    QVariantList p{code};
+    if (f.mode == 1) { sql += QStringLiteral(" AND ddate < ?"); p << date; }
+    else if (f.mode == 2) { sql += QStringLiteral(" AND ddate >= ?"); p << date; }
+    if (f.ticked) sql += *f.ticked ? QStringLiteral(" AND coalesce(iflag, 0) <> 0") : QStringLiteral(" AND coalesce(iflag, 0) = 0");
+    if (f.upper.isValid()) { sql += QStringLiteral(" AND ddate <= ?"); p << f.upper; }
+    return sumOf(c, sql, p);
+}
+
+Money SumQyJeNet(DbConnection& c, const QString& code, const QDate& date, const QDate& upper, bool foreign,
+                 std::optional<bool> writtenOff, int mode)
+{
+    QString sql = QStringLiteral("SELECT sum(%1) FROM GL_accvouch WHERE ").arg(foreign ? QStringLiteral("md_f - mc_f") : QStringLiteral("md - mc"))
+        + kQyValid + writtenOffCond(writtenOff);
+    QVariantList p{code};
+    if (mode == 1) { sql += QStringLiteral(" AND dbill_date < ? AND iperiod = 21"); p << date; }
+    else if (mode == 2) { sql += QStringLiteral(" AND dbill_date >= ? AND iperiod <> 21"); p << date; }
+    if (upper.isValid()) { sql += QStringLiteral(" AND dbill_date <= ?"); p << upper; }
+    return sumOf(c, sql, p);
+}
+
+Money SumYhJeNet(DbConnection& c, const QString& code, const QDate& date, const QDate& upper, std::optional<bool> writtenOff, int mode)
+{
+    QString sql = QStringLiteral("SELECT sum(CASE WHEN bd_c = 1 THEN mmoney ELSE -mmoney END) FROM RP_bankrecp WHERE ccode = ? AND ibegin <> 0")
+        + writtenOffCond(writtenOff);
+    QVariantList p{code};
+    if (mode == 1) { sql += QStringLiteral(" AND ddate < ?"); p << date; }
+    else if (mode == 2) { sql += QStringLiteral(" AND ddate >= ?"); p << date; }
+    if (upper.isValid()) { sql += QStringLiteral(" AND ddate <= ?"); p << upper; }
+    return sumOf(c, sql, p);
+}
+
+OpeningFigures openingFigures(SysObject& sys, const QString& code)
+{
+    DbConnection& c = *sys.AccConn();
+    const BankAccount a = readBankAccount(sys, code);
+    OpeningFigures f;
+    f.debitDir = a.debitDir;
+    f.qyOpen = GetQyQcYe(c, code);
+    f.yhOpen = GetYhQcYe(c, code);
+    const SumFilter before{false, 1, std::nullopt, {}};
+    f.yhDebitItems = SumYhJe(c, code, a.start, true, before);
+    f.yhCreditItems = SumYhJe(c, code, a.start, false, before);
+    f.qyDebitItems = SumQyJe(c, code, a.start, true, a.foreign, before);
+    f.qyCreditItems = SumQyJe(c, code, a.start, false, a.foreign, before);
+    return f;
+}
+
+bool hasTicks(DbConnection& c, const QString& code)
+{
+    return c.scalar(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ibook = 1 AND iperiod <> 20 AND coalesce(iflagbank, 0) <> 0 AND ccode = ?"),
+                    {code}).toInt() > 0
+        || c.scalar(QStringLiteral("SELECT count(*) FROM RP_bankrecp WHERE ibegin <> 0 AND coalesce(iflag, 0) <> 0 AND ccode = ?"), {code}).toInt() > 0;
+}
+
+QString tickMark(int tick)
+{
+    if (tick >= 1 && tick <= 12) return QStringLiteral("○");
+    if (tick >= 13) return QStringLiteral("Y");
+    return {};
+}
+
+QVector<RecLine> loadCompanyLines(DbConnection& c, const BankAccount& a, const RecRange& r, bool withTicked)
+{
+    QVariantList p;
+    QString sql = QStringLiteral("SELECT i_id, dbill_date, dt_date, csettle, cn_id, csign, ino_id, cdigest, md, mc, md_f, mc_f, iflagbank"
+                                 " FROM GL_accvouch WHERE ")
+        + companyScope(r, p, a);
+    if (!withTicked) sql += QStringLiteral(" AND coalesce(iflagbank, 0) = 0");
+    sql += QStringLiteral(" ORDER BY dbill_date, isignseq, ino_id, inid, i_id");
+    QVector<RecLine> out;
+    const Money cent = Money::fromRaw(100);
+    for (auto q = c.query(sql, p); q.next();) {
+        RecLine l;
+        const Money md = q.money(a.foreign ? QStringLiteral("md_f") : QStringLiteral("md"));
+        const Money mc = q.money(a.foreign ? QStringLiteral("mc_f") : QStringLiteral("mc"));
+        if (a.foreign && md.abs() < cent && mc.abs() < cent) continue;
+        l.id = q.value(QStringLiteral("i_id")).toLongLong();
+        l.date = q.date(QStringLiteral("dbill_date"));
+        l.billDate = q.date(QStringLiteral("dt_date"));
+        l.settle = q.str(QStringLiteral("csettle"));
+        l.bill = q.str(QStringLiteral("cn_id"));
+        l.sign = q.str(QStringLiteral("csign"));
+        l.voucherNo = q.integer(QStringLiteral("ino_id"));
+        l.digest = q.str(QStringLiteral("cdigest"));
+        l.debit = !md.isZero();
+        l.amount = l.debit ? md : mc;
+        l.tick = q.integer(QStringLiteral("iflagbank"));
+        out.append(l);
+    }
+    return out;
+}
+
+QVector<RecLine> loadBankLines(DbConnection& c, const BankAccount& a, const RecRange& r, bool withTicked)
+{
+    QVariantList p;
+    QString sql = QStringLiteral("SELECT i_id, ddate, csettle, cn_id, bd_c, mmoney, iflag FROM RP_bankrecp WHERE ") + bankScope(r, p, a);
+    if (!withTicked) sql += QStringLiteral(" AND coalesce(iflag, 0) = 0");
+    sql += QStringLiteral(" ORDER BY ddate, i_id");
+    QVector<RecLine> out;
+    for (auto q = c.query(sql, p); q.next();) {
+        RecLine l;
+        l.id = q.value(QStringLiteral("i_id")).toLongLong();
+        l.date = q.date(QStringLiteral("ddate"));
+        l.settle = q.str(QStringLiteral("csettle"));
+        l.bill = q.str(QStringLiteral("cn_id"));
+        l.debit = q.integer(QStringLiteral("bd_c")) != 0;
+        l.amount = q.money(QStringLiteral("mmoney"));
+        l.tick = q.integer(QStringLiteral("iflag"));
+        out.append(l);
+    }
+    return out;
+}
+
+MatchResult autoMatch(SysObject& sys, const BankAccount& a, const RecRange& r, const MatchRules& rules)
+{
+    DbConnection& c = *sys.AccConn();
+    MatchResult res;
+    DbTransaction tx(c);
+    c.Execute(QStringLiteral("UPDATE code SET dend = ? WHERE ccode = ?"), {rules.cutoff.isValid() ? QVariant(rules.cutoff) : nullDate(), a.code});
+
+    // Both sides, unticked, in the range and up to the cut-off.
+    QVector<Key> qy, yh;
+    {
+        QVariantList p;
+        QString sql = QStringLiteral("SELECT i_id, cn_id, %1, csettle, dbill_date FROM GL_accvouch WHERE ")
+                          .arg(a.foreign ? QStringLiteral("md_f, mc_f") : QStringLiteral("md, mc"))
+            + companyScope(r, p, a) + QStringLiteral(" AND coalesce(iflagbank, 0) = 0");
+        if (rules.cutoff.isValid()) { sql += QStringLiteral(" AND dbill_date <= ?"); p << rules.cutoff; }
+        for (auto q = c.query(sql, p); q.next();) {
+            Key k;
+            k.id = q.value(0).toLongLong();
+            k.billNull = q.value(1).isNull();
+            k.bill = norm(q.value(1));
+            const qint64 md = Money::fromDb(q.value(2)).raw(), mc = Money::fromDb(q.value(3)).raw();
+            // Without the debit direction the company's debit faces the statement's credit.
+            k.a1 = a.debitDir ? mc : md;
+            k.a2 = a.debitDir ? md : mc;
+            k.settle = norm(q.value(4));
+            k.day = dayOf(q.value(5));
+            qy.append(k);
+        }
+    }
+    {
+        QVariantList p;
+        QString sql = QStringLiteral("SELECT i_id, cn_id, bd_c, mmoney, csettle, ddate FROM RP_bankrecp WHERE ") + bankScope(r, p, a)
+            + QStringLiteral(" AND coalesce(iflag, 0) = 0");
+        if (rules.cutoff.isValid()) { sql += QStringLiteral(" AND ddate <= ?"); p << rules.cutoff; }
+        for (auto q = c.query(sql, p); q.next();) {
+            Key k;
+            k.id = q.value(0).toLongLong();
+            k.billNull = q.value(1).isNull();
+            k.bill = norm(q.value(1));
+            const bool debit = q.value(2).toInt() != 0;
+            const qint64 m = Money::fromDb(q.value(3)).raw();
+            k.a1 = debit ? 0 : m;   // credit column
+            k.a2 = debit ? m : 0;   // debit column
+            k.settle = norm(q.value(4));
+            k.day = dayOf(q.value(5));
+            yh.append(k);
+        }
+    }
+    auto order = [&](const Key& x, const Key& y) {
+        if (int k = cmpKeys(x, y, rules)) return k < 0;
+        if (x.day != y.day) return x.day < y.day;
+        return x.id < y.id;
+    };
+    std::sort(qy.begin(), qy.end(), order);
+    std::sort(yh.begin(), yh.end(), order);
+
+    std::map<int, QVector<qint64>> qyTicks, yhTicks;
+    QVector<bool> qyUsed(qy.size(), false), yhUsed(yh.size(), false);
+    auto tickOf = [&](qint64 qDay, qint64 yDay) { return tickPeriod(sys, QDate::fromJulianDay(std::max(qDay, yDay))); };
+
+    // One sorted walk: equal keys and dates within the tolerance pair; otherwise the side with
+    // the smaller key moves on (the company side when only the tolerance fails on equal keys).
+    for (int i = 0, j = 0; i < qy.size() && j < yh.size();) {
+        const Key& x = qy[i];
+        const Key& y = yh[j];
+        const int k = cmpKeys(x, y, rules);
+        if (k < 0) { ++i; continue; }
+        if (k > 0) { ++j; continue; }
+        if (!rules.dateRule || (y.day >= x.day - rules.days && y.day <= x.day + rules.days)) {
+            const int t = tickOf(x.day, y.day);
+            qyTicks[t].append(x.id);
+            yhTicks[t].append(y.id);
+            qyUsed[i] = yhUsed[j] = true;
+            ++res.pairs;
+            ++i;
+            ++j;
+        } else if (y.day < x.day) {
+            ++j;
+        } else {
+            ++i;
+        }
+    }
+
+    // Lines still open, grouped by bill number (and settlement method): groups whose totals
+    // agree on both amounts are ticked whole, with the period of the later of the two sides'
+    // earliest dates.
+    if (rules.billRule) {
+        struct Group {
+            qint64 a1 = 0, a2 = 0, minDay = 0;
+            QVector<qint64> ids;
+        };
+        auto groupsOf = [&](const QVector<Key>& side, const QVector<bool>& used) {
+            QHash<QString, Group> g;
+            for (int i = 0; i < side.size(); ++i) {
+                const Key& k = side[i];
+                if (used[i] || k.billNull) continue;
+                Group& gr = g[rules.settleRule ? k.bill + QChar(0x1f) + k.settle : k.bill];
+                gr.minDay = gr.ids.isEmpty() ? k.day : std::min(gr.minDay, k.day);
+                gr.a1 += k.a1;
+                gr.a2 += k.a2;
+                gr.ids.append(k.id);
+            }
+            return g;
+        };
+        const QHash<QString, Group> gq = groupsOf(qy, qyUsed);
+        const QHash<QString, Group> gy = groupsOf(yh, yhUsed);
+        for (auto it = gq.cbegin(); it != gq.cend(); ++it) {
+            const auto other = gy.constFind(it.key());
+            if (other == gy.cend() || other->a1 != it->a1 || other->a2 != it->a2) continue;
+            const int t = tickOf(it->minDay, other->minDay);
+            qyTicks[t] += it->ids;
+            yhTicks[t] += other->ids;
+            ++res.groups;
+        }
+    }
+    for (const auto& [t, ids] : qyTicks) res.companyTicked += int(ids.size());
+    for (const auto& [t, ids] : yhTicks) res.bankTicked += int(ids.size());
+    writeTicks(c, QStringLiteral("GL_accvouch"), QStringLiteral("iflagbank"), qyTicks);
+    writeTicks(c, QStringLiteral("RP_bankrecp"), QStringLiteral("iflag"), yhTicks);
+    tx.commit();
+    return res;
+}
+
+int unreconcile(DbConnection& c, const QString& code, int month, int kind)
+{
+    QString cond;
+    QVariantList p{code};
+    switch (kind) {
+    case 2: cond = QStringLiteral("(%1 >= ? AND %1 <= 12)"); p << month; break;
+    case 3: cond = QStringLiteral("(%1 >= ? AND %1 <= 24)"); p << month + 12; break;
+    default: cond = QStringLiteral("((%1 >= ? AND %1 <= 12) OR (%1 >= ? AND %1 <= 24))"); p << month << month + 12; break;
+    }
+    DbTransaction tx(c);
+    int n = int(c.Execute(QStringLiteral("UPDATE GL_accvouch SET iflagbank = NULL WHERE ccode = ? AND ") + cond.arg(QStringLiteral("iflagbank"))
+                              + kQyActive,
+                          p));
+    n += int(c.Execute(QStringLiteral("UPDATE RP_bankrecp SET iflag = NULL WHERE ccode = ? AND ") + cond.arg(QStringLiteral("iflag")) + kYhActive,
+                       p));
+    tx.commit();
+    return n;
+}
+
+TickOutcome toggleTick(SysObject& sys, bool bankSide, qint64 id, int shownTick, int& newTick)
+{
+    DbConnection& c = *sys.AccConn();
+    const QString table = bankSide ? QStringLiteral("RP_bankrecp") : QStringLiteral("GL_accvouch");
+    const QString col = bankSide ? QStringLiteral("iflag") : QStringLiteral("iflagbank");
+    newTick = shownTick ? 0 : 12 + sys.LoginInfo().Period;
+    const QVariant value = newTick ? QVariant(newTick) : QVariant(QMetaType::fromType<int>());
+    if (c.Execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE i_id = ? AND coalesce(%2, 0) = ?").arg(table, col), {value, id, shownTick}) > 0)
+        return TickOutcome::Done;
+    return c.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE i_id = ?").arg(table), {id}).toInt() ? TickOutcome::Changed
+                                                                                                   : TickOutcome::Missing;
+}
+
+bool CheckTotals::balanced(bool debitDir) const
+{
+    return ((qyJf - qyDf) - (bankIn(debitDir) - bankOut(debitDir))).abs() < Money::fromRaw(100);
+}
+
+CheckTotals balanceCheck(DbConnection& c, const BankAccount& a)
+{
+    CheckTotals t;
+    const QString amt = a.foreign ? QStringLiteral("sum(md_f), sum(mc_f)") : QStringLiteral("sum(md), sum(mc)");
+    auto q = c.OpenRecordset(QStringLiteral("SELECT %1 FROM GL_accvouch WHERE ").arg(amt) + kQyValid + kQyActive
+                                 + QStringLiteral(" AND NOT (iperiod = 21 AND dbill_date >= ?) AND coalesce(iflagbank, 0) <> 0"),
+                             {a.code, a.start});
+    if (!q.Eof()) {
+        t.qyJf = Money::fromDb(q.value(0));
+        t.qyDf = Money::fromDb(q.value(1));
+    }
+    auto b = c.OpenRecordset(QStringLiteral("SELECT sum(CASE WHEN bd_c = 1 THEN mmoney ELSE 0 END), sum(CASE WHEN bd_c = 1 THEN 0 ELSE mmoney END)"
+                                            " FROM RP_bankrecp WHERE ibegin <> 0 AND ccode = ?")
+                                 + kYhActive + QStringLiteral(" AND coalesce(iflag, 0) <> 0"),
+                             {a.code});
+    if (!b.Eof()) {
+        t.yhJf = Money::fromDb(b.value(0));
+        t.yhDf = Money::fromDb(b.value(1));
+    }
+    return t;
+}
+
+AdjustRow adjustRow(SysObject& sys, const QString& code)
+{
+    DbConnection& c = *sys.AccConn();
+    const BankAccount a = readBankAccount(sys, code);
+    AdjustRow r;
+    r.code = code;
+    r.name = a.name;
+    r.cutoff = a.cutoff;
+    r.debitDir = a.debitDir;
+    const QDate& s = a.start;
+    const QDate& e = a.cutoff;
+
+    // Bases: the openings with the lines written off since the start, at any date.
+    const SumFilter off{true, 2, std::nullopt, {}};
+    const Money oy = GetYhQcYe(c, code);
+    const Money wdy = SumYhJe(c, code, s, true, off), wcy = SumYhJe(c, code, s, false, off);
+    const Money baseY = a.debitDir ? oy + wdy - wcy : oy - wdy + wcy;
+    const Money oq = GetQyQcYe(c, code);
+    const Money baseQ = oq + SumQyJe(c, code, s, true, a.foreign, off) - SumQyJe(c, code, s, false, a.foreign, off);
+
+    const Money ny = SumYhJeNet(c, code, s, e, false, 2);
+    r.by = a.debitDir ? baseY + ny : baseY - ny;
+    r.bq = baseQ + SumQyJeNet(c, code, s, e, a.foreign, false, 2);
+
+    // Open lines up to the cut-off, from any date (opening items included).
+    const SumFilter open{false, 0, false, e};
+    r.uqd = SumQyJe(c, code, s, true, a.foreign, open);
+    r.uqc = SumQyJe(c, code, s, false, a.foreign, open);
+    r.uyd = SumYhJe(c, code, s, true, open);
+    r.uyc = SumYhJe(c, code, s, false, open);
+    r.tq = r.bq + r.bankReceived() - r.bankPaid();
+    r.ty = r.by + r.uqd - r.uqc;
+    return r;
+}
+
+} // namespace gl::cashier

@@ -1,0 +1,180 @@
+#pragma once
+// Windows of bank reconciliation: the account choice, the workbench with its matching,
+// un-reconcile and balance-check dialogs, and the balance adjustment statements.
+#include "cashier/BankRec.h"
+
+#include <QDialog>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QToolBar;
+
+namespace gl::cashier {
+
+// 银行科目选择: the bank account and, where asked, a month range and whether ticked lines show.
+class frmYHKMXZ1 : public QDialog {
+    Q_OBJECT
+public:
+    frmYHKMXZ1(SysObject& sys, bool withMonths, QWidget* parent = nullptr);
+    QString code() const;
+    RecRange range() const;
+    bool showTicked() const;
+    QComboBox *Combo1, *Combo2, *Combo3;
+    QCheckBox* Check1;
+
+private:
+    SysObject& sys_;
+};
+
+// 自动对账: cut-off and rules.
+class frmYHDZAuto : public QDialog {
+    Q_OBJECT
+public:
+    frmYHDZAuto(bool debitDir, QWidget* parent = nullptr);
+    MatchRules rules() const { return rules_; }
+    QLineEdit *Text1, *Text2;
+    QCheckBox *Check1, *Check2, *Check3, *Check4;
+
+private:
+    void confirm();
+    MatchRules rules_;
+};
+
+// 银行反对账范围: back to which month, which ticks.
+class frmYhUnAuto : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmYhUnAuto(QWidget* parent = nullptr);
+    int month() const;
+    int kind() const;
+    QComboBox *Combo1, *Combo2;
+};
+
+// 对账平衡检查.
+class frmYHDZCheck : public QDialog {
+    Q_OBJECT
+public:
+    frmYHDZCheck(const CheckTotals& t, bool debitDir, QWidget* parent = nullptr);
+    QTableWidget* MSGrid1;
+    QLabel *Label1, *Label2;
+};
+
+// 银行对账: company side and bank side of one account, under the account's lock.
+class frmYHDZNew : public QWidget {
+    Q_OBJECT
+public:
+    frmYHDZNew(SysObject& sys, const QString& code, const RecRange& range, bool showTicked, QWidget* parent = nullptr);
+    ~frmYHDZNew() override;
+    // The task and lock this window gives back when it closes.
+    void holdTaskAndLock(const QString& taskId, bool locked) { taskId_ = taskId; locked_ = locked; }
+    void LoadData();
+    void AutoBankCheck();
+    void UnAuto();
+    void BalanceCheck();
+    // Toggles the tick of the current row of a grid (its tick column current).
+    void TickRow(bool bankSide);
+    void ShowCounterpart();
+    void ShowAllRows();
+    const BankAccount& account() const { return acc_; }
+
+    QTableWidget *MSGrid1, *MsGrid2;
+    QLabel* Label5;
+    QToolBar* Toolbar1;
+    QPushButton* Command1;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    template <class F>
+    void guarded(F f);
+    void fillGrid(bool bankSide, const QVector<RecLine>& lines);
+    void relayout();
+    SysObject& sys_;
+    BankAccount acc_;
+    RecRange range_;
+    bool showTicked_ = true;
+    bool stacked_ = false;
+    bool bankClicked_ = true;
+    QString taskId_;
+    bool locked_ = false;
+    QWidget* body_ = nullptr;
+};
+
+// 银行存款余额调节表: one row per bank account.
+class frmYETJB : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmYETJB(SysObject& sys, QWidget* parent = nullptr);
+    ~frmYETJB() override;
+    void holdTask(const QString& taskId) { taskId_ = taskId; }
+    void ShowStatement();
+    void OutputTo(const QString& path);
+    void Print(int action);
+    QTableWidget* MSGrid1;
+    QToolBar* Toolbar1;
+    QVector<AdjustRow> rows;
+
+private:
+    SysObject& sys_;
+    QString taskId_;
+};
+
+// The statement of one account in its two-sided form.
+class frmYETJB1 : public QDialog {
+    Q_OBJECT
+public:
+    frmYETJB1(SysObject& sys, const AdjustRow& r, QWidget* parent = nullptr);
+    QLabel *Label12, *Label20, *Label21, *Label16, *Label17, *Label14, *Label22, *Label18, *Label19, *Label15;
+    QToolBar* Toolbar1;
+
+private:
+    SysObject& sys_;
+};
+
+// 银行对账期初: start date, statement direction and both openings of one account, with the
+// opening items of each side and the adjusted balances they give. Every close saves.
+class frmYHDZQCNew : public QDialog {
+    Q_OBJECT
+public:
+    frmYHDZQCNew(SysObject& sys, const QString& code, QWidget* parent = nullptr);
+    ~frmYHDZQCNew() override;
+    void holdTaskAndLock(const QString& taskId, bool locked) { taskId_ = taskId; locked_ = locked; }
+    void LoadData();
+    // Stores start date and both balances; false (after saying why) when they are not valid.
+    bool SaveQc();
+    void ChangeBankDc();
+    QLineEdit *text11, *Text1, *Text5;
+    QLabel *Label12, *Text2, *Label16, *Label17, *Label14, *Label18, *Label19, *Label15;
+    QToolBar* Toolbar1;
+
+protected:
+    void done(int r) override;
+
+private:
+    void calc();
+    SysObject& sys_;
+    QString code_;
+    OpeningFigures fig_;
+    QString taskId_;
+    bool locked_ = false;
+};
+
+// Takes the task and the account's lock for a workbench of code and opens it loaded; null
+// (after saying why) when either is refused.
+frmYHDZNew* openWorkbench(SysObject& sys, const QString& code, const RecRange& range, bool showTicked);
+// Takes the task and the lock for the opening of code and returns the window loaded.
+frmYHDZQCNew* openOpening(SysObject& sys, const QString& code);
+// Menu launchers 银行对账期初, 银行对账 and 余额调节表.
+void OpenYhdzQc();
+void OpenYhdz();
+void OpenYetjb();
+void RegisterBankArea();
+
+} // namespace gl::cashier

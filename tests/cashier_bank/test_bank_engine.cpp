@@ -1,0 +1,377 @@
+// Reconciliation of one bank account: automatic matching one to one and by bill number,
+// manual ticks, un-reconciling back to a month, the balance check of the ticked lines and
+// the balance adjustment statement.
+#include "BankFixture.h"
+
+using namespace gl;
+using namespace gl::cashier;
+using namespace gl::test;
+
+namespace {
+RecRange months(BankEnv& e, int from, int to) { return {e.d(from, 1), e.d(to, 1).addMonths(1).addDays(-1)}; }
+} // namespace
+
+// A March and April with a plain pair, a duplicated amount, a pair too far apart, a bill
+// number split differently on the two sides, a payment whose statement bill is blank, and
+// lines that never take part. The statement keeps its balance on the credit side.
+TEST(BankMatch, MonthWithPairsDuplicatesWindowAndBillGroups)
+{
+    BankEnv e;
+    // A plain pair: ticked with the period of the later date.
+    const qint64 qA = e.qy(e.d(3, 3), Y(100), {}, "202", "ZP1");
+    const qint64 yA = e.yh(e.d(3, 5), false, Y(100), "202", "zp1 ");
+    // The same amount twice on the company side: the first is 24 days from the statement
+    // line and stays open, the second pairs.
+    const qint64 qDup1 = e.qy(e.d(3, 1), Y(250), {}, "3");
+    const qint64 qDup2 = e.qy(e.d(3, 20), Y(250), {}, "3");
+    const qint64 yDup = e.yh(e.d(3, 25), false, Y(250), "3");
+    // Outside the 12-day window: both stay open.
+    const qint64 qFar = e.qy(e.d(3, 2), {}, Y(80), "3");
+    const qint64 yFar = e.yh(e.d(3, 28), true, Y(80), "3");
+    // Bill 88: 100 + 50 against 70 + 80, matched as a group with the period of the later
+    // of the two sides' earliest dates (April).
+    const qint64 q88a = e.qy(e.d(3, 30), Y(100), {}, "202", "88");
+    const qint64 q88b = e.qy(e.d(3, 31), Y(50), {}, "202", "88");
+    const qint64 y88a = e.yh(e.d(4, 1), false, Y(70), "202", "88");
+    const qint64 y88b = e.yh(e.d(4, 2), false, Y(80), "202", "88");
+    // Another account's lines of bill 88 in January neither take part nor date the group.
+    const qint64 qOther = e.qy(e.d(1, 5), Y(150), {}, "202", "88", "1003");
+    const qint64 yOther = e.yh(e.d(1, 5), false, Y(150), "202", "88", "1003");
+    // A payment without bill number against a statement debit whose bill is blank.
+    const qint64 qPay = e.qy(e.d(4, 3), {}, Y(40));
+    const qint64 yPay = e.yh(e.d(4, 5), true, Y(40), nullptr, "   ");
+    // A voided and an unposted line of a matching amount never take part.
+    const qint64 qVoid = e.qy(e.d(4, 3), {}, Y(40), nullptr, nullptr, "1002", 1);
+    const qint64 qUnposted = e.qy(e.d(4, 3), {}, Y(40), nullptr, nullptr, "1002", 0, 0);
+    const qint64 yPay2 = e.yh(e.d(4, 6), true, Y(40));
+
+    MatchRules rules;
+    rules.cutoff = e.d(4, 30);
+    const MatchResult r = autoMatch(e.sys, e.acc(), months(e, 3, 4), rules);
+    EXPECT_EQ(r.pairs, 3);
+    EXPECT_EQ(r.groups, 1);
+    EXPECT_EQ(r.companyTicked, 5);
+    EXPECT_EQ(r.bankTicked, 5);
+
+    const struct { qint64 q, y; int tick; } ticked[] = {{qA, yA, 3}, {qDup2, yDup, 3}, {q88a, y88a, 4}, {q88b, y88b, 4}, {qPay, yPay, 4}};
+    for (const auto& t : ticked) {
+        EXPECT_EQ(e.qyTick(t.q), t.tick) << "company line " << t.q;
+        EXPECT_EQ(e.yhTick(t.y), t.tick) << "statement line " << t.y;
+    }
+    for (qint64 id : {qDup1, qFar, qVoid, qUnposted, qOther}) EXPECT_EQ(e.qyTick(id), 0) << "company line " << id;
+    for (qint64 id : {yFar, yPay2, yOther}) EXPECT_EQ(e.yhTick(id), 0) << "statement line " << id;
+    EXPECT_EQ(e.acc().cutoff, e.d(4, 30));
+
+    // Nothing left to pair: a second run ticks nothing and clears the cut-off when none is given.
+    const MatchResult again = autoMatch(e.sys, e.acc(), months(e, 3, 4), MatchRules{});
+    EXPECT_EQ(again.pairs + again.groups, 0);
+    EXPECT_FALSE(e.acc().cutoff.isValid());
+}
+
+// The rules one by one on a single pair of lines.
+TEST(BankMatch, RulesDirectionCutoffAndRange)
+{
+    struct Case {
+        const char* what;
+        bool debitDir;
+        bool bankDebit;
+        int bankDay;        // March
+        const char* bankBill;
+        const char* bankSettle;
+        MatchRules rules;
+        RecRange range;     // empty: March
+        bool matched;
+    };
+    auto rules = [](int days, bool bill = true, bool settle = true, QDate cutoff = {}) {
+        MatchRules r;
+        r.days = days;
+        r.billRule = bill;
+        r.settleRule = settle;
+        r.cutoff = cutoff;
+        return r;
+    };
+    const QDate mar4(2026, 3, 4);
+    const Case cases[] = {
+        {"two days apart within two", false, false, 5, "B1", "202", rules(2), {}, true},
+        {"two days apart within one", false, false, 5, "B1", "202", rules(1, false), {}, false},
+        // The bill-number pass pairs whole bill numbers whatever their dates.
+        {"two days apart within one, same bill number", false, false, 5, "B1", "202", rules(1), {}, true},
+        {"statement on the debit side: credit does not face a company debit", true, false, 5, "B1", "202", rules(12), {}, false},
+        {"statement on the debit side: debit faces debit", true, true, 5, "B1", "202", rules(12), {}, true},
+        {"same direction on the credit side", false, true, 5, "B1", "202", rules(12), {}, false},
+        {"other bill number", false, false, 5, "B2", "202", rules(12), {}, false},
+        {"other bill number, bill rule off", false, false, 5, "B2", "202", rules(12, false), {}, true},
+        {"other settlement, settlement rule off", false, false, 5, "b1", "3", rules(12, true, false), {}, true},
+        {"other settlement", false, false, 5, "B1", "3", rules(12), {}, false},
+        {"statement line after the cut-off", false, false, 5, "B1", "202", rules(12, true, true, mar4), {}, false},
+        {"both before the cut-off", false, false, 4, "B1", "202", rules(12, true, true, mar4), {}, true},
+        {"statement line outside the months shown", false, false, 5, "B1", "202", rules(12), {QDate(2026, 3, 1), QDate(2026, 3, 4)}, false},
+        {"no lower month", false, false, 4, "B1", "202", rules(12), {QDate(), QDate(2026, 3, 31)}, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        BankEnv e;
+        e.c->Execute(QStringLiteral("UPDATE code SET bd_c = ? WHERE ccode = '1002'"), {k.debitDir ? 1 : 0});
+        const qint64 q = e.qy(e.d(3, 3), Y(100), {}, "202", "B1");
+        const qint64 y = e.yh(e.d(3, k.bankDay), k.bankDebit, Y(100), k.bankSettle, k.bankBill);
+        const RecRange range = k.range.last.isValid() ? k.range : months(e, 3, 3);
+        autoMatch(e.sys, e.acc(), range, k.rules);
+        EXPECT_EQ(e.qyTick(q), k.matched ? 3 : 0);
+        EXPECT_EQ(e.yhTick(y), k.matched ? 3 : 0);
+    }
+}
+
+TEST(BankMatch, DuplicateKeysPairFirstWithFirstAndOpeningItemsTakePart)
+{
+    BankEnv e;
+    e.c->Execute(QStringLiteral("UPDATE code SET dbegin = ? WHERE ccode = '1002'"), {e.d(2, 1)});
+    const qint64 q1 = e.qy(e.d(3, 6), Y(10), {});
+    const qint64 q2 = e.qy(e.d(3, 6), Y(10), {});
+    const qint64 y1 = e.yh(e.d(3, 6), false, Y(10));
+    const qint64 y2 = e.yh(e.d(3, 6), false, Y(10));
+    const qint64 y3 = e.yh(e.d(3, 6), false, Y(10));
+    // An opening item before the start takes part; one dated after the start does not.
+    const qint64 open = e.qy(e.d(1, 20), Y(30), {}, nullptr, nullptr, "1002", 0, 1, 21);
+    const qint64 lateOpen = e.qy(e.d(2, 20), Y(30), {}, nullptr, nullptr, "1002", 0, 1, 21);
+    const qint64 y4 = e.yh(e.d(1, 25), false, Y(30));
+    const qint64 y5 = e.yh(e.d(2, 25), false, Y(30));
+    const MatchResult r = autoMatch(e.sys, e.acc(), {QDate(), e.d(3, 31)}, MatchRules{});
+    EXPECT_EQ(r.pairs, 3);
+    EXPECT_EQ(e.qyTick(q1), 3);
+    EXPECT_EQ(e.qyTick(q2), 3);
+    EXPECT_EQ(e.yhTick(y1), 3);
+    EXPECT_EQ(e.yhTick(y2), 3);
+    EXPECT_EQ(e.yhTick(y3), 0);
+    EXPECT_EQ(e.qyTick(open), 1);
+    EXPECT_EQ(e.yhTick(y4), 1);
+    EXPECT_EQ(e.qyTick(lateOpen), 0);
+    EXPECT_EQ(e.yhTick(y5), 0);
+}
+
+TEST(BankMatch, BillGroupsMustAgreeOnBothTotals)
+{
+    BankEnv e;
+    // 150 debit and 20 credit on the company side against 150 credit and 20 debit: a whole.
+    const qint64 a1 = e.qy(e.d(3, 1), Y(100), {}, nullptr, "G1");
+    const qint64 a2 = e.qy(e.d(3, 2), Y(50), {}, nullptr, "G1");
+    const qint64 a3 = e.qy(e.d(3, 3), {}, Y(20), nullptr, "G1");
+    const qint64 b1 = e.yh(e.d(3, 4), false, Y(150), nullptr, "G1");
+    const qint64 b2 = e.yh(e.d(3, 5), true, Y(20), nullptr, "G1");
+    // The same debit total, but a credit the statement lacks: no match.
+    const qint64 c1 = e.qy(e.d(3, 1), Y(60), {}, nullptr, "G2");
+    const qint64 c2 = e.qy(e.d(3, 2), Y(40), {}, nullptr, "G2");
+    const qint64 c3 = e.qy(e.d(3, 2), {}, Y(5), nullptr, "G2");
+    const qint64 d1 = e.yh(e.d(3, 4), false, Y(100), nullptr, "G2");
+    // Lines without bill number take no part in groups.
+    const qint64 n1 = e.qy(e.d(3, 1), Y(7), {});
+    const qint64 n2 = e.qy(e.d(3, 1), Y(8), {});
+    const qint64 m1 = e.yh(e.d(3, 1), false, Y(15));
+    // A bill number with an apostrophe is an ordinary value.
+    const qint64 p1 = e.qy(e.d(3, 1), Y(3), {}, nullptr, "O'1");
+    const qint64 p2 = e.qy(e.d(3, 1), Y(4), {}, nullptr, "O'1");
+    const qint64 p3 = e.yh(e.d(3, 9), false, Y(7), nullptr, "O'1");
+    const MatchResult r = autoMatch(e.sys, e.acc(), months(e, 3, 3), MatchRules{});
+    EXPECT_EQ(r.groups, 2);
+    for (qint64 id : {a1, a2, a3, p1, p2}) EXPECT_EQ(e.qyTick(id), 3);
+    for (qint64 id : {b1, b2, p3}) EXPECT_EQ(e.yhTick(id), 3);
+    for (qint64 id : {c1, c2, c3, n1, n2}) EXPECT_EQ(e.qyTick(id), 0);
+    for (qint64 id : {d1, m1}) EXPECT_EQ(e.yhTick(id), 0);
+}
+
+// Un-reconcile clears by tick value from a month on, both sides, written-off lines kept.
+TEST(BankUnreconcile, ClearsByMonthAndKind)
+{
+    struct Case {
+        int month, kind;
+        QList<int> left;    // of the ticks 1, 3, 4, 12, 13, 15, 16, 24
+    };
+    const Case cases[] = {
+        {1, 1, {}},
+        {4, 2, {1, 3, 13, 15, 16, 24}},
+        {4, 3, {1, 3, 4, 12, 13, 15}},
+        {4, 1, {1, 3, 13, 15}},
+    };
+    const QList<int> all = {1, 3, 4, 12, 13, 15, 16, 24};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "month " << k.month << " kind " << k.kind);
+        BankEnv e;
+        QList<qint64> q, y;
+        for (int t : all) {
+            q << e.qy(e.d(3, 1), Y(t), {});
+            e.setQyTick(q.last(), t);
+            y << e.yh(e.d(3, 1), false, Y(t));
+            e.setYhTick(y.last(), t);
+        }
+        // Written off and another account: untouched.
+        const qint64 off = e.yh(e.d(3, 1), false, Y(1));
+        e.setYhTick(off, 12);
+        e.c->Execute(QStringLiteral("UPDATE RP_bankrecp SET bdelete = 1 WHERE i_id = ?"), {off});
+        const qint64 other = e.qy(e.d(3, 1), Y(1), {}, nullptr, nullptr, "1003");
+        e.setQyTick(other, 12);
+        unreconcile(*e.c, QStringLiteral("1002"), k.month, k.kind);
+        for (int i = 0; i < all.size(); ++i) {
+            const int want = k.left.contains(all[i]) ? all[i] : 0;
+            EXPECT_EQ(e.qyTick(q[i]), want) << "tick " << all[i];
+            EXPECT_EQ(e.yhTick(y[i]), want) << "tick " << all[i];
+        }
+        EXPECT_EQ(e.yhTick(off), 12);
+        EXPECT_EQ(e.qyTick(other), 12);
+        // Cleared ticks become NULL.
+        if (!k.left.contains(4)) EXPECT_TRUE(e.c->scalar(QStringLiteral("SELECT iflagbank FROM GL_accvouch WHERE i_id = ?"), {q[2]}).isNull());
+    }
+}
+
+TEST(BankUnreconcile, RestoresTheTicksBeforeAMatchingRun)
+{
+    BankEnv e("2026-02-10");
+    // Earlier work: automatic ticks of January and February, manual ticks of March and later.
+    const qint64 q1 = e.qy(e.d(1, 5), Y(10), {});
+    const qint64 y1 = e.yh(e.d(1, 6), false, Y(10));
+    e.setQyTick(q1, 1);
+    e.setYhTick(y1, 1);
+    const qint64 q2 = e.qy(e.d(2, 5), Y(20), {});
+    e.setQyTick(q2, 14);
+    const qint64 y2 = e.yh(e.d(2, 6), false, Y(21));
+    e.setYhTick(y2, 16);
+    // Open lines that the run pairs in March and April.
+    e.qy(e.d(3, 5), Y(30), {});
+    e.yh(e.d(3, 7), false, Y(30));
+    e.qy(e.d(4, 5), {}, Y(40), nullptr, "K");
+    e.yh(e.d(4, 6), true, Y(25), nullptr, "K");
+    e.yh(e.d(4, 7), true, Y(15), nullptr, "K");
+    e.qy(e.d(4, 8), Y(99), {});
+    const auto before = e.ticks();
+    const MatchResult r = autoMatch(e.sys, e.acc(), months(e, 1, 12), MatchRules{});
+    EXPECT_EQ(r.pairs, 1);
+    EXPECT_EQ(r.groups, 1);
+    EXPECT_NE(e.ticks(), before);
+    unreconcile(*e.c, QStringLiteral("1002"), 3, 2);
+    EXPECT_EQ(e.ticks(), before);
+}
+
+TEST(BankTick, ManualTickTogglesAndRefusesAChangedLine)
+{
+    BankEnv e;  // business date in March
+    const qint64 q = e.qy(e.d(1, 5), Y(10), {});
+    const qint64 y = e.yh(e.d(1, 5), false, Y(10));
+    int now = -1;
+    EXPECT_EQ(toggleTick(e.sys, false, q, 0, now), TickOutcome::Done);
+    EXPECT_EQ(now, 15);
+    EXPECT_EQ(e.qyTick(q), 15);
+    EXPECT_EQ(toggleTick(e.sys, true, y, 0, now), TickOutcome::Done);
+    EXPECT_EQ(e.yhTick(y), 15);
+    // Another workstation's change since the grid was filled is refused and left alone.
+    e.setQyTick(q, 2);
+    EXPECT_EQ(toggleTick(e.sys, false, q, 15, now), TickOutcome::Changed);
+    EXPECT_EQ(e.qyTick(q), 2);
+    EXPECT_EQ(toggleTick(e.sys, false, q, 2, now), TickOutcome::Done);
+    EXPECT_EQ(now, 0);
+    EXPECT_TRUE(e.c->scalar(QStringLiteral("SELECT iflagbank FROM GL_accvouch WHERE i_id = ?"), {q}).isNull());
+    EXPECT_EQ(toggleTick(e.sys, true, 999999, 0, now), TickOutcome::Missing);
+}
+
+TEST(BankCheck, TickedTotalsBalanceWithinACent)
+{
+    struct Case {
+        const char* what;
+        bool debitDir;
+        Money qyDebit;
+        bool bankDebit;
+        Money bank;
+        bool balanced;
+    };
+    const Case cases[] = {
+        {"credit side, debit against credit", false, Y(500), false, Y(500), true},
+        {"credit side, debit against debit", false, Y(500), true, Y(500), false},
+        {"debit side, debit against debit", true, Y(500), true, Y(500), true},
+        {"a cent apart", false, Y(500), false, Y(500.01), false},
+        {"half a cent apart", false, Y(500), false, Y(500.005), true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        BankEnv e;
+        e.c->Execute(QStringLiteral("UPDATE code SET bd_c = ?, dbegin = ? WHERE ccode = '1002'"), {k.debitDir ? 1 : 0, e.d(2, 1)});
+        e.setQyTick(e.qy(e.d(3, 1), k.qyDebit, {}), 3);
+        e.setYhTick(e.yh(e.d(3, 1), k.bankDebit, k.bank), 3);
+        // Never counted: unticked lines, the opening row, an opening item dated after the start.
+        e.qy(e.d(3, 2), Y(7), {});
+        SaveQyQcYe(*e.c, QStringLiteral("1002"), Y(1000));
+        e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET iflagbank = 3 WHERE iperiod = 20"));
+        e.setQyTick(e.qy(e.d(2, 3), Y(9), {}, nullptr, nullptr, "1002", 0, 1, 21), 3);
+        const CheckTotals t = balanceCheck(*e.c, e.acc());
+        EXPECT_EQ(t.qyJf, k.qyDebit);
+        EXPECT_EQ(t.balanced(k.debitDir), k.balanced);
+    }
+    // A ticked opening item before the start counts.
+    BankEnv e;
+    e.c->Execute(QStringLiteral("UPDATE code SET dbegin = ? WHERE ccode = '1002'"), {e.d(2, 1)});
+    e.setQyTick(e.qy(e.d(1, 3), Y(9), {}, nullptr, nullptr, "1002", 0, 1, 21), 3);
+    EXPECT_EQ(balanceCheck(*e.c, e.acc()).qyJf, Y(9));
+    EXPECT_FALSE(balanceCheck(*e.c, e.acc()).balanced(false));
+}
+
+TEST(BankAdjust, WorkedExampleOnTheDebitSide)
+{
+    BankEnv e;
+    e.c->Execute(QStringLiteral("UPDATE code SET bd_c = 1, dbegin = ?, dend = ? WHERE ccode = '1002'"), {e.d(1, 1), e.d(1, 31)});
+    SaveQyQcYe(*e.c, QStringLiteral("1002"), Y(1000));
+    SaveYhQcYe(*e.c, QStringLiteral("1002"), Y(1000));
+    e.setQyTick(e.qy(e.d(1, 10), Y(300), {}), 1);
+    e.setYhTick(e.yh(e.d(1, 11), true, Y(300)), 1);
+    e.qy(e.d(1, 20), Y(200), {});
+    e.yh(e.d(1, 25), false, Y(50));
+    // After the cut-off, not written off: counts nowhere.
+    e.qy(e.d(2, 2), Y(77), {});
+    e.yh(e.d(2, 2), true, Y(66));
+    const AdjustRow r = adjustRow(e.sys, QStringLiteral("1002"));
+    EXPECT_EQ(r.bq, Y(1500));
+    EXPECT_EQ(r.by, Y(1250));
+    EXPECT_EQ(r.uqd, Y(200));
+    EXPECT_EQ(r.uqc, Y(0));
+    EXPECT_EQ(r.uyd, Y(0));
+    EXPECT_EQ(r.uyc, Y(50));
+    EXPECT_EQ(r.tq, Y(1450));
+    EXPECT_EQ(r.ty, Y(1450));
+    EXPECT_TRUE(r.balanced());
+
+    // Written off after the cut-off still moves both bases.
+    const qint64 wq = e.qy(e.d(2, 3), Y(5), {});
+    const qint64 wy = e.yh(e.d(2, 3), true, Y(5));
+    e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET bdelete = 1 WHERE i_id = ?"), {wq});
+    e.c->Execute(QStringLiteral("UPDATE RP_bankrecp SET bdelete = 1 WHERE i_id = ?"), {wy});
+    const AdjustRow w = adjustRow(e.sys, QStringLiteral("1002"));
+    EXPECT_EQ(w.bq, Y(1505));
+    EXPECT_EQ(w.by, Y(1255));
+    EXPECT_TRUE(w.balanced());
+
+    // The opening of each side rounds to cents; a cent between the sides is off balance.
+    SaveYhQcYe(*e.c, QStringLiteral("1002"), Money::parse(QStringLiteral("1000.0149")));
+    EXPECT_EQ(GetYhQcYe(*e.c, QStringLiteral("1002")), Y(1000.01));
+    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM RP_bankrecp WHERE ibegin = 0")), 1);
+    EXPECT_FALSE(adjustRow(e.sys, QStringLiteral("1002")).balanced());
+}
+
+// After matching a month whatever is left open explains the difference of the two balances.
+TEST(BankAdjust, AdjustedBalancesAgreeAfterMatchingOnTheCreditSide)
+{
+    BankEnv e;
+    SaveQyQcYe(*e.c, QStringLiteral("1002"), Y(800));
+    SaveYhQcYe(*e.c, QStringLiteral("1002"), Y(800));
+    e.qy(e.d(3, 3), Y(100), {}, "202", "ZP1");
+    e.yh(e.d(3, 5), false, Y(100), "202", "ZP1");
+    e.qy(e.d(3, 10), {}, Y(60));
+    e.yh(e.d(3, 12), true, Y(60));
+    e.qy(e.d(3, 14), Y(35), {});             // company received, bank not yet
+    e.yh(e.d(3, 20), true, Y(12.5));         // bank fee the company has not booked
+    e.yh(e.d(3, 21), false, Y(300));         // bank received, company not yet
+    MatchRules rules;
+    rules.cutoff = e.d(3, 31);
+    autoMatch(e.sys, e.acc(), months(e, 3, 3), rules);
+    const AdjustRow r = adjustRow(e.sys, QStringLiteral("1002"));
+    EXPECT_EQ(r.bq, Y(875));
+    EXPECT_EQ(r.by, Y(800 + 100 - 60 - 12.5 + 300));
+    EXPECT_EQ(r.bankReceived(), Y(300));
+    EXPECT_EQ(r.bankPaid(), Y(12.5));
+    EXPECT_EQ(r.tq, r.ty);
+    EXPECT_EQ(r.tq, Y(875 + 300 - 12.5));
+}

@@ -1,0 +1,347 @@
+// The workbench and the adjustment statements as a user sees them: rows and marks, ticking by
+// the space key, the counterparts of a line, one workstation per account, and the figures of
+// the statement of one account.
+#include "BankFixture.h"
+
+#include "cashier/BankWindows.h"
+#include "common/core/Globals.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QComboBox>
+#include <QTableWidget>
+#include <QTest>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QFile>
+
+using namespace gl;
+using namespace gl::cashier;
+using namespace gl::test;
+
+namespace {
+
+// The program's session globals pointed at the fixture's login for one test.
+struct Session {
+    explicit Session(BankEnv& e)
+    {
+        gLoginObj = e.lo;
+        gSysObj = std::shared_ptr<SysObject>(&e.sys, [](SysObject*) {});
+    }
+    ~Session()
+    {
+        gSysObj.reset();
+        gLoginObj.reset();
+    }
+};
+
+QStringList rowText(QTableWidget* g, int r)
+{
+    QStringList out;
+    for (int c = 0; c < g->columnCount(); ++c) out << g->item(r, c)->text();
+    return out;
+}
+
+// With GL_BANK_SHOTS set (a folder) and a real display, the window is photographed whole.
+void shoot(QWidget* w, const char* name)
+{
+    const QString dir = qEnvironmentVariable("GL_BANK_SHOTS");
+    if (dir.isEmpty()) return;
+    w->show();
+    w->raise();
+    w->activateWindow();
+    for (int i = 0; i < 20; ++i) {
+        QApplication::processEvents();
+        QTest::qWait(20);
+    }
+    QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), dir + QLatin1Char('/') + QString::fromLatin1(name)});
+}
+
+// March of account 1002 matched up to its end: a pair, a bill-number group, and open lines on
+// both sides.
+void march(BankEnv& e)
+{
+    SaveQyQcYe(*e.c, QStringLiteral("1002"), Y(800));
+    SaveYhQcYe(*e.c, QStringLiteral("1002"), Y(800));
+    e.qy(e.d(3, 3), Y(100), {}, "202", "ZP1");
+    e.yh(e.d(3, 5), false, Y(100), "202", "ZP1");
+    e.qy(e.d(3, 8), Y(70), {}, "202", "88");
+    e.qy(e.d(3, 9), Y(30), {}, "202", "88");
+    e.yh(e.d(3, 10), false, Y(100), "202", "88");
+    e.qy(e.d(3, 14), Y(35), {}, "3");
+    e.qy(e.d(3, 16), {}, Y(60), "3");
+    e.yh(e.d(3, 17), true, Y(60), "3");
+    e.yh(e.d(3, 20), true, Y(12.5));
+    e.yh(e.d(3, 21), false, Y(300), "3");
+    MatchRules rules;
+    rules.cutoff = e.d(3, 31);
+    autoMatch(e.sys, e.acc(), {e.d(3, 1), e.d(3, 31)}, rules);
+}
+
+} // namespace
+
+TEST(BankWorkbench, ShowsBothSidesTicksBySpaceAndShowsCounterparts)
+{
+    BankEnv e;
+    Session s(e);
+    march(e);
+
+    frmYHDZNew* w = openWorkbench(e.sys, QStringLiteral("1002"), {e.d(3, 1), e.d(3, 31)}, true);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Label5->text(), QStringLiteral("科目：1002(工行存款)"));
+    QTableWidget* qy = w->MSGrid1;
+    QTableWidget* yh = w->MsGrid2;
+    ASSERT_EQ(qy->rowCount(), 5);
+    ASSERT_EQ(yh->rowCount(), 5);
+    EXPECT_EQ(rowText(qy, 0), (QStringList{"2026.03.03", "", "202", "ZP1", "借", "100.00", "○", "记-0001", "摘要"}));
+    EXPECT_EQ(rowText(qy, 3), (QStringList{"2026.03.14", "", "3", "", "借", "35.00", "", "记-0004", "摘要"}));
+    EXPECT_EQ(rowText(yh, 0), (QStringList{"2026.03.05", "202", "ZP1", "贷", "100.00", "○"}));
+    EXPECT_EQ(rowText(yh, 3), (QStringList{"2026.03.20", "", "", "借", "12.50", ""}));
+    EXPECT_EQ(qy->item(0, 0)->background().color(), glMarkColor);
+
+    // Space in the tick column ticks by hand (the business date lies in March), again unticks.
+    yh->setFocus();
+    yh->setCurrentCell(3, 5);
+    QTest::keyClick(yh, Qt::Key_Space);
+    EXPECT_EQ(yh->item(3, 5)->text(), QStringLiteral("Y"));
+    EXPECT_EQ(e.c->scalar(QStringLiteral("SELECT iflag FROM RP_bankrecp WHERE mmoney = ?"), {Y(12.5).toDb()}).toInt(), 15);
+    // Elsewhere in the row the key does nothing.
+    yh->setCurrentCell(4, 4);
+    QTest::keyClick(yh, Qt::Key_Space);
+    EXPECT_EQ(yh->item(4, 5)->text(), QString());
+    yh->setCurrentCell(3, 5);
+    QTest::keyClick(yh, Qt::Key_Space);
+    EXPECT_EQ(yh->item(3, 5)->text(), QString());
+    EXPECT_TRUE(e.c->scalar(QStringLiteral("SELECT iflag FROM RP_bankrecp WHERE mmoney = ?"), {Y(12.5).toDb()}).isNull());
+
+    // 对照 from the company payment of 60.00 leaves the statement debit of 60.00 alone in view.
+    qy->setFocus();
+    QTest::mouseClick(qy->viewport(), Qt::LeftButton, {}, qy->visualItemRect(qy->item(4, 5)).center());
+    w->findChild<QAction*>(QStringLiteral("ref"))->setChecked(true);
+    int shown = 0;
+    for (int r = 0; r < yh->rowCount(); ++r)
+        if (!yh->isRowHidden(r)) {
+            ++shown;
+            EXPECT_EQ(yh->item(r, 4)->text(), QStringLiteral("60.00"));
+        }
+    EXPECT_EQ(shown, 1);
+    w->findChild<QAction*>(QStringLiteral("ref"))->setChecked(false);
+    for (int r = 0; r < yh->rowCount(); ++r) EXPECT_FALSE(yh->isRowHidden(r));
+
+    shoot(w, "workbench.png");
+    // Closing gives the account back.
+    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_mccontrol WHERE ccode = '1002'")), 1);
+    w->close();
+    QApplication::processEvents();
+    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_mccontrol WHERE ccode = '1002'")), 0);
+}
+
+TEST(BankWorkbench, OneWorkstationPerAccountAndAGoneHolderIsSwept)
+{
+    BankEnv e;
+    Session s(e);
+    // Another live workstation reconciles 1002.
+    auto lo2 = loginDemo(e.db.settings(), QStringLiteral("2026-03-15"));
+    SysObject other;
+    other.Init(*lo2);
+    ASSERT_TRUE(other.LockCode(QStringLiteral("1002"), -1, QStringLiteral("GL040703")));
+    ui::clearShownMessages();
+    EXPECT_EQ(openWorkbench(e.sys, QStringLiteral("1002"), {}, true), nullptr);
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_TRUE(ui::shownMessages().first().text.contains(QStringLiteral("1002")));
+    // Its task was given back at once: a second try meets only the lock again.
+    ui::clearShownMessages();
+    EXPECT_EQ(openWorkbench(e.sys, QStringLiteral("1002"), {}, true), nullptr);
+    EXPECT_EQ(ui::shownMessages().size(), 1);
+    // 1003 is free meanwhile.
+    frmYHDZNew* w3 = openWorkbench(e.sys, QStringLiteral("1003"), {}, true);
+    ASSERT_NE(w3, nullptr);
+    w3->close();
+
+    // The other workstation dies without releasing: its lock is swept when met.
+    lo2.reset();
+    e.c->Execute(QStringLiteral("UPDATE GL_mccontrol SET cmachine = 'gone-station' WHERE ccode = '1002'"));
+    ui::clearShownMessages();
+    frmYHDZNew* w = openWorkbench(e.sys, QStringLiteral("1002"), {}, true);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    w->close();
+}
+
+TEST(BankAdjustWindows, OverviewRowsAndTheStatementOfOneAccount)
+{
+    BankEnv e;
+    Session s(e);
+    march(e);
+    // 1003 is off balance by a cent: its statement opening differs.
+    SaveYhQcYe(*e.c, QStringLiteral("1003"), Y(0.01));
+
+    frmYETJB w(e.sys);
+    QTableWidget* g = w.MSGrid1;
+    ASSERT_EQ(g->rowCount(), 2);
+    EXPECT_EQ(rowText(g, 0), (QStringList{"工行存款(1002)", "2026.03.31", "975.00", "1,227.50", "1,262.50", "35.00", "0.00", "12.50",
+                                          "300.00", "1,262.50", "1,262.50"}));
+    EXPECT_EQ(g->item(1, 4)->text(), QStringLiteral("不平衡"));
+    EXPECT_EQ(g->item(1, 1)->text(), QString());
+    for (int c = 5; c < 11; ++c) EXPECT_TRUE(g->isColumnHidden(c));
+
+    // The statement on the credit side: statement credits are what the bank received.
+    frmYETJB1 one(e.sys, w.rows[0]);
+    EXPECT_EQ(one.Label12->text(), QStringLiteral("工行存款(1002)"));
+    EXPECT_EQ(one.Label21->text(), QStringLiteral("975.00"));
+    EXPECT_EQ(one.Label16->text(), QStringLiteral("300.00"));
+    EXPECT_EQ(one.Label17->text(), QStringLiteral("12.50"));
+    EXPECT_EQ(one.Label22->text(), QStringLiteral("1,227.50"));
+    EXPECT_EQ(one.Label18->text(), QStringLiteral("35.00"));
+    EXPECT_EQ(one.Label14->text(), one.Label15->text());
+
+    // Nothing chosen yet: 查看 asks for an account instead of failing.
+    ui::clearShownMessages();
+    g->setCurrentCell(-1, -1);
+    w.ShowStatement();
+    EXPECT_EQ(ui::shownMessages().size(), 1);
+
+    // Output writes the five visible columns.
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/tjb.csv");
+    w.OutputTo(path);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("工行存款(1002)")));
+    EXPECT_TRUE(text.contains(QStringLiteral("不平衡")));
+
+    w.resize(900, 300);
+    shoot(&w, "overview.png");
+    one.move(100, 100);
+    shoot(&one, "statement.png");
+}
+
+TEST(BankOpening, FiguresSavingOnEveryCloseAndTheDirection)
+{
+    BankEnv e;
+    Session s(e);
+    e.c->Execute(QStringLiteral("UPDATE code SET bd_c = 1, dbegin = ? WHERE ccode = '1002'"), {e.d(2, 1)});
+    // Opening items before the start: statement debit 30, credit 10; a company receipt of 25.
+    e.yh(e.d(1, 20), true, Y(30));
+    e.yh(e.d(1, 21), false, Y(10));
+    e.qy(e.d(1, 22), Y(25), {}, nullptr, nullptr, "1002", 0, 1, 21);
+    // After the start: no opening item.
+    e.yh(e.d(2, 2), true, Y(999));
+
+    std::unique_ptr<frmYHDZQCNew> w(openOpening(e.sys, QStringLiteral("1002")));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->text11->text(), QStringLiteral("2026.02.01"));
+    EXPECT_EQ(w->Text1->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(w->Text2->text(), QStringLiteral("对账单余额方向为借方"));
+    // Typing the company opening and leaving the box stores it and recomputes.
+    w->Text1->setText(QStringLiteral("100"));
+    emit w->Text1->editingFinished();
+    EXPECT_EQ(GetQyQcYe(*e.c, QStringLiteral("1002")), Y(100));
+    EXPECT_EQ(w->Label16->text(), QStringLiteral("30.00"));
+    EXPECT_EQ(w->Label17->text(), QStringLiteral("10.00"));
+    EXPECT_EQ(w->Label14->text(), QStringLiteral("120.00"));
+    EXPECT_EQ(w->Label18->text(), QStringLiteral("25.00"));
+    EXPECT_EQ(w->Label15->text(), QStringLiteral("25.00"));
+
+    // The other direction: asked, confirmed, and the company adjusted balance turns to 80.
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbYes); });
+    w->ChangeBankDc();
+    EXPECT_EQ(w->Text2->text(), QStringLiteral("对账单余额方向为贷方"));
+    EXPECT_EQ(w->Label14->text(), QStringLiteral("80.00"));
+    // With one ticked statement line the direction stays.
+    e.c->Execute(QStringLiteral("UPDATE RP_bankrecp SET iflag = 13 WHERE mmoney = ?"), {Y(999).toDb()});
+    ui::clearShownMessages();
+    w->ChangeBankDc();
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("已对账，不能修改银行对账单的余额方向！"));
+    EXPECT_FALSE(e.acc().debitDir);
+
+    // A balance still being typed is saved by any close; an empty start date keeps it open.
+    w->Text5->setText(QStringLiteral("1,234.5"));
+    w->text11->setText(QString());
+    ui::clearShownMessages();
+    w->reject();
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("启用日期不能为空"));
+    EXPECT_EQ(GetYhQcYe(*e.c, QStringLiteral("1002")), Y(0));
+    w->text11->setText(QStringLiteral("2026.01.15"));
+    w->reject();
+    EXPECT_EQ(GetYhQcYe(*e.c, QStringLiteral("1002")), Y(1234.5));
+    EXPECT_EQ(e.acc().start, e.d(1, 15));
+    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE iperiod = 20 AND ccode = '1002'")), 1);
+    // Closing gives the account back.
+    w.reset();
+    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_mccontrol WHERE ccode = '1002'")), 0);
+}
+
+namespace {
+// Runs fill on the next modal dialog of type D once it is shown.
+template <class D, class F>
+void onDialog(F fill)
+{
+    QTimer::singleShot(0, [fill] {
+        for (int i = 0; i < 200; ++i) {
+            if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
+                fill(d);
+                return;
+            }
+            QTest::qWait(10);
+        }
+    });
+}
+} // namespace
+
+// The toolbar's commands through their dialogs: matching with a cut-off typed wrong and then
+// right, the balance check, and un-reconciling after a confirmation.
+TEST(BankWorkbench, ToolbarMatchesChecksAndUnreconciles)
+{
+    BankEnv e;
+    Session s(e);
+    e.qy(e.d(3, 3), Y(100), {}, "202", "ZP1");
+    e.yh(e.d(3, 5), false, Y(100), "202", "ZP1");
+    e.qy(e.d(3, 20), Y(40), {});
+    e.yh(e.d(3, 21), false, Y(40));
+    frmYHDZNew* w = openWorkbench(e.sys, QStringLiteral("1002"), {e.d(3, 1), e.d(3, 31)}, true);
+    ASSERT_NE(w, nullptr);
+
+    bool stayedOpen = false;
+    onDialog<frmYHDZAuto>([&stayedOpen](frmYHDZAuto* d) {
+        d->Text1->setText(QStringLiteral("2026.13.40"));
+        d->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        stayedOpen = d->isVisible();
+        d->Text1->setText(QStringLiteral("2026.03.10"));
+        d->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    });
+    w->findChild<QAction*>(QStringLiteral("auto"))->trigger();
+    EXPECT_TRUE(stayedOpen);
+    // Only the pair before the cut-off is ticked; the grids show it.
+    EXPECT_EQ(w->MSGrid1->item(0, 6)->text(), QStringLiteral("○"));
+    EXPECT_EQ(w->MsGrid2->item(0, 5)->text(), QStringLiteral("○"));
+    EXPECT_EQ(w->MSGrid1->item(1, 6)->text(), QString());
+    EXPECT_EQ(e.acc().cutoff, e.d(3, 10));
+
+    bool balanced = false;
+    onDialog<frmYHDZCheck>([&balanced](frmYHDZCheck* d) {
+        balanced = d->Label1->isVisibleTo(d) && !d->Label2->isVisibleTo(d);
+        EXPECT_EQ(d->MSGrid1->item(1, 1)->text(), QStringLiteral("100.00"));
+        EXPECT_EQ(d->MSGrid1->item(1, 2)->text(), QStringLiteral("100.00"));
+        d->accept();
+    });
+    w->findChild<QAction*>(QStringLiteral("check"))->trigger();
+    EXPECT_TRUE(balanced);
+
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbYes); });
+    onDialog<frmYhUnAuto>([](frmYhUnAuto* d) {
+        d->Combo1->setCurrentIndex(2);   // back to March
+        d->Combo2->setCurrentIndex(1);   // automatic ticks
+        d->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    });
+    w->findChild<QAction*>(QStringLiteral("unauto"))->trigger();
+    EXPECT_EQ(w->MSGrid1->item(0, 6)->text(), QString());
+    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM RP_bankrecp WHERE iflag IS NOT NULL")), 0);
+    w->close();
+}
