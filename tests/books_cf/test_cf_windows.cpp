@@ -330,7 +330,7 @@ TEST_F(CfWindowTest, VoucherListPrintsToPdf)
     EXPECT_TRUE(w->printList(2, pdf)) << lastMessage().toStdString();
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("现金流量凭证"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("记-0001")));
+    EXPECT_TRUE(text.contains(QStringLiteral("记-0001"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("50.00")));
     EXPECT_TRUE(text.contains(QStringLiteral("借方金额")));
     EXPECT_FALSE(text.contains(QStringLiteral("凭证类别排序号"))); // hidden columns stay off the paper

@@ -22,6 +22,7 @@
 #include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolBar>
 
 using namespace gl;
 using namespace gl::pz;

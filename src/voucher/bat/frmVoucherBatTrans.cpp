@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -92,6 +93,9 @@ frmVoucherBatTransCond::frmVoucherBatTransCond(QWidget* parent) : QDialog(parent
         optBook[i] = named(new QRadioButton(QString::fromUtf8(books[i]), Frame1), QStringLiteral("optBook_%1").arg(i));
         bookRow->addWidget(optBook[i]);
     }
+    // The book choice and the month/date choice are two separate groups.
+    auto* bookGroup = new QButtonGroup(this);
+    for (QRadioButton* b : optBook) bookGroup->addButton(b);
     optBook[0]->setChecked(true);
     g->addLayout(bookRow, 0, 0, 1, 4);
     g->addWidget(new QLabel(QStringLiteral("凭证类别"), Frame1), 1, 0);
@@ -130,6 +134,9 @@ frmVoucherBatTransCond::frmVoucherBatTransCond(QWidget* parent) : QDialog(parent
         connect(cmdDate[i], &QPushButton::clicked, this, [box] { ShowCalendar(box); });
     }
     g->addLayout(dateRow, 3, 1, 1, 3);
+    auto* modeGroup = new QButtonGroup(this);
+    modeGroup->addButton(optMonth);
+    modeGroup->addButton(optDate);
     optDate->setChecked(true);
 
     chkSource = named(new QCheckBox(QStringLiteral("来源"), Frame1), QStringLiteral("chkSource"));
