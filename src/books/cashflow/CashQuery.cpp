@@ -411,6 +411,9 @@ void frmCashQryResult::LoadData()
         for (int c = 0; c < t.size(); ++c) VouchGrid->setItem(r, c, cell(t[c], c == 9 || c == 10));
     }
     VouchGrid->resizeColumnsToContents();
+    // At least the widths that print the list readably on an upright A4 sheet.
+    const int widths[] = {80, 75, 130, 70, 110, 85, 85, 70};
+    for (int c = 4; c < 12; ++c) VouchGrid->setColumnWidth(c, std::max(VouchGrid->columnWidth(c), widths[c - 4]));
     if (!lines_.isEmpty()) VouchGrid->setCurrentCell(0, 4);
     showItems(lines_.isEmpty() ? -1 : 0);
 }
