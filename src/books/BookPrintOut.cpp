@@ -50,32 +50,8 @@ void WriteBookPrintTables(const QString& printDb, const QString& tableKey, const
                           const QMap<QString, QString>& tail)
 {
     PrintLocalDb db(printDb);
-    auto write = [&db](const QString& table, const QStringList& cols, const QMap<QString, QString>& values) {
-        const QString t = DbConnection::checkedIdentifier(table);
-        QStringList defs, names, marks;
-        QVariantList params;
-        for (const QString& c : cols) {
-            const QString n = DbConnection::checkedIdentifier(c);
-            defs << n + QStringLiteral(" TEXT");
-            if (!values.contains(c)) continue;
-            names << n;
-            marks << QStringLiteral("?");
-            params << values.value(c).left(255);
-        }
-        db.begin();
-        try {
-            db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(t));
-            db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(t, defs.join(QLatin1Char(','))));
-            if (names.isEmpty()) db.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(t));
-            else db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))), params);
-            db.commit();
-        } catch (...) {
-            db.rollback();
-            throw;
-        }
-    };
-    write(tableKey + QStringLiteral("Head"), headColumns, head);
-    write(tableKey + QStringLiteral("Tail"), tailCols, tail);
+    db.writeOneRow(tableKey + QStringLiteral("Head"), headColumns, head);
+    db.writeOneRow(tableKey + QStringLiteral("Tail"), tailCols, tail);
 }
 
 QStringList bookTemplateNames(const QString& formatKey)

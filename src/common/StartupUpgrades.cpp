@@ -89,6 +89,8 @@ void insertTemplateRows(DbConnection& acc, PrintLocalDb* client)
                                      {0, "部门供应商项目往来期初", "GLQcDeptSupItem", 1, "GLQcFz", "GLQcFz"},
                                      {0, "部门核算期初", "GLQcDept", 0, "GLQcFz", "GLQcFz"},
                                      {0, "项目核算期初", "GLQcItem", 0, "GLQcFz", "GLQcFz"},
+                                     // The cash-flow voucher list prints with the books' head and tail.
+                                     {0, "现金流量凭证", "GLCashMdy", 1, "GLBook", "GLBook"},
                                      {0, "部门项目期初", "GLQcDeptItem", 0, "GLQcFz", "GLQcFz"}};
     QString table = QStringLiteral("PrintEx");
     if (client) {

@@ -1,5 +1,6 @@
 #include "PrintLocalDb.h"
 
+#include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbSettings.h"
 
@@ -35,6 +36,32 @@ PrintLocalDb::~PrintLocalDb()
         if (db.isOpen()) db.close();
     }
     QSqlDatabase::removeDatabase(conn_);
+}
+
+void PrintLocalDb::writeOneRow(const QString& table, const QStringList& columns, const QMap<QString, QString>& values)
+{
+    const QString t = DbConnection::checkedIdentifier(table);
+    QStringList defs, names, marks;
+    QVariantList params;
+    for (const QString& c : columns) {
+        const QString n = DbConnection::checkedIdentifier(c);
+        defs << n + QStringLiteral(" TEXT");
+        if (!values.contains(c)) continue;
+        names << n;
+        marks << QStringLiteral("?");
+        params << values.value(c).left(255);
+    }
+    begin();
+    try {
+        exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(t));
+        exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(t, defs.join(QLatin1Char(','))));
+        if (names.isEmpty()) exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(t));
+        else exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))), params);
+        commit();
+    } catch (...) {
+        rollback();
+        throw;
+    }
 }
 
 QString PrintLocalDb::quoted(const QString& name)

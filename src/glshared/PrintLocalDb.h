@@ -1,7 +1,9 @@
 #pragma once
 // A local SQLite file of this workstation (print settings kept on the client, layout
 // templates). Every value is bound; table names are checked or fixed texts of the program.
+#include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -23,6 +25,9 @@ public:
     void begin();
     void commit();
     void rollback();
+    // Drops and creates table with the text columns and writes its one row; a column without
+    // a value stays Null. Names are checked, values bound and cut to 255 characters.
+    void writeOneRow(const QString& table, const QStringList& columns, const QMap<QString, QString>& values);
     // "name" in double quotes, for the fixed Chinese table names of the layout templates.
     static QString quoted(const QString& name);
 

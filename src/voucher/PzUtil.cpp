@@ -138,6 +138,28 @@ bool GetPzPrintTemplate(const QString& tableCode, QStringList& answer)
     return true;
 }
 
+void EnsurePzPrintTemplate(const QString& tableCode, int titleRes, const QString& title, const QString& head, const QString& tail)
+{
+    acc().Execute(QStringLiteral("INSERT INTO PrintEx (cSystemName, ntablenum, ititleres, cTitle, cTableCode, cPaperType, bOrientation, "
+                                 "iPrintKind, cResPathHead, cResPathtail) SELECT 'GL', NULL, ?, ?, ?, '9', 0, 2, ?, ? "
+                                 "WHERE NOT EXISTS (SELECT 1 FROM PrintEx WHERE cSystemName = 'GL' AND cTableCode = ?)"),
+                  {titleRes, title, tableCode, head, tail, tableCode});
+}
+
+QStringList AccOperatorNames()
+{
+    QStringList ops;
+    try {
+        DbRecordset u = pzsys().sysConn()->OpenRecordset(
+            QStringLiteral("SELECT DISTINCT u.cUser_Name FROM UA_User u JOIN UA_Holdauth h ON h.cUser_Id = u.cUser_Id WHERE h.cAcc_Id = ? "
+                           "ORDER BY u.cUser_Name"),
+            {pzsys().accId()});
+        for (; !u.Eof(); u.MoveNext()) ops << u.str(QStringLiteral("cUser_Name"));
+    } catch (const DbError&) {
+    }
+    return ops;
+}
+
 QString userDefineCid(int n)
 {
     if (n >= 1 && n <= 9) return QStringLiteral("0%1").arg(n);

@@ -27,6 +27,10 @@ bool optionTrue(const QString& sys, const QString& key);
 
 // Print template of a key: [0] ititleres, [1] head, [2] tail. False (message shown) when missing.
 bool GetPzPrintTemplate(const QString& tableCode, QStringList& answer);
+// Adds the print template row of a key when the set has none.
+void EnsurePzPrintTemplate(const QString& tableCode, int titleRes, const QString& title, const QString& head, const QString& tail);
+// Names of the operators of the account set, in name order; empty when they cannot be read.
+QStringList AccOperatorNames();
 
 // User-defined items.
 struct UserDefItem {

@@ -198,3 +198,142 @@ TEST_F(CfWindowTest, DigestSummaryDialogAndWindow)
     EXPECT_EQ(rows[1].cells.value(0), QStringLiteral("合计"));
     delete w;
 }
+
+TEST_F(CfWindowTest, DigestDialogProjectBoxNarrowsToAnItemOfTheAccountsClass)
+{
+    env.c->Execute(QStringLiteral("UPDATE code SET bitem = 1, cass_item = '98' WHERE ccode = '8801'"));
+    frmZYHZcon d(sys);
+    d.txtKm->setText(QStringLiteral("8801"));
+    d.txtZyLen->setText(QStringLiteral("2"));
+    d.txtXm->setText(QStringLiteral("无此项目"));
+    EXPECT_FALSE(d.cmdOK_Click());
+    EXPECT_EQ(lastMessage(), QStringLiteral("项目非法！"));
+    d.txtXm->setText(QStringLiteral("04"));
+    ASSERT_TRUE(d.cmdOK_Click()) << lastMessage().toStdString();
+    ASSERT_TRUE(d.window());
+    EXPECT_EQ(d.window()->digest()->cond.item, QStringLiteral("04"));
+    EXPECT_EQ(d.window()->digest()->cond.itemClass, QStringLiteral("98"));
+    delete d.window();
+}
+
+// ---- saved conditions of the statements and the voucher list's print
+
+#include "../print/PrintTestUtil.h"
+#include "ProgFolder.h"
+#include "common/StartupUpgrades.h"
+#include "glshared/BookPrint.h"
+
+#include <QCheckBox>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+namespace {
+
+QTreeWidgetItem* savedNode(CfCondDialog& d, const QString& name)
+{
+    QTreeWidgetItem* root = d.trvMyAcc->topLevelItem(0);
+    for (int i = 0; root && i < root->childCount(); ++i)
+        if (root->child(i)->text(0) == name) return root->child(i);
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(CfWindowTest, StatementConditionsAreSavedAndReadBack)
+{
+    CfCondDialog::setNameAsker([](QWidget*) { return QStringLiteral("一季度"); });
+    const QString cat = env.sys.ResolveItemCat(QStringLiteral("98"), QStringLiteral("经营活动"), 0);
+    ASSERT_FALSE(cat.isEmpty());
+    {
+        CfCondDialog d(sys, true);
+        EXPECT_FALSE(d.cmdDateFrom->isEnabled());
+        d.optDay->setChecked(true);
+        EXPECT_TRUE(d.cmdDateFrom->isEnabled());
+        d.txtDateFrom->setText(QStringLiteral("2026.01.01"));
+        d.txtDateTo->setText(QStringLiteral("2026.03.31"));
+        d.txtXMItem0->setText(QStringLiteral("无此分类"));
+        d.cmdButton[0]->click();
+        EXPECT_EQ(lastMessage(), QStringLiteral("起始项目分类有误！"));
+        EXPECT_EQ(savedNode(d, QStringLiteral("一季度")), nullptr);
+        d.txtXMItem0->setText(cat);
+        d.txtXMItem1->setText(cat);
+        d.chkInclude->setChecked(true);
+        d.cmdButton[0]->click();
+        EXPECT_EQ(d.txtXMItem0->text(), QStringLiteral("经营活动")); // the box shows the category's name
+        EXPECT_NE(savedNode(d, QStringLiteral("一季度")), nullptr);
+    }
+    {
+        CfCondDialog d(sys, true);
+        QTreeWidgetItem* node = savedNode(d, QStringLiteral("一季度"));
+        ASSERT_TRUE(node);
+        d.trvMyAcc->setCurrentItem(node);
+        emit d.trvMyAcc->itemClicked(node, 0);
+        EXPECT_TRUE(d.optDay->isChecked());
+        EXPECT_EQ(d.txtDateFrom->text(), QStringLiteral("2026.01.01"));
+        EXPECT_EQ(d.txtDateTo->text(), QStringLiteral("2026.03.31"));
+        EXPECT_TRUE(d.chkInclude->isChecked());
+        EXPECT_EQ(d.txtXMItem1->text(), QStringLiteral("经营活动"));
+        // The statement goes by the category's code, not its name.
+        ASSERT_TRUE(d.cmdCommit_Click()) << lastMessage().toStdString();
+        ASSERT_TRUE(d.window());
+        EXPECT_EQ(d.window()->cf()->startCat, cat);
+        EXPECT_EQ(d.window()->cf()->endCat, cat);
+        delete d.window();
+    }
+
+    // The detail statement keeps its own conditions under its own key.
+    CfCondDialog::setNameAsker([](QWidget*) { return QStringLiteral("二到四月"); });
+    {
+        CfCondDialog d(sys, false);
+        EXPECT_EQ(savedNode(d, QStringLiteral("一季度")), nullptr);
+        d.cboMonthStart->setCurrentIndex(1);
+        d.cboMonthEnd->setCurrentIndex(3);
+        d.txtItems->setText(QStringLiteral("01,04"));
+        d.cmdButton[0]->click();
+    }
+    {
+        CfCondDialog d(sys, false);
+        QTreeWidgetItem* node = savedNode(d, QStringLiteral("二到四月"));
+        ASSERT_TRUE(node);
+        d.optDay->setChecked(true);
+        d.chkInclude->setChecked(true);
+        emit d.trvMyAcc->itemClicked(node, 0);
+        EXPECT_TRUE(d.optMonth->isChecked());
+        EXPECT_EQ(d.cboMonthStart->currentIndex(), 1);
+        EXPECT_EQ(d.cboMonthEnd->currentIndex(), 3);
+        EXPECT_FALSE(d.chkInclude->isChecked());
+        EXPECT_EQ(d.txtItems->text(), QStringLiteral("01,04"));
+        // Deleting the selected condition.
+        d.trvMyAcc->setCurrentItem(node);
+        d.cmdButton[2]->click();
+        EXPECT_EQ(savedNode(d, QStringLiteral("二到四月")), nullptr);
+    }
+    CfCondDialog::setNameAsker({});
+}
+
+TEST_F(CfWindowTest, VoucherListPrintsToPdf)
+{
+    QTemporaryDir tmp;
+    common::UpgradeStructAndOptions(*env.c);
+    BookPrintEnv& e = bookPrintEnv();
+    e = BookPrintEnv{};
+    e.progPath = progFolder();
+    e.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
+    e.getPrintTemplate = [this](const QString& key, QStringList& texts) { common::GetPrintTemplate(*env.c, key, texts); };
+    frmCashQuery q(sys);
+    q.cboMonth->setCurrentIndex(3);
+    ASSERT_TRUE(q.cmdOK_Click());
+    frmCashQryResult* w = q.result();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->VouchGrid->rowCount(), 1);
+    const QString pdf = tmp.filePath(QStringLiteral("cashmdy.pdf"));
+    EXPECT_TRUE(w->printList(2, pdf)) << lastMessage().toStdString();
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("现金流量凭证"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("记-0001"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("50.00")));
+    EXPECT_TRUE(text.contains(QStringLiteral("借方金额")));
+    EXPECT_FALSE(text.contains(QStringLiteral("凭证类别排序号"))); // hidden columns stay off the paper
+    w->close();
+    bookPrintEnv() = BookPrintEnv{};
+}

@@ -1,10 +1,15 @@
 #include "books/cashflow/CashQuery.h"
 
+#include "books/BookPrintDispatch.h"
 #include "books/BookServices.h"
+#include "glshared/BookPrint.h"
+#include "glshared/PrintError.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/login/LoginObject.h"
 #include "platform/print/GridExport.h"
+#include "platform/print/PrintData.h"
+#include "platform/print/RTPrn.h"
 #include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
@@ -300,6 +305,9 @@ frmCashQryResult::frmCashQryResult(std::shared_ptr<SysObject> sys, QWidget* pare
         if (!ks.isEmpty()) a->setShortcut(ks);
         connect(a, &QAction::triggered, this, [this, fn] { guarded(fn); });
     };
+    act("Setup", QStringLiteral("设置"), [this] { ZzPageSetup(*RTPrn1, QStringLiteral("CashMdy"), QString()); });
+    act("Print", QStringLiteral("打印"), [this] { printList(2); }, QKeySequence(Qt::CTRL | Qt::Key_P));
+    act("Preview", QStringLiteral("预览"), [this] { printList(1); });
     act("Output", QStringLiteral("输出"), [this] { exportTo({}); });
     act("Modify", QStringLiteral("修改"), [this] { CallModify(); });
     act("Filter", QStringLiteral("过滤"), [this] { showFilter(); });
@@ -345,7 +353,26 @@ frmCashQryResult::frmCashQryResult(std::shared_ptr<SysObject> sys, QWidget* pare
     root->addWidget(split);
     connect(VouchGrid, &QTableWidget::currentCellChanged, this, [this](int row) { guarded([this, row] { showItems(row); }); });
     connect(VouchGrid, &QTableWidget::cellDoubleClicked, this, [this] { guarded([this] { CallModify(); }); });
+    RTPrn1 = new print::RTPrn(this);
+    RTPrn1->setObjectName(QStringLiteral("RTPrn1"));
+    RTPrn1->hide();
     resultSlot() = this;
+}
+
+bool frmCashQryResult::printList(int action, const QString& pdf)
+{
+    if (!sys_) return false;
+    const print::TableViewGridSource grid(VouchGrid);
+    ZzBookWindow w;
+    w.name = objectName();
+    w.labels.insert(QStringLiteral("lblVouch"), lblVouch->text());
+    w.grids.insert(QStringLiteral("VouchGrid"), &grid);
+    const QString key = QStringLiteral("CashMdy");
+    if (pdf.isEmpty()) return PrintZzBook(*RTPrn1, *sys_, key, w, QString(), action);
+    if (!PrintZzBook(*RTPrn1, *sys_, key, w, QString(), 3)) return false;
+    const long rc = RTPrn1->rtpPrintToPdf(pdf);
+    ShowPrintError(rc, 1);
+    return rc == 0;
 }
 
 frmCashQryResult::~frmCashQryResult()
@@ -384,6 +411,9 @@ void frmCashQryResult::LoadData()
         for (int c = 0; c < t.size(); ++c) VouchGrid->setItem(r, c, cell(t[c], c == 9 || c == 10));
     }
     VouchGrid->resizeColumnsToContents();
+    // At least the widths that print the list readably on an upright A4 sheet.
+    const int widths[] = {80, 75, 130, 70, 110, 85, 85, 70};
+    for (int c = 4; c < 12; ++c) VouchGrid->setColumnWidth(c, std::max(VouchGrid->columnWidth(c), widths[c - 4]));
     if (!lines_.isEmpty()) VouchGrid->setCurrentCell(0, 4);
     showItems(lines_.isEmpty() ? -1 : 0);
 }

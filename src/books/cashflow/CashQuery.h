@@ -17,6 +17,10 @@ class QRadioButton;
 class QTableWidget;
 class QToolBar;
 
+namespace gl::print {
+class RTPrn;
+}
+
 namespace gl::books::cashflow {
 
 class frmCashQryResult;
@@ -59,6 +63,9 @@ public:
     // Opens the correction of the current line; false when refused (message shown).
     bool CallModify();
     bool exportTo(const QString& path);
+    // 1 preview, 2 print of the voucher list; with pdf given, printed to that file.
+    bool printList(int action, const QString& pdf = QString());
+    print::RTPrn* RTPrn1;
     // The query dialog again (kept with its choices); its OK refills this window.
     void showFilter();
     QPointer<frmCashQuery> filter;

@@ -2,21 +2,26 @@
 
 #include "books/BookDrill.h"
 #include "books/BookServices.h"
+#include "books/QuickSeek.h"
+#include "common/Refer.h"
 #include "common/core/Globals.h"
 #include "platform/db/DbConnection.h"
 #include "platform/session/SysObject.h"
+#include "platform/ui/CalendarPopup.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace gl::books::cashflow {
@@ -29,6 +34,12 @@ constexpr int kRight = 0x0002 | 0x0080, kCenter = 0x0004 | 0x0080;
 
 int jeWidth() { return glJeColWidth > 0 ? int(glJeColWidth) : 1800; }
 QString amountText(Money m) { return m.abs() < Money::fromRaw(100) ? QString() : m.toString(2, true); }
+
+std::function<QString(QWidget*)>& nameAsker()
+{
+    static std::function<QString(QWidget*)> f;
+    return f;
+}
 
 QPointer<CfWindow>& slot(bool summary)
 {
@@ -174,6 +185,23 @@ void CfWindow::rDrillMXZ()
     }
 }
 
+void CfWindow::rFind()
+{
+    if (summary_) {
+        BookWindow::rFind();
+        return;
+    }
+    if (!sys_) return;
+    frmQuickSeekRow d(*sys_, this);
+    d.SetForm = this;
+    d.Kvgrd = grid();
+    d.iType = 3;
+    d.iLine = 4;
+    d.XmClassID = QStringLiteral("98");
+    d.prepare();
+    d.exec();
+}
+
 void CfWindow::rDrillPZ()
 {
     const BookRow* row = currentRow();
@@ -218,18 +246,40 @@ CfCondDialog::CfCondDialog(std::shared_ptr<SysObject> sys, bool summary, QWidget
     grid->addWidget(cboMonthStart, 0, 2);
     grid->addWidget(new QLabel(QStringLiteral("-")), 0, 3);
     grid->addWidget(cboMonthEnd, 0, 4);
+    cmdDateFrom = named(new QPushButton(QStringLiteral("...")), "cmdDateFrom");
+    cmdDateTo = named(new QPushButton(QStringLiteral("...")), "cmdDateTo");
+    // A box and its button side by side.
+    auto pair = [](QLineEdit* box, QPushButton* b) {
+        auto* h = new QHBoxLayout;
+        h->setSpacing(2);
+        b->setFixedWidth(28);
+        b->setAutoDefault(false);
+        h->addWidget(box);
+        h->addWidget(b);
+        return h;
+    };
     grid->addWidget(optDay, 1, 0);
     grid->addWidget(new QLabel(QStringLiteral("日期")), 1, 1);
-    grid->addWidget(txtDateFrom, 1, 2);
+    grid->addLayout(pair(txtDateFrom, cmdDateFrom), 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("-")), 1, 3);
-    grid->addWidget(txtDateTo, 1, 4);
+    grid->addLayout(pair(txtDateTo, cmdDateTo), 1, 4);
+    connect(cmdDateFrom, &QPushButton::clicked, this, [this] { popCalendar(txtDateFrom); });
+    connect(cmdDateTo, &QPushButton::clicked, this, [this] { popCalendar(txtDateTo); });
+    txtDateFrom->installEventFilter(this);
+    txtDateTo->installEventFilter(this);
     if (summary) {
         txtXMItem0 = named(new QLineEdit, "txtXMItem0");
         txtXMItem1 = named(new QLineEdit, "txtXMItem1");
+        cmdXMItem[0] = named(new QPushButton(QStringLiteral("...")), "cmdXMItem0");
+        cmdXMItem[1] = named(new QPushButton(QStringLiteral("...")), "cmdXMItem1");
         grid->addWidget(new QLabel(QStringLiteral("项目分类")), 2, 1);
-        grid->addWidget(txtXMItem0, 2, 2);
+        grid->addLayout(pair(txtXMItem0, cmdXMItem[0]), 2, 2);
         grid->addWidget(new QLabel(QStringLiteral("-")), 2, 3);
-        grid->addWidget(txtXMItem1, 2, 4);
+        grid->addLayout(pair(txtXMItem1, cmdXMItem[1]), 2, 4);
+        for (int i = 0; i < 2; ++i) {
+            connect(cmdXMItem[i], &QPushButton::clicked, this, [this, i] { referCategory(i); });
+            (i == 0 ? txtXMItem0 : txtXMItem1)->installEventFilter(this);
+        }
     } else {
         txtItems = named(new QLineEdit, "txtItems");
         txtItems->setPlaceholderText(QStringLiteral("项目编码，多个以逗号分隔；空为全部"));
@@ -241,11 +291,31 @@ CfCondDialog::CfCondDialog(std::shared_ptr<SysObject> sys, bool summary, QWidget
     buttons->addStretch();
     buttons->addWidget(cmdCommit);
     buttons->addWidget(cmdExit);
+    auto* Frame3 = named(new QGroupBox, "Frame3");
+    auto* f3 = new QVBoxLayout(Frame3);
+    trvMyAcc = named(new QTreeWidget, "trvMyAcc");
+    trvMyAcc->setHeaderHidden(true);
+    f3->addWidget(trvMyAcc);
+    auto* treeButtons = new QHBoxLayout;
+    const QString captions[3] = {QStringLiteral("增加"), QStringLiteral("保存"), QStringLiteral("删除")};
+    for (int i = 0; i < 3; ++i) {
+        cmdButton[i] = new QPushButton(captions[i]);
+        cmdButton[i]->setObjectName(QStringLiteral("cmdButton_%1").arg(i));
+        cmdButton[i]->setAutoDefault(false);
+        treeButtons->addWidget(cmdButton[i]);
+        connect(cmdButton[i], &QPushButton::clicked, this, [this, i] { cmdButton_Click(i); });
+    }
+    f3->addLayout(treeButtons);
+    connect(trvMyAcc, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) { savedConditions().clicked(it); });
+    auto* body = new QHBoxLayout;
+    body->addLayout(grid, 3);
+    body->addWidget(Frame3, 2);
     auto* root = new QVBoxLayout(this);
-    root->addLayout(grid);
+    root->addLayout(body);
     root->addLayout(buttons);
     cmdCommit->setDefault(true);
     optMonth->setChecked(true);
+    savedConditions().fill();
     modeChanged();
     connect(optMonth, &QRadioButton::toggled, this, [this] { modeChanged(); });
     connect(cboMonthStart, &QComboBox::activated, this, [this](int i) {
@@ -275,10 +345,155 @@ void CfCondDialog::modeChanged()
     cboMonthEnd->setEnabled(m);
     txtDateFrom->setEnabled(!m);
     txtDateTo->setEnabled(!m);
+    cmdDateFrom->setEnabled(!m);
+    cmdDateTo->setEnabled(!m);
+}
+
+void CfCondDialog::setNameAsker(std::function<QString(QWidget*)> asker) { nameAsker() = std::move(asker); }
+
+bool CfCondDialog::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2) {
+        if (o == txtDateFrom || o == txtDateTo) {
+            popCalendar(static_cast<QLineEdit*>(o));
+            return true;
+        }
+        if (summary_ && (o == txtXMItem0 || o == txtXMItem1)) {
+            referCategory(o == txtXMItem0 ? 0 : 1);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void CfCondDialog::popCalendar(QLineEdit* box)
+{
+    QDate d = SysObject::TextToDate(box->text().trimmed());
+    if (ui::PopCalendar(box, d)) box->setText(d.toString(QStringLiteral("yyyy.MM.dd")));
+    box->setFocus();
+}
+
+void CfCondDialog::referCategory(int i)
+{
+    if (!sys_ || !summary_) return;
+    QLineEdit* box = i == 0 ? txtXMItem0 : txtXMItem1;
+    RefParam p = sys_->RefParam();
+    p.Para1 = QStringLiteral("98");
+    p.Para2 = box->text();
+    sys_->SetRefParam(p);
+    common::ShowXmClassSel(*sys_);
+    const RefParam r = sys_->RefParam();
+    catCode_[i] = r.Chosen ? r.Result1.toString().trimmed() : QString();
+    const QString name = r.Chosen ? r.Result2.toString().trimmed() : QString();
+    if (!name.isEmpty()) box->setText(name);
+}
+
+bool CfCondDialog::CheckXmClassRange()
+{
+    if (!summary_) return true;
+    QString names[2];
+    QLineEdit* boxes[2] = {txtXMItem0, txtXMItem1};
+    auto fail = [this](const QString& m, QLineEdit* box) {
+        ui::MsgBox(m, ui::vbInformation, QStringLiteral("提示信息"));
+        setEnabled(true);
+        box->setFocus();
+        return false;
+    };
+    for (int i = 0; i < 2; ++i) {
+        catCode_[i].clear();
+        if (boxes[i]->text().trimmed().isEmpty()) continue;
+        catCode_[i] = sys_->ResolveItemCat(QStringLiteral("98"), boxes[i]->text().trimmed(), 0);
+        names[i] = catCode_[i].isEmpty() ? QString() : sys_->ItemCatText(QStringLiteral("98"), catCode_[i]);
+        if (names[i].isEmpty())
+            return fail(i == 0 ? QStringLiteral("起始项目分类有误！") : QStringLiteral("截止项目分类有误！"), boxes[i]);
+        boxes[i]->setText(names[i]);
+    }
+    if (names[0].isEmpty() || names[1].isEmpty() || catCode_[0] <= catCode_[1]) return true;
+    return fail(QStringLiteral("起始项目分类应小于等于截止项目分类！"), txtXMItem0);
+}
+
+bool CfCondDialog::checkDates()
+{
+    if (optMonth->isChecked()) return true;
+    bool badTo = false;
+    const QString m = checkCashDates(*sys_, txtDateFrom->text(), txtDateTo->text(), &badTo);
+    if (m.isEmpty()) return true;
+    ui::MsgBox(m, ui::vbInformation, QStringLiteral("提示信息"));
+    (badTo ? txtDateTo : txtDateFrom)->setFocus();
+    return false;
+}
+
+QList<CondItem> CfCondDialog::items() const
+{
+    const bool month = optMonth->isChecked();
+    const QString from = month ? QString::number(cboMonthStart->currentIndex() + 1) : txtDateFrom->text();
+    const QString to = month ? QString::number(cboMonthEnd->currentIndex() + 1) : txtDateTo->text();
+    const QString include = chkInclude->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    const QString mode = month ? QStringLiteral("1") : QStringLiteral("0");
+    const QString a = QStringLiteral("and");
+    if (summary_)
+        return {{1, catCode_[0], QStringLiteral(">="), a, QStringLiteral("起始项目分类")},
+                {2, catCode_[1], QStringLiteral("<="), a, QStringLiteral("截止项目分类")},
+                {3, mode, QString(), QString(), QStringLiteral("按月/日期")},
+                {4, from, QStringLiteral(">="), a, QStringLiteral("起始月/起始日期")},
+                {5, to, QStringLiteral("<="), a, QStringLiteral("终止月/终止日期")},
+                {6, include, QString(), QString(), QStringLiteral("是否包含未记账")}};
+    // The item codes take the place of the item chooser's rows.
+    return {{1, mode, QString(), QString(), QStringLiteral("按月/日")},
+            {2, from, QStringLiteral("="), QString(), QStringLiteral("起始月/起始日期")},
+            {3, to, QStringLiteral("="), a, QStringLiteral("截止月/截止日期")},
+            {4, include, QString(), QString(), QStringLiteral("是否包含未记账")},
+            {5, txtItems->text().trimmed(), QString(), QString(), QStringLiteral("项目")}};
+}
+
+void CfCondDialog::applyItems(const QList<CondItem>& items)
+{
+    // Row numbers of the mode, the range and the unposted tick in the two layouts.
+    const int modeRow = summary_ ? 3 : 1, fromRow = summary_ ? 4 : 2, toRow = summary_ ? 5 : 3, includeRow = summary_ ? 6 : 4;
+    for (const CondItem& it : items) {
+        const int n = it.ObjectNum;
+        if (summary_ && (n == 1 || n == 2)) {
+            QLineEdit* box = n == 1 ? txtXMItem0 : txtXMItem1;
+            catCode_[n - 1] = it.Value.trimmed();
+            box->setText(catCode_[n - 1].isEmpty() ? QString() : sys_->ItemCatText(QStringLiteral("98"), catCode_[n - 1]));
+        } else if (n == modeRow) {
+            (it.Value.trimmed() == QLatin1String("1") ? optMonth : optDay)->setChecked(true);
+            modeChanged();
+        } else if (n == fromRow || n == toRow) {
+            if (optMonth->isChecked()) (n == fromRow ? cboMonthStart : cboMonthEnd)->setCurrentIndex(it.Value.toInt() - 1);
+            else (n == fromRow ? txtDateFrom : txtDateTo)->setText(it.Value);
+        } else if (n == includeRow) {
+            chkInclude->setChecked(it.Value.trimmed() != QLatin1String("0"));
+        } else if (!summary_ && n == 5) {
+            txtItems->setText(it.Value);
+        }
+    }
+}
+
+SavedConditions CfCondDialog::savedConditions()
+{
+    SavedConditions c;
+    c.tree = trvMyAcc;
+    c.save = cmdButton[1];
+    c.remove = cmdButton[2];
+    c.book = summary_ ? QStringLiteral("XJT") : QStringLiteral("XJM");
+    c.session = [this] { return sys_.get(); };
+    c.user = [this] { return sys_ ? sys_->CurUser().Id : QString(); };
+    c.items = [this] { return items(); };
+    c.apply = [this](const QList<CondItem>& i) { applyItems(i); };
+    c.asker = nameAsker();
+    return c;
+}
+
+void CfCondDialog::cmdButton_Click(int index)
+{
+    if (index != 2 && (!CheckXmClassRange() || !checkDates())) return;
+    savedConditions().command(index, this);
 }
 
 bool CfCondDialog::cmdCommit_Click()
 {
+    if (!CheckXmClassRange()) return false;
     CfRange r;
     r.monthMode = optMonth->isChecked();
     QString caption;
@@ -309,8 +524,8 @@ bool CfCondDialog::cmdCommit_Click()
     w->cf()->range = r;
     w->cf()->dateCaption = caption;
     if (summary_) {
-        w->cf()->startCat = txtXMItem0->text().trimmed();
-        w->cf()->endCat = txtXMItem1->text().trimmed();
+        w->cf()->startCat = catCode_[0];
+        w->cf()->endCat = catCode_[1];
     } else {
         QStringList items;
         for (const QString& s : txtItems->text().split(QRegularExpression(QStringLiteral("[,，\\s]+")), Qt::SkipEmptyParts)) items << s;

@@ -3,6 +3,7 @@
 // dialogs, their engines on the book frame and their windows. The summary drills into the
 // detail of an item, the detail into the voucher of a row.
 #include "books/BookWindow.h"
+#include "books/SavedConditions.h"
 #include "books/cashflow/CashFlowEngine.h"
 
 #include <QDialog>
@@ -12,6 +13,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTreeWidget;
 
 namespace gl::books::cashflow {
 
@@ -45,6 +47,7 @@ public:
     void rSearch();
     void rDrillMXZ(); // summary: detail of the item
     void rDrillPZ();  // detail: voucher of the row
+    void rFind() override; // detail: the rows of a chosen item
     QDialog* condDialog = nullptr;
 
 protected:
@@ -68,16 +71,37 @@ public:
     QLineEdit* txtItems = nullptr;                            // detail: item codes, comma separated
     QCheckBox* chkInclude;
     QPushButton *cmdCommit, *cmdExit;
+    QPushButton *cmdDateFrom, *cmdDateTo;               // calendars
+    QPushButton* cmdXMItem[2] = {nullptr, nullptr};     // summary: category lookups
+    QTreeWidget* trvMyAcc;                              // saved conditions ("XJT" / "XJM")
+    QPushButton* cmdButton[3];                          // 增加, 保存, 删除
     // Checks and hands the conditions to the window (opened when none); false on refusal.
     bool cmdCommit_Click();
     CfWindow* window() const { return win_; }
     void setWindow(CfWindow* w) { win_ = w; }
 
+    // The condition as saved, and a saved one put back into the controls.
+    QList<CondItem> items() const;
+    void applyItems(const QList<CondItem>& items);
+    void cmdButton_Click(int index);
+    // Summary: both category boxes resolved to their names, the start not after the end.
+    bool CheckXmClassRange();
+    void referCategory(int i);
+    void popCalendar(QLineEdit* box);
+    // Tests: asks the name of a new saved condition instead of the input dialog.
+    static void setNameAsker(std::function<QString(QWidget*)> asker);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     void modeChanged();
+    bool checkDates();
+    SavedConditions savedConditions();
     std::shared_ptr<SysObject> sys_;
     bool summary_;
     QPointer<CfWindow> win_;
+    QString catCode_[2];
 };
 
 CfWindow* openCfWindow(bool summary);

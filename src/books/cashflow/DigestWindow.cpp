@@ -94,7 +94,7 @@ frmZYHZ::frmZYHZ(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(k
 void frmZYHZ::onPageShown()
 {
     QStringList t;
-    for (const char* k : {"Month", "Km", "Bm", "KH", "GYS", "GR"})
+    for (const char* k : {"Month", "Km", "Bm", "Xm", "KH", "GYS", "GR"})
         if (!src_->head.value(QLatin1String(k)).isEmpty()) t << src_->head.value(QLatin1String(k));
     pageLabel()->setText(t.join(QStringLiteral("  ")));
 }
@@ -145,6 +145,7 @@ frmZYHZcon::frmZYHZcon(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialo
     cboMonthEnd = named(new QComboBox, "cboMonthEnd");
     txtKm = named(new QLineEdit, "txtKm");
     txtBm = named(new QLineEdit, "txtBm");
+    txtXm = named(new QLineEdit, "txtXm");
     txtKH = named(new QLineEdit, "txtKH");
     txtGYS = named(new QLineEdit, "txtGYS");
     txtGR = named(new QLineEdit, "txtGR");
@@ -173,6 +174,7 @@ frmZYHZcon::frmZYHZcon(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialo
     row(QStringLiteral("月份："), cboMonthStart, cboMonthEnd);
     row(QStringLiteral("科目："), txtKm);
     row(QStringLiteral("部门："), txtBm);
+    row(QStringLiteral("项目："), txtXm);
     row(QStringLiteral("客户："), txtKH);
     row(QStringLiteral("供应商："), txtGYS);
     row(QStringLiteral("个人："), txtGR);
@@ -218,7 +220,12 @@ QString frmZYHZcon::buildCond(DigestCond& c, QMap<QString, QString>& head)
     // An auxiliary box that does not resolve stops OK, so the summary never filters by
     // another item than the one shown.
     struct Aux { QLineEdit* box; bool used; QString* code; const char* key; const char* label; std::function<QString(const QString&)> resolve; };
+    // The project class of the account, also of its combined department and project items.
+    c.itemClass = pro.ItemClass;
+    for (const QString& cls : {pro.DeptPersonItemClass, pro.DeptCusItemClass, pro.DeptVenItemClass})
+        if (c.itemClass.isEmpty()) c.itemClass = cls;
     const QList<Aux> aux = {
+        {txtXm, !c.itemClass.isEmpty(), &c.item, "Xm", " 项目：", [this, &c](const QString& t) { return sys_->ResolveItem(c.itemClass, t, 0); }},
         {txtBm, pro.IsDept, &c.dept, "Bm", " 部门：", [this](const QString& t) { return sys_->ResolveDept(t, 0); }},
         {txtKH, pro.IsCus, &c.cus, "KH", " 客户：", [this](const QString& t) { return sys_->ResolveCus(t, 0); }},
         {txtGYS, pro.IsVen, &c.sup, "GYS", " 供应商：", [this](const QString& t) { return sys_->ResolveVen(t, 0); }},
@@ -231,7 +238,7 @@ QString frmZYHZcon::buildCond(DigestCond& c, QMap<QString, QString>& head)
             continue;
         }
         const QString code = a.resolve(t);
-        if (code.isEmpty()) return fail(a.box, QStringLiteral("输入有误,请重输!"));
+        if (code.isEmpty()) return fail(a.box, a.box == txtXm ? QStringLiteral("项目非法！") : QStringLiteral("输入有误,请重输!"));
         *a.code = code;
         head.insert(QLatin1String(a.key), QString::fromUtf8(a.label) + t);
     }

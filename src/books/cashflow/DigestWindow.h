@@ -45,7 +45,7 @@ class frmZYHZcon : public QDialog {
 public:
     explicit frmZYHZcon(std::shared_ptr<SysObject> sys, QWidget* parent = nullptr);
     QComboBox *cboMonthStart, *cboMonthEnd;
-    QLineEdit *txtKm, *txtBm, *txtKH, *txtGYS, *txtGR, *txtZyLen, *TxtInclude, *txtYE1, *txtYE2;
+    QLineEdit *txtKm, *txtBm, *txtXm, *txtKH, *txtGYS, *txtGR, *txtZyLen, *TxtInclude, *txtYE1, *txtYE2;
     QCheckBox* chkInclude;
     QPushButton *cmdOK, *cmdCancel;
     // Checks every box; "" with the condition filled, else the message (focus set).

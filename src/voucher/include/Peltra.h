@@ -18,6 +18,9 @@ class LoginObject;
 class SysObject;
 namespace pz {
 class PzSession;
+class frmVoucherBatTrans;
+class frmVoucherBatTransCond;
+struct VoucherListFilter;
 }
 
 // Mode of a voucher call.
@@ -60,6 +63,41 @@ public:
 
     // Event Save: raised while a voucher is saved; set IsSuccess to true to let the save stand.
     std::function<void(DbRecordset& rstCurrentVouch, bool& IsSuccess)> Save;
+};
+
+// Batch hand-over of vouchers to the group's other ERP product: a filter dialog, the list of
+// the chosen vouchers with ticks, the hand-over, and print, preview and export of the list.
+class HALVEX_EXPORT clsVoucherBatTrans {
+public:
+    clsVoucherBatTrans();
+    ~clsVoucherBatTrans();
+    clsVoucherBatTrans(const clsVoucherBatTrans&) = delete;
+    clsVoucherBatTrans& operator=(const clsVoucherBatTrans&) = delete;
+
+    bool bCondOkExit = false;
+    bool bBusy = false;
+    QString sPrintTable;
+
+    void zzLogin(LoginObject* login);
+    void zzSys(SysObject* sys);
+    void zzSession(std::shared_ptr<pz::PzSession> session);
+
+    // Runs the whole function; returns when the list window has closed.
+    void OnVoucherBatTrans();
+    void ShowFilt();
+    void ShowVoucherList();
+    void TransVoucher();
+    // 1 print, 2 preview, 3 export of the list; 0 or the print code.
+    long Prints(int index, pz::frmVoucherBatTrans* nowFrm);
+
+    // The condition of the last confirmed filter.
+    const pz::VoucherListFilter& condition() const;
+    pz::frmVoucherBatTrans* listWindow() const;
+    pz::frmVoucherBatTransCond* filterDialog() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
 };
 
 } // namespace gl

@@ -294,21 +294,7 @@ void frmpzcx::loadDefaults()
     const int loginPeriod = s.dateToPeriod(s.loginDate());
     Combo3->setCurrentIndex(qBound(1, loginPeriod > 0 ? loginPeriod : 1, 12) - 1);
 
-    QStringList ops;
-    try {
-        DbRecordset u = s.sysConn()->OpenRecordset(
-            QStringLiteral("SELECT DISTINCT u.cUser_Name FROM UA_User u JOIN UA_Holdauth h ON h.cUser_Id = u.cUser_Id WHERE h.cAcc_Id = ? "
-                           "ORDER BY u.cUser_Name"),
-            {s.accId()});
-        for (; !u.Eof(); u.MoveNext()) ops << u.str(QStringLiteral("cUser_Name"));
-    } catch (const DbError&) {
-    }
-    Combo1->addItem(QString());
-    Combo1->addItems(ops);
-    Combo2->addItems({QString(), QStringLiteral("已审核凭证"), QStringLiteral("未审核凭证")});
-    Combo2->addItems(ops);
-    Combo4->addItems({QString(), QStringLiteral("已签字凭证"), QStringLiteral("未签字凭证")});
-    Combo4->addItems(ops);
+    FillPeopleCombos(Combo1, Combo2, Combo4);
 
     Combo5->addItem(QString());
     Combo6->addItem(QString());

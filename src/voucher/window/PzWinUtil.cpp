@@ -1,4 +1,5 @@
 #include "PzWinUtil.h"
+#include "platform/ui/CalendarPopup.h"
 
 #include "platform/db/DataNames.h"
 #include "platform/db/DbRecordset.h"
@@ -174,18 +175,8 @@ void installKeyFilter(QLineEdit* box, BoxKind kind, int arg, bool allowMinus)
 void ShowCalendar(QLineEdit* box)
 {
     if (!box) return;
-    QDialog dlg(box->window());
-    dlg.setObjectName(QStringLiteral("CalendarPopup"));
-    dlg.setWindowTitle(QStringLiteral("日历"));
-    auto* lay = new QVBoxLayout(&dlg);
-    auto* cal = new QCalendarWidget(&dlg);
-    cal->setObjectName(QStringLiteral("calendar"));
-    const QDate start = TextToDate(box->text());
-    cal->setSelectedDate(start.isValid() ? start : QDate::currentDate());
-    lay->addWidget(cal);
-    QObject::connect(cal, &QCalendarWidget::activated, &dlg, &QDialog::accept);
-    dlg.move(box->mapToGlobal(QPoint(0, box->height())));
-    if (dlg.exec() == QDialog::Accepted) box->setText(DateToText(cal->selectedDate()));
+    QDate d = TextToDate(box->text());
+    if (ui::PopCalendar(box, d)) box->setText(DateToText(d));
 }
 
 bool ShowKmRefer(QString& code, QWidget* parent)
@@ -316,6 +307,17 @@ bool ShowPzRefer(int kind, QString& text, QString* dept, QWidget* parent)
     } catch (const DbError&) {
         return false; // a lookup that fails changes nothing
     }
+}
+
+void FillPeopleCombos(QComboBox* biller, QComboBox* checker, QComboBox* cashier)
+{
+    const QStringList ops = AccOperatorNames();
+    biller->addItem(QString());
+    biller->addItems(ops);
+    checker->addItems({QString(), QStringLiteral("已审核凭证"), QStringLiteral("未审核凭证")});
+    checker->addItems(ops);
+    cashier->addItems({QString(), QStringLiteral("已签字凭证"), QStringLiteral("未签字凭证")});
+    cashier->addItems(ops);
 }
 
 void FillSignCombo(QComboBox* combo, bool addBlank)

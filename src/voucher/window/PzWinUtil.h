@@ -64,6 +64,9 @@ QString ShowCalc(QWidget* owner, const QString& value, int left = 0, int top = 0
 // The voucher types the operator may read, "code name", after an empty item when addBlank.
 // One empty item when there is none. The item data is the type code.
 void FillSignCombo(QComboBox* combo, bool addBlank = true);
+// The maker, checker and cashier lists of a voucher filter: an empty item, for the checker
+// "已审核凭证"/"未审核凭证" and for the cashier "已签字凭证"/"未签字凭证", then the operators.
+void FillPeopleCombos(QComboBox* biller, QComboBox* checker, QComboBox* cashier);
 
 // ---- toolbar style
 

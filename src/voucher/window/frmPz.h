@@ -78,6 +78,7 @@ public:
     void menuCancel_Click();
     void menuExit_Click();
     void menuOption_Click();
+    void PrnReport_Click(); // 打印转账通知书
     void navigate(int step); // 0 first, 1 previous, 2 next, 3 last
 
     // Audit, signing, void and query commands.

@@ -1,5 +1,7 @@
 // Print, preview and export of the voucher window.
 #include "frmPZprn.h"
+#include "voucher/bat/frmReport.h"
+#include "voucher/PzUtil.h"
 #include "frmPz.h"
 
 #include "voucher/PzEngine.h"
@@ -34,6 +36,22 @@ void frmPz::connectPrintCommands()
     on("menuPrintPreview", &frmPz::menuPrintPreview_Click);
     on("menuExport", &frmPz::menuExport_Click);
     on("menuCzxye", &frmPz::menuCzxye_Click);
+    on("PrnReport", &frmPz::PrnReport_Click);
+}
+
+void frmPz::PrnReport_Click()
+{
+    try {
+        frmReport dlg(this);
+        const PzHead& h = pzc().head;
+        dlg.csign = h.csign;
+        dlg.iNoID = h.ino_id;
+        dlg.dBillDate = TextToDate(h.cdate_text);
+        dlg.load();
+        runModal(&dlg);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("凭证"));
+    }
 }
 
 void frmPz::menuPrinting_Click() { runPrint(1, false); }

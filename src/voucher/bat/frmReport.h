@@ -1,0 +1,64 @@
+#pragma once
+// 转账通知书: the lines of one voucher on notice accounts, completed by the operator and
+// printed one notice per ticked line.
+#include "TransNotice.h"
+
+#include <QDialog>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace gl::print {
+class RTPrn;
+class PrintTableData;
+} // namespace gl::print
+
+namespace gl::pz {
+
+class frmReport : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmReport(QWidget* parent = nullptr);
+    ~frmReport() override;
+
+    // The voucher, set before load().
+    QString csign;
+    int iNoID = 0;
+    QDate dBillDate;
+
+    void load();        // captions and lines
+    void InitHeader();
+    void LoadData();
+    // 1 preview, 2 print: the first ticked line previewed, every ticked line printed.
+    void printCommand(int action);
+    // One notice of grid row r; false when it failed (shown).
+    bool PrintOne(int action, int row);
+    void toggleMark(int row);
+    // Reference button of columns 1 and 3.
+    void refer(int row, int col);
+
+    // Where prints go instead of the printer: a PDF file, "%1" replaced by the grid row + 1.
+    QString pdfFile;
+    int printedCount = 0;
+
+    QLabel *lblHead, *lblMonth, *Label3, *lblPZNum, *lblDW, *lblCWZG, *Label1, *lblSH, *Label2, *lblZD;
+    QTableWidget* SuperGrid1;
+    QLineEdit *txtDWName, *txtCWZG;
+    QPushButton *cmdSetUp, *cmdPrnSet, *cmdPrnPreview, *cmdPrn, *cmdCancel;
+    print::RTPrn* RTPrn1;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    NoticeLine lineOf(int row) const;
+    QStringList captions_;
+    NoticeVoucher voucher_;
+    bool setupOffered_ = false;
+    std::unique_ptr<print::PrintTableData> prnGrid_;
+};
+
+} // namespace gl::pz

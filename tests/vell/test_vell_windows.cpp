@@ -1,0 +1,346 @@
+// The batch hand-over windows (filter, list, tick, hand over, print and export) and the
+// transfer notice of a voucher, driven through their named controls.
+#include "../print/PrintTestUtil.h"
+#include "../voucher/VoucherFixture.h"
+#include "ProgFolder.h"
+
+#include "Peltra.h"
+#include "glshared/BookPrint.h"
+#include "voucher/VellExchange.h"
+#include "voucher/bat/TransNotice.h"
+#include "voucher/bat/frmReport.h"
+#include "voucher/bat/frmVoucherBatTrans.h"
+#include "voucher/query/ModalRunner.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QToolBar>
+
+using namespace gl;
+using namespace gl::pz;
+using namespace gl::test;
+
+namespace {
+
+struct Partner : VellPartner {
+    std::function<QString(const QString&)> answer;
+    QString SendToVell(LoginObject*&, const QString& request) override { return answer(request); }
+};
+
+class BatWindowTest : public VoucherTest {
+protected:
+    QTemporaryDir tmp;
+    std::function<QString(const QString&)> answer;
+
+    void SetUp() override
+    {
+        VoucherTest::SetUp();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, tmp.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, tmp.path());
+        BookPrintEnv& e = bookPrintEnv();
+        e = BookPrintEnv{};
+        e.progPath = progFolder();
+        e.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
+        pzg().sys = st->session;
+        setVellPartnerFactory([this] {
+            auto p = std::make_unique<Partner>();
+            p->answer = answer;
+            return std::unique_ptr<VellPartner>(std::move(p));
+        });
+        conn->Execute(QStringLiteral("DELETE FROM AccInformation WHERE cName = 'nVellInterface'"));
+        conn->Execute(QStringLiteral("INSERT INTO AccInformation (cSysID, cID, cName, cCaption, cType, cValue, cDefault) "
+                                     "VALUES ('AA', '4', 'nVellInterface', 'x', 'Integer', '1', '0')"));
+    }
+    void TearDown() override
+    {
+        setModalRunner({});
+        setVellPartnerFactory({});
+        bookPrintEnv() = BookPrintEnv{};
+        pzg().sys.reset();
+        VoucherTest::TearDown();
+    }
+    // A two-line voucher of type 记 in January with its clue number; audited when checker is set.
+    void addVoucher(int no, const QString& clue, const QString& checker = QString(), const QString& debitCode = QStringLiteral("1001"),
+                    const QString& amount = QString())
+    {
+        const Money m = amount.isEmpty() ? Money::fromUnits(100 * no) : Money::parse(amount);
+        for (int inid = 1; inid <= 2; ++inid)
+            conn->Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, cbill, ccheck, ibook, "
+                                         "cdigest, ccode, md, mc, coutno_id) VALUES (1, '记', 1, ?, ?, ?, 'demo', ?, 0, ?, ?, ?, ?, ?)"),
+                          {no, inid, QDate(2026, 1, no), checker.isEmpty() ? QVariant() : QVariant(checker),
+                           QStringLiteral("付款%1").arg(inid), inid == 1 ? debitCode : QStringLiteral("4001"),
+                           (inid == 1 ? m : Money()).toDb(), (inid == 2 ? m : Money()).toDb(),
+                           clue.isEmpty() ? QVariant() : QVariant(clue)});
+    }
+    static QString cell(QTableWidget* g, int r, int c) { return g->item(r, c) ? g->item(r, c)->text() : QString(); }
+};
+
+} // namespace
+
+TEST_F(BatWindowTest, ListTicksHandsOverPrintsAndExports)
+{
+    addVoucher(1, QStringLiteral("C1"), QStringLiteral("审核甲"));
+    addVoucher(2, QStringLiteral("C2"));
+    addVoucher(3, QStringLiteral("C3"));
+    answer = [](const QString& request) {
+        // The request names all three ticked vouchers; the partner takes 1 and 3.
+        EXPECT_TRUE(request.contains(QLatin1String("value=\"C1\"")) && request.contains(QLatin1String("value=\"C3\"")));
+        return QStringLiteral("<kvinterface><sendresult><bdocid>1234567C1</bdocid><resultcode>1</resultcode><resultdescription/></sendresult>"
+                              "<sendresult><bdocid>1234567C2</bdocid><resultcode>0</resultcode><resultdescription>科目不存在</resultdescription></sendresult>"
+                              "<sendresult><bdocid>1234567C3</bdocid><resultcode>1</resultcode><resultdescription/></sendresult></kvinterface>");
+    };
+    const QString pdf = tmp.filePath(QStringLiteral("list.pdf"));
+    const QString csv = tmp.filePath(QStringLiteral("list.csv"));
+    bool listShown = false;
+    clsVoucherBatTrans cls;
+    cls.zzSession(st->session);
+    setModalRunner([&](QDialog* d) -> int {
+        if (auto* c = qobject_cast<frmVoucherBatTransCond*>(d)) {
+            EXPECT_TRUE(c->optDate->isChecked());
+            EXPECT_TRUE(c->chkTrans[0]->isChecked());
+            EXPECT_FALSE(c->cboSource->isEnabled());
+            c->cmdOK->click();
+            return c->bOkExit ? QDialog::Accepted : QDialog::Rejected;
+        }
+        auto* w = qobject_cast<frmVoucherBatTrans*>(d);
+        if (!w) return QDialog::Rejected;
+        listShown = true;
+        EXPECT_EQ(cls.listWindow(), w);
+        w->runButton(QStringLiteral("refresh"));
+        QTableWidget* g = w->msflGrd;
+        EXPECT_TRUE(g->isColumnHidden(0));
+        EXPECT_EQ(g->rowCount(), 3);
+        EXPECT_EQ(w->lblSum->text(), QStringLiteral("凭证共 3 张"));
+        EXPECT_EQ(w->lblChecked[1]->text(), QStringLiteral("已审核 1 张"));
+        EXPECT_EQ(w->lblUnChecked[1]->text(), QStringLiteral("未审核 2 张"));
+        EXPECT_EQ(cell(g, 0, 4), QStringLiteral("*记 - 0001"));
+        EXPECT_EQ(cell(g, 0, 5), QStringLiteral("100.00"));
+        EXPECT_EQ(cell(g, 0, 8), QStringLiteral("审核甲"));
+        EXPECT_EQ(g->item(0, 3)->background().color(), QColor(238, 238, 214));
+
+        // Double clicks tick and untick; 全选 ticks every row.
+        w->gridDoubleClick(1, 1);
+        EXPECT_EQ(cell(g, 1, 1), "Y");
+        w->gridDoubleClick(1, 1);
+        EXPECT_EQ(cell(g, 1, 1), "");
+        w->runButton(QStringLiteral("selectAll"));
+        EXPECT_EQ(w->tickedClues(), (QStringList{"C1", "C2", "C3"}));
+        w->runButton(QStringLiteral("trans"));
+        // Reloaded with the default filter: only the refused voucher is still untransferred.
+        EXPECT_EQ(g->rowCount(), 1);
+        EXPECT_EQ(cell(g, 0, 0), "C2");
+        EXPECT_EQ(cell(g, 0, 1), "");
+        EXPECT_FALSE(w->Picture2->isVisible());
+        EXPECT_TRUE(w->Toolbar1->isEnabled());
+
+        w->pdfFile = pdf;
+        w->runButton(QStringLiteral("print"));
+        w->exportFile = csv;
+        w->runButton(QStringLiteral("DataOut"));
+        w->runButton(QStringLiteral("exit"));
+        return QDialog::Accepted;
+    });
+    cls.OnVoucherBatTrans();
+    ASSERT_TRUE(listShown);
+    EXPECT_EQ(cls.listWindow(), nullptr);
+
+    EXPECT_EQ(count(QStringLiteral("SELECT count(DISTINCT coutno_id) FROM GL_accvouch WHERE dReceive = ?"), {QDate::currentDate()}), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE coutno_id = 'C2' AND dReceive IS NOT NULL")), 0);
+    EXPECT_TRUE(messages().join('|').contains(QStringLiteral("线索号 C2 的凭证传输失败，失败原因：\r\r科目不存在"))) << messages().join('|').toStdString();
+
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("凭证列表"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("凭证共 1 张")));
+    EXPECT_TRUE(text.contains(QStringLiteral("*记 - 0002")));
+    EXPECT_TRUE(text.contains(QStringLiteral("制表:")));
+    EXPECT_FALSE(text.contains(QStringLiteral("C2")));
+
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << messages().join('|').toStdString();
+    const QString out = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(out.contains(QStringLiteral("选择")) && out.contains(QStringLiteral("凭证编号")) && out.contains(QStringLiteral("借方金额合计")));
+    EXPECT_TRUE(out.contains(QStringLiteral("*记 - 0002")));
+    EXPECT_TRUE(out.contains(QStringLiteral("200.00")));
+    EXPECT_FALSE(out.contains(QStringLiteral("线索号"))); // the hidden column is never exported
+    EXPECT_FALSE(out.contains(QStringLiteral("C2")));
+}
+
+TEST_F(BatWindowTest, TickingATransferredVoucherAsksFirst)
+{
+    addVoucher(1, QStringLiteral("C1"));
+    conn->Execute(QStringLiteral("UPDATE GL_accvouch SET dReceive = ?"), {QDate(2026, 2, 1)});
+    clsVoucherBatTrans cls;
+    cls.zzSession(st->session);
+    int answerNo = ui::vbNo;
+    ui::setMessageScript([&](const ui::ShownMessage& m) { return (m.style & 0xF) == ui::vbYesNo ? answerNo : int(ui::vbOK); });
+    setModalRunner([&](QDialog* d) -> int {
+        if (auto* c = qobject_cast<frmVoucherBatTransCond*>(d)) {
+            c->chkTrans[1]->setChecked(true); // both: no transfer piece
+            c->cmdOK->click();
+            EXPECT_TRUE(c->BuildFiltSQL().untransferred && c->BuildFiltSQL().transferred);
+            return QDialog::Accepted;
+        }
+        auto* w = qobject_cast<frmVoucherBatTrans*>(d);
+        if (!w) return QDialog::Rejected;
+        w->runButton(QStringLiteral("refresh"));
+        QTableWidget* g = w->msflGrd;
+        EXPECT_EQ(g->rowCount(), 1);
+        EXPECT_EQ(cell(g, 0, 2), QStringLiteral("2026-02-01"));
+        w->gridDoubleClick(0, 1);
+        EXPECT_EQ(cell(g, 0, 1), "");
+        EXPECT_EQ(messages().value(0), QStringLiteral("该凭证已经传输过，需要重新传输吗？"));
+        answerNo = ui::vbYes;
+        w->gridDoubleClick(0, 1);
+        EXPECT_EQ(cell(g, 0, 1), "Y");
+        g->item(0, 1)->setText(QStringLiteral("x"));
+        w->gridDoubleClick(0, 1); // other text is left alone
+        EXPECT_EQ(cell(g, 0, 1), "x");
+        return QDialog::Accepted;
+    });
+    cls.OnVoucherBatTrans();
+}
+
+TEST_F(BatWindowTest, FilterDialogChecksAndCondition)
+{
+    frmVoucherBatTransCond d;
+    PzSession& s = *st->session;
+    struct Case {
+        QString from, to, noFrom, noTo;
+        bool month;
+        bool transNone;
+        QString message; // empty: passes
+    };
+    const QDate first = s.periodStart(1), last = s.periodEnd(12);
+    auto t = [](const QDate& x) { return x.toString(QStringLiteral("yyyy-MM-dd")); };
+    const QList<Case> cases = {
+        {t(first), t(last), "", "", false, false, ""},
+        {t(first.addDays(-1)), "", "", "", false, false, QStringLiteral("起始日期不能小于账套起始日期 %1-%2-%3 !").arg(first.year()).arg(first.month()).arg(first.day())},
+        {"", t(last.addDays(1)), "", "", false, false, QStringLiteral("结束日期不能大于账套结束日期 %1-%2-%3 !").arg(last.year()).arg(last.month()).arg(last.day())},
+        {"2026-13-01", "", "", "", false, false, QStringLiteral("起始日期不合法!")},
+        {"", "abc", "", "", false, false, QStringLiteral("结束日期不合法!")},
+        {"2026-03-02", "2026-03-01", "", "", false, false, QStringLiteral("起始日期不能大于结束星期!")},
+        {"", "", "1", "32767", true, false, ""},
+        {"", "", "32768", "", true, false, QStringLiteral("凭证号超出限制范围: 1～32767")},
+        {"", "", "", "", false, true, QStringLiteral("未传输凭证、已传输凭证必须至少选一！")},
+    };
+    for (const Case& c : cases) {
+        ui::clearShownMessages();
+        (c.month ? d.optMonth : d.optDate)->setChecked(true);
+        d.txtDate[0]->setText(c.from);
+        d.txtDate[1]->setText(c.to);
+        d.txtVoucherNo[0]->setText(c.noFrom);
+        d.txtVoucherNo[1]->setText(c.noTo);
+        d.chkTrans[0]->setChecked(!c.transNone);
+        EXPECT_EQ(d.CheckFiltCond(), c.message.isEmpty()) << c.from.toStdString() << c.noFrom.toStdString();
+        EXPECT_EQ(messages().value(0), c.message);
+    }
+    // A period with empty number boxes: the period alone; a checker by name.
+    d.optMonth->setChecked(true);
+    d.cboMonth->setCurrentIndex(2);
+    d.txtVoucherNo[0]->clear();
+    d.txtVoucherNo[1]->clear();
+    d.cboChecker->setCurrentIndex(d.cboChecker->count() - 1);
+    const VoucherListFilter f = d.BuildFiltSQL();
+    EXPECT_EQ(f.period, 3);
+    EXPECT_EQ(f.noFrom, 0);
+    EXPECT_EQ(f.noTo, 0);
+    EXPECT_EQ(f.checker, 3);
+    EXPECT_EQ(f.checkerName, d.cboChecker->currentText());
+    EXPECT_FALSE(f.checkerName.isEmpty());
+    // The number boxes take digits only.
+    d.txtVoucherNo[0]->setFocus();
+    EXPECT_FALSE(d.txtDate[0]->isEnabled());
+}
+
+TEST(TransNoticeText, CapitalsAndAmountTexts)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } caps[] = {{"1234.56", "壹仟贰佰叁拾肆元伍角陆分"},
+                {"1,234.50", "壹仟贰佰叁拾肆元伍角整"},
+                {"1000001", "壹佰万零壹元整"},
+                {"100010000", "壹亿零壹万元整"},
+                {"0.05", "伍分"},
+                {"0.5", "伍角整"},
+                {"-25", "负贰拾伍元整"},
+                {"0", ""},
+                {"", "零元整"},
+                {"abc", "零元整"}};
+    for (const auto& c : caps) EXPECT_EQ(NumStrtoChinese(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+    EXPECT_EQ(FmtJeText(QStringLiteral("9.5")), QStringLiteral("9.50"));
+    EXPECT_EQ(FmtJeText(QStringLiteral("-9.999")), QStringLiteral("-10.00"));
+    EXPECT_EQ(FmtJeText(QStringLiteral("12345.6")), QStringLiteral("12,345.60"));
+    EXPECT_EQ(FmtJeText(QStringLiteral("1,234")), QString());
+    EXPECT_EQ(FmtJeText(QStringLiteral("x")), QString());
+    EXPECT_EQ(FmtJe(QVariant()), QString());
+    EXPECT_EQ(FmtJe(QVariant(), false), QStringLiteral("0"));
+    EXPECT_EQ(FmtJe(Money().toDb()), QString());
+    EXPECT_EQ(FmtJe(Money::parse("1234.5").toDb()), QStringLiteral("1,234.50"));
+}
+
+TEST_F(BatWindowTest, TransferNoticePrintsTickedLinesWithTheAmountInCapitals)
+{
+    // Only 1001 is marked for notices: voucher 1 has one notice line, voucher 2 none.
+    conn->Execute(QStringLiteral("UPDATE code SET breport = 1 WHERE ccode = '1001'"));
+    addVoucher(1, QString(), QStringLiteral("审核甲"), QStringLiteral("1001"), QStringLiteral("1234.50"));
+    addVoucher(2, QString(), QString(), QStringLiteral("1002"), QStringLiteral("5"));
+
+    frmReport w;
+    w.csign = QStringLiteral("记");
+    w.iNoID = 1;
+    w.dBillDate = QDate(2026, 1, 1);
+    w.load();
+    ASSERT_EQ(w.SuperGrid1->rowCount(), 1) << messages().join('|').toStdString();
+    EXPECT_EQ(w.lblPZNum->text(), QStringLiteral("记-0001"));
+    EXPECT_EQ(w.lblMonth->text(), QStringLiteral("2026年01月01日"));
+    EXPECT_EQ(w.lblSH->text(), QStringLiteral("审核甲"));
+    EXPECT_EQ(cell(w.SuperGrid1, 0, 0), "Y");
+    EXPECT_EQ(cell(w.SuperGrid1, 0, 5), QStringLiteral("1,234.50"));
+    EXPECT_EQ(cell(w.SuperGrid1, 0, 6), QString());
+
+    // A click unticks, a second ticks again; unticked there is nothing to print.
+    w.toggleMark(0);
+    EXPECT_EQ(cell(w.SuperGrid1, 0, 0), "");
+    w.toggleMark(0);
+    EXPECT_EQ(cell(w.SuperGrid1, 0, 0), "Y");
+    w.toggleMark(0);
+    w.cmdPrn->click();
+    EXPECT_EQ(messages().value(0), QStringLiteral("请选择打印内容！"));
+    w.toggleMark(0);
+
+    w.SuperGrid1->item(0, 3)->setText(QStringLiteral("第一车间"));
+    w.SuperGrid1->item(0, 7)->setText(QStringLiteral("3"));
+    w.SuperGrid1->item(0, 8)->setText(QStringLiteral("发票"));
+    w.txtCWZG->setText(QStringLiteral("主管乙"));
+    w.pdfFile = tmp.filePath(QStringLiteral("notice%1.pdf"));
+    w.cmdPrn->click();
+    ASSERT_EQ(w.printedCount, 1) << messages().join('|').toStdString();
+    const QString text = pdfText(tmp.filePath(QStringLiteral("notice1.pdf")));
+    EXPECT_TRUE(text.contains(QStringLiteral("壹仟贰佰叁拾肆元伍角整"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("金额合计(大写)人民币")));
+    EXPECT_TRUE(text.contains(QStringLiteral("1,234.50")));
+    EXPECT_TRUE(text.contains(QStringLiteral("第一车间")));
+    EXPECT_TRUE(text.contains(QStringLiteral("本通知书附件共 3 张，主要附件名称:发票")));
+    EXPECT_TRUE(text.contains(QStringLiteral("主管乙")));
+    EXPECT_TRUE(text.contains(QStringLiteral("记-0001")));
+
+    // A voucher without notice lines cannot be printed.
+    frmReport none;
+    none.csign = QStringLiteral("记");
+    none.iNoID = 2;
+    none.dBillDate = QDate(2026, 1, 2);
+    none.load();
+    EXPECT_EQ(none.SuperGrid1->rowCount(), 0);
+    EXPECT_FALSE(none.cmdPrn->isEnabled());
+    EXPECT_FALSE(none.cmdPrnPreview->isEnabled());
+    EXPECT_FALSE(none.cmdPrnSet->isEnabled());
+}
