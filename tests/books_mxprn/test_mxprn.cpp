@@ -9,6 +9,7 @@
 #include "../books_zz/OwnSettings.h"
 
 #include "books/BookServices.h"
+#include "books/BookTypeColumns.h"
 #include "books/cashier/frmRjzPrn1.h"
 #include "books/detail/MxzPrnCond.h"
 #include "glshared/BookPrint.h"
@@ -396,4 +397,53 @@ TEST(FrmRjzPrn1, JournalOnTheContinuousForm)
             EXPECT_EQ(r.mid(0, 5), QStringList({"01", "05", "收款", "主营业务收入(6001)", "100.00"}));
         }
     EXPECT_TRUE(found);
+}
+
+TEST(BookTypeColumns, LayoutRowsOverTheGridsVisibleColumns)
+{
+    MxPrintEnv e;
+    auto layout = [&](int id, std::initializer_list<int> widths, int lines = 0) {
+        if (lines)
+            e.c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, itable_line, cfield_name) VALUES (?, 0, ?, '9,0')"),
+                         {id, lines});
+        int f = 0;
+        for (int w : widths)
+            e.c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, cfield_name, ifieldwidth) VALUES (?, ?, 'x', ?)"),
+                         {id, ++f, w});
+    };
+    layout(27, {11, 12, 13}, 40);
+    // A hidden column takes no row; the columns after the last row keep their widths.
+    QVector<long> w{-1, -1, -1, -1, -1};
+    ASSERT_TRUE(LoadBookTypeColumns(27, {100, 0, 100, 100, 100}, w));
+    EXPECT_EQ(w, QVector<long>({11, 0, 12, 13, -1}));
+    EXPECT_EQ(GetBookTypeLineCount(27), 40);
+    EXPECT_EQ(GetBookTypeLineCount(28), 30); // no page row
+
+    // An empty layout: reloaded, then reported; nothing filled.
+    int reloads = 0;
+    EXPECT_FALSE(LoadBookTypeColumns(28, {100}, w, [&] { return ++reloads < 3; }));
+    EXPECT_EQ(reloads, 3);
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("无法采用套打格式,请选择非套打方式！"));
+
+    // The multi-column ledger: main sheet from layout 18, each continuation sheet from the
+    // first rows of layout 19 inside its own span.
+    layout(18, {1, 2, 3, 4});
+    layout(19, {91, 92, 93});
+    const QVector<int> grid{100, 100, 0, 100, 100, 100, 100, 100, 100};
+    QVector<QVector<long>> sheets;
+    ASSERT_TRUE(LoadDlBookTypeColumns(grid, {{5, 7}, {8, 8}}, sheets));
+    ASSERT_EQ(sheets.size(), 3);
+    EXPECT_EQ(sheets[0], QVector<long>({1, 2, 0, 3, 4, 0, 0, 0, 0}));
+    EXPECT_EQ(sheets[1], QVector<long>({0, 0, 0, 0, 0, 91, 92, 93, 0}));
+    EXPECT_EQ(sheets[2], QVector<long>({0, 0, 0, 0, 0, 0, 0, 0, 91}));
+
+    // Layout 18 kept present: without it the unused 13 and 14 go and the table is reloaded.
+    layout(13, {5});
+    EXPECT_TRUE(EnsureDlBookTypes([] { return true; }));
+    EXPECT_TRUE(HasBookTypeRows(13));
+    e.c->Execute(QStringLiteral("DELETE FROM GL_mybooktype WHERE itable_id = 18"));
+    bool reloaded = false;
+    EXPECT_TRUE(EnsureDlBookTypes([&] { return reloaded = true; }));
+    EXPECT_FALSE(HasBookTypeRows(13));
+    EXPECT_TRUE(reloaded);
 }
