@@ -389,12 +389,12 @@ TEST(FrmRjzPrn1, JournalOnTheContinuousForm)
     const PrintedBook& b = d.lastBooks().at(0);
     EXPECT_EQ(b.job->fitRows, 8);
     EXPECT_EQ(b.columnX, QVector<double>({100, 200, 310, 430, 560, 700, 850}));
-    // The line of the 5th: month, day, digest, counter account, debit.
+    // The line of the 5th: month, day, digest, counter account (by code, the default), debit.
     bool found = false;
     for (const QStringList& r : b.job->rows)
         if (r.value(2) == QStringLiteral("收款")) {
             found = true;
-            EXPECT_EQ(r.mid(0, 5), QStringList({"01", "05", "收款", "主营业务收入(6001)", "100.00"}));
+            EXPECT_EQ(r.mid(0, 5), QStringList({"01", "05", "收款", "6001", "100.00"}));
         }
     EXPECT_TRUE(found);
 }

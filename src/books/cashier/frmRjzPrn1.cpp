@@ -243,6 +243,10 @@ frmRjzPrn1::frmRjzPrn1(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
     connect(cmdPreview, &QPushButton::clicked, this, [this] { run(BookPreview); });
     connect(cmdCommit, &QPushButton::clicked, this, [this] { run(BookPrinter); });
     connect(cmdExit, &QPushButton::clicked, this, &frmRjzPrn1::reject);
+    // Initial choices once every option sits in its frame.
+    optCode->setChecked(true);
+    optFirst->setChecked(true);
+    optStyle2->setChecked(true);
     setKind(kind);
     resize(560, 520);
 }
