@@ -89,7 +89,7 @@ QString RjzTdCell(const BookRow& r, int code)
 }
 
 frmRjzPrn1::frmRjzPrn1(std::shared_ptr<SysObject> sys, int kind, QWidget* parent)
-    : QDialog(parent), sys_(sys ? std::move(sys) : bookSession())
+    : BookRunDialog(std::move(sys), QStringLiteral("GLRjz"), QStringLiteral("GL0313"), parent)
 {
     setObjectName(QStringLiteral("frmRjzPrn1"));
     auto* root = new QVBoxLayout(this);
@@ -100,7 +100,6 @@ frmRjzPrn1::frmRjzPrn1(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
     auto combo = [&](const char* n) { return static_cast<QComboBox*>(named(new QComboBox(this), n)); };
     auto option = [&](const char* n, const QString& t) { return static_cast<QRadioButton*>(named(new QRadioButton(t, this), n)); };
     auto check = [&](const char* n, const QString& t) { return static_cast<QCheckBox*>(named(new QCheckBox(t, this), n)); };
-    auto button = [&](const char* n, const QString& t) { return static_cast<QPushButton*>(named(new QPushButton(t, this), n)); };
 
     lblTitle = static_cast<QLabel*>(named(new QLabel(this), "lblTitle"));
     root->addWidget(lblTitle);
@@ -164,30 +163,10 @@ frmRjzPrn1::frmRjzPrn1(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
     g5->addWidget(optStyle1);
     g5->addWidget(cboStyle);
 
-    lblHint = static_cast<QLabel*>(named(new QLabel(this), "lblHint"));
-    prgRun = static_cast<QProgressBar*>(named(new QProgressBar(this), "prgRun"));
-    prgRun->setVisible(false);
     root->addWidget(frame3);
     root->addWidget(frame1);
     root->addWidget(frame5);
-    root->addWidget(lblHint);
-    root->addWidget(prgRun);
-    auto* b = new QHBoxLayout;
-    cmdSet = button("cmdSet", QStringLiteral("设置"));
-    cmdPreview = button("cmdPreview", QStringLiteral("预览"));
-    cmdCommit = button("cmdCommit", QStringLiteral("打印"));
-    cmdStop = button("cmdStop", QStringLiteral("停止处理"));
-    cmdExit = button("cmdExit", QStringLiteral("取消"));
-    cmdStop->setVisible(false);
-    b->addStretch();
-    for (QPushButton* x : {cmdSet, cmdPreview, cmdCommit, cmdStop, cmdExit}) {
-        x->setAutoDefault(true);
-        b->addWidget(x);
-    }
-    cmdCommit->setDefault(true);
-    root->addLayout(b);
-    RTPrn1 = new print::RTPrn(this);
-    RTPrn1->setObjectName(QStringLiteral("RTPrn1"));
+    addRunControls(root);
 
     if (sys_) {
         const int first = GetBeginMonth(*sys_);
@@ -233,16 +212,7 @@ frmRjzPrn1::frmRjzPrn1(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
         Frame4->setVisible(on);
         if (on) optFirst->setChecked(true);
     });
-    connect(cmdStop, &QPushButton::clicked, this, [this] {
-        bUserStop = true;
-        stop_.stop();
-    });
-    connect(cmdSet, &QPushButton::clicked, this, [this] {
-        if (bYouCanDo) PrnSetup(*RTPrn1, QStringLiteral("GLRjz"), cboStyle->currentText(), sys_ && sys_->AccInfo().FitPrint);
-    });
-    connect(cmdPreview, &QPushButton::clicked, this, [this] { run(BookPreview); });
-    connect(cmdCommit, &QPushButton::clicked, this, [this] { run(BookPrinter); });
-    connect(cmdExit, &QPushButton::clicked, this, &frmRjzPrn1::reject);
+    connect(cmdStop, &QPushButton::clicked, this, [this] { stop_.stop(); });
     // Initial choices once every option sits in its frame.
     optCode->setChecked(true);
     optFirst->setChecked(true);
@@ -256,6 +226,7 @@ frmRjzPrn1::~frmRjzPrn1() = default;
 void frmRjzPrn1::setKind(int kind)
 {
     iRjzType = kind == rjzCash || kind == rjzBank ? kind : rjzAny;
+    setTaskId(iRjzType == rjzCash ? QStringLiteral("GL0402") : iRjzType == rjzBank ? QStringLiteral("GL0404") : QStringLiteral("GL0313"));
     setWindowTitle(captionOf(iRjzType));
     lblTitle->setText(rjzBookName(iRjzType));
     cboKm1->clear();
@@ -282,23 +253,16 @@ bool frmRjzPrn1::event(QEvent* e)
     return QDialog::event(e);
 }
 
+QString frmRjzPrn1::pageStyleText() const { return cboStyle->currentText(); }
+
 void frmRjzPrn1::setRunning(bool on)
 {
-    bYouCanDo = !on;
-    cmdStop->setVisible(on);
-    prgRun->setVisible(on);
-    for (const char* n : {"Frame1", "Frame3", "Frame5"})
-        if (auto* f = findChild<QGroupBox*>(QLatin1String(n))) f->setEnabled(!on);
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdSet, cmdPreview, cmdCommit, cmdExit}) w->setEnabled(!on);
+    BookRunDialog::setRunning(on);
     if (on) {
-        bUserStop = false;
         stop_.reset();
         stop_.pump = [] { QApplication::processEvents(); };
-        QApplication::setOverrideCursor(Qt::WaitCursor);
     } else {
         stop_.pump = nullptr;
-        lblHint->clear();
-        if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     }
 }
 
@@ -389,12 +353,11 @@ int frmRjzPrn1::run(int action, const QString& pdfPath)
         // keep their numbers within the year; the pages before the range are not printed.
         if (byYear) from = periods.MonthDate(GetBeginMonth(*sys_) - 1, 0);
 
-        auto login = bookServices().login ? bookServices().login() : nullptr;
-        const bool admin = login ? login->IsAdmin() : sys_->CurUser().IsMaster;
-        std::unique_ptr<DataAuth> auth;
-        if (sys_->AccInfo().QryByKm && !admin) {
-            auth = std::make_unique<DataAuth>();
-            auth->Init(sys_->AccConn(), sys_->CurUser().Id, admin);
+        bool refused = false;
+        const std::unique_ptr<DataAuth> auth = accountRights(refused);
+        if (refused) {
+            info(QStringLiteral("该操作员无任何科目权限！"));
+            return 0;
         }
 
         setRunning(true);
@@ -410,7 +373,7 @@ int frmRjzPrn1::run(int action, const QString& pdfPath)
             const QString code = LeftOfChar(cboKm1->itemText(p), QLatin1Char(' ')).trimmed();
             KmPro km;
             if (!sys_->GetKmPro(code, km)) continue;
-            if (optStyle1->isChecked() && km.PageStyle.trimmed() != pageStyleText(style)) {
+            if (optStyle1->isChecked() && km.PageStyle.trimmed() != books::pageStyleText(style)) {
                 mismatch = true;
                 continue;
             }
@@ -535,39 +498,9 @@ long frmRjzPrn1::PrintAccountPages(const KmPro& km, QVector<BookRow> rows, const
         job.header = &grid;
         job.repeatEnd = 4;
         job.docName = title;
-        const long rc = RunBookPrint(ctl, job, BookPrepareOnly);
-        if (rc != 0) {
-            ShowPrintError(rc, 1);
-            return rc;
-        }
-        ctl.lngrtpStressOrPagedFlag = 0; // a page of the book is one sheet
-        ctl.lngrtpBodyRows = plan.lines;
+        return sendBook(out, km.Code, plan.firstPage, title, &job, plan.lines);
     }
-    ctl.lngrtpStartPageNo = plan.firstPage;
-    ctl.strrtpDocName = title;
-    const long rc = out.add(km.Code);
-    if (rc == print::rtpCancelled || rc == print::rtpSilentFailure) return 2;
-    if (rc != 0) ShowPrintError(rc, out.books().isEmpty() ? 2 : 1);
-    return 0;
-}
-
-void frmRjzPrn1::closeEvent(QCloseEvent* e)
-{
-    if (!bYouCanDo) {
-        e->ignore();
-        return;
-    }
-    QDialog::closeEvent(e);
-}
-
-void frmRjzPrn1::reject()
-{
-    if (!bYouCanDo) return;
-    if (!taskEnded_) {
-        taskEnded_ = true;
-        bookTask(iRjzType == rjzCash ? QStringLiteral("GL0402") : iRjzType == rjzBank ? QStringLiteral("GL0404") : QStringLiteral("GL0313"), 0);
-    }
-    QDialog::reject();
+    return sendBook(out, km.Code, plan.firstPage, title, nullptr, plan.lines);
 }
 
 } // namespace gl::books::cashier

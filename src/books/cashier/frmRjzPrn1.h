@@ -5,19 +5,14 @@
 // of the page style; preview (the first book), printer, or one PDF file for the whole run;
 // progress per account and a stop button.
 #include "books/BookModel.h"
-#include "books/BookPaging.h"
+#include "books/BookRunDialog.h"
 #include "books/BookStyle.h"
-
-#include <QDialog>
-#include <memory>
 
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
-class QPushButton;
 class QRadioButton;
 
 namespace gl {
@@ -35,7 +30,7 @@ long RjzTdLayoutId(PageStyle style);
 // Cell of a continuous-form column code from a journal row.
 QString RjzTdCell(const BookRow& r, int code);
 
-class frmRjzPrn1 : public QDialog {
+class frmRjzPrn1 : public BookRunDialog {
     Q_OBJECT
 public:
     frmRjzPrn1(std::shared_ptr<SysObject> sys, int kind, QWidget* parent = nullptr);
@@ -43,43 +38,28 @@ public:
 
     int kind() const { return iRjzType; }
     void setKind(int kind);
-    // The run: action BookPreview, BookPrinter or BookPdf (one file at pdfPath). Returns the
-    // number of books sent.
-    int run(int action, const QString& pdfPath = QString());
-    const QVector<PrintedBook>& lastBooks() const { return books_; }
+    int run(int action, const QString& pdfPath = QString()) override;
 
     QComboBox *cboKm1, *cboKm2, *cboMonthStart, *cboMonthEnd, *cboStyle;
     QRadioButton *optMon, *optPage, *optName, *optCode, *optFirst, *optLast, *optStyle1, *optStyle2;
     QLineEdit *txtDateBegin, *txtDateEnd;
     QCheckBox *chkAllPrn, *chkLastPage, *chkOpen;
     QGroupBox* Frame4;
-    QPushButton *cmdSet, *cmdPreview, *cmdCommit, *cmdExit, *cmdStop;
-    QLabel *lblHint, *lblTitle;
-    QProgressBar* prgRun;
-    print::RTPrn* RTPrn1;
-    bool bUserStop = false;
-    bool bYouCanDo = true;
-
-signals:
-    void accountStarted(const QString& code, int done, int total);
+    QLabel* lblTitle;
 
 protected:
     bool event(QEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
+    QString pageStyleText() const override;
+    void setRunning(bool on) override;
 
 private:
-    void setRunning(bool on);
     int linesOfStyle(PageStyle style) const;
     bool checkDates(QDate& from, QDate& to);
     long PrintAccountPages(const KmPro& km, QVector<BookRow> rows, const QDate& begin, int startMonth, PageStyle style,
                            const QString& range, BookRunOutput& out);
 
-    std::shared_ptr<SysObject> sys_;
     int iRjzType = 0;
     BookStop stop_;
-    QVector<PrintedBook> books_;
-    bool taskEnded_ = false;
 };
 
 } // namespace gl::books::cashier

@@ -98,7 +98,8 @@ QString MxTdCell(const BookRow& r, int code, bool signAgainst, const QString& ow
     }
 }
 
-MxzPrnCond::MxzPrnCond(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialog(parent), sys_(sys ? std::move(sys) : bookSession())
+MxzPrnCond::MxzPrnCond(std::shared_ptr<SysObject> sys, QWidget* parent)
+    : BookRunDialog(std::move(sys), QStringLiteral("GLMxz"), QStringLiteral("GL0307"), parent)
 {
     setObjectName(QStringLiteral("MxzPrnCond"));
     setWindowTitle(QStringLiteral("明细账打印"));
@@ -183,30 +184,10 @@ MxzPrnCond::MxzPrnCond(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialo
     go->addWidget(chkHaveYe, 3, 0, 1, 2);
     go->addWidget(chkNoYe, 4, 0, 1, 2);
 
-    lblHint = static_cast<QLabel*>(named(new QLabel(this), "lblHint"));
-    prgRun = static_cast<QProgressBar*>(named(new QProgressBar(this), "prgRun"));
-    prgRun->setVisible(false);
     root->addWidget(frame3);
     root->addWidget(frame5);
     root->addWidget(frame1);
-    root->addWidget(lblHint);
-    root->addWidget(prgRun);
-    auto* b = new QHBoxLayout;
-    cmdSet = button("cmdSet", QStringLiteral("设置"));
-    cmdPreview = button("cmdPreview", QStringLiteral("预览"));
-    cmdCommit = button("cmdCommit", QStringLiteral("打印"));
-    cmdStop = button("cmdStop", QStringLiteral("停止处理"));
-    cmdExit = button("cmdExit", QStringLiteral("取消"));
-    cmdStop->setVisible(false);
-    b->addStretch();
-    for (QPushButton* x : {cmdSet, cmdPreview, cmdCommit, cmdStop, cmdExit}) {
-        x->setAutoDefault(true);
-        b->addWidget(x);
-    }
-    cmdCommit->setDefault(true);
-    root->addLayout(b);
-    RTPrn1 = new print::RTPrn(this);
-    RTPrn1->setObjectName(QStringLiteral("RTPrn1"));
+    addRunControls(root);
 
     // Months from the first month of the books; the login period.
     if (sys_) {
@@ -268,13 +249,6 @@ MxzPrnCond::MxzPrnCond(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialo
             chkUnit->setEnabled(!on);
         }
     });
-    connect(cmdStop, &QPushButton::clicked, this, [this] { bUserStop = true; });
-    connect(cmdSet, &QPushButton::clicked, this, [this] {
-        if (bYouCanDo) PrnSetup(*RTPrn1, QStringLiteral("GLMxz"), cboStyle->currentText(), sys_ && sys_->AccInfo().FitPrint);
-    });
-    connect(cmdPreview, &QPushButton::clicked, this, [this] { run(BookPreview); });
-    connect(cmdCommit, &QPushButton::clicked, this, [this] { run(BookPrinter); });
-    connect(cmdExit, &QPushButton::clicked, this, &MxzPrnCond::reject);
     opnZbu0->setChecked(true);
     modeChanged();
     resize(560, 520);
@@ -296,22 +270,7 @@ void MxzPrnCond::modeChanged()
     cboKm2->setEnabled(volume);
 }
 
-void MxzPrnCond::setRunning(bool on)
-{
-    bYouCanDo = !on;
-    cmdStop->setVisible(on);
-    prgRun->setVisible(on);
-    for (const char* n : {"Frame1", "Frame3", "Frame5"})
-        if (auto* f = findChild<QGroupBox*>(QLatin1String(n))) f->setEnabled(!on);
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdSet, cmdPreview, cmdCommit, cmdExit}) w->setEnabled(!on);
-    if (on) {
-        bUserStop = false;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    } else {
-        lblHint->clear();
-        if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-    }
-}
+QString MxzPrnCond::pageStyleText() const { return cboStyle->currentText(); }
 
 bool MxzPrnCond::resolveBox(QLineEdit* box)
 {
@@ -405,17 +364,11 @@ int MxzPrnCond::run(int action, const QString& pdfPath)
             return 0;
         }
 
-        // Account rights.
-        auto login = bookServices().login ? bookServices().login() : nullptr;
-        const bool admin = login ? login->IsAdmin() : sys_->CurUser().IsMaster;
-        std::unique_ptr<DataAuth> auth;
-        if (sys_->AccInfo().QryByKm && !admin) {
-            auth = std::make_unique<DataAuth>();
-            auth->Init(sys_->AccConn(), sys_->CurUser().Id, admin);
-            if (auth->AuthSql(QStringLiteral("code")).none) {
-                info(QStringLiteral("该操作员无任何科目权限！"));
-                return 0;
-            }
+        bool refused = false;
+        const std::unique_ptr<DataAuth> auth = accountRights(refused);
+        if (refused) {
+            info(QStringLiteral("该操作员无任何科目权限！"));
+            return 0;
         }
 
         setRunning(true);
@@ -471,7 +424,7 @@ int MxzPrnCond::run(int action, const QString& pdfPath)
                 break;
             }
             if (Check2->isChecked() ? !km.IsEnd : (km.Grade < g1n || km.Grade > g2n)) continue;
-            if (optStyle1->isChecked() && km.PageStyle.trimmed() != pageStyleText(style)) {
+            if (optStyle1->isChecked() && km.PageStyle.trimmed() != books::pageStyleText(style)) {
                 mismatch = true;
                 continue;
             }
@@ -593,7 +546,7 @@ long MxzPrnCond::PrintAccountPages(const KmPro& km, QVector<BookRow> rows, int e
         ctl.objrtpBodyGrid = &td;
     } else {
         MxzLayoutArgs la;
-        la.pageStyle = pageStyleText(style);
+        la.pageStyle = books::pageStyleText(style);
         la.loginYear = sys_->LoginInfo().Year;
         la.counterExpanded = chkOpen->isChecked() && chkOpen->isEnabled();
         la.widths = BookColWidths::fromSession(*sys_);
@@ -615,39 +568,9 @@ long MxzPrnCond::PrintAccountPages(const KmPro& km, QVector<BookRow> rows, int e
         job.header = &grid;
         job.repeatEnd = 6;
         job.docName = h.title;
-        const long rc = RunBookPrint(ctl, job, BookPrepareOnly);
-        if (rc != 0) {
-            ShowPrintError(rc, 1);
-            return rc;
-        }
-        ctl.lngrtpStressOrPagedFlag = 0; // a page of the book is one sheet
-        ctl.lngrtpBodyRows = plan.lines;
+        return sendBook(out, km.Code, firstNo, h.title, &job, plan.lines);
     }
-    ctl.lngrtpStartPageNo = firstNo;
-    ctl.strrtpDocName = firstName + QStringLiteral("明细账");
-    const long rc = out.add(km.Code);
-    if (rc == print::rtpCancelled || rc == print::rtpSilentFailure) return 2;
-    if (rc != 0) ShowPrintError(rc, out.books().isEmpty() ? 2 : 1);
-    return 0;
-}
-
-void MxzPrnCond::closeEvent(QCloseEvent* e)
-{
-    if (!bYouCanDo) {
-        e->ignore();
-        return;
-    }
-    QDialog::closeEvent(e);
-}
-
-void MxzPrnCond::reject()
-{
-    if (!bYouCanDo) return;
-    if (!taskEnded_) {
-        taskEnded_ = true;
-        bookTask(QStringLiteral("GL0307"), 0);
-    }
-    QDialog::reject();
+    return sendBook(out, km.Code, firstNo, firstName + QStringLiteral("明细账"), nullptr, plan.lines);
 }
 
 } // namespace gl::books::detail
