@@ -7,9 +7,11 @@
 #include "platform/print/RTPrn.h"
 #include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,6 +54,36 @@ BookRunDialog::BookRunDialog(std::shared_ptr<SysObject> sys, QString bookKey, QS
 }
 
 BookRunDialog::~BookRunDialog() = default;
+
+void BookRunDialog::info(const QString& text) { ui::MsgBox(text, ui::vbInformation, QStringLiteral("提示信息")); }
+
+void BookRunDialog::fillMonths(QComboBox* start, QComboBox* end)
+{
+    if (!sys_) return;
+    const int first = GetBeginMonth(*sys_);
+    for (int p = first; p <= 12; ++p)
+        for (QComboBox* c : {start, end}) c->addItem(sys_->Periods().MonthText(p - 1), p);
+    const int login = std::max(first, sys_->LoginInfo().Period);
+    for (QComboBox* c : {start, end}) c->setCurrentIndex(std::max(0, c->findData(login)));
+    connect(start, &QComboBox::currentIndexChanged, this, [end](int i) {
+        if (end->currentIndex() < i) end->setCurrentIndex(i);
+    });
+}
+
+TdBookHead BookRunDialog::tdTexts(const QString& title, const KmPro& km, const QString& range) const
+{
+    TdBookHead t;
+    t.head = {{QStringLiteral("t1"), title},
+              {QStringLiteral("t2"), sys_->KmName(km.Code) + QStringLiteral("(") + km.Code + QStringLiteral(")")},
+              {QStringLiteral("t3"), QString::number(sys_->LoginInfo().Year)},
+              {QStringLiteral("t4"), km.CurName},
+              {QStringLiteral("t5"), km.Unit},
+              {QStringLiteral("t6"), range}};
+    t.tail = {{QStringLiteral("t1"), sys_->AccInfo().UnitName.trimmed()},
+              {QStringLiteral("t2"), sys_->CurUser().Name.trimmed()},
+              {QStringLiteral("t3"), QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"))}};
+    return t;
+}
 
 void BookRunDialog::addRunControls(QVBoxLayout* root)
 {

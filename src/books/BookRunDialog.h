@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <memory>
 
+class QComboBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -16,6 +17,7 @@ class QVBoxLayout;
 namespace gl {
 class DataAuth;
 class SysObject;
+struct KmPro;
 namespace print {
 class RTPrn;
 }
@@ -51,6 +53,12 @@ protected:
     // Puts the hint, the progress and the button row under the dialog's frames.
     void addRunControls(QVBoxLayout* root);
     void setTaskId(const QString& id) { taskId_ = id; }
+    static void info(const QString& text); // information box "提示信息"
+    // The months of the year from the first month of the books; both on the login period.
+    void fillMonths(QComboBox* start, QComboBox* end);
+    // Head and tail of a book on the continuous form: t1 title, t2 account, t3 year, t4
+    // currency, t5 unit, t6 range; unit, operator and date below.
+    TdBookHead tdTexts(const QString& title, const KmPro& km, const QString& range) const;
     virtual QString pageStyleText() const = 0;
     virtual void setRunning(bool on);
     // The operator's account rights: null when every account may be read; refused set when

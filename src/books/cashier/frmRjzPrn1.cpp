@@ -33,7 +33,6 @@ namespace gl::books::cashier {
 
 namespace {
 const QString kTitle = QStringLiteral("提示信息");
-void info(const QString& t) { ui::MsgBox(t, ui::vbInformation, kTitle); }
 
 const CarryCols& rjzCarryCols()
 {
@@ -168,22 +167,12 @@ frmRjzPrn1::frmRjzPrn1(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
     root->addWidget(frame5);
     addRunControls(root);
 
+    fillMonths(cboMonthStart, cboMonthEnd);
     if (sys_) {
-        const int first = GetBeginMonth(*sys_);
-        for (int p = first; p <= 12; ++p) {
-            cboMonthStart->addItem(sys_->Periods().MonthText(p - 1), p);
-            cboMonthEnd->addItem(sys_->Periods().MonthText(p - 1), p);
-        }
-        const int lp = std::max(first, sys_->LoginInfo().Period);
-        cboMonthStart->setCurrentIndex(std::max(0, cboMonthStart->findData(lp)));
-        cboMonthEnd->setCurrentIndex(std::max(0, cboMonthEnd->findData(lp)));
         txtDateBegin->setText(SysObject::DateToText(sys_->LoginInfo().Date));
         txtDateEnd->setText(txtDateBegin->text());
         chkAllPrn->setEnabled(!sys_->AccInfo().PageByYear);
     }
-    connect(cboMonthStart, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (cboMonthEnd->currentIndex() < i) cboMonthEnd->setCurrentIndex(i);
-    });
     connect(cboKm1, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (cboKm2->count() > 0 && cboKm2->currentIndex() < i) cboKm2->setCurrentIndex(i);
     });
@@ -469,16 +458,7 @@ long frmRjzPrn1::PrintAccountPages(const KmPro& km, QVector<BookRow> rows, const
         FillTdGrid(td, cols, body, [](const BookRow& r, int code) { return RjzTdCell(r, code); });
         const BookPrintEnv& env = bookPrintEnv();
         const int paperKind = env.getTdPaperType ? env.getTdPaperType() : env.tdPaperKind;
-        TdBookHead t;
-        t.head = {{QStringLiteral("t1"), firstName + (paperKind == 6 ? QStringLiteral("日记账") : QString())},
-                  {QStringLiteral("t2"), account},
-                  {QStringLiteral("t3"), QString::number(sys_->LoginInfo().Year)},
-                  {QStringLiteral("t4"), km.CurName},
-                  {QStringLiteral("t5"), km.Unit},
-                  {QStringLiteral("t6"), range}};
-        t.tail = {{QStringLiteral("t1"), sys_->AccInfo().UnitName.trimmed()},
-                  {QStringLiteral("t2"), sys_->CurUser().Name.trimmed()},
-                  {QStringLiteral("t3"), QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"))}};
+        const TdBookHead t = tdTexts(firstName + (paperKind == 6 ? QStringLiteral("日记账") : QString()), km, range);
         if (!SetupTdPrint(ctl, layoutId, style == PageStyle::Je, cols, t, QStringLiteral("rjprnTd"))) return 2;
         ctl.objrtpBodyGrid = &td;
     } else {

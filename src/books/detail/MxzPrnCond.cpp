@@ -5,6 +5,7 @@
 #include "books/BookUtil.h"
 #include "books/DigestDisp.h"
 #include "books/MxzLayout.h"
+#include "books/SavedConditions.h"
 #include "books/detail/MxEngine.h"
 #include "books/detail/MxSource.h"
 #include "glshared/BookPrint.h"
@@ -36,7 +37,6 @@ namespace gl::books::detail {
 
 namespace {
 const QString kTitle = QStringLiteral("提示信息");
-void info(const QString& t) { ui::MsgBox(t, ui::vbInformation, kTitle); }
 
 const CarryCols& mxCarryCols()
 {
@@ -189,17 +189,8 @@ MxzPrnCond::MxzPrnCond(std::shared_ptr<SysObject> sys, QWidget* parent)
     root->addWidget(frame1);
     addRunControls(root);
 
-    // Months from the first month of the books; the login period.
+    fillMonths(cboMonthStart, cboMonthEnd);
     if (sys_) {
-        const int first = GetBeginMonth(*sys_);
-        for (int p = first; p <= 12; ++p) {
-            const QString t = sys_->Periods().MonthText(p - 1);
-            cboMonthStart->addItem(t, p);
-            cboMonthEnd->addItem(t, p);
-        }
-        const int lp = std::max(first, sys_->LoginInfo().Period);
-        cboMonthStart->setCurrentIndex(std::max(0, cboMonthStart->findData(lp)));
-        cboMonthEnd->setCurrentIndex(std::max(0, cboMonthEnd->findData(lp)));
         try {
             for (DbRecordset rs = sys_->AccConn()->OpenRecordset(
                      QStringLiteral("SELECT ccode, ccode_name FROM code WHERE igrade = 1 ORDER BY ccode"));
@@ -221,9 +212,6 @@ MxzPrnCond::MxzPrnCond(std::shared_ptr<SysObject> sys, QWidget* parent)
     optFirst->setEnabled(false);
     optLast->setEnabled(false);
 
-    connect(cboMonthStart, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (cboMonthEnd->currentIndex() < i) cboMonthEnd->setCurrentIndex(i);
-    });
     connect(opnZbu0, &QRadioButton::toggled, this, [this] { modeChanged(); });
     connect(cmdKmStart, &QPushButton::clicked, this, [this] { RefKm(txtKmStart); });
     connect(cmdKmEnd, &QPushButton::clicked, this, [this] { RefKm(txtKmEnd); });
@@ -271,20 +259,6 @@ void MxzPrnCond::modeChanged()
 }
 
 QString MxzPrnCond::pageStyleText() const { return cboStyle->currentText(); }
-
-bool MxzPrnCond::resolveBox(QLineEdit* box)
-{
-    box->setText(box->text().trimmed());
-    if (box->text().isEmpty()) return true;
-    const QString code = sys_->ResolveKm(box->text(), 2, false).trimmed();
-    if (code.isEmpty()) {
-        box->setFocus();
-        info(QStringLiteral("科目输入非法！"));
-        return false;
-    }
-    box->setText(code);
-    return true;
-}
 
 int MxzPrnCond::linesOfStyle(PageStyle style) const
 {
@@ -340,7 +314,7 @@ int MxzPrnCond::run(int action, const QString& pdfPath)
             info(QStringLiteral("这种账页格式没有套打纸型"));
             return 0;
         }
-        if (!resolveBox(txtKmStart) || !resolveBox(txtKmEnd)) return 0;
+        if (!ResolveAccountBox(*sys_, txtKmStart) || !ResolveAccountBox(*sys_, txtKmEnd)) return 0;
         if (!txtKmStart->text().isEmpty() && !txtKmEnd->text().isEmpty() && txtKmStart->text() > txtKmEnd->text()) {
             info(QStringLiteral("起始科目不能大于终止科目！"));
             return 0;
@@ -532,16 +506,7 @@ long MxzPrnCond::PrintAccountPages(const KmPro& km, QVector<BookRow> rows, int e
         const bool signAgainst = style == PageStyle::SlJe && tdPaperKind() != 0;
         const QString side = km.DebitSide ? QStringLiteral("借") : QStringLiteral("贷");
         FillTdGrid(td, cols, body, [&](const BookRow& r, int code) { return MxTdCell(r, code, signAgainst, side); });
-        TdBookHead t;
-        t.head = {{QStringLiteral("t1"), firstName + QStringLiteral("明细账")},
-                  {QStringLiteral("t2"), account},
-                  {QStringLiteral("t3"), QString::number(sys_->LoginInfo().Year)},
-                  {QStringLiteral("t4"), km.CurName},
-                  {QStringLiteral("t5"), km.Unit},
-                  {QStringLiteral("t6"), QStringLiteral("月份：") + months}};
-        t.tail = {{QStringLiteral("t1"), sys_->AccInfo().UnitName.trimmed()},
-                  {QStringLiteral("t2"), sys_->CurUser().Name.trimmed()},
-                  {QStringLiteral("t3"), QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"))}};
+        const TdBookHead t = tdTexts(firstName + QStringLiteral("明细账"), km, QStringLiteral("月份：") + months);
         if (!SetupTdPrint(ctl, layoutId, style == PageStyle::Je, cols, t, QStringLiteral("mxZbprnTd"))) return 2;
         ctl.objrtpBodyGrid = &td;
     } else {
