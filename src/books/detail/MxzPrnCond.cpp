@@ -497,7 +497,6 @@ long MxzPrnCond::PrintAccountPages(const KmPro& km, QVector<BookRow> rows, int e
     print::RTPrn& ctl = *RTPrn1;
     const QString first = km.Code.left(sys_->GradeLen(0));
     const QString firstName = sys_->KmName(first);
-    const QString account = sys_->KmName(km.Code) + QStringLiteral("(") + km.Code + QStringLiteral(")");
     const QString months = sys_->Periods().MonthText(startMonth - 1) + QLatin1Char('-') + sys_->Periods().MonthText(endMonth - 1);
     BookGrid grid;
     print::PrintTableData td;
