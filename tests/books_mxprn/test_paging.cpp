@@ -2,6 +2,8 @@
 // of the pages printed (unfilled last page, books paged by year), the column codes of the
 // continuous forms.
 #include "books/BookPaging.h"
+#include "books/detail/MxEngine.h"
+#include "books/detail/MxzPrnCond.h"
 
 #include <gtest/gtest.h>
 
@@ -115,4 +117,38 @@ TEST(BookPaging, ContinuousFormCaptions)
     EXPECT_EQ(TdFieldCode(QStringLiteral("单价余额")), 22);
     EXPECT_EQ(TdFieldCode(QStringLiteral("对方科目")), 23);
     EXPECT_EQ(TdFieldCode(QStringLiteral("备注")), 0);
+}
+
+TEST(BookPaging, DetailLedgerCellsOnTheContinuousForm)
+{
+    using namespace gl::books::detail;
+    BookRow r;
+    for (int i = 0; i < mxColCount; ++i) r.cells << QString();
+    r.cells[mxDigest] = QStringLiteral("付款");
+    r.cells[mxRate] = QStringLiteral("美元:7.1000");
+    r.cells[mxMcF] = QStringLiteral("10.00");
+    r.cells[mxMc] = QStringLiteral("71.00");
+    r.cells[mxDir] = QStringLiteral("贷");
+    r.cells[mxMe] = QStringLiteral("29.00");
+    r.cells[mxNeS] = QStringLiteral("3.00");
+    struct Case {
+        int code;
+        bool signAgainst;
+        const char* want;
+    };
+    const Case cases[] = {
+        {4, false, "付款"},
+        {7, false, "贷"},        // the direction, unsigned balances
+        {8, false, "29.00"},
+        {7, true, ""},           // 数量金额式 on a paper kind other than 0: no direction,
+        {8, true, "-29.00"},     // a balance against the debit side signed
+        {21, true, "-3.00"},
+        {11, false, ""},         // the debit rate only beside a debit foreign amount
+        {13, false, "美元:7.1000"},
+        {0, false, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MxTdCell(r, c.code, c.signAgainst, QStringLiteral("借")), QString::fromUtf8(c.want)) << c.code;
+    // A balance on the account's own side stays unsigned.
+    EXPECT_EQ(MxTdCell(r, 8, true, QStringLiteral("贷")), QStringLiteral("29.00"));
 }
