@@ -4,12 +4,15 @@
 #include "books/BookServices.h"
 #include "books/BookUtil.h"
 #include "books/detail/DetailArea.h"
+#include "books/detail/MxzPrnCond.h"
 #include "books/balance/BalanceArea.h"
 #include "books/cashflow/CashFlowArea.h"
 #include "books/cashier/CashierArea.h"
+#include "books/cashier/frmRjzPrn1.h"
 #include "books/chrono/ChronoArea.h"
 #include "books/codeacc/CodeAccArea.h"
 #include "books/ledger/LedgerArea.h"
+#include "common/BookLaunchers.h"
 #include "common/core/Globals.h"
 #include "common/core/Launchers.h"
 #include "common/core/TaskCheck.h"
@@ -64,6 +67,16 @@ void RegisterBookAreas()
     cashier::RegisterCashierArea(&setLauncher);
     chrono::RegisterChronoArea(&setLauncher);
     codeacc::RegisterCodeAccArea(&setLauncher);
+
+    // Formal prints of the detail ledgers and the journals.
+    common::registerBookDialog(QStringLiteral("MxzPrnCond"),
+                               [](QWidget* parent) -> QDialog* { return new detail::MxzPrnCond(bookSession(), parent); });
+    common::registerBookDialog(QStringLiteral("frmRjzPrn1"),
+                               [](QWidget* parent) -> QDialog* { return new cashier::frmRjzPrn1(bookSession(), 0, parent); });
+    setLauncher(QStringLiteral("GL0307"), [](const QString&) { common::PrintDetailLedger(); });
+    setLauncher(QStringLiteral("GL0313"), [](const QString&) { common::PrintJournal(); });
+    setLauncher(QStringLiteral("GL0402"), [](const QString&) { common::PrintCashJournal(); });
+    setLauncher(QStringLiteral("GL0404"), [](const QString&) { common::PrintBankJournal(); });
 }
 
 } // namespace gl::books

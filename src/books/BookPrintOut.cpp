@@ -142,11 +142,10 @@ void BookPrintSetup(print::RTPrn& ctl, const QString& formatKey) { BookPageSetup
 
 namespace {
 
-// Rows of a layout in field order (cfield_name, ifieldwidth); pageRowOnly: the page row.
-QVector<QVariantMap> bookTypeRows(long tableId, bool pageRowOnly)
+// Rows of a layout in field order (cfield_name, ifieldwidth); cond narrows them (a fixed text).
+QVector<QVariantMap> bookTypeRows(long tableId, const QString& cond)
 {
     const BookPrintEnv& env = bookPrintEnv();
-    const QString cond = pageRowOnly ? QStringLiteral(" AND ifield_id = 0") : QString();
     QVector<QVariantMap> out;
     if (env.prnOnClient) {
         if (env.clientPrintDb.isEmpty()) return out;
@@ -171,13 +170,21 @@ QVector<QVariantMap> bookTypeRows(long tableId, bool pageRowOnly)
 
 } // namespace
 
-bool HasBookTypeRow(long tableId) { return !bookTypeRows(tableId, true).isEmpty(); }
-bool HasBookTypeRows(long tableId) { return !bookTypeRows(tableId, false).isEmpty(); }
+bool HasBookTypeRow(long tableId) { return !bookTypeRows(tableId, QStringLiteral(" AND ifield_id = 0")).isEmpty(); }
+bool HasBookTypeRows(long tableId) { return !bookTypeRows(tableId, QString()).isEmpty(); }
+
+QVector<BookTypeField> ReadBookTypeColumnRows(long tableId)
+{
+    QVector<BookTypeField> out;
+    for (const QVariantMap& r : bookTypeRows(tableId, QStringLiteral(" AND ifield_id <> 0")))
+        out.push_back({r.value(QStringLiteral("cfield_name")).toString().trimmed(), long(r.value(QStringLiteral("ifieldwidth")).toLongLong())});
+    return out;
+}
 
 QVector<BookTypeField> ReadBookTypeFields(long tableId)
 {
     QVector<BookTypeField> out;
-    const QVector<QVariantMap> rows = bookTypeRows(tableId, false);
+    const QVector<QVariantMap> rows = bookTypeRows(tableId, QString());
     for (int i = 1; i < rows.size(); ++i)
         out.push_back({rows[i].value(QStringLiteral("cfield_name")).toString().trimmed(),
                        long(rows[i].value(QStringLiteral("ifieldwidth")).toLongLong())});

@@ -72,5 +72,7 @@ struct BookTypeField {
 };
 // The fields of a layout: its rows after the first, in field order.
 QVector<BookTypeField> ReadBookTypeFields(long tableId);
+// The column rows of a layout (ifield_id other than 0), in field order.
+QVector<BookTypeField> ReadBookTypeColumnRows(long tableId);
 
 } // namespace gl::books

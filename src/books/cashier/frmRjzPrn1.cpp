@@ -1,0 +1,486 @@
+#include "books/cashier/frmRjzPrn1.h"
+
+#include "books/BookGrid.h"
+#include "books/BookServices.h"
+#include "books/BookUtil.h"
+#include "books/DigestDisp.h"
+#include "books/cashier/RjzEngine.h"
+#include "books/cashier/RjzSource.h"
+#include "glshared/BookPrint.h"
+#include "glshared/PrintError.h"
+#include "platform/login/LoginObject.h"
+#include "platform/print/PrintData.h"
+#include "platform/print/RTPrn.h"
+#include "platform/session/DataAuth.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace gl::books::cashier {
+
+namespace {
+const QString kTitle = QStringLiteral("提示信息");
+
+const CarryCols& rjzCarryCols()
+{
+    static const CarryCols c{rjNian, rjDigest, {rjNdS, rjMdF, rjMd, rjNcS, rjMcF, rjMc}, {rjDir, rjNeS, rjMeF, rjMe}};
+    return c;
+}
+
+QString captionOf(int kind)
+{
+    return rjzBookName(kind) + QStringLiteral("打印");
+}
+} // namespace
+
+long RjzTdLayoutId(PageStyle style)
+{
+    switch (style) {
+    case PageStyle::Je: return 4;
+    case PageStyle::WbJe: return 5;
+    case PageStyle::SlJe: return 6;
+    default: return 0;
+    }
+}
+
+QString RjzTdCell(const BookRow& r, int code)
+{
+    auto when = [&r](int col, int test) { return r.cell(test).trimmed().isEmpty() ? QString() : r.cell(col); };
+    switch (code) {
+    case 1: return r.cell(rjYue);
+    case 2: return r.cell(rjRi);
+    case 3: return r.cell(rjPzId);
+    case 4: return r.cell(rjDigest);
+    case 5: return r.cell(rjMd);
+    case 6: return r.cell(rjMc);
+    case 7: return r.cell(rjDir);
+    case 8: return r.cell(rjMe);
+    case 9: return r.cell(rjFrate);
+    case 10: return r.cell(rjMdF);
+    case 11: return when(rjFrate, rjMdF);
+    case 12: return r.cell(rjMcF);
+    case 13: return when(rjFrate, rjMcF);
+    case 14: return r.cell(rjMeF);
+    case 15: return r.cell(rjAFrat);
+    case 16: return r.cell(rjPrice);
+    case 17: return r.cell(rjNdS);
+    case 18: return when(rjPrice, rjNdS);
+    case 19: return r.cell(rjNcS);
+    case 20: return when(rjPrice, rjNcS);
+    case 21: return r.cell(rjNeS);
+    case 22: return r.cell(rjAPrice);
+    case 23: return r.cell(rjKmOther);
+    default: return QString();
+    }
+}
+
+frmRjzPrn1::frmRjzPrn1(std::shared_ptr<SysObject> sys, int kind, QWidget* parent)
+    : BookRunDialog(std::move(sys), QStringLiteral("GLRjz"), QStringLiteral("GL0313"), parent)
+{
+    setObjectName(QStringLiteral("frmRjzPrn1"));
+    auto* root = new QVBoxLayout(this);
+    auto named = [](QWidget* w, const char* n) {
+        w->setObjectName(QLatin1String(n));
+        return w;
+    };
+    auto combo = [&](const char* n) { return static_cast<QComboBox*>(named(new QComboBox(this), n)); };
+    auto option = [&](const char* n, const QString& t) { return static_cast<QRadioButton*>(named(new QRadioButton(t, this), n)); };
+    auto check = [&](const char* n, const QString& t) { return static_cast<QCheckBox*>(named(new QCheckBox(t, this), n)); };
+
+    lblTitle = static_cast<QLabel*>(named(new QLabel(this), "lblTitle"));
+    root->addWidget(lblTitle);
+    auto* frame3 = static_cast<QGroupBox*>(named(new QGroupBox(QStringLiteral("范围"), this), "Frame3"));
+    auto* g = new QGridLayout(frame3);
+    cboKm1 = combo("cboKm1");
+    cboKm2 = combo("cboKm2");
+    g->addWidget(new QLabel(QStringLiteral("科目"), this), 0, 0);
+    g->addWidget(cboKm1, 0, 1);
+    g->addWidget(cboKm2, 0, 2);
+    optMon = option("optMon", QStringLiteral("按月打印"));
+    cboMonthStart = combo("cboMonthStart");
+    cboMonthEnd = combo("cboMonthEnd");
+    g->addWidget(optMon, 1, 0);
+    g->addWidget(cboMonthStart, 1, 1);
+    g->addWidget(cboMonthEnd, 1, 2);
+    optPage = option("optPage", QStringLiteral("按日打印"));
+    txtDateBegin = static_cast<QLineEdit*>(named(new QLineEdit(this), "txtDateBegin"));
+    txtDateEnd = static_cast<QLineEdit*>(named(new QLineEdit(this), "txtDateEnd"));
+    txtDateBegin->setMaxLength(10);
+    txtDateEnd->setMaxLength(10);
+    g->addWidget(optPage, 2, 0);
+    g->addWidget(txtDateBegin, 2, 1);
+    g->addWidget(txtDateEnd, 2, 2);
+
+    auto* frame1 = static_cast<QGroupBox*>(named(new QGroupBox(QStringLiteral("选项"), this), "Frame1"));
+    auto* go = new QGridLayout(frame1);
+    chkAllPrn = check("chkAllPrn", QStringLiteral("若本期无发生也打印"));
+    chkLastPage = check("chkLastPage", QStringLiteral("若最后一页未满页也打印"));
+    chkLastPage->setChecked(true);
+    chkOpen = check("chkOpen", QStringLiteral("是否按对方科目展开"));
+    go->addWidget(chkAllPrn, 0, 0);
+    go->addWidget(chkLastPage, 0, 1);
+    go->addWidget(chkOpen, 1, 0);
+    auto* frame2 = static_cast<QGroupBox*>(named(new QGroupBox(QStringLiteral("对方科目显示"), this), "Frame2"));
+    auto* g2 = new QHBoxLayout(frame2);
+    optName = option("optName", QStringLiteral("名称+编码"));
+    optCode = option("optCode", QStringLiteral("编码"));
+    optCode->setChecked(true);
+    g2->addWidget(optName);
+    g2->addWidget(optCode);
+    Frame4 = static_cast<QGroupBox*>(named(new QGroupBox(this), "Frame4"));
+    auto* g4 = new QHBoxLayout(Frame4);
+    optFirst = option("optFirst", QStringLiteral("一级"));
+    optLast = option("optLast", QStringLiteral("末级"));
+    optFirst->setChecked(true);
+    g4->addWidget(optFirst);
+    g4->addWidget(optLast);
+    Frame4->setVisible(false);
+    g2->addWidget(Frame4);
+    go->addWidget(frame2, 2, 0, 1, 2);
+
+    auto* frame5 = static_cast<QGroupBox*>(named(new QGroupBox(QStringLiteral("账页格式"), this), "Frame5"));
+    auto* g5 = new QVBoxLayout(frame5);
+    optStyle2 = option("optStyle2", QStringLiteral("所选科目按所选账页格式打印"));
+    optStyle1 = option("optStyle1", QStringLiteral("打印科目设置中账页格式为所选账页格式的科目"));
+    optStyle2->setChecked(true);
+    cboStyle = combo("cboStyle");
+    cboStyle->addItems(pageStyleTexts());
+    g5->addWidget(optStyle2);
+    g5->addWidget(optStyle1);
+    g5->addWidget(cboStyle);
+
+    root->addWidget(frame3);
+    root->addWidget(frame1);
+    root->addWidget(frame5);
+    addRunControls(root);
+
+    fillMonths(cboMonthStart, cboMonthEnd);
+    if (sys_) {
+        txtDateBegin->setText(SysObject::DateToText(sys_->LoginInfo().Date));
+        txtDateEnd->setText(txtDateBegin->text());
+        chkAllPrn->setEnabled(!sys_->AccInfo().PageByYear);
+    }
+    connect(cboKm1, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (cboKm2->count() > 0 && cboKm2->currentIndex() < i) cboKm2->setCurrentIndex(i);
+    });
+    auto mode = [this] {
+        const bool byMonth = optMon->isChecked();
+        cboMonthStart->setEnabled(byMonth);
+        cboMonthEnd->setEnabled(byMonth);
+        txtDateBegin->setEnabled(!byMonth);
+        txtDateEnd->setEnabled(!byMonth);
+    };
+    connect(optMon, &QRadioButton::toggled, this, mode);
+    optMon->setChecked(true);
+    mode();
+    connect(chkOpen, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) {
+            cboStyle->setCurrentText(QStringLiteral("金额式"));
+            optName->setChecked(true);
+            optFirst->setChecked(true);
+        } else {
+            optCode->setChecked(true);
+        }
+        cboStyle->setEnabled(!on);
+        optCode->setEnabled(!on);
+    });
+    connect(optName, &QRadioButton::toggled, this, [this](bool on) {
+        Frame4->setVisible(on);
+        if (on) optFirst->setChecked(true);
+    });
+    connect(cmdStop, &QPushButton::clicked, this, [this] { stop_.stop(); });
+    // Initial choices once every option sits in its frame.
+    optCode->setChecked(true);
+    optFirst->setChecked(true);
+    optStyle2->setChecked(true);
+    setKind(kind);
+    resize(560, 520);
+}
+
+frmRjzPrn1::~frmRjzPrn1() = default;
+
+void frmRjzPrn1::setKind(int kind)
+{
+    iRjzType = kind == rjzCash || kind == rjzBank ? kind : rjzAny;
+    setTaskId(iRjzType == rjzCash ? QStringLiteral("GL0402") : iRjzType == rjzBank ? QStringLiteral("GL0404") : QStringLiteral("GL0313"));
+    setWindowTitle(captionOf(iRjzType));
+    lblTitle->setText(rjzBookName(iRjzType));
+    cboKm1->clear();
+    cboKm2->clear();
+    QStringList items;
+    try {
+        if (sys_) items = rjzAccounts(*sys_, iRjzType);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+    }
+    {
+        const QSignalBlocker b1(cboKm1), b2(cboKm2);
+        cboKm1->addItems(items);
+        cboKm2->addItems(items);
+    }
+    for (QPushButton* b : {cmdSet, cmdPreview, cmdCommit}) b->setEnabled(!items.isEmpty());
+}
+
+bool frmRjzPrn1::event(QEvent* e)
+{
+    if (e->type() == QEvent::DynamicPropertyChange
+        && static_cast<QDynamicPropertyChangeEvent*>(e)->propertyName() == QByteArrayLiteral("iRjzType"))
+        setKind(property("iRjzType").toInt());
+    return QDialog::event(e);
+}
+
+QString frmRjzPrn1::pageStyleText() const { return cboStyle->currentText(); }
+
+void frmRjzPrn1::setRunning(bool on)
+{
+    BookRunDialog::setRunning(on);
+    if (on) {
+        stop_.reset();
+        stop_.pump = [] { QApplication::processEvents(); };
+    } else {
+        stop_.pump = nullptr;
+    }
+}
+
+int frmRjzPrn1::linesOfStyle(PageStyle style) const
+{
+    const AccInfo& a = sys_->AccInfo();
+    switch (style) {
+    case PageStyle::Je: return a.LinesJnlMoney;
+    case PageStyle::SlJe: return a.LinesJnlQtyMoney;
+    case PageStyle::WbJe: return a.LinesJnlFc;
+    case PageStyle::SlWb: return a.LinesJnlQtyFc;
+    }
+    return 0;
+}
+
+bool frmRjzPrn1::checkDates(QDate& from, QDate& to)
+{
+    const QDate opened = sys_->StartInfo().Date;
+    const QDate yearEnd = sys_->Periods().MonthDate(11, 1);
+    auto read = [&](QLineEdit* box, QDate& d) {
+        const QString t = box->text().trimmed();
+        if (t.isEmpty() || !SysObject::CheckDateText(t)) {
+            info(QStringLiteral("非法日期！"));
+            box->setFocus();
+            return false;
+        }
+        d = SysObject::TextToDate(t);
+        if (opened.isValid() && d < opened) {
+            info(QStringLiteral("查询日期不能小于启用日期！"));
+            box->setFocus();
+            return false;
+        }
+        return true;
+    };
+    if (!read(txtDateBegin, from) || !read(txtDateEnd, to)) return false;
+    if (yearEnd.isValid() && to > yearEnd) {
+        info(QStringLiteral("查询日期不能超出当前会计年度"));
+        return false;
+    }
+    if (to < from) {
+        info(QStringLiteral("起始日期不能大于终止日期！"));
+        return false;
+    }
+    return true;
+}
+
+int frmRjzPrn1::run(int action, const QString& pdfPath)
+{
+    if (!bYouCanDo || !sys_) return 0;
+    books_.clear();
+    int printed = 0;
+    bool running = false;
+    try {
+        const PageStyle style = pageStyleFromText(cboStyle->currentText()).value_or(PageStyle::Je);
+        const bool fit = sys_->AccInfo().FitPrint;
+        if (fit) {
+            const long id = RjzTdLayoutId(style);
+            if (id == 0 || !HasBookTypeRow(id)) {
+                info(QStringLiteral("这种账页格式没有套打纸型"));
+                return 0;
+            }
+        }
+        if (cboKm1->count() == 0) return 0;
+        if (cboKm2->currentIndex() < cboKm1->currentIndex()) {
+            info(QStringLiteral("起始科目不能大于终止科目！"));
+            return 0;
+        }
+        const bool byMonth = optMon->isChecked();
+        QDate from, to;
+        const bool byYear = sys_->AccInfo().PageByYear;
+        const PeriodList& periods = sys_->Periods();
+        int m1 = 1;
+        QString range;
+        if (byMonth) {
+            m1 = cboMonthStart->currentData().toInt();
+            const int m2 = std::max(m1, cboMonthEnd->currentData().toInt());
+            from = periods.MonthDate(m1 - 1, 0);
+            to = periods.MonthDate(m2 - 1, 1);
+            range = QStringLiteral("月份：") + periods.MonthText(m1 - 1) + QStringLiteral("—") + periods.MonthText(m2 - 1);
+        } else {
+            if (!checkDates(from, to)) return 0;
+            m1 = sys_->DateToPeriod(from);
+            QString a = txtDateBegin->text(), b = txtDateEnd->text();
+            range = QStringLiteral("日期：") + FormatDateYMD(a) + QStringLiteral("—") + FormatDateYMD(b);
+        }
+        const QDate begin = from;
+        // Paged by year: the journal is read from the year's first month so that the pages
+        // keep their numbers within the year; the pages before the range are not printed.
+        if (byYear) from = periods.MonthDate(GetBeginMonth(*sys_) - 1, 0);
+
+        bool refused = false;
+        const std::unique_ptr<DataAuth> auth = accountRights(refused);
+        if (refused) {
+            info(QStringLiteral("该操作员无任何科目权限！"));
+            return 0;
+        }
+
+        setRunning(true);
+        running = true;
+        clsDigestDisp digest;
+        digest.Init(*sys_->AccConn(), rjzBookName(iRjzType));
+        BookRunOutput out(*RTPrn1, action, pdfPath);
+        const int p1 = cboKm1->currentIndex(), p2 = cboKm2->currentIndex();
+        prgRun->setRange(0, p2 - p1 + 1);
+        bool mismatch = false;
+        for (int p = p1; p <= p2; ++p) {
+            prgRun->setValue(p - p1);
+            const QString code = LeftOfChar(cboKm1->itemText(p), QLatin1Char(' ')).trimmed();
+            KmPro km;
+            if (!sys_->GetKmPro(code, km)) continue;
+            if (optStyle1->isChecked() && km.PageStyle.trimmed() != books::pageStyleText(style)) {
+                mismatch = true;
+                continue;
+            }
+            if (auth && !auth->HasRight(QStringLiteral("code"), code)) {
+                info(QStringLiteral("您没有科目") + code + QStringLiteral("的查询权限！"));
+                break;
+            }
+            QApplication::processEvents();
+            if (bUserStop) break;
+            emit accountStarted(code, p - p1, p2 - p1 + 1);
+            lblHint->setText(QStringLiteral("正在处理科目: ") + code);
+            QApplication::processEvents();
+            if (bUserStop) break;
+            RjzQuery q;
+            q.code = code;
+            q.kind = iRjzType;
+            q.from = from;
+            q.to = to;
+            q.byMonth = byMonth;
+            q.expand = chkOpen->isChecked();
+            q.codeOnly = optCode->isChecked();
+            q.firstGrade = !q.codeOnly && optFirst->isChecked();
+            q.styleIndex = int(style);
+            const QVector<BookRow> rows = RjzRows(*sys_, q, &digest, &stop_);
+            if (bUserStop || stop_.stopped()) break; // a stopped journal is not printed half
+            // Without activity in the range the account is left out, unless asked for.
+            if (!byYear && !chkAllPrn->isChecked()
+                && std::none_of(rows.begin(), rows.end(), [](const BookRow& r) { return r.kind == BookRowKind::Line; }))
+                continue;
+            lblHint->setText(QStringLiteral("正在输送打印任务(如数据量大则时间较长)，请稍候..."));
+            const long rc = PrintAccountPages(km, rows, begin, byMonth ? m1 : 0, style, range, out);
+            if (rc == 2) break;
+            if (rc == 1) continue;
+            ++printed;
+            if (action == BookPreview) break;
+        }
+        prgRun->setValue(p2 - p1 + 1);
+        out.finish();
+        books_ = out.books();
+        if (printed == 0 && !bUserStop)
+            info(mismatch ? QStringLiteral("科目的账页格式与设置的账页格式不符！") : QStringLiteral("没有可供打印的科目"));
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+    }
+    if (running) setRunning(false);
+    return printed;
+}
+
+long frmRjzPrn1::PrintAccountPages(const KmPro& km, QVector<BookRow> rows, const QDate& begin, int startMonth,
+                                   PageStyle style, const QString& range, BookRunOutput& out)
+{
+    if (rows.isEmpty()) return 1;
+    const bool fit = sys_->AccInfo().FitPrint;
+    const long layoutId = fit ? RjzTdLayoutId(style) : 0;
+    int n = fit ? BookTypeLineCount(layoutId, 33) : linesOfStyle(style);
+    if (n < 1) n = 30;
+    rows = PageCarryRows(rows, n, rjzCarryCols());
+    PagePlanArgs a;
+    a.lines = n;
+    a.printPartialLast = chkLastPage->isChecked();
+    if (sys_->AccInfo().PageByYear) {
+        // The date of a line row: its month and day in the year of its period.
+        SysObject& sys = *sys_;
+        auto dateOf = [&sys](const BookRow& r) {
+            const int period = r.cell(rjNian).trimmed().toInt();
+            const QDate s = sys.Periods().MonthDate(period - 1, 0), e = sys.Periods().MonthDate(period - 1, 1);
+            QDate d(s.year(), r.cell(rjYue).toInt(), r.cell(rjRi).toInt());
+            if (!d.isValid() || d < s || d > e) d = QDate(e.year(), r.cell(rjYue).toInt(), r.cell(rjRi).toInt());
+            return d;
+        };
+        const BookRow* last = nullptr;
+        for (int i = int(rows.size()) - 1; i >= 0 && !last; --i)
+            if (!rows[i].cell(rjNian).trimmed().isEmpty()) last = &rows[i];
+        if (!last || dateOf(*last) < begin) return 1;
+        const int fromPeriod = sys_->DateToPeriod(begin);
+        a.inRange = [=](const BookRow& r) {
+            if (r.cell(rjNian).trimmed().isEmpty()) return false;
+            return startMonth > 0 ? r.cell(rjNian).trimmed().toInt() >= fromPeriod : dateOf(r) >= begin;
+        };
+    }
+    const PagePlan plan = PlanPages(rows, a);
+    if (plan.pages == 0) return 1;
+    const QVector<BookRow> body = rows.mid(plan.firstRow, plan.rowCount);
+
+    print::RTPrn& ctl = *RTPrn1;
+    const QString firstName = sys_->KmName(km.Code.left(sys_->GradeLen(0)));
+    const QString account = sys_->KmName(km.Code) + QStringLiteral("(") + km.Code + QStringLiteral(")");
+    const QString title = iRjzType == rjzAny ? firstName + QStringLiteral("日记账") : rjzBookName(iRjzType);
+    BookGrid grid;
+    print::PrintTableData td;
+    if (fit) {
+        const QVector<TdColumn> cols = LoadTdColumns(layoutId);
+        FillTdGrid(td, cols, body, [](const BookRow& r, int code) { return RjzTdCell(r, code); });
+        const BookPrintEnv& env = bookPrintEnv();
+        const int paperKind = env.getTdPaperType ? env.getTdPaperType() : env.tdPaperKind;
+        const TdBookHead t = tdTexts(firstName + (paperKind == 6 ? QStringLiteral("日记账") : QString()), km, range);
+        if (!SetupTdPrint(ctl, layoutId, style == PageStyle::Je, cols, t, QStringLiteral("rjprnTd"))) return 2;
+        ctl.objrtpBodyGrid = &td;
+    } else {
+        grid.setBookLayout(rjzLayout(iRjzType, int(style), sys_->LoginInfo().Year, 4));
+        grid.setRows(body);
+        BookPrintJob job;
+        job.tableKey = QStringLiteral("rjprn");
+        job.formatKey = QStringLiteral("GLRjz") + pageStyleSuffix(style);
+        job.head = {{QStringLiteral("Header"), title},
+                    {QStringLiteral("Km"), QStringLiteral("科目：") + account},
+                    {QStringLiteral("Month"), range},
+                    {QStringLiteral("BB"), QStringLiteral("本币名称：") + sys_->AccInfo().CurName},
+                    {QStringLiteral("Bm"), QStringLiteral("[正式账簿]")}};
+        if (!km.Unit.isEmpty()) job.head.insert(QStringLiteral("SL"), QStringLiteral("数量单位：") + km.Unit);
+        if (!km.CurName.isEmpty()) job.head.insert(QStringLiteral("WB"), QStringLiteral("币种：") + km.CurName);
+        job.grid = &grid;
+        job.header = &grid;
+        job.repeatEnd = 4;
+        job.docName = title;
+        return sendBook(out, km.Code, plan.firstPage, title, &job, plan.lines);
+    }
+    return sendBook(out, km.Code, plan.firstPage, title, nullptr, plan.lines);
+}
+
+} // namespace gl::books::cashier

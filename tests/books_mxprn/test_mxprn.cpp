@@ -1,0 +1,449 @@
+// The formal print runs of the detail ledgers and of the journals on posted fixtures: one PDF
+// for a range of accounts read back with pdftotext (titles, page numbers, carry rows, closing
+// figures), the pages following the lines per page, running page numbers of a volume, a
+// continuous-paper layout saved and read back placing the printed columns, and a run stopped
+// from its progress.
+#include "ProgFolder.h"
+#include "../books_cash/CashFixture.h"
+#include "../books_mx/MxFixture.h"
+#include "../books_zz/OwnSettings.h"
+
+#include "books/BookServices.h"
+#include "books/BookTypeColumns.h"
+#include "books/cashier/frmRjzPrn1.h"
+#include "books/detail/MxzPrnCond.h"
+#include "glshared/BookPrint.h"
+#include "platform/print/PrintData.h"
+#include "platform/print/RTPrn.h"
+#include "platform/ui/MsgBox.h"
+#include "printing/TdTemplateStore.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+using namespace gl;
+using namespace gl::books;
+using namespace gl::test;
+
+namespace {
+
+// Pages of a PDF as pdftotext reads them.
+QStringList pdfPages(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    return pages;
+}
+
+struct PrintEnv : OwnSettings {
+    QTemporaryDir tmp;
+    void bind(SysObject& sys, DbConnectionPtr acc)
+    {
+        sp = std::shared_ptr<SysObject>(&sys, [](SysObject*) {});
+        bookServices() = BookServices{};
+        bookServices().session = [this] { return sp; };
+        BookPrintEnv& e = bookPrintEnv();
+        e = BookPrintEnv{};
+        e.progPath = progFolder();
+        e.repPath = tmp.path();
+        e.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
+        e.accConn = std::move(acc);
+        ui::setMessageScript([](const ui::ShownMessage& m) { return (m.style & 7) == ui::vbYesNo ? ui::vbYes : ui::vbOK; });
+        ui::clearShownMessages();
+    }
+    ~PrintEnv()
+    {
+        ui::clearMessageScript();
+        bookServices() = BookServices{};
+        bookPrintEnv() = BookPrintEnv{};
+    }
+    std::shared_ptr<SysObject> sp;
+};
+
+// The detail ledgers' year with twelve more posted vouchers on 880101 in February, so that its
+// book needs several pages.
+struct MxPrintEnv : MxEnv, PrintEnv {
+    MxPrintEnv()
+    {
+        for (int i = 1; i <= 12; ++i) voucher(2, i, QStringLiteral("880101"), Y(10), QStringLiteral("880201"));
+        EXPECT_TRUE(post(2));
+        bind(sys, c);
+        sys.AccInfo().LinesMoney = 10;
+    }
+    // A dialog over a range of accounts, every month, every account in the chosen style.
+    std::unique_ptr<detail::MxzPrnCond> dialog(const char* from, const char* to)
+    {
+        auto d = std::make_unique<detail::MxzPrnCond>(sp);
+        d->txtKmStart->setText(QString::fromLatin1(from));
+        d->txtKmEnd->setText(QString::fromLatin1(to));
+        d->cboMonthStart->setCurrentIndex(0);
+        d->cboMonthEnd->setCurrentIndex(d->cboMonthEnd->count() - 1);
+        d->optStyle2->setChecked(true);
+        return d;
+    }
+};
+
+int pagesWith(const QStringList& pages, const QString& text)
+{
+    int n = 0;
+    for (const QString& p : pages) n += p.contains(text) ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+TEST(MxzPrnCond, ThreeAccountsToOnePdfWithCarryRowsAndPageNumbers)
+{
+    MxPrintEnv e;
+    auto d = e.dialog("880101", "880103");
+    const QString pdf = e.tmp.filePath(QStringLiteral("mx.pdf"));
+    ASSERT_EQ(d->run(BookPdf, pdf), 3);
+    const QVector<PrintedBook>& books = d->lastBooks();
+    ASSERT_EQ(books.size(), 3);
+    // 880101: 上年结转, January (line, 本月合计, 本年累计), February (12 lines and two totals),
+    // March (line and two totals), June (three lines and two totals): 26 rows. Ten lines a
+    // page: nine rows and 过次页, then 承前页, eight rows and 过次页, then 承前页 and the
+    // last eight rows.
+    EXPECT_EQ(detail::MxRows(e.sys, [] {
+                  detail::MxQuery q;
+                  q.code = QStringLiteral("880101");
+                  return q;
+              }()).size(),
+              26);
+    EXPECT_EQ(books[0].code, QStringLiteral("880101"));
+    EXPECT_EQ(books[0].pageCount, 3);
+    EXPECT_EQ(books[0].job->rows.size(), 30);
+    // The accounts of one currency line each fit one page.
+    EXPECT_EQ(books[1].pageCount, 1);
+    EXPECT_EQ(books[2].pageCount, 1);
+    for (const PrintedBook& b : books) EXPECT_EQ(b.firstPageNo, 1) << qPrintable(b.code);
+
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 5);
+    // Each account's title on its own pages, with the book's title and page numbers.
+    EXPECT_EQ(pagesWith(pages, QStringLiteral("科目：科目880101(880101)")), 3);
+    EXPECT_EQ(pagesWith(pages, QStringLiteral("科目：科目880102(880102)")), 1);
+    EXPECT_EQ(pagesWith(pages, QStringLiteral("科目：科目880103(880103)")), 1);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("科目8801明细账"))) << pages[i].toStdString();
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("第%1页").arg(i + 1))) << pages[i].toStdString();
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("[正式账簿]")));
+    }
+    EXPECT_TRUE(pages[3].contains(QStringLiteral("第1页")));
+    EXPECT_TRUE(pages[4].contains(QStringLiteral("第1页")));
+    // Carry rows: page 1 ends with 过次页 carrying February so far (five lines, 50.00) and
+    // the balance 1,250.00; page 2 opens with the same figures.
+    EXPECT_EQ(pages[0].count(QStringLiteral("过次页")), 1);
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("承前页")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("承前页")) && pages[1].contains(QStringLiteral("过次页")));
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("承前页")) && !pages[2].contains(QStringLiteral("过次页")));
+    const QRegularExpression carry1(QStringLiteral("过次页\\s+50\\.00\\s+借\\s+1,250\\.00"));
+    EXPECT_TRUE(pages[0].contains(carry1)) << pages[0].toStdString();
+    EXPECT_TRUE(pages[1].contains(QRegularExpression(QStringLiteral("承前页\\s+50\\.00\\s+借\\s+1,250\\.00"))));
+    // Closing figures: 1,000 + 200 + 120 - 300 + 30 - 5 = 1,045.00; the year's movements.
+    EXPECT_TRUE(pages[2].contains(QRegularExpression(QStringLiteral("本年累计\\s+350\\.00\\s+305\\.00\\s+借\\s+1,045\\.00"))))
+        << pages[2].toStdString();
+    EXPECT_TRUE(pages[3].contains(QStringLiteral("781.00"))) << pages[3].toStdString(); // 710.00 + 71.00
+}
+
+TEST(MxzPrnCond, PagesFollowTheOptionsAndVolumesNumberOnwards)
+{
+    MxPrintEnv e;
+    // Nine lines a page, without the unfilled last page: 880101 keeps its three full pages
+    // (8 + 7 + 7 of its 26 rows), the short books go.
+    {
+        e.sys.AccInfo().LinesMoney = 9;
+        auto d = e.dialog("880101", "880103");
+        d->chkLastPage->setChecked(false);
+        ASSERT_EQ(d->run(BookPdf, e.tmp.filePath(QStringLiteral("a.pdf"))), 1);
+        ASSERT_EQ(d->lastBooks().size(), 1);
+        EXPECT_EQ(d->lastBooks()[0].pageCount, 3);
+        EXPECT_EQ(pdfPages(e.tmp.filePath(QStringLiteral("a.pdf"))).size(), 3);
+        d->chkLastPage->setChecked(true);
+        ASSERT_EQ(d->run(BookPdf, e.tmp.filePath(QStringLiteral("a.pdf"))), 3);
+        EXPECT_EQ(d->lastBooks()[0].pageCount, 4);
+        e.sys.AccInfo().LinesMoney = 10;
+    }
+    // A volume of 8801 from page 5: the books follow each other's page numbers.
+    {
+        auto d = e.dialog("", "");
+        d->opnZbu1->setChecked(true);
+        d->cboKm2->setCurrentIndex(d->cboKm2->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
+        d->txtPageBegin->setText(QStringLiteral("5"));
+        const QString pdf = e.tmp.filePath(QStringLiteral("v.pdf"));
+        ASSERT_EQ(d->run(BookPdf, pdf), 4);
+        const QVector<PrintedBook>& b = d->lastBooks();
+        ASSERT_EQ(b.size(), 4);
+        EXPECT_EQ(b[0].code, QStringLiteral("8801"));
+        EXPECT_EQ(b[0].firstPageNo, 5);
+        int total = 0;
+        for (int i = 1; i < b.size(); ++i) EXPECT_EQ(b[i].firstPageNo, b[i - 1].firstPageNo + b[i - 1].pageCount);
+        for (const PrintedBook& x : b) total += x.pageCount;
+        const QStringList pages = pdfPages(pdf);
+        ASSERT_EQ(pages.size(), total);
+        EXPECT_TRUE(pages.first().contains(QStringLiteral("第5页")));
+        EXPECT_TRUE(pages.last().contains(QStringLiteral("第%1页").arg(4 + total)));
+    }
+    // Refusals: start page 0, grades compared as numbers.
+    {
+        auto d = e.dialog("880101", "880103");
+        d->opnZbu1->setChecked(true);
+        d->txtPageBegin->setText(QStringLiteral("0"));
+        EXPECT_EQ(d->run(BookPdf, e.tmp.filePath(QStringLiteral("r.pdf"))), 0);
+        EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("起始页号必须大于 0 。"));
+        d->opnZbu0->setChecked(true);
+        d->txtGradeStart->setText(QStringLiteral("10"));
+        d->txtGradeEnd->setText(QStringLiteral("9"));
+        EXPECT_EQ(d->run(BookPdf, e.tmp.filePath(QStringLiteral("r.pdf"))), 0);
+        EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("起始级次不能大于终止级次！"));
+    }
+}
+
+TEST(MxzPrnCond, OpeningOptionsDecideWhichAccountsPrint)
+{
+    MxPrintEnv e;
+    e.code(QStringLiteral("880203"), 2, true, {}, {}, false, false, false); // no opening, no line
+    auto d = e.dialog("880203", "880203");
+    EXPECT_FALSE(d->AccountHasPrintData(QStringLiteral("880203"), 1, 12, true));
+    EXPECT_FALSE(d->AccountHasPrintData(QStringLiteral("880102"), 2, 2, true)); // nothing in February
+    EXPECT_FALSE(d->AccountHasPrintData(QStringLiteral("880202"), 2, 2, true));
+    EXPECT_TRUE(d->AccountHasPrintData(QStringLiteral("880202"), 3, 3, true));
+    // A superior counts the posted lines of its subtree.
+    EXPECT_TRUE(d->AccountHasPrintData(QStringLiteral("8801"), 2, 2, false));
+    // The opening of the start month: the foreign amount alone is enough.
+    e.c->Execute(QStringLiteral("UPDATE GL_accsum SET mb = 0 WHERE ccode = '880102' AND iperiod = 2"));
+    d->chkHaveYe->setChecked(true);
+    EXPECT_TRUE(d->AccountHasPrintData(QStringLiteral("880102"), 2, 2, true));
+    EXPECT_FALSE(d->AccountHasPrintData(QStringLiteral("880203"), 2, 2, true));
+    d->chkNoYe->setChecked(true);
+    EXPECT_TRUE(d->chkHaveYe->isChecked() && !d->chkHaveYe->isEnabled());
+    EXPECT_TRUE(d->AccountHasPrintData(QStringLiteral("880203"), 2, 2, true));
+}
+
+TEST(MxzPrnCond, ContinuousLayoutSavedAndReadBackPlacesTheColumns)
+{
+    MxPrintEnv e;
+    // Layout 1 (金额式) saved the way the template tool saves it: a page row of 12 lines, left
+    // margin 150, then the printed columns.
+    const struct { const char* name; int width; } fields[] = {
+        {"月", 80}, {"日", 80}, {"凭证号数", 160}, {"摘要", 520}, {"借方金额", 300}, {"贷方金额", 300}, {"余额方向", 60},
+        {"金额余额", 310}};
+    QVector<BookTypeRow> rows;
+    BookTypeRow h;
+    h.itable_id = 1;
+    h.ctable_name = QStringLiteral("明细账金额式");
+    h.itable_left = 150;
+    h.itable_top = 200;
+    h.itable_line = 12;
+    h.cfield_name = QStringLiteral("9,0");
+    h.ifieldwidth = 60;
+    rows << h;
+    for (int i = 0; i < 8; ++i) {
+        BookTypeRow r;
+        r.itable_id = 1;
+        r.ifield_id = i + 1;
+        r.cfield_name = QString::fromUtf8(fields[i].name);
+        r.ifieldwidth = fields[i].width;
+        rows << r;
+    }
+    TdTemplateStore store(e.c, QStringLiteral("001"), progFolder(), e.tmp.filePath(QStringLiteral("client.db")));
+    store.saveActiveRows(false, rows);
+    ASSERT_EQ(store.activeRows(false).size(), 9);
+    e.sys.AccInfo().FitPrint = true;
+
+    auto d = e.dialog("880101", "880101");
+    ASSERT_EQ(d->run(BookPdf, e.tmp.filePath(QStringLiteral("td.pdf"))), 1);
+    const PrintedBook& b = d->lastBooks().at(0);
+    ASSERT_TRUE(b.job->fitMode);
+    // The columns stand where the layout puts them: from the left margin, one after another.
+    QVector<double> want;
+    double x = 150;
+    for (const auto& f : fields) {
+        want << x;
+        x += f.width;
+    }
+    EXPECT_EQ(b.columnX, want);
+    EXPECT_EQ(b.job->fitRows, 12);
+    EXPECT_EQ(b.job->marginLeft, 150);
+    EXPECT_EQ(b.job->marginTop, 200);
+    // Twelve lines a page: 26 rows make three pages of eleven, ten and five rows plus carries.
+    EXPECT_EQ(b.pageCount, 3);
+    // The cells follow the layout's order: the first line of the book and page 1's carry row.
+    ASSERT_GE(b.job->rows.size(), 12);
+    EXPECT_EQ(b.job->rows[0], QStringList({"", "", "", "上年结转", "", "", "借", "1,000.00"}));
+    EXPECT_EQ(b.job->rows[11], QStringList({"", "", "", "过次页", "70.00", "", "借", "1,270.00"}));
+
+    // A style without a form.
+    d->cboStyle->setCurrentText(QStringLiteral("数量外币式"));
+    EXPECT_EQ(d->run(BookPdf, e.tmp.filePath(QStringLiteral("td2.pdf"))), 0);
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("这种账页格式没有套打纸型"));
+}
+
+TEST(MxzPrnCond, RunShowsProgressAndStops)
+{
+    MxPrintEnv e;
+    auto d = e.dialog("", "");
+    d->Check2->setChecked(true); // the six last-grade accounts of the fixture
+    QStringList started;
+    int total = 0;
+    bool visible = false;
+    QObject::connect(d.get(), &detail::MxzPrnCond::accountStarted, d.get(), [&](const QString& code, int, int n) {
+        started << code;
+        total = n;
+        visible = !d->cmdStop->isHidden() && !d->prgRun->isHidden() && !d->bYouCanDo;
+        if (started.size() == 2) d->cmdStop->click();
+    });
+    const QString pdf = e.tmp.filePath(QStringLiteral("stop.pdf"));
+    EXPECT_EQ(d->run(BookPdf, pdf), 1);
+    EXPECT_TRUE(visible);
+    EXPECT_GT(total, 2);
+    EXPECT_EQ(started.size(), 2);
+    ASSERT_EQ(d->lastBooks().size(), 1);
+    EXPECT_EQ(pdfPages(pdf).size(), d->lastBooks()[0].pageCount);
+    // Idle again, no message about nothing printed.
+    EXPECT_TRUE(d->bYouCanDo);
+    EXPECT_TRUE(d->cmdStop->isHidden());
+    EXPECT_TRUE(d->lblHint->text().isEmpty());
+    for (const ui::ShownMessage& m : ui::shownMessages()) EXPECT_FALSE(m.text.contains(QStringLiteral("没有可供打印"))) << m.text.toStdString();
+}
+
+namespace {
+
+struct CashPrintEnv : CashEnv, PrintEnv {
+    CashPrintEnv()
+    {
+        bind(sys, c);
+        sys.AccInfo().LinesJnlMoney = 6;
+    }
+};
+
+} // namespace
+
+TEST(FrmRjzPrn1, CashJournalToPdfWithCarryRows)
+{
+    CashPrintEnv e;
+    cashier::frmRjzPrn1 d(e.sp, cashier::rjzCash);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("现金日记账打印"));
+    ASSERT_EQ(d.cboKm1->count(), 1); // the cash account only
+    d.cboMonthStart->setCurrentIndex(0);
+    d.cboMonthEnd->setCurrentIndex(1);
+    const QString pdf = e.tmp.filePath(QStringLiteral("rjz.pdf"));
+    ASSERT_EQ(d.run(BookPdf, pdf), 1);
+    const PrintedBook& b = d.lastBooks().at(0);
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), b.pageCount);
+    ASSERT_GE(pages.size(), 2);
+    for (int i = 0; i < pages.size(); ++i) {
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("现金日记账"))) << i;
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("科目：库存现金(1001)"))) << pages[i].toStdString();
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("第%1页").arg(i + 1))) << i;
+    }
+    // January: 收款 100 and 付款 30 on the 5th, 收款2 50 on the 20th; February: 付款3 20.
+    // Page 1 carries January's lines so far (the day total adds nothing) after five rows;
+    // page 2 opens with them; February's carry starts again.
+    EXPECT_TRUE(pages[0].contains(QRegularExpression(QStringLiteral("过次页\\s+150\\.00\\s+30\\.00\\s+借\\s+620\\.00"))))
+        << pages[0].toStdString();
+    EXPECT_TRUE(pages[1].contains(QRegularExpression(QStringLiteral("承前页\\s+150\\.00\\s+30\\.00\\s+借\\s+620\\.00"))))
+        << pages[1].toStdString();
+    EXPECT_TRUE(pages[1].contains(QRegularExpression(QStringLiteral("过次页\\s+20\\.00\\s+借\\s+600\\.00"))))
+        << pages[1].toStdString();
+    // The void and the unposted vouchers are absent; the closing balance 600.00.
+    const QString all = pages.join(QLatin1Char('\n'));
+    EXPECT_FALSE(all.contains(QStringLiteral("作废")));
+    EXPECT_FALSE(all.contains(QStringLiteral("未记账")));
+    EXPECT_TRUE(pages.last().contains(QRegularExpression(QStringLiteral("本年累计\\s+150\\.00\\s+50\\.00\\s+借\\s+600\\.00"))))
+        << pages.last().toStdString();
+
+    // By dates: an end date past the year is refused.
+    d.optPage->setChecked(true);
+    d.txtDateBegin->setText(QStringLiteral("2026.01.01"));
+    d.txtDateEnd->setText(QStringLiteral("2027.01.01"));
+    EXPECT_EQ(d.run(BookPdf, pdf), 0);
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("查询日期不能超出当前会计年度"));
+}
+
+TEST(FrmRjzPrn1, JournalOnTheContinuousForm)
+{
+    CashPrintEnv e;
+    e.sys.AccInfo().FitPrint = true;
+    e.c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, ctable_name, itable_left, itable_top, itable_line,"
+                                " cfield_name, ifieldwidth) VALUES (4, 0, '日记账', 100, 120, 8, '9,0', 50)"));
+    const char* fields[] = {"月", "日", "摘要", "对方科目", "借方金额", "贷方金额", "金额余额"};
+    for (int i = 0; i < 7; ++i)
+        e.c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, cfield_name, ifieldwidth) VALUES (4, ?, ?, ?)"),
+                     {i + 1, QString::fromUtf8(fields[i]), 100 + 10 * i});
+    cashier::frmRjzPrn1 d(e.sp, cashier::rjzCash);
+    d.cboMonthStart->setCurrentIndex(0);
+    d.cboMonthEnd->setCurrentIndex(0);
+    ASSERT_EQ(d.run(BookPdf, e.tmp.filePath(QStringLiteral("rjtd.pdf"))), 1);
+    const PrintedBook& b = d.lastBooks().at(0);
+    EXPECT_EQ(b.job->fitRows, 8);
+    EXPECT_EQ(b.columnX, QVector<double>({100, 200, 310, 430, 560, 700, 850}));
+    // The line of the 5th: month, day, digest, counter account (by code, the default), debit.
+    bool found = false;
+    for (const QStringList& r : b.job->rows)
+        if (r.value(2) == QStringLiteral("收款")) {
+            found = true;
+            EXPECT_EQ(r.mid(0, 5), QStringList({"01", "05", "收款", "6001", "100.00"}));
+        }
+    EXPECT_TRUE(found);
+}
+
+TEST(BookTypeColumns, LayoutRowsOverTheGridsVisibleColumns)
+{
+    MxPrintEnv e;
+    auto layout = [&](int id, std::initializer_list<int> widths, int lines = 0) {
+        if (lines)
+            e.c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, itable_line, cfield_name) VALUES (?, 0, ?, '9,0')"),
+                         {id, lines});
+        int f = 0;
+        for (int w : widths)
+            e.c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, cfield_name, ifieldwidth) VALUES (?, ?, 'x', ?)"),
+                         {id, ++f, w});
+    };
+    layout(27, {11, 12, 13}, 40);
+    // A hidden column takes no row; the columns after the last row keep their widths.
+    QVector<long> w{-1, -1, -1, -1, -1};
+    ASSERT_TRUE(LoadBookTypeColumns(27, {100, 0, 100, 100, 100}, w));
+    EXPECT_EQ(w, QVector<long>({11, 0, 12, 13, -1}));
+    EXPECT_EQ(GetBookTypeLineCount(27), 40);
+    EXPECT_EQ(GetBookTypeLineCount(28), 30); // no page row
+
+    // An empty layout: reloaded, then reported; nothing filled.
+    int reloads = 0;
+    EXPECT_FALSE(LoadBookTypeColumns(28, {100}, w, [&] { return ++reloads < 3; }));
+    EXPECT_EQ(reloads, 3);
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("无法采用套打格式,请选择非套打方式！"));
+
+    // The multi-column ledger: main sheet from layout 18, each continuation sheet from the
+    // first rows of layout 19 inside its own span.
+    layout(18, {1, 2, 3, 4});
+    layout(19, {91, 92, 93});
+    const QVector<int> grid{100, 100, 0, 100, 100, 100, 100, 100, 100};
+    QVector<QVector<long>> sheets;
+    ASSERT_TRUE(LoadDlBookTypeColumns(grid, {{5, 7}, {8, 8}}, sheets));
+    ASSERT_EQ(sheets.size(), 3);
+    EXPECT_EQ(sheets[0], QVector<long>({1, 2, 0, 3, 4, 0, 0, 0, 0}));
+    EXPECT_EQ(sheets[1], QVector<long>({0, 0, 0, 0, 0, 91, 92, 93, 0}));
+    EXPECT_EQ(sheets[2], QVector<long>({0, 0, 0, 0, 0, 0, 0, 0, 91}));
+
+    // Layout 18 kept present: without it the unused 13 and 14 go and the table is reloaded.
+    layout(13, {5});
+    EXPECT_TRUE(EnsureDlBookTypes([] { return true; }));
+    EXPECT_TRUE(HasBookTypeRows(13));
+    e.c->Execute(QStringLiteral("DELETE FROM GL_mybooktype WHERE itable_id = 18"));
+    bool reloaded = false;
+    EXPECT_TRUE(EnsureDlBookTypes([&] { return reloaded = true; }));
+    EXPECT_FALSE(HasBookTypeRows(13));
+    EXPECT_TRUE(reloaded);
+}
