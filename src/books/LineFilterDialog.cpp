@@ -1,14 +1,13 @@
 #include "books/LineFilterDialog.h"
 
 #include "books/BookUtil.h"
+#include "books/BoxLookups.h"
 #include "books/SavedConditions.h"
 #include "common/Refer.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/session/SysObject.h"
-#include "platform/suite/CommonDigestDialog.h"
 #include "platform/ui/MsgBox.h"
-#include "voucher/query/PzRefer.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -81,37 +80,22 @@ LineFilterDialog::LineFilterDialog(std::shared_ptr<SysObject> sys, const LineFil
     Combo5 = combo("Combo5");
     Combo6 = combo("Combo6");
     Combo6->hide();
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        b->setFixedWidth(28);
-        b->setFocusPolicy(Qt::TabFocus);
-        return b;
-    };
-    Command3 = button("Command3", QStringLiteral("…"));
-    Command4 = button("Command4", QStringLiteral("…"));
-    cmdDigest = button("cmdDigest", QStringLiteral("…"));
-    cmdDept = button("cmdDept", QStringLiteral("…"));
-    cmdKh = button("cmdKh", QStringLiteral("…"));
-    cmdPerson = button("cmdPerson", QStringLiteral("…"));
-    cmdItem = button("cmdItem", QStringLiteral("…"));
-    cmdGys = button("cmdGys", QStringLiteral("…"));
-    Command6 = button("Command6", QStringLiteral("…"));
+    Command3 = LookupButton(this, "Command3", [this] { PickDate(txtBeginDate); });
+    Command4 = LookupButton(this, "Command4", [this] { PickDate(txtEndDate); });
+    cmdDigest = LookupButton(this, "cmdDigest", [this] { if (sys_) PickDigest(*sys_, txtDigest, this); });
+    cmdDept = LookupButton(this, "cmdDept", [this] { PickArchive(txtDept, common::rfDept); });
+    cmdKh = LookupButton(this, "cmdKh", [this] { PickArchive(txtKh, common::rfCustomer); });
+    cmdPerson = LookupButton(this, "cmdPerson", [this] { PickArchive(txtPerson, common::rfPerson, txtDept); });
+    cmdItem = LookupButton(this, "cmdItem", [this] { if (sys_) PickProject(*sys_, item_class, txtItem); });
+    cmdGys = LookupButton(this, "cmdGys", [this] { PickArchive(txtGys, common::rfVendor, nullptr, true); });
+    Command6 = LookupButton(this, "Command6", [this] {
+        RefKm(txtKm2);
+        txtKm2->setFocus();
+    });
     cmdItem->setEnabled(false);
     for (QLineEdit* e : {txtDigest, txtDept, txtKh, txtPerson, txtItem, txtJsh, txtGys, txtKm2}) refuseApostrophe(e);
     for (QLineEdit* e : {txtNo, txtno2}) e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,5}")), e));
     int row = 0;
-    // A box with its lookup button beside it.
-    auto withButton = [this](QWidget* box, QPushButton* b) {
-        auto* w = new QWidget(this);
-        auto* h = new QHBoxLayout(w);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(2);
-        h->addWidget(box, 1);
-        h->addWidget(b);
-        return w;
-    };
     auto pair = [&](const char* caption, QWidget* a, QWidget* b = nullptr) {
         g->addWidget(new QLabel(QString::fromUtf8(caption), this), row, 0);
         g->addWidget(a, row, 1);
@@ -121,34 +105,32 @@ LineFilterDialog::LineFilterDialog(std::shared_ptr<SysObject> sys, const LineFil
         }
         ++row;
     };
-    pair("日期", withButton(txtBeginDate, Command3), withButton(txtEndDate, Command4));
+    pair("日期", WithButton(this, txtBeginDate, Command3), WithButton(this, txtEndDate, Command4));
     pair("类别", cboSign);
     pair("凭证号", txtNo, txtno2);
-    pair("摘要", withButton(txtDigest, cmdDigest));
+    pair("摘要", WithButton(this, txtDigest, cmdDigest));
     pair("金额", txtm1, txtm2);
-    pair("部门", withButton(txtDept, cmdDept));
-    pair("客户", withButton(txtKh, cmdKh));
-    pair("个  人", withButton(txtPerson, cmdPerson));
-    pair("项目", withButton(txtItem, cmdItem));
+    pair("部门", WithButton(this, txtDept, cmdDept));
+    pair("客户", WithButton(this, txtKh, cmdKh));
+    pair("个  人", WithButton(this, txtPerson, cmdPerson));
+    pair("项目", WithButton(this, txtItem, cmdItem));
     pair("结算方式", cboJsfs);
     pair("票  号", txtJsh);
     pair("制单人", cboZD);
     pair("审核人", cboCheck);
-    pair("供应商", withButton(txtGys, cmdGys));
-    pair("对方科目", withButton(txtKm2, Command6));
+    pair("供应商", WithButton(this, txtGys, cmdGys));
+    pair("对方科目", WithButton(this, txtKm2, Command6));
     pair("来源", Combo5);
     lblHint = new QLabel(this);
     lblHint->setObjectName(QStringLiteral("lblHint"));
     root->addWidget(lblHint);
-    for (QPushButton* b : {Command3, Command4, cmdDigest, cmdDept, cmdKh, cmdPerson, cmdItem, cmdGys, Command6})
-        connect(b, &QPushButton::clicked, this, [this, b] {
-            try {
-                lookup(b);
-            } catch (const std::exception& e) {
-                ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
-            }
-        });
-    for (QLineEdit* e : {txtBeginDate, txtEndDate, txtDigest, txtDept, txtKh, txtPerson, txtItem, txtGys, txtKm2}) e->installEventFilter(this);
+    txtBeginDate->installEventFilter(this);
+    txtEndDate->installEventFilter(this);
+    const std::pair<QLineEdit*, QPushButton*> f2[] = {{txtBeginDate, Command3}, {txtEndDate, Command4}, {txtDept, cmdDept},
+                                                     {txtKh, cmdKh}, {txtPerson, cmdPerson}, {txtItem, cmdItem},
+                                                     {txtGys, cmdGys}, {txtKm2, Command6}};
+    for (const auto& [box, button] : f2) PressOnF2(box, button);
+    PressOnF2(txtDigest, cmdDigest, false);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     cmdCommit = new QPushButton(QStringLiteral("确认"), this);
@@ -312,74 +294,7 @@ bool LineFilterDialog::eventFilter(QObject* o, QEvent* e)
             !SysObject::CheckDateText(t))
             QTimer::singleShot(0, this, [] { ui::MsgBox(QStringLiteral("非法日期！"), ui::vbInformation, QStringLiteral("提示信息")); });
     }
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2) {
-        const std::pair<QObject*, QPushButton*> keys[] = {{txtBeginDate, Command3}, {txtEndDate, Command4}, {txtDigest, cmdDigest},
-                                                         {txtDept, cmdDept}, {txtKh, cmdKh}, {txtPerson, cmdPerson},
-                                                         {txtItem, cmdItem}, {txtGys, cmdGys}, {txtKm2, Command6}};
-        for (const auto& [box, button] : keys)
-            if (box == o && button->isEnabled()) {
-                if (box != txtDigest) button->setFocus();
-                button->click();
-                return true;
-            }
-    }
     return QDialog::eventFilter(o, e);
-}
-
-void LineFilterDialog::lookup(QPushButton* which)
-{
-    if (!sys_) return;
-    if (which == Command3 || which == Command4) {
-        QLineEdit* box = which == Command3 ? txtBeginDate : txtEndDate;
-        pz::CalendarPopup(box);
-        box->setFocus();
-        return;
-    }
-    if (which == cmdDigest) {
-        RefParam p;
-        p.Para1 = txtDigest->text();
-        sys_->SetRefParam(p);
-        suite::CommonDigestDialog dlg(this);
-        dlg.SysObject = sys_.get();
-        dlg.Mode = 0;
-        dlg.Show();
-        if (sys_->RefParam().Chosen) txtDigest->setText(sys_->RefParam().Result2.toString());
-        sys_->SetRefParam(RefParam());
-        return;
-    }
-    if (which == Command6) {
-        RefKm(txtKm2);
-        txtKm2->setFocus();
-        return;
-    }
-    if (which == cmdItem) {
-        RefParam p;
-        p.Para1 = item_class;
-        p.Para2 = txtItem->text().trimmed();
-        sys_->SetRefParam(p);
-        common::ShowAccSel(*sys_);
-        txtItem->setText(sys_->RefParam().Chosen ? sys_->RefParam().Result2.toString() : QString());
-        txtItem->setFocus();
-        return;
-    }
-    const std::pair<QPushButton*, std::pair<QLineEdit*, int>> kinds[] = {{cmdDept, {txtDept, common::rfDept}},
-                                                                         {cmdKh, {txtKh, common::rfCustomer}},
-                                                                         {cmdPerson, {txtPerson, common::rfPerson}},
-                                                                         {cmdGys, {txtGys, common::rfVendor}}};
-    for (const auto& [button, target] : kinds) {
-        if (button != which) continue;
-        QLineEdit* box = target.first;
-        QString text = box->text().trimmed(), code;
-        QVariant name, extra;
-        common::ShowRefer(target.second, text, code, name, &extra);
-        if (!code.isEmpty()) {
-            box->setText(name.toString());
-            if (box == txtPerson && !extra.toString().isEmpty()) txtDept->setText(extra.toString());
-        } else if (box != txtGys) {
-            box->clear();
-        }
-        box->setFocus();
-    }
 }
 
 } // namespace gl::books

@@ -61,7 +61,6 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void lookup(QPushButton* which);
     std::shared_ptr<SysObject> sys_;
 };
 

@@ -2,6 +2,8 @@
 
 #include "books/BookServices.h"
 #include "books/BookUtil.h"
+#include "books/BoxLookups.h"
+#include "common/Refer.h"
 #include "books/SavedConditions.h"
 #include "books/chrono/mxz_x.h"
 #include "platform/db/DbConnection.h"
@@ -10,6 +12,7 @@
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -18,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace gl::books::chrono {
 
@@ -82,7 +86,9 @@ mxcond1::mxcond1(std::shared_ptr<SysObject> sys, mxz_x* window, QWidget* parent)
     };
     txtBeginDate = box(this, "txtBeginDate", 10);
     txtEndDate = box(this, "txtEndDate", 10);
-    pair(QStringLiteral("日期"), txtBeginDate, txtEndDate);
+    Command3 = LookupButton(this, "Command3", [this] { PickDate(txtBeginDate); });
+    Command4 = LookupButton(this, "Command4", [this] { PickDate(txtEndDate); });
+    pair(QStringLiteral("日期"), WithButton(this, txtBeginDate, Command3), WithButton(this, txtEndDate, Command4));
     cboSign = combo(this, "cboSign");
     pair(QStringLiteral("类别"), cboSign, nullptr, 2);
     ++row;
@@ -93,14 +99,17 @@ mxcond1::mxcond1(std::shared_ptr<SysObject> sys, mxz_x* window, QWidget* parent)
     pair(QStringLiteral("方向"), cboDirect, nullptr, 2);
     ++row;
     txtDigest = box(this, "txtDigest", 30);
-    pair(QStringLiteral("摘要"), txtDigest);
+    cmdDigest = LookupButton(this, "cmdDigest", [this] { if (sys_) PickDigest(*sys_, txtDigest, this); });
+    pair(QStringLiteral("摘要"), WithButton(this, txtDigest, cmdDigest));
     txtywPer = box(this, "txtywPer", 10);
     pair(QStringLiteral("业务员"), txtywPer, nullptr, 2);
     ++row;
     txtKm1 = box(this, "txtKm1", 20);
-    pair(QStringLiteral("科目"), txtKm1);
+    Command5 = LookupButton(this, "Command5", [this] { RefKm(txtKm1); txtKm1->setFocus(); });
+    pair(QStringLiteral("科目"), WithButton(this, txtKm1, Command5));
     txtKm2 = box(this, "txtKm2", 20);
-    pair(QStringLiteral("对方科目"), txtKm2, nullptr, 2);
+    Command6 = LookupButton(this, "Command6", [this] { RefKm(txtKm2); txtKm2->setFocus(); });
+    pair(QStringLiteral("对方科目"), WithButton(this, txtKm2, Command6), nullptr, 2);
     ++row;
     txtm1 = box(this, "txtm1", 16);
     txtm2 = box(this, "txtm2", 16);
@@ -116,19 +125,24 @@ mxcond1::mxcond1(std::shared_ptr<SysObject> sys, mxz_x* window, QWidget* parent)
     pair(QStringLiteral("数量"), txtS1, txtS2, 2);
     ++row;
     txtKh = box(this, "txtKh", 60);
-    pair(QStringLiteral("客户"), txtKh);
+    Command7 = LookupButton(this, "Command7", [this] { PickArchive(txtKh, common::rfCustomer); });
+    pair(QStringLiteral("客户"), WithButton(this, txtKh, Command7));
     txtGys = box(this, "txtGys", 60);
-    pair(QStringLiteral("供应商"), txtGys, nullptr, 2);
+    cmdGys = LookupButton(this, "cmdGys", [this] { PickArchive(txtGys, common::rfVendor); });
+    pair(QStringLiteral("供应商"), WithButton(this, txtGys, cmdGys), nullptr, 2);
     ++row;
     txtDept = box(this, "txtDept", 20);
-    pair(QStringLiteral("部门"), txtDept);
+    Command8 = LookupButton(this, "Command8", [this] { PickArchive(txtDept, common::rfDept); });
+    pair(QStringLiteral("部门"), WithButton(this, txtDept, Command8));
     txtPerson = box(this, "txtPerson", 10);
-    pair(QStringLiteral("个人"), txtPerson, nullptr, 2);
+    Command9 = LookupButton(this, "Command9", [this] { PickArchive(txtPerson, common::rfPerson, txtDept); });
+    pair(QStringLiteral("个人"), WithButton(this, txtPerson, Command9), nullptr, 2);
     ++row;
     cboXmClass = combo(this, "cboXmClass");
     pair(QStringLiteral("项目大类"), cboXmClass);
     txtItem = box(this, "txtItem", 60);
-    pair(QStringLiteral("项目"), txtItem, nullptr, 2);
+    Command11 = LookupButton(this, "Command11", [this] { projectLookup(); });
+    pair(QStringLiteral("项目"), WithButton(this, txtItem, Command11), nullptr, 2);
     ++row;
     cboJsfs = combo(this, "cboJsfs");
     pair(QStringLiteral("结算方式"), cboJsfs);
@@ -136,7 +150,8 @@ mxcond1::mxcond1(std::shared_ptr<SysObject> sys, mxz_x* window, QWidget* parent)
     pair(QStringLiteral("票据号"), txtBill, nullptr, 2);
     ++row;
     txtBillDate = box(this, "txtBillDate", 10);
-    pair(QStringLiteral("票据日期"), txtBillDate);
+    Command10 = LookupButton(this, "Command10", [this] { PickDate(txtBillDate); });
+    pair(QStringLiteral("票据日期"), WithButton(this, txtBillDate, Command10));
     txtOnePageNum = box(this, "txtOnePageNum", 6);
     txtOnePageNum->setText(QStringLiteral("12500"));
     txtOnePageNum->hide();
@@ -182,7 +197,14 @@ mxcond1::mxcond1(std::shared_ptr<SysObject> sys, mxz_x* window, QWidget* parent)
         }
     }
     txtItem->setEnabled(false);
+    Command11->setEnabled(false);
     for (QLineEdit* e : findChildren<QLineEdit*>()) e->installEventFilter(this);
+    const std::pair<QLineEdit*, QPushButton*> f2[] = {{txtBeginDate, Command3}, {txtEndDate, Command4}, {txtBillDate, Command10},
+                                                     {txtKm1, Command5}, {txtKm2, Command6}, {txtKh, Command7},
+                                                     {txtGys, cmdGys}, {txtDept, Command8}, {txtPerson, Command9},
+                                                     {txtItem, Command11}};
+    for (const auto& [b, button] : f2) PressOnF2(b, button);
+    PressOnF2(txtDigest, cmdDigest, false);
     connect(cboXmClass, &QComboBox::activated, this, [this] { cboXmClass_Click(); });
     connect(cmdCommit, &QPushButton::clicked, this, [this] {
         try {
@@ -194,8 +216,24 @@ mxcond1::mxcond1(std::shared_ptr<SysObject> sys, mxz_x* window, QWidget* parent)
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void mxcond1::projectLookup()
+{
+    if (!sys_) return;
+    ItemClassRec r;
+    if (!sys_->GetItemClassByName(item_class, r)) return;
+    PickProject(*sys_, r.Code, txtItem);
+}
+
 bool mxcond1::eventFilter(QObject* o, QEvent* e)
 {
+    // A date that is not one is named when the focus moves on, unless to 确认 or 取消.
+    if ((o == txtBeginDate || o == txtEndDate || o == txtBillDate) && e->type() == QEvent::FocusOut) {
+        QWidget* to = QApplication::focusWidget();
+        const QString t = static_cast<QLineEdit*>(o)->text().trimmed();
+        if (isVisible() && to != cmdCommit && to != cmdExit && to != Command3 && to != Command4 && to != Command10 && !t.isEmpty() &&
+            !SysObject::CheckDateText(t))
+            QTimer::singleShot(0, this, [] { ui::MsgBox(QStringLiteral("非法日期！"), ui::vbInformation, QStringLiteral("提示信息")); });
+    }
     // The apostrophe and the bar are refused as typed; the account boxes also the double
     // quotation mark. (Pasted text reaches the query as a value all the same.)
     if (e->type() == QEvent::KeyPress) {
@@ -213,6 +251,7 @@ void mxcond1::cboXmClass_Click()
     txtItem->clear();
     item_class = cboXmClass->currentText().trimmed();
     txtItem->setEnabled(!item_class.isEmpty());
+    Command11->setEnabled(!item_class.isEmpty());
 }
 
 bool mxcond1::fail(QLineEdit* b, const QString& text, bool error)

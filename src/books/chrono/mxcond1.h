@@ -41,12 +41,16 @@ public:
     QComboBox *cboSign, *cboDirect, *cbowb, *cboXmClass, *cboJsfs;
     QCheckBox* chkInclude;
     QPushButton *cmdCommit, *cmdExit;
+    // Calendars (dates, bill date) and lookups beside the boxes; F2 in a box presses its button.
+    QPushButton *Command3, *Command4, *Command10, *cmdDigest, *Command5, *Command6, *Command7, *cmdGys, *Command8,
+        *Command9, *Command11;
     QString item_class;
     QString cKh_id, cGys_ID, cDept_id, cPerson_id, cItem_id;
     std::array<QString, 16> DefineValues;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    void projectLookup();
 
 private:
     bool fail(QLineEdit* box, const QString& text, bool error = false);

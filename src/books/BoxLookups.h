@@ -1,0 +1,36 @@
+#pragma once
+// Lookups of the condition boxes of the books: a pick button beside a box, F2 in the box
+// pressing it, and the pickers themselves (archives, projects of a class, common digests,
+// calendar, account).
+#include <QString>
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace gl {
+class SysObject;
+}
+
+namespace gl::books {
+
+// A small pick button ("…") for a box; its click runs pick and catches what it throws.
+QPushButton* LookupButton(QWidget* parent, const char* objectName, std::function<void()> pick);
+// F2 in box presses button (when enabled); moveFocus gives the button the focus first.
+void PressOnF2(QLineEdit* box, QPushButton* button, bool moveFocus = true);
+// A box and its button side by side, for a grid cell.
+QWidget* WithButton(QWidget* parent, QWidget* box, QPushButton* button);
+
+// Archive pickers (common::ReferKind): the chosen name (customers and suppliers: the
+// abbreviation) into the box; for a person, the person's department name into deptBox. With
+// nothing chosen the box is emptied unless keepOnCancel.
+void PickArchive(QLineEdit* box, int kind, QLineEdit* deptBox = nullptr, bool keepOnCancel = false);
+// Projects of a class: the chosen name into the box, "" when nothing was chosen.
+void PickProject(SysObject& sys, const QString& itemClass, QLineEdit* box);
+// Common digests: the chosen text into the box.
+void PickDigest(SysObject& sys, QLineEdit* box, QWidget* parent);
+// The calendar below the box; the chosen date into it as "yyyy.mm.dd".
+void PickDate(QLineEdit* box);
+
+} // namespace gl::books

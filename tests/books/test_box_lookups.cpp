@@ -1,0 +1,29 @@
+// F2 in a condition box presses its lookup button, and only while the button is enabled.
+#include "books/BoxLookups.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace gl::books;
+
+TEST(BoxLookups, F2PressesTheButtonOfTheBox)
+{
+    QWidget w;
+    auto* box = new QLineEdit(&w);
+    int picked = 0;
+    QPushButton* b = LookupButton(&w, "cmdPick", [&picked] { ++picked; });
+    PressOnF2(box, b);
+    QTest::keyClick(box, Qt::Key_F2);
+    EXPECT_EQ(picked, 1);
+    QTest::keyClick(box, Qt::Key_A);
+    EXPECT_EQ(picked, 1);
+    EXPECT_EQ(box->text(), QStringLiteral("a"));
+    b->setEnabled(false);
+    QTest::keyClick(box, Qt::Key_F2);
+    EXPECT_EQ(picked, 1);
+    // A pick that throws is reported, not passed on.
+    QPushButton* bad = LookupButton(&w, "cmdBad", [] { throw std::runtime_error("x"); });
+    EXPECT_NO_THROW(bad->click());
+}
