@@ -4,8 +4,8 @@
 #include "common/Refer.h"
 #include "platform/session/SysObject.h"
 #include "platform/suite/CommonDigestDialog.h"
+#include "platform/ui/CalendarPopup.h"
 #include "platform/ui/MsgBox.h"
-#include "voucher/query/PzRefer.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -106,7 +106,8 @@ void PickDigest(SysObject& sys, QLineEdit* box, QWidget* parent)
 
 void PickDate(QLineEdit* box)
 {
-    pz::CalendarPopup(box);
+    QDate d = SysObject::TextToDate(box->text().trimmed());
+    if (ui::PopCalendar(box, d)) box->setText(d.toString(QStringLiteral("yyyy.MM.dd")));
     box->setFocus();
 }
 

@@ -1,3 +1,4 @@
+#include "books/BoxLookups.h"
 #include "books/cashflow/CfStatements.h"
 
 #include "books/BookDrill.h"
@@ -366,12 +367,7 @@ bool CfCondDialog::eventFilter(QObject* o, QEvent* e)
     return QDialog::eventFilter(o, e);
 }
 
-void CfCondDialog::popCalendar(QLineEdit* box)
-{
-    QDate d = SysObject::TextToDate(box->text().trimmed());
-    if (ui::PopCalendar(box, d)) box->setText(d.toString(QStringLiteral("yyyy.MM.dd")));
-    box->setFocus();
-}
+void CfCondDialog::popCalendar(QLineEdit* box) { PickDate(box); }
 
 void CfCondDialog::referCategory(int i)
 {

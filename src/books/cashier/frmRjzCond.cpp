@@ -10,7 +10,7 @@
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
-#include "voucher/query/PzRefer.h"
+#include "books/BoxLookups.h"
 
 #include <QApplication>
 #include <QIntValidator>
@@ -98,8 +98,7 @@ frmRjzCond::frmRjzCond(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
         h->addWidget(cmdDayRef[i]);
         g->addWidget(w, 2, i == 0 ? 1 : 3);
         connect(cmdDayRef[i], &QPushButton::clicked, this, [this, i] {
-            pz::CalendarPopup(txtDay[i]);
-            txtDay[i]->setFocus();
+            PickDate(txtDay[i]);
         });
     }
     g->addWidget(new QLabel(QStringLiteral("—"), this), 2, 2);
