@@ -8,6 +8,8 @@
 #include "books/cashflow/CashFlowArea.h"
 #include "books/cashier/CashierArea.h"
 #include "books/chrono/ChronoArea.h"
+#include "books/daily/DailyArea.h"
+#include "books/kmhz/KmhzArea.h"
 #include "books/ledger/LedgerArea.h"
 #include "common/core/Globals.h"
 #include "common/core/Launchers.h"
@@ -62,6 +64,8 @@ void RegisterBookAreas()
     cashflow::RegisterCashFlowArea(&setLauncher);
     cashier::RegisterCashierArea(&setLauncher);
     chrono::RegisterChronoArea(&setLauncher);
+    daily::RegisterDailyArea(&setLauncher);
+    kmhz::RegisterKmhzArea(&setLauncher);
 }
 
 } // namespace gl::books
