@@ -162,6 +162,7 @@ frmPzhzKm::frmPzhzKm(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWind
     setTaskId(QStringLiteral("GL0207"));
     setPrintKey(QStringLiteral("GLPzHz"), QStringLiteral("Pzhz"));
     setStyles({PageStyle::SlWb, PageStyle::Je});
+    setPageStyle(PageStyle::SlWb);
     styleCombo()->setVisible(false);
     pageCombo()->setVisible(false);
     addCommand(QStringLiteral("rSearch"), [this] { rSearch(); });
