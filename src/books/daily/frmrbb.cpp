@@ -59,6 +59,7 @@ frmrbb::frmrbb(std::shared_ptr<SysObject> sys, int kind, QWidget* parent)
     setStyles({PageStyle::Je});
     styleCombo()->setVisible(false);
     pageCombo()->setVisible(false);
+    setPageCaption(QString());
     addCommand(QStringLiteral("rRbd"), [this] { rRbd(); }, QStringLiteral("日报"));
     addCommand(QStringLiteral("rSearch"), [this] { rSearch(); });
     addCommand(QStringLiteral("rLastDay"), [this] { rLastDay(); }, QStringLiteral("昨日"));

@@ -145,6 +145,7 @@ frmPzhzDf::frmPzhzDf(std::shared_ptr<SysObject> sys, const PzhzCond& q, const QS
     setStyles({PageStyle::Je});
     styleCombo()->setVisible(false);
     pageCombo()->setVisible(false);
+    setPageCaption(QString());
     addCommand(QStringLiteral("rGrade"), [this] { rGrade(); }, QStringLiteral("级别"));
     addCommand(QStringLiteral("rRedMode"), [this] { rRedMode(); }, QStringLiteral("切换"));
     addCommand(QStringLiteral("rRestore"), [this] { restoreWidths(); });

@@ -165,6 +165,7 @@ frmPzhzKm::frmPzhzKm(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWind
     setPageStyle(PageStyle::SlWb);
     styleCombo()->setVisible(false);
     pageCombo()->setVisible(false);
+    setPageCaption(QString());
     addCommand(QStringLiteral("rSearch"), [this] { rSearch(); });
     addCommand(QStringLiteral("rRestore"), [this] { rRestore(); });
     addCommand(QStringLiteral("rCode"), [this] { rCode(); }, QStringLiteral("转换"));

@@ -75,6 +75,7 @@ frmPzhzZx::frmPzhzZx(std::shared_ptr<SysObject> sys, const PzhzCond& q, const Pz
     setStyles({PageStyle::Je});
     styleCombo()->setVisible(false);
     pageCombo()->setVisible(false);
+    setPageCaption(QString());
     addCommand(QStringLiteral("rRestore"), [this] { restoreWidths(); });
     reload();
 }
