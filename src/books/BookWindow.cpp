@@ -7,12 +7,14 @@
 #include "books/BookServices.h"
 #include "common/core/Globals.h"
 #include "common/core/WindowServices.h"
+#include "glshared/AccCalendar.h"
 #include "glshared/PrintError.h"
 #include "platform/db/DbError.h"
 #include "platform/print/GridExport.h"
 #include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ShellUtil.h"
 
 #include <QAction>
 #include <QApplication>
@@ -565,6 +567,31 @@ bool BookWindow::eventFilter(QObject* o, QEvent* e)
         }
     }
     return QWidget::eventFilter(o, e);
+}
+
+bool BookWindow::bookKeys(QKeyEvent* e, const QString& f3Command)
+{
+    if (e->key() == Qt::Key_F3) {
+        runCommand(f3Command);
+        return true;
+    }
+    if (e->key() == Qt::Key_F7) {
+        // The accounting calendar of the login year.
+        std::shared_ptr<SysObject> sys = sys_;
+        AccCalendarDialog dlg([sys](int i, int which) { return sys ? sys->Periods().MonthDate(i, which) : QDate(); }, this);
+        dlg.setObjectName(QStringLiteral("frmKJYL"));
+        dlg.exec();
+        return true;
+    }
+    if (e->key() == Qt::Key_F9) {
+        ShowCalculator(this);
+        return true;
+    }
+    if (e->key() == Qt::Key_P && (e->modifiers() & Qt::ControlModifier)) {
+        runCommand(QStringLiteral("rPrint"));
+        return true;
+    }
+    return false;
 }
 
 void BookWindow::keyPressEvent(QKeyEvent* e)

@@ -171,6 +171,9 @@ TEST(PzhzEngine, CounterAccounts)
     EXPECT_EQ(list(df.credit), QStringList{"1122 科目1122 30.00 1"});
     df = PzhzCounterAccounts(e.sys, cond(""), QStringLiteral("1001"), 2, false);
     EXPECT_EQ(list(df.credit), QStringList{"112202 科目112202 30.00 1"});
+    // The year's figures: posted debits and the unposted credit of voucher 5.
+    EXPECT_EQ(df.yearDebit, Y(120));
+    EXPECT_EQ(df.yearCredit, Y(30));
     // Red ink: the credit of -50 counts as a debit of 50, its counter account on the debit side.
     df = PzhzCounterAccounts(e.sys, cond("1"), QStringLiteral("112202"), 2, false);
     EXPECT_EQ(list(df.credit), QStringList{"6001 科目6001 -50.00 1"});

@@ -8,9 +8,11 @@
 
 #include "books/BookGrid.h"
 #include "books/BookServices.h"
+#include "books/daily/DailyArea.h"
 #include "books/daily/frmRbD.h"
 #include "books/daily/frmrbb.h"
 #include "books/daily/frmrbbcond.h"
+#include "books/kmhz/KmhzArea.h"
 #include "books/kmhz/frmPzhzCond.h"
 #include "books/kmhz/frmPzhzDf.h"
 #include "books/kmhz/frmPzhzKm.h"
@@ -300,4 +302,15 @@ TEST(PzhzWindow, ConditionsCountsBreakdownsAndPdf)
     QApplication::processEvents();
     EXPECT_TRUE(!dfp || !dfp->isVisible());
     EXPECT_TRUE(!zxp || !zxp->isVisible());
+}
+
+TEST(DailyAreas, MenuFunctionsRegistered)
+{
+    QStringList ids;
+    auto setter = [&ids](const QString& id, std::function<void(const QString&)> fn) {
+        if (fn) ids << id;
+    };
+    daily::RegisterDailyArea(setter);
+    kmhz::RegisterKmhzArea(setter);
+    EXPECT_EQ(ids, (QStringList{QStringLiteral("GL0314"), QStringLiteral("GL0405"), QStringLiteral("GL0207")}));
 }

@@ -4,9 +4,7 @@
 #include "books/BookServices.h"
 #include "books/daily/frmRbD.h"
 #include "books/daily/frmrbbcond.h"
-#include "glshared/AccCalendar.h"
 #include "platform/session/SysObject.h"
-#include "platform/ui/ShellUtil.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -147,25 +145,7 @@ void frmrbb::rRbd()
 
 void frmrbb::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_F3) {
-        runCommand(QStringLiteral("rSearch"));
-        return;
-    }
-    if (e->key() == Qt::Key_F7) {
-        std::shared_ptr<SysObject> sys = sys_;
-        AccCalendarDialog dlg([sys](int i, int which) { return sys ? sys->Periods().MonthDate(i, which) : QDate(); }, this);
-        dlg.setObjectName(QStringLiteral("frmKJYL"));
-        dlg.exec();
-        return;
-    }
-    if (e->key() == Qt::Key_F9) {
-        ShowCalculator(this);
-        return;
-    }
-    if (e->key() == Qt::Key_P && (e->modifiers() & Qt::ControlModifier)) {
-        runCommand(QStringLiteral("rPrint"));
-        return;
-    }
+    if (bookKeys(e, QStringLiteral("rSearch"))) return;
     BookWindow::keyPressEvent(e);
 }
 

@@ -1,6 +1,7 @@
 #include "books/daily/frmrbbcond.h"
 
 #include "books/BookServices.h"
+#include "books/BookUtil.h"
 #include "books/daily/frmrbb.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
@@ -139,14 +140,7 @@ frmrbbcond::frmrbbcond(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
         pz::CalendarPopup(txtDate);
         txtDate->setFocus();
     });
-    connect(cmdCommit, &QPushButton::clicked, this, [this] {
-        try {
-            cmdCommit_Click();
-        } catch (const std::exception& e) {
-            QApplication::restoreOverrideCursor();
-            ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
-        }
-    });
+    connect(cmdCommit, &QPushButton::clicked, this, [this] { RunShowingError([this] { cmdCommit_Click(); }); });
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
     txtDate->installEventFilter(this);
 

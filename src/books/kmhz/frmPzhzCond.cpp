@@ -1,6 +1,7 @@
 #include "books/kmhz/frmPzhzCond.h"
 
 #include "books/BookServices.h"
+#include "books/BookUtil.h"
 #include "books/kmhz/frmPzhzKm.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
@@ -163,13 +164,8 @@ frmPzhzCond::frmPzhzCond(std::shared_ptr<SysObject> sys, QWidget* parent)
     connect(UpDown1Up, &QToolButton::clicked, this, [step] { step(1); });
     connect(UpDown1Down, &QToolButton::clicked, this, [step] { step(-1); });
     connect(cmdOk, &QPushButton::clicked, this, [this] {
-        try {
-            cmdOk_Click();
-        } catch (const std::exception& e) {
-            setEnabled(true);
-            QApplication::restoreOverrideCursor();
-            ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
-        }
+        RunShowingError([this] { cmdOk_Click(); });
+        setEnabled(true);
     });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     txtStartDate->installEventFilter(this);

@@ -5,13 +5,11 @@
 #include "books/kmhz/frmPzhzCond.h"
 #include "books/kmhz/frmPzhzDf.h"
 #include "books/kmhz/frmPzhzZx.h"
-#include "glshared/AccCalendar.h"
 #include "glshared/BookNumText.h"
 #include "glshared/PrintError.h"
 #include "platform/db/DbConnection.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/ShellUtil.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -344,25 +342,7 @@ void frmPzhzKm::printDialog(bool setup)
 
 void frmPzhzKm::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_F3) {
-        runCommand(QStringLiteral("rDetail1"));
-        return;
-    }
-    if (e->key() == Qt::Key_F7) {
-        std::shared_ptr<SysObject> sys = sys_;
-        AccCalendarDialog dlg([sys](int i, int which) { return sys ? sys->Periods().MonthDate(i, which) : QDate(); }, this);
-        dlg.setObjectName(QStringLiteral("frmKJYL"));
-        dlg.exec();
-        return;
-    }
-    if (e->key() == Qt::Key_F9) {
-        ShowCalculator(this);
-        return;
-    }
-    if (e->key() == Qt::Key_P && (e->modifiers() & Qt::ControlModifier)) {
-        runCommand(QStringLiteral("rPrint"));
-        return;
-    }
+    if (bookKeys(e, QStringLiteral("rDetail1"))) return;
     BookWindow::keyPressEvent(e);
 }
 

@@ -6,10 +6,8 @@
 #include "books/FzYeGrid.h"
 #include "books/ledger/ZzSource.h"
 #include "books/ledger/zzCond.h"
-#include "glshared/AccCalendar.h"
 #include "glshared/PrintError.h"
 #include "platform/session/SysObject.h"
-#include "platform/ui/ShellUtil.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -132,26 +130,7 @@ void zzmain::mnuLookUpQuery_Click()
 
 void zzmain::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_F3) {
-        runCommand(QStringLiteral("rSearch"));
-        return;
-    }
-    if (e->key() == Qt::Key_F7) {
-        // The accounting calendar of the login year.
-        std::shared_ptr<SysObject> sys = sys_;
-        AccCalendarDialog dlg([sys](int i, int which) { return sys ? sys->Periods().MonthDate(i, which) : QDate(); }, this);
-        dlg.setObjectName(QStringLiteral("frmKJYL"));
-        dlg.exec();
-        return;
-    }
-    if (e->key() == Qt::Key_F9) {
-        ShowCalculator(this);
-        return;
-    }
-    if (e->key() == Qt::Key_P && (e->modifiers() & Qt::ControlModifier)) {
-        runCommand(QStringLiteral("rPrint"));
-        return;
-    }
+    if (bookKeys(e, QStringLiteral("rSearch"))) return;
     BookWindow::keyPressEvent(e);
 }
 
