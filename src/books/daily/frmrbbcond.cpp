@@ -2,6 +2,7 @@
 
 #include "books/BookServices.h"
 #include "books/BookUtil.h"
+#include "books/SavedConditions.h"
 #include "books/daily/frmrbb.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
@@ -68,37 +69,17 @@ frmrbbcond::frmrbbcond(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
         e->setText(QStringLiteral("1"));
         return e;
     };
-    auto mkSpin = [this](const char* name, const QString& text) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setText(text);
-        b->setAutoRaise(true);
-        return b;
-    };
     txtGradeStart = mkGrade("txtGradeStart");
     txtGradeEnd = mkGrade("txtGradeEnd");
-    UpDown1Up = mkSpin("UpDown1Up", QStringLiteral("▲"));
-    UpDown1Down = mkSpin("UpDown1Down", QStringLiteral("▼"));
-    UpDown2Up = mkSpin("UpDown2Up", QStringLiteral("▲"));
-    UpDown2Down = mkSpin("UpDown2Down", QStringLiteral("▼"));
-    auto pair = [this](QToolButton* up, QToolButton* down) {
-        auto* w = new QWidget(this);
-        auto* v = new QVBoxLayout(w);
-        v->setContentsMargins(0, 0, 0, 0);
-        v->setSpacing(0);
-        v->addWidget(up);
-        v->addWidget(down);
-        return w;
-    };
     auto* l3 = new QLabel(QStringLiteral("级次"), this);
     l3->setObjectName(QStringLiteral("Label3"));
     l3->setBuddy(txtGradeStart);
     auto* gr = new QHBoxLayout;
     gr->addWidget(txtGradeStart);
-    gr->addWidget(pair(UpDown1Up, UpDown1Down));
+    gr->addWidget(GradeSpinPair(this, QStringLiteral("UpDown1Up"), QStringLiteral("UpDown1Down"), UpDown1Up, UpDown1Down));
     gr->addWidget(new QLabel(QStringLiteral("—"), this));
     gr->addWidget(txtGradeEnd);
-    gr->addWidget(pair(UpDown2Up, UpDown2Down));
+    gr->addWidget(GradeSpinPair(this, QStringLiteral("UpDown2Up"), QStringLiteral("UpDown2Down"), UpDown2Up, UpDown2Down));
     gr->addStretch();
     g->addWidget(l3, 1, 0);
     g->addLayout(gr, 1, 1, 1, 4);
@@ -132,10 +113,11 @@ frmrbbcond::frmrbbcond(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
     buttons->addWidget(cmdExit);
     root->addLayout(buttons);
 
-    connect(UpDown1Up, &QToolButton::clicked, this, [this] { gradeStep(0, 1); });
-    connect(UpDown1Down, &QToolButton::clicked, this, [this] { gradeStep(0, -1); });
-    connect(UpDown2Up, &QToolButton::clicked, this, [this] { gradeStep(1, 1); });
-    connect(UpDown2Down, &QToolButton::clicked, this, [this] { gradeStep(1, -1); });
+    auto max = [this] { return sys_ ? std::max(1, sys_->MaxGrade()) : 1; };
+    connect(UpDown1Up, &QToolButton::clicked, this, [this, max] { GradeStartUp(txtGradeStart, txtGradeEnd, max()); });
+    connect(UpDown1Down, &QToolButton::clicked, this, [this] { GradeStartDown(txtGradeStart); });
+    connect(UpDown2Up, &QToolButton::clicked, this, [this, max] { GradeEndUp(txtGradeEnd, max()); });
+    connect(UpDown2Down, &QToolButton::clicked, this, [this] { GradeEndDown(txtGradeStart, txtGradeEnd); });
     connect(cmdDayRef, &QPushButton::clicked, this, [this] {
         pz::CalendarPopup(txtDate);
         txtDate->setFocus();
@@ -188,20 +170,6 @@ void frmrbbcond::setQuery(const RbbQuery& q)
     Checkye->setChecked(q.showBalanceOnly);
     if (q.classFilter == 2) Option2->setChecked(true);
     else Option1->setChecked(true);
-}
-
-void frmrbbcond::gradeStep(int which, int delta)
-{
-    const int max = sys_ ? std::max(1, sys_->MaxGrade()) : 1;
-    int first = gradeOf(txtGradeStart, 1), last = gradeOf(txtGradeEnd, max);
-    if (which == 0) {
-        first = std::clamp(first + delta, 1, max);
-        if (last < first) last = first;
-    } else {
-        last = std::clamp(last + delta, first, max);
-    }
-    txtGradeStart->setText(QString::number(first));
-    txtGradeEnd->setText(QString::number(last));
 }
 
 void frmrbbcond::cmdCommit_Click()

@@ -32,7 +32,6 @@ public:
     frmrbb* window() const { return window_; }
     void setQuery(const RbbQuery& q);
 
-    void gradeStep(int which, int delta); // which 0 first, 1 last
     void cmdCommit_Click();
     void reject() override;
 
