@@ -362,13 +362,7 @@ BookLayout rbbLayout(bool yesterday, int amountWidth)
     const int left = 0x0001 | 0x0080, right = 0x0002 | 0x0080, centre = 0x0004 | 0x0080;
     BookLayout l;
     auto col = [&l](const char* name, const QString& caption, int width, int align, int kind) {
-        BookColumn c;
-        c.name = QLatin1String(name);
-        c.caption = caption;
-        c.width = width;
-        c.align = align;
-        c.kind = kind;
-        l.columns << c;
+        l.add(QLatin1String(name), QString(), caption, width, align, kind);
     };
     col("key", QString(), 0, left, 10);
     col("ccode", QStringLiteral("科目编码"), 1500, left, 10);

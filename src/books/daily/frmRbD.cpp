@@ -21,12 +21,7 @@ BookLayout slipLayout(bool foreign)
     const int left = 0x0001 | 0x0080, right = 0x0002 | 0x0080, centre = 0x0004 | 0x0080;
     BookLayout l;
     auto col = [&l](const char* name, const QString& caption, int width, int align) {
-        BookColumn c;
-        c.name = QLatin1String(name);
-        c.caption = caption;
-        c.width = width;
-        c.align = align;
-        l.columns << c;
+        l.add(QLatin1String(name), QString(), caption, width, align, 10);
     };
     col("item", QString(), 1200, left);
     col("dir", QStringLiteral("借或贷"), 750, centre);

@@ -33,16 +33,7 @@ BookLayout pzhzDfLayout()
     BookLayout l;
     for (const char* side : {"借方", "贷方"}) {
         const QString g = QString::fromUtf8(side);
-        auto col = [&l, &g](const QString& caption, int width, int align, int kind) {
-            BookColumn c;
-            c.name = g + caption;
-            c.group = g;
-            c.caption = caption;
-            c.width = width;
-            c.align = align;
-            c.kind = kind;
-            l.columns << c;
-        };
+        auto col = [&l, &g](const QString& caption, int width, int align, int kind) { l.add(g + caption, g, caption, width, align, kind); };
         col(QStringLiteral("对方科目编码"), 1700, left, 10);
         col(QStringLiteral("对方科目名称"), 1700, left, 10);
         col(QStringLiteral("金额"), 1200, right, 5);

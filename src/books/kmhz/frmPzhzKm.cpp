@@ -53,14 +53,7 @@ BookLayout pzhzLayout(PageStyle style, bool englishNames)
     const bool all = style != PageStyle::Je;
     BookLayout l;
     auto col = [&l](const char* name, const QString& group, const QString& caption, int width, int align, int kind) {
-        BookColumn c;
-        c.name = QLatin1String(name);
-        c.group = group;
-        c.caption = caption;
-        c.width = width;
-        c.align = align;
-        c.kind = kind;
-        l.columns << c;
+        l.add(QLatin1String(name), group, caption, width, align, kind);
     };
     col("k0", QString(), QString(), 0, left, 10);
     col("k1", QString(), QString(), 0, left, 10);

@@ -15,14 +15,7 @@ BookLayout pzhzAuxLayout()
     const int left = 0x0001 | 0x0080, right = 0x0002 | 0x0080;
     BookLayout l;
     auto col = [&l](const QString& name, const QString& group, const QString& caption, int width, int align, int kind) {
-        BookColumn c;
-        c.name = name;
-        c.group = group;
-        c.caption = caption;
-        c.width = width;
-        c.align = align;
-        c.kind = kind;
-        l.columns << c;
+        l.add(name, group, caption, width, align, kind);
     };
     for (int i = 0; i < 5; ++i) col(QStringLiteral("k%1").arg(i), QString(), QString(), 0, left, 10);
     col(QStringLiteral("code"), QString(), QStringLiteral("科目及专项编码"), 2500, left, 10);
