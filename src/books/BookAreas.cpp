@@ -11,6 +11,8 @@
 #include "books/cashier/frmRjzPrn1.h"
 #include "books/chrono/ChronoArea.h"
 #include "books/codeacc/CodeAccArea.h"
+#include "books/daily/DailyArea.h"
+#include "books/kmhz/KmhzArea.h"
 #include "books/ledger/LedgerArea.h"
 #include "common/BookLaunchers.h"
 #include "common/core/Globals.h"
@@ -77,6 +79,8 @@ void RegisterBookAreas()
     setLauncher(QStringLiteral("GL0313"), [](const QString&) { common::PrintJournal(); });
     setLauncher(QStringLiteral("GL0402"), [](const QString&) { common::PrintCashJournal(); });
     setLauncher(QStringLiteral("GL0404"), [](const QString&) { common::PrintBankJournal(); });
+    daily::RegisterDailyArea(&setLauncher);
+    kmhz::RegisterKmhzArea(&setLauncher);
 }
 
 } // namespace gl::books

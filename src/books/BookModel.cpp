@@ -12,6 +12,18 @@ int BookLayout::indexOf(const QString& name) const
     return -1;
 }
 
+void BookLayout::add(const QString& name, const QString& group, const QString& caption, int width, int align, int kind)
+{
+    BookColumn c;
+    c.name = name;
+    c.group = group;
+    c.caption = caption;
+    c.width = width;
+    c.align = align;
+    c.kind = kind;
+    columns << c;
+}
+
 void BookLayout::hide(const QStringList& names)
 {
     for (BookColumn& c : columns)

@@ -30,6 +30,8 @@ struct BookLayout {
     int count() const { return int(columns.size()); }
     // Width 0 for the named columns.
     void hide(const QStringList& names);
+    // Appends a column (group: the upper caption shared with its neighbours).
+    void add(const QString& name, const QString& group, const QString& caption, int width, int align, int kind);
 };
 
 enum class BookRowKind {

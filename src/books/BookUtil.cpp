@@ -32,6 +32,16 @@ QString GetErrAction(int number, const QString& description)
     }
 }
 
+void RunShowingError(const std::function<void()>& fn)
+{
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        QApplication::restoreOverrideCursor();
+        ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
+    }
+}
+
 // ---- key filters ----
 
 int BlockQuoteKey(int key) { return key == 39 || key == 124 ? 0 : key; }

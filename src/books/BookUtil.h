@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 class QLineEdit;
 
@@ -28,6 +29,8 @@ class BookGrid;
 // Error 3420 gives "Abort" and 402 "Ignore" without a message; any other shows
 // "出错:" + number + "-" + description with the buttons Abort, Retry and Ignore.
 QString GetErrAction(int number, const QString& description);
+// Runs a dialog's command; an error is shown as "出错:" + its text and the dialog stays usable.
+void RunShowingError(const std::function<void()>& fn);
 
 // ---- key filters: the key as typed; 0 when it is refused ----
 int BlockQuoteKey(int key);                                   // refuses ' and |

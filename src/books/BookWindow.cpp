@@ -15,6 +15,7 @@
 #include "platform/session/SysObject.h"
 #include "platform/ui/ShellUtil.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ShellUtil.h"
 
 #include <QAction>
 #include <QApplication>
@@ -567,6 +568,20 @@ bool BookWindow::eventFilter(QObject* o, QEvent* e)
         }
     }
     return QWidget::eventFilter(o, e);
+}
+
+bool BookWindow::bookKeys(QKeyEvent* e, const QString& f3Command)
+{
+    if (e->key() == Qt::Key_F3) {
+        runCommand(f3Command);
+        return true;
+    }
+    if (calendarCalculatorKey(e)) return true;
+    if (e->key() == Qt::Key_P && (e->modifiers() & Qt::ControlModifier)) {
+        runCommand(QStringLiteral("rPrint"));
+        return true;
+    }
+    return false;
 }
 
 void BookWindow::keyPressEvent(QKeyEvent* e)

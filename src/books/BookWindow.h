@@ -140,6 +140,9 @@ protected:
     bool calendarCalculatorKey(QKeyEvent* e);
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    // The book keys: F3 runs f3Command, F7 the accounting calendar, F9 the calculator,
+    // Ctrl+P rPrint. True when the key was one of them.
+    bool bookKeys(QKeyEvent* e, const QString& f3Command);
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 

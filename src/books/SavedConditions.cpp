@@ -4,6 +4,9 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QInputDialog>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <tuple>
 #include <QPushButton>
 #include <QHBoxLayout>
 #include <QTreeWidget>
@@ -157,6 +160,22 @@ void GradeEndDown(QLineEdit* start, QLineEdit* end)
 {
     const int g2 = end->text().toInt();
     if (g2 > start->text().toInt()) end->setText(QString::number(g2 - 1));
+}
+
+QWidget* GradeSpinPair(QWidget* parent, const QString& upName, const QString& downName, QToolButton*& up, QToolButton*& down)
+{
+    auto* w = new QWidget(parent);
+    auto* v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    for (auto [b, name, text] : {std::tuple{&up, upName, QStringLiteral("▲")}, std::tuple{&down, downName, QStringLiteral("▼")}}) {
+        *b = new QToolButton(parent);
+        (*b)->setObjectName(name);
+        (*b)->setText(text);
+        (*b)->setAutoRaise(true);
+        v->addWidget(*b);
+    }
+    return w;
 }
 
 } // namespace gl::books

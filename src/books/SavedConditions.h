@@ -44,6 +44,8 @@ QVBoxLayout* SavedConditionsPanel(QWidget* owner, QTreeWidget*& tree, QPushButto
 } // namespace gl::books
 
 class QLineEdit;
+class QToolButton;
+class QWidget;
 
 namespace gl::books {
 
@@ -61,5 +63,7 @@ void GradeStartUp(QLineEdit* start, QLineEdit* end, int maxGrade);
 void GradeStartDown(QLineEdit* start);
 void GradeEndUp(QLineEdit* end, int maxGrade);
 void GradeEndDown(QLineEdit* start, QLineEdit* end);
+// The up (▲) and down (▼) buttons of a grade box, one above the other in the widget returned.
+QWidget* GradeSpinPair(QWidget* parent, const QString& upName, const QString& downName, QToolButton*& up, QToolButton*& down);
 
 } // namespace gl::books

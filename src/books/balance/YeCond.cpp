@@ -74,22 +74,6 @@ YeCond::YeCond(std::shared_ptr<SysObject> sys, yemain* window, QWidget* parent)
         c->setObjectName(QLatin1String(name));
         return c;
     };
-    auto mkSpin = [this](const char* name, const QString& text) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setText(text);
-        b->setAutoRaise(true);
-        return b;
-    };
-    auto spinPair = [this](QToolButton* up, QToolButton* down) {
-        auto* w = new QWidget(this);
-        auto* v = new QVBoxLayout(w);
-        v->setContentsMargins(0, 0, 0, 0);
-        v->setSpacing(0);
-        v->addWidget(up);
-        v->addWidget(down);
-        return w;
-    };
 
     auto* root = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
@@ -132,16 +116,14 @@ YeCond::YeCond(std::shared_ptr<SysObject> sys, yemain* window, QWidget* parent)
         e->setText(QStringLiteral("1"));
         e->setMaximumWidth(50);
     }
-    UpDownGradeStartUp = mkSpin("UpDownGradeStartUp", QStringLiteral("▲"));
-    UpDownGradeStartDown = mkSpin("UpDownGradeStartDown", QStringLiteral("▼"));
-    UpDownGradeEndUp = mkSpin("UpDownGradeEndUp", QStringLiteral("▲"));
-    UpDownGradeEndDown = mkSpin("UpDownGradeEndDown", QStringLiteral("▼"));
     auto* gr = new QHBoxLayout;
     gr->addWidget(txtGradeStart);
-    gr->addWidget(spinPair(UpDownGradeStartUp, UpDownGradeStartDown));
+    gr->addWidget(GradeSpinPair(this, QStringLiteral("UpDownGradeStartUp"), QStringLiteral("UpDownGradeStartDown"), UpDownGradeStartUp,
+                                UpDownGradeStartDown));
     gr->addWidget(new QLabel(QStringLiteral("—"), this));
     gr->addWidget(txtGradeEnd);
-    gr->addWidget(spinPair(UpDownGradeEndUp, UpDownGradeEndDown));
+    gr->addWidget(GradeSpinPair(this, QStringLiteral("UpDownGradeEndUp"), QStringLiteral("UpDownGradeEndDown"), UpDownGradeEndUp,
+                                UpDownGradeEndDown));
     chkAllEnd = new QCheckBox(QStringLiteral("末级科目"), this);
     chkAllEnd->setObjectName(QStringLiteral("chkAllEnd"));
     gr->addWidget(chkAllEnd);

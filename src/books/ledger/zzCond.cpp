@@ -91,38 +91,20 @@ zzCond::zzCond(std::shared_ptr<SysObject> sys, zzmain* window, QWidget* parent)
     Label3->setObjectName(QStringLiteral("Label3"));
     txtGradeStart = mkEdit("txtGradeStart");
     txtGradeEnd = mkEdit("txtGradeEnd");
-    auto mkSpin = [this](const char* name, const QString& text) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setText(text);
-        b->setAutoRaise(true);
-        return b;
-    };
-    UpDownGradeStartUp = mkSpin("UpDownGradeStartUp", QStringLiteral("▲"));
-    UpDownGradeStartDown = mkSpin("UpDownGradeStartDown", QStringLiteral("▼"));
-    UpDownGradeEndUp = mkSpin("UpDownGradeEndUp", QStringLiteral("▲"));
-    UpDownGradeEndDown = mkSpin("UpDownGradeEndDown", QStringLiteral("▼"));
     for (QLineEdit* e : {txtGradeStart, txtGradeEnd}) {
         e->setReadOnly(true);
         e->setText(QStringLiteral("1"));
         e->setMaximumWidth(50);
     }
-    auto spinPair = [this](QToolButton* up, QToolButton* down) {
-        auto* w = new QWidget(this);
-        auto* v = new QVBoxLayout(w);
-        v->setContentsMargins(0, 0, 0, 0);
-        v->setSpacing(0);
-        v->addWidget(up);
-        v->addWidget(down);
-        return w;
-    };
     g->addWidget(Label3, 1, 0);
     auto* gr = new QHBoxLayout;
     gr->addWidget(txtGradeStart);
-    gr->addWidget(spinPair(UpDownGradeStartUp, UpDownGradeStartDown));
+    gr->addWidget(GradeSpinPair(this, QStringLiteral("UpDownGradeStartUp"), QStringLiteral("UpDownGradeStartDown"), UpDownGradeStartUp,
+                                UpDownGradeStartDown));
     gr->addWidget(new QLabel(QStringLiteral("—"), this));
     gr->addWidget(txtGradeEnd);
-    gr->addWidget(spinPair(UpDownGradeEndUp, UpDownGradeEndDown));
+    gr->addWidget(GradeSpinPair(this, QStringLiteral("UpDownGradeEndUp"), QStringLiteral("UpDownGradeEndDown"), UpDownGradeEndUp,
+                                UpDownGradeEndDown));
     gr->addStretch();
     g->addLayout(gr, 1, 1, 1, 5);
     chkAllEnd = new QCheckBox(QStringLiteral("末级科目"), this);

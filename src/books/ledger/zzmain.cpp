@@ -130,15 +130,7 @@ void zzmain::mnuLookUpQuery_Click()
 
 void zzmain::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_F3) {
-        runCommand(QStringLiteral("rSearch"));
-        return;
-    }
-    if (calendarCalculatorKey(e)) return;
-    if (e->key() == Qt::Key_P && (e->modifiers() & Qt::ControlModifier)) {
-        runCommand(QStringLiteral("rPrint"));
-        return;
-    }
+    if (bookKeys(e, QStringLiteral("rSearch"))) return;
     BookWindow::keyPressEvent(e);
 }
 

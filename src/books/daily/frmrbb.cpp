@@ -1,0 +1,152 @@
+#include "books/daily/frmrbb.h"
+
+#include "books/BookGrid.h"
+#include "books/BookServices.h"
+#include "books/daily/frmRbD.h"
+#include "books/daily/frmrbbcond.h"
+#include "platform/session/SysObject.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QToolBar>
+
+namespace gl::books::daily {
+
+namespace {
+QPointer<frmrbb>& current(int kind)
+{
+    static QPointer<frmrbb> w[2];
+    return w[kind == rbbFunds ? 1 : 0];
+}
+} // namespace
+
+frmrbb* openRbbWindow(int kind) { return current(kind).data(); }
+
+BookLayout RbbSource::layout(PageStyle) const { return rbbLayout(true); }
+
+QVector<BookPageRef> RbbSource::pages()
+{
+    if (!hasQuery_) return {};
+    return {BookPageRef{QStringLiteral("rbb"), rbbTitle(kind_)}};
+}
+
+BookPage RbbSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
+{
+    BookPage p;
+    p.ref = ref;
+    const RbbReport r = RbbCompute(*sys_, q_, &stop);
+    p.rows = RbbGridRows(r);
+    p.head.insert(QStringLiteral("Header"), kind_ == rbbFunds ? QStringLiteral("资金日报表") : QStringLiteral("日 报 表"));
+    p.head.insert(QStringLiteral("Month"), QStringLiteral("日期:") + q_.date.toString(QStringLiteral("yyyy.MM.dd")));
+    p.head.insert(QStringLiteral("BB"), QStringLiteral("本币名称：") + sys_->AccInfo().CurName);
+    return p;
+}
+
+frmrbb::frmrbb(std::shared_ptr<SysObject> sys, int kind, QWidget* parent)
+    : BookWindow(rbbTitle(kind), parent), kind_(kind == rbbFunds ? rbbFunds : rbbDaily)
+{
+    setObjectName(QStringLiteral("frmrbb"));
+    sys_ = sys ? sys : bookSession();
+    setSession(sys_);
+    src_ = std::make_shared<RbbSource>(sys_, kind_);
+    setSource(src_);
+    setTaskId(rbbFunctionId(kind_));
+    setPrintKey(QStringLiteral("GLRbb"), QStringLiteral("Rbbprn"));
+    setStyles({PageStyle::Je});
+    styleCombo()->setVisible(false);
+    pageCombo()->setVisible(false);
+    setPageCaption(QString());
+    addCommand(QStringLiteral("rRbd"), [this] { rRbd(); }, QStringLiteral("日报"));
+    addCommand(QStringLiteral("rSearch"), [this] { rSearch(); });
+    addCommand(QStringLiteral("rLastDay"), [this] { rLastDay(); }, QStringLiteral("昨日"));
+    addCommand(QStringLiteral("rRestore"), [this] { rRestore(); });
+    setDefaultDrill(QStringLiteral("rRbd"));
+    setMenuKeywords({QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
+                     QStringLiteral("se1"), QStringLiteral("rbd"), QStringLiteral("se3"), QStringLiteral("search"),
+                     QStringLiteral("se5"), QStringLiteral("lastday"), QStringLiteral("restore"), QStringLiteral("se8"),
+                     QStringLiteral("help"), QStringLiteral("exit")});
+    // Yesterday's columns come up as they were left: shown when a width was kept for them.
+    if (sys_) {
+        try {
+            const QList<int> saved = sys_->LoadColWidths(rbbFunctionId(kind_), 0);
+            yesterday_ = saved.size() > rbMb && (saved[rbDirB] > 0 || saved[rbMb] > 0);
+        } catch (const std::exception&) {
+            yesterday_ = false;
+        }
+    }
+    current(kind_) = this;
+}
+
+frmrbb::~frmrbb() = default;
+
+void frmrbb::setQuery(const RbbQuery& q)
+{
+    src_->setQuery(q);
+    reload();
+}
+
+QString frmrbb::dateText() const { return QStringLiteral("日期:") + query().date.toString(QStringLiteral("yyyy.MM.dd")); }
+
+void frmrbb::onPageShown()
+{
+    titleLabel()->setText(rbbTitle(kind_));
+    pageLabel()->setText(dateText());
+    applyYesterday();
+}
+
+void frmrbb::applyYesterday()
+{
+    const BookLayout l = rbbLayout(true);
+    for (int c : {int(rbDirB), int(rbMb)}) {
+        if (!yesterday_) grid()->setColWidthTwips(c, 0);
+        else if (grid()->colWidthTwips(c) == 0) grid()->setColWidthTwips(c, l.columns[c].width);
+    }
+    if (QAction* a = toolBar()->findChild<QAction*>(QStringLiteral("tbLastDay"))) {
+        a->setCheckable(true);
+        a->setChecked(yesterday_);
+    }
+}
+
+void frmrbb::rLastDay()
+{
+    yesterday_ = !yesterday_;
+    applyYesterday();
+}
+
+void frmrbb::rRestore()
+{
+    restoreWidths();
+    applyYesterday();
+}
+
+void frmrbb::rSearch()
+{
+    if (isFilling()) return;
+    auto* d = new frmrbbcond(sys_, kind_, this);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setWindow(this);
+    d->setQuery(query());
+    d->exec();
+}
+
+void frmrbb::rRbd()
+{
+    if (isFilling() || grid()->bookRows().isEmpty()) return;
+    const int r = grid()->currentRowIndex();
+    const QVector<BookRow>& rows = grid()->bookRows();
+    if (r < 0 || r >= rows.size()) return;
+    // Not on the total line nor on a currency total line.
+    if (rows[r].kind == BookRowKind::Total) return;
+    frmRbD slip(this);
+    slip.exec();
+}
+
+void frmrbb::keyPressEvent(QKeyEvent* e)
+{
+    if (bookKeys(e, QStringLiteral("rSearch"))) return;
+    BookWindow::keyPressEvent(e);
+}
+
+} // namespace gl::books::daily

@@ -1,0 +1,316 @@
+// The windows through their named controls: the daily report's condition dialog refuses bad
+// conditions, fills the report window, turns yesterday's columns over and opens the daily
+// slip of a currency line; the account summary's dialog refuses bad conditions, the window
+// shows the counts and rows, opens both breakdowns, and prints in both styles to PDF.
+#include "DailyFixture.h"
+#include "SumFixture.h"
+#include "ProgFolder.h"
+
+#include "books/BookGrid.h"
+#include "books/BookServices.h"
+#include "books/daily/DailyArea.h"
+#include "books/daily/frmRbD.h"
+#include "books/daily/frmrbb.h"
+#include "books/daily/frmrbbcond.h"
+#include "books/kmhz/KmhzArea.h"
+#include "books/kmhz/frmPzhzCond.h"
+#include "books/kmhz/frmPzhzDf.h"
+#include "books/kmhz/frmPzhzKm.h"
+#include "books/kmhz/frmPzhzZx.h"
+#include "glshared/BookPrint.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace gl;
+using namespace gl::books;
+using namespace gl::test;
+
+namespace {
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A fixture with the program's services: the session, a task check that records the tasks
+// ended, settings and print files of its own.
+template <class Env>
+struct WindowEnv : Env {
+    QTemporaryDir tmp;
+    std::shared_ptr<SysObject> sp;
+    QStringList ended;
+    WindowEnv()
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, tmp.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, tmp.path());
+        sp = std::shared_ptr<SysObject>(&this->sys, [](SysObject*) {});
+        bookServices() = BookServices{};
+        bookServices().session = [this] { return sp; };
+        bookServices().login = [this] { return this->lo; };
+        bookServices().taskCheck = [this](const QString& id, int op) {
+            if (op == 0) ended << id;
+            return true;
+        };
+        BookPrintEnv& e = bookPrintEnv();
+        e = BookPrintEnv{};
+        e.progPath = progFolder();
+        e.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
+    }
+    ~WindowEnv()
+    {
+        for (int k = 0; k < 2; ++k) delete daily::openRbbWindow(k);
+        delete kmhz::openPzhzWindow();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<BookWindow*>(w)) delete w;
+        bookServices() = BookServices{};
+        bookPrintEnv() = BookPrintEnv{};
+    }
+};
+
+QStringList cells(const BookRow& r, std::initializer_list<int> cols)
+{
+    QStringList out;
+    for (int c : cols) out << r.cell(c);
+    return out;
+}
+
+} // namespace
+
+TEST(RbbWindow, ConditionsReportYesterdayAndSlip)
+{
+    WindowEnv<DailyEnv> e;
+    using namespace gl::books::daily;
+    const QString year = QString::number(e.c->year());
+    struct Bad {
+        const char* date;
+        const char* g1;
+        const char* g2;
+        const char* message;
+    } bad[] = {
+        {"", "1", "1", "日期不能为空！"},
+        {"13.45", "1", "1", "非法日期！"},
+        {"+.01.07", "1", "1", "查询日期不能超出当前会计年度范围！"},
+        {".01.07", "2", "1", "起始级次不能大于终止级次！"},
+    };
+    for (const Bad& b : bad) {
+        frmrbbcond d(e.sp, rbbDaily);
+        QString date = QString::fromUtf8(b.date);
+        if (date.startsWith(QLatin1Char('+'))) date = QString::number(e.c->year() + 1) + date.mid(1);
+        else if (date.startsWith(QLatin1Char('.'))) date = year + date;
+        d.txtDate->setText(date);
+        d.txtGradeStart->setText(QString::fromLatin1(b.g1));
+        d.txtGradeEnd->setText(QString::fromLatin1(b.g2));
+        ui::clearShownMessages();
+        d.cmdCommit->click();
+        ASSERT_EQ(ui::shownMessages().size(), 1) << b.message;
+        EXPECT_EQ(ui::shownMessages().first().text, QString::fromUtf8(b.message));
+        EXPECT_EQ(openRbbWindow(rbbDaily), nullptr);
+    }
+    // Cancelled without a window: the dialog ends the task its launcher began.
+    {
+        frmrbbcond d(e.sp, rbbDaily);
+        d.setProperty("iRbbType", 1);
+        d.show();
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("资金日报表查询条件"));
+        d.cmdExit->click();
+        EXPECT_EQ(e.ended, QStringList{QStringLiteral("GL0405")});
+    }
+    // An empty last grade is the deepest grade.
+    frmrbbcond d(e.sp, rbbFunds);
+    d.txtDate->setText(year + QStringLiteral(".01.07"));
+    d.txtGradeEnd->clear();
+    d.chkInclude->setChecked(true);
+    ui::clearShownMessages();
+    d.cmdCommit->click();
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    frmrbb* w = openRbbWindow(rbbFunds);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->query().gradeEnd, e.sys.MaxGrade());
+    const QVector<BookRow>& rows = w->grid()->bookRows();
+    ASSERT_EQ(rows.size(), 6);
+    EXPECT_EQ(cells(rows[2], {rbCode, rbMd, rbMc, rbMe}), (QStringList{"100202", "", "140.00", "630.00"}));
+    // Yesterday's columns are hidden at first and follow 昨日 both ways.
+    EXPECT_EQ(w->grid()->colWidthTwips(rbMb), 0);
+    w->runCommand(QStringLiteral("rLastDay"));
+    EXPECT_GT(w->grid()->colWidthTwips(rbMb), 0);
+    EXPECT_GT(w->grid()->colWidthTwips(rbDirB), 0);
+    w->runCommand(QStringLiteral("rLastDay"));
+    EXPECT_EQ(w->grid()->colWidthTwips(rbMb), 0);
+    // The slip of the dollar account's currency line shows the account with its currency.
+    w->grid()->setCurrentRowIndex(3);
+    frmRbD slip(w);
+    EXPECT_EQ(slip.lblkm->text(), QStringLiteral("科目：科目100202(100202)  币种：美元"));
+    const QVector<BookRow>& s = slip.grid2->bookRows();
+    ASSERT_EQ(s.size(), 4);
+    EXPECT_EQ(cells(s[0], {0, 1, 2, 3, 4}), (QStringList{"昨日余额", "借", "770.00", "110.00", ""}));
+    EXPECT_EQ(cells(s[2], {0, 1, 2, 3, 4}), (QStringList{"今日共贷", "", "140.00", "20.00", "1"}));
+    EXPECT_EQ(cells(s[3], {0, 1, 2, 3, 4}), (QStringList{"今日余额", "借", "630.00", "90.00", ""}));
+    const QString pdf = e.tmp.filePath(QStringLiteral("rbd.pdf"));
+    ASSERT_EQ(slip.PrintRbd(2, pdf), 0);
+    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("资金日报单"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("630.00"))) << qPrintable(text);
+    // The slip is refused on the total line.
+    w->grid()->setCurrentRowIndex(4);
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->objectName() == QLatin1String("frmRbD") && t->isVisible()) {
+                opened = true;
+                t->close();
+            }
+    });
+    w->runCommand(QStringLiteral("rRbd"));
+    QApplication::processEvents();
+    EXPECT_FALSE(opened);
+}
+
+TEST(PzhzWindow, ConditionsCountsBreakdownsAndPdf)
+{
+    WindowEnv<SumEnv> e;
+    using namespace gl::books::kmhz;
+    const QString year = QString::number(e.c->year());
+    const int max = e.sys.MaxGrade();
+    struct Bad {
+        const char* grade;
+        bool byNumber;
+        const char* a;
+        const char* b;
+        const char* message;
+    } bad[] = {
+        {"", true, "", "", "级数只能输入1-%1！"},
+        {"0", true, "", "", "级数只能输入1-%1！"},
+        {"1", true, "5", "3", "起始凭证号应小于终止凭证号！"},
+        {"1", true, "32768", "", "凭证号超出限制范围"},
+        {"1", false, ".02.01", "", "所输日期应在月份范围内！"},
+        {"1", false, ".01.09", ".01.02", "所输开始日期应小于结束日期！"},
+        {"1", true, "100", "", "没有符合条件的数据！"},
+    };
+    for (const Bad& k : bad) {
+        frmPzhzCond d(e.sp);
+        d.cboMonth->setCurrentIndex(0);
+        d.txtEndKmgrade->setText(QString::fromLatin1(k.grade));
+        (k.byNumber ? d.Option1 : d.Option2)->setChecked(true);
+        auto text = [&year](const char* t) {
+            const QString s = QString::fromLatin1(t);
+            return s.startsWith(QLatin1Char('.')) ? year + s : s;
+        };
+        (k.byNumber ? d.txtNo : d.txtStartDate)->setText(text(k.a));
+        (k.byNumber ? d.txtNo1 : d.txtEndDate)->setText(text(k.b));
+        ui::clearShownMessages();
+        d.cmdOk->click();
+        ASSERT_EQ(ui::shownMessages().size(), 1) << k.message;
+        const QString m = QString::fromUtf8(k.message);
+        EXPECT_EQ(ui::shownMessages().first().text, m.contains(QLatin1String("%1")) ? m.arg(max) : m);
+        EXPECT_EQ(openPzhzWindow(), nullptr);
+    }
+    // All vouchers of January to grade 2.
+    frmPzhzCond d(e.sp);
+    d.cboMonth->setCurrentIndex(0);
+    d.txtEndKmgrade->setText(QStringLiteral("2"));
+    d.Option5->setChecked(true);
+    ui::clearShownMessages();
+    d.cmdOk->click();
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    frmPzhzKm* w = openPzhzWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("科目汇总(包括未记账凭证)"));
+    EXPECT_EQ(w->countLine(), QStringLiteral(" 共8张凭证,其中作废凭证1张,原始单据共8张"));
+    const QVector<BookRow>& rows = w->grid()->bookRows();
+    int aux = -1, total = -1;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows[i].cell(hzCode) == QLatin1String("112201")) aux = i;
+        if (rows[i].cell(hzCode) == QStringLiteral("合计")) total = i;
+    }
+    ASSERT_GE(aux, 0);
+    ASSERT_GE(total, 0) << qPrintable([&rows] { QStringList l; for (const BookRow& r : rows) l << r.cells.join(QLatin1Char('|')); return l.join(QLatin1Char('\n')); }());
+    EXPECT_EQ(cells(rows[total], {hzMd, hzMc}), (QStringList{"470.00", "470.00"}));
+    EXPECT_EQ(rows[aux].backColor, 0xEEEED6); // opens the breakdown by department
+
+    // 详细 on the total row is refused; on the account it shows the T account with balances.
+    w->grid()->setCurrentRowIndex(total);
+    ui::clearShownMessages();
+    w->runCommand(QStringLiteral("rDetail1"));
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("此行没有详细信息。"));
+    w->grid()->setCurrentRowIndex(aux);
+    w->runCommand(QStringLiteral("rDetail1"));
+    frmPzhzDf* df = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* x = qobject_cast<frmPzhzDf*>(t)) df = x;
+    ASSERT_NE(df, nullptr);
+    const QVector<BookRow>& t = df->grid()->bookRows();
+    ASSERT_EQ(t.size(), 7);
+    EXPECT_EQ(cells(t[0], {0, 2, 6}), (QStringList{"期初余额", "1,000.00", ""}));
+    EXPECT_EQ(cells(t[3], {0, 2, 3}), (QStringList{"其他(多借多贷凭证)", "100.00", "1"}));
+    EXPECT_EQ(cells(t[4], {0, 2, 3}), (QStringList{"本期合计", "300.00", "3"}));
+    EXPECT_EQ(cells(t[6], {0, 2, 6}), (QStringList{"期末余额", "", "1,300.00"}));
+    // Counter grade refused outside the grades, red-ink mode after its question.
+    frmPzhzDf::setAsker([](QWidget*, const QString&, const QString&) { return QStringLiteral("9"); });
+    ui::clearShownMessages();
+    df->runCommand(QStringLiteral("rGrade"));
+    EXPECT_EQ(df->grade(), 1);
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    frmPzhzDf::setAsker({});
+    df->runCommand(QStringLiteral("rRedMode"));
+    EXPECT_TRUE(df->redInk());
+
+    // 专项: one row per department under the account row.
+    w->runCommand(QStringLiteral("rView1"));
+    frmPzhzZx* zx = nullptr;
+    for (QWidget* x : QApplication::topLevelWidgets())
+        if (auto* z = qobject_cast<frmPzhzZx*>(x)) zx = z;
+    ASSERT_NE(zx, nullptr);
+    const QVector<BookRow>& z = zx->grid()->bookRows();
+    ASSERT_EQ(z.size(), 3);
+    EXPECT_EQ(cells(z[0], {5, 7}), (QStringList{"112201", "300.00"}));
+    EXPECT_EQ(cells(z[1], {5, 6, 7}), (QStringList{"  01  ", "  一部  ", "200.00"}));
+
+    // The summary to PDF: the amount style without the currency subtotal, the full one with it.
+    const QString je = e.tmp.filePath(QStringLiteral("je.pdf")), all = e.tmp.filePath(QStringLiteral("all.pdf"));
+    ASSERT_EQ(w->printStyle(true, 0, je), 0);
+    ASSERT_EQ(w->printStyle(false, 0, all), 0);
+    const QString a = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), je, QStringLiteral("-")});
+    const QString b = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), all, QStringLiteral("-")});
+    for (const QString& s : {a, b}) {
+        EXPECT_TRUE(s.contains(QStringLiteral("科目汇总表"))) << qPrintable(s);
+        EXPECT_TRUE(s.contains(QStringLiteral("共8张凭证"))) << qPrintable(s);
+        EXPECT_TRUE(s.contains(QStringLiteral("112201"))) << qPrintable(s);
+        EXPECT_TRUE(s.contains(QStringLiteral("470.00"))) << qPrintable(s);
+    }
+    EXPECT_FALSE(a.contains(QStringLiteral("美元")));
+    EXPECT_TRUE(b.contains(QStringLiteral("美元")));
+    EXPECT_EQ(w->pageStyle(), PageStyle::SlWb);
+    // The breakdowns close with the summary.
+    QPointer<frmPzhzDf> dfp = df;
+    QPointer<frmPzhzZx> zxp = zx;
+    w->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(!dfp || !dfp->isVisible());
+    EXPECT_TRUE(!zxp || !zxp->isVisible());
+}
+
+TEST(DailyAreas, MenuFunctionsRegistered)
+{
+    QStringList ids;
+    auto setter = [&ids](const QString& id, std::function<void(const QString&)> fn) {
+        if (fn) ids << id;
+    };
+    daily::RegisterDailyArea(setter);
+    kmhz::RegisterKmhzArea(setter);
+    EXPECT_EQ(ids, (QStringList{QStringLiteral("GL0314"), QStringLiteral("GL0405"), QStringLiteral("GL0207")}));
+}
