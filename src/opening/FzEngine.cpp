@@ -358,6 +358,27 @@ void FzEngine::DeleteRow(const WlRow& stored)
     t.commit();
 }
 
+void FzEngine::StoreItemOnly(WlRow& r)
+{
+    r.amount = r.amount.rounded(2);
+    r.foreign = r.foreign.rounded(2);
+    r.qty = roundQty(r.qty);
+    if (r.amount.isZero())
+        throw FzRefused(QStringLiteral("金额不能为0！"));
+    r.id = 0;
+    writeItem(r);
+    adjustAss(keyOf(r), r.signedValue());
+    r.state = QStringLiteral("Y");
+}
+
+void FzEngine::ClearAccountItems()
+{
+    for (const WlRow& r : LoadDetail())
+        DeleteRow(r);
+    conn_->Execute(QStringLiteral("delete from GL_accass where ccode=?"), {code_});
+    cleanupSum();
+}
+
 void FzEngine::checkItemUnchanged(const WlRow& stored)
 {
     DbRecordset rs = conn_->OpenRecordset(QStringLiteral("select * from GL_accvouch where i_id=? and ccode=? and iperiod=0"),

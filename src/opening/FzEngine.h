@@ -110,6 +110,12 @@ public:
     void SaveRow(WlRow& stored, const WlRow& edited);
     // Deletes a stored item and takes it out of the balances in one transaction.
     void DeleteRow(const WlRow& stored);
+    // Writes a new item with the auxiliary openings of its key only, for an account whose
+    // balance already holds it; runs inside the caller's transaction.
+    void StoreItemOnly(WlRow& r);
+    // Removes every item of the account with the balances they make, then any auxiliary row
+    // of the account left; runs inside the caller's transaction.
+    void ClearAccountItems();
     // Net total of the items on the account's side; any is false when there are none.
     struct Totals {
         Money amount, foreign, qty;

@@ -1,4 +1,5 @@
 #include "FzWindow.h"
+#include "QcImport.h"
 #include "QcMod.h"
 
 #include "common/PzBr.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -334,7 +336,7 @@ bool frmWL::checkCell(int row, int col, QString& text)
         return true;
     }
     case cDir:
-        b.debit = t == QLatin1String("借") || t == QLatin1String("Dr");
+        b.debit = t == QStringLiteral("借") || t == QLatin1String("Dr");
         return true;
     case cAmt:
         if (!money(b.amount, QStringLiteral("金额输入错误！")))
@@ -597,17 +599,48 @@ void frmWL::fillPrint(print::PrintTableData& g, QStringList& caps, QVector<long>
 
 void frmWL::importItems()
 {
-    // Openings come from the receivables or payables module only when it started with the ledger.
-    const bool ar = eng_.mode().contains(QLatin1Char('U'));
-    const QString gl = sys_.GetOption(QStringLiteral("GL"), QStringLiteral("dGLStartDate")).trimmed();
-    const QString other = ar ? sys_.GetOption(QStringLiteral("AR"), QStringLiteral("dARNatStartDate")).trimmed()
-                             : sys_.GetOption(QStringLiteral("AP"), QStringLiteral("dAPNatStartDate")).trimmed();
-    if (other.isEmpty() || parseFzDate(other) != parseFzDate(gl)) {
-        refuse(ar ? QStringLiteral("应收系统与总账系统启用时间不一致，不能引入数据！") : QStringLiteral("应付系统与总账系统启用时间不一致，不能引入数据！"));
+    // Openings come from the receivables or payables books only when they started with the ledger.
+    const QString side = ArApSide(eng_.mode());
+    if (const QString why = ArApStartRefusal(sys_, side); !why.isEmpty()) {
+        refuse(why);
         return;
     }
-    // no receivables and payables module runs beside this ledger: it has nothing to hand over
-    refuse(QStringLiteral("没有可引入的数据！"));
+    const std::vector<ArApItem> items = ReadArApItems(*sys_.AccConn(), side, eng_.code(), eng_.openingPeriod());
+    if (items.empty()) {
+        refuse(QStringLiteral("没有可引入的数据！"));
+        return;
+    }
+    ImportKind kind = ImportKind::Append;
+    if (!rows_.empty()) {
+        const int a = ui::MsgBox(QStringLiteral("请选择您所要的操作"), ui::vbYesNoCancel | ui::vbQuestion, QStringLiteral("期初引入"), this,
+                                 {QStringLiteral("覆盖"), QStringLiteral("追加"), QStringLiteral("取消")});
+        if (a == ui::vbCancel)
+            return;
+        kind = a == ui::vbYes ? ImportKind::Overwrite : ImportKind::Append;
+    } else if (ui::MsgBox(QStringLiteral("确定要引入期初吗？"), ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("提示信息"), this)
+               != ui::vbYes) {
+        return;
+    }
+    setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore {
+        QWidget* w;
+        ~Restore()
+        {
+            QApplication::restoreOverrideCursor();
+            w->setEnabled(true);
+        }
+    } restore{this};
+    try {
+        ImportOpenItems(eng_, sys_, items, kind);
+        bChanged_ = true;
+    } catch (const FzRefused& r) {
+        refuse(r.text(), ui::vbExclamation);
+    } catch (const DbError& e) {
+        refuse(e.description() + QLatin1Char(' ') + QString::number(e.number()), ui::vbCritical);
+    }
+    // The account's items as stored now, whatever came of the import.
+    LoadRows();
 }
 
 void frmWL::lookup(int row, int col)
