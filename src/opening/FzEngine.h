@@ -103,6 +103,11 @@ public:
     bool keyComplete(const AssKey& k) const;
     AssKey keyOf(const BmxmRow& r) const;
 
+    // Upgrade mode of a person-and-project account: items and their auxiliary rows go to the
+    // working copies GL_accvouchTemp and GL_accassTemp; the account's balance is not touched.
+    void setUpgradeMode(bool on);
+    bool upgradeMode() const { return upgrade_; }
+
     // Open items of the account, in key order.
     std::vector<WlRow> LoadDetail();
     // Stores the edited values over the stored row (both given) in one transaction; on success
@@ -152,6 +157,8 @@ private:
     QString code_, mode_, currency_, unit_, itemClass_;
     bool debitSide_ = true;
     bool bmxm_ = false;
+    bool upgrade_ = false;
+    QString items_ = QStringLiteral("GL_accvouch"), ass_ = QStringLiteral("GL_accass");
 };
 
 } // namespace gl::opening

@@ -221,10 +221,18 @@ private:
     frmQC_1* w_;
 };
 
-std::function<void(frmQC_2&)>& frmQC_1::reportHook()
+std::function<void(frmQC_2&)>& frmQC_2::showHook()
 {
     static std::function<void(frmQC_2&)> hook;
     return hook;
+}
+
+void frmQC_2::showModal()
+{
+    if (showHook())
+        showHook()(*this);
+    else
+        exec();
 }
 
 frmQC_1::frmQC_1(SysObject& sys, int startPeriod, const QStringList& items, int index, QWidget* parent)
@@ -613,10 +621,7 @@ bool frmQC_1::CheckQcBl()
     report.InitHeader(eng_.modeNo(), eng_.pageStyle());
     for (const QcBlDiff& d : diffs)
         report.addRow(eng_.ReportFields(d).join(QLatin1Char('\t')));
-    if (reportHook())
-        reportHook()(report);
-    else
-        report.exec();
+    report.showModal();
     return false;
 }
 

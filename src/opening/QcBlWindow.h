@@ -4,6 +4,7 @@
 #include "QcBl.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -45,6 +46,9 @@ public:
     int headerRows() const { return headRows_; }
     // Prints (1) or previews (2).
     void PrintQcCheck(int kind);
+    // Shows the report modally (or hands it to the test hook).
+    void showModal();
+    static std::function<void(frmQC_2&)>& showHook();
 
     QTableWidget* KvgridSP1 = nullptr;
     QPushButton *cmdPreview = nullptr, *cmdPrint = nullptr, *cmdCancel = nullptr;
@@ -80,8 +84,6 @@ public:
     bool gridItems(std::vector<QcBlItem>& out);
     QString cell(int row, int col) const;
     void setCell(int row, int col, const QString& text);
-    // The report of the last unbalanced check (shown modally unless a test takes it).
-    static std::function<void(frmQC_2&)>& reportHook();
 
     QComboBox* cboKM = nullptr;
     QTableWidget* spGridQC = nullptr;

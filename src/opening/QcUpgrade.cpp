@@ -6,6 +6,8 @@
 #include "platform/db/DbRecordset.h"
 #include "platform/session/SysObject.h"
 
+#include <QRegularExpression>
+
 namespace gl::opening {
 
 namespace {
@@ -118,9 +120,24 @@ void moveAccount(DbConnection& c, const QString& code)
 
 void EnsureUpgradeCopies(DbConnection& c)
 {
-    for (const auto& [copy, table] : {std::pair{kItemsCopy, "GL_accvouch"}, std::pair{kAssCopy, "GL_accass"}})
-        if (!c.tableExists(QLatin1String(copy)))
-            c.Execute(QStringLiteral("create table %1 as select * from %2 where 1=0").arg(QLatin1String(copy), QLatin1String(table)));
+    // The copies take the layout of their tables, identity and defaults included.
+    for (const auto& [copy, table] : {std::pair{kItemsCopy, "GL_accvouch"}, std::pair{kAssCopy, "GL_accass"}}) {
+        const QString name = QLatin1String(copy), from = QLatin1String(table);
+        if (c.tableExists(name))
+            continue;
+        if (!c.isSqlite()) {
+            c.Execute(QStringLiteral("create table %1 (like %2 including defaults including identity)").arg(name, from));
+            continue;
+        }
+        QString ddl = c.scalar(QStringLiteral("select sql from main.sqlite_master where type='table' and lower(name)=lower(?)"), {from}).toString();
+        static const QRegularExpression head(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+[\"`\\[]?\\w+[\"`\\]]?"),
+                                             QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch m = head.match(ddl);
+        if (!m.hasMatch())
+            throw DbError(0, QStringLiteral("表[%1]的结构无法读取").arg(from));
+        ddl.replace(0, m.capturedLength(), QStringLiteral("CREATE TABLE ") + name);
+        c.Execute(ddl);
+    }
 }
 
 bool IsADCodeUp(DbConnection& c, const QString& code)
@@ -200,7 +217,7 @@ bool UpCode(SysObject& sys, const QString& code)
     return true;
 }
 
-bool UpgradeAll(SysObject& sys, QString* refusal)
+bool UpgradeAll(SysObject& sys, QString* refusal, const QString& held)
 {
     DbConnection& c = *sys.AccConn();
     EnsureUpgradeCopies(c);
@@ -221,6 +238,8 @@ bool UpgradeAll(SysObject& sys, QString* refusal)
             sys.LockCode(l, 0, kLockId);
     };
     for (const QString& code : codes) {
+        if (code == held)
+            continue;
         if (!sys.LockCode(code, -1, kLockId)) {
             if (refusal)
                 *refusal = QStringLiteral("科目[") + code + QStringLiteral("]正在被使用") + sys.LockHolder() + QStringLiteral("，不能升级！");
@@ -246,6 +265,28 @@ bool UpgradeAll(SysObject& sys, QString* refusal)
     } catch (const DbError&) {
     }
     return true;
+}
+
+int UpgradePassing(SysObject& sys, const QString& held)
+{
+    DbConnection& c = *sys.AccConn();
+    int n = 0;
+    for (const QString& code : ADUpgradeAccounts(c)) {
+        const bool own = code == held;
+        if (!own && !sys.LockCode(code, -1, kLockId))
+            continue;
+        try {
+            if (UpCode(sys, code))
+                ++n;
+        } catch (...) {
+            if (!own)
+                sys.LockCode(code, 0, kLockId);
+            throw;
+        }
+        if (!own)
+            sys.LockCode(code, 0, kLockId);
+    }
+    return n;
 }
 
 } // namespace gl::opening

@@ -45,8 +45,12 @@ std::vector<UpgradeDiff> CheckADUpgrade(DbConnection& c, const QStringList& code
 // changed) when one differs. Database errors pass, with nothing changed.
 bool UpCode(SysObject& sys, const QString& code);
 // Upgrades every account that needs it in one transaction, each account's lock taken for the
-// run; refuses (false, why in *refusal) when a person differs or another station holds an
-// account. The working copies are dropped afterwards.
-bool UpgradeAll(SysObject& sys, QString* refusal = nullptr);
+// run (held: an account whose lock the caller holds already); refuses (false, why in
+// *refusal) when a person differs or another station holds an account. The working copies
+// are dropped afterwards.
+bool UpgradeAll(SysObject& sys, QString* refusal = nullptr, const QString& held = {});
+// Upgrades, one transaction each, the accounts whose persons all agree and whose lock can be
+// taken; returns how many.
+int UpgradePassing(SysObject& sys, const QString& held = {});
 
 } // namespace gl::opening

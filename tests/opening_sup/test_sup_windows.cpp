@@ -96,7 +96,7 @@ TEST(QcBlWindow, CheckShowsTheDifferenceUntilItIsZeroThenSaveClosesAfterTheLastA
     w.show();
     EXPECT_EQ(w.txtZZQCYE->text(), QStringLiteral("1,000.00"));
     QList<QStringList> reports;
-    frmQC_1::reportHook() = [&](frmQC_2& r) {
+    frmQC_2::showHook() = [&](frmQC_2& r) {
         EXPECT_EQ(r.windowTitle(), QStringLiteral("期初明细检查表"));
         EXPECT_EQ(r.KvgridSP1->item(0, 3)->text(), QStringLiteral("总账"));
         EXPECT_EQ(r.KvgridSP1->item(1, 5)->text(), QStringLiteral("本币"));
@@ -111,7 +111,7 @@ TEST(QcBlWindow, CheckShowsTheDifferenceUntilItIsZeroThenSaveClosesAfterTheLastA
         }
     };
     struct Reset {
-        ~Reset() { frmQC_1::reportHook() = nullptr; }
+        ~Reset() { frmQC_2::showHook() = nullptr; }
     } reset;
 
     w.command(QStringLiteral("Add"));
@@ -222,4 +222,83 @@ TEST(QcBlWindow, OpenItemsWindowImportsWithOverwriteOrAppend)
     w.command(QStringLiteral("Import"));
     EXPECT_EQ(w.records().size(), 1u);
     EXPECT_TRUE(w.changed());
+}
+
+TEST(QcBlWindow, OpenItemsWindowTakesTheDebitWordChosenInTheDirectionList)
+{
+    FzSet s;
+    frmWL w(*s.sys, true, 1, QStringLiteral("112201"), QStringLiteral("华东客户"), QStringLiteral("U"));
+    w.show();
+    auto typeWl = [&](int col, const QString& text) {
+        w.grdUpdate->setCurrentCell(0, col);
+        QLineEdit editor;
+        editor.setText(text);
+        w.grdUpdate->itemDelegate()->setModelData(&editor, w.grdUpdate->model(), w.grdUpdate->model()->index(0, col));
+    };
+    w.command(QStringLiteral("Add"));
+    typeWl(w.columnOf(frmWL::cCus), QStringLiteral("001"));
+    typeWl(w.columnOf(frmWL::cDigest), QStringLiteral("期初"));
+    typeWl(w.columnOf(frmWL::cAmt), QStringLiteral("10"));
+    typeWl(w.columnOf(frmWL::cDir), QStringLiteral("贷"));
+    ASSERT_TRUE(w.finishEdit());
+    EXPECT_EQ(s.sum(QStringLiteral("112201"), 1), QStringLiteral("贷 10.00/贷 10.00"));
+    typeWl(w.columnOf(frmWL::cDir), QStringLiteral("借"));
+    ASSERT_TRUE(w.finishEdit());
+    EXPECT_TRUE(w.records()[0].debit);
+    EXPECT_EQ(s.sum(QStringLiteral("112201"), 1), QStringLiteral("借 10.00/借 10.00"));
+}
+
+TEST(QcBlWindow, PersonAndProjectAccountIsReEnteredCheckedAndUpgradedFromItsWindow)
+{
+    UpgradeSet s;
+    const QString sums = s.sum(QStringLiteral("1221"), 1);
+    frmWL w(*s.sys, true, 1, QStringLiteral("1221"), QStringLiteral("其他应收款"), QStringLiteral("AD"));
+    w.show();
+    QAction* check = w.findChild<QAction*>(QStringLiteral("Check"));
+    ASSERT_TRUE(check);
+    EXPECT_TRUE(check->isVisible());
+    // the window works on the re-entered items; the account's balance stays as it is
+    ASSERT_EQ(w.records().size(), 3u);
+    WlRow added;
+    WlRow r = item("002", true, "10", "01");
+    r.itemClass = QStringLiteral("01");
+    r.item = QStringLiteral("02");
+    w.engine().SaveRow(added, r);
+    EXPECT_EQ(s.count(QStringLiteral("select count(*) from GL_accvouchTemp where ccode='1221' and cperson_id='002'")), 2);
+    EXPECT_EQ(s.sum(QStringLiteral("1221"), 1), sums);
+    w.engine().DeleteRow(added);
+
+    QList<QStringList> report;
+    frmQC_2::showHook() = [&](frmQC_2& q) {
+        for (int row = 0; row < q.KvgridSP1->rowCount(); ++row) {
+            QStringList cells;
+            for (int c = 0; c < q.KvgridSP1->columnCount(); ++c)
+                cells << (q.KvgridSP1->item(row, c) ? q.KvgridSP1->item(row, c)->text() : QString());
+            report << cells;
+        }
+    };
+    struct Reset {
+        ~Reset() { frmQC_2::showHook() = nullptr; }
+    } reset;
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbYes); });
+    ui::clearShownMessages();
+    check->trigger();
+    ASSERT_EQ(report.size(), 5);
+    EXPECT_EQ(report[0], (QStringList{QStringLiteral("科目"), QStringLiteral("个人"), QStringLiteral("原借方"), QStringLiteral("原贷方"),
+                                      QStringLiteral("新借方"), QStringLiteral("新贷方")}));
+    EXPECT_EQ(report[1].mid(2), (QStringList{QStringLiteral("1000.00"), QStringLiteral("0.00"), QStringLiteral("999.99"), QStringLiteral("0.00")}));
+    EXPECT_EQ(report[3][0], QStringLiteral("两清检查"));
+    EXPECT_EQ(report[4].mid(2), (QStringList{QStringLiteral("300.00"), QStringLiteral("0.00"), QStringLiteral("299.99"), QStringLiteral("0.00")}));
+    // the partial upgrade finds nothing that agrees
+    EXPECT_EQ(texts().last(), QStringLiteral("没有可升级的科目！"));
+    EXPECT_TRUE(IsADCodeUp(*s.conn, QStringLiteral("1221")));
+
+    s.conn->Execute(QStringLiteral("update GL_accvouchTemp set md=? where cperson_id='001' and citem_id='02'"), {yuan("300").toDb()});
+    report.clear();
+    check->trigger();
+    EXPECT_TRUE(report.isEmpty());
+    EXPECT_TRUE(texts().contains(QStringLiteral("检查通过，你要删除升级前的个人和项目数据吗？")));
+    EXPECT_FALSE(IsADCodeUp(*s.conn, QStringLiteral("1221")));
+    EXPECT_EQ(s.count(QStringLiteral("select count(*) from GL_accvouch where ccode='1221' and iperiod=0 and citem_class='01'")), 3);
+    EXPECT_FALSE(w.isVisible());
 }
