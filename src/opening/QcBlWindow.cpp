@@ -386,7 +386,8 @@ void frmQC_1::layoutGrid()
                                QStringLiteral("业务员"),
                                QStringLiteral("票据号"),
                                QStringLiteral("票据日期")};
-    const int widths[18] = {1000, 1400, 1000, 1000, 1000, 1000, 1800, 500, 1400, 1400, 1400, 1000, 1000, 1000, 0, 0, 0, 0};
+    // dates get room for all ten characters
+    const int widths[18] = {1300, 1400, 1000, 1000, 1000, 1000, 1800, 500, 1400, 1400, 1400, 1000, 1000, 1300, 0, 0, 0, 0};
     for (int c = 0; c < 18; ++c) {
         spGridQC->setHorizontalHeaderItem(c, new QTableWidgetItem(heads[c]));
         spGridQC->setColumnWidth(c, px(widths[c]));
