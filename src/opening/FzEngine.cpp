@@ -186,7 +186,7 @@ std::vector<WlRow> FzEngine::LoadDetail()
     if (m.contains(QLatin1Char('D')))
         order += QStringLiteral("citem_class,citem_id,");
     std::vector<WlRow> out;
-    DbRecordset q = conn_->OpenRecordset(QStringLiteral("select * from GL_accvouch where ccode=? and iperiod=0 order by ") + order
+    DbRecordset q = conn_->OpenRecordset(QStringLiteral("select * from ") + items_ + QStringLiteral(" where ccode=? and iperiod=0 order by ") + order
                                  + QStringLiteral("dbill_date,csign,ino_id,i_id"),
                              {code_});
     ItemClassRec cls;
@@ -271,7 +271,7 @@ void FzEngine::writeItem(WlRow& r)
                                   QStringLiteral("ccus_id"), QStringLiteral("csup_id"), QStringLiteral("citem_class"),
                                   QStringLiteral("citem_id"), QStringLiteral("iflagperson")};
     const bool exists = r.id > 0
-                        && conn_->scalar(QStringLiteral("select i_id from GL_accvouch where i_id=? and iperiod=0 and ccode=?"), {r.id, code_})
+                        && conn_->scalar(QStringLiteral("select i_id from ") + items_ + QStringLiteral(" where i_id=? and iperiod=0 and ccode=?"), {r.id, code_})
                                .isValid();
     if (exists) {
         QStringList set;
@@ -279,9 +279,9 @@ void FzEngine::writeItem(WlRow& r)
             set << c + QStringLiteral("=?");
         QVariantList p = vals;
         p << r.id;
-        conn_->Execute(QStringLiteral("update GL_accvouch set ") + set.join(QLatin1Char(',')) + QStringLiteral(" where i_id=?"), p);
+        conn_->Execute(QStringLiteral("update ") + items_ + QStringLiteral(" set ") + set.join(QLatin1Char(',')) + QStringLiteral(" where i_id=?"), p);
     } else {
-        r.id = conn_->insertReturningId(QStringLiteral("insert into GL_accvouch (") + cols.join(QLatin1Char(','))
+        r.id = conn_->insertReturningId(QStringLiteral("insert into ") + items_ + QStringLiteral(" (") + cols.join(QLatin1Char(','))
                                             + QStringLiteral(") values (") + QStringList(cols.size(), QStringLiteral("?")).join(QLatin1Char(','))
                                             + QLatin1Char(')'),
                                         vals);
@@ -329,12 +329,15 @@ void FzEngine::SaveRow(WlRow& stored, const WlRow& edited)
             adjustAss(ok, -stored.signedValue());
             adjustAss(nk, n.signedValue());
         }
-        adjustSum(n.signedValue() - stored.signedValue());
+        if (!upgrade_)
+            adjustSum(n.signedValue() - stored.signedValue());
     } else {
         adjustAss(nk, n.signedValue());
-        adjustSum(n.signedValue() - (wasStored ? stored.signedValue() : Signed{}));
+        if (!upgrade_)
+            adjustSum(n.signedValue() - (wasStored ? stored.signedValue() : Signed{}));
     }
-    cleanupSum();
+    if (!upgrade_)
+        cleanupSum();
     t.commit();
     n.state = QStringLiteral("Y");
     stored = n;
@@ -350,17 +353,47 @@ void FzEngine::DeleteRow(const WlRow& stored)
         throw FzRefused(QStringLiteral("该明细的辅助项不完整，不能删除！"));
     DbTransaction t(*conn_);
     checkItemUnchanged(stored);
-    conn_->Execute(QStringLiteral("delete from GL_accvouch where i_id=? and ccode=? and iperiod=0"), {stored.id, code_});
+    conn_->Execute(QStringLiteral("delete from ") + items_ + QStringLiteral(" where i_id=? and ccode=? and iperiod=0"), {stored.id, code_});
     adjustAss(k, -stored.signedValue());
     dropEmptyAss(k, true);
-    adjustSum(-stored.signedValue());
-    cleanupSum();
+    if (!upgrade_) {
+        adjustSum(-stored.signedValue());
+        cleanupSum();
+    }
     t.commit();
+}
+
+void FzEngine::setUpgradeMode(bool on)
+{
+    upgrade_ = on;
+    items_ = on ? QStringLiteral("GL_accvouchTemp") : QStringLiteral("GL_accvouch");
+    ass_ = on ? QStringLiteral("GL_accassTemp") : QStringLiteral("GL_accass");
+}
+
+void FzEngine::StoreItemOnly(WlRow& r)
+{
+    r.amount = r.amount.rounded(2);
+    r.foreign = r.foreign.rounded(2);
+    r.qty = roundQty(r.qty);
+    if (r.amount.isZero())
+        throw FzRefused(QStringLiteral("金额不能为0！"));
+    r.id = 0;
+    writeItem(r);
+    adjustAss(keyOf(r), r.signedValue());
+    r.state = QStringLiteral("Y");
+}
+
+void FzEngine::ClearAccountItems()
+{
+    for (const WlRow& r : LoadDetail())
+        DeleteRow(r);
+    conn_->Execute(QStringLiteral("delete from GL_accass where ccode=?"), {code_});
+    cleanupSum();
 }
 
 void FzEngine::checkItemUnchanged(const WlRow& stored)
 {
-    DbRecordset rs = conn_->OpenRecordset(QStringLiteral("select * from GL_accvouch where i_id=? and ccode=? and iperiod=0"),
+    DbRecordset rs = conn_->OpenRecordset(QStringLiteral("select * from ") + items_ + QStringLiteral(" where i_id=? and ccode=? and iperiod=0"),
                                           {stored.id, code_});
     bool same = !rs.Eof();
     if (same) {
@@ -384,7 +417,7 @@ FzEngine::Totals FzEngine::WlTotals()
     Totals t;
     DbRecordset rs = conn_->OpenRecordset(
         QStringLiteral("select count(*) as n, sum(md)-sum(mc) as a, sum(md_f)-sum(mc_f) as f, sum(nd_s)-sum(nc_s) as q "
-                       "from GL_accvouch where ccode=? and iperiod=0"),
+                       "from ") + items_ + QStringLiteral(" where ccode=? and iperiod=0"),
         {code_});
     if (rs.Eof() || rs.integer(QStringLiteral("n")) == 0)
         return t;
@@ -408,7 +441,7 @@ void FzEngine::ensureAssRows(const AssKey& key)
     QVariantList p;
     const QString cond = keyCond(key, p);
     QSet<int> have;
-    for (DbQuery q = conn_->query(QStringLiteral("select iperiod from GL_accass where ") + cond
+    for (DbQuery q = conn_->query(QStringLiteral("select iperiod from ") + ass_ + QStringLiteral(" where ") + cond
                                       + QStringLiteral(" and iperiod>=1 and iperiod<=12"),
                                   p);
          q.next();)
@@ -416,7 +449,7 @@ void FzEngine::ensureAssRows(const AssKey& key)
     for (int i = 1; i <= 12; ++i) {
         if (have.contains(i))
             continue;
-        conn_->Execute(QStringLiteral("insert into GL_accass (ccode,cexch_name,cdept_id,cperson_id,ccus_id,csup_id,citem_class,citem_id,"
+        conn_->Execute(QStringLiteral("insert into ") + ass_ + QStringLiteral(" (ccode,cexch_name,cdept_id,cperson_id,ccus_id,csup_id,citem_class,citem_id,"
                                       "iperiod,cbegind_c,cbegind_c_engl,mb,cendd_c,cendd_c_engl,me,md,mc,mb_f,me_f,md_f,mc_f,"
                                       "nb_s,ne_s,nd_s,nc_s) values (?,?,?,?,?,?,?,?,?,?,'-',0,?,'-',0,0,0,0,0,0,0,0,0,0,0)"),
                        {code_, textOrNull(currency_), textOrNull(key.dept), textOrNull(key.person), textOrNull(key.cus),
@@ -432,7 +465,7 @@ void FzEngine::adjustAss(const AssKey& key, const Signed& d)
         return;
     QVariantList p;
     const QString cond = keyCond(key, p);
-    DbRecordset rs = conn_->OpenRecordset(QStringLiteral("select * from GL_accass where ") + cond
+    DbRecordset rs = conn_->OpenRecordset(QStringLiteral("select * from ") + ass_ + QStringLiteral(" where ") + cond
                                               + QStringLiteral(" and iperiod>=1 and iperiod<=12 order by iperiod"),
                                           p);
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -443,7 +476,7 @@ void FzEngine::adjustAss(const AssKey& key, const Signed& d)
         const QcDir dir = dirOf(v);
         const Money a = dir.en == QLatin1String("-") ? Money() : absOf(v);
         const Money fs = v.isNegative() ? -f : f, qs = v.isNegative() ? -q : q;
-        conn_->Execute(QStringLiteral("update GL_accass set cbegind_c=?,cbegind_c_engl=?,cendd_c=?,cendd_c_engl=?,mb=?,me=?,"
+        conn_->Execute(QStringLiteral("update ") + ass_ + QStringLiteral(" set cbegind_c=?,cbegind_c_engl=?,cendd_c=?,cendd_c_engl=?,mb=?,me=?,"
                                       "mb_f=?,me_f=?,nb_s=?,ne_s=? where i_id=?"),
                        {dir.cn, dir.en, dir.cn, dir.en, a.toDb(), a.toDb(), fs.toDb(), fs.toDb(), qtyDb(qs), qtyDb(qs),
                         rs.value(QStringLiteral("i_id"))});
@@ -455,9 +488,9 @@ void FzEngine::dropEmptyAss(const AssKey& key, bool onlyWithoutItems)
     QVariantList p;
     const QString cond = keyCond(key, p);
     if (onlyWithoutItems
-        && conn_->scalar(QStringLiteral("select i_id from GL_accvouch where ") + cond + QStringLiteral(" and iperiod=0"), p).isValid())
+        && conn_->scalar(QStringLiteral("select i_id from ") + items_ + QStringLiteral(" where ") + cond + QStringLiteral(" and iperiod=0"), p).isValid())
         return;
-    conn_->Execute(QStringLiteral("delete from GL_accass where ") + cond + QLatin1String(kZeroCond), p);
+    conn_->Execute(QStringLiteral("delete from ") + ass_ + QStringLiteral(" where ") + cond + QLatin1String(kZeroCond), p);
 }
 
 void FzEngine::ensureSumRows(const QString& code)

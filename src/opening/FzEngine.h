@@ -103,6 +103,11 @@ public:
     bool keyComplete(const AssKey& k) const;
     AssKey keyOf(const BmxmRow& r) const;
 
+    // Upgrade mode of a person-and-project account: items and their auxiliary rows go to the
+    // working copies GL_accvouchTemp and GL_accassTemp; the account's balance is not touched.
+    void setUpgradeMode(bool on);
+    bool upgradeMode() const { return upgrade_; }
+
     // Open items of the account, in key order.
     std::vector<WlRow> LoadDetail();
     // Stores the edited values over the stored row (both given) in one transaction; on success
@@ -110,6 +115,12 @@ public:
     void SaveRow(WlRow& stored, const WlRow& edited);
     // Deletes a stored item and takes it out of the balances in one transaction.
     void DeleteRow(const WlRow& stored);
+    // Writes a new item with the auxiliary openings of its key only, for an account whose
+    // balance already holds it; runs inside the caller's transaction.
+    void StoreItemOnly(WlRow& r);
+    // Removes every item of the account with the balances they make, then any auxiliary row
+    // of the account left; runs inside the caller's transaction.
+    void ClearAccountItems();
     // Net total of the items on the account's side; any is false when there are none.
     struct Totals {
         Money amount, foreign, qty;
@@ -146,6 +157,8 @@ private:
     QString code_, mode_, currency_, unit_, itemClass_;
     bool debitSide_ = true;
     bool bmxm_ = false;
+    bool upgrade_ = false;
+    QString items_ = QStringLiteral("GL_accvouch"), ass_ = QStringLiteral("GL_accass");
 };
 
 } // namespace gl::opening

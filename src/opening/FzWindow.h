@@ -130,6 +130,9 @@ public:
     enum Col { cId, cDate, cPz, cDept, cPerson, cCus, cSup, cItem, cDigest, cDir, cAmt, cFx, cQty, cYwy, cPh, cFsDate, cLq };
     int columnOf(Col c) const { return int(cols_.indexOf(c)); }
     const std::vector<WlRow>& records() const { return rows_; }
+    // Upgrade mode of a person-and-project account: compares the old person openings with the
+    // re-entered ones, shows the differences and upgrades what agrees.
+    void CheckUpgrade();
 
 protected:
     QString printKey() const override;

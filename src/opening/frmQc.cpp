@@ -587,7 +587,9 @@ bool frmQc::OpenQcSupplement(const QString& code)
         auxHandler()(*this, QStringLiteral("frmQC_1"));
         return true;
     }
-    ui::MsgBox(QStringLiteral("该科目的期初余额需在期初补录窗口中录入，本版本尚未提供该窗口！"), ui::vbInformation, kTitle, this);
+    // The supplementary entry window takes the accounts over.
+    bool ShowQcSupplement(frmQc& qc);
+    ShowQcSupplement(*this);
     return true;
 }
 

@@ -1,4 +1,7 @@
 #include "FzWindow.h"
+#include "QcBlWindow.h"
+#include "QcImport.h"
+#include "QcUpgrade.h"
 #include "QcMod.h"
 
 #include "common/PzBr.h"
@@ -12,11 +15,13 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QToolBar>
 
 namespace gl::opening {
 
@@ -43,6 +48,13 @@ frmWL::frmWL(SysObject& sys, bool viewAmend, int openingPeriod, const QString& c
     button(QStringLiteral("Import"))->setVisible(import);
     button(QStringLiteral("Import"))->setEnabled(import && viewAmend);
     button(QStringLiteral("Import"))->setToolTip(QStringLiteral("从应收应付系统引入期初..."));
+    // Shown while a person-and-project account is in upgrade mode.
+    QAction* check = new QAction(QStringLiteral("检查"), Toolbar1);
+    check->setObjectName(QStringLiteral("Check"));
+    check->setToolTip(QStringLiteral("检查个人项目升级期初"));
+    check->setVisible(false);
+    Toolbar1->insertAction(button(QStringLiteral("Import")), check);
+    connect(check, &QAction::triggered, this, [this] { CheckUpgrade(); });
     grdUpdate->setEditTriggers(viewAmend ? grdUpdate->editTriggers() : QAbstractItemView::NoEditTriggers);
 }
 
@@ -159,6 +171,15 @@ void frmWL::fillRow(int r)
 
 void frmWL::loadRecords()
 {
+    // A person-and-project account still holding person openings is re-entered into the copies.
+    const bool up = eng_.mode() == QLatin1String("AD") && IsADCodeUp(*sys_.AccConn(), eng_.code());
+    if (up)
+        EnsureUpgradeCopies(*sys_.AccConn());
+    eng_.setUpgradeMode(up);
+    if (QAction* a = button(QStringLiteral("Check"))) {
+        a->setVisible(up);
+        a->setEnabled(up && viewAmend_);
+    }
     rows_ = eng_.LoadDetail();
     edits_ = rows_;
     grdUpdate->setRowCount(int(rows_.size()));
@@ -334,7 +355,7 @@ bool frmWL::checkCell(int row, int col, QString& text)
         return true;
     }
     case cDir:
-        b.debit = t == QLatin1String("借") || t == QLatin1String("Dr");
+        b.debit = t == QStringLiteral("借") || t == QLatin1String("Dr");
         return true;
     case cAmt:
         if (!money(b.amount, QStringLiteral("金额输入错误！")))
@@ -597,17 +618,97 @@ void frmWL::fillPrint(print::PrintTableData& g, QStringList& caps, QVector<long>
 
 void frmWL::importItems()
 {
-    // Openings come from the receivables or payables module only when it started with the ledger.
-    const bool ar = eng_.mode().contains(QLatin1Char('U'));
-    const QString gl = sys_.GetOption(QStringLiteral("GL"), QStringLiteral("dGLStartDate")).trimmed();
-    const QString other = ar ? sys_.GetOption(QStringLiteral("AR"), QStringLiteral("dARNatStartDate")).trimmed()
-                             : sys_.GetOption(QStringLiteral("AP"), QStringLiteral("dAPNatStartDate")).trimmed();
-    if (other.isEmpty() || parseFzDate(other) != parseFzDate(gl)) {
-        refuse(ar ? QStringLiteral("应收系统与总账系统启用时间不一致，不能引入数据！") : QStringLiteral("应付系统与总账系统启用时间不一致，不能引入数据！"));
+    // Openings come from the receivables or payables books only when they started with the ledger.
+    const QString side = ArApSide(eng_.mode());
+    if (const QString why = ArApStartRefusal(sys_, side); !why.isEmpty()) {
+        refuse(why);
         return;
     }
-    // no receivables and payables module runs beside this ledger: it has nothing to hand over
-    refuse(QStringLiteral("没有可引入的数据！"));
+    const std::vector<ArApItem> items = ReadArApItems(*sys_.AccConn(), side, eng_.code(), eng_.openingPeriod());
+    if (items.empty()) {
+        refuse(QStringLiteral("没有可引入的数据！"));
+        return;
+    }
+    ImportKind kind = ImportKind::Append;
+    if (!rows_.empty()) {
+        const int a = ui::MsgBox(QStringLiteral("请选择您所要的操作"), ui::vbYesNoCancel | ui::vbQuestion, QStringLiteral("期初引入"), this,
+                                 {QStringLiteral("覆盖"), QStringLiteral("追加"), QStringLiteral("取消")});
+        if (a == ui::vbCancel)
+            return;
+        kind = a == ui::vbYes ? ImportKind::Overwrite : ImportKind::Append;
+    } else if (ui::MsgBox(QStringLiteral("确定要引入期初吗？"), ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("提示信息"), this)
+               != ui::vbYes) {
+        return;
+    }
+    setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore {
+        QWidget* w;
+        ~Restore()
+        {
+            QApplication::restoreOverrideCursor();
+            w->setEnabled(true);
+        }
+    } restore{this};
+    try {
+        ImportOpenItems(eng_, sys_, items, kind);
+        bChanged_ = true;
+    } catch (const FzRefused& r) {
+        refuse(r.text(), ui::vbExclamation);
+    } catch (const DbError& e) {
+        refuse(e.description() + QLatin1Char(' ') + QString::number(e.number()), ui::vbCritical);
+    }
+    // The account's items as stored now, whatever came of the import.
+    LoadRows();
+}
+
+void frmWL::CheckUpgrade()
+{
+    if (!finishEdit())
+        return;
+    try {
+        DbConnection& c = *sys_.AccConn();
+        const QStringList codes = ADUpgradeAccounts(c);
+        const std::vector<UpgradeDiff> diffs = CheckADUpgrade(c, codes);
+        if (!diffs.empty()) {
+            frmQC_2 report(sys_, this);
+            report.InitUpgradeHeader();
+            bool clearedHead = false;
+            for (const UpgradeDiff& d : diffs) {
+                if (d.cleared && !clearedHead) {
+                    report.addRow(QStringLiteral(" "));
+                    report.addRow(QStringLiteral("两清检查"));
+                    clearedHead = true;
+                }
+                const QString suffix = d.group == 1 ? QStringLiteral("外币") : d.group == 2 ? QStringLiteral("数量") : QString();
+                QStringList f{d.code + suffix, sys_.ResolvePerson(d.person, 1)};
+                for (Money m : {d.oldD, d.oldC, d.newD, d.newC})
+                    f << m.toString(2);
+                report.addRow(f.join(QLatin1Char('\t')));
+            }
+            report.showModal();
+            if (ui::MsgBox(QStringLiteral("你要部分升级已检查通过的科目的个人和项目数据吗？"), ui::vbYesNo | ui::vbQuestion, QStringLiteral("提示信息"), this)
+                != ui::vbYes)
+                return;
+            const int n = UpgradePassing(sys_, eng_.code());
+            refuse(n == 0 ? QStringLiteral("没有可升级的科目！") : QStringLiteral("已升级 ") + QString::number(n) + QStringLiteral("个科目！"));
+            bChanged_ = bChanged_ || n > 0;
+            LoadRows();
+            return;
+        }
+        if (ui::MsgBox(QStringLiteral("检查通过，你要删除升级前的个人和项目数据吗？"), ui::vbYesNo | ui::vbQuestion, QStringLiteral("提示信息"), this)
+            != ui::vbYes)
+            return;
+        QString why;
+        if (!UpgradeAll(sys_, &why, eng_.code())) {
+            refuse(why, ui::vbExclamation);
+            return;
+        }
+        bChanged_ = true;
+        close();
+    } catch (const DbError& e) {
+        refuse(e.description(), ui::vbCritical);
+    }
 }
 
 void frmWL::lookup(int row, int col)

@@ -4,6 +4,7 @@
 #include "common/core/WindowServices.h"
 #include "glshared/BookPrint.h"
 #include "glshared/PrintError.h"
+#include "glshared/ZpListPrint.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbRecordset.h"
@@ -230,35 +231,7 @@ void frmDZErrMsg::PrintErrList(int action)
             for (int i = 0; i < 8; ++i) cells << Grid->item(r, i)->text();
             printGrid_->addRow(cells);
         }
-        DbConnectionPtr prn = sys_.PrintDatabase();
-        const QString head = DbConnection::checkedIdentifier(sys_.TempTableName(QStringLiteral("ZPDJ_Head")));
-        const QString tail = DbConnection::checkedIdentifier(sys_.TempTableName(QStringLiteral("ZPDJ_Tail")));
-        prn->dropTable(head);
-        prn->dropTable(tail);
-        prn->Execute(QStringLiteral("CREATE TABLE %1 (P1 TEXT, P2 TEXT, P3 TEXT, P4 TEXT, P5 TEXT, P6 TEXT, P7 TEXT)").arg(head));
-        prn->Execute(QStringLiteral("CREATE TABLE %1 (P1 TEXT, P2 TEXT, P3 TEXT, P4 TEXT, P5 TEXT, P6 TEXT)").arg(tail));
-        prn->Execute(QStringLiteral("INSERT INTO %1 VALUES (?, '', '', '', '', '', ?)").arg(head),
-                     {QStringLiteral("对账错误信息"), QStringLiteral("页号：")});
-        prn->Execute(QStringLiteral("INSERT INTO %1 VALUES ('', '', '', ?, ?, ?)").arg(tail),
-                     {QStringLiteral("核算单位:") + sys_.AccInfo().UnitName, QStringLiteral("制表:") + sys_.CurUser().Name,
-                      QStringLiteral("打印日期:") + QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"))});
-        // The page as set up by 打印设置; the head and tail of the list's own templates.
-        InitBookPrn(*RTPrn1, head, printGrid_.get(), QStringLiteral("GLDzErr"));
-        QStringList tpl{QString(), QStringLiteral("GLZp"), QStringLiteral("GLZp")};
-        if (bookPrintEnv().getPrintTemplate) bookPrintEnv().getPrintTemplate(QStringLiteral("GLZp"), tpl);
-        while (tpl.size() < 3) tpl << QString();
-        const QString own = BookTemplatePath(bookPrintEnv().progPath, QStringLiteral("GLZp"));
-        RTPrn1->strrtpTitleTempletFile = BookTemplatePath(bookPrintEnv().progPath, tpl[1]);
-        RTPrn1->strrtpTailTempletFile = BookTemplatePath(bookPrintEnv().progPath, tpl[2]);
-        if (!QFileInfo::exists(RTPrn1->strrtpTitleTempletFile)) RTPrn1->strrtpTitleTempletFile = own;
-        if (!QFileInfo::exists(RTPrn1->strrtpTailTempletFile)) RTPrn1->strrtpTailTempletFile = own;
-        RTPrn1->strrtpTitleTempTable = head;
-        RTPrn1->strrtpTailTempTable = tail;
-        RTPrn1->strrtpTempBase = prn->database().databaseName();
-        RTPrn1->lngrtpFitRows = 30;
-        RTPrn1->brtpUseSetupDialog = true;
-        RTPrn1->strrtpDocName = QStringLiteral("对账错误信息");
-        rc = action == 1 ? RTPrn1->rtpPrinting() : RTPrn1->rtpPrintPreview();
+        rc = PrintZpList(sys_, *RTPrn1, printGrid_.get(), QStringLiteral("对账错误信息"), QStringLiteral("GLDzErr"), action);
     } catch (const DbError& e) {
         showDbError(e);
         return;

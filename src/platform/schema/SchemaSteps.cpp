@@ -126,6 +126,18 @@ const QList<UpgradeStep>& companySteps()
              // write the new row versions beside the old ones without touching the index.
              if (!c.isSqlite()) c.Execute(QStringLiteral("ALTER TABLE RP_bankrecp SET (fillfactor = 70)"));
          }},
+        {10, [](DbConnection& c) {
+             // Open items the receivables (AR) and payables (AP) books leave for the ledger's
+             // openings: one row per item, by account and first month of the books.
+             if (ownTableExists(c, QStringLiteral("ArAp_QcItems"))) return;
+             TableDef t(QStringLiteral("ArAp_QcItems"));
+             t.identity().text("cSysId", 2).notNull().text("ccode", 15).notNull().tinyint("iperiod").notNull()
+                 .date("dDate").text("ccus_id", 20).text("csup_id", 20).text("cDept_id", 12).text("cDept", 60)
+                 .text("cItem_id", 20).text("cDigest", 60).tinyint("bd_c").money("JE").money("wb").flt("SL")
+                 .text("cName", 20).text("cn_id", 30).text("dt_date", 10);
+             t.index({"cSysId", "ccode", "iperiod"});
+             createTable(c, t);
+         }},
     };
     return steps;
 }

@@ -31,7 +31,7 @@ QString programTitle()
     return g_programTitle.isEmpty() ? QGuiApplication::applicationDisplayName() : g_programTitle;
 }
 
-int MsgBox(const QString& text, int style, const QString& titleIn, QWidget* parent)
+int MsgBox(const QString& text, int style, const QString& titleIn, QWidget* parent, const QStringList& captions)
 {
     // A box without a title of its own carries the program's title.
     const QString title = titleIn.isEmpty() ? programTitle() : titleIn;
@@ -68,7 +68,8 @@ int MsgBox(const QString& text, int style, const QString& titleIn, QWidget* pare
     QMessageBox::StandardButtons sbs;
     for (const B& b : list) sbs |= b.sb;
     box.setStandardButtons(sbs);
-    for (const B& b : list) box.button(b.sb)->setText(b.caption);
+    for (int i = 0; i < list.size(); ++i)
+        box.button(list[i].sb)->setText(i < captions.size() ? captions[i] : list[i].caption);
     const int defIdx = def == vbDefaultButton3 ? 2 : def == vbDefaultButton2 ? 1 : 0;
     if (defIdx < list.size()) box.setDefaultButton(list[defIdx].sb);
     if (list.size() > 1) {

@@ -23,9 +23,10 @@ struct ShownMessage {
     int answer = 0;
 };
 
-// Shows a message; style = buttons | icon | default button. Returns the answer.
+// Shows a message; style = buttons | icon | default button. Returns the answer. captions, when
+// given, replace the buttons' texts in order (a question such as 覆盖/追加/取消).
 int MsgBox(const QString& text, int style = vbOKOnly, const QString& title = QStringLiteral("提示信息"),
-           QWidget* parent = nullptr);
+           QWidget* parent = nullptr, const QStringList& captions = {});
 
 // The title of boxes shown without one (the program's title, e.g. "总账").
 void setProgramTitle(const QString& title);
