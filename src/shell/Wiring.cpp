@@ -1,6 +1,7 @@
 #include "Wiring.h"
 
 #include "books/BookAreas.h"
+#include "cashier/cheque/frmZpdjNew.h"
 #include "common/BaseData.h"
 #include "common/StartupUpgrades.h"
 #include "glshared/BookPrint.h"
@@ -32,6 +33,7 @@ void registerFunctions()
     pz::registerVoucherWindow();
     common::RegisterBaseDataLaunchers();
     books::RegisterBookAreas();
+    cashier::RegisterChequeRegister();
     settings::RegisterSettingsAreas();
     transfer::RegisterTransferDefLaunchers();
     transfer::RegisterTransferGeneration();
