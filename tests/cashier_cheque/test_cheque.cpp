@@ -48,6 +48,7 @@ protected:
     void TearDown() override
     {
         frmZpdjNew::setDialogScript({});
+        pz::setChequeRegisterChanged({});
         bookPrintEnv() = BookPrintEnv{};
         VoucherTest::TearDown();
     }
@@ -79,9 +80,17 @@ protected:
 
 TEST_F(ChequeRegisterTest, ChequeFromVoucherLineIsReimbursedOnceOnly)
 {
+    RegisterChequeRegister();
+    frmZpdjNew w(sys);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.LoadData(QStringLiteral("100201"));
+    ASSERT_EQ(w.MsGrid1->rowCount(), 0);
     auto scope = openCall();
     pz::NewVoucherHead(QStringLiteral("记"), QDate(2026, 3, 10));
     ASSERT_TRUE(pz::RegisterCheque(chequeLine(QStringLiteral("ZP001"))));
+    // The open register shows the cheque the voucher line handed over.
+    ASSERT_EQ(w.MsGrid1->rowCount(), 1);
+    EXPECT_EQ(w.MsGrid1->item(0, zcNo)->text(), QStringLiteral("ZP001"));
 
     // The register shows the handed-over cheque, open.
     QVector<ChequeRow> rows = LoadCheques(*sys, QStringLiteral("100201"));

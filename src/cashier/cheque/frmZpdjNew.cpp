@@ -14,6 +14,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/WaitWindow.h"
 #include "platform/ui/WindowClose.h"
+#include "voucher/PzCheque.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -78,6 +79,7 @@ frmZpdjNew::frmZpdjNew(std::shared_ptr<SysObject> sys, QWidget* parent) : QWidge
 {
     setObjectName(QStringLiteral("frmZpdjNew"));
     setWindowTitle(QStringLiteral("支票登记"));
+    theWindow() = this;
     setAttribute(Qt::WA_DeleteOnClose);
     auto* v = new QVBoxLayout(this);
     Toolbar1 = new QToolBar(this);
@@ -200,6 +202,14 @@ void frmZpdjNew::LoadData(const QString& CodeStr)
     dirtyRow_ = -1;
     showTotals();
     if (MsGrid1->rowCount() > 0) MsGrid1->setCurrentCell(0, 0);
+}
+
+void frmZpdjNew::chequesChanged(const QString& account)
+{
+    if (account.trimmed() != CurYHKM || dirtyRow_ >= 0) return;
+    const int keep = MsGrid1->currentRow();
+    run([this] { LoadData(CurYHKM); });
+    if (keep >= 0 && keep < MsGrid1->rowCount()) MsGrid1->setCurrentCell(keep, 0);
 }
 
 void frmZpdjNew::appendRow(const ChequeRow& r)
@@ -612,7 +622,6 @@ void openChequeRegister(QWidget* owner)
             throw;
         }
         ui::HideWait();
-        theWindow() = w;
         if (QMdiArea* mdi = MdiClient()) mdi->addSubWindow(w)->show();
         w->show();
     } catch (const DbError& e) {
@@ -627,6 +636,9 @@ void openChequeRegister(QWidget* owner)
 void RegisterChequeRegister()
 {
     setLauncher(QStringLiteral("GL0406"), [](const QString&) { openChequeRegister(MainWindow()); });
+    pz::setChequeRegisterChanged([](const QString& account) {
+        if (frmZpdjNew* w = theWindow()) w->chequesChanged(account);
+    });
 }
 
 } // namespace gl::cashier

@@ -33,6 +33,10 @@ public:
     void LoadData(const QString& CodeStr);
     QString CurYHKM;
 
+    // A voucher line registered or reimbursed a cheque of the account: the register reads it
+    // again unless a row is in edit (that row is not thrown away).
+    void chequesChanged(const QString& account);
+
     // Finishes the row in edit: checks and saves it; false when refused (the row stays current).
     bool commit();
 
