@@ -53,13 +53,6 @@ protected:
         VoucherTest::TearDown();
     }
 
-    static pz::PzLine chequeLine(const QString& no, const char* mc = "500")
-    {
-        pz::PzLine l = line(1, QStringLiteral("100201"), QStringLiteral("0"), QString::fromLatin1(mc));
-        l.csettle = QStringLiteral("2");
-        l.cn_id = no;
-        return l;
-    }
 
     // A saved cheque of the account: issue date, number, planned amount.
     ChequeRow saved(const QString& account, const QString& bill, const QString& no, const QString& money = {},
@@ -112,9 +105,8 @@ TEST_F(ChequeRegisterTest, ChequeFromVoucherLineIsReimbursedOnceOnly)
     EXPECT_EQ(chequeCountText(chequeTotals(rows)), QStringLiteral("支票张数：1(其中：已报1 未报0)"));
     EXPECT_TRUE(chequeTotals(rows).openAmount.isZero());
 
-    // A second reimbursement is refused everywhere: by the register, by the voucher's
-    // hand-over, and a save from a copy of the row read before the first one.
-    EXPECT_EQ(ReimburseCheque(*sys, rows[0].id, QDate(2026, 3, 20)), QStringLiteral("支票已报销"));
+    // A second reimbursement is refused: by the voucher's hand-over, and by a save from a copy
+    // of the row read before the first one.
     pz::ChequeBook book;
     bool ok = false;
     book.LoadXml(pz::ChequeHandOverText(chequeLine(QStringLiteral("ZP001")), pz::head().cdate_text), ok);
@@ -135,8 +127,6 @@ TEST_F(ChequeRegisterTest, ChequeFromVoucherLineIsReimbursedOnceOnly)
     reopen.cells[zcOut].clear();
     EXPECT_EQ(SaveCheque(*sys, QStringLiteral("100201"), reopen, &rows[0]), QString());
     EXPECT_FALSE(LoadCheques(*sys, QStringLiteral("100201"))[0].reimbursed());
-    EXPECT_EQ(ReimburseCheque(*sys, rows[0].id, QDate(2026, 3, 9)), QStringLiteral("报销日期不能在领用日期之前"));
-    EXPECT_EQ(ReimburseCheque(*sys, rows[0].id, QDate(2026, 3, 10)), QString());
 }
 
 TEST_F(ChequeRegisterTest, CellAndRowChecks)
@@ -317,4 +307,18 @@ TEST_F(ChequeRegisterTest, WindowRegistersFiltersFindsBatchDeletesAndPrints)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM RP_cheque")), 3);
     EXPECT_EQ(grid->rowCount(), 2);
     EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label3"))->text(), QStringLiteral("支票张数：2(其中：已报1 未报1)"));
+
+    // A reimbursement date typed in the grid: refused before the issue date, then the row is
+    // saved, locked but for that cell, and counted as reimbursed.
+    const int r = grid->currentRow();
+    ASSERT_EQ(grid->item(r, zcNo)->text(), QStringLiteral("W3"));
+    grid->item(r, zcOut)->setText(QStringLiteral("2026.02.28"));
+    w.findChild<QAction*>(QStringLiteral("save"))->trigger();
+    EXPECT_EQ(lastMessage(), QStringLiteral("报销日期不能在领用日期之前"));
+    grid->item(r, zcOut)->setText(QStringLiteral("2026-3-1"));
+    w.findChild<QAction*>(QStringLiteral("save"))->trigger();
+    EXPECT_EQ(grid->item(r, zcOut)->text(), QStringLiteral("2026.03.01"));
+    EXPECT_FALSE(grid->item(r, zcNo)->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label3"))->text(), QStringLiteral("支票张数：2(其中：已报2 未报0)"));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label11"))->text(), QStringLiteral("0.00"));
 }

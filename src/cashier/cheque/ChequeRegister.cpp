@@ -278,17 +278,6 @@ QString DeleteCheque(SysObject& sys, qint64 id)
     return {};
 }
 
-QString ReimburseCheque(SysObject& sys, qint64 id, const QDate& date)
-{
-    DbConnection& c = *sys.AccConn();
-    const QVariant issued = c.scalar(QStringLiteral("SELECT dbill_date FROM RP_cheque WHERE i_id = ?"), {id});
-    if (!issued.isValid()) return QStringLiteral("索引不到 Id = %1 的支票记录").arg(id);
-    if (!issued.isNull() && date < variantToDate(issued)) return QStringLiteral("报销日期不能在领用日期之前");
-    if (c.Execute(QStringLiteral("UPDATE RP_cheque SET dout = ? WHERE i_id = ? AND dout IS NULL"), {date, id}) == 0)
-        return QStringLiteral("支票已报销");
-    return {};
-}
-
 ChequeTotals chequeTotals(const QVector<ChequeRow>& rows)
 {
     ChequeTotals t;

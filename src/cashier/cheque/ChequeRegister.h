@@ -55,8 +55,6 @@ ChequeCheck CheckChequeRow(SysObject& sys, ChequeRow& row, const QVector<ChequeR
 QString SaveCheque(SysObject& sys, const QString& account, ChequeRow& row, const ChequeRow* loaded);
 // Deletes one cheque; the refusal text, "" when deleted.
 QString DeleteCheque(SysObject& sys, qint64 id);
-// Reimburses an open cheque on the date; a reimbursed or missing one is refused.
-QString ReimburseCheque(SysObject& sys, qint64 id, const QDate& date);
 
 struct ChequeTotals {
     int count = 0;
