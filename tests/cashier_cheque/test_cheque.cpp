@@ -322,3 +322,38 @@ TEST_F(ChequeRegisterTest, WindowRegistersFiltersFindsBatchDeletesAndPrints)
     EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label3"))->text(), QStringLiteral("支票张数：2(其中：已报2 未报0)"));
     EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label11"))->text(), QStringLiteral("0.00"));
 }
+
+TEST_F(ChequeRegisterTest, LeavingAnEditedRowSavesItOrKeepsTheUserThere)
+{
+    saved(QStringLiteral("100201"), QStringLiteral("2026.01.05"), QStringLiteral("L1"), QStringLiteral("10"));
+    frmZpdjNew w(sys);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.LoadData(QStringLiteral("100201"));
+    QTableWidget* grid = w.MsGrid1;
+    w.rAdd();
+    ASSERT_EQ(grid->currentRow(), 1);
+    grid->item(1, zcNo)->setText(QStringLiteral("L1"));
+    grid->setCurrentCell(0, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lastMessage(), QStringLiteral("支票号重复"));
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM RP_cheque")), 1);
+
+    grid->item(1, zcNo)->setText(QStringLiteral("L2"));
+    grid->setCurrentCell(0, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->currentRow(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM RP_cheque WHERE ccheque_id = 'L2'")), 1);
+
+    // 删除 asks first; No keeps the cheque, Yes removes it from the grid and the table.
+    grid->setCurrentCell(1, 0);
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbNo); });
+    w.rDel();
+    EXPECT_EQ(lastMessage(), QStringLiteral("是否删除当前行？"));
+    EXPECT_EQ(grid->rowCount(), 2);
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbYes); });
+    w.rDel();
+    EXPECT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM RP_cheque WHERE ccheque_id = 'L2'")), 0);
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label3"))->text(), QStringLiteral("支票张数：1(其中：已报0 未报1)"));
+}
