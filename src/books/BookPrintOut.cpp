@@ -108,7 +108,8 @@ long RunBookPrint(print::RTPrn& ctl, const BookPrintJob& job, int action, const 
 {
     const BookPrintEnv& env = bookPrintEnv();
     QMap<QString, QString> tail = job.tail.isEmpty() ? bookTailValues(bookSession().get()) : job.tail;
-    WriteBookPrintTables(env.prnTempBase, job.tableKey, job.headColumns, job.head, tail);
+    WriteBookPrintTables(env.prnTempBase, job.tableKey, job.headColumns, job.head,
+                         job.tailColumns.isEmpty() ? tailColumns() : job.tailColumns, tail);
     const QStringList names = job.templates.size() >= 2 ? job.templates : bookTemplateNames(job.formatKey);
 
     ctl.lngrtpType = 1;

@@ -47,6 +47,7 @@ struct BookPrintJob {
     QStringList headColumns = generalHeadColumns();
     QMap<QString, QString> head;
     QMap<QString, QString> tail;               // empty: bookTailValues of the session
+    QStringList tailColumns;                   // empty: tailColumns()
     QStringList templates;                     // [0] head, [1] tail; empty: bookTemplateNames
     const print::PrintGridSource* grid = nullptr;
     const print::PrintHeaderSource* header = nullptr;

@@ -2,6 +2,7 @@
 
 #include "books/BookAreas.h"
 #include "cashier/BankWindows.h"
+#include "cashier/cheque/frmZpdjNew.h"
 #include "common/BaseData.h"
 #include "common/StartupUpgrades.h"
 #include "glshared/BookPrint.h"
@@ -34,6 +35,7 @@ void registerFunctions()
     common::RegisterBaseDataLaunchers();
     books::RegisterBookAreas();
     cashier::RegisterBankArea();
+    cashier::RegisterChequeRegister();
     settings::RegisterSettingsAreas();
     transfer::RegisterTransferDefLaunchers();
     transfer::RegisterTransferGeneration();

@@ -17,6 +17,17 @@ std::function<void(const PzLine&)>& lineDialog()
     return f;
 }
 
+std::function<void(const QString&)>& registerChanged()
+{
+    static std::function<void(const QString&)> f;
+    return f;
+}
+
+void tellRegister(const QString& account)
+{
+    if (registerChanged()) registerChanged()(account);
+}
+
 QString attr(const QString& v)
 {
     QString s = v;
@@ -35,6 +46,7 @@ QString plainAmount(Money m)
 } // namespace
 
 void setChequeLineDialog(std::function<void(const PzLine&)> dialog) { lineDialog() = std::move(dialog); }
+void setChequeRegisterChanged(std::function<void(const QString&)> changed) { registerChanged() = std::move(changed); }
 
 QString ChequeHandOverText(const PzLine& l, const QString& billDateText)
 {
@@ -141,6 +153,7 @@ bool RegisterCheque(const PzLine& l)
                 pzMsg(book.ErrText(), ui::vbCritical);
                 return false;
             }
+            tellRegister(code);
         }
         return true;
     }
@@ -152,6 +165,7 @@ bool RegisterCheque(const PzLine& l)
     if (pzMsg(lead + QStringLiteral("此支票已登记过,是否报销?"), yesNo) == ui::vbYes) {
         book.Reimburse();
         if (!book.ErrText().isEmpty()) pzMsg(book.ErrText(), ui::vbCritical);
+        else tellRegister(code);
     }
     return true;
 }

@@ -36,4 +36,7 @@ bool RegisterCheque(const PzLine& l);
 // The window's auxiliary-item dialog on a line whose reimbursed cheque the operator did not confirm.
 void setChequeLineDialog(std::function<void(const PzLine&)> dialog);
 
+// Told the bank account after a line registered or reimbursed a cheque (the open register shows it).
+void setChequeRegisterChanged(std::function<void(const QString& account)> changed);
+
 } // namespace gl::pz

@@ -77,6 +77,15 @@ protected:
         return l;
     }
 
+    // A credit line on the bank account 100201 paid by cheque (settlement 2) with the number.
+    static pz::PzLine chequeLine(const QString& no, const char* mc = "500")
+    {
+        pz::PzLine l = line(1, QStringLiteral("100201"), QStringLiteral("0"), QString::fromLatin1(mc));
+        l.csettle = QStringLiteral("2");
+        l.cn_id = no;
+        return l;
+    }
+
     // A new voucher of type 记 dated d with the lines.
     static void newVoucher(const QDate& d, const QList<pz::PzLine>& lines)
     {

@@ -240,13 +240,6 @@ protected:
         pz::setChequeLineDialog({});
         VoucherTest::TearDown();
     }
-    static pz::PzLine chequeLine(const QString& no, const char* mc = "500")
-    {
-        pz::PzLine l = line(1, QStringLiteral("100201"), QStringLiteral("0"), QString::fromLatin1(mc));
-        l.csettle = QStringLiteral("2");
-        l.cn_id = no;
-        return l;
-    }
     QVariant dout(const QString& no)
     {
         return conn->scalar(QStringLiteral("SELECT dout FROM RP_cheque WHERE ccode = '100201' AND ccheque_id = ?"), {no});

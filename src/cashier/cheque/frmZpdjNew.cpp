@@ -1,0 +1,644 @@
+// The cheque register window.
+#include "frmZpdjNew.h"
+#include "ChequeOverprint.h"
+
+#include "books/BookPrintOut.h"
+#include "common/core/Globals.h"
+#include "common/core/Launchers.h"
+#include "common/core/TaskCheck.h"
+#include "glshared/PrintError.h"
+#include "platform/db/DbError.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/print/RTPrn.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/WaitWindow.h"
+#include "platform/ui/WindowClose.h"
+#include "voucher/PzCheque.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace gl::cashier {
+
+namespace {
+
+const QString kTask = QStringLiteral("GL0406");
+const QColor kReimbursedBack(238, 238, 214);
+const QColor kReimbursedOutBack(239, 238, 214);
+
+std::function<int(QDialog*)>& dialogScript()
+{
+    static std::function<int(QDialog*)> s;
+    return s;
+}
+
+QPointer<frmZpdjNew>& theWindow()
+{
+    static QPointer<frmZpdjNew> w;
+    return w;
+}
+
+// The password column shows dots; its editor takes the text in clear.
+class PasswordDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& v, const QLocale&) const override
+    {
+        return QString(v.toString().size(), QChar(0x25CF));
+    }
+};
+
+// Column widths in twips as the list prints them.
+const int kWidths[zcColCount] = {1330, 1200, 1000, 2000, 2000, 2000, 2000, 2000, 2000, 2000, 1330, 1330, 2000, 2000, 1200};
+
+bool rightAligned(int c) { return c == zcMoney || c == zcFact; }
+bool centred(int c) { return c == zcBill || c == zcSetDate || c == zcOut; }
+
+} // namespace
+
+void frmZpdjNew::setDialogScript(std::function<int(QDialog*)> script) { dialogScript() = std::move(script); }
+
+frmZpdjNew::frmZpdjNew(std::shared_ptr<SysObject> sys, QWidget* parent) : QWidget(parent), sys_(std::move(sys))
+{
+    setObjectName(QStringLiteral("frmZpdjNew"));
+    setWindowTitle(QStringLiteral("支票登记"));
+    theWindow() = this;
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* v = new QVBoxLayout(this);
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const auto act = [this](const char* key, const QString& text, void (frmZpdjNew::*fn)(), const QString& tip = {}) {
+        QAction* a = Toolbar1->addAction(text);
+        a->setObjectName(QString::fromLatin1(key));
+        if (!tip.isEmpty()) a->setToolTip(tip);
+        connect(a, &QAction::triggered, this, [this, fn] { run([this, fn] { (this->*fn)(); }); });
+    };
+    act("setup", QStringLiteral("设置"), &frmZpdjNew::rSetup);
+    act("print", QStringLiteral("打印"), &frmZpdjNew::rPrint);
+    act("preview", QStringLiteral("预览"), &frmZpdjNew::rPreview);
+    act("dout", QStringLiteral("输出"), &frmZpdjNew::rDataOut);
+    Toolbar1->addSeparator();
+    act("fitprint", QStringLiteral("套打"), &frmZpdjNew::Fitprint);
+    Toolbar1->addSeparator();
+    act("add", QStringLiteral("增加"), &frmZpdjNew::rAdd);
+    act("save", QStringLiteral("保存"), &frmZpdjNew::rSave);
+    act("del", QStringLiteral("删除"), &frmZpdjNew::rDel);
+    Toolbar1->addSeparator();
+    act("del1", QStringLiteral("批删"), &frmZpdjNew::rDel1, QStringLiteral("批量删除"));
+    Toolbar1->addSeparator();
+    act("find", QStringLiteral("定位"), &frmZpdjNew::rFind);
+    act("filt", QStringLiteral("过滤"), &frmZpdjNew::rFilt);
+    Toolbar1->addSeparator();
+    act("help", QStringLiteral("帮助"), &frmZpdjNew::rHelp);
+    act("exit", QStringLiteral("退出"), &frmZpdjNew::rExit);
+    v->addWidget(Toolbar1);
+
+    auto* head = new QHBoxLayout;
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    auto* l14 = new QLabel(QStringLiteral("科目截止余额"), this);
+    l14->setObjectName(QStringLiteral("Label14"));
+    Label15 = new QLabel(this);
+    Label15->setObjectName(QStringLiteral("Label15"));
+    auto* l16 = new QLabel(QStringLiteral("（含未记账凭证）"), this);
+    l16->setObjectName(QStringLiteral("Label16"));
+    head->addWidget(Label1);
+    head->addStretch();
+    head->addWidget(l14);
+    head->addWidget(Label15);
+    head->addWidget(l16);
+    v->addLayout(head);
+
+    MsGrid1 = new QTableWidget(0, zcColCount, this);
+    MsGrid1->setObjectName(QStringLiteral("MsGrid1"));
+    MsGrid1->setHorizontalHeaderLabels(chequeHeaders());
+    MsGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    MsGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    MsGrid1->setItemDelegateForColumn(zcPassword, new PasswordDelegate(MsGrid1));
+    MsGrid1->verticalHeader()->setDefaultSectionSize(20);
+    for (int c = 0; c < zcColCount; ++c) MsGrid1->setColumnWidth(c, kWidths[c] / 15);
+    MsGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    MsGrid1->installEventFilter(this);
+    connect(MsGrid1, &QTableWidget::cellChanged, this, [this](int r, int c) { run([&] { onCellChanged(r, c); }); });
+    connect(MsGrid1, &QTableWidget::currentCellChanged, this,
+            [this](int r, int c, int pr, int pc) { run([&] { onCurrentChanged(r, c, pr, pc); }); });
+    connect(MsGrid1, &QWidget::customContextMenuRequested, this, &frmZpdjNew::onRightButton);
+    v->addWidget(MsGrid1, 1);
+
+    auto* foot = new QHBoxLayout;
+    Label3 = new QLabel(this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    auto* l4 = new QLabel(QStringLiteral("预计未报金额"), this);
+    l4->setObjectName(QStringLiteral("Label4"));
+    Label11 = new QLabel(this);
+    Label11->setObjectName(QStringLiteral("Label11"));
+    auto* legend = new QLabel(QStringLiteral("<span style='background:#ffffff'>&nbsp;未报销&nbsp;</span> "
+                                             "<span style='background:#eeeed6'>&nbsp;已报销&nbsp;</span>"),
+                              this);
+    legend->setObjectName(QStringLiteral("Picture4"));
+    foot->addWidget(Label3);
+    foot->addSpacing(20);
+    foot->addWidget(l4);
+    foot->addWidget(Label11);
+    foot->addStretch();
+    foot->addWidget(legend);
+    v->addLayout(foot);
+
+    RTPrn1 = new print::RTPrn(this);
+    RTPrn1->setObjectName(QStringLiteral("RTPrn1"));
+    RTPrn1->hide();
+    resize(1200, 700);
+}
+
+frmZpdjNew::~frmZpdjNew() = default;
+
+void frmZpdjNew::run(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const DbError& e) {
+        ui::MsgBox(e.description(), ui::vbCritical, QStringLiteral("提示信息"), this);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"), this);
+    }
+}
+
+int frmZpdjNew::runDialog(QDialog* d)
+{
+    if (dialogScript()) return dialogScript()(d);
+    return d->exec();
+}
+
+void frmZpdjNew::LoadData(const QString& CodeStr)
+{
+    CurYHKM = CodeStr;
+    Balance b;
+    sys_->KmBal(CodeStr, 12, b, false, true);
+    Label15->setText(b.EndDir + QLatin1Char(' ') + b.EndAmt.toString(2));
+    Label1->setText(QStringLiteral("科目：") + sys_->KmName(CodeStr) + QLatin1Char('(') + CodeStr + QLatin1Char(')'));
+    filling_ = true;
+    MsGrid1->setRowCount(0);
+    loaded_.clear();
+    for (const ChequeRow& r : LoadCheques(*sys_, CodeStr)) appendRow(r);
+    filling_ = false;
+    dirtyRow_ = -1;
+    showTotals();
+    if (MsGrid1->rowCount() > 0) MsGrid1->setCurrentCell(0, 0);
+}
+
+void frmZpdjNew::chequesChanged(const QString& account)
+{
+    if (account.trimmed() != CurYHKM || dirtyRow_ >= 0) return;
+    const int keep = MsGrid1->currentRow();
+    run([this] { LoadData(CurYHKM); });
+    if (keep >= 0 && keep < MsGrid1->rowCount()) MsGrid1->setCurrentCell(keep, 0);
+}
+
+void frmZpdjNew::appendRow(const ChequeRow& r)
+{
+    const bool was = filling_;
+    filling_ = true;
+    const int row = MsGrid1->rowCount();
+    MsGrid1->insertRow(row);
+    for (int c = 0; c < zcColCount; ++c) {
+        auto* it = new QTableWidgetItem(r.cells[c]);
+        it->setTextAlignment(rightAligned(c) ? (Qt::AlignRight | Qt::AlignVCenter)
+                                             : centred(c) ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
+        MsGrid1->setItem(row, c, it);
+    }
+    loaded_.append(r);
+    paintRow(row);
+    filling_ = was;
+}
+
+void frmZpdjNew::paintRow(int r)
+{
+    const bool was = filling_;
+    filling_ = true;
+    const bool done = !MsGrid1->item(r, zcOut)->text().trimmed().isEmpty() && loaded_[r].id != 0;
+    for (int c = 0; c < zcColCount; ++c) {
+        QTableWidgetItem* it = MsGrid1->item(r, c);
+        const bool editable = !done || c == zcOut;
+        it->setFlags(editable ? (it->flags() | Qt::ItemIsEditable) : (it->flags() & ~Qt::ItemIsEditable));
+        it->setBackground(!done ? QBrush(Qt::white) : c == zcOut ? QBrush(kReimbursedOutBack) : QBrush(kReimbursedBack));
+    }
+    filling_ = was;
+}
+
+ChequeRow frmZpdjNew::rowAt(int r) const
+{
+    ChequeRow x;
+    x.id = loaded_[r].id;
+    for (int c = 0; c < zcColCount; ++c) x.cells[c] = MsGrid1->item(r, c)->text();
+    return x;
+}
+
+QVector<ChequeRow> frmZpdjNew::gridRows() const
+{
+    QVector<ChequeRow> out;
+    for (int r = 0; r < MsGrid1->rowCount(); ++r) out << rowAt(r);
+    return out;
+}
+
+void frmZpdjNew::showTotals()
+{
+    totals_ = chequeTotals(loaded_);
+    Label3->setText(chequeCountText(totals_));
+    Label11->setText(totals_.openAmount.toString(2, true));
+}
+
+void frmZpdjNew::onCellChanged(int row, int col)
+{
+    if (filling_ || row < 0 || col < 0) return;
+    dirtyRow_ = row;
+    QString text = MsGrid1->item(row, col)->text();
+    const QString msg = CheckChequeCell(*sys_, col, text);
+    filling_ = true;
+    MsGrid1->item(row, col)->setText(text);
+    filling_ = false;
+    if (!msg.isEmpty()) {
+        ui::MsgBox(msg, ui::vbOKOnly, QStringLiteral("提示信息"), this);
+        MsGrid1->setFocus();
+    }
+}
+
+void frmZpdjNew::onCurrentChanged(int row, int, int prevRow, int prevCol)
+{
+    if (committing_ || prevRow < 0 || row == prevRow || prevRow != dirtyRow_) return;
+    if (!saveRow(prevRow)) {
+        const int keepCol = prevCol < 0 ? 0 : prevCol;
+        QTimer::singleShot(0, this, [this, prevRow, keepCol] {
+            committing_ = true;
+            if (prevRow < MsGrid1->rowCount()) MsGrid1->setCurrentCell(prevRow, keepCol);
+            committing_ = false;
+        });
+    }
+}
+
+bool frmZpdjNew::saveRow(int r)
+{
+    ChequeRow row = rowAt(r);
+    const ChequeCheck chk = CheckChequeRow(*sys_, row, gridRows(), r);
+    // The cell checks normalise the texts.
+    filling_ = true;
+    for (int c = 0; c < zcColCount; ++c) MsGrid1->item(r, c)->setText(row.cells[c]);
+    filling_ = false;
+    if (!chk.ok()) {
+        ui::MsgBox(chk.message, ui::vbOKOnly, QStringLiteral("提示信息"), this);
+        committing_ = true;
+        MsGrid1->setCurrentCell(r, chk.col);
+        committing_ = false;
+        MsGrid1->setFocus();
+        return false;
+    }
+    const ChequeRow before = loaded_[r];
+    const QString err = SaveCheque(*sys_, CurYHKM, row, before.id ? &before : nullptr);
+    if (!err.isEmpty()) {
+        ui::MsgBox(err, ui::vbCritical, err.contains(QStringLiteral("索引")) ? QStringLiteral("程序内部错误") : QStringLiteral("提示信息"),
+                   this);
+        return false;
+    }
+    // The row as stored now is what the next save compares against.
+    ChequeRow stored;
+    loaded_[r] = LoadCheque(*sys_, row.id, stored) ? stored : row;
+    dirtyRow_ = -1;
+    paintRow(r);
+    showTotals();
+    return true;
+}
+
+bool frmZpdjNew::commit()
+{
+    // An open cell editor hands its text over when it loses the focus.
+    if (QWidget* f = QApplication::focusWidget(); f && f != MsGrid1 && MsGrid1->isAncestorOf(f)) MsGrid1->setFocus();
+    if (dirtyRow_ < 0 || dirtyRow_ >= MsGrid1->rowCount()) return true;
+    bool ok = false;
+    run([&] { ok = saveRow(dirtyRow_); });
+    return ok;
+}
+
+void frmZpdjNew::rAdd()
+{
+    if (!commit()) return;
+    ChequeRow r;
+    r.cells[zcBill] = SysObject::DateToText(QDate::currentDate());
+    appendRow(r);
+    const int row = MsGrid1->rowCount() - 1;
+    dirtyRow_ = row;
+    committing_ = true;
+    MsGrid1->setCurrentCell(row, zcBill);
+    committing_ = false;
+}
+
+void frmZpdjNew::rSave() { commit(); }
+
+void frmZpdjNew::rDel()
+{
+    const int r = MsGrid1->currentRow();
+    if (r < 0 || MsGrid1->isRowHidden(r)) return;
+    if (loaded_[r].id != 0 && !commit()) return;
+    MsGrid1->selectRow(r);
+    if (ui::MsgBox(QStringLiteral("是否删除当前行？"), ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2,
+                   QStringLiteral("删除确认"), this) != ui::vbYes)
+        return;
+    if (loaded_[r].id != 0) {
+        const QString err = DeleteCheque(*sys_, loaded_[r].id);
+        if (!err.isEmpty()) ui::MsgBox(err, ui::vbOKOnly, QStringLiteral("提示信息"), this);
+    }
+    if (dirtyRow_ == r) dirtyRow_ = -1;
+    else if (dirtyRow_ > r) --dirtyRow_;
+    committing_ = true;
+    MsGrid1->removeRow(r);
+    committing_ = false;
+    loaded_.remove(r);
+    showTotals();
+}
+
+void frmZpdjNew::rDel1()
+{
+    if (!commit()) return;
+    frmZPDJDel1 d(*this, this);
+    runDialog(&d);
+    if (!ExecCom) return;
+    int matching = 0;
+    for (int r = 0; r < MsGrid1->rowCount(); ++r)
+        if (loaded_[r].id && inBatchDelete(rowAt(r), DelStartDate, DelEndDate)) ++matching;
+    if (matching == 0) {
+        ui::MsgBox(QStringLiteral("没有可以批量删除的支票"), ui::vbOKOnly, QStringLiteral("提示信息"), this);
+        return;
+    }
+    // Nothing is taken away unasked: the operator sees how many cheques go.
+    if (ui::MsgBox(QStringLiteral("将删除 %1 张已报销的支票，是否继续？").arg(matching), ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2,
+                   QStringLiteral("删除确认"), this) != ui::vbYes)
+        return;
+    committing_ = true;
+    for (int r = 0; r < MsGrid1->rowCount();) {
+        if (!loaded_[r].id || !inBatchDelete(rowAt(r), DelStartDate, DelEndDate)) {
+            ++r;
+            continue;
+        }
+        const QString err = DeleteCheque(*sys_, loaded_[r].id);
+        if (!err.isEmpty()) ui::MsgBox(err, ui::vbOKOnly, QStringLiteral("提示信息"), this);
+        MsGrid1->removeRow(r);
+        loaded_.remove(r);
+    }
+    committing_ = false;
+    dirtyRow_ = -1;
+    showTotals();
+}
+
+void frmZpdjNew::rFind()
+{
+    if (!commit()) return;
+    frmZPDJFind d(*this, this);
+    runDialog(&d);
+    if (!ExecCom) return;
+    for (int r = 0; r < MsGrid1->rowCount(); ++r) {
+        if (MsGrid1->isRowHidden(r) || !matchesFind(rowAt(r), FindDate, FindId)) continue;
+        MsGrid1->setCurrentCell(r, 0);
+        MsGrid1->selectRow(r);
+        MsGrid1->scrollToItem(MsGrid1->item(r, 0), QAbstractItemView::PositionAtTop);
+        return;
+    }
+    ui::MsgBox(QStringLiteral("没有找到符合条件的数据"), ui::vbOKOnly, QStringLiteral("提示信息"), this);
+}
+
+void frmZpdjNew::rFilt()
+{
+    if (!commit()) return;
+    ExecFilter = true;
+    frmZPDJFilter d(*this, this);
+    runDialog(&d);
+    if (!ExecCom) return;
+    const ChequeFilter filter{StartDate, EndDate, CurCdept, CurCname, CurCcheque_id, CurCtext, CurOut};
+    int first = -1;
+    for (int r = 0; r < MsGrid1->rowCount(); ++r) {
+        const bool show = !ExecFilter || passesFilter(rowAt(r), filter);
+        MsGrid1->setRowHidden(r, !show);
+        if (show && first < 0) first = r;
+    }
+    if (first >= 0) {
+        MsGrid1->setCurrentCell(first, 0);
+        MsGrid1->scrollToItem(MsGrid1->item(first, 0), QAbstractItemView::PositionAtTop);
+        MsGrid1->setFocus();
+    }
+}
+
+long frmZpdjNew::printList(int action, const QString& pdf)
+{
+    // The password never goes into the printed or exported list.
+    const int cols = zcColCount - 1;
+    printGrid_ = std::make_unique<print::PrintTableData>(cols, 1);
+    QStringList heads = chequeHeaders().mid(0, cols);
+    printGrid_->addRow(heads, 480);
+    for (int c = 0; c < cols; ++c) {
+        printGrid_->setColWidth(c, kWidths[c]);
+        printGrid_->setColAlignment(c, rightAligned(c) ? int(Qt::AlignRight | Qt::AlignVCenter)
+                                                       : centred(c) ? int(Qt::AlignCenter) : int(Qt::AlignLeft | Qt::AlignVCenter));
+    }
+    for (int r = 0; r < MsGrid1->rowCount(); ++r) {
+        if (MsGrid1->isRowHidden(r)) continue;
+        QStringList cells;
+        for (int c = 0; c < cols; ++c) cells << MsGrid1->item(r, c)->text();
+        printGrid_->addRow(cells, 300);
+    }
+    books::BookPrintJob job;
+    job.tableKey = QStringLiteral("ZPDJ_");
+    job.formatKey = QStringLiteral("GLZp");
+    job.headColumns = {QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3"), QStringLiteral("P4"),
+                       QStringLiteral("P5"), QStringLiteral("P6"), QStringLiteral("P7")};
+    job.head = {{QStringLiteral("P1"), QStringLiteral("支票使用清单")},
+                {QStringLiteral("P2"), Label1->text()},
+                {QStringLiteral("P5"), Label3->text() + QStringLiteral("  预计未报金额：") + Label11->text()},
+                {QStringLiteral("P7"), QStringLiteral("页号：")}};
+    job.tailColumns = {QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3"),
+                       QStringLiteral("P4"), QStringLiteral("P5"), QStringLiteral("P6")};
+    job.tail = {{QStringLiteral("P4"), QStringLiteral("核算单位:") + sys_->AccInfo().UnitName},
+                {QStringLiteral("P5"), QStringLiteral("制表:") + sys_->CurUser().Name},
+                {QStringLiteral("P6"), QStringLiteral("打印日期:") + QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"))}};
+    job.templates = {QStringLiteral("GLZp"), QStringLiteral("GLZp")};
+    job.grid = printGrid_.get();
+    job.docName = QStringLiteral("支票使用清单");
+    RTPrn1->brtpDelRowHeightIs0 = true;
+    RTPrn1->lngrtpFitRows = 30;
+    if (action == 3) {
+        long rc = books::RunBookPrint(*RTPrn1, job, books::BookPrepareOnly);
+        if (rc) return rc;
+        rc = RTPrn1->rtpPrintToFile(-1, QString(), 10, cols);
+        static const int kinds[zcColCount] = {8, 10, 10, 10, 5, 10, 10, 10, 10, 10, 8, 8, 10, 5, 10};
+        for (int c = 0; rc == 0 && c < cols; ++c) rc = RTPrn1->rtpPrintToFile(c, heads[c], kinds[c], chequeMaxLength(c));
+        if (rc == 0) rc = RTPrn1->rtpPrintToFile(-2, QString(), 0, 0);
+        return rc;
+    }
+    return books::RunBookPrint(*RTPrn1, job, action == 1 ? books::BookPrinter : action == 2 ? books::BookPreview : books::BookPdf, pdf);
+}
+
+void frmZpdjNew::rSetup() { books::BookPrintSetup(*RTPrn1, QStringLiteral("GLZp")); }
+void frmZpdjNew::rPrint() { ShowPrintError(printList(1, {}), 1); }
+void frmZpdjNew::rPreview() { ShowPrintError(printList(2, {}), 2); }
+void frmZpdjNew::rDataOut() { ShowPrintError(printList(3, {}), 3); }
+long frmZpdjNew::printListToPdf(const QString& path) { return printList(4, path); }
+
+QString frmZpdjNew::fitprintToPdf(const QString& path)
+{
+    const int r = MsGrid1->currentRow();
+    if (r < 0) return QStringLiteral("没有可以套打的支票");
+    return overprintChequeToPdf(chequeFaceOf(rowAt(r)), loadChequeLayout(), path);
+}
+
+void frmZpdjNew::Fitprint()
+{
+    if (!commit()) return;
+    const int r = MsGrid1->currentRow();
+    if (r < 0) return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("支票"));
+    QPrintDialog dlg(&printer, this);
+    if (runDialog(&dlg) != QDialog::Accepted) return;
+    paintCheque(printer, chequeFaceOf(rowAt(r)), loadChequeLayout());
+}
+
+void frmZpdjNew::rHelp()
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &press);
+}
+
+void frmZpdjNew::rExit() { ui::closeWholeWindow(this); }
+
+void frmZpdjNew::onRightButton(const QPoint& pos)
+{
+    QMenu m(this);
+    for (QAction* a : Toolbar1->actions()) m.addAction(a);
+    m.exec(MsGrid1->viewport()->mapToGlobal(pos));
+}
+
+bool frmZpdjNew::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == MsGrid1 && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const bool ctrl = k->modifiers() & Qt::ControlModifier;
+        const int r = MsGrid1->currentRow();
+        if ((k->key() == Qt::Key_Delete || (ctrl && k->key() == Qt::Key_D)) && r >= 0 && loaded_[r].id != 0) {
+            run([this] { rDel(); });
+            return true;
+        }
+        if (ctrl && k->key() == Qt::Key_I) {
+            run([this] { rAdd(); });
+            return true;
+        }
+        if (ctrl && k->key() == Qt::Key_P) {
+            run([this] { rPrint(); });
+            return true;
+        }
+        if (k->key() == Qt::Key_Escape) {
+            rExit();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void frmZpdjNew::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        rExit();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void frmZpdjNew::closeEvent(QCloseEvent* e)
+{
+    if (!commit()) {
+        e->ignore();
+        return;
+    }
+    try {
+        if (!CurYHKM.isEmpty()) sys_->LockCode(CurYHKM, 0, kTask);
+        TaskCheck(kTask, 0);
+    } catch (const std::exception&) {
+    }
+    e->accept();
+}
+
+frmZpdjNew* openChequeRegisterWindow() { return theWindow().data(); }
+
+void openChequeRegister(QWidget* owner)
+{
+    try {
+        if (frmZpdjNew* w = theWindow()) {
+            ui::wholeWindowOf(w)->raise();
+            w->activateWindow();
+            return;
+        }
+        if (!gSysObj) return;
+        QStringList items;
+        DbRecordset rs = gSysObj->AccConn()->OpenRecordset(
+            QStringLiteral("SELECT ccode, ccode_name FROM code WHERE bbank = 1 AND bend = 1 ORDER BY ccode"));
+        for (; !rs.Eof(); rs.MoveNext())
+            items << rs.value(QStringLiteral("ccode")).toString().trimmed() + QLatin1Char(' ') + rs.value(QStringLiteral("ccode_name")).toString();
+        if (items.isEmpty()) {
+            ui::MsgBox(QStringLiteral("没有银行科目"), ui::vbOKOnly, QStringLiteral("提示信息"), owner);
+            return;
+        }
+        bool ok = false;
+        const QString pick = QInputDialog::getItem(owner, QStringLiteral("支票登记簿"), QStringLiteral("银行科目"), items, 0, false, &ok);
+        if (!ok || pick.isEmpty()) return;
+        const QString code = pick.section(QLatin1Char(' '), 0, 0);
+        if (!TaskCheck(kTask, -1)) return;
+        if (!gSysObj->LockCode(code, -1, kTask)) {
+            ui::MsgBox(QStringLiteral("科目[%1]正被%2使用").arg(code, gSysObj->LockHolder()), ui::vbOKOnly, QStringLiteral("提示信息"), owner);
+            TaskCheck(kTask, 0);
+            return;
+        }
+        ui::ShowWait(QStringLiteral("正在调入[支票登记簿],请稍候..."));
+        auto* w = new frmZpdjNew(gSysObj);
+        try {
+            w->LoadData(code);
+        } catch (...) {
+            ui::HideWait();
+            gSysObj->LockCode(code, 0, kTask);
+            TaskCheck(kTask, 0);
+            delete w;
+            throw;
+        }
+        ui::HideWait();
+        if (QMdiArea* mdi = MdiClient()) mdi->addSubWindow(w)->show();
+        w->show();
+    } catch (const DbError& e) {
+        ui::HideWait();
+        ui::MsgBox(e.description(), ui::vbCritical, QStringLiteral("提示信息"), owner);
+    } catch (const std::exception& e) {
+        ui::HideWait();
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"), owner);
+    }
+}
+
+void RegisterChequeRegister()
+{
+    setLauncher(QStringLiteral("GL0406"), [](const QString&) { openChequeRegister(MainWindow()); });
+    pz::setChequeRegisterChanged([](const QString& account) {
+        if (frmZpdjNew* w = theWindow()) w->chequesChanged(account);
+    });
+}
+
+} // namespace gl::cashier

@@ -1,0 +1,359 @@
+// The cheque register: cheques handed over from voucher lines, reimbursed once only, the
+// checks of a row, saves over rows changed meanwhile, the sealed password, and the window
+// with its dialogs, its printed list and the overprint of one cheque.
+#include "../voucher/VoucherFixture.h"
+#include "PdfText.h"
+#include "ProgFolder.h"
+
+#include "cashier/cheque/ChequeOverprint.h"
+#include "cashier/cheque/ChequeRegister.h"
+#include "cashier/cheque/frmZpdjNew.h"
+#include "glshared/BookPrint.h"
+#include "voucher/PzCheque.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+using namespace gl;
+using namespace gl::cashier;
+using namespace gl::test;
+
+namespace {
+
+class ChequeRegisterTest : public VoucherTest {
+protected:
+    QTemporaryDir tmp;
+    std::shared_ptr<SysObject> sys;
+
+    void SetUp() override
+    {
+        VoucherTest::SetUp();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, tmp.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, tmp.path());
+        conn->Execute(QStringLiteral("DELETE FROM RP_cheque"));
+        st->sys->SetOption(QStringLiteral("GL"), QStringLiteral("bCheque"), QStringLiteral("True"));
+        sys = std::shared_ptr<SysObject>(st->sys.get(), [](SysObject*) {});
+        BookPrintEnv& e = bookPrintEnv();
+        e = BookPrintEnv{};
+        e.progPath = progFolder();
+        e.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
+    }
+    void TearDown() override
+    {
+        frmZpdjNew::setDialogScript({});
+        pz::setChequeRegisterChanged({});
+        bookPrintEnv() = BookPrintEnv{};
+        VoucherTest::TearDown();
+    }
+
+
+    // A saved cheque of the account: issue date, number, planned amount.
+    ChequeRow saved(const QString& account, const QString& bill, const QString& no, const QString& money = {},
+                    const QString& out = {})
+    {
+        ChequeRow r;
+        r.cells[zcBill] = bill;
+        r.cells[zcNo] = no;
+        r.cells[zcMoney] = money;
+        r.cells[zcOut] = out;
+        const QString err = SaveCheque(*sys, account, r, nullptr);
+        EXPECT_TRUE(err.isEmpty()) << err.toStdString();
+        return r;
+    }
+};
+
+} // namespace
+
+TEST_F(ChequeRegisterTest, ChequeFromVoucherLineIsReimbursedOnceOnly)
+{
+    RegisterChequeRegister();
+    frmZpdjNew w(sys);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.LoadData(QStringLiteral("100201"));
+    ASSERT_EQ(w.MsGrid1->rowCount(), 0);
+    auto scope = openCall();
+    pz::NewVoucherHead(QStringLiteral("记"), QDate(2026, 3, 10));
+    ASSERT_TRUE(pz::RegisterCheque(chequeLine(QStringLiteral("ZP001"))));
+    // The open register shows the cheque the voucher line handed over.
+    ASSERT_EQ(w.MsGrid1->rowCount(), 1);
+    EXPECT_EQ(w.MsGrid1->item(0, zcNo)->text(), QStringLiteral("ZP001"));
+
+    // The register shows the handed-over cheque, open.
+    QVector<ChequeRow> rows = LoadCheques(*sys, QStringLiteral("100201"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].cells[zcNo], QStringLiteral("ZP001"));
+    EXPECT_EQ(rows[0].cells[zcBill], QStringLiteral("2026.03.10"));
+    EXPECT_EQ(rows[0].cells[zcMoney], QStringLiteral("500.00"));
+    EXPECT_FALSE(rows[0].reimbursed());
+    EXPECT_EQ(chequeCountText(chequeTotals(rows)), QStringLiteral("支票张数：1(其中：已报0 未报1)"));
+    EXPECT_EQ(chequeTotals(rows).openAmount, Money::parse("500"));
+
+    // Reimbursed in the register.
+    const ChequeRow asLoaded = rows[0];
+    ChequeRow edit = rows[0];
+    edit.cells[zcOut] = QStringLiteral("2026.03.12");
+    ASSERT_EQ(SaveCheque(*sys, QStringLiteral("100201"), edit, &asLoaded), QString());
+    rows = LoadCheques(*sys, QStringLiteral("100201"));
+    EXPECT_TRUE(rows[0].reimbursed());
+    EXPECT_EQ(chequeCountText(chequeTotals(rows)), QStringLiteral("支票张数：1(其中：已报1 未报0)"));
+    EXPECT_TRUE(chequeTotals(rows).openAmount.isZero());
+
+    // A second reimbursement is refused: by the voucher's hand-over, and by a save from a copy
+    // of the row read before the first one.
+    pz::ChequeBook book;
+    bool ok = false;
+    book.LoadXml(pz::ChequeHandOverText(chequeLine(QStringLiteral("ZP001")), pz::head().cdate_text), ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(book.State(), int(pz::ChequeBook::Reimbursed));
+    book.Reimburse();
+    EXPECT_EQ(book.ErrText(), QStringLiteral("支票不存在或已报销"));
+    ChequeRow stale = asLoaded;
+    stale.cells[zcOut] = QStringLiteral("2026.03.20");
+    EXPECT_EQ(SaveCheque(*sys, QStringLiteral("100201"), stale, &asLoaded), QStringLiteral("该支票已被他人修改，请重新调入支票登记簿"));
+    EXPECT_EQ(LoadCheques(*sys, QStringLiteral("100201"))[0].cells[zcOut], QStringLiteral("2026.03.12"));
+
+    // A reimbursed cheque takes no change but to its reimbursement date; emptying it reopens it.
+    ChequeRow locked = rows[0];
+    locked.cells[zcGet] = QStringLiteral("改收款人");
+    EXPECT_EQ(SaveCheque(*sys, QStringLiteral("100201"), locked, &rows[0]), QStringLiteral("已报销的支票不能修改"));
+    ChequeRow reopen = rows[0];
+    reopen.cells[zcOut].clear();
+    EXPECT_EQ(SaveCheque(*sys, QStringLiteral("100201"), reopen, &rows[0]), QString());
+    EXPECT_FALSE(LoadCheques(*sys, QStringLiteral("100201"))[0].reimbursed());
+}
+
+TEST_F(ChequeRegisterTest, CellAndRowChecks)
+{
+    struct Case { int col; const char* in; const char* message; const char* out; };
+    const Case cases[] = {
+        {zcBill, "", "领用日期不能为空", ""},
+        {zcBill, "2026.02.30", "领用日期非法", "2026.02.30"},
+        {zcBill, " 2026-3-5 ", "", "2026.03.05"},
+        {zcNo, "  ", "支票号不能为空", ""},
+        {zcMoney, "-1", "预计金额必须大于零", "-1"},
+        {zcMoney, "0", "", ""},
+        {zcMoney, "abc", "", ""},
+        {zcMoney, "1234.5", "", "1,234.50"},
+        {zcFact, "-0.01", "实际金额必须大于零", "-0.01"},
+        {zcCodeEqual, "9999", "科目编码非法", "9999"},
+        {zcCodeEqual, "1002", "不能为非末级科目", "1002"},
+        {zcCodeEqual, "100201", "", "100201"},
+        {zcSetDate, "x", "预计转账日期非法", "x"},
+        {zcOut, "2026/13/01", "报销日期非法", "2026/13/01"},
+        {zcOut, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        QString text = QString::fromUtf8(c.in);
+        EXPECT_EQ(CheckChequeCell(*sys, c.col, text), QString::fromUtf8(c.message)) << c.col << " " << c.in;
+        EXPECT_EQ(text, QString::fromUtf8(c.out)) << c.col << " " << c.in;
+    }
+
+    // Row order of checks: dates against the issue date (the same day passes), then the number.
+    QVector<ChequeRow> rows(2);
+    rows[0].cells[zcBill] = QStringLiteral("2026.03.10");
+    rows[0].cells[zcNo] = QStringLiteral("A1 ");
+    ChequeRow r;
+    r.cells[zcBill] = QStringLiteral("2026.03.10");
+    r.cells[zcNo] = QStringLiteral("A2");
+    r.cells[zcOut] = QStringLiteral("2026.03.09");
+    ChequeCheck chk = CheckChequeRow(*sys, r, rows, 1);
+    EXPECT_EQ(chk.message, QStringLiteral("报销日期不能在领用日期之前"));
+    EXPECT_EQ(chk.col, int(zcOut));
+    r.cells[zcOut] = QStringLiteral("2026.03.10");
+    r.cells[zcSetDate] = QStringLiteral("2026.03.01");
+    EXPECT_EQ(CheckChequeRow(*sys, r, rows, 1).message, QStringLiteral("预计转账日期不能在领用日期之前"));
+    r.cells[zcSetDate].clear();
+    EXPECT_TRUE(CheckChequeRow(*sys, r, rows, 1).ok());
+    r.cells[zcNo] = QStringLiteral("A1");
+    EXPECT_EQ(CheckChequeRow(*sys, r, rows, 1).message, QStringLiteral("支票号重复"));
+
+    // In the database: a number taken in the account is refused even when the grid does not
+    // show it; the same number on another account is accepted.
+    saved(QStringLiteral("100201"), QStringLiteral("2026.03.01"), QStringLiteral("N1"));
+    ChequeRow dup;
+    dup.cells[zcBill] = QStringLiteral("2026.03.02");
+    dup.cells[zcNo] = QStringLiteral("N1");
+    EXPECT_EQ(SaveCheque(*sys, QStringLiteral("100201"), dup, nullptr), QStringLiteral("支票号重复"));
+    EXPECT_EQ(SaveCheque(*sys, QStringLiteral("100202"), dup, nullptr), QString());
+}
+
+TEST_F(ChequeRegisterTest, AmountsNullOrZeroAndPasswordSealedAtRest)
+{
+    // A new cheque without an amount stores NULL; emptying a saved one stores 0.
+    ChequeRow r = saved(QStringLiteral("100201"), QStringLiteral("2026.03.01"), QStringLiteral("P1"), QStringLiteral("88.00"));
+    ChequeRow none = saved(QStringLiteral("100201"), QStringLiteral("2026.03.02"), QStringLiteral("P2"));
+    EXPECT_TRUE(conn->scalar(QStringLiteral("SELECT mmoney FROM RP_cheque WHERE i_id = ?"), {none.id}).isNull());
+    ChequeRow before;
+    ASSERT_TRUE(LoadCheque(*sys, r.id, before));
+    ChequeRow edit = before;
+    edit.cells[zcMoney].clear();
+    edit.cells[zcPassword] = QStringLiteral("123456789012");
+    ASSERT_EQ(SaveCheque(*sys, QStringLiteral("100201"), edit, &before), QString());
+    const QVector<ChequeRow> rows = LoadCheques(*sys, QStringLiteral("100201"));
+    EXPECT_EQ(rows[0].cells[zcMoney], QStringLiteral("0.00"));
+    EXPECT_EQ(rows[1].cells[zcMoney], QString());
+
+    // The password is kept sealed and comes back in clear; a row stored before sealing reads as is.
+    const QString stored = conn->scalar(QStringLiteral("SELECT cpassword FROM RP_cheque WHERE i_id = ?"), {r.id}).toString();
+    EXPECT_FALSE(stored.contains(QStringLiteral("123456789012")));
+    EXPECT_EQ(rows[0].cells[zcPassword], QStringLiteral("123456789012"));
+    conn->Execute(QStringLiteral("UPDATE RP_cheque SET cpassword = 'old' WHERE i_id = ?"), {none.id});
+    ChequeRow legacy;
+    ASSERT_TRUE(LoadCheque(*sys, none.id, legacy));
+    EXPECT_EQ(legacy.cells[zcPassword], QStringLiteral("old"));
+}
+
+TEST_F(ChequeRegisterTest, WindowRegistersFiltersFindsBatchDeletesAndPrints)
+{
+    saved(QStringLiteral("100201"), QStringLiteral("2026.01.05"), QStringLiteral("W1"), QStringLiteral("100"), QStringLiteral("2026.01.06"));
+    saved(QStringLiteral("100201"), QStringLiteral("2026.02.05"), QStringLiteral("W2"), QStringLiteral("200"), QStringLiteral("2026.02.06"));
+    saved(QStringLiteral("100202"), QStringLiteral("2026.02.05"), QStringLiteral("OTHER"), QStringLiteral("1"));
+    frmZpdjNew w(sys);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.LoadData(QStringLiteral("100201"));
+    auto* grid = w.findChild<QTableWidget*>(QStringLiteral("MsGrid1"));
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label3"))->text(), QStringLiteral("支票张数：2(其中：已报2 未报0)"));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("科目：工行存款(100201)"));
+    // A reimbursed row is locked but for its reimbursement date.
+    EXPECT_FALSE(grid->item(0, zcNo)->flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(grid->item(0, zcOut)->flags() & Qt::ItemIsEditable);
+
+    // 增加: a new row dated today; an empty number is refused, then it is saved.
+    w.findChild<QAction*>(QStringLiteral("add"))->trigger();
+    ASSERT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(grid->item(2, zcBill)->text(), SysObject::DateToText(QDate::currentDate()));
+    grid->item(2, zcBill)->setText(QStringLiteral("2026.03.01"));
+    w.findChild<QAction*>(QStringLiteral("save"))->trigger();
+    EXPECT_EQ(lastMessage(), QStringLiteral("支票号不能为空"));
+    grid->item(2, zcNo)->setText(QStringLiteral("W3"));
+    grid->item(2, zcMoney)->setText(QStringLiteral("500"));
+    grid->item(2, zcGet)->setText(QStringLiteral("某公司"));
+    grid->item(2, zcText)->setText(QStringLiteral("货款"));
+    grid->item(2, zcPassword)->setText(QStringLiteral("9876"));
+    w.findChild<QAction*>(QStringLiteral("save"))->trigger();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM RP_cheque WHERE ccode = '100201' AND ccheque_id = 'W3'")), 1);
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label3"))->text(), QStringLiteral("支票张数：3(其中：已报2 未报1)"));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label11"))->text(), QStringLiteral("500.00"));
+
+    // 过滤: only the open cheques; 定位 by number among the shown rows.
+    int seen = 0;
+    frmZpdjNew::setDialogScript([&](QDialog* d) {
+        ++seen;
+        if (auto* f = qobject_cast<frmZPDJFilter*>(d)) {
+            f->Combo1->setCurrentIndex(1);
+            f->Command3->click();
+        } else if (auto* fd = qobject_cast<frmZPDJFind*>(d)) {
+            fd->Text1->setText(QStringLiteral("2026.02.30"));
+            fd->Command3->click();
+            EXPECT_EQ(lastMessage(), QStringLiteral("日期非法"));
+            fd->Text1->clear();
+            fd->Text2->setText(QStringLiteral("W3"));
+            fd->Command3->click();
+        }
+        return d->result();
+    });
+    w.findChild<QAction*>(QStringLiteral("filt"))->trigger();
+    EXPECT_TRUE(grid->isRowHidden(0));
+    EXPECT_TRUE(grid->isRowHidden(1));
+    EXPECT_FALSE(grid->isRowHidden(2));
+    w.findChild<QAction*>(QStringLiteral("find"))->trigger();
+    EXPECT_EQ(grid->currentRow(), 2);
+    EXPECT_EQ(seen, 2);
+
+    // The printed list: head, the shown rows only, never the password.
+    const QString pdf = tmp.filePath(QStringLiteral("list.pdf"));
+    ASSERT_EQ(w.printListToPdf(pdf), 0);
+    const QString list = pdfText(pdf);
+    EXPECT_TRUE(list.contains(QStringLiteral("支票使用清单"))) << list.toStdString();
+    EXPECT_TRUE(list.contains(QStringLiteral("W3")));
+    EXPECT_FALSE(list.contains(QStringLiteral("W1")));
+    EXPECT_FALSE(list.contains(QStringLiteral("9876")));
+
+    // The overprint of the current cheque, with the amount in capitals.
+    const QString face = tmp.filePath(QStringLiteral("cheque.pdf"));
+    ASSERT_EQ(w.fitprintToPdf(face), QString());
+    const QString text = pdfText(face);
+    EXPECT_TRUE(text.contains(QStringLiteral("伍佰元整"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("2026-03-01")));
+    EXPECT_TRUE(text.contains(QStringLiteral("某公司")));
+    EXPECT_TRUE(text.contains(QStringLiteral("9876")));
+
+    // 批删: closed by its box nothing goes; confirmed for February only W2 goes, after the count is confirmed.
+    frmZpdjNew::setDialogScript([](QDialog* d) {
+        d->reject();
+        return int(QDialog::Rejected);
+    });
+    w.findChild<QAction*>(QStringLiteral("del1"))->trigger();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM RP_cheque WHERE ccode = '100201'")), 3);
+    frmZpdjNew::setDialogScript([](QDialog* d) {
+        auto* del = qobject_cast<frmZPDJDel1*>(d);
+        del->Text1->setText(QStringLiteral("2026-2-1"));
+        del->Text2->setText(QStringLiteral("2026.02.28"));
+        del->Command3->click();
+        return d->result();
+    });
+    w.findChild<QAction*>(QStringLiteral("del1"))->trigger();
+    EXPECT_EQ(lastMessage(), QStringLiteral("将删除 1 张已报销的支票，是否继续？"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM RP_cheque WHERE ccheque_id = 'W2'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM RP_cheque")), 3);
+    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label3"))->text(), QStringLiteral("支票张数：2(其中：已报1 未报1)"));
+
+    // A reimbursement date typed in the grid: refused before the issue date, then the row is
+    // saved, locked but for that cell, and counted as reimbursed.
+    const int r = grid->currentRow();
+    ASSERT_EQ(grid->item(r, zcNo)->text(), QStringLiteral("W3"));
+    grid->item(r, zcOut)->setText(QStringLiteral("2026.02.28"));
+    w.findChild<QAction*>(QStringLiteral("save"))->trigger();
+    EXPECT_EQ(lastMessage(), QStringLiteral("报销日期不能在领用日期之前"));
+    grid->item(r, zcOut)->setText(QStringLiteral("2026-3-1"));
+    w.findChild<QAction*>(QStringLiteral("save"))->trigger();
+    EXPECT_EQ(grid->item(r, zcOut)->text(), QStringLiteral("2026.03.01"));
+    EXPECT_FALSE(grid->item(r, zcNo)->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label3"))->text(), QStringLiteral("支票张数：2(其中：已报2 未报0)"));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label11"))->text(), QStringLiteral("0.00"));
+}
+
+TEST_F(ChequeRegisterTest, LeavingAnEditedRowSavesItOrKeepsTheUserThere)
+{
+    saved(QStringLiteral("100201"), QStringLiteral("2026.01.05"), QStringLiteral("L1"), QStringLiteral("10"));
+    frmZpdjNew w(sys);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.LoadData(QStringLiteral("100201"));
+    QTableWidget* grid = w.MsGrid1;
+    w.rAdd();
+    ASSERT_EQ(grid->currentRow(), 1);
+    grid->item(1, zcNo)->setText(QStringLiteral("L1"));
+    grid->setCurrentCell(0, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lastMessage(), QStringLiteral("支票号重复"));
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM RP_cheque")), 1);
+
+    grid->item(1, zcNo)->setText(QStringLiteral("L2"));
+    grid->setCurrentCell(0, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->currentRow(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM RP_cheque WHERE ccheque_id = 'L2'")), 1);
+
+    // 删除 asks first; No keeps the cheque, Yes removes it from the grid and the table.
+    grid->setCurrentCell(1, 0);
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbNo); });
+    w.rDel();
+    EXPECT_EQ(lastMessage(), QStringLiteral("是否删除当前行？"));
+    EXPECT_EQ(grid->rowCount(), 2);
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbYes); });
+    w.rDel();
+    EXPECT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM RP_cheque WHERE ccheque_id = 'L2'")), 0);
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label3"))->text(), QStringLiteral("支票张数：1(其中：已报0 未报1)"));
+}
