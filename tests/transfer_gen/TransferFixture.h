@@ -9,13 +9,34 @@
 #include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
 
+#include "voucher/window/frmPz.h"
+
+#include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <functional>
 
 namespace gl::test {
+
+// Saves every voucher of the voucher window that opens next, then closes it.
+inline void saveAllWhenShown()
+{
+    auto* t = new QTimer;
+    t->setInterval(20);
+    QObject::connect(t, &QTimer::timeout, [t] {
+        auto* w = qobject_cast<pz::frmPz*>(QApplication::activeModalWidget());
+        if (!w) return;
+        t->stop();
+        t->deleteLater();
+        w->action(QStringLiteral("menuSaves"))->trigger();
+        w->close();
+    });
+    t->start();
+}
 
 class TransferEnv : public PostingEnv {
 public:

@@ -67,22 +67,6 @@ QStringList texts()
     return out;
 }
 
-// Saves every voucher of the voucher window that opens next, then closes it.
-void saveAllWhenShown()
-{
-    auto* t = new QTimer;
-    t->setInterval(20);
-    QObject::connect(t, &QTimer::timeout, [t] {
-        auto* w = qobject_cast<pz::frmPz*>(QApplication::activeModalWidget());
-        if (!w) return;
-        t->stop();
-        t->deleteLater();
-        w->action(QStringLiteral("menuSaves"))->trigger();
-        w->close();
-    });
-    t->start();
-}
-
 } // namespace
 
 // The closing balance of 管理费用 carried to 本年利润 in month 3: the sub-accounts keep

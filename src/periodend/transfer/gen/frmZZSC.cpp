@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -83,7 +84,7 @@ frmZZSC::frmZZSC(SysObject& sys, LoginObject* login, QWidget* parent) : QDialog(
     scGrid->horizontalHeader()->setStretchLastSection(true);
     connect(scGrid, &QTableWidget::cellDoubleClicked, this, [this](int r, int) {
         try {
-            if (optZDYZZ->isChecked()) toggleTick(r);
+            if (ticking()) toggleTick(r);
         } catch (const std::exception& e) {
             ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
         }
@@ -109,7 +110,7 @@ frmZZSC::frmZZSC(SysObject& sys, LoginObject* login, QWidget* parent) : QDialog(
     for (QPushButton* b : {cmdSelect, cmdUnSelect, cmdOK, cmdCancel}) b->setAutoDefault(true);
 
     connect(cmdSelect, &QPushButton::clicked, this, [this] {
-        if (!optZDYZZ->isChecked()) return;
+        if (!ticking()) return;
         for (int r = 0; r < scGrid->rowCount(); ++r)
             if (!scGrid->isRowHidden(r)) setTick(r, true);
     });
@@ -117,6 +118,9 @@ frmZZSC::frmZZSC(SysObject& sys, LoginObject* login, QWidget* parent) : QDialog(
         for (int r = 0; r < scGrid->rowCount(); ++r) setTick(r, false);
     });
     connect(cmdOK, &QPushButton::clicked, this, [this] { onOK(); });
+    connect(cboWB, &QComboBox::currentIndexChanged, this, [this] {
+        if (optQJSYJZ->isChecked()) filterPL();
+    });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* month = new QHBoxLayout;
@@ -179,9 +183,12 @@ void frmZZSC::chooseKind(QRadioButton* opt)
         QApplication::setOverrideCursor(Qt::WaitCursor);
         scGrid->clear();
         scGrid->setRowCount(0);
+        for (int c = 0; c < scGrid->columnCount(); ++c) scGrid->setColumnHidden(c, false);
         cmdOK->setEnabled(false);
         if (opt == optZDYZZ) {
             LoadZdyList();
+        } else if (opt == optQJSYJZ) {
+            FillPLItemGrid();
         } else {
             Option1->hide();
             Option2->hide();
@@ -247,20 +254,89 @@ void frmZZSC::LoadZdyList()
     cmdOK->setEnabled(scGrid->rowCount() > 0);
 }
 
+int frmZZSC::tickCol() const { return optQJSYJZ->isChecked() ? PLTickCol : TickCol; }
+
+bool frmZZSC::ticking() const { return optZDYZZ->isChecked() || optQJSYJZ->isChecked(); }
+
+void frmZZSC::FillPLItemGrid()
+{
+    scGrid->setUpdatesEnabled(false);
+    scGrid->clear();
+    scGrid->setColumnCount(14);
+    const int trade = sys_.AccInfo().TradeKind;
+    const QString P = trade == 19 || (trade >= 26 && trade <= 29) ? QStringLiteral("收支科目") : QStringLiteral("损益科目");
+    const QString R = trade == 19 ? QStringLiteral("收支结余科目")
+                                  : (trade >= 26 && trade <= 29) ? QStringLiteral("基金结余科目") : QStringLiteral("利润科目");
+    scGrid->setHorizontalHeaderLabels({P + QStringLiteral("编码"), P + QStringLiteral("名称"), P + QStringLiteral("账类"),
+                                       P + QStringLiteral("大类"), P + QStringLiteral("外币名称"), P + QStringLiteral("计量单位"),
+                                       P + QStringLiteral("类型"), R + QStringLiteral("编码"), R + QStringLiteral("名称"),
+                                       R + QStringLiteral("账类"), R + QStringLiteral("大类"), QStringLiteral("是否结转"),
+                                       R + QStringLiteral("外币名称"), R + QStringLiteral("计量单位")});
+    for (int c : {3, 4, 5, 6, 10, 12, 13}) scGrid->setColumnHidden(c, true);
+    for (int c : {0, 1, 2, 7, 8, 9}) scGrid->setColumnWidth(c, 100);
+    scGrid->setColumnWidth(PLTickCol, 70);
+    Label1->setText(QStringLiteral("结转月份"));
+    fillMonths();
+    lblWB->setText(QStringLiteral("类型"));
+    {
+        const QSignalBlocker b(cboWB);
+        cboWB->clear();
+        cboWB->addItems({QStringLiteral("全部"), QStringLiteral("收入"), QStringLiteral("支出")});
+        cboWB->setCurrentIndex(0);
+    }
+    lblWB->show();
+    cboWB->show();
+    cmdSelect->show();
+    cmdUnSelect->show();
+    Option1->hide();
+    Option2->hide();
+    plItems_ = profitLossItems(sys_, &plSign_);
+    scGrid->setRowCount(int(plItems_.size()));
+    int r = 0;
+    for (const PLItem& it : plItems_) {
+        const QString cells[14] = {it.plCode, it.plName, it.plKind, it.plClass, it.plCur, it.plUnit,
+                                   it.expense ? QStringLiteral("是") : QStringLiteral("否"), it.profitCode, it.profitName,
+                                   it.profitKind, it.profitClass, QString(), it.profitCur, it.profitUnit};
+        for (int c = 0; c < 14; ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            item->setTextAlignment(c == PLTickCol ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+            scGrid->setItem(r, c, item);
+        }
+        ++r;
+    }
+    scGrid->setUpdatesEnabled(true);
+    cmdOK->setEnabled(scGrid->rowCount() > 0);
+}
+
+void frmZZSC::filterPL()
+{
+    // "收入" keeps the credit-natured accounts, "支出" the debit-natured ones; the others are
+    // hidden and unticked.
+    const int f = cboWB->currentIndex();
+    for (int r = 0; r < scGrid->rowCount(); ++r) {
+        const QTableWidgetItem* t = scGrid->item(r, 6);
+        const bool expense = t && t->text() == QStringLiteral("是");
+        const bool keep = f <= 0 || (f == 1 && !expense) || (f == 2 && expense);
+        if (!keep) setTick(r, false);
+        scGrid->setRowHidden(r, !keep);
+    }
+}
+
 void frmZZSC::setTick(int row, bool on)
 {
-    if (row < 0 || row >= scGrid->rowCount() || scGrid->columnCount() <= TickCol) return;
+    const int tc = tickCol();
+    if (row < 0 || row >= scGrid->rowCount() || scGrid->columnCount() <= tc) return;
     for (int c = 0; c < scGrid->columnCount(); ++c) {
         QTableWidgetItem* it = scGrid->item(row, c);
         if (!it) continue;
-        if (c == TickCol) it->setText(on ? QStringLiteral("Y") : QString());
+        if (c == tc) it->setText(on ? QStringLiteral("Y") : QString());
         it->setBackground(on ? QBrush(glMarkColor) : QBrush());
     }
 }
 
 void frmZZSC::toggleTick(int row)
 {
-    QTableWidgetItem* it = scGrid->item(row, TickCol);
+    QTableWidgetItem* it = scGrid->item(row, tickCol());
     if (!it) return;
     setTick(row, it->text().isEmpty());
 }
@@ -280,7 +356,7 @@ bool frmZZSC::eventFilter(QObject* o, QEvent* e)
 {
     // The space bar in the grid ticks as a double click does.
     if (o == scGrid && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Space) {
-        if (optZDYZZ->isChecked()) toggleTick(scGrid->currentRow());
+        if (ticking()) toggleTick(scGrid->currentRow());
         return true;
     }
     return QDialog::eventFilter(o, e);
@@ -295,8 +371,32 @@ void frmZZSC::setBusy(bool busy)
     else QApplication::restoreOverrideCursor();
 }
 
+void frmZZSC::onPLOK()
+{
+    QString id = QStringLiteral("GL1510");
+    if (!TaskCheck(id, -1)) return;
+    setBusy(true);
+    try {
+        QList<PLItem> ticked;
+        for (int r = 0; r < scGrid->rowCount() && r < plItems_.size(); ++r) {
+            const QTableWidgetItem* t = scGrid->item(r, PLTickCol);
+            if (t && t->text() == QLatin1String("Y")) ticked << plItems_.at(r);
+        }
+        GeneratePLTransfer(sys_, login_, TransferMonth(), Combo1->currentText(), ticked, plSign_);
+    } catch (const DbError& e) {
+        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+    }
+    labActive->clear();
+    setBusy(false);
+    cmdOK->setEnabled(scGrid->rowCount() > 0);
+    TaskCheck(id, 0);
+}
+
 void frmZZSC::onOK()
 {
+    if (optQJSYJZ->isChecked()) return onPLOK();
     if (!optZDYZZ->isChecked()) return;
     QString id = QStringLiteral("GL1502");
     if (!TaskCheck(id, -1)) return;

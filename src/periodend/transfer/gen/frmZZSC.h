@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QStringList>
 
+#include "ProfitLossGenerate.h"
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -55,7 +57,11 @@ public:
     int TransferMonth() const;
     // Tick column of the custom list.
     static constexpr int TickCol = 3;
+    // Tick column of the period profit-and-loss list.
+    static constexpr int PLTickCol = 11;
     void LoadZdyList();
+    // Lists the pairs of the period profit-and-loss definition.
+    void FillPLItemGrid();
     void toggleTick(int row);
     // Numbers of the ticked custom transfers, top to bottom.
     QStringList tickedNumbers() const;
@@ -70,9 +76,15 @@ private:
     void setTick(int row, bool on);
     void onOK();
     void setBusy(bool busy);
+    int tickCol() const;
+    bool ticking() const;
+    void filterPL();
+    void onPLOK();
 
     SysObject& sys_;
     LoginObject* login_;
+    QList<PLItem> plItems_;
+    QString plSign_;
 };
 
 // Registers 转账生成 (GL1500) with the shell.
