@@ -1,10 +1,10 @@
 #include "ProfitLossGenerate.h"
 
+#include "ClosingBalances.h"
 #include "TransferEngine.h"
 #include "VouchTemp.h"
 #include "periodend/transfer/def/TransferDefs.h"
 #include "periodend/transfer/def/TransferServices.h"
-#include "periodend/transfer/formula/TransferBalance.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
 #include "platform/session/SysObject.h"
@@ -23,30 +23,10 @@ QString classWhenProject(const QString& kind, const KmPro& km)
     return kind.contains(QStringLiteral("项目")) ? km.ItemClass2 : QString();
 }
 
-// The auxiliary keys of one balance row of a P&L account.
-struct Keys {
-    QString dept, person, cus, sup, item, itemClass;
-    bool operator==(const Keys&) const = default;
-    void set(const QString& col, const QString& v)
-    {
-        if (col == QLatin1String("cdept_id")) dept = v;
-        else if (col == QLatin1String("cperson_id")) person = v;
-        else if (col == QLatin1String("ccus_id")) cus = v;
-        else if (col == QLatin1String("csup_id")) sup = v;
-        else if (col == QLatin1String("citem_id")) item = v;
-    }
-};
-
-// A closing balance signed debit-positive: amount, foreign amount, quantity.
-struct Closing {
-    Money amt, fc;
-    double qty = 0;
-};
-
 struct Line {
     bool profit = false;
     OneTempRow row;
-    Keys keys;
+    AuxKeys keys;
 };
 
 class PLRun {
@@ -64,50 +44,16 @@ public:
 
     void item(const PLItem& it)
     {
-        KmPro km;
-        sys_.GetKmPro(it.plCode, km);
-        const AuxKind kind = auxKindOf(km);
-        const bool byKey = !it.plKind.isEmpty() && kind != AuxKind::None && kind != AuxKind::ThreeWay &&
+        const bool byKey = !it.plKind.isEmpty() && splitsByKey(sys_, it.plCode) &&
                            (sys_.AccInfo().CusByAR || it.plKind != QStringLiteral("客户往来")) &&
                            (sys_.AccInfo().VenByAP || it.plKind != QStringLiteral("供应商往来"));
         if (!byKey) {
             Closing c;
-            if (closing(it.plCode, QStringLiteral("00"), {}, {}, c) && !c.amt.isZero()) add(it, Keys{}, c);
+            if (accountClosing(sys_, it.plCode, month_, c) && !c.amt.isZero()) add(it, c);
             return;
         }
-        QString c1 = auxColumn1(kind), c2 = auxColumn2(kind);
-        // Customers or suppliers kept outside the ledger are summed over.
-        const bool dropCus = !sys_.AccInfo().CusByAR && (kind == AuxKind::CusItem || kind == AuxKind::CusDept);
-        const bool dropSup = !sys_.AccInfo().VenByAP && (kind == AuxKind::SupItem || kind == AuxKind::SupDept);
-        if (dropCus || dropSup) c1.clear();
-        const QString cls = auxItemClass(km, kind);
-        QStringList cols, where{QStringLiteral("ccode = ?"), QStringLiteral("iperiod = ?")};
-        QVariantList params{it.plCode, month_};
-        for (const QString& col : {c1, c2})
-            if (!col.isEmpty()) {
-                cols << col;
-                where << col + QStringLiteral(" IS NOT NULL");
-            }
-        const bool project = cols.contains(QStringLiteral("citem_id"));
-        if (project) {
-            where << QStringLiteral("citem_class = ?");
-            params << cls;
-        }
-        DbRecordset rs = sys_.AccConn()->OpenRecordset(QStringLiteral("SELECT DISTINCT %1 FROM GL_accass WHERE %2 ORDER BY %1")
-                                                           .arg(cols.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
-                                                       params);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const QString v1 = c1.isEmpty() ? QString() : rs.str(c1);
-            const QString v2 = c2.isEmpty() ? QString() : rs.str(c2);
-            const QString presence = QString(c1.isEmpty() ? u'0' : u'1') + (c2.isEmpty() ? u'0' : u'1');
-            Closing c;
-            if (!closing(it.plCode, presence, v1, v2, c) || c.amt.isZero()) continue;
-            Keys k;
-            k.set(c1, v1);
-            k.set(c2, v2);
-            if (project) k.itemClass = cls;
-            add(it, k, c);
-        }
+        for (const Closing& c : closingsByKey(sys_, it.plCode, month_))
+            if (!c.amt.isZero()) add(it, c);
     }
 
     // Drops the profit lines that netted to zero; the first profit line leads the voucher.
@@ -123,18 +69,6 @@ public:
     QString coutsign_, digest_;
 
 private:
-    bool closing(const QString& code, const QString& presence, const QString& a1, const QString& a2, Closing& out)
-    {
-        FormulaNumber amt, fc, qty;
-        if (!FuncAll(sys_, presence, QStringLiteral("QM"), month_, code, -1, a1, a2, amt)) return false;
-        FuncAll(sys_, presence, QStringLiteral("WQM"), month_, code, -1, a1, a2, fc);
-        FuncAll(sys_, presence, QStringLiteral("SQM"), month_, code, -1, a1, a2, qty);
-        out.amt = amt.toMoney(4);
-        out.fc = fc.toMoney(4);
-        out.qty = qty.toDouble();
-        return true;
-    }
-
     double rate(const QString& cur, Money amount, Money foreign)
     {
         if (sys_.AccInfo().FixedRate) return sys_.ExchRate(cur, 2, month_);
@@ -144,7 +78,7 @@ private:
         return amount.isZero() ? 0 : foreign.toDouble() / amount.toDouble();
     }
 
-    OneTempRow blank(const QString& code, const QString& cur, const Keys& k) const
+    OneTempRow blank(const QString& code, const QString& cur, const AuxKeys& k) const
     {
         OneTempRow r;
         r.ccode = code;
@@ -159,8 +93,9 @@ private:
         return r;
     }
 
-    void add(const PLItem& it, const Keys& keys, const Closing& c)
+    void add(const PLItem& it, const Closing& c)
     {
+        const AuxKeys& keys = c.keys;
         // The P&L line brings the balance to zero: income on the debit side, expense on the
         // credit side; a balance on the unusual side gives a negative amount there.
         OneTempRow l = blank(it.plCode, it.plCur, keys);
@@ -182,7 +117,7 @@ private:
         }
         lines_.push_back({false, l, keys});
 
-        const Keys pk = it.profitKind.isEmpty() ? Keys{} : keys;
+        const AuxKeys pk = it.profitKind.isEmpty() ? AuxKeys{} : keys;
         Line* p = nullptr;
         for (Line& x : lines_)
             if (x.profit && x.row.ccode == it.profitCode && x.keys == pk) p = &x;
