@@ -6,6 +6,15 @@
 #include "periodend/transfer/gen/ExchangeGenerate.h"
 #include "periodend/transfer/gen/TransferEngine.h"
 #include "periodend/transfer/gen/VouchTemp.h"
+#include "periodend/transfer/gen/frmHDSYzxssb.h"
+#include "periodend/transfer/gen/frmZZSC.h"
+#include "common/core/Globals.h"
+#include "voucher/query/ModalRunner.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
 
 using namespace gl;
 using namespace gl::transfer;
@@ -33,6 +42,13 @@ void posted(TransferEnv& e, int no, const char* code, double amt, double fc)
     if (amt < 0) o.md = Y(-amt);
     else o.mc = Y(amt);
     e.line(o);
+}
+
+QStringList texts()
+{
+    QStringList out;
+    for (const ui::ShownMessage& m : ui::shownMessages()) out << m.text;
+    return out;
 }
 
 QStringList voucher(const std::vector<OneTempRow>& lines)
@@ -144,4 +160,57 @@ TEST(ExchangeRevaluation, PostingAccountChecks)
         ASSERT_EQ(ui::shownMessages().size(), 1) << c.code;
         EXPECT_EQ(ui::shownMessages().at(0).text, QString::fromUtf8(c.message));
     }
+}
+
+// Through the generation window and the trial table to a saved and posted voucher: the bank
+// account then stands at its revalued balance.
+TEST(ExchangeRevaluation, ThroughTheTrialTableSavedAndPosted)
+{
+    TransferEnv e(false);
+    posted(e, 1, "100202", 8270, 1000);
+    ASSERT_TRUE(e.post(3));
+    e.c->Execute(QStringLiteral("UPDATE exch SET nflat = 8.2765 WHERE cexch_name = ? AND itype = 2 AND iperiod = 3"), {QStringLiteral("美元")});
+    ExchangeDef d;
+    d.sign = QStringLiteral("记");
+    d.entryCode = QStringLiteral("660302");
+    d.exchangeCodes = {QStringLiteral("100202")};
+    saveExchange(*e.c, d, d.exchangeCodes);
+
+    gSysObj = std::shared_ptr<SysObject>(&e.sys, [](SysObject*) {});
+    gLoginObj = e.lo;
+    pz::registerVoucherWindow();
+    pz::setModalRunner([](QDialog*) { return int(QDialog::Accepted); });
+    ui::setMessageScript([](const ui::ShownMessage& m) { return int((m.style & ui::vbYesNo) ? ui::vbYes : ui::vbOK); });
+    ui::clearShownMessages();
+    QStringList shown;
+    {
+        frmZZSC w(e.sys, e.lo.get());
+        w.show();
+        w.optHDSYJZ->click();
+        ASSERT_EQ(w.scGrid->rowCount(), 1);
+        EXPECT_EQ(w.scGrid->item(0, 2)->text(), QStringLiteral("美元"));
+        emit w.scGrid->cellDoubleClicked(0, 1);
+        auto* t = new QTimer;
+        t->setInterval(20);
+        QObject::connect(t, &QTimer::timeout, [t, &shown] {
+            auto* trial = qobject_cast<frmHDSYzxssb*>(QApplication::activeModalWidget());
+            if (!trial) return;
+            t->stop();
+            t->deleteLater();
+            for (int c = 5; c < 10; ++c) shown << trial->ssGrid->item(0, c)->text();
+            saveAllWhenShown();
+            trial->cmdOk->click();
+        });
+        t->start();
+        w.cmdOK->click();
+    }
+    pz::setModalRunner({});
+    gLoginObj.reset();
+    gSysObj.reset();
+
+    EXPECT_EQ(shown, (QStringList{"1,000.00", "8,270.00", "8.2765", "8,276.50", "6.50"})) << texts().join('|').toStdString();
+    e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET ccheck = '审核人' WHERE coutsign = ?"), {QStringLiteral("汇兑损益")});
+    ASSERT_TRUE(e.post(3));
+    EXPECT_EQ(e.sum(QStringLiteral("100202"), 3).signedEnd(), Y(8276.5));
+    EXPECT_EQ(e.sum(QStringLiteral("660302"), 3).signedEnd(), Y(-6.5));
 }

@@ -1,6 +1,8 @@
 #include "frmZZSC.h"
 
+#include "VouchTemp.h"
 #include "ZdyGenerate.h"
+#include "frmHDSYzxssb.h"
 #include "common/core/Globals.h"
 #include "common/core/Launchers.h"
 #include "common/core/TaskCheck.h"
@@ -120,6 +122,7 @@ frmZZSC::frmZZSC(SysObject& sys, LoginObject* login, QWidget* parent) : QDialog(
     connect(cmdOK, &QPushButton::clicked, this, [this] { onOK(); });
     connect(cboWB, &QComboBox::currentIndexChanged, this, [this] {
         if (optQJSYJZ->isChecked()) filterPL();
+        else if (optHDSYJZ->isChecked()) filterExch();
     });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -189,6 +192,8 @@ void frmZZSC::chooseKind(QRadioButton* opt)
             LoadZdyList();
         } else if (opt == optQJSYJZ) {
             FillPLItemGrid();
+        } else if (opt == optHDSYJZ) {
+            FillExchItemGrid();
         } else {
             Option1->hide();
             Option2->hide();
@@ -256,7 +261,110 @@ void frmZZSC::LoadZdyList()
 
 int frmZZSC::tickCol() const { return optQJSYJZ->isChecked() ? PLTickCol : TickCol; }
 
-bool frmZZSC::ticking() const { return optZDYZZ->isChecked() || optQJSYJZ->isChecked(); }
+bool frmZZSC::ticking() const { return optZDYZZ->isChecked() || optQJSYJZ->isChecked() || optHDSYJZ->isChecked(); }
+
+void frmZZSC::FillExchItemGrid()
+{
+    scGrid->setUpdatesEnabled(false);
+    scGrid->clear();
+    scGrid->setColumnCount(10);
+    scGrid->setHorizontalHeaderLabels({QStringLiteral("科目编码"), QStringLiteral("科目名称"), QStringLiteral("币种"), QStringLiteral("是否结转"),
+                                       QStringLiteral("个人"), QStringLiteral("客户"), QStringLiteral("供应商"), QStringLiteral("部门"),
+                                       QStringLiteral("项目"), QStringLiteral("科目类型")});
+    for (int c = 4; c < 10; ++c) scGrid->setColumnHidden(c, true);
+    scGrid->setColumnWidth(0, 100);
+    scGrid->setColumnWidth(1, 200);
+    scGrid->setColumnWidth(2, 60);
+    Label1->setText(QStringLiteral("结转月份"));
+    fillMonths();
+    strRzKm_.clear();
+    exchItems_ = exchangeItems(sys_, &strRzKm_);
+    lblWB->setText(QStringLiteral("外币币种"));
+    {
+        const QSignalBlocker b(cboWB);
+        cboWB->clear();
+        cboWB->addItem(QString());
+        for (const ExchItem& it : exchItems_)
+            if (cboWB->findText(it.currency) < 0) cboWB->addItem(it.currency);
+        cboWB->setCurrentIndex(0);
+    }
+    lblWB->show();
+    cboWB->show();
+    cmdSelect->show();
+    cmdUnSelect->show();
+    Option1->hide();
+    Option2->hide();
+    scGrid->setRowCount(int(exchItems_.size()));
+    int r = 0;
+    for (const ExchItem& it : exchItems_) {
+        KmPro km;
+        sys_.GetKmPro(it.code, km);
+        auto yes = [](bool b) { return b ? QStringLiteral("是") : QStringLiteral("否"); };
+        const QString cells[10] = {it.code, it.name, it.currency, QString(), yes(km.IsPerson), yes(km.IsCus), yes(km.IsVen),
+                                   yes(km.IsDept), km.ItemClass2, yes(it.debitNature)};
+        for (int c = 0; c < 10; ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            item->setTextAlignment(c == 2 || c == 3 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+            scGrid->setItem(r, c, item);
+        }
+        ++r;
+    }
+    scGrid->setUpdatesEnabled(true);
+    cmdOK->setEnabled(scGrid->rowCount() > 0);
+}
+
+void frmZZSC::filterExch()
+{
+    const QString cur = cboWB->currentText();
+    for (int r = 0; r < scGrid->rowCount(); ++r) {
+        const QTableWidgetItem* t = scGrid->item(r, 2);
+        const bool keep = cur.isEmpty() || (t && t->text() == cur);
+        if (!keep) setTick(r, false);
+        scGrid->setRowHidden(r, !keep);
+    }
+}
+
+void frmZZSC::onExchOK()
+{
+    QString id = QStringLiteral("GL1508");
+    if (!TaskCheck(id, -1)) return;
+    try {
+        if (confirmUnposted(sys_, TransferMonth(), Combo1->currentText()) && checkExchangeEntry(sys_, strRzKm_)) {
+            QList<ExchItem> ticked;
+            for (int r = 0; r < scGrid->rowCount() && r < exchItems_.size(); ++r) {
+                const QTableWidgetItem* t = scGrid->item(r, TickCol);
+                if (t && t->text() == QLatin1String("Y") && !scGrid->isRowHidden(r)) ticked << exchItems_.at(r);
+            }
+            if (ticked.isEmpty()) {
+                ui::MsgBox(QStringLiteral("请选择要结转的科目"), ui::vbInformation, kTitle);
+            } else {
+                setBusy(true);
+                labActive->setText(QStringLiteral("正在试算汇兑损益"));
+                QList<ExchTrialRow> rows;
+                try {
+                    rows = exchangeTrial(sys_, TransferMonth(), ticked);
+                } catch (...) {
+                    labActive->clear();
+                    setBusy(false);
+                    throw;
+                }
+                labActive->clear();
+                setBusy(false);
+                if (rows.isEmpty()) ui::MsgBox(QStringLiteral("汇兑损益试算表为空,不能进行结转"), ui::vbCritical, kTitle);
+                else {
+                    frmHDSYzxssb trial(sys_, login_, rows, strRzKm_, this);
+                    trial.exec();
+                }
+            }
+        }
+    } catch (const DbError& e) {
+        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+    }
+    cmdOK->setEnabled(scGrid->rowCount() > 0);
+    TaskCheck(id, 0);
+}
 
 void frmZZSC::FillPLItemGrid()
 {
@@ -397,6 +505,7 @@ void frmZZSC::onPLOK()
 void frmZZSC::onOK()
 {
     if (optQJSYJZ->isChecked()) return onPLOK();
+    if (optHDSYJZ->isChecked()) return onExchOK();
     if (!optZDYZZ->isChecked()) return;
     QString id = QStringLiteral("GL1502");
     if (!TaskCheck(id, -1)) return;

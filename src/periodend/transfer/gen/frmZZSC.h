@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QStringList>
 
+#include "ExchangeGenerate.h"
 #include "ProfitLossGenerate.h"
 
 class QComboBox;
@@ -62,6 +63,8 @@ public:
     void LoadZdyList();
     // Lists the pairs of the period profit-and-loss definition.
     void FillPLItemGrid();
+    // Lists the accounts marked for exchange revaluation.
+    void FillExchItemGrid();
     void toggleTick(int row);
     // Numbers of the ticked custom transfers, top to bottom.
     QStringList tickedNumbers() const;
@@ -80,11 +83,15 @@ private:
     bool ticking() const;
     void filterPL();
     void onPLOK();
+    void onExchOK();
+    void filterExch();
 
     SysObject& sys_;
     LoginObject* login_;
     QList<PLItem> plItems_;
     QString plSign_;
+    QList<ExchItem> exchItems_;
+    QString strRzKm_;
 };
 
 // Registers 转账生成 (GL1500) with the shell.
