@@ -38,6 +38,14 @@ inline void saveAllWhenShown()
     t->start();
 }
 
+// The texts of the messages shown so far.
+inline QStringList shownTexts()
+{
+    QStringList out;
+    for (const ui::ShownMessage& m : ui::shownMessages()) out << m.text;
+    return out;
+}
+
 class TransferEnv : public PostingEnv {
 public:
     std::shared_ptr<LoginObject> lo;
@@ -112,6 +120,29 @@ public:
         o.ccode = QStringLiteral("8802");
         if (amt.isNegative()) o.md = -amt;
         else o.mc = amt;
+        line(o);
+    }
+
+    // A voucher of period: amount (and foreign amount) on the account, debit when positive,
+    // against 1001.
+    void againstCash(int period, int no, const char* acct, double amt, double fc = 0, const char* dept = "")
+    {
+        Line l;
+        l.period = period;
+        l.ino = no;
+        l.inid = 1;
+        l.ccode = QString::fromLatin1(acct);
+        if (amt < 0) l.mc = Y(-amt), l.mc_f = Y(-fc);
+        else l.md = Y(amt), l.md_f = Y(fc);
+        if (*dept) l.cdept = QString::fromLatin1(dept);
+        line(l);
+        Line o;
+        o.period = period;
+        o.ino = no;
+        o.inid = 2;
+        o.ccode = QStringLiteral("1001");
+        if (amt < 0) o.md = Y(-amt);
+        else o.mc = Y(amt);
         line(o);
     }
 

@@ -22,34 +22,7 @@ using namespace gl::test;
 
 namespace {
 
-// A posted month-3 voucher: local and foreign amounts on the account (debit when positive)
-// against 1001.
-void posted(TransferEnv& e, int no, const char* code, double amt, double fc)
-{
-    Line l;
-    l.period = 3;
-    l.ino = no;
-    l.inid = 1;
-    l.ccode = QString::fromLatin1(code);
-    if (amt < 0) l.mc = Y(-amt), l.mc_f = Y(-fc);
-    else l.md = Y(amt), l.md_f = Y(fc);
-    e.line(l);
-    Line o;
-    o.period = 3;
-    o.ino = no;
-    o.inid = 2;
-    o.ccode = QStringLiteral("1001");
-    if (amt < 0) o.md = Y(-amt);
-    else o.mc = Y(amt);
-    e.line(o);
-}
-
-QStringList texts()
-{
-    QStringList out;
-    for (const ui::ShownMessage& m : ui::shownMessages()) out << m.text;
-    return out;
-}
+void posted(TransferEnv& e, int no, const char* code, double amt, double fc) { e.againstCash(3, no, code, amt, fc); }
 
 QStringList voucher(const std::vector<OneTempRow>& lines)
 {
@@ -208,7 +181,7 @@ TEST(ExchangeRevaluation, ThroughTheTrialTableSavedAndPosted)
     gLoginObj.reset();
     gSysObj.reset();
 
-    EXPECT_EQ(shown, (QStringList{"1,000.00", "8,270.00", "8.2765", "8,276.50", "6.50"})) << texts().join('|').toStdString();
+    EXPECT_EQ(shown, (QStringList{"1,000.00", "8,270.00", "8.2765", "8,276.50", "6.50"})) << shownTexts().join('|').toStdString();
     e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET ccheck = '审核人' WHERE coutsign = ?"), {QStringLiteral("汇兑损益")});
     ASSERT_TRUE(e.post(3));
     EXPECT_EQ(e.sum(QStringLiteral("100202"), 3).signedEnd(), Y(8276.5));

@@ -24,12 +24,6 @@ int rowOf(const QTableWidget* g, const QString& code)
     return -1;
 }
 
-QStringList texts()
-{
-    QStringList out;
-    for (const ui::ShownMessage& m : ui::shownMessages()) out << m.text;
-    return out;
-}
 
 } // namespace
 
@@ -75,7 +69,7 @@ TEST(ProfitLossWindow, ProposesTheProfitAccountChecksLinesAndSaves)
     for (const Case& c : cases) {
         ui::clearShownMessages();
         w.SuperGrid1->item(r6001, 4)->setText(QString::fromLatin1(c.typed));
-        EXPECT_EQ(texts().join('|'), QString::fromUtf8(c.message)) << c.typed;
+        EXPECT_EQ(shownTexts().join('|'), QString::fromUtf8(c.message)) << c.typed;
         EXPECT_EQ(w.SuperGrid1->item(r6001, 4)->text(), QString::fromLatin1(c.kept)) << c.typed;
     }
     EXPECT_TRUE(w.SuperGrid1->item(r6001, 5)->text().isEmpty());
@@ -100,6 +94,6 @@ TEST(ProfitLossWindow, ASaveByAnotherSessionMeanwhileIsNotOverwritten)
     saveProfitLoss(*e.c, other, QStringLiteral("4103"));
     ui::clearShownMessages();
     EXPECT_FALSE(w.save());
-    EXPECT_EQ(texts().size(), 1);
+    EXPECT_EQ(shownTexts().size(), 1);
     EXPECT_EQ(readProfitLoss(*e.c).pairs.size(), 1);
 }

@@ -22,27 +22,7 @@ using namespace gl::test;
 
 namespace {
 
-// A posted voucher of month 3: amount on the account (debit when positive) against 1001.
-void posted(TransferEnv& e, int no, const char* code, double amt, const char* dept = "")
-{
-    Line l;
-    l.period = 3;
-    l.ino = no;
-    l.inid = 1;
-    l.ccode = QString::fromLatin1(code);
-    if (amt < 0) l.mc = Y(-amt);
-    else l.md = Y(amt);
-    if (*dept) l.cdept = QString::fromLatin1(dept);
-    e.line(l);
-    Line o;
-    o.period = 3;
-    o.ino = no;
-    o.inid = 2;
-    o.ccode = QStringLiteral("1001");
-    if (amt < 0) o.md = Y(-amt);
-    else o.mc = Y(amt);
-    e.line(o);
-}
+void posted(TransferEnv& e, int no, const char* code, double amt, const char* dept = "") { e.againstCash(3, no, code, amt, 0, dept); }
 
 // Income 1000 and 30 on its unusual side, expenses 600 and 500 over two departments.
 void month3(TransferEnv& e)
@@ -72,12 +52,6 @@ QStringList lines(TransferEnv& e)
     return out;
 }
 
-QStringList texts()
-{
-    QStringList out;
-    for (const ui::ShownMessage& m : ui::shownMessages()) out << m.text;
-    return out;
-}
 
 } // namespace
 
@@ -123,7 +97,7 @@ TEST(ProfitLossTransfer, ClosesIncomeAndExpensesIntoProfitThroughTheWindowSavedA
     // The profit line leads; the departments keep their own lines; 6301 has no balance.
     EXPECT_EQ(lines(e), (QStringList{"1 4103  130.00", "2 6001  1000.00", "3 6401  c600.00", "4 660201 01 c300.00",
                                      "5 660201 02 c200.00", "6 6051  -30.00"}))
-        << texts().join('|').toStdString();
+        << shownTexts().join('|').toStdString();
     DbRecordset head = e.c->OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE inid = 2").arg(vouchTempName(e.sys)));
     ASSERT_FALSE(head.Eof());
     EXPECT_EQ(head.str("coutsign"), QStringLiteral("期间损益"));
@@ -152,11 +126,11 @@ TEST(ProfitLossTransfer, NothingTickedZeroBalancesAndNettedProfitLines)
 
     ui::clearShownMessages();
     EXPECT_FALSE(generateProfitLoss(e.sys, e.lo.get(), 3, QStringLiteral("3"), {}, sign).ran);
-    EXPECT_EQ(texts(), QStringList{QStringLiteral("请选择要结转的科目")});
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("请选择要结转的科目")});
 
     ui::clearShownMessages();
     EXPECT_FALSE(generateProfitLoss(e.sys, e.lo.get(), 3, QStringLiteral("3"), {all.at(4)}, sign).ran);
-    EXPECT_EQ(texts(), QStringList{QStringLiteral("所选科目余额为零, 没有生成转账凭证")});
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("所选科目余额为零, 没有生成转账凭证")});
 
     // Income 1000 against expenses 600 + 400: no profit line remains, and the two lines that
     // came first swap their numbers all the same.
@@ -166,7 +140,7 @@ TEST(ProfitLossTransfer, NothingTickedZeroBalancesAndNettedProfitLines)
     travel.plCode = QStringLiteral("660202");
     ui::clearShownMessages();
     const PLRunResult r = generateProfitLoss(e.sys, e.lo.get(), 3, QStringLiteral("3"), {all.at(0), all.at(1), travel}, sign);
-    EXPECT_TRUE(r.ran) << texts().join('|').toStdString();
+    EXPECT_TRUE(r.ran) << shownTexts().join('|').toStdString();
     EXPECT_EQ(lines(e), (QStringList{"1 6401  c600.00", "2 6001  1000.00", "3 660202 01 c400.00"}));
 }
 
@@ -179,5 +153,5 @@ TEST(ProfitLossTransfer, PairCheckStopsTheRun)
     bad.plCode = QStringLiteral("6602");
     ui::clearShownMessages();
     EXPECT_FALSE(generateProfitLoss(e.sys, e.lo.get(), 3, QStringLiteral("3"), {bad}, QStringLiteral("记")).ran);
-    EXPECT_EQ(texts(), QStringList{QStringLiteral("损益科目 [6602] 不是末级")});
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("损益科目 [6602] 不是末级")});
 }

@@ -201,18 +201,7 @@ bool writeExchangeVoucher(SysObject& sys, LoginObject* login, const QList<ExchTr
         return false;
     }
     const std::optional<ExchangeDef> def = readExchange(*sys.AccConn());
-    VouchTempHead head;
-    head.csign = def ? def->sign : QString();
-    head.cbill = sys.CurUser().Name;
-    head.doutbilldate = sys.LoginInfo().Date;
-    head.ioutperiod = sys.DateToPeriod(head.doutbilldate);
-    head.coutsign = QStringLiteral("汇兑损益");
-    head.coutno_id = newOutsideNumber(sys, login);
-    DbConnection& db = *sys.AccConn();
-    DbTransaction tr(db);
-    int k = 0;
-    for (const OneTempRow& l : lines) addVouchTempLine(db, table, head, ++k, l);
-    tr.commit();
+    writeGeneratedVoucher(sys, login, table, def ? def->sign : QString(), QStringLiteral("汇兑损益"), lines);
     return true;
 }
 

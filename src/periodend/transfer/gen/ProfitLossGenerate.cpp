@@ -216,20 +216,9 @@ PLRunResult generateProfitLoss(SysObject& sys, LoginObject* login, int month, co
         ui::MsgBox(QStringLiteral("所选科目余额为零, 没有生成转账凭证"), ui::vbInformation, kTitle);
         return res;
     }
-    VouchTempHead head;
-    head.csign = sign;
-    head.cbill = sys.CurUser().Name;
-    head.doutbilldate = sys.LoginInfo().Date;
-    head.ioutperiod = sys.DateToPeriod(head.doutbilldate);
-    head.coutsign = run.coutsign_;
-    head.coutno_id = newOutsideNumber(sys, login);
-    DbConnection& db = *sys.AccConn();
-    DbTransaction tr(db);
-    int k = 0;
-    for (const OneTempRow& r : rows) addVouchTempLine(db, table, head, ++k, r);
-    tr.commit();
+    writeGeneratedVoucher(sys, login, table, sign, run.coutsign_, rows);
     res.ran = true;
-    res.lines = k;
+    res.lines = int(rows.size());
     return res;
 }
 

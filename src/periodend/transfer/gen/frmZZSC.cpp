@@ -326,44 +326,25 @@ void frmZZSC::filterExch()
 
 void frmZZSC::onExchOK()
 {
-    QString id = QStringLiteral("GL1508");
-    if (!TaskCheck(id, -1)) return;
-    try {
-        if (confirmUnposted(sys_, TransferMonth(), Combo1->currentText()) && checkExchangeEntry(sys_, strRzKm_)) {
-            QList<ExchItem> ticked;
-            for (int r = 0; r < scGrid->rowCount() && r < exchItems_.size(); ++r) {
-                const QTableWidgetItem* t = scGrid->item(r, TickCol);
-                if (t && t->text() == QLatin1String("Y") && !scGrid->isRowHidden(r)) ticked << exchItems_.at(r);
-            }
-            if (ticked.isEmpty()) {
-                ui::MsgBox(QStringLiteral("请选择要结转的科目"), ui::vbInformation, kTitle);
-            } else {
-                setBusy(true);
-                labActive->setText(QStringLiteral("正在试算汇兑损益"));
-                QList<ExchTrialRow> rows;
-                try {
-                    rows = exchangeTrial(sys_, TransferMonth(), ticked);
-                } catch (...) {
-                    labActive->clear();
-                    setBusy(false);
-                    throw;
-                }
-                labActive->clear();
-                setBusy(false);
-                if (rows.isEmpty()) ui::MsgBox(QStringLiteral("汇兑损益试算表为空,不能进行结转"), ui::vbCritical, kTitle);
-                else {
-                    frmHDSYzxssb trial(sys_, login_, rows, strRzKm_, this);
-                    trial.exec();
-                }
-            }
+    runTask(QStringLiteral("GL1508"), false, [this] {
+        if (!confirmUnposted(sys_, TransferMonth(), Combo1->currentText()) || !checkExchangeEntry(sys_, strRzKm_)) return;
+        QList<ExchItem> ticked;
+        for (int r = 0; r < scGrid->rowCount() && r < exchItems_.size(); ++r) {
+            const QTableWidgetItem* t = scGrid->item(r, TickCol);
+            if (t && t->text() == QLatin1String("Y") && !scGrid->isRowHidden(r)) ticked << exchItems_.at(r);
         }
-    } catch (const DbError& e) {
-        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
-    }
-    cmdOK->setEnabled(scGrid->rowCount() > 0);
-    TaskCheck(id, 0);
+        if (ticked.isEmpty()) {
+            ui::MsgBox(QStringLiteral("请选择要结转的科目"), ui::vbInformation, kTitle);
+            return;
+        }
+        const QList<ExchTrialRow> rows = exchangeTrial(sys_, TransferMonth(), ticked);
+        if (rows.isEmpty()) {
+            ui::MsgBox(QStringLiteral("汇兑损益试算表为空,不能进行结转"), ui::vbCritical, kTitle);
+            return;
+        }
+        frmHDSYzxssb trial(sys_, login_, rows, strRzKm_, this);
+        trial.exec();
+    });
 }
 
 void frmZZSC::FillPLItemGrid()
@@ -479,27 +460,34 @@ void frmZZSC::setBusy(bool busy)
     else QApplication::restoreOverrideCursor();
 }
 
-void frmZZSC::onPLOK()
+void frmZZSC::runTask(const QString& taskId, bool busy, const std::function<void()>& work)
 {
-    QString id = QStringLiteral("GL1510");
+    QString id = taskId;
     if (!TaskCheck(id, -1)) return;
-    setBusy(true);
+    if (busy) setBusy(true);
     try {
-        QList<PLItem> ticked;
-        for (int r = 0; r < scGrid->rowCount() && r < plItems_.size(); ++r) {
-            const QTableWidgetItem* t = scGrid->item(r, PLTickCol);
-            if (t && t->text() == QLatin1String("Y")) ticked << plItems_.at(r);
-        }
-        GeneratePLTransfer(sys_, login_, TransferMonth(), Combo1->currentText(), ticked, plSign_);
+        work();
     } catch (const DbError& e) {
         ui::MsgBox(e.description(), ui::vbCritical, kTitle);
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
     }
     labActive->clear();
-    setBusy(false);
+    if (busy) setBusy(false);
     cmdOK->setEnabled(scGrid->rowCount() > 0);
     TaskCheck(id, 0);
+}
+
+void frmZZSC::onPLOK()
+{
+    runTask(QStringLiteral("GL1510"), true, [this] {
+        QList<PLItem> ticked;
+        for (int r = 0; r < scGrid->rowCount() && r < plItems_.size(); ++r) {
+            const QTableWidgetItem* t = scGrid->item(r, PLTickCol);
+            if (t && t->text() == QLatin1String("Y")) ticked << plItems_.at(r);
+        }
+        GeneratePLTransfer(sys_, login_, TransferMonth(), Combo1->currentText(), ticked, plSign_);
+    });
 }
 
 void frmZZSC::onOK()
@@ -507,24 +495,12 @@ void frmZZSC::onOK()
     if (optQJSYJZ->isChecked()) return onPLOK();
     if (optHDSYJZ->isChecked()) return onExchOK();
     if (!optZDYZZ->isChecked()) return;
-    QString id = QStringLiteral("GL1502");
-    if (!TaskCheck(id, -1)) return;
-    setBusy(true);
-    try {
-        ZdyGenerate(sys_, login_, TransferMonth(), Option1->isChecked(), tickedNumbers(), Combo1->currentText(),
-                    [this](const QString& t) {
-                        labActive->setText(t);
-                        labActive->repaint();
-                    });
-    } catch (const DbError& e) {
-        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
-    }
-    labActive->clear();
-    setBusy(false);
-    cmdOK->setEnabled(scGrid->rowCount() > 0);
-    TaskCheck(id, 0);
+    runTask(QStringLiteral("GL1502"), true, [this] {
+        ZdyGenerate(sys_, login_, TransferMonth(), Option1->isChecked(), tickedNumbers(), Combo1->currentText(), [this](const QString& t) {
+            labActive->setText(t);
+            labActive->repaint();
+        });
+    });
 }
 
 void RegisterTransferGeneration()

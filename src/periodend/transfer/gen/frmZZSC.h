@@ -3,6 +3,7 @@
 // month, and OK to generate the vouchers and review them in the voucher window.
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 
 #include "ExchangeGenerate.h"
 #include "ProfitLossGenerate.h"
@@ -84,6 +85,8 @@ private:
     void filterPL();
     void onPLOK();
     void onExchOK();
+    // Runs work inside the task id with the window busy; errors are shown.
+    void runTask(const QString& id, bool busy, const std::function<void()>& work);
     void filterExch();
 
     SysObject& sys_;
