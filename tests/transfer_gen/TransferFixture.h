@@ -9,6 +9,8 @@
 #include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
 
+#include "common/core/Globals.h"
+#include "voucher/query/ModalRunner.h"
 #include "voucher/window/frmPz.h"
 
 #include <QAction>
@@ -45,6 +47,15 @@ inline QStringList shownTexts()
     for (const ui::ShownMessage& m : ui::shownMessages()) out << m.text;
     return out;
 }
+
+class TransferEnv;
+
+// The session globals and the voucher window that the generation window needs, for the
+// lifetime of the object; questions are answered Yes.
+struct WindowSession {
+    explicit WindowSession(TransferEnv& e);
+    ~WindowSession();
+};
 
 class TransferEnv : public PostingEnv {
 public:
@@ -220,5 +231,22 @@ public:
         return e;
     }
 };
+
+inline WindowSession::WindowSession(TransferEnv& e)
+{
+    gSysObj = std::shared_ptr<SysObject>(&e.sys, [](SysObject*) {});
+    gLoginObj = e.lo;
+    pz::registerVoucherWindow();
+    pz::setModalRunner([](QDialog*) { return int(QDialog::Accepted); });
+    ui::setMessageScript([](const ui::ShownMessage& m) { return int((m.style & ui::vbYesNo) ? ui::vbYes : ui::vbOK); });
+    ui::clearShownMessages();
+}
+
+inline WindowSession::~WindowSession()
+{
+    pz::setModalRunner({});
+    gLoginObj.reset();
+    gSysObj.reset();
+}
 
 } // namespace gl::test

@@ -77,13 +77,8 @@ TEST(TransferGenerate, ClosingBalanceOfAdministrativeExpensesToProfitThroughTheW
                           cline("660201", false, QStringLiteral("QM()"), "结转管理费用"),
                           cline("660202", false, QStringLiteral("QM()"), "结转管理费用")});
 
-    gSysObj = std::shared_ptr<SysObject>(&e.sys, [](SysObject*) {});
-    gLoginObj = e.lo;
-    pz::registerVoucherWindow();
-    pz::setModalRunner([](QDialog*) { return int(QDialog::Accepted); });
-    ui::setMessageScript([](const ui::ShownMessage& m) { return int((m.style & ui::vbYesNo) ? ui::vbYes : ui::vbOK); });
-    ui::clearShownMessages();
     {
+        WindowSession session(e);
         frmZZSC w(e.sys, e.lo.get());
         w.show();
         EXPECT_FALSE(w.cmdOK->isEnabled());
@@ -100,9 +95,6 @@ TEST(TransferGenerate, ClosingBalanceOfAdministrativeExpensesToProfitThroughTheW
         EXPECT_TRUE(w.labActive->text().isEmpty());
         EXPECT_TRUE(w.cmdOK->isEnabled());
     }
-    pz::setModalRunner({});
-    gLoginObj.reset();
-    gSysObj.reset();
 
     EXPECT_EQ(vouchTemp(e), (QStringList{"1 4103  550.00", "2 660201 01 -300.00", "3 660201 02 -200.00", "4 660202 01 -50.00"}))
         << shownTexts().join('|').toStdString();

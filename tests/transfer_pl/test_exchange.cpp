@@ -149,14 +149,9 @@ TEST(ExchangeRevaluation, ThroughTheTrialTableSavedAndPosted)
     d.exchangeCodes = {QStringLiteral("100202")};
     saveExchange(*e.c, d, d.exchangeCodes);
 
-    gSysObj = std::shared_ptr<SysObject>(&e.sys, [](SysObject*) {});
-    gLoginObj = e.lo;
-    pz::registerVoucherWindow();
-    pz::setModalRunner([](QDialog*) { return int(QDialog::Accepted); });
-    ui::setMessageScript([](const ui::ShownMessage& m) { return int((m.style & ui::vbYesNo) ? ui::vbYes : ui::vbOK); });
-    ui::clearShownMessages();
     QStringList shown;
     {
+        WindowSession session(e);
         frmZZSC w(e.sys, e.lo.get());
         w.show();
         w.optHDSYJZ->click();
@@ -177,9 +172,6 @@ TEST(ExchangeRevaluation, ThroughTheTrialTableSavedAndPosted)
         t->start();
         w.cmdOK->click();
     }
-    pz::setModalRunner({});
-    gLoginObj.reset();
-    gSysObj.reset();
 
     EXPECT_EQ(shown, (QStringList{"1,000.00", "8,270.00", "8.2765", "8,276.50", "6.50"})) << shownTexts().join('|').toStdString();
     e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET ccheck = '审核人' WHERE coutsign = ?"), {QStringLiteral("汇兑损益")});

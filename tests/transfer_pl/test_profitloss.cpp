@@ -60,13 +60,8 @@ TEST(ProfitLossTransfer, ClosesIncomeAndExpensesIntoProfitThroughTheWindowSavedA
     TransferEnv e(false);
     month3(e);
 
-    gSysObj = std::shared_ptr<SysObject>(&e.sys, [](SysObject*) {});
-    gLoginObj = e.lo;
-    pz::registerVoucherWindow();
-    pz::setModalRunner([](QDialog*) { return int(QDialog::Accepted); });
-    ui::setMessageScript([](const ui::ShownMessage& m) { return int((m.style & ui::vbYesNo) ? ui::vbYes : ui::vbOK); });
-    ui::clearShownMessages();
     {
+        WindowSession session(e);
         frmZZSC w(e.sys, e.lo.get());
         w.show();
         w.optQJSYJZ->click();
@@ -90,9 +85,6 @@ TEST(ProfitLossTransfer, ClosesIncomeAndExpensesIntoProfitThroughTheWindowSavedA
         saveAllWhenShown();
         w.cmdOK->click();
     }
-    pz::setModalRunner({});
-    gLoginObj.reset();
-    gSysObj.reset();
 
     // The profit line leads; the departments keep their own lines; 6301 has no balance.
     EXPECT_EQ(lines(e), (QStringList{"1 4103  130.00", "2 6001  1000.00", "3 6401  c600.00", "4 660201 01 c300.00",

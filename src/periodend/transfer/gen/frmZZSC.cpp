@@ -302,26 +302,37 @@ void frmZZSC::FillExchItemGrid()
         auto yes = [](bool b) { return b ? QStringLiteral("是") : QStringLiteral("否"); };
         const QString cells[10] = {it.code, it.name, it.currency, QString(), yes(km.IsPerson), yes(km.IsCus), yes(km.IsVen),
                                    yes(km.IsDept), km.ItemClass2, yes(it.debitNature)};
-        for (int c = 0; c < 10; ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            item->setTextAlignment(c == 2 || c == 3 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
-            scGrid->setItem(r, c, item);
-        }
-        ++r;
+        setListRow(r++, cells, 10, [](int c) { return c == 2 || c == 3; });
     }
     scGrid->setUpdatesEnabled(true);
     cmdOK->setEnabled(scGrid->rowCount() > 0);
 }
 
+void frmZZSC::setListRow(int r, const QString* cells, int n, const std::function<bool(int)>& centred)
+{
+    for (int c = 0; c < n; ++c) {
+        auto* item = new QTableWidgetItem(cells[c]);
+        item->setTextAlignment(centred(c) ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        scGrid->setItem(r, c, item);
+    }
+}
+
+void frmZZSC::filterRows(const std::function<bool(int)>& keep)
+{
+    for (int r = 0; r < scGrid->rowCount(); ++r) {
+        const bool k = keep(r);
+        if (!k) setTick(r, false);
+        scGrid->setRowHidden(r, !k);
+    }
+}
+
 void frmZZSC::filterExch()
 {
     const QString cur = cboWB->currentText();
-    for (int r = 0; r < scGrid->rowCount(); ++r) {
+    filterRows([this, &cur](int r) {
         const QTableWidgetItem* t = scGrid->item(r, 2);
-        const bool keep = cur.isEmpty() || (t && t->text() == cur);
-        if (!keep) setTick(r, false);
-        scGrid->setRowHidden(r, !keep);
-    }
+        return cur.isEmpty() || (t && t->text() == cur);
+    });
 }
 
 void frmZZSC::onExchOK()
@@ -386,12 +397,7 @@ void frmZZSC::FillPLItemGrid()
         const QString cells[14] = {it.plCode, it.plName, it.plKind, it.plClass, it.plCur, it.plUnit,
                                    it.expense ? QStringLiteral("是") : QStringLiteral("否"), it.profitCode, it.profitName,
                                    it.profitKind, it.profitClass, QString(), it.profitCur, it.profitUnit};
-        for (int c = 0; c < 14; ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            item->setTextAlignment(c == PLTickCol ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
-            scGrid->setItem(r, c, item);
-        }
-        ++r;
+        setListRow(r++, cells, 14, [](int c) { return c == PLTickCol; });
     }
     scGrid->setUpdatesEnabled(true);
     cmdOK->setEnabled(scGrid->rowCount() > 0);
@@ -402,13 +408,11 @@ void frmZZSC::filterPL()
     // "收入" keeps the credit-natured accounts, "支出" the debit-natured ones; the others are
     // hidden and unticked.
     const int f = cboWB->currentIndex();
-    for (int r = 0; r < scGrid->rowCount(); ++r) {
+    filterRows([this, f](int r) {
         const QTableWidgetItem* t = scGrid->item(r, 6);
         const bool expense = t && t->text() == QStringLiteral("是");
-        const bool keep = f <= 0 || (f == 1 && !expense) || (f == 2 && expense);
-        if (!keep) setTick(r, false);
-        scGrid->setRowHidden(r, !keep);
-    }
+        return f <= 0 || (f == 1 && !expense) || (f == 2 && expense);
+    });
 }
 
 void frmZZSC::setTick(int row, bool on)
