@@ -3,6 +3,7 @@
 #include "TransferServices.h"
 #include "common/Refer.h"
 #include "platform/db/DbConnection.h"
+#include "periodend/transfer/def/ZzdyDialogs.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/print/PrintData.h"
@@ -95,15 +96,7 @@ frmSYJZdy::frmSYJZdy(SysObject& sys, QWidget* parent) : QDialog(parent), sys_(sy
     v->addLayout(buttons);
     resize(760, 540);
 
-    auto guard = [this](auto fn) {
-        return [this, fn] {
-            try {
-                fn();
-            } catch (const std::exception& e) {
-                ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
-            }
-        };
-    };
+    auto guard = [](auto fn) { return [fn] { guarded(fn); }; };
     connect(cmdKM, &QPushButton::clicked, this, guard([this] { browse(); }));
     connect(txtLrKm, &QLineEdit::editingFinished, this, guard([this] {
                 if (Command2->hasFocus()) return;

@@ -4,6 +4,7 @@
 #include "common/core/Globals.h"
 #include "periodend/transfer/def/TransferDefs.h"
 #include "periodend/transfer/def/TransferServices.h"
+#include "periodend/transfer/def/ZzdyDialogs.h"
 #include "platform/db/DbError.h"
 #include "platform/print/PrintData.h"
 #include "platform/print/RTPrn.h"
@@ -87,17 +88,7 @@ frmHDSYzxssb::frmHDSYzxssb(SysObject& sys, LoginObject* login, const QList<ExchT
     v->addLayout(buttons);
     resize(1000, 520);
 
-    auto guard = [this](auto fn) {
-        return [this, fn] {
-            try {
-                fn();
-            } catch (const DbError& e) {
-                ui::MsgBox(e.description(), ui::vbCritical, kTitle);
-            } catch (const std::exception& e) {
-                ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
-            }
-        };
-    };
+    auto guard = [](auto fn) { return [fn] { guarded(fn); }; };
     connect(cmdOk, &QPushButton::clicked, this, guard([this] { onOk(); }));
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdPreview, &QPushButton::clicked, this, guard([this] { print(2); }));

@@ -279,21 +279,10 @@ void frmZZSC::FillExchItemGrid()
     fillMonths();
     strRzKm_.clear();
     exchItems_ = exchangeItems(sys_, &strRzKm_);
-    lblWB->setText(QStringLiteral("外币币种"));
-    {
-        const QSignalBlocker b(cboWB);
-        cboWB->clear();
-        cboWB->addItem(QString());
-        for (const ExchItem& it : exchItems_)
-            if (cboWB->findText(it.currency) < 0) cboWB->addItem(it.currency);
-        cboWB->setCurrentIndex(0);
-    }
-    lblWB->show();
-    cboWB->show();
-    cmdSelect->show();
-    cmdUnSelect->show();
-    Option1->hide();
-    Option2->hide();
+    QStringList currencies{QString()};
+    for (const ExchItem& it : exchItems_)
+        if (!currencies.contains(it.currency)) currencies << it.currency;
+    showChoice(QStringLiteral("外币币种"), currencies);
     scGrid->setRowCount(int(exchItems_.size()));
     int r = 0;
     for (const ExchItem& it : exchItems_) {
@@ -306,6 +295,23 @@ void frmZZSC::FillExchItemGrid()
     }
     scGrid->setUpdatesEnabled(true);
     cmdOK->setEnabled(scGrid->rowCount() > 0);
+}
+
+void frmZZSC::showChoice(const QString& caption, const QStringList& items)
+{
+    lblWB->setText(caption);
+    {
+        const QSignalBlocker b(cboWB);
+        cboWB->clear();
+        cboWB->addItems(items);
+        cboWB->setCurrentIndex(0);
+    }
+    lblWB->show();
+    cboWB->show();
+    cmdSelect->show();
+    cmdUnSelect->show();
+    Option1->hide();
+    Option2->hide();
 }
 
 void frmZZSC::setListRow(int r, const QString* cells, int n, const std::function<bool(int)>& centred)
@@ -377,19 +383,7 @@ void frmZZSC::FillPLItemGrid()
     scGrid->setColumnWidth(PLTickCol, 70);
     Label1->setText(QStringLiteral("结转月份"));
     fillMonths();
-    lblWB->setText(QStringLiteral("类型"));
-    {
-        const QSignalBlocker b(cboWB);
-        cboWB->clear();
-        cboWB->addItems({QStringLiteral("全部"), QStringLiteral("收入"), QStringLiteral("支出")});
-        cboWB->setCurrentIndex(0);
-    }
-    lblWB->show();
-    cboWB->show();
-    cmdSelect->show();
-    cmdUnSelect->show();
-    Option1->hide();
-    Option2->hide();
+    showChoice(QStringLiteral("类型"), {QStringLiteral("全部"), QStringLiteral("收入"), QStringLiteral("支出")});
     plItems_ = profitLossItems(sys_, &plSign_);
     scGrid->setRowCount(int(plItems_.size()));
     int r = 0;

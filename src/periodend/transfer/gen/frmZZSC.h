@@ -88,6 +88,8 @@ private:
     // Runs work inside the task id with the window busy; errors are shown.
     void runTask(const QString& id, bool busy, const std::function<void()>& work);
     void filterExch();
+    // Shows the list choice under caption with its entries, the first chosen.
+    void showChoice(const QString& caption, const QStringList& items);
     void setListRow(int r, const QString* cells, int n, const std::function<bool(int)>& centred);
     // Hides and unticks the rows that keep rejects.
     void filterRows(const std::function<bool(int)>& keep);
