@@ -1,6 +1,7 @@
 #include "TransferDefAreas.h"
 
 #include "TransferServices.h"
+#include "frmHDSY.h"
 #include "frmSYJZdy.h"
 #include "frmZZDY.h"
 #include "common/core/Globals.h"
@@ -31,8 +32,10 @@ void launchDef(const char* id, int kind)
 void RegisterTransferDefLaunchers()
 {
     setDefWindow(0, &openCustomTransferWindow);
+    setDefWindow(3, &openExchangeWindow);
     setDefWindow(4, &openProfitLossWindow);
     launchDef("GL1501", 0);
+    launchDef("GL1507", 3);
     launchDef("GL1509", 4);
 }
 
