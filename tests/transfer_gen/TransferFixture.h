@@ -9,13 +9,53 @@
 #include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
 
+#include "common/core/Globals.h"
+#include "voucher/query/ModalRunner.h"
+#include "voucher/window/frmPz.h"
+
+#include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <functional>
 
 namespace gl::test {
+
+// Saves every voucher of the voucher window that opens next, then closes it.
+inline void saveAllWhenShown()
+{
+    auto* t = new QTimer;
+    t->setInterval(20);
+    QObject::connect(t, &QTimer::timeout, [t] {
+        auto* w = qobject_cast<pz::frmPz*>(QApplication::activeModalWidget());
+        if (!w) return;
+        t->stop();
+        t->deleteLater();
+        w->action(QStringLiteral("menuSaves"))->trigger();
+        w->close();
+    });
+    t->start();
+}
+
+// The texts of the messages shown so far.
+inline QStringList shownTexts()
+{
+    QStringList out;
+    for (const ui::ShownMessage& m : ui::shownMessages()) out << m.text;
+    return out;
+}
+
+class TransferEnv;
+
+// The session globals and the voucher window that the generation window needs, for the
+// lifetime of the object; questions are answered Yes.
+struct WindowSession {
+    explicit WindowSession(TransferEnv& e);
+    ~WindowSession();
+};
 
 class TransferEnv : public PostingEnv {
 public:
@@ -94,6 +134,29 @@ public:
         line(o);
     }
 
+    // A voucher of period: amount (and foreign amount) on the account, debit when positive,
+    // against 1001.
+    void againstCash(int period, int no, const char* acct, double amt, double fc = 0, const char* dept = "")
+    {
+        Line l;
+        l.period = period;
+        l.ino = no;
+        l.inid = 1;
+        l.ccode = QString::fromLatin1(acct);
+        if (amt < 0) l.mc = Y(-amt), l.mc_f = Y(-fc);
+        else l.md = Y(amt), l.md_f = Y(fc);
+        if (*dept) l.cdept = QString::fromLatin1(dept);
+        line(l);
+        Line o;
+        o.period = period;
+        o.ino = no;
+        o.inid = 2;
+        o.ccode = QStringLiteral("1001");
+        if (amt < 0) o.md = Y(-amt);
+        else o.mc = Y(amt);
+        line(o);
+    }
+
     // Twelve carried rows of an opening balance (signed: debit positive).
     void opening(const QString& code, Money amt, Money fc, double qty, const QString& cur = {})
     {
@@ -168,5 +231,22 @@ public:
         return e;
     }
 };
+
+inline WindowSession::WindowSession(TransferEnv& e)
+{
+    gSysObj = std::shared_ptr<SysObject>(&e.sys, [](SysObject*) {});
+    gLoginObj = e.lo;
+    pz::registerVoucherWindow();
+    pz::setModalRunner([](QDialog*) { return int(QDialog::Accepted); });
+    ui::setMessageScript([](const ui::ShownMessage& m) { return int((m.style & ui::vbYesNo) ? ui::vbYes : ui::vbOK); });
+    ui::clearShownMessages();
+}
+
+inline WindowSession::~WindowSession()
+{
+    pz::setModalRunner({});
+    gLoginObj.reset();
+    gSysObj.reset();
+}
 
 } // namespace gl::test

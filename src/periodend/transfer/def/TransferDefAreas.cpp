@@ -1,6 +1,8 @@
 #include "TransferDefAreas.h"
 
 #include "TransferServices.h"
+#include "frmHDSY.h"
+#include "frmSYJZdy.h"
 #include "frmZZDY.h"
 #include "common/core/Globals.h"
 #include "common/core/Launchers.h"
@@ -9,19 +11,32 @@
 
 namespace gl::transfer {
 
-void RegisterTransferDefLaunchers()
+namespace {
+
+void launchDef(const char* id, int kind)
 {
-    setDefWindow(0, &openCustomTransferWindow);
-    setLauncher(QStringLiteral("GL1501"), [](const QString&) {
+    setLauncher(QString::fromLatin1(id), [kind](const QString&) {
         if (!gSysObj) return;
         try {
-            OpenTransferDef(*gSysObj, 0, MainWindow());
+            OpenTransferDef(*gSysObj, kind, MainWindow());
         } catch (const DbError& e) {
             ui::MsgBox(e.description(), ui::vbCritical, QStringLiteral("转账"));
         } catch (const std::exception& e) {
             ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("转账"));
         }
     });
+}
+
+} // namespace
+
+void RegisterTransferDefLaunchers()
+{
+    setDefWindow(0, &openCustomTransferWindow);
+    setDefWindow(3, &openExchangeWindow);
+    setDefWindow(4, &openProfitLossWindow);
+    launchDef("GL1501", 0);
+    launchDef("GL1507", 3);
+    launchDef("GL1509", 4);
 }
 
 } // namespace gl::transfer

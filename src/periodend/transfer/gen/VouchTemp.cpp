@@ -76,6 +76,23 @@ void addVouchTempLine(DbConnection& c, const QString& table, const VouchTempHead
                t(l.citem_class), h.ioutperiod, h.coutsign, h.coutno_id});
 }
 
+void writeGeneratedVoucher(SysObject& sys, LoginObject* login, const QString& table, const QString& sign, const QString& coutsign,
+                           const std::vector<OneTempRow>& lines)
+{
+    VouchTempHead head;
+    head.csign = sign;
+    head.cbill = sys.CurUser().Name;
+    head.doutbilldate = sys.LoginInfo().Date;
+    head.ioutperiod = sys.DateToPeriod(head.doutbilldate);
+    head.coutsign = coutsign;
+    head.coutno_id = newOutsideNumber(sys, login);
+    DbConnection& db = *sys.AccConn();
+    DbTransaction tr(db);
+    int k = 0;
+    for (const OneTempRow& l : lines) addVouchTempLine(db, table, head, ++k, l);
+    tr.commit();
+}
+
 DbRecordset openVouchTemp(SysObject& sys)
 {
     return sys.AccConn()->OpenRecordset(

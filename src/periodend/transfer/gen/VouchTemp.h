@@ -41,6 +41,11 @@ struct VouchTempHead {
 // Appends line inid of a voucher (empty texts become NULL).
 void addVouchTempLine(DbConnection& c, const QString& table, const VouchTempHead& h, int inid, const OneTempRow& l);
 
+// Writes one generated voucher of the lines (inid 1..n) under a new outside number, dated the
+// login's business date, in one transaction.
+void writeGeneratedVoucher(SysObject& sys, LoginObject* login, const QString& table, const QString& sign, const QString& coutsign,
+                           const std::vector<OneTempRow>& lines);
+
 // The next outside voucher number ("PZ", "GL") for a generated voucher; throws DbError
 // when none could be drawn after a few tries.
 QString newOutsideNumber(SysObject& sys, LoginObject* login);

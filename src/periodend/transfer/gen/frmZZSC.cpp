@@ -1,6 +1,8 @@
 #include "frmZZSC.h"
 
+#include "VouchTemp.h"
 #include "ZdyGenerate.h"
+#include "frmHDSYzxssb.h"
 #include "common/core/Globals.h"
 #include "common/core/Launchers.h"
 #include "common/core/TaskCheck.h"
@@ -21,6 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -83,7 +86,7 @@ frmZZSC::frmZZSC(SysObject& sys, LoginObject* login, QWidget* parent) : QDialog(
     scGrid->horizontalHeader()->setStretchLastSection(true);
     connect(scGrid, &QTableWidget::cellDoubleClicked, this, [this](int r, int) {
         try {
-            if (optZDYZZ->isChecked()) toggleTick(r);
+            if (ticking()) toggleTick(r);
         } catch (const std::exception& e) {
             ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
         }
@@ -109,7 +112,7 @@ frmZZSC::frmZZSC(SysObject& sys, LoginObject* login, QWidget* parent) : QDialog(
     for (QPushButton* b : {cmdSelect, cmdUnSelect, cmdOK, cmdCancel}) b->setAutoDefault(true);
 
     connect(cmdSelect, &QPushButton::clicked, this, [this] {
-        if (!optZDYZZ->isChecked()) return;
+        if (!ticking()) return;
         for (int r = 0; r < scGrid->rowCount(); ++r)
             if (!scGrid->isRowHidden(r)) setTick(r, true);
     });
@@ -117,6 +120,10 @@ frmZZSC::frmZZSC(SysObject& sys, LoginObject* login, QWidget* parent) : QDialog(
         for (int r = 0; r < scGrid->rowCount(); ++r) setTick(r, false);
     });
     connect(cmdOK, &QPushButton::clicked, this, [this] { onOK(); });
+    connect(cboWB, &QComboBox::currentIndexChanged, this, [this] {
+        if (optQJSYJZ->isChecked()) filterPL();
+        else if (optHDSYJZ->isChecked()) filterExch();
+    });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* month = new QHBoxLayout;
@@ -179,9 +186,14 @@ void frmZZSC::chooseKind(QRadioButton* opt)
         QApplication::setOverrideCursor(Qt::WaitCursor);
         scGrid->clear();
         scGrid->setRowCount(0);
+        for (int c = 0; c < scGrid->columnCount(); ++c) scGrid->setColumnHidden(c, false);
         cmdOK->setEnabled(false);
         if (opt == optZDYZZ) {
             LoadZdyList();
+        } else if (opt == optQJSYJZ) {
+            FillPLItemGrid();
+        } else if (opt == optHDSYJZ) {
+            FillExchItemGrid();
         } else {
             Option1->hide();
             Option2->hide();
@@ -247,20 +259,171 @@ void frmZZSC::LoadZdyList()
     cmdOK->setEnabled(scGrid->rowCount() > 0);
 }
 
+int frmZZSC::tickCol() const { return optQJSYJZ->isChecked() ? PLTickCol : TickCol; }
+
+bool frmZZSC::ticking() const { return optZDYZZ->isChecked() || optQJSYJZ->isChecked() || optHDSYJZ->isChecked(); }
+
+void frmZZSC::FillExchItemGrid()
+{
+    scGrid->setUpdatesEnabled(false);
+    scGrid->clear();
+    scGrid->setColumnCount(10);
+    scGrid->setHorizontalHeaderLabels({QStringLiteral("科目编码"), QStringLiteral("科目名称"), QStringLiteral("币种"), QStringLiteral("是否结转"),
+                                       QStringLiteral("个人"), QStringLiteral("客户"), QStringLiteral("供应商"), QStringLiteral("部门"),
+                                       QStringLiteral("项目"), QStringLiteral("科目类型")});
+    for (int c = 4; c < 10; ++c) scGrid->setColumnHidden(c, true);
+    scGrid->setColumnWidth(0, 100);
+    scGrid->setColumnWidth(1, 200);
+    scGrid->setColumnWidth(2, 60);
+    Label1->setText(QStringLiteral("结转月份"));
+    fillMonths();
+    strRzKm_.clear();
+    exchItems_ = exchangeItems(sys_, &strRzKm_);
+    QStringList currencies{QString()};
+    for (const ExchItem& it : exchItems_)
+        if (!currencies.contains(it.currency)) currencies << it.currency;
+    showChoice(QStringLiteral("外币币种"), currencies);
+    scGrid->setRowCount(int(exchItems_.size()));
+    int r = 0;
+    for (const ExchItem& it : exchItems_) {
+        KmPro km;
+        sys_.GetKmPro(it.code, km);
+        auto yes = [](bool b) { return b ? QStringLiteral("是") : QStringLiteral("否"); };
+        const QString cells[10] = {it.code, it.name, it.currency, QString(), yes(km.IsPerson), yes(km.IsCus), yes(km.IsVen),
+                                   yes(km.IsDept), km.ItemClass2, yes(it.debitNature)};
+        setListRow(r++, cells, 10, [](int c) { return c == 2 || c == 3; });
+    }
+    scGrid->setUpdatesEnabled(true);
+    cmdOK->setEnabled(scGrid->rowCount() > 0);
+}
+
+void frmZZSC::showChoice(const QString& caption, const QStringList& items)
+{
+    lblWB->setText(caption);
+    {
+        const QSignalBlocker b(cboWB);
+        cboWB->clear();
+        cboWB->addItems(items);
+        cboWB->setCurrentIndex(0);
+    }
+    lblWB->show();
+    cboWB->show();
+    cmdSelect->show();
+    cmdUnSelect->show();
+    Option1->hide();
+    Option2->hide();
+}
+
+void frmZZSC::setListRow(int r, const QString* cells, int n, const std::function<bool(int)>& centred)
+{
+    for (int c = 0; c < n; ++c) {
+        auto* item = new QTableWidgetItem(cells[c]);
+        item->setTextAlignment(centred(c) ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        scGrid->setItem(r, c, item);
+    }
+}
+
+void frmZZSC::filterRows(const std::function<bool(int)>& keep)
+{
+    for (int r = 0; r < scGrid->rowCount(); ++r) {
+        const bool k = keep(r);
+        if (!k) setTick(r, false);
+        scGrid->setRowHidden(r, !k);
+    }
+}
+
+void frmZZSC::filterExch()
+{
+    const QString cur = cboWB->currentText();
+    filterRows([this, &cur](int r) {
+        const QTableWidgetItem* t = scGrid->item(r, 2);
+        return cur.isEmpty() || (t && t->text() == cur);
+    });
+}
+
+void frmZZSC::onExchOK()
+{
+    runTask(QStringLiteral("GL1508"), false, [this] {
+        if (!confirmUnposted(sys_, TransferMonth(), Combo1->currentText()) || !checkExchangeEntry(sys_, strRzKm_)) return;
+        QList<ExchItem> ticked;
+        for (int r = 0; r < scGrid->rowCount() && r < exchItems_.size(); ++r) {
+            const QTableWidgetItem* t = scGrid->item(r, TickCol);
+            if (t && t->text() == QLatin1String("Y") && !scGrid->isRowHidden(r)) ticked << exchItems_.at(r);
+        }
+        if (ticked.isEmpty()) {
+            ui::MsgBox(QStringLiteral("请选择要结转的科目"), ui::vbInformation, kTitle);
+            return;
+        }
+        const QList<ExchTrialRow> rows = exchangeTrial(sys_, TransferMonth(), ticked);
+        if (rows.isEmpty()) {
+            ui::MsgBox(QStringLiteral("汇兑损益试算表为空,不能进行结转"), ui::vbCritical, kTitle);
+            return;
+        }
+        frmHDSYzxssb trial(sys_, login_, rows, strRzKm_, this);
+        trial.exec();
+    });
+}
+
+void frmZZSC::FillPLItemGrid()
+{
+    scGrid->setUpdatesEnabled(false);
+    scGrid->clear();
+    scGrid->setColumnCount(14);
+    const int trade = sys_.AccInfo().TradeKind;
+    const QString P = trade == 19 || (trade >= 26 && trade <= 29) ? QStringLiteral("收支科目") : QStringLiteral("损益科目");
+    const QString R = trade == 19 ? QStringLiteral("收支结余科目")
+                                  : (trade >= 26 && trade <= 29) ? QStringLiteral("基金结余科目") : QStringLiteral("利润科目");
+    scGrid->setHorizontalHeaderLabels({P + QStringLiteral("编码"), P + QStringLiteral("名称"), P + QStringLiteral("账类"),
+                                       P + QStringLiteral("大类"), P + QStringLiteral("外币名称"), P + QStringLiteral("计量单位"),
+                                       P + QStringLiteral("类型"), R + QStringLiteral("编码"), R + QStringLiteral("名称"),
+                                       R + QStringLiteral("账类"), R + QStringLiteral("大类"), QStringLiteral("是否结转"),
+                                       R + QStringLiteral("外币名称"), R + QStringLiteral("计量单位")});
+    for (int c : {3, 4, 5, 6, 10, 12, 13}) scGrid->setColumnHidden(c, true);
+    for (int c : {0, 1, 2, 7, 8, 9}) scGrid->setColumnWidth(c, 100);
+    scGrid->setColumnWidth(PLTickCol, 70);
+    Label1->setText(QStringLiteral("结转月份"));
+    fillMonths();
+    showChoice(QStringLiteral("类型"), {QStringLiteral("全部"), QStringLiteral("收入"), QStringLiteral("支出")});
+    plItems_ = profitLossItems(sys_, &plSign_);
+    scGrid->setRowCount(int(plItems_.size()));
+    int r = 0;
+    for (const PLItem& it : plItems_) {
+        const QString cells[14] = {it.plCode, it.plName, it.plKind, it.plClass, it.plCur, it.plUnit,
+                                   it.expense ? QStringLiteral("是") : QStringLiteral("否"), it.profitCode, it.profitName,
+                                   it.profitKind, it.profitClass, QString(), it.profitCur, it.profitUnit};
+        setListRow(r++, cells, 14, [](int c) { return c == PLTickCol; });
+    }
+    scGrid->setUpdatesEnabled(true);
+    cmdOK->setEnabled(scGrid->rowCount() > 0);
+}
+
+void frmZZSC::filterPL()
+{
+    // "收入" keeps the credit-natured accounts, "支出" the debit-natured ones; the others are
+    // hidden and unticked.
+    const int f = cboWB->currentIndex();
+    filterRows([this, f](int r) {
+        const QTableWidgetItem* t = scGrid->item(r, 6);
+        const bool expense = t && t->text() == QStringLiteral("是");
+        return f <= 0 || (f == 1 && !expense) || (f == 2 && expense);
+    });
+}
+
 void frmZZSC::setTick(int row, bool on)
 {
-    if (row < 0 || row >= scGrid->rowCount() || scGrid->columnCount() <= TickCol) return;
+    const int tc = tickCol();
+    if (row < 0 || row >= scGrid->rowCount() || scGrid->columnCount() <= tc) return;
     for (int c = 0; c < scGrid->columnCount(); ++c) {
         QTableWidgetItem* it = scGrid->item(row, c);
         if (!it) continue;
-        if (c == TickCol) it->setText(on ? QStringLiteral("Y") : QString());
+        if (c == tc) it->setText(on ? QStringLiteral("Y") : QString());
         it->setBackground(on ? QBrush(glMarkColor) : QBrush());
     }
 }
 
 void frmZZSC::toggleTick(int row)
 {
-    QTableWidgetItem* it = scGrid->item(row, TickCol);
+    QTableWidgetItem* it = scGrid->item(row, tickCol());
     if (!it) return;
     setTick(row, it->text().isEmpty());
 }
@@ -280,7 +443,7 @@ bool frmZZSC::eventFilter(QObject* o, QEvent* e)
 {
     // The space bar in the grid ticks as a double click does.
     if (o == scGrid && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Space) {
-        if (optZDYZZ->isChecked()) toggleTick(scGrid->currentRow());
+        if (ticking()) toggleTick(scGrid->currentRow());
         return true;
     }
     return QDialog::eventFilter(o, e);
@@ -295,27 +458,47 @@ void frmZZSC::setBusy(bool busy)
     else QApplication::restoreOverrideCursor();
 }
 
-void frmZZSC::onOK()
+void frmZZSC::runTask(const QString& taskId, bool busy, const std::function<void()>& work)
 {
-    if (!optZDYZZ->isChecked()) return;
-    QString id = QStringLiteral("GL1502");
+    QString id = taskId;
     if (!TaskCheck(id, -1)) return;
-    setBusy(true);
+    if (busy) setBusy(true);
     try {
-        ZdyGenerate(sys_, login_, TransferMonth(), Option1->isChecked(), tickedNumbers(), Combo1->currentText(),
-                    [this](const QString& t) {
-                        labActive->setText(t);
-                        labActive->repaint();
-                    });
+        work();
     } catch (const DbError& e) {
         ui::MsgBox(e.description(), ui::vbCritical, kTitle);
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
     }
     labActive->clear();
-    setBusy(false);
+    if (busy) setBusy(false);
     cmdOK->setEnabled(scGrid->rowCount() > 0);
     TaskCheck(id, 0);
+}
+
+void frmZZSC::onPLOK()
+{
+    runTask(QStringLiteral("GL1510"), true, [this] {
+        QList<PLItem> ticked;
+        for (int r = 0; r < scGrid->rowCount() && r < plItems_.size(); ++r) {
+            const QTableWidgetItem* t = scGrid->item(r, PLTickCol);
+            if (t && t->text() == QLatin1String("Y")) ticked << plItems_.at(r);
+        }
+        GeneratePLTransfer(sys_, login_, TransferMonth(), Combo1->currentText(), ticked, plSign_);
+    });
+}
+
+void frmZZSC::onOK()
+{
+    if (optQJSYJZ->isChecked()) return onPLOK();
+    if (optHDSYJZ->isChecked()) return onExchOK();
+    if (!optZDYZZ->isChecked()) return;
+    runTask(QStringLiteral("GL1502"), true, [this] {
+        ZdyGenerate(sys_, login_, TransferMonth(), Option1->isChecked(), tickedNumbers(), Combo1->currentText(), [this](const QString& t) {
+            labActive->setText(t);
+            labActive->repaint();
+        });
+    });
 }
 
 void RegisterTransferGeneration()

@@ -3,6 +3,10 @@
 // month, and OK to generate the vouchers and review them in the voucher window.
 #include <QDialog>
 #include <QStringList>
+#include <functional>
+
+#include "ExchangeGenerate.h"
+#include "ProfitLossGenerate.h"
 
 class QComboBox;
 class QGroupBox;
@@ -55,7 +59,13 @@ public:
     int TransferMonth() const;
     // Tick column of the custom list.
     static constexpr int TickCol = 3;
+    // Tick column of the period profit-and-loss list.
+    static constexpr int PLTickCol = 11;
     void LoadZdyList();
+    // Lists the pairs of the period profit-and-loss definition.
+    void FillPLItemGrid();
+    // Lists the accounts marked for exchange revaluation.
+    void FillExchItemGrid();
     void toggleTick(int row);
     // Numbers of the ticked custom transfers, top to bottom.
     QStringList tickedNumbers() const;
@@ -70,9 +80,26 @@ private:
     void setTick(int row, bool on);
     void onOK();
     void setBusy(bool busy);
+    int tickCol() const;
+    bool ticking() const;
+    void filterPL();
+    void onPLOK();
+    void onExchOK();
+    // Runs work inside the task id with the window busy; errors are shown.
+    void runTask(const QString& id, bool busy, const std::function<void()>& work);
+    void filterExch();
+    // Shows the list choice under caption with its entries, the first chosen.
+    void showChoice(const QString& caption, const QStringList& items);
+    void setListRow(int r, const QString* cells, int n, const std::function<bool(int)>& centred);
+    // Hides and unticks the rows that keep rejects.
+    void filterRows(const std::function<bool(int)>& keep);
 
     SysObject& sys_;
     LoginObject* login_;
+    QList<PLItem> plItems_;
+    QString plSign_;
+    QList<ExchItem> exchItems_;
+    QString strRzKm_;
 };
 
 // Registers 转账生成 (GL1500) with the shell.

@@ -1,0 +1,211 @@
+#include "frmHDSY.h"
+
+#include "ZzdyDialogs.h"
+#include "common/Refer.h"
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace gl::transfer {
+
+namespace {
+const QString kTitle = QStringLiteral("转账");
+template <class T> T* named(T* w, const char* name) { return w->setObjectName(QString::fromLatin1(name)), w; }
+} // namespace
+
+frmHDSY::frmHDSY(SysObject& sys, QWidget* parent) : QDialog(parent), sys_(sys)
+{
+    setObjectName(QStringLiteral("frmHDSY"));
+    setWindowTitle(QStringLiteral("汇兑损益结转设置 "));
+    setModal(true);
+    Combo1 = named(new QComboBox(this), "Combo1");
+    Text1 = named(new QLineEdit(this), "Text1");
+    Text1->installEventFilter(this);
+    Command3 = named(new QPushButton(QStringLiteral("..."), this), "Command3");
+    Command3->setFixedWidth(32);
+    MSFlexGrid1 = named(new QTableWidget(0, 4, this), "MSFlexGrid1");
+    MSFlexGrid1->setHorizontalHeaderLabels({QStringLiteral("外币科目编号"), QStringLiteral("外币科目名称"), QStringLiteral("币种"),
+                                            QStringLiteral("是否计算汇兑损益")});
+    MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MSFlexGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    MSFlexGrid1->verticalHeader()->setVisible(false);
+    MSFlexGrid1->setColumnWidth(0, 100);
+    MSFlexGrid1->setColumnWidth(1, 160);
+    MSFlexGrid1->installEventFilter(this);
+    Command1 = named(new QPushButton(QStringLiteral("确定"), this), "Command1");
+    Command2 = named(new QPushButton(QStringLiteral("取消"), this), "Command2");
+    for (QPushButton* b : {Command1, Command2, Command3}) b->setAutoDefault(true);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(named(new QLabel(QStringLiteral("凭证类别"), this), "Label1"));
+    top->addWidget(Combo1);
+    top->addSpacing(20);
+    top->addWidget(named(new QLabel(QStringLiteral("汇兑损益入账科目"), this), "Label2"));
+    top->addWidget(Text1);
+    top->addWidget(Command3);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(top);
+    v->addWidget(MSFlexGrid1, 1);
+    v->addLayout(buttons);
+    resize(620, 460);
+
+    connect(MSFlexGrid1, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { guarded([this, r] { toggle(r); }); });
+    connect(Command3, &QPushButton::clicked, this, [this] {
+        guarded([this] {
+            sys_.RefParam().Para1 = Text1->text();
+            common::ShowAccountRefShared(sys_);
+            if (sys_.RefParam().Chosen) Text1->setText(sys_.RefParam().Result1.toString());
+            Text1->setFocus();
+        });
+    });
+    connect(Command1, &QPushButton::clicked, this, [this] {
+        guarded([this] {
+            if (save()) accept();
+        });
+    });
+    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+    load();
+}
+
+void frmHDSY::load()
+{
+    sys_.FillSignCombo(Combo1, false);
+    DbConnection& db = *sys_.AccConn();
+    loaded_ = readExchange(db);
+    DbRecordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT itrans, ccode, ccode_name, cexch_name, bexchange FROM code WHERE itrans = 5 OR (cexch_name IS NOT NULL"
+                       " AND bend = 1 AND (? = 1 OR bcus = 0) AND (? = 1 OR bsup = 0)) ORDER BY ccode"),
+        {sys_.AccInfo().CusByAR ? 1 : 0, sys_.AccInfo().VenByAP ? 1 : 0});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        if (rs.integer("itrans") == int(AccountMark::ExchEntry)) {
+            Text1->setText(rs.str("ccode"));
+            continue;
+        }
+        const int r = MSFlexGrid1->rowCount();
+        MSFlexGrid1->insertRow(r);
+        const QString cells[4] = {rs.str("ccode"), rs.str("ccode_name"), rs.str("cexch_name"),
+                                  rs.integer("bexchange") ? QStringLiteral("Y") : QString()};
+        for (int c = 0; c < 4; ++c) {
+            auto* it = new QTableWidgetItem(cells[c]);
+            if (c >= 2) it->setTextAlignment(Qt::AlignCenter);
+            MSFlexGrid1->setItem(r, c, it);
+        }
+    }
+    if (loaded_)
+        for (int i = 0; i < Combo1->count(); ++i)
+            if (signCode(Combo1->itemText(i)) == loaded_->sign) {
+                Combo1->setCurrentIndex(i);
+                break;
+            }
+}
+
+void frmHDSY::toggle(int row)
+{
+    QTableWidgetItem* it = MSFlexGrid1->item(row, 3);
+    if (!it) return;
+    if (!it->text().isEmpty()) {
+        it->setText(QString());
+        return;
+    }
+    KmPro km;
+    sys_.GetKmPro(MSFlexGrid1->item(row, 0)->text(), km);
+    if (!km.DeptCusItemClass.isEmpty() || !km.DeptVenItemClass.isEmpty() || !km.DeptPersonItemClass.isEmpty()) {
+        ui::MsgBox(QStringLiteral("本版暂不支持这个科目辅助核算的转账定义！"), ui::vbOKOnly, QString());
+        return;
+    }
+    it->setText(QStringLiteral("Y"));
+}
+
+bool frmHDSY::checkEntry(QString& code)
+{
+    auto refuse = [this](const char* t) {
+        ui::MsgBox(QString::fromUtf8(t), ui::vbCritical, kTitle);
+        Text1->setFocus();
+        return false;
+    };
+    code = sys_.ResolveKm(Text1->text().trimmed(), 2);
+    if (code.isEmpty()) return refuse("入账科目非法");
+    Text1->setText(code);
+    KmPro km;
+    sys_.GetKmPro(code, km);
+    if (!km.IsEnd) return refuse("入账科目非末级");
+    if (km.IsAss) return refuse("入账科目不能有辅助项");
+    if (!km.CurName.isEmpty()) return refuse("入账科目不能有外币");
+    if (!km.Unit.isEmpty()) return refuse("入账科目不能有数量");
+    return true;
+}
+
+bool frmHDSY::save()
+{
+    ExchangeDef d;
+    d.sign = signCode(Combo1->currentText());
+    QStringList listed;
+    for (int r = 0; r < MSFlexGrid1->rowCount(); ++r) {
+        listed << MSFlexGrid1->item(r, 0)->text();
+        if (!MSFlexGrid1->item(r, 3)->text().isEmpty()) d.exchangeCodes << listed.last();
+    }
+    if (!Text1->text().trimmed().isEmpty()) {
+        if (!checkEntry(d.entryCode)) return false;
+    } else if (!d.exchangeCodes.isEmpty()) {
+        ui::MsgBox(QStringLiteral("有科目进行汇兑损益计算，入账科目不能为空"), ui::vbCritical, kTitle);
+        Text1->setFocus();
+        return false;
+    }
+    // Another session's save since the window was loaded is not overwritten.
+    const std::optional<ExchangeDef> now = readExchange(*sys_.AccConn());
+    auto key = [](const std::optional<ExchangeDef>& x) {
+        return x ? QStringList{x->sign, x->entryCode, x->exchangeCodes.join(QLatin1Char(','))} : QStringList{};
+    };
+    if (key(now) != key(loaded_)) {
+        ui::MsgBox(QStringLiteral("汇兑损益结转设置已被他人修改,请重新打开后再设置"), ui::vbCritical, kTitle);
+        return false;
+    }
+    try {
+        saveExchange(*sys_.AccConn(), d, listed);
+    } catch (const DbError&) {
+        ui::MsgBox(QStringLiteral("科目已被删除或修改,请重新选择科目!"), ui::vbCritical, QString());
+        return false;
+    }
+    loaded_ = readExchange(*sys_.AccConn());
+    return true;
+}
+
+bool frmHDSY::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (o == MSFlexGrid1 && key == Qt::Key_Space) {
+            guarded([this] { toggle(MSFlexGrid1->currentRow()); });
+            return true;
+        }
+        if (o == Text1 && key == Qt::Key_F2) {
+            Command3->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void openExchangeWindow(SysObject& sys, QWidget* owner)
+{
+    frmHDSY w(sys, owner);
+    w.exec();
+}
+
+} // namespace gl::transfer

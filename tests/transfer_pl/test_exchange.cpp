@@ -1,0 +1,181 @@
+// Exchange gains and losses: revaluation of foreign-currency balances at the month-end rate,
+// the trial rows and the voucher lines balanced on the posting account.
+#include "../transfer_gen/TransferFixture.h"
+
+#include "periodend/transfer/def/TransferDefs.h"
+#include "periodend/transfer/gen/ExchangeGenerate.h"
+#include "periodend/transfer/gen/TransferEngine.h"
+#include "periodend/transfer/gen/VouchTemp.h"
+#include "periodend/transfer/gen/frmHDSYzxssb.h"
+#include "periodend/transfer/gen/frmZZSC.h"
+#include "common/core/Globals.h"
+#include "voucher/query/ModalRunner.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+using namespace gl;
+using namespace gl::transfer;
+using namespace gl::test;
+
+namespace {
+
+void posted(TransferEnv& e, int no, const char* code, double amt, double fc) { e.againstCash(3, no, code, amt, fc); }
+
+QStringList voucher(const std::vector<OneTempRow>& lines)
+{
+    QStringList out;
+    for (const OneTempRow& l : lines)
+        out << l.ccode + QLatin1Char(' ') + (l.mc.isZero() ? l.md.toString(2) : QStringLiteral("c") + l.mc.toString(2));
+    return out;
+}
+
+} // namespace
+
+TEST(ExchangeRevaluation, AdjustedBalanceIsRoundedHalfAwayFromZeroToCents)
+{
+    struct Case {
+        const char* foreign;
+        qint64 rate;
+        int decimals;
+        bool multiply;
+        const char* adjusted;
+    };
+    const Case cases[] = {
+        {"1000.00", 82765, 4, true, "8276.50"}, {"-1000.00", 82765, 4, true, "-8276.50"}, {"0.01", 82765, 4, true, "0.08"},
+        {"1.00", 125, 3, true, "0.13"},         {"-1.00", 125, 3, true, "-0.13"},        {"1000.00", 8, 0, false, "125.00"},
+        {"1.00", 3, 0, false, "0.33"},          {"2.00", 3, 0, false, "0.67"},           {"1000.00", 0, 4, false, "0.00"},
+        {"123456789.12", 123456789, 8, true, "152415787.65"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(revalue(Money::parse(QString::fromLatin1(c.foreign)), c.rate, c.decimals, c.multiply).toString(2),
+                  QString::fromLatin1(c.adjusted))
+            << c.foreign << " " << c.rate;
+}
+
+TEST(ExchangeRevaluation, UsdBankAccountAtTheMonthEndRateGivesTheGainLine)
+{
+    TransferEnv e(false);
+    e.code(QStringLiteral("8810"), 1, true, QStringLiteral("美元"), {}, false, false, false); // a USD payable
+    posted(e, 1, "100202", 8270, 1000);
+    posted(e, 2, "8810", -8270, -1000);
+    ASSERT_TRUE(e.post(3));
+    e.c->Execute(QStringLiteral("UPDATE exch SET nflat = 8.2765 WHERE cexch_name = ? AND itype = 2 AND iperiod = 3"), {QStringLiteral("美元")});
+    ExchangeDef d;
+    d.sign = QStringLiteral("记");
+    d.entryCode = QStringLiteral("660302");
+    d.exchangeCodes = {QStringLiteral("100202"), QStringLiteral("8810")};
+    saveExchange(*e.c, d, d.exchangeCodes);
+
+    QString entry;
+    const QList<ExchItem> items = exchangeItems(e.sys, &entry);
+    EXPECT_EQ(entry, QStringLiteral("660302"));
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_TRUE(items[0].debitNature);
+    EXPECT_FALSE(items[1].debitNature);
+    EXPECT_TRUE(checkExchangeEntry(e.sys, entry));
+
+    const QList<ExchTrialRow> rows = exchangeTrial(e.sys, 3, items);
+    ASSERT_EQ(rows.size(), 2);
+    for (const ExchTrialRow& r : rows) {
+        EXPECT_EQ(r.foreignOld, Y(1000)) << r.code.toStdString(); // both on their normal side
+        EXPECT_EQ(r.localOld, Y(8270));
+        EXPECT_EQ(r.rateText(), QStringLiteral("8.2765"));
+        EXPECT_EQ(r.adjusted.toString(2), QStringLiteral("8276.50"));
+        EXPECT_EQ(r.difference.toString(2), QStringLiteral("6.50"));
+    }
+
+    // The bank account alone: its gain against the posting account.
+    EXPECT_EQ(voucher(exchangeVoucherLines({rows[0]}, entry)), (QStringList{"100202 6.50", "660302 c6.50"}));
+    // A payable with the same figures raises the liability: the two lines cancel exactly.
+    EXPECT_EQ(voucher(exchangeVoucherLines(rows, entry)), (QStringList{"100202 6.50", "8810 c6.50"}));
+
+    // A lower rate: the bank loses and the payable gains.
+    e.c->Execute(QStringLiteral("UPDATE exch SET nflat = 8.2668 WHERE cexch_name = ? AND itype = 2 AND iperiod = 3"), {QStringLiteral("美元")});
+    const QList<ExchTrialRow> lower = exchangeTrial(e.sys, 3, items);
+    ASSERT_EQ(lower.size(), 2);
+    EXPECT_EQ(lower[0].difference.toString(2), QStringLiteral("-3.20"));
+    EXPECT_EQ(voucher(exchangeVoucherLines({lower[0]}, entry)), (QStringList{"100202 c3.20", "660302 3.20"}));
+
+    ui::clearShownMessages();
+    ASSERT_TRUE(writeExchangeVoucher(e.sys, e.lo.get(), {rows[0]}, entry));
+    DbRecordset rs = e.c->OpenRecordset(QStringLiteral("SELECT * FROM %1 ORDER BY inid").arg(vouchTempName(e.sys)));
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs.str("ccode"), QStringLiteral("100202"));
+    EXPECT_EQ(rs.money("md"), Y(6.5));
+    EXPECT_EQ(rs.str("coutsign"), QStringLiteral("汇兑损益"));
+    EXPECT_EQ(rs.str("csign"), QStringLiteral("记"));
+    EXPECT_TRUE(rs.str("cexch_name").isEmpty()); // local amounts only
+
+    // Nothing to revalue: no voucher.
+    ExchTrialRow zero = rows[0];
+    zero.difference = Money();
+    ui::clearShownMessages();
+    EXPECT_FALSE(writeExchangeVoucher(e.sys, e.lo.get(), {zero}, entry));
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().at(0).text, QStringLiteral("没有生成汇兑损益转账凭证"));
+}
+
+TEST(ExchangeRevaluation, PostingAccountChecks)
+{
+    TransferEnv e(false);
+    struct Case {
+        const char* code;
+        const char* message;
+    };
+    const Case cases[] = {{"", "入账科目为空,不能进行结转"}, {"6603", "入账科目为非末级,不能进行结转"},
+                          {"660201", "入账科目带辅助账类,不能进行结转"}, {"100202", "入账科目为外币科目,不能进行结转"}};
+    for (const Case& c : cases) {
+        ui::clearShownMessages();
+        EXPECT_FALSE(checkExchangeEntry(e.sys, QString::fromLatin1(c.code)));
+        ASSERT_EQ(ui::shownMessages().size(), 1) << c.code;
+        EXPECT_EQ(ui::shownMessages().at(0).text, QString::fromUtf8(c.message));
+    }
+}
+
+// Through the generation window and the trial table to a saved and posted voucher: the bank
+// account then stands at its revalued balance.
+TEST(ExchangeRevaluation, ThroughTheTrialTableSavedAndPosted)
+{
+    TransferEnv e(false);
+    posted(e, 1, "100202", 8270, 1000);
+    ASSERT_TRUE(e.post(3));
+    e.c->Execute(QStringLiteral("UPDATE exch SET nflat = 8.2765 WHERE cexch_name = ? AND itype = 2 AND iperiod = 3"), {QStringLiteral("美元")});
+    ExchangeDef d;
+    d.sign = QStringLiteral("记");
+    d.entryCode = QStringLiteral("660302");
+    d.exchangeCodes = {QStringLiteral("100202")};
+    saveExchange(*e.c, d, d.exchangeCodes);
+
+    QStringList shown;
+    {
+        WindowSession session(e);
+        frmZZSC w(e.sys, e.lo.get());
+        w.show();
+        w.optHDSYJZ->click();
+        ASSERT_EQ(w.scGrid->rowCount(), 1);
+        EXPECT_EQ(w.scGrid->item(0, 2)->text(), QStringLiteral("美元"));
+        emit w.scGrid->cellDoubleClicked(0, 1);
+        auto* t = new QTimer;
+        t->setInterval(20);
+        QObject::connect(t, &QTimer::timeout, [t, &shown] {
+            auto* trial = qobject_cast<frmHDSYzxssb*>(QApplication::activeModalWidget());
+            if (!trial) return;
+            t->stop();
+            t->deleteLater();
+            for (int c = 5; c < 10; ++c) shown << trial->ssGrid->item(0, c)->text();
+            saveAllWhenShown();
+            trial->cmdOk->click();
+        });
+        t->start();
+        w.cmdOK->click();
+    }
+
+    EXPECT_EQ(shown, (QStringList{"1,000.00", "8,270.00", "8.2765", "8,276.50", "6.50"})) << shownTexts().join('|').toStdString();
+    e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET ccheck = '审核人' WHERE coutsign = ?"), {QStringLiteral("汇兑损益")});
+    ASSERT_TRUE(e.post(3));
+    EXPECT_EQ(e.sum(QStringLiteral("100202"), 3).signedEnd(), Y(8276.5));
+    EXPECT_EQ(e.sum(QStringLiteral("660302"), 3).signedEnd(), Y(-6.5));
+}
