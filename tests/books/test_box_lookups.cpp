@@ -1,5 +1,6 @@
 // F2 in a condition box presses its lookup button, and only while the button is enabled.
 #include "books/BoxLookups.h"
+#include "platform/ui/MsgBox.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +25,11 @@ TEST(BoxLookups, F2PressesTheButtonOfTheBox)
     QTest::keyClick(box, Qt::Key_F2);
     EXPECT_EQ(picked, 1);
     // A pick that throws is reported, not passed on.
+    gl::ui::setMessageScript([](const gl::ui::ShownMessage&) { return gl::ui::vbOK; });
+    gl::ui::clearShownMessages();
     QPushButton* bad = LookupButton(&w, "cmdBad", [] { throw std::runtime_error("x"); });
     EXPECT_NO_THROW(bad->click());
+    ASSERT_EQ(gl::ui::shownMessages().size(), 1);
+    EXPECT_EQ(gl::ui::shownMessages().first().text, QStringLiteral("出错:x"));
+    gl::ui::clearMessageScript();
 }
