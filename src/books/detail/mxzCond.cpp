@@ -375,16 +375,7 @@ void mxzCond::cmdOK_Click()
     }
     QApplication::restoreOverrideCursor();
     lastItems() = items();
-    hide();
-    if (!window_) window_ = openMxzWindow();
-    bool fresh = false;
-    if (!window_) {
-        window_ = new mxz(sys_);
-        fresh = true;
-    }
-    window_->setCondDialog(this);
-    if (fresh) showBookWindow(window_);
-    else window_->show();
+    showWindow();
     if (accounts.isEmpty()) {
         window_->setQuery({}, q);
         info(QStringLiteral("所选条件范围内没有合法科目"));
@@ -448,6 +439,13 @@ void mxzCond::okMonthly()
     q.monthKm2 = k2;
     q.monthFirstGrade = iMxzFirstGrade;
     lastItems() = items();
+    showWindow();
+    window_->setQuery({CboYjKm->currentText().trimmed()}, q);
+    accept();
+}
+
+void mxzCond::showWindow()
+{
     hide();
     if (!window_) window_ = openMxzWindow();
     bool fresh = false;
@@ -458,8 +456,6 @@ void mxzCond::okMonthly()
     window_->setCondDialog(this);
     if (fresh) showBookWindow(window_);
     else window_->show();
-    window_->setQuery({CboYjKm->currentText().trimmed()}, q);
-    accept();
 }
 
 void mxzCond::reject()

@@ -74,6 +74,8 @@ private:
     bool resolveBox(QLineEdit* box);
     void modeChanged();
     void okMonthly();
+    // Hides the dialog and shows its window (made the first time).
+    void showWindow();
     QString userId() const;
     void chkOpen_Click();
 
