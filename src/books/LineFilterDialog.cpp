@@ -2,6 +2,7 @@
 
 #include "books/BookUtil.h"
 #include "books/BoxLookups.h"
+#include "books/frmZYX_Yj.h"
 #include "books/SavedConditions.h"
 #include "common/Refer.h"
 #include "platform/db/DbConnection.h"
@@ -143,6 +144,13 @@ LineFilterDialog::LineFilterDialog(std::shared_ptr<SysObject> sys, const LineFil
     buttons->addWidget(cmdCommit);
     buttons->addWidget(cmdUndo);
     buttons->addWidget(cmdExit);
+    cmdZyx = new QPushButton(QStringLiteral("自定义项..."), this);
+    cmdZyx->setObjectName(QStringLiteral("cmdZyx"));
+    cmdZyx->setAutoDefault(false);
+    buttons->insertWidget(0, cmdZyx);
+    connect(cmdZyx, &QPushButton::clicked, this, [this] {
+        if (sys_) RunShowingError([this] { EditUserDefines(*sys_, aDefine, this); });
+    });
     root->addLayout(buttons);
     connect(cmdCommit, &QPushButton::clicked, this, [this] {
         try {

@@ -38,7 +38,7 @@ public:
     QLineEdit *txtDept, *txtKh, *txtPerson, *txtItem, *txtGys;
     QComboBox *cboSign, *cboJsfs, *cboZD, *cboCheck;
     QComboBox *Combo5, *Combo6; // source systems: names, codes at the same positions
-    QPushButton *cmdCommit, *cmdExit, *cmdUndo;
+    QPushButton *cmdCommit, *cmdExit, *cmdUndo, *cmdZyx;
     QPushButton *Command3, *Command4, *cmdDigest, *cmdDept, *cmdKh, *cmdPerson, *cmdItem, *cmdGys, *Command6;
     QLabel* lblHint;
 

@@ -13,6 +13,7 @@
 #include "books/cashier/frmRjzCond.h"
 #include "books/cashier/frmrjz.h"
 #include "books/cashier/rjzFilter.h"
+#include "books/frmZYX_Yj.h"
 #include "glshared/BookPrint.h"
 #include "platform/ui/MsgBox.h"
 
@@ -324,4 +325,40 @@ TEST(RjzWindow, FilterDialogFollowsTheAccountAndResolvesItsBoxes)
     f.txtKh->clear();
     QTest::keyClicks(f.txtKh, QStringLiteral("a'b"));
     EXPECT_EQ(f.txtKh->text(), QStringLiteral("ab"));
+}
+
+TEST(RjzWindow, UserDefinedItemsDialogChecksValuesByType)
+{
+    WindowEnv e;
+    e.c->Execute(QStringLiteral("DELETE FROM userdef WHERE cid IN ('cDefine1', 'cDefine2', 'cDefine3')"));
+    e.c->Execute(QStringLiteral("INSERT INTO userdef (cClass, cItem, cId, cType) VALUES ('单据头', '合同号', 'cDefine1', '文本'), "
+                                "('单据头', '件数', 'cDefine2', '整型'), ('单据头', '到期日', 'cDefine3', '日期')"));
+    std::array<QString, 16> values;
+    values[0] = QStringLiteral("旧");
+    books::frmZYX_Yj d(e.sys, values);
+    EXPECT_EQ(d.Label1[0]->text(), QStringLiteral("合同号"));
+    EXPECT_EQ(d.Text1[0]->text(), QStringLiteral("旧"));
+    const struct { int row; const char* text; const char* message; } bad[] = {
+        {1, "abc", "整型自由项必须为数值"},
+        {2, "2026.13.40", "日期型自由项日期值不合法"},
+    };
+    for (const auto& b : bad) {
+        for (QLineEdit* t : d.Text1) t->clear();
+        d.Text1[0]->setText(QStringLiteral("新"));
+        d.Text1[size_t(b.row)]->setText(QString::fromUtf8(b.text));
+        ui::clearShownMessages();
+        d.Command1->click();
+        ASSERT_EQ(ui::shownMessages().size(), 1) << b.message;
+        EXPECT_EQ(ui::shownMessages().first().text, QString::fromUtf8(b.message));
+        // Nothing is handed back while a value is refused.
+        EXPECT_EQ(d.values()[0], QStringLiteral("旧"));
+    }
+    d.Text1[1]->setText(QStringLiteral("12"));
+    d.Text1[2]->setText(QStringLiteral("2026.03.31"));
+    ui::clearShownMessages();
+    d.Command1->click();
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(d.values()[0], QStringLiteral("新"));
+    EXPECT_EQ(d.values()[1], QStringLiteral("12"));
+    EXPECT_EQ(d.values()[3], QString());
 }

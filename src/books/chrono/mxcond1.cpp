@@ -3,6 +3,7 @@
 #include "books/BookServices.h"
 #include "books/BookUtil.h"
 #include "books/BoxLookups.h"
+#include "books/frmZYX_Yj.h"
 #include "common/Refer.h"
 #include "books/SavedConditions.h"
 #include "books/chrono/mxz_x.h"
@@ -164,7 +165,14 @@ mxcond1::mxcond1(std::shared_ptr<SysObject> sys, mxz_x* window, QWidget* parent)
     cmdCommit->setDefault(true);
     cmdExit = new QPushButton(QStringLiteral("取消"), this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
+    cmdZyx = new QPushButton(QStringLiteral("自定义项..."), this);
+    cmdZyx->setObjectName(QStringLiteral("cmdZyx"));
+    cmdZyx->setAutoDefault(false);
+    connect(cmdZyx, &QPushButton::clicked, this, [this] {
+        if (sys_) RunShowingError([this] { EditUserDefines(*sys_, DefineValues, this); });
+    });
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdZyx);
     buttons->addStretch();
     buttons->addWidget(cmdCommit);
     buttons->addWidget(cmdExit);

@@ -40,7 +40,7 @@ public:
         *txtOnePageNum;
     QComboBox *cboSign, *cboDirect, *cbowb, *cboXmClass, *cboJsfs;
     QCheckBox* chkInclude;
-    QPushButton *cmdCommit, *cmdExit;
+    QPushButton *cmdCommit, *cmdExit, *cmdZyx;
     // Calendars (dates, bill date) and lookups beside the boxes; F2 in a box presses its button.
     QPushButton *Command3, *Command4, *Command10, *cmdDigest, *Command5, *Command6, *Command7, *cmdGys, *Command8,
         *Command9, *Command11;
