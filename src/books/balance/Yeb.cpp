@@ -202,7 +202,7 @@ QString auxKindTip(const KmPro& k)
 bool isAccountCode(SysObject& sys, const QString& codeCell)
 {
     const QString t = codeCell.trimmed();
-    if (t.isEmpty() || t == QLatin1String("合计")) return false;
+    if (t.isEmpty() || t == QStringLiteral("合计")) return false;
     for (const KmClassItem& c : sys.KmClasses())
         if (t == c.Name + QStringLiteral("小计")) return false;
     return true;
