@@ -2,7 +2,9 @@
 
 #include "TransferServices.h"
 #include "frmHDSY.h"
+#include "frmSJXSJZdy.h"
 #include "frmSYJZdy.h"
+#include "frmXSJZdy.h"
 #include "frmZZDY.h"
 #include "common/core/Globals.h"
 #include "common/core/Launchers.h"
@@ -34,9 +36,13 @@ void RegisterTransferDefLaunchers()
     setDefWindow(0, &openCustomTransferWindow);
     setDefWindow(3, &openExchangeWindow);
     setDefWindow(4, &openProfitLossWindow);
+    setDefWindow(2, &openSalesCostWindow);
+    setDefWindow(5, &openSalesCostByPriceWindow);
     launchDef("GL1501", 0);
     launchDef("GL1507", 3);
     launchDef("GL1509", 4);
+    launchDef("GL1505", 2);
+    launchDef("GL1506", 5);
 }
 
 } // namespace gl::transfer

@@ -436,8 +436,9 @@ void deleteProfitLoss(DbConnection& c)
 std::optional<SalesCostDef> readSalesCost(DbConnection& c)
 {
     return readSingle<SalesCostDef>(c, TransferKind::SalesCost, [&c](DbQuery& q, SalesCostDef& d) {
-        d.byRevenue = q.str(QStringLiteral("ctext")) == QStringLiteral("收入");
-        d.stockBalance = q.str(QStringLiteral("cdigest")) == QStringLiteral("是");
+        // A missing text is read as the window shows it: by the quantity sold, stock balance kept.
+        d.byRevenue = q.str(QStringLiteral("ctext")) != QStringLiteral("库存");
+        d.stockBalance = q.str(QStringLiteral("cdigest")) != QStringLiteral("否");
         readSalesMarks(c, d.stockCode, d.revenueCode, d.costCode);
     });
 }
@@ -512,8 +513,11 @@ void saveSalesCostByPrice(DbConnection& c, const SalesCostByPriceDef& d)
 {
     DbTransaction tx(c);
     const bool bySelling = d.priceMethod == QStringLiteral("售价法");
+    const bool keep = !(d.stockCode.isEmpty() && d.revenueCode.isEmpty() && d.costCode.isEmpty() && d.diffCode.isEmpty());
     setMark(c, AccountMark::Stock, d.stockCode);
-    setMark(c, AccountMark::Revenue, bySelling ? d.revenueCode : QString());
+    // The planned price has no revenue account: the revenue mark stays where it is, unless the
+    // whole definition is removed.
+    if (bySelling || !keep) setMark(c, AccountMark::Revenue, bySelling ? d.revenueCode : QString());
     setMark(c, AccountMark::Cost, d.costCode);
     setMark(c, AccountMark::Difference, d.diffCode);
     Row r;
@@ -525,7 +529,7 @@ void saveSalesCostByPrice(DbConnection& c, const SalesCostByPriceDef& d)
     r.digest = d.monthEndMethod;
     r.formula = d.numerator;
     r.formulaS = d.denominator;
-    rewriteSingleRow(c, r, !(d.stockCode.isEmpty() && d.revenueCode.isEmpty() && d.costCode.isEmpty() && d.diffCode.isEmpty()));
+    rewriteSingleRow(c, r, keep);
     tx.commit();
 }
 

@@ -194,6 +194,10 @@ void frmZZSC::chooseKind(QRadioButton* opt)
             FillPLItemGrid();
         } else if (opt == optHDSYJZ) {
             FillExchItemGrid();
+        } else if (opt == optXSCBJZ) {
+            FillSalesCostItems();
+        } else if (opt == OptSJXSCBJZ) {
+            FillSalesCostByPriceItems();
         } else {
             Option1->hide();
             Option2->hide();
@@ -492,6 +496,8 @@ void frmZZSC::onOK()
 {
     if (optQJSYJZ->isChecked()) return onPLOK();
     if (optHDSYJZ->isChecked()) return onExchOK();
+    if (optXSCBJZ->isChecked()) return onSalesCostOK();
+    if (OptSJXSCBJZ->isChecked()) return onSalesCostByPriceOK();
     if (!optZDYZZ->isChecked()) return;
     runTask(QStringLiteral("GL1502"), true, [this] {
         ZdyGenerate(sys_, login_, TransferMonth(), Option1->isChecked(), tickedNumbers(), Combo1->currentText(), [this](const QString& t) {

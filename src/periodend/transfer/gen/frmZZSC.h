@@ -66,6 +66,9 @@ public:
     void FillPLItemGrid();
     // Lists the accounts marked for exchange revaluation.
     void FillExchItemGrid();
+    // Lists the cost leaves of the sales-cost kinds with the start and end months.
+    void FillSalesCostItems();
+    void FillSalesCostByPriceItems();
     void toggleTick(int row);
     // Numbers of the ticked custom transfers, top to bottom.
     QStringList tickedNumbers() const;
@@ -88,6 +91,10 @@ private:
     // Runs work inside the task id with the window busy; errors are shown.
     void runTask(const QString& id, bool busy, const std::function<void()>& work);
     void filterExch();
+    // The start and end month choices of the sales-cost kinds.
+    void fillMonthRange();
+    void onSalesCostOK();
+    void onSalesCostByPriceOK();
     // Shows the list choice under caption with its entries, the first chosen.
     void showChoice(const QString& caption, const QStringList& items);
     void setListRow(int r, const QString* cells, int n, const std::function<bool(int)>& centred);
