@@ -107,6 +107,7 @@ private:
     QString plSign_;
     QList<ExchItem> exchItems_;
     QString strRzKm_;
+    bool monthRangeHooked_ = false;
 };
 
 // Registers 转账生成 (GL1500) with the shell.

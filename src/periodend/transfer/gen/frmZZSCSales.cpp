@@ -32,9 +32,11 @@ void frmZZSC::fillMonthRange()
     cboWB->show();
     for (QWidget* w : std::initializer_list<QWidget*>{cmdSelect, cmdUnSelect, Option1, Option2}) w->hide();
     // A start after the end moves the end along.
+    if (monthRangeHooked_) return;
+    monthRangeHooked_ = true;
     connect(Combo1, &QComboBox::currentIndexChanged, this, [this](int i) {
         if ((optXSCBJZ->isChecked() || OptSJXSCBJZ->isChecked()) && cboWB->currentIndex() < i) cboWB->setCurrentIndex(i);
-    }, Qt::UniqueConnection);
+    });
 }
 
 void frmZZSC::FillSalesCostItems()
