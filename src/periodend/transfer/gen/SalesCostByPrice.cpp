@@ -138,8 +138,7 @@ bool GenerateSalesCostByPrice(SysObject& sys, int start, int end, const QString&
 {
     run = SjRun{};
     DbConnection& c = *sys.AccConn();
-    if (end < start) return fail(QStringLiteral("结束月份不能小于开始月份"), ui::vbExclamation);
-    if (!confirmUnposted(sys, end, endText)) return false;
+    if (!salesMonthsOk(sys, start, end, endText)) return false;
 
     SjRunDef& d = run.def;
     {

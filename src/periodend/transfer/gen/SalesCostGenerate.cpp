@@ -130,13 +130,18 @@ void valueSalesCostRow(SalesCostRow& r, bool onStockRule, bool keepNonPositive, 
     r.amount = revalue(r.foreign, r.rate, r.rateDecimals, multiply);
 }
 
+bool salesMonthsOk(SysObject& sys, int start, int end, const QString& endText)
+{
+    if (end < start) return fail(QStringLiteral("结束月份不能小于开始月份"), ui::vbExclamation);
+    return confirmUnposted(sys, end, endText);
+}
+
 bool GenerateSalesCost(SysObject& sys, int start, int end, const QString& endText, SalesCostRun& run,
                        const std::function<void(const QString&)>& progress)
 {
     run = SalesCostRun{};
     DbConnection& c = *sys.AccConn();
-    if (end < start) return fail(QStringLiteral("结束月份不能小于开始月份"), ui::vbExclamation);
-    if (!confirmUnposted(sys, end, endText)) return false;
+    if (!salesMonthsOk(sys, start, end, endText)) return false;
     const SalesCostRoles roles = salesCostRoles(c);
     if (!roles.ok) return fail(QStringLiteral("没定义销售成本结转"), ui::vbExclamation);
     if (roles.revenue == roles.stock) return fail(QStringLiteral("定义不正确,库存商品科目、商品销售收入科目不能相同"), ui::vbCritical);

@@ -66,6 +66,10 @@ struct SalesCostRow {
 // rounded to cents. onStockRule: ctext "库存"; keepNonPositive: cdigest "是".
 void valueSalesCostRow(SalesCostRow& r, bool onStockRule, bool keepNonPositive, Money stockForeign, bool multiply);
 
+// A month range a sales-cost run may cover: the end not before the start, and unposted
+// vouchers up to the end accepted by the user. False after the message.
+bool salesMonthsOk(SysObject& sys, int start, int end, const QString& endText);
+
 struct SalesCostRun {
     QString sign, stock, revenue;
     QList<SalesCostRow> rows;

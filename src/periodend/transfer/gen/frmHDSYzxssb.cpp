@@ -1,5 +1,6 @@
 #include "frmHDSYzxssb.h"
 
+#include "TrialOk.h"
 #include "VouchTemp.h"
 #include "common/core/Globals.h"
 #include "periodend/transfer/def/TransferDefs.h"
@@ -105,23 +106,9 @@ long frmHDSYzxssb::print(int action, const QString& pdf)
 
 void frmHDSYzxssb::onOk()
 {
-    // The buttons stay off while the voucher is written.
-    for (QPushButton* b : {cmdOk, cmdCancel, cmdPreview, cmdPrint}) b->setEnabled(false);
-    Label7->setText(QStringLiteral("正在生成汇兑损益凭证"));
-    Label7->show();
-    bool written = false;
-    try {
-        written = writeExchangeVoucher(sys_, login_, rows_, entry_);
-    } catch (...) {
-        Label7->hide();
-        for (QPushButton* b : {cmdOk, cmdCancel, cmdPreview, cmdPrint}) b->setEnabled(true);
-        throw;
-    }
-    Label7->hide();
-    for (QPushButton* b : {cmdOk, cmdCancel, cmdPreview, cmdPrint}) b->setEnabled(true);
-    if (!written) return;
-    handOverVouchTemp(sys_, login_, QStringLiteral("GL1508"));
-    accept();
+    if (writeAndHandOver(sys_, login_, QStringLiteral("GL1508"), {cmdOk, cmdCancel, cmdPreview, cmdPrint}, Label7,
+                         QStringLiteral("正在生成汇兑损益凭证"), [this] { return writeExchangeVoucher(sys_, login_, rows_, entry_); }))
+        accept();
 }
 
 } // namespace gl::transfer

@@ -1,5 +1,6 @@
 #include "frmSJXSCBJZss.h"
 
+#include "TrialOk.h"
 #include "VouchTemp.h"
 #include "periodend/transfer/def/TransferServices.h"
 #include "periodend/transfer/def/ZzdyDialogs.h"
@@ -134,23 +135,10 @@ long frmSJXSCBJZss::print(int action, const QString& pdf)
 
 void frmSJXSCBJZss::onOk()
 {
-    const QList<QPushButton*> buttons{Command1, cmdYes, cmdCancel, cmdPrint, cmdPreview};
-    for (QPushButton* b : buttons) b->setEnabled(false);
-    Label13->setText(QStringLiteral("正在生成售价(计划价)销售成本凭证"));
-    Label13->repaint();
-    bool written = false;
-    try {
-        written = writeSjVoucher(sys_, login_, run_.def, run_.rows, digest_);
-    } catch (...) {
-        Label13->clear();
-        for (QPushButton* b : buttons) b->setEnabled(true);
-        throw;
-    }
-    Label13->clear();
-    for (QPushButton* b : buttons) b->setEnabled(true);
-    if (!written) return;
-    handOverVouchTemp(sys_, login_, QStringLiteral("GL1506"));
-    accept();
+    if (writeAndHandOver(sys_, login_, QStringLiteral("GL1506"), {Command1, cmdYes, cmdCancel, cmdPrint, cmdPreview}, Label13,
+                         QStringLiteral("正在生成售价(计划价)销售成本凭证"),
+                         [this] { return writeSjVoucher(sys_, login_, run_.def, run_.rows, digest_); }))
+        accept();
 }
 
 } // namespace gl::transfer

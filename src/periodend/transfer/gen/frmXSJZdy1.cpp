@@ -1,5 +1,6 @@
 #include "frmXSJZdy1.h"
 
+#include "TrialOk.h"
 #include "VouchTemp.h"
 #include "common/core/Globals.h"
 #include "periodend/transfer/def/TransferServices.h"
@@ -129,24 +130,10 @@ long frmXSJZdy1::print(int action, const QString& pdf)
 
 void frmXSJZdy1::onOk()
 {
-    // The buttons stay off while the voucher is written.
-    const QList<QPushButton*> buttons{Command2, Command3, Command1, Command4};
-    for (QPushButton* b : buttons) b->setEnabled(false);
-    Label3->setText(QStringLiteral("正在生成销售成本凭证"));
-    Label3->repaint();
-    bool written = false;
-    try {
-        written = writeSalesCostVoucher(sys_, login_, run_.sign, run_.rows, digest_);
-    } catch (...) {
-        Label3->clear();
-        for (QPushButton* b : buttons) b->setEnabled(true);
-        throw;
-    }
-    Label3->clear();
-    for (QPushButton* b : buttons) b->setEnabled(true);
-    if (!written) return;
-    handOverVouchTemp(sys_, login_, QStringLiteral("GL1506"));
-    accept();
+    if (writeAndHandOver(sys_, login_, QStringLiteral("GL1506"), {Command2, Command3, Command1, Command4}, Label3,
+                         QStringLiteral("正在生成销售成本凭证"),
+                         [this] { return writeSalesCostVoucher(sys_, login_, run_.sign, run_.rows, digest_); }))
+        accept();
 }
 
 } // namespace gl::transfer

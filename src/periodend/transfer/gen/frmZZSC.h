@@ -95,6 +95,8 @@ private:
     void fillMonthRange();
     void onSalesCostOK();
     void onSalesCostByPriceOK();
+    // Runs a sales-cost kind under its task with the chosen months and a progress text.
+    void runSalesKind(const std::function<void(int, int, const std::function<void(const QString&)>&)>& work);
     // Shows the list choice under caption with its entries, the first chosen.
     void showChoice(const QString& caption, const QStringList& items);
     void setListRow(int r, const QString* cells, int n, const std::function<bool(int)>& centred);

@@ -88,14 +88,9 @@ void frmZZSC::FillSalesCostByPriceItems()
 
 void frmZZSC::onSalesCostOK()
 {
-    runTask(QStringLiteral("GL1506"), false, [this] {
-        const int start = Combo1->currentIndex() + FirstUseMonth(), end = cboWB->currentIndex() + FirstUseMonth();
+    runSalesKind([this](int start, int end, const std::function<void(const QString&)>& progress) {
         SalesCostRun run;
-        if (!GenerateSalesCost(sys_, start, end, cboWB->currentText(), run, [this](const QString& t) {
-                labActive->setText(t);
-                labActive->repaint();
-            }))
-            return;
+        if (!GenerateSalesCost(sys_, start, end, cboWB->currentText(), run, progress)) return;
         frmXSJZdy1 list(sys_, login_, run, salesCostDigest(Combo1->currentText(), cboWB->currentText()), this);
         list.exec();
     });
@@ -103,17 +98,22 @@ void frmZZSC::onSalesCostOK()
 
 void frmZZSC::onSalesCostByPriceOK()
 {
-    runTask(QStringLiteral("GL1506"), false, [this] {
-        const int start = Combo1->currentIndex() + FirstUseMonth(), end = cboWB->currentIndex() + FirstUseMonth();
+    runSalesKind([this](int start, int end, const std::function<void(const QString&)>& progress) {
         SjRun run;
-        if (!GenerateSalesCostByPrice(sys_, start, end, cboWB->currentText(), run, [this](const QString& t) {
-                labActive->setText(t);
-                labActive->repaint();
-            }))
-            return;
-        frmSJXSCBJZss trial(sys_, login_, run,
-                            salesCostDigest(Combo1->currentText(), cboWB->currentText(), run.def.priceMethod), this);
+        if (!GenerateSalesCostByPrice(sys_, start, end, cboWB->currentText(), run, progress)) return;
+        frmSJXSCBJZss trial(sys_, login_, run, salesCostDigest(Combo1->currentText(), cboWB->currentText(), run.def.priceMethod),
+                            this);
         trial.exec();
+    });
+}
+
+void frmZZSC::runSalesKind(const std::function<void(int, int, const std::function<void(const QString&)>&)>& work)
+{
+    runTask(QStringLiteral("GL1506"), false, [this, &work] {
+        work(Combo1->currentIndex() + FirstUseMonth(), cboWB->currentIndex() + FirstUseMonth(), [this](const QString& t) {
+            labActive->setText(t);
+            labActive->repaint();
+        });
     });
 }
 
