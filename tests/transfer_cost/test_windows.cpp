@@ -213,4 +213,12 @@ TEST(SalesCostWindow, Pictures)
     trial.toggleColumns();
     QApplication::processEvents();
     EXPECT_TRUE(trial.grab().save(dir + QStringLiteral("/trial.png")));
+    frmSJXSJZdy byPrice(e.sys);
+    byPrice.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(byPrice.grab().save(dir + QStringLiteral("/byprice.png")));
+    frmXSJZdy def(e.sys);
+    def.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(def.grab().save(dir + QStringLiteral("/def.png")));
 }
