@@ -1,4 +1,5 @@
 #include "FzWindow.h"
+#include "QcGridPrint.h"
 #include "QcMod.h"
 #include "frmQc.h"
 
@@ -488,40 +489,22 @@ void FzWindowBase::printOut(int kind)
     long rc = 0;
     try {
         print::PrintTableData grid;
-        QStringList caps;
-        QVector<long> kinds, widths;
-        fillPrint(grid, caps, kinds, widths);
-        DbConnectionPtr prn = sys_.PrintDatabase();
-        const QString table = DbConnection::checkedIdentifier(sys_.TempTableName(QStringLiteral("QcWLPrn")));
-        prn->dropTable(table);
-        prn->Execute(QStringLiteral("CREATE TABLE %1 (a1 TEXT, a2 TEXT, a3 TEXT, a4 TEXT, a5 TEXT, a6 TEXT)").arg(table));
-        prn->Execute(QStringLiteral("INSERT INTO %1 (a1, a2, a3, a4, a5, a6) VALUES (?, ?, ?, ?, ?, ?)").arg(table),
-                     {QStringLiteral("科目：") + cboKMName->currentText(), QString::number(sys_.LoginInfo().Year) + QStringLiteral("年度"),
-                      QStringLiteral("单位：") + sys_.AccInfo().UnitName, QStringLiteral("制表：") + sys_.CurUser().Name,
-                      QStringLiteral("打印日期：") + QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")), windowTitle()});
-        InitBookPrn(*RTPrn1, table, &grid, printKey(), nullptr, 0L, 1L);
-        RTPrn1->strrtpDocName = windowTitle();
-        const QString own = BookTemplatePath(bookPrintEnv().progPath, QStringLiteral("GLQcFz"));
-        if (!QFileInfo::exists(RTPrn1->strrtpTitleTempletFile))
-            RTPrn1->strrtpTitleTempletFile = own;
-        if (!QFileInfo::exists(RTPrn1->strrtpTailTempletFile))
-            RTPrn1->strrtpTailTempletFile = own;
-        RTPrn1->strrtpTempBase = prn->database().databaseName();
+        OpeningGridPrint job;
+        fillPrint(grid, job.captions, job.kinds, job.widths);
+        job.tableBase = QStringLiteral("QcWLPrn");
+        job.printKey = printKey();
+        job.account = cboKMName->currentText();
+        job.title = windowTitle();
+        job.grid = &grid;
         QApplication::restoreOverrideCursor();
-        if (kind == 1) {
-            rc = RTPrn1->rtpPrinting();
-        } else if (kind == 2) {
-            rc = RTPrn1->rtpPrintPreview();
-        } else {
-            ExportGridCols(*RTPrn1, caps, kinds, widths);
-            return;
-        }
+        rc = PrintOpeningGrid(sys_, *RTPrn1, job, kind);
     } catch (const DbError& e) {
         QApplication::restoreOverrideCursor();
         refuse(e.description(), ui::vbCritical);
         return;
     }
-    ShowPrintError(rc, kind);
+    if (kind != OpeningExport)
+        ShowPrintError(rc, kind);
 }
 
 void FzWindowBase::keyPressEvent(QKeyEvent* e)

@@ -13,6 +13,7 @@
 
 class QAction;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -133,6 +134,10 @@ public:
     // Upgrade mode of a person-and-project account: compares the old person openings with the
     // re-entered ones, shows the differences and upgrades what agrees.
     void CheckUpgrade();
+    // Upgrade mode: the old person items and the old project balances, for reference.
+    QGroupBox* Frame1 = nullptr;
+    QTableWidget *GridPerson = nullptr, *GridItem = nullptr;
+    QLabel* Label5 = nullptr; // what the upgrade is doing
 
 protected:
     QString printKey() const override;
@@ -156,6 +161,7 @@ protected:
 
 private:
     void fillRow(int row);
+    void LoadPersonItem();
     QList<Col> cols_;
     std::vector<WlRow> rows_;   // as stored
     std::vector<WlRow> edits_;  // as being edited

@@ -4,7 +4,16 @@
 #include "QcMod.h"
 #include "frmQc.h"
 
+#include "QcGridPrint.h"
+
+#include "books/BoxLookups.h"
 #include "common/BaseData.h"
+#include "common/PzBr.h"
+#include "common/Refer.h"
+#include "glshared/AccCalendar.h"
+#include "glshared/BookPrint.h"
+#include "platform/ui/CalendarPopup.h"
+#include "platform/ui/ShellUtil.h"
 #include "common/core/WindowServices.h"
 #include "glshared/PrintError.h"
 #include "glshared/ZpListPrint.h"
@@ -25,10 +34,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWhatsThis>
 
 #include <algorithm>
 
@@ -189,6 +201,20 @@ public:
         auto* e = new QLineEdit(parent);
         static const int lens[14] = {10, 14, 20, 60, 60, 60, 60, 2, 17, 17, 17, 10, 30, 10};
         e->setMaxLength(lens[index.column()]);
+        if (frmQC_1::hasLookup(index.column())) {
+            // The lookup button of the cell (F2 presses it): the editor closes and the pick
+            // goes through the cell check.
+            QAction* pick = e->addAction(e->style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+            pick->setObjectName(QStringLiteral("cmdLookup"));
+            pick->setShortcut(QKeySequence(Qt::Key_F2));
+            pick->setShortcutContext(Qt::WidgetShortcut);
+            const int row = index.row(), col = index.column();
+            connect(pick, &QAction::triggered, e, [this, e, row, col] {
+                const QString typed = e->text();
+                Q_EMIT const_cast<QcBlDelegate*>(this)->closeEditor(e, QAbstractItemDelegate::NoHint);
+                QTimer::singleShot(0, w_, [w = w_, row, col, typed] { w->lookup(row, col, typed); });
+            });
+        }
         return e;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
@@ -245,9 +271,11 @@ frmQC_1::frmQC_1(SysObject& sys, int startPeriod, const QStringList& items, int 
     struct B {
         const char *key, *caption, *tip;
     };
-    static const B buttons[] = {{"Import", "引入", "应收应付引入"}, {"Add", "增加", "增加"},   {"Del", "删除", "删除"},
-                                {nullptr, nullptr, nullptr},        {"Check", "检查", "检查"},
-                                {"Save", "保存", "保存"},           {nullptr, nullptr, nullptr}, {"Exit", "退出", "退出"}};
+    static const B buttons[] = {{"PrnSet", "设置", "打印设置"}, {"Print", "打印", "打印"},     {"PrnPreview", "预览", "打印预览"},
+                                {"DataOut", "输出", "数据输出"}, {nullptr, nullptr, nullptr},   {"Import", "引入", "应收应付引入"},
+                                {"Add", "增加", "增加"},         {"Del", "删除", "删除"},         {nullptr, nullptr, nullptr},
+                                {"Check", "检查", "检查"},       {"Find", "查找", "查找"},        {"Save", "保存", "保存"},
+                                {nullptr, nullptr, nullptr},     {"Help", "帮助", "帮助"},        {"Exit", "退出", "退出"}};
     for (const B& b : buttons) {
         if (!b.key) {
             Toolbar1->addSeparator();
@@ -259,6 +287,8 @@ frmQC_1::frmQC_1(SysObject& sys, int startPeriod, const QStringList& items, int 
         const QString key = QString::fromLatin1(b.key);
         connect(a, &QAction::triggered, this, [this, key] { command(key); });
     }
+    ApplyToolbarStyle(this, ReadToolbarStyle() == 1 ? 0 : 1);
+    RTPrn1 = new print::RTPrn(this);
     cboKM = new QComboBox(this);
     cboKM->setObjectName(QStringLiteral("cboKM"));
     cboKM->addItems(items);
@@ -397,7 +427,7 @@ void frmQC_1::layoutGrid()
 
 void frmQC_1::enableData(bool any)
 {
-    for (const char* k : {"Del", "Save"})
+    for (const char* k : {"Print", "PrnPreview", "DataOut", "Del", "Find", "Save"})
         if (QAction* a = action(QString::fromLatin1(k)))
             a->setEnabled(any);
 }
@@ -418,6 +448,14 @@ void frmQC_1::command(const QString& key)
             SaveQcBl();
         else if (key == QLatin1String("Exit"))
             reject();
+        else if (key == QLatin1String("PrnSet"))
+            BookPageSetup(QStringLiteral("GLQcBl"), *RTPrn1);
+        else if (key == QLatin1String("Print") || key == QLatin1String("PrnPreview") || key == QLatin1String("DataOut"))
+            PrintQc(key == QLatin1String("Print") ? OpeningPrint : key == QLatin1String("PrnPreview") ? OpeningPreview : OpeningExport);
+        else if (key == QLatin1String("Find"))
+            FindQcRow();
+        else if (key == QLatin1String("Help"))
+            QWhatsThis::enterWhatsThisMode();
     } catch (const DbError& e) {
         QApplication::restoreOverrideCursor();
         ui::MsgBox(e.description() + QLatin1Char(' ') + QString::number(e.number()), ui::vbCritical, kTitle, this);
@@ -736,12 +774,201 @@ void frmQC_1::keyPressEvent(QKeyEvent* e)
             command(QString::fromLatin1(key));
         e->accept();
     };
+    const bool plain = e->modifiers() == Qt::NoModifier;
     if (ctrl && e->key() == Qt::Key_I)
         run("Add");
     else if (ctrl && e->key() == Qt::Key_D)
         run("Del");
+    else if (ctrl && e->key() == Qt::Key_P)
+        run("Print");
+    else if (plain && e->key() == Qt::Key_F3)
+        run("Find");
+    else if (plain && e->key() == Qt::Key_F2 && spGridQC->currentRow() >= 0 && hasLookup(spGridQC->currentColumn()))
+        lookup(spGridQC->currentRow(), spGridQC->currentColumn(), cell(spGridQC->currentRow(), spGridQC->currentColumn()));
+    else if (plain && e->key() == Qt::Key_F7) {
+        AccCalendarDialog cal([this](int i, int which) { return sys_.Periods().MonthDate(i, which); }, this);
+        cal.setObjectName(QStringLiteral("frmKJYL"));
+        cal.exec();
+    } else if (plain && e->key() == Qt::Key_F9)
+        ShowCalculator(this);
     else
         QDialog::keyPressEvent(e);
+}
+
+bool frmQC_1::hasLookup(int col)
+{
+    return col == cDate || col == cPz || col == cDept || col == cItem || col == cCus || col == cSup || col == cDigest || col == cYwy ||
+           col == cFsDate;
+}
+
+bool frmQC_1::finishEdit()
+{
+    QWidget* fw = QApplication::focusWidget();
+    if (fw && spGridQC->viewport()->isAncestorOf(fw)) {
+        auto* d = static_cast<QcBlDelegate*>(spGridQC->itemDelegate());
+        d->refused = false;
+        Q_EMIT d->commitData(fw);
+        if (d->refused)
+            return false;
+        Q_EMIT d->closeEditor(fw, QAbstractItemDelegate::NoHint);
+    }
+    return true;
+}
+
+void frmQC_1::lookup(int row, int col, const QString& typed)
+{
+    if (row < 0 || row >= spGridQC->rowCount())
+        return;
+    const QString text = typed.trimmed();
+    QString picked;
+    switch (col) {
+    case cDate:
+    case cFsDate: {
+        QDate d = parseFzDate(text);
+        if (!ui::PopCalendar(spGridQC->viewport(), d))
+            return;
+        picked = d.toString(QStringLiteral("yyyy-MM-dd"));
+        break;
+    }
+    case cPz: {
+        common::frmPzBr d(sys_, this);
+        d.exec();
+        if (d.bCancel)
+            return;
+        picked = d.voucherText();
+        break;
+    }
+    case cDigest: {
+        QLineEdit box(text);
+        books::PickDigest(sys_, &box, this);
+        picked = box.text().trimmed();
+        if (picked.isEmpty())
+            return;
+        break;
+    }
+    case cCus:
+    case cSup:
+    case cDept:
+    case cItem:
+    case cYwy: {
+        const int kind = col == cCus    ? common::rfCustomer
+                         : col == cSup  ? common::rfVendor
+                         : col == cDept ? common::rfDept
+                         : col == cItem ? common::rfItem
+                                        : common::rfPerson;
+        QString t = col == cItem ? eng_.itemClass() + QLatin1Char(' ') + text : text, code;
+        QVariant name, extra;
+        common::ShowRefer(kind, t, code, name, &extra);
+        if (code.isEmpty())
+            return;
+        // The code goes through the cell check, which shows the name and keeps the code.
+        picked = col == cYwy ? name.toString() : code;
+        break;
+    }
+    default:
+        return;
+    }
+    if (checkCell(row, col, picked))
+        setCell(row, col, picked);
+    spGridQC->setCurrentCell(row, col);
+}
+
+bool frmQC_1::PrintQc(int kind, const QString& path)
+{
+    if (!finishEdit() || spGridQC->rowCount() == 0)
+        return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore {
+        ~Restore() { QApplication::restoreOverrideCursor(); }
+    } restore;
+    print::PrintTableData grid;
+    OpeningGridPrint job;
+    QList<int> shown;
+    for (int c = 0; c < cDeptId; ++c)
+        if (!spGridQC->isColumnHidden(c))
+            shown << c;
+    grid.setCols(int(shown.size()));
+    grid.setFixedRows(1);
+    QStringList head;
+    for (int c : shown)
+        head << spGridQC->horizontalHeaderItem(c)->text();
+    grid.addRow(head, 320);
+    static const int lens[14] = {10, 14, 30, 60, 60, 60, 60, 2, 17, 17, 17, 10, 30, 10};
+    for (int k = 0; k < shown.size(); ++k) {
+        const int c = shown[k];
+        const bool num = c == cAmt || c == cFx || c == cQty;
+        grid.setColWidth(k, spGridQC->columnWidth(c) * 15);
+        grid.setColAlignment(k, num ? int(Qt::AlignRight | Qt::AlignVCenter) : int(Qt::AlignLeft | Qt::AlignVCenter));
+        job.captions << head[k];
+        job.kinds << (num ? 7 : 10);
+        job.widths << lens[c];
+    }
+    for (int r = 0; r < spGridQC->rowCount(); ++r) {
+        QStringList cells;
+        for (int c : shown)
+            cells << cell(r, c);
+        grid.addRow(cells, 280);
+    }
+    job.tableBase = QStringLiteral("QcBlPrn");
+    job.printKey = QStringLiteral("GLQcBl");
+    const QString item = cboKM->currentText();
+    job.account = item.section(QLatin1Char(' '), 1) + QLatin1Char('(') + item.section(QLatin1Char(' '), 0, 0) + QLatin1Char(')');
+    job.title = windowTitle();
+    job.grid = &grid;
+    setEnabled(false);
+    long rc = 0;
+    try {
+        rc = PrintOpeningGrid(sys_, *RTPrn1, job, kind, path);
+    } catch (...) {
+        setEnabled(true);
+        throw;
+    }
+    setEnabled(true);
+    if (kind == OpeningPrint || kind == OpeningPreview)
+        ShowPrintError(rc, kind);
+    return rc == 0;
+}
+
+void frmQC_1::FindQcRow()
+{
+    if (!finishEdit())
+        return;
+    const int style = eng_.pageStyle();
+    FzFind f(sys_, eng_.mode(), false, style >= 3, style == 2 || style == 4, this);
+    f.exec();
+    if (f.bCancel)
+        return;
+    const QDate date = parseFzDate(f.txtDate->text().trimmed());
+    const QString pz = f.txtPzno->text(), note = f.given(f.txtNote);
+    const QString dir = f.cboDirect->currentIndex() > 0 ? f.cboDirect->currentText() : QString();
+    const std::pair<QString, int> texts[] = {{f.given(f.txtBm), cDept}, {f.given(f.txtGys), cSup}, {f.given(f.txtKh), cCus},
+                                             {f.given(f.txtXm), cItem}, {f.given(f.txtYwy), cYwy}, {f.given(f.txtPh), cPh}};
+    const QString billDate = f.given(f.txtFsDate);
+    Money je[3];
+    bool useJe[3];
+    for (int i = 0; i < 3; ++i)
+        useJe[i] = f.amount(i, je[i]);
+    for (int r = 0; r < spGridQC->rowCount(); ++r) {
+        if (date.isValid() && parseFzDate(cell(r, cDate).trimmed()) != date)
+            continue;
+        if ((!pz.isEmpty() && cell(r, cPz) != pz) || (!note.isEmpty() && cell(r, cDigest) != note) || (!dir.isEmpty() && cell(r, cDir) != dir))
+            continue;
+        bool ok = true;
+        for (const auto& [given, col] : texts)
+            ok = ok && (given.isEmpty() || cell(r, col).trimmed() == given);
+        const int amountCols[3] = {cAmt, cFx, cQty};
+        for (int i = 0; i < 3 && ok; ++i) {
+            Money m;
+            ok = !useJe[i] || (cellNumber(cell(r, amountCols[i]), m) && m == je[i]);
+        }
+        if (!ok || (!billDate.isEmpty() && parseFzDate(cell(r, cFsDate).trimmed()) != parseFzDate(billDate)))
+            continue;
+        spGridQC->setCurrentCell(r, cDate);
+        spGridQC->scrollToItem(spGridQC->item(r, cDate), QAbstractItemView::PositionAtTop);
+        spGridQC->setFocus();
+        return;
+    }
+    ui::MsgBox(QStringLiteral("没有符合条件的数据！"), ui::vbCritical, kTitle, this);
 }
 
 bool ShowQcSupplement(frmQc& qc)

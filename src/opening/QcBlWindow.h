@@ -71,8 +71,21 @@ public:
     ~frmQC_1() override;
 
     QcBlEngine& engine() { return eng_; }
-    // Runs a toolbar command by its key ("Add", "Del", "Find", "Import", "Check", "Save", ...).
+    // Runs a toolbar command by its key ("PrnSet", "Print", "PrnPreview", "DataOut", "Import",
+    // "Add", "Del", "Check", "Find", "Save", "Help", "Exit").
     void command(const QString& key);
+    // Print (1), preview (2), export (3) or PDF (4) of the grid; path: the file of an export
+    // (none: asked) or a PDF. False when nothing was printed.
+    bool PrintQc(int kind, const QString& path = {});
+    // Finds the first row of the find dialog's conditions and makes it current.
+    void FindQcRow();
+    // The lookup of a cell (the button of its editor, F2): a picked value goes through the cell
+    // check into the row. typed: the editor's text when it was open.
+    void lookup(int row, int col, const QString& typed);
+    // Ends an edit in progress; false when the cell check refused it.
+    bool finishEdit();
+    // Columns whose editor has a lookup button.
+    static bool hasLookup(int col);
     // The cell check of an edited cell: text in, shown text out; false when refused (with its message).
     bool checkCell(int row, int col, QString& text);
     void AddQcRow();
@@ -90,6 +103,7 @@ public:
     QLineEdit *txtZZQCYE = nullptr, *txtZZQCWB = nullptr, *txtZZQCSL = nullptr;
     QLabel *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr;
     QToolBar* Toolbar1 = nullptr;
+    print::RTPrn* RTPrn1 = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

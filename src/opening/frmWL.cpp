@@ -9,6 +9,7 @@
 #include "glshared/BookPrint.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/DbRecordset.h"
 #include "platform/print/GridExport.h"
 #include "platform/print/PrintData.h"
 #include "platform/session/SysObject.h"
@@ -17,11 +18,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QVBoxLayout>
+
+#include <cmath>
 
 namespace gl::opening {
 
@@ -55,6 +61,29 @@ frmWL::frmWL(SysObject& sys, bool viewAmend, int openingPeriod, const QString& c
     check->setVisible(false);
     Toolbar1->insertAction(button(QStringLiteral("Import")), check);
     connect(check, &QAction::triggered, this, [this] { CheckUpgrade(); });
+    Frame1 = new QGroupBox(QStringLiteral("个人往来期初                                        项目期初余额"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    auto* refs = new QHBoxLayout(Frame1);
+    for (QTableWidget** g : {&GridPerson, &GridItem}) {
+        *g = new QTableWidget(Frame1);
+        (*g)->setObjectName(g == &GridPerson ? QStringLiteral("GridPerson") : QStringLiteral("GridItem"));
+        (*g)->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        (*g)->verticalHeader()->hide();
+        (*g)->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+        (*g)->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+        refs->addWidget(*g, g == &GridPerson ? 2 : 1);
+    }
+    Label5 = new QLabel(this);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->hide();
+    if (auto* v = qobject_cast<QVBoxLayout*>(layout())) {
+        const int at = v->indexOf(grdUpdate);
+        v->insertWidget(at, Frame1);
+        v->insertWidget(at + 1, Label5);
+    }
+    Frame1->setVisible(eng_.upgradeMode());
+    if (eng_.upgradeMode())
+        LoadPersonItem();
     grdUpdate->setEditTriggers(viewAmend ? grdUpdate->editTriggers() : QAbstractItemView::NoEditTriggers);
 }
 
@@ -179,6 +208,11 @@ void frmWL::loadRecords()
     if (QAction* a = button(QStringLiteral("Check"))) {
         a->setVisible(up);
         a->setEnabled(up && viewAmend_);
+    }
+    if (Frame1) {
+        Frame1->setVisible(up);
+        if (up)
+            LoadPersonItem();
     }
     rows_ = eng_.LoadDetail();
     edits_ = rows_;
@@ -662,8 +696,82 @@ void frmWL::importItems()
     LoadRows();
 }
 
+void frmWL::LoadPersonItem()
+{
+    DbConnection& c = *sys_.AccConn();
+    const QString code = eng_.code();
+    const bool fx = !eng_.currency().isEmpty(), qty = !eng_.unit().isEmpty();
+    auto head = [](QTableWidget* g, const QList<std::pair<const char*, int>>& cols) {
+        g->clear();
+        g->setRowCount(0);
+        g->setColumnCount(int(cols.size()));
+        for (int i = 0; i < cols.size(); ++i) {
+            g->setHorizontalHeaderItem(i, new QTableWidgetItem(QString::fromUtf8(cols[i].first)));
+            g->setColumnWidth(i, cols[i].second / 15);
+            g->setColumnHidden(i, cols[i].second == 0);
+        }
+    };
+    auto put = [](QTableWidget* g, int r, int col, const QString& t, Qt::Alignment al = Qt::AlignLeft | Qt::AlignVCenter) {
+        auto* it = new QTableWidgetItem(t);
+        it->setTextAlignment(al);
+        g->setItem(r, col, it);
+    };
+    auto side = [](const QVariant& d, const QVariant& cr) { return Money::fromDb(d).abs() >= Money::parse(QStringLiteral("0.01")) ? Money::fromDb(d) : Money::fromDb(cr); };
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    head(GridPerson, {{"日期", 1100}, {"凭证号", 700}, {"部门名称", 1000}, {"个人名称", 1000}, {"摘要", 1000}, {"方向", 400},
+                      {"余额", 1200}, {"外币", fx ? 1200 : 0}, {"数量", qty ? 1200 : 0}, {"两清", 400}});
+    DbRecordset p = c.OpenRecordset(QStringLiteral("SELECT dbill_date, ino_id, cdept_id, cperson_id, cdigest, md, mc, md_f, mc_f, nd_s, nc_s,"
+                                                   " iflagperson FROM GL_accvouch WHERE ccode = ? AND citem_class IS NULL AND iperiod = 0"
+                                                   " ORDER BY i_id"),
+                                    {code});
+    for (int r = 0; !p.Eof(); p.MoveNext(), ++r) {
+        GridPerson->insertRow(r);
+        const bool debit = Money::fromDb(p.value(QStringLiteral("md"))).abs() >= Money::parse(QStringLiteral("0.01"));
+        const double nd = p.value(QStringLiteral("nd_s")).toDouble();
+        put(GridPerson, r, 0, p.value(QStringLiteral("dbill_date")).toDate().toString(QStringLiteral("yyyy-MM-dd")));
+        put(GridPerson, r, 1, p.str(QStringLiteral("ino_id")));
+        put(GridPerson, r, 2, sys_.ResolveDept(p.str(QStringLiteral("cdept_id")), 1));
+        put(GridPerson, r, 3, sys_.ResolvePerson(p.str(QStringLiteral("cperson_id")), 1));
+        put(GridPerson, r, 4, p.str(QStringLiteral("cdigest")));
+        put(GridPerson, r, 5, debit ? QStringLiteral("借") : QStringLiteral("贷"), Qt::AlignCenter);
+        put(GridPerson, r, 6, side(p.value(QStringLiteral("md")), p.value(QStringLiteral("mc"))).toString(2), right);
+        put(GridPerson, r, 7, side(p.value(QStringLiteral("md_f")), p.value(QStringLiteral("mc_f"))).toString(2), right);
+        put(GridPerson, r, 8, QString::number(std::abs(nd) > 0.01 ? nd : p.value(QStringLiteral("nc_s")).toDouble(), 'f', 4), right);
+        put(GridPerson, r, 9, p.value(QStringLiteral("iflagperson")).isNull() ? QString() : QStringLiteral("y"));
+    }
+    head(GridItem, {{"项目", 1500}, {"方向", 400}, {"余额", 1200}, {"外币", fx ? 1200 : 0}, {"数量", qty ? 1200 : 0}});
+    DbRecordset a = c.OpenRecordset(QStringLiteral("SELECT citem_class, citem_id, cbegind_c, mb, mb_f, nb_s FROM GL_accass"
+                                                   " WHERE ccode = ? AND cperson_id IS NULL AND iperiod = 1 ORDER BY citem_class, citem_id"),
+                                    {code});
+    for (int r = 0; !a.Eof(); a.MoveNext(), ++r) {
+        GridItem->insertRow(r);
+        put(GridItem, r, 0, sys_.ResolveItem(a.str(QStringLiteral("citem_class")), a.str(QStringLiteral("citem_id")), 1));
+        put(GridItem, r, 1, a.str(QStringLiteral("cbegind_c")), right);
+        put(GridItem, r, 2, Money::fromDb(a.value(QStringLiteral("mb"))).toString(2), right);
+        put(GridItem, r, 3, Money::fromDb(a.value(QStringLiteral("mb_f"))).toString(2), right);
+        put(GridItem, r, 4, QString::number(a.value(QStringLiteral("nb_s")).toDouble(), 'f', 4), right);
+    }
+}
+
 void frmWL::CheckUpgrade()
 {
+    // The label tells the user that the upgrade runs, with the hourglass, until it returns.
+    auto busy = [this](const auto& run) {
+        Label5->setText(QStringLiteral("正在处理请稍候......!"));
+        Label5->show();
+        Label5->repaint();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        struct Done {
+            QLabel* l;
+            ~Done()
+            {
+                QApplication::restoreOverrideCursor();
+                l->hide();
+                l->clear();
+            }
+        } done{Label5};
+        return run();
+    };
     if (!finishEdit())
         return;
     try {
@@ -690,7 +798,7 @@ void frmWL::CheckUpgrade()
             if (ui::MsgBox(QStringLiteral("你要部分升级已检查通过的科目的个人和项目数据吗？"), ui::vbYesNo | ui::vbQuestion, QStringLiteral("提示信息"), this)
                 != ui::vbYes)
                 return;
-            const int n = UpgradePassing(sys_, eng_.code());
+            const int n = busy([&] { return UpgradePassing(sys_, eng_.code()); });
             refuse(n == 0 ? QStringLiteral("没有可升级的科目！") : QStringLiteral("已升级 ") + QString::number(n) + QStringLiteral("个科目！"));
             bChanged_ = bChanged_ || n > 0;
             LoadRows();
@@ -700,7 +808,7 @@ void frmWL::CheckUpgrade()
             != ui::vbYes)
             return;
         QString why;
-        if (!UpgradeAll(sys_, &why, eng_.code())) {
+        if (!busy([&] { return UpgradeAll(sys_, &why, eng_.code()); })) {
             refuse(why, ui::vbExclamation);
             return;
         }

@@ -9,6 +9,8 @@
 #include "books/cashflow/CashQuery.h"
 #include "books/cashflow/CfStatements.h"
 #include "books/cashflow/DigestWindow.h"
+#include "books/cashflow/XmCombos.h"
+#include "platform/session/QueryStore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -288,7 +290,9 @@ TEST_F(CfWindowTest, StatementConditionsAreSavedAndReadBack)
         EXPECT_EQ(savedNode(d, QStringLiteral("一季度")), nullptr);
         d.cboMonthStart->setCurrentIndex(1);
         d.cboMonthEnd->setCurrentIndex(3);
-        d.txtItems->setText(QStringLiteral("01,04"));
+        ASSERT_TRUE(d.XmCombos1->chooseCode(0, QStringLiteral("01")));
+        ASSERT_TRUE(d.XmCombos1->chooseCode(3, QStringLiteral("04")));
+        EXPECT_FALSE(d.XmCombos1->chooseCode(1, QStringLiteral("99")));
         d.cmdButton[0]->click();
     }
     {
@@ -302,7 +306,9 @@ TEST_F(CfWindowTest, StatementConditionsAreSavedAndReadBack)
         EXPECT_EQ(d.cboMonthStart->currentIndex(), 1);
         EXPECT_EQ(d.cboMonthEnd->currentIndex(), 3);
         EXPECT_FALSE(d.chkInclude->isChecked());
-        EXPECT_EQ(d.txtItems->text(), QStringLiteral("01,04"));
+        QStringList shown;
+        for (int i = 0; i < XmCombos::kCount; ++i) shown << d.XmCombos1->combo(i)->currentData().toString();
+        EXPECT_EQ(shown, (QStringList{"01", "", "", "04", ""}));
         // Deleting the selected condition.
         d.trvMyAcc->setCurrentItem(node);
         d.cmdButton[2]->click();
@@ -336,4 +342,61 @@ TEST_F(CfWindowTest, VoucherListPrintsToPdf)
     EXPECT_FALSE(text.contains(QStringLiteral("凭证类别排序号"))); // hidden columns stay off the paper
     w->close();
     bookPrintEnv() = BookPrintEnv{};
+}
+
+// The items chosen in the five lists filter the detail statement; a condition saved by an
+// earlier version (the codes as one comma list in row 5) still chooses its items.
+TEST_F(CfWindowTest, ItemChooserFiltersTheDetailAndReadsOldSavedRows)
+{
+    for (auto [period, inid, item, amount] : {std::tuple{1, 1, "01", 200}, std::tuple{3, 2, "04", 300}, std::tuple{3, 1, "02", 70}})
+        env.c->Execute(QStringLiteral("INSERT INTO GL_CashTable (iperiod, isignseq, ino_id, inid, cCashItem, md, mc) VALUES (?, 1, 1, ?, ?, ?, 0)"),
+                       {period, inid, QString::fromLatin1(item), Y(amount).toDb()});
+    auto itemsShown = [](CfWindow* w) {
+        QStringList out;
+        for (const BookRow& r : w->currentPage().rows)
+            if (!r.cells.value(4).isEmpty() && !out.contains(r.cells.value(4))) out << r.cells.value(4);
+        return out;
+    };
+    CfCondDialog d(sys, false);
+    EXPECT_EQ(d.XmCombos1->combo(0)->itemText(0), QString());
+    EXPECT_TRUE(d.XmCombos1->combo(4)->count() > 3);
+    d.cboMonthStart->setCurrentIndex(0);
+    d.cboMonthEnd->setCurrentIndex(2);
+    // Nothing chosen: every item.
+    ASSERT_TRUE(d.cmdCommit_Click()) << lastMessage().toStdString();
+    ASSERT_TRUE(d.window());
+    EXPECT_EQ(itemsShown(d.window()), (QStringList{"01", "02", "04"}));
+    // Two lists on 04 and one on 01: those two items, each once.
+    d.XmCombos1->combo(1)->setCurrentIndex(d.XmCombos1->combo(1)->findData(QStringLiteral("04")));
+    d.XmCombos1->combo(2)->setCurrentIndex(d.XmCombos1->combo(2)->findData(QStringLiteral("01")));
+    d.XmCombos1->combo(4)->setCurrentIndex(d.XmCombos1->combo(4)->findData(QStringLiteral("04")));
+    ASSERT_TRUE(d.cmdCommit_Click());
+    EXPECT_EQ(d.window()->cf()->items, (QStringList{"04", "01"}));
+    EXPECT_EQ(itemsShown(d.window()), (QStringList{"01", "04"}));
+    // The state of a list as saved: chosen, position, spare and the entry.
+    long chosen = 0, position = 0, spare = 0;
+    QString caption;
+    ASSERT_TRUE(d.XmCombos1->GetCombo(1, chosen, position, spare, caption));
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(position, d.XmCombos1->combo(1)->currentIndex());
+    EXPECT_TRUE(caption.startsWith(QStringLiteral("04 "))) << caption.toStdString();
+    ASSERT_TRUE(d.XmCombos1->GetCombo(0, chosen, position, spare, caption));
+    EXPECT_EQ(chosen, 0);
+    EXPECT_TRUE(caption.isEmpty());
+
+    // A row kept by an earlier version.
+    ASSERT_TRUE(SaveQuery(*env.c, QStringLiteral("XJM"), env.sys.CurUser().Id, QStringLiteral("旧条件"),
+                          {{1, QStringLiteral("1"), QString(), QString(), QStringLiteral("按月/日")},
+                           {2, QStringLiteral("1"), QStringLiteral("="), QString(), QStringLiteral("起始月/起始日期")},
+                           {3, QStringLiteral("3"), QStringLiteral("="), QStringLiteral("and"), QStringLiteral("截止月/截止日期")},
+                           {4, QStringLiteral("0"), QString(), QString(), QStringLiteral("是否包含未记账")},
+                           {5, QStringLiteral("02，01"), QString(), QString(), QStringLiteral("项目")}}));
+    CfCondDialog old(sys, false);
+    QTreeWidgetItem* node = savedNode(old, QStringLiteral("旧条件"));
+    ASSERT_TRUE(node);
+    emit old.trvMyAcc->itemClicked(node, 0);
+    QStringList shown;
+    for (int i = 0; i < XmCombos::kCount; ++i) shown << old.XmCombos1->combo(i)->currentData().toString();
+    EXPECT_EQ(shown, (QStringList{"02", "01", "", "", ""}));
+    delete d.window();
 }

@@ -84,6 +84,50 @@ TEST(MxMonthly, RangeAndGradeAndEmptyRange)
     EXPECT_THROW(MxMonthlyRows(e.sys, q), MxMonthlyEmpty);
 }
 
+#include "books/DigestDisp.h"
+
+// A line's digest carries the auxiliary items of the book's choice exactly as the detail
+// ledger shows them; each line written is told to the progress, and a stop there ends the run
+// with nothing.
+TEST(MxMonthly, DigestTailAndProgressPerLine)
+{
+    LedgerEnv e;
+    e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET csettle = '201' WHERE iperiod = 3 AND ccode = '880201'"));
+    clsDigestDisp digest;
+    digest.bSettle = true;
+    MxMonthlyQuery q;
+    q.firstLevel = QStringLiteral("8802");
+    q.m1 = 1;
+    q.m2 = 3;
+    QStringList said;
+    const QVector<BookRow> rows = MxMonthlyRows(e.sys, q, {}, &digest, [&](const QString& t) { said << t; });
+    MxQuery dq;
+    dq.code = QStringLiteral("880201");
+    dq.m1 = 3;
+    dq.m2 = 3;
+    QString detailDigest;
+    for (const BookRow& r : MxRows(e.sys, dq, &digest))
+        if (r.cell(mxPzh) == QStringLiteral("记-0001")) detailDigest = r.cell(mxDigest);
+    ASSERT_EQ(detailDigest, QStringLiteral("摘要_201"));
+    QStringList lineDigests;
+    for (const BookRow& r : rows)
+        if (r.cell(mxKey) == QStringLiteral("03") && r.cell(mxCode) == QStringLiteral("880201")) lineDigests << r.cell(mxDigest);
+    EXPECT_EQ(lineDigests, QStringList{detailDigest});
+    // Without a choice the digest stays as entered.
+    for (const BookRow& r : MxMonthlyRows(e.sys, q))
+        if (!r.cell(mxKey).isEmpty()) EXPECT_EQ(r.cell(mxDigest), QStringLiteral("摘要"));
+
+    // One progress text per line (two in month 1, two in month 3), in the order written.
+    ASSERT_EQ(said.size(), 4) << qPrintable(said.join(QLatin1Char('\n')));
+    EXPECT_EQ(said.first(), QStringLiteral("正在处理:(科目:880201) %1-01-01 记-0001号凭证...").arg(e.c->year()))
+        << qPrintable(said.first());
+    EXPECT_TRUE(said.last().contains(QStringLiteral("(科目:880202)")));
+    // A stop heard after the first line: no rows at all.
+    int heard = 0;
+    EXPECT_TRUE(MxMonthlyRows(e.sys, q, [&] { return heard > 0; }, nullptr, [&](const QString&) { ++heard; }).isEmpty());
+    EXPECT_EQ(heard, 1);
+}
+
 #include "books/BookGrid.h"
 #include "books/BookServices.h"
 #include "books/detail/mxz.h"

@@ -12,6 +12,8 @@
 #include "books/chrono/mxcond1.h"
 #include "books/chrono/mxz_x.h"
 #include "glshared/BookPrint.h"
+#include "platform/login/LoginObject.h"
+#include "platform/schema/Operators.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
@@ -196,4 +198,67 @@ TEST(XszWindow, MenuFunctionIsRegistered)
         if (fn) ids << id;
     });
     EXPECT_EQ(ids, QStringList{QStringLiteral("GL0308")});
+}
+
+// An operator with a right on one customer: the dialog refuses the ledger of every customer
+// and of another one, naming it; the typed customer passes, and the lines the engine reads
+// never carry a customer outside the rights. The supervisor sees every line.
+TEST(XszWindow, CustomerRightsBoundTheLines)
+{
+    WindowEnv e;
+    e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET ccus_id = '001' WHERE iperiod = 1 AND ino_id = 1 AND ccode = '880101'"));
+    e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET ccus_id = '002' WHERE iperiod = 3 AND ino_id = 1 AND ccode = '880101'"));
+    ASSERT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bPZFZCtlFZ"), QStringLiteral("True")));
+    e.c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'customer'"));
+    schema::addOperator(e.db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("王二"), false}, QString());
+    e.c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('customer', 0, 'u2', '001', 'R')"));
+    LoginObject lo(e.db.settings());
+    QString sysId = QStringLiteral("GL");
+    ASSERT_TRUE(lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("u2"), QString(), QStringLiteral("2026-04-15"),
+                         QStringLiteral("local")))
+        << lo.ErrDescription().toStdString();
+    auto clerk = std::make_shared<SysObject>();
+    clerk->Init(lo);
+    ASSERT_TRUE(clerk->AccInfo().AssRight);
+
+    // "period amount direction customer" of each line of a query.
+    auto lines = [&](SysObject& s, const XszCond& c) {
+        QStringList out;
+        for (const BookRow& r : XszRows(s, c))
+            if (r.kind == BookRowKind::Line) out << r.cell(xsPzId) + QLatin1Char(' ') + r.cell(xsCode) + QLatin1Char(' ') + r.cell(xsJe);
+        return out;
+    };
+    XszCond all;
+    all.km = QStringLiteral("880101");
+    const QStringList everything = lines(e.sys, all);
+    EXPECT_TRUE(everything.contains(QStringLiteral("记-0001 880101 200.00")));
+    EXPECT_TRUE(everything.contains(QStringLiteral("记-0001 880101 300.00")));
+    EXPECT_TRUE(XszSessionRights(e.sys).isEmpty());
+
+    // The engine with the operator's rights: customer 002's line is not read, lines of 001 and
+    // lines without a customer are.
+    XszCond bound = all;
+    bound.rights = XszSessionRights(*clerk);
+    const QStringList seen = lines(*clerk, bound);
+    EXPECT_TRUE(seen.contains(QStringLiteral("记-0001 880101 200.00")));
+    EXPECT_FALSE(seen.contains(QStringLiteral("记-0001 880101 300.00")));
+    EXPECT_EQ(seen.size(), everything.size() - 1);
+
+    // The dialog: no customer typed checks every customer; another customer is refused.
+    auto d = std::make_unique<mxcond1>(clerk);
+    d->txtBeginDate->setText(SysObject::DateToText(QDate(e.c->year(), 1, 1)));
+    d->txtEndDate->setText(SysObject::DateToText(QDate(e.c->year(), 12, 31)));
+    d->txtKm1->setText(QStringLiteral("880101"));
+    XszCond c;
+    EXPECT_FALSE(d->buildCond(c));
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("此操作员无客户：东方百货的权限"));
+    d->txtKh->setText(QStringLiteral("002"));
+    EXPECT_FALSE(d->buildCond(c));
+    EXPECT_TRUE(e.lastMessage().startsWith(QStringLiteral("此操作员无客户："))) << e.lastMessage().toStdString();
+    d->txtKh->setText(QStringLiteral("001"));
+    ui::clearShownMessages();
+    ASSERT_TRUE(d->buildCond(c)) << e.lastMessage().toStdString();
+    EXPECT_EQ(c.cusId, QStringLiteral("001"));
+    EXPECT_EQ(lines(*clerk, c), QStringList{QStringLiteral("记-0001 880101 200.00")});
+    lo.ShutDown();
 }

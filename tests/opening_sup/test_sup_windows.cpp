@@ -3,8 +3,21 @@
 
 #include "opening/FzWindow.h"
 #include "opening/QcBlWindow.h"
+#include "PdfText.h"
+#include "ProgFolder.h"
+
+#include "common/PzBr.h"
+#include "glshared/BookPrint.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +47,15 @@ bool type(frmQC_1& w, int row, int col, const QString& text)
         return false;
     w.setCell(row, col, t);
     return true;
+}
+
+// Answers the next modal dialog with a function.
+void onNextDialog(std::function<void(QWidget*)> fn)
+{
+    QTimer::singleShot(50, [fn] {
+        if (QWidget* d = QApplication::activeModalWidget())
+            fn(d);
+    });
 }
 
 } // namespace
@@ -301,4 +323,126 @@ TEST(QcBlWindow, PersonAndProjectAccountIsReEnteredCheckedAndUpgradedFromItsWind
     EXPECT_FALSE(IsADCodeUp(*s.conn, QStringLiteral("1221")));
     EXPECT_EQ(s.count(QStringLiteral("select count(*) from GL_accvouch where ccode='1221' and iperiod=0 and citem_class='01'")), 3);
     EXPECT_FALSE(w.isVisible());
+}
+
+// The items typed so far print to PDF and export with the account in the head; find makes
+// the first matching row current; the voucher-number button and F7 open their pickers.
+TEST(QcBlWindow, ItemsPrintExportAndAreFound)
+{
+    FzSet s;
+    typeOpening(*s.set, QStringLiteral("112201"), "1000");
+    bookPrintEnv().progPath = progFolder() + QLatin1Char('/');
+    frmQC_1 w(*s.sys, 1, {QStringLiteral("112201 华东客户")}, 0);
+    w.show();
+    QStringList keys;
+    for (QAction* a : w.Toolbar1->actions())
+        if (!a->isSeparator())
+            keys << a->objectName();
+    EXPECT_EQ(keys, (QStringList{"PrnSet", "Print", "PrnPreview", "DataOut", "Import", "Add", "Del", "Check", "Find", "Save", "Help", "Exit"}));
+    for (const char* k : {"Print", "PrnPreview", "DataOut", "Find"})
+        EXPECT_FALSE(w.findChild<QAction*>(QString::fromLatin1(k))->isEnabled()) << k;
+
+    const struct { const char* cus; const char* digest; const char* amount; } items[] = {{"001", "期初甲", "700"}, {"002", "期初乙", "300"}};
+    for (int r = 0; r < 2; ++r) {
+        w.command(QStringLiteral("Add"));
+        ASSERT_TRUE(type(w, r, frmQC_1::cCus, QString::fromLatin1(items[r].cus)));
+        ASSERT_TRUE(type(w, r, frmQC_1::cDigest, QString::fromUtf8(items[r].digest)));
+        ASSERT_TRUE(type(w, r, frmQC_1::cAmt, QString::fromLatin1(items[r].amount)));
+    }
+    EXPECT_TRUE(w.findChild<QAction*>(QStringLiteral("DataOut"))->isEnabled());
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("bl.pdf"));
+    ASSERT_TRUE(w.PrintQc(4, pdf)) << texts().join(QLatin1Char('\n')).toStdString();
+    const QString text = pdfText(pdf);
+    for (const char* want : {"补录期初", "华东客户(112201)", "华兴商贸", "期初甲", "700.00", "东方百货", "300.00", "2026年度"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
+
+    const QString csv = dir.filePath(QStringLiteral("bl.csv"));
+    ASSERT_TRUE(w.PrintQc(3, csv));
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
+    EXPECT_TRUE(lines.contains(QStringLiteral("日期,凭证号,客户,摘要,方向,金额,业务员,票据号,票据日期"))) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("2025-12-31,,东方百货,期初乙,借,300.00,,,"))) << lines.join(QLatin1Char('\n')).toStdString();
+    // the hidden code columns stay out
+    EXPECT_FALSE(lines.join(QLatin1Char('\n')).contains(QStringLiteral(",002")));
+
+    // find: by customer, then by an amount no row has
+    onNextDialog([](QWidget* d) {
+        d->findChild<QLineEdit*>(QStringLiteral("txtKh"))->setText(QStringLiteral("东方百货"));
+        d->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    });
+    w.spGridQC->setCurrentCell(0, frmQC_1::cDigest);
+    w.command(QStringLiteral("Find"));
+    EXPECT_EQ(w.spGridQC->currentRow(), 1);
+    onNextDialog([](QWidget* d) {
+        d->findChild<QLineEdit*>(QStringLiteral("txtJe0"))->setText(QStringLiteral("999"));
+        d->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    });
+    ui::clearShownMessages();
+    w.command(QStringLiteral("Find"));
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("没有符合条件的数据！")});
+
+    // the voucher-number picker fills the cell through the cell check
+    onNextDialog([](QWidget* d) {
+        auto* p = qobject_cast<common::frmPzBr*>(d);
+        ASSERT_TRUE(p);
+        p->txtNo->setText(QStringLiteral("5"));
+        p->Command1->click();
+    });
+    w.lookup(0, frmQC_1::cPz, QString());
+    EXPECT_TRUE(w.cell(0, frmQC_1::cPz).endsWith(QStringLiteral("-5"))) << w.cell(0, frmQC_1::cPz).toStdString();
+    // a cancelled pick leaves the cell
+    onNextDialog([](QWidget* d) { d->findChild<QPushButton*>(QStringLiteral("Command2"))->click(); });
+    w.lookup(1, frmQC_1::cPz, QString());
+    EXPECT_EQ(w.cell(1, frmQC_1::cPz), QString());
+
+    // F7: the accounting calendar
+    QString opened;
+    onNextDialog([&](QWidget* d) {
+        opened = d->objectName();
+        d->close();
+    });
+    QKeyEvent f7(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier);
+    QApplication::sendEvent(&w, &f7);
+    EXPECT_EQ(opened, QStringLiteral("frmKJYL"));
+    w.spGridQC->setRowCount(0); // leave without the discard question
+}
+
+// In upgrade mode the old person items and the old project balances stand above the grid;
+// an account of another kind has no such grids.
+TEST(QcBlWindow, UpgradeModeShowsTheOldItemsForReference)
+{
+    UpgradeSet s;
+    s.conn->Execute(QStringLiteral("insert into GL_accass (ccode,citem_class,citem_id,iperiod,cbegind_c,mb,md,mc,me,mb_f,md_f,mc_f,me_f,"
+                                   "nb_s,nd_s,nc_s,ne_s) values ('1221','01','01',1,'借',?,0,0,?,0,0,0,0,0,0,0,0)"),
+                    {yuan("120").toDb(), yuan("120").toDb()});
+    frmWL w(*s.sys, true, 1, QStringLiteral("1221"), QStringLiteral("其他应收款"), QStringLiteral("AD"));
+    w.show();
+    ASSERT_TRUE(w.Frame1->isVisible());
+    QStringList persons;
+    for (int r = 0; r < w.GridPerson->rowCount(); ++r) {
+        QStringList cells;
+        for (int c : {3, 5, 6, 9})
+            cells << w.GridPerson->item(r, c)->text();
+        persons << cells.join(QLatin1Char(' '));
+    }
+    persons.sort();
+    EXPECT_EQ(persons.size(), 3);
+    EXPECT_TRUE(persons[0].endsWith(QStringLiteral("借 300.00 y"))) << persons.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(persons[1].endsWith(QStringLiteral("借 700.00 "))) << persons.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(persons[2].endsWith(QStringLiteral("贷 50.00 "))) << persons.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(persons[0].startsWith(QLatin1Char(' '))); // the person's name
+    EXPECT_EQ(w.GridPerson->horizontalHeaderItem(0)->text(), QStringLiteral("日期"));
+    EXPECT_TRUE(w.GridPerson->isColumnHidden(7)); // no currency
+    ASSERT_EQ(w.GridItem->rowCount(), 1);
+    EXPECT_FALSE(w.GridItem->item(0, 0)->text().isEmpty());
+    EXPECT_EQ(w.GridItem->item(0, 1)->text(), QStringLiteral("借"));
+    EXPECT_EQ(w.GridItem->item(0, 2)->text(), QStringLiteral("120.00"));
+    EXPECT_TRUE(w.Label5->isHidden());
+
+    frmWL other(*s.sys, true, 1, QStringLiteral("112201"), QStringLiteral("华东客户"), QStringLiteral("U"));
+    other.show();
+    EXPECT_FALSE(other.Frame1->isVisible());
 }

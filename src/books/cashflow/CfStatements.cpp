@@ -1,5 +1,6 @@
 #include "books/BoxLookups.h"
 #include "books/cashflow/CfStatements.h"
+#include "books/cashflow/XmCombos.h"
 
 #include "books/BookDrill.h"
 #include "books/BookServices.h"
@@ -282,10 +283,12 @@ CfCondDialog::CfCondDialog(std::shared_ptr<SysObject> sys, bool summary, QWidget
             (i == 0 ? txtXMItem0 : txtXMItem1)->installEventFilter(this);
         }
     } else {
-        txtItems = named(new QLineEdit, "txtItems");
-        txtItems->setPlaceholderText(QStringLiteral("项目编码，多个以逗号分隔；空为全部"));
+        XmCombos1 = new XmCombos(this);
+        XmCombos1->ItemClass = QStringLiteral("98");
+        if (sys_) XmCombos1->Connection = sys_->AccConn();
+        XmCombos1->Init();
         grid->addWidget(new QLabel(QStringLiteral("项目")), 2, 1);
-        grid->addWidget(txtItems, 2, 2, 1, 3);
+        grid->addWidget(XmCombos1, 2, 2, 1, 3);
     }
     grid->addWidget(chkInclude, 3, 0, 1, 3);
     auto* buttons = new QHBoxLayout;
@@ -434,12 +437,20 @@ QList<CondItem> CfCondDialog::items() const
                 {4, from, QStringLiteral(">="), a, QStringLiteral("起始月/起始日期")},
                 {5, to, QStringLiteral("<="), a, QStringLiteral("终止月/终止日期")},
                 {6, include, QString(), QString(), QStringLiteral("是否包含未记账")}};
-    // The item codes take the place of the item chooser's rows.
-    return {{1, mode, QString(), QString(), QStringLiteral("按月/日")},
-            {2, from, QStringLiteral("="), QString(), QStringLiteral("起始月/起始日期")},
-            {3, to, QStringLiteral("="), a, QStringLiteral("截止月/截止日期")},
-            {4, include, QString(), QString(), QStringLiteral("是否包含未记账")},
-            {5, txtItems->text().trimmed(), QString(), QString(), QStringLiteral("项目")}};
+    QList<CondItem> out{{1, mode, QString(), QString(), QStringLiteral("按月/日")},
+                        {2, from, QStringLiteral("="), QString(), QStringLiteral("起始月/起始日期")},
+                        {3, to, QStringLiteral("="), a, QStringLiteral("截止月/截止日期")},
+                        {4, include, QString(), QString(), QStringLiteral("是否包含未记账")}};
+    // Rows 5 to 9: the five item lists, three numbers and the entry shown each. The store
+    // keeps the value of a row only, so the value carries all four, tab-separated.
+    for (int i = 0; i < XmCombos::kCount; ++i) {
+        long chosen = 0, position = 0, spare = 0;
+        QString caption;
+        XmCombos1->GetCombo(i, chosen, position, spare, caption);
+        const QString value = QStringList{QString::number(chosen), QString::number(position), QString::number(spare), caption}.join(QLatin1Char('\t'));
+        out.append({5 + i, value, QString::number(chosen), QString::number(spare), caption});
+    }
+    return out;
 }
 
 void CfCondDialog::applyItems(const QList<CondItem>& items)
@@ -460,8 +471,15 @@ void CfCondDialog::applyItems(const QList<CondItem>& items)
             else (n == fromRow ? txtDateFrom : txtDateTo)->setText(it.Value);
         } else if (n == includeRow) {
             chkInclude->setChecked(it.Value.trimmed() != QLatin1String("0"));
-        } else if (!summary_ && n == 5) {
-            txtItems->setText(it.Value);
+        } else if (!summary_ && n >= 5 && n < 5 + XmCombos::kCount) {
+            const QStringList f = it.Value.split(QLatin1Char('\t'));
+            if (f.size() >= 4) {
+                XmCombos1->SetCombo(n - 5, f[0].toLong(), f[1].toLong(), f[2].toLong(), f.mid(3).join(QLatin1Char('\t')));
+            } else if (n == 5) {
+                // Kept by earlier versions: the item codes as one comma list in row 5.
+                const QStringList codes = it.Value.split(QRegularExpression(QStringLiteral("[,，\\s]+")), Qt::SkipEmptyParts);
+                for (int i = 0; i < XmCombos::kCount; ++i) XmCombos1->chooseCode(i, codes.value(i));
+            }
         }
     }
 }
@@ -523,9 +541,8 @@ bool CfCondDialog::cmdCommit_Click()
         w->cf()->startCat = catCode_[0];
         w->cf()->endCat = catCode_[1];
     } else {
-        QStringList items;
-        for (const QString& s : txtItems->text().split(QRegularExpression(QStringLiteral("[,，\\s]+")), Qt::SkipEmptyParts)) items << s;
-        w->cf()->items = items;
+        XmCombos1->MakeCond();
+        w->cf()->items = XmCombos1->CondCodes();
     }
     hide();
     if (fresh) showBookWindow(w);

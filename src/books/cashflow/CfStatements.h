@@ -17,6 +17,8 @@ class QTreeWidget;
 
 namespace gl::books::cashflow {
 
+class XmCombos;
+
 // One page holding the rows of a statement.
 class CfSource : public BookSource {
 public:
@@ -68,7 +70,7 @@ public:
     QComboBox *cboMonthStart, *cboMonthEnd;
     QLineEdit *txtDateFrom, *txtDateTo;
     QLineEdit *txtXMItem0 = nullptr, *txtXMItem1 = nullptr; // summary: category bounds
-    QLineEdit* txtItems = nullptr;                            // detail: item codes, comma separated
+    XmCombos* XmCombos1 = nullptr;                            // detail: the item chooser
     QCheckBox* chkInclude;
     QPushButton *cmdCommit, *cmdExit;
     QPushButton *cmdDateFrom, *cmdDateTo;               // calendars

@@ -92,8 +92,12 @@ void CreateVouchCond(const XszCond& c, const QString& T, const DefineType& defin
     else if (c.direct == 2)
         sql += QStringLiteral(" and %1 = 0 and %2 = 0 and %3 = 0").arg(col(T, "md"), col(T, "md_f"), col(T, "nd_s"));
     for (const auto& r : c.rights) {
-        const QString cond = r.second.inCondition(col(T, r.first.toLatin1().constData()));
+        const QString field = col(T, r.first.toLatin1().constData());
+        QString cond = r.second.inCondition(field);
         if (cond.isEmpty()) continue;
+        // Rights on customers and suppliers bound the lines that carry one.
+        if (r.first == QLatin1String("ccus_id") || r.first == QLatin1String("csup_id"))
+            cond = QStringLiteral("(%1 IS NULL OR %1 = '' OR %2)").arg(field, cond);
         sql += QStringLiteral(" and ") + cond;
         if (!r.second.none) params += r.second.params;
     }
@@ -136,6 +140,16 @@ QList<QPair<QString, AuthSubQuery>> XszSessionRights(SysObject& sys, const QStri
     if (sys.AccInfo().AssRight) {
         if (auth.IsItemControlled(QStringLiteral("department")))
             out << qMakePair(QStringLiteral("cdept_id"), auth.AuthSql(QStringLiteral("department")));
+        // Units are authorised by their iID; the lines carry their codes.
+        for (const auto& [kind, field, table, codeCol] :
+             {std::array<const char*, 4>{"customer", "ccus_id", "customer", "cCusCode"},
+              std::array<const char*, 4>{"vendor", "csup_id", "vendor", "cVenCode"}}) {
+            if (!auth.IsItemControlled(QLatin1String(kind))) continue;
+            AuthSubQuery q = auth.AuthSql(QLatin1String(kind));
+            if (!q.sql.isEmpty())
+                q.sql = QStringLiteral("SELECT %1 FROM %2 WHERE iID IN (%3)").arg(QLatin1String(codeCol), QLatin1String(table), q.sql);
+            out << qMakePair(QLatin1String(field), q);
+        }
         if (!itemClass.isEmpty() && auth.IsItemControlled(QStringLiteral("fitem")))
             out << qMakePair(QStringLiteral("citem_id"), auth.AuthSql(QStringLiteral("fitem"), itemClass));
     }

@@ -66,8 +66,9 @@ struct XszCond {
 };
 
 // The rights of the session's operator that bound what the ledger may show: accounts when
-// queries are controlled by account; departments and projects of the chosen class when
-// auxiliary rights are on (each only when under rights control).
+// queries are controlled by account; departments, customers, suppliers and projects of the
+// chosen class when auxiliary rights are on (each only when under rights control). Lines
+// without a customer or supplier are not bound by those rights.
 QList<QPair<QString, AuthSubQuery>> XszSessionRights(SysObject& sys, const QString& itemClass = QString());
 
 // Type of user-defined item i (1..16): "文本", "日期", "数字", "整型"; anything else adds no

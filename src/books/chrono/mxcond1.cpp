@@ -4,6 +4,7 @@
 #include "books/BookUtil.h"
 #include "books/BoxLookups.h"
 #include "books/frmZYX_Yj.h"
+#include "common/DataRights.h"
 #include "common/Refer.h"
 #include "books/SavedConditions.h"
 #include "books/chrono/mxz_x.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <tuple>
 
 namespace gl::books::chrono {
 
@@ -356,6 +358,17 @@ bool mxcond1::buildCond(XszCond& c)
             auth.Init(s.AccConn(), s.CurUser().Id, false);
             if (s.AccInfo().QryByKm && !c.km.isEmpty() && !auth.HasRight(QStringLiteral("code"), c.km))
                 return fail(txtKm1, QStringLiteral("此操作员无科目编码") + c.km + QStringLiteral("的权限"));
+            if (s.AccInfo().AssRight) {
+                // Customers and suppliers: the typed one, or every one when none is typed.
+                const std::tuple<const char*, QLineEdit*, QString> units[] = {{"customer", txtKh, cKh_id},
+                                                                             {"vendor", txtGys, cGys_ID}};
+                for (const auto& [kind, b, code] : units) {
+                    if (!auth.IsItemControlled(QLatin1String(kind))) continue;
+                    QString prompt;
+                    if (!common::CheckDwAuth(auth, *s.AccConn(), QLatin1String(kind), code, prompt, b->text().trimmed()))
+                        return fail(b, prompt);
+                }
+            }
             if (s.AccInfo().AssRight && !c.deptId.isEmpty() && !auth.HasRight(QStringLiteral("department"), c.deptId))
                 return fail(txtDept, QStringLiteral("此操作员无部门") + c.deptId + QStringLiteral("的权限"));
             if (s.AccInfo().AssRight && !c.itemId.isEmpty() && !auth.HasRight(QStringLiteral("fitem"), c.itemId, c.itemClass))

@@ -65,6 +65,30 @@ std::shared_ptr<const MxContext> MxLoadContext(SysObject& sys)
     return ctx;
 }
 
+bool MxDigestHasItems(const clsDigestDisp* d)
+{
+    if (!d) return false;
+    bool any = d->bCus || d->bDept || d->bItem || d->bPerson || d->bSup || d->bPNo || d->BDate || d->bBusName || d->bSettle;
+    for (int i = 0; i < 16; ++i) any = any || d->zdy(i);
+    return any;
+}
+
+QString MxLineDigest(SysObject& sys, const clsDigestDisp& digest, const procs::SubsLine& l)
+{
+    LineRow row;
+    row.insert(QStringLiteral("ccode"), l.ccode);
+    row.insert(QStringLiteral("cdigest"), l.cdigest);
+    const std::pair<const char*, const QString*> aux[] = {
+        {"cdept_id", &l.cdept_id}, {"cperson_id", &l.cperson_id}, {"citem_id", &l.citem_id}, {"ccus_id", &l.ccus_id},
+        {"csup_id", &l.csup_id},   {"csettle", &l.csettle},       {"cn_id", &l.cn_id},       {"cname", &l.cname}};
+    for (const auto& [k, v] : aux)
+        if (!v->isEmpty()) row.insert(QLatin1String(k), *v);
+    if (l.dt_date.isValid()) row.insert(QStringLiteral("dt_date"), l.dt_date);
+    for (int i = 0; i < 16; ++i)
+        if (!l.cdefine[size_t(i)].isEmpty()) row.insert(QStringLiteral("cdefine%1").arg(i + 1), l.cdefine[size_t(i)]);
+    return digest.AddDigestTail(sys, row);
+}
+
 MxRun::MxRun(SysObject& sys, const MxQuery& q, std::shared_ptr<const MxContext> ctx, const clsDigestDisp* digest)
     : sys_(sys), q_(q), ctx_(ctx ? std::move(ctx) : MxLoadContext(sys)), digest_(digest), env_(BookTextEnv::fromSession(sys))
 {
@@ -76,11 +100,7 @@ MxRun::MxRun(SysObject& sys, const MxQuery& q, std::shared_ptr<const MxContext> 
     if (q_.code.isEmpty() || !a) throw std::invalid_argument("unknown account");
     km_ = a->km;
     if (q_.merge != hbOff && km_.IsEnd) q_.styleIndex = 0; // a last-grade account merges in the amount style
-    if (digest_) {
-        digestItems_ = digest_->bCus || digest_->bDept || digest_->bItem || digest_->bPerson || digest_->bSup || digest_->bPNo ||
-                       digest_->BDate || digest_->bBusName || digest_->bSettle;
-        for (int i = 0; i < 16; ++i) digestItems_ = digestItems_ || digest_->zdy(i);
-    }
+    digestItems_ = MxDigestHasItems(digest_);
     head_.code = km_.Code;
     head_.unit = km_.Unit;
     head_.currency = km_.CurName;
@@ -252,21 +272,7 @@ void MxRun::lineCells(BookRow& r, const procs::SubsLine& l, const QString& booke
     const MxContext::Account* own = ctx_->find(l.ccode);
     const MxContext::Account* bookedAcc = ctx_->find(booked);
     r.cells[mxName] = bookedAcc ? bookedAcc->km.Name : (own ? own->km.Name : QString());
-    QString d = l.cdigest;
-    if (digestItems_ && digest_) {
-        LineRow row;
-        row.insert(QStringLiteral("ccode"), l.ccode);
-        row.insert(QStringLiteral("cdigest"), l.cdigest);
-        const std::pair<const char*, const QString*> aux[] = {
-            {"cdept_id", &l.cdept_id}, {"cperson_id", &l.cperson_id}, {"citem_id", &l.citem_id}, {"ccus_id", &l.ccus_id},
-            {"csup_id", &l.csup_id},   {"csettle", &l.csettle},       {"cn_id", &l.cn_id},       {"cname", &l.cname}};
-        for (const auto& [k, v] : aux)
-            if (!v->isEmpty()) row.insert(QLatin1String(k), *v);
-        if (l.dt_date.isValid()) row.insert(QStringLiteral("dt_date"), l.dt_date);
-        for (int i = 0; i < 16; ++i)
-            if (!l.cdefine[size_t(i)].isEmpty()) row.insert(QStringLiteral("cdefine%1").arg(i + 1), l.cdefine[size_t(i)]);
-        d = digest_->AddDigestTail(sys_, row);
-    }
+    const QString d = digestItems_ ? MxLineDigest(sys_, *digest_, l) : l.cdigest;
     r.cells[mxDigest] = l.posted ? d : QStringLiteral("*") + d;
     auto counterText = [this](QString code) {
         code = code.trimmed();

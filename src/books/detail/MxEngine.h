@@ -132,6 +132,11 @@ private:
     qint64 lines_ = 0;
 };
 
+// Whether a book's digest choice adds any item to its digests.
+bool MxDigestHasItems(const clsDigestDisp* digest);
+// Digest of a voucher line with the tails of the chosen items.
+QString MxLineDigest(SysObject& sys, const clsDigestDisp& digest, const procs::SubsLine& line);
+
 // Every row of a book at once (tests, print, export).
 QVector<BookRow> MxRows(SysObject& sys, const MxQuery& q, const clsDigestDisp* digest = nullptr);
 

@@ -98,7 +98,11 @@ QString two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'))
 
 class Monthly {
 public:
-    Monthly(SysObject& sys, const MxMonthlyQuery& q) : sys_(sys), q_(q) {}
+    Monthly(SysObject& sys, const MxMonthlyQuery& q, const clsDigestDisp* digest,
+            const std::function<void(const QString&)>& progress)
+        : sys_(sys), q_(q), digest_(MxDigestHasItems(digest) ? digest : nullptr), progress_(progress)
+    {
+    }
     QVector<BookRow> run(const std::function<bool()>& stop);
 
 private:
@@ -154,6 +158,8 @@ private:
 
     SysObject& sys_;
     MxMonthlyQuery q_;
+    const clsDigestDisp* digest_ = nullptr;
+    std::function<void(const QString&)> progress_;
     std::vector<std::unique_ptr<Row>> rows_;
     std::map<std::tuple<QString, int, int>, Row*> index_;
     QHash<QString, QString> names_;
@@ -219,13 +225,17 @@ void Monthly::writeLine(const procs::SubsLine& l, const KmPro& km, const ExchRec
     Row& r = newRow(l.ccode, l.iperiod, 1);
     r.line = true;
     r.posted = l.posted;
-    r.digest = l.posted ? l.cdigest : QStringLiteral("*") + l.cdigest;
+    const QString digest = digest_ ? MxLineDigest(sys_, *digest_, l) : l.cdigest;
+    r.digest = l.posted ? digest : QStringLiteral("*") + digest;
     const bool cur = !km.CurName.isEmpty(), unit = !km.Unit.isEmpty();
     BookRow& c = r.cells;
     c.cells = QStringList(mxOutSys + 1, QString());
     c.cells[mxYue] = l.dbill_date.isValid() ? two(l.dbill_date.month()) : QString();
     c.cells[mxRi] = l.dbill_date.isValid() ? two(l.dbill_date.day()) : QString();
     c.cells[mxPzh] = l.csign + QStringLiteral("-") + QStringLiteral("%1").arg(l.ino_id, 4, 10, QLatin1Char('0'));
+    if (progress_)
+        progress_(QStringLiteral("正在处理:(科目:%1) %2 %3号凭证...")
+                      .arg(l.ccode, l.dbill_date.toString(QStringLiteral("yyyy-MM-dd")), c.cells[mxPzh]));
     c.cells[mxEqual] = l.ccode_equal;
     const int pd = sys_.AccInfo().PriceDecimals;
     c.cells[mxPrice] = FormatPrice(l.nd_s + l.nc_s, cur ? l.md_f + l.mc_f : l.md + l.mc, pd);
@@ -378,7 +388,10 @@ QVector<BookRow> Monthly::run(const std::function<bool()>& stop)
                 if (byPeriod != byAccount->cend()) ls = &byPeriod.value();
             }
             if (ls && !ls->empty()) {
-                for (const procs::SubsLine& l : *ls) writeLine(l, f.km, f.ex, run, monthSums);
+                for (const procs::SubsLine& l : *ls) {
+                    if (stop && stop()) return {};
+                    writeLine(l, f.km, f.ex, run, monthSums);
+                }
                 year.add(monthSums);
                 writeLeafTotals(code, month, f.km, f.ex, run, monthSums, year);
             }
@@ -406,9 +419,10 @@ QVector<BookRow> Monthly::run(const std::function<bool()>& stop)
 
 } // namespace
 
-QVector<BookRow> MxMonthlyRows(SysObject& sys, const MxMonthlyQuery& q, const std::function<bool()>& stop)
+QVector<BookRow> MxMonthlyRows(SysObject& sys, const MxMonthlyQuery& q, const std::function<bool()>& stop,
+                               const clsDigestDisp* digest, const std::function<void(const QString&)>& progress)
 {
-    Monthly m(sys, q);
+    Monthly m(sys, q, digest, progress);
     return m.run(stop);
 }
 

@@ -13,6 +13,10 @@ namespace gl {
 class SysObject;
 }
 
+namespace gl::books {
+class clsDigestDisp;
+}
+
 namespace gl::books::detail {
 
 struct MxMonthlyQuery {
@@ -28,7 +32,11 @@ struct MxMonthlyEmpty : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// stop is asked between lines; a stopped run returns no rows.
-QVector<BookRow> MxMonthlyRows(SysObject& sys, const MxMonthlyQuery& q, const std::function<bool()>& stop = {});
+// stop is asked between lines; a stopped run returns no rows. digest: the book's choice of
+// auxiliary items in the line digests (none: the digest alone). progress hears the text of
+// each line as it is written ("正在处理:(科目:…) date 记-0001号凭证...").
+QVector<BookRow> MxMonthlyRows(SysObject& sys, const MxMonthlyQuery& q, const std::function<bool()>& stop = {},
+                               const clsDigestDisp* digest = nullptr,
+                               const std::function<void(const QString&)>& progress = {});
 
 } // namespace gl::books::detail

@@ -65,8 +65,15 @@ BookPage MxSource::page(const BookPageRef& ref, PageStyle style, BookStop& stop)
         h.title = sys_->KmName(ref.key) + QStringLiteral("明细账");
         h.months = sys_->Periods().MonthText(query_.m1 - 1) + QStringLiteral("-") + sys_->Periods().MonthText(query_.m2 - 1);
         p.head = mxPrintHead(h, *sys_);
+        struct HintOff {
+            const std::function<void(const QString&)>& hint;
+            ~HintOff()
+            {
+                if (hint) hint(QString());
+            }
+        } hintOff{onHint};
         try {
-            p.rows = MxMonthlyRows(*sys_, mq, [&stop] { return stop.stopped(); });
+            p.rows = MxMonthlyRows(*sys_, mq, [&stop] { return stop.stopped(); }, digest_, onHint);
         } catch (const MxMonthlyEmpty& e) {
             p.head.insert(QStringLiteral("Refused"), QString::fromUtf8(e.what()));
         }

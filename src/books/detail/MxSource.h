@@ -39,6 +39,8 @@ public:
     // Rows per batch handed to onBatch; the first batch is one screen.
     int linesEachPage = 60;
     std::function<void(const QVector<BookRow>& rowsSoFar)> onBatch;
+    // The monthly ledger's progress: the line being written, "" when the run is over.
+    std::function<void(const QString& text)> onHint;
     // The account of the page shown is last-grade (for the account columns of the layout).
     void setCurrentIsEnd(bool end) { currentIsEnd_ = end; }
 

@@ -52,6 +52,15 @@ mxz::mxz(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QStringLi
         grid()->setRows(rows);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
     };
+    // The monthly ledger tells the line it writes beside the stop button.
+    auto* hint = new QLabel(this);
+    hint->setObjectName(QStringLiteral("lblHint"));
+    hint->hide();
+    topBar()->insertWidget(topBar()->count() - 2, hint);
+    src_->onHint = [hint](const QString& t) {
+        hint->setText(t);
+        hint->setVisible(!t.isEmpty());
+    };
     setSource(src_);
     setTaskId(QStringLiteral("GL0305"));
     setWidthKey(MxzWidthKey(false, false));
