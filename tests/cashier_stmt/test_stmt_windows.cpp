@@ -1,7 +1,7 @@
 // The statement and the opening items as the cashier uses them: lines typed into the grid
 // with their refusals and running balance, the import through the mapping dialog, and the
 // opening items of both sides opened from the reconciliation opening.
-#include "../cashier_bank/BankFixture.h"
+#include "../cashier_bank/BankWindowKit.h"
 
 #include "cashier/BankWindows.h"
 #include "cashier/stmt/StmtWindows.h"
@@ -24,19 +24,13 @@ using namespace gl::test;
 
 namespace {
 
-struct Session {
-    explicit Session(BankEnv& e)
-    {
-        gLoginObj = e.lo;
-        gSysObj = std::shared_ptr<SysObject>(&e.sys, [](SysObject*) {});
-        ui::clearShownMessages();
-    }
-    ~Session()
+// The session for one test, with no scripted answer left behind.
+struct StmtSession : Session {
+    explicit StmtSession(BankEnv& e) : Session(e) { ui::clearShownMessages(); }
+    ~StmtSession()
     {
         setStmtDialogScript({});
         ui::clearMessageScript();
-        gSysObj.reset();
-        gLoginObj.reset();
     }
 };
 
@@ -53,21 +47,6 @@ QStringList messages()
     for (const auto& m : ui::shownMessages()) out << m.text;
     ui::clearShownMessages();
     return out;
-}
-
-// With GL_STMT_SHOTS set (a folder) and a real display, the window is photographed whole.
-void shoot(QWidget* w, const char* name)
-{
-    const QString dir = qEnvironmentVariable("GL_STMT_SHOTS");
-    if (dir.isEmpty()) return;
-    w->show();
-    w->raise();
-    w->activateWindow();
-    for (int i = 0; i < 20; ++i) {
-        QApplication::processEvents();
-        QTest::qWait(20);
-    }
-    QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), dir + QLatin1Char('/') + QString::fromLatin1(name)});
 }
 
 void type(QTableWidget* g, int r, int c, const QString& text) { g->item(r, c)->setText(text); }
@@ -88,7 +67,7 @@ void february(BankEnv& e)
 TEST(StatementWindow, EntryWithItsRefusalsAndTheRunningBalance)
 {
     BankEnv e;
-    Session s(e);
+    StmtSession s(e);
     february(e);
     frmYHDZDNew* w = openStatement(e.sys, QStringLiteral("1002"), {});
     ASSERT_NE(w, nullptr);
@@ -184,7 +163,7 @@ TEST(StatementWindow, EntryWithItsRefusalsAndTheRunningBalance)
 TEST(StatementWindow, ImportThroughTheMappingDialog)
 {
     BankEnv e;
-    Session s(e);
+    StmtSession s(e);
     february(e);
     QTemporaryDir dir;
     const QString bad = dir.filePath(QStringLiteral("bad.csv")), good = dir.filePath(QStringLiteral("good.csv"));
@@ -237,7 +216,7 @@ TEST(StatementWindow, ImportThroughTheMappingDialog)
 TEST(OpeningItemsWindows, BothSidesFromTheReconciliationOpening)
 {
     BankEnv e;
-    Session s(e);
+    StmtSession s(e);
     e.c->Execute(QStringLiteral("UPDATE code SET dbegin = ?, bd_c = 1 WHERE ccode = '1002'"), {e.d(2, 1)});
     const qint64 voucher = e.qy(e.d(1, 25), {}, Y(30), "3", "DH1");
     std::unique_ptr<frmYHDZQCNew> q(openOpening(e.sys, QStringLiteral("1002")));

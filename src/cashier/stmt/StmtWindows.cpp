@@ -167,9 +167,9 @@ QString chooseOutput(QWidget* owner, const QString& name)
 
 void setStmtDialogScript(std::function<int(QDialog*)> script) { dialogScript() = std::move(script); }
 
-// ---------------------------------------------------------------- statement grid
+// ---------------------------------------------------------------- editing grid
 
-StmtGridWindow::StmtGridWindow(SysObject& sys, StmtSide side, QWidget* parent) : QWidget(parent), sys_(sys), side_(side)
+CashierGridWindow::CashierGridWindow(SysObject& sys, const QStringList& headers, QWidget* parent) : QWidget(parent), sys_(sys)
 {
     auto* v = new QVBoxLayout(this);
     Toolbar1 = new QToolBar(this);
@@ -195,18 +195,11 @@ StmtGridWindow::StmtGridWindow(SysObject& sys, StmtSide side, QWidget* parent) :
     head->addWidget(Label3);
     v->addLayout(head);
 
-    MsGrid1 = new QTableWidget(0, scCount, this);
+    MsGrid1 = new QTableWidget(0, int(headers.size()), this);
     MsGrid1->setObjectName(QStringLiteral("MsGrid1"));
-    MsGrid1->setHorizontalHeaderLabels({QStringLiteral("日期"), QStringLiteral("ID"), QStringLiteral("结算方式"), QStringLiteral("票号"),
-                                        QStringLiteral("借方金额"), QStringLiteral("贷方金额"), QStringLiteral("余额")});
-    MsGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
+    MsGrid1->setHorizontalHeaderLabels(headers);
     MsGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
     MsGrid1->verticalHeader()->setDefaultSectionSize(20);
-    const bool opening = side == StmtSide::Opening;
-    const int widths[scCount] = {opening ? 1400 : 1330, 0, opening ? 1500 : 1200, 1000, 2000, 2000, 2000};
-    for (int c = 0; c < scCount; ++c) MsGrid1->setColumnWidth(c, widths[c] / 15);
-    MsGrid1->setColumnHidden(scId, true);
-    MsGrid1->setColumnHidden(scBalance, opening);
     MsGrid1->installEventFilter(this);
     connect(MsGrid1, &QTableWidget::cellChanged, this, [this](int r, int c) { run([&] { onCellChanged(r, c); }); });
     connect(MsGrid1, &QTableWidget::currentCellChanged, this,
@@ -220,33 +213,11 @@ StmtGridWindow::StmtGridWindow(SysObject& sys, StmtSide side, QWidget* parent) :
     RTPrn1 = new print::RTPrn(this);
     RTPrn1->setObjectName(QStringLiteral("RTPrn1"));
     RTPrn1->hide();
-    resize(900, 600);
 }
 
-StmtGridWindow::~StmtGridWindow() = default;
+CashierGridWindow::~CashierGridWindow() = default;
 
-long StmtGridWindow::printLines(int action, const QString& pdf)
-{
-    const bool statement = side_ == StmtSide::Statement;
-    GridPrint p{statement ? QStringLiteral("银行对账单") : QStringLiteral("银行对账单期初"), Label1->text(),
-                QStringLiteral("ZPDJ_"), statement ? QStringLiteral("GLYhDzd") : QStringLiteral("GLYhQcDzd"),
-                {scDate, scSettle, scBill, scDebit, scCredit}};
-    if (statement) p.cols << scBalance;
-    return printShownRows(sys_, *RTPrn1, printGrid_, MsGrid1, p, action, pdf);
-}
-
-void StmtGridWindow::rSetup() { books::BookPrintSetup(*RTPrn1, side_ == StmtSide::Statement ? QStringLiteral("GLYhDzd") : QStringLiteral("GLYhQcDzd")); }
-void StmtGridWindow::rPrint()
-{
-    if (commit()) ShowPrintError(printLines(1, {}), 1);
-}
-void StmtGridWindow::rPreview()
-{
-    if (commit()) ShowPrintError(printLines(2, {}), 2);
-}
-long StmtGridWindow::PrintToPdf(const QString& path) { return printLines(4, path); }
-
-QAction* StmtGridWindow::tool(const char* key, const QString& text, const std::function<void()>& f, const QString& tip)
+QAction* CashierGridWindow::tool(const char* key, const QString& text, const std::function<void()>& f, const QString& tip)
 {
     QAction* a = Toolbar1->addAction(text);
     a->setObjectName(QString::fromLatin1(key));
@@ -255,8 +226,7 @@ QAction* StmtGridWindow::tool(const char* key, const QString& text, const std::f
     return a;
 }
 
-template <class F>
-void StmtGridWindow::run(F f)
+void CashierGridWindow::run(const std::function<void()>& f)
 {
     try {
         f();
@@ -265,7 +235,230 @@ void StmtGridWindow::run(F f)
     }
 }
 
-int StmtGridWindow::runDialog(QDialog* d) { return runScripted(d); }
+void CashierGridWindow::fillStart()
+{
+    // A reload drops the row in edit.
+    filling_ = committing_ = true;
+    dirtyRow_ = -1;
+    MsGrid1->setUpdatesEnabled(false);
+    MsGrid1->setRowCount(0);
+}
+
+void CashierGridWindow::fillEnd()
+{
+    filling_ = false;
+    MsGrid1->setUpdatesEnabled(true);
+    if (MsGrid1->rowCount() > 0) MsGrid1->setCurrentCell(0, 0);
+    committing_ = false;
+}
+
+void CashierGridWindow::setText(int r, int c, const QString& text)
+{
+    const bool was = filling_;
+    filling_ = true;
+    MsGrid1->item(r, c)->setText(text);
+    filling_ = was;
+}
+
+void CashierGridWindow::goTo(int r, int c)
+{
+    committing_ = true;
+    MsGrid1->setCurrentCell(r, c);
+    committing_ = false;
+}
+
+bool CashierGridWindow::refuse(int r, int col, const QString& why)
+{
+    ui::MsgBox(why, ui::vbOKOnly, kTitle, this);
+    goTo(r, col);
+    MsGrid1->setFocus();
+    return false;
+}
+
+void CashierGridWindow::saved(int r)
+{
+    dirtyRow_ = -1;
+    paintRow(r);
+}
+
+void CashierGridWindow::removeGridRow(int r)
+{
+    if (dirtyRow_ == r) dirtyRow_ = -1;
+    else if (dirtyRow_ > r) --dirtyRow_;
+    committing_ = true;
+    MsGrid1->removeRow(r);
+    committing_ = false;
+}
+
+void CashierGridWindow::onCellChanged(int row, int col)
+{
+    if (filling_ || row < 0 || col < 0) return;
+    dirtyRow_ = row;
+    // A line has one amount: typing one empties the other.
+    const auto [debit, credit] = amountCols();
+    if ((col == debit || col == credit) && !MsGrid1->item(row, col)->text().trimmed().isEmpty())
+        setText(row, col == debit ? credit : debit, {});
+    const QString why = checkCell(row, col);
+    if (!why.isEmpty()) {
+        ui::MsgBox(why, ui::vbOKOnly, kTitle, this);
+        MsGrid1->setFocus();
+    }
+}
+
+void CashierGridWindow::onCurrentChanged(int row, int, int prevRow, int prevCol)
+{
+    if (committing_ || prevRow < 0 || row == prevRow || prevRow != dirtyRow_) return;
+    if (!checkAndSave(prevRow)) {
+        const int keepCol = prevCol < 0 ? 0 : prevCol;
+        QTimer::singleShot(0, this, [this, prevRow, keepCol] {
+            if (prevRow < MsGrid1->rowCount()) goTo(prevRow, keepCol);
+        });
+    }
+}
+
+bool CashierGridWindow::checkAndSave(int r)
+{
+    for (int c = 0; c < MsGrid1->columnCount(); ++c)
+        if (const QString why = checkCell(r, c); !why.isEmpty()) return refuse(r, c, why);
+    return saveRow(r);
+}
+
+bool CashierGridWindow::commit()
+{
+    // An open cell editor hands its text over when it loses the focus.
+    if (QWidget* f = QApplication::focusWidget(); f && f != MsGrid1 && MsGrid1->isAncestorOf(f)) MsGrid1->setFocus();
+    if (dirtyRow_ < 0 || dirtyRow_ >= MsGrid1->rowCount()) return true;
+    bool ok = false;
+    run([&] { ok = checkAndSave(dirtyRow_); });
+    return ok;
+}
+
+void CashierGridWindow::rAdd()
+{
+    if (!commit()) return;
+    appendEmpty();
+    const int r = MsGrid1->rowCount() - 1;
+    dirtyRow_ = r;
+    goTo(r, 0);
+}
+
+void CashierGridWindow::rSave() { commit(); }
+
+void CashierGridWindow::rDel()
+{
+    const int r = MsGrid1->currentRow();
+    if (r < 0 || MsGrid1->isRowHidden(r)) return;
+    deleteRows(r);
+}
+
+long CashierGridWindow::printList(int action, const QString& pdf)
+{
+    const ListSpec spec = listSpec();
+    const GridPrint p{spec.title, Label1->text(), spec.tableKey, spec.formatKey, spec.cols};
+    return printShownRows(sys_, *RTPrn1, printGrid_, MsGrid1, p, action, pdf);
+}
+
+void CashierGridWindow::rSetup() { books::BookPrintSetup(*RTPrn1, listSpec().formatKey); }
+void CashierGridWindow::rPrint()
+{
+    if (commit()) ShowPrintError(printList(1, {}), 1);
+}
+void CashierGridWindow::rPreview()
+{
+    if (commit()) ShowPrintError(printList(2, {}), 2);
+}
+long CashierGridWindow::PrintToPdf(const QString& path) { return printList(4, path); }
+
+QString CashierGridWindow::OutputTo(const QString& path)
+{
+    const ListSpec spec = listSpec();
+    print::ExportTable t = shownRows(MsGrid1, spec.output, spec.cols);
+    t.headRows << QStringList{spec.title} << QStringList{Label1->text()};
+    return print::writeExport(path, t);
+}
+
+void CashierGridWindow::rDataOut()
+{
+    if (!commit()) return;
+    const QString path = chooseOutput(this, listSpec().title + QStringLiteral(".xlsx"));
+    if (path.isEmpty()) return;
+    if (const QString err = OutputTo(path); !err.isEmpty()) ui::MsgBox(err, ui::vbExclamation, kTitle, this);
+}
+
+void CashierGridWindow::rExit() { ui::closeWholeWindow(this); }
+
+void CashierGridWindow::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        rExit();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+bool CashierGridWindow::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == MsGrid1 && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const bool ctrl = k->modifiers() & Qt::ControlModifier;
+        if (k->key() == Qt::Key_Delete || (ctrl && k->key() == Qt::Key_D)) {
+            if (MsGrid1->currentRow() >= 0 && rowSaved(MsGrid1->currentRow())) run([this] { rDel(); });
+            return true;
+        }
+        if (ctrl && k->key() == Qt::Key_P) {
+            run([this] { rPrint(); });
+            return true;
+        }
+        // Ctrl+I, or moving down past the last row, asks for a new row.
+        if ((ctrl && k->key() == Qt::Key_I) || (k->key() == Qt::Key_Down && MsGrid1->currentRow() == MsGrid1->rowCount() - 1)) {
+            run([this] { rAdd(); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void CashierGridWindow::closeEvent(QCloseEvent* e)
+{
+    if (!commit()) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+}
+
+// ---------------------------------------------------------------- statement grid
+
+StmtGridWindow::StmtGridWindow(SysObject& sys, StmtSide side, QWidget* parent)
+    : CashierGridWindow(sys,
+                        {QStringLiteral("日期"), QStringLiteral("ID"), QStringLiteral("结算方式"), QStringLiteral("票号"),
+                         QStringLiteral("借方金额"), QStringLiteral("贷方金额"), QStringLiteral("余额")},
+                        parent),
+      side_(side)
+{
+    const bool opening = side == StmtSide::Opening;
+    const int widths[scCount] = {opening ? 1400 : 1330, 0, opening ? 1500 : 1200, 1000, 2000, 2000, 2000};
+    for (int c = 0; c < scCount; ++c) MsGrid1->setColumnWidth(c, widths[c] / 15);
+    MsGrid1->setColumnHidden(scId, true);
+    MsGrid1->setColumnHidden(scBalance, opening);
+    resize(900, 600);
+}
+
+CashierGridWindow::ListSpec StmtGridWindow::listSpec() const
+{
+    using print::kindCurrency, print::kindDate, print::kindText;
+    const bool statement = side_ == StmtSide::Statement;
+    ListSpec s{statement ? QStringLiteral("银行对账单") : QStringLiteral("银行对账单期初"), QStringLiteral("ZPDJ_"),
+               statement ? QStringLiteral("GLYhDzd") : QStringLiteral("GLYhQcDzd"),
+               {scDate, scSettle, scBill, scDebit, scCredit},
+               {{QStringLiteral("日期"), kindDate, 10}, {QStringLiteral("结算方式"), kindText, 20}, {QStringLiteral("票号"), kindText, 10},
+                {QStringLiteral("借方金额"), kindCurrency, 16}, {QStringLiteral("贷方金额"), kindCurrency, 16}}};
+    if (statement) {
+        s.cols << scBalance;
+        s.output.append({QStringLiteral("余额"), kindCurrency, 16});
+    }
+    return s;
+}
 
 void StmtGridWindow::LoadData(const QString& CodeStr, const QDate& BeginDate, const StmtRange& range)
 {
@@ -276,22 +469,15 @@ void StmtGridWindow::LoadData(const QString& CodeStr, const QDate& BeginDate, co
     BalFx = readBankAccount(sys_, CodeStr).debitDir;
     Label1->setText(QStringLiteral("科目：") + sys_.KmName(CodeStr) + QLatin1Char('(') + CodeStr + QLatin1Char(')'));
     if (side_ == StmtSide::Opening) Label3->setText(QStringLiteral("调整前余额： ") + GetYhQcYe(c, CodeStr).toString(2, true));
-    // A reload drops the row in edit.
-    filling_ = committing_ = true;
-    dirtyRow_ = -1;
-    MsGrid1->setUpdatesEnabled(false);
-    MsGrid1->setRowCount(0);
+    fillStart();
     loaded_.clear();
     const auto lines = side_ == StmtSide::Opening ? loadBankOpeningItems(c, CodeStr, BeginDate) : loadStatementLines(c, CodeStr, range_);
-    for (const StmtLine& l : lines) appendRow(l, false);
-    filling_ = false;
+    for (const StmtLine& l : lines) appendLine(l, false);
     calcBalance();
-    MsGrid1->setUpdatesEnabled(true);
-    if (MsGrid1->rowCount() > 0) MsGrid1->setCurrentCell(0, scDate);
-    committing_ = false;
+    fillEnd();
 }
 
-void StmtGridWindow::appendRow(const StmtLine& l, bool fresh)
+void StmtGridWindow::appendLine(const StmtLine& l, bool fresh)
 {
     const bool was = filling_;
     filling_ = true;
@@ -310,6 +496,14 @@ void StmtGridWindow::appendRow(const StmtLine& l, bool fresh)
     filling_ = was;
 }
 
+void StmtGridWindow::appendEmpty()
+{
+    const int last = MsGrid1->rowCount() - 1;
+    appendLine(StmtLine{}, true);
+    // A new statement line starts on the date of the line above.
+    if (side_ == StmtSide::Statement && last >= 0) setText(last + 1, scDate, MsGrid1->item(last, scDate)->text());
+}
+
 void StmtGridWindow::paintRow(int r)
 {
     const bool was = filling_;
@@ -326,8 +520,6 @@ void StmtGridWindow::paintRow(int r)
 // Balances from the stored rule, then the rows in grid order (rows being edited included).
 void StmtGridWindow::calcBalance()
 {
-    const bool was = filling_;
-    filling_ = true;
     DbConnection& c = *sys_.AccConn();
     Money bal = side_ == StmtSide::Opening ? GetYhQcYe(c, CurYHKM) : statementBase(c, CurYHKM, BalFx, BDate, range_.from);
     for (int r = 0; r < MsGrid1->rowCount(); ++r) {
@@ -335,75 +527,32 @@ void StmtGridWindow::calcBalance()
         Money::tryParse(MsGrid1->item(r, scDebit)->text(), d);
         Money::tryParse(MsGrid1->item(r, scCredit)->text(), cr);
         bal += BalFx ? d - cr : cr - d;
-        MsGrid1->item(r, scBalance)->setText(bal.toString(2, true));
+        setText(r, scBalance, bal.toString(2, true));
     }
-    filling_ = was;
 }
 
 QString StmtGridWindow::checkCell(int r, int c)
 {
-    QTableWidgetItem* it = MsGrid1->item(r, c);
-    QString text = it->text();
+    QString text = MsGrid1->item(r, c)->text();
     QString why;
     switch (c) {
     case scDate: why = checkStmtDate(text, side_, BDate, range_.to); break;
     case scSettle: text = settleCode(text); break;
     case scDebit:
     case scCredit: why = checkStmtAmount(text); break;
+    case scId:
+    case scBalance: return {};
     default: text = text.trimmed(); break;
     }
     if (c == scBill && text.size() > 30) why = QStringLiteral("票号不能超过30个字符");
-    const bool was = filling_;
-    filling_ = true;
-    if (why.isEmpty() || c == scDate) it->setText(text);
-    filling_ = was;
+    if (why.isEmpty() || c == scDate) setText(r, c, text);
     return why;
-}
-
-void StmtGridWindow::onCellChanged(int row, int col)
-{
-    if (filling_ || row < 0 || col < 0) return;
-    dirtyRow_ = row;
-    // A line has one amount: typing one empties the other.
-    if ((col == scDebit || col == scCredit) && !MsGrid1->item(row, col)->text().trimmed().isEmpty()) {
-        filling_ = true;
-        MsGrid1->item(row, col == scDebit ? scCredit : scDebit)->setText({});
-        filling_ = false;
-    }
-    const QString why = checkCell(row, col);
-    if (!why.isEmpty()) {
-        ui::MsgBox(why, ui::vbOKOnly, kTitle, this);
-        MsGrid1->setFocus();
-    }
-}
-
-void StmtGridWindow::onCurrentChanged(int row, int, int prevRow, int prevCol)
-{
-    if (committing_ || prevRow < 0 || row == prevRow || prevRow != dirtyRow_) return;
-    if (!saveRow(prevRow)) {
-        const int keepCol = prevCol < 0 ? 0 : prevCol;
-        QTimer::singleShot(0, this, [this, prevRow, keepCol] {
-            committing_ = true;
-            if (prevRow < MsGrid1->rowCount()) MsGrid1->setCurrentCell(prevRow, keepCol);
-            committing_ = false;
-        });
-    }
 }
 
 bool StmtGridWindow::saveRow(int r)
 {
-    const auto refuse = [&](const QString& why, int col) {
-        ui::MsgBox(why, ui::vbOKOnly, kTitle, this);
-        committing_ = true;
-        MsGrid1->setCurrentCell(r, col);
-        committing_ = false;
-        MsGrid1->setFocus();
-        return false;
-    };
-    for (int c : {scDate, scSettle, scBill, scDebit, scCredit})
-        if (const QString why = checkCell(r, c); !why.isEmpty()) return refuse(why, c);
     const auto text = [&](int c) { return MsGrid1->item(r, c)->text(); };
-    if (const QString why = checkStmtAmounts(text(scDebit), text(scCredit), side_); !why.isEmpty()) return refuse(why, scDebit);
+    if (const QString why = checkStmtAmounts(text(scDebit), text(scCredit), side_); !why.isEmpty()) return refuse(r, scDebit, why);
     StmtLine line = stmtLineOf(loaded_[r].id, text(scDate), text(scSettle), text(scBill), text(scDebit), text(scCredit));
     const StmtLine before = loaded_[r];
     const QString err = saveStmtLine(*sys_.AccConn(), CurYHKM, line, before.id ? &before : nullptr);
@@ -413,50 +562,14 @@ bool StmtGridWindow::saveRow(int r)
     }
     StmtLine stored;
     loaded_[r] = loadStmtLine(*sys_.AccConn(), line.id, stored) ? stored : line;
-    dirtyRow_ = -1;
-    filling_ = true;
-    MsGrid1->item(r, scId)->setText(QStringLiteral("%1").arg(line.id, 6, 10, QLatin1Char('0')));
-    filling_ = false;
-    paintRow(r);
+    setText(r, scId, QStringLiteral("%1").arg(line.id, 6, 10, QLatin1Char('0')));
+    saved(r);
     calcBalance();
     return true;
 }
 
-bool StmtGridWindow::commit()
+void StmtGridWindow::deleteRows(int cur)
 {
-    // An open cell editor hands its text over when it loses the focus.
-    if (QWidget* f = QApplication::focusWidget(); f && f != MsGrid1 && MsGrid1->isAncestorOf(f)) MsGrid1->setFocus();
-    if (dirtyRow_ < 0 || dirtyRow_ >= MsGrid1->rowCount()) return true;
-    bool ok = false;
-    run([&] { ok = saveRow(dirtyRow_); });
-    return ok;
-}
-
-void StmtGridWindow::rAdd()
-{
-    if (!commit()) return;
-    StmtLine l;
-    const int last = MsGrid1->rowCount() - 1;
-    appendRow(l, true);
-    const int r = MsGrid1->rowCount() - 1;
-    // A new statement line starts on the date of the line above.
-    if (side_ == StmtSide::Statement && last >= 0) {
-        filling_ = true;
-        MsGrid1->item(r, scDate)->setText(MsGrid1->item(last, scDate)->text());
-        filling_ = false;
-    }
-    dirtyRow_ = r;
-    committing_ = true;
-    MsGrid1->setCurrentCell(r, scDate);
-    committing_ = false;
-}
-
-void StmtGridWindow::rSave() { commit(); }
-
-void StmtGridWindow::rDel()
-{
-    const int cur = MsGrid1->currentRow();
-    if (cur < 0 || MsGrid1->isRowHidden(cur)) return;
     if (loaded_[cur].id != 0 && !commit()) return;
     // The current row, or every row of a selection over several rows.
     int top = cur, bottom = cur;
@@ -478,92 +591,17 @@ void StmtGridWindow::rDel()
     if (rows.isEmpty()) return;
     const QString ask = rows.size() > 1 ? QStringLiteral("是否成批删除？") : QStringLiteral("是否删除当前行？");
     if (ui::MsgBox(ask, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("删除确认"), this) != ui::vbYes) return;
-    committing_ = true;
     for (int r : rows) {
         if (loaded_[r].id != 0) {
             const QString err = deleteStmtLine(*sys_.AccConn(), loaded_[r]);
-            if (!err.isEmpty() && !err.startsWith(QStringLiteral("索引"))) {
-                // Changed or ticked meanwhile: the row stays.
-                ui::MsgBox(err, ui::vbOKOnly, kTitle, this);
-                continue;
-            }
             if (!err.isEmpty()) ui::MsgBox(err, ui::vbOKOnly, kTitle, this);
+            // Changed or ticked meanwhile: the row stays.
+            if (!err.isEmpty() && !err.startsWith(QStringLiteral("索引"))) continue;
         }
-        if (dirtyRow_ == r) dirtyRow_ = -1;
-        else if (dirtyRow_ > r) --dirtyRow_;
-        MsGrid1->removeRow(r);
+        removeGridRow(r);
         loaded_.remove(r);
     }
-    committing_ = false;
     calcBalance();
-}
-
-QString StmtGridWindow::OutputTo(const QString& path)
-{
-    using print::kindCurrency, print::kindDate, print::kindText;
-    QVector<print::ExportColumn> cols{{QStringLiteral("日期"), kindDate, 10}, {QStringLiteral("结算方式"), kindText, 20},
-                                      {QStringLiteral("票号"), kindText, 10}, {QStringLiteral("借方金额"), kindCurrency, 16},
-                                      {QStringLiteral("贷方金额"), kindCurrency, 16}};
-    QVector<int> from{scDate, scSettle, scBill, scDebit, scCredit};
-    if (side_ == StmtSide::Statement) {
-        cols.append({QStringLiteral("余额"), kindCurrency, 16});
-        from << scBalance;
-    }
-    print::ExportTable t = shownRows(MsGrid1, cols, from);
-    t.headRows << QStringList{side_ == StmtSide::Statement ? QStringLiteral("银行对账单") : QStringLiteral("银行对账单期初")}
-               << QStringList{Label1->text()};
-    return print::writeExport(path, t);
-}
-
-void StmtGridWindow::rDataOut()
-{
-    if (!commit()) return;
-    const QString path = chooseOutput(this, side_ == StmtSide::Statement ? QStringLiteral("银行对账单.xlsx") : QStringLiteral("银行对账单期初.xlsx"));
-    if (path.isEmpty()) return;
-    if (const QString err = OutputTo(path); !err.isEmpty()) ui::MsgBox(err, ui::vbExclamation, kTitle, this);
-}
-
-void StmtGridWindow::rExit() { ui::closeWholeWindow(this); }
-
-void StmtGridWindow::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        rExit();
-        return;
-    }
-    QWidget::keyPressEvent(e);
-}
-
-bool StmtGridWindow::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == MsGrid1 && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        const bool ctrl = k->modifiers() & Qt::ControlModifier;
-        if (k->key() == Qt::Key_Delete || (ctrl && k->key() == Qt::Key_D)) {
-            const int r = MsGrid1->currentRow();
-            if (r >= 0 && loaded_[r].id != 0) run([this] { rDel(); });
-            return true;
-        }
-        if (ctrl && k->key() == Qt::Key_I) {
-            run([this] { rAdd(); });
-            return true;
-        }
-        // Past the last row a new one is asked for.
-        if (k->key() == Qt::Key_Down && MsGrid1->currentRow() == MsGrid1->rowCount() - 1) {
-            run([this] { rAdd(); });
-            return true;
-        }
-    }
-    return QWidget::eventFilter(o, e);
-}
-
-void StmtGridWindow::closeEvent(QCloseEvent* e)
-{
-    if (!commit()) {
-        e->ignore();
-        return;
-    }
-    e->accept();
 }
 
 // ---------------------------------------------------------------- statement
@@ -588,11 +626,6 @@ frmYHDZDNew::~frmYHDZDNew()
     }
 }
 
-void frmYHDZDNew::closeEvent(QCloseEvent* e)
-{
-    StmtGridWindow::closeEvent(e);
-}
-
 void frmYHDZDNew::ImportLines()
 {
     if (!commit()) return;
@@ -610,7 +643,7 @@ bool frmYHDZDNew::ImportFile(const QString& path)
     }
     const QByteArray bytes = f.readAll();
     frmYHDZDImport dlg(bytes, this);
-    if (runDialog(&dlg) != QDialog::Accepted) return false;
+    if (runScripted(&dlg) != QDialog::Accepted) return false;
     ImportResult res;
     ui::ShowWait(QStringLiteral("正在引入对账单,请稍候..."));
     try {
@@ -780,132 +813,73 @@ void frmYHDZDImport::confirm()
 
 // ---------------------------------------------------------------- company side
 
-frmQYFQCNew::frmQYFQCNew(SysObject& sys, QWidget* parent) : QWidget(parent), sys_(sys)
+frmQYFQCNew::frmQYFQCNew(SysObject& sys, QWidget* parent)
+    : CashierGridWindow(sys,
+                        {QStringLiteral("凭证日期"), QStringLiteral("SignSeq"), QStringLiteral("Pzid"), QStringLiteral("Rowid"),
+                         QStringLiteral("AutoId"), QStringLiteral("凭证类别"), QStringLiteral("凭证号"), QStringLiteral("结算方式"),
+                         QStringLiteral("票号"), QStringLiteral("借方金额"), QStringLiteral("贷方金额"), QStringLiteral("票据日期"),
+                         QStringLiteral("摘    要")},
+                        parent)
 {
     setObjectName(QStringLiteral("frmQYFQCNew"));
     setWindowTitle(QStringLiteral("企业方期初"));
-    auto* v = new QVBoxLayout(this);
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const auto tool = [this](const char* key, const QString& text, void (frmQYFQCNew::*fn)(), const QString& tip = {}) {
-        QAction* a = Toolbar1->addAction(text);
-        a->setObjectName(QString::fromLatin1(key));
-        a->setToolTip(tip.isEmpty() ? text : tip);
-        connect(a, &QAction::triggered, this, [this, fn] { run([this, fn] { (this->*fn)(); }); });
-    };
-    tool("setup", QStringLiteral("设置"), &frmQYFQCNew::rSetup, QStringLiteral("打印设置"));
-    tool("print", QStringLiteral("打印"), &frmQYFQCNew::rPrint);
-    tool("preview", QStringLiteral("预览"), &frmQYFQCNew::rPreview);
-    tool("dout", QStringLiteral("输出"), &frmQYFQCNew::rDataOut, QStringLiteral("数据输出"));
+    tool("restore", QStringLiteral("恢复"), [this] { rRestore(); }, QStringLiteral("恢复已删除的凭证分录"));
     Toolbar1->addSeparator();
-    tool("add", QStringLiteral("增加"), &frmQYFQCNew::rAdd);
-    tool("save", QStringLiteral("保存"), &frmQYFQCNew::rSave);
-    tool("del", QStringLiteral("删除"), &frmQYFQCNew::rDel);
-    tool("restore", QStringLiteral("恢复"), &frmQYFQCNew::rRestore, QStringLiteral("恢复已删除的凭证分录"));
-    Toolbar1->addSeparator();
-    tool("exit", QStringLiteral("退出"), &frmQYFQCNew::rExit);
-    v->addWidget(Toolbar1);
-    auto* head = new QHBoxLayout;
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label3 = new QLabel(this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    head->addWidget(Label1);
-    head->addStretch();
-    head->addWidget(Label3);
-    v->addLayout(head);
-    MsGrid1 = new QTableWidget(0, qcCount, this);
-    MsGrid1->setObjectName(QStringLiteral("MsGrid1"));
-    MsGrid1->setHorizontalHeaderLabels({QStringLiteral("凭证日期"), QStringLiteral("SignSeq"), QStringLiteral("Pzid"), QStringLiteral("Rowid"),
-                                        QStringLiteral("AutoId"), QStringLiteral("凭证类别"), QStringLiteral("凭证号"), QStringLiteral("结算方式"),
-                                        QStringLiteral("票号"), QStringLiteral("借方金额"), QStringLiteral("贷方金额"), QStringLiteral("票据日期"),
-                                        QStringLiteral("摘    要")});
-    MsGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    MsGrid1->verticalHeader()->setDefaultSectionSize(20);
+    tool("exit", QStringLiteral("退出"), [this] { rExit(); });
     const int widths[qcCount] = {1000, 0, 0, 0, 0, 1000, 800, 1200, 1000, 2000, 2000, 1000, 3000};
     for (int c = 0; c < qcCount; ++c) {
         MsGrid1->setColumnWidth(c, widths[c] / 12);
         MsGrid1->setColumnHidden(c, widths[c] == 0);
     }
-    connect(MsGrid1, &QTableWidget::cellChanged, this, [this](int r, int c) { run([&] { onCellChanged(r, c); }); });
-    connect(MsGrid1, &QTableWidget::currentCellChanged, this,
-            [this](int r, int c, int pr, int pc) { run([&] { onCurrentChanged(r, c, pr, pc); }); });
-    v->addWidget(MsGrid1, 1);
-    auto* legend = new QLabel(QStringLiteral("<span style='background:#ffffff'>&nbsp;未勾对&nbsp;</span> "
-                                             "<span style='background:#eeeed6'>&nbsp;已勾对&nbsp;</span>"),
-                              this);
-    legend->setObjectName(QStringLiteral("Picture4"));
-    v->addWidget(legend, 0, Qt::AlignRight);
-    RTPrn1 = new print::RTPrn(this);
-    RTPrn1->setObjectName(QStringLiteral("RTPrn1"));
-    RTPrn1->hide();
     resize(1000, 600);
 }
 
-frmQYFQCNew::~frmQYFQCNew() = default;
-
-long frmQYFQCNew::printItems(int action, const QString& pdf)
+CashierGridWindow::ListSpec frmQYFQCNew::listSpec() const
 {
-    const GridPrint p{QStringLiteral("单位日记账期初"), Label1->text(), QStringLiteral("qcrjz_"), QStringLiteral("GLYhQcRjz"),
-                      {qcDate, qcSign, qcNo, qcSettle, qcBill, qcDebit, qcCredit, qcBillDate, qcDigest}};
-    return printShownRows(sys_, *RTPrn1, printGrid_, MsGrid1, p, action, pdf);
-}
-
-void frmQYFQCNew::rSetup() { books::BookPrintSetup(*RTPrn1, QStringLiteral("GLYhQcRjz")); }
-void frmQYFQCNew::rPrint()
-{
-    if (commit()) ShowPrintError(printItems(1, {}), 1);
-}
-void frmQYFQCNew::rPreview()
-{
-    if (commit()) ShowPrintError(printItems(2, {}), 2);
-}
-long frmQYFQCNew::PrintToPdf(const QString& path) { return printItems(4, path); }
-
-template <class F>
-void frmQYFQCNew::run(F f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        showError(e, this);
-    }
+    using print::kindCurrency, print::kindDate, print::kindText;
+    return {QStringLiteral("单位日记账期初"),
+            QStringLiteral("qcrjz_"),
+            QStringLiteral("GLYhQcRjz"),
+            {qcDate, qcSign, qcNo, qcSettle, qcBill, qcDebit, qcCredit, qcBillDate, qcDigest},
+            {{QStringLiteral("凭证日期"), kindDate, 10}, {QStringLiteral("凭证类别"), kindText, 24}, {QStringLiteral("凭证号"), kindText, 10},
+             {QStringLiteral("结算方式"), kindText, 20}, {QStringLiteral("票号"), kindText, 10}, {QStringLiteral("借方金额"), kindCurrency, 16},
+             {QStringLiteral("贷方金额"), kindCurrency, 16}, {QStringLiteral("票据日期"), kindDate, 10}, {QStringLiteral("摘要"), kindText, 20}}};
 }
 
 void frmQYFQCNew::LoadData(const QString& CodeStr, const QDate& BeginDate, const QString& ExchName)
 {
     CurYHKM = CodeStr;
     BDate = BeginDate;
-    foreign_ = !ExchName.trimmed().isEmpty();
+    exchName_ = ExchName.trimmed();
     DbConnection& c = *sys_.AccConn();
     Label3->setText(QStringLiteral("调整前余额： ") + GetQyQcYe(c, CodeStr).toString(2, true));
     QString caption = QStringLiteral("科目：") + sys_.KmName(CodeStr) + QLatin1Char('(') + CodeStr + QLatin1Char(')');
-    if (foreign_) caption += QStringLiteral("  外币：") + ExchName.trimmed();
+    if (foreign()) caption += QStringLiteral("  外币：") + exchName_;
     Label1->setText(caption);
-    filling_ = committing_ = true;
-    dirtyRow_ = -1;
-    MsGrid1->setRowCount(0);
+    fillStart();
     loaded_.clear();
-    for (const QyItem& it : loadQyOpening(c, CodeStr, BeginDate, foreign_)) appendRow(it);
-    filling_ = false;
-    if (MsGrid1->rowCount() > 0) MsGrid1->setCurrentCell(0, qcDate);
-    committing_ = false;
+    for (const QyItem& it : loadQyOpening(c, CodeStr, BeginDate, foreign())) appendItem(it);
+    fillEnd();
 }
 
-void frmQYFQCNew::appendRow(const QyItem& it)
+void frmQYFQCNew::showKeys(int r)
+{
+    const QyItem& it = loaded_[r];
+    const auto num = [](qint64 n, int w) { return QStringLiteral("%1").arg(n, w, 10, QLatin1Char('0')); };
+    setText(r, qcSignSeq, num(it.signSeq, 3));
+    setText(r, qcPzid, num(it.voucherNo, 5));
+    setText(r, qcRowid, num(it.rowNo, 5));
+    setText(r, qcAutoId, num(it.id, 5));
+}
+
+void frmQYFQCNew::appendItem(const QyItem& it)
 {
     const bool was = filling_;
     filling_ = true;
     const int r = MsGrid1->rowCount();
     MsGrid1->insertRow(r);
-    const bool saved = it.id != 0;
-    const auto num = [](qint64 n, int w) { return QStringLiteral("%1").arg(n, w, 10, QLatin1Char('0')); };
-    const QString texts[qcCount] = {saved ? SysObject::DateToText(it.date) : QString(),
-                                    num(it.signSeq, 3),
-                                    num(it.voucherNo, 5),
-                                    num(it.rowNo, 5),
-                                    num(it.id, 5),
+    const QString texts[qcCount] = {it.id ? SysObject::DateToText(it.date) : QString(),
+                                    {}, {}, {}, {},
                                     it.sign,
                                     it.voucherNo ? QString::number(it.voucherNo) : QString(),
                                     it.settle,
@@ -917,6 +891,7 @@ void frmQYFQCNew::appendRow(const QyItem& it)
     for (int c = 0; c < qcCount; ++c)
         MsGrid1->setItem(r, c, cell(texts[c], c == qcDebit || c == qcCredit ? Qt::AlignRight : c == qcDigest ? Qt::AlignLeft : Qt::AlignHCenter));
     loaded_.append(it);
+    showKeys(r);
     paintRow(r);
     filling_ = was;
 }
@@ -934,8 +909,7 @@ void frmQYFQCNew::paintRow(int r)
 
 QString frmQYFQCNew::checkCell(int r, int c)
 {
-    QTableWidgetItem* item = MsGrid1->item(r, c);
-    QString text = item->text();
+    QString text = MsGrid1->item(r, c)->text();
     QString why;
     switch (c) {
     case qcDate: why = checkQyDate(text, BDate); break;
@@ -945,120 +919,49 @@ QString frmQYFQCNew::checkCell(int r, int c)
     case qcDebit:
     case qcCredit: why = checkStmtAmount(text); break;
     case qcBillDate: why = checkQyBillDate(text); break;
+    case qcSignSeq:
+    case qcPzid:
+    case qcRowid:
+    case qcAutoId: return {};
     default: text = text.trimmed(); break;
     }
     if (c == qcBill && text.size() > 30) why = QStringLiteral("票号不能超过30个字符");
     if (c == qcDigest && text.size() > 60) why = QStringLiteral("摘要不能超过60个字符");
-    const bool was = filling_;
-    filling_ = true;
-    if (why.isEmpty() || c == qcDate || c == qcBillDate) item->setText(text);
-    filling_ = was;
+    if (why.isEmpty() || c == qcDate || c == qcBillDate) setText(r, c, text);
     return why;
-}
-
-void frmQYFQCNew::onCellChanged(int row, int col)
-{
-    if (filling_ || row < 0 || col < 0) return;
-    dirtyRow_ = row;
-    if ((col == qcDebit || col == qcCredit) && !MsGrid1->item(row, col)->text().trimmed().isEmpty()) {
-        filling_ = true;
-        MsGrid1->item(row, col == qcDebit ? qcCredit : qcDebit)->setText({});
-        filling_ = false;
-    }
-    const QString why = checkCell(row, col);
-    if (!why.isEmpty()) {
-        ui::MsgBox(why, ui::vbOKOnly, kTitle, this);
-        MsGrid1->setFocus();
-    }
-}
-
-void frmQYFQCNew::onCurrentChanged(int row, int, int prevRow, int prevCol)
-{
-    if (committing_ || prevRow < 0 || row == prevRow || prevRow != dirtyRow_) return;
-    if (!saveRow(prevRow)) {
-        const int keepCol = prevCol < 0 ? 0 : prevCol;
-        QTimer::singleShot(0, this, [this, prevRow, keepCol] {
-            committing_ = true;
-            if (prevRow < MsGrid1->rowCount()) MsGrid1->setCurrentCell(prevRow, keepCol);
-            committing_ = false;
-        });
-    }
 }
 
 bool frmQYFQCNew::saveRow(int r)
 {
-    const auto refuse = [&](const QString& why, int col) {
-        ui::MsgBox(why, ui::vbOKOnly, kTitle, this);
-        committing_ = true;
-        MsGrid1->setCurrentCell(r, col);
-        committing_ = false;
-        MsGrid1->setFocus();
-        return false;
-    };
-    for (int c : {qcDate, qcSign, qcNo, qcSettle, qcBill, qcDebit, qcCredit, qcBillDate, qcDigest})
-        if (const QString why = checkCell(r, c); !why.isEmpty()) return refuse(why, c);
     const auto text = [&](int c) { return MsGrid1->item(r, c)->text(); };
     if (const QString why = checkQyRow(text(qcDate), text(qcDebit), text(qcCredit), text(qcBillDate)); !why.isEmpty())
-        return refuse(why, why.startsWith(QStringLiteral("票据")) ? qcBillDate : qcDebit);
+        return refuse(r, why.startsWith(QStringLiteral("票据")) ? qcBillDate : qcDebit, why);
     QyItem item = loaded_[r];
     item.date = SysObject::TextToDate(text(qcDate));
     item.sign = text(qcSign);
     item.voucherNo = text(qcNo).toInt();
     item.settle = text(qcSettle);
     item.bill = text(qcBill);
-    Money d, cr;
-    Money::tryParse(text(qcDebit), d);
-    Money::tryParse(text(qcCredit), cr);
-    item.debit = d;
-    item.credit = cr;
+    item.debit = item.credit = Money();
+    Money::tryParse(text(qcDebit), item.debit);
+    Money::tryParse(text(qcCredit), item.credit);
     item.billDate = SysObject::TextToDate(text(qcBillDate));
     item.digest = text(qcDigest);
     const QyItem before = loaded_[r];
-    const QString err = saveQyItem(sys_, CurYHKM, item, before.id ? &before : nullptr, foreign_);
+    const QString err = saveQyItem(sys_, CurYHKM, item, before.id ? &before : nullptr, foreign());
     if (!err.isEmpty()) {
         ui::MsgBox(err, ui::vbCritical, err.contains(QStringLiteral("索引")) ? QStringLiteral("程序内部错误") : kTitle, this);
         return false;
     }
     QyItem stored;
-    loaded_[r] = loadQyItem(*sys_.AccConn(), item.id, foreign_, stored) ? stored : item;
-    dirtyRow_ = -1;
-    filling_ = true;
-    const auto num = [](qint64 n, int w) { return QStringLiteral("%1").arg(n, w, 10, QLatin1Char('0')); };
-    MsGrid1->item(r, qcSignSeq)->setText(num(loaded_[r].signSeq, 3));
-    MsGrid1->item(r, qcPzid)->setText(num(loaded_[r].voucherNo, 5));
-    MsGrid1->item(r, qcRowid)->setText(num(1, 5));
-    MsGrid1->item(r, qcAutoId)->setText(num(item.id, 5));
-    filling_ = false;
-    paintRow(r);
+    loaded_[r] = loadQyItem(*sys_.AccConn(), item.id, foreign(), stored) ? stored : item;
+    showKeys(r);
+    saved(r);
     return true;
 }
 
-bool frmQYFQCNew::commit()
+void frmQYFQCNew::deleteRows(int r)
 {
-    if (QWidget* f = QApplication::focusWidget(); f && f != MsGrid1 && MsGrid1->isAncestorOf(f)) MsGrid1->setFocus();
-    if (dirtyRow_ < 0 || dirtyRow_ >= MsGrid1->rowCount()) return true;
-    bool ok = false;
-    run([&] { ok = saveRow(dirtyRow_); });
-    return ok;
-}
-
-void frmQYFQCNew::rAdd()
-{
-    if (!commit()) return;
-    appendRow(QyItem{});
-    const int r = MsGrid1->rowCount() - 1;
-    dirtyRow_ = r;
-    committing_ = true;
-    MsGrid1->setCurrentCell(r, qcDate);
-    committing_ = false;
-}
-
-void frmQYFQCNew::rSave() { commit(); }
-
-void frmQYFQCNew::rDel()
-{
-    const int r = MsGrid1->currentRow();
-    if (r < 0 || MsGrid1->isRowHidden(r)) return;
     const QyItem it = loaded_[r];
     if (it.tick != 0) return void(ui::MsgBox(QStringLiteral("已勾对，不能删除"), ui::vbOKOnly, kTitle, this));
     if (it.id != 0 && !commit()) return;
@@ -1073,24 +976,20 @@ void frmQYFQCNew::rDel()
         : QStringLiteral("是否删除当前行？");
     if (ui::MsgBox(ask, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("删除确认"), this) != ui::vbYes) return;
     if (it.id != 0) {
-        const QString err = deleteQyItem(*sys_.AccConn(), it, foreign_);
+        const QString err = deleteQyItem(*sys_.AccConn(), it, foreign());
         if (!err.isEmpty()) {
             ui::MsgBox(err, ui::vbOKOnly, kTitle, this);
             if (!err.startsWith(QStringLiteral("索引"))) return;
         }
     }
-    if (dirtyRow_ == r) dirtyRow_ = -1;
-    else if (dirtyRow_ > r) --dirtyRow_;
-    committing_ = true;
-    MsGrid1->removeRow(r);
-    committing_ = false;
+    removeGridRow(r);
     loaded_.remove(r);
 }
 
 void frmQYFQCNew::rRestore()
 {
     if (!commit()) return;
-    const QVector<QyItem> out = takenOutLines(*sys_.AccConn(), CurYHKM, BDate, foreign_);
+    const QVector<QyItem> out = takenOutLines(*sys_.AccConn(), CurYHKM, BDate, foreign());
     if (out.isEmpty()) {
         ui::MsgBox(QStringLiteral("没有已删除的凭证分录"), ui::vbOKOnly, kTitle, this);
         return;
@@ -1130,49 +1029,7 @@ void frmQYFQCNew::rRestore()
     for (int i = 0; i < list->count(); ++i)
         if (list->item(i)->checkState() == Qt::Checked) restoreQyLine(c, out[i].id);
     tx.commit();
-    LoadData(CurYHKM, BDate, foreign_ ? sys_.KmField(CurYHKM, 10).toString() : QString());
-}
-
-QString frmQYFQCNew::OutputTo(const QString& path)
-{
-    using print::kindCurrency, print::kindDate, print::kindText;
-    print::ExportTable t = shownRows(MsGrid1,
-                                     {{QStringLiteral("凭证日期"), kindDate, 10}, {QStringLiteral("凭证类别"), kindText, 24},
-                                      {QStringLiteral("凭证号"), kindText, 10}, {QStringLiteral("结算方式"), kindText, 20},
-                                      {QStringLiteral("票号"), kindText, 10}, {QStringLiteral("借方金额"), kindCurrency, 16},
-                                      {QStringLiteral("贷方金额"), kindCurrency, 16}, {QStringLiteral("票据日期"), kindDate, 10},
-                                      {QStringLiteral("摘要"), kindText, 20}},
-                                     {qcDate, qcSign, qcNo, qcSettle, qcBill, qcDebit, qcCredit, qcBillDate, qcDigest});
-    t.headRows << QStringList{QStringLiteral("单位日记账期初")} << QStringList{Label1->text()};
-    return print::writeExport(path, t);
-}
-
-void frmQYFQCNew::rDataOut()
-{
-    if (!commit()) return;
-    const QString path = chooseOutput(this, QStringLiteral("单位日记账期初.xlsx"));
-    if (path.isEmpty()) return;
-    if (const QString err = OutputTo(path); !err.isEmpty()) ui::MsgBox(err, ui::vbExclamation, kTitle, this);
-}
-
-void frmQYFQCNew::rExit() { ui::closeWholeWindow(this); }
-
-void frmQYFQCNew::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        rExit();
-        return;
-    }
-    QWidget::keyPressEvent(e);
-}
-
-void frmQYFQCNew::closeEvent(QCloseEvent* e)
-{
-    if (!commit()) {
-        e->ignore();
-        return;
-    }
-    e->accept();
+    LoadData(CurYHKM, BDate, exchName_);
 }
 
 // ---------------------------------------------------------------- openers
