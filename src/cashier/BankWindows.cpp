@@ -1,4 +1,5 @@
 #include "cashier/BankWindows.h"
+#include "cashier/stmt/StmtWindows.h"
 
 #include "books/BookServices.h"
 
@@ -84,11 +85,15 @@ void escCloses(QWidget* w)
     QObject::connect(esc, &QShortcut::activated, w, [w] { ui::closeWholeWindow(w); });
 }
 
+} // namespace
+
 void showInMdi(QWidget* w)
 {
     if (const auto& show = books::bookServices().showWindow) show(w);
     else w->show();
 }
+
+namespace {
 
 // 确定 and 取消 at the foot of a dialog; 确定 runs onOk, the default on Enter.
 QHBoxLayout* okCancel(QDialog* d, const std::function<void()>& onOk)
@@ -952,12 +957,37 @@ frmYHDZQCNew::frmYHDZQCNew(SysObject& sys, const QString& code, QWidget* parent)
     head->addWidget(Text2, 1, 2, R);
     head->setColumnStretch(2, 1);
     auto* frame = twoSidedFrame(this, QStringLiteral("调整前余额"), {Text1, Label16, Label17, Label14, Text5, Label18, Label19, Label15});
+    // The opening items of each side: stored first, then shown, then the sums read again.
+    Command1 = button(QStringLiteral("Command1"), QStringLiteral("对账单期初未达项"), this);
+    Command2 = button(QStringLiteral("Command2"), QStringLiteral("日记账期初未达项"), this);
+    const auto openItems = [this](QPushButton* b, bool bankSide) {
+        if (!SaveQc()) return;
+        b->setEnabled(false);
+        const BankAccount a = readBankAccount(sys_, code_);
+        try {
+            if (bankSide) openBankOpeningItems(sys_, code_, a.start, this);
+            else openCompanyOpeningItems(sys_, code_, a.start, sys_.KmField(code_, 10).toString().trimmed(), this);
+        } catch (...) {
+            b->setEnabled(true);
+            throw;
+        }
+        b->setEnabled(true);
+        raise();
+        LoadData();
+    };
+    connect(Command1, &QPushButton::clicked, this, guardedBy(this, [this, openItems] { openItems(Command1, true); }));
+    connect(Command2, &QPushButton::clicked, this, guardedBy(this, [this, openItems] { openItems(Command2, false); }));
+    auto* items = new QHBoxLayout;
+    items->addStretch(1);
+    items->addWidget(Command1);
+    items->addWidget(Command2);
     auto* v = new QVBoxLayout(this);
     v->addWidget(Toolbar1);
     v->addLayout(head);
     v->addWidget(frame);
+    v->addLayout(items);
     v->addStretch(1);
-    resize(680, 320);
+    resize(680, 360);
 }
 
 frmYHDZQCNew::~frmYHDZQCNew()
@@ -1055,10 +1085,6 @@ void frmYHDZQCNew::done(int r)
 
 // ---------------------------------------------------------------- launchers
 
-namespace {
-// Begins the task id and locks the account for it; on a refusal ends the task again, says
-// who holds the account and returns false. A lock left by a session that is gone is swept
-// by the lock itself.
 bool beginWithLock(SysObject& sys, const QString& id, const QString& code, QString& task)
 {
     task = id;
@@ -1068,7 +1094,6 @@ bool beginWithLock(SysObject& sys, const QString& id, const QString& code, QStri
     ui::MsgBox(QStringLiteral("科目[") + code + QStringLiteral("]正在被其他站点使用：") + sys.LockHolder(), ui::vbExclamation, kTitle);
     return false;
 }
-} // namespace
 
 frmYHDZNew* openWorkbench(SysObject& sys, const QString& code, const RecRange& range, bool showTicked)
 {
@@ -1170,6 +1195,7 @@ void OpenYetjb()
 void RegisterBankArea()
 {
     setLauncher(QStringLiteral("GL040701"), [](const QString&) { OpenYhdzQc(); });
+    setLauncher(QStringLiteral("GL040702"), [](const QString&) { OpenYhDzd(); });
     setLauncher(QStringLiteral("GL040703"), [](const QString&) { OpenYhdz(); });
     setLauncher(QStringLiteral("GL040704"), [](const QString&) { OpenYetjb(); });
 }

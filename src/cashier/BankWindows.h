@@ -153,6 +153,7 @@ public:
     QLineEdit *text11, *Text1, *Text5;
     QLabel *Label12, *Text2, *Label16, *Label17, *Label14, *Label18, *Label19, *Label15;
     QToolBar* Toolbar1;
+    QPushButton *Command1, *Command2;
 
 protected:
     void done(int r) override;
@@ -166,6 +167,12 @@ private:
     bool locked_ = false;
 };
 
+// Begins the task id and locks the account for it; on a refusal ends the task again, says
+// who holds the account and returns false. A lock left by a session that is gone is swept
+// by the lock itself.
+bool beginWithLock(SysObject& sys, const QString& id, const QString& code, QString& task);
+// Shows a window in the main window's work area.
+void showInMdi(QWidget* w);
 // Takes the task and the account's lock for a workbench of code and opens it loaded; null
 // (after saying why) when either is refused.
 frmYHDZNew* openWorkbench(SysObject& sys, const QString& code, const RecRange& range, bool showTicked);

@@ -1,7 +1,7 @@
 // The workbench and the adjustment statements as a user sees them: rows and marks, ticking by
 // the space key, the counterparts of a line, one workstation per account, and the figures of
 // the statement of one account.
-#include "BankFixture.h"
+#include "BankWindowKit.h"
 
 #include "cashier/BankWindows.h"
 #include "common/core/Globals.h"
@@ -25,40 +25,11 @@ using namespace gl::test;
 
 namespace {
 
-// The program's session globals pointed at the fixture's login for one test.
-struct Session {
-    explicit Session(BankEnv& e)
-    {
-        gLoginObj = e.lo;
-        gSysObj = std::shared_ptr<SysObject>(&e.sys, [](SysObject*) {});
-    }
-    ~Session()
-    {
-        gSysObj.reset();
-        gLoginObj.reset();
-    }
-};
-
 QStringList rowText(QTableWidget* g, int r)
 {
     QStringList out;
     for (int c = 0; c < g->columnCount(); ++c) out << g->item(r, c)->text();
     return out;
-}
-
-// With GL_BANK_SHOTS set (a folder) and a real display, the window is photographed whole.
-void shoot(QWidget* w, const char* name)
-{
-    const QString dir = qEnvironmentVariable("GL_BANK_SHOTS");
-    if (dir.isEmpty()) return;
-    w->show();
-    w->raise();
-    w->activateWindow();
-    for (int i = 0; i < 20; ++i) {
-        QApplication::processEvents();
-        QTest::qWait(20);
-    }
-    QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), dir + QLatin1Char('/') + QString::fromLatin1(name)});
 }
 
 // March of account 1002 matched up to its end: a pair, a bill-number group, and open lines on

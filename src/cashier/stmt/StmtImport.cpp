@@ -1,0 +1,246 @@
+// Statement import from CSV files.
+#include "StmtImport.h"
+
+#include "platform/db/DbConnection.h"
+
+#include <QStringDecoder>
+
+namespace gl::cashier {
+
+int CsvTable::columns() const
+{
+    int n = 0;
+    for (const QStringList& r : records) n = std::max(n, int(r.size()));
+    return n;
+}
+
+QString guessCsvEncoding(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    (void)QString(utf8(bytes));
+    return utf8.hasError() ? QStringLiteral("GB18030") : QStringLiteral("UTF-8");
+}
+
+bool decodeCsv(const QByteArray& bytes, const QString& encoding, QString& text)
+{
+    QStringDecoder dec(encoding.toLatin1().constData());
+    if (!dec.isValid()) return false;
+    text = dec(bytes);
+    if (dec.hasError()) return false;
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    return true;
+}
+
+QChar guessCsvSeparator(const QString& text)
+{
+    const QString first = text.section(QLatin1Char('\n'), 0, 0);
+    QChar best = QLatin1Char(',');
+    int most = first.count(best);
+    for (QChar c : {QLatin1Char(';'), QLatin1Char('\t')})
+        if (first.count(c) > most) {
+            most = first.count(c);
+            best = c;
+        }
+    return best;
+}
+
+CsvTable splitCsv(const QString& text, QChar sep)
+{
+    CsvTable t;
+    QStringList rec;
+    QString field;
+    bool quoted = false, any = false;
+    int line = 1, recLine = 1;
+    const auto endRecord = [&] {
+        if (any || !field.isEmpty() || !rec.isEmpty()) {
+            rec << field;
+            bool blank = true;
+            for (const QString& f : rec) blank = blank && f.trimmed().isEmpty();
+            if (!blank) {
+                t.records << rec;
+                t.lines << recLine;
+            }
+        }
+        rec.clear();
+        field.clear();
+        any = false;
+    };
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (quoted) {
+            if (ch == QLatin1Char('"')) {
+                if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
+                    field += ch;
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                if (ch == QLatin1Char('\n')) ++line;
+                field += ch;
+            }
+            continue;
+        }
+        if (ch == QLatin1Char('"') && field.trimmed().isEmpty()) {
+            field.clear();
+            quoted = any = true;
+        } else if (ch == sep) {
+            rec << field;
+            field.clear();
+            any = true;
+        } else if (ch == QLatin1Char('\r')) {
+            // a CR LF ending counts once, at its LF
+        } else if (ch == QLatin1Char('\n')) {
+            endRecord();
+            recLine = ++line;
+        } else {
+            field += ch;
+        }
+    }
+    endRecord();
+    return t;
+}
+
+CsvMapping guessMapping(const QStringList& header)
+{
+    CsvMapping m;
+    const auto has = [](const QString& h, std::initializer_list<const char*> keys) {
+        for (const char* k : keys)
+            if (h.contains(QString::fromUtf8(k))) return true;
+        return false;
+    };
+    for (int i = 0; i < header.size(); ++i) {
+        const QString h = header[i].trimmed();
+        if (m.date < 0 && has(h, {"日期"})) m.date = i;
+        else if (m.settle < 0 && has(h, {"结算"})) m.settle = i;
+        else if (m.bill < 0 && has(h, {"票号", "凭证号", "支票号", "票据号"})) m.bill = i;
+        else if (m.debit < 0 && has(h, {"借方", "支出"})) m.debit = i;
+        else if (m.credit < 0 && has(h, {"贷方", "收入"})) m.credit = i;
+        else if (m.signedAmount < 0 && has(h, {"金额"})) m.signedAmount = i;
+    }
+    if (m.debit >= 0 || m.credit >= 0) m.signedAmount = -1;
+    return m;
+}
+
+QString checkMapping(const CsvMapping& m, int columns)
+{
+    if (m.date < 0) return QStringLiteral("请指定日期所在的列");
+    if (m.debit < 0 && m.credit < 0 && m.signedAmount < 0) return QStringLiteral("请指定金额所在的列");
+    if (m.signedAmount >= 0 && (m.debit >= 0 || m.credit >= 0)) return QStringLiteral("金额列与借方、贷方列只能选其一");
+    QVector<int> used;
+    for (int c : {m.date, m.settle, m.bill, m.debit, m.credit, m.signedAmount}) {
+        if (c < 0) continue;
+        if (c >= columns) return QStringLiteral("文件中没有第%1列").arg(c + 1);
+        if (used.contains(c)) return QStringLiteral("同一列不能对应两个项目");
+        used << c;
+    }
+    return {};
+}
+
+QString ImportProblem::toString() const
+{
+    return line > 0 ? QStringLiteral("第%1行：%2").arg(line).arg(text) : text;
+}
+
+namespace {
+
+// A settlement method given by code or by name, as its code; "" when unknown.
+QString settleOf(DbConnection& c, const QString& text)
+{
+    const QVariant v = c.scalar(QStringLiteral("SELECT cSSCode FROM SettleStyle WHERE cSSCode = ? OR cSSName = ? ORDER BY cSSCode"), {text, text});
+    return v.isValid() ? v.toString().trimmed() : QString();
+}
+
+} // namespace
+
+QVector<StmtLine> parseStatementCsv(DbConnection& c, const QByteArray& bytes, const CsvMapping& m, const QDate& start,
+                                    QVector<ImportProblem>& problems)
+{
+    QVector<StmtLine> out;
+    const QString encoding = m.encoding.isEmpty() ? guessCsvEncoding(bytes) : m.encoding;
+    QString text;
+    if (!decodeCsv(bytes, encoding, text)) {
+        problems.append({0, QStringLiteral("文件不是%1编码的文本").arg(encoding)});
+        return out;
+    }
+    const CsvTable t = splitCsv(text, m.sep.isNull() ? guessCsvSeparator(text) : m.sep);
+    const int first = m.header ? 1 : 0;
+    if (t.records.size() <= first) {
+        problems.append({0, QStringLiteral("文件中没有对账单数据")});
+        return out;
+    }
+    if (const QString why = checkMapping(m, t.columns()); !why.isEmpty()) {
+        problems.append({0, why});
+        return out;
+    }
+    QHash<QString, QString> settles;
+    for (int i = first; i < t.records.size(); ++i) {
+        const QStringList& r = t.records[i];
+        const int line = t.lines[i];
+        const auto field = [&r](int col) { return col >= 0 && col < r.size() ? r[col].trimmed() : QString(); };
+        const auto bad = [&](const QString& why) { problems.append({line, why}); };
+        QString date = field(m.date);
+        if (const QString why = checkStmtDate(date, StmtSide::Statement, start, {}); !why.isEmpty()) {
+            bad(why + (date.isEmpty() ? QString() : QStringLiteral("（%1）").arg(date)));
+            continue;
+        }
+        QString debit = field(m.debit), credit = field(m.credit);
+        if (m.signedAmount >= 0) {
+            QString amount = field(m.signedAmount);
+            Money v;
+            if (!amount.isEmpty() && !Money::tryParse(amount, v)) {
+                bad(QStringLiteral("金额非法：") + amount);
+                continue;
+            }
+            (v.isNegative() ? credit : debit) = v.abs().toString(2);
+        }
+        QString why;
+        for (QString* a : {&debit, &credit})
+            if (why.isEmpty()) why = checkStmtAmount(*a);
+        if (why.isEmpty()) why = checkStmtAmounts(debit, credit, StmtSide::Statement);
+        if (why.isEmpty()) {
+            Money d, cr;
+            Money::tryParse(debit, d);
+            Money::tryParse(credit, cr);
+            if (!d.isZero() && !cr.isZero()) why = QStringLiteral("借方和贷方不能同时有金额");
+            else if (d.isZero()) debit.clear();
+            else credit.clear();
+        }
+        if (!why.isEmpty()) {
+            bad(why);
+            continue;
+        }
+        QString settle = field(m.settle);
+        if (!settle.isEmpty()) {
+            auto it = settles.find(settle);
+            if (it == settles.end()) it = settles.insert(settle, settleOf(c, settle));
+            if (it->isEmpty()) {
+                bad(QStringLiteral("结算方式不存在：") + settle);
+                continue;
+            }
+            settle = *it;
+        }
+        const QString bill = field(m.bill);
+        if (bill.size() > 30) {
+            bad(QStringLiteral("票号超过30个字符"));
+            continue;
+        }
+        out.append(stmtLineOf(0, date, settle, bill, debit, credit));
+    }
+    return out;
+}
+
+ImportResult importStatementCsv(DbConnection& c, const QString& code, const QByteArray& bytes, const CsvMapping& m,
+                                const QDate& start)
+{
+    ImportResult res;
+    QVector<StmtLine> lines = parseStatementCsv(c, bytes, m, start, res.problems);
+    if (!res.ok()) return res;
+    DbTransaction tx(c);
+    for (StmtLine& l : lines) saveStmtLine(c, code, l, nullptr);
+    tx.commit();
+    res.added = int(lines.size());
+    return res;
+}
+
+} // namespace gl::cashier

@@ -1,0 +1,279 @@
+// The statement and the opening items as the cashier uses them: lines typed into the grid
+// with their refusals and running balance, the import through the mapping dialog, and the
+// opening items of both sides opened from the reconciliation opening.
+#include "../cashier_bank/BankWindowKit.h"
+
+#include "cashier/BankWindows.h"
+#include "cashier/stmt/StmtWindows.h"
+#include "common/core/Globals.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace gl;
+using namespace gl::cashier;
+using namespace gl::test;
+
+namespace {
+
+// The session for one test, with no scripted answer left behind.
+struct StmtSession : Session {
+    explicit StmtSession(BankEnv& e) : Session(e) { ui::clearShownMessages(); }
+    ~StmtSession()
+    {
+        setStmtDialogScript({});
+        ui::clearMessageScript();
+    }
+};
+
+QStringList rowText(QTableWidget* g, int r, std::initializer_list<int> cols)
+{
+    QStringList out;
+    for (int c : cols) out << g->item(r, c)->text();
+    return out;
+}
+
+QStringList messages()
+{
+    QStringList out;
+    for (const auto& m : ui::shownMessages()) out << m.text;
+    ui::clearShownMessages();
+    return out;
+}
+
+void type(QTableWidget* g, int r, int c, const QString& text) { g->item(r, c)->setText(text); }
+
+// Account 1002 started on 1 February with 1,000.00 on the statement (credit side), one
+// opening item, one ticked line.
+void february(BankEnv& e)
+{
+    e.c->Execute(QStringLiteral("UPDATE code SET dbegin = ? WHERE ccode = '1002'"), {e.d(2, 1)});
+    SaveYhQcYe(*e.c, QStringLiteral("1002"), Y(1000));
+    e.yh(e.d(1, 20), false, Y(40), "3");
+    const qint64 t = e.yh(e.d(2, 3), true, Y(200), "202", "ZP1");
+    e.setYhTick(t, 14);
+}
+
+} // namespace
+
+TEST(StatementWindow, EntryWithItsRefusalsAndTheRunningBalance)
+{
+    BankEnv e;
+    StmtSession s(e);
+    february(e);
+    frmYHDZDNew* w = openStatement(e.sys, QStringLiteral("1002"), {});
+    ASSERT_NE(w, nullptr);
+    QTableWidget* g = w->MsGrid1;
+    EXPECT_EQ(w->Label1->text(), QStringLiteral("科目：工行存款(1002)"));
+    ASSERT_EQ(g->rowCount(), 2);
+    EXPECT_EQ(rowText(g, 0, {0, 2, 3, 4, 5, 6}), (QStringList{"2026.01.20", "3", "", "", "40.00", "1,000.00"}));
+    EXPECT_EQ(rowText(g, 1, {0, 2, 3, 4, 5, 6}), (QStringList{"2026.02.03", "202", "ZP1", "200.00", "", "800.00"}));
+    // The opening item and the ticked line cannot be edited.
+    EXPECT_FALSE(g->item(0, 4)->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(g->item(1, 0)->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(g->item(1, 0)->background().color(), QColor(238, 238, 214));
+
+    // A new row takes the date above; a date before the start is refused on the cell and on save.
+    w->rAdd();
+    ASSERT_EQ(g->rowCount(), 3);
+    EXPECT_EQ(g->item(2, 0)->text(), QStringLiteral("2026.02.03"));
+    type(g, 2, 0, QStringLiteral("2026-1-31"));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("业务日期不能小于启用日期！")});
+    EXPECT_FALSE(w->commit());
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("业务日期不能小于启用日期！")});
+    type(g, 2, 0, QStringLiteral("2026/2/10"));
+    EXPECT_EQ(g->item(2, 0)->text(), QStringLiteral("2026.02.10"));
+    type(g, 2, 4, QStringLiteral("0"));
+    EXPECT_FALSE(w->commit());
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("借贷方不能同时为零")});
+    EXPECT_EQ(g->currentColumn(), 4);
+    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM RP_bankrecp WHERE ibegin = 2")), 2);
+
+    type(g, 2, 2, QStringLiteral("202 转账支票"));
+    EXPECT_EQ(g->item(2, 2)->text(), QStringLiteral("202"));
+    type(g, 2, 5, QStringLiteral("1500"));
+    EXPECT_EQ(g->item(2, 4)->text(), QString());   // one amount per line
+    w->rSave();
+    EXPECT_TRUE(messages().isEmpty());
+    const qint64 id = w->lineAt(2).id;
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM RP_bankrecp WHERE i_id = ? AND bd_c = 0 AND mmoney = ? AND csettle = '202'"
+                                     " AND ddate = ? AND bdelete = 0"),
+                      {id, Y(1500).toDb(), e.d(2, 10)}),
+              1);
+    EXPECT_EQ(g->item(2, 6)->text(), QStringLiteral("2,300.00"));
+    // The debit typed over the credit turns the line round.
+    type(g, 2, 4, QStringLiteral("100"));
+    EXPECT_EQ(g->item(2, 5)->text(), QString());
+    w->rSave();
+    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM RP_bankrecp WHERE i_id = ? AND bd_c = 1 AND mmoney = ?"), {id, Y(100).toDb()}), 1);
+    EXPECT_EQ(rowText(g, 2, {4, 5, 6}), (QStringList{"100.00", "", "700.00"}));
+
+    // Another workstation changed the line meanwhile: the save is refused.
+    e.c->Execute(QStringLiteral("UPDATE RP_bankrecp SET cn_id = 'X' WHERE i_id = ?"), {id});
+    type(g, 2, 3, QStringLiteral("ZP2"));
+    EXPECT_FALSE(w->commit());
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("该行已被他人修改，请重新调入")});
+    w->LoadData(QStringLiteral("1002"), e.d(2, 1));
+
+    // Deletes: the opening item and the ticked line are refused; the new line goes after Yes.
+    g->setCurrentCell(0, 0);
+    w->rDel();
+    g->setCurrentCell(1, 0);
+    w->rDel();
+    EXPECT_EQ(messages(), (QStringList{QStringLiteral("银行对账单期初请在银行期初录入功能中删除"), QStringLiteral("已勾对，不能删除")}));
+    g->setCurrentCell(2, 0);
+    ui::setMessageScript([](const ui::ShownMessage&) { return ui::vbNo; });
+    w->rDel();
+    EXPECT_EQ(g->rowCount(), 3);
+    ui::setMessageScript([](const ui::ShownMessage&) { return ui::vbYes; });
+    w->rDel();
+    EXPECT_EQ(messages().last(), QStringLiteral("是否删除当前行？"));
+    EXPECT_EQ(g->rowCount(), 2);
+    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM RP_bankrecp WHERE i_id = ?"), {id}), 0);
+
+    // The list prints (here to PDF) and goes out to a spreadsheet with its balance column.
+    QTemporaryDir out;
+    EXPECT_EQ(w->PrintToPdf(out.filePath(QStringLiteral("stmt.pdf"))), 0);
+    EXPECT_GT(QFile(out.filePath(QStringLiteral("stmt.pdf"))).size(), 1000);
+    const QString csv = out.filePath(QStringLiteral("stmt.csv"));
+    ASSERT_EQ(w->OutputTo(csv), QString());
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(written.contains(QStringLiteral("余额"))) << written.toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral("800.00"))) << written.toStdString();
+
+    shoot(w, "statement.png");
+    // The window holds the account while it is open and gives it back on close.
+    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_mccontrol WHERE ccode = '1002'")), 1);
+    w->close();
+    QApplication::processEvents();
+    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_mccontrol WHERE ccode = '1002'")), 0);
+}
+
+TEST(StatementWindow, ImportThroughTheMappingDialog)
+{
+    BankEnv e;
+    StmtSession s(e);
+    february(e);
+    QTemporaryDir dir;
+    const QString bad = dir.filePath(QStringLiteral("bad.csv")), good = dir.filePath(QStringLiteral("good.csv"));
+    const QString text = QStringLiteral("日期,摘要,支出,收入,票号\n2026-02-11,手续费,12.50,,\n2026-02-12,货款,,800,ZP7\n");
+    for (const auto& [path, body] : {std::pair{bad, QString(text).replace(QStringLiteral("2026-02-12"), QStringLiteral("2026-13-12"))},
+                                     std::pair{good, text}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(body.toUtf8());
+    }
+    frmYHDZDNew* w = openStatement(e.sys, QStringLiteral("1002"), {});
+    ASSERT_NE(w, nullptr);
+    QStringList mapped;
+    setStmtDialogScript([&](QDialog* d) {
+        auto* m = qobject_cast<frmYHDZDImport*>(d);
+        if (!m) return int(QDialog::Rejected);
+        mapped = QStringList{m->cboDate->currentText(), m->cboDebit->currentText(), m->cboCredit->currentText(), m->cboBill->currentText()};
+        EXPECT_EQ(m->MSGrid1->rowCount(), 2);
+        shoot(m, "mapping.png");
+        QTest::mouseClick(m->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        return m->result();
+    });
+    EXPECT_FALSE(w->ImportFile(bad));
+    EXPECT_EQ(mapped, (QStringList{"第1列 日期", "第3列 支出", "第4列 收入", "第5列 票号"}));
+    const QStringList said = messages();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_EQ(said[0], QStringLiteral("对账单文件有错误，未引入任何数据：\n第3行：日期非法（2026-13-12）"));
+    EXPECT_EQ(w->MsGrid1->rowCount(), 2);
+    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM RP_bankrecp WHERE ibegin = 2")), 2);
+
+    EXPECT_TRUE(w->ImportFile(good));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("已引入 2 条对账单")});
+    QTableWidget* g = w->MsGrid1;
+    ASSERT_EQ(g->rowCount(), 4);
+    EXPECT_EQ(rowText(g, 2, {0, 3, 4, 5, 6}), (QStringList{"2026.02.11", "", "12.50", "", "787.50"}));
+    EXPECT_EQ(rowText(g, 3, {0, 3, 4, 5, 6}), (QStringList{"2026.02.12", "ZP7", "", "800.00", "1,587.50"}));
+    // A mapping without a date column is refused in the dialog itself.
+    setStmtDialogScript([&](QDialog* d) {
+        auto* m = qobject_cast<frmYHDZDImport*>(d);
+        m->cboDate->setCurrentIndex(0);
+        QTest::mouseClick(m->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        EXPECT_EQ(m->result(), int(QDialog::Rejected));
+        return int(QDialog::Rejected);
+    });
+    EXPECT_FALSE(w->ImportFile(good));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("请指定日期所在的列")});
+    w->close();
+}
+
+TEST(OpeningItemsWindows, BothSidesFromTheReconciliationOpening)
+{
+    BankEnv e;
+    StmtSession s(e);
+    e.c->Execute(QStringLiteral("UPDATE code SET dbegin = ?, bd_c = 1 WHERE ccode = '1002'"), {e.d(2, 1)});
+    const qint64 voucher = e.qy(e.d(1, 25), {}, Y(30), "3", "DH1");
+    std::unique_ptr<frmYHDZQCNew> q(openOpening(e.sys, QStringLiteral("1002")));
+    ASSERT_TRUE(q);
+
+    // Bank side: a date on the start is refused, the day before is stored.
+    setStmtDialogScript([&](QDialog* d) {
+        auto* w = d->findChild<frmYHFQCNew*>();
+        if (!w) return int(QDialog::Rejected);
+        QTableWidget* g = w->MsGrid1;
+        EXPECT_TRUE(g->isColumnHidden(6));
+        w->rAdd();
+        EXPECT_EQ(g->item(0, 0)->text(), QString());
+        type(g, 0, 0, QStringLiteral("2026.02.01"));
+        EXPECT_EQ(messages(), QStringList{QStringLiteral("业务日期不能大于或等于启用日期！")});
+        type(g, 0, 0, QStringLiteral("2026.01.31"));
+        EXPECT_FALSE(w->commit());
+        EXPECT_EQ(messages(), QStringList{QStringLiteral("借贷方不能同时为零")});
+        type(g, 0, 4, QStringLiteral("250"));
+        d->accept();   // closing saves the row in edit
+        return d->result();
+    });
+    QTest::mouseClick(q->Command1, Qt::LeftButton);
+    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM RP_bankrecp WHERE ibegin = 2 AND ddate = ? AND bd_c = 1"), {e.d(1, 31)}), 1);
+    EXPECT_EQ(q->Label16->text(), QStringLiteral("250.00"));
+    EXPECT_TRUE(q->Command1->isEnabled());
+
+    // Company side: the voucher line is listed read-only; an item is entered; the voucher line
+    // is taken out only after a question that names it.
+    setStmtDialogScript([&](QDialog* d) {
+        auto* w = d->findChild<frmQYFQCNew*>();
+        if (!w) return int(QDialog::Rejected);
+        QTableWidget* g = w->MsGrid1;
+        EXPECT_EQ(g->rowCount(), 1);
+        EXPECT_EQ(w->itemAt(0).id, voucher);
+        EXPECT_FALSE(g->item(0, 0)->flags() & Qt::ItemIsEditable);
+        w->rAdd();
+        type(g, 1, 0, QStringLiteral("2026.01.28"));
+        type(g, 1, 11, QStringLiteral("2026.01.29"));
+        type(g, 1, 9, QStringLiteral("60"));
+        EXPECT_FALSE(w->commit());
+        EXPECT_EQ(messages(), QStringList{QStringLiteral("票据日期不能大于凭证日期")});
+        type(g, 1, 11, QStringLiteral("2026.01.20"));
+        type(g, 1, 5, QStringLiteral("记 记账凭证"));
+        EXPECT_TRUE(w->commit());
+        g->setCurrentCell(0, 0);
+        ui::setMessageScript([](const ui::ShownMessage&) { return ui::vbYes; });
+        w->rDel();
+        const QStringList said = messages();
+        EXPECT_TRUE(!said.isEmpty() && said.last().contains(QStringLiteral("记-1")) && said.last().contains(QStringLiteral("恢复"))) << said.join(' ').toStdString();
+        EXPECT_EQ(g->rowCount(), 1);
+        d->accept();
+        return d->result();
+    });
+    QTest::mouseClick(q->Command2, Qt::LeftButton);
+    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE iperiod = 21 AND md = ? AND csign = '记' AND bdelete = 0"), {Y(60).toDb()}), 1);
+    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE i_id = ? AND bdelete = 1"), {voucher}), 1);
+    EXPECT_EQ(q->Label18->text(), QStringLiteral("60.00"));
+    EXPECT_EQ(q->Label19->text(), QStringLiteral("0.00"));
+}
