@@ -397,6 +397,7 @@ TEST_F(PzPrintWindowTest, CashFlowOfAShownVoucherLeavesItUnreservedAndUnchanged)
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QElapsedTimer>
 #include <QTimer>
 
 TEST_F(PzPrintTest, StoredLayoutsGivePageAndTemplate)
@@ -674,7 +675,10 @@ TEST_F(PzPrintWindowTest, PreviewShowsTheVoucher)
         const QString shot = qEnvironmentVariable("GL_PREVIEW_SHOT");
         if (!shot.isEmpty()) {
             d->resize(1000, 760);
-            for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+            d->raise();
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 1500) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
             QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot});
         }
         d->close();
