@@ -546,6 +546,22 @@ TEST_F(PzPrintTest, ExportWritesEveryColumnAndTheLegend)
         {2, "Vouch_id", QStringLiteral("30000100001")}, {4, "Vouch_id", QStringLiteral("30000100002")},
     };
     for (const auto& w : want) EXPECT_EQ(cell(w.line, w.col), w.value) << w.line << " " << w.col;
+
+    // Called for an outside system, a range keeps only that system's vouchers.
+    conn->Execute(QStringLiteral("UPDATE GL_accvouch SET coutsysname = 'AR' WHERE ino_id = 2"));
+    pz::PzRange r;
+    r.periodFrom = r.periodTo = 3;
+    EXPECT_EQ(pz::selectRange(r).size(), 2);
+    r.outSys = QStringLiteral("GL");
+    EXPECT_EQ(pz::selectRange(r).size(), 2);
+    r.outSys = QStringLiteral("AR");
+    const QList<pz::PzKey> ar = pz::selectRange(r);
+    ASSERT_EQ(ar.size(), 1);
+    EXPECT_EQ(ar[0].ino_id, 2);
+    // An outside line keeps its own edit flags.
+    const QVector<QStringList> rows = pz::exportRows(ar);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0][cols.indexOf(QStringLiteral("bvouchedit"))], QString());
 }
 
 TEST_F(PzPrintWindowTest, SetUpStoresTheLayoutAndTheNextPrintFollowsIt)
