@@ -32,6 +32,17 @@ void ignoreErrors(const std::function<void()>& f)
 void setPzWindowFactory(PzWindowFactory f) { factoryRef() = std::move(f); }
 PzWindowFactory pzWindowFactory() { return factoryRef(); }
 
+namespace {
+PzPrintDialogRunner& printDialogRef()
+{
+    static PzPrintDialogRunner f;
+    return f;
+}
+} // namespace
+
+void setPzPrintDialog(PzPrintDialogRunner f) { printDialogRef() = std::move(f); }
+PzPrintDialogRunner pzPrintDialog() { return printDialogRef(); }
+
 PzGlobals& pzg()
 {
     static PzGlobals g;

@@ -44,4 +44,9 @@ using PzWindowFactory = std::function<std::unique_ptr<PzWindow>()>;
 void setPzWindowFactory(PzWindowFactory f);
 PzWindowFactory pzWindowFactory();
 
+// Runs the voucher print dialog of the print function, modally; registered with the window.
+using PzPrintDialogRunner = std::function<void()>;
+void setPzPrintDialog(PzPrintDialogRunner f);
+PzPrintDialogRunner pzPrintDialog();
+
 } // namespace gl::pz

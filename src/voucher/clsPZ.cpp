@@ -287,10 +287,18 @@ void clsPZ::StartUpPz(QString& SysName, QString& AuthId, pzStyle StyleVal, const
     case ModeOutEntry:
         if (!OutsideEntrySetUp(c.sysName)) return;
         break;
-    case ModePrint:
-        // The voucher print dialog is not part of this version yet: say so instead of nothing.
-        ui::MsgBox(QStringLiteral("[打印凭证]功能在本版本中尚未提供。"), ui::vbInformation, QStringLiteral("提示信息"));
+    case ModePrint: {
+        // The print function: the print dialog alone, merged lines as the account set shows them.
+        const PzPrintDialogRunner run = pzPrintDialog();
+        if (!run) return;
+        c.merged = pzsys().option(QStringLiteral("GL"), QStringLiteral("iPZDisp")).toInt() != 0;
+        try {
+            run();
+        } catch (const std::exception& e) {
+            pzMsg(QString::fromUtf8(e.what()), ui::vbCritical);
+        }
         return;
+    }
     default:
         break;
     }

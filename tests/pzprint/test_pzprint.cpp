@@ -1,13 +1,20 @@
 // Voucher printing and export: capitals, number lists, sheets in PDF and the export file.
 #include "../voucher/VoucherFixture.h"
 
+#include "../support/ProgFolder.h"
+
+#include "voucher/print/PzLayout.h"
 #include "voucher/print/PzPrint.h"
 
+#include "glshared/BookPrint.h"
 #include "platform/print/PrintData.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSizeF>
 #include <QTemporaryDir>
+#include <tuple>
 
 using namespace gl;
 using namespace gl::test;
@@ -20,6 +27,18 @@ QString pdfText(const QString& pdf)
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// "Page size: 595.276 x 841.89 pts (A4)" -> width and height in points.
+QSizeF pdfPageSize(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    p.waitForFinished(30000);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    const QRegularExpression re(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)"));
+    const auto m = re.match(out);
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
 }
 
 } // namespace
@@ -59,6 +78,24 @@ TEST(PzNoRange, ListsAndRanges)
 class PzPrintTest : public VoucherTest {
 protected:
     QTemporaryDir tmp;
+
+    void SetUp() override
+    {
+        VoucherTest::SetUp();
+        bookPrintEnv().progPath = progFolder();
+    }
+
+    // A voucher written straight into the line table: (account, debit, credit, digest) each.
+    void storeRawVoucher(int no, const QDate& d, const QList<std::tuple<const char*, const char*, const char*, QString>>& lines,
+                         int iflag = 0)
+    {
+        int inid = 0;
+        for (const auto& [code, md, mc, digest] : lines)
+            conn->Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, idoc, cbill, ibook, "
+                                         "iflag, cdigest, ccode, md, mc) VALUES (?, '记', 1, ?, ?, ?, 2, 'demo', 0, ?, ?, ?, ?, ?)"),
+                          {d.month(), no, ++inid, d, iflag == 0 ? QVariant() : QVariant(iflag), digest, QString::fromLatin1(code),
+                           Money::parse(md).toDb(), Money::parse(mc).toDb()});
+    }
 
     // Stores a balanced three-line voucher of 1234.56 on the date; returns its key.
     pz::PzKey storeThreeLines(const QDate& d, const QString& tag)
@@ -350,4 +387,320 @@ TEST_F(PzPrintWindowTest, CashFlowOfAShownVoucherLeavesItUnreservedAndUnchanged)
     EXPECT_EQ(reservedWhileOpen, 1);
     EXPECT_EQ(pz::pzc().state, int(pz::StateShown));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_mvcontrol")), 0);
+}
+
+// ---- layouts, grouping, export columns, stopping, the print function
+
+#include "platform/print/RTPrn.h"
+#include <QComboBox>
+#include <QPageSetupDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QElapsedTimer>
+#include <QTimer>
+
+TEST_F(PzPrintTest, StoredLayoutsGivePageAndTemplate)
+{
+    auto scope = openCall();
+    const pz::PzKey k = storeThreeLines(QDate(2026, 3, 10), QString());
+    pz::ensurePlainPzLayouts();
+    pz::ensurePlainPzLayouts(); // once per style, however often
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM PrintEx WHERE cTableCode IN ('GLPzJe', 'GLPzSlWb')")), 2);
+    pz::PzPrintOptions o = pz::accountPrintOptions(pz::StyleAmount);
+    const QList<pz::PzPrintVoucher> vs = pz::loadPrintVouchers({k}, o);
+
+    // The plain amount layout: A4 portrait through its template.
+    pz::PzLayout plain = pz::pzLayoutFor(2, false);
+    ASSERT_TRUE(plain.found);
+    EXPECT_EQ(plain.title, QStringLiteral("GLPzJe"));
+    const QString a4 = tmp.filePath(QStringLiteral("a4.pdf"));
+    ASSERT_EQ(pz::printJobsToPdf(pz::composeJobs(vs, o, &plain), a4), 0);
+    EXPECT_NEAR(pdfPageSize(a4).width(), 595.3, 1);
+    EXPECT_NEAR(pdfPageSize(a4).height(), 841.9, 1);
+    const QString text = pdfText(a4);
+    for (const QString& s : {QStringLiteral("记 字 0001 号 - 1/1"), QStringLiteral("制单日期：2026.03.10"), QStringLiteral("附单据数："),
+                             QStringLiteral("提现"), QStringLiteral("收到投资"), QStringLiteral("销售收入"),
+                             QStringLiteral("1001 库存现金"), QStringLiteral("4001 实收资本"), QStringLiteral("6001 主营业务收入"),
+                             QStringLiteral("1,234.56"), QStringLiteral("1,000.00"), QStringLiteral("234.56"),
+                             QStringLiteral("合计：壹仟贰佰叁拾肆元伍角陆分"), QStringLiteral("制单：演示")})
+        EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+
+    // A stored landscape A5 with wide margins changes the page.
+    conn->Execute(QStringLiteral("UPDATE PrintEx SET cPaperType = '11', bOrientation = 1, cResPathtail = '200,150,200,150,0' "
+                                 "WHERE cTableCode = 'GLPzJe'"));
+    const pz::PzLayout a5 = pz::pzLayoutFor(2, false);
+    EXPECT_EQ(a5.paper, 11);
+    EXPECT_TRUE(a5.landscape);
+    EXPECT_EQ(a5.margins[0], 200);
+    const QString a5pdf = tmp.filePath(QStringLiteral("a5.pdf"));
+    ASSERT_EQ(pz::printJobsToPdf(pz::composeJobs(vs, o, &a5), a5pdf), 0);
+    EXPECT_NEAR(pdfPageSize(a5pdf).width(), 595.3, 1);
+    EXPECT_NEAR(pdfPageSize(a5pdf).height(), 419.5, 1);
+
+    // Pre-printed forms: a missing layout says so and the plain one prints; a stored one
+    // prints its own template, the date in words and no captions.
+    ui::clearShownMessages();
+    bool noFit = false;
+    const pz::PzLayout fallback = pz::pzLayoutFor(0, false, &noFit);
+    EXPECT_TRUE(noFit);
+    EXPECT_EQ(fallback.kind, 2);
+    EXPECT_EQ(lastMessage(), QStringLiteral("金额式凭证没有套打纸型"));
+    ui::clearShownMessages();
+    pz::pzLayoutFor(1, true);
+    EXPECT_TRUE(messages().isEmpty());
+    conn->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, ctable_name, cfield_name, ctable_down, ifieldwidth, ctable_up) "
+                                 "VALUES (16, 0, '金额式凭证', '9,0', '50,50,50,50', 0, 'GLPzTdJe')"));
+    const pz::PzLayout fit = pz::pzLayoutFor(0, false);
+    ASSERT_TRUE(fit.found);
+    const QString fitPdf = tmp.filePath(QStringLiteral("fit.pdf"));
+    ASSERT_EQ(pz::printJobsToPdf(pz::composeJobs(vs, o, &fit), fitPdf), 0);
+    const QString fitText = pdfText(fitPdf);
+    EXPECT_TRUE(fitText.contains(QStringLiteral("2026年03月10日"))) << fitText.toStdString();
+    EXPECT_TRUE(fitText.contains(QStringLiteral("壹仟贰佰叁拾肆元伍角陆分")));
+    EXPECT_FALSE(fitText.contains(QStringLiteral("制单日期")));
+
+    // A layout naming a template that is not there is refused with its name; no file is left.
+    conn->Execute(QStringLiteral("UPDATE PrintEx SET cResPathHead = '../nothere' WHERE cTableCode = 'GLPzJe'"));
+    const pz::PzLayout broken = pz::pzLayoutFor(2, true);
+    QString err;
+    EXPECT_TRUE(pz::composeJobs(vs, o, &broken, &err).isEmpty());
+    EXPECT_TRUE(err.contains(QStringLiteral("nothere.rep"))) << err.toStdString();
+}
+
+TEST_F(PzPrintTest, SummaryAccountsGroupLinesBySide)
+{
+    auto scope = openCall();
+    conn->Execute(QStringLiteral("UPDATE code SET cgather = '1221' WHERE ccode IN ('1121', '1122', '6001')"));
+    storeRawVoucher(1, QDate(2026, 3, 10),
+                    {{"1121", "600", "0", QStringLiteral("甲")}, {"1122", "634.56", "0", QStringLiteral("乙")},
+                     {"6001", "0", "1000", QStringLiteral("丙")}, {"4001", "0", "234.56", QStringLiteral("丁")}});
+    const pz::PzKey k{0, 3, 1, 1, QStringLiteral("记")};
+    pz::PzPrintOptions o;
+    pz::PzPrintVoucher v;
+    ASSERT_TRUE(pz::loadPrintVoucher(k, o, v));
+    ASSERT_EQ(v.lines.size(), 3);
+    const struct { const char* code; bool dc; const char* md; const char* mc; QString digest; } want[] = {
+        {"1221", true, "1234.56", "0", QStringLiteral("甲")},
+        {"1221", false, "0", "1000", QStringLiteral("丙")},
+        {"4001", false, "0", "234.56", QStringLiteral("丁")},
+    };
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(v.lines[i].hzccode, QString::fromLatin1(want[i].code)) << i;
+        EXPECT_EQ(v.lines[i].dc, want[i].dc) << i;
+        EXPECT_EQ(v.lines[i].md, Money::parse(want[i].md)) << i;
+        EXPECT_EQ(v.lines[i].mc, Money::parse(want[i].mc)) << i;
+        EXPECT_EQ(v.lines[i].digest, want[i].digest) << i;
+    }
+    EXPECT_EQ(v.lines[0].account, QStringLiteral("其他应收款(1221)"));
+    EXPECT_EQ(v.totalMd, Money::parse("1234.56"));
+
+    // Merged printing keeps each account: the summary accounts do not apply.
+    o.merged = true;
+    ASSERT_TRUE(pz::loadPrintVoucher(k, o, v));
+    EXPECT_EQ(v.lines.size(), 4);
+}
+
+TEST_F(PzPrintTest, ExportWritesEveryColumnAndTheLegend)
+{
+    auto scope = openCall();
+    const char* types[] = {"文本", "文本", "文本", "日期", "整型", "日期", "数字", "文本",
+                           "文本", "文本", "文本", "文本", "文本", "文本", "整型", "数字"};
+    for (int n = 1; n <= 16; ++n)
+        conn->Execute(QStringLiteral("INSERT INTO userdef (cClass, cItem, cId, cType) VALUES ('单据头', ?, ?, ?)"),
+                      {QStringLiteral("自定义项%1").arg(n), QStringLiteral("cdefine%1").arg(n), QString::fromUtf8(types[n - 1])});
+    storeRawVoucher(1, QDate(2026, 3, 10), {{"1001", "1234.56", "0", QStringLiteral("提现")}, {"4001", "0", "1234.56", QStringLiteral("投资")}});
+    storeRawVoucher(2, QDate(2026, 3, 11), {{"1001", "5", "0", QStringLiteral("作废的")}, {"4001", "0", "5", QStringLiteral("作废的")}}, 1);
+
+    const QStringList cols = pz::exportColumns();
+    ASSERT_EQ(cols.size(), 89);
+    EXPECT_EQ(pz::exportLegend().size(), 84);
+    EXPECT_EQ(pz::exportLegend().first(), QStringLiteral("F1日期F2类别"));
+    EXPECT_EQ(pz::exportLegend().last(), QStringLiteral("F89自由项16"));
+
+    const QString csv = tmp.filePath(QStringLiteral("all.csv"));
+    ASSERT_EQ(pz::exportVouchers({pz::PzKey{0, 3, 1, 1, QStringLiteral("记")}, pz::PzKey{0, 3, 1, 2, QStringLiteral("记")}}, csv), QString());
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString& l : lines) l = l.trimmed();
+    ASSERT_EQ(lines.size(), 6) << lines.join(QLatin1Char('\n')).toStdString();
+    const QStringList head = lines[0].split(QLatin1Char(','));
+    ASSERT_EQ(head.size(), 89);
+    EXPECT_EQ(head.mid(0, 2), (QStringList{QStringLiteral("凭证输出"), QStringLiteral("V800")}));
+    EXPECT_EQ(head[2], QStringLiteral("001"));
+    EXPECT_EQ(head[4], QStringLiteral("2026"));
+    EXPECT_EQ(head[5], QStringLiteral("F1日期F2类别"));
+    EXPECT_EQ(lines[1].split(QLatin1Char(',')), cols);
+
+    auto cell = [&](int line, const char* col) { return lines[line].split(QLatin1Char(',')).value(int(cols.indexOf(QString::fromLatin1(col)))); };
+    for (int i = 2; i < 6; ++i) ASSERT_EQ(lines[i].split(QLatin1Char(',')).size(), 89) << lines[i].toStdString();
+    const struct { int line; const char* col; QString value; } want[] = {
+        {2, "dbill_date", QStringLiteral("2026-03-10")}, {2, "csign", QStringLiteral("记")}, {2, "ino_id", QStringLiteral("1")},
+        {2, "cdoc", QStringLiteral("2")}, {2, "cdigest", QStringLiteral("提现")}, {2, "ccode", QStringLiteral("1001")},
+        {2, "md", QStringLiteral("1234.56")}, {3, "mc", QStringLiteral("1234.56")}, {2, "cbill", QStringLiteral("demo")},
+        {2, "zth", QStringLiteral("001")}, {2, "kjnd", QStringLiteral("2026")}, {2, "iperiod", QStringLiteral("3")},
+        {2, "inid", QStringLiteral("1")}, {3, "inid", QStringLiteral("2")}, {2, "ccode_name", QStringLiteral("库存现金")},
+        {3, "ccode_name", QStringLiteral("实收资本")}, {2, "bvouchedit", QStringLiteral("True")}, {2, "iFlag", QString()},
+        {4, "iFlag", QStringLiteral("作废")}, {2, "ns", QString()}, {2, "mf", QString()},
+        {2, "Vouch_id", QStringLiteral("30000100001")}, {4, "Vouch_id", QStringLiteral("30000100002")},
+    };
+    for (const auto& w : want) EXPECT_EQ(cell(w.line, w.col), w.value) << w.line << " " << w.col;
+
+    // Called for an outside system, a range keeps only that system's vouchers.
+    conn->Execute(QStringLiteral("UPDATE GL_accvouch SET coutsysname = 'AR' WHERE ino_id = 2"));
+    pz::PzRange r;
+    r.periodFrom = r.periodTo = 3;
+    EXPECT_EQ(pz::selectRange(r).size(), 2);
+    r.outSys = QStringLiteral("GL");
+    EXPECT_EQ(pz::selectRange(r).size(), 2);
+    r.outSys = QStringLiteral("AR");
+    const QList<pz::PzKey> ar = pz::selectRange(r);
+    ASSERT_EQ(ar.size(), 1);
+    EXPECT_EQ(ar[0].ino_id, 2);
+    // An outside line keeps its own edit flags.
+    const QVector<QStringList> rows = pz::exportRows(ar);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0][cols.indexOf(QStringLiteral("bvouchedit"))], QString());
+}
+
+TEST_F(PzPrintWindowTest, SetUpStoresTheLayoutAndTheNextPrintFollowsIt)
+{
+    openWindow();
+    pz::frmPZprn dlg(0, w.get());
+    dlg.Check2->setChecked(false);
+    dlg.Option3_1->setChecked(true);
+    const QString before = tmp.filePath(QStringLiteral("before.pdf"));
+    dlg.pdfFile = before;
+    ASSERT_EQ(dlg.PrnOperate(1), 0) << messages().join('|').toStdString();
+    EXPECT_GT(pdfPageSize(before).height(), pdfPageSize(before).width());
+
+    // The page set-up: A5 landscape, 20 mm margins; saving is agreed.
+    print::RTPrn::setDialogScript([](QDialog* d) {
+        auto* ps = qobject_cast<QPageSetupDialog*>(d);
+        if (!ps) return int(QDialog::Rejected);
+        ps->printer()->setPageLayout(QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter));
+        return int(QDialog::Accepted);
+    });
+    ui::clearShownMessages();
+    dlg.Command7->click();
+    print::RTPrn::setDialogScript({});
+    ASSERT_FALSE(messages().isEmpty());
+    EXPECT_TRUE(messages().last().startsWith(QStringLiteral("页面设置已改变(长度单位为1毫米)\n  左：[10] => [20]"))) << messages().last().toStdString();
+    DbRecordset rs = conn->OpenRecordset(QStringLiteral("SELECT cPaperType, bOrientation, cResPathtail FROM PrintEx WHERE cTableCode = 'GLPzJe'"));
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs.str(QStringLiteral("cPaperType")), QStringLiteral("11"));
+    EXPECT_EQ(rs.integer(QStringLiteral("bOrientation")), 1);
+    EXPECT_EQ(rs.str(QStringLiteral("cResPathtail")), QStringLiteral("200,200,200,200,0"));
+
+    const QString after = tmp.filePath(QStringLiteral("after.pdf"));
+    dlg.pdfFile = after;
+    ASSERT_EQ(dlg.PrnOperate(1), 0);
+    EXPECT_NEAR(pdfPageSize(after).width(), 595.3, 1);
+    EXPECT_NEAR(pdfPageSize(after).height(), 419.5, 1);
+    EXPECT_TRUE(pdfText(after).contains(QStringLiteral("壹仟贰佰叁拾肆元伍角陆分")));
+
+    // Margins changed and refused: the paper is stored, the margins stay.
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbNo); });
+    print::RTPrn::setDialogScript([](QDialog* d) {
+        auto* ps = qobject_cast<QPageSetupDialog*>(d);
+        if (!ps) return int(QDialog::Rejected);
+        ps->printer()->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter));
+        return int(QDialog::Accepted);
+    });
+    dlg.Command7->click();
+    print::RTPrn::setDialogScript({});
+    rs = conn->OpenRecordset(QStringLiteral("SELECT cPaperType, cResPathtail FROM PrintEx WHERE cTableCode = 'GLPzJe'"));
+    EXPECT_EQ(rs.str(QStringLiteral("cPaperType")), QStringLiteral("9"));
+    EXPECT_EQ(rs.str(QStringLiteral("cResPathtail")), QStringLiteral("200,200,200,200,0"));
+}
+
+TEST_F(PzPrintTest, PrintFunctionSelectsTheRangeAndAStopPutsNothingOut)
+{
+    auto scope = openCall();
+    storeThreeLines(QDate(2026, 3, 10), QStringLiteral("甲"));
+    storeThreeLines(QDate(2026, 3, 12), QStringLiteral("乙"));
+    storeThreeLines(QDate(2026, 3, 14), QStringLiteral("丙"));
+    pz::clearWorkTables();
+    pz::pzc().mode = pz::ModePrint;
+    pz::pzc().state = pz::StateEmpty;
+
+    pz::frmPZprn dlg(0);
+    EXPECT_TRUE(dlg.Option3_0->isChecked());
+    EXPECT_FALSE(dlg.Option3_1->isEnabled());
+    EXPECT_FALSE(dlg.Check2->isEnabled());
+    EXPECT_TRUE(dlg.Option2->isChecked());
+    EXPECT_EQ(dlg.Combo2_1->currentIndex(), 2); // the login date's period
+    EXPECT_EQ(dlg.Combo2_0->currentIndex(), 0);
+    EXPECT_EQ(dlg.Combo3->itemText(0), QString());
+    EXPECT_GE(dlg.Combo3->findText(QStringLiteral("演示")), 1); // the operators of the account set
+    for (QPushButton* b : {dlg.Command7, dlg.Command2, dlg.Command3, dlg.Command4, dlg.Command5}) EXPECT_FALSE(b->isHidden());
+    EXPECT_TRUE(dlg.cmdStop->isHidden());
+
+    // Posted vouchers: none.
+    ui::clearShownMessages();
+    const QString pdf = tmp.filePath(QStringLiteral("range.pdf"));
+    dlg.pdfFile = pdf;
+    EXPECT_EQ(dlg.PrnOperate(1), -1);
+    EXPECT_EQ(lastMessage(), QStringLiteral("所选的凭证不存在"));
+
+    // Stopped after the first of three: no file; the stop button shows only meanwhile.
+    dlg.Option5->setChecked(true);
+    bool stopShown = false;
+    bool closed = false;
+    QObject::connect(&dlg, &QDialog::rejected, [&] { closed = true; });
+    dlg.progressHook = [&](int done, int) {
+        stopShown = !dlg.cmdStop->isHidden() && dlg.cmdStop->isEnabled() && !dlg.Command2->isEnabled();
+        dlg.reject(); // closing waits for the preparation
+        if (done == 1) dlg.cmdStop->click();
+    };
+    EXPECT_EQ(dlg.PrnOperate(1), int(print::rtpCancelled)) << messages().join('|').toStdString();
+    EXPECT_TRUE(stopShown);
+    EXPECT_FALSE(closed);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(dlg.cmdStop->isHidden());
+    EXPECT_TRUE(dlg.Command2->isEnabled());
+
+    // Not stopped: all three.
+    int calls = 0;
+    dlg.progressHook = [&](int, int) { ++calls; };
+    ASSERT_EQ(dlg.PrnOperate(1), 0);
+    EXPECT_EQ(calls, 3);
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("提现甲")) && text.contains(QStringLiteral("提现乙")) && text.contains(QStringLiteral("提现丙")));
+    EXPECT_EQ(text.count(QStringLiteral("壹仟贰佰叁拾肆元伍角陆分")), 3);
+}
+
+TEST_F(PzPrintWindowTest, PreviewShowsTheVoucher)
+{
+    openWindow();
+    pz::frmPZprn dlg(3, w.get());
+    dlg.Check2->setChecked(false);
+    dlg.Option3_1->setChecked(true);
+    int pages = -1;
+    pz::setPreviewRunner([&](QDialog* d) {
+        d->show();
+        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+        if (auto* pw = d->findChild<QPrintPreviewWidget*>()) {
+            pw->fitToWidth();
+            pw->updatePreview();
+            for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+            pages = pw->pageCount();
+        }
+        // Under a display, GL_PREVIEW_SHOT names a picture of the screen to take.
+        const QString shot = qEnvironmentVariable("GL_PREVIEW_SHOT");
+        if (!shot.isEmpty()) {
+            d->resize(1000, 760);
+            d->raise();
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 1500) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot});
+        }
+        d->close();
+        return int(QDialog::Accepted);
+    });
+    EXPECT_EQ(dlg.PrnOperate(2), 0);
+    pz::setPreviewRunner({});
+    EXPECT_EQ(pages, 1);
 }

@@ -3,13 +3,19 @@
 #include "voucher/PzRights.h"
 #include "voucher/PzSession.h"
 #include "voucher/PzState.h"
+#include "voucher/PzUtil.h"
+#include "voucher/bat/TransNotice.h"
+#include "PzLayout.h"
 
 #include "platform/db/DbRecordset.h"
 #include "platform/print/GridExport.h"
 #include "platform/print/PrintData.h"
 #include "platform/print/PrintEngine.h"
+#include "platform/print/PrintTemplate.h"
 #include "platform/print/RTPrn.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -119,6 +125,10 @@ QList<PzKey> selectRange(const PzRange& r, QString* error)
         sql += QStringLiteral(" AND cbill = ?");
         p << r.maker;
     }
+    if (!r.outSys.isEmpty() && r.outSys.compare(QStringLiteral("GL"), Qt::CaseInsensitive) != 0) {
+        sql += QStringLiteral(" AND coutsysname = ?");
+        p << r.outSys;
+    }
     if (!nos.isEmpty()) {
         QStringList marks;
         for (int n : nos) {
@@ -155,13 +165,116 @@ DbRecordset voucherLines(const PzKey& k)
                                {k.ibook, k.iperiod, k.isignseq, k.ino_id});
 }
 
-QString accountText(const QString& code)
+QString masterSign(const PzKey& k)
+{
+    DbRecordset rs = acc().OpenRecordset(QStringLiteral("SELECT cMaster FROM gl_ltdata1 WHERE iperiod = ? AND isignseq = ? AND ino_id = ?"),
+                                         {k.iperiod, k.isignseq, k.ino_id});
+    return rs.Eof() ? QString() : rs.str(QStringLiteral("cMaster"));
+}
+
+// Summary account of an account; empty when it has none.
+QString gatherOf(const QString& code, QHash<QString, QString>& cache)
+{
+    auto it = cache.find(code);
+    if (it == cache.end())
+        it = cache.insert(code, acc().scalar(QStringLiteral("SELECT cgather FROM code WHERE ccode = ?"), {code}).toString().trimmed());
+    return it.value();
+}
+
+QString kmText(const QString& code, bool withCode, bool codeInBrackets = false)
 {
     const KmInfo km = pzsys().km(code);
-    return km.exists ? code + QLatin1Char(' ') + km.name : code;
+    const QString name = km.exists ? km.name : code;
+    if (!withCode || !km.exists) return name;
+    return codeInBrackets ? name + QLatin1Char('(') + code + QLatin1Char(')') : code + QLatin1Char(' ') + name;
+}
+
+QString defineText(const DbRecordset& rs, int n)
+{
+    const QString col = QStringLiteral("cDefine%1").arg(n);
+    if (rs.isNull(col)) return QString();
+    if (pzsys().userDefType(n) == QStringLiteral("日期")) return rs.date(col).toString(QStringLiteral("yyyy.MM.dd"));
+    return rs.str(col).trimmed();
+}
+
+// Names of the line's auxiliary items as the account keeps them.
+QString auxText(const DbRecordset& rs, const KmInfo& km)
+{
+    QStringList parts;
+    const QString dept = rs.str(QStringLiteral("cdept_id")), person = rs.str(QStringLiteral("cperson_id"));
+    if ((km.isDept || km.isPerson || !km.deptPersonItemClass.isEmpty()) && !dept.isEmpty())
+        parts << pzsys().archiveName(QStringLiteral("dept"), dept);
+    if ((km.isPerson || !km.deptPersonItemClass.isEmpty()) && !person.isEmpty())
+        parts << pzsys().archiveName(QStringLiteral("person"), person);
+    if (km.isCus && !rs.str(QStringLiteral("ccus_id")).isEmpty())
+        parts << pzsys().archiveName(QStringLiteral("cus"), rs.str(QStringLiteral("ccus_id")));
+    if (km.isVen && !rs.str(QStringLiteral("csup_id")).isEmpty())
+        parts << pzsys().archiveName(QStringLiteral("ven"), rs.str(QStringLiteral("csup_id")));
+    const QString item = rs.str(QStringLiteral("citem_id"));
+    if (!km.itemClass.isEmpty() && !item.isEmpty()) {
+        const QString cls = rs.str(QStringLiteral("citem_class"));
+        if (cls.compare(QStringLiteral("ch"), Qt::CaseInsensitive) == 0) {
+            DbRecordset inv = acc().OpenRecordset(QStringLiteral("SELECT cInvName, cInvStd FROM Inventory WHERE cInvCode = ?"), {item});
+            if (!inv.Eof()) parts << (inv.str(QStringLiteral("cInvName")) + QLatin1Char(' ') + inv.str(QStringLiteral("cInvStd"))).trimmed();
+        } else {
+            parts << pzsys().resolveItem(cls, item);
+        }
+    }
+    parts.removeAll(QString());
+    return parts.join(QLatin1Char(' '));
+}
+
+// The digest with its additions: settlement name, bill number, business person and the
+// values of the user-defined items the account keeps.
+QString digestWithAdditions(const QString& digest, const DbRecordset& rs, const KmInfo& km)
+{
+    QString d = digest;
+    const QString settle = rs.str(QStringLiteral("csettle"));
+    if (km.isBankRec && !settle.isEmpty()) {
+        const QString name = acc().scalar(QStringLiteral("SELECT cSSName FROM SettleStyle WHERE cSSCode = ?"), {settle}).toString().trimmed();
+        if (!name.isEmpty()) d += QLatin1Char(' ') + name;
+    }
+    const QString bill = rs.str(QStringLiteral("cn_id")).trimmed();
+    if (!bill.isEmpty() && (km.isBankRec || km.isPerson || km.isCus || km.isVen || !km.deptPersonItemClass.isEmpty()))
+        d += QLatin1Char(' ') + bill;
+    const QString person = rs.str(QStringLiteral("cname")).trimmed();
+    if (km.isPerson && !person.isEmpty()) d += QLatin1Char(' ') + person;
+    for (int n = 1; n <= 16; ++n) {
+        if (!km.define[n - 1]) continue;
+        const QString v = defineText(rs, n);
+        if (!v.isEmpty()) d += QLatin1Char(' ') + v;
+    }
+    return d;
+}
+
+QString flagText(int iflag)
+{
+    return iflag == 1 ? QStringLiteral("作废") : iflag == 2 ? QStringLiteral("有错误") : QString();
 }
 
 } // namespace
+
+PzPrintOptions accountPrintOptions(PzPrintStyle style)
+{
+    auto optionInt = [](const char* key, int fallback) {
+        bool ok = false;
+        const int v = pzsys().option(QStringLiteral("GL"), QString::fromLatin1(key)).trimmed().toInt(&ok);
+        return ok && v > 0 ? v : fallback;
+    };
+    PzPrintOptions o;
+    o.style = style;
+    o.mergeByDigest = optionInt("iPZDisp", 0) == 2;
+    o.linesPerSheet = style == StyleQtyFc ? optionInt("iQuanFgnPzPrnLn", 5) : optionInt("iMnyPzPrnLn", 5);
+    o.printCodes = optionTrue(QStringLiteral("GL"), QStringLiteral("bPrnKmCode"));
+    o.footerNames = optionTrue(QStringLiteral("GL"), QStringLiteral("bProofFoldNote"));
+    o.fitPrint = optionTrue(QStringLiteral("GL"), QStringLiteral("bProofFitPrt"));
+    o.company = QStringLiteral("[%1]%2").arg(pzsys().accId(), accountUnitName());
+    const QString cur = pzsys().option(QStringLiteral("GL"), QStringLiteral("cCurName")).trimmed();
+    const QString curName = cur.isEmpty() ? QStringLiteral("人民币") : cur;
+    if (curName != QStringLiteral("人民币") || pzsys().option(QStringLiteral("AA"), QStringLiteral("bFrgnCurrencyAcc")).toUpper() != QStringLiteral("FALSE"))
+        o.currencyLine = QStringLiteral("本币：") + curName + QStringLiteral("  单位：元");
+    return o;
+}
 
 bool loadPrintVoucher(const PzKey& key, const PzPrintOptions& o, PzPrintVoucher& v)
 {
@@ -175,24 +288,36 @@ bool loadPrintVoucher(const PzKey& key, const PzPrintOptions& o, PzPrintVoucher&
     v.date = rs.date(QStringLiteral("dbill_date"));
     const int idoc = rs.isNull(QStringLiteral("idoc")) ? -1 : rs.integer(QStringLiteral("idoc"));
     v.docs = idoc < 0 ? QString() : QString::number(idoc);
-    const int iflag = rs.isNull(QStringLiteral("iflag")) ? 0 : rs.integer(QStringLiteral("iflag"));
-    v.flagText = iflag == 1 ? QStringLiteral("作废") : iflag == 2 ? QStringLiteral("有错误") : QString();
+    v.flagText = flagText(rs.isNull(QStringLiteral("iflag")) ? 0 : rs.integer(QStringLiteral("iflag")));
     v.cbill = rs.str(QStringLiteral("cbill"));
     v.ccheck = rs.str(QStringLiteral("ccheck"));
     v.cbook = rs.str(QStringLiteral("cbook"));
     v.ccashier = rs.str(QStringLiteral("ccashier"));
+    v.ctext1 = rs.str(QStringLiteral("ctext1"));
+    v.ctext2 = rs.str(QStringLiteral("ctext2"));
+    v.master = masterSign(key);
     const int qd = pzsys().qtyDecimals(), pd = pzsys().priceDecimals();
+    QHash<QString, QString> gathers;
     for (; !rs.Eof(); rs.MoveNext()) {
         PzPrintLine l;
         l.ccode = rs.str(QStringLiteral("ccode"));
         QString digest = rs.str(QStringLiteral("cdigest"));
         while (digest.startsWith(QLatin1Char('*'))) digest.remove(0, 1);
-        l.digest = digest;
+        l.hzdigest = digest;
         l.md = rs.money(QStringLiteral("md"));
         l.mc = rs.money(QStringLiteral("mc"));
         l.dc = !l.md.isZero() || l.mc.isZero();
         const KmInfo km = pzsys().km(l.ccode);
-        l.account = accountText(l.ccode);
+        l.digest = digestWithAdditions(digest, rs, km);
+        const QString aux = auxText(rs, km);
+        const QString gather = o.merged ? QString() : gatherOf(l.ccode, gathers);
+        l.hzccode = gather.isEmpty() ? l.ccode : gather;
+        l.account = gather.isEmpty() ? kmText(l.ccode, o.printCodes) : kmText(gather, o.printCodes, true);
+        l.detailAccount = kmText(l.ccode, o.printCodes);
+        if (!aux.isEmpty()) {
+            l.account += QLatin1Char(' ') + aux;
+            l.detailAccount += QLatin1Char(' ') + aux;
+        }
         const double qty = rs.dbl(QStringLiteral("nd_s")) + rs.dbl(QStringLiteral("nc_s"));
         if (!km.curName.isEmpty()) {
             l.yb = rs.money(QStringLiteral("md_f")) + rs.money(QStringLiteral("mc_f"));
@@ -209,15 +334,22 @@ bool loadPrintVoucher(const PzKey& key, const PzPrintOptions& o, PzPrintVoucher&
         }
         v.totalMd += l.md;
         v.totalMc += l.mc;
-        if (o.merged) {
+        // Merged lines join the row of their account and side (and digest); otherwise lines of
+        // accounts with a summary account join the row of that summary account and side.
+        if (o.merged || !gather.isEmpty()) {
             auto same = std::find_if(v.lines.begin(), v.lines.end(), [&](const PzPrintLine& x) {
-                return x.ccode == l.ccode && x.dc == l.dc && (!o.mergeByDigest || x.digest == l.digest);
+                return x.hzccode == l.hzccode && x.dc == l.dc && (!o.merged || !o.mergeByDigest || x.hzdigest == l.hzdigest);
             });
             if (same != v.lines.end()) {
+                same->digest = same->hzdigest;
                 same->md += l.md;
                 same->mc += l.mc;
                 same->yb += l.yb;
-                if (!l.ns.isEmpty() || !same->ns.isEmpty()) {
+                if (!gather.isEmpty()) {
+                    same->account = kmText(gather, o.printCodes, true);
+                    same->detailAccount = same->account;
+                }
+                if (!km.unit.isEmpty() && qty != 0) {
                     const double q = same->ns.toDouble() + qty;
                     same->ns = q == 0 ? QString() : numText(q, qd);
                     const double base = !km.curName.isEmpty() ? same->yb.toDouble() : (same->md + same->mc).toDouble();
@@ -231,31 +363,48 @@ bool loadPrintVoucher(const PzKey& key, const PzPrintOptions& o, PzPrintVoucher&
     return true;
 }
 
-QList<PzPrintVoucher> loadPrintVouchers(const QList<PzKey>& keys, const PzPrintOptions& o)
+QList<PzPrintVoucher> loadPrintVouchers(const QList<PzKey>& keys, const PzPrintOptions& o,
+                                        const std::function<bool(int, int)>& progress, bool* stopped)
 {
+    if (stopped) *stopped = false;
     QList<PzPrintVoucher> out;
     QSet<QString> seen;
+    int done = 0;
     for (const PzKey& k : keys) {
+        ++done;
         const QString id = QStringLiteral("%1/%2/%3/%4").arg(k.ibook).arg(k.iperiod).arg(k.isignseq).arg(k.ino_id);
-        if (seen.contains(id)) continue;
-        seen.insert(id);
-        PzPrintVoucher v;
-        if (!loadPrintVoucher(k, o, v)) continue;
-        if (o.onlyMatching && v.plain != (o.style == StyleAmount)) continue;
-        out << v;
+        if (!seen.contains(id)) {
+            seen.insert(id);
+            PzPrintVoucher v;
+            if (loadPrintVoucher(k, o, v) && !(o.onlyMatching && v.plain != (o.style == StyleAmount))) out << v;
+        }
+        if (progress && !progress(done, int(keys.size()))) {
+            if (stopped) *stopped = true;
+            return {};
+        }
     }
     return out;
 }
 
-QList<print::PrintJob> composeJobs(const QList<PzPrintVoucher>& vs, const PzPrintOptions& o)
+QList<print::PrintJob> composeJobs(const QList<PzPrintVoucher>& vs, const PzPrintOptions& o, const PzLayout* layout, QString* error)
 {
     using print::Band;
-    using print::BandItem;
+    const PzLayout page = layout ? *layout : pzLayoutFor(pzLayoutKind(false, o.style), true);
+    const int per = std::max(1, o.linesPerSheet);
+    const QString file = pzTitleFile(page, per, pzRepFolder());
+    Band head, tail;
+    QString why;
+    if (print::loadBand(file, QStringLiteral("head"), head, &why) != print::TemplateOk
+        || print::loadBand(file, QStringLiteral("tail"), tail, &why) != print::TemplateOk) {
+        if (error) *error = QStringLiteral("凭证模板[%1]不能读取：%2").arg(QFileInfo(file).fileName(), why.isEmpty() ? QStringLiteral("文件不存在") : why);
+        return {};
+    }
+    const bool fit = page.kind < 2;
     QList<print::PrintJob> jobs;
     const bool qty = o.style == StyleQtyFc;
     for (const PzPrintVoucher& v : vs) {
         print::PrintJob j;
-        j.paper = 9;
+        applyPzLayout(page, j);
         j.font.setPointSize(10);
         if (qty) {
             j.colWidths = {380, 440, 160, 200, 200, 220, 220};
@@ -270,9 +419,6 @@ QList<print::PrintJob> composeJobs(const QList<PzPrintVoucher>& vs, const PzPrin
                                       QStringLiteral("贷方金额")}};
         }
         auto amount = [](const Money& m) { return m.isZero() ? QString() : m.toString(2, true); };
-        const int per = std::max(1, o.linesPerSheet);
-        // Each sheet holds `per` lines; the totals row closes the last sheet.
-        int onSheet = 0;
         for (const PzPrintLine& l : v.lines) {
             if (qty) {
                 QString fc = l.yb.isZero() ? QString() : l.yb.toString(2, true);
@@ -281,33 +427,42 @@ QList<print::PrintJob> composeJobs(const QList<PzPrintVoucher>& vs, const PzPrin
             } else {
                 j.rows << QStringList{l.digest, l.account, amount(l.md), amount(l.mc)};
             }
-            onSheet = (onSheet + 1) % per;
         }
         const QString words = QStringLiteral("合计：") + moneyCapitals(v.totalMd);
-        QStringList total = qty ? QStringList{words, QString(), QString(), QString(), QString(), v.totalMd.toString(2, true),
-                                              v.totalMc.toString(2, true)}
-                                : QStringList{words, QString(), v.totalMd.toString(2, true), v.totalMc.toString(2, true)};
-        j.rows << total;
+        j.rows << (qty ? QStringList{words, QString(), QString(), QString(), QString(), v.totalMd.toString(2, true),
+                                     v.totalMc.toString(2, true)}
+                       : QStringList{words, QString(), v.totalMd.toString(2, true), v.totalMc.toString(2, true)});
         j.bodyRows = per + 1;
-
-        Band head;
-        head.height = 260;
-        const QString title = v.signName.isEmpty() ? QStringLiteral("记账凭证") : v.signName;
-        head.items << BandItem{0, 0, 0, 90, 0x4, 16, true, title, false};
-        if (!v.flagText.isEmpty()) head.items << BandItem{0, 0, 300, 90, 0x1, 14, true, v.flagText, false};
-        if (!o.company.isEmpty()) head.items << BandItem{0, 110, 0, 60, 0x1, 0, false, o.company, false};
-        head.items << BandItem{0, 180, 700, 60, 0x1, 0, false,
-                               QStringLiteral("%1 字 %2 号 - {#page}/{#pages}").arg(v.csign).arg(v.key.ino_id, 4, 10, QLatin1Char('0')), false};
-        head.items << BandItem{700, 180, 600, 60, 0x4, 0, false,
-                               QStringLiteral("制单日期：") + v.date.toString(QStringLiteral("yyyy.MM.dd")), false};
-        head.items << BandItem{1300, 180, 0, 60, 0x2, 0, false,
-                               QStringLiteral("附单据数：") + (v.docs.isEmpty() ? QStringLiteral("0") : v.docs), false};
+        if (fit) {
+            // A pre-printed form has its own rulings and captions.
+            j.fitMode = true;
+            j.fitRows = per + 1;
+            j.fitRowHeight = 80;
+        }
         j.head = head;
-        Band tail;
-        tail.height = 80;
-        tail.items << BandItem{0, 10, 0, 60, 0x1, 0, false,
-                               QStringLiteral("记账：%1    审核：%2    出纳：%3    制单：%4").arg(v.cbook, v.ccheck, v.ccashier, v.cbill), false};
         j.tail = tail;
+        QMap<QString, QString> hv{
+            {QStringLiteral("title"), v.signName.isEmpty() ? QStringLiteral("记账凭证") : v.signName},
+            {QStringLiteral("csign"), v.csign},
+            {QStringLiteral("ino_id"), QStringLiteral("%1").arg(v.key.ino_id, 4, 10, QLatin1Char('0'))},
+            {QStringLiteral("iflag"), v.flagText},
+            {QStringLiteral("cyear"), v.date.toString(QStringLiteral("yyyy"))},
+            {QStringLiteral("cmonth"), v.date.toString(QStringLiteral("MM"))},
+            {QStringLiteral("cday"), v.date.toString(QStringLiteral("dd"))},
+            {QStringLiteral("rq"), v.date.toString(QStringLiteral("yyyy年MM月dd日"))},
+            {QStringLiteral("cdoc"), v.docs.isEmpty() ? QStringLiteral("0") : v.docs},
+            {QStringLiteral("ctext1"), v.ctext1},
+            {QStringLiteral("ctext2"), v.ctext2},
+            {QStringLiteral("hsdw"), o.company},
+            {QStringLiteral("bbbm"), o.currencyLine},
+            {QStringLiteral("jzr"), o.footerNames ? v.cbook : QString()},
+            {QStringLiteral("shr"), o.footerNames ? v.ccheck : QString()},
+            {QStringLiteral("cnr"), o.footerNames ? v.ccashier : QString()},
+            {QStringLiteral("zdr"), o.footerNames ? v.cbill : QString()},
+            {QStringLiteral("master"), o.footerNames ? v.master : QString()},
+        };
+        j.headValues = hv;
+        j.tailValues = hv;
         jobs << j;
     }
     return jobs;
@@ -352,10 +507,21 @@ int renderJobs(const QList<print::PrintJob>& jobs, QPagedPaintDevice* dev, const
 
 int printJobsToPdf(const QList<print::PrintJob>& jobs, const QString& path, const QList<int>& sheets)
 {
-    QPdfWriter w(path);
-    w.setResolution(300);
-    w.setCreator(QStringLiteral("Tovrel"));
-    return renderJobs(jobs, &w, sheets);
+    // Written beside the target and moved there whole: a failed print leaves no file.
+    const QString part = path + QStringLiteral(".part");
+    int rc = 0;
+    {
+        QPdfWriter w(part);
+        w.setResolution(300);
+        w.setCreator(QStringLiteral("Tovrel"));
+        rc = renderJobs(jobs, &w, sheets);
+    }
+    if (rc != 0) {
+        QFile::remove(part);
+        return rc;
+    }
+    QFile::remove(path);
+    return QFile::rename(part, path) ? 0 : 5;
 }
 
 int printJobs(const QList<print::PrintJob>& jobs, QWidget* parent, bool showDialog, const QList<int>& sheets)
@@ -377,56 +543,198 @@ int previewJobs(const QList<print::PrintJob>& jobs, QWidget* parent, const QList
     d.resize(1000, 760);
     int rc = 0;
     QObject::connect(&d, &QPrintPreviewDialog::paintRequested, &d, [&](QPrinter* pr) { rc = renderJobs(jobs, pr, sheets); });
-    d.exec();
+    previewRunner()(&d);
     return rc;
 }
 
-QStringList exportCaptions()
+namespace {
+std::function<int(QDialog*)>& previewRunnerRef()
 {
-    return {QStringLiteral("日期"), QStringLiteral("类别"), QStringLiteral("凭证号"), QStringLiteral("附单据数"),
-            QStringLiteral("摘要"), QStringLiteral("科目编码"), QStringLiteral("科目名称"), QStringLiteral("借方"),
-            QStringLiteral("贷方"), QStringLiteral("数量"), QStringLiteral("外币"), QStringLiteral("汇率"),
-            QStringLiteral("制单人"), QStringLiteral("审核人"), QStringLiteral("记账人"), QStringLiteral("出纳人"),
-            QStringLiteral("部门编码"), QStringLiteral("个人编码"), QStringLiteral("客户编码"), QStringLiteral("供应商编码"),
-            QStringLiteral("项目编码"), QStringLiteral("凭证标识"), QStringLiteral("会计期间"), QStringLiteral("行号")};
+    static std::function<int(QDialog*)> r;
+    return r;
+}
+} // namespace
+
+void setPreviewRunner(std::function<int(QDialog*)> runner) { previewRunnerRef() = std::move(runner); }
+std::function<int(QDialog*)> previewRunner()
+{
+    if (previewRunnerRef()) return previewRunnerRef();
+    return [](QDialog* d) { return d->exec(); };
+}
+
+namespace {
+
+// Export columns of the voucher line table, in order; user-defined items only with a type.
+struct ExportCol {
+    QString name;
+    int kind; // print::kindText, kindDouble ...
+};
+
+QList<ExportCol> exportCols()
+{
+    using namespace print;
+    QList<ExportCol> c;
+    auto add = [&](std::initializer_list<const char*> names, int kind) {
+        for (const char* n : names) c << ExportCol{QString::fromLatin1(n), kind};
+    };
+    auto defines = [&](int from, int to) {
+        for (int n = from; n <= to; ++n) {
+            const QString t = pzsys().userDefType(n);
+            if (t == QStringLiteral("文本") || t == QStringLiteral("日期")) c << ExportCol{QStringLiteral("cDefine%1").arg(n), kindText};
+            else if (t == QStringLiteral("整型") || t == QStringLiteral("数字")) c << ExportCol{QStringLiteral("cDefine%1").arg(n), kindDouble};
+        }
+    };
+    add({"dbill_date", "csign", "ino_id", "cdoc", "cdigest", "ccode"}, kindText);
+    add({"md", "mc", "ns", "mf", "nfrat"}, kindDouble);
+    add({"cbill", "csettle", "cn_id", "dt_date", "cdept_id", "cperson_id", "ccus_id", "csup_id", "cname", "citem_id", "ctext1",
+         "ctext2"},
+        kindText);
+    defines(1, 10);
+    add({"coutsysname", "coutsign", "coutbillsign", "doutDate", "coutid", "bvouchedit", "bvouchaddordele", "bvouchmoneyhold",
+         "bvalueedit", "bcodeedit", "ccodecontrol", "bPCSedit", "bDeptedit", "bItemedit", "bCusSupInput", "zth", "hsdw"},
+        kindText);
+    add({"kjnd", "iperiod", "isignseq"}, kindDouble);
+    add({"coutno_id", "ccheck", "cbook"}, kindText);
+    add({"ibook"}, kindDouble);
+    add({"ccashier"}, kindText);
+    add({"inid"}, kindDouble);
+    add({"cexch_name"}, kindText);
+    add({"dj"}, kindDouble);
+    add({"ccode_name", "cdept_name", "cperson_name", "ccus_name", "csup_name", "citem_name", "citem_class", "citemcls_name",
+         "ccode_equal"},
+        kindText);
+    add({"iflagbank", "iflagPerson"}, kindDouble);
+    add({"bdelete", "coutsys_name", "coutaccset"}, kindText);
+    add({"ioutYear", "ioutperiod"}, kindDouble);
+    add({"doutbilldate", "coutsysver", "iFlag"}, kindText);
+    add({"i_id", "Vouch_id"}, kindDouble);
+    add({"master"}, kindText);
+    defines(11, 16);
+    return c;
+}
+
+QString dateText(const DbRecordset& rs, const QString& col)
+{
+    return rs.isNull(col) ? QString() : rs.date(col).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString boolText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
+
+} // namespace
+
+QStringList exportColumns()
+{
+    QStringList out;
+    for (const ExportCol& c : exportCols()) out << c.name;
+    return out;
+}
+
+QStringList exportLegend()
+{
+    QStringList l{QStringLiteral("F1日期F2类别"), QStringLiteral("F3凭证号F4附单据数"), QStringLiteral("F5摘要F6科目编码"),
+                  QStringLiteral("F7借方F8贷方"), QStringLiteral("F9数量F10外币"), QStringLiteral("F11汇率")};
+    const char* const names[] = {"制单人", "结算方式", "票号", "发生日期", "部门编码", "个人编码", "客户编码", "供应商编码", "业务员",
+                                 "项目编码", "自定义项1", "自定义项2"};
+    int f = 12;
+    for (const char* n : names) l << QStringLiteral("F%1").arg(f++) + QString::fromUtf8(n);
+    for (int i = 1; i <= 10; ++i) l << QStringLiteral("F%1自由项%2").arg(f++).arg(i);
+    const char* const more[] = {"外部系统标识", "业务类型", "单据类型", "单据日期", "单据号", "凭证是否可改", "分录是否可增删", "合计金额是否保值",
+                                "数值是否可改", "科目是否可改", "受控科目", "往来是否可改", "部门是否可改", "项目是否可改", "往来项是否必输",
+                                "账套号", "核算单位", "会计年度", "会计期间", "类别顺序号", "凭证号", "审核人", "记账人", "是否记账",
+                                "出纳人", "行号", "外币名称", "单价", "科目名称", "部门名称", "个人名称", "客户简称", "供应商简称",
+                                "项目名称", "项目大类编码", "项目大类名称", "对方科目", "银行两清标志", "往来两清标志", "银行核销标志",
+                                "外部系统名称", "外部账套号", "外部会计年度", "外部会计期间", "外部制单日期", "外部系统版本", "凭证标识",
+                                "分录自动编号", "唯一标识", "主管签字"};
+    for (const char* n : more) l << QStringLiteral("F%1").arg(f++) + QString::fromUtf8(n);
+    for (int i = 11; i <= 16; ++i) l << QStringLiteral("F%1自由项%2").arg(f++).arg(i);
+    return l;
 }
 
 QVector<QStringList> exportRows(const QList<PzKey>& keys)
 {
+    const QList<ExportCol> cols = exportCols();
+    const QString accId = pzsys().accId(), unit = accountUnitName(), year = QString::number(pzsys().year());
+    const int qd = pzsys().qtyDecimals(), pd = pzsys().priceDecimals();
     QVector<QStringList> rows;
     for (const PzKey& k : keys) {
+        const QString master = masterSign(k);
         for (DbRecordset rs = voucherLines(k); !rs.Eof(); rs.MoveNext()) {
             const QString code = rs.str(QStringLiteral("ccode"));
             const KmInfo km = pzsys().km(code);
+            QHash<QString, QString> v;
+            QSet<QString> fields;
+            for (const QString& f : rs.columnNames()) fields.insert(f.toLower());
+            // Columns named like the line's columns carry its values.
+            for (const ExportCol& c : cols) {
+                if (!fields.contains(c.name.toLower())) continue;
+                const QString lc = c.name.toLower();
+                if (lc == QLatin1String("dbill_date") || lc == QLatin1String("dt_date") || lc == QLatin1String("doutdate")
+                    || lc == QLatin1String("doutbilldate"))
+                    v[c.name] = dateText(rs, c.name);
+                else if (lc.startsWith(QLatin1String("cdefine")))
+                    v[c.name] = defineText(rs, lc.mid(7).toInt());
+                else if (lc == QLatin1String("md") || lc == QLatin1String("mc"))
+                    v[c.name] = rs.money(c.name).toString(2);
+                else if (lc == QLatin1String("nfrat"))
+                    v[c.name] = km.curName.isEmpty() || rs.isNull(c.name) ? QString() : QString::number(rs.dbl(c.name));
+                else if (!rs.isNull(c.name))
+                    v[c.name] = rs.str(c.name);
+            }
             const int idoc = rs.isNull(QStringLiteral("idoc")) ? -1 : rs.integer(QStringLiteral("idoc"));
-            const int iflag = rs.integer(QStringLiteral("iflag"));
+            v[QStringLiteral("cdoc")] = idoc < 0 ? QString() : QString::number(idoc);
+            v[QStringLiteral("iFlag")] = flagText(rs.isNull(QStringLiteral("iflag")) ? 0 : rs.integer(QStringLiteral("iflag")));
+            v[QStringLiteral("ccode_name")] = km.exists ? km.name : QString();
             const double qty = rs.dbl(QStringLiteral("nd_s")) + rs.dbl(QStringLiteral("nc_s"));
             const Money fc = rs.money(QStringLiteral("md_f")) + rs.money(QStringLiteral("mc_f"));
-            rows << QStringList{rs.date(QStringLiteral("dbill_date")).toString(QStringLiteral("yyyy-MM-dd")),
-                                rs.str(QStringLiteral("csign")),
-                                QString::number(rs.integer(QStringLiteral("ino_id"))),
-                                idoc < 0 ? QString() : QString::number(idoc),
-                                rs.str(QStringLiteral("cdigest")),
-                                code,
-                                km.name,
-                                rs.money(QStringLiteral("md")).toString(2),
-                                rs.money(QStringLiteral("mc")).toString(2),
-                                km.unit.isEmpty() ? QString() : QString::number(qty, 'f', pzsys().qtyDecimals()),
-                                km.curName.isEmpty() ? QString() : fc.toString(2),
-                                rs.isNull(QStringLiteral("nfrat")) || km.curName.isEmpty() ? QString()
-                                                                                             : QString::number(rs.dbl(QStringLiteral("nfrat"))),
-                                rs.str(QStringLiteral("cbill")),
-                                rs.str(QStringLiteral("ccheck")),
-                                rs.str(QStringLiteral("cbook")),
-                                rs.str(QStringLiteral("ccashier")),
-                                rs.str(QStringLiteral("cdept_id")),
-                                rs.str(QStringLiteral("cperson_id")),
-                                rs.str(QStringLiteral("ccus_id")),
-                                rs.str(QStringLiteral("csup_id")),
-                                rs.str(QStringLiteral("citem_id")),
-                                iflag == 1 ? QStringLiteral("作废") : iflag == 2 ? QStringLiteral("有错误") : QString(),
-                                QString::number(rs.integer(QStringLiteral("iperiod"))),
-                                QString::number(rs.integer(QStringLiteral("inid")))};
+            if (!km.curName.isEmpty()) v[QStringLiteral("mf")] = fc.toString(2);
+            if (!km.unit.isEmpty()) {
+                v[QStringLiteral("ns")] = numText(qty, qd);
+                if (qty != 0) {
+                    const double base = !km.curName.isEmpty() ? fc.toDouble()
+                                                              : (rs.money(QStringLiteral("md")) + rs.money(QStringLiteral("mc"))).toDouble();
+                    v[QStringLiteral("dj")] = numText(std::abs(base / qty), pd);
+                }
+            }
+            const QString dept = rs.str(QStringLiteral("cdept_id")), person = rs.str(QStringLiteral("cperson_id"));
+            if ((km.isPerson || km.isDept || !km.deptPersonItemClass.isEmpty()) && !dept.isEmpty())
+                v[QStringLiteral("cdept_name")] = pzsys().archiveName(QStringLiteral("dept"), dept);
+            if ((km.isPerson || !km.deptPersonItemClass.isEmpty()) && !person.isEmpty())
+                v[QStringLiteral("cperson_name")] = pzsys().archiveName(QStringLiteral("person"), person);
+            if (km.isCus && !rs.str(QStringLiteral("ccus_id")).isEmpty())
+                v[QStringLiteral("ccus_name")] = pzsys().archiveName(QStringLiteral("cus"), rs.str(QStringLiteral("ccus_id")));
+            if (km.isVen && !rs.str(QStringLiteral("csup_id")).isEmpty())
+                v[QStringLiteral("csup_name")] = pzsys().archiveName(QStringLiteral("ven"), rs.str(QStringLiteral("csup_id")));
+            if (!km.itemClass.isEmpty()) {
+                const QString cls = rs.str(QStringLiteral("citem_class")), item = rs.str(QStringLiteral("citem_id"));
+                if (!cls.isEmpty()) v[QStringLiteral("citemcls_name")] = pzsys().archiveName(QStringLiteral("itemclass"), cls);
+                if (!item.isEmpty()) v[QStringLiteral("citem_name")] = pzsys().resolveItem(cls, item);
+            }
+            // User-defined items only where the account keeps them.
+            for (int n = 1; n <= 16; ++n)
+                if (!km.define[n - 1]) v.remove(QStringLiteral("cDefine%1").arg(n));
+            v[QStringLiteral("master")] = master;
+            const QString outSys = rs.str(QStringLiteral("coutsysname"));
+            if (!outSys.isEmpty()) {
+                v[QStringLiteral("coutsys_name")] = GetSysName(outSys);
+            } else {
+                for (const char* f : {"bvouchedit", "bvouchaddordele", "bvouchmoneyhold", "bvalueedit", "bcodeedit", "bPCSedit",
+                                      "bDeptedit", "bItemedit"})
+                    v[QString::fromLatin1(f)] = boolText(true);
+            }
+            for (const char* f : {"bvouchedit", "bvouchaddordele", "bvouchmoneyhold", "bvalueedit", "bcodeedit", "bPCSedit", "bDeptedit",
+                                  "bItemedit", "bCusSupInput", "bdelete"}) {
+                const QString name = QString::fromLatin1(f);
+                if (v.contains(name) && v[name] != QStringLiteral("True") && v[name] != QStringLiteral("False"))
+                    v[name] = boolText(v[name].toInt() != 0);
+            }
+            v[QStringLiteral("zth")] = accId;
+            v[QStringLiteral("hsdw")] = unit;
+            v[QStringLiteral("kjnd")] = year;
+            // Wide enough that numbers and type orders of different vouchers never meet.
+            v[QStringLiteral("Vouch_id")] = QString::number(qint64(k.iperiod) * 10000000000LL + qint64(k.isignseq) * 100000LL + k.ino_id);
+            QStringList row;
+            for (const ExportCol& c : cols) row << v.value(c.name);
+            rows << row;
         }
     }
     return rows;
@@ -435,14 +743,19 @@ QVector<QStringList> exportRows(const QList<PzKey>& keys)
 QString exportVouchers(const QList<PzKey>& keys, const QString& path)
 {
     print::ExportTable t;
-    t.headRows << QStringList{QStringLiteral("凭证输出"), pzsys().accId(), QString::number(pzsys().year())};
-    const QStringList caps = exportCaptions();
-    for (int i = 0; i < caps.size(); ++i) {
-        print::ExportColumn c;
-        c.caption = caps[i];
-        c.kind = (i == 7 || i == 8) ? print::kindCurrency : (i == 9 || i == 10) ? print::kindDouble : print::kindText;
-        c.width = i == 4 || i == 6 ? 30 : 12;
-        t.cols << c;
+    const QList<ExportCol> cols = exportCols();
+    const QString accId = pzsys().accId();
+    QString unit = accountUnitName();
+    if (unit == accId) unit += QLatin1Char('_');
+    QStringList head{QStringLiteral("凭证输出"), QStringLiteral("V800"), accId, unit, QString::number(pzsys().year())};
+    head += exportLegend();
+    t.headRows << head.mid(0, cols.size());
+    for (const ExportCol& c : cols) {
+        print::ExportColumn e;
+        e.caption = c.name;
+        e.kind = c.kind;
+        e.width = c.name == QLatin1String("cdigest") || c.name == QLatin1String("ccode_name") ? 30 : 12;
+        t.cols << e;
     }
     t.rows = exportRows(keys);
     if (t.rows.isEmpty()) return QStringLiteral("所选的凭证不存在");

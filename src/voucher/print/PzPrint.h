@@ -8,9 +8,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 class QPagedPaintDevice;
 class QWidget;
+class QDialog;
 
 namespace gl::print {
 struct PrintJob;
@@ -37,6 +39,7 @@ struct PzRange {
     QString numbers;
     QString maker;
     bool posted = false;
+    QString outSys;       // export: only vouchers of this outside system ("" or "GL" = all)
 };
 // Keys of the vouchers in the range the operator may read, in type, period and number order.
 // error receives "凭证范围字符串非法" for a malformed number list.
@@ -45,7 +48,10 @@ QList<PzKey> selectRange(const PzRange& r, QString* error = nullptr);
 enum PzPrintStyle { StyleAmount = 0, StyleQtyFc = 1 };
 
 struct PzPrintLine {
+    QString hzccode;       // account the line prints under: its own or its summary account
+    QString hzdigest;      // digest as entered
     QString digest, account;
+    QString detailAccount; // the line's own account text
     Money md, mc;
     Money yb;              // foreign amount
     QString nfrat, ns, dj; // rate, quantity, unit price as printed; empty when none
@@ -60,6 +66,8 @@ struct PzPrintVoucher {
     QString docs;          // attached documents, empty when none
     QString flagText;      // "作废", "有错误" or empty
     QString cbill, ccheck, cbook, ccashier;
+    QString ctext1, ctext2;
+    QString master;        // supervisor signature
     QList<PzPrintLine> lines;
     Money totalMd, totalMc;
     bool plain = true;     // no line on a currency or quantity account
@@ -71,17 +79,31 @@ struct PzPrintOptions {
     bool mergeByDigest = false;
     bool onlyMatching = false; // leave out vouchers of the other style
     int linesPerSheet = 5;
-    QString company;
+    QString company;           // "[account set]company name"
+    QString currencyLine;      // "本币：人民币  单位：元" or empty
+    bool printCodes = true;    // account codes beside the names
+    bool footerNames = true;   // poster, auditor, cashier and maker in the footer
+    bool fitPrint = false;     // a pre-printed form: date as 年月日, no rulings
 };
+// The options of the account set: lines per sheet, merging, codes, names, company and the
+// currency line.
+PzPrintOptions accountPrintOptions(PzPrintStyle style);
 
 // Reads a stored voucher; false when it has no line.
 bool loadPrintVoucher(const PzKey& key, const PzPrintOptions& o, PzPrintVoucher& out);
-// Vouchers of the keys, each once, leaving out those of the other style when asked.
-QList<PzPrintVoucher> loadPrintVouchers(const QList<PzKey>& keys, const PzPrintOptions& o);
+// Vouchers of the keys, each once, leaving out those of the other style when asked. progress,
+// when given, is called after each voucher with the count done and the total; returning false
+// stops the preparation and gives nothing (stopped = true).
+QList<PzPrintVoucher> loadPrintVouchers(const QList<PzKey>& keys, const PzPrintOptions& o,
+                                        const std::function<bool(int, int)>& progress = {}, bool* stopped = nullptr);
 
-// One job per voucher: its sheets repeat the head and tail; the last sheet ends with the totals
-// and the capitals.
-QList<print::PrintJob> composeJobs(const QList<PzPrintVoucher>& vs, const PzPrintOptions& o);
+struct PzLayout;
+// One job per voucher on the page of the layout (the plain layout of the style when none is
+// given), head and tail from its title template; its sheets repeat the head and tail and the
+// last sheet ends with the totals and the capitals. Empty with error set when the template
+// cannot be read.
+QList<print::PrintJob> composeJobs(const QList<PzPrintVoucher>& vs, const PzPrintOptions& o,
+                                   const PzLayout* layout = nullptr, QString* error = nullptr);
 // Sheets a job takes (0 when it cannot be laid out).
 int sheetCount(const print::PrintJob& job);
 // Paints the jobs one after another; sheets, when given, are the 1-based sheets of each job to
@@ -90,9 +112,15 @@ int renderJobs(const QList<print::PrintJob>& jobs, QPagedPaintDevice* dev, const
 int printJobsToPdf(const QList<print::PrintJob>& jobs, const QString& path, const QList<int>& sheets = {});
 int printJobs(const QList<print::PrintJob>& jobs, QWidget* parent, bool showDialog, const QList<int>& sheets = {});
 int previewJobs(const QList<print::PrintJob>& jobs, QWidget* parent, const QList<int>& sheets = {});
+// How the preview window is run (tests show it without waiting); the default runs it modally.
+void setPreviewRunner(std::function<int(QDialog*)> runner);
+std::function<int(QDialog*)> previewRunner();
 
-// Export: one row per stored line without merging. Empty text on success, else the reason.
-QStringList exportCaptions();
+// Export: one row per stored line without merging, under a head row naming the export, its
+// account set, company and year and the legend of the fields. Empty text on success, else
+// the reason. sysName other than "GL" keeps only that system's vouchers of a range.
+QStringList exportColumns();
+QStringList exportLegend();
 QVector<QStringList> exportRows(const QList<PzKey>& keys);
 QString exportVouchers(const QList<PzKey>& keys, const QString& path);
 

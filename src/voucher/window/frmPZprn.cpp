@@ -8,6 +8,7 @@
 #include "platform/db/DbRecordset.h"
 #include "platform/print/PrintData.h"
 #include "platform/print/RTPrn.h"
+#include "voucher/PzUtil.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
@@ -121,7 +122,24 @@ frmPZprn::frmPZprn(int tyIndex, QWidget* parent) : QDialog(parent), tyIndex_(tyI
     fg->addWidget(chkHb, 3, 0, 1, 2);
     root->addWidget(format);
 
+    Command6 = named(new QPushButton(QStringLiteral("正在进行数据准备，请等待..."), this), "Command6");
+    QFont bannerFont = Command6->font();
+    bannerFont.setPointSize(12);
+    Command6->setFont(bannerFont);
+    Command6->setMinimumHeight(48);
+    Command6->setFocusPolicy(Qt::NoFocus);
+    Command6->hide();
+    root->addWidget(Command6);
+    RTPrn1 = new print::RTPrn(this);
+    RTPrn1->setObjectName(QStringLiteral("RTPrn1"));
+    RTPrn1->hide();
+
     auto* buttons = new QHBoxLayout;
+    Command7 = named(new QPushButton(QStringLiteral("设置"), this), "Command7");
+    cmdStop = named(new QPushButton(QStringLiteral("停止处理"), this), "cmdStop");
+    cmdStop->hide();
+    buttons->addWidget(Command7);
+    buttons->addWidget(cmdStop);
     Command2 = named(new QPushButton(QStringLiteral("打印"), this), "Command2");
     Command3 = named(new QPushButton(QStringLiteral("预览"), this), "Command3");
     Command4 = named(new QPushButton(QStringLiteral("输出"), this), "Command4");
@@ -143,9 +161,25 @@ frmPZprn::frmPZprn(int tyIndex, QWidget* parent) : QDialog(parent), tyIndex_(tyI
     connect(Command2, &QPushButton::clicked, this, [guarded] { guarded(1); });
     connect(Command3, &QPushButton::clicked, this, [guarded] { guarded(2); });
     connect(Command4, &QPushButton::clicked, this, [guarded] { guarded(3); });
-    connect(Command5, &QPushButton::clicked, this, [this] {
-        if (!busy_) reject();
+    connect(Command5, &QPushButton::clicked, this, [this] { reject(); });
+    connect(cmdStop, &QPushButton::clicked, this, [this] { bStop = true; });
+    connect(Command7, &QPushButton::clicked, this, [this] {
+        try {
+            PageSetup();
+        } catch (const std::exception& e) {
+            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        }
     });
+    auto styleChosen = [this](bool on) {
+        if (!on) return;
+        try {
+            applyPzLayout(currentLayout(true), *RTPrn1);
+        } catch (const std::exception&) {
+            // The layout is applied again, with its messages, when printing.
+        }
+    };
+    connect(Option1, &QRadioButton::toggled, this, styleChosen);
+    connect(Option4, &QRadioButton::toggled, this, styleChosen);
     connect(Option3_0, &QRadioButton::toggled, this, [this] { rangeChanged(); });
     connect(Check2, &QCheckBox::toggled, this, [this] { rangeChanged(); });
 
@@ -167,14 +201,31 @@ void frmPZprn::loadInitialState()
     const PzCallState& c = pzc();
     FillSignCombo(Combo2_0, true);
     Combo3->addItem(QString());
-    for (DbRecordset rs = acc().OpenRecordset(QStringLiteral("SELECT DISTINCT cbill FROM GL_accvouch WHERE cbill IS NOT NULL ORDER BY cbill"));
-         !rs.Eof(); rs.MoveNext())
-        Combo3->addItem(rs.str(QStringLiteral("cbill")));
+    Combo3->addItems(AccOperatorNames());
     chkHb->setVisible(optionInt(QStringLiteral("iPZDisp"), 0) != 0);
-    chkHb->setChecked(chkHb->isVisible());
+    chkHb->setChecked(!chkHb->isHidden());
     Option1->setChecked(true);
     Option7->setChecked(true);
     const PzHead& h = c.head;
+    try {
+        ensurePlainPzLayouts();
+    } catch (const std::exception&) {
+        // Without stored rows the built-in plain layouts print.
+    }
+    if (c.mode == ModePrint) {
+        // The print function: every type, the login period, the range of posted vouchers.
+        const int period = std::max(1, pzsys().dateToPeriod(pzsys().loginDate()));
+        Combo2_1->setCurrentIndex(period - 1);
+        Combo2_2->setCurrentIndex(period - 1);
+        Option2->setChecked(true);
+        Option3_0->setChecked(true);
+        Option3_1->setEnabled(false);
+        Check2->setChecked(false);
+        Check2->setEnabled(false);
+        chkHb->setChecked(c.merged && !chkHb->isHidden());
+        applyPzLayout(currentLayout(true), *RTPrn1);
+        return;
+    }
     const bool current = c.state != StateEmpty && h.ino_id > 0;
     const int period = current ? h.iperiod : std::max(1, pzsys().dateToPeriod(pzsys().loginDate()));
     Combo2_1->setCurrentIndex(period - 1);
@@ -195,6 +246,69 @@ void frmPZprn::loadInitialState()
     const bool browsing = pzg().zzRst.isValid() && current && c.mode != ModeDrill && c.mode != ModeTransfer && c.mode != ModeOutEntry;
     Check2->setEnabled(browsing);
     Check2->setChecked(browsing && c.pzFound);
+    applyPzLayout(currentLayout(true), *RTPrn1);
+}
+
+void frmPZprn::reject()
+{
+    if (!busy_) QDialog::reject();
+}
+
+int frmPZprn::currentKind() const
+{
+    const bool fit = optionTrue(QStringLiteral("GL"), QStringLiteral("bProofFitPrt")) && !bNoFitLayout;
+    return pzLayoutKind(fit, Option4->isChecked() ? StyleQtyFc : StyleAmount);
+}
+
+PzLayout frmPZprn::currentLayout(bool quiet)
+{
+    bool noFit = false;
+    PzLayout l = pzLayoutFor(currentKind(), quiet, &noFit);
+    if (noFit) bNoFitLayout = true;
+    return l;
+}
+
+void frmPZprn::PageSetup()
+{
+    if (busy_) return;
+    const PzLayout stored = readPzLayout(currentKind());
+    if (!stored.found) {
+        ui::MsgBox(QStringLiteral("没找到凭证的纸型设置!"), ui::vbInformation, QStringLiteral("提示信息"));
+        return;
+    }
+    // A stored left margin of 0 leaves the control's margins as they are.
+    if (stored.margins[0] != 0) RTPrn1->rtpSetMargin(stored.margins[0], stored.margins[1], stored.margins[2], stored.margins[3]);
+    RTPrn1->lngrtpPaperOrient = stored.landscape ? 1 : 0;
+    RTPrn1->lngrtpPaperSize = stored.paper;
+    if (stored.paper == 256) RTPrn1->rtpSetSelfDefPaper2(std::max(stored.width, stored.height), std::min(stored.width, stored.height));
+    long w = 1, h = 1;
+    QString text;
+    const long r = RTPrn1->rtpPageSetup(w, h, text);
+    if (r == -1 || r % 65536 >= 1000) return;
+    savePzLayout(stored, *RTPrn1, r, w, h);
+}
+
+void frmPZprn::setBusy(bool on, bool withStop)
+{
+    busy_ = on;
+    if (on) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        bStop = false;
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+    if (withStop) {
+        // Only the stop button acts while the vouchers are prepared.
+        for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (w != cmdStop && w != Command6 && w != RTPrn1) w->setEnabled(!on);
+        cmdStop->setVisible(on);
+        cmdStop->setEnabled(on);
+        Command6->setText(QStringLiteral("正在进行数据准备，请等待..."));
+        Command6->setVisible(on);
+    } else {
+        setEnabled(!on);
+    }
+    if (!on) bStop = false;
 }
 
 void frmPZprn::rangeChanged()
@@ -216,17 +330,13 @@ void frmPZprn::rangeChanged()
 
 PzPrintOptions frmPZprn::options() const
 {
-    PzPrintOptions o;
-    o.style = Option4->isChecked() ? StyleQtyFc : StyleAmount;
-    o.merged = chkHb->isVisible() && chkHb->isChecked();
-    o.mergeByDigest = optionInt(QStringLiteral("iPZDisp"), 0) == 2;
+    PzPrintOptions o = accountPrintOptions(Option4->isChecked() ? StyleQtyFc : StyleAmount);
+    o.merged = !chkHb->isHidden() && chkHb->isChecked();
     o.onlyMatching = Option6->isChecked() && Option6->isEnabled();
-    o.linesPerSheet = o.style == StyleQtyFc ? optionInt(QStringLiteral("iQuanFgnPzPrnLn"), 5) : optionInt(QStringLiteral("iMnyPzPrnLn"), 5);
-    o.company = QStringLiteral("[%1]").arg(pzsys().accId());
     return o;
 }
 
-QList<PzKey> frmPZprn::selection(bool* refused)
+QList<PzKey> frmPZprn::selection(bool* refused, bool forExport)
 {
     if (refused) *refused = false;
     const PzCallState& c = pzc();
@@ -244,6 +354,7 @@ QList<PzKey> frmPZprn::selection(bool* refused)
         r.numbers = text1_0->text().trimmed();
         r.maker = Combo3->currentText();
         r.posted = Option2->isChecked();
+        if (forExport) r.outSys = c.sysName;
         QString err;
         keys = selectRange(r, &err);
         if (!err.isEmpty()) {
@@ -262,18 +373,17 @@ QList<PzKey> frmPZprn::selection(bool* refused)
 int frmPZprn::PrnOperate(int index, bool showPrintDialog)
 {
     if (busy_) return -1;
-    struct Busy {
-        frmPZprn* d;
-        explicit Busy(frmPZprn* dlg) : d(dlg) { d->busy_ = true; d->setEnabled(false); QApplication::setOverrideCursor(Qt::WaitCursor); }
-        ~Busy() { QApplication::restoreOverrideCursor(); d->setEnabled(true); d->busy_ = false; }
-    };
     bool refused = false;
     QList<PzKey> keys;
     QList<int> sheets;
-    {
-        Busy b(this);
-        keys = selection(&refused);
+    setBusy(true, false);
+    try {
+        keys = selection(&refused, index == 3);
+    } catch (...) {
+        setBusy(false, false);
+        throw;
     }
+    setBusy(false, false);
     if (refused) return -1;
     if (index == 3) {
         QString path = exportFile;
@@ -283,21 +393,46 @@ int frmPZprn::PrnOperate(int index, bool showPrintDialog)
             if (path.isEmpty()) return print::rtpCancelled;
         }
         QString err;
-        {
-            Busy b(this);
+        setBusy(true, false);
+        try {
             err = exportVouchers(keys, path);
+        } catch (...) {
+            setBusy(false, false);
+            throw;
         }
+        setBusy(false, false);
         if (!err.isEmpty()) {
             ui::MsgBox(err, ui::vbCritical, kTitle);
             return -1;
         }
         return 0;
     }
+    // The layout of the chosen style, its messages shown.
+    const PzLayout layout = currentLayout(false);
+    applyPzLayout(layout, *RTPrn1);
     const PzPrintOptions o = options();
-    QList<print::PrintJob> jobs;
-    {
-        Busy b(this);
-        jobs = composeJobs(loadPrintVouchers(keys, o), o);
+    QList<PzPrintVoucher> vouchers;
+    bool stopped = false;
+    setBusy(true, true);
+    try {
+        vouchers = loadPrintVouchers(keys, o, [this](int done, int total) {
+            Command6->setText(QStringLiteral("正在处理 [%1/%2] 张凭证").arg(done).arg(total));
+            if (progressHook) progressHook(done, total);
+            QCoreApplication::processEvents();
+            return !bStop;
+        }, &stopped);
+    } catch (...) {
+        setBusy(false, true);
+        throw;
+    }
+    setBusy(false, true);
+    // A stopped preparation puts nothing out: no voucher is printed half.
+    if (stopped) return print::rtpCancelled;
+    QString err;
+    const QList<print::PrintJob> jobs = composeJobs(vouchers, o, &layout, &err);
+    if (!err.isEmpty()) {
+        ui::MsgBox(err, ui::vbCritical, kTitle);
+        return print::rtpNoTemplate;
     }
     if (jobs.isEmpty()) {
         ui::MsgBox(QStringLiteral("没有需要打印的数据"), ui::vbExclamation, kTitle);

@@ -1131,6 +1131,7 @@ void frmPz::navigate(int step)
 void registerVoucherWindow()
 {
     setPzWindowFactory([] { return std::make_unique<frmPz>(); });
+    registerVoucherPrint();
 }
 
 } // namespace gl::pz

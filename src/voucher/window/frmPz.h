@@ -235,5 +235,7 @@ private:
 
 // Registers the voucher window with the voucher core (the program does it once at start).
 void registerVoucherWindow();
+// The print function's dialog (the print dialog with every command).
+void registerVoucherPrint();
 
 } // namespace gl::pz

@@ -93,4 +93,12 @@ void frmPz::runPrint(int what, bool direct)
     }
 }
 
+void registerVoucherPrint()
+{
+    setPzPrintDialog([] {
+        frmPZprn dlg(0, nullptr);
+        runModal(&dlg);
+    });
+}
+
 } // namespace gl::pz

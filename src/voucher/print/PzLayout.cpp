@@ -1,0 +1,250 @@
+#include "PzLayout.h"
+
+#include "voucher/PzSession.h"
+#include "voucher/PzState.h"
+#include "voucher/PzUtil.h"
+
+#include "glshared/BookPrint.h"
+#include "glshared/PrintLocalDb.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/print/PrintData.h"
+#include "platform/print/PrintTemplate.h"
+#include "platform/print/RTPrn.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <cmath>
+
+namespace gl::pz {
+
+namespace {
+
+const QString kPlainCode[2] = {QStringLiteral("GLPzJe"), QStringLiteral("GLPzSlWb")};
+const QString kPlainTitle[2] = {QStringLiteral("金额式凭证"), QStringLiteral("数量外币式凭证")};
+
+bool onClient() { return optionTrue(QStringLiteral("GL"), QStringLiteral("bPrnSaveInClient")); }
+
+QString clientTable(bool bookType)
+{
+    const PzGlobals& g = pzg();
+    QString t = bookType ? g.bookTypeTable : g.printExTable;
+    if (t.isEmpty()) t = (bookType ? QStringLiteral("GL_mybooktype_") : QStringLiteral("PrintEx_")) + pzsys().accId();
+    return DbConnection::checkedIdentifier(t);
+}
+
+// The layout row of a kind, keys in lower case; empty when there is none.
+QVariantMap layoutRow(int kind)
+{
+    const bool book = kind < 2;
+    const QString where = book ? QStringLiteral("itable_id = ? AND ifield_id = 0") : QStringLiteral("cSystemName = 'GL' AND cTableCode = ?");
+    const QVariant key = book ? QVariant(16 + kind) : QVariant(kPlainCode[kind - 2]);
+    QVariantMap row;
+    if (onClient()) {
+        PrintLocalDb db(PrintLocalDb::defaultClientPath());
+        const QString t = clientTable(book);
+        if (!db.tableExists(t)) return {};
+        const auto rows = db.rows(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(t, where), {key});
+        if (rows.isEmpty()) return {};
+        for (auto it = rows.first().begin(); it != rows.first().end(); ++it) row.insert(it.key().toLower(), it.value());
+        return row;
+    }
+    DbRecordset rs = acc().OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(book ? QStringLiteral("GL_mybooktype") : QStringLiteral("PrintEx"), where),
+                                         {key});
+    if (rs.Eof()) return {};
+    for (const QString& c : rs.columnNames()) row.insert(c.toLower(), rs.value(c));
+    return row;
+}
+
+void updateRow(int kind, const QStringList& cols, const QVariantList& values)
+{
+    const bool book = kind < 2;
+    QStringList sets;
+    for (const QString& c : cols) sets << c + QStringLiteral(" = ?");
+    QVariantList p = values;
+    const QString where = book ? QStringLiteral("itable_id = ? AND ifield_id = 0") : QStringLiteral("cSystemName = 'GL' AND cTableCode = ?");
+    p << (book ? QVariant(16 + kind) : QVariant(kPlainCode[kind - 2]));
+    if (onClient()) {
+        PrintLocalDb db(PrintLocalDb::defaultClientPath());
+        db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(clientTable(book), sets.join(QStringLiteral(", ")), where), p);
+        return;
+    }
+    acc().Execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                      .arg(book ? QStringLiteral("GL_mybooktype") : QStringLiteral("PrintEx"), sets.join(QStringLiteral(", ")), where),
+                  p);
+}
+
+long num(const QVariant& v) { return v.isNull() ? 0 : std::lround(v.toDouble()); }
+
+QString tenths(long v) { return QString::number(double(v) / 10.0); }
+
+} // namespace
+
+int pzLayoutKind(bool fitPrint, PzPrintStyle style) { return (fitPrint ? 0 : 2) + (style == StyleQtyFc ? 1 : 0); }
+
+PzLayout readPzLayout(int kind)
+{
+    PzLayout l;
+    l.kind = kind;
+    const QVariantMap r = layoutRow(kind);
+    if (r.isEmpty()) return l;
+    l.found = true;
+    if (kind < 2) {
+        const QVector<long> pf = SplitNumberList(2, r.value(QStringLiteral("cfield_name")).toString());
+        l.paper = int(pf[0]);
+        l.landscape = pf[1] < 0;
+        const QVector<long> m = SplitNumberList(4, r.value(QStringLiteral("ctable_down")).toString());
+        for (int i = 0; i < 4; ++i) l.margins[i] = m[i];
+        l.spacing = num(r.value(QStringLiteral("ifieldwidth")));
+        l.width = num(r.value(QStringLiteral("itable_left")));
+        l.height = num(r.value(QStringLiteral("itable_top")));
+        l.widthSet = !r.value(QStringLiteral("itable_left")).isNull();
+        l.heightSet = !r.value(QStringLiteral("itable_top")).isNull();
+        l.title = r.value(QStringLiteral("ctable_up")).toString().trimmed();
+    } else {
+        l.paper = int(num(r.value(QStringLiteral("cpapertype"))));
+        l.landscape = num(r.value(QStringLiteral("borientation"))) != 0;
+        const QVector<long> m = SplitNumberList(5, r.value(QStringLiteral("crespathtail")).toString());
+        for (int i = 0; i < 4; ++i) l.margins[i] = m[i];
+        l.spacing = m[4];
+        l.width = num(r.value(QStringLiteral("iselfdefwidth")));
+        l.height = num(r.value(QStringLiteral("iselfdefheight")));
+        l.widthSet = !r.value(QStringLiteral("iselfdefwidth")).isNull();
+        l.heightSet = !r.value(QStringLiteral("iselfdefheight")).isNull();
+        l.title = r.value(QStringLiteral("crespathhead")).toString().trimmed();
+    }
+    if (l.paper <= 0) l.paper = 9;
+    return l;
+}
+
+void ensurePlainPzLayouts()
+{
+    for (int i = 0; i < 2; ++i) {
+        EnsurePzPrintTemplate(kPlainCode[i], 0, kPlainTitle[i], kPlainCode[i], QStringLiteral("100,100,100,100,0"));
+        acc().Execute(QStringLiteral("UPDATE PrintEx SET iPrintKind = 2 WHERE cSystemName = 'GL' AND cTableCode = ? AND iPrintKind IS NULL"),
+                      {kPlainCode[i]});
+    }
+}
+
+PzLayout pzLayoutFor(int kind, bool quiet, bool* noFit)
+{
+    PzLayout l = readPzLayout(kind);
+    if (kind < 2 && !l.found) {
+        if (!quiet)
+            ui::MsgBox(kind == 0 ? QStringLiteral("金额式凭证没有套打纸型") : QStringLiteral("数量外币式凭证没有套打纸型"),
+                       ui::vbExclamation, QStringLiteral("凭证"));
+        if (noFit) *noFit = true;
+        l = readPzLayout(kind + 2);
+    }
+    // A plain layout without a row still prints: on A4 with its built-in template.
+    if (kind >= 2 || l.kind >= 2) {
+        if (l.title.isEmpty()) l.title = kPlainCode[l.kind - 2];
+    }
+    return l;
+}
+
+void applyPzLayout(const PzLayout& l, print::RTPrn& ctl)
+{
+    ctl.lngrtpPaperSize = l.paper;
+    ctl.lngrtpPaperOrient = l.landscape ? 1 : 0;
+    ctl.rtpSetMargin(l.margins[0], l.margins[1], l.margins[2], l.margins[3]);
+    if (l.paper == 256) ctl.rtpSetSelfDefPaper2(std::max(l.width, l.height), std::min(l.width, l.height));
+}
+
+void applyPzLayout(const PzLayout& l, print::PrintJob& job)
+{
+    job.paper = l.paper;
+    job.landscape = l.landscape;
+    job.marginLeft = int(l.margins[0]);
+    job.marginTop = int(l.margins[1]);
+    job.marginRight = int(l.margins[2]);
+    job.marginBottom = int(l.margins[3]);
+    if (l.paper == 256) {
+        job.customLength = int(std::max(l.width, l.height));
+        job.customWidth = int(std::min(l.width, l.height));
+    }
+}
+
+QString pzRepFolder()
+{
+    const QString prog = bookPrintEnv().progPath.isEmpty() ? QCoreApplication::applicationDirPath() : bookPrintEnv().progPath;
+    return QFileInfo(BookTemplatePath(prog, QStringLiteral("x"))).absolutePath() + QLatin1Char('/');
+}
+
+QString pzTitleFile(const PzLayout& l, int linesPerSheet, const QString& repFolder)
+{
+    if (l.kind >= 2) {
+        const QString perLines = print::templateFile(repFolder, l.title + QString::number(linesPerSheet));
+        if (QFileInfo::exists(perLines)) return perLines;
+    }
+    return print::templateFile(repFolder, l.title);
+}
+
+PzLayout savePzLayout(const PzLayout& stored, print::RTPrn& ctl, long paperResult, long width, long height)
+{
+    PzLayout now = readPzLayout(stored.kind);
+    if (!now.found) return stored;
+    const bool book = stored.kind < 2;
+    QStringList cols;
+    QVariantList vals;
+    const long paper = paperResult < 0 ? -1 : paperResult % 65536;
+    const bool landscape = paperResult >= 0 && std::lround(double(paperResult) / 65536.0) == 1;
+    if (paperResult != -1 && paper < 1000) {
+        if (book) {
+            cols << QStringLiteral("cfield_name");
+            vals << QStringLiteral("%1,%2").arg(paper).arg(landscape ? -1 : 0);
+        } else {
+            cols << QStringLiteral("cPaperType") << QStringLiteral("bOrientation");
+            vals << QString::number(paper) << (landscape ? 1 : 0);
+        }
+        now.paper = int(paper);
+        now.landscape = landscape;
+    }
+    long m[4];
+    ctl.rtpGetMargin(m[0], m[1], m[2], m[3]);
+    const long spacing = stored.spacing; // the control keeps no spacing of its own
+    bool changed = spacing != now.spacing;
+    for (int i = 0; i < 4; ++i) changed = changed || m[i] != now.margins[i];
+    if (changed) {
+        const QString title = book ? QStringLiteral("凭证打印") : QString();
+        const QString text = QStringLiteral("页面设置已改变(长度单位为1毫米)\n  左：[%1] => [%2]\n  右：[%3] => [%4]\n  上：[%5] => [%6]\n"
+                                            "  下：[%7] => [%8]\n  凭证间距：[%9] => [%10]\n是否保存？")
+                                 .arg(tenths(now.margins[0]), tenths(m[0]), tenths(now.margins[2]), tenths(m[2]),
+                                      tenths(now.margins[1]), tenths(m[1]), tenths(now.margins[3]), tenths(m[3]),
+                                      QString::number(double(now.spacing) / 100.0))
+                                 .arg(QString::number(double(spacing) / 100.0));
+        if (ui::MsgBox(text, ui::vbYesNo | ui::vbQuestion, title) == ui::vbYes) {
+            const QString list = QStringLiteral("%1,%2,%3,%4").arg(m[0]).arg(m[1]).arg(m[2]).arg(m[3]);
+            if (book) {
+                cols << QStringLiteral("ctable_down") << QStringLiteral("ifieldwidth");
+                vals << list << qlonglong(spacing);
+            } else {
+                cols << QStringLiteral("cResPathtail");
+                vals << list + QStringLiteral(",%1").arg(spacing);
+            }
+            for (int i = 0; i < 4; ++i) now.margins[i] = m[i];
+            now.spacing = spacing;
+        }
+    }
+    if (now.paper == 256 && paper == 256) {
+        const bool sizeChanged = !now.widthSet || !now.heightSet || now.width != width || now.height != height;
+        if (sizeChanged) {
+            const QString text = QStringLiteral("自定义纸张已改变(长度单位为1毫米)\n  宽：[%1] => [%2]\n  高：[%3] => [%4]\n是否保存？")
+                                     .arg(tenths(now.widthSet ? now.width : 0), tenths(width), tenths(now.heightSet ? now.height : 0),
+                                          tenths(height));
+            if (ui::MsgBox(text, ui::vbYesNo | ui::vbQuestion, QStringLiteral("凭证打印")) == ui::vbYes) {
+                cols << (book ? QStringLiteral("itable_left") : QStringLiteral("iSelfDefWidth"))
+                     << (book ? QStringLiteral("itable_top") : QStringLiteral("iSelfDefHeight"));
+                vals << qlonglong(width) << qlonglong(height);
+                now.width = width;
+                now.height = height;
+                now.widthSet = now.heightSet = true;
+            }
+        }
+    }
+    // One try: a row that cannot be stored is reported, not retried behind the operator's back.
+    if (!cols.isEmpty()) updateRow(stored.kind, cols, vals);
+    return now;
+}
+
+} // namespace gl::pz
