@@ -1139,6 +1139,7 @@ frmYHDZQCNew::frmYHDZQCNew(SysObject& sys, const QString& code, QWidget* parent)
 long frmYHDZQCNew::PrintQc(int action, const QString& pdf)
 {
     if (!SaveQc()) return print::rtpSilentFailure;
+    LoadData();
     const auto body = twoSidedBody(twoSided(Text1->text(), Label16->text(), Label17->text(), Label14->text(), Text5->text(),
                                             Label18->text(), Label19->text(), Label15->text(), QStringLiteral("调整前余额：")));
     return printBankReport(sys_, *RTPrn1, *body, QStringLiteral("GLYhQc"),

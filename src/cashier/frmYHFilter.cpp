@@ -83,7 +83,7 @@ frmYHFilter::frmYHFilter(SysObject& sys, int yhOrQy, QWidget* parent) : QDialog(
     List1 = new QListWidget(Frame1);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setSelectionMode(QAbstractItemView::MultiSelection);
-    List1->setMaximumHeight(110);
+    List1->setMinimumHeight(170);
     // Each entry: the code, a blank and the name; the code is what a line carries.
     if (!workbench) Combo1->addItem(QString(), QString());
     for (auto rs = sys.AccConn()->OpenRecordset(QStringLiteral("SELECT cSSCode, cSSName FROM SettleStyle ORDER BY cSSCode")); !rs.Eof();

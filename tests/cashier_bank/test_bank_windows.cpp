@@ -292,13 +292,29 @@ TEST(BankOpening, FiguresSavingOnEveryCloseAndTheDirection)
     EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("已对账，不能修改银行对账单的余额方向！"));
     EXPECT_FALSE(e.acc().debitDir);
 
+    // The print saves first, then shows the opening in its two-sided form.
+    QTemporaryDir dir;
+    BookPrintEnv& env = bookPrintEnv();
+    env = BookPrintEnv{};
+    env.progPath = progFolder();
+    env.prnTempBase = dir.filePath(QStringLiteral("print.db"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+    w->Text5->setText(QStringLiteral("77"));
+    ASSERT_EQ(w->PrintQc(4, dir.filePath(QStringLiteral("qc.pdf"))), 0);
+    EXPECT_EQ(GetYhQcYe(*e.c, QStringLiteral("1002")), Y(77));
+    const QString sheet = pdfText(dir.filePath(QStringLiteral("qc.pdf")));
+    for (const char* want : {"银行对账期初", "银行科目：工行存款(1002)", "启用日期：", "调整前余额：", "100.00", "77.00", "80.00"})
+        EXPECT_TRUE(sheet.contains(QString::fromUtf8(want))) << want << sheet.toStdString();
+    env = BookPrintEnv{};
+
     // A balance still being typed is saved by any close; an empty start date keeps it open.
     w->Text5->setText(QStringLiteral("1,234.5"));
     w->text11->setText(QString());
     ui::clearShownMessages();
     w->reject();
     EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("启用日期不能为空"));
-    EXPECT_EQ(GetYhQcYe(*e.c, QStringLiteral("1002")), Y(0));
+    EXPECT_EQ(GetYhQcYe(*e.c, QStringLiteral("1002")), Y(77));
     w->text11->setText(QStringLiteral("2026.01.15"));
     w->reject();
     EXPECT_EQ(GetYhQcYe(*e.c, QStringLiteral("1002")), Y(1234.5));
