@@ -174,6 +174,13 @@ std::unique_ptr<print::PrintTableData> twoSidedBody(const TwoSided& t)
     return body;
 }
 
+// Help goes to the window as the F1 key.
+void sendHelpKey(QWidget* w)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+}
+
 // The window's own right-click menu: caption, shortcut shown and command per item; the
 // caption "-" is a separator.
 struct MenuItem {
@@ -197,6 +204,51 @@ void ownRightMenu(QWidget* w, const QList<MenuItem>& items)
         }
         m.exec(w->mapToGlobal(pos));
     });
+}
+
+// The commands of a statement window: 设置, 打印, 预览, 输出, where given 方向, then 帮助 and 退出
+// on the toolbar, Ctrl+P printing, and the window's own right-click menu with the same.
+struct StatementCommands {
+    std::function<void()> setup, print, preview, output, direction;
+    QString previewCaption;
+};
+void statementCommands(QDialog* w, QToolBar* bar, const StatementCommands& c)
+{
+    auto help = [w] { sendHelpKey(w); };
+    auto quit = [w] { w->accept(); };
+    QObject::connect(tool(bar, QStringLiteral("setup"), QStringLiteral("设置"), QStringLiteral("打印设置")), &QAction::triggered, w, c.setup);
+    QObject::connect(tool(bar, QStringLiteral("print"), QStringLiteral("打印")), &QAction::triggered, w, c.print);
+    QObject::connect(tool(bar, QStringLiteral("preview"), QStringLiteral("预览")), &QAction::triggered, w, c.preview);
+    QObject::connect(tool(bar, QStringLiteral("dout"), QStringLiteral("输出"), QStringLiteral("数据输出")), &QAction::triggered, w, c.output);
+    bar->addSeparator();
+    QList<MenuItem> menu{{QStringLiteral("打印设置"), {}, c.setup}, {QStringLiteral("打印"), QStringLiteral("Ctrl+P"), c.print},
+                         {c.previewCaption, {}, c.preview}, {QStringLiteral("数据输出"), {}, c.output}};
+    if (c.direction) {
+        QObject::connect(tool(bar, QStringLiteral("edit"), QStringLiteral("方向"), QStringLiteral("调整余额方向")), &QAction::triggered, w,
+                         c.direction);
+        bar->addSeparator();
+        menu.append({QStringLiteral("调整余额方向"), {}, c.direction});
+    } else {
+        menu.append({QStringLiteral("-"), {}, {}});
+    }
+    QObject::connect(tool(bar, QStringLiteral("help"), QStringLiteral("帮助")), &QAction::triggered, w, help);
+    QObject::connect(tool(bar, QStringLiteral("exit"), QStringLiteral("退出")), &QAction::triggered, w, quit);
+    auto* printKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+P")), w);
+    QObject::connect(printKey, &QShortcut::activated, w, c.print);
+    menu.append({QStringLiteral("帮助"), QStringLiteral("F1"), help});
+    menu.append({QStringLiteral("退出"), {}, quit});
+    ownRightMenu(w, menu);
+}
+
+// The print of a statement in its two-sided form: title, account and a line of date.
+long printStatement(SysObject& sys, print::RTPrn& ctl, const TwoSided& t, const QString& key, const QString& title,
+                    const QString& account, const QString& dateLine, int action, const QString& pdf)
+{
+    const auto body = twoSidedBody(t);
+    return printBankReport(sys, ctl, *body, key,
+                           {{QStringLiteral("Header"), title}, {QStringLiteral("Km"), QStringLiteral("银行科目：") + account},
+                            {QStringLiteral("Month"), dateLine}},
+                           action, pdf);
 }
 
 // A print control kept hidden in a window.
@@ -264,13 +316,6 @@ QGroupBox* twoSidedFrame(QWidget* parent, const QString& firstCaption, const std
         g->addWidget(values[i], row, col + 1, Qt::AlignRight);
     }
     return frame;
-}
-
-// Help goes to the window as the F1 key.
-void sendHelpKey(QWidget* w)
-{
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &press);
 }
 
 constexpr int kTickRole = Qt::UserRole + 1;
@@ -1011,24 +1056,15 @@ frmYETJB1::frmYETJB1(SysObject& sys, const AdjustRow& r, QWidget* parent) : QDia
                         Label19->text(), Label15->text(), QStringLiteral("调整前余额："));
     };
     RTPrn1 = printControl(this);
-    auto setup = guardedBy(this, [this] { books::BookPrintSetup(*RTPrn1, QStringLiteral("GLYhYeDjbMx")); });
-    auto print = guardedBy(this, [this] { PrintTjbMx(1); });
-    auto preview = guardedBy(this, [this] { PrintTjbMx(2); });
-    auto output = guardedBy(this, [this, figures] { outputTwoSided(figures(), this, QStringLiteral("余额调节表.xlsx")); });
-    auto help = [this] { sendHelpKey(this); };
-    auto quit = [this] { accept(); };
-    connect(tool(Toolbar1, QStringLiteral("setup"), QStringLiteral("设置"), QStringLiteral("打印设置")), &QAction::triggered, this, setup);
-    connect(tool(Toolbar1, QStringLiteral("print"), QStringLiteral("打印")), &QAction::triggered, this, print);
-    connect(tool(Toolbar1, QStringLiteral("preview"), QStringLiteral("预览")), &QAction::triggered, this, preview);
-    connect(tool(Toolbar1, QStringLiteral("dout"), QStringLiteral("输出"), QStringLiteral("数据输出")), &QAction::triggered, this, output);
-    Toolbar1->addSeparator();
-    connect(tool(Toolbar1, QStringLiteral("help"), QStringLiteral("帮助")), &QAction::triggered, this, help);
-    connect(tool(Toolbar1, QStringLiteral("exit"), QStringLiteral("退出")), &QAction::triggered, this, quit);
-    auto* printKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+P")), this);
-    connect(printKey, &QShortcut::activated, this, print);
-    ownRightMenu(this, {{QStringLiteral("打印设置"), {}, setup}, {QStringLiteral("打印"), QStringLiteral("Ctrl+P"), print},
-                        {QStringLiteral("预览"), {}, preview}, {QStringLiteral("数据输出"), {}, output}, {QStringLiteral("-"), {}, {}},
-                        {QStringLiteral("帮助"), QStringLiteral("F1"), help}, {QStringLiteral("退出"), {}, quit}});
+    print_ = [this, figures](int action, const QString& pdf) {
+        return printStatement(sys_, *RTPrn1, figures(), QStringLiteral("GLYhYeDjbMx"), QStringLiteral("余额调节表"), Label12->text(),
+                              QStringLiteral("对账截止日期：") + Label20->text(), action, pdf);
+    };
+    statementCommands(this, Toolbar1,
+                      {guardedBy(this, [this] { books::BookPrintSetup(*RTPrn1, QStringLiteral("GLYhYeDjbMx")); }),
+                       guardedBy(this, [this] { PrintTjbMx(1); }), guardedBy(this, [this] { PrintTjbMx(2); }),
+                       guardedBy(this, [this, figures] { outputTwoSided(figures(), this, QStringLiteral("余额调节表.xlsx")); }),
+                       {}, QStringLiteral("预览")});
     auto* v = new QVBoxLayout(this);
     v->addWidget(Toolbar1);
     v->addLayout(head);
@@ -1036,16 +1072,7 @@ frmYETJB1::frmYETJB1(SysObject& sys, const AdjustRow& r, QWidget* parent) : QDia
     v->addStretch(1);
 }
 
-long frmYETJB1::PrintTjbMx(int action, const QString& pdf)
-{
-    const auto body = twoSidedBody(twoSided(Label21->text(), Label16->text(), Label17->text(), Label14->text(), Label22->text(),
-                                            Label18->text(), Label19->text(), Label15->text(), QStringLiteral("调整前余额：")));
-    return printBankReport(sys_, *RTPrn1, *body, QStringLiteral("GLYhYeDjbMx"),
-                           {{QStringLiteral("Header"), QStringLiteral("余额调节表")},
-                            {QStringLiteral("Km"), QStringLiteral("银行科目：") + Label12->text()},
-                            {QStringLiteral("Month"), QStringLiteral("对账截止日期：") + Label20->text()}},
-                           action, pdf);
-}
+long frmYETJB1::PrintTjbMx(int action, const QString& pdf) { return print_(action, pdf); }
 
 // ---------------------------------------------------------------- opening
 
@@ -1067,30 +1094,17 @@ frmYHDZQCNew::frmYHDZQCNew(SysObject& sys, const QString& code, QWidget* parent)
                         Label15->text(), QStringLiteral("调整前余额："));
     };
     RTPrn1 = printControl(this);
-    auto setup = guardedBy(this, [this] { books::BookPrintSetup(*RTPrn1, QStringLiteral("GLYhQc")); });
-    auto print = guardedBy(this, [this] { PrintQc(1); });
-    auto preview = guardedBy(this, [this] { PrintQc(2); });
-    auto output = guardedBy(this, [this, figures] {
-        if (SaveQc()) outputTwoSided(figures(), this, QStringLiteral("银行对账期初.xlsx"));
-    });
-    auto direction = guardedBy(this, [this] { ChangeBankDc(); });
-    auto help = [this] { sendHelpKey(this); };
-    auto quit = [this] { accept(); };
-    connect(tool(Toolbar1, QStringLiteral("setup"), QStringLiteral("设置"), QStringLiteral("打印设置")), &QAction::triggered, this, setup);
-    connect(tool(Toolbar1, QStringLiteral("print"), QStringLiteral("打印")), &QAction::triggered, this, print);
-    connect(tool(Toolbar1, QStringLiteral("preview"), QStringLiteral("预览")), &QAction::triggered, this, preview);
-    connect(tool(Toolbar1, QStringLiteral("dout"), QStringLiteral("输出"), QStringLiteral("数据输出")), &QAction::triggered, this, output);
-    Toolbar1->addSeparator();
-    connect(tool(Toolbar1, QStringLiteral("edit"), QStringLiteral("方向"), QStringLiteral("调整余额方向")), &QAction::triggered, this, direction);
-    Toolbar1->addSeparator();
-    connect(tool(Toolbar1, QStringLiteral("help"), QStringLiteral("帮助")), &QAction::triggered, this, help);
-    connect(tool(Toolbar1, QStringLiteral("exit"), QStringLiteral("退出")), &QAction::triggered, this, quit);
-    auto* printKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+P")), this);
-    connect(printKey, &QShortcut::activated, this, print);
-    ownRightMenu(this, {{QStringLiteral("打印设置"), {}, setup}, {QStringLiteral("打印"), QStringLiteral("Ctrl+P"), print},
-                        {QStringLiteral("打印预览"), {}, preview}, {QStringLiteral("数据输出"), {}, output},
-                        {QStringLiteral("调整余额方向"), {}, direction}, {QStringLiteral("帮助"), QStringLiteral("F1"), help},
-                        {QStringLiteral("退出"), {}, quit}});
+    print_ = [this, figures](int action, const QString& pdf) {
+        return printStatement(sys_, *RTPrn1, figures(), QStringLiteral("GLYhQc"), QStringLiteral("银行对账期初"), Label12->text(),
+                              QStringLiteral("启用日期：") + text11->text(), action, pdf);
+    };
+    statementCommands(this, Toolbar1,
+                      {guardedBy(this, [this] { books::BookPrintSetup(*RTPrn1, QStringLiteral("GLYhQc")); }),
+                       guardedBy(this, [this] { PrintQc(1); }), guardedBy(this, [this] { PrintQc(2); }),
+                       guardedBy(this, [this, figures] {
+                           if (SaveQc()) outputTwoSided(figures(), this, QStringLiteral("银行对账期初.xlsx"));
+                       }),
+                       guardedBy(this, [this] { ChangeBankDc(); }), QStringLiteral("打印预览")});
 
     Label12 = label(QStringLiteral("Label12"), {});
     text11 = new QLineEdit(this);
@@ -1140,13 +1154,7 @@ long frmYHDZQCNew::PrintQc(int action, const QString& pdf)
 {
     if (!SaveQc()) return print::rtpSilentFailure;
     LoadData();
-    const auto body = twoSidedBody(twoSided(Text1->text(), Label16->text(), Label17->text(), Label14->text(), Text5->text(),
-                                            Label18->text(), Label19->text(), Label15->text(), QStringLiteral("调整前余额：")));
-    return printBankReport(sys_, *RTPrn1, *body, QStringLiteral("GLYhQc"),
-                           {{QStringLiteral("Header"), QStringLiteral("银行对账期初")},
-                            {QStringLiteral("Km"), QStringLiteral("银行科目：") + Label12->text()},
-                            {QStringLiteral("Month"), QStringLiteral("启用日期：") + text11->text()}},
-                           action, pdf);
+    return print_(action, pdf);
 }
 
 frmYHDZQCNew::~frmYHDZQCNew()

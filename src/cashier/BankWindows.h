@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QWidget>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -157,6 +158,7 @@ public:
 
 private:
     SysObject& sys_;
+    std::function<long(int, const QString&)> print_;
 };
 
 // 银行对账期初: start date, statement direction and both openings of one account, with the
@@ -184,6 +186,7 @@ protected:
 private:
     void calc();
     SysObject& sys_;
+    std::function<long(int, const QString&)> print_;
     QString code_;
     OpeningFigures fig_;
     QString taskId_;

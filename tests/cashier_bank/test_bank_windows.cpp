@@ -72,6 +72,20 @@ void shoot(QWidget* w, const char* name)
     QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), dir + QLatin1Char('/') + QString::fromLatin1(name)});
 }
 
+// Prints of one test: templates of the build, the print database and page set-ups in dir.
+struct PrintsInto {
+    explicit PrintsInto(const QTemporaryDir& dir)
+    {
+        BookPrintEnv& env = bookPrintEnv();
+        env = BookPrintEnv{};
+        env.progPath = progFolder();
+        env.prnTempBase = dir.filePath(QStringLiteral("print.db"));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+    }
+    ~PrintsInto() { bookPrintEnv() = BookPrintEnv{}; }
+};
+
 // March of account 1002 matched up to its end: a pair, a bill-number group, and open lines on
 // both sides.
 void march(BankEnv& e)
@@ -227,12 +241,7 @@ TEST(BankAdjustWindows, OverviewRowsAndTheStatementOfOneAccount)
     EXPECT_TRUE(text.contains(QStringLiteral("不平衡")));
 
     // Printed through the templates: the overview's rows, and the statement with both sides.
-    BookPrintEnv& env = bookPrintEnv();
-    env = BookPrintEnv{};
-    env.progPath = progFolder();
-    env.prnTempBase = dir.filePath(QStringLiteral("print.db"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+    PrintsInto prints(dir);
     const QString pdf = dir.filePath(QStringLiteral("tjb.pdf"));
     ASSERT_EQ(w.PrintTjb(4, pdf), 0);
     const QString list = pdfText(pdf);
@@ -244,7 +253,6 @@ TEST(BankAdjustWindows, OverviewRowsAndTheStatementOfOneAccount)
     for (const char* want : {"银行科目：工行存款(1002)", "对账截止日期：2026.03.31", "单位日记账", "银行对账单", "加：银行已收，企业未收",
                              "减：企业已付，银行未付", "975.00", "300.00", "12.50", "1,227.50", "35.00", "1,262.50"})
         EXPECT_TRUE(sheet.contains(QString::fromUtf8(want))) << want << sheet.toStdString();
-    env = BookPrintEnv{};
 
     w.resize(900, 300);
     shoot(&w, "overview.png");
@@ -294,19 +302,13 @@ TEST(BankOpening, FiguresSavingOnEveryCloseAndTheDirection)
 
     // The print saves first, then shows the opening in its two-sided form.
     QTemporaryDir dir;
-    BookPrintEnv& env = bookPrintEnv();
-    env = BookPrintEnv{};
-    env.progPath = progFolder();
-    env.prnTempBase = dir.filePath(QStringLiteral("print.db"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+    PrintsInto prints(dir);
     w->Text5->setText(QStringLiteral("77"));
     ASSERT_EQ(w->PrintQc(4, dir.filePath(QStringLiteral("qc.pdf"))), 0);
     EXPECT_EQ(GetYhQcYe(*e.c, QStringLiteral("1002")), Y(77));
     const QString sheet = pdfText(dir.filePath(QStringLiteral("qc.pdf")));
     for (const char* want : {"银行对账期初", "银行科目：工行存款(1002)", "启用日期：", "调整前余额：", "100.00", "77.00", "80.00"})
         EXPECT_TRUE(sheet.contains(QString::fromUtf8(want))) << want << sheet.toStdString();
-    env = BookPrintEnv{};
 
     // A balance still being typed is saved by any close; an empty start date keeps it open.
     w->Text5->setText(QStringLiteral("1,234.5"));
@@ -504,8 +506,8 @@ TEST(BankWorkbench, StoppedMatchingKeepsTheTicks)
 {
     BankEnv e;
     Session s(e);
-    e.qy(e.d(3, 3), Y(100), {}, "202", "ZP1");
-    e.yh(e.d(3, 5), false, Y(100), "202", "ZP1");
+    e.qy(e.d(3, 12), {}, Y(250), "3", "T9");
+    e.yh(e.d(3, 13), true, Y(250), "3", "T9");
     const auto before = e.ticks();
     frmYHDZNew* w = openWorkbench(e.sys, QStringLiteral("1002"), {e.d(3, 1), e.d(3, 31)}, true);
     ASSERT_NE(w, nullptr);
