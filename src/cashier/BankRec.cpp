@@ -7,6 +7,7 @@
 #include <QHash>
 #include <algorithm>
 #include <map>
+#include <vector>
 
 namespace gl::cashier {
 
@@ -67,20 +68,6 @@ struct Key {
     qint64 day = 0;
 };
 
-// Day number of a stored date; the plain "yyyy-mm-dd" text of SQLite without a full parse.
-qint64 dayOf(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QString) {
-        const QString t = v.toString();
-        if (t.size() >= 10 && t[4] == QLatin1Char('-') && t[7] == QLatin1Char('-')) {
-            bool y, m, d;
-            const QDate date(QStringView(t).left(4).toInt(&y), QStringView(t).mid(5, 2).toInt(&m), QStringView(t).mid(8, 2).toInt(&d));
-            if (y && m && d && date.isValid()) return date.toJulianDay();
-        }
-    }
-    return variantToDate(v).toJulianDay();
-}
-
 QString norm(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed().toCaseFolded(); }
 
 int cmpKeys(const Key& x, const Key& y, const MatchRules& rules)
@@ -96,22 +83,33 @@ int cmpKeys(const Key& x, const Key& y, const MatchRules& rules)
     return 0;
 }
 
-// One statement per tick value and table, the keys handed over as one list.
-void writeTicks(DbConnection& c, const QString& table, const QString& tickCol, const std::map<int, QVector<qint64>>& ticks)
+// Keys handed to one tick statement at most.
+constexpr int kTickChunk = 10000;
+
+// The ticks of one table set by statements per tick value, each for a bound list of up to
+// kTickChunk keys; step is told each chunk written and may stop the run (false).
+bool writeTicks(DbConnection& c, const QString& table, const QString& tickCol, const std::map<int, QVector<qint64>>& ticks,
+                const std::function<bool(int)>& step)
 {
     const QString keys = c.isSqlite() ? QStringLiteral("i_id IN (SELECT value FROM json_each(?))")
                                       : QStringLiteral("i_id = ANY(CAST(? AS bigint[]))");
     const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 AND coalesce(%2, 0) = 0").arg(table, tickCol, keys);
     for (const auto& [tick, ids] : ticks) {
-        QString list;
-        list.reserve(ids.size() * 8);
-        for (qint64 id : ids) {
-            if (!list.isEmpty()) list += QLatin1Char(',');
-            list += QString::number(id);
+        for (qsizetype from = 0; from < ids.size(); from += kTickChunk) {
+            const qsizetype to = std::min<qsizetype>(ids.size(), from + kTickChunk);
+            QString list;
+            list.reserve((to - from) * 8 + 2);
+            list += c.isSqlite() ? QLatin1Char('[') : QLatin1Char('{');
+            for (qsizetype i = from; i < to; ++i) {
+                if (i > from) list += QLatin1Char(',');
+                list += QString::number(ids[i]);
+            }
+            list += c.isSqlite() ? QLatin1Char(']') : QLatin1Char('}');
+            c.Execute(sql, {tick, list});
+            if (!step(int(to - from))) return false;
         }
-        list = c.isSqlite() ? QLatin1Char('[') + list + QLatin1Char(']') : QLatin1Char('{') + list + QLatin1Char('}');
-        c.Execute(sql, {tick, list});
     }
+    return true;
 }
 
 } // namespace
@@ -322,19 +320,32 @@ QVector<RecLine> loadBankLines(DbConnection& c, const BankAccount& a, const RecR
     return out;
 }
 
-MatchResult autoMatch(SysObject& sys, const BankAccount& a, const RecRange& r, const MatchRules& rules)
+MatchResult autoMatch(SysObject& sys, const BankAccount& a, const RecRange& r, const MatchRules& rules, const MatchProgress& progress)
 {
     DbConnection& c = *sys.AccConn();
     MatchResult res;
+    // Steps: a tenth for reading, a tenth for pairing, the rest one per tick written; told
+    // every kProgressRows lines read.
+    constexpr int kProgressRows = 4096;
+    int total = 0, done = 0;
+    auto told = [&](int more) { done += more; return !progress || progress(done, std::max(total, done)); };
+    auto stop = [&res] {
+        res = MatchResult{};
+        res.stopped = true;
+        return res;
+    };
     DbTransaction tx(c);
     c.Execute(QStringLiteral("UPDATE code SET dend = ? WHERE ccode = ?"), {rules.cutoff.isValid() ? QVariant(rules.cutoff) : nullDate(), a.code});
 
     // Both sides, unticked, in the range and up to the cut-off.
-    QVector<Key> qy, yh;
+    // The day number of a line's date comes from the database as an integer.
+    const QString day = c.isSqlite() ? QStringLiteral("CAST(julianday(%1) + 0.5 AS INTEGER)")
+                                     : QStringLiteral("(CAST(%1 AS date) - DATE '2000-01-01' + 2451545)");
+    std::vector<Key> qy, yh;
     {
         QVariantList p;
-        QString sql = QStringLiteral("SELECT i_id, cn_id, %1, csettle, dbill_date FROM GL_accvouch WHERE ")
-                          .arg(a.foreign ? QStringLiteral("md_f, mc_f") : QStringLiteral("md, mc"))
+        QString sql = QStringLiteral("SELECT i_id, cn_id, %1, csettle, %2 FROM GL_accvouch WHERE ")
+                          .arg(a.foreign ? QStringLiteral("md_f, mc_f") : QStringLiteral("md, mc"), day.arg(QStringLiteral("dbill_date")))
             + companyScope(r, p, a) + QStringLiteral(" AND coalesce(iflagbank, 0) = 0");
         if (rules.cutoff.isValid()) { sql += QStringLiteral(" AND dbill_date <= ?"); p << rules.cutoff; }
         for (auto q = c.query(sql, p); q.next();) {
@@ -347,13 +358,14 @@ MatchResult autoMatch(SysObject& sys, const BankAccount& a, const RecRange& r, c
             k.a1 = a.debitDir ? mc : md;
             k.a2 = a.debitDir ? md : mc;
             k.settle = norm(q.value(4));
-            k.day = dayOf(q.value(5));
-            qy.append(k);
+            k.day = q.value(5).toLongLong();
+            qy.push_back(std::move(k));
+            if (qy.size() % kProgressRows == 0 && !told(0)) return stop();
         }
     }
     {
         QVariantList p;
-        QString sql = QStringLiteral("SELECT i_id, cn_id, bd_c, mmoney, csettle, ddate FROM RP_bankrecp WHERE ") + bankScope(r, p, a)
+        QString sql = QStringLiteral("SELECT i_id, cn_id, bd_c, mmoney, csettle, %1 FROM RP_bankrecp WHERE ").arg(day.arg(QStringLiteral("ddate"))) + bankScope(r, p, a)
             + QStringLiteral(" AND coalesce(iflag, 0) = 0");
         if (rules.cutoff.isValid()) { sql += QStringLiteral(" AND ddate <= ?"); p << rules.cutoff; }
         for (auto q = c.query(sql, p); q.next();) {
@@ -366,10 +378,15 @@ MatchResult autoMatch(SysObject& sys, const BankAccount& a, const RecRange& r, c
             k.a1 = debit ? 0 : m;   // credit column
             k.a2 = debit ? m : 0;   // debit column
             k.settle = norm(q.value(4));
-            k.day = dayOf(q.value(5));
-            yh.append(k);
+            k.day = q.value(5).toLongLong();
+            yh.push_back(std::move(k));
+            if (yh.size() % kProgressRows == 0 && !told(0)) return stop();
         }
     }
+    // Every line read is at most one tick to write.
+    const int lines = int(qy.size() + yh.size());
+    total = lines + lines / 5 + 1;
+    if (!told(lines / 10)) return stop();
     auto order = [&](const Key& x, const Key& y) {
         if (int k = cmpKeys(x, y, rules)) return k < 0;
         if (x.day != y.day) return x.day < y.day;
@@ -379,12 +396,12 @@ MatchResult autoMatch(SysObject& sys, const BankAccount& a, const RecRange& r, c
     std::sort(yh.begin(), yh.end(), order);
 
     std::map<int, QVector<qint64>> qyTicks, yhTicks;
-    QVector<bool> qyUsed(qy.size(), false), yhUsed(yh.size(), false);
+    std::vector<bool> qyUsed(qy.size(), false), yhUsed(yh.size(), false);
     auto tickOf = [&](qint64 qDay, qint64 yDay) { return tickPeriod(sys, QDate::fromJulianDay(std::max(qDay, yDay))); };
 
     // One sorted walk: equal keys and dates within the tolerance pair; otherwise the side with
     // the smaller key moves on (the company side when only the tolerance fails on equal keys).
-    for (int i = 0, j = 0; i < qy.size() && j < yh.size();) {
+    for (size_t i = 0, j = 0; i < qy.size() && j < yh.size();) {
         const Key& x = qy[i];
         const Key& y = yh[j];
         const int k = cmpKeys(x, y, rules);
@@ -413,9 +430,9 @@ MatchResult autoMatch(SysObject& sys, const BankAccount& a, const RecRange& r, c
             qint64 a1 = 0, a2 = 0, minDay = 0;
             QVector<qint64> ids;
         };
-        auto groupsOf = [&](const QVector<Key>& side, const QVector<bool>& used) {
+        auto groupsOf = [&](const std::vector<Key>& side, const std::vector<bool>& used) {
             QHash<QString, Group> g;
-            for (int i = 0; i < side.size(); ++i) {
+            for (size_t i = 0; i < side.size(); ++i) {
                 const Key& k = side[i];
                 if (used[i] || k.billNull) continue;
                 Group& gr = g[rules.settleRule ? k.bill + QChar(0x1f) + k.settle : k.bill];
@@ -439,9 +456,14 @@ MatchResult autoMatch(SysObject& sys, const BankAccount& a, const RecRange& r, c
     }
     for (const auto& [t, ids] : qyTicks) res.companyTicked += int(ids.size());
     for (const auto& [t, ids] : yhTicks) res.bankTicked += int(ids.size());
-    writeTicks(c, QStringLiteral("GL_accvouch"), QStringLiteral("iflagbank"), qyTicks);
-    writeTicks(c, QStringLiteral("RP_bankrecp"), QStringLiteral("iflag"), yhTicks);
+    // From here the total is exact: the ticks to write and the end.
+    total = done + lines / 10 + res.companyTicked + res.bankTicked + 1;
+    if (!told(lines / 10)) return stop();
+    if (!writeTicks(c, QStringLiteral("GL_accvouch"), QStringLiteral("iflagbank"), qyTicks, told)
+        || !writeTicks(c, QStringLiteral("RP_bankrecp"), QStringLiteral("iflag"), yhTicks, told))
+        return stop();
     tx.commit();
+    told(1);
     return res;
 }
 

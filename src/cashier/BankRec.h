@@ -108,6 +108,7 @@ struct MatchRules {
     bool billRule = true;
 };
 struct MatchResult {
+    bool stopped = false;   // the run was stopped and nothing of it was kept
     int pairs = 0;          // one-to-one pairs
     int groups = 0;         // bill-number groups matched many to many
     int companyTicked = 0;
@@ -115,8 +116,12 @@ struct MatchResult {
 };
 // Stores the cut-off on the account, pairs unticked lines one to one in a sorted walk, then
 // (bill rule on) whole bill-number groups whose totals agree, and writes every tick; all in
-// one transaction. Throws DbError (nothing written) on failure.
-MatchResult autoMatch(SysObject& sys, const BankAccount& a, const RecRange& r, const MatchRules& rules);
+// one transaction. Throws DbError (nothing written) on failure. progress, when given, is
+// told the steps done of the total now and then; false from it stops the run and rolls the
+// whole of it back (the cut-off included).
+using MatchProgress = std::function<bool(int done, int total)>;
+MatchResult autoMatch(SysObject& sys, const BankAccount& a, const RecRange& r, const MatchRules& rules,
+                      const MatchProgress& progress = {});
 
 // Clears ticks of the account from month on: kind 1 all, 2 automatic, 3 manual; both sides in
 // one transaction. Returns the number of lines cleared.

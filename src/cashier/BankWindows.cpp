@@ -1,15 +1,20 @@
 #include "cashier/BankWindows.h"
 #include "cashier/stmt/StmtWindows.h"
+#include "cashier/frmYHFilter.h"
 
 #include "books/BookServices.h"
 
+#include "common/UpgradeProgress.h"
 #include "common/core/Globals.h"
 #include "common/core/Launchers.h"
 #include "common/core/TaskCheck.h"
 #include "common/core/WindowServices.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
+#include "books/BookPrintOut.h"
+#include "glshared/PrintError.h"
 #include "platform/print/GridExport.h"
+#include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/WaitWindow.h"
@@ -31,13 +36,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
+#include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTableWidget>
-#include <QTextDocument>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -130,28 +133,6 @@ QTableWidgetItem* cell(const QString& text, Qt::Alignment align)
     return it;
 }
 
-// Prints (action 1) or previews (2) an HTML report.
-void printHtml(const QString& html, int action, QWidget* owner)
-{
-    QTextDocument doc;
-    doc.setHtml(html);
-    QPrinter printer;
-    if (action == 2) {
-        QPrintPreviewDialog dlg(&printer, owner);
-        QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, owner, [&doc](QPrinter* p) { doc.print(p); });
-        dlg.exec();
-    } else {
-        doc.print(&printer);
-    }
-}
-
-QString printFoot(SysObject& sys)
-{
-    return QStringLiteral("<p>核算单位:%1　制表:%2　打印日期:%3</p>")
-        .arg(sys.AccInfo().UnitName.toHtmlEscaped(), sys.CurUser().Name.toHtmlEscaped(),
-             QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")));
-}
-
 // A statement in its two-sided form: four rows of caption and amount per side.
 using TwoSided = std::array<std::array<QString, 4>, 4>;
 
@@ -164,16 +145,124 @@ TwoSided twoSided(const QString& qy0, const QString& qy1, const QString& qy2, co
              {QStringLiteral("调整后余额："), qy3, QStringLiteral("调整后余额："), yh3}}};
 }
 
-void printTwoSided(SysObject& sys, const QString& title, const QStringList& head, const TwoSided& t, int action, QWidget* owner)
+// A report of the bank windows through the print control: action 1 prints, 2 previews,
+// 4 writes pdf. The head items are those of the books (Header, Month, Km, ...), the tail
+// the unit, the operator and the date; templates and page set-up are those of key.
+long printBankReport(SysObject& sys, print::RTPrn& ctl, const print::PrintTableData& body, const QString& key,
+                     const QMap<QString, QString>& head, int action, const QString& pdf)
 {
-    QString html = QStringLiteral("<h2 align=center>%1</h2>").arg(title.toHtmlEscaped());
-    for (const QString& h : head) html += QStringLiteral("<p>%1</p>").arg(h.toHtmlEscaped());
-    html += QStringLiteral("<table border=1 cellspacing=0 cellpadding=4 width=100%><tr><th colspan=2>单位日记账</th><th colspan=2>银行对账单</th></tr>");
-    for (const auto& row : t)
-        html += QStringLiteral("<tr><td>%1</td><td align=right>%2</td><td>%3</td><td align=right>%4</td></tr>")
-                    .arg(row[0].toHtmlEscaped(), row[1].toHtmlEscaped(), row[2].toHtmlEscaped(), row[3].toHtmlEscaped());
-    html += QStringLiteral("</table>") + printFoot(sys);
-    printHtml(html, action, owner);
+    books::BookPrintJob job;
+    job.tableKey = QStringLiteral("YhPrn_");
+    job.formatKey = key;
+    job.head = head;
+    job.tail = books::bookTailValues(&sys);
+    job.templates = {key, key};
+    job.grid = &body;
+    job.docName = head.value(QStringLiteral("Header"));
+    ctl.brtpDelRowHeightIs0 = true;
+    const long rc = books::RunBookPrint(ctl, job, action == 1 ? books::BookPrinter : action == 2 ? books::BookPreview : books::BookPdf, pdf);
+    if (action == 1 || action == 2) ShowPrintError(rc, action);
+    return rc;
+}
+
+// The body of a two-sided statement: the two side headings, then its four rows.
+std::unique_ptr<print::PrintTableData> twoSidedBody(const TwoSided& t)
+{
+    auto body = std::make_unique<print::PrintTableData>(4, 1);
+    body->addRow({QStringLiteral("单位日记账"), QString(), QStringLiteral("银行对账单"), QString()}, 480);
+    for (const auto& row : t) body->addRow({row[0], row[1], row[2], row[3]}, 400);
+    const int widths[] = {3200, 2000, 3200, 2000};
+    for (int c = 0; c < 4; ++c) {
+        body->setColWidth(c, widths[c]);
+        body->setColAlignment(c, c % 2 ? int(Qt::AlignRight | Qt::AlignVCenter) : int(Qt::AlignLeft | Qt::AlignVCenter));
+    }
+    return body;
+}
+
+// Help goes to the window as the F1 key.
+void sendHelpKey(QWidget* w)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+}
+
+// The window's own right-click menu: caption, shortcut shown and command per item; the
+// caption "-" is a separator.
+struct MenuItem {
+    QString caption, keys;
+    std::function<void()> run;
+};
+void ownRightMenu(QWidget* w, const QList<MenuItem>& items)
+{
+    w->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(w, &QWidget::customContextMenuRequested, w, [w, items](const QPoint& pos) {
+        QMenu m(w);
+        m.setObjectName(QStringLiteral("mnuRight"));
+        for (const MenuItem& it : items) {
+            if (it.caption == QLatin1String("-")) {
+                m.addSeparator();
+                continue;
+            }
+            QAction* a = m.addAction(it.caption);
+            if (!it.keys.isEmpty()) a->setShortcut(QKeySequence(it.keys));
+            QObject::connect(a, &QAction::triggered, w, it.run);
+        }
+        m.exec(w->mapToGlobal(pos));
+    });
+}
+
+// The commands of a statement window: 设置, 打印, 预览, 输出, where given 方向, then 帮助 and 退出
+// on the toolbar, Ctrl+P printing, and the window's own right-click menu with the same.
+struct StatementCommands {
+    std::function<void()> setup, print, preview, output, direction;
+    QString previewCaption;
+};
+void statementCommands(QDialog* w, QToolBar* bar, const StatementCommands& c)
+{
+    auto help = [w] { sendHelpKey(w); };
+    auto quit = [w] { w->accept(); };
+    QObject::connect(tool(bar, QStringLiteral("setup"), QStringLiteral("设置"), QStringLiteral("打印设置")), &QAction::triggered, w, c.setup);
+    QObject::connect(tool(bar, QStringLiteral("print"), QStringLiteral("打印")), &QAction::triggered, w, c.print);
+    QObject::connect(tool(bar, QStringLiteral("preview"), QStringLiteral("预览")), &QAction::triggered, w, c.preview);
+    QObject::connect(tool(bar, QStringLiteral("dout"), QStringLiteral("输出"), QStringLiteral("数据输出")), &QAction::triggered, w, c.output);
+    bar->addSeparator();
+    QList<MenuItem> menu{{QStringLiteral("打印设置"), {}, c.setup}, {QStringLiteral("打印"), QStringLiteral("Ctrl+P"), c.print},
+                         {c.previewCaption, {}, c.preview}, {QStringLiteral("数据输出"), {}, c.output}};
+    if (c.direction) {
+        QObject::connect(tool(bar, QStringLiteral("edit"), QStringLiteral("方向"), QStringLiteral("调整余额方向")), &QAction::triggered, w,
+                         c.direction);
+        bar->addSeparator();
+        menu.append({QStringLiteral("调整余额方向"), {}, c.direction});
+    } else {
+        menu.append({QStringLiteral("-"), {}, {}});
+    }
+    QObject::connect(tool(bar, QStringLiteral("help"), QStringLiteral("帮助")), &QAction::triggered, w, help);
+    QObject::connect(tool(bar, QStringLiteral("exit"), QStringLiteral("退出")), &QAction::triggered, w, quit);
+    auto* printKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+P")), w);
+    QObject::connect(printKey, &QShortcut::activated, w, c.print);
+    menu.append({QStringLiteral("帮助"), QStringLiteral("F1"), help});
+    menu.append({QStringLiteral("退出"), {}, quit});
+    ownRightMenu(w, menu);
+}
+
+// The print of a statement in its two-sided form: title, account and a line of date.
+long printStatement(SysObject& sys, print::RTPrn& ctl, const TwoSided& t, const QString& key, const QString& title,
+                    const QString& account, const QString& dateLine, int action, const QString& pdf)
+{
+    const auto body = twoSidedBody(t);
+    return printBankReport(sys, ctl, *body, key,
+                           {{QStringLiteral("Header"), title}, {QStringLiteral("Km"), QStringLiteral("银行科目：") + account},
+                            {QStringLiteral("Month"), dateLine}},
+                           action, pdf);
+}
+
+// A print control kept hidden in a window.
+print::RTPrn* printControl(QWidget* owner)
+{
+    auto* p = new print::RTPrn(owner);
+    p->setObjectName(QStringLiteral("RTPrn1"));
+    p->hide();
+    return p;
 }
 
 void outputTwoSided(const TwoSided& t, QWidget* owner, const QString& fileName)
@@ -471,15 +560,26 @@ frmYHDZNew::frmYHDZNew(SysObject& sys, const QString& code, const RecRange& rang
     connect(tool(Toolbar1, QStringLiteral("unauto"), QStringLiteral("取消"), QStringLiteral("取消对账")), &QAction::triggered, this,
             [this] { guarded([this] { UnAuto(); }); });
     Toolbar1->addSeparator();
+    connect(tool(Toolbar1, QStringLiteral("filt"), QStringLiteral("过滤")), &QAction::triggered, this,
+            [this] { guarded([this] { FilterRows(); }); });
     QAction* ref = tool(Toolbar1, QStringLiteral("ref"), QStringLiteral("对照"));
     ref->setCheckable(true);
-    connect(ref, &QAction::toggled, this, [this](bool on) { guarded([this, on] { on ? ShowCounterpart() : ShowAllRows(); }); });
+    connect(ref, &QAction::toggled, this, [this] { guarded([this] { ToggleRef(); }); });
     Toolbar1->addSeparator();
     connect(tool(Toolbar1, QStringLiteral("check"), QStringLiteral("检查")), &QAction::triggered, this,
             [this] { guarded([this] { BalanceCheck(); }); });
     Toolbar1->addSeparator();
+    connect(tool(Toolbar1, QStringLiteral("help"), QStringLiteral("帮助")), &QAction::triggered, this, [this] { sendHelpKey(this); });
     connect(tool(Toolbar1, QStringLiteral("exit"), QStringLiteral("退出")), &QAction::triggered, this,
             [this] { ui::closeWholeWindow(this); });
+    // The right-click menu runs the same commands as the toolbar.
+    registerCommand(QStringLiteral("rBankCheck"), [this] { guarded([this] { AutoBankCheck(); }); });
+    registerCommand(QStringLiteral("rBankUnCheck"), [this] { guarded([this] { UnAuto(); }); });
+    registerCommand(QStringLiteral("rFilt"), [this] { guarded([this] { FilterRows(); }); });
+    registerCommand(QStringLiteral("rRef"), [ref] { ref->toggle(); });
+    registerCommand(QStringLiteral("rCheck"), [this] { guarded([this] { BalanceCheck(); }); });
+    registerCommand(QStringLiteral("rHelp"), [this] { sendHelpKey(this); });
+    registerCommand(QStringLiteral("rExit"), [this] { ui::closeWholeWindow(this); });
 
     Label5 = new QLabel(this);
     Label5->setObjectName(QStringLiteral("Label5"));
@@ -509,8 +609,14 @@ frmYHDZNew::frmYHDZNew(SysObject& sys, const QString& code, const RecRange& rang
         });
         connect(g, &QTableWidget::currentCellChanged, this, [this, g] {
             bankClicked_ = g == MsGrid2;
-            if (Toolbar1->findChild<QAction*>(QStringLiteral("ref")) && findChild<QAction*>(QStringLiteral("ref"))->isChecked())
-                guarded([this] { ShowCounterpart(); });
+            if (refPressed()) guarded([this] { ShowCounterpart(); });
+        });
+        g->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(g, &QWidget::customContextMenuRequested, this, [this, g] {
+            bankClicked_ = g == MsGrid2;
+            popupRightMenu(this, {QStringLiteral("bankcheck"), QStringLiteral("bankuncheck"), QStringLiteral("se4"), QStringLiteral("filt"),
+                                  QStringLiteral("ref"), QStringLiteral("se5"), QStringLiteral("check"), QStringLiteral("se7"),
+                                  QStringLiteral("help"), QStringLiteral("exit")});
         });
     }
     body_ = new QWidget(this);
@@ -586,13 +692,12 @@ void frmYHDZNew::fillGrid(bool bankSide, const QVector<RecLine>& lines)
     for (int i = 0; i < lines.size(); ++i) {
         const RecLine& l = lines[i];
         QList<QTableWidgetItem*> items;
-        const QString dir = l.debit ? QStringLiteral("借") : QStringLiteral("贷");
+        const BankRowText t = bankRowText(l);
         if (bankSide) {
-            items = {cell(dateText(l.date), c), cell(l.settle, c), cell(l.bill, c), cell(dir, c), cell(amountText(l.amount), r),
-                     cell(tickMark(l.tick), c)};
+            items = {cell(t.date, c), cell(t.settle, c), cell(t.bill, c), cell(t.direction, c), cell(t.amount, r), cell(t.tick, c)};
         } else {
-            items = {cell(dateText(l.date), c), cell(dateText(l.billDate), c), cell(l.settle, c), cell(l.bill, c), cell(dir, r),
-                     cell(amountText(l.amount), r), cell(tickMark(l.tick), c),
+            items = {cell(t.date, c), cell(dateText(l.billDate), c), cell(t.settle, c), cell(t.bill, c), cell(t.direction, r),
+                     cell(t.amount, r), cell(t.tick, c),
                      cell(l.sign + QLatin1Char('-') + QStringLiteral("%1").arg(l.voucherNo, 4, 10, QLatin1Char('0')), c),
                      cell(l.digest, Qt::AlignLeft)};
         }
@@ -615,7 +720,13 @@ void frmYHDZNew::LoadData()
     fillGrid(true, loadBankLines(*sys_.AccConn(), acc_, range_, showTicked_));
     Label5->setText(QStringLiteral("科目：") + acc_.code + QLatin1Char('(') + acc_.name + QLatin1Char(')'));
     Toolbar1->setEnabled(true);
-    if (auto* ref = findChild<QAction*>(QStringLiteral("ref")); ref && ref->isChecked()) ShowCounterpart();
+    if (refPressed()) ShowCounterpart();
+}
+
+bool frmYHDZNew::refPressed() const
+{
+    const auto* ref = Toolbar1->findChild<QAction*>(QStringLiteral("ref"));
+    return ref && ref->isChecked();
 }
 
 void frmYHDZNew::AutoBankCheck()
@@ -624,17 +735,26 @@ void frmYHDZNew::AutoBankCheck()
     if (dlg.exec() != QDialog::Accepted) return;
     Toolbar1->setEnabled(false);
     Label5->setText(QStringLiteral("正在对帐..."));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Progress with a stop button; a stopped run keeps nothing of itself.
+    common::frmUpgradeProgress progress(this);
+    progress.setObjectName(QStringLiteral("frmYHDZProgress"));
+    progress.setWindowTitle(QStringLiteral("自动对账"));
+    progress.lblMsg->setText(QStringLiteral("正在对账，请等待...(如数据量大则时间较长)"));
+    progress.show();
     MatchResult r;
     try {
-        r = autoMatch(sys_, acc_, range_, dlg.rules());
+        r = autoMatch(sys_, acc_, range_, dlg.rules(), [&progress](int done, int total) { return progress.step(done, total); });
     } catch (...) {
-        QApplication::restoreOverrideCursor();
+        progress.hide();
         LoadData();
         throw;
     }
-    QApplication::restoreOverrideCursor();
+    progress.hide();
     LoadData();
+    if (r.stopped) {
+        Label5->setText(Label5->text() + QStringLiteral("    自动对账已停止，本次未做任何勾对"));
+        return;
+    }
     Label5->setText(Label5->text() + QStringLiteral("    本次勾对：单位日记账 %1 笔，银行对账单 %2 笔").arg(r.companyTicked).arg(r.bankTicked));
 }
 
@@ -682,32 +802,83 @@ void frmYHDZNew::TickRow(bool bankSide)
     for (int c = 0; c < g->columnCount(); ++c) g->item(row, c)->setBackground(now > 0 ? QBrush(glMarkColor) : QBrush(Qt::white));
 }
 
+void frmYHDZNew::FilterRows()
+{
+    filter.on = true;
+    frmYHFilter dlg(sys_, 4, this);
+    dlg.preset(filter);
+    if (dlg.exec() != QDialog::Accepted) return;
+    const BankFilterConds typed = dlg.conditions();
+    if (typed.on) {
+        filter = typed;
+    } else {
+        // "取消过滤": the settlement list and the kind of tick are kept for a later compare.
+        filter.on = false;
+        filter.settles = typed.settles;
+        filter.blankSettle = typed.blankSettle;
+        filter.tickKind = typed.tickKind;
+    }
+    bankClicked_ ? FilterYhRows() : FilterQyRows();
+}
+
+void frmYHDZNew::FilterQyRows() { filterGrid(false); }
+void frmYHDZNew::FilterYhRows() { filterGrid(true); }
+
+void frmYHDZNew::filterGrid(bool bankSide)
+{
+    QTableWidget* g = bankSide ? MsGrid2 : MSGrid1;
+    // Columns of date, settlement, bill, direction, amount and tick.
+    const int k = bankSide ? 0 : 1;
+    g->setUpdatesEnabled(false);
+    for (int r = 0; r < g->rowCount(); ++r) {
+        const BankRowText row{g->item(r, 0)->text(), g->item(r, 1 + k)->text(), g->item(r, 2 + k)->text(),
+                              g->item(r, 3 + k)->text(), g->item(r, 4 + k)->text(), g->item(r, 5 + k)->text()};
+        g->setRowHidden(r, !bankRowPasses(filter, row));
+    }
+    g->setUpdatesEnabled(true);
+}
+
+void frmYHDZNew::ToggleRef()
+{
+    if (refPressed()) ShowCounterpart();
+    else ShowAllRows();
+}
+
 // The other grid shows only the possible counterparts of the current line: the same bill
 // number when the bill column is current, else the facing direction and the same amount.
+// The settlement list and the kind of tick of the last filter stay in force.
 void frmYHDZNew::ShowCounterpart()
 {
     QTableWidget* from = bankClicked_ ? MsGrid2 : MSGrid1;
-    QTableWidget* to = bankClicked_ ? MSGrid1 : MsGrid2;
     const int row = from->currentRow();
-    if (row < 0) return ShowAllRows();
-    const int billFrom = bankClicked_ ? 2 : 3, dirFrom = bankClicked_ ? 3 : 4, amtFrom = bankClicked_ ? 4 : 5;
-    const int billTo = bankClicked_ ? 3 : 2, dirTo = bankClicked_ ? 4 : 3, amtTo = bankClicked_ ? 5 : 4;
-    const bool byBill = from->currentColumn() == billFrom;
-    const QString bill = from->item(row, billFrom)->text().trimmed();
-    const QString dir = from->item(row, dirFrom)->text();
-    const QString amount = from->item(row, amtFrom)->text();
-    // The statement faces the company side in the opposite column unless it keeps its
-    // balance on the debit side.
-    const QString wantDir = acc_.debitDir ? dir : (dir == QStringLiteral("借") ? QStringLiteral("贷") : QStringLiteral("借"));
-    for (int r = 0; r < to->rowCount(); ++r) {
-        const bool show = byBill ? (bill.isEmpty() || to->item(r, billTo)->text().trimmed().compare(bill, Qt::CaseInsensitive) == 0)
-                                 : (to->item(r, dirTo)->text() == wantDir && to->item(r, amtTo)->text() == amount);
-        to->setRowHidden(r, !show);
+    if (row < 0) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int k = bankClicked_ ? 0 : 1;
+    filter.on = true;
+    filter.startDate.clear();
+    filter.endDate.clear();
+    filter.settles.clear();
+    filter.bill.clear();
+    if (from->currentColumn() == 2 + k) {
+        filter.bill = from->item(row, 2 + k)->text().trimmed();
+        filter.direction = 0;
+        filter.amount.clear();
+    } else {
+        // The statement faces the company side in the opposite column unless it keeps its
+        // balance on the debit side.
+        const QString same = acc_.debitDir ? QStringLiteral("借") : QStringLiteral("贷");
+        filter.direction = from->item(row, 3 + k)->text() == same ? 1 : 2;
+        filter.amount = from->item(row, 4 + k)->text();
     }
+    bankClicked_ ? FilterQyRows() : FilterYhRows();
+    filter.direction = 0;
+    filter.amount.clear();
+    QApplication::restoreOverrideCursor();
 }
 
 void frmYHDZNew::ShowAllRows()
 {
+    filter.on = false;
     for (QTableWidget* g : {MSGrid1, MsGrid2})
         for (int r = 0; r < g->rowCount(); ++r) g->setRowHidden(r, false);
 }
@@ -750,24 +921,47 @@ frmYETJB::frmYETJB(SysObject& sys, QWidget* parent) : QWidget(parent), sys_(sys)
             }
         };
     };
-    connect(tool(Toolbar1, QStringLiteral("print"), QStringLiteral("打印")), &QAction::triggered, this, guard([this] { Print(1); }));
-    connect(tool(Toolbar1, QStringLiteral("preview"), QStringLiteral("预览")), &QAction::triggered, this, guard([this] { Print(2); }));
-    connect(tool(Toolbar1, QStringLiteral("dout"), QStringLiteral("输出"), QStringLiteral("数据输出")), &QAction::triggered, this, guard([this] {
-                const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("数据输出"), QStringLiteral("余额调节表.xlsx"),
-                                                                  QStringLiteral("Excel (*.xlsx);;CSV (*.csv)"));
-                if (!path.isEmpty()) OutputTo(path);
-            }));
-    Toolbar1->addSeparator();
-    QAction* view = tool(Toolbar1, QStringLiteral("view"), QStringLiteral("查看"));
-    connect(view, &QAction::triggered, this, guard([this] { ShowStatement(); }));
-    Toolbar1->addSeparator();
-    connect(tool(Toolbar1, QStringLiteral("exit"), QStringLiteral("退出")), &QAction::triggered, this, [this] { ui::closeWholeWindow(this); });
+    RTPrn1 = printControl(this);
+    registerCommand(QStringLiteral("rSetup"), guard([this] { books::BookPrintSetup(*RTPrn1, QStringLiteral("GLYhYeDjb")); }));
+    registerCommand(QStringLiteral("rPrint"), guard([this] { PrintTjb(1); }));
+    registerCommand(QStringLiteral("rPreview"), guard([this] { PrintTjb(2); }));
+    registerCommand(QStringLiteral("rDataOut"), guard([this] {
+        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("数据输出"), QStringLiteral("余额调节表.xlsx"),
+                                                          QStringLiteral("Excel (*.xlsx);;CSV (*.csv)"));
+        if (!path.isEmpty()) OutputTo(path);
+    }));
+    registerCommand(QStringLiteral("rView3"), guard([this] { ShowStatement(); }));
+    registerCommand(QStringLiteral("rHelp"), [this] { sendHelpKey(this); });
+    registerCommand(QStringLiteral("rExit"), [this] { ui::closeWholeWindow(this); });
+    const char* buttons[][4] = {{"setup", "设置", "打印设置", "rSetup"}, {"print", "打印", "", "rPrint"}, {"preview", "预览", "", "rPreview"},
+                                {"dout", "输出", "数据输出", "rDataOut"}, {"", "", "", ""},           {"view", "查看", "", "rView3"},
+                                {"", "", "", ""},                        {"help", "帮助", "", "rHelp"},   {"exit", "退出", "", "rExit"}};
+    QAction* view = nullptr;
+    for (const auto& b : buttons) {
+        if (!*b[0]) {
+            Toolbar1->addSeparator();
+            continue;
+        }
+        QAction* a = tool(Toolbar1, QString::fromLatin1(b[0]), QString::fromUtf8(b[1]), QString::fromUtf8(b[2]));
+        const QString name = QString::fromLatin1(b[3]);
+        connect(a, &QAction::triggered, this, [this, name] { runCommand(name); });
+        if (name == QLatin1String("rView3")) view = a;
+    }
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    auto rightMenu = [this] {
+        popupRightMenu(this, {QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
+                              QStringLiteral("se1"), QStringLiteral("view3"), QStringLiteral("se9"), QStringLiteral("help"),
+                              QStringLiteral("exit")});
+    };
+    connect(this, &QWidget::customContextMenuRequested, this, rightMenu);
 
     MSGrid1 = grid(QStringLiteral("MSGrid1"), kTjHeads, this);
     const int widths[] = {220, 100, 140, 140, 140};
     for (int i = 0; i < 5; ++i) MSGrid1->setColumnWidth(i, widths[i]);
     for (int i = 5; i < 11; ++i) MSGrid1->setColumnHidden(i, true);
     connect(MSGrid1, &QTableWidget::cellDoubleClicked, this, guard([this] { ShowStatement(); }));
+    MSGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(MSGrid1, &QWidget::customContextMenuRequested, this, rightMenu);
     for (const auto& [code, name] : bankAccounts(*sys.AccConn())) {
         const AdjustRow r = adjustRow(sys, code);
         rows.append(r);
@@ -794,6 +988,7 @@ frmYETJB::~frmYETJB()
 
 void frmYETJB::ShowStatement()
 {
+    if (rows.isEmpty()) return;
     const int row = MSGrid1->currentRow();
     if (row < 0 || row >= rows.size()) {
         ui::MsgBox(QStringLiteral("请先选择一个银行科目。"), ui::vbOKOnly, kTitle, this);
@@ -818,20 +1013,21 @@ void frmYETJB::OutputTo(const QString& path)
     if (!err.isEmpty()) ui::MsgBox(err, ui::vbExclamation, kTitle, this);
 }
 
-void frmYETJB::Print(int action)
+long frmYETJB::PrintTjb(int action, const QString& pdf)
 {
-    QString html = QStringLiteral("<h2 align=center>余额调节表</h2><table border=1 cellspacing=0 cellpadding=4 width=100%><tr>");
-    for (int c = 0; c < 5; ++c) html += QStringLiteral("<th>%1</th>").arg(kTjHeads[c].toHtmlEscaped());
-    html += QStringLiteral("</tr>");
+    print::PrintTableData body(5, 1);
+    body.addRow(kTjHeads.mid(0, 5), 480);
     for (int r = 0; r < MSGrid1->rowCount(); ++r) {
-        html += QStringLiteral("<tr>");
-        for (int c = 0; c < 5; ++c)
-            html += QStringLiteral("<td align=%1>%2</td>").arg(c < 2 ? QStringLiteral("left") : QStringLiteral("right"),
-                                                               MSGrid1->item(r, c)->text().toHtmlEscaped());
-        html += QStringLiteral("</tr>");
+        QStringList cells;
+        for (int c = 0; c < 5; ++c) cells << MSGrid1->item(r, c)->text();
+        body.addRow(cells, 300);
     }
-    html += QStringLiteral("</table>") + printFoot(sys_);
-    printHtml(html, action, this);
+    const int widths[] = {2500, 1200, 2000, 2000, 2000};
+    for (int c = 0; c < 5; ++c) {
+        body.setColWidth(c, widths[c]);
+        body.setColAlignment(c, c == 0 ? int(Qt::AlignLeft | Qt::AlignVCenter) : c == 1 ? int(Qt::AlignCenter) : int(Qt::AlignRight | Qt::AlignVCenter));
+    }
+    return printBankReport(sys_, *RTPrn1, body, QStringLiteral("GLYhYeDjb"), {{QStringLiteral("Header"), QStringLiteral("余额调节表")}}, action, pdf);
 }
 
 frmYETJB1::frmYETJB1(SysObject& sys, const AdjustRow& r, QWidget* parent) : QDialog(parent), sys_(sys)
@@ -864,24 +1060,24 @@ frmYETJB1::frmYETJB1(SysObject& sys, const AdjustRow& r, QWidget* parent) : QDia
         return twoSided(Label21->text(), Label16->text(), Label17->text(), Label14->text(), Label22->text(), Label18->text(),
                         Label19->text(), Label15->text(), QStringLiteral("调整前余额："));
     };
-    auto printIt = [this, figures](int action) {
-        printTwoSided(sys_, QStringLiteral("余额调节表"),
-                      {QStringLiteral("银行科目：") + Label12->text(), QStringLiteral("对账截止日期：") + Label20->text()}, figures(), action, this);
+    RTPrn1 = printControl(this);
+    print_ = [this, figures](int action, const QString& pdf) {
+        return printStatement(sys_, *RTPrn1, figures(), QStringLiteral("GLYhYeDjbMx"), QStringLiteral("余额调节表"), Label12->text(),
+                              QStringLiteral("对账截止日期：") + Label20->text(), action, pdf);
     };
-    connect(tool(Toolbar1, QStringLiteral("print"), QStringLiteral("打印")), &QAction::triggered, this, guardedBy(this, [printIt] { printIt(1); }));
-    connect(tool(Toolbar1, QStringLiteral("preview"), QStringLiteral("预览")), &QAction::triggered, this, guardedBy(this, [printIt] { printIt(2); }));
-    connect(tool(Toolbar1, QStringLiteral("dout"), QStringLiteral("输出"), QStringLiteral("数据输出")), &QAction::triggered, this,
-            guardedBy(this, [this, figures] { outputTwoSided(figures(), this, QStringLiteral("余额调节表.xlsx")); }));
-    Toolbar1->addSeparator();
-    connect(tool(Toolbar1, QStringLiteral("exit"), QStringLiteral("退出")), &QAction::triggered, this, &QDialog::accept);
-    auto* printKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+P")), this);
-    connect(printKey, &QShortcut::activated, this, guardedBy(this, [printIt] { printIt(1); }));
+    statementCommands(this, Toolbar1,
+                      {guardedBy(this, [this] { books::BookPrintSetup(*RTPrn1, QStringLiteral("GLYhYeDjbMx")); }),
+                       guardedBy(this, [this] { PrintTjbMx(1); }), guardedBy(this, [this] { PrintTjbMx(2); }),
+                       guardedBy(this, [this, figures] { outputTwoSided(figures(), this, QStringLiteral("余额调节表.xlsx")); }),
+                       {}, QStringLiteral("预览")});
     auto* v = new QVBoxLayout(this);
     v->addWidget(Toolbar1);
     v->addLayout(head);
     v->addWidget(frame);
     v->addStretch(1);
 }
+
+long frmYETJB1::PrintTjbMx(int action, const QString& pdf) { return print_(action, pdf); }
 
 // ---------------------------------------------------------------- opening
 
@@ -902,24 +1098,18 @@ frmYHDZQCNew::frmYHDZQCNew(SysObject& sys, const QString& code, QWidget* parent)
         return twoSided(Text1->text(), Label16->text(), Label17->text(), Label14->text(), Text5->text(), Label18->text(), Label19->text(),
                         Label15->text(), QStringLiteral("调整前余额："));
     };
-    auto printIt = [this, figures](int action) {
-        if (!SaveQc()) return;
-        printTwoSided(sys_, QStringLiteral("银行对账期初"),
-                      {QStringLiteral("银行科目：") + Label12->text(), QStringLiteral("启用日期：") + text11->text()}, figures(), action, this);
+    RTPrn1 = printControl(this);
+    print_ = [this, figures](int action, const QString& pdf) {
+        return printStatement(sys_, *RTPrn1, figures(), QStringLiteral("GLYhQc"), QStringLiteral("银行对账期初"), Label12->text(),
+                              QStringLiteral("启用日期：") + text11->text(), action, pdf);
     };
-    connect(tool(Toolbar1, QStringLiteral("print"), QStringLiteral("打印")), &QAction::triggered, this, guardedBy(this, [printIt] { printIt(1); }));
-    connect(tool(Toolbar1, QStringLiteral("preview"), QStringLiteral("预览")), &QAction::triggered, this, guardedBy(this, [printIt] { printIt(2); }));
-    connect(tool(Toolbar1, QStringLiteral("dout"), QStringLiteral("输出"), QStringLiteral("数据输出")), &QAction::triggered, this,
-            guardedBy(this, [this, figures] {
-                if (SaveQc()) outputTwoSided(figures(), this, QStringLiteral("银行对账期初.xlsx"));
-            }));
-    Toolbar1->addSeparator();
-    connect(tool(Toolbar1, QStringLiteral("edit"), QStringLiteral("方向"), QStringLiteral("调整余额方向")), &QAction::triggered, this,
-            guardedBy(this, [this] { ChangeBankDc(); }));
-    Toolbar1->addSeparator();
-    connect(tool(Toolbar1, QStringLiteral("exit"), QStringLiteral("退出")), &QAction::triggered, this, &QDialog::accept);
-    auto* printKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+P")), this);
-    connect(printKey, &QShortcut::activated, this, guardedBy(this, [printIt] { printIt(1); }));
+    statementCommands(this, Toolbar1,
+                      {guardedBy(this, [this] { books::BookPrintSetup(*RTPrn1, QStringLiteral("GLYhQc")); }),
+                       guardedBy(this, [this] { PrintQc(1); }), guardedBy(this, [this] { PrintQc(2); }),
+                       guardedBy(this, [this, figures] {
+                           if (SaveQc()) outputTwoSided(figures(), this, QStringLiteral("银行对账期初.xlsx"));
+                       }),
+                       guardedBy(this, [this] { ChangeBankDc(); }), QStringLiteral("打印预览")});
 
     Label12 = label(QStringLiteral("Label12"), {});
     text11 = new QLineEdit(this);
@@ -988,6 +1178,13 @@ frmYHDZQCNew::frmYHDZQCNew(SysObject& sys, const QString& code, QWidget* parent)
     v->addLayout(items);
     v->addStretch(1);
     resize(680, 360);
+}
+
+long frmYHDZQCNew::PrintQc(int action, const QString& pdf)
+{
+    if (!SaveQc()) return print::rtpSilentFailure;
+    LoadData();
+    return print_(action, pdf);
 }
 
 frmYHDZQCNew::~frmYHDZQCNew()

@@ -1,10 +1,13 @@
 #pragma once
 // Windows of bank reconciliation: the account choice, the workbench with its matching,
 // un-reconcile and balance-check dialogs, and the balance adjustment statements.
+#include "books/BookCommands.h"
+#include "cashier/BankFilter.h"
 #include "cashier/BankRec.h"
 
 #include <QDialog>
 #include <QWidget>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -13,6 +16,10 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QToolBar;
+
+namespace gl::print {
+class RTPrn;
+}
 
 namespace gl::cashier {
 
@@ -65,7 +72,7 @@ public:
 };
 
 // 银行对账: company side and bank side of one account, under the account's lock.
-class frmYHDZNew : public QWidget {
+class frmYHDZNew : public QWidget, public BookCommands {
     Q_OBJECT
 public:
     frmYHDZNew(SysObject& sys, const QString& code, const RecRange& range, bool showTicked, QWidget* parent = nullptr);
@@ -78,9 +85,17 @@ public:
     void BalanceCheck();
     // Toggles the tick of the current row of a grid (its tick column current).
     void TickRow(bool bankSide);
+    // 过滤: the filter dialog's conditions on the grid clicked last.
+    void FilterRows();
+    void FilterQyRows();
+    void FilterYhRows();
+    // 对照: the pressed state of the "ref" button shows the counterparts or every row.
+    void ToggleRef();
     void ShowCounterpart();
     void ShowAllRows();
     const BankAccount& account() const { return acc_; }
+    // The conditions of the last filter or compare.
+    BankFilterConds filter;
 
     QTableWidget *MSGrid1, *MsGrid2;
     QLabel* Label5;
@@ -95,6 +110,8 @@ private:
     template <class F>
     void guarded(F f);
     void fillGrid(bool bankSide, const QVector<RecLine>& lines);
+    void filterGrid(bool bankSide);
+    bool refPressed() const;
     void relayout();
     SysObject& sys_;
     BankAccount acc_;
@@ -108,7 +125,7 @@ private:
 };
 
 // 银行存款余额调节表: one row per bank account.
-class frmYETJB : public QWidget {
+class frmYETJB : public QWidget, public BookCommands {
     Q_OBJECT
 public:
     explicit frmYETJB(SysObject& sys, QWidget* parent = nullptr);
@@ -116,9 +133,11 @@ public:
     void holdTask(const QString& taskId) { taskId_ = taskId; }
     void ShowStatement();
     void OutputTo(const QString& path);
-    void Print(int action);
+    // 1 print, 2 preview, 4 PDF to pdf; the print control's code.
+    long PrintTjb(int action, const QString& pdf = {});
     QTableWidget* MSGrid1;
     QToolBar* Toolbar1;
+    print::RTPrn* RTPrn1;
     QVector<AdjustRow> rows;
 
 private:
@@ -131,11 +150,15 @@ class frmYETJB1 : public QDialog {
     Q_OBJECT
 public:
     frmYETJB1(SysObject& sys, const AdjustRow& r, QWidget* parent = nullptr);
+    // 1 print, 2 preview, 4 PDF to pdf; the print control's code.
+    long PrintTjbMx(int action, const QString& pdf = {});
     QLabel *Label12, *Label20, *Label21, *Label16, *Label17, *Label14, *Label22, *Label18, *Label19, *Label15;
     QToolBar* Toolbar1;
+    print::RTPrn* RTPrn1;
 
 private:
     SysObject& sys_;
+    std::function<long(int, const QString&)> print_;
 };
 
 // 银行对账期初: start date, statement direction and both openings of one account, with the
@@ -150,10 +173,13 @@ public:
     // Stores start date and both balances; false (after saying why) when they are not valid.
     bool SaveQc();
     void ChangeBankDc();
+    // Saves, then 1 prints, 2 previews, 4 writes pdf; the print control's code.
+    long PrintQc(int action, const QString& pdf = {});
     QLineEdit *text11, *Text1, *Text5;
     QLabel *Label12, *Text2, *Label16, *Label17, *Label14, *Label18, *Label19, *Label15;
     QToolBar* Toolbar1;
     QPushButton *Command1, *Command2;
+    print::RTPrn* RTPrn1;
 
 protected:
     void done(int r) override;
@@ -161,6 +187,7 @@ protected:
 private:
     void calc();
     SysObject& sys_;
+    std::function<long(int, const QString&)> print_;
     QString code_;
     OpeningFigures fig_;
     QString taskId_;

@@ -3,6 +3,8 @@
 // the balance adjustment statement.
 #include "BankFixture.h"
 
+#include "cashier/BankFilter.h"
+
 using namespace gl;
 using namespace gl::cashier;
 using namespace gl::test;
@@ -374,4 +376,122 @@ TEST(BankAdjust, AdjustedBalancesAgreeAfterMatchingOnTheCreditSide)
     EXPECT_EQ(r.bankPaid(), Y(12.5));
     EXPECT_EQ(r.tq, r.ty);
     EXPECT_EQ(r.tq, Y(875 + 300 - 12.5));
+}
+
+// A run stopped at any of its steps keeps nothing: the earlier ticks, the untouched lines and
+// the account's cut-off are as before; a run let through tells a rising count up to its total.
+TEST(BankMatch, StoppedRunLeavesThePreviousTicksExactly)
+{
+    BankEnv e;
+    const qint64 q0 = e.qy(e.d(1, 5), Y(10), {});
+    const qint64 y0 = e.yh(e.d(1, 6), false, Y(10));
+    e.setQyTick(q0, 13);
+    e.setYhTick(y0, 13);
+    e.qy(e.d(2, 3), Y(30), {}, "202", "Z1");
+    e.yh(e.d(2, 4), false, Y(30), "202", "Z1");
+    e.qy(e.d(2, 9), {}, Y(40), nullptr, "K");
+    e.yh(e.d(2, 10), true, Y(25), nullptr, "K");
+    e.yh(e.d(2, 11), true, Y(15), nullptr, "K");
+    e.qy(e.d(2, 20), Y(99), {});
+    e.c->Execute(QStringLiteral("UPDATE code SET dend = ? WHERE ccode = '1002'"), {e.d(1, 31)});
+    const auto before = e.ticks();
+    MatchRules rules;
+    rules.cutoff = e.d(2, 28);
+
+    // The steps: reading, pairing, the company ticks, the statement ticks (before the commit).
+    for (int stopAt : {1, 2, 3, 4}) {
+        int calls = 0;
+        const MatchResult r = autoMatch(e.sys, e.acc(), months(e, 1, 12), rules, [&](int, int) { return ++calls < stopAt; });
+        EXPECT_TRUE(r.stopped) << stopAt;
+        EXPECT_EQ(r.companyTicked + r.bankTicked, 0) << stopAt;
+        EXPECT_EQ(calls, stopAt);
+        EXPECT_EQ(e.ticks(), before) << stopAt;
+        EXPECT_EQ(e.acc().cutoff, e.d(1, 31)) << stopAt;
+    }
+
+    int last = -1, lastTotal = 0;
+    bool rising = true;
+    const MatchResult r = autoMatch(e.sys, e.acc(), months(e, 1, 12), rules, [&](int done, int total) {
+        rising = rising && done >= last && done <= total;
+        last = done;
+        lastTotal = total;
+        return true;
+    });
+    EXPECT_FALSE(r.stopped);
+    EXPECT_TRUE(rising);
+    EXPECT_EQ(last, lastTotal);
+    EXPECT_EQ(r.pairs, 1);
+    EXPECT_EQ(r.groups, 1);
+    EXPECT_EQ(r.companyTicked, 2);
+    EXPECT_EQ(r.bankTicked, 3);
+    EXPECT_EQ(e.acc().cutoff, e.d(2, 28));
+}
+
+// The filter conditions over both sides' lines as the workbench shows them. Bill numbers with
+// quotes and wildcard characters match only themselves; a settlement code matches whole.
+TEST(BankFilter, ConditionsOnBothSides)
+{
+    BankEnv e;
+    const qint64 q[] = {e.qy(e.d(3, 3), Y(1000), {}, "202", "A'1"), e.qy(e.d(3, 10), {}, Y(1000), "2", "%"),
+                        e.qy(e.d(3, 20), Y(55.5), {}, nullptr, "_x"), e.qy(e.d(3, 25), Y(1000), {}, "20", "A%1")};
+    const qint64 y[] = {e.yh(e.d(3, 4), false, Y(1000), "202", "a'1"), e.yh(e.d(3, 11), true, Y(1000), "2", "%"),
+                        e.yh(e.d(3, 21), false, Y(55.5), nullptr, "_x"), e.yh(e.d(3, 26), false, Y(7), "20", "A_1")};
+    e.setQyTick(q[1], 3);
+    e.setYhTick(y[1], 3);
+    e.setQyTick(q[2], 15);
+    e.setYhTick(y[2], 15);
+    const QVector<RecLine> qy = loadCompanyLines(*e.c, e.acc(), months(e, 3, 3), true);
+    const QVector<RecLine> yh = loadBankLines(*e.c, e.acc(), months(e, 3, 3), true);
+    ASSERT_EQ(qy.size(), 4);
+    ASSERT_EQ(yh.size(), 4);
+    EXPECT_EQ(bankRowText(qy[0]).amount, QStringLiteral("1,000.00"));
+    EXPECT_EQ(bankRowText(yh[1]).tick, QStringLiteral("○"));
+
+    // Which of the four lines of a side pass, as a mask of their places ("1010").
+    auto passing = [](const QVector<RecLine>& lines, const BankFilterConds& c) {
+        QString out;
+        for (const RecLine& l : lines) out += bankRowPasses(c, bankRowText(l)) ? QLatin1Char('1') : QLatin1Char('0');
+        return out;
+    };
+    auto conds = [](auto set) {
+        BankFilterConds c;
+        c.on = true;
+        set(c);
+        return c;
+    };
+    struct Case {
+        const char* name;
+        BankFilterConds c;
+        const char* company;
+        const char* bank;
+    };
+    const Case cases[] = {
+        {"off", BankFilterConds{}, "1111", "1111"},
+        {"amount by value", conds([](auto& c) { c.amount = QStringLiteral("1000"); }), "1101", "1100"},
+        {"amount grouped, credit", conds([](auto& c) { c.amount = QStringLiteral("1,000.00"); c.direction = 2; }), "0100", "1000"},
+        {"debit", conds([](auto& c) { c.direction = 1; }), "1011", "0100"},
+        {"dates inclusive", conds([](auto& c) { c.startDate = QStringLiteral("2026.03.10"); c.endDate = QStringLiteral("2026.03.21"); }),
+         "0110", "0110"},
+        {"open start", conds([](auto& c) { c.endDate = QStringLiteral("2026.03.04"); }), "1000", "1000"},
+        {"bill with a quote, any case", conds([](auto& c) { c.bill = QStringLiteral("a'1"); }), "1000", "1000"},
+        {"bill %", conds([](auto& c) { c.bill = QStringLiteral("%"); }), "0100", "0100"},
+        {"bill with _", conds([](auto& c) { c.bill = QStringLiteral("A_1"); }), "0000", "0001"},
+        {"settlement code whole", conds([](auto& c) { c.settles = {QStringLiteral("20")}; }), "0001", "0001"},
+        {"settlement or none", conds([](auto& c) { c.settles = {QStringLiteral("2")}; c.blankSettle = true; }), "0110", "0110"},
+        {"no settlement only", conds([](auto& c) { c.blankSettle = true; }), "0010", "0010"},
+        {"unticked", conds([](auto& c) { c.tickKind = 1; }), "1001", "1001"},
+        {"automatic ticks", conds([](auto& c) { c.tickKind = 2; }), "0100", "0100"},
+        {"manual ticks", conds([](auto& c) { c.tickKind = 3; }), "0010", "0010"},
+        {"all together", conds([](auto& c) {
+             c.settles = {QStringLiteral("202"), QStringLiteral("20")};
+             c.tickKind = 1;
+             c.amount = QStringLiteral("1000.00");
+             c.startDate = QStringLiteral("2026.03.05");
+         }),
+         "0001", "0000"},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(passing(qy, k.c), QString::fromLatin1(k.company)) << k.name;
+        EXPECT_EQ(passing(yh, k.c), QString::fromLatin1(k.bank)) << k.name;
+    }
 }

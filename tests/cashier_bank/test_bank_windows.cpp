@@ -2,9 +2,20 @@
 // the space key, the counterparts of a line, one workstation per account, and the figures of
 // the statement of one account.
 #include "BankWindowKit.h"
+#include "PdfText.h"
+#include "ProgFolder.h"
 
 #include "cashier/BankWindows.h"
+#include "cashier/frmYHFilter.h"
+#include "common/UpgradeProgress.h"
 #include "common/core/Globals.h"
+#include "glshared/BookPrint.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QSettings>
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +42,20 @@ QStringList rowText(QTableWidget* g, int r)
     for (int c = 0; c < g->columnCount(); ++c) out << g->item(r, c)->text();
     return out;
 }
+
+// Prints of one test: templates of the build, the print database and page set-ups in dir.
+struct PrintsInto {
+    explicit PrintsInto(const QTemporaryDir& dir)
+    {
+        BookPrintEnv& env = bookPrintEnv();
+        env = BookPrintEnv{};
+        env.progPath = progFolder();
+        env.prnTempBase = dir.filePath(QStringLiteral("print.db"));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+    }
+    ~PrintsInto() { bookPrintEnv() = BookPrintEnv{}; }
+};
 
 // March of account 1002 matched up to its end: a pair, a bill-number group, and open lines on
 // both sides.
@@ -186,6 +211,20 @@ TEST(BankAdjustWindows, OverviewRowsAndTheStatementOfOneAccount)
     EXPECT_TRUE(text.contains(QStringLiteral("工行存款(1002)")));
     EXPECT_TRUE(text.contains(QStringLiteral("不平衡")));
 
+    // Printed through the templates: the overview's rows, and the statement with both sides.
+    PrintsInto prints(dir);
+    const QString pdf = dir.filePath(QStringLiteral("tjb.pdf"));
+    ASSERT_EQ(w.PrintTjb(4, pdf), 0);
+    const QString list = pdfText(pdf);
+    for (const char* want : {"余额调节表", "调整后存款余额", "工行存款(1002)", "建行存款(1003)", "2026.03.31", "1,227.50", "不平衡", "页号：1"})
+        EXPECT_TRUE(list.contains(QString::fromUtf8(want))) << want << list.toStdString();
+    const QString pdf1 = dir.filePath(QStringLiteral("tjbmx.pdf"));
+    ASSERT_EQ(one.PrintTjbMx(4, pdf1), 0);
+    const QString sheet = pdfText(pdf1);
+    for (const char* want : {"银行科目：工行存款(1002)", "对账截止日期：2026.03.31", "单位日记账", "银行对账单", "加：银行已收，企业未收",
+                             "减：企业已付，银行未付", "975.00", "300.00", "12.50", "1,227.50", "35.00", "1,262.50"})
+        EXPECT_TRUE(sheet.contains(QString::fromUtf8(want))) << want << sheet.toStdString();
+
     w.resize(900, 300);
     shoot(&w, "overview.png");
     one.move(100, 100);
@@ -232,13 +271,23 @@ TEST(BankOpening, FiguresSavingOnEveryCloseAndTheDirection)
     EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("已对账，不能修改银行对账单的余额方向！"));
     EXPECT_FALSE(e.acc().debitDir);
 
+    // The print saves first, then shows the opening in its two-sided form.
+    QTemporaryDir dir;
+    PrintsInto prints(dir);
+    w->Text5->setText(QStringLiteral("77"));
+    ASSERT_EQ(w->PrintQc(4, dir.filePath(QStringLiteral("qc.pdf"))), 0);
+    EXPECT_EQ(GetYhQcYe(*e.c, QStringLiteral("1002")), Y(77));
+    const QString sheet = pdfText(dir.filePath(QStringLiteral("qc.pdf")));
+    for (const char* want : {"银行对账期初", "银行科目：工行存款(1002)", "启用日期：", "调整前余额：", "100.00", "77.00", "80.00"})
+        EXPECT_TRUE(sheet.contains(QString::fromUtf8(want))) << want << sheet.toStdString();
+
     // A balance still being typed is saved by any close; an empty start date keeps it open.
     w->Text5->setText(QStringLiteral("1,234.5"));
     w->text11->setText(QString());
     ui::clearShownMessages();
     w->reject();
     EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("启用日期不能为空"));
-    EXPECT_EQ(GetYhQcYe(*e.c, QStringLiteral("1002")), Y(0));
+    EXPECT_EQ(GetYhQcYe(*e.c, QStringLiteral("1002")), Y(77));
     w->text11->setText(QStringLiteral("2026.01.15"));
     w->reject();
     EXPECT_EQ(GetYhQcYe(*e.c, QStringLiteral("1002")), Y(1234.5));
@@ -314,5 +363,133 @@ TEST(BankWorkbench, ToolbarMatchesChecksAndUnreconciles)
     w->findChild<QAction*>(QStringLiteral("unauto"))->trigger();
     EXPECT_EQ(w->MSGrid1->item(0, 6)->text(), QString());
     EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM RP_bankrecp WHERE iflag IS NOT NULL")), 0);
+    w->close();
+}
+
+namespace {
+QString visibleRows(QTableWidget* g)
+{
+    QString out;
+    for (int r = 0; r < g->rowCount(); ++r) out += g->isRowHidden(r) ? QLatin1Char('0') : QLatin1Char('1');
+    return out;
+}
+} // namespace
+
+// 过滤 through the condition dialog on the grid clicked last (the statement before any click),
+// a bad date keeping the dialog open, "取消过滤", and a compare that keeps the filter's
+// choice of lines without a settlement method.
+TEST(BankWorkbench, FilterOnTheGridClickedLastAndCompareAfterIt)
+{
+    BankEnv e;
+    Session s(e);
+    march(e);
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+    frmYHDZNew* w = openWorkbench(e.sys, QStringLiteral("1002"), {e.d(3, 1), e.d(3, 31)}, true);
+    ASSERT_NE(w, nullptr);
+    QTableWidget* qy = w->MSGrid1;
+    QTableWidget* yh = w->MsGrid2;
+
+    bool preset = false, stayedOpen = false;
+    onDialog<frmYHFilter>([&](frmYHFilter* d) {
+        preset = !d->Check1->isChecked() && d->Frame1->isEnabled() && d->List1->isVisibleTo(d) && !d->Combo1->isVisibleTo(d)
+            && d->cboType->isVisibleTo(d) && d->List1->item(d->List1->count() - 1)->text() == QStringLiteral("无");
+        d->Text1->setText(QStringLiteral("2026.3.40"));
+        d->Command1->click();
+        stayedOpen = d->isVisible() && d->focusWidget() == d->Text1;
+        d->Text1->setText(QStringLiteral("2026-3-10"));
+        d->cboType->setCurrentIndex(0);
+        d->adjustSize();
+        shoot(d, "filter.png");
+        d->Command1->click();
+    });
+    w->findChild<QAction*>(QStringLiteral("filt"))->trigger();
+    EXPECT_TRUE(preset);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(w->filter.startDate, QStringLiteral("2026.03.10"));
+    // Unticked statement lines from the 10th; the company side untouched.
+    EXPECT_EQ(visibleRows(yh), QStringLiteral("00011"));
+    EXPECT_EQ(visibleRows(qy), QStringLiteral("11111"));
+
+    // "取消过滤" greys the conditions and shows the statement whole again.
+    onDialog<frmYHFilter>([](frmYHFilter* d) {
+        d->Check1->setChecked(true);
+        EXPECT_FALSE(d->Frame1->isEnabled());
+        d->Command1->click();
+    });
+    w->findChild<QAction*>(QStringLiteral("filt"))->trigger();
+    EXPECT_EQ(visibleRows(yh), QStringLiteral("11111"));
+    EXPECT_FALSE(w->filter.on);
+
+    // On the company side: 转账支票 or no settlement method, ticked automatically.
+    QTest::mouseClick(qy->viewport(), Qt::LeftButton, {}, qy->visualItemRect(qy->item(0, 0)).center());
+    onDialog<frmYHFilter>([](frmYHFilter* d) {
+        EXPECT_EQ(d->Text1->text(), QStringLiteral("2026.03.10"));
+        d->Text1->clear();
+        for (int i = 0; i < d->List1->count(); ++i)
+            if (d->List1->item(i)->text().startsWith(QStringLiteral("202 ")) || i == d->List1->count() - 1)
+                d->List1->item(i)->setSelected(true);
+        d->cboType->setCurrentIndex(1);
+        d->Command1->click();
+    });
+    w->findChild<QAction*>(QStringLiteral("filt"))->trigger();
+    EXPECT_EQ(visibleRows(qy), QStringLiteral("11100"));
+    EXPECT_EQ(visibleRows(yh), QStringLiteral("11111"));
+
+    // 对照 from the statement debit of 60.00: its company counterpart carries settlement "3",
+    // which the kept choice of lines without one hides.
+    QTest::mouseClick(yh->viewport(), Qt::LeftButton, {}, yh->visualItemRect(yh->item(2, 4)).center());
+    w->findChild<QAction*>(QStringLiteral("ref"))->setChecked(true);
+    EXPECT_EQ(visibleRows(qy), QStringLiteral("00000"));
+    w->findChild<QAction*>(QStringLiteral("ref"))->setChecked(false);
+    EXPECT_EQ(visibleRows(qy), QStringLiteral("11111"));
+    EXPECT_EQ(visibleRows(yh), QStringLiteral("11111"));
+
+    // The right-click menu over a grid offers the workbench's commands.
+    QStringList items;
+    QTimer::singleShot(0, [&items] {
+        if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* a : m->actions())
+                if (!a->isSeparator()) items << a->text();
+            m->close();
+        }
+    });
+    Q_EMIT yh->customContextMenuRequested(QPoint(5, 5));
+    EXPECT_EQ(items, (QStringList{"对账", "取消对账", "过滤", "对照", "平衡检查", "帮助", "退出"}));
+    w->close();
+    ui::clearMessageScript();
+}
+
+namespace {
+// Presses 停止 of a matching progress at its first step.
+struct StopAtFirstStep : QObject {
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show)
+            if (auto* p = qobject_cast<common::frmUpgradeProgress*>(o))
+                QObject::connect(p, &common::frmUpgradeProgress::stepping, p, [p] { p->cmdStop->click(); });
+        return false;
+    }
+};
+} // namespace
+
+// 停止 during matching: nothing of the run is kept and the workbench says so.
+TEST(BankWorkbench, StoppedMatchingKeepsTheTicks)
+{
+    BankEnv e;
+    Session s(e);
+    e.qy(e.d(3, 12), {}, Y(250), "3", "T9");
+    e.yh(e.d(3, 13), true, Y(250), "3", "T9");
+    const auto before = e.ticks();
+    frmYHDZNew* w = openWorkbench(e.sys, QStringLiteral("1002"), {e.d(3, 1), e.d(3, 31)}, true);
+    ASSERT_NE(w, nullptr);
+    StopAtFirstStep stopper;
+    qApp->installEventFilter(&stopper);
+    onDialog<frmYHDZAuto>([](frmYHDZAuto* d) { d->findChild<QPushButton*>(QStringLiteral("Command1"))->click(); });
+    w->findChild<QAction*>(QStringLiteral("auto"))->trigger();
+    qApp->removeEventFilter(&stopper);
+    EXPECT_EQ(e.ticks(), before);
+    EXPECT_FALSE(e.acc().cutoff.isValid());
+    EXPECT_TRUE(w->Label5->text().contains(QStringLiteral("已停止")));
+    EXPECT_EQ(w->MSGrid1->item(0, 6)->text(), QString());
     w->close();
 }
