@@ -1,4 +1,5 @@
 #include "cashier/BankWindows.h"
+#include "cashier/query/QueryWindows.h"
 
 #include "books/BookServices.h"
 
@@ -867,6 +868,10 @@ frmYETJB1::frmYETJB1(SysObject& sys, const AdjustRow& r, QWidget* parent) : QDia
     connect(tool(Toolbar1, QStringLiteral("preview"), QStringLiteral("预览")), &QAction::triggered, this, guardedBy(this, [printIt] { printIt(2); }));
     connect(tool(Toolbar1, QStringLiteral("dout"), QStringLiteral("输出"), QStringLiteral("数据输出")), &QAction::triggered, this,
             guardedBy(this, [this, figures] { outputTwoSided(figures(), this, QStringLiteral("余额调节表.xlsx")); }));
+    // 详细: the outstanding items behind these figures, in a window of their own.
+    connect(tool(Toolbar1, QStringLiteral("detail"), QStringLiteral("详细")), &QAction::triggered, this, guardedBy(this, [this, r] {
+                if (openDetailStatement(sys_, r)) accept();
+            }));
     Toolbar1->addSeparator();
     connect(tool(Toolbar1, QStringLiteral("exit"), QStringLiteral("退出")), &QAction::triggered, this, &QDialog::accept);
     auto* printKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+P")), this);
@@ -1172,6 +1177,7 @@ void RegisterBankArea()
     setLauncher(QStringLiteral("GL040701"), [](const QString&) { OpenYhdzQc(); });
     setLauncher(QStringLiteral("GL040703"), [](const QString&) { OpenYhdz(); });
     setLauncher(QStringLiteral("GL040704"), [](const QString&) { OpenYetjb(); });
+    RegisterBankQueries();
 }
 
 } // namespace gl::cashier
