@@ -101,6 +101,17 @@ QString cellText(QTableWidget* g, int r, int c)
     return it ? it->text() : QString();
 }
 
+// Widens columns whose texts or captions would be cut; skip: a column kept as it is.
+void fitColumns(QTableWidget* g, int skip = -1)
+{
+    for (int c = 0; c < g->columnCount(); ++c) {
+        if (c == skip || g->isColumnHidden(c)) continue;
+        const int set = g->columnWidth(c);
+        g->resizeColumnToContents(c);
+        g->setColumnWidth(c, std::max(set, g->columnWidth(c) + 6));
+    }
+}
+
 void paintRow(QTableWidget* g, int r, const QColor& back)
 {
     for (int c = 0; c < g->columnCount(); ++c)
@@ -683,6 +694,7 @@ void fillTickGrid(QTableWidget* g, const QVector<TickRow>& rows, bool journal)
         g->item(r, dc + 1)->setText(grouped(credit));
         paintRow(g, r, glGrayColor);
     }
+    fitColumns(g);
     if (g->rowCount()) g->selectRow(0);
 }
 } // namespace
@@ -734,6 +746,11 @@ frmYHDZCXNew1::frmYHDZCXNew1(SysObject& sys, const AdjustRow& f, QWidget* parent
 {
     for (const char* key : {"dout", "search", "find", "filt"})
         if (auto* a = Toolbar1->findChild<QAction*>(QString::fromLatin1(key))) a->setVisible(false);
+    for (QAction* a : Toolbar1->actions())
+        if (a->isSeparator()) {
+            a->setVisible(false); // the one between output and query: both sides are hidden
+            break;
+        }
     LblKm = new QLabel(f.name + QLatin1Char('(') + f.code + QLatin1Char(')'), header);
     LblKm->setObjectName(QStringLiteral("LblKm"));
     LblRq = new QLabel(dateText(f.cutoff), header);
@@ -799,6 +816,8 @@ frmYHDZCXNew1::frmYHDZCXNew1(SysObject& sys, const AdjustRow& f, QWidget* parent
     paintRow(g, 0, QColor(224, 224, 224));
     paintRow(g, tot, QColor(212, 208, 200));
     paintRow(g, last, QColor(255, 255, 240));
+    fitColumns(g, 6);
+    resize(1240, 600);
 
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(4, 4, 4, 4);
@@ -977,8 +996,10 @@ void frmYHCQWDNew::LoadData(const QDate& cutoff, int days)
         setCell(g, r, 8, l.voucher, C);
         setCell(g, r, 9, l.digest, L);
     }
-    for (QTableWidget* t : {MSGrid1, MSGrid2})
+    for (QTableWidget* t : {MSGrid1, MSGrid2}) {
+        fitColumns(t);
         if (t->rowCount()) t->selectRow(0);
+    }
 }
 
 void frmYHCQWDNew::ReQuery()
