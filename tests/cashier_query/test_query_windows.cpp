@@ -5,6 +5,7 @@
 
 #include "PdfText.h"
 #include "ProgFolder.h"
+#include "WindowShot.h"
 
 #include "cashier/query/QueryWindows.h"
 #include "common/core/Globals.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QTabBar>
@@ -63,19 +63,14 @@ int shownRows(QTableWidget* g)
     return n;
 }
 
-// With GL_BANK_SHOTS set (a folder) and a real display, the window is photographed whole.
-void shoot(QWidget* w, const char* name)
+void shoot(QWidget* w, const char* name) { shootWindow(w, name, "GL_BANK_SHOTS"); }
+
+// The shown list printed to a PDF file of the session's folder, as text.
+QString printed(BankListWindow& w, Session& s, const char* name)
 {
-    const QString dir = qEnvironmentVariable("GL_BANK_SHOTS");
-    if (dir.isEmpty()) return;
-    w->show();
-    w->raise();
-    w->activateWindow();
-    for (int i = 0; i < 20; ++i) {
-        QApplication::processEvents();
-        QTest::qWait(20);
-    }
-    QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), dir + QLatin1Char('/') + QString::fromLatin1(name)});
+    const QString pdf = s.tmp.filePath(QString::fromLatin1(name));
+    EXPECT_EQ(w.PrintList(4, pdf), 0);
+    return pdfText(pdf);
 }
 
 void lines(BankEnv& e)
@@ -149,9 +144,7 @@ TEST(BankQueryWindows, TickQueryRowsTotalsFilterAndFind)
     shoot(&w, "tick_query.png");
 
     // The statement tab to PDF: title, account and rows read back.
-    const QString pdf = s.tmp.filePath(QStringLiteral("tick.pdf"));
-    ASSERT_EQ(w.PrintList(4, pdf), 0);
-    const QString text = pdfText(pdf);
+    const QString text = printed(w, s, "tick.pdf");
     EXPECT_TRUE(text.contains(QStringLiteral("银行对账单(勾对)"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("工行存款(1002)")));
     EXPECT_TRUE(text.contains(QStringLiteral("300.00")));
@@ -178,9 +171,7 @@ TEST(BankQueryWindows, DetailedStatementListsTheItemsUnderTheFigures)
     EXPECT_EQ(g->item(5, 12)->text(), fig.ty.toString(2, true));
     EXPECT_EQ(fig.tq, fig.ty);
     shoot(&w, "detail_statement.png");
-    const QString pdf = s.tmp.filePath(QStringLiteral("detail.pdf"));
-    ASSERT_EQ(w.PrintList(4, pdf), 0);
-    const QString text = pdfText(pdf);
+    const QString text = printed(w, s, "detail.pdf");
     EXPECT_TRUE(text.contains(QStringLiteral("余额调节表(明细)"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("2026.03.31")));
 }
@@ -208,9 +199,7 @@ TEST(BankQueryWindows, LongOutstandingAuditFilterAndPdf)
     EXPECT_TRUE(w.MSGrid1->isRowHidden(1));
     shoot(&w, "audit.png");
     // Printed after the filter: the hidden row stays off the paper.
-    const QString pdf = s.tmp.filePath(QStringLiteral("audit.pdf"));
-    ASSERT_EQ(w.PrintList(4, pdf), 0);
-    const QString text = pdfText(pdf);
+    const QString text = printed(w, s, "audit.pdf");
     EXPECT_TRUE(text.contains(QStringLiteral("银行对账单(未达)"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("20.00")));
     EXPECT_FALSE(text.contains(QStringLiteral("300.00")));

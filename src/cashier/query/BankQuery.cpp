@@ -75,7 +75,11 @@ QString voucherText(const DbQuery& q)
 
 } // namespace
 
-WriteOffResult writeOffBank(SysObject& sys, const QString& code)
+namespace {
+// Runs mark under the account's lock, in one transaction; Locked with the holder when another
+// station has the account.
+template <class Mark>
+WriteOffResult underLock(SysObject& sys, const QString& code, Mark mark)
 {
     WriteOffResult res;
     AccountLock lock(sys, code);
@@ -84,43 +88,43 @@ WriteOffResult writeOffBank(SysObject& sys, const QString& code)
         res.holder = lock.holder();
         return res;
     }
-    // Checked again under the lock: another station may have ticked meanwhile.
-    res.figures = adjustRow(sys, code);
-    if (!res.figures.balanced()) {
-        res.outcome = WriteOffOutcome::Unbalanced;
-        return res;
-    }
     DbConnection& c = *sys.AccConn();
     DbTransaction tx(c);
-    res.companyLines = int(c.Execute(QStringLiteral("UPDATE GL_accvouch SET bdelete = 1 WHERE ibook = 1 AND coalesce(bdelete, 0) = 0"
-                                                    " AND iflagbank <> 0 AND iperiod <> 20 AND ccode = ?"),
-                                     {code}));
-    res.bankLines = int(c.Execute(QStringLiteral("UPDATE RP_bankrecp SET bdelete = 1 WHERE coalesce(bdelete, 0) = 0 AND iflag <> 0"
-                                                 " AND ibegin <> 0 AND ccode = ?"),
-                                  {code}));
-    tx.commit();
+    if (mark(c, res)) tx.commit();
     return res;
+}
+} // namespace
+
+WriteOffResult writeOffBank(SysObject& sys, const QString& code)
+{
+    return underLock(sys, code, [&](DbConnection& c, WriteOffResult& res) {
+        // Checked again under the lock: another station may have ticked meanwhile.
+        res.figures = adjustRow(sys, code);
+        if (!res.figures.balanced()) {
+            res.outcome = WriteOffOutcome::Unbalanced;
+            return false;
+        }
+        res.companyLines = int(c.Execute(QStringLiteral("UPDATE GL_accvouch SET bdelete = 1 WHERE ibook = 1 AND coalesce(bdelete, 0) = 0"
+                                                        " AND iflagbank <> 0 AND iperiod <> 20 AND ccode = ?"),
+                                         {code}));
+        res.bankLines = int(c.Execute(QStringLiteral("UPDATE RP_bankrecp SET bdelete = 1 WHERE coalesce(bdelete, 0) = 0 AND iflag <> 0"
+                                                     " AND ibegin <> 0 AND ccode = ?"),
+                                      {code}));
+        return true;
+    });
 }
 
 WriteOffResult reverseWriteOff(SysObject& sys, const QString& code)
 {
-    WriteOffResult res;
-    AccountLock lock(sys, code);
-    if (!lock.taken()) {
-        res.outcome = WriteOffOutcome::Locked;
-        res.holder = lock.holder();
-        return res;
-    }
-    DbConnection& c = *sys.AccConn();
-    DbTransaction tx(c);
-    res.companyLines = int(c.Execute(QStringLiteral("UPDATE GL_accvouch SET bdelete = 0 WHERE bdelete = 1 AND iflagbank <> 0"
-                                                    " AND iperiod <> 20 AND ccode = ?"),
-                                     {code}));
-    res.bankLines = int(c.Execute(QStringLiteral("UPDATE RP_bankrecp SET bdelete = 0 WHERE bdelete = 1 AND iflag <> 0 AND ibegin <> 0"
-                                                 " AND ccode = ?"),
-                                  {code}));
-    tx.commit();
-    return res;
+    return underLock(sys, code, [&](DbConnection& c, WriteOffResult& res) {
+        res.companyLines = int(c.Execute(QStringLiteral("UPDATE GL_accvouch SET bdelete = 0 WHERE bdelete = 1 AND iflagbank <> 0"
+                                                        " AND iperiod <> 20 AND ccode = ?"),
+                                         {code}));
+        res.bankLines = int(c.Execute(QStringLiteral("UPDATE RP_bankrecp SET bdelete = 0 WHERE bdelete = 1 AND iflag <> 0 AND ibegin <> 0"
+                                                     " AND ccode = ?"),
+                                      {code}));
+        return true;
+    });
 }
 
 QVector<TickRow> tickBankRows(DbConnection& c, const BankAccount& a, int mode)

@@ -153,6 +153,28 @@ QButtonGroup* addModeChoice(frmYHKMXZ1& dlg, int mode)
     return group;
 }
 
+// Begins the task, builds the window under the wait text and shows it holding the task; the
+// task is given back when building fails (the error passes on) or the window closes.
+template <class W, class Make>
+W* openWithTask(const QString& taskId, const QString& wait, Make make)
+{
+    QString task = taskId;
+    if (!TaskCheck(task, -1)) return nullptr;
+    ui::ShowWait(wait);
+    W* w = nullptr;
+    try {
+        w = make();
+    } catch (...) {
+        ui::HideWait();
+        TaskCheck(task, 0);
+        throw;
+    }
+    w->holdTask(task);
+    ui::HideWait();
+    showInMdi(w);
+    return w;
+}
+
 constexpr auto L = Qt::AlignLeft;
 constexpr auto C = Qt::AlignHCenter;
 constexpr auto R = Qt::AlignRight;
@@ -835,21 +857,8 @@ BankListWindow::ListSpec frmYHDZCXNew1::listSpec(int) const
 
 frmYHDZCXNew1* openDetailStatement(SysObject& sys, const AdjustRow& figures)
 {
-    QString task = kQueryId;
-    if (!TaskCheck(task, -1)) return nullptr;
-    ui::ShowWait(QStringLiteral("正在调入[余额调节表未达账详细],请稍候..."));
-    frmYHDZCXNew1* w = nullptr;
-    try {
-        w = new frmYHDZCXNew1(sys, figures);
-    } catch (...) {
-        ui::HideWait();
-        TaskCheck(task, 0);
-        throw;
-    }
-    w->holdTask(task);
-    ui::HideWait();
-    showInMdi(w);
-    return w;
+    return openWithTask<frmYHDZCXNew1>(kQueryId, QStringLiteral("正在调入[余额调节表未达账详细],请稍候..."),
+                                       [&] { return new frmYHDZCXNew1(sys, figures); });
 }
 
 // ---------------------------------------------------------------- long-outstanding audit
@@ -1053,20 +1062,8 @@ void OpenYhdzCx()
         frmYHKMXZ1 dlg(sys, false, MainWindow());
         QButtonGroup* group = addModeChoice(dlg, 0);
         if (dlg.exec() != QDialog::Accepted) return;
-        QString task = kQueryId;
-        if (!TaskCheck(task, -1)) return;
-        ui::ShowWait(QStringLiteral("正在调入[银行对账查询],请稍候..."));
-        frmYHDZCXNew* w = nullptr;
-        try {
-            w = new frmYHDZCXNew(sys, dlg.code(), group->checkedId());
-        } catch (...) {
-            ui::HideWait();
-            TaskCheck(task, 0);
-            throw;
-        }
-        w->holdTask(task);
-        ui::HideWait();
-        showInMdi(w);
+        openWithTask<frmYHDZCXNew>(kQueryId, QStringLiteral("正在调入[银行对账查询],请稍候..."),
+                                   [&] { return new frmYHDZCXNew(sys, dlg.code(), group->checkedId()); });
     } catch (const std::exception& e) {
         showError(e, MainWindow());
     }
@@ -1083,20 +1080,11 @@ void OpenCqwd()
         }
         frmYHCQWDTJ dlg(MainWindow());
         if (dlg.exec() != QDialog::Accepted) return;
-        QString task = kAuditId;
-        if (!TaskCheck(task, -1)) return;
-        ui::ShowWait(QStringLiteral("正在调入[长期未达审计],请稍候..."));
-        auto* w = new frmYHCQWDNew(sys);
-        w->holdTask(task);
-        try {
+        openWithTask<frmYHCQWDNew>(kAuditId, QStringLiteral("正在调入[长期未达审计],请稍候..."), [&] {
+            std::unique_ptr<frmYHCQWDNew> w(new frmYHCQWDNew(sys));
             w->LoadData(dlg.cutoff(), dlg.days());
-        } catch (...) {
-            ui::HideWait();
-            delete w;
-            throw;
-        }
-        ui::HideWait();
-        showInMdi(w);
+            return w.release();
+        });
     } catch (const std::exception& e) {
         showError(e, MainWindow());
     }
