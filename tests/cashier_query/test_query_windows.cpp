@@ -1,12 +1,13 @@
 // The query windows as a user sees them: the tick query's grids with marks and totals, filter
 // and find, the detailed statement's split grid, the long-outstanding audit printed to PDF,
-// and the write-off dialog's questions.
+// the write-off dialog's questions, and the calendar and calculator keys of the cheque register.
 #include "../cashier_bank/BankFixture.h"
 
 #include "PdfText.h"
 #include "ProgFolder.h"
 #include "WindowShot.h"
 
+#include "cashier/cheque/frmZpdjNew.h"
 #include "cashier/query/QueryWindows.h"
 #include "common/core/Globals.h"
 #include "glshared/BookPrint.h"
@@ -21,6 +22,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace gl;
 using namespace gl::cashier;
@@ -239,4 +241,24 @@ TEST(BankQueryWindows, WriteOffDialogAsksAndReports)
     ASSERT_EQ(ui::shownMessages().size(), 1);
     EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("不平衡，不能核销"));
     EXPECT_EQ(offCount(), 0);
+}
+
+TEST(ChequeRegisterKeys, F7ShowsTheAccountingCalendarAndF9TheCalculator)
+{
+    BankEnv e;
+    Session s(e);
+    frmZpdjNew w(gSysObj);
+    w.LoadData(QStringLiteral("1002"));
+    w.show();
+    for (const auto& [key, name] : {std::pair{Qt::Key_F7, QStringLiteral("frmKJYL")}, std::pair{Qt::Key_F9, QStringLiteral("CalculatorPopup")}}) {
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                shown = m->objectName();
+                m->close();
+            }
+        });
+        QTest::keyClick(w.MsGrid1, key);
+        EXPECT_EQ(shown, name);
+    }
 }
