@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
@@ -474,6 +475,18 @@ void BankListWindow::addTabs(const QString& first, const QString& second)
     connect(TabS1, &QTabBar::currentChanged, this, &BankListWindow::selectTab);
 }
 
+void BankListWindow::attachMenu(QTableWidget* g)
+{
+    // The right mouse button offers the toolbar's commands.
+    g->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(g, &QWidget::customContextMenuRequested, this, [this, g](const QPoint& pos) {
+        QMenu m(this);
+        for (QAction* a : Toolbar1->actions())
+            if (a->isVisible()) m.addAction(a);
+        m.exec(g->viewport()->mapToGlobal(pos));
+    });
+}
+
 void BankListWindow::selectTab(int tab)
 {
     if (!MSGrid2) return;
@@ -658,6 +671,8 @@ frmYHDZCXNew::frmYHDZCXNew(SysObject& sys, const QString& code, int mode, QWidge
                         QStringLiteral("摘    要")},
                        {1000, 1000, 900, 640, 1800, 1800, 600, 1400, 2000}, this);
     MSGrid2->hide();
+    attachMenu(MSGrid1);
+    attachMenu(MSGrid2);
     connect(TabS1, &QTabBar::currentChanged, this, [this](int t) { Label1->setText(TabS1->tabText(t)); });
     connect(Combo1, &QComboBox::activated, this, [this](int) { guard([this] { LoadData(Combo1->currentData().toString()); }); });
     auto* v = new QVBoxLayout(this);
@@ -962,6 +977,8 @@ frmYHCQWDNew::frmYHCQWDNew(SysObject& sys, QWidget* parent)
                        {1200, 1400, 1000, 1000, 600, 640, 300, 1800, 1400, 2000}, this);
     MSGrid2->setColumnWidth(6, 36);
     MSGrid2->hide();
+    attachMenu(MSGrid1);
+    attachMenu(MSGrid2);
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(4, 4, 4, 4);
     v->addWidget(Toolbar1);

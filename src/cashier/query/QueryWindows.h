@@ -110,6 +110,7 @@ protected:
     };
     virtual ListSpec listSpec(int tab) const = 0;
     void addTabs(const QString& first, const QString& second);
+    void attachMenu(QTableWidget* g);
     void guard(const std::function<void()>& f);
     void selectTab(int tab);
     QWidget* header;
