@@ -3,6 +3,7 @@
 // the statement of one account.
 #include "BankFixture.h"
 
+#include "WindowShot.h"
 #include "cashier/BankWindows.h"
 #include "common/core/Globals.h"
 
@@ -47,19 +48,7 @@ QStringList rowText(QTableWidget* g, int r)
 }
 
 // With GL_BANK_SHOTS set (a folder) and a real display, the window is photographed whole.
-void shoot(QWidget* w, const char* name)
-{
-    const QString dir = qEnvironmentVariable("GL_BANK_SHOTS");
-    if (dir.isEmpty()) return;
-    w->show();
-    w->raise();
-    w->activateWindow();
-    for (int i = 0; i < 20; ++i) {
-        QApplication::processEvents();
-        QTest::qWait(20);
-    }
-    QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), dir + QLatin1Char('/') + QString::fromLatin1(name)});
-}
+void shoot(QWidget* w, const char* name) { shootWindow(w, name, "GL_BANK_SHOTS"); }
 
 // March of account 1002 matched up to its end: a pair, a bill-number group, and open lines on
 // both sides.

@@ -1067,15 +1067,28 @@ void OpenWriteOff()
     TaskCheck(task, 0);
 }
 
+namespace {
+// The session when a list window of caption may open: null when none, when one is open (it
+// comes to the front) or when no bank account is under reconciliation (after saying so).
+SysObject* readyToOpen(const QString& caption)
+{
+    if (!gSysObj || raiseOpen(caption)) return nullptr;
+    try {
+        if (!bankAccounts(*gSysObj->AccConn()).isEmpty()) return gSysObj.get();
+        ui::MsgBox(QStringLiteral("请先设定银行科目"), ui::vbOKOnly, kTitle);
+    } catch (const std::exception& e) {
+        showError(e, MainWindow());
+    }
+    return nullptr;
+}
+} // namespace
+
 void OpenYhdzCx()
 {
-    if (!gSysObj || raiseOpen(kQueryCaption)) return;
-    SysObject& sys = *gSysObj;
+    SysObject* found = readyToOpen(kQueryCaption);
+    if (!found) return;
+    SysObject& sys = *found;
     try {
-        if (bankAccounts(*sys.AccConn()).isEmpty()) {
-            ui::MsgBox(QStringLiteral("请先设定银行科目"), ui::vbOKOnly, kTitle);
-            return;
-        }
         frmYHKMXZ1 dlg(sys, false, MainWindow());
         QButtonGroup* group = addModeChoice(dlg, 0);
         if (dlg.exec() != QDialog::Accepted) return;
@@ -1088,13 +1101,10 @@ void OpenYhdzCx()
 
 void OpenCqwd()
 {
-    if (!gSysObj || raiseOpen(kAuditCaption)) return;
-    SysObject& sys = *gSysObj;
+    SysObject* found = readyToOpen(kAuditCaption);
+    if (!found) return;
+    SysObject& sys = *found;
     try {
-        if (bankAccounts(*sys.AccConn()).isEmpty()) {
-            ui::MsgBox(QStringLiteral("请先设定银行科目"), ui::vbOKOnly, kTitle);
-            return;
-        }
         frmYHCQWDTJ dlg(MainWindow());
         if (dlg.exec() != QDialog::Accepted) return;
         openWithTask<frmYHCQWDNew>(kAuditId, QStringLiteral("正在调入[长期未达审计],请稍候..."), [&] {
