@@ -475,6 +475,20 @@ void BankListWindow::addTabs(const QString& first, const QString& second)
     connect(TabS1, &QTabBar::currentChanged, this, &BankListWindow::selectTab);
 }
 
+void BankListWindow::layTabbed()
+{
+    MSGrid2->hide();
+    attachMenu(MSGrid1);
+    attachMenu(MSGrid2);
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(4, 4, 4, 4);
+    v->addWidget(Toolbar1);
+    v->addWidget(header);
+    v->addWidget(TabS1);
+    v->addWidget(MSGrid1, 1);
+    v->addWidget(MSGrid2, 1);
+}
+
 void BankListWindow::attachMenu(QTableWidget* g)
 {
     // The right mouse button offers the toolbar's commands.
@@ -670,18 +684,9 @@ frmYHDZCXNew::frmYHDZCXNew(SysObject& sys, const QString& code, int mode, QWidge
                         QStringLiteral("借方金额"), QStringLiteral("贷方金额"), QStringLiteral("两清"), QStringLiteral("凭证号数"),
                         QStringLiteral("摘    要")},
                        {1000, 1000, 900, 640, 1800, 1800, 600, 1400, 2000}, this);
-    MSGrid2->hide();
-    attachMenu(MSGrid1);
-    attachMenu(MSGrid2);
+    layTabbed();
     connect(TabS1, &QTabBar::currentChanged, this, [this](int t) { Label1->setText(TabS1->tabText(t)); });
     connect(Combo1, &QComboBox::activated, this, [this](int) { guard([this] { LoadData(Combo1->currentData().toString()); }); });
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(4, 4, 4, 4);
-    v->addWidget(Toolbar1);
-    v->addWidget(header);
-    v->addWidget(TabS1);
-    v->addWidget(MSGrid1, 1);
-    v->addWidget(MSGrid2, 1);
     if (accounts.isEmpty()) {
         ui::MsgBox(QStringLiteral("请先设定银行科目"), ui::vbOKOnly, kTitle, this);
         return;
@@ -976,16 +981,7 @@ frmYHCQWDNew::frmYHCQWDNew(SysObject& sys, QWidget* parent)
                         QStringLiteral("凭证号数"), QStringLiteral("摘    要")},
                        {1200, 1400, 1000, 1000, 600, 640, 300, 1800, 1400, 2000}, this);
     MSGrid2->setColumnWidth(6, 36);
-    MSGrid2->hide();
-    attachMenu(MSGrid1);
-    attachMenu(MSGrid2);
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(4, 4, 4, 4);
-    v->addWidget(Toolbar1);
-    v->addWidget(header);
-    v->addWidget(TabS1);
-    v->addWidget(MSGrid1, 1);
-    v->addWidget(MSGrid2, 1);
+    layTabbed();
 }
 
 void frmYHCQWDNew::LoadData(const QDate& cutoff, int days)

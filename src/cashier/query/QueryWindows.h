@@ -111,6 +111,8 @@ protected:
     virtual ListSpec listSpec(int tab) const = 0;
     void addTabs(const QString& first, const QString& second);
     void attachMenu(QTableWidget* g);
+    // Toolbar, header, tab strip and the two grids (the second hidden) one under the other.
+    void layTabbed();
     void guard(const std::function<void()>& f);
     void selectTab(int tab);
     QWidget* header;
