@@ -595,19 +595,8 @@ void BookWindow::keyPressEvent(QKeyEvent* e)
 
 bool BookWindow::calendarCalculatorKey(QKeyEvent* e)
 {
-    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) return false;
-    if (e->key() == Qt::Key_F7) {
-        std::shared_ptr<SysObject> sys = sys_;
-        AccCalendarDialog dlg([sys](int i, int which) { return sys ? sys->Periods().MonthDate(i, which) : QDate(); }, this);
-        dlg.setObjectName(QStringLiteral("frmKJYL"));
-        dlg.exec();
-        return true;
-    }
-    if (e->key() == Qt::Key_F9) {
-        ShowCalculator(this);
-        return true;
-    }
-    return false;
+    std::shared_ptr<SysObject> sys = sys_;
+    return AccCalendarCalculatorKey(e, this, [sys](int i, int which) { return sys ? sys->Periods().MonthDate(i, which) : QDate(); });
 }
 
 void BookWindow::closeEvent(QCloseEvent* e)

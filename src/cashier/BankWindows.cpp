@@ -1,6 +1,7 @@
 #include "cashier/BankWindows.h"
 #include "cashier/stmt/StmtWindows.h"
 #include "cashier/frmYHFilter.h"
+#include "cashier/query/QueryWindows.h"
 
 #include "books/BookServices.h"
 
@@ -216,6 +217,7 @@ void ownRightMenu(QWidget* w, const QList<MenuItem>& items)
 struct StatementCommands {
     std::function<void()> setup, print, preview, output, direction;
     QString previewCaption;
+    std::function<void()> detail; // 详细, where the window has it
 };
 void statementCommands(QDialog* w, QToolBar* bar, const StatementCommands& c)
 {
@@ -235,6 +237,10 @@ void statementCommands(QDialog* w, QToolBar* bar, const StatementCommands& c)
         menu.append({QStringLiteral("调整余额方向"), {}, c.direction});
     } else {
         menu.append({QStringLiteral("-"), {}, {}});
+    }
+    if (c.detail) {
+        QObject::connect(tool(bar, QStringLiteral("detail"), QStringLiteral("详细")), &QAction::triggered, w, c.detail);
+        bar->addSeparator();
     }
     QObject::connect(tool(bar, QStringLiteral("help"), QStringLiteral("帮助")), &QAction::triggered, w, help);
     QObject::connect(tool(bar, QStringLiteral("exit"), QStringLiteral("退出")), &QAction::triggered, w, quit);
@@ -1069,7 +1075,11 @@ frmYETJB1::frmYETJB1(SysObject& sys, const AdjustRow& r, QWidget* parent) : QDia
                       {guardedBy(this, [this] { books::BookPrintSetup(*RTPrn1, QStringLiteral("GLYhYeDjbMx")); }),
                        guardedBy(this, [this] { PrintTjbMx(1); }), guardedBy(this, [this] { PrintTjbMx(2); }),
                        guardedBy(this, [this, figures] { outputTwoSided(figures(), this, QStringLiteral("余额调节表.xlsx")); }),
-                       {}, QStringLiteral("预览")});
+                       {}, QStringLiteral("预览"),
+                       // the outstanding items behind these figures, in a window of their own
+                       guardedBy(this, [this, r] {
+                           if (openDetailStatement(sys_, r)) accept();
+                       })});
     auto* v = new QVBoxLayout(this);
     v->addWidget(Toolbar1);
     v->addLayout(head);
@@ -1395,6 +1405,7 @@ void RegisterBankArea()
     setLauncher(QStringLiteral("GL040702"), [](const QString&) { OpenYhDzd(); });
     setLauncher(QStringLiteral("GL040703"), [](const QString&) { OpenYhdz(); });
     setLauncher(QStringLiteral("GL040704"), [](const QString&) { OpenYetjb(); });
+    RegisterBankQueries();
 }
 
 } // namespace gl::cashier

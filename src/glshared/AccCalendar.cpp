@@ -1,5 +1,8 @@
 #include "AccCalendar.h"
 
+#include "platform/ui/ShellUtil.h"
+
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -45,6 +48,21 @@ AccCalendarDialog::AccCalendarDialog(const std::function<QDate(int, int)>& month
     row->addWidget(Command1);
     lay->addLayout(row);
     connect(Command1, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool AccCalendarCalculatorKey(QKeyEvent* e, QWidget* owner, const std::function<QDate(int, int)>& monthDate)
+{
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) return false;
+    if (e->key() == Qt::Key_F7) {
+        AccCalendarDialog dlg(monthDate, owner);
+        dlg.exec();
+        return true;
+    }
+    if (e->key() == Qt::Key_F9) {
+        ShowCalculator(owner);
+        return true;
+    }
+    return false;
 }
 
 } // namespace gl

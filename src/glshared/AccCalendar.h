@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <functional>
 
+class QKeyEvent;
 class QPushButton;
 class QTableWidget;
 
@@ -17,5 +18,9 @@ public:
     QTableWidget* MsGrid1 = nullptr;
     QPushButton* Command1 = nullptr;
 };
+
+// F7 shows the accounting calendar, F9 the calculator (no modifier held); true when the key
+// was one of them.
+bool AccCalendarCalculatorKey(QKeyEvent* e, QWidget* owner, const std::function<QDate(int, int)>& monthDate);
 
 } // namespace gl

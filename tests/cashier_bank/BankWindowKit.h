@@ -2,12 +2,10 @@
 // What the window tests of the cashier share: the session globals pointed at a fixture's
 // login, and a photograph of a window when asked for.
 #include "BankFixture.h"
+#include "WindowShot.h"
 
 #include "common/core/Globals.h"
 
-#include <QApplication>
-#include <QProcess>
-#include <QTest>
 #include <QWidget>
 
 namespace gl::test {
@@ -27,18 +25,6 @@ struct Session {
 };
 
 // With GL_BANK_SHOTS set (a folder) and a real display, the window is photographed whole.
-inline void shoot(QWidget* w, const char* name)
-{
-    const QString dir = qEnvironmentVariable("GL_BANK_SHOTS");
-    if (dir.isEmpty()) return;
-    w->show();
-    w->raise();
-    w->activateWindow();
-    for (int i = 0; i < 20; ++i) {
-        QApplication::processEvents();
-        QTest::qWait(20);
-    }
-    QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), dir + QLatin1Char('/') + QString::fromLatin1(name)});
-}
+inline void shoot(QWidget* w, const char* name) { shootWindow(w, name, "GL_BANK_SHOTS"); }
 
 } // namespace gl::test

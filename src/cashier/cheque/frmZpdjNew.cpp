@@ -6,6 +6,7 @@
 #include "common/core/Globals.h"
 #include "common/core/Launchers.h"
 #include "common/core/TaskCheck.h"
+#include "glshared/AccCalendar.h"
 #include "glshared/PrintError.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbRecordset.h"
@@ -553,8 +554,15 @@ bool frmZpdjNew::eventFilter(QObject* o, QEvent* e)
             rExit();
             return true;
         }
+        if (calendarCalculatorKey(k)) return true;
     }
     return QWidget::eventFilter(o, e);
+}
+
+bool frmZpdjNew::calendarCalculatorKey(QKeyEvent* e)
+{
+    std::shared_ptr<SysObject> sys = sys_;
+    return AccCalendarCalculatorKey(e, this, [sys](int i, int which) { return sys ? sys->Periods().MonthDate(i, which) : QDate(); });
 }
 
 void frmZpdjNew::keyPressEvent(QKeyEvent* e)
@@ -563,6 +571,7 @@ void frmZpdjNew::keyPressEvent(QKeyEvent* e)
         rExit();
         return;
     }
+    if (calendarCalculatorKey(e)) return;
     QWidget::keyPressEvent(e);
 }
 

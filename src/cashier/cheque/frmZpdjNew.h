@@ -73,6 +73,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    // F7 the accounting calendar, F9 the calculator, as in the books.
+    bool calendarCalculatorKey(QKeyEvent* e);
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

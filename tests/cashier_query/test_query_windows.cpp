@@ -1,0 +1,264 @@
+// The query windows as a user sees them: the tick query's grids with marks and totals, filter
+// and find, the detailed statement's split grid, the long-outstanding audit printed to PDF,
+// the write-off dialog's questions, and the calendar and calculator keys of the cheque register.
+#include "../cashier_bank/BankFixture.h"
+
+#include "PdfText.h"
+#include "ProgFolder.h"
+#include "WindowShot.h"
+
+#include "cashier/cheque/frmZpdjNew.h"
+#include "cashier/query/QueryWindows.h"
+#include "common/core/Globals.h"
+#include "glshared/BookPrint.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace gl;
+using namespace gl::cashier;
+using namespace gl::test;
+
+namespace {
+
+struct Session {
+    QTemporaryDir tmp;
+    explicit Session(BankEnv& e)
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, tmp.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, tmp.path());
+        gLoginObj = e.lo;
+        gSysObj = std::shared_ptr<SysObject>(&e.sys, [](SysObject*) {});
+        BookPrintEnv& p = bookPrintEnv();
+        p = BookPrintEnv{};
+        p.progPath = progFolder();
+        p.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
+    }
+    ~Session()
+    {
+        ui::clearMessageScript();
+        gSysObj.reset();
+        gLoginObj.reset();
+    }
+};
+
+QStringList rowText(QTableWidget* g, int r)
+{
+    QStringList out;
+    for (int c = 0; c < g->columnCount(); ++c) out << (g->item(r, c) ? g->item(r, c)->text() : QString());
+    return out;
+}
+
+int shownRows(QTableWidget* g)
+{
+    int n = 0;
+    for (int r = 0; r < g->rowCount(); ++r) n += g->isRowHidden(r) ? 0 : 1;
+    return n;
+}
+
+void shoot(QWidget* w, const char* name) { shootWindow(w, name, "GL_BANK_SHOTS"); }
+
+// The shown list printed to a PDF file of the session's folder, as text.
+QString printed(BankListWindow& w, Session& s, const char* name)
+{
+    const QString pdf = s.tmp.filePath(QString::fromLatin1(name));
+    EXPECT_EQ(w.PrintList(4, pdf), 0);
+    return pdfText(pdf);
+}
+
+void lines(BankEnv& e)
+{
+    SaveQyQcYe(*e.c, QStringLiteral("1002"), Y(800));
+    SaveYhQcYe(*e.c, QStringLiteral("1002"), Y(800));
+    e.qy(e.d(3, 3), Y(100), {}, "202", "ZP1");
+    e.yh(e.d(3, 5), false, Y(100), "202", "ZP1");
+    e.qy(e.d(3, 14), Y(1035), {}, "3");
+    e.qy(e.d(3, 16), {}, Y(60), "3", "C9");
+    e.yh(e.d(3, 20), false, Y(20));
+    e.yh(e.d(3, 21), true, Y(300), "3", "B1");
+    MatchRules rules;
+    rules.cutoff = e.d(3, 31);
+    autoMatch(e.sys, e.acc(), {e.d(3, 1), e.d(3, 31)}, rules);
+}
+
+} // namespace
+
+TEST(BankQueryWindows, TickQueryRowsTotalsFilterAndFind)
+{
+    BankEnv e;
+    Session s(e);
+    lines(e);
+    frmYHDZCXNew w(e.sys, QStringLiteral("1002"), AllLines);
+    QTableWidget* yh = w.MSGrid1;
+    QTableWidget* qy = w.MSGrid2;
+    ASSERT_EQ(yh->rowCount(), 4);
+    EXPECT_EQ(rowText(yh, 0), (QStringList{"2026.03.05", "202", "ZP1", "", "100.00", "○"}));
+    EXPECT_EQ(rowText(yh, 2), (QStringList{"2026.03.21", "3", "B1", "300.00", "", ""}));
+    EXPECT_EQ(rowText(yh, 3), (QStringList{"合计", "", "", "300.00", "120.00", ""}));
+    EXPECT_EQ(yh->item(0, 0)->background().color(), glMarkColor);
+    EXPECT_EQ(yh->item(3, 0)->background().color(), glGrayColor);
+    ASSERT_EQ(qy->rowCount(), 4);
+    EXPECT_EQ(rowText(qy, 1), (QStringList{"2026.03.14", "", "3", "", "1,035.00", "", "", "记-2", "摘要"}));
+    EXPECT_EQ(rowText(qy, 3), (QStringList{"合计", "", "", "", "1,135.00", "60.00", "", "", ""}));
+
+    // Filter on the journal tab: credit side only, then with an amount; lifting keeps the terms.
+    w.TabS1->setCurrentIndex(1);
+    EXPECT_EQ(w.Label1->text(), QStringLiteral("单位日记账"));
+    RowConditions c;
+    c.side = 2;
+    w.FilterRows(c);
+    EXPECT_EQ(shownRows(qy), 2); // the credit line and the total row
+    c.side = 0;
+    c.amount = QStringLiteral("1035");
+    w.FilterRows(c);
+    EXPECT_EQ(shownRows(qy), 1);
+    EXPECT_FALSE(qy->isRowHidden(1));
+    c.active = false;
+    w.FilterRows(c);
+    EXPECT_EQ(shownRows(qy), 4);
+    // Find asks for the amount or more: 200 lands on the 1,035.00 line; nothing matches 5,000.
+    RowConditions f;
+    f.amount = QStringLiteral("200");
+    EXPECT_TRUE(w.FindRow(f));
+    EXPECT_EQ(qy->currentRow(), 1);
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+    ui::clearShownMessages();
+    f.amount = QStringLiteral("5,000");
+    EXPECT_FALSE(w.FindRow(f));
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("没有符合条件的数据"));
+
+    // Only unticked lines.
+    w.Smode = OpenLines;
+    w.LoadData(QStringLiteral("1002"));
+    EXPECT_EQ(yh->rowCount(), 3);
+    EXPECT_EQ(qy->rowCount(), 3);
+    w.TabS1->setCurrentIndex(0);
+    shoot(&w, "tick_query.png");
+
+    // The statement tab to PDF: title, account and rows read back.
+    const QString text = printed(w, s, "tick.pdf");
+    EXPECT_TRUE(text.contains(QStringLiteral("银行对账单(勾对)"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("工行存款(1002)")));
+    EXPECT_TRUE(text.contains(QStringLiteral("300.00")));
+}
+
+TEST(BankQueryWindows, DetailedStatementListsTheItemsUnderTheFigures)
+{
+    BankEnv e;
+    Session s(e);
+    lines(e);
+    const AdjustRow fig = adjustRow(e.sys, QStringLiteral("1002"));
+    frmYHDZCXNew1 w(e.sys, fig);
+    QTableWidget* g = w.KvgridSP1;
+    // Open up to the cut-off: one journal debit (1,035.00) and one credit (60.00); on the
+    // statement one line received (credit side, 20.00) and one paid (300.00): one row each.
+    ASSERT_EQ(g->rowCount(), 1 + 5);
+    EXPECT_EQ(g->item(0, 0)->text(), QStringLiteral("企业账面存款余额:") + fig.bq.toString(2, true));
+    EXPECT_EQ(g->item(1, 0)->text(), QStringLiteral("加：银行已收企业未收"));
+    EXPECT_EQ(rowText(g, 3), (QStringList{"2026.03.20", "", "20.00", "2026.03.21", "B1", "300.00", "", "2026.03.14", "摘要", "1,035.00",
+                                         "2026.03.16", "摘要", "60.00"}));
+    EXPECT_EQ(g->item(4, 2)->text(), fig.bankReceived().toString(2, true));
+    EXPECT_EQ(g->item(4, 9)->text(), QStringLiteral("1,035.00"));
+    EXPECT_EQ(g->item(5, 5)->text(), fig.tq.toString(2, true));
+    EXPECT_EQ(g->item(5, 12)->text(), fig.ty.toString(2, true));
+    EXPECT_EQ(fig.tq, fig.ty);
+    shoot(&w, "detail_statement.png");
+    const QString text = printed(w, s, "detail.pdf");
+    EXPECT_TRUE(text.contains(QStringLiteral("余额调节表(明细)"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("2026.03.31")));
+}
+
+TEST(BankQueryWindows, LongOutstandingAuditFilterAndPdf)
+{
+    BankEnv e;
+    Session s(e);
+    lines(e);
+    frmYHCQWDNew w(e.sys);
+    w.LoadData(e.d(3, 31), 12);
+    EXPECT_EQ(w.Label2->text(), QStringLiteral("截止日期：2026.03.31"));
+    EXPECT_EQ(w.Label3->text(), QStringLiteral("至截止日期未达天数超过 12 天"));
+    // On or before 19 March: the journal's two open lines; no statement line is that old.
+    EXPECT_EQ(w.MSGrid1->rowCount(), 0);
+    ASSERT_EQ(w.MSGrid2->rowCount(), 2);
+    EXPECT_EQ(rowText(w.MSGrid2, 0), (QStringList{"1002", "工行存款", "2026.03.14", "", "3", "", "借", "1035.00", "记-2", "摘要"}));
+    w.LoadData({}, 0);
+    ASSERT_EQ(w.MSGrid1->rowCount(), 2);
+    EXPECT_EQ(rowText(w.MSGrid1, 1), (QStringList{"1002", "工行存款", "2026.03.21", "3", "B1", "借", "300.00"}));
+    RowConditions c;
+    c.side = 2;
+    w.FilterRows(c);
+    EXPECT_EQ(shownRows(w.MSGrid1), 1);
+    EXPECT_TRUE(w.MSGrid1->isRowHidden(1));
+    shoot(&w, "audit.png");
+    // Printed after the filter: the hidden row stays off the paper.
+    const QString text = printed(w, s, "audit.pdf");
+    EXPECT_TRUE(text.contains(QStringLiteral("银行对账单(未达)"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("20.00")));
+    EXPECT_FALSE(text.contains(QStringLiteral("300.00")));
+}
+
+TEST(BankQueryWindows, WriteOffDialogAsksAndReports)
+{
+    BankEnv e;
+    Session s(e);
+    lines(e);
+    frmYHZHXNew dlg(e.sys);
+    ASSERT_GE(dlg.Combo1->count(), 1);
+    EXPECT_EQ(dlg.Combo1->currentText(), QStringLiteral("工行存款(1002)"));
+    shoot(&dlg, "write_off.png");
+    QList<int> answers{ui::vbNo};
+    ui::setMessageScript([&answers](const ui::ShownMessage&) { return answers.isEmpty() ? int(ui::vbOK) : answers.takeFirst(); });
+    ui::clearShownMessages();
+    auto offCount = [&] { return e.c->scalar(QStringLiteral("SELECT count(*) FROM RP_bankrecp WHERE bdelete = 1")).toInt(); };
+    // No to the question: nothing written.
+    dlg.Command2->click();
+    EXPECT_EQ(offCount(), 0);
+    answers = {ui::vbYes, ui::vbOK};
+    dlg.Command2->click();
+    EXPECT_EQ(offCount(), 1);
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("银行账核销完毕!"));
+    // Alt+U asks twice; the second question names the account.
+    answers = {ui::vbYes, ui::vbYes};
+    ui::clearShownMessages();
+    dlg.Reverse();
+    ASSERT_EQ(ui::shownMessages().size(), 2);
+    EXPECT_TRUE(ui::shownMessages().at(1).text.contains(QStringLiteral("科目编码：1002")));
+    EXPECT_EQ(offCount(), 0);
+    // Out of balance: refused with the message.
+    SaveYhQcYe(*e.c, QStringLiteral("1002"), Y(801));
+    ui::clearShownMessages();
+    dlg.Command2->click();
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("不平衡，不能核销"));
+    EXPECT_EQ(offCount(), 0);
+}
+
+TEST(ChequeRegisterKeys, F7ShowsTheAccountingCalendarAndF9TheCalculator)
+{
+    BankEnv e;
+    Session s(e);
+    frmZpdjNew w(gSysObj);
+    w.LoadData(QStringLiteral("1002"));
+    w.show();
+    for (const auto& [key, name] : {std::pair{Qt::Key_F7, QStringLiteral("frmKJYL")}, std::pair{Qt::Key_F9, QStringLiteral("CalculatorPopup")}}) {
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                shown = m->objectName();
+                m->close();
+            }
+        });
+        QTest::keyClick(w.MsGrid1, key);
+        EXPECT_EQ(shown, name);
+    }
+}
