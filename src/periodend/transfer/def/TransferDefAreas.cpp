@@ -1,6 +1,7 @@
 #include "TransferDefAreas.h"
 
 #include "TransferServices.h"
+#include "frmDYJZdy1.h"
 #include "frmHDSY.h"
 #include "frmSYJZdy.h"
 #include "frmZZDY.h"
@@ -34,9 +35,11 @@ void RegisterTransferDefLaunchers()
     setDefWindow(0, &openCustomTransferWindow);
     setDefWindow(3, &openExchangeWindow);
     setDefWindow(4, &openProfitLossWindow);
+    setDefWindow(6, &openCorrespondWindow);
     launchDef("GL1501", 0);
     launchDef("GL1507", 3);
     launchDef("GL1509", 4);
+    launchDef("GL1503", 6);
 }
 
 } // namespace gl::transfer

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "CorrespondGenerate.h"
 #include "ExchangeGenerate.h"
 #include "ProfitLossGenerate.h"
 
@@ -66,6 +67,10 @@ public:
     void FillPLItemGrid();
     // Lists the accounts marked for exchange revaluation.
     void FillExchItemGrid();
+    // Tick column of the corresponding-transfer list.
+    static constexpr int DyjzTickCol = 10;
+    // Lists the corresponding transfers, one row per in account.
+    void LoadDyjzList();
     void toggleTick(int row);
     // Numbers of the ticked custom transfers, top to bottom.
     QStringList tickedNumbers() const;
@@ -88,6 +93,9 @@ private:
     // Runs work inside the task id with the window busy; errors are shown.
     void runTask(const QString& id, bool busy, const std::function<void()>& work);
     void filterExch();
+    void onDyjzOK();
+    // Whether select-all passes over a corresponding row (accounts transfers do not handle).
+    bool dyjzRefused(int row) const;
     // Shows the list choice under caption with its entries, the first chosen.
     void showChoice(const QString& caption, const QStringList& items);
     void setListRow(int r, const QString* cells, int n, const std::function<bool(int)>& centred);
@@ -100,6 +108,7 @@ private:
     QString plSign_;
     QList<ExchItem> exchItems_;
     QString strRzKm_;
+    QList<DyjzRow> dyjzRows_;
 };
 
 // Registers 转账生成 (GL1500) with the shell.
