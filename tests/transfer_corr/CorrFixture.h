@@ -38,29 +38,12 @@ public:
                           flags.contains(u'p') ? 1 : 0, flags.contains(u'i') ? 1 : 0,
                           flags.contains(u'i') ? QVariant(QStringLiteral("01")) : N(), c});
     }
-    // A posted-to-be voucher of month 3: amount on the account (debit when positive) against
-    // 1001, with auxiliary values.
+    // A voucher of month 3 (posted by the test): amount on the account, debit when positive,
+    // against 1001, with auxiliary values.
     void book(int no, const char* acct, double amt, const char* cus = "", const char* dept = "", const char* item = "",
               double fc = 0)
     {
-        Line l;
-        l.period = 3;
-        l.ino = no;
-        l.ccode = QString::fromLatin1(acct);
-        if (amt < 0) l.mc = Y(-amt), l.mc_f = Y(-fc);
-        else l.md = Y(amt), l.md_f = Y(fc);
-        if (*cus) l.ccus = QString::fromLatin1(cus);
-        if (*dept) l.cdept = QString::fromLatin1(dept);
-        if (*item) l.citem = QString::fromLatin1(item), l.citemClass = QStringLiteral("01");
-        line(l);
-        Line o;
-        o.period = 3;
-        o.ino = no;
-        o.inid = 2;
-        o.ccode = QStringLiteral("1001");
-        if (amt < 0) o.md = Y(-amt);
-        else o.mc = Y(amt);
-        line(o);
+        againstCash(3, no, acct, amt, fc, dept, cus, item);
     }
     // A definition: out account with its keys, in accounts with coefficients.
     void define(const QString& no, const QString& out, const QList<QPair<QString, QString>>& ins,

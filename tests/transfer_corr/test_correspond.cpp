@@ -46,6 +46,16 @@ QList<QStringList> generated(CorrEnv& e, const QStringList& only = {}, bool with
     return out;
 }
 
+// Out account 8810 and in accounts 8820, 8830, 8840 with two sub-accounts each; 881001 holds
+// 10.01 and 881002 0.15 at the end of month 3.
+bool splitFixture(CorrEnv& e)
+{
+    for (const char* a : {"8810", "8820", "8830", "8840"}) e.tree(QString::fromLatin1(a), 2);
+    e.book(1, "881001", 10.01);
+    e.book(2, "881002", 0.15);
+    return e.post(3);
+}
+
 } // namespace
 
 TEST(CorrespondCoefficients, DecimalTextsAndExactScaling)
@@ -70,10 +80,7 @@ TEST(CorrespondCoefficients, DecimalTextsAndExactScaling)
 TEST(CorrespondGeneration, SplitsByCoefficientsWithTheRemainderOnTheLastShare)
 {
     CorrEnv e;
-    for (const char* a : {"8810", "8820", "8830", "8840"}) e.tree(QString::fromLatin1(a), 2);
-    e.book(1, "881001", 10.01);
-    e.book(2, "881002", 0.15);
-    ASSERT_TRUE(e.post(3));
+    ASSERT_TRUE(splitFixture(e));
 
     struct Case {
         QStringList coefs;
@@ -266,10 +273,7 @@ TEST(CorrespondGeneration, ListRowsAndDefaultDigest)
 TEST(CorrespondGeneration, ThroughTheWindowSavedAndPosted)
 {
     CorrEnv e;
-    for (const char* a : {"8810", "8820", "8830", "8840"}) e.tree(QString::fromLatin1(a), 2);
-    e.book(1, "881001", 10.01);
-    e.book(2, "881002", 0.15);
-    ASSERT_TRUE(e.post(3));
+    ASSERT_TRUE(splitFixture(e));
     e.define(QStringLiteral("0001"), QStringLiteral("8810"),
              {{QStringLiteral("8820"), QStringLiteral("0.2")}, {QStringLiteral("8830"), QStringLiteral("0.3")}, {QStringLiteral("8840"), QStringLiteral("0.5")}});
     {

@@ -38,6 +38,12 @@ void accounts(CorrEnv& e)
     e.leaf(QStringLiteral("8862"), true, QStringLiteral("d"));
 }
 
+// The accounts above, with messages answered.
+struct WindowEnv : CorrEnv {
+    Answers a;
+    WindowEnv() { accounts(*this); }
+};
+
 // Types an in account and a coefficient into a new line.
 void addLine(frmDYJZdy1& w, const QString& code, const QString& coef = {})
 {
@@ -72,9 +78,7 @@ QStringList stored(CorrEnv& e, const QString& no)
 
 TEST(CorrespondWindow, CoefficientsNumbersAndStoredRows)
 {
-    CorrEnv e;
-    accounts(e);
-    Answers a;
+    WindowEnv e;
     frmDYJZdy1 w(e.sys);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("对应结转设置"));
     EXPECT_TRUE(w.txtRecord->text().isEmpty()); // an empty table: an empty window
@@ -101,9 +105,7 @@ TEST(CorrespondWindow, CoefficientsNumbersAndStoredRows)
 
 TEST(CorrespondWindow, SaveRefusesBadInputAndWritesNothing)
 {
-    CorrEnv e;
-    accounts(e);
-    Answers a;
+    WindowEnv e;
     struct Case {
         const char* what;
         std::function<void(frmDYJZdy1&)> spoil;
@@ -140,9 +142,7 @@ TEST(CorrespondWindow, SaveRefusesBadInputAndWritesNothing)
 
 TEST(CorrespondWindow, StaleSaveIsRefused)
 {
-    CorrEnv e;
-    accounts(e);
-    Answers a;
+    WindowEnv e;
     e.define(QStringLiteral("0001"), QStringLiteral("8810"), {{QStringLiteral("8820"), QStringLiteral("1.00")}});
     frmDYJZdy1 w(e.sys);
     ASSERT_EQ(w.txtRecord->text(), QStringLiteral("0001"));
@@ -163,9 +163,7 @@ TEST(CorrespondWindow, StaleSaveIsRefused)
 
 TEST(CorrespondWindow, OtherNumberCopiesOrAsksToOverwrite)
 {
-    CorrEnv e;
-    accounts(e);
-    Answers a;
+    WindowEnv e;
     e.define(QStringLiteral("0002"), QStringLiteral("8810"), {{QStringLiteral("8820"), QString()}});
     e.define(QStringLiteral("0003"), QStringLiteral("8830"), {{QStringLiteral("8840"), QString()}});
     frmDYJZdy1 w(e.sys);
@@ -182,21 +180,19 @@ TEST(CorrespondWindow, OtherNumberCopiesOrAsksToOverwrite)
     EXPECT_EQ(stored(e, QStringLiteral("0005")).value(0), stored(e, QStringLiteral("0003")).value(0));
 
     renumber("2");
-    a.answer = ui::vbNo;
+    e.a.answer = ui::vbNo;
     ui::clearShownMessages();
     EXPECT_TRUE(w.SaveCorrespondDef()); // No: nothing written, the caller goes on
     EXPECT_EQ(e.lastShown(), QStringLiteral("凭证已存在，是否覆盖？"));
     EXPECT_EQ(stored(e, QStringLiteral("0002")).value(0), QStringLiteral("1 8810 1 对应结转0002 "));
-    a.answer = ui::vbYes;
+    e.a.answer = ui::vbYes;
     EXPECT_TRUE(w.SaveCorrespondDef());
     EXPECT_EQ(stored(e, QStringLiteral("0002")).value(0), QStringLiteral("1 8830 1 对应结转0003 "));
 }
 
 TEST(CorrespondWindow, BrowsingAndDeleting)
 {
-    CorrEnv e;
-    accounts(e);
-    Answers a;
+    WindowEnv e;
     for (const char* no : {"0001", "0002", "0003"})
         e.define(QString::fromLatin1(no), QStringLiteral("8810"), {{QStringLiteral("8820"), QString()}, {QStringLiteral("8830"), QString()}});
     frmDYJZdy1 w(e.sys);
@@ -241,8 +237,7 @@ TEST(CorrespondWindow, BrowsingAndDeleting)
 
 TEST(CorrespondWindow, IndustryKindRenamesCaptionAndDigest)
 {
-    CorrEnv e;
-    accounts(e);
+    WindowEnv e;
     transfer::CorrespondTransfer t;
     t.tranId = QStringLiteral("0001");
     t.out.code = QStringLiteral("8810");

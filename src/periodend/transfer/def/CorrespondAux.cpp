@@ -75,4 +75,11 @@ QString correspondAuxText(SysObject& sys, const QString& code, const CorrespondK
     }
 }
 
+QStringList correspondListHeaders()
+{
+    return QStringLiteral("编号|凭证类别|摘要|转出科目编码|转出科目名称|转出辅助项|转入科目编码|转入科目名称|转入辅助项|附单据数|是否结转|系数|"
+                          "person_id|cus_id|sup_id|dept_id|item_class|item_id|personid|cusid|supid|deptid|itemclass|itemid|IS_1")
+        .split(QLatin1Char('|'));
+}
+
 } // namespace gl::transfer

@@ -2,6 +2,7 @@
 // Auxiliary items of a corresponding transfer's account: the kind of combination the account
 // keeps (which boxes the item dialog shows) and the display text of a row's item codes.
 #include <QString>
+#include <QStringList>
 
 namespace gl {
 class SysObject;
@@ -29,5 +30,9 @@ int correspondAuxKind(const KmPro& km, int previous = 0);
 // The display text of the item codes on account code: the parts the account keeps, joined
 // by a comma; a project needs its class and code.
 QString correspondAuxText(SysObject& sys, const QString& code, const CorrespondKeys& k);
+
+// The 25 column captions of a list of corresponding transfers, one line per in account
+// (the definitions' print grid and the generation window's list).
+QStringList correspondListHeaders();
 
 } // namespace gl::transfer

@@ -663,10 +663,7 @@ void frmDYJZdy1::FillCorrespondPrintGrid()
 {
     scGrid->clear();
     scGrid->setColumnCount(25);
-    scGrid->setHorizontalHeaderLabels(QStringLiteral("编号|凭证类别|摘要|转出科目编码|转出科目名称|转出辅助项|转入科目编码|转入科目名称|转入辅助项|"
-                                                     "附单据数|是否结转|系数|person_id|cus_id|sup_id|dept_id|item_class|item_id|"
-                                                     "personid|cusid|supid|deptid|itemclass|itemid|IS_1")
-                                          .split(QLatin1Char('|')));
+    scGrid->setHorizontalHeaderLabels(correspondListHeaders());
     const int widths[25] = {53, 67, 253, 110, 110, 110, 110, 110, 110, 0, 0, 60, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     for (int c = 0; c < 25; ++c) {
         scGrid->setColumnWidth(c, widths[c]);

@@ -2,6 +2,7 @@
 
 #include "TransferEngine.h"
 #include "VouchTemp.h"
+#include "periodend/transfer/formula/TransferFormula.h"
 #include "periodend/transfer/def/TransferDefs.h"
 #include "periodend/transfer/def/TransferServices.h"
 #include "platform/db/DbConnection.h"
@@ -12,6 +13,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace gl::transfer {
 
@@ -19,22 +21,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("转账");
 constexpr qint64 kCoefOne = 100000; // coefficients in units of 0.00001
-
-__int128 divRound(__int128 num, __int128 den)
-{
-    if (den < 0) num = -num, den = -den;
-    __int128 q = num / den, r = num % den;
-    if (r < 0) r = -r;
-    if (2 * r >= den) q += num < 0 ? -1 : 1;
-    return q;
-}
-
-qint64 pow10(int n)
-{
-    qint64 v = 1;
-    while (n-- > 0) v *= 10;
-    return v;
-}
 
 // The coefficient as the list shows it: "#0.00###", "1.00" when none is stored.
 QString shownCoef(const QString& stored)
@@ -316,9 +302,11 @@ qint64 coefUnits(const QString& text)
 
 Money scaleByCoef(Money value, qint64 coef, int decimals)
 {
-    const qint64 unit = pow10(4 - std::clamp(decimals, 0, 4));
-    const __int128 n = divRound(__int128(value.raw()) * coef, __int128(kCoefOne) * unit);
-    return Money::fromRaw(int64_t(n * unit));
+    // Exact in ten decimals: a coefficient has five, an amount four.
+    FormulaNumber c, out;
+    FormulaNumber::div(FormulaNumber::fromInt(coef), FormulaNumber::fromInt(kCoefOne), c);
+    if (!FormulaNumber::mul(FormulaNumber::fromMoney(value), c, out)) throw std::overflow_error("数据溢出");
+    return out.toMoney(std::clamp(decimals, 0, 4));
 }
 
 QString correspondOutSign(SysObject& sys)

@@ -226,6 +226,19 @@ void frmZZSC::openDefinition(int kind, QRadioButton* opt)
     }
 }
 
+void frmZZSC::showTickControls(bool auxOptions)
+{
+    Label1->setText(QStringLiteral("结转月份"));
+    fillMonths();
+    lblWB->hide();
+    cboWB->hide();
+    cmdSelect->show();
+    cmdUnSelect->show();
+    Option1->setVisible(auxOptions);
+    Option2->setVisible(auxOptions);
+    if (auxOptions) Option2->setChecked(true);
+}
+
 void frmZZSC::LoadZdyList()
 {
     scGrid->setUpdatesEnabled(false);
@@ -236,15 +249,7 @@ void frmZZSC::LoadZdyList()
     scGrid->setColumnWidth(1, 220);
     scGrid->setColumnWidth(2, 200);
     scGrid->setColumnWidth(3, 70);
-    Label1->setText(QStringLiteral("结转月份"));
-    fillMonths();
-    lblWB->hide();
-    cboWB->hide();
-    cmdSelect->show();
-    cmdUnSelect->show();
-    Option1->show();
-    Option2->show();
-    Option2->setChecked(true);
+    showTickControls(true);
     const QList<CustomHead> heads = listCustomTransfers(*sys_.AccConn());
     scGrid->setRowCount(int(heads.size()));
     int r = 0;
@@ -273,23 +278,13 @@ void frmZZSC::LoadDyjzList()
     scGrid->setUpdatesEnabled(false);
     scGrid->clear();
     scGrid->setColumnCount(25);
-    scGrid->setHorizontalHeaderLabels(QStringLiteral("编号|凭证类别|摘要|转出科目编码|转出科目名称|转出辅助项|转入科目编码|转入科目名称|转入辅助项|"
-                                                     "附单据数|是否结转|系数|person_id|cus_id|sup_id|dept_id|item_class|item_id|"
-                                                     "personid|cusid|supid|deptid|itemclass|itemid|IS_1")
-                                          .split(QLatin1Char('|')));
+    scGrid->setHorizontalHeaderLabels(correspondListHeaders());
     const int widths[12] = {60, 70, 120, 100, 110, 110, 100, 110, 110, 0, 60, 70};
     for (int c = 0; c < 25; ++c) {
         scGrid->setColumnHidden(c, c == 9 || c > 11);
         if (c < 12 && widths[c]) scGrid->setColumnWidth(c, widths[c]);
     }
-    Label1->setText(QStringLiteral("结转月份"));
-    fillMonths();
-    lblWB->hide();
-    cboWB->hide();
-    cmdSelect->show();
-    cmdUnSelect->show();
-    Option1->hide();
-    Option2->hide();
+    showTickControls(false);
     dyjzRows_ = LoadDyjzRows(sys_);
     scGrid->setRowCount(int(dyjzRows_.size()));
     int r = 0;

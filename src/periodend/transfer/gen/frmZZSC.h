@@ -94,6 +94,8 @@ private:
     void runTask(const QString& id, bool busy, const std::function<void()>& work);
     void filterExch();
     void onDyjzOK();
+    // The month and the tick buttons of a list; auxOptions: the two auxiliary-item options.
+    void showTickControls(bool auxOptions);
     // Whether select-all passes over a corresponding row (accounts transfers do not handle).
     bool dyjzRefused(int row) const;
     // Shows the list choice under caption with its entries, the first chosen.
