@@ -312,3 +312,23 @@ TEST(CorrespondWindow, AuxiliaryItemDialog)
     EXPECT_EQ(w.LblPara[1]->text(), QStringLiteral("002"));
     EXPECT_EQ(w.lblFZDisp->text(), QStringLiteral("东方"));
 }
+
+// The print grid: one line per in account, the out side repeated, the first line marked.
+TEST(CorrespondWindow, PrintGridLinesPerInAccount)
+{
+    WindowEnv e;
+    e.define(QStringLiteral("0001"), QStringLiteral("8810"),
+             {{QStringLiteral("8820"), QStringLiteral("0.2")}, {QStringLiteral("8830"), QStringLiteral("0.3")}, {QStringLiteral("8840"), QString()}});
+    e.define(QStringLiteral("0002"), QStringLiteral("8830"), {{QStringLiteral("8850"), QString()}});
+    frmDYJZdy1 w(e.sys);
+    w.FillCorrespondPrintGrid();
+    ASSERT_EQ(w.scGrid->rowCount(), 4);
+    QStringList lines;
+    for (int r = 0; r < 4; ++r) {
+        QStringList cells;
+        for (int c : {0, 2, 3, 6, 11, 24}) cells << w.scGrid->item(r, c)->text();
+        lines << cells.join(QLatin1Char('|'));
+    }
+    EXPECT_EQ(lines, (QStringList{"0001|对应结转0001|8810|8820|0.20|0", "0001|对应结转0001|8810|8830|0.30|",
+                                  "0001|对应结转0001|8810|8840|1.00|", "0002|对应结转0002|8830|8850|1.00|0"}));
+}

@@ -709,7 +709,7 @@ void frmDYJZdy1::print(int action)
         if (editing()) return;
     }
     printGrid_ = std::make_unique<print::TableViewGridSource>(scGrid);
-    PrintTransferDef(sys_, *RTPrn1, printGrid_.get(), 2, action, {sys_.CurUser().Name});
+    PrintTransferDef(sys_, *RTPrn1, printGrid_.get(), 2, action, {});
 }
 
 void frmDYJZdy1::runCommand(const QString& key)
