@@ -135,8 +135,9 @@ public:
     }
 
     // A voucher of period: amount (and foreign amount) on the account, debit when positive,
-    // against 1001.
-    void againstCash(int period, int no, const char* acct, double amt, double fc = 0, const char* dept = "")
+    // against 1001, with the auxiliary values given (a project of class 01).
+    void againstCash(int period, int no, const char* acct, double amt, double fc = 0, const char* dept = "", const char* cus = "",
+                     const char* item = "")
     {
         Line l;
         l.period = period;
@@ -146,6 +147,8 @@ public:
         if (amt < 0) l.mc = Y(-amt), l.mc_f = Y(-fc);
         else l.md = Y(amt), l.md_f = Y(fc);
         if (*dept) l.cdept = QString::fromLatin1(dept);
+        if (*cus) l.ccus = QString::fromLatin1(cus);
+        if (*item) l.citem = QString::fromLatin1(item), l.citemClass = QStringLiteral("01");
         line(l);
         Line o;
         o.period = period;

@@ -1,6 +1,7 @@
 #include "TransferDefAreas.h"
 
 #include "TransferServices.h"
+#include "frmDYJZdy1.h"
 #include "frmHDSY.h"
 #include "frmSJXSJZdy.h"
 #include "frmSYJZdy.h"
@@ -38,11 +39,13 @@ void RegisterTransferDefLaunchers()
     setDefWindow(4, &openProfitLossWindow);
     setDefWindow(2, &openSalesCostWindow);
     setDefWindow(5, &openSalesCostByPriceWindow);
+    setDefWindow(6, &openCorrespondWindow);
     launchDef("GL1501", 0);
     launchDef("GL1507", 3);
     launchDef("GL1509", 4);
     launchDef("GL1505", 2);
     launchDef("GL1506", 5);
+    launchDef("GL1503", 6);
 }
 
 } // namespace gl::transfer

@@ -177,12 +177,14 @@ std::optional<CustomTransfer> readCustomTransfer(DbConnection& c, const QString&
     return t;
 }
 
-QString customStamp(DbConnection& c, const QString& tranId)
+namespace {
+// A digest of every stored row of one definition; empty when it has no row.
+QString stampOf(DbConnection& c, TransferKind k, const QString& tranId)
 {
     DbQuery q = c.query(QStringLiteral("SELECT inid, csign, ctext, cdigest, ccode, cdept_id, cperson_id, ccus_id, csup_id, "
                                        "citem_class, citem_id, bd_c, cformula, cformula_f, cformula_s FROM GL_bautotran "
-                                       "WHERE itype = 10 AND ctran_id = ? ORDER BY inid"),
-                        {tranId});
+                                       "WHERE itype = ? AND ctran_id = ? ORDER BY inid"),
+                        {kindNo(k), tranId});
     QCryptographicHash h(QCryptographicHash::Sha1);
     bool any = false;
     while (q.next()) {
@@ -194,6 +196,12 @@ QString customStamp(DbConnection& c, const QString& tranId)
         }
     }
     return any ? QString::fromLatin1(h.result().toHex()) : QString();
+}
+} // namespace
+
+QString customStamp(DbConnection& c, const QString& tranId)
+{
+    return stampOf(c, TransferKind::Custom, tranId);
 }
 
 void saveCustomTransfer(DbConnection& c, const CustomTransfer& t, const QString* expectedStamp)
@@ -344,9 +352,16 @@ QString coefficientText(const QString& typed)
     return m.captured(1) == QLatin1String("-") ? QLatin1Char('-') + out : out;
 }
 
-void saveCorrespondTransfer(DbConnection& c, const CorrespondTransfer& t)
+QString correspondStamp(DbConnection& c, const QString& tranId)
+{
+    return stampOf(c, TransferKind::Correspond, tranId);
+}
+
+void saveCorrespondTransfer(DbConnection& c, const CorrespondTransfer& t, const QString* expectedStamp)
 {
     DbTransaction tx(c);
+    if (expectedStamp && correspondStamp(c, t.tranId) != *expectedStamp)
+        throw DbError(0, QStringLiteral("对应结转[%1]已被其他操作员修改或删除，请放弃修改后重新编辑").arg(t.tranId));
     c.Execute(QStringLiteral("DELETE FROM GL_bautotran WHERE itype = 20 AND ctran_id = ?"), {t.tranId});
     auto write = [&](const CorrespondLine& l, int inid, const QString& coef) {
         Row r;

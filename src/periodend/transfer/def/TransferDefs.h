@@ -112,7 +112,11 @@ QStringList listCorrespondTransfers(DbConnection& c);
 // Rows whose account no longer exists drop out (as the generation sees them).
 std::optional<CorrespondTransfer> readCorrespondTransfer(DbConnection& c, const QString& tranId);
 QList<CorrespondTransfer> readCorrespondTransfers(DbConnection& c);
-void saveCorrespondTransfer(DbConnection& c, const CorrespondTransfer& t);
+// With expectedStamp (correspondStamp as loaded; empty for a new number) the save refuses, by
+// a DbError, when another session wrote or removed the rows of that number meanwhile.
+void saveCorrespondTransfer(DbConnection& c, const CorrespondTransfer& t, const QString* expectedStamp = nullptr);
+// A digest of every stored row of the transfer; empty when it has no row.
+QString correspondStamp(DbConnection& c, const QString& tranId);
 void deleteCorrespondTransfer(DbConnection& c, const QString& tranId);
 // Coefficient as stored: "#0.00###", "1.00" for empty or zero. An unreadable text or a
 // non-zero value that rounds to zero at five decimals gives an empty string (refused).

@@ -114,7 +114,7 @@ frmZZSC::frmZZSC(SysObject& sys, LoginObject* login, QWidget* parent) : QDialog(
     connect(cmdSelect, &QPushButton::clicked, this, [this] {
         if (!ticking()) return;
         for (int r = 0; r < scGrid->rowCount(); ++r)
-            if (!scGrid->isRowHidden(r)) setTick(r, true);
+            if (!scGrid->isRowHidden(r) && !dyjzRefused(r)) setTick(r, true);
     });
     connect(cmdUnSelect, &QPushButton::clicked, this, [this] {
         for (int r = 0; r < scGrid->rowCount(); ++r) setTick(r, false);
@@ -198,6 +198,8 @@ void frmZZSC::chooseKind(QRadioButton* opt)
             FillSalesCostItems();
         } else if (opt == OptSJXSCBJZ) {
             FillSalesCostByPriceItems();
+        } else if (opt == optDYJZ1) {
+            LoadDyjzList();
         } else {
             Option1->hide();
             Option2->hide();
@@ -228,6 +230,19 @@ void frmZZSC::openDefinition(int kind, QRadioButton* opt)
     }
 }
 
+void frmZZSC::showTickControls(bool auxOptions)
+{
+    Label1->setText(QStringLiteral("结转月份"));
+    fillMonths();
+    lblWB->hide();
+    cboWB->hide();
+    cmdSelect->show();
+    cmdUnSelect->show();
+    Option1->setVisible(auxOptions);
+    Option2->setVisible(auxOptions);
+    if (auxOptions) Option2->setChecked(true);
+}
+
 void frmZZSC::LoadZdyList()
 {
     scGrid->setUpdatesEnabled(false);
@@ -238,15 +253,7 @@ void frmZZSC::LoadZdyList()
     scGrid->setColumnWidth(1, 220);
     scGrid->setColumnWidth(2, 200);
     scGrid->setColumnWidth(3, 70);
-    Label1->setText(QStringLiteral("结转月份"));
-    fillMonths();
-    lblWB->hide();
-    cboWB->hide();
-    cmdSelect->show();
-    cmdUnSelect->show();
-    Option1->show();
-    Option2->show();
-    Option2->setChecked(true);
+    showTickControls(true);
     const QList<CustomHead> heads = listCustomTransfers(*sys_.AccConn());
     scGrid->setRowCount(int(heads.size()));
     int r = 0;
@@ -263,9 +270,63 @@ void frmZZSC::LoadZdyList()
     cmdOK->setEnabled(scGrid->rowCount() > 0);
 }
 
-int frmZZSC::tickCol() const { return optQJSYJZ->isChecked() ? PLTickCol : TickCol; }
+int frmZZSC::tickCol() const { return optQJSYJZ->isChecked() ? PLTickCol : optDYJZ1->isChecked() ? DyjzTickCol : TickCol; }
 
-bool frmZZSC::ticking() const { return optZDYZZ->isChecked() || optQJSYJZ->isChecked() || optHDSYJZ->isChecked(); }
+bool frmZZSC::ticking() const
+{
+    return optZDYZZ->isChecked() || optQJSYJZ->isChecked() || optHDSYJZ->isChecked() || optDYJZ1->isChecked();
+}
+
+void frmZZSC::LoadDyjzList()
+{
+    scGrid->setUpdatesEnabled(false);
+    scGrid->clear();
+    scGrid->setColumnCount(25);
+    scGrid->setHorizontalHeaderLabels(correspondListHeaders());
+    const int widths[12] = {60, 70, 120, 100, 110, 110, 100, 110, 110, 0, 60, 70};
+    for (int c = 0; c < 25; ++c) {
+        scGrid->setColumnHidden(c, c == 9 || c > 11);
+        if (c < 12 && widths[c]) scGrid->setColumnWidth(c, widths[c]);
+    }
+    showTickControls(false);
+    dyjzRows_ = LoadDyjzRows(sys_);
+    scGrid->setRowCount(int(dyjzRows_.size()));
+    int r = 0;
+    for (const DyjzRow& d : dyjzRows_) {
+        QString cells[25] = {d.tranId, d.sign, d.digest, d.outCode, d.outName, d.outAux, d.inCode, d.inName, d.inAux, d.idoc,
+                             QString(), d.coef};
+        for (int i = 0; i < 6; ++i) cells[12 + i] = d.outKeys.at(i), cells[18 + i] = d.inKeys.at(i);
+        cells[24] = d.full ? QStringLiteral("1") : QStringLiteral("0");
+        setListRow(r++, cells, 25, [](int c) { return c == 0 || c == DyjzTickCol; });
+    }
+    for (int i = 0; i < scGrid->rowCount(); ++i) scGrid->item(i, 11)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    scGrid->setUpdatesEnabled(true);
+    cmdOK->setEnabled(scGrid->rowCount() > 0);
+}
+
+bool frmZZSC::dyjzRefused(int row) const
+{
+    if (!optDYJZ1->isChecked() || row >= dyjzRows_.size()) return false;
+    KmPro a, b;
+    sys_.GetKmPro(dyjzRows_.at(row).outCode, a);
+    sys_.GetKmPro(dyjzRows_.at(row).inCode, b);
+    return hasUnhandledAux(a) || hasUnhandledAux(b);
+}
+
+void frmZZSC::onDyjzOK()
+{
+    runTask(QStringLiteral("GL1504"), true, [this] {
+        QList<DyjzRow> rows = dyjzRows_;
+        for (int r = 0; r < rows.size() && r < scGrid->rowCount(); ++r) {
+            const QTableWidgetItem* t = scGrid->item(r, DyjzTickCol);
+            rows[r].ticked = t && t->text() == QLatin1String("Y");
+        }
+        DyjzGenerate(sys_, login_, TransferMonth(), Combo1->currentText(), rows, [this](const QString& t) {
+            labActive->setText(t);
+            labActive->repaint();
+        });
+    });
+}
 
 void frmZZSC::FillExchItemGrid()
 {
@@ -429,7 +490,15 @@ void frmZZSC::toggleTick(int row)
 {
     QTableWidgetItem* it = scGrid->item(row, tickCol());
     if (!it) return;
-    setTick(row, it->text().isEmpty());
+    const bool on = it->text().isEmpty();
+    if (optDYJZ1->isChecked()) {
+        // All rows of a definition are ticked together.
+        const QString no = scGrid->item(row, 0)->text();
+        for (int r = 0; r < scGrid->rowCount(); ++r)
+            if (scGrid->item(r, 0)->text() == no) setTick(r, on);
+        return;
+    }
+    setTick(row, on);
 }
 
 QStringList frmZZSC::tickedNumbers() const
@@ -498,6 +567,7 @@ void frmZZSC::onOK()
     if (optHDSYJZ->isChecked()) return onExchOK();
     if (optXSCBJZ->isChecked()) return onSalesCostOK();
     if (OptSJXSCBJZ->isChecked()) return onSalesCostByPriceOK();
+    if (optDYJZ1->isChecked()) return onDyjzOK();
     if (!optZDYZZ->isChecked()) return;
     runTask(QStringLiteral("GL1502"), true, [this] {
         ZdyGenerate(sys_, login_, TransferMonth(), Option1->isChecked(), tickedNumbers(), Combo1->currentText(), [this](const QString& t) {

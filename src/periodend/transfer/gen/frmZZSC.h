@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "CorrespondGenerate.h"
 #include "ExchangeGenerate.h"
 #include "ProfitLossGenerate.h"
 
@@ -69,6 +70,10 @@ public:
     // Lists the cost leaves of the sales-cost kinds with the start and end months.
     void FillSalesCostItems();
     void FillSalesCostByPriceItems();
+    // Tick column of the corresponding-transfer list.
+    static constexpr int DyjzTickCol = 10;
+    // Lists the corresponding transfers, one row per in account.
+    void LoadDyjzList();
     void toggleTick(int row);
     // Numbers of the ticked custom transfers, top to bottom.
     QStringList tickedNumbers() const;
@@ -97,6 +102,11 @@ private:
     void onSalesCostByPriceOK();
     // Runs a sales-cost kind under its task with the chosen months and a progress text.
     void runSalesKind(const std::function<void(int, int, const std::function<void(const QString&)>&)>& work);
+    void onDyjzOK();
+    // The month and the tick buttons of a list; auxOptions: the two auxiliary-item options.
+    void showTickControls(bool auxOptions);
+    // Whether select-all passes over a corresponding row (accounts transfers do not handle).
+    bool dyjzRefused(int row) const;
     // Shows the list choice under caption with its entries, the first chosen.
     void showChoice(const QString& caption, const QStringList& items);
     void setListRow(int r, const QString* cells, int n, const std::function<bool(int)>& centred);
@@ -110,6 +120,7 @@ private:
     QList<ExchItem> exchItems_;
     QString strRzKm_;
     bool monthRangeHooked_ = false;
+    QList<DyjzRow> dyjzRows_;
 };
 
 // Registers 转账生成 (GL1500) with the shell.
