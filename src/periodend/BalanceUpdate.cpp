@@ -413,4 +413,48 @@ void ClearMonthAccAss(int p, DbConnection& c, bool clear, JzProgress* progress)
     clearMonth(Tbl::Ass, p, c, clear, progress);
 }
 
+namespace {
+std::optional<QString> nullableText(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid()) return std::nullopt;
+    return v.toString();
+}
+} // namespace
+
+JizTemp1Row jizTemp1RowOf(const DbQuery& q)
+{
+    JizTemp1Row r;
+    r.ccode = q.value(0).toString();
+    r.ccode_name = q.value(1).toString();
+    r.cexch_name = nullableText(q.value(2));
+    if (r.cexch_name && r.cexch_name->isEmpty()) r.cexch_name.reset();
+    r.cmeasure = q.value(3).toString();
+    r.smd = Money::fromDb(q.value(4));
+    r.smd_f = Money::fromDb(q.value(5));
+    r.smd_s = q.value(6).toDouble();
+    r.smc = Money::fromDb(q.value(7));
+    r.smc_f = Money::fromDb(q.value(8));
+    r.smc_s = q.value(9).toDouble();
+    return r;
+}
+
+JizTemp2Row jizTemp2RowOf(const DbQuery& q)
+{
+    JizTemp2Row r;
+    r.ccode = nullableText(q.value(0));
+    r.cdept_id = nullableText(q.value(1));
+    r.cperson_id = nullableText(q.value(2));
+    r.ccus_id = nullableText(q.value(3));
+    r.csup_id = nullableText(q.value(4));
+    r.citem_id = nullableText(q.value(5));
+    r.citem_class = nullableText(q.value(6));
+    r.mmd = Money::fromDb(q.value(7));
+    r.mmd_f = Money::fromDb(q.value(8));
+    r.mmd_s = q.value(9).toDouble();
+    r.mmc = Money::fromDb(q.value(10));
+    r.mmc_f = Money::fromDb(q.value(11));
+    r.mmc_s = q.value(12).toDouble();
+    return r;
+}
+
 } // namespace gl::periodend

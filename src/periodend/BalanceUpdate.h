@@ -11,6 +11,7 @@
 
 namespace gl {
 class DbConnection;
+class DbQuery;
 }
 
 namespace gl::periodend {
@@ -44,6 +45,10 @@ struct JizTemp2Row {
     Money mmd, mmc, mmd_f, mmc_f;
     double mmd_s = 0, mmc_s = 0;
 };
+
+// The current row of GL_P_JZC / GL_P_JZFA, in their column order.
+JizTemp1Row jizTemp1RowOf(const DbQuery& q);
+JizTemp2Row jizTemp2RowOf(const DbQuery& q);
 
 using JizTemp1 = std::vector<JizTemp1Row>;
 using JizTemp2 = std::vector<JizTemp2Row>;

@@ -18,12 +18,6 @@ namespace gl::periodend {
 
 namespace {
 
-std::optional<QString> optText(const QVariant& v)
-{
-    if (v.isNull() || !v.isValid()) return std::nullopt;
-    return v.toString();
-}
-
 QString money2(const Money& m)
 {
     return m.toString(2).rightJustified(18);
@@ -355,37 +349,11 @@ QString RunUnpost(const DbConnectionPtr& conn, int iMinm, const UnpostRequest& r
                                       " SELECT iperiod, CAST(isignseq AS INTEGER), ino_id FROM gl_mpostcond"));
             JizTemp2 t2;
             for (DbQuery q = procs::GL_P_JZFA(*c, 0, 0); q.next();) {
-                JizTemp2Row x;
-                x.ccode = optText(q.value(0));
-                x.cdept_id = optText(q.value(1));
-                x.cperson_id = optText(q.value(2));
-                x.ccus_id = optText(q.value(3));
-                x.csup_id = optText(q.value(4));
-                x.citem_id = optText(q.value(5));
-                x.citem_class = optText(q.value(6));
-                x.mmd = Money::fromDb(q.value(7));
-                x.mmd_f = Money::fromDb(q.value(8));
-                x.mmd_s = q.value(9).toDouble();
-                x.mmc = Money::fromDb(q.value(10));
-                x.mmc_f = Money::fromDb(q.value(11));
-                x.mmc_s = q.value(12).toDouble();
-                t2.push_back(std::move(x));
+                t2.push_back(jizTemp2RowOf(q));
             }
             JizTemp1 t1;
             for (DbQuery q = procs::GL_P_JZC(*c); q.next();) {
-                JizTemp1Row x;
-                x.ccode = q.value(0).toString();
-                x.ccode_name = q.value(1).toString();
-                x.cexch_name = optText(q.value(2));
-                if (x.cexch_name && x.cexch_name->isEmpty()) x.cexch_name.reset();
-                x.cmeasure = q.value(3).toString();
-                x.smd = Money::fromDb(q.value(4));
-                x.smd_f = Money::fromDb(q.value(5));
-                x.smd_s = q.value(6).toDouble();
-                x.smc = Money::fromDb(q.value(7));
-                x.smc_f = Money::fromDb(q.value(8));
-                x.smc_s = q.value(9).toDouble();
-                t1.push_back(std::move(x));
+                t1.push_back(jizTemp1RowOf(q));
             }
             UnJzAccSum(iMinm, *c, r.clear, t1, progress);
             UnJzAccAss(iMinm, *c, r.clear, t2, progress);

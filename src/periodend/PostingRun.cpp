@@ -10,32 +10,13 @@ namespace gl::periodend {
 
 namespace {
 
-std::optional<QString> optText(const QVariant& v)
-{
-    if (v.isNull() || !v.isValid()) return std::nullopt;
-    return v.toString();
-}
-
 // Reads GL_P_JZFA into the run's JizTemp2.
 JizTemp2 loadJizTemp2(DbConnection& c, const JzOptions& o, JzProgress* progress)
 {
     JizTemp2 rows;
     DbQuery q = procs::GL_P_JZFA(c, o.cusByAR ? 1 : 0, o.venByAP ? 1 : 0);
     while (q.next()) {
-        JizTemp2Row r;
-        r.ccode = optText(q.value(0));
-        r.cdept_id = optText(q.value(1));
-        r.cperson_id = optText(q.value(2));
-        r.ccus_id = optText(q.value(3));
-        r.csup_id = optText(q.value(4));
-        r.citem_id = optText(q.value(5));
-        r.citem_class = optText(q.value(6));
-        r.mmd = Money::fromDb(q.value(7));
-        r.mmd_f = Money::fromDb(q.value(8));
-        r.mmd_s = q.value(9).toDouble();
-        r.mmc = Money::fromDb(q.value(10));
-        r.mmc_f = Money::fromDb(q.value(11));
-        r.mmc_s = q.value(12).toDouble();
+        JizTemp2Row r = jizTemp2RowOf(q);
         if (progress) progress->label(QStringLiteral("正在调入科目：%1...").arg(r.ccode.value_or(QString())));
         rows.push_back(std::move(r));
     }
@@ -48,18 +29,7 @@ JizTemp1 loadJizTemp1(DbConnection& c, JzProgress* progress)
     JizTemp1 rows;
     DbQuery q = procs::GL_P_JZC(c);
     while (q.next()) {
-        JizTemp1Row r;
-        r.ccode = q.value(0).toString();
-        r.ccode_name = q.value(1).toString();
-        r.cexch_name = optText(q.value(2));
-        if (r.cexch_name && r.cexch_name->isEmpty()) r.cexch_name.reset();
-        r.cmeasure = q.value(3).toString();
-        r.smd = Money::fromDb(q.value(4));
-        r.smd_f = Money::fromDb(q.value(5));
-        r.smd_s = q.value(6).toDouble();
-        r.smc = Money::fromDb(q.value(7));
-        r.smc_f = Money::fromDb(q.value(8));
-        r.smc_s = q.value(9).toDouble();
+        JizTemp1Row r = jizTemp1RowOf(q);
         if (progress) progress->label(QStringLiteral("正在计算科目：%1...").arg(r.ccode));
         rows.push_back(std::move(r));
     }

@@ -238,7 +238,8 @@ TEST(FzWindows, SwitchingAccountsMovesTheLocksSweepsDeadOnesAndRefusesLiveOnes)
     ASSERT_EQ(texts().size(), 1);
     EXPECT_TRUE(texts()[0].startsWith(QStringLiteral("科目[1121]正在被")));
     EXPECT_EQ(locks("2203"), 0);
-    QTest::qWait(300);
+    // the window closes from the event loop: give a loaded machine time
+    for (int i = 0; i < 100 && w.isVisible(); ++i) QTest::qWait(50);
     EXPECT_FALSE(w.isVisible());
     lo.ShutDown();
 }

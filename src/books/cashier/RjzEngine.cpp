@@ -208,41 +208,13 @@ private:
         return name;
     }
 
-    static bool isDebit(const procs::SubsLine& l) { return !l.md.isZero() || !l.md_f.isZero() || l.nd_s != 0; }
-
     // The counter lines of the voucher when the line stands alone on its side; the line
     // itself when it does not, and also when the voucher holds no counter line, so that no
     // amount drops out of the balance.
     void expanded(const procs::SubsLine& l)
     {
         std::vector<procs::SubsLine> same, other;
-        DbQuery dq = sys_.AccConn()->query(QStringLiteral("SELECT * FROM GL_accvouch WHERE iperiod = ? AND isignseq = ? AND ino_id = ?"
-                                                          " AND (iflag IS NULL OR iflag = 2) ORDER BY inid"),
-                                           {l.iperiod, l.isignseq, l.ino_id});
-        const bool debit = isDebit(l);
-        while (dq.next()) {
-            procs::SubsLine x;
-            x.ccode = dq.str(QStringLiteral("ccode")).trimmed();
-            x.inid = dq.integer(QStringLiteral("inid"));
-            if (x.inid == l.inid && x.ccode == l.ccode) continue;
-            x.iperiod = l.iperiod;
-            x.csign = l.csign;
-            x.isignseq = l.isignseq;
-            x.ino_id = l.ino_id;
-            x.dbill_date = l.dbill_date;
-            x.posted = l.posted;
-            x.cdigest = dq.str(QStringLiteral("cdigest"));
-            x.ccode_equal = dq.isNull(QStringLiteral("ccode_equal")) ? QString() : dq.str(QStringLiteral("ccode_equal"));
-            x.cexch_name = dq.str(QStringLiteral("cexch_name")).trimmed();
-            x.md = dq.money(QStringLiteral("md"));
-            x.mc = dq.money(QStringLiteral("mc"));
-            x.md_f = dq.money(QStringLiteral("md_f"));
-            x.mc_f = dq.money(QStringLiteral("mc_f"));
-            x.nd_s = dq.dbl(QStringLiteral("nd_s"));
-            x.nc_s = dq.dbl(QStringLiteral("nc_s"));
-            x.nfrat = dq.dbl(QStringLiteral("nfrat"));
-            (isDebit(x) == debit ? same : other).push_back(std::move(x));
-        }
+        procs::VoucherOtherLines(*sys_.AccConn(), l, same, other);
         if (!same.empty() || other.empty()) {
             line(l, false);
             return;

@@ -39,7 +39,6 @@ int workCol(const QString& field)
     return cols.value(field.toLower(), -1);
 }
 
-bool isDebit(const procs::SubsLine& l) { return !l.md.isZero() || !l.md_f.isZero() || l.nd_s != 0; }
 
 } // namespace
 
@@ -333,37 +332,7 @@ void MxRun::writeExpanded(const procs::SubsLine& l)
 {
     // The counter lines of the voucher: the other side, when the line stands alone on its side.
     std::vector<procs::SubsLine> same, other;
-    {
-        DbQuery q = sys_.AccConn()->query(QStringLiteral("SELECT ") + procs::subsLedgerColumns() +
-                                              QStringLiteral(" FROM GL_accvouch WHERE iperiod = ? AND isignseq = ? AND ino_id = ?"
-                                                             " AND (iflag IS NULL OR iflag = 2) ORDER BY inid"),
-                                          {l.iperiod, l.isignseq, l.ino_id});
-        const bool debit = isDebit(l);
-        while (q.next()) {
-            // Read through the cursor's own column order.
-            procs::SubsLine x;
-            x.ccode = q.str(QStringLiteral("ccode")).trimmed();
-            x.inid = q.integer(QStringLiteral("inid"));
-            if (x.inid == l.inid && x.ccode == l.ccode) continue;
-            x.iperiod = l.iperiod;
-            x.csign = q.str(QStringLiteral("csign"));
-            x.isignseq = l.isignseq;
-            x.ino_id = l.ino_id;
-            x.dbill_date = q.date(QStringLiteral("dbill_date"));
-            x.posted = q.integer(QStringLiteral("ibook")) == 1;
-            x.cdigest = q.str(QStringLiteral("cdigest"));
-            x.ccode_equal = q.isNull(QStringLiteral("ccode_equal")) ? QString() : q.str(QStringLiteral("ccode_equal"));
-            x.cexch_name = q.str(QStringLiteral("cexch_name")).trimmed();
-            x.md = q.money(QStringLiteral("md"));
-            x.mc = q.money(QStringLiteral("mc"));
-            x.md_f = q.money(QStringLiteral("md_f"));
-            x.mc_f = q.money(QStringLiteral("mc_f"));
-            x.nd_s = q.dbl(QStringLiteral("nd_s"));
-            x.nc_s = q.dbl(QStringLiteral("nc_s"));
-            x.nfrat = q.dbl(QStringLiteral("nfrat"));
-            (isDebit(x) == debit ? same : other).push_back(std::move(x));
-        }
-    }
+    procs::VoucherOtherLines(*sys_.AccConn(), l, same, other);
     if (!same.empty() || other.empty()) {
         // Not alone on its side (or nothing to expand into): the line as it stands.
         BookRow r;

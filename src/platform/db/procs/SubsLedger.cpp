@@ -160,6 +160,29 @@ bool SubsLedgerCursor::next(SubsLine& out)
     return true;
 }
 
+bool isDebitLine(const SubsLine& l) { return !l.md.isZero() || !l.md_f.isZero() || l.nd_s != 0; }
+
+void VoucherOtherLines(DbConnection& c, const SubsLine& l, std::vector<SubsLine>& same, std::vector<SubsLine>& other)
+{
+    DbQuery q = c.query(QStringLiteral("SELECT ") + subsLedgerColumns() +
+                            QStringLiteral(" FROM GL_accvouch WHERE iperiod = ? AND isignseq = ? AND ino_id = ?"
+                                           " AND (iflag IS NULL OR iflag = 2) ORDER BY inid"),
+                        {l.iperiod, l.isignseq, l.ino_id});
+    const bool debit = isDebitLine(l);
+    while (q.next()) {
+        SubsLine x;
+        fill(q, x);
+        if (x.inid == l.inid && x.ccode == l.ccode) continue;
+        x.iperiod = l.iperiod;
+        x.csign = l.csign;
+        x.isignseq = l.isignseq;
+        x.ino_id = l.ino_id;
+        x.dbill_date = l.dbill_date;
+        x.posted = l.posted;
+        (isDebitLine(x) == debit ? same : other).push_back(std::move(x));
+    }
+}
+
 std::vector<SubsLine> GL_SubsLedger(DbConnection& c, const QString& codePattern, int m1, int m2, bool includeUnposted, int order)
 {
     std::vector<SubsLine> out;

@@ -73,6 +73,14 @@ private:
     std::deque<SubsLine> buf_;
 };
 
+// Whether a line stands on the debit side (amount, foreign amount or quantity).
+bool isDebitLine(const SubsLine& l);
+
+// The other valid lines of a line's voucher, in line order, split by side: `same` on the
+// line's own side, `other` on the opposite one. Voucher number, date and posted state are
+// the line's own.
+void VoucherOtherLines(DbConnection& c, const SubsLine& l, std::vector<SubsLine>& same, std::vector<SubsLine>& other);
+
 // Every line at once (small ledgers, tests).
 std::vector<SubsLine> GL_SubsLedger(DbConnection& c, const QString& codePattern, int m1, int m2, bool includeUnposted,
                                     int order);
