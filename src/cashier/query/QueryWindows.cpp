@@ -120,12 +120,6 @@ void paintRow(QTableWidget* g, int r, const QColor& back)
         if (QTableWidgetItem* it = g->item(r, c)) it->setBackground(back);
 }
 
-void showInMdi(QWidget* w)
-{
-    if (const auto& show = books::bookServices().showWindow) show(w);
-    else w->show();
-}
-
 // Brings an open window of the caption to the front; false when there is none.
 bool raiseOpen(const QString& caption)
 {
