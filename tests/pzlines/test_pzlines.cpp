@@ -18,20 +18,6 @@ using gl::test::typeCell;
 
 namespace {
 
-// Types into a cell and leaves it with Tab, as a user does; false when the cell was refused.
-bool tabOut(LineGrid* g, int row, int col, const QString& text)
-{
-    g->setCurrentCell(row, col);
-    g->editItem(g->item(row, col));
-    auto* le = qobject_cast<QLineEdit*>(g->cellEditor());
-    if (!le) return false;
-    le->setText(text);
-    QTest::keyClick(le, Qt::Key_Tab);
-    // The refused cell reopens from the event loop.
-    QApplication::processEvents(QEventLoop::AllEvents, 100);
-    return !(g->currentRow() == row && g->currentColumn() == col && g->editing());
-}
-
 class PzLinesTest : public test::LineDlgTest {
 protected:
     std::function<void(frmFZXInfor&)> onAux;
@@ -216,11 +202,9 @@ TEST_F(PzLinesTest, RefusedCellKeepsTheCursorWithItsMessage)
     for (const Case& c : cases) {
         auto aux = auxDialog(QString::fromLatin1(c.account));
         auto m = mergeDialog(*aux);
-        m->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m.get()));
         for (const auto& b : c.before) ASSERT_TRUE(typeCell(m->SuperGrid1, 0, b.first, QString::fromUtf8(b.second))) << c.message;
         ui::clearShownMessages();
-        EXPECT_FALSE(tabOut(m->SuperGrid1, 0, c.col, QString::fromUtf8(c.text))) << c.message;
+        EXPECT_FALSE(typeCell(m->SuperGrid1, 0, c.col, QString::fromUtf8(c.text))) << c.message;
         EXPECT_EQ(lastMessage(), QString::fromUtf8(c.message)) << c.account << " col " << c.col;
         EXPECT_EQ(m->SuperGrid1->currentColumn(), c.col) << c.message;
         EXPECT_TRUE(m->SuperGrid1->editing()) << c.message;
@@ -509,12 +493,14 @@ TEST_F(AuxDetailTest, WindowOpensFromTheLineAndLoadsItsDetail)
         f.cmdOK->click();
     };
     typeLine(QStringLiteral("办公费"), QStringLiteral("660201"));
+    type(QStringLiteral("100"));
     int shownRows = 0;
-    QString fz, exitText;
+    QString fz, rq, exitText;
     setModalRunner([&](QDialog* d) -> int {
         auto* f = qobject_cast<frmFZMX*>(d);
         if (!f) return QDialog::Rejected;
         fz = f->lblFZ->text();
+        rq = f->lblRQ->text();
         for (int i = 0; i < 100 && !f->bUnLoad; ++i) QTest::qWait(30);
         shownRows = f->KvGridSp1->rowCount() - 2;
         exitText = f->cmdExit->text();
@@ -524,6 +510,8 @@ TEST_F(AuxDetailTest, WindowOpensFromTheLineAndLoadsItsDetail)
     w->action(QStringLiteral("menuFZMX"))->trigger();
     EXPECT_EQ(fz.toStdString(), std::string("部门：办公室")) << messages().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(fz, QStringLiteral("部门：办公室"));
-    EXPECT_EQ(shownRows, 5);
+    // A new voucher of the type is dated its latest voucher, 03-20: that line counts too.
+    EXPECT_EQ(rq, QStringLiteral("日期：2026.03.01-2026.03.20"));
+    EXPECT_EQ(shownRows, 6);
     EXPECT_EQ(exitText, QStringLiteral("退出"));
 }
