@@ -171,7 +171,7 @@ bool loadOwn()
             db.Execute(QStringLiteral("DELETE FROM %1").arg(c.tmpXmZc));
             db.Execute(QStringLiteral("INSERT INTO %1 SELECT iid,iPeriod,cSign,iNo_id,inid,dbill_date,isignseq,cCode,cPerson_id,cDept_id,"
                                       "cCus_id,cSup_id,cItem_id,cItem_class,cStructure,cArea,curBuildCost,cName,cType,cUnit,iNumber,"
-                                      "curInstall,curEquipment,bIfInstall,cDetailCode,cDetailName,cDetailNote FROM GL_XmZcDetail "
+                                      "curSingle,curInstall,curEquipment,bIfInstall,cDetailCode,cDetailName,cDetailNote FROM GL_XmZcDetail "
                                       "WHERE iPeriod = ? AND cSign = ? AND iNo_id = ? ORDER BY inid")
                            .arg(c.tmpXmZc),
                        {h.iperiod, h.csign, h.ino_id});

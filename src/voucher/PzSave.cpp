@@ -294,23 +294,18 @@ bool SaveVoucher()
                 throw ChangedMeanwhile{};
             }
             if (c.zbMsg == 1 && !c.tmpXmZc.isEmpty()) {
-                // Project-asset rows, keyed by period, type, number and line; errors are passed over.
-                db.BeginTrans();
-                try {
-                    db.Execute(QStringLiteral("DELETE FROM GL_XmZcDetail WHERE iPeriod = ? AND cSign = ? AND iNo_id = ?"),
-                               {isNew ? h.iperiod : oldPeriod, h.csign, keyNo});
-                    db.Execute(QStringLiteral("INSERT INTO GL_XmZcDetail (iPeriod,cSign,iNo_id,inid,dbill_date,isignseq,cCode,cPerson_id,"
-                                              "cDept_id,cCus_id,cSup_id,cItem_id,cItem_class,cStructure,cArea,curBuildCost,cName,cType,cUnit,"
-                                              "iNumber,curInstall,curEquipment,bIfInstall,cDetailCode,cDetailName,cDetailNote) "
-                                              "SELECT ?,?,?,inid,?,?,cCode,cPerson_id,cDept_id,cCus_id,cSup_id,cItem_id,cItem_class,"
-                                              "cStructure,cArea,curBuildCost,cName,cType,cUnit,iNumber,curInstall,curEquipment,bIfInstall,"
-                                              "cDetailCode,cDetailName,cDetailNote FROM %1 ORDER BY inid")
-                                   .arg(c.tmpXmZc),
-                               {h.iperiod, h.csign, h.ino_id, billDate, h.isignseq});
-                    db.CommitTrans();
-                } catch (const DbError&) {
-                    db.Rollback();
-                }
+                // Project-asset rows, keyed by period, type, number and line: part of the save, so
+                // a failure saves nothing rather than a voucher without its rows.
+                db.Execute(QStringLiteral("DELETE FROM GL_XmZcDetail WHERE iPeriod = ? AND cSign = ? AND iNo_id = ?"),
+                           {isNew ? h.iperiod : oldPeriod, h.csign, keyNo});
+                db.Execute(QStringLiteral("INSERT INTO GL_XmZcDetail (iPeriod,cSign,iNo_id,inid,dbill_date,isignseq,cCode,cPerson_id,"
+                                          "cDept_id,cCus_id,cSup_id,cItem_id,cItem_class,cStructure,cArea,curBuildCost,cName,cType,cUnit,"
+                                          "iNumber,curSingle,curInstall,curEquipment,bIfInstall,cDetailCode,cDetailName,cDetailNote) "
+                                          "SELECT ?,?,?,inid,?,?,cCode,cPerson_id,cDept_id,cCus_id,cSup_id,cItem_id,cItem_class,"
+                                          "cStructure,cArea,curBuildCost,cName,cType,cUnit,iNumber,curSingle,curInstall,curEquipment,bIfInstall,"
+                                          "cDetailCode,cDetailName,cDetailNote FROM %1 ORDER BY inid, iid")
+                               .arg(c.tmpXmZc),
+                           {h.iperiod, h.csign, h.ino_id, billDate, h.isignseq});
             }
             if (!isNew) {
                 db.Execute(QStringLiteral("DELETE FROM GL_accvouch WHERE ibook = ? AND iperiod = ? AND isignseq = ? AND ino_id = ?"),

@@ -151,7 +151,7 @@ static TableDef xmzcDef()
         .text(QStringLiteral("cItem_id"), 20).text(QStringLiteral("cItem_class"), 2).text(QStringLiteral("cStructure"), 60)
         .text(QStringLiteral("cArea"), 60).money(QStringLiteral("curBuildCost")).text(QStringLiteral("cName"), 60)
         .text(QStringLiteral("cType"), 60).text(QStringLiteral("cUnit"), 20).flt(QStringLiteral("iNumber"))
-        .money(QStringLiteral("curInstall")).money(QStringLiteral("curEquipment")).bit(QStringLiteral("bIfInstall"))
+        .money(QStringLiteral("curSingle")).money(QStringLiteral("curInstall")).money(QStringLiteral("curEquipment")).bit(QStringLiteral("bIfInstall"))
         .text(QStringLiteral("cDetailCode"), 30).text(QStringLiteral("cDetailName"), 60).text(QStringLiteral("cDetailNote"), 120);
     return t;
 }

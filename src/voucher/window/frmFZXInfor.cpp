@@ -1,4 +1,6 @@
 #include "frmFZXInfor.h"
+#include "frmFZXLR.h"
+#include "frmFzFLInput.h"
 #include "voucher/window/PzWinUtil.h"
 #include "frmPz.h"
 #include "frmPzEdit.h"
@@ -219,9 +221,10 @@ frmFZXInfor::frmFZXInfor(const FzxContext& ctx, QWidget* parent) : QDialog(paren
     for (QPushButton* b : {cmdOK, Command2, cmdFzMx, cmdDetail}) b->setAutoDefault(false);
     // The merged line input and the project-asset items are separate dialogs not offered here.
     cmdFzMx->setEnabled(false);
-    cmdDetail->setEnabled(false);
     cmdDetail->hide();
     connect(cmdOK, &QPushButton::clicked, this, &frmFZXInfor::cmdOK_Click);
+    connect(cmdFzMx, &QPushButton::clicked, this, &frmFZXInfor::cmdFzMx_Click);
+    connect(cmdDetail, &QPushButton::clicked, this, &frmFZXInfor::cmdDetail_Click);
     connect(Command2, &QPushButton::clicked, this, &frmFZXInfor::Command2_Click);
     EnterPressesButtons(this);
 }
@@ -360,8 +363,19 @@ bool frmFZXInfor::load()
         ui::MsgBox(e.description(), ui::vbCritical, kTitle);
         return false;
     }
-    // Project-asset items of a settlement voucher (their dialog is not offered: the button stays off).
+    // Project-asset items of a settlement voucher.
     cmdDetail->setVisible(pzc().head.csign == QStringLiteral("结") && pzc().zbMsg == 1 && IsAssetDetailAccount(ctx_.newKm));
+    // Merged line input: only on the new last line, for an account with auxiliary items and
+    // without cash-flow items, while the line has no cash-flow rows.
+    bool merge = ctx_.isAdd && km_.IsAss && !km_.IsCashItem && bool(ctx_.mergeLines);
+    if (merge && !pzc().tmpVouchCash.isEmpty()) {
+        try {
+            merge = acc().scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE inid = ?").arg(pzc().tmpVouchCash), {ctx_.bill->CurLine()}).toInt() == 0;
+        } catch (const DbError&) {
+            merge = false;
+        }
+    }
+    cmdFzMx->setEnabled(merge);
     layoutBoxes();
     for (int i = 0; i < Boxes; ++i)
         if (shown_[i] && !locked_[i]) {
@@ -680,10 +694,10 @@ bool frmFZXInfor::refuse(int index, const QString& text)
     return false;
 }
 
-void frmFZXInfor::cmdOK_Click()
+bool frmFZXInfor::confirm()
 {
     SysObject* s = sysObject();
-    if (!s) return;
+    if (!s) return false;
     PzLine& l = *ctx_.line;
     PZBill* bill = ctx_.bill;
     QStringList v;
@@ -695,75 +709,75 @@ void frmFZXInfor::cmdOK_Click()
     try {
         // Quantity and price.
         double qty = 0, price = 0;
-        if (active(0) && !cellNumber(value(0), qty)) return void(refuse(0, QStringLiteral("数量必须为数值")));
-        if (active(1) && !cellNumber(value(1), price)) return void(refuse(1, QStringLiteral("单价必须为数值")));
-        if (active(1) && !value(1).isEmpty() && price <= 0) return void(refuse(1, QStringLiteral("单价必须大于0")));
-        if (std::fabs(qty * price) >= 9999999999999.99) return void(refuse(0, QStringLiteral("数量乘单价的结果超范围!")));
+        if (active(0) && !cellNumber(value(0), qty)) return (refuse(0, QStringLiteral("数量必须为数值")));
+        if (active(1) && !cellNumber(value(1), price)) return (refuse(1, QStringLiteral("单价必须为数值")));
+        if (active(1) && !value(1).isEmpty() && price <= 0) return (refuse(1, QStringLiteral("单价必须大于0")));
+        if (std::fabs(qty * price) >= 9999999999999.99) return (refuse(0, QStringLiteral("数量乘单价的结果超范围!")));
 
         QString dept, person, item, cus, ven, settle;
         if (active(2)) {
-            if (value(2).isEmpty()) return void(refuse(2, QStringLiteral("部门不能为空!")));
+            if (value(2).isEmpty()) return (refuse(2, QStringLiteral("部门不能为空!")));
             dept = s->ResolveDept(value(2), 0);
-            if (dept.isEmpty()) return void(refuse(2, QStringLiteral("输入的部门不合法!")));
+            if (dept.isEmpty()) return (refuse(2, QStringLiteral("输入的部门不合法!")));
             if (pzsys().isGroupMode() && IsCompanySealed(dept))
-                return void(refuse(2, QStringLiteral("录入的集团企业已经封存，无法使用")));
+                return (refuse(2, QStringLiteral("录入的集团企业已经封存，无法使用")));
             if (!(km_.IsPerson && km_.DeptPersonItemClass.isEmpty()) && !pzsys().deptIsEnd(dept))
-                return void(refuse(2, QStringLiteral("不是末级部门")));
+                return (refuse(2, QStringLiteral("不是末级部门")));
             if (!HasDataRight(QStringLiteral("department"), dept, QString(), QStringLiteral("W")))
-                return void(refuse(2, QStringLiteral("无权使用该部门")));
+                return (refuse(2, QStringLiteral("无权使用该部门")));
         }
         if (active(3)) {
-            if (value(3).isEmpty()) return void(refuse(3, QStringLiteral("姓名不能为空!")));
+            if (value(3).isEmpty()) return (refuse(3, QStringLiteral("姓名不能为空!")));
             person = s->ResolvePerson(value(3), 0, dept);
             if (person.isEmpty()) {
                 const QString anywhere = s->ResolvePerson(value(3), 0);
-                return void(refuse(3, anywhere.isEmpty() ? QStringLiteral("输入的姓名不合法!") : QStringLiteral("该人不属于此部门!")));
+                return (refuse(3, anywhere.isEmpty() ? QStringLiteral("输入的姓名不合法!") : QStringLiteral("该人不属于此部门!")));
             }
             if (!HasDataRight(QStringLiteral("person"), person, QString(), QStringLiteral("W")))
-                return void(refuse(3, QStringLiteral("无权使用该个人")));
+                return (refuse(3, QStringLiteral("无权使用该个人")));
         }
         const QString cls = !km_.ItemClass.isEmpty() ? km_.ItemClass : km_.DeptPersonItemClass;
         if (active(4)) {
-            if (value(4).isEmpty()) return void(refuse(4, QStringLiteral("项目不能为空")));
+            if (value(4).isEmpty()) return (refuse(4, QStringLiteral("项目不能为空")));
             item = s->ResolveItem(cls, value(4), 0);
-            if (item.isEmpty()) return void(refuse(4, QStringLiteral("项目不合法")));
-            if (pzsys().itemClosed(cls, item)) return void(refuse(4, QStringLiteral("项目已结算")));
-            if (!HasDataRight(QStringLiteral("fitem"), item, cls, QStringLiteral("W"))) return void(refuse(4, QStringLiteral("无权使用该项目")));
+            if (item.isEmpty()) return (refuse(4, QStringLiteral("项目不合法")));
+            if (pzsys().itemClosed(cls, item)) return (refuse(4, QStringLiteral("项目已结算")));
+            if (!HasDataRight(QStringLiteral("fitem"), item, cls, QStringLiteral("W"))) return (refuse(4, QStringLiteral("无权使用该项目")));
             if (cls == QLatin1String("ch") && !CheckArchiveValue(item, QStringLiteral("dEDate"), QStringLiteral("cInvCode"), QStringLiteral("Inventory")))
-                return void(refuse(4, QStringLiteral("制单日期应小于存货停用日期")));
+                return (refuse(4, QStringLiteral("制单日期应小于存货停用日期")));
         }
         if (active(5)) {
-            if (value(5).isEmpty()) return void(refuse(5, QStringLiteral("客户不能为空!")));
+            if (value(5).isEmpty()) return (refuse(5, QStringLiteral("客户不能为空!")));
             cus = s->ResolveCus(value(5), 0);
-            if (cus.isEmpty()) return void(refuse(5, QStringLiteral("输入的客户不合法!")));
-            if (!HasDataRight(QStringLiteral("customer"), cus, QString(), QStringLiteral("W"))) return void(refuse(5, QStringLiteral("无权使用该客户")));
+            if (cus.isEmpty()) return (refuse(5, QStringLiteral("输入的客户不合法!")));
+            if (!HasDataRight(QStringLiteral("customer"), cus, QString(), QStringLiteral("W"))) return (refuse(5, QStringLiteral("无权使用该客户")));
             if (!CheckArchiveValue(cus, QStringLiteral("dEndDate"), QStringLiteral("cCusCode"), QStringLiteral("customer")))
-                return void(refuse(5, QStringLiteral("制单日期应小于客户停用日期")));
+                return (refuse(5, QStringLiteral("制单日期应小于客户停用日期")));
         }
         if (active(6)) {
-            if (value(6).isEmpty()) return void(refuse(6, QStringLiteral("供应商不能为空!")));
+            if (value(6).isEmpty()) return (refuse(6, QStringLiteral("供应商不能为空!")));
             ven = s->ResolveVen(value(6), 0);
-            if (ven.isEmpty()) return void(refuse(6, QStringLiteral("输入的供应商不合法!")));
-            if (!HasDataRight(QStringLiteral("vendor"), ven, QString(), QStringLiteral("W"))) return void(refuse(6, QStringLiteral("无权使用该供应商")));
+            if (ven.isEmpty()) return (refuse(6, QStringLiteral("输入的供应商不合法!")));
+            if (!HasDataRight(QStringLiteral("vendor"), ven, QString(), QStringLiteral("W"))) return (refuse(6, QStringLiteral("无权使用该供应商")));
             if (!CheckArchiveValue(ven, QStringLiteral("dEndDate"), QStringLiteral("cVenCode"), QStringLiteral("vendor")))
-                return void(refuse(6, QStringLiteral("制单日期应小于供应商停用日期")));
+                return (refuse(6, QStringLiteral("制单日期应小于供应商停用日期")));
         }
         if (active(8) && !value(8).isEmpty()) {
             DbRecordset rs = acc().OpenRecordset(QStringLiteral("SELECT cSSCode, bSSEnd FROM SettleStyle WHERE cSSCode = ? OR cSSName = ? "
                                                                 "ORDER BY CASE WHEN cSSCode = ? THEN 0 ELSE 1 END"),
                                                  {value(8), value(8), value(8)});
-            if (rs.Eof()) return void(refuse(8, QStringLiteral("输入的结算方式号不对!")));
-            if (!rs.flag(QStringLiteral("bSSEnd"))) return void(refuse(8, QStringLiteral("结算方式非末级!")));
+            if (rs.Eof()) return (refuse(8, QStringLiteral("输入的结算方式号不对!")));
+            if (!rs.flag(QStringLiteral("bSSEnd"))) return (refuse(8, QStringLiteral("结算方式非末级!")));
             settle = rs.str(QStringLiteral("cSSCode"));
         }
         if (active(9)) {
             static const QRegularExpression bad(QStringLiteral("['\"|<>&\\x00-\\x1f]"));
-            if (bad.match(value(9)).hasMatch()) return void(refuse(9, QStringLiteral("票号有非法字符")));
+            if (bad.match(value(9)).hasMatch()) return (refuse(9, QStringLiteral("票号有非法字符")));
         }
         QDate when;
         if (active(10) && !value(10).isEmpty()) {
-            if (!isCalendarDate(value(10), when)) return void(refuse(10, QStringLiteral("非法日期！")));
-            if (billDate.isValid() && when > billDate) return void(refuse(10, QStringLiteral("发生日期不能大于制单日期!")));
+            if (!isCalendarDate(value(10), when)) return (refuse(10, QStringLiteral("非法日期！")));
+            if (billDate.isValid() && when > billDate) return (refuse(10, QStringLiteral("发生日期不能大于制单日期!")));
         }
         std::array<QVariant, 16> defs = l.cDefine;
         for (int n = 1; n <= 16; ++n) {
@@ -781,15 +795,15 @@ void frmFZXInfor::cmdOK_Click()
             const QString type = userDefType(n);
             if (type == QStringLiteral("日期")) {
                 QDate d;
-                if (!isCalendarDate(t, d)) return void(refuse(i, QStringLiteral("日期型自由项日期值不合法")));
+                if (!isCalendarDate(t, d)) return (refuse(i, QStringLiteral("日期型自由项日期值不合法")));
             } else if (type == QStringLiteral("整型")) {
                 bool ok = false;
                 const qlonglong k = t.toLongLong(&ok);
-                if (!ok) return void(refuse(i, QStringLiteral("整型自由项必须为数值")));
-                if (k < -32768 || k > 32767) return void(refuse(i, QStringLiteral("整型自由项数值范围必须在[-32768,32767]")));
+                if (!ok) return (refuse(i, QStringLiteral("整型自由项必须为数值")));
+                if (k < -32768 || k > 32767) return (refuse(i, QStringLiteral("整型自由项数值范围必须在[-32768,32767]")));
             } else if (type == QStringLiteral("数字")) {
                 double d = 0;
-                if (!cellNumber(t, d)) return void(refuse(i, QStringLiteral("实型自由项必须为数值")));
+                if (!cellNumber(t, d)) return (refuse(i, QStringLiteral("实型自由项必须为数值")));
             }
             defs[n - 1] = UserDefToValue(n, t);
         }
@@ -823,7 +837,7 @@ void frmFZXInfor::cmdOK_Click()
             const QString op = ex.multiply ? QStringLiteral("*") : QStringLiteral("/");
             const QString text = QStringLiteral("[金额 - 外币%1汇率]超出误差, 是否确认?\r\n[%2 - %3%1%4]\r\n\r(注：确认后可在需调整误差处按<F11>进行反算)")
                                      .arg(op, (md + mc).toString(2), (mdf + mcf).toString(2), QString::number(l.nfrat, 'f', ex.rateDecimals));
-            if (ui::MsgBox(text, ui::vbYesNo | ui::vbQuestion, QStringLiteral("误差提示")) != ui::vbYes) return;
+            if (ui::MsgBox(text, ui::vbYesNo | ui::vbQuestion, QStringLiteral("误差提示")) != ui::vbYes) return false;
         }
 
         // Into the line; items of boxes the account does not show are cleared.
@@ -894,22 +908,97 @@ void frmFZXInfor::cmdOK_Click()
             bill->setCredit(row, l.mc.isZero() ? QString() : l.mc.toString(2, true));
         }
 
-        // Project-asset rows of the line follow its department.
-        if (FlagDispZL == 0 && billDate.isValid() && !l.cdept_id.isEmpty()) {
-            acc().Execute(QStringLiteral("UPDATE GL_XmZcDetail1 SET cDept_id = ? WHERE dbill_date = ? AND cSign = ? AND iNo_id = ? AND inid = ?"),
-                          {l.cdept_id, billDate, pzc().head.csign, pzc().head.ino_id, bill->CurLine()});
+        // The codes the line now holds (a read-only item keeps its code); the project-asset
+        // rows of the line follow them.
+        deptCode_ = l.cdept_id;
+        personCode_ = l.cperson_id;
+        itemCode_ = l.citem_id;
+        itemClass_ = l.citem_class;
+        itemName_ = l.citem_id.isEmpty() ? QString() : s->ResolveItem(l.citem_class, l.citem_id, 1);
+        cusCode_ = l.ccus_id;
+        venCode_ = l.csup_id;
+        const QString xmzc = pzc().tmpXmZc;
+        if (FlagDispZL == 0 && !xmzc.isEmpty()) {
+            QStringList set;
+            QVariantList params;
+            auto given = [&](int box, const char* col, const QString& code) {
+                if (!shown_[box]) return;
+                set << QString::fromLatin1(col) + QStringLiteral(" = ?");
+                params << code;
+            };
+            given(2, "cDept_id", l.cdept_id);
+            given(3, "cPerson_id", l.cperson_id);
+            given(5, "cCus_id", l.ccus_id);
+            given(6, "cSup_id", l.csup_id);
+            given(4, "cItem_id", l.citem_id);
+            given(4, "cItem_class", l.citem_class);
+            if (!set.isEmpty()) {
+                params << bill->CurLine();
+                acc().Execute(QStringLiteral("UPDATE %1 SET %2 WHERE inid = ?").arg(xmzc, set.join(QStringLiteral(", "))), params);
+            }
         }
     } catch (const DbError& e) {
         ui::MsgBox(e.description(), ui::vbCritical, kTitle);
-        return;
+        return false;
     } catch (const MoneyError& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
-        return;
+        return false;
     }
+    return true;
+}
+
+void frmFZXInfor::cmdOK_Click()
+{
+    if (!confirm()) return;
+    // On the way to the project-asset items the dialog stays open.
+    if (FlagDispZL != 0) return;
     PzCallState& c = pzc();
     if (c.state == StateShown || c.state == StateOutShown) c.state = StateModified;
     c.dlgCancel = false;
     accept();
+}
+
+void frmFZXInfor::cmdFzMx_Click()
+{
+    if (!cmdFzMx->isEnabled()) return;
+    frmFzFLInput dlg(*this, ctx_, this);
+    dlg.newKmPro = km_;
+    dlg.ItemKey0 = ItemKey0;
+    dlg.ItemKey1 = ItemKey1;
+    dlg.ItemKeyName0 = ItemKeyName0;
+    dlg.ItemKeyName1 = ItemKeyName1;
+    dlg.load();
+    const int answer = runModal(&dlg);
+    // Closing the merged input closes this dialog too; its rows are the line's items now.
+    pzc().dlgCancel = answer != QDialog::Accepted;
+    done(answer == QDialog::Accepted ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void frmFZXInfor::cmdDetail_Click()
+{
+    if (!cmdDetail->isVisible() || !cmdDetail->isEnabled()) return;
+    FlagDispZL = -1;
+    if (!confirm()) {
+        FlagDispZL = 0;
+        return;
+    }
+    const PzHead& h = pzc().head;
+    frmFZXLR dlg(this);
+    dlg.cDeptID = deptCode_;
+    dlg.cPersonID = personCode_;
+    dlg.cItemID = itemCode_;
+    dlg.cItemName = itemName_;
+    dlg.cSupID = venCode_;
+    dlg.cCusID = cusCode_;
+    dlg.cItemClass = itemClass_;
+    dlg.cCode = ctx_.line->ccode.isEmpty() ? ctx_.newKm : ctx_.line->ccode;
+    dlg.dBill_date = TextToDate(h.cdate_text.isEmpty() ? ctx_.bill->HeadText(4) : h.cdate_text);
+    dlg.csign = h.csign;
+    dlg.ino_id = h.ino_id;
+    dlg.isignseq = h.isignseq;
+    dlg.inid = ctx_.bill->CurLine();
+    if (dlg.load()) runModal(&dlg);
+    FlagDispZL = 0;
 }
 
 void frmFZXInfor::Command2_Click()

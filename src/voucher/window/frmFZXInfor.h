@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -29,6 +30,9 @@ struct FzxContext {
     bool isAdd = false;            // the cursor is on the new last line
     const PzOption* option = nullptr;
     PZBill* bill = nullptr;
+    // The merged line input's rows become lines of the voucher: all but the last are stored as
+    // new lines before the current one, the last takes the current line's place.
+    std::function<void(const QList<PzLine>&)> mergeLines;
 };
 
 // One memo field of the account (GL_CodeRemarkItem joined with AutoSetFieldInf).
@@ -72,6 +76,12 @@ public:
 
     void cmdOK_Click();
     void Command2_Click();
+    // "辅助明细": the merged line input of the line.
+    void cmdFzMx_Click();
+    // "资料": confirms the items and opens the project-asset items of the line.
+    void cmdDetail_Click();
+    const FzxContext& context() const { return ctx_; }
+    const KmPro& account() const { return km_; }
     // Lookup of a box (its button or F2).
     void lookup(int index);
     // Calculator of a box (F9).
@@ -84,6 +94,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // The confirmation's checks and write-back; false when a box was refused.
+    bool confirm();
     bool keyFilter(int index, QKeyEvent* k);
     void fillResponsiblePerson(int index);
     void layoutBoxes();
@@ -97,6 +109,8 @@ private:
     std::array<bool, Boxes> shown_{}, locked_{};
     bool loading_ = false;
     int qtyDecimals_ = 2, priceDecimals_ = 2;
+    // Codes the confirmation accepted, handed to the project-asset items.
+    QString deptCode_, personCode_, itemCode_, itemName_, cusCode_, venCode_, itemClass_;
 };
 
 } // namespace gl::pz

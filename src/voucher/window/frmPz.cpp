@@ -52,6 +52,7 @@ const QStringList kBuiltCommands = {
     QStringLiteral("menuCala"), QStringLiteral("menuLocate"), QStringLiteral("menuCfd"),
     QStringLiteral("menuPrinting"), QStringLiteral("menuPrintPreview"), QStringLiteral("menuExport"), QStringLiteral("menuCzxye"),
     QStringLiteral("menuCF"), QStringLiteral("menuCodeRemark"), QStringLiteral("menuCalc"),
+    QStringLiteral("menuFZMX"),
 };
 } // namespace
 

@@ -107,6 +107,7 @@ public:
     // Line tools (frmPzTools.cpp).
     void menuCF_Click();
     void menuCodeRemark_Click();
+    void menuFZMX_Click();   // auxiliary detail of the line (frmFZMX.cpp)
     // Whole-voucher commands (frmPzMore.cpp).
     void menuPzcx_Click();
     void menuPzzl_Click();
@@ -202,6 +203,8 @@ private:
     int AskCashItems();
     // Auxiliary-item dialog of the current line; true when confirmed.
     bool EditAuxItems();
+    // The merged line input's lines in place of the current (last) line.
+    void applyMergedLines(const QList<PzLine>& rows);
     void onEditAux();
     void calculatorKey();
     void backCalcKey();

@@ -8,11 +8,14 @@
 #include "platform/ui/MsgBox.h"
 #include "voucher/PlatformSession.h"
 #include "voucher/PzEngine.h"
+#include "voucher/PzCashFlow.h"
 #include "voucher/PzState.h"
+#include "platform/db/DbConnection.h"
 #include "voucher/bill/PZBill.h"
 #include "voucher/query/ModalRunner.h"
 
 #include <QLineEdit>
+#include <algorithm>
 
 namespace gl::pz {
 
@@ -45,11 +48,64 @@ bool frmPz::EditAuxItems()
     ctx.isAdd = IsAdd;
     ctx.option = &gPzOption;
     ctx.bill = PZBill1;
+    ctx.mergeLines = [this](const QList<PzLine>& rows) { applyMergedLines(rows); };
     pzc().dlgCancel = true;
     frmFZXInfor dlg(ctx, this);
     if (!dlg.load()) return false;
     runModal(&dlg);
     return !pzc().dlgCancel;
+}
+
+void frmPz::applyMergedLines(const QList<PzLine>& rows)
+{
+    const int n = int(rows.size());
+    if (n == 0) return;
+    const int R = PZBill1->CurLine(), top = PZBill1->TopLine();
+    const int L = std::clamp(R - top, 0, 4);
+    Money oldDebit, oldCredit;
+    cellAmount(PZBill1->Debit(L), oldDebit);
+    cellAmount(PZBill1->Credit(L), oldCredit);
+    Money debits, credits;
+    for (const PzLine& l : rows) {
+        debits += l.md;
+        credits += l.mc;
+    }
+    {
+        // All rows but the last become lines R .. R + n - 2 in one unit.
+        DbTransaction tr(acc());
+        for (int k = 0; k + 1 < n; ++k) {
+            PzLine l = rows[k];
+            l.inid = R + k;
+            gl::pz::storeLine(l);
+        }
+        tr.commit();
+    }
+    const Money debitSum = PZBill1->DebitSum() + debits - oldDebit, creditSum = PZBill1->CreditSum() + credits - oldCredit;
+    const bool was = busy_;
+    busy_ = true;
+    const bool upd = PZBill1->Updating();
+    PZBill1->setUpdating(true);
+    PZBill1->setLines(PZBill1->Lines() + n - 1);
+    PZBill1->setTopLine(top + n - 1);
+    PZBill1->setCurLine(R + n - 1);
+    const QList<PzLine> stored = readLines();
+    for (int r = 0; r < 5; ++r) {
+        const int inid = top + n - 1 + r;
+        if (r == L) {
+            PzLine last = rows.last();
+            last.inid = inid;
+            FillFl(r, last);
+            continue;
+        }
+        const auto it = std::find_if(stored.begin(), stored.end(), [inid](const PzLine& l) { return l.inid == inid; });
+        if (r < L && it != stored.end()) FillFl(r, *it);
+        else FLCls(r, false, false);
+    }
+    PZBill1->setDebitSum(debitSum);
+    PZBill1->setCreditSum(creditSum);
+    PZBill1->setUpdating(upd);
+    FillFZX(L);
+    busy_ = was;
 }
 
 void frmPz::onEditAux()

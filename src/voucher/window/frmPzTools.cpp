@@ -70,6 +70,7 @@ void frmPz::connectToolCommands()
     };
     on("menuCF", &frmPz::menuCF_Click);
     on("menuCodeRemark", &frmPz::menuCodeRemark_Click);
+    on("menuFZMX", &frmPz::menuFZMX_Click);
     on("menuCalc", &frmPz::calculatorKey);
 }
 

@@ -1,0 +1,517 @@
+// The line dialogs of the auxiliary-item dialog: merged line input, project-asset items, and
+// the auxiliary detail of a line.
+#include "../linedlg/LineDlgFixture.h"
+
+#include "voucher/window/frmFZMX.h"
+#include "voucher/window/frmFZXInfor.h"
+#include "voucher/window/frmFZXLR.h"
+#include "voucher/window/frmFzFLInput.h"
+
+#include <QRadioButton>
+#include <QTimer>
+#include <functional>
+
+using namespace gl;
+using namespace gl::pz;
+using gl::test::M;
+using gl::test::typeCell;
+
+namespace {
+
+class PzLinesTest : public test::LineDlgTest {
+protected:
+    std::function<void(frmFZXInfor&)> onAux;
+    std::function<void(frmFzFLInput&)> onMerge;
+    std::function<void(frmFZXLR&)> onAsset;
+    // A standalone auxiliary-item dialog and what it works on.
+    PZBill bill_;
+    PzLine line_;
+    PzOption option_;
+    FzxContext ctx_;
+
+    void SetUp() override
+    {
+        LineDlgTest::SetUp();
+        setModalRunner([this](QDialog* d) -> int {
+            if (auto* f = qobject_cast<frmFzFLInput*>(d)) {
+                if (onMerge) onMerge(*f);
+                return f->result();
+            }
+            if (auto* f = qobject_cast<frmFZXLR*>(d)) {
+                if (onAsset) onAsset(*f);
+                return f->result();
+            }
+            if (auto* f = qobject_cast<frmFZXInfor*>(d)) {
+                if (onAux) onAux(*f);
+                else f->cmdOK->click();
+                return f->result();
+            }
+            return QDialog::Rejected;
+        });
+    }
+    // A voucher call for the dialogs shown on their own.
+    void call()
+    {
+        if (!scope) scope = openCall(ModeEntry);
+    }
+    std::unique_ptr<frmFZXInfor> auxDialog(const QString& account, bool isAdd = true)
+    {
+        call();
+        line_ = PzLine();
+        line_.ccode = account;
+        line_.cdigest = QStringLiteral("摘要");
+        ctx_ = FzxContext();
+        ctx_.newKm = account;
+        ctx_.line = &line_;
+        ctx_.isAdd = isAdd;
+        ctx_.option = &option_;
+        ctx_.bill = &bill_;
+        ctx_.mergeLines = [](const QList<PzLine>&) {};
+        auto d = std::make_unique<frmFZXInfor>(ctx_);
+        EXPECT_TRUE(d->load());
+        return d;
+    }
+    void setUnit(const QString& code, const QString& unit)
+    {
+        conn->Execute(QStringLiteral("UPDATE code SET cmeasure = ? WHERE ccode = ?"), {unit, code});
+    }
+    // Digest and account of the current line, leaving the account cell.
+    void typeLine(const QString& digest, const QString& account)
+    {
+        type(digest);
+        key(Qt::Key_Return);
+        type(account);
+        key(Qt::Key_Return);
+    }
+    // The merged line input over an auxiliary dialog of the account, with one row.
+    std::unique_ptr<frmFzFLInput> mergeDialog(frmFZXInfor& aux)
+    {
+        auto m = std::make_unique<frmFzFLInput>(aux, aux.context());
+        m->newKmPro = aux.account();
+        m->load();
+        m->show();
+        m->cmdAdd->click();
+        return m;
+    }
+};
+
+} // namespace
+
+// ---- merged line input
+
+TEST_F(PzLinesTest, FiveMergedRowsBecomeFiveLinesSavedWithTheirItems)
+{
+    openWindow();
+    newVoucherToLines();
+    const char* depts[5] = {"办公室", "财务部", "销售部", "采购部", "生产部"};
+    const char* amounts[5] = {"100", "200.5", "300", "400.25", "1000"};
+    bool offered = false;
+    onAux = [&](frmFZXInfor& f) {
+        offered = f.cmdFzMx->isEnabled();
+        f.cmdFzMx->click();
+    };
+    onMerge = [&](frmFzFLInput& m) {
+        EXPECT_TRUE(m.optJF->isChecked()); // an expense account's side
+        for (int r = 0; r < 5; ++r) {
+            m.cmdAdd->click();
+            ASSERT_TRUE(typeCell(m.SuperGrid1, r, frmFzFLInput::ColDept, QString::fromUtf8(depts[r]))) << r;
+            ASSERT_TRUE(typeCell(m.SuperGrid1, r, frmFzFLInput::ColAmount, QString::fromLatin1(amounts[r]))) << r;
+        }
+        EXPECT_EQ(m.stored(1, frmFzFLInput::ColDept), QStringLiteral("02"));
+        EXPECT_EQ(m.SuperGrid1->text(1, frmFzFLInput::ColAmount), QStringLiteral("200.50"));
+        m.cmdOK->click();
+    };
+    typeLine(QStringLiteral("办公用品"), QStringLiteral("660201"));
+    ASSERT_TRUE(offered);
+    EXPECT_EQ(bill()->Lines(), 5);
+    EXPECT_EQ(bill()->CurLine(), 5);
+    EXPECT_EQ(bill()->DebitSum(), M("2000.75"));
+    // Four lines are in the line table, the fifth is the line under the cursor.
+    EXPECT_EQ(readLines().size(), 4);
+    EXPECT_EQ(bill()->Row(), bill()->CurLine() - bill()->TopLine());
+    EXPECT_EQ(bill()->Debit(bill()->Row()), QStringLiteral("1,000.00"));
+
+    // The counter line balances the voucher; it is saved and read back.
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    ASSERT_EQ(bill()->CurLine(), 6);
+    type(QStringLiteral("办公用品"));
+    key(Qt::Key_Return);
+    type(QStringLiteral("1001"));
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    type(QStringLiteral("="));
+    w->action(QStringLiteral("menuSave"))->trigger();
+    DbRecordset rs = conn->OpenRecordset(QStringLiteral("SELECT inid, cdigest, cdept_id, md, mc FROM GL_accvouch WHERE ccode = '660201' ORDER BY inid"));
+    QStringList got;
+    for (; !rs.Eof(); rs.MoveNext())
+        got << QStringLiteral("%1 %2 %3 %4").arg(rs.integer(QStringLiteral("inid"))).arg(rs.str(QStringLiteral("cdigest")),
+                                                                                       rs.str(QStringLiteral("cdept_id")),
+                                                                                       rs.money(QStringLiteral("md")).toString(2));
+    EXPECT_EQ(got.join(QLatin1Char('\n')).toStdString(), (QStringList{QStringLiteral("1 办公用品 01 100.00"), QStringLiteral("2 办公用品 02 200.50"), QStringLiteral("3 办公用品 03 300.00"),
+                                QStringLiteral("4 办公用品 04 400.25"), QStringLiteral("5 办公用品 05 1000.00")}).join(QLatin1Char('\n')).toStdString())
+        << messages().join(QLatin1Char('|')).toStdString();
+    DbRecordset cash = conn->OpenRecordset(QStringLiteral("SELECT mc FROM GL_accvouch WHERE ccode = '1001'"));
+    ASSERT_FALSE(cash.Eof());
+    EXPECT_EQ(cash.money(QStringLiteral("mc")), M("2000.75"));
+}
+
+TEST_F(PzLinesTest, MergedInputIsOfferedOnlyOnTheNewLastLineOfAnAuxiliaryAccount)
+{
+    EXPECT_TRUE(auxDialog(QStringLiteral("660201"))->cmdFzMx->isEnabled());
+    EXPECT_FALSE(auxDialog(QStringLiteral("660201"), false)->cmdFzMx->isEnabled()); // not the last line
+    setUnit(QStringLiteral("1405"), QStringLiteral("件"));
+    EXPECT_FALSE(auxDialog(QStringLiteral("1405"))->cmdFzMx->isEnabled());          // quantity only, no auxiliary item
+    conn->Execute(QStringLiteral("INSERT INTO %1 (inid, cCashItem, Je) VALUES (1, '01', 10)").arg(pzc().tmpVouchCash));
+    EXPECT_FALSE(auxDialog(QStringLiteral("660201"))->cmdFzMx->isEnabled());        // the line has cash-flow rows
+}
+
+TEST_F(PzLinesTest, RefusedCellKeepsTheCursorWithItsMessage)
+{
+    setUnit(QStringLiteral("1405"), QStringLiteral("件"));
+    struct Case {
+        const char* account;
+        QList<QPair<int, const char*>> before; // cells typed first
+        int col;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"660201", {}, 0, "", "部门不能为空!"},
+        {"660201", {}, 0, "后勤部", "输入的部门不合法!"},
+        {"1221", {}, 1, "", "姓名不能为空!"},
+        {"1221", {{0, "办公室"}}, 1, "李娜", "该人不属于此部门!"},
+        {"1221", {}, 1, "无名氏", "输入的姓名不合法!"},
+        {"1221", {{0, "办公室"}, {1, "张伟"}}, 8, "2026.13.40", "非法日期！"},
+        {"1221", {{0, "办公室"}, {1, "张伟"}}, 8, "2026.04.01", "发生日期不能大于制单日期!"},
+        {"1604", {}, 2, "", "项目不能为空"},
+        {"1604", {}, 2, "不存在的工程", "项目不合法"},
+        {"1122", {}, 3, "没有这个客户", "输入的客户不合法!"},
+        {"2202", {}, 4, "没有的供应商", "输入的供应商不合法!"},
+        {"100201", {}, 6, "77", "输入的结算方式号不对!"},
+        {"100201", {}, 6, "2", "结算方式非末级!"},
+        {"1405", {}, 25, "abc", "数量必须为数值"},
+        {"1405", {}, 26, "abc", "单价必须为数值"},
+        {"1405", {}, 26, "-1", "单价必须大于0"},
+        {"1405", {{25, "99999999"}}, 26, "99999999", "数量乘单价的结果超范围!"},
+        {"660201", {{0, "办公室"}}, 29, "0", "金额不能为零！"},
+        {"660201", {{0, "办公室"}}, 29, "-", "金额不能为零！"},
+    };
+    call();
+    pzc().head.cdate_text = QStringLiteral("2026.03.15");
+    for (const Case& c : cases) {
+        auto aux = auxDialog(QString::fromLatin1(c.account));
+        auto m = mergeDialog(*aux);
+        for (const auto& b : c.before) ASSERT_TRUE(typeCell(m->SuperGrid1, 0, b.first, QString::fromUtf8(b.second))) << c.message;
+        ui::clearShownMessages();
+        EXPECT_FALSE(typeCell(m->SuperGrid1, 0, c.col, QString::fromUtf8(c.text))) << c.message;
+        EXPECT_EQ(lastMessage(), QString::fromUtf8(c.message)) << c.account << " col " << c.col;
+        EXPECT_EQ(m->SuperGrid1->currentColumn(), c.col) << c.message;
+        EXPECT_TRUE(m->SuperGrid1->editing()) << c.message;
+    }
+}
+
+TEST_F(PzLinesTest, NumberCellsDeriveTheirRowAndFollowTheAmountsSign)
+{
+    setUnit(QStringLiteral("1405"), QStringLiteral("件"));
+    auto aux = auxDialog(QStringLiteral("1405"));
+    auto m = mergeDialog(*aux);
+    LineGrid* g = m->SuperGrid1;
+    ASSERT_TRUE(typeCell(g, 0, frmFzFLInput::ColQty, QStringLiteral("4")));
+    ASSERT_TRUE(typeCell(g, 0, frmFzFLInput::ColPrice, QStringLiteral("25.5")));
+    EXPECT_EQ(m->stored(0, frmFzFLInput::ColAmount), QStringLiteral("102.00")); // quantity x price
+    ASSERT_TRUE(typeCell(g, 0, frmFzFLInput::ColAmount, QStringLiteral("-102")));
+    EXPECT_EQ(m->stored(0, frmFzFLInput::ColQty), QStringLiteral("-4"));        // a negative amount turns the quantity
+    EXPECT_EQ(g->text(0, frmFzFLInput::ColAmount), QStringLiteral("-102.00"));
+    // Quantity and price of 0 clear their cells and are accepted.
+    ASSERT_TRUE(typeCell(g, 0, frmFzFLInput::ColPrice, QStringLiteral("0")));
+    EXPECT_TRUE(m->stored(0, frmFzFLInput::ColPrice).isEmpty());
+    EXPECT_TRUE(g->text(0, frmFzFLInput::ColPrice).isEmpty());
+    // Foreign and rate columns are hidden without a currency, and the lines carry rate 0.
+    EXPECT_TRUE(g->isColumnHidden(frmFzFLInput::ColForeign));
+    EXPECT_TRUE(g->isColumnHidden(frmFzFLInput::ColRate));
+    const QList<PzLine> lines = m->buildLines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].md, M("-102"));
+    EXPECT_EQ(lines[0].nd_s, -4);
+    EXPECT_EQ(lines[0].nfrat, 0);
+}
+
+TEST_F(PzLinesTest, ClosingAfterChangesAsksAndNoDiscardsTheRows)
+{
+    QList<int> answers{ui::vbNo};
+    ui::setMessageScript([&](const ui::ShownMessage& msg) { return (msg.style & 0xF) == ui::vbYesNo ? (answers.isEmpty() ? ui::vbYes : answers.takeFirst()) : ui::vbOK; });
+    int merged = 0;
+    auto aux = auxDialog(QStringLiteral("660201"));
+    ctx_.mergeLines = [&](const QList<PzLine>&) { ++merged; };
+    auto m = mergeDialog(*aux);
+    ASSERT_TRUE(typeCell(m->SuperGrid1, 0, 0, QStringLiteral("办公室")));
+    m->cmdCancel->click();
+    EXPECT_EQ(lastMessage(), QStringLiteral("已经录入数据，你要保存吗？"));
+    EXPECT_FALSE(m->isVisible());
+    EXPECT_EQ(merged, 0);
+}
+
+TEST_F(PzLinesTest, ConfirmationChecksEveryRowFirst)
+{
+    auto aux = auxDialog(QStringLiteral("660201"));
+    auto m = mergeDialog(*aux);
+    ASSERT_TRUE(typeCell(m->SuperGrid1, 0, 0, QStringLiteral("办公室"))); // no amount
+    ui::clearShownMessages();
+    EXPECT_FALSE(m->cmdOK_Click());
+    EXPECT_EQ(lastMessage(), QStringLiteral("金额不能为零！"));
+    EXPECT_EQ(m->SuperGrid1->currentColumn(), int(frmFzFLInput::ColAmount));
+    EXPECT_TRUE(m->isVisible());
+}
+
+TEST_F(PzLinesTest, MergedInputForAPhotograph)
+{
+    if (qEnvironmentVariableIsEmpty("GL_SHOT")) GTEST_SKIP() << "GL_SHOT not set";
+    auto aux = auxDialog(QStringLiteral("1221"));
+    auto m = mergeDialog(*aux);
+    const char* rows[3][3] = {{"办公室", "张伟", "1200"}, {"财务部", "李娜", "350.5"}, {"销售部", "王强", "80"}};
+    for (int r = 0; r < 3; ++r) {
+        if (r > 0) m->cmdAdd->click();
+        for (int c = 0; c < 2; ++c) ASSERT_TRUE(typeCell(m->SuperGrid1, r, c, QString::fromUtf8(rows[r][c])));
+        ASSERT_TRUE(typeCell(m->SuperGrid1, r, frmFzFLInput::ColAmount, QString::fromLatin1(rows[r][2])));
+    }
+    test::photograph(m.get());
+}
+
+// ---- project-asset items
+
+namespace {
+struct AssetRow {
+    QString code, name, cost, eqName, number, single, install, equipment, flag;
+};
+} // namespace
+
+TEST_F(PzLinesTest, ProjectAssetItemsAreStoredWithTheLineAndReadBack)
+{
+    call();
+    pzc().zbMsg = 1;
+    pzc().head.csign = QStringLiteral("结");
+    pzc().head.cdate_text = QStringLiteral("2026.03.15");
+    conn->Execute(QStringLiteral("UPDATE code SET bGCJS = 1 WHERE ccode = '1604'"));
+    bool stayedOpen = false;
+    QString handedItem;
+    onAsset = [&](frmFZXLR& f) {
+        handedItem = f.cItemID + QLatin1Char('/') + f.cItemClass;
+        EXPECT_EQ(f.txtNum->text(), QStringLiteral("0000"));
+        f.cmdAdd->click();
+        ASSERT_TRUE(typeCell(f.grdItem, 0, frmFZXLR::ColCode, QStringLiteral("A-01")));
+        ASSERT_TRUE(typeCell(f.grdItem, 0, frmFZXLR::ColName, QStringLiteral("办公楼主体")));
+        ASSERT_TRUE(typeCell(f.grdItem, 0, frmFZXLR::ColBuildCost, QStringLiteral("50000")));
+        f.cmdAdd->click();
+        ASSERT_TRUE(typeCell(f.grdItem, 1, frmFZXLR::ColEqName, QStringLiteral("电梯")));
+        ASSERT_TRUE(typeCell(f.grdItem, 1, frmFZXLR::ColNumber, QStringLiteral("2")));
+        ASSERT_TRUE(typeCell(f.grdItem, 1, frmFZXLR::ColSingle, QStringLiteral("12000")));
+        ASSERT_TRUE(typeCell(f.grdItem, 1, frmFZXLR::ColInstall, QStringLiteral("800")));
+        ASSERT_TRUE(typeCell(f.grdItem, 1, frmFZXLR::ColEquipment, QStringLiteral("24000")));
+        ASSERT_TRUE(typeCell(f.grdItem, 1, frmFZXLR::ColInstallFlag, QStringLiteral("是")));
+        EXPECT_EQ(f.txtSum->text(), QStringLiteral("74,800.00"));
+        f.cmdOK->click();
+    };
+    auto aux = auxDialog(QStringLiteral("1604"));
+    bill_.setCurLine(1);
+    ASSERT_TRUE(aux->cmdDetail->isVisibleTo(aux.get()));
+    aux->txtFZX[4]->setText(QStringLiteral("办公楼工程"));
+    aux->show();
+    aux->cmdDetail->click();
+    stayedOpen = aux->isVisible() && aux->result() != QDialog::Accepted;
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(handedItem, QStringLiteral("001/01"));
+    EXPECT_EQ(aux->FlagDispZL, 0);
+
+    // The voucher is saved with its rows, and loading it brings them back.
+    NewVoucherHead(QStringLiteral("记"), QDate(2026, 3, 15));
+    PzLine a = line(1, QStringLiteral("1604"), QStringLiteral("74800"), QStringLiteral("0"));
+    a.citem_class = QStringLiteral("01");
+    a.citem_id = QStringLiteral("001");
+    storeLine(a);
+    storeLine(line(2, QStringLiteral("1002"), QStringLiteral("0"), QStringLiteral("74800")));
+    pzc().state = StateNew;
+    ASSERT_TRUE(SaveVoucher()) << messages().join(QLatin1Char('|')).toStdString();
+    DbRecordset rs = conn->OpenRecordset(QStringLiteral("SELECT inid, cDetailCode, cName, iNumber, curSingle, curEquipment, bIfInstall, cItem_id "
+                                                        "FROM GL_XmZcDetail ORDER BY iid"));
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs.str(QStringLiteral("cDetailCode")), QStringLiteral("A-01"));
+    EXPECT_EQ(rs.str(QStringLiteral("cItem_id")), QStringLiteral("001"));
+    EXPECT_FALSE(rs.flag(QStringLiteral("bIfInstall")));
+    rs.MoveNext();
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs.str(QStringLiteral("cName")), QStringLiteral("电梯"));
+    EXPECT_EQ(rs.dbl(QStringLiteral("iNumber")), 2);
+    EXPECT_EQ(rs.money(QStringLiteral("curSingle")), M("12000")); // the unit price travels with the row
+    EXPECT_TRUE(rs.flag(QStringLiteral("bIfInstall")));
+
+    conn->Execute(QStringLiteral("DELETE FROM %1").arg(pzc().tmpXmZc));
+    ASSERT_TRUE(LoadVoucher());
+    frmFZXLR again;
+    again.inid = 1;
+    again.dBill_date = QDate(2026, 3, 15);
+    ASSERT_TRUE(again.load());
+    ASSERT_EQ(again.grdItem->rowCount(), 2);
+    EXPECT_EQ(again.grdItem->text(1, frmFZXLR::ColSingle), QStringLiteral("12000.00"));
+    EXPECT_EQ(again.grdItem->text(1, frmFZXLR::ColInstallFlag), QStringLiteral("是"));
+    EXPECT_EQ(again.grdItem->text(0, frmFZXLR::ColNo), QStringLiteral("1"));
+    EXPECT_EQ(again.txtSum->text(), QStringLiteral("74,800.00"));
+}
+
+TEST_F(PzLinesTest, ProjectAssetSaveRules)
+{
+    call();
+    auto rows = [&] { return conn->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE inid = 3").arg(pzc().tmpXmZc)).toInt(); };
+    auto open = [&] {
+        auto f = std::make_unique<frmFZXLR>();
+        f->inid = 3;
+        f->dBill_date = QDate(2026, 3, 15);
+        EXPECT_TRUE(f->load());
+        return f;
+    };
+    // A row with only its number is empty and stops the save.
+    auto f = open();
+    f->cmdAdd->click();
+    ui::clearShownMessages();
+    EXPECT_FALSE(f->cmdOK_Click());
+    EXPECT_EQ(lastMessage(), QStringLiteral("第1行不能为空！"));
+    EXPECT_EQ(rows(), 0);
+    // Empty numbers are written as 0, texts as empty texts; only "是" installs.
+    ASSERT_TRUE(typeCell(f->grdItem, 0, frmFZXLR::ColNote, QStringLiteral("备用")));
+    ASSERT_TRUE(typeCell(f->grdItem, 0, frmFZXLR::ColInstallFlag, QStringLiteral("否")));
+    EXPECT_TRUE(f->cmdOK_Click());
+    DbRecordset rs = conn->OpenRecordset(QStringLiteral("SELECT curBuildCost, cStructure, bIfInstall FROM %1 WHERE inid = 3").arg(pzc().tmpXmZc));
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs.money(QStringLiteral("curBuildCost")), Money());
+    EXPECT_FALSE(rs.value(QStringLiteral("cStructure")).isNull());
+    EXPECT_FALSE(rs.flag(QStringLiteral("bIfInstall")));
+    // Confirming without a change writes nothing; deleting every row removes the line's rows.
+    auto g = open();
+    EXPECT_TRUE(g->cmdOK_Click());
+    EXPECT_EQ(rows(), 1);
+    auto h = open();
+    h->grdItem->setCurrentCell(0, 1);
+    h->cmdDel->click();
+    EXPECT_TRUE(h->cmdOK_Click());
+    EXPECT_EQ(rows(), 0);
+    // A number cell refuses text.
+    auto k = open();
+    k->cmdAdd->click();
+    EXPECT_FALSE(typeCell(k->grdItem, 0, frmFZXLR::ColNumber, QStringLiteral("两台")));
+}
+
+TEST_F(PzLinesTest, ProjectAssetDialogForAPhotograph)
+{
+    if (qEnvironmentVariableIsEmpty("GL_SHOT")) GTEST_SKIP() << "GL_SHOT not set";
+    call();
+    frmFZXLR f;
+    f.inid = 1;
+    f.csign = QStringLiteral("结");
+    f.ino_id = 12;
+    f.cItemID = QStringLiteral("001");
+    f.cItemName = QStringLiteral("办公楼工程");
+    f.dBill_date = QDate(2026, 3, 15);
+    ASSERT_TRUE(f.load());
+    f.show();
+    f.cmdAdd->click();
+    ASSERT_TRUE(typeCell(f.grdItem, 0, frmFZXLR::ColCode, QStringLiteral("A-01")));
+    ASSERT_TRUE(typeCell(f.grdItem, 0, frmFZXLR::ColName, QStringLiteral("办公楼主体")));
+    ASSERT_TRUE(typeCell(f.grdItem, 0, frmFZXLR::ColStructure, QStringLiteral("框架")));
+    ASSERT_TRUE(typeCell(f.grdItem, 0, frmFZXLR::ColBuildCost, QStringLiteral("50000")));
+    f.cmdAdd->click();
+    ASSERT_TRUE(typeCell(f.grdItem, 1, frmFZXLR::ColEqName, QStringLiteral("电梯")));
+    ASSERT_TRUE(typeCell(f.grdItem, 1, frmFZXLR::ColNumber, QStringLiteral("2")));
+    ASSERT_TRUE(typeCell(f.grdItem, 1, frmFZXLR::ColEquipment, QStringLiteral("24000")));
+    test::photograph(&f);
+}
+
+// ---- auxiliary detail
+
+class AuxDetailTest : public PzLinesTest {
+protected:
+    // Department 01 of 660201: a posted opening of 100 at the start of March, an unposted line
+    // of 50 in February, and March lines of every kind.
+    void fixture()
+    {
+        conn->Execute(QStringLiteral("INSERT INTO GL_accass (ccode, cdept_id, iperiod, cbegind_c, mb) VALUES ('660201', '01', 3, ?, ?)"),
+                      {QStringLiteral("借"), M("100").toDb()});
+        struct L { int period, no, inid; const char* date; const char* md; const char* mc; QVariant iflag; int ibook; const char* dept; };
+        const L lines[] = {
+            {2, 1, 1, "2026-02-20", "50", "0", QVariant(), 0, "01"},   // unposted, before the start: opening
+            {3, 1, 1, "2026-03-01", "200", "0", QVariant(), 1, "01"},  // first day of the start period: a line
+            {3, 2, 1, "2026-03-05", "0", "30", QVariant(2), 0, "01"},  // error-marked: counts
+            {3, 3, 1, "2026-03-06", "999", "0", QVariant(1), 0, "01"}, // voided: left out
+            {3, 4, 1, "2026-03-07", "77", "0", QVariant(), 0, "02"},   // another department
+            {3, 5, 1, "2026-03-20", "5", "0", QVariant(), 0, "01"},    // after the voucher date
+        };
+        for (const L& l : lines)
+            conn->Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ccode, cdept_id, cdigest, md, mc, "
+                                         "iflag, ibook, cbill) VALUES (?, ?, 1, ?, ?, ?, '660201', ?, ?, ?, ?, ?, ?, 'demo')"),
+                          {l.period, QStringLiteral("记"), l.no, l.inid, QDate::fromString(QString::fromLatin1(l.date), Qt::ISODate),
+                           QString::fromLatin1(l.dept), QStringLiteral("办公费"), Money::parse(QString::fromLatin1(l.md)).toDb(),
+                           Money::parse(QString::fromLatin1(l.mc)).toDb(), l.iflag, l.ibook});
+    }
+    KmPro km(const QString& code)
+    {
+        KmPro k;
+        EXPECT_TRUE(st->sys->GetKmPro(code, k));
+        return k;
+    }
+    static QString brief(const QStringList& r)
+    {
+        return QStringList{r[FzmxNo], r[FzmxDigest], r[FzmxDebit], r[FzmxCredit], r[FzmxDir], r[FzmxBal]}.join(QLatin1Char('|'));
+    }
+};
+
+TEST_F(AuxDetailTest, RowsFromTheStartPeriodToTheVoucherDate)
+{
+    fixture();
+    scope = openCall(ModeEntry);
+    FzmxKey key{QStringLiteral("660201"), QStringLiteral("01")};
+    const QList<QStringList> rows = readAuxDetail(km(QStringLiteral("660201")), key, 3, QDate(2026, 3, 1), QDate(2026, 3, 15));
+    QStringList got;
+    for (const QStringList& r : rows) got << brief(r);
+    EXPECT_EQ(got.join(QLatin1Char('\n')).toStdString(), (QStringList{QStringLiteral("|期初余额|||借|150.00"), QStringLiteral("记-0001|办公费|200.00||借|350.00"),
+                                QStringLiteral("记-0002|办公费||30.00|借|320.00"), QStringLiteral("|本月合计|200.00|30.00|借|320.00"),
+                                QStringLiteral("|合计|200.00|30.00|借|320.00")}).join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(rows[1][FzmxDate], QStringLiteral("2026.03.01"));
+
+    // Without opening and lines: the opening row alone, direction 平.
+    key.BmCode = QStringLiteral("05");
+    const QList<QStringList> none = readAuxDetail(km(QStringLiteral("660201")), key, 3, QDate(2026, 3, 1), QDate(2026, 3, 15));
+    ASSERT_EQ(none.size(), 1);
+    EXPECT_EQ(brief(none[0]), QStringLiteral("|期初余额|||平|"));
+}
+
+TEST_F(AuxDetailTest, WindowOpensFromTheLineAndLoadsItsDetail)
+{
+    fixture();
+    openWindow();
+    newVoucherToLines();
+    onAux = [&](frmFZXInfor& f) {
+        f.txtFZX[2]->setText(QStringLiteral("办公室"));
+        f.cmdOK->click();
+    };
+    typeLine(QStringLiteral("办公费"), QStringLiteral("660201"));
+    type(QStringLiteral("100"));
+    int shownRows = 0;
+    QString fz, rq, exitText;
+    setModalRunner([&](QDialog* d) -> int {
+        auto* f = qobject_cast<frmFZMX*>(d);
+        if (!f) return QDialog::Rejected;
+        fz = f->lblFZ->text();
+        rq = f->lblRQ->text();
+        for (int i = 0; i < 100 && !f->bUnLoad; ++i) QTest::qWait(30);
+        shownRows = f->KvGridSp1->rowCount() - 2;
+        exitText = f->cmdExit->text();
+        f->cmdExit->click();
+        return f->result();
+    });
+    w->action(QStringLiteral("menuFZMX"))->trigger();
+    EXPECT_EQ(fz.toStdString(), std::string("部门：办公室")) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(fz, QStringLiteral("部门：办公室"));
+    // A new voucher of the type is dated its latest voucher, 03-20: that line counts too.
+    EXPECT_EQ(rq, QStringLiteral("日期：2026.03.01-2026.03.20"));
+    EXPECT_EQ(shownRows, 6);
+    EXPECT_EQ(exitText, QStringLiteral("退出"));
+}
