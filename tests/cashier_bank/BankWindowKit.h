@@ -2,10 +2,15 @@
 // What the window tests of the cashier share: the session globals pointed at a fixture's
 // login, and a photograph of a window when asked for.
 #include "BankFixture.h"
+#include "ProgFolder.h"
 #include "WindowShot.h"
+
+#include "glshared/BookPrint.h"
 
 #include "common/core/Globals.h"
 
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QWidget>
 
 namespace gl::test {
@@ -26,5 +31,19 @@ struct Session {
 
 // With GL_BANK_SHOTS set (a folder) and a real display, the window is photographed whole.
 inline void shoot(QWidget* w, const char* name) { shootWindow(w, name, "GL_BANK_SHOTS"); }
+
+// Prints of one test: templates of the build, the print database and page set-ups in dir.
+struct PrintsInto {
+    explicit PrintsInto(const QTemporaryDir& dir)
+    {
+        BookPrintEnv& env = bookPrintEnv();
+        env = BookPrintEnv{};
+        env.progPath = progFolder();
+        env.prnTempBase = dir.filePath(QStringLiteral("print.db"));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+    }
+    ~PrintsInto() { bookPrintEnv() = BookPrintEnv{}; }
+};
 
 } // namespace gl::test

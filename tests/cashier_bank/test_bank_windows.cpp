@@ -43,20 +43,6 @@ QStringList rowText(QTableWidget* g, int r)
     return out;
 }
 
-// Prints of one test: templates of the build, the print database and page set-ups in dir.
-struct PrintsInto {
-    explicit PrintsInto(const QTemporaryDir& dir)
-    {
-        BookPrintEnv& env = bookPrintEnv();
-        env = BookPrintEnv{};
-        env.progPath = progFolder();
-        env.prnTempBase = dir.filePath(QStringLiteral("print.db"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
-    }
-    ~PrintsInto() { bookPrintEnv() = BookPrintEnv{}; }
-};
-
 // March of account 1002 matched up to its end: a pair, a bill-number group, and open lines on
 // both sides.
 void march(BankEnv& e)

@@ -26,7 +26,9 @@ namespace {
 
 // The session for one test, with no scripted answer left behind.
 struct StmtSession : Session {
-    explicit StmtSession(BankEnv& e) : Session(e) { ui::clearShownMessages(); }
+    explicit StmtSession(BankEnv& e) : Session(e), prints(dir) { ui::clearShownMessages(); }
+    QTemporaryDir dir;
+    PrintsInto prints; // this test's own print database and page set-ups
     ~StmtSession()
     {
         setStmtDialogScript({});

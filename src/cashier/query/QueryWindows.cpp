@@ -1,5 +1,6 @@
 #include "cashier/query/QueryWindows.h"
 #include "cashier/frmYHFilter.h"
+#include "cashier/CashierListPrint.h"
 
 #include "books/BookPrintOut.h"
 #include "books/BookServices.h"
@@ -477,15 +478,8 @@ long BankListWindow::PrintList(int action, const QString& path)
     books::BookPrintJob job;
     job.tableKey = QStringLiteral("ZPDJ_");
     job.formatKey = s.key;
-    job.headColumns = {QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3"), QStringLiteral("P4"),
-                       QStringLiteral("P5"), QStringLiteral("P6"), QStringLiteral("P7")};
-    job.head = {{QStringLiteral("P1"), s.title}, {QStringLiteral("P2"), s.p2}, {QStringLiteral("P4"), s.p4},
-                {QStringLiteral("P5"), s.p5}, {QStringLiteral("P7"), QStringLiteral("页号：")}};
-    job.tailColumns = {QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3"),
-                       QStringLiteral("P4"), QStringLiteral("P5"), QStringLiteral("P6")};
-    job.tail = {{QStringLiteral("P4"), QStringLiteral("核算单位:") + sys_.AccInfo().UnitName},
-                {QStringLiteral("P5"), QStringLiteral("制表:") + sys_.CurUser().Name},
-                {QStringLiteral("P6"), QStringLiteral("打印日期:") + QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"))}};
+    setCashierListHeadTail(job, sys_, {{QStringLiteral("P1"), s.title}, {QStringLiteral("P2"), s.p2}, {QStringLiteral("P4"), s.p4},
+                                       {QStringLiteral("P5"), s.p5}});
     job.templates = {QStringLiteral("GLYhList"), QStringLiteral("GLYhList")};
     job.grid = &data;
     job.docName = s.title;

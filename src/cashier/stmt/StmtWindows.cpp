@@ -1,5 +1,6 @@
 // Windows of the bank statement and the opening items of both sides.
 #include "StmtWindows.h"
+#include "cashier/CashierListPrint.h"
 
 #include "books/BookPrintOut.h"
 #include "cashier/BankWindows.h"
@@ -141,14 +142,7 @@ long printShownRows(SysObject& sys, print::RTPrn& ctl, std::unique_ptr<print::Pr
     books::BookPrintJob job;
     job.tableKey = p.tableKey;
     job.formatKey = p.formatKey;
-    job.headColumns = {QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3"), QStringLiteral("P4"),
-                       QStringLiteral("P5"), QStringLiteral("P6"), QStringLiteral("P7")};
-    job.head = {{QStringLiteral("P1"), p.title}, {QStringLiteral("P5"), p.caption}, {QStringLiteral("P7"), QStringLiteral("页号：")}};
-    job.tailColumns = {QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3"),
-                       QStringLiteral("P4"), QStringLiteral("P5"), QStringLiteral("P6")};
-    job.tail = {{QStringLiteral("P4"), QStringLiteral("核算单位:") + sys.AccInfo().UnitName},
-                {QStringLiteral("P5"), QStringLiteral("制表:") + sys.CurUser().Name},
-                {QStringLiteral("P6"), QStringLiteral("打印日期:") + QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"))}};
+    setCashierListHeadTail(job, sys, {{QStringLiteral("P1"), p.title}, {QStringLiteral("P5"), p.caption}});
     // The cashier's lists share one head and tail layout.
     job.templates = {QStringLiteral("GLZp"), QStringLiteral("GLZp")};
     job.grid = keep.get();

@@ -426,15 +426,7 @@ void frmPz::menuFZMX_Click()
         QString task = QStringLiteral("GL0066");
         if (!TaskBeginEnd(task, -1)) return;
         mbInCommand = true;
-        struct Done {
-            frmPz* w;
-            QString id;
-            ~Done()
-            {
-                w->mbInCommand = false;
-                TaskBeginEnd(id, 0, false);
-            }
-        } done{this, task};
+        CommandTask done{this, task};
 
         KmPro k;
         if (!s->GetKmPro(l.ccode, k) || !k.Found) return;

@@ -231,6 +231,12 @@ private:
     std::array<PzLine, 5> gaPzLines;
     PzOption gPzOption;
     bool mbInCommand = false;
+    // Holds a command's task with the window marked in a command; both end with the guard.
+    struct CommandTask {
+        frmPz* w;
+        QString id;
+        ~CommandTask();
+    };
     bool busy_ = false;           // the window moves the bill itself
     bool unloaded_ = false;
     int helpContext_ = 0;

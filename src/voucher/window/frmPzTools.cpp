@@ -83,15 +83,7 @@ void frmPz::menuCF_Click()
         QString id = task;
         if (!TaskBeginEnd(id, -1)) return;
         mbInCommand = true;
-        struct Done {
-            frmPz* w;
-            QString id;
-            ~Done()
-            {
-                w->mbInCommand = false;
-                TaskBeginEnd(id, 0, false);
-            }
-        } done{this, id};
+        CommandTask done{this, id};
         PzCallState& c = pzc();
         if (c.state == StateEmpty) return;
         if (acc().scalar(QStringLiteral("SELECT count(*) FROM fitem WHERE citem_class = '98'")).toInt() == 0) {
@@ -114,6 +106,12 @@ void frmPz::menuCF_Click()
         mbInCommand = false;
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("凭证"));
     }
+}
+
+frmPz::CommandTask::~CommandTask()
+{
+    w->mbInCommand = false;
+    TaskBeginEnd(id, 0, false);
 }
 
 void frmPz::menuCodeRemark_Click()
