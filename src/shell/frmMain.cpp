@@ -740,7 +740,7 @@ void frmMain::ClearStaleLocks()
     try {
         DbConnectionPtr sys = gLoginObj->SysConnection();
         const QSet<QString> live = session::clearGoneSessions(*sys, LoginObject::staleSeconds());
-        session::clearCompanyLeftovers(*gSysObj->AccConn(), live);
+        session::clearCompanyLeftovers(*gSysObj->AccConn(), live, sys.get());
     } catch (const DbError& e) {
         ui::MsgBox(e.description(), ui::vbCritical, QStringLiteral("提示信息"));
         return;

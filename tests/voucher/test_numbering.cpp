@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "platform/login/TaskRegistry.h"
 #include "voucher/PzNumber.h"
 
 #include <QCoreApplication>
@@ -123,6 +124,28 @@ TEST_F(VoucherTest, ClueNumbersAreDistinct)
     }
     // Another type and flag counts on its own.
     EXPECT_EQ(pz::CancelApNo(QStringLiteral("PZ"), QStringLiteral("AR")), QStringLiteral("1"));
+}
+
+// A login reads the live sessions, then sweeps the rows of the others. A station that logged
+// in and reserved a number in between keeps its number; a gone station's row still goes.
+TEST_F(VoucherTest, ALoginSweepingLeftoversKeepsTheNumberOfAStationThatCameSinceItReadTheSessions)
+{
+    auto sys = db.system();
+    const QSet<QString> live = session::clearGoneSessions(*sys, 180);
+    const QString later = session::registerSession(*sys, QStringLiteral("001"), 2026, QStringLiteral("demo"));
+    auto reserve = [&](int no, const QString& station) {
+        conn->Execute(QStringLiteral("INSERT INTO GL_mvcontrol (iperiod, csign, ino_id, cmachine) VALUES (4, ?, ?, ?)"),
+                      {QStringLiteral("记"), no, station});
+    };
+    reserve(9, later);
+    reserve(10, QStringLiteral("sgone0000000"));
+    session::clearCompanyLeftovers(*conn, live, sys.get());
+    auto held = [&](int no) {
+        return conn->scalar(QStringLiteral("SELECT count(*) FROM GL_mvcontrol WHERE iperiod = 4 AND ino_id = ?"), {no}).toInt();
+    };
+    EXPECT_EQ(held(9), 1);
+    EXPECT_EQ(held(10), 0);
+    session::unregisterSession(*sys, later);
 }
 
 // Body of the drawing processes of the race below; does nothing in a normal run.

@@ -72,10 +72,15 @@ void WorkTable::drop()
 
 int sweepWorkTables(DbConnection& c, const QSet<QString>& liveStations)
 {
+    return sweepWorkTables(c, [&](const QString& st) { return liveStations.contains(st); });
+}
+
+int sweepWorkTables(DbConnection& c, const std::function<bool(const QString&)>& isLive)
+{
     int n = 0;
     for (const QString& t : c.tables(QStringLiteral("tempdb"))) {
         const QString st = stationOfWorkTable(t);
-        if (st.isEmpty() || liveStations.contains(st)) continue;
+        if (st.isEmpty() || isLive(st)) continue;
         c.Execute(QStringLiteral("DROP TABLE IF EXISTS tempdb.%1").arg(DbConnection::checkedIdentifier(t)));
         ++n;
     }

@@ -5,6 +5,7 @@
 #include "Ddl.h"
 
 #include <QSet>
+#include <functional>
 #include <QString>
 
 namespace gl {
@@ -41,5 +42,7 @@ private:
 QString createWorkTable(DbConnection& c, const TableDef& def, const QString& bareName);
 // Drops every tempdb work table whose station is not live. Returns the number dropped.
 int sweepWorkTables(DbConnection& c, const QSet<QString>& liveStations);
+// The same with the question asked per station, after the tables are listed.
+int sweepWorkTables(DbConnection& c, const std::function<bool(const QString&)>& isLive);
 
 } // namespace gl

@@ -252,7 +252,7 @@ bool LoginObject::doLogin(QString& sysId, QString accId, QString year, QString u
         QSet<QString> live = session::clearGoneSessions(*sys, staleSeconds());
         station = session::registerSession(*sys, accId, iyear, userId);
         live.insert(station);
-        session::clearCompanyLeftovers(*company, live);
+        session::clearCompanyLeftovers(*company, live, sys.get());
     } catch (const DbError&) {
         if (!station.isEmpty()) {
             try { session::unregisterSession(*sys, station); } catch (...) {}

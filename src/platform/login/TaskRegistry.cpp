@@ -198,9 +198,19 @@ QSet<QString> clearGoneSessions(DbConnection& sys, int staleSecs, QStringList* r
     return live;
 }
 
-int clearCompanyLeftovers(DbConnection& company, const QSet<QString>& live)
+int clearCompanyLeftovers(DbConnection& company, const QSet<QString>& live, DbConnection* sys)
 {
     int n = 0;
+    // Asked after the rows are read, so that a station that registered its session and then
+    // took a row is found registered.
+    QHash<QString, bool> known;
+    auto isLive = [&](const QString& st) {
+        if (live.contains(st)) return true;
+        if (!sys || st.isEmpty()) return false;
+        auto it = known.find(st);
+        if (it == known.end()) it = known.insert(st, !sweepIfGone(*sys, st));
+        return it.value();
+    };
     // Rows of stations that are not live: reservations, outside-voucher locks, account locks.
     const QStringList tables{QStringLiteral("GL_mvcontrol"), QStringLiteral("GL_mvocontrol"), QStringLiteral("GL_mccontrol")};
     for (const QString& t : tables) {
@@ -209,7 +219,7 @@ int clearCompanyLeftovers(DbConnection& company, const QSet<QString>& live)
         DbRecordset rs = company.OpenRecordset(QStringLiteral("SELECT DISTINCT cmachine FROM %1").arg(t));
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString st = rs.str(QStringLiteral("cmachine"));
-            if (!live.contains(st)) dead << st;
+            if (!isLive(st)) dead << st;
         }
         for (const QString& st : dead) {
             if (st.isEmpty())
@@ -218,7 +228,7 @@ int clearCompanyLeftovers(DbConnection& company, const QSet<QString>& live)
                 n += int(company.Execute(QStringLiteral("DELETE FROM %1 WHERE cmachine = ?").arg(t), {st}));
         }
     }
-    n += sweepWorkTables(company, live);
+    n += sweepWorkTables(company, isLive);
     return n;
 }
 

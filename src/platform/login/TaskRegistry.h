@@ -39,8 +39,10 @@ QString stationHost(DbConnection& sys, const QString& station);
 // removed receives the stations that were cleared.
 QSet<QString> clearGoneSessions(DbConnection& sys, int staleSecs, QStringList* removed = nullptr);
 // Deletes the reservations and locks of company whose station is not live, and the work
-// tables of gone stations. Returns the rows deleted.
-int clearCompanyLeftovers(DbConnection& company, const QSet<QString>& live);
+// tables of gone stations. Returns the rows deleted. With sys, a station outside live is
+// looked up again once its rows are read: it may have logged in after live was read, and
+// its reservations and work tables are then kept.
+int clearCompanyLeftovers(DbConnection& company, const QSet<QString>& live, DbConnection* sys = nullptr);
 
 // How a function stands towards another.
 struct TaskRule {
