@@ -9,6 +9,7 @@
 #include "platform/session/SysObject.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <cmath>
 
 namespace gl::books {
@@ -52,6 +53,19 @@ void WriteBookPrintTables(const QString& printDb, const QString& tableKey, const
     PrintLocalDb db(printDb);
     db.writeOneRow(tableKey + QStringLiteral("Head"), headColumns, head);
     db.writeOneRow(tableKey + QStringLiteral("Tail"), tailCols, tail);
+}
+
+QStringList lookedUpTemplates(const QString& formatKey, const QString& own)
+{
+    const BookPrintEnv& env = bookPrintEnv();
+    QStringList tpl{QString(), QString(), QString()};
+    if (env.getPrintTemplate) env.getPrintTemplate(formatKey, tpl);
+    QStringList out;
+    for (int i : {1, 2}) {
+        const QString n = tpl.value(i).trimmed();
+        out << (!n.isEmpty() && QFileInfo::exists(BookTemplatePath(env.progPath, n)) ? n : own);
+    }
+    return out;
 }
 
 QStringList bookTemplateNames(const QString& formatKey)
@@ -108,22 +122,43 @@ long RunBookPrint(print::RTPrn& ctl, const BookPrintJob& job, int action, const 
 {
     const BookPrintEnv& env = bookPrintEnv();
     QMap<QString, QString> tail = job.tail.isEmpty() ? bookTailValues(bookSession().get()) : job.tail;
-    WriteBookPrintTables(env.prnTempBase, job.tableKey, job.headColumns, job.head,
-                         job.tailColumns.isEmpty() ? tailColumns() : job.tailColumns, tail);
+    const QString headTable = job.headTable.isEmpty() ? job.tableKey + QStringLiteral("Head") : job.headTable;
+    const QString tailTable = job.tailTable.isEmpty() ? job.tableKey + QStringLiteral("Tail") : job.tailTable;
+    // Work tables of one print go when it is over, whatever its end (kept for a prepared control).
+    struct Drop {
+        bool on;
+        QString file, head, tail;
+        ~Drop()
+        {
+            if (!on) return;
+            try {
+                PrintLocalDb db(file);
+                for (const QString& t : {head, tail})
+                    db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(DbConnection::checkedIdentifier(t)));
+            } catch (const std::exception&) {
+            }
+        }
+    } drop{job.dropTables && action != BookPrepareOnly, env.prnTempBase, headTable, tailTable};
+    {
+        PrintLocalDb db(env.prnTempBase);
+        db.writeOneRow(headTable, job.headColumns, job.head);
+        db.writeOneRow(tailTable, job.tailColumns.isEmpty() ? tailColumns() : job.tailColumns, tail);
+    }
     const QStringList names = job.templates.size() >= 2 ? job.templates : bookTemplateNames(job.formatKey);
 
     ctl.lngrtpType = 1;
     ctl.strrtpTempBase = env.prnTempBase;
     ctl.strrtpTitleTempletFile = BookTemplatePath(env.progPath, names.value(0));
-    ctl.strrtpTitleTempTable = job.tableKey + QStringLiteral("Head");
+    ctl.strrtpTitleTempTable = headTable;
     ctl.strrtpTailTempletFile = BookTemplatePath(env.progPath, names.value(1));
-    ctl.strrtpTailTempTable = job.tableKey + QStringLiteral("Tail");
+    ctl.strrtpTailTempTable = tailTable;
     ctl.objrtpBodyGrid = job.grid;
     ctl.objrtpHeader = job.header;
     ctl.lngrtpBodyRepeatBegin = 0;
     ctl.lngrtpBodyRepeatEnd = job.repeatEnd;
     ctl.lngrtpStressOrPagedFlag = 1;
     ctl.bFitPrintFlag = false;
+    if (job.skipHiddenRows) ctl.brtpDelRowHeightIs0 = true;
     ctl.Font = QFont(QStringLiteral("宋体"));
     ctl.Font.setFamilies({QStringLiteral("宋体"), QStringLiteral("WenQuanYi Micro Hei")});
     ctl.Font.setPointSize(10);

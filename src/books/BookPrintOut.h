@@ -40,9 +40,15 @@ void WriteBookPrintTables(const QString& printDb, const QString& tableKey, const
 // Head and tail template names of a format key: the print-template row of the key when the
 // set has one, else the books' own template "GLBook".
 QStringList bookTemplateNames(const QString& formatKey);
+// Head and tail template names of a format key through the session's template lookup, asked
+// once (it says so itself when the key has no row); a name without its file gives way to own.
+QStringList lookedUpTemplates(const QString& formatKey, const QString& own);
 
 struct BookPrintJob {
     QString tableKey;                          // head/tail tables
+    QString headTable, tailTable;              // their names; empty: tableKey + "Head", + "Tail"
+    bool dropTables = false;                   // the two tables dropped once the print has run
+    bool skipHiddenRows = false;               // rows of no height left out of the print
     QString formatKey;                         // page set-up and templates
     QStringList headColumns = generalHeadColumns();
     QMap<QString, QString> head;

@@ -5,6 +5,7 @@
 #include "books/BookGrid.h"
 #include "books/BookPrintOut.h"
 #include "books/BookServices.h"
+#include "books/BookUtil.h"
 #include "common/core/Globals.h"
 #include "common/core/WindowServices.h"
 #include "glshared/AccCalendar.h"
@@ -183,7 +184,7 @@ void BookWindow::setPrintKey(const QString& formatBase, const QString& tableKey)
     printTable_ = tableKey.isEmpty() ? formatBase : tableKey;
 }
 
-QString BookWindow::formatKey() const { return printBase_ + pageStyleSuffix(style_); }
+QString BookWindow::formatKey() const { return PrnSetupKey(printBase_, pageStyleText(style_)); }
 
 void BookWindow::setStyles(const QList<PageStyle>& styles)
 {

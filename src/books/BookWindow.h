@@ -60,7 +60,8 @@ public:
     // Print: format key base ("GLZz"; the style suffix is appended) and the name of the head
     // and tail tables (key + "Head", key + "Tail"; default: the base).
     void setPrintKey(const QString& formatBase, const QString& tableKey = QString());
-    // Format key of the current style: base + "Je", "Sl", "Wb" or "SlWb".
+    // Format key of the current style: base + "Je", "Sl", "Wb" or "SlWb"; the keys of one
+    // set-up for every style (GLXs, GLRbb, ...) as they stand.
     QString formatKey() const;
     // Styles offered in cboStyle (default: all four).
     void setStyles(const QList<PageStyle>& styles);
@@ -146,9 +147,10 @@ protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
+    // The print job of the page shown; a book with head and tail tables of its own adds them.
+    virtual BookPrintJob pageJob() const;
+
 private:
-    // The print job of the page shown.
-    BookPrintJob pageJob() const;
     void applyLayout();
     void saveWidths();
     void rebuildToolbar(bool captions);

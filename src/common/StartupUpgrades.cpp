@@ -91,7 +91,9 @@ void insertTemplateRows(DbConnection& acc, PrintLocalDb* client)
                                      {0, "项目核算期初", "GLQcItem", 0, "GLQcFz", "GLQcFz"},
                                      // The cash-flow voucher list prints with the books' head and tail.
                                      {0, "现金流量凭证", "GLCashMdy", 1, "GLBook", "GLBook"},
-                                     {0, "部门项目期初", "GLQcDeptItem", 0, "GLQcFz", "GLQcFz"}};
+                                     {0, "部门项目期初", "GLQcDeptItem", 0, "GLQcFz", "GLQcFz"},
+                                     // The chronological ledger's own head and tail.
+                                     {0, "序时账", "GLXs", 1, "GLXs", "GLXs"}};
     QString table = QStringLiteral("PrintEx");
     if (client) {
         table = clientPrintExTable();

@@ -1,8 +1,7 @@
 // The chronological ledger window: the query dialog checks its criteria and opens the window;
 // a pasted digest with a quote is a value; the name switch, the superior column, restore, the
 // drill to the voucher and the menu function.
-#include "../books_mx/MxFixture.h"
-#include "ProgFolder.h"
+#include "XsWindowEnv.h"
 
 #include "books/BookDrill.h"
 #include "books/BookGrid.h"
@@ -31,43 +30,6 @@ using namespace gl::books::chrono;
 using namespace gl::test;
 
 namespace {
-
-struct WindowEnv : MxEnv {
-    QTemporaryDir tmp;
-    std::shared_ptr<SysObject> sp;
-    WindowEnv()
-    {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, tmp.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, tmp.path());
-        sp = std::shared_ptr<SysObject>(&sys, [](SysObject*) {});
-        bookServices() = BookServices{};
-        bookServices().session = [this] { return sp; };
-        bookServices().login = [this] { return lo; };
-        BookPrintEnv& e = bookPrintEnv();
-        e = BookPrintEnv{};
-        e.progPath = progFolder();
-        e.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
-        ui::setMessageScript([](const ui::ShownMessage&) { return ui::vbOK; });
-        ui::clearShownMessages();
-    }
-    ~WindowEnv()
-    {
-        if (mxz_x* w = openXszWindow()) delete w;
-        registerDrillTarget(drillVoucher(), {});
-        bookServices() = BookServices{};
-        bookPrintEnv() = BookPrintEnv{};
-        ui::clearMessageScript();
-    }
-    // A dialog over the whole year.
-    std::unique_ptr<mxcond1> dialog()
-    {
-        auto d = std::make_unique<mxcond1>(sp);
-        d->txtBeginDate->setText(SysObject::DateToText(QDate(c->year(), 1, 1)));
-        d->txtEndDate->setText(SysObject::DateToText(QDate(c->year(), 12, 31)));
-        return d;
-    }
-    QString lastMessage() const { return ui::shownMessages().isEmpty() ? QString() : ui::shownMessages().last().text; }
-};
 
 QStringList digests(mxz_x* w)
 {

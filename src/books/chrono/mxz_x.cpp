@@ -1,6 +1,7 @@
 #include "books/chrono/mxz_x.h"
 
 #include "books/BookGrid.h"
+#include "books/BookPrintOut.h"
 #include "books/BookServices.h"
 #include "books/BookUtil.h"
 #include "books/chrono/XszSource.h"
@@ -8,6 +9,7 @@
 #include "platform/session/SysObject.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -111,6 +113,44 @@ void mxz_x::rDrillPZ()
     const BookRow* row = currentRow();
     if (!row || row->kind != BookRowKind::Line) return;
     DrillToPz(row->cells, QStringLiteral("序时账"), this);
+}
+
+bool mxz_x::canPrint() const { return !isFilling() && grid()->Rows() > 0; }
+
+void mxz_x::rPrint()
+{
+    if (canPrint()) BookWindow::rPrint();
+}
+
+void mxz_x::rPreview()
+{
+    if (canPrint()) BookWindow::rPreview();
+}
+
+void mxz_x::rDataOut()
+{
+    if (canPrint()) BookWindow::rDataOut();
+}
+
+BookPrintJob mxz_x::pageJob() const
+{
+    BookPrintJob job = BookWindow::pageJob();
+    job.headTable = sys_->TempTableName(QStringLiteral("Xszprn"));
+    job.tailTable = sys_->TempTableName(QStringLiteral("Xszprn"));
+    job.dropTables = true;
+    job.headColumns = {QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3")};
+    job.head = {{QStringLiteral("t1"), QStringLiteral(" 序  时  账 ")},
+                {QStringLiteral("t2"), src_->dateText()},
+                {QStringLiteral("t3"), QStringLiteral("本币名称：") + sys_->AccInfo().CurName}};
+    job.tailColumns = {QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3"), QStringLiteral("t4")};
+    job.tail = {{QStringLiteral("t1"), QStringLiteral("核算单位：") + sys_->AccInfo().UnitName.trimmed()},
+                {QStringLiteral("t2"), QStringLiteral("打印日期：") + QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"))},
+                {QStringLiteral("t3"), QStringLiteral("制表：") + sys_->CurUser().Name.trimmed()},
+                {QStringLiteral("t4"), QStringLiteral("[Norvale软件]")}};
+    job.templates = lookedUpTemplates(formatKey(), QStringLiteral("GLXs"));
+    job.repeatEnd = 7;
+    job.skipHiddenRows = true;
+    return job;
 }
 
 void mxz_x::keyPressEvent(QKeyEvent* e)

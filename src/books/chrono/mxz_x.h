@@ -31,12 +31,22 @@ public:
     void rCode();          // Chinese or English account name
     void rRestore();
     void rDrillPZ();
+    // Print, preview and output of the grid shown: nothing while a query runs or without rows.
+    void rPrint() override;
+    void rPreview() override;
+    void rDataOut() override;
 
 protected:
+    // The ledger's own head (title, dates, currency) and tail (unit, print date, operator,
+    // maker) in two work tables of the print database, dropped after the print; the
+    // templates of "GLXs".
+    BookPrintJob pageJob() const override;
     void keyPressEvent(QKeyEvent* e) override;
     void onPageShown() override;
 
 private:
+    bool canPrint() const;
+
     std::shared_ptr<SysObject> sys_;
     std::shared_ptr<XszSource> src_;
     QPointer<mxcond1> cond_;
