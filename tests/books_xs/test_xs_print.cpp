@@ -176,10 +176,11 @@ TEST(XszPrint, PageSetupOfTheKeyIsStoredAndUsed)
 TEST(XszPrint, PreviewAndOutputOfTheGridShown)
 {
     PrintEnv e;
-    int dialogs = 0;
-    print::RTPrn::setDialogScript([&dialogs](QDialog* d) {
+    int dialogs = 0, tablesWhileShown = 0;
+    print::RTPrn::setDialogScript([&](QDialog* d) {
         if (qobject_cast<QPrintPreviewDialog*>(d)) {
             ++dialogs;
+            tablesWhileShown = e.workTables(); // head and tail, named from "Xszprn"
             d->resize(1240, 760);
             shootWindow(d, "xs_preview.png", "GL_XS_PREVIEW_SHOT");
         }
@@ -203,6 +204,7 @@ TEST(XszPrint, PreviewAndOutputOfTheGridShown)
     ASSERT_NE(w, nullptr);
     w->runCommand(QStringLiteral("rPreview"));
     EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(tablesWhileShown, 2);
     EXPECT_EQ(e.workTables(), 0);
 
     const QString xlsx = e.tmp.filePath(QStringLiteral("xs.xlsx"));
