@@ -262,6 +262,11 @@ TEST_F(BookFrame, PageStylesChangeColumnsAndWidthsAreKeptPerStyle)
     EXPECT_EQ(again.grid()->colWidthTwips(2), 0); // a column the style hides stays hidden
     again.setPageStyle(PageStyle::SlJe);
     EXPECT_EQ(again.grid()->colWidthTwips(1), 300 * 15);
+    // Books of one page set-up for every style keep their key as it stands.
+    for (const char* k : {"GLRbb", "GLXs"}) {
+        again.setPrintKey(QLatin1String(k));
+        EXPECT_EQ(again.formatKey(), QLatin1String(k));
+    }
 }
 
 TEST_F(BookFrame, StopButtonEndsALongFillAndCloseWaitsForIt)
