@@ -2,11 +2,14 @@
 
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/RowScan.h"
 #include "platform/session/SysObject.h"
 
-#include <QHash>
 #include <algorithm>
 #include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace gl::cashier {
@@ -57,29 +60,62 @@ QString bankScope(const RecRange& r, QVariantList& params, const BankAccount& a)
     return sql;
 }
 
-// One line in the matching walk. Texts are compared trimmed and without case, NULL as empty,
-// so that the order of the walk and the match test agree and the walk always advances.
-struct Key {
-    qint64 id = 0;
-    QString bill;
-    bool billNull = true;
-    qint64 a1 = 0, a2 = 0;  // the amount facing the other side's a1, a2
-    QString settle;
-    qint64 day = 0;
+// Texts the matching compares, trimmed and without case (NULL as empty), numbered so that
+// equal texts of both sides get equal numbers and the walk compares integers.
+class TextIds {
+public:
+    int id(QByteArrayView utf8)
+    {
+        normalize(utf8);
+        const auto it = ids_.find(std::string_view(buf_));
+        if (it != ids_.end()) return it->second;
+        const int n = int(ids_.size());
+        ids_.emplace(buf_, n);
+        return n;
+    }
+
+private:
+    void normalize(QByteArrayView t)
+    {
+        const bool ascii = std::all_of(t.begin(), t.end(), [](char ch) { return (unsigned char)ch < 0x80; });
+        if (!ascii) {
+            buf_ = QString::fromUtf8(t).trimmed().toCaseFolded().toStdString();
+            return;
+        }
+        // Plain ASCII: the same trimming and folding without a detour through QString.
+        auto space = [](char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); };
+        qsizetype from = 0, to = t.size();
+        while (from < to && space(t[from])) ++from;
+        while (to > from && space(t[to - 1])) --to;
+        buf_.assign(t.data() + from, size_t(to - from));
+        for (char& ch : buf_)
+            if (ch >= 'A' && ch <= 'Z') ch = char(ch - 'A' + 'a');
+    }
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, int, Hash, std::equal_to<>> ids_;
+    std::string buf_;
 };
 
-QString norm(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed().toCaseFolded(); }
+// One line in the matching walk; bill and settle are numbers of TextIds, so that the order of
+// the walk and the match test agree and the walk always advances.
+struct Key {
+    qint64 id = 0;
+    qint64 a1 = 0, a2 = 0;  // the amount facing the other side's a1, a2
+    qint64 day = 0;
+    int bill = 0;
+    int settle = 0;
+    bool billNull = true;
+};
 
 int cmpKeys(const Key& x, const Key& y, const MatchRules& rules)
 {
-    if (rules.billRule) {
-        if (int k = x.bill.compare(y.bill)) return k;
-    }
+    if (rules.billRule && x.bill != y.bill) return x.bill < y.bill ? -1 : 1;
     if (x.a1 != y.a1) return x.a1 < y.a1 ? -1 : 1;
     if (x.a2 != y.a2) return x.a2 < y.a2 ? -1 : 1;
-    if (rules.settleRule) {
-        if (int k = x.settle.compare(y.settle)) return k;
-    }
+    if (rules.settleRule && x.settle != y.settle) return x.settle < y.settle ? -1 : 1;
     return 0;
 }
 
@@ -342,24 +378,25 @@ MatchResult autoMatch(SysObject& sys, const BankAccount& a, const RecRange& r, c
     const QString day = c.isSqlite() ? QStringLiteral("CAST(julianday(%1) + 0.5 AS INTEGER)")
                                      : QStringLiteral("(CAST(%1 AS date) - DATE '2000-01-01' + 2451545)");
     std::vector<Key> qy, yh;
+    TextIds texts;
     {
         QVariantList p;
         QString sql = QStringLiteral("SELECT i_id, cn_id, %1, csettle, %2 FROM GL_accvouch WHERE ")
                           .arg(a.foreign ? QStringLiteral("md_f, mc_f") : QStringLiteral("md, mc"), day.arg(QStringLiteral("dbill_date")))
             + companyScope(r, p, a) + QStringLiteral(" AND coalesce(iflagbank, 0) = 0");
         if (rules.cutoff.isValid()) { sql += QStringLiteral(" AND dbill_date <= ?"); p << rules.cutoff; }
-        for (auto q = c.query(sql, p); q.next();) {
+        for (RowScan q(c, sql, p); q.next();) {
             Key k;
-            k.id = q.value(0).toLongLong();
-            k.billNull = q.value(1).isNull();
-            k.bill = norm(q.value(1));
-            const qint64 md = Money::fromDb(q.value(2)).raw(), mc = Money::fromDb(q.value(3)).raw();
+            k.id = q.int64(0);
+            k.billNull = q.isNull(1);
+            k.bill = texts.id(q.utf8(1));
+            const qint64 md = q.int64(2), mc = q.int64(3);
             // Without the debit direction the company's debit faces the statement's credit.
             k.a1 = a.debitDir ? mc : md;
             k.a2 = a.debitDir ? md : mc;
-            k.settle = norm(q.value(4));
-            k.day = q.value(5).toLongLong();
-            qy.push_back(std::move(k));
+            k.settle = texts.id(q.utf8(4));
+            k.day = q.int64(5);
+            qy.push_back(k);
             if (qy.size() % kProgressRows == 0 && !told(0)) return stop();
         }
     }
@@ -368,18 +405,18 @@ MatchResult autoMatch(SysObject& sys, const BankAccount& a, const RecRange& r, c
         QString sql = QStringLiteral("SELECT i_id, cn_id, bd_c, mmoney, csettle, %1 FROM RP_bankrecp WHERE ").arg(day.arg(QStringLiteral("ddate"))) + bankScope(r, p, a)
             + QStringLiteral(" AND coalesce(iflag, 0) = 0");
         if (rules.cutoff.isValid()) { sql += QStringLiteral(" AND ddate <= ?"); p << rules.cutoff; }
-        for (auto q = c.query(sql, p); q.next();) {
+        for (RowScan q(c, sql, p); q.next();) {
             Key k;
-            k.id = q.value(0).toLongLong();
-            k.billNull = q.value(1).isNull();
-            k.bill = norm(q.value(1));
-            const bool debit = q.value(2).toInt() != 0;
-            const qint64 m = Money::fromDb(q.value(3)).raw();
+            k.id = q.int64(0);
+            k.billNull = q.isNull(1);
+            k.bill = texts.id(q.utf8(1));
+            const bool debit = q.int64(2) != 0;
+            const qint64 m = q.int64(3);
             k.a1 = debit ? 0 : m;   // credit column
             k.a2 = debit ? m : 0;   // debit column
-            k.settle = norm(q.value(4));
-            k.day = q.value(5).toLongLong();
-            yh.push_back(std::move(k));
+            k.settle = texts.id(q.utf8(4));
+            k.day = q.int64(5);
+            yh.push_back(k);
             if (yh.size() % kProgressRows == 0 && !told(0)) return stop();
         }
     }
@@ -431,11 +468,11 @@ MatchResult autoMatch(SysObject& sys, const BankAccount& a, const RecRange& r, c
             QVector<qint64> ids;
         };
         auto groupsOf = [&](const std::vector<Key>& side, const std::vector<bool>& used) {
-            QHash<QString, Group> g;
+            std::unordered_map<qint64, Group> g;
             for (size_t i = 0; i < side.size(); ++i) {
                 const Key& k = side[i];
                 if (used[i] || k.billNull) continue;
-                Group& gr = g[rules.settleRule ? k.bill + QChar(0x1f) + k.settle : k.bill];
+                Group& gr = g[rules.settleRule ? (qint64(k.bill) << 32 | k.settle) : qint64(k.bill)];
                 gr.minDay = gr.ids.isEmpty() ? k.day : std::min(gr.minDay, k.day);
                 gr.a1 += k.a1;
                 gr.a2 += k.a2;
@@ -443,14 +480,14 @@ MatchResult autoMatch(SysObject& sys, const BankAccount& a, const RecRange& r, c
             }
             return g;
         };
-        const QHash<QString, Group> gq = groupsOf(qy, qyUsed);
-        const QHash<QString, Group> gy = groupsOf(yh, yhUsed);
-        for (auto it = gq.cbegin(); it != gq.cend(); ++it) {
-            const auto other = gy.constFind(it.key());
-            if (other == gy.cend() || other->a1 != it->a1 || other->a2 != it->a2) continue;
-            const int t = tickOf(it->minDay, other->minDay);
-            qyTicks[t] += it->ids;
-            yhTicks[t] += other->ids;
+        const auto gq = groupsOf(qy, qyUsed);
+        const auto gy = groupsOf(yh, yhUsed);
+        for (const auto& [key, mine] : gq) {
+            const auto other = gy.find(key);
+            if (other == gy.end() || other->second.a1 != mine.a1 || other->second.a2 != mine.a2) continue;
+            const int t = tickOf(mine.minDay, other->second.minDay);
+            qyTicks[t] += mine.ids;
+            yhTicks[t] += other->second.ids;
             ++res.groups;
         }
     }

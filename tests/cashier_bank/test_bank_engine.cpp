@@ -180,6 +180,39 @@ TEST(BankMatch, BillGroupsMustAgreeOnBothTotals)
     for (qint64 id : {d1, m1}) EXPECT_EQ(e.yhTick(id), 0);
 }
 
+// Bill numbers and settlement methods agree trimmed and without case, in any script:
+// full-width letters, accented capitals and the ideographic space included; a different
+// letter does not agree. Pairs and groups alike.
+TEST(BankMatch, TextsAgreeTrimmedAndWithoutCaseInAnyScript)
+{
+    BankEnv e;
+    const struct { const char *qBill, *yBill, *qSettle, *ySettle; int yuan; bool pairs; } cases[] = {
+        {"ÄRZ-7", " ärz-7", "2", "2", 61, true},
+        {"ＡＢ1\u3000", "ａｂ1", "2", "2", 62, true},
+        {"\tZp9", "zP9 ", "x1", " X1", 63, true},
+        {"Ä1", "A1", "2", "2", 64, false},
+        {"Ω5", "ω5", "É", "é", 65, true},
+        {"ß1", "SS1", "2", "2", 66, false},
+    };
+    struct Ids { qint64 q, y; bool pairs; };
+    QVector<Ids> ids;
+    for (const auto& k : cases)
+        ids.append({e.qy(e.d(3, 3), Y(k.yuan), {}, k.qSettle, k.qBill), e.yh(e.d(3, 4), false, Y(k.yuan), k.ySettle, k.yBill), k.pairs});
+    // A group of two company lines against one statement line whose bill differs only in case.
+    const qint64 g1 = e.qy(e.d(3, 1), Y(30), {}, "2", "ÖL-9");
+    const qint64 g2 = e.qy(e.d(3, 2), Y(40), {}, "2", "öl-9");
+    const qint64 g3 = e.yh(e.d(3, 5), false, Y(70), "2", " Öl-9 ");
+    const MatchResult r = autoMatch(e.sys, e.acc(), months(e, 3, 3), MatchRules{});
+    EXPECT_EQ(r.pairs, 4);
+    EXPECT_EQ(r.groups, 1);
+    for (int i = 0; i < ids.size(); ++i) {
+        EXPECT_EQ(e.qyTick(ids[i].q), ids[i].pairs ? 3 : 0) << "case " << i;
+        EXPECT_EQ(e.yhTick(ids[i].y), ids[i].pairs ? 3 : 0) << "case " << i;
+    }
+    for (qint64 id : {g1, g2}) EXPECT_EQ(e.qyTick(id), 3);
+    EXPECT_EQ(e.yhTick(g3), 3);
+}
+
 // Un-reconcile clears by tick value from a month on, both sides, written-off lines kept.
 TEST(BankUnreconcile, ClearsByMonthAndKind)
 {

@@ -3,6 +3,8 @@
 #include "platform/db/DataNames.h"
 #include "platform/db/Ddl.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/DbError.h"
+#include "platform/db/RowScan.h"
 #include "platform/db/WorkTable.h"
 
 #include <gtest/gtest.h>
@@ -215,6 +217,68 @@ TEST_F(Kit, WorkTablesAreNamedAndSwept)
     EXPECT_EQ(sweepWorkTables(*c, {live}), 1);
     EXPECT_TRUE(c->tableExists(QStringLiteral("tempdb.") + workTableName(QStringLiteral("t1"), live)));
     EXPECT_FALSE(c->tableExists(QStringLiteral("tempdb.") + workTableName(QStringLiteral("t2"), dead, QStringLiteral("9"))));
+}
+
+// The direct row read: bound values of every kind the kit binds, NULLs, integers and UTF-8
+// text, a '?' inside a literal, errors as DbError, and the connection usable again after a
+// read left early or failed, inside a transaction that still commits.
+TEST_F(Kit, RowScanReadsBoundRowsDirectly)
+{
+    c->BeginTrans();
+    const QString ins = QStringLiteral("INSERT INTO lines (ccode, md, iperiod, cdigest, dbill_date) VALUES (?, ?, ?, ?, ?)");
+    c->Execute(ins, {QStringLiteral("1002"), Money::fromRaw(-1234567).toDb(), 3, QStringLiteral("  工行 ÄB?'x "), QDate(2026, 3, 5)});
+    c->Execute(ins, {QStringLiteral("1002"), Money().toDb(), 4, QVariant(QMetaType::fromType<QString>()), QDate(2026, 4, 1)});
+    c->Execute(ins, {QStringLiteral("1003"), Money::fromRaw(7).toDb(), 5, QStringLiteral("other"), QDate(2026, 3, 9)});
+
+    const QString sql = QStringLiteral("SELECT i_id, md, cdigest, iperiod, '?' FROM lines WHERE ccode = ? AND dbill_date >= ? AND md <= ?"
+                                       " AND iperiod <> ? ORDER BY iperiod");
+    const QVariantList p{QStringLiteral("1002"), QDate(2026, 3, 1), QVariant::fromValue(Money::fromRaw(0)), true};
+    struct Row { qint64 md; bool nullText; QString text; qint64 period; QString mark; };
+    QVector<Row> rows;
+    for (RowScan q(*c, sql, p); q.next();)
+        rows.append({q.int64(1), q.isNull(2), QString::fromUtf8(q.utf8(2)), q.int64(3), QString::fromUtf8(q.utf8(4))});
+    // iperiod <> true (1) keeps both lines of 1002; the other account's line stays out.
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].md, -1234567);
+    EXPECT_FALSE(rows[0].nullText);
+    EXPECT_EQ(rows[0].text, QStringLiteral("  工行 ÄB?'x "));
+    EXPECT_EQ(rows[0].period, 3);
+    EXPECT_EQ(rows[0].mark, QStringLiteral("?"));
+    EXPECT_EQ(rows[1].md, 0);
+    EXPECT_TRUE(rows[1].nullText);
+    EXPECT_TRUE(rows[1].text.isEmpty());
+    // The same rows as the kit's own query reads them.
+    int n = 0;
+    for (auto q = c->query(sql, p); q.next(); ++n) EXPECT_EQ(Money::fromDb(q.value(1)).raw(), rows[n].md);
+    EXPECT_EQ(n, 2);
+
+    {
+        RowScan early(*c, QStringLiteral("SELECT i_id FROM lines ORDER BY i_id"));
+        ASSERT_TRUE(early.next());
+    }
+    // A text that is not a number is refused, not read as 0.
+    {
+        RowScan q(*c, QStringLiteral("SELECT cdigest FROM lines WHERE ccode = ?"), {QStringLiteral("1003")});
+        ASSERT_TRUE(q.next());
+        EXPECT_THROW(q.int64(0), DbError);
+    }
+    EXPECT_THROW(RowScan(*c, QStringLiteral("SELECT no_such_column FROM lines")).next(), DbError);
+    if (c->isSqlite()) c->CommitTrans();
+    else {
+        // PostgreSQL fails the transaction with the statement: it rolls back, and the
+        // connection takes the next one.
+        c->Rollback();
+        c->BeginTrans();
+        c->Execute(ins, {QStringLiteral("1002"), Money().toDb(), 6, QStringLiteral("again"), QDate(2026, 5, 1)});
+        c->CommitTrans();
+    }
+    EXPECT_GE(c->scalar(QStringLiteral("SELECT count(*) FROM lines")).toInt(), 1);
+}
+
+TEST(KitOffline, PlaceholdersNumberedOutsideQuotes)
+{
+    EXPECT_EQ(numberedPlaceholders(QStringLiteral("a = ? AND b IN (?, '?', \"x?\") AND c = '' AND d = ?")),
+              QStringLiteral("a = $1 AND b IN ($2, '?', \"x?\") AND c = '' AND d = $3"));
 }
 
 TEST(KitOffline, RecordsetFromRowsAndCriteria)

@@ -275,15 +275,18 @@ QSqlQuery DbConnection::run(const QString& sql, const QVariantList& params, bool
         return q;
     }
     if (!q.prepare(text)) throw errorOf(q.lastError(), sql);
-    for (const QVariant& v : params) {
-        if (v.metaType() == QMetaType::fromType<Money>()) q.addBindValue(QVariant::fromValue<qlonglong>(v.value<Money>().raw()));
-        else if (v.typeId() == QMetaType::QDateTime && settings_.backend == Backend::SQLite)
-            q.addBindValue(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-        else if (v.typeId() == QMetaType::Bool) q.addBindValue(v.toBool() ? 1 : 0);
-        else q.addBindValue(v);
-    }
+    for (const QVariant& v : params) q.addBindValue(boundValue(v));
     if (!q.exec()) throw errorOf(q.lastError(), sql);
     return q;
+}
+
+QVariant DbConnection::boundValue(const QVariant& v) const
+{
+    if (v.metaType() == QMetaType::fromType<Money>()) return QVariant::fromValue<qlonglong>(v.value<Money>().raw());
+    if (v.typeId() == QMetaType::QDateTime && settings_.backend == Backend::SQLite)
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (v.typeId() == QMetaType::Bool) return v.toBool() ? 1 : 0;
+    return v;
 }
 
 DbRecordset DbConnection::OpenRecordset(const QString& sql, const QVariantList& params, int type)

@@ -84,6 +84,9 @@ public:
 
     // Prepares and runs sql with bound values; throws DbError. Used by recordsets and queries.
     QSqlQuery run(const QString& sql, const QVariantList& params, bool forwardOnly = true);
+    // A parameter as the database is handed it: Money as its integer units, bool as 0/1, a
+    // date and time as text on SQLite; anything else unchanged.
+    QVariant boundValue(const QVariant& v) const;
 
 private:
     DbConnection(const DbSettings& s, QString main, QString acc, int year);

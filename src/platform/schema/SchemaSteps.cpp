@@ -138,6 +138,14 @@ const QList<UpgradeStep>& companySteps()
              t.index({"cSysId", "ccode", "iperiod"});
              createTable(c, t);
          }},
+        {11, [](DbConnection& c) {
+             // Automatic matching ticks nearly every statement line of an account at once. With
+             // a bit more than half of each page of RP_bankrecp free, PostgreSQL writes every new
+             // row version beside its old one (no index touched, the old one pruned on the page)
+             // instead of for about two in three lines elsewhere with new index entries. Pages
+             // already written keep their layout; lines written from now on get the room.
+             if (!c.isSqlite()) c.Execute(QStringLiteral("ALTER TABLE RP_bankrecp SET (fillfactor = 45)"));
+         }},
     };
     return steps;
 }

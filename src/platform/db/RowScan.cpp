@@ -1,0 +1,237 @@
+#include "platform/db/RowScan.h"
+
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbError.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDriver>
+#include <charconv>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+#include <vector>
+
+namespace gl {
+
+namespace {
+
+// The handle of the library under Qt's driver, when it is of the named kind.
+template <typename H>
+H* nativeHandle(DbConnection& c, std::initializer_list<const char*> typeNames)
+{
+    const QVariant v = c.database().driver()->handle();
+    if (!v.isValid()) return nullptr;
+    for (const char* name : typeNames)
+        if (qstrcmp(v.typeName(), name) == 0) return *static_cast<H* const*>(v.constData());
+    return nullptr;
+}
+
+bool isIntegral(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A bound value as text, the way the database reads a literal of its type.
+QByteArray valueText(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QDate: return v.toDate().toString(Qt::ISODate).toUtf8();
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
+    default: return v.toString().toUtf8();
+    }
+}
+
+qint64 parseInt(QByteArrayView text)
+{
+    qint64 out = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    if (ec != std::errc() || ptr != end)
+        throw DbError(2, QStringLiteral("不是整数: %1").arg(QString::fromUtf8(text.data(), text.size())));
+    return out;
+}
+
+} // namespace
+
+struct RowScan::Impl {
+    // SQLite
+    sqlite3_stmt* stmt = nullptr;
+    // PostgreSQL: one row at a time in single-row mode
+    PGconn* conn = nullptr;
+    PGresult* row = nullptr;
+    bool pgDone = false;
+    QString sql;
+
+    ~Impl()
+    {
+        if (stmt) sqlite3_finalize(stmt);
+        if (row) PQclear(row);
+        // Left early: the rest of the result is read and dropped so the connection is free.
+        if (conn && !pgDone)
+            while (PGresult* r = PQgetResult(conn)) PQclear(r);
+    }
+
+    [[noreturn]] void pgFail(PGresult* r)
+    {
+        bool ok = false;
+        const int num = QByteArray(PQresultErrorField(r, PG_DIAG_SQLSTATE)).toInt(&ok);
+        const QString text = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn)).trimmed();
+        PQclear(r);
+        while (PGresult* rest = PQgetResult(conn)) PQclear(rest);
+        pgDone = true;
+        throw DbError(ok ? num : 2, text, sql);
+    }
+
+    [[noreturn]] void liteFail(sqlite3* db)
+    {
+        throw DbError(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), sql);
+    }
+};
+
+RowScan::RowScan(DbConnection& c, const QString& sql, const QVariantList& params) : d_(std::make_unique<Impl>())
+{
+    d_->sql = sql;
+    if (!c.isOpen()) throw DbError(1, QStringLiteral("数据库连接已关闭"), sql);
+    QVariantList bound;
+    bound.reserve(params.size());
+    for (const QVariant& v : params) bound << c.boundValue(v);
+    const QString text = c.translate(sql);
+
+    if (c.isSqlite()) {
+        sqlite3* db = nativeHandle<sqlite3>(c, {"sqlite3*"});
+        if (!db) throw DbError(1, QStringLiteral("数据库驱动不可用"), sql);
+        const QByteArray utf8 = text.toUtf8();
+        if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &d_->stmt, nullptr) != SQLITE_OK) d_->liteFail(db);
+        for (int i = 0; i < bound.size(); ++i) {
+            const QVariant& v = bound[i];
+            int rc;
+            if (v.isNull()) rc = sqlite3_bind_null(d_->stmt, i + 1);
+            else if (isIntegral(v)) rc = sqlite3_bind_int64(d_->stmt, i + 1, v.toLongLong());
+            else if (v.typeId() == QMetaType::Double) rc = sqlite3_bind_double(d_->stmt, i + 1, v.toDouble());
+            else {
+                const QByteArray t = valueText(v);
+                rc = sqlite3_bind_text(d_->stmt, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            }
+            if (rc != SQLITE_OK) d_->liteFail(db);
+        }
+        return;
+    }
+
+    PGconn* conn = nativeHandle<PGconn>(c, {"PGconn*", "pg_conn*"});
+    if (!conn) throw DbError(1, QStringLiteral("数据库驱动不可用"), sql);
+    std::vector<QByteArray> texts;
+    std::vector<const char*> values;
+    texts.reserve(bound.size());
+    for (const QVariant& v : bound) {
+        texts.push_back(v.isNull() ? QByteArray() : valueText(v));
+        values.push_back(v.isNull() ? nullptr : texts.back().constData());
+    }
+    const QByteArray utf8 = numberedPlaceholders(text).toUtf8();
+    if (!PQsendQueryParams(conn, utf8.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0))
+        throw DbError(1, QString::fromUtf8(PQerrorMessage(conn)).trimmed(), sql);
+    d_->conn = conn;
+    PQsetSingleRowMode(conn);
+}
+
+RowScan::~RowScan() = default;
+
+bool RowScan::next()
+{
+    if (d_->stmt) {
+        const int rc = sqlite3_step(d_->stmt);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        d_->liteFail(sqlite3_db_handle(d_->stmt));
+    }
+    if (!d_->conn || d_->pgDone) return false;
+    if (d_->row) {
+        PQclear(d_->row);
+        d_->row = nullptr;
+    }
+    PGresult* r = PQgetResult(d_->conn);
+    if (!r) {
+        d_->pgDone = true;
+        return false;
+    }
+    switch (PQresultStatus(r)) {
+    case PGRES_SINGLE_TUPLE:
+        d_->row = r;
+        return true;
+    case PGRES_TUPLES_OK:
+    case PGRES_COMMAND_OK:
+        PQclear(r);
+        while (PGresult* rest = PQgetResult(d_->conn)) PQclear(rest);
+        d_->pgDone = true;
+        return false;
+    default:
+        d_->pgFail(r);
+    }
+}
+
+bool RowScan::isNull(int col) const
+{
+    if (d_->stmt) return sqlite3_column_type(d_->stmt, col) == SQLITE_NULL;
+    return !d_->row || PQgetisnull(d_->row, 0, col);
+}
+
+qint64 RowScan::int64(int col) const
+{
+    if (d_->stmt) {
+        switch (sqlite3_column_type(d_->stmt, col)) {
+        case SQLITE_NULL: return 0;
+        case SQLITE_INTEGER: return sqlite3_column_int64(d_->stmt, col);
+        case SQLITE_FLOAT: {
+            const double v = sqlite3_column_double(d_->stmt, col);
+            if (v >= -9.2e18 && v <= 9.2e18 && v == double(qint64(v))) return qint64(v);
+            throw DbError(2, QStringLiteral("不是整数: %1").arg(v));
+        }
+        default: return parseInt(utf8(col));
+        }
+    }
+    if (isNull(col)) return 0;
+    return parseInt(utf8(col));
+}
+
+QByteArrayView RowScan::utf8(int col) const
+{
+    if (d_->stmt) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(d_->stmt, col));
+        return t ? QByteArrayView(t, sqlite3_column_bytes(d_->stmt, col)) : QByteArrayView();
+    }
+    if (isNull(col)) return {};
+    return QByteArrayView(PQgetvalue(d_->row, 0, col), PQgetlength(d_->row, 0, col));
+}
+
+QString numberedPlaceholders(const QString& sql)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    int n = 0;
+    QChar quote;
+    for (const QChar ch : sql) {
+        if (!quote.isNull()) {
+            if (ch == quote) quote = QChar();
+        } else if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
+            quote = ch;
+        } else if (ch == QLatin1Char('?')) {
+            out += QLatin1Char('$') + QString::number(++n);
+            continue;
+        }
+        out += ch;
+    }
+    return out;
+}
+
+} // namespace gl

@@ -1,0 +1,41 @@
+#pragma once
+// A forward-only read straight from the database library: no QVariant, no UTF-16 text per
+// value. Meant for long reads of a few integer and text columns that go to the end (matching
+// tens of thousands of lines); anything else reads through DbConnection::query.
+#include <QByteArrayView>
+#include <QString>
+#include <QVariantList>
+#include <memory>
+
+namespace gl {
+
+class DbConnection;
+
+class RowScan {
+public:
+    // Runs sql with the bound values params (the kit's binding rules, '?' placeholders) on c,
+    // inside c's current transaction. Throws DbError.
+    RowScan(DbConnection& c, const QString& sql, const QVariantList& params = {});
+    ~RowScan();
+    RowScan(const RowScan&) = delete;
+    RowScan& operator=(const RowScan&) = delete;
+
+    // Moves to the next row; false at the end. Throws DbError.
+    bool next();
+    bool isNull(int col) const;
+    // An integer column (NULL reads as 0); throws DbError on a value that is not an integer.
+    qint64 int64(int col) const;
+    // A text column as UTF-8 bytes (NULL reads as empty), valid until the next call of next().
+    QByteArrayView utf8(int col) const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> d_;
+};
+
+// The '?' placeholders of sql numbered $1, $2, … as PostgreSQL's own protocol takes them;
+// a '?' inside a quoted literal or name is left alone.
+QString numberedPlaceholders(const QString& sql);
+
+} // namespace gl
