@@ -18,9 +18,9 @@ namespace {
 constexpr int kLeft = 0x0001 | 0x0080;
 constexpr int kRight = 0x0002 | 0x0080;
 constexpr int kCenter = 0x0004 | 0x0080;
-constexpr int kTwipsPerPixel = 15;
+constexpr int kFzYeGridTwipsPerPixel = 15;
 
-int snap(int twips) { return int(double(twips) / kTwipsPerPixel + 0.5) * kTwipsPerPixel; }
+int snap(int twips) { return int(double(twips) / kFzYeGridTwipsPerPixel + 0.5) * kFzYeGridTwipsPerPixel; }
 
 struct KeyDef { const char* name; const char* caption; };
 

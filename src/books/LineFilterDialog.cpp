@@ -1,4 +1,5 @@
 #include "books/LineFilterDialog.h"
+#include "platform/ui/Captions.h"
 
 #include "books/BookUtil.h"
 #include "books/BoxLookups.h"
@@ -25,7 +26,6 @@
 namespace gl::books {
 
 namespace {
-const QString kTitle = QStringLiteral("提示信息");
 
 // A box that drops a typed apostrophe.
 void refuseApostrophe(QLineEdit* e)
@@ -156,7 +156,7 @@ LineFilterDialog::LineFilterDialog(std::shared_ptr<SysObject> sys, const LineFil
         try {
             cmdCommit_Click();
         } catch (const std::exception& e) {
-            ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+            ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle);
         }
     });
     connect(cmdUndo, &QPushButton::clicked, this, [this] {
@@ -197,7 +197,7 @@ LineFilterDialog::LineFilterDialog(std::shared_ptr<SysObject> sys, const LineFil
         }
         Combo5->setCurrentIndex(0);
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle);
     }
 }
 
@@ -211,7 +211,7 @@ void LineFilterDialog::cmdCommit_Click()
         if (t.isEmpty()) continue;
         const QDate d = SysObject::TextToDate(t);
         if (!SysObject::CheckDateText(t) || !d.isValid()) {
-            ui::MsgBox(QStringLiteral("非法日期！"), ui::vbInformation, kTitle);
+            ui::MsgBox(QStringLiteral("非法日期！"), ui::vbInformation, kMsgTitle);
             box->setFocus();
             return;
         }
@@ -222,7 +222,7 @@ void LineFilterDialog::cmdCommit_Click()
         // A code or a name: the code goes back into the box.
         const QString code = sys_->ResolveKm(km, 2).trimmed();
         if (code.isEmpty()) {
-            ui::MsgBox(QStringLiteral("科目输入非法！"), ui::vbCritical, kTitle);
+            ui::MsgBox(QStringLiteral("科目输入非法！"), ui::vbCritical, kMsgTitle);
             txtKm2->setFocus();
             return;
         }

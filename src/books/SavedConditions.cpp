@@ -1,4 +1,5 @@
 #include "books/SavedConditions.h"
+#include "platform/ui/Captions.h"
 
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
@@ -15,7 +16,6 @@
 namespace gl::books {
 
 namespace {
-const QString kTitle = QStringLiteral("提示信息");
 
 bool isRoot(const QTreeWidgetItem* item)
 {
@@ -83,7 +83,7 @@ void SavedConditions::command(int index, QWidget* owner) const
         for (int i = 0; root && i < root->childCount(); ++i)
             if (root->child(i)->text(0) == name.trimmed()) tree->setCurrentItem(root->child(i));
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle);
     }
 }
 
@@ -96,7 +96,7 @@ void SavedConditions::clicked(QTreeWidgetItem* item) const
     try {
         apply(ReadQuery(*sys->AccConn(), book, user(), item->text(0)));
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle);
     }
 }
 

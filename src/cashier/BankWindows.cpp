@@ -1,4 +1,5 @@
 #include "cashier/BankWindows.h"
+#include "platform/ui/Captions.h"
 #include "cashier/stmt/StmtWindows.h"
 #include "cashier/frmYHFilter.h"
 #include "cashier/query/QueryWindows.h"
@@ -52,7 +53,6 @@ namespace gl::cashier {
 
 namespace {
 
-const QString kTitle = QStringLiteral("提示信息");
 const QString kWorkbenchId = QStringLiteral("GL040703");
 const QString kOverviewId = QStringLiteral("GL040704");
 
@@ -62,7 +62,7 @@ QString amountText(Money m) { return m.toString(2, true); }
 void showError(const std::exception& e, QWidget* owner)
 {
     const auto* db = dynamic_cast<const DbError*>(&e);
-    ui::MsgBox(db ? db->description() : QString::fromLocal8Bit(e.what()), ui::vbCritical, kTitle, owner);
+    ui::MsgBox(db ? db->description() : QString::fromLocal8Bit(e.what()), ui::vbCritical, kMsgTitle, owner);
 }
 
 QPushButton* button(const QString& name, const QString& text, QWidget* parent)
@@ -280,7 +280,7 @@ void outputTwoSided(const TwoSided& t, QWidget* owner, const QString& fileName)
               {QStringLiteral("银行对账单项目"), print::kindText, 30}, {QStringLiteral("银行对账单余额"), print::kindCurrency, 16}};
     for (const auto& row : t) e.rows << QStringList{row[0], row[1], row[2], row[3]};
     const QString err = print::writeExport(path, e);
-    if (!err.isEmpty()) ui::MsgBox(err, ui::vbExclamation, kTitle, owner);
+    if (!err.isEmpty()) ui::MsgBox(err, ui::vbExclamation, kMsgTitle, owner);
 }
 
 template <class F>
@@ -769,7 +769,7 @@ void frmYHDZNew::UnAuto()
     frmYhUnAuto dlg(this);
     if (dlg.exec() != QDialog::Accepted) return;
     if (ui::MsgBox(QStringLiteral("确实要取消 %1 月以后的%2对账标志吗？").arg(dlg.month()).arg(dlg.Combo2->currentText()),
-                   ui::vbYesNo | ui::vbQuestion, kTitle, this) != ui::vbYes)
+                   ui::vbYesNo | ui::vbQuestion, kMsgTitle, this) != ui::vbYes)
         return;
     unreconcile(*sys_.AccConn(), acc_.code, dlg.month(), dlg.kind());
     LoadData();
@@ -795,10 +795,10 @@ void frmYHDZNew::TickRow(bool bankSide)
     case TickOutcome::Missing:
         ui::MsgBox((bankSide ? QStringLiteral("银行对账单中索引不到 id=") : QStringLiteral("单位日记账中索引不到 id=")) + QString::number(id)
                        + QStringLiteral(" 的记录"),
-                   ui::vbOKOnly, kTitle, this);
+                   ui::vbOKOnly, kMsgTitle, this);
         return;
     case TickOutcome::Changed:
-        ui::MsgBox(QStringLiteral("这一行已被其他操作修改，请重新对账。"), ui::vbExclamation, kTitle, this);
+        ui::MsgBox(QStringLiteral("这一行已被其他操作修改，请重新对账。"), ui::vbExclamation, kMsgTitle, this);
         LoadData();
         return;
     case TickOutcome::Done: break;
@@ -997,7 +997,7 @@ void frmYETJB::ShowStatement()
     if (rows.isEmpty()) return;
     const int row = MSGrid1->currentRow();
     if (row < 0 || row >= rows.size()) {
-        ui::MsgBox(QStringLiteral("请先选择一个银行科目。"), ui::vbOKOnly, kTitle, this);
+        ui::MsgBox(QStringLiteral("请先选择一个银行科目。"), ui::vbOKOnly, kMsgTitle, this);
         return;
     }
     frmYETJB1 dlg(sys_, rows[row], this);
@@ -1016,7 +1016,7 @@ void frmYETJB::OutputTo(const QString& path)
         t.rows << cells;
     }
     const QString err = print::writeExport(path, t);
-    if (!err.isEmpty()) ui::MsgBox(err, ui::vbExclamation, kTitle, this);
+    if (!err.isEmpty()) ui::MsgBox(err, ui::vbExclamation, kMsgTitle, this);
 }
 
 long frmYETJB::PrintTjb(int action, const QString& pdf)
@@ -1232,13 +1232,13 @@ bool frmYHDZQCNew::SaveQc()
 {
     const QString dateText = text11->text().trimmed();
     if (dateText.isEmpty()) {
-        ui::MsgBox(QStringLiteral("启用日期不能为空"), ui::vbOKOnly, kTitle, this);
+        ui::MsgBox(QStringLiteral("启用日期不能为空"), ui::vbOKOnly, kMsgTitle, this);
         text11->setFocus();
         return false;
     }
     const QDate start = SysObject::TextToDate(dateText);
     if (!start.isValid() || !SysObject::CheckDateText(dateText)) {
-        ui::MsgBox(QStringLiteral("启用日期不合法"), ui::vbOKOnly, kTitle, this);
+        ui::MsgBox(QStringLiteral("启用日期不合法"), ui::vbOKOnly, kMsgTitle, this);
         text11->setFocus();
         return false;
     }
@@ -1246,7 +1246,7 @@ bool frmYHDZQCNew::SaveQc()
     for (auto [box, out] : {std::pair<QLineEdit*, Money*>{Text1, &qy}, {Text5, &yh}}) {
         const QString t = box->text().trimmed();
         if (!t.isEmpty() && !Money::tryParse(t, *out)) {
-            ui::MsgBox(QStringLiteral("金额不合法：") + t, ui::vbOKOnly, kTitle, this);
+            ui::MsgBox(QStringLiteral("金额不合法：") + t, ui::vbOKOnly, kMsgTitle, this);
             box->setFocus();
             return false;
         }
@@ -1265,7 +1265,7 @@ void frmYHDZQCNew::ChangeBankDc()
 {
     if (!SaveQc()) return;
     if (hasTicks(*sys_.AccConn(), code_)) {
-        ui::MsgBox(QStringLiteral("已对账，不能修改银行对账单的余额方向！"), ui::vbOKOnly, kTitle, this);
+        ui::MsgBox(QStringLiteral("已对账，不能修改银行对账单的余额方向！"), ui::vbOKOnly, kMsgTitle, this);
         return;
     }
     const bool now = readBankAccount(sys_, code_).debitDir;
@@ -1298,7 +1298,7 @@ bool beginWithLock(SysObject& sys, const QString& id, const QString& code, QStri
     if (!TaskCheck(task, -1)) return false;
     if (sys.LockCode(code, -1, id)) return true;
     TaskCheck(task, 0);
-    ui::MsgBox(QStringLiteral("科目[") + code + QStringLiteral("]正在被其他站点使用：") + sys.LockHolder(), ui::vbExclamation, kTitle);
+    ui::MsgBox(QStringLiteral("科目[") + code + QStringLiteral("]正在被其他站点使用：") + sys.LockHolder(), ui::vbExclamation, kMsgTitle);
     return false;
 }
 
@@ -1338,15 +1338,15 @@ void OpenYhdzQc()
     try {
         DbConnection& c = *sys.AccConn();
         if (!c.scalar(QStringLiteral("SELECT cSSCode FROM SettleStyle ORDER BY cSSCode LIMIT 1")).isValid()) {
-            ui::MsgBox(QStringLiteral("请先设置结算方式"), ui::vbOKOnly, kTitle);
+            ui::MsgBox(QStringLiteral("请先设置结算方式"), ui::vbOKOnly, kMsgTitle);
             return;
         }
         if (!c.scalar(QStringLiteral("SELECT csign FROM dsign ORDER BY csign LIMIT 1")).isValid()) {
-            ui::MsgBox(QStringLiteral("请先设置凭证类别"), ui::vbOKOnly, kTitle);
+            ui::MsgBox(QStringLiteral("请先设置凭证类别"), ui::vbOKOnly, kMsgTitle);
             return;
         }
         if (bankAccounts(c).isEmpty()) {
-            ui::MsgBox(QStringLiteral("请先设定银行科目"), ui::vbOKOnly, kTitle);
+            ui::MsgBox(QStringLiteral("请先设定银行科目"), ui::vbOKOnly, kMsgTitle);
             return;
         }
         frmYHKMXZ1 dlg(sys, false, MainWindow());
@@ -1364,7 +1364,7 @@ void OpenYhdz()
     SysObject& sys = *gSysObj;
     try {
         if (bankAccounts(*sys.AccConn()).isEmpty()) {
-            ui::MsgBox(QStringLiteral("请先设定银行科目"), ui::vbOKOnly, kTitle);
+            ui::MsgBox(QStringLiteral("请先设定银行科目"), ui::vbOKOnly, kMsgTitle);
             return;
         }
         frmYHKMXZ1 dlg(sys, true, MainWindow());

@@ -1,4 +1,5 @@
 #include "FzWindow.h"
+#include "platform/ui/Captions.h"
 #include "QcGridPrint.h"
 #include "QcMod.h"
 #include "frmQc.h"
@@ -39,7 +40,6 @@
 namespace gl::opening {
 
 namespace {
-const QString kTitle = QStringLiteral("提示信息");
 const QString kLockId = QStringLiteral("GL010301");
 const QColor kLockedColor(255, 255, 254);
 } // namespace
@@ -393,7 +393,7 @@ void FzWindowBase::lockCell(int row, int col, bool locked)
         it->setBackground(locked ? QBrush(kLockedColor) : QBrush());
 }
 
-void FzWindowBase::refuse(const QString& text, int icon) { ui::MsgBox(text, icon, kTitle, this); }
+void FzWindowBase::refuse(const QString& text, int icon) { ui::MsgBox(text, icon, kMsgTitle, this); }
 
 bool FzWindowBase::leaveRow(int row)
 {
@@ -671,7 +671,7 @@ bool ShowAuxOpening(frmQc& qc, const QString& window)
             return false;
     } catch (const std::exception& e) {
         const DbError* de = dynamic_cast<const DbError*>(&e);
-        ui::MsgBox(de ? de->description() : QString::fromUtf8(e.what()), ui::vbCritical, kTitle, &qc);
+        ui::MsgBox(de ? de->description() : QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle, &qc);
         qc.sys().LockCode(code, 0, kLockId);
         const int len = qc.sys().GradeLen(0);
         if (code.size() > len)

@@ -1,4 +1,5 @@
 #include "QcBlWindow.h"
+#include "platform/ui/Captions.h"
 #include "FzWindow.h"
 #include "QcImport.h"
 #include "QcMod.h"
@@ -48,7 +49,6 @@ namespace gl::opening {
 
 namespace {
 
-const QString kTitle = QStringLiteral("提示信息");
 int px(int twips) { return twips / 15; }
 QString amountText(Money m) { return m.isZero() ? QString() : m.toString(2, true); }
 // The number a grid cell shows ("1,234.50" -> 1234.5); 0 for an empty cell.
@@ -175,10 +175,10 @@ void frmQC_2::PrintQcCheck(int kind)
         }
         rc = PrintZpList(sys_, *RTPrn1, printGrid_.get(), QStringLiteral("补录期初错误信息"), QStringLiteral("GLZp"), kind);
     } catch (const DbError& e) {
-        ui::MsgBox(e.description(), ui::vbCritical, kTitle, this);
+        ui::MsgBox(e.description(), ui::vbCritical, kMsgTitle, this);
         return;
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle, this);
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle, this);
         return;
     }
     ShowPrintError(rc, kind);
@@ -235,7 +235,7 @@ public:
             ok = w_->checkCell(index.row(), index.column(), text);
         } catch (const std::exception& e) {
             const DbError* de = dynamic_cast<const DbError*>(&e);
-            ui::MsgBox(de ? de->description() : QString::fromUtf8(e.what()), ui::vbCritical, kTitle, w_);
+            ui::MsgBox(de ? de->description() : QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle, w_);
         }
         refused = !ok;
         if (ok)
@@ -377,9 +377,9 @@ void frmQC_1::selectAccount(int index)
     try {
         eng_.setAccount(code);
     } catch (const QcBlRefused& r) {
-        ui::MsgBox(r.text(), ui::vbExclamation, kTitle, this);
+        ui::MsgBox(r.text(), ui::vbExclamation, kMsgTitle, this);
     } catch (const DbError& e) {
-        ui::MsgBox(e.description(), ui::vbCritical, kTitle, this);
+        ui::MsgBox(e.description(), ui::vbCritical, kMsgTitle, this);
     }
     QcShared& s = qcShared();
     s.gstrQcMode = eng_.mode();
@@ -458,17 +458,17 @@ void frmQC_1::command(const QString& key)
             QWhatsThis::enterWhatsThisMode();
     } catch (const DbError& e) {
         QApplication::restoreOverrideCursor();
-        ui::MsgBox(e.description() + QLatin1Char(' ') + QString::number(e.number()), ui::vbCritical, kTitle, this);
+        ui::MsgBox(e.description() + QLatin1Char(' ') + QString::number(e.number()), ui::vbCritical, kMsgTitle, this);
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle, this);
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle, this);
     }
 }
 
 bool frmQC_1::checkCell(int row, int col, QString& text)
 {
     auto refuse = [&](const QString& msg) {
-        ui::MsgBox(msg, ui::vbInformation, kTitle, this);
+        ui::MsgBox(msg, ui::vbInformation, kMsgTitle, this);
         return false;
     };
     if (text.contains(QLatin1Char('"')))
@@ -592,7 +592,7 @@ void frmQC_1::DeleteQcRow()
     const int r = spGridQC->currentRow();
     if (r < 0 || r >= spGridQC->rowCount())
         return;
-    if (ui::MsgBox(QStringLiteral("确认删除吗？"), ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, kTitle, this) != ui::vbYes)
+    if (ui::MsgBox(QStringLiteral("确认删除吗？"), ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, kMsgTitle, this) != ui::vbYes)
         return;
     spGridQC->removeRow(r);
     if (spGridQC->rowCount() == 0) {
@@ -607,7 +607,7 @@ bool frmQC_1::gridItems(std::vector<QcBlItem>& out)
     const int type = eng_.modeNo();
     for (int r = 0; r < spGridQC->rowCount(); ++r) {
         auto fail = [&](int col, const QString& msg) {
-            ui::MsgBox(msg, ui::vbInformation, kTitle, this);
+            ui::MsgBox(msg, ui::vbInformation, kMsgTitle, this);
             spGridQC->setCurrentCell(r, col);
             return false;
         };
@@ -651,11 +651,11 @@ bool frmQC_1::CheckQcBl()
         return false;
     const std::vector<QcBlDiff> diffs = eng_.Check(items);
     if (diffs.empty()) {
-        ui::MsgBox(QStringLiteral("检查结果平衡!"), ui::vbInformation, kTitle, this);
+        ui::MsgBox(QStringLiteral("检查结果平衡!"), ui::vbInformation, kMsgTitle, this);
         return true;
     }
     const bool plain = eng_.keyKind() == 0;
-    ui::MsgBox(QStringLiteral("检查结果不平衡!"), plain ? ui::vbOKOnly : ui::vbInformation, plain ? QString() : kTitle, this);
+    ui::MsgBox(QStringLiteral("检查结果不平衡!"), plain ? ui::vbOKOnly : ui::vbInformation, plain ? QString() : kMsgTitle, this);
     frmQC_2 report(sys_, this);
     report.InitHeader(eng_.modeNo(), eng_.pageStyle());
     for (const QcBlDiff& d : diffs)
@@ -677,7 +677,7 @@ bool frmQC_1::SaveQcBl()
         ui::MsgBox(r.row() > 0 ? QStringLiteral("第") + QString::number(r.row()) + QStringLiteral("行数据可能不合法，请按以下提示检查！\r\n")
                                      + r.text()
                                : r.text(),
-                   ui::vbCritical, kTitle, this);
+                   ui::vbCritical, kMsgTitle, this);
         return false;
     }
     // Saved: the account leaves the list; the next one is shown, or the window closes.
@@ -733,7 +733,7 @@ void frmQC_1::ImportQcItems()
         ++added;
     }
     if (added == 0) {
-        ui::MsgBox(QStringLiteral("没有可引入的数据，请手工增加！"), ui::vbInformation, kTitle, this);
+        ui::MsgBox(QStringLiteral("没有可引入的数据，请手工增加！"), ui::vbInformation, kMsgTitle, this);
         return;
     }
     cboKM->setEnabled(false);
@@ -744,7 +744,7 @@ bool frmQC_1::mayDiscard()
 {
     if (closing_ || spGridQC->rowCount() == 0)
         return true;
-    return ui::MsgBox(QStringLiteral("未保存，真的要退出吗？"), ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, kTitle, this) == ui::vbYes;
+    return ui::MsgBox(QStringLiteral("未保存，真的要退出吗？"), ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, kMsgTitle, this) == ui::vbYes;
 }
 
 void frmQC_1::reject()
@@ -968,7 +968,7 @@ void frmQC_1::FindQcRow()
         spGridQC->setFocus();
         return;
     }
-    ui::MsgBox(QStringLiteral("没有符合条件的数据！"), ui::vbCritical, kTitle, this);
+    ui::MsgBox(QStringLiteral("没有符合条件的数据！"), ui::vbCritical, kMsgTitle, this);
 }
 
 bool ShowQcSupplement(frmQc& qc)

@@ -14,7 +14,7 @@ namespace {
 
 const char* const kItemsCopy = "GL_accvouchTemp";
 const char* const kAssCopy = "GL_accassTemp";
-const QString kLockId = QStringLiteral("GL010301");
+const QString kQcUpgradeLockId = QStringLiteral("GL010301");
 
 std::optional<QString> optText(DbRecordset& rs, const char* col)
 {
@@ -235,12 +235,12 @@ bool UpgradeAll(SysObject& sys, QString* refusal, const QString& held)
     QStringList locked;
     auto release = [&] {
         for (const QString& l : locked)
-            sys.LockCode(l, 0, kLockId);
+            sys.LockCode(l, 0, kQcUpgradeLockId);
     };
     for (const QString& code : codes) {
         if (code == held)
             continue;
-        if (!sys.LockCode(code, -1, kLockId)) {
+        if (!sys.LockCode(code, -1, kQcUpgradeLockId)) {
             if (refusal)
                 *refusal = QStringLiteral("科目[") + code + QStringLiteral("]正在被使用") + sys.LockHolder() + QStringLiteral("，不能升级！");
             release();
@@ -273,18 +273,18 @@ int UpgradePassing(SysObject& sys, const QString& held)
     int n = 0;
     for (const QString& code : ADUpgradeAccounts(c)) {
         const bool own = code == held;
-        if (!own && !sys.LockCode(code, -1, kLockId))
+        if (!own && !sys.LockCode(code, -1, kQcUpgradeLockId))
             continue;
         try {
             if (UpCode(sys, code))
                 ++n;
         } catch (...) {
             if (!own)
-                sys.LockCode(code, 0, kLockId);
+                sys.LockCode(code, 0, kQcUpgradeLockId);
             throw;
         }
         if (!own)
-            sys.LockCode(code, 0, kLockId);
+            sys.LockCode(code, 0, kQcUpgradeLockId);
     }
     return n;
 }

@@ -10,7 +10,7 @@
 namespace gl::opening {
 
 namespace {
-QString dirOf(Money debitSigned)
+QString dirOfTrialBalance(Money debitSigned)
 {
     if (debitSigned.isZero())
         return kDirZero;
@@ -54,19 +54,19 @@ TrialBalanceResult computeTrialBalance(DbConnection& db, const QList<KmClassItem
         const Money s = perClass.value(c.Name);
         if (c.Side) {
             r.ClassCaptionL << c.Name;
-            r.ClassDirL << dirOf(s);
+            r.ClassDirL << dirOfTrialBalance(s);
             r.ClassAmtL << s.abs();
             left += s;
         } else {
             r.ClassCaptionR << c.Name;
-            r.ClassDirR << dirOf(s);
+            r.ClassDirR << dirOfTrialBalance(s);
             r.ClassAmtR << s.abs();
             right += s;
         }
     }
-    r.LeftCaption = dirOf(left);
+    r.LeftCaption = dirOfTrialBalance(left);
     r.LeftTotal = left.abs();
-    r.RightCaption = dirOf(right);
+    r.RightCaption = dirOfTrialBalance(right);
     r.RightTotal = right.abs();
     r.Difference = left + right;
     r.Balanced = r.Difference.isZero();

@@ -1,4 +1,5 @@
 #include "FzWindow.h"
+#include "platform/ui/Captions.h"
 
 #include "common/Refer.h"
 #include "platform/db/DbConnection.h"
@@ -18,8 +19,7 @@
 namespace gl::opening {
 
 namespace {
-const QString kTitle = QStringLiteral("提示信息");
-QString amountText(Money m) { return m.isZero() ? QString() : m.toString(2, true); }
+QString amountTextFrmBmxm(Money m) { return m.isZero() ? QString() : m.toString(2, true); }
 } // namespace
 
 frmBmxm::frmBmxm(SysObject& sys, bool viewAmend, int openingPeriod, const QString& code, const QString& name, const QString& mode,
@@ -101,8 +101,8 @@ void frmBmxm::fillRow(int r)
             setCell(r, i, b.debit ? (cn ? QStringLiteral("借") : QStringLiteral("Dr")) : (cn ? QStringLiteral("贷") : QStringLiteral("Cr")),
                     Qt::AlignHCenter);
             break;
-        case cAmt: setCell(r, i, amountText(b.amount), Qt::AlignRight); break;
-        case cFx: setCell(r, i, amountText(b.foreign), Qt::AlignRight); break;
+        case cAmt: setCell(r, i, amountTextFrmBmxm(b.amount), Qt::AlignRight); break;
+        case cFx: setCell(r, i, amountTextFrmBmxm(b.foreign), Qt::AlignRight); break;
         case cQty: setCell(r, i, b.qty.isZero() ? QString() : b.qty.toString(eng_.qtyDecimals(), true), Qt::AlignRight); break;
         }
     }
@@ -256,12 +256,12 @@ bool frmBmxm::checkCell(int row, int col, QString& text)
             refuse(QStringLiteral("金额不能为0！"));
             return false;
         }
-        text = amountText(b.amount.rounded(2));
+        text = amountTextFrmBmxm(b.amount.rounded(2));
         return true;
     case cFx:
         if (!money(b.foreign))
             return false;
-        text = amountText(b.foreign.rounded(2));
+        text = amountTextFrmBmxm(b.foreign.rounded(2));
         return true;
     case cQty:
         if (!money(b.qty))
@@ -326,7 +326,7 @@ void frmBmxm::deleteRows()
     if (r < 0 || r >= int(rows_.size()))
         return;
     grdUpdate->selectRow(r);
-    if (ui::MsgBox(QStringLiteral("确认删除吗？"), ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, kTitle, this) != ui::vbYes) {
+    if (ui::MsgBox(QStringLiteral("确认删除吗？"), ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, kMsgTitle, this) != ui::vbYes) {
         grdUpdate->clearSelection();
         return;
     }
@@ -393,8 +393,8 @@ void frmBmxm::updateStatus()
     const bool cn = sys_.LangId() == 1;
     panel[2]->setText(eng_.debitSide() ? (cn ? QStringLiteral("借") : QStringLiteral("Dr")) : (cn ? QStringLiteral("贷") : QStringLiteral("Cr")));
     const FzEngine::Totals t = eng_.BmxmTotals();
-    panel[4]->setText(t.any ? amountText(t.amount) : QString());
-    panel[6]->setText(t.any && !eng_.currency().isEmpty() ? amountText(t.foreign) : QString());
+    panel[4]->setText(t.any ? amountTextFrmBmxm(t.amount) : QString());
+    panel[6]->setText(t.any && !eng_.currency().isEmpty() ? amountTextFrmBmxm(t.foreign) : QString());
     panel[8]->setText(t.any && !eng_.unit().isEmpty() && !t.qty.isZero() ? t.qty.toString(eng_.qtyDecimals(), true) : QString());
 }
 
@@ -435,9 +435,9 @@ void frmBmxm::fillPrint(print::PrintTableData& g, QStringList& caps, QVector<lon
             cells << b.item << b.itemName;
         else
             cells << b.deptName << b.itemName;
-        cells << (b.debit ? QStringLiteral("借") : QStringLiteral("贷")) << amountText(b.amount);
+        cells << (b.debit ? QStringLiteral("借") : QStringLiteral("贷")) << amountTextFrmBmxm(b.amount);
         if (cur)
-            cells << amountText(b.foreign);
+            cells << amountTextFrmBmxm(b.foreign);
         if (unit)
             cells << (b.qty.isZero() ? QString() : b.qty.toString(eng_.qtyDecimals(), true));
         g.addRow(cells, 320);

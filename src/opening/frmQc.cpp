@@ -1,4 +1,5 @@
 #include "frmQc.h"
+#include "platform/ui/Captions.h"
 #include "QcMod.h"
 #include "QcSupplement.h"
 #include "frmSSPHb.h"
@@ -31,7 +32,6 @@
 namespace gl::opening {
 
 namespace {
-const QString kTitle = QStringLiteral("提示信息");
 const QString kEditId = QStringLiteral("GL010301");
 AuxOpeningHandler& auxHandler()
 {
@@ -238,7 +238,7 @@ bool frmQc::LoadCode()
     } catch (const DbError& e) {
         QApplication::restoreOverrideCursor();
         loading_ = false;
-        ui::MsgBox(e.description(), ui::vbCritical, kTitle, this);
+        ui::MsgBox(e.description(), ui::vbCritical, kMsgTitle, this);
         return false;
     }
     Label1->setText(QStringLiteral("期初：") + CurrentYear + QStringLiteral("年") + CurrentMon + QStringLiteral("月"));
@@ -272,7 +272,7 @@ bool frmQc::LoadCode()
     loading_ = false;
     QApplication::restoreOverrideCursor();
     for (const QString& p : problems)
-        ui::MsgBox(p, ui::vbCritical, kTitle, this);
+        ui::MsgBox(p, ui::vbCritical, kMsgTitle, this);
     return true;
 }
 
@@ -344,7 +344,7 @@ bool frmQc::beginEdit(int row, int col)
     const QString code = engine_->rows()[row].Code;
     releaseLocks();
     if (!sys_.LockCode(code, -1, kEditId)) {
-        ui::MsgBox(QStringLiteral("科目[") + code + QStringLiteral("]正在被其他站点编辑，请稍候再试！"), ui::vbExclamation, kTitle, this);
+        ui::MsgBox(QStringLiteral("科目[") + code + QStringLiteral("]正在被其他站点编辑，请稍候再试！"), ui::vbExclamation, kMsgTitle, this);
         return false;
     }
     lockedCode_ = code;
@@ -353,13 +353,13 @@ bool frmQc::beginEdit(int row, int col)
         if (!sys_.LockCode(first, -1, kEditId)) {
             sys_.LockCode(code, 0, kEditId);
             lockedCode_.clear();
-            ui::MsgBox(QStringLiteral("科目[") + first + QStringLiteral("]正在被其他站点编辑，请稍候再试！"), ui::vbExclamation, kTitle, this);
+            ui::MsgBox(QStringLiteral("科目[") + first + QStringLiteral("]正在被其他站点编辑，请稍候再试！"), ui::vbExclamation, kMsgTitle, this);
             return false;
         }
         lockedFirst_ = first;
     }
     if (engine_->accountValueMissing(row, col)) {
-        ui::MsgBox(QStringLiteral("请先输入金额！"), ui::vbInformation, kTitle, this);
+        ui::MsgBox(QStringLiteral("请先输入金额！"), ui::vbInformation, kMsgTitle, this);
         releaseLocks();
         return false;
     }
@@ -383,12 +383,12 @@ bool frmQc::acceptValue(int row, int col, const QString& text)
     Money v;
     const QString t = text.trimmed();
     if (!t.isEmpty() && t != QLatin1String("-") && !Money::tryParse(t, v)) {
-        ui::MsgBox(QStringLiteral("金额输入错误！"), ui::vbCritical, kTitle, this);
+        ui::MsgBox(QStringLiteral("金额输入错误！"), ui::vbCritical, kMsgTitle, this);
         return false;
     }
     const QcCode& q = engine_->rows()[row];
     if (v.isZero() && q.kind() == kindAccount && engine_->subRowHoldsValue(row, col)) {
-        ui::MsgBox(QStringLiteral("已经录入了数量或外币，金额不能为 0！"), ui::vbOKOnly, kTitle, this);
+        ui::MsgBox(QStringLiteral("已经录入了数量或外币，金额不能为 0！"), ui::vbOKOnly, kMsgTitle, this);
         return false;
     }
     const QString old = grdMain->item(row, col)->text();
@@ -426,7 +426,7 @@ bool frmQc::InsertUpdateSum(int row)
         if (!sys_.LockCode(code, -1, kEditId)) {
             for (const QString& t : taken)
                 sys_.LockCode(t, 0, kEditId);
-            ui::MsgBox(QStringLiteral("科目[") + code + QStringLiteral("]正在被其他站点编辑，请稍候再试！"), ui::vbExclamation, kTitle, this);
+            ui::MsgBox(QStringLiteral("科目[") + code + QStringLiteral("]正在被其他站点编辑，请稍候再试！"), ui::vbExclamation, kMsgTitle, this);
             const int r = grdMain->currentRow(), cc = grdMain->currentColumn();
             LoadCode();
             if (r >= 0 && r < grdMain->rowCount())
@@ -447,13 +447,13 @@ bool frmQc::InsertUpdateSum(int row)
     try {
         engine_->InsertUpdateSum(row, d, c, o);
     } catch (const QcYearPosted&) {
-        ui::MsgBox(YearPostedText(), ui::vbExclamation, kTitle, this);
+        ui::MsgBox(YearPostedText(), ui::vbExclamation, kMsgTitle, this);
         setViewOnly();
         return false;
     } catch (const std::exception& e) {
         const DbError* de = dynamic_cast<const DbError*>(&e);
         const QString why = de ? de->description() : QString::fromUtf8(e.what());
-        ui::MsgBox(QStringLiteral("期初余额保存失败：") + why, ui::vbCritical, kTitle, this);
+        ui::MsgBox(QStringLiteral("期初余额保存失败：") + why, ui::vbCritical, kMsgTitle, this);
         // show what is stored, keep the cursor where it was
         const int r = grdMain->currentRow(), cc = grdMain->currentColumn();
         LoadCode();
@@ -520,7 +520,7 @@ void frmQc::onCellDoubleClicked(int row, int col)
                                                    {q.Code}, rsUpdatable);
     if (AuxHasProject(q.FzType)) {
         if (rs.Eof() || rs.isNull(QStringLiteral("cass_item"))) {
-            ui::MsgBox(QStringLiteral("该科目没有定义项目大类！"), ui::vbInformation, kTitle, this);
+            ui::MsgBox(QStringLiteral("该科目没有定义项目大类！"), ui::vbInformation, kMsgTitle, this);
             return;
         }
         s.gstrQcItemClass = rs.str(QStringLiteral("cass_item"));
@@ -556,7 +556,7 @@ void frmQc::onCellDoubleClicked(int row, int col)
     s.gstrQcMode.clear();
     s.gstrQcCode.clear();
     s.gstrQcCodeName.clear();
-    ui::MsgBox(QStringLiteral("该科目的期初余额需在辅助核算期初窗口中录入，本版本尚未提供该窗口！"), ui::vbInformation, kTitle, this);
+    ui::MsgBox(QStringLiteral("该科目的期初余额需在辅助核算期初窗口中录入，本版本尚未提供该窗口！"), ui::vbInformation, kMsgTitle, this);
 }
 
 bool frmQc::OpenQcSupplement(const QString& code)
@@ -649,7 +649,7 @@ frmQc* OpenQcYe(SysObject& sys, LoginObject& login, QMdiArea* mdiArea)
         id = b;
     }
     if (!sys.AccConn()->scalar(QStringLiteral("select ccode from code order by ccode limit 1")).isValid()) {
-        ui::MsgBox(QStringLiteral("没有会计科目，不能设置期初！"), ui::vbInformation, kTitle);
+        ui::MsgBox(QStringLiteral("没有会计科目，不能设置期初！"), ui::vbInformation, kMsgTitle);
         login.TaskExec(id, taskEnd, 0);
         login.ClearError();
         return nullptr;
@@ -660,7 +660,7 @@ frmQc* OpenQcYe(SysObject& sys, LoginObject& login, QMdiArea* mdiArea)
     } catch (const DbError& err) {
         login.TaskExec(id, taskEnd, 0);
         login.ClearError();
-        ui::MsgBox(err.description(), ui::vbCritical, kTitle);
+        ui::MsgBox(err.description(), ui::vbCritical, kMsgTitle);
         return nullptr;
     }
     w->setTaskId(id, &login);

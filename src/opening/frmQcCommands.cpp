@@ -1,6 +1,7 @@
 // The commands of the opening-balance window: toolbar, right-click menu and keys; printing
 // and output of the grid; the balance-direction change; the display toggles.
 #include "QcMod.h"
+#include "platform/ui/Captions.h"
 #include "QcTools.h"
 #include "frmQc.h"
 #include "frmQcTools.h"
@@ -35,7 +36,6 @@
 namespace gl::opening {
 
 namespace {
-const QString kTitle = QStringLiteral("提示信息");
 const QString kPrintKey = QStringLiteral("GLQc");
 
 QAction* toolAction(QToolBar* bar, const QString& key)
@@ -185,7 +185,7 @@ void frmQc::runCommand(const QString& key)
             reloadAfter(QStringLiteral("正在刷新[期初余额],请稍候..."));
         } else if (key == QLatin1String("clear")) {
             if (!ViewAmend) {
-                ui::MsgBox(QStringLiteral("只读状态不能清零！"), ui::vbCritical, kTitle, this);
+                ui::MsgBox(QStringLiteral("只读状态不能清零！"), ui::vbCritical, kMsgTitle, this);
                 return;
             }
             frmClearQc clr(sys_, this);
@@ -198,7 +198,7 @@ void frmQc::runCommand(const QString& key)
                 LoadCode();
         } else if (key == QLatin1String("HuiZong")) {
             if (!ViewAmend) {
-                ui::MsgBox(QStringLiteral("只读状态不能汇总！"), ui::vbCritical, kTitle, this);
+                ui::MsgBox(QStringLiteral("只读状态不能汇总！"), ui::vbCritical, kMsgTitle, this);
                 return;
             }
             frmQcHz hz(sys_, login_, this);
@@ -209,7 +209,7 @@ void frmQc::runCommand(const QString& key)
         }
     } catch (const std::exception& e) {
         const DbError* de = dynamic_cast<const DbError*>(&e);
-        ui::MsgBox(de ? de->description() : QString::fromUtf8(e.what()), ui::vbCritical, kTitle, this);
+        ui::MsgBox(de ? de->description() : QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle, this);
     }
 }
 
@@ -267,7 +267,7 @@ bool frmQc::PrintQc(int kind, const QString& pdfPath)
         return false;
     });
     if (chosen.empty()) {
-        ui::MsgBox(QStringLiteral("没有符合条件的打印数据！"), ui::vbInformation, kTitle, this);
+        ui::MsgBox(QStringLiteral("没有符合条件的打印数据！"), ui::vbInformation, kMsgTitle, this);
         return false;
     }
     print::PrintTableData grid(7, 1);
@@ -348,7 +348,7 @@ void frmQc::ChangeBalanceDirection()
         return;
     const QcCode acc = engine_->rows()[a];
     DbConnection& db = *sys_.AccConn();
-    auto refuse = [this](DirRefusal r) { ui::MsgBox(DirRefusalText(r), ui::vbCritical, kTitle, this); };
+    auto refuse = [this](DirRefusal r) { ui::MsgBox(DirRefusalText(r), ui::vbCritical, kMsgTitle, this); };
     bool debit = acc.Direct;
     const DirRefusal first = DirectionRefusal(db, acc.Code, CurrentPeriod, &debit);
     if (first != DirRefusal::None) {
@@ -361,7 +361,7 @@ void frmQc::ChangeBalanceDirection()
         if (!login_->TaskExec(chartId, taskBegin, 0)) {
             const QString d = login_->ErrDescription().trimmed();
             ui::MsgBox(d.isEmpty() ? QStringLiteral("[") + sys_.AuthName(chartId) + QStringLiteral("]功能暂时不能执行！") : d,
-                       ui::vbCritical, kTitle, this);
+                       ui::vbCritical, kMsgTitle, this);
             login_->ClearError();
             return;
         }
@@ -379,7 +379,7 @@ void frmQc::ChangeBalanceDirection()
     } endTask{login_, chartId};
     // No opening of the subtree is edited meanwhile.
     if (!sys_.LockCode(acc.Code, -1, QStringLiteral("GL010301"))) {
-        ui::MsgBox(QStringLiteral("科目[") + acc.Code + QStringLiteral("]正在被其他站点编辑，请稍候再试！"), ui::vbExclamation, kTitle, this);
+        ui::MsgBox(QStringLiteral("科目[") + acc.Code + QStringLiteral("]正在被其他站点编辑，请稍候再试！"), ui::vbExclamation, kMsgTitle, this);
         return;
     }
     struct Unlock {

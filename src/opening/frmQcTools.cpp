@@ -1,4 +1,5 @@
 #include "frmQcTools.h"
+#include "platform/ui/Captions.h"
 #include "QcCheck.h"
 #include "QcHz.h"
 #include "QcMod.h"
@@ -36,14 +37,7 @@
 namespace gl::opening {
 
 namespace {
-const QString kTitle = QStringLiteral("提示信息");
 
-template <class T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 QPushButton* button(QWidget* parent, const QString& text, const char* name)
 {
     auto* b = named(new QPushButton(text, parent), name);
@@ -151,7 +145,7 @@ void frmQCDZ::refreshErrorButton()
         Command1->setEnabled(sys_.AccConn()->scalar(QStringLiteral("select count(*) from gl_merror")).toLongLong() > 0);
     } catch (const std::exception& e) {
         Command1->setEnabled(false);
-        ui::MsgBox(dbText(e), ui::vbCritical, kTitle, this);
+        ui::MsgBox(dbText(e), ui::vbCritical, kMsgTitle, this);
     }
 }
 
@@ -196,7 +190,7 @@ void frmQCDZ::start()
         db.Execute(QStringLiteral("delete from gl_merror"));
         QcDz(sys_, h);
     } catch (const std::exception& e) {
-        ui::MsgBox(dbText(e), ui::vbCritical, kTitle, this);
+        ui::MsgBox(dbText(e), ui::vbCritical, kMsgTitle, this);
     }
     running_ = false;
     Command3->setEnabled(true);
@@ -248,7 +242,7 @@ frmDZErrMsg::frmDZErrMsg(SysObject& sys, QWidget* parent) : QDialog(parent), sys
         CmdTz->setEnabled(!YearHasPostedVoucher(db));
     } catch (const std::exception& e) {
         CmdTz->setEnabled(false);
-        ui::MsgBox(dbText(e), ui::vbCritical, kTitle, this);
+        ui::MsgBox(dbText(e), ui::vbCritical, kMsgTitle, this);
     }
     Grid1->resizeColumnsToContents();
 }
@@ -259,7 +253,7 @@ void frmDZErrMsg::adjust()
     try {
         codes = TzCandidates(*sys_.AccConn());
     } catch (const std::exception& e) {
-        ui::MsgBox(dbText(e), ui::vbCritical, kTitle, this);
+        ui::MsgBox(dbText(e), ui::vbCritical, kMsgTitle, this);
         return;
     }
     frmQcTz tz(sys_, codes, this);
@@ -376,7 +370,7 @@ void frmClearQc::confirm()
     txtKm->setText(c);
     // Nothing is removed without the operator's word: it cannot be undone.
     if (ui::MsgBox(QStringLiteral("将删除科目[") + c + QStringLiteral("]及其下级科目的全部期初数据，此操作不可恢复。是否继续？"),
-                   ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, kTitle, this)
+                   ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, kMsgTitle, this)
         != ui::vbYes)
         return;
     ClearRefusal r = ClearRefusal::None;
@@ -391,7 +385,7 @@ void frmClearQc::confirm()
         return;
     }
     cleared_ = true;
-    ui::MsgBox(QStringLiteral("期初余额清零完毕！"), ui::vbInformation, kTitle, this);
+    ui::MsgBox(QStringLiteral("期初余额清零完毕！"), ui::vbInformation, kMsgTitle, this);
 }
 
 // ---------------- 选择范围 ----------------
@@ -454,7 +448,7 @@ void frmQcYePrn::confirm()
             continue;
         const QString r = sys_.ResolveKm(t, 2, false);
         if (r.isEmpty() || r == QLatin1String(" ")) {
-            ui::MsgBox(r.isEmpty() ? QStringLiteral("科目输入错误！") : QStringLiteral("请选择一科目！"), ui::vbInformation, kTitle, this);
+            ui::MsgBox(r.isEmpty() ? QStringLiteral("科目输入错误！") : QStringLiteral("请选择一科目！"), ui::vbInformation, kMsgTitle, this);
             box->setFocus();
             return;
         }
@@ -462,7 +456,7 @@ void frmQcYePrn::confirm()
     }
     // Grades compare as numbers.
     if (txtStartGrade->value() > txtEndGrade->value()) {
-        ui::MsgBox(QStringLiteral("级次范围输入错误！"), ui::vbInformation, kTitle, this);
+        ui::MsgBox(QStringLiteral("级次范围输入错误！"), ui::vbInformation, kMsgTitle, this);
         txtStartGrade->setFocus();
         return;
     }
@@ -511,7 +505,7 @@ frmADQcMainTip::frmADQcMainTip(SysObject& sys, const QString& type, QWidget* par
         try {
             SaveADQcTip(*sys_.AccConn(), sType, Check1->isChecked());
         } catch (const std::exception& e) {
-            ui::MsgBox(dbText(e), ui::vbCritical, kTitle, this);
+            ui::MsgBox(dbText(e), ui::vbCritical, kMsgTitle, this);
             return;
         }
         accept();
@@ -628,7 +622,7 @@ bool frmQcHz::run()
         if (List1->item(i)->isSelected())
             req.sources << List1->item(i)->text().mid(1, 3);
     if (req.sources.isEmpty()) {
-        ui::MsgBox(QStringLiteral("请选择汇总账套！"), ui::vbInformation, kTitle, this);
+        ui::MsgBox(QStringLiteral("请选择汇总账套！"), ui::vbInformation, kMsgTitle, this);
         return false;
     }
     for (int i = 0; i < 4; ++i)
@@ -643,7 +637,7 @@ bool frmQcHz::run()
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     if (ui::MsgBox(QStringLiteral("汇总将以所选账套的期初余额替换本账套的全部期初余额，是否继续？"), ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2,
-                   kTitle, this)
+                   kMsgTitle, this)
         != ui::vbYes)
         return false;
     ui::ShowWait(QStringLiteral("正在汇总，请稍等..."));
@@ -655,7 +649,7 @@ bool frmQcHz::run()
     }
     ui::HideWait();
     if (!refusal.isEmpty()) {
-        ui::MsgBox(refusal, ui::vbExclamation, kTitle, this);
+        ui::MsgBox(refusal, ui::vbExclamation, kMsgTitle, this);
         return false;
     }
     return true;

@@ -1,4 +1,5 @@
 #include "FzWindow.h"
+#include "platform/ui/Captions.h"
 #include "QcBlWindow.h"
 #include "QcImport.h"
 #include "QcUpgrade.h"
@@ -32,7 +33,6 @@
 namespace gl::opening {
 
 namespace {
-const QString kTitle = QStringLiteral("提示信息");
 
 QString caption(int c)
 {
@@ -40,7 +40,7 @@ QString caption(int c)
                                     "方向", "金额", "外币",   "数量",   "业务员", "票号", "票据日期", "两清"};
     return QString::fromUtf8(h[c]);
 }
-QString amountText(Money m) { return m.isZero() ? QString() : m.toString(2, true); }
+QString amountTextFrmWL(Money m) { return m.isZero() ? QString() : m.toString(2, true); }
 } // namespace
 
 frmWL::frmWL(SysObject& sys, bool viewAmend, int openingPeriod, const QString& code, const QString& name, const QString& mode,
@@ -184,8 +184,8 @@ void frmWL::fillRow(int r)
             t = w.debit ? (cn ? QStringLiteral("借") : QStringLiteral("Dr")) : (cn ? QStringLiteral("贷") : QStringLiteral("Cr"));
             al = Qt::AlignHCenter;
             break;
-        case cAmt: t = amountText(w.amount); al = Qt::AlignRight; break;
-        case cFx: t = amountText(w.foreign); al = Qt::AlignRight; break;
+        case cAmt: t = amountTextFrmWL(w.amount); al = Qt::AlignRight; break;
+        case cFx: t = amountTextFrmWL(w.foreign); al = Qt::AlignRight; break;
         case cQty: t = w.qty.isZero() ? QString() : w.qty.toString(eng_.qtyDecimals(), true); al = Qt::AlignRight; break;
         case cYwy: t = w.salesperson; break;
         case cPh: t = w.billNo; break;
@@ -398,12 +398,12 @@ bool frmWL::checkCell(int row, int col, QString& text)
             refuse(QStringLiteral("金额不能为0！"));
             return false;
         }
-        text = amountText(b.amount.rounded(2));
+        text = amountTextFrmWL(b.amount.rounded(2));
         return true;
     case cFx:
         if (!money(b.foreign, QStringLiteral("外币输入错误！")))
             return false;
-        text = amountText(b.foreign.rounded(2));
+        text = amountTextFrmWL(b.foreign.rounded(2));
         return true;
     case cQty:
         if (!money(b.qty, QStringLiteral("数量输入错误！")))
@@ -504,7 +504,7 @@ void frmWL::deleteRows()
         last = std::max(last, sel.first().bottomRow());
     }
     const QString ask = first == last ? QStringLiteral("确认删除吗？") : QStringLiteral("是否成批删除？");
-    if (ui::MsgBox(ask, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, kTitle, this) != ui::vbYes) {
+    if (ui::MsgBox(ask, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, kMsgTitle, this) != ui::vbYes) {
         grdUpdate->setCurrentCell(first, 1);
         return;
     }
@@ -590,8 +590,8 @@ void frmWL::updateStatus()
     const bool cn = sys_.LangId() == 1;
     panel[2]->setText(eng_.debitSide() ? (cn ? QStringLiteral("借") : QStringLiteral("Dr")) : (cn ? QStringLiteral("贷") : QStringLiteral("Cr")));
     const FzEngine::Totals t = eng_.WlTotals();
-    panel[4]->setText(t.any ? amountText(t.amount) : QString());
-    panel[6]->setText(t.any && !eng_.currency().isEmpty() ? amountText(t.foreign) : QString());
+    panel[4]->setText(t.any ? amountTextFrmWL(t.amount) : QString());
+    panel[6]->setText(t.any && !eng_.currency().isEmpty() ? amountTextFrmWL(t.foreign) : QString());
     panel[8]->setText(t.any && !eng_.unit().isEmpty() && !t.qty.isZero() ? t.qty.toString(eng_.qtyDecimals(), true) : QString());
 }
 

@@ -26,16 +26,16 @@ struct Mv {
 };
 
 // One balance row of a month: signed opening and closing (debit positive), movements.
-struct Bal {
+struct DzEngineBal {
     Fig sb, se;
     Mv mv;
-    void add(const Bal& o) { sb.add(o.sb); se.add(o.se); mv.add(o.mv); }
+    void add(const DzEngineBal& o) { sb.add(o.sb); se.add(o.se); mv.add(o.mv); }
 };
 
 // Flags of an account that the kinds select on.
 enum Flag : unsigned { fPerson = 1, fCus = 2, fSup = 4, fDept = 8, fItem = 16 };
 // Key columns as bits, in DzKey order.
-enum KeyBit : unsigned { kDept = 1, kPerson = 2, kCus = 4, kSup = 8, kClass = 16, kItem = 32 };
+enum KeyBit : unsigned { kDept = 1, kPerson = 2, kCus = 4, kSup = 8, kDzEngineClass = 16, kDzEngineItem = 32 };
 
 struct Acc {
     QString code, name;
@@ -96,7 +96,7 @@ struct KindDef {
     const char* vText;
 };
 
-constexpr unsigned kItemKey = kClass | kItem;
+constexpr unsigned kItemKey = kDzEngineClass | kDzEngineItem;
 
 const KindDef kKinds[] = {
     {"A", {fPerson, 0}, kDept | kPerson, 0, "总账--个人往来账", "总账与个人往来总账对账",
@@ -196,21 +196,21 @@ struct DzEngine::Data {
     int linesTo = -1; // periods read: up to this one
 
     int balPeriod = -1;
-    QHash<QString, Bal> sum;
+    QHash<QString, DzEngineBal> sum;
     struct AssRow {
         int acc = -1;
         DzKey key;
-        Bal b;
+        DzEngineBal b;
     };
     std::vector<AssRow> ass;
 };
 
 namespace {
 
-Bal readBal(const DbQuery& q, int first)
+DzEngineBal readBal(const DbQuery& q, int first)
 {
     // cbegind_c, mb, mb_f, nb_s, cendd_c, me, me_f, ne_s, md, mc, md_f, mc_f, nd_s, nc_s
-    Bal b;
+    DzEngineBal b;
     const bool bc = q.value(first).toString() == QStringLiteral("贷");
     b.sb.a = Money::fromDb(q.value(first + 1));
     b.sb.f = Money::fromDb(q.value(first + 2));
@@ -368,7 +368,7 @@ DzEngine::Data& DzEngine::data(int period, bool opening)
         d.ass.clear();
         for (DbQuery r = conn_->query(QStringLiteral("SELECT ccode, %1 FROM GL_accsum WHERE iperiod = ?").arg(QLatin1String(kBalCols)), {q});
              r.next();) {
-            Bal& b = d.sum[r.value(0).toString()];
+            DzEngineBal& b = d.sum[r.value(0).toString()];
             b.add(readBal(r, 1));
         }
         for (DbQuery r = conn_->query(
@@ -460,14 +460,14 @@ int DzEngine::CheckGrades(int period, bool opening)
     FlushGuard guard{[this] { flush(); }};
     const QString type = QStringLiteral("总账 -- 上下级");
     const int ep = opening ? 0 : period;
-    const auto balance = [&](const Bal& b) { return opening && !o_.openingFromClosing ? b.sb.a : b.se.a; };
+    const auto balance = [&](const DzEngineBal& b) { return opening && !o_.openingFromClosing ? b.sb.a : b.se.a; };
     int n = 0;
     for (size_t i = 0; i < d.accs.size(); ++i) {
         const Acc& a = d.accs[i];
         if (a.end) continue;
         if (progress_) progress_->account(a.code);
         if (stopped()) break;
-        const Bal own = d.sum.value(a.code);
+        const DzEngineBal own = d.sum.value(a.code);
         Money ye, je, de;
         for (size_t j = i + 1; j < d.accs.size() && d.accs[j].code.startsWith(a.code); ++j) {
             if (d.accs[j].grade != a.grade + 1) continue;
@@ -523,7 +523,7 @@ int DzEngine::CheckSumAss(const QString& kind, int period, bool opening)
     FlushGuard guard{[this] { flush(); }};
     const bool movement = !opening && dzIsMovementKind(kind);
     const bool fromOpening = opening && !o_.openingFromClosing;
-    std::vector<Bal> aux(d.accs.size());
+    std::vector<DzEngineBal> aux(d.accs.size());
     for (const Data::AssRow& r : d.ass)
         if (d.accs[r.acc].end && k.sumAcc.ok(d.accs[r.acc].flags) && keysOk(r.key, k.sumSet, k.sumNull)) aux[r.acc].add(r.b);
     const QString type = U(k.sumType);
@@ -536,8 +536,8 @@ int DzEngine::CheckSumAss(const QString& kind, int period, bool opening)
         if (kind == QLatin1String("AD") && (a.flags & fDept)) continue;
         if (progress_) progress_->account(a.code);
         if (stopped()) break;
-        const Bal gl = d.sum.value(a.code);
-        const Bal& as = aux[i];
+        const DzEngineBal gl = d.sum.value(a.code);
+        const DzEngineBal& as = aux[i];
         if (movement) {
             n += compareMoney(type, ep, a.code, {}, gl.mv.d.a, as.mv.d.a, QStringLiteral("借方金额不平"));
             n += compareMoney(type, ep, a.code, {}, gl.mv.c.a, as.mv.c.a, QStringLiteral("贷方金额不平"));
@@ -575,7 +575,7 @@ int DzEngine::CheckAssVouch(const QString& kind, int period, bool opening)
     struct Row {
         int acc;
         DzKey key;
-        Bal as;   // auxiliary ledger
+        DzEngineBal as;   // auxiliary ledger
         Mv mv;    // lines: movements of the month
         Fig sum;  // lines: signed sum up to the month
     };

@@ -46,7 +46,7 @@ QTableWidgetItem* cell(const QString& text, bool readOnly)
     return it;
 }
 
-void showDbError(const DbError& e)
+void showDbErrorFrmJZ(const DbError& e)
 {
     ui::MsgBox(QString::number(e.number()) + QLatin1Char(' ') + e.description(), ui::vbOKOnly, QString());
 }
@@ -322,7 +322,7 @@ void frmJZ::next()
             any = posting_ && posting_->JzSelect(iperiod, w.cond);
         } catch (const DbError& e) {
             setEnabled(true);
-            showDbError(e);
+            showDbErrorFrmJZ(e);
             return;
         }
         setEnabled(true);
@@ -379,7 +379,7 @@ void frmJZ::fillReport()
         report_ = JzReportLoad(*c);
     } catch (const DbError& e) {
         QGuiApplication::restoreOverrideCursor();
-        showDbError(e);
+        showDbErrorFrmJZ(e);
         return;
     }
     JzReportFill(*reportGrid_, report_, sys_.AccInfo().QtyDecimals);
@@ -434,7 +434,7 @@ void frmJZ::PrintJzReport(int kind)
         }
     } catch (const DbError& e) {
         QGuiApplication::restoreOverrideCursor();
-        showDbError(e);
+        showDbErrorFrmJZ(e);
         return;
     }
     ShowPrintError(rc, kind);
@@ -449,7 +449,7 @@ void frmJZ::post()
         mayRun = posting_ && posting_->MayStartRun();
     } catch (const DbError& e) {
         setEnabled(true);
-        showDbError(e);
+        showDbErrorFrmJZ(e);
         return;
     }
     if (!mayRun) {
@@ -486,7 +486,7 @@ void openPostingWizard(QWidget* parent, const LoginObject& login, SysObject& sys
         has = w.CreateData();
     } catch (const DbError& e) {
         ui::HideWait();
-        showDbError(e);
+        showDbErrorFrmJZ(e);
         return; // the window's destructor ends the task
     }
     ui::HideWait();

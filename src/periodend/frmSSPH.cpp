@@ -47,12 +47,12 @@ std::function<void(QWidget*)>& errorListOpener()
     return fn;
 }
 
-void showDbError(const DbError& e)
+void showDbErrorFrmSSPH(const DbError& e)
 {
     ui::MsgBox(QString::number(e.number()) + QLatin1Char(' ') + e.description(), ui::vbOKOnly, QString());
 }
 
-int px(int twips) { return twips / 15; }
+int pxFrmSSPH(int twips) { return twips / 15; }
 
 const char* const kKeys[] = {"compare", "select", "display", "balance", "help", "exit"};
 const char* const kTips[] = {"对账", "选择对账期间", "显示对账错误", "试算平衡", "帮助", "退出"};
@@ -188,7 +188,7 @@ frmSSPH::frmSSPH(SysObject& sys, QWidget* parent) : QDialog(parent), sys_(sys)
             ->setEnabled(sys_.AccConn()->scalar(QStringLiteral("SELECT 1 FROM gl_merror")).isValid());
         loadGrid();
     } catch (const DbError& e) {
-        showDbError(e);
+        showDbErrorFrmSSPH(e);
     }
     UpdateCompareButton();
     ApplyToolbarStyle(this, giTbStyle);
@@ -211,9 +211,9 @@ void frmSSPH::loadGrid()
     const int widths[] = {960, 1080, 1200, 1080, 1080};
     for (int c = 0; c < 5; ++c) {
         Grid->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromUtf8(heads[c])));
-        Grid->setColumnWidth(c, px(widths[c]));
+        Grid->setColumnWidth(c, pxFrmSSPH(widths[c]));
     }
-    Grid->horizontalHeader()->setFixedHeight(px(480));
+    Grid->horizontalHeader()->setFixedHeight(pxFrmSSPH(480));
     QFont f(QStringLiteral("宋体"), 9);
     Grid->setFont(f);
     QPalette pal = Grid->palette();
@@ -246,7 +246,7 @@ void frmSSPH::loadGrid()
     // Never narrower than the texts.
     for (int c = 0; c < 5; ++c) {
         Grid->resizeColumnToContents(c);
-        int w = std::max(px(widths[c]), Grid->columnWidth(c) + 8);
+        int w = std::max(pxFrmSSPH(widths[c]), Grid->columnWidth(c) + 8);
         if (c == 1) w = std::max(w, Grid->fontMetrics().horizontalAdvance(QStringLiteral("0000.00.00")) + 16);
         Grid->setColumnWidth(c, w);
     }
@@ -301,7 +301,7 @@ void frmSSPH::ClickButtonByKey(const QString& key)
             close();
         }
     } catch (const DbError& e) {
-        showDbError(e);
+        showDbErrorFrmSSPH(e);
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
     }
@@ -399,7 +399,7 @@ int frmSSPH::RunLedgerCheck()
         }
         if (!stopped) ProgressBar1->setValue(12);
     } catch (const DbError& e) {
-        showDbError(e);
+        showDbErrorFrmSSPH(e);
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
     }
@@ -485,7 +485,7 @@ void openLedgerCheck(QWidget* parent, SysObject& sys)
         frmSSPH w(sys, parent);
         w.exec();
     } catch (const DbError& e) {
-        showDbError(e);
+        showDbErrorFrmSSPH(e);
     }
     TaskCheck(id, taskEnd);
 }

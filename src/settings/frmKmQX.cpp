@@ -1,4 +1,5 @@
 #include "frmKmQX.h"
+#include "platform/ui/Captions.h"
 
 #include "DetailRights.h"
 #include "common/core/Globals.h"
@@ -26,7 +27,6 @@
 namespace gl::settings {
 
 namespace {
-const QString kTitle = QStringLiteral("提示信息");
 
 QStringList accountItems(DbConnection& acc, bool lastGradeOnly)
 {
@@ -168,7 +168,7 @@ frmKmQX::frmKmQX(QWidget* parent) : QDialog(parent)
         load();
     } catch (const DbError& e) {
         ui::HideWait();
-        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+        ui::MsgBox(e.description(), ui::vbCritical, kMsgTitle);
     }
 }
 
@@ -184,7 +184,7 @@ template <class F> void frmKmQX::guarded(int page, F f)
     try {
         f();
     } catch (const DbError& e) {
-        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+        ui::MsgBox(e.description(), ui::vbCritical, kMsgTitle);
         try {
             if (page == 1) loadAudit();
             else loadAccounts(page);
@@ -220,7 +220,7 @@ void frmKmQX::load()
     loadAudit();
     ui::HideWait();
     if (ops.isEmpty()) {
-        ui::MsgBox(QStringLiteral("没有操作员！"), ui::vbInformation, kTitle);
+        ui::MsgBox(QStringLiteral("没有操作员！"), ui::vbInformation, kMsgTitle);
         SSTab1->setEnabled(false);
     }
 }

@@ -1,4 +1,5 @@
 #include "frmZBXX.h"
+#include "platform/ui/Captions.h"
 
 #include "PaperKinds.h"
 #include "common/StartupUpgrades.h"
@@ -36,7 +37,6 @@ namespace gl::settings {
 
 namespace {
 
-const QString kTitle = QStringLiteral("提示信息");
 
 struct LineKey {
     int row, col;
@@ -56,7 +56,7 @@ const QList<LineKey>& lineKeys()
     return k;
 }
 
-QString tf(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
+QString tfFrmZBXX(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
 
 // The byte value of a text: a whole number 0..255; false for anything else.
 bool byteValue(const QString& text, int& out)
@@ -104,7 +104,7 @@ frmZBXX::frmZBXX(QWidget* parent) : QDialog(parent)
         loadWindow();
     } catch (const DbError& e) {
         ui::HideWait();
-        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+        ui::MsgBox(e.description(), ui::vbCritical, kMsgTitle);
     }
 }
 
@@ -448,14 +448,14 @@ void frmZBXX::build()
         try {
             onEdit();
         } catch (const std::exception& e) {
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle);
         }
     });
     connect(Command1, &QPushButton::clicked, this, [this] {
         try {
             onOk();
         } catch (const std::exception& e) {
-            ui::MsgBox(QStringLiteral("设置有误,请检查!"), ui::vbInformation, kTitle);
+            ui::MsgBox(QStringLiteral("设置有误,请检查!"), ui::vbInformation, kMsgTitle);
         }
     });
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
@@ -512,13 +512,13 @@ void frmZBXX::LoadOptions()
     auto ruleF = [&](const char* key) { return optionRuleF(sys.GetOption(QStringLiteral("GL"), QString::fromLatin1(key))); };
 
     Check1->setChecked(a.DateOrder);
-    rec(QStringLiteral("bMakShtSort"), tf(a.DateOrder));
+    rec(QStringLiteral("bMakShtSort"), tfFrmZBXX(a.DateOrder));
     Check4->setChecked(a.ModifyOthers);
-    rec(QStringLiteral("bProofModify"), tf(a.ModifyOthers));
+    rec(QStringLiteral("bProofModify"), tfFrmZBXX(a.ModifyOthers));
     Check14->setChecked(a.ChequeCtl);
-    rec(QStringLiteral("bCheque"), tf(a.ChequeCtl));
+    rec(QStringLiteral("bCheque"), tfFrmZBXX(a.ChequeCtl));
     Check15->setChecked(a.VouchRightByKm);
-    rec(QStringLiteral("bVouchCode"), tf(a.VouchRightByKm));
+    rec(QStringLiteral("bVouchCode"), tfFrmZBXX(a.VouchRightByKm));
     chkVouchCtlPZLB->setChecked(a.VouchRightBySign);
     chkYS->setChecked(ruleF("bYSOut"));
     chkMoneyAuthCtl->setChecked(ruleF("bMoneyAuthCtl"));
@@ -526,20 +526,20 @@ void frmZBXX::LoadOptions()
     chkUseYSKM->setChecked(ruleF("bUseYSKM"));
     chkUseYFKM->setChecked(ruleF("bUseYFKM"));
     Check5->setChecked(a.BudgetCtl);
-    rec(QStringLiteral("bMakShtCtl"), tf(a.BudgetCtl));
+    rec(QStringLiteral("bMakShtCtl"), tfFrmZBXX(a.BudgetCtl));
     chkXJLL->setChecked(a.CashFlowRequired);
     chkViewOtherPZ->setChecked(a.ViewOthers);
     chkAutoInsertPZNum->setChecked(a.FillNoGaps);
     chkPzPSCheckRight->setChecked(a.BatchAuditCheck);
     Check16->setChecked(a.MasterSign);
     Check10->setChecked(a.CashierSign);
-    rec(QStringLiteral("bProofSign"), tf(a.CashierSign));
+    rec(QStringLiteral("bProofSign"), tfFrmZBXX(a.CashierSign));
     Check9->setChecked(a.AuditByUser);
-    rec(QStringLiteral("bProofVert"), tf(a.AuditByUser));
+    rec(QStringLiteral("bProofVert"), tfFrmZBXX(a.AuditByUser));
     Check8->setChecked(a.PrnVouchNames);
     chkPrnKmCode->setChecked(a.PrnKmCode);
     Check12->setChecked(a.QryByKm);
-    rec(QStringLiteral("bQryCtlSubj"), tf(a.QryByKm));
+    rec(QStringLiteral("bQryCtlSubj"), tfFrmZBXX(a.QryByKm));
     chkPZFZCtlFZ->setChecked(a.AssRight);
     if (bCusByOther) chkCusDisplay->setChecked(a.CusDisplay);
     if (bSupByOther) chkSupDisplay->setChecked(a.VenDisplay);
@@ -565,11 +565,11 @@ void frmZBXX::LoadOptions()
     optALL->setEnabled(Check2->isChecked());
 
     (a.ManualVouchNo ? Option17 : Option18)->setChecked(true);
-    rec(QStringLiteral("bProofSndSprt"), tf(a.ManualVouchNo));
+    rec(QStringLiteral("bProofSndSprt"), tfFrmZBXX(a.ManualVouchNo));
     (a.FineBudget ? Option1 : Option2)->setChecked(true);
-    rec(QStringLiteral("iPlanCtlStl"), tf(a.FineBudget));
+    rec(QStringLiteral("iPlanCtlStl"), tfFrmZBXX(a.FineBudget));
     (a.FixedRate ? Option3 : Option4)->setChecked(true);
-    rec(QStringLiteral("iXchgRateStl"), tf(a.FixedRate));
+    rec(QStringLiteral("iXchgRateStl"), tfFrmZBXX(a.FixedRate));
     (a.PageByYear ? Option9 : Option10)->setChecked(true);
     Option1->setEnabled(false);
     Option2->setEnabled(false);
@@ -689,10 +689,10 @@ void frmZBXX::checkDisplay(QCheckBox* box, bool customers)
             ui::MsgBox((customers ? QStringLiteral("数据库中含有客户往来的凭证未填客户信息的记录！")
                                   : QStringLiteral("数据库中含有供应商往来的凭证未填供应商信息的记录！")) +
                            QStringLiteral("\r请调整完这些凭证后再设置此选项！"),
-                       ui::vbInformation, kTitle);
+                       ui::vbInformation, kMsgTitle);
         box->setChecked(false);
     } catch (const DbError& e) {
-        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+        ui::MsgBox(e.description(), ui::vbCritical, kMsgTitle);
     }
 }
 
@@ -728,7 +728,7 @@ bool frmZBXX::validate()
 {
     SysObject& sys = *gSysObj;
     auto info = [](const QString& t) {
-        ui::MsgBox(t, ui::vbInformation, kTitle);
+        ui::MsgBox(t, ui::vbInformation, kMsgTitle);
         return false;
     };
     if (sys.LoginInfo().Year == sys.StartInfo().Year) {
@@ -782,9 +782,9 @@ void frmZBXX::onOk()
         SaveOptions();
         saved = true;
     } catch (const Failure& f) {
-        ui::MsgBox(QStringLiteral("设置有误,请检查!") + (f.text.isEmpty() ? QString() : QStringLiteral("\r") + f.text), ui::vbInformation, kTitle);
+        ui::MsgBox(QStringLiteral("设置有误,请检查!") + (f.text.isEmpty() ? QString() : QStringLiteral("\r") + f.text), ui::vbInformation, kMsgTitle);
     } catch (const DbError& e) {
-        ui::MsgBox(QStringLiteral("设置有误,请检查!\r") + e.description(), ui::vbInformation, kTitle);
+        ui::MsgBox(QStringLiteral("设置有误,请检查!\r") + e.description(), ui::vbInformation, kMsgTitle);
     }
     if (saved) {
         stored_ = storedOptions(*gSysObj->AccConn());
@@ -833,7 +833,7 @@ void frmZBXX::SaveOptions()
     auto changed = [&](const QString& k, const QString& v, const QString& s = QStringLiteral("GL")) {
         if (v != old(k)) key(k, v, s);
     };
-    auto on = [](QCheckBox* c) { return tf(c->isChecked()); };
+    auto on = [](QCheckBox* c) { return tfFrmZBXX(c->isChecked()); };
 
     // 1-3.
     key(QStringLiteral("bPrnSaveInClient"), on(chkPrnSaveInClient));
@@ -877,9 +877,9 @@ void frmZBXX::SaveOptions()
     changed(QStringLiteral("bCheque"), on(Check14));
     changed(QStringLiteral("bVouchCode"), on(Check15));
     changed(QStringLiteral("bMakShtCtl"), on(Check5));
-    if (tf(Option1->isChecked()) != old(QStringLiteral("iPlanCtlStl")))
+    if (tfFrmZBXX(Option1->isChecked()) != old(QStringLiteral("iPlanCtlStl")))
         key(QStringLiteral("iPlanCtlStl"), Option1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    changed(QStringLiteral("iXchgRateStl"), tf(Option3->isChecked()), QStringLiteral("AA"));
+    changed(QStringLiteral("iXchgRateStl"), tfFrmZBXX(Option3->isChecked()), QStringLiteral("AA"));
     // 14-16.
     printKey(QStringLiteral("bProofFoldNote"), on(Check8));
     changed(QStringLiteral("bProofVert"), on(Check9));
@@ -892,8 +892,8 @@ void frmZBXX::SaveOptions()
         printKey(QString::fromLatin1(w.first), QString::number(v));
     }
     // 17-19.
-    printKey(QStringLiteral("iDatOutStl"), tf(Option9->isChecked()));
-    changed(QStringLiteral("bProofSndSprt"), tf(Option17->isChecked()));
+    printKey(QStringLiteral("iDatOutStl"), tfFrmZBXX(Option9->isChecked()));
+    changed(QStringLiteral("bProofSndSprt"), tfFrmZBXX(Option17->isChecked()));
     key(QStringLiteral("bYSOut"), on(chkYS));
     key(QStringLiteral("bMoneyAuthCtl"), on(chkMoneyAuthCtl));
     key(QStringLiteral("bPrnNewVer"), on(Check17));

@@ -334,8 +334,8 @@ static const char* const kLineCols[] = {
     "iflagperson", "doutdate", "coutbillsign", "coutid", "bvalueedit", "bcodeedit", "ccodecontrol", "bPCSedit",
     "bDeptedit", "bItemedit", "bCusSupInput"};
 
-static QVariant textOrNull(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
-static QVariant dateOrNull(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
+static QVariant textOrNullPzState(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
+static QVariant dateOrNullPzState(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
 
 void storeLine(const PzLine& l)
 {
@@ -344,11 +344,11 @@ void storeLine(const PzLine& l)
     QStringList cols;
     for (const char* n : kLineCols) cols << QString::fromLatin1(n);
     QVariantList v{l.inid, l.cdigest, l.ccode, l.md.toDb(), l.mc.toDb(), l.md_f.toDb(), l.mc_f.toDb(),
-                   textOrNull(l.cexch_name), l.nfrat, l.nd_s, l.nc_s, textOrNull(l.csettle), textOrNull(l.cn_id),
-                   dateOrNull(l.dt_date), textOrNull(l.cdept_id), textOrNull(l.cperson_id), textOrNull(l.ccus_id),
-                   textOrNull(l.csup_id), textOrNull(l.citem_id), textOrNull(l.citem_class), textOrNull(l.cname),
-                   l.iflagbank, l.iflagperson, dateOrNull(l.doutdate), textOrNull(l.coutbillsign), textOrNull(l.coutid),
-                   l.bvalueedit ? 1 : 0, l.bcodeedit ? 1 : 0, textOrNull(l.ccodecontrol), l.bPCSedit ? 1 : 0,
+                   textOrNullPzState(l.cexch_name), l.nfrat, l.nd_s, l.nc_s, textOrNullPzState(l.csettle), textOrNullPzState(l.cn_id),
+                   dateOrNullPzState(l.dt_date), textOrNullPzState(l.cdept_id), textOrNullPzState(l.cperson_id), textOrNullPzState(l.ccus_id),
+                   textOrNullPzState(l.csup_id), textOrNullPzState(l.citem_id), textOrNullPzState(l.citem_class), textOrNullPzState(l.cname),
+                   l.iflagbank, l.iflagperson, dateOrNullPzState(l.doutdate), textOrNullPzState(l.coutbillsign), textOrNullPzState(l.coutid),
+                   l.bvalueedit ? 1 : 0, l.bcodeedit ? 1 : 0, textOrNullPzState(l.ccodecontrol), l.bPCSedit ? 1 : 0,
                    l.bDeptedit ? 1 : 0, l.bItemedit ? 1 : 0, l.bCusSupInput ? 1 : 0};
     for (int n : c.defineItems) {
         cols << QStringLiteral("cDefine%1").arg(n);

@@ -14,8 +14,8 @@
 namespace gl::pz {
 
 namespace {
-QVariant textOrNull(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
-QVariant dateOrNull(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
+QVariant textOrNullPzTools(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
+QVariant dateOrNullPzTools(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
 QVariant defineValue(const QVariant& d)
 {
     return (d.isNull() || (d.typeId() == QMetaType::QString && d.toString().isEmpty())) ? QVariant() : d;
@@ -292,10 +292,10 @@ bool StoreCommonVoucher(const QString& code, const QString& text)
                              QStringLiteral("mc_f"), QStringLiteral("nfrat"), QStringLiteral("nd_s"), QStringLiteral("nc_s"), QStringLiteral("csettle"),
                              QStringLiteral("cdept_id"), QStringLiteral("cperson_id"), QStringLiteral("ccus_id"), QStringLiteral("csup_id"),
                              QStringLiteral("citem_id"), QStringLiteral("citem_class")};
-            QVariantList v{code, h.csign, text, h.idoc, inid++, textOrNull(l.cdigest), textOrNull(l.ccode), l.md.toDb(), l.mc.toDb(),
-                           l.md_f.toDb(), l.mc_f.toDb(), l.nfrat, l.nd_s, l.nc_s, textOrNull(l.csettle), textOrNull(l.cdept_id),
-                           textOrNull(l.cperson_id), textOrNull(l.ccus_id), textOrNull(l.csup_id), textOrNull(l.citem_id),
-                           textOrNull(l.citem_class)};
+            QVariantList v{code, h.csign, text, h.idoc, inid++, textOrNullPzTools(l.cdigest), textOrNullPzTools(l.ccode), l.md.toDb(), l.mc.toDb(),
+                           l.md_f.toDb(), l.mc_f.toDb(), l.nfrat, l.nd_s, l.nc_s, textOrNullPzTools(l.csettle), textOrNullPzTools(l.cdept_id),
+                           textOrNullPzTools(l.cperson_id), textOrNullPzTools(l.ccus_id), textOrNullPzTools(l.csup_id), textOrNullPzTools(l.citem_id),
+                           textOrNullPzTools(l.citem_class)};
             for (int n : pzc().defineItems) {
                 cols << QStringLiteral("cDefine%1").arg(n);
                 v << defineValue(l.cDefine[n - 1]);
@@ -381,11 +381,11 @@ bool StoreDraft(const QList<PzLine>& lines, const QString& csign, int idoc)
                              QStringLiteral("nc_s"), QStringLiteral("csettle"), QStringLiteral("cdept_id"), QStringLiteral("cperson_id"),
                              QStringLiteral("ccus_id"), QStringLiteral("csup_id"), QStringLiteral("citem_id"), QStringLiteral("citem_class"),
                              QStringLiteral("cname"), QStringLiteral("cn_id"), QStringLiteral("dt_date")};
-            QVariantList v{pzsys().userId(), inid++, textOrNull(csign), idoc, textOrNull(l.cdigest), textOrNull(l.ccode), l.md.toDb(),
-                           l.mc.toDb(), l.md_f.toDb(), l.mc_f.toDb(), l.nfrat, l.nd_s, l.nc_s, textOrNull(l.csettle),
-                           textOrNull(l.cdept_id), textOrNull(l.cperson_id), textOrNull(l.ccus_id), textOrNull(l.csup_id),
-                           textOrNull(l.citem_id), textOrNull(l.citem_class), textOrNull(l.cname), textOrNull(l.cn_id),
-                           dateOrNull(l.dt_date)};
+            QVariantList v{pzsys().userId(), inid++, textOrNullPzTools(csign), idoc, textOrNullPzTools(l.cdigest), textOrNullPzTools(l.ccode), l.md.toDb(),
+                           l.mc.toDb(), l.md_f.toDb(), l.mc_f.toDb(), l.nfrat, l.nd_s, l.nc_s, textOrNullPzTools(l.csettle),
+                           textOrNullPzTools(l.cdept_id), textOrNullPzTools(l.cperson_id), textOrNullPzTools(l.ccus_id), textOrNullPzTools(l.csup_id),
+                           textOrNullPzTools(l.citem_id), textOrNullPzTools(l.citem_class), textOrNullPzTools(l.cname), textOrNullPzTools(l.cn_id),
+                           dateOrNullPzTools(l.dt_date)};
             for (int n = 1; n <= 16; ++n) {
                 const QVariant d = defineValue(l.cDefine[n - 1]);
                 if (d.isNull()) continue;
@@ -579,7 +579,7 @@ bool WriteGenerated(const OutVoucherKey& k, int no, QString* error)
         auto srcDate = [&](const char* col) -> QVariant {
             if (!have.contains(QString::fromLatin1(col).toLower())) return {};
             const QDate d = rs.date(QString::fromLatin1(col));
-            return dateOrNull(d);
+            return dateOrNullPzTools(d);
         };
         auto srcMoney = [&](const char* col) -> Money {
             return have.contains(QString::fromLatin1(col).toLower()) ? rs.money(QString::fromLatin1(col)) : Money();
@@ -629,11 +629,11 @@ bool WriteGenerated(const OutVoucherKey& k, int no, QString* error)
             put("ino_id", no);
             put("dbill_date", srcDate("doutbilldate"));
             put("idoc", src("idoc"));
-            put("ctext1", textOrNull(srcText("ctext1")));
-            put("ctext2", textOrNull(srcText("ctext2")));
-            put("ccashier", textOrNull(srcText("ccashier")));
+            put("ctext1", textOrNullPzTools(srcText("ctext1")));
+            put("ctext2", textOrNullPzTools(srcText("ctext2")));
+            put("ccashier", textOrNullPzTools(srcText("ccashier")));
             put("cbill", pzsys().userName());
-            put("coutaccset", textOrNull(srcText("coutaccset")));
+            put("coutaccset", textOrNullPzTools(srcText("coutaccset")));
             put("ioutyear", src("ioutyear"));
             put("coutsysname", k.coutsysname);
             put("ioutperiod", k.ioutperiod);
@@ -655,22 +655,22 @@ bool WriteGenerated(const OutVoucherKey& k, int no, QString* error)
             put("nd_s", nd);
             put("nc_s", nc);
             put("coutsysver", ver);
-            put("csettle", textOrNull(srcText("csettle")));
-            put("cn_id", textOrNull(srcText("cn_id")));
+            put("csettle", textOrNullPzTools(srcText("csettle")));
+            put("cn_id", textOrNullPzTools(srcText("cn_id")));
             put("dt_date", srcDate("dt_date"));
             put("doutdate", srcDate("doutdate"));
-            put("cdept_id", deptOn ? textOrNull(srcText("cdept_id")) : QVariant());
-            put("cperson_id", personOn ? textOrNull(srcText("cperson_id")) : QVariant());
-            put("ccus_id", km.isCus ? textOrNull(srcText("ccus_id")) : QVariant());
-            put("csup_id", km.isVen ? textOrNull(srcText("csup_id")) : QVariant());
-            put("citem_id", itemOn ? textOrNull(srcText("citem_id")) : QVariant());
-            put("citem_class", itemOn ? textOrNull(srcText("citem_class")) : QVariant());
-            put("cname", textOrNull(srcText("cname")));
-            put("ccode_equal", textOrNull(!mc.isZero() ? debitCodes : creditCodes));
-            put("coutbillsign", textOrNull(srcText("coutbillsign")));
-            put("coutid", textOrNull(srcText("coutid")));
+            put("cdept_id", deptOn ? textOrNullPzTools(srcText("cdept_id")) : QVariant());
+            put("cperson_id", personOn ? textOrNullPzTools(srcText("cperson_id")) : QVariant());
+            put("ccus_id", km.isCus ? textOrNullPzTools(srcText("ccus_id")) : QVariant());
+            put("csup_id", km.isVen ? textOrNullPzTools(srcText("csup_id")) : QVariant());
+            put("citem_id", itemOn ? textOrNullPzTools(srcText("citem_id")) : QVariant());
+            put("citem_class", itemOn ? textOrNullPzTools(srcText("citem_class")) : QVariant());
+            put("cname", textOrNullPzTools(srcText("cname")));
+            put("ccode_equal", textOrNullPzTools(!mc.isZero() ? debitCodes : creditCodes));
+            put("coutbillsign", textOrNullPzTools(srcText("coutbillsign")));
+            put("coutid", textOrNullPzTools(srcText("coutid")));
             for (const char* b : {"bvalueedit", "bcodeedit", "bPCSedit", "bDeptedit", "bItemedit", "bCusSupInput"}) put(b, src(b));
-            put("ccodecontrol", textOrNull(srcText("ccodecontrol")));
+            put("ccodecontrol", textOrNullPzTools(srcText("ccodecontrol")));
             for (int n = 1; n <= 16; ++n) {
                 const QString col = QStringLiteral("cDefine%1").arg(n);
                 if (!have.contains(col.toLower())) continue;

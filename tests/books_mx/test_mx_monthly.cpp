@@ -10,7 +10,7 @@ using namespace gl::books::detail;
 using namespace gl::test;
 
 namespace {
-QStringList texts(const QVector<BookRow>& rows)
+QStringList textsMxMonthly(const QVector<BookRow>& rows)
 {
     QStringList out;
     for (const BookRow& r : rows)
@@ -27,7 +27,7 @@ TEST(MxMonthly, SuperiorRowsRollUpTheirLowerAccountsMonthByMonth)
     q.firstLevel = QStringLiteral("8802");
     q.m1 = 1;
     q.m2 = 3;
-    const QStringList got = texts(MxMonthlyRows(e.sys, q));
+    const QStringList got = textsMxMonthly(MxMonthlyRows(e.sys, q));
     const QStringList want = {
         "|8802|上年结转|||贷|1,710.00",
         "|8802|本月合计(月净额：271.00)||271.00|贷|1,981.00",
@@ -64,16 +64,16 @@ TEST(MxMonthly, RangeAndGradeAndEmptyRange)
     q.km1 = q.km2 = QStringLiteral("880202");
     q.m1 = q.m2 = 3;
     // One lower account: only its own rows and its superior's, which sum it alone.
-    const QStringList got = texts(MxMonthlyRows(e.sys, q));
+    const QStringList got = textsMxMonthly(MxMonthlyRows(e.sys, q));
     EXPECT_TRUE(got.contains(QStringLiteral("|8802|本月合计(月净额：92.00)||92.00|贷|92.00"))) << qPrintable(got.join(QLatin1Char('\n')));
     for (const QString& t : got) EXPECT_FALSE(t.contains(QStringLiteral("880201"))) << qPrintable(t);
     // From grade 2: no superior rows at all.
     q.firstGrade = 2;
-    for (const QString& t : texts(MxMonthlyRows(e.sys, q))) EXPECT_TRUE(t.contains(QStringLiteral("|880202|"))) << qPrintable(t);
+    for (const QString& t : textsMxMonthly(MxMonthlyRows(e.sys, q))) EXPECT_TRUE(t.contains(QStringLiteral("|880202|"))) << qPrintable(t);
     // Unposted lines only when asked (month 4's voucher on 880202).
     q.m1 = q.m2 = 4;
     q.firstGrade = 1;
-    EXPECT_FALSE(texts(MxMonthlyRows(e.sys, q)).join(QLatin1Char('\n')).contains(QStringLiteral("*")));
+    EXPECT_FALSE(textsMxMonthly(MxMonthlyRows(e.sys, q)).join(QLatin1Char('\n')).contains(QStringLiteral("*")));
     q.includeUnposted = true;
     const auto unposted = MxMonthlyRows(e.sys, q);
     bool marked = false;

@@ -18,12 +18,12 @@ using namespace gl::test;
 
 namespace {
 
-struct Window {
+struct OpeningWindowWindow {
     OpeningSet set;
     frmQc* w;
     QTableWidget* grid;
 
-    explicit Window(int startMonth, bool edit = true) : set(startMonth)
+    explicit OpeningWindowWindow(int startMonth, bool edit = true) : set(startMonth)
     {
         ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
         ui::clearShownMessages();
@@ -31,7 +31,7 @@ struct Window {
         w->show();
         grid = w->findChild<QTableWidget*>(QStringLiteral("grdMain"));
     }
-    ~Window()
+    ~OpeningWindowWindow()
     {
         delete w;
         ui::clearMessageScript();
@@ -69,7 +69,7 @@ struct Window {
 
 TEST(OpeningWindow, TypedOpeningIsStoredForAccountAndSuperior)
 {
-    Window t(1);
+    OpeningWindowWindow t(1);
     ASSERT_NE(t.grid, nullptr);
     EXPECT_TRUE(t.grid->isColumnHidden(colLjJf));
     EXPECT_EQ(t.w->findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("期初：2026年01月"));
@@ -90,7 +90,7 @@ TEST(OpeningWindow, TypedOpeningIsStoredForAccountAndSuperior)
 
 TEST(OpeningWindow, SubRowRulesRefuseWithTheirMessages)
 {
-    Window t(1);
+    OpeningWindowWindow t(1);
     const int acc = t.rowOf("100202");
     const int wb = t.rowOf("100202", kindForeign);
     t.type(wb, colQcYe, QStringLiteral("50"));
@@ -109,7 +109,7 @@ TEST(OpeningWindow, SubRowRulesRefuseWithTheirMessages)
 
 TEST(OpeningWindow, FailedSaveSaysSoAndShowsWhatIsStored)
 {
-    Window t(4);
+    OpeningWindowWindow t(4);
     EXPECT_FALSE(t.grid->isColumnHidden(colLjJf));
     const int top = t.rowOf("1002");
     const int icbc = t.rowOf("100201");
@@ -131,7 +131,7 @@ TEST(OpeningWindow, FailedSaveSaysSoAndShowsWhatIsStored)
 
 TEST(OpeningWindow, BrowseModeIsReadOnly)
 {
-    Window t(1, false);
+    OpeningWindowWindow t(1, false);
     EXPECT_FALSE(t.w->ViewAmend);
     EXPECT_TRUE(t.w->findChild<QLabel*>(QStringLiteral("lblReadOnly"))->isVisibleTo(t.w));
     const int leaf = t.rowOf("100201");
@@ -142,7 +142,7 @@ TEST(OpeningWindow, BrowseModeIsReadOnly)
 
 TEST(OpeningWindow, AccountLockedElsewhereCannotBeEdited)
 {
-    Window t(1);
+    OpeningWindowWindow t(1);
     SysObject other;
     other.Init(t.set.conn->reopen(), {}, QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, 1, 1));
     ASSERT_TRUE(other.LockCode(QStringLiteral("1002"), -1, QStringLiteral("GL010301")));
@@ -167,7 +167,7 @@ TEST(OpeningWindow, AccountLockedElsewhereCannotBeEdited)
 // browse-only and shows what is stored.
 TEST(OpeningWindow, SaveAfterAVoucherWasPostedIsRefusedAndTheWindowTurnsReadOnly)
 {
-    Window t(1);
+    OpeningWindowWindow t(1);
     ASSERT_TRUE(t.w->ViewAmend);
     const int leaf = t.rowOf("100201");
     t.type(leaf, colQcYe, QStringLiteral("100"));

@@ -27,7 +27,7 @@ using namespace gl::pz;
 
 namespace {
 
-Money M(const char* s) { return Money::parse(QString::fromLatin1(s)); }
+Money PzentryM(const char* s) { return Money::parse(QString::fromLatin1(s)); }
 
 class PzEntryTest : public test::VoucherTest {
 protected:
@@ -136,21 +136,21 @@ TEST(PzEntryCalc, ForeignConversionFollowsTheCurrencyFlag)
         {"33.33", 0.123456, true, 4, "4.1148"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(foreignToAmount(M(c.foreign), c.rate, c.multiply, c.decimals), M(c.amount)) << c.foreign << " " << c.rate;
+        EXPECT_EQ(foreignToAmount(PzentryM(c.foreign), c.rate, c.multiply, c.decimals), PzentryM(c.amount)) << c.foreign << " " << c.rate;
     }
     // Back from the amount: two decimals.
-    EXPECT_EQ(amountToForeign(M("680.00"), 6.8, true), M("100.00"));
-    EXPECT_EQ(amountToForeign(M("14.71"), 6.8, false), M("100.03"));
-    EXPECT_EQ(amountToForeign(M("100"), 0, true), Money());
+    EXPECT_EQ(amountToForeign(PzentryM("680.00"), 6.8, true), PzentryM("100.00"));
+    EXPECT_EQ(amountToForeign(PzentryM("14.71"), 6.8, false), PzentryM("100.03"));
+    EXPECT_EQ(amountToForeign(PzentryM("100"), 0, true), Money());
     // The rate from both amounts, rounded to the currency's decimals.
-    EXPECT_DOUBLE_EQ(rateFromAmounts(M("690.00"), M("100.00"), true, 4), 6.9);
-    EXPECT_DOUBLE_EQ(rateFromAmounts(M("-690.00"), M("100.00"), true, 4), 6.9);
-    EXPECT_DOUBLE_EQ(rateFromAmounts(M("14.71"), M("100.00"), false, 4), 6.7981);
-    EXPECT_DOUBLE_EQ(rateFromAmounts(M("14.71"), Money(), true, 4), 0.0);
+    EXPECT_DOUBLE_EQ(rateFromAmounts(PzentryM("690.00"), PzentryM("100.00"), true, 4), 6.9);
+    EXPECT_DOUBLE_EQ(rateFromAmounts(PzentryM("-690.00"), PzentryM("100.00"), true, 4), 6.9);
+    EXPECT_DOUBLE_EQ(rateFromAmounts(PzentryM("14.71"), PzentryM("100.00"), false, 4), 6.7981);
+    EXPECT_DOUBLE_EQ(rateFromAmounts(PzentryM("14.71"), Money(), true, 4), 0.0);
     // Tolerance: |A - F*R| against |max error|.
-    EXPECT_TRUE(beyondTolerance(M("690.00"), M("100.00"), 6.8, true, 5));
-    EXPECT_FALSE(beyondTolerance(M("684.00"), M("100.00"), 6.8, true, -5));
-    EXPECT_FALSE(beyondTolerance(M("685.00"), M("100.00"), 6.8, true, 5));
+    EXPECT_TRUE(beyondTolerance(PzentryM("690.00"), PzentryM("100.00"), 6.8, true, 5));
+    EXPECT_FALSE(beyondTolerance(PzentryM("684.00"), PzentryM("100.00"), 6.8, true, -5));
+    EXPECT_FALSE(beyondTolerance(PzentryM("685.00"), PzentryM("100.00"), 6.8, true, 5));
 }
 
 // ---- the keyboard voucher
@@ -255,7 +255,7 @@ TEST_F(PzEntryTest, ForeignLineDerivesTheAmountByTheConversionFlag)
         key(Qt::Key_Return); // to the rate
         key(Qt::Key_Return); // to the debit
         EXPECT_EQ(bill()->Debit(0), QString::fromLatin1(c.debit)) << c.bcal << " " << c.rate;
-        EXPECT_EQ(bill()->DebitSum(), M(c.debit));
+        EXPECT_EQ(bill()->DebitSum(), PzentryM(c.debit));
         pzg().window = nullptr;
         w.reset();
         scope.reset();
@@ -559,7 +559,7 @@ TEST_F(PzEntryTest, RecalcDerivesOneValueOfTheLine)
     Q_EMIT bill()->Recalc(7); // the amount to the credit side: 102.94 * 6.8001
     EXPECT_EQ(bill()->Debit(0), QString());
     EXPECT_EQ(bill()->Credit(0), QStringLiteral("700.00"));
-    EXPECT_EQ(bill()->CreditSum(), M("700.00"));
+    EXPECT_EQ(bill()->CreditSum(), PzentryM("700.00"));
     EXPECT_EQ(bill()->DebitSum(), Money());
     Q_EMIT bill()->Recalc(5); // foreign back from the amount
     EXPECT_EQ(bill()->ForeignAmt(0), QStringLiteral("102.94"));

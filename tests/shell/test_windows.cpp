@@ -32,7 +32,7 @@ using namespace gl;
 using namespace gl::test;
 
 namespace {
-QStringList myTasks()
+QStringList myTasksWindows()
 {
     return session::tasksOf(*gLoginObj->SysConnection(), gLoginObj->stationId());
 }
@@ -117,7 +117,7 @@ TEST_F(ShellTest, WorkWindowsCloseWholeWithTheirTask)
             settle();
             ASSERT_EQ(workFrames(main).size(), 1) << id;
             QMdiSubWindow* frame = workFrames(main).first();
-            EXPECT_FALSE(myTasks().isEmpty()) << id;
+            EXPECT_FALSE(myTasksWindows().isEmpty()) << id;
             auto* master = frame->findChild<suite::ArchiveEditor*>(QStringLiteral("frmMaster"));
             ASSERT_NE(master, nullptr);
             if (how == 0) QTest::keyClick(master->grdList, Qt::Key_Escape);
@@ -125,7 +125,7 @@ TEST_F(ShellTest, WorkWindowsCloseWholeWithTheirTask)
             else frame->close(); // the frame's close box
             settle();
             EXPECT_TRUE(workFrames(main).isEmpty()) << id << " way " << how;
-            EXPECT_TRUE(myTasks().isEmpty()) << id << " way " << how;
+            EXPECT_TRUE(myTasksWindows().isEmpty()) << id << " way " << how;
         }
     }
     // A plain archive editor (会计科目) by Esc.
@@ -137,7 +137,7 @@ TEST_F(ShellTest, WorkWindowsCloseWholeWithTheirTask)
     QTest::keyClick(chart->grdList, Qt::Key_Escape);
     settle();
     EXPECT_TRUE(workFrames(main).isEmpty());
-    EXPECT_TRUE(myTasks().isEmpty());
+    EXPECT_TRUE(myTasksWindows().isEmpty());
 
     // 期初余额: 退出, Esc and the close box each leave no frame titled "[期初余额录入]".
     for (int how = 0; how < 3; ++how) {
@@ -148,13 +148,13 @@ TEST_F(ShellTest, WorkWindowsCloseWholeWithTheirTask)
         QWidget* qc = frame->widget();
         ASSERT_NE(qc, nullptr);
         EXPECT_EQ(qc->objectName(), QStringLiteral("frmQc"));
-        EXPECT_FALSE(myTasks().isEmpty());
+        EXPECT_FALSE(myTasksWindows().isEmpty());
         if (how == 0) qc->findChild<QAction*>(QStringLiteral("Exit"))->trigger();
         else if (how == 1) QTest::keyClick(qc->findChild<QTableWidget*>(QStringLiteral("grdMain")), Qt::Key_Escape);
         else frame->close();
         settle();
         EXPECT_TRUE(workFrames(main).isEmpty()) << "way " << how;
-        EXPECT_TRUE(myTasks().isEmpty()) << "way " << how;
+        EXPECT_TRUE(myTasksWindows().isEmpty()) << "way " << how;
     }
     // Any frame whose content is deleted goes too.
     auto* w = new QWidget;

@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace gl;
 
@@ -173,6 +172,7 @@ TEST_F(Lookups, UserDefineAndCashFlowItemKinds)
 
 #include "common/BookLaunchers.h"
 #include "common/core/Globals.h"
+#include "QStringPrint.h"
 
 TEST_F(Lookups, LaunchersCheckAccountsAndMemoNames)
 {

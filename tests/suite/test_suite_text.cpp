@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 #include <ostream>
+#include "QStringPrint.h"
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace gl;
 

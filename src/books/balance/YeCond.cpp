@@ -1,4 +1,5 @@
 #include "books/SavedConditions.h"
+#include "platform/ui/Captions.h"
 #include "books/balance/YeCond.h"
 
 #include "books/BookServices.h"
@@ -31,7 +32,6 @@ namespace gl::books::balance {
 
 namespace {
 const QString kBook = QStringLiteral("ZYE");
-const QString kTitle = QStringLiteral("提示信息");
 
 std::function<QString(QWidget*)>& nameAsker()
 {
@@ -39,7 +39,7 @@ std::function<QString(QWidget*)>& nameAsker()
     return f;
 }
 
-void info(const QString& text) { ui::MsgBox(text, ui::vbInformation, kTitle); }
+void info(const QString& text) { ui::MsgBox(text, ui::vbInformation, kMsgTitle); }
 
 // The last confirmed condition, offered again by the next dialog of the session.
 QList<CondItem>& lastItems()
@@ -223,7 +223,7 @@ YeCond::YeCond(std::shared_ptr<SysObject> sys, yemain* window, QWidget* parent)
             cmdOK_Click();
         } catch (const std::exception& e) {
             QApplication::restoreOverrideCursor();
-            ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+            ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle);
         }
     });
     connect(cmdCancel, &QPushButton::clicked, this, &YeCond::reject);

@@ -1,4 +1,5 @@
 #include "books/balance/ZzYePrn.h"
+#include "platform/ui/Captions.h"
 
 #include "books/BookGrid.h"
 #include "books/BookPrintOut.h"
@@ -27,8 +28,7 @@
 namespace gl::books::balance {
 
 namespace {
-const QString kTitle = QStringLiteral("提示信息");
-void info(const QString& t) { ui::MsgBox(t, ui::vbInformation, kTitle); }
+void infoZzYePrn(const QString& t) { ui::MsgBox(t, ui::vbInformation, kMsgTitle); }
 } // namespace
 
 ZzYePrn::ZzYePrn(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialog(parent), sys_(sys ? std::move(sys) : bookSession())
@@ -185,7 +185,7 @@ bool ZzYePrn::resolveBox(QLineEdit* box)
     const QString code = sys_->ResolveKm(box->text(), 2, false).trimmed();
     if (code.isEmpty()) {
         box->setFocus();
-        info(QStringLiteral("科目输入非法！"));
+        infoZzYePrn(QStringLiteral("科目输入非法！"));
         return false;
     }
     box->setText(code);
@@ -207,7 +207,7 @@ long ZzYePrn::PrintYeTable(int action, const QString& pdfPath)
         const QString g1 = txtGradeStart->text().trimmed(), g2 = txtGradeEnd->text().trimmed();
         // Grades compared as numbers.
         if (!g1.isEmpty() && !g2.isEmpty() && g2.toInt() < g1.toInt()) {
-            info(QStringLiteral("级次范围错误！"));
+            infoZzYePrn(QStringLiteral("级次范围错误！"));
             done();
             return -1;
         }
@@ -218,7 +218,7 @@ long ZzYePrn::PrintYeTable(int action, const QString& pdfPath)
         }
         if (keep) changed_ = false; // resolving the boxes is no change of condition
         if (!txtKmStart->text().isEmpty() && !txtKmEnd->text().isEmpty() && txtKmStart->text() > txtKmEnd->text()) {
-            info(QStringLiteral("起始科目不能大于终止科目！"));
+            infoZzYePrn(QStringLiteral("起始科目不能大于终止科目！"));
             done();
             return -1;
         }
@@ -238,7 +238,7 @@ long ZzYePrn::PrintYeTable(int action, const QString& pdfPath)
         const bool admin = login ? login->IsAdmin() : sys_->CurUser().IsMaster;
         QString prompt;
         if (!ledger::CheckAccGradeAuth(*sys_, sys_->CurUser().Id, admin, zc, prompt)) {
-            info(prompt);
+            infoZzYePrn(prompt);
             done();
             return -1;
         }
@@ -281,7 +281,7 @@ long ZzYePrn::PrintYeTable(int action, const QString& pdfPath)
             if (!hide) ++shown;
         }
         if (shown == 0) {
-            info(QStringLiteral("没有可供打印的数据！"));
+            infoZzYePrn(QStringLiteral("没有可供打印的数据！"));
             done();
             return -1;
         }
@@ -301,7 +301,7 @@ long ZzYePrn::PrintYeTable(int action, const QString& pdfPath)
         rc = RunBookPrint(*RTPrn1, job, action, pdfPath);
         if (rc == print::rtpCancelled || rc == print::rtpSilentFailure) rc = 0;
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle);
         rc = -1;
     }
     done();

@@ -1,4 +1,5 @@
 #include "books/cashflow/CashQuery.h"
+#include "platform/ui/Captions.h"
 
 #include "books/BookPrintDispatch.h"
 #include "books/BookServices.h"
@@ -35,16 +36,10 @@
 namespace gl::books::cashflow {
 
 namespace {
-const QString kTitle = QStringLiteral("凭证");
 const QString kInfo = QStringLiteral("提示信息");
 
 QString money(Money m) { return m.isZero() ? QString() : m.toString(2, true); }
 
-template <class W> W* named(W* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 
 QPointer<frmCashQryResult>& resultSlot()
 {
@@ -178,7 +173,7 @@ frmCashQuery::frmCashQuery(std::shared_ptr<SysObject> sys, QWidget* parent) : QD
             cmdOK_Click();
         } catch (const std::exception& e) {
             setEnabled(true);
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kPzTitle);
         }
     });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -276,7 +271,7 @@ bool frmCashQuery::cmdOK_Click()
     CashQuery q;
     const QString m = buildQuery(q);
     if (!m.isEmpty()) {
-        ui::MsgBox(m, m.startsWith(QStringLiteral("该操作员")) ? ui::vbInformation : ui::vbCritical, kTitle);
+        ui::MsgBox(m, m.startsWith(QStringLiteral("该操作员")) ? ui::vbInformation : ui::vbCritical, kPzTitle);
         return false;
     }
     frmCashQryResult* w = result_ ? result_.data() : openCashQryResult();
@@ -599,12 +594,12 @@ void frmCashFLMdy::cellChanged(int row, int col)
     if (col == 2) {
         Money m;
         if (!t.isEmpty() && Money::tryParse(QString(t).remove(QLatin1Char(',')), m) && !m.isZero()) it->setText(m.toString(2, true));
-        else ui::MsgBox(QStringLiteral("金额不能为零！"), ui::vbCritical, kTitle);
+        else ui::MsgBox(QStringLiteral("金额不能为零！"), ui::vbCritical, kPzTitle);
         return;
     }
     if (col != 0) return;
     if (t.isEmpty()) {
-        ui::MsgBox(QStringLiteral("现金流量项目不能为空"), ui::vbCritical, kTitle);
+        ui::MsgBox(QStringLiteral("现金流量项目不能为空"), ui::vbCritical, kPzTitle);
         return;
     }
     const QString name = sys_->ResolveItem(QStringLiteral("98"), t, 1);
@@ -634,7 +629,7 @@ bool frmCashFLMdy::cmdSave_Click()
         QString a = SuperGrid1->item(r, 2) ? SuperGrid1->item(r, 2)->text().trimmed() : QString();
         Money m;
         if (!a.isEmpty() && !Money::tryParse(a.remove(QLatin1Char(',')), m)) {
-            ui::MsgBox(QStringLiteral("金额不能为零！"), ui::vbCritical, kTitle);
+            ui::MsgBox(QStringLiteral("金额不能为零！"), ui::vbCritical, kPzTitle);
             return false;
         }
         rows << ItemAmount{code, m};

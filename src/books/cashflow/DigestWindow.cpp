@@ -1,4 +1,5 @@
 #include "books/cashflow/DigestWindow.h"
+#include "platform/ui/Captions.h"
 
 #include "books/BookServices.h"
 #include "common/core/Globals.h"
@@ -19,16 +20,11 @@ namespace gl::books::cashflow {
 
 namespace {
 const QString kCaption = QStringLiteral("摘要汇总表");
-constexpr int kRight = 0x0002 | 0x0080;
+constexpr int kDigestWindowRight = 0x0002 | 0x0080;
 QString je(Money m) { return m.isZero() ? QString() : m.toString(2, m.abs() >= Money::fromUnits(10)); }
 QPointer<frmZYHZ>& slot()
 {
     static QPointer<frmZYHZ> w;
-    return w;
-}
-template <class W> W* named(W* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
     return w;
 }
 } // namespace
@@ -40,12 +36,12 @@ BookLayout DigestSource::layout(PageStyle) const
     BookLayout l;
     const int w = glJeColWidth > 0 ? int(glJeColWidth) : 1800;
     l.columns = {{QStringLiteral("digest"), QStringLiteral("摘要"), QString(), 3000},
-                 {QStringLiteral("qcj"), QStringLiteral("借方"), QStringLiteral("期初余额"), w, kRight, 5},
-                 {QStringLiteral("qcd"), QStringLiteral("贷方"), QStringLiteral("期初余额"), w, kRight, 5},
-                 {QStringLiteral("fsj"), QStringLiteral("借方"), QStringLiteral("本期发生"), w, kRight, 5},
-                 {QStringLiteral("fsd"), QStringLiteral("贷方"), QStringLiteral("本期发生"), w, kRight, 5},
-                 {QStringLiteral("qmj"), QStringLiteral("借方"), QStringLiteral("期末余额"), w, kRight, 5},
-                 {QStringLiteral("qmd"), QStringLiteral("贷方"), QStringLiteral("期末余额"), w, kRight, 5}};
+                 {QStringLiteral("qcj"), QStringLiteral("借方"), QStringLiteral("期初余额"), w, kDigestWindowRight, 5},
+                 {QStringLiteral("qcd"), QStringLiteral("贷方"), QStringLiteral("期初余额"), w, kDigestWindowRight, 5},
+                 {QStringLiteral("fsj"), QStringLiteral("借方"), QStringLiteral("本期发生"), w, kDigestWindowRight, 5},
+                 {QStringLiteral("fsd"), QStringLiteral("贷方"), QStringLiteral("本期发生"), w, kDigestWindowRight, 5},
+                 {QStringLiteral("qmj"), QStringLiteral("借方"), QStringLiteral("期末余额"), w, kDigestWindowRight, 5},
+                 {QStringLiteral("qmd"), QStringLiteral("贷方"), QStringLiteral("期末余额"), w, kDigestWindowRight, 5}};
     l.fixedCols = 1;
     return l;
 }

@@ -1,4 +1,5 @@
 #include "books/cashier/frmRjzCond.h"
+#include "platform/ui/Captions.h"
 
 #include "books/BookServices.h"
 #include "books/BookRowText.h"
@@ -31,8 +32,7 @@
 namespace gl::books::cashier {
 
 namespace {
-const QString kTitle = QStringLiteral("提示信息");
-void info(const QString& t) { ui::MsgBox(t, ui::vbInformation, kTitle); }
+void info(const QString& t) { ui::MsgBox(t, ui::vbInformation, kMsgTitle); }
 
 std::function<QString(QWidget*)>& nameAsker()
 {
@@ -192,7 +192,7 @@ frmRjzCond::frmRjzCond(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
             cmdOK_Click();
         } catch (const std::exception& e) {
             QApplication::restoreOverrideCursor();
-            ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+            ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle);
         }
     });
     connect(cmdexit, &QPushButton::clicked, this, &QDialog::reject);

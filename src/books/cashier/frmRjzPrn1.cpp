@@ -1,4 +1,5 @@
 #include "books/cashier/frmRjzPrn1.h"
+#include "platform/ui/Captions.h"
 
 #include "books/BookGrid.h"
 #include "books/BookServices.h"
@@ -32,7 +33,6 @@
 namespace gl::books::cashier {
 
 namespace {
-const QString kTitle = QStringLiteral("提示信息");
 
 const CarryCols& rjzCarryCols()
 {
@@ -224,7 +224,7 @@ void frmRjzPrn1::setKind(int kind)
     try {
         if (sys_) items = rjzAccounts(*sys_, iRjzType);
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle);
     }
     {
         const QSignalBlocker b1(cboKm1), b2(cboKm2);
@@ -405,7 +405,7 @@ int frmRjzPrn1::run(int action, const QString& pdfPath)
         if (printed == 0 && !bUserStop)
             info(mismatch ? QStringLiteral("科目的账页格式与设置的账页格式不符！") : QStringLiteral("没有可供打印的科目"));
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle);
     }
     if (running) setRunning(false);
     return printed;

@@ -1,4 +1,5 @@
 #include "books/codeacc/clsBookCodeAcc.h"
+#include "platform/ui/Captions.h"
 
 #include "books/BookPrintOut.h"
 #include "books/BookServices.h"
@@ -15,7 +16,6 @@
 namespace gl::books::codeacc {
 
 namespace {
-const QString kTitle = QStringLiteral("提示信息");
 }
 
 clsBookCodeAcc::Exchange& clsBookCodeAcc::exchange()
@@ -118,13 +118,13 @@ void clsBookCodeAcc::ShowXmlQryReturn(frmBookCodeAcc* w)
         if (bBusy) {
             const AssAnswer a = readAnswer(answer);
             if (!a.wellFormed) {
-                ui::MsgBox(QStringLiteral("返回的xml文件不是合法的xml文件"), ui::vbInformation, kTitle);
+                ui::MsgBox(QStringLiteral("返回的xml文件不是合法的xml文件"), ui::vbInformation, kMsgTitle);
             } else {
                 rows = answerRows(iFrmMode, a, sAccOrder);
             }
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("0 ") + QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::MsgBox(QStringLiteral("0 ") + QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle);
     }
     if (w && bBusy) w->setRows(rows);
     if (w) w->showBusy(false);

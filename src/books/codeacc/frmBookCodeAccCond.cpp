@@ -1,4 +1,5 @@
 #include "books/codeacc/frmBookCodeAccCond.h"
+#include "platform/ui/Captions.h"
 
 #include "books/BookServices.h"
 #include "books/BookUtil.h"
@@ -23,9 +24,8 @@
 namespace gl::books::codeacc {
 
 namespace {
-const QString kTitle = QStringLiteral("提示信息");
-void info(const QString& t) { ui::MsgBox(t, ui::vbInformation, kTitle); }
-QString upTo(const QString& t) { return LeftOfChar(t.trimmed(), QLatin1Char(' ')); }
+void info(const QString& t) { ui::MsgBox(t, ui::vbInformation, kMsgTitle); }
+QString upToFrmBookCodeAccCond(const QString& t) { return LeftOfChar(t.trimmed(), QLatin1Char(' ')); }
 } // namespace
 
 frmBookCodeAccCond::frmBookCodeAccCond(std::shared_ptr<SysObject> sys, CodeAccMode mode, QWidget* parent)
@@ -134,7 +134,7 @@ frmBookCodeAccCond::frmBookCodeAccCond(std::shared_ptr<SysObject> sys, CodeAccMo
         try {
             cmdOK_Click();
         } catch (const std::exception& e) {
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbOKOnly, kTitle);
+            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbOKOnly, kMsgTitle);
         }
     });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
@@ -155,7 +155,7 @@ frmBookCodeAccCond::frmBookCodeAccCond(std::shared_ptr<SysObject> sys, CodeAccMo
             info(QStringLiteral("没有定义项目大类!"));
         } else {
             cboXmClass->setCurrentIndex(0);
-            sClassCode = upTo(cboXmClass->currentText());
+            sClassCode = upToFrmBookCodeAccCond(cboXmClass->currentText());
             sClassName = cboXmClass->currentText().section(QLatin1Char(' '), 1).trimmed();
         }
         try {
@@ -224,7 +224,7 @@ void frmBookCodeAccCond::cboXmClass_Click()
     const QString name = cboXmClass->currentText().section(QLatin1Char(' '), 1).trimmed();
     if (name == sClassName) return;
     sClassName = name;
-    sClassCode = upTo(cboXmClass->currentText());
+    sClassCode = upToFrmBookCodeAccCond(cboXmClass->currentText());
     txtItem[0]->clear();
     txtItem[1]->clear();
 }
@@ -232,7 +232,7 @@ void frmBookCodeAccCond::cboXmClass_Click()
 void frmBookCodeAccCond::fillRefText(QLineEdit* box)
 {
     if (!sys_ || box->text().trimmed().isEmpty()) return;
-    const QString text = upTo(box->text());
+    const QString text = upToFrmBookCodeAccCond(box->text());
     QString code, name;
     DbConnection& c = *sys_->AccConn();
     if (box == txtCode[0] || box == txtCode[1]) {
@@ -264,7 +264,7 @@ void frmBookCodeAccCond::reference(QLineEdit* box)
 {
     if (!sys_) return;
     if (box == txtCode[0] || box == txtCode[1]) {
-        sys_->RefParam().Para1 = upTo(box->text());
+        sys_->RefParam().Para1 = upToFrmBookCodeAccCond(box->text());
         sys_->RefParam().Chosen = false;
         common::ShowAccountRefShared(*sys_);
         if (sys_->RefParam().Chosen)
@@ -273,7 +273,7 @@ void frmBookCodeAccCond::reference(QLineEdit* box)
     }
     int kind = common::rfDept;
     QCheckBox* tick = chkDept;
-    QString text = upTo(box->text());
+    QString text = upToFrmBookCodeAccCond(box->text());
     if (box == txtPerson[0] || box == txtPerson[1]) kind = common::rfPerson, tick = chkPerson;
     else if (box == txtCust[0] || box == txtCust[1]) kind = common::rfCustomer, tick = chkCust;
     else if (box == txtSup[0] || box == txtSup[1]) kind = common::rfVendor, tick = chkSup;
@@ -298,14 +298,14 @@ bool frmBookCodeAccCond::checkCondition()
     if (!sys_) return false;
     for (int i = 0; i < 2; ++i) {
         if (txtCode[i]->text().trimmed().isEmpty()) continue;
-        if (sys_->ResolveKm(upTo(txtCode[i]->text()), 2, false).isEmpty()) {
+        if (sys_->ResolveKm(upToFrmBookCodeAccCond(txtCode[i]->text()), 2, false).isEmpty()) {
             txtCode[i]->setFocus();
             info(QStringLiteral("科目输入非法！"));
             return false;
         }
     }
     if (!txtCode[0]->text().trimmed().isEmpty() && !txtCode[1]->text().trimmed().isEmpty()
-        && upTo(txtCode[0]->text()) > upTo(txtCode[1]->text())) {
+        && upToFrmBookCodeAccCond(txtCode[0]->text()) > upToFrmBookCodeAccCond(txtCode[1]->text())) {
         txtCode[0]->setFocus();
         info(QStringLiteral("起始科目不能大于终止科目！"));
         return false;
@@ -334,13 +334,13 @@ bool frmBookCodeAccCond::checkCondition()
         for (int i = 0; i < 2; ++i) {
             const QString t = k.boxes[i]->text().trimmed();
             if (t.isEmpty()) continue;
-            if (k.resolve(upTo(t)).isEmpty()) {
+            if (k.resolve(upToFrmBookCodeAccCond(t)).isEmpty()) {
                 k.boxes[i]->setFocus();
                 info(k.name + QLatin1Char(' ') + t + QStringLiteral(" 不存在！"));
                 return false;
             }
         }
-        const QString a = upTo(k.boxes[0]->text()), b = upTo(k.boxes[1]->text());
+        const QString a = upToFrmBookCodeAccCond(k.boxes[0]->text()), b = upToFrmBookCodeAccCond(k.boxes[1]->text());
         if (!a.isEmpty() && !b.isEmpty() && a > b) {
             k.boxes[0]->setFocus();
             info(QStringLiteral("起始") + k.name + QStringLiteral("不能大于终止") + k.name + QStringLiteral("！"));
@@ -465,7 +465,7 @@ void frmBookCodeAccCond::applyItems(const QList<CondItem>& items)
         case 16: tick(chkXmClass, v, QStringLiteral("项目")); break;
         case 17:
             for (int k = 0; k < cboXmClass->count(); ++k)
-                if (upTo(cboXmClass->itemText(k)) == v.trimmed()) {
+                if (upToFrmBookCodeAccCond(cboXmClass->itemText(k)) == v.trimmed()) {
                     cboXmClass->setCurrentIndex(k);
                     cboXmClass_Click();
                 }

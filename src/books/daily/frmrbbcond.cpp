@@ -1,4 +1,5 @@
 #include "books/daily/frmrbbcond.h"
+#include "platform/ui/Captions.h"
 
 #include "books/BookServices.h"
 #include "books/BookUtil.h"
@@ -25,10 +26,9 @@
 namespace gl::books::daily {
 
 namespace {
-const QString kTitle = QStringLiteral("提示信息");
-const QString kOffBalance = QStringLiteral("表外科目");
+const QString kFrmrbbcondOffBalance = QStringLiteral("表外科目");
 
-void info(const QString& text) { ui::MsgBox(text, ui::vbInformation, kTitle); }
+void info(const QString& text) { ui::MsgBox(text, ui::vbInformation, kMsgTitle); }
 
 // Grade box: empty gives the default, else its number.
 int gradeOf(const QLineEdit* box, int empty)
@@ -129,7 +129,7 @@ frmrbbcond::frmrbbcond(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
     if (sys_) {
         txtDate->setText(SysObject::DateToText(sys_->LoginInfo().Date));
         for (const KmClassItem& c : sys_->KmClasses())
-            if (c.Name == kOffBalance) {
+            if (c.Name == kFrmrbbcondOffBalance) {
                 Option1->setVisible(true);
                 Option2->setVisible(true);
             }

@@ -94,7 +94,7 @@ QString monthNet(Money md, Money mc, bool debitSide)
     return QStringLiteral("本月合计(月净额：") + (net.isZero() ? QStringLiteral("0") : FormatJe(net)) + QStringLiteral(")");
 }
 
-QString two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+QString twoMxMonthly(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
 class Monthly {
 public:
@@ -230,8 +230,8 @@ void Monthly::writeLine(const procs::SubsLine& l, const KmPro& km, const ExchRec
     const bool cur = !km.CurName.isEmpty(), unit = !km.Unit.isEmpty();
     BookRow& c = r.cells;
     c.cells = QStringList(mxOutSys + 1, QString());
-    c.cells[mxYue] = l.dbill_date.isValid() ? two(l.dbill_date.month()) : QString();
-    c.cells[mxRi] = l.dbill_date.isValid() ? two(l.dbill_date.day()) : QString();
+    c.cells[mxYue] = l.dbill_date.isValid() ? twoMxMonthly(l.dbill_date.month()) : QString();
+    c.cells[mxRi] = l.dbill_date.isValid() ? twoMxMonthly(l.dbill_date.day()) : QString();
     c.cells[mxPzh] = l.csign + QStringLiteral("-") + QStringLiteral("%1").arg(l.ino_id, 4, 10, QLatin1Char('0'));
     if (progress_)
         progress_(QStringLiteral("正在处理:(科目:%1) %2 %3号凭证...")
@@ -289,7 +289,7 @@ BookRow Monthly::toBook(const Row& r) const
     BookRow b = r.line ? r.cells : BookRow{};
     if (b.cells.size() <= mxMe) b.cells = QStringList(mxMe + 1, QString());
     b.kind = r.kind;
-    if (r.line) b.cells[mxKey] = two(r.month);
+    if (r.line) b.cells[mxKey] = twoMxMonthly(r.month);
     b.cells[mxCode] = r.code;
     b.cells[mxName] = r.name;
     b.cells[mxDigest] = r.digest;

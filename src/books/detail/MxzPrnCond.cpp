@@ -1,4 +1,5 @@
 #include "books/detail/MxzPrnCond.h"
+#include "platform/ui/Captions.h"
 
 #include "books/BookGrid.h"
 #include "books/BookServices.h"
@@ -36,7 +37,6 @@
 namespace gl::books::detail {
 
 namespace {
-const QString kTitle = QStringLiteral("提示信息");
 
 const CarryCols& mxCarryCols()
 {
@@ -197,7 +197,7 @@ MxzPrnCond::MxzPrnCond(std::shared_ptr<SysObject> sys, QWidget* parent)
                  !rs.Eof(); rs.MoveNext())
                 cboKm2->addItem(rs.str(QStringLiteral("ccode")).trimmed() + QLatin1Char(' ') + rs.str(QStringLiteral("ccode_name")).trimmed());
         } catch (const std::exception& e) {
-            ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+            ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle);
         }
         if (sys_->AccInfo().PageByYear) {
             chkHaveYe->setText(QStringLiteral("若期初有余额,本年无发生也打印"));
@@ -393,7 +393,7 @@ int MxzPrnCond::run(int action, const QString& pdfPath)
             }
             if (!volume && km.IsCashOrBank) {
                 const int a = ui::MsgBox(code + QStringLiteral("是出纳科目，请到出纳/账簿打印中打印！\r是否继续后面的科目？"),
-                                         ui::vbYesNo | ui::vbQuestion, kTitle);
+                                         ui::vbYesNo | ui::vbQuestion, kMsgTitle);
                 if (a == ui::vbYes) continue;
                 break;
             }
@@ -442,7 +442,7 @@ int MxzPrnCond::run(int action, const QString& pdfPath)
         if (printed == 0 && !bUserStop)
             info(mismatch ? QStringLiteral("科目的账页格式与设置的账页格式不符！") : QStringLiteral("没有可供打印的科目"));
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle);
     }
     if (running) setRunning(false);
     return printed;

@@ -1,4 +1,5 @@
 #include "books/SavedConditions.h"
+#include "platform/ui/Captions.h"
 #include "books/detail/mxzCond.h"
 
 #include "books/BookServices.h"
@@ -32,7 +33,6 @@ namespace gl::books::detail {
 
 namespace {
 const QString kBook = QStringLiteral("ZMX");
-const QString kTitle = QStringLiteral("提示信息");
 
 std::function<QString(QWidget*)>& nameAsker()
 {
@@ -47,7 +47,7 @@ QList<CondItem>& lastItems()
     return items;
 }
 
-void info(const QString& text) { ui::MsgBox(text, ui::vbInformation, kTitle); }
+void info(const QString& text) { ui::MsgBox(text, ui::vbInformation, kMsgTitle); }
 } // namespace
 
 void mxzCond::setNameAsker(std::function<QString(QWidget*)> asker) { nameAsker() = std::move(asker); }
@@ -190,7 +190,7 @@ mxzCond::mxzCond(std::shared_ptr<SysObject> sys, mxz* window, QWidget* parent)
             cmdOK_Click();
         } catch (const std::exception& e) {
             QApplication::restoreOverrideCursor();
-            ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+            ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle);
         }
     });
     connect(cmdExit, &QPushButton::clicked, this, &mxzCond::reject);

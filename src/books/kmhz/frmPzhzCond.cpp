@@ -1,4 +1,5 @@
 #include "books/kmhz/frmPzhzCond.h"
+#include "platform/ui/Captions.h"
 
 #include "books/BookServices.h"
 #include "books/BookUtil.h"
@@ -28,8 +29,7 @@
 namespace gl::books::kmhz {
 
 namespace {
-const QString kTitle = QStringLiteral("提示信息");
-const QString kOffBalance = QStringLiteral("表外科目");
+const QString kFrmPzhzCondOffBalance = QStringLiteral("表外科目");
 } // namespace
 
 frmPzhzCond::frmPzhzCond(std::shared_ptr<SysObject> sys, QWidget* parent)
@@ -204,7 +204,7 @@ frmPzhzCond::frmPzhzCond(std::shared_ptr<SysObject> sys, QWidget* parent)
         for (const QString& n : names.toStringList())
             if (!n.trimmed().isEmpty()) cboZDName->addItem(n.trimmed());
     bool off = false;
-    for (const KmClassItem& c : s.KmClasses()) off = off || c.Name == kOffBalance;
+    for (const KmClassItem& c : s.KmClasses()) off = off || c.Name == kFrmPzhzCondOffBalance;
     Frame3->setVisible(off);
 }
 
@@ -238,7 +238,7 @@ bool frmPzhzCond::eventFilter(QObject* o, QEvent* e)
 
 bool frmPzhzCond::refuse(const QString& text, QWidget* focus, const QString& title)
 {
-    ui::MsgBox(text, title.isEmpty() ? ui::vbInformation : ui::vbCritical, title.isEmpty() ? kTitle : title);
+    ui::MsgBox(text, title.isEmpty() ? ui::vbInformation : ui::vbCritical, title.isEmpty() ? kMsgTitle : title);
     if (focus) focus->setFocus();
     return false;
 }
@@ -314,7 +314,7 @@ void frmPzhzCond::cmdOk_Click()
     setEnabled(true);
     if (!found) {
         // An open summary keeps what it shows.
-        ui::MsgBox(QStringLiteral("没有符合条件的数据！"), ui::vbInformation, kTitle);
+        ui::MsgBox(QStringLiteral("没有符合条件的数据！"), ui::vbInformation, kMsgTitle);
         return;
     }
     if (!window_) window_ = openPzhzWindow();

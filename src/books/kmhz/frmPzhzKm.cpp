@@ -1,4 +1,5 @@
 #include "books/kmhz/frmPzhzKm.h"
+#include "platform/ui/Captions.h"
 
 #include "books/BookGrid.h"
 #include "books/BookServices.h"
@@ -25,7 +26,6 @@
 namespace gl::books::kmhz {
 
 namespace {
-const QString kTitle = QStringLiteral("提示信息");
 constexpr int kMarkColor = 0xEEEED6;
 
 QPointer<frmPzhzKm>& current()
@@ -240,12 +240,12 @@ void frmPzhzKm::rView1()
 {
     const BookRow* row = currentRow();
     if (!row) {
-        ui::MsgBox(QStringLiteral("此行没有专项数据！"), ui::vbInformation, kTitle);
+        ui::MsgBox(QStringLiteral("此行没有专项数据！"), ui::vbInformation, kMsgTitle);
         return;
     }
     if (zx_) zx_->close();
     if (!row->key.value(QStringLiteral("aux")).toBool()) {
-        ui::MsgBox(QStringLiteral("此行没有专项数据！"), ui::vbInformation, kTitle);
+        ui::MsgBox(QStringLiteral("此行没有专项数据！"), ui::vbInformation, kMsgTitle);
         return;
     }
     if (!bookTask(QStringLiteral("GL020701"), -1)) return;
@@ -267,14 +267,14 @@ void frmPzhzKm::rView1()
 void frmPzhzKm::rDetail1()
 {
     if (!byNumber_) {
-        ui::MsgBox(QStringLiteral("未按月份范围查询，不能显示对方科目汇总表！"), ui::vbInformation, kTitle);
+        ui::MsgBox(QStringLiteral("未按月份范围查询，不能显示对方科目汇总表！"), ui::vbInformation, kMsgTitle);
         return;
     }
     const BookRow* row = currentRow();
     bool numeric = false;
     if (row) row->cell(hzCode).trimmed().toLongLong(&numeric);
     if (!row || !numeric || row->kind != BookRowKind::Line) {
-        ui::MsgBox(QStringLiteral("此行没有详细信息。"), ui::vbInformation, kTitle);
+        ui::MsgBox(QStringLiteral("此行没有详细信息。"), ui::vbInformation, kMsgTitle);
         return;
     }
     if (!bookTask(QStringLiteral("GL020702"), -1)) return;

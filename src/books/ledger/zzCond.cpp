@@ -1,4 +1,5 @@
 #include "books/SavedConditions.h"
+#include "platform/ui/Captions.h"
 #include "books/ledger/zzCond.h"
 
 #include "books/BookServices.h"
@@ -29,7 +30,6 @@ namespace gl::books::ledger {
 
 namespace {
 const QString kBook = QStringLiteral("ZZZ");
-const QString kTitle = QStringLiteral("提示信息");
 
 std::function<QString(QWidget*)>& nameAsker()
 {
@@ -44,7 +44,7 @@ ZzCond& lastCond()
     return c;
 }
 
-void info(const QString& text) { ui::MsgBox(text, ui::vbInformation, kTitle); }
+void info(const QString& text) { ui::MsgBox(text, ui::vbInformation, kMsgTitle); }
 } // namespace
 
 void zzCond::setNameAsker(std::function<QString(QWidget*)> asker) { nameAsker() = std::move(asker); }
@@ -158,7 +158,7 @@ zzCond::zzCond(std::shared_ptr<SysObject> sys, zzmain* window, QWidget* parent)
             cmdOK_Click();
         } catch (const std::exception& e) {
             QApplication::restoreOverrideCursor();
-            ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+            ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle);
         }
     });
     connect(cmdCancel, &QPushButton::clicked, this, &zzCond::cmdCancel_Click);

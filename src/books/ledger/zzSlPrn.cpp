@@ -1,4 +1,5 @@
 #include "books/ledger/zzSlPrn.h"
+#include "platform/ui/Captions.h"
 
 #include "books/BookGrid.h"
 #include "books/BookPrintOut.h"
@@ -35,8 +36,7 @@
 namespace gl::books::ledger {
 
 namespace {
-const QString kTitle = QStringLiteral("提示信息");
-void info(const QString& t) { ui::MsgBox(t, ui::vbInformation, kTitle); }
+void infoZzSlPrn(const QString& t) { ui::MsgBox(t, ui::vbInformation, kMsgTitle); }
 const QString kNoLayout = QStringLiteral("这种账页格式没有套打纸型");
 
 // A field of a continuous-paper layout: the ledger column it prints (-1 none) and its
@@ -200,7 +200,7 @@ bool zzSlPrn::resolveBox(QLineEdit* box)
     const QString code = sys_->ResolveKm(box->text(), 2, false).trimmed();
     if (code.isEmpty()) {
         box->setFocus();
-        info(QStringLiteral("科目输入非法！"));
+        infoZzSlPrn(QStringLiteral("科目输入非法！"));
         return false;
     }
     box->setText(code);
@@ -237,7 +237,7 @@ int zzSlPrn::run(int action, const QString& pdfDir)
         const QString g1 = txtGradeStart->text().trimmed(), g2 = txtGradeEnd->text().trimmed();
         // Grades compared as numbers.
         if (!g1.isEmpty() && !g2.isEmpty() && g1.toInt() > g2.toInt()) {
-            info(QStringLiteral("级次范围错误！"));
+            infoZzSlPrn(QStringLiteral("级次范围错误！"));
             setRunning(false);
             return 0;
         }
@@ -246,7 +246,7 @@ int zzSlPrn::run(int action, const QString& pdfDir)
             return 0;
         }
         if (!txtKmStart->text().isEmpty() && !txtKmEnd->text().isEmpty() && txtKmStart->text() > txtKmEnd->text()) {
-            info(QStringLiteral("起始科目不能大于终止科目！"));
+            infoZzSlPrn(QStringLiteral("起始科目不能大于终止科目！"));
             setRunning(false);
             return 0;
         }
@@ -257,7 +257,7 @@ int zzSlPrn::run(int action, const QString& pdfDir)
             auth = std::make_unique<DataAuth>();
             auth->Init(sys_->AccConn(), sys_->CurUser().Id, admin);
             if (auth->AuthSql(QStringLiteral("code")).none) {
-                info(QStringLiteral("该操作员无任何科目的权限！"));
+                infoZzSlPrn(QStringLiteral("该操作员无任何科目的权限！"));
                 setRunning(false);
                 return 0;
             }
@@ -270,12 +270,12 @@ int zzSlPrn::run(int action, const QString& pdfDir)
         if (action == BookPrinter) {
             const int kind = bookPrintEnv().tdPaperKind;
             if (((kind == 1 || kind == 3) && style != PageStyle::Je) || (fit && !HasBookTypeRow(layoutId))) {
-                info(kNoLayout);
+                infoZzSlPrn(kNoLayout);
                 setRunning(false);
                 return 0;
             }
         } else if (fit && !HasBookTypeRows(layoutId)) {
-            info(kNoLayout);
+            infoZzSlPrn(kNoLayout);
             setRunning(false);
             return 0;
         }
@@ -297,7 +297,7 @@ int zzSlPrn::run(int action, const QString& pdfDir)
             QApplication::processEvents();
             if (bStop) break;
             if (auth && !auth->HasRight(QStringLiteral("code"), code)) {
-                info(QStringLiteral("您没有科目") + code + QStringLiteral("的查询权限！"));
+                infoZzSlPrn(QStringLiteral("您没有科目") + code + QStringLiteral("的查询权限！"));
                 break;
             }
             // Posted vouchers only, no currency rows, whatever the window shows.
@@ -342,9 +342,9 @@ int zzSlPrn::run(int action, const QString& pdfDir)
             ++printed;
         }
         if (printed == 0 && !bStop)
-            info(mismatch ? QStringLiteral("科目的账页格式与设置的账页格式不符！") : QStringLiteral("没有打印内容！"));
+            infoZzSlPrn(mismatch ? QStringLiteral("科目的账页格式与设置的账页格式不符！") : QStringLiteral("没有打印内容！"));
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle);
     }
     setRunning(false);
     return printed;
@@ -356,7 +356,7 @@ long zzSlPrn::printContinuous(const ZzBook& b, const QVector<BookRow>& rows, lon
     BookPrintEnv& env = bookPrintEnv();
     const std::optional<BookTypeHeader> h = ReadBookTypeHeader(env, layoutId);
     if (!h) {
-        info(kNoLayout);
+        infoZzSlPrn(kNoLayout);
         return print::rtpSilentFailure;
     }
     // The body: one column per field of the layout, one line per ledger row.

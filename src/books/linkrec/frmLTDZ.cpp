@@ -1,4 +1,5 @@
 #include "books/linkrec/frmLTDZ.h"
+#include "platform/ui/Captions.h"
 
 #include "books/BookGrid.h"
 #include "books/BookIcons.h"
@@ -36,7 +37,6 @@
 namespace gl::books::linkrec {
 
 namespace {
-const QString kTitle = QStringLiteral("提示信息");
 constexpr int kMarkColor = 0xEEEED6; // RGB(238,238,214)
 
 QPointer<frmLTDZ>& sheetRef()
@@ -238,7 +238,7 @@ void frmLTDZ::ThreadProc()
     if (tong_.failed) errors << lblTongHead->text() + QStringLiteral("：") + tong_.error;
     if (ling_.failed) errors << lblLingHead->text() + QStringLiteral("：") + ling_.error;
     lblwb->setText(errors.isEmpty() ? QString() : QStringLiteral("读取失败"));
-    if (!errors.isEmpty()) ui::MsgBox(errors.join(QLatin1Char('\n')), ui::vbExclamation, kTitle);
+    if (!errors.isEmpty()) ui::MsgBox(errors.join(QLatin1Char('\n')), ui::vbExclamation, kMsgTitle);
 }
 
 void frmLTDZ::dispatch(const QString& key)
@@ -253,7 +253,7 @@ void frmLTDZ::dispatch(const QString& key)
         else if (key == QStringLiteral("帮助")) rHelp();
         else if (key == QStringLiteral("退出")) CloseLtdz();
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle);
     }
 }
 
@@ -501,7 +501,7 @@ frmLTDZCon::frmLTDZCon(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialo
         try {
             cmdOK_Click();
         } catch (const std::exception&) {
-            ui::MsgBox(QStringLiteral("对账有误！"), ui::vbInformation, kTitle);
+            ui::MsgBox(QStringLiteral("对账有误！"), ui::vbInformation, kMsgTitle);
         }
     });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
@@ -541,7 +541,7 @@ void frmLTDZCon::txtKmT_Change()
 void frmLTDZCon::cmdOK_Click()
 {
     auto refuse = [](const QString& text, QWidget* focus) {
-        ui::MsgBox(text, ui::vbInformation, kTitle);
+        ui::MsgBox(text, ui::vbInformation, kMsgTitle);
         if (focus) focus->setFocus();
     };
     if (!sys_) return;

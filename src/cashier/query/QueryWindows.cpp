@@ -1,4 +1,5 @@
 #include "cashier/query/QueryWindows.h"
+#include "platform/ui/Captions.h"
 #include "cashier/frmYHFilter.h"
 #include "cashier/CashierListPrint.h"
 
@@ -48,21 +49,20 @@ namespace gl::cashier {
 
 namespace {
 
-const QString kTitle = QStringLiteral("提示信息");
 const QString kQueryId = QStringLiteral("GL040705");
 const QString kWriteOffTask = QStringLiteral("GL040706");
 const QString kAuditId = QStringLiteral("GL0408");
 const QString kQueryCaption = QStringLiteral("查询银行勾对情况");
 const QString kAuditCaption = QStringLiteral("长期未达审计");
 
-QString dateText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy.MM.dd")) : QString(); }
+QString dateTextQueryWindows(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy.MM.dd")) : QString(); }
 QString grouped(Money m) { return m.toString(2, true); }
 QString amountOrEmpty(Money m) { return m.isZero() ? QString() : grouped(m); }
 
-void showError(const std::exception& e, QWidget* owner)
+void showErrorQueryWindows(const std::exception& e, QWidget* owner)
 {
     const auto* db = dynamic_cast<const DbError*>(&e);
-    ui::MsgBox(db ? db->description() : QString::fromLocal8Bit(e.what()), ui::vbCritical, kTitle, owner);
+    ui::MsgBox(db ? db->description() : QString::fromLocal8Bit(e.what()), ui::vbCritical, kMsgTitle, owner);
 }
 
 // A number typed or shown with separators; nullopt when the text holds none.
@@ -278,7 +278,7 @@ frmYHZHXNew::frmYHZHXNew(SysObject& sys, QWidget* parent) : QDialog(parent), sys
             try {
                 (this->*f)();
             } catch (const std::exception& e) {
-                showError(e, this);
+                showErrorQueryWindows(e, this);
             }
         };
     };
@@ -302,21 +302,21 @@ void frmYHZHXNew::WriteOff()
     const QString code = Combo1->currentData().toString();
     if (code.isEmpty()) return;
     if (!adjustRow(sys_, code).balanced()) {
-        ui::MsgBox(QStringLiteral("不平衡，不能核销"), ui::vbOKOnly, kTitle, this);
+        ui::MsgBox(QStringLiteral("不平衡，不能核销"), ui::vbOKOnly, kMsgTitle, this);
         return;
     }
-    if (ui::MsgBox(QStringLiteral("您是否确实要进行银行账核销?"), ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, kTitle, this) != ui::vbYes)
+    if (ui::MsgBox(QStringLiteral("您是否确实要进行银行账核销?"), ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, kMsgTitle, this) != ui::vbYes)
         return;
     const WriteOffResult r = writeOffBank(sys_, code);
     switch (r.outcome) {
     case WriteOffOutcome::Locked:
-        ui::MsgBox(QStringLiteral("科目[") + code + QStringLiteral("]正在被其他站点使用：") + r.holder, ui::vbExclamation, kTitle, this);
+        ui::MsgBox(QStringLiteral("科目[") + code + QStringLiteral("]正在被其他站点使用：") + r.holder, ui::vbExclamation, kMsgTitle, this);
         return;
     case WriteOffOutcome::Unbalanced:
-        ui::MsgBox(QStringLiteral("不平衡，不能核销"), ui::vbOKOnly, kTitle, this);
+        ui::MsgBox(QStringLiteral("不平衡，不能核销"), ui::vbOKOnly, kMsgTitle, this);
         return;
     case WriteOffOutcome::Done:
-        ui::MsgBox(QStringLiteral("银行账核销完毕!"), ui::vbInformation, kTitle, this);
+        ui::MsgBox(QStringLiteral("银行账核销完毕!"), ui::vbInformation, kMsgTitle, this);
         return;
     }
 }
@@ -326,7 +326,7 @@ void frmYHZHXNew::Reverse()
     if (!Command2->isEnabled()) return;
     const QString code = Combo1->currentData().toString();
     const QString name = sys_.KmName(code);
-    if (ui::MsgBox(QStringLiteral("您是否确实要进行反核销?"), ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, kTitle, this) != ui::vbYes)
+    if (ui::MsgBox(QStringLiteral("您是否确实要进行反核销?"), ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, kMsgTitle, this) != ui::vbYes)
         return;
     if (ui::MsgBox(QStringLiteral("          是否反核销此银行科目？ \n\n    科目编码：") + code + QStringLiteral("\n    科目名称：") + name,
                    ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("核销确认"), this)
@@ -334,7 +334,7 @@ void frmYHZHXNew::Reverse()
         return;
     const WriteOffResult r = reverseWriteOff(sys_, code);
     if (r.outcome == WriteOffOutcome::Locked)
-        ui::MsgBox(QStringLiteral("科目[") + code + QStringLiteral("]正在被其他站点使用：") + r.holder, ui::vbExclamation, kTitle, this);
+        ui::MsgBox(QStringLiteral("科目[") + code + QStringLiteral("]正在被其他站点使用：") + r.holder, ui::vbExclamation, kMsgTitle, this);
 }
 
 // ---------------------------------------------------------------- list window frame
@@ -397,7 +397,7 @@ void BankListWindow::guard(const std::function<void()>& f)
     try {
         f();
     } catch (const std::exception& e) {
-        showError(e, this);
+        showErrorQueryWindows(e, this);
     }
 }
 
@@ -553,7 +553,7 @@ bool BankListWindow::FindRow(const RowConditions& cond)
         return true;
     }
     g->setFocus();
-    ui::MsgBox(QStringLiteral("没有符合条件的数据"), ui::vbOKOnly, kTitle, this);
+    ui::MsgBox(QStringLiteral("没有符合条件的数据"), ui::vbOKOnly, kMsgTitle, this);
     return false;
 }
 
@@ -616,7 +616,7 @@ frmYHDZCXNew::frmYHDZCXNew(SysObject& sys, const QString& code, int mode, QWidge
     connect(TabS1, &QTabBar::currentChanged, this, [this](int t) { Label1->setText(TabS1->tabText(t)); });
     connect(Combo1, &QComboBox::activated, this, [this](int) { guard([this] { LoadData(Combo1->currentData().toString()); }); });
     if (accounts.isEmpty()) {
-        ui::MsgBox(QStringLiteral("请先设定银行科目"), ui::vbOKOnly, kTitle, this);
+        ui::MsgBox(QStringLiteral("请先设定银行科目"), ui::vbOKOnly, kMsgTitle, this);
         return;
     }
     const int i = Combo1->findData(code.trimmed());
@@ -636,8 +636,8 @@ void fillTickGrid(QTableWidget* g, const QVector<TickRow>& rows, bool journal)
     for (int r = 0; r < rows.size(); ++r) {
         const TickRow& t = rows[r];
         int c = 0;
-        setCell(g, r, c++, dateText(t.date), C);
-        if (journal) setCell(g, r, c++, dateText(t.billDate), C);
+        setCell(g, r, c++, dateTextQueryWindows(t.date), C);
+        if (journal) setCell(g, r, c++, dateTextQueryWindows(t.billDate), C);
         setCell(g, r, c++, t.settle, C);
         setCell(g, r, c++, t.bill, C);
         setCell(g, r, c++, amountOrEmpty(t.debit), R);
@@ -673,7 +673,7 @@ void frmYHDZCXNew::LoadData(const QString& code)
 {
     CurYHKM = code;
     const BankAccount a = readBankAccount(sys_, code);
-    if (!a.found) ui::MsgBox(QStringLiteral("科目[") + code + QStringLiteral("]不存在"), ui::vbExclamation, kTitle, this);
+    if (!a.found) ui::MsgBox(QStringLiteral("科目[") + code + QStringLiteral("]不存在"), ui::vbExclamation, kMsgTitle, this);
     DbConnection& c = *sys_.AccConn();
     fillTickGrid(MSGrid1, tickBankRows(c, a, Smode), false);
     fillTickGrid(MSGrid2, tickCompanyRows(c, a, Smode), true);
@@ -682,7 +682,7 @@ void frmYHDZCXNew::LoadData(const QString& code)
 void frmYHDZCXNew::ReQuery()
 {
     if (bankAccounts(*sys_.AccConn()).isEmpty()) {
-        ui::MsgBox(QStringLiteral("请先设定银行科目"), ui::vbOKOnly, kTitle, this);
+        ui::MsgBox(QStringLiteral("请先设定银行科目"), ui::vbOKOnly, kMsgTitle, this);
         return;
     }
     frmYHKMXZ1 dlg(sys_, false, this);
@@ -723,7 +723,7 @@ frmYHDZCXNew1::frmYHDZCXNew1(SysObject& sys, const AdjustRow& f, QWidget* parent
         }
     LblKm = new QLabel(f.name + QLatin1Char('(') + f.code + QLatin1Char(')'), header);
     LblKm->setObjectName(QStringLiteral("LblKm"));
-    LblRq = new QLabel(dateText(f.cutoff), header);
+    LblRq = new QLabel(dateTextQueryWindows(f.cutoff), header);
     LblRq->setObjectName(QStringLiteral("LblRq"));
     auto* h = new QGridLayout(header);
     h->addWidget(Label1, 0, 0, 1, 5);
@@ -762,7 +762,7 @@ frmYHDZCXNew1::frmYHDZCXNew1(SysObject& sys, const AdjustRow& f, QWidget* parent
         g->item(2, c0 + 2)->setText(QStringLiteral("金额"));
         for (int i = 0; i < cols[k]->size(); ++i) {
             const OpenItem& it = (*cols[k])[i];
-            g->item(3 + i, c0)->setText(dateText(it.date));
+            g->item(3 + i, c0)->setText(dateTextQueryWindows(it.date));
             g->item(3 + i, c0 + 1)->setText(it.text);
             g->item(3 + i, c0 + 1)->setTextAlignment(L | Qt::AlignVCenter);
             g->item(3 + i, c0 + 2)->setText(grouped(it.amount));
@@ -844,7 +844,7 @@ frmYHCQWDTJ::frmYHCQWDTJ(QWidget* parent) : QDialog(parent)
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] {
         if (!Text1->text().trimmed().isEmpty() && !cutoff().isValid()) {
-            ui::MsgBox(QStringLiteral("日期格式应为 yyyy.mm.dd"), ui::vbExclamation, kTitle, this);
+            ui::MsgBox(QStringLiteral("日期格式应为 yyyy.mm.dd"), ui::vbExclamation, kMsgTitle, this);
             Text1->setFocus();
             Text1->selectAll();
             return;
@@ -874,7 +874,7 @@ int frmYHCQWDTJ::days() const { return Text2->value(); }
 void frmYHCQWDTJ::pickDate()
 {
     QDate d = cutoff().isValid() ? cutoff() : QDate::currentDate();
-    if (ui::PopCalendar(Text1, d)) Text1->setText(dateText(d));
+    if (ui::PopCalendar(Text1, d)) Text1->setText(dateTextQueryWindows(d));
 }
 
 bool frmYHCQWDTJ::eventFilter(QObject* o, QEvent* e)
@@ -915,7 +915,7 @@ frmYHCQWDNew::frmYHCQWDNew(SysObject& sys, QWidget* parent)
 
 void frmYHCQWDNew::LoadData(const QDate& cutoff, int days)
 {
-    Label2->setText(QStringLiteral("截止日期：") + dateText(cutoff));
+    Label2->setText(QStringLiteral("截止日期：") + dateTextQueryWindows(cutoff));
     Label3->setText(QStringLiteral("至截止日期未达天数超过 ") + QString::number(days) + QStringLiteral(" 天"));
     const AgedItems items = longOutstanding(*sys_.AccConn(), cutoff, days);
     QTableWidget* g = MSGrid1;
@@ -925,7 +925,7 @@ void frmYHCQWDNew::LoadData(const QDate& cutoff, int days)
         const AgedBankLine& l = items.bank[r];
         setCell(g, r, 0, l.code, L);
         setCell(g, r, 1, l.name, L);
-        setCell(g, r, 2, dateText(l.date), C);
+        setCell(g, r, 2, dateTextQueryWindows(l.date), C);
         setCell(g, r, 3, l.settle, C);
         setCell(g, r, 4, l.bill, C);
         setCell(g, r, 5, l.debit ? QStringLiteral("借") : QStringLiteral("贷"), C);
@@ -938,8 +938,8 @@ void frmYHCQWDNew::LoadData(const QDate& cutoff, int days)
         const AgedCompanyLine& l = items.company[r];
         setCell(g, r, 0, l.code, L);
         setCell(g, r, 1, l.name, L);
-        setCell(g, r, 2, dateText(l.date), C);
-        setCell(g, r, 3, dateText(l.billDate), C);
+        setCell(g, r, 2, dateTextQueryWindows(l.date), C);
+        setCell(g, r, 3, dateTextQueryWindows(l.billDate), C);
         setCell(g, r, 4, l.settle, C);
         setCell(g, r, 5, l.bill, C);
         setCell(g, r, 6, l.debit ? QStringLiteral("借") : QStringLiteral("贷"), R);
@@ -987,7 +987,7 @@ void OpenWriteOff()
         frmYHZHXNew dlg(*gSysObj, MainWindow());
         dlg.exec();
     } catch (const std::exception& e) {
-        showError(e, MainWindow());
+        showErrorQueryWindows(e, MainWindow());
     }
     TaskCheck(task, 0);
 }
@@ -1000,9 +1000,9 @@ SysObject* readyToOpen(const QString& caption)
     if (!gSysObj || raiseOpen(caption)) return nullptr;
     try {
         if (!bankAccounts(*gSysObj->AccConn()).isEmpty()) return gSysObj.get();
-        ui::MsgBox(QStringLiteral("请先设定银行科目"), ui::vbOKOnly, kTitle);
+        ui::MsgBox(QStringLiteral("请先设定银行科目"), ui::vbOKOnly, kMsgTitle);
     } catch (const std::exception& e) {
-        showError(e, MainWindow());
+        showErrorQueryWindows(e, MainWindow());
     }
     return nullptr;
 }
@@ -1020,7 +1020,7 @@ void OpenYhdzCx()
         openWithTask<frmYHDZCXNew>(kQueryId, QStringLiteral("正在调入[银行对账查询],请稍候..."),
                                    [&] { return new frmYHDZCXNew(sys, dlg.code(), group->checkedId()); });
     } catch (const std::exception& e) {
-        showError(e, MainWindow());
+        showErrorQueryWindows(e, MainWindow());
     }
 }
 
@@ -1038,7 +1038,7 @@ void OpenCqwd()
             return w.release();
         });
     } catch (const std::exception& e) {
-        showError(e, MainWindow());
+        showErrorQueryWindows(e, MainWindow());
     }
 }
 

@@ -47,7 +47,7 @@ QVector<QyItem> itemsOf(DbConnection& c, const QString& where, const QVariantLis
     return out;
 }
 
-QVariant textOrNull(const QString& s) { return s.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s); }
+QVariant textOrNullQyOpening(const QString& s) { return s.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s); }
 QVariant dateOrNull(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>()); }
 
 } // namespace
@@ -132,8 +132,8 @@ QString saveQyItem(SysObject& sys, const QString& code, QyItem& item, const QyIt
     const Money md = foreign ? zero : item.debit, mc = foreign ? zero : item.credit;
     const Money mdf = foreign ? item.debit : zero, mcf = foreign ? item.credit : zero;
     const QString digest = item.digest.isEmpty() ? QStringLiteral(" ") : item.digest;
-    const QVariantList values{item.date,         textOrNull(item.sign), item.signSeq, item.voucherNo, textOrNull(item.settle),
-                              textOrNull(item.bill), md.toDb(),          mc.toDb(),    mdf.toDb(),     mcf.toDb(),
+    const QVariantList values{item.date,         textOrNullQyOpening(item.sign), item.signSeq, item.voucherNo, textOrNullQyOpening(item.settle),
+                              textOrNullQyOpening(item.bill), md.toDb(),          mc.toDb(),    mdf.toDb(),     mcf.toDb(),
                               dateOrNull(item.billDate), digest};
     if (item.id == 0) {
         item.id = c.insertReturningId(

@@ -34,9 +34,9 @@ QVector<StmtLine> linesOf(DbConnection& c, const QString& where, const QVariantL
     return out;
 }
 
-QVariant textOrNull(const QString& s) { return s.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s); }
+QVariant textOrNullStmtLines(const QString& s) { return s.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s); }
 
-Money amountOf(const QString& text)
+Money amountOfStmtLines(const QString& text)
 {
     Money m;
     return Money::tryParse(text, m) ? m : Money();
@@ -112,7 +112,7 @@ QString settleCode(const QString& text) { return SysObject::CutBytes(text.trimme
 QString checkStmtAmounts(const QString& debit, const QString& credit, StmtSide side)
 {
     const bool bothEmpty = debit.trimmed().isEmpty() && credit.trimmed().isEmpty();
-    if (side == StmtSide::Opening ? bothEmpty : (amountOf(debit).isZero() && amountOf(credit).isZero()))
+    if (side == StmtSide::Opening ? bothEmpty : (amountOfStmtLines(debit).isZero() && amountOfStmtLines(credit).isZero()))
         return QStringLiteral("借贷方不能同时为零");
     return {};
 }
@@ -126,14 +126,14 @@ StmtLine stmtLineOf(qint64 id, const QString& date, const QString& settle, const
     l.settle = settleCode(settle);
     l.bill = bill.trimmed();
     l.debit = !debit.trimmed().isEmpty();
-    l.amount = amountOf(l.debit ? debit : credit).rounded(2);
+    l.amount = amountOfStmtLines(l.debit ? debit : credit).rounded(2);
     return l;
 }
 
 QString saveStmtLine(DbConnection& c, const QString& code, StmtLine& line, const StmtLine* loaded)
 {
     DbTransaction tx(c);
-    const QVariantList values{line.date, textOrNull(line.settle), textOrNull(line.bill), line.debit ? 1 : 0, line.amount.toDb()};
+    const QVariantList values{line.date, textOrNullStmtLines(line.settle), textOrNullStmtLines(line.bill), line.debit ? 1 : 0, line.amount.toDb()};
     if (line.id == 0) {
         line.id = c.insertReturningId(
             QStringLiteral("INSERT INTO RP_bankrecp (ccode, mbalance, ddate, csettle, cn_id, bd_c, mmoney, ibegin, iflag, bdelete)"

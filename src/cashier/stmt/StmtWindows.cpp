@@ -1,5 +1,6 @@
 // Windows of the bank statement and the opening items of both sides.
 #include "StmtWindows.h"
+#include "platform/ui/Captions.h"
 #include "cashier/CashierListPrint.h"
 
 #include "books/BookPrintOut.h"
@@ -44,7 +45,6 @@ namespace gl::cashier {
 
 namespace {
 
-const QString kTitle = QStringLiteral("提示信息");
 const QString kStatementId = QStringLiteral("GL040702");
 // Back colours of the row states; the state itself is kept with the row.
 const QColor kWhite(255, 255, 255);
@@ -53,7 +53,7 @@ const QColor kMark(238, 238, 214);
 const QColor kNearMark(237, 238, 214);
 const QColor kGray(205, 208, 215);
 
-std::function<int(QDialog*)>& dialogScript()
+std::function<int(QDialog*)>& dialogScriptStmtWindows()
 {
     static std::function<int(QDialog*)> s;
     return s;
@@ -61,14 +61,14 @@ std::function<int(QDialog*)>& dialogScript()
 
 int runScripted(QDialog* d)
 {
-    if (dialogScript()) return dialogScript()(d);
+    if (dialogScriptStmtWindows()) return dialogScriptStmtWindows()(d);
     return d->exec();
 }
 
-void showError(const std::exception& e, QWidget* owner)
+void showErrorStmtWindows(const std::exception& e, QWidget* owner)
 {
     const auto* db = dynamic_cast<const DbError*>(&e);
-    ui::MsgBox(db ? db->description() : QString::fromUtf8(e.what()), ui::vbCritical, kTitle, owner);
+    ui::MsgBox(db ? db->description() : QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle, owner);
 }
 
 QPointer<frmYHDZDNew>& statementWindow()
@@ -82,7 +82,7 @@ enum QyCol { qcDate, qcSignSeq, qcPzid, qcRowid, qcAutoId, qcSign, qcNo, qcSettl
 
 QString amountCell(Money m, bool shown) { return shown ? m.toString(2, true) : QString(); }
 
-QTableWidgetItem* cell(const QString& text, Qt::Alignment a)
+QTableWidgetItem* cellStmtWindows(const QString& text, Qt::Alignment a)
 {
     auto* it = new QTableWidgetItem(text);
     it->setTextAlignment(a | Qt::AlignVCenter);
@@ -159,7 +159,7 @@ QString chooseOutput(QWidget* owner, const QString& name)
 
 } // namespace
 
-void setStmtDialogScript(std::function<int(QDialog*)> script) { dialogScript() = std::move(script); }
+void setStmtDialogScript(std::function<int(QDialog*)> script) { dialogScriptStmtWindows() = std::move(script); }
 
 // ---------------------------------------------------------------- editing grid
 
@@ -225,7 +225,7 @@ void CashierGridWindow::run(const std::function<void()>& f)
     try {
         f();
     } catch (const std::exception& e) {
-        showError(e, this);
+        showErrorStmtWindows(e, this);
     }
 }
 
@@ -263,7 +263,7 @@ void CashierGridWindow::goTo(int r, int c)
 
 bool CashierGridWindow::refuse(int r, int col, const QString& why)
 {
-    ui::MsgBox(why, ui::vbOKOnly, kTitle, this);
+    ui::MsgBox(why, ui::vbOKOnly, kMsgTitle, this);
     goTo(r, col);
     MsGrid1->setFocus();
     return false;
@@ -294,7 +294,7 @@ void CashierGridWindow::onCellChanged(int row, int col)
         setText(row, col == debit ? credit : debit, {});
     const QString why = checkCell(row, col);
     if (!why.isEmpty()) {
-        ui::MsgBox(why, ui::vbOKOnly, kTitle, this);
+        ui::MsgBox(why, ui::vbOKOnly, kMsgTitle, this);
         MsGrid1->setFocus();
     }
 }
@@ -319,7 +319,7 @@ bool CashierGridWindow::checkAndSave(int r)
 
 bool CashierGridWindow::commit()
 {
-    // An open cell editor hands its text over when it loses the focus.
+    // An open cellStmtWindows editor hands its text over when it loses the focus.
     if (QWidget* f = QApplication::focusWidget(); f && f != MsGrid1 && MsGrid1->isAncestorOf(f)) MsGrid1->setFocus();
     if (dirtyRow_ < 0 || dirtyRow_ >= MsGrid1->rowCount()) return true;
     bool ok = false;
@@ -376,7 +376,7 @@ void CashierGridWindow::rDataOut()
     if (!commit()) return;
     const QString path = chooseOutput(this, listSpec().title + QStringLiteral(".xlsx"));
     if (path.isEmpty()) return;
-    if (const QString err = OutputTo(path); !err.isEmpty()) ui::MsgBox(err, ui::vbExclamation, kTitle, this);
+    if (const QString err = OutputTo(path); !err.isEmpty()) ui::MsgBox(err, ui::vbExclamation, kMsgTitle, this);
 }
 
 void CashierGridWindow::rExit() { ui::closeWholeWindow(this); }
@@ -478,13 +478,13 @@ void StmtGridWindow::appendLine(const StmtLine& l, bool fresh)
     const int r = MsGrid1->rowCount();
     MsGrid1->insertRow(r);
     const auto centre = Qt::AlignHCenter, right = Qt::AlignRight;
-    MsGrid1->setItem(r, scDate, cell(fresh ? QString() : SysObject::DateToText(l.date), centre));
-    MsGrid1->setItem(r, scId, cell(QStringLiteral("%1").arg(l.id, 6, 10, QLatin1Char('0')), centre));
-    MsGrid1->setItem(r, scSettle, cell(l.settle, centre));
-    MsGrid1->setItem(r, scBill, cell(l.bill, centre));
-    MsGrid1->setItem(r, scDebit, cell(amountCell(l.amount, !fresh && l.debit), right));
-    MsGrid1->setItem(r, scCredit, cell(amountCell(l.amount, !fresh && !l.debit), right));
-    MsGrid1->setItem(r, scBalance, cell({}, right));
+    MsGrid1->setItem(r, scDate, cellStmtWindows(fresh ? QString() : SysObject::DateToText(l.date), centre));
+    MsGrid1->setItem(r, scId, cellStmtWindows(QStringLiteral("%1").arg(l.id, 6, 10, QLatin1Char('0')), centre));
+    MsGrid1->setItem(r, scSettle, cellStmtWindows(l.settle, centre));
+    MsGrid1->setItem(r, scBill, cellStmtWindows(l.bill, centre));
+    MsGrid1->setItem(r, scDebit, cellStmtWindows(amountCell(l.amount, !fresh && l.debit), right));
+    MsGrid1->setItem(r, scCredit, cellStmtWindows(amountCell(l.amount, !fresh && !l.debit), right));
+    MsGrid1->setItem(r, scBalance, cellStmtWindows({}, right));
     loaded_.append(l);
     paintRow(r);
     filling_ = was;
@@ -551,7 +551,7 @@ bool StmtGridWindow::saveRow(int r)
     const StmtLine before = loaded_[r];
     const QString err = saveStmtLine(*sys_.AccConn(), CurYHKM, line, before.id ? &before : nullptr);
     if (!err.isEmpty()) {
-        ui::MsgBox(err, ui::vbCritical, err.contains(QStringLiteral("索引")) ? QStringLiteral("程序内部错误") : kTitle, this);
+        ui::MsgBox(err, ui::vbCritical, err.contains(QStringLiteral("索引")) ? QStringLiteral("程序内部错误") : kMsgTitle, this);
         return false;
     }
     StmtLine stored;
@@ -576,10 +576,10 @@ void StmtGridWindow::deleteRows(int cur)
     for (int r = bottom; r >= top; --r) {
         if (MsGrid1->isRowHidden(r)) continue;
         const StmtLine& l = loaded_[r];
-        if (l.writtenOff) return void(ui::MsgBox(QStringLiteral("已核销，不能删除"), ui::vbOKOnly, kTitle, this));
-        if (l.tick != 0) return void(ui::MsgBox(QStringLiteral("已勾对，不能删除"), ui::vbOKOnly, kTitle, this));
+        if (l.writtenOff) return void(ui::MsgBox(QStringLiteral("已核销，不能删除"), ui::vbOKOnly, kMsgTitle, this));
+        if (l.tick != 0) return void(ui::MsgBox(QStringLiteral("已勾对，不能删除"), ui::vbOKOnly, kMsgTitle, this));
         if (side_ == StmtSide::Statement && l.id != 0 && l.date < BDate)
-            return void(ui::MsgBox(QStringLiteral("银行对账单期初请在银行期初录入功能中删除"), ui::vbOKOnly | ui::vbInformation, kTitle, this));
+            return void(ui::MsgBox(QStringLiteral("银行对账单期初请在银行期初录入功能中删除"), ui::vbOKOnly | ui::vbInformation, kMsgTitle, this));
         rows << r;
     }
     if (rows.isEmpty()) return;
@@ -588,7 +588,7 @@ void StmtGridWindow::deleteRows(int cur)
     for (int r : rows) {
         if (loaded_[r].id != 0) {
             const QString err = deleteStmtLine(*sys_.AccConn(), loaded_[r]);
-            if (!err.isEmpty()) ui::MsgBox(err, ui::vbOKOnly, kTitle, this);
+            if (!err.isEmpty()) ui::MsgBox(err, ui::vbOKOnly, kMsgTitle, this);
             // Changed or ticked meanwhile: the row stays.
             if (!err.isEmpty() && !err.startsWith(QStringLiteral("索引"))) continue;
         }
@@ -632,7 +632,7 @@ bool frmYHDZDNew::ImportFile(const QString& path)
     if (!commit()) return false;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        ui::MsgBox(QStringLiteral("无法打开文件：") + path, ui::vbExclamation, kTitle, this);
+        ui::MsgBox(QStringLiteral("无法打开文件：") + path, ui::vbExclamation, kMsgTitle, this);
         return false;
     }
     const QByteArray bytes = f.readAll();
@@ -651,11 +651,11 @@ bool frmYHDZDNew::ImportFile(const QString& path)
         QStringList lines;
         for (int i = 0; i < res.problems.size() && i < 20; ++i) lines << res.problems[i].toString();
         if (res.problems.size() > 20) lines << QStringLiteral("……共%1处错误").arg(res.problems.size());
-        ui::MsgBox(QStringLiteral("对账单文件有错误，未引入任何数据：\n") + lines.join(QLatin1Char('\n')), ui::vbExclamation, kTitle, this);
+        ui::MsgBox(QStringLiteral("对账单文件有错误，未引入任何数据：\n") + lines.join(QLatin1Char('\n')), ui::vbExclamation, kMsgTitle, this);
         return false;
     }
     LoadData(CurYHKM, BDate, range_);
-    ui::MsgBox(QStringLiteral("已引入 %1 条对账单").arg(res.added), ui::vbInformation, kTitle, this);
+    ui::MsgBox(QStringLiteral("已引入 %1 条对账单").arg(res.added), ui::vbInformation, kMsgTitle, this);
     return res.added > 0;
 }
 
@@ -799,7 +799,7 @@ CsvMapping frmYHDZDImport::mapping() const
 void frmYHDZDImport::confirm()
 {
     if (const QString why = checkMapping(mapping(), columns_); !why.isEmpty()) {
-        ui::MsgBox(why, ui::vbOKOnly, kTitle, this);
+        ui::MsgBox(why, ui::vbOKOnly, kMsgTitle, this);
         return;
     }
     accept();
@@ -883,7 +883,7 @@ void frmQYFQCNew::appendItem(const QyItem& it)
                                     it.billDate.isValid() ? SysObject::DateToText(it.billDate) : QString(),
                                     it.digest};
     for (int c = 0; c < qcCount; ++c)
-        MsGrid1->setItem(r, c, cell(texts[c], c == qcDebit || c == qcCredit ? Qt::AlignRight : c == qcDigest ? Qt::AlignLeft : Qt::AlignHCenter));
+        MsGrid1->setItem(r, c, cellStmtWindows(texts[c], c == qcDebit || c == qcCredit ? Qt::AlignRight : c == qcDigest ? Qt::AlignLeft : Qt::AlignHCenter));
     loaded_.append(it);
     showKeys(r);
     paintRow(r);
@@ -944,7 +944,7 @@ bool frmQYFQCNew::saveRow(int r)
     const QyItem before = loaded_[r];
     const QString err = saveQyItem(sys_, CurYHKM, item, before.id ? &before : nullptr, foreign());
     if (!err.isEmpty()) {
-        ui::MsgBox(err, ui::vbCritical, err.contains(QStringLiteral("索引")) ? QStringLiteral("程序内部错误") : kTitle, this);
+        ui::MsgBox(err, ui::vbCritical, err.contains(QStringLiteral("索引")) ? QStringLiteral("程序内部错误") : kMsgTitle, this);
         return false;
     }
     QyItem stored;
@@ -957,7 +957,7 @@ bool frmQYFQCNew::saveRow(int r)
 void frmQYFQCNew::deleteRows(int r)
 {
     const QyItem it = loaded_[r];
-    if (it.tick != 0) return void(ui::MsgBox(QStringLiteral("已勾对，不能删除"), ui::vbOKOnly, kTitle, this));
+    if (it.tick != 0) return void(ui::MsgBox(QStringLiteral("已勾对，不能删除"), ui::vbOKOnly, kMsgTitle, this));
     if (it.id != 0 && !commit()) return;
     MsGrid1->selectRow(r);
     // Taking a voucher line out of the reconciliation names the voucher and says how to undo it.
@@ -972,7 +972,7 @@ void frmQYFQCNew::deleteRows(int r)
     if (it.id != 0) {
         const QString err = deleteQyItem(*sys_.AccConn(), it, foreign());
         if (!err.isEmpty()) {
-            ui::MsgBox(err, ui::vbOKOnly, kTitle, this);
+            ui::MsgBox(err, ui::vbOKOnly, kMsgTitle, this);
             if (!err.startsWith(QStringLiteral("索引"))) return;
         }
     }
@@ -985,7 +985,7 @@ void frmQYFQCNew::rRestore()
     if (!commit()) return;
     const QVector<QyItem> out = takenOutLines(*sys_.AccConn(), CurYHKM, BDate, foreign());
     if (out.isEmpty()) {
-        ui::MsgBox(QStringLiteral("没有已删除的凭证分录"), ui::vbOKOnly, kTitle, this);
+        ui::MsgBox(QStringLiteral("没有已删除的凭证分录"), ui::vbOKOnly, kMsgTitle, this);
         return;
     }
     QDialog d(this);
@@ -1103,11 +1103,11 @@ void OpenYhDzd()
         }
         DbConnection& c = *sys.AccConn();
         if (!c.scalar(QStringLiteral("SELECT cSSCode FROM SettleStyle ORDER BY cSSCode LIMIT 1")).isValid()) {
-            ui::MsgBox(QStringLiteral("请先设置结算方式"), ui::vbOKOnly, kTitle);
+            ui::MsgBox(QStringLiteral("请先设置结算方式"), ui::vbOKOnly, kMsgTitle);
             return;
         }
         if (bankAccounts(c).isEmpty()) {
-            ui::MsgBox(QStringLiteral("请先设定银行科目"), ui::vbOKOnly, kTitle);
+            ui::MsgBox(QStringLiteral("请先设定银行科目"), ui::vbOKOnly, kMsgTitle);
             return;
         }
         frmYHKMXZ1 dlg(sys, true, MainWindow());
@@ -1115,7 +1115,7 @@ void OpenYhDzd()
         const RecRange r = dlg.range();
         if (frmYHDZDNew* w = openStatement(sys, dlg.code(), {r.first, r.last})) w->MsGrid1->setFocus();
     } catch (const std::exception& e) {
-        showError(e, MainWindow());
+        showErrorStmtWindows(e, MainWindow());
     }
 }
 

@@ -13,7 +13,7 @@
 namespace gl {
 
 namespace {
-QString likePrefix(const QString& s)
+QString likePrefixSysObjectArchives(const QString& s)
 {
     QString e = s;
     e.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%")).replace(QLatin1Char('_'), QStringLiteral("\\_"));
@@ -140,7 +140,7 @@ QString SysObject::ResolveKm(const QString& text, int, bool leafOnly)
     if (rs.RecordCount() == 1) return rs.str(QStringLiteral("ccode"));
     // A code prefix that names one account.
     rs = conn_->OpenRecordset(QStringLiteral("SELECT ccode FROM code WHERE ccode LIKE ? ESCAPE '\\'") + leaf + QStringLiteral(" ORDER BY ccode"),
-                              {likePrefix(t)});
+                              {likePrefixSysObjectArchives(t)});
     if (rs.RecordCount() == 1) return rs.str(QStringLiteral("ccode"));
     return {};
 }

@@ -1,4 +1,5 @@
 #include "platform/suite/CommonDigestDialog.h"
+#include "platform/ui/Captions.h"
 
 #include "platform/db/DbRecordset.h"
 #include "platform/session/SysObject.h"
@@ -15,7 +16,6 @@
 namespace gl::suite {
 
 namespace {
-const QString kTitle = QStringLiteral("提示信息");
 
 QTableWidget* makeGrid(QWidget* parent, const char* name, const QStringList& heads)
 {
@@ -181,7 +181,7 @@ void CommonDigestDialog::RequeryVouchers()
     try {
         list = commonVouchers(*conn_);
     } catch (const DbError& e) {
-        ui::MsgBox(QStringLiteral("读取常用凭证失败：") + e.description(), ui::vbCritical, kTitle, this);
+        ui::MsgBox(QStringLiteral("读取常用凭证失败：") + e.description(), ui::vbCritical, kMsgTitle, this);
     }
     grdList->setRowCount(list.size());
     for (int r = 0; r < list.size(); ++r) {
@@ -217,7 +217,7 @@ void CommonDigestDialog::showLines()
             grdLines->setItem(r, 3, cell(mc.isZero() ? QString() : mc.toString(2), true));
         }
     } catch (const DbError& e) {
-        ui::MsgBox(QStringLiteral("读取常用凭证失败：") + e.description(), ui::vbCritical, kTitle, this);
+        ui::MsgBox(QStringLiteral("读取常用凭证失败：") + e.description(), ui::vbCritical, kMsgTitle, this);
     }
 }
 
@@ -225,15 +225,15 @@ void CommonDigestDialog::deleteVoucher()
 {
     const QString code = currentVoucherCode();
     if (code.isEmpty()) {
-        ui::MsgBox(QStringLiteral("请先选择要删除的常用凭证"), ui::vbInformation, kTitle, this);
+        ui::MsgBox(QStringLiteral("请先选择要删除的常用凭证"), ui::vbInformation, kMsgTitle, this);
         return;
     }
-    if (ui::MsgBox(QStringLiteral("确定要删除常用凭证[%1]吗？").arg(code), ui::vbYesNo | ui::vbQuestion, kTitle, this) != ui::vbYes)
+    if (ui::MsgBox(QStringLiteral("确定要删除常用凭证[%1]吗？").arg(code), ui::vbYesNo | ui::vbQuestion, kMsgTitle, this) != ui::vbYes)
         return;
     try {
         deleteCommonVoucher(*conn_, code);
     } catch (const DbError& e) {
-        ui::MsgBox(QStringLiteral("删除常用凭证失败：") + e.description(), ui::vbCritical, kTitle, this);
+        ui::MsgBox(QStringLiteral("删除常用凭证失败：") + e.description(), ui::vbCritical, kMsgTitle, this);
     }
     RequeryVouchers();
 }
@@ -253,7 +253,7 @@ bool CommonDigestDialog::pickCurrent()
         if (r >= 0 && grdList->item(r, 1)) text = grdList->item(r, 1)->text();
     }
     if (code.isEmpty()) {
-        ui::MsgBox(Mode == 0 ? QStringLiteral("请先选择常用摘要") : QStringLiteral("请先选择常用凭证"), ui::vbInformation, kTitle, this);
+        ui::MsgBox(Mode == 0 ? QStringLiteral("请先选择常用摘要") : QStringLiteral("请先选择常用凭证"), ui::vbInformation, kMsgTitle, this);
         return false;
     }
     gl::RefParam& p = SysObject->RefParam();

@@ -1,4 +1,5 @@
 #include "frmReport.h"
+#include "platform/ui/Captions.h"
 
 #include "glshared/BookPrint.h"
 #include "glshared/PrintError.h"
@@ -29,12 +30,6 @@ enum Col { cMark, cCode, cName, cUnit, cDigest, cDebit, cCredit, cCount, cAttach
 const int kWidths[cCols] = {500, 1000, 1400, 1000, 1500, 1200, 1200, 800, 1200, 2000};
 const int kMaxLen[cCols] = {0, 50, 0, 50, 100, 0, 0, 4, 100, 100};
 
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 QString cell(const QTableWidget* g, int r, int c)
 {

@@ -1,4 +1,5 @@
 #include "frmVoucherBatTrans.h"
+#include "platform/ui/Captions.h"
 
 #include "Peltra.h"
 #include "TransNotice.h"
@@ -45,12 +46,6 @@ namespace {
 const QColor kAudited(238, 238, 214);
 const QString kTip = QStringLiteral("提示信息");
 
-template <class W>
-W* named(W* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
 
 QString moneyText(const QString& stored)
 {

@@ -1,4 +1,5 @@
 #include "frmPZT.h"
+#include "platform/ui/Captions.h"
 #include "voucher/window/PzWinUtil.h"
 
 #include "platform/db/DbConnection.h"
@@ -24,12 +25,6 @@ namespace {
 const QColor kMarkColor(238, 238, 214);
 const QColor kWhite(255, 255, 255);
 
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 bool signedCaptions() { return pzc().mode == ModeSign; }
 } // namespace

@@ -26,7 +26,7 @@
 namespace gl::pz {
 
 namespace {
-const QString kTip = QStringLiteral("提示信息");
+const QString kFrmYHCheckTip = QStringLiteral("提示信息");
 
 QTableWidget* grid(QWidget* parent, const char* name, const QStringList& heads)
 {
@@ -37,7 +37,7 @@ QTableWidget* grid(QWidget* parent, const char* name, const QStringList& heads)
     return g;
 }
 
-QString cell(const QTableWidget* g, int r, int c)
+QString cellFrmYHCheck(const QTableWidget* g, int r, int c)
 {
     const QTableWidgetItem* it = g->item(r, c);
     return it ? it->text().trimmed() : QString();
@@ -110,8 +110,8 @@ frmYHCheck::frmYHCheck(frmPZT* list, QWidget* parent) : QDialog(parent), list_(l
     connect(cmdCheck, &QPushButton::clicked, this, &frmYHCheck::audit);
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(SuperGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
-        // A changed cell undoes the match of its line.
-        if (it->column() >= 7 && !cell(SuperGrid1, it->row(), 0).isEmpty()) {
+        // A changed cellFrmYHCheck undoes the match of its line.
+        if (it->column() >= 7 && !cellFrmYHCheck(SuperGrid1, it->row(), 0).isEmpty()) {
             cmp.entered.resize(SuperGrid1->rowCount());
             cmp.clearMatch(it->row());
             showMarks();
@@ -124,13 +124,13 @@ frmYHCheck::frmYHCheck(frmPZT* list, QWidget* parent) : QDialog(parent), list_(l
 void frmYHCheck::referCell(int r, int c)
 {
     if (r < 0 || r >= SuperGrid1->rowCount()) return;
-    // The chosen text replaces the cell; an open editor is closed first so it does not write back.
+    // The chosen text replaces the cellFrmYHCheck; an open editor is closed first so it does not write back.
     auto put = [&](int col, const QString& text) {
         if (QTableWidgetItem* it = SuperGrid1->item(r, col)) SuperGrid1->closePersistentEditor(it);
         setCell(SuperGrid1, r, col, text);
     };
     if (QWidget* ed = SuperGrid1->indexWidget(SuperGrid1->model()->index(r, c))) ed->clearFocus();
-    const QString text = cell(SuperGrid1, r, c);
+    const QString text = cellFrmYHCheck(SuperGrid1, r, c);
     QString code, name;
     if (c == 7) {
         if (ShowKmRefer(this, text, code, name)) {
@@ -145,7 +145,7 @@ void frmYHCheck::referCell(int r, int c)
             put(c, name);
         }
     } else if (c == 11) {
-        const QString cls = cell(SuperGrid1, r, 1);
+        const QString cls = cellFrmYHCheck(SuperGrid1, r, 1);
         if (cls.isEmpty()) {
             ui::MsgBox(QStringLiteral("请先输入科目"), ui::vbInformation, QStringLiteral("转账"));
             return;
@@ -203,11 +203,11 @@ bool frmYHCheck::checkRow(int r)
 {
     PzSession& s = pzsys();
     auto refuse = [&](const QString& text, std::initializer_list<int> clear, int icon = ui::vbCritical) {
-        ui::MsgBox(text, icon, kTip);
+        ui::MsgBox(text, icon, kFrmYHCheckTip);
         for (int c : clear) setCell(SuperGrid1, r, c, QString());
         return false;
     };
-    const QString typed = cell(SuperGrid1, r, 7);
+    const QString typed = cellFrmYHCheck(SuperGrid1, r, 7);
     const QVariant code = typed.isEmpty() ? QVariant()
                                           : acc().scalar(QStringLiteral("SELECT ccode FROM code WHERE ccode = ? OR ccode_name = ? ORDER BY ccode LIMIT 1"),
                                                          {typed, typed});
@@ -220,12 +220,12 @@ bool frmYHCheck::checkRow(int r)
         {9, 2, "bdept", "部门非法!"}, {10, 3, "bperson", "个人非法！"}, {11, 4, "bitem", "项目非法!"}, {12, 5, "bcus", "客户非法!"},
         {13, 6, "bsup", "供应商非法!"}};
     for (const auto& a : aux) {
-        const QString t = cell(SuperGrid1, r, a.col);
+        const QString t = cellFrmYHCheck(SuperGrid1, r, a.col);
         QString c;
         if (!t.isEmpty()) {
             switch (a.col) {
             case 9: c = s.resolveDept(t); break;
-            case 10: c = s.resolvePerson(t, cell(SuperGrid1, r, 2)); break;
+            case 10: c = s.resolvePerson(t, cellFrmYHCheck(SuperGrid1, r, 2)); break;
             case 11: c = km.itemClass.isEmpty() ? QString() : s.resolveItem(km.itemClass, t); break;
             case 12: c = s.resolveCus(t); break;
             default: c = s.resolveVen(t); break;
@@ -235,7 +235,7 @@ bool frmYHCheck::checkRow(int r)
         if (c.isEmpty() && !t.isEmpty() && accountHas(km.code, a.flag))
             return refuse(QString::fromUtf8(a.text), {a.col, a.codeCol}, a.col == 10 ? ui::vbInformation : ui::vbCritical);
     }
-    if (cell(SuperGrid1, r, 14).isEmpty()) {
+    if (cellFrmYHCheck(SuperGrid1, r, 14).isEmpty()) {
         ui::MsgBox(QStringLiteral("必须设定方向！"), ui::vbOKOnly, QCoreApplication::applicationName());
         return false;
     }
@@ -253,9 +253,9 @@ bool frmYHCheck::recheck()
             return false;
         }
         CompareLine l;
-        l.f = {cell(SuperGrid1, r, 1), cell(SuperGrid1, r, 7), cell(SuperGrid1, r, 2), cell(SuperGrid1, r, 3), cell(SuperGrid1, r, 4),
-               cell(SuperGrid1, r, 5), cell(SuperGrid1, r, 6), cell(SuperGrid1, r, 14), cell(SuperGrid1, r, 15), cell(SuperGrid1, r, 16),
-               cell(SuperGrid1, r, 17)};
+        l.f = {cellFrmYHCheck(SuperGrid1, r, 1), cellFrmYHCheck(SuperGrid1, r, 7), cellFrmYHCheck(SuperGrid1, r, 2), cellFrmYHCheck(SuperGrid1, r, 3), cellFrmYHCheck(SuperGrid1, r, 4),
+               cellFrmYHCheck(SuperGrid1, r, 5), cellFrmYHCheck(SuperGrid1, r, 6), cellFrmYHCheck(SuperGrid1, r, 14), cellFrmYHCheck(SuperGrid1, r, 15), cellFrmYHCheck(SuperGrid1, r, 16),
+               cellFrmYHCheck(SuperGrid1, r, 17)};
         cmp.entered << l;
     }
     cmp.recheckAll();
@@ -272,7 +272,7 @@ void frmYHCheck::showMarks()
 
 void frmYHCheck::showTable()
 {
-    if (SuperGrid1->rowCount() > 0 && !(SuperGrid1->rowCount() == 1 && cell(SuperGrid1, 0, 7).isEmpty())) recheck();
+    if (SuperGrid1->rowCount() > 0 && !(SuperGrid1->rowCount() == 1 && cellFrmYHCheck(SuperGrid1, 0, 7).isEmpty())) recheck();
     frmYHCheckTable table(cmp, this);
     runModal(&table);
 }
@@ -366,11 +366,11 @@ frmYHCheckTable::frmYHCheckTable(const PzComparer& cmp, QWidget* parent) : QDial
 void frmYHCheckTable::ShowRows(int view)
 {
     for (int r = 0; r < OldPZGrid->rowCount(); ++r) {
-        const bool matched = !cell(OldPZGrid, r, 0).isEmpty();
+        const bool matched = !cellFrmYHCheck(OldPZGrid, r, 0).isEmpty();
         OldPZGrid->setRowHidden(r, view == 1 ? !matched : view == 2 ? matched : false);
     }
     for (int r = 0; r < SuperGrid1->rowCount(); ++r) {
-        const QString m = cell(SuperGrid1, r, 0);
+        const QString m = cellFrmYHCheck(SuperGrid1, r, 0);
         // Lines never compared stay visible in every view.
         const bool show = view == 0 || m.isEmpty() || (view == 1 ? m == QLatin1String("Y") : m == QLatin1String("X"));
         SuperGrid1->setRowHidden(r, !show);

@@ -1,4 +1,5 @@
 #include "frmpzcx.h"
+#include "platform/ui/Captions.h"
 #include "voucher/window/PzWinUtil.h"
 
 #include "ModalRunner.h"
@@ -32,14 +33,7 @@
 namespace gl::pz {
 
 namespace {
-const QString kTitle = QStringLiteral("凭证");
 
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 QString beforeBlank(const QString& s) { return s.section(QLatin1Char(' '), 0, 0); }
 
@@ -358,7 +352,7 @@ bool frmpzcx::eventFilter(QObject* o, QEvent* e)
 
 bool frmpzcx::fail(QWidget* box, const QString& text)
 {
-    ui::MsgBox(text, ui::vbCritical, kTitle);
+    ui::MsgBox(text, ui::vbCritical, kPzTitle);
     if (box) box->setFocus();
     return false;
 }
@@ -473,14 +467,14 @@ bool frmpzcx::confirm()
         setEnabled(true);
         QApplication::restoreOverrideCursor();
         Picture3->hide();
-        ui::MsgBox(e.description(), ui::vbInformation, kTitle);
+        ui::MsgBox(e.description(), ui::vbInformation, kPzTitle);
         return false;
     }
     setEnabled(true);
     QApplication::restoreOverrideCursor();
     if (rs.Eof()) {
         Picture3->hide();
-        ui::MsgBox(QStringLiteral("没有符合条件的凭证"), ui::vbCritical, kTitle);
+        ui::MsgBox(QStringLiteral("没有符合条件的凭证"), ui::vbCritical, kPzTitle);
         return false;
     }
     pzg().zzRst = rs;

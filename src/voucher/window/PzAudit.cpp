@@ -1,4 +1,5 @@
 #include "PzAudit.h"
+#include "platform/ui/Captions.h"
 
 #include "platform/db/DbRecordset.h"
 #include "platform/ui/MsgBox.h"
@@ -8,10 +9,9 @@
 namespace gl::pz {
 
 namespace {
-const QString kTitle = QStringLiteral("凭证");
 std::function<void(const VoucherKey&)> g_writeHook;
 
-int msg(const QString& text, int style = ui::vbInformation) { return ui::MsgBox(text, style, kTitle); }
+int msg(const QString& text, int style = ui::vbInformation) { return ui::MsgBox(text, style, kPzTitle); }
 
 QVariantList keyParams(const VoucherKey& k) { return {k.ibook, k.iperiod, k.isignseq, k.ino_id}; }
 const QString kKeyWhere = QStringLiteral(" WHERE ibook = ? AND iperiod = ? AND isignseq = ? AND ino_id = ?");

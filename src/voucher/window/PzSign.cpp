@@ -1,4 +1,5 @@
 #include "PzSign.h"
+#include "platform/ui/Captions.h"
 
 #include "platform/db/DbRecordset.h"
 #include "platform/ui/MsgBox.h"
@@ -10,15 +11,14 @@
 namespace gl::pz {
 
 namespace {
-const QString kTitle = QStringLiteral("凭证");
-int msg(const QString& text, int style = ui::vbInformation) { return ui::MsgBox(text, style, kTitle); }
+int msgPzSign(const QString& text, int style = ui::vbInformation) { return ui::MsgBox(text, style, kPzTitle); }
 
-const QString kKeyWhere = QStringLiteral(" WHERE ibook = ? AND iperiod = ? AND isignseq = ? AND ino_id = ?");
-QVariantList keyParams(const VoucherKey& k) { return {k.ibook, k.iperiod, k.isignseq, k.ino_id}; }
+const QString kPzSignKeyWhere = QStringLiteral(" WHERE ibook = ? AND iperiod = ? AND isignseq = ? AND ino_id = ?");
+QVariantList keyParamsPzSign(const VoucherKey& k) { return {k.ibook, k.iperiod, k.isignseq, k.ino_id}; }
 
-DbRecordset firstLine(DbConnection& db, const VoucherKey& k)
+DbRecordset firstLinePzSign(DbConnection& db, const VoucherKey& k)
 {
-    return db.OpenRecordset(QStringLiteral("SELECT * FROM GL_accvouch") + kKeyWhere + QStringLiteral(" ORDER BY inid LIMIT 1"), keyParams(k));
+    return db.OpenRecordset(QStringLiteral("SELECT * FROM GL_accvouch") + kPzSignKeyWhere + QStringLiteral(" ORDER BY inid LIMIT 1"), keyParamsPzSign(k));
 }
 
 // The supervisor's name on the voucher, "" when not signed.
@@ -84,7 +84,7 @@ struct Reservation {
 void completeSign(DbConnection& db, VoucherKey& k)
 {
     if (!k.csign.isEmpty() && k.dbill_date.isValid()) return;
-    DbRecordset rs = firstLine(db, k);
+    DbRecordset rs = firstLinePzSign(db, k);
     if (rs.Eof()) return;
     if (k.csign.isEmpty()) k.csign = rs.str(QStringLiteral("csign"));
     if (!k.dbill_date.isValid()) k.dbill_date = rs.date(QStringLiteral("dbill_date"));
@@ -119,39 +119,39 @@ PzResult signVoucher(PzSession& s, const VoucherKey& key, bool master, const QSt
     completeSign(db, k);
     Reservation lock(s, k, authId);
     if (!lock.held) return PzResult::Refused;
-    DbRecordset rs = firstLine(db, k);
+    DbRecordset rs = firstLinePzSign(db, k);
     if (rs.Eof()) return PzResult::NotFound;
     const QString op = s.userName();
     if (master) {
         if (rs.str(QStringLiteral("cbill")) == op) {
-            msg(QStringLiteral("制单人与主管签字人不能同为一人"));
+            msgPzSign(QStringLiteral("制单人与主管签字人不能同为一人"));
             return PzResult::Refused;
         }
         if (!masterOf(db, k).isEmpty()) {
-            msg(QStringLiteral("已签字凭证不需再次签字"));
+            msgPzSign(QStringLiteral("已签字凭证不需再次签字"));
             return PzResult::Refused;
         }
     } else if (!rs.isNull(QStringLiteral("ccashier"))) {
-        msg(QStringLiteral("已签字凭证不需再次签字"));
+        msgPzSign(QStringLiteral("已签字凭证不需再次签字"));
         return PzResult::Refused;
     }
     const int iflag = rs.isNull(QStringLiteral("iflag")) ? 255 : rs.integer(QStringLiteral("iflag"));
     if (iflag == 1) {
-        msg(QStringLiteral("此凭证已作废,不能签字"));
+        msgPzSign(QStringLiteral("此凭证已作废,不能签字"));
         return PzResult::Refused;
     }
     if (iflag == 2) {
-        msg(QStringLiteral("此凭证有错,不能签字"));
+        msgPzSign(QStringLiteral("此凭证有错,不能签字"));
         return PzResult::Refused;
     }
     const bool ok = run(db, [&] {
         if (master) return writeMaster(db, k, op);
-        QVariantList p = keyParams(k);
+        QVariantList p = keyParamsPzSign(k);
         p.prepend(op);
         return db.Execute(kSignCashier, p);
     });
     if (!ok) {
-        msg(busyText(), ui::vbOKOnly);
+        msgPzSign(busyText(), ui::vbOKOnly);
         return PzResult::Failed;
     }
     if (out) {
@@ -174,26 +174,26 @@ PzResult cancelSign(PzSession& s, const VoucherKey& key, bool master, const QStr
     const QString op = s.userName();
     const QString signer = master ? masterOf(db, k) : rs.str(QStringLiteral("ccashier"));
     if (signer.isEmpty()) {
-        msg(QStringLiteral("此凭证没签字"));
+        msgPzSign(QStringLiteral("此凭证没签字"));
         return PzResult::Refused;
     }
     if (signer != op) {
-        msg(QStringLiteral("只能由签字人本人取消签字"));
+        msgPzSign(QStringLiteral("只能由签字人本人取消签字"));
         return PzResult::Refused;
     }
     if (rs.integer(QStringLiteral("ibook")) != 0) {
-        msg(QStringLiteral("已记账凭证不能取消签字"));
+        msgPzSign(QStringLiteral("已记账凭证不能取消签字"));
         return PzResult::Refused;
     }
     k.ibook = 0;
     const bool ok = run(db, [&] {
         if (master) return deleteMaster(db, k, op);
-        QVariantList p = keyParams(k);
+        QVariantList p = keyParamsPzSign(k);
         p << op;
         return db.Execute(kUnsignCashier, p);
     });
     if (!ok) {
-        msg(busyText(), ui::vbOKOnly);
+        msgPzSign(busyText(), ui::vbOKOnly);
         return PzResult::Failed;
     }
     if (out) {
@@ -215,7 +215,7 @@ BatchResult batchSign(PzSession& s, const QList<VoucherKey>& list, bool master, 
             break;
         }
         try {
-            DbRecordset rs = firstLine(db, k);
+            DbRecordset rs = firstLinePzSign(db, k);
             if (rs.Eof()) continue;
             if (k.csign.isEmpty()) k.csign = rs.str(QStringLiteral("csign"));
             if (!k.dbill_date.isValid()) k.dbill_date = rs.date(QStringLiteral("dbill_date"));
@@ -237,7 +237,7 @@ BatchResult batchSign(PzSession& s, const QList<VoucherKey>& list, bool master, 
             }
             // The voucher as it is now, under the reservation: a voucher voided or marked
             // since the list was read stays as it is.
-            rs = firstLine(db, k);
+            rs = firstLinePzSign(db, k);
             if (rs.Eof()) {
                 --r.selected;
                 continue;
@@ -255,7 +255,7 @@ BatchResult batchSign(PzSession& s, const QList<VoucherKey>& list, bool master, 
             }
             const bool ok = run(db, [&] {
                 if (master) return writeMaster(db, k, op);
-                QVariantList p = keyParams(k);
+                QVariantList p = keyParamsPzSign(k);
                 p.prepend(op);
                 return db.Execute(kSignCashier, p);
             });
@@ -308,14 +308,14 @@ BatchResult batchCancelSign(PzSession& s, const QList<VoucherKey>& list, bool ma
                 continue;
             }
             ++r.selected;
-            DbRecordset rs = firstLine(db, k);
+            DbRecordset rs = firstLinePzSign(db, k);
             if (rs.Eof()) continue;
             if (rs.isNull(QStringLiteral("ccashier"))) {
                 ++r.already;
             } else if (rs.str(QStringLiteral("ccashier")) == op) {
                 VoucherKey u = k;
                 u.ibook = 0;
-                QVariantList p = keyParams(u);
+                QVariantList p = keyParamsPzSign(u);
                 p << op;
                 if (run(db, [&] { return db.Execute(kUnsignCashier, p); })) ++r.done;
                 else fail(QStringLiteral("暂不能更新"));
@@ -340,7 +340,7 @@ PzResult VoidOrRestore(int state, const QString& authId)
     PzHead& h = head();
     GetFlagInfor();
     if (!s.lockVouch(h.iperiod, h.csign, h.ino_id, authId)) {
-        msg(QStringLiteral("该凭证已被别的用户锁定,请稍候再试...") + HolderLine(s.lockHolder()));
+        msgPzSign(QStringLiteral("该凭证已被别的用户锁定,请稍候再试...") + HolderLine(s.lockHolder()));
         return PzResult::Refused;
     }
     struct Unlock {
@@ -349,7 +349,7 @@ PzResult VoidOrRestore(int state, const QString& authId)
         ~Unlock() { s.unlockVouch(h.iperiod, h.csign, h.ino_id, false); }
     } unlock{s, h};
     auto refuse = [](const QString& t) {
-        msg(t);
+        msgPzSign(t);
         return PzResult::Refused;
     };
     const QString op = s.userName();
@@ -373,7 +373,7 @@ PzResult VoidOrRestore(int state, const QString& authId)
     if (h.iflag == 255 || h.iflag == 2) voiding = true;
     else if (h.iflag == 1) voiding = false;
     else return PzResult::Refused;
-    if (other && msg(voiding ? QStringLiteral("是否需要作废他人填制的凭证?") : QStringLiteral("是否需要恢复他人填制的凭证?"),
+    if (other && msgPzSign(voiding ? QStringLiteral("是否需要作废他人填制的凭证?") : QStringLiteral("是否需要恢复他人填制的凭证?"),
                      ui::vbQuestion | ui::vbYesNo) != ui::vbYes)
         return PzResult::Refused;
     if (!VoidVoucher(voiding)) return PzResult::Failed;

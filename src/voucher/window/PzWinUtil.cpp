@@ -39,7 +39,7 @@ void refuse(int& key)
     key = 0;
 }
 
-int byteLen(const QString& s)
+int byteLenPzWinUtil(const QString& s)
 {
     int n = 0;
     for (const QChar ch : s) n += ch.unicode() > 255 ? 2 : 1;
@@ -151,7 +151,7 @@ void PriceKeyFilter(QLineEdit* box, int& key, int decimals, bool allowMinus) { a
 void PzNoKeyFilter(QLineEdit* box, int& key, int maxLen)
 {
     if (key >= 1 && key <= 31) return;
-    if (box && isDigit(key) && byteLen(box->text()) + 1 <= maxLen) return;
+    if (box && isDigit(key) && byteLenPzWinUtil(box->text()) + 1 <= maxLen) return;
     refuse(key);
 }
 

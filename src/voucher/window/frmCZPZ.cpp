@@ -1,4 +1,5 @@
 #include "frmCZPZ.h"
+#include "platform/ui/Captions.h"
 #include "voucher/window/PzWinUtil.h"
 
 #include "frmPz.h"
@@ -26,7 +27,6 @@
 namespace gl::pz {
 
 namespace {
-const QString kTitle = QStringLiteral("凭证");
 const QString kKeyCols = QStringLiteral("SELECT ibook, iperiod, isignseq, ino_id FROM GL_accvouch ");
 
 // The rights of entry-mode browsing: voucher types the operator may use, other billers'
@@ -218,7 +218,7 @@ bool frmCZPZ::ok()
         msg = e.description();
     }
     if (!msg.isEmpty()) {
-        ui::MsgBox(msg, ui::vbInformation, kTitle);
+        ui::MsgBox(msg, ui::vbInformation, kPzTitle);
         return false;
     }
     h.ioutperiod = k.ioutperiod;

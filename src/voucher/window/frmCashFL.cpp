@@ -1,4 +1,5 @@
 #include "frmCashFL.h"
+#include "platform/ui/Captions.h"
 #include "voucher/window/PzWinUtil.h"
 
 #include "platform/db/DbError.h"
@@ -21,7 +22,6 @@
 namespace gl::pz {
 
 namespace {
-const QString kTitle = QStringLiteral("凭证");
 
 QString editorText(QWidget* ed)
 {
@@ -357,7 +357,7 @@ void frmCashFL::LoadData()
             SuperGrid1->setText(row, 2, FormatMoney(r.je.toString(4)));
         }
     } catch (const DbError& e) {
-        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+        ui::MsgBox(e.description(), ui::vbCritical, kPzTitle);
     }
     if (SuperGrid1->rowCount() > 0) SuperGrid1->setCurrentCell(0, 0);
     SuperGrid1->setQuiet(false);
@@ -370,7 +370,7 @@ bool frmCashFL::CellValidate(int row, int col, QString& text)
     if (col == 0) {
         const QString msg = checkCashItemText(text);
         if (!msg.isEmpty()) {
-            ui::MsgBox(msg, ui::vbCritical, msg == QStringLiteral("项目非法") ? QStringLiteral("警告") : kTitle);
+            ui::MsgBox(msg, ui::vbCritical, msg == QStringLiteral("项目非法") ? QStringLiteral("警告") : kPzTitle);
             return false;
         }
         const int rows = SuperGrid1->rowCount();
@@ -398,7 +398,7 @@ bool frmCashFL::CellValidate(int row, int col, QString& text)
     if (col == 2) {
         const QString msg = checkCashAmountText(text);
         if (!msg.isEmpty()) {
-            ui::MsgBox(msg, ui::vbCritical, kTitle);
+            ui::MsgBox(msg, ui::vbCritical, kPzTitle);
             return false;
         }
         text = StrToNum(text);
@@ -432,7 +432,7 @@ QString frmCashFL::referItem(const QString& text)
     try {
         if (suite::runRefer(pzsys().accConn(), s, text.trimmed(), row, this)) return row.value(QStringLiteral("citemcode")).toString();
     } catch (const DbError& e) {
-        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+        ui::MsgBox(e.description(), ui::vbCritical, kPzTitle);
     }
     return {};
 }
@@ -465,7 +465,7 @@ bool frmCashFL::cmdSave_Click()
     }
     const Money line = lineAmount(line_);
     if (!rows.isEmpty() && sum.rounded(2) != line.rounded(2)) {
-        ui::MsgBox(QStringLiteral("现金流量总金额不正确，不能保存！"), ui::vbInformation, kTitle);
+        ui::MsgBox(QStringLiteral("现金流量总金额不正确，不能保存！"), ui::vbInformation, kPzTitle);
         return false;
     }
     try {
@@ -481,7 +481,7 @@ bool frmCashFL::cmdSave_Click()
             bCashOk = true;
         }
     } catch (const DbError& e) {
-        ui::MsgBox(QStringLiteral("由于") + e.description() + QStringLiteral("原因，现金流量保存失败！"), ui::vbCritical, kTitle);
+        ui::MsgBox(QStringLiteral("由于") + e.description() + QStringLiteral("原因，现金流量保存失败！"), ui::vbCritical, kPzTitle);
         return false;
     }
     closing_ = true;
@@ -496,7 +496,7 @@ void frmCashFL::reject()
     if (closing_) return QDialog::reject();
     closing_ = true;
     if (!isCorrectionCase(line_) && changed_
-        && ui::MsgBox(QStringLiteral("数据已经修改，你要保存吗？"), ui::vbYesNo | ui::vbInformation, kTitle) == ui::vbYes) {
+        && ui::MsgBox(QStringLiteral("数据已经修改，你要保存吗？"), ui::vbYesNo | ui::vbInformation, kPzTitle) == ui::vbYes) {
         if (cmdSave_Click()) return;
     }
     QDialog::reject();

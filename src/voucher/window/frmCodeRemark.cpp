@@ -1,4 +1,5 @@
 #include "frmCodeRemark.h"
+#include "platform/ui/Captions.h"
 #include "voucher/window/PzWinUtil.h"
 #include "frmCashFL.h"
 
@@ -22,7 +23,6 @@
 namespace gl::pz {
 
 namespace {
-const QString kTitle = QStringLiteral("凭证");
 }
 
 frmCodeRemark::frmCodeRemark(const LineDlgContext& line, const PzLine& rec, QWidget* parent)
@@ -146,7 +146,7 @@ void frmCodeRemark::Load()
             rec_.citem_class.isEmpty() ? km.itemClass : rec_.citem_class);
         LoadData();
     } catch (const std::exception&) {
-        ui::MsgBox(QStringLiteral("操作非法，请退出系统后重新制单！"), ui::vbInformation, kTitle);
+        ui::MsgBox(QStringLiteral("操作非法，请退出系统后重新制单！"), ui::vbInformation, kPzTitle);
     }
 }
 
@@ -174,7 +174,7 @@ bool frmCodeRemark::CellValidate(int, int col, QString& text)
     if (col < 0 || col >= fields_.size()) return true;
     const QString msg = checkMemoCell(fields_[col], text);
     if (!msg.isEmpty()) {
-        ui::MsgBox(msg, ui::vbCritical, kTitle);
+        ui::MsgBox(msg, ui::vbCritical, kPzTitle);
         return false;
     }
     return true;
@@ -228,7 +228,7 @@ QString frmCodeRemark::referArchive(int col, const QString& text)
         suite::ReferRow row;
         if (suite::runRefer(pzsys().accConn(), s, text.trimmed(), row, this)) return row.value(s.columns.first()).toString();
     } catch (const DbError& e) {
-        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+        ui::MsgBox(e.description(), ui::vbCritical, kPzTitle);
     }
     return {};
 }
@@ -238,7 +238,7 @@ void frmCodeRemark::cmdAdd_Click()
     if (!SuperGrid1->endEdit()) return;
     const int last = SuperGrid1->rowCount() - 1;
     if (last >= 0 && rowEmpty(last)) {
-        ui::MsgBox(QStringLiteral("最后一行都为空"), ui::vbInformation, kTitle);
+        ui::MsgBox(QStringLiteral("最后一行都为空"), ui::vbInformation, kPzTitle);
         return;
     }
     const int r = SuperGrid1->appendRow();
@@ -256,7 +256,7 @@ bool frmCodeRemark::cmdSave_Click()
     if (!SuperGrid1->endEdit()) return false;
     const int n = SuperGrid1->rowCount();
     if (n > 0 && rowEmpty(n - 1)) {
-        ui::MsgBox(QStringLiteral("最后一行都为空"), ui::vbInformation, kTitle);
+        ui::MsgBox(QStringLiteral("最后一行都为空"), ui::vbInformation, kPzTitle);
         return false;
     }
     QList<QStringList> rows;
@@ -277,7 +277,7 @@ bool frmCodeRemark::cmdSave_Click()
     try {
         saveMemoRows(inid, fields_, rows, correction);
     } catch (const DbError& e) {
-        ui::MsgBox(QStringLiteral("由于") + e.description() + QStringLiteral(" 科目备查保存失败！"), ui::vbCritical, kTitle);
+        ui::MsgBox(QStringLiteral("由于") + e.description() + QStringLiteral(" 科目备查保存失败！"), ui::vbCritical, kPzTitle);
         return false;
     }
     if (!correction) {

@@ -26,7 +26,7 @@ namespace gl::pz {
 
 namespace {
 
-QString amountText(Money m) { return m.isZero() ? QString() : m.abs().toString(2, true); }
+QString amountTextFrmFZMX(Money m) { return m.isZero() ? QString() : m.abs().toString(2, true); }
 QString signedAmount(Money m) { return m.isZero() ? QString() : m.toString(2, true); }
 
 QString qtyText(double v, int decimals)
@@ -83,8 +83,8 @@ QList<QStringList> readAuxDetail(const KmPro& km, const FzmxKey& key, int period
     };
     auto balanceInto = [&](QStringList& r) {
         r[FzmxDir] = direction(bal);
-        r[FzmxBal] = amountText(bal);
-        if (cur) r[FzmxBalForeign] = amountText(balF);
+        r[FzmxBal] = amountTextFrmFZMX(bal);
+        if (cur) r[FzmxBalForeign] = amountTextFrmFZMX(balF);
         if (unit) r[FzmxBalQty] = qtyText(std::fabs(balQ), qDec);
     };
     auto totalsInto = [&](QStringList& r, const Totals& t) {

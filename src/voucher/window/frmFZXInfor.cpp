@@ -1,4 +1,5 @@
 #include "frmFZXInfor.h"
+#include "platform/ui/Captions.h"
 #include "frmFZXLR.h"
 #include "frmFzFLInput.h"
 #include "voucher/window/PzWinUtil.h"
@@ -34,7 +35,6 @@
 namespace gl::pz {
 
 namespace {
-const QString kTitle = QStringLiteral("凭证");
 const QString kNotShown = QStringLiteral("N@@@");
 const QString kLocked = QStringLiteral("L@@@");
 
@@ -360,7 +360,7 @@ bool frmFZXInfor::load()
 
     } catch (const DbError& e) {
         loading_ = false;
-        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+        ui::MsgBox(e.description(), ui::vbCritical, kPzTitle);
         return false;
     }
     // Project-asset items of a settlement voucher.
@@ -611,7 +611,7 @@ void frmFZXInfor::lookup(int i)
                 const QString field = n == ItemKey0 ? ItemKeyName0 : ItemKeyName1;
                 const QString project = txtFZX[4]->text().trimmed();
                 if (project.isEmpty()) {
-                    ui::MsgBox(QStringLiteral("请先输入项目,再参照项目关键字 [") + field + QStringLiteral("]"), ui::vbOKOnly, kTitle);
+                    ui::MsgBox(QStringLiteral("请先输入项目,再参照项目关键字 [") + field + QStringLiteral("]"), ui::vbOKOnly, kPzTitle);
                     break;
                 }
                 try {
@@ -659,7 +659,7 @@ void frmFZXInfor::lookup(int i)
         }
         }
     } catch (const DbError& e) {
-        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+        ui::MsgBox(e.description(), ui::vbCritical, kPzTitle);
     }
 }
 
@@ -686,7 +686,7 @@ void frmFZXInfor::calculator(int i)
 
 bool frmFZXInfor::refuse(int index, const QString& text)
 {
-    ui::MsgBox(text, ui::vbExclamation, kTitle);
+    ui::MsgBox(text, ui::vbExclamation, kPzTitle);
     if (index >= 0 && index < Boxes) {
         txtFZX[index]->setFocus();
         txtFZX[index]->selectAll();
@@ -938,10 +938,10 @@ bool frmFZXInfor::confirm()
             }
         }
     } catch (const DbError& e) {
-        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+        ui::MsgBox(e.description(), ui::vbCritical, kPzTitle);
         return false;
     } catch (const MoneyError& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kPzTitle);
         return false;
     }
     return true;

@@ -21,7 +21,7 @@ namespace gl::pz {
 
 namespace {
 
-struct ColDef {
+struct FrmFZXLRColDef {
     const char* caption;
     int twips;
     int maxLen;
@@ -29,7 +29,7 @@ struct ColDef {
     bool number;
 };
 
-const ColDef kCols[frmFZXLR::Cols] = {
+const FrmFZXLRColDef kFrmFZXLRCols[frmFZXLR::Cols] = {
     {"序号", 450, 0, "", false},           {"编号", 850, 20, "cDetailCode", false},  {"名称", 850, 100, "cDetailName", false},
     {"结构", 850, 30, "cStructure", false}, {"面积", 850, 10, "cArea", false},        {"建筑造价", 850, 20, "curBuildCost", true},
     {"名称", 1150, 50, "cName", false},     {"规格型号", 800, 50, "cType", false},    {"单位", 750, 5, "cUnit", false},
@@ -39,7 +39,7 @@ const ColDef kCols[frmFZXLR::Cols] = {
 
 int px(int twips) { return (twips + 7) / 15; }
 
-QString moneyText(const QString& t)
+QString moneyTextFrmFZXLR(const QString& t)
 {
     Money m;
     return cellAmount(t, m) ? FormatMoney(m.toDouble()) : t;
@@ -93,7 +93,7 @@ frmFZXLR::frmFZXLR(QWidget* parent) : QDialog(parent)
     cap(0, 6, QStringLiteral("设备    工具    器具    家具"), 1, 7);
     cap(0, 13, QStringLiteral("是否安装"), 2, 1);
     cap(0, 14, QStringLiteral("备注"), 2, 1);
-    for (int c = 2; c <= 12; ++c) cap(1, c, QString::fromUtf8(kCols[c].caption), 1, 1);
+    for (int c = 2; c <= 12; ++c) cap(1, c, QString::fromUtf8(kFrmFZXLRCols[c].caption), 1, 1);
     Header1->setRowHeight(0, 24);
     Header1->setRowHeight(1, 24);
     Header1->setFixedHeight(50);
@@ -104,16 +104,16 @@ frmFZXLR::frmFZXLR(QWidget* parent) : QDialog(parent)
     grdItem->setColumnCount(Cols);
     grdItem->horizontalHeader()->hide();
     QList<int> lengths;
-    for (const ColDef& d : kCols) lengths << d.maxLen;
+    for (const FrmFZXLRColDef& d : kFrmFZXLRCols) lengths << d.maxLen;
     grdItem->maxLength = lengths;
     grdItem->fixedCols = {ColNo};
     grdItem->rightCols = {ColBuildCost, ColNumber, ColSingle, ColInstall, ColEquipment};
     grdItem->choices = [](int, int col) { return col == ColInstallFlag ? QStringList{QStringLiteral("是"), QStringLiteral("否")} : QStringList(); };
     grdItem->cellCheck = [](int, int col, QString& text) {
-        if (!kCols[col].number) return true;
+        if (!kFrmFZXLRCols[col].number) return true;
         double v = 0;
         if (cellNumber(text, v)) return true;
-        ui::MsgBox(QStringLiteral("[%1]必须为数值").arg(QString::fromUtf8(kCols[col].caption)), ui::vbExclamation, QStringLiteral("提示信息"));
+        ui::MsgBox(QStringLiteral("[%1]必须为数值").arg(QString::fromUtf8(kFrmFZXLRCols[col].caption)), ui::vbExclamation, QStringLiteral("提示信息"));
         return false;
     };
     lay->addWidget(grdItem, 1);
@@ -126,8 +126,8 @@ frmFZXLR::frmFZXLR(QWidget* parent) : QDialog(parent)
     connect(grdItem->horizontalScrollBar(), &QScrollBar::valueChanged, Header1->horizontalScrollBar(), &QScrollBar::setValue);
     connect(grdItem->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int w) { Header1->setColumnWidth(col, w); });
     for (int c = 0; c < Cols; ++c) {
-        grdItem->setColumnWidth(c, px(kCols[c].twips));
-        Header1->setColumnWidth(c, px(kCols[c].twips));
+        grdItem->setColumnWidth(c, px(kFrmFZXLRCols[c].twips));
+        Header1->setColumnWidth(c, px(kFrmFZXLRCols[c].twips));
     }
 
     QPushButton* save = nullptr;
@@ -161,11 +161,11 @@ bool frmFZXLR::load()
             const int r = grdItem->appendRow();
             grdItem->setText(r, ColNo, QString::number(r + 1));
             for (int c = ColCode; c < Cols; ++c) {
-                const QString f = QString::fromLatin1(kCols[c].field);
+                const QString f = QString::fromLatin1(kFrmFZXLRCols[c].field);
                 QString t;
                 if (c == ColInstallFlag) t = rs.flag(f) ? QStringLiteral("是") : QStringLiteral("否");
                 else if (c == ColNumber) t = rs.value(f).isNull() ? QString() : QString::number(rs.dbl(f), 'g', 15);
-                else if (kCols[c].number) t = rs.value(f).isNull() ? QString() : rs.money(f).toString(2);
+                else if (kFrmFZXLRCols[c].number) t = rs.value(f).isNull() ? QString() : rs.money(f).toString(2);
                 else t = rs.str(f);
                 grdItem->setText(r, c, t);
             }
@@ -189,7 +189,7 @@ void frmFZXLR::ShowXmZcTotal()
             Money m;
             if (cellAmount(grdItem->text(r, c), m)) sum += m;
         }
-    txtSum->setText(moneyText(sum.toString(2)));
+    txtSum->setText(moneyTextFrmFZXLR(sum.toString(2)));
 }
 
 void frmFZXLR::renumber()

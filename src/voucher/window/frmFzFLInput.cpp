@@ -1,4 +1,5 @@
 #include "frmFzFLInput.h"
+#include "platform/ui/Captions.h"
 #include "frmCashFL.h"
 #include "frmFZXInfor.h"
 #include "frmPz.h"
@@ -28,9 +29,8 @@ namespace gl::pz {
 
 namespace {
 
-const QString kTitle = QStringLiteral("凭证");
 
-SysObject* sysObject()
+SysObject* sysObjectFrmFzFLInput()
 {
     auto* p = dynamic_cast<PlatformSession*>(&pzsys());
     return p ? p->sysObject() : nullptr;
@@ -223,7 +223,7 @@ bool frmFzFLInput::CheckFlCell(QString& text, int row, int col)
 {
     if (row < 0 || row >= MaxRows || col < 0 || col >= Cols) return true;
     if (!colChecked(col)) return true;
-    SysObject* s = sysObject();
+    SysObject* s = sysObjectFrmFzFLInput();
     if (!s) return true;
     auto& e = store_[row];
     const QString v = text.trimmed();
@@ -606,7 +606,7 @@ double frmFzFLInput::currentRate()
 {
     if (!hasCurrency()) return 0;
     const PzHead& h = pzc().head;
-    SysObject* s = sysObject();
+    SysObject* s = sysObjectFrmFzFLInput();
     const bool fixedRate = s && s->AccInfo().FixedRate;
     return fixedRate ? exchRate(newKmPro.CurName, 2, h.iperiod) : exchRate(newKmPro.CurName, 1, TextToDate(h.cdate_text));
 }
@@ -616,7 +616,7 @@ void frmFzFLInput::cmdAdd_Click()
     if (SuperGrid1->editing() && !SuperGrid1->endEdit()) return;
     const int rows = SuperGrid1->rowCount();
     if (rows >= MaxRows) {
-        ui::MsgBox(QStringLiteral("一次录入不得超过2000行！"), ui::vbExclamation, kTitle);
+        ui::MsgBox(QStringLiteral("一次录入不得超过2000行！"), ui::vbExclamation, kPzTitle);
         return;
     }
     const double fetched = currentRate();
@@ -712,7 +712,7 @@ QString frmFzFLInput::lookup(int row, int col, const QString& text)
     b->setText(keepBox);
     dept->setText(keepDept);
     if (col == ColPerson && out != text && !chosenDept.isEmpty()) {
-        SysObject* s = sysObject();
+        SysObject* s = sysObjectFrmFzFLInput();
         store_[row][ColDept] = s ? s->ResolveDept(chosenDept, 0) : QString();
         setCellQuiet(row, ColDept, chosenDept);
     }
@@ -844,7 +844,7 @@ void frmFzFLInput::cmdCancel_Click() { reject(); }
 void frmFzFLInput::reject()
 {
     if (closing_) return QDialog::reject();
-    if (changed_ && ui::MsgBox(QStringLiteral("已经录入数据，你要保存吗？"), ui::vbYesNo | ui::vbInformation, kTitle) == ui::vbYes) {
+    if (changed_ && ui::MsgBox(QStringLiteral("已经录入数据，你要保存吗？"), ui::vbYesNo | ui::vbInformation, kPzTitle) == ui::vbYes) {
         if (cmdOK_Click()) return;
         return; // a refused row keeps the dialog open
     }

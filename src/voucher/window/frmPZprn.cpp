@@ -1,4 +1,5 @@
 #include "frmPZprn.h"
+#include "platform/ui/Captions.h"
 
 #include "PzAudit.h"
 #include "voucher/PzSession.h"
@@ -30,7 +31,6 @@
 namespace gl::pz {
 
 namespace {
-const QString kTitle = QStringLiteral("凭证");
 
 int optionInt(const QString& key, int fallback)
 {
@@ -39,11 +39,6 @@ int optionInt(const QString& key, int fallback)
     return ok && v > 0 ? v : fallback;
 }
 
-template <class T> T* named(T* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 } // namespace
 
 frmPZprn::frmPZprn(int tyIndex, QWidget* parent) : QDialog(parent), tyIndex_(tyIndex)
@@ -155,7 +150,7 @@ frmPZprn::frmPZprn(int tyIndex, QWidget* parent) : QDialog(parent), tyIndex_(tyI
         } catch (const std::exception& e) {
             busy_ = false;
             setEnabled(true);
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kPzTitle);
         }
     };
     connect(Command2, &QPushButton::clicked, this, [guarded] { guarded(1); });
@@ -167,7 +162,7 @@ frmPZprn::frmPZprn(int tyIndex, QWidget* parent) : QDialog(parent), tyIndex_(tyI
         try {
             PageSetup();
         } catch (const std::exception& e) {
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kPzTitle);
         }
     });
     auto styleChosen = [this](bool on) {
@@ -358,13 +353,13 @@ QList<PzKey> frmPZprn::selection(bool* refused, bool forExport)
         QString err;
         keys = selectRange(r, &err);
         if (!err.isEmpty()) {
-            ui::MsgBox(err, ui::vbCritical, kTitle);
+            ui::MsgBox(err, ui::vbCritical, kPzTitle);
             if (refused) *refused = true;
             return {};
         }
     }
     if (keys.isEmpty()) {
-        ui::MsgBox(QStringLiteral("所选的凭证不存在"), ui::vbCritical, kTitle);
+        ui::MsgBox(QStringLiteral("所选的凭证不存在"), ui::vbCritical, kPzTitle);
         if (refused) *refused = true;
     }
     return keys;
@@ -402,7 +397,7 @@ int frmPZprn::PrnOperate(int index, bool showPrintDialog)
         }
         setBusy(false, false);
         if (!err.isEmpty()) {
-            ui::MsgBox(err, ui::vbCritical, kTitle);
+            ui::MsgBox(err, ui::vbCritical, kPzTitle);
             return -1;
         }
         return 0;
@@ -431,23 +426,23 @@ int frmPZprn::PrnOperate(int index, bool showPrintDialog)
     QString err;
     const QList<print::PrintJob> jobs = composeJobs(vouchers, o, &layout, &err);
     if (!err.isEmpty()) {
-        ui::MsgBox(err, ui::vbCritical, kTitle);
+        ui::MsgBox(err, ui::vbCritical, kPzTitle);
         return print::rtpNoTemplate;
     }
     if (jobs.isEmpty()) {
-        ui::MsgBox(QStringLiteral("没有需要打印的数据"), ui::vbExclamation, kTitle);
+        ui::MsgBox(QStringLiteral("没有需要打印的数据"), ui::vbExclamation, kPzTitle);
         return -1;
     }
     // Sheets of the current voucher.
     if (Option3_1->isChecked() && !text1_1->text().trimmed().isEmpty()) {
         if (!parseNoRange(text1_1->text(), sheets)) {
-            ui::MsgBox(QStringLiteral("分单号输入不合法！"), ui::vbExclamation, kTitle);
+            ui::MsgBox(QStringLiteral("分单号输入不合法！"), ui::vbExclamation, kPzTitle);
             return -1;
         }
         const int count = sheetCount(jobs.first());
         for (int s : sheets)
             if (s > count) {
-                ui::MsgBox(QStringLiteral("分单号不能超过[ %1 ]").arg(count), ui::vbExclamation, kTitle);
+                ui::MsgBox(QStringLiteral("分单号不能超过[ %1 ]").arg(count), ui::vbExclamation, kPzTitle);
                 return -1;
             }
     }
@@ -457,7 +452,7 @@ int frmPZprn::PrnOperate(int index, bool showPrintDialog)
     else rc = printJobs(jobs, this, showPrintDialog, sheets);
     if (rc != 0 && rc != print::rtpCancelled)
         ui::MsgBox(QStringLiteral("%1失败（代码 %2）").arg(index == 1 ? QStringLiteral("打印") : QStringLiteral("预览")).arg(rc),
-                   ui::vbCritical, kTitle);
+                   ui::vbCritical, kPzTitle);
     return rc;
 }
 

@@ -1,4 +1,5 @@
 #include "frmPz.h"
+#include "platform/ui/Captions.h"
 
 #include "glshared/AccCalendar.h"
 #include "platform/db/DataNames.h"
@@ -33,7 +34,6 @@
 namespace gl::pz {
 
 namespace {
-const QString kTitle = QStringLiteral("凭证");
 
 bool optOn(const DbRecordset& rs, const char* col)
 {
@@ -454,7 +454,7 @@ bool frmPz::load()
         gPzOption = readVoucherOption(pzsys().userName());
         c.wbCheck = gPzOption.bWbCheck;
     } catch (const DbError& e) {
-        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+        ui::MsgBox(e.description(), ui::vbCritical, kPzTitle);
         c.dlgCancel = true;
         return false;
     }
@@ -507,7 +507,7 @@ void frmPz::startMode()
             rs = acc().OpenRecordset(QStringLiteral("SELECT ibook, iperiod, isignseq, ino_id FROM GL_accvouch WHERE ibook = 0 AND inid = 1 "
                                                     "AND iperiod BETWEEN 1 AND 12 ORDER BY iperiod DESC, isignseq DESC, ino_id DESC LIMIT 2"));
         } catch (const DbError& e) {
-            ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+            ui::MsgBox(e.description(), ui::vbCritical, kPzTitle);
         }
         bool loaded = false;
         if (!rs.isValid() || rs.Eof()) {
@@ -662,7 +662,7 @@ bool frmPz::queryUnload()
             } catch (...) {
             }
             if (c.state == StateModified || hasLines) {
-                if (ui::MsgBox(QStringLiteral("当前凭证没保存到数据库中,是否退出?"), ui::vbYesNo | ui::vbQuestion, kTitle) != ui::vbYes)
+                if (ui::MsgBox(QStringLiteral("当前凭证没保存到数据库中,是否退出?"), ui::vbYesNo | ui::vbQuestion, kPzTitle) != ui::vbYes)
                     return false;
             }
         }
@@ -681,7 +681,7 @@ bool frmPz::queryUnload()
             if (rs.RecordCount() > 0) {
                 bExc = true;
                 const int answer = ui::MsgBox(QStringLiteral("还有 %1 张凭证没保存\n还有没保存的凭证,是否退出?").arg(rs.RecordCount()),
-                                              ui::vbYesNo | ui::vbQuestion, kTitle);
+                                              ui::vbYesNo | ui::vbQuestion, kPzTitle);
                 bExc = false;
                 if (answer != ui::vbYes) return false;
             }
@@ -950,7 +950,7 @@ void frmPz::refillRows()
     try {
         lines = readLines();
     } catch (const DbError& e) {
-        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+        ui::MsgBox(e.description(), ui::vbCritical, kPzTitle);
         return;
     }
     const int top = PZBill1->TopLine();
@@ -999,7 +999,7 @@ bool frmPz::SaveFL()
         tr.commit();
         if (isInsert) PZBill1->setLines(PZBill1->Lines() + 1);
     } catch (const DbError& e) {
-        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+        ui::MsgBox(e.description(), ui::vbCritical, kPzTitle);
         return false;
     }
     if (IsAdd || isInsert || IsReturn) {
@@ -1114,7 +1114,7 @@ void frmPz::navigate(int step)
             }
         }
     } catch (const DbError& e) {
-        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+        ui::MsgBox(e.description(), ui::vbCritical, kPzTitle);
         return;
     }
     if (step == 0) first = prev = false;

@@ -1,5 +1,6 @@
 // The voucher window's commands of audit, signing, void and query.
 #include "frmPz.h"
+#include "platform/ui/Captions.h"
 
 #include "PzAudit.h"
 #include "PzSign.h"
@@ -25,7 +26,6 @@
 namespace gl::pz {
 
 namespace {
-const QString kTitle = QStringLiteral("凭证");
 
 // Marks a command of the window as running for its duration.
 struct InCommand {
@@ -362,7 +362,7 @@ void frmPz::menuFind_Click()
     }
     DbRecordset& z = pzg().zzRst;
     if (!pzg().hasZzRst || !z.isValid() || z.RecordCount() == 0) {
-        ui::MsgBox(QStringLiteral("没合法凭证"), ui::vbInformation, kTitle);
+        ui::MsgBox(QStringLiteral("没合法凭证"), ui::vbInformation, kPzTitle);
         return;
     }
     c.pzFound = true;

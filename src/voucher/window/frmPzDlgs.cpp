@@ -1,4 +1,5 @@
 #include "frmPzDlgs.h"
+#include "platform/ui/Captions.h"
 
 #include "PzWinUtil.h"
 #include "voucher/PzState.h"
@@ -24,7 +25,6 @@
 namespace gl::pz {
 
 namespace {
-const QString kTitle = QStringLiteral("凭证");
 
 QPushButton* button(QDialog* d, const char* name, const QString& text)
 {
@@ -83,7 +83,7 @@ frmCXPZ::frmCXPZ(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitle
     try {
         FillSignCombo(Combo2, false);
     } catch (const DbError& e) {
-        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+        ui::MsgBox(e.description(), ui::vbCritical, kPzTitle);
     }
     installKeyFilter(Text1, BoxKind::VoucherNo, 5);
     EnterToNext(Combo1, this);
@@ -102,7 +102,7 @@ frmCXPZ::frmCXPZ(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitle
             refusal = e.description();
         }
         if (!refusal.isEmpty()) {
-            ui::MsgBox(refusal, ui::vbInformation, kTitle);
+            ui::MsgBox(refusal, ui::vbInformation, kPzTitle);
             return;
         }
         accept();
@@ -258,7 +258,7 @@ frmCYPzBm::frmCYPzBm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowT
         }
         if (refusal.isEmpty() && Text2->text().trimmed().isEmpty()) refusal = QStringLiteral("常用凭证说明不能为空");
         if (!refusal.isEmpty()) {
-            ui::MsgBox(refusal, ui::vbCritical, kTitle);
+            ui::MsgBox(refusal, ui::vbCritical, kPzTitle);
             return;
         }
         accept();
@@ -303,7 +303,7 @@ frmTyCyPz::frmTyCyPz(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowT
                 it->setData(Qt::UserRole, rs.str(QStringLiteral("c_id")));
             }
         } catch (const DbError& e) {
-            ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+            ui::MsgBox(e.description(), ui::vbCritical, kPzTitle);
         }
         List1->show();
         List1->setFocus();
@@ -326,7 +326,7 @@ frmTyCyPz::frmTyCyPz(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowT
             }
         }
         if (!refusal.isEmpty()) {
-            ui::MsgBox(refusal, ui::vbCritical, kTitle);
+            ui::MsgBox(refusal, ui::vbCritical, kPzTitle);
             Text1->setFocus();
             return;
         }

@@ -1,6 +1,7 @@
 // The line keys of voucher entry that open pop-ups: the auxiliary items of a line, the
 // calculator on an amount cell and the back-calculation of a line's value.
 #include "frmFZXInfor.h"
+#include "platform/ui/Captions.h"
 #include "frmPz.h"
 
 #include "PzWinUtil.h"
@@ -20,7 +21,6 @@
 namespace gl::pz {
 
 namespace {
-const QString kTitle = QStringLiteral("凭证");
 
 bool editModes(int m) { return m == ModeEntry || m == ModeTransfer || m == ModeOutQuery || m == ModeOutEntry; }
 } // namespace
@@ -113,7 +113,7 @@ void frmPz::onEditAux()
     PzCallState& c = pzc();
     if (!editModes(c.mode) || busy_) return;
     if (c.merged) {
-        ui::MsgBox(QStringLiteral("请按 [Ctrl+A] 键展开后修改！"), ui::vbInformation, kTitle);
+        ui::MsgBox(QStringLiteral("请按 [Ctrl+A] 键展开后修改！"), ui::vbInformation, kPzTitle);
         return;
     }
     const int row = PZBill1->CurLine() - PZBill1->TopLine();

@@ -1,5 +1,6 @@
 // Header editing, new voucher, save, cancel and the window keys of voucher entry.
 #include "frmPz.h"
+#include "platform/ui/Captions.h"
 #include "frmPzEdit.h"
 #include "frmPzOption.h"
 
@@ -25,11 +26,10 @@
 namespace gl::pz {
 
 namespace {
-const QString kTitle = QStringLiteral("凭证");
 
 void fail(const QString& text, int& ok)
 {
-    ui::MsgBox(text, ui::vbCritical, kTitle);
+    ui::MsgBox(text, ui::vbCritical, kPzTitle);
     ok = 0;
 }
 
@@ -130,7 +130,7 @@ void frmPz::setupEditKeys()
         if (row < 0 || row >= 5) return;
         PzLine& r = gaPzLines[row];
         if (!r.bvalueedit) {
-            ui::MsgBox(QStringLiteral("此分录的数值不能修改"), ui::vbInformation, kTitle);
+            ui::MsgBox(QStringLiteral("此分录的数值不能修改"), ui::vbInformation, kPzTitle);
             return;
         }
         if (!CanModifyVoucher()) return;
@@ -182,7 +182,7 @@ void frmPz::setupEditKeys()
             default: break;
             }
         } catch (const MoneyError& e) {
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kPzTitle);
         }
     });
 }
@@ -196,7 +196,7 @@ void frmPz::clearBreakpoints()
         } catch (...) {
         }
     }
-    ui::MsgBox(QStringLiteral("断点已清除，请继续进行凭证处理"), ui::vbOKOnly, kTitle);
+    ui::MsgBox(QStringLiteral("断点已清除，请继续进行凭证处理"), ui::vbOKOnly, kPzTitle);
 }
 
 void frmPz::menuOption_Click()
@@ -427,7 +427,7 @@ void frmPz::menuPzzj_Click()
     } catch (const DbError& e) {
         PZBill1->setUpdating(upd);
         busy_ = false;
-        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+        ui::MsgBox(e.description(), ui::vbCritical, kPzTitle);
         return;
     }
     const int prevState = c.state;
@@ -496,7 +496,7 @@ void frmPz::menuSave_Click()
         return;
     }
     if (c.state != StateNew && c.state != StateModified) {
-        ui::MsgBox(QStringLiteral("凭证没修改,不需保存!"), ui::vbInformation, kTitle);
+        ui::MsgBox(QStringLiteral("凭证没修改,不需保存!"), ui::vbInformation, kPzTitle);
         return;
     }
     if (!SaveIfValid()) return;
@@ -504,7 +504,7 @@ void frmPz::menuSave_Click()
         PZBill1->setHeadEnabled(0, false);
         ShowVoucher();
     }
-    ui::MsgBox(QStringLiteral("凭证已成功保存!"), ui::vbInformation, kTitle);
+    ui::MsgBox(QStringLiteral("凭证已成功保存!"), ui::vbInformation, kPzTitle);
 }
 
 void frmPz::menuCancel_Click()
@@ -513,11 +513,11 @@ void frmPz::menuCancel_Click()
     PzCallState& c = pzc();
     c.fromDraft = false;
     if (c.state != StateNew && c.state != StateModified) {
-        ui::MsgBox(QStringLiteral("该凭证没有修改过，不能执行放弃"), ui::vbInformation, kTitle);
+        ui::MsgBox(QStringLiteral("该凭证没有修改过，不能执行放弃"), ui::vbInformation, kPzTitle);
         return;
     }
     const QString ask = c.state == StateNew ? QStringLiteral("确实要放弃当前新增的凭证") : QStringLiteral("确实要放弃当前修改的凭证");
-    if (ui::MsgBox(ask, ui::vbYesNo | ui::vbQuestion, kTitle) != ui::vbYes) return;
+    if (ui::MsgBox(ask, ui::vbYesNo | ui::vbQuestion, kPzTitle) != ui::vbYes) return;
     mbInCommand = true;
     struct Done { bool& f; ~Done() { f = false; } } done{mbInCommand};
     PzHead& h = c.head;

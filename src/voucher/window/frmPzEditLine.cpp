@@ -1,6 +1,7 @@
 // Line editing of voucher entry: cell checks, amount keys, new lines, look-ups and the
 // per-line checks of amount authority and cash flow.
 #include "frmPz.h"
+#include "platform/ui/Captions.h"
 #include "frmPzEdit.h"
 #include "PzWinUtil.h"
 #include "frmCashFL.h"
@@ -34,13 +35,12 @@
 namespace gl::pz {
 
 namespace {
-const QString kTitle = QStringLiteral("凭证");
 
 struct Refuse : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-int moneyDecimals()
+int moneyDecimalsFrmPzEditLine()
 {
     bool ok = false;
     const int n = ReadAccOption(QStringLiteral("GL"), QStringLiteral("iMoneyDecDgt")).toInt(&ok);
@@ -70,7 +70,7 @@ double cellDouble(const QString& text)
     return d;
 }
 
-QString amountText(Money m) { return m.isZero() ? QString() : m.toString(2, true); }
+QString amountTextFrmPzEditLine(Money m) { return m.isZero() ? QString() : m.toString(2, true); }
 
 bool flagSet(const QVariant& v) { return v.isValid() && !v.isNull() && v.toInt() != 0 && v.toInt() != 255; }
 
@@ -89,7 +89,7 @@ QString accountDisplay(const PZBill* bill, const QString& code)
     return code;
 }
 
-QString qtyText(double v, int decimals) { return v == 0 ? QString() : QString::number(v, 'f', decimals); }
+QString qtyTextFrmPzEditLine(double v, int decimals) { return v == 0 ? QString() : QString::number(v, 'f', decimals); }
 
 // What a digest cell keeps: the length rule of the stored digest column.
 int digestBytes()
@@ -108,12 +108,12 @@ bool frmPz::lineGuards(const PzLine& r, int& ok)
     const int m = pzc().mode;
     if (m != ModeEntry && m != ModeOutQuery) return true;
     if (flagSet(r.iflagbank)) {
-        ui::MsgBox(QStringLiteral("此分录已在银行对账中两清,不能修改"), ui::vbCritical, kTitle);
+        ui::MsgBox(QStringLiteral("此分录已在银行对账中两清,不能修改"), ui::vbCritical, kPzTitle);
         ok = 0;
         return false;
     }
     if (flagSet(r.iflagperson)) {
-        ui::MsgBox(QStringLiteral("此分录已在个人往来对账中两清,不能修改"), ui::vbCritical, kTitle);
+        ui::MsgBox(QStringLiteral("此分录已在个人往来对账中两清,不能修改"), ui::vbCritical, kPzTitle);
         ok = 0;
         return false;
     }
@@ -138,13 +138,13 @@ void frmPz::onCellLeave(int row, int col, int& ok)
         default: break;
         }
     } catch (const Refuse& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kPzTitle);
         ok = 0;
     } catch (const MoneyError& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kPzTitle);
         ok = 0;
     } catch (const DbError& e) {
-        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+        ui::MsgBox(e.description(), ui::vbCritical, kPzTitle);
         ok = 0;
     }
 }
@@ -171,7 +171,7 @@ void frmPz::leaveDigest(int row, int& ok)
     }
     for (QChar ch : text) {
         if (ch == QLatin1Char('>') || ch == QLatin1Char('<') || ch == QLatin1Char('&')) {
-            ui::MsgBox(QStringLiteral("摘要有非法字符") + ch, ui::vbCritical, kTitle);
+            ui::MsgBox(QStringLiteral("摘要有非法字符") + ch, ui::vbCritical, kPzTitle);
             ok = 0;
             return;
         }
@@ -189,7 +189,7 @@ void frmPz::leaveAccount(int row, int& ok)
     const QString text = PZBill1->AccText(row).trimmed();
     const QString code = resolveAccount(text);
     if (code.isEmpty() && !text.isEmpty()) {
-        ui::MsgBox(QStringLiteral("科目不合法"), ui::vbCritical, kTitle);
+        ui::MsgBox(QStringLiteral("科目不合法"), ui::vbCritical, kPzTitle);
         ok = 0;
         return;
     }
@@ -199,7 +199,7 @@ void frmPz::leaveAccount(int row, int& ok)
     }
     if (!lineGuards(r, ok)) return;
     if (outModes(c.mode) && !r.bcodeedit) {
-        ui::MsgBox(QStringLiteral("此分录科目不能修改"), ui::vbCritical, kTitle);
+        ui::MsgBox(QStringLiteral("此分录科目不能修改"), ui::vbCritical, kPzTitle);
         ok = 0;
         return;
     }
@@ -235,7 +235,7 @@ void frmPz::leaveAccount(int row, int& ok)
                 const Money f = amountToForeign(a, shown, ex.multiply);
                 if (!r.mc.isZero()) r.mc_f = f, r.md_f = Money();
                 else r.md_f = f, r.mc_f = Money();
-                PZBill1->setForeignAmt(row, amountText(f));
+                PZBill1->setForeignAmt(row, amountTextFrmPzEditLine(f));
             }
         }
         PZBill1->setCurCode(row, ex.code);
@@ -319,7 +319,7 @@ void frmPz::leaveAmount(int row, int col, int& ok)
     const bool newLine = IsAdd || isInsert;
     const QString cur = accountCurrency(r.ccode);
     const CurrencyInfo ex = cur.isEmpty() ? CurrencyInfo() : currencyByName(cur);
-    const int n = moneyDecimals();
+    const int n = moneyDecimalsFrmPzEditLine();
     const int rateDec = ex.found ? ex.rateDecimals : 2;
     const bool hasUnit = !r.ccode.isEmpty()
         && !acc().scalar(QStringLiteral("SELECT cmeasure FROM code WHERE ccode = ?"), {r.ccode}).toString().trimmed().isEmpty();
@@ -339,20 +339,20 @@ void frmPz::leaveAmount(int row, int col, int& ok)
     auto setAmounts = [&] {
         r.md = r.md.rounded(n);
         r.mc = r.mc.rounded(n);
-        PZBill1->setDebit(row, amountText(r.md));
-        PZBill1->setCredit(row, amountText(r.mc));
+        PZBill1->setDebit(row, amountTextFrmPzEditLine(r.md));
+        PZBill1->setCredit(row, amountTextFrmPzEditLine(r.mc));
     };
     auto amountFromForeign = [&](Money f, double rate) {
         r.md = foreignToAmount(f, rate, ex.multiply, n);
         PZBill1->setUpdating(upd); // the totals follow the amount cells
-        PZBill1->setDebit(row, amountText(r.md));
+        PZBill1->setDebit(row, amountTextFrmPzEditLine(r.md));
         PZBill1->setUpdating(true);
         mbDebitDerived = true;
     };
     auto foreignFromAmount = [&](Money a, double rate, bool debitSide) -> Money {
         const Money f = amountToForeign(a, rate, ex.multiply);
         (debitSide ? r.md_f : r.mc_f) = f;
-        PZBill1->setForeignAmt(row, amountText(f));
+        PZBill1->setForeignAmt(row, amountTextFrmPzEditLine(f));
         return f;
     };
     // Quantity and price kept in step with a base amount.
@@ -363,11 +363,11 @@ void frmPz::leaveAmount(int row, int col, int& ok)
         cellNumber(PZBill1->AuxText(2), qty);
         cellNumber(PZBill1->AuxText(5), price);
         if (qty != 0) {
-            PZBill1->setAuxText(5, qtyText(roundTo(std::fabs(b / qty), priceDec), priceDec));
+            PZBill1->setAuxText(5, qtyTextFrmPzEditLine(roundTo(std::fabs(b / qty), priceDec), priceDec));
         } else if (price != 0) {
             const double q = roundTo(b / price, qtyDec);
             (r.mc_f.isZero() ? r.nd_s : r.nc_s) = q;
-            PZBill1->setAuxText(2, qtyText(q, qtyDec));
+            PZBill1->setAuxText(2, qtyTextFrmPzEditLine(q, qtyDec));
         }
     };
     auto qtyPriceSide = [&](Money base, bool debitSide) {
@@ -378,9 +378,9 @@ void frmPz::leaveAmount(int row, int col, int& ok)
         cellNumber(PZBill1->AuxText(5), price);
         if (q == 0 && price != 0) {
             q = roundTo(b / price, qtyDec);
-            PZBill1->setAuxText(2, qtyText(q, qtyDec));
+            PZBill1->setAuxText(2, qtyTextFrmPzEditLine(q, qtyDec));
         } else if (q != 0) {
-            PZBill1->setAuxText(5, qtyText(roundTo(std::fabs(b / q), priceDec), priceDec));
+            PZBill1->setAuxText(5, qtyTextFrmPzEditLine(roundTo(std::fabs(b / q), priceDec), priceDec));
         }
     };
 
@@ -411,7 +411,7 @@ void frmPz::leaveAmount(int row, int col, int& ok)
         PZBill1->setUpdating(true);
         if (!creditCell().isZero()) r.mc_f = f, r.md_f = Money();
         else r.md_f = f, r.mc_f = Money();
-        PZBill1->setForeignAmt(row, amountText(f));
+        PZBill1->setForeignAmt(row, amountTextFrmPzEditLine(f));
         qtyPriceForeign(f);
         if (bothZero && !(debitCell().isZero() && creditCell().isZero()) && AskCashItems() == 0) ok = 0;
         return;
@@ -458,7 +458,7 @@ void frmPz::leaveAmount(int row, int col, int& ok)
             return;
         }
         if (a == mine && !mbDebitDerived) {
-            PZBill1->setCell(row, col, amountText(a));
+            PZBill1->setCell(row, col, amountTextFrmPzEditLine(a));
             return;
         }
         const QString side = debit ? QStringLiteral("JF") : QStringLiteral("DF");
@@ -469,7 +469,7 @@ void frmPz::leaveAmount(int row, int col, int& ok)
         mbDebitDerived = false;
         if (!lineGuards(r, ok)) return;
         if (outModes(c.mode) && !r.bvalueedit) {
-            ui::MsgBox(debit ? QStringLiteral("不能修改借方金额") : QStringLiteral("不能修改贷方金额"), ui::vbCritical, kTitle);
+            ui::MsgBox(debit ? QStringLiteral("不能修改借方金额") : QStringLiteral("不能修改贷方金额"), ui::vbCritical, kPzTitle);
             if (!(debit && c.sysName == QLatin1String("FD"))) {
                 ok = 0;
                 return;
@@ -500,7 +500,7 @@ void frmPz::leaveAmount(int row, int col, int& ok)
         }
         PZBill1->setUpdating(upd);
         mine = a;
-        PZBill1->setCell(row, col, amountText(a));
+        PZBill1->setCell(row, col, amountTextFrmPzEditLine(a));
         if (AskCashItems() == 0) ok = 0;
         return;
     }
@@ -563,7 +563,7 @@ void frmPz::onBeforeEdit(int& ok)
 {
     PzCallState& c = pzc();
     if (c.state == StateEmpty) {
-        ui::MsgBox(QStringLiteral("请点击增加菜单进行增加凭证"), ui::vbInformation, kTitle);
+        ui::MsgBox(QStringLiteral("请点击增加菜单进行增加凭证"), ui::vbInformation, kPzTitle);
         ok = 0;
         return;
     }
@@ -572,7 +572,7 @@ void frmPz::onBeforeEdit(int& ok)
             mergedMsgCount_ = 0;
         } else {
             ++mergedMsgCount_;
-            ui::MsgBox(QStringLiteral("请按 [Ctrl+A] 键展开后修改！"), ui::vbInformation, kTitle);
+            ui::MsgBox(QStringLiteral("请按 [Ctrl+A] 键展开后修改！"), ui::vbInformation, kPzTitle);
         }
         ok = 0;
         return;
@@ -635,7 +635,7 @@ int frmPz::amountDecimals(int col) const
 {
     if (col == PZBill::ColRate) return std::clamp(PZBill1->RateDecimals(), 0, 10);
     if (col == PZBill::ColForeign) return 2;
-    return moneyDecimals();
+    return moneyDecimalsFrmPzEditLine();
 }
 
 void frmPz::onCellTextEdit(int row, int col, const QString& before, QString& text)
@@ -696,7 +696,7 @@ void frmPz::onCellKeyPress(int row, int col, int& key)
     }
     if (busy_ || PZBill1->Locked()) return;
     if (c.state == StateEmpty) {
-        ui::MsgBox(QStringLiteral("请点击增加菜单进行增加凭证"), ui::vbInformation, kTitle);
+        ui::MsgBox(QStringLiteral("请点击增加菜单进行增加凭证"), ui::vbInformation, kPzTitle);
         key = 0;
         return;
     }
@@ -711,12 +711,12 @@ void frmPz::onCellKeyPress(int row, int col, int& key)
         double& aq = debit ? r.nd_s : r.nc_s;
         double& bq = debit ? r.nc_s : r.nd_s;
         if (mine.isZero()) {
-            PZBill1->setCell(row, col, amountText(-theirs));
+            PZBill1->setCell(row, col, amountTextFrmPzEditLine(-theirs));
             PZBill1->setCell(row, other, QString());
             a = -theirs, af = -bf, aq = -bq;
             b = Money(), bf = Money(), bq = 0;
         } else {
-            PZBill1->setCell(row, other, amountText(-mine));
+            PZBill1->setCell(row, other, amountTextFrmPzEditLine(-mine));
             PZBill1->setCell(row, col, QString());
             b = -mine, bf = -af, bq = -aq;
             a = Money(), af = Money(), aq = 0;
@@ -726,7 +726,7 @@ void frmPz::onCellKeyPress(int row, int col, int& key)
         return;
     }
     if (c.mode >= ModeOutQuery && !r.bvalueedit) {
-        ui::MsgBox(QStringLiteral("此分录的数值不能修改"), ui::vbInformation, kTitle);
+        ui::MsgBox(QStringLiteral("此分录的数值不能修改"), ui::vbInformation, kPzTitle);
         key = 0;
         return;
     }
@@ -745,13 +745,13 @@ void frmPz::onCellKeyPress(int row, int col, int& key)
         const Money mine = cellAmount(col), theirs = cellAmount(other);
         if (mine.isZero()) {
             // The other side's amount comes over.
-            PZBill1->setCell(row, col, amountText(theirs));
+            PZBill1->setCell(row, col, amountTextFrmPzEditLine(theirs));
             a = theirs, af = bf, aq = bq;
             PZBill1->setCell(row, other, QString());
             b = Money(), bf = Money(), bq = 0;
             CheckLineMoneyAuth(debit ? QStringLiteral("JF") : QStringLiteral("DF"), row);
         } else {
-            PZBill1->setCell(row, other, amountText(mine));
+            PZBill1->setCell(row, other, amountTextFrmPzEditLine(mine));
             b = mine, bf = af, bq = aq;
             PZBill1->setCell(row, col, QString());
             a = Money(), af = Money(), aq = 0;
@@ -776,7 +776,7 @@ void frmPz::onCellKeyPress(int row, int col, int& key)
         if (!former.isZero()) a = former;
         PZBill1->setCell(row, col, QString());
         const Money need = debit ? PZBill1->CreditSum() - PZBill1->DebitSum() : PZBill1->DebitSum() - PZBill1->CreditSum();
-        PZBill1->setCell(row, col, amountText(need));
+        PZBill1->setCell(row, col, amountTextFrmPzEditLine(need));
         for (double* q : {&r.nd_s, &r.nc_s})
             if (*q != 0 && ((*q < 0) != need.isNegative())) *q = -*q;
         return;
@@ -858,7 +858,7 @@ void frmPz::onRefer(int kind, QString& value)
             break;
         }
     } catch (const DbError& e) {
-        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+        ui::MsgBox(e.description(), ui::vbCritical, kPzTitle);
     }
 }
 
@@ -928,7 +928,7 @@ int frmPz::AskCashItems()
     const QVariant need = acc().scalar(QStringLiteral("SELECT bCashItem FROM code WHERE ccode = ?"), {r.ccode});
     if (!need.isValid() || need.isNull() || need.toInt() == 0) return 1;
     if (!cashClassExists()) {
-        ui::MsgBox(QStringLiteral("现金流量项目大类没有预制，请你预制！"), ui::vbCritical, kTitle);
+        ui::MsgBox(QStringLiteral("现金流量项目大类没有预制，请你预制！"), ui::vbCritical, kPzTitle);
         return 0;
     }
     if (acc().scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE inid = ?").arg(pzc().tmpVouchCash), {PZBill1->CurLine()}).toInt() > 0)

@@ -2,6 +2,7 @@
 // line insert and delete, merged display, empty numbers, and the generation of outside and
 // transfer vouchers into the ledger, singly and in batch.
 #include "frmPz.h"
+#include "platform/ui/Captions.h"
 
 #include "PzAudit.h"
 #include "frmInfor.h"
@@ -27,10 +28,9 @@
 namespace gl::pz {
 
 namespace {
-const QString kTitle = QStringLiteral("凭证");
 
 bool manualNo() { return optionTrue(QStringLiteral("GL"), QStringLiteral("bProofSndSprt")); }
-QString no4(int n) { return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')); }
+QString no4FrmPzMore(int n) { return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')); }
 
 // Clears a busy flag on every way out.
 struct Busy {
@@ -39,7 +39,7 @@ struct Busy {
     ~Busy() { f = false; }
 };
 
-int msg(const QString& text, int style, const QString& title = kTitle) { return ui::MsgBox(text, style, title); }
+int msgFrmPzMore(const QString& text, int style, const QString& title = kPzTitle) { return ui::MsgBox(text, style, title); }
 } // namespace
 
 void frmPz::connectMoreCommands()
@@ -65,7 +65,7 @@ void frmPz::connectMoreCommands()
             } catch (const std::exception& e) {
                 setEnabled(true);
                 QApplication::restoreOverrideCursor();
-                msg(QString::fromStdString(e.what()), ui::vbCritical);
+                msgFrmPzMore(QString::fromStdString(e.what()), ui::vbCritical);
             }
         });
     }
@@ -108,7 +108,7 @@ void frmPz::menuPzcx_Click()
 {
     PzCallState& c = pzc();
     if (c.merged) {
-        msg(QStringLiteral("请按 [Ctrl+A] 键展开后冲销凭证！"), ui::vbOKOnly, QString());
+        msgFrmPzMore(QStringLiteral("请按 [Ctrl+A] 键展开后冲销凭证！"), ui::vbOKOnly, QString());
         return;
     }
     if (c.mode != ModeEntry || mbInCommand) return;
@@ -156,7 +156,7 @@ void frmPz::menuPzzl_Click()
     PzCallState& c = pzc();
     if (c.mode != ModeEntry || mbInCommand) return;
     if (c.state == StateNew || c.state == StateModified) {
-        msg(QStringLiteral("请先保存当前凭证，再进行凭证整理"), ui::vbInformation);
+        msgFrmPzMore(QStringLiteral("请先保存当前凭证，再进行凭证整理"), ui::vbInformation);
         return;
     }
     if (c.state != StateShown && c.state != StateOutShown) return;
@@ -188,18 +188,18 @@ void frmPz::menuPzzl_Click()
     try {
         const QString refusal = TidyRefusal(period);
         if (!refusal.isEmpty()) {
-            msg(refusal, ui::vbExclamation);
+            msgFrmPzMore(refusal, ui::vbExclamation);
             restoreOwnTask(tidy);
             return;
         }
         voided = VoidedVouchers(period);
     } catch (const DbError& e) {
-        msg(e.description(), ui::vbCritical);
+        msgFrmPzMore(e.description(), ui::vbCritical);
         restoreOwnTask(tidy);
         return;
     }
     if (voided.isEmpty()) {
-        if (msg(QStringLiteral("此月份没作废凭证,是否还需整理凭证断号") + suffix, ui::vbYesNo | ui::vbQuestion) != ui::vbYes) {
+        if (msgFrmPzMore(QStringLiteral("此月份没作废凭证,是否还需整理凭证断号") + suffix, ui::vbYesNo | ui::vbQuestion) != ui::vbYes) {
             restoreOwnTask(tidy);
             return;
         }
@@ -207,7 +207,7 @@ void frmPz::menuPzzl_Click()
     } else {
         frmPzzl list(voided, this);
         if (!list.anyVisible()) {
-            if (msg(QStringLiteral("此月份最大记账凭证号之后没作废凭证,\r\n是否还需整理凭证断号") + suffix, ui::vbYesNo | ui::vbQuestion) != ui::vbYes) {
+            if (msgFrmPzMore(QStringLiteral("此月份最大记账凭证号之后没作废凭证,\r\n是否还需整理凭证断号") + suffix, ui::vbYesNo | ui::vbQuestion) != ui::vbYes) {
                 restoreOwnTask(tidy);
                 return;
             }
@@ -220,7 +220,7 @@ void frmPz::menuPzzl_Click()
             voided = list.rows();
             bool marked = false;
             for (const VoidedVoucher& v : voided) marked = marked || (v.marked && v.visible);
-            closeGaps = msg(QStringLiteral("是否还需整理凭证断号") + (marked ? QString() : suffix), ui::vbYesNo | ui::vbQuestion) == ui::vbYes;
+            closeGaps = msgFrmPzMore(QStringLiteral("是否还需整理凭证断号") + (marked ? QString() : suffix), ui::vbYesNo | ui::vbQuestion) == ui::vbYes;
         }
     }
     setEnabled(false);
@@ -243,7 +243,7 @@ void frmPz::menuSCcypz_Click()
     if (c.mode != ModeEntry || c.state == StateEmpty || mbInCommand) return;
     if (acc().scalar(QStringLiteral("SELECT count(*) FROM %1").arg(c.tmpAccVouch)).toInt() == 0 && !(PZBill1->Row() >= 0 && FLModify())) return;
     if (c.merged) {
-        msg(QStringLiteral("请按 [Ctrl+A] 键展开后生成常用凭证！"), ui::vbOKOnly, QString());
+        msgFrmPzMore(QStringLiteral("请按 [Ctrl+A] 键展开后生成常用凭证！"), ui::vbOKOnly, QString());
         return;
     }
     Busy busy(mbInCommand);
@@ -290,20 +290,20 @@ void frmPz::menuDraftSave_Click()
     PzCallState& c = pzc();
     if ((c.mode != ModeEntry && c.mode != ModeTransfer) || c.state == StateEmpty || mbInCommand) return;
     if (c.merged) {
-        msg(QStringLiteral("请按 [Ctrl+A] 键展开后保存凭证草稿！"), ui::vbOKOnly, QString());
+        msgFrmPzMore(QStringLiteral("请按 [Ctrl+A] 键展开后保存凭证草稿！"), ui::vbOKOnly, QString());
         return;
     }
     if (PZBill1->Lines() <= 0) {
-        msg(QStringLiteral("无凭证分录，无法保存凭证草稿！"), ui::vbInformation);
+        msgFrmPzMore(QStringLiteral("无凭证分录，无法保存凭证草稿！"), ui::vbInformation);
         return;
     }
     const QString sys = c.head.coutsysname.trimmed();
     if (!sys.isEmpty() && sys != QLatin1String("GL")) {
-        msg(QStringLiteral("外部系统凭证不能保存成凭证草稿！"), ui::vbInformation);
+        msgFrmPzMore(QStringLiteral("外部系统凭证不能保存成凭证草稿！"), ui::vbInformation);
         return;
     }
     Busy busy(mbInCommand);
-    if (DraftExists() && msg(QStringLiteral("已存在一张未完成凭证，是否覆盖？"), ui::vbYesNo | ui::vbQuestion) != ui::vbYes) return;
+    if (DraftExists() && msgFrmPzMore(QStringLiteral("已存在一张未完成凭证，是否覆盖？"), ui::vbYesNo | ui::vbQuestion) != ui::vbYes) return;
     QList<PzLine> lines = readLines();
     // The line being typed below the stored lines comes last.
     if (PZBill1->Row() >= 0 && lines.size() < PZBill1->CurLine()) {
@@ -314,14 +314,14 @@ void frmPz::menuDraftSave_Click()
         }
     }
     if (lines.isEmpty()) {
-        msg(QStringLiteral("无凭证分录，无法保存草稿！"), ui::vbInformation);
+        msgFrmPzMore(QStringLiteral("无凭证分录，无法保存草稿！"), ui::vbInformation);
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString csign = c.head.csign.isEmpty() ? PZBill1->HeadText(1).trimmed() : c.head.csign;
     const bool ok = StoreDraft(lines, csign, c.head.idoc);
     QApplication::restoreOverrideCursor();
-    if (ok) msg(QStringLiteral("凭证草稿保存成功！"), ui::vbInformation);
+    if (ok) msgFrmPzMore(QStringLiteral("凭证草稿保存成功！"), ui::vbInformation);
 }
 
 void frmPz::menuDraftOut_Click()
@@ -337,7 +337,7 @@ void frmPz::menuDraftOut_Click()
     int idoc = -1;
     QList<PzLine> lines;
     if (!ReadDraft(csign, idoc, lines)) {
-        msg(QStringLiteral("该操作员无凭证草稿！"), ui::vbInformation);
+        msgFrmPzMore(QStringLiteral("该操作员无凭证草稿！"), ui::vbInformation);
         return;
     }
     const int prev = c.state;
@@ -348,7 +348,7 @@ void frmPz::menuDraftOut_Click()
         tr.commit();
     } catch (const DbError&) {
         c.fromDraft = false;
-        msg(QStringLiteral("凭证草稿引出时发生网络冲突，请稍候再试"), ui::vbInformation);
+        msgFrmPzMore(QStringLiteral("凭证草稿引出时发生网络冲突，请稍候再试"), ui::vbInformation);
         return;
     }
     c.merged = false;
@@ -364,7 +364,7 @@ void frmPz::menuCopy_Click()
     PzCallState& c = pzc();
     if (c.mode != ModeEntry || mbInCommand) return;
     if (c.state == StateNew) {
-        msg(QStringLiteral("未保存凭证不能复制！"), ui::vbOKOnly, QString());
+        msgFrmPzMore(QStringLiteral("未保存凭证不能复制！"), ui::vbOKOnly, QString());
         return;
     }
     if (c.state == StateEmpty) return;
@@ -390,7 +390,7 @@ void frmPz::menuCopy_Click()
             db.Execute(QStringLiteral("UPDATE %1 SET iflagbank = NULL, iflagperson = NULL").arg(c.tmpAccVouch));
         tr.commit();
     } catch (const DbError& e) {
-        msg(e.description(), ui::vbCritical);
+        msgFrmPzMore(e.description(), ui::vbCritical);
         return;
     }
     // Whatever the source voucher held stays with it: a new voucher of this operator.
@@ -453,17 +453,17 @@ void frmPz::menuFLInsert_Click()
     PzCallState& c = pzc();
     if (mbInCommand) return;
     if (c.merged) {
-        msg(QStringLiteral("请按 [Ctrl+A] 键展开后修改！"), ui::vbInformation);
+        msgFrmPzMore(QStringLiteral("请按 [Ctrl+A] 键展开后修改！"), ui::vbInformation);
         return;
     }
     if (c.state == StateEmpty) return;
     if (PZBill1->Locked()) {
-        msg(QStringLiteral("在本系统或本状态下不能执行插入分录"), ui::vbInformation);
+        msgFrmPzMore(QStringLiteral("在本系统或本状态下不能执行插入分录"), ui::vbInformation);
         return;
     }
     if (PZBill1->Row() < 0) return;
     if ((c.mode == ModeOutQuery || c.mode == ModeOutEntry) && !c.head.bvouchAddorDele) {
-        msg(QStringLiteral("此凭证不能进行插入分录的操作"), ui::vbInformation);
+        msgFrmPzMore(QStringLiteral("此凭证不能进行插入分录的操作"), ui::vbInformation);
         return;
     }
     Busy busy(mbInCommand);
@@ -497,17 +497,17 @@ void frmPz::menuFLDel_Click()
     PzCallState& c = pzc();
     if (mbInCommand || c.state == StateEmpty) return;
     if (c.merged) {
-        msg(QStringLiteral("请按 [Ctrl+A] 键展开后修改！"), ui::vbInformation);
+        msgFrmPzMore(QStringLiteral("请按 [Ctrl+A] 键展开后修改！"), ui::vbInformation);
         return;
     }
     const int m = c.mode;
     if (m != ModeEntry && m != ModeTransfer && m != ModeOutQuery && m != ModeOutEntry) {
-        msg(QStringLiteral("在本系统或本状态下不能执行删除分录"), ui::vbInformation);
+        msgFrmPzMore(QStringLiteral("在本系统或本状态下不能执行删除分录"), ui::vbInformation);
         return;
     }
     if (PZBill1->Row() < 0) return;
     if ((m == ModeOutQuery || m == ModeOutEntry) && !c.head.bvouchAddorDele) {
-        msg(QStringLiteral("此凭证不能进行删除分录的操作"), ui::vbInformation, QString());
+        msgFrmPzMore(QStringLiteral("此凭证不能进行删除分录的操作"), ui::vbInformation, QString());
         return;
     }
     Busy busy(mbInCommand);
@@ -515,7 +515,7 @@ void frmPz::menuFLDel_Click()
     const int r = PZBill1->CurLine() - PZBill1->TopLine();
     const PzLine cur = curRecord();
     if ((c.head.coutsysname == QLatin1String("AP") || c.head.coutsysname == QLatin1String("AR")) && !cur.coutbillsign.isEmpty()) {
-        msg(QStringLiteral("此分录不能进行删除操作"), ui::vbInformation, QString());
+        msgFrmPzMore(QStringLiteral("此分录不能进行删除操作"), ui::vbInformation, QString());
         return;
     }
     struct RowColour {
@@ -526,7 +526,7 @@ void frmPz::menuFLDel_Click()
     const int cl = PZBill1->CurLine();
     if (cl >= PZBill1->Lines()) {
         PZBill1->SetRowColor(255, r);
-        if (msg(QStringLiteral("确定要删除该新增的分录吗?"), ui::vbYesNo | ui::vbQuestion) == ui::vbYes) {
+        if (msgFrmPzMore(QStringLiteral("确定要删除该新增的分录吗?"), ui::vbYesNo | ui::vbQuestion) == ui::vbYes) {
             FLCls(r, true, false);
             IsAdd = false;
             PZBill1->SetCell(PZBill::ColDigest, r);
@@ -537,7 +537,7 @@ void frmPz::menuFLDel_Click()
     const Money rowD = amount(PZBill1->Debit(r)), rowC = amount(PZBill1->Credit(r));
     if (isInsert) {
         PZBill1->SetRowColor(255, r);
-        if (msg(QStringLiteral("确定要删除该插入的分录吗?"), ui::vbYesNo | ui::vbQuestion) != ui::vbYes) return;
+        if (msgFrmPzMore(QStringLiteral("确定要删除该插入的分录吗?"), ui::vbYesNo | ui::vbQuestion) != ui::vbYes) return;
         const Money dSum = PZBill1->DebitSum() - rowD, cSum = PZBill1->CreditSum() - rowC;
         CloseLineNumber(cl, true);
         isInsert = false;
@@ -551,21 +551,21 @@ void frmPz::menuFLDel_Click()
     }
     if (m == ModeEntry || m == ModeOutQuery) {
         if (!cur.iflagbank.isNull() && cur.iflagbank.toInt() != 255) {
-            msg(QStringLiteral("此分录已在银行对账中两清,不能删除"), ui::vbCritical);
+            msgFrmPzMore(QStringLiteral("此分录已在银行对账中两清,不能删除"), ui::vbCritical);
             return;
         }
         if (!cur.iflagperson.isNull() && cur.iflagperson.toInt() != 255) {
-            msg(QStringLiteral("此分录已在个人往来对账中两清,不能删除"), ui::vbCritical);
+            msgFrmPzMore(QStringLiteral("此分录已在个人往来对账中两清,不能删除"), ui::vbCritical);
             return;
         }
     }
     if ((m == ModeOutQuery || m == ModeOutEntry) &&
         !(cur.bvalueedit && cur.bcodeedit && cur.bPCSedit && cur.bDeptedit && cur.bItemedit)) {
-        msg(QStringLiteral("此外部凭证分录不能删除"), ui::vbCritical);
+        msgFrmPzMore(QStringLiteral("此外部凭证分录不能删除"), ui::vbCritical);
         return;
     }
     PZBill1->SetRowColor(255, r);
-    if (msg(QStringLiteral("确定要删除该分录吗?"), ui::vbYesNo | ui::vbQuestion) != ui::vbYes) return;
+    if (msgFrmPzMore(QStringLiteral("确定要删除该分录吗?"), ui::vbYesNo | ui::vbQuestion) != ui::vbYes) return;
     if (c.state == StateShown || c.state == StateOutShown) c.state = StateModified;
     const Money dSum = PZBill1->DebitSum() - rowD, cSum = PZBill1->CreditSum() - rowC;
     DeleteStoredLine(cl);
@@ -589,11 +589,11 @@ void frmPz::menuHb_Click()
     QAction* hb = actions_.value(QStringLiteral("menuHb"));
     const bool merging = !c.merged;
     if (merging && (c.state == StateEmpty || c.state == StateNew || c.state == StateModified)) {
-        msg(QStringLiteral("凭证尚未保存，不能合并！"), ui::vbOKOnly, QString());
+        msgFrmPzMore(QStringLiteral("凭证尚未保存，不能合并！"), ui::vbOKOnly, QString());
         return;
     }
     if (!merging && c.state == StateEmpty) {
-        msg(QStringLiteral("凭证尚未保存，不能展开！"), ui::vbOKOnly, QString());
+        msgFrmPzMore(QStringLiteral("凭证尚未保存，不能展开！"), ui::vbOKOnly, QString());
         return;
     }
     c.merged = merging;
@@ -621,7 +621,7 @@ void frmPz::barEmptyId_Click()
 {
     PzCallState& c = pzc();
     if (!((c.mode == ModeEntry || c.mode == ModeOutEntry) && manualNo())) {
-        msg(QStringLiteral("只能在填制凭证并且在手工编号时可显示空凭证号"), ui::vbInformation);
+        msgFrmPzMore(QStringLiteral("只能在填制凭证并且在手工编号时可显示空凭证号"), ui::vbInformation);
         return;
     }
     const QString t = PZBill1->HeadText(1).trimmed();
@@ -636,10 +636,10 @@ void frmPz::barEmptyId_Click()
     else if (PeriodClosedGL(pzsys().dateToPeriod(TextToDate(d))))
         refusal = QStringLiteral("制单日期所在月份已经结账，请重新输入日期");
     if (!refusal.isEmpty()) {
-        msg(refusal, ui::vbCritical);
+        msgFrmPzMore(refusal, ui::vbCritical);
         return;
     }
-    msg(EmptyNumbersText(t, pzsys().dateToPeriod(TextToDate(d))), ui::vbInformation);
+    msgFrmPzMore(EmptyNumbersText(t, pzsys().dateToPeriod(TextToDate(d))), ui::vbInformation);
 }
 
 void frmPz::menuLCysdj_Click()
@@ -648,7 +648,7 @@ void frmPz::menuLCysdj_Click()
     // their own programs, which this installation does not have.
     const QString sys = pzc().head.coutsysname.trimmed();
     if (PZBill1->Row() < 0 || sys.isEmpty() || sys == QLatin1String("GL")) return;
-    msg(GetSysName(sys) + QStringLiteral(": 本机未安装该系统，不能联查原始单据"), ui::vbCritical);
+    msgFrmPzMore(GetSysName(sys) + QStringLiteral(": 本机未安装该系统，不能联查原始单据"), ui::vbCritical);
 }
 
 // ---- generation (transfer and outside modes)
@@ -661,7 +661,7 @@ void frmPz::generateShown()
     Busy busy(mbInCommand);
     if (c.state == StateEmpty) return;
     if (PeriodClosedGL(h.ioutperiod)) {
-        msg(QStringLiteral("制单日期所在月份已经结账[总账系统]，请重新输入日期"), ui::vbCritical);
+        msgFrmPzMore(QStringLiteral("制单日期所在月份已经结账[总账系统]，请重新输入日期"), ui::vbCritical);
         return;
     }
     bool validated = false;
@@ -680,7 +680,7 @@ void frmPz::generateShown()
         }
     } unlock{h};
     if (h.iflag == 1) {
-        msg(QStringLiteral("此凭证已生成"), ui::vbInformation);
+        msgFrmPzMore(QStringLiteral("此凭证已生成"), ui::vbInformation);
         return;
     }
     struct Cursor {
@@ -690,13 +690,13 @@ void frmPz::generateShown()
     if (!validated && !CheckVoucher(true)) return;
     const QDate date = TextToDate(h.cdate_text);
     if (optionTrue(QStringLiteral("GL"), QStringLiteral("bMakShtSort")) && !IsSerial(h.csign, date, true)) {
-        msg(QStringLiteral("日期不序时,[") + h.csign + QStringLiteral("]类凭证的最后制单日期已超过[") + DateToText(date) + QLatin1Char(']'),
+        msgFrmPzMore(QStringLiteral("日期不序时,[") + h.csign + QStringLiteral("]类凭证的最后制单日期已超过[") + DateToText(date) + QLatin1Char(']'),
             ui::vbCritical);
         return;
     }
     OutVoucherKey k{h.coutsysname, h.ioutperiod, h.coutsign, h.coutno_id, h.csign, date};
     if (c.mode == ModeOutEntry && !MayWriteOutVoucher(k)) {
-        msg(QStringLiteral("该用户无权生成该凭证！"), ui::vbOKOnly, QString());
+        msgFrmPzMore(QStringLiteral("该用户无权生成该凭证！"), ui::vbOKOnly, QString());
         return;
     }
     int no = 0;
@@ -720,14 +720,14 @@ void frmPz::generateShown()
     const bool ok = WriteGenerated(k, no, &err);
     setEnabled(true);
     if (!ok) {
-        if (err == QStringLiteral("外部系统处理出错")) msg(err, ui::vbExclamation);
-        msg(QStringLiteral("凭证未保存，请稍候再试......"), ui::vbInformation);
+        if (err == QStringLiteral("外部系统处理出错")) msgFrmPzMore(err, ui::vbExclamation);
+        msgFrmPzMore(QStringLiteral("凭证未保存，请稍候再试......"), ui::vbInformation);
         return;
     }
     h.iflag = 1;
     h.ino_id = h.ino_held = no;
     PZBill1->setStamp(4);
-    setHeadQuiet(2, no4(no));
+    setHeadQuiet(2, no4FrmPzMore(no));
 }
 
 void frmPz::menuSaves_Click()
@@ -740,13 +740,13 @@ void frmPz::menuSaves_Click()
         c.state = c.mode == ModeOutEntry ? StateOutShown : StateShown;
     }
     if (UngeneratedVouchers().isEmpty()) {
-        msg(QStringLiteral("没有未生成的凭证,不需生成!"), ui::vbInformation);
+        msgFrmPzMore(QStringLiteral("没有未生成的凭证,不需生成!"), ui::vbInformation);
         return;
     }
     setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const BatchGenResult r = BatchGenerate([this](const OutVoucherKey& k, int no, int line) {
-        Label1->setText(QStringLiteral("正在生成凭证的第 %1 条分录  %2-%3").arg(line).arg(k.csign, no4(no)));
+        Label1->setText(QStringLiteral("正在生成凭证的第 %1 条分录  %2-%3").arg(line).arg(k.csign, no4FrmPzMore(no)));
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
     Label1->clear();
@@ -757,11 +757,11 @@ void frmPz::menuSaves_Click()
             h.iflag = 1;
             h.ino_id = h.ino_held = no;
             PZBill1->setStamp(4);
-            setHeadQuiet(2, no4(no));
+            setHeadQuiet(2, no4FrmPzMore(no));
         }
     }
     if (r.stoppedClosed) {
-        msg(QStringLiteral("某凭证的制单日期所在月份已经结账，请修改日期后，再成批保存！"), ui::vbCritical);
+        msgFrmPzMore(QStringLiteral("某凭证的制单日期所在月份已经结账，请修改日期后，再成批保存！"), ui::vbCritical);
         return;
     }
     BatchResult br;

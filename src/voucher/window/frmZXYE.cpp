@@ -23,12 +23,12 @@ namespace {
 Money signedAmt(const QString& dir, const Money& m) { return dir == QStringLiteral("贷") ? -m : m; }
 double signedQty(const QString& dir, double q) { return dir == QStringLiteral("贷") ? -q : q; }
 
-QString amountText(const Money& m)
+QString amountTextFrmZXYE(const Money& m)
 {
     return m.isZero() ? QString() : m.toString(2, true);
 }
 
-QString qtyText(double q, int decimals)
+QString qtyTextFrmZXYE(double q, int decimals)
 {
     return q == 0 ? QString() : QLocale(QLocale::English).toString(q, 'f', decimals);
 }
@@ -246,12 +246,12 @@ frmZXYE::frmZXYE(const QString& account, const QString& aux, const QString& peri
                                           QStringLiteral("借方累计"), QStringLiteral("贷方累计"), QStringLiteral("期末余额")});
     MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     const QList<QStringList> cells{
-        {z.BeginDir, amountText(z.BeginAmt), amountText(z.BeginFc), qtyText(z.BeginQty, qtyDecimals)},
-        {QString(), amountText(z.DebitAmt), amountText(z.DebitFc), qtyText(z.DebitQty, qtyDecimals)},
-        {QString(), amountText(z.CreditAmt), amountText(z.CreditFc), qtyText(z.CreditQty, qtyDecimals)},
-        {QString(), amountText(z.SumDebit), amountText(z.SumDebitFc), qtyText(z.SumDebitQty, qtyDecimals)},
-        {QString(), amountText(z.SumCredit), amountText(z.SumCreditFc), qtyText(z.SumCreditQty, qtyDecimals)},
-        {z.EndDir, amountText(z.EndAmt), amountText(z.EndFc), qtyText(z.EndQty, qtyDecimals)}};
+        {z.BeginDir, amountTextFrmZXYE(z.BeginAmt), amountTextFrmZXYE(z.BeginFc), qtyTextFrmZXYE(z.BeginQty, qtyDecimals)},
+        {QString(), amountTextFrmZXYE(z.DebitAmt), amountTextFrmZXYE(z.DebitFc), qtyTextFrmZXYE(z.DebitQty, qtyDecimals)},
+        {QString(), amountTextFrmZXYE(z.CreditAmt), amountTextFrmZXYE(z.CreditFc), qtyTextFrmZXYE(z.CreditQty, qtyDecimals)},
+        {QString(), amountTextFrmZXYE(z.SumDebit), amountTextFrmZXYE(z.SumDebitFc), qtyTextFrmZXYE(z.SumDebitQty, qtyDecimals)},
+        {QString(), amountTextFrmZXYE(z.SumCredit), amountTextFrmZXYE(z.SumCreditFc), qtyTextFrmZXYE(z.SumCreditQty, qtyDecimals)},
+        {z.EndDir, amountTextFrmZXYE(z.EndAmt), amountTextFrmZXYE(z.EndFc), qtyTextFrmZXYE(z.EndQty, qtyDecimals)}};
     for (int r = 0; r < 6; ++r)
         for (int c = 0; c < 4; ++c) {
             auto* it = new QTableWidgetItem(cells[r][c]);

@@ -1,4 +1,5 @@
 #include "TransferServices.h"
+#include "platform/ui/Captions.h"
 
 #include "common/core/Globals.h"
 #include "common/core/TaskCheck.h"
@@ -24,11 +25,10 @@
 namespace gl::transfer {
 
 namespace {
-const QString kTitle = QStringLiteral("转账");
 
 void refuse(const QString& text)
 {
-    ui::MsgBox(text, ui::vbCritical, kTitle);
+    ui::MsgBox(text, ui::vbCritical, kTransferTitle);
 }
 
 struct TreeRow {

@@ -1,4 +1,5 @@
 #include "ZzdyDialogs.h"
+#include "platform/ui/Captions.h"
 
 #include "TransferDefs.h"
 #include "common/PzBr.h"
@@ -22,7 +23,6 @@
 namespace gl::transfer {
 
 namespace {
-const QString kTitle = QStringLiteral("转账");
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text)
 {
@@ -37,9 +37,9 @@ void guarded(const std::function<void()>& fn)
     try {
         fn();
     } catch (const DbError& e) {
-        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+        ui::MsgBox(e.description(), ui::vbCritical, kTransferTitle);
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTransferTitle);
     }
 }
 
@@ -129,35 +129,35 @@ void frmZZDYInp::onOk()
 {
     const QString no = Edit1->text().trimmed();
     if (no.isEmpty()) {
-        ui::MsgBox(QStringLiteral("转账序号不能为空"), ui::vbCritical, kTitle);
+        ui::MsgBox(QStringLiteral("转账序号不能为空"), ui::vbCritical, kTransferTitle);
         Edit1->setFocus();
         return;
     }
     bool ok = false;
     const int n = no.toInt(&ok);
     if (!ok || n <= 0) {
-        ui::MsgBox(QStringLiteral("转账序号必须是正整数"), ui::vbCritical, kTitle);
+        ui::MsgBox(QStringLiteral("转账序号必须是正整数"), ui::vbCritical, kTransferTitle);
         Edit1->setFocus();
         return;
     }
     for (const QString& t : taken_) {
         bool tok = false;
         if (t.trimmed().toInt(&tok) == n && tok) {
-            ui::MsgBox(QStringLiteral("编号已存在"), ui::vbCritical, kTitle);
+            ui::MsgBox(QStringLiteral("编号已存在"), ui::vbCritical, kTransferTitle);
             Edit1->setFocus();
             return;
         }
     }
     QString desc = Edit2->text().trimmed();
     if (desc.isEmpty()) {
-        ui::MsgBox(QStringLiteral("摘要不能为空"), ui::vbCritical, kTitle);
+        ui::MsgBox(QStringLiteral("摘要不能为空"), ui::vbCritical, kTransferTitle);
         Edit2->setFocus();
         return;
     }
     const QString digest = commonDigestText(sys_, desc);
     if (!digest.isEmpty()) desc = digest;
     if (Combo1->currentIndex() < 0) {
-        ui::MsgBox(QStringLiteral("没设置凭证类别，请先设置凭证类别"), ui::vbCritical, kTitle);
+        ui::MsgBox(QStringLiteral("没设置凭证类别，请先设置凭证类别"), ui::vbCritical, kTransferTitle);
         return;
     }
     number_ = formatTranId(n);
@@ -221,12 +221,12 @@ void frmSCFS::onOk()
 {
     if (Option2->isChecked()) {
         if (Text1->text().trimmed().isEmpty()) {
-            ui::MsgBox(QStringLiteral("请填写要删除的科目"), ui::vbCritical, kTitle);
+            ui::MsgBox(QStringLiteral("请填写要删除的科目"), ui::vbCritical, kTransferTitle);
             return;
         }
         const QString code = sys_.ResolveKm(Text1->text().trimmed(), 2);
         if (code.isEmpty()) {
-            ui::MsgBox(QStringLiteral("科目不合法"), ui::vbCritical, kTitle);
+            ui::MsgBox(QStringLiteral("科目不合法"), ui::vbCritical, kTransferTitle);
             return;
         }
         Text1->setText(code);

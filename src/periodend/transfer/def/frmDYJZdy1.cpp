@@ -1,4 +1,5 @@
 #include "frmDYJZdy1.h"
+#include "platform/ui/Captions.h"
 
 #include "TransferDefs.h"
 #include "TransferServices.h"
@@ -32,8 +33,6 @@
 namespace gl::transfer {
 
 namespace {
-const QString kTitle = QStringLiteral("转账");
-template <class T> T* named(T* w, const char* name) { return w->setObjectName(QString::fromLatin1(name)), w; }
 constexpr int kCode = 6, kName = 7, kAux = 8, kCoef = 9;
 
 // The in-account grid, which tells whether a cell is being edited.
@@ -43,9 +42,9 @@ public:
     bool editing() const { return state() == QAbstractItemView::EditingState; }
 };
 
-bool refuse(const QString& text, QWidget* focus = nullptr)
+bool refuseFrmDYJZdy1(const QString& text, QWidget* focus = nullptr)
 {
-    ui::MsgBox(text, ui::vbCritical, kTitle);
+    ui::MsgBox(text, ui::vbCritical, kTransferTitle);
     if (focus) focus->setFocus();
     return false;
 }
@@ -478,7 +477,7 @@ void frmDYJZdy1::cellCommitted(int row, int col)
         const QString typed = cell(row, kCode).trimmed();
         const QString before = SuperGrid1->item(row, kCode)->data(Qt::UserRole).toString();
         auto cancel = [&](const QString& msg, int style) {
-            ui::MsgBox(msg, style, style == ui::vbOKOnly ? QString() : kTitle);
+            ui::MsgBox(msg, style, style == ui::vbOKOnly ? QString() : kTransferTitle);
             setCell(row, kCode, before);
         };
         if (typed.isEmpty()) return cancel(QStringLiteral("转入科目不能为空"), ui::vbCritical);
@@ -506,14 +505,14 @@ bool frmDYJZdy1::checkLine(int row)
 {
     if (row < 0 || row >= SuperGrid1->rowCount()) return true;
     const QString in = cell(row, kCode).trimmed();
-    if (in.isEmpty()) return refuse(QStringLiteral("转入科目不能为空"));
-    if (sys_.ResolveKm(txtOutCode->text().trimmed(), 2).isEmpty()) return refuse(QStringLiteral("转出科目非法"));
-    if (in == txtOutCode->text().trimmed()) return refuse(QStringLiteral("转出与转入科目不能相同"));
+    if (in.isEmpty()) return refuseFrmDYJZdy1(QStringLiteral("转入科目不能为空"));
+    if (sys_.ResolveKm(txtOutCode->text().trimmed(), 2).isEmpty()) return refuseFrmDYJZdy1(QStringLiteral("转出科目非法"));
+    if (in == txtOutCode->text().trimmed()) return refuseFrmDYJZdy1(QStringLiteral("转出与转入科目不能相同"));
     if (!CheckCorrespondAcc(sys_, txtOutCode->text().trimmed(), in)) return false;
     for (int j = 0; j < 6; ++j)
         if (LblPara[j]->text().isEmpty() != cell(row, j).isEmpty()) {
             // A warning here; the save refuses it.
-            ui::MsgBox(QStringLiteral("转出、转入辅助项不对应"), ui::vbCritical, kTitle);
+            ui::MsgBox(QStringLiteral("转出、转入辅助项不对应"), ui::vbCritical, kTransferTitle);
             return true;
         }
     setCell(row, kCoef, normCoef(cell(row, kCoef)));
@@ -522,8 +521,8 @@ bool frmDYJZdy1::checkLine(int row)
 
 bool frmDYJZdy1::SaveCorrespondDef()
 {
-    if (txtRecord->text().trimmed().isEmpty()) return refuse(QStringLiteral("编号不能为空"), txtRecord);
-    if (txtPZSign->text().trimmed().isEmpty()) return refuse(QStringLiteral("摘要不能为空"), txtPZSign);
+    if (txtRecord->text().trimmed().isEmpty()) return refuseFrmDYJZdy1(QStringLiteral("编号不能为空"), txtRecord);
+    if (txtPZSign->text().trimmed().isEmpty()) return refuseFrmDYJZdy1(QStringLiteral("摘要不能为空"), txtPZSign);
     const QString out = sys_.ResolveKm(txtOutCode->text().trimmed(), 2);
     auto clearOut = [this] {
         lblOutCodeName->clear();
@@ -532,7 +531,7 @@ bool frmDYJZdy1::SaveCorrespondDef()
     };
     if (out.isEmpty()) {
         clearOut();
-        return refuse(QStringLiteral("转出科目非法"));
+        return refuseFrmDYJZdy1(QStringLiteral("转出科目非法"));
     }
     if (sys_.KmField(out, 29).toBool()) {
         if (out != KmCode) {
@@ -552,7 +551,7 @@ bool frmDYJZdy1::SaveCorrespondDef()
         clearOut();
         return false;
     }
-    if (SuperGrid1->rowCount() == 0) return refuse(QStringLiteral("请输入[转入科目]"));
+    if (SuperGrid1->rowCount() == 0) return refuseFrmDYJZdy1(QStringLiteral("请输入[转入科目]"));
     CorrespondTransfer t;
     t.tranId = fourDigits(txtRecord->text());
     t.sign = signCode(cboPZType->currentText());
@@ -563,16 +562,16 @@ bool frmDYJZdy1::SaveCorrespondDef()
     t.out.item = ok.item;
     for (int r = 0; r < SuperGrid1->rowCount(); ++r) {
         const QString in = cell(r, kCode).trimmed();
-        if (in.isEmpty()) return refuse(QStringLiteral("转入科目不能为空"));
-        if (in == t.out.code) return refuse(QStringLiteral("转出与转入科目不能相同"));
+        if (in.isEmpty()) return refuseFrmDYJZdy1(QStringLiteral("转入科目不能为空"));
+        if (in == t.out.code) return refuseFrmDYJZdy1(QStringLiteral("转出与转入科目不能相同"));
         if (!CheckCorrespondAcc(sys_, t.out.code, in)) return false;
         bool tiny = false;
         const QString coef = normCoef(cell(r, kCoef), &tiny);
-        if (tiny) return refuse(QStringLiteral("第%1行结转系数[%2]过小,请输入不小于0.00001的系数").arg(r + 1).arg(cell(r, kCoef).trimmed()));
+        if (tiny) return refuseFrmDYJZdy1(QStringLiteral("第%1行结转系数[%2]过小,请输入不小于0.00001的系数").arg(r + 1).arg(cell(r, kCoef).trimmed()));
         setCell(r, kCoef, coef);
         // Both sides name the same kinds of auxiliary values, or the transfer cannot be made.
         for (int j = 0; j < 6; ++j)
-            if (LblPara[j]->text().isEmpty() != cell(r, j).isEmpty()) return refuse(QStringLiteral("转出、转入辅助项不对应"));
+            if (LblPara[j]->text().isEmpty() != cell(r, j).isEmpty()) return refuseFrmDYJZdy1(QStringLiteral("转出、转入辅助项不对应"));
         CorrespondLine l;
         l.code = in;
         const CorrespondKeys k = lineKeys(r);
@@ -586,7 +585,7 @@ bool frmDYJZdy1::SaveCorrespondDef()
         const QString now = correspondStamp(db, t.tranId);
         if (!now.isEmpty()) {
             if (bModified_ && bNumModified_) {
-                if (ui::MsgBox(QStringLiteral("凭证已存在，是否覆盖？"), ui::vbYesNo, kTitle) != ui::vbYes) return true;
+                if (ui::MsgBox(QStringLiteral("凭证已存在，是否覆盖？"), ui::vbYesNo, kTransferTitle) != ui::vbYes) return true;
                 bNumModified_ = false;
             }
             expected = now;
@@ -595,7 +594,7 @@ bool frmDYJZdy1::SaveCorrespondDef()
     try {
         saveCorrespondTransfer(db, t, &expected);
     } catch (const DbError& e) {
-        ui::MsgBox(e.description() + QStringLiteral("\r\n系统将自动回滚"), ui::vbCritical, kTitle);
+        ui::MsgBox(e.description() + QStringLiteral("\r\n系统将自动回滚"), ui::vbCritical, kTransferTitle);
         return false;
     }
     bNumModified_ = false;
@@ -624,11 +623,11 @@ void frmDYJZdy1::DeleteCorrespondDef()
 void frmDYJZdy1::AddInAccLine()
 {
     if (txtRecord->text().trimmed().isEmpty()) {
-        refuse(QStringLiteral("编号不能为空"), txtRecord);
+        refuseFrmDYJZdy1(QStringLiteral("编号不能为空"), txtRecord);
         return;
     }
     if (txtPZSign->text().trimmed().isEmpty()) {
-        refuse(QStringLiteral("摘要不能为空"), txtPZSign);
+        refuseFrmDYJZdy1(QStringLiteral("摘要不能为空"), txtPZSign);
         return;
     }
     if (editing()) return;
@@ -647,11 +646,11 @@ void frmDYJZdy1::DelInAccLine()
     if (r < 0) return;
     if (SuperGrid1->rowCount() == 1) {
         if (ui::MsgBox(QStringLiteral("确实要删除[") + fourDigits(txtRecord->text()) + QStringLiteral("]吗？"), ui::vbQuestion | ui::vbYesNo,
-                       kTitle) == ui::vbYes)
+                       kTransferTitle) == ui::vbYes)
             DeleteCorrespondDef();
         return;
     }
-    if (ui::MsgBox(QStringLiteral("确实要删除当前行？"), ui::vbQuestion | ui::vbYesNo, kTitle) != ui::vbYes) return;
+    if (ui::MsgBox(QStringLiteral("确实要删除当前行？"), ui::vbQuestion | ui::vbYesNo, kTransferTitle) != ui::vbYes) return;
     // The line goes with the next save of the transfer, which renumbers the rows behind it.
     filling_ = true;
     SuperGrid1->removeRow(r);
@@ -739,7 +738,7 @@ void frmDYJZdy1::runCommand(const QString& key)
     if (key == QLatin1String("Del")) {
         if (txtRecord->text().trimmed().isEmpty() && SuperGrid1->rowCount() == 0) return;
         if (ui::MsgBox(QStringLiteral("确实要删除[") + fourDigits(txtRecord->text()) + QStringLiteral("]吗？"), ui::vbQuestion | ui::vbYesNo,
-                       kTitle) == ui::vbYes) {
+                       kTransferTitle) == ui::vbYes) {
             ctran_id = fourDigits(txtRecord->text());
             DeleteCorrespondDef();
         }
@@ -813,7 +812,7 @@ void frmDYJZdy1::reject()
 
 void frmDYJZdy1::closeEvent(QCloseEvent* e)
 {
-    if (editing() && ui::MsgBox(QStringLiteral("是否退出？"), ui::vbInformation | ui::vbYesNo, kTitle) != ui::vbYes) {
+    if (editing() && ui::MsgBox(QStringLiteral("是否退出？"), ui::vbInformation | ui::vbYesNo, kTransferTitle) != ui::vbYes) {
         e->ignore();
         return;
     }

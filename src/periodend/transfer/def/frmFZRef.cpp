@@ -1,4 +1,5 @@
 #include "frmFZRef.h"
+#include "platform/ui/Captions.h"
 
 #include "ZzdyDialogs.h"
 #include "common/Refer.h"
@@ -16,10 +17,8 @@
 namespace gl::transfer {
 
 namespace {
-const QString kTitle = QStringLiteral("转账");
 const QString kPerson = QStringLiteral("个人："), kCus = QStringLiteral("客户："), kSup = QStringLiteral("供应商："),
               kDept = QStringLiteral("部门："), kItem = QStringLiteral("项目：");
-template <class T> T* named(T* w, const char* name) { return w->setObjectName(QString::fromLatin1(name)), w; }
 } // namespace
 
 frmFZRef::frmFZRef(SysObject& sys, const QString& kmCode, int kind, const CorrespondKeys& values, QWidget* parent)
@@ -160,7 +159,7 @@ bool frmFZRef::resolve(QLabel* label, QLineEdit* box)
         v_.sup = shown.isEmpty() ? QString() : sys_.ResolveVen(t, 0);
     }
     if (!t.isEmpty() && shown.isEmpty()) {
-        ui::MsgBox(QLatin1Char('[') + c.section(QStringLiteral("："), 0, 0) + QStringLiteral("]输入有误!请重输."), ui::vbInformation, kTitle);
+        ui::MsgBox(QLatin1Char('[') + c.section(QStringLiteral("："), 0, 0) + QStringLiteral("]输入有误!请重输."), ui::vbInformation, kTransferTitle);
         box->setFocus();
         return false;
     }
@@ -180,7 +179,7 @@ bool frmFZRef::takeBoxes()
         DeptRec d;
         sys_.GetDept(v_.dept, d);
         if (!d.IsEnd) {
-            ui::MsgBox(QStringLiteral("请输入末级部门！"), ui::vbCritical, kTitle);
+            ui::MsgBox(QStringLiteral("请输入末级部门！"), ui::vbCritical, kTransferTitle);
             v_ = before;
             return false;
         }

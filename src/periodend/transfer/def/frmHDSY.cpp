@@ -1,4 +1,5 @@
 #include "frmHDSY.h"
+#include "platform/ui/Captions.h"
 
 #include "ZzdyDialogs.h"
 #include "common/Refer.h"
@@ -21,8 +22,6 @@
 namespace gl::transfer {
 
 namespace {
-const QString kTitle = QStringLiteral("转账");
-template <class T> T* named(T* w, const char* name) { return w->setObjectName(QString::fromLatin1(name)), w; }
 } // namespace
 
 frmHDSY::frmHDSY(SysObject& sys, QWidget* parent) : QDialog(parent), sys_(sys)
@@ -135,7 +134,7 @@ void frmHDSY::toggle(int row)
 bool frmHDSY::checkEntry(QString& code)
 {
     auto refuse = [this](const char* t) {
-        ui::MsgBox(QString::fromUtf8(t), ui::vbCritical, kTitle);
+        ui::MsgBox(QString::fromUtf8(t), ui::vbCritical, kTransferTitle);
         Text1->setFocus();
         return false;
     };
@@ -163,7 +162,7 @@ bool frmHDSY::save()
     if (!Text1->text().trimmed().isEmpty()) {
         if (!checkEntry(d.entryCode)) return false;
     } else if (!d.exchangeCodes.isEmpty()) {
-        ui::MsgBox(QStringLiteral("有科目进行汇兑损益计算，入账科目不能为空"), ui::vbCritical, kTitle);
+        ui::MsgBox(QStringLiteral("有科目进行汇兑损益计算，入账科目不能为空"), ui::vbCritical, kTransferTitle);
         Text1->setFocus();
         return false;
     }
@@ -173,7 +172,7 @@ bool frmHDSY::save()
         return x ? QStringList{x->sign, x->entryCode, x->exchangeCodes.join(QLatin1Char(','))} : QStringList{};
     };
     if (key(now) != key(loaded_)) {
-        ui::MsgBox(QStringLiteral("汇兑损益结转设置已被他人修改,请重新打开后再设置"), ui::vbCritical, kTitle);
+        ui::MsgBox(QStringLiteral("汇兑损益结转设置已被他人修改,请重新打开后再设置"), ui::vbCritical, kTransferTitle);
         return false;
     }
     try {

@@ -1,4 +1,5 @@
 #include "frmSJXSJZdy.h"
+#include "platform/ui/Captions.h"
 
 #include "SalesCostCheck.h"
 #include "ZzdyDialogs.h"
@@ -28,8 +29,6 @@
 namespace gl::transfer {
 
 namespace {
-const QString kTitle = QStringLiteral("转账");
-template <class T> T* named(T* w, const QString& name) { return w->setObjectName(name), w; }
 const char* kEndings[] = {"期初余额", "期末余额", "本期借方", "本期贷方", "本期净额"};
 
 QString defKey(const std::optional<SalesCostByPriceDef>& d)
@@ -229,7 +228,7 @@ bool frmSJXSJZdy::save()
     DbConnection& db = *sys_.AccConn();
     for (QLineEdit* b : txtKm) b->setText(b->text().trimmed());
     auto refuse = [](const QString& text, QWidget* focus) {
-        ui::MsgBox(text, ui::vbCritical, kTitle);
+        ui::MsgBox(text, ui::vbCritical, kTransferTitle);
         if (focus) focus->setFocus();
         return false;
     };

@@ -1,4 +1,5 @@
 #include "frmSYJZdy.h"
+#include "platform/ui/Captions.h"
 
 #include "TransferServices.h"
 #include "common/Refer.h"
@@ -25,9 +26,7 @@
 namespace gl::transfer {
 
 namespace {
-const QString kTitle = QStringLiteral("转账");
 constexpr int kCols = 8;
-template <class T> T* named(T* w, const char* name) { return w->setObjectName(QString::fromLatin1(name)), w; }
 } // namespace
 
 frmSYJZdy::frmSYJZdy(SysObject& sys, QWidget* parent) : QDialog(parent), sys_(sys)
@@ -111,7 +110,7 @@ frmSYJZdy::frmSYJZdy(SysObject& sys, QWidget* parent) : QDialog(parent), sys_(sy
             const QString before = it->data(Qt::UserRole).toString();
             if (!commitLine(it->row(), it->text())) setCell(it->row(), 4, before);
         } catch (const std::exception& e) {
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTransferTitle);
         }
     });
     connect(Command1, &QPushButton::clicked, this, guard([this] {
@@ -218,7 +217,7 @@ bool frmSYJZdy::checkProfitBox()
     }
     const QString code = sys_.ResolveKm(text, 2);
     if (code.isEmpty()) {
-        ui::MsgBox(QStringLiteral("科目不合法"), ui::vbCritical, kTitle);
+        ui::MsgBox(QStringLiteral("科目不合法"), ui::vbCritical, kTransferTitle);
         txtLrKm->setFocus();
         return false;
     }
@@ -235,7 +234,7 @@ bool frmSYJZdy::commitLine(int row, const QString& typed)
 {
     const QString text = typed.trimmed();
     if (txtLrKm->text().trimmed().isEmpty()) {
-        ui::MsgBox(QStringLiteral("请先输入本年利润科目"), ui::vbInformation, kTitle);
+        ui::MsgBox(QStringLiteral("请先输入本年利润科目"), ui::vbInformation, kTransferTitle);
         return false;
     }
     if (text.isEmpty()) {
@@ -248,13 +247,13 @@ bool frmSYJZdy::commitLine(int row, const QString& typed)
         return false;
     }
     if (!code.startsWith(txtLrKm->text().trimmed())) {
-        ui::MsgBox(QStringLiteral("该科目不是本年利润科目的下级科目"), ui::vbCritical, kTitle);
+        ui::MsgBox(QStringLiteral("该科目不是本年利润科目的下级科目"), ui::vbCritical, kTransferTitle);
         return false;
     }
     KmPro km;
     sys_.GetKmPro(code, km);
     if (!km.IsEnd) {
-        ui::MsgBox(QStringLiteral("该科目不是末级科目"), ui::vbCritical, kTitle);
+        ui::MsgBox(QStringLiteral("该科目不是末级科目"), ui::vbCritical, kTransferTitle);
         return false;
     }
     fillProfit(row, code);
@@ -281,7 +280,7 @@ bool frmSYJZdy::save()
         return true;
     };
     if (!same(now, loaded_) || markedAccount(db, AccountMark::Profit) != loadedProfit_) {
-        ui::MsgBox(QStringLiteral("期间损益结转设置已被他人修改,请重新打开后再设置"), ui::vbCritical, kTitle);
+        ui::MsgBox(QStringLiteral("期间损益结转设置已被他人修改,请重新打开后再设置"), ui::vbCritical, kTransferTitle);
         return false;
     }
     ProfitLossDef d;
@@ -330,7 +329,7 @@ bool frmSYJZdy::eventFilter(QObject* o, QEvent* e)
                 }
             }
         } catch (const std::exception& ex) {
-            ui::MsgBox(QString::fromUtf8(ex.what()), ui::vbCritical, kTitle);
+            ui::MsgBox(QString::fromUtf8(ex.what()), ui::vbCritical, kTransferTitle);
         }
         return true;
     }

@@ -1,4 +1,5 @@
 #include "frmXSJZdy.h"
+#include "platform/ui/Captions.h"
 
 #include "SalesCostCheck.h"
 #include "ZzdyDialogs.h"
@@ -25,7 +26,6 @@ namespace gl::transfer {
 
 namespace {
 const QString kInfo = QStringLiteral("提示信息");
-template <class T> T* named(T* w, const char* name) { return w->setObjectName(QString::fromLatin1(name)), w; }
 
 QString defKey(const std::optional<SalesCostDef>& d)
 {

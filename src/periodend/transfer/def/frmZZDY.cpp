@@ -1,4 +1,5 @@
 #include "frmZZDY.h"
+#include "platform/ui/Captions.h"
 
 #include "TransferDefs.h"
 #include "TransferServices.h"
@@ -35,13 +36,12 @@
 namespace gl::transfer {
 
 namespace {
-const QString kTitle = QStringLiteral("转账");
 const QString kDebit = QStringLiteral("借");
 const QString kCredit = QStringLiteral("贷");
 
-void refuse(const QString& text)
+void refuseFrmZZDY(const QString& text)
 {
-    ui::MsgBox(text, ui::vbCritical, kTitle);
+    ui::MsgBox(text, ui::vbCritical, kTransferTitle);
 }
 
 // Whether a formula calls a term of the kind (result JG/WJG/SJG, difference CE/WCE/SCE),
@@ -57,12 +57,12 @@ bool callsKind(const QString& formula, TermKind kind)
     return formula.toUpper().contains(kind == TermKind::Result ? QStringLiteral("JG(") : QStringLiteral("CE("));
 }
 
-struct ColDef {
+struct FrmZZDYColDef {
     const char* head;
     int twips;
     int maxLen;
 };
-const ColDef kCols[frmZZDY::ColCount] = {
+const FrmZZDYColDef kFrmZZDYCols[frmZZDY::ColCount] = {
     {"摘要", 2000, 60},      {"科目编码", 1200, 100}, {"部门", 1000, 60},     {"部门编码", 0, 0},
     {"个人", 1000, 60},      {"个人编码", 0, 0},      {"客户", 1000, 60},     {"客户编码", 0, 0},
     {"供应商", 1000, 60},    {"供应商编码", 0, 0},    {"项目", 1000, 60},     {"项目编码", 0, 0},
@@ -123,7 +123,7 @@ public:
             return cb;
         }
         QWidget* ed = QStyledItemDelegate::createEditor(parent, opt, idx);
-        if (auto* le = qobject_cast<QLineEdit*>(ed)) le->setMaxLength(kCols[idx.column()].maxLen);
+        if (auto* le = qobject_cast<QLineEdit*>(ed)) le->setMaxLength(kFrmZZDYCols[idx.column()].maxLen);
         return ed;
     }
     void setEditorData(QWidget* ed, const QModelIndex& idx) const override
@@ -154,7 +154,7 @@ public:
             }
         } catch (const std::exception& e) {
             w_->grid_->refused = true;
-            refuse(QString::fromUtf8(e.what()));
+            refuseFrmZZDY(QString::fromUtf8(e.what()));
             return;
         }
         model->setData(idx, text);
@@ -283,14 +283,14 @@ frmZZDY::frmZZDY(SysObject& sys, QWidget* parent) : QDialog(parent), sys_(sys)
                 });
             }
         } catch (const std::exception& e) {
-            refuse(QString::fromUtf8(e.what()));
+            refuseFrmZZDY(QString::fromUtf8(e.what()));
         }
     });
 
     try {
         loadList();
     } catch (const DbError& e) {
-        refuse(e.description());
+        refuseFrmZZDY(e.description());
     }
 }
 
@@ -300,13 +300,13 @@ void frmZZDY::buildGrid()
 {
     SuperGrid1->setColumnCount(ColCount);
     QStringList heads;
-    for (const ColDef& c : kCols) heads << QString::fromUtf8(c.head);
+    for (const FrmZZDYColDef& c : kFrmZZDYCols) heads << QString::fromUtf8(c.head);
     SuperGrid1->setHorizontalHeaderLabels(heads);
     SuperGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     SuperGrid1->horizontalHeader()->setMinimumHeight(twipsToPx(400));
     for (int c = 0; c < ColCount; ++c) {
-        if (kCols[c].twips == 0) SuperGrid1->setColumnHidden(c, true);
-        else SuperGrid1->setColumnWidth(c, twipsToPx(kCols[c].twips));
+        if (kFrmZZDYCols[c].twips == 0) SuperGrid1->setColumnHidden(c, true);
+        else SuperGrid1->setColumnWidth(c, twipsToPx(kFrmZZDYCols[c].twips));
     }
     SuperGrid1->setItemDelegate(new ZdyDelegate(this));
     SuperGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -404,10 +404,10 @@ void frmZZDY::onNumberChosen(int index)
         chooseIndex(index);
     } catch (const DbError& e) {
         back();
-        refuse(e.description());
+        refuseFrmZZDY(e.description());
     } catch (const std::exception& e) {
         back();
-        refuse(QString::fromUtf8(e.what()));
+        refuseFrmZZDY(QString::fromUtf8(e.what()));
     }
 }
 
@@ -474,20 +474,20 @@ bool frmZZDY::SaveTransfer(bool stepBack)
         const QString side = cell(r, cFX) == kDebit ? kDebit : kCredit;
         if (callsKind(f, TermKind::Difference)) {
             if (++ceRows > 1) {
-                refuse(QStringLiteral("只能定义一个差额函数"));
+                refuseFrmZZDY(QStringLiteral("只能定义一个差额函数"));
                 return false;
             }
             ceSide = side;
         }
         if (callsKind(f, TermKind::Result)) {
             if (!jgSide.isEmpty() && jgSide != side) {
-                refuse(QStringLiteral("结果函数必须同是借方或贷方"));
+                refuseFrmZZDY(QStringLiteral("结果函数必须同是借方或贷方"));
                 return false;
             }
             jgSide = side;
         }
         if (!ceSide.isEmpty() && !jgSide.isEmpty() && ceSide != jgSide) {
-            refuse(QStringLiteral("差额函数和结果函数必须同是借方或贷方"));
+            refuseFrmZZDY(QStringLiteral("差额函数和结果函数必须同是借方或贷方"));
             return false;
         }
     }
@@ -517,7 +517,7 @@ bool frmZZDY::SaveTransfer(bool stepBack)
     try {
         saveCustomTransfer(c, t, &stamp_);
     } catch (const DbError& e) {
-        ui::MsgBox(e.description() + QStringLiteral("\r\n") + QStringLiteral("系统将自动回滚"), ui::vbCritical, kTitle);
+        ui::MsgBox(e.description() + QStringLiteral("\r\n") + QStringLiteral("系统将自动回滚"), ui::vbCritical, kTransferTitle);
         return false;
     }
     modified_ = false;
@@ -591,23 +591,23 @@ bool frmZZDY::CheckZdyCell(QString& text, int row, int col)
     auto formulaOk = [this, &text](const QString& label) {
         const FormulaCheck fc = checkFormula(text, sys_);
         if (fc.ok()) return true;
-        refuse(label + fc.text());
+        refuseFrmZZDY(label + fc.text());
         return false;
     };
     switch (col) {
     case cZY: {
-        if (text.isEmpty()) return refuse(QStringLiteral("摘要不能为空")), false;
+        if (text.isEmpty()) return refuseFrmZZDY(QStringLiteral("摘要不能为空")), false;
         const QString d = commonDigestText(sys_, text);
         if (!d.isEmpty()) text = d;
         return true;
     }
     case cKM: {
-        if (text.isEmpty()) return refuse(QStringLiteral("科目不能为空")), false;
+        if (text.isEmpty()) return refuseFrmZZDY(QStringLiteral("科目不能为空")), false;
         const QString code = sys_.ResolveKm(text, 2);
-        if (code.isEmpty()) return refuse(QStringLiteral("科目不合法")), false;
+        if (code.isEmpty()) return refuseFrmZZDY(QStringLiteral("科目不合法")), false;
         KmPro km;
         sys_.GetKmPro(code, km);
-        if (!km.IsEnd && !gridState) return refuse(QStringLiteral("科目必须是末级")), false;
+        if (!km.IsEnd && !gridState) return refuseFrmZZDY(QStringLiteral("科目必须是末级")), false;
         if (hasUnhandledAux(km)) {
             ui::MsgBox(QStringLiteral("本版暂不支持这个科目辅助核算的转账定义！"), ui::vbOKOnly, QString());
             return false;
@@ -622,12 +622,12 @@ bool frmZZDY::CheckZdyCell(QString& text, int row, int col)
             return true;
         }
         const QString code = sys_.ResolveDept(text, 0);
-        if (code.isEmpty()) return refuse(QStringLiteral("部门非法")), false;
+        if (code.isEmpty()) return refuseFrmZZDY(QStringLiteral("部门非法")), false;
         DeptRec d;
-        if (!sys_.GetDept(code, d) || !d.IsEnd) return refuse(QStringLiteral("不是末级部门")), false;
+        if (!sys_.GetDept(code, d) || !d.IsEnd) return refuseFrmZZDY(QStringLiteral("不是末级部门")), false;
         const QString person = cell(row, cGR).isEmpty() ? QString() : cell(row, cGRCode);
         if (!person.isEmpty() && sys_.ResolvePerson(person, 0, code).isEmpty())
-            return refuse(QStringLiteral("当前的个人不属于该部门")), false;
+            return refuseFrmZZDY(QStringLiteral("当前的个人不属于该部门")), false;
         setCell(row, cBMCode, code);
         text = sys_.ResolveDept(code, 1);
         return true;
@@ -638,10 +638,10 @@ bool frmZZDY::CheckZdyCell(QString& text, int row, int col)
             return true;
         }
         const QString code = sys_.ResolvePerson(text, 0);
-        if (code.isEmpty()) return refuse(QStringLiteral("职员非法")), false;
+        if (code.isEmpty()) return refuseFrmZZDY(QStringLiteral("职员非法")), false;
         const QString dept = cell(row, cBM).isEmpty() ? QString() : cell(row, cBMCode);
         if (!dept.isEmpty() && sys_.ResolvePerson(code, 0, dept).isEmpty())
-            return refuse(QStringLiteral("该个人不属于当前部门")), false;
+            return refuseFrmZZDY(QStringLiteral("该个人不属于当前部门")), false;
         setCell(row, cGRCode, code);
         text = sys_.ResolvePerson(code, 1);
         return true;
@@ -654,7 +654,7 @@ bool frmZZDY::CheckZdyCell(QString& text, int row, int col)
             return true;
         }
         const QString code = cus ? sys_.ResolveCus(text, 0) : sys_.ResolveVen(text, 0);
-        if (code.isEmpty()) return refuse(cus ? QStringLiteral("客户非法") : QStringLiteral("供应商非法")), false;
+        if (code.isEmpty()) return refuseFrmZZDY(cus ? QStringLiteral("客户非法") : QStringLiteral("供应商非法")), false;
         setCell(row, col + 1, code);
         text = cus ? sys_.ResolveCus(code, 1) : sys_.ResolveVen(code, 1);
         return true;
@@ -664,7 +664,7 @@ bool frmZZDY::CheckZdyCell(QString& text, int row, int col)
             setCell(row, cXMCode, QString());
             return true;
         }
-        if (cell(row, cKM).isEmpty()) return refuse(QStringLiteral("请先输入科目")), false;
+        if (cell(row, cKM).isEmpty()) return refuseFrmZZDY(QStringLiteral("请先输入科目")), false;
         KmPro km;
         sys_.GetKmPro(cell(row, cKM), km);
         if (km.ItemClass2.isEmpty()) {
@@ -677,7 +677,7 @@ bool frmZZDY::CheckZdyCell(QString& text, int row, int col)
         if (!code.isEmpty()) shown = sys_.ResolveItem(km.ItemClass2, code, 1);
         else {
             code = sys_.ResolveItemCat(km.ItemClass2, text, 0);
-            if (code.isEmpty()) return refuse(QStringLiteral("项目或项目分类非法")), false;
+            if (code.isEmpty()) return refuseFrmZZDY(QStringLiteral("项目或项目分类非法")), false;
             shown = sys_.ResolveItemCat(km.ItemClass2, code, 1);
         }
         setCell(row, cXMCode, code);
@@ -685,10 +685,10 @@ bool frmZZDY::CheckZdyCell(QString& text, int row, int col)
         return true;
     }
     case cFX:
-        if (text.isEmpty()) return refuse(QStringLiteral("方向没选择")), false;
+        if (text.isEmpty()) return refuseFrmZZDY(QStringLiteral("方向没选择")), false;
         return true;
     case cJE:
-        if (text.isEmpty()) return refuse(QStringLiteral("金额公式不能为空")), false;
+        if (text.isEmpty()) return refuseFrmZZDY(QStringLiteral("金额公式不能为空")), false;
         return formulaOk(QStringLiteral("金额公式不合法:"));
     case cWB:
         return text.isEmpty() || formulaOk(QStringLiteral("外币公式不合法:"));
@@ -718,7 +718,7 @@ bool frmZZDY::ZdyRowCheck(int row, int& col)
     const QString je = cell(row, cJE), wb = cell(row, cWB), sl = cell(row, cSL);
     const bool jeCe = callsKind(je, TermKind::Difference), jeJg = callsKind(je, TermKind::Result);
     auto fail = [&col](const QString& text, int c) {
-        refuse(text);
+        refuseFrmZZDY(text);
         col = c;
         return false;
     };
@@ -764,7 +764,7 @@ bool frmZZDY::expandAccount(int row)
                                       {likeEscape(code) + QLatin1Char('%')});
     while (q.next()) leaves << q.str(QStringLiteral("ccode"));
     if (leaves.isEmpty()) {
-        refuse(QStringLiteral("该科目为非末级科目且没有下级科目"));
+        refuseFrmZZDY(QStringLiteral("该科目为非末级科目且没有下级科目"));
         return false;
     }
     frmZZDYkmsel dlg(leaves, this);
@@ -826,7 +826,7 @@ void frmZZDY::browseCell(int row, int col)
             if (!shown.isEmpty() && CheckZdyCell(shown, row, col)) setCell(row, col, shown);
         } else if (col == cXM) {
             if (cell(row, cKM).isEmpty()) {
-                ui::MsgBox(QStringLiteral("请先输入科目"), ui::vbInformation, kTitle);
+                ui::MsgBox(QStringLiteral("请先输入科目"), ui::vbInformation, kTransferTitle);
                 return;
             }
             KmPro km;
@@ -845,7 +845,7 @@ void frmZZDY::browseCell(int row, int col)
         }
         grid_->dirtyRows.insert(row);
     } catch (const std::exception& e) {
-        refuse(QString::fromUtf8(e.what()));
+        refuseFrmZZDY(QString::fromUtf8(e.what()));
     }
 }
 
@@ -945,7 +945,7 @@ void frmZZDY::command(const QString& key)
             if (any && finishEdit() == 2) editHead(false);
         } else if (key == QLatin1String("Del")) {
             if (!any || shown_ < 0) return;
-            if (ui::MsgBox(QStringLiteral("确实想删除该凭证？"), ui::vbYesNo | ui::vbQuestion, kTitle) != ui::vbYes) return;
+            if (ui::MsgBox(QStringLiteral("确实想删除该凭证？"), ui::vbYesNo | ui::vbQuestion, kTransferTitle) != ui::vbYes) return;
             const int removed = shown_;
             deleteCustomTransfer(*sys_.AccConn(), cboXH->itemText(removed));
             mute_ = true;
@@ -999,9 +999,9 @@ void frmZZDY::command(const QString& key)
             close();
         }
     } catch (const DbError& e) {
-        refuse(e.description());
+        refuseFrmZZDY(e.description());
     } catch (const std::exception& e) {
-        refuse(QString::fromUtf8(e.what()));
+        refuseFrmZZDY(QString::fromUtf8(e.what()));
     }
 }
 
@@ -1016,7 +1016,7 @@ void frmZZDY::reject()
         if (finishEdit() != 2) return;
         if (modified_ && !SaveTransfer()) return;
     } catch (const std::exception& e) {
-        refuse(QString::fromUtf8(e.what()));
+        refuseFrmZZDY(QString::fromUtf8(e.what()));
         return;
     }
     QDialog::reject();

@@ -1,4 +1,5 @@
 #include "frmZZDYGuide.h"
+#include "platform/ui/Captions.h"
 
 #include "TransferServices.h"
 #include "ZzdyDialogs.h"
@@ -26,7 +27,6 @@
 namespace gl::transfer {
 
 namespace {
-const QString kTitle = QStringLiteral("转账");
 const QString kBof = QStringLiteral("#BOF#");
 
 struct TermRow {
@@ -96,9 +96,9 @@ QLineEdit* edit(QWidget* parent, const char* name, int maxLen = 0)
     return e;
 }
 
-void refuse(const QString& text)
+void refuseFrmZZDYGuide(const QString& text)
 {
-    ui::MsgBox(text, ui::vbCritical, kTitle);
+    ui::MsgBox(text, ui::vbCritical, kTransferTitle);
 }
 } // namespace
 
@@ -577,7 +577,7 @@ void frmZZDYGuide::accountLeft()
     }
     const QString code = sys_.ResolveKm(text, 2);
     if (code.isEmpty()) {
-        refuse(QStringLiteral("科目不合法"));
+        refuseFrmZZDYGuide(QStringLiteral("科目不合法"));
         txtKm->setFocus();
         return;
     }
@@ -608,7 +608,7 @@ void frmZZDYGuide::lookup(int which)
         kind = common::rfVendor;
     } else if (which == AuxProject) {
         if (txtKm->text().trimmed().isEmpty()) {
-            ui::MsgBox(QStringLiteral("请先输入科目"), ui::vbInformation, kTitle);
+            ui::MsgBox(QStringLiteral("请先输入科目"), ui::vbInformation, kTransferTitle);
             return;
         }
         KmPro km;
@@ -652,7 +652,7 @@ bool frmZZDYGuide::buildTerm(QString& text)
         }
         const QString code = sys_.ResolveKm(t, 2);
         if (code.isEmpty()) {
-            refuse(QStringLiteral("科目不合法"));
+            refuseFrmZZDYGuide(QStringLiteral("科目不合法"));
             return false;
         }
         text = QLatin1Char('(') + code + QLatin1Char(')');
@@ -660,11 +660,11 @@ bool frmZZDYGuide::buildTerm(QString& text)
     }
     if (g == gTy) {
         const QString file = txtKmc->text();
-        if (file.isEmpty()) return refuse(QStringLiteral("通用函数的数据库名称不能为空")), false;
-        if (file.right(4).toUpper() != QStringLiteral(".MDB")) return refuse(QStringLiteral("通用函数的数据库类型不对")), false;
-        if (!QFileInfo(file).isFile()) return refuse(QStringLiteral("指定的数据库不存在")), false;
-        if (txtBmc->text().isEmpty()) return refuse(QStringLiteral("通用函数的表名称不能为空")), false;
-        if (txtBds->text().isEmpty()) return refuse(QStringLiteral("计算表达式不能为空")), false;
+        if (file.isEmpty()) return refuseFrmZZDYGuide(QStringLiteral("通用函数的数据库名称不能为空")), false;
+        if (file.right(4).toUpper() != QStringLiteral(".MDB")) return refuseFrmZZDYGuide(QStringLiteral("通用函数的数据库类型不对")), false;
+        if (!QFileInfo(file).isFile()) return refuseFrmZZDYGuide(QStringLiteral("指定的数据库不存在")), false;
+        if (txtBmc->text().isEmpty()) return refuseFrmZZDYGuide(QStringLiteral("通用函数的表名称不能为空")), false;
+        if (txtBds->text().isEmpty()) return refuseFrmZZDYGuide(QStringLiteral("计算表达式不能为空")), false;
         text = QLatin1Char('(') + file + QLatin1Char(',') + txtBmc->text() + QLatin1Char(',') + txtBds->text();
         if (!txtTj->text().isEmpty()) text += QLatin1Char(',') + txtTj->text();
         text += QLatin1Char(')');
@@ -672,11 +672,11 @@ bool frmZZDYGuide::buildTerm(QString& text)
     }
     if (g == gRavo) {
         const QString file = txtKmc->text();
-        if (file.isEmpty()) return refuse(QStringLiteral("RAVO报表函数的文件名称不能为空")), false;
-        if (file.right(4).toUpper() != QStringLiteral(".REP")) return refuse(QStringLiteral("RAVO报表函数的文件类型不对")), false;
-        if (!QFileInfo(file).isFile()) return refuse(QStringLiteral("指定的RAVO报表文件不存在")), false;
-        if (txtBds->text().isEmpty()) return refuse(QStringLiteral("行号不能为空")), false;
-        if (txtTj->text().isEmpty()) return refuse(QStringLiteral("列号不能为空")), false;
+        if (file.isEmpty()) return refuseFrmZZDYGuide(QStringLiteral("RAVO报表函数的文件名称不能为空")), false;
+        if (file.right(4).toUpper() != QStringLiteral(".REP")) return refuseFrmZZDYGuide(QStringLiteral("RAVO报表函数的文件类型不对")), false;
+        if (!QFileInfo(file).isFile()) return refuseFrmZZDYGuide(QStringLiteral("指定的RAVO报表文件不存在")), false;
+        if (txtBds->text().isEmpty()) return refuseFrmZZDYGuide(QStringLiteral("行号不能为空")), false;
+        if (txtTj->text().isEmpty()) return refuseFrmZZDYGuide(QStringLiteral("列号不能为空")), false;
         text = QLatin1Char('(') + file + QLatin1Char(',') + txtBmc->text() + QLatin1Char(',') + txtBds->text() + QLatin1Char(',')
             + txtTj->text() + QLatin1Char(',') + cbKey->currentText() + QLatin1Char(',') + txtCs->text() + QLatin1Char(')');
         return true;
@@ -691,7 +691,7 @@ bool frmZZDYGuide::buildTerm(QString& text)
     QString code;
     if (!acc.isEmpty()) {
         code = sys_.ResolveKm(acc, 2);
-        if (code.isEmpty()) return refuse(QStringLiteral("科目不合法")), false;
+        if (code.isEmpty()) return refuseFrmZZDYGuide(QStringLiteral("科目不合法")), false;
         sys_.GetKmPro(code, km);
     }
     // Resolved codes of the filled boxes.
@@ -700,25 +700,25 @@ bool frmZZDYGuide::buildTerm(QString& text)
                               txtGys->text().trimmed(), txtXm->text().trimmed()};
     if (!typed[AuxDept].isEmpty()) {
         aux[AuxDept] = sys_.ResolveDept(typed[AuxDept]);
-        if (aux[AuxDept].isEmpty()) return refuse(QStringLiteral("部门不合法")), false;
+        if (aux[AuxDept].isEmpty()) return refuseFrmZZDYGuide(QStringLiteral("部门不合法")), false;
     }
     if (!typed[AuxPerson].isEmpty()) {
         aux[AuxPerson] = sys_.ResolvePerson(typed[AuxPerson]);
-        if (aux[AuxPerson].isEmpty()) return refuse(QStringLiteral("职员不合法")), false;
+        if (aux[AuxPerson].isEmpty()) return refuseFrmZZDYGuide(QStringLiteral("职员不合法")), false;
         if (!aux[AuxDept].isEmpty() && sys_.ResolvePerson(typed[AuxPerson], 0, aux[AuxDept]).isEmpty())
-            return refuse(QStringLiteral("职员不属于该部门")), false;
+            return refuseFrmZZDYGuide(QStringLiteral("职员不属于该部门")), false;
     }
     if (!typed[AuxCus].isEmpty()) {
         aux[AuxCus] = sys_.ResolveCus(typed[AuxCus]);
-        if (aux[AuxCus].isEmpty()) return refuse(QStringLiteral("客户不合法")), false;
+        if (aux[AuxCus].isEmpty()) return refuseFrmZZDYGuide(QStringLiteral("客户不合法")), false;
     }
     if (!typed[AuxSup].isEmpty()) {
         aux[AuxSup] = sys_.ResolveVen(typed[AuxSup]);
-        if (aux[AuxSup].isEmpty()) return refuse(QStringLiteral("供应商不合法")), false;
+        if (aux[AuxSup].isEmpty()) return refuseFrmZZDYGuide(QStringLiteral("供应商不合法")), false;
     }
     if (!typed[AuxProject].isEmpty()) {
         aux[AuxProject] = sys_.ResolveItem(km.ItemClass2, typed[AuxProject]);
-        if (aux[AuxProject].isEmpty()) return refuse(QStringLiteral("项目不合法")), false;
+        if (aux[AuxProject].isEmpty()) return refuseFrmZZDYGuide(QStringLiteral("项目不合法")), false;
     }
 
     if (acc.isEmpty()) {

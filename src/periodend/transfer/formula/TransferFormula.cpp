@@ -36,7 +36,7 @@ QString trimLeadingBlanks(const QString& s)
 bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QChar(0x3000); }
 
 // Round-half-away division of a by b (b > 0).
-bool divRound(i128 a, i128 b, i128& out)
+bool divRoundTransferFormula(i128 a, i128 b, i128& out)
 {
     if (b == 0) return false;
     const bool neg = (a < 0) != (b < 0);
@@ -117,7 +117,7 @@ Money FormulaNumber::toMoney(int decimals) const
     i128 unit = kScale;
     for (int k = 0; k < decimals; ++k) unit /= 10;
     i128 q = 0;
-    divRound(raw_, unit, q);
+    divRoundTransferFormula(raw_, unit, q);
     i128 raw4 = q;
     for (int k = decimals; k < 4; ++k) raw4 *= 10;
     if (raw4 > i128(INT64_MAX) || raw4 < -i128(INT64_MAX)) throw MoneyError("amount out of range");
@@ -173,7 +173,7 @@ bool FormulaNumber::mul(const FormulaNumber& a, const FormulaNumber& b, FormulaN
     i128 p1 = 0, p2 = 0, p2r = 0, sum = 0;
     if (__builtin_mul_overflow(q, b.raw_, &p1)) return false;
     if (__builtin_mul_overflow(r, b.raw_, &p2)) return false;
-    divRound(p2, kScale, p2r);
+    divRoundTransferFormula(p2, kScale, p2r);
     if (__builtin_add_overflow(p1, p2r, &sum)) return false;
     out.raw_ = sum;
     return true;
@@ -187,7 +187,7 @@ bool FormulaNumber::div(const FormulaNumber& a, const FormulaNumber& b, FormulaN
     i128 p1 = 0, p2 = 0, p2r = 0, sum = 0;
     if (__builtin_mul_overflow(q, i128(kScale), &p1)) return false;
     if (__builtin_mul_overflow(r, i128(kScale), &p2)) return false;
-    divRound(p2, b.raw_, p2r);
+    divRoundTransferFormula(p2, b.raw_, p2r);
     if (__builtin_add_overflow(p1, p2r, &sum)) return false;
     out.raw_ = sum;
     return true;

@@ -1,4 +1,5 @@
 #include "CorrespondGenerate.h"
+#include "platform/ui/Captions.h"
 
 #include "TransferEngine.h"
 #include "VouchTemp.h"
@@ -19,7 +20,6 @@ namespace gl::transfer {
 
 namespace {
 
-const QString kTitle = QStringLiteral("转账");
 constexpr qint64 kCoefOne = 100000; // coefficients in units of 0.00001
 
 // The coefficient as the list shows it: "#0.00###", "1.00" when none is stored.
@@ -356,7 +356,7 @@ DyjzResult generateCorrespond(SysObject& sys, LoginObject* login, int month, con
     bool anyTicked = false;
     for (const DyjzRow& r : rows) anyTicked = anyTicked || r.ticked;
     if (!anyTicked) {
-        ui::MsgBox(QStringLiteral("请选择要结转的凭证"), ui::vbInformation, kTitle);
+        ui::MsgBox(QStringLiteral("请选择要结转的凭证"), ui::vbInformation, kTransferTitle);
         return res;
     }
     CorrespondRun run(sys, month, progress);
@@ -373,7 +373,7 @@ DyjzResult generateCorrespond(SysObject& sys, LoginObject* login, int month, con
                 continue;
             }
             if (!CheckCorrespondAcc(sys, r.outCode, r.inCode)) {
-                ui::MsgBox(QStringLiteral("第") + r.tranId + QStringLiteral("号凭证定义不合法,不能执行结转"), ui::vbCritical, kTitle);
+                ui::MsgBox(QStringLiteral("第") + r.tranId + QStringLiteral("号凭证定义不合法,不能执行结转"), ui::vbCritical, kTransferTitle);
                 d.coefs << coefUnits(r.coef);
                 continue;
             }
@@ -388,7 +388,7 @@ DyjzResult generateCorrespond(SysObject& sys, LoginObject* login, int month, con
         res.lines += int(d.lines.size());
     }
     if (!res.vouchers) {
-        ui::MsgBox(QStringLiteral("没有生成转账凭证"), ui::vbInformation, kTitle);
+        ui::MsgBox(QStringLiteral("没有生成转账凭证"), ui::vbInformation, kTransferTitle);
         return res;
     }
     res.ran = true;

@@ -1,4 +1,5 @@
 #include "ExchangeGenerate.h"
+#include "platform/ui/Captions.h"
 
 #include "ClosingBalances.h"
 #include "ScaledMath.h"
@@ -17,7 +18,6 @@ namespace gl::transfer {
 
 namespace {
 
-const QString kTitle = QStringLiteral("转账");
 
 } // namespace
 
@@ -62,7 +62,7 @@ QList<ExchItem> exchangeItems(SysObject& sys, QString* entry)
 bool checkExchangeEntry(SysObject& sys, const QString& entry)
 {
     auto refuse = [](const char* t) {
-        ui::MsgBox(QString::fromUtf8(t), ui::vbCritical, kTitle);
+        ui::MsgBox(QString::fromUtf8(t), ui::vbCritical, kTransferTitle);
         return false;
     };
     if (entry.isEmpty()) return refuse("入账科目为空,不能进行结转");
@@ -181,7 +181,7 @@ bool writeExchangeVoucher(SysObject& sys, LoginObject* login, const QList<ExchTr
     const QString table = prepareVouchTemp(sys);
     const std::vector<OneTempRow> lines = exchangeVoucherLines(rows, entry);
     if (lines.empty()) {
-        ui::MsgBox(QStringLiteral("没有生成汇兑损益转账凭证"), ui::vbInformation, kTitle);
+        ui::MsgBox(QStringLiteral("没有生成汇兑损益转账凭证"), ui::vbInformation, kTransferTitle);
         return false;
     }
     const std::optional<ExchangeDef> def = readExchange(*sys.AccConn());

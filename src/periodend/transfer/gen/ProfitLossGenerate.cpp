@@ -1,4 +1,5 @@
 #include "ProfitLossGenerate.h"
+#include "platform/ui/Captions.h"
 
 #include "ClosingBalances.h"
 #include "TransferEngine.h"
@@ -16,7 +17,6 @@ namespace gl::transfer {
 
 namespace {
 
-const QString kTitle = QStringLiteral("转账");
 
 QString classWhenProject(const QString& kind, const KmPro& km)
 {
@@ -206,14 +206,14 @@ PLRunResult generateProfitLoss(SysObject& sys, LoginObject* login, int month, co
         if (!CheckPLTransferAcc(sys, it.plCode, it.profitCode, it.profitKind)) return res;
     const QString table = prepareVouchTemp(sys);
     if (ticked.isEmpty()) {
-        ui::MsgBox(QStringLiteral("请选择要结转的科目"), ui::vbInformation, kTitle);
+        ui::MsgBox(QStringLiteral("请选择要结转的科目"), ui::vbInformation, kTransferTitle);
         return res;
     }
     PLRun run(sys, month);
     for (const PLItem& it : ticked) run.item(it);
     const std::vector<OneTempRow> rows = run.finish();
     if (rows.empty()) {
-        ui::MsgBox(QStringLiteral("所选科目余额为零, 没有生成转账凭证"), ui::vbInformation, kTitle);
+        ui::MsgBox(QStringLiteral("所选科目余额为零, 没有生成转账凭证"), ui::vbInformation, kTransferTitle);
         return res;
     }
     writeGeneratedVoucher(sys, login, table, sign, run.coutsign_, rows);

@@ -1,4 +1,5 @@
 #include "SalesCostByPrice.h"
+#include "platform/ui/Captions.h"
 
 #include "SalesCostGenerate.h"
 #include "ScaledMath.h"
@@ -16,11 +17,10 @@ namespace gl::transfer {
 
 namespace {
 
-const QString kTitle = QStringLiteral("转账");
 
 bool fail(const QString& text, int style)
 {
-    ui::MsgBox(text, style, kTitle);
+    ui::MsgBox(text, style, kTransferTitle);
     return false;
 }
 
@@ -361,7 +361,7 @@ bool writeSjVoucher(SysObject& sys, LoginObject* login, const SjRunDef& def, con
     const std::vector<OneTempRow> lines = sjVoucherLines(sys, def, rows, digest);
     if (lines.empty()) {
         newOutsideNumber(sys, login);
-        ui::MsgBox(QStringLiteral("没有生成售价(计划价)销售成本转账凭证"), ui::vbInformation, kTitle);
+        ui::MsgBox(QStringLiteral("没有生成售价(计划价)销售成本转账凭证"), ui::vbInformation, kTransferTitle);
         return false;
     }
     writeGeneratedVoucher(sys, login, table, def.sign, def.priceMethod + QStringLiteral("销售成本"), lines);

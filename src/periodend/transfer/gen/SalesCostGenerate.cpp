@@ -1,4 +1,5 @@
 #include "SalesCostGenerate.h"
+#include "platform/ui/Captions.h"
 
 #include "ExchangeGenerate.h"
 #include "ScaledMath.h"
@@ -17,11 +18,10 @@ namespace gl::transfer {
 
 namespace {
 
-const QString kTitle = QStringLiteral("转账");
 
-int fail(const QString& text, int style)
+int failSalesCostGenerate(const QString& text, int style)
 {
-    ui::MsgBox(text, style, kTitle);
+    ui::MsgBox(text, style, kTransferTitle);
     return 0;
 }
 
@@ -132,7 +132,7 @@ void valueSalesCostRow(SalesCostRow& r, bool onStockRule, bool keepNonPositive, 
 
 bool salesMonthsOk(SysObject& sys, int start, int end, const QString& endText)
 {
-    if (end < start) return fail(QStringLiteral("结束月份不能小于开始月份"), ui::vbExclamation);
+    if (end < start) return failSalesCostGenerate(QStringLiteral("结束月份不能小于开始月份"), ui::vbExclamation);
     return confirmUnposted(sys, end, endText);
 }
 
@@ -143,19 +143,19 @@ bool GenerateSalesCost(SysObject& sys, int start, int end, const QString& endTex
     DbConnection& c = *sys.AccConn();
     if (!salesMonthsOk(sys, start, end, endText)) return false;
     const SalesCostRoles roles = salesCostRoles(c);
-    if (!roles.ok) return fail(QStringLiteral("没定义销售成本结转"), ui::vbExclamation);
-    if (roles.revenue == roles.stock) return fail(QStringLiteral("定义不正确,库存商品科目、商品销售收入科目不能相同"), ui::vbCritical);
-    if (roles.cost == roles.stock) return fail(QStringLiteral("定义不正确,库存商品科目、商品销售成本科目不能相同"), ui::vbCritical);
-    if (roles.cost == roles.revenue) return fail(QStringLiteral("定义不正确,商品销售收入科目、商品销售成本科目不能相同"), ui::vbCritical);
+    if (!roles.ok) return failSalesCostGenerate(QStringLiteral("没定义销售成本结转"), ui::vbExclamation);
+    if (roles.revenue == roles.stock) return failSalesCostGenerate(QStringLiteral("定义不正确,库存商品科目、商品销售收入科目不能相同"), ui::vbCritical);
+    if (roles.cost == roles.stock) return failSalesCostGenerate(QStringLiteral("定义不正确,库存商品科目、商品销售成本科目不能相同"), ui::vbCritical);
+    if (roles.cost == roles.revenue) return failSalesCostGenerate(QStringLiteral("定义不正确,商品销售收入科目、商品销售成本科目不能相同"), ui::vbCritical);
     const QString shape = salesCostShape(c, roles.stock, roles.revenue, roles.cost, CheckSide::Generation);
-    if (!shape.isEmpty()) return fail(shape, ui::vbCritical);
+    if (!shape.isEmpty()) return failSalesCostGenerate(shape, ui::vbCritical);
     const std::optional<SalesCostDef> def = readSalesCost(c);
-    if (!def) return fail(QStringLiteral("没定义销售成本结转"), ui::vbExclamation);
+    if (!def) return failSalesCostGenerate(QStringLiteral("没定义销售成本结转"), ui::vbExclamation);
 
     const QList<SalesCostItem> items = salesCostItems(c, roles);
     const QList<CodeRow> stock = accountSubtree(c, roles.stock, true), revenue = accountSubtree(c, roles.revenue, true);
     if (stock.isEmpty() || items.isEmpty() || revenue.isEmpty())
-        return fail(QStringLiteral("没有可生成的记录"), ui::vbInformation);
+        return failSalesCostGenerate(QStringLiteral("没有可生成的记录"), ui::vbInformation);
 
     run.sign = def->sign;
     run.stock = roles.stock;
@@ -274,7 +274,7 @@ bool GenerateSalesCost(SysObject& sys, int start, int end, const QString& endTex
                 const QString ask = keyLine + QStringLiteral("收入科目(") + R.code + QStringLiteral(")贷方数量(") + general(r.qtySold) +
                                     QStringLiteral(") > 库存科目(") + S.code + QStringLiteral(")期末数量余额(") + general(r.stockQty) +
                                     QStringLiteral(")\n是否继续结转?");
-                if (ui::MsgBox(ask, ui::vbQuestion | ui::vbYesNo, kTitle) != ui::vbYes) {
+                if (ui::MsgBox(ask, ui::vbQuestion | ui::vbYesNo, kTransferTitle) != ui::vbYes) {
                     run = SalesCostRun{};
                     return false;
                 }
@@ -336,7 +336,7 @@ bool writeSalesCostVoucher(SysObject& sys, LoginObject* login, const QString& si
     if (lines.empty()) {
         // The number is drawn all the same, as every OK does.
         newOutsideNumber(sys, login);
-        ui::MsgBox(QStringLiteral("没有生成销售成本转账凭证"), ui::vbInformation, kTitle);
+        ui::MsgBox(QStringLiteral("没有生成销售成本转账凭证"), ui::vbInformation, kTransferTitle);
         return false;
     }
     writeGeneratedVoucher(sys, login, table, sign, QStringLiteral("销售成本"), lines);

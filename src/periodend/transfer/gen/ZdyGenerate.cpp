@@ -1,4 +1,5 @@
 #include "ZdyGenerate.h"
+#include "platform/ui/Captions.h"
 
 #include "TransferEngine.h"
 #include "VouchTemp.h"
@@ -13,10 +14,9 @@ namespace gl::transfer {
 
 namespace {
 
-const QString kTitle = QStringLiteral("转账");
 
-void info(const QString& text) { ui::MsgBox(text, ui::vbInformation, kTitle); }
-void error(const QString& text) { ui::MsgBox(text, ui::vbCritical, kTitle); }
+void info(const QString& text) { ui::MsgBox(text, ui::vbInformation, kTransferTitle); }
+void error(const QString& text) { ui::MsgBox(text, ui::vbCritical, kTransferTitle); }
 
 // Whether a money formula takes the counterpart's result (JG) or balances the voucher (CE),
 // by the terms it calls; the balancing difference wins when it has both.
@@ -47,7 +47,7 @@ int ZdyLineExec(SysObject& sys, TransferEngine& engine, const TransferLine& L)
     sys.GetKmPro(L.ccode, km);
     if (hasUnhandledAux(km)) {
         // The line cannot be generated: the transfer must not go out without it.
-        ui::MsgBox(QStringLiteral("本版暂不支持这个科目辅助核算的转账！"), ui::vbOKOnly, kTitle);
+        ui::MsgBox(QStringLiteral("本版暂不支持这个科目辅助核算的转账！"), ui::vbOKOnly, kTransferTitle);
         return LineFailed;
     }
     const QString je = L.cformula;

@@ -1,4 +1,5 @@
 #include "frmHDSYzxssb.h"
+#include "platform/ui/Captions.h"
 
 #include "TrialOk.h"
 #include "VouchTemp.h"
@@ -22,8 +23,6 @@
 namespace gl::transfer {
 
 namespace {
-const QString kTitle = QStringLiteral("转账");
-template <class T> T* named(T* w, const char* name) { return w->setObjectName(QString::fromLatin1(name)), w; }
 // Zero shows as a blank.
 QString amount(Money m) { return m.isZero() ? QString() : m.toString(2, true); }
 } // namespace

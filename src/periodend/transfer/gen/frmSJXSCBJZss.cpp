@@ -1,4 +1,5 @@
 #include "frmSJXSCBJZss.h"
+#include "platform/ui/Captions.h"
 
 #include "TrialOk.h"
 #include "VouchTemp.h"
@@ -19,7 +20,6 @@
 namespace gl::transfer {
 
 namespace {
-template <class T> T* named(T* w, const QString& name) { return w->setObjectName(name), w; }
 QString money(Money m) { return m.toString(2); }
 // Terms of an account-level row in the shortest form, of an auxiliary row with two decimals.
 QString term(Money m, bool aux)
@@ -30,7 +30,7 @@ QString term(Money m, bool aux)
     if (t.endsWith(QLatin1Char('.'))) t.chop(1);
     return t;
 }
-constexpr int kCols = 24;
+constexpr int kFrmSJXSCBJZssCols = 24;
 } // namespace
 
 frmSJXSCBJZss::frmSJXSCBJZss(SysObject& sys, LoginObject* login, const SjRun& run, const QString& digest, QWidget* parent)
@@ -53,12 +53,12 @@ frmSJXSCBJZss::frmSJXSCBJZss(SysObject& sys, LoginObject* login, const SjRun& ru
                                              "差异额|成本|差异科目编码|差异科目名称|差异科目外币|期初余额|本期净额|库存科目编码|库存科目名称|"
                                              "库存科目外币|期初余额|本期净额|项目大类")
                                   .split(QLatin1Char('|'));
-    MSFlexGrid1 = named(new QTableWidget(int(run.rows.size()), kCols, this), QStringLiteral("MSFlexGrid1"));
+    MSFlexGrid1 = named(new QTableWidget(int(run.rows.size()), kFrmSJXSCBJZssCols, this), QStringLiteral("MSFlexGrid1"));
     MSFlexGrid1->setHorizontalHeaderLabels(heads);
     MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MSFlexGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     MSFlexGrid1->verticalHeader()->setVisible(false);
-    for (int c = 0; c < kCols; ++c) MSFlexGrid1->setColumnWidth(c, c == 8 ? 60 : c == 1 || c == 4 || c == 6 ? 120 : 90);
+    for (int c = 0; c < kFrmSJXSCBJZssCols; ++c) MSFlexGrid1->setColumnWidth(c, c == 8 ? 60 : c == 1 || c == 4 || c == 6 ? 120 : 90);
     for (int c : {2, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}) MSFlexGrid1->setColumnHidden(c, true);
     if (!run.anyDept) MSFlexGrid1->setColumnHidden(3, true), MSFlexGrid1->setColumnHidden(4, true);
     if (!run.anyItem) MSFlexGrid1->setColumnHidden(5, true), MSFlexGrid1->setColumnHidden(6, true);
@@ -73,12 +73,12 @@ frmSJXSCBJZss::frmSJXSCBJZss(SysObject& sys, LoginObject* login, const SjRun& ru
     for (int i = 0; i < 4; ++i) MSFlexGrid1->horizontalHeaderItem(termCols[i])->setText(terms[i]->right(4));
     for (int r = 0; r < run.rows.size(); ++r) {
         const SjTrialRow& t = run.rows.at(r);
-        const QString cells[kCols] = {t.costCode, t.costName, t.costCur, t.dept, t.deptName, t.item, t.itemName,
+        const QString cells[kFrmSJXSCBJZssCols] = {t.costCode, t.costName, t.costCur, t.dept, t.deptName, t.item, t.itemName,
                                       t.hasQty ? QString::number(t.qty, 'g', 15) : QString(), t.unit, t.rateText(), money(t.balance),
                                       money(t.difference), money(t.cost), t.diffCode, t.diffName, t.diffCur, term(t.terms[0], t.auxRow),
                                       term(t.terms[1], t.auxRow), t.stockCode, t.stockName, t.stockCur, term(t.terms[2], t.auxRow),
                                       term(t.terms[3], t.auxRow), t.itemClass};
-        for (int c = 0; c < kCols; ++c) {
+        for (int c = 0; c < kFrmSJXSCBJZssCols; ++c) {
             auto* it = new QTableWidgetItem(cells[c]);
             const bool right = c == 7 || (c >= 9 && c <= 12) || c == 16 || c == 17 || c == 21 || c == 22;
             it->setTextAlignment(c == 8 ? Qt::AlignCenter : right ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);

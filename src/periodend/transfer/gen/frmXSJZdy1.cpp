@@ -1,4 +1,5 @@
 #include "frmXSJZdy1.h"
+#include "platform/ui/Captions.h"
 
 #include "TrialOk.h"
 #include "VouchTemp.h"
@@ -19,8 +20,7 @@
 namespace gl::transfer {
 
 namespace {
-template <class T> T* named(T* w, const char* name) { return w->setObjectName(QString::fromLatin1(name)), w; }
-QString money(Money m) { return m.isZero() ? QString() : m.toString(2); }
+QString moneyFrmXSJZdy1(Money m) { return m.isZero() ? QString() : m.toString(2); }
 QString qty(qint64 q) { return q == 0 ? QString() : scaledText(q, kQtyDecimals); }
 QString scaled(qint64 v, int decimals) { return v == 0 ? QString() : scaledFixed(v, decimals); }
 } // namespace
@@ -66,9 +66,9 @@ frmXSJZdy1::frmXSJZdy1(SysObject& sys, LoginObject* login, const SalesCostRun& r
         const SalesCostRow& t = run.rows.at(r);
         const bool foreign = !t.currency.isEmpty();
         const QString cells[22] = {t.costCode, t.costName, t.unit, t.dept, t.deptName, t.item, t.itemName, qty(t.qtySold),
-                                   money(t.salesAmount), qty(t.stockQty), money(t.stockAmount), qty(t.qtyOut),
-                                   scaled(t.price, t.priceDecimals), foreign ? money(t.foreign) : QString(),
-                                   foreign ? scaled(t.rate, t.rateDecimals) : QString(), money(t.amount), t.stockCode, t.stockName,
+                                   moneyFrmXSJZdy1(t.salesAmount), qty(t.stockQty), moneyFrmXSJZdy1(t.stockAmount), qty(t.qtyOut),
+                                   scaled(t.price, t.priceDecimals), foreign ? moneyFrmXSJZdy1(t.foreign) : QString(),
+                                   foreign ? scaled(t.rate, t.rateDecimals) : QString(), moneyFrmXSJZdy1(t.amount), t.stockCode, t.stockName,
                                    t.currency, t.itemClass, t.currency, t.marked ? QStringLiteral("不转") : QString()};
         for (int c = 0; c < 22; ++c) {
             auto* it = new QTableWidgetItem(cells[c]);

@@ -1,4 +1,5 @@
 #include "frmZZSC.h"
+#include "platform/ui/Captions.h"
 
 #include "VouchTemp.h"
 #include "ZdyGenerate.h"
@@ -30,9 +31,7 @@
 namespace gl::transfer {
 
 namespace {
-const QString kTitle = QStringLiteral("转账");
 // Controls carry their names so that they can be found.
-template <class T> T* named(T* w, const char* name) { return w->setObjectName(QString::fromLatin1(name)), w; }
 } // namespace
 
 frmZZSC::frmZZSC(SysObject& sys, LoginObject* login, QWidget* parent) : QDialog(parent), sys_(sys), login_(login)
@@ -88,7 +87,7 @@ frmZZSC::frmZZSC(SysObject& sys, LoginObject* login, QWidget* parent) : QDialog(
         try {
             if (ticking()) toggleTick(r);
         } catch (const std::exception& e) {
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTransferTitle);
         }
     });
 
@@ -209,10 +208,10 @@ void frmZZSC::chooseKind(QRadioButton* opt)
         QApplication::restoreOverrideCursor();
     } catch (const DbError& e) {
         QApplication::restoreOverrideCursor();
-        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+        ui::MsgBox(e.description(), ui::vbCritical, kTransferTitle);
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTransferTitle);
     }
 }
 
@@ -226,7 +225,7 @@ void frmZZSC::openDefinition(int kind, QRadioButton* opt)
             chooseKind(opt);
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTransferTitle);
     }
 }
 
@@ -416,12 +415,12 @@ void frmZZSC::onExchOK()
             if (t && t->text() == QLatin1String("Y") && !scGrid->isRowHidden(r)) ticked << exchItems_.at(r);
         }
         if (ticked.isEmpty()) {
-            ui::MsgBox(QStringLiteral("请选择要结转的科目"), ui::vbInformation, kTitle);
+            ui::MsgBox(QStringLiteral("请选择要结转的科目"), ui::vbInformation, kTransferTitle);
             return;
         }
         const QList<ExchTrialRow> rows = exchangeTrial(sys_, TransferMonth(), ticked);
         if (rows.isEmpty()) {
-            ui::MsgBox(QStringLiteral("汇兑损益试算表为空,不能进行结转"), ui::vbCritical, kTitle);
+            ui::MsgBox(QStringLiteral("汇兑损益试算表为空,不能进行结转"), ui::vbCritical, kTransferTitle);
             return;
         }
         frmHDSYzxssb trial(sys_, login_, rows, strRzKm_, this);
@@ -539,9 +538,9 @@ void frmZZSC::runTask(const QString& taskId, bool busy, const std::function<void
     try {
         work();
     } catch (const DbError& e) {
-        ui::MsgBox(e.description(), ui::vbCritical, kTitle);
+        ui::MsgBox(e.description(), ui::vbCritical, kTransferTitle);
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTransferTitle);
     }
     labActive->clear();
     if (busy) setBusy(false);
