@@ -341,6 +341,17 @@ TEST(XszPrint, HeadAndTailComeFromTheLedgersOwnTablesWhichAreDroppedAfterwards)
     common::GetPrintTemplate(*e.c, QStringLiteral("GLXs"), tpl);
     EXPECT_EQ(tpl, (QStringList{QStringLiteral("0"), QStringLiteral("GLXs"), QStringLiteral("GLXs")}));
 
+    // The print's columns: texts up to the digest on the left, direction, unit and currency
+    // name centred, the rest on the right, whatever the screen shows.
+    const print::PrintGridSource& g = w->printedGrid();
+    ASSERT_EQ(g.Rows(), w->grid()->Rows());
+    for (int c = 0; c < g.Cols(); ++c) {
+        const int want = c >= 1 && c <= 7 ? Qt::AlignLeft : (c == 8 || c == 10 || c == 12) ? Qt::AlignHCenter : Qt::AlignRight;
+        EXPECT_EQ(g.ColAlignment(c) & Qt::AlignHorizontal_Mask, want) << c;
+        EXPECT_EQ(g.ColWidth(c), w->grid()->ColWidth(c)) << c;
+    }
+    EXPECT_EQ(w->grid()->ColAlignment(1) & Qt::AlignHorizontal_Mask, Qt::AlignHCenter); // the date, centred on screen
+
     const QString text = pdfText(e.pdf(w, QStringLiteral("xs.pdf")));
     expectHeadAndTail(e, text);
     EXPECT_EQ(e.templateMessages(), 0);

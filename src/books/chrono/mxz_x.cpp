@@ -38,6 +38,7 @@ mxz_x::mxz_x(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QStri
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
     };
     setSource(src_);
+    printed_.base = grid();
     setTaskId(QStringLiteral("GL0308"));
     setPrintKey(QStringLiteral("GLXs"), QStringLiteral("Xszprn"));
     setStyles({PageStyle::Je});
@@ -150,7 +151,15 @@ BookPrintJob mxz_x::pageJob() const
     job.templates = lookedUpTemplates(formatKey(), QStringLiteral("GLXs"));
     job.repeatEnd = 7;
     job.skipHiddenRows = true;
+    job.grid = &printed_;
     return job;
+}
+
+int mxz_x::PrintedGrid::ColAlignment(int col) const
+{
+    if (col >= 1 && col <= 7) return int(Qt::AlignLeft | Qt::AlignVCenter);
+    if (col == 8 || col == 10 || col == 12) return int(Qt::AlignHCenter | Qt::AlignVCenter);
+    return int(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void mxz_x::keyPressEvent(QKeyEvent* e)

@@ -6,6 +6,7 @@
 // (Enter, double click), help, exit.
 #include "books/BookWindow.h"
 #include "books/chrono/XszEngine.h"
+#include "platform/print/PrintData.h"
 
 #include <QPointer>
 
@@ -35,6 +36,9 @@ public:
     void rPrint() override;
     void rPreview() override;
     void rDataOut() override;
+    // The shown grid as the print lays it out: the texts up to the digest (columns 1 to 7) on
+    // the left, direction, unit and currency name centred, every other column on the right.
+    const print::PrintGridSource& printedGrid() const { return printed_; }
 
 protected:
     // The ledger's own head (title, dates, currency) and tail (unit, print date, operator,
@@ -45,11 +49,25 @@ protected:
     void onPageShown() override;
 
 private:
+    // The grid's rows and widths with the print's column alignment.
+    class PrintedGrid final : public print::PrintGridSource {
+    public:
+        const print::PrintGridSource* base = nullptr;
+        int Rows() const override { return base->Rows(); }
+        int Cols() const override { return base->Cols(); }
+        int FixedRows() const override { return base->FixedRows(); }
+        QString TextMatrix(int row, int col) const override { return base->TextMatrix(row, col); }
+        int ColWidth(int col) const override { return base->ColWidth(col); }
+        int RowHeight(int row) const override { return base->RowHeight(row); }
+        int ColAlignment(int col) const override;
+    };
+
     bool canPrint() const;
 
     std::shared_ptr<SysObject> sys_;
     std::shared_ptr<XszSource> src_;
     QPointer<mxcond1> cond_;
+    PrintedGrid printed_;
 };
 
 // The open chronological ledger window, if any.
