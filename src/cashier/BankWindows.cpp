@@ -59,12 +59,6 @@ const QString kOverviewId = QStringLiteral("GL040704");
 QString dateText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy.MM.dd")) : QString(); }
 QString amountText(Money m) { return m.toString(2, true); }
 
-void showError(const std::exception& e, QWidget* owner)
-{
-    const auto* db = dynamic_cast<const DbError*>(&e);
-    ui::MsgBox(db ? db->description() : QString::fromLocal8Bit(e.what()), ui::vbCritical, kMsgTitle, owner);
-}
-
 QPushButton* button(const QString& name, const QString& text, QWidget* parent)
 {
     auto* b = new QPushButton(text, parent);
@@ -95,6 +89,12 @@ void showInMdi(QWidget* w)
 {
     if (const auto& show = books::bookServices().showWindow) show(w);
     else w->show();
+}
+
+void showError(const std::exception& e, QWidget* owner)
+{
+    const auto* db = dynamic_cast<const DbError*>(&e);
+    ui::MsgBox(db ? db->description() : QString::fromLocal8Bit(e.what()), ui::vbCritical, kMsgTitle, owner);
 }
 
 namespace {

@@ -200,6 +200,8 @@ private:
 bool beginWithLock(SysObject& sys, const QString& id, const QString& code, QString& task);
 // Shows a window in the main window's work area.
 void showInMdi(QWidget* w);
+// Says an error of a cashier window (the database's own text when it is one).
+void showError(const std::exception& e, QWidget* owner);
 // Takes the task and the account's lock for a workbench of code and opens it loaded; null
 // (after saying why) when either is refused.
 frmYHDZNew* openWorkbench(SysObject& sys, const QString& code, const RecRange& range, bool showTicked);

@@ -32,11 +32,6 @@ frmDZErrMsg::AdjustWindow& adjustWindow()
     return fn;
 }
 
-void showDbError(const DbError& e)
-{
-    ui::MsgBox(QString::number(e.number()) + QLatin1Char(' ') + e.description(), ui::vbOKOnly, QString());
-}
-
 // A money value as stored: no grouping, no trailing zeros.
 QString plainMoney(Money m)
 {
@@ -61,6 +56,11 @@ const Col kCols[] = {
 int px(int twips) { return twips / 15; }
 
 } // namespace
+
+void showDbError(const DbError& e)
+{
+    ui::MsgBox(QString::number(e.number()) + QLatin1Char(' ') + e.description(), ui::vbOKOnly, QString());
+}
 
 QStringList dzAdjustList(const QList<QPair<QString, QString>>& typeAndCode, const std::function<bool(const QString&)>& accept)
 {

@@ -12,6 +12,7 @@ class QTableWidget;
 
 namespace gl {
 class DbConnection;
+class DbError;
 class SysObject;
 namespace print {
 class RTPrn;
@@ -27,6 +28,8 @@ QStringList dzAdjustList(const QList<QPair<QString, QString>>& typeAndCode, cons
 // Whether an account's openings may be adjusted from the list: a last-grade account of
 // persons, customers or suppliers that has auxiliary balances.
 bool dzCheckKm(DbConnection& c, const QString& code);
+// Says a database error as its number and text, without a title.
+void showDbError(const DbError& e);
 
 class frmDZErrMsg : public QDialog {
     Q_OBJECT

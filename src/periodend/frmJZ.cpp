@@ -1,4 +1,5 @@
 #include "frmJZ.h"
+#include "frmDZErrMsg.h"
 
 #include "PostingSession.h"
 #include "glshared/PrintError.h"
@@ -44,11 +45,6 @@ QTableWidgetItem* cell(const QString& text, bool readOnly)
         it->setBackground(kGray);
     }
     return it;
-}
-
-void showDbErrorFrmJZ(const DbError& e)
-{
-    ui::MsgBox(QString::number(e.number()) + QLatin1Char(' ') + e.description(), ui::vbOKOnly, QString());
 }
 
 } // namespace
@@ -322,7 +318,7 @@ void frmJZ::next()
             any = posting_ && posting_->JzSelect(iperiod, w.cond);
         } catch (const DbError& e) {
             setEnabled(true);
-            showDbErrorFrmJZ(e);
+            showDbError(e);
             return;
         }
         setEnabled(true);
@@ -379,7 +375,7 @@ void frmJZ::fillReport()
         report_ = JzReportLoad(*c);
     } catch (const DbError& e) {
         QGuiApplication::restoreOverrideCursor();
-        showDbErrorFrmJZ(e);
+        showDbError(e);
         return;
     }
     JzReportFill(*reportGrid_, report_, sys_.AccInfo().QtyDecimals);
@@ -434,7 +430,7 @@ void frmJZ::PrintJzReport(int kind)
         }
     } catch (const DbError& e) {
         QGuiApplication::restoreOverrideCursor();
-        showDbErrorFrmJZ(e);
+        showDbError(e);
         return;
     }
     ShowPrintError(rc, kind);
@@ -449,7 +445,7 @@ void frmJZ::post()
         mayRun = posting_ && posting_->MayStartRun();
     } catch (const DbError& e) {
         setEnabled(true);
-        showDbErrorFrmJZ(e);
+        showDbError(e);
         return;
     }
     if (!mayRun) {
@@ -486,7 +482,7 @@ void openPostingWizard(QWidget* parent, const LoginObject& login, SysObject& sys
         has = w.CreateData();
     } catch (const DbError& e) {
         ui::HideWait();
-        showDbErrorFrmJZ(e);
+        showDbError(e);
         return; // the window's destructor ends the task
     }
     ui::HideWait();

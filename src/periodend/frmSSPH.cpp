@@ -47,11 +47,6 @@ std::function<void(QWidget*)>& errorListOpener()
     return fn;
 }
 
-void showDbErrorFrmSSPH(const DbError& e)
-{
-    ui::MsgBox(QString::number(e.number()) + QLatin1Char(' ') + e.description(), ui::vbOKOnly, QString());
-}
-
 int pxFrmSSPH(int twips) { return twips / 15; }
 
 const char* const kKeys[] = {"compare", "select", "display", "balance", "help", "exit"};
@@ -188,7 +183,7 @@ frmSSPH::frmSSPH(SysObject& sys, QWidget* parent) : QDialog(parent), sys_(sys)
             ->setEnabled(sys_.AccConn()->scalar(QStringLiteral("SELECT 1 FROM gl_merror")).isValid());
         loadGrid();
     } catch (const DbError& e) {
-        showDbErrorFrmSSPH(e);
+        showDbError(e);
     }
     UpdateCompareButton();
     ApplyToolbarStyle(this, giTbStyle);
@@ -301,7 +296,7 @@ void frmSSPH::ClickButtonByKey(const QString& key)
             close();
         }
     } catch (const DbError& e) {
-        showDbErrorFrmSSPH(e);
+        showDbError(e);
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
     }
@@ -399,7 +394,7 @@ int frmSSPH::RunLedgerCheck()
         }
         if (!stopped) ProgressBar1->setValue(12);
     } catch (const DbError& e) {
-        showDbErrorFrmSSPH(e);
+        showDbError(e);
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
     }
@@ -485,7 +480,7 @@ void openLedgerCheck(QWidget* parent, SysObject& sys)
         frmSSPH w(sys, parent);
         w.exec();
     } catch (const DbError& e) {
-        showDbErrorFrmSSPH(e);
+        showDbError(e);
     }
     TaskCheck(id, taskEnd);
 }

@@ -59,12 +59,6 @@ QString dateTextQueryWindows(const QDate& d) { return d.isValid() ? d.toString(Q
 QString grouped(Money m) { return m.toString(2, true); }
 QString amountOrEmpty(Money m) { return m.isZero() ? QString() : grouped(m); }
 
-void showErrorQueryWindows(const std::exception& e, QWidget* owner)
-{
-    const auto* db = dynamic_cast<const DbError*>(&e);
-    ui::MsgBox(db ? db->description() : QString::fromLocal8Bit(e.what()), ui::vbCritical, kMsgTitle, owner);
-}
-
 // A number typed or shown with separators; nullopt when the text holds none.
 std::optional<Money> plainAmount(const QString& text)
 {
@@ -278,7 +272,7 @@ frmYHZHXNew::frmYHZHXNew(SysObject& sys, QWidget* parent) : QDialog(parent), sys
             try {
                 (this->*f)();
             } catch (const std::exception& e) {
-                showErrorQueryWindows(e, this);
+                showError(e, this);
             }
         };
     };
@@ -397,7 +391,7 @@ void BankListWindow::guard(const std::function<void()>& f)
     try {
         f();
     } catch (const std::exception& e) {
-        showErrorQueryWindows(e, this);
+        showError(e, this);
     }
 }
 
@@ -987,7 +981,7 @@ void OpenWriteOff()
         frmYHZHXNew dlg(*gSysObj, MainWindow());
         dlg.exec();
     } catch (const std::exception& e) {
-        showErrorQueryWindows(e, MainWindow());
+        showError(e, MainWindow());
     }
     TaskCheck(task, 0);
 }
@@ -1002,7 +996,7 @@ SysObject* readyToOpen(const QString& caption)
         if (!bankAccounts(*gSysObj->AccConn()).isEmpty()) return gSysObj.get();
         ui::MsgBox(QStringLiteral("请先设定银行科目"), ui::vbOKOnly, kMsgTitle);
     } catch (const std::exception& e) {
-        showErrorQueryWindows(e, MainWindow());
+        showError(e, MainWindow());
     }
     return nullptr;
 }
@@ -1020,7 +1014,7 @@ void OpenYhdzCx()
         openWithTask<frmYHDZCXNew>(kQueryId, QStringLiteral("正在调入[银行对账查询],请稍候..."),
                                    [&] { return new frmYHDZCXNew(sys, dlg.code(), group->checkedId()); });
     } catch (const std::exception& e) {
-        showErrorQueryWindows(e, MainWindow());
+        showError(e, MainWindow());
     }
 }
 
@@ -1038,7 +1032,7 @@ void OpenCqwd()
             return w.release();
         });
     } catch (const std::exception& e) {
-        showErrorQueryWindows(e, MainWindow());
+        showError(e, MainWindow());
     }
 }
 

@@ -65,12 +65,6 @@ int runScripted(QDialog* d)
     return d->exec();
 }
 
-void showErrorStmtWindows(const std::exception& e, QWidget* owner)
-{
-    const auto* db = dynamic_cast<const DbError*>(&e);
-    ui::MsgBox(db ? db->description() : QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle, owner);
-}
-
 QPointer<frmYHDZDNew>& statementWindow()
 {
     static QPointer<frmYHDZDNew> w;
@@ -225,7 +219,7 @@ void CashierGridWindow::run(const std::function<void()>& f)
     try {
         f();
     } catch (const std::exception& e) {
-        showErrorStmtWindows(e, this);
+        showError(e, this);
     }
 }
 
@@ -1115,7 +1109,7 @@ void OpenYhDzd()
         const RecRange r = dlg.range();
         if (frmYHDZDNew* w = openStatement(sys, dlg.code(), {r.first, r.last})) w->MsGrid1->setFocus();
     } catch (const std::exception& e) {
-        showErrorStmtWindows(e, MainWindow());
+        showError(e, MainWindow());
     }
 }
 
