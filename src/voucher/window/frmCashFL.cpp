@@ -203,6 +203,16 @@ QHBoxLayout* lineDialogButtons(QWidget* dlg, QPushButton*& add, QPushButton*& de
     return buttons;
 }
 
+QHBoxLayout* lineDialogOkButtons(QWidget* dlg, QPushButton*& add, QPushButton*& del, QPushButton*& ok, QPushButton*& cancel)
+{
+    QHBoxLayout* row = lineDialogButtons(dlg, add, del, ok, cancel);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    ok->setText(QStringLiteral("确定"));
+    cancel->setText(QStringLiteral("取消"));
+    lineDialogKeys(dlg, add, del, ok);
+    return row;
+}
+
 void lineDialogKeys(QWidget* dlg, QPushButton* add, QPushButton* del, QPushButton* save)
 {
     const std::pair<QKeySequence, QPushButton*> keys[] = {

@@ -72,6 +72,9 @@ QHBoxLayout* lineDialogButtons(QWidget* dlg, QPushButton*& add, QPushButton*& de
 // Keys of the line dialogs: Ctrl+I adds, Ctrl+D deletes, F6 confirms (each when its button is enabled).
 void lineDialogKeys(QWidget* dlg, QPushButton* add, QPushButton* del, QPushButton* save);
 
+// The same row and keys with 确定 (cmdOK) and 取消 in place of 确认 and 退出.
+QHBoxLayout* lineDialogOkButtons(QWidget* dlg, QPushButton*& add, QPushButton*& del, QPushButton*& ok, QPushButton*& cancel);
+
 class frmCashFL : public QDialog {
     Q_OBJECT
 public:

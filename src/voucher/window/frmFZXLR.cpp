@@ -130,13 +130,7 @@ frmFZXLR::frmFZXLR(QWidget* parent) : QDialog(parent)
         Header1->setColumnWidth(c, px(kFrmFZXLRCols[c].twips));
     }
 
-    QPushButton* save = nullptr;
-    lay->addLayout(lineDialogButtons(this, cmdAdd, cmdDel, save, cmdCancel));
-    cmdOK = save;
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setText(QStringLiteral("确定"));
-    cmdCancel->setText(QStringLiteral("取消"));
-    lineDialogKeys(this, cmdAdd, cmdDel, cmdOK);
+    lay->addLayout(lineDialogOkButtons(this, cmdAdd, cmdDel, cmdOK, cmdCancel));
     connect(cmdAdd, &QPushButton::clicked, this, &frmFZXLR::cmdAdd_Click);
     connect(cmdDel, &QPushButton::clicked, this, &frmFZXLR::cmdDel_Click);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });

@@ -102,13 +102,7 @@ frmFzFLInput::frmFzFLInput(frmFZXInfor& aux, const FzxContext& ctx, QWidget* par
         if (!busy_) changed_ = true;
     });
 
-    QPushButton* save = nullptr;
-    lay->addLayout(lineDialogButtons(this, cmdAdd, cmdDel, save, cmdCancel));
-    cmdOK = save;
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setText(QStringLiteral("确定"));
-    cmdCancel->setText(QStringLiteral("取消"));
-    lineDialogKeys(this, cmdAdd, cmdDel, cmdOK);
+    lay->addLayout(lineDialogOkButtons(this, cmdAdd, cmdDel, cmdOK, cmdCancel));
     connect(cmdAdd, &QPushButton::clicked, this, &frmFzFLInput::cmdAdd_Click);
     connect(cmdDel, &QPushButton::clicked, this, &frmFzFLInput::cmdDel_Click);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
