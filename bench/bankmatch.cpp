@@ -1,6 +1,8 @@
 // Automatic bank matching of one account: N company lines against N statement lines
 // (GL_BENCH_BANK_LINES, default 50000 each), against the same run's floor: one join of the
-// two sides on amount and direction, read to the end.
+// two sides on amount and direction, read to the end. The floor writes nothing; the ticks a
+// run must store are timed apart as well ("writes"): one tick on every line of the account on
+// both sides, as one UPDATE a side and a commit, the cheapest form the database has.
 //
 //   bench_bankmatch [--benchmark_filter=sqlite|pg]
 //   GL_BENCH_PG      libpq base ("host=/var/run/postgresql"); the PostgreSQL case runs when set
@@ -109,7 +111,23 @@ void bankMatch(benchmark::State& state, bool pg)
             }
             return ft.nsecsElapsed() / 1e9;
         };
+        // The writes: every line of the account on both sides ticked and committed, in the state
+        // the run meets (right after an un-reconcile); set back untimed.
+        auto writeFloor = [&] {
+            cashier::unreconcile(*c, QStringLiteral("1002"), 1, 1);
+            QElapsedTimer wt;
+            wt.start();
+            {
+                DbTransaction wtx(*c);
+                c->Execute(QStringLiteral("UPDATE GL_accvouch SET iflagbank = 13 WHERE ccode = '1002' AND iperiod BETWEEN 1 AND 12"
+                                          " AND coalesce(iflagbank, 0) = 0"));
+                c->Execute(QStringLiteral("UPDATE RP_bankrecp SET iflag = 13 WHERE ccode = '1002' AND ibegin <> 0 AND coalesce(iflag, 0) = 0"));
+                wtx.commit();
+            }
+            return wt.nsecsElapsed() / 1e9;
+        };
         double floorSecs = readFloor();
+        double writeSecs = writeFloor();
         bench::resetPeakRss();
         const double rssBefore = bench::peakRssMiB();
         double runSecs = 1e9;
@@ -123,15 +141,19 @@ void bankMatch(benchmark::State& state, bool pg)
             runSecs = std::min(runSecs, t.nsecsElapsed() / 1e9);
             state.PauseTiming();
             floorSecs = std::min(floorSecs, readFloor());
+            writeSecs = std::min(writeSecs, writeFloor());
         }
         const double rssPeak = bench::peakRssMiB();
         for (const auto& [key, value] : {std::pair<const char*, double>{"pairs", r.pairs}, {"groups", r.groups}, {"run_s", runSecs},
-                                         {"floor_s", floorSecs}, {"ratio", runSecs / floorSecs}, {"rss_peak_MiB", rssPeak}})
+                                         {"floor_s", floorSecs}, {"ratio", runSecs / floorSecs}, {"writes_s", writeSecs},
+                                         {"ratio_with_writes", runSecs / (floorSecs + writeSecs)}, {"rss_peak_MiB", rssPeak}})
             state.counters[key] = value;
         std::fprintf(stderr, "%s: %lld company lines; %d pairs, %d groups (%d / %d lines ticked) in %.3f s; floor %.3f s (%lld joined rows);"
-                             " ratio %.2f; peak RSS %.1f MiB (%.1f before)\n",
+                             " ratio %.2f; writes alone %.3f s (%.2f times the floor), run to floor and writes %.2f;"
+                             " peak RSS %.1f MiB (%.1f before)\n",
                      pg ? "PostgreSQL" : "SQLite", (long long)n, r.pairs, r.groups, r.companyTicked, r.bankTicked, runSecs, floorSecs,
-                     (long long)floorRows, runSecs / floorSecs, rssPeak, rssBefore);
+                     (long long)floorRows, runSecs / floorSecs, writeSecs, writeSecs / floorSecs, runSecs / (floorSecs + writeSecs), rssPeak,
+                     rssBefore);
         lo->ShutDown();
         c->Close();
         state.ResumeTiming();
