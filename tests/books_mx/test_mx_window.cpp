@@ -48,6 +48,7 @@ struct WindowEnv : MxEnv {
     {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, tmp.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, tmp.path());
+        mxzCond::forgetLastCondition();
         sp = std::shared_ptr<SysObject>(&sys, [](SysObject*) {});
         bookServices() = BookServices{};
         bookServices().session = [this] { return sp; };

@@ -52,6 +52,8 @@ void info(const QString& text) { ui::MsgBox(text, ui::vbInformation, kMsgTitle);
 
 void mxzCond::setNameAsker(std::function<QString(QWidget*)> asker) { nameAsker() = std::move(asker); }
 
+void mxzCond::forgetLastCondition() { lastItems().clear(); }
+
 mxzCond::mxzCond(std::shared_ptr<SysObject> sys, mxz* window, QWidget* parent)
     : QDialog(parent), sys_(sys ? std::move(sys) : bookSession()), window_(window)
 {

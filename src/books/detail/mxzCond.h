@@ -47,6 +47,8 @@ public:
     SavedConditions savedConditions();
     void fillTree();
     static void setNameAsker(std::function<QString(QWidget*)> asker);
+    // Drops the condition the next dialog would offer again (a new session starts clean).
+    static void forgetLastCondition();
 
     void cmdOK_Click();
     void reject() override;
