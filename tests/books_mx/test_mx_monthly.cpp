@@ -115,7 +115,7 @@ TEST(MxMonthly, DigestTailAndProgressPerLine)
     EXPECT_EQ(lineDigests, QStringList{detailDigest});
     // Without a choice the digest stays as entered.
     for (const BookRow& r : MxMonthlyRows(e.sys, q))
-        if (!r.cell(mxKey).isEmpty()) EXPECT_EQ(r.cell(mxDigest), QStringLiteral("摘要"));
+        if (!r.cell(mxKey).isEmpty()) { EXPECT_EQ(r.cell(mxDigest), QStringLiteral("摘要")); }
 
     // One progress text per line (two in month 1, two in month 3), in the order written.
     ASSERT_EQ(said.size(), 4) << qPrintable(said.join(QLatin1Char('\n')));

@@ -137,7 +137,7 @@ TEST(XszEngine, RowCellsAndMarks)
             EXPECT_FALSE(r.cell(xsAmount).isEmpty());
             EXPECT_EQ(r.cell(xsWb), QStringLiteral("20.00"));
         }
-        if (r.cell(xsCode) == QStringLiteral("880201")) EXPECT_TRUE(r.cell(xsWb).isEmpty());
+        if (r.cell(xsCode) == QStringLiteral("880201")) { EXPECT_TRUE(r.cell(xsWb).isEmpty()); }
     }
     EXPECT_EQ(marked, 2);
     // The voided voucher of month 4 (999.00) is nowhere.

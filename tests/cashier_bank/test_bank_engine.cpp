@@ -252,7 +252,7 @@ TEST(BankUnreconcile, ClearsByMonthAndKind)
         EXPECT_EQ(e.yhTick(off), 12);
         EXPECT_EQ(e.qyTick(other), 12);
         // Cleared ticks become NULL.
-        if (!k.left.contains(4)) EXPECT_TRUE(e.c->scalar(QStringLiteral("SELECT iflagbank FROM GL_accvouch WHERE i_id = ?"), {q[2]}).isNull());
+        if (!k.left.contains(4)) { EXPECT_TRUE(e.c->scalar(QStringLiteral("SELECT iflagbank FROM GL_accvouch WHERE i_id = ?"), {q[2]}).isNull()); }
     }
 }
 

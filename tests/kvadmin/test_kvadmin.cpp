@@ -185,9 +185,10 @@ TEST(Kvadmin, AccountSetsAndOperatorIdsAreCheckedAsAWholeText)
     auto sys = db.system();
     EXPECT_EQ(sys->scalar(QStringLiteral("SELECT count(*) FROM ua_account")).toInt(), 1);
     EXPECT_EQ(sys->scalar(QStringLiteral("SELECT count(*) FROM UA_User WHERE cUser_Id LIKE 'bo%'")).toInt(), 1);
-    if (db.settings().backend == Backend::SQLite)
+    if (db.settings().backend == Backend::SQLite) {
         for (const QString& f : QDir(db.settings().dataDir).entryList(QDir::Files))
             EXPECT_FALSE(f.contains(QLatin1Char('\n'))) << f.toStdString();
+    }
 }
 
 TEST(Kvadmin, PasswordsInAConnectionTextAreRefusedAndMasked)

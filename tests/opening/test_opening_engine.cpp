@@ -20,7 +20,7 @@ TEST(OpeningEngine, StartMonthOneWritesTwelveRowsForAccountAndSuperior)
     EXPECT_FALSE(e.rows()[leaf].HasSum);
 
     e.InsertUpdateSum(leaf, {}, {}, yuan("1000.00"));
-    for (const QString code : {QStringLiteral("100201"), QStringLiteral("1002")}) {
+    for (const QString& code : {QStringLiteral("100201"), QStringLiteral("1002")}) {
         EXPECT_EQ(set.rowCount(code), 12) << code.toStdString();
         for (int p = 1; p <= 12; ++p)
             EXPECT_EQ(set.row(code, p), QStringLiteral("借/Dr 1000.00 0.00 0.00 借/Dr 1000.00")) << code.toStdString() << p;
@@ -52,7 +52,7 @@ TEST(OpeningEngine, LaterStartMonthKeepsYearOpeningAndAccumulation)
     ASSERT_TRUE(e.HasFirstMon());
     // debit-natured: year opening = 1000 + 100 - 300 = 800
     e.InsertUpdateSum(e.indexOf(QStringLiteral("100201")), yuan("300"), yuan("100"), yuan("1000"));
-    for (const QString code : {QStringLiteral("100201"), QStringLiteral("1002")}) {
+    for (const QString& code : {QStringLiteral("100201"), QStringLiteral("1002")}) {
         EXPECT_EQ(set.row(code, 1), QStringLiteral("借/Dr 800.00 300.00 100.00 借/Dr 1000.00")) << code.toStdString();
         for (int p = 2; p <= 12; ++p)
             EXPECT_EQ(set.row(code, p), QStringLiteral("借/Dr 1000.00 0.00 0.00 借/Dr 1000.00")) << code.toStdString() << p;

@@ -103,8 +103,9 @@ TEST(QcBl, ItemsCountOnTheAccountsNormalSide)
         e.setAccount(QStringLiteral("112201"));
         const std::vector<QcBlDiff> d = e.Check({blItem("001", true, "100"), blItem("001", false, "30")});
         EXPECT_EQ(d.empty(), c.balanced);
-        if (!d.empty())
+        if (!d.empty()) {
             EXPECT_EQ(d[0].diff().a.toString(2), QStringLiteral("140.00")); // 70 against -70
+        }
     }
 }
 

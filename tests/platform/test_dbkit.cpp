@@ -165,7 +165,7 @@ TEST_F(Kit, NamesFromDataReachOnlyTheCompanyDatabase)
     for (const Name& n : {Name{"lines", true}, Name{"_x9", true}, Name{"kvsystem.sysnote", false}, Name{"lines\n", false},
                           Name{"9lines", false}, Name{"lines x", false}, Name{"", false}, Name{"kvdata_001_2025.lastyear", false}}) {
         EXPECT_EQ(isPlainName(QString::fromLatin1(n.text)), n.plain) << n.text;
-        if (!n.plain) EXPECT_THROW(dataTable(*c, QString::fromLatin1(n.text)), DbError) << n.text;
+        if (!n.plain) { EXPECT_THROW(dataTable(*c, QString::fromLatin1(n.text)), DbError) << n.text; }
     }
     EXPECT_FALSE(DbConnection::isSafeIdentifier(QStringLiteral("lines\n")));
     EXPECT_FALSE(DbConnection::isSafeIdentifier(QStringLiteral("tempdb.t\n")));

@@ -91,7 +91,7 @@ void runSeed(quint64 seed)
     std::shuffle(order.begin(), order.end(), rng);
     for (int p : order) {
         auto jp = e.posting();
-        if (jp.JzSelect(p, {})) ASSERT_TRUE(jp.JzRun(p)) << jp.lastErrorText().toStdString();
+        if (jp.JzSelect(p, {})) { ASSERT_TRUE(jp.JzRun(p)) << jp.lastErrorText().toStdString(); }
     }
 
     for (const ChartAcc& a : kChart) {

@@ -23,8 +23,6 @@ bool hasColumn(const QStringList& cols, const QString& c)
     return false;
 }
 
-QVariant nullText() { return QVariant(QMetaType::fromType<QString>()); }
-
 } // namespace
 
 TEST(Schema, CompanyTablesHaveTheColumnsTheProgramReads)

@@ -212,7 +212,7 @@ TEST(TaskRegistry, ExclusiveTasksAcrossSessions)
     for (const Case& c : cases) {
         EXPECT_EQ(b.TaskExec(QString::fromLatin1(c.id), taskBegin), c.ok) << c.id;
         EXPECT_EQ(b.ErrNumber(), c.err) << c.id;
-        if (!c.ok) EXPECT_EQ(b.ErrDescription(), loginErrorText(c.err));
+        if (!c.ok) { EXPECT_EQ(b.ErrDescription(), loginErrorText(c.err)); }
         b.ClearError();
     }
     // Closing excludes the whole year.
@@ -635,7 +635,7 @@ TEST(LoginObject, StoredRightIdsAreNotPatterns)
     for (const Case& c : cases) {
         sys->Execute(QStringLiteral("UPDATE ua_holdauth SET cauth_id = ? WHERE cuser_id = 'u1'"), {QString::fromLatin1(c.right)});
         EXPECT_EQ(lo.TaskExec(QString::fromLatin1(c.function), taskCheck), c.granted) << c.right << " " << c.function;
-        if (!c.granted) EXPECT_EQ(lo.ErrNumber(), leNoRight) << c.right;
+        if (!c.granted) { EXPECT_EQ(lo.ErrNumber(), leNoRight) << c.right; }
         lo.ClearError();
     }
 }

@@ -62,7 +62,7 @@ protected:
         main = new frmMain(db->settings());
         main->Load(portalLine());
         EXPECT_EQ(gbLoadFailed, 0);
-        if (gbLoadFailed == 0) EXPECT_TRUE(main->InitStatusBar());
+        if (gbLoadFailed == 0) { EXPECT_TRUE(main->InitStatusBar()); }
         ui::clearShownMessages();
         return main;
     }

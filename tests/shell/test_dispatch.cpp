@@ -150,7 +150,7 @@ TEST(FunctionTable, EveryFunctionOfTheTreeIsDispatchedAndGroupModeMapsIds)
 {
     const ui::MenuTreePtr tree = shell::buildMenuTree(QStringLiteral("GL"));
     for (const ui::MenuItem& m : tree->items())
-        if (tree->children(m.id).isEmpty()) EXPECT_NE(shell::findFunction(m.id, false), nullptr) << m.id.toStdString();
+        if (tree->children(m.id).isEmpty()) { EXPECT_NE(shell::findFunction(m.id, false), nullptr) << m.id.toStdString(); }
     EXPECT_NE(shell::findFunction(QStringLiteral("GL8901"), false), nullptr);
     EXPECT_EQ(shell::findFunction(QStringLiteral("GF0208"), false), nullptr);
     ASSERT_NE(shell::findFunction(QStringLiteral("GF0208"), true), nullptr);

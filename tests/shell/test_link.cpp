@@ -232,7 +232,7 @@ TEST(PortalPassword, CutOutOfTheArgumentInPlace)
         EXPECT_EQ(takePortalPassword(2, argv), c.password) << c.arg.constData();
         EXPECT_EQ(QByteArray(argv[1]), c.after) << c.arg.constData();
         // Nothing of the password is left behind the argument's end.
-        if (!c.password.isEmpty()) EXPECT_FALSE(mem.contains(c.password.toUtf8()));
+        if (!c.password.isEmpty()) { EXPECT_FALSE(mem.contains(c.password.toUtf8())); }
     }
 }
 

@@ -86,7 +86,7 @@ TEST(ShellUtil, CalculatorArithmeticAndRandomSuffix)
                           Case{"1/0", false, 0}, Case{"2*(3", false, 0}, Case{"abc", false, 0}}) {
         double v = 0;
         EXPECT_EQ(evaluateArithmetic(QString::fromLatin1(c.text), v), c.ok) << c.text;
-        if (c.ok) EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        if (c.ok) { EXPECT_DOUBLE_EQ(v, c.value) << c.text; }
     }
     for (int i = 0; i < 200; ++i) {
         const int n = RandomNumberText().toInt();

@@ -28,7 +28,7 @@ TEST(PortalCommandLine, FieldsAndMalformedLines)
     for (const Case& c : cases) {
         const auto f = parsePortalCommandLine(c.line);
         EXPECT_EQ(f.has_value(), c.portal) << c.line.toStdString();
-        if (f && c.portal) EXPECT_EQ(*f, c.fields) << c.line.toStdString();
+        if (f && c.portal) { EXPECT_EQ(*f, c.fields) << c.line.toStdString(); }
     }
 }
 

@@ -19,7 +19,6 @@
 #include <QTableWidget>
 #include <gtest/gtest.h>
 #include <ostream>
-#include "QStringPrint.h"
 
 
 using namespace gl;

@@ -24,7 +24,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <ostream>
-#include "QStringPrint.h"
 
 
 using namespace gl;

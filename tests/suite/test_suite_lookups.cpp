@@ -172,7 +172,6 @@ TEST_F(Lookups, UserDefineAndCashFlowItemKinds)
 
 #include "common/BookLaunchers.h"
 #include "common/core/Globals.h"
-#include "QStringPrint.h"
 
 TEST_F(Lookups, LaunchersCheckAccountsAndMemoNames)
 {

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 #include <ostream>
-#include "QStringPrint.h"
 
 
 using namespace gl;

@@ -204,7 +204,7 @@ TEST(FormulaCheck, EveryErrorCodeWithItsTextAndPosition)
         EXPECT_EQ(r.position, c.pos);
         QString text = c.formula, items = QStringLiteral("stale");
         EXPECT_EQ(CheckTransferFormula(text, items, e.sys), c.code);
-        if (c.code == 0) EXPECT_EQ(items, r.itemList);
+        if (c.code == 0) { EXPECT_EQ(items, r.itemList); }
     }
     EXPECT_EQ(GetFormulaErrorText(3), QStringLiteral("未知错误"));
     EXPECT_EQ(GetFormulaErrorText(4), QString());
