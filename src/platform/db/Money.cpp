@@ -1,4 +1,5 @@
 #include "Money.h"
+#include "NumText.h"
 
 #include <cmath>
 #include <limits>
@@ -24,9 +25,8 @@ Money Money::fromUnits(int64_t units) { return fromRaw(checkedMul(units, Scale))
 
 bool Money::tryParse(const QString& text, Money& out)
 {
-    QString s = text.trimmed();
+    QString s = foldWidth(text).trimmed();
     s.remove(QLatin1Char(','));
-    s.remove(QChar(0xFF0C)); // full-width comma
     if (s.isEmpty()) return false;
     bool neg = false;
     int i = 0;
@@ -36,18 +36,18 @@ bool Money::tryParse(const QString& text, Money& out)
     }
     int64_t whole = 0;
     int digits = 0;
-    for (; i < s.size() && s[i].isDigit(); ++i, ++digits) {
+    for (; i < s.size() && isAsciiDigit(s[i]); ++i, ++digits) {
         if (__builtin_mul_overflow(whole, 10, &whole)) return false;
-        if (__builtin_add_overflow(whole, s[i].digitValue(), &whole)) return false;
+        if (__builtin_add_overflow(whole, asciiDigitValue(s[i]), &whole)) return false;
     }
     int64_t frac = 0;
     int fracDigits = 0;
     bool roundUp = false;
     if (i < s.size() && s[i] == QLatin1Char('.')) {
         ++i;
-        for (; i < s.size() && s[i].isDigit(); ++i, ++fracDigits) {
-            if (fracDigits < 4) frac = frac * 10 + s[i].digitValue();
-            else if (fracDigits == 4) roundUp = s[i].digitValue() >= 5;
+        for (; i < s.size() && isAsciiDigit(s[i]); ++i, ++fracDigits) {
+            if (fracDigits < 4) frac = frac * 10 + asciiDigitValue(s[i]);
+            else if (fracDigits == 4) roundUp = asciiDigitValue(s[i]) >= 5;
         }
     }
     if (i != s.size() || (digits == 0 && fracDigits == 0)) return false;
