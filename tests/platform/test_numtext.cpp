@@ -26,7 +26,9 @@ TEST(NumText, ReadsAsciiAndFullWidthAlike)
     for (const Case& c : cases) {
         double v = -1;
         EXPECT_EQ(gl::parseNumber(QString::fromUtf8(c.in), v), c.ok) << c.in;
-        if (c.ok) EXPECT_DOUBLE_EQ(v, c.value) << c.in;
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(v, c.value) << c.in;
+        }
     }
 }
 
