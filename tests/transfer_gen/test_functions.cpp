@@ -111,6 +111,10 @@ TEST(TransferFunctions, LineAmountsRatesAndFailures)
     e.sys.AccInfo().FixedRate = false;
     r = e.eval(QStringLiteral("QM()"), QStringLiteral("8801"), 2, true, QStringLiteral("WQM()"));
     EXPECT_DOUBLE_EQ(r.rate, 10.0);
+    // A movement without direction reads the debit side, whatever the line's side: month 2 of
+    // 8801 has 30 on the credit side and nothing on the debit side.
+    EXPECT_EQ(e.eval(QStringLiteral("FS(8801,2)"), QStringLiteral("8802"), 2, false).result, LineZero);
+    EXPECT_EQ(e.eval(QStringLiteral("LFS(8801,2)"), QStringLiteral("8802"), 2, false).amount, QStringLiteral("-200.00"));
     // A credit line keeps a negative value on its own side.
     r = e.eval(QStringLiteral("-25.5"), QStringLiteral("8802"), 2, false);
     EXPECT_EQ(r.amount, QStringLiteral("25.50"));

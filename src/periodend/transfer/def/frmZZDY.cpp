@@ -1,4 +1,5 @@
 #include "frmZZDY.h"
+#include "platform/db/NumText.h"
 #include "platform/ui/Captions.h"
 
 #include "TransferDefs.h"
@@ -494,7 +495,7 @@ bool frmZZDY::SaveTransfer(bool stepBack)
     if (shown_ < 0 || shown_ >= cboXH->count()) return true;
     CustomTransfer t;
     bool ok = false;
-    const int n = cboXH->itemText(shown_).trimmed().toInt(&ok);
+    const int n = gl::toInt(cboXH->itemText(shown_), &ok);
     t.tranId = ok ? formatTranId(n) : cboXH->itemText(shown_);
     t.text = cboZY->itemText(shown_);
     t.sign = lblSz->text();
