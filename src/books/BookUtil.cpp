@@ -1,4 +1,5 @@
 #include "books/BookUtil.h"
+#include "platform/db/NumText.h"
 
 #include "books/BookGrid.h"
 #include "books/BookServices.h"
@@ -97,7 +98,7 @@ QVector<long> SplitToLongArray(int count, const QString& list) { return SplitNum
 
 QString FormatDateYMD(QString& text)
 {
-    text = text.trimmed();
+    text = gl::foldWidth(text).trimmed();
     QChar sep;
     if (text.contains(QLatin1Char('-'))) sep = QLatin1Char('-');
     else if (text.contains(QLatin1Char('.'))) sep = QLatin1Char('.');
@@ -106,9 +107,9 @@ QString FormatDateYMD(QString& text)
     const QStringList parts = text.split(sep);
     if (parts.size() != 3) return QString();
     bool oy = false, om = false, od = false;
-    int y = parts[0].trimmed().toInt(&oy);
-    const int m = parts[1].trimmed().toInt(&om);
-    const int d = parts[2].trimmed().toInt(&od);
+    int y = gl::toInt(parts[0], &oy);
+    const int m = gl::toInt(parts[1], &om);
+    const int d = gl::toInt(parts[2], &od);
     if (!oy || !om || !od) return QString();
     if (parts[0].trimmed().size() <= 2) y += y < 50 ? 2000 : 1900; // short years
     if (!QDate(y, m, d).isValid()) return QString();

@@ -1,4 +1,5 @@
 #include "books/LineFilterDialog.h"
+#include "platform/db/NumText.h"
 #include "platform/ui/Captions.h"
 
 #include "books/BookUtil.h"
@@ -230,7 +231,7 @@ void LineFilterDialog::cmdCommit_Click()
         c.counter = code;
     }
     for (QLineEdit* box : {txtNo, txtno2})
-        if (box->text().toInt() > 32767) {
+        if (gl::toInt(box->text()) > 32767) {
             ui::MsgBox(QStringLiteral("凭证号超出限制范围<32767"), ui::vbCritical, QStringLiteral("凭证"));
             box->setFocus();
             return;
@@ -258,8 +259,8 @@ void LineFilterDialog::cmdCommit_Click()
     c.person = cPerson_id;
     c.source = Combo6->itemText(Combo5->currentIndex());
     c.defines = aDefine;
-    c.noFrom = txtNo->text().toInt();
-    c.noTo = txtno2->text().toInt();
+    c.noFrom = gl::toInt(txtNo->text());
+    c.noTo = gl::toInt(txtno2->text());
     c.sign = cboSign->currentText();
     c.digest = txtDigest->text();
     c.amountFrom = txtm1->text();

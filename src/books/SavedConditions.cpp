@@ -1,4 +1,5 @@
 #include "books/SavedConditions.h"
+#include "platform/db/NumText.h"
 #include "platform/ui/Captions.h"
 
 #include "platform/session/SysObject.h"
@@ -139,27 +140,27 @@ bool ResolveArchiveBox(QLineEdit* box, const std::function<QString(const QString
 
 void GradeStartUp(QLineEdit* start, QLineEdit* end, int maxGrade)
 {
-    int g1 = start->text().toInt();
+    int g1 = gl::toInt(start->text());
     if (g1 < maxGrade) start->setText(QString::number(++g1));
-    if (end->text().toInt() < g1) end->setText(QString::number(g1));
+    if (gl::toInt(end->text()) < g1) end->setText(QString::number(g1));
 }
 
 void GradeStartDown(QLineEdit* start)
 {
-    const int g1 = start->text().toInt();
+    const int g1 = gl::toInt(start->text());
     if (g1 > 1) start->setText(QString::number(g1 - 1));
 }
 
 void GradeEndUp(QLineEdit* end, int maxGrade)
 {
-    const int g2 = end->text().toInt();
+    const int g2 = gl::toInt(end->text());
     if (g2 < maxGrade) end->setText(QString::number(g2 + 1));
 }
 
 void GradeEndDown(QLineEdit* start, QLineEdit* end)
 {
-    const int g2 = end->text().toInt();
-    if (g2 > start->text().toInt()) end->setText(QString::number(g2 - 1));
+    const int g2 = gl::toInt(end->text());
+    if (g2 > gl::toInt(start->text())) end->setText(QString::number(g2 - 1));
 }
 
 QWidget* GradeSpinPair(QWidget* parent, const QString& upName, const QString& downName, QToolButton*& up, QToolButton*& down)

@@ -1,4 +1,5 @@
 #include "books/frmZYX_Yj.h"
+#include "platform/db/NumText.h"
 
 #include "books/BoxLookups.h"
 #include "common/Refer.h"
@@ -24,7 +25,7 @@ const QString kText = QStringLiteral("文本"), kDate = QStringLiteral("日期")
 bool numeric(const QString& t)
 {
     bool ok = false;
-    QString(t).remove(QLatin1Char(',')).trimmed().toDouble(&ok);
+    gl::toNumber(QString(t).remove(QLatin1Char(',')), &ok);
     return ok;
 }
 } // namespace

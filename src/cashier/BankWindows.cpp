@@ -1,4 +1,5 @@
 #include "cashier/BankWindows.h"
+#include "platform/db/NumText.h"
 #include "platform/ui/Captions.h"
 #include "cashier/stmt/StmtWindows.h"
 #include "cashier/frmYHFilter.h"
@@ -466,7 +467,7 @@ void frmYHDZAuto::confirm()
         }
     }
     rules_.dateRule = Check1->isChecked();
-    rules_.days = Text2->text().trimmed().toInt();
+    rules_.days = gl::toInt(Text2->text());
     rules_.settleRule = Check2->isChecked();
     rules_.billRule = Check3->isChecked();
     accept();

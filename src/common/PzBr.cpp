@@ -1,4 +1,5 @@
 #include "common/PzBr.h"
+#include "platform/db/NumText.h"
 
 #include "platform/session/SysObject.h"
 #include "platform/suite/CommonDigestDialog.h"
@@ -56,7 +57,7 @@ QString frmPzBr::voucherText() const
 
 void frmPzBr::onOk()
 {
-    if (txtNo->text().toLongLong() >= 32767) {
+    if (gl::toNumber(txtNo->text()) >= 32767) {
         ui::MsgBox(QStringLiteral("凭证号不能超过32766"), ui::vbCritical, QStringLiteral("提示信息"), this);
         return;
     }

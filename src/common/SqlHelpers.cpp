@@ -1,6 +1,7 @@
 #include "common/SqlHelpers.h"
 
 #include "platform/db/DbRecordset.h"
+#include "platform/db/NumText.h"
 
 namespace gl::common {
 
@@ -70,7 +71,7 @@ std::optional<QString> FormulaToSql(const QString& formula, const QStringList& c
         QString text;
     };
     QList<Tok> toks;
-    const QString& f = formula;
+    const QString f = gl::foldWidth(formula);
     for (int i = 0; i < f.size();) {
         const QChar c = f.at(i);
         if (c.isSpace()) {

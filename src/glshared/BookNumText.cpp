@@ -1,4 +1,5 @@
 #include "BookNumText.h"
+#include "platform/db/NumText.h"
 
 #include "platform/session/SysObject.h"
 
@@ -12,7 +13,7 @@ namespace {
 bool isNumericText(const QString& t, double* out = nullptr)
 {
     static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    const QString s = t.trimmed();
+    const QString s = gl::foldWidth(t).trimmed();
     if (!re.match(s).hasMatch()) return false;
     bool ok = false;
     const double d = s.toDouble(&ok);

@@ -1,4 +1,5 @@
 #include "JzWizardEngine.h"
+#include "platform/db/NumText.h"
 
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
@@ -19,8 +20,8 @@ int RangeNumber(const QString& piece)
     qint64 n = 0;
     int digits = 0;
     for (const QChar ch : piece) {
-        if (ch >= u'0' && ch <= u'9') {
-            if (n <= kMaxNo) n = n * 10 + (ch.unicode() - u'0');
+        if (const int dv = gl::asciiDigitValue(ch); dv >= 0) {
+            if (n <= kMaxNo) n = n * 10 + dv;
             ++digits;
             continue;
         }

@@ -1,4 +1,5 @@
 #include "frmZBXX.h"
+#include "platform/db/NumText.h"
 #include "platform/ui/Captions.h"
 
 #include "PaperKinds.h"
@@ -62,7 +63,7 @@ QString tfFrmZBXX(bool b) { return b ? QStringLiteral("True") : QStringLiteral("
 bool byteValue(const QString& text, int& out)
 {
     bool ok = false;
-    const int v = text.trimmed().toInt(&ok);
+    const int v = gl::toInt(text, &ok);
     if (!ok || v < 0 || v > 255) return false;
     out = v;
     return true;
@@ -71,7 +72,7 @@ bool byteValue(const QString& text, int& out)
 int clampLines(const QString& text, int lo, int hi)
 {
     bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
+    const double v = gl::toNumber(text, &ok);
     const int n = ok ? int(v) : 0;
     return qBound(lo, n, hi);
 }

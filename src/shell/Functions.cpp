@@ -331,6 +331,11 @@ QList<QPair<QString, QString>> functionNameRows()
         {"GL0077", "现金流量"},         {"GF0077", "现金流量"},
         {"GL0107", "明细权限"},         {"GL0109", "账簿清理"},
         {"GL0305", "明细账"},           {"SYSLOCK4", "审核凭证"},
+        // The generation tasks of the transfer kinds.
+        {"GL1502", "自定义转账生成"},   {"GF1502", "自定义转账生成"},
+        {"GL1504", "对应结转生成"},     {"GF1504", "对应结转生成"},
+        {"GL1508", "汇兑损益结转生成"}, {"GF1508", "汇兑损益结转生成"},
+        {"GL1510", "期间损益结转生成"}, {"GF1510", "期间损益结转生成"},
     };
     for (const auto& e : extra) add(QString::fromLatin1(e[0]), QString::fromUtf8(e[1]));
     return out;

@@ -1,4 +1,5 @@
 #include "PzUtil.h"
+#include "platform/db/NumText.h"
 #include "PzState.h"
 
 #include "platform/db/DataNames.h"
@@ -212,7 +213,7 @@ bool ValueInTable(const QString& value, const QString& table, const QString& fie
     QVariant v = value.trimmed();
     if (type == QStringLiteral("整型") || type == QStringLiteral("数字")) {
         bool ok = false;
-        const double d = value.trimmed().toDouble(&ok);
+        const double d = gl::toNumber(value, &ok);
         if (!ok) return false;
         v = d;
     }

@@ -97,7 +97,7 @@ TEST_F(ShellTest, EveryFunctionIdHasItsName)
         if (v.toString().trimmed().isEmpty()) unnamed << r.id;
     }
     EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(' ').toStdString();
-    for (const char* id : {"GL010301", "GL010302", "AS021Q", "SYSLOCK4", "GL0077"})
+    for (const char* id : {"GL010301", "GL010302", "AS021Q", "SYSLOCK4", "GL0077", "GL1502", "GL1504", "GL1508", "GL1510", "GF1502"})
         EXPECT_NE(gSysObj->AuthName(QString::fromLatin1(id)), QString::fromLatin1(id)) << id;
     EXPECT_EQ(gSysObj->AuthName(QStringLiteral("GF0208")), QStringLiteral("记账"));
 

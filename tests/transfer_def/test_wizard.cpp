@@ -3,6 +3,7 @@
 #include "DefFixture.h"
 
 #include "periodend/transfer/def/frmZZDYGuide.h"
+#include "periodend/transfer/formula/TransferSources.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,11 +57,12 @@ TEST(FormulaWizard, TermsOfEveryKindOfArgument)
     const QString item = e.c->scalar(QStringLiteral("SELECT min(citemcode) FROM fitemss01")).toString();
     const QString itemName = e.c->scalar(QStringLiteral("SELECT citemname FROM fitemss01 WHERE citemcode = ?"), {item}).toString();
     ASSERT_FALSE(item.isEmpty());
-    QTemporaryDir files;
-    const QString mdb = files.filePath(QStringLiteral("a.mdb"));
-    const QString dbf = files.filePath(QStringLiteral("a.dbf"));
-    const QString rep = files.filePath(QStringLiteral("r.rep"));
-    for (const QString& f : {mdb, dbf, rep}) {
+    // Terms name files of the outside data folder by their names; a file elsewhere is refused.
+    QTemporaryDir files, elsewhere;
+    setTransferDataFolder(files.path());
+    const QString mdb = QStringLiteral("a.mdb"), dbf = QStringLiteral("a.dbf"), rep = QStringLiteral("r.rep");
+    const QString outside = elsewhere.filePath(QStringLiteral("b.mdb"));
+    for (const QString& f : {files.filePath(mdb), files.filePath(dbf), files.filePath(rep), outside}) {
         QFile file(f);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
@@ -111,8 +113,19 @@ TEST(FormulaWizard, TermsOfEveryKindOfArgument)
          },
          QStringLiteral("TY(%1,t,sum(je))").arg(mdb)},
         {"database of another type", {}, 21, [dbf](frmZZDYGuide& g) { g.txtKmc->setText(dbf); }, QStringLiteral("!通用函数的数据库类型不对")},
-        {"database missing", {}, 21, [missing = files.filePath(QStringLiteral("no.mdb"))](frmZZDYGuide& g) { g.txtKmc->setText(missing); },
+        {"database missing", {}, 21, [](frmZZDYGuide& g) { g.txtKmc->setText(QStringLiteral("no.mdb")); },
          QStringLiteral("!指定的数据库不存在")},
+        {"database outside the folder", {}, 21, [outside](frmZZDYGuide& g) { g.txtKmc->setText(outside); },
+         QStringLiteral("!只能读取外部数据文件夹中的数据文件")},
+        {"database expression that is not one", {}, 21,
+         [mdb](frmZZDYGuide& g) {
+             g.txtKmc->setText(mdb);
+             g.txtBmc->setText(QStringLiteral("t"));
+             g.txtBds->setText(QStringLiteral("je; DELETE FROM t"));
+         },
+         QStringLiteral("!计算表达式不合法：不能识别的字符：;")},
+        {"report outside the folder", {}, 22, [](frmZZDYGuide& g) { g.txtKmc->setText(QStringLiteral("../r.rep")); },
+         QStringLiteral("!只能读取外部数据文件夹中的数据文件")},
         {"report", {}, 22,
          [rep](frmZZDYGuide& g) {
              g.txtKmc->setText(rep);

@@ -156,10 +156,11 @@ TEST(CustomTransferWindow, CellRowAndSaveRefusals)
         {frmZZDY::cKM, "9999", "科目不合法"},
         {frmZZDY::cKM, "6602", "科目必须是末级"},
         {frmZZDY::cBM, "99", "部门非法"},
-        {frmZZDY::cJE, "QM(660201,月", "金额公式不合法:词法或语法错误"},
-        {frmZZDY::cJE, "ABC(1)", "金额公式不合法:未知函数名"},
-        {frmZZDY::cJE, "QM(660201,13)", "金额公式不合法:非法月份"},
-        {frmZZDY::cWB, "QM(660201,月,左)", "外币公式不合法:借贷方错误"},
+        {frmZZDY::cJE, "QM(660201,月", "金额公式不合法:词法或语法错误（第 3 个字符）"},
+        {frmZZDY::cJE, "ABC(1)", "金额公式不合法:未知函数名（第 1 个字符）"},
+        {frmZZDY::cJE, "QM(660201,13)", "金额公式不合法:非法月份（第 1 个字符）"},
+        {frmZZDY::cWB, "QM(660201,月,左)", "外币公式不合法:借贷方错误（第 1 个字符）"},
+        {frmZZDY::cJE, "QM(660201)+QM(660201)/(1-1)", "金额公式不合法:计算错误（第 22 个字符）"},
     };
     for (const auto& c : cells) {
         ui::clearShownMessages();
@@ -171,6 +172,7 @@ TEST(CustomTransferWindow, CellRowAndSaveRefusals)
     EXPECT_TRUE(t.type(0, frmZZDY::cKM, QStringLiteral("1001")));
     EXPECT_FALSE(t.type(0, frmZZDY::cKM, QString()));
     EXPECT_EQ(e.lastMessage(), QStringLiteral("科目不能为空"));
+    EXPECT_TRUE(t.type(0, frmZZDY::cJE, QStringLiteral("QM(1001,月)/(FS(1001,月,借)-FS(1001,月,贷))"))); // no value is invented
     EXPECT_TRUE(t.type(0, frmZZDY::cJE, QStringLiteral("QM(1001,月)")));
     EXPECT_FALSE(t.type(0, frmZZDY::cJE, QString()));
     EXPECT_EQ(e.lastMessage(), QStringLiteral("金额公式不能为空"));

@@ -5,6 +5,7 @@
 #include "../posting/PostingFixture.h"
 
 #include "periodend/transfer/formula/TransferFormula.h"
+#include "periodend/transfer/formula/TransferSources.h"
 #include "periodend/transfer/gen/TransferEngine.h"
 #include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
@@ -19,6 +20,7 @@
 #include <QTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -61,11 +63,15 @@ class TransferEnv : public PostingEnv {
 public:
     std::shared_ptr<LoginObject> lo;
     SysObject sys;
-    QTemporaryDir files;
+    QTemporaryDir settings;
+    QTemporaryDir files;   // the outside data folder of TY and RAVO terms
 
     // startMonth: the month the books start in (ua_account.imonth).
     explicit TransferEnv(bool withFixture = true, const QString& loginDate = QStringLiteral("2026-03-31"), int startMonth = 1)
     {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+        transfer::setTransferDataFolder(files.path());
         if (withFixture) build();
         if (startMonth != 1)
             db.system()->Execute(QStringLiteral("UPDATE ua_account SET imonth = ? WHERE cacc_id = '001'"), {startMonth});
@@ -171,7 +177,7 @@ public:
                         qty, qty});
     }
 
-    // An SQLite file of the temporary folder made by the statements.
+    // An SQLite file of the outside data folder made by the statements; its name.
     QString sqliteFile(const QString& name, const QStringList& statements)
     {
         const QString path = files.filePath(name);
@@ -184,15 +190,15 @@ public:
             db.close();
         }
         QSqlDatabase::removeDatabase(name);
-        return path;
+        return name;
     }
-    // A text file of the temporary folder.
+    // A text file of the outside data folder; its name.
     QString textFile(const QString& name, const QByteArray& content)
     {
         QFile f(files.filePath(name));
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(content);
-        return f.fileName();
+        return name;
     }
 
     // One line of a custom transfer on account code computed in month with the given

@@ -47,6 +47,11 @@ TEST(FormulaArithmetic, PrecedenceAssociativityAndExactDecimals)
         {"12.345*1000", "12345"},
         {"15204139679.8502*15204139679.8502", "231165863404395342151.89444004"},
         {".5+1", "1.5"},
+        // full-width forms read as their ASCII counterparts
+        {"１００", "100"},
+        {"１２．５＊２", "25"},
+        {"（１＋２）＊３－１０／４", "6.5"},
+        {"－５　＋　１", "-4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.formula);
@@ -152,7 +157,7 @@ TEST(FormulaCheck, EveryErrorCodeWithItsTextAndPosition)
     // A database file and a report file that exist.
     const QString dbFile = e.sqliteFile(QStringLiteral("src.db"), {QStringLiteral("CREATE TABLE t (x)")});
     const QString rep = e.textFile(QStringLiteral("r.rep"), "1\t2\n");
-    const QString none = e.files.filePath(QStringLiteral("none.db"));
+    const QString none = QStringLiteral("none.db");
 
     struct Case {
         QString formula;
@@ -169,8 +174,16 @@ TEST(FormulaCheck, EveryErrorCodeWithItsTextAndPosition)
         {QStringLiteral("RAVO(") + rep + QStringLiteral(",1,3,4,,)"), 0, "", 0},
         {QStringLiteral("TY(") + dbFile + QStringLiteral(",nosuch,x)"), 0, "", 0},  // the table is the engine's worry
         {QStringLiteral("1+QC(1001"), 1, "词法或语法错误", 5},
+        // Terms have no value before generation: only what follows from constants is judged.
+        {QStringLiteral("QM(1001,月)/(FS(1001,月,借)-FS(1001,月,贷))"), 0, "", 0},
+        {QStringLiteral("QC(1001)/(QC(1001)-QC(1001))"), 0, "", 0},
         {QStringLiteral("QC(1001)/0"), 2, "计算错误", 9},
-        {QStringLiteral("QC(1001)/(QC(1001)-QC(1001))"), 2, "计算错误", 9},
+        {QStringLiteral("QC(1001)*2+JG()/(3-3)"), 2, "计算错误", 16},
+        {QStringLiteral("QC(1001)+99999999999999999999*99999999999999999999"), 2, "计算错误", 30},
+        // Full-width digits, operators and argument commas, as an input method types them.
+        {QStringLiteral("QC(1001)*２"), 0, "", 0},
+        {QStringLiteral("QC(１００１，月)／（２－２）"), 2, "计算错误", 11},
+        {QStringLiteral("QC(1001,１３)"), 12, "非法月份", 1},
         {QStringLiteral("JE(1001,月,,,)"), 10, "参数个数错误", 1},
         {QStringLiteral("QC(1,2,3,4,5,6)"), 10, "参数个数错误", 1},
         {QStringLiteral("JG(1001,2)"), 10, "参数个数错误", 1},
@@ -187,6 +200,9 @@ TEST(FormulaCheck, EveryErrorCodeWithItsTextAndPosition)
         {QStringLiteral("TY(") + none + QStringLiteral(",t,x)"), 15, "数据库不存在", 1},
         {QStringLiteral("TY(") + dbFile + QStringLiteral(",,x)"), 16, "未指定表名或查询名", 1},
         {QStringLiteral("TY(") + dbFile + QStringLiteral(",t,)"), 17, "未指定计算表达式", 1},
+        {QStringLiteral("TY(") + dbFile + QStringLiteral(",t;x,x)"), 26, "表名不合法", 1},
+        {QStringLiteral("TY(") + dbFile + QStringLiteral(",t,x from t; DELETE)"), 27, "计算表达式或条件不合法", 1},
+        {QStringLiteral("TY(") + dbFile + QStringLiteral(",t,x,x=1 UNION SELECT 1)"), 27, "计算表达式或条件不合法", 1},
         {QStringLiteral("QC()+ABC(1)"), 18, "未知函数名", 6},
         {QStringLiteral("RAVO(,1,3,4,,)"), 19, "未指定RAVO报表文件", 1},
         {QStringLiteral("RAVO(") + none + QStringLiteral(",1,3,4,,)"), 20, "RAVO报表文件不存在", 1},
@@ -206,6 +222,61 @@ TEST(FormulaCheck, EveryErrorCodeWithItsTextAndPosition)
         EXPECT_EQ(CheckTransferFormula(text, items, e.sys), c.code);
         if (c.code == 0) { EXPECT_EQ(items, r.itemList); }
     }
+    // Messages say where the fault was found, and why a database query was refused.
+    EXPECT_EQ(checkFormula(QStringLiteral("QC(1001)/0"), e.sys).message(), QStringLiteral("计算错误（第 9 个字符）"));
+    EXPECT_EQ(checkFormula(QStringLiteral("1+TY(") + dbFile + QStringLiteral(",t,x,x=1 OR;)"), e.sys).message(),
+              QStringLiteral("计算表达式或条件不合法（第 3 个字符）：条件不合法：不能识别的字符：;"));
     EXPECT_EQ(GetFormulaErrorText(3), QStringLiteral("未知错误"));
     EXPECT_EQ(GetFormulaErrorText(4), QString());
+}
+
+// TY and RAVO read files of the outside data folder only, and never the program's own
+// databases: the password hashes of the system database stay where they are, at definition
+// and at generation.
+TEST(FormulaCheck, OutsideFilesComeFromTheDataFolderOnly)
+{
+    TransferEnv e(false);
+    QTemporaryDir elsewhere;
+    const QString sysDb = e.db.settings().sqliteFile(QStringLiteral("kvsystem"));
+    e.sqliteFile(QStringLiteral("goods.db"), {QStringLiteral("CREATE TABLE t (x)"), QStringLiteral("INSERT INTO t VALUES (5)")});
+    e.sqliteFile(QStringLiteral("kvsystem.db"), {QStringLiteral("CREATE TABLE ua_user (cpassword)")});
+    QFile(elsewhere.filePath(QStringLiteral("r.rep"))).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::link(elsewhere.filePath(QStringLiteral("r.rep")), e.files.filePath(QStringLiteral("link.rep"))));
+    ASSERT_TRUE(QFile::link(e.files.filePath(QStringLiteral("kvsystem.db")), e.files.filePath(QStringLiteral("users.db"))));
+
+    const QStringList refused{
+        QStringLiteral("TY(") + sysDb + QStringLiteral(",ua_user,cpassword)"),      // the finding
+        QStringLiteral("TY(kvsystem.db,ua_user,cpassword)"),                       // a copy in the folder keeps its name
+        QStringLiteral("TY(users.db,ua_user,cpassword)"),                          // a link to it
+        QStringLiteral("TY(KVDATA_001_2026.db,code,ccode)"),
+        QStringLiteral("TY(../goods.db,t,x)"),
+        QStringLiteral("TY(") + elsewhere.filePath(QStringLiteral("goods.db")) + QStringLiteral(",t,x)"),
+        QStringLiteral("RAVO(/etc/passwd,1,1,1,,)"),
+        QStringLiteral("RAVO(link.rep,1,1,1,,)"),                                 // a link out of the folder
+    };
+    for (const QString& f : refused) {
+        SCOPED_TRACE(f.toStdString());
+        const FormulaCheck c = checkFormula(f, e.sys);
+        EXPECT_EQ(c.code, FmOutsideFolder);
+        EXPECT_EQ(c.text(), QStringLiteral("只能读取外部数据文件夹中的数据文件"));
+        // The generation refuses the same term even when its check is skipped.
+        QList<FormulaTerm> terms;
+        ASSERT_EQ(parseFormula(f, &terms), FmOk);
+        TransferEngine engine(e.sys, 2, false);
+        engine.startTransfer();
+        TransferLine L{.ctran_id = QStringLiteral("0001"), .inid = 1, .ccode = QStringLiteral("1001"), .bd_c = true, .cformula = f};
+        KmPro km;
+        e.sys.GetKmPro(L.ccode, km);
+        EXPECT_EQ(engine.FormulaExec(L, km, f, formulaItemText(terms.at(0)), {}, {}, {}, {}), LineFailed);
+        EXPECT_TRUE(engine.buffer().empty());
+    }
+    FormulaNumber v;
+    QString why;
+    EXPECT_FALSE(readTyValue(sysDb, QStringLiteral("ua_user"), QStringLiteral("cpassword"), {}, v, &why));
+    EXPECT_EQ(why, QStringLiteral("只能读取外部数据文件夹中的数据文件"));
+    EXPECT_FALSE(readRavoValue(QStringLiteral("/etc/passwd"), 1, 1, 1, v));
+    // A file of the folder is read.
+    EXPECT_TRUE(checkFormula(QStringLiteral("TY(goods.db,t,x)"), e.sys).ok());
+    ASSERT_TRUE(readTyValue(QStringLiteral("goods.db"), QStringLiteral("t"), QStringLiteral("x"), {}, v));
+    EXPECT_EQ(v.toText(), QStringLiteral("5"));
 }

@@ -80,6 +80,14 @@ TEST(TransferFunctions, BalanceFunctionsOverThePostedYear)
         {"QM(8801)*0.1", "117.00"},
         {"QM(8801)/3", "390.00"},
         {"QM(8803,2,,001)/7", "12.86"},
+        // full-width digits, operators and commas read as typed with an input method
+        {"QC(８８０１)", "1200.00"},
+        {"QM(8801)*２", "2340.00"},
+        {"FS(8801，１)", "200.00"},
+        {"QM(8801,２,贷)", "-1170.00"},
+        {"（QM(8801)＋３０）／３", "400.00"},
+        {"QM(8801)*0．1", "117.00"},
+        {"QM(8803,２,,００１)", "90.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.formula);
@@ -103,6 +111,10 @@ TEST(TransferFunctions, LineAmountsRatesAndFailures)
     e.sys.AccInfo().FixedRate = false;
     r = e.eval(QStringLiteral("QM()"), QStringLiteral("8801"), 2, true, QStringLiteral("WQM()"));
     EXPECT_DOUBLE_EQ(r.rate, 10.0);
+    // A movement without direction reads the debit side, whatever the line's side: month 2 of
+    // 8801 has 30 on the credit side and nothing on the debit side.
+    EXPECT_EQ(e.eval(QStringLiteral("FS(8801,2)"), QStringLiteral("8802"), 2, false).result, LineZero);
+    EXPECT_EQ(e.eval(QStringLiteral("LFS(8801,2)"), QStringLiteral("8802"), 2, false).amount, QStringLiteral("-200.00"));
     // A credit line keeps a negative value on its own side.
     r = e.eval(QStringLiteral("-25.5"), QStringLiteral("8802"), 2, false);
     EXPECT_EQ(r.amount, QStringLiteral("25.50"));
@@ -152,18 +164,39 @@ TEST(TransferFunctions, DatabaseAndReportSources)
     TransferEnv e;
     const QString dbFile = e.sqliteFile(QStringLiteral("stock.db"), {QStringLiteral("CREATE TABLE Goods (name TEXT, price NUMERIC, qty INTEGER)"),
                                                                      QStringLiteral("INSERT INTO Goods VALUES ('a', 12.5, 2), ('b', 3.25, 4)")});
-    const QString rep = e.textFile(QStringLiteral("profit.rep"), "项目\t本月\n收入\t1,000\n\f\n项目\t本月\n利润\t321.5元\n");
+    const QString rep = e.textFile(QStringLiteral("profit.rep"), "项目\t本月\n收入\t1,000\n\f\n项目\t本月\n利润\t321.5元\n成本\t１２．５\n");
 
     const QString ty = QStringLiteral("TY(") + dbFile + QStringLiteral(",Goods,");
     EXPECT_EQ(e.eval(ty + QStringLiteral("sum(price*qty))")).amount, QStringLiteral("38.00"));
     EXPECT_EQ(e.eval(ty + QStringLiteral("price,name='b')")).amount, QStringLiteral("3.25"));
+    EXPECT_EQ(e.eval(ty + QStringLiteral("price,name=\"b\" and qty>＝４)")).amount, QStringLiteral("3.25"));
+    EXPECT_EQ(e.eval(ty + QStringLiteral("max(price),(qty+1)*2 > 5 or name in ('x','a'))")).amount, QStringLiteral("12.50"));
     EXPECT_EQ(e.eval(ty + QStringLiteral("price,name='z')")).result, LineZero);   // no row: 0, no failure
-    EXPECT_EQ(e.eval(ty + QStringLiteral("nosuch)")).result, LineFailed);
-    // One read-only statement: a second statement is refused and nothing is written.
+    EXPECT_EQ(e.eval(ty + QStringLiteral("nosuch)")).result, LineFailed);        // the file's catalogue knows no such column
+    EXPECT_EQ(e.eval(QStringLiteral("TY(") + dbFile + QStringLiteral(",sqlite_master,count(*))")).result, LineFailed);
+
+    // The query is built from the grammar: names quoted, every literal bound.
+    TyQuery q;
+    ASSERT_TRUE(buildTyQuery(QStringLiteral("[Goods]"), QStringLiteral("sum(price*qty)"), QStringLiteral("name = 'a''b' and not qty > ２"), q));
+    EXPECT_EQ(q.sql, QStringLiteral("SELECT SUM(\"price\" * \"qty\") FROM \"Goods\" WHERE \"name\" = ? AND NOT \"qty\" > ?"));
+    EXPECT_EQ(q.params, (QVariantList{QStringLiteral("a'b"), qlonglong(2)}));
+    // What is not the grammar never reaches the file: a second statement, a quote in a name,
+    // a subquery, an aggregate in the condition.
     FormulaNumber v;
-    EXPECT_FALSE(readTyValue(dbFile, QStringLiteral("Goods"), QStringLiteral("1; DELETE FROM Goods"), {}, v));
-    EXPECT_FALSE(readTyValue(dbFile, QStringLiteral("Goods\"; DROP TABLE Goods; --"), QStringLiteral("1"), {}, v));
-    ASSERT_TRUE(readTyValue(dbFile, QStringLiteral("Goods"), QStringLiteral("count(*)"), {}, v));
+    const char* refusedParts[][3] = {
+        {"Goods", "1; DELETE FROM Goods", ""},
+        {"Goods\"; DROP TABLE Goods; --", "1", ""},
+        {"Goods", "price", "name='a'; DELETE FROM Goods"},
+        {"Goods", "price", "1=1 UNION SELECT cpassword FROM ua_user"},
+        {"Goods", "(SELECT 1)", ""},
+        {"Goods", "price", "sum(qty) > 1"},
+        {"Goods", "load_extension('x')", ""},
+    };
+    for (const auto& r : refusedParts) {
+        SCOPED_TRACE(r[1]);
+        EXPECT_FALSE(readTyValue(dbFile, QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2]), v));
+    }
+    ASSERT_TRUE(readTyValue(dbFile, QStringLiteral("goods"), QStringLiteral("count(*)"), {}, v));
     EXPECT_EQ(v.toText(), QStringLiteral("2"));
 
     const QString ravo = QStringLiteral("RAVO(") + rep;
@@ -172,6 +205,7 @@ TEST(TransferFunctions, DatabaseAndReportSources)
     EXPECT_EQ(e.eval(ravo + QStringLiteral(",5,2,2,,)")).result, LineFailed);              // page beyond the report
     EXPECT_EQ(e.eval(ravo + QStringLiteral(",1,9,2,,)")).result, LineFailed);              // row beyond it
     EXPECT_EQ(e.eval(ravo + QStringLiteral(",1,1,2,,)")).result, LineZero);                // text cell: 0
+    EXPECT_EQ(e.eval(ravo + QStringLiteral(",２,３,２,,)")).amount, QStringLiteral("12.50"));   // full-width numbers
 }
 
 TEST(TransferFunctions, OpenAuxiliaryItemsExpandTheLineOverTheirKeys)

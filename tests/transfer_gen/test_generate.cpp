@@ -137,13 +137,15 @@ TEST(TransferGenerate, LinesRunInOrderWithResultsAndDifferenceLastAndFailedTrans
     define(*e.c, "0005", {cline("8802", true, QStringLiteral("5")), cline("8801", false, QStringLiteral("CE()"))});
     define(*e.c, "0006", {cline("8802", true, QString()), cline("8801", false, QStringLiteral("CE()"))});
     define(*e.c, "0007", {cline("8802", true, QStringLiteral("QM(8801)-1170")), cline("8801", false, QStringLiteral("CE()"))});
+    // An amount no voucher line holds: the transfer says so and gives no voucher.
+    define(*e.c, "0008", {cline("8802", true, QStringLiteral("QM(8801)*100000000000")), cline("8801", false, QStringLiteral("CE()"))});
 
     ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
     ui::clearShownMessages();
     ZdyGenerator g(e.sys, e.lo.get(), 2, false);
     QStringList progress;
     g.progress = [&progress](const QString& t) { progress << t; };
-    const ZdyRunResult r = g.run({"0002", "0003", "0004", "0005", "0006", "0007", "0009"}, QStringLiteral("2026.02"));
+    const ZdyRunResult r = g.run({"0002", "0003", "0004", "0005", "0006", "0007", "0008", "0009"}, QStringLiteral("2026.02"));
     ASSERT_TRUE(r.ran);
     EXPECT_EQ(r.vouchers, 2);
     QStringList numbers;
@@ -155,15 +157,16 @@ TEST(TransferGenerate, LinesRunInOrderWithResultsAndDifferenceLastAndFailedTrans
                           .arg(vouchTempName(e.sys)),
                       {QStringLiteral("自定义转账"), e.sys.CurUser().Name}),
               6);
+    // One message for each transfer that gives nothing, saying which and why.
     EXPECT_EQ(shownTexts(), (QStringList{
-                           QStringLiteral("第 0003 号自定义转账凭证第 2 分录\r\n金额公式不合法:计算错误"),
-                           QStringLiteral("第 0003 号自定义转账凭证有公式不合法或余额均为零"),
+                           QStringLiteral("第 0003 号自定义转账凭证第 2 分录\r\n金额公式不合法:计算错误（第 5 个字符）"),
                            QStringLiteral("本版暂不支持这个科目辅助核算的转账！"),
-                           QStringLiteral("第 0004 号自定义转账凭证有公式不合法或余额均为零"),
                            QStringLiteral("第 0006 号自定义转账凭证第 1 条分录金额公式为空"),
-                           QStringLiteral("第 0006 号自定义转账凭证有公式不合法或余额均为零"),
                            QStringLiteral("第 0007 号自定义转账凭证有公式不合法或余额均为零"),
+                           QStringLiteral("第 0008 号自定义转账凭证第 1 分录金额 117000000000000 超出分录可容纳的最大金额 "
+                                          "9999999999999.99，本张凭证不生成"),
                        }));
+    EXPECT_EQ(r.explained, 5);
     EXPECT_EQ(progress.value(0), QStringLiteral("正在生成编号为：0002 的凭证"));
     EXPECT_EQ(progress.last(), QString());
 
@@ -172,6 +175,16 @@ TEST(TransferGenerate, LinesRunInOrderWithResultsAndDifferenceLastAndFailedTrans
     const ZdyRunResult again = g.run({"0003"}, QStringLiteral("2026.02"));
     EXPECT_EQ(again.vouchers, 0);
     EXPECT_TRUE(vouchTemp(e).isEmpty());
+
+    // The whole run of the window's OK: a failing transfer shows its one message, not a
+    // second and a third that repeat it.
+    ui::clearShownMessages();
+    ZdyGenerate(e.sys, e.lo.get(), 2, false, {"0003"}, QStringLiteral("2026.02"));
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("第 0003 号自定义转账凭证第 2 分录\r\n金额公式不合法:计算错误（第 5 个字符）")});
+    // Nothing ticked that still exists: nothing said it, so the run does.
+    ui::clearShownMessages();
+    ZdyGenerate(e.sys, e.lo.get(), 2, false, {"0009"}, QStringLiteral("2026.02"));
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("没有生成自定义结转转账凭证")});
 }
 
 TEST(TransferGenerate, UnpostedVouchersAskFirstAndNoLeavesEverything)

@@ -1,4 +1,5 @@
 #include "books/SavedConditions.h"
+#include "platform/db/NumText.h"
 #include "platform/ui/Captions.h"
 #include "books/balance/YeCond.h"
 
@@ -269,8 +270,8 @@ YeQuery YeCond::query() const
     q.endPeriod = monthOf(cboMonthEnd);
     q.kmStart = txtKmStart->text().trimmed();
     q.kmEnd = txtKmEnd->text().trimmed();
-    q.gradeStart = txtGradeStart->text().trimmed().toInt();
-    q.gradeEnd = txtGradeEnd->text().trimmed().toInt();
+    q.gradeStart = gl::toInt(txtGradeStart->text());
+    q.gradeEnd = gl::toInt(txtGradeEnd->text());
     q.allEnd = chkAllEnd->isChecked();
     q.yeStart = txtYeStart->text().trimmed();
     q.yeEnd = txtYeEnd->text().trimmed();

@@ -1,4 +1,5 @@
 #include "books/balance/ZzYePrn.h"
+#include "platform/db/NumText.h"
 #include "platform/ui/Captions.h"
 
 #include "books/BookGrid.h"
@@ -147,21 +148,21 @@ ZzYePrn::ZzYePrn(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialog(pare
     connect(cmdKmEnd, &QPushButton::clicked, this, [this] { RefKm(txtKmEnd); txtKmEnd->setFocus(); });
     const int maxGrade = sys_ ? sys_->MaxGrade() : 1;
     connect(StartUpDownUp, &QToolButton::clicked, this, [this, maxGrade] {
-        const int g1 = txtGradeStart->text().toInt();
+        const int g1 = gl::toInt(txtGradeStart->text());
         if (g1 < maxGrade) txtGradeStart->setText(QString::number(g1 + 1));
-        if (txtGradeEnd->text().toInt() < txtGradeStart->text().toInt()) txtGradeEnd->setText(txtGradeStart->text());
+        if (gl::toInt(txtGradeEnd->text()) < gl::toInt(txtGradeStart->text())) txtGradeEnd->setText(txtGradeStart->text());
     });
     connect(StartUpDownDown, &QToolButton::clicked, this, [this] {
-        const int g1 = txtGradeStart->text().toInt();
+        const int g1 = gl::toInt(txtGradeStart->text());
         if (g1 > 1) txtGradeStart->setText(QString::number(g1 - 1));
     });
     connect(EndUpDownUp, &QToolButton::clicked, this, [this, maxGrade] {
-        const int g2 = txtGradeEnd->text().toInt();
+        const int g2 = gl::toInt(txtGradeEnd->text());
         if (g2 < maxGrade) txtGradeEnd->setText(QString::number(g2 + 1));
     });
     connect(EndUpDownDown, &QToolButton::clicked, this, [this] {
-        const int g2 = txtGradeEnd->text().toInt();
-        if (g2 > txtGradeStart->text().toInt()) txtGradeEnd->setText(QString::number(g2 - 1));
+        const int g2 = gl::toInt(txtGradeEnd->text());
+        if (g2 > gl::toInt(txtGradeStart->text())) txtGradeEnd->setText(QString::number(g2 - 1));
     });
     connect(cmdStop, &QPushButton::clicked, this, [this] { stop_.stop(); });
     connect(cmdSet, &QPushButton::clicked, this, [this] {

@@ -1,4 +1,5 @@
 #include "books/cashflow/CashQuery.h"
+#include "platform/db/NumText.h"
 #include "platform/ui/Captions.h"
 
 #include "books/BookPrintDispatch.h"
@@ -212,8 +213,8 @@ QString frmCashQuery::buildQuery(CashQuery& q)
         for (QLineEdit* box : {txtNo, txtNo1}) {
             const QString t = box->text().trimmed();
             if (t.isEmpty()) continue;
-            bool ok = false;
-            const qlonglong n = t.toLongLong(&ok);
+            int64_t n = 0;
+            const bool ok = gl::parseInteger(t, n);
             if (!ok || n < 0) return fail(box, QStringLiteral("凭证号不合法"));
             if (n > 32767) return fail(box, QStringLiteral("凭证号超出限制范围<32767"));
             (box == txtNo ? q.noFrom : q.noTo) = int(n);

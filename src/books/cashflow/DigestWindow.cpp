@@ -1,4 +1,5 @@
 #include "books/cashflow/DigestWindow.h"
+#include "platform/db/NumText.h"
 #include "platform/ui/Captions.h"
 
 #include "books/BookServices.h"
@@ -239,7 +240,7 @@ QString frmZYHZcon::buildCond(DigestCond& c, QMap<QString, QString>& head)
         head.insert(QLatin1String(a.key), QString::fromUtf8(a.label) + t);
     }
     bool ok = false;
-    const double v = txtZyLen->text().trimmed().toDouble(&ok);
+    const double v = gl::toNumber(txtZyLen->text(), &ok);
     if (!ok || v <= 0 || v > 30) return fail(txtZyLen, QStringLiteral("摘要前位数应在(1-30)之间!"));
     c.digestLen = qRound(v);
     for (QLineEdit* box : {txtYE1, txtYE2}) {

@@ -1,4 +1,5 @@
 #include "books/cashier/frmRjzCond.h"
+#include "platform/db/NumText.h"
 #include "platform/ui/Captions.h"
 
 #include "books/BookServices.h"
@@ -390,7 +391,7 @@ void frmRjzCond::cmdOK_Click()
             return;
         }
     }
-    if (txtOnePageNum->text().toInt() <= 0) {
+    if (gl::toInt(txtOnePageNum->text()) <= 0) {
         info(QStringLiteral("超出范围！"));
         Label22->show();
         txtOnePageNum->show();

@@ -1,4 +1,5 @@
 #include "books/chrono/XszEngine.h"
+#include "platform/db/NumText.h"
 
 #include "glshared/BookNumText.h"
 #include "platform/db/DbConnection.h"
@@ -82,7 +83,7 @@ void CreateVouchCond(const XszCond& c, const QString& T, const DefineType& defin
             add(column, d);
         } else if (type == QStringLiteral("数字") || type == QStringLiteral("整型")) {
             bool ok = false;
-            const double n = v.trimmed().toDouble(&ok);
+            const double n = gl::toNumber(v, &ok);
             if (!ok) throw std::invalid_argument("user-defined number");
             add(column, type == QStringLiteral("整型") ? QVariant(qint64(n)) : QVariant(n));
         }

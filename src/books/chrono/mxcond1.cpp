@@ -1,4 +1,5 @@
 #include "books/chrono/mxcond1.h"
+#include "platform/db/NumText.h"
 
 #include "books/BookServices.h"
 #include "books/BookUtil.h"
@@ -50,10 +51,10 @@ bool filled(const QLineEdit* e) { return !e->text().trimmed().isEmpty(); }
 // Val: the leading number of a text, 0 when none.
 double val(const QString& text)
 {
-    QString t = text.trimmed();
+    QString t = gl::foldWidth(text).trimmed();
     t.remove(QLatin1Char(','));
     int n = 0;
-    while (n < t.size() && (t[n].isDigit() || t[n] == u'.' || (n == 0 && (t[n] == u'-' || t[n] == u'+')))) ++n;
+    while (n < t.size() && (gl::isAsciiDigit(t[n]) || t[n] == u'.' || (n == 0 && (t[n] == u'-' || t[n] == u'+')))) ++n;
     return t.left(n).toDouble();
 }
 

@@ -1,4 +1,5 @@
 #include "books/detail/MxzPrnCond.h"
+#include "platform/db/NumText.h"
 #include "platform/ui/Captions.h"
 
 #include "books/BookGrid.h"
@@ -326,7 +327,7 @@ int MxzPrnCond::run(int action, const QString& pdfPath)
             return 0;
         }
         if (txtPageBegin->text().trimmed().isEmpty()) txtPageBegin->setText(QStringLiteral("1"));
-        const int pageBegin = txtPageBegin->text().trimmed().toInt();
+        const int pageBegin = gl::toInt(txtPageBegin->text());
         if (pageBegin <= 0) {
             info(QStringLiteral("起始页号必须大于 0 。"));
             return 0;

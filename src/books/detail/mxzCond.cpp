@@ -1,4 +1,5 @@
 #include "books/SavedConditions.h"
+#include "platform/db/NumText.h"
 #include "platform/ui/Captions.h"
 #include "books/detail/mxzCond.h"
 
@@ -313,7 +314,7 @@ void mxzCond::cmdOK_Click()
 {
     if (!sys_) return;
     bool okNum = false;
-    const double rows = txtOnePageNum->text().trimmed().toDouble(&okNum);
+    const double rows = gl::toNumber(txtOnePageNum->text(), &okNum);
     if (!okNum || rows <= 0 || rows >= 130000) {
         ui::MsgBox(QStringLiteral("超出范围！"), ui::vbOKOnly);
         return;

@@ -1,4 +1,5 @@
 #include "books/kmhz/frmPzhzCond.h"
+#include "platform/db/NumText.h"
 #include "platform/ui/Captions.h"
 
 #include "books/BookServices.h"
@@ -158,7 +159,7 @@ frmPzhzCond::frmPzhzCond(std::shared_ptr<SysObject> sys, QWidget* parent)
     connect(txtNo1, &QLineEdit::editingFinished, this, [this] { numberLeft(txtNo1); });
     auto step = [this](int d) {
         const int max = sys_ ? std::max(1, sys_->MaxGrade()) : 1;
-        const int g = std::clamp(txtEndKmgrade->text().trimmed().toInt() + d, 1, max);
+        const int g = std::clamp(gl::toInt(txtEndKmgrade->text()) + d, 1, max);
         txtEndKmgrade->setText(QString::number(g));
     };
     connect(UpDown1Up, &QToolButton::clicked, this, [step] { step(1); });
@@ -250,7 +251,7 @@ bool frmPzhzCond::readCondition(PzhzCond& q)
     q.period = cboMonth->currentIndex() + 1;
     const int max = std::max(1, s.MaxGrade());
     bool ok = false;
-    const int grade = txtEndKmgrade->text().trimmed().toInt(&ok);
+    const int grade = gl::toInt(txtEndKmgrade->text(), &ok);
     // An empty grade box is refused like a wrong grade: the summary needs one.
     if (!ok || grade < 1 || grade > max)
         return refuse(QStringLiteral("级数只能输入1-%1！").arg(max), txtEndKmgrade);
@@ -275,7 +276,7 @@ bool frmPzhzCond::readCondition(PzhzCond& q)
         if (!a.isEmpty() && !b.isEmpty() && b.toLongLong() < a.toLongLong())
             return refuse(QStringLiteral("起始凭证号应小于终止凭证号！"), txtNo);
         for (QLineEdit* box : {txtNo, txtNo1})
-            if (box->text().trimmed().toLongLong() > 32767) return refuse(QStringLiteral("凭证号超出限制范围"), box, QStringLiteral("凭证"));
+            if (gl::toNumber(box->text()) > 32767) return refuse(QStringLiteral("凭证号超出限制范围"), box, QStringLiteral("凭证"));
         q.noFrom = a.toInt();
         q.noTo = b.toInt();
     } else {

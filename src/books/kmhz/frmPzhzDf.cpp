@@ -1,4 +1,5 @@
 #include "books/kmhz/frmPzhzDf.h"
+#include "platform/db/NumText.h"
 
 #include "books/BookServices.h"
 #include "books/kmhz/OnePageSource.h"
@@ -166,7 +167,7 @@ void frmPzhzDf::rGrade()
     answer = answer.trimmed();
     if (answer.isEmpty() || answer == QString::number(grade_)) return;
     bool ok = false;
-    const int g = answer.toInt(&ok);
+    const int g = gl::toInt(answer, &ok);
     if (!ok || g < 1 || g > max) {
         ui::MsgBox(QStringLiteral("科目级别必须是在1和%1之间的整数").arg(max), ui::vbInformation, QStringLiteral("提示信息"));
         return;

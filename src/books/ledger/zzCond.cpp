@@ -1,4 +1,5 @@
 #include "books/SavedConditions.h"
+#include "platform/db/NumText.h"
 #include "platform/ui/Captions.h"
 #include "books/ledger/zzCond.h"
 
@@ -191,8 +192,8 @@ ZzCond zzCond::condition() const
     ZzCond c;
     c.kmStart = txtKmStart->text().trimmed();
     c.kmEnd = txtKmEnd->text().trimmed();
-    c.gradeStart = txtGradeStart->text().trimmed().toInt();
-    c.gradeEnd = txtGradeEnd->text().trimmed().toInt();
+    c.gradeStart = gl::toInt(txtGradeStart->text());
+    c.gradeEnd = gl::toInt(txtGradeEnd->text());
     c.allEnd = chkAllEnd->isChecked();
     c.includeUnposted = chkInclude->isChecked();
     return c;

@@ -1,4 +1,5 @@
 #include "books/ledger/zzSlPrn.h"
+#include "platform/db/NumText.h"
 #include "platform/ui/Captions.h"
 
 #include "books/BookGrid.h"
@@ -183,8 +184,8 @@ ZzPrintCond zzSlPrn::condition() const
     ZzPrintCond c;
     c.kmStart = txtKmStart->text().trimmed();
     c.kmEnd = txtKmEnd->text().trimmed();
-    c.gradeStart = txtGradeStart->text().trimmed().toInt();
-    c.gradeEnd = txtGradeEnd->text().trimmed().toInt();
+    c.gradeStart = gl::toInt(txtGradeStart->text());
+    c.gradeEnd = gl::toInt(txtGradeEnd->text());
     c.allEnd = chkAllEnd->isChecked();
     c.styleIndex = cboZyStyle->currentIndex();
     c.onlyAccountsOfStyle = Option1->isChecked();

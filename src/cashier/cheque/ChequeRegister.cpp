@@ -1,5 +1,6 @@
 // The cheque register's rows, checks and saves.
 #include "ChequeRegister.h"
+#include "platform/db/NumText.h"
 
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
@@ -151,7 +152,7 @@ QString normalizeChequeDate(const QString& text)
     QDate d;
     if (parts.size() == 3) {
         bool a = false, b = false, c = false;
-        d = QDate(parts[0].toInt(&a), parts[1].toInt(&b), parts[2].toInt(&c));
+        d = QDate(gl::toInt(parts[0], &a), gl::toInt(parts[1], &b), gl::toInt(parts[2], &c));
         if (!(a && b && c)) d = {};
     } else if (t.size() == 8) {
         d = QDate::fromString(t, QStringLiteral("yyyyMMdd"));

@@ -1,5 +1,6 @@
 // Company-side opening items of a bank account.
 #include "QyOpening.h"
+#include "platform/db/NumText.h"
 
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
@@ -91,8 +92,8 @@ QString checkQyVoucherNo(QString& text)
 {
     text = text.trimmed();
     if (text.isEmpty()) return {};
-    bool ok = false;
-    const qlonglong n = text.toLongLong(&ok);
+    int64_t n = 0;
+    const bool ok = gl::parseInteger(text, n);
     if (!ok || n < 0) return QStringLiteral("凭证号非法");
     if (n > 32767) return QStringLiteral("凭证号超出最大值32767");
     return {};

@@ -1,4 +1,5 @@
 #include "Calculator.h"
+#include "platform/db/NumText.h"
 #include <algorithm>
 
 #include <QDialogButtonBox>
@@ -34,7 +35,7 @@ struct Frac {
 // Arithmetic over fractions; any overflow or division by zero marks the whole text bad.
 class Parser {
 public:
-    explicit Parser(const QString& s) : s_(s) {}
+    explicit Parser(const QString& s) : s_(gl::foldWidth(s)) {}
     bool eval(Frac& out)
     {
         out = sum();
@@ -124,7 +125,7 @@ private:
         i128 n = 0, d = 1;
         int digits = 0, decimals = 0;
         bool dot = false;
-        while (i_ < s_.size() && (s_[i_].isDigit() || (s_[i_] == '.' && !dot))) {
+        while (i_ < s_.size() && (gl::isAsciiDigit(s_[i_]) || (s_[i_] == '.' && !dot))) {
             if (s_[i_] == '.') {
                 dot = true;
             } else {

@@ -1,6 +1,7 @@
 #include "ShellUtil.h"
 
 #include "MsgBox.h"
+#include "platform/db/NumText.h"
 #include "platform/session/SysObject.h"
 
 #include <QDialog>
@@ -118,7 +119,7 @@ namespace {
 // Arithmetic of the calculator: + - * / and brackets over decimal numbers.
 class Expr {
 public:
-    explicit Expr(const QString& s) : s_(s) {}
+    explicit Expr(const QString& s) : s_(gl::foldWidth(s)) {}
     bool eval(double& out)
     {
         out = sum();
@@ -166,7 +167,7 @@ private:
             return v;
         }
         const int start = i_;
-        while (i_ < s_.size() && (s_[i_].isDigit() || s_[i_] == '.')) ++i_;
+        while (i_ < s_.size() && (gl::isAsciiDigit(s_[i_]) || s_[i_] == '.')) ++i_;
         bool good = false;
         const double v = s_.mid(start, i_ - start).toDouble(&good);
         if (!good) ok_ = false;

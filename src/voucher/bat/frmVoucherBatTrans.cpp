@@ -1,4 +1,5 @@
 #include "frmVoucherBatTrans.h"
+#include "platform/db/NumText.h"
 #include "platform/ui/Captions.h"
 
 #include "Peltra.h"
@@ -255,7 +256,7 @@ bool frmVoucherBatTransCond::CheckFiltCond()
     }
     if (txtVoucherNo[0]->isEnabled())
         for (int i = 0; i < 2; ++i) {
-            const int v = txtVoucherNo[i]->text().trimmed().toInt();
+            const int v = gl::toInt(txtVoucherNo[i]->text());
             if (v < 0 || v > 32767)
                 return fail(QStringLiteral("凭证号超出限制范围: 1～32767"), ui::vbCritical, QStringLiteral("凭证"), txtVoucherNo[i]);
         }
@@ -273,8 +274,8 @@ VoucherListFilter frmVoucherBatTransCond::BuildFiltSQL() const
     f.withVoided = chkDiscard->isChecked();
     if (optMonth->isChecked()) {
         f.period = cboMonth->currentIndex() + 1;
-        f.noFrom = txtVoucherNo[0]->text().trimmed().toInt();
-        f.noTo = txtVoucherNo[1]->text().trimmed().toInt();
+        f.noFrom = gl::toInt(txtVoucherNo[0]->text());
+        f.noTo = gl::toInt(txtVoucherNo[1]->text());
     } else {
         f.dateFrom = TextToDate(txtDate[0]->text().trimmed());
         f.dateTo = TextToDate(txtDate[1]->text().trimmed());

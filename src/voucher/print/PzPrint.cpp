@@ -1,4 +1,5 @@
 #include "PzPrint.h"
+#include "platform/db/NumText.h"
 
 #include "voucher/PzRights.h"
 #include "voucher/PzSession.h"
@@ -99,8 +100,8 @@ bool parseNoRange(const QString& text, QList<int>& out)
         const QStringList ends = part.split(QLatin1Char('-'));
         if (ends.size() > 2) return false;
         bool ok1 = false, ok2 = false;
-        const int a = ends[0].trimmed().toInt(&ok1);
-        const int b = ends.size() == 2 ? ends[1].trimmed().toInt(&ok2) : a;
+        const int a = gl::toInt(ends[0], &ok1);
+        const int b = ends.size() == 2 ? gl::toInt(ends[1], &ok2) : a;
         if (!ok1 || (ends.size() == 2 && !ok2) || a <= 0 || b < a || b - a > 100000) return false;
         for (int n = a; n <= b; ++n) out << n;
     }

@@ -1,4 +1,5 @@
 #include "PzCompare.h"
+#include "platform/db/NumText.h"
 
 #include "platform/db/DbRecordset.h"
 #include "platform/db/Money.h"
@@ -14,7 +15,7 @@ double plainAmount(const QString& text)
     t.remove(QLatin1Char(','));
     if (t.isEmpty()) return 0;
     bool ok = false;
-    const double v = t.toDouble(&ok);
+    const double v = gl::toNumber(t, &ok);
     return ok ? v : 0;
 }
 

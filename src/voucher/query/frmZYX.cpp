@@ -1,4 +1,5 @@
 #include "frmZYX.h"
+#include "platform/db/NumText.h"
 #include "voucher/window/PzWinUtil.h"
 
 #include "PzQuery.h"
@@ -30,7 +31,7 @@ const QString kNum = QStringLiteral("数字");
 bool numeric(const QString& t, double& v)
 {
     bool ok = false;
-    v = QString(t).remove(QLatin1Char(',')).trimmed().toDouble(&ok);
+    v = gl::toNumber(QString(t).remove(QLatin1Char(',')), &ok);
     return ok;
 }
 

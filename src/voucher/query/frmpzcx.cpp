@@ -1,4 +1,5 @@
 #include "frmpzcx.h"
+#include "platform/db/NumText.h"
 #include "platform/ui/Captions.h"
 #include "voucher/window/PzWinUtil.h"
 
@@ -376,8 +377,8 @@ PzQueryConditions frmpzcx::conditions() const
     q.flag = optObselut->isChecked() ? 1 : Option1->isChecked() ? 2 : 0;
     q.monthMode = OptMonth->isChecked();
     q.period = Combo3->currentIndex() + 1;
-    if (!txtNo->text().trimmed().isEmpty()) q.noFrom = txtNo->text().trimmed().toInt();
-    if (!txtNo1->text().trimmed().isEmpty()) q.noTo = txtNo1->text().trimmed().toInt();
+    if (!txtNo->text().trimmed().isEmpty()) q.noFrom = gl::toInt(txtNo->text());
+    if (!txtNo1->text().trimmed().isEmpty()) q.noTo = gl::toInt(txtNo1->text());
     q.beginDate = TextToDate(txtBeginDate->text().trimmed());
     q.endDate = TextToDate(txtEndDate->text().trimmed());
     q.maker = Combo1->currentText();
@@ -428,7 +429,7 @@ bool frmpzcx::confirm()
         }
     } else {
         for (QLineEdit* box : {txtNo, txtNo1})
-            if (box->text().trimmed().toInt() > 32767) return fail(box, QStringLiteral("凭证号超出限制范围<32767"));
+            if (gl::toInt(box->text()) > 32767) return fail(box, QStringLiteral("凭证号超出限制范围<32767"));
     }
     PzQueryConditions q = conditions();
     if (q.aux) {

@@ -1,4 +1,5 @@
 #include "frmCZFD.h"
+#include "platform/db/NumText.h"
 #include "voucher/window/PzWinUtil.h"
 
 #include "frmPz.h"
@@ -94,21 +95,21 @@ frmCZFD::frmCZFD(int lines, QWidget* parent) : QDialog(parent), lines_(lines)
 
 void frmCZFD::up()
 {
-    const int n = Text1->text().toInt();
+    const int n = gl::toInt(Text1->text());
     if (n < subPageCount(lines_)) Text1->setText(QString::number(n + 1));
     else QApplication::beep();
 }
 
 void frmCZFD::down()
 {
-    const int n = Text1->text().toInt();
+    const int n = gl::toInt(Text1->text());
     if (n > 1) Text1->setText(QString::number(n - 1));
     else QApplication::beep();
 }
 
 bool frmCZFD::ok()
 {
-    const int n = Text1->text().toInt();
+    const int n = gl::toInt(Text1->text());
     if (n < 1 || n > subPageCount(lines_)) return false;
     chosen_ = n;
     pzc().dlgCancel = false;

@@ -1,4 +1,5 @@
 #include "frmFZXInfor.h"
+#include "platform/db/NumText.h"
 #include "platform/ui/Captions.h"
 #include "frmFZXLR.h"
 #include "frmFzFLInput.h"
@@ -797,8 +798,8 @@ bool frmFZXInfor::confirm()
                 QDate d;
                 if (!isCalendarDate(t, d)) return (refuse(i, QStringLiteral("日期型自由项日期值不合法")));
             } else if (type == QStringLiteral("整型")) {
-                bool ok = false;
-                const qlonglong k = t.toLongLong(&ok);
+                int64_t k = 0;
+                const bool ok = gl::parseInteger(t, k);
                 if (!ok) return (refuse(i, QStringLiteral("整型自由项必须为数值")));
                 if (k < -32768 || k > 32767) return (refuse(i, QStringLiteral("整型自由项数值范围必须在[-32768,32767]")));
             } else if (type == QStringLiteral("数字")) {

@@ -1,4 +1,5 @@
 #include "frmPzDlgs.h"
+#include "platform/db/NumText.h"
 #include "platform/ui/Captions.h"
 
 #include "PzWinUtil.h"
@@ -112,7 +113,7 @@ frmCXPZ::frmCXPZ(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitle
 
 int frmCXPZ::period() const { return Combo1->currentIndex() + first_; }
 QString frmCXPZ::csign() const { return Combo2->currentText().section(QLatin1Char(' '), 0, 0).trimmed(); }
-int frmCXPZ::number() const { return Text1->text().trimmed().toInt(); }
+int frmCXPZ::number() const { return gl::toInt(Text1->text()); }
 
 // ---- frmQJ
 

@@ -1,4 +1,5 @@
 #include "frmPzEdit.h"
+#include "platform/db/NumText.h"
 
 #include "platform/db/DbRecordset.h"
 #include "voucher/PzState.h"
@@ -162,15 +163,15 @@ bool cellNumber(const QString& text, double& out)
         return true;
     }
     bool ok = false;
-    out = t.toDouble(&ok);
+    out = gl::toNumber(t, &ok);
     return ok && std::isfinite(out);
 }
 
 int leadingInt(const QString& text)
 {
-    const QString t = text.trimmed();
+    const QString t = gl::foldWidth(text).trimmed();
     int i = 0;
-    while (i < t.size() && t[i].isDigit()) ++i;
+    while (i < t.size() && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9')) ++i;
     return i == 0 ? 0 : t.left(std::min(i, 9)).toInt();
 }
 

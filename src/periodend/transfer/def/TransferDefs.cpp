@@ -1,4 +1,5 @@
 #include "TransferDefs.h"
+#include "platform/db/NumText.h"
 
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
@@ -263,7 +264,7 @@ bool customNumberTaken(DbConnection& c, int number, const QString& exceptTranId)
         const QString id = q.str(QStringLiteral("ctran_id")).trimmed();
         if (id == exceptTranId.trimmed()) continue;
         bool ok = false;
-        if (id.toInt(&ok) == number && ok) return true;
+        if (gl::toInt(id, &ok) == number && ok) return true;
     }
     return false;
 }

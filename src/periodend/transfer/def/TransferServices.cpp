@@ -125,46 +125,27 @@ QString GetAssTypeName(const KmPro& km)
     return {};
 }
 
-AuxCombo auxCombo(const KmPro& km)
-{
-    if (!km.IsAss) return AuxCombo::None;
-    if (km.IsPerson && km.DeptPersonItemClass.isEmpty()) return AuxCombo::Person;
-    if (!km.CusItemClass.isEmpty()) return AuxCombo::CusItem;
-    if (!km.VenItemClass.isEmpty()) return AuxCombo::VenItem;
-    if (km.IsDept && !km.ItemClass.isEmpty()) return AuxCombo::DeptItem;
-    if (km.IsCusDept) return AuxCombo::CusDept;
-    if (km.IsVenDept) return AuxCombo::VenDept;
-    if (km.IsCusOnly) return AuxCombo::CusOnly;
-    if (km.IsVenOnly) return AuxCombo::VenOnly;
-    if (km.IsDept && !km.IsPerson && !km.IsCus && !km.IsVen && km.ItemClass2.isEmpty()) return AuxCombo::DeptOnly;
-    if (!km.ItemClass.isEmpty() && !km.IsDept && !km.IsPerson) return AuxCombo::ItemOnly;
-    return AuxCombo::Other;
-}
-
 QList<AuxItem> auxItems(const KmPro& km)
 {
-    switch (auxCombo(km)) {
-    case AuxCombo::None: return {};
-    case AuxCombo::Person:
+    switch (auxKindOf(km)) {
+    case AuxKind::None: return {};
+    case AuxKind::Person:
         return km.ItemClass.isEmpty() ? QList<AuxItem>{AuxDept, AuxPerson} : QList<AuxItem>{AuxDept, AuxPerson, AuxProject};
-    case AuxCombo::CusItem: return {AuxCus, AuxProject};
-    case AuxCombo::VenItem: return {AuxSup, AuxProject};
-    case AuxCombo::DeptItem: return {AuxDept, AuxProject};
-    case AuxCombo::CusDept: return {AuxCus, AuxDept};
-    case AuxCombo::VenDept: return {AuxSup, AuxDept};
-    case AuxCombo::CusOnly: return {AuxCus};
-    case AuxCombo::VenOnly: return {AuxSup};
-    case AuxCombo::DeptOnly: return {AuxDept};
-    case AuxCombo::ItemOnly: return {AuxProject};
-    case AuxCombo::Other: break;
+    case AuxKind::CusItem: return {AuxCus, AuxProject};
+    case AuxKind::SupItem: return {AuxSup, AuxProject};
+    case AuxKind::DeptItem: return {AuxDept, AuxProject};
+    case AuxKind::CusDept: return {AuxCus, AuxDept};
+    case AuxKind::SupDept: return {AuxSup, AuxDept};
+    case AuxKind::Cus: return {AuxCus};
+    case AuxKind::Sup: return {AuxSup};
+    case AuxKind::Dept: return {AuxDept};
+    case AuxKind::Item: return {AuxProject};
+    case AuxKind::ThreeWay: break;
     }
     return {AuxDept, AuxPerson, AuxCus, AuxSup, AuxProject};
 }
 
-bool hasUnhandledAux(const KmPro& km)
-{
-    return !km.DeptCusItemClass.isEmpty() || !km.DeptVenItemClass.isEmpty() || !km.DeptPersonItemClass.isEmpty();
-}
+bool hasUnhandledAux(const KmPro& km) { return auxKindOf(km) == AuxKind::ThreeWay; }
 
 int CheckKmAssTrans(SysObject& sys, const QString& code)
 {

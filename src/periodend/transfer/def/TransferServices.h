@@ -3,6 +3,8 @@
 // take part in a transfer, the entry that opens a definition window, the outside voucher
 // number and user-defined columns of generated vouchers, and the printing of definition
 // and trial lists.
+#include "periodend/transfer/formula/TransferBalance.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -37,13 +39,11 @@ bool CheckCorrespondAcc(SysObject& sys, const QString& outCode, const QString& i
 // name is profitKind; false after one message.
 bool CheckPLTransferAcc(SysObject& sys, const QString& plCode, const QString& profitCode, const QString& profitKind);
 
-// Auxiliary combination of an account, tested in this order; Other covers the three-way
-// combinations that transfers do not handle.
-enum class AuxCombo { None, Person, CusItem, VenItem, DeptItem, CusDept, VenDept, CusOnly, VenOnly, DeptOnly, ItemOnly, Other };
+// The auxiliary combination of an account is auxKindOf (TransferBalance.h), the one chooser
+// of the definitions and the formula evaluator.
 enum AuxItem { AuxDept = 0, AuxPerson = 1, AuxCus = 2, AuxSup = 3, AuxProject = 4 };
-AuxCombo auxCombo(const KmPro& km);
 // The items the combination keeps, in the order a formula term takes them (a person account
-// keeps its project too when it has a project class). Other keeps every item.
+// keeps its project too when it has a project class). A three-way combination keeps every item.
 QList<AuxItem> auxItems(const KmPro& km);
 
 // ---- module services -------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "ZzdyDialogs.h"
+#include "platform/db/NumText.h"
 #include "platform/ui/Captions.h"
 
 #include "TransferDefs.h"
@@ -134,7 +135,7 @@ void frmZZDYInp::onOk()
         return;
     }
     bool ok = false;
-    const int n = no.toInt(&ok);
+    const int n = gl::toInt(no, &ok);
     if (!ok || n <= 0) {
         ui::MsgBox(QStringLiteral("转账序号必须是正整数"), ui::vbCritical, kTransferTitle);
         Edit1->setFocus();
@@ -142,7 +143,7 @@ void frmZZDYInp::onOk()
     }
     for (const QString& t : taken_) {
         bool tok = false;
-        if (t.trimmed().toInt(&tok) == n && tok) {
+        if (gl::toInt(t, &tok) == n && tok) {
             ui::MsgBox(QStringLiteral("编号已存在"), ui::vbCritical, kTransferTitle);
             Edit1->setFocus();
             return;

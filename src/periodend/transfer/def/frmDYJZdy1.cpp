@@ -1,4 +1,5 @@
 #include "frmDYJZdy1.h"
+#include "platform/db/NumText.h"
 #include "platform/ui/Captions.h"
 
 #include "TransferDefs.h"
@@ -69,7 +70,7 @@ QString fourDigits(const QString& typed)
 {
     const QString t = typed.trimmed();
     bool ok = false;
-    const int n = t.toInt(&ok);
+    const int n = gl::toInt(t, &ok);
     return ok && n >= 0 ? formatTranId(n) : t;
 }
 } // namespace

@@ -1,4 +1,5 @@
 #include "frmZZDY.h"
+#include "platform/db/NumText.h"
 #include "platform/ui/Captions.h"
 
 #include "TransferDefs.h"
@@ -494,7 +495,7 @@ bool frmZZDY::SaveTransfer(bool stepBack)
     if (shown_ < 0 || shown_ >= cboXH->count()) return true;
     CustomTransfer t;
     bool ok = false;
-    const int n = cboXH->itemText(shown_).trimmed().toInt(&ok);
+    const int n = gl::toInt(cboXH->itemText(shown_), &ok);
     t.tranId = ok ? formatTranId(n) : cboXH->itemText(shown_);
     t.text = cboZY->itemText(shown_);
     t.sign = lblSz->text();
@@ -591,7 +592,7 @@ bool frmZZDY::CheckZdyCell(QString& text, int row, int col)
     auto formulaOk = [this, &text](const QString& label) {
         const FormulaCheck fc = checkFormula(text, sys_);
         if (fc.ok()) return true;
-        refuseFrmZZDY(label + fc.text());
+        refuseFrmZZDY(label + fc.message());
         return false;
     };
     switch (col) {
@@ -731,11 +732,12 @@ bool frmZZDY::ZdyRowCheck(int row, int& col)
     const bool known = !code.isEmpty() && sys_.GetKmPro(code, km) && km.Found;
     if (jeCe || jeJg) {
         if (!known || !km.IsEnd) return fail(QStringLiteral("金额公式有差额函数或结果函数,当前行科目必须是末级"), cKM);
-        static const char* labels[] = {"", "个人", "客户项目", "供应商项目", "部门项目", "客户部门", "供应商部门", "客户", "供应商", "部门", "项目"};
+        // By AuxKind: None, ThreeWay, Person, CusItem, SupItem, DeptItem, CusDept, SupDept, Cus, Sup, Dept, Item.
+        static const char* labels[] = {"", "", "个人", "客户项目", "供应商项目", "部门项目", "客户部门", "供应商部门", "客户", "供应商", "部门", "项目"};
         static const char* items[] = {"部门", "个人", "客户", "供应商", "项目"};
-        const AuxCombo combo = auxCombo(km);
-        if (combo != AuxCombo::None && combo != AuxCombo::Other) {
-            QList<AuxItem> need = combo == AuxCombo::Person ? QList<AuxItem>{AuxPerson} : auxItems(km);
+        const AuxKind combo = auxKindOf(km);
+        if (combo != AuxKind::None && combo != AuxKind::ThreeWay) {
+            QList<AuxItem> need = combo == AuxKind::Person ? QList<AuxItem>{AuxPerson} : auxItems(km);
             std::sort(need.begin(), need.end(), [](AuxItem a, AuxItem b) { return nameCol(a) < nameCol(b); });
             for (AuxItem i : need)
                 if (cell(row, nameCol(i)).isEmpty())

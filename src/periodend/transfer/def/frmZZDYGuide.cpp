@@ -4,6 +4,7 @@
 #include "TransferServices.h"
 #include "ZzdyDialogs.h"
 #include "common/Refer.h"
+#include "periodend/transfer/formula/TransferSources.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -543,11 +545,11 @@ void frmZZDYGuide::setAuxBoxes(const QString& code, bool preset)
 {
     KmPro km;
     sys_.GetKmPro(code, km);
-    const AuxCombo combo = auxCombo(km);
+    const AuxKind combo = auxKindOf(km);
     QLineEdit* boxes[] = {txtBm, txtGr, txtKh, txtGys, txtXm};
     QPushButton* btns[] = {cmdBm, cmdGr, cmdKh, cmdGys, cmdXm};
     const QString values[] = {line_.dept, line_.person, line_.cus, line_.sup, line_.item};
-    if (combo == AuxCombo::Other) {
+    if (combo == AuxKind::ThreeWay) {
         // Three-way combinations: the boxes stay as they are.
         return;
     }
@@ -557,7 +559,7 @@ void frmZZDYGuide::setAuxBoxes(const QString& code, bool preset)
         setBox(boxes[i], btns[i], on);
         if (on && preset) boxes[i]->setText(values[i]);
     }
-    if (combo == AuxCombo::None && preset) Option2->setChecked(true);
+    if (combo == AuxKind::None && preset) Option2->setChecked(true);
 }
 
 void frmZZDYGuide::accountLeft()
@@ -627,9 +629,14 @@ void frmZZDYGuide::lookup(int which)
 void frmZZDYGuide::pickFile()
 {
     const bool ty = iGsIndex == 21;
-    const QString f = QFileDialog::getOpenFileName(this, QString(), txtKmc->text(),
+    // The files of the outside data folder; a term names one by its file name.
+    const QString folder = transferDataFolder();
+    const QString f = QFileDialog::getOpenFileName(this, QString(), folder,
                                                    ty ? QStringLiteral("*.mdb (*.mdb)") : QStringLiteral("*.rep (*.rep)"));
-    if (!f.isEmpty()) txtKmc->setText(f);
+    if (!f.isEmpty()) {
+        const QFileInfo fi(f);
+        txtKmc->setText(fi.absoluteDir().canonicalPath() == QFileInfo(folder).canonicalFilePath() ? fi.fileName() : f);
+    }
     txtKmc->setFocus();
 }
 
@@ -662,9 +669,14 @@ bool frmZZDYGuide::buildTerm(QString& text)
         const QString file = txtKmc->text();
         if (file.isEmpty()) return refuseFrmZZDYGuide(QStringLiteral("通用函数的数据库名称不能为空")), false;
         if (file.right(4).toUpper() != QStringLiteral(".MDB")) return refuseFrmZZDYGuide(QStringLiteral("通用函数的数据库类型不对")), false;
-        if (!QFileInfo(file).isFile()) return refuseFrmZZDYGuide(QStringLiteral("指定的数据库不存在")), false;
+        const DataFileState st = outsideDataFile(file);
+        if (st == DataFileState::Refused) return refuseFrmZZDYGuide(GetFormulaErrorText(FmOutsideFolder)), false;
+        if (st == DataFileState::Missing) return refuseFrmZZDYGuide(QStringLiteral("指定的数据库不存在")), false;
         if (txtBmc->text().isEmpty()) return refuseFrmZZDYGuide(QStringLiteral("通用函数的表名称不能为空")), false;
         if (txtBds->text().isEmpty()) return refuseFrmZZDYGuide(QStringLiteral("计算表达式不能为空")), false;
+        TyQuery q;
+        QString why;
+        if (!buildTyQuery(txtBmc->text(), txtBds->text(), txtTj->text(), q, &why)) return refuseFrmZZDYGuide(why), false;
         text = QLatin1Char('(') + file + QLatin1Char(',') + txtBmc->text() + QLatin1Char(',') + txtBds->text();
         if (!txtTj->text().isEmpty()) text += QLatin1Char(',') + txtTj->text();
         text += QLatin1Char(')');
@@ -674,7 +686,9 @@ bool frmZZDYGuide::buildTerm(QString& text)
         const QString file = txtKmc->text();
         if (file.isEmpty()) return refuseFrmZZDYGuide(QStringLiteral("RAVO报表函数的文件名称不能为空")), false;
         if (file.right(4).toUpper() != QStringLiteral(".REP")) return refuseFrmZZDYGuide(QStringLiteral("RAVO报表函数的文件类型不对")), false;
-        if (!QFileInfo(file).isFile()) return refuseFrmZZDYGuide(QStringLiteral("指定的RAVO报表文件不存在")), false;
+        const DataFileState st = outsideDataFile(file);
+        if (st == DataFileState::Refused) return refuseFrmZZDYGuide(GetFormulaErrorText(FmOutsideFolder)), false;
+        if (st == DataFileState::Missing) return refuseFrmZZDYGuide(QStringLiteral("指定的RAVO报表文件不存在")), false;
         if (txtBds->text().isEmpty()) return refuseFrmZZDYGuide(QStringLiteral("行号不能为空")), false;
         if (txtTj->text().isEmpty()) return refuseFrmZZDYGuide(QStringLiteral("列号不能为空")), false;
         text = QLatin1Char('(') + file + QLatin1Char(',') + txtBmc->text() + QLatin1Char(',') + txtBds->text() + QLatin1Char(',')
@@ -737,9 +751,9 @@ bool frmZZDYGuide::buildTerm(QString& text)
 
     text = QLatin1Char('(') + code + QLatin1Char(',') + period;
     if (withDir) text += QLatin1Char(',') + cboFx->currentText();
-    const AuxCombo combo = auxCombo(km);
+    const AuxKind combo = auxKindOf(km);
     const QString c = QStringLiteral(",");
-    if (combo == AuxCombo::Person) {
+    if (combo == AuxKind::Person) {
         const QString& d = aux[AuxDept];
         const QString& p = aux[AuxPerson];
         if (!d.isEmpty() && !p.isEmpty()) text += c + d + c + p;
@@ -747,13 +761,13 @@ bool frmZZDYGuide::buildTerm(QString& text)
         else if (!p.isEmpty()) text += c + c + p;
         else if (!km.ItemClass.isEmpty() && !aux[AuxProject].isEmpty()) text += QStringLiteral(",^^^,") + aux[AuxProject];
         else if (totals) text += QStringLiteral(",*,*");
-    } else if (combo == AuxCombo::Other) {
+    } else if (combo == AuxKind::ThreeWay) {
         if (!aux[AuxDept].isEmpty() || !aux[AuxCus].isEmpty() || !aux[AuxSup].isEmpty() || !aux[AuxPerson].isEmpty()
             || !aux[AuxProject].isEmpty()) {
             ui::MsgBox(QStringLiteral("本版暂不支持这个科目辅助核算的转账定义！"), ui::vbOKOnly, QString());
             return false;
         }
-    } else if (combo != AuxCombo::None) {
+    } else if (combo != AuxKind::None) {
         const QList<AuxItem> items = auxItems(km);
         const QString f = aux[items.value(0)];
         if (items.size() == 1) {

@@ -1,8 +1,9 @@
 #include "TransferFormula.h"
 
+#include "TransferSources.h"
+#include "platform/db/NumText.h"
 #include "platform/session/SysObject.h"
 
-#include <QFileInfo>
 
 #include <cmath>
 #include <stdexcept>
@@ -78,7 +79,8 @@ FormulaNumber FormulaNumber::fromDouble(double v)
 
 bool FormulaNumber::parse(const QString& text, FormulaNumber& out)
 {
-    const QString t = trimBlanks(text);
+    // Full-width digits, signs and points read as their ASCII forms.
+    const QString t = trimBlanks(gl::foldWidth(text));
     int i = 0;
     bool neg = false;
     if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+'))) {
@@ -88,15 +90,16 @@ bool FormulaNumber::parse(const QString& text, FormulaNumber& out)
     i128 whole = 0, frac = 0;
     int fracDigits = 0, digits = 0;
     bool roundUp = false;
-    for (; i < t.size() && t.at(i).isDigit(); ++i, ++digits) {
-        whole = whole * 10 + (t.at(i).unicode() - '0');
+    auto digit = [&t](int k) { return t.at(k) >= QLatin1Char('0') && t.at(k) <= QLatin1Char('9'); };
+    for (; i < t.size() && digit(i); ++i, ++digits) {
+        whole = whole * 10 + (t.at(i).unicode() - u'0');
         if (whole > i128(1) * 1000000000000000000LL * 1000000000LL) return false;
     }
     if (i < t.size() && t.at(i) == QLatin1Char('.')) {
         ++i;
-        for (; i < t.size() && t.at(i).isDigit(); ++i, ++digits) {
+        for (; i < t.size() && digit(i); ++i, ++digits) {
             if (fracDigits < Decimals) {
-                frac = frac * 10 + (t.at(i).unicode() - '0');
+                frac = frac * 10 + (t.at(i).unicode() - u'0');
                 ++fracDigits;
             } else if (fracDigits == Decimals) {
                 roundUp = t.at(i).unicode() >= '5';
@@ -213,22 +216,60 @@ FormulaNumber FormulaNumber::operator-() const { return FormulaNumber() - *this;
 
 namespace {
 
+// Operators, parentheses and the argument comma as a Chinese input method types them in
+// full-width mode read as their ASCII forms.
+QChar formulaSymbol(QChar c)
+{
+    switch (c.unicode()) {
+    case 0xFF0B: return QLatin1Char('+');
+    case 0xFF0D: return QLatin1Char('-');
+    case 0xFF0A: return QLatin1Char('*');
+    case 0xFF0F: return QLatin1Char('/');
+    case 0xFF08: return QLatin1Char('(');
+    case 0xFF09: return QLatin1Char(')');
+    case 0xFF0C: return QLatin1Char(',');
+    case 0xFF0E: return QLatin1Char('.');
+    default: return c;
+    }
+}
+
+bool isFormulaDigit(QChar c) { return gl::asciiDigitValue(c) >= 0; }
+
+bool isNameChar(QChar c, bool first)
+{
+    const QChar f = gl::foldWidth(QString(c)).at(0);
+    if (f.unicode() >= 128) return false;
+    return f.isLetter() || f == QLatin1Char('_') || (!first && f.isDigit());
+}
+
+// How the parser treats the arithmetic: ParseOnly reads the grammar; Check also computes the
+// parts made of constants alone (a term's value is not known, so nothing that depends on it
+// can be wrong); Evaluate computes everything from the values of the terms.
+enum class ParseMode { ParseOnly, Check, Evaluate };
+
+struct Operand {
+    FormulaNumber n;
+    bool known = true;
+};
+
 // expr   := term (('+' | '-') term)*
 // term   := unary (('*' | '/') unary)*
 // unary  := ('+' | '-') unary | primary
 // primary:= number | NAME '(' args ')' | '(' expr ')'
 class Parser {
 public:
-    Parser(const QString& text, const QList<FormulaNumber>* values) : s_(text), values_(values) {}
+    Parser(const QString& text, ParseMode mode, const QList<FormulaNumber>* values = nullptr) : s_(text), mode_(mode), values_(values) {}
 
     int run(FormulaNumber& result)
     {
         skip();
         if (i_ >= s_.size()) return fail(FmSyntax, i_);
-        if (!expr(result)) return code_;
+        Operand v;
+        if (!expr(v)) return code_;
         skip();
         if (i_ < s_.size()) return fail(FmSyntax, i_);
-        if (values_ && next_ != values_->size()) return fail(FmUnknown, int(s_.size()));
+        if (mode_ == ParseMode::Evaluate && next_ != values_->size()) return fail(FmUnknown, int(s_.size()));
+        result = v.n;
         return FmOk;
     }
     QList<FormulaTerm> terms;
@@ -236,6 +277,7 @@ public:
 
 private:
     const QString& s_;
+    ParseMode mode_;
     const QList<FormulaNumber>* values_;
     int i_ = 0;
     int next_ = 0;
@@ -254,7 +296,8 @@ private:
     {
         while (i_ < s_.size() && isBlank(s_.at(i_))) ++i_;
     }
-    bool expr(FormulaNumber& v)
+    QChar peek() const { return i_ < s_.size() ? formulaSymbol(s_.at(i_)) : QChar(); }
+    bool expr(Operand& v)
     {
         if (++depth_ > 200) return fail(FmSyntax, i_), false;
         if (!binary(v, 0)) return false;
@@ -262,73 +305,82 @@ private:
         return true;
     }
     // Level 0: '+' and '-' over level 1; level 1: '*' and '/' over unary operands. Left to right.
-    bool binary(FormulaNumber& v, int level)
+    bool binary(Operand& v, int level)
     {
-        auto operand = [this, level](FormulaNumber& x) { return level == 0 ? binary(x, 1) : unary(x); };
+        auto operand = [this, level](Operand& x) { return level == 0 ? binary(x, 1) : unary(x); };
         if (!operand(v)) return false;
         const QString ops = level == 0 ? QStringLiteral("+-") : QStringLiteral("*/");
         for (;;) {
             skip();
-            if (i_ >= s_.size() || !ops.contains(s_.at(i_))) break;
-            const QChar op = s_.at(i_);
+            if (i_ >= s_.size() || !ops.contains(peek())) break;
+            const QChar op = peek();
             const int at = i_++;
-            FormulaNumber r;
+            Operand r;
             if (!operand(r)) return false;
-            if (!values_) continue; // parsing only: operands are not known
+            if (mode_ == ParseMode::ParseOnly) continue;
+            if (!v.known || !r.known) {
+                // A value that depends on a term is not known here; only a divisor that is
+                // zero whatever the terms hold is wrong.
+                if (op == QLatin1Char('/') && r.known && r.n.isZero()) return fail(FmArith, at), false;
+                v.known = false;
+                continue;
+            }
             bool ok = false;
-            if (op == QLatin1Char('+')) ok = FormulaNumber::add(v, r, v);
-            else if (op == QLatin1Char('-')) ok = FormulaNumber::sub(v, r, v);
-            else if (op == QLatin1Char('*')) ok = FormulaNumber::mul(v, r, v);
-            else ok = FormulaNumber::div(v, r, v);
+            if (op == QLatin1Char('+')) ok = FormulaNumber::add(v.n, r.n, v.n);
+            else if (op == QLatin1Char('-')) ok = FormulaNumber::sub(v.n, r.n, v.n);
+            else if (op == QLatin1Char('*')) ok = FormulaNumber::mul(v.n, r.n, v.n);
+            else ok = FormulaNumber::div(v.n, r.n, v.n);
             if (!ok) return fail(FmArith, at), false;
         }
         return true;
     }
-    bool unary(FormulaNumber& v)
+    bool unary(Operand& v)
     {
         skip();
-        if (i_ < s_.size() && (s_.at(i_) == QLatin1Char('-') || s_.at(i_) == QLatin1Char('+'))) {
-            const bool neg = s_.at(i_) == QLatin1Char('-');
+        if (peek() == QLatin1Char('-') || peek() == QLatin1Char('+')) {
+            const bool neg = peek() == QLatin1Char('-');
             ++i_;
             if (++depth_ > 200) return fail(FmSyntax, i_), false;
             if (!unary(v)) return false;
             --depth_;
-            if (neg && !FormulaNumber::sub(FormulaNumber(), v, v)) return fail(FmArith, i_), false;
+            if (neg && v.known && mode_ != ParseMode::ParseOnly && !FormulaNumber::sub(FormulaNumber(), v.n, v.n))
+                return fail(FmArith, i_), false;
             return true;
         }
         return primary(v);
     }
-    bool primary(FormulaNumber& v)
+    bool primary(Operand& v)
     {
         skip();
         if (i_ >= s_.size()) return fail(FmSyntax, i_), false;
-        const QChar c = s_.at(i_);
+        const QChar c = peek();
         if (c == QLatin1Char('(')) {
             ++i_;
             if (!expr(v)) return false;
             skip();
-            if (i_ >= s_.size() || s_.at(i_) != QLatin1Char(')')) return fail(FmSyntax, i_), false;
+            if (peek() != QLatin1Char(')')) return fail(FmSyntax, i_), false;
             ++i_;
             return true;
         }
-        if (c.isDigit() || c == QLatin1Char('.')) {
+        if (isFormulaDigit(c) || c == QLatin1Char('.')) {
             const int b = i_;
-            while (i_ < s_.size() && (s_.at(i_).isDigit() || s_.at(i_) == QLatin1Char('.'))) ++i_;
-            if (!FormulaNumber::parse(s_.mid(b, i_ - b), v)) return fail(FmSyntax, b), false;
+            while (i_ < s_.size() && (isFormulaDigit(s_.at(i_)) || peek() == QLatin1Char('.'))) ++i_;
+            if (!FormulaNumber::parse(s_.mid(b, i_ - b), v.n)) return fail(FmSyntax, b), false;
+            v.known = true;
             return true;
         }
-        if (c.unicode() < 128 && (c.isLetter() || c == QLatin1Char('_'))) return call(v);
+        if (isNameChar(s_.at(i_), true)) return call(v);
         return fail(FmSyntax, i_), false;
     }
-    bool call(FormulaNumber& v)
+    bool call(Operand& v)
     {
         const int b = i_;
-        while (i_ < s_.size() && s_.at(i_).unicode() < 128 && (s_.at(i_).isLetterOrNumber() || s_.at(i_) == QLatin1Char('_'))) ++i_;
+        while (i_ < s_.size() && isNameChar(s_.at(i_), false)) ++i_;
         FormulaTerm t;
-        t.name = s_.mid(b, i_ - b);
+        t.name = gl::foldWidth(s_.mid(b, i_ - b));
         t.position = b + 1;
         skip();
-        if (i_ >= s_.size() || s_.at(i_) != QLatin1Char('(')) return fail(FmSyntax, i_), false;
+        if (peek() != QLatin1Char('(')) return fail(FmSyntax, i_), false;
         const int open = i_++;
         // Arguments are raw texts: split at commas outside nested parentheses and quotes.
         QStringList args;
@@ -345,17 +397,18 @@ private:
                 cur += ch;
                 continue;
             }
+            const QChar sym = formulaSymbol(ch);
             if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
                 quote = ch;
                 cur += ch;
-            } else if (ch == QLatin1Char('(')) {
+            } else if (sym == QLatin1Char('(')) {
                 ++depth;
                 cur += ch;
-            } else if (ch == QLatin1Char(')')) {
+            } else if (sym == QLatin1Char(')')) {
                 if (depth == 0) break;
                 --depth;
                 cur += ch;
-            } else if (ch == QLatin1Char(',') && depth == 0) {
+            } else if (sym == QLatin1Char(',') && depth == 0) {
                 args << trimBlanks(cur);
                 cur.clear();
                 any = true;
@@ -366,12 +419,14 @@ private:
         ++i_; // ')'
         if (any || !trimBlanks(cur).isEmpty()) args << trimBlanks(cur);
         t.args = args;
-        if (values_) {
+        if (mode_ == ParseMode::Evaluate) {
             if (next_ >= values_->size()) return fail(FmUnknown, b), false;
-            v = values_->at(next_++);
+            v.n = values_->at(next_++);
+            v.known = true;
         } else {
             terms << t;
-            v = FormulaNumber();
+            v.n = FormulaNumber();
+            v.known = false;
         }
         return true;
     }
@@ -381,7 +436,7 @@ private:
 
 int parseFormula(const QString& text, QList<FormulaTerm>* terms, int* errorPos)
 {
-    Parser p(text, nullptr);
+    Parser p(text, ParseMode::ParseOnly);
     FormulaNumber ignored;
     const int code = p.run(ignored);
     if (errorPos) *errorPos = code ? p.pos : 0;
@@ -391,13 +446,26 @@ int parseFormula(const QString& text, QList<FormulaTerm>* terms, int* errorPos)
 
 int evaluateFormula(const QString& text, const QList<FormulaNumber>& values, FormulaNumber& result, int* errorPos)
 {
-    Parser p(text, &values);
+    Parser p(text, ParseMode::Evaluate, &values);
     FormulaNumber v;
     const int code = p.run(v);
     if (errorPos) *errorPos = code ? p.pos : 0;
     result = code ? FormulaNumber() : v;
     return code;
 }
+
+namespace {
+// The arithmetic of a formula whose terms are not known yet: only what follows from its
+// constants can fail (a division by a zero constant, an overflow of constants).
+int checkConstantArithmetic(const QString& text, int* errorPos)
+{
+    Parser p(text, ParseMode::Check);
+    FormulaNumber ignored;
+    const int code = p.run(ignored);
+    if (errorPos) *errorPos = code ? p.pos : 0;
+    return code;
+}
+} // namespace
 
 void FormulaEvaluator::Parse(QString& text, long& errCode, QString& itemList)
 {
@@ -532,6 +600,9 @@ QString GetFormulaErrorText(int code)
     case 22: return QStringLiteral("未指定列号");
     case 23: return QStringLiteral("关键字不合法，只允许输入'单位名称','单位编号','年','季','月','日','自定义'。");
     case 24: return QStringLiteral("指定关键字后必须输入关键字值。");
+    case 25: return QStringLiteral("只能读取外部数据文件夹中的数据文件");
+    case 26: return QStringLiteral("表名不合法");
+    case 27: return QStringLiteral("计算表达式或条件不合法");
     default: return {};
     }
 }
@@ -570,31 +641,48 @@ int formulaPeriod(const QString& arg)
     const QString a = trimBlanks(arg);
     if (a.isEmpty() || a == QStringLiteral("月")) return 0;
     if (a == QStringLiteral("年")) return 30;
-    bool ok = false;
-    const double v = a.toDouble(&ok);
-    if (!ok || v < 1 || v > 12) return -1;
+    double v = 0;
+    if (!gl::parseNumber(a, v) || v < 1 || v > 12) return -1;
     return int(std::lround(v)) < 1 ? 1 : int(std::lround(v));
 }
 
 int formulaDirection(const QString& arg)
 {
-    const QString a = trimBlanks(arg).toUpper();
+    const QString a = trimBlanks(gl::foldWidth(arg)).toUpper();
     if (a.isEmpty()) return -1;
     if (a == QStringLiteral("借") || a == QLatin1String("DR") || a == QLatin1String("J")) return 1;
     if (a == QStringLiteral("贷") || a == QLatin1String("CR") || a == QLatin1String("D")) return 0;
     return -2;
 }
 
-int CheckFormulaItem(QString item, SysObject& sys)
+QString resolveFormulaAccount(SysObject& sys, const QString& arg)
+{
+    const QString code = sys.ResolveKm(arg, 2);
+    if (!code.isEmpty()) return code;
+    const QString folded = gl::foldWidth(arg);
+    return folded == arg ? QString() : sys.ResolveKm(folded, 2);
+}
+
+int CheckFormulaItem(QString item, SysObject& sys) { return CheckFormulaItem(item, sys, nullptr); }
+
+int CheckFormulaItem(QString item, SysObject& sys, QString* detail)
 {
     const QString name = FirstLineUpper(item);
     const int argc = CountFormulaArgs(item);
     auto arg = [&item](long n) { return GetFormulaArg(item, n); };
     auto raw = [&item](long n) { return itemLine(item, n); };
-    auto badAccount = [&sys](const QString& a) { return !a.isEmpty() && sys.ResolveKm(a, 2).isEmpty(); };
+    auto badAccount = [&sys](const QString& a) { return !a.isEmpty() && resolveFormulaAccount(sys, a).isEmpty(); };
     auto badPeriod = [](const QString& p) { return !p.isEmpty() && formulaPeriod(p) < 0; };
-    // Files are named in their own case: the file system here tells case apart.
-    auto exists = [](const QString& path) { return QFileInfo(path).isFile(); };
+    // Files are named in their own case: the file system here tells case apart. Only files of
+    // the outside data folder are read.
+    auto fileCode = [&raw](int missing) {
+        switch (outsideDataFile(raw(1))) {
+        case DataFileState::Ok: return int(FmOk);
+        case DataFileState::Missing: return missing;
+        case DataFileState::Refused: break;
+        }
+        return int(FmOutsideFolder);
+    };
 
     switch (termKind(name)) {
     case TermKind::Balance:
@@ -614,17 +702,30 @@ int CheckFormulaItem(QString item, SysObject& sys)
         return FmOk;
     case TermKind::Difference:
         return (argc < 2 && arg(1).isEmpty()) ? FmOk : FmArgCount;
-    case TermKind::Ty:
+    case TermKind::Ty: {
         if (argc != 3 && argc != 4) return FmArgCount;
         if (raw(1).isEmpty()) return FmNoDatabase;
-        if (!exists(raw(1))) return FmDatabaseMissing;
+        if (const int c = fileCode(FmDatabaseMissing)) return c;
         if (raw(2).isEmpty()) return FmNoTable;
         if (raw(3).isEmpty()) return FmNoExpression;
+        // The names and the grammar; whether the table and columns exist is asked of the file
+        // when the term is read.
+        TyQuery q;
+        QString why;
+        if (tyTableName(raw(2)).isEmpty()) {
+            if (detail) *detail = raw(2);
+            return FmBadTable;
+        }
+        if (!buildTyQuery(raw(2), raw(3), raw(4), q, &why)) {
+            if (detail) *detail = why;
+            return FmBadExpression;
+        }
         return FmOk;
+    }
     case TermKind::Ravo: {
         if (argc != 6) return FmArgCount;
         if (raw(1).isEmpty()) return FmNoReport;
-        if (!exists(raw(1))) return FmReportMissing;
+        if (const int c = fileCode(FmReportMissing)) return c;
         if (raw(3).isEmpty()) return FmNoRow;
         if (raw(4).isEmpty()) return FmNoColumn;
         static const QStringList keywords{QStringLiteral("单位名称"), QStringLiteral("单位编号"), QStringLiteral("年"), QStringLiteral("季"),
@@ -639,11 +740,12 @@ int CheckFormulaItem(QString item, SysObject& sys)
     return FmUnknownFunction;
 }
 
-FormulaNumber formulaPlaceholder()
+QString FormulaCheck::message() const
 {
-    FormulaNumber n;
-    FormulaNumber::parse(QStringLiteral("15204139679.8502"), n);
-    return n;
+    QString m = text();
+    if (position > 0) m += QStringLiteral("（第 %1 个字符）").arg(position);
+    if (!detail.isEmpty()) m += QStringLiteral("：") + detail;
+    return m;
 }
 
 FormulaCheck checkFormula(const QString& formula, SysObject& sys)
@@ -657,19 +759,18 @@ FormulaCheck checkFormula(const QString& formula, SysObject& sys)
     }
     for (const FormulaTerm& t : r.terms) r.itemList += formulaItemText(t);
     if (r.terms.isEmpty()) return r;
-    QList<FormulaNumber> values;
     for (const FormulaTerm& t : r.terms) {
         QString list = formulaItemText(t);
-        const int c = CheckFormulaItem(TakeFormulaItem(list), sys);
+        const int c = CheckFormulaItem(TakeFormulaItem(list), sys, &r.detail);
         if (c != FmOk) {
             r.code = c;
             r.position = t.position;
             return r;
         }
-        values << formulaPlaceholder();
     }
-    FormulaNumber ignored;
-    r.code = evaluateFormula(formula, values, ignored, &at);
+    // The terms' values are not known before generation: only the arithmetic of the
+    // constants can be judged now.
+    r.code = checkConstantArithmetic(formula, &at);
     r.position = r.code ? at : 0;
     return r;
 }

@@ -86,6 +86,9 @@ enum FormulaCode {
     FmNoColumn = 22,
     FmBadKeyword = 23,
     FmNoKeywordValue = 24,
+    FmOutsideFolder = 25,  // a TY or RAVO file that is not an outside data file
+    FmBadTable = 26,
+    FmBadExpression = 27,  // a TY expression or condition outside its grammar
 };
 
 // The expression evaluator: parses into terms and the item list, evaluates with a value list.
@@ -142,8 +145,13 @@ int formulaPeriod(const QString& arg);
 // Direction argument: 1 debit, 0 credit, -1 empty, -2 invalid.
 int formulaDirection(const QString& arg);
 
-// Check of one item (code 0 or 10..24).
+// Check of one item (code 0 or 10..27); detail receives why a TY query was refused.
 int CheckFormulaItem(QString item, SysObject& sys);
+int CheckFormulaItem(QString item, SysObject& sys, QString* detail);
+
+// An account argument: a code or name as ResolveKm (mode 2) takes it, also when typed with
+// full-width digits; empty when it does not resolve.
+QString resolveFormulaAccount(SysObject& sys, const QString& arg);
 
 // Result of a whole check: code, where it was found and the item list.
 struct FormulaCheck {
@@ -151,14 +159,14 @@ struct FormulaCheck {
     int position = 0;     // 1-based character of the failing term or token, 0 when none
     QString itemList;
     QList<FormulaTerm> terms;
+    QString detail;       // why a TY query was refused
     bool ok() const { return code == FmOk; }
     QString text() const { return GetFormulaErrorText(code); }
+    // The text with where it was found ("计算错误（第 9 个字符）") and the detail.
+    QString message() const;
 };
 FormulaCheck checkFormula(const QString& formula, SysObject& sys);
 // The classic form: code, item list handed back through the second argument.
 int CheckTransferFormula(QString& formula, QString& itemList, SysObject& sys);
-
-// The placeholder every term stands for in the trial evaluation of a check.
-FormulaNumber formulaPlaceholder();
 
 } // namespace gl::transfer

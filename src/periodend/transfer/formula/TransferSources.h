@@ -1,17 +1,44 @@
 #pragma once
 // The outside sources of the transfer formulas: TY reads one value from a database file,
-// RAVO one cell of a report file. Both open their file read-only each time and treat the
-// path as data.
+// RAVO one cell of a report file. Both read only files of the outside data folder (a
+// setting), never the program's own databases; TY's table, expression and condition are
+// parsed into one SELECT with checked names and bound values. Files open read-only each time.
 #include "TransferFormula.h"
 
 #include <QString>
+#include <QVariantList>
+#include <functional>
 
 namespace gl::transfer {
 
-// TY: the first column of the first row of "SELECT expression FROM table [WHERE condition]"
-// on an SQLite database file opened read-only. One statement only: a ";" in any part is
-// refused, and the table name is quoted as an identifier. No row, NULL or a non-numeric value
-// give 0 and succeed; false (with error) when the file cannot be opened or the query fails.
+// The folder of the outside data files: the setting "transfer/dataFolder", by default the
+// folder "transfer" of the default data folder.
+QString transferDataFolder();
+void setTransferDataFolder(const QString& folder);
+
+// A file named by a TY or RAVO term. Only a plain file name is accepted, of a regular file
+// that lies in the outside data folder and is not one of the program's own databases.
+enum class DataFileState { Ok, Refused, Missing };
+DataFileState outsideDataFile(const QString& name, QString* path = nullptr);
+
+// The query of a TY term: "SELECT expression FROM table [WHERE condition]". The table and
+// every column are plain names (quoted in the SQL); the expression is arithmetic over columns
+// and numbers with SUM, AVG, MIN, MAX, COUNT and ABS; the condition compares such values and
+// texts ('...' or "...") with =, <>, <, >, <=, >=, LIKE, IN, IS [NOT] NULL, joined by AND, OR,
+// NOT. Numbers and texts are bound. columnOf gives the catalogue's spelling of a column ("" when
+// it is unknown); without it every plain name is taken as written (the check at definition).
+// The table of a TY term as a plain name ("[Goods]" and "Goods" give Goods), "" when it is not one.
+QString tyTableName(const QString& table);
+struct TyQuery {
+    QString sql;
+    QVariantList params;
+};
+bool buildTyQuery(const QString& table, const QString& expression, const QString& condition, TyQuery& out,
+                  QString* error = nullptr, const std::function<QString(const QString&)>& columnOf = {});
+
+// TY: the first column of the first row of the term's query on the outside database file
+// (SQLite, read-only). No row, NULL or a non-numeric value give 0 and succeed; false (with
+// error) when the file is refused or cannot be opened, a name is unknown or the query fails.
 bool readTyValue(const QString& file, const QString& table, const QString& expression, const QString& condition,
                  FormulaNumber& out, QString* error = nullptr);
 
@@ -36,10 +63,12 @@ private:
     int page_ = 0, row_ = -1, col_ = -1;
 };
 
-// RAVO: the leading numeric value of a cell; false when the file, page or cell is refused.
+// RAVO: the leading numeric value of a cell of a report file of the outside data folder;
+// false when the file, page or cell is refused.
 bool readRavoValue(const QString& file, int page, int row, int col, FormulaNumber& out);
 
-// Leading numeric value of a text ("12.5元" -> 12.5, "abc" -> 0), as the report cells give it.
+// Leading numeric value of a text ("12.5元" -> 12.5, "１２" -> 12, "abc" -> 0), as the report
+// cells give it.
 FormulaNumber leadingNumber(const QString& text);
 
 } // namespace gl::transfer

@@ -5,6 +5,7 @@
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/NumText.h"
 #include "platform/db/SqlLike.h"
 #include "platform/session/SysObject.h"
 
@@ -67,6 +68,7 @@ int TransferEngine::FormulaExec(const TransferLine& L, const KmPro& km, const QS
 {
     line_ = &L;
     error_.clear();
+    tooLarge_.clear();
     // A source or a sum that fails midway fails the line, never the run.
     try {
         return lineExec(L, km, jeFor, jeItems, wbFor, wbItems, slFor, slItems);
@@ -143,7 +145,7 @@ int TransferEngine::OneRes(const KmPro& km, const QString& jeFor, QString jeItem
     if (money.isZero()) return LineZero;
     if (!wbFor.isEmpty() && !OneResSub(wbFor, wbItems, foreign)) return LineFailed;
     if (!slFor.isEmpty() && !OneResSub(slFor, slItems, qty)) return LineFailed;
-    AddOneTempLine(money, foreign, qty, km);
+    if (!AddOneTempLine(money, foreign, qty, km)) return LineFailed;
     return LineValue;
 }
 
@@ -172,12 +174,18 @@ bool TransferEngine::auxArgs(const KmPro& km, const QString& a1, const QString& 
         if (col == QLatin1String("csup_id")) return zdySup;
         return zdyItem;
     };
-    auto resolve = [&](const QString& col, const QString& text, const QString& dept) -> QString {
+    auto resolveAs = [&](const QString& col, const QString& text, const QString& dept) -> QString {
         if (col == QLatin1String("cdept_id")) return sys_.ResolveDept(text, 0);
         if (col == QLatin1String("cperson_id")) return sys_.ResolvePerson(text, 0, dept);
         if (col == QLatin1String("ccus_id")) return sys_.ResolveCus(text, 0);
         if (col == QLatin1String("csup_id")) return sys_.ResolveVen(text, 0);
         return sys_.ResolveItem(cls, text, 0);
+    };
+    // A code typed with full-width digits reads as its ASCII form.
+    auto resolve = [&](const QString& col, const QString& text, const QString& dept) -> QString {
+        const QString r = resolveAs(col, text, dept);
+        const QString folded = gl::foldWidth(text);
+        return !r.isEmpty() || folded == text ? r : resolveAs(col, folded, dept);
     };
     auto arg = [&](const QString& col, const QString& text, const QString& dept) -> QString {
         if (text.isEmpty()) {
@@ -241,7 +249,7 @@ TransferEngine::TermOut TransferEngine::OneForExec(QString item)
     case TermKind::Balance:
     case TermKind::Net: {
         const QString a1 = GetFormulaArg(item, 1);
-        const QString code = a1.isEmpty() ? (line_ ? line_->ccode : QString()) : sys_.ResolveKm(a1, 2);
+        const QString code = a1.isEmpty() ? (line_ ? line_->ccode : QString()) : resolveFormulaAccount(sys_, a1);
         const QString p = GetFormulaArg(item, 2);
         int period = formulaPeriod(p);
         if (period == 0) period = month_;
@@ -280,7 +288,7 @@ TransferEngine::TermOut TransferEngine::OneForExec(QString item)
     }
     case TermKind::Result: {
         const QString a1 = GetFormulaArg(item, 1);
-        const QString code = a1.isEmpty() ? QString() : sys_.ResolveKm(a1, 2);
+        const QString code = a1.isEmpty() ? QString() : resolveFormulaAccount(sys_, a1);
         FormulaNumber sum;
         for (const OneTempRow& r : rows_) {
             Money d = r.md, c = r.mc;
@@ -327,7 +335,8 @@ TransferEngine::TermOut TransferEngine::OneForExec(QString item)
         auto rawArg = [&lines](int n) { return n < lines.size() - 1 ? lines.at(n).trimmed() : QString(); };
         auto whole = [](const QString& s) {
             const FormulaNumber n = leadingNumber(s);
-            return int(n.toDouble());
+            const double v = n.toDouble();
+            return v > 1e9 || v < -1e9 ? -1 : int(v);
         };
         t.ok = readRavoValue(rawArg(1), whole(rawArg(2)), whole(rawArg(3)), whole(rawArg(4)), t.value);
         if (!t.ok) error_ = QStringLiteral("RAVO报表取数失败");
@@ -443,7 +452,7 @@ int TransferEngine::EvalByAuxKeys(const KmPro& km, AuxKind kind, const std::vect
         if (!slFor.isEmpty() && !OneForSub(slFor, sl, k, qty)) return LineFailed;
         clearAux();
         SetCurrentAux(kind, keys[k]);
-        AddOneTempLine(money, foreign, qty, km);
+        if (!AddOneTempLine(money, foreign, qty, km)) return LineFailed;
     }
     return produced ? LineValue : LineZero;
 }
@@ -484,14 +493,22 @@ bool TransferEngine::OneForSub(const QString& formula, const std::vector<std::ve
     return evaluateWith(formula, values, out, error_);
 }
 
-void TransferEngine::AddOneTempLine(const FormulaNumber& money, const FormulaNumber& foreign, const FormulaNumber& qty,
+bool TransferEngine::AddOneTempLine(const FormulaNumber& money, const FormulaNumber& foreign, const FormulaNumber& qty,
                                     const KmPro& km)
 {
     FormulaNumber low, high;
     FormulaNumber::parse(QStringLiteral("0.01"), low);
-    FormulaNumber::parse(QStringLiteral("9999999999999.99"), high);
+    FormulaNumber::parse(kLineAmountLimit, high);
     const FormulaNumber mag = money.abs();
-    if (mag < low || high < mag) return;
+    if (mag < low) return true;
+    // An amount no line can hold fails the line: the voucher must not go out without it.
+    for (const FormulaNumber* v : {&money, &foreign}) {
+        if (high < v->abs()) {
+            tooLarge_ = v->toText();
+            error_ = QStringLiteral("金额超出范围");
+            return false;
+        }
+    }
 
     OneTempRow r;
     r.inid = line_->inid;
@@ -528,6 +545,7 @@ void TransferEngine::AddOneTempLine(const FormulaNumber& money, const FormulaNum
     r.citem_id = zdyItem;
     r.citem_class = km.ItemClass2;
     rows_.push_back(r);
+    return true;
 }
 
 } // namespace gl::transfer

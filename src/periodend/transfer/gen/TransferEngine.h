@@ -36,6 +36,9 @@ struct OneTempRow {
     QString cdept_id, cperson_id, ccus_id, csup_id, citem_id, citem_class;
 };
 
+// The largest amount a voucher line holds.
+inline const QString kLineAmountLimit = QStringLiteral("9999999999999.99");
+
 // Line results.
 enum LineResult { LineValue = 0, LineZero = 1, LineFailed = 2 };
 
@@ -56,6 +59,8 @@ public:
     int transferMonth() const { return month_; }
     // Why the last failed term failed (for the log; the caller shows the Part's message).
     QString lastError() const { return error_; }
+    // The amount of the last failed line when no voucher line can hold it ("" otherwise).
+    QString tooLargeAmount() const { return tooLarge_; }
 
     // Current auxiliary values.
     QString zdyDept, zdyPerson, zdyCus, zdySup, zdyItem;
@@ -84,7 +89,7 @@ private:
     void SetCurrentAux(AuxKind kind, const AuxKey& key);
     void clearAux();
     bool keysOf(const KmPro& km, AuxKind kind, std::vector<AuxKey>& keys);
-    void AddOneTempLine(const FormulaNumber& money, const FormulaNumber& foreign, const FormulaNumber& qty, const KmPro& km);
+    bool AddOneTempLine(const FormulaNumber& money, const FormulaNumber& foreign, const FormulaNumber& qty, const KmPro& km);
 
     SysObject& sys_;
     int month_;
@@ -93,6 +98,7 @@ private:
     std::vector<OneTempRow> rows_;
     int inidsub_ = 0;
     QString error_;
+    QString tooLarge_;
 };
 
 } // namespace gl::transfer

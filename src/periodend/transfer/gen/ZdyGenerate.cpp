@@ -60,7 +60,7 @@ int ZdyLineExec(SysObject& sys, TransferEngine& engine, const TransferLine& L)
         if (i > 0 && forms[i].trimmed().isEmpty()) continue;
         const FormulaCheck c = checkFormula(forms[i], sys);
         if (!c.ok()) {
-            error(lineHead(L) + QStringLiteral("\r\n") + prefixes[i] + c.text());
+            error(lineHead(L) + QStringLiteral("\r\n") + prefixes[i] + c.message());
             return LineFailed;
         }
         lists[i] = c.itemList;
@@ -68,7 +68,11 @@ int ZdyLineExec(SysObject& sys, TransferEngine& engine, const TransferLine& L)
     const int r = engine.FormulaExec(L, km, je, lists[0], wb.trimmed().isEmpty() ? QString() : wb, lists[1],
                                      sl.trimmed().isEmpty() ? QString() : sl, lists[2]);
     if (r == LineFailed) {
-        error(lineHead(L) + QStringLiteral("TY()公式不合法或RAVO()公式不合法或有计算错误或辅助项不合法"));
+        if (!engine.tooLargeAmount().isEmpty())
+            error(lineHead(L) + QStringLiteral("金额 ") + engine.tooLargeAmount() + QStringLiteral(" 超出分录可容纳的最大金额 ") +
+                  kLineAmountLimit + QStringLiteral("，本张凭证不生成"));
+        else
+            error(lineHead(L) + QStringLiteral("TY()公式不合法或RAVO()公式不合法或有计算错误或辅助项不合法"));
         return LineFailed;
     }
     return r;
@@ -93,10 +97,10 @@ ZdyRunResult ZdyGenerator::run(const QStringList& numbers, const QString& monthT
         info(QStringLiteral("请选择要结转的凭证"));
         return res;
     }
-    int written = 0;
+    int written = 0, explained = 0;
     try {
         for (const QString& n : numbers)
-            if (!generateOne(n, res.table, written)) break;
+            if (!generateOne(n, res.table, written, explained)) break;
     } catch (const DbError& e) {
         // Nothing half-written is handed over.
         if (progress) progress(QString());
@@ -106,10 +110,11 @@ ZdyRunResult ZdyGenerator::run(const QStringList& numbers, const QString& monthT
     if (progress) progress(QString());
     res.ran = true;
     res.vouchers = written;
+    res.explained = explained;
     return res;
 }
 
-bool ZdyGenerator::generateOne(const QString& number, const QString& table, int& written)
+bool ZdyGenerator::generateOne(const QString& number, const QString& table, int& written, int& explained)
 {
     DbConnection& db = *sys_.AccConn();
     const std::optional<CustomTransfer> t = readCustomTransfer(db, number);
@@ -185,7 +190,9 @@ bool ZdyGenerator::generateOne(const QString& number, const QString& table, int&
         }
     }
     if (!value) {
-        info(QStringLiteral("第 ") + number + QStringLiteral(" 号自定义转账凭证有公式不合法或余额均为零"));
+        // A failed line has said which transfer and why: one message is enough.
+        if (r != LineFailed) info(QStringLiteral("第 ") + number + QStringLiteral(" 号自定义转账凭证有公式不合法或余额均为零"));
+        ++explained;
         return true;
     }
 
@@ -214,7 +221,8 @@ void ZdyGenerate(SysObject& sys, LoginObject* login, int month, bool allAux, con
     const ZdyRunResult r = g.run(numbers, monthText);
     if (!r.ran) return;
     if (r.vouchers == 0) {
-        info(QStringLiteral("没有生成自定义结转转账凭证"));
+        // Each transfer that gave nothing has said so already.
+        if (r.explained == 0) info(QStringLiteral("没有生成自定义结转转账凭证"));
         return;
     }
     handOverVouchTemp(sys, login, QStringLiteral("GL1502"));

@@ -23,6 +23,7 @@ int ZdyLineExec(SysObject& sys, TransferEngine& engine, const TransferLine& L);
 struct ZdyRunResult {
     bool ran = false;          // false: refused at the unposted question or by an error
     int vouchers = 0;          // vouchers written into VouchTemp
+    int explained = 0;         // transfers that gave no voucher, each with its message
     QString table;             // VouchTemp of the run
 };
 
@@ -38,7 +39,7 @@ public:
     ZdyRunResult run(const QStringList& numbers, const QString& monthText);
 
 private:
-    bool generateOne(const QString& number, const QString& table, int& written);
+    bool generateOne(const QString& number, const QString& table, int& written, int& explained);
 
     SysObject& sys_;
     LoginObject* login_;
@@ -47,7 +48,8 @@ private:
 };
 
 // The whole custom run as the generation window's OK does it: run, then the voucher window
-// under "GL1502" when vouchers were written, or "没有生成自定义结转转账凭证".
+// under "GL1502" when vouchers were written, or "没有生成自定义结转转账凭证" when no transfer
+// has said why it gave nothing.
 void ZdyGenerate(SysObject& sys, LoginObject* login, int month, bool allAux, const QStringList& numbers, const QString& monthText,
                  const std::function<void(const QString&)>& progress = {});
 
