@@ -7,9 +7,12 @@
 #include "platform/print/RTPrn.h"
 #include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
+#include "platform/ui/Captions.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -85,6 +88,10 @@ TdBookHead BookRunDialog::tdTexts(const QString& title, const KmPro& km, const Q
     return t;
 }
 
+QRadioButton* BookRunDialog::newOption(const char* name, const QString& text) { return named(new QRadioButton(text, this), name); }
+QCheckBox* BookRunDialog::newCheck(const char* name, const QString& text) { return named(new QCheckBox(text, this), name); }
+QPushButton* BookRunDialog::newButton(const char* name, const QString& text) { return named(new QPushButton(text, this), name); }
+
 void BookRunDialog::addRunControls(QVBoxLayout* root)
 {
     root->addWidget(lblHint);
@@ -143,6 +150,12 @@ long BookRunDialog::sendBook(BookRunOutput& out, const QString& code, int firstP
     if (rc == print::rtpCancelled || rc == print::rtpSilentFailure) return 2;
     if (rc != 0) ShowPrintError(rc, out.books().isEmpty() ? 2 : 1);
     return 0;
+}
+
+void BookRunDialog::finishRun(BookRunOutput& out)
+{
+    const long rc = out.finish();
+    if (rc != 0 && rc != print::rtpCancelled && rc != print::rtpSilentFailure) ShowPrintError(rc, 1);
 }
 
 void BookRunDialog::closeEvent(QCloseEvent* e)

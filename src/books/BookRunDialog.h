@@ -8,10 +8,12 @@
 #include <QDialog>
 #include <memory>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QRadioButton;
 class QVBoxLayout;
 
 namespace gl {
@@ -50,6 +52,10 @@ signals:
 protected:
     // bookKey: print format key of the page set-up ("GLMxz"); taskId: ended on close.
     BookRunDialog(std::shared_ptr<SysObject> sys, QString bookKey, QString taskId, QWidget* parent);
+    // Named controls of the dialog's frames.
+    QRadioButton* newOption(const char* name, const QString& text);
+    QCheckBox* newCheck(const char* name, const QString& text);
+    QPushButton* newButton(const char* name, const QString& text);
     // Puts the hint, the progress and the button row under the dialog's frames.
     void addRunControls(QVBoxLayout* root);
     void setTaskId(const QString& id) { taskId_ = id; }
@@ -69,6 +75,9 @@ protected:
     // 0 sent, 2 cancelled (the run ends); other codes are shown and the run goes on.
     long sendBook(BookRunOutput& out, const QString& code, int firstPageNo, const QString& docName,
                   const BookPrintJob* plain, int lines);
+
+    // Ends the run's output (prints or previews its one document); a failure is shown.
+    void finishRun(BookRunOutput& out);
 
     void closeEvent(QCloseEvent* e) override;
     void reject() override;

@@ -1,4 +1,5 @@
 #include "cashier/BankWindows.h"
+#include "platform/ui/GridFit.h"
 #include "platform/ui/Captions.h"
 #include "cashier/stmt/StmtWindows.h"
 #include "cashier/frmYHFilter.h"
@@ -124,6 +125,7 @@ QTableWidget* grid(const QString& name, const QStringList& heads, QWidget* paren
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
+    ui::keepNumbersWhole(g);
     return g;
 }
 
