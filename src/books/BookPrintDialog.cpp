@@ -21,7 +21,7 @@ namespace gl::books {
 
 BookPrintDialog::BookPrintDialog(std::shared_ptr<SysObject> sys, const QString& name, const QString& title, QString setupKey,
                                  QString taskId, QWidget* parent)
-    : QDialog(parent), sys_(sys ? std::move(sys) : bookSession()), setupKey_(std::move(setupKey)), taskId_(std::move(taskId))
+    : BookTaskDialog(std::move(taskId), parent), sys_(sys ? std::move(sys) : bookSession()), setupKey_(std::move(setupKey))
 {
     setObjectName(name);
     setWindowTitle(title);
@@ -114,7 +114,7 @@ bool BookPrintDialog::checkRanges(const QString& gradeStart, const QString& grad
     return true;
 }
 
-void BookPrintDialog::closeEvent(QCloseEvent* e)
+void BookTaskDialog::closeEvent(QCloseEvent* e)
 {
     if (!bYouCanDo) {
         e->ignore();
@@ -123,7 +123,7 @@ void BookPrintDialog::closeEvent(QCloseEvent* e)
     QDialog::closeEvent(e);
 }
 
-void BookPrintDialog::reject()
+void BookTaskDialog::reject()
 {
     if (!bYouCanDo) return;
     if (!taskEnded_) {

@@ -22,7 +22,24 @@ class RTPrn;
 
 namespace gl::books {
 
-class BookPrintDialog : public QDialog {
+// A print dialog that runs a task: closing is refused while it prints, the task is ended on close.
+class BookTaskDialog : public QDialog {
+    Q_OBJECT
+public:
+    bool bYouCanDo = true;
+
+protected:
+    BookTaskDialog(QString taskId, QWidget* parent) : QDialog(parent), taskId_(std::move(taskId)) {}
+    void setTaskId(const QString& id) { taskId_ = id; }
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+
+private:
+    QString taskId_;
+    bool taskEnded_ = false;
+};
+
+class BookPrintDialog : public BookTaskDialog {
     Q_OBJECT
 public:
     QLineEdit *txtKmStart, *txtKmEnd;
@@ -45,16 +62,11 @@ protected:
     bool checkRanges(const QString& gradeStart, const QString& gradeEnd);
     static void info(const QString& text); // information box "提示信息"
 
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
-
     std::shared_ptr<SysObject> sys_;
     QComboBox* styleBox_ = nullptr;
-    bool bYouCanDo = true;
 
 private:
-    QString setupKey_, taskId_;
-    bool taskEnded_ = false;
+    QString setupKey_;
 };
 
 } // namespace gl::books

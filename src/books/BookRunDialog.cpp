@@ -25,7 +25,7 @@
 namespace gl::books {
 
 BookRunDialog::BookRunDialog(std::shared_ptr<SysObject> sys, QString bookKey, QString taskId, QWidget* parent)
-    : QDialog(parent), sys_(sys ? std::move(sys) : bookSession()), bookKey_(std::move(bookKey)), taskId_(std::move(taskId))
+    : BookTaskDialog(std::move(taskId), parent), sys_(sys ? std::move(sys) : bookSession()), bookKey_(std::move(bookKey))
 {
     lblHint = new QLabel(this);
     lblHint->setObjectName(QStringLiteral("lblHint"));
@@ -156,25 +156,6 @@ void BookRunDialog::finishRun(BookRunOutput& out)
 {
     const long rc = out.finish();
     if (rc != 0 && rc != print::rtpCancelled && rc != print::rtpSilentFailure) ShowPrintError(rc, 1);
-}
-
-void BookRunDialog::closeEvent(QCloseEvent* e)
-{
-    if (!bYouCanDo) {
-        e->ignore();
-        return;
-    }
-    QDialog::closeEvent(e);
-}
-
-void BookRunDialog::reject()
-{
-    if (!bYouCanDo) return;
-    if (!taskEnded_) {
-        taskEnded_ = true;
-        bookTask(taskId_, 0);
-    }
-    QDialog::reject();
 }
 
 } // namespace gl::books

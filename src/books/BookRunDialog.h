@@ -4,6 +4,7 @@
 // buttons disabled, the stop shown); the operator's account rights; the hand-over of one book
 // to the run's output; closing refused while a run is on, the task ended on close.
 #include "books/BookPaging.h"
+#include "books/BookPrintDialog.h"
 
 #include <QDialog>
 #include <memory>
@@ -27,7 +28,7 @@ class RTPrn;
 
 namespace gl::books {
 
-class BookRunDialog : public QDialog {
+class BookRunDialog : public BookTaskDialog {
     Q_OBJECT
 public:
     ~BookRunDialog() override;
@@ -43,7 +44,6 @@ public:
     QProgressBar* prgRun;
     print::RTPrn* RTPrn1;
     bool bUserStop = false;
-    bool bYouCanDo = true;
 
 signals:
     // An account of the run is being built: its code, accounts done, accounts of the range.
@@ -58,7 +58,6 @@ protected:
     QPushButton* newButton(const char* name, const QString& text);
     // Puts the hint, the progress and the button row under the dialog's frames.
     void addRunControls(QVBoxLayout* root);
-    void setTaskId(const QString& id) { taskId_ = id; }
     static void info(const QString& text); // information box "提示信息"
     // The months of the year from the first month of the books; both on the login period.
     void fillMonths(QComboBox* start, QComboBox* end);
@@ -79,15 +78,11 @@ protected:
     // Ends the run's output (prints or previews its one document); a failure is shown.
     void finishRun(BookRunOutput& out);
 
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
-
     std::shared_ptr<SysObject> sys_;
     QVector<PrintedBook> books_;
 
 private:
-    QString bookKey_, taskId_;
-    bool taskEnded_ = false;
+    QString bookKey_;
 };
 
 } // namespace gl::books
