@@ -6,6 +6,7 @@
 #include "platform/login/ProcessSecrets.h"
 #include "platform/ui/GlApplication.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/QtChinese.h"
 #include "common/core/Globals.h"
 #include "shell/SuperLink.h"
 #include "shell/Wiring.h"
@@ -65,6 +66,8 @@ int main(int argc, char** argv)
     app.setApplicationName(QStringLiteral("Tovrel"));
     app.setOrganizationName(QStringLiteral("Tovrel"));
     app.setApplicationVersion(QStringLiteral("8.51"));
+    // Qt's own dialogs speak the program's language (Debian: qt6-translations-l10n).
+    if (!gl::ui::loadQtChinese()) fprintf(stderr, "Qt's Chinese translations are not installed (qt6-translations-l10n)\n");
     if (QFontDatabase::families().contains(QStringLiteral("WenQuanYi Micro Hei")))
         app.setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 10));
 

@@ -1,4 +1,5 @@
 #include "books/BookGrid.h"
+#include "platform/ui/GridFit.h"
 
 #include <QColor>
 #include <QFont>
@@ -175,6 +176,8 @@ void BookGrid::setupFrozen()
     viewport()->stackUnder(frozen_);
     frozen_->hide();
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int size) {
+        // The operator's width is the column's own; a column widened for its amounts is not.
+        if (!fitting_ && col < baseTwips_.size() && size > 0) baseTwips_[col] = size * kTwipsPerPixel;
         if (col < fixedCols_) {
             frozen_->setColumnWidth(col, size);
             updateFrozen();
@@ -238,23 +241,43 @@ void BookGrid::setBookLayout(const BookLayout& layout)
     for (int c = 0; c < layout.count(); ++c) setColWidthTwips(c, layout.columns[c].width);
     fixedCols_ = std::clamp(layout.fixedCols, 0, layout.count());
     frozenHeader_->setBookLayout(&model_->bookLayout());
+    fitNumbers();
     updateFrozen();
+}
+
+void BookGrid::fitNumbers()
+{
+    fitting_ = true;
+    ui::fitNumberColumns(this);
+    fitting_ = false;
 }
 
 void BookGrid::setRows(QVector<BookRow> rows)
 {
     model_->setRows(std::move(rows));
+    // Amounts and quantities are shown whole: their columns take the widest one.
+    fitNumbers();
     if (model_->rowCount() > 0) setCurrentRowIndex(0);
 }
 
 void BookGrid::setColWidthTwips(int col, int twips)
 {
     if (col < 0 || col >= model_->columnCount()) return;
+    if (baseTwips_.size() < model_->columnCount()) baseTwips_.resize(model_->columnCount());
     if (twips <= 0) {
         setColumnHidden(col, true);
     } else {
         setColumnHidden(col, false);
+        fitting_ = true;
         setColumnWidth(col, std::max(1, twips / kTwipsPerPixel));
+        fitting_ = false;
+        baseTwips_[col] = std::max(1, twips / kTwipsPerPixel) * kTwipsPerPixel;
+        // A column set narrower than its amounts still shows them whole.
+        if (model_->rowCount() > 0) {
+            fitting_ = true;
+            ui::fitNumberColumns(this, col);
+            fitting_ = false;
+        }
     }
     if (col < fixedCols_) updateFrozen();
 }
@@ -262,7 +285,8 @@ void BookGrid::setColWidthTwips(int col, int twips)
 int BookGrid::colWidthTwips(int col) const
 {
     if (col < 0 || col >= model_->columnCount() || isColumnHidden(col)) return 0;
-    return columnWidth(col) * kTwipsPerPixel;
+    const int base = col < baseTwips_.size() ? baseTwips_[col] : 0;
+    return base > 0 ? base : columnWidth(col) * kTwipsPerPixel;
 }
 
 QList<int> BookGrid::colWidthsTwips() const

@@ -59,7 +59,9 @@ public:
     const QVector<BookRow>& bookRows() const { return model_->rows(); }
     BookPageModel* pageModel() const { return model_; }
 
-    // Column widths in twips (15 per pixel); 0 hides the column.
+    // Column widths in twips (15 per pixel); 0 hides the column. These are the book's or the
+    // operator's widths, which print and the kept widths use; the view may show a column wider
+    // so that its amounts are whole.
     void setColWidthTwips(int col, int twips);
     int colWidthTwips(int col) const;
     QList<int> colWidthsTwips() const;
@@ -96,11 +98,14 @@ private:
     QVector<Group> groups() const;
     void setupFrozen();
     void updateFrozen();
+    void fitNumbers();
     BookPageModel* model_;
     BookHeaderView* header_;
     QTableView* frozen_ = nullptr;
     BookHeaderView* frozenHeader_ = nullptr;
     int fixedCols_ = 0;
+    QVector<int> baseTwips_; // widths set by the book or the operator
+    bool fitting_ = false;
 };
 
 } // namespace gl::books

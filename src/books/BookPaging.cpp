@@ -247,7 +247,7 @@ long BookRunOutput::add(const QString& code)
     if (!eng.columnBands().isEmpty())
         for (int c : eng.columnBands().first()) {
             b.columnX << x;
-            x += job->colWidths.value(c);
+            x += eng.job().colWidths.value(c); // as laid out: a column may have grown for its numbers
         }
     b.job = job;
     const bool first = books_.isEmpty();
@@ -277,20 +277,29 @@ long BookRunOutput::add(const QString& code)
         return 0;
     }
     case BookPrinter:
-        ctl_.brtpUseSetupDialog = first; // the printer is chosen for the first book
-        return ctl_.rtpPrinting();
-    case BookPreview: return ctl_.rtpPrintPreview();
+    case BookPreview:
+        // Every book of the run goes into one document, printed or previewed at the end.
+        if (first) ctl_.rtpClearDocument();
+        return ctl_.rtpAddToDocument();
     default: return 0;
     }
 }
 
 long BookRunOutput::finish()
 {
+    if (finished_) return 0;
+    finished_ = true;
     if (painter_) {
         painter_->end();
         painter_.reset();
     }
     pdf_.reset();
+    if (books_.isEmpty() || ctl_.documentPageCount() == 0) return 0;
+    if (action_ == BookPrinter) {
+        ctl_.brtpUseSetupDialog = true; // the printer is chosen once for the whole run
+        return ctl_.rtpPrinting();
+    }
+    if (action_ == BookPreview) return ctl_.rtpPrintPreview();
     return 0;
 }
 

@@ -98,15 +98,15 @@ struct PrintedBook {
     QVector<double> columnX; // left edge of every printed column (0.1 mm from the paper's edge)
 };
 
-// Collects the books of a run: to PDF (one file), printer (the printer chosen once, for the
-// first book) or preview (the first book only).
+// Collects the books of a run into one document: a PDF file, the printer (chosen once) or
+// one preview, sent by finish().
 class BookRunOutput {
 public:
     BookRunOutput(print::RTPrn& ctl, int action, QString pdfPath);
     ~BookRunOutput();
     // Hands the book the control is set up for to the output; 0 done, else the control's code.
     long add(const QString& code);
-    // Ends the output (closes the PDF file).
+    // Ends the output: closes the PDF file, or prints or previews the document. The control's code.
     long finish();
     const QVector<PrintedBook>& books() const { return books_; }
 
@@ -117,6 +117,7 @@ private:
     std::unique_ptr<QPdfWriter> pdf_;
     std::unique_ptr<QPainter> painter_;
     QVector<PrintedBook> books_;
+    bool finished_ = false;
 };
 
 } // namespace gl::books

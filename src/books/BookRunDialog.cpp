@@ -7,9 +7,12 @@
 #include "platform/print/RTPrn.h"
 #include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
+#include "platform/ui/Captions.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -22,7 +25,7 @@
 namespace gl::books {
 
 BookRunDialog::BookRunDialog(std::shared_ptr<SysObject> sys, QString bookKey, QString taskId, QWidget* parent)
-    : QDialog(parent), sys_(sys ? std::move(sys) : bookSession()), bookKey_(std::move(bookKey)), taskId_(std::move(taskId))
+    : BookTaskDialog(std::move(taskId), parent), sys_(sys ? std::move(sys) : bookSession()), bookKey_(std::move(bookKey))
 {
     lblHint = new QLabel(this);
     lblHint->setObjectName(QStringLiteral("lblHint"));
@@ -85,6 +88,10 @@ TdBookHead BookRunDialog::tdTexts(const QString& title, const KmPro& km, const Q
     return t;
 }
 
+QRadioButton* BookRunDialog::newOption(const char* name, const QString& text) { return named(new QRadioButton(text, this), name); }
+QCheckBox* BookRunDialog::newCheck(const char* name, const QString& text) { return named(new QCheckBox(text, this), name); }
+QPushButton* BookRunDialog::newButton(const char* name, const QString& text) { return named(new QPushButton(text, this), name); }
+
 void BookRunDialog::addRunControls(QVBoxLayout* root)
 {
     root->addWidget(lblHint);
@@ -145,23 +152,10 @@ long BookRunDialog::sendBook(BookRunOutput& out, const QString& code, int firstP
     return 0;
 }
 
-void BookRunDialog::closeEvent(QCloseEvent* e)
+void BookRunDialog::finishRun(BookRunOutput& out)
 {
-    if (!bYouCanDo) {
-        e->ignore();
-        return;
-    }
-    QDialog::closeEvent(e);
-}
-
-void BookRunDialog::reject()
-{
-    if (!bYouCanDo) return;
-    if (!taskEnded_) {
-        taskEnded_ = true;
-        bookTask(taskId_, 0);
-    }
-    QDialog::reject();
+    const long rc = out.finish();
+    if (rc != 0 && rc != print::rtpCancelled && rc != print::rtpSilentFailure) ShowPrintError(rc, 1);
 }
 
 } // namespace gl::books

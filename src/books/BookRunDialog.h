@@ -4,14 +4,17 @@
 // buttons disabled, the stop shown); the operator's account rights; the hand-over of one book
 // to the run's output; closing refused while a run is on, the task ended on close.
 #include "books/BookPaging.h"
+#include "books/BookPrintDialog.h"
 
 #include <QDialog>
 #include <memory>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QRadioButton;
 class QVBoxLayout;
 
 namespace gl {
@@ -25,7 +28,7 @@ class RTPrn;
 
 namespace gl::books {
 
-class BookRunDialog : public QDialog {
+class BookRunDialog : public BookTaskDialog {
     Q_OBJECT
 public:
     ~BookRunDialog() override;
@@ -41,7 +44,6 @@ public:
     QProgressBar* prgRun;
     print::RTPrn* RTPrn1;
     bool bUserStop = false;
-    bool bYouCanDo = true;
 
 signals:
     // An account of the run is being built: its code, accounts done, accounts of the range.
@@ -50,9 +52,12 @@ signals:
 protected:
     // bookKey: print format key of the page set-up ("GLMxz"); taskId: ended on close.
     BookRunDialog(std::shared_ptr<SysObject> sys, QString bookKey, QString taskId, QWidget* parent);
+    // Named controls of the dialog's frames.
+    QRadioButton* newOption(const char* name, const QString& text);
+    QCheckBox* newCheck(const char* name, const QString& text);
+    QPushButton* newButton(const char* name, const QString& text);
     // Puts the hint, the progress and the button row under the dialog's frames.
     void addRunControls(QVBoxLayout* root);
-    void setTaskId(const QString& id) { taskId_ = id; }
     static void info(const QString& text); // information box "提示信息"
     // The months of the year from the first month of the books; both on the login period.
     void fillMonths(QComboBox* start, QComboBox* end);
@@ -70,15 +75,14 @@ protected:
     long sendBook(BookRunOutput& out, const QString& code, int firstPageNo, const QString& docName,
                   const BookPrintJob* plain, int lines);
 
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
+    // Ends the run's output (prints or previews its one document); a failure is shown.
+    void finishRun(BookRunOutput& out);
 
     std::shared_ptr<SysObject> sys_;
     QVector<PrintedBook> books_;
 
 private:
-    QString bookKey_, taskId_;
-    bool taskEnded_ = false;
+    QString bookKey_;
 };
 
 } // namespace gl::books

@@ -1,5 +1,6 @@
 #include "cashier/BankWindows.h"
 #include "platform/db/NumText.h"
+#include "platform/ui/GridFit.h"
 #include "platform/ui/Captions.h"
 #include "cashier/stmt/StmtWindows.h"
 #include "cashier/frmYHFilter.h"
@@ -125,6 +126,7 @@ QTableWidget* grid(const QString& name, const QStringList& heads, QWidget* paren
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
+    ui::keepNumbersWhole(g);
     return g;
 }
 

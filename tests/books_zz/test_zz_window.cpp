@@ -257,29 +257,32 @@ TEST(ZzWindow, PrintedToPdfAndExportedReadBack)
         EXPECT_TRUE(sheet.contains(QLatin1String(n))) << n;
 }
 
-TEST(ZzSlPrn, PrintRunWritesOneLedgerPerAccount)
+TEST(ZzSlPrn, PrintRunWritesTheAccountsOfTheRangeAsOneDocument)
 {
     WindowEnv e;
     zzSlPrn d(e.sp);
     d.txtKmStart->setText(QStringLiteral("8801"));
     d.txtKmEnd->setText(QStringLiteral("8802"));
-    EXPECT_EQ(d.run(BookPdf, e.tmp.path()), 2);
-    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), e.tmp.filePath(QStringLiteral("8802.pdf")),
-                                                            QStringLiteral("-")});
-    for (const char* s : {"科目8802总账", "[正式账簿]", "上年结转", "1,981.00", "363.00", "贷"})
+    const QString pdf = e.tmp.filePath(QStringLiteral("zz.pdf"));
+    EXPECT_EQ(d.run(BookPdf, pdf), 2);
+    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    for (const char* s : {"科目8801总账", "科目8802总账", "[正式账簿]", "上年结转", "1,981.00", "363.00", "贷"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    // One ledger a page, each numbered on its own.
+    EXPECT_EQ(text.count(QLatin1Char('\f')), 2);
+    EXPECT_EQ(text.count(QStringLiteral("第1页 共1页")), 2);
     // Accounts of another page style only: nothing printed, and the reason said.
     d.Option1->setChecked(true);
     d.cboZyStyle->setCurrentText(QStringLiteral("数量外币式"));
     ui::clearShownMessages();
-    EXPECT_EQ(d.run(BookPdf, e.tmp.path()), 0);
+    EXPECT_EQ(d.run(BookPdf, e.tmp.filePath(QStringLiteral("none.pdf"))), 0);
     ASSERT_FALSE(ui::shownMessages().isEmpty());
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("科目的账页格式与设置的账页格式不符！"));
     // Grades compared as numbers.
     d.Option2->setChecked(true);
     d.txtGradeStart->setText(QStringLiteral("10"));
     d.txtGradeEnd->setText(QStringLiteral("9"));
-    EXPECT_EQ(d.run(BookPdf, e.tmp.path()), 0);
+    EXPECT_EQ(d.run(BookPdf, e.tmp.filePath(QStringLiteral("none.pdf"))), 0);
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("级次范围错误！"));
 }
 
@@ -307,9 +310,9 @@ TEST(ZzSlPrn, ContinuousPaperPrintsTheFieldsOfTheLayout)
     zzSlPrn d(e.sp);
     d.txtKmStart->setText(QStringLiteral("8801"));
     d.txtKmEnd->setText(QStringLiteral("8802"));
-    EXPECT_EQ(d.run(BookPdf, e.tmp.path()), 2);
-    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), e.tmp.filePath(QStringLiteral("8801.pdf")),
-                                                            QStringLiteral("-")});
+    const QString pdf = e.tmp.filePath(QStringLiteral("td.pdf"));
+    EXPECT_EQ(d.run(BookPdf, pdf), 2);
+    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     // The layout's head (first-grade name without 总账 on this paper kind, account, year),
     // the ledger rows without captions, and the tail.
     for (const char* s : {"科目8801|科目8801(8801)|2026", "上年结转", "本月合计", "本年累计", "1,710.00", "1,981.00", "借"})
@@ -323,7 +326,7 @@ TEST(ZzSlPrn, ContinuousPaperPrintsTheFieldsOfTheLayout)
     // Styles without a layout, and a paper kind that has the amount style only.
     ui::clearShownMessages();
     d.cboZyStyle->setCurrentText(QStringLiteral("外币金额式"));
-    EXPECT_EQ(d.run(BookPdf, e.tmp.path()), 0);
+    EXPECT_EQ(d.run(BookPdf, e.tmp.filePath(QStringLiteral("none.pdf"))), 0);
     ASSERT_FALSE(ui::shownMessages().isEmpty());
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("这种账页格式没有套打纸型"));
     d.cboZyStyle->setCurrentText(QStringLiteral("数量外币式"));

@@ -28,25 +28,15 @@
 
 namespace gl::books::balance {
 
-namespace {
-void infoZzYePrn(const QString& t) { ui::MsgBox(t, ui::vbInformation, kMsgTitle); }
-} // namespace
-
-ZzYePrn::ZzYePrn(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialog(parent), sys_(sys ? std::move(sys) : bookSession())
+ZzYePrn::ZzYePrn(std::shared_ptr<SysObject> sys, QWidget* parent)
+    : BookPrintDialog(std::move(sys), QStringLiteral("ZzYePrn"), QStringLiteral("发生额及余额表打印"), QStringLiteral("GLYeb"),
+                      QStringLiteral("GL0304"), parent)
 {
-    setObjectName(QStringLiteral("ZzYePrn"));
-    setWindowTitle(QStringLiteral("发生额及余额表打印"));
     auto* root = new QVBoxLayout(this);
     auto mkEdit = [this](const char* n) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QLatin1String(n));
         return e;
-    };
-    auto mkBtn = [this](const char* n, const QString& t) {
-        auto* b = new QPushButton(t, this);
-        b->setObjectName(QLatin1String(n));
-        b->setAutoDefault(true);
-        return b;
     };
     auto mkSpin = [this](const char* name, const QString& text) {
         auto* b = new QToolButton(this);
@@ -65,18 +55,7 @@ ZzYePrn::ZzYePrn(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialog(pare
     gm->addWidget(new QLabel(QStringLiteral("—"), this));
     gm->addWidget(cboMonthEnd);
 
-    auto* fKm = new QGroupBox(QStringLiteral("科目范围"), this);
-    auto* g = new QGridLayout(fKm);
-    txtKmStart = mkEdit("txtKmStart");
-    txtKmEnd = mkEdit("txtKmEnd");
-    cmdKmStart = mkBtn("cmdKmStart", QStringLiteral("..."));
-    cmdKmEnd = mkBtn("cmdKmEnd", QStringLiteral("..."));
-    g->addWidget(new QLabel(QStringLiteral("开始科目"), this), 0, 0);
-    g->addWidget(txtKmStart, 0, 1);
-    g->addWidget(cmdKmStart, 0, 2);
-    g->addWidget(new QLabel(QStringLiteral("结束科目"), this), 1, 0);
-    g->addWidget(txtKmEnd, 1, 1);
-    g->addWidget(cmdKmEnd, 1, 2);
+    QGroupBox* fKm = accountRangeFrame();
 
     auto* fGrade = new QGroupBox(QStringLiteral("级次范围"), this);
     auto* gg = new QHBoxLayout(fGrade);
@@ -100,28 +79,12 @@ ZzYePrn::ZzYePrn(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialog(pare
 
     auto* fStyle = new QGroupBox(QStringLiteral("账页格式"), this);
     auto* gs = new QVBoxLayout(fStyle);
-    cboZyStyle = new QComboBox(this);
-    cboZyStyle->setObjectName(QStringLiteral("cboZyStyle"));
-    cboZyStyle->addItems(pageStyleTexts());
+    cboZyStyle = pageStyleCombo();
     gs->addWidget(cboZyStyle);
     frames_ = {fMonth, fKm, fGrade, fStyle};
     for (QGroupBox* f : frames_) root->addWidget(f);
-    lblHint = new QLabel(this);
-    lblHint->setObjectName(QStringLiteral("lblHint"));
     root->addWidget(lblHint);
-    auto* b = new QHBoxLayout;
-    cmdSet = mkBtn("cmdSet", QStringLiteral("设置"));
-    cmdPreview = mkBtn("cmdPreview", QStringLiteral("预览"));
-    cmdPrn = mkBtn("cmdPrn", QStringLiteral("打印"));
-    Command3 = mkBtn("Command3", QStringLiteral("取消"));
-    cmdStop = mkBtn("cmdStop", QStringLiteral("停止处理"));
-    cmdStop->setVisible(false);
-    cmdPreview->setDefault(true);
-    for (QPushButton* x : {cmdSet, cmdPreview, cmdPrn, cmdStop, Command3}) b->addWidget(x);
-    root->addLayout(b);
-    RTPrn1 = new print::RTPrn(this);
-    RTPrn1->setObjectName(QStringLiteral("RTPrn1"));
-    RTPrn1->setVisible(false);
+    root->addLayout(buttonRow());
 
     if (sys_) {
         const int first = GetBeginMonth(*sys_);
@@ -136,16 +99,12 @@ ZzYePrn::ZzYePrn(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialog(pare
 
     for (QLineEdit* e : {txtKmStart, txtKmEnd, txtGradeStart, txtGradeEnd})
         connect(e, &QLineEdit::textChanged, this, [this] { changed(); });
-    installKeyFilter(txtKmStart, 0);
-    installKeyFilter(txtKmEnd, 0);
     connect(cboMonthStart, &QComboBox::currentIndexChanged, this, [this] {
         changed();
         if (cboMonthEnd->currentData().toInt() < cboMonthStart->currentData().toInt())
             cboMonthEnd->setCurrentIndex(cboMonthStart->currentIndex());
     });
     connect(cboMonthEnd, &QComboBox::currentIndexChanged, this, [this] { changed(); });
-    connect(cmdKmStart, &QPushButton::clicked, this, [this] { RefKm(txtKmStart); txtKmStart->setFocus(); });
-    connect(cmdKmEnd, &QPushButton::clicked, this, [this] { RefKm(txtKmEnd); txtKmEnd->setFocus(); });
     const int maxGrade = sys_ ? sys_->MaxGrade() : 1;
     connect(StartUpDownUp, &QToolButton::clicked, this, [this, maxGrade] {
         const int g1 = gl::toInt(txtGradeStart->text());
@@ -165,9 +124,6 @@ ZzYePrn::ZzYePrn(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialog(pare
         if (g2 > gl::toInt(txtGradeStart->text())) txtGradeEnd->setText(QString::number(g2 - 1));
     });
     connect(cmdStop, &QPushButton::clicked, this, [this] { stop_.stop(); });
-    connect(cmdSet, &QPushButton::clicked, this, [this] {
-        if (bYouCanDo) PrnSetup(*RTPrn1, QStringLiteral("GLYeb"), cboZyStyle->currentText());
-    });
     auto run = [this](int action) {
         if (!bYouCanDo) return;
         const long rc = PrintYeTable(action);
@@ -175,22 +131,7 @@ ZzYePrn::ZzYePrn(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialog(pare
     };
     connect(cmdPreview, &QPushButton::clicked, this, [run] { run(BookPreview); });
     connect(cmdPrn, &QPushButton::clicked, this, [run] { run(BookPrinter); });
-    connect(Command3, &QPushButton::clicked, this, &ZzYePrn::reject);
     cboMonthStart->setFocus();
-}
-
-bool ZzYePrn::resolveBox(QLineEdit* box)
-{
-    box->setText(box->text().trimmed());
-    if (box->text().isEmpty()) return true;
-    const QString code = sys_->ResolveKm(box->text(), 2, false).trimmed();
-    if (code.isEmpty()) {
-        box->setFocus();
-        infoZzYePrn(QStringLiteral("科目输入非法！"));
-        return false;
-    }
-    box->setText(code);
-    return true;
 }
 
 long ZzYePrn::PrintYeTable(int action, const QString& pdfPath)
@@ -206,20 +147,10 @@ long ZzYePrn::PrintYeTable(int action, const QString& pdfPath)
     };
     try {
         const QString g1 = txtGradeStart->text().trimmed(), g2 = txtGradeEnd->text().trimmed();
-        // Grades compared as numbers.
-        if (!g1.isEmpty() && !g2.isEmpty() && g2.toInt() < g1.toInt()) {
-            infoZzYePrn(QStringLiteral("级次范围错误！"));
-            done();
-            return -1;
-        }
         const bool keep = !changed_;
-        if (!resolveBox(txtKmStart) || !resolveBox(txtKmEnd)) {
-            done();
-            return -1;
-        }
+        const bool ok = checkRanges(g1, g2);
         if (keep) changed_ = false; // resolving the boxes is no change of condition
-        if (!txtKmStart->text().isEmpty() && !txtKmEnd->text().isEmpty() && txtKmStart->text() > txtKmEnd->text()) {
-            infoZzYePrn(QStringLiteral("起始科目不能大于终止科目！"));
+        if (!ok) {
             done();
             return -1;
         }
@@ -239,7 +170,7 @@ long ZzYePrn::PrintYeTable(int action, const QString& pdfPath)
         const bool admin = login ? login->IsAdmin() : sys_->CurUser().IsMaster;
         QString prompt;
         if (!ledger::CheckAccGradeAuth(*sys_, sys_->CurUser().Id, admin, zc, prompt)) {
-            infoZzYePrn(prompt);
+            info(prompt);
             done();
             return -1;
         }
@@ -282,7 +213,7 @@ long ZzYePrn::PrintYeTable(int action, const QString& pdfPath)
             if (!hide) ++shown;
         }
         if (shown == 0) {
-            infoZzYePrn(QStringLiteral("没有可供打印的数据！"));
+            info(QStringLiteral("没有可供打印的数据！"));
             done();
             return -1;
         }
@@ -307,25 +238,6 @@ long ZzYePrn::PrintYeTable(int action, const QString& pdfPath)
     }
     done();
     return rc;
-}
-
-void ZzYePrn::closeEvent(QCloseEvent* e)
-{
-    if (!bYouCanDo) {
-        e->ignore();
-        return;
-    }
-    QDialog::closeEvent(e);
-}
-
-void ZzYePrn::reject()
-{
-    if (!bYouCanDo) return;
-    if (!taskEnded_) {
-        taskEnded_ = true;
-        bookTask(QStringLiteral("GL0304"), 0);
-    }
-    QDialog::reject();
 }
 
 } // namespace gl::books::balance

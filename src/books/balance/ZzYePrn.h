@@ -3,6 +3,7 @@
 // posted vouchers only, printed or previewed in a page style without opening its window
 // (or written to a PDF file). The rows are kept until a condition changes.
 #include "books/BookModel.h"
+#include "books/BookPrintDialog.h"
 
 #include <QDialog>
 #include <memory>
@@ -23,7 +24,7 @@ class RTPrn;
 
 namespace gl::books::balance {
 
-class ZzYePrn : public QDialog {
+class ZzYePrn : public BookPrintDialog {
     Q_OBJECT
 public:
     explicit ZzYePrn(std::shared_ptr<SysObject> sys, QWidget* parent = nullptr);
@@ -35,27 +36,16 @@ public:
     int runs() const { return runs_; }
 
     QComboBox *cboMonthStart, *cboMonthEnd, *cboZyStyle;
-    QLineEdit *txtKmStart, *txtKmEnd, *txtGradeStart, *txtGradeEnd;
-    QPushButton *cmdKmStart, *cmdKmEnd, *cmdPrn, *cmdPreview, *cmdSet, *Command3, *cmdStop;
+    QLineEdit *txtGradeStart, *txtGradeEnd;
     QToolButton *StartUpDownUp, *StartUpDownDown, *EndUpDownUp, *EndUpDownDown;
-    QLabel* lblHint;
-    print::RTPrn* RTPrn1;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
 
 private:
-    bool resolveBox(QLineEdit* box);
     void changed() { changed_ = true; }
 
-    std::shared_ptr<SysObject> sys_;
     QList<QGroupBox*> frames_;
     QVector<BookRow> rows_;
     BookStop stop_;
-    bool bYouCanDo = true;
     bool changed_ = true;
-    bool taskEnded_ = false;
     int runs_ = 0;
 };
 

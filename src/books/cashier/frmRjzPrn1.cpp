@@ -92,58 +92,51 @@ frmRjzPrn1::frmRjzPrn1(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
 {
     setObjectName(QStringLiteral("frmRjzPrn1"));
     auto* root = new QVBoxLayout(this);
-    auto named = [](QWidget* w, const char* n) {
-        w->setObjectName(QLatin1String(n));
-        return w;
-    };
-    auto combo = [&](const char* n) { return static_cast<QComboBox*>(named(new QComboBox(this), n)); };
-    auto option = [&](const char* n, const QString& t) { return static_cast<QRadioButton*>(named(new QRadioButton(t, this), n)); };
-    auto check = [&](const char* n, const QString& t) { return static_cast<QCheckBox*>(named(new QCheckBox(t, this), n)); };
 
-    lblTitle = static_cast<QLabel*>(named(new QLabel(this), "lblTitle"));
+    lblTitle = named(new QLabel(this), "lblTitle");
     root->addWidget(lblTitle);
-    auto* frame3 = static_cast<QGroupBox*>(named(new QGroupBox(QStringLiteral("范围"), this), "Frame3"));
+    auto* frame3 = named(new QGroupBox(QStringLiteral("范围"), this), "Frame3");
     auto* g = new QGridLayout(frame3);
-    cboKm1 = combo("cboKm1");
-    cboKm2 = combo("cboKm2");
+    cboKm1 = named(new QComboBox(this), "cboKm1");
+    cboKm2 = named(new QComboBox(this), "cboKm2");
     g->addWidget(new QLabel(QStringLiteral("科目"), this), 0, 0);
     g->addWidget(cboKm1, 0, 1);
     g->addWidget(cboKm2, 0, 2);
-    optMon = option("optMon", QStringLiteral("按月打印"));
-    cboMonthStart = combo("cboMonthStart");
-    cboMonthEnd = combo("cboMonthEnd");
+    optMon = newOption("optMon", QStringLiteral("按月打印"));
+    cboMonthStart = named(new QComboBox(this), "cboMonthStart");
+    cboMonthEnd = named(new QComboBox(this), "cboMonthEnd");
     g->addWidget(optMon, 1, 0);
     g->addWidget(cboMonthStart, 1, 1);
     g->addWidget(cboMonthEnd, 1, 2);
-    optPage = option("optPage", QStringLiteral("按日打印"));
-    txtDateBegin = static_cast<QLineEdit*>(named(new QLineEdit(this), "txtDateBegin"));
-    txtDateEnd = static_cast<QLineEdit*>(named(new QLineEdit(this), "txtDateEnd"));
+    optPage = newOption("optPage", QStringLiteral("按日打印"));
+    txtDateBegin = named(new QLineEdit(this), "txtDateBegin");
+    txtDateEnd = named(new QLineEdit(this), "txtDateEnd");
     txtDateBegin->setMaxLength(10);
     txtDateEnd->setMaxLength(10);
     g->addWidget(optPage, 2, 0);
     g->addWidget(txtDateBegin, 2, 1);
     g->addWidget(txtDateEnd, 2, 2);
 
-    auto* frame1 = static_cast<QGroupBox*>(named(new QGroupBox(QStringLiteral("选项"), this), "Frame1"));
+    auto* frame1 = named(new QGroupBox(QStringLiteral("选项"), this), "Frame1");
     auto* go = new QGridLayout(frame1);
-    chkAllPrn = check("chkAllPrn", QStringLiteral("若本期无发生也打印"));
-    chkLastPage = check("chkLastPage", QStringLiteral("若最后一页未满页也打印"));
+    chkAllPrn = newCheck("chkAllPrn", QStringLiteral("若本期无发生也打印"));
+    chkLastPage = newCheck("chkLastPage", QStringLiteral("若最后一页未满页也打印"));
     chkLastPage->setChecked(true);
-    chkOpen = check("chkOpen", QStringLiteral("是否按对方科目展开"));
+    chkOpen = newCheck("chkOpen", QStringLiteral("是否按对方科目展开"));
     go->addWidget(chkAllPrn, 0, 0);
     go->addWidget(chkLastPage, 0, 1);
     go->addWidget(chkOpen, 1, 0);
-    auto* frame2 = static_cast<QGroupBox*>(named(new QGroupBox(QStringLiteral("对方科目显示"), this), "Frame2"));
+    auto* frame2 = named(new QGroupBox(QStringLiteral("对方科目显示"), this), "Frame2");
     auto* g2 = new QHBoxLayout(frame2);
-    optName = option("optName", QStringLiteral("名称+编码"));
-    optCode = option("optCode", QStringLiteral("编码"));
+    optName = newOption("optName", QStringLiteral("名称+编码"));
+    optCode = newOption("optCode", QStringLiteral("编码"));
     optCode->setChecked(true);
     g2->addWidget(optName);
     g2->addWidget(optCode);
-    Frame4 = static_cast<QGroupBox*>(named(new QGroupBox(this), "Frame4"));
+    Frame4 = named(new QGroupBox(this), "Frame4");
     auto* g4 = new QHBoxLayout(Frame4);
-    optFirst = option("optFirst", QStringLiteral("一级"));
-    optLast = option("optLast", QStringLiteral("末级"));
+    optFirst = newOption("optFirst", QStringLiteral("一级"));
+    optLast = newOption("optLast", QStringLiteral("末级"));
     optFirst->setChecked(true);
     g4->addWidget(optFirst);
     g4->addWidget(optLast);
@@ -151,12 +144,12 @@ frmRjzPrn1::frmRjzPrn1(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
     g2->addWidget(Frame4);
     go->addWidget(frame2, 2, 0, 1, 2);
 
-    auto* frame5 = static_cast<QGroupBox*>(named(new QGroupBox(QStringLiteral("账页格式"), this), "Frame5"));
+    auto* frame5 = named(new QGroupBox(QStringLiteral("账页格式"), this), "Frame5");
     auto* g5 = new QVBoxLayout(frame5);
-    optStyle2 = option("optStyle2", QStringLiteral("所选科目按所选账页格式打印"));
-    optStyle1 = option("optStyle1", QStringLiteral("打印科目设置中账页格式为所选账页格式的科目"));
+    optStyle2 = newOption("optStyle2", QStringLiteral("所选科目按所选账页格式打印"));
+    optStyle1 = newOption("optStyle1", QStringLiteral("打印科目设置中账页格式为所选账页格式的科目"));
     optStyle2->setChecked(true);
-    cboStyle = combo("cboStyle");
+    cboStyle = named(new QComboBox(this), "cboStyle");
     cboStyle->addItems(pageStyleTexts());
     g5->addWidget(optStyle2);
     g5->addWidget(optStyle1);
@@ -397,10 +390,9 @@ int frmRjzPrn1::run(int action, const QString& pdfPath)
             if (rc == 2) break;
             if (rc == 1) continue;
             ++printed;
-            if (action == BookPreview) break;
         }
         prgRun->setValue(p2 - p1 + 1);
-        out.finish();
+        finishRun(out);
         books_ = out.books();
         if (printed == 0 && !bUserStop)
             info(mismatch ? QStringLiteral("科目的账页格式与设置的账页格式不符！") : QStringLiteral("没有可供打印的科目"));

@@ -105,27 +105,19 @@ MxzPrnCond::MxzPrnCond(std::shared_ptr<SysObject> sys, QWidget* parent)
     setObjectName(QStringLiteral("MxzPrnCond"));
     setWindowTitle(QStringLiteral("明细账打印"));
     auto* root = new QVBoxLayout(this);
-    auto named = [](QWidget* w, const char* n) {
-        w->setObjectName(QLatin1String(n));
-        return w;
-    };
-    auto edit = [&](const char* n) { return static_cast<QLineEdit*>(named(new QLineEdit(this), n)); };
-    auto button = [&](const char* n, const QString& t) { return static_cast<QPushButton*>(named(new QPushButton(t, this), n)); };
-    auto check = [&](const char* n, const QString& t) { return static_cast<QCheckBox*>(named(new QCheckBox(t, this), n)); };
-    auto option = [&](const char* n, const QString& t) { return static_cast<QRadioButton*>(named(new QRadioButton(t, this), n)); };
 
-    auto* frame3 = static_cast<QGroupBox*>(named(new QGroupBox(QStringLiteral("范围"), this), "Frame3"));
+    auto* frame3 = named(new QGroupBox(QStringLiteral("范围"), this), "Frame3");
     auto* g = new QGridLayout(frame3);
-    opnZbu0 = option("opnZbu0", QStringLiteral("账簿"));
-    opnZbu1 = option("opnZbu1", QStringLiteral("账本"));
-    cboKm2 = static_cast<QComboBox*>(named(new QComboBox(this), "cboKm2"));
+    opnZbu0 = newOption("opnZbu0", QStringLiteral("账簿"));
+    opnZbu1 = newOption("opnZbu1", QStringLiteral("账本"));
+    cboKm2 = named(new QComboBox(this), "cboKm2");
     g->addWidget(opnZbu0, 0, 0);
     g->addWidget(opnZbu1, 0, 1);
     g->addWidget(cboKm2, 0, 2, 1, 3);
-    txtKmStart = edit("txtKmStart");
-    txtKmEnd = edit("txtKmEnd");
-    cmdKmStart = button("cmdKmStart", QStringLiteral("..."));
-    cmdKmEnd = button("cmdKmEnd", QStringLiteral("..."));
+    txtKmStart = named(new QLineEdit(this), "txtKmStart");
+    txtKmEnd = named(new QLineEdit(this), "txtKmEnd");
+    cmdKmStart = newButton("cmdKmStart", QStringLiteral("..."));
+    cmdKmEnd = newButton("cmdKmEnd", QStringLiteral("..."));
     installKeyFilter(txtKmStart, 0);
     installKeyFilter(txtKmEnd, 0);
     g->addWidget(new QLabel(QStringLiteral("科目"), this), 1, 0);
@@ -133,50 +125,50 @@ MxzPrnCond::MxzPrnCond(std::shared_ptr<SysObject> sys, QWidget* parent)
     g->addWidget(cmdKmStart, 1, 2);
     g->addWidget(txtKmEnd, 1, 3);
     g->addWidget(cmdKmEnd, 1, 4);
-    cboMonthStart = static_cast<QComboBox*>(named(new QComboBox(this), "cboMonthStart"));
-    cboMonthEnd = static_cast<QComboBox*>(named(new QComboBox(this), "cboMonthEnd"));
+    cboMonthStart = named(new QComboBox(this), "cboMonthStart");
+    cboMonthEnd = named(new QComboBox(this), "cboMonthEnd");
     g->addWidget(new QLabel(QStringLiteral("月份"), this), 2, 0);
     g->addWidget(cboMonthStart, 2, 1);
     g->addWidget(cboMonthEnd, 2, 3);
-    txtGradeStart = edit("txtGradeStart");
-    txtGradeEnd = edit("txtGradeEnd");
+    txtGradeStart = named(new QLineEdit(this), "txtGradeStart");
+    txtGradeEnd = named(new QLineEdit(this), "txtGradeEnd");
     installKeyFilter(txtGradeStart, 1);
     installKeyFilter(txtGradeEnd, 1);
     g->addWidget(new QLabel(QStringLiteral("级次"), this), 3, 0);
     g->addWidget(txtGradeStart, 3, 1);
     g->addWidget(txtGradeEnd, 3, 3);
-    txtPageBegin = edit("txtPageBegin");
+    txtPageBegin = named(new QLineEdit(this), "txtPageBegin");
     installKeyFilter(txtPageBegin, 2);
     g->addWidget(new QLabel(QStringLiteral("起始页号"), this), 4, 0);
     g->addWidget(txtPageBegin, 4, 1);
 
-    auto* frame5 = static_cast<QGroupBox*>(named(new QGroupBox(QStringLiteral("账页格式"), this), "Frame5"));
+    auto* frame5 = named(new QGroupBox(QStringLiteral("账页格式"), this), "Frame5");
     auto* gs = new QVBoxLayout(frame5);
-    cboStyle = static_cast<QComboBox*>(named(new QComboBox(this), "cboStyle"));
+    cboStyle = named(new QComboBox(this), "cboStyle");
     cboStyle->addItems(pageStyleTexts());
-    optStyle1 = option("optStyle1", QStringLiteral("打印科目设置中账页格式为所选账页格式的科目"));
-    optStyle2 = option("optStyle2", QStringLiteral("所选科目按所选账页格式打印"));
+    optStyle1 = newOption("optStyle1", QStringLiteral("打印科目设置中账页格式为所选账页格式的科目"));
+    optStyle2 = newOption("optStyle2", QStringLiteral("所选科目按所选账页格式打印"));
     optStyle1->setChecked(true);
     gs->addWidget(cboStyle);
     gs->addWidget(optStyle1);
     gs->addWidget(optStyle2);
 
-    auto* frame1 = static_cast<QGroupBox*>(named(new QGroupBox(QStringLiteral("选项"), this), "Frame1"));
+    auto* frame1 = named(new QGroupBox(QStringLiteral("选项"), this), "Frame1");
     auto* go = new QGridLayout(frame1);
-    chkUnit = check("chkUnit", QStringLiteral("合并显示"));
-    chkOpen = check("chkOpen", QStringLiteral("是否按对方科目展开"));
-    optFirst = option("optFirst", QStringLiteral("一级科目"));
-    optLast = option("optLast", QStringLiteral("末级科目"));
+    chkUnit = newCheck("chkUnit", QStringLiteral("合并显示"));
+    chkOpen = newCheck("chkOpen", QStringLiteral("是否按对方科目展开"));
+    optFirst = newOption("optFirst", QStringLiteral("一级科目"));
+    optLast = newOption("optLast", QStringLiteral("末级科目"));
     optFirst->setChecked(true);
     auto* counter = new QGroupBox(this);
     auto* gc = new QHBoxLayout(counter);
     gc->addWidget(optFirst);
     gc->addWidget(optLast);
-    chkLastPage = check("chkLastPage", QStringLiteral("若最后一页未满页也打印"));
+    chkLastPage = newCheck("chkLastPage", QStringLiteral("若最后一页未满页也打印"));
     chkLastPage->setChecked(true);
-    Check2 = check("Check2", QStringLiteral("只打印末级科目"));
-    chkHaveYe = check("chkHaveYe", QStringLiteral("若期初有余额,本期无发生也打印"));
-    chkNoYe = check("chkNoYe", QStringLiteral("若期初无余额,本期无发生也打印"));
+    Check2 = newCheck("Check2", QStringLiteral("只打印末级科目"));
+    chkHaveYe = newCheck("chkHaveYe", QStringLiteral("若期初有余额,本期无发生也打印"));
+    chkNoYe = newCheck("chkNoYe", QStringLiteral("若期初无余额,本期无发生也打印"));
     go->addWidget(chkUnit, 0, 0);
     go->addWidget(chkOpen, 0, 1);
     go->addWidget(counter, 1, 0, 1, 2);
@@ -434,11 +426,10 @@ int MxzPrnCond::run(int action, const QString& pdfPath)
             }
             if (rc == 1) continue;
             ++printed;
-            if (action == BookPreview) break; // a preview shows one book
             if (bUserStop) break;
         }
         prgRun->setValue(int(range.size()));
-        out.finish();
+        finishRun(out);
         books_ = out.books();
         if (printed == 0 && !bUserStop)
             info(mismatch ? QStringLiteral("科目的账页格式与设置的账页格式不符！") : QStringLiteral("没有可供打印的科目"));

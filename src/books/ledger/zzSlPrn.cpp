@@ -37,7 +37,6 @@
 namespace gl::books::ledger {
 
 namespace {
-void infoZzSlPrn(const QString& t) { ui::MsgBox(t, ui::vbInformation, kMsgTitle); }
 const QString kNoLayout = QStringLiteral("这种账页格式没有套打纸型");
 
 // A field of a continuous-paper layout: the ledger column it prints (-1 none) and its
@@ -72,33 +71,17 @@ int tdPaperKind()
 }
 } // namespace
 
-zzSlPrn::zzSlPrn(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialog(parent), sys_(sys ? std::move(sys) : bookSession())
+zzSlPrn::zzSlPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
+    : BookPrintDialog(std::move(sys), QStringLiteral("zzSlPrn"), QStringLiteral("三栏式总账打印"), QStringLiteral("GLSl"),
+                      QStringLiteral("GL0302"), parent)
 {
-    setObjectName(QStringLiteral("zzSlPrn"));
-    setWindowTitle(QStringLiteral("三栏式总账打印"));
     auto* root = new QVBoxLayout(this);
     auto mkEdit = [this](const char* n) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QLatin1String(n));
         return e;
     };
-    auto mkBtn = [this](const char* n, const QString& t) {
-        auto* b = new QPushButton(t, this);
-        b->setObjectName(QLatin1String(n));
-        return b;
-    };
-    auto* fKm = new QGroupBox(QStringLiteral("科目范围"), this);
-    auto* g = new QGridLayout(fKm);
-    txtKmStart = mkEdit("txtKmStart");
-    txtKmEnd = mkEdit("txtKmEnd");
-    cmdKmStart = mkBtn("cmdKmStart", QStringLiteral("..."));
-    cmdKmEnd = mkBtn("cmdKmEnd", QStringLiteral("..."));
-    g->addWidget(new QLabel(QStringLiteral("开始科目"), this), 0, 0);
-    g->addWidget(txtKmStart, 0, 1);
-    g->addWidget(cmdKmStart, 0, 2);
-    g->addWidget(new QLabel(QStringLiteral("结束科目"), this), 1, 0);
-    g->addWidget(txtKmEnd, 1, 1);
-    g->addWidget(cmdKmEnd, 1, 2);
+    QGroupBox* fKm = accountRangeFrame();
     auto* fGrade = new QGroupBox(QStringLiteral("级次范围"), this);
     fGrade->setObjectName(QStringLiteral("Frame4"));
     auto* gg = new QHBoxLayout(fGrade);
@@ -116,9 +99,7 @@ zzSlPrn::zzSlPrn(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialog(pare
     gg->addWidget(chkAllEnd);
     auto* fStyle = new QGroupBox(QStringLiteral("账页格式"), this);
     auto* gs = new QVBoxLayout(fStyle);
-    cboZyStyle = new QComboBox(this);
-    cboZyStyle->setObjectName(QStringLiteral("cboZyStyle"));
-    cboZyStyle->addItems(pageStyleTexts());
+    cboZyStyle = pageStyleCombo();
     Option2 = new QRadioButton(QStringLiteral("所选科目按所选账页格式打印"), this);
     Option2->setObjectName(QStringLiteral("Option2"));
     Option2->setChecked(true);
@@ -131,30 +112,14 @@ zzSlPrn::zzSlPrn(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialog(pare
     chkNoYe->setObjectName(QStringLiteral("chkNoYe"));
     chkHaveYe = new QCheckBox(QStringLiteral("科目有年初余额但本年无发生也打印"), this);
     chkHaveYe->setObjectName(QStringLiteral("chkHaveYe"));
-    lblHint = new QLabel(this);
-    lblHint->setObjectName(QStringLiteral("lblHint"));
     root->addWidget(fKm);
     root->addWidget(fGrade);
     root->addWidget(fStyle);
     root->addWidget(chkNoYe);
     root->addWidget(chkHaveYe);
     root->addWidget(lblHint);
-    auto* b = new QHBoxLayout;
-    cmdSet = mkBtn("cmdSet", QStringLiteral("设置"));
-    cmdPreview = mkBtn("cmdPreview", QStringLiteral("预览"));
-    cmdPrn = mkBtn("cmdPrn", QStringLiteral("打印"));
-    Command3 = mkBtn("Command3", QStringLiteral("取消"));
-    cmdStop = mkBtn("cmdStop", QStringLiteral("停止处理"));
-    cmdStop->setVisible(false);
-    cmdPreview->setDefault(true);
-    for (QPushButton* x : {cmdSet, cmdPreview, cmdPrn, cmdStop, Command3}) b->addWidget(x);
-    root->addLayout(b);
-    RTPrn1 = new print::RTPrn(this);
-    RTPrn1->setObjectName(QStringLiteral("RTPrn1"));
-    RTPrn1->setVisible(false);
+    root->addLayout(buttonRow());
 
-    connect(cmdKmStart, &QPushButton::clicked, this, [this] { RefKm(txtKmStart); });
-    connect(cmdKmEnd, &QPushButton::clicked, this, [this] { RefKm(txtKmEnd); });
     connect(chkNoYe, &QCheckBox::toggled, this, [this](bool on) {
         if (on) chkHaveYe->setChecked(true);
         chkHaveYe->setEnabled(!on);
@@ -166,16 +131,12 @@ zzSlPrn::zzSlPrn(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialog(pare
         txtGradeEnd->setText(on ? QString() : QStringLiteral("1"));
     });
     connect(cmdStop, &QPushButton::clicked, this, [this] { bStop = true; });
-    connect(cmdSet, &QPushButton::clicked, this, [this] {
-        if (bYouCanDo) PrnSetup(*RTPrn1, QStringLiteral("GLSl"), cboZyStyle->currentText());
-    });
     connect(cmdPreview, &QPushButton::clicked, this, [this] {
         if (bYouCanDo) run(BookPreview);
     });
     connect(cmdPrn, &QPushButton::clicked, this, [this] {
         if (bYouCanDo) run(BookPrinter);
     });
-    connect(Command3, &QPushButton::clicked, this, &zzSlPrn::reject);
     txtKmStart->setFocus();
 }
 
@@ -192,20 +153,6 @@ ZzPrintCond zzSlPrn::condition() const
     c.printWithoutAnything = chkNoYe->isChecked();
     c.printOpeningOnly = chkHaveYe->isChecked();
     return c;
-}
-
-bool zzSlPrn::resolveBox(QLineEdit* box)
-{
-    box->setText(box->text().trimmed());
-    if (box->text().isEmpty()) return true;
-    const QString code = sys_->ResolveKm(box->text(), 2, false).trimmed();
-    if (code.isEmpty()) {
-        box->setFocus();
-        infoZzSlPrn(QStringLiteral("科目输入非法！"));
-        return false;
-    }
-    box->setText(code);
-    return true;
 }
 
 void zzSlPrn::setRunning(bool on)
@@ -227,27 +174,16 @@ void zzSlPrn::setRunning(bool on)
     }
 }
 
-int zzSlPrn::run(int action, const QString& pdfDir)
+int zzSlPrn::run(int action, const QString& pdfPath)
 {
     if (!sys_) return 0;
     int printed = 0;
+    RTPrn1->rtpClearDocument();
     setRunning(true);
     lblHint->setText(QStringLiteral("正在准备数据!"));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        const QString g1 = txtGradeStart->text().trimmed(), g2 = txtGradeEnd->text().trimmed();
-        // Grades compared as numbers.
-        if (!g1.isEmpty() && !g2.isEmpty() && g1.toInt() > g2.toInt()) {
-            infoZzSlPrn(QStringLiteral("级次范围错误！"));
-            setRunning(false);
-            return 0;
-        }
-        if (!resolveBox(txtKmStart) || !resolveBox(txtKmEnd)) {
-            setRunning(false);
-            return 0;
-        }
-        if (!txtKmStart->text().isEmpty() && !txtKmEnd->text().isEmpty() && txtKmStart->text() > txtKmEnd->text()) {
-            infoZzSlPrn(QStringLiteral("起始科目不能大于终止科目！"));
+        if (!checkRanges(txtGradeStart->text().trimmed(), txtGradeEnd->text().trimmed())) {
             setRunning(false);
             return 0;
         }
@@ -258,7 +194,7 @@ int zzSlPrn::run(int action, const QString& pdfDir)
             auth = std::make_unique<DataAuth>();
             auth->Init(sys_->AccConn(), sys_->CurUser().Id, admin);
             if (auth->AuthSql(QStringLiteral("code")).none) {
-                infoZzSlPrn(QStringLiteral("该操作员无任何科目的权限！"));
+                info(QStringLiteral("该操作员无任何科目的权限！"));
                 setRunning(false);
                 return 0;
             }
@@ -271,12 +207,12 @@ int zzSlPrn::run(int action, const QString& pdfDir)
         if (action == BookPrinter) {
             const int kind = bookPrintEnv().tdPaperKind;
             if (((kind == 1 || kind == 3) && style != PageStyle::Je) || (fit && !HasBookTypeRow(layoutId))) {
-                infoZzSlPrn(kNoLayout);
+                info(kNoLayout);
                 setRunning(false);
                 return 0;
             }
         } else if (fit && !HasBookTypeRows(layoutId)) {
-            infoZzSlPrn(kNoLayout);
+            info(kNoLayout);
             setRunning(false);
             return 0;
         }
@@ -298,7 +234,7 @@ int zzSlPrn::run(int action, const QString& pdfDir)
             QApplication::processEvents();
             if (bStop) break;
             if (auth && !auth->HasRight(QStringLiteral("code"), code)) {
-                infoZzSlPrn(QStringLiteral("您没有科目") + code + QStringLiteral("的查询权限！"));
+                info(QStringLiteral("您没有科目") + code + QStringLiteral("的查询权限！"));
                 break;
             }
             // Posted vouchers only, no currency rows, whatever the window shows.
@@ -307,34 +243,26 @@ int zzSlPrn::run(int action, const QString& pdfDir)
             for (const SlZzRow& r : b.rows) rows.push_back(toBookRow(r, b.code));
             grid.setRows(rows);
             if (rows.isEmpty()) continue;
-            if (fit) {
-                lblHint->setText(QStringLiteral("科目：") + code + QLatin1Char(' ') + b.name + QStringLiteral(" 正在打印!"));
-                QApplication::processEvents();
-                if (bStop) break;
-                const long rc = printContinuous(b, rows, layoutId, style == PageStyle::Je, printed == 0, action,
-                                                action == BookPdf ? QDir(pdfDir).filePath(code + QStringLiteral(".pdf")) : QString());
-                if (rc == print::rtpCancelled || rc == print::rtpSilentFailure) break;
-                if (rc != 0) {
-                    ShowPrintError(rc, action == BookPreview ? 2 : 1);
-                    break;
-                }
-                ++printed;
-                continue;
-            }
-            BookPrintJob job;
-            job.tableKey = QStringLiteral("yeZbprn");
-            job.formatKey = QStringLiteral("GLSl") + pageStyleSuffix(style);
-            job.head = zzPrintHead(b, *sys_);
-            job.head.insert(QStringLiteral("Bm"), QStringLiteral("[正式账簿]"));
-            job.grid = &grid;
-            job.header = &grid;
-            job.repeatEnd = 3;
-            job.docName = b.title;
             lblHint->setText(QStringLiteral("科目：") + code + QLatin1Char(' ') + b.name + QStringLiteral(" 正在打印!"));
             QApplication::processEvents();
             if (bStop) break;
-            const long rc = RunBookPrint(*RTPrn1, job, action,
-                                         action == BookPdf ? QDir(pdfDir).filePath(code + QStringLiteral(".pdf")) : QString());
+            long rc = 0;
+            if (fit) {
+                rc = printContinuous(b, rows, layoutId, style == PageStyle::Je);
+            } else {
+                BookPrintJob job;
+                job.tableKey = QStringLiteral("yeZbprn");
+                job.formatKey = QStringLiteral("GLSl") + pageStyleSuffix(style);
+                job.head = zzPrintHead(b, *sys_);
+                job.head.insert(QStringLiteral("Bm"), QStringLiteral("[正式账簿]"));
+                job.grid = &grid;
+                job.header = &grid;
+                job.repeatEnd = 3;
+                job.docName = b.title;
+                rc = RunBookPrint(*RTPrn1, job, BookPrepareOnly);
+            }
+            // Every account of the range goes into one document.
+            if (rc == 0 && !fit) rc = RTPrn1->rtpAddToDocument();
             if (rc == print::rtpCancelled || rc == print::rtpSilentFailure) break;
             if (rc != 0) {
                 ShowPrintError(rc, action == BookPreview ? 2 : 1);
@@ -342,8 +270,22 @@ int zzSlPrn::run(int action, const QString& pdfDir)
             }
             ++printed;
         }
+        if (printed > 0 && !bStop) {
+            if (printed > 1) RTPrn1->strrtpDocName = QStringLiteral("总账");
+            long rc = 0;
+            if (action == BookPreview) {
+                rc = RTPrn1->rtpPrintPreview();
+            } else if (action == BookPrinter) {
+                RTPrn1->brtpUseSetupDialog = true; // the printer is chosen once for the run
+                rc = RTPrn1->rtpPrinting();
+            } else if (action == BookPdf) {
+                rc = RTPrn1->rtpPrintToPdf(pdfPath);
+            }
+            if (rc != 0 && rc != print::rtpCancelled && rc != print::rtpSilentFailure) ShowPrintError(rc, action == BookPreview ? 2 : 1);
+        }
+        RTPrn1->rtpClearDocument();
         if (printed == 0 && !bStop)
-            infoZzSlPrn(mismatch ? QStringLiteral("科目的账页格式与设置的账页格式不符！") : QStringLiteral("没有打印内容！"));
+            info(mismatch ? QStringLiteral("科目的账页格式与设置的账页格式不符！") : QStringLiteral("没有打印内容！"));
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle);
     }
@@ -351,13 +293,12 @@ int zzSlPrn::run(int action, const QString& pdfDir)
     return printed;
 }
 
-long zzSlPrn::printContinuous(const ZzBook& b, const QVector<BookRow>& rows, long layoutId, bool amountStyle, bool first,
-                              int action, const QString& pdfPath)
+long zzSlPrn::printContinuous(const ZzBook& b, const QVector<BookRow>& rows, long layoutId, bool amountStyle)
 {
     BookPrintEnv& env = bookPrintEnv();
     const std::optional<BookTypeHeader> h = ReadBookTypeHeader(env, layoutId);
     if (!h) {
-        infoZzSlPrn(kNoLayout);
+        info(kNoLayout);
         return print::rtpSilentFailure;
     }
     // The body: one column per field of the layout, one line per ledger row.
@@ -425,33 +366,10 @@ long zzSlPrn::printContinuous(const ZzBook& b, const QVector<BookRow>& rows, lon
     ctl.objrtpBodyGrid = &td;
     ctl.lngrtpBodyRepeatBegin = ctl.lngrtpBodyRepeatEnd = 0;
     ctl.strrtpDocName = b.title;
-    // The printer is chosen once, for the first account of the run.
-    ctl.brtpUseSetupDialog = first;
-    switch (action) {
-    case BookPreview: return ctl.rtpPrintPreview();
-    case BookPrinter: return ctl.rtpPrinting();
-    case BookPdf: return ctl.rtpPrintToPdf(pdfPath);
-    default: return 0;
-    }
-}
-
-void zzSlPrn::closeEvent(QCloseEvent* e)
-{
-    if (!bYouCanDo) {
-        e->ignore();
-        return;
-    }
-    QDialog::closeEvent(e);
-}
-
-void zzSlPrn::reject()
-{
-    if (!bYouCanDo) return;
-    if (!taskEnded_) {
-        taskEnded_ = true;
-        bookTask(QStringLiteral("GL0302"), 0);
-    }
-    QDialog::reject();
+    // The body is this function's: the print is taken into the document before it goes.
+    const long rc = ctl.rtpAddToDocument();
+    ctl.objrtpBodyGrid = nullptr;
+    return rc;
 }
 
 } // namespace gl::books::ledger

@@ -1,4 +1,5 @@
 // The cheque register window.
+#include "platform/ui/GridFit.h"
 #include "frmZpdjNew.h"
 #include "ChequeOverprint.h"
 
@@ -133,6 +134,7 @@ frmZpdjNew::frmZpdjNew(std::shared_ptr<SysObject> sys, QWidget* parent) : QWidge
     MsGrid1->setHorizontalHeaderLabels(chequeHeaders());
     MsGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     MsGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    ui::keepNumbersWhole(MsGrid1);
     MsGrid1->setItemDelegateForColumn(zcPassword, new PasswordDelegate(MsGrid1));
     MsGrid1->verticalHeader()->setDefaultSectionSize(20);
     for (int c = 0; c < zcColCount; ++c) MsGrid1->setColumnWidth(c, kWidths[c] / 15);

@@ -1,4 +1,5 @@
 #include "cashier/query/QueryWindows.h"
+#include "platform/ui/GridFit.h"
 #include "platform/ui/Captions.h"
 #include "cashier/frmYHFilter.h"
 #include "cashier/CashierListPrint.h"
@@ -78,6 +79,7 @@ QTableWidget* listGrid(const QString& name, const QStringList& heads, const QVec
     g->verticalHeader()->setDefaultSectionSize(20);
     g->horizontalHeader()->setFixedHeight(32);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui::keepNumbersWhole(g);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setStyleSheet(QStringLiteral("QTableWidget { selection-background-color: rgb(247,237,236); selection-color: black; }"));

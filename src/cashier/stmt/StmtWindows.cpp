@@ -1,4 +1,5 @@
 // Windows of the bank statement and the opening items of both sides.
+#include "platform/ui/GridFit.h"
 #include "StmtWindows.h"
 #include "platform/ui/Captions.h"
 #include "cashier/CashierListPrint.h"
@@ -188,6 +189,7 @@ CashierGridWindow::CashierGridWindow(SysObject& sys, const QStringList& headers,
     MsGrid1->setHorizontalHeaderLabels(headers);
     MsGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
     MsGrid1->verticalHeader()->setDefaultSectionSize(20);
+    ui::keepNumbersWhole(MsGrid1);
     MsGrid1->installEventFilter(this);
     connect(MsGrid1, &QTableWidget::cellChanged, this, [this](int r, int c) { run([&] { onCellChanged(r, c); }); });
     connect(MsGrid1, &QTableWidget::currentCellChanged, this,
@@ -693,6 +695,7 @@ frmYHDZDImport::frmYHDZDImport(const QByteArray& bytes, QWidget* parent) : QDial
     MSGrid1->setObjectName(QStringLiteral("MSGrid1"));
     MSGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MSGrid1->verticalHeader()->setDefaultSectionSize(20);
+    ui::keepNumbersWhole(MSGrid1);
 
     auto* file = new QHBoxLayout;
     file->addWidget(new QLabel(QStringLiteral("编码："), this));

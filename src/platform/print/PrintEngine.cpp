@@ -2,8 +2,10 @@
 
 #include "PaperSize.h"
 #include "PrintTemplate.h"
+#include "platform/ui/GridFit.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPen>
@@ -16,13 +18,27 @@ namespace {
 
 constexpr double kPointTenths = 3.5278; // one point in 0.1 mm
 constexpr double kMinRowTenths = 25;    // below 2.5 mm a line is unreadable
+constexpr double kNumberFontFloor = 0.75; // a number's font gives way to here, then its column widens
 
 QRectF toDev(double x, double y, double w, double h, double k)
 {
     return QRectF(x * k, y * k, w * k, h * k);
 }
 
-// Draws text inside a cell: shrinks the font down to 60 % before eliding.
+// Width of a text in 0.1 mm, measured at printer resolution.
+double printTextTenths(const QFont& f, const QString& text)
+{
+    static const QImage device = [] {
+        QImage img(1, 1, QImage::Format_Mono);
+        img.setDotsPerMeterX(23622); // 600 dpi
+        img.setDotsPerMeterY(23622);
+        return img;
+    }();
+    return QFontMetricsF(f, &device).horizontalAdvance(text) * 254.0 / 600.0;
+}
+
+// Draws text inside a cell: shrinks the font down to 60 % before eliding; a number shrinks
+// as far as it must and is never elided.
 void drawFitted(QPainter& p, const QRectF& r, const QString& text, int align, const QFont& base, bool wrap = false)
 {
     if (text.isEmpty()) return;
@@ -42,15 +58,28 @@ void drawFitted(QPainter& p, const QRectF& r, const QString& text, int align, co
         p.drawText(inner, flags | Qt::TextWordWrap, text);
         return;
     }
+    const bool number = ui::isNumberText(text);
     QFontMetricsF fm(f, p.device());
     double w = fm.horizontalAdvance(text);
     if (w > inner.width() && w > 0) {
-        const double factor = std::max(0.6, inner.width() / w);
-        f.setPointSizeF(base.pointSizeF() * factor);
+        const double factor = number ? inner.width() / w * 0.98 : std::max(0.6, inner.width() / w);
+        f.setPointSizeF(std::max(0.5, base.pointSizeF() * factor));
         fm = QFontMetricsF(f, p.device());
         w = fm.horizontalAdvance(text);
     }
     p.setFont(f);
+    if (number) {
+        // Whatever the rounding of the smaller font, the whole number is painted.
+        QRectF whole = inner;
+        if (w > inner.width()) {
+            const double more = w - inner.width();
+            if (flags & Qt::AlignRight) whole.setLeft(whole.left() - more);
+            else if (flags & Qt::AlignHCenter) whole.adjust(-more / 2, 0, more / 2, 0);
+            else whole.setRight(whole.right() + more);
+        }
+        p.drawText(whole, flags | Qt::TextSingleLine | Qt::TextDontClip, text);
+        return;
+    }
     const QString shown = w > inner.width() ? fm.elidedText(text, Qt::ElideRight, inner.width()) : text;
     p.drawText(inner, flags | Qt::TextSingleLine, shown);
 }
@@ -89,8 +118,55 @@ int PrintEngine::prepare()
         || availH < 100)
         return 42;
 
+    // Rows: fixed lines per page; the line height gives way when they do not fit.
+    const double basePt = job_.font.pointSizeF() > 0 ? job_.font.pointSizeF() : 9.0;
+    fontPt_ = basePt;
+    rowH_ = basePt * kPointTenths * 1.8;
+    const double headH = job_.head ? job_.head->height : 0;
+    const double tailH = job_.tail ? job_.tail->height : 0;
+    const int capRows = job_.fitMode ? 0 : int(job_.captions.size());
+    const double bodyH = availH - headH - tailH;
+    if (job_.fitMode) {
+        if (job_.fitRowHeight > 0) rowH_ = job_.fitRowHeight;
+        perPage_ = job_.fitRows > 0 ? job_.fitRows : int(std::floor(bodyH / rowH_));
+        if (perPage_ < 1) return 50;
+    } else if (job_.bodyRows > 0) {
+        perPage_ = job_.bodyRows;
+        if ((capRows + perPage_) * rowH_ > bodyH) rowH_ = bodyH / (capRows + perPage_);
+        if (rowH_ < kMinRowTenths) return 50;
+    } else {
+        perPage_ = int(std::floor(bodyH / rowH_)) - capRows;
+        if (perPage_ < 1) return 50;
+    }
+    fontPt_ = std::min(basePt, rowH_ / (kPointTenths * 1.35));
+
     // Columns: only those with a width; pages across when the body is wider than the paper.
     const int nCols = int(job_.colWidths.size());
+    // Numbers keep their whole text: a narrower font down to a floor, then a wider column.
+    // Forms on continuous paper keep their columns (the number shrinks in its cell).
+    QVector<bool> numberCol(nCols, false);
+    if (!job_.fitMode) {
+        QFont floorFont = job_.font;
+        floorFont.setPointSizeF(fontPt_ * kNumberFontFloor);
+        for (int c = 0; c < nCols; ++c) {
+            if (job_.colWidths[c] <= 0) continue;
+            double widest = 0;
+            QString widestText;
+            for (const QStringList& row : job_.rows) {
+                const QString& t = row.value(c);
+                if (t.size() < widestText.size() || !ui::isNumberText(t)) continue;
+                const double tw = printTextTenths(floorFont, t.trimmed());
+                if (tw > widest) {
+                    widest = tw;
+                    widestText = t;
+                }
+            }
+            if (widestText.isEmpty()) continue;
+            numberCol[c] = true;
+            // The cell's padding takes at most 8 % a side.
+            job_.colWidths[c] = std::max(job_.colWidths[c], widest / 0.84 + 4);
+        }
+    }
     QVector<int> printed;
     double total = 0;
     for (int c = 0; c < nCols; ++c)
@@ -98,6 +174,17 @@ int PrintEngine::prepare()
             printed.append(c);
             total += job_.colWidths[c];
         }
+    if (total > availW && !job_.paged) {
+        // Narrowed to fit: the text columns give way first, so the numbers stay whole.
+        double numbers = 0, texts = 0;
+        for (int c : printed) (numberCol[c] ? numbers : texts) += job_.colWidths[c];
+        const double factor = texts > 0 ? (availW - numbers) / texts : 0;
+        if (factor >= 0.35) {
+            for (int c : printed)
+                if (!numberCol[c]) job_.colWidths[c] *= factor;
+            total = availW;
+        }
+    }
     if (job_.repeatBegin >= 0 || job_.repeatEnd >= 0) {
         if (job_.repeatBegin < 0 || job_.repeatBegin >= std::max(nCols, 1)) return 26;
         if (job_.repeatEnd < job_.repeatBegin || job_.repeatEnd >= nCols) return 27;
@@ -132,28 +219,6 @@ int PrintEngine::prepare()
         }
     }
 
-    // Rows: fixed lines per page; the line height gives way when they do not fit.
-    const double basePt = job_.font.pointSizeF() > 0 ? job_.font.pointSizeF() : 9.0;
-    fontPt_ = basePt;
-    rowH_ = basePt * kPointTenths * 1.8;
-    const double headH = job_.head ? job_.head->height : 0;
-    const double tailH = job_.tail ? job_.tail->height : 0;
-    const int capRows = job_.fitMode ? 0 : int(job_.captions.size());
-    const double bodyH = availH - headH - tailH;
-    if (job_.fitMode) {
-        if (job_.fitRowHeight > 0) rowH_ = job_.fitRowHeight;
-        perPage_ = job_.fitRows > 0 ? job_.fitRows : int(std::floor(bodyH / rowH_));
-        if (perPage_ < 1) return 50;
-    } else if (job_.bodyRows > 0) {
-        perPage_ = job_.bodyRows;
-        if ((capRows + perPage_) * rowH_ > bodyH) rowH_ = bodyH / (capRows + perPage_);
-        if (rowH_ < kMinRowTenths) return 50;
-    } else {
-        perPage_ = int(std::floor(bodyH / rowH_)) - capRows;
-        if (perPage_ < 1) return 50;
-    }
-    fontPt_ = std::min(basePt, rowH_ / (kPointTenths * 1.35));
-
     const int nRows = int(job_.rows.size());
     const int blocks = std::max(1, (nRows + perPage_ - 1) / perPage_);
     for (int b = 0; b < blocks; ++b)
@@ -167,25 +232,105 @@ int PrintEngine::prepare()
     return 0;
 }
 
+QVector<PrintEngine::PlacedText> PrintEngine::placeBand(const Band& b, const QMap<QString, QString>& values, int pageNo,
+                                                     const std::function<double(const QFont&, const QString&)>& measure) const
+{
+    const double bandW = pageTenths_.width() - job_.marginLeft - job_.marginRight;
+    const int pagesTotal = job_.startPageNo - 1 + int(pages_.size());
+    QVector<PlacedText> out;
+    for (const BandItem& it : b.items) {
+        if (it.line) continue;
+        PlacedText t;
+        t.text = expandBandText(it.text, values, pageNo, pagesTotal);
+        if (t.text.trimmed().isEmpty()) continue;
+        t.font = job_.font;
+        t.font.setPointSizeF(it.fontSize > 0 ? it.fontSize : (job_.font.pointSizeF() > 0 ? job_.font.pointSizeF() : 9.0));
+        t.font.setBold(it.bold);
+        const double w = it.w > 0 ? it.w : std::max(0.0, bandW - it.x);
+        const double pad = std::min(w * 0.08, it.h * 0.15);
+        t.y = it.y;
+        t.h = it.h;
+        t.w = measure(t.font, t.text);
+        // Where the item's own box puts the text.
+        if (it.align & Qt::AlignRight) t.x = it.x + w - pad - t.w;
+        else if (it.align & Qt::AlignHCenter) t.x = it.x + (w - t.w) / 2;
+        else t.x = it.x + pad;
+        out.append(t);
+    }
+    // Items whose boxes share a height form a line; on a line no text covers another: the
+    // texts move apart, stay inside the band, and get smaller when the line is too full.
+    constexpr double gap = 20; // 2 mm
+    QVector<int> lineOf(out.size(), -1);
+    int lines = 0;
+    for (int i = 0; i < out.size(); ++i) {
+        if (lineOf[i] < 0) lineOf[i] = lines++;
+        for (int j = i + 1; j < out.size(); ++j)
+            if (out[j].y < out[i].y + out[i].h && out[i].y < out[j].y + out[j].h) {
+                if (lineOf[j] < 0) lineOf[j] = lineOf[i];
+                else if (lineOf[j] != lineOf[i]) {
+                    const int from = lineOf[j];
+                    for (int& l : lineOf)
+                        if (l == from) l = lineOf[i];
+                }
+            }
+    }
+    for (int line = 0; line < lines; ++line) {
+        QVector<int> idx;
+        for (int i = 0; i < out.size(); ++i)
+            if (lineOf[i] == line) idx.append(i);
+        if (idx.isEmpty()) continue;
+        std::stable_sort(idx.begin(), idx.end(), [&](int a, int c) { return out[a].x < out[c].x; });
+        double sum = (idx.size() - 1) * gap;
+        for (int i : idx) sum += out[i].w;
+        if (sum > bandW && sum > 0) {
+            const double factor = std::max(0.05, (bandW - (idx.size() - 1) * gap) / (sum - (idx.size() - 1) * gap)) * 0.98;
+            for (int i : idx) {
+                out[i].font.setPointSizeF(std::max(0.5, out[i].font.pointSizeF() * factor));
+                const double nw = measure(out[i].font, out[i].text);
+                out[i].x += (out[i].w - nw) / 2;
+                out[i].w = nw;
+            }
+        }
+        for (int k = 0; k < idx.size(); ++k) {
+            PlacedText& t = out[idx[k]];
+            t.x = std::max(t.x, k == 0 ? 0.0 : out[idx[k - 1]].x + out[idx[k - 1]].w + gap);
+        }
+        for (int k = int(idx.size()) - 1; k >= 0; --k) {
+            PlacedText& t = out[idx[k]];
+            const double right = k + 1 < idx.size() ? out[idx[k + 1]].x - gap : bandW;
+            if (t.x + t.w > right) t.x = right - t.w;
+            t.x = std::max(0.0, t.x);
+        }
+    }
+    return out;
+}
+
 void PrintEngine::paintBand(QPainter& p, const Band& b, const QMap<QString, QString>& values, double x0, double y0,
                             int pageNo, double k) const
 {
     const double bandW = pageTenths_.width() - job_.marginLeft - job_.marginRight;
-    const int pagesTotal = job_.startPageNo - 1 + int(pages_.size());
     for (const BandItem& it : b.items) {
+        if (!it.line) continue;
         const double w = it.w > 0 ? it.w : std::max(0.0, bandW - it.x);
-        if (it.line) {
-            p.setPen(QPen(Qt::black, std::max(1.0, 3.0 * k)));
-            p.drawLine(QPointF((x0 + it.x) * k, (y0 + it.y) * k), QPointF((x0 + it.x + w) * k, (y0 + it.y) * k));
-            continue;
-        }
-        QFont f = job_.font;
-        f.setPointSizeF(it.fontSize > 0 ? it.fontSize : (job_.font.pointSizeF() > 0 ? job_.font.pointSizeF() : 9.0));
-        f.setBold(it.bold);
-        p.setPen(Qt::black);
-        drawFitted(p, toDev(x0 + it.x, y0 + it.y, w, it.h, k), expandBandText(it.text, values, pageNo, pagesTotal),
-                   it.align, f);
+        p.setPen(QPen(Qt::black, std::max(1.0, 3.0 * k)));
+        p.drawLine(QPointF((x0 + it.x) * k, (y0 + it.y) * k), QPointF((x0 + it.x + w) * k, (y0 + it.y) * k));
     }
+    const QPaintDevice* dev = p.device();
+    const auto measure = [dev, k](const QFont& f, const QString& t) {
+        return QFontMetricsF(f, dev).horizontalAdvance(t) / k;
+    };
+    p.setPen(Qt::black);
+    for (const PlacedText& t : placeBand(b, values, pageNo, measure)) {
+        p.setFont(t.font);
+        p.drawText(toDev(x0 + t.x, y0 + t.y, t.w, t.h, k), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
+                   t.text);
+    }
+}
+
+QVector<PrintEngine::PlacedText> PrintEngine::headTexts(int index) const
+{
+    if (!job_.head || index < 0 || index >= pages_.size()) return {};
+    return placeBand(*job_.head, job_.headValues, job_.startPageNo + index, printTextTenths);
 }
 
 void PrintEngine::paintCaptions(QPainter& p, const QVector<int>& cols, double x0, double y0, double scale, double k) const

@@ -3,7 +3,9 @@
 // (PDF writer, printer, preview), so every output shows the same pages.
 #include "PrintData.h"
 
+#include <QFont>
 #include <QPageLayout>
+#include <functional>
 #include <QSizeF>
 #include <QVector>
 
@@ -40,8 +42,19 @@ public:
     int rowsPerPage() const { return perPage_; }
     const PrintJob& job() const { return job_; }
 
+    // A head or tail text where the page puts it (0.1 mm from the band's top left corner).
+    struct PlacedText {
+        QString text;
+        QFont font;
+        double x = 0, y = 0, w = 0, h = 0;
+    };
+    // The head texts of page index (0-based) as printed.
+    QVector<PlacedText> headTexts(int index) const;
+
 private:
     void paintCaptions(QPainter& p, const QVector<int>& cols, double x0, double y0, double scale, double k) const;
+    QVector<PlacedText> placeBand(const Band& b, const QMap<QString, QString>& values, int pageNo,
+                                  const std::function<double(const QFont&, const QString&)>& measure) const;
     void paintBand(QPainter& p, const Band& b, const QMap<QString, QString>& values, double x0, double y0,
                    int pageNo, double k) const;
 

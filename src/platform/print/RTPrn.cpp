@@ -6,7 +6,11 @@
 #include "platform/db/DbConnection.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
 #include <QFileInfo>
@@ -213,46 +217,148 @@ long RTPrn::prepareEngine(std::unique_ptr<PrintEngine>& eng)
     return rc;
 }
 
-long RTPrn::rtpPrintToPdf(const QString& path)
+long RTPrn::rtpAddToDocument()
 {
     std::unique_ptr<PrintEngine> eng;
-    long rc = prepareEngine(eng);
+    const long rc = prepareEngine(eng);
     if (rc != 0) return rc;
+    document_.push_back(std::shared_ptr<PrintEngine>(std::move(eng)));
+    return 0;
+}
+
+int RTPrn::documentPageCount() const
+{
+    int n = 0;
+    for (const auto& e : document_) n += e->pageCount();
+    return n;
+}
+
+long RTPrn::renderDocument(const Document& doc, QPagedPaintDevice* dev, int from, int to)
+{
+    if (doc.empty()) return 0;
+    int total = 0;
+    for (const auto& e : doc) total += e->pageCount();
+    const int first = std::max(1, from);
+    const int last = to > 0 ? std::min(to, total) : total;
+    dev->setPageLayout(doc.front()->pageLayout());
+    QPainter p;
+    if (!p.begin(dev)) return 5;
+    const double k = dev->logicalDpiX() / 254.0;
+    int pageNo = 0;
+    bool painted = false;
+    for (const auto& e : doc)
+        for (int i = 0; i < e->pageCount(); ++i) {
+            ++pageNo;
+            if (pageNo < first || pageNo > last) continue;
+            if (painted) {
+                // A printer keeps the first print's paper; a PDF file takes each print's own.
+                if (!dynamic_cast<QPrinter*>(dev)) dev->setPageLayout(e->pageLayout());
+                if (!dev->newPage()) {
+                    p.end();
+                    return 7;
+                }
+            }
+            e->paintPage(p, i, k);
+            painted = true;
+        }
+    p.end();
+    return 0;
+}
+
+long RTPrn::rtpPrintToPdf(const QString& path)
+{
+    Document doc;
+    const long rc = takeDocument(doc);
+    if (rc != 0) return rc;
+    return writePdf(doc, path);
+}
+
+long RTPrn::writePdf(const Document& doc, const QString& path)
+{
     QPdfWriter pdf(path);
     pdf.setResolution(600);
     pdf.setTitle(strrtpDocName);
     pdf.setCreator(QStringLiteral("总账"));
-    return eng->render(&pdf);
+    return renderDocument(doc, &pdf);
+}
+
+long RTPrn::takeDocument(Document& doc)
+{
+    // What was gathered for one document, else the control's own job.
+    if (!document_.empty()) {
+        doc.swap(document_);
+        document_.clear();
+        lastPages_ = 0;
+        for (const auto& e : doc) lastPages_ += e->pageCount();
+        return 0;
+    }
+    std::unique_ptr<PrintEngine> eng;
+    const long rc = prepareEngine(eng);
+    if (rc != 0) return rc;
+    doc.push_back(std::shared_ptr<PrintEngine>(std::move(eng)));
+    return 0;
+}
+
+QString RTPrn::askPdfFile()
+{
+    QFileDialog dlg(parentWidget() ? parentWidget() : this, QStringLiteral("打印到PDF文件"));
+    dlg.setObjectName(QStringLiteral("rtpPdfFile"));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setNameFilter(QStringLiteral("PDF 文件 (*.pdf)"));
+    dlg.setDefaultSuffix(QStringLiteral("pdf"));
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (dir.isEmpty() || !QFileInfo(dir).isDir()) dir = QDir::homePath();
+    dlg.setDirectory(dir);
+    QString name = strrtpDocName.trimmed();
+    name.replace(QRegularExpression(QStringLiteral("[/\\:*?\"<>|]")), QStringLiteral("_"));
+    dlg.selectFile((name.isEmpty() ? QStringLiteral("打印") : name) + QStringLiteral(".pdf"));
+    if (runDialog(&dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+    QString path = dlg.selectedFiles().constFirst();
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
+    return path;
 }
 
 long RTPrn::rtpPrinting()
 {
-    std::unique_ptr<PrintEngine> eng;
-    long rc = prepareEngine(eng);
+    Document doc;
+    long rc = takeDocument(doc);
     if (rc != 0) return rc;
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) return rtpNoPrinter;
+    int pages = 0;
+    for (const auto& e : doc) pages += e->pageCount();
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        // No printer on this computer: the document goes to a PDF file of the user's choice.
+        brtpUseSetupDialog = false;
+        const QString path = askPdfFile();
+        if (path.isEmpty()) return rtpCancelled;
+        rc = writePdf(doc, path);
+        if (rc != 0) return rc;
+        lastPdf_ = path;
+        return 0;
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
-    printer.setPageLayout(eng->pageLayout());
+    printer.setPageLayout(doc.front()->pageLayout());
     printer.setDocName(strrtpDocName);
     if (brtpUseSetupDialog) {
         brtpUseSetupDialog = false;
+        // The system's printers, and a PDF file.
         QPrintDialog dlg(&printer, this);
-        dlg.setMinMax(1, eng->pageCount());
+        dlg.setMinMax(1, pages);
         if (runDialog(&dlg) != QDialog::Accepted) return rtpCancelled;
     }
-    return eng->render(&printer, printer.fromPage(), printer.toPage());
+    return renderDocument(doc, &printer, printer.fromPage(), printer.toPage());
 }
 
 long RTPrn::rtpPrintPreview()
 {
-    std::unique_ptr<PrintEngine> eng;
-    long rc = prepareEngine(eng);
+    Document doc;
+    long rc = takeDocument(doc);
     if (rc != 0) return rc;
     QPrinter printer(QPrinter::HighResolution);
+    // Without a printer the preview's print button writes a PDF file.
     if (QPrinterInfo::availablePrinterNames().isEmpty()) printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setFullPage(true);
-    printer.setPageLayout(eng->pageLayout());
+    printer.setPageLayout(doc.front()->pageLayout());
     printer.setDocName(strrtpDocName);
     QPrintPreviewDialog dlg(&printer, parentWidget() ? parentWidget() : this);
     dlg.setObjectName(QStringLiteral("rtpPreview"));
@@ -261,7 +367,7 @@ long RTPrn::rtpPrintPreview()
     long paintRc = 0;
     connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&](QPrinter* p) {
         p->setFullPage(true);
-        paintRc = eng->render(p, p->fromPage(), p->toPage());
+        paintRc = renderDocument(doc, p, p->fromPage(), p->toPage());
     });
     runDialog(&dlg);
     return paintRc;

@@ -12,6 +12,9 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
+
+class QPagedPaintDevice;
 
 class QDialog;
 
@@ -64,9 +67,18 @@ public:
     QString strrtpDocName;            // print job name
     QString strrtpExportFile;         // target of the next export; empty = ask the user
 
+    // Printing with no printer on the computer writes a PDF file the user names.
     long rtpPrinting();
     long rtpPrintPreview();
     long rtpPrintToPdf(const QString& path);
+    // One document of several prints (one per account of a range): each call adds the print
+    // the control is set up for now; the next rtpPrinting, rtpPrintPreview or rtpPrintToPdf
+    // outputs them all as one document, each with its own page numbers.
+    long rtpAddToDocument();
+    int documentPageCount() const;
+    void rtpClearDocument() { document_.clear(); }
+    // The PDF file the last print without a printer wrote.
+    QString lastPdfFile() const { return lastPdf_; }
     // Margins in 0.1 mm: left, top, right, bottom.
     void rtpSetMargin(long m1, long m2, long m3, long m4);
     void rtpGetMargin(long& m1, long& m2, long& m3, long& m4) const;
@@ -90,8 +102,13 @@ public:
     static void setDialogScript(std::function<int(QDialog*)> script);
 
 private:
+    using Document = std::vector<std::shared_ptr<PrintEngine>>;
     int runDialog(QDialog* d);
     long prepareEngine(std::unique_ptr<PrintEngine>& eng);
+    long takeDocument(Document& doc);
+    long writePdf(const Document& doc, const QString& path);
+    static long renderDocument(const Document& doc, QPagedPaintDevice* dev, int from = 1, int to = 0);
+    QString askPdfFile();
     long readBandTable(const QString& table, QMap<QString, QString>& out) const;
 
     long margins_[4] = {100, 100, 100, 100};
@@ -99,6 +116,8 @@ private:
     long customWidth_ = 0;
     QMap<int, QPair<long, long>> fitCols_;
     int lastPages_ = 0;
+    Document document_;
+    QString lastPdf_;
     // Export in progress.
     bool exporting_ = false;
     int exportCount_ = 0;
