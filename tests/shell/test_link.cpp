@@ -77,6 +77,30 @@ QByteArray ask(const QString& name, const QByteArray& text, int lines, int timeo
     return answer;
 }
 
+// Starts Tovrel offscreen with its own home and runtime folder; true once the command link
+// answers (the program is logged in and running).
+bool startTovrel(QProcess& p, const QTemporaryDir& home, const QStringList& args, const QString& password = {})
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+    env.insert(QStringLiteral("HOME"), home.path());
+    if (!password.isNull()) env.insert(QStringLiteral("TOVREL_PASSWORD"), password);
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../Tovrel"), args);
+    if (!p.waitForStarted()) return false;
+    const QString linkName = home.path() + QStringLiteral("/tovrel-link-001-2026");
+    QByteArray answer;
+    QElapsedTimer clock;
+    clock.start();
+    while (answer != "OK\n" && clock.elapsed() < 90000 && p.state() == QProcess::Running) {
+        QTest::qWait(200);
+        if (QFile::exists(linkName)) answer = ask(linkName, "QueryState\n", 1, 2000);
+    }
+    return answer == "OK\n";
+}
+
 // Every test gets a runtime folder of its own.
 struct RuntimeDir {
     QTemporaryDir dir;
@@ -280,25 +304,8 @@ TEST(PortalPassword, NeitherArgumentsNorEnvironmentOfARunningProgramShowIt)
     for (const Case& c : cases) {
         QTemporaryDir home;
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("TOVREL_PASSWORD"), c.envPassword);
-        p.setProcessEnvironment(env);
-        p.start(tovrel, db.cliArgs() << line.arg(c.argPassword));
-        ASSERT_TRUE(p.waitForStarted()) << c.how;
-        // Logged in and running once the link answers.
-        const QString linkName = home.path() + QStringLiteral("/tovrel-link-001-2026");
-        QByteArray answer;
-        QElapsedTimer clock;
-        clock.start();
-        while (answer != "OK\n" && clock.elapsed() < 90000 && p.state() == QProcess::Running) {
-            QTest::qWait(200);
-            if (QFile::exists(linkName)) answer = ask(linkName, "QueryState\n", 1, 2000);
-        }
-        EXPECT_EQ(answer, QByteArray("OK\n")) << c.how << ": " << p.readAllStandardError().constData();
+        EXPECT_TRUE(startTovrel(p, home, db.cliArgs() << line.arg(c.argPassword), c.envPassword))
+            << c.how << ": " << p.readAllStandardError().constData();
         const QString proc = QStringLiteral("/proc/%1/").arg(p.processId());
         QFile cmdline(proc + QStringLiteral("cmdline")), environ(proc + QStringLiteral("environ"));
         ASSERT_TRUE(cmdline.open(QIODevice::ReadOnly));
@@ -328,23 +335,9 @@ TEST(Termination, SigtermEndsTheSessionAndItsTasksAsANormalExitDoes)
     };
     QTemporaryDir home;
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
-    env.insert(QStringLiteral("HOME"), home.path());
-    p.setProcessEnvironment(env);
-    p.start(tovrel, db.cliArgs() << QStringLiteral("-L{001\t2026\tdemo\t\t2026-12-13\tlocal}"));
-    ASSERT_TRUE(p.waitForStarted());
+    ASSERT_TRUE(startTovrel(p, home, db.cliArgs() << QStringLiteral("-L{001\t2026\tdemo\t\t2026-12-13\tlocal}")))
+        << p.readAllStandardError().constData();
     const QString linkName = home.path() + QStringLiteral("/tovrel-link-001-2026");
-    QByteArray answer;
-    QElapsedTimer clock;
-    clock.start();
-    while (answer != "OK\n" && clock.elapsed() < 90000 && p.state() == QProcess::Running) {
-        QTest::qWait(200);
-        if (QFile::exists(linkName)) answer = ask(linkName, "QueryState\n", 1, 2000);
-    }
-    ASSERT_EQ(answer, QByteArray("OK\n")) << p.readAllStandardError().constData();
     EXPECT_EQ(rows("gl_session"), 1);
     // The balance table takes its task, then waits in its modal condition dialog.
     QLocalSocket open;
@@ -352,7 +345,8 @@ TEST(Termination, SigtermEndsTheSessionAndItsTasksAsANormalExitDoes)
     ASSERT_TRUE(open.waitForConnected(5000));
     open.write("GL0303\t余额表\tGL0303,\n");
     open.flush();
-    clock.restart();
+    QElapsedTimer clock;
+    clock.start();
     while (rows("gl_task") == 0 && clock.elapsed() < 30000) QTest::qWait(100);
     ASSERT_EQ(rows("gl_task"), 1);
 
