@@ -1,5 +1,6 @@
 // The partner program itself: answers too long or too slow, a stop from the wait window,
 // the window kept responsive meanwhile, and answers in either encoding or in neither.
+#include "WindowShot.h"
 #include "voucher/VellExchange.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,7 @@ TEST(VellPartnerProgram, PartnerThatNeverAnswersIsStoppedOrTimedOut)
     const Timed stopped = exchange(*makeProgramPartner(silent), [&] {
         QWidget* w = waitWindow();
         sawWindow = w != nullptr;
+        if (w) test::shootWindow(w, "vell_wait.png", "GL_VELL_SHOTS");
         if (w) w->findChild<QPushButton*>(QStringLiteral("cmdStop"))->click();
     });
     EXPECT_TRUE(sawWindow);
