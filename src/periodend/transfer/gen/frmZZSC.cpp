@@ -195,7 +195,8 @@ bool frmZZSC::monthsStillOpen(int from, int to)
     for (int m = from; m <= std::max(from, to); ++m) {
         if (!periodend::isMonthClosed(c, m)) continue;
         ui::MsgBox(periodend::closedMonthText(m, QStringLiteral("生成转账凭证")), ui::vbExclamation, kTransferTitle);
-        fillMonths();
+        if (to > 0) fillMonthRange();
+        else fillMonths();
         return false;
     }
     return true;
