@@ -9,6 +9,7 @@
 #include "platform/ui/QtChinese.h"
 #include "common/core/Globals.h"
 #include "shell/SuperLink.h"
+#include "shell/TermSignal.h"
 #include "shell/Wiring.h"
 #include "shell/frmFlow.h"
 #include "shell/frmMain.h"
@@ -19,6 +20,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QLockFile>
+#include <QPointer>
 #include <QStandardPaths>
 #include <cstdio>
 #include <cstdlib>
@@ -105,12 +107,33 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
     gl::gbLoadFailed = 0;
 
+    // A termination signal ends the session as a normal exit does: its tasks, locks and
+    // session row go at once, every event loop (modal ones too) ends, and the main window
+    // unloads below. A signal that came before the main loop ends the program after the load.
+    int terminatedBy = 0;
+    gl::TermSignal term;
+    QObject::connect(&term, &gl::TermSignal::terminate, &app, [&terminatedBy](int sig) {
+        terminatedBy = sig;
+        if (gl::gLoginObj) {
+            try {
+                gl::gLoginObj->ShutDown();
+            } catch (...) {
+            }
+        }
+        QCoreApplication::exit(128 + sig);
+    });
+
     gl::registerFunctions();
-    auto* w = new gl::frmMain(settings);
+    QPointer<gl::frmMain> w = new gl::frmMain(settings);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->Load(args.commandLine, portalPassword);
     portalPassword.fill(QLatin1Char(' '));
     portalPassword.clear();
+    const auto endByTerm = [&] {
+        delete w.data();
+        return 128 + terminatedBy;
+    };
+    if (terminatedBy) return endByTerm();
     if (gl::gbLoadFailed == -1) {
         if (gl::gLoginObj) gl::gLoginObj->ShutDown();
         delete w;
@@ -122,6 +145,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    if (terminatedBy) return endByTerm();
     gl::CreateDataAuth();
     gl::SuperLink link([](const QString& cmd) { return gl::gMainForm && gl::gMainForm->flow && gl::gMainForm->flow->LinkExecute(cmd); });
     if (!link.listen(gl::SuperLink::serverName(gl::gLoginObj->AccId(), gl::gLoginObj->Year()))) {
@@ -129,5 +153,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "%s\n", qPrintable(text));
         gl::ui::MsgBox(text, gl::ui::vbExclamation, QStringLiteral("提示信息"));
     }
-    return app.exec();
+    const int rc = app.exec();
+    if (terminatedBy) return endByTerm();
+    return rc;
 }

@@ -42,9 +42,9 @@ bool SetBankDc(DbConnection& c, const QString& code, bool debit);
 bool SetDzStartDate(DbConnection& c, const QString& code, const QDate& d);
 // Opening balances of both sides (0 when their row is missing), rounded to cents.
 Money GetYhQcYe(DbConnection& c, const QString& code);
-void SaveYhQcYe(DbConnection& c, const QString& code, Money amount);
+void SaveYhQcYe(DbConnection& c, const QString& code, Money amount, const QDate& day = {});
 Money GetQyQcYe(DbConnection& c, const QString& code);
-void SaveQyQcYe(DbConnection& c, const QString& code, Money amount);
+void SaveQyQcYe(DbConnection& c, const QString& code, Money amount, const QDate& day = {});
 
 // Conditions of the side sums. mode 1: before date (company: every line but the opening
 // row; net sum: the opening items only); 2: on or after date (without opening items);

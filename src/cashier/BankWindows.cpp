@@ -1258,8 +1258,8 @@ bool frmYHDZQCNew::SaveQc()
     DbConnection& c = *sys_.AccConn();
     DbTransaction tx(c);
     SetDzStartDate(c, code_, start);
-    SaveYhQcYe(c, code_, yh);
-    SaveQyQcYe(c, code_, qy);
+    SaveYhQcYe(c, code_, yh, sys_.LoginInfo().Date);
+    SaveQyQcYe(c, code_, qy, sys_.LoginInfo().Date);
     tx.commit();
     return true;
 }

@@ -1,6 +1,7 @@
 #include "Closing.h"
 
 #include "DzEngine.h"
+#include "PostingRun.h"
 #include "opening/TrialBalance.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
@@ -342,6 +343,11 @@ QString RunUnpost(const DbConnectionPtr& conn, int iMinm, const UnpostRequest& r
         c = conn->reopen();
         c->BeginTrans();
         begun = true;
+        // A closed month keeps its posting, whoever calls.
+        if (const int closed = closedMonthIn(*c, iMinm, r.lastRun ? QStringLiteral("gl_mpostcond") : QString())) {
+            err = closedMonthText(closed, QStringLiteral("恢复记账前状态"));
+            throw ClosedMonthRefusal();
+        }
         if (r.lastRun) {
             // Sum the recorded run itself, not whatever a later selection left behind.
             c->Execute(QStringLiteral("DELETE FROM GL_mpostcond1"));
@@ -380,6 +386,7 @@ QString RunUnpost(const DbConnectionPtr& conn, int iMinm, const UnpostRequest& r
         c->CommitTrans();
         begun = false;
         if (progress) progress->bar(100);
+    } catch (const ClosedMonthRefusal&) {
     } catch (const DbError& e) {
         err = QString::number(e.number()) + QLatin1Char(' ') + e.description();
     } catch (const std::exception& e) {

@@ -38,6 +38,11 @@ JizTemp1 loadJizTemp1(DbConnection& c, JzProgress* progress)
 
 } // namespace
 
+QString closedMonthText(int period, const QString& work)
+{
+    return QStringLiteral("%1月已经结账，不能%2！").arg(period).arg(work);
+}
+
 int GetJzMonth(int startYear, int startPeriod, int loginYear, const std::function<bool(int)>& isClosed)
 {
     int first = 1;
@@ -50,6 +55,15 @@ int GetJzMonth(int startYear, int startPeriod, int loginYear, const std::functio
 bool isMonthClosed(DbConnection& c, int period)
 {
     return c.scalar(QStringLiteral("SELECT bflag FROM GL_mend WHERE iperiod = ?"), {period}).toInt() != 0;
+}
+
+int closedMonthIn(DbConnection& c, int period, const QString& selection)
+{
+    if (isMonthClosed(c, period)) return period;
+    if (selection.isEmpty()) return 0;
+    const QVariant v = c.scalar(QStringLiteral("SELECT min(s.iperiod) FROM ") + selection +
+                                QStringLiteral(" s JOIN GL_mend e ON e.iperiod = s.iperiod WHERE e.bflag <> 0"));
+    return v.isValid() && !v.isNull() ? v.toInt() : 0;
 }
 
 JzPosting::JzPosting(DbConnectionPtr conn, QString userName, JzOptions options)
@@ -121,6 +135,7 @@ bool JzPosting::JzRun(int p)
     DbConnectionPtr c;
     bool begun = false;
     bool ok = false;
+    int closedMonth = 0;
     try {
         c = conn_->reopen();
         c->BeginTrans();
@@ -128,6 +143,11 @@ bool JzPosting::JzRun(int p)
         // The sums are read in the run's own snapshot: a line changed by another session
         // after that makes the marking fail instead of posting figures that differ.
         if (!c->isSqlite()) c->Execute(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
+        // A closed month takes no posting, whoever calls.
+        if (const int closed = closedMonthIn(*c, p, QStringLiteral("GL_mpostcond1"))) {
+            closedMonth = closed;
+            throw ClosedMonthRefusal();
+        }
         const JizTemp2 jiz2 = loadJizTemp2(*c, options_, progress_);
         const JizTemp1 jiz1 = loadJizTemp1(*c, progress_);
         JzAccSum(p, *c, jiz1, progress_);
@@ -139,6 +159,9 @@ bool JzPosting::JzRun(int p)
         c->CommitTrans();
         begun = false;
         ok = true;
+    } catch (const ClosedMonthRefusal&) {
+        errNumber_ = -2;
+        errText_ = closedMonthText(closedMonth, QStringLiteral("记账"));
     } catch (const DbError& e) {
         errNumber_ = e.number();
         errText_ = e.description();
@@ -160,7 +183,8 @@ bool JzPosting::JzRun(int p)
         ui::MsgBox(QStringLiteral("记账完毕！"), ui::vbInformation, QStringLiteral("提示信息"));
         return true;
     }
-    ui::MsgBox(QString::number(errNumber_) + QLatin1Char(' ') + errText_, ui::vbOKOnly, QString());
+    if (errNumber_ == -2) ui::MsgBox(errText_, ui::vbExclamation, QStringLiteral("提示信息"));
+    else ui::MsgBox(QString::number(errNumber_) + QLatin1Char(' ') + errText_, ui::vbOKOnly, QString());
     return false;
 }
 

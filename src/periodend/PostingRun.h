@@ -30,6 +30,13 @@ int GetJzMonth(int startYear, int startPeriod, int loginYear, const std::functio
 
 // Whether GL_mend marks the month closed.
 bool isMonthClosed(DbConnection& c, int period);
+// The month itself when closed, else the first closed month among the rows (iperiod) of the
+// selection table (none when empty); 0 when none is closed.
+int closedMonthIn(DbConnection& c, int period, const QString& selection);
+// "n月已经结账，不能<work>！"
+QString closedMonthText(int period, const QString& work);
+// Thrown inside a run's transaction when it meets a closed month.
+struct ClosedMonthRefusal {};
 
 class JzPosting {
 public:
@@ -63,6 +70,8 @@ public:
     // The gate before a run: a posted line exists, or the opening trial balance balances.
     bool MayStartRun();
     // The run over the selection; reports "记账完毕！" or the error itself. True on commit.
+    // A closed month (the run's or one of the selection) is refused: nothing is posted and
+    // lastErrorNumber() is -2.
     bool JzRun(int p);
     void JzMarkVouch(int p, DbConnection& c);
 

@@ -2,6 +2,7 @@
 
 #include "Functions.h"
 #include "common/core/Globals.h"
+#include "common/core/TaskCheck.h"
 #include "frmMain.h"
 #include "platform/login/LoginObject.h"
 #include "platform/ui/FlowChart.h"
@@ -111,11 +112,14 @@ bool frmFlow::LinkExecute(const QString& command)
     const QString cmdLine = pieces.value(1);
     // Only the flow's own commands and the functions of the program are taken.
     static const QStringList own{QStringLiteral("QueryState"), QStringLiteral("SaveMe"), QStringLiteral("CancelMe")};
-    if (!own.contains(menuId) && !shell::findFunction(menuId, gstrSysID == QLatin1String("GF"))) return false;
+    const shell::FunctionRow* row = own.contains(menuId) ? nullptr : shell::findFunction(menuId, gstrSysID == QLatin1String("GF"));
+    if (!own.contains(menuId) && !row) return false;
     if (QApplication::activeModalWidget() || (gMainForm && gMainForm->isBusy())) {
         ui::MsgBox(QStringLiteral("有其它功能正在使用，请确认后再试！"), ui::vbInformation, QStringLiteral("提示信息"));
         return false;
     }
+    // A function the operator has no right to is refused here, with the text a menu click shows.
+    if (row && !TaskCheck(row->cmd == shell::Cmd::Archive ? row->arg : row->id, taskCheck)) return false;
     if (menuId != QLatin1String("QueryState")) {
         gbLinkOpened = -1;
         ChartCommand(menuId, name, authId, cmdLine);

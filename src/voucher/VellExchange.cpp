@@ -4,8 +4,18 @@
 #include "platform/db/DbRecordset.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QSettings>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -17,45 +27,166 @@ namespace gl::pz {
 namespace {
 
 // Text between GB2312 (as the request declares) and Unicode; glibc's GB18030 covers it.
-QByteArray convert(const QByteArray& in, const char* from, const char* to)
+// bad: offset of the first byte that could not be converted (-1 when all were).
+QByteArray convert(const QByteArray& in, const char* from, const char* to, qsizetype* bad = nullptr)
 {
+    if (bad) *bad = -1;
     iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        if (bad) *bad = 0;
+        return {};
+    }
     QByteArray out(in.size() * 4 + 16, Qt::Uninitialized);
     char* src = const_cast<char*>(in.constData());
     size_t srcLeft = size_t(in.size());
     char* dst = out.data();
     size_t dstLeft = size_t(out.size());
-    const size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+    size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+    // A sequence cut off at the end is an error too.
+    if (rc != size_t(-1)) rc = iconv(cd, nullptr, nullptr, &dst, &dstLeft);
     iconv_close(cd);
-    if (rc == size_t(-1)) return {};
-    out.truncate(out.size() - int(dstLeft));
+    if (rc == size_t(-1) || srcLeft != 0) {
+        if (bad) *bad = src - in.constData();
+        return {};
+    }
+    out.truncate(out.size() - qsizetype(dstLeft));
     return out;
 }
 
+QString kbText(qint64 bytes) { return QString::number((bytes + 1023) / 1024); }
+
+// The wait window of a running partner: what is happening and a stop button.
+class VellWaitDialog : public QDialog {
+public:
+    explicit VellWaitDialog(QWidget* parent) : QDialog(parent)
+    {
+        setObjectName(QStringLiteral("VellWait"));
+        setWindowTitle(QStringLiteral("凭证传输"));
+        setWindowModality(Qt::ApplicationModal);
+        labWait = new QLabel(QStringLiteral("正在等待Vell系统的回答..."), this);
+        labWait->setObjectName(QStringLiteral("labWait"));
+        auto* bar = new QProgressBar(this);
+        bar->setObjectName(QStringLiteral("barWait"));
+        bar->setRange(0, 0);
+        cmdStop = new QPushButton(QStringLiteral("停止"), this);
+        cmdStop->setObjectName(QStringLiteral("cmdStop"));
+        cmdStop->setDefault(true);
+        connect(cmdStop, &QPushButton::clicked, this, &QDialog::reject);
+        auto* v = new QVBoxLayout(this);
+        v->addWidget(labWait);
+        v->addWidget(bar);
+        auto* h = new QHBoxLayout;
+        h->addStretch();
+        h->addWidget(cmdStop);
+        v->addLayout(h);
+        setMinimumWidth(360);
+    }
+    QLabel* labWait;
+    QPushButton* cmdStop;
+};
+
 // The partner program of the setting: request on standard input, answer on standard output.
+// The wait runs the event loop, so the windows stay responsive; nothing beyond the limit is
+// kept in memory.
 class ProgramPartner : public VellPartner {
 public:
-    explicit ProgramPartner(QString program) : program_(std::move(program)) {}
-    QString SendToVell(LoginObject*&, const QString& request) override
+    ProgramPartner(QString program, int timeoutMs, qint64 maxBytes)
+        : program_(std::move(program)), timeoutMs_(timeoutMs), maxBytes_(maxBytes)
     {
+    }
+    QString SendToVell(LoginObject*& login, const QString& request) override { return Exchange(login, request).text; }
+
+    VellReply Exchange(LoginObject*&, const QString& request) override
+    {
+        VellReply reply;
         QProcess p;
         p.setProgram(program_);
+        p.setStandardErrorFile(QProcess::nullDevice());
+        QByteArray answer;
+        bool tooLong = false, timedOut = false, stopped = false;
+        QEventLoop loop;
+        VellWaitDialog wait(QApplication::activeWindow());
+        QElapsedTimer clock;
+        const auto shown = [&] {
+            wait.labWait->setText(QStringLiteral("正在等待Vell系统的回答... 已用 %1 秒，已收到 %2 KB")
+                                      .arg(clock.elapsed() / 1000)
+                                      .arg(kbText(answer.size())));
+        };
+        QObject::connect(&p, &QProcess::readyReadStandardOutput, &loop, [&] {
+            const QByteArray chunk = p.readAllStandardOutput();
+            if (tooLong) return;
+            if (answer.size() + chunk.size() > maxBytes_) {
+                tooLong = true;
+                answer.clear();
+                answer.squeeze();
+                p.kill();
+                return;
+            }
+            answer += chunk;
+        });
+        QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&p, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError e) {
+            if (e == QProcess::FailedToStart) loop.quit();
+        });
+        QObject::connect(&wait, &QDialog::rejected, &loop, [&] {
+            stopped = true;
+            p.kill();
+            loop.quit();
+        });
+        QTimer tick;
+        tick.setInterval(500);
+        QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+            shown();
+            if (clock.elapsed() > timeoutMs_) {
+                timedOut = true;
+                p.kill();
+                loop.quit();
+            }
+        });
+        clock.start();
         p.start(QIODevice::ReadWrite);
-        if (!p.waitForStarted(10000)) return {};
+        if (!p.waitForStarted(10000)) {
+            reply.failure = QStringLiteral("Vell传输程序无法启动：") + program_ + QStringLiteral("（") + p.errorString() + QStringLiteral("）");
+            return reply;
+        }
         p.write(convert(request.toUtf8(), "UTF-8", "GB18030"));
         p.closeWriteChannel();
-        if (!p.waitForFinished(120000)) {
+        tick.start();
+        wait.show();
+        if (p.state() != QProcess::NotRunning) loop.exec();
+        tick.stop();
+        wait.hide();
+        if (p.state() != QProcess::NotRunning) {
             p.kill();
-            p.waitForFinished(1000);
-            return {};
+            p.waitForFinished(5000);
         }
-        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return {};
-        return QString::fromUtf8(convert(p.readAllStandardOutput(), "GB18030", "UTF-8"));
+        if (!tooLong && !stopped && !timedOut) {
+            // What is left in the pipe once the program ended.
+            const QByteArray rest = p.readAllStandardOutput();
+            if (answer.size() + rest.size() > maxBytes_) tooLong = true;
+            else answer += rest;
+        }
+        if (stopped) {
+            reply.stopped = true;
+            reply.failure = QStringLiteral("已停止等待Vell系统的回答，本次传输的凭证未作处理。");
+        } else if (tooLong) {
+            reply.failure = QStringLiteral("Vell系统的回答超过 %1 MB，已停止读取，本次传输的凭证未作处理。").arg(maxBytes_ >> 20 ? maxBytes_ >> 20 : 1);
+        } else if (timedOut) {
+            reply.failure = QStringLiteral("Vell系统 %1 秒内没有回答，已停止等待，本次传输的凭证未作处理。").arg(timeoutMs_ / 1000);
+        } else if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+            reply.failure = p.exitStatus() != QProcess::NormalExit
+                                ? QStringLiteral("Vell传输程序异常结束，本次传输的凭证未作处理。")
+                                : QStringLiteral("Vell传输程序以错误码 %1 结束，本次传输的凭证未作处理。").arg(p.exitCode());
+        } else {
+            reply = decodeVellAnswer(answer);
+        }
+        return reply;
     }
 
 private:
     QString program_;
+    int timeoutMs_;
+    qint64 maxBytes_;
 };
 
 VellPartnerFactory& factory()
@@ -71,14 +202,16 @@ QString partnerProgram()
     return QSettings().value(QStringLiteral("vell/partner")).toString();
 }
 
-QString sendThroughPartner(LoginObject*& login, const QString& request)
+VellReply sendThroughPartner(LoginObject*& login, const QString& request)
 {
     try {
         std::unique_ptr<VellPartner> partner = createVellPartner();
         if (!partner) return {};
-        return partner->SendToVell(login, request);
+        return partner->Exchange(login, request);
+    } catch (const std::exception& e) {
+        return {QString(), QStringLiteral("Vell传输失败：") + QString::fromUtf8(e.what()), false};
     } catch (...) {
-        return {};
+        return {QString(), QStringLiteral("Vell传输失败"), false};
     }
 }
 
@@ -119,7 +252,7 @@ bool answerReadable(const VellAnswer& a, const QString& text)
         return false;
     }
     if (a.state == VellAnswer::Malformed) {
-        ui::MsgBox(text, ui::vbInformation, kMalformedTitle);
+        ui::MsgBox(a.error + QStringLiteral("\n\n") + vellExcerpt(text), ui::vbInformation, kMalformedTitle);
         return false;
     }
     return true;
@@ -134,12 +267,65 @@ QString incompleteText(const VellResult& r)
 
 void setVellPartnerFactory(VellPartnerFactory f) { factory() = std::move(f); }
 
+std::unique_ptr<VellPartner> makeProgramPartner(const QString& program, int timeoutMs, qint64 maxBytes)
+{
+    return std::make_unique<ProgramPartner>(program, timeoutMs, maxBytes);
+}
+
 std::unique_ptr<VellPartner> createVellPartner()
 {
     if (factory()) return factory()();
     const QString program = partnerProgram();
     if (program.isEmpty()) return nullptr;
-    return std::make_unique<ProgramPartner>(program);
+    return makeProgramPartner(program);
+}
+
+VellReply decodeVellAnswer(const QByteArray& bytes)
+{
+    VellReply r;
+    if (bytes.isEmpty()) return r;
+    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+    // The declaration's encoding, when the answer starts with one.
+    QByteArray declared;
+    if (bytes.startsWith("<?xml")) {
+        const qsizetype end = bytes.indexOf("?>");
+        const QByteArray decl = bytes.left(end > 0 ? end : 0).toLower();
+        const qsizetype at = decl.indexOf("encoding");
+        if (at >= 0) {
+            const qsizetype q = decl.indexOf('"', at) >= 0 ? decl.indexOf('"', at) : decl.indexOf('\'', at);
+            const qsizetype q2 = q >= 0 ? decl.indexOf(decl.at(q), q + 1) : -1;
+            if (q2 > q) declared = decl.mid(q + 1, q2 - q - 1).trimmed();
+        }
+    }
+    const bool utf8 = bom || declared == "utf-8" || declared == "utf8";
+    qsizetype bad = -1;
+    QByteArray text = utf8 ? convert(bom ? bytes.mid(3) : bytes, "UTF-8", "UTF-8", &bad)
+                           : convert(bytes, "GB18030", "UTF-8", &bad);
+    if (bad >= 0 && !utf8) {
+        // Undeclared UTF-8 is still read when it is valid as such.
+        qsizetype badUtf8 = -1;
+        const QByteArray asUtf8 = convert(bytes, "UTF-8", "UTF-8", &badUtf8);
+        if (badUtf8 < 0) {
+            text = asUtf8;
+            bad = -1;
+        }
+    }
+    if (bad >= 0) {
+        const qsizetype at = bad + (utf8 && bom ? 3 : 0);
+        r.failure = QStringLiteral("Vell系统的回答在第 %1 个字节处不是有效的%2编码（0x%3），本次传输的凭证未作处理。")
+                        .arg(at + 1)
+                        .arg(utf8 ? QStringLiteral("UTF-8") : QStringLiteral("GB2312"))
+                        .arg(QString::fromLatin1(bytes.mid(at, 1).toHex().toUpper()));
+        return r;
+    }
+    r.text = QString::fromUtf8(text);
+    return r;
+}
+
+QString vellExcerpt(const QString& text, int max)
+{
+    if (text.size() <= max) return text;
+    return text.left(max) + QStringLiteral("…（共 %1 个字符，以上为开头部分）").arg(text.size());
 }
 
 QString BuildVellRequest(const QStringList& clues)
@@ -207,6 +393,8 @@ VellAnswer ReadVellAnswer(const QString& answer, int prefix)
     }
     if (x.hasError() || !rootSeen) {
         a.state = VellAnswer::Malformed;
+        a.error = x.hasError() ? QStringLiteral("第%1行第%2列：%3").arg(x.lineNumber()).arg(x.columnNumber()).arg(x.errorString())
+                               : QStringLiteral("没有根元素");
         return a;
     }
     a.state = VellAnswer::Read;
@@ -259,9 +447,13 @@ void SendVoucherToVell(PzSession& s, LoginObject*& login, const QString& clue)
 {
     try {
         if (s.option(QStringLiteral("AA"), QStringLiteral("nVellInterface")).trimmed() != QLatin1String("1")) return;
-        const QString answer = sendThroughPartner(login, BuildVellRequest({clue}));
+        const VellReply reply = sendThroughPartner(login, BuildVellRequest({clue}));
+        if (!reply.failure.isEmpty()) {
+            ui::MsgBox(reply.failure, ui::vbExclamation, QStringLiteral("提示信息"));
+            return;
+        }
         DbConnectionPtr c = s.accConn();
-        if (c) ParseSendResult(*c, answer);
+        if (c) ParseSendResult(*c, reply.text);
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
     }
@@ -379,7 +571,14 @@ BatchTransferOutcome TransferVouchers(DbConnection& c, LoginObject*& login, cons
     for (int s = 0; s < clues.size(); s += 10) {
         const QString request = BuildVellRequest(clues.mid(s, 10));
         ++out.requests;
-        const QString answer = sendThroughPartner(login, request);
+        const VellReply reply = sendThroughPartner(login, request);
+        if (!reply.failure.isEmpty()) {
+            ui::MsgBox(reply.failure, ui::vbExclamation, QStringLiteral("提示信息"));
+            // A stop ends the whole hand-over; other failures leave the next batch its chance.
+            if (reply.stopped) break;
+            continue;
+        }
+        const QString& answer = reply.text;
         const VellAnswer a = ReadVellAnswer(answer, 7);
         if (!answerReadable(a, answer)) continue;
         QString error;

@@ -18,18 +18,44 @@ namespace gl::pz {
 
 class PzSession;
 
+// What one call brought back: the answer's text, or why there is none.
+struct VellReply {
+    QString text;
+    QString failure;      // non-empty: nothing usable came back, and this says why
+    bool stopped = false; // the operator stopped the wait
+};
+
 // The other product, reached through one call. The login may be replaced by the one the
 // partner hands back. An empty answer means nothing came back.
 class VellPartner {
 public:
     virtual ~VellPartner() = default;
     virtual QString SendToVell(LoginObject*& login, const QString& request) = 0;
+    // The call with its failure told; by default the answer of SendToVell.
+    virtual VellReply Exchange(LoginObject*& login, const QString& request) { return {SendToVell(login, request), {}, false}; }
 };
 
+// Largest answer read from a partner program; a longer one is cut off and refused.
+inline constexpr qint64 kVellAnswerLimit = 16LL << 20;
+// How long a partner program may take to answer.
+inline constexpr int kVellAnswerTimeoutMs = 120000;
+
+// A partner program: the request goes to its standard input in GB2312, the answer is read
+// from its standard output (GB2312/GB18030, or UTF-8 when it says so or carries a byte-order
+// mark). While it runs a wait window ("VellWait") shows progress and a stop button (Esc
+// stops too), and the program's windows keep working. An answer past maxBytes, a program
+// that outlives timeoutMs, exits with an error or sends bytes that are no text is refused
+// with the reason.
+std::unique_ptr<VellPartner> makeProgramPartner(const QString& program, int timeoutMs = kVellAnswerTimeoutMs,
+                                                qint64 maxBytes = kVellAnswerLimit);
+
+// The text of answer bytes: UTF-8 when declared or marked so, else GB18030 (which covers
+// GB2312); a byte that is no text gives the failure with its position.
+VellReply decodeVellAnswer(const QByteArray& bytes);
+
 // How a partner is made for each call. The default runs the program named by the setting
-// "vell/partner" (QSettings of the program, or TOVREL_VELL_PARTNER): the request goes to its
-// standard input in GB2312, the answer is read from its standard output. No program set:
-// no partner (the answer stays empty).
+// "vell/partner" (QSettings of the program, or TOVREL_VELL_PARTNER) through
+// makeProgramPartner. No program set: no partner (the answer stays empty).
 using VellPartnerFactory = std::function<std::unique_ptr<VellPartner>()>;
 void setVellPartnerFactory(VellPartnerFactory factory); // empty restores the default
 std::unique_ptr<VellPartner> createVellPartner();
@@ -50,7 +76,11 @@ struct VellResult {
 struct VellAnswer {
     enum State { Empty, Malformed, Read } state = Empty;
     QList<VellResult> results;
+    QString error; // Malformed: where and what ("第2行第5列：…")
 };
+
+// At most the first `max` characters of a long text, with its length said.
+QString vellExcerpt(const QString& text, int max = 300);
 
 // Reads an answer; prefix is the number of characters of bdocid ahead of the clue number.
 VellAnswer ReadVellAnswer(const QString& answer, int prefix);

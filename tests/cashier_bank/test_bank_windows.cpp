@@ -238,6 +238,11 @@ TEST(BankOpening, FiguresSavingOnEveryCloseAndTheDirection)
     w->Text1->setText(QStringLiteral("100"));
     emit w->Text1->editingFinished();
     EXPECT_EQ(GetQyQcYe(*e.c, QStringLiteral("1002")), Y(100));
+    // Both opening rows carry the login date, not the computer's.
+    EXPECT_EQ(e.c->scalar(QStringLiteral("SELECT dbill_date FROM GL_accvouch WHERE ccode = '1002' AND iperiod = 20")).toDate(),
+              e.sys.LoginInfo().Date);
+    EXPECT_EQ(e.c->scalar(QStringLiteral("SELECT ddate FROM RP_bankrecp WHERE ccode = '1002' AND ibegin = 0")).toDate(),
+              e.sys.LoginInfo().Date);
     EXPECT_EQ(w->Label16->text(), QStringLiteral("30.00"));
     EXPECT_EQ(w->Label17->text(), QStringLiteral("10.00"));
     EXPECT_EQ(w->Label14->text(), QStringLiteral("120.00"));

@@ -139,8 +139,14 @@ TEST_F(ChequeRegisterTest, CellAndRowChecks)
         {zcNo, "  ", "支票号不能为空", ""},
         {zcMoney, "-1", "预计金额必须大于零", "-1"},
         {zcMoney, "0", "", ""},
-        {zcMoney, "abc", "", ""},
+        {zcMoney, "abc", "预计金额非法：abc", "abc"},
+        {zcMoney, "1234567890123456", "预计金额超出范围：1234567890123456", "1234567890123456"},
+        {zcMoney, "10000000000000", "预计金额超出范围：10000000000000", "10000000000000"},
+        {zcMoney, "9999999999999.99", "", "9,999,999,999,999.99"},
+        {zcMoney, "1.005", "预计金额最多两位小数", "1.005"},
         {zcMoney, "1234.5", "", "1,234.50"},
+        {zcMoney, "１，２３４．５", "", "1,234.50"},
+        {zcFact, "12x", "实际金额非法：12x", "12x"},
         {zcFact, "-0.01", "实际金额必须大于零", "-0.01"},
         {zcCodeEqual, "9999", "科目编码非法", "9999"},
         {zcCodeEqual, "1002", "不能为非末级科目", "1002"},
@@ -227,10 +233,10 @@ TEST_F(ChequeRegisterTest, WindowRegistersFiltersFindsBatchDeletesAndPrints)
     EXPECT_FALSE(grid->item(0, zcNo)->flags() & Qt::ItemIsEditable);
     EXPECT_TRUE(grid->item(0, zcOut)->flags() & Qt::ItemIsEditable);
 
-    // 增加: a new row dated today; an empty number is refused, then it is saved.
+    // 增加: a new row dated on the login date; an empty number is refused, then it is saved.
     w.findChild<QAction*>(QStringLiteral("add"))->trigger();
     ASSERT_EQ(grid->rowCount(), 3);
-    EXPECT_EQ(grid->item(2, zcBill)->text(), SysObject::DateToText(QDate::currentDate()));
+    EXPECT_EQ(grid->item(2, zcBill)->text(), QStringLiteral("2026.03.15"));
     grid->item(2, zcBill)->setText(QStringLiteral("2026.03.01"));
     w.findChild<QAction*>(QStringLiteral("save"))->trigger();
     EXPECT_EQ(lastMessage(), QStringLiteral("支票号不能为空"));

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTabBar>
@@ -190,7 +191,7 @@ TEST(BankQueryWindows, LongOutstandingAuditFilterAndPdf)
     // On or before 19 March: the journal's two open lines; no statement line is that old.
     EXPECT_EQ(w.MSGrid1->rowCount(), 0);
     ASSERT_EQ(w.MSGrid2->rowCount(), 2);
-    EXPECT_EQ(rowText(w.MSGrid2, 0), (QStringList{"1002", "工行存款", "2026.03.14", "", "3", "", "借", "1035.00", "记-2", "摘要"}));
+    EXPECT_EQ(rowText(w.MSGrid2, 0), (QStringList{"1002", "工行存款", "2026.03.14", "", "3", "", "借", "1,035.00", "记-2", "摘要"}));
     w.LoadData({}, 0);
     ASSERT_EQ(w.MSGrid1->rowCount(), 2);
     EXPECT_EQ(rowText(w.MSGrid1, 1), (QStringList{"1002", "工行存款", "2026.03.21", "3", "B1", "借", "300.00"}));
@@ -205,6 +206,17 @@ TEST(BankQueryWindows, LongOutstandingAuditFilterAndPdf)
     EXPECT_TRUE(text.contains(QStringLiteral("银行对账单(未达)"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("20.00")));
     EXPECT_FALSE(text.contains(QStringLiteral("300.00")));
+
+    // New conditions start from the login date, not the computer's.
+    QString offered;
+    QTimer::singleShot(0, [&offered] {
+        if (auto* d = qobject_cast<frmYHCQWDTJ*>(QApplication::activeModalWidget())) {
+            offered = d->Text1->text();
+            d->reject();
+        }
+    });
+    w.ReQuery();
+    EXPECT_EQ(offered, QStringLiteral("2026.03.15"));
 }
 
 TEST(BankQueryWindows, WriteOffDialogAsksAndReports)
@@ -247,9 +259,12 @@ TEST(ChequeRegisterKeys, F7ShowsTheAccountingCalendarAndF9TheCalculator)
 {
     BankEnv e;
     Session s(e);
+    e.qy(e.d(3, 3), Y(12345.6), {}, nullptr, nullptr, "1002", 0, 0);
     frmZpdjNew w(gSysObj);
     w.LoadData(QStringLiteral("1002"));
     w.show();
+    // The account's balance is shown with thousands separators.
+    EXPECT_TRUE(w.Label15->text().endsWith(QStringLiteral(" 12,345.60"))) << w.Label15->text().toStdString();
     for (const auto& [key, name] : {std::pair{Qt::Key_F7, QStringLiteral("frmKJYL")}, std::pair{Qt::Key_F9, QStringLiteral("CalculatorPopup")}}) {
         QString shown;
         QTimer::singleShot(0, [&shown] {
@@ -261,4 +276,22 @@ TEST(ChequeRegisterKeys, F7ShowsTheAccountingCalendarAndF9TheCalculator)
         QTest::keyClick(w.MsGrid1, key);
         EXPECT_EQ(shown, name);
     }
+}
+
+// The account dialog of the cheque register speaks the program's language.
+TEST(ChequeRegisterKeys, AccountDialogButtonsAreChinese)
+{
+    BankEnv e;
+    Session s(e);
+    QStringList buttons;
+    QTimer::singleShot(0, [&buttons] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (!m || m->objectName() != QLatin1String("frmZpdjAccount")) return;
+        for (QPushButton* b : m->findChildren<QPushButton*>()) buttons << b->text().remove(QLatin1Char('&'));
+        QTest::keyClick(m, Qt::Key_Escape);
+    });
+    openChequeRegister(nullptr);
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{QStringLiteral("取消"), QStringLiteral("确定")}));
+    EXPECT_EQ(openChequeRegisterWindow(), nullptr); // Esc: nothing opened
 }

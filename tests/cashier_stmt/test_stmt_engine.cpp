@@ -5,6 +5,7 @@
 #include "../cashier_bank/BankFixture.h"
 
 #include "cashier/stmt/QyOpening.h"
+#include "cashier/CashierInput.h"
 #include "cashier/stmt/StmtImport.h"
 
 #include <QStringEncoder>
@@ -66,14 +67,14 @@ TEST(StmtImport, BadRowRefusesTheWholeFileAndGoodFileIsStoredWhole)
                                           "2026/02/30,202,ZP2,,20\n"
                                           "2026.02.05,3,,,100.00\n")
                                .toUtf8();
-    ImportResult r = importStatementCsv(*e.c, k1002, bad, m, start);
+    ImportResult r = importStatementCsv(*e.c, k1002, bad, m, start, cashierLastDate(e.sys));
     EXPECT_EQ(problemTexts(r.problems), QStringList{QStringLiteral("第4行：日期非法（2026/02/30）")});
     EXPECT_EQ(r.added, 0);
     EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM RP_bankrecp WHERE ibegin <> 0")), 0);
 
     QByteArray good = bad;
     good.replace("2026/02/30", "2026/02/04");
-    r = importStatementCsv(*e.c, k1002, good, m, start);
+    r = importStatementCsv(*e.c, k1002, good, m, start, cashierLastDate(e.sys));
     ASSERT_TRUE(r.ok()) << problemTexts(r.problems).join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(r.added, 3);
     const auto lines = loadStatementLines(*e.c, k1002, {});
@@ -109,11 +110,15 @@ TEST(StmtImport, EveryBadRowIsReportedWithItsLine)
                                            "2026-02-02,,1.005,,\n"      // past the cent
                                            "\n"
                                            ",,5,,\n"                    // no date
-                                           "2026-02-02,3,5,,%1\n")      // bill too long
+                                           "2026-02-02,3,5,,%1\n"       // bill too long
+                                           "2027-01-05,,5,,\n"          // another year
+                                           "2026-02-02,,1234567890123456,,\n" // past the limit
+                                           "2026-02-02,,,abc,\n"        // not an amount
+                                           "2026-02-02,,,１２.５,\n")   // full width: taken
                                .arg(QString(31, QLatin1Char('9')))
                                .toUtf8();
     QVector<ImportProblem> problems;
-    parseStatementCsv(*e.c, file, m, e.d(2, 1), problems);
+    const QVector<StmtLine> taken = parseStatementCsv(*e.c, file, m, e.d(2, 1), cashierLastDate(e.sys), problems);
     EXPECT_EQ(problemTexts(problems), (QStringList{
                                           QStringLiteral("第1行：业务日期不能小于启用日期！（2026.01.31）"),
                                           QStringLiteral("第2行：借贷方不能同时为零"),
@@ -124,12 +129,22 @@ TEST(StmtImport, EveryBadRowIsReportedWithItsLine)
                                           QStringLiteral("第7行：金额最多两位小数"),
                                           QStringLiteral("第9行：日期不能为空"),
                                           QStringLiteral("第10行：票号超过30个字符"),
+                                          QStringLiteral("第11行：日期超出范围！（2027.01.05）"),
+                                          QStringLiteral("第12行：金额超出范围：1234567890123456"),
+                                          QStringLiteral("第13行：金额非法：abc"),
                                       }));
+    ASSERT_EQ(taken.size(), 1);
+    EXPECT_EQ(taken[0].amount, Y(12.5));
+    EXPECT_FALSE(taken[0].debit);
+    // The last date: the window's range end within the year, never past the year.
+    EXPECT_EQ(cashierLastDate(e.sys), e.d(12, 31));
+    EXPECT_EQ(cashierLastDate(e.sys, e.d(3, 31)), e.d(3, 31));
+    EXPECT_EQ(cashierLastDate(e.sys, QDate(2027, 2, 1)), e.d(12, 31));
     // A mapping without a date or amount, or past the file's columns, is refused up front.
     CsvMapping none;
     none.header = false;
     problems.clear();
-    parseStatementCsv(*e.c, file, none, e.d(2, 1), problems);
+    parseStatementCsv(*e.c, file, none, e.d(2, 1), cashierLastDate(e.sys), problems);
     EXPECT_EQ(problemTexts(problems), QStringList{QStringLiteral("请指定日期所在的列")});
     EXPECT_EQ(checkMapping(m, 4), QStringLiteral("文件中没有第5列"));
 }
@@ -148,7 +163,7 @@ TEST(StmtImport, ReadsUtf8AndGb18030FilesAndSignedAmounts)
         const CsvMapping m = guessMapping(splitCsv(decoded, QLatin1Char(';')).records.first());
         EXPECT_EQ(m.signedAmount, 2);
         EXPECT_EQ(m.settle, 3);
-        const ImportResult r = importStatementCsv(*e.c, k1002, bytes, m, e.d(1, 1));
+        const ImportResult r = importStatementCsv(*e.c, k1002, bytes, m, e.d(1, 1), cashierLastDate(e.sys));
         ASSERT_TRUE(r.ok()) << enc.toStdString() << problemTexts(r.problems).join(QLatin1Char(' ')).toStdString();
         const auto lines = loadStatementLines(*e.c, k1002, {});
         ASSERT_EQ(lines.size(), 2);
@@ -165,7 +180,7 @@ TEST(StmtImport, ReadsUtf8AndGb18030FilesAndSignedAmounts)
     m.date = 0;
     m.signedAmount = 2;
     QVector<ImportProblem> problems;
-    parseStatementCsv(*e.c, gb18030(text), m, e.d(1, 1), problems);
+    parseStatementCsv(*e.c, gb18030(text), m, e.d(1, 1), cashierLastDate(e.sys), problems);
     EXPECT_EQ(problemTexts(problems), QStringList{QStringLiteral("文件不是UTF-8编码的文本")});
 }
 

@@ -2,6 +2,7 @@
 // blockers and the gates around a run.
 #include "PostingFixture.h"
 
+#include "periodend/Closing.h"
 #include "periodend/JzBlockers.h"
 #include "platform/login/TaskRegistry.h"
 
@@ -246,8 +247,8 @@ TEST(PostingRun, MonthChoiceAndTrialBalanceGate)
     balanced = true;
     EXPECT_TRUE(jp.MayStartRun());
     EXPECT_EQ(asked, (QList<int>{0, 0}));
-    Line l; l.ccode = QStringLiteral("8811"); l.md = Y(1); e.line(l);
-    ASSERT_TRUE(e.post(1));
+    Line l; l.ccode = QStringLiteral("8811"); l.md = Y(1); l.period = 2; e.line(l);
+    ASSERT_TRUE(e.post(2));
     balanced = false;
     EXPECT_TRUE(jp.MayStartRun());
     EXPECT_EQ(asked.size(), 2);
@@ -311,4 +312,46 @@ TEST(PostingRun, FailedRunRollsBackAndReportsTheError)
     EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ibook = 1")), 1);
     EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM gl_mpostcond WHERE ino_id = 9")), 1);
     EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM gl_mpostcond")), 1);
+}
+
+// A closed month is refused by the engines themselves, whatever window called them: the
+// posting run and both kinds of undo leave every row as it was.
+TEST(PostingRun, ClosedMonthIsRefusedByTheRunAndByBothUndos)
+{
+    PostingEnv e;
+    chart(e);
+    period1Vouchers(e);
+    ASSERT_TRUE(e.post(1));
+    Line late; late.ino = 9; late.ccode = QStringLiteral("8802"); late.md = Y(7); late.period = 1;
+    e.line(late);
+    auto jp = e.posting();
+    ASSERT_TRUE(jp.JzSelect(1, {}));
+    ASSERT_EQ(e.c->Execute(QStringLiteral("UPDATE GL_mend SET bflag = 1 WHERE iperiod = 1")), 1);
+    const auto md8802 = e.sum(QStringLiteral("8802"), 1).md;
+
+    ui::clearShownMessages();
+    EXPECT_FALSE(jp.JzRun(1));
+    EXPECT_EQ(jp.lastErrorNumber(), -2);
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("1月已经结账，不能记账！"));
+    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ino_id = 9 AND ibook = 1")), 0);
+    EXPECT_EQ(e.sum(QStringLiteral("8802"), 1).md, md8802);
+
+    const int posted = e.count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ibook = 1"));
+    ASSERT_GT(posted, 0);
+    for (const bool lastRun : {true, false}) {
+        periodend::UnpostRequest r;
+        r.lastRun = lastRun;
+        EXPECT_EQ(periodend::RunUnpost(e.c, 1, r), QStringLiteral("1月已经结账，不能恢复记账前状态！")) << lastRun;
+        EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ibook = 1")), posted) << lastRun;
+        EXPECT_EQ(e.sum(QStringLiteral("8802"), 1).md, md8802) << lastRun;
+    }
+
+    // Reopened, the same calls go through.
+    e.c->Execute(QStringLiteral("UPDATE GL_mend SET bflag = 0 WHERE iperiod = 1"));
+    ASSERT_TRUE(jp.JzSelect(1, {}));
+    EXPECT_TRUE(jp.JzRun(1));
+    periodend::UnpostRequest whole;
+    EXPECT_EQ(periodend::RunUnpost(e.c, 1, whole), QString());
+    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ibook = 1")), 0);
 }

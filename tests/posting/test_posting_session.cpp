@@ -39,6 +39,7 @@ TEST(PostingSession, StationsExcludeEachOtherAndTheBlockerWindowExplains)
     e.c->Execute(QStringLiteral("UPDATE GL_mend SET bflag = 1 WHERE iperiod = 1"));
     sys->Periods().SetClosed(0, true);
     EXPECT_EQ(periodend::GetJzMonth(*sys), 2);
+    e.c->Execute(QStringLiteral("UPDATE GL_mend SET bflag = 0 WHERE iperiod = 1"));
     sys->Periods().SetClosed(0, false);
     EXPECT_EQ(periodend::GetJzMonth(*sys), 1);
 

@@ -1,5 +1,6 @@
 // The portal's command link under clients that misbehave, and the secrets of a real start.
 #include "ShellFixture.h"
+#include "common/core/Launchers.h"
 #include "shell/SuperLink.h"
 #include "shell/frmFlow.h"
 
@@ -16,6 +17,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <csignal>
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
@@ -73,6 +75,30 @@ QByteArray ask(const QString& name, const QByteArray& text, int lines, int timeo
         answer += sock.readAll();
     }
     return answer;
+}
+
+// Starts Tovrel offscreen with its own home and runtime folder; true once the command link
+// answers (the program is logged in and running).
+bool startTovrel(QProcess& p, const QTemporaryDir& home, const QStringList& args, const QString& password = {})
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+    env.insert(QStringLiteral("HOME"), home.path());
+    if (!password.isNull()) env.insert(QStringLiteral("TOVREL_PASSWORD"), password);
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../Tovrel"), args);
+    if (!p.waitForStarted()) return false;
+    const QString linkName = home.path() + QStringLiteral("/tovrel-link-001-2026");
+    QByteArray answer;
+    QElapsedTimer clock;
+    clock.start();
+    while (answer != "OK\n" && clock.elapsed() < 90000 && p.state() == QProcess::Running) {
+        QTest::qWait(200);
+        if (QFile::exists(linkName)) answer = ask(linkName, "QueryState\n", 1, 2000);
+    }
+    return answer == "OK\n";
 }
 
 // Every test gets a runtime folder of its own.
@@ -210,6 +236,30 @@ TEST_F(ShellTest, LinkRefusesIdsThatAreNoFunction)
     EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(QLatin1Char('|')).toStdString();
 }
 
+TEST_F(ShellTest, LinkRefusesAFunctionTheOperatorHasNoRightTo)
+{
+    RuntimeDir rt;
+    schema::addOperator(db->settings(), {QStringLiteral("001"), QStringLiteral("clerk"), QStringLiteral("职员"), false},
+                        QStringLiteral("secret-1"));
+    db->system()->Execute(QStringLiteral("UPDATE ua_holdauth SET cauth_id = 'GL0201' WHERE cuser_id = 'clerk'"));
+    main = new frmMain(db->settings());
+    main->Load(portalLine(QStringLiteral("clerk"), QStringLiteral("secret-1")));
+    ASSERT_EQ(gbLoadFailed, 0);
+    ASSERT_FALSE(gLoginObj->IsAdmin());
+    ui::clearShownMessages();
+    QStringList ran;
+    for (const char* id : {"GL0201", "GL0303"}) setLauncher(QLatin1String(id), [&](const QString& f) { ran << f; });
+    SuperLink link([](const QString& cmd) { return gMainForm && gMainForm->flow && gMainForm->flow->LinkExecute(cmd); });
+    const QString name = SuperLink::serverName(QStringLiteral("001"), QStringLiteral("2026"));
+    ASSERT_TRUE(link.listen(name));
+    EXPECT_EQ(ask(name, "GL0303\t余额表\tGL0303,\nGL0201\t填制凭证\tGL0201,\n", 2), QByteArray("REFUSED\nOK\n"));
+    EXPECT_EQ(ran, QStringList{QStringLiteral("GL0201")});
+    // The refusal is told as a menu click tells it.
+    ASSERT_EQ(shownTexts().size(), 1);
+    EXPECT_EQ(shownTexts().first(), loginErrorText(leNoRight));
+    for (const char* id : {"GL0201", "GL0303"}) setLauncher(QLatin1String(id), {});
+}
+
 TEST(PortalPassword, CutOutOfTheArgumentInPlace)
 {
     struct Case {
@@ -254,25 +304,8 @@ TEST(PortalPassword, NeitherArgumentsNorEnvironmentOfARunningProgramShowIt)
     for (const Case& c : cases) {
         QTemporaryDir home;
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("TOVREL_PASSWORD"), c.envPassword);
-        p.setProcessEnvironment(env);
-        p.start(tovrel, db.cliArgs() << line.arg(c.argPassword));
-        ASSERT_TRUE(p.waitForStarted()) << c.how;
-        // Logged in and running once the link answers.
-        const QString linkName = home.path() + QStringLiteral("/tovrel-link-001-2026");
-        QByteArray answer;
-        QElapsedTimer clock;
-        clock.start();
-        while (answer != "OK\n" && clock.elapsed() < 90000 && p.state() == QProcess::Running) {
-            QTest::qWait(200);
-            if (QFile::exists(linkName)) answer = ask(linkName, "QueryState\n", 1, 2000);
-        }
-        EXPECT_EQ(answer, QByteArray("OK\n")) << c.how << ": " << p.readAllStandardError().constData();
+        EXPECT_TRUE(startTovrel(p, home, db.cliArgs() << line.arg(c.argPassword), c.envPassword))
+            << c.how << ": " << p.readAllStandardError().constData();
         const QString proc = QStringLiteral("/proc/%1/").arg(p.processId());
         QFile cmdline(proc + QStringLiteral("cmdline")), environ(proc + QStringLiteral("environ"));
         ASSERT_TRUE(cmdline.open(QIODevice::ReadOnly));
@@ -286,4 +319,41 @@ TEST(PortalPassword, NeitherArgumentsNorEnvironmentOfARunningProgramShowIt)
         p.kill();
         p.waitForFinished(10000);
     }
+}
+
+// Tovrel ended by a termination signal while a function holds its task behind a modal
+// dialog: the session and the task are ended as a normal exit ends them.
+TEST(Termination, SigtermEndsTheSessionAndItsTasksAsANormalExitDoes)
+{
+    TestDb db;
+    db.createAccountSet();
+    const QString tovrel = QCoreApplication::applicationDirPath() + QStringLiteral("/../Tovrel");
+    ASSERT_TRUE(QFile::exists(tovrel)) << tovrel.toStdString();
+    DbConnectionPtr sys = db.system();
+    const auto rows = [&](const char* table) {
+        return sys->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE cacc_id = '001'").arg(QLatin1String(table))).toInt();
+    };
+    QTemporaryDir home;
+    QProcess p;
+    ASSERT_TRUE(startTovrel(p, home, db.cliArgs() << QStringLiteral("-L{001\t2026\tdemo\t\t2026-12-13\tlocal}")))
+        << p.readAllStandardError().constData();
+    const QString linkName = home.path() + QStringLiteral("/tovrel-link-001-2026");
+    EXPECT_EQ(rows("gl_session"), 1);
+    // The balance table takes its task, then waits in its modal condition dialog.
+    QLocalSocket open;
+    open.connectToServer(linkName);
+    ASSERT_TRUE(open.waitForConnected(5000));
+    open.write("GL0303\t余额表\tGL0303,\n");
+    open.flush();
+    QElapsedTimer clock;
+    clock.start();
+    while (rows("gl_task") == 0 && clock.elapsed() < 30000) QTest::qWait(100);
+    ASSERT_EQ(rows("gl_task"), 1);
+
+    ::kill(pid_t(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 128 + SIGTERM);
+    EXPECT_EQ(rows("gl_task"), 0);
+    EXPECT_EQ(rows("gl_session"), 0);
 }

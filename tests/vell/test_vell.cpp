@@ -246,10 +246,30 @@ TEST_F(VellTest, EmptyMalformedOrForeignAnswersMarkNothing)
             EXPECT_TRUE(ui::shownMessages().isEmpty()) << k.what;
         } else {
             ASSERT_EQ(ui::shownMessages().size(), 1) << k.what;
-            EXPECT_EQ(ui::shownMessages()[0].text, k.message) << k.what;
+            const QString shown = ui::shownMessages()[0].text;
+            if (k.title == QStringLiteral("Vell系统返回的xml串不是合法的xml文件")) {
+                // Where the answer breaks, then the answer itself.
+                EXPECT_TRUE(shown.startsWith(QStringLiteral("第1行第"))) << k.what;
+                EXPECT_TRUE(shown.endsWith(QStringLiteral("\n\n") + k.message)) << k.what;
+            } else {
+                EXPECT_EQ(shown, k.message) << k.what;
+            }
             EXPECT_EQ(ui::shownMessages()[0].title, k.title) << k.what;
         }
     }
+    // A long malformed answer is shown by its start only.
+    ui::clearShownMessages();
+    answer = [](const QString&) { return QStringLiteral("<kvinterface><sendresult>") + QString(1 << 20, QLatin1Char('x')); };
+    {
+        LoginObject* login = nullptr;
+        TransferVouchers(*c, login, {"C1"});
+    }
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_LT(ui::shownMessages()[0].text.size(), 500);
+    EXPECT_TRUE(ui::shownMessages()[0].text.contains(QStringLiteral("<kvinterface><sendresult>xxx")));
+    EXPECT_TRUE(ui::shownMessages()[0].text.contains(QString::number((1 << 20) + 25)));
+    EXPECT_TRUE(received().isEmpty());
+
     // No partner configured: the answer stays empty.
     setVellPartnerFactory([] { return std::unique_ptr<VellPartner>(); });
     ui::clearShownMessages();

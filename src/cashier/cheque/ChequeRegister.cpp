@@ -2,6 +2,8 @@
 #include "ChequeRegister.h"
 #include "platform/db/NumText.h"
 
+#include "cashier/CashierInput.h"
+
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/session/SysObject.h"
@@ -180,11 +182,12 @@ QString CheckChequeCell(SysObject& sys, int col, QString& text)
     case zcNo:
         return text.isEmpty() ? QStringLiteral("支票号不能为空") : QString();
     case zcMoney:
-    case zcFact:
-        if (amountOf(text).isNegative())
-            return col == zcMoney ? QStringLiteral("预计金额必须大于零") : QStringLiteral("实际金额必须大于零");
+    case zcFact: {
+        const QString name = col == zcMoney ? QStringLiteral("预计金额") : QStringLiteral("实际金额");
+        if (QString why = checkCashierAmount(text, name, name + QStringLiteral("必须大于零")); !why.isEmpty()) return why;
         text = chequeAmountText(text);
         return {};
+    }
     case zcCodeEqual: {
         if (text.isEmpty()) return {};
         const QString code = sys.ResolveKm(text);

@@ -195,7 +195,7 @@ void frmZpdjNew::LoadData(const QString& CodeStr)
     CurYHKM = CodeStr;
     Balance b;
     sys_->KmBal(CodeStr, 12, b, false, true);
-    Label15->setText(b.EndDir + QLatin1Char(' ') + b.EndAmt.toString(2));
+    Label15->setText(b.EndDir + QLatin1Char(' ') + b.EndAmt.toString(2, true));
     Label1->setText(QStringLiteral("科目：") + sys_->KmName(CodeStr) + QLatin1Char('(') + CodeStr + QLatin1Char(')'));
     filling_ = true;
     MsGrid1->setRowCount(0);
@@ -342,7 +342,7 @@ void frmZpdjNew::rAdd()
 {
     if (!commit()) return;
     ChequeRow r;
-    r.cells[zcBill] = SysObject::DateToText(QDate::currentDate());
+    r.cells[zcBill] = SysObject::DateToText(sys_->LoginInfo().Date);
     appendRow(r);
     const int row = MsGrid1->rowCount() - 1;
     dirtyRow_ = row;
@@ -611,9 +611,17 @@ void openChequeRegister(QWidget* owner)
             ui::MsgBox(QStringLiteral("没有银行科目"), ui::vbOKOnly, QStringLiteral("提示信息"), owner);
             return;
         }
-        bool ok = false;
-        const QString pick = QInputDialog::getItem(owner, QStringLiteral("支票登记簿"), QStringLiteral("银行科目"), items, 0, false, &ok);
-        if (!ok || pick.isEmpty()) return;
+        QInputDialog ask(owner);
+        ask.setObjectName(QStringLiteral("frmZpdjAccount"));
+        ask.setWindowTitle(QStringLiteral("支票登记簿"));
+        ask.setLabelText(QStringLiteral("银行科目"));
+        ask.setComboBoxItems(items);
+        ask.setComboBoxEditable(false);
+        ask.setOkButtonText(QStringLiteral("确定"));
+        ask.setCancelButtonText(QStringLiteral("取消"));
+        if (ask.exec() != QDialog::Accepted) return;
+        const QString pick = ask.textValue();
+        if (pick.isEmpty()) return;
         const QString code = pick.section(QLatin1Char(' '), 0, 0);
         if (!TaskCheck(kTask, -1)) return;
         if (!gSysObj->LockCode(code, -1, kTask)) {

@@ -807,13 +807,13 @@ frmYHDZCXNew1* openDetailStatement(SysObject& sys, const AdjustRow& figures)
 
 // ---------------------------------------------------------------- long-outstanding audit
 
-frmYHCQWDTJ::frmYHCQWDTJ(QWidget* parent) : QDialog(parent)
+frmYHCQWDTJ::frmYHCQWDTJ(const QDate& businessDate, QWidget* parent) : QDialog(parent), businessDate_(businessDate)
 {
     setObjectName(QStringLiteral("frmYHCQWDTJ"));
     setWindowTitle(QStringLiteral("长期未达账审计条件"));
     auto* frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("Frame1"));
-    Text1 = new QLineEdit(QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")), frame);
+    Text1 = new QLineEdit(businessDate.toString(QStringLiteral("yyyy.MM.dd")), frame);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->installEventFilter(this);
     Command3 = new QPushButton(QStringLiteral("..."), frame);
@@ -869,7 +869,7 @@ int frmYHCQWDTJ::days() const { return Text2->value(); }
 
 void frmYHCQWDTJ::pickDate()
 {
-    QDate d = cutoff().isValid() ? cutoff() : QDate::currentDate();
+    QDate d = cutoff().isValid() ? cutoff() : businessDate_;
     if (ui::PopCalendar(Text1, d)) Text1->setText(dateTextQueryWindows(d));
 }
 
@@ -925,7 +925,7 @@ void frmYHCQWDNew::LoadData(const QDate& cutoff, int days)
         setCell(g, r, 3, l.settle, C);
         setCell(g, r, 4, l.bill, C);
         setCell(g, r, 5, l.debit ? QStringLiteral("借") : QStringLiteral("贷"), C);
-        setCell(g, r, 6, l.amount.toString(2), R);
+        setCell(g, r, 6, grouped(l.amount), R);
     }
     g = MSGrid2;
     g->setRowCount(0);
@@ -939,7 +939,7 @@ void frmYHCQWDNew::LoadData(const QDate& cutoff, int days)
         setCell(g, r, 4, l.settle, C);
         setCell(g, r, 5, l.bill, C);
         setCell(g, r, 6, l.debit ? QStringLiteral("借") : QStringLiteral("贷"), R);
-        setCell(g, r, 7, l.amount.toString(2), R);
+        setCell(g, r, 7, grouped(l.amount), R);
         setCell(g, r, 8, l.voucher, C);
         setCell(g, r, 9, l.digest, L);
     }
@@ -951,7 +951,7 @@ void frmYHCQWDNew::LoadData(const QDate& cutoff, int days)
 
 void frmYHCQWDNew::ReQuery()
 {
-    frmYHCQWDTJ dlg(this);
+    frmYHCQWDTJ dlg(sys_.LoginInfo().Date, this);
     if (dlg.exec() != QDialog::Accepted) return;
     LoadData(dlg.cutoff(), dlg.days());
 }
@@ -1026,7 +1026,7 @@ void OpenCqwd()
     if (!found) return;
     SysObject& sys = *found;
     try {
-        frmYHCQWDTJ dlg(MainWindow());
+        frmYHCQWDTJ dlg(sys.LoginInfo().Date, MainWindow());
         if (dlg.exec() != QDialog::Accepted) return;
         openWithTask<frmYHCQWDNew>(kAuditId, QStringLiteral("正在调入[长期未达审计],请稍候..."), [&] {
             std::unique_ptr<frmYHCQWDNew> w(new frmYHCQWDNew(sys));

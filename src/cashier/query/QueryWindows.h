@@ -140,12 +140,14 @@ protected:
 class frmYHCQWDTJ : public QDialog {
     Q_OBJECT
 public:
-    explicit frmYHCQWDTJ(QWidget* parent = nullptr);
+    // The cut-off starts at the business date.
+    explicit frmYHCQWDTJ(const QDate& businessDate, QWidget* parent = nullptr);
     QDate cutoff() const;
     int days() const;
     QLineEdit* Text1;
     QSpinBox* Text2;
     QPushButton* Command3;
+    QDate businessDate_;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

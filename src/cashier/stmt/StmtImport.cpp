@@ -1,6 +1,8 @@
 // Statement import from CSV files.
 #include "StmtImport.h"
 
+#include "cashier/CashierInput.h"
+
 #include "platform/db/DbConnection.h"
 
 #include <QStringDecoder>
@@ -154,7 +156,7 @@ QString settleOf(DbConnection& c, const QString& text)
 } // namespace
 
 QVector<StmtLine> parseStatementCsv(DbConnection& c, const QByteArray& bytes, const CsvMapping& m, const QDate& start,
-                                    QVector<ImportProblem>& problems)
+                                    const QDate& last, QVector<ImportProblem>& problems)
 {
     QVector<StmtLine> out;
     const QString encoding = m.encoding.isEmpty() ? guessCsvEncoding(bytes) : m.encoding;
@@ -180,19 +182,20 @@ QVector<StmtLine> parseStatementCsv(DbConnection& c, const QByteArray& bytes, co
         const auto field = [&r](int col) { return col >= 0 && col < r.size() ? r[col].trimmed() : QString(); };
         const auto bad = [&](const QString& why) { problems.append({line, why}); };
         QString date = field(m.date);
-        if (const QString why = checkStmtDate(date, StmtSide::Statement, start, {}); !why.isEmpty()) {
+        if (const QString why = checkStmtDate(date, StmtSide::Statement, start, last); !why.isEmpty()) {
             bad(why + (date.isEmpty() ? QString() : QStringLiteral("（%1）").arg(date)));
             continue;
         }
         QString debit = field(m.debit), credit = field(m.credit);
         if (m.signedAmount >= 0) {
             QString amount = field(m.signedAmount);
-            Money v;
-            if (!amount.isEmpty() && !Money::tryParse(amount, v)) {
-                bad(QStringLiteral("金额非法：") + amount);
+            const bool minus = amount.startsWith(QLatin1Char('-')) || amount.startsWith(QChar(0xFF0D));
+            if (minus) amount.remove(0, 1);
+            if (const QString why = checkCashierAmount(amount); !why.isEmpty()) {
+                bad(why);
                 continue;
             }
-            (v.isNegative() ? credit : debit) = v.abs().toString(2);
+            (minus ? credit : debit) = amount;
         }
         QString why;
         for (QString* a : {&debit, &credit})
@@ -231,10 +234,10 @@ QVector<StmtLine> parseStatementCsv(DbConnection& c, const QByteArray& bytes, co
 }
 
 ImportResult importStatementCsv(DbConnection& c, const QString& code, const QByteArray& bytes, const CsvMapping& m,
-                                const QDate& start)
+                                const QDate& start, const QDate& last)
 {
     ImportResult res;
-    QVector<StmtLine> lines = parseStatementCsv(c, bytes, m, start, res.problems);
+    QVector<StmtLine> lines = parseStatementCsv(c, bytes, m, start, last, res.problems);
     if (!res.ok()) return res;
     DbTransaction tx(c);
     for (StmtLine& l : lines) saveStmtLine(c, code, l, nullptr);

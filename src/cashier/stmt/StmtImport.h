@@ -53,12 +53,13 @@ struct ImportResult {
     bool ok() const { return problems.isEmpty(); }
 };
 
-// The lines of the file as they would be stored, every problem with its line number.
+// The lines of the file as they would be stored, every problem with its line number. Dates
+// and amounts pass the rules of typed lines: from the start date to last (cashierLastDate).
 QVector<StmtLine> parseStatementCsv(DbConnection& c, const QByteArray& bytes, const CsvMapping& m, const QDate& start,
-                                    QVector<ImportProblem>& problems);
+                                    const QDate& last, QVector<ImportProblem>& problems);
 // Parses the whole file and, only when no row is bad, stores its lines for the account in
 // one transaction.
 ImportResult importStatementCsv(DbConnection& c, const QString& code, const QByteArray& bytes, const CsvMapping& m,
-                                const QDate& start);
+                                const QDate& start, const QDate& last);
 
 } // namespace gl::cashier

@@ -2,6 +2,7 @@
 #include "StmtLines.h"
 
 #include "cashier/BankRec.h"
+#include "cashier/CashierInput.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/session/SysObject.h"
@@ -95,17 +96,7 @@ QString checkStmtDate(QString& text, StmtSide side, const QDate& start, const QD
     return {};
 }
 
-QString checkStmtAmount(QString& text)
-{
-    text = text.trimmed();
-    if (text.isEmpty()) return {};
-    Money m;
-    if (!Money::tryParse(text, m)) return QStringLiteral("金额非法：") + text;
-    if (m.isNegative()) return QStringLiteral("金额不能为负数");
-    if (m.rounded(2) != m) return QStringLiteral("金额最多两位小数");
-    text = m.toString(2, true);
-    return {};
-}
+QString checkStmtAmount(QString& text) { return checkCashierAmount(text); }
 
 QString settleCode(const QString& text) { return SysObject::CutBytes(text.trimmed(), 3).trimmed(); }
 

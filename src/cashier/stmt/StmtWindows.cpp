@@ -1,6 +1,7 @@
 // Windows of the bank statement and the opening items of both sides.
 #include "platform/ui/GridFit.h"
 #include "StmtWindows.h"
+#include "cashier/CashierInput.h"
 #include "platform/ui/Captions.h"
 #include "cashier/CashierListPrint.h"
 
@@ -526,7 +527,7 @@ QString StmtGridWindow::checkCell(int r, int c)
     QString text = MsGrid1->item(r, c)->text();
     QString why;
     switch (c) {
-    case scDate: why = checkStmtDate(text, side_, BDate, range_.to); break;
+    case scDate: why = checkStmtDate(text, side_, BDate, cashierLastDate(sys_, range_.to)); break;
     case scSettle: text = settleCode(text); break;
     case scDebit:
     case scCredit: why = checkStmtAmount(text); break;
@@ -637,7 +638,7 @@ bool frmYHDZDNew::ImportFile(const QString& path)
     ImportResult res;
     ui::ShowWait(QStringLiteral("正在引入对账单,请稍候..."));
     try {
-        res = importStatementCsv(*sys_.AccConn(), CurYHKM, bytes, dlg.mapping(), BDate);
+        res = importStatementCsv(*sys_.AccConn(), CurYHKM, bytes, dlg.mapping(), BDate, cashierLastDate(sys_, range_.to));
     } catch (...) {
         ui::HideWait();
         throw;

@@ -9,6 +9,7 @@
 #include "common/core/TaskCheck.h"
 #include "periodend/transfer/def/TransferDefs.h"
 #include "periodend/transfer/def/TransferServices.h"
+#include "periodend/PostingRun.h"
 #include "platform/db/DbError.h"
 #include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
@@ -165,18 +166,40 @@ int frmZZSC::FirstUseMonth() const
     return std::max(1, sys_.StartInfo().Period);
 }
 
-int frmZZSC::TransferMonth() const { return Combo1->currentIndex() + FirstUseMonth(); }
+int frmZZSC::TransferMonth() const { return Combo1->currentIndex() < 0 ? 0 : Combo1->currentData().toInt(); }
 
 void frmZZSC::fillMonths()
 {
+    // Only months still open are offered; the business month when open, else the next open one.
     const int first = FirstUseMonth();
+    const int business = std::max(sys_.DateToPeriod(sys_.LoginInfo().Date), first);
+    DbConnection& c = *sys_.AccConn();
     Combo1->clear();
+    int pick = -1;
     for (int m = first; m <= 12; ++m) {
+        if (periodend::isMonthClosed(c, m)) continue;
         const QString t = sys_.Periods().MonthText(m - 1);
         Combo1->addItem(t.isEmpty() ? QString::number(m) : t, m);
+        if (pick < 0 && m >= business) pick = Combo1->count() - 1;
     }
-    const int business = sys_.DateToPeriod(sys_.LoginInfo().Date);
-    Combo1->setCurrentIndex(std::max(business, first) - first);
+    Combo1->setCurrentIndex(pick >= 0 ? pick : Combo1->count() - 1);
+}
+
+bool frmZZSC::monthsStillOpen(int from, int to)
+{
+    if (from <= 0) {
+        ui::MsgBox(QStringLiteral("本年度各月均已结账，不能生成转账凭证！"), ui::vbExclamation, kTransferTitle);
+        return false;
+    }
+    DbConnection& c = *sys_.AccConn();
+    for (int m = from; m <= std::max(from, to); ++m) {
+        if (!periodend::isMonthClosed(c, m)) continue;
+        ui::MsgBox(periodend::closedMonthText(m, QStringLiteral("生成转账凭证")), ui::vbExclamation, kTransferTitle);
+        if (to > 0) fillMonthRange();
+        else fillMonths();
+        return false;
+    }
+    return true;
 }
 
 void frmZZSC::chooseKind(QRadioButton* opt)
@@ -532,6 +555,9 @@ void frmZZSC::setBusy(bool busy)
 
 void frmZZSC::runTask(const QString& taskId, bool busy, const std::function<void()>& work)
 {
+    // A month closed since the list was filled is refused before any work.
+    const bool range = optXSCBJZ->isChecked() || OptSJXSCBJZ->isChecked();
+    if (!monthsStillOpen(TransferMonth(), range ? cboWB->currentData().toInt() : 0)) return;
     QString id = taskId;
     if (!TaskCheck(id, -1)) return;
     if (busy) setBusy(true);

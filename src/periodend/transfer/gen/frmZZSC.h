@@ -56,7 +56,7 @@ public:
 
     // 1 when the ledger started in an earlier year, else the start month.
     int FirstUseMonth() const;
-    // The chosen month: Combo1's index + FirstUseMonth.
+    // The chosen month (0 when every month is closed).
     int TransferMonth() const;
     // Tick column of the custom list.
     static constexpr int TickCol = 3;
@@ -85,6 +85,8 @@ private:
     void chooseKind(QRadioButton* opt);
     void openDefinition(int kind, QRadioButton* opt);
     void fillMonths();
+    // False (with the message) when no month is left or one of from..to was closed meanwhile.
+    bool monthsStillOpen(int from, int to);
     void setTick(int row, bool on);
     void onOK();
     void setBusy(bool busy);

@@ -110,7 +110,7 @@ void frmZZSC::onSalesCostByPriceOK()
 void frmZZSC::runSalesKind(const std::function<void(int, int, const std::function<void(const QString&)>&)>& work)
 {
     runTask(QStringLiteral("GL1506"), false, [this, &work] {
-        work(Combo1->currentIndex() + FirstUseMonth(), cboWB->currentIndex() + FirstUseMonth(), [this](const QString& t) {
+        work(TransferMonth(), cboWB->currentData().toInt(), [this](const QString& t) {
             labActive->setText(t);
             labActive->repaint();
         });

@@ -1,0 +1,26 @@
+#pragma once
+// The rules every cashier window and import apply to an amount or a date, typed or read
+// from a file, so that what is stored is what the windows can show and change again.
+#include <QDate>
+#include <QString>
+
+namespace gl {
+class SysObject;
+}
+
+namespace gl::cashier {
+
+// Largest amount the cashier takes (as the voucher lines do).
+inline constexpr const char* kCashierAmountLimit = "9999999999999.99";
+
+// An amount text: empty passes; otherwise a number (full-width forms and thousands
+// separators read) of at most two decimals, not negative, below the limit. Returns the
+// refusal, "" when it passes and the text becomes "#,0.00". name starts the refusals
+// ("金额非法：abc"); negative replaces the refusal of a negative amount when given.
+QString checkCashierAmount(QString& text, const QString& name = QStringLiteral("金额"), const QString& negative = {});
+
+// The last day a statement line may carry: the end of the window's range when it lies in
+// the login year, else the year's last day.
+QDate cashierLastDate(const SysObject& sys, const QDate& rangeEnd = {});
+
+} // namespace gl::cashier
