@@ -463,9 +463,11 @@ int PZBill::nextCol(int col, int dir) const
     const QList<int> cols = visibleCols();
     int i = cols.indexOf(col);
     if (i < 0) return cols.first();
-    i += dir;
-    if (i < 0 || i >= cols.size()) return -1;
-    return cols[i];
+    // A line without a currency passes over its foreign amount and rate.
+    const bool skipForeign = row_ >= 0 && !rows_[row_].foreignShown;
+    for (i += dir; i >= 0 && i < cols.size(); i += dir)
+        if (!(skipForeign && (cols[i] == ColForeign || cols[i] == ColRate))) return cols[i];
+    return -1;
 }
 
 void PZBill::moveNext()
@@ -490,8 +492,11 @@ void PZBill::moveNext()
     if (row_ < 0) return;
     const int nc = nextCol(col_, 1);
     if (nc >= 0) {
+        const int r = row_, c = col_;
         if (!leaveCurrent(row_, nc)) return;
-        enterCell(row_, nc);
+        // Leaving the account may have shown or hidden the line's currency cells.
+        const int again = row_ == r && col_ == c ? nextCol(c, 1) : nc;
+        enterCell(row_, again >= 0 ? again : nc);
         return;
     }
     if (!leaveCurrent(-2, ColDigest)) return;
