@@ -131,6 +131,25 @@ TEST_F(PzKeysTest, DraftKeysWorkInACellAndTheDraftReplacesAnUntouchedNewVoucher)
     EXPECT_EQ(bill()->DigestText(0), QStringLiteral("草稿摘要"));
 }
 
+TEST_F(PzKeysTest, WindowCommandKeysWinOverTheCellsEditingKeys)
+{
+    // Ctrl+A is the cell's select-all on every desktop and the window's 合并: the window's.
+    conn->Execute(QStringLiteral("UPDATE AccInformation SET cValue = '1' WHERE cSysID = 'GL' AND cName = 'iPZDisp'"));
+    openWindow();
+    newVoucherToLines();
+    typeLine(QStringLiteral("提现"), QStringLiteral("6601"));
+    type(QStringLiteral("10"));
+    ASSERT_EQ(QApplication::focusWidget(), ed());
+    ui::clearShownMessages();
+    press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(lastMessage(), QStringLiteral("凭证尚未保存，不能合并！"));
+    EXPECT_EQ(ed()->text(), QStringLiteral("10"));
+    // Keys that are no command of the window stay the cell's.
+    ui::clearShownMessages();
+    press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(messages().isEmpty());
+}
+
 TEST_F(PzKeysTest, AfterAStepTheKeyboardReachesTheBill)
 {
     for (int no : {1, 2}) {

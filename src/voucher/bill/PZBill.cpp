@@ -3,6 +3,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/db/TextBytes.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -627,6 +628,14 @@ bool PZBill::handleKey(QKeyEvent* k)
     return false;
 }
 
+bool PZBill::windowCommandKey(const QKeyEvent* k) const
+{
+    const QKeySequence seq(k->keyCombination());
+    for (const QAction* a : window()->findChildren<QAction*>())
+        if (a->isEnabled() && a->isVisible() && a->shortcuts().contains(seq)) return true;
+    return false;
+}
+
 bool PZBill::eventFilter(QObject* o, QEvent* e)
 {
     if (o == editor_ && e->type() == QEvent::KeyPress) return handleKey(static_cast<QKeyEvent*>(e));
@@ -636,6 +645,9 @@ bool PZBill::eventFilter(QObject* o, QEvent* e)
             e->accept();
             return true;
         }
+        // A command key of the window wins over the cell's own editing keys (Ctrl+E end of
+        // line, Ctrl+D delete, Ctrl+A select all, Ctrl+X cut ...): the event stays unaccepted.
+        if ((k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && windowCommandKey(k)) return true;
     }
     return QWidget::eventFilter(o, e);
 }
