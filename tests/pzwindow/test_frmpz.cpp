@@ -1,6 +1,5 @@
 // The voucher window driven through its named controls.
 #include "Typing.h"
-#include "WindowShot.h"
 #include "../voucher/VoucherFixture.h"
 
 #include "voucher/bill/PZBill.h"
@@ -20,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QSet>
 #include <QPushButton>
 #include <QTest>
@@ -328,7 +328,12 @@ TEST_F(PzWindowTest, AltEOpensTheEntryMenuOnScreen)
     ASSERT_TRUE(zd->isVisible());
     // 作废, 冲销, 整理 and 生成常用凭证 are in it.
     for (const char* n : {"menuPzsc", "menuPzcx", "menuPzzl", "menuSCcypz"}) EXPECT_TRUE(w->action(QLatin1String(n))->isVisible()) << n;
-    test::shootWindow(w.get(), "voucherwin-altE.png", "GL_SHOT_DIR");
+    // Photographed as it stands (bringing the window forward again would close the menu).
+    if (const QString dir = qEnvironmentVariable("GL_SHOT_DIR"); !dir.isEmpty()) {
+        QTest::qWait(400);
+        ASSERT_TRUE(zd->isVisible());
+        QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), dir + QStringLiteral("/voucherwin-altE.png")});
+    }
     zd->hide();
 }
 
