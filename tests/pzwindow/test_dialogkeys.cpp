@@ -42,6 +42,18 @@ protected:
         scope.reset();
         VoucherTest::TearDown();
     }
+    // A new line of the person account 1221 for the auxiliary-item dialog.
+    static FzxContext personLine(PZBill& bill, PzOption& option, PzLine& line)
+    {
+        line.ccode = QStringLiteral("1221");
+        FzxContext ctx;
+        ctx.newKm = line.ccode;
+        ctx.line = &line;
+        ctx.isAdd = true;
+        ctx.option = &option;
+        ctx.bill = &bill;
+        return ctx;
+    }
     // Presses Enter on the button with the focus; true when that pressed it.
     static bool enterPresses(QDialog& d, QPushButton* b)
     {
@@ -67,13 +79,7 @@ TEST_F(DialogKeys, EnterOnTheFocusedButtonsOfTheAuxiliaryItemDialog)
     PZBill bill;
     PzOption option;
     PzLine line;
-    line.ccode = QStringLiteral("1221");
-    FzxContext ctx;
-    ctx.newKm = line.ccode;
-    ctx.line = &line;
-    ctx.isAdd = true;
-    ctx.option = &option;
-    ctx.bill = &bill;
+    const FzxContext ctx = personLine(bill, option, line);
     {
         // 确认 takes the items (and closes the dialog) as a click does.
         frmFZXInfor d(ctx);
@@ -164,13 +170,7 @@ TEST_F(DialogKeys, ATypedPersonBringsTheDepartment)
     PZBill bill;
     PzOption option;
     PzLine line;
-    line.ccode = QStringLiteral("1221");
-    FzxContext ctx;
-    ctx.newKm = line.ccode;
-    ctx.line = &line;
-    ctx.isAdd = true;
-    ctx.option = &option;
-    ctx.bill = &bill;
+    const FzxContext ctx = personLine(bill, option, line);
     struct Case { const char* typed; bool enter; };
     // By code with Enter, by name straight to OK.
     for (const Case c : {Case{"002", true}, Case{"李娜", false}}) {

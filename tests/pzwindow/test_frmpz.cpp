@@ -53,6 +53,35 @@ protected:
         scope.reset();
         VoucherTest::TearDown();
     }
+    // A stored voucher of this month (the period the query dialog starts with); its key, as
+    // the query list leaves it.
+    PzHead storedThisMonth()
+    {
+        auto s = openCall();
+        newVoucher(QDate(2026, QDate::currentDate().month(), 1), {line(1, QStringLiteral("1001"), QStringLiteral("10"), QStringLiteral("0")),
+                                                                   line(2, QStringLiteral("100201"), QStringLiteral("0"), QStringLiteral("10"))});
+        EXPECT_TRUE(SaveIfValid()) << messages().join(QLatin1Char('|')).toStdString();
+        PzHead key;
+        key.ibook = 0;
+        key.iperiod = pzc().head.iperiod;
+        key.isignseq = pzc().head.isignseq;
+        key.ino_id = pzc().head.ino_id;
+        return key;
+    }
+    // The query dialog and the list come first in the list modes: the defaults and the first row.
+    static void pickFirstListed()
+    {
+        setModalRunner([](QDialog* d) -> int {
+            if (auto* q = qobject_cast<frmpzcx*>(d)) return q->confirm() ? QDialog::Accepted : QDialog::Rejected;
+            if (auto* l = qobject_cast<frmPZT*>(d)) {
+                l->fill();
+                l->MSFlexGrid1->setCurrentCell(0, 2);
+                l->pick();
+                return l->result();
+            }
+            return QDialog::Rejected;
+        });
+    }
     QLineEdit* ed() { return w->bill()->editor(); }
     void key(Qt::Key k) { QTest::keyClick(ed(), k); }
     void enterTwoLines(const QString& credit)
@@ -149,30 +178,8 @@ TEST_F(PzWindowTest, ModesHideTheirMenus)
         {ModeAudit, "审核凭证", "menuZD", "menuSHpz"},
         {ModeSign, "出纳签字", "menuSH", "menuCNQZ"},
     };
-    // A stored voucher to open on, as the query list leaves its key.
-    PzHead key;
-    {
-        auto s = openCall();
-        // Dated in this month, the period the query dialog starts with.
-        newVoucher(QDate(2026, QDate::currentDate().month(), 1), {line(1, QStringLiteral("1001"), QStringLiteral("10"), QStringLiteral("0")),
-                                         line(2, QStringLiteral("100201"), QStringLiteral("0"), QStringLiteral("10"))});
-        ASSERT_TRUE(SaveIfValid()) << messages().join(QLatin1Char('|')).toStdString();
-        key.ibook = 0;
-        key.iperiod = pzc().head.iperiod;
-        key.isignseq = pzc().head.isignseq;
-        key.ino_id = pzc().head.ino_id;
-    }
-    // The query dialog and the list come first in these modes: take the defaults and the first row.
-    setModalRunner([](QDialog* d) -> int {
-        if (auto* q = qobject_cast<frmpzcx*>(d)) return q->confirm() ? QDialog::Accepted : QDialog::Rejected;
-        if (auto* l = qobject_cast<frmPZT*>(d)) {
-            l->fill();
-            l->MSFlexGrid1->setCurrentCell(0, 2);
-            l->pick();
-            return l->result();
-        }
-        return QDialog::Rejected;
-    });
+    const PzHead key = storedThisMonth();
+    pickFirstListed();
     for (const Case& c : cases) {
         openWindow(c.mode, &key);
         EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.title));
@@ -250,26 +257,8 @@ TEST_F(PzWindowTest, AuditOfALinkedSetWithoutItsHeadSaysSoOnce)
 
 TEST_F(PzWindowTest, EveryVisibleMenuOpensByItsOwnAltKey)
 {
-    PzHead key;
-    {
-        auto s = openCall();
-        newVoucher(QDate(2026, QDate::currentDate().month(), 1), {line(1, QStringLiteral("1001"), QStringLiteral("10"), QStringLiteral("0")),
-                                                                   line(2, QStringLiteral("100201"), QStringLiteral("0"), QStringLiteral("10"))});
-        ASSERT_TRUE(SaveIfValid()) << messages().join(QLatin1Char('|')).toStdString();
-        key.iperiod = pzc().head.iperiod;
-        key.isignseq = pzc().head.isignseq;
-        key.ino_id = pzc().head.ino_id;
-    }
-    setModalRunner([](QDialog* d) -> int {
-        if (auto* q = qobject_cast<frmpzcx*>(d)) return q->confirm() ? QDialog::Accepted : QDialog::Rejected;
-        if (auto* l = qobject_cast<frmPZT*>(d)) {
-            l->fill();
-            l->MSFlexGrid1->setCurrentCell(0, 2);
-            l->pick();
-            return l->result();
-        }
-        return QDialog::Rejected;
-    });
+    const PzHead key = storedThisMonth();
+    pickFirstListed();
     struct Case { int mode; bool master; const char* editMenu; const char* editTitle; };
     const Case cases[] = {
         {ModeEntry, false, "menuZD", "制单(&E)"}, {ModeAudit, false, "menuSH", "审核(&A)"},
