@@ -1,7 +1,6 @@
 // The voucher window by keyboard: command keys in a cell, the cursor after a step or a refused
 // line, the cells Enter passes over, the cash-flow question, the new voucher's date.
-#include "Typing.h"
-#include "../voucher/VoucherFixture.h"
+#include "EntryWindowFixture.h"
 
 #include "voucher/bill/PZBill.h"
 #include "voucher/query/ModalRunner.h"
@@ -20,10 +19,8 @@ using namespace gl::pz;
 
 namespace {
 
-class PzKeysTest : public test::VoucherTest {
+class PzKeysTest : public test::EntryWindowTest {
 protected:
-    std::unique_ptr<PzCallScope> scope;
-    std::unique_ptr<frmPz> w;
     int cashOpened = 0;
 
     void SetUp() override
@@ -39,49 +36,12 @@ protected:
             return QDialog::Rejected;
         });
     }
-    void TearDown() override
-    {
-        setModalRunner({});
-        if (w) {
-            pzg().window = nullptr;
-            w.reset();
-        }
-        scope.reset();
-        VoucherTest::TearDown();
-    }
-    void openWindow()
-    {
-        scope = openCall(ModeEntry);
-        w = std::make_unique<frmPz>();
-        pzg().window = w.get();
-        ASSERT_TRUE(w->load());
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    }
-    PZBill* bill() { return w->bill(); }
-    QLineEdit* ed() { return bill()->editor(); }
     // Keys go where the keyboard would send them: to the widget with the focus.
     void press(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
     {
         QWidget* target = QApplication::focusWidget();
         ASSERT_TRUE(target) << "no focus";
         QTest::keyClick(target, k, m);
-    }
-    void type(const QString& s) { typeText(ed(), s); }
-    void newVoucherToLines()
-    {
-        w->action(QStringLiteral("menuPzzj"))->trigger();
-        ASSERT_EQ(pzc().state, StateNew);
-        for (int i = 0; i < 8 && bill()->Row() < 0; ++i) press(Qt::Key_Return);
-        ASSERT_EQ(bill()->Row(), 0) << messages().join(QLatin1Char('|')).toStdString();
-    }
-    void typeLine(const QString& digest, const QString& account)
-    {
-        type(digest);
-        press(Qt::Key_Return);
-        type(account);
-        press(Qt::Key_Return);
     }
     void useDollarRate()
     {
