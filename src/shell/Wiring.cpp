@@ -1,6 +1,8 @@
 #include "Wiring.h"
 
 #include "books/BookAreas.h"
+#include "books/BookDrill.h"
+#include "books/BookServices.h"
 #include "cashier/BankWindows.h"
 #include "cashier/cheque/frmZpdjNew.h"
 #include "common/BaseData.h"
@@ -32,6 +34,25 @@ namespace gl {
 void registerFunctions()
 {
     pz::registerVoucherWindow();
+    // 联查明细账 of the voucher window. The voucher window is modal, so the ledger opens as a
+    // window of its own above it instead of in the main window's area.
+    pz::setDetailLedgerDrill([](const QString& account, const QString&, int period, bool unposted, QWidget* from) {
+        books::DrillRequest r;
+        r.account = account;
+        r.monthFrom = r.monthTo = period;
+        r.includeUnposted = unposted;
+        r.from = from;
+        books::BookServices& s = books::bookServices();
+        const auto mdi = s.showWindow;
+        s.showWindow = [from](QWidget* w) {
+            w->setParent(from, Qt::Window);
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            w->resize(from ? from->size() : QSize(1000, 640));
+            w->show();
+        };
+        books::drillTo(books::drillDetailLedger(), r);
+        s.showWindow = mdi;
+    });
     common::RegisterBaseDataLaunchers();
     books::RegisterBookAreas();
     cashier::RegisterBankArea();

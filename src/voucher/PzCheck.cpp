@@ -23,9 +23,18 @@ const Money kCent = Money::fromRaw(100); // 0.01
 
 QString linePrefix(int lineNo) { return QStringLiteral("第 %1 条分录: ").arg(lineNo); }
 
-bool refuse(const QString& text, int lineNo = 0, bool silent = false)
+// Columns of the bill where a refused line is corrected.
+constexpr int kFaultDigest = 0, kFaultAccount = 1, kFaultAmount = 4;
+
+bool refuse(const QString& text, int lineNo = 0, bool silent = false, int col = kFaultAccount)
 {
-    if (!silent) pzMsg((lineNo ? linePrefix(lineNo) : QString()) + text, ui::vbCritical);
+    if (!silent) {
+        if (lineNo > 0) {
+            pzc().faultLine = lineNo;
+            pzc().faultCol = col;
+        }
+        pzMsg((lineNo ? linePrefix(lineNo) : QString()) + text, ui::vbCritical);
+    }
     return false;
 }
 
@@ -141,9 +150,9 @@ bool Km_Valid(QString& ccode, QString& control, int lineNo, bool silent)
 bool CheckFlLineRs(const PzLine& l, int n, bool silent)
 {
     PzCallState& c = pzc();
-    if (l.cdigest.trimmed().isEmpty()) return refuse(QStringLiteral("摘要不能为空"), n, silent);
-    if (!l.md.isZero() && !l.mc.isZero()) return refuse(QStringLiteral("借方金额和贷方金额不能同时不为0"), n, silent);
-    if (l.md.isZero() && l.mc.isZero()) return refuse(QStringLiteral("借方金额和贷方金额不能同时为0"), n, silent);
+    if (l.cdigest.trimmed().isEmpty()) return refuse(QStringLiteral("摘要不能为空"), n, silent, kFaultDigest);
+    if (!l.md.isZero() && !l.mc.isZero()) return refuse(QStringLiteral("借方金额和贷方金额不能同时不为0"), n, silent, kFaultAmount);
+    if (l.md.isZero() && l.mc.isZero()) return refuse(QStringLiteral("借方金额和贷方金额不能同时为0"), n, silent, kFaultAmount);
     if (l.ccode.trimmed().isEmpty()) return refuse(QStringLiteral("科目为空,请输入科目"), n, silent);
     QString code = l.ccode, control = l.ccodecontrol;
     if (!Km_Valid(code, control, n, silent)) return false;
@@ -201,8 +210,8 @@ bool CheckFlLines()
         int n = 0;
         for (const PzLine& l : readLines()) {
             ++n;
-            if (l.cdigest.trimmed().isEmpty()) return refuse(QStringLiteral("摘要不能为空"), n);
-            if (!l.md.isZero() && !l.mc.isZero()) return refuse(QStringLiteral("金额双方不能同时不为零"), n);
+            if (l.cdigest.trimmed().isEmpty()) return refuse(QStringLiteral("摘要不能为空"), n, false, kFaultDigest);
+            if (!l.md.isZero() && !l.mc.isZero()) return refuse(QStringLiteral("金额双方不能同时不为零"), n, false, kFaultAmount);
             if (l.ccode.trimmed().isEmpty()) return refuse(QStringLiteral("科目为空,请输入科目"), n);
             if (!pzsys().km(l.ccode.trimmed()).exists) return refuse(QStringLiteral("科目不合法"), n);
             if (!l.csettle.isEmpty() && !pzsys().checkCodeText(l.csettle)) return refuse(QStringLiteral("结算方式不合法"), n);

@@ -189,7 +189,13 @@ QString GetOppositeCodesOut(bool debit, const QString& sys, int period, const QS
 
 bool SaveIfValid(bool marker)
 {
-    if (!CheckVoucher(marker)) return false;
+    PzCallState& c = pzc();
+    c.faultLine = 0;
+    if (!CheckVoucher(marker)) {
+        // The cursor goes where the refused line is corrected.
+        if (c.faultLine > 0 && pzg().window) pzg().window->focusLineCell(c.faultLine, c.faultCol);
+        return false;
+    }
     if (!SaveVoucher()) return false;
     pzc().state = head().coutsysname.isEmpty() ? StateShown : StateOutShown;
     return true;

@@ -67,6 +67,9 @@ struct PzCallState {
     DataRightCache rights;
     // Totals of an outside voucher with held amounts, taken when it was loaded.
     Money heldDebit, heldCredit;
+    // The line a check refused last (0 none) and the bill column to correct it in (0 digest,
+    // 1 account, 4 amount: the side the line uses).
+    int faultLine = 0, faultCol = 1;
 };
 
 struct PzGlobals {

@@ -34,6 +34,8 @@ public:
     virtual void showPlanStatus(bool on) { (void)on; }
     // After a refused amount control: the cursor to the line's credit or debit cell.
     virtual void focusAmountCell(int line, bool credit) { (void)line, (void)credit; }
+    // After a refused line: the cursor to the cell of the line where it is corrected.
+    virtual void focusLineCell(int line, int col) { (void)line, (void)col; }
     // Shows the voucher of the header record and the line table; keepKey leaves the old key.
     virtual void showVoucher(bool keepKey) = 0;
 };

@@ -1,6 +1,5 @@
 // The auxiliary items of a line, the calculator and the back-calculation keys, the business date.
-#include "Typing.h"
-#include "../voucher/VoucherFixture.h"
+#include "EntryWindowFixture.h"
 
 #include "platform/suite/ReferDialog.h"
 #include "platform/ui/Calculator.h"
@@ -27,10 +26,8 @@ namespace {
 
 Money M(const char* s) { return Money::parse(QString::fromLatin1(s)); }
 
-class FzxTest : public test::VoucherTest {
+class FzxTest : public test::EntryWindowTest {
 protected:
-    std::unique_ptr<PzCallScope> scope;
-    std::unique_ptr<frmPz> w;
     std::function<void(frmFZXInfor&)> onAux;       // drives the auxiliary-item dialog
     std::function<void(ui::Calculator&)> onCalc;   // drives the calculator
     int auxOpened = 0, calcOpened = 0;
@@ -54,46 +51,6 @@ protected:
             }
             return QDialog::Rejected;
         });
-    }
-    void TearDown() override
-    {
-        setModalRunner({});
-        if (w) {
-            pzg().window = nullptr;
-            w.reset();
-        }
-        scope.reset();
-        VoucherTest::TearDown();
-    }
-    void openWindow()
-    {
-        scope = openCall(ModeEntry);
-        w = std::make_unique<frmPz>();
-        pzg().window = w.get();
-        ASSERT_TRUE(w->load());
-        w->show();
-        // The window's keys work in the active window.
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    }
-    PZBill* bill() { return w->bill(); }
-    QLineEdit* ed() { return bill()->editor(); }
-    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(ed(), k, m); }
-    void type(const QString& s) { typeText(ed(), s); }
-    void newVoucherToLines()
-    {
-        w->action(QStringLiteral("menuPzzj"))->trigger();
-        ASSERT_EQ(pzc().state, StateNew);
-        for (int i = 0; i < 8 && bill()->Row() < 0; ++i) key(Qt::Key_Return);
-        ASSERT_EQ(bill()->Row(), 0) << messages().join(QLatin1Char('|')).toStdString();
-    }
-    // Digest and account of the current line, leaving the account cell.
-    void typeLine(const QString& digest, const QString& account)
-    {
-        type(digest);
-        key(Qt::Key_Return);
-        type(account);
-        key(Qt::Key_Return);
     }
     void setUnit(const QString& code, const QString& unit)
     {

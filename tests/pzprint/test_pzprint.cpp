@@ -131,6 +131,41 @@ TEST_F(PzPrintTest, ThreeLineVoucherPrintsToPdfWithTotalsAndCapitals)
         EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
 }
 
+TEST_F(PzPrintTest, SheetsHoldTheOptionsLinesAndTheTotalClosesTheLast)
+{
+    // Five lines a sheet by the option; seven lines, one with a long digest and account name.
+    conn->Execute(QStringLiteral("UPDATE AccInformation SET cValue = '5' WHERE cSysID = 'GL' AND cName = 'iMnyPzPrnLn'"));
+    conn->Execute(QStringLiteral("UPDATE code SET ccode_name = ? WHERE ccode = '6601'"),
+                  {QStringLiteral("销售费用之广告宣传及展览展销与客户招待差旅综合支出")});
+    auto scope = openCall();
+    const QString longDigest = QStringLiteral("支付二〇二六年第四季度华东华南区域市场推广活动场地租赁费尾款");
+    QList<pz::PzLine> lines;
+    for (int i = 1; i <= 6; ++i)
+        lines << line(i, QStringLiteral("6601"), QString::number(i * 1000), QStringLiteral("0"),
+                      i == 1 ? longDigest : QStringLiteral("第%1行").arg(i));
+    lines << line(7, QStringLiteral("1001"), QStringLiteral("0"), QStringLiteral("21000.00"), QStringLiteral("第7行"));
+    newVoucher(QDate(2026, 3, 10), lines);
+    ASSERT_TRUE(pz::SaveIfValid()) << messages().join(QLatin1Char('\n')).toStdString();
+    const pz::PzKey k{0, pz::head().iperiod, pz::head().isignseq, pz::head().ino_id, pz::head().csign};
+
+    const pz::PzPrintOptions o = pz::accountPrintOptions(pz::StyleAmount);
+    ASSERT_EQ(o.linesPerSheet, 5);
+    const QString pdf = tmp.filePath(QStringLiteral("sheets.pdf"));
+    ASSERT_EQ(pz::printJobsToPdf(pz::composeJobs(pz::loadPrintVouchers({k}, o), o), pdf), 0);
+    const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 2) << pages.join(QStringLiteral("\n=====\n")).toStdString();
+    for (int i = 2; i <= 5; ++i) EXPECT_TRUE(pages[0].contains(QStringLiteral("第%1行").arg(i))) << i;
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("第6行")));
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("合计"))) << pages[0].toStdString();
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("第6行")) && pages[1].contains(QStringLiteral("第7行")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("合计：贰万壹仟元整"))) << pages[1].toStdString();
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("21,000.00")));
+    // Long texts are printed whole (on more lines when they must), never cut: their ends are there.
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("…"))) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("租赁费尾款"))) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("综合支出"))) << pages[0].toStdString();
+}
+
 TEST_F(PzPrintTest, RangePrintsEachVoucherOnItsOwnSheetsAndExportReadsBack)
 {
     auto scope = openCall();

@@ -10,8 +10,11 @@
 #include "voucher/window/frmFZXInfor.h"
 #include "voucher/window/frmInpt.h"
 #include "voucher/window/frmPz.h"
+#include "voucher/window/frmPzDlgs.h"
 #include "voucher/window/frmPzOption.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -39,6 +42,18 @@ protected:
         scope.reset();
         VoucherTest::TearDown();
     }
+    // A new line of the person account 1221 for the auxiliary-item dialog.
+    static FzxContext personLine(PZBill& bill, PzOption& option, PzLine& line)
+    {
+        line.ccode = QStringLiteral("1221");
+        FzxContext ctx;
+        ctx.newKm = line.ccode;
+        ctx.line = &line;
+        ctx.isAdd = true;
+        ctx.option = &option;
+        ctx.bill = &bill;
+        return ctx;
+    }
     // Presses Enter on the button with the focus; true when that pressed it.
     static bool enterPresses(QDialog& d, QPushButton* b)
     {
@@ -64,13 +79,7 @@ TEST_F(DialogKeys, EnterOnTheFocusedButtonsOfTheAuxiliaryItemDialog)
     PZBill bill;
     PzOption option;
     PzLine line;
-    line.ccode = QStringLiteral("1221");
-    FzxContext ctx;
-    ctx.newKm = line.ccode;
-    ctx.line = &line;
-    ctx.isAdd = true;
-    ctx.option = &option;
-    ctx.bill = &bill;
+    const FzxContext ctx = personLine(bill, option, line);
     {
         // 确认 takes the items (and closes the dialog) as a click does.
         frmFZXInfor d(ctx);
@@ -123,5 +132,66 @@ TEST_F(DialogKeys, DialogsHaveTheirDefaultButtonAndEnterPressesTheFocusedOne)
         EXPECT_TRUE(def->isDefault()) << c.name;
         EXPECT_TRUE(enterPresses(*d, cancel)) << c.name;
         EXPECT_FALSE(d->isVisible()) << c.name;
+    }
+}
+
+TEST_F(DialogKeys, EnterInTheBoxesMovesOnAndPressesNothing)
+{
+    // Each box in turn: Enter goes to the next control; the dialog stays open.
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<QDialog>()> make;
+        std::vector<const char*> chain;
+    };
+    const Case cases[] = {
+        {"frmCYPzBm", [] { return std::make_unique<frmCYPzBm>(); }, {"Text1", "Text2", "cmdOK"}},
+        {"frmCXPZ", [] { return std::make_unique<frmCXPZ>(); }, {"Combo1", "Combo2", "Text1"}},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<QDialog> d = c.make();
+        d->show();
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d.get())) << c.name;
+        for (size_t i = 0; i + 1 < c.chain.size(); ++i) {
+            auto* from = d->findChild<QWidget*>(QLatin1String(c.chain[i]));
+            ASSERT_TRUE(from) << c.name << c.chain[i];
+            from->setFocus();
+            QTest::keyClick(from, Qt::Key_Return);
+            ASSERT_TRUE(d->isVisible()) << c.name << " closed by Enter in " << c.chain[i];
+            ASSERT_TRUE(QApplication::focusWidget()) << c.name;
+            EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(c.chain[i + 1])) << c.name << " after " << c.chain[i];
+        }
+        EXPECT_TRUE(ui::shownMessages().isEmpty()) << c.name << lastMessage().toStdString();
+    }
+}
+
+TEST_F(DialogKeys, ATypedPersonBringsTheDepartment)
+{
+    PZBill bill;
+    PzOption option;
+    PzLine line;
+    const FzxContext ctx = personLine(bill, option, line);
+    struct Case { const char* typed; bool enter; };
+    // By code with Enter, by name straight to OK.
+    for (const Case c : {Case{"002", true}, Case{"李娜", false}}) {
+        line = PzLine();
+        line.ccode = QStringLiteral("1221");
+        ui::clearShownMessages();
+        frmFZXInfor d(ctx);
+        ASSERT_TRUE(d.load());
+        d.show();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        d.txtFZX[2]->clear();
+        d.txtFZX[3]->setFocus();
+        d.txtFZX[3]->setText(QString::fromUtf8(c.typed));
+        if (c.enter) {
+            QTest::keyClick(d.txtFZX[3], Qt::Key_Return);
+            EXPECT_EQ(d.txtFZX[2]->text(), QStringLiteral("财务部")) << c.typed;
+        }
+        d.cmdOK->click();
+        EXPECT_EQ(d.result(), int(QDialog::Accepted)) << c.typed << lastMessage().toStdString();
+        EXPECT_EQ(line.cdept_id, QStringLiteral("02")) << c.typed;
+        EXPECT_EQ(line.cperson_id, QStringLiteral("002")) << c.typed;
     }
 }

@@ -18,6 +18,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QSet>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -49,6 +52,35 @@ protected:
         }
         scope.reset();
         VoucherTest::TearDown();
+    }
+    // A stored voucher of this month (the period the query dialog starts with); its key, as
+    // the query list leaves it.
+    PzHead storedThisMonth()
+    {
+        auto s = openCall();
+        newVoucher(QDate(2026, QDate::currentDate().month(), 1), {line(1, QStringLiteral("1001"), QStringLiteral("10"), QStringLiteral("0")),
+                                                                   line(2, QStringLiteral("100201"), QStringLiteral("0"), QStringLiteral("10"))});
+        EXPECT_TRUE(SaveIfValid()) << messages().join(QLatin1Char('|')).toStdString();
+        PzHead key;
+        key.ibook = 0;
+        key.iperiod = pzc().head.iperiod;
+        key.isignseq = pzc().head.isignseq;
+        key.ino_id = pzc().head.ino_id;
+        return key;
+    }
+    // The query dialog and the list come first in the list modes: the defaults and the first row.
+    static void pickFirstListed()
+    {
+        setModalRunner([](QDialog* d) -> int {
+            if (auto* q = qobject_cast<frmpzcx*>(d)) return q->confirm() ? QDialog::Accepted : QDialog::Rejected;
+            if (auto* l = qobject_cast<frmPZT*>(d)) {
+                l->fill();
+                l->MSFlexGrid1->setCurrentCell(0, 2);
+                l->pick();
+                return l->result();
+            }
+            return QDialog::Rejected;
+        });
     }
     QLineEdit* ed() { return w->bill()->editor(); }
     void key(Qt::Key k) { QTest::keyClick(ed(), k); }
@@ -146,30 +178,8 @@ TEST_F(PzWindowTest, ModesHideTheirMenus)
         {ModeAudit, "审核凭证", "menuZD", "menuSHpz"},
         {ModeSign, "出纳签字", "menuSH", "menuCNQZ"},
     };
-    // A stored voucher to open on, as the query list leaves its key.
-    PzHead key;
-    {
-        auto s = openCall();
-        // Dated in this month, the period the query dialog starts with.
-        newVoucher(QDate(2026, QDate::currentDate().month(), 1), {line(1, QStringLiteral("1001"), QStringLiteral("10"), QStringLiteral("0")),
-                                         line(2, QStringLiteral("100201"), QStringLiteral("0"), QStringLiteral("10"))});
-        ASSERT_TRUE(SaveIfValid()) << messages().join(QLatin1Char('|')).toStdString();
-        key.ibook = 0;
-        key.iperiod = pzc().head.iperiod;
-        key.isignseq = pzc().head.isignseq;
-        key.ino_id = pzc().head.ino_id;
-    }
-    // The query dialog and the list come first in these modes: take the defaults and the first row.
-    setModalRunner([](QDialog* d) -> int {
-        if (auto* q = qobject_cast<frmpzcx*>(d)) return q->confirm() ? QDialog::Accepted : QDialog::Rejected;
-        if (auto* l = qobject_cast<frmPZT*>(d)) {
-            l->fill();
-            l->MSFlexGrid1->setCurrentCell(0, 2);
-            l->pick();
-            return l->result();
-        }
-        return QDialog::Rejected;
-    });
+    const PzHead key = storedThisMonth();
+    pickFirstListed();
     for (const Case& c : cases) {
         openWindow(c.mode, &key);
         EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.title));
@@ -243,4 +253,121 @@ TEST_F(PzWindowTest, AuditOfALinkedSetWithoutItsHeadSaysSoOnce)
     EXPECT_FALSE(w->load());
     setModalRunner({});
     EXPECT_EQ(messages().count(QStringLiteral("帐套001的统管帐套还没有设置")), 1);
+}
+
+TEST_F(PzWindowTest, EveryVisibleMenuOpensByItsOwnAltKey)
+{
+    const PzHead key = storedThisMonth();
+    pickFirstListed();
+    struct Case { int mode; bool master; const char* editMenu; const char* editTitle; };
+    const Case cases[] = {
+        {ModeEntry, false, "menuZD", "制单(&E)"}, {ModeAudit, false, "menuSH", "审核(&A)"},
+        {ModeQuery, false, nullptr, nullptr},     {ModeSign, false, "menuCN", "出纳(&C)"},
+        {ModeSign, true, "menuCN", "主管(&M)"},
+    };
+    for (const Case& c : cases) {
+        scope = openCall(c.mode);
+        pzc().masterSign = c.master;
+        pzc().head = key;
+        w = std::make_unique<frmPz>();
+        pzg().window = w.get();
+        ASSERT_TRUE(w->load()) << c.mode;
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        auto* bar = w->findChild<QMenuBar*>();
+        ASSERT_TRUE(bar);
+        if (c.editMenu) EXPECT_EQ(w->findChild<QMenu*>(QLatin1String(c.editMenu))->title(), QString::fromUtf8(c.editTitle)) << c.mode;
+        QSet<QChar> letters;
+        int shown = 0;
+        for (QAction* a : bar->actions()) {
+            if (!a->isVisible() || !a->menu()) continue;
+            ++shown;
+            const QString t = a->text();
+            const int amp = int(t.indexOf(QLatin1Char('&')));
+            ASSERT_GE(amp, 0) << t.toStdString();
+            const QChar letter = t.at(amp + 1).toUpper();
+            EXPECT_FALSE(letters.contains(letter)) << c.mode << " " << t.toStdString();
+            letters.insert(letter);
+            // Alt+letter from the bill's cell opens that menu.
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.get(), Qt::Key(letter.unicode()), Qt::AltModifier);
+            EXPECT_TRUE(a->menu()->isVisible()) << "mode " << c.mode << " " << t.toStdString();
+            a->menu()->hide();
+            bar->setActiveAction(nullptr);
+            w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        }
+        EXPECT_GE(shown, c.mode == ModeQuery ? 4 : 5) << c.mode;
+        pzg().window = nullptr;
+        w.reset();
+        scope.reset();
+    }
+    setModalRunner({});
+}
+
+TEST_F(PzWindowTest, AltEOpensTheEntryMenuOnScreen)
+{
+    openWindow();
+    w->resize(1000, 640);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->action(QStringLiteral("menuPzzj"))->trigger();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+    QMenu* zd = w->findChild<QMenu*>(QStringLiteral("menuZD"));
+    ASSERT_TRUE(zd->isVisible());
+    // 作废, 冲销, 整理 and 生成常用凭证 are in it.
+    for (const char* n : {"menuPzsc", "menuPzcx", "menuPzzl", "menuSCcypz"}) EXPECT_TRUE(w->action(QLatin1String(n))->isVisible()) << n;
+    // Photographed as it stands (bringing the window forward again would close the menu).
+    if (const QString dir = qEnvironmentVariable("GL_SHOT_DIR"); !dir.isEmpty()) {
+        QTest::qWait(400);
+        ASSERT_TRUE(zd->isVisible());
+        QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), dir + QStringLiteral("/voucherwin-altE.png")});
+    }
+    zd->hide();
+}
+
+TEST_F(PzWindowTest, DrillsFollowTheVoucherShown)
+{
+    {
+        auto s = openCall();
+        newVoucher(QDate(2026, 3, 10), {line(1, QStringLiteral("1001"), QStringLiteral("10"), QStringLiteral("0")),
+                                        line(2, QStringLiteral("6001"), QStringLiteral("0"), QStringLiteral("10"))});
+        ASSERT_TRUE(SaveIfValid()) << messages().join(QLatin1Char('|')).toStdString();
+    }
+    struct Drilled { QString account; int period = 0; bool unposted = false; QWidget* from = nullptr; } got;
+    int drills = 0;
+    setDetailLedgerDrill([&](const QString& a, const QString&, int p, bool u, QWidget* f) {
+        ++drills;
+        got = {a, p, u, f};
+    });
+    openWindow();
+    // The ledger's own voucher has no source document.
+    EXPECT_FALSE(w->action(QStringLiteral("menuLCysdj"))->isEnabled());
+    QAction* mx = w->action(QStringLiteral("menuLCmxz"));
+    ASSERT_TRUE(mx->isVisible());
+    ASSERT_TRUE(mx->isEnabled());
+    w->bill()->SetCell(PZBill::ColDigest, 1);
+    mx->trigger();
+    EXPECT_EQ(drills, 1);
+    EXPECT_EQ(got.account, QStringLiteral("6001"));
+    EXPECT_EQ(got.period, 3);
+    EXPECT_TRUE(got.unposted);
+    EXPECT_EQ(got.from, w.get());
+    EXPECT_TRUE(w->isEnabled());
+    // A typed account is resolved first; one that is no account is refused.
+    w->action(QStringLiteral("menuPzzj"))->trigger();
+    for (int i = 0; i < 8 && w->bill()->Row() < 0; ++i) key(Qt::Key_Return);
+    w->bill()->SetCell(PZBill::ColAccount, 0);
+    typeText(ed(), QStringLiteral("9999"));
+    mx->trigger();
+    EXPECT_EQ(drills, 1);
+    EXPECT_EQ(lastMessage(), QStringLiteral("科目不合法"));
+    setDetailLedgerDrill({});
+
+    // Without a detail ledger the command stays disabled.
+    pzg().window = nullptr;
+    w.reset();
+    scope.reset();
+    openWindow();
+    EXPECT_FALSE(w->action(QStringLiteral("menuLCmxz"))->isEnabled());
 }

@@ -135,6 +135,10 @@ struct PrintJob {
     int startPageNo = 1;
     int repeatBegin = -1, repeatEnd = -1; // columns printed on every page across; -1 none
     bool paged = true;                 // too wide: pages across; else narrowed to fit
+    // Text that does not fit its cell: false = shrunk, then cut with "…"; true = cells that are
+    // not right-aligned take more lines before they shrink, and nothing is cut.
+    bool wrapText = false;
+    QVector<int> spanRows;             // body rows whose texts run on over the empty cells after them
 
     // Continuous paper: form positions, no rulings and no captions.
     bool fitMode = false;

@@ -397,12 +397,17 @@ void PrintEngine::paintPage(QPainter& p, int index, double k) const
     p.setPen(QPen(Qt::black, std::max(1.0, 2.0 * k)));
     for (int r = 0; r < pg.rowCount; ++r) {
         const QStringList& row = job_.rows[pg.firstRow + r];
+        const bool span = job_.spanRows.contains(pg.firstRow + r);
         double x = x0;
-        for (int c : cols) {
-            const double w = job_.colWidths[c] * scale;
+        for (int i = 0; i < cols.size(); ++i) {
+            const int c = cols[i];
+            double w = job_.colWidths[c] * scale;
+            while (span && !row.value(c).isEmpty() && i + 1 < cols.size() && row.value(cols[i + 1]).isEmpty())
+                w += job_.colWidths[cols[++i]] * scale;
             const QRectF rect = toDev(x, y, w, rowH_, k);
             if (!job_.fitMode) p.drawRect(rect);
-            drawFitted(p, rect, row.value(c), job_.colAligns.value(c, Qt::AlignLeft), f);
+            const int align = job_.colAligns.value(c, Qt::AlignLeft);
+            drawFitted(p, rect, row.value(c), align, f, job_.wrapText && !(align & Qt::AlignRight));
             x += w;
         }
         y += rowH_;

@@ -3,6 +3,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/db/TextBytes.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -463,9 +464,11 @@ int PZBill::nextCol(int col, int dir) const
     const QList<int> cols = visibleCols();
     int i = cols.indexOf(col);
     if (i < 0) return cols.first();
-    i += dir;
-    if (i < 0 || i >= cols.size()) return -1;
-    return cols[i];
+    // A line without a currency passes over its foreign amount and rate.
+    const bool skipForeign = row_ >= 0 && !rows_[row_].foreignShown;
+    for (i += dir; i >= 0 && i < cols.size(); i += dir)
+        if (!(skipForeign && (cols[i] == ColForeign || cols[i] == ColRate))) return cols[i];
+    return -1;
 }
 
 void PZBill::moveNext()
@@ -490,8 +493,11 @@ void PZBill::moveNext()
     if (row_ < 0) return;
     const int nc = nextCol(col_, 1);
     if (nc >= 0) {
+        const int r = row_, c = col_;
         if (!leaveCurrent(row_, nc)) return;
-        enterCell(row_, nc);
+        // Leaving the account may have shown or hidden the line's currency cells.
+        const int again = row_ == r && col_ == c ? nextCol(c, 1) : nc;
+        enterCell(row_, again >= 0 ? again : nc);
         return;
     }
     if (!leaveCurrent(-2, ColDigest)) return;
@@ -622,6 +628,14 @@ bool PZBill::handleKey(QKeyEvent* k)
     return false;
 }
 
+bool PZBill::windowCommandKey(const QKeyEvent* k) const
+{
+    const QKeySequence seq(k->keyCombination());
+    for (const QAction* a : window()->findChildren<QAction*>())
+        if (a->isEnabled() && a->isVisible() && a->shortcuts().contains(seq)) return true;
+    return false;
+}
+
 bool PZBill::eventFilter(QObject* o, QEvent* e)
 {
     if (o == editor_ && e->type() == QEvent::KeyPress) return handleKey(static_cast<QKeyEvent*>(e));
@@ -631,6 +645,9 @@ bool PZBill::eventFilter(QObject* o, QEvent* e)
             e->accept();
             return true;
         }
+        // A command key of the window wins over the cell's own editing keys (Ctrl+E end of
+        // line, Ctrl+D delete, Ctrl+A select all, Ctrl+X cut ...): the event stays unaccepted.
+        if ((k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && windowCommandKey(k)) return true;
     }
     return QWidget::eventFilter(o, e);
 }

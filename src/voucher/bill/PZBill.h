@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <array>
 
+class QKeyEvent;
 class QLineEdit;
 
 namespace gl {
@@ -150,6 +151,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent*) override;
     void focusInEvent(QFocusEvent*) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    // The key is the shortcut of a visible, enabled command of the bill's window.
+    bool windowCommandKey(const QKeyEvent* k) const;
 
 private:
     struct RowData {

@@ -10,6 +10,7 @@
 
 #include "platform/db/DbRecordset.h"
 #include "platform/print/GridExport.h"
+#include "platform/print/PaperSize.h"
 #include "platform/print/PrintData.h"
 #include "platform/print/PrintEngine.h"
 #include "platform/print/PrintTemplate.h"
@@ -387,6 +388,77 @@ QList<PzPrintVoucher> loadPrintVouchers(const QList<PzKey>& keys, const PzPrintO
     return out;
 }
 
+QVector<QStringList> pzSheetRows(const QVector<QStringList>& lines, const QStringList& total, int perSheet)
+{
+    const int per = std::max(1, perSheet);
+    const int sheets = std::max(1, int((lines.size() + per - 1) / per));
+    const QStringList blank(total.size(), QString());
+    QVector<QStringList> rows;
+    for (int s = 0; s < sheets; ++s) {
+        for (int i = 0; i < per; ++i) {
+            const int n = s * per + i;
+            rows << (n < lines.size() ? lines[n] : blank);
+        }
+        rows << (s == sheets - 1 ? total : blank);
+    }
+    return rows;
+}
+
+namespace {
+
+// Width of a text at size pt in 0.1 mm, near enough to share the paper between columns:
+// an ideograph takes one em, other characters about half of it.
+double textTenthsPzPrint(const QString& s, double pt)
+{
+    double em = 0;
+    for (const QChar ch : s) em += ch.unicode() >= 0x2E80 ? 1.0 : 0.55;
+    return em * pt * 3.528;
+}
+
+} // namespace
+
+void fitPzColumns(print::PrintJob& j, const PzLayout& page)
+{
+    const QSizeF portrait = page.paper == 256 ? QSizeF(std::min(page.width, page.height), std::max(page.width, page.height))
+                                              : print::paperSizeTenthMm(page.paper);
+    if (!portrait.isValid()) return;
+    const double paperW = page.landscape ? portrait.height() : portrait.width();
+    const double avail = paperW - j.marginLeft - j.marginRight;
+    const int n = int(j.colWidths.size());
+    if (avail <= 0 || n == 0) return;
+    const double pt = j.font.pointSizeF() > 0 ? j.font.pointSizeF() : 10;
+    const double pad = 40;
+    // Amount and number columns (right-aligned) get what their widest text needs; the text
+    // columns share the rest by what their texts need, each keeping at least its own width.
+    QVector<double> need(n, 0);
+    const int last = int(j.rows.size()) - 1;
+    for (int r = 0; r < j.rows.size(); ++r)
+        for (int c = 0; c < n; ++c)
+            if (!(r == last && j.spanRows.contains(r) && c == 0)) need[c] = std::max(need[c], textTenthsPzPrint(j.rows[r].value(c), pt) + pad);
+    double fixed = 0, textNeed = 0;
+    for (int c = 0; c < n; ++c) {
+        if (j.colAligns.value(c) & Qt::AlignRight) {
+            j.colWidths[c] = std::max(j.colWidths[c], need[c]);
+            fixed += j.colWidths[c];
+        } else {
+            textNeed += std::max(j.colWidths[c], need[c]);
+        }
+    }
+    const double room = avail - fixed;
+    if (room <= 0 || textNeed <= 0) {
+        j.paged = false;
+        return;
+    }
+    for (int c = 0; c < n; ++c) {
+        if (j.colAligns.value(c) & Qt::AlignRight) continue;
+        const double want = std::max(j.colWidths[c], need[c]);
+        // All fit: spread the spare room by need; too little room: by need, scaled down.
+        j.colWidths[c] = room * want / textNeed;
+    }
+    j.paged = false;
+    j.wrapText = true;
+}
+
 QList<print::PrintJob> composeJobs(const QList<PzPrintVoucher>& vs, const PzPrintOptions& o, const PzLayout* layout, QString* error)
 {
     using print::Band;
@@ -420,19 +492,26 @@ QList<print::PrintJob> composeJobs(const QList<PzPrintVoucher>& vs, const PzPrin
                                       QStringLiteral("贷方金额")}};
         }
         auto amount = [](const Money& m) { return m.isZero() ? QString() : m.toString(2, true); };
+        QVector<QStringList> lines;
         for (const PzPrintLine& l : v.lines) {
             if (qty) {
                 QString fc = l.yb.isZero() ? QString() : l.yb.toString(2, true);
                 if (!fc.isEmpty() && !l.nfrat.isEmpty()) fc += QStringLiteral(" @") + l.nfrat;
-                j.rows << QStringList{l.digest, l.account, l.ns, l.dj, fc, amount(l.md), amount(l.mc)};
+                lines << QStringList{l.digest, l.account, l.ns, l.dj, fc, amount(l.md), amount(l.mc)};
             } else {
-                j.rows << QStringList{l.digest, l.account, amount(l.md), amount(l.mc)};
+                lines << QStringList{l.digest, l.account, amount(l.md), amount(l.mc)};
             }
         }
         const QString words = QStringLiteral("合计：") + moneyCapitals(v.totalMd);
-        j.rows << (qty ? QStringList{words, QString(), QString(), QString(), QString(), v.totalMd.toString(2, true),
-                                     v.totalMc.toString(2, true)}
-                       : QStringList{words, QString(), v.totalMd.toString(2, true), v.totalMc.toString(2, true)});
+        const QStringList total = qty ? QStringList{words, QString(), QString(), QString(), QString(), v.totalMd.toString(2, true),
+                                                    v.totalMc.toString(2, true)}
+                                      : QStringList{words, QString(), v.totalMd.toString(2, true), v.totalMc.toString(2, true)};
+        // Each sheet: the option's lines, then the total row, filled only on the last sheet.
+        j.rows = pzSheetRows(lines, total, per);
+        j.spanRows = {int(j.rows.size()) - 1};
+        // A pre-printed form keeps its columns; plain paper shares its width by the texts.
+        if (fit) j.wrapText = true;
+        else fitPzColumns(j, page);
         j.bodyRows = per + 1;
         if (fit) {
             // A pre-printed form has its own rulings and captions.

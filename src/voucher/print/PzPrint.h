@@ -102,6 +102,12 @@ struct PzLayout;
 // given), head and tail from its title template; its sheets repeat the head and tail and the
 // last sheet ends with the totals and the capitals. Empty with error set when the template
 // cannot be read.
+// Body rows of a voucher's sheets: perSheet lines a sheet, each sheet closed by a total row
+// that carries total on the last sheet and is blank on the others.
+QVector<QStringList> pzSheetRows(const QVector<QStringList>& lines, const QStringList& total, int perSheet);
+// Columns of a voucher on plain paper: amounts as wide as their widest text, the text
+// columns sharing the rest of the paper's width; texts wrap rather than being cut.
+void fitPzColumns(print::PrintJob& j, const PzLayout& page);
 QList<print::PrintJob> composeJobs(const QList<PzPrintVoucher>& vs, const PzPrintOptions& o,
                                    const PzLayout* layout = nullptr, QString* error = nullptr);
 // Sheets a job takes (0 when it cannot be laid out).

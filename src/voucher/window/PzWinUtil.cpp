@@ -167,6 +167,31 @@ void EnterToNext(QWidget* control, QWidget* form)
     control->setEnabled(true);
 }
 
+namespace {
+class EnterMovesFilter : public QObject {
+public:
+    explicit EnterMovesFilter(QWidget* control) : QObject(control), control_(control) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o != control_ || e->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        EnterToNext(control_, control_->window());
+        return true;
+    }
+
+private:
+    QWidget* control_;
+};
+} // namespace
+
+void EnterMovesOn(QWidget* control)
+{
+    if (control) control->installEventFilter(new EnterMovesFilter(control));
+}
+
 void installKeyFilter(QLineEdit* box, BoxKind kind, int arg, bool allowMinus)
 {
     if (box) box->installEventFilter(new BoxKeyFilter(box, kind, arg, allowMinus));

@@ -28,6 +28,8 @@ void PriceKeyFilter(QLineEdit* box, int& key, int decimals, bool allowMinus = fa
 void PzNoKeyFilter(QLineEdit* box, int& key, int maxLen);
 // Moves the focus on from control after Enter (the control is disabled for the move).
 void EnterToNext(QWidget* control, QWidget* form);
+// From now on Enter in control moves the focus on as Tab does.
+void EnterMovesOn(QWidget* control);
 
 // Buttons of the component's dialogs: Enter on a focused push button of dlg presses it, as
 // Space does; def, when given, becomes the dialog's default button (Enter elsewhere presses

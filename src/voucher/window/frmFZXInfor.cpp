@@ -452,6 +452,7 @@ bool frmFZXInfor::keyFilter(int i, QKeyEvent* k)
     switch (k->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        if (i == 3) fillPersonDept();
         focusNextChild();
         return true;
     case Qt::Key_F2:
@@ -491,6 +492,24 @@ bool frmFZXInfor::keyFilter(int i, QKeyEvent* k)
         if (!ch.isDigit() && ch != QLatin1Char('.') && ch != QLatin1Char('-') && ch != QLatin1Char('/')) return refuseKey();
     }
     return false;
+}
+
+void frmFZXInfor::fillPersonDept()
+{
+    if (loading_ || !shown_[2] || locked_[2] || !shown_[3] || locked_[3]) return;
+    if (!txtFZX[2]->text().trimmed().isEmpty()) return;
+    SysObject* s = sysObject();
+    const QString text = txtFZX[3]->text().trimmed();
+    if (!s || text.isEmpty()) return;
+    try {
+        const QString person = s->ResolvePerson(text, 0);
+        if (person.isEmpty()) return;
+        const QString dept = acc().scalar(QStringLiteral("SELECT cDepCode FROM person WHERE cPersonCode = ?"), {person}).toString().trimmed();
+        if (dept.isEmpty()) return;
+        const QString name = s->ResolveDept(dept, 1);
+        txtFZX[2]->setText(name.isEmpty() ? dept : name);
+    } catch (const DbError&) {
+    }
 }
 
 void frmFZXInfor::fillResponsiblePerson(int index)
@@ -699,6 +718,7 @@ bool frmFZXInfor::confirm()
 {
     SysObject* s = sysObject();
     if (!s) return false;
+    fillPersonDept();
     PzLine& l = *ctx_.line;
     PZBill* bill = ctx_.bill;
     QStringList v;

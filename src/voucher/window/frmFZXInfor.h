@@ -98,6 +98,8 @@ private:
     bool confirm();
     bool keyFilter(int index, QKeyEvent* k);
     void fillResponsiblePerson(int index);
+    // A typed person with the department box empty: the box takes the person's department.
+    void fillPersonDept();
     void layoutBoxes();
     bool refuse(int index, const QString& text);
     bool userDefNumeric(int n) const;

@@ -167,10 +167,10 @@ void frmPz::buildMenus()
                                      {"menuPrinting", "打印", QKeySequence(Qt::CTRL | Qt::Key_P)},
                                      {"menuExport", "输出", {}}, {"menuF1", "", {}},
                                      {"menuExit", "退出", QKeySequence(Qt::CTRL | Qt::Key_Q)}});
-    addMenu("menuSH", "审核(&E)", {{"menuSHpz", "审核凭证", QKeySequence(Qt::Key_F12)}, {"menuSHCancel", "取消审核", {}},
+    addMenu("menuSH", "审核(&A)", {{"menuSHpz", "审核凭证", QKeySequence(Qt::Key_F12)}, {"menuSHCancel", "取消审核", {}},
                                    {"menuSH1", "", {}}, {"menuSHpzs", "成批审核凭证", {}}, {"menuSHCancels", "成批取消审核", {}},
                                    {"menuSH2", "", {}}, {"menuSHBC", "标错/取消", {}}});
-    addMenu("menuCN", "出纳(&E)", {{"menuCNQZ", "签字", {}}, {"menuQZCancel", "取消签字", {}},
+    addMenu("menuCN", "出纳(&C)", {{"menuCNQZ", "签字", {}}, {"menuQZCancel", "取消签字", {}},
                                    {"menuJS", "票据结算", QKeySequence(Qt::CTRL | Qt::Key_Z)}, {"menuCN1", "", {}},
                                    {"menuCPQZ", "成批出纳签字", {}}, {"menuCPQZCancel", "成批取消签字", {}}});
     addMenu("menuZD", "制单(&E)", {{"menuSave", "保存", QKeySequence(Qt::Key_F6)}, {"menuCancel", "放弃", {}},
@@ -462,7 +462,7 @@ bool frmPz::load()
     IsAdd = false;
     isInsert = false;
     IsReturn = true;
-    menus_.value(QStringLiteral("menuCN"))->setTitle(c.masterSign ? QStringLiteral("主管(&E)") : QStringLiteral("出纳(&E)"));
+    menus_.value(QStringLiteral("menuCN"))->setTitle(c.masterSign ? QStringLiteral("主管(&M)") : QStringLiteral("出纳(&C)"));
     applyModeAvailability();
     if (c.mode == ModeAudit) checkLinkedSet();
     const bool listFirst = c.mode == ModeAudit || c.mode == ModeQuery || c.mode == ModeSign ||
@@ -757,6 +757,7 @@ void frmPz::showVoucher(bool keepKey)
     Q_UNUSED(keepKey);
     const PzCallState& c = pzc();
     const PzHead& h = c.head;
+    cashAskedLine_ = 0;
     busy_ = true;
     const bool upd = PZBill1->Updating();
     PZBill1->setUpdating(true);
@@ -778,6 +779,9 @@ void frmPz::showVoucher(bool keepKey)
     PZBill1->setStamp(stamp);
     Label8->setVisible(!h.cMaster.isEmpty());
     Label8->setText(h.cMaster);
+    // Only vouchers of other systems have a source document.
+    const QString outSys = h.coutsysname.trimmed();
+    actions_.value(QStringLiteral("menuLCysdj"))->setEnabled(!outSys.isEmpty() && outSys != QLatin1String("GL"));
     const QList<PzLine> lines = readLines();
     Money d, cr;
     bool foreign = false;
@@ -1039,6 +1043,20 @@ void frmPz::onCellEnter(int row, int col)
 
 void frmPz::menuExit_Click() { close(); }
 
+void frmPz::restoreBillCursor()
+{
+    if (!isVisible() || unloaded_) return;
+    bool inHead = false;
+    for (int c = 0; c < 6; ++c) inHead = inHead || PZBill1->CellActive(c, -1);
+    if (PZBill1->Row() < 0 && !inHead) {
+        const bool old = busy_;
+        busy_ = true;
+        PZBill1->SetCell(PZBill::ColDigest, PZBill1->CurLine() - PZBill1->TopLine());
+        busy_ = old;
+    }
+    PZBill1->setFocus();
+}
+
 void frmPz::navigate(int step)
 {
     PzCallState& c = pzc();
@@ -1050,6 +1068,7 @@ void frmPz::navigate(int step)
         {
             w->mbInCommand = false;
             w->setEnabled(true);
+            w->restoreBillCursor();
         }
     } done{this};
     setEnabled(false);

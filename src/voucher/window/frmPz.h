@@ -49,6 +49,7 @@ public:
     bool finishCellEdit() override;
     void showPlanStatus(bool on) override;
     void focusAmountCell(int line, bool credit) override;
+    void focusLineCell(int line, int col) override;
     bool lineModified() override;
     void storeLine() override;
     bool billReadOnly() override;
@@ -123,6 +124,7 @@ public:
     void menuKMzh_Click();
     void barEmptyId_Click();
     void menuLCysdj_Click();
+    void menuLCmxz_Click();
     // Save in the transfer and outside modes: the voucher on screen goes into the ledger.
     void generateShown();
     // Stop button of the batch runs' progress panel.
@@ -142,6 +144,9 @@ private:
     // Header of a new voucher of the type (common voucher, draft), shown with the lines of the
     // line table as an unsaved voucher.
     void showNewVoucher(const QString& csign, int idoc, int prevState);
+    // Saves a new or changed voucher before another takes its place; a new voucher with
+    // nothing typed is given up. False when the save was refused.
+    bool savePendingVoucher();
     // Ends the tidy task and takes the window's task again; false when the window must close.
     bool restoreOwnTask(const QString& tidyId);
     // Key of the voucher in the window.
@@ -216,6 +221,9 @@ private:
     bool mbDebitDerived = false;
     int mergedMsgCount_ = 0;
     int foreignCellRow_ = -1; // the account leave sends the cursor to this row's foreign amount
+    int cashAskedLine_ = 0;   // the line whose cash-flow items were offered and not given
+    // A current cell and the keyboard for the bill after a command took them away.
+    void restoreBillCursor();
     QString gstrOldKm, gstrNewKm;
 
     PZBill* PZBill1 = nullptr;
@@ -241,6 +249,13 @@ private:
     bool unloaded_ = false;
     int helpContext_ = 0;
 };
+
+// The detail ledger of an account, opened from the voucher window: the account code, the
+// line's person (may be empty), the voucher's period, whether unposted vouchers count, and the
+// voucher window. The program registers it; without it 联查明细账 stays disabled.
+using DetailLedgerDrill =
+    std::function<void(const QString& account, const QString& person, int period, bool unposted, QWidget* from)>;
+void setDetailLedgerDrill(DetailLedgerDrill drill);
 
 // Registers the voucher window with the voucher core (the program does it once at start).
 void registerVoucherWindow();

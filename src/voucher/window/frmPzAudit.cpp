@@ -101,6 +101,24 @@ void frmPz::focusAmountCell(int line, bool credit)
     bExc = old;
 }
 
+void frmPz::focusLineCell(int line, int col)
+{
+    if (line < 1 || line > PZBill1->Lines()) return;
+    const bool old = bExc;
+    bExc = true;
+    PZBill1->GoLine(line);
+    const int row = line - PZBill1->TopLine();
+    if (col == PZBill::ColDebit) {
+        // The side the line uses; a line without amounts is corrected in its debit.
+        const QList<PzLine> lines = readLines();
+        for (const PzLine& l : lines)
+            if (l.inid == line && l.md.isZero() && !l.mc.isZero()) col = PZBill::ColCredit;
+    }
+    PZBill1->SetCell(col, row);
+    PZBill1->setFocus();
+    bExc = old;
+}
+
 VoucherKey frmPz::currentKey() const
 {
     const PzHead& h = head();

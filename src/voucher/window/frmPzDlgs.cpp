@@ -87,8 +87,8 @@ frmCXPZ::frmCXPZ(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitle
         ui::MsgBox(e.description(), ui::vbCritical, kPzTitle);
     }
     installKeyFilter(Text1, BoxKind::VoucherNo, 5);
-    EnterToNext(Combo1, this);
-    EnterToNext(Combo2, this);
+    EnterMovesOn(Combo1);
+    EnterMovesOn(Combo2);
 
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
     connect(Command1, &QPushButton::clicked, this, [this] {
@@ -244,7 +244,8 @@ frmCYPzBm::frmCYPzBm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowT
     cmdOK = button(this, "cmdOK", QStringLiteral("确 认"));
     cmdCancel = button(this, "cmdCancel", QStringLiteral("取 消"));
     lay->addLayout(buttonRow({cmdOK, cmdCancel}));
-    EnterToNext(Text1, this);
+    EnterMovesOn(Text1);
+    EnterMovesOn(Text2);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         const QString code = Text1->text().trimmed();

@@ -55,6 +55,17 @@ bool periodClosed(int period)
     }
 }
 
+// The last voucher's date when a new voucher may take it, else the login date: a date in an
+// open month of the year, neither after the login date nor after today.
+QDate acceptedNewVoucherDate(const QDate& last)
+{
+    const QDate login = loginDate();
+    if (!last.isValid() || last > login || last > QDate::currentDate() || last < pzsys().startDate()) return login;
+    const int period = pzsys().dateToPeriod(last);
+    if (period <= 0 || periodClosed(period)) return login;
+    return last;
+}
+
 // Title cell: the type's name, spaced out when it is short.
 QString signTitle(const QString& name, int limitBytes)
 {
@@ -297,11 +308,8 @@ void frmPz::onHeadCellLeave(int index, int& ok)
         h.isignseq = si.seq;
         if (c.mode == ModeEntry) {
             QDate d;
-            if (gPzOption.cNewDate == QLatin1String("SignDate")) {
-                d = TextToDate(GetLastBillDate(si.seq));
-                if (d.isValid() && periodClosed(pzsys().dateToPeriod(d))) d = QDate();
-            }
-            if (!d.isValid()) d = loginDate();
+            if (gPzOption.cNewDate == QLatin1String("SignDate")) d = TextToDate(GetLastBillDate(si.seq));
+            d = acceptedNewVoucherDate(d);
             setHeadQuiet(4, DateToText(d));
             c.lastDate = PZBill1->HeadText(4);
             h.cdate_text = PZBill1->HeadText(4).trimmed();
@@ -395,12 +403,10 @@ QString frmPz::newVoucherDateText(const QString& csign, int signSeq) const
 {
     Q_UNUSED(csign);
     const PzCallState& c = pzc();
-    if (gPzOption.cNewDate == QLatin1String("SignDate")) {
-        QString t = c.lastDate.trimmed().isEmpty() ? DateToText(GetLastBillDate(signSeq)) : DateToText(c.lastDate);
-        const QDate d = TextToDate(t);
-        if (!t.isEmpty() && d.isValid() && pzsys().dateToPeriod(d) > 0 && !periodClosed(pzsys().dateToPeriod(d))) return t;
-    }
-    return DateToText(loginDate());
+    QDate d;
+    if (gPzOption.cNewDate == QLatin1String("SignDate"))
+        d = TextToDate(c.lastDate.trimmed().isEmpty() ? DateToText(GetLastBillDate(signSeq)) : DateToText(c.lastDate));
+    return DateToText(acceptedNewVoucherDate(d));
 }
 
 void frmPz::menuPzzj_Click()
@@ -443,6 +449,7 @@ void frmPz::menuPzzj_Click()
     const QString dateText = newVoucherDateText(csign, si.seq);
     PZBill1->setHeadText(4, dateText);
     Label8->hide();
+    actions_.value(QStringLiteral("menuLCysdj"))->setEnabled(false);
     c.lastDate = dateText;
 
     NewVoucherHead(csign, TextToDate(dateText));

@@ -516,9 +516,17 @@ void frmPz::onRowLeave(int& ok)
     PzLine& r = curRecord();
     PzLine checked = r;
     checked.inid = PZBill1->CurLine();
+    pzc().faultLine = 0;
     if (!CheckFlLineRs(checked, checked.inid) || !CheckFlLineExtra(checked)) {
         ok = 0;
         if (PZBill1->Col() == PZBill::ColAccount) setCellQuiet(PZBill1->Row(), PZBill::ColAccount, r.ccode);
+        // The cursor goes to the cell where the line is corrected.
+        if (pzc().faultLine == checked.inid) {
+            int col = pzc().faultCol;
+            if (col == PZBill::ColDebit && r.md.isZero() && !r.mc.isZero()) col = PZBill::ColCredit;
+            if (col == PZBill::ColAccount) setCellQuiet(PZBill1->Row(), PZBill::ColAccount, r.ccode);
+            if (col != PZBill1->Col()) PZBill1->SetCell(col, PZBill1->Row());
+        }
         return;
     }
     if (CheckCashTotal(r.md.isZero() ? r.mc : r.md, !r.md.isZero()) == 0) {
@@ -530,6 +538,7 @@ void frmPz::onRowLeave(int& ok)
 
 void frmPz::onRowChang()
 {
+    cashAskedLine_ = 0;
     if (busy_) return;
     const int row = PZBill1->CurLine() - PZBill1->TopLine();
     if (row < 0 || row >= 5) return;
@@ -933,6 +942,8 @@ int frmPz::AskCashItems()
     }
     if (acc().scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE inid = ?").arg(pzc().tmpVouchCash), {PZBill1->CurLine()}).toInt() > 0)
         return 1;
+    // Offered once while the cursor stays on the line: left without items, it is not asked again.
+    if (cashAskedLine_ == PZBill1->CurLine()) return 1;
     const QString task = pzsys().isGroupMode() ? QStringLiteral("GF0077") : QStringLiteral("GL0077");
     if (!pzsys().taskExec(task, -1)) {
         pzsys().clearError();
@@ -940,6 +951,7 @@ int frmPz::AskCashItems()
     }
     ShowCashItems();
     pzsys().taskExec(task, 0);
+    if (!bCashOk) cashAskedLine_ = PZBill1->CurLine();
     // Saved items keep the cursor in the amount cell; its next leave finds them.
     return bCashOk ? 0 : 1;
 }

@@ -40,7 +40,15 @@ struct Busy {
 };
 
 int msgFrmPzMore(const QString& text, int style, const QString& title = kPzTitle) { return ui::MsgBox(text, style, title); }
+
+DetailLedgerDrill& detailDrillFrmPzMore()
+{
+    static DetailLedgerDrill drill;
+    return drill;
+}
 } // namespace
+
+void setDetailLedgerDrill(DetailLedgerDrill drill) { detailDrillFrmPzMore() = std::move(drill); }
 
 void frmPz::connectMoreCommands()
 {
@@ -52,11 +60,13 @@ void frmPz::connectMoreCommands()
         {"menuFLDel", &frmPz::menuFLDel_Click},     {"menuSaves", &frmPz::menuSaves_Click},
         {"menuHb", &frmPz::menuHb_Click},           {"menuKMzh", &frmPz::menuKMzh_Click},
         {"barEmptyId", &frmPz::barEmptyId_Click},   {"menuLCysdj", &frmPz::menuLCysdj_Click},
+        {"menuLCmxz", &frmPz::menuLCmxz_Click},
     };
     for (const auto& c : cmds) {
         QAction* a = actions_.value(QString::fromLatin1(c.name));
         if (!a) continue;
-        a->setEnabled(true);
+        // The drills follow what the voucher shown and the program offer (showVoucher).
+        a->setEnabled(QByteArray(c.name) != "menuLCysdj" && (QByteArray(c.name) != "menuLCmxz" || bool(detailDrillFrmPzMore())));
         const auto fn = c.fn;
         // No exception leaves a command: it is shown and the voucher stays as it is.
         connect(a, &QAction::triggered, this, [this, fn] {
@@ -100,6 +110,21 @@ void frmPz::showNewVoucher(const QString& csign, int idoc, int prevState)
     isInsert = false;
     if (prevState != StateEmpty)
         for (const char* n : {"menuFirst", "menuPrev", "Key11", "Key12"}) actions_.value(QString::fromLatin1(n))->setEnabled(true);
+}
+
+bool frmPz::savePendingVoucher()
+{
+    PzCallState& c = pzc();
+    if (c.state != StateNew && c.state != StateModified) return true;
+    if (!finishCellEdit()) return false;
+    // A new voucher with nothing typed has nothing to save: what is brought in takes its place.
+    const PzLine& typing = curRecord();
+    if (c.state == StateNew && readLines().isEmpty() && typing.ccode.isEmpty() && typing.md.isZero() && typing.mc.isZero() &&
+        typing.cdigest.trimmed().isEmpty())
+        return true;
+    if (!SaveIfValid()) return false;
+    PZBill1->setHeadEnabled(0, false);
+    return true;
 }
 
 // ---- reversal
@@ -261,10 +286,7 @@ void frmPz::menuDYcypz_Click()
     PzCallState& c = pzc();
     if (c.mode != ModeEntry || mbInCommand) return;
     Busy busy(mbInCommand);
-    if (c.state == StateNew || c.state == StateModified) {
-        if (!(finishCellEdit() && SaveIfValid())) return;
-        PZBill1->setHeadEnabled(0, false);
-    }
+    if (!savePendingVoucher()) return;
     frmTyCyPz dlg(this);
     if (runModal(&dlg) != QDialog::Accepted) return;
     QString csign;
@@ -329,10 +351,7 @@ void frmPz::menuDraftOut_Click()
     PzCallState& c = pzc();
     if (c.mode != ModeEntry || mbInCommand) return;
     Busy busy(mbInCommand);
-    if (c.state == StateNew || c.state == StateModified) {
-        if (!(finishCellEdit() && SaveIfValid())) return;
-        PZBill1->setHeadEnabled(0, false);
-    }
+    if (!savePendingVoucher()) return;
     QString csign;
     int idoc = -1;
     QList<PzLine> lines;
@@ -640,6 +659,27 @@ void frmPz::barEmptyId_Click()
         return;
     }
     msgFrmPzMore(EmptyNumbersText(t, pzsys().dateToPeriod(TextToDate(d))), ui::vbInformation);
+}
+
+void frmPz::menuLCmxz_Click()
+{
+    if (!detailDrillFrmPzMore()) return;
+    setEnabled(false);
+    struct Enable {
+        frmPz* w;
+        ~Enable() { w->setEnabled(true); }
+    } enable{this};
+    const int row = PZBill1->Row();
+    if (row < 0) return;
+    const PzLine& l = curRecord();
+    const QString typed = PZBill1->Col() == PZBill::ColAccount ? PZBill1->AccText(row) : l.ccode;
+    const QString code = pzsys().resolveKm(typed);
+    if (code.isEmpty()) {
+        msgFrmPzMore(QStringLiteral("科目不合法"), ui::vbCritical);
+        return;
+    }
+    const PzHead& h = pzc().head;
+    detailDrillFrmPzMore()(code, l.cperson_id.trimmed(), h.iperiod, h.ibook == 0, this);
 }
 
 void frmPz::menuLCysdj_Click()

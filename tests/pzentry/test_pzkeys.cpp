@@ -1,0 +1,216 @@
+// The voucher window by keyboard: command keys in a cell, the cursor after a step or a refused
+// line, the cells Enter passes over, the cash-flow question, the new voucher's date.
+#include "EntryWindowFixture.h"
+
+#include "voucher/bill/PZBill.h"
+#include "voucher/query/ModalRunner.h"
+#include "voucher/window/frmCashFL.h"
+#include "voucher/window/frmFZXInfor.h"
+#include "voucher/window/frmPz.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace gl;
+using namespace gl::pz;
+
+namespace {
+
+class PzKeysTest : public test::EntryWindowTest {
+protected:
+    int cashOpened = 0;
+
+    void SetUp() override
+    {
+        VoucherTest::SetUp();
+        // Auxiliary items confirmed as they stand; the cash-flow dialog left without items.
+        setModalRunner([this](QDialog* d) -> int {
+            if (auto* f = qobject_cast<frmFZXInfor*>(d)) {
+                f->cmdOK->click();
+                return f->result();
+            }
+            if (qobject_cast<frmCashFL*>(d)) ++cashOpened;
+            return QDialog::Rejected;
+        });
+    }
+    // Keys go where the keyboard would send them: to the widget with the focus.
+    void press(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_TRUE(target) << "no focus";
+        QTest::keyClick(target, k, m);
+    }
+    void useDollarRate()
+    {
+        conn->Execute(QStringLiteral("UPDATE foreigncurrency SET bcal = 1, iDec = 4, nErr = 100 WHERE cexch_name = '美元'"));
+        conn->Execute(QStringLiteral("UPDATE exch SET nflat = 6.8 WHERE cexch_name = '美元' AND itype = 2"));
+    }
+    // A dollar line: digest, account, 100 dollars, through the rate, the amount and the credit
+    // to the next line.
+    void typeDollarLine()
+    {
+        typeLine(QStringLiteral("收美元"), QStringLiteral("100202"));
+        ASSERT_EQ(bill()->Col(), int(PZBill::ColForeign));
+        type(QStringLiteral("100"));
+        press(Qt::Key_Return);
+        press(Qt::Key_Return);
+        ASSERT_EQ(bill()->Debit(bill()->Row()), QStringLiteral("680.00"));
+        press(Qt::Key_Return);
+        press(Qt::Key_Return); // no credit: the next line
+        ASSERT_EQ(bill()->CurLine(), 2) << messages().join(QLatin1Char('|')).toStdString();
+    }
+    int drafts() { return count(QStringLiteral("SELECT count(*) FROM GL_VouchDraft")); }
+};
+
+} // namespace
+
+TEST_F(PzKeysTest, DraftKeysWorkInACellAndTheDraftReplacesAnUntouchedNewVoucher)
+{
+    openWindow();
+    newVoucherToLines();
+    typeLine(QStringLiteral("草稿摘要"), QStringLiteral("6601"));
+    ASSERT_TRUE(ed()->hasFocus());
+    press(Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(lastMessage(), QStringLiteral("凭证草稿保存成功！")) << messages().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(drafts(), 1);
+
+    // A new voucher with nothing typed: Ctrl+H in its type cell brings the draft in.
+    w->action(QStringLiteral("menuCancel"))->trigger();
+    w->action(QStringLiteral("menuPzzj"))->trigger();
+    ASSERT_TRUE(bill()->CellActive(0, -1));
+    ui::clearShownMessages();
+    press(Qt::Key_H, Qt::ControlModifier);
+    EXPECT_TRUE(pzc().fromDraft) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(pzc().state, StateNew);
+    const QList<PzLine> lines = readLines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].cdigest, QStringLiteral("草稿摘要"));
+    EXPECT_EQ(bill()->DigestText(0), QStringLiteral("草稿摘要"));
+}
+
+TEST_F(PzKeysTest, WindowCommandKeysWinOverTheCellsEditingKeys)
+{
+    // Ctrl+A is the cell's select-all on every desktop and the window's 合并: the window's.
+    conn->Execute(QStringLiteral("UPDATE AccInformation SET cValue = '1' WHERE cSysID = 'GL' AND cName = 'iPZDisp'"));
+    openWindow();
+    newVoucherToLines();
+    typeLine(QStringLiteral("提现"), QStringLiteral("6601"));
+    type(QStringLiteral("10"));
+    ASSERT_EQ(QApplication::focusWidget(), ed());
+    ui::clearShownMessages();
+    press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(lastMessage(), QStringLiteral("凭证尚未保存，不能合并！"));
+    EXPECT_EQ(ed()->text(), QStringLiteral("10"));
+    // Keys that are no command of the window stay the cell's.
+    ui::clearShownMessages();
+    press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(PzKeysTest, AfterAStepTheKeyboardReachesTheBill)
+{
+    for (int no : {1, 2}) {
+        auto s = openCall();
+        newVoucher(QDate(2026, 3, 10), {line(1, QStringLiteral("1001"), QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("第%1张").arg(no)),
+                                        line(2, QStringLiteral("6001"), QStringLiteral("0"), QStringLiteral("10"))});
+        ASSERT_TRUE(SaveIfValid()) << messages().join(QLatin1Char('|')).toStdString();
+    }
+    openWindow();
+    ASSERT_EQ(pzc().head.ino_id, 2);
+    w->action(QStringLiteral("menuPrev"))->trigger();
+    ASSERT_EQ(pzc().head.ino_id, 1);
+    ASSERT_EQ(QApplication::focusWidget(), ed());
+    ASSERT_GE(bill()->Row(), 0);
+    const int col = bill()->Col();
+    press(Qt::Key_Tab);
+    EXPECT_NE(bill()->Col(), col);
+    press(Qt::Key_Down);
+    EXPECT_EQ(bill()->CurLine(), 2);
+}
+
+TEST_F(PzKeysTest, ARefusedLineSendsTheCursorToTheCellToCorrect)
+{
+    // Line 2 has no amount: leaving it, or saving, brings the cursor from its credit to its debit.
+    const struct { const char* how; bool save; } cases[] = {{"leave the line", false}, {"save", true}};
+    for (const auto& c : cases) {
+        openWindow();
+        newVoucherToLines();
+        typeLine(QStringLiteral("提现"), QStringLiteral("6601"));
+        type(QStringLiteral("10"));
+        press(Qt::Key_Return);
+        press(Qt::Key_Return);
+        ASSERT_EQ(bill()->CurLine(), 2) << c.how;
+        typeLine(QStringLiteral("付款"), QStringLiteral("2241"));
+        ASSERT_EQ(bill()->Col(), int(PZBill::ColDebit)) << c.how;
+        press(Qt::Key_Return);
+        ASSERT_EQ(bill()->Col(), int(PZBill::ColCredit)) << c.how;
+        ui::clearShownMessages();
+        if (c.save) w->action(QStringLiteral("menuSave"))->trigger();
+        else press(Qt::Key_Return);
+        EXPECT_TRUE(lastMessage().contains(QStringLiteral("借方金额和贷方金额不能同时为0"))) << c.how << messages().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(bill()->CurLine(), 2) << c.how;
+        EXPECT_EQ(bill()->Col(), int(PZBill::ColDebit)) << c.how;
+        EXPECT_EQ(QApplication::focusWidget(), ed()) << c.how;
+        pzg().window = nullptr;
+        w.reset();
+        scope.reset();
+    }
+}
+
+TEST_F(PzKeysTest, EnterPassesOverTheCurrencyCellsOfALineWithoutCurrency)
+{
+    useDollarRate();
+    openWindow();
+    newVoucherToLines();
+    typeDollarLine();
+    ASSERT_TRUE(bill()->ForeignCols());
+    typeLine(QStringLiteral("费用"), QStringLiteral("6601"));
+    EXPECT_EQ(bill()->Col(), int(PZBill::ColDebit));
+    // Backwards too: from the debit to the account.
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(bill()->Col(), int(PZBill::ColAccount));
+}
+
+TEST_F(PzKeysTest, CashFlowItemsAreAskedOncePerLine)
+{
+    useDollarRate();
+    openWindow();
+    newVoucherToLines();
+    // Foreign amount, rate and derived amount: one question, left without items.
+    typeDollarLine();
+    EXPECT_EQ(cashOpened, 1);
+    // The next line of a cash-flow account is asked again.
+    typeLine(QStringLiteral("提现"), QStringLiteral("1001"));
+    bill()->SetCell(PZBill::ColCredit, bill()->Row());
+    type(QStringLiteral("680"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(cashOpened, 2);
+}
+
+TEST_F(PzKeysTest, ANewVoucherIsNotDatedAfterTheLoginDateAndShowsThatDatesNumber)
+{
+    // December has vouchers 1 to 3 dated after the login date (2026-03-15); March has none.
+    for (int no = 1; no <= 3; ++no) storeRaw(12, no, QDate(2026, 12, 21));
+    openWindow();
+    w->action(QStringLiteral("menuPzzj"))->trigger();
+    press(Qt::Key_Return); // the type: the date and the number follow
+    EXPECT_EQ(bill()->HeadText(4), QStringLiteral("2026.03.15"));
+    EXPECT_EQ(bill()->HeadText(2), QStringLiteral("0001"));
+    EXPECT_EQ(pzc().head.iperiod, 3);
+    for (int i = 0; i < 8 && bill()->Row() < 0; ++i) press(Qt::Key_Return);
+    EXPECT_EQ(bill()->Row(), 0);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
+
+    // A last date on or before the login date is still taken.
+    conn->Execute(QStringLiteral("DELETE FROM GL_accvouch WHERE iperiod = 12"));
+    storeRaw(3, 1, QDate(2026, 3, 2));
+    pzc().lastDate.clear();
+    w->action(QStringLiteral("menuCancel"))->trigger();
+    w->action(QStringLiteral("menuPzzj"))->trigger();
+    press(Qt::Key_Return);
+    EXPECT_EQ(bill()->HeadText(4), QStringLiteral("2026.03.02"));
+    EXPECT_EQ(bill()->HeadText(2), QStringLiteral("0002"));
+}
