@@ -281,7 +281,7 @@ bool frmCashQuery::cmdOK_Click()
     w->query = q;
     w->LoadData();
     hide();
-    if (fresh) showBookWindow(w);
+    showBookWindow(w);
     accept();
     return true;
 }

@@ -180,11 +180,7 @@ void CfWindow::rDrillMXZ()
     d->cf()->items = {row->key.value(QStringLiteral("item")).toString()};
     d->cf()->dateCaption = src_->dateCaption;
     d->load();
-    if (fresh) showBookWindow(d);
-    else {
-        d->show();
-        d->activateWindow();
-    }
+    showBookWindow(d);
 }
 
 void CfWindow::rFind()
@@ -545,8 +541,9 @@ bool CfCondDialog::cmdCommit_Click()
         w->cf()->items = XmCombos1->CondCodes();
     }
     hide();
-    if (fresh) showBookWindow(w);
+    showBookWindow(w);
     w->load();
+    showBookWindow(w);
     accept();
     return true;
 }

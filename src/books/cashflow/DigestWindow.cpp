@@ -275,8 +275,9 @@ bool frmZYHZcon::cmdOK_Click()
     w->digest()->cond = c;
     w->digest()->head = head;
     hide();
-    if (fresh) showBookWindow(w);
+    showBookWindow(w);
     w->reload();
+    showBookWindow(w);
     accept();
     return true;
 }

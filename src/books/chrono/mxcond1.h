@@ -40,6 +40,8 @@ public:
         *txtOnePageNum;
     QComboBox *cboSign, *cboDirect, *cbowb, *cboXmClass, *cboJsfs;
     QCheckBox* chkInclude;
+    // 票据日期 (a click shows the rows-per-screen box) and the box's caption (a click hides it).
+    QLabel *Label17, *Label22;
     QPushButton *cmdCommit, *cmdExit, *cmdZyx;
     // Calendars (dates, bill date) and lookups beside the boxes; F2 in a box presses its button.
     QPushButton *Command3, *Command4, *Command10, *cmdDigest, *Command5, *Command6, *Command7, *cmdGys, *Command8,

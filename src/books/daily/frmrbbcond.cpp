@@ -207,10 +207,10 @@ void frmrbbcond::cmdCommit_Click()
     const bool fresh = !window_;
     if (fresh) window_ = new frmrbb(sys_, kind_);
     hide();
-    if (fresh) showBookWindow(window_);
-    else window_->show();
+    showBookWindow(window_);
     QPointer<frmrbb> w = window_;
     w->setQuery(q);
+    if (w) showBookWindow(w);
     accept();
 }
 

@@ -325,9 +325,9 @@ void frmPzhzCond::cmdOk_Click()
                            txtEndDate->text().trimmed());
     window_->setMonthText(cboMonth->currentText());
     window_->setSignText(cboSign->currentIndex() > 0 ? cboSign->currentText() : QString());
-    if (fresh) showBookWindow(window_);
-    else window_->show();
+    showBookWindow(window_);
     window_->setCondition(q);
+    showBookWindow(window_);
     accept();
 }
 
