@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QKeyEvent>
@@ -152,7 +153,7 @@ bool AccountRange::resolve(SysObject& sys) const
 
 // ---- grades
 
-QHBoxLayout* GradeRange::build(QWidget* owner, std::function<int()> maxGradeOf, bool allEndInRow)
+void GradeRange::build(QWidget* owner, QGridLayout* grid, int gridRow, std::function<int()> maxGradeOf, bool allEndInRow)
 {
     maxGrade = std::move(maxGradeOf);
     label = new QLabel(QStringLiteral("级次"), owner);
@@ -172,6 +173,8 @@ QHBoxLayout* GradeRange::build(QWidget* owner, std::function<int()> maxGradeOf, 
     allEnd = condCheck(owner, QStringLiteral("chkAllEnd"), QStringLiteral("末级科目"));
     if (allEndInRow) row->addWidget(allEnd);
     row->addStretch();
+    grid->addWidget(label, gridRow, 0);
+    grid->addLayout(row, gridRow, 1, 1, 5);
     // The buttons read the boxes when clicked: the range is copied by value.
     const GradeRange r = *this;
     QObject::connect(startUp, &QToolButton::clicked, owner, [r] { GradeStartUp(r.start, r.end, r.maxGrade()); });
@@ -179,7 +182,6 @@ QHBoxLayout* GradeRange::build(QWidget* owner, std::function<int()> maxGradeOf, 
     QObject::connect(endUp, &QToolButton::clicked, owner, [r] { GradeEndUp(r.end, r.maxGrade()); });
     QObject::connect(endDown, &QToolButton::clicked, owner, [r] { GradeEndDown(r.start, r.end); });
     QObject::connect(allEnd, &QCheckBox::clicked, owner, [r] { r.allEndClicked(); });
-    return row;
 }
 
 void GradeRange::allEndClicked() const
@@ -272,6 +274,27 @@ QVBoxLayout* CondDialog::savedConditionsColumn()
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) { nodeClicked(it); });
     return column;
 }
+
+QGridLayout* CondDialog::conditionColumns(QLayout* above)
+{
+    columns_ = new QHBoxLayout(this);
+    left_ = new QVBoxLayout;
+    columns_->addLayout(left_, 2);
+    if (above) left_->addLayout(above);
+    auto* box = new QGroupBox(this);
+    auto* grid = new QGridLayout(box);
+    left_->addWidget(box);
+    left_->addStretch();
+    return grid;
+}
+
+void CondDialog::finishColumns(QPushButton* ok, QPushButton* cancel, std::function<void()> onOk)
+{
+    left_->addLayout(condButtonRow(this, ok, cancel, std::move(onOk)));
+    columns_->addLayout(savedConditionsColumn(), 1);
+}
+
+int CondDialog::maxGrade() const { return sys_ ? sys_->MaxGrade() : 1; }
 
 SavedConditions CondDialog::savedConditions()
 {

@@ -10,12 +10,14 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -58,6 +60,8 @@ struct AccountRange {
 
     // names: start box, end box, start button, end button.
     void build(QWidget* owner, QGridLayout* grid, int row, const QString (&names)[4]);
+    // The four controls, for std::tie into a dialog's members.
+    std::tuple<QLineEdit*&, QLineEdit*&, QPushButton*&, QPushButton*&> widgets() { return {start, end, startButton, endButton}; }
     // Both boxes resolved to codes ("科目输入非法！" otherwise), then "起始科目不能大于终止科目！"
     // when the start comes after the end.
     bool resolve(SysObject& sys) const;
@@ -73,8 +77,11 @@ struct GradeRange {
     QCheckBox* allEnd = nullptr;
     std::function<int()> maxGrade;
 
-    // The row of boxes and spin buttons (with 末级科目 at its end when allEndInRow).
-    QHBoxLayout* build(QWidget* owner, std::function<int()> maxGradeOf, bool allEndInRow);
+    // "级次" and the row of boxes and spin buttons (with 末级科目 at its end when allEndInRow)
+    // in one row of a grid.
+    void build(QWidget* owner, QGridLayout* grid, int row, std::function<int()> maxGradeOf, bool allEndInRow);
+    // label, start, end, the four spin buttons and 末级科目, for std::tie into a dialog's members.
+    auto widgets() { return std::tie(label, start, end, startUp, startDown, endUp, endDown, allEnd); }
     // 末级科目 clicked: on empties the boxes, off sets 1 to the deepest grade.
     void allEndClicked() const;
     // "起始级次不能大于终止级次！" when the start is deeper than the end (compared as numbers).
@@ -121,6 +128,13 @@ protected:
     void setBook(const QString& book) { book_ = book; }
     // The saved-conditions column (tree over its three buttons).
     QVBoxLayout* savedConditionsColumn();
+    // The dialog's two columns: on the left what above gives (may be null) over a framed grid
+    // of conditions, returned to be filled; then finishColumns adds the 确认/取消 row under it
+    // (ok runs onOk) and the saved conditions on the right, after the conditions in tab order.
+    QGridLayout* conditionColumns(QLayout* above);
+    void finishColumns(QPushButton* ok, QPushButton* cancel, std::function<void()> onOk);
+    // The deepest account grade of the set (1 without a session).
+    int maxGrade() const;
     QString userId() const;
     // Whether the login is an administrator (data rights do not bind it).
     bool adminLogin() const;
@@ -130,6 +144,8 @@ protected:
 
 private:
     QString book_;
+    QHBoxLayout* columns_ = nullptr;
+    QVBoxLayout* left_ = nullptr;
 };
 
 } // namespace gl::books

@@ -32,31 +32,16 @@ YeCond::YeCond(std::shared_ptr<SysObject> sys, yemain* window, QWidget* parent)
 {
     setObjectName(QStringLiteral("YeCond"));
     setWindowTitle(QStringLiteral("发生额及余额查询条件 "));
-    auto* root = new QHBoxLayout(this);
-    auto* left = new QVBoxLayout;
-    root->addLayout(left, 2);
-    auto* box = new QGroupBox(this);
-    auto* g = new QGridLayout(box);
+    QGridLayout* g = conditionColumns(nullptr);
     int row = 0;
-
     cboMonthStart = condCombo(this, QStringLiteral("cboMonthStart"));
     cboMonthEnd = condCombo(this, QStringLiteral("cboMonthEnd"));
     addMonthRow(this, g, row++, cboMonthStart, cboMonthEnd);
     km_.build(this, g, row++, {QStringLiteral("txtKmStart"), QStringLiteral("txtKmEnd"), QStringLiteral("cmdKmStart"), QStringLiteral("cmdKmEnd")});
-    txtKmStart = km_.start;
-    txtKmEnd = km_.end;
-    cmdKmStart = km_.startButton;
-    cmdKmEnd = km_.endButton;
-    g->addLayout(grade_.build(this, [this] { return sys_ ? sys_->MaxGrade() : 1; }, true), row, 1, 1, 5);
-    g->addWidget(grade_.label, row++, 0);
-    Label3 = grade_.label;
-    txtGradeStart = grade_.start;
-    txtGradeEnd = grade_.end;
-    UpDownGradeStartUp = grade_.startUp;
-    UpDownGradeStartDown = grade_.startDown;
-    UpDownGradeEndUp = grade_.endUp;
-    UpDownGradeEndDown = grade_.endDown;
-    chkAllEnd = grade_.allEnd;
+    std::tie(txtKmStart, txtKmEnd, cmdKmStart, cmdKmEnd) = km_.widgets();
+    grade_.build(this, g, row++, [this] { return maxGrade(); }, true);
+    std::tie(Label3, txtGradeStart, txtGradeEnd, UpDownGradeStartUp, UpDownGradeStartDown, UpDownGradeEndUp, UpDownGradeEndDown,
+             chkAllEnd) = grade_.widgets();
 
     txtYeStart = condEdit(this, QStringLiteral("txtYeStart"));
     txtYeEnd = condEdit(this, QStringLiteral("txtYeEnd"));
@@ -81,12 +66,9 @@ YeCond::YeCond(std::shared_ptr<SysObject> sys, yemain* window, QWidget* parent)
     g->addWidget(cboWbName, row++, 4);
     chkInclude = condCheck(this, QStringLiteral("chkInclude"), QStringLiteral("包含未记账凭证"));
     g->addWidget(chkInclude, row, 1, 1, 4);
-    left->addWidget(box);
-    left->addStretch();
     cmdOK = condButton(this, QStringLiteral("cmdOK"), QStringLiteral("确认"));
     cmdCancel = condButton(this, QStringLiteral("cmdCancel"), QStringLiteral("取消"));
-    left->addLayout(condButtonRow(this, cmdOK, cmdCancel, [this] { cmdOK_Click(); }));
-    root->addLayout(savedConditionsColumn(), 1);
+    finishColumns(cmdOK, cmdCancel, [this] { cmdOK_Click(); });
     for (QPushButton* b : Command1) b->setAutoDefault(true); // Enter presses the focused button
     resize(720, 340);
 

@@ -43,9 +43,6 @@ mxzCond::mxzCond(std::shared_ptr<SysObject> sys, mxz* window, QWidget* parent)
 {
     setObjectName(QStringLiteral("mxzCond"));
     setWindowTitle(QStringLiteral("明细账查询条件"));
-    auto* root = new QHBoxLayout(this);
-    auto* left = new QVBoxLayout;
-    root->addLayout(left, 2);
     auto* modes = new QHBoxLayout;
     Option1[0] = namedMx(new QRadioButton(QStringLiteral("按科目范围查询"), this), "Option1_0");
     Option1[1] = namedMx(new QRadioButton(QStringLiteral("月份综合明细账"), this), "Option1_1");
@@ -60,17 +57,12 @@ mxzCond::mxzCond(std::shared_ptr<SysObject> sys, mxz* window, QWidget* parent)
     modes->addWidget(Option1[0]);
     modes->addWidget(Option1[1]);
     modes->addWidget(CboYjKm, 1);
-    left->addLayout(modes);
-    auto* box = new QGroupBox(this);
-    auto* g = new QGridLayout(box);
+    QGridLayout* g = conditionColumns(modes);
     cboMonthStart = condCombo(this, QStringLiteral("cboMonthStart"));
     cboMonthEnd = condCombo(this, QStringLiteral("cboMonthEnd"));
     addMonthRow(this, g, 0, cboMonthStart, cboMonthEnd);
     km_.build(this, g, 1, {QStringLiteral("txtKm1"), QStringLiteral("txtKm2"), QStringLiteral("cmdKm1"), QStringLiteral("cmdKm2")});
-    txtKm1 = km_.start;
-    txtKm2 = km_.end;
-    cmdKm1 = km_.startButton;
-    cmdKm2 = km_.endButton;
+    std::tie(txtKm1, txtKm2, cmdKm1, cmdKm2) = km_.widgets();
     chkOpen = condCheck(this, QStringLiteral("chkOpen"), QStringLiteral("是否按对方科目展开"));
     optFirst = namedMx(new QRadioButton(QStringLiteral("一级科目"), this), "optFirst");
     optLast = namedMx(new QRadioButton(QStringLiteral("末级科目"), this), "optLast");
@@ -91,12 +83,9 @@ mxzCond::mxzCond(std::shared_ptr<SysObject> sys, mxz* window, QWidget* parent)
     txtOnePageNum = condEdit(this, QStringLiteral("txtOnePageNum"), QStringLiteral("12000"));
     g->addWidget(new QLabel(QStringLiteral("明细账一屏记录数"), this), 5, 1);
     g->addWidget(txtOnePageNum, 5, 4);
-    left->addWidget(box);
-    left->addStretch();
     cmdOK = condButton(this, QStringLiteral("cmdOK"), QStringLiteral("确认"));
     cmdExit = condButton(this, QStringLiteral("cmdExit"), QStringLiteral("取消"));
-    left->addLayout(condButtonRow(this, cmdOK, cmdExit, [this] { cmdOK_Click(); }));
-    root->addLayout(savedConditionsColumn(), 1);
+    finishColumns(cmdOK, cmdExit, [this] { cmdOK_Click(); });
     resize(700, 320);
 
     // Months: the periods of the year from the first month of the books; the login period.

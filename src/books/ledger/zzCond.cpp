@@ -33,37 +33,18 @@ zzCond::zzCond(std::shared_ptr<SysObject> sys, zzmain* window, QWidget* parent)
 {
     setObjectName(QStringLiteral("zzCond"));
     setWindowTitle(QStringLiteral("总账查询条件"));
-    auto* root = new QHBoxLayout(this);
-    auto* left = new QVBoxLayout;
-    root->addLayout(left, 2);
-
-    auto* box = new QGroupBox(this);
-    auto* g = new QGridLayout(box);
+    QGridLayout* g = conditionColumns(nullptr);
     km_.build(this, g, 0, {QStringLiteral("txtKmStart"), QStringLiteral("txtKmEnd"), QStringLiteral("cmdKmStart"), QStringLiteral("cmdKmEnd")});
-    txtKmStart = km_.start;
-    txtKmEnd = km_.end;
-    cmdKmStart = km_.startButton;
-    cmdKmEnd = km_.endButton;
-
-    g->addLayout(grade_.build(this, [this] { return sys_ ? sys_->MaxGrade() : 1; }, false), 1, 1, 1, 5);
-    g->addWidget(grade_.label, 1, 0);
-    Label3 = grade_.label;
-    txtGradeStart = grade_.start;
-    txtGradeEnd = grade_.end;
-    UpDownGradeStartUp = grade_.startUp;
-    UpDownGradeStartDown = grade_.startDown;
-    UpDownGradeEndUp = grade_.endUp;
-    UpDownGradeEndDown = grade_.endDown;
-    chkAllEnd = grade_.allEnd;
+    std::tie(txtKmStart, txtKmEnd, cmdKmStart, cmdKmEnd) = km_.widgets();
+    grade_.build(this, g, 1, [this] { return maxGrade(); }, false);
+    std::tie(Label3, txtGradeStart, txtGradeEnd, UpDownGradeStartUp, UpDownGradeStartDown, UpDownGradeEndUp, UpDownGradeEndDown,
+             chkAllEnd) = grade_.widgets();
     chkInclude = condCheck(this, QStringLiteral("chkInclude"), QStringLiteral("包含未记账凭证"));
     g->addWidget(chkAllEnd, 2, 1);
     g->addWidget(chkInclude, 3, 1, 1, 4);
-    left->addWidget(box);
-    left->addStretch();
     cmdOk = condButton(this, QStringLiteral("cmdOk"), QStringLiteral("确认"));
     cmdCancel = condButton(this, QStringLiteral("cmdCancel"), QStringLiteral("取消"));
-    left->addLayout(condButtonRow(this, cmdOk, cmdCancel, [this] { cmdOK_Click(); }));
-    root->addLayout(savedConditionsColumn(), 1);
+    finishColumns(cmdOk, cmdCancel, [this] { cmdOK_Click(); });
     resize(640, 300);
 
     setCondition(lastCond());
