@@ -222,6 +222,18 @@ void fillMonthRange(SysObject& sys, QComboBox* start, QComboBox* end)
     end->setCurrentIndex(std::max(0, end->findData(login)));
 }
 
+void fillYearMonths(const SysObject* sys, QComboBox* start, QComboBox* end)
+{
+    if (!sys) return;
+    for (int i = 0; i < sys->Periods().Count(); ++i) {
+        start->addItem(sys->Periods().MonthText(i));
+        end->addItem(sys->Periods().MonthText(i));
+    }
+    const int login = std::max(0, sys->LoginInfo().Period - 1);
+    start->setCurrentIndex(login);
+    end->setCurrentIndex(login);
+}
+
 void addMonthRow(QWidget* owner, QGridLayout* grid, int row, QComboBox* start, QComboBox* end)
 {
     auto* label = new QLabel(QStringLiteral("月份"), owner);

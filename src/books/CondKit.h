@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -92,6 +93,9 @@ struct GradeRange {
 // The periods of the year from the first month of the books into both combos (data: period),
 // both on the login period.
 void fillMonthRange(SysObject& sys, QComboBox* start, QComboBox* end);
+// Every period of the year into both combos (no data), both on the login period; a null
+// session leaves them empty.
+void fillYearMonths(const SysObject* sys, QComboBox* start, QComboBox* end);
 // "月份": start combo, "—", end combo, in one row of a grid.
 void addMonthRow(QWidget* owner, QGridLayout* grid, int row, QComboBox* start, QComboBox* end);
 
@@ -146,6 +150,21 @@ private:
     QString book_;
     QHBoxLayout* columns_ = nullptr;
     QVBoxLayout* left_ = nullptr;
+};
+
+// A condition dialog that fills a book window of type W (made by its OK when there is none).
+template <class W>
+class BookCondDialog : public CondDialog {
+public:
+    void setWindow(W* w) { window_ = w; }
+    W* window() const { return window_; }
+
+protected:
+    BookCondDialog(std::shared_ptr<SysObject> sys, const QString& book, W* window, QWidget* parent)
+        : CondDialog(std::move(sys), book, parent), window_(window)
+    {
+    }
+    QPointer<W> window_;
 };
 
 } // namespace gl::books

@@ -28,7 +28,7 @@ const QString kYeBook = QStringLiteral("ZYE");
 void YeCond::resetLastCondition() { lastCondition(kYeBook).clear(); }
 
 YeCond::YeCond(std::shared_ptr<SysObject> sys, yemain* window, QWidget* parent)
-    : CondDialog(std::move(sys), kYeBook, parent), window_(window)
+    : BookCondDialog(std::move(sys), kYeBook, window, parent)
 {
     setObjectName(QStringLiteral("YeCond"));
     setWindowTitle(QStringLiteral("发生额及余额查询条件 "));

@@ -13,12 +13,10 @@ namespace gl::books::balance {
 
 class yemain;
 
-class YeCond : public CondDialog {
+class YeCond : public BookCondDialog<yemain> {
     Q_OBJECT
 public:
     explicit YeCond(std::shared_ptr<SysObject> sys, yemain* window = nullptr, QWidget* parent = nullptr);
-    void setWindow(yemain* w) { window_ = w; }
-    yemain* window() const { return window_; }
 
     // The boxes as a query (codes as typed, months by number).
     YeQuery query() const;
@@ -42,7 +40,6 @@ private:
 
     AccountRange km_;
     GradeRange grade_;
-    QPointer<yemain> window_;
 };
 
 } // namespace gl::books::balance

@@ -3,6 +3,7 @@
 
 #include "books/BookPrintDispatch.h"
 #include "books/BookServices.h"
+#include "books/CondKit.h"
 #include "glshared/BookPrint.h"
 #include "glshared/PrintError.h"
 #include "platform/db/DbConnection.h"
@@ -149,15 +150,19 @@ frmCashQuery::frmCashQuery(std::shared_ptr<SysObject> sys, QWidget* parent) : QD
     l1->addWidget(optAll);
     l1->addWidget(optCash);
     l1->addWidget(OptUnCash);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
     auto* root = new QVBoxLayout(this);
     root->addLayout(g);
     root->addWidget(p2);
     root->addWidget(p1);
-    root->addLayout(buttons);
+    // A failed query leaves the dialog usable.
+    root->addLayout(condButtonRow(this, cmdOK, cmdCancel, [this] {
+        try {
+            cmdOK_Click();
+        } catch (...) {
+            setEnabled(true);
+            throw;
+        }
+    }));
     OptAllVouch->setChecked(true);
     optAll->setChecked(true);
     OptMonth->setChecked(true);
@@ -168,15 +173,6 @@ frmCashQuery::frmCashQuery(std::shared_ptr<SysObject> sys, QWidget* parent) : QD
         cboSource->setEnabled(on);
         if (!on) cboSource->setCurrentIndex(0);
     });
-    connect(cmdOK, &QPushButton::clicked, this, [this] {
-        try {
-            cmdOK_Click();
-        } catch (const std::exception& e) {
-            setEnabled(true);
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kPzTitle);
-        }
-    });
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(this, &QDialog::rejected, this, [this] {
         if (!result_) bookTask(QStringLiteral("GL0214"), 0);
     });

@@ -2,6 +2,7 @@
 #include "platform/ui/Captions.h"
 
 #include "books/BookServices.h"
+#include "books/CondKit.h"
 #include "common/core/Globals.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
@@ -152,13 +153,7 @@ frmZYHZcon::frmZYHZcon(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialo
     chkInclude = named(new QCheckBox(QStringLiteral("包含未记账凭证")), "chkInclude");
     cmdOK = named(new QPushButton(QStringLiteral("确认")), "cmdOK");
     cmdCancel = named(new QPushButton(QStringLiteral("取消")), "cmdCancel");
-    for (int i = 0; sys_ && i < sys_->Periods().Count(); ++i) {
-        cboMonthStart->addItem(sys_->Periods().MonthText(i));
-        cboMonthEnd->addItem(sys_->Periods().MonthText(i));
-    }
-    const int login = sys_ ? qMax(0, sys_->LoginInfo().Period - 1) : 0;
-    cboMonthStart->setCurrentIndex(login);
-    cboMonthEnd->setCurrentIndex(login);
+    fillYearMonths(sys_.get(), cboMonthStart, cboMonthEnd);
     auto* g = new QGridLayout;
     int r = 0;
     auto row = [&](const QString& caption, QWidget* a, QWidget* b = nullptr) {
@@ -178,22 +173,9 @@ frmZYHZcon::frmZYHZcon(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialo
     row(QStringLiteral("摘要中包含："), TxtInclude);
     row(QStringLiteral("余额："), txtYE1, txtYE2);
     g->addWidget(chkInclude, r, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
     auto* root = new QVBoxLayout(this);
     root->addLayout(g);
-    root->addLayout(buttons);
-    cmdOK->setDefault(true);
-    connect(cmdOK, &QPushButton::clicked, this, [this] {
-        try {
-            cmdOK_Click();
-        } catch (const std::exception& e) {
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
-        }
-    });
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    root->addLayout(condButtonRow(this, cmdOK, cmdCancel, [this] { cmdOK_Click(); }));
     connect(this, &QDialog::rejected, this, [this] {
         if (!win_ && !openDigestWindow()) bookTask(QStringLiteral("GL0212"), 0);
     });

@@ -46,7 +46,7 @@ void frmRjzCond::forgetLastCondition()
 }
 
 frmRjzCond::frmRjzCond(std::shared_ptr<SysObject> sys, int kind, QWidget* parent)
-    : CondDialog(std::move(sys), rjzBook(kind), parent), kind_(std::clamp(kind, 0, 2))
+    : BookCondDialog(std::move(sys), rjzBook(kind), nullptr, parent), kind_(std::clamp(kind, 0, 2))
 {
     setObjectName(QStringLiteral("frmRjzCond"));
     setWindowTitle(rjzBookName(kind_) + QStringLiteral("查询条件"));

@@ -12,7 +12,7 @@ namespace gl::books::cashier {
 
 class frmrjz;
 
-class frmRjzCond : public CondDialog {
+class frmRjzCond : public BookCondDialog<frmrjz> {
     Q_OBJECT
     // The launchers set the kind after the dialog is made.
     Q_PROPERTY(int iRjzType READ kind WRITE setKind)
@@ -20,8 +20,6 @@ public:
     frmRjzCond(std::shared_ptr<SysObject> sys, int kind, QWidget* parent = nullptr);
     int kind() const { return kind_; }
     void setKind(int kind);
-    void setWindow(frmrjz* w) { window_ = w; }
-    frmrjz* window() const { return window_; }
     void setAccountText(const QString& text);
 
     QComboBox* cbokm = nullptr;
@@ -51,7 +49,6 @@ private:
     bool eventFilter(QObject* o, QEvent* e) override;
     bool checkDate(int i, QDate& out);
     int kind_;
-    QPointer<frmrjz> window_;
 };
 
 } // namespace gl::books::cashier

@@ -39,7 +39,7 @@ W* namedMx(W* w, const char* name)
 void mxzCond::forgetLastCondition() { lastCondition(kMxBook).clear(); }
 
 mxzCond::mxzCond(std::shared_ptr<SysObject> sys, mxz* window, QWidget* parent)
-    : CondDialog(std::move(sys), kMxBook, parent), window_(window)
+    : BookCondDialog(std::move(sys), kMxBook, window, parent)
 {
     setObjectName(QStringLiteral("mxzCond"));
     setWindowTitle(QStringLiteral("明细账查询条件"));

@@ -16,12 +16,10 @@ namespace gl::books::detail {
 
 class mxz;
 
-class mxzCond : public CondDialog {
+class mxzCond : public BookCondDialog<mxz> {
     Q_OBJECT
 public:
     explicit mxzCond(std::shared_ptr<SysObject> sys, mxz* window = nullptr, QWidget* parent = nullptr);
-    void setWindow(mxz* w) { window_ = w; }
-    mxz* window() const { return window_; }
 
     QList<CondItem> items() const override;
     void applyItems(const QList<CondItem>& items) override;
@@ -53,7 +51,6 @@ private:
     void chkOpen_Click();
 
     AccountRange km_;
-    QPointer<mxz> window_;
 };
 
 } // namespace gl::books::detail

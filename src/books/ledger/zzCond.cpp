@@ -29,7 +29,7 @@ ZzCond& lastCond()
 } // namespace
 
 zzCond::zzCond(std::shared_ptr<SysObject> sys, zzmain* window, QWidget* parent)
-    : CondDialog(std::move(sys), kZzBook, parent), window_(window)
+    : BookCondDialog(std::move(sys), kZzBook, window, parent)
 {
     setObjectName(QStringLiteral("zzCond"));
     setWindowTitle(QStringLiteral("总账查询条件"));

@@ -12,12 +12,10 @@ namespace gl::books::ledger {
 
 class zzmain;
 
-class zzCond : public CondDialog {
+class zzCond : public BookCondDialog<zzmain> {
     Q_OBJECT
 public:
     explicit zzCond(std::shared_ptr<SysObject> sys, zzmain* window = nullptr, QWidget* parent = nullptr);
-    void setWindow(zzmain* w) { window_ = w; }
-    zzmain* window() const { return window_; }
 
     // The condition of the boxes (codes as typed).
     ZzCond condition() const;
@@ -38,7 +36,6 @@ public:
 private:
     AccountRange km_;
     GradeRange grade_;
-    QPointer<zzmain> window_;
 };
 
 } // namespace gl::books::ledger
