@@ -80,6 +80,16 @@ QCheckBox* condCheck(QWidget* owner, const QString& name, const QString& text)
     return c;
 }
 
+void condEdits(QWidget* owner, std::initializer_list<std::pair<QLineEdit**, const char*>> boxes)
+{
+    for (const auto& [member, name] : boxes) *member = condEdit(owner, QLatin1String(name));
+}
+
+void condCombos(QWidget* owner, std::initializer_list<std::pair<QComboBox**, const char*>> combos)
+{
+    for (const auto& [member, name] : combos) *member = condCombo(owner, QLatin1String(name));
+}
+
 // ---- items
 
 CondItem condItem(int number, const QString& value)

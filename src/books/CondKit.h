@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <memory>
 #include <tuple>
 
@@ -38,6 +40,11 @@ QLineEdit* condEdit(QWidget* owner, const QString& name, const QString& text = Q
 QPushButton* condButton(QWidget* owner, const QString& name, const QString& text);
 QComboBox* condCombo(QWidget* owner, const QString& name);
 QCheckBox* condCheck(QWidget* owner, const QString& name, const QString& text);
+
+// Several named boxes or combos at once ({&member, "name"}); owner may be null when a layout
+// adopts them later.
+void condEdits(QWidget* owner, std::initializer_list<std::pair<QLineEdit**, const char*>> boxes);
+void condCombos(QWidget* owner, std::initializer_list<std::pair<QComboBox**, const char*>> combos);
 
 // ---- items of a saved condition
 CondItem condItem(int number, const QString& value);

@@ -76,21 +76,12 @@ frmCashQuery::frmCashQuery(std::shared_ptr<SysObject> sys, QWidget* parent) : QD
     setWindowTitle(QStringLiteral("现金流量凭证查询"));
     OptMonth = named(new QRadioButton(QStringLiteral("月份")), "OptMonth");
     optDate = named(new QRadioButton(QStringLiteral("日期")), "optDate");
-    cboMonth = named(new QComboBox, "cboMonth");
-    txtNo = named(new QLineEdit, "txtNo");
-    txtNo1 = named(new QLineEdit, "txtNo1");
-    txtBeginDate = named(new QLineEdit, "txtBeginDate");
-    txtEndDate = named(new QLineEdit, "txtEndDate");
-    cboSign = named(new QComboBox, "cboSign");
-    cboBill = named(new QComboBox, "cboBill");
-    cboCheck = named(new QComboBox, "cboCheck");
-    cboCashier = named(new QComboBox, "cboCashier");
+    // Made without a parent: the layouts adopt them in their tab order.
+    condEdits(nullptr, {{&txtNo, "txtNo"}, {&txtNo1, "txtNo1"}, {&txtBeginDate, "txtBeginDate"}, {&txtEndDate, "txtEndDate"},
+                        {&txtCode, "txtCode"}, {&txtDigest, "txtDigest"}, {&txtItemId, "txtItemId"}});
+    condCombos(nullptr, {{&cboMonth, "cboMonth"}, {&cboSign, "cboSign"}, {&cboBill, "cboBill"}, {&cboCheck, "cboCheck"},
+                         {&cboCashier, "cboCashier"}, {&cboSource, "cboSource"}, {&cboDirec, "cboDirec"}});
     chkSource = named(new QCheckBox(QStringLiteral("来源")), "chkSource");
-    cboSource = named(new QComboBox, "cboSource");
-    txtCode = named(new QLineEdit, "txtCode");
-    txtDigest = named(new QLineEdit, "txtDigest");
-    txtItemId = named(new QLineEdit, "txtItemId");
-    cboDirec = named(new QComboBox, "cboDirec");
     OptAllVouch = named(new QRadioButton(QStringLiteral("全部凭证")), "OptAllVouch");
     optBook = named(new QRadioButton(QStringLiteral("已记账凭证")), "optBook");
     optUnBook = named(new QRadioButton(QStringLiteral("未记账凭证")), "optUnBook");

@@ -140,16 +140,10 @@ frmZYHZcon::frmZYHZcon(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialo
     setWindowTitle(QStringLiteral("摘要汇总表查询条件"));
     cboMonthStart = named(new QComboBox, "cboMonthStart");
     cboMonthEnd = named(new QComboBox, "cboMonthEnd");
-    txtKm = named(new QLineEdit, "txtKm");
-    txtBm = named(new QLineEdit, "txtBm");
-    txtXm = named(new QLineEdit, "txtXm");
-    txtKH = named(new QLineEdit, "txtKH");
-    txtGYS = named(new QLineEdit, "txtGYS");
-    txtGR = named(new QLineEdit, "txtGR");
-    txtZyLen = named(new QLineEdit(QStringLiteral("8")), "txtZyLen");
-    TxtInclude = named(new QLineEdit, "TxtInclude");
-    txtYE1 = named(new QLineEdit, "txtYE1");
-    txtYE2 = named(new QLineEdit, "txtYE2");
+    // Made without a parent: the layout adopts them in its tab order.
+    condEdits(nullptr, {{&txtKm, "txtKm"}, {&txtBm, "txtBm"}, {&txtXm, "txtXm"}, {&txtKH, "txtKH"}, {&txtGYS, "txtGYS"}, {&txtGR, "txtGR"},
+                        {&txtZyLen, "txtZyLen"}, {&TxtInclude, "TxtInclude"}, {&txtYE1, "txtYE1"}, {&txtYE2, "txtYE2"}});
+    txtZyLen->setText(QStringLiteral("8"));
     chkInclude = named(new QCheckBox(QStringLiteral("包含未记账凭证")), "chkInclude");
     cmdOK = named(new QPushButton(QStringLiteral("确认")), "cmdOK");
     cmdCancel = named(new QPushButton(QStringLiteral("取消")), "cmdCancel");
