@@ -45,10 +45,28 @@ void useProgramServices()
             w->show();
             return;
         }
-        QMdiSubWindow* sub = area->addSubWindow(w);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->show();
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        if (!sub || sub->mdiArea() != area) {
+            // A new book takes the work area: maximized beside a maximized book, else filling it.
+            const QMdiSubWindow* current = area->currentSubWindow();
+            const bool maximized = current && current->isMaximized();
+            sub = area->addSubWindow(w);
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+            if (maximized) {
+                sub->showMaximized();
+            } else {
+                sub->setGeometry(area->viewport()->rect());
+                sub->show();
+            }
+        } else if (sub->isMinimized()) {
+            sub->showNormal();
+        } else if (!sub->isVisible()) {
+            sub->show();
+        }
+        w->show();
         area->setActiveSubWindow(sub);
+        sub->raise();
+        if (QWidget* top = area->window()) top->activateWindow();
     };
 }
 

@@ -126,6 +126,7 @@ BookWorkRow FillBalanceRowText(int kind, const QString& digest, const CurrencyTo
     const bool sub = isCurrencySubRowDigest(digest);
     if (sub && r.md_f.isZero() && r.mc_f.isZero() && r.me_f.isZero()) return {};
     const bool amountOnly = kind % 50 >= 20;
+    const int period = kind % 50 % 20;
     BookWorkRow w;
     w[QStringLiteral("cDigest")] = digest;
     if (!sub) {
@@ -139,7 +140,13 @@ BookWorkRow FillBalanceRowText(int kind, const QString& digest, const CurrencyTo
             if (!a.Unit.isEmpty()) w[QStringLiteral("aprice")] = priceText(r, a, env);
             if (a.Flag135) {
                 w[QStringLiteral("sme_f")] = FormatMoney(r.me_f.mulInt(s), true);
-                w[QStringLiteral("aFrat")] = CalcRateText(r.me_f, r.me, currencyOf(a, env));
+                // The opening shows the rate as the book's total rows do: the fixed rate of
+                // the period in a set kept at fixed rates.
+                const ExchRec cur = currencyOf(a, env);
+                if (env.fixedRate && !a.CurName.isEmpty())
+                    w[QStringLiteral("aFrat")] = FormatRate(env.fixedRateOf ? env.fixedRateOf(a.CurName, period) : 0.0, cur);
+                else
+                    w[QStringLiteral("aFrat")] = CalcRateText(r.me_f, r.me, cur);
             }
         }
     } else {

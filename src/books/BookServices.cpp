@@ -1,5 +1,6 @@
 #include "books/BookServices.h"
 
+#include <QApplication>
 #include <QWidget>
 
 namespace gl::books {
@@ -28,6 +29,7 @@ void showBookWindow(QWidget* window)
     else window->show();
     window->raise();
     window->activateWindow();
+    if (!window->isAncestorOf(QApplication::focusWidget())) window->setFocus();
 }
 
 } // namespace gl::books

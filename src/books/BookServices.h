@@ -23,7 +23,8 @@ struct BookServices {
     // op -1 begin, 0 end (the task check of the program).
     std::function<bool(const QString& functionId, int op)> taskCheck;
     std::function<void(const QString& topic)> help;
-    // Opens a book window (an MDI child of the main window).
+    // Opens a book window as an MDI child of the main window, or brings the open one forward:
+    // shown, active, on top and at the work area's size.
     std::function<void(QWidget* window)> showWindow;
 };
 BookServices& bookServices();
@@ -31,7 +32,8 @@ BookServices& bookServices();
 std::shared_ptr<SysObject> bookSession();
 // Begins (-1) or ends (0) a task; true when there is no task check (tests).
 bool bookTask(const QString& functionId, int op);
-// Shows a book window through the program, or on its own when there is none.
+// Shows a book window through the program, or on its own when there is none. Used for a new
+// window and for one a query reuses: either way it ends visible, active and on top.
 void showBookWindow(QWidget* window);
 
 } // namespace gl::books

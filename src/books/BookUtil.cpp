@@ -47,6 +47,8 @@ void RunShowingError(const std::function<void()>& fn)
 
 int BlockQuoteKey(int key) { return key == 39 || key == 124 ? 0 : key; }
 
+int BlockAccountKey(int key) { return key == 34 ? 0 : BlockQuoteKey(key); }
+
 int GradeKeyPress(int key) { return key == 8 || (key >= '1' && key <= '6') ? key : 0; }
 
 int NumKeyPress(int key, const QString& text, int caretPos)
@@ -70,6 +72,7 @@ public:
         const int k = t[0].unicode();
         int r = k;
         if (kind_ == 0) r = BlockQuoteKey(k);
+        else if (kind_ == 3) r = BlockAccountKey(k);
         else if (kind_ == 1) r = GradeKeyPress(k);
         else r = NumKeyPress(k, box_->text(), box_->cursorPosition());
         return r == 0;

@@ -34,10 +34,11 @@ void RunShowingError(const std::function<void()>& fn);
 
 // ---- key filters: the key as typed; 0 when it is refused ----
 int BlockQuoteKey(int key);                                   // refuses ' and |
+int BlockAccountKey(int key);                                 // refuses ', | and " (account boxes)
 int GradeKeyPress(int key);                                   // backspace and 1..6 only
 // Backspace, digits; "+"/"-" at position 0 while the text holds neither; "." once.
 int NumKeyPress(int key, const QString& text, int caretPos);
-// Installs one of the filters on an edit box: 0 quote, 1 grade, 2 number.
+// Installs one of the filters on an edit box: 0 quote, 1 grade, 2 number, 3 account.
 void installKeyFilter(QLineEdit* box, int filter);
 
 // ---- texts ----

@@ -5,7 +5,7 @@
 #include "platform/session/SysObject.h"
 #include "platform/ui/CalendarPopup.h"
 #include "platform/ui/MsgBox.h"
-#include "voucher/query/PzRefer.h"
+#include "platform/ui/BoxPopups.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -116,8 +116,8 @@ frmYHFilter::frmYHFilter(SysObject& sys, int yhOrQy, QWidget* parent) : QDialog(
     Text4->setObjectName(QStringLiteral("Text4"));
     Text4->setAlignment(Qt::AlignRight);
     Text4->setMaxLength(20);
-    connect(Command5, &QPushButton::clicked, this, [this] { pz::CalculatorPopup(Text4); });
-    onF2(Text4, [this] { pz::CalculatorPopup(Text4); });
+    connect(Command5, &QPushButton::clicked, this, [this] { ui::CalculatorPopup(Text4); });
+    onF2(Text4, [this] { ui::CalculatorPopup(Text4); });
     lblType = label(Frame1, "lblType", QStringLiteral("对账方式"));
     cboType = new QComboBox(Frame1);
     cboType->setObjectName(QStringLiteral("cboType"));

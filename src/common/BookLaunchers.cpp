@@ -72,7 +72,10 @@ void journal(const QString& dialogCaption, const char* fid, const QString& form,
         else w->show();
         return;
     }
-    if (!begin(fid)) return;
+    // The open book ("日记账" of "日记账查询条件") holds the task: its dialog is asked again
+    // without beginning the task a second time.
+    const QString bookCaption = dialogCaption.left(dialogCaption.size() - QStringLiteral("查询条件").size());
+    if (!findExact(bookCaption) && !begin(fid)) return;
     showDialog(form, prop, value);
 }
 

@@ -2,6 +2,7 @@
 // Consolidation of openings: the month-1 openings of the logged-in account set rebuilt as
 // the sum of the openings of other account sets of the same year, each source standing for
 // a department of the target in the auxiliary balances.
+#include "glshared/AccountSetStart.h"
 #include "platform/db/DbConnection.h"
 
 #include <QList>
@@ -19,8 +20,6 @@ struct HzAccountSet {
 
 // Account sets that have the year, in number order.
 QList<HzAccountSet> HzAccountSets(DbConnection& sys, int year);
-// Start month of an account set in the year (1 when none is recorded).
-int HzStartMonth(DbConnection& sys, const QString& acc, int year);
 
 // One pair of the account correspondence: source subtree -> target subtree.
 struct HzPair {

@@ -52,6 +52,7 @@ struct WindowEnv : CashEnv {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, tmp.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, tmp.path());
         sp = std::shared_ptr<SysObject>(&sys, [](SysObject*) {});
+        frmRjzCond::forgetLastCondition();
         bookServices() = BookServices{};
         bookServices().session = [this] { return sp; };
         bookServices().login = [this] { return lo; };
@@ -130,6 +131,54 @@ TEST(RjzWindow, ConditionDialogChecksAndOpensTheJournal)
     EXPECT_EQ(w->grid()->TextMatrix(1, rjKmOther), QStringLiteral("主营业务收入(6001)"));
     // The cash journal hides 结算号; 金额式 the quantity and foreign columns.
     for (int c : {int(rjSettle), int(rjNdS), int(rjMdF), int(rjFrate), int(rjNian)}) EXPECT_EQ(w->grid()->colWidthTwips(c), 0) << c;
+}
+
+TEST(RjzWindow, NextDialogOffersTheLastConditionOfItsKind)
+{
+    WindowEnv e;
+    // The launcher's dialog goes once OK has run; the next one offers what was chosen.
+    {
+        frmRjzCond d(e.sp, rjzAny);
+        d.setProperty("iRjzType", int(rjzBank));
+        d.cbokm->setCurrentText(QStringLiteral("1002 银行存款"));
+        d.optDay->setChecked(true);
+        d.txtDay[0]->setText(QStringLiteral("2026.01.05"));
+        d.txtDay[1]->setText(QStringLiteral("2026.01.09"));
+        d.chkOpen->setChecked(true);
+        d.cmdOK->click();
+        ASSERT_NE(openRjzWindow(rjzBank), nullptr);
+    }
+    frmRjzCond again(e.sp, rjzAny);
+    again.setProperty("iRjzType", int(rjzBank));
+    EXPECT_TRUE(again.chkOpen->isChecked());
+    EXPECT_TRUE(again.optName->isChecked());
+    EXPECT_FALSE(again.optCode->isEnabled());
+    EXPECT_TRUE(again.optDay->isChecked());
+    EXPECT_EQ(again.txtDay[0]->text(), QStringLiteral("2026.01.05"));
+    // Another kind keeps its own.
+    frmRjzCond cash(e.sp, rjzAny);
+    cash.setProperty("iRjzType", int(rjzCash));
+    EXPECT_FALSE(cash.chkOpen->isChecked());
+    EXPECT_TRUE(cash.optMonth->isChecked());
+}
+
+TEST(RjzWindow, DateBeforeTheStartOfUseIsRefused)
+{
+    WindowEnv e;
+    // The books start in March: a February date is in the year but before the start.
+    e.db.system()->Execute(QStringLiteral("UPDATE ua_account SET imonth = 3 WHERE cacc_id = '001'"));
+    e.sys.Init(*e.lo);
+    ASSERT_EQ(e.sys.StartInfo().Date, QDate(2026, 3, 1));
+    frmRjzCond d(e.sp, rjzCash);
+    d.cbokm->setCurrentText(QStringLiteral("1001"));
+    d.optDay->setChecked(true);
+    d.txtDay[0]->setText(QStringLiteral("2026.02.10"));
+    d.txtDay[1]->setText(QStringLiteral("2026.03.31"));
+    ui::clearShownMessages();
+    d.cmdOK->click();
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("查询日期不能小于启用日期！"));
+    EXPECT_EQ(openRjzWindow(rjzCash), nullptr);
 }
 
 TEST(RjzWindow, DrillsToTheVoucherAndTheGeneralLedger)

@@ -80,12 +80,13 @@ TEST_F(CodeAccEngine, DetailLedgerByDepartmentAndProjectCellByCell)
     EXPECT_TRUE(br[1].key.value(QStringLiteral("posted")).toBool());
     EXPECT_EQ(br[2].kind, BookRowKind::MonthTotal);
 
-    // Unposted vouchers when asked: the month-3 line is marked and counted in its totals.
+    // Unposted vouchers when asked: the month-3 line is shaded, its digest marked with "*",
+    // and it counts in its totals.
     CodeAccCond q = cond(QStringLiteral("部门项目"), 2, 3);
     q.include = true;
     const QStringList withUnposted = rows(CodeAccMode::Detail, q, &br);
     ASSERT_EQ(withUnposted.size(), want.size() + 3);
-    EXPECT_EQ(withUnposted[4], row(27, {d1p1, {{0, "3"}, {1, "3"}, {2, "2"}, {3, "记-0001"}, {10, "摘要1"}, {17, "30.00"}, {21, "借"}, {26, "1,180.00"}}}));
+    EXPECT_EQ(withUnposted[4], row(27, {d1p1, {{0, "3"}, {1, "3"}, {2, "2"}, {3, "记-0001"}, {10, "*摘要1"}, {17, "30.00"}, {21, "借"}, {26, "1,180.00"}}}));
     EXPECT_EQ(withUnposted[6], row(27, {d1p1, {{1, "3"}, {10, "本年累计"}, {17, "230.00"}, {20, "50.00"}, {21, "借"}, {26, "1,180.00"}}}));
     EXPECT_EQ(br[4].backColor, 0xEEEED6);
     EXPECT_FALSE(br[4].key.value(QStringLiteral("posted")).toBool());

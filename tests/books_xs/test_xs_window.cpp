@@ -25,6 +25,8 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QTest>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -132,6 +134,29 @@ TEST(XszWindow, DialogChecksItsCriteria)
     d->txtKm1->setText(QStringLiteral("科目880101"));
     EXPECT_TRUE(d->buildCond(c));
     EXPECT_EQ(d->txtKm1->text(), QStringLiteral("880101"));
+}
+
+TEST(XszWindow, RowsPerScreenBoxOpensFromTheBillDateCaption)
+{
+    WindowEnv e;
+    auto d = e.dialog();
+    d->show();
+    EXPECT_FALSE(d->txtOnePageNum->isVisible());
+    QTest::mouseClick(d->Label17, Qt::LeftButton);
+    ASSERT_TRUE(d->txtOnePageNum->isVisible());
+    EXPECT_TRUE(d->Label22->isVisible());
+    EXPECT_EQ(d->txtOnePageNum->text(), QStringLiteral("12500"));
+    QTest::mouseClick(d->Label22, Qt::LeftButton);
+    EXPECT_FALSE(d->txtOnePageNum->isVisible());
+    // A refused number brings the hidden box back with the focus; full-width digits count.
+    d->txtOnePageNum->setText(QStringLiteral("１２５００１"));
+    ui::clearShownMessages();
+    d->cmdCommit->click();
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("超出范围！"));
+    EXPECT_TRUE(d->txtOnePageNum->isVisible());
+    d->txtOnePageNum->setText(QStringLiteral("１２５０００"));
+    XszCond c;
+    EXPECT_TRUE(d->buildCond(c));
 }
 
 TEST(XszWindow, TypedQuotesAreRefusedAndPastedOnesAreValues)

@@ -106,16 +106,21 @@ TEST(YeWindow, QueryShowsTheTableInEveryStyle)
     ASSERT_EQ(w->grid()->Rows(), rows.size());
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < yeColCount; ++c) EXPECT_EQ(w->grid()->TextMatrix(r, c), rows[r].cells[c]) << r << "," << c;
-    // 金额式: debit and credit columns, the last row (no code) hidden.
+    // 金额式: debit and credit columns; the trial result, the last row, stays on screen.
     EXPECT_GT(w->grid()->colWidthTwips(colBeginDebit), 0);
     EXPECT_EQ(w->grid()->colWidthTwips(colBeginAmt), 0);
     EXPECT_EQ(w->grid()->colWidthTwips(colLx), 0);
-    EXPECT_TRUE(w->grid()->isRowHidden(rows.size() - 1));
-    // The fixed code and name columns hide it too, so their rows stay beside the others.
+    EXPECT_EQ(w->grid()->TextMatrix(rows.size() - 1, colName), QStringLiteral("试算结果平衡"));
+    EXPECT_FALSE(w->grid()->isRowHidden(rows.size() - 1));
+    // The fixed code and name columns show it too, so their rows stay beside the others.
     auto* frozen = w->grid()->findChild<QTableView*>(QStringLiteral("frozenCols"));
     ASSERT_NE(frozen, nullptr);
-    EXPECT_TRUE(frozen->isRowHidden(rows.size() - 1));
-    EXPECT_EQ(w->visibleRowCount(), rows.size() - 1);
+    EXPECT_FALSE(frozen->isRowHidden(rows.size() - 1));
+    // Every style shows it.
+    for (const QString& style : {QStringLiteral("数量金额式"), QStringLiteral("数量外币式"), QStringLiteral("金额式")}) {
+        w->styleCombo()->setCurrentText(style);
+        EXPECT_FALSE(w->grid()->isRowHidden(rows.size() - 1)) << style.toStdString();
+    }
     // 外币金额式: direction, foreign and amount; the last row shown with its caption.
     w->styleCombo()->setCurrentText(QStringLiteral("外币金额式"));
     EXPECT_EQ(w->grid()->colWidthTwips(colBeginDebit), 0);

@@ -138,7 +138,7 @@ TEST(ZzEngine, UnpostedLinesOnlyWhenAsked)
 TEST(ZzEngine, LedgerStartingAfterMonthOneOpensWithItsBalance)
 {
     LedgerEnv e(3);
-    ASSERT_EQ(GetStartMonth(e.sys), 3);
+    ASSERT_EQ(ledger::GetStartMonth(e.sys), 3);
     const ZzBook b = book(e, "8801", styleJe);
     EXPECT_EQ(b.firstMonth, 3);
     expectRows(b, {

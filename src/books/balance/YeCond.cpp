@@ -1,14 +1,10 @@
-#include "books/SavedConditions.h"
-#include "platform/db/NumText.h"
-#include "platform/ui/Captions.h"
 #include "books/balance/YeCond.h"
+#include "platform/db/NumText.h"
 
 #include "books/BookServices.h"
 #include "books/BookUtil.h"
 #include "books/balance/yemain.h"
 #include "books/ledger/ZzEngine.h"
-#include "platform/login/LoginObject.h"
-#include "platform/session/QueryStore.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
@@ -18,123 +14,38 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace gl::books::balance {
 
 namespace {
-const QString kBook = QStringLiteral("ZYE");
-
-std::function<QString(QWidget*)>& nameAsker()
-{
-    static std::function<QString(QWidget*)> f;
-    return f;
-}
-
-void info(const QString& text) { ui::MsgBox(text, ui::vbInformation, kMsgTitle); }
-
-// The last confirmed condition, offered again by the next dialog of the session.
-QList<CondItem>& lastItems()
-{
-    static QList<CondItem> items;
-    return items;
-}
+const QString kYeBook = QStringLiteral("ZYE");
 } // namespace
 
-void YeCond::resetLastCondition() { lastItems().clear(); }
-
-void YeCond::setNameAsker(std::function<QString(QWidget*)> asker) { nameAsker() = std::move(asker); }
+void YeCond::resetLastCondition() { lastCondition(kYeBook).clear(); }
 
 YeCond::YeCond(std::shared_ptr<SysObject> sys, yemain* window, QWidget* parent)
-    : QDialog(parent), sys_(sys ? std::move(sys) : bookSession()), window_(window)
+    : BookCondDialog(std::move(sys), kYeBook, window, parent)
 {
     setObjectName(QStringLiteral("YeCond"));
     setWindowTitle(QStringLiteral("发生额及余额查询条件 "));
-    auto mkEdit = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        return e;
-    };
-    auto mkBtn = [this](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(true); // Enter presses the focused button
-        return b;
-    };
-    auto mkCombo = [this](const char* name) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(QLatin1String(name));
-        return c;
-    };
-
-    auto* root = new QHBoxLayout(this);
-    auto* left = new QVBoxLayout;
-    root->addLayout(left, 2);
-    auto* box = new QGroupBox(this);
-    auto* g = new QGridLayout(box);
+    QGridLayout* g = conditionColumns(nullptr);
     int row = 0;
+    cboMonthStart = condCombo(this, QStringLiteral("cboMonthStart"));
+    cboMonthEnd = condCombo(this, QStringLiteral("cboMonthEnd"));
+    addMonthRow(this, g, row++, cboMonthStart, cboMonthEnd);
+    km_.build(this, g, row++, {QStringLiteral("txtKmStart"), QStringLiteral("txtKmEnd"), QStringLiteral("cmdKmStart"), QStringLiteral("cmdKmEnd")});
+    std::tie(txtKmStart, txtKmEnd, cmdKmStart, cmdKmEnd) = km_.widgets();
+    grade_.build(this, g, row++, [this] { return maxGrade(); }, true);
+    std::tie(Label3, txtGradeStart, txtGradeEnd, UpDownGradeStartUp, UpDownGradeStartDown, UpDownGradeEndUp, UpDownGradeEndDown,
+             chkAllEnd) = grade_.widgets();
 
-    cboMonthStart = mkCombo("cboMonthStart");
-    cboMonthEnd = mkCombo("cboMonthEnd");
-    auto* lm = new QLabel(QStringLiteral("月份"), this);
-    lm->setBuddy(cboMonthStart);
-    g->addWidget(lm, row, 0);
-    g->addWidget(cboMonthStart, row, 1);
-    g->addWidget(new QLabel(QStringLiteral("—"), this), row, 3);
-    g->addWidget(cboMonthEnd, row, 4);
-    ++row;
-
-    txtKmStart = mkEdit("txtKmStart");
-    txtKmEnd = mkEdit("txtKmEnd");
-    cmdKmStart = mkBtn("cmdKmStart", QStringLiteral("..."));
-    cmdKmEnd = mkBtn("cmdKmEnd", QStringLiteral("..."));
-    for (QPushButton* b : {cmdKmStart, cmdKmEnd}) b->setMaximumWidth(28);
-    auto* lk = new QLabel(QStringLiteral("科目"), this);
-    lk->setBuddy(txtKmStart);
-    g->addWidget(lk, row, 0);
-    g->addWidget(txtKmStart, row, 1);
-    g->addWidget(cmdKmStart, row, 2);
-    g->addWidget(new QLabel(QStringLiteral("—"), this), row, 3);
-    g->addWidget(txtKmEnd, row, 4);
-    g->addWidget(cmdKmEnd, row, 5);
-    ++row;
-
-    Label3 = new QLabel(QStringLiteral("级次"), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    txtGradeStart = mkEdit("txtGradeStart");
-    txtGradeEnd = mkEdit("txtGradeEnd");
-    for (QLineEdit* e : {txtGradeStart, txtGradeEnd}) {
-        e->setReadOnly(true);
-        e->setText(QStringLiteral("1"));
-        e->setMaximumWidth(50);
-    }
-    auto* gr = new QHBoxLayout;
-    gr->addWidget(txtGradeStart);
-    gr->addWidget(GradeSpinPair(this, QStringLiteral("UpDownGradeStartUp"), QStringLiteral("UpDownGradeStartDown"), UpDownGradeStartUp,
-                                UpDownGradeStartDown));
-    gr->addWidget(new QLabel(QStringLiteral("—"), this));
-    gr->addWidget(txtGradeEnd);
-    gr->addWidget(GradeSpinPair(this, QStringLiteral("UpDownGradeEndUp"), QStringLiteral("UpDownGradeEndDown"), UpDownGradeEndUp,
-                                UpDownGradeEndDown));
-    chkAllEnd = new QCheckBox(QStringLiteral("末级科目"), this);
-    chkAllEnd->setObjectName(QStringLiteral("chkAllEnd"));
-    gr->addWidget(chkAllEnd);
-    gr->addStretch();
-    g->addWidget(Label3, row, 0);
-    g->addLayout(gr, row, 1, 1, 5);
-    ++row;
-
-    txtYeStart = mkEdit("txtYeStart");
-    txtYeEnd = mkEdit("txtYeEnd");
+    txtYeStart = condEdit(this, QStringLiteral("txtYeStart"));
+    txtYeEnd = condEdit(this, QStringLiteral("txtYeEnd"));
     installKeyFilter(txtYeStart, 2);
     installKeyFilter(txtYeEnd, 2);
     auto* ly = new QLabel(QStringLiteral("余额"), this);
@@ -142,11 +53,10 @@ YeCond::YeCond(std::shared_ptr<SysObject> sys, yemain* window, QWidget* parent)
     g->addWidget(ly, row, 0);
     g->addWidget(txtYeStart, row, 1);
     g->addWidget(new QLabel(QStringLiteral("—"), this), row, 3);
-    g->addWidget(txtYeEnd, row, 4);
-    ++row;
+    g->addWidget(txtYeEnd, row++, 4);
 
-    cboKmStyle = mkCombo("cboKmStyle");
-    cboWbName = mkCombo("cboWbName");
+    cboKmStyle = condCombo(this, QStringLiteral("cboKmStyle"));
+    cboWbName = condCombo(this, QStringLiteral("cboWbName"));
     auto* lc = new QLabel(QStringLiteral("科目类型"), this);
     lc->setBuddy(cboKmStyle);
     auto* lw = new QLabel(QStringLiteral("外币名称"), this);
@@ -154,50 +64,22 @@ YeCond::YeCond(std::shared_ptr<SysObject> sys, yemain* window, QWidget* parent)
     g->addWidget(lc, row, 0);
     g->addWidget(cboKmStyle, row, 1);
     g->addWidget(lw, row, 3);
-    g->addWidget(cboWbName, row, 4);
-    ++row;
-    chkInclude = new QCheckBox(QStringLiteral("包含未记账凭证"), this);
-    chkInclude->setObjectName(QStringLiteral("chkInclude"));
+    g->addWidget(cboWbName, row++, 4);
+    chkInclude = condCheck(this, QStringLiteral("chkInclude"), QStringLiteral("包含未记账凭证"));
     g->addWidget(chkInclude, row, 1, 1, 4);
-    left->addWidget(box);
-    left->addStretch();
-
-    auto* buttons = new QHBoxLayout;
-    cmdOK = mkBtn("cmdOK", QStringLiteral("确认"));
-    cmdCancel = mkBtn("cmdCancel", QStringLiteral("取消"));
-    cmdOK->setAutoDefault(true);
-    cmdCancel->setAutoDefault(true);
-    cmdOK->setDefault(true);
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    left->addLayout(buttons);
-
-    auto* right = new QVBoxLayout;
-    TreeView1 = new QTreeWidget(this);
-    TreeView1->setObjectName(QStringLiteral("TreeView1"));
-    TreeView1->setHeaderHidden(true);
-    right->addWidget(TreeView1, 1);
-    auto* tb = new QHBoxLayout;
-    const QString captions[3] = {QStringLiteral("增加"), QStringLiteral("保存"), QStringLiteral("删除")};
-    for (int i = 0; i < 3; ++i) {
-        Command1[i] = mkBtn(QStringLiteral("Command1_%1").arg(i).toLatin1().constData(), captions[i]);
-        tb->addWidget(Command1[i]);
-        connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-    }
-    right->addLayout(tb);
-    root->addLayout(right, 1);
+    cmdOK = condButton(this, QStringLiteral("cmdOK"), QStringLiteral("确认"));
+    cmdCancel = condButton(this, QStringLiteral("cmdCancel"), QStringLiteral("取消"));
+    finishColumns(cmdOK, cmdCancel, [this] { cmdOK_Click(); });
+    for (QPushButton* b : Command1) b->setAutoDefault(true); // Enter presses the focused button
     resize(720, 340);
 
-    // Months of the books, the classes and the currencies.
+    // Months of the books (from the first, up to the login period), the classes and the currencies.
     if (sys_) {
-        const int first = GetBeginMonth(*sys_);
-        for (int m = first; m <= sys_->Periods().Count(); ++m) cboMonthStart->addItem(sys_->Periods().MonthText(m - 1), m);
+        fillMonthRange(*sys_, cboMonthStart, cboMonthEnd);
+        const int login = cboMonthEnd->currentData().toInt();
         cboMonthStart->setCurrentIndex(0);
         syncMonthEnd();
-        const int login = std::max(first, sys_->LoginInfo().Period);
-        const int e = cboMonthEnd->findData(login);
-        if (e >= 0) cboMonthEnd->setCurrentIndex(e);
+        selectComboData(cboMonthEnd, login);
         cboKmStyle->addItem(QString());
         for (const KmClassItem& c : sys_->KmClasses()) cboKmStyle->addItem(c.Name);
         cboWbName->addItem(QString());
@@ -206,47 +88,10 @@ YeCond::YeCond(std::shared_ptr<SysObject> sys, yemain* window, QWidget* parent)
         } catch (const std::exception&) {
         }
     }
-
-    installKeyFilter(txtKmStart, 0);
-    installKeyFilter(txtKmEnd, 0);
-    txtKmStart->installEventFilter(this);
-    txtKmEnd->installEventFilter(this);
     connect(cboMonthStart, &QComboBox::currentIndexChanged, this, [this] { syncMonthEnd(); });
-    connect(cmdKmStart, &QPushButton::clicked, this, [this] { RefKm(txtKmStart); txtKmStart->setFocus(); });
-    connect(cmdKmEnd, &QPushButton::clicked, this, [this] { RefKm(txtKmEnd); txtKmEnd->setFocus(); });
-    connect(UpDownGradeStartUp, &QToolButton::clicked, this, &YeCond::gradeStartUp);
-    connect(UpDownGradeStartDown, &QToolButton::clicked, this, &YeCond::gradeStartDown);
-    connect(UpDownGradeEndUp, &QToolButton::clicked, this, &YeCond::gradeEndUp);
-    connect(UpDownGradeEndDown, &QToolButton::clicked, this, &YeCond::gradeEndDown);
-    connect(chkAllEnd, &QCheckBox::clicked, this, [this] { chkAllEnd_Click(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] {
-        try {
-            cmdOK_Click();
-        } catch (const std::exception& e) {
-            QApplication::restoreOverrideCursor();
-            ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle);
-        }
-    });
-    connect(cmdCancel, &QPushButton::clicked, this, &YeCond::reject);
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) { nodeClicked(it); });
-    if (!lastItems().isEmpty()) applyItems(lastItems());
-    try {
-        fillTree();
-    } catch (const std::exception&) {
-    }
+    if (!lastCondition(kYeBook).isEmpty()) applyItems(lastCondition(kYeBook));
+    fillTree();
     cboMonthStart->setFocus();
-}
-
-QString YeCond::userId() const { return sys_ ? sys_->CurUser().Id : QString(); }
-
-bool YeCond::eventFilter(QObject* o, QEvent* e)
-{
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2)
-        if (auto* box = qobject_cast<QLineEdit*>(o)) {
-            RefKm(box);
-            return true;
-        }
-    return QDialog::eventFilter(o, e);
 }
 
 void YeCond::syncMonthEnd()
@@ -261,13 +106,11 @@ void YeCond::syncMonthEnd()
     cboMonthEnd->setCurrentIndex(k >= 0 ? k : 0);
 }
 
-int YeCond::monthOf(const QComboBox* box) const { return box->currentData().toInt(); }
-
 YeQuery YeCond::query() const
 {
     YeQuery q;
-    q.startPeriod = monthOf(cboMonthStart);
-    q.endPeriod = monthOf(cboMonthEnd);
+    q.startPeriod = cboMonthStart->currentData().toInt();
+    q.endPeriod = cboMonthEnd->currentData().toInt();
     q.kmStart = txtKmStart->text().trimmed();
     q.kmEnd = txtKmEnd->text().trimmed();
     q.gradeStart = gl::toInt(txtGradeStart->text());
@@ -283,93 +126,38 @@ YeQuery YeCond::query() const
 
 QList<CondItem> YeCond::items() const
 {
-    auto item = [](int n, const QString& v) {
-        CondItem i;
-        i.ObjectNum = n;
-        i.Value = v;
-        return i;
-    };
-    auto flag = [](const QCheckBox* c) { return c->isChecked() ? QStringLiteral("true") : QStringLiteral("false"); };
-    return {item(1, cboMonthStart->currentText()), item(2, cboMonthEnd->currentText()), item(3, txtKmStart->text()),
-            item(4, txtKmEnd->text()), item(5, txtGradeStart->text()), item(6, txtGradeEnd->text()),
-            item(7, txtYeStart->text()), item(8, txtYeEnd->text()), item(9, cboKmStyle->currentText()),
-            item(10, cboWbName->currentText()), item(11, flag(chkAllEnd)), item(12, flag(chkInclude))};
+    return {condItem(1, cboMonthStart->currentText()), condItem(2, cboMonthEnd->currentText()), condItem(3, txtKmStart->text()),
+            condItem(4, txtKmEnd->text()), condItem(5, txtGradeStart->text()), condItem(6, txtGradeEnd->text()),
+            condItem(7, txtYeStart->text()), condItem(8, txtYeEnd->text()), condItem(9, cboKmStyle->currentText()),
+            condItem(10, cboWbName->currentText()), condItem(11, condFlag(chkAllEnd->isChecked())),
+            condItem(12, condFlag(chkInclude->isChecked()))};
 }
 
 void YeCond::applyItems(const QList<CondItem>& items)
 {
-    auto setCombo = [](QComboBox* c, const QString& v) {
-        const int i = v.isEmpty() ? 0 : c->findText(v);
-        c->setCurrentIndex(i >= 0 ? i : 0);
-    };
     for (const CondItem& i : items) {
         switch (i.ObjectNum) {
-        case 1: setCombo(cboMonthStart, i.Value); break;
-        case 2: setCombo(cboMonthEnd, i.Value); break;
+        case 1: selectComboText(cboMonthStart, i.Value); break;
+        case 2: selectComboText(cboMonthEnd, i.Value); break;
         case 3: txtKmStart->setText(i.Value); break;
         case 4: txtKmEnd->setText(i.Value); break;
         case 5: txtGradeStart->setText(i.Value); break;
         case 6: txtGradeEnd->setText(i.Value); break;
         case 7: txtYeStart->setText(i.Value); break;
         case 8: txtYeEnd->setText(i.Value); break;
-        case 9: setCombo(cboKmStyle, i.Value); break;
-        case 10: setCombo(cboWbName, i.Value); break;
-        case 11: {
-            const bool on = i.Value == QLatin1String("true");
-            if (on != chkAllEnd->isChecked()) {
-                chkAllEnd->setChecked(on);
-                chkAllEnd_Click();
+        case 9: selectComboText(cboKmStyle, i.Value); break;
+        case 10: selectComboText(cboWbName, i.Value); break;
+        case 11:
+            if (condFlagOn(i.Value) != chkAllEnd->isChecked()) {
+                chkAllEnd->setChecked(condFlagOn(i.Value));
+                grade_.allEndClicked();
             }
             break;
-        }
-        case 12: chkInclude->setChecked(i.Value == QLatin1String("true")); break;
+        case 12: chkInclude->setChecked(condFlagOn(i.Value)); break;
         default: break;
         }
     }
 }
-
-void YeCond::chkAllEnd_Click()
-{
-    const bool on = chkAllEnd->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{Label3, txtGradeStart, txtGradeEnd, UpDownGradeStartUp, UpDownGradeStartDown,
-                                                       UpDownGradeEndUp, UpDownGradeEndDown})
-        w->setEnabled(!on);
-    if (on) {
-        txtGradeStart->clear();
-        txtGradeEnd->clear();
-    } else {
-        txtGradeStart->setText(QStringLiteral("1"));
-        txtGradeEnd->setText(QString::number(sys_ ? sys_->MaxGrade() : 1));
-    }
-}
-
-void YeCond::gradeStartUp() { GradeStartUp(txtGradeStart, txtGradeEnd, sys_ ? sys_->MaxGrade() : 1); }
-void YeCond::gradeStartDown() { GradeStartDown(txtGradeStart); }
-void YeCond::gradeEndUp() { GradeEndUp(txtGradeEnd, sys_ ? sys_->MaxGrade() : 1); }
-void YeCond::gradeEndDown() { GradeEndDown(txtGradeStart, txtGradeEnd); }
-
-SavedConditions YeCond::savedConditions()
-{
-    SavedConditions c;
-    c.tree = TreeView1;
-    c.save = Command1[1];
-    c.remove = Command1[2];
-    c.book = kBook;
-    c.session = [this] { return sys_.get(); };
-    c.user = [this] { return userId(); };
-    c.items = [this] { return items(); };
-    c.apply = [this](const QList<CondItem>& i) { applyItems(i); };
-    c.asker = nameAsker();
-    return c;
-}
-
-void YeCond::fillTree() { savedConditions().fill(); }
-
-void YeCond::Command1_Click(int index) { savedConditions().command(index, this); }
-
-void YeCond::nodeClicked(QTreeWidgetItem* item) { savedConditions().clicked(item); }
-
-bool YeCond::resolveBox(QLineEdit* box) { return ResolveAccountBox(*sys_, box); }
 
 void YeCond::cmdOK_Click()
 {
@@ -379,12 +167,7 @@ void YeCond::cmdOK_Click()
         info(QStringLiteral("请输入起始月份！"));
         return;
     }
-    // Grades are compared as numbers (10 comes after 9).
-    const QString g1 = txtGradeStart->text().trimmed(), g2 = txtGradeEnd->text().trimmed();
-    if (!g1.isEmpty() && !g2.isEmpty() && g1.toInt() > g2.toInt()) {
-        info(QStringLiteral("起始级次不能大于终止级次！"));
-        return;
-    }
+    if (!grade_.check()) return;
     Money lo, hi;
     const QString y1 = txtYeStart->text().trimmed(), y2 = txtYeEnd->text().trimmed();
     if ((!y1.isEmpty() && !Money::tryParse(y1, lo)) || (!y2.isEmpty() && !Money::tryParse(y2, hi))) {
@@ -396,12 +179,7 @@ void YeCond::cmdOK_Click()
         info(QStringLiteral("余额下限不能大于余额上限！"));
         return;
     }
-    if (!resolveBox(txtKmStart) || !resolveBox(txtKmEnd)) return;
-    if (!txtKmStart->text().isEmpty() && !txtKmEnd->text().isEmpty() && txtKmStart->text() > txtKmEnd->text()) {
-        info(QStringLiteral("起始科目不能大于终止科目！"));
-        txtKmStart->setFocus();
-        return;
-    }
+    if (!km_.resolve(*sys_)) return;
     const YeQuery q = query();
     ledger::ZzCond zc;
     zc.kmStart = q.kmStart;
@@ -409,14 +187,12 @@ void YeCond::cmdOK_Click()
     zc.gradeStart = q.gradeStart;
     zc.gradeEnd = q.gradeEnd;
     zc.allEnd = q.allEnd;
-    auto login = bookServices().login ? bookServices().login() : nullptr;
-    const bool admin = login ? login->IsAdmin() : sys_->CurUser().IsMaster;
     QString prompt;
-    if (!ledger::CheckAccGradeAuth(*sys_, userId(), admin, zc, prompt)) {
+    if (!ledger::CheckAccGradeAuth(*sys_, userId(), adminLogin(), zc, prompt)) {
         info(prompt);
         return;
     }
-    lastItems() = items();
+    lastCondition(kYeBook) = items();
     hide();
     bool fresh = false;
     if (!window_) {
@@ -424,16 +200,12 @@ void YeCond::cmdOK_Click()
         fresh = true;
     }
     window_->setCondDialog(this);
-    if (fresh) {
-        showBookWindow(window_);
+    showBookWindow(window_);
+    if (fresh)
         if (auto* sub = qobject_cast<QMdiSubWindow*>(window_->parentWidget())) sub->showMaximized();
-    } else {
-        window_->show();
-    }
     window_->runQuery(q);
     // The fill let other windows take the focus: the table comes to the front again.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(window_->parentWidget()))
-        if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
+    showBookWindow(window_);
     accept();
 }
 

@@ -4,6 +4,7 @@
 
 #include "books/BookPrintDispatch.h"
 #include "books/BookServices.h"
+#include "books/CondKit.h"
 #include "glshared/BookPrint.h"
 #include "glshared/PrintError.h"
 #include "platform/db/DbConnection.h"
@@ -76,21 +77,12 @@ frmCashQuery::frmCashQuery(std::shared_ptr<SysObject> sys, QWidget* parent) : QD
     setWindowTitle(QStringLiteral("现金流量凭证查询"));
     OptMonth = named(new QRadioButton(QStringLiteral("月份")), "OptMonth");
     optDate = named(new QRadioButton(QStringLiteral("日期")), "optDate");
-    cboMonth = named(new QComboBox, "cboMonth");
-    txtNo = named(new QLineEdit, "txtNo");
-    txtNo1 = named(new QLineEdit, "txtNo1");
-    txtBeginDate = named(new QLineEdit, "txtBeginDate");
-    txtEndDate = named(new QLineEdit, "txtEndDate");
-    cboSign = named(new QComboBox, "cboSign");
-    cboBill = named(new QComboBox, "cboBill");
-    cboCheck = named(new QComboBox, "cboCheck");
-    cboCashier = named(new QComboBox, "cboCashier");
+    // Made without a parent: the layouts adopt them in their tab order.
+    condEdits(nullptr, {{&txtNo, "txtNo"}, {&txtNo1, "txtNo1"}, {&txtBeginDate, "txtBeginDate"}, {&txtEndDate, "txtEndDate"},
+                        {&txtCode, "txtCode"}, {&txtDigest, "txtDigest"}, {&txtItemId, "txtItemId"}});
+    condCombos(nullptr, {{&cboMonth, "cboMonth"}, {&cboSign, "cboSign"}, {&cboBill, "cboBill"}, {&cboCheck, "cboCheck"},
+                         {&cboCashier, "cboCashier"}, {&cboSource, "cboSource"}, {&cboDirec, "cboDirec"}});
     chkSource = named(new QCheckBox(QStringLiteral("来源")), "chkSource");
-    cboSource = named(new QComboBox, "cboSource");
-    txtCode = named(new QLineEdit, "txtCode");
-    txtDigest = named(new QLineEdit, "txtDigest");
-    txtItemId = named(new QLineEdit, "txtItemId");
-    cboDirec = named(new QComboBox, "cboDirec");
     OptAllVouch = named(new QRadioButton(QStringLiteral("全部凭证")), "OptAllVouch");
     optBook = named(new QRadioButton(QStringLiteral("已记账凭证")), "optBook");
     optUnBook = named(new QRadioButton(QStringLiteral("未记账凭证")), "optUnBook");
@@ -150,15 +142,19 @@ frmCashQuery::frmCashQuery(std::shared_ptr<SysObject> sys, QWidget* parent) : QD
     l1->addWidget(optAll);
     l1->addWidget(optCash);
     l1->addWidget(OptUnCash);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
     auto* root = new QVBoxLayout(this);
     root->addLayout(g);
     root->addWidget(p2);
     root->addWidget(p1);
-    root->addLayout(buttons);
+    // A failed query leaves the dialog usable.
+    root->addLayout(condButtonRow(this, cmdOK, cmdCancel, [this] {
+        try {
+            cmdOK_Click();
+        } catch (...) {
+            setEnabled(true);
+            throw;
+        }
+    }));
     OptAllVouch->setChecked(true);
     optAll->setChecked(true);
     OptMonth->setChecked(true);
@@ -169,15 +165,6 @@ frmCashQuery::frmCashQuery(std::shared_ptr<SysObject> sys, QWidget* parent) : QD
         cboSource->setEnabled(on);
         if (!on) cboSource->setCurrentIndex(0);
     });
-    connect(cmdOK, &QPushButton::clicked, this, [this] {
-        try {
-            cmdOK_Click();
-        } catch (const std::exception& e) {
-            setEnabled(true);
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kPzTitle);
-        }
-    });
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(this, &QDialog::rejected, this, [this] {
         if (!result_) bookTask(QStringLiteral("GL0214"), 0);
     });
@@ -282,7 +269,7 @@ bool frmCashQuery::cmdOK_Click()
     w->query = q;
     w->LoadData();
     hide();
-    if (fresh) showBookWindow(w);
+    showBookWindow(w);
     accept();
     return true;
 }

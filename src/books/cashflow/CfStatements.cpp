@@ -1,4 +1,5 @@
 #include "books/BoxLookups.h"
+#include "books/CondKit.h"
 #include "books/cashflow/CfStatements.h"
 #include "books/cashflow/XmCombos.h"
 
@@ -180,11 +181,7 @@ void CfWindow::rDrillMXZ()
     d->cf()->items = {row->key.value(QStringLiteral("item")).toString()};
     d->cf()->dateCaption = src_->dateCaption;
     d->load();
-    if (fresh) showBookWindow(d);
-    else {
-        d->show();
-        d->activateWindow();
-    }
+    showBookWindow(d);
 }
 
 void CfWindow::rFind()
@@ -234,13 +231,7 @@ CfCondDialog::CfCondDialog(std::shared_ptr<SysObject> sys, bool summary, QWidget
     chkInclude = named(new QCheckBox(QStringLiteral("包含未记账凭证")), "chkInclude");
     cmdCommit = named(new QPushButton(QStringLiteral("确认")), "cmdCommit");
     cmdExit = named(new QPushButton(QStringLiteral("取消")), "cmdExit");
-    for (int i = 0; sys_ && i < sys_->Periods().Count(); ++i) {
-        cboMonthStart->addItem(sys_->Periods().MonthText(i));
-        cboMonthEnd->addItem(sys_->Periods().MonthText(i));
-    }
-    const int login = sys_ ? qMax(0, sys_->LoginInfo().Period - 1) : 0;
-    cboMonthStart->setCurrentIndex(login);
-    cboMonthEnd->setCurrentIndex(login);
+    fillYearMonths(sys_.get(), cboMonthStart, cboMonthEnd);
 
     auto* grid = new QGridLayout;
     grid->addWidget(optMonth, 0, 0);
@@ -545,8 +536,9 @@ bool CfCondDialog::cmdCommit_Click()
         w->cf()->items = XmCombos1->CondCodes();
     }
     hide();
-    if (fresh) showBookWindow(w);
+    showBookWindow(w);
     w->load();
+    showBookWindow(w);
     accept();
     return true;
 }

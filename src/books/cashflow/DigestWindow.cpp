@@ -3,6 +3,7 @@
 #include "platform/ui/Captions.h"
 
 #include "books/BookServices.h"
+#include "books/CondKit.h"
 #include "common/core/Globals.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
@@ -140,26 +141,14 @@ frmZYHZcon::frmZYHZcon(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialo
     setWindowTitle(QStringLiteral("摘要汇总表查询条件"));
     cboMonthStart = named(new QComboBox, "cboMonthStart");
     cboMonthEnd = named(new QComboBox, "cboMonthEnd");
-    txtKm = named(new QLineEdit, "txtKm");
-    txtBm = named(new QLineEdit, "txtBm");
-    txtXm = named(new QLineEdit, "txtXm");
-    txtKH = named(new QLineEdit, "txtKH");
-    txtGYS = named(new QLineEdit, "txtGYS");
-    txtGR = named(new QLineEdit, "txtGR");
-    txtZyLen = named(new QLineEdit(QStringLiteral("8")), "txtZyLen");
-    TxtInclude = named(new QLineEdit, "TxtInclude");
-    txtYE1 = named(new QLineEdit, "txtYE1");
-    txtYE2 = named(new QLineEdit, "txtYE2");
+    // Made without a parent: the layout adopts them in its tab order.
+    condEdits(nullptr, {{&txtKm, "txtKm"}, {&txtBm, "txtBm"}, {&txtXm, "txtXm"}, {&txtKH, "txtKH"}, {&txtGYS, "txtGYS"}, {&txtGR, "txtGR"},
+                        {&txtZyLen, "txtZyLen"}, {&TxtInclude, "TxtInclude"}, {&txtYE1, "txtYE1"}, {&txtYE2, "txtYE2"}});
+    txtZyLen->setText(QStringLiteral("8"));
     chkInclude = named(new QCheckBox(QStringLiteral("包含未记账凭证")), "chkInclude");
     cmdOK = named(new QPushButton(QStringLiteral("确认")), "cmdOK");
     cmdCancel = named(new QPushButton(QStringLiteral("取消")), "cmdCancel");
-    for (int i = 0; sys_ && i < sys_->Periods().Count(); ++i) {
-        cboMonthStart->addItem(sys_->Periods().MonthText(i));
-        cboMonthEnd->addItem(sys_->Periods().MonthText(i));
-    }
-    const int login = sys_ ? qMax(0, sys_->LoginInfo().Period - 1) : 0;
-    cboMonthStart->setCurrentIndex(login);
-    cboMonthEnd->setCurrentIndex(login);
+    fillYearMonths(sys_.get(), cboMonthStart, cboMonthEnd);
     auto* g = new QGridLayout;
     int r = 0;
     auto row = [&](const QString& caption, QWidget* a, QWidget* b = nullptr) {
@@ -179,22 +168,9 @@ frmZYHZcon::frmZYHZcon(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialo
     row(QStringLiteral("摘要中包含："), TxtInclude);
     row(QStringLiteral("余额："), txtYE1, txtYE2);
     g->addWidget(chkInclude, r, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
     auto* root = new QVBoxLayout(this);
     root->addLayout(g);
-    root->addLayout(buttons);
-    cmdOK->setDefault(true);
-    connect(cmdOK, &QPushButton::clicked, this, [this] {
-        try {
-            cmdOK_Click();
-        } catch (const std::exception& e) {
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
-        }
-    });
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    root->addLayout(condButtonRow(this, cmdOK, cmdCancel, [this] { cmdOK_Click(); }));
     connect(this, &QDialog::rejected, this, [this] {
         if (!win_ && !openDigestWindow()) bookTask(QStringLiteral("GL0212"), 0);
     });
@@ -276,8 +252,9 @@ bool frmZYHZcon::cmdOK_Click()
     w->digest()->cond = c;
     w->digest()->head = head;
     hide();
-    if (fresh) showBookWindow(w);
+    showBookWindow(w);
     w->reload();
+    showBookWindow(w);
     accept();
     return true;
 }

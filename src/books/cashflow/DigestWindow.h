@@ -1,14 +1,9 @@
 #pragma once
 // The digest summary's condition dialog (摘要汇总表查询条件) and window (摘要汇总表).
+#include "books/CondKit.h"
 #include "books/BookWindow.h"
 #include "books/cashflow/DigestSummary.h"
 
-#include <QDialog>
-
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QPushButton;
 class QRadioButton;
 
 namespace gl::books::cashflow {

@@ -189,14 +189,6 @@ private:
         currencyRows(R_, true);
     }
 
-    QString counterText(QString code) const
-    {
-        code = code.trimmed();
-        if (q_.firstGrade && !ctx_->gradeLens.isEmpty()) code = code.left(ctx_->gradeLens.first());
-        const detail::MxContext::Account* a = ctx_->find(code);
-        return (a ? a->km.Name : QString()) + QStringLiteral("(") + code + QStringLiteral(")");
-    }
-
     QString settleName(const QString& code)
     {
         auto it = settles_.find(code);
@@ -250,19 +242,10 @@ private:
             r.cells[rjSettle] = name;
             if (!l.cn_id.trimmed().isEmpty()) r.cells[rjSettle] += (name.isEmpty() ? QString() : QStringLiteral("-")) + l.cn_id.trimmed();
         }
-        if (counter) {
-            if (!l.ccode_equal.isNull()) r.cells[rjKmOther] = counterText(l.ccode);
-        } else if (q_.codeOnly && !q_.expand) {
-            r.cells[rjKmOther] = l.ccode_equal;
-        } else if (!l.ccode_equal.trimmed().isEmpty()) {
-            QStringList items;
-            for (const QString& x : l.ccode_equal.split(QLatin1Char(','), Qt::SkipEmptyParts)) items << counterText(x);
-            r.cells[rjKmOther] = items.join(QLatin1Char(','));
-        }
-        // A counter line's figures read crosswise: its credit is the journal's debit.
-        const Money D = counter ? l.mc : l.md, C = counter ? l.md : l.mc;
-        const Money DF = counter ? l.mc_f : l.md_f, CF = counter ? l.md_f : l.mc_f;
-        const double DQ = counter ? l.nc_s : l.nd_s, CQ = counter ? l.nd_s : l.nc_s;
+        // Codes as stored when asked for codes only; else the detail ledger's counter text.
+        r.cells[rjKmOther] = !counter && q_.codeOnly && !q_.expand ? l.ccode_equal
+                                                                  : detail::MxCounterText(*ctx_, q_.firstGrade, l, counter);
+        const auto [D, C, DF, CF, DQ, CQ] = detail::MxFigures(l, counter);
         add(D_, l.cexch_name, D, C, DF, CF, q_.expand ? 0 : DQ, q_.expand ? 0 : CQ);
         const CurrencyTotal& T = D_.back();
         const int s = BalSign(QVariant::fromValue(T.me));

@@ -33,21 +33,21 @@
 namespace gl::books::cashier {
 
 namespace {
-void info(const QString& t) { ui::MsgBox(t, ui::vbInformation, kMsgTitle); }
-
-std::function<QString(QWidget*)>& nameAsker()
+// Saved conditions and the session's last condition per kind.
+QString rjzBook(int kind)
 {
-    static std::function<QString(QWidget*)> f;
-    return f;
+    static const QString keys[3] = {QStringLiteral("ZRJA"), QStringLiteral("ZRJB"), QStringLiteral("ZRJC")};
+    return keys[std::clamp(kind, 0, 2)];
 }
-
-QString boolText(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
 } // namespace
 
-void frmRjzCond::setNameAsker(std::function<QString(QWidget*)> asker) { nameAsker() = std::move(asker); }
+void frmRjzCond::forgetLastCondition()
+{
+    for (int k = 0; k < 3; ++k) lastCondition(rjzBook(k)).clear();
+}
 
 frmRjzCond::frmRjzCond(std::shared_ptr<SysObject> sys, int kind, QWidget* parent)
-    : QDialog(parent), sys_(sys ? std::move(sys) : bookSession()), kind_(std::clamp(kind, 0, 2))
+    : BookCondDialog(std::move(sys), rjzBook(kind), nullptr, parent), kind_(std::clamp(kind, 0, 2))
 {
     setObjectName(QStringLiteral("frmRjzCond"));
     setWindowTitle(rjzBookName(kind_) + QStringLiteral("查询条件"));
@@ -142,34 +142,10 @@ frmRjzCond::frmRjzCond(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
     f3->addWidget(frame4);
     frame4->hide();
     root->addWidget(frame3);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    cmdOK = new QPushButton(QStringLiteral("确认"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdexit = new QPushButton(QStringLiteral("取消"), this);
-    cmdexit->setObjectName(QStringLiteral("cmdexit"));
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdexit);
-    root->addLayout(buttons);
-
-    auto* right = new QVBoxLayout;
-    TreeView1 = new QTreeWidget(this);
-    TreeView1->setObjectName(QStringLiteral("TreeView1"));
-    TreeView1->setHeaderHidden(true);
-    right->addWidget(TreeView1, 1);
-    auto* tb = new QHBoxLayout;
-    const QString captions[3] = {QStringLiteral("增加"), QStringLiteral("保存"), QStringLiteral("删除")};
-    for (int i = 0; i < 3; ++i) {
-        Command1[i] = new QPushButton(captions[i], this);
-        Command1[i]->setObjectName(QStringLiteral("Command1_%1").arg(i));
-        Command1[i]->setAutoDefault(false);
-        tb->addWidget(Command1[i]);
-        connect(Command1[i], &QPushButton::clicked, this, [this, i] { schemes().command(i, this); });
-    }
-    right->addLayout(tb);
-    outer->addLayout(right, 2);
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) { schemes().clicked(it); });
+    cmdOK = condButton(this, QStringLiteral("cmdOK"), QStringLiteral("确认"));
+    cmdexit = condButton(this, QStringLiteral("cmdexit"), QStringLiteral("取消"));
+    root->addLayout(condButtonRow(this, cmdOK, cmdexit, [this] { cmdOK_Click(); }));
+    outer->addLayout(savedConditionsColumn(), 2);
 
     connect(optMonth, &QRadioButton::toggled, this, [this] { modeChanged(); });
     connect(optName, &QRadioButton::toggled, this, [frame4, this](bool on) {
@@ -188,66 +164,31 @@ frmRjzCond::frmRjzCond(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
     connect(cboMonthStart, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (cboMonthEnd->currentIndex() < i) cboMonthEnd->setCurrentIndex(i);
     });
-    connect(cmdOK, &QPushButton::clicked, this, [this] {
-        try {
-            cmdOK_Click();
-        } catch (const std::exception& e) {
-            QApplication::restoreOverrideCursor();
-            ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle);
-        }
-    });
-    connect(cmdexit, &QPushButton::clicked, this, &QDialog::reject);
 
     if (!sys_) return;
-    setKind(kind_);
-    const int first = std::max(1, GetStartMonth(*sys_));
-    for (int p = first; p <= 12; ++p) {
-        cboMonthStart->addItem(sys_->Periods().MonthText(p - 1), p);
-        cboMonthEnd->addItem(sys_->Periods().MonthText(p - 1), p);
-    }
-    const int login = std::max(first, sys_->LoginInfo().Period);
-    cboMonthStart->setCurrentIndex(std::max(0, cboMonthStart->findData(login)));
-    cboMonthEnd->setCurrentIndex(std::max(0, cboMonthEnd->findData(login)));
+    fillMonthRange(*sys_, cboMonthStart, cboMonthEnd);
     const QString today = sys_->LoginInfo().Date.toString(QStringLiteral("yyyy.MM.dd"));
     txtDay[0]->setText(today);
     txtDay[1]->setText(today);
-    try {
-        schemes().fill();
-    } catch (const std::exception&) {
-    }
-}
-
-SavedConditions frmRjzCond::schemes()
-{
-    static const QString keys[3] = {QStringLiteral("ZRJA"), QStringLiteral("ZRJB"), QStringLiteral("ZRJC")};
-    SavedConditions c;
-    c.tree = TreeView1;
-    c.save = Command1[1];
-    c.remove = Command1[2];
-    c.book = keys[kind_];
-    c.session = [this] { return sys_.get(); };
-    c.user = [this] { return sys_ ? sys_->CurUser().Id : QString(); };
-    c.items = [this] { return schemeItems(); };
-    c.apply = [this](const QList<CondItem>& i) { applyScheme(i); };
-    c.asker = nameAsker();
-    return c;
+    fillTree();
+    setKind(kind_);
 }
 
 QList<CondItem> frmRjzCond::schemeItems() const
 {
-    const QString values[10] = {boolText(optMonth->isChecked()), cbokm->currentText(), cboMonthStart->currentText(),
+    const QString values[10] = {condFlag(optMonth->isChecked()), cbokm->currentText(), cboMonthStart->currentText(),
                                 cboMonthEnd->currentText(), txtDay[0]->text(), txtDay[1]->text(),
-                                boolText(chkinclude->isChecked()), boolText(chkOpen->isChecked()),
-                                boolText(optCode->isChecked()), boolText(optFirst->isChecked())};
+                                condFlag(chkinclude->isChecked()), condFlag(chkOpen->isChecked()),
+                                condFlag(optCode->isChecked()), condFlag(optFirst->isChecked())};
     QList<CondItem> items;
-    for (int i = 0; i < 10; ++i) items.append({i + 1, values[i], {}, {}, {}});
+    for (int i = 0; i < 10; ++i) items.append(condItem(i + 1, values[i]));
     return items;
 }
 
 void frmRjzCond::applyScheme(const QList<CondItem>& items)
 {
     for (const CondItem& it : items) {
-        const bool on = it.Value == QLatin1String("true");
+        const bool on = condFlagOn(it.Value);
         switch (it.ObjectNum) {
         case 1: (on ? optMonth : optDay)->setChecked(true); break;
         case 2: cbokm->setCurrentText(it.Value); break;
@@ -299,12 +240,8 @@ void frmRjzCond::setKind(int kind)
 {
     const bool changed = kind_ != std::clamp(kind, 0, 2);
     kind_ = std::clamp(kind, 0, 2);
-    if (changed && TreeView1) {
-        try {
-            schemes().fill();
-        } catch (const std::exception&) {
-        }
-    }
+    setBook(rjzBook(kind_));
+    if (changed && TreeView1) fillTree();
     setWindowTitle(rjzBookName(kind_) + QStringLiteral("查询条件"));
     cbokm->clear();
     if (!sys_) return;
@@ -313,6 +250,8 @@ void frmRjzCond::setKind(int kind)
     } catch (const std::exception& e) {
         info(QStringLiteral("出错:") + QString::fromUtf8(e.what()));
     }
+    // The kind's last confirmed condition of the session comes back.
+    if (!lastCondition(rjzBook(kind_)).isEmpty()) applyScheme(lastCondition(rjzBook(kind_)));
 }
 
 void frmRjzCond::setAccountText(const QString& text)
@@ -406,26 +345,21 @@ void frmRjzCond::cmdOK_Click()
     ledger::ZzCond range;
     range.kmStart = range.kmEnd = code;
     range.gradeStart = range.gradeEnd = 0;
-    auto login = bookServices().login ? bookServices().login() : nullptr;
-    const bool admin = login ? login->IsAdmin() : sys_->CurUser().IsMaster;
     QString prompt;
-    if (!ledger::CheckAccGradeAuth(*sys_, sys_->CurUser().Id, admin, range, prompt)) {
+    if (!ledger::CheckAccGradeAuth(*sys_, userId(), adminLogin(), range, prompt)) {
         info(prompt);
         return;
     }
+    lastCondition(rjzBook(kind_)) = schemeItems();
     hide();
     if (!window_) window_ = openRjzWindow(kind_);
-    bool fresh = false;
-    if (!window_) {
-        window_ = new frmrjz(sys_, kind_);
-        fresh = true;
-    }
+    if (!window_) window_ = new frmrjz(sys_, kind_);
     window_->setCondDialog(this);
     // Expanded lines carry amounts only.
     if (q.expand) window_->setPageStyle(PageStyle::Je);
-    if (fresh) showBookWindow(window_);
-    else window_->show();
+    showBookWindow(window_);
     window_->setQuery(accounts, q, code);
+    showBookWindow(window_);
     accept();
 }
 

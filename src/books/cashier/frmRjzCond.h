@@ -1,30 +1,18 @@
 #pragma once
 // Conditions of a journal: the account, the months or the dates, unposted vouchers, how
 // counter accounts show. OK fills the journal window of the kind (creating it the first time).
-#include "books/SavedConditions.h"
+#include "books/CondKit.h"
 
-#include <QDialog>
 #include <QPointer>
 #include <memory>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QTreeWidget;
-class QTreeWidgetItem;
-class QLineEdit;
-class QPushButton;
 class QRadioButton;
-
-namespace gl {
-class SysObject;
-}
 
 namespace gl::books::cashier {
 
 class frmrjz;
 
-class frmRjzCond : public QDialog {
+class frmRjzCond : public BookCondDialog<frmrjz> {
     Q_OBJECT
     // The launchers set the kind after the dialog is made.
     Q_PROPERTY(int iRjzType READ kind WRITE setKind)
@@ -32,8 +20,6 @@ public:
     frmRjzCond(std::shared_ptr<SysObject> sys, int kind, QWidget* parent = nullptr);
     int kind() const { return kind_; }
     void setKind(int kind);
-    void setWindow(frmrjz* w) { window_ = w; }
-    frmrjz* window() const { return window_; }
     void setAccountText(const QString& text);
 
     QComboBox* cbokm = nullptr;
@@ -46,26 +32,23 @@ public:
     QPushButton* cmdDayRef[2] = {nullptr, nullptr}; // calendars of the date boxes
     QLabel *Label3 = nullptr, *Label22 = nullptr;   // double click on 科目： shows the rows per page
     QLineEdit* txtOnePageNum = nullptr;
-    // Saved query schemes ("ZRJA", "ZRJB", "ZRJC" by kind): 增加, 保存, 删除.
-    QTreeWidget* TreeView1 = nullptr;
-    QPushButton* Command1[3] = {nullptr, nullptr, nullptr};
+    // Saved query schemes ("ZRJA", "ZRJB", "ZRJC" by kind) in TreeView1 with 增加, 保存, 删除.
     // The ten items of a scheme, and applying them to the controls.
     QList<CondItem> schemeItems() const;
     void applyScheme(const QList<CondItem>& items);
-    // Asks the name of a new scheme (tests answer it).
-    static void setNameAsker(std::function<QString(QWidget*)> asker);
+    QList<CondItem> items() const override { return schemeItems(); }
+    void applyItems(const QList<CondItem>& items) override { applyScheme(items); }
+    // Drops the conditions the next dialog of each kind would offer again.
+    static void forgetLastCondition();
 
     void cmdOK_Click();
     void reject() override;
 
 private:
     void modeChanged();
-    SavedConditions schemes();
     bool eventFilter(QObject* o, QEvent* e) override;
     bool checkDate(int i, QDate& out);
-    std::shared_ptr<SysObject> sys_;
     int kind_;
-    QPointer<frmrjz> window_;
 };
 
 } // namespace gl::books::cashier

@@ -11,6 +11,7 @@
 #include "books/chrono/mxz_x.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/NumText.h"
 #include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
@@ -77,7 +78,8 @@ mxcond1::mxcond1(std::shared_ptr<SysObject> sys, mxz_x* window, QWidget* parent)
     auto* g = new QGridLayout;
     int row = 0;
     auto pair = [&](const QString& label, QWidget* a, QWidget* b = nullptr, int col = 0) {
-        g->addWidget(new QLabel(label, this), row, col);
+        auto* caption = new QLabel(label, this);
+        g->addWidget(caption, row, col);
         if (b) {
             auto* h = new QHBoxLayout;
             h->addWidget(a);
@@ -87,6 +89,7 @@ mxcond1::mxcond1(std::shared_ptr<SysObject> sys, mxz_x* window, QWidget* parent)
         } else {
             g->addWidget(a, row, col + 1);
         }
+        return caption;
     };
     txtBeginDate = box(this, "txtBeginDate", 10);
     txtEndDate = box(this, "txtEndDate", 10);
@@ -155,9 +158,15 @@ mxcond1::mxcond1(std::shared_ptr<SysObject> sys, mxz_x* window, QWidget* parent)
     ++row;
     txtBillDate = box(this, "txtBillDate", 10);
     Command10 = LookupButton(this, "Command10", [this] { PickDate(txtBillDate); });
-    pair(QStringLiteral("票据日期"), WithButton(this, txtBillDate, Command10));
+    Label17 = pair(QStringLiteral("票据日期"), WithButton(this, txtBillDate, Command10));
+    Label17->setObjectName(QStringLiteral("Label17"));
+    // Rows per screen: a click on 票据日期 shows the box, a click on its caption hides it.
     txtOnePageNum = box(this, "txtOnePageNum", 6);
     txtOnePageNum->setText(QStringLiteral("12500"));
+    Label22 = pair(QStringLiteral("序时账一屏记录数"), txtOnePageNum, nullptr, 2);
+    Label22->setObjectName(QStringLiteral("Label22"));
+    for (QLabel* l : {Label17, Label22}) l->installEventFilter(this);
+    Label22->hide();
     txtOnePageNum->hide();
     ++row;
     chkInclude = new QCheckBox(QStringLiteral("包含未记账凭证"), this);
@@ -237,6 +246,10 @@ void mxcond1::projectLookup()
 
 bool mxcond1::eventFilter(QObject* o, QEvent* e)
 {
+    if ((o == Label17 || o == Label22) && e->type() == QEvent::MouseButtonPress) {
+        Label22->setVisible(o == Label17);
+        txtOnePageNum->setVisible(o == Label17);
+    }
     // A date that is not one is named when the focus moves on, unless to 确认 or 取消.
     if ((o == txtBeginDate || o == txtEndDate || o == txtBillDate) && e->type() == QEvent::FocusOut) {
         QWidget* to = QApplication::focusWidget();
@@ -275,8 +288,13 @@ bool mxcond1::fail(QLineEdit* b, const QString& text, bool error)
 bool mxcond1::buildCond(XszCond& c)
 {
     c = XszCond();
-    const double pageRows = val(txtOnePageNum->text());
-    if (pageRows <= 0 || pageRows > 125000) return fail(txtOnePageNum, QStringLiteral("超出范围！"));
+    bool pageRowsRead = false;
+    const double pageRows = gl::toNumber(txtOnePageNum->text(), &pageRowsRead);
+    if (!pageRowsRead || pageRows <= 0 || pageRows > 125000) {
+        Label22->show();
+        txtOnePageNum->show();
+        return fail(txtOnePageNum, QStringLiteral("超出范围！"));
+    }
     auto date = [&](QLineEdit* b, QDate& out) {
         if (!filled(b)) return true;
         if (!SysObject::CheckDateText(b->text().trimmed())) return fail(b, QStringLiteral("非法日期！"), true);
@@ -391,10 +409,10 @@ void mxcond1::cmdCommit_Click()
     const bool fresh = !window_;
     if (!window_) window_ = new mxz_x(sys_);
     window_->setCondDialog(this);
-    if (fresh) showBookWindow(window_);
-    else window_->show();
+    showBookWindow(window_);
     accept();
     window_->setQuery(c, dateText);
+    showBookWindow(window_);
 }
 
 void mxcond1::reject()

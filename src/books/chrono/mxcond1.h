@@ -2,21 +2,8 @@
 // "序时账查询条件": the criteria of the chronological ledger. Confirm checks them, resolves
 // typed accounts, customers, vendors, departments, persons and projects to their codes and
 // runs the ledger in its window; the typed texts reach the query as values only.
+#include "books/CondKit.h"
 #include "books/chrono/XszEngine.h"
-
-#include <QDialog>
-#include <QPointer>
-#include <memory>
-
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace gl {
-class SysObject;
-}
 
 namespace gl::books::chrono {
 
@@ -40,6 +27,8 @@ public:
         *txtOnePageNum;
     QComboBox *cboSign, *cboDirect, *cbowb, *cboXmClass, *cboJsfs;
     QCheckBox* chkInclude;
+    // 票据日期 (a click shows the rows-per-screen box) and the box's caption (a click hides it).
+    QLabel *Label17, *Label22;
     QPushButton *cmdCommit, *cmdExit, *cmdZyx;
     // Calendars (dates, bill date) and lookups beside the boxes; F2 in a box presses its button.
     QPushButton *Command3, *Command4, *Command10, *cmdDigest, *Command5, *Command6, *Command7, *cmdGys, *Command8,

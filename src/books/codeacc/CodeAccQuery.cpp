@@ -359,7 +359,12 @@ QVector<BookRow> answerRows(CodeAccMode mode, const AssAnswer& a, const QString&
         if (mode == CodeAccMode::Detail) {
             b.cells = detailCells(r, keys);
             const bool marked = boolText(r.value(QStringLiteral("bposting")));
-            if (marked) b.backColor = kMarkColor;
+            if (marked) {
+                // An unposted line is shaded and its digest marked, as in every book.
+                b.backColor = kMarkColor;
+                QString& digest = b.cells[2 * int(keys.size()) + 6];
+                digest = QStringLiteral("*") + digest;
+            }
             // The posted flag travels with the row, not in its colour.
             b.key.insert(QStringLiteral("posted"), !marked);
             const QString period = r.value(QStringLiteral("period"));

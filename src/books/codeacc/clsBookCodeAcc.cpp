@@ -77,6 +77,7 @@ void clsBookCodeAcc::iniBookMain(const QString& funcId, int mode)
     taskBegun_ = false;
     showBookWindow(w);
     ShowCodeAcc(w);
+    if (window) showBookWindow(w);
 }
 
 void clsBookCodeAcc::getCondiction()

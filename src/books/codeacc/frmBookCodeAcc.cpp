@@ -143,13 +143,7 @@ frmBookCodeAcc::~frmBookCodeAcc()
 
 void frmBookCodeAcc::bringToFront()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
-        sub->raise();
-    }
-    raise();
-    activateWindow();
-    setFocus();
+    showBookWindow(this);
 }
 
 void frmBookCodeAcc::iniGrid()

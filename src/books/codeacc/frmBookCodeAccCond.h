@@ -3,18 +3,9 @@
 // "科目辅助汇总账查询条件"): account and month ranges, the auxiliary kinds with their code
 // ranges (the order of ticking is the statistics style), the project class, unposted
 // vouchers, and the saved conditions. Kept loaded and hidden by its controller.
+#include "books/CondKit.h"
 #include "books/SavedConditions.h"
 #include "books/codeacc/CodeAccQuery.h"
-
-#include <QDialog>
-#include <memory>
-
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTreeWidget;
 
 namespace gl::books::codeacc {
 

@@ -7,7 +7,7 @@
 #include "books/daily/frmrbb.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
-#include "voucher/query/PzRefer.h"
+#include "platform/ui/BoxPopups.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -119,7 +119,7 @@ frmrbbcond::frmrbbcond(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
     connect(UpDown2Up, &QToolButton::clicked, this, [this, max] { GradeEndUp(txtGradeEnd, max()); });
     connect(UpDown2Down, &QToolButton::clicked, this, [this] { GradeEndDown(txtGradeStart, txtGradeEnd); });
     connect(cmdDayRef, &QPushButton::clicked, this, [this] {
-        pz::CalendarPopup(txtDate);
+        ui::CalendarPopup(txtDate);
         txtDate->setFocus();
     });
     connect(cmdCommit, &QPushButton::clicked, this, [this] { RunShowingError([this] { cmdCommit_Click(); }); });
@@ -207,10 +207,10 @@ void frmrbbcond::cmdCommit_Click()
     const bool fresh = !window_;
     if (fresh) window_ = new frmrbb(sys_, kind_);
     hide();
-    if (fresh) showBookWindow(window_);
-    else window_->show();
+    showBookWindow(window_);
     QPointer<frmrbb> w = window_;
     w->setQuery(q);
+    if (w) showBookWindow(w);
     accept();
 }
 

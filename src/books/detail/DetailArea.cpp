@@ -33,12 +33,9 @@ void RegisterDetailArea(const LauncherSetter& setLauncher)
         if (!listed) accounts = {text};
         if (!r.pageStyle.isEmpty())
             if (auto s = pageStyleFromText(r.pageStyle)) w->setPageStyle(*s);
-        if (fresh) showBookWindow(w);
+        showBookWindow(w);
         w->setQuery(accounts, q, r.account);
-        if (!fresh) {
-            w->show();
-            w->activateWindow();
-        }
+        showBookWindow(w);
     });
     if (setLauncher) {
         setLauncher(QStringLiteral("GL030501"), [](const QString&) { common::OpenDetailLedgerBook(); });

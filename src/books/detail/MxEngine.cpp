@@ -246,6 +246,27 @@ void MxRun::balanceCells(BookRow& r)
     }
 }
 
+QString MxCounterText(const MxContext& ctx, bool firstGrade, const procs::SubsLine& l, bool counterSide)
+{
+    auto text = [&](QString code) {
+        code = code.trimmed();
+        if (firstGrade && !ctx.gradeLens.isEmpty()) code = code.left(ctx.gradeLens.first());
+        const MxContext::Account* a = ctx.find(code);
+        return (a ? a->km.Name : QString()) + QStringLiteral("(") + code + QStringLiteral(")");
+    };
+    if (counterSide) return l.ccode_equal.isNull() ? QString() : text(l.ccode);
+    if (l.ccode_equal.trimmed().isEmpty()) return {};
+    QStringList items;
+    for (const QString& x : l.ccode_equal.split(QLatin1Char(','), Qt::SkipEmptyParts)) items << text(x);
+    return items.join(QLatin1Char(','));
+}
+
+MxLineFigures MxFigures(const procs::SubsLine& l, bool counterSide)
+{
+    if (counterSide) return {l.mc, l.md, l.mc_f, l.md_f, l.nc_s, l.nd_s};
+    return {l.md, l.mc, l.md_f, l.mc_f, l.nd_s, l.nc_s};
+}
+
 void MxRun::lineCells(BookRow& r, const procs::SubsLine& l, const QString& booked, bool counterSide)
 {
     // Auxiliary items, user-defined items, source and posted flag follow the shown columns
@@ -273,23 +294,8 @@ void MxRun::lineCells(BookRow& r, const procs::SubsLine& l, const QString& booke
     r.cells[mxName] = bookedAcc ? bookedAcc->km.Name : (own ? own->km.Name : QString());
     const QString d = digestItems_ ? MxLineDigest(sys_, *digest_, l) : l.cdigest;
     r.cells[mxDigest] = l.posted ? d : QStringLiteral("*") + d;
-    auto counterText = [this](QString code) {
-        code = code.trimmed();
-        if (q_.firstGrade && !ctx_->gradeLens.isEmpty()) code = code.left(ctx_->gradeLens.first());
-        const MxContext::Account* a = ctx_->find(code);
-        return (a ? a->km.Name : QString()) + QStringLiteral("(") + code + QStringLiteral(")");
-    };
-    if (counterSide) {
-        if (!l.ccode_equal.isNull()) r.cells[mxEqual] = counterText(l.ccode);
-    } else if (!l.ccode_equal.trimmed().isEmpty()) {
-        QStringList items;
-        for (const QString& x : l.ccode_equal.split(QLatin1Char(','), Qt::SkipEmptyParts)) items << counterText(x);
-        r.cells[mxEqual] = items.join(QLatin1Char(','));
-    }
-    // Figures: a counter-side line crosswise.
-    const Money D = counterSide ? l.mc : l.md, C = counterSide ? l.md : l.mc;
-    const Money DF = counterSide ? l.mc_f : l.md_f, CF = counterSide ? l.md_f : l.mc_f;
-    const double DQ = counterSide ? l.nc_s : l.nd_s, CQ = counterSide ? l.nd_s : l.nc_s;
+    r.cells[mxEqual] = MxCounterText(*ctx_, q_.firstGrade, l, counterSide);
+    const auto [D, C, DF, CF, DQ, CQ] = MxFigures(l, counterSide);
     if (q_.expand && !counterSide)
         for (size_t i = 0; i + 1 < M_.size(); ++i) M_[i].bUsed = true;
     addToTotals(l.cexch_name, D, C, DF, CF, DQ, CQ);

@@ -78,6 +78,18 @@ struct MxContext {
 };
 std::shared_ptr<const MxContext> MxLoadContext(SysObject& sys);
 
+// The counter-account cell of a voucher line in a book: on a counter-side line (the lines a
+// line expands into) the line's own account, else the accounts of its ccode_equal; each as
+// "name(code)", cut to the first grade when firstGrade is set.
+QString MxCounterText(const MxContext& ctx, bool firstGrade, const procs::SubsLine& line, bool counterSide);
+// A line's figures as a book shows them: a counter-side line reads crosswise (its credit is
+// the book's debit).
+struct MxLineFigures {
+    Money D, C, DF, CF;
+    double DQ = 0, CQ = 0;
+};
+MxLineFigures MxFigures(const procs::SubsLine& line, bool counterSide);
+
 // Title and labels of a book: first-grade account's name + "明细账", unit and currency.
 struct MxHead {
     QString code, title, unit, currency, months;

@@ -1,16 +1,12 @@
-#include "books/SavedConditions.h"
-#include "platform/db/NumText.h"
-#include "platform/ui/Captions.h"
 #include "books/detail/mxzCond.h"
 
 #include "books/BookServices.h"
 #include "books/BookUtil.h"
 #include "books/detail/mxz.h"
 #include "books/ledger/ZzEngine.h"
-#include "platform/login/LoginObject.h"
-#include "platform/session/QueryStore.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/NumText.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
@@ -21,94 +17,55 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace gl::books::detail {
 
 namespace {
-const QString kBook = QStringLiteral("ZMX");
+const QString kMxBook = QStringLiteral("ZMX");
 
-std::function<QString(QWidget*)>& nameAsker()
+template <class W>
+W* namedMx(W* w, const char* name)
 {
-    static std::function<QString(QWidget*)> f;
-    return f;
+    w->setObjectName(QLatin1String(name));
+    return w;
 }
-
-// The last accepted condition of the session, offered again by the next dialog.
-QList<CondItem>& lastItems()
-{
-    static QList<CondItem> items;
-    return items;
-}
-
-void info(const QString& text) { ui::MsgBox(text, ui::vbInformation, kMsgTitle); }
 } // namespace
 
-void mxzCond::setNameAsker(std::function<QString(QWidget*)> asker) { nameAsker() = std::move(asker); }
-
-void mxzCond::forgetLastCondition() { lastItems().clear(); }
+void mxzCond::forgetLastCondition() { lastCondition(kMxBook).clear(); }
 
 mxzCond::mxzCond(std::shared_ptr<SysObject> sys, mxz* window, QWidget* parent)
-    : QDialog(parent), sys_(sys ? std::move(sys) : bookSession()), window_(window)
+    : BookCondDialog(std::move(sys), kMxBook, window, parent)
 {
     setObjectName(QStringLiteral("mxzCond"));
     setWindowTitle(QStringLiteral("明细账查询条件"));
-    auto* root = new QHBoxLayout(this);
-    auto* left = new QVBoxLayout;
-    root->addLayout(left, 2);
-    auto named = [](QWidget* w, const char* name) {
-        w->setObjectName(QLatin1String(name));
-        return w;
-    };
     auto* modes = new QHBoxLayout;
-    Option1[0] = static_cast<QRadioButton*>(named(new QRadioButton(QStringLiteral("按科目范围查询"), this), "Option1_0"));
-    Option1[1] = static_cast<QRadioButton*>(named(new QRadioButton(QStringLiteral("月份综合明细账"), this), "Option1_1"));
+    Option1[0] = namedMx(new QRadioButton(QStringLiteral("按科目范围查询"), this), "Option1_0");
+    Option1[1] = namedMx(new QRadioButton(QStringLiteral("月份综合明细账"), this), "Option1_1");
     Option1[0]->setChecked(true);
     // The two pairs of options are exclusive within their pair only.
     auto* modeGroup = new QButtonGroup(this);
     modeGroup->addButton(Option1[0]);
     modeGroup->addButton(Option1[1]);
-    CboYjKm = static_cast<QComboBox*>(named(new QComboBox(this), "CboYjKm"));
+    CboYjKm = condCombo(this, QStringLiteral("CboYjKm"));
     CboYjKm->setEnabled(false);
     CboYjKm->setMinimumWidth(180);
     modes->addWidget(Option1[0]);
     modes->addWidget(Option1[1]);
     modes->addWidget(CboYjKm, 1);
-    left->addLayout(modes);
-    auto* box = new QGroupBox(this);
-    auto* g = new QGridLayout(box);
-    cboMonthStart = static_cast<QComboBox*>(named(new QComboBox(this), "cboMonthStart"));
-    cboMonthEnd = static_cast<QComboBox*>(named(new QComboBox(this), "cboMonthEnd"));
-    g->addWidget(new QLabel(QStringLiteral("月份"), this), 0, 0);
-    g->addWidget(cboMonthStart, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("—"), this), 0, 3);
-    g->addWidget(cboMonthEnd, 0, 4);
-    txtKm1 = static_cast<QLineEdit*>(named(new QLineEdit(this), "txtKm1"));
-    txtKm2 = static_cast<QLineEdit*>(named(new QLineEdit(this), "txtKm2"));
-    cmdKm1 = static_cast<QPushButton*>(named(new QPushButton(QStringLiteral("..."), this), "cmdKm1"));
-    cmdKm2 = static_cast<QPushButton*>(named(new QPushButton(QStringLiteral("..."), this), "cmdKm2"));
-    for (QPushButton* b : {cmdKm1, cmdKm2}) {
-        b->setAutoDefault(false);
-        b->setMaximumWidth(28);
-    }
-    auto* lk = new QLabel(QStringLiteral("科目"), this);
-    lk->setBuddy(txtKm1);
-    g->addWidget(lk, 1, 0);
-    g->addWidget(txtKm1, 1, 1);
-    g->addWidget(cmdKm1, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("—"), this), 1, 3);
-    g->addWidget(txtKm2, 1, 4);
-    g->addWidget(cmdKm2, 1, 5);
-    chkOpen = static_cast<QCheckBox*>(named(new QCheckBox(QStringLiteral("是否按对方科目展开"), this), "chkOpen"));
-    optFirst = static_cast<QRadioButton*>(named(new QRadioButton(QStringLiteral("一级科目"), this), "optFirst"));
-    optLast = static_cast<QRadioButton*>(named(new QRadioButton(QStringLiteral("末级科目"), this), "optLast"));
+    QGridLayout* g = conditionColumns(modes);
+    cboMonthStart = condCombo(this, QStringLiteral("cboMonthStart"));
+    cboMonthEnd = condCombo(this, QStringLiteral("cboMonthEnd"));
+    addMonthRow(this, g, 0, cboMonthStart, cboMonthEnd);
+    km_.build(this, g, 1, {QStringLiteral("txtKm1"), QStringLiteral("txtKm2"), QStringLiteral("cmdKm1"), QStringLiteral("cmdKm2")});
+    std::tie(txtKm1, txtKm2, cmdKm1, cmdKm2) = km_.widgets();
+    chkOpen = condCheck(this, QStringLiteral("chkOpen"), QStringLiteral("是否按对方科目展开"));
+    optFirst = namedMx(new QRadioButton(QStringLiteral("一级科目"), this), "optFirst");
+    optLast = namedMx(new QRadioButton(QStringLiteral("末级科目"), this), "optLast");
     optLast->setChecked(true);
     auto* levelGroup = new QButtonGroup(this);
     levelGroup->addButton(optFirst);
@@ -119,53 +76,21 @@ mxzCond::mxzCond(std::shared_ptr<SysObject> sys, mxz* window, QWidget* parent)
     lv->addWidget(optLast);
     lv->addStretch();
     g->addLayout(lv, 2, 3, 1, 3);
-    chkOrder = static_cast<QCheckBox*>(named(new QCheckBox(QStringLiteral("按科目排序"), this), "chkOrder"));
-    chkInclude = static_cast<QCheckBox*>(named(new QCheckBox(QStringLiteral("包含未记账凭证"), this), "chkInclude"));
+    chkOrder = condCheck(this, QStringLiteral("chkOrder"), QStringLiteral("按科目排序"));
+    chkInclude = condCheck(this, QStringLiteral("chkInclude"), QStringLiteral("包含未记账凭证"));
     g->addWidget(chkOrder, 3, 1, 1, 2);
     g->addWidget(chkInclude, 4, 1, 1, 4);
-    txtOnePageNum = static_cast<QLineEdit*>(named(new QLineEdit(QStringLiteral("12000"), this), "txtOnePageNum"));
+    txtOnePageNum = condEdit(this, QStringLiteral("txtOnePageNum"), QStringLiteral("12000"));
     g->addWidget(new QLabel(QStringLiteral("明细账一屏记录数"), this), 5, 1);
     g->addWidget(txtOnePageNum, 5, 4);
-    left->addWidget(box);
-    left->addStretch();
-    auto* buttons = new QHBoxLayout;
-    cmdOK = static_cast<QPushButton*>(named(new QPushButton(QStringLiteral("确认"), this), "cmdOK"));
-    cmdExit = static_cast<QPushButton*>(named(new QPushButton(QStringLiteral("取消"), this), "cmdExit"));
-    cmdOK->setDefault(true);
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdExit);
-    left->addLayout(buttons);
-
-    auto* right = new QVBoxLayout;
-    TreeView1 = static_cast<QTreeWidget*>(named(new QTreeWidget(this), "TreeView1"));
-    TreeView1->setHeaderHidden(true);
-    right->addWidget(TreeView1, 1);
-    auto* tb = new QHBoxLayout;
-    const QString captions[3] = {QStringLiteral("增加"), QStringLiteral("保存"), QStringLiteral("删除")};
-    for (int i = 0; i < 3; ++i) {
-        Command1[i] = new QPushButton(captions[i], this);
-        Command1[i]->setObjectName(QStringLiteral("Command1_%1").arg(i));
-        Command1[i]->setAutoDefault(false);
-        tb->addWidget(Command1[i]);
-        connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-    }
-    right->addLayout(tb);
-    root->addLayout(right, 1);
+    cmdOK = condButton(this, QStringLiteral("cmdOK"), QStringLiteral("确认"));
+    cmdExit = condButton(this, QStringLiteral("cmdExit"), QStringLiteral("取消"));
+    finishColumns(cmdOK, cmdExit, [this] { cmdOK_Click(); });
     resize(700, 320);
 
     // Months: the periods of the year from the first month of the books; the login period.
     if (sys_) {
-        const int first = GetBeginMonth(*sys_);
-        for (int p = 1; p <= 12; ++p) {
-            if (p < first) continue;
-            const QString t = sys_->Periods().MonthText(p - 1);
-            cboMonthStart->addItem(t, p);
-            cboMonthEnd->addItem(t, p);
-        }
-        const int lp = std::max(first, sys_->LoginInfo().Period);
-        cboMonthStart->setCurrentIndex(std::max(0, cboMonthStart->findData(lp)));
-        cboMonthEnd->setCurrentIndex(std::max(0, cboMonthEnd->findData(lp)));
+        fillMonthRange(*sys_, cboMonthStart, cboMonthEnd);
         try {
             for (DbRecordset rs = sys_->AccConn()->OpenRecordset(QStringLiteral("SELECT ccode, ccode_name FROM code WHERE igrade = 1 ORDER BY ccode"));
                  !rs.Eof(); rs.MoveNext())
@@ -180,35 +105,12 @@ mxzCond::mxzCond(std::shared_ptr<SysObject> sys, mxz* window, QWidget* parent)
             txtKm2->clear();
         }
     });
-
-    installKeyFilter(txtKm1, 0);
-    installKeyFilter(txtKm2, 0);
-    txtKm1->installEventFilter(this);
-    txtKm2->installEventFilter(this);
-    connect(cmdKm1, &QPushButton::clicked, this, [this] { RefKm(txtKm1); txtKm1->setFocus(); });
-    connect(cmdKm2, &QPushButton::clicked, this, [this] { RefKm(txtKm2); txtKm2->setFocus(); });
     connect(chkOpen, &QCheckBox::toggled, this, [this] { chkOpen_Click(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] {
-        try {
-            cmdOK_Click();
-        } catch (const std::exception& e) {
-            QApplication::restoreOverrideCursor();
-            ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle);
-        }
-    });
-    connect(cmdExit, &QPushButton::clicked, this, &mxzCond::reject);
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) { nodeClicked(it); });
-
-    applyItems(lastItems());
+    applyItems(lastCondition(kMxBook));
     chkOpen_Click();
-    try {
-        fillTree();
-    } catch (const std::exception&) {
-    }
+    fillTree();
     txtKm1->setFocus();
 }
-
-QString mxzCond::userId() const { return sys_ ? sys_->CurUser().Id : QString(); }
 
 void mxzCond::chkOpen_Click()
 {
@@ -230,36 +132,19 @@ void mxzCond::modeChanged()
     chkOpen_Click();
 }
 
-bool mxzCond::eventFilter(QObject* o, QEvent* e)
-{
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2)
-        if (auto* box = qobject_cast<QLineEdit*>(o)) {
-            RefKm(box);
-            return true;
-        }
-    return QDialog::eventFilter(o, e);
-}
-
 QList<CondItem> mxzCond::items() const
 {
-    auto item = [](int n, const QString& v) {
-        CondItem i;
-        i.ObjectNum = n;
-        i.Value = v;
-        return i;
-    };
-    auto b = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
-    return {item(1, txtKm1->text()),
-            item(2, txtKm2->text()),
-            item(3, QString::number(cboMonthStart->currentData().toInt())),
-            item(4, QString::number(cboMonthEnd->currentData().toInt())),
-            item(5, b(chkOpen->isChecked())),
-            item(6, b(optFirst->isChecked())),
-            item(7, b(chkOrder->isChecked())),
-            item(8, b(chkInclude->isChecked())),
-            item(9, txtOnePageNum->text()),
-            item(10, b(Option1[0]->isChecked())),
-            item(11, CboYjKm->currentText())};
+    return {condItem(1, txtKm1->text()),
+            condItem(2, txtKm2->text()),
+            condItem(3, QString::number(cboMonthStart->currentData().toInt())),
+            condItem(4, QString::number(cboMonthEnd->currentData().toInt())),
+            condItem(5, condFlag(chkOpen->isChecked())),
+            condItem(6, condFlag(optFirst->isChecked())),
+            condItem(7, condFlag(chkOrder->isChecked())),
+            condItem(8, condFlag(chkInclude->isChecked())),
+            condItem(9, txtOnePageNum->text()),
+            condItem(10, condFlag(Option1[0]->isChecked())),
+            condItem(11, CboYjKm->currentText())};
 }
 
 void mxzCond::applyItems(const QList<CondItem>& items)
@@ -269,12 +154,8 @@ void mxzCond::applyItems(const QList<CondItem>& items)
         switch (i.ObjectNum) {
         case 1: txtKm1->setText(i.Value); break;
         case 2: txtKm2->setText(i.Value); break;
-        case 3:
-            if (cboMonthStart->findData(i.Value.toInt()) >= 0) cboMonthStart->setCurrentIndex(cboMonthStart->findData(i.Value.toInt()));
-            break;
-        case 4:
-            if (cboMonthEnd->findData(i.Value.toInt()) >= 0) cboMonthEnd->setCurrentIndex(cboMonthEnd->findData(i.Value.toInt()));
-            break;
+        case 3: selectComboData(cboMonthStart, i.Value.toInt()); break;
+        case 4: selectComboData(cboMonthEnd, i.Value.toInt()); break;
         case 5: chkOpen->setChecked(on); break;
         case 6: (on ? optFirst : optLast)->setChecked(true); break;
         case 7: chkOrder->setChecked(on); break;
@@ -286,29 +167,6 @@ void mxzCond::applyItems(const QList<CondItem>& items)
         }
     }
 }
-
-SavedConditions mxzCond::savedConditions()
-{
-    SavedConditions c;
-    c.tree = TreeView1;
-    c.save = Command1[1];
-    c.remove = Command1[2];
-    c.book = kBook;
-    c.session = [this] { return sys_.get(); };
-    c.user = [this] { return userId(); };
-    c.items = [this] { return items(); };
-    c.apply = [this](const QList<CondItem>& i) { applyItems(i); };
-    c.asker = nameAsker();
-    return c;
-}
-
-void mxzCond::fillTree() { savedConditions().fill(); }
-
-void mxzCond::Command1_Click(int index) { savedConditions().command(index, this); }
-
-void mxzCond::nodeClicked(QTreeWidgetItem* item) { savedConditions().clicked(item); }
-
-bool mxzCond::resolveBox(QLineEdit* box) { return ResolveAccountBox(*sys_, box); }
 
 void mxzCond::cmdOK_Click()
 {
@@ -323,12 +181,8 @@ void mxzCond::cmdOK_Click()
         okMonthly();
         return;
     }
-    if (!resolveBox(txtKm1) || !resolveBox(txtKm2)) return;
+    if (!km_.resolve(*sys_)) return;
     const QString k1 = txtKm1->text(), k2 = txtKm2->text();
-    if (!k1.isEmpty() && !k2.isEmpty() && k1 > k2) {
-        info(QStringLiteral("起始科目不能大于终止科目！"));
-        return;
-    }
     for (QLineEdit* box : {txtKm1, txtKm2}) {
         if (box->text().isEmpty()) continue;
         KmPro k;
@@ -347,10 +201,8 @@ void mxzCond::cmdOK_Click()
     range.kmStart = k1;
     range.kmEnd = k2;
     range.gradeStart = range.gradeEnd = 0;
-    auto login = bookServices().login ? bookServices().login() : nullptr;
-    const bool admin = login ? login->IsAdmin() : sys_->CurUser().IsMaster;
     QString prompt;
-    if (!ledger::CheckAccGradeAuth(*sys_, userId(), admin, range, prompt)) {
+    if (!ledger::CheckAccGradeAuth(*sys_, userId(), adminLogin(), range, prompt)) {
         info(prompt);
         return;
     }
@@ -377,7 +229,7 @@ void mxzCond::cmdOK_Click()
         throw;
     }
     QApplication::restoreOverrideCursor();
-    lastItems() = items();
+    lastCondition(kMxBook) = items();
     showWindow();
     if (accounts.isEmpty()) {
         window_->setQuery({}, q);
@@ -397,7 +249,7 @@ void mxzCond::okMonthly()
         if (!bookTask(QStringLiteral("GL0306"), 1)) return;
         bYfzhmxzApplied = true;
     }
-    if (!resolveBox(txtKm1) || !resolveBox(txtKm2)) return;
+    if (!ResolveAccountBox(*sys_, txtKm1) || !ResolveAccountBox(*sys_, txtKm2)) return;
     const QString k1 = txtKm1->text(), k2 = txtKm2->text();
     const int len = sys_->GradeLen(0);
     for (const QString& k : {k1, k2})
@@ -420,10 +272,8 @@ void mxzCond::okMonthly()
     ledger::ZzCond range;
     range.kmStart = range.kmEnd = k1.isEmpty() ? top : k1;
     range.gradeStart = range.gradeEnd = 0;
-    auto login = bookServices().login ? bookServices().login() : nullptr;
-    const bool admin = login ? login->IsAdmin() : sys_->CurUser().IsMaster;
     QString prompt;
-    if (!ledger::CheckAccGradeAuth(*sys_, userId(), admin, range, prompt)) {
+    if (!ledger::CheckAccGradeAuth(*sys_, userId(), adminLogin(), range, prompt)) {
         info(prompt);
         return;
     }
@@ -441,9 +291,10 @@ void mxzCond::okMonthly()
     q.monthKm1 = k1;
     q.monthKm2 = k2;
     q.monthFirstGrade = iMxzFirstGrade;
-    lastItems() = items();
+    lastCondition(kMxBook) = items();
     showWindow();
     window_->setQuery({CboYjKm->currentText().trimmed()}, q);
+    showBookWindow(window_);
     accept();
 }
 
@@ -457,8 +308,7 @@ void mxzCond::showWindow()
         fresh = true;
     }
     window_->setCondDialog(this);
-    if (fresh) showBookWindow(window_);
-    else window_->show();
+    showBookWindow(window_);
 }
 
 void mxzCond::reject()

@@ -4,49 +4,25 @@
 // vouchers or not, rows per screen; conditions saved by name under the book key "ZMX". OK
 // lists the accounts of the range in the detail ledger window (opening it when needed) and
 // shows the first.
+#include "books/CondKit.h"
 #include "books/detail/MxEngine.h"
 
-#include <QDialog>
 #include <QPointer>
-#include <functional>
 #include <memory>
 
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QPushButton;
 class QRadioButton;
-class QTreeWidget;
-class QTreeWidgetItem;
-
-namespace gl {
-class SysObject;
-struct CondItem;
-}
-
-namespace gl::books {
-struct SavedConditions;
-}
 
 namespace gl::books::detail {
 
 class mxz;
 
-class mxzCond : public QDialog {
+class mxzCond : public BookCondDialog<mxz> {
     Q_OBJECT
 public:
     explicit mxzCond(std::shared_ptr<SysObject> sys, mxz* window = nullptr, QWidget* parent = nullptr);
-    void setWindow(mxz* w) { window_ = w; }
-    mxz* window() const { return window_; }
 
-    QList<CondItem> items() const;
-    void applyItems(const QList<CondItem>& items);
-    // Saved conditions: 增加 (0), 保存 (1), 删除 (2); node click.
-    void Command1_Click(int index);
-    void nodeClicked(QTreeWidgetItem* item);
-    SavedConditions savedConditions();
-    void fillTree();
-    static void setNameAsker(std::function<QString(QWidget*)> asker);
+    QList<CondItem> items() const override;
+    void applyItems(const QList<CondItem>& items) override;
     // Drops the condition the next dialog would offer again (a new session starts clean).
     static void forgetLastCondition();
 
@@ -66,23 +42,15 @@ public:
     QPushButton *cmdKm1, *cmdKm2, *cmdOK, *cmdExit;
     QCheckBox *chkOpen, *chkOrder, *chkInclude;
     QRadioButton *optFirst, *optLast;
-    QTreeWidget* TreeView1;
-    QPushButton* Command1[3];
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    bool resolveBox(QLineEdit* box);
     void modeChanged();
     void okMonthly();
     // Hides the dialog and shows its window (made the first time).
     void showWindow();
-    QString userId() const;
     void chkOpen_Click();
 
-    std::shared_ptr<SysObject> sys_;
-    QPointer<mxz> window_;
+    AccountRange km_;
 };
 
 } // namespace gl::books::detail

@@ -11,7 +11,7 @@
 #include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
-#include "voucher/query/PzRefer.h"
+#include "platform/ui/BoxPopups.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -153,8 +153,8 @@ frmPzhzCond::frmPzhzCond(std::shared_ptr<SysObject> sys, QWidget* parent)
     root->addLayout(buttons);
 
     connect(Option1, &QRadioButton::toggled, this, [this] { rangeChanged(); });
-    connect(command3, &QPushButton::clicked, this, [this] { pz::CalendarPopup(txtStartDate); txtStartDate->setFocus(); });
-    connect(command4, &QPushButton::clicked, this, [this] { pz::CalendarPopup(txtEndDate); txtEndDate->setFocus(); });
+    connect(command3, &QPushButton::clicked, this, [this] { ui::CalendarPopup(txtStartDate); txtStartDate->setFocus(); });
+    connect(command4, &QPushButton::clicked, this, [this] { ui::CalendarPopup(txtEndDate); txtEndDate->setFocus(); });
     connect(txtNo, &QLineEdit::editingFinished, this, [this] { numberLeft(txtNo); });
     connect(txtNo1, &QLineEdit::editingFinished, this, [this] { numberLeft(txtNo1); });
     auto step = [this](int d) {
@@ -326,9 +326,9 @@ void frmPzhzCond::cmdOk_Click()
                            txtEndDate->text().trimmed());
     window_->setMonthText(cboMonth->currentText());
     window_->setSignText(cboSign->currentIndex() > 0 ? cboSign->currentText() : QString());
-    if (fresh) showBookWindow(window_);
-    else window_->show();
+    showBookWindow(window_);
     window_->setCondition(q);
+    showBookWindow(window_);
     accept();
 }
 

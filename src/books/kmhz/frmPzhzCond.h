@@ -2,23 +2,12 @@
 // The account summary's condition dialog ("科目汇总"): month, voucher type, maker, last
 // grade, on- or off-balance accounts, a voucher-number or date range and the posting state.
 // OK ("汇总") checks them, makes sure a voucher matches and shows the summary window.
+#include "books/CondKit.h"
 #include "books/kmhz/PzhzEngine.h"
 #include "books/kmhz/frmPzhzKm.h"
 
-#include <QDialog>
-#include <QPointer>
-#include <memory>
-
-class QComboBox;
 class QGroupBox;
-class QLineEdit;
-class QPushButton;
 class QRadioButton;
-class QToolButton;
-
-namespace gl {
-class SysObject;
-}
 
 namespace gl::books::kmhz {
 

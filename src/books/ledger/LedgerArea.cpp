@@ -28,11 +28,7 @@ void RegisterLedgerArea(const LauncherSetter& setLauncher)
         if (accounts.isEmpty()) accounts << (r.accountText.isEmpty() ? r.account : r.accountText);
         w->setQuery(accounts, r.includeUnposted);
         w->showPageKey(r.account);
-        if (fresh) showBookWindow(w);
-        else {
-            w->show();
-            w->activateWindow();
-        }
+        showBookWindow(w);
     });
     if (setLauncher) {
         setLauncher(QStringLiteral("GL0301"), [](const QString&) { common::OpenGeneralLedgerBook(); });

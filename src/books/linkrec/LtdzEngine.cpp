@@ -1,7 +1,7 @@
 #include "books/linkrec/LtdzEngine.h"
 
 #include "glshared/BookNumText.h"
-#include "opening/QcHz.h"
+#include "glshared/AccountSetStart.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbRecordset.h"
 
@@ -122,7 +122,7 @@ void LoadLtdzRows(DbConnection& own, const DbConnectionPtr& sysConn, int ownStar
     }
     try {
         DbConnectionPtr unit = DbConnection::openCompany(own.settings(), acc, own.year());
-        const int start = sysConn ? opening::HzStartMonth(*sysConn, acc, own.year()) : ownStartPeriod;
+        const int start = sysConn ? HzStartMonth(*sysConn, acc, own.year()) : ownStartPeriod;
         // A stopped managing side leaves the unit's side with its opening and total only.
         LtdzLoad l = load;
         if (tong.stopped) l.stopped = [] { return true; };

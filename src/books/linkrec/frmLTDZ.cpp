@@ -605,8 +605,10 @@ void frmLTDZCon::cmdOK_Click()
     s->lblLingKm->setText(lblDZFKm->text() + QStringLiteral("：") + unitName + QLatin1Char('(') + unitCode + QStringLiteral(") "));
     done(QDialog::Accepted);
     QApplication::processEvents();
-    if (fresh) showBookWindow(s);
+    showBookWindow(s);
+    QPointer<frmLTDZ> shown = s;
     s->ThreadProc();
+    if (shown) showBookWindow(shown);
 }
 
 void frmLTDZCon::cmdCancel_Click()

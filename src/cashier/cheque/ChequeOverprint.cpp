@@ -2,7 +2,7 @@
 #include "ChequeOverprint.h"
 
 #include "platform/session/SysObject.h"
-#include "voucher/print/PzPrint.h"
+#include "glshared/MoneyCapitals.h"
 
 #include <QFileInfo>
 #include <QFont>
@@ -30,7 +30,7 @@ ChequeFace chequeFaceOf(const ChequeRow& row)
     Money m;
     if (!Money::tryParse(QString(row.cells[zcMoney]).remove(QLatin1Char(',')).trimmed(), m)) m = Money();
     f.amount = m.isZero() ? QStringLiteral("0") : m.toString(2);
-    f.capitals = pz::moneyCapitals(m);
+    f.capitals = moneyCapitals(m);
     f.purpose = row.cells[zcText];
     f.password = row.cells[zcPassword];
     return f;

@@ -1,6 +1,7 @@
 #pragma once
 // Voucher printing and export: which vouchers are put out, how each becomes a sheet of the
 // page engine, and the export rows.
+#include "glshared/MoneyCapitals.h"
 #include "platform/db/Money.h"
 
 #include <QDate>
@@ -25,9 +26,8 @@ struct PzKey {
     QString csign;
 };
 
-// An amount in Chinese capitals as vouchers and cheques print it: 1234.56 -> 壹仟贰佰叁拾肆元伍角陆分,
-// 100 -> 壹佰元整, negative amounts begin with 负.
-QString moneyCapitals(const Money& m);
+// An amount in Chinese capitals (glshared).
+using gl::moneyCapitals;
 
 // "1,5,7-9,2" -> 1 5 7 8 9 2; false for anything malformed (empty items, reversed ranges).
 bool parseNoRange(const QString& text, QList<int>& out);

@@ -6,7 +6,7 @@
 #include "platform/db/DbConnection.h"
 #include "platform/suite/ReferDialog.h"
 #include "platform/suite/SqlLike.h"
-#include "platform/ui/Calculator.h"
+#include "platform/ui/BoxPopups.h"
 #include "voucher/PzState.h"
 #include "voucher/PzUtil.h"
 
@@ -40,14 +40,6 @@ bool pick(QWidget* parent, const suite::ReferSource& s, const QString& filter, s
     } catch (const DbError&) {
         return false;
     }
-}
-
-// Places a pop-up at the box: its left edge, below the box or above it.
-void placeAt(QWidget* popup, QLineEdit* box, bool above)
-{
-    popup->adjustSize();
-    const QPoint p = box->mapToGlobal(QPoint(0, above ? -popup->height() : box->height()));
-    popup->move(p);
 }
 } // namespace
 
@@ -139,36 +131,9 @@ bool ShowUserDefRefer(QWidget* parent, int n, const QString& text, QString& valu
     return true;
 }
 
-bool CalendarPopup(QLineEdit* box, bool above)
-{
-    QDialog dlg(box->window());
-    dlg.setObjectName(QStringLiteral("CalendarPopup"));
-    dlg.setWindowTitle(QStringLiteral("日历"));
-    auto* lay = new QVBoxLayout(&dlg);
-    lay->setContentsMargins(0, 0, 0, 0);
-    auto* cal = new QCalendarWidget(&dlg);
-    cal->setObjectName(QStringLiteral("Calendar"));
-    const QDate start = TextToDate(box->text().trimmed());
-    cal->setSelectedDate(start.isValid() ? start : QDate::currentDate());
-    lay->addWidget(cal);
-    QObject::connect(cal, &QCalendarWidget::activated, &dlg, &QDialog::accept);
-    placeAt(&dlg, box, above);
-    if (runModal(&dlg) != QDialog::Accepted) return false;
-    box->setText(cal->selectedDate().toString(QStringLiteral("yyyy.MM.dd")));
-    return true;
-}
+bool CalendarPopup(QLineEdit* box, bool above) { return ui::CalendarPopup(box, above, runModal); }
 
-bool CalculatorPopup(QLineEdit* box, bool above)
-{
-    ui::Calculator calc(box->window());
-    calc.setWindowTitle(QStringLiteral("计算器"));
-    calc.setValue(box->text().trimmed());
-    placeAt(&calc, box, above);
-    if (runModal(&calc) != QDialog::Accepted) return false;
-    const QString v = calc.Value();
-    box->setText(v == QLatin1String("0") ? QString() : v);
-    return true;
-}
+bool CalculatorPopup(QLineEdit* box, bool above) { return ui::CalculatorPopup(box, above, runModal); }
 
 namespace {
 class ReferDelegate : public QStyledItemDelegate {
