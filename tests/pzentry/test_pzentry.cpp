@@ -2,6 +2,7 @@
 #include "Typing.h"
 #include "../voucher/VoucherFixture.h"
 
+#include "platform/suite/Archives.h"
 #include "platform/suite/ReferDialog.h"
 #include "voucher/bill/PZBill.h"
 #include "voucher/query/ModalRunner.h"
@@ -260,6 +261,36 @@ TEST_F(PzEntryTest, ForeignLineDerivesTheAmountByTheConversionFlag)
         w.reset();
         scope.reset();
     }
+}
+
+// 美元 of a set as created is named "外币 × 汇率 = 本位币" in 外币及汇率 and is entered so;
+// each flag value is named by what entry does with it.
+TEST_F(PzEntryTest, CreatedSetsDollarIsEnteredAsItsArchiveNamesIt)
+{
+    auto label = [](int bcal) {
+        for (const suite::FieldDef& f : suite::currencyDef().fields)
+            if (f.column == QLatin1String("bcal"))
+                for (const auto& o : f.options)
+                    if (o.first.toInt() == bcal) return o.second;
+        return QString();
+    };
+    EXPECT_EQ(label(1), QStringLiteral("外币 × 汇率 = 本位币"));
+    EXPECT_EQ(label(0), QStringLiteral("外币 ÷ 汇率 = 本位币"));
+    EXPECT_EQ(label(conn->scalar(QStringLiteral("SELECT bcal FROM foreigncurrency WHERE cexch_name = '美元'")).toInt()),
+              QStringLiteral("外币 × 汇率 = 本位币"));
+
+    openWindow();
+    newVoucherToLines();
+    type(QStringLiteral("收美元"));
+    key(Qt::Key_Return);
+    type(QStringLiteral("100202"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(bill()->RateText(0), QStringLiteral("7.1000"));
+    ASSERT_EQ(bill()->Col(), PZBill::ColForeign);
+    type(QStringLiteral("1000"));
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    EXPECT_EQ(bill()->Debit(0), QStringLiteral("7,100.00"));
 }
 
 TEST_F(PzEntryTest, ForeignToleranceAsksAndNoKeepsTheCursor)
