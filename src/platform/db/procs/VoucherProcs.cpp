@@ -62,25 +62,20 @@ SidedAmounts fixedSideAmounts(const SidedAmounts& l, const QString& fixedSide)
 {
     SidedAmounts a = l;
     a.coutsysver = QVariant();
-    if (fixedSide == QStringLiteral("借")) {
-        if (!l.md.isZero()) {
-            a.coutsysver = QStringLiteral("true");
-        } else {
-            a.md_f = -l.mc_f; a.mc_f = Money();
-            a.md = -l.mc; a.mc = Money();
-            a.nd_s = -l.nc_s; a.nc_s = 0;
-            a.coutsysver = QStringLiteral("false");
-        }
-    } else if (fixedSide == QStringLiteral("贷")) {
-        if (!l.mc.isZero()) {
-            a.coutsysver = QStringLiteral("true");
-        } else {
-            a.mc_f = -l.md_f; a.md_f = Money();
-            a.mc = -l.md; a.md = Money();
-            a.nc_s = -l.nd_s; a.nd_s = 0;
-            a.coutsysver = QStringLiteral("false");
-        }
+    const bool debit = fixedSide == QStringLiteral("借");
+    if (!debit && fixedSide != QStringLiteral("贷")) return a;
+    if (!(debit ? l.md : l.mc).isZero()) {
+        a.coutsysver = QStringLiteral("true");
+        return a;
     }
+    // A line of the other side moves to the fixed side, negated.
+    (debit ? a.md : a.mc) = -(debit ? l.mc : l.md);
+    (debit ? a.mc : a.md) = Money();
+    (debit ? a.md_f : a.mc_f) = -(debit ? l.mc_f : l.md_f);
+    (debit ? a.mc_f : a.md_f) = Money();
+    (debit ? a.nd_s : a.nc_s) = -(debit ? l.nc_s : l.nd_s);
+    (debit ? a.nc_s : a.nd_s) = 0;
+    a.coutsysver = QStringLiteral("false");
     return a;
 }
 
