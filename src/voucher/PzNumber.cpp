@@ -3,6 +3,7 @@
 
 #include "platform/db/DbRecordset.h"
 #include "platform/db/Ddl.h"
+#include "platform/db/procs/VoucherProcs.h"
 #include "platform/login/TaskRegistry.h"
 #include "platform/ui/MsgBox.h"
 
@@ -192,42 +193,13 @@ void releaseVoucherNo(int period, const QString& csign, int no)
 
 // ---- clue numbers ----
 
-static void ensureCounterTable(DbConnection& c)
-{
-    if (c.tableExists(QStringLiteral("ap_cancelno"))) return;
-    TableDef t(QStringLiteral("ap_cancelno"));
-    t.text(QStringLiteral("ctype"), 20).notNull().text(QStringLiteral("cflag"), 20).notNull().bigint(QStringLiteral("inum"), QStringLiteral("0"))
-        .key({QStringLiteral("ctype"), QStringLiteral("cflag")});
-    try {
-        for (const QString& s : t.createSql(c.backend())) c.Execute(s);
-    } catch (const DbError&) {
-        // Another station made it at the same moment.
-        if (!c.tableExists(QStringLiteral("ap_cancelno"))) throw;
-    }
-}
-
-QString Ap_Proc_CancelNo(DbConnection& c, const QString& cType, const QString& cFlag)
-{
-    ensureCounterTable(c);
-    DbTransaction tr(c);
-    c.Execute(QStringLiteral("INSERT INTO ap_cancelno (ctype, cflag, inum) VALUES (?, ?, 0) ON CONFLICT (ctype, cflag) DO NOTHING"),
-              {cType, cFlag});
-    // The update holds the row until the commit: two stations never read the same number.
-    c.Execute(QStringLiteral("UPDATE ap_cancelno SET inum = inum + 1 WHERE ctype = ? AND cflag = ?"), {cType, cFlag});
-    const QVariant v = c.scalar(QStringLiteral("SELECT inum FROM ap_cancelno WHERE ctype = ? AND cflag = ?"), {cType, cFlag});
-    tr.commit();
-    return v.isValid() ? QString::number(v.toLongLong()) : QString();
-}
-
 QString CancelApNo(const QString& cType, const QString& cFlag, QString* error)
 {
     QString lastError;
     for (int attempt = 0; attempt < 3; ++attempt) {
         try {
             auto own = acc().reopen();
-            const QString n = Ap_Proc_CancelNo(*own, cType, cFlag);
-            if (!n.isEmpty()) return n;
-            lastError = QStringLiteral("没有取得凭证的线索号");
+            return QString::number(procs::Ap_Proc_CancelNo(*own, cType, cFlag));
         } catch (const DbError& e) {
             lastError = e.description();
         }

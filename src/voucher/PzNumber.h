@@ -22,9 +22,6 @@ QString LockedRowText(const QString& holder);
 // Removes this station's reservation of the number and its edit reservation.
 void releaseVoucherNo(int period, const QString& csign, int no);
 
-// The clue-number procedure: next number of the type and flag, from its own counter table,
-// atomic between stations. Returns the number as text.
-QString Ap_Proc_CancelNo(DbConnection& c, const QString& cType, const QString& cFlag);
 // The clue number for a voucher, on a connection of its own; "" when it could not be drawn
 // after a few tries (the error text is put in error).
 QString CancelApNo(const QString& cType, const QString& cFlag, QString* error = nullptr);

@@ -8,6 +8,7 @@
 #include "PzWindow.h"
 
 #include "platform/db/DbRecordset.h"
+#include "platform/db/procs/VoucherProcs.h"
 #include "platform/db/WorkTable.h"
 #include "platform/ui/MsgBox.h"
 
@@ -41,13 +42,6 @@ void step(const QString& name)
 QVariant textOrNull(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
 QVariant dateOrNull(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
 
-int byteLen(const QString& s)
-{
-    int n = 0;
-    for (QChar ch : s) n += ch.unicode() > 255 ? 2 : 1;
-    return n;
-}
-
 const QString kFailTail = QStringLiteral("\r\n由于上述原因凭证未保存，请稍候再试......");
 
 // The fixed-side rule: the amounts stored for a line and the sides of its cash-flow rows.
@@ -60,33 +54,12 @@ struct StoredAmounts {
 
 StoredAmounts fixedSide(const PzLine& l, const QString& fixed)
 {
-    StoredAmounts a{l.md_f, l.mc_f, l.md, l.mc, l.nd_s, l.nc_s, QVariant(), QString()};
-    if (fixed == QStringLiteral("借")) {
-        if (!l.md.isZero()) {
-            a.coutsysver = QStringLiteral("true");
-            a.cashTail = QStringLiteral("Je, 0");
-        } else {
-            a.md_f = -l.mc_f; a.mc_f = Money();
-            a.md = -l.mc; a.mc = Money();
-            a.nd_s = -l.nc_s; a.nc_s = 0;
-            a.coutsysver = QStringLiteral("false");
-            a.cashTail = QStringLiteral("-Je, 0");
-        }
-    } else if (fixed == QStringLiteral("贷")) {
-        if (!l.mc.isZero()) {
-            a.coutsysver = QStringLiteral("true");
-            a.cashTail = QStringLiteral("0, Je");
-        } else {
-            a.mc_f = -l.md_f; a.md_f = Money();
-            a.mc = -l.md; a.md = Money();
-            a.nc_s = -l.nd_s; a.nd_s = 0;
-            a.coutsysver = QStringLiteral("false");
-            a.cashTail = QStringLiteral("0, -Je");
-        }
-    } else {
-        a.cashTail = !l.md.isZero() ? QStringLiteral("Je, 0") : QStringLiteral("0, Je");
-    }
-    return a;
+    const procs::SidedAmounts s = procs::fixedSideAmounts({l.md, l.mc, l.md_f, l.mc_f, l.nd_s, l.nc_s, {}}, fixed);
+    const bool reversed = s.coutsysver.toString() == QLatin1String("false");
+    const bool debit = fixed == QStringLiteral("借") || (fixed != QStringLiteral("贷") && !l.md.isZero());
+    const QString tail = debit ? (reversed ? QStringLiteral("-Je, 0") : QStringLiteral("Je, 0"))
+                               : (reversed ? QStringLiteral("0, -Je") : QStringLiteral("0, Je"));
+    return StoredAmounts{s.md_f, s.mc_f, s.md, s.mc, s.nd_s, s.nc_s, s.coutsysver, tail};
 }
 
 const char* const kVouchCols =
@@ -150,41 +123,32 @@ struct Reservations {
 
 void setSaveStepHook(std::function<void(const QString&)> hook) { stepHook() = std::move(hook); }
 
-QString GetOppositeCodes(bool debit)
+namespace {
+// Accounts of one side's lines of a query, in line order.
+QString oppositeCodesOf(const QString& sql, const QVariantList& params)
 {
-    QString list;
+    QStringList codes;
     try {
-        DbRecordset rs = acc().OpenRecordset(QStringLiteral("SELECT min(inid) AS first, ccode FROM %1 WHERE %2 <> 0 GROUP BY ccode ORDER BY min(inid)")
-                                                 .arg(pzc().tmpAccVouch, debit ? QStringLiteral("md") : QStringLiteral("mc")));
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const QString code = rs.str(QStringLiteral("ccode"));
-            if (byteLen(list + code) >= 50) break;
-            list += code + QLatin1Char(',');
-        }
+        for (DbRecordset rs = acc().OpenRecordset(sql, params); !rs.Eof(); rs.MoveNext()) codes << rs.str(QStringLiteral("ccode"));
     } catch (const DbError&) {
     }
-    if (list.endsWith(QLatin1Char(','))) list.chop(1);
-    return list;
+    return procs::oppositeCodesText(codes);
+}
+} // namespace
+
+QString GetOppositeCodes(bool debit)
+{
+    return oppositeCodesOf(QStringLiteral("SELECT ccode FROM %1 WHERE %2 <> 0 ORDER BY inid")
+                               .arg(pzc().tmpAccVouch, debit ? QStringLiteral("md") : QStringLiteral("mc")),
+                           {});
 }
 
 QString GetOppositeCodesOut(bool debit, const QString& sys, int period, const QString& sign, const QString& no)
 {
-    QString list;
-    try {
-        DbRecordset rs = acc().OpenRecordset(
-            QStringLiteral("SELECT min(inid) AS first, ccode FROM %1 WHERE %2 <> 0 AND coutsysname = ? AND ioutperiod = ? "
-                           "AND coutsign = ? AND coutno_id = ? GROUP BY ccode ORDER BY min(inid)")
-                .arg(pzc().vouchTemp, debit ? QStringLiteral("md") : QStringLiteral("mc")),
-            {sys, period, sign, no});
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const QString code = rs.str(QStringLiteral("ccode"));
-            if (byteLen(list + code) >= 50) break;
-            list += code + QLatin1Char(',');
-        }
-    } catch (const DbError&) {
-    }
-    if (list.endsWith(QLatin1Char(','))) list.chop(1);
-    return list;
+    return oppositeCodesOf(QStringLiteral("SELECT ccode FROM %1 WHERE %2 <> 0 AND coutsysname = ? AND ioutperiod = ? "
+                                          "AND coutsign = ? AND coutno_id = ? ORDER BY inid")
+                               .arg(pzc().vouchTemp, debit ? QStringLiteral("md") : QStringLiteral("mc")),
+                           {sys, period, sign, no});
 }
 
 bool SaveIfValid(bool marker)

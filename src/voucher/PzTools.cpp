@@ -607,7 +607,10 @@ bool WriteGenerated(const OutVoucherKey& k, int no, QString* error)
                     ver = QStringLiteral("true");
                 }
             }
-            const bool cur = !km.curName.isEmpty();
+            // A line the source gives in local currency only (no currency, foreign amount or rate),
+            // such as an exchange adjustment, stays without a currency.
+            const bool localOnly = srcText("cexch_name").isEmpty() && md_f.isZero() && mc_f.isZero() && srcNum("nfrat") == 0;
+            const bool cur = !km.curName.isEmpty() && !localOnly;
             if (!cur) {
                 md_f = Money();
                 mc_f = Money();

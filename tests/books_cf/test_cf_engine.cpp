@@ -3,6 +3,7 @@
 #include "../books_zz/LedgerFixture.h"
 
 #include "books/cashflow/CashFlowEngine.h"
+#include "platform/schema/AccountSet.h"
 
 #include <QDateTime>
 #include <map>
@@ -20,9 +21,6 @@ protected:
 
     void SetUp() override
     {
-        c.Execute(QStringLiteral("ALTER TABLE fitemss98 ADD COLUMN cDirection VARCHAR(10)"));
-        c.Execute(QStringLiteral("UPDATE fitemss98 SET cDirection = '流入' WHERE citemcode IN ('01', '02', '03', '09')"));
-        c.Execute(QStringLiteral("UPDATE fitemss98 SET cDirection = '流出' WHERE cDirection IS NULL"));
         c.Execute(QStringLiteral("UPDATE code SET bcashitem = 1 WHERE ccode = '880101'"));
     }
     void cash(int p, int no, int inid, const char* item, Money md, Money mc)
@@ -289,5 +287,45 @@ TEST_F(CashFlowTest, ItemAndDateChecks)
         bool badTo = false;
         EXPECT_EQ(checkCashDates(env.sys, QString::fromLatin1(k.from), QString::fromLatin1(k.to), &badTo), QString::fromUtf8(k.message)) << k.from << k.to;
         EXPECT_EQ(badTo, k.badTo) << k.from << k.to;
+    }
+}
+
+// Sets made by kvadmin, with and without demo data, carry cash-flow items with directions the
+// statements take; a set made before items had directions gets them for its standard items.
+TEST(CashFlowItems, NewAndDemoSetsOpenTheStatementsAndOlderSetsGetDirections)
+{
+    for (bool demo : {false, true}) {
+        SCOPED_TRACE(demo);
+        TestDb db;
+        schema::AccountSetOptions o = TestDb::demoOptions();
+        o.demo = demo;
+        DbConnectionPtr c = db.createAccountSet(o);
+        EXPECT_EQ(checkCashItems(*c), QStringLiteral("没有现金流量数据，请录入数据后再进行查询！"));
+        c->Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ccode, md, mc, cbill, ibook) "
+                                  "VALUES (1, '记', 1, 1, 1, ?, '1001', ?, 0, 'x', 0), (1, '记', 1, 1, 2, ?, '1001', 0, ?, 'x', 0)"),
+                   {QDate(2026, 1, 5), Y(100).toDb(), QDate(2026, 1, 5), Y(40).toDb()});
+        c->Execute(QStringLiteral("INSERT INTO GL_CashTable (iperiod, isignseq, ino_id, inid, cCashItem, md, mc) "
+                                  "VALUES (1, 1, 1, 1, '01', ?, 0), (1, 1, 1, 2, '04', 0, ?)"),
+                   {Y(100).toDb(), Y(40).toDb()});
+        EXPECT_EQ(checkCashItems(*c), QString());
+        CfRange r;
+        r.includeUnposted = true;
+        QStringList text;
+        for (const CfSummaryRow& row : cashFlowSummary(*c, nullptr, r))
+            text << QStringLiteral("%1|%2|%3").arg(row.code, row.direction, row.shown.toString(2));
+        EXPECT_EQ(text, (QStringList{"01|流入|100.00", "04|流出|40.00", "1|净流入|60.00"}));
+
+        // The same set as it was before directions: the upgrade gives the standard items theirs
+        // and leaves an item of the user's without one (the statements then ask for it).
+        c->Execute(QStringLiteral("ALTER TABLE fitemss98 DROP COLUMN cDirection"));
+        c->Execute(QStringLiteral("DELETE FROM fitemstructure WHERE lower(cfield_name) = 'cdirection'"));
+        c->Execute(QStringLiteral("DELETE FROM schema_version WHERE iversion >= 12"));
+        EXPECT_EQ(checkCashItems(*c), QStringLiteral("没有定义现金流量方向，请重新定义项目结构！"));
+        c->Execute(QStringLiteral("INSERT INTO fitemss98 (citemcode, citemname, citemccode, bclose) VALUES ('11', '其他', '1', 0)"));
+        schema::upgradeCompany(*c);
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM fitemstructure WHERE citem_class = '98' AND cfield_name = 'cDirection'")).toInt(), 1);
+        EXPECT_EQ(checkCashItems(*c), QStringLiteral("现金流量方向没有输入信息，请补充！"));
+        c->Execute(QStringLiteral("DELETE FROM fitemss98 WHERE citemcode = '11'"));
+        EXPECT_EQ(checkCashItems(*c), QString());
     }
 }

@@ -37,8 +37,6 @@ protected:
 
     void SetUp() override
     {
-        env.c->Execute(QStringLiteral("ALTER TABLE fitemss98 ADD COLUMN cDirection VARCHAR(10)"));
-        env.c->Execute(QStringLiteral("UPDATE fitemss98 SET cDirection = CASE WHEN citemcode IN ('01','02','03','09') THEN '流入' ELSE '流出' END"));
         env.c->Execute(QStringLiteral("UPDATE code SET bcashitem = 1 WHERE ccode = '880101'"));
         sys = std::shared_ptr<SysObject>(&env.sys, [](SysObject*) {});
         bookServices().session = [this] { return sys; };

@@ -267,7 +267,7 @@ TEST(Kvadmin, VoucherCountBeyondOneTypesNumbersIsRefusedBeforeWriting)
     ASSERT_EQ(vouchers("24").code, 0);
     auto c = db.company();
     const QString lines = QStringLiteral("SELECT count(*) FROM GL_accvouch");
-    const QString clue = QStringLiteral("SELECT inum FROM GL_ClueCounter WHERE ctype = 'PZ' AND cflag = 'GL'");
+    const QString clue = QStringLiteral("SELECT inum FROM ap_cancelno WHERE ctype = 'PZ' AND cflag = 'GL'");
     const int linesBefore = c->scalar(lines).toInt();
     const qint64 clueBefore = c->scalar(clue).toLongLong();
 
@@ -288,4 +288,27 @@ TEST(Kvadmin, VoucherCountBeyondOneTypesNumbersIsRefusedBeforeWriting)
         EXPECT_EQ(c->scalar(lines).toInt(), linesBefore);
         EXPECT_EQ(c->scalar(clue).toLongLong(), clueBefore);
     }
+}
+
+// An operator added without --supervisor still holds the whole GL right (not the supervisor's),
+// and --help says so.
+TEST(Kvadmin, UserAddWithoutSupervisorGrantsTheWholeLedgerAsHelpSays)
+{
+    const Outcome help = kvadmin({QStringLiteral("--help")});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_TRUE(help.out.contains(QStringLiteral("user add 总是给操作员整个总账(GL)权限: 不给 --supervisor 也可使用总账的全部功能")))
+        << help.out.toStdString();
+
+    TestDb db;
+    ASSERT_EQ(kvadmin(createArgs(db, false)).code, 0);
+    const QByteArray pw = "clerk-pass\n";
+    const Outcome r = kvadmin(QStringList{"user", "add"} + db.cliArgs() + QStringList{"--acc", "001", "--user", "wang", "--name", "王出纳"}, &pw);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    auto sys = db.system();
+    QStringList rights;
+    for (auto q = sys->query(QStringLiteral("SELECT iYear, cAuth_Id FROM UA_Holdauth WHERE cUser_Id = 'wang' ORDER BY iYear, cAuth_Id"));
+         q.next();)
+        rights << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+    EXPECT_EQ(rights, QStringList{QStringLiteral("2026 GL")});
+    EXPECT_TRUE(sys->scalar(QStringLiteral("SELECT cAcc_Master FROM ua_account WHERE cAcc_Id = '001'")).toString().isEmpty());
 }

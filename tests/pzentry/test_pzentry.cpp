@@ -2,6 +2,7 @@
 #include "Typing.h"
 #include "../voucher/VoucherFixture.h"
 
+#include "platform/suite/Archives.h"
 #include "platform/suite/ReferDialog.h"
 #include "voucher/bill/PZBill.h"
 #include "voucher/query/ModalRunner.h"
@@ -234,13 +235,16 @@ TEST_F(PzEntryTest, ForeignLineDerivesTheAmountByTheConversionFlag)
 {
     struct Case { int bcal; double rate; const char* foreign; const char* debit; };
     const Case cases[] = {
+        {-1, 7.1, "1000", "7,100.00"}, // 美元 as a new set has it (first, before any change)
         {1, 6.8, "100", "680.00"},
         {0, 6.8, "100", "14.71"},
         {1, 7.1234, "2,000.5", "14,250.36"},
     };
     for (const Case& c : cases) {
-        conn->Execute(QStringLiteral("UPDATE foreigncurrency SET bcal = ?, iDec = 4 WHERE cexch_name = '美元'"), {c.bcal});
-        conn->Execute(QStringLiteral("UPDATE exch SET nflat = ? WHERE cexch_name = '美元' AND itype = 2"), {c.rate});
+        if (c.bcal >= 0) {
+            conn->Execute(QStringLiteral("UPDATE foreigncurrency SET bcal = ?, iDec = 4 WHERE cexch_name = '美元'"), {c.bcal});
+            conn->Execute(QStringLiteral("UPDATE exch SET nflat = ? WHERE cexch_name = '美元' AND itype = 2"), {c.rate});
+        }
         openWindow();
         newVoucherToLines();
         type(QStringLiteral("收美元"));
@@ -260,6 +264,22 @@ TEST_F(PzEntryTest, ForeignLineDerivesTheAmountByTheConversionFlag)
         w.reset();
         scope.reset();
     }
+}
+
+// Each flag value is named in 外币及汇率 by what entry does with it; 美元 of a new set multiplies.
+TEST_F(PzEntryTest, ArchiveNamesEachConversionFlagByWhatEntryDoes)
+{
+    auto label = [](int bcal) {
+        for (const suite::FieldDef& f : suite::currencyDef().fields)
+            if (f.column == QLatin1String("bcal"))
+                for (const auto& o : f.options)
+                    if (o.first.toInt() == bcal) return o.second;
+        return QString();
+    };
+    EXPECT_EQ(label(1), QStringLiteral("外币 × 汇率 = 本位币"));
+    EXPECT_EQ(label(0), QStringLiteral("外币 ÷ 汇率 = 本位币"));
+    EXPECT_EQ(label(conn->scalar(QStringLiteral("SELECT bcal FROM foreigncurrency WHERE cexch_name = '美元'")).toInt()),
+              QStringLiteral("外币 × 汇率 = 本位币"));
 }
 
 TEST_F(PzEntryTest, ForeignToleranceAsksAndNoKeepsTheCursor)

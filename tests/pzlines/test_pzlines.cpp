@@ -237,6 +237,31 @@ TEST_F(PzLinesTest, NumberCellsDeriveTheirRowAndFollowTheAmountsSign)
     EXPECT_EQ(lines[0].nfrat, 0);
 }
 
+// Foreign rows of the merged input convert by the currency's flag: set multiplies, clear divides.
+TEST_F(PzLinesTest, ForeignRowsConvertByTheCurrencysFlag)
+{
+    conn->Execute(QStringLiteral("UPDATE code SET cexch_name = '美元' WHERE ccode = '1122'"));
+    const struct {
+        int bcal;
+        const char *amount, *rate;
+    } cases[] = {{1, "7100.00", "7.1000"}, {0, "140.85", "7.0998"}}; // rate back: 7100 / 1000, 1000 / 140.85
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.bcal);
+        conn->Execute(QStringLiteral("UPDATE foreigncurrency SET bcal = ?, iDec = 4, nErr = 0 WHERE cexch_name = '美元'"), {k.bcal});
+        auto aux = auxDialog(QStringLiteral("1122"));
+        auto m = mergeDialog(*aux);
+        LineGrid* g = m->SuperGrid1;
+        ASSERT_FALSE(g->isColumnHidden(frmFzFLInput::ColForeign));
+        ASSERT_TRUE(typeCell(g, 0, frmFzFLInput::ColRate, QStringLiteral("7.1")));
+        ASSERT_TRUE(typeCell(g, 0, frmFzFLInput::ColForeign, QStringLiteral("1000")));
+        EXPECT_EQ(m->stored(0, frmFzFLInput::ColAmount), QString::fromLatin1(k.amount));
+        // The rate back from the amount and the foreign amount.
+        ASSERT_TRUE(typeCell(g, 0, frmFzFLInput::ColRate, QString()));
+        ASSERT_TRUE(typeCell(g, 0, frmFzFLInput::ColAmount, QString::fromLatin1(k.amount)));
+        EXPECT_EQ(g->text(0, frmFzFLInput::ColRate).left(6), QString::fromLatin1(k.rate).left(6));
+    }
+}
+
 TEST_F(PzLinesTest, ClosingAfterChangesAsksAndNoDiscardsTheRows)
 {
     QList<int> answers{ui::vbNo};

@@ -9,6 +9,7 @@
 #include "periodend/transfer/gen/frmHDSYzxssb.h"
 #include "periodend/transfer/gen/frmZZSC.h"
 #include "common/core/Globals.h"
+#include "glshared/BookNumText.h"
 #include "voucher/query/ModalRunner.h"
 
 #include <QComboBox>
@@ -118,6 +119,39 @@ TEST(ExchangeRevaluation, UsdBankAccountAtTheMonthEndRateGivesTheGainLine)
     EXPECT_EQ(ui::shownMessages().at(0).text, QStringLiteral("没有生成汇兑损益转账凭证"));
 }
 
+// The conversion flag bcal of a currency: set means amount = foreign × rate, clear means
+// amount = foreign ÷ rate, for the revaluation and for the rate a book shows.
+TEST(ExchangeRevaluation, ConversionFlagMultipliesWhenSetAndDividesWhenClear)
+{
+    TransferEnv e(false);
+    posted(e, 1, "100202", 8270, 1000);
+    ASSERT_TRUE(e.post(3));
+    struct Case {
+        int bcal;
+        double rate;
+        const char *rateText, *adjusted, *difference, *bookRate;
+    };
+    const Case cases[] = {
+        {1, 8.2765, "8.2765", "8276.50", "6.50", "8.2700"},
+        {0, 0.1208, "0.1208", "8278.15", "8.15", "0.1209"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.bcal);
+        e.c->Execute(QStringLiteral("UPDATE foreigncurrency SET bcal = ? WHERE cexch_name = ?"), {k.bcal, QStringLiteral("美元")});
+        e.c->Execute(QStringLiteral("UPDATE exch SET nflat = ? WHERE cexch_name = ? AND itype = 2 AND iperiod = 3"),
+                     {k.rate, QStringLiteral("美元")});
+        const QList<ExchTrialRow> rows =
+            exchangeTrial(e.sys, 3, {ExchItem{QStringLiteral("100202"), QStringLiteral("美元户"), QStringLiteral("美元"), true}});
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].rateText(), QString::fromLatin1(k.rateText));
+        EXPECT_EQ(rows[0].adjusted.toString(2), QString::fromLatin1(k.adjusted));
+        EXPECT_EQ(rows[0].difference.toString(2), QString::fromLatin1(k.difference));
+        ExchRec x;
+        ASSERT_TRUE(e.sys.GetCurrency(QStringLiteral("美元"), x));
+        EXPECT_EQ(CalcRateText(Y(1000), Y(8270), x), QString::fromLatin1(k.bookRate));
+    }
+}
+
 TEST(ExchangeRevaluation, PostingAccountChecks)
 {
     TransferEnv e(false);
@@ -174,6 +208,15 @@ TEST(ExchangeRevaluation, ThroughTheTrialTableSavedAndPosted)
     }
 
     EXPECT_EQ(shown, (QStringList{"1,000.00", "8,270.00", "8.2765", "8,276.50", "6.50"})) << shownTexts().join('|').toStdString();
+    // Local amounts only: no currency, foreign amount or rate on any saved line.
+    DbRecordset saved = e.c->OpenRecordset(QStringLiteral("SELECT ccode, cexch_name, md_f, mc_f, nfrat FROM GL_accvouch WHERE coutsign = ? ORDER BY inid"),
+                                           {QStringLiteral("汇兑损益")});
+    QStringList lines;
+    for (; !saved.Eof(); saved.MoveNext())
+        lines << saved.str("ccode") + QLatin1Char('|') + (saved.isNull("cexch_name") ? QStringLiteral("NULL") : saved.str("cexch_name")) +
+                     QLatin1Char('|') + saved.money("md_f").toString(2) + QLatin1Char('|') + saved.money("mc_f").toString(2) +
+                     QLatin1Char('|') + QString::number(saved.dbl("nfrat"));
+    EXPECT_EQ(lines, (QStringList{"100202|NULL|0.00|0.00|0", "660302|NULL|0.00|0.00|0"}));
     e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET ccheck = '审核人' WHERE coutsign = ?"), {QStringLiteral("汇兑损益")});
     ASSERT_TRUE(e.post(3));
     EXPECT_EQ(e.sum(QStringLiteral("100202"), 3).signedEnd(), Y(8276.5));

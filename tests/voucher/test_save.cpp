@@ -3,6 +3,8 @@
 #include "voucher/PzNumber.h"
 #include "voucher/PzUtil.h"
 
+#include "platform/schema/SampleVouchers.h"
+
 using namespace gl;
 using namespace gl::test;
 
@@ -91,6 +93,82 @@ TEST_F(VoucherTest, NewVoucherWritesEveryColumnOfItsRows)
     EXPECT_EQ(pz::pzc().state, int(pz::StateShown));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_mvcontrol")), 0);
     EXPECT_EQ(pz::pzc().lastSign, QStringLiteral("记"));
+}
+
+// Sample vouchers (kvadmin vouchers) are stored as the voucher window stores the same voucher
+// typed and saved, and take their outside numbers from the counter saved vouchers use.
+TEST_F(VoucherTest, GeneratedVouchersAreStoredAsSavedOnes)
+{
+    // Vouchers are typed again below in any date order.
+    st->sys->SetOption(QStringLiteral("GL"), QStringLiteral("bMakShtSort"), QStringLiteral("False"));
+    auto scope = openCall();
+    auto saveOne = [&](const QDate& d) {
+        newVoucher(d, {line(1, "1001", "10.00", "0"), line(2, "4001", "0", "10.00")});
+        EXPECT_TRUE(pz::SaveIfValid()) << messages().join(QLatin1Char('\n')).toStdString();
+    };
+    saveOne(QDate(2026, 1, 2));
+    schema::SampleVoucherOptions o;
+    o.count = 24;
+    o.seed = 7;
+    ASSERT_EQ(schema::writeSampleVouchers(*conn, o).vouchers, 24);
+    // The generated vouchers of the first three months (the saved one is 1-0001).
+    QList<QPair<int, int>> generated;
+    DbRecordset heads = conn->OpenRecordset(QStringLiteral("SELECT DISTINCT iperiod, ino_id FROM GL_accvouch WHERE iperiod <= 3 "
+                                                           "AND NOT (iperiod = 1 AND ino_id = 1) ORDER BY iperiod, ino_id"));
+    for (; !heads.Eof(); heads.MoveNext()) generated << qMakePair(heads.integer("iperiod"), heads.integer("ino_id"));
+    ASSERT_EQ(generated.size(), 6);
+    saveOne(QDate(2026, 1, 3));
+    const QString vouchers = QStringLiteral("SELECT count(*) FROM (SELECT DISTINCT iperiod, isignseq, ino_id FROM GL_accvouch) v");
+    ASSERT_EQ(count(vouchers), 26);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(DISTINCT coutno_id) FROM GL_accvouch")), 26);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM (SELECT iperiod, ino_id FROM GL_accvouch GROUP BY iperiod, ino_id "
+                                   "HAVING count(DISTINCT coutno_id) <> 1) v")),
+              0);
+
+    // Each of them typed again and saved: the same rows, but for the number, the outside number
+    // and the maker.
+    const QList<int> skipped{4, 9, 19}; // ino_id, cbill, coutno_id
+    int compared = 0;
+    for (const auto& [period, no] : generated) {
+        SCOPED_TRACE(QStringLiteral("%1-%2").arg(period).arg(no).toStdString());
+        QList<pz::PzLine> lines;
+        QDate date;
+        int idoc = 0;
+        DbRecordset rs = conn->OpenRecordset(QStringLiteral("SELECT * FROM GL_accvouch WHERE iperiod = ? AND ino_id = ? ORDER BY inid"), {period, no});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            pz::PzLine l = line(rs.integer("inid"), rs.str("ccode"), rs.money("md").toString(2), rs.money("mc").toString(2), rs.str("cdigest"));
+            l.cexch_name = rs.str("cexch_name");
+            l.md_f = rs.money("md_f");
+            l.mc_f = rs.money("mc_f");
+            l.nfrat = rs.dbl("nfrat");
+            l.cdept_id = rs.str("cdept_id");
+            l.cperson_id = rs.str("cperson_id");
+            l.ccus_id = rs.str("ccus_id");
+            l.csup_id = rs.str("csup_id");
+            l.citem_id = rs.str("citem_id");
+            l.citem_class = rs.str("citem_class");
+            // As the window marks a typed line.
+            l.bvalueedit = l.bcodeedit = l.bPCSedit = l.bDeptedit = l.bItemedit = true;
+            lines << l;
+            date = rs.date("dbill_date");
+            idoc = rs.integer("idoc");
+        }
+        newVoucher(date, lines);
+        pz::head().idoc = idoc;
+        ASSERT_TRUE(pz::SaveIfValid()) << messages().join(QLatin1Char('\n')).toStdString();
+        QStringList a = storedRows(*conn, period, no), b = storedRows(*conn, period, pz::head().ino_id);
+        ASSERT_EQ(a.size(), b.size());
+        for (int i = 0; i < a.size(); ++i) {
+            QStringList x = a[i].split(QLatin1Char('|')), y = b[i].split(QLatin1Char('|'));
+            for (int c : skipped) x[c] = y[c] = QString();
+            for (int c = 0; c < x.size(); ++c) EXPECT_EQ(x[c], y[c]) << "line " << i + 1 << " column " << kCols[c];
+        }
+        EXPECT_EQ(conn->scalar(QStringLiteral("SELECT max(iverno) FROM GL_accvouch WHERE iperiod = ? AND ino_id = ?"), {period, no}).toInt(),
+                  conn->scalar(QStringLiteral("SELECT max(iverno) FROM GL_accvouch WHERE iperiod = ? AND ino_id = ?"),
+                               {period, pz::head().ino_id}).toInt());
+        ++compared;
+    }
+    EXPECT_EQ(compared, 6);
 }
 
 TEST_F(VoucherTest, UnbalancedVoucherIsRefusedAndNothingStored)

@@ -23,6 +23,10 @@ const char* kUsage =
     "  kvadmin user passwd (--data DIR | --pg CONNINFO) --acc 001 --user ID [--password-fd N]\n"
     "  kvadmin vouchers (--data DIR | --pg CONNINFO) --acc 001 --year 2026 --count N --seed S\n"
     "\n"
+    "user add 总是给操作员整个总账(GL)权限: 不给 --supervisor 也可使用总账的全部功能\n"
+    "(填制、审核、记账凭证, 期末, 选项, 各种账簿), 适用于增加时账套已有的各年度;\n"
+    "--supervisor 另给账套主管权限。kvadmin 不给更窄的权限。\n"
+    "\n"
     "不给 --data 或 --pg 时使用默认数据目录。不给 --password-fd 时在终端输入口令;\n"
     "口令从不写在命令行上。退出码: 0 成功, 1 失败, 2 命令行错误。\n";
 

@@ -153,7 +153,7 @@ public:
         if (foreign.isZero() || amount.isZero()) return {};
         ExchRec r;
         sys_.GetCurrency(currency, r);
-        return CalcRateText(amount, foreign, r);
+        return CalcRateText(foreign, amount, r); // (foreign, local), as every balance row passes them
     }
 
     QString rateText(const QString& currency, double rate)

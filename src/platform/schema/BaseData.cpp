@@ -167,7 +167,36 @@ void insertItems(DbConnection& c, const QString& cls, const QList<QStringList>& 
                   {i[0], i[1], i[2]});
 }
 
+struct CashFlowItem {
+    const char *code, *name, *category, *direction;
+};
+const CashFlowItem kCashFlowItems[] = {
+    {"01", "销售商品、提供劳务收到的现金", "1", "流入"},
+    {"02", "收到的税费返还", "1", "流入"},
+    {"03", "收到其他与经营活动有关的现金", "1", "流入"},
+    {"04", "购买商品、接受劳务支付的现金", "1", "流出"},
+    {"05", "支付给职工以及为职工支付的现金", "1", "流出"},
+    {"06", "支付的各项税费", "1", "流出"},
+    {"07", "支付其他与经营活动有关的现金", "1", "流出"},
+    {"08", "购建固定资产、无形资产和其他长期资产支付的现金", "2", "流出"},
+    {"09", "取得借款收到的现金", "3", "流入"},
+    {"10", "偿还债务支付的现金", "3", "流出"},
+};
+
 } // namespace
+
+void fillCashFlowDirections(DbConnection& c)
+{
+    if (c.scalar(QStringLiteral("SELECT count(*) FROM fitem WHERE citem_class = '98'")).toInt() == 0) return;
+    if (c.scalar(QStringLiteral("SELECT count(*) FROM fitemstructure WHERE citem_class = '98' AND lower(cfield_name) = 'cdirection'")).toInt() == 0)
+        c.Execute(QStringLiteral("INSERT INTO fitemstructure (citem_class, cfield_name, ctext, ctype, iLength, idefine, bPrimaryKey, iorder) "
+                                 "VALUES ('98', 'cDirection', ?, ?, 4, 0, 0, 5)"),
+                  {QStringLiteral("现金流量方向"), QStringLiteral("文本")});
+    for (const CashFlowItem& i : kCashFlowItems)
+        c.Execute(QStringLiteral("UPDATE fitemss98 SET cDirection = ? WHERE citemcode = ? AND citemname = ? "
+                                 "AND (cDirection IS NULL OR cDirection = '')"),
+                  {QString::fromUtf8(i.direction), QString::fromUtf8(i.code), QString::fromUtf8(i.name)});
+}
 
 void insertBaseRows(DbConnection& c, const AccountSetOptions& o)
 {
@@ -176,7 +205,8 @@ void insertBaseRows(DbConnection& c, const AccountSetOptions& o)
     c.Execute(QStringLiteral("INSERT INTO dsign (csign, isignseq, ctext, ctext_engl, iLimitKind) VALUES (?, 1, ?, ?, 0)"),
               {QStringLiteral("记"), QStringLiteral("记账凭证"), QStringLiteral("Journal")});
 
-    c.Execute(QStringLiteral("INSERT INTO foreigncurrency (cexch_code, cexch_name, bcal, iDec, nErr, iotherused) VALUES (?, ?, 0, 4, 0.0001, 0)"),
+    // bcal 1: 美元 × rate = 人民币.
+    c.Execute(QStringLiteral("INSERT INTO foreigncurrency (cexch_code, cexch_name, bcal, iDec, nErr, iotherused) VALUES (?, ?, 1, 4, 0.0001, 0)"),
               {QStringLiteral("USD"), QStringLiteral("美元")});
     for (int p = 1; p <= 12; ++p)
         c.Execute(QStringLiteral("INSERT INTO exch (cexch_name, itype, iperiod, cdate, nflat) VALUES (?, 2, ?, '', ?)"),
@@ -215,13 +245,11 @@ void insertBaseRows(DbConnection& c, const AccountSetOptions& o)
 
     // Cash-flow items (class "98").
     insertItemClass(c, QStringLiteral("98"), QStringLiteral("现金流量项目"));
-    insertItems(c, QStringLiteral("98"),
-                {{"1", "经营活动"}, {"2", "投资活动"}, {"3", "筹资活动"}},
-                {{"01", "销售商品、提供劳务收到的现金", "1"}, {"02", "收到的税费返还", "1"},
-                 {"03", "收到其他与经营活动有关的现金", "1"}, {"04", "购买商品、接受劳务支付的现金", "1"},
-                 {"05", "支付给职工以及为职工支付的现金", "1"}, {"06", "支付的各项税费", "1"},
-                 {"07", "支付其他与经营活动有关的现金", "1"}, {"08", "购建固定资产、无形资产和其他长期资产支付的现金", "2"},
-                 {"09", "取得借款收到的现金", "3"}, {"10", "偿还债务支付的现金", "3"}});
+    QList<QStringList> cashItems;
+    for (const CashFlowItem& i : kCashFlowItems)
+        cashItems << QStringList{QString::fromUtf8(i.code), QString::fromUtf8(i.name), QString::fromUtf8(i.category)};
+    insertItems(c, QStringLiteral("98"), {{"1", "经营活动"}, {"2", "投资活动"}, {"3", "筹资活动"}}, cashItems);
+    fillCashFlowDirections(c);
 
     // The project class the chart refers to (在建工程).
     insertItemClass(c, QStringLiteral("01"), QStringLiteral("在建工程项目"));

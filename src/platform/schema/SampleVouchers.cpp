@@ -4,6 +4,7 @@
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/db/Money.h"
+#include "platform/db/procs/VoucherProcs.h"
 
 #include <QDate>
 #include <QHash>
@@ -25,6 +26,7 @@ struct Account {
     QString exch;
     bool cus = false, sup = false, person = false, dept = false, item = false;
     QString itemClass;
+    QString fixedSide; // cclassany_engl
 };
 
 struct Person {
@@ -48,7 +50,8 @@ const QStringList kColumns = {
     "ccashier", "iflag", "coutsign", "coutno_id", "doutbilldate", "bvouchedit", "bvouchAddordele", "bvouchmoneyhold",
     "cdigest", "ccode", "cexch_name", "md", "mc", "md_f", "mc_f", "nfrat", "nd_s", "nc_s",
     "cdept_id", "cperson_id", "ccus_id", "csup_id", "citem_id", "citem_class",
-    "bvalueedit", "bcodeedit", "bPCSedit", "bDeptedit", "bItemedit", "bCusSupInput"};
+    "bvalueedit", "bcodeedit", "bPCSedit", "bDeptedit", "bItemedit", "bCusSupInput",
+    "ccode_equal", "coutsysver", "iverno"};
 
 const QStringList kDigests = {"收到货款", "支付货款", "报销差旅费", "购买办公用品", "提取现金", "支付水电费",
                               "销售商品", "采购材料", "计提工资", "支付利息", "收到投资款", "结转成本"};
@@ -61,7 +64,8 @@ const QStringList kPgTypes = {
     "varchar", "smallint", "varchar", "varchar", "date", "smallint", "smallint", "smallint",
     "varchar", "varchar", "varchar", "bigint", "bigint", "bigint", "bigint", "float8", "float8", "float8",
     "varchar", "varchar", "varchar", "varchar", "varchar", "varchar",
-    "smallint", "smallint", "smallint", "smallint", "smallint", "smallint"};
+    "smallint", "smallint", "smallint", "smallint", "smallint", "smallint",
+    "varchar", "varchar", "integer"};
 
 // One element of a PostgreSQL array literal.
 QString arrayElement(const QVariant& v)
@@ -151,11 +155,12 @@ SampleVoucherResult writeSampleVouchers(DbConnection& c, const SampleVoucherOpti
         persons.push_back({q.str("cPersonCode"), q.str("cDepCode")});
 
     std::vector<Account> all;
-    for (auto q = c.query(QStringLiteral("SELECT ccode, cexch_name, bcus, bsup, bperson, bdept, bitem, cass_item FROM code "
-                                         "WHERE bend = 1 ORDER BY ccode"));
+    for (auto q = c.query(QStringLiteral("SELECT ccode, cexch_name, bcus, bsup, bperson, bdept, bitem, cass_item, cclassany_engl "
+                                         "FROM code WHERE bend = 1 ORDER BY ccode"));
          q.next();)
         all.push_back({q.str("ccode"), q.str("cexch_name"), q.integer("bcus") == 1, q.integer("bsup") == 1,
-                       q.integer("bperson") == 1, q.integer("bdept") == 1, q.integer("bitem") == 1, q.str("cass_item")});
+                       q.integer("bperson") == 1, q.integer("bdept") == 1, q.integer("bitem") == 1, q.str("cass_item"),
+                       q.str("cclassany_engl").trimmed()});
     std::vector<Account> accounts;
     for (const Account& a : all) {
         if (a.item && !items.contains(a.itemClass)) {
@@ -177,6 +182,10 @@ SampleVoucherResult writeSampleVouchers(DbConnection& c, const SampleVoucherOpti
     QHash<QString, double> rates;
     for (auto q = c.query(QStringLiteral("SELECT cexch_name, iperiod, nflat FROM exch WHERE itype = 2")); q.next();)
         rates.insert(q.str("cexch_name") + QLatin1Char('/') + QString::number(q.integer("iperiod")), q.dbl("nflat"));
+    // Conversion flag bcal per currency: set means amount = foreign × rate.
+    QHash<QString, bool> multiplies;
+    for (auto q = c.query(QStringLiteral("SELECT cexch_name, bcal FROM foreigncurrency")); q.next();)
+        multiplies.insert(q.str("cexch_name"), q.integer("bcal") != 0);
 
     const QVariant signRow = c.scalar(QStringLiteral("SELECT csign FROM dsign ORDER BY isignseq LIMIT 1"));
     if (!signRow.isValid()) throw DbError(33, QStringLiteral("没有凭证类别"));
@@ -194,16 +203,8 @@ SampleVoucherResult writeSampleVouchers(DbConnection& c, const SampleVoucherOpti
                                   .arg(p).arg(csign).arg(nextNo[p] - 1).arg(perPeriod[p]).arg(kMaxNo));
     }
 
-    // Clue numbers of the new vouchers, taken from the counter in one block.
-    qint64 clue = 0;
-    {
-        DbTransaction tx(c);
-        c.Execute(QStringLiteral("INSERT INTO GL_ClueCounter (ctype, cflag, inum) SELECT 'PZ', 'GL', 0 "
-                                 "WHERE NOT EXISTS (SELECT 1 FROM GL_ClueCounter WHERE ctype = 'PZ' AND cflag = 'GL')"));
-        c.Execute(QStringLiteral("UPDATE GL_ClueCounter SET inum = inum + ? WHERE ctype = 'PZ' AND cflag = 'GL'"), {o.count});
-        clue = c.scalar(QStringLiteral("SELECT inum FROM GL_ClueCounter WHERE ctype = 'PZ' AND cflag = 'GL'")).toLongLong() - o.count;
-        tx.commit();
-    }
+    // Outside numbers of the new vouchers, one block from the counter saved vouchers take theirs from.
+    qint64 clue = procs::Ap_Proc_CancelNo(c, QStringLiteral("PZ"), QStringLiteral("GL"), o.count) - 1;
 
     Rng rng(o.seed);
     Writer w(c);
@@ -252,37 +253,54 @@ SampleVoucherResult writeSampleVouchers(DbConnection& c, const SampleVoucherOpti
             const QString digest = kDigests[int(rng.below(kDigests.size()))];
             const int idoc = int(rng.below(4));
             const QString clueText = QString::number(++clue);
+            struct Line {
+                const Account* a;
+                procs::SidedAmounts amounts;
+                double rate = 0;
+                QVariant dept, person, cus, sup, item, itemClass;
+            };
+            std::vector<Line> drawn;
+            QStringList debitCodes, creditCodes;
             for (int i = 0; i < lines; ++i) {
                 const Account& a = rng.pick(accounts);
                 const bool debit = i < debits;
                 const Money amt = Money::fromRaw(amounts[i] * 100);
+                Line l{&a, {}, 0, nullText(), nullText(), nullText(), nullText(), nullText(), nullText()};
                 Money fc;
-                QVariant rate = 0.0;
                 if (!a.exch.isEmpty()) {
-                    const double nf = rates.value(a.exch + QLatin1Char('/') + QString::number(period), 1.0);
-                    rate = nf;
-                    fc = Money::fromDouble(amt.toDouble() / nf).rounded(2);
+                    l.rate = rates.value(a.exch + QLatin1Char('/') + QString::number(period), 1.0);
+                    fc = Money::fromDouble(multiplies.value(a.exch, true) ? amt.toDouble() / l.rate : amt.toDouble() * l.rate).rounded(2);
                 }
-                QVariant dept = nullText(), person = nullText(), cus = nullText(), sup = nullText(), item = nullText(),
-                         itemClass = nullText();
+                (debit ? l.amounts.md : l.amounts.mc) = amt;
+                (debit ? l.amounts.md_f : l.amounts.mc_f) = fc;
                 if (a.person) {
                     const Person& p = rng.pick(persons);
-                    person = p.code;
-                    dept = p.dept;
+                    l.person = p.code;
+                    l.dept = p.dept;
                 }
-                if (a.dept) dept = rng.pick(depts);
-                if (a.cus) cus = rng.pick(customers);
-                if (a.sup) sup = rng.pick(vendors);
+                if (a.dept) l.dept = rng.pick(depts);
+                if (a.cus) l.cus = rng.pick(customers);
+                if (a.sup) l.sup = rng.pick(vendors);
                 if (a.item) {
-                    item = rng.pick(items[a.itemClass]);
-                    itemClass = a.itemClass;
+                    l.item = rng.pick(items[a.itemClass]);
+                    l.itemClass = a.itemClass;
                 }
+                drawn.push_back(l);
+                (debit ? debitCodes : creditCodes) << a.code;
+            }
+            // Counter accounts and stored sides as the voucher window saves a typed voucher.
+            const QString debitEqual = procs::oppositeCodesText(debitCodes), creditEqual = procs::oppositeCodesText(creditCodes);
+            for (int i = 0; i < lines; ++i) {
+                const Line& l = drawn[size_t(i)];
+                const QString& equal = l.amounts.mc.isZero() ? creditEqual : debitEqual;
+                const procs::SidedAmounts stored = procs::fixedSideAmounts(l.amounts, l.a->fixedSide);
                 w.add({0, period, csign, isignseq, ino, i + 1, date, idoc, maker, nullText(), nullText(), nullText(),
-                       QVariant(QMetaType::fromType<int>()), QString(), clueText, date, 1, 1, 0,
-                       digest, a.code, a.exch.isEmpty() ? nullText() : QVariant(a.exch),
-                       (debit ? amt : Money()).toDb(), (debit ? Money() : amt).toDb(),
-                       (debit ? fc : Money()).toDb(), (debit ? Money() : fc).toDb(), rate, 0.0, 0.0,
-                       dept, person, cus, sup, item, itemClass, 1, 1, 1, 1, 1, 0});
+                       QVariant(QMetaType::fromType<int>()), QStringLiteral(""), clueText, date, 1, 0, 0,
+                       digest, l.a->code, l.a->exch.isEmpty() ? nullText() : QVariant(l.a->exch),
+                       stored.md.toDb(), stored.mc.toDb(), stored.md_f.toDb(), stored.mc_f.toDb(), l.rate, 0.0, 0.0,
+                       l.dept, l.person, l.cus, l.sup, l.item, l.itemClass, 1, 1, 1, 1, 1, 0,
+                       equal.isEmpty() ? nullText() : QVariant(equal),
+                       stored.coutsysver.isNull() ? nullText() : stored.coutsysver, 1});
             }
             ++r.vouchers;
             r.lines += lines;

@@ -1,5 +1,6 @@
 #include "SchemaSteps.h"
 #include "SessionSchema.h"
+#include "BaseData.h"
 
 #include <QDateTime>
 
@@ -145,6 +146,13 @@ const QList<UpgradeStep>& companySteps()
              // instead of for about two in three lines elsewhere with new index entries. Pages
              // already written keep their layout; lines written from now on get the room.
              if (!c.isSqlite()) c.Execute(QStringLiteral("ALTER TABLE RP_bankrecp SET (fillfactor = 45)"));
+         }},
+        {12, [](DbConnection& c) {
+             // Cash-flow items carry their direction ("流入" or "流出"), which the cash-flow
+             // statements need; the standard items of a set made earlier get theirs.
+             if (!c.columns(QStringLiteral("fitemss98")).contains(QStringLiteral("cDirection"), Qt::CaseInsensitive))
+                 c.Execute(QStringLiteral("ALTER TABLE fitemss98 ADD COLUMN cDirection VARCHAR(4)"));
+             fillCashFlowDirections(c);
          }},
     };
     return steps;

@@ -217,8 +217,10 @@ struct ItemClassRec {
 };
 struct ExchRec {
     QString Code, Name;
-    bool Divide = false;        // rate = amount / foreign when true
-    bool Multiply = true;
+    // The conversion flag bcal: set means amount = foreign × rate (rate = amount / foreign),
+    // clear means amount = foreign ÷ rate. Multiply is the same flag under the transfer code's name.
+    bool Divide = false;
+    bool Multiply = false;
     int RateDecimals = 0;
     double MaxError = 0;
     bool Found = false;

@@ -436,7 +436,7 @@ bool SysObject::GetCurrency(const QString& name, ExchRec& out)
     out.Code = rs.str(QStringLiteral("cexch_code"));
     out.Name = rs.str(QStringLiteral("cexch_name"));
     out.Divide = rs.integer(QStringLiteral("bcal")) != 0;
-    out.Multiply = !out.Divide;
+    out.Multiply = out.Divide;
     out.RateDecimals = rs.integer(QStringLiteral("idec"));
     out.MaxError = rs.dbl(QStringLiteral("nerr"));
     out.Found = true;

@@ -343,8 +343,9 @@ ArchiveDef currencyDef()
     FieldDef name = text("cexch_name", QStringLiteral("币名"), 8, true);
     name.key = true;
     FieldDef cal = of("bcal", QStringLiteral("折算方式"), FieldKind::Choice);
-    cal.options = {{0, QStringLiteral("外币 × 汇率 = 本位币")}, {1, QStringLiteral("外币 ÷ 汇率 = 本位币")}};
-    cal.defaultValue = 0;
+    // bcal set: amount = foreign × rate.
+    cal.options = {{1, QStringLiteral("外币 × 汇率 = 本位币")}, {0, QStringLiteral("外币 ÷ 汇率 = 本位币")}};
+    cal.defaultValue = 1;
     FieldDef dec = of("iDec", QStringLiteral("汇率小数位"), FieldKind::Int);
     dec.defaultValue = 5;
     dec.required = true;
@@ -742,6 +743,13 @@ ArchiveDef itemDef(const QString& itemClass)
              << choice("citemccode", QStringLiteral("所属分类"),
                        QStringLiteral("select cItemCcode, cItemCname from %1 where bItemCend=1 order by cItemCcode").arg(cats))
              << flag("bclose", QStringLiteral("已结算"), true);
+    if (itemClass == QLatin1String("98")) {
+        // Cash-flow items: the statements add inflows and subtract outflows.
+        FieldDef dir = of("cDirection", QStringLiteral("现金流量方向"), FieldKind::Choice);
+        dir.options = {{QStringLiteral("流入"), QStringLiteral("流入")}, {QStringLiteral("流出"), QStringLiteral("流出")}};
+        dir.required = true;
+        d.fields << dir;
+    }
     d.canDelete = [itemClass](DbConnection& c, const ArchiveDef&, const Row& key) -> QString {
         const QString code = key.value(QStringLiteral("citemcode")).toString();
         if (exists(c, QStringLiteral("select 1 from GL_accvouch where citem_class=? and citem_id=? limit 1"), {itemClass, code})
