@@ -305,10 +305,7 @@ void FzWindowBase::switchAccount(const QString& item)
     releaseLocks();
     if (!lockAccount(code)) {
         // another workstation edits the account: the window closes
-        const QString holder = sys_.LockHolder();
-        refuse(QStringLiteral("科目[") + code + QStringLiteral("]正在被") + (holder.isEmpty() ? QStringLiteral("其他站点") : holder)
-                   + QStringLiteral("编辑，请稍候再试！"),
-               ui::vbExclamation);
+        refuse(LockedText(sys_, code), ui::vbExclamation);
         QTimer::singleShot(100, this, [this] { closeWholeWindowOrReject(); });
         return;
     }
