@@ -92,6 +92,10 @@ void insertTemplateRows(DbConnection& acc, PrintLocalDb* client)
                                      // The cash-flow voucher list prints with the books' head and tail.
                                      {0, "现金流量凭证", "GLCashMdy", 1, "GLBook", "GLBook"},
                                      {0, "部门项目期初", "GLQcDeptItem", 0, "GLQcFz", "GLQcFz"},
+                                     // The opening balances print with their own head and tail,
+                                     // the supplementary items with the auxiliary lists'.
+                                     {0, "期初余额", "GLQc", 0, "GLQc", "GLQc"},
+                                     {0, "补录期初", "GLQcBl", 1, "GLQcFz", "GLQcFz"},
                                      // The chronological ledger's own head and tail.
                                      {0, "序时账", "GLXs", 1, "GLXs", "GLXs"}};
     QString table = QStringLiteral("PrintEx");

@@ -1,4 +1,5 @@
 #include "FzEngine.h"
+#include "QcEngine.h"
 #include "QcMod.h"
 
 #include "platform/db/DbConnection.h"
@@ -35,6 +36,21 @@ const char* const kZeroCond = " and mb=0 and me=0 and md=0 and mc=0 and mb_f=0 a
                               " and nb_s=0 and ne_s=0 and nd_s=0 and nc_s=0 and iperiod>=1 and iperiod<=12";
 
 } // namespace
+
+QDate OpeningItemsBefore(SysObject& sys)
+{
+    const QDate b1 = sys.Periods().MonthDate(0, 0), b2 = sys.StartInfo().Date;
+    if (!b1.isValid())
+        return b2;
+    if (!b2.isValid())
+        return b1;
+    return std::max(b1, b2);
+}
+
+QString OpeningDateText(const QDate& before)
+{
+    return QStringLiteral("制单日期必须小于启用日期（") + before.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("）！");
+}
 
 Signed WlRow::signedValue() const
 {
@@ -319,6 +335,8 @@ void FzEngine::SaveRow(WlRow& stored, const WlRow& edited)
     const bool wasStored = stored.state == QLatin1String("Y");
     const AssKey ok = keyOf(stored);
     DbTransaction t(*conn_);
+    refuseIfPosted();
+    checkItem(n);
     if (wasStored)
         checkItemUnchanged(stored);
     writeItem(n);
@@ -352,6 +370,7 @@ void FzEngine::DeleteRow(const WlRow& stored)
     if (!keyComplete(k))
         throw FzRefused(QStringLiteral("该明细的辅助项不完整，不能删除！"));
     DbTransaction t(*conn_);
+    refuseIfPosted();
     checkItemUnchanged(stored);
     conn_->Execute(QStringLiteral("delete from ") + items_ + QStringLiteral(" where i_id=? and ccode=? and iperiod=0"), {stored.id, code_});
     adjustAss(k, -stored.signedValue());
@@ -377,6 +396,7 @@ void FzEngine::StoreItemOnly(WlRow& r)
     r.qty = roundQty(r.qty);
     if (r.amount.isZero())
         throw FzRefused(QStringLiteral("金额不能为0！"));
+    checkItem(r);
     r.id = 0;
     writeItem(r);
     adjustAss(keyOf(r), r.signedValue());
@@ -389,6 +409,89 @@ void FzEngine::ClearAccountItems()
         DeleteRow(r);
     conn_->Execute(QStringLiteral("delete from GL_accass where ccode=?"), {code_});
     cleanupSum();
+}
+
+void FzEngine::DropUnbackedAss()
+{
+    // Every key of the account once, with its opening at the start.
+    const bool later = openingPeriod_ > 1;
+    std::vector<std::pair<AssKey, Signed>> keys;
+    DbRecordset rs = conn_->OpenRecordset(QStringLiteral("select * from ") + ass_ + QStringLiteral(" where ccode=? and iperiod=1"), {code_});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        AssKey k{rs.str(QStringLiteral("cdept_id")).trimmed(), rs.str(QStringLiteral("cperson_id")).trimmed(),
+                 rs.str(QStringLiteral("ccus_id")).trimmed(),  rs.str(QStringLiteral("csup_id")).trimmed(),
+                 rs.str(QStringLiteral("citem_class")).trimmed(), rs.str(QStringLiteral("citem_id")).trimmed()};
+        const QString engl = rs.str(later ? QStringLiteral("cendd_c_engl") : QStringLiteral("cbegind_c_engl"));
+        const Signed open{signedOf(rs.money(later ? QStringLiteral("me") : QStringLiteral("mb")), engl),
+                          signedOf(rs.money(later ? QStringLiteral("me_f") : QStringLiteral("mb_f")), engl),
+                          roundQty(signedOf(Money::fromDouble(rs.dbl(later ? QStringLiteral("ne_s") : QStringLiteral("nb_s"))), engl))};
+        keys.emplace_back(k, open);
+    }
+    for (const auto& [k, open] : keys) {
+        QVariantList p;
+        const QString cond = keyCond(k, p);
+        DbRecordset it = conn_->OpenRecordset(QStringLiteral("select sum(md) as md, sum(mc) as mc, sum(md_f) as mdf, sum(mc_f) as mcf,"
+                                                             " sum(nd_s) as nd, sum(nc_s) as nc from ")
+                                                  + items_ + QStringLiteral(" where ") + cond + QStringLiteral(" and iperiod=0"),
+                                              p);
+        Signed items;
+        if (!it.Eof()) {
+            items.a = Money::fromDb(it.value(QStringLiteral("md"))) - Money::fromDb(it.value(QStringLiteral("mc")));
+            items.f = Money::fromDb(it.value(QStringLiteral("mdf"))) - Money::fromDb(it.value(QStringLiteral("mcf")));
+            items.q = roundQty(Money::fromDouble(it.dbl(QStringLiteral("nd")) - it.dbl(QStringLiteral("nc"))));
+        }
+        const Signed extra = open - items;
+        if (extra.isZero())
+            continue;
+        adjustAss(k, -extra);
+        dropEmptyAss(k, true);
+    }
+}
+
+void FzEngine::refuseIfPosted()
+{
+    // The upgrade copies are re-entered beside a posted year on purpose.
+    if (!upgrade_ && YearHasPostedVoucher(*conn_))
+        throw FzYearPosted(YearPostedText());
+}
+
+void FzEngine::checkItem(const WlRow& r)
+{
+    const QDate before = OpeningItemsBefore(sys_);
+    if (!r.billDate.isValid())
+        throw FzRefused(QStringLiteral("日期不能为空！"));
+    if (before.isValid() && r.billDate >= before)
+        throw FzRefused(OpeningDateText(before));
+    // Every part of the key names an entry of its archive.
+    const AssKey k = keyOf(r);
+    auto unknown = [](const char* what, const QString& code) {
+        return FzRefused(QString::fromUtf8(what) + QStringLiteral("[") + code.trimmed() + QStringLiteral("]不存在！"));
+    };
+    if (!k.dept.trimmed().isEmpty()) {
+        DeptRec d;
+        if (!sys_.GetDept(k.dept.trimmed(), d))
+            throw unknown("部门", k.dept);
+    }
+    if (!k.person.trimmed().isEmpty()) {
+        PersonRec p;
+        if (!sys_.GetPerson(k.person.trimmed(), p))
+            throw unknown("个人", k.person);
+    }
+    if (!k.cus.trimmed().isEmpty()) {
+        CusRec c;
+        if (!sys_.GetCus(k.cus.trimmed(), c))
+            throw unknown("客户", k.cus);
+    }
+    if (!k.sup.trimmed().isEmpty()) {
+        VenRec v;
+        if (!sys_.GetVen(k.sup.trimmed(), v))
+            throw unknown("供应商", k.sup);
+    }
+    if (!k.item.trimmed().isEmpty()) {
+        ItemRec i;
+        if (!sys_.GetItem(k.cls.trimmed(), k.item.trimmed(), i))
+            throw unknown("项目", k.item);
+    }
 }
 
 void FzEngine::checkItemUnchanged(const WlRow& stored)
@@ -687,6 +790,7 @@ void FzEngine::SaveBmxmRow(BmxmRow& stored, const BmxmRow& edited)
     const Signed ns = bmxmSigned(n, debitSide_);
     const Signed os = wasStored ? bmxmSigned(stored, debitSide_) : Signed{};
     DbTransaction t(*conn_);
+    refuseIfPosted();
     if (wasStored)
         checkBmxmUnchanged(stored);
     if (wasStored && keyComplete(ok) && !(ok == nk)) {
@@ -713,6 +817,7 @@ void FzEngine::DeleteBmxmRow(const BmxmRow& stored)
         throw FzRefused(QStringLiteral("该行的辅助项不完整，不能删除！"));
     const Signed os = bmxmSigned(stored, debitSide_);
     DbTransaction t(*conn_);
+    refuseIfPosted();
     checkBmxmUnchanged(stored);
     adjustAss(k, -os);
     dropEmptyAss(k, false);

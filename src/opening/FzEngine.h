@@ -73,6 +73,17 @@ public:
 private:
     QString text_;
 };
+// The year has posted vouchers: its openings are read-only.
+class FzYearPosted : public FzRefused {
+public:
+    using FzRefused::FzRefused;
+};
+
+// The date every opening item must precede: the later of the first day of the year's first
+// period and the start date of the account set.
+QDate OpeningItemsBefore(SysObject& sys);
+// "制单日期必须小于启用日期（…）！" of that date.
+QString OpeningDateText(const QDate& before);
 
 // Auxiliary type codes served by each window.
 bool IsWlMode(const QString& mode);
@@ -121,6 +132,10 @@ public:
     // Removes every item of the account with the balances they make, then any auxiliary row
     // of the account left; runs inside the caller's transaction.
     void ClearAccountItems();
+    // Takes out of the account's auxiliary rows what its stored items do not make up (openings
+    // typed per key as totals), so the items written next are not counted twice; runs inside
+    // the caller's transaction.
+    void DropUnbackedAss();
     // Net total of the items on the account's side; any is false when there are none.
     struct Totals {
         Money amount, foreign, qty;
@@ -139,6 +154,10 @@ public:
 
 private:
     void writeItem(WlRow& target);
+    // Refusals of a store: a posted year, an item not dated before the start, a key of no
+    // archive entry. Called inside the store's transaction.
+    void refuseIfPosted();
+    void checkItem(const WlRow& r);
     // A stored row that another session changed or removed since it was loaded is refused.
     void checkItemUnchanged(const WlRow& stored);
     void checkBmxmUnchanged(const BmxmRow& stored);

@@ -305,10 +305,7 @@ void FzWindowBase::switchAccount(const QString& item)
     releaseLocks();
     if (!lockAccount(code)) {
         // another workstation edits the account: the window closes
-        const QString holder = sys_.LockHolder();
-        refuse(QStringLiteral("科目[") + code + QStringLiteral("]正在被") + (holder.isEmpty() ? QStringLiteral("其他站点") : holder)
-                   + QStringLiteral("编辑，请稍候再试！"),
-               ui::vbExclamation);
+        refuse(LockedText(sys_, code), ui::vbExclamation);
         QTimer::singleShot(100, this, [this] { closeWholeWindowOrReject(); });
         return;
     }
@@ -395,6 +392,48 @@ void FzWindowBase::lockCell(int row, int col, bool locked)
 
 void FzWindowBase::refuse(const QString& text, int icon) { ui::MsgBox(text, icon, kMsgTitle, this); }
 
+bool FzWindowBase::newRowPending() const { return recordCount() > 0 && !rowStored(recordCount() - 1); }
+
+void FzWindowBase::dropNewRow()
+{
+    if (!newRowPending())
+        return;
+    // the editor goes without handing its text over
+    QWidget* fw = QApplication::focusWidget();
+    if (fw && grdUpdate->viewport()->isAncestorOf(fw))
+        Q_EMIT grdUpdate->itemDelegate()->closeEditor(fw, QAbstractItemDelegate::RevertModelCache);
+    const int r = recordCount() - 1;
+    if (dirtyRow_ == r)
+        dirtyRow_ = -1;
+    eraseRecord(r);
+    const bool was = loading_;
+    loading_ = true;
+    grdUpdate->removeRow(r);
+    loading_ = was;
+    bNewRow_ = false;
+    cboKMName->setEnabled(true);
+    updateStatus();
+    enableDataButtons(recordCount() > 0);
+    if (recordCount() > 0)
+        grdUpdate->setCurrentCell(recordCount() - 1, 1);
+}
+
+void FzWindowBase::becomeReadOnly()
+{
+    viewAmend_ = false;
+    Picture2->setVisible(true);
+    button(QStringLiteral("Add"))->setEnabled(false);
+    QTimer::singleShot(0, this, [this] { LoadRows(); });
+}
+
+bool FzWindowBase::storeRefused(const FzRefused& r)
+{
+    refuse(r.text());
+    if (dynamic_cast<const FzYearPosted*>(&r))
+        becomeReadOnly();
+    return false;
+}
+
 bool FzWindowBase::leaveRow(int row)
 {
     if (row < 0 || row >= recordCount() || !rowPending(row))
@@ -454,7 +493,10 @@ void FzWindowBase::command(const QString& key)
             if (finishEdit())
                 addRow();
         } else if (key == QLatin1String("Delete")) {
-            if (finishEdit() && recordCount() > 0)
+            // a new row not stored yet is given up without a word
+            if (newRowPending())
+                dropNewRow();
+            else if (finishEdit() && recordCount() > 0)
                 deleteRows();
         } else if (key == QLatin1String("Find")) {
             if (!viewAmend_ || finishEdit())
@@ -547,7 +589,15 @@ void FzWindowBase::closeEvent(QCloseEvent* e)
 {
     bool finished = true;
     try {
+        // An untouched or unfinished new row is dropped; a finished one is stored, and given
+        // up when its store is refused.
+        if (viewAmend_ && newRowPending() && !rowTest(recordCount() - 1, true))
+            dropNewRow();
         finished = !viewAmend_ || finishEdit();
+        if (!finished && newRowPending()) {
+            dropNewRow();
+            finished = finishEdit();
+        }
     } catch (const std::exception& ex) {
         const DbError* de = dynamic_cast<const DbError*>(&ex);
         refuse(de ? de->description() : QString::fromUtf8(ex.what()), ui::vbCritical);

@@ -87,7 +87,9 @@ protected:
     virtual void updateStatus() = 0;
     virtual bool editable(int row, int col) = 0;          // edit guards of a cell
     virtual bool checkCell(int row, int col, QString& text) = 0; // cell check; text shown after
-    virtual bool rowTest(int row) = 0;                    // leaving a row
+    virtual bool rowTest(int row, bool quiet = false) = 0; // leaving a row; quiet: no message, no move
+    virtual bool rowStored(int row) const = 0;
+    virtual void eraseRecord(int row) = 0;                // the row leaves the records
     virtual bool saveRow(int row) = 0;                    // the row's store
     virtual bool rowPending(int row) const = 0;           // an edit or a new row to save
     virtual void fillPrint(print::PrintTableData& grid, QStringList& caps, QVector<long>& kinds, QVector<long>& widths) = 0;
@@ -101,6 +103,14 @@ protected:
     void lockCell(int row, int col, bool locked);
     bool releaseLocks();
     void refuse(const QString& text, int icon = 64);
+    // The last row is a new one not stored yet.
+    bool newRowPending() const;
+    // Drops that row, its open editor with it; nothing is stored.
+    void dropNewRow();
+    // After a refusal for a posted year the window only shows what is stored.
+    void becomeReadOnly();
+    // Reports a refused store of a row; false.
+    bool storeRefused(const FzRefused& r);
 
     SysObject& sys_;
     FzEngine eng_;
@@ -151,7 +161,9 @@ protected:
     void updateStatus() override;
     bool editable(int row, int col) override;
     bool checkCell(int row, int col, QString& text) override;
-    bool rowTest(int row) override;
+    bool rowTest(int row, bool quiet = false) override;
+    bool rowStored(int row) const override { return row >= 0 && row < int(rows_.size()) && rows_[row].state == QLatin1String("Y"); }
+    void eraseRecord(int row) override;
     bool saveRow(int row) override;
     bool rowPending(int row) const override;
     void fillPrint(print::PrintTableData& grid, QStringList& caps, QVector<long>& kinds, QVector<long>& widths) override;
@@ -190,7 +202,9 @@ protected:
     void updateStatus() override;
     bool editable(int row, int col) override;
     bool checkCell(int row, int col, QString& text) override;
-    bool rowTest(int row) override;
+    bool rowTest(int row, bool quiet = false) override;
+    bool rowStored(int row) const override { return row >= 0 && row < int(rows_.size()) && rows_[row].state == QLatin1String("Y"); }
+    void eraseRecord(int row) override;
     bool saveRow(int row) override;
     bool rowPending(int row) const override;
     void fillPrint(print::PrintTableData& grid, QStringList& caps, QVector<long>& kinds, QVector<long>& widths) override;

@@ -160,6 +160,9 @@ void QcBlEngine::Save(const std::vector<QcBlItem>& items)
     const bool cus = mode_.startsWith(QLatin1Char('U'));
     int row = 0;
     try {
+        // The items replace the auxiliary openings they were checked against: rows typed per
+        // customer or supplier as totals would otherwise be counted twice.
+        fz.DropUnbackedAss();
         for (const QcBlItem& it : items) {
             ++row;
             WlRow r;

@@ -479,11 +479,9 @@ bool frmQC_1::checkCell(int row, int col, QString& text)
         const QDate d = parseFzDate(t);
         if (!d.isValid() || d.year() < 1900)
             return refuse(QStringLiteral("日期输入无效！"));
-        const QDate b1 = sys_.Periods().MonthDate(0, 0), b2 = sys_.StartInfo().Date;
-        if ((!b1.isValid() || d >= b1) && (!b2.isValid() || d >= b2)) {
-            const QDate later = !b1.isValid() ? b2 : !b2.isValid() ? b1 : std::max(b1, b2);
-            return refuse(QStringLiteral("制单日期必须小于启用日期（") + later.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("）！"));
-        }
+        const QDate before = OpeningItemsBefore(sys_);
+        if (before.isValid() && d >= before)
+            return refuse(OpeningDateText(before));
         const QDate bill = parseFzDate(cell(row, cFsDate).trimmed());
         if (bill.isValid() && bill > d)
             return refuse(QStringLiteral("制单日期必须大于单据日期！"));

@@ -105,7 +105,7 @@ std::vector<WlRow> ImportOpenItems(FzEngine& e, SysObject& sys, const std::vecto
     DbConnection& c = *sys.AccConn();
     DbTransaction t(c);
     if (YearHasPostedVoucher(c))
-        throw FzRefused(YearPostedText());
+        throw FzYearPosted(YearPostedText());
     if (kind == ImportKind::Overwrite)
         e.ClearAccountItems();
     const bool cus = m.contains(QLatin1Char('U'));

@@ -1,5 +1,7 @@
 #include "QcMod.h"
 
+#include "platform/session/SysObject.h"
+
 #include <QHash>
 #include <QStringList>
 
@@ -183,6 +185,13 @@ bool AuxHasProject(const QString& fz)
     static const QStringList p{QStringLiteral("UD"), QStringLiteral("PD"), QStringLiteral("D"), QStringLiteral("CD"),
                                QStringLiteral("AD"), QStringLiteral("CUD"), QStringLiteral("CPD")};
     return p.contains(fz);
+}
+
+QString LockedText(SysObject& sys, const QString& code)
+{
+    const QString holder = sys.LockHolder();
+    return QStringLiteral("科目[") + code + QStringLiteral("]正在被") + (holder.isEmpty() ? QStringLiteral("其他站点") : holder)
+           + QStringLiteral("编辑，请稍候再试！");
 }
 
 } // namespace gl::opening

@@ -5,6 +5,10 @@
 
 #include <QString>
 
+namespace gl {
+class SysObject;
+}
+
 namespace gl::opening {
 
 // Direction texts as stored in a balance row: Chinese ("借"/"贷"/"平") and English ("Dr"/"Cr"/"-").
@@ -39,6 +43,9 @@ bool ParseVoucherNo(const QString& ref, QString& voucherType, QString& voucherNo
 
 // Auxiliary type code of an account from its accounting flags ("" for none).
 QString FzhsType(bool bPerson, bool bCustom, bool bSupply, bool bDepart, bool bItem);
+
+// "科目[code]正在被…编辑，请稍候再试！" naming the holder of the lock the last LockCode refused.
+QString LockedText(SysObject& sys, const QString& code);
 
 } // namespace gl::opening
 

@@ -87,6 +87,18 @@ ClearRefusal ClearQc(DbConnection& db, const QString& code)
 {
     DbTransaction tx(db);
     lockLines(db);
+    const ClearRefusal r = ClearQcRefusal(db, code);
+    if (r != ClearRefusal::None)
+        return r;
+    db.Execute(QStringLiteral("delete from GL_accsum where ") + kSubtree, subtree(code));
+    db.Execute(QStringLiteral("delete from GL_accass where ") + kSubtree, subtree(code));
+    db.Execute(QStringLiteral("delete from GL_accvouch where ") + kSubtree + QStringLiteral(" and iperiod=0"), subtree(code));
+    tx.commit();
+    return ClearRefusal::None;
+}
+
+ClearRefusal ClearQcRefusal(DbConnection& db, const QString& code)
+{
     const QVariant end = db.scalar(QStringLiteral("select bend from code where ccode=?"), {code});
     if (!end.isValid())
         return ClearRefusal::NoAccount;
@@ -98,10 +110,6 @@ ClearRefusal ClearQc(DbConnection& db, const QString& code)
         return ClearRefusal::NotZero;
     if (db.scalar(QStringLiteral("select count(*) from GL_accvouch where iperiod>=1 and iperiod<=12 and ibook=1")).toLongLong() > 0)
         return ClearRefusal::Posted;
-    db.Execute(QStringLiteral("delete from GL_accsum where ") + kSubtree, subtree(code));
-    db.Execute(QStringLiteral("delete from GL_accass where ") + kSubtree, subtree(code));
-    db.Execute(QStringLiteral("delete from GL_accvouch where ") + kSubtree + QStringLiteral(" and iperiod=0"), subtree(code));
-    tx.commit();
     return ClearRefusal::None;
 }
 

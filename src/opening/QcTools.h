@@ -32,6 +32,8 @@ QString ClearRefusalText(ClearRefusal r);
 // it, all or nothing, after checking inside the transaction that the account is no leaf,
 // its opening is zero and nothing of the year is posted.
 ClearRefusal ClearQc(DbConnection& db, const QString& code);
+// The refusal ClearQc would give now, nothing removed.
+ClearRefusal ClearQcRefusal(DbConnection& db, const QString& code);
 
 // ---- adjustment of current-account openings ----
 // Rewrites the month rows of code's auxiliary openings from its open items (period-0 lines)

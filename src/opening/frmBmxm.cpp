@@ -274,7 +274,13 @@ bool frmBmxm::checkCell(int row, int col, QString& text)
     }
 }
 
-bool frmBmxm::rowTest(int row)
+void frmBmxm::eraseRecord(int row)
+{
+    rows_.erase(rows_.begin() + row);
+    edits_.erase(edits_.begin() + row);
+}
+
+bool frmBmxm::rowTest(int row, bool quiet)
 {
     for (int i = 0; i < cols_.size(); ++i) {
         const Col c = cols_[i];
@@ -286,6 +292,8 @@ bool frmBmxm::rowTest(int row)
         else if (c == cAmt && edits_[row].amount.rounded(2).isZero())
             msg = QStringLiteral("金额不能为0！");
         if (!msg.isEmpty()) {
+            if (quiet)
+                return false;
             refuse(msg);
             grdUpdate->setCurrentCell(row, i);
             return false;
@@ -301,11 +309,13 @@ bool frmBmxm::saveRow(int row)
     try {
         eng_.SaveBmxmRow(rows_[row], edits_[row]);
     } catch (const FzRefused& r) {
-        refuse(r.text());
-        return false;
+        return storeRefused(r);
     } catch (const DbError& e) {
         // the row stays as typed and unsaved; nothing of it was written
         refuse(QStringLiteral("保存失败：") + e.description(), ui::vbCritical);
+        return false;
+    } catch (const std::exception& e) {
+        refuse(QString::fromUtf8(e.what()), ui::vbCritical);
         return false;
     }
     edits_[row] = rows_[row];
@@ -334,7 +344,7 @@ void frmBmxm::deleteRows()
         try {
             eng_.DeleteBmxmRow(rows_[r]);
         } catch (const FzRefused& e) {
-            refuse(e.text());
+            storeRefused(e);
             return;
         } catch (const DbError& e) {
             // the row stays: the ledger tables still hold it

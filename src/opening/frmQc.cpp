@@ -344,7 +344,7 @@ bool frmQc::beginEdit(int row, int col)
     const QString code = engine_->rows()[row].Code;
     releaseLocks();
     if (!sys_.LockCode(code, -1, kEditId)) {
-        ui::MsgBox(QStringLiteral("科目[") + code + QStringLiteral("]正在被其他站点编辑，请稍候再试！"), ui::vbExclamation, kMsgTitle, this);
+        ui::MsgBox(LockedText(sys_, code), ui::vbExclamation, kMsgTitle, this);
         return false;
     }
     lockedCode_ = code;
@@ -353,7 +353,7 @@ bool frmQc::beginEdit(int row, int col)
         if (!sys_.LockCode(first, -1, kEditId)) {
             sys_.LockCode(code, 0, kEditId);
             lockedCode_.clear();
-            ui::MsgBox(QStringLiteral("科目[") + first + QStringLiteral("]正在被其他站点编辑，请稍候再试！"), ui::vbExclamation, kMsgTitle, this);
+            ui::MsgBox(LockedText(sys_, first), ui::vbExclamation, kMsgTitle, this);
             return false;
         }
         lockedFirst_ = first;
@@ -426,7 +426,7 @@ bool frmQc::InsertUpdateSum(int row)
         if (!sys_.LockCode(code, -1, kEditId)) {
             for (const QString& t : taken)
                 sys_.LockCode(t, 0, kEditId);
-            ui::MsgBox(QStringLiteral("科目[") + code + QStringLiteral("]正在被其他站点编辑，请稍候再试！"), ui::vbExclamation, kMsgTitle, this);
+            ui::MsgBox(LockedText(sys_, code), ui::vbExclamation, kMsgTitle, this);
             const int r = grdMain->currentRow(), cc = grdMain->currentColumn();
             LoadCode();
             if (r >= 0 && r < grdMain->rowCount())
@@ -534,10 +534,15 @@ void frmQc::onCellDoubleClicked(int row, int col)
     s.gstrQcCodeName = rs.Eof() ? q.Name
                                 : (sys_.LangId() == 1 ? rs.str(QStringLiteral("ccode_name")) : rs.str(QStringLiteral("ccode_engl")));
     const QString first = engine_->firstGradeCode(row);
-    if (!sys_.LockCode(q.Code, -1, kEditId))
+    // another station editing the account or its first grade is named
+    if (!sys_.LockCode(q.Code, -1, kEditId)) {
+        ui::MsgBox(LockedText(sys_, q.Code), ui::vbExclamation, kMsgTitle, this);
         return;
+    }
     if (!first.isEmpty() && !sys_.LockCode(first, -1, kEditId)) {
+        const QString text = LockedText(sys_, first);
         sys_.LockCode(q.Code, 0, kEditId);
+        ui::MsgBox(text, ui::vbExclamation, kMsgTitle, this);
         return;
     }
     const QString window = AuxWindowFor(q.FzType, cus, ven);

@@ -29,6 +29,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPushButton>
 #include <QShortcut>
 #include <QTableWidget>
 #include <QToolBar>
@@ -234,6 +235,9 @@ bool frmQc::askRange()
 void frmQc::findAccount()
 {
     books::frmFindKmcode find(sys_, this);
+    // Enter confirms the account typed; the reference opens from its own button or F2.
+    find.Command3->setAutoDefault(false);
+    find.Command1->setDefault(true);
     sys_.SetRefParam(RefParam());
     find.exec();
     if (!sys_.RefParam().Chosen)
@@ -379,7 +383,7 @@ void frmQc::ChangeBalanceDirection()
     } endTask{login_, chartId};
     // No opening of the subtree is edited meanwhile.
     if (!sys_.LockCode(acc.Code, -1, QStringLiteral("GL010301"))) {
-        ui::MsgBox(QStringLiteral("科目[") + acc.Code + QStringLiteral("]正在被其他站点编辑，请稍候再试！"), ui::vbExclamation, kMsgTitle, this);
+        ui::MsgBox(LockedText(sys_, acc.Code), ui::vbExclamation, kMsgTitle, this);
         return;
     }
     struct Unlock {

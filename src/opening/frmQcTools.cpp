@@ -8,6 +8,7 @@
 
 #include "common/Refer.h"
 #include "common/core/WindowServices.h"
+#include "periodend/frmDZErrMsg.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbRecordset.h"
@@ -130,7 +131,8 @@ frmQCDZ::frmQCDZ(SysObject& sys, QWidget* parent) : QDialog(parent), sys_(sys)
     connect(Command3, &QPushButton::clicked, this, &frmQCDZ::start);
     connect(Command2, &QPushButton::clicked, this, [] { gbDzStop() = true; });
     connect(Command1, &QPushButton::clicked, this, [this] {
-        frmDZErrMsg list(sys_, this);
+        // the error list of the period-end check serves the opening check too
+        periodend::frmDZErrMsg list(sys_, this);
         list.exec();
         if (gbQcAdjusted())
             Command1->setEnabled(false);
@@ -197,68 +199,6 @@ void frmQCDZ::start()
     Command4->setEnabled(true);
     Command2->hide();
     refreshErrorButton();
-}
-
-// ---------------- 对账错误及调整 ----------------
-
-frmDZErrMsg::frmDZErrMsg(SysObject& sys, QWidget* parent) : QDialog(parent), sys_(sys)
-{
-    setObjectName(QStringLiteral("frmDZErrMsg"));
-    setWindowTitle(QStringLiteral("对账错误及调整"));
-    auto* v = new QVBoxLayout(this);
-    Grid1 = named(new QTableWidget(this), "Grid1");
-    Grid1->setColumnCount(8);
-    Grid1->setHorizontalHeaderLabels({QStringLiteral("对账类型"), QStringLiteral("月份"), QStringLiteral("科目编码"),
-                                      QStringLiteral("科目名称"), QStringLiteral("辅助项"), QStringLiteral("总账"),
-                                      QStringLiteral("明细"), QStringLiteral("说明")});
-    Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid1->verticalHeader()->hide();
-    v->addWidget(Grid1, 1);
-    auto* b = new QHBoxLayout;
-    b->addStretch();
-    CmdTz = button(this, QStringLiteral("调整"), "CmdTz");
-    CmdExit = button(this, QStringLiteral("退出"), "CmdExit");
-    b->addWidget(CmdTz);
-    b->addWidget(CmdExit);
-    v->addLayout(b);
-    connect(CmdTz, &QPushButton::clicked, this, &frmDZErrMsg::adjust);
-    connect(CmdExit, &QPushButton::clicked, this, &QDialog::accept);
-    resize(900, 420);
-    try {
-        DbConnection& db = *sys_.AccConn();
-        DbRecordset rs = db.OpenRecordset(QStringLiteral("select * from gl_merror order by i_id"));
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const int r = Grid1->rowCount();
-            Grid1->insertRow(r);
-            const bool qty = !rs.isNull(QStringLiteral("nTotal"));
-            const QString total = qty ? QString::number(rs.dbl(QStringLiteral("nTotal"))) : rs.money(QStringLiteral("iTotal")).toString(2);
-            const QString detail = qty ? QString::number(rs.dbl(QStringLiteral("nDetail"))) : rs.money(QStringLiteral("iDetail")).toString(2);
-            const QStringList cells{rs.str(QStringLiteral("cchecktype")), rs.str(QStringLiteral("cMonth")), rs.str(QStringLiteral("cCode")),
-                                    rs.str(QStringLiteral("ccode_name")), rs.str(QStringLiteral("cAssName")), total, detail,
-                                    rs.str(QStringLiteral("cMsg"))};
-            for (int c = 0; c < 8; ++c)
-                Grid1->setItem(r, c, new QTableWidgetItem(cells[c]));
-        }
-        CmdTz->setEnabled(!YearHasPostedVoucher(db));
-    } catch (const std::exception& e) {
-        CmdTz->setEnabled(false);
-        ui::MsgBox(dbText(e), ui::vbCritical, kMsgTitle, this);
-    }
-    Grid1->resizeColumnsToContents();
-}
-
-void frmDZErrMsg::adjust()
-{
-    QStringList codes;
-    try {
-        codes = TzCandidates(*sys_.AccConn());
-    } catch (const std::exception& e) {
-        ui::MsgBox(dbText(e), ui::vbCritical, kMsgTitle, this);
-        return;
-    }
-    frmQcTz tz(sys_, codes, this);
-    tz.exec();
-    accept();
 }
 
 // ---------------- 往来科目期初调整 ----------------
@@ -368,12 +308,24 @@ void frmClearQc::confirm()
         return;
     }
     txtKm->setText(c);
+    // A clearing that would be refused is refused before the question.
+    ClearRefusal r = ClearRefusal::None;
+    try {
+        r = ClearQcRefusal(*sys_.AccConn(), c);
+    } catch (const std::exception& e) {
+        ui::MsgBox(dbText(e), ui::vbOKOnly, ui::programTitle(), this);
+        return;
+    }
+    if (r != ClearRefusal::None) {
+        info(ClearRefusalText(r));
+        txtKm->setFocus();
+        return;
+    }
     // Nothing is removed without the operator's word: it cannot be undone.
     if (ui::MsgBox(QStringLiteral("将删除科目[") + c + QStringLiteral("]及其下级科目的全部期初数据，此操作不可恢复。是否继续？"),
                    ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, kMsgTitle, this)
         != ui::vbYes)
         return;
-    ClearRefusal r = ClearRefusal::None;
     try {
         r = ClearQc(*sys_.AccConn(), c);
     } catch (const std::exception& e) {

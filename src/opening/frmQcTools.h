@@ -44,19 +44,6 @@ private:
     bool running_ = false;
 };
 
-// 对账错误及调整: the rows of the last check; 调整 hands current accounts to frmQcTz.
-class frmDZErrMsg : public QDialog {
-    Q_OBJECT
-public:
-    frmDZErrMsg(SysObject& sys, QWidget* parent = nullptr);
-    QTableWidget* Grid1;
-    QPushButton *CmdTz, *CmdExit;
-    void adjust();
-
-private:
-    SysObject& sys_;
-};
-
 // 往来科目期初调整
 class frmQcTz : public QDialog {
     Q_OBJECT

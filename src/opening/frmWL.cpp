@@ -309,6 +309,11 @@ bool frmWL::checkCell(int row, int col, QString& text)
             refuse(QStringLiteral("日期输入无效！"));
             return false;
         }
+        const QDate before = OpeningItemsBefore(sys_);
+        if (before.isValid() && d >= before) {
+            refuse(OpeningDateText(before));
+            return false;
+        }
         b.billDate = d;
         text = d.toString(QStringLiteral("yyyy-MM-dd"));
         return true;
@@ -436,7 +441,13 @@ bool frmWL::checkCell(int row, int col, QString& text)
     }
 }
 
-bool frmWL::rowTest(int row)
+void frmWL::eraseRecord(int row)
+{
+    rows_.erase(rows_.begin() + row);
+    edits_.erase(edits_.begin() + row);
+}
+
+bool frmWL::rowTest(int row, bool quiet)
 {
     for (int i = 1; i < cols_.size(); ++i) {
         const Col c = cols_[i];
@@ -459,6 +470,8 @@ bool frmWL::rowTest(int row)
         else if (c == cAmt && edits_[row].amount.rounded(2).isZero())
             msg = QStringLiteral("金额不能为0！");
         if (!msg.isEmpty()) {
+            if (quiet)
+                return false;
             refuse(msg);
             grdUpdate->setCurrentCell(row, i);
             return false;
@@ -474,10 +487,12 @@ bool frmWL::saveRow(int row)
     try {
         eng_.SaveRow(rows_[row], edits_[row]);
     } catch (const FzRefused& r) {
-        refuse(r.text());
-        return false;
+        return storeRefused(r);
     } catch (const DbError& e) {
         refuse(e.description(), ui::vbCritical);
+        return false;
+    } catch (const std::exception& e) {
+        refuse(QString::fromUtf8(e.what()), ui::vbCritical);
         return false;
     }
     edits_[row] = rows_[row];
@@ -515,7 +530,7 @@ void frmWL::deleteRows()
             try {
                 eng_.DeleteRow(rows_[r]);
             } catch (const FzRefused& e) {
-                refuse(e.text());
+                storeRefused(e);
                 return;
             } catch (const DbError& e) {
                 refuse(e.description(), ui::vbCritical);

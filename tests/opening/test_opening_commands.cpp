@@ -3,10 +3,12 @@
 #include "OpeningFixture.h"
 #include "ProgFolder.h"
 
+#include "common/StartupUpgrades.h"
 #include "glshared/BookPrint.h"
 #include "opening/QcCheck.h"
 #include "opening/frmQc.h"
 #include "opening/frmQcTools.h"
+#include "periodend/frmDZErrMsg.h"
 #include "platform/login/LoginObject.h"
 #include "platform/schema/AccountSet.h"
 #include "platform/session/SysObject.h"
@@ -28,7 +30,9 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace gl;
@@ -211,11 +215,23 @@ TEST(OpeningCommands, CheckWindowMarksStepsAndListsErrors)
     EXPECT_EQ(dz.Label1->text(), QStringLiteral("期初对账完毕！"));
     EXPECT_TRUE(dz.Command1->isEnabled());
     EXPECT_FALSE(dz.Command2->isVisible());
-    frmDZErrMsg list(*t.set.sys, &dz);
-    ASSERT_EQ(list.Grid1->rowCount(), 1);
-    EXPECT_EQ(list.Grid1->item(0, 2)->text(), QStringLiteral("2221"));
-    EXPECT_EQ(list.Grid1->item(0, 7)->text(), QStringLiteral("金额余额不平"));
+    // 显示对账错误 opens the period-end check's error list, with its print
+    QString shown;
+    QTimer::singleShot(50, [&] {
+        if (auto* list = qobject_cast<periodend::frmDZErrMsg*>(QApplication::activeModalWidget())) {
+            shown = QString::number(list->Grid->rowCount()) + QLatin1Char('|') + list->Grid->item(0, 2)->text() + QLatin1Char('|')
+                    + list->Grid->item(0, 7)->text() + QLatin1Char('|') + QString::number(list->cmdPrint->isEnabled())
+                    + QString::number(list->Command2->isEnabled());
+            list->reject();
+        }
+    });
+    dz.Command1->click();
+    EXPECT_EQ(shown, QStringLiteral("1|2221|金额余额不平|11"));
+    // 调整 hands the accounts over as the program wires it, before anything is posted
+    periodend::frmDZErrMsg::setAdjustWindow([](QWidget*, const QStringList&) { return false; });
+    periodend::frmDZErrMsg list(*t.set.sys, &dz);
     EXPECT_TRUE(list.CmdTz->isEnabled());
+    periodend::frmDZErrMsg::setAdjustWindow({});
 }
 
 TEST(OpeningCommands, ClearingWindowAsksThenClearsAndReloads)
@@ -295,4 +311,65 @@ TEST(OpeningCommands, OutputHandsFourColumnsForOpeningPeriodOne)
     EXPECT_TRUE(lines.contains(QStringLiteral("科目名称,方向,币别/计量,期初余额"))) << lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("银行存款(1002),借,,1000.00")));
     EXPECT_EQ(lines.size(), 4);
+}
+
+TEST(OpeningCommands, ClearingALeafIsRefusedBeforeAnyQuestion)
+{
+    Window t;
+    t.save("222101", "100");
+    frmClearQc clr(*t.set.sys, t.w);
+    clr.txtKm->setText(QStringLiteral("222101"));
+    ui::clearShownMessages();
+    clr.cmdOk->click();
+    EXPECT_EQ(t.messages(), QStringList{QStringLiteral("此科目为末级科目，不能进行期初余额清零。")});
+    EXPECT_EQ(t.set.rowCount(QStringLiteral("222101")), 12);
+    EXPECT_FALSE(clr.cleared());
+}
+
+TEST(OpeningCommands, EnterInFindConfirmsTheAccountTyped)
+{
+    Window t;
+    bool stillOpen = true;
+    QTimer::singleShot(50, [&] {
+        QWidget* d = QApplication::activeModalWidget();
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(d->objectName(), QStringLiteral("frmFindKmcode"));
+        auto* box = d->findChild<QLineEdit*>(QStringLiteral("Text1"));
+        box->setText(QStringLiteral("222101"));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+        // Enter confirms and closes; the reference button would leave the dialog open
+        stillOpen = d->isVisible();
+        if (stillOpen)
+            d->close();
+    });
+    t.w->runCommand(QStringLiteral("Find"));
+    EXPECT_FALSE(stillOpen);
+    EXPECT_EQ(t.messages(), QStringList{});
+    EXPECT_EQ(t.grid->currentRow(), t.rowOf("222101"));
+}
+
+TEST(OpeningCommands, OpeningPrintsFindTheirTemplatesWithoutAWord)
+{
+    Window t;
+    t.save("100201", "1000");
+    t.w->LoadCode();
+    // what every start of the program does to the set
+    common::UpgradeStructAndOptions(*t.set.conn);
+    for (const char* key : {"GLQc", "GLQcBl"}) {
+        SCOPED_TRACE(key);
+        QStringList tpl;
+        common::GetPrintTemplate(*t.set.conn, QString::fromLatin1(key), tpl);
+        EXPECT_FALSE(tpl.value(1).isEmpty());
+        EXPECT_TRUE(QFileInfo::exists(BookTemplatePath(bookPrintEnv().progPath, tpl.value(1))));
+    }
+    QTemporaryDir dir;
+    ui::clearShownMessages();
+    t.w->PrStartcode = QStringLiteral("1001");
+    t.w->PrEndCode = QStringLiteral("1002");
+    t.w->PrSgrade = 1;
+    t.w->PrEgrade = 2;
+    t.w->PrExist = true;
+    ASSERT_TRUE(t.w->PrintQc(4, dir.filePath(QStringLiteral("qc.pdf"))));
+    EXPECT_EQ(t.messages(), QStringList{});
 }

@@ -2,6 +2,7 @@
 #include "FzFixture.h"
 
 #include "opening/FzWindow.h"
+#include "opening/QcEngine.h"
 #include "opening/frmQc.h"
 #include "platform/login/LoginObject.h"
 
@@ -241,5 +242,126 @@ TEST(FzWindows, SwitchingAccountsMovesTheLocksSweepsDeadOnesAndRefusesLiveOnes)
     // the window closes from the event loop: give a loaded machine time
     for (int i = 0; i < 100 && w.isVisible(); ++i) QTest::qWait(50);
     EXPECT_FALSE(w.isVisible());
+    lo.ShutDown();
+}
+
+TEST(FzWindows, AnUntouchedOrUnfinishedNewRowIsDroppedByDeleteEscAndExit)
+{
+    FzSet s;
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbYes); });
+    auto stored = [&] { return s.count(QStringLiteral("select count(*) from GL_accvouch where ccode='112201'")); };
+    {
+        frmWL w(*s.sys, true, 1, QStringLiteral("112201"), QStringLiteral("华东客户"), QStringLiteral("U"));
+        w.show();
+        // one stored item
+        w.command(QStringLiteral("Add"));
+        type(w, 0, w.columnOf(frmWL::cCus), QStringLiteral("001"));
+        type(w, 0, w.columnOf(frmWL::cDigest), QStringLiteral("期初"));
+        type(w, 0, w.columnOf(frmWL::cAmt), QStringLiteral("1000"));
+        ASSERT_TRUE(w.finishEdit());
+        ui::clearShownMessages();
+
+        // Ctrl+I adds a row, Ctrl+D (删除) drops it untouched: no question, no message
+        QTest::keyClick(&w, Qt::Key_I, Qt::ControlModifier);
+        ASSERT_EQ(w.grdUpdate->rowCount(), 2);
+        QTest::keyClick(&w, Qt::Key_D, Qt::ControlModifier);
+        EXPECT_EQ(w.grdUpdate->rowCount(), 1);
+        EXPECT_TRUE(w.cboKMName->isEnabled());
+        // a half row (customer only) goes the same way
+        QTest::keyClick(&w, Qt::Key_I, Qt::ControlModifier);
+        type(w, 1, w.columnOf(frmWL::cCus), QStringLiteral("002"));
+        w.command(QStringLiteral("Delete"));
+        EXPECT_EQ(w.grdUpdate->rowCount(), 1);
+        EXPECT_EQ(texts(), QStringList{});
+
+        // a finished row whose amount overflows the balances: said once, then dropped by 删除
+        w.command(QStringLiteral("Add"));
+        type(w, 1, w.columnOf(frmWL::cCus), QStringLiteral("002"));
+        type(w, 1, w.columnOf(frmWL::cDigest), QStringLiteral("期初"));
+        type(w, 1, w.columnOf(frmWL::cAmt), QStringLiteral("922337203685477"));
+        EXPECT_FALSE(w.finishEdit());
+        EXPECT_EQ(texts(), QStringList{QStringLiteral("金额溢出")});
+        w.command(QStringLiteral("Delete"));
+        EXPECT_EQ(w.grdUpdate->rowCount(), 1);
+        EXPECT_EQ(texts().size(), 1);
+        EXPECT_EQ(stored(), 1);
+
+        // Esc with a half row closes the window, nothing stored, nothing said
+        ui::clearShownMessages();
+        w.command(QStringLiteral("Add"));
+        type(w, 1, w.columnOf(frmWL::cCus), QStringLiteral("002"));
+        QTest::keyClick(&w, Qt::Key_Escape);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(texts(), QStringList{});
+        EXPECT_EQ(stored(), 1);
+    }
+    // 退出 with an untouched row in the department and project window
+    frmBmxm b(*s.sys, true, 1, QStringLiteral("660201"), QStringLiteral("办公费"), QStringLiteral("D"));
+    b.show();
+    b.command(QStringLiteral("Add"));
+    b.command(QStringLiteral("Exit"));
+    EXPECT_FALSE(b.isVisible());
+    EXPECT_EQ(texts(), QStringList{});
+    EXPECT_EQ(s.count(QStringLiteral("select count(*) from GL_accass where ccode='660201'")), 0);
+}
+
+TEST(FzWindows, AWindowOpenedBeforeAPostingRefusesToStoreAndTurnsReadOnly)
+{
+    FzSet s;
+    frmWL w(*s.sys, true, 1, QStringLiteral("112201"), QStringLiteral("华东客户"), QStringLiteral("U"));
+    w.show();
+    // a voucher of the year is posted elsewhere
+    s.conn->Execute(QStringLiteral("insert into GL_accvouch (iperiod,csign,isignseq,ino_id,inid,dbill_date,ibook,cdigest,ccode,md,mc,"
+                                   "md_f,mc_f,nd_s,nc_s) values (1,'记',1,1,1,?,1,'收款','1001',1,0,0,0,0,0)"),
+                    {QDate(2026, 1, 5)});
+    w.command(QStringLiteral("Add"));
+    // a date from the start on is refused in the cell already
+    type(w, 0, w.columnOf(frmWL::cDate), QStringLiteral("2026-01-01"));
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("制单日期必须小于启用日期（2026-01-01）！")});
+    type(w, 0, w.columnOf(frmWL::cCus), QStringLiteral("001"));
+    type(w, 0, w.columnOf(frmWL::cDigest), QStringLiteral("期初"));
+    type(w, 0, w.columnOf(frmWL::cAmt), QStringLiteral("10"));
+    EXPECT_FALSE(w.finishEdit());
+    EXPECT_EQ(texts().last(), YearPostedText());
+    EXPECT_EQ(s.count(QStringLiteral("select count(*) from GL_accvouch where ccode='112201'")), 0);
+    for (int i = 0; i < 40 && w.grdUpdate->rowCount() > 0; ++i)
+        QTest::qWait(25);
+    EXPECT_EQ(w.grdUpdate->rowCount(), 0);
+    EXPECT_FALSE(w.ViewAmend());
+    EXPECT_TRUE(w.Picture2->isVisibleTo(&w));
+    EXPECT_FALSE(w.findChild<QAction*>(QStringLiteral("Add"))->isEnabled());
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST(FzWindows, AnAccountHeldByAnotherStationSaysWhoHoldsIt)
+{
+    FzSet s;
+    LoginObject lo(s.set->db.settings()), lo2(s.set->db.settings());
+    QString id = QStringLiteral("GL"), id2 = QStringLiteral("GL");
+    ASSERT_TRUE(lo.Login(id, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), {}, QStringLiteral("2026-01-15"),
+                         QStringLiteral("local")));
+    ASSERT_TRUE(lo2.Login(id2, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), {}, QStringLiteral("2026-01-15"),
+                          QStringLiteral("local")));
+    SysObject sys, other;
+    sys.Init(lo);
+    other.Init(lo2);
+    ASSERT_TRUE(other.LockCode(QStringLiteral("1221"), -1, QStringLiteral("GL010301")));
+    frmQc* qc = OpenQcYe(sys, lo);
+    ASSERT_NE(qc, nullptr);
+    ui::clearShownMessages();
+    QString opened;
+    onNextDialog([&](QWidget* d) {
+        opened = d->objectName();
+        d->close();
+    });
+    emit qc->grdMain->cellDoubleClicked(qc->engine().indexOf(QStringLiteral("1221")), colQcYe);
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_EQ(texts().size(), 1);
+    EXPECT_TRUE(texts()[0].startsWith(QStringLiteral("科目[1221]正在被工作站["))) << texts()[0].toStdString();
+    EXPECT_TRUE(texts()[0].endsWith(QStringLiteral("编辑，请稍候再试！")));
+    EXPECT_EQ(s.count(QStringLiteral("select count(*) from GL_mccontrol where ccode='1221'")), 1);
+    delete qc;
+    lo2.ShutDown();
     lo.ShutDown();
 }

@@ -4,6 +4,7 @@
 #include "SupFixture.h"
 
 #include "opening/QcBl.h"
+#include "opening/QcCheck.h"
 #include "opening/QcImport.h"
 #include "opening/QcSupplement.h"
 #include "opening/QcUpgrade.h"
@@ -385,4 +386,158 @@ TEST(QcUpgrade, TheOptionSwitchesItOffAndTheFullUpgradeTakesEveryAccount)
     EXPECT_TRUE(ADUpgradeAccounts(*s.conn).isEmpty());
     EXPECT_FALSE(s.conn->tableExists(QStringLiteral("GL_accvouchTemp")));
     EXPECT_EQ(s.count(QStringLiteral("select count(*) from GL_accass where ccode='1221' and cperson_id='001' and citem_id='01' and iperiod=1")), 1);
+}
+
+// ---- openings typed per customer as totals -------------------------------------------
+
+namespace {
+
+// Twelve auxiliary rows of one key holding an opening typed as a total, with no items behind.
+void typedAss(DbConnection& c, const QString& code, const QVariant& dept, const QString& cus, const char* dir, const char* amount)
+{
+    const QString d = QString::fromUtf8(dir);
+    const QString e = d == QStringLiteral("借") ? QStringLiteral("Dr") : QStringLiteral("Cr");
+    for (int p = 1; p <= 12; ++p)
+        c.Execute(QStringLiteral("insert into GL_accass (ccode,cdept_id,ccus_id,iperiod,cbegind_c,cbegind_c_engl,mb,md,mc,cendd_c,cendd_c_engl,me,"
+                                 "mb_f,md_f,mc_f,me_f,nb_s,nd_s,nc_s,ne_s) values (?,?,?,?,?,?,?,0,0,?,?,?,0,0,0,0,0,0,0,0)"),
+                  {code, dept.isValid() ? dept : QVariant(QMetaType::fromType<QString>()), cus, p, d, e, yuan(amount).toDb(), d, e,
+                   yuan(amount).toDb()});
+}
+
+} // namespace
+
+TEST(QcBl, ItemsReplaceAuxiliaryOpeningsTypedAsTotalsAndTheCheckIsCleanAfterwards)
+{
+    // a credit-natured customer account: customer 002 at 80 credit (and 001 at 20 credit), typed
+    // per customer, or per customer and department, without items
+    struct Case {
+        const char* name;
+        bool dept;
+    } cases[] = {{"by customer", false}, {"by customer and department", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FzSet s;
+        s.conn->Execute(QStringLiteral("update code set bproperty=0, bdept=? where ccode='112201'"), {c.dept ? 1 : 0});
+        s.conn->Execute(QStringLiteral("update code set bproperty=0 where ccode='1122'"));
+        renewSession(s);
+        typeOpening(*s.set, QStringLiteral("112201"), "100");
+        const QVariant dept = c.dept ? QVariant(QStringLiteral("01")) : QVariant();
+        typedAss(*s.conn, QStringLiteral("112201"), dept, QStringLiteral("002"), "贷", "80");
+        typedAss(*s.conn, QStringLiteral("112201"), dept, QStringLiteral("001"), "贷", "20");
+        const QString kind = c.dept ? QStringLiteral("F") : QStringLiteral("B");
+        ASSERT_EQ(CheckSumAss(*s.sys, kind, false), 0);
+
+        QcBlEngine e(*s.sys, s.openingPeriod());
+        e.setAccount(QStringLiteral("112201"));
+        ASSERT_EQ(e.mode(), c.dept ? QStringLiteral("UC") : QStringLiteral("U"));
+        std::vector<QcBlItem> items{blItem("002", false, "50", c.dept ? "01" : ""), blItem("002", false, "30", c.dept ? "01" : ""),
+                                    blItem("001", false, "20", c.dept ? "01" : "")};
+        ASSERT_TRUE(e.Check(items).empty());
+        e.Save(items);
+
+        const QString key = QStringLiteral("ccus_id=? and cperson_id is null and citem_id is null and ")
+                            + (c.dept ? QStringLiteral("cdept_id='01'") : QStringLiteral("cdept_id is null"));
+        for (int p : {1, 12}) {
+            EXPECT_EQ(s.ass(QStringLiteral("112201"), key, {QStringLiteral("002")}, p), QStringLiteral("贷 80.00/贷 80.00"));
+            EXPECT_EQ(s.ass(QStringLiteral("112201"), key, {QStringLiteral("001")}, p), QStringLiteral("贷 20.00/贷 20.00"));
+            EXPECT_EQ(s.sum(QStringLiteral("112201"), p), QStringLiteral("贷 100.00/贷 100.00"));
+        }
+        EXPECT_EQ(s.count(QStringLiteral("select count(*) from GL_accass where ccode='112201'")), 24);
+        // the opening check finds nothing: ledger against auxiliary rows, rows against items
+        EXPECT_EQ(CheckSumAss(*s.sys, kind, false), 0);
+        EXPECT_EQ(CheckAssVouch(*s.sys, kind, false), 0);
+    }
+}
+
+// ---- what every store of an opening item refuses -------------------------------------
+
+TEST(FzEngineRefusals, APostedYearAnItemDatedFromTheStartAndUnknownKeysAreRefusedInTheStore)
+{
+    FzSet s(3); // started on 2026-03-01
+    FzEngine e(*s.sys, s.openingPeriod());
+    e.setAccount(QStringLiteral("112201"), QStringLiteral("U"));
+    WlRow kept;
+    e.SaveRow(kept, item("001", true, "100"));
+
+    struct Case {
+        const char* name;
+        QDate date;
+        const char* cus;
+        QString refusal; // empty: stored
+    } cases[] = {
+        {"the day before the start", QDate(2026, 2, 28), "002", {}},
+        {"the start date", QDate(2026, 3, 1), "002", QStringLiteral("制单日期必须小于启用日期（2026-03-01）！")},
+        {"after the start", QDate(2026, 5, 1), "002", QStringLiteral("制单日期必须小于启用日期（2026-03-01）！")},
+        {"no date", QDate(), "002", QStringLiteral("日期不能为空！")},
+        {"unknown customer", QDate(2025, 12, 31), "999", QStringLiteral("客户[999]不存在！")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = snapshot(*s.conn, QStringLiteral("1122"));
+        WlRow r = item(c.cus, true, "10"), stored;
+        r.billDate = c.date;
+        try {
+            e.SaveRow(stored, r);
+            EXPECT_TRUE(c.refusal.isEmpty()) << "stored";
+        } catch (const FzRefused& x) {
+            EXPECT_EQ(x.text(), c.refusal);
+            EXPECT_EQ(snapshot(*s.conn, QStringLiteral("1122")), before);
+        }
+    }
+    // the same through the import: nothing of it remains
+    const QString before = snapshot(*s.conn, QStringLiteral("1122"));
+    auto imported = [](const char* cus, const char* date) {
+        ArApItem it;
+        it.dDate = QString::fromLatin1(date);
+        it.ccus_id = QString::fromLatin1(cus);
+        it.bd_c = 1;
+        it.JE = QStringLiteral("10");
+        return it;
+    };
+    for (const auto& [items, refusal] :
+         {std::pair{std::vector<ArApItem>{imported("002", "2026-01-05"), imported("999", "2026-01-05")}, QStringLiteral("客户[999]不存在！")},
+          std::pair{std::vector<ArApItem>{imported("002", "2026-01-05"), imported("002", "2026-03-02")},
+                    QStringLiteral("制单日期必须小于启用日期（2026-03-01）！")}}) {
+        try {
+            ImportOpenItems(e, *s.sys, items, ImportKind::Append);
+            ADD_FAILURE() << "imported";
+        } catch (const FzRefused& x) {
+            EXPECT_EQ(x.text(), refusal);
+        }
+        EXPECT_EQ(snapshot(*s.conn, QStringLiteral("1122")), before);
+    }
+
+    // Once a voucher of the year is posted, an engine made before refuses every change.
+    s.conn->Execute(QStringLiteral("insert into GL_accvouch (iperiod,csign,isignseq,ino_id,inid,dbill_date,ibook,cdigest,ccode,md,mc,"
+                                   "md_f,mc_f,nd_s,nc_s) values (3,'记',1,1,1,?,1,'收款','1001',1,0,0,0,0,0)"),
+                    {QDate(2026, 3, 5)});
+    const QString posted = snapshot(*s.conn, QString());
+    auto refusedAsPosted = [&](const std::function<void()>& store) {
+        try {
+            store();
+            ADD_FAILURE() << "stored in a posted year";
+        } catch (const FzYearPosted& x) {
+            EXPECT_EQ(x.text(), YearPostedText());
+        }
+        EXPECT_EQ(snapshot(*s.conn, QString()), posted);
+    };
+    refusedAsPosted([&] {
+        WlRow stored;
+        e.SaveRow(stored, item("002", true, "10"));
+    });
+    refusedAsPosted([&] {
+        WlRow edited = kept;
+        edited.amount = yuan("120");
+        e.SaveRow(kept, edited);
+    });
+    refusedAsPosted([&] { e.DeleteRow(kept); });
+    refusedAsPosted([&] { ImportOpenItems(e, *s.sys, {imported("002", "2026-01-05")}, ImportKind::Append); });
+    FzEngine d(*s.sys, s.openingPeriod());
+    d.setAccount(QStringLiteral("660201"), QStringLiteral("D"), true);
+    refusedAsPosted([&] {
+        BmxmRow stored, r;
+        r.item = QStringLiteral("01");
+        r.amount = yuan("5");
+        d.SaveBmxmRow(stored, r);
+    });
 }
