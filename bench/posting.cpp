@@ -193,9 +193,9 @@ void postYear(benchmark::State& state, bool pg)
             so.count = std::max<qint64>(1, wantedLines() / 5);
             so.seed = 7;
             written = schema::writeSampleVouchers(*c, so);
+            // Audited, as an auditor's run leaves them; no maintenance after it, as a set made by
+            // "kvadmin vouchers" and audited is posted.
             c->Execute(QStringLiteral("UPDATE GL_accvouch SET ccheck = 'bench' WHERE iperiod BETWEEN 1 AND 12"));
-            // As the server's own maintenance would have left the table by posting time.
-            c->Execute(pg ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
             c->Close();
         }
 
@@ -209,6 +209,9 @@ void postYear(benchmark::State& state, bool pg)
 
         // The run: the twelve months in order, the line marking timed on its own.
         auto copy = install(pg, base.get());
+        if (pg && qEnvironmentVariableIsSet("GL_BENCH_LOGALL"))
+            DbConnection::openSystem(DbSettings::postgres(copy->pgAdmin), true)
+                ->Execute(QStringLiteral("ALTER DATABASE %1 SET log_min_duration_statement = 0").arg(copy->pgDb));
         auto c = DbConnection::openCompany(copy->settings, kAcc, kYear);
         const auto updatesBefore = lineUpdates(*c);
         ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
