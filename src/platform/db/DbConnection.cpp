@@ -1,7 +1,9 @@
 #include "DbConnection.h"
 #include "DbRecordset.h"
+#include "RowScan.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -310,6 +312,25 @@ QVariant DbConnection::scalar(const QString& sql, const QVariantList& params)
 DbQuery DbConnection::query(const QString& sql, const QVariantList& params)
 {
     return DbQuery(std::make_unique<QSqlQuery>(run(sql, params, true)));
+}
+
+DbQuery DbConnection::stream(const QString& sql, const QVariantList& params, int batch)
+{
+    if (isSqlite()) return query(sql, params);
+    batch = std::max(1, batch);
+    std::shared_ptr<DbConnection> own;
+    DbConnection* on = this;
+    if (depth_ == 0) {
+        own = reopen();
+        on = own.get();
+        on->BeginTrans();
+    }
+    const QString name = QStringLiteral("gl_stream_%1").arg(++on->cursors_);
+    // Qt's driver cannot prepare a DECLARE; the client library binds the values itself.
+    RowScan declare(*on, QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR ").arg(name) + sql, params);
+    while (declare.next()) {
+    }
+    return DbQuery(*on, name, batch, std::move(own));
 }
 
 qint64 DbConnection::insertReturningId(const QString& sql, const QVariantList& params, const QString& idCol)

@@ -57,8 +57,14 @@ public:
     qint64 Execute(const QString& sql, const QVariantList& params = {});
     // First column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
-    // Forward-only streaming cursor for large reads.
+    // Forward-only streaming cursor for large reads. On PostgreSQL any other statement on the
+    // connection ends it: read it whole before running another, or use stream().
     DbQuery query(const QString& sql, const QVariantList& params = {});
+    // A forward-only read of any length that other statements on this connection may run
+    // alongside, holding at most `batch` rows at a time. PostgreSQL reads it through a cursor:
+    // in the current transaction when there is one, else on a connection of its own (which
+    // sees what is committed, as this one does outside a transaction). SQLite reads as query().
+    DbQuery stream(const QString& sql, const QVariantList& params = {}, int batch = 2000);
     // Runs an INSERT and returns the new identity value of column idCol.
     qint64 insertReturningId(const QString& sql, const QVariantList& params, const QString& idCol = QStringLiteral("i_id"));
 
@@ -100,6 +106,7 @@ private:
     int year_ = 0;
     QString name_;
     int depth_ = 0;
+    int cursors_ = 0;
     QStringList attached_;
 };
 

@@ -5,6 +5,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <utility>
+
 namespace gl {
 
 QDate variantToDate(const QVariant& v)
@@ -570,9 +572,61 @@ DbRecordset DbRecordset::Clone() const
 // ---- DbQuery
 
 DbQuery::DbQuery(std::unique_ptr<QSqlQuery> q) : q_(std::move(q)) {}
-DbQuery::DbQuery(DbQuery&&) noexcept = default;
-DbQuery::~DbQuery() = default;
-bool DbQuery::next() { return q_->next(); }
+
+DbQuery::DbQuery(DbConnection& c, QString cursor, int batch, std::shared_ptr<DbConnection> own)
+    : cursorConn_(&c), cursor_(std::move(cursor)), batch_(batch), own_(std::move(own))
+{
+}
+
+DbQuery::DbQuery(DbQuery&& o) noexcept
+    : q_(std::move(o.q_)), cursorConn_(std::exchange(o.cursorConn_, nullptr)), cursor_(std::move(o.cursor_)),
+      batch_(o.batch_), inBatch_(o.inBatch_), own_(std::move(o.own_))
+{
+}
+
+DbQuery::~DbQuery() { closeCursor(); }
+
+void DbQuery::closeCursor() noexcept
+{
+    if (!cursorConn_) return;
+    DbConnection* c = std::exchange(cursorConn_, nullptr);
+    q_.reset();
+    try {
+        if (c->isOpen()) c->Execute(QStringLiteral("CLOSE ") + cursor_);
+    } catch (...) {
+        // The transaction holding the cursor has ended; so has the cursor.
+    }
+    if (own_) {
+        try {
+            own_->Rollback();
+            own_->Close();
+        } catch (...) {
+        }
+        own_.reset();
+    }
+}
+
+bool DbQuery::next()
+{
+    if (!cursorConn_) return q_ && q_->next();
+    if (q_ && q_->next()) {
+        ++inBatch_;
+        return true;
+    }
+    // A short batch was the last one.
+    if (q_ && inBatch_ < batch_) {
+        closeCursor();
+        return false;
+    }
+    q_ = std::make_unique<QSqlQuery>(cursorConn_->run(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(batch_).arg(cursor_), {}));
+    inBatch_ = 0;
+    if (q_->next()) {
+        ++inBatch_;
+        return true;
+    }
+    closeCursor();
+    return false;
+}
 QVariant DbQuery::value(const QString& name) const
 {
     int i = q_->record().indexOf(name);

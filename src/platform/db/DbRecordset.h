@@ -85,6 +85,9 @@ private:
 class DbQuery {
 public:
     DbQuery(std::unique_ptr<QSqlQuery> q);
+    // A stream that reads the rows of cursor on c in batches (DbConnection::stream); keeps
+    // own alive when the stream has a connection of its own.
+    DbQuery(DbConnection& c, QString cursor, int batch, std::shared_ptr<DbConnection> own);
     DbQuery(DbQuery&&) noexcept;
     ~DbQuery();
     bool next();
@@ -98,7 +101,16 @@ public:
     bool isNull(const QString& name) const;
 
 private:
+    void closeCursor() noexcept;
+
     std::unique_ptr<QSqlQuery> q_;
+    // Stream by a server-side cursor: the connection it is on, its name, rows per batch and
+    // the rows read of the current batch.
+    DbConnection* cursorConn_ = nullptr;
+    QString cursor_;
+    int batch_ = 0;
+    int inBatch_ = 0;
+    std::shared_ptr<DbConnection> own_;
 };
 
 // Value conversions shared by the kit.
