@@ -10,6 +10,11 @@
 //   GL_BENCH_LINES   lines to write (default 1000000)
 //   GL_BENCH_PG      libpq base ("host=/var/run/postgresql"); the PostgreSQL case runs when set
 //   GL_BENCH_FILLFACTOR  fill factor of GL_accvouch on PostgreSQL in place of the account set's own
+//   GL_BENCH_LOGALL  the server logs every statement of the PostgreSQL run with its duration
+//
+// The set is written by the code of "kvadmin vouchers" and audited by one UPDATE, with no
+// maintenance after it, as an operator posts it; the two backends post the same set (same
+// seed) in one run of the program, which prints PostgreSQL's run over SQLite's.
 #include "periodend/PostingRun.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"

@@ -298,7 +298,7 @@ TEST(MxEngine, LongAccountStreamsWhileTheSessionRunsOtherQueries)
                                             " AND (iflag IS NULL OR iflag = 2) AND iperiod BETWEEN 1 AND 12");
     const int want = e.c->scalar(countSql).toInt();
     ASSERT_GT(want, 2400);
-    // Small chunks: the first three come by LIMIT, the rest as one stream read 300 lines at a
+    // Small chunks: the first five come by LIMIT, the rest as one stream read 300 lines at a
     // time, while the book asks the session for each line's voucher and more.
     procs::SubsLedgerCursor cur(*e.c, QStringLiteral("880101%"), 1, 12, false, 1, 300);
     int n = 0, alongside = 0;

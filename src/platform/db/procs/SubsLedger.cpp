@@ -8,9 +8,10 @@ namespace gl::procs {
 
 namespace {
 
-// Chunks read by LIMIT before the rest of an account is streamed (100 + 200 + 400 lines): the
-// first screen and short accounts never wait for a stream to open.
-constexpr int kSubsChunksBeforeStream = 3;
+// Chunks read by LIMIT before the rest of an account is streamed (100 + 200 + 400 + 800 + 1600
+// lines at the full chunk size): the first screen and most accounts never wait for a stream
+// to open (on PostgreSQL outside a transaction, a connection of its own).
+constexpr int kSubsChunksBeforeStream = 5;
 
 QString escapedLike(const QString& prefix)
 {
