@@ -335,6 +335,33 @@ TEST_F(Kit, StreamRunsAlongsideOtherStatementsInBoundedMemory)
     }
 }
 
+TEST_F(Kit, QueryKeepsItsRowsWhenOtherStatementsRunBetween)
+{
+    c->Execute(QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 40)"
+                              " INSERT INTO lines (ccode, md, iperiod, cdigest) SELECT 'k' || i, i, 13, 'd' FROM s"));
+    const QString all = QStringLiteral("SELECT md, ccode FROM lines WHERE iperiod = 13 ORDER BY md");
+    // Statements of each kind between the rows, the current row read after them; a stream
+    // interrupted inside its batches as well.
+    struct Case { const char* name; bool stream; int every; };
+    for (const Case& k : {Case{"query, a statement after every row", false, 1}, Case{"query, every seventh", false, 7},
+                          Case{"stream in batches of 6, every fourth", true, 4}}) {
+        SCOPED_TRACE(k.name);
+        DbQuery q = k.stream ? c->stream(all, {}, 6) : c->query(all);
+        qint64 n = 0;
+        while (q.next()) {
+            ++n;
+            if (n % k.every == 0) {
+                EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM lines WHERE md <= ? AND iperiod = 13"), {n}).toLongLong(), n);
+                RowScan side(*c, QStringLiteral("SELECT ccode FROM lines WHERE md = ? AND iperiod = 13"), {n});
+                ASSERT_TRUE(side.next());
+            }
+            ASSERT_EQ(Money::fromDb(q.value(0)).raw(), n);
+            ASSERT_EQ(q.str(QStringLiteral("ccode")), QStringLiteral("k%1").arg(n));
+        }
+        EXPECT_EQ(n, 40);
+    }
+}
+
 TEST(KitOffline, PlaceholdersNumberedOutsideQuotes)
 {
     EXPECT_EQ(numberedPlaceholders(QStringLiteral("a = ? AND b IN (?, '?', \"x?\") AND c = '' AND d = ?")),

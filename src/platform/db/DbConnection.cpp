@@ -74,8 +74,15 @@ DbConnection::DbConnection(const DbSettings& s, QString main, QString acc, int y
 
 DbConnection::~DbConnection() { Close(); }
 
+void DbConnection::holdPendingRows()
+{
+    // A query still delivering rows would lose them to the next statement: it holds them first.
+    if (streaming_) streaming_->holdRest();
+}
+
 void DbConnection::Close()
 {
+    if (streaming_) streaming_->unwatch();
     if (!QSqlDatabase::contains(name_)) return;
     {
         QSqlDatabase db = QSqlDatabase::database(name_, false);
@@ -269,6 +276,7 @@ QSqlQuery DbConnection::run(const QString& sql, const QVariantList& params, bool
     QSqlDatabase db = database();
     if (!db.isOpen()) throw DbError(1, QStringLiteral("数据库连接已关闭"), sql);
     const QString text = translate(sql);
+    holdPendingRows();
     QSqlQuery q(db);
     q.setForwardOnly(forwardOnly);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -311,7 +319,9 @@ QVariant DbConnection::scalar(const QString& sql, const QVariantList& params)
 
 DbQuery DbConnection::query(const QString& sql, const QVariantList& params)
 {
-    return DbQuery(std::make_unique<QSqlQuery>(run(sql, params, true)));
+    DbQuery q(std::make_unique<QSqlQuery>(run(sql, params, true)));
+    q.watchedBy(this);
+    return q;
 }
 
 DbQuery DbConnection::stream(const QString& sql, const QVariantList& params, int batch)

@@ -57,8 +57,9 @@ public:
     qint64 Execute(const QString& sql, const QVariantList& params = {});
     // First column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
-    // Forward-only streaming cursor for large reads. On PostgreSQL any other statement on the
-    // connection ends it: read it whole before running another, or use stream().
+    // Forward-only streaming cursor for large reads. On PostgreSQL another statement on the
+    // connection makes it hold the rest of its rows in memory first: long reads that run
+    // other statements alongside use stream().
     DbQuery query(const QString& sql, const QVariantList& params = {});
     // A forward-only read of any length that other statements on this connection may run
     // alongside, holding at most `batch` rows at a time. PostgreSQL reads it through a cursor:
@@ -88,6 +89,9 @@ public:
     static bool isSafeIdentifier(const QString& name);
     static QString checkedIdentifier(const QString& name); // throws DbError when unsafe
 
+    // Has a PostgreSQL query still delivering rows read the rest into memory, so that the
+    // next statement on the connection (also one sent past Qt's driver) cannot drop them.
+    void holdPendingRows();
     // Prepares and runs sql with bound values; throws DbError. Used by recordsets and queries.
     QSqlQuery run(const QString& sql, const QVariantList& params, bool forwardOnly = true);
     // A parameter as the database is handed it: Money as its integer units, bool as 0/1, a
@@ -107,6 +111,8 @@ private:
     QString name_;
     int depth_ = 0;
     int cursors_ = 0;
+    DbQuery* streaming_ = nullptr; // a PostgreSQL query still delivering rows; held before the next statement
+    friend class DbQuery;
     QStringList attached_;
 };
 

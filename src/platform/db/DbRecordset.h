@@ -8,8 +8,12 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
+#include <deque>
 #include <memory>
 #include <vector>
+
+class QSqlRecord;
 
 namespace gl {
 
@@ -101,9 +105,22 @@ public:
     bool isNull(const QString& name) const;
 
 private:
+    friend class DbConnection;
+    // PostgreSQL delivers a result row by row; another statement on the connection would
+    // drop the rest, so the connection has the query hold its rows first.
+    void watchedBy(DbConnection* c);
+    void holdRest();
+    void unwatch() noexcept;
+    bool fetchBatch();
     void closeCursor() noexcept;
 
     std::unique_ptr<QSqlQuery> q_;
+    DbConnection* watcher_ = nullptr;
+    // Rows held after another statement ran: the current one and those still to come.
+    bool holding_ = false;
+    QVector<QVariant> cur_;
+    std::deque<QVector<QVariant>> held_;
+    std::shared_ptr<const QSqlRecord> rec_;
     // Stream by a server-side cursor: the connection it is on, its name, rows per batch and
     // the rows read of the current batch.
     DbConnection* cursorConn_ = nullptr;
