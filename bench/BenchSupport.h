@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <memory>
 
 namespace gl::bench {
@@ -32,8 +33,11 @@ inline double peakRssMiB()
     return -1;
 }
 
+// Hands freed memory back to the system first, so that a figure taken after another case of
+// the same program (whose rows the allocator would otherwise keep) is the case's own.
 inline void resetPeakRss()
 {
+    malloc_trim(0);
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly)) f.write("5");
 }

@@ -1,5 +1,7 @@
 // The balance table of every account, months 1 to 12, grades 1 to the last, on a posted
-// year, against the same run's floor: one SELECT of the GL_accsum rows the table shows.
+// year, against the floor of what the table must read at the least: the chart's codes and
+// names, and per account one row of its opening and the year's movements, summed by the
+// server from GL_accsum (the run reads the same rows and sums them itself).
 //
 //   bench_balance [--benchmark_filter=sqlite|pg]
 //   GL_BENCH_LINES   lines to write and post (default 1000000)
@@ -60,19 +62,26 @@ void balanceYear(benchmark::State& state, bool pg)
         SysObject sys;
         sys.Init(lo);
 
-        // The floor: the GL_accsum rows of the year in one statement, read; taken before and
-        // after the run, the faster of the two (warm cache, as the run has).
+        // The floor: the chart, then the opening of period 1 and the sums of the twelve months
+        // per account in one grouped statement, every value read; taken before and after the
+        // run, the fastest (warm cache, as the run has).
         qint64 floorRows = 0;
         auto readFloor = [&] {
             QElapsedTimer ft;
             ft.start();
             floorRows = 0;
-            for (auto q = sys.AccConn()->query(QStringLiteral("SELECT ccode, iperiod, cbegind_c, mb, md, mc, cendd_c, me, mb_f, md_f,"
-                                                              " mc_f, me_f, nb_s, nd_s, nc_s, ne_s FROM GL_accsum WHERE iperiod"
-                                                              " BETWEEN 1 AND 12"));
+            for (auto q = sys.AccConn()->query(QStringLiteral("SELECT ccode, ccode_name, igrade, bend FROM code")); q.next();)
+                for (int i = 0; i < 4; ++i) (void)q.value(i);
+            for (auto q = sys.AccConn()->query(QStringLiteral(
+                     "SELECT ccode,"
+                     " SUM(CASE WHEN iperiod = 1 THEN CASE WHEN cbegind_c = '贷' THEN -mb ELSE mb END ELSE 0 END),"
+                     " SUM(CASE WHEN iperiod = 1 THEN CASE WHEN cbegind_c = '贷' THEN -mb_f ELSE mb_f END ELSE 0 END),"
+                     " SUM(CASE WHEN iperiod = 1 THEN CASE WHEN cbegind_c = '贷' THEN -nb_s ELSE nb_s END ELSE 0 END),"
+                     " SUM(md), SUM(mc), SUM(md_f), SUM(mc_f), SUM(nd_s), SUM(nc_s)"
+                     " FROM GL_accsum WHERE iperiod BETWEEN 1 AND 12 GROUP BY ccode"));
                  q.next();) {
                 ++floorRows;
-                (void)q.money(QStringLiteral("md"));
+                for (int i = 0; i < 10; ++i) (void)q.value(i);
             }
             return ft.nsecsElapsed() / 1e9;
         };
@@ -105,7 +114,7 @@ void balanceYear(benchmark::State& state, bool pg)
         state.counters["floor_s"] = floorSecs;
         state.counters["ratio"] = runSecs / floorSecs;
         state.counters["rss_peak_MiB"] = rssPeak;
-        std::fprintf(stderr, "%s: %lld lines (%lld posted); %lld table rows in %.3f s; floor %.3f s (%lld GL_accsum rows); ratio %.2f; peak RSS %.1f MiB (%.1f before)\n",
+        std::fprintf(stderr, "%s: %lld lines (%lld posted); %lld table rows in %.3f s; floor %.3f s (%lld account rows); ratio %.2f; peak RSS %.1f MiB (%.1f before)\n",
                      pg ? "PostgreSQL" : "SQLite", (long long)written.lines, (long long)posted, (long long)rows, runSecs, floorSecs,
                      (long long)floorRows, runSecs / floorSecs, rssPeak, rssBefore);
         lo.ShutDown();

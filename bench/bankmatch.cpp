@@ -1,8 +1,8 @@
 // Automatic bank matching of one account: N company lines against N statement lines
-// (GL_BENCH_BANK_LINES, default 50000 each), against the same run's floor: one join of the
-// two sides on amount and direction, read to the end. The floor writes nothing; the ticks a
-// run must store are timed apart as well ("writes"): one tick on every line of the account on
-// both sides, as one UPDATE a side and a commit, the cheapest form the database has.
+// (GL_BENCH_BANK_LINES, default 50000 each), against the floor of what a run must do at the
+// least: read the two sides joined on amount and direction to the end, then store a tick on
+// every line of the account on both sides (one UPDATE a side) and commit, the cheapest form
+// the database has. The read alone is shown as well.
 //
 //   bench_bankmatch [--benchmark_filter=sqlite|pg]
 //   GL_BENCH_PG      libpq base ("host=/var/run/postgresql"); the PostgreSQL case runs when set
@@ -144,16 +144,16 @@ void bankMatch(benchmark::State& state, bool pg)
             writeSecs = std::min(writeSecs, writeFloor());
         }
         const double rssPeak = bench::peakRssMiB();
+        const double fairFloor = floorSecs + writeSecs;
         for (const auto& [key, value] : {std::pair<const char*, double>{"pairs", r.pairs}, {"groups", r.groups}, {"run_s", runSecs},
-                                         {"floor_s", floorSecs}, {"ratio", runSecs / floorSecs}, {"writes_s", writeSecs},
-                                         {"ratio_with_writes", runSecs / (floorSecs + writeSecs)}, {"rss_peak_MiB", rssPeak}})
+                                         {"floor_s", fairFloor}, {"ratio", runSecs / fairFloor}, {"read_s", floorSecs},
+                                         {"writes_s", writeSecs}, {"rss_peak_MiB", rssPeak}})
             state.counters[key] = value;
-        std::fprintf(stderr, "%s: %lld company lines; %d pairs, %d groups (%d / %d lines ticked) in %.3f s; floor %.3f s (%lld joined rows);"
-                             " ratio %.2f; writes alone %.3f s (%.2f times the floor), run to floor and writes %.2f;"
+        std::fprintf(stderr, "%s: %lld company lines; %d pairs, %d groups (%d / %d lines ticked); run %.3f s, floor %.3f s"
+                             " (read %.3f s, %lld joined rows; ticks and commit %.3f s), ratio %.2f;"
                              " peak RSS %.1f MiB (%.1f before)\n",
-                     pg ? "PostgreSQL" : "SQLite", (long long)n, r.pairs, r.groups, r.companyTicked, r.bankTicked, runSecs, floorSecs,
-                     (long long)floorRows, runSecs / floorSecs, writeSecs, writeSecs / floorSecs, runSecs / (floorSecs + writeSecs), rssPeak,
-                     rssBefore);
+                     pg ? "PostgreSQL" : "SQLite", (long long)n, r.pairs, r.groups, r.companyTicked, r.bankTicked, runSecs, fairFloor,
+                     floorSecs, (long long)floorRows, writeSecs, runSecs / fairFloor, rssPeak, rssBefore);
         lo->ShutDown();
         c->Close();
         state.ResumeTiming();

@@ -1,6 +1,6 @@
 // The general ledger of every first-grade account for twelve months on a posted year,
-// against the same run's floor: a plain SELECT of those accounts' GL_accsum rows, one
-// statement per account as the window reads one account at a time.
+// against the floor of what it must read at the least: the twelve GL_accsum rows of every
+// first-grade account, every value read, in one statement.
 //
 //   bench_ledger [--benchmark_filter=sqlite|pg]
 //   GL_BENCH_LINES   lines to write and post (default 1000000)
@@ -73,22 +73,21 @@ void ledgerYear(benchmark::State& state, bool pg)
         for (auto rs = c->OpenRecordset(QStringLiteral("SELECT ccode FROM code WHERE igrade = 1 ORDER BY ccode")); !rs.Eof(); rs.MoveNext())
             codes << rs.str(QStringLiteral("ccode"));
 
-        // The floor: the twelve GL_accsum rows of each first-grade account, read (warm cache,
-        // as the run has).
+        // The floor: the twelve GL_accsum rows of every first-grade account in one statement,
+        // every value read (warm cache, as the run has).
         qint64 floorRows = 0;
         auto readFloor = [&] {
             QElapsedTimer ft;
             ft.start();
             floorRows = 0;
-            for (const QString& code : codes)
-                for (auto q = sys.AccConn()->query(QStringLiteral("SELECT ccode, iperiod, cbegind_c, mb, md, mc, cendd_c, me, mb_f, md_f, mc_f,"
-                                                                  " me_f, nb_s, nd_s, nc_s, ne_s FROM GL_accsum WHERE ccode = ? AND iperiod"
-                                                                  " BETWEEN 1 AND 12 ORDER BY iperiod"),
-                                                   {code});
-                     q.next();) {
-                    ++floorRows;
-                    (void)q.money(QStringLiteral("md"));
-                }
+            for (auto q = sys.AccConn()->query(QStringLiteral(
+                     "SELECT s.ccode, s.iperiod, s.cbegind_c, s.mb, s.md, s.mc, s.cendd_c, s.me, s.mb_f, s.md_f, s.mc_f, s.me_f,"
+                     " s.nb_s, s.nd_s, s.nc_s, s.ne_s FROM GL_accsum s JOIN code k ON k.ccode = s.ccode"
+                     " WHERE k.igrade = 1 AND s.iperiod BETWEEN 1 AND 12"));
+                 q.next();) {
+                ++floorRows;
+                for (int i = 0; i < 16; ++i) (void)q.value(i);
+            }
             return ft.nsecsElapsed() / 1e9;
         };
         double floorSecs = readFloor();

@@ -1,6 +1,8 @@
-// The ledger check of a posted year against the database's own floor: the lines summed per
-// account and month by one GROUP BY, plus one read of GL_accsum and of GL_accass. The run
-// checks every step of all twelve months, as the check window does with every month marked.
+// The ledger check of a posted year against the floor of what the check must read at the
+// least: the posted lines summed by the server per account, auxiliary key and month (the
+// groups the check compares, hashed in memory as the run lets the server do), and the
+// compared balance columns of GL_accsum and GL_accass, every value read. The run checks every
+// step of all twelve months, as the check window does with every month marked.
 //
 //   bench_ledgercheck [--benchmark_filter=sqlite|pg]
 //   GL_BENCH_LINES   lines to write (default 1000000)
@@ -25,12 +27,11 @@ namespace {
 const QString kAcc = QStringLiteral("001");
 constexpr int kYear = 2026;
 
-// Reads every row of a query; the number of rows.
-qint64 drain(DbConnection& c, const QString& sql)
+// Reads every value of every row of a query; the number of rows.
+qint64 drainAll(DbConnection& c, const QString& sql, int cols)
 {
     qint64 n = 0;
     for (DbQuery q = c.query(sql); q.next();) {
-        const int cols = 6;
         for (int i = 0; i < cols; ++i) (void)q.value(i);
         ++n;
     }
@@ -41,10 +42,24 @@ double runFloor(DbConnection& c, qint64& groups)
 {
     QElapsedTimer t;
     t.start();
-    groups = drain(c, QStringLiteral("SELECT ccode, iperiod, SUM(md), SUM(mc), SUM(md_f), SUM(mc_f), SUM(nd_s), SUM(nc_s)"
-                                     " FROM GL_accvouch WHERE ibook = 1 AND iflag IS NULL AND iperiod <= 12 GROUP BY ccode, iperiod"));
-    drain(c, QStringLiteral("SELECT * FROM GL_accsum"));
-    drain(c, QStringLiteral("SELECT * FROM GL_accass"));
+    const bool pg = !c.isSqlite();
+    if (pg) {
+        c.BeginTrans();
+        c.Execute(QStringLiteral("SET LOCAL work_mem = '64MB'"));
+    }
+    groups = drainAll(c,
+                      QStringLiteral("SELECT ccode, cdept_id, cperson_id, ccus_id, csup_id, citem_class, citem_id, iperiod,"
+                                     " SUM(md), SUM(mc), SUM(md_f), SUM(mc_f), SUM(nd_s), SUM(nc_s)"
+                                     " FROM GL_accvouch WHERE ibook = 1 AND iflag IS NULL AND iperiod <= 12"
+                                     " GROUP BY ccode, cdept_id, cperson_id, ccus_id, csup_id, citem_class, citem_id, iperiod"),
+                      14);
+    if (pg) c.CommitTrans();
+    const QString cols = QStringLiteral("cbegind_c, mb, mb_f, nb_s, cendd_c, me, me_f, ne_s, md, mc, md_f, mc_f, nd_s, nc_s");
+    drainAll(c, QStringLiteral("SELECT ccode, iperiod, %1 FROM GL_accsum WHERE iperiod BETWEEN 1 AND 12").arg(cols), 16);
+    drainAll(c,
+             QStringLiteral("SELECT ccode, cdept_id, cperson_id, ccus_id, csup_id, citem_class, citem_id, iperiod, %1"
+                            " FROM GL_accass WHERE iperiod BETWEEN 1 AND 12").arg(cols),
+             22);
     return t.nsecsElapsed() / 1e9;
 }
 
@@ -76,7 +91,8 @@ void checkYear(benchmark::State& state, bool pg)
         // Both runs find the tables in the cache alike: one read before.
         qint64 groups = 0;
         runFloor(*c, groups);
-        const double floorSecs = runFloor(*c, groups);
+        double floorSecs = runFloor(*c, groups);
+        floorSecs = std::min(floorSecs, runFloor(*c, groups));
 
         periodend::DzOptions o;
         o.cusDisplay = true;

@@ -10,6 +10,11 @@
 //   GL_BENCH_LINES   lines to write (default 1000000)
 //   GL_BENCH_PG      libpq base ("host=/var/run/postgresql"); the PostgreSQL case runs when set
 //   GL_BENCH_FILLFACTOR  fill factor of GL_accvouch on PostgreSQL in place of the account set's own
+//   GL_BENCH_LOGALL  the server logs every statement of the PostgreSQL run with its duration
+//
+// The set is written by the code of "kvadmin vouchers" and audited by one UPDATE, with no
+// maintenance after it, as an operator posts it; the two backends post the same set (same
+// seed) in one run of the program, which prints PostgreSQL's run over SQLite's.
 #include "periodend/PostingRun.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
@@ -193,9 +198,9 @@ void postYear(benchmark::State& state, bool pg)
             so.count = std::max<qint64>(1, wantedLines() / 5);
             so.seed = 7;
             written = schema::writeSampleVouchers(*c, so);
+            // Audited, as an auditor's run leaves them; no maintenance after it, as a set made by
+            // "kvadmin vouchers" and audited is posted.
             c->Execute(QStringLiteral("UPDATE GL_accvouch SET ccheck = 'bench' WHERE iperiod BETWEEN 1 AND 12"));
-            // As the server's own maintenance would have left the table by posting time.
-            c->Execute(pg ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
             c->Close();
         }
 
@@ -209,6 +214,9 @@ void postYear(benchmark::State& state, bool pg)
 
         // The run: the twelve months in order, the line marking timed on its own.
         auto copy = install(pg, base.get());
+        if (pg && qEnvironmentVariableIsSet("GL_BENCH_LOGALL"))
+            DbConnection::openSystem(DbSettings::postgres(copy->pgAdmin), true)
+                ->Execute(QStringLiteral("ALTER DATABASE %1 SET log_min_duration_statement = 0").arg(copy->pgDb));
         auto c = DbConnection::openCompany(copy->settings, kAcc, kYear);
         const auto updatesBefore = lineUpdates(*c);
         ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });

@@ -142,7 +142,12 @@ bool JzPosting::JzRun(int p)
         begun = true;
         // The sums are read in the run's own snapshot: a line changed by another session
         // after that makes the marking fail instead of posting figures that differ.
-        if (!c->isSqlite()) c->Execute(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
+        if (!c->isSqlite()) {
+            c->Execute(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
+            // A month's statements read a few thousand vouchers: starting parallel workers for
+            // them costs more than they save, the more so on a busy server.
+            c->Execute(QStringLiteral("SET LOCAL max_parallel_workers_per_gather = 0"));
+        }
         // A closed month takes no posting, whoever calls.
         if (const int closed = closedMonthIn(*c, p, QStringLiteral("GL_mpostcond1"))) {
             closedMonth = closed;

@@ -285,3 +285,37 @@ TEST(MxEngine, ExpandedLineWithNothingOnTheOtherSideIsWrittenAsItStands)
     EXPECT_EQ(texts(rows)[1].toStdString(), "08|08|01|记-0001|880101|科目880101|*摘要||||||7.00||||借|||||982.00");
     EXPECT_EQ(rows[2].kind, BookRowKind::MonthTotal);
 }
+
+TEST(MxEngine, LongAccountStreamsWhileTheSessionRunsOtherQueries)
+{
+    MxEnv e;
+    // 2,400 posted lines on 880101 in month 2, one per voucher, against 880201.
+    e.c->Execute(QStringLiteral(
+                     "WITH RECURSIVE n(v) AS (SELECT 1 UNION ALL SELECT v + 1 FROM n WHERE v < 2400)"
+                     " INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ccheck, cbook, ibook, cdigest, ccode, md, mc)"
+                     " SELECT 2, '记', 1, 100 + v, 1, ?, 'x', 'x', 1, '长', '880101', 100, 0 FROM n"),
+                 {QDate(2026, 2, 3)});
+    const QString countSql = QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ccode = '880101' AND ibook = 1"
+                                            " AND (iflag IS NULL OR iflag = 2) AND iperiod BETWEEN 1 AND 12");
+    const int want = e.c->scalar(countSql).toInt();
+    ASSERT_GT(want, 2400);
+    // Small chunks: the first five come by LIMIT, the rest as one stream read 300 lines at a
+    // time, while the book asks the session for each line's voucher and more.
+    procs::SubsLedgerCursor cur(*e.c, QStringLiteral("880101%"), 1, 12, false, 1, 300);
+    int n = 0, alongside = 0;
+    QString lastKey;
+    for (procs::SubsLine l; cur.next(l); ++n) {
+        const QString key = QStringLiteral("%1|%2|%3|%4").arg(l.iperiod, 2, 10, QLatin1Char('0')).arg(l.dbill_date.toString(Qt::ISODate))
+                                .arg(l.ino_id, 6, 10, QLatin1Char('0')).arg(l.inid, 3, 10, QLatin1Char('0'));
+        ASSERT_LT(lastKey, key) << "line " << n;
+        lastKey = key;
+        if (n % 97 == 0) {
+            std::vector<procs::SubsLine> same, other;
+            procs::VoucherOtherLines(*e.c, l, same, other);
+            EXPECT_EQ(e.c->scalar(countSql).toInt(), want);
+            alongside += int(same.size() + other.size());
+        }
+    }
+    EXPECT_EQ(n, want);
+    EXPECT_GT(alongside, 0);
+}

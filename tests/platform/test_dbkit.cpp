@@ -7,6 +7,7 @@
 #include "platform/db/RowScan.h"
 #include "platform/db/WorkTable.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace gl;
@@ -273,6 +274,92 @@ TEST_F(Kit, RowScanReadsBoundRowsDirectly)
         c->CommitTrans();
     }
     EXPECT_GE(c->scalar(QStringLiteral("SELECT count(*) FROM lines")).toInt(), 1);
+}
+
+namespace {
+// Peak resident memory since the last reset, in KiB; -1 where the system does not tell.
+qint64 kitPeakKiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+bool kitResetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+} // namespace
+
+TEST_F(Kit, StreamRunsAlongsideOtherStatementsInBoundedMemory)
+{
+    // 15,000 rows of 2,000 characters: about 60 MiB as texts, were they held.
+    c->Execute(QStringLiteral("CREATE TABLE big (id INTEGER PRIMARY KEY, txt TEXT)"));
+    c->Execute(QStringLiteral("CREATE TABLE side (id INTEGER)"));
+    c->Execute(QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 15000)"
+                              " INSERT INTO big (id, txt) SELECT i, ? FROM s"),
+               {QString(2000, QLatin1Char('x'))});
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction ? "inside a transaction" : "outside a transaction");
+        if (inTransaction) c->BeginTrans();
+        const bool measured = kitResetPeak();
+        const qint64 before = kitPeakKiB();
+        qint64 n = 0, last = 0;
+        {
+            DbQuery q = c->stream(QStringLiteral("SELECT id, txt FROM big WHERE id > ? ORDER BY id"), {0}, 500);
+            while (q.next()) {
+                ++n;
+                const qint64 id = q.value(0).toLongLong();
+                ASSERT_EQ(id, last + 1);
+                last = id;
+                ASSERT_EQ(q.value(1).toString().size(), 2000);
+                if (id % 1000 == 0) {
+                    // Other statements on the session between the rows.
+                    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM big WHERE id <= ?"), {id}).toLongLong(), id);
+                    c->Execute(QStringLiteral("INSERT INTO side (id) VALUES (?)"), {id});
+                }
+            }
+        }
+        EXPECT_EQ(n, 15000);
+        if (measured && before > 0) EXPECT_LT(kitPeakKiB() - before, 16 * 1024) << "peak grew by KiB";
+        // Left early, the stream frees the session.
+        {
+            DbQuery early = c->stream(QStringLiteral("SELECT id FROM big ORDER BY id"), {}, 100);
+            ASSERT_TRUE(early.next());
+        }
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM side")).toInt(), inTransaction ? 30 : 15);
+        if (inTransaction) c->CommitTrans();
+    }
+}
+
+TEST_F(Kit, QueryKeepsItsRowsWhenOtherStatementsRunBetween)
+{
+    c->Execute(QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 40)"
+                              " INSERT INTO lines (ccode, md, iperiod, cdigest) SELECT 'k' || i, i, 13, 'd' FROM s"));
+    const QString all = QStringLiteral("SELECT md, ccode FROM lines WHERE iperiod = 13 ORDER BY md");
+    // Statements of each kind between the rows, the current row read after them; a stream
+    // interrupted inside its batches as well.
+    struct Case { const char* name; bool stream; int every; };
+    for (const Case& k : {Case{"query, a statement after every row", false, 1}, Case{"query, every seventh", false, 7},
+                          Case{"stream in batches of 6, every fourth", true, 4}}) {
+        SCOPED_TRACE(k.name);
+        DbQuery q = k.stream ? c->stream(all, {}, 6) : c->query(all);
+        qint64 n = 0;
+        while (q.next()) {
+            ++n;
+            if (n % k.every == 0) {
+                EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM lines WHERE md <= ? AND iperiod = 13"), {n}).toLongLong(), n);
+                RowScan side(*c, QStringLiteral("SELECT ccode FROM lines WHERE md = ? AND iperiod = 13"), {n});
+                ASSERT_TRUE(side.next());
+            }
+            ASSERT_EQ(Money::fromDb(q.value(0)).raw(), n);
+            ASSERT_EQ(q.str(QStringLiteral("ccode")), QStringLiteral("k%1").arg(n));
+        }
+        EXPECT_EQ(n, 40);
+    }
 }
 
 TEST(KitOffline, PlaceholdersNumberedOutsideQuotes)

@@ -26,6 +26,20 @@ QString two(int v)
 }
 QString fc(Money v) { return FormatMoney(v, true); }
 
+// "记-0001": the voucher's type and number, built in one allocation (one per line row).
+QString mxVoucherText(const QString& sign, int no)
+{
+    if (no < 0) return sign + QLatin1Char('-') + QStringLiteral("%1").arg(no, 4, 10, QLatin1Char('0'));
+    QString t;
+    t.reserve(sign.size() + 12);
+    t += sign;
+    t += QLatin1Char('-');
+    const QString n = QString::number(no);
+    for (qsizetype i = n.size(); i < 4; ++i) t += QLatin1Char('0');
+    t += n;
+    return t;
+}
+
 // Cell of a field of a book work row (names as the row texts write them).
 int workCol(const QString& field)
 {
@@ -287,7 +301,7 @@ void MxRun::lineCells(BookRow& r, const procs::SubsLine& l, const QString& booke
     r.cells[mxKey] = two(l.iperiod);
     r.cells[mxYue] = l.dbill_date.isValid() ? two(l.dbill_date.month()) : QString();
     r.cells[mxRi] = l.dbill_date.isValid() ? two(l.dbill_date.day()) : QString();
-    r.cells[mxPzh] = l.csign + QStringLiteral("-") + QStringLiteral("%1").arg(l.ino_id, 4, 10, QLatin1Char('0'));
+    r.cells[mxPzh] = mxVoucherText(l.csign, l.ino_id);
     r.cells[mxCode] = booked;
     const MxContext::Account* own = ctx_->find(l.ccode);
     const MxContext::Account* bookedAcc = ctx_->find(booked);
@@ -351,7 +365,7 @@ void MxRun::writeExpanded(const procs::SubsLine& l)
         x.posted = l.posted;
         BookRow r;
         lineCells(r, x, l.ccode, !x.ccode.startsWith(l.ccode));
-        r.cells[mxPzh] = l.csign + QStringLiteral("-") + QStringLiteral("%1").arg(l.ino_id, 4, 10, QLatin1Char('0'));
+        r.cells[mxPzh] = mxVoucherText(l.csign, l.ino_id);
         push(std::move(r));
     }
 }
@@ -406,7 +420,7 @@ void MxRun::writeMerged(std::vector<procs::SubsLine>& v)
                 r.cells[mxKey] = two(h.iperiod);
                 r.cells[mxYue] = two(h.dbill_date.month());
                 r.cells[mxRi] = two(h.dbill_date.day());
-                r.cells[mxPzh] = h.csign + QStringLiteral("-") + QStringLiteral("%1").arg(h.ino_id, 4, 10, QLatin1Char('0'));
+                r.cells[mxPzh] = mxVoucherText(h.csign, h.ino_id);
                 r.cells[mxCode] = code;
                 r.cells[mxName] = km_.Name;
                 r.cells[mxDigest] = h.posted ? text : QStringLiteral("*") + text;

@@ -1,7 +1,9 @@
 #include "DbConnection.h"
 #include "DbRecordset.h"
+#include "RowScan.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -72,8 +74,15 @@ DbConnection::DbConnection(const DbSettings& s, QString main, QString acc, int y
 
 DbConnection::~DbConnection() { Close(); }
 
+void DbConnection::holdPendingRows()
+{
+    // A query still delivering rows would lose them to the next statement: it holds them first.
+    if (streaming_) streaming_->holdRest();
+}
+
 void DbConnection::Close()
 {
+    if (streaming_) streaming_->unwatch();
     if (!QSqlDatabase::contains(name_)) return;
     {
         QSqlDatabase db = QSqlDatabase::database(name_, false);
@@ -267,6 +276,7 @@ QSqlQuery DbConnection::run(const QString& sql, const QVariantList& params, bool
     QSqlDatabase db = database();
     if (!db.isOpen()) throw DbError(1, QStringLiteral("数据库连接已关闭"), sql);
     const QString text = translate(sql);
+    holdPendingRows();
     QSqlQuery q(db);
     q.setForwardOnly(forwardOnly);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -309,7 +319,28 @@ QVariant DbConnection::scalar(const QString& sql, const QVariantList& params)
 
 DbQuery DbConnection::query(const QString& sql, const QVariantList& params)
 {
-    return DbQuery(std::make_unique<QSqlQuery>(run(sql, params, true)));
+    DbQuery q(std::make_unique<QSqlQuery>(run(sql, params, true)));
+    q.watchedBy(this);
+    return q;
+}
+
+DbQuery DbConnection::stream(const QString& sql, const QVariantList& params, int batch)
+{
+    if (isSqlite()) return query(sql, params);
+    batch = std::max(1, batch);
+    std::shared_ptr<DbConnection> own;
+    DbConnection* on = this;
+    if (depth_ == 0) {
+        own = reopen();
+        on = own.get();
+        on->BeginTrans();
+    }
+    const QString name = QStringLiteral("gl_stream_%1").arg(++on->cursors_);
+    // Qt's driver cannot prepare a DECLARE; the client library binds the values itself.
+    RowScan declare(*on, QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR ").arg(name) + sql, params);
+    while (declare.next()) {
+    }
+    return DbQuery(*on, name, batch, std::move(own));
 }
 
 qint64 DbConnection::insertReturningId(const QString& sql, const QVariantList& params, const QString& idCol)

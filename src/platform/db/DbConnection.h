@@ -57,8 +57,15 @@ public:
     qint64 Execute(const QString& sql, const QVariantList& params = {});
     // First column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
-    // Forward-only streaming cursor for large reads.
+    // Forward-only streaming cursor for large reads. On PostgreSQL another statement on the
+    // connection makes it hold the rest of its rows in memory first: long reads that run
+    // other statements alongside use stream().
     DbQuery query(const QString& sql, const QVariantList& params = {});
+    // A forward-only read of any length that other statements on this connection may run
+    // alongside, holding at most `batch` rows at a time. PostgreSQL reads it through a cursor:
+    // in the current transaction when there is one, else on a connection of its own (which
+    // sees what is committed, as this one does outside a transaction). SQLite reads as query().
+    DbQuery stream(const QString& sql, const QVariantList& params = {}, int batch = 2000);
     // Runs an INSERT and returns the new identity value of column idCol.
     qint64 insertReturningId(const QString& sql, const QVariantList& params, const QString& idCol = QStringLiteral("i_id"));
 
@@ -82,6 +89,9 @@ public:
     static bool isSafeIdentifier(const QString& name);
     static QString checkedIdentifier(const QString& name); // throws DbError when unsafe
 
+    // Has a PostgreSQL query still delivering rows read the rest into memory, so that the
+    // next statement on the connection (also one sent past Qt's driver) cannot drop them.
+    void holdPendingRows();
     // Prepares and runs sql with bound values; throws DbError. Used by recordsets and queries.
     QSqlQuery run(const QString& sql, const QVariantList& params, bool forwardOnly = true);
     // A parameter as the database is handed it: Money as its integer units, bool as 0/1, a
@@ -100,6 +110,9 @@ private:
     int year_ = 0;
     QString name_;
     int depth_ = 0;
+    int cursors_ = 0;
+    DbQuery* streaming_ = nullptr; // a PostgreSQL query still delivering rows; held before the next statement
+    friend class DbQuery;
     QStringList attached_;
 };
 

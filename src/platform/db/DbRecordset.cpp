@@ -5,6 +5,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <utility>
+
 namespace gl {
 
 QDate variantToDate(const QVariant& v)
@@ -570,16 +572,134 @@ DbRecordset DbRecordset::Clone() const
 // ---- DbQuery
 
 DbQuery::DbQuery(std::unique_ptr<QSqlQuery> q) : q_(std::move(q)) {}
-DbQuery::DbQuery(DbQuery&&) noexcept = default;
-DbQuery::~DbQuery() = default;
-bool DbQuery::next() { return q_->next(); }
+
+DbQuery::DbQuery(DbConnection& c, QString cursor, int batch, std::shared_ptr<DbConnection> own)
+    : cursorConn_(&c), cursor_(std::move(cursor)), batch_(batch), own_(std::move(own))
+{
+}
+
+DbQuery::DbQuery(DbQuery&& o) noexcept
+    : q_(std::move(o.q_)), holding_(o.holding_), cur_(std::move(o.cur_)), held_(std::move(o.held_)), rec_(std::move(o.rec_)),
+      cursorConn_(std::exchange(o.cursorConn_, nullptr)), cursor_(std::move(o.cursor_)), batch_(o.batch_),
+      inBatch_(o.inBatch_), own_(std::move(o.own_))
+{
+    if (o.watcher_) {
+        DbConnection* c = o.watcher_;
+        o.unwatch();
+        watchedBy(c);
+    }
+}
+
+DbQuery::~DbQuery()
+{
+    unwatch();
+    closeCursor();
+}
+
+void DbQuery::watchedBy(DbConnection* c)
+{
+    if (!c || c->isSqlite()) return;
+    if (c->streaming_ && c->streaming_ != this) c->streaming_->unwatch();
+    c->streaming_ = this;
+    watcher_ = c;
+}
+
+void DbQuery::unwatch() noexcept
+{
+    if (watcher_ && watcher_->streaming_ == this) watcher_->streaming_ = nullptr;
+    watcher_ = nullptr;
+}
+
+void DbQuery::holdRest()
+{
+    unwatch();
+    if (!q_ || holding_) return;
+    rec_ = std::make_shared<const QSqlRecord>(q_->record());
+    const int n = int(rec_->count());
+    auto rowOf = [&] {
+        QVector<QVariant> row(n);
+        for (int i = 0; i < n; ++i) row[i] = q_->value(i);
+        return row;
+    };
+    if (q_->isValid()) cur_ = rowOf();
+    while (q_->next()) held_.push_back(rowOf());
+    holding_ = true;
+}
+
+void DbQuery::closeCursor() noexcept
+{
+    if (!cursorConn_) return;
+    unwatch();
+    DbConnection* c = std::exchange(cursorConn_, nullptr);
+    q_.reset();
+    try {
+        if (c->isOpen()) c->Execute(QStringLiteral("CLOSE ") + cursor_);
+    } catch (...) {
+        // The transaction holding the cursor has ended; so has the cursor.
+    }
+    if (own_) {
+        try {
+            own_->Rollback();
+            own_->Close();
+        } catch (...) {
+        }
+        own_.reset();
+    }
+}
+
+bool DbQuery::fetchBatch()
+{
+    unwatch();
+    q_.reset();
+    holding_ = false;
+    q_ = std::make_unique<QSqlQuery>(cursorConn_->run(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(batch_).arg(cursor_), {}));
+    inBatch_ = 0;
+    watchedBy(cursorConn_);
+    if (q_->next()) {
+        ++inBatch_;
+        return true;
+    }
+    closeCursor();
+    return false;
+}
+
+bool DbQuery::next()
+{
+    if (holding_) {
+        if (!held_.empty()) {
+            cur_ = std::move(held_.front());
+            held_.pop_front();
+            ++inBatch_;
+            return true;
+        }
+        cur_.clear();
+        if (!cursorConn_) return false;
+    } else if (!q_) {
+        // A stream not read yet (or a query already ended).
+        return cursorConn_ ? fetchBatch() : false;
+    } else {
+        if (q_->next()) {
+            ++inBatch_;
+            return true;
+        }
+        unwatch();
+        if (!cursorConn_) return false;
+    }
+    // A short batch was the last one.
+    if (inBatch_ < batch_) {
+        closeCursor();
+        return false;
+    }
+    return fetchBatch();
+}
+
 QVariant DbQuery::value(const QString& name) const
 {
-    int i = q_->record().indexOf(name);
+    const int i = holding_ ? rec_->indexOf(name) : q_->record().indexOf(name);
     if (i < 0) throw DbError(11, QStringLiteral("结果中没有字段 %1").arg(name));
-    return q_->value(i);
+    return value(i);
 }
-QVariant DbQuery::value(int i) const { return q_->value(i); }
+QVariant DbQuery::value(int i) const { return holding_ ? cur_.value(i) : q_->value(i); }
 QString DbQuery::str(const QString& name) const { QVariant v = value(name); return v.isNull() ? QString() : v.toString(); }
 int DbQuery::integer(const QString& name) const { return int(value(name).toLongLong()); }
 Money DbQuery::money(const QString& name) const { return Money::fromDb(value(name)); }

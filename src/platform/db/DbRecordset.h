@@ -8,8 +8,12 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
+#include <deque>
 #include <memory>
 #include <vector>
+
+class QSqlRecord;
 
 namespace gl {
 
@@ -85,6 +89,9 @@ private:
 class DbQuery {
 public:
     DbQuery(std::unique_ptr<QSqlQuery> q);
+    // A stream that reads the rows of cursor on c in batches (DbConnection::stream); keeps
+    // own alive when the stream has a connection of its own.
+    DbQuery(DbConnection& c, QString cursor, int batch, std::shared_ptr<DbConnection> own);
     DbQuery(DbQuery&&) noexcept;
     ~DbQuery();
     bool next();
@@ -98,7 +105,29 @@ public:
     bool isNull(const QString& name) const;
 
 private:
+    friend class DbConnection;
+    // PostgreSQL delivers a result row by row; another statement on the connection would
+    // drop the rest, so the connection has the query hold its rows first.
+    void watchedBy(DbConnection* c);
+    void holdRest();
+    void unwatch() noexcept;
+    bool fetchBatch();
+    void closeCursor() noexcept;
+
     std::unique_ptr<QSqlQuery> q_;
+    DbConnection* watcher_ = nullptr;
+    // Rows held after another statement ran: the current one and those still to come.
+    bool holding_ = false;
+    QVector<QVariant> cur_;
+    std::deque<QVector<QVariant>> held_;
+    std::shared_ptr<const QSqlRecord> rec_;
+    // Stream by a server-side cursor: the connection it is on, its name, rows per batch and
+    // the rows read of the current batch.
+    DbConnection* cursorConn_ = nullptr;
+    QString cursor_;
+    int batch_ = 0;
+    int inBatch_ = 0;
+    std::shared_ptr<DbConnection> own_;
 };
 
 // Value conversions shared by the kit.

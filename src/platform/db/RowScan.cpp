@@ -104,6 +104,7 @@ RowScan::RowScan(DbConnection& c, const QString& sql, const QVariantList& params
 {
     d_->sql = sql;
     if (!c.isOpen()) throw DbError(1, QStringLiteral("数据库连接已关闭"), sql);
+    c.holdPendingRows();
     QVariantList bound;
     bound.reserve(params.size());
     for (const QVariant& v : params) bound << c.boundValue(v);

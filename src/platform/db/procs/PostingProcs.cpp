@@ -11,19 +11,24 @@ namespace {
 // Lines that carry sums: not voided.
 const char* kValidLine = "(v.iflag IS NULL OR v.iflag <> 1)";
 
+// The months of the selection as a range (two index lookups on its key, where a DISTINCT
+// would read the whole selection); false when the selection is empty.
+bool selectedMonths(DbConnection& c, QVariantList& params)
+{
+    DbQuery q = c.query(QStringLiteral("SELECT min(iperiod), max(iperiod) FROM GL_mpostcond1"));
+    if (!q.next() || q.value(0).isNull()) return false;
+    params << q.value(0).toInt() << q.value(1).toInt();
+    return true;
+}
+
 // The lines of the selected vouchers: the selection drives (it is small), each voucher's
 // lines are found by their key, and the months of the selection bound the scan.
 QString selectedLines(DbConnection& c, QVariantList& params)
 {
-    QStringList marks;
-    for (DbQuery q = c.query(QStringLiteral("SELECT DISTINCT iperiod FROM GL_mpostcond1")); q.next();) {
-        marks << QStringLiteral("?");
-        params << q.value(0).toInt();
-    }
-    if (marks.isEmpty()) return QStringLiteral(" FROM GL_mpostcond1 m CROSS JOIN GL_accvouch v WHERE 1=2 ");
+    if (!selectedMonths(c, params)) return QStringLiteral(" FROM GL_mpostcond1 m CROSS JOIN GL_accvouch v WHERE 1=2 ");
     return QStringLiteral(" FROM GL_mpostcond1 m CROSS JOIN GL_accvouch v"
-                          " WHERE v.iperiod IN (%1) AND v.iperiod = m.iperiod AND v.isignseq = m.isignseq AND v.ino_id = m.ino_id ")
-        .arg(marks.join(QLatin1Char(',')));
+                          " WHERE v.iperiod BETWEEN ? AND ? AND v.iperiod = m.iperiod AND v.isignseq = m.isignseq"
+                          " AND v.ino_id = m.ino_id ");
 }
 
 void createIfMissing(DbConnection& c, const TableDef& def)
@@ -158,15 +163,10 @@ qint64 GL_V_JZVIEWA_SetBook(DbConnection& c, bool posted, const QString& userNam
 {
     QVariantList params;
     if (posted) params << userName;
-    QStringList marks;
-    for (DbQuery q = c.query(QStringLiteral("SELECT DISTINCT iperiod FROM GL_mpostcond1")); q.next();) {
-        marks << QStringLiteral("?");
-        params << q.value(0).toInt();
-    }
-    if (marks.isEmpty()) return 0;
+    if (!selectedMonths(c, params)) return 0;
     const QString where = QStringLiteral(
-        " WHERE iperiod IN (%1) AND EXISTS (SELECT 1 FROM GL_mpostcond1 m WHERE m.iperiod = GL_accvouch.iperiod"
-        " AND m.isignseq = GL_accvouch.isignseq AND m.ino_id = GL_accvouch.ino_id)").arg(marks.join(QLatin1Char(',')));
+        " WHERE iperiod BETWEEN ? AND ? AND EXISTS (SELECT 1 FROM GL_mpostcond1 m WHERE m.iperiod = GL_accvouch.iperiod"
+        " AND m.isignseq = GL_accvouch.isignseq AND m.ino_id = GL_accvouch.ino_id)");
     if (posted) return c.Execute(QStringLiteral("UPDATE GL_accvouch SET ibook = 1, cbook = ?") + where, params);
     return c.Execute(QStringLiteral("UPDATE GL_accvouch SET ibook = 0, cbook = NULL") + where, params);
 }

@@ -8,6 +8,11 @@ namespace gl::procs {
 
 namespace {
 
+// Chunks read by LIMIT before the rest of an account is streamed (100 + 200 + 400 + 800 + 1600
+// lines at the full chunk size): the first screen and most accounts never wait for a stream
+// to open (on PostgreSQL outside a transaction, a connection of its own).
+constexpr int kSubsChunksBeforeStream = 5;
+
 QString escapedLike(const QString& prefix)
 {
     QString out;
@@ -82,8 +87,25 @@ SubsLedgerCursor::SubsLedgerCursor(DbConnection& c, const QString& codePattern, 
     period_ = m1_;
 }
 
+SubsLedgerCursor::~SubsLedgerCursor() = default;
+
 void SubsLedgerCursor::readLeafChunk()
 {
+    // A long account: after the first chunks the rest comes as one stream, a chunk at a time.
+    if (stream_) {
+        int n = 0;
+        while (n < chunk_ && stream_->next()) {
+            SubsLine l;
+            fill(*stream_, l);
+            buf_.push_back(std::move(l));
+            ++n;
+        }
+        if (n < chunk_) {
+            stream_.reset();
+            leafDone_ = true;
+        }
+        return;
+    }
     const QString& code = leaves_[leafIndex_];
     // After the first chunk the key of the last line read is the lower bound (and the only
     // one, so the index seeks to it instead of walking from the first period again).
@@ -100,9 +122,15 @@ void SubsLedgerCursor::readLeafChunk()
     p << m2_;
     // The first chunk is small, so the first lines of a long ledger come as soon as those of
     // a short one; later chunks grow to the full size.
+    sql += QStringLiteral(" ORDER BY iperiod, dbill_date, isignseq, ino_id, inid");
+    if (chunksRead_ >= kSubsChunksBeforeStream) {
+        stream_ = std::make_unique<DbQuery>(c_.stream(sql, p, chunk_));
+        readLeafChunk();
+        return;
+    }
     const int size = std::min(chunk_, 100 << std::min(chunksRead_, 8));
     ++chunksRead_;
-    sql += QStringLiteral(" ORDER BY iperiod, dbill_date, isignseq, ino_id, inid LIMIT %1").arg(size);
+    sql += QStringLiteral(" LIMIT %1").arg(size);
     int n = 0;
     {
         DbQuery q = c_.query(sql, p);

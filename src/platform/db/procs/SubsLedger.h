@@ -5,8 +5,9 @@
 // Account order: each last-grade account's lines together (code order), then by period.
 //
 // Lines come in chunks read by an ordered key, so the first lines of a long ledger cost the
-// same as those of a short one and memory stays bounded by a chunk (or by one period of a
-// superior account read in period order).
+// same as those of a short one; the rest of a long account is read as one stream that other
+// statements of the session may run alongside. Memory stays bounded by a chunk (or by one
+// period of a superior account read in period order).
 #include "platform/db/Money.h"
 
 #include <QDate>
@@ -17,8 +18,11 @@
 #include <deque>
 #include <vector>
 
+#include <memory>
+
 namespace gl {
 class DbConnection;
+class DbQuery;
 }
 
 namespace gl::procs {
@@ -48,6 +52,9 @@ public:
     // codePattern "<code>%"; order 1 period order, 0 account then period.
     SubsLedgerCursor(DbConnection& c, const QString& codePattern, int m1, int m2, bool includeUnposted, int order,
                      int chunk = 4000);
+    ~SubsLedgerCursor();
+    SubsLedgerCursor(const SubsLedgerCursor&) = delete;
+    SubsLedgerCursor& operator=(const SubsLedgerCursor&) = delete;
     // The next line; false at the end.
     bool next(SubsLine& out);
     const QStringList& leaves() const { return leaves_; }
@@ -71,6 +78,7 @@ private:
     bool leafStarted_ = false, leafDone_ = false;
     SubsLine last_;
     std::deque<SubsLine> buf_;
+    std::unique_ptr<DbQuery> stream_; // the rest of the current long account
 };
 
 // Whether a line stands on the debit side (amount, foreign amount or quantity).
