@@ -6,7 +6,7 @@
 //   bench_chrono [--benchmark_filter=sqlite|pg]
 //   GL_BENCH_CHRONO_LINES   lines of the long year (default 1000000)
 //   GL_BENCH_PG             libpq base ("host=/var/run/postgresql"); the PostgreSQL case runs when set
-#include "books/BookModel.h"
+#include "books/frame/BookModel.h"
 #include "books/chrono/XszEngine.h"
 #include "platform/db/DbConnection.h"
 #include "platform/login/LoginObject.h"

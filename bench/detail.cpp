@@ -6,7 +6,7 @@
 //   bench_detail [--benchmark_filter=sqlite|pg]
 //   GL_BENCH_DETAIL_LINES   lines of the long account (default 200000)
 //   GL_BENCH_PG             libpq base ("host=/var/run/postgresql"); the PostgreSQL case runs when set
-#include "books/BookModel.h"
+#include "books/frame/BookModel.h"
 #include "books/detail/MxEngine.h"
 #include "books/detail/MxSource.h"
 #include "platform/db/DbConnection.h"

@@ -6,7 +6,7 @@
 #include "cashier/frmYHFilter.h"
 #include "cashier/query/QueryWindows.h"
 
-#include "books/BookServices.h"
+#include "books/frame/BookServices.h"
 
 #include "common/UpgradeProgress.h"
 #include "common/core/Globals.h"
@@ -15,7 +15,7 @@
 #include "common/core/WindowServices.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
-#include "books/BookPrintOut.h"
+#include "books/frame/BookPrintOut.h"
 #include "glshared/PrintError.h"
 #include "platform/print/GridExport.h"
 #include "platform/print/RTPrn.h"

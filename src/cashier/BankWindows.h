@@ -1,7 +1,7 @@
 #pragma once
 // Windows of bank reconciliation: the account choice, the workbench with its matching,
 // un-reconcile and balance-check dialogs, and the balance adjustment statements.
-#include "books/BookCommands.h"
+#include "books/frame/BookCommands.h"
 #include "cashier/BankFilter.h"
 #include "cashier/BankRec.h"
 

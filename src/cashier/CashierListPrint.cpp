@@ -1,6 +1,6 @@
 #include "cashier/CashierListPrint.h"
 
-#include "books/BookPrintOut.h"
+#include "books/frame/BookPrintOut.h"
 #include "platform/session/SysObject.h"
 
 #include <QDate>

@@ -7,7 +7,7 @@
 
 #include "QcGridPrint.h"
 
-#include "books/BoxLookups.h"
+#include "books/frame/BoxLookups.h"
 #include "common/BaseData.h"
 #include "common/PzBr.h"
 #include "common/Refer.h"

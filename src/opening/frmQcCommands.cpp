@@ -6,7 +6,7 @@
 #include "frmQc.h"
 #include "frmQcTools.h"
 
-#include "books/QuickSeek.h"
+#include "books/frame/QuickSeek.h"
 #include "glshared/AccCalendar.h"
 #include "glshared/BookPrint.h"
 #include "glshared/PrintError.h"

@@ -1,3 +1,3 @@
 #pragma once
 // The shared right-click menu of book windows lives with the books.
-#include "books/BookCommands.h"
+#include "books/frame/BookCommands.h"

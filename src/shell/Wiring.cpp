@@ -1,8 +1,8 @@
 #include "Wiring.h"
 
-#include "books/BookAreas.h"
-#include "books/BookDrill.h"
-#include "books/BookServices.h"
+#include "books/frame/BookAreas.h"
+#include "books/frame/BookDrill.h"
+#include "books/frame/BookServices.h"
 #include "cashier/BankWindows.h"
 #include "cashier/cheque/frmZpdjNew.h"
 #include "common/BaseData.h"

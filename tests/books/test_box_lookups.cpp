@@ -1,5 +1,5 @@
 // F2 in a condition box presses its lookup button, and only while the button is enabled.
-#include "books/BoxLookups.h"
+#include "books/frame/BoxLookups.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QLineEdit>

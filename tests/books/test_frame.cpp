@@ -2,10 +2,10 @@
 // the right-click menu, keys, page styles, column widths kept per book and style, a stopped
 // fill, print to PDF and .xlsx export of the rows shown.
 #include "ProgFolder.h"
-#include "books/BookAreas.h"
-#include "books/BookGrid.h"
-#include "books/BookServices.h"
-#include "books/BookWindow.h"
+#include "books/frame/BookAreas.h"
+#include "books/frame/BookGrid.h"
+#include "books/frame/BookServices.h"
+#include "books/frame/BookWindow.h"
 #include "glshared/BookPrint.h"
 #include "platform/print/RTPrn.h"
 #include "common/core/Globals.h"

@@ -4,9 +4,9 @@
 // With GL_FZ_SHOT=<file.png> the window is saved as a picture.
 #include "../posting/PostingFixture.h"
 
-#include "books/BookGrid.h"
-#include "books/BookWindow.h"
-#include "books/FzYeGrid.h"
+#include "books/frame/BookGrid.h"
+#include "books/frame/BookWindow.h"
+#include "books/frame/FzYeGrid.h"
 #include "platform/session/SysObject.h"
 
 #include <QApplication>

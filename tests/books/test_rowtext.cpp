@@ -1,6 +1,6 @@
 // Row texts of the books: work rows of detail books and journals, opening rows, the rows of
 // the general-ledger grid, and the small text routines.
-#include "books/BookRowText.h"
+#include "books/frame/BookRowText.h"
 #include "platform/print/PrintData.h"
 #include "platform/session/SysObject.h"
 

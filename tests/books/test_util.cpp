@@ -1,13 +1,13 @@
 // Book utilities without a database: key filters, texts, voucher keys of rows, print keys,
 // the detail-ledger layout, captions of the grid output, account captions, the right-click
 // menu of the books and drills to books that are not there.
-#include "books/BookCommands.h"
-#include "books/BookDrill.h"
-#include "books/BookPrintDispatch.h"
-#include "books/BookUtil.h"
-#include "books/GridPageOut.h"
-#include "books/MxzLayout.h"
-#include "books/QuickSeek.h"
+#include "books/frame/BookCommands.h"
+#include "books/frame/BookDrill.h"
+#include "books/frame/BookPrintDispatch.h"
+#include "books/frame/BookUtil.h"
+#include "books/frame/GridPageOut.h"
+#include "books/frame/MxzLayout.h"
+#include "books/frame/QuickSeek.h"
 #include "platform/print/PrintData.h"
 #include "platform/ui/MsgBox.h"
 

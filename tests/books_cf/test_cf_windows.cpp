@@ -3,9 +3,9 @@
 #include "../books_zz/LedgerFixture.h"
 #include "../books_zz/OwnSettings.h"
 
-#include "books/BookDrill.h"
-#include "books/BookGrid.h"
-#include "books/BookServices.h"
+#include "books/frame/BookDrill.h"
+#include "books/frame/BookGrid.h"
+#include "books/frame/BookServices.h"
 #include "books/cashflow/CashQuery.h"
 #include "books/cashflow/CfStatements.h"
 #include "books/cashflow/DigestWindow.h"

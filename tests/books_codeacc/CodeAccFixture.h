@@ -8,7 +8,7 @@
 #include "ProgFolder.h"
 #include "TestDb.h"
 #include "glshared/BookPrint.h"
-#include "books/BookServices.h"
+#include "books/frame/BookServices.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"

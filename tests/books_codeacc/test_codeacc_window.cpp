@@ -4,8 +4,8 @@
 // With GL_CODEACC_SHOT=<dir> the windows are saved as pictures.
 #include "CodeAccFixture.h"
 #include "ProgFolder.h"
-#include "books/BookDrill.h"
-#include "books/BookGrid.h"
+#include "books/frame/BookDrill.h"
+#include "books/frame/BookGrid.h"
 #include "books/codeacc/clsBookCodeAcc.h"
 #include "books/codeacc/frmBookCodeAcc.h"
 #include "books/codeacc/frmBookCodeAccCond.h"

@@ -3,7 +3,7 @@
 // between them; unposted lines, the stop, a set without rights refused; the condition
 // dialog's checks, the sheet, a side printed and exported and read back.
 #include "CodeAccFixture.h"
-#include "books/BookGrid.h"
+#include "books/frame/BookGrid.h"
 #include "books/linkrec/LtdzEngine.h"
 #include "books/linkrec/frmLTDZ.h"
 #include "platform/login/LoginObject.h"

@@ -6,8 +6,8 @@
 #include "SumFixture.h"
 #include "ProgFolder.h"
 
-#include "books/BookGrid.h"
-#include "books/BookServices.h"
+#include "books/frame/BookGrid.h"
+#include "books/frame/BookServices.h"
 #include "books/daily/DailyArea.h"
 #include "books/daily/frmRbD.h"
 #include "books/daily/frmrbb.h"

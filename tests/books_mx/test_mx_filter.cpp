@@ -4,8 +4,8 @@
 #include "MxFixture.h"
 #include "ProgFolder.h"
 
-#include "books/BookGrid.h"
-#include "books/BookServices.h"
+#include "books/frame/BookGrid.h"
+#include "books/frame/BookServices.h"
 #include "books/detail/MxFilterRows.h"
 #include "books/detail/mxfind.h"
 #include "books/detail/mxz.h"

@@ -84,7 +84,7 @@ TEST(MxMonthly, RangeAndGradeAndEmptyRange)
     EXPECT_THROW(MxMonthlyRows(e.sys, q), MxMonthlyEmpty);
 }
 
-#include "books/DigestDisp.h"
+#include "books/frame/DigestDisp.h"
 
 // A line's digest carries the auxiliary items of the book's choice exactly as the detail
 // ledger shows them; each line written is told to the progress, and a stop there ends the run
@@ -128,8 +128,8 @@ TEST(MxMonthly, DigestTailAndProgressPerLine)
     EXPECT_EQ(heard, 1);
 }
 
-#include "books/BookGrid.h"
-#include "books/BookServices.h"
+#include "books/frame/BookGrid.h"
+#include "books/frame/BookServices.h"
 #include "books/detail/mxz.h"
 #include "books/detail/mxzCond.h"
 #include "platform/ui/MsgBox.h"

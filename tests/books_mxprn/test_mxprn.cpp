@@ -8,8 +8,8 @@
 #include "../books_mx/MxFixture.h"
 #include "../books_zz/OwnSettings.h"
 
-#include "books/BookServices.h"
-#include "books/BookTypeColumns.h"
+#include "books/frame/BookServices.h"
+#include "books/frame/BookTypeColumns.h"
 #include "books/cashier/frmRjzPrn1.h"
 #include "books/detail/MxzPrnCond.h"
 #include "glshared/BookPrint.h"

@@ -1,7 +1,7 @@
 // Pages of a formal book: carry rows with the month's movements and the balance, the choice
 // of the pages printed (unfilled last page, books paged by year), the column codes of the
 // continuous forms.
-#include "books/BookPaging.h"
+#include "books/frame/BookPaging.h"
 #include "books/detail/MxEngine.h"
 #include "books/detail/MxzPrnCond.h"
 

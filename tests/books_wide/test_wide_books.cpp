@@ -6,8 +6,8 @@
 #include "../books_zz/LedgerFixture.h"
 #include "../books_zz/OwnSettings.h"
 
-#include "books/BookGrid.h"
-#include "books/BookServices.h"
+#include "books/frame/BookGrid.h"
+#include "books/frame/BookServices.h"
 #include "books/balance/YeCond.h"
 #include "books/balance/ZzYePrn.h"
 #include "books/balance/yemain.h"

@@ -5,8 +5,8 @@
 #include "../books_zz/OwnSettings.h"
 #include "TestDb.h"
 
-#include "books/BookGrid.h"
-#include "books/BookServices.h"
+#include "books/frame/BookGrid.h"
+#include "books/frame/BookServices.h"
 #include "books/chrono/mxcond1.h"
 #include "books/chrono/mxz_x.h"
 #include "periodend/PostingRun.h"

@@ -4,7 +4,7 @@
 #include "LedgerFixture.h"
 #include "OwnSettings.h"
 
-#include "books/BookServices.h"
+#include "books/frame/BookServices.h"
 #include "books/balance/YeCond.h"
 #include "books/balance/yemain.h"
 #include "books/detail/mxz.h"

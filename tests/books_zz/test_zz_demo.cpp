@@ -4,8 +4,8 @@
 #include "OwnSettings.h"
 #include "TestDb.h"
 
-#include "books/BookGrid.h"
-#include "books/BookServices.h"
+#include "books/frame/BookGrid.h"
+#include "books/frame/BookServices.h"
 #include "books/ledger/ZzEngine.h"
 #include "books/ledger/zzCond.h"
 #include "books/ledger/zzmain.h"

@@ -2,7 +2,7 @@
 // foreign-currency styles; the per-currency records and the two ledger procedures.
 #include "LedgerFixture.h"
 
-#include "books/CurrencyTotal.h"
+#include "books/frame/CurrencyTotal.h"
 #include "books/ledger/ZzEngine.h"
 #include "platform/db/procs/LedgerProcs.h"
 

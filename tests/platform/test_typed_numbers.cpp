@@ -1,7 +1,7 @@
 // Numbers as a Chinese input method types them in full-width mode read as their values in the
 // places where people type numbers: calculators, amount and voucher-number boxes, dates,
 // voucher ranges and column formulas.
-#include "books/BookUtil.h"
+#include "books/frame/BookUtil.h"
 #include "cashier/stmt/QyOpening.h"
 #include "common/SqlHelpers.h"
 #include "periodend/JzWizardEngine.h"

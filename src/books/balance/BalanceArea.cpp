@@ -1,6 +1,6 @@
 #include "books/balance/BalanceArea.h"
 
-#include "books/BookServices.h"
+#include "books/frame/BookServices.h"
 #include "books/balance/YeCond.h"
 #include "books/balance/ZzYePrn.h"
 #include "books/balance/yemain.h"

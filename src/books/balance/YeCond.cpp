@@ -1,8 +1,8 @@
 #include "books/balance/YeCond.h"
 #include "platform/db/NumText.h"
 
-#include "books/BookServices.h"
-#include "books/BookUtil.h"
+#include "books/frame/BookServices.h"
+#include "books/frame/BookUtil.h"
 #include "books/balance/yemain.h"
 #include "books/ledger/ZzEngine.h"
 #include "platform/session/SysObject.h"

@@ -3,7 +3,7 @@
 // last-grade accounts, a balance range, an account class, a currency and unposted vouchers
 // or not; conditions saved by name under the book key "ZYE". OK shows the table in the
 // balance table window (opening it when needed).
-#include "books/CondKit.h"
+#include "books/frame/CondKit.h"
 #include "books/balance/Yeb.h"
 
 #include <QPointer>

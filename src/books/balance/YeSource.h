@@ -1,7 +1,7 @@
 #pragma once
 // The balance table as the book frame reads it: one page (the whole table), the 27 columns
 // in the four page styles, the rows of the engine.
-#include "books/BookModel.h"
+#include "books/frame/BookModel.h"
 #include "books/balance/Yeb.h"
 
 #include <memory>

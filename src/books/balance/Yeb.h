@@ -4,7 +4,7 @@
 // closing, as amount, quantity and foreign amount, with a subtotal per account class, the
 // total and a last row that tells whether debits equal credits. No widget here: the window,
 // the print run and the export read these rows.
-#include "books/BookModel.h"
+#include "books/frame/BookModel.h"
 
 #include <QHash>
 #include <QPair>

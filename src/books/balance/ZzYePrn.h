@@ -2,8 +2,8 @@
 // "发生额及余额表打印": the balance table of a month range, an account range and a grade range,
 // posted vouchers only, printed or previewed in a page style without opening its window
 // (or written to a PDF file). The rows are kept until a condition changes.
-#include "books/BookModel.h"
-#include "books/BookPrintDialog.h"
+#include "books/frame/BookModel.h"
+#include "books/frame/BookPrintDialog.h"
 
 #include <QDialog>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "books/balance/yemain.h"
 
-#include "books/BookDrill.h"
-#include "books/BookGrid.h"
-#include "books/BookServices.h"
-#include "books/BookUtil.h"
+#include "books/frame/BookDrill.h"
+#include "books/frame/BookGrid.h"
+#include "books/frame/BookServices.h"
+#include "books/frame/BookUtil.h"
 #include "books/balance/YeCond.h"
 #include "books/balance/YeFind.h"
 #include "books/balance/YeSource.h"

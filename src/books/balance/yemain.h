@@ -3,7 +3,7 @@
 // the style combo. Commands: print set-up, print, preview, output, query (Ctrl+K), find,
 // filter, account name switch (F8), restore widths, drill (专项, double click, Enter),
 // cumulative columns on or off (累计), help, exit.
-#include "books/BookWindow.h"
+#include "books/frame/BookWindow.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #include "books/cashflow/CashFlowArea.h"
 
-#include "books/BookServices.h"
+#include "books/frame/BookServices.h"
 #include "books/cashflow/CashQuery.h"
 #include "books/cashflow/CfStatements.h"
 #include "books/cashflow/DigestWindow.h"

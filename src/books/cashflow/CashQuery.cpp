@@ -2,9 +2,9 @@
 #include "platform/db/NumText.h"
 #include "platform/ui/Captions.h"
 
-#include "books/BookPrintDispatch.h"
-#include "books/BookServices.h"
-#include "books/CondKit.h"
+#include "books/frame/BookPrintDispatch.h"
+#include "books/frame/BookServices.h"
+#include "books/frame/CondKit.h"
 #include "glshared/BookPrint.h"
 #include "glshared/PrintError.h"
 #include "platform/db/DbConnection.h"

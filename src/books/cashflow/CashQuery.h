@@ -1,7 +1,7 @@
 #pragma once
 // Cash-flow items of saved vouchers: the query dialog (现金流量凭证查询), the list of voucher
 // lines with their items (现金流量查询及修改) and the correction of one line's items (现金流量表).
-#include "books/CondKit.h"
+#include "books/frame/CondKit.h"
 #include "books/cashflow/CashFlowEngine.h"
 
 #include <QWidget>

@@ -2,9 +2,9 @@
 // The cash-flow summary (现金流量统计表) and detail (现金流量明细表) statements: their condition
 // dialogs, their engines on the book frame and their windows. The summary drills into the
 // detail of an item, the detail into the voucher of a row.
-#include "books/CondKit.h"
-#include "books/BookWindow.h"
-#include "books/SavedConditions.h"
+#include "books/frame/CondKit.h"
+#include "books/frame/BookWindow.h"
+#include "books/frame/SavedConditions.h"
 #include "books/cashflow/CashFlowEngine.h"
 
 class QRadioButton;

@@ -2,8 +2,8 @@
 #include "platform/db/NumText.h"
 #include "platform/ui/Captions.h"
 
-#include "books/BookServices.h"
-#include "books/CondKit.h"
+#include "books/frame/BookServices.h"
+#include "books/frame/CondKit.h"
 #include "common/core/Globals.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"

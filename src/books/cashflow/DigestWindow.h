@@ -1,7 +1,7 @@
 #pragma once
 // The digest summary's condition dialog (摘要汇总表查询条件) and window (摘要汇总表).
-#include "books/CondKit.h"
-#include "books/BookWindow.h"
+#include "books/frame/CondKit.h"
+#include "books/frame/BookWindow.h"
 #include "books/cashflow/DigestSummary.h"
 
 class QRadioButton;

@@ -1,6 +1,6 @@
 #include "books/cashier/CashierArea.h"
 
-#include "books/BookServices.h"
+#include "books/frame/BookServices.h"
 #include "books/cashier/frmRjzCond.h"
 #include "books/cashier/frmrjz.h"
 #include "common/BookLaunchers.h"

@@ -1,8 +1,8 @@
 #include "books/cashier/RjzEngine.h"
 
-#include "books/BookRowText.h"
-#include "books/CurrencyTotal.h"
-#include "books/DigestDisp.h"
+#include "books/frame/BookRowText.h"
+#include "books/frame/CurrencyTotal.h"
+#include "books/frame/DigestDisp.h"
 #include "books/detail/MxEngine.h"
 #include "glshared/BookNumText.h"
 #include "platform/db/DbConnection.h"

@@ -5,7 +5,7 @@
 // journal the settlement method with its bill number.
 //
 // No widget here: the window, the print run and export read the same rows.
-#include "books/BookModel.h"
+#include "books/frame/BookModel.h"
 
 #include <QDate>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "books/cashier/RjzFilterRows.h"
 
-#include "books/BookUtil.h"
+#include "books/frame/BookUtil.h"
 #include "books/cashier/RjzEngine.h"
 #include "glshared/BookNumText.h"
 #include "platform/db/Money.h"

@@ -2,8 +2,8 @@
 // Narrowing a journal page to the voucher lines that meet the filter's conditions; opening,
 // total and per-currency rows never pass. The sums of the lines that pass go into a row
 // "合计" (appended to the page's rows once; a later filter rewrites it).
-#include "books/BookModel.h"
-#include "books/LineFilterCond.h"
+#include "books/frame/BookModel.h"
+#include "books/frame/LineFilterCond.h"
 
 
 namespace gl {

@@ -1,7 +1,7 @@
 #pragma once
 // A journal as the book frame reads it: one page per account of the journal's kind (the
 // account combo), the layout per page style, the rows of the journal run.
-#include "books/BookModel.h"
+#include "books/frame/BookModel.h"
 #include "books/cashier/RjzEngine.h"
 
 #include <functional>

@@ -2,9 +2,9 @@
 #include "platform/db/NumText.h"
 #include "platform/ui/Captions.h"
 
-#include "books/BookServices.h"
-#include "books/BookRowText.h"
-#include "books/BookUtil.h"
+#include "books/frame/BookServices.h"
+#include "books/frame/BookRowText.h"
+#include "books/frame/BookUtil.h"
 #include "books/cashier/RjzSource.h"
 #include "books/cashier/frmrjz.h"
 #include "books/ledger/ZzEngine.h"
@@ -12,7 +12,7 @@
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
-#include "books/BoxLookups.h"
+#include "books/frame/BoxLookups.h"
 
 #include <QApplication>
 #include <QIntValidator>

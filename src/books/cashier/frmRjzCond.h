@@ -1,7 +1,7 @@
 #pragma once
 // Conditions of a journal: the account, the months or the dates, unposted vouchers, how
 // counter accounts show. OK fills the journal window of the kind (creating it the first time).
-#include "books/CondKit.h"
+#include "books/frame/CondKit.h"
 
 #include <QPointer>
 #include <memory>

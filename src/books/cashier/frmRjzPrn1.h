@@ -4,9 +4,9 @@
 // the carry rows "过次页" and "承前页", on plain paper or on the pre-printed continuous form
 // of the page style; preview (the first book), printer, or one PDF file for the whole run;
 // progress per account and a stop button.
-#include "books/BookModel.h"
-#include "books/BookRunDialog.h"
-#include "books/BookStyle.h"
+#include "books/frame/BookModel.h"
+#include "books/frame/BookRunDialog.h"
+#include "books/frame/BookStyle.h"
 
 class QCheckBox;
 class QComboBox;

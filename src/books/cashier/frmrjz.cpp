@@ -1,9 +1,9 @@
 #include "books/cashier/frmrjz.h"
 
-#include "books/BookDrill.h"
-#include "books/BookGrid.h"
-#include "books/BookServices.h"
-#include "books/BookUtil.h"
+#include "books/frame/BookDrill.h"
+#include "books/frame/BookGrid.h"
+#include "books/frame/BookServices.h"
+#include "books/frame/BookUtil.h"
 #include "books/cashier/RjzSource.h"
 #include "books/cashier/frmRjzCond.h"
 #include "books/cashier/rjzFilter.h"

@@ -3,8 +3,8 @@
 // its journal in the page style of the style combo. Commands: print set-up, print, preview,
 // output, query again, digest options, lock the digest column, restore widths, drill to the
 // voucher (Enter, double click) and to the general ledger, help, exit.
-#include "books/BookWindow.h"
-#include "books/DigestDisp.h"
+#include "books/frame/BookWindow.h"
+#include "books/frame/DigestDisp.h"
 #include "books/cashier/RjzEngine.h"
 #include "books/cashier/RjzFilterRows.h"
 

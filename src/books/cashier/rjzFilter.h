@@ -1,7 +1,7 @@
 #pragma once
 // The filter dialog of a journal window "日记账过滤条件": conditions on the lines of the page
 // shown (see LineFilterDialog).
-#include "books/LineFilterDialog.h"
+#include "books/frame/LineFilterDialog.h"
 
 namespace gl::books::cashier {
 

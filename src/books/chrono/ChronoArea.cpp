@@ -1,6 +1,6 @@
 #include "books/chrono/ChronoArea.h"
 
-#include "books/BookServices.h"
+#include "books/frame/BookServices.h"
 #include "books/chrono/mxcond1.h"
 #include "books/chrono/mxz_x.h"
 #include "common/BookLaunchers.h"

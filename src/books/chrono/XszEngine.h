@@ -8,7 +8,7 @@
 //
 // No widget here: a run hands its rows out in batches, so the first screen of a long year
 // costs what a short one does.
-#include "books/BookModel.h"
+#include "books/frame/BookModel.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/db/Money.h"
 #include "platform/session/DataAuth.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The chronological ledger as the book frame reads it: one page holding every line of the
 // query, the 14-column layout, rows handed over a batch at a time.
-#include "books/BookModel.h"
+#include "books/frame/BookModel.h"
 #include "books/chrono/XszEngine.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 // "序时账查询条件": the criteria of the chronological ledger. Confirm checks them, resolves
 // typed accounts, customers, vendors, departments, persons and projects to their codes and
 // runs the ledger in its window; the typed texts reach the query as values only.
-#include "books/CondKit.h"
+#include "books/frame/CondKit.h"
 #include "books/chrono/XszEngine.h"
 
 namespace gl::books::chrono {

@@ -1,9 +1,9 @@
 #include "books/chrono/mxz_x.h"
 
-#include "books/BookGrid.h"
-#include "books/BookPrintOut.h"
-#include "books/BookServices.h"
-#include "books/BookUtil.h"
+#include "books/frame/BookGrid.h"
+#include "books/frame/BookPrintOut.h"
+#include "books/frame/BookServices.h"
+#include "books/frame/BookUtil.h"
 #include "books/chrono/XszSource.h"
 #include "books/chrono/mxcond1.h"
 #include "platform/session/SysObject.h"

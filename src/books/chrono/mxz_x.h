@@ -4,7 +4,7 @@
 // credit totals. Commands: print set-up, print, preview, output, query (Ctrl+K), superior
 // account column, Chinese/English account name (F8), restore widths, drill to the voucher
 // (Enter, double click), help, exit.
-#include "books/BookWindow.h"
+#include "books/frame/BookWindow.h"
 #include "books/chrono/XszEngine.h"
 #include "platform/print/PrintData.h"
 

@@ -1,6 +1,6 @@
 #include "books/codeacc/CodeAccQuery.h"
 
-#include "books/BookUtil.h"
+#include "books/frame/BookUtil.h"
 #include "platform/session/SysObject.h"
 
 #include <QDomDocument>

@@ -2,8 +2,8 @@
 // The account auxiliary ledgers (科目辅助明细账 GL8901, 科目辅助汇总账 GL8902): the
 // conditions, the XML query handed to the account-book service, the reading of its XML
 // answer and the grid columns the answer's rows are laid into. No database and no widget.
-#include "books/BookModel.h"
-#include "books/MxzLayout.h"
+#include "books/frame/BookModel.h"
+#include "books/frame/MxzLayout.h"
 
 #include <QMap>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "books/codeacc/clsBookCodeAcc.h"
 #include "platform/ui/Captions.h"
 
-#include "books/BookPrintOut.h"
-#include "books/BookServices.h"
+#include "books/frame/BookPrintOut.h"
+#include "books/frame/BookServices.h"
 #include "books/codeacc/AccountBook.h"
 #include "books/codeacc/frmBookCodeAcc.h"
 #include "books/codeacc/frmBookCodeAccCond.h"

@@ -1,9 +1,9 @@
 #include "books/codeacc/frmBookCodeAcc.h"
 
-#include "books/BookDrill.h"
-#include "books/BookGrid.h"
-#include "books/BookPrintOut.h"
-#include "books/BookServices.h"
+#include "books/frame/BookDrill.h"
+#include "books/frame/BookGrid.h"
+#include "books/frame/BookPrintOut.h"
+#include "books/frame/BookServices.h"
 #include "books/codeacc/clsBookCodeAcc.h"
 #include "books/codeacc/frmBookCodeAccCond.h"
 #include "glshared/PrintError.h"

@@ -2,7 +2,7 @@
 // The account auxiliary ledger window ("科目辅助明细账" / "科目辅助汇总账") on the book frame:
 // the heading block, the grid its controller fills, the page styles, the drills into the
 // other of the two books and into vouchers, print, preview and output.
-#include "books/BookWindow.h"
+#include "books/frame/BookWindow.h"
 #include "books/codeacc/CodeAccQuery.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 #include "books/codeacc/frmBookCodeAccCond.h"
 #include "platform/ui/Captions.h"
 
-#include "books/BookServices.h"
-#include "books/BookUtil.h"
+#include "books/frame/BookServices.h"
+#include "books/frame/BookUtil.h"
 #include "common/ArchiveLookup.h"
 #include "common/Refer.h"
 #include "platform/session/QueryStore.h"

@@ -3,8 +3,8 @@
 // "科目辅助汇总账查询条件"): account and month ranges, the auxiliary kinds with their code
 // ranges (the order of ticking is the statistics style), the project class, unposted
 // vouchers, and the saved conditions. Kept loaded and hidden by its controller.
-#include "books/CondKit.h"
-#include "books/SavedConditions.h"
+#include "books/frame/CondKit.h"
+#include "books/frame/SavedConditions.h"
 #include "books/codeacc/CodeAccQuery.h"
 
 namespace gl::books::codeacc {

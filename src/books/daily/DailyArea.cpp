@@ -1,6 +1,6 @@
 #include "books/daily/DailyArea.h"
 
-#include "books/BookServices.h"
+#include "books/frame/BookServices.h"
 #include "books/daily/frmrbbcond.h"
 #include "common/BookLaunchers.h"
 

@@ -6,7 +6,7 @@
 //
 // Computed in memory from one grouped query over the period's lines: nothing is written to
 // the database, so two reports of one workstation never share a work table.
-#include "books/BookModel.h"
+#include "books/frame/BookModel.h"
 #include "platform/db/Money.h"
 
 #include <QDate>

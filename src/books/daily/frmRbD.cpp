@@ -1,7 +1,7 @@
 #include "books/daily/frmRbD.h"
 
-#include "books/BookGrid.h"
-#include "books/BookPrintOut.h"
+#include "books/frame/BookGrid.h"
+#include "books/frame/BookPrintOut.h"
 #include "books/daily/frmrbb.h"
 #include "glshared/PrintError.h"
 #include "platform/print/RTPrn.h"

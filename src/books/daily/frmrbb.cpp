@@ -1,7 +1,7 @@
 #include "books/daily/frmrbb.h"
 
-#include "books/BookGrid.h"
-#include "books/BookServices.h"
+#include "books/frame/BookGrid.h"
+#include "books/frame/BookServices.h"
 #include "books/daily/frmRbD.h"
 #include "books/daily/frmrbbcond.h"
 #include "platform/session/SysObject.h"

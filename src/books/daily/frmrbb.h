@@ -2,7 +2,7 @@
 // The daily report window ("日报表" / "资金日报表"): the report of one date in the book frame,
 // yesterday's columns on or off (昨日), the daily slip of the selected account (日报), a new
 // query (查询, F3), standard widths (还原), print, preview and output.
-#include "books/BookWindow.h"
+#include "books/frame/BookWindow.h"
 #include "books/daily/RbbEngine.h"
 
 #include <QPointer>

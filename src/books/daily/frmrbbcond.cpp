@@ -1,9 +1,9 @@
 #include "books/daily/frmrbbcond.h"
 #include "platform/ui/Captions.h"
 
-#include "books/BookServices.h"
-#include "books/BookUtil.h"
-#include "books/SavedConditions.h"
+#include "books/frame/BookServices.h"
+#include "books/frame/BookUtil.h"
+#include "books/frame/SavedConditions.h"
 #include "books/daily/frmrbb.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"

@@ -2,7 +2,7 @@
 // The condition dialog of both daily reports ("日报表查询条件" / "资金日报表查询条件"): the date,
 // the grade range, unposted vouchers, accounts with a balance but no line, on- or
 // off-balance accounts. OK fills the report window of the kind, opening it when needed.
-#include "books/CondKit.h"
+#include "books/frame/CondKit.h"
 #include "books/daily/RbbEngine.h"
 #include "books/daily/frmrbb.h"
 

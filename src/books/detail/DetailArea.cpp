@@ -1,7 +1,7 @@
 #include "books/detail/DetailArea.h"
 
-#include "books/BookDrill.h"
-#include "books/BookServices.h"
+#include "books/frame/BookDrill.h"
+#include "books/frame/BookServices.h"
 #include "books/detail/mxz.h"
 #include "books/detail/mxzCond.h"
 #include "common/BookLaunchers.h"

@@ -1,6 +1,6 @@
 #include "books/detail/MxEngine.h"
 
-#include "books/DigestDisp.h"
+#include "books/frame/DigestDisp.h"
 #include "glshared/BookNumText.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"

@@ -8,9 +8,9 @@
 // No widget here: a run hands its rows out in batches as it reads the lines, so the first
 // screen of a long book costs what a short one does; the window, print and export read the
 // same rows.
-#include "books/BookModel.h"
-#include "books/BookRowText.h"
-#include "books/CurrencyTotal.h"
+#include "books/frame/BookModel.h"
+#include "books/frame/BookRowText.h"
+#include "books/frame/CurrencyTotal.h"
 #include "platform/session/SysObject.h"
 
 #include <QHash>

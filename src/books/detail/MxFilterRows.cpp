@@ -1,7 +1,7 @@
 #include "books/detail/MxFilterRows.h"
 
-#include "books/BookUtil.h"
-#include "books/CurrencyTotal.h"
+#include "books/frame/BookUtil.h"
+#include "books/frame/CurrencyTotal.h"
 #include "books/detail/MxEngine.h"
 #include "glshared/BookNumText.h"
 #include "platform/session/SysObject.h"

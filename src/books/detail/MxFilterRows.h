@@ -2,8 +2,8 @@
 // Narrowing a detail-ledger page to the voucher lines that meet a filter: the rows that fail
 // are hidden, the lines that stay are summed per currency, and the total block of an earlier
 // filter is replaced by a new one: "合计", then in the foreign styles one row per currency.
-#include "books/BookModel.h"
-#include "books/LineFilterCond.h"
+#include "books/frame/BookModel.h"
+#include "books/frame/LineFilterCond.h"
 
 namespace gl {
 class SysObject;

@@ -4,7 +4,7 @@
 // total and its year cumulative row; the superior accounts from a grade down get an opening,
 // a month total and a year cumulative row per month, each the sum of their lower accounts.
 // Rows come in account order, each account's rows in month order.
-#include "books/BookModel.h"
+#include "books/frame/BookModel.h"
 
 #include <functional>
 #include <stdexcept>

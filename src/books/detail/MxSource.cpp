@@ -1,6 +1,6 @@
 #include "books/detail/MxSource.h"
 
-#include "books/MxzLayout.h"
+#include "books/frame/MxzLayout.h"
 #include "books/detail/MxMonthly.h"
 #include "platform/session/SysObject.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The detail ledger as the book frame reads it: one page per account of the query (the
 // account combo), the 49-column layout per page style, the rows of the detail-ledger run.
-#include "books/BookModel.h"
+#include "books/frame/BookModel.h"
 #include "books/detail/MxEngine.h"
 
 #include <functional>

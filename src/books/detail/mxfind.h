@@ -1,6 +1,6 @@
 #pragma once
 // The filter dialog of the detail ledger "明细账过滤条件" (see LineFilterDialog).
-#include "books/LineFilterDialog.h"
+#include "books/frame/LineFilterDialog.h"
 
 namespace gl::books::detail {
 

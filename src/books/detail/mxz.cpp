@@ -1,9 +1,9 @@
 #include "books/detail/mxz.h"
 
-#include "books/BookGrid.h"
-#include "books/BookServices.h"
-#include "books/BookUtil.h"
-#include "books/MxzLayout.h"
+#include "books/frame/BookGrid.h"
+#include "books/frame/BookServices.h"
+#include "books/frame/BookUtil.h"
+#include "books/frame/MxzLayout.h"
 #include "books/detail/MxFilterRows.h"
 #include "books/detail/MxSource.h"
 #include "books/detail/mxfind.h"

@@ -5,9 +5,9 @@
 // Commands: print set-up, print, preview, output, query (F3), digest options, lock digest
 // columns, restore widths, drill to the voucher (Enter, double click) and to the general
 // ledger, help, exit.
-#include "books/BookWindow.h"
-#include "books/DigestDisp.h"
-#include "books/LineFilterCond.h"
+#include "books/frame/BookWindow.h"
+#include "books/frame/DigestDisp.h"
+#include "books/frame/LineFilterCond.h"
 #include "books/detail/MxEngine.h"
 #include "books/detail/mxzCond.h"
 

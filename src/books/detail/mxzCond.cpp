@@ -1,7 +1,7 @@
 #include "books/detail/mxzCond.h"
 
-#include "books/BookServices.h"
-#include "books/BookUtil.h"
+#include "books/frame/BookServices.h"
+#include "books/frame/BookUtil.h"
 #include "books/detail/mxz.h"
 #include "books/ledger/ZzEngine.h"
 #include "platform/db/DbConnection.h"

@@ -4,7 +4,7 @@
 // vouchers or not, rows per screen; conditions saved by name under the book key "ZMX". OK
 // lists the accounts of the range in the detail ledger window (opening it when needed) and
 // shows the first.
-#include "books/CondKit.h"
+#include "books/frame/CondKit.h"
 #include "books/detail/MxEngine.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "books/kmhz/KmhzArea.h"
 
-#include "books/BookServices.h"
+#include "books/frame/BookServices.h"
 #include "books/kmhz/frmPzhzCond.h"
 #include "books/kmhz/frmPzhzKm.h"
 #include "platform/db/DbConnection.h"

@@ -1,6 +1,6 @@
 #pragma once
 // A book of one page whose layout and rows come from two functions (the breakdown windows).
-#include "books/BookModel.h"
+#include "books/frame/BookModel.h"
 
 #include <functional>
 

@@ -6,7 +6,7 @@
 // breakdowns of one account: by its auxiliary items and by its counter accounts.
 //
 // Every condition is a bound value; voided vouchers are left out of every total.
-#include "books/BookModel.h"
+#include "books/frame/BookModel.h"
 #include "platform/db/Money.h"
 
 #include <QDate>

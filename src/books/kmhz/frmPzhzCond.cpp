@@ -2,8 +2,8 @@
 #include "platform/db/NumText.h"
 #include "platform/ui/Captions.h"
 
-#include "books/BookServices.h"
-#include "books/BookUtil.h"
+#include "books/frame/BookServices.h"
+#include "books/frame/BookUtil.h"
 #include "books/kmhz/frmPzhzKm.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"

@@ -2,7 +2,7 @@
 // The account summary's condition dialog ("科目汇总"): month, voucher type, maker, last
 // grade, on- or off-balance accounts, a voucher-number or date range and the posting state.
 // OK ("汇总") checks them, makes sure a voucher matches and shows the summary window.
-#include "books/CondKit.h"
+#include "books/frame/CondKit.h"
 #include "books/kmhz/PzhzEngine.h"
 #include "books/kmhz/frmPzhzKm.h"
 

@@ -1,7 +1,7 @@
 #include "books/kmhz/frmPzhzDf.h"
 #include "platform/db/NumText.h"
 
-#include "books/BookServices.h"
+#include "books/frame/BookServices.h"
 #include "books/kmhz/OnePageSource.h"
 #include "glshared/BookNumText.h"
 #include "platform/session/SysObject.h"

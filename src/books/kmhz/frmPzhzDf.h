@@ -3,7 +3,7 @@
 // counter accounts of its debits on the left and of its credits on the right, with amounts
 // and voucher counts at a chosen grade (级别), in normal or red-ink mode (切换); for a whole
 // month without other conditions also its opening, year-to-date and closing rows.
-#include "books/BookWindow.h"
+#include "books/frame/BookWindow.h"
 #include "books/kmhz/PzhzEngine.h"
 
 namespace gl::books::kmhz {

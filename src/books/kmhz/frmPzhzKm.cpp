@@ -1,8 +1,8 @@
 #include "books/kmhz/frmPzhzKm.h"
 #include "platform/ui/Captions.h"
 
-#include "books/BookGrid.h"
-#include "books/BookServices.h"
+#include "books/frame/BookGrid.h"
+#include "books/frame/BookServices.h"
 #include "books/kmhz/frmPzhzCond.h"
 #include "books/kmhz/frmPzhzDf.h"
 #include "books/kmhz/frmPzhzZx.h"

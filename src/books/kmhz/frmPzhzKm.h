@@ -4,7 +4,7 @@
 // the grand total and foreign subtotals, under a line with the voucher counts. Commands: print
 // (金额式 / 数量外币式), preview, output, query, find, standard widths, the name column
 // switch, the auxiliary-item breakdown (专项) and the counter accounts (详细, F3).
-#include "books/BookWindow.h"
+#include "books/frame/BookWindow.h"
 #include "books/kmhz/PzhzEngine.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "books/kmhz/frmPzhzZx.h"
 
-#include "books/BookServices.h"
+#include "books/frame/BookServices.h"
 #include "books/kmhz/OnePageSource.h"
 #include "glshared/BookNumText.h"
 #include "platform/session/SysObject.h"

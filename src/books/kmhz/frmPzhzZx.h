@@ -1,7 +1,7 @@
 #pragma once
 // The account summary by auxiliary items ("科目汇总表(专项明细)"): the summary row of one
 // account, then one row per combination of its auxiliary keys met in the month's lines.
-#include "books/BookWindow.h"
+#include "books/frame/BookWindow.h"
 #include "books/kmhz/PzhzEngine.h"
 
 namespace gl::books::kmhz {

@@ -1,7 +1,7 @@
 #include "books/ledger/LedgerArea.h"
 
-#include "books/BookDrill.h"
-#include "books/BookServices.h"
+#include "books/frame/BookDrill.h"
+#include "books/frame/BookServices.h"
 #include "books/ledger/zzCond.h"
 #include "books/ledger/zzSlPrn.h"
 #include "books/ledger/zzmain.h"

@@ -1,6 +1,6 @@
 #include "books/ledger/ZzEngine.h"
 
-#include "books/CurrencyTotal.h"
+#include "books/frame/CurrencyTotal.h"
 #include "glshared/BookNumText.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"

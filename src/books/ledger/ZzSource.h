@@ -1,7 +1,7 @@
 #pragma once
 // The general ledger as the book frame reads it: one page per account of the query, the
 // three-column layout per page style, the rows of the ledger engine.
-#include "books/BookModel.h"
+#include "books/frame/BookModel.h"
 #include "books/ledger/ZzEngine.h"
 
 #include <memory>

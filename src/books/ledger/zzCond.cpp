@@ -1,7 +1,7 @@
 #include "books/ledger/zzCond.h"
 #include "platform/db/NumText.h"
 
-#include "books/BookServices.h"
+#include "books/frame/BookServices.h"
 #include "books/ledger/ZzSource.h"
 #include "books/ledger/zzmain.h"
 #include "platform/session/SysObject.h"

@@ -2,7 +2,7 @@
 // The general-ledger query "总账查询条件": an account range, a grade range or the last-grade
 // accounts, unposted vouchers or not; conditions saved by name under the book key "ZZZ".
 // OK lists the matching accounts in the general ledger window (opening it when needed).
-#include "books/CondKit.h"
+#include "books/frame/CondKit.h"
 #include "books/ledger/ZzEngine.h"
 
 #include <QPointer>

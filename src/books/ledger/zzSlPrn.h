@@ -2,8 +2,8 @@
 // "三栏式总账打印": the three-column general ledger of many accounts, one after the other,
 // posted vouchers only, on plain paper or on pre-printed continuous paper (套打) with the
 // layout of the page style (print, preview, or PDF files), with a stop button.
-#include "books/BookModel.h"
-#include "books/BookPrintDialog.h"
+#include "books/frame/BookModel.h"
+#include "books/frame/BookPrintDialog.h"
 #include "books/ledger/ZzEngine.h"
 
 #include <QDialog>

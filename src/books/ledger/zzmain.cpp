@@ -1,9 +1,9 @@
 #include "books/ledger/zzmain.h"
 
-#include "books/BookGrid.h"
-#include "books/BookServices.h"
-#include "books/BookUtil.h"
-#include "books/FzYeGrid.h"
+#include "books/frame/BookGrid.h"
+#include "books/frame/BookServices.h"
+#include "books/frame/BookUtil.h"
+#include "books/frame/FzYeGrid.h"
 #include "books/ledger/ZzSource.h"
 #include "books/ledger/zzCond.h"
 #include "glshared/PrintError.h"

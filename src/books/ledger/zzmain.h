@@ -2,7 +2,7 @@
 // The general ledger window "总账": one account of the query at a time (account combo),
 // month by month, in the page style of the style combo. Commands: print set-up, print,
 // preview, output, query (F3), restore widths, drill to the detail ledger, help, exit.
-#include "books/BookWindow.h"
+#include "books/frame/BookWindow.h"
 
 #include <QPointer>
 

@@ -3,7 +3,7 @@
 #include "frmZpdjNew.h"
 #include "ChequeOverprint.h"
 
-#include "books/BookPrintOut.h"
+#include "books/frame/BookPrintOut.h"
 #include "common/core/Globals.h"
 #include "common/core/Launchers.h"
 #include "common/core/TaskCheck.h"

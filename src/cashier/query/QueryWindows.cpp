@@ -4,8 +4,8 @@
 #include "cashier/frmYHFilter.h"
 #include "cashier/CashierListPrint.h"
 
-#include "books/BookPrintOut.h"
-#include "books/BookServices.h"
+#include "books/frame/BookPrintOut.h"
+#include "books/frame/BookServices.h"
 #include "cashier/BankWindows.h"
 #include "common/core/Globals.h"
 #include "common/core/Launchers.h"

@@ -5,7 +5,7 @@
 #include "platform/ui/Captions.h"
 #include "cashier/CashierListPrint.h"
 
-#include "books/BookPrintOut.h"
+#include "books/frame/BookPrintOut.h"
 #include "cashier/BankWindows.h"
 #include "common/core/Globals.h"
 #include "common/core/TaskCheck.h"

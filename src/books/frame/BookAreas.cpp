@@ -1,0 +1,104 @@
+#include "books/frame/BookAreas.h"
+
+#include "books/frame/BookDrill.h"
+#include "books/frame/BookServices.h"
+#include "books/frame/BookUtil.h"
+#include "books/detail/DetailArea.h"
+#include "books/detail/MxzPrnCond.h"
+#include "books/balance/BalanceArea.h"
+#include "books/cashflow/CashFlowArea.h"
+#include "books/cashier/CashierArea.h"
+#include "books/cashier/frmRjzPrn1.h"
+#include "books/chrono/ChronoArea.h"
+#include "books/codeacc/CodeAccArea.h"
+#include "books/daily/DailyArea.h"
+#include "books/kmhz/KmhzArea.h"
+#include "books/ledger/LedgerArea.h"
+#include "common/BookLaunchers.h"
+#include "common/core/Globals.h"
+#include "common/core/Launchers.h"
+#include "common/core/TaskCheck.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QWidget>
+
+namespace gl::books {
+
+namespace {
+
+void useProgramServices()
+{
+    BookServices& s = bookServices();
+    s.session = [] { return gSysObj; };
+    s.login = [] { return gLoginObj; };
+    s.systemId = [] { return gstrSysID; };
+    s.taskCheck = [](const QString& id, int op) { return TaskCheck(id, op); };
+    s.help = [](const QString&) {
+        if (QWidget* main = MainWindow())
+            if (auto* help = main->findChild<QAction*>(QStringLiteral("barHelp"))) help->trigger();
+    };
+    s.showWindow = [](QWidget* w) {
+        QMdiArea* area = MdiClient();
+        if (!area) {
+            w->show();
+            return;
+        }
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        if (!sub || sub->mdiArea() != area) {
+            // A new book takes the work area: maximized beside a maximized book, else filling it.
+            const QMdiSubWindow* current = area->currentSubWindow();
+            const bool maximized = current && current->isMaximized();
+            sub = area->addSubWindow(w);
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+            if (maximized) {
+                sub->showMaximized();
+            } else {
+                sub->setGeometry(area->viewport()->rect());
+                sub->show();
+            }
+        } else if (sub->isMinimized()) {
+            sub->showNormal();
+        } else if (!sub->isVisible()) {
+            sub->show();
+        }
+        w->show();
+        area->setActiveSubWindow(sub);
+        sub->raise();
+        if (QWidget* top = area->window()) top->activateWindow();
+    };
+}
+
+} // namespace
+
+void RegisterBookAreas()
+{
+    useProgramServices();
+
+    // Shared targets.
+    registerDrillTarget(drillVoucher(), [](const DrillRequest& r) { OpenVoucherOfRow(r); });
+
+    // Book areas.
+    ledger::RegisterLedgerArea(&setLauncher);
+    detail::RegisterDetailArea(&setLauncher);
+    balance::RegisterBalanceArea(&setLauncher);
+    cashflow::RegisterCashFlowArea(&setLauncher);
+    cashier::RegisterCashierArea(&setLauncher);
+    chrono::RegisterChronoArea(&setLauncher);
+    codeacc::RegisterCodeAccArea(&setLauncher);
+
+    // Formal prints of the detail ledgers and the journals.
+    common::registerBookDialog(QStringLiteral("MxzPrnCond"),
+                               [](QWidget* parent) -> QDialog* { return new detail::MxzPrnCond(bookSession(), parent); });
+    common::registerBookDialog(QStringLiteral("frmRjzPrn1"),
+                               [](QWidget* parent) -> QDialog* { return new cashier::frmRjzPrn1(bookSession(), 0, parent); });
+    setLauncher(QStringLiteral("GL0307"), [](const QString&) { common::PrintDetailLedger(); });
+    setLauncher(QStringLiteral("GL0313"), [](const QString&) { common::PrintJournal(); });
+    setLauncher(QStringLiteral("GL0402"), [](const QString&) { common::PrintCashJournal(); });
+    setLauncher(QStringLiteral("GL0404"), [](const QString&) { common::PrintBankJournal(); });
+    daily::RegisterDailyArea(&setLauncher);
+    kmhz::RegisterKmhzArea(&setLauncher);
+}
+
+} // namespace gl::books

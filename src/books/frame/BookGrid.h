@@ -1,0 +1,111 @@
+#pragma once
+// The page grid of the book windows: rows of one book page under a two-row caption (an upper
+// caption shared by neighbouring columns over the lower captions), whole-row selection,
+// fixed columns, widths in twips. It also serves as body grid and header of the print
+// control, so print and export read exactly what the grid shows.
+#include "books/frame/BookModel.h"
+#include "platform/print/PrintData.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QTableView>
+
+namespace gl::books {
+
+class BookPageModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    void setLayout(const BookLayout& layout);
+    void setRows(QVector<BookRow> rows);
+    const BookLayout& bookLayout() const { return layout_; }
+    const QVector<BookRow>& rows() const { return rows_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
+
+private:
+    BookLayout layout_;
+    QVector<BookRow> rows_;
+};
+
+// Horizontal header with the two caption rows.
+class BookHeaderView : public QHeaderView {
+    Q_OBJECT
+public:
+    explicit BookHeaderView(QWidget* parent = nullptr);
+    void setBookLayout(const BookLayout* layout) { layout_ = layout; viewport()->update(); }
+    QSize sizeHint() const override;
+
+protected:
+    void paintSection(QPainter* p, const QRect& rect, int logical) const override;
+
+private:
+    // First and last column of the group around col (the column itself without a group).
+    QPair<int, int> groupSpan(int col) const;
+    const BookLayout* layout_ = nullptr;
+};
+
+class BookGrid : public QTableView, public print::PrintGridSource, public print::PrintHeaderSource {
+    Q_OBJECT
+public:
+    explicit BookGrid(QWidget* parent = nullptr);
+
+    void setBookLayout(const BookLayout& layout);
+    void setRows(QVector<BookRow> rows);
+    const BookLayout& bookLayout() const { return model_->bookLayout(); }
+    const QVector<BookRow>& bookRows() const { return model_->rows(); }
+    BookPageModel* pageModel() const { return model_; }
+
+    // Column widths in twips (15 per pixel); 0 hides the column. These are the book's or the
+    // operator's widths, which print and the kept widths use; the view may show a column wider
+    // so that its amounts are whole.
+    void setColWidthTwips(int col, int twips);
+    int colWidthTwips(int col) const;
+    QList<int> colWidthsTwips() const;
+    void setColWidthsTwips(const QList<int>& widths);
+    // Hides or shows a row in the grid and in its fixed columns alike.
+    void setBookRowHidden(int row, bool hidden);
+    int currentRowIndex() const;
+    void setCurrentRowIndex(int row);
+    // Columns 0..n-1 stay in view while the grid scrolls right (the layout's fixedCols).
+    int fixedCols() const { return fixedCols_; }
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+    // Body grid for the print control (no caption rows in the body).
+    int Rows() const override { return model_->rowCount(); }
+    int Cols() const override { return model_->columnCount(); }
+    int FixedRows() const override { return 0; }
+    QString TextMatrix(int row, int col) const override;
+    int ColWidth(int col) const override { return colWidthTwips(col); }
+    int RowHeight(int row) const override { return isRowHidden(row) ? 0 : 285; }
+    int ColAlignment(int col) const override;
+    // Header for the print control: lower captions and the groups of the upper row.
+    QString ColText(int col) const override;
+    int ItemCount() const override;
+    QString ColTextEx(int item) const override;
+    int ItemFirstCol(int item) const override;
+    int ItemLastCol(int item) const override;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+
+private:
+    struct Group { QString text; int first; int last; };
+    QVector<Group> groups() const;
+    void setupFrozen();
+    void updateFrozen();
+    void fitNumbers();
+    BookPageModel* model_;
+    BookHeaderView* header_;
+    QTableView* frozen_ = nullptr;
+    BookHeaderView* frozenHeader_ = nullptr;
+    int fixedCols_ = 0;
+    QVector<int> baseTwips_; // widths set by the book or the operator
+    bool fitting_ = false;
+};
+
+} // namespace gl::books

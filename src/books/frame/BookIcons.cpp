@@ -1,0 +1,143 @@
+#include "books/frame/BookIcons.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace gl::books {
+
+namespace {
+
+const QColor kInk(0x3d, 0x4a, 0x57);
+const QColor kPaper(Qt::white);
+const QColor kBlue(0x2f, 0x6f, 0xb5);
+const QColor kGreen(0x3c, 0x8d, 0x3c);
+const QColor kRed(0xc0, 0x39, 0x2b);
+
+void page(QPainter& p, const QRectF& r)
+{
+    p.setPen(QPen(kInk, 1.5));
+    p.setBrush(kPaper);
+    p.drawRect(r);
+    p.setPen(QPen(kInk, 1));
+    for (qreal y = r.top() + 5; y < r.bottom() - 2; y += 4) p.drawLine(QPointF(r.left() + 3, y), QPointF(r.right() - 3, y));
+}
+
+void magnifier(QPainter& p, QPointF c, qreal radius)
+{
+    p.setPen(QPen(kBlue, 2.5));
+    p.setBrush(QColor(0xd6, 0xe6, 0xf5));
+    p.drawEllipse(c, radius, radius);
+    p.setPen(QPen(kInk, 3.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(c + QPointF(radius * 0.7, radius * 0.7), c + QPointF(radius * 1.8, radius * 1.8));
+}
+
+void arrow(QPainter& p, QPointF from, QPointF to, const QColor& c)
+{
+    p.setPen(QPen(c, 2.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(from, to);
+    const QLineF l(to, from);
+    for (qreal a : {30.0, -30.0}) {
+        QLineF head(to, from);
+        head.setLength(6);
+        head.setAngle(l.angle() + a);
+        p.drawLine(head);
+    }
+}
+
+QPixmap draw(const QString& command)
+{
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (command == QLatin1String("rSetup")) {
+        // A page with a gear.
+        page(p, QRectF(4, 3, 18, 24));
+        p.setPen(QPen(kInk, 1.5));
+        p.setBrush(QColor(0x7d, 0x8e, 0xa0));
+        QPainterPath gear;
+        for (int i = 0; i < 8; ++i) {
+            QLineF t(QPointF(22, 22), QPointF(30, 22));
+            t.setAngle(i * 45);
+            gear.addEllipse(t.p2() - QPointF(1.8, 1.8), 3.6, 3.6);
+        }
+        gear.addEllipse(QPointF(22, 22), 6.5, 6.5);
+        p.drawPath(gear.simplified());
+        p.setBrush(kPaper);
+        p.drawEllipse(QPointF(22, 22), 2.5, 2.5);
+    } else if (command == QLatin1String("rPrint")) {
+        p.setPen(QPen(kInk, 1.5));
+        p.setBrush(kPaper);
+        p.drawRect(QRectF(9, 3, 14, 9));
+        p.setBrush(QColor(0x7d, 0x8e, 0xa0));
+        p.drawRoundedRect(QRectF(3, 11, 26, 12), 2, 2);
+        p.setBrush(kPaper);
+        p.drawRect(QRectF(9, 19, 14, 10));
+        p.setPen(QPen(kGreen, 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawPoint(QPointF(25, 15));
+    } else if (command == QLatin1String("rPreview")) {
+        page(p, QRectF(3, 2, 19, 26));
+        magnifier(p, QPointF(19, 18), 6);
+    } else if (command == QLatin1String("rDataOut")) {
+        page(p, QRectF(3, 3, 18, 25));
+        arrow(p, QPointF(13, 16), QPointF(29, 16), kGreen);
+    } else if (command == QLatin1String("rSearch") || command == QLatin1String("rFind")) {
+        magnifier(p, QPointF(13, 13), 8);
+    } else if (command == QLatin1String("rFilt")) {
+        p.setPen(QPen(kInk, 1.5));
+        p.setBrush(kBlue);
+        QPolygonF funnel{QPointF(3, 5), QPointF(29, 5), QPointF(19, 17), QPointF(19, 28), QPointF(13, 24), QPointF(13, 17)};
+        p.drawPolygon(funnel);
+    } else if (command == QLatin1String("rRestore")) {
+        // Columns set back to their widths.
+        p.setPen(QPen(kInk, 1.5));
+        p.setBrush(kPaper);
+        p.drawRect(QRectF(3, 5, 26, 22));
+        for (qreal x : {11.0, 17.0, 23.0}) p.drawLine(QPointF(x, 5), QPointF(x, 27));
+        p.drawLine(QPointF(3, 11), QPointF(29, 11));
+        arrow(p, QPointF(26, 19), QPointF(8, 19), kBlue);
+    } else if (command == QLatin1String("rDrillMXZ") || command == QLatin1String("rDrillZZ") || command == QLatin1String("rDrillPZ")) {
+        // A book and the page it opens.
+        page(p, QRectF(3, 3, 15, 20));
+        page(p, QRectF(14, 9, 15, 20));
+        arrow(p, QPointF(9, 26), QPointF(17, 19), kRed);
+    } else if (command == QLatin1String("rHelp")) {
+        p.setPen(QPen(kBlue, 2));
+        p.setBrush(QColor(0xd6, 0xe6, 0xf5));
+        p.drawEllipse(QPointF(16, 16), 13, 13);
+        QFont f = p.font();
+        f.setPixelSize(20);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(kBlue);
+        p.drawText(QRectF(3, 3, 26, 26), Qt::AlignCenter, QStringLiteral("?"));
+    } else if (command == QLatin1String("rExit")) {
+        // A door left open.
+        p.setPen(QPen(kInk, 1.5));
+        p.setBrush(QColor(0xb0, 0x8a, 0x5a));
+        p.drawRect(QRectF(5, 3, 16, 26));
+        p.setBrush(QColor(0x8a, 0x64, 0x3a));
+        p.drawPolygon(QPolygonF{QPointF(5, 3), QPointF(14, 7), QPointF(14, 31), QPointF(5, 29)});
+        arrow(p, QPointF(17, 16), QPointF(30, 16), kRed);
+    } else {
+        return QPixmap();
+    }
+    return pm;
+}
+
+} // namespace
+
+QIcon bookCommandIcon(const QString& command)
+{
+    static QHash<QString, QIcon> cache;
+    auto it = cache.find(command);
+    if (it != cache.end()) return *it;
+    const QPixmap pm = draw(command);
+    const QIcon icon = pm.isNull() ? QIcon() : QIcon(pm);
+    cache.insert(command, icon);
+    return icon;
+}
+
+} // namespace gl::books

@@ -1,0 +1,306 @@
+#include "books/frame/BookPaging.h"
+
+#include "books/frame/BookUtil.h"
+#include "glshared/BookPrint.h"
+#include "platform/db/Money.h"
+#include "platform/print/PrintData.h"
+#include "platform/print/PrintEngine.h"
+#include "platform/print/PrintTemplate.h"
+#include "platform/print/RTPrn.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace gl::books {
+
+namespace {
+
+const QString kCarryKey = QStringLiteral("carry");
+
+// A running sum of one column in the way its cells are written (decimals, grouping).
+struct ColumnSum {
+    Money sum;
+    int decimals = 0;
+    bool grouping = false;
+    void add(const QString& text)
+    {
+        const QString t = text.trimmed();
+        Money m;
+        if (t.isEmpty() || !Money::tryParse(t, m)) return;
+        sum += m;
+        const int dot = t.indexOf(QLatin1Char('.'));
+        if (dot >= 0) decimals = std::max(decimals, int(t.size()) - dot - 1);
+        grouping = grouping || t.contains(QLatin1Char(','));
+    }
+    QString text() const { return sum.isZero() ? QString() : sum.toString(decimals, grouping); }
+};
+
+} // namespace
+
+bool IsCarryRow(const BookRow& r) { return r.key.value(kCarryKey).toBool(); }
+
+QVector<BookRow> PageCarryRows(const QVector<BookRow>& rows, int n, const CarryCols& cols)
+{
+    if (n < 3 || rows.size() <= n) return rows;
+    int width = 0;
+    for (const BookRow& r : rows) width = std::max(width, int(r.cells.size()));
+    QVector<ColumnSum> sums(cols.sums.size());
+    QStringList balance;
+    for (int i = 0; i < cols.balances.size(); ++i) balance << QString();
+    bool restart = false;
+
+    auto carry = [&](const QString& text) {
+        BookRow c;
+        for (int i = 0; i < width; ++i) c.cells << QString();
+        c.cells[cols.text] = text;
+        for (int i = 0; i < cols.sums.size(); ++i) c.cells[cols.sums[i]] = sums[i].text();
+        for (int i = 0; i < cols.balances.size(); ++i) c.cells[cols.balances[i]] = balance[i];
+        c.key.insert(kCarryKey, true);
+        return c;
+    };
+
+    QVector<BookRow> out;
+    out.reserve(rows.size() + 2 * (rows.size() / (n - 2) + 1));
+    int line = 0; // line of the current page the next row takes
+    for (int i = 0; i < rows.size(); ++i) {
+        const int left = int(rows.size()) - i;
+        if (line == n - 1 && left > 1) {
+            out << carry(QStringLiteral("过次页"));
+            out << carry(QStringLiteral("承前页"));
+            line = 1;
+        }
+        const BookRow& r = rows[i];
+        out << r;
+        ++line;
+        if (restart && r.kind == BookRowKind::Line) {
+            for (ColumnSum& s : sums) s.sum = Money();
+            restart = false;
+        }
+        if (r.kind == BookRowKind::Line)
+            for (int k = 0; k < cols.sums.size(); ++k) sums[k].add(r.cell(cols.sums[k]));
+        if (r.kind == BookRowKind::MonthTotal) restart = true;
+        // The balance of the last row that shows one (currency sub-rows show their own).
+        if (r.kind != BookRowKind::Currency && !cols.balances.isEmpty() && !r.cell(cols.balances[0]).trimmed().isEmpty())
+            for (int k = 0; k < cols.balances.size(); ++k) balance[k] = r.cell(cols.balances[k]);
+    }
+    return out;
+}
+
+PagePlan PlanPages(const QVector<BookRow>& paged, const PagePlanArgs& a)
+{
+    PagePlan p;
+    p.lines = std::max(1, a.lines);
+    const int n = p.lines;
+    const int rows = int(paged.size());
+    const int full = rows / n;
+    int rest = rows % n;
+    int first = 1;
+    if (a.inRange) {
+        // The first full page with a row in range (its first line not counted).
+        first = full + 1;
+        for (int pg = 1; pg <= full && first > full; ++pg)
+            for (int r = pg * n - 1; r > (pg - 1) * n; --r)
+                if (a.inRange(paged[r])) {
+                    first = pg;
+                    break;
+                }
+    }
+    int count = full - first + 1;
+    if (a.printPartialLast) {
+        if (rest != 0) ++count;
+    } else {
+        rest = 0;
+    }
+    if (count <= 0 && rest == 0) return p;
+    p.firstPage = first;
+    p.pages = count;
+    p.firstRow = (first - 1) * n;
+    p.rowCount = std::min(rows, (first - 1 + count) * n) - p.firstRow;
+    return p;
+}
+
+int TdFieldCode(const QString& caption)
+{
+    static const QStringList names{
+        QStringLiteral("月"),       QStringLiteral("日"),       QStringLiteral("凭证号数"), QStringLiteral("摘要"),
+        QStringLiteral("借方金额"), QStringLiteral("贷方金额"), QStringLiteral("余额方向"), QStringLiteral("金额余额"),
+        QStringLiteral("借贷汇率"), QStringLiteral("借方原币"), QStringLiteral("借方汇率"), QStringLiteral("贷方原币"),
+        QStringLiteral("贷方汇率"), QStringLiteral("原币余额"), QStringLiteral("汇率余额"), QStringLiteral("借贷单价"),
+        QStringLiteral("借方数量"), QStringLiteral("借方单价"), QStringLiteral("贷方数量"), QStringLiteral("贷方单价"),
+        QStringLiteral("数量余额"), QStringLiteral("单价余额"), QStringLiteral("对方科目")};
+    return int(names.indexOf(caption.trimmed())) + 1;
+}
+
+QVector<TdColumn> LoadTdColumns(long layoutId)
+{
+    QVector<TdColumn> out;
+    for (const BookTypeField& f : ReadBookTypeFields(layoutId)) out.push_back({f.name, f.width, TdFieldCode(f.name)});
+    return out;
+}
+
+int BookTypeLineCount(long layoutId, int fallback)
+{
+    const std::optional<BookTypeHeader> h = ReadBookTypeHeader(bookPrintEnv(), layoutId);
+    return h ? int(h->lines) : fallback;
+}
+
+namespace {
+
+// Grid alignment of a layout column: left for dates, numbers, digest and counter account,
+// centred direction, numbers right.
+int tdAlign(int code)
+{
+    if ((code >= 1 && code <= 4) || code == 23) return Qt::AlignLeft | Qt::AlignVCenter;
+    if (code == 7) return Qt::AlignCenter;
+    return Qt::AlignRight | Qt::AlignVCenter;
+}
+long tdControlAlign(int code)
+{
+    if ((code >= 1 && code <= 4) || code == 23) return 1;
+    return code == 7 ? 4 : 7;
+}
+
+} // namespace
+
+void FillTdGrid(print::PrintTableData& out, const QVector<TdColumn>& cols, const QVector<BookRow>& rows,
+                const std::function<QString(const BookRow&, int code)>& cellOf)
+{
+    out = print::PrintTableData(int(cols.size()));
+    // Widths of the layout are 0.1 mm; the grid keeps twips.
+    for (int i = 0; i < cols.size(); ++i) {
+        out.setColWidth(i, int(std::lround(cols[i].width * 1440.0 / 254.0)));
+        out.setColAlignment(i, tdAlign(cols[i].code));
+    }
+    for (const BookRow& r : rows) {
+        QStringList cells;
+        for (const TdColumn& c : cols) cells << (c.code > 0 ? cellOf(r, c.code) : QString());
+        out.addRow(cells);
+    }
+}
+
+bool SetupTdPrint(print::RTPrn& ctl, long layoutId, bool amountStyle, const QVector<TdColumn>& cols,
+                  const TdBookHead& texts, const QString& tableKey)
+{
+    BookPrintEnv& env = bookPrintEnv();
+    const std::optional<BookTypeHeader> h = ReadBookTypeHeader(env, layoutId);
+    if (!h) {
+        ui::MsgBox(QStringLiteral("这种账页格式没有套打纸型"), ui::vbInformation, QStringLiteral("提示信息"));
+        return false;
+    }
+    env.glTdPaperWidth = amountStyle ? env.tdWidth1 : env.tdWidth2;
+    env.glTdPaperHeight = amountStyle ? env.tdHeight1 : env.tdHeight2;
+    long m1, m2, m3, m4;
+    ctl.rtpGetMargin(m1, m2, m3, m4);
+    ctl.rtpSetMargin(h->left, h->top, m3, m4);
+    ctl.lngrtpFitRows = h->lines;
+    ctl.lngrtpBodyRows = h->lines;
+    const QVector<long> paper = SplitToLongArray(2, h->fieldName);
+    ctl.lngrtpPaperSize = paper.value(0);
+    ctl.lngrtpPaperOrient = paper.value(1) == 1 ? 1 : 0;
+    if (ctl.lngrtpPaperSize == 256) {
+        if (env.tdPaperKind == 5) ctl.rtpSetSelfDefPaper2(env.glTdPaperHeight, env.glTdPaperWidth);
+        else ctl.rtpSetSelfDefPaper2(3830, 2930);
+    }
+    ctl.lngrtpFitRowHeight = h->rowHeight;
+    WriteBookPrintTables(env.prnTempBase, tableKey,
+                         {QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3"), QStringLiteral("t4"),
+                          QStringLiteral("t5"), QStringLiteral("t6")},
+                         texts.head, {QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3")}, texts.tail);
+    ctl.strrtpTempBase = env.prnTempBase;
+    ctl.strrtpTitleTempletFile = h->up.trimmed().isEmpty() ? QString() : print::templateFile(env.repPath, h->up.trimmed());
+    ctl.strrtpTitleTempTable = tableKey + QStringLiteral("Head");
+    ctl.strrtpTailTempletFile = h->down.trimmed().isEmpty() ? QString() : print::templateFile(env.repPath, h->down.trimmed());
+    ctl.strrtpTailTempTable = tableKey + QStringLiteral("Tail");
+    for (int i = 0; i < cols.size(); ++i) ctl.rtpSetFitPrintColumn(i, cols[i].width, tdControlAlign(cols[i].code));
+    const int kind = env.getTdPaperType ? env.getTdPaperType() : env.tdPaperKind;
+    ctl.Font = QFont(QStringLiteral("宋体"));
+    ctl.Font.setFamilies({QStringLiteral("宋体"), QStringLiteral("WenQuanYi Micro Hei")});
+    ctl.Font.setPointSize((kind == 5 || kind == 6) && !amountStyle ? 9 : 11);
+    ctl.lngrtpType = 1;
+    ctl.bFitPrintFlag = true;
+    ctl.objrtpHeader = nullptr; // the captions are on the form
+    ctl.lngrtpBodyRepeatBegin = ctl.lngrtpBodyRepeatEnd = 0;
+    return true;
+}
+
+BookRunOutput::BookRunOutput(print::RTPrn& ctl, int action, QString pdfPath)
+    : ctl_(ctl), action_(action), pdfPath_(std::move(pdfPath))
+{
+}
+
+BookRunOutput::~BookRunOutput() { finish(); }
+
+long BookRunOutput::add(const QString& code)
+{
+    auto job = std::make_shared<print::PrintJob>();
+    long rc = ctl_.buildJob(*job);
+    if (rc != 0) return rc;
+    print::PrintEngine eng(*job);
+    rc = eng.prepare();
+    if (rc != 0) return rc;
+    PrintedBook b;
+    b.code = code;
+    b.firstPageNo = job->startPageNo > 0 ? job->startPageNo : 1;
+    b.pageCount = eng.pageCount();
+    double x = job->marginLeft;
+    if (!eng.columnBands().isEmpty())
+        for (int c : eng.columnBands().first()) {
+            b.columnX << x;
+            x += eng.job().colWidths.value(c); // as laid out: a column may have grown for its numbers
+        }
+    b.job = job;
+    const bool first = books_.isEmpty();
+    books_ << b;
+    switch (action_) {
+    case BookPdf: {
+        if (!pdf_) {
+            pdf_ = std::make_unique<QPdfWriter>(pdfPath_);
+            pdf_->setResolution(600);
+            pdf_->setCreator(QStringLiteral("总账"));
+            pdf_->setTitle(ctl_.strrtpDocName);
+            pdf_->setPageLayout(eng.pageLayout());
+            painter_ = std::make_unique<QPainter>();
+            if (!painter_->begin(pdf_.get())) {
+                painter_.reset();
+                return 5;
+            }
+        }
+        const double k = pdf_->logicalDpiX() / 254.0;
+        for (int i = 0; i < eng.pageCount(); ++i) {
+            if (!(first && i == 0)) {
+                pdf_->setPageLayout(eng.pageLayout());
+                if (!pdf_->newPage()) return 7;
+            }
+            eng.paintPage(*painter_, i, k);
+        }
+        return 0;
+    }
+    case BookPrinter:
+    case BookPreview:
+        // Every book of the run goes into one document, printed or previewed at the end.
+        if (first) ctl_.rtpClearDocument();
+        return ctl_.rtpAddToDocument();
+    default: return 0;
+    }
+}
+
+long BookRunOutput::finish()
+{
+    if (finished_) return 0;
+    finished_ = true;
+    if (painter_) {
+        painter_->end();
+        painter_.reset();
+    }
+    pdf_.reset();
+    if (books_.isEmpty() || ctl_.documentPageCount() == 0) return 0;
+    if (action_ == BookPrinter) {
+        ctl_.brtpUseSetupDialog = true; // the printer is chosen once for the whole run
+        return ctl_.rtpPrinting();
+    }
+    if (action_ == BookPreview) return ctl_.rtpPrintPreview();
+    return 0;
+}
+
+} // namespace gl::books

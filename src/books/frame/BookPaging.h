@@ -1,0 +1,123 @@
+#pragma once
+// Formal prints of the books that run over many accounts (detail ledgers, journals): the rows
+// of one account cut into printed pages of a fixed number of lines with the carry rows
+// "过次页" and "承前页", the choice of the pages printed and their numbers, the body of a
+// pre-printed continuous form (套打) in the column order of its layout, and the output of a
+// whole run, one account after the other, into one PDF file or to the printer.
+#include "books/frame/BookModel.h"
+#include "books/frame/BookPrintOut.h"
+
+#include <QString>
+#include <QVector>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QPdfWriter;
+class QPainter;
+class QPrinter;
+
+namespace gl {
+class SysObject;
+struct BookTypeHeader;
+namespace print {
+class RTPrn;
+class PrintTableData;
+struct PrintJob;
+} // namespace print
+} // namespace gl
+
+namespace gl::books {
+
+// Columns the carry rows read and write.
+struct CarryCols {
+    int period = 0;        // period of a voucher line ("01".."12"); blank on opening rows
+    int text = 0;          // digest: the carry texts go here
+    QVector<int> sums;     // movements added up (quantities, foreign amounts, amounts)
+    QVector<int> balances; // direction and balances carried from the last row above
+};
+
+// The rows cut into pages of n lines. Every page but the last ends with "过次页", every page
+// but the first starts with "承前页"; both carry the movements of the voucher lines from the
+// start of the month (a month-total row starts them again) to the end of the page and the
+// balance of the last row above. Fewer than three lines a page leave the rows as they are.
+QVector<BookRow> PageCarryRows(const QVector<BookRow>& rows, int n, const CarryCols& cols);
+bool IsCarryRow(const BookRow& r);
+
+// Which pages of a paged book are printed.
+struct PagePlan {
+    int lines = 0;     // lines a page
+    int firstPage = 1; // number (1-based, within the book) of the first page printed
+    int pages = 0;     // pages printed; 0 = nothing for this book
+    int firstRow = 0, rowCount = 0; // rows of those pages
+};
+struct PagePlanArgs {
+    int lines = 30;
+    bool printPartialLast = true; // "若最后一页未满页也打印"
+    // Books paged by year: the first page printed is the first holding a dated row (its
+    // first line not counted) that passes this test; the pages before it keep their numbers.
+    std::function<bool(const BookRow&)> inRange;
+};
+PagePlan PlanPages(const QVector<BookRow>& paged, const PagePlanArgs& a);
+
+// ---- continuous paper ----
+// Column code of a layout field by its caption: "月" 1 ... "单价余额" 22, "对方科目" 23;
+// 0 for any other caption.
+int TdFieldCode(const QString& caption);
+struct TdColumn {
+    QString caption;
+    long width = 0;
+    int code = 0;
+};
+// The columns of a layout (rows after its page row, in field order).
+QVector<TdColumn> LoadTdColumns(long layoutId);
+// Lines a page of a layout: its page row's itable_line, or the fallback without a page row.
+int BookTypeLineCount(long layoutId, int fallback);
+// The body of the form: one column per layout column, one line per row, the cell of a column
+// from cellOf(row, code).
+void FillTdGrid(print::PrintTableData& out, const QVector<TdColumn>& cols, const QVector<BookRow>& rows,
+                const std::function<QString(const BookRow&, int code)>& cellOf);
+
+// Head and tail of one book on continuous paper: t1.. of the layout's templates.
+struct TdBookHead {
+    QMap<QString, QString> head; // t1..t6
+    QMap<QString, QString> tail; // t1..t3
+};
+// Sets the control up for a layout: paper, margins, lines, line height, templates, column
+// widths and alignments, font. False with the message when the layout has no page row.
+bool SetupTdPrint(print::RTPrn& ctl, long layoutId, bool amountStyle, const QVector<TdColumn>& cols,
+                  const TdBookHead& texts, const QString& tableKey);
+
+// ---- the run ----
+// One book as it went out: its account, the number of its first page and the page model.
+struct PrintedBook {
+    QString code;
+    int firstPageNo = 1;
+    int pageCount = 0;
+    std::shared_ptr<const print::PrintJob> job;
+    QVector<double> columnX; // left edge of every printed column (0.1 mm from the paper's edge)
+};
+
+// Collects the books of a run into one document: a PDF file, the printer (chosen once) or
+// one preview, sent by finish().
+class BookRunOutput {
+public:
+    BookRunOutput(print::RTPrn& ctl, int action, QString pdfPath);
+    ~BookRunOutput();
+    // Hands the book the control is set up for to the output; 0 done, else the control's code.
+    long add(const QString& code);
+    // Ends the output: closes the PDF file, or prints or previews the document. The control's code.
+    long finish();
+    const QVector<PrintedBook>& books() const { return books_; }
+
+private:
+    print::RTPrn& ctl_;
+    int action_;
+    QString pdfPath_;
+    std::unique_ptr<QPdfWriter> pdf_;
+    std::unique_ptr<QPainter> painter_;
+    QVector<PrintedBook> books_;
+    bool finished_ = false;
+};
+
+} // namespace gl::books

@@ -1,0 +1,161 @@
+#include "books/frame/BookRunDialog.h"
+
+#include "books/frame/BookServices.h"
+#include "books/frame/BookUtil.h"
+#include "glshared/PrintError.h"
+#include "platform/login/LoginObject.h"
+#include "platform/print/RTPrn.h"
+#include "platform/session/DataAuth.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/Captions.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace gl::books {
+
+BookRunDialog::BookRunDialog(std::shared_ptr<SysObject> sys, QString bookKey, QString taskId, QWidget* parent)
+    : BookTaskDialog(std::move(taskId), parent), sys_(sys ? std::move(sys) : bookSession()), bookKey_(std::move(bookKey))
+{
+    lblHint = new QLabel(this);
+    lblHint->setObjectName(QStringLiteral("lblHint"));
+    prgRun = new QProgressBar(this);
+    prgRun->setObjectName(QStringLiteral("prgRun"));
+    prgRun->setVisible(false);
+    auto button = [this](const char* n, const QString& t) {
+        auto* b = new QPushButton(t, this);
+        b->setObjectName(QLatin1String(n));
+        b->setAutoDefault(true);
+        return b;
+    };
+    cmdSet = button("cmdSet", QStringLiteral("设置"));
+    cmdPreview = button("cmdPreview", QStringLiteral("预览"));
+    cmdCommit = button("cmdCommit", QStringLiteral("打印"));
+    cmdStop = button("cmdStop", QStringLiteral("停止处理"));
+    cmdExit = button("cmdExit", QStringLiteral("取消"));
+    cmdStop->setVisible(false);
+    cmdCommit->setDefault(true);
+    RTPrn1 = new print::RTPrn(this);
+    RTPrn1->setObjectName(QStringLiteral("RTPrn1"));
+    connect(cmdStop, &QPushButton::clicked, this, [this] { bUserStop = true; });
+    connect(cmdSet, &QPushButton::clicked, this, [this] {
+        if (bYouCanDo) PrnSetup(*RTPrn1, bookKey_, pageStyleText(), sys_ && sys_->AccInfo().FitPrint);
+    });
+    connect(cmdPreview, &QPushButton::clicked, this, [this] { run(BookPreview); });
+    connect(cmdCommit, &QPushButton::clicked, this, [this] { run(BookPrinter); });
+    connect(cmdExit, &QPushButton::clicked, this, &BookRunDialog::reject);
+}
+
+BookRunDialog::~BookRunDialog() = default;
+
+void BookRunDialog::info(const QString& text) { ui::MsgBox(text, ui::vbInformation, QStringLiteral("提示信息")); }
+
+void BookRunDialog::fillMonths(QComboBox* start, QComboBox* end)
+{
+    if (!sys_) return;
+    const int first = GetBeginMonth(*sys_);
+    for (int p = first; p <= 12; ++p)
+        for (QComboBox* c : {start, end}) c->addItem(sys_->Periods().MonthText(p - 1), p);
+    const int login = std::max(first, sys_->LoginInfo().Period);
+    for (QComboBox* c : {start, end}) c->setCurrentIndex(std::max(0, c->findData(login)));
+    connect(start, &QComboBox::currentIndexChanged, this, [end](int i) {
+        if (end->currentIndex() < i) end->setCurrentIndex(i);
+    });
+}
+
+TdBookHead BookRunDialog::tdTexts(const QString& title, const KmPro& km, const QString& range) const
+{
+    TdBookHead t;
+    t.head = {{QStringLiteral("t1"), title},
+              {QStringLiteral("t2"), sys_->KmName(km.Code) + QStringLiteral("(") + km.Code + QStringLiteral(")")},
+              {QStringLiteral("t3"), QString::number(sys_->LoginInfo().Year)},
+              {QStringLiteral("t4"), km.CurName},
+              {QStringLiteral("t5"), km.Unit},
+              {QStringLiteral("t6"), range}};
+    t.tail = {{QStringLiteral("t1"), sys_->AccInfo().UnitName.trimmed()},
+              {QStringLiteral("t2"), sys_->CurUser().Name.trimmed()},
+              {QStringLiteral("t3"), QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"))}};
+    return t;
+}
+
+QRadioButton* BookRunDialog::newOption(const char* name, const QString& text) { return named(new QRadioButton(text, this), name); }
+QCheckBox* BookRunDialog::newCheck(const char* name, const QString& text) { return named(new QCheckBox(text, this), name); }
+QPushButton* BookRunDialog::newButton(const char* name, const QString& text) { return named(new QPushButton(text, this), name); }
+
+void BookRunDialog::addRunControls(QVBoxLayout* root)
+{
+    root->addWidget(lblHint);
+    root->addWidget(prgRun);
+    auto* b = new QHBoxLayout;
+    b->addStretch();
+    for (QPushButton* x : {cmdSet, cmdPreview, cmdCommit, cmdStop, cmdExit}) b->addWidget(x);
+    root->addLayout(b);
+}
+
+void BookRunDialog::setRunning(bool on)
+{
+    bYouCanDo = !on;
+    cmdStop->setVisible(on);
+    prgRun->setVisible(on);
+    for (const char* n : {"Frame1", "Frame3", "Frame5"})
+        if (auto* f = findChild<QGroupBox*>(QLatin1String(n))) f->setEnabled(!on);
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdSet, cmdPreview, cmdCommit, cmdExit}) w->setEnabled(!on);
+    if (on) {
+        bUserStop = false;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        lblHint->clear();
+        if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    }
+}
+
+std::unique_ptr<DataAuth> BookRunDialog::accountRights(bool& refused)
+{
+    refused = false;
+    auto login = bookServices().login ? bookServices().login() : nullptr;
+    const bool admin = login ? login->IsAdmin() : sys_->CurUser().IsMaster;
+    if (!sys_->AccInfo().QryByKm || admin) return nullptr;
+    auto auth = std::make_unique<DataAuth>();
+    auth->Init(sys_->AccConn(), sys_->CurUser().Id, admin);
+    refused = auth->AuthSql(QStringLiteral("code")).none;
+    return auth;
+}
+
+long BookRunDialog::sendBook(BookRunOutput& out, const QString& code, int firstPageNo, const QString& docName,
+                             const BookPrintJob* plain, int lines)
+{
+    print::RTPrn& ctl = *RTPrn1;
+    if (plain) {
+        const long rc = RunBookPrint(ctl, *plain, BookPrepareOnly);
+        if (rc != 0) {
+            ShowPrintError(rc, 1);
+            return rc;
+        }
+        ctl.lngrtpStressOrPagedFlag = 0; // a page of the book is one sheet
+        ctl.lngrtpBodyRows = lines;
+    }
+    ctl.lngrtpStartPageNo = firstPageNo;
+    ctl.strrtpDocName = docName;
+    const long rc = out.add(code);
+    if (rc == print::rtpCancelled || rc == print::rtpSilentFailure) return 2;
+    if (rc != 0) ShowPrintError(rc, out.books().isEmpty() ? 2 : 1);
+    return 0;
+}
+
+void BookRunDialog::finishRun(BookRunOutput& out)
+{
+    const long rc = out.finish();
+    if (rc != 0 && rc != print::rtpCancelled && rc != print::rtpSilentFailure) ShowPrintError(rc, 1);
+}
+
+} // namespace gl::books

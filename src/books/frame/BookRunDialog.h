@@ -1,0 +1,88 @@
+#pragma once
+// What the print dialogs of many accounts share: the hint, the progress bar and the buttons
+// 设置, 预览, 打印, 停止处理, 取消; the running state (frames "Frame1", "Frame3", "Frame5" and the
+// buttons disabled, the stop shown); the operator's account rights; the hand-over of one book
+// to the run's output; closing refused while a run is on, the task ended on close.
+#include "books/frame/BookPaging.h"
+#include "books/frame/BookPrintDialog.h"
+
+#include <QDialog>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QVBoxLayout;
+
+namespace gl {
+class DataAuth;
+class SysObject;
+struct KmPro;
+namespace print {
+class RTPrn;
+}
+} // namespace gl
+
+namespace gl::books {
+
+class BookRunDialog : public BookTaskDialog {
+    Q_OBJECT
+public:
+    ~BookRunDialog() override;
+
+    // The run: action BookPreview, BookPrinter or BookPdf (one file at pdfPath). Returns the
+    // number of books sent.
+    virtual int run(int action, const QString& pdfPath = QString()) = 0;
+    // The books of the last run as they went out (page models).
+    const QVector<PrintedBook>& lastBooks() const { return books_; }
+
+    QPushButton *cmdSet, *cmdPreview, *cmdCommit, *cmdStop, *cmdExit;
+    QLabel* lblHint;
+    QProgressBar* prgRun;
+    print::RTPrn* RTPrn1;
+    bool bUserStop = false;
+
+signals:
+    // An account of the run is being built: its code, accounts done, accounts of the range.
+    void accountStarted(const QString& code, int done, int total);
+
+protected:
+    // bookKey: print format key of the page set-up ("GLMxz"); taskId: ended on close.
+    BookRunDialog(std::shared_ptr<SysObject> sys, QString bookKey, QString taskId, QWidget* parent);
+    // Named controls of the dialog's frames.
+    QRadioButton* newOption(const char* name, const QString& text);
+    QCheckBox* newCheck(const char* name, const QString& text);
+    QPushButton* newButton(const char* name, const QString& text);
+    // Puts the hint, the progress and the button row under the dialog's frames.
+    void addRunControls(QVBoxLayout* root);
+    static void info(const QString& text); // information box "提示信息"
+    // The months of the year from the first month of the books; both on the login period.
+    void fillMonths(QComboBox* start, QComboBox* end);
+    // Head and tail of a book on the continuous form: t1 title, t2 account, t3 year, t4
+    // currency, t5 unit, t6 range; unit, operator and date below.
+    TdBookHead tdTexts(const QString& title, const KmPro& km, const QString& range) const;
+    virtual QString pageStyleText() const = 0;
+    virtual void setRunning(bool on);
+    // The operator's account rights: null when every account may be read; refused set when
+    // none may.
+    std::unique_ptr<DataAuth> accountRights(bool& refused);
+    // Hands the book the control holds to the output. plain: the job of a plain-paper book
+    // (written and bound here, lines a page); null for a continuous form already set up.
+    // 0 sent, 2 cancelled (the run ends); other codes are shown and the run goes on.
+    long sendBook(BookRunOutput& out, const QString& code, int firstPageNo, const QString& docName,
+                  const BookPrintJob* plain, int lines);
+
+    // Ends the run's output (prints or previews its one document); a failure is shown.
+    void finishRun(BookRunOutput& out);
+
+    std::shared_ptr<SysObject> sys_;
+    QVector<PrintedBook> books_;
+
+private:
+    QString bookKey_;
+};
+
+} // namespace gl::books

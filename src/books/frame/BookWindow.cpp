@@ -1,0 +1,623 @@
+#include "books/frame/BookWindow.h"
+
+#include "books/frame/BookIcons.h"
+
+#include "books/frame/BookGrid.h"
+#include "books/frame/BookPrintOut.h"
+#include "books/frame/BookServices.h"
+#include "books/frame/BookUtil.h"
+#include "common/core/Globals.h"
+#include "common/core/WindowServices.h"
+#include "glshared/AccCalendar.h"
+#include "glshared/PrintError.h"
+#include "platform/db/DbError.h"
+#include "platform/print/GridExport.h"
+#include "platform/print/RTPrn.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/ShellUtil.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/ShellUtil.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace gl::books {
+
+namespace {
+
+// Short toolbar texts of the commands; others show their menu caption.
+QString toolText(const QString& name)
+{
+    static const QMap<QString, QString> t{
+        {QStringLiteral("rSetup"), QStringLiteral("设置")},   {QStringLiteral("rPrint"), QStringLiteral("打印")},
+        {QStringLiteral("rPreview"), QStringLiteral("预览")}, {QStringLiteral("rDataOut"), QStringLiteral("输出")},
+        {QStringLiteral("rSearch"), QStringLiteral("查询")},  {QStringLiteral("rFind"), QStringLiteral("定位")},
+        {QStringLiteral("rFilt"), QStringLiteral("过滤")},    {QStringLiteral("rDrillPZ"), QStringLiteral("凭证")},
+        {QStringLiteral("rDrillMXZ"), QStringLiteral("明细")}, {QStringLiteral("rDrillZZ"), QStringLiteral("总账")},
+        {QStringLiteral("rHelp"), QStringLiteral("帮助")},    {QStringLiteral("rExit"), QStringLiteral("退出")},
+    };
+    if (t.contains(name)) return t.value(name);
+    const RightMenuItem* i = rightMenuItemByName(name);
+    return i ? i->caption : name;
+}
+
+// Column widths kept without a session (tests, tools): the program's settings.
+QList<int> loadWidths(SysObject* sys, const QString& id, int style)
+{
+    if (sys) return sys->LoadColWidths(id, style);
+    QList<int> out;
+    const QString v = QSettings().value(QStringLiteral("ColWidths/-/%1/%2").arg(id).arg(style)).toString();
+    for (const QString& p : v.split(QLatin1Char(','), Qt::SkipEmptyParts)) out << p.toInt();
+    return out;
+}
+
+void saveWidthList(SysObject* sys, const QString& id, int style, const QList<int>& widths)
+{
+    if (sys) {
+        sys->SaveColWidths(id, style, widths);
+        return;
+    }
+    QStringList w;
+    for (int x : widths) w << QString::number(x);
+    QSettings().setValue(QStringLiteral("ColWidths/-/%1/%2").arg(id).arg(style), w.join(QLatin1Char(',')));
+}
+
+} // namespace
+
+BookWindow::BookWindow(const QString& caption, QWidget* parent) : QWidget(parent), caption_(caption)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(caption);
+    sys_ = bookSession();
+    styles_ = {PageStyle::Je, PageStyle::SlJe, PageStyle::WbJe, PageStyle::SlWb};
+
+    root_ = new QVBoxLayout(this);
+    root_->setContentsMargins(4, 0, 4, 4);
+    root_->setSpacing(4);
+
+    toolbar_ = new QToolBar(this);
+    toolbar_->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolbar_->setIconSize(QSize(24, 24));
+    toolbar_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(toolbar_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        QMenu* m = buildToolbarMenu(this);
+        m->exec(toolbar_->mapToGlobal(pos));
+        m->deleteLater();
+    });
+    root_->addWidget(toolbar_);
+
+    lblHead_ = new QLabel(caption, this);
+    lblHead_->setObjectName(QStringLiteral("lblHead"));
+    lblHead_->setAlignment(Qt::AlignCenter);
+    QFont hf = lblHead_->font();
+    hf.setPointSizeF(hf.pointSizeF() * 1.6);
+    hf.setBold(true);
+    lblHead_->setFont(hf);
+    root_->addWidget(lblHead_);
+
+    top_ = new QHBoxLayout;
+    auto* lk = new QLabel(QStringLiteral("科目"), this);
+    lblPage_ = lk;
+    cboKM_ = new QComboBox(this);
+    cboKM_->setObjectName(QStringLiteral("cboKM"));
+    cboKM_->setMinimumContentsLength(24);
+    cboKM_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    lk->setBuddy(cboKM_);
+    lblKm_ = new QLabel(this);
+    lblKm_->setObjectName(QStringLiteral("lblKm"));
+    cboStyle_ = new QComboBox(this);
+    cboStyle_->setObjectName(QStringLiteral("cboStyle"));
+    cmdStop_ = new QPushButton(QStringLiteral("停止"), this);
+    cmdStop_->setObjectName(QStringLiteral("cmdStop"));
+    cmdStop_->setVisible(false);
+    connect(cmdStop_, &QPushButton::clicked, this, [this] { stop_.stop(); });
+    top_->addWidget(lk);
+    top_->addWidget(cboKM_);
+    top_->addWidget(lblKm_, 1);
+    top_->addWidget(cmdStop_);
+    top_->addWidget(cboStyle_);
+    root_->addLayout(top_);
+
+    grid_ = new BookGrid(this);
+    grid_->setObjectName(QStringLiteral("KvgridSP1"));
+    grid_->installEventFilter(this);
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint&) { popupRightMenu(this, menuKeywords()); });
+    connect(grid_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) {
+        if (!defaultDrill_.isEmpty()) runCommand(defaultDrill_);
+    });
+    root_->addWidget(grid_, 1);
+
+    prn_ = new print::RTPrn(this);
+    prn_->setObjectName(QStringLiteral("RTPrn1"));
+    prn_->setVisible(false);
+
+    connect(cboKM_, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (updatingCombos_ || i == pageIndex_) return;
+        runGuarded([this, i] { showPage(i); });
+    });
+    connect(cboStyle_, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (updatingCombos_ || i < 0 || i >= styles_.size()) return;
+        runGuarded([this, i] { setPageStyle(styles_[i]); });
+    });
+
+    addCommand(QStringLiteral("rSetup"), [this] { rSetup(); });
+    addCommand(QStringLiteral("rPrint"), [this] { rPrint(); });
+    addCommand(QStringLiteral("rPreview"), [this] { rPreview(); });
+    addCommand(QStringLiteral("rDataOut"), [this] { rDataOut(); });
+    addCommand(QStringLiteral("rFind"), [this] { rFind(); });
+    addCommand(QStringLiteral("rHelp"), [this] { rHelp(); });
+    addCommand(QStringLiteral("rExit"), [this] { rExit(); });
+    registerCommand(QStringLiteral("TBReDraw"), [this] { TBReDraw(); });
+    fillCombos();
+}
+
+BookWindow::~BookWindow() = default;
+
+void BookWindow::setSession(std::shared_ptr<SysObject> sys) { sys_ = std::move(sys); }
+
+void BookWindow::setSource(std::shared_ptr<BookSource> source)
+{
+    source_ = std::move(source);
+    layoutApplied_ = false;
+}
+
+void BookWindow::setPrintKey(const QString& formatBase, const QString& tableKey)
+{
+    printBase_ = formatBase;
+    printTable_ = tableKey.isEmpty() ? formatBase : tableKey;
+}
+
+QString BookWindow::formatKey() const { return PrnSetupKey(printBase_, pageStyleText(style_)); }
+
+void BookWindow::setStyles(const QList<PageStyle>& styles)
+{
+    if (styles.isEmpty()) return;
+    styles_ = styles;
+    if (!styles_.contains(style_)) style_ = styles_.first();
+    fillCombos();
+}
+
+QStringList BookWindow::menuKeywords() const
+{
+    if (!menuKeywords_.isEmpty()) return menuKeywords_;
+    // Every registered command in menu order, a separator between the groups.
+    QStringList out;
+    bool pending = false;
+    for (const RightMenuItem& i : rightMenuItems()) {
+        if (i.caption == QLatin1String("-")) {
+            pending = !out.isEmpty();
+            continue;
+        }
+        if (!implements(i.name)) continue;
+        if (pending) {
+            // The separator item before this command.
+            QString sep;
+            for (const RightMenuItem& s : rightMenuItems()) {
+                if (s.name == i.name) break;
+                if (s.caption == QLatin1String("-")) sep = s.keyword;
+            }
+            if (!sep.isEmpty()) out << sep;
+            pending = false;
+        }
+        out << i.keyword;
+    }
+    return out;
+}
+
+void BookWindow::addCommand(const QString& name, std::function<void()> fn, const QString& toolCaption)
+{
+    registerCommand(name, [this, fn = std::move(fn)] { runGuarded(fn); });
+    if (!toolCaption.isEmpty()) toolCaptions_[name] = toolCaption;
+    if (!toolOrder_.contains(name)) toolOrder_ << name;
+    if (toolbarBuilt_) rebuildToolbar(toolbarCaptions_);
+}
+
+void BookWindow::runGuarded(const std::function<void()>& fn)
+{
+    try {
+        fn();
+    } catch (const DbError& e) {
+        QApplication::restoreOverrideCursor();
+        ui::MsgBox(e.description(), ui::vbCritical, QStringLiteral("提示信息"));
+    } catch (const std::exception& e) {
+        QApplication::restoreOverrideCursor();
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
+    }
+}
+
+void BookWindow::rebuildToolbar(bool captions)
+{
+    toolbar_->clear();
+    toolbarCaptions_ = captions;
+    // Commands in menu order; commands without a menu item after them.
+    QStringList names;
+    for (const RightMenuItem& i : rightMenuItems())
+        if (i.caption != QLatin1String("-") && toolOrder_.contains(i.name)) names << i.name;
+    for (const QString& n : toolOrder_)
+        if (!names.contains(n)) names << n;
+    // Help and exit close the row.
+    for (const QString& last : {QStringLiteral("rHelp"), QStringLiteral("rExit")})
+        if (names.removeAll(last)) names << last;
+    QString prevGroup;
+    for (const QString& n : names) {
+        if (n == QLatin1String("rFind") || n == QLatin1String("rHelp")) toolbar_->addSeparator();
+        const QString text = toolCaptions_.value(n, toolText(n));
+        QAction* a = toolbar_->addAction(captions ? text : QString());
+        a->setObjectName(QStringLiteral("tb") + n.mid(1));
+        a->setIcon(bookCommandIcon(n));
+        a->setToolTip(text);
+        connect(a, &QAction::triggered, this, [this, n] { runCommand(n); });
+    }
+    toolbarBuilt_ = true;
+}
+
+void BookWindow::TBReDraw() { rebuildToolbar(true); }
+
+void BookWindow::fillCombos()
+{
+    updatingCombos_ = true;
+    cboStyle_->clear();
+    for (PageStyle s : styles_) cboStyle_->addItem(pageStyleText(s));
+    cboStyle_->setCurrentIndex(int(styles_.indexOf(style_)));
+    cboKM_->clear();
+    for (const BookPageRef& p : pages_) cboKM_->addItem(p.caption.isEmpty() ? p.key : p.caption, p.key);
+    cboKM_->setCurrentIndex(pageIndex_);
+    updatingCombos_ = false;
+}
+
+void BookWindow::applyLayout()
+{
+    if (!source_) return;
+    const BookLayout layout = source_->layout(style_);
+    grid_->setBookLayout(layout);
+    const QList<int> saved = widthKey().isEmpty() ? QList<int>() : loadWidths(sys_.get(), widthKey(), pageStyleIndex(style_));
+    if (saved.size() == layout.count()) {
+        for (int c = 0; c < layout.count(); ++c)
+            if (layout.columns[c].width > 0 && saved[c] > 0) grid_->setColWidthTwips(c, saved[c]);
+    }
+    layoutApplied_ = true;
+}
+
+void BookWindow::saveWidths()
+{
+    if (!layoutApplied_ || widthKey().isEmpty() || grid_->Cols() == 0) return;
+    try {
+        saveWidthList(sys_.get(), widthKey(), pageStyleIndex(style_), grid_->colWidthsTwips());
+    } catch (const std::exception&) {
+        // Widths are a convenience; a failure keeps the window closing.
+    }
+}
+
+void BookWindow::setPageStyle(PageStyle style)
+{
+    if (filling_) {
+        fillCombos(); // the style shown stays the one of the page being filled
+        return;
+    }
+    if (layoutApplied_) saveWidths();
+    style_ = style;
+    fillCombos();
+    layoutApplied_ = false;
+    if (source_) {
+        applyLayout();
+        if (pageIndex_ >= 0) showPage(pageIndex_);
+    }
+}
+
+void BookWindow::reload()
+{
+    if (filling_ || !source_) return;
+    const QString key = page_.ref.key;
+    pages_ = source_->pages();
+    if (!layoutApplied_) applyLayout();
+    int idx = 0;
+    for (int i = 0; i < pages_.size(); ++i)
+        if (pages_[i].key == key) idx = i;
+    pageIndex_ = -1;
+    fillCombos();
+    if (pages_.isEmpty()) {
+        page_ = BookPage{};
+        grid_->setRows({});
+        lblKm_->clear();
+        onPageShown();
+        return;
+    }
+    showPage(idx);
+}
+
+bool BookWindow::showPage(int index)
+{
+    if (filling_ || !source_ || index < 0 || index >= pages_.size()) return false;
+    if (!layoutApplied_) applyLayout();
+    filling_ = true;
+    stop_.reset();
+    stop_.pump = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 50); };
+    cmdStop_->setVisible(true);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BookPage p;
+    bool ok = true;
+    try {
+        p = source_->page(pages_[index], style_, stop_);
+    } catch (...) {
+        ok = false;
+        QApplication::restoreOverrideCursor();
+        cmdStop_->setVisible(false);
+        stop_.pump = nullptr;
+        filling_ = false;
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    cmdStop_->setVisible(false);
+    stop_.pump = nullptr;
+    filling_ = false;
+    if (!ok) return false;
+    page_ = std::move(p);
+    if (page_.ref.key.isEmpty()) page_.ref = pages_[index];
+    pageIndex_ = index;
+    grid_->setRows(page_.rows);
+    updatingCombos_ = true;
+    cboKM_->setCurrentIndex(index);
+    updatingCombos_ = false;
+    lblKm_->setText(page_.head.value(QStringLiteral("Km")));
+    onPageShown();
+    Q_EMIT pageShown(index);
+    if (closing_) closeWindow();
+    return true;
+}
+
+bool BookWindow::showPageKey(const QString& key)
+{
+    for (int i = 0; i < pages_.size(); ++i)
+        if (pages_[i].key == key) return showPage(i);
+    return false;
+}
+
+const BookRow* BookWindow::currentRow() const
+{
+    const int r = grid_->currentRowIndex();
+    return r >= 0 && r < page_.rows.size() ? &page_.rows[r] : nullptr;
+}
+
+// ---- commands ----
+
+void BookWindow::rSetup() { BookPrintSetup(*prn_, formatKey()); }
+
+void BookWindow::rPrint() { ShowPrintError(printPage(BookPrinter), 1); }
+
+void BookWindow::rPreview() { ShowPrintError(printPage(BookPreview), 2); }
+
+void BookWindow::rDataOut() { ShowPrintError(exportTo(), 3); }
+
+void BookWindow::rFind()
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(this, QStringLiteral("定位"), lblPage_->text() + QStringLiteral("或内容："),
+                                               QLineEdit::Normal, lastFind_, &ok);
+    if (!ok || text.trimmed().isEmpty()) return;
+    lastFind_ = text.trimmed();
+    findText(lastFind_);
+}
+
+bool BookWindow::findText(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || filling_) return false;
+    const int n = int(pages_.size());
+    for (int k = 1; k <= n; ++k) {
+        const int i = (pageIndex_ + k) % n;
+        if (i == pageIndex_) break;
+        if (pages_[i].key.startsWith(t) || pages_[i].caption.contains(t)) return showPage(i);
+    }
+    const int rows = grid_->Rows();
+    const int from = grid_->currentRowIndex();
+    for (int k = 1; rows > 0 && k <= rows; ++k) {
+        const int r = (from + k + rows) % rows;
+        for (int c = 0; c < grid_->Cols(); ++c) {
+            if (grid_->colWidthTwips(c) > 0 && grid_->TextMatrix(r, c).contains(t)) {
+                grid_->setCurrentRowIndex(r);
+                return true;
+            }
+        }
+    }
+    ui::MsgBox(QStringLiteral("没有找到该记录！"), ui::vbInformation, QStringLiteral("提示信息"));
+    return false;
+}
+
+void BookWindow::setPageCaption(const QString& caption) { lblPage_->setText(caption); }
+
+void BookWindow::restoreWidths()
+{
+    const BookLayout& l = grid_->bookLayout();
+    for (int c = 0; c < l.count(); ++c) grid_->setColWidthTwips(c, l.columns[c].width);
+}
+
+void BookWindow::rHelp()
+{
+    if (bookServices().help) bookServices().help(caption_);
+}
+
+void BookWindow::rExit() { closeWindow(); }
+
+void BookWindow::closeWindow()
+{
+    if (filling_) {
+        // Stop the fill; the window closes when it returns.
+        closing_ = true;
+        stop_.stop();
+        return;
+    }
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+    else close();
+}
+
+QMap<QString, QString> BookWindow::printHead() const
+{
+    QMap<QString, QString> h = page_.head;
+    if (!h.contains(QStringLiteral("Header"))) h[QStringLiteral("Header")] = caption_;
+    return h;
+}
+
+BookPrintJob BookWindow::pageJob() const
+{
+    BookPrintJob job;
+    job.tableKey = printTable_.isEmpty() ? QStringLiteral("GLBook") : printTable_;
+    job.formatKey = formatKey();
+    job.head = printHead();
+    job.grid = grid_;
+    job.header = grid_;
+    job.repeatEnd = std::max(0, grid_->bookLayout().fixedCols - 1);
+    job.docName = caption_;
+    if (sys_) job.tail = bookTailValues(sys_.get());
+    return job;
+}
+
+long BookWindow::printPage(int action)
+{
+    return RunBookPrint(*prn_, pageJob(), action);
+}
+
+long BookWindow::printToPdf(const QString& path)
+{
+    return RunBookPrint(*prn_, pageJob(), BookPdf, path);
+}
+
+QStringList BookWindow::exportCaptions() const
+{
+    QStringList out;
+    const BookLayout& l = grid_->bookLayout();
+    for (int c = 0; c < l.count(); ++c) {
+        if (grid_->colWidthTwips(c) == 0) continue;
+        out << l.columns[c].group + l.columns[c].caption;
+    }
+    return out;
+}
+
+long BookWindow::exportTo(const QString& path)
+{
+    const BookLayout& l = grid_->bookLayout();
+    const QStringList captions = exportCaptions();
+    prn_->objrtpBodyGrid = grid_;
+    prn_->objrtpHeader = nullptr;
+    prn_->strrtpExportFile = path;
+    long rc = prn_->rtpPrintToFile(-1, QString(), 10, captions.size());
+    int k = 0;
+    for (int c = 0; rc == 0 && c < l.count(); ++c) {
+        const int w = grid_->colWidthTwips(c);
+        if (w == 0) continue;
+        rc = prn_->rtpPrintToFile(k, captions[k], l.columns[c].kind, std::max(1, w / 90));
+        ++k;
+    }
+    if (rc == 0) rc = prn_->rtpPrintToFile(-2, QString(), 0, 0);
+    prn_->strrtpExportFile.clear();
+    return rc;
+}
+
+// ---- events ----
+
+void BookWindow::showEvent(QShowEvent* e)
+{
+    if (!toolbarBuilt_) rebuildToolbar(true);
+    QWidget::showEvent(e);
+}
+
+bool BookWindow::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == grid_ && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        switch (k->key()) {
+        case Qt::Key_PageUp:
+            if (pageIndex_ > 0) runGuarded([this] { showPage(pageIndex_ - 1); });
+            return true;
+        case Qt::Key_PageDown:
+            if (pageIndex_ + 1 < pages_.size()) runGuarded([this] { showPage(pageIndex_ + 1); });
+            return true;
+        case Qt::Key_Home:
+        case Qt::Key_End: {
+            // The first or last row shown (rows a style or a filter hides are passed over).
+            const bool home = k->key() == Qt::Key_Home;
+            int r = home ? 0 : grid_->Rows() - 1;
+            while (r >= 0 && r < grid_->Rows() && grid_->isRowHidden(r)) r += home ? 1 : -1;
+            if (r >= 0 && r < grid_->Rows()) grid_->setCurrentRowIndex(r);
+            return true;
+        }
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!defaultDrill_.isEmpty()) runCommand(defaultDrill_);
+            return true;
+        case Qt::Key_Escape:
+            closeWindow();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+bool BookWindow::bookKeys(QKeyEvent* e, const QString& f3Command)
+{
+    if (e->key() == Qt::Key_F3) {
+        runCommand(f3Command);
+        return true;
+    }
+    if (calendarCalculatorKey(e)) return true;
+    if (e->key() == Qt::Key_P && (e->modifiers() & Qt::ControlModifier)) {
+        runCommand(QStringLiteral("rPrint"));
+        return true;
+    }
+    return false;
+}
+
+void BookWindow::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        closeWindow();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+bool BookWindow::calendarCalculatorKey(QKeyEvent* e)
+{
+    std::shared_ptr<SysObject> sys = sys_;
+    return AccCalendarCalculatorKey(e, this, [sys](int i, int which) { return sys ? sys->Periods().MonthDate(i, which) : QDate(); });
+}
+
+void BookWindow::closeEvent(QCloseEvent* e)
+{
+    if (filling_) {
+        closing_ = true;
+        stop_.stop();
+        e->ignore();
+        return;
+    }
+    saveWidths();
+    if (!taskEnded_) {
+        taskEnded_ = true;
+        try {
+            bookTask(taskId_, 0);
+        } catch (const std::exception&) {
+        }
+    }
+    QWidget::closeEvent(e);
+    if (gbFromPortal) MinimizeMainIfIdle(this);
+}
+
+} // namespace gl::books

@@ -1,0 +1,196 @@
+#pragma once
+// The window frame every book shares: an MDI child with its toolbar (Toolbar1), the page
+// combo (cboKM), the page-style combo (cboStyle), the title (lblHead) and page caption
+// (lblKm) labels, the page grid with its two-row caption (KvgridSP1), the print control
+// (RTPrn1) and a stop button for long fills (cmdStop).
+//
+// A book plugs in by giving the frame its engine (a BookSource: layout per page style,
+// ordered page keys, rows of one page) and by registering the commands it adds beside the
+// frame's own (rSetup, rPrint, rPreview, rDataOut, rFind, rHelp, rExit, TBReDraw). Every
+// command answers the toolbar and the right-click menu; errors are shown, never thrown.
+//
+// Keys: arrows move in the grid; PgUp/PgDn show the previous/next page; Home/End the first
+// and last row; Enter runs the default drill; Esc closes the window and ends its task.
+#include "books/frame/BookCommands.h"
+#include "books/frame/BookModel.h"
+
+#include <QMap>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QToolBar;
+class QVBoxLayout;
+
+namespace gl {
+class SysObject;
+namespace print {
+class RTPrn;
+}
+} // namespace gl
+
+namespace gl::books {
+
+class BookGrid;
+struct BookPrintJob;
+
+class BookWindow : public QWidget, public BookCommands {
+    Q_OBJECT
+public:
+    // caption: the window's caption and print title ("总账").
+    explicit BookWindow(const QString& caption, QWidget* parent = nullptr);
+    ~BookWindow() override;
+
+    // ---- set-up by the book ----
+    void setSession(std::shared_ptr<SysObject> sys);
+    SysObject* session() const { return sys_.get(); }
+    // The engine. Call reload() to show its pages.
+    void setSource(std::shared_ptr<BookSource> source);
+    BookSource* source() const { return source_.get(); }
+    // Task ended when the window closes ("GL0301").
+    void setTaskId(const QString& functionId) { taskId_ = functionId; }
+    QString taskId() const { return taskId_; }
+    // Id under which column widths are kept per page style (default: the task id).
+    void setWidthKey(const QString& functionId) { widthKey_ = functionId; }
+    QString widthKey() const { return widthKey_.isEmpty() ? taskId_ : widthKey_; }
+    // Print: format key base ("GLZz"; the style suffix is appended) and the name of the head
+    // and tail tables (key + "Head", key + "Tail"; default: the base).
+    void setPrintKey(const QString& formatBase, const QString& tableKey = QString());
+    // Format key of the current style: base + "Je", "Sl", "Wb" or "SlWb"; the keys of one
+    // set-up for every style (GLXs, GLRbb, ...) as they stand.
+    QString formatKey() const;
+    // Styles offered in cboStyle (default: all four).
+    void setStyles(const QList<PageStyle>& styles);
+    // Keywords of the right-click menu (default: every registered command with separators).
+    void setMenuKeywords(const QStringList& keywords) { menuKeywords_ = keywords; }
+    QStringList menuKeywords() const;
+    // Caption of the page combo's label (default "科目").
+    void setPageCaption(const QString& caption);
+    // Command run by Enter and a double click on a row ("rDrillMXZ", "rDrillPZ", ...).
+    void setDefaultDrill(const QString& commandName) { defaultDrill_ = commandName; }
+    // Registers a command guarded against errors and adds it to the toolbar (caption: short
+    // toolbar text; empty: the menu caption).
+    void addCommand(const QString& name, std::function<void()> fn, const QString& toolCaption = QString());
+
+    // ---- state ----
+    PageStyle pageStyle() const { return style_; }
+    void setPageStyle(PageStyle style);
+    int pageCount() const { return int(pages_.size()); }
+    int pageIndex() const { return pageIndex_; }
+    const QVector<BookPageRef>& pageRefs() const { return pages_; }
+    // Shows a page (index into the page list); false when out of range or stopped.
+    bool showPage(int index);
+    bool showPageKey(const QString& key);
+    // Reads the page list again and shows the page with the current key (or the first).
+    void reload();
+    const BookPage& currentPage() const { return page_; }
+    const BookRow* currentRow() const;
+    BookGrid* grid() const { return grid_; }
+    print::RTPrn* printControl() const { return prn_; }
+    QComboBox* pageCombo() const { return cboKM_; }
+    QComboBox* styleCombo() const { return cboStyle_; }
+    QToolBar* toolBar() const { return toolbar_; }
+    // Column widths of the current style back to the book's defaults (kept on close).
+    void restoreWidths();
+    // Find: the next page (after the current, wrapping) whose key or caption holds the text,
+    // else the next row of the page that holds it. False with "没有找到该记录！" otherwise.
+    bool findText(const QString& text);
+    // True while a page is being filled.
+    bool isFilling() const { return filling_; }
+    BookStop& stopFlag() { return stop_; }
+
+    // ---- commands ----
+    virtual void rSetup();
+    virtual void rPrint();
+    virtual void rPreview();
+    virtual void rDataOut();
+    virtual void rFind();
+    virtual void rHelp();
+    virtual void rExit();
+    void TBReDraw();
+
+    // ---- print and export of the page shown ----
+    // Head items of the print (Header, Month, Km, Bm, SL, WB, BB): the page's head, the
+    // caption as Header when the page gives none.
+    virtual QMap<QString, QString> printHead() const;
+    // action 1 preview, 2 print; returns the print code (0 done).
+    long printPage(int action);
+    long printToPdf(const QString& path);
+    // Writes the visible columns of the page to a file (.xlsx, or .csv by suffix); an empty
+    // path asks for one. Returns the print code (0 done).
+    long exportTo(const QString& path = QString());
+    // Captions of the exported columns (upper caption + lower caption).
+    QStringList exportCaptions() const;
+
+Q_SIGNALS:
+    void pageShown(int index);
+
+protected:
+    // Row for the subclass's own condition controls, above the grid.
+    QHBoxLayout* topBar() const { return top_; }
+    QLabel* titleLabel() const { return lblHead_; }
+    QLabel* pageLabel() const { return lblKm_; }
+    // Called after a page is shown (labels of the book).
+    virtual void onPageShown() {}
+    // F7 the accounting calendar of the login year, F9 the calculator; true when handled.
+    // For the book windows that offer both keys.
+    bool calendarCalculatorKey(QKeyEvent* e);
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    // The book keys: F3 runs f3Command, F7 the accounting calendar, F9 the calculator,
+    // Ctrl+P rPrint. True when the key was one of them.
+    bool bookKeys(QKeyEvent* e, const QString& f3Command);
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+    // The print job of the page shown; a book with head and tail tables of its own adds them.
+    virtual BookPrintJob pageJob() const;
+
+private:
+    void applyLayout();
+    void saveWidths();
+    void rebuildToolbar(bool captions);
+    void runGuarded(const std::function<void()>& fn);
+    void fillCombos();
+    void closeWindow();
+
+    QString caption_;
+    std::shared_ptr<SysObject> sys_;
+    std::shared_ptr<BookSource> source_;
+    QString taskId_, widthKey_, printBase_, printTable_, defaultDrill_;
+    QStringList menuKeywords_;
+    QList<PageStyle> styles_;
+    PageStyle style_ = PageStyle::Je;
+    QVector<BookPageRef> pages_;
+    int pageIndex_ = -1;
+    BookPage page_;
+    BookStop stop_;
+    bool filling_ = false;
+    bool closing_ = false;
+    bool taskEnded_ = false;
+    bool toolbarBuilt_ = false;
+    bool toolbarCaptions_ = true;
+    bool layoutApplied_ = false;
+    bool updatingCombos_ = false;
+    QString lastFind_;
+    QMap<QString, QString> toolCaptions_;
+    QStringList toolOrder_;
+
+    QVBoxLayout* root_ = nullptr;
+    QHBoxLayout* top_ = nullptr;
+    QToolBar* toolbar_ = nullptr;
+    QLabel* lblHead_ = nullptr;
+    QLabel* lblKm_ = nullptr;
+    QLabel* lblPage_ = nullptr;
+    QComboBox* cboKM_ = nullptr;
+    QComboBox* cboStyle_ = nullptr;
+    QPushButton* cmdStop_ = nullptr;
+    BookGrid* grid_ = nullptr;
+    print::RTPrn* prn_ = nullptr;
+};
+
+} // namespace gl::books

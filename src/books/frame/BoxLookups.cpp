@@ -1,0 +1,114 @@
+#include "books/frame/BoxLookups.h"
+
+#include "books/frame/BookUtil.h"
+#include "common/Refer.h"
+#include "platform/session/SysObject.h"
+#include "platform/suite/CommonDigestDialog.h"
+#include "platform/ui/CalendarPopup.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace gl::books {
+
+namespace {
+class F2Press : public QObject {
+public:
+    F2Press(QLineEdit* box, QPushButton* button, bool moveFocus) : QObject(box), button_(button), moveFocus_(moveFocus) {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2 && button_ && button_->isEnabled()) {
+            if (moveFocus_) button_->setFocus();
+            button_->click();
+            return true;
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    QPushButton* button_;
+    bool moveFocus_;
+};
+} // namespace
+
+QPushButton* LookupButton(QWidget* parent, const char* objectName, std::function<void()> pick)
+{
+    auto* b = new QPushButton(QStringLiteral("…"), parent);
+    b->setObjectName(QLatin1String(objectName));
+    b->setAutoDefault(false);
+    b->setFixedWidth(28);
+    b->setFocusPolicy(Qt::TabFocus);
+    QObject::connect(b, &QPushButton::clicked, b, [pick = std::move(pick)] {
+        try {
+            pick();
+        } catch (const std::exception& e) {
+            ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
+        }
+    });
+    return b;
+}
+
+void PressOnF2(QLineEdit* box, QPushButton* button, bool moveFocus) { box->installEventFilter(new F2Press(box, button, moveFocus)); }
+
+QWidget* WithButton(QWidget* parent, QWidget* box, QPushButton* button)
+{
+    auto* w = new QWidget(parent);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(2);
+    h->addWidget(box, 1);
+    h->addWidget(button);
+    return w;
+}
+
+void PickArchive(QLineEdit* box, int kind, QLineEdit* deptBox, bool keepOnCancel)
+{
+    QString text = box->text().trimmed(), code;
+    QVariant name, extra;
+    common::ShowRefer(kind, text, code, name, &extra);
+    if (!code.isEmpty()) {
+        box->setText(name.toString());
+        if (deptBox && kind == common::rfPerson && !extra.toString().isEmpty()) deptBox->setText(extra.toString());
+    } else if (!keepOnCancel) {
+        box->clear();
+    }
+    box->setFocus();
+}
+
+void PickProject(SysObject& sys, const QString& itemClass, QLineEdit* box)
+{
+    RefParam p;
+    p.Para1 = itemClass;
+    p.Para2 = box->text().trimmed();
+    sys.SetRefParam(p);
+    common::ShowAccSel(sys);
+    box->setText(sys.RefParam().Chosen ? sys.RefParam().Result2.toString() : QString());
+    sys.SetRefParam(RefParam());
+    box->setFocus();
+}
+
+void PickDigest(SysObject& sys, QLineEdit* box, QWidget* parent)
+{
+    RefParam p;
+    p.Para1 = box->text();
+    sys.SetRefParam(p);
+    suite::CommonDigestDialog dlg(parent);
+    dlg.SysObject = &sys;
+    dlg.Mode = 0;
+    dlg.Show();
+    if (sys.RefParam().Chosen) box->setText(sys.RefParam().Result2.toString());
+    sys.SetRefParam(RefParam());
+}
+
+void PickDate(QLineEdit* box)
+{
+    QDate d = SysObject::TextToDate(box->text().trimmed());
+    if (ui::PopCalendar(box, d)) box->setText(d.toString(QStringLiteral("yyyy.MM.dd")));
+    box->setFocus();
+}
+
+} // namespace gl::books

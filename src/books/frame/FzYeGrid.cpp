@@ -1,0 +1,569 @@
+#include "books/frame/FzYeGrid.h"
+
+#include "books/frame/CurrencyTotal.h"
+#include "glshared/BookNumText.h"
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/db/SqlLike.h"
+#include "platform/session/SysObject.h"
+
+#include <QHash>
+#include <algorithm>
+#include <stdexcept>
+
+namespace gl::books {
+
+namespace {
+
+constexpr int kLeft = 0x0001 | 0x0080;
+constexpr int kRight = 0x0002 | 0x0080;
+constexpr int kCenter = 0x0004 | 0x0080;
+constexpr int kFzYeGridTwipsPerPixel = 15;
+
+int snap(int twips) { return int(double(twips) / kFzYeGridTwipsPerPixel + 0.5) * kFzYeGridTwipsPerPixel; }
+
+struct KeyDef { const char* name; const char* caption; };
+
+QVector<KeyDef> keyDefs(int kind)
+{
+    switch (kind) {
+    case fzDeptPerson:
+        return {{"cdepcode", "部门编码"}, {"cdepname", "部门名称"}, {"cpersoncode", "个人编码"}, {"cpersonname", "个人名称"}};
+    case fzPersonOfDept: return {{"cpersoncode", "个人编码"}, {"cpersonname", "个人名称"}};
+    case fzCodeOfPerson:
+    case fzCodeOfDept: return {{"ccode", "科目编码"}, {"ccode_name", "科目名称"}, {"ccode_engl", "科目名称"}};
+    case fzDept: return {{"cdepcode", "部门编码"}, {"cdepname", "部门名称"}};
+    default: return {};
+    }
+}
+
+bool namesByLanguage(int kind) { return kind == fzCodeOfPerson || kind == fzCodeOfDept; }
+
+const char* const kGroups[6] = {"期初余额", "本期借方发生", "本期贷方发生", "累计借方发生", "累计贷方发生", "期末余额"};
+const char* const kGroupKeys[6] = {"b", "d", "c", "sd", "sc", "e"};
+
+// Figure columns after k key columns: k dir, k+1..k+15 five groups, k+16 dir, k+17..k+19.
+int groupFirstCol(int k, int g) { return g < 5 ? k + 1 + 3 * g : k + 17; }
+
+// Steps common to the balance-table layout and its restore: key, direction and group
+// columns with default widths, the 金额式 captions. k = 0 for an unknown kind.
+BookLayout balanceColumns(int kind, const QString& style, const BookColWidths& w)
+{
+    BookLayout l;
+    const int keyWidth = namesByLanguage(kind) ? 1800 : 1000;
+    for (const KeyDef& d : keyDefs(kind))
+        l.columns.push_back({QLatin1String(d.name), QString::fromUtf8(d.caption), QString(), keyWidth, kLeft, 10});
+    l.fixedCols = int(l.columns.size());
+    auto dir = [](const QString& name) { return BookColumn{name, QStringLiteral("方向"), QString(), 300, kCenter, 10}; };
+    l.columns.push_back(dir(QStringLiteral("bdir")));
+    for (int g = 0; g < 6; ++g) {
+        if (g == 5) l.columns.push_back(dir(QStringLiteral("edir")));
+        const QString group = QString::fromUtf8(kGroups[g]), key = QLatin1String(kGroupKeys[g]);
+        l.columns.push_back({QStringLiteral("n%1_s").arg(key), QStringLiteral("数量"), group, w.sl, kRight, 7});
+        l.columns.push_back({QStringLiteral("m%1_f").arg(key), QStringLiteral("外币"), group, w.wb, kRight, 5});
+        l.columns.push_back({QStringLiteral("m%1").arg(key), QStringLiteral("金额"), group, w.je, kRight, 5});
+        if (style == QStringLiteral("金额式")) {
+            l.columns.back().caption = group;
+            l.columns.back().group.clear();
+        }
+    }
+    return l;
+}
+
+// Quantity and foreign columns a style hides; nothing for a text that is no style.
+QVector<int> styleHidden(int k, const QString& style)
+{
+    QVector<int> out;
+    const bool je = style == QStringLiteral("金额式"), sl = style == QStringLiteral("数量金额式"),
+               wb = style == QStringLiteral("外币金额式");
+    for (int g = 0; g < 6; ++g) {
+        const int c = groupFirstCol(k, g);
+        if (je || wb) out << c;     // quantity
+        if (je || sl) out << c + 1; // foreign
+    }
+    return out;
+}
+
+void hideNameByLanguage(BookLayout& l, int kind, int langId)
+{
+    if (namesByLanguage(kind)) l.columns[langId == 1 ? 2 : 1].width = 0;
+}
+
+QString keySql(const QString& t, const QString& col) { return t + QLatin1Char('.') + col; }
+
+} // namespace
+
+int FzYeKeyCount(int kind) { return int(keyDefs(kind).size()); }
+
+QString FzYeWidthKey(int kind)
+{
+    switch (kind) {
+    case 1: return QStringLiteral("GL100101");
+    case 2: return QStringLiteral("GL100102");
+    case 3: return QStringLiteral("GL100103");
+    case 4: return QStringLiteral("GL110101");
+    case 5: return QStringLiteral("GL110102");
+    default: return QString();
+    }
+}
+
+FzYeHead SetFzYeGridHead(const FzYeHeadArgs& a)
+{
+    FzYeHead out;
+    const QString style = a.pageStyle.trimmed();
+    BookLayout l = balanceColumns(a.kind, style, a.widths);
+    const int k = FzYeKeyCount(a.kind);
+    const bool known = k > 0 && pageStyleFromText(style).has_value();
+    if (known && !a.savedWidths.isEmpty()) {
+        // A kept layout wins over every default; columns it does not reach keep theirs.
+        for (int i = 0; i < l.count() && i < a.savedWidths.size(); ++i) l.columns[i].width = std::max(0, a.savedWidths[i]);
+    } else {
+        for (BookColumn& c : l.columns) c.width = snap(c.width);
+        for (int c : styleHidden(k, style)) l.columns[c].width = 0;
+        hideNameByLanguage(l, a.kind, a.langId);
+    }
+    const int first = k + 10;
+    switch (a.cumulative) {
+    case FzCumulative::Hide:
+        for (int c = first; c < first + 6; ++c) l.columns[c].width = 0;
+        break;
+    case FzCumulative::Show: {
+        // The style's cumulative columns: shown with default widths when all are hidden.
+        QVector<int> cols;
+        for (int c = first; c < first + 6; ++c)
+            if (!styleHidden(k, style).contains(c)) cols << c;
+        const bool allHidden = std::all_of(cols.begin(), cols.end(), [&](int c) { return l.columns[c].width == 0; });
+        if (allHidden) {
+            const BookLayout defaults = balanceColumns(a.kind, style, a.widths);
+            for (int c : cols) l.columns[c].width = snap(defaults.columns[c].width);
+        }
+        break;
+    }
+    case FzCumulative::Probe:
+        for (int c = first; c < first + 6; ++c)
+            if (l.columns[c].width != 0) out.cumulativeShown = true;
+        break;
+    }
+    out.layout = l;
+    return out;
+}
+
+FzYeHead SetFzYeGridHead(SysObject& sys, int kind, const QString& pageStyle, FzCumulative cumulative)
+{
+    FzYeHeadArgs a;
+    a.kind = kind;
+    a.pageStyle = pageStyle;
+    a.cumulative = cumulative;
+    a.langId = sys.LangId();
+    a.widths = BookColWidths::fromSession(sys);
+    const auto s = pageStyleFromText(pageStyle);
+    if (FzYeKeyCount(kind) > 0 && s) a.savedWidths = sys.LoadColWidths(FzYeWidthKey(kind), pageStyleIndex(*s));
+    return SetFzYeGridHead(a);
+}
+
+BookLayout RestoreFzGridHead(const FzRestoreArgs& a)
+{
+    const QString style = a.pageStyle.trimmed();
+    const BookColWidths& w = a.widths;
+    const bool je = style == QStringLiteral("金额式"), sl = style == QStringLiteral("数量金额式"),
+               wb = style == QStringLiteral("外币金额式");
+    BookLayout l;
+    auto hide = [&l](std::initializer_list<int> cols) {
+        for (int c : cols) l.columns[c].width = 0;
+    };
+    auto col = [](const char* name, const char* caption, int width, const QString& group = {}) {
+        return BookColumn{QLatin1String(name), QString::fromUtf8(caption), group, width, kLeft, 10};
+    };
+    const QString debit = QStringLiteral("借方"), credit = QStringLiteral("贷方"), bal = QStringLiteral("余额");
+    // 金额式: the amount column of a group carries the group's caption over both rows.
+    auto amountCaptions = [&](std::initializer_list<int> cols) {
+        if (!je) return;
+        for (int c : cols) {
+            l.columns[c].caption = l.columns[c].group;
+            l.columns[c].group.clear();
+        }
+    };
+    switch (a.kind) {
+    case 1: {
+        const int dept = a.variant == 2 ? 1400 : a.variant == 1 ? 1100 : 2200;
+        const int person = a.variant == 1 ? 1400 : 1100;
+        const QString year = QStringLiteral("年");
+        l.columns = {col("year", "月", 0, year), col("month", "月", 0, year), col("date", "日期", 1120),
+                     col("voucher", "凭证号数", 1400), col("ccode", "科目编码", 1800), col("ccode_name", "科目名称", 1800),
+                     col("ccode_engl", "科目名称", 1800), col("cdepcode", "部门编码", dept), col("cdepname", "部门名称", dept),
+                     col("cpersoncode", "个人编码", person), col("cpersonname", "个人名称", person), col("digest", "摘要", w.zy),
+                     col("price", "单价", w.dj), col("rate", "汇率", w.hl),
+                     col("nd_s", "数量", w.sl, debit), col("md_f", "外币", w.wb, debit), col("md", "金额", w.je, debit),
+                     col("nc_s", "数量", w.sl, credit), col("mc_f", "外币", w.wb, credit), col("mc", "金额", w.je, credit),
+                     col("dir", "方向", 300),
+                     col("ne_s", "数量", w.sl, bal), col("aprice", "单价", w.dj, bal), col("me_f", "外币", w.wb, bal),
+                     col("afrat", "汇率", w.hl, bal), col("me", "金额", w.je, bal)};
+        l.fixedCols = 4;
+        amountCaptions({16, 19, 25});
+        for (BookColumn& c : l.columns) c.width = snap(c.width);
+        if (je) hide({12, 13, 14, 15, 17, 18, 21, 22, 23, 24});
+        else if (sl) hide({13, 15, 18, 23, 24});
+        else if (wb) hide({12, 14, 17, 21, 22});
+        switch (a.variant) {
+        case 1: hide({4, 5, 6}); break;
+        case 2: hide({4, 5, 6, 7, 8}); break;
+        case 3:
+            hide({7, 8, 9, 10});
+            hide({a.langId == 1 ? 6 : 5});
+            break;
+        case 4: hide({4, 5, 6, 7, 8, 9, 10}); break;
+        default: break;
+        }
+        for (int i = 0; i < l.count(); ++i) {
+            l.columns[i].align = i <= 11 ? kLeft : kRight;
+            if (i >= 12) l.columns[i].kind = (i == 14 || i == 17 || i == 21) ? 7 : 5;
+        }
+        l.columns[20].align = kCenter;
+        l.columns[20].kind = 10;
+        l.columns[12].kind = l.columns[13].kind = l.columns[22].kind = l.columns[24].kind = 7;
+        return l;
+    }
+    case 2: {
+        const QString year = QString::number(a.loginYear) + QStringLiteral("年");
+        l.columns = {col("month", "月", 340, year), col("day", "日", 340, year), col("voucher", "凭证号数", 1400),
+                     col("digest", "摘要", w.zy),
+                     col("nd_s", "数量", w.sl, debit), col("md_f", "外币", w.wb, debit), col("md", "金额", w.je, debit),
+                     col("nc_s", "数量", w.sl, credit), col("mc_f", "外币", w.wb, credit), col("mc", "金额", w.je, credit),
+                     col("dir", "方向", 300),
+                     col("ne_s", "数量", w.sl, bal), col("me_f", "外币", w.wb, bal), col("me", "金额", w.je, bal),
+                     col("iperiod", "", 0)};
+        l.fixedCols = 3;
+        amountCaptions({6, 9, 13});
+        for (BookColumn& c : l.columns) c.width = snap(c.width);
+        if (je) hide({4, 5, 7, 8, 11, 12});
+        else if (sl) hide({5, 8, 12});
+        else if (wb) hide({4, 7, 11});
+        for (int i = 0; i < l.count(); ++i) {
+            l.columns[i].align = i <= 3 ? kLeft : kRight;
+            if (i >= 4) l.columns[i].kind = (i == 4 || i == 7 || i == 11) ? 7 : 5;
+        }
+        l.columns[10].align = kCenter;
+        l.columns[10].kind = 10;
+        return l;
+    }
+    case 3: {
+        FzYeHeadArgs h;
+        h.kind = a.variant;
+        h.pageStyle = style;
+        h.cumulative = a.keepCumulative ? FzCumulative::Probe : FzCumulative::Hide;
+        h.langId = a.langId;
+        h.widths = a.widths;
+        return SetFzYeGridHead(h).layout;
+    }
+    default: return l;
+    }
+}
+
+// ---- rows ----
+
+void FzYeFigures::add(const FzYeFigures& o)
+{
+    mb += o.mb; md += o.md; mc += o.mc; sd += o.sd; sc += o.sc; me += o.me;
+    mb_f += o.mb_f; md_f += o.md_f; mc_f += o.mc_f; sd_f += o.sd_f; sc_f += o.sc_f; me_f += o.me_f;
+    nb += o.nb; nd += o.nd; nc += o.nc; sd_s += o.sd_s; sc_s += o.sc_s; ne += o.ne;
+}
+
+namespace {
+
+// The figure list of one statement on table t ("GL_accass" posted, "GL_accvouch" not yet
+// posted). Months are whole numbers checked by the caller.
+QString figureList(const QString& t, int p1, int p2, bool posted)
+{
+    const QString P1 = QString::number(p1), P2 = QString::number(p2);
+    auto col = [&](const QString& c) { return t + QLatin1Char('.') + c; };
+    QStringList parts;
+    // kind: "" amount, "_f" foreign, "_s" quantity; test wraps each sum for the last two.
+    auto one = [&](const QString& b, const QString& d, const QString& c, const QString& e, const QString& suffix,
+                   const QString& test) {
+        auto wrap = [&](const QString& x) {
+            return test.isEmpty() ? x : QStringLiteral("CASE WHEN %1 IS NULL THEN 0 ELSE %2 END").arg(test, x);
+        };
+        const QString alias = suffix == QStringLiteral("_s") ? QStringLiteral("_s") : suffix;
+        if (posted) {
+            parts << QStringLiteral("SUM(%1) AS bb%2")
+                         .arg(wrap(QStringLiteral("CASE WHEN %1 = %2 THEN (CASE WHEN COALESCE(%3,'') <> '贷' THEN %4 ELSE -%4 END) ELSE 0 END")
+                                       .arg(col(QStringLiteral("iperiod")), P1, col(QStringLiteral("cbegind_c")), col(b))),
+                              alias);
+        } else {
+            parts << QStringLiteral("SUM(%1) AS bb%2")
+                         .arg(wrap(QStringLiteral("CASE WHEN %1 < %2 THEN %3 - %4 ELSE 0 END")
+                                       .arg(col(QStringLiteral("iperiod")), P1, col(d), col(c))),
+                              alias);
+        }
+        parts << QStringLiteral("SUM(%1) AS dd%2")
+                     .arg(wrap(QStringLiteral("CASE WHEN %1 >= %2 THEN %3 ELSE 0 END").arg(col(QStringLiteral("iperiod")), P1, col(d))), alias);
+        parts << QStringLiteral("SUM(%1) AS cc%2")
+                     .arg(wrap(QStringLiteral("CASE WHEN %1 >= %2 THEN %3 ELSE 0 END").arg(col(QStringLiteral("iperiod")), P1, col(c))), alias);
+        parts << QStringLiteral("SUM(%1) AS sd%2").arg(wrap(col(d)), alias);
+        parts << QStringLiteral("SUM(%1) AS sc%2").arg(wrap(col(c)), alias);
+        if (posted)
+            parts << QStringLiteral("SUM(%1) AS ee%2")
+                         .arg(wrap(QStringLiteral("CASE WHEN %1 = %2 THEN (CASE WHEN COALESCE(%3,'') <> '贷' THEN %4 ELSE -%4 END) ELSE 0 END")
+                                       .arg(col(QStringLiteral("iperiod")), P2, col(QStringLiteral("cendd_c")), col(e))),
+                              alias);
+    };
+    one(QStringLiteral("mb"), QStringLiteral("md"), QStringLiteral("mc"), QStringLiteral("me"), QString(), QString());
+    one(QStringLiteral("mb_f"), QStringLiteral("md_f"), QStringLiteral("mc_f"), QStringLiteral("me_f"), QStringLiteral("_f"),
+        QStringLiteral("code.cexch_name"));
+    one(QStringLiteral("nb_s"), QStringLiteral("nd_s"), QStringLiteral("nc_s"), QStringLiteral("ne_s"), QStringLiteral("_s"),
+        QStringLiteral("code.cmeasure"));
+    return parts.join(QStringLiteral(", "));
+}
+
+struct Statement {
+    QString keys, joins, where, groupBy;
+    QVariantList params;
+};
+
+// Key columns, joins and conditions of a kind on table t.
+Statement kindStatement(SysObject& sys, const FzYeQuery& q, const QString& t)
+{
+    Statement s;
+    const QString code = QStringLiteral(" INNER JOIN code ON code.ccode = %1.ccode").arg(t);
+    const QString dept = QStringLiteral(" INNER JOIN department ON department.cDepCode = %1.cdept_id").arg(t);
+    const QString person = QStringLiteral(" INNER JOIN person ON person.cPersonCode = %1.cperson_id").arg(t);
+    auto accountCond = [&] {
+        const QString a = q.account.trimmed();
+        if (a.isEmpty()) throw std::invalid_argument("no account");
+        if (sys.KmField(a, 29).toBool()) {
+            s.params << a;
+            return keySql(t, QStringLiteral("ccode")) + QStringLiteral(" = ?");
+        }
+        s.params << likeEscape(a) + QLatin1Char('%');
+        return keySql(t, QStringLiteral("ccode")) + QStringLiteral(" LIKE ? ESCAPE '!'");
+    };
+    const QString upTo = QStringLiteral(" AND %1.iperiod <= %2").arg(t).arg(q.toPeriod);
+    switch (q.kind) {
+    case fzDeptPerson:
+        s.keys = QStringLiteral("department.cDepCode AS k0, department.cDepName AS k1, person.cPersonCode AS k2, person.cPersonName AS k3");
+        s.joins = code + dept + person;
+        s.where = accountCond() + upTo + QStringLiteral(" AND %1.cdept_id IS NOT NULL AND %1.cperson_id IS NOT NULL").arg(t);
+        s.groupBy = QStringLiteral("department.cDepCode, department.cDepName, person.cPersonCode, person.cPersonName");
+        break;
+    case fzPersonOfDept:
+        s.keys = QStringLiteral("person.cPersonCode AS k0, person.cPersonName AS k1");
+        s.joins = code + person;
+        s.where = accountCond() + upTo + QStringLiteral(" AND %1.cdept_id = ? AND %1.cperson_id IS NOT NULL").arg(t);
+        s.params << q.dept.trimmed();
+        s.groupBy = QStringLiteral("person.cPersonCode, person.cPersonName");
+        break;
+    case fzCodeOfPerson:
+        s.keys = QStringLiteral("code.ccode AS k0, code.ccode_name AS k1, code.ccode_engl AS k2");
+        s.joins = code;
+        s.where = QStringLiteral("%1.cdept_id = ? AND %1.cperson_id = ?").arg(t) + upTo + QStringLiteral(" AND code.bperson = 1");
+        s.params << q.dept.trimmed() << q.person.trimmed();
+        s.groupBy = QStringLiteral("code.ccode, code.ccode_name, code.ccode_engl");
+        break;
+    case fzDept: {
+        s.keys = QStringLiteral("department.cDepCode AS k0, department.cDepName AS k1");
+        s.joins = code + dept;
+        s.where = accountCond() + upTo;
+        if (!q.deptFrom.trimmed().isEmpty()) {
+            s.where += QStringLiteral(" AND %1.cdept_id >= ?").arg(t);
+            s.params << q.deptFrom.trimmed();
+        }
+        if (!q.deptTo.trimmed().isEmpty()) {
+            // The end department keeps its sub-departments.
+            s.where += QStringLiteral(" AND (%1.cdept_id <= ? OR %1.cdept_id LIKE ? ESCAPE '!')").arg(t);
+            s.params << q.deptTo.trimmed() << likeEscape(q.deptTo.trimmed()) + QLatin1Char('%');
+        }
+        s.where += QStringLiteral(" AND %1.cperson_id IS NULL AND %1.cdept_id IS NOT NULL").arg(t);
+        s.groupBy = QStringLiteral("department.cDepCode, department.cDepName");
+        break;
+    }
+    case fzCodeOfDept: {
+        s.keys = QStringLiteral("code.ccode AS k0, code.ccode_name AS k1, code.ccode_engl AS k2");
+        s.joins = code;
+        DeptRec d;
+        const QString dc = q.dept.trimmed();
+        if (sys.GetDept(dc, d) && !d.IsEnd) {
+            s.where = QStringLiteral("%1.cdept_id LIKE ? ESCAPE '!'").arg(t);
+            s.params << likeEscape(dc) + QLatin1Char('%');
+        } else {
+            s.where = QStringLiteral("%1.cdept_id = ?").arg(t);
+            s.params << dc;
+        }
+        s.where += upTo + QStringLiteral(" AND %1.cperson_id IS NULL AND code.bdept = 1").arg(t);
+        s.groupBy = QStringLiteral("code.ccode, code.ccode_name, code.ccode_engl");
+        break;
+    }
+    default: throw std::invalid_argument("unknown balance-table kind");
+    }
+    return s;
+}
+
+FzYeFigures readFigures(const DbRecordset& rs, bool posted)
+{
+    FzYeFigures f;
+    f.mb = rs.money(QStringLiteral("bb"));
+    f.md = rs.money(QStringLiteral("dd"));
+    f.mc = rs.money(QStringLiteral("cc"));
+    f.sd = rs.money(QStringLiteral("sd"));
+    f.sc = rs.money(QStringLiteral("sc"));
+    f.mb_f = rs.money(QStringLiteral("bb_f"));
+    f.md_f = rs.money(QStringLiteral("dd_f"));
+    f.mc_f = rs.money(QStringLiteral("cc_f"));
+    f.sd_f = rs.money(QStringLiteral("sd_f"));
+    f.sc_f = rs.money(QStringLiteral("sc_f"));
+    f.nb = rs.dbl(QStringLiteral("bb_s"));
+    f.nd = rs.dbl(QStringLiteral("dd_s"));
+    f.nc = rs.dbl(QStringLiteral("cc_s"));
+    f.sd_s = rs.dbl(QStringLiteral("sd_s"));
+    f.sc_s = rs.dbl(QStringLiteral("sc_s"));
+    if (posted) {
+        f.me = rs.money(QStringLiteral("ee"));
+        f.me_f = rs.money(QStringLiteral("ee_f"));
+        f.ne = rs.dbl(QStringLiteral("ee_s"));
+    } else {
+        // Not yet posted: the closing is the opening and the period's movement.
+        f.me = f.mb + f.md - f.mc;
+        f.me_f = f.mb_f + f.md_f - f.mc_f;
+        f.ne = f.nb + f.nd - f.nc;
+    }
+    return f;
+}
+
+QString captionOf(const FzYeQuery& q)
+{
+    const QString a = q.account.trimmed();
+    switch (q.kind) {
+    case fzDeptPerson: return QStringLiteral("部门+职员(%1)").arg(a);
+    case fzPersonOfDept: return QStringLiteral("职员(%1)").arg(a);
+    case fzDept: return QStringLiteral("部门(%1)").arg(a);
+    default: return QStringLiteral("科目编码");
+    }
+}
+
+} // namespace
+
+FzYeResult FillFzYeRows(SysObject& sys, const FzYeQuery& q, BookStop* stop)
+{
+    if (FzYeKeyCount(q.kind) == 0) throw std::invalid_argument("unknown balance-table kind");
+    if (q.fromPeriod < 1 || q.toPeriod > 12 || q.fromPeriod > q.toPeriod) throw std::invalid_argument("bad period range");
+    const int k = FzYeKeyCount(q.kind);
+    FzYeResult out;
+    out.caption = captionOf(q);
+    QHash<QString, int> index;
+    DbConnection& c = *sys.AccConn();
+    for (bool posted : {true, false}) {
+        if (!posted && !q.includeUnposted) break;
+        const QString t = posted ? QStringLiteral("GL_accass") : QStringLiteral("GL_accvouch");
+        Statement s = kindStatement(sys, q, t);
+        if (!posted) s.where += QStringLiteral(" AND %1.cbook IS NULL AND (%1.iflag IS NULL OR %1.iflag = 2) AND %1.iperiod >= 1").arg(t);
+        const QString sql = QStringLiteral("SELECT %1, %2 FROM %3%4 WHERE %5 GROUP BY %6")
+                                .arg(s.keys, figureList(t, q.fromPeriod, q.toPeriod, posted), t, s.joins, s.where, s.groupBy);
+        DbRecordset rs = c.OpenRecordset(sql, s.params);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            if (stop && stop->stopped()) return out;
+            QStringList keys;
+            for (int i = 0; i < k; ++i) keys << rs.str(QStringLiteral("k%1").arg(i)).trimmed();
+            const FzYeFigures f = readFigures(rs, posted);
+            const QString key = keys.join(QChar(0x1f));
+            auto it = index.find(key);
+            if (it == index.end()) {
+                index.insert(key, int(out.rows.size()));
+                out.rows.push_back({keys, f, false});
+            } else {
+                out.rows[*it].f.add(f);
+            }
+        }
+    }
+    // Key order: the code columns (kind 1: department, then person).
+    std::stable_sort(out.rows.begin(), out.rows.end(), [&](const FzYeRow& a, const FzYeRow& b) {
+        if (q.kind == fzDeptPerson && a.keys[0] != b.keys[0]) return a.keys[0] < b.keys[0];
+        const int c0 = q.kind == fzDeptPerson ? 2 : 0;
+        return a.keys[c0] < b.keys[c0];
+    });
+    // The balance condition of the caller's dialog.
+    out.rows.erase(std::remove_if(out.rows.begin(), out.rows.end(),
+                                  [&](const FzYeRow& r) {
+                                      const Money m = r.f.me;
+                                      if (q.direction == 1 && !(m > Money())) return true;
+                                      if (q.direction == 2 && !(m < Money())) return true;
+                                      if (q.balanceFrom && m.abs() < *q.balanceFrom) return true;
+                                      if (q.balanceTo && m.abs() > *q.balanceTo) return true;
+                                      return false;
+                                  }),
+                   out.rows.end());
+    FzYeRow total;
+    total.total = true;
+    total.keys = QStringList(k, QString());
+    for (const FzYeRow& r : out.rows) total.f.add(r.f);
+    if (namesByLanguage(q.kind)) {
+        // Accounts of different currencies and units: their foreign and quantity figures do not add.
+        const FzYeFigures amounts = total.f;
+        total.f = FzYeFigures();
+        total.f.mb = amounts.mb; total.f.md = amounts.md; total.f.mc = amounts.mc;
+        total.f.sd = amounts.sd; total.f.sc = amounts.sc; total.f.me = amounts.me;
+    }
+    out.rows.push_back(total);
+    return out;
+}
+
+QVector<BookRow> FzYeBookRows(const FzYeResult& r, int kind, int qtyDecimals)
+{
+    const int k = FzYeKeyCount(kind);
+    QVector<BookRow> out;
+    auto fc = [](Money v) { return v.isZero() ? QString() : v.toString(2, true); };
+    auto qty = [&](double v) { return FormatSl(QVariant(v), qtyDecimals); };
+    for (const FzYeRow& row : r.rows) {
+        BookRow b;
+        b.cells = QStringList(k + 20, QString());
+        for (int i = 0; i < k && i < row.keys.size(); ++i) b.cells[i] = row.keys[i];
+        if (row.total) {
+            b.cells[0] = QStringLiteral("合计");
+            b.kind = BookRowKind::Total;
+        }
+        const FzYeFigures& f = row.f;
+        const QString bd = DirText(f.mb), ed = DirText(f.me);
+        const int bs = bd == QStringLiteral("贷") ? -1 : 1, es = ed == QStringLiteral("贷") ? -1 : 1;
+        b.cells[k] = bd;
+        auto group = [&](int g, double n, Money m_f, Money m) {
+            const int c = groupFirstCol(k, g);
+            b.cells[c] = qty(n);
+            b.cells[c + 1] = fc(m_f);
+            b.cells[c + 2] = FormatJe(m);
+        };
+        group(0, f.nb * bs, f.mb_f.mulInt(bs), f.mb.abs());
+        group(1, f.nd, f.md_f, f.md);
+        group(2, f.nc, f.mc_f, f.mc);
+        group(3, f.sd_s, f.sd_f, f.sd);
+        group(4, f.sc_s, f.sc_f, f.sc);
+        b.cells[k + 16] = ed;
+        group(5, f.ne * es, f.me_f.mulInt(es), f.me.abs());
+        if (!row.total)
+            for (int i = 0; i < k; ++i) b.key.insert(QLatin1String(keyDefs(kind)[i].name), row.keys.value(i));
+        out.push_back(b);
+    }
+    return out;
+}
+
+FzYeSource::FzYeSource(std::shared_ptr<SysObject> sys, FzYeQuery q, FzCumulative cumulative)
+    : sys_(std::move(sys)), q_(std::move(q)), cumulative_(cumulative)
+{
+}
+
+BookLayout FzYeSource::layout(PageStyle style) const
+{
+    return SetFzYeGridHead(*sys_, q_.kind, pageStyleText(style), cumulative_).layout;
+}
+
+QVector<BookPageRef> FzYeSource::pages() { return {{QString(), captionOf(q_)}}; }
+
+BookPage FzYeSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
+{
+    BookPage p;
+    p.ref = ref;
+    const FzYeResult r = FillFzYeRows(*sys_, q_, &stop);
+    p.rows = FzYeBookRows(r, q_.kind, sys_->AccInfo().QtyDecimals);
+    p.head.insert(QStringLiteral("Header"), r.caption);
+    p.head.insert(QStringLiteral("Month"), QStringLiteral("%1-%2月").arg(q_.fromPeriod).arg(q_.toPeriod));
+    return p;
+}
+
+} // namespace gl::books
