@@ -11,6 +11,8 @@
 //   GL_BENCH_PG      libpq base ("host=/var/run/postgresql"); the PostgreSQL case runs when set
 //   GL_BENCH_FILLFACTOR  fill factor of GL_accvouch on PostgreSQL in place of the account set's own
 //   GL_BENCH_LOGALL  the server logs every statement of the PostgreSQL run with its duration
+//   GL_BENCH_BALANCES  file prefix: the run's GL_accsum and GL_accass, sorted, go to <prefix>-sqlite.txt
+//                      and <prefix>-pg.txt, to compare balances between builds and databases
 //
 // The set is written by the code of "kvadmin vouchers" and audited by one UPDATE, with no
 // maintenance after it, as an operator posts it; the two backends post the same set (same
@@ -173,6 +175,32 @@ std::pair<qint64, qint64> lineUpdates(DbConnection& c)
 
 double sqliteRunSecs = 0;
 
+// Every balance row after the run, one line each in a fixed order, money as exact integers.
+void dumpBalances(DbConnection& c, const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    const QString figures = QStringLiteral(
+        "iperiod, cbegind_c, cbegind_c_engl, mb, md, mc, mb_f, md_f, mc_f, nb_s, nd_s, nc_s, cendd_c, cendd_c_engl, me, me_f, ne_s");
+    const QString keys = QStringLiteral("cdept_id, cperson_id, ccus_id, csup_id, citem_class, citem_id");
+    const QStringList sqls{
+        QStringLiteral("SELECT 'S', ccode, cexch_name, %1 FROM GL_accsum ORDER BY ccode, iperiod").arg(figures),
+        QStringLiteral("SELECT 'A', ccode, %2, %1 FROM GL_accass ORDER BY ccode, %2, iperiod").arg(figures, keys)};
+    const int columns[] = {20, 25};
+    for (int t = 0; t < 2; ++t) {
+        DbQuery q = c.query(sqls[t]);
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < columns[t]; ++i) {
+                const QVariant v = q.value(i);
+                cells << (v.isNull() ? QStringLiteral("NULL") : v.typeId() == QMetaType::Double
+                              ? QString::number(v.toDouble(), 'g', 17) : v.toString());
+            }
+            f.write(cells.join(QLatin1Char('|')).toUtf8() + '\n');
+        }
+    }
+}
+
 void postYear(benchmark::State& state, bool pg)
 {
     if (pg && !qEnvironmentVariableIsSet("GL_BENCH_PG")) {
@@ -248,6 +276,8 @@ void postYear(benchmark::State& state, bool pg)
         }
         const double runSecs = t.nsecsElapsed() / 1e9;
         state.PauseTiming();
+        if (qEnvironmentVariableIsSet("GL_BENCH_BALANCES"))
+            dumpBalances(*c, qEnvironmentVariable("GL_BENCH_BALANCES") + (pg ? QStringLiteral("-pg.txt") : QStringLiteral("-sqlite.txt")));
         const double rssPeak = peakRssMiB();
         const qint64 posted = c->scalar(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ibook = 1")).toLongLong();
         const auto updatesAfter = lineUpdates(*c);

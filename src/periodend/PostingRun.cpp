@@ -71,6 +71,11 @@ JzPosting::JzPosting(DbConnectionPtr conn, QString userName, JzOptions options)
 {
 }
 
+JzPosting::~JzPosting()
+{
+    if (runConn_) runConn_->Close();
+}
+
 bool JzPosting::beginTask()
 {
     if (taskHeld_) return true;
@@ -137,7 +142,9 @@ bool JzPosting::JzRun(int p)
     bool ok = false;
     int closedMonth = 0;
     try {
-        c = conn_->reopen();
+        // One connection serves the months in turn, each in its own transaction.
+        if (!runConn_) runConn_ = conn_->reopen();
+        c = runConn_;
         c->BeginTrans();
         begun = true;
         // The sums are read in the run's own snapshot: a line changed by another session
@@ -182,7 +189,11 @@ bool JzPosting::JzRun(int p)
             }
         }
     }
-    if (c) c->Close();
+    // After a failure the next run starts on a fresh connection.
+    if (!ok && c) {
+        c->Close();
+        runConn_.reset();
+    }
     if (ownTask) endTask();
     if (ok) {
         ui::MsgBox(QStringLiteral("记账完毕！"), ui::vbInformation, QStringLiteral("提示信息"));

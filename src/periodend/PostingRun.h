@@ -40,8 +40,12 @@ struct ClosedMonthRefusal {};
 
 class JzPosting {
 public:
-    // conn: the session's company connection; the run opens a connection of its own.
+    // conn: the session's company connection; the runs open a connection of their own, kept
+    // for the next month's run until a run fails or the posting ends.
     JzPosting(DbConnectionPtr conn, QString userName, JzOptions options);
+    ~JzPosting();
+    JzPosting(JzPosting&&) = default;
+    JzPosting& operator=(JzPosting&&) = default;
 
     // Task registry: functionId may be rewritten ("GF0208"), op -1 begin, 0 end. Without one
     // the caller is trusted to hold the task.
@@ -83,6 +87,7 @@ private:
     void step(const QString& name);
 
     DbConnectionPtr conn_;
+    DbConnectionPtr runConn_;
     QString userName_;
     JzOptions options_;
     TaskCheckFn taskCheck_;

@@ -355,3 +355,49 @@ TEST(PostingRun, ClosedMonthIsRefusedByTheRunAndByBothUndos)
     EXPECT_EQ(periodend::RunUnpost(e.c, 1, whole), QString());
     EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ibook = 1")), 0);
 }
+
+// Successive months of one posting run on one server session, each in its own transaction;
+// after a failed month the next run starts on a fresh session and posts in full.
+TEST(PostingRun, MonthsShareTheRunSessionUntilAMonthFails)
+{
+    PostingEnv e;
+    if (e.c->isSqlite()) GTEST_SKIP() << "server sessions only";
+    chart(e);
+    period1Vouchers(e);
+    for (int p = 2; p <= 4; ++p) {
+        Line l; l.ino = 10 + p; l.inid = 1; l.period = p; l.ccode = QStringLiteral("8802"); l.md = Y(p); e.line(l);
+        l.inid = 2; l.ccode = QStringLiteral("880101"); l.md = Money(); l.mc = Y(p); e.line(l);
+    }
+    auto jp = e.posting();
+    // The session writing the balances, seen from the test's own session while the month runs.
+    int runPid = 0;
+    bool failMonth = false;
+    jp.setStepHook([&](const QString& step) {
+        if (step != QStringLiteral("JzAccSum")) return;
+        runPid = e.c->scalar(QStringLiteral("SELECT min(pid) FROM pg_locks WHERE relation = 'gl_accsum'::regclass"
+                                            " AND mode = 'RowExclusiveLock' AND pid <> pg_backend_pid()")).toInt();
+        if (failMonth) throw DbError(4711, QStringLiteral("磁盘已满"));
+    });
+    std::vector<int> pids;
+    for (int p = 1; p <= 2; ++p) {
+        ASSERT_TRUE(jp.JzSelect(p, {}));
+        ASSERT_TRUE(jp.JzRun(p)) << p;
+        pids.push_back(runPid);
+    }
+    failMonth = true;
+    ASSERT_TRUE(jp.JzSelect(3, {}));
+    EXPECT_FALSE(jp.JzRun(3));
+    pids.push_back(runPid);
+    failMonth = false;
+    ASSERT_TRUE(jp.JzSelect(3, {}));
+    ASSERT_TRUE(jp.JzRun(3));
+    pids.push_back(runPid);
+    ASSERT_GT(pids[0], 0);
+    EXPECT_EQ(pids[1], pids[0]);
+    EXPECT_EQ(pids[2], pids[0]);
+    EXPECT_NE(pids[3], pids[2]);
+    EXPECT_EQ(e.sum(QStringLiteral("8802"), 3).md, Y(3));
+    EXPECT_EQ(e.sum(QStringLiteral("880101"), 3).mc, Y(3));
+    EXPECT_EQ(e.sum(QStringLiteral("8802"), 4).mb, e.sum(QStringLiteral("8802"), 3).me);
+    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ibook = 1 AND iperiod <= 3")), 10);
+}
