@@ -4,6 +4,7 @@
 #include "glshared/PrintLocalDb.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/db/Ddl.h"
+#include "platform/db/NumText.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QLocale>
@@ -71,8 +72,9 @@ namespace {
 double numberOf(const QString& text)
 {
     bool ok = false;
-    double d = QLocale().toDouble(text.trimmed(), &ok);
-    if (!ok) d = QLocale::c().toDouble(text.trimmed(), &ok);
+    const QString t = foldWidth(text.trimmed());
+    double d = QLocale().toDouble(t, &ok);
+    if (!ok) d = QLocale::c().toDouble(t, &ok);
     if (!ok) throw TdValueError(13, QStringLiteral("类型不匹配"));
     return d;
 }
@@ -154,7 +156,7 @@ QString TdTemplateStore::templatePath() const
 {
     QString f = progPath_;
     if (!f.isEmpty() && !f.endsWith(QLatin1Char('/'))) f += QLatin1Char('/');
-    return f + QStringLiteral("rep/tdlx/TdPrn.db");
+    return f + QStringLiteral("rep/tdlx/Tdprn.db");
 }
 
 PrintLocalDb& TdTemplateStore::templateDb()

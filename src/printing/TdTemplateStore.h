@@ -82,7 +82,8 @@ public:
     QString sPrintExZt, sGL_mybooktypeZt, sAccInformationZt;
     PrintLocalDb* CurDbzt() const { return client_.get(); }
 
-    // Template file: one table per paper kind, made when missing.
+    // Template file (rep/tdlx/Tdprn.db, the one the options window applies): one table per
+    // paper kind, made when missing.
     QString templatePath() const;
     PrintLocalDb& templateDb();
     QVector<BookTypeRow> templateRows(int kind);

@@ -1,0 +1,834 @@
+#include "books/reports/ReportData.h"
+
+#include "platform/db/DbRecordset.h"
+#include "platform/session/SysObject.h"
+
+#include <QHash>
+#include <QVariantMap>
+
+namespace gl::books::reports {
+
+namespace {
+
+// A table of a year's database ("" = the connection's own).
+QString rptTable(const QString& db, const QString& table)
+{
+    if (db.isEmpty()) return table;
+    return DbConnection::checkedIdentifier(db) + QLatin1Char('.') + table;
+}
+
+struct RptCond {
+    QStringList sql;
+    QVariantList params;
+    void add(const QString& s, const QVariantList& p = {})
+    {
+        sql << s;
+        params << p;
+    }
+    QString text() const { return sql.isEmpty() ? QString() : QStringLiteral(" AND ") + sql.join(QStringLiteral(" AND ")); }
+};
+
+QString rptLikePrefix(const QString& v)
+{
+    QString e = v;
+    e.replace(QLatin1Char('!'), QStringLiteral("!!")).replace(QLatin1Char('%'), QStringLiteral("!%")).replace(QLatin1Char('_'), QStringLiteral("!_"));
+    return e + QLatin1Char('%');
+}
+
+// Department rule: a last-grade department matches exactly, any other value as a code prefix.
+void rptDeptCond(DbConnection& acc, const QString& db, const QString& col, const QString& value, RptCond& c)
+{
+    bool isEnd = false;
+    DbRecordset rs = acc.OpenRecordset(
+        QStringLiteral("SELECT bDepEnd FROM %1 WHERE cDepCode = ? OR cDepName = ?").arg(rptTable(db, QStringLiteral("department"))),
+        {value.trimmed(), value.trimmed()});
+    if (!rs.Eof()) isEnd = rs.flag(QStringLiteral("bDepEnd"));
+    if (isEnd) c.add(col + QStringLiteral(" = ?"), {value});
+    else c.add(col + QStringLiteral(" LIKE ? ESCAPE '!'"), {rptLikePrefix(value)});
+}
+
+QString rptPersonDept(DbConnection& acc, const QString& db, const QString& person)
+{
+    return acc.scalar(QStringLiteral("SELECT cDepCode FROM %1 WHERE cPersonCode = ?").arg(rptTable(db, QStringLiteral("person"))),
+                      {person.trimmed()})
+        .toString();
+}
+
+} // namespace
+
+RptKmPro kmCodeToPropertiesAdd(DbConnection& acc, const QString& db, const QString& code, int lang)
+{
+    RptKmPro k;
+    try {
+        DbRecordset rs = acc.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE ccode = ?").arg(rptTable(db, QStringLiteral("code"))), {code});
+        if (rs.Eof()) return k;
+        const bool zh = lang == 1;
+        k.Found = true;
+        k.Code = rs.str(QStringLiteral("ccode"));
+        k.Name = rs.str(QStringLiteral("ccode_name"));
+        k.NameEn = rs.str(QStringLiteral("ccode_engl"));
+        k.KmClass = rs.str(zh ? QStringLiteral("cclass") : QStringLiteral("cclass_engl"));
+        k.BookType = rs.str(zh ? QStringLiteral("cbook_type") : QStringLiteral("cbook_type_engl"));
+        k.Grade = rs.integer(QStringLiteral("igrade"));
+        k.CurName = rs.str(QStringLiteral("cexch_name"));
+        k.Unit = rs.str(QStringLiteral("cmeasure"));
+        if (!k.CurName.isEmpty())
+            k.CurCode = acc.scalar(QStringLiteral("SELECT cexch_code FROM %1 WHERE cexch_name = ?")
+                                       .arg(rptTable(db, QStringLiteral("foreigncurrency"))),
+                                   {k.CurName})
+                            .toString();
+        const bool p = rs.flag(QStringLiteral("bperson")), c = rs.flag(QStringLiteral("bcus")), s = rs.flag(QStringLiteral("bsup")),
+                   d = rs.flag(QStringLiteral("bdept")), i = rs.flag(QStringLiteral("bitem"));
+        const QString cls = rs.str(QStringLiteral("cass_item"));
+        k.IsPerson = p;
+        k.IsCus = c;
+        k.IsVen = s;
+        k.IsDept = d;
+        k.ItemClass = i ? cls : QString();
+        k.ItemClass2 = k.ItemClass;
+        k.IsEnd = rs.flag(QStringLiteral("bend"));
+        k.IsAss = p || c || d || s || (i && !cls.isEmpty());
+        // Combinations, first match wins.
+        if (d && !c && !s && !i) k.IsDeptOnly = true;
+        else if (c && d && !s && !i) k.IsCusDept = true;
+        else if (s && d && !c && !i) k.IsVenDept = true;
+        else if (i && d && !c && !s) k.DeptItemClass = k.ItemClass;
+        else if (c && !d && !s && !i) k.IsCusOnly = true;
+        else if (c && i && !d && !s) k.CusItemClass = k.ItemClass;
+        else if (s && !c && !d && !i) k.IsVenOnly = true;
+        else if (s && i && !c && !d) k.VenItemClass = k.ItemClass;
+        else if (i && !d && !c && !s && !p) k.IsItemOnly = true;
+        else if (i && p && !d && !c && !s) {
+            k.DeptPersonItemClass = k.ItemClass;
+            k.IsPerson = false;
+        } else if (c && d && i && !s) k.DeptCusItemClass = k.ItemClass;
+        else if (s && d && i && !c) k.DeptVenItemClass = k.ItemClass;
+    } catch (const DbError&) {
+        // A failed read never leaves stale properties behind.
+        return RptKmPro{};
+    }
+    return k;
+}
+
+namespace {
+
+// Auxiliary conditions of a balance question on the columns of alias a.
+// Returns false when the account's flags form none of the kinds.
+bool rptAuxCond(DbConnection& acc, const QString& db, const RptKmPro& k, const QString& a, const QString& v1In, const QString& v2,
+                const QString& deptArg, const QString& personDept, RptCond& c)
+{
+    QString v1 = v1In;
+    const bool g1 = !v1.isEmpty(), g2 = !v2.isEmpty();
+    auto col = [&](const char* n) { return a + QLatin1String(n); };
+    auto eqOrNotNull = [&](const char* n, const QString& v) {
+        if (v.isEmpty()) c.add(col(n) + QStringLiteral(" IS NOT NULL"));
+        else c.add(col(n) + QStringLiteral(" = ?"), {v});
+    };
+    auto deptOrNotNull = [&](const QString& v) {
+        if (v.isEmpty()) c.add(col("cdept_id") + QStringLiteral(" IS NOT NULL"));
+        else rptDeptCond(acc, db, col("cdept_id"), v, c);
+    };
+    if (k.IsPerson) {
+        deptOrNotNull(v1);
+        c.add(col("cperson_id") + QStringLiteral(" IS NOT NULL"));
+        if (g2) c.add(col("cperson_id") + QStringLiteral(" = ?"), {v2});
+    } else if (!k.DeptPersonItemClass.isEmpty()) {
+        if (g1) {
+            c.add(col("cdept_id") + QStringLiteral(" = ?"), {personDept});
+            c.add(col("cperson_id") + QStringLiteral(" = ?"), {v1});
+        } else {
+            c.add(col("cdept_id") + QStringLiteral(" IS NOT NULL"));
+            c.add(col("cperson_id") + QStringLiteral(" IS NOT NULL"));
+        }
+        if (g2) {
+            c.add(col("citem_id") + QStringLiteral(" = ?"), {v2});
+            c.add(col("citem_class") + QStringLiteral(" = ?"), {k.ItemClass});
+        } else {
+            c.add(col("citem_id") + QStringLiteral(" IS NOT NULL"));
+            c.add(col("citem_class") + QStringLiteral(" IS NOT NULL"));
+        }
+    } else if (!k.CusItemClass.isEmpty() || !k.VenItemClass.isEmpty()) {
+        const char* who = !k.CusItemClass.isEmpty() ? "ccus_id" : "csup_id";
+        const QString cls = !k.CusItemClass.isEmpty() ? k.CusItemClass : k.VenItemClass;
+        eqOrNotNull(who, v1);
+        c.add(col("citem_class") + QStringLiteral(" = ?"), {cls});
+        eqOrNotNull("citem_id", v2);
+    } else if (!k.DeptItemClass.isEmpty()) {
+        c.add(col("citem_class") + QStringLiteral(" = ?"), {k.DeptItemClass});
+        eqOrNotNull("citem_id", v2);
+        deptOrNotNull(v1);
+        c.add(col("cperson_id") + QStringLiteral(" IS NULL"));
+    } else if (k.IsCusDept || k.IsVenDept) {
+        eqOrNotNull(k.IsCusDept ? "ccus_id" : "csup_id", v1);
+        deptOrNotNull(v2);
+        c.add(col("cperson_id") + QStringLiteral(" IS NULL"));
+    } else if (k.IsCusOnly || k.IsVenOnly) {
+        eqOrNotNull(k.IsCusOnly ? "ccus_id" : "csup_id", v1);
+    } else if (k.IsDeptOnly) {
+        deptOrNotNull(v1);
+        c.add(col("cperson_id") + QStringLiteral(" IS NULL"));
+    } else if (k.IsItemOnly) {
+        c.add(col("citem_class") + QStringLiteral(" = ?"), {k.ItemClass});
+        eqOrNotNull("citem_id", v1);
+    } else if (!k.DeptCusItemClass.isEmpty() || !k.DeptVenItemClass.isEmpty()) {
+        deptOrNotNull(deptArg);
+        eqOrNotNull(!k.DeptCusItemClass.isEmpty() ? "ccus_id" : "csup_id", v1);
+        if (g2) {
+            c.add(col("citem_id") + QStringLiteral(" = ?"), {v2});
+            c.add(col("citem_class") + QStringLiteral(" = ?"), {k.ItemClass});
+        } else {
+            c.add(col("citem_id") + QStringLiteral(" IS NOT NULL"));
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
+BalanceValue rptSum(DbConnection& acc, const QString& sql, const QVariantList& params, bool qty)
+{
+    BalanceValue v;
+    const QVariant x = acc.scalar(sql, params);
+    if (!x.isValid() || x.isNull()) return v;
+    if (qty) v.qty = x.toDouble();
+    else v.money = Money::fromDb(x);
+    return v;
+}
+
+void rptAdd(BalanceValue& a, const BalanceValue& b)
+{
+    a.money += b.money;
+    a.qty += b.qty;
+}
+
+} // namespace
+
+BalanceValue kmBalanceAtDate(DbConnection& acc, const BalanceAsk& a)
+{
+    QString v1 = a.v1.trimmed(), v2 = a.v2.trimmed();
+    const RptKmPro k = kmCodeToPropertiesAdd(acc, a.db, a.code);
+    if ((a.qty && k.Unit.isEmpty()) || (a.fc && k.CurName.isEmpty())) return {};
+    const QString up = a.unposted.trimmed().toLower();
+    const bool postedOnly = up.isEmpty() || up == QStringLiteral("否") || up == QLatin1String("n");
+    const QString suffix = a.qty ? QStringLiteral("_s") : a.fc ? QStringLiteral("_f") : QString();
+    const QString ob = a.qty ? QStringLiteral("nb_s") : QStringLiteral("mb") + suffix;
+    const QString md = a.qty ? QStringLiteral("nd_s") : QStringLiteral("md") + suffix;
+    const QString mc = a.qty ? QStringLiteral("nc_s") : QStringLiteral("mc") + suffix;
+    const QString unitCond = a.qty ? QStringLiteral(" AND k.cmeasure IS NOT NULL") : a.fc ? QStringLiteral(" AND k.cexch_name IS NOT NULL") : QString();
+    const QString codeT = rptTable(a.db, QStringLiteral("code"));
+
+    // Receivable and payable details when the GL does not keep that current account.
+    const bool apSource = ((k.IsCus && !a.cusByGl) || (k.IsVen && !a.venByGl)) && (!v1.isEmpty() || !v2.isEmpty())
+        && acc.tableExists(rptTable(a.db, QStringLiteral("AP_Detail")));
+    if (apSource) {
+        const bool cus = k.IsCus && !a.cusByGl;
+        const QString s = a.qty ? QStringLiteral("_s") : a.fc ? QStringLiteral("_f") : QString();
+        const QString val = cus ? QStringLiteral("p.iDAmount%1 - p.iCAmount%1").arg(s) : QStringLiteral("p.iCAmount%1 - p.iDAmount%1").arg(s);
+        RptCond c;
+        c.add(QStringLiteral("p.iflag < 5"));
+        c.add(QStringLiteral("p.dRegDate %1 ?").arg(a.includeDate ? QStringLiteral("<=") : QStringLiteral("<")), {a.date});
+        if (k.IsEnd) c.add(QStringLiteral("p.ccode = ?"), {a.code});
+        else c.add(QStringLiteral("p.ccode LIKE ? ESCAPE '!'"), {rptLikePrefix(a.code)});
+        if (v1.isEmpty()) c.add(QStringLiteral("p.cDwCode IS NOT NULL"));
+        else c.add(QStringLiteral("p.cDwCode = ?"), {v1});
+        if (k.IsCusDept || k.IsVenDept) {
+            if (v2.isEmpty()) c.add(QStringLiteral("p.cDeptCode IS NOT NULL"));
+            else rptDeptCond(acc, a.db, QStringLiteral("p.cDeptCode"), v2, c);
+        } else if (!k.CusItemClass.isEmpty() || !k.VenItemClass.isEmpty()) {
+            if (v2.isEmpty()) c.add(QStringLiteral("p.cItemCode IS NOT NULL"));
+            else {
+                c.add(QStringLiteral("p.cItemCode = ?"), {v2});
+                c.add(QStringLiteral("p.cItem_Class = ?"), {k.ItemClass});
+            }
+        }
+        const QString sql = QStringLiteral("SELECT SUM(%1) FROM %2 k JOIN %3 p ON p.ccode = k.ccode WHERE 1=1%4%5")
+                                .arg(val, codeT, rptTable(a.db, QStringLiteral("AP_Detail")), c.text(), unitCond);
+        return rptSum(acc, sql, c.params, a.qty);
+    }
+
+    QString personDept;
+    if (k.IsPerson && v1.isEmpty() && !v2.isEmpty()) v1 = rptPersonDept(acc, a.db, v2);
+    if (!k.DeptPersonItemClass.isEmpty() && !v1.isEmpty()) personDept = rptPersonDept(acc, a.db, v1);
+
+    const bool ruleA2 = a.startPeriod != 1 && (a.sessionYear == a.startYear || a.qcFromPeriod2);
+    const bool ruleB2 = a.startPeriod != 1 && a.sessionYear == a.startYear;
+    const int periodA = ruleA2 ? 2 : 1, periodB = ruleB2 ? 2 : 1;
+    const QString signedOpen = QStringLiteral("SUM(CASE WHEN x.cbegind_c = '贷' THEN -x.%1 ELSE x.%1 END)").arg(ob);
+    const QString sumT = rptTable(a.db, QStringLiteral("GL_accsum")), assT = rptTable(a.db, QStringLiteral("GL_accass"));
+
+    BalanceValue open;
+    bool whole = false;
+    RptCond aux;           // conditions on the balance rows (alias x.)
+    RptCond moveAux;       // the same on the voucher lines (alias v.)
+    bool auxKind = true;
+    if (k.IsAss) {
+        whole = (a.dept.isEmpty() && v1.isEmpty() && v2.isEmpty())
+            || (v1.isEmpty() && (k.IsCusOnly || k.IsVenOnly || k.IsDeptOnly || k.IsItemOnly));
+        if (whole) {
+            if ((a.fc || a.qty) && !k.IsEnd) {
+                open = rptSum(acc,
+                              QStringLiteral("SELECT %1 FROM %2 x JOIN %3 k ON k.ccode = x.ccode WHERE x.ccode LIKE ? ESCAPE '!' "
+                                             "AND x.ccode <> ? AND k.bend = 1 AND x.iperiod = ?%4")
+                                  .arg(signedOpen, sumT, codeT, unitCond),
+                              {rptLikePrefix(a.code), a.code, periodB}, a.qty);
+            } else {
+                DbRecordset rs = acc.OpenRecordset(QStringLiteral("SELECT cbegind_c, %1 AS v FROM %2 WHERE ccode = ? AND iperiod = ?").arg(ob, sumT),
+                                                   {a.code, periodA});
+                if (rs.Eof()) {
+                    whole = false;
+                } else {
+                    const bool credit = rs.str(QStringLiteral("cbegind_c")) == QStringLiteral("贷");
+                    if (a.qty) open.qty = credit ? -rs.dbl(QStringLiteral("v")) : rs.dbl(QStringLiteral("v"));
+                    else open.money = credit ? -rs.money(QStringLiteral("v")) : rs.money(QStringLiteral("v"));
+                }
+            }
+        }
+        if (!whole) {
+            auxKind = rptAuxCond(acc, a.db, k, QStringLiteral("x."), v1, v2, a.dept, personDept, aux);
+            rptAuxCond(acc, a.db, k, QStringLiteral("v."), v1, v2, a.dept, personDept, moveAux);
+            if (auxKind) {
+                RptCond c;
+                if (k.IsEnd) c.add(QStringLiteral("x.ccode = ?"), {a.code});
+                else c.add(QStringLiteral("x.ccode LIKE ? ESCAPE '!'"), {rptLikePrefix(a.code)});
+                QVariantList p = c.params;
+                p << aux.params;
+                open = rptSum(acc,
+                              QStringLiteral("SELECT %1 FROM %2 k JOIN %3 x ON x.ccode = k.ccode WHERE x.iperiod = 1%4%5%6")
+                                  .arg(signedOpen, codeT, assT, c.text(), unitCond, aux.text()),
+                              p, a.qty);
+            }
+        }
+    } else if (k.Found) {
+        if (k.IsEnd)
+            open = rptSum(acc,
+                          QStringLiteral("SELECT %1 FROM %2 k JOIN %3 x ON x.ccode = k.ccode WHERE x.ccode = ? AND x.iperiod = ?%4")
+                              .arg(signedOpen, codeT, sumT, unitCond),
+                          {a.code, periodA}, a.qty);
+        else
+            open = rptSum(acc,
+                          QStringLiteral("SELECT %1 FROM %2 k JOIN %3 x ON x.ccode = k.ccode WHERE x.ccode LIKE ? ESCAPE '!' "
+                                         "AND k.bend = 1 AND x.iperiod = ?%4")
+                              .arg(signedOpen, codeT, sumT, unitCond),
+                          {rptLikePrefix(a.code), periodB}, a.qty);
+    }
+
+    // Movement before the date.
+    RptCond m;
+    if (k.IsEnd) m.add(QStringLiteral("v.ccode = ?"), {a.code});
+    else m.add(QStringLiteral("v.ccode LIKE ? ESCAPE '!'"), {rptLikePrefix(a.code)});
+    m.add(QStringLiteral("v.dbill_date %1 ?").arg(a.includeDate ? QStringLiteral("<=") : QStringLiteral("<")), {a.date});
+    QVariantList p = m.params;
+    QString auxText;
+    if (k.IsAss && !whole && auxKind) {
+        auxText = moveAux.text();
+        p << moveAux.params;
+    }
+    const BalanceValue move = rptSum(
+        acc,
+        QStringLiteral("SELECT SUM(v.%1 - v.%2) FROM %3 k JOIN %4 v ON v.ccode = k.ccode WHERE %5v.iflag IS NULL AND v.iperiod <> 0 "
+                       "AND v.iperiod < 13%6%7%8")
+            .arg(md, mc, codeT, rptTable(a.db, QStringLiteral("GL_accvouch")),
+                 postedOnly ? QStringLiteral("v.ibook = 1 AND ") : QString(), m.text(), unitCond, auxText),
+        p, a.qty);
+    rptAdd(open, move);
+    return open;
+}
+
+bool PlanYears(const common::AccYearList& years, const QDate& from, const QDate& to, YearPlan& plan, QString& message)
+{
+    const int n = years.count();
+    plan = YearPlan{};
+    plan.conds = QVector<YearCond>(n, YearCond::Whole);
+    auto yearOf = [&](const QDate& d) {
+        if (!d.isValid()) return -1;
+        for (int i = 0; i < n; ++i)
+            if (years.firstDays[i] <= d && d <= years.lastDays[i]) return i;
+        return -1;
+    };
+    const int L = yearOf(from), U = yearOf(to);
+    if (from.isValid() && to.isValid() && from > to) {
+        message = QStringLiteral("初始日期不能大于结束日期！");
+        return false;
+    }
+    if (to.isValid() && U < 0) {
+        message = QStringLiteral("无日期范围内的年度数据！");
+        return false;
+    }
+    bool lowerInFirst = false;   // the first year read carries the lower bound
+    if (!from.isValid() && !to.isValid()) {
+        // every year whole
+    } else if (!to.isValid()) {
+        if (n > 0 && from.year() >= years.years[0]) {
+            int k = 0;
+            for (int i = 0; i < n; ++i)
+                if (years.years[i] == from.year()) k = i;
+            for (int i = 0; i < k; ++i) plan.conds[i] = YearCond::NoQuery;
+            plan.conds[k] = YearCond::Bounded;
+            lowerInFirst = true;
+        }
+    } else if (!from.isValid() || L < 0) {
+        for (int i = U + 1; i < n; ++i) plan.conds[i] = YearCond::NoQuery;
+        plan.conds[U] = YearCond::Bounded;
+    } else {
+        for (int i = 0; i < n; ++i)
+            plan.conds[i] = i < L || i > U ? YearCond::NoQuery : (i == L || i == U) ? YearCond::Bounded : YearCond::Whole;
+        lowerInFirst = true;
+    }
+    if (lowerInFirst) plan.openingDate = from;
+    return true;
+}
+
+namespace {
+
+QStringList rptCaptionsA()
+{
+    QStringList c{QStringLiteral("制单日期"), QStringLiteral("凭证号"), QStringLiteral("科目编码"), QStringLiteral("科目名称"),
+                  QStringLiteral("摘要"), QStringLiteral("数量借方"), QStringLiteral("外币借方金额"), QStringLiteral("借方金额"),
+                  QStringLiteral("数量贷方"), QStringLiteral("外币贷方金额"), QStringLiteral("贷方金额"), QStringLiteral("数量"),
+                  QStringLiteral("外币"), QStringLiteral("金额"), QStringLiteral("会计年度"), QStringLiteral("会计期间"),
+                  QStringLiteral("凭证类别"), QStringLiteral("科目英文名称"), QStringLiteral("对方科目编码"), QStringLiteral("个人编码"),
+                  QStringLiteral("个人名称"), QStringLiteral("部门编码"), QStringLiteral("部门名称"), QStringLiteral("部门负责人"),
+                  QStringLiteral("客户编码"), QStringLiteral("客户名称"), QStringLiteral("客户简称"), QStringLiteral("客户地区分类"),
+                  QStringLiteral("客户分类"), QStringLiteral("客户所属总公司"), QStringLiteral("客户分管部门"),
+                  QStringLiteral("客户分管业务员"), QStringLiteral("客户发展日期"), QStringLiteral("供应商编号"),
+                  QStringLiteral("供应商全称"), QStringLiteral("供应商简称"), QStringLiteral("供应商地区分类"),
+                  QStringLiteral("供应商分类"), QStringLiteral("供应商所属总公司"), QStringLiteral("供应商分管部门"),
+                  QStringLiteral("供应商分管业务员"), QStringLiteral("供应商发展日期"), QStringLiteral("项目编码"),
+                  QStringLiteral("项目名称"), QStringLiteral("项目大类"), QStringLiteral("项目分类"), QStringLiteral("结算方式编号"),
+                  QStringLiteral("结算方式名称"), QStringLiteral("结算号"), QStringLiteral("结算日期"), QStringLiteral("币种"),
+                  QStringLiteral("汇率"), QStringLiteral("单价"), QStringLiteral("附单据数"), QStringLiteral("制单人"),
+                  QStringLiteral("审核人"), QStringLiteral("主管签字人"), QStringLiteral("出纳签字人")};
+    for (int i = 1; i <= 16; ++i) c << QStringLiteral("科目自定义项%1").arg(i);
+    c << QStringLiteral("记帐标志") << QStringLiteral("往来两清标志") << QStringLiteral("银行账两清标志");
+    return c;
+}
+
+QStringList rptCaptionsR()
+{
+    QStringList c{QStringLiteral("会计年度"), QStringLiteral("会计期间"), QStringLiteral("制单日期"), QStringLiteral("凭证类别"),
+                  QStringLiteral("凭证号"), QStringLiteral("科目编码"), QStringLiteral("科目名称"), QStringLiteral("科目英文名称"),
+                  QStringLiteral("对方科目编码"), QStringLiteral("个人编码"), QStringLiteral("个人名称"), QStringLiteral("部门编码"),
+                  QStringLiteral("部门名称"), QStringLiteral("部门负责人"), QStringLiteral("客户编码"), QStringLiteral("客户名称"),
+                  QStringLiteral("客户简称"), QStringLiteral("客户地区分类"), QStringLiteral("客户分类"), QStringLiteral("客户所属总公司"),
+                  QStringLiteral("客户分管部门"), QStringLiteral("客户分管业务员"), QStringLiteral("客户发展日期"),
+                  QStringLiteral("供应商编号"), QStringLiteral("供应商全称"), QStringLiteral("供应商简称"),
+                  QStringLiteral("供应商地区分类"), QStringLiteral("供应商分类"), QStringLiteral("供应商所属总公司"),
+                  QStringLiteral("供应商分管部门"), QStringLiteral("供应商分管业务员"), QStringLiteral("供应商发展日期"),
+                  QStringLiteral("项目编码"), QStringLiteral("项目名称"), QStringLiteral("项目大类"), QStringLiteral("项目分类"),
+                  QStringLiteral("结算方式编号"), QStringLiteral("结算方式名称"), QStringLiteral("结算号"), QStringLiteral("结算日期"),
+                  QStringLiteral("摘要"), QStringLiteral("币种"), QStringLiteral("借方金额"), QStringLiteral("贷方金额"),
+                  QStringLiteral("外币借方金额"), QStringLiteral("外币贷方金额"), QStringLiteral("汇率"), QStringLiteral("数量借方"),
+                  QStringLiteral("数量贷方"), QStringLiteral("单价"), QStringLiteral("附单据数"), QStringLiteral("制单人"),
+                  QStringLiteral("审核人"), QStringLiteral("主管签字人"), QStringLiteral("出纳签字人")};
+    for (int i = 1; i <= 16; ++i) c << QStringLiteral("科目自定义项%1").arg(i);
+    c << QStringLiteral("记帐标志");
+    return c;
+}
+
+QString rptClearFlag(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid()) return QString();
+    const int n = v.toInt();
+    if (n >= 1 && n <= 12) return QStringLiteral("○");
+    if (n >= 13 && n <= 24) return QStringLiteral("Y");
+    return QString();
+}
+
+// Project names of one year: class -> code -> (name, class name, category name).
+struct RptItemNames {
+    QString className, name, catName;
+};
+
+class RptProjects {
+public:
+    RptProjects(DbConnection& acc, QString db) : acc_(acc), db_(std::move(db)) {}
+    RptItemNames find(const QString& cls, const QString& code)
+    {
+        const QString key = cls + QLatin1Char('\x1f') + code;
+        auto it = cache_.find(key);
+        if (it != cache_.end()) return *it;
+        RptItemNames n;
+        n.className = acc_.scalar(QStringLiteral("SELECT citem_name FROM %1 WHERE citem_class = ?").arg(rptTable(db_, QStringLiteral("fitem"))), {cls})
+                          .toString();
+        const QString base = QStringLiteral("fitemss") + cls;
+        if (DbConnection::isSafeIdentifier(base) && acc_.tableExists(rptTable(db_, base))) {
+            const QString catT = rptTable(db_, base + QStringLiteral("class"));
+            const bool hasCat = acc_.tableExists(catT);
+            DbRecordset rs = acc_.OpenRecordset(
+                hasCat ? QStringLiteral("SELECT i.citemname, c.citemcname FROM %1 i LEFT JOIN %2 c ON c.citemccode = i.citemccode "
+                                        "WHERE i.citemcode = ?")
+                             .arg(rptTable(db_, base), catT)
+                       : QStringLiteral("SELECT citemname, NULL AS citemcname FROM %1 WHERE citemcode = ?").arg(rptTable(db_, base)),
+                {code});
+            if (!rs.Eof()) {
+                n.name = rs.str(QStringLiteral("citemname"));
+                n.catName = rs.str(QStringLiteral("citemcname"));
+            }
+        }
+        cache_.insert(key, n);
+        return n;
+    }
+
+private:
+    DbConnection& acc_;
+    QString db_;
+    QHash<QString, RptItemNames> cache_;
+};
+
+struct RptMemoCol {
+    QString field, caption;
+    bool logical = false;
+};
+
+// Reads the voucher lines of one year into rows by caption.
+void rptYearRows(DbConnection& acc, const QString& db, int year, const RptFilter& f, bool memo, const QVector<RptMemoCol>& memoCols,
+                 int memoShared, QVector<QVariantMap>& out)
+{
+    const QString t = [&](const char* n) { return rptTable(db, QLatin1String(n)); }("GL_accvouch");
+    auto T = [&](const char* n) { return rptTable(db, QLatin1String(n)); };
+    QString sql = QStringLiteral(
+                      "SELECT v.*, k.ccode_name AS km_name, k.ccode_engl AS km_engl, p.cPersonName AS ps_name, "
+                      "d.cDepName AS dp_name, dpp.cPersonName AS dp_person, cu.cCusName AS cu_name, cu.cCusAbbName AS cu_abb, "
+                      "cdc.cDCName AS cu_dc, ccl.cCCName AS cu_cc, cud.cDepName AS cu_dep, cup.cPersonName AS cu_person, "
+                      "cu.dCusDevDate AS cu_dev, ve.cVenName AS ve_name, ve.cVenAbbName AS ve_abb, vdc.cDCName AS ve_dc, "
+                      "vcl.cVCName AS ve_vc, ved.cDepName AS ve_dep, vep.cPersonName AS ve_person, ve.dVenDevDate AS ve_dev, "
+                      "ss.cSSName AS ss_name, lt.cMaster AS lt_master")
+        + (memo ? QStringLiteral(", r.*") : QString())
+        + QStringLiteral(" FROM %1 v LEFT JOIN %2 k ON k.ccode = v.ccode LEFT JOIN %3 p ON p.cPersonCode = v.cperson_id "
+                         "LEFT JOIN %4 d ON d.cDepCode = v.cdept_id LEFT JOIN %3 dpp ON dpp.cPersonCode = d.cDepPerson "
+                         "LEFT JOIN %5 cu ON cu.cCusCode = v.ccus_id LEFT JOIN %6 cdc ON cdc.cDCCode = cu.cDCCode "
+                         "LEFT JOIN %7 ccl ON ccl.cCCCode = cu.cCCCode LEFT JOIN %4 cud ON cud.cDepCode = cu.cCusDepart "
+                         "LEFT JOIN %3 cup ON cup.cPersonCode = cu.cCusPPerson LEFT JOIN %8 ve ON ve.cVenCode = v.csup_id "
+                         "LEFT JOIN %6 vdc ON vdc.cDCCode = ve.cDCCode LEFT JOIN %9 vcl ON vcl.cVCCode = ve.cVCCode "
+                         "LEFT JOIN %4 ved ON ved.cDepCode = ve.cVenDepart LEFT JOIN %3 vep ON vep.cPersonCode = ve.cVenPPerson ")
+              .arg(t, T("code"), T("person"), T("department"), T("customer"), T("districtclass"), T("customerclass"), T("vendor"),
+                   T("vendorclass"))
+        + QStringLiteral("LEFT JOIN %1 ss ON ss.cSSCode = v.csettle LEFT JOIN %2 lt ON lt.iperiod = v.iperiod AND lt.isignseq = v.isignseq "
+                         "AND lt.ino_id = v.ino_id ")
+              .arg(T("SettleStyle"), T("gl_ltdata1"));
+    RptCond c;
+    if (memo) {
+        sql += QStringLiteral("JOIN (SELECT DISTINCT ccode FROM %1) ri ON ri.ccode = v.ccode ").arg(T("GL_CodeRemarkItem"));
+        if (!memoCols.isEmpty())
+            sql += QStringLiteral("JOIN %1 r ON r.iperiod = v.iperiod AND r.csign = v.csign AND r.ino_id = v.ino_id AND r.inid = v.inid ")
+                       .arg(T("GL_CodeRemark"));
+        else sql.replace(QStringLiteral(", r.*"), QString());
+    }
+    sql += QStringLiteral("WHERE v.iperiod >= 1 AND v.iperiod <= 12 AND (v.iflag IS NULL OR v.iflag = 2)");
+    if (f.from.isValid()) c.add(QStringLiteral("v.dbill_date >= ?"), {f.from});
+    if (f.to.isValid()) c.add(QStringLiteral("v.dbill_date <= ?"), {f.to});
+    if (f.ibook != QStringLiteral("是")) c.add(QStringLiteral("v.ibook = 1"));
+    if (!memo) {
+        c.add(QStringLiteral("v.ccode = ?"), {f.ccode});
+        const struct { const QString* v; const char* col; } aux[] = {
+            {&f.dept, "v.cdept_id"}, {&f.person, "v.cperson_id"}, {&f.cus, "v.ccus_id"}, {&f.ven, "v.csup_id"}, {&f.item, "v.citem_id"}};
+        for (const auto& a : aux)
+            if (!a.v->isEmpty()) c.add(QLatin1String(a.col) + QStringLiteral(" = ?"), {*a.v});
+    }
+    sql += c.text() + QStringLiteral(" ORDER BY v.dbill_date, v.csign, v.ino_id, v.inid");
+
+    RptProjects projects(acc, db);
+    DbRecordset rs = acc.OpenRecordset(sql, c.params);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QVariantMap r;
+        auto s = [&](const char* n) { return rs.isNull(QLatin1String(n)) ? QVariant() : QVariant(rs.str(QLatin1String(n))); };
+        auto sOrEmpty = [&](const char* n) { return QVariant(rs.str(QLatin1String(n))); };
+        auto d = [&](const char* n) { return rs.isNull(QLatin1String(n)) ? QVariant() : QVariant(rs.date(QLatin1String(n))); };
+        auto m = [&](const char* n) { return QVariant::fromValue(rs.money(QLatin1String(n))); };
+        r[QStringLiteral("制单日期")] = d("dbill_date");
+        r[QStringLiteral("凭证号")] = QString::number(rs.integer(QStringLiteral("ino_id")));
+        r[QStringLiteral("科目编码")] = s("ccode");
+        r[QStringLiteral("科目名称")] = s("km_name");
+        r[QStringLiteral("摘要")] = s("cdigest");
+        r[QStringLiteral("数量借方")] = rs.dbl(QStringLiteral("nd_s"));
+        r[QStringLiteral("外币借方金额")] = m("md_f");
+        r[QStringLiteral("借方金额")] = m("md");
+        r[QStringLiteral("数量贷方")] = rs.dbl(QStringLiteral("nc_s"));
+        r[QStringLiteral("外币贷方金额")] = m("mc_f");
+        r[QStringLiteral("贷方金额")] = m("mc");
+        r[QStringLiteral("会计年度")] = QString::number(year);
+        const int per = rs.integer(QStringLiteral("iperiod"));
+        r[QStringLiteral("会计期间")] = per == 0 ? QVariant() : QVariant(QString::number(per));
+        r[QStringLiteral("凭证类别")] = s("csign");
+        r[QStringLiteral("科目英文名称")] = s("km_engl");
+        r[QStringLiteral("对方科目编码")] = s("ccode_equal");
+        r[QStringLiteral("个人编码")] = s("cperson_id");
+        r[QStringLiteral("个人名称")] = sOrEmpty("ps_name");
+        r[QStringLiteral("部门编码")] = s("cdept_id");
+        r[QStringLiteral("部门名称")] = sOrEmpty("dp_name");
+        r[QStringLiteral("部门负责人")] = sOrEmpty("dp_person");
+        r[QStringLiteral("客户编码")] = s("ccus_id");
+        r[QStringLiteral("客户名称")] = s("cu_name");
+        r[QStringLiteral("客户简称")] = sOrEmpty("cu_abb");
+        r[QStringLiteral("客户地区分类")] = sOrEmpty("cu_dc");
+        r[QStringLiteral("客户分类")] = sOrEmpty("cu_cc");
+        r[QStringLiteral("客户所属总公司")] = QString();
+        r[QStringLiteral("客户分管部门")] = sOrEmpty("cu_dep");
+        r[QStringLiteral("客户分管业务员")] = sOrEmpty("cu_person");
+        r[QStringLiteral("客户发展日期")] = d("cu_dev");
+        r[QStringLiteral("供应商编号")] = s("csup_id");
+        r[QStringLiteral("供应商全称")] = s("ve_name");
+        r[QStringLiteral("供应商简称")] = sOrEmpty("ve_abb");
+        r[QStringLiteral("供应商地区分类")] = sOrEmpty("ve_dc");
+        r[QStringLiteral("供应商分类")] = sOrEmpty("ve_vc");
+        r[QStringLiteral("供应商所属总公司")] = QString();
+        r[QStringLiteral("供应商分管部门")] = sOrEmpty("ve_dep");
+        r[QStringLiteral("供应商分管业务员")] = sOrEmpty("ve_person");
+        r[QStringLiteral("供应商发展日期")] = d("ve_dev");
+        r[QStringLiteral("项目编码")] = s("citem_id");
+        if (!rs.isNull(QStringLiteral("citem_id"))) {
+            const RptItemNames n = projects.find(rs.str(QStringLiteral("citem_class")), rs.str(QStringLiteral("citem_id")));
+            r[QStringLiteral("项目名称")] = n.name;
+            r[QStringLiteral("项目大类")] = n.className;
+            r[QStringLiteral("项目分类")] = n.catName;
+        }
+        r[QStringLiteral("结算方式编号")] = s("csettle");
+        r[QStringLiteral("结算方式名称")] = s("ss_name");
+        r[QStringLiteral("结算号")] = s("cn_id");
+        r[QStringLiteral("结算日期")] = d("dt_date");
+        r[QStringLiteral("币种")] = s("cexch_name");
+        r[QStringLiteral("汇率")] = rs.dbl(QStringLiteral("nfrat"));
+        const double q = rs.dbl(QStringLiteral("nd_s")) + rs.dbl(QStringLiteral("nc_s"));
+        if (q != 0) r[QStringLiteral("单价")] = std::abs((rs.money(QStringLiteral("md")) + rs.money(QStringLiteral("mc"))).toDouble() / q);
+        const int idoc = rs.integer(QStringLiteral("idoc"));
+        r[QStringLiteral("附单据数")] = rs.isNull(QStringLiteral("idoc")) ? QVariant() : QVariant(idoc == -1 ? QString() : QString::number(idoc));
+        r[QStringLiteral("制单人")] = s("cbill");
+        r[QStringLiteral("审核人")] = s("ccheck");
+        r[QStringLiteral("主管签字人")] = s("lt_master");
+        r[QStringLiteral("出纳签字人")] = s("ccashier");
+        for (int i = 1; i <= 16; ++i) r[QStringLiteral("科目自定义项%1").arg(i)] = s(QStringLiteral("cdefine%1").arg(i).toLatin1().constData());
+        r[QStringLiteral("记帐标志")] = rs.integer(QStringLiteral("ibook")) == 0 ? QStringLiteral("未记帐") : QStringLiteral("已记帐");
+        r[QStringLiteral("往来两清标志")] = rptClearFlag(rs.value(QStringLiteral("iflagPerson")));
+        r[QStringLiteral("银行账两清标志")] = rptClearFlag(rs.value(QStringLiteral("iflagbank")));
+        for (int j = 0; j < memoCols.size(); ++j) {
+            const RptMemoCol& mc = memoCols[j];
+            QVariant v;
+            if (j < memoShared) {
+                v = rs.value(mc.field);
+                if (mc.logical) v = v.isNull() ? QString() : v.toInt() == 1 ? QStringLiteral("是") : v.toInt() == 0 ? QStringLiteral("否") : QString();
+            }
+            r[QStringLiteral("memo:") + mc.caption] = v;
+        }
+        out << r;
+    }
+}
+
+QVector<RptMemoCol> rptMemoCols(DbConnection& acc, const QString& db)
+{
+    QVector<RptMemoCol> cols;
+    const QString t = rptTable(db, QStringLiteral("AutoSetFieldInf"));
+    if (!acc.tableExists(t)) return cols;
+    DbRecordset rs = acc.OpenRecordset(
+        QStringLiteral("SELECT cFieldEName, cFieldCName, cFieldType FROM %1 WHERE CTableCode = 'CodeRemark' AND cFieldEName <> 'iperiod' "
+                       "AND cFieldEName <> 'csign' AND cFieldEName <> 'ino_id' AND cFieldEName <> 'inid' ORDER BY AutoId")
+            .arg(t));
+    for (; !rs.Eof(); rs.MoveNext())
+        cols << RptMemoCol{rs.str(QStringLiteral("cFieldEName")), rs.str(QStringLiteral("cFieldCName")),
+                           rs.str(QStringLiteral("cFieldType")).compare(QStringLiteral("逻辑"), Qt::CaseInsensitive) == 0};
+    return cols;
+}
+
+QString rptYearDb(const common::AccYearList& years, int i, int loginYear)
+{
+    return years.years[i] == loginYear ? QString() : years.databases[i];
+}
+
+QVariantList rptOrdered(const QVariantMap& r, const QStringList& captions, int fixed)
+{
+    QVariantList out;
+    out.reserve(captions.size());
+    for (int i = 0; i < captions.size(); ++i) out << r.value(i < fixed ? captions[i] : QStringLiteral("memo:") + captions[i]);
+    return out;
+}
+
+} // namespace
+
+const QStringList& AssDetailCaptions()
+{
+    static const QStringList c = rptCaptionsA();
+    return c;
+}
+
+const QStringList& CodeRemarkCaptions()
+{
+    static const QStringList c = rptCaptionsR();
+    return c;
+}
+
+bool CheckFilter(SysObject& sys, const QString& report, const RptFilter& f, QString& message)
+{
+    const bool ass = report.compare(kAssDetail, Qt::CaseInsensitive) == 0;
+    if (!ass && report.compare(kCodeRemark, Qt::CaseInsensitive) != 0) return true;
+    if (f.from.isValid() && f.to.isValid() && f.from > f.to) {
+        message = QStringLiteral("初始日期不能大于结束日期！");
+        return false;
+    }
+    if (f.ibook.isEmpty()) {
+        message = QStringLiteral("包括未记账凭证不能为空！");
+        return false;
+    }
+    if (f.ibook != QStringLiteral("是") && f.ibook != QStringLiteral("否")) {
+        message = QStringLiteral("包括未记账凭证非法！");
+        return false;
+    }
+    if (!ass) return true;
+    if (f.ccode.trimmed().isEmpty()) {
+        message = QStringLiteral("科目不能为空！");
+        return false;
+    }
+    DbConnection& acc = *sys.AccConn();
+    DbRecordset rs = acc.OpenRecordset(QStringLiteral("SELECT bend FROM code WHERE ccode = ?"), {f.ccode.trimmed()});
+    if (rs.Eof()) {
+        message = QStringLiteral("科目非法！");
+        return false;
+    }
+    if (!rs.flag(QStringLiteral("bend"))) {
+        message = QStringLiteral("科目必须为末级科目编码！");
+        return false;
+    }
+    return true;
+}
+
+bool AssDetailRows(SysObject& sys, const common::AccYearList& years, const RptFilter& f, RptResult& out, QString& message)
+{
+    DbConnection& acc = *sys.AccConn();
+    YearPlan plan;
+    if (!PlanYears(years, f.from, f.to, plan, message)) return false;
+    const int loginYear = sys.LoginInfo().Year;
+    out = RptResult{};
+    out.captions = AssDetailCaptions();
+
+    // The opening row, computed in the year of its date.
+    int firstRead = -1;
+    for (int i = 0; i < years.count(); ++i)
+        if (plan.conds[i] != YearCond::NoQuery) {
+            firstRead = i;
+            break;
+        }
+    if (firstRead >= 0 && !f.nameFilter) {
+        const QDate date = plan.conds[firstRead] == YearCond::Whole ? QDate() : plan.openingDate;
+        const gl::StartInfo& st = sys.StartInfo();
+        int qcYear = st.Year;
+        if (date.isValid()) {
+            for (int i = 0; i < years.count(); ++i)
+                if (years.firstDays[i] <= date && date <= years.lastDays[i]) qcYear = years.years[i];
+        }
+        int qcIndex = -1;
+        for (int i = 0; i < years.count(); ++i)
+            if (years.years[i] == qcYear) qcIndex = i;
+        if (qcIndex < 0 || !years.lastDays[qcIndex].isValid()) {
+            message = QStringLiteral("无日期范围内的年度数据！");
+            return false;
+        }
+        const QString db = rptYearDb(years, qcIndex, loginYear);
+        QDate qcDate = date;
+        if (!qcDate.isValid()) {
+            if (st.Year != loginYear) qcDate = QDate::fromString(sys.GetOption(QStringLiteral("GL"), QStringLiteral("dGLStartDate")), Qt::ISODate);
+            else qcDate = st.Date;
+        }
+        bool fromPeriod2 = false;
+        if (f.from.isValid()) {
+            for (int i = 0; i < years.count(); ++i)
+                if (years.years[i] == st.Year) fromPeriod2 = f.from <= years.lastDays[i];
+        } else {
+            fromPeriod2 = st.Period != 1;
+        }
+        const RptKmPro k = kmCodeToPropertiesAdd(acc, db, f.ccode);
+        QString key1, key2;
+        if (k.IsAss) {
+            if (k.IsPerson && !k.IsItemOnly) key1.clear(), key2 = f.person;
+            if (!k.CusItemClass.isEmpty()) key1 = f.cus, key2 = f.item;
+            if (!k.VenItemClass.isEmpty()) key1 = f.ven, key2 = f.item;
+            if (k.IsCusOnly) key1 = f.cus;
+            if (k.IsVenOnly) key1 = f.ven;
+            if (k.IsItemOnly && !k.IsPerson) key1 = f.item, key2.clear();
+            if (!k.DeptPersonItemClass.isEmpty()) key1 = f.person, key2 = f.item;
+            if (!k.DeptItemClass.isEmpty()) key1 = f.dept, key2 = f.item;
+            if (k.IsCusDept) key1 = f.cus, key2 = f.dept;
+            if (k.IsVenDept) key1 = f.ven, key2 = f.dept;
+            if (k.IsDeptOnly) key1 = f.dept, key2.clear();
+            if (!k.DeptCusItemClass.isEmpty()) key1 = f.cus, key2 = f.item;
+            if (!k.DeptVenItemClass.isEmpty()) key1 = f.ven, key2 = f.item;
+        }
+        BalanceAsk a;
+        a.db = db;
+        a.date = qcDate;
+        a.code = f.ccode;
+        a.v1 = key1;
+        a.v2 = key2;
+        a.unposted = f.ibook == QStringLiteral("是") ? QStringLiteral("Y") : QStringLiteral("N");
+        a.dept = k.IsAss ? f.dept : QString();
+        a.startYear = st.Year;
+        a.startPeriod = st.Period;
+        a.sessionYear = loginYear;
+        a.qcFromPeriod2 = fromPeriod2;
+        a.cusByGl = sys.AccInfo().CusByAR;
+        a.venByGl = sys.AccInfo().VenByAP;
+        const BalanceValue amount = kmBalanceAtDate(acc, a);
+        a.fc = true;
+        const BalanceValue foreign = kmBalanceAtDate(acc, a);
+        a.fc = false;
+        a.qty = true;
+        const BalanceValue qty = kmBalanceAtDate(acc, a);
+        if (!amount.isZero() || !foreign.isZero() || !qty.isZero()) {
+            QVariantMap r;
+            r[QStringLiteral("摘要")] = QStringLiteral("期初");
+            if (qty.qty != 0) r[QStringLiteral("数量")] = qty.qty;
+            if (!foreign.money.isZero()) r[QStringLiteral("外币")] = QVariant::fromValue(foreign.money);
+            if (!amount.money.isZero()) r[QStringLiteral("金额")] = QVariant::fromValue(amount.money);
+            out.rows << rptOrdered(r, out.captions, out.captions.size());
+        }
+    }
+
+    for (int i = 0; i < years.count(); ++i) {
+        if (plan.conds[i] == YearCond::NoQuery) continue;
+        QVector<QVariantMap> rows;
+        rptYearRows(acc, rptYearDb(years, i, loginYear), years.years[i], f, false, {}, 0, rows);
+        for (const QVariantMap& r : rows) out.rows << rptOrdered(r, out.captions, out.captions.size());
+    }
+    return true;
+}
+
+bool CodeRemarkRows(SysObject& sys, const common::AccYearList& years, const RptFilter& f, RptResult& out, QString& message)
+{
+    DbConnection& acc = *sys.AccConn();
+    YearPlan plan;
+    if (!PlanYears(years, f.from, f.to, plan, message)) return false;
+    const int loginYear = sys.LoginInfo().Year;
+    const QVector<RptMemoCol> loginCols = rptMemoCols(acc, QString());
+    out = RptResult{};
+    out.captions = CodeRemarkCaptions();
+    const int fixed = out.captions.size();
+    for (const RptMemoCol& c : loginCols) out.captions << c.caption;
+
+    QVector<int> read;
+    for (int i = 0; i < years.count(); ++i)
+        if (plan.conds[i] != YearCond::NoQuery) read << i;
+    if (read.isEmpty()) {
+        for (int i = 0; i < years.count(); ++i)
+            if (years.years[i] == loginYear) read << i;
+    }
+    for (int i : read) {
+        const QString db = rptYearDb(years, i, loginYear);
+        // Memo columns are matched by position and named after the login year; the year must
+        // keep them under the same names.
+        const int shared = std::min<int>(int(rptMemoCols(acc, db).size()), int(loginCols.size()));
+        if (!loginCols.isEmpty()) {
+            const QStringList have = acc.columns(rptTable(db, QStringLiteral("GL_CodeRemark")));
+            for (int j = 0; j < shared; ++j) {
+                bool found = false;
+                for (const QString& h : have) found = found || h.compare(loginCols[j].field, Qt::CaseInsensitive) == 0;
+                if (!found) {
+                    message = QStringLiteral("各年度科目备查项数或名称不一致！");
+                    return false;
+                }
+            }
+        }
+        QVector<QVariantMap> rows;
+        rptYearRows(acc, db, years.years[i], f, true, loginCols, shared, rows);
+        for (const QVariantMap& r : rows) out.rows << rptOrdered(r, out.captions, fixed);
+    }
+    return true;
+}
+
+} // namespace gl::books::reports

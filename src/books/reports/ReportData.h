@@ -1,0 +1,104 @@
+#pragma once
+// Data of the two built-in reports of the report manager: the account-property record of the
+// reports, the balance of an account at a date by auxiliary item, the year plan of a date
+// filter, and the rows of "辅助明细表" (with its "期初" row) and "科目备查资料" read year by year
+// from each year's company database. Every value is bound; nothing of a filter becomes SQL.
+#include "common/SqlHelpers.h"
+#include "platform/db/DbConnection.h"
+#include "platform/db/Money.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+namespace gl {
+class SysObject;
+}
+
+namespace gl::books::reports {
+
+inline const QString kAssDetail = QStringLiteral("辅助明细表");
+inline const QString kCodeRemark = QStringLiteral("科目备查资料");
+
+// Account properties the report routines read (record of one row of code).
+struct RptKmPro {
+    bool Found = false;
+    QString Code, Name, NameEn, KmClass, BookType, CurName, CurCode, Unit;
+    int Grade = 0;
+    bool IsEnd = false, IsPerson = false, IsCus = false, IsVen = false, IsDept = false, IsAss = false;
+    QString ItemClass, ItemClass2;
+    bool IsDeptOnly = false, IsCusOnly = false, IsItemOnly = false, IsVenOnly = false, IsCusDept = false,
+         IsVenDept = false;
+    QString CusItemClass, VenItemClass, DeptItemClass, DeptPersonItemClass, DeptCusItemClass, DeptVenItemClass;
+};
+
+// Full form of the account record; db is the year's database name ("" = the connection's own).
+// An unknown account or a failed read gives an empty record (Found false).
+RptKmPro kmCodeToPropertiesAdd(DbConnection& acc, const QString& db, const QString& code, int lang = 1);
+
+// One balance question (see kmBalanceAtDate).
+struct BalanceAsk {
+    QString db;                 // year's database name ("" = the connection's own)
+    bool includeDate = false;   // rows dated on the date count
+    bool qty = false, fc = false;
+    QDate date;
+    QString code;
+    QString v1, v2;             // auxiliary values, "" = all
+    QString unposted;           // "否"/"n"/"" posted only; anything else: unposted too
+    QString dept;               // department of the three-way kinds
+    int startYear = 0, startPeriod = 1, sessionYear = 0;
+    bool qcFromPeriod2 = false;
+    bool cusByGl = true, venByGl = true;   // current accounts kept by the general ledger
+};
+// Balance of the account before (or at the end of) the date in the chosen measure, debit
+// positive; amounts as Money, the quantity in qty.
+struct BalanceValue {
+    Money money;
+    double qty = 0;
+    bool isZero() const { return money.isZero() && qty == 0; }
+};
+BalanceValue kmBalanceAtDate(DbConnection& acc, const BalanceAsk& a);
+
+// Condition of a year in a date filter.
+enum class YearCond { NoQuery, Whole, Bounded };
+struct YearPlan {
+    QVector<YearCond> conds;    // one per year of the set
+    QDate openingDate;          // date of the "期初" row, null = none
+};
+// Years read for a date range (either bound may be null). Refused with its message.
+bool PlanYears(const common::AccYearList& years, const QDate& from, const QDate& to, YearPlan& plan, QString& message);
+
+// A confirmed filter of one of the two reports.
+struct RptFilter {
+    QDate from, to;
+    QString ibook;                         // "是" includes unposted vouchers, "否" posted only
+    QString ccode;                         // 辅助明细表: last-grade account
+    QString dept, person, cus, ven, item;  // 辅助明细表: auxiliary codes
+    bool nameFilter = false;               // a name or class item has a value (no opening row)
+};
+
+struct RptResult {
+    QStringList captions;
+    QVector<QVariantList> rows;            // values by caption position; Money for amounts
+};
+
+// Checks a filter the way the report's filter dialog confirms it; false with the message.
+bool CheckFilter(SysObject& sys, const QString& report, const RptFilter& f, QString& message);
+
+// Column captions of each report (the memo report's are followed by the memo columns).
+const QStringList& AssDetailCaptions();
+const QStringList& CodeRemarkCaptions();
+
+// The rows of "辅助明细表" over the years of the set: the "期初" row first when an opening is
+// not zero. Throws DbError; a refusal (no year for the opening) gives false with its message.
+bool AssDetailRows(SysObject& sys, const common::AccYearList& years, const RptFilter& f, RptResult& out,
+                   QString& message);
+// The rows of "科目备查资料": voucher lines of accounts with memo items and their memo columns,
+// matched by position to the login year's memo columns. A year whose memo columns are named
+// otherwise is refused with "各年度科目备查项数或名称不一致！".
+bool CodeRemarkRows(SysObject& sys, const common::AccYearList& years, const RptFilter& f, RptResult& out,
+                    QString& message);
+
+} // namespace gl::books::reports

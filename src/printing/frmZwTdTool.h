@@ -1,0 +1,73 @@
+#pragma once
+// The continuous-paper template tool "总账套打工具": picks a paper kind, edits one voucher
+// layout and one book layout of the kind's template table, saves them into the template and,
+// where the account set uses the same kind, into its active layouts; unifies the paper
+// positions of a kind, reads the account set's layouts back into the template and copies the
+// layouts of another account set and year.
+#include "printing/TdTemplateStore.h"
+
+#include <QDialog>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTableWidget;
+
+namespace gl {
+
+class SysObject;
+
+// A template name is a plain file name of the template folder: no folder part, no "..", not
+// absolute.
+bool IsTemplateName(const QString& name);
+
+class frmZwTdTool : public QDialog {
+    Q_OBJECT
+public:
+    // progPath: program folder (template file under rep/tdlx); clientPath: client print file.
+    frmZwTdTool(std::shared_ptr<SysObject> sys, const QString& progPath, const QString& clientPath, QWidget* parent = nullptr);
+    ~frmZwTdTool() override;
+
+    TdTemplateStore& store() { return *store_; }
+
+    QComboBox* cboPaperStyle;
+    QLabel* Label30;
+    QPushButton* cmdOk;
+    QTabWidget* SSTab1;
+    QComboBox *cboPzLx, *cboPzFx, *cboZbLx, *cboZbFx;
+    QLineEdit *txtPzName, *txtPzZx, *txtPzHeight, *txtPzWidth, *txtPzLeft, *txtPzTop, *txtPzRight, *txtPzBottom, *txtPzModName,
+        *txtPzInveral;
+    QLineEdit *txtZbName, *txtZbZx, *txtZbLeft, *txtZbTop, *txtZbHeight, *txtZbUpModName, *txtZbDownModName;
+    QTableWidget* SupGrid;
+    QCheckBox *Check2, *chkPrnSaveInClient;
+    QRadioButton* Option1;
+    QLineEdit *Edit1, *Edit2, *Edit3, *Edit4;
+    QPushButton *Command1, *Command2, *Command3, *Command4, *cmdExit;
+    QComboBox *CboZt, *CboYear;
+
+private:
+    int currentKind() const;
+    QString currentTable() const;
+    void paperKindChanged();
+    void voucherTypeChanged();
+    void bookTypeChanged();
+    void accountChanged();
+    bool checkTemplateFields();
+    bool gridLineOk(int row);
+    void save();
+    void unify();
+    void readBack();
+    void copyFromSet();
+    // The account set's paper kind in list form (client copy when the box is ticked).
+    bool agreement(bool& agree);
+
+    std::shared_ptr<SysObject> sys_;
+    std::unique_ptr<TdTemplateStore> store_;
+};
+
+} // namespace gl

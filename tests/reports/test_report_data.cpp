@@ -1,0 +1,290 @@
+// The built-in reports over two account-set years: 辅助明细表 cell by cell with its 期初 row
+// computed in the year of the start date, 科目备查资料 with the memo columns of both years, the
+// refusals of a filter, the balance at a date by auxiliary item and the account records.
+#include "ReportsFixture.h"
+
+#include "books/reports/ReportData.h"
+
+using namespace gl;
+using namespace gl::books::reports;
+using namespace gl::test;
+
+namespace {
+
+QVariant cell(const RptResult& r, int row, const char* caption)
+{
+    const int c = r.captions.indexOf(QString::fromUtf8(caption));
+    EXPECT_GE(c, 0) << caption;
+    return c < 0 || row >= r.rows.size() ? QVariant() : r.rows[row].value(c);
+}
+
+Money moneyAt(const RptResult& r, int row, const char* caption) { return cell(r, row, caption).value<Money>(); }
+
+RptFilter assFilter(QDate from, QDate to, const char* ibook = "是", const char* cus = "C01")
+{
+    RptFilter f;
+    f.from = from;
+    f.to = to;
+    f.ibook = QString::fromUtf8(ibook);
+    f.ccode = QStringLiteral("9901");
+    f.cus = QString::fromLatin1(cus);
+    return f;
+}
+
+} // namespace
+
+TEST(AssDetailReport, TwoYearsCellByCellWithTheOpeningOfTheStartYear)
+{
+    ReportsEnv e;
+    RptResult r;
+    QString msg;
+    ASSERT_TRUE(AssDetailRows(e.sys, e.years, assFilter(QDate(2025, 11, 15), QDate(2026, 1, 31)), r, msg)) << msg.toStdString();
+    EXPECT_EQ(r.captions.size(), 77);
+    EXPECT_EQ(r.captions.first(), QStringLiteral("制单日期"));
+    EXPECT_EQ(r.captions.last(), QStringLiteral("银行账两清标志"));
+    ASSERT_EQ(r.rows.size(), 4);
+
+    // 期初 at 2025-11-15 from the 2025 database: opening 10.00 + March 5.00.
+    EXPECT_EQ(cell(r, 0, "摘要").toString(), QStringLiteral("期初"));
+    EXPECT_EQ(moneyAt(r, 0, "金额"), RY(15));
+    EXPECT_TRUE(cell(r, 0, "外币").isNull());
+    EXPECT_TRUE(cell(r, 0, "数量").isNull());
+    EXPECT_TRUE(cell(r, 0, "制单日期").isNull());
+    EXPECT_TRUE(cell(r, 0, "会计年度").isNull());
+
+    const struct {
+        QDate date;
+        const char* year;
+        const char* period;
+        const char* digest;
+        double md, mc;
+    } want[] = {{QDate(2025, 11, 20), "2025", "11", "销售甲", 100, 0},
+                {QDate(2025, 12, 5), "2025", "12", "收款甲", 0, 30},
+                {QDate(2026, 1, 8), "2026", "1", "销售甲二", 50, 0}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const int row = i + 1;
+        EXPECT_EQ(cell(r, row, "制单日期").toDate(), want[i].date);
+        EXPECT_EQ(cell(r, row, "凭证号").toString(), QStringLiteral("1"));
+        EXPECT_EQ(cell(r, row, "科目编码").toString(), QStringLiteral("9901"));
+        EXPECT_EQ(cell(r, row, "科目名称").toString(), QStringLiteral("科目9901"));
+        EXPECT_EQ(cell(r, row, "摘要").toString(), QString::fromUtf8(want[i].digest));
+        EXPECT_EQ(moneyAt(r, row, "借方金额"), RY(want[i].md));
+        EXPECT_EQ(moneyAt(r, row, "贷方金额"), RY(want[i].mc));
+        EXPECT_EQ(moneyAt(r, row, "外币借方金额"), Money());
+        EXPECT_TRUE(cell(r, row, "金额").isNull());
+        EXPECT_EQ(cell(r, row, "会计年度").toString(), QString::fromLatin1(want[i].year));
+        EXPECT_EQ(cell(r, row, "会计期间").toString(), QString::fromLatin1(want[i].period));
+        EXPECT_EQ(cell(r, row, "凭证类别").toString(), QStringLiteral("记"));
+        EXPECT_EQ(cell(r, row, "客户编码").toString(), QStringLiteral("C01"));
+        EXPECT_EQ(cell(r, row, "客户名称").toString(), QStringLiteral("甲公司"));
+        EXPECT_EQ(cell(r, row, "客户简称").toString(), QStringLiteral("甲"));
+        EXPECT_EQ(cell(r, row, "部门名称").toString(), QString());
+        EXPECT_EQ(cell(r, row, "附单据数").toString(), QStringLiteral("2"));
+        EXPECT_EQ(cell(r, row, "制单人").toString(), QStringLiteral("制单人"));
+        EXPECT_EQ(cell(r, row, "审核人").toString(), QStringLiteral("审核人"));
+        EXPECT_EQ(cell(r, row, "记帐标志").toString(), QStringLiteral("已记帐"));
+        EXPECT_EQ(cell(r, row, "往来两清标志").toString(), QString());
+    }
+}
+
+TEST(AssDetailReport, OpeningInTheLoginYearPostedOnlyAndNoOpeningWhenZero)
+{
+    ReportsEnv e;
+    RptResult r;
+    QString msg;
+    // From February 2026, posted only: 85.00 carried + January 50.00; the unposted March line stays out.
+    ASSERT_TRUE(AssDetailRows(e.sys, e.years, assFilter(QDate(2026, 2, 1), QDate(2026, 3, 31), "否"), r, msg));
+    ASSERT_EQ(r.rows.size(), 2);
+    EXPECT_EQ(moneyAt(r, 0, "金额"), RY(135));
+    EXPECT_EQ(cell(r, 1, "摘要").toString(), QStringLiteral("二月"));
+    // Unposted included: the March line shows as 未记帐.
+    ASSERT_TRUE(AssDetailRows(e.sys, e.years, assFilter(QDate(2026, 2, 1), QDate(2026, 3, 31), "是"), r, msg));
+    ASSERT_EQ(r.rows.size(), 3);
+    EXPECT_EQ(cell(r, 2, "记帐标志").toString(), QStringLiteral("未记帐"));
+    // C02 has no opening before its line: no 期初 row.
+    ASSERT_TRUE(AssDetailRows(e.sys, e.years, assFilter(QDate(2026, 1, 1), QDate(2026, 1, 31), "否", "C02"), r, msg));
+    ASSERT_EQ(r.rows.size(), 1);
+    EXPECT_EQ(moneyAt(r, 0, "借方金额"), RY(7));
+    // No dates: every year whole, the opening at the ledger's start.
+    ASSERT_TRUE(AssDetailRows(e.sys, e.years, assFilter(QDate(), QDate(), "否"), r, msg));
+    EXPECT_EQ(r.rows.size(), 1 + 3 + 2);
+    EXPECT_EQ(cell(r, 1, "会计年度").toString(), QStringLiteral("2025"));
+}
+
+TEST(ReportFilter, RefusalsAndYearPlans)
+{
+    ReportsEnv e;
+    const struct {
+        const char* report;
+        QDate from, to;
+        const char* ibook;
+        const char* code;
+        const char* message;
+    } cases[] = {
+        {"辅助明细表", QDate(2026, 2, 1), QDate(2026, 1, 1), "是", "9901", "初始日期不能大于结束日期！"},
+        {"辅助明细表", QDate(2026, 1, 1), QDate(2026, 1, 31), "", "9901", "包括未记账凭证不能为空！"},
+        {"辅助明细表", QDate(2026, 1, 1), QDate(2026, 1, 31), "也许", "9901", "包括未记账凭证非法！"},
+        {"辅助明细表", QDate(2026, 1, 1), QDate(2026, 1, 31), "是", "", "科目不能为空！"},
+        {"辅助明细表", QDate(2026, 1, 1), QDate(2026, 1, 31), "是", "9999", "科目非法！"},
+        {"科目备查资料", QDate(), QDate(), "", "", "包括未记账凭证不能为空！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        RptFilter f;
+        f.from = c.from;
+        f.to = c.to;
+        f.ibook = QString::fromUtf8(c.ibook);
+        f.ccode = QString::fromLatin1(c.code);
+        QString msg;
+        EXPECT_FALSE(CheckFilter(e.sys, QString::fromUtf8(c.report), f, msg));
+        EXPECT_EQ(msg, QString::fromUtf8(c.message));
+    }
+    // A parent account is refused; another report's filter passes untouched.
+    e.c->Execute(QStringLiteral("UPDATE code SET bend = 0 WHERE ccode = '9902'"));
+    RptFilter f = assFilter(QDate(), QDate());
+    f.ccode = QStringLiteral("9902");
+    QString msg;
+    EXPECT_FALSE(CheckFilter(e.sys, kAssDetail, f, msg));
+    EXPECT_EQ(msg, QStringLiteral("科目必须为末级科目编码！"));
+    EXPECT_TRUE(CheckFilter(e.sys, QStringLiteral("其他报表"), RptFilter{}, msg));
+
+    // Year plans: an upper date past the last year is refused; years outside a range are not read.
+    YearPlan plan;
+    EXPECT_FALSE(PlanYears(e.years, QDate(2026, 1, 1), QDate(2027, 1, 5), plan, msg));
+    EXPECT_EQ(msg, QStringLiteral("无日期范围内的年度数据！"));
+    ASSERT_TRUE(PlanYears(e.years, QDate(2026, 3, 1), QDate(2026, 4, 1), plan, msg));
+    EXPECT_EQ(plan.conds, QVector<YearCond>({YearCond::NoQuery, YearCond::Bounded}));
+    EXPECT_EQ(plan.openingDate, QDate(2026, 3, 1));
+    ASSERT_TRUE(PlanYears(e.years, QDate(), QDate(2025, 6, 1), plan, msg));
+    EXPECT_EQ(plan.conds, QVector<YearCond>({YearCond::Bounded, YearCond::NoQuery}));
+    EXPECT_FALSE(plan.openingDate.isValid());
+    ASSERT_TRUE(PlanYears(e.years, QDate(2024, 3, 1), QDate(), plan, msg));
+    EXPECT_EQ(plan.conds, QVector<YearCond>({YearCond::Whole, YearCond::Whole}));
+}
+
+TEST(CodeRemarkReport, MemoColumnsOverTwoYears)
+{
+    ReportsEnv e;
+    for (DbConnection* x : {e.c.get(), e.c25.get()}) {
+        x->Execute(QStringLiteral("INSERT INTO AutoSetFieldInf (CTableCode, cFieldEName, cFieldCName, cFieldType) VALUES "
+                                  "('CodeRemark', 'cMemo1', '合同号', '文本'), ('CodeRemark', 'bChk', '已核对', '逻辑')"));
+        x->Execute(QStringLiteral("ALTER TABLE GL_CodeRemark ADD COLUMN cMemo1 VARCHAR(30)"));
+        x->Execute(QStringLiteral("ALTER TABLE GL_CodeRemark ADD COLUMN bChk INTEGER"));
+        x->Execute(QStringLiteral("INSERT INTO GL_CodeRemarkItem (ccode, RemarkItem) VALUES ('9901', 'cMemo1')"));
+    }
+    e.c25->Execute(QStringLiteral("INSERT INTO GL_CodeRemark (iperiod, csign, ino_id, inid, cMemo1, bChk) VALUES (11, '记', 1, 1, 'HT-25', 1)"));
+    e.c->Execute(QStringLiteral("INSERT INTO GL_CodeRemark (iperiod, csign, ino_id, inid, cMemo1, bChk) VALUES (1, '记', 1, 1, 'HT-26', 0)"));
+    // A memo row of an account without memo items does not show.
+    e.c->Execute(QStringLiteral("INSERT INTO GL_CodeRemark (iperiod, csign, ino_id, inid, cMemo1) VALUES (1, '记', 1, 2, 'X')"));
+
+    RptFilter f;
+    f.ibook = QStringLiteral("是");
+    RptResult r;
+    QString msg;
+    ASSERT_TRUE(CodeRemarkRows(e.sys, e.years, f, r, msg)) << msg.toStdString();
+    EXPECT_EQ(r.captions.size(), 72 + 2);
+    EXPECT_EQ(r.captions.at(72), QStringLiteral("合同号"));
+    ASSERT_EQ(r.rows.size(), 2);
+    EXPECT_EQ(cell(r, 0, "会计年度").toString(), QStringLiteral("2025"));
+    EXPECT_EQ(cell(r, 0, "合同号").toString(), QStringLiteral("HT-25"));
+    EXPECT_EQ(cell(r, 0, "已核对").toString(), QStringLiteral("是"));
+    EXPECT_EQ(moneyAt(r, 0, "借方金额"), RY(100));
+    EXPECT_EQ(cell(r, 1, "会计年度").toString(), QStringLiteral("2026"));
+    EXPECT_EQ(cell(r, 1, "合同号").toString(), QStringLiteral("HT-26"));
+    EXPECT_EQ(cell(r, 1, "已核对").toString(), QStringLiteral("否"));
+    EXPECT_EQ(cell(r, 1, "科目编码").toString(), QStringLiteral("9901"));
+
+    // Only 2026 read for a 2026 range.
+    f.from = QDate(2026, 1, 1);
+    f.to = QDate(2026, 12, 31);
+    ASSERT_TRUE(CodeRemarkRows(e.sys, e.years, f, r, msg));
+    ASSERT_EQ(r.rows.size(), 1);
+
+    // A year whose memo column carries another name is refused.
+    f = RptFilter{};
+    f.ibook = QStringLiteral("是");
+    e.c25->Execute(QStringLiteral("UPDATE AutoSetFieldInf SET cFieldEName = 'cOther' WHERE cFieldEName = 'cMemo1'"));
+    e.c25->Execute(QStringLiteral("DROP TABLE GL_CodeRemark"));
+    e.c25->Execute(QStringLiteral("CREATE TABLE GL_CodeRemark (iperiod INTEGER, csign VARCHAR(8), ino_id INTEGER, inid INTEGER, cOther VARCHAR(30), bChk INTEGER)"));
+    EXPECT_FALSE(CodeRemarkRows(e.sys, e.years, f, r, msg));
+    EXPECT_EQ(msg, QStringLiteral("各年度科目备查项数或名称不一致！"));
+}
+
+TEST(BalanceAtDate, AuxiliaryValuesDepartmentsAndPostedState)
+{
+    ReportsEnv e;
+    DbConnection& c = *e.c;
+    ReportsEnv::openingAss(c, "9903", RN(), QStringLiteral("0101"), RY(40));
+    ReportsEnv::openingAss(c, "9903", RN(), QStringLiteral("0102"), RY(60));
+    ReportsEnv::line(c, {QDate(2026, 2, 10), 3, 1, "9903", 5, 0, {}, QStringLiteral("0101")});
+    ReportsEnv::line(c, {QDate(2026, 2, 11), 4, 1, "9903", 9, 0, {}, QStringLiteral("0102"), 0});
+    BalanceAsk a;
+    a.code = QStringLiteral("9903");
+    a.date = QDate(2026, 3, 1);
+    a.startYear = a.sessionYear = 2026;
+    const struct {
+        const char* v1;
+        const char* unposted;
+        double want;
+    } cases[] = {
+        {"0101", "N", 45},    // a last-grade department: itself only
+        {"01", "N", 105},     // a parent: every department below it
+        {"0102", "否", 60},   // unposted lines stay out
+        {"0102", "y", 69},    // ...unless asked for
+        {"", "n", 105},       // the empty text is no value
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.v1);
+        a.v1 = QString::fromUtf8(k.v1);
+        a.unposted = QString::fromUtf8(k.unposted);
+        EXPECT_EQ(kmBalanceAtDate(c, a).money, RY(k.want));
+    }
+    // The date itself counts only when asked.
+    a.v1 = QStringLiteral("0101");
+    a.unposted = QStringLiteral("N");
+    a.date = QDate(2026, 2, 10);
+    EXPECT_EQ(kmBalanceAtDate(c, a).money, RY(40));
+    a.includeDate = true;
+    EXPECT_EQ(kmBalanceAtDate(c, a).money, RY(45));
+    // No currency: the foreign amount is 0 without a query.
+    a.fc = true;
+    EXPECT_TRUE(kmBalanceAtDate(c, a).isZero());
+}
+
+TEST(ReportAccountRecord, CombinationsOfAuxiliaryFlags)
+{
+    ReportsEnv e;
+    DbConnection& c = *e.c;
+    const struct {
+        const char* code;
+        int p, cu, s, d, i;
+        const char* cls;
+        const char* expect;
+    } cases[] = {
+        {"9911", 0, 1, 0, 1, 0, nullptr, "CusDept"}, {"9912", 1, 0, 0, 0, 1, "00", "PersonItem"},
+        {"9913", 0, 0, 0, 0, 1, nullptr, "ItemNoClass"},    {"9914", 0, 1, 0, 1, 1, "00", "DeptCusItem"},
+        {"9915", 1, 0, 0, 1, 0, nullptr, "DeptOnly"},
+    };
+    for (const auto& k : cases) {
+        c.Execute(QStringLiteral("INSERT INTO code (cclass, ccode, ccode_name, igrade, bproperty, bend, bperson, bcus, bsup, bdept, bitem, "
+                                 "cass_item) VALUES ('资产', ?, 'x', 1, 1, 1, ?, ?, ?, ?, ?, ?)"),
+                  {QString::fromLatin1(k.code), k.p, k.cu, k.s, k.d, k.i, k.cls ? QVariant(QString::fromLatin1(k.cls)) : RN()});
+        const RptKmPro r = kmCodeToPropertiesAdd(c, QString(), QString::fromLatin1(k.code));
+        SCOPED_TRACE(k.expect);
+        ASSERT_TRUE(r.Found);
+        const QString x = QString::fromLatin1(k.expect);
+        EXPECT_EQ(r.IsCusDept, x == QLatin1String("CusDept"));
+        EXPECT_EQ(r.IsDeptOnly, x == QLatin1String("DeptOnly"));
+        EXPECT_EQ(r.DeptPersonItemClass, x == QLatin1String("PersonItem") ? QStringLiteral("00") : QString());
+        EXPECT_EQ(r.DeptCusItemClass, x == QLatin1String("DeptCusItem") ? QStringLiteral("00") : QString());
+        EXPECT_EQ(r.IsItemOnly, x == QLatin1String("ItemNoClass"));
+        EXPECT_FALSE(r.IsCusOnly || r.IsVenOnly || r.IsVenDept);
+        if (x == QLatin1String("PersonItem")) EXPECT_FALSE(r.IsPerson);
+        if (x == QLatin1String("DeptOnly")) EXPECT_TRUE(r.IsPerson);
+        // A project flag without a class is no auxiliary item.
+        EXPECT_EQ(r.IsAss, x != QLatin1String("ItemNoClass"));
+        EXPECT_TRUE(r.ItemClass.isEmpty() || k.cls);
+    }
+    EXPECT_FALSE(kmCodeToPropertiesAdd(c, QString(), QStringLiteral("0000")).Found);
+}
