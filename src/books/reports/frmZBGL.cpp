@@ -242,7 +242,7 @@ void rptOpen(const QString& report)
     preset.ibook = QStringLiteral("是");
     frmRptFilter dlg(sys, report, preset, QApplication::activeWindow());
     if (dlg.exec() != QDialog::Accepted) return;
-    ShowReportWindow(sys, report, dlg.result());
+    ShowReportWindow(sys, report, dlg.rows());
 }
 
 } // namespace
@@ -296,7 +296,8 @@ frmZBGL::frmZBGL(std::shared_ptr<SysObject> sys, QWidget* parent) : QWidget(pare
     KVzbgl1 = new QTreeWidget(this);
     KVzbgl1->setObjectName(QStringLiteral("KVzbgl1"));
     KVzbgl1->setHeaderHidden(true);
-    connect(KVzbgl1, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem*, int) {
+    connect(KVzbgl1, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item, int) {
+        if (item) KVzbgl1->setCurrentItem(item);
         if (NodeKind() == 2) command(QStringLiteral("Open"));
     });
     auto* root = new QVBoxLayout(this);

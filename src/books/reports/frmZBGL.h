@@ -49,7 +49,7 @@ public:
     const QString& report() const { return report_; }
     // Checks the filter and reads the rows; false with the message shown.
     bool confirm();
-    const RptResult& result() const { return result_; }
+    const RptResult& rows() const { return result_; }
     RptFilter filter() const;
 
     QLineEdit *txtDateFrom, *txtDateTo, *txtKm, *txtDept, *txtPerson, *txtCus, *txtVen, *txtItem;

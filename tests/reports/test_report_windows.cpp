@@ -1,0 +1,123 @@
+// The report manager lists the two built-in reports, opens them and refuses to delete them;
+// the filter dialog of 辅助明细表 refuses a bad filter and feeds a report window whose rows
+// print to PDF and export to a spreadsheet through the book frame.
+#include "ProgFolder.h"
+#include "PdfText.h"
+#include "ReportsFixture.h"
+#include "../books_zz/OwnSettings.h"
+
+#include "books/frame/BookServices.h"
+#include "books/frame/BookWindow.h"
+#include "books/reports/frmZBGL.h"
+#include "glshared/BookPrint.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QTreeWidget>
+
+using namespace gl;
+using namespace gl::books;
+using namespace gl::books::reports;
+using namespace gl::test;
+
+namespace {
+
+struct WinEnv : ReportsEnv, OwnSettings {
+    QTemporaryDir tmp;
+    std::shared_ptr<SysObject> sp;
+    WinEnv()
+    {
+        sp = std::shared_ptr<SysObject>(&sys, [](SysObject*) {});
+        bookServices() = BookServices{};
+        bookServices().session = [this] { return sp; };
+        BookPrintEnv& b = bookPrintEnv();
+        b = BookPrintEnv{};
+        b.progPath = progFolder();
+        b.repPath = tmp.path();
+        b.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
+        b.accConn = c;
+    }
+    ~WinEnv()
+    {
+        bookServices() = BookServices{};
+        bookPrintEnv() = BookPrintEnv{};
+    }
+};
+
+} // namespace
+
+TEST(ReportManager, ListsTheBuiltInReportsOpensAndRefusesDeletion)
+{
+    WinEnv e;
+    frmZBGL w(e.sp);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("账簿"));
+    ASSERT_EQ(w.KVzbgl1->topLevelItemCount(), 1);
+    QTreeWidgetItem* folder = w.KVzbgl1->topLevelItem(0);
+    ASSERT_EQ(folder->childCount(), 2);
+    EXPECT_EQ(folder->child(0)->text(0), QStringLiteral("辅助明细表"));
+    EXPECT_EQ(folder->child(1)->text(0), QStringLiteral("科目备查资料"));
+
+    QStringList opened;
+    w.openReport = [&](const QString& n) { opened << n; };
+    // A folder opens nothing; a report opens by its name, from the toolbar or by activation.
+    w.KVzbgl1->setCurrentItem(folder);
+    w.Toolbar1->findChild<QAction*>(QStringLiteral("Open"))->trigger();
+    EXPECT_TRUE(opened.isEmpty());
+    w.KVzbgl1->setCurrentItem(folder->child(1));
+    w.Toolbar1->findChild<QAction*>(QStringLiteral("Open"))->trigger();
+    emit w.KVzbgl1->itemActivated(folder->child(0), 0);
+    EXPECT_EQ(opened, QStringList({QStringLiteral("科目备查资料"), QStringLiteral("辅助明细表")}));
+
+    w.KVzbgl1->setCurrentItem(folder->child(0));
+    w.command(QStringLiteral("Delete"));
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("此报表为固定报表，无法删除！"));
+    w.command(QStringLiteral("Refresh"));
+    EXPECT_EQ(w.KVzbgl1->topLevelItem(0)->childCount(), 2);
+}
+
+TEST(ReportManager, FilterDialogFeedsAReportThatPrintsAndExports)
+{
+    WinEnv e;
+    RptFilter preset;
+    preset.from = preset.to = QDate(2026, 4, 15);
+    preset.ibook = QStringLiteral("是");
+    frmRptFilter dlg(e.sp, kAssDetail, preset);
+    EXPECT_EQ(dlg.txtDateFrom->text(), QStringLiteral("2026-04-15"));
+    // Without an account the filter is refused and the dialog stays.
+    dlg.cmdOK->click();
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("科目不能为空！"));
+    EXPECT_NE(dlg.result(), int(QDialog::Accepted));
+    dlg.txtDateFrom->setText(QStringLiteral("２０２５-11-15"));
+    dlg.txtDateTo->setText(QStringLiteral("2026.01.31"));
+    dlg.txtKm->setText(QStringLiteral("9901"));
+    dlg.txtCus->setText(QStringLiteral("C01"));
+    dlg.cmdOK->click();
+    ASSERT_EQ(dlg.result(), int(QDialog::Accepted)) << ui::shownMessages().last().text.toStdString();
+    ASSERT_EQ(dlg.rows().rows.size(), 4);
+
+    BookWindow* w = ShowReportWindow(e.sp, kAssDetail, dlg.rows());
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("辅助明细表"));
+    ASSERT_EQ(w->currentPage().rows.size(), 4);
+    const int amount = AssDetailCaptions().indexOf(QStringLiteral("金额"));
+    const int debit = AssDetailCaptions().indexOf(QStringLiteral("借方金额"));
+    EXPECT_EQ(w->currentPage().rows[0].cell(amount), QStringLiteral("15.00"));
+    EXPECT_EQ(w->currentPage().rows[1].cell(debit), QStringLiteral("100.00"));
+
+    const QString pdf = e.tmp.filePath(QStringLiteral("mx.pdf"));
+    EXPECT_EQ(w->printToPdf(pdf), 0);
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("期初"))) << text.left(400).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("销售甲")));
+    const QString xlsx = e.tmp.filePath(QStringLiteral("mx.xlsx"));
+    EXPECT_EQ(w->exportTo(xlsx), 0);
+    const QString strings = programOutput(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/sharedStrings.xml")});
+    EXPECT_TRUE(strings.contains(QStringLiteral("收款甲")));
+    EXPECT_TRUE(strings.contains(QStringLiteral("制单日期")));
+    w->close();
+}

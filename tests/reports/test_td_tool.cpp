@@ -1,0 +1,296 @@
+// The continuous-paper template tool: a book layout edited in the tool and saved into the
+// template and the account set, its paper position unified over the other book kinds of the
+// paper kind, and the formal detail-ledger print reading what was saved; template names that
+// leave the template folder are refused; read-back and the copy between account sets.
+#include "ProgFolder.h"
+#include "../books_mx/MxFixture.h"
+#include "../books_zz/OwnSettings.h"
+
+#include "books/detail/MxzPrnCond.h"
+#include "books/frame/BookServices.h"
+#include "glshared/BookPrint.h"
+#include "glshared/PrintLocalDb.h"
+#include "platform/print/PrintData.h"
+#include "printing/frmZwTdTool.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+using namespace gl;
+using namespace gl::books;
+using namespace gl::test;
+
+namespace {
+
+const QString kDunskel = QStringLiteral("Dunskel连续套打");
+
+BookTypeRow tdHeader(int id, const char* name, int left, int top, int lines, int height)
+{
+    BookTypeRow h;
+    h.itable_id = id;
+    h.ctable_name = QString::fromUtf8(name);
+    h.itable_left = left;
+    h.itable_top = top;
+    h.itable_line = lines;
+    h.cfield_name = QStringLiteral("9,0");
+    h.ifieldwidth = height;
+    h.ctable_up = QStringLiteral("GLRU");
+    h.ctable_down = QStringLiteral("GLRD");
+    return h;
+}
+
+// Layouts of the detail ledger (1) and the journal (4) and one voucher layout (16).
+QVector<BookTypeRow> tdRows()
+{
+    QVector<BookTypeRow> rows;
+    BookTypeRow v;
+    v.itable_id = 16;
+    v.ctable_name = QStringLiteral("金额式凭证");
+    v.itable_left = 293000;
+    v.itable_top = 120000;
+    v.cfield_name = QStringLiteral("256,0");
+    v.ifieldwidth = 500;
+    v.ctable_up = QStringLiteral("GLPzTdJe");
+    v.ctable_down = QStringLiteral("100,200,50,60");
+    rows << v;
+    const struct { const char* name; int width; } fields[] = {
+        {"月", 80}, {"日", 80}, {"凭证号数", 160}, {"摘要", 520}, {"借方金额", 300}, {"贷方金额", 300}, {"余额方向", 60},
+        {"金额余额", 310}};
+    for (int id : {1, 4}) {
+        rows << tdHeader(id, id == 1 ? "明细账金额式" : "日记账金额式", 150, 200, 12, 60);
+        for (int i = 0; i < 8; ++i) {
+            BookTypeRow r;
+            r.itable_id = id;
+            r.ifield_id = i + 1;
+            r.ctable_name = rows.last().ctable_name;
+            r.cfield_name = QString::fromUtf8(fields[i].name);
+            r.ifieldwidth = fields[i].width;
+            rows << r;
+        }
+    }
+    return rows;
+}
+
+struct ToolEnv : MxEnv, OwnSettings {
+    QTemporaryDir tmp, prog;
+    std::shared_ptr<SysObject> sp;
+    ToolEnv()
+    {
+        for (int i = 1; i <= 12; ++i) voucher(2, i, QStringLiteral("880101"), Y(10), QStringLiteral("880201"));
+        EXPECT_TRUE(post(2));
+        sp = std::shared_ptr<SysObject>(&sys, [](SysObject*) {});
+        bookServices() = BookServices{};
+        bookServices().session = [this] { return sp; };
+        BookPrintEnv& e = bookPrintEnv();
+        e = BookPrintEnv{};
+        e.progPath = progFolder();
+        e.repPath = progFolder() + QStringLiteral("/rep/");
+        e.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
+        e.accConn = c;
+        ui::setMessageScript([](const ui::ShownMessage& m) { return (m.style & 7) == ui::vbYesNo ? ui::vbYes : ui::vbOK; });
+        TdTemplateStore s(c, QStringLiteral("001"), prog.path(), client());
+        s.saveTemplateRows(5, tdRows());
+        s.saveActiveRows(false, tdRows());
+        sys.SetOption(QStringLiteral("GL"), QStringLiteral("sTDBM"), kDunskel);
+        sys.AccInfo().LinesMoney = 10;
+        sys.AccInfo().FitPrint = true;
+        ui::clearShownMessages();
+    }
+    ~ToolEnv()
+    {
+        bookServices() = BookServices{};
+        bookPrintEnv() = BookPrintEnv{};
+    }
+    QString client() const { return tmp.filePath(QStringLiteral("client.db")); }
+    std::unique_ptr<frmZwTdTool> tool() { return std::make_unique<frmZwTdTool>(sp, prog.path(), client()); }
+    QVariant active(int id, int field, const char* col)
+    {
+        return c->scalar(QStringLiteral("SELECT %1 FROM GL_mybooktype WHERE itable_id = ? AND ifield_id = ?").arg(QLatin1String(col)),
+                         {id, field});
+    }
+    QVariant templ(int id, int field, const char* col)
+    {
+        TdTemplateStore s(c, QStringLiteral("001"), prog.path(), client());
+        for (const BookTypeRow& r : s.templateRows(5)) {
+            if (r.itable_id != id || r.ifield_id != field) continue;
+            const QString k = QLatin1String(col);
+            if (k == QLatin1String("itable_left")) return r.itable_left;
+            if (k == QLatin1String("itable_top")) return r.itable_top;
+            if (k == QLatin1String("ifieldwidth")) return r.ifieldwidth;
+            if (k == QLatin1String("ctable_up")) return r.ctable_up;
+            if (k == QLatin1String("ctable_down")) return r.ctable_down;
+        }
+        return {};
+    }
+    QStringList texts() const
+    {
+        QStringList t;
+        for (const ui::ShownMessage& m : ui::shownMessages()) t << m.text;
+        return t;
+    }
+};
+
+} // namespace
+
+TEST(TemplateTool, EditSaveUnifyAndPrintReadsTheLayout)
+{
+    ToolEnv e;
+    auto t = e.tool();
+    EXPECT_EQ(t->windowTitle(), QStringLiteral("总账套打工具"));
+    EXPECT_EQ(t->cboPaperStyle->currentText(), kDunskel);
+    EXPECT_TRUE(t->Command1->isEnabled());
+    EXPECT_TRUE(t->Label30->text().endsWith(QStringLiteral("Tdprn.db")));
+    ASSERT_EQ(t->cboPzLx->count(), 1);
+    // The voucher layout in millimetres, the custom size in 0.001 mm under this kind.
+    EXPECT_EQ(t->txtPzWidth->text(), QStringLiteral("293.000"));
+    EXPECT_EQ(t->txtPzLeft->text(), QStringLiteral("10.0"));
+    EXPECT_EQ(t->txtPzInveral->text(), QStringLiteral("5.00"));
+    EXPECT_EQ(t->txtPzZx->text(), QStringLiteral("自定义纸型"));
+    ASSERT_EQ(t->cboZbLx->count(), 2);
+    EXPECT_EQ(t->cboZbLx->itemText(1), QStringLiteral("4 日记账金额式"));
+    t->cboZbLx->setCurrentIndex(0);
+    ASSERT_EQ(t->SupGrid->rowCount(), 8);
+    EXPECT_EQ(t->SupGrid->item(0, 0)->text(), QStringLiteral("0.1"));
+    EXPECT_EQ(t->SupGrid->item(3, 1)->text(), QStringLiteral("摘要"));
+    EXPECT_EQ(t->SupGrid->item(3, 2)->text(), QStringLiteral("52.0"));
+    EXPECT_EQ(t->txtZbLeft->text(), QStringLiteral("15.0"));
+
+    // Edit the digest column and the row height, save: the template and the account set.
+    t->SupGrid->item(3, 2)->setText(QStringLiteral("５５.0"));
+    t->txtZbHeight->setText(QStringLiteral("7.0"));
+    t->cmdOk->click();
+    EXPECT_EQ(e.texts(), QStringList({QStringLiteral("模板保存成功！"), QStringLiteral("保存到账套成功！")}));
+    EXPECT_EQ(e.templ(1, 4, "ifieldwidth").toInt(), 550);
+    EXPECT_EQ(e.active(1, 4, "ifieldwidth").toInt(), 550);
+    EXPECT_EQ(e.active(1, 0, "ifieldwidth").toInt(), 70);
+    EXPECT_EQ(e.active(16, 0, "itable_left").toInt(), 293000);
+
+    // Unify the book position over every book kind of the paper kind.
+    ui::clearShownMessages();
+    t->Edit3->setText(QStringLiteral("12.5"));
+    t->Edit4->setText(QStringLiteral("18"));
+    t->Command1->click();
+    EXPECT_EQ(e.texts(), QStringList({QStringLiteral("程序对于纸张位置为空的将不改变原值！"), QStringLiteral("更新完毕！")}));
+    for (int id : {1, 4}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(e.active(id, 0, "itable_left").toInt(), 125);
+        EXPECT_EQ(e.active(id, 0, "itable_top").toInt(), 180);
+        EXPECT_EQ(e.templ(id, 0, "itable_left").toInt(), 125);
+    }
+    EXPECT_EQ(e.active(16, 0, "ctable_down").toString(), QStringLiteral("100,200,50,60"));
+    EXPECT_EQ(t->txtZbLeft->text(), QStringLiteral("12.5"));
+
+    // The formal detail-ledger print lays its columns on the saved layout.
+    auto d = std::make_unique<detail::MxzPrnCond>(e.sp);
+    d->txtKmStart->setText(QStringLiteral("880101"));
+    d->txtKmEnd->setText(QStringLiteral("880101"));
+    d->cboMonthStart->setCurrentIndex(0);
+    d->cboMonthEnd->setCurrentIndex(d->cboMonthEnd->count() - 1);
+    d->optStyle2->setChecked(true);
+    ASSERT_EQ(d->run(BookPdf, e.tmp.filePath(QStringLiteral("td.pdf"))), 1);
+    ASSERT_EQ(d->lastBooks().size(), 1) << e.texts().join(QLatin1Char('|')).toStdString();
+    const PrintedBook& b = d->lastBooks().at(0);
+    EXPECT_EQ(b.job->marginLeft, 125);
+    EXPECT_EQ(b.job->marginTop, 180);
+    ASSERT_GE(b.columnX.size(), 5);
+    EXPECT_EQ(b.columnX[0], 125);
+    EXPECT_EQ(b.columnX[4], 125 + 80 + 80 + 160 + 550);
+    EXPECT_TRUE(QFileInfo(e.tmp.filePath(QStringLiteral("td.pdf"))).size() > 0);
+}
+
+TEST(TemplateTool, TemplateNamesStayInTheTemplateFolder)
+{
+    const struct { const char* name; bool ok; } cases[] = {
+        {"GLRU", true}, {"明细账表头", true}, {"../GLRU", false}, {"../../etc/passwd", false}, {"/etc/passwd", false},
+        {"..\\x", false}, {"sub/x", false}, {"C:x", false}, {"..", false}, {"", false}};
+    for (const auto& c : cases) EXPECT_EQ(IsTemplateName(QString::fromUtf8(c.name)), c.ok) << c.name;
+
+    ToolEnv e;
+    auto t = e.tool();
+    t->cboZbLx->setCurrentIndex(0);
+    t->txtZbUpModName->setText(QStringLiteral("../../etc/passwd"));
+    t->txtZbLeft->setText(QStringLiteral("30"));
+    t->cmdOk->click();
+    EXPECT_EQ(e.texts(), QStringList({QStringLiteral("模板名称只能是模板目录中的文件名！")}));
+    EXPECT_EQ(e.templ(1, 0, "ctable_up").toString(), QStringLiteral("GLRU"));
+    EXPECT_EQ(e.templ(1, 0, "itable_left").toInt(), 150);
+    EXPECT_EQ(e.active(1, 0, "itable_left").toInt(), 150);
+    // An absolute voucher template is refused the same way.
+    ui::clearShownMessages();
+    t->txtZbUpModName->setText(QStringLiteral("GLRU"));
+    t->txtPzModName->setText(QStringLiteral("/tmp/x"));
+    t->cmdOk->click();
+    EXPECT_EQ(e.texts(), QStringList({QStringLiteral("模板名称只能是模板目录中的文件名！")}));
+    EXPECT_EQ(e.active(1, 0, "itable_left").toInt(), 150);
+}
+
+TEST(TemplateTool, BadLengthsAndPaperKindMismatchWriteNothingToTheSet)
+{
+    ToolEnv e;
+    auto t = e.tool();
+    t->cboZbLx->setCurrentIndex(0);
+    // A length past the 16-bit range of 0.1 mm saves nothing.
+    t->txtZbLeft->setText(QStringLiteral("4000"));
+    t->cmdOk->click();
+    EXPECT_EQ(e.texts(), QStringList({QStringLiteral("有错误！保存失败")}));
+    EXPECT_EQ(e.templ(1, 0, "itable_left").toInt(), 150);
+    // A negative column width is refused on the grid.
+    ui::clearShownMessages();
+    t->txtZbLeft->setText(QStringLiteral("16"));
+    t->SupGrid->item(2, 2)->setText(QStringLiteral("-1"));
+    t->cmdOk->click();
+    EXPECT_EQ(e.texts(), QStringList({QStringLiteral("账簿列间宽度不能为负数！")}));
+    // Another paper kind than the set's: the template saves, the set does not.
+    ui::clearShownMessages();
+    t->SupGrid->item(2, 2)->setText(QStringLiteral("16"));
+    e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("sTDBM"), QStringLiteral("《帐簿套打格式》"));
+    t->cmdOk->click();
+    EXPECT_EQ(e.texts(), QStringList({QStringLiteral("模板保存成功！"), QStringLiteral("与账套所选纸型不一致不能保存到账套！")}));
+    EXPECT_EQ(e.templ(1, 0, "itable_left").toInt(), 160);
+    EXPECT_EQ(e.active(1, 0, "itable_left").toInt(), 150);
+}
+
+TEST(TemplateTool, ReadBackAndCopyBetweenAccountSets)
+{
+    ToolEnv e;
+    // Read-back: the account set's rows replace the template table.
+    e.c->Execute(QStringLiteral("UPDATE GL_mybooktype SET itable_left = 99 WHERE itable_id = 4 AND ifield_id = 0"));
+    auto t = e.tool();
+    t->Command2->click();
+    EXPECT_EQ(e.texts(), QStringList({QStringLiteral("模版中的数据将被本账套套打参数所覆盖，确定吗？")}));
+    EXPECT_EQ(e.templ(4, 0, "itable_left").toInt(), 99);
+
+    // Copy: a set and year without a paper kind is refused; one with the same kind copies.
+    schema::AccountSetOptions o;
+    o.acc = QStringLiteral("001");
+    o.year = 2025;
+    o.name = QStringLiteral("测试账套");
+    schema::createAccountSet(e.db.settings(), o);
+    DbConnectionPtr src = e.db.company(QStringLiteral("001"), 2025);
+    t->CboZt->setCurrentIndex(-1);
+    t->CboZt->setCurrentIndex(t->CboZt->findText(QStringLiteral("001")));
+    ASSERT_EQ(t->CboYear->count(), 1);
+    EXPECT_EQ(t->CboYear->currentText(), QStringLiteral("2025"));
+    ui::clearShownMessages();
+    src->Execute(QStringLiteral("DELETE FROM AccInformation WHERE cSysID = 'GL' AND cName = 'sTDBM'"));
+    t->Command4->click();
+    EXPECT_EQ(e.texts(), QStringList({QStringLiteral("账套:001未设成套打，不能复制！")}));
+    src->Execute(QStringLiteral("INSERT INTO AccInformation (cSysID, cID, cName, cCaption, cType, cValue) VALUES ('GL', '999', 'sTDBM', "
+                                "'套打', 'String', ?)"),
+                 {kDunskel});
+    TdTemplateStore s(src, QStringLiteral("001"), QString(), QString());
+    QVector<BookTypeRow> rows = tdRows();
+    rows[0].ctable_name = QStringLiteral("上年凭证");
+    s.saveActiveRows(false, rows);
+    ui::clearShownMessages();
+    t->Command4->click();
+    EXPECT_EQ(e.texts(), QStringList({QStringLiteral("是否确认要将001账套2025年度的套打参数复制到当前年度账套？"), QStringLiteral("复制完成！")}));
+    EXPECT_EQ(e.active(16, 0, "ctable_name").toString(), QStringLiteral("上年凭证"));
+    EXPECT_EQ(e.active(4, 0, "itable_left").toInt(), 150);
+}
