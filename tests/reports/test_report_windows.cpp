@@ -3,6 +3,7 @@
 // print to PDF and export to a spreadsheet through the book frame.
 #include "ProgFolder.h"
 #include "PdfText.h"
+#include "WindowShot.h"
 #include "ReportsFixture.h"
 #include "../books_zz/OwnSettings.h"
 
@@ -55,6 +56,7 @@ TEST(ReportManager, ListsTheBuiltInReportsOpensAndRefusesDeletion)
     WinEnv e;
     frmZBGL w(e.sp);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("账簿"));
+    shootWindow(&w, "zbgl.png", "GL_SHOT_REPORTS");
     ASSERT_EQ(w.KVzbgl1->topLevelItemCount(), 1);
     QTreeWidgetItem* folder = w.KVzbgl1->topLevelItem(0);
     ASSERT_EQ(folder->childCount(), 2);
@@ -103,11 +105,14 @@ TEST(ReportManager, FilterDialogFeedsAReportThatPrintsAndExports)
     BookWindow* w = ShowReportWindow(e.sp, kAssDetail, dlg.rows());
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("辅助明细表"));
+    w->resize(1200, 700);
+    shootWindow(w, "mxreport.png", "GL_SHOT_REPORTS");
     ASSERT_EQ(w->currentPage().rows.size(), 4);
     const int amount = AssDetailCaptions().indexOf(QStringLiteral("金额"));
     const int debit = AssDetailCaptions().indexOf(QStringLiteral("借方金额"));
     EXPECT_EQ(w->currentPage().rows[0].cell(amount), QStringLiteral("15.00"));
     EXPECT_EQ(w->currentPage().rows[1].cell(debit), QStringLiteral("100.00"));
+    EXPECT_EQ(w->currentPage().rows[2].cell(debit), QString());   // a zero amount stays blank
 
     const QString pdf = e.tmp.filePath(QStringLiteral("mx.pdf"));
     EXPECT_EQ(w->printToPdf(pdf), 0);

@@ -3,6 +3,7 @@
 // paper kind, and the formal detail-ledger print reading what was saved; template names that
 // leave the template folder are refused; read-back and the copy between account sets.
 #include "ProgFolder.h"
+#include "WindowShot.h"
 #include "../books_mx/MxFixture.h"
 #include "../books_zz/OwnSettings.h"
 
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -155,6 +157,8 @@ TEST(TemplateTool, EditSaveUnifyAndPrintReadsTheLayout)
     ASSERT_EQ(t->cboZbLx->count(), 2);
     EXPECT_EQ(t->cboZbLx->itemText(1), QStringLiteral("4 日记账金额式"));
     t->cboZbLx->setCurrentIndex(0);
+    t->SSTab1->setCurrentIndex(1);
+    shootWindow(t.get(), "tdtool.png", "GL_SHOT_REPORTS");
     ASSERT_EQ(t->SupGrid->rowCount(), 8);
     EXPECT_EQ(t->SupGrid->item(0, 0)->text(), QStringLiteral("0.1"));
     EXPECT_EQ(t->SupGrid->item(3, 1)->text(), QStringLiteral("摘要"));

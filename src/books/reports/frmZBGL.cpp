@@ -61,7 +61,10 @@ bool rptDate(const QString& text, QDate& out)
 QString RptCellText(const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) return QString();
-    if (v.canConvert<Money>() && v.userType() == qMetaTypeId<Money>()) return v.value<Money>().toString(2, true);
+    if (v.userType() == qMetaTypeId<Money>()) {
+        const Money m = v.value<Money>();
+        return m.isZero() ? QString() : m.toString(2, true);
+    }
     if (v.userType() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
     if (v.userType() == QMetaType::Double) {
         const double d = v.toDouble();
@@ -217,7 +220,8 @@ BookWindow* ShowReportWindow(std::shared_ptr<SysObject> sys, const QString& repo
     auto* w = new BookWindow(report);
     w->setObjectName(report == kAssDetail ? QStringLiteral("frmRptMxz") : QStringLiteral("frmRptRemark"));
     w->setSession(std::move(sys));
-    w->setTaskId(report == kAssDetail ? QStringLiteral("GL030502") : QStringLiteral("GL010404"));
+    // Column widths kept per report; the reports hold no task.
+    w->setWidthKey(report == kAssDetail ? QStringLiteral("GL030502") : QStringLiteral("GL010404"));
     w->setPrintKey(report == kAssDetail ? QStringLiteral("GLRptMxz") : QStringLiteral("GLRptRemark"));
     w->setStyles({PageStyle::Je});
     w->setSource(std::make_shared<RptBookSource>(report, result));
