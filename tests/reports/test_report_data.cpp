@@ -252,6 +252,32 @@ TEST(BalanceAtDate, AuxiliaryValuesDepartmentsAndPostedState)
     EXPECT_TRUE(kmBalanceAtDate(c, a).isZero());
 }
 
+TEST(BalanceAtDate, AccountWithoutAuxiliaryItemsTakesItsOpeningPeriodFromTheStart)
+{
+    ReportsEnv e;
+    DbConnection& c = *e.c;
+    // 9902 without auxiliary items: period 1 holds 200 credit, period 2 holds 300 credit.
+    for (int p : {1, 2})
+        c.Execute(QStringLiteral("INSERT INTO GL_accsum (ccode, iperiod, cbegind_c, mb, md, mc, cendd_c, me, mb_f, md_f, mc_f, me_f, nb_s, "
+                                 "nd_s, nc_s, ne_s) VALUES ('9902', ?, '贷', ?, 0, 0, '贷', 0, 0, 0, 0, 0, 0, 0, 0, 0)"),
+                  {p, RY(p == 1 ? 200 : 300).toDb()});
+    BalanceAsk a;
+    a.code = QStringLiteral("9902");
+    a.date = QDate(2026, 1, 31);
+    a.startYear = a.sessionYear = 2026;
+    a.unposted = QStringLiteral("N");
+    // Started in month 1: period 1's opening, credit negative, plus January's posted credits 50 and 7.
+    EXPECT_EQ(kmBalanceAtDate(c, a).money, RY(-257));
+    // Started in month 4 of the session year: period 2's row.
+    a.startPeriod = 4;
+    EXPECT_EQ(kmBalanceAtDate(c, a).money, RY(-357));
+    // Another session year keeps period 1 unless the report starts within the start year.
+    a.sessionYear = 2027;
+    EXPECT_EQ(kmBalanceAtDate(c, a).money, RY(-257));
+    a.qcFromPeriod2 = true;
+    EXPECT_EQ(kmBalanceAtDate(c, a).money, RY(-357));
+}
+
 TEST(ReportAccountRecord, CombinationsOfAuxiliaryFlags)
 {
     ReportsEnv e;

@@ -260,6 +260,36 @@ TEST(TemplateTool, BadLengthsAndPaperKindMismatchWriteNothingToTheSet)
     EXPECT_EQ(e.active(1, 0, "itable_left").toInt(), 150);
 }
 
+TEST(TemplateTool, ClientCopyFollowsTheClientBox)
+{
+    ToolEnv e;
+    // Print settings kept on the client: the client copy holds another paper kind first.
+    TdTemplateStore s(e.c, QStringLiteral("001"), e.prog.path(), e.client());
+    ASSERT_TRUE(s.CurPrintZt());
+    s.saveActiveRows(true, tdRows());
+    s.CurDbzt()->writeOneRow(s.sAccInformationZt, {QStringLiteral("csysid"), QStringLiteral("cname"), QStringLiteral("cvalue")},
+                             {{QStringLiteral("csysid"), QStringLiteral("GL")}, {QStringLiteral("cname"), QStringLiteral("sTDBM")},
+                              {QStringLiteral("cvalue"), QStringLiteral("Calvri连续套打")}});
+    e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bPrnSaveInClient"), QStringLiteral("True"));
+    auto t = e.tool();
+    ASSERT_TRUE(t->chkPrnSaveInClient->isChecked());
+    t->cboZbLx->setCurrentIndex(0);
+    t->txtZbLeft->setText(QStringLiteral("17"));
+    t->cmdOk->click();
+    EXPECT_EQ(e.texts(), QStringList({QStringLiteral("模板保存成功！"), QStringLiteral("与客户端账套所选纸型不一致不能保存到客户端！")}));
+    // The same kind on the client: the client copy changes, the company table does not.
+    s.CurDbzt()->exec(QStringLiteral("UPDATE %1 SET cvalue = ?").arg(s.sAccInformationZt), {kDunskel});
+    ui::clearShownMessages();
+    t->txtZbLeft->setText(QStringLiteral("18"));
+    t->cmdOk->click();
+    EXPECT_EQ(e.texts(), QStringList({QStringLiteral("模板保存成功！"), QStringLiteral("保存到客户端成功！")}));
+    int left = 0;
+    for (const BookTypeRow& r : s.activeRows(true))
+        if (r.itable_id == 1 && r.ifield_id == 0) left = r.itable_left.toInt();
+    EXPECT_EQ(left, 180);
+    EXPECT_EQ(e.active(1, 0, "itable_left").toInt(), 150);
+}
+
 TEST(TemplateTool, ReadBackAndCopyBetweenAccountSets)
 {
     ToolEnv e;
