@@ -52,7 +52,10 @@ public:
             account(*x, "9902", true, false, false);
             account(*x, "9903", true, false, true);
             x->Execute(QStringLiteral("DELETE FROM customer WHERE cCusCode IN ('C01','C02')"));
-            x->Execute(QStringLiteral("INSERT INTO customer (cCusCode, cCusName, cCusAbbName) VALUES ('C01', '甲公司', '甲'), ('C02', '乙公司', '乙')"));
+            x->Execute(QStringLiteral("DELETE FROM customerclass WHERE cCCCode IN ('91','92')"));
+            x->Execute(QStringLiteral("INSERT INTO customerclass (cCCCode, cCCName) VALUES ('91', '批发'), ('92', '零售')"));
+            x->Execute(QStringLiteral("INSERT INTO customer (cCusCode, cCusName, cCusAbbName, cCCCode) VALUES ('C01', '甲公司', '甲', '91'), "
+                                      "('C02', '乙公司', '乙', '92')"));
             x->Execute(QStringLiteral("DELETE FROM department WHERE cDepCode IN ('01','0101','0102')"));
             x->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, iDepGrade, bDepEnd) VALUES "
                                       "('01', '总部', 1, 0), ('0101', '财务部', 2, 1), ('0102', '销售部', 2, 1)"));

@@ -112,6 +112,27 @@ TEST(AssDetailReport, OpeningInTheLoginYearPostedOnlyAndNoOpeningWhenZero)
     EXPECT_EQ(cell(r, 1, "会计年度").toString(), QStringLiteral("2025"));
 }
 
+TEST(AssDetailReport, ANameItemFiltersTheRowsAndDropsTheOpening)
+{
+    ReportsEnv e;
+    RptResult r;
+    QString msg;
+    RptFilter f = assFilter(QDate(2025, 11, 15), QDate(2026, 1, 31), "是", "");
+    f.names.insert(QStringLiteral("客户分类"), QStringLiteral("零售"));
+    ASSERT_TRUE(AssDetailRows(e.sys, e.years, f, r, msg));
+    ASSERT_EQ(r.rows.size(), 1);
+    EXPECT_EQ(cell(r, 0, "客户编码").toString(), QStringLiteral("C02"));
+    EXPECT_EQ(cell(r, 0, "客户分类").toString(), QStringLiteral("零售"));
+    f.names.insert(QStringLiteral("客户分类"), QStringLiteral("批发"));
+    ASSERT_TRUE(AssDetailRows(e.sys, e.years, f, r, msg));
+    ASSERT_EQ(r.rows.size(), 3);
+    EXPECT_EQ(cell(r, 0, "摘要").toString(), QStringLiteral("销售甲"));
+    // A project class that no line has leaves nothing.
+    f.names.insert(QStringLiteral("项目大类"), QStringLiteral("无此大类"));
+    ASSERT_TRUE(AssDetailRows(e.sys, e.years, f, r, msg));
+    EXPECT_TRUE(r.rows.isEmpty());
+}
+
 TEST(ReportFilter, RefusalsAndYearPlans)
 {
     ReportsEnv e;

@@ -522,6 +522,13 @@ void rptYearRows(DbConnection& acc, const QString& db, int year, const RptFilter
             {&f.dept, "v.cdept_id"}, {&f.person, "v.cperson_id"}, {&f.cus, "v.ccus_id"}, {&f.ven, "v.csup_id"}, {&f.item, "v.citem_id"}};
         for (const auto& a : aux)
             if (!a.v->isEmpty()) c.add(QLatin1String(a.col) + QStringLiteral(" = ?"), {*a.v});
+        const struct { const char* caption; const char* col; } names[] = {
+            {"客户分类", "ccl.cCCName"}, {"客户地区分类", "cdc.cDCName"}, {"供应商分类", "vcl.cVCName"},
+            {"供应商地区分类", "vdc.cDCName"}, {"业务员", "v.cname"}};
+        for (const auto& n : names) {
+            const QString v = f.names.value(QString::fromUtf8(n.caption)).trimmed();
+            if (!v.isEmpty()) c.add(QLatin1String(n.col) + QStringLiteral(" = ?"), {v});
+        }
     }
     sql += c.text() + QStringLiteral(" ORDER BY v.dbill_date, v.csign, v.ino_id, v.inid");
 
@@ -574,12 +581,17 @@ void rptYearRows(DbConnection& acc, const QString& db, int year, const RptFilter
         r[QStringLiteral("供应商分管业务员")] = sOrEmpty("ve_person");
         r[QStringLiteral("供应商发展日期")] = d("ve_dev");
         r[QStringLiteral("项目编码")] = s("citem_id");
+        RptItemNames item;
         if (!rs.isNull(QStringLiteral("citem_id"))) {
-            const RptItemNames n = projects.find(rs.str(QStringLiteral("citem_class")), rs.str(QStringLiteral("citem_id")));
-            r[QStringLiteral("项目名称")] = n.name;
-            r[QStringLiteral("项目大类")] = n.className;
-            r[QStringLiteral("项目分类")] = n.catName;
+            item = projects.find(rs.str(QStringLiteral("citem_class")), rs.str(QStringLiteral("citem_id")));
+            r[QStringLiteral("项目名称")] = item.name;
+            r[QStringLiteral("项目大类")] = item.className;
+            r[QStringLiteral("项目分类")] = item.catName;
         }
+        // Project names come from each year's archive: their items filter here.
+        const QString wantClass = f.names.value(QStringLiteral("项目大类")).trimmed();
+        const QString wantCat = f.names.value(QStringLiteral("项目分类")).trimmed();
+        if (!memo && ((!wantClass.isEmpty() && item.className != wantClass) || (!wantCat.isEmpty() && item.catName != wantCat))) continue;
         r[QStringLiteral("结算方式编号")] = s("csettle");
         r[QStringLiteral("结算方式名称")] = s("ss_name");
         r[QStringLiteral("结算号")] = s("cn_id");
@@ -653,6 +665,13 @@ const QStringList& CodeRemarkCaptions()
     return c;
 }
 
+bool RptFilter::nameFilter() const
+{
+    for (auto it = names.begin(); it != names.end(); ++it)
+        if (!it.value().trimmed().isEmpty()) return true;
+    return false;
+}
+
 bool CheckFilter(SysObject& sys, const QString& report, const RptFilter& f, QString& message)
 {
     const bool ass = report.compare(kAssDetail, Qt::CaseInsensitive) == 0;
@@ -703,7 +722,7 @@ bool AssDetailRows(SysObject& sys, const common::AccYearList& years, const RptFi
             firstRead = i;
             break;
         }
-    if (firstRead >= 0 && !f.nameFilter) {
+    if (firstRead >= 0 && !f.nameFilter()) {
         const QDate date = plan.conds[firstRead] == YearCond::Whole ? QDate() : plan.openingDate;
         const gl::StartInfo& st = sys.StartInfo();
         int qcYear = st.Year;

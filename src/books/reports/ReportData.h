@@ -8,6 +8,7 @@
 #include "platform/db/Money.h"
 
 #include <QDate>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -76,7 +77,10 @@ struct RptFilter {
     QString ibook;                         // "是" includes unposted vouchers, "否" posted only
     QString ccode;                         // 辅助明细表: last-grade account
     QString dept, person, cus, ven, item;  // 辅助明细表: auxiliary codes
-    bool nameFilter = false;               // a name or class item has a value (no opening row)
+    // 辅助明细表: name and class items by caption ("客户分类", "客户地区分类", "供应商分类",
+    // "供应商地区分类", "业务员", "项目大类", "项目分类"); any value drops the opening row.
+    QMap<QString, QString> names;
+    bool nameFilter() const;
 };
 
 struct RptResult {

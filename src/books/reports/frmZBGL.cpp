@@ -143,6 +143,13 @@ frmRptFilter::frmRptFilter(std::shared_ptr<SysObject> sys, const QString& report
         form->addRow(QStringLiteral("客户编码"), txtCus);
         form->addRow(QStringLiteral("供应商编号"), txtVen);
         form->addRow(QStringLiteral("项目编码"), txtItem);
+        for (const char* n : {"客户分类", "客户地区分类", "供应商分类", "供应商地区分类", "业务员", "项目大类", "项目分类"}) {
+            const QString caption = QString::fromUtf8(n);
+            auto* e = new QLineEdit(preset.names.value(caption), this);
+            e->setObjectName(QStringLiteral("txtName_") + caption);
+            nameBoxes.insert(caption, e);
+            form->addRow(caption, e);
+        }
     } else {
         for (QLineEdit* e : {txtKm, txtDept, txtPerson, txtCus, txtVen, txtItem}) e->hide();
     }
@@ -177,6 +184,8 @@ RptFilter frmRptFilter::filter() const
         f.cus = txtCus->text().trimmed();
         f.ven = txtVen->text().trimmed();
         f.item = txtItem->text().trimmed();
+        for (auto it = nameBoxes.begin(); it != nameBoxes.end(); ++it)
+            if (!it.value()->text().trimmed().isEmpty()) f.names.insert(it.key(), it.value()->text().trimmed());
     }
     return f;
 }

@@ -5,6 +5,7 @@
 #include "books/reports/ReportData.h"
 
 #include <QDialog>
+#include <QMap>
 #include <QWidget>
 #include <memory>
 
@@ -54,6 +55,8 @@ public:
 
     QLineEdit *txtDateFrom, *txtDateTo, *txtKm, *txtDept, *txtPerson, *txtCus, *txtVen, *txtItem;
     QComboBox* cboBook;
+    // Name and class items of 辅助明细表 by caption.
+    QMap<QString, QLineEdit*> nameBoxes;
     QPushButton *cmdOK, *cmdCancel;
 
 private:
