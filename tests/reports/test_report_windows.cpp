@@ -13,6 +13,7 @@
 #include "glshared/BookPrint.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,6 +81,22 @@ TEST(ReportManager, ListsTheBuiltInReportsOpensAndRefusesDeletion)
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("此报表为固定报表，无法删除！"));
     w.command(QStringLiteral("Refresh"));
     EXPECT_EQ(w.KVzbgl1->topLevelItem(0)->childCount(), 2);
+}
+
+TEST(ReportManager, TheMenuCommandShowsOneWindow)
+{
+    WinEnv e;
+    auto managers = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets()) n += qobject_cast<frmZBGL*>(w) && w->isVisible() ? 1 : 0;
+        return n;
+    };
+    ShowReportManager();
+    ShowReportManager();
+    EXPECT_EQ(managers(), 1);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<frmZBGL*>(w)) w->close();
+    QApplication::processEvents();
 }
 
 TEST(ReportManager, FilterDialogFeedsAReportThatPrintsAndExports)

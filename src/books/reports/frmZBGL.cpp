@@ -390,12 +390,17 @@ void frmZBGL::keyPressEvent(QKeyEvent* e)
 void ShowReportManager()
 {
     static QPointer<frmZBGL> open;
+    std::shared_ptr<SysObject> sys = bookSession();
+    if (!sys) return;
+    // A window of an earlier login is not reused.
+    if (open && open->session() != sys.get()) {
+        open->close();
+        open = nullptr;
+    }
     if (open) {
         showBookWindow(open);
         return;
     }
-    std::shared_ptr<SysObject> sys = bookSession();
-    if (!sys) return;
     open = new frmZBGL(sys);
     showBookWindow(open);
 }

@@ -82,6 +82,7 @@ public:
     // Selected node: 1 folder, 2 report; 0 none.
     int NodeKind() const;
     QString ReportName() const;
+    SysObject* session() const { return sys_.get(); }
     // The toolbar's commands by key ("Open", "Delete", "Refresh", "Exit", "Help").
     void command(const QString& key);
     // Opens a report by name with its preset filter (the manager's "Open").
