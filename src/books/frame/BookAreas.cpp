@@ -12,6 +12,7 @@
 #include "books/chrono/ChronoArea.h"
 #include "books/codeacc/CodeAccArea.h"
 #include "books/daily/DailyArea.h"
+#include "books/dept/DeptArea.h"
 #include "books/kmhz/KmhzArea.h"
 #include "books/ledger/LedgerArea.h"
 #include "common/BookLaunchers.h"
@@ -99,6 +100,7 @@ void RegisterBookAreas()
     setLauncher(QStringLiteral("GL0404"), [](const QString&) { common::PrintBankJournal(); });
     daily::RegisterDailyArea(&setLauncher);
     kmhz::RegisterKmhzArea(&setLauncher);
+    dept::RegisterDeptArea(&setLauncher);
 }
 
 } // namespace gl::books
