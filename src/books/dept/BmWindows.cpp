@@ -85,12 +85,12 @@ BmWindow::BmWindow(BmKind kind, std::shared_ptr<SysObject> sys, QWidget* parent)
     case BmKind::BmZZ:
         zz_ = std::make_shared<BmZzSource>(sys_, kind == BmKind::KmZZ ? fzDept : fzCodeOfDept);
         setSource(zz_);
-        setPrintKey(QStringLiteral("GLBmZz"));
+        setPrintKey(QStringLiteral("GLBmZZ"));
         break;
     case BmKind::SLZZ:
         sl_ = std::make_shared<BmSlZzSource>(sys_);
         setSource(sl_);
-        setPrintKey(QStringLiteral("GLSl"), QStringLiteral("ZZprn"));
+        setPrintKey(QStringLiteral("GLBmZZ"));
         break;
     default: {
         mx_ = std::make_shared<BmMxzSource>(sys_, bmBookOf(kind));

@@ -233,6 +233,7 @@ frmBmSLMxzPrn::frmBmSLMxzPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
     chkAllNone = newCheck("chkAllNone", QStringLiteral("无期初余额,本期无发生也打"));
     chkHaveQc = newCheck("chkHaveQc", QStringLiteral("有期初余额但本期无发生也打印"));
     chkLastPage = newCheck("chkLastPage", QStringLiteral("若最后一页未满页也打印"));
+    chkLastPage->setChecked(true);
     go->addWidget(chkAllNone);
     go->addWidget(chkHaveQc);
     go->addWidget(chkLastPage);
