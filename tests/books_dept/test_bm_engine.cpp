@@ -253,3 +253,35 @@ TEST(BmEngine, DepartmentsSumToTheAccountOnARandomYear)
         }
     }
 }
+
+// 部门科目总账 reads many accounts in one statement: each account's rows are those of the
+// balance-table fill of that account alone, for any months, unposted or not, and a range.
+TEST(BmEngine, ChunkedReadMatchesTheBalanceTableOfOneAccount)
+{
+    test::DeptEnv env;
+    env.login();
+    const QStringList accounts = {QStringLiteral("8810"), QStringLiteral("8811"), QStringLiteral("8820")};
+    struct Case {
+        int m1, m2;
+        bool include;
+        const char *from, *to;
+    };
+    for (const Case& k : {Case{1, 12, false, "", ""}, Case{2, 3, false, "", ""}, Case{4, 4, true, "", ""}, Case{1, 12, true, "02", ""},
+                          Case{3, 12, false, "", "01"}}) {
+        const QHash<QString, FzYeResult> all = BmKmZzResults(env.sys, accounts, k.m1, k.m2, k.include, QLatin1String(k.from), QLatin1String(k.to));
+        for (const QString& a : accounts) {
+            FzYeQuery q;
+            q.kind = fzDept;
+            q.account = a;
+            q.fromPeriod = k.m1;
+            q.toPeriod = k.m2;
+            q.includeUnposted = k.include;
+            q.deptFrom = QLatin1String(k.from);
+            q.deptTo = QLatin1String(k.to);
+            const QVector<BookRow> one = FzYeBookRows(FillFzYeRows(env.sys, q), fzDept, 2);
+            const QVector<BookRow> many = FzYeBookRows(all.value(a), fzDept, 2);
+            ASSERT_EQ(many.size(), one.size()) << a.toStdString() << " " << k.m1 << "-" << k.m2;
+            for (int i = 0; i < one.size(); ++i) EXPECT_EQ(many[i].cells, one[i].cells) << a.toStdString() << " row " << i;
+        }
+    }
+}

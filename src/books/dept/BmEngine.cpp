@@ -5,6 +5,7 @@
 #include "glshared/BookNumText.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/SqlLike.h"
 #include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 
@@ -12,6 +13,7 @@
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 
 namespace gl::books::dept {
 
@@ -461,6 +463,127 @@ QVector<BmMxzRow> KV_BmMxz(SysObject& sys, const BmCond& c, const QVector<BmGrou
         yr.key.remove(QStringLiteral("cdept_id"));
         out.push_back(mr);
         out.push_back(yr);
+    }
+    return out;
+}
+
+QHash<QString, FzYeResult> BmKmZzResults(SysObject& sys, const QStringList& accounts, int m1, int m2, bool include,
+                                         const QString& deptFrom, const QString& deptTo)
+{
+    if (m1 < 1 || m2 > 12 || m1 > m2) throw std::invalid_argument("bad period range");
+    QHash<QString, FzYeResult> out;
+    if (accounts.isEmpty()) return out;
+    DbConnection& db = *sys.AccConn();
+    // Which accounts keep foreign amounts and quantities.
+    QHash<QString, std::pair<bool, bool>> kinds;
+    for (const QString& a : accounts) {
+        KmPro k;
+        sys.GetKmPro(a, k);
+        kinds.insert(a, {!k.CurName.isEmpty(), !k.Unit.isEmpty()});
+        out[a].caption = QStringLiteral("部门(%1)").arg(a);
+    }
+    QHash<QString, QString> deptNames;
+    for (DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT cDepCode, cDepName FROM department")); !rs.Eof(); rs.MoveNext())
+        deptNames.insert(rs.str(QStringLiteral("cDepCode")).trimmed(), rs.str(QStringLiteral("cDepName")).trimmed());
+    QString in;
+    QVariantList params;
+    for (const QString& a : accounts) {
+        in += in.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+        params << a;
+    }
+    QString range;
+    QVariantList rangeParams;
+    if (!deptFrom.trimmed().isEmpty()) {
+        range += QStringLiteral(" AND cdept_id >= ?");
+        rangeParams << deptFrom.trimmed();
+    }
+    if (!deptTo.trimmed().isEmpty()) {
+        range += QStringLiteral(" AND (cdept_id <= ? OR cdept_id LIKE ? ESCAPE '!')");
+        rangeParams << deptTo.trimmed() << likeEscape(deptTo.trimmed()) + QLatin1Char('%');
+    }
+    QHash<QString, QHash<QString, FzYeFigures>> figs; // account -> department -> figures
+    auto sums = [](const QString& b, const QString& d, const QString& c, const QString& e, const QString& sfx, bool posted, int p1, int p2) {
+        const QString P1 = QString::number(p1), P2 = QString::number(p2);
+        QStringList parts;
+        if (posted)
+            parts << QStringLiteral("SUM(CASE WHEN iperiod = %1 THEN (CASE WHEN COALESCE(cbegind_c, '') <> '贷' THEN %2 ELSE -%2 END) ELSE 0 END) AS bb%3")
+                         .arg(P1, b, sfx);
+        else
+            parts << QStringLiteral("SUM(CASE WHEN iperiod < %1 THEN %2 - %3 ELSE 0 END) AS bb%4").arg(P1, d, c, sfx);
+        parts << QStringLiteral("SUM(CASE WHEN iperiod >= %1 THEN %2 ELSE 0 END) AS dd%3").arg(P1, d, sfx);
+        parts << QStringLiteral("SUM(CASE WHEN iperiod >= %1 THEN %2 ELSE 0 END) AS cc%3").arg(P1, c, sfx);
+        parts << QStringLiteral("SUM(%1) AS sd%2").arg(d, sfx) << QStringLiteral("SUM(%1) AS sc%2").arg(c, sfx);
+        if (posted)
+            parts << QStringLiteral("SUM(CASE WHEN iperiod = %1 THEN (CASE WHEN COALESCE(cendd_c, '') <> '贷' THEN %2 ELSE -%2 END) ELSE 0 END) AS ee%3")
+                         .arg(P2, e, sfx);
+        return parts.join(QStringLiteral(", "));
+    };
+    for (bool posted : {true, false}) {
+        if (!posted && !include) break;
+        const QString list = sums(QStringLiteral("mb"), QStringLiteral("md"), QStringLiteral("mc"), QStringLiteral("me"), QString(), posted, m1, m2) +
+                             QStringLiteral(", ") +
+                             sums(QStringLiteral("mb_f"), QStringLiteral("md_f"), QStringLiteral("mc_f"), QStringLiteral("me_f"), QStringLiteral("_f"),
+                                  posted, m1, m2) +
+                             QStringLiteral(", ") +
+                             sums(QStringLiteral("nb_s"), QStringLiteral("nd_s"), QStringLiteral("nc_s"), QStringLiteral("ne_s"), QStringLiteral("_s"),
+                                  posted, m1, m2);
+        const QString filter = posted ? QString()
+                                      : QStringLiteral(" AND cbook IS NULL AND (iflag IS NULL OR iflag = 2) AND iperiod >= 1");
+        const QString sql = QStringLiteral("SELECT ccode, cdept_id, %1 FROM %2 WHERE ccode IN (%3) AND iperiod <= %4 AND cperson_id IS NULL"
+                                           " AND cdept_id IS NOT NULL%5%6 GROUP BY ccode, cdept_id")
+                                .arg(list, posted ? QStringLiteral("GL_accass") : QStringLiteral("GL_accvouch"), in)
+                                .arg(m2)
+                                .arg(range, filter);
+        DbRecordset rs = db.OpenRecordset(sql, params + rangeParams);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString a = rs.str(QStringLiteral("ccode")).trimmed(), d = rs.str(QStringLiteral("cdept_id")).trimmed();
+            if (!deptNames.contains(d)) continue; // lines of a department no longer in the archive
+            const auto [fc, qty] = kinds.value(a);
+            FzYeFigures f;
+            f.mb = rs.money(QStringLiteral("bb"));
+            f.md = rs.money(QStringLiteral("dd"));
+            f.mc = rs.money(QStringLiteral("cc"));
+            f.sd = rs.money(QStringLiteral("sd"));
+            f.sc = rs.money(QStringLiteral("sc"));
+            if (fc) {
+                f.mb_f = rs.money(QStringLiteral("bb_f"));
+                f.md_f = rs.money(QStringLiteral("dd_f"));
+                f.mc_f = rs.money(QStringLiteral("cc_f"));
+                f.sd_f = rs.money(QStringLiteral("sd_f"));
+                f.sc_f = rs.money(QStringLiteral("sc_f"));
+            }
+            if (qty) {
+                f.nb = rs.dbl(QStringLiteral("bb_s"));
+                f.nd = rs.dbl(QStringLiteral("dd_s"));
+                f.nc = rs.dbl(QStringLiteral("cc_s"));
+                f.sd_s = rs.dbl(QStringLiteral("sd_s"));
+                f.sc_s = rs.dbl(QStringLiteral("sc_s"));
+            }
+            if (posted) {
+                f.me = rs.money(QStringLiteral("ee"));
+                if (fc) f.me_f = rs.money(QStringLiteral("ee_f"));
+                if (qty) f.ne = rs.dbl(QStringLiteral("ee_s"));
+            } else {
+                f.me = f.mb + f.md - f.mc;
+                f.me_f = f.mb_f + f.md_f - f.mc_f;
+                f.ne = f.nb + f.nd - f.nc;
+            }
+            figs[a][d].add(f);
+        }
+    }
+    for (const QString& a : accounts) {
+        FzYeResult& r = out[a];
+        const QHash<QString, FzYeFigures>& byDept = figs.value(a);
+        QStringList depts = byDept.keys();
+        std::sort(depts.begin(), depts.end());
+        FzYeRow total;
+        total.total = true;
+        total.keys = QStringList(2, QString());
+        for (const QString& d : depts) {
+            r.rows.push_back({QStringList{d, deptNames.value(d)}, byDept.value(d), false});
+            total.f.add(byDept.value(d));
+        }
+        r.rows.push_back(total);
     }
     return out;
 }

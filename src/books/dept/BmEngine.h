@@ -3,9 +3,11 @@
 // batch print) and the three-column general ledger of one account and department.
 // No widget here: windows, print and export read these rows.
 #include "books/frame/BookModel.h"
+#include "books/frame/FzYeGrid.h"
 #include "platform/db/Money.h"
 
 #include <QString>
+#include <QHash>
 #include <QStringList>
 #include <QVector>
 
@@ -97,6 +99,14 @@ struct BmShown {
     double qty = 0;
 };
 BmShown BmShow(Money amt, Money fc, double qty);
+
+// ---- 部门科目总账 of many accounts at once ----
+// The departments of each account (last grade, kept by department) over months m1..m2, as
+// FillFzYeRows of kind fzDept gives them one account at a time, read in one grouped
+// statement (and one over the unposted lines when asked). Accounts without rows get the
+// total row alone. Throws DbError.
+QHash<QString, FzYeResult> BmKmZzResults(SysObject& sys, const QStringList& accounts, int m1, int m2, bool include,
+                                         const QString& deptFrom = QString(), const QString& deptTo = QString());
 
 // ---- three-column general ledger of one account and department (部门三栏总账) ----
 // Rows in the three-column layout of the general ledger (15 cells, the last the month):

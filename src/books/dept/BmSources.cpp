@@ -33,7 +33,11 @@ BookLayout BmZzSource::layout(PageStyle style) const
     return SetFzYeGridHead(*sys_, kind_, pageStyleText(style), cumulative_ ? FzCumulative::Show : FzCumulative::Hide).layout;
 }
 
-QVector<BookPageRef> BmZzSource::pages() { return bmPagesOf(items_); }
+QVector<BookPageRef> BmZzSource::pages()
+{
+    cache_.clear(); // a new query reads again
+    return bmPagesOf(items_);
+}
 
 BookPage BmZzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
 {
@@ -53,7 +57,26 @@ BookPage BmZzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
     q.includeUnposted = include_;
     const BmDeptRights rights = BmReadRights(*sys_);
     if (kind_ != fzDept && !rights.allows(ref.key)) return p;
-    FzYeResult r = FillFzYeRows(*sys_, q, &stop);
+    FzYeResult r;
+    if (kind_ == fzDept) {
+        // The page and the pages after it, up to a chunk, in one grouped read.
+        if (!cache_.contains(ref.key)) {
+            constexpr int kBmChunk = 50;
+            QStringList chunk;
+            const QVector<BookPageRef> refs = bmPagesOf(items_);
+            int at = 0;
+            while (at < refs.size() && refs[at].key != ref.key) ++at;
+            for (int i = at; i < refs.size() && chunk.size() < kBmChunk; ++i)
+                if (!cache_.contains(refs[i].key)) chunk << refs[i].key;
+            if (chunk.isEmpty()) chunk << ref.key;
+            const QHash<QString, FzYeResult> read = BmKmZzResults(*sys_, chunk, m1_, m2_, include_, from_, to_);
+            for (auto it = read.begin(); it != read.end(); ++it) cache_.insert(it.key(), it.value());
+        }
+        r = cache_.value(ref.key);
+        if (stop.stopped()) return p;
+    } else {
+        r = FillFzYeRows(*sys_, q, &stop);
+    }
     if (kind_ == fzDept && rights.limited) {
         // Rows and total of the departments the operator may read only.
         FzYeResult kept;

@@ -4,6 +4,7 @@
 #include "books/dept/BmEngine.h"
 #include "books/frame/FzYeGrid.h"
 
+#include <QHash>
 #include <memory>
 
 namespace gl::books::dept {
@@ -19,10 +20,10 @@ public:
     BookPage page(const BookPageRef& ref, PageStyle style, BookStop& stop) override;
 
     int kind() const { return kind_; }
-    void setPages(const QStringList& items) { items_ = items; }
-    void setMonths(int m1, int m2) { m1_ = m1; m2_ = m2; }
-    void setInclude(bool on) { include_ = on; }
-    void setDeptRange(const QString& from, const QString& to) { from_ = from; to_ = to; }
+    void setPages(const QStringList& items) { items_ = items; cache_.clear(); }
+    void setMonths(int m1, int m2) { m1_ = m1; m2_ = m2; cache_.clear(); }
+    void setInclude(bool on) { include_ = on; cache_.clear(); }
+    void setDeptRange(const QString& from, const QString& to) { from_ = from; to_ = to; cache_.clear(); }
     void setCumulative(bool shown) { cumulative_ = shown; }
     bool cumulative() const { return cumulative_; }
     int m1() const { return m1_; }
@@ -38,6 +39,8 @@ private:
     int m1_ = 1, m2_ = 12;
     bool include_ = false, cumulative_ = false;
     QString from_, to_;
+    // fzDept: pages read ahead, a chunk of accounts in one statement.
+    QHash<QString, FzYeResult> cache_;
 };
 
 // 部门三栏总账: pages are the accounts; the department is chosen beside them.
