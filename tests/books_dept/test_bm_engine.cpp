@@ -285,3 +285,20 @@ TEST(BmEngine, ChunkedReadMatchesTheBalanceTableOfOneAccount)
         }
     }
 }
+
+// A failing read ends the ledger with the error; no partial ledger passes for a whole one.
+TEST(BmEngine, AFailedReadIsNoLedger)
+{
+    test::DeptEnv env;
+    env.login();
+    BmCond c;
+    c.code = QStringLiteral("8810");
+    const QVector<BmGroup> groups = BmMxzGroups(env.sys, BmBook::KmMxz, c);
+    ASSERT_EQ(groups.size(), 2);
+    env.c->Execute(QStringLiteral("ALTER TABLE GL_accvouch RENAME TO GL_accvouch_gone"));
+    BmMxzOptions o;
+    o.book = BmBook::KmMxz;
+    o.isTotal = true;
+    EXPECT_THROW(KV_BmMxz(env.sys, c, groups, o), DbError);
+    env.c->Execute(QStringLiteral("ALTER TABLE GL_accvouch_gone RENAME TO GL_accvouch"));
+}

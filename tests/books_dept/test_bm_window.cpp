@@ -126,6 +126,53 @@ TEST(BmWindow, RightsHideADepartmentTheOperatorLacks)
     lo.ShutDown();
 }
 
+// Department boxes: blanks are no department, a name or code that names none is refused,
+// and the months must run forward.
+TEST(BmWindow, ConditionDialogsRefuseBadEntries)
+{
+    BmWindowEnv e;
+    struct Case {
+        BmKind kind;
+        const char* dept;
+        const char* message;
+    };
+    for (const Case& k : {Case{BmKind::BmZZ, "   ", "所选部门为空,请重输!"}, Case{BmKind::Mxz, "  ", "部门非法!"},
+                          Case{BmKind::SLZZ, "无此部门", "输入有误，请重输!"}, Case{BmKind::SLMxz, "无此部门", "输入有误,请重输!"}}) {
+        BmCondDialog d(k.kind, e.sp);
+        d.txtBm->setText(QString::fromUtf8(k.dept));
+        BmQuery q;
+        ui::clearShownMessages();
+        EXPECT_FALSE(d.check(q));
+        EXPECT_EQ(e.lastMessage(), QString::fromUtf8(k.message)) << bmCondName(k.kind).toStdString();
+    }
+    BmCondDialog r(BmKind::KmMXZ, e.sp);
+    r.txtBm1->setText(QStringLiteral("02"));
+    r.txtBm2->setText(QStringLiteral("01"));
+    BmQuery q;
+    ui::clearShownMessages();
+    EXPECT_FALSE(r.check(q));
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("部门2编码不应小于部门1编码,请重输!"));
+    // A department typed by its name resolves; the box shows code and name.
+    r.txtBm1->setText(QStringLiteral("办公室"));
+    r.txtBm2->clear();
+    r.cboMonth1->setCurrentIndex(r.cboMonth1->findData(2));
+    r.cboMonth2->setCurrentIndex(r.cboMonth2->findData(3));
+    ASSERT_TRUE(r.check(q)) << e.lastMessage().toStdString();
+    EXPECT_EQ(q.deptFrom, QStringLiteral("01"));
+    EXPECT_EQ(r.txtBm1->text(), QStringLiteral("01 办公室"));
+    EXPECT_EQ(q.m1, 2);
+    EXPECT_EQ(q.m2, 3);
+    // 确定 opens the book with the condition; saved-condition items restore the boxes.
+    r.cmdOK_Click();
+    BmWindow* w = openBmWindow(BmKind::KmMXZ);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->query().deptFrom, QStringLiteral("01"));
+    BmCondDialog again(BmKind::KmMXZ, e.sp);
+    again.applyItems(r.items());
+    EXPECT_EQ(again.txtBm1->text(), QStringLiteral("01 办公室"));
+    EXPECT_EQ(again.cboKM->currentText(), r.cboKM->currentText());
+}
+
 // The balance table drills on a department account into 部门科目总账 of that account and
 // months; from there the detail ledger by subject, and back.
 TEST(BmWindow, BalanceTableDrillOpensTheDepartmentLedgerByAccount)

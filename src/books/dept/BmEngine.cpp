@@ -539,35 +539,10 @@ QHash<QString, FzYeResult> BmKmZzResults(SysObject& sys, const QStringList& acco
             const QString a = rs.str(QStringLiteral("ccode")).trimmed(), d = rs.str(QStringLiteral("cdept_id")).trimmed();
             if (!deptNames.contains(d)) continue; // lines of a department no longer in the archive
             const auto [fc, qty] = kinds.value(a);
-            FzYeFigures f;
-            f.mb = rs.money(QStringLiteral("bb"));
-            f.md = rs.money(QStringLiteral("dd"));
-            f.mc = rs.money(QStringLiteral("cc"));
-            f.sd = rs.money(QStringLiteral("sd"));
-            f.sc = rs.money(QStringLiteral("sc"));
-            if (fc) {
-                f.mb_f = rs.money(QStringLiteral("bb_f"));
-                f.md_f = rs.money(QStringLiteral("dd_f"));
-                f.mc_f = rs.money(QStringLiteral("cc_f"));
-                f.sd_f = rs.money(QStringLiteral("sd_f"));
-                f.sc_f = rs.money(QStringLiteral("sc_f"));
-            }
-            if (qty) {
-                f.nb = rs.dbl(QStringLiteral("bb_s"));
-                f.nd = rs.dbl(QStringLiteral("dd_s"));
-                f.nc = rs.dbl(QStringLiteral("cc_s"));
-                f.sd_s = rs.dbl(QStringLiteral("sd_s"));
-                f.sc_s = rs.dbl(QStringLiteral("sc_s"));
-            }
-            if (posted) {
-                f.me = rs.money(QStringLiteral("ee"));
-                if (fc) f.me_f = rs.money(QStringLiteral("ee_f"));
-                if (qty) f.ne = rs.dbl(QStringLiteral("ee_s"));
-            } else {
-                f.me = f.mb + f.md - f.mc;
-                f.me_f = f.mb_f + f.md_f - f.mc_f;
-                f.ne = f.nb + f.nd - f.nc;
-            }
+            FzYeFigures f = FzYeReadFigures(rs, posted);
+            // Foreign amounts and quantities only where the account keeps them.
+            if (!fc) f.mb_f = f.md_f = f.mc_f = f.sd_f = f.sc_f = f.me_f = Money();
+            if (!qty) f.nb = f.nd = f.nc = f.sd_s = f.sc_s = f.ne = 0;
             figs[a][d].add(f);
         }
     }
