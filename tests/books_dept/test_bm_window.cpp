@@ -4,6 +4,7 @@
 #include "DeptFixture.h"
 #include "PdfText.h"
 #include "ProgFolder.h"
+#include "WindowShot.h"
 
 #include "books/balance/YeCond.h"
 #include "books/balance/Yeb.h"
@@ -210,6 +211,10 @@ TEST(BmWindow, BalanceTableDrillOpensTheDepartmentLedgerByAccount)
     ASSERT_NE(mx, nullptr);
     EXPECT_EQ(mx->SelKmCode(), QStringLiteral("8810"));
     EXPECT_EQ(mx->currentPage().rows.last().cell(bmBalAmt), QStringLiteral("1,230.00"));
+    mx->resize(1280, 760);
+    test::shootWindow(mx, "bm_kmmxz.png", "GL_BM_SHOTS");
+    km->resize(1280, 760);
+    test::shootWindow(km, "bm_kmzz.png", "GL_BM_SHOTS");
     // A voucher drill on an opening row is refused with the row rule.
     mx->grid()->setCurrentRowIndex(0);
     ui::clearShownMessages();
@@ -306,7 +311,7 @@ TEST(BmWindow, BatchPrintToPdfReadBack)
     ASSERT_EQ(sent, 2);
     ASSERT_EQ(d.lastBooks().size(), 2);
     const QString text = test::pdfText(pdf);
-    for (const char* s : {"部门明细账", "部门：01 办公室", "部门：02 财务部", "上年结转", "1,150.00", "本年累计", "80.00"})
+    for (const char* s : {"部门明细账", "月份:2026.01-2026.12", "部门：01 办公室", "部门：02 财务部", "上年结转", "1,150.00", "本年累计", "80.00"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
     // An unknown department is refused before anything runs.
     d.txtBm->setText(QStringLiteral("没有的部门"));

@@ -1,6 +1,8 @@
 #include "books/dept/BmCond.h"
 
 #include "books/frame/BookServices.h"
+#include "books/frame/BoxLookups.h"
+#include "common/Refer.h"
 #include "platform/db/DbConnection.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
@@ -58,15 +60,25 @@ BmCondDialog::BmCondDialog(BmKind kind, std::shared_ptr<SysObject> sys, QWidget*
         g->addWidget(cboKM, row++, 1, 1, 3);
     }
     g->addWidget(new QLabel(QStringLiteral("部门"), this), row, 0);
+    // A department box with its lookup (the button or F2).
+    auto deptBox = [this](const char* name, const char* button) {
+        QLineEdit* box = condEdit(this, QLatin1String(name));
+        QPushButton* b = LookupButton(this, button, [box] { PickArchive(box, common::rfDept, nullptr, true); });
+        PressOnF2(box, b);
+        return std::make_pair(box, WithButton(this, box, b));
+    };
     if (hasRange()) {
-        txtBm1 = condEdit(this, QStringLiteral("txtBm1"));
-        txtBm2 = condEdit(this, QStringLiteral("txtBm2"));
-        g->addWidget(txtBm1, row, 1);
+        const auto [b1, w1] = deptBox("txtBm1", "cmdBmRef1");
+        const auto [b2, w2] = deptBox("txtBm2", "cmdBmRef2");
+        txtBm1 = b1;
+        txtBm2 = b2;
+        g->addWidget(w1, row, 1);
         g->addWidget(new QLabel(QStringLiteral("__"), this), row, 2);
-        g->addWidget(txtBm2, row++, 3);
+        g->addWidget(w2, row++, 3);
     } else {
-        txtBm = condEdit(this, QStringLiteral("txtBm"));
-        g->addWidget(txtBm, row++, 1, 1, 3);
+        const auto [b, w] = deptBox("txtBm", "cmdBmRef");
+        txtBm = b;
+        g->addWidget(w, row++, 1, 1, 3);
     }
     if (hasMonths()) {
         cboMonth1 = condCombo(this, QStringLiteral("cboMonth1"));

@@ -18,9 +18,9 @@ QVector<BookPageRef> bmPagesOf(const QStringList& items)
     return out;
 }
 
-QString bmMonthText(int m1, int m2)
+QString bmMonthText(const SysObject& sys, int m1, int m2)
 {
-    return m1 == m2 ? QStringLiteral("月份:%1").arg(m1) : QStringLiteral("月份:%1-%2").arg(m1).arg(m2);
+    return QStringLiteral("月份：") + sys.Periods().MonthText(m1 - 1) + QLatin1Char('-') + sys.Periods().MonthText(m2 - 1);
 }
 } // namespace
 
@@ -94,7 +94,7 @@ BookPage BmZzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
     }
     p.rows = FzYeBookRows(r, kind_, sys_->AccInfo().QtyDecimals);
     p.head.insert(QStringLiteral("Header"), kind_ == fzDept ? QStringLiteral("部门科目总账") : QStringLiteral("部门总账"));
-    p.head.insert(QStringLiteral("Month"), bmMonthText(m1_, m2_));
+    p.head.insert(QStringLiteral("Month"), bmMonthText(*sys_, m1_, m2_));
     if (kind_ == fzDept)
         p.head.insert(QStringLiteral("Km"), QStringLiteral("科目：") + ref.caption);
     else
@@ -196,7 +196,7 @@ QMap<QString, QString> BmMxzHead(SysObject& sys, BmBook book, const BmCond& c)
     h.insert(QStringLiteral("Header"), book == BmBook::KmMxz   ? QStringLiteral("部门科目明细账")
                                        : book == BmBook::BmMxz ? QStringLiteral("部门明细账")
                                                                : QStringLiteral("部门三栏明细账"));
-    h.insert(QStringLiteral("Month"), bmMonthText(c.m1, c.m2));
+    h.insert(QStringLiteral("Month"), bmMonthText(sys, c.m1, c.m2));
     if (!c.code.isEmpty()) {
         KmPro k;
         sys.GetKmPro(c.code, k);

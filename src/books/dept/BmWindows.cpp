@@ -130,8 +130,8 @@ BmWindow::BmWindow(BmKind kind, std::shared_ptr<SysObject> sys, QWidget* parent)
         addCommand(QStringLiteral("rDrillMXZ"), [this] { rDrillMXZ(); });
         setDefaultDrill(QStringLiteral("rDrillMXZ"));
     }
-    if (kind == BmKind::KmZZ || kind == BmKind::BmZZ) addCommand(QStringLiteral("rView2"), [this] { rView2(); });
-    if (kind == BmKind::BmZZ || kind == BmKind::Mxz) addCommand(QStringLiteral("rCode"), [this] { rCode(); });
+    if (kind == BmKind::KmZZ || kind == BmKind::BmZZ) addCommand(QStringLiteral("rView2"), [this] { rView2(); }, QStringLiteral("累计"));
+    if (kind == BmKind::BmZZ || kind == BmKind::Mxz) addCommand(QStringLiteral("rCode"), [this] { rCode(); }, QStringLiteral("转换"));
     bmSlot(kind) = this;
 }
 

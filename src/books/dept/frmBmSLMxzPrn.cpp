@@ -4,6 +4,8 @@
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookPrintOut.h"
 #include "books/frame/BookUtil.h"
+#include "books/frame/BoxLookups.h"
+#include "common/Refer.h"
 #include "books/frame/DigestDisp.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
@@ -19,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -204,7 +207,9 @@ frmBmSLMxzPrn::frmBmSLMxzPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
     g->addWidget(new QLabel(QStringLiteral("科目"), this), 0, 0);
     g->addWidget(cboKM, 0, 1, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("部门"), this), 1, 0);
-    g->addWidget(txtBm, 1, 1, 1, 3);
+    QPushButton* cmdBmRef = LookupButton(this, "cmdBmRef", [this] { PickArchive(txtBm, common::rfDept, nullptr, true); });
+    PressOnF2(txtBm, cmdBmRef);
+    g->addWidget(WithButton(this, txtBm, cmdBmRef), 1, 1, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("月份"), this), 2, 0);
     g->addWidget(cboMonthStart, 2, 1);
     g->addWidget(new QLabel(QStringLiteral("__"), this), 2, 2);
