@@ -156,7 +156,7 @@ const QList<UpgradeStep>& companySteps()
          }},
         {19, [](DbConnection& c) {
              // The department books read the lines of one account and department in date order.
-             c.Execute(QStringLiteral("CREATE INDEX accvouch_dept ON GL_accvouch (ccode, cdept_id, iperiod, dbill_date, isignseq, ino_id, inid)"));
+             c.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS accvouch_dept ON GL_accvouch (ccode, cdept_id, iperiod, dbill_date, isignseq, ino_id, inid)"));
              // What the project books read of an item class's structure: list columns, their
              // order, type, totals and scale.
              const QStringList have = c.columns(QStringLiteral("fitemstructure"));
