@@ -215,6 +215,14 @@ TEST(BmWindow, BalanceTableDrillOpensTheDepartmentLedgerByAccount)
     test::shootWindow(mx, "bm_kmmxz.png", "GL_BM_SHOTS");
     km->resize(1280, 760);
     test::shootWindow(km, "bm_kmzz.png", "GL_BM_SHOTS");
+    // Both print as shown.
+    for (BmWindow* w : {km, mx}) {
+        const QString pdf = e.tmp.filePath(w->objectName() + QStringLiteral(".pdf"));
+        ASSERT_EQ(w->printToPdf(pdf), 0) << w->objectName().toStdString();
+        const QString text = test::pdfText(pdf);
+        for (const char* s : {"月份：2026.01-2026.03", "科目：8810", "办公室", "1,230.00"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    }
     // A voucher drill on an opening row is refused with the row rule.
     mx->grid()->setCurrentRowIndex(0);
     ui::clearShownMessages();
