@@ -153,13 +153,15 @@ TEST(BmWindow, ConditionDialogsRefuseBadEntries)
     ui::clearShownMessages();
     EXPECT_FALSE(r.check(q));
     EXPECT_EQ(e.lastMessage(), QStringLiteral("部门2编码不应小于部门1编码,请重输!"));
-    // A department typed by its name resolves; the box shows code and name.
+    // A department typed by its name, or its code in full-width digits, resolves; the box
+    // shows code and name.
     r.txtBm1->setText(QStringLiteral("办公室"));
-    r.txtBm2->clear();
+    r.txtBm2->setText(QStringLiteral("０２"));
     r.cboMonth1->setCurrentIndex(r.cboMonth1->findData(2));
     r.cboMonth2->setCurrentIndex(r.cboMonth2->findData(3));
     ASSERT_TRUE(r.check(q)) << e.lastMessage().toStdString();
     EXPECT_EQ(q.deptFrom, QStringLiteral("01"));
+    EXPECT_EQ(q.deptTo, QStringLiteral("02"));
     EXPECT_EQ(r.txtBm1->text(), QStringLiteral("01 办公室"));
     EXPECT_EQ(q.m1, 2);
     EXPECT_EQ(q.m2, 3);

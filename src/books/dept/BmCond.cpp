@@ -4,6 +4,7 @@
 #include "books/frame/BoxLookups.h"
 #include "common/Refer.h"
 #include "platform/db/DbConnection.h"
+#include "platform/db/NumText.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
@@ -100,7 +101,9 @@ QString BmCondDialog::deptOf(QLineEdit* box) const
     QString t = box->text().trimmed();
     if (t.isEmpty() || !sys_) return QString();
     if (t.contains(QLatin1Char(' '))) t = t.section(QLatin1Char(' '), 0, 0);
-    return sys_->ResolveDept(t, 0);
+    const QString code = sys_->ResolveDept(t, 0);
+    // A code typed in full-width digits is the same code.
+    return code.isEmpty() ? sys_->ResolveDept(gl::foldWidth(t), 0) : code;
 }
 
 bool BmCondDialog::check(BmQuery& q)

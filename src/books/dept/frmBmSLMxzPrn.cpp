@@ -8,6 +8,7 @@
 #include "common/Refer.h"
 #include "books/frame/DigestDisp.h"
 #include "platform/db/DbConnection.h"
+#include "platform/db/NumText.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
@@ -281,7 +282,9 @@ bool frmBmSLMxzPrn::condition(BmSlPrintCond& c)
     c.code = cboKM->currentIndex() > 0 ? cboKM->currentText().section(QLatin1Char(' '), 0, 0) : QString();
     const QString t = txtBm->text().trimmed();
     if (!t.isEmpty()) {
-        c.dept = sys_->ResolveDept(t.contains(QLatin1Char(' ')) ? t.section(QLatin1Char(' '), 0, 0) : t, 0);
+        const QString typed = t.contains(QLatin1Char(' ')) ? t.section(QLatin1Char(' '), 0, 0) : t;
+        c.dept = sys_->ResolveDept(typed, 0);
+        if (c.dept.isEmpty()) c.dept = sys_->ResolveDept(gl::foldWidth(typed), 0);
         if (c.dept.isEmpty()) {
             info(QStringLiteral("输入有误,请重输!"));
             txtBm->setFocus();
