@@ -12,6 +12,7 @@
 #include "books/chrono/ChronoArea.h"
 #include "books/codeacc/CodeAccArea.h"
 #include "books/daily/DailyArea.h"
+#include "books/dept/DeptArea.h"
 #include "books/kmhz/KmhzArea.h"
 #include "books/ledger/LedgerArea.h"
 #include "books/reports/ReportsArea.h"
@@ -101,6 +102,7 @@ void RegisterBookAreas()
     daily::RegisterDailyArea(&setLauncher);
     kmhz::RegisterKmhzArea(&setLauncher);
     reports::RegisterReportsArea(&setLauncher);
+    dept::RegisterDeptArea(&setLauncher);
 }
 
 } // namespace gl::books

@@ -441,6 +441,8 @@ QString captionOf(const FzYeQuery& q)
 
 } // namespace
 
+FzYeFigures FzYeReadFigures(const DbRecordset& rs, bool posted) { return readFigures(rs, posted); }
+
 FzYeResult FillFzYeRows(SysObject& sys, const FzYeQuery& q, BookStop* stop)
 {
     if (FzYeKeyCount(q.kind) == 0) throw std::invalid_argument("unknown balance-table kind");

@@ -11,8 +11,9 @@
 #include <optional>
 
 namespace gl {
+class DbRecordset;
 class SysObject;
-}
+} // namespace gl
 
 namespace gl::books {
 
@@ -102,6 +103,11 @@ struct FzYeResult {
     QString caption;           // "部门(1122)", "科目编码" ...
     QVector<FzYeRow> rows;     // detail rows in key order, then the total row
 };
+
+// Figures of a row read with the column names of the balance-table statements (bb, dd, cc,
+// sd, sc, ee and their _f and _s forms); without posting (unposted lines) the closing is the
+// opening and the movement.
+FzYeFigures FzYeReadFigures(const DbRecordset& rs, bool posted);
 
 // Throws DbError on database failures and std::invalid_argument for a bad kind or period.
 FzYeResult FillFzYeRows(SysObject& sys, const FzYeQuery& q, BookStop* stop = nullptr);

@@ -154,6 +154,19 @@ const QList<UpgradeStep>& companySteps()
                  c.Execute(QStringLiteral("ALTER TABLE fitemss98 ADD COLUMN cDirection VARCHAR(4)"));
              fillCashFlowDirections(c);
          }},
+        {19, [](DbConnection& c) {
+             // The department books read the lines of one account and department in date order.
+             c.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS accvouch_dept ON GL_accvouch (ccode, cdept_id, iperiod, dbill_date, isignseq, ino_id, inid)"));
+             // What the project books read of an item class's structure: list columns, their
+             // order, type, totals and scale.
+             const QStringList have = c.columns(QStringLiteral("fitemstructure"));
+             const std::pair<const char*, const char*> cols[] = {{"isubitem", "INTEGER DEFAULT 0"}, {"blist", "INTEGER DEFAULT 0"},
+                                                                {"citem_sqr", "INTEGER DEFAULT 0"}, {"iType", "INTEGER DEFAULT 0"},
+                                                                {"bSum", "INTEGER DEFAULT 0"}, {"iscale", "INTEGER DEFAULT 0"}};
+             for (const auto& [name, type] : cols)
+                 if (!have.contains(QLatin1String(name), Qt::CaseInsensitive))
+                     c.Execute(QStringLiteral("ALTER TABLE fitemstructure ADD COLUMN %1 %2").arg(QLatin1String(name), QLatin1String(type)));
+         }},
     };
     return steps;
 }

@@ -1,0 +1,242 @@
+#include "books/dept/BmSources.h"
+
+#include "books/frame/DigestDisp.h"
+#include "books/ledger/ZzSource.h"
+#include "platform/session/SysObject.h"
+
+namespace gl::books::dept {
+
+namespace {
+constexpr int kBmLeft = 0x0001 | 0x0080;
+constexpr int kBmRight = 0x0002 | 0x0080;
+constexpr int kBmCenter = 0x0004 | 0x0080;
+
+QVector<BookPageRef> bmPagesOf(const QStringList& items)
+{
+    QVector<BookPageRef> out;
+    for (const QString& a : items) out.push_back({a.section(QLatin1Char(' '), 0, 0), a});
+    return out;
+}
+
+QString bmMonthText(const SysObject& sys, int m1, int m2)
+{
+    return QStringLiteral("月份：") + sys.Periods().MonthText(m1 - 1) + QLatin1Char('-') + sys.Periods().MonthText(m2 - 1);
+}
+} // namespace
+
+// ---- general ledgers ----
+
+BmZzSource::BmZzSource(std::shared_ptr<SysObject> sys, int kind) : sys_(std::move(sys)), kind_(kind) {}
+
+BookLayout BmZzSource::layout(PageStyle style) const
+{
+    return SetFzYeGridHead(*sys_, kind_, pageStyleText(style), cumulative_ ? FzCumulative::Show : FzCumulative::Hide).layout;
+}
+
+QVector<BookPageRef> BmZzSource::pages()
+{
+    cache_.clear(); // a new query reads again
+    return bmPagesOf(items_);
+}
+
+BookPage BmZzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
+{
+    BookPage p;
+    p.ref = ref;
+    FzYeQuery q;
+    q.kind = kind_;
+    if (kind_ == fzDept) {
+        q.account = ref.key;
+        q.deptFrom = from_;
+        q.deptTo = to_;
+    } else {
+        q.dept = ref.key;
+    }
+    q.fromPeriod = m1_;
+    q.toPeriod = m2_;
+    q.includeUnposted = include_;
+    const BmDeptRights rights = BmReadRights(*sys_);
+    if (kind_ != fzDept && !rights.allows(ref.key)) return p;
+    FzYeResult r;
+    if (kind_ == fzDept) {
+        // The page and the pages after it, up to a chunk, in one grouped read.
+        if (!cache_.contains(ref.key)) {
+            constexpr int kBmChunk = 50;
+            QStringList chunk;
+            const QVector<BookPageRef> refs = bmPagesOf(items_);
+            int at = 0;
+            while (at < refs.size() && refs[at].key != ref.key) ++at;
+            for (int i = at; i < refs.size() && chunk.size() < kBmChunk; ++i)
+                if (!cache_.contains(refs[i].key)) chunk << refs[i].key;
+            if (chunk.isEmpty()) chunk << ref.key;
+            const QHash<QString, FzYeResult> read = BmKmZzResults(*sys_, chunk, m1_, m2_, include_, from_, to_);
+            for (auto it = read.begin(); it != read.end(); ++it) cache_.insert(it.key(), it.value());
+        }
+        r = cache_.value(ref.key);
+        if (stop.stopped()) return p;
+    } else {
+        r = FillFzYeRows(*sys_, q, &stop);
+    }
+    if (kind_ == fzDept && rights.limited) {
+        // Rows and total of the departments the operator may read only.
+        FzYeResult kept;
+        kept.caption = r.caption;
+        FzYeRow total;
+        total.total = true;
+        total.keys = QStringList{QStringLiteral("合计")};
+        for (const FzYeRow& row : r.rows) {
+            if (row.total || !rights.allows(row.keys.value(0).trimmed())) continue;
+            kept.rows.push_back(row);
+            total.f.add(row.f);
+        }
+        kept.rows.push_back(total);
+        r = kept;
+    }
+    p.rows = FzYeBookRows(r, kind_, sys_->AccInfo().QtyDecimals);
+    p.head.insert(QStringLiteral("Header"), kind_ == fzDept ? QStringLiteral("部门科目总账") : QStringLiteral("部门总账"));
+    p.head.insert(QStringLiteral("Month"), bmMonthText(*sys_, m1_, m2_));
+    if (kind_ == fzDept)
+        p.head.insert(QStringLiteral("Km"), QStringLiteral("科目：") + ref.caption);
+    else
+        p.head.insert(QStringLiteral("Bm"), QStringLiteral("部门：") + ref.caption);
+    return p;
+}
+
+BmSlZzSource::BmSlZzSource(std::shared_ptr<SysObject> sys) : sys_(std::move(sys)) {}
+
+BookLayout BmSlZzSource::layout(PageStyle style) const { return ledger::slZzLayout(style, sys_->LoginInfo().Year); }
+
+QVector<BookPageRef> BmSlZzSource::pages() { return bmPagesOf(items_); }
+
+BookPage BmSlZzSource::page(const BookPageRef& ref, PageStyle, BookStop&)
+{
+    BookPage p;
+    p.ref = ref;
+    if (dept_.isEmpty() || !BmReadRights(*sys_).allows(dept_)) return p;
+    p.rows = BmSlZzRows(*sys_, ref.key, dept_, include_);
+    DeptRec d;
+    sys_->GetDept(dept_, d);
+    p.head.insert(QStringLiteral("Header"), QStringLiteral("部门三栏总账"));
+    p.head.insert(QStringLiteral("Km"), QStringLiteral("科目：") + ref.caption);
+    p.head.insert(QStringLiteral("Bm"), QStringLiteral("部门：") + dept_ + QLatin1Char(' ') + d.Name);
+    p.head.insert(QStringLiteral("Month"), QStringLiteral("%1年").arg(sys_->LoginInfo().Year));
+    return p;
+}
+
+// ---- detail ledgers ----
+
+BookLayout BmMxzLayout(BmBook book, PageStyle style, int year)
+{
+    const QString y = QString::number(year) + QStringLiteral("年");
+    const QString debit = QStringLiteral("借方"), credit = QStringLiteral("贷方"), bal = QStringLiteral("余额");
+    BookLayout l;
+    l.fixedCols = 4;
+    l.add(QStringLiteral("iperiod"), QString(), QString(), 0, kBmRight, 10);
+    l.add(QStringLiteral("month"), y, QStringLiteral("月"), 400, kBmLeft, 10);
+    l.add(QStringLiteral("day"), y, QStringLiteral("日"), 400, kBmLeft, 10);
+    l.add(QStringLiteral("voucher"), QString(), QStringLiteral("凭证号数"), 1200, kBmLeft, 10);
+    l.add(QStringLiteral("ccode"), QString(), QStringLiteral("科目编码"), 1200, kBmLeft, 10);
+    l.add(QStringLiteral("ccode_name"), QString(), QStringLiteral("科目名称"), 1800, kBmLeft, 10);
+    l.add(QStringLiteral("ccode_engl"), QString(), QStringLiteral("科目名称"), 0, kBmLeft, 10);
+    l.add(QStringLiteral("cdept_id"), QString(), QStringLiteral("部门编码"), 1000, kBmLeft, 10);
+    l.add(QStringLiteral("cdept_name"), QString(), QStringLiteral("部门名称"), 1600, kBmLeft, 10);
+    l.add(QStringLiteral("digest"), QString(), QStringLiteral("摘要"), 2600, kBmLeft, 10);
+    l.add(QStringLiteral("price"), QString(), QStringLiteral("单价"), 1000, kBmRight, 7);
+    l.add(QStringLiteral("nfrat"), QString(), QStringLiteral("汇率"), 900, kBmRight, 7);
+    l.add(QStringLiteral("nd_s"), debit, QStringLiteral("数量"), 1000, kBmRight, 7);
+    l.add(QStringLiteral("md_f"), debit, QStringLiteral("外币"), 1400, kBmRight, 5);
+    l.add(QStringLiteral("md"), debit, QStringLiteral("金额"), 1600, kBmRight, 5);
+    l.add(QStringLiteral("nc_s"), credit, QStringLiteral("数量"), 1000, kBmRight, 7);
+    l.add(QStringLiteral("mc_f"), credit, QStringLiteral("外币"), 1400, kBmRight, 5);
+    l.add(QStringLiteral("mc"), credit, QStringLiteral("金额"), 1600, kBmRight, 5);
+    l.add(QStringLiteral("dir"), QString(), QStringLiteral("方向"), 450, kBmCenter, 10);
+    l.add(QStringLiteral("ne_s"), bal, QStringLiteral("数量"), 1000, kBmRight, 7);
+    l.add(QStringLiteral("ne_price"), bal, QStringLiteral("单价"), 1000, kBmRight, 7);
+    l.add(QStringLiteral("me_f"), bal, QStringLiteral("外币"), 1400, kBmRight, 5);
+    l.add(QStringLiteral("me_rate"), bal, QStringLiteral("汇率"), 900, kBmRight, 7);
+    l.add(QStringLiteral("me"), bal, QStringLiteral("金额"), 1600, kBmRight, 5);
+    if (book != BmBook::BmMxz) l.hide({QStringLiteral("ccode"), QStringLiteral("ccode_name")});
+    if (book != BmBook::KmMxz) l.hide({QStringLiteral("cdept_id"), QStringLiteral("cdept_name")});
+    if (!styleShowsQty(style))
+        l.hide({QStringLiteral("price"), QStringLiteral("nd_s"), QStringLiteral("nc_s"), QStringLiteral("ne_s"), QStringLiteral("ne_price")});
+    if (!styleShowsForeign(style))
+        l.hide({QStringLiteral("nfrat"), QStringLiteral("md_f"), QStringLiteral("mc_f"), QStringLiteral("me_f"), QStringLiteral("me_rate")});
+    if (style == PageStyle::Je) {
+        // 金额式: the amount columns carry their group caption alone.
+        for (const char* n : {"md", "mc", "me"}) {
+            BookColumn& c = l.columns[l.indexOf(QLatin1String(n))];
+            c.caption = c.group;
+            c.group.clear();
+        }
+    }
+    return l;
+}
+
+BookRow toBookRow(const BmMxzRow& r)
+{
+    BookRow b;
+    b.cells = r.cells;
+    b.key = r.key;
+    switch (r.kind) {
+    case BmMxzRow::Opening:
+    case BmMxzRow::TotalOpening: b.kind = BookRowKind::Opening; break;
+    case BmMxzRow::MonthTotal:
+    case BmMxzRow::TotalMonth: b.kind = BookRowKind::MonthTotal; break;
+    case BmMxzRow::YearTotal:
+    case BmMxzRow::TotalYear: b.kind = BookRowKind::YearTotal; break;
+    default: b.kind = BookRowKind::Line; break;
+    }
+    if (b.kind == BookRowKind::Line && r.cells.value(bmDigest).startsWith(QLatin1Char('*'))) b.backColor = 0xEEEED6;
+    return b;
+}
+
+QMap<QString, QString> BmMxzHead(SysObject& sys, BmBook book, const BmCond& c)
+{
+    QMap<QString, QString> h;
+    h.insert(QStringLiteral("Header"), book == BmBook::KmMxz   ? QStringLiteral("部门科目明细账")
+                                       : book == BmBook::BmMxz ? QStringLiteral("部门明细账")
+                                                               : QStringLiteral("部门三栏明细账"));
+    h.insert(QStringLiteral("Month"), bmMonthText(sys, c.m1, c.m2));
+    if (!c.code.isEmpty()) {
+        KmPro k;
+        sys.GetKmPro(c.code, k);
+        h.insert(QStringLiteral("Km"), QStringLiteral("科目：") + c.code + QLatin1Char(' ') + k.Name);
+        if (!k.Unit.isEmpty()) h.insert(QStringLiteral("SL"), QStringLiteral("数量单位：") + k.Unit);
+        if (!k.CurName.isEmpty()) h.insert(QStringLiteral("WB"), QStringLiteral("币种：") + k.CurName);
+    }
+    if (!c.dept.isEmpty()) {
+        DeptRec d;
+        sys.GetDept(c.dept, d);
+        h.insert(QStringLiteral("Bm"), QStringLiteral("部门：") + c.dept + QLatin1Char(' ') + d.Name);
+    }
+    h.insert(QStringLiteral("BB"), QStringLiteral("本币名称：") + sys.AccInfo().CurName);
+    return h;
+}
+
+BmMxzSource::BmMxzSource(std::shared_ptr<SysObject> sys, BmBook book) : sys_(std::move(sys)), book_(book) {}
+
+BookLayout BmMxzSource::layout(PageStyle style) const { return BmMxzLayout(book_, style, sys_->LoginInfo().Year); }
+
+QVector<BookPageRef> BmMxzSource::pages() { return bmPagesOf(items_); }
+
+BookPage BmMxzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
+{
+    BookPage p;
+    p.ref = ref;
+    BmCond c = cond_;
+    if (book_ == BmBook::BmMxz)
+        c.dept = ref.key;
+    else
+        c.code = ref.key;
+    if (!BmAccountAllowed(*sys_, c.code.isEmpty() ? QString() : c.code) && !c.code.isEmpty()) return p;
+    BmMxzOptions o;
+    o.book = book_;
+    o.isTotal = book_ == BmBook::KmMxz;
+    o.digest = digest_.get();
+    const QVector<BmGroup> groups = BmMxzGroups(*sys_, book_, c);
+    for (const BmMxzRow& r : KV_BmMxz(*sys_, c, groups, o, &stop)) p.rows.push_back(toBookRow(r));
+    p.head = BmMxzHead(*sys_, book_, c);
+    return p;
+}
+
+} // namespace gl::books::dept

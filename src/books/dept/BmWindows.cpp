@@ -1,0 +1,358 @@
+#include "books/dept/BmWindows.h"
+
+#include "books/dept/BmSources.h"
+#include "books/frame/BookDrill.h"
+#include "books/frame/BookGrid.h"
+#include "books/frame/BookServices.h"
+#include "books/frame/DigestDisp.h"
+#include "books/ledger/ZzEngine.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QToolBar>
+
+namespace gl::books::dept {
+
+namespace {
+
+QPointer<BmWindow>& bmSlot(BmKind k)
+{
+    static QPointer<BmWindow> w[6];
+    return w[int(k)];
+}
+
+void bmInfo(const QString& text) { ui::MsgBox(text, ui::vbInformation); }
+
+const char* bmObjectName(BmKind k)
+{
+    switch (k) {
+    case BmKind::KmZZ: return "frmBmKmZZ";
+    case BmKind::BmZZ: return "frmBmBmZZ";
+    case BmKind::SLZZ: return "frmBmSLZZ";
+    case BmKind::KmMXZ: return "frmBmKmMXZ";
+    case BmKind::Mxz: return "frmBmMxz";
+    case BmKind::SLMxz: return "frmBmSLMxz";
+    }
+    return "";
+}
+
+BmBook bmBookOf(BmKind k)
+{
+    return k == BmKind::KmMXZ ? BmBook::KmMxz : k == BmKind::Mxz ? BmBook::BmMxz : BmBook::SlMxz;
+}
+
+} // namespace
+
+QString bmCaption(BmKind k)
+{
+    switch (k) {
+    case BmKind::KmZZ: return QStringLiteral("部门科目总账");
+    case BmKind::BmZZ: return QStringLiteral("部门总账");
+    case BmKind::SLZZ: return QStringLiteral("部门三栏总账");
+    case BmKind::KmMXZ: return QStringLiteral("部门科目明细账");
+    case BmKind::Mxz: return QStringLiteral("部门明细账");
+    case BmKind::SLMxz: return QStringLiteral("部门三栏明细账");
+    }
+    return QString();
+}
+
+QString bmFunctionId(BmKind k)
+{
+    static const char* ids[] = {"GL110101", "GL110102", "GL110103", "GL110201", "GL110202", "GL110203"};
+    QString id = QLatin1String(ids[int(k)]);
+    if (bookServices().systemId && bookServices().systemId() == QStringLiteral("GF")) id.replace(0, 2, QStringLiteral("GF"));
+    return id;
+}
+
+BmWindow::BmWindow(BmKind kind, std::shared_ptr<SysObject> sys, QWidget* parent)
+    : BookWindow(bmCaption(kind), parent), kind_(kind)
+{
+    setObjectName(QLatin1String(bmObjectName(kind)));
+    sys_ = sys ? sys : bookSession();
+    setSession(sys_);
+    const QString fid = bmFunctionId(kind);
+    setTaskId(fid);
+    setWidthKey(fid);
+    switch (kind) {
+    case BmKind::KmZZ:
+    case BmKind::BmZZ:
+        zz_ = std::make_shared<BmZzSource>(sys_, kind == BmKind::KmZZ ? fzDept : fzCodeOfDept);
+        setSource(zz_);
+        setPrintKey(QStringLiteral("GLBmZZ"));
+        break;
+    case BmKind::SLZZ:
+        sl_ = std::make_shared<BmSlZzSource>(sys_);
+        setSource(sl_);
+        setPrintKey(QStringLiteral("GLBmZZ"));
+        break;
+    default: {
+        mx_ = std::make_shared<BmMxzSource>(sys_, bmBookOf(kind));
+        auto digest = std::make_shared<clsDigestDisp>();
+        try {
+            digest->Init(*sys_->AccConn(), kind == BmKind::KmMXZ ? QStringLiteral("部门科目明细账")
+                                           : kind == BmKind::Mxz ? QStringLiteral("部门明细账")
+                                                                 : QStringLiteral("部门三栏式明细账"));
+        } catch (...) {
+            // Without the book's choice the digests carry no tails.
+        }
+        mx_->setDigest(digest);
+        setSource(mx_);
+        setPrintKey(QStringLiteral("GLBmMx"));
+        break;
+    }
+    }
+    if (pagesAreDepartments()) setPageCaption(QStringLiteral("部门"));
+    if (kind == BmKind::SLZZ || kind == BmKind::SLMxz) {
+        auto* lbl = new QLabel(QStringLiteral("部门"), this);
+        RefGridBm = new QComboBox(this);
+        RefGridBm->setObjectName(QStringLiteral("RefGridBm"));
+        RefGridBm->setMinimumWidth(160);
+        RefGridBm->addItems(BmDepartments(*sys_));
+        topBar()->addWidget(lbl);
+        topBar()->addWidget(RefGridBm);
+        connect(RefGridBm, &QComboBox::currentIndexChanged, this, [this](int) {
+            if (!settingDept_) deptChosen();
+        });
+    }
+    addCommand(QStringLiteral("rSearch"), [this] { rSearch(); });
+    if (isDetail()) {
+        addCommand(QStringLiteral("rDrillPZ"), [this] { rDrillPZ(); });
+        addCommand(QStringLiteral("rDrillZZ"), [this] { rDrillZZ(); });
+        setDefaultDrill(QStringLiteral("rDrillPZ"));
+    } else {
+        addCommand(QStringLiteral("rDrillMXZ"), [this] { rDrillMXZ(); });
+        setDefaultDrill(QStringLiteral("rDrillMXZ"));
+    }
+    if (kind == BmKind::KmZZ || kind == BmKind::BmZZ) addCommand(QStringLiteral("rView2"), [this] { rView2(); }, QStringLiteral("累计"));
+    if (kind == BmKind::BmZZ || kind == BmKind::Mxz) addCommand(QStringLiteral("rCode"), [this] { rCode(); }, QStringLiteral("转换"));
+    bmSlot(kind) = this;
+}
+
+BmWindow::~BmWindow()
+{
+    if (cond_) cond_->deleteLater();
+}
+
+BmWindow* openBmWindow(BmKind k) { return bmSlot(k).data(); }
+
+QString BmWindow::SelKmCode() const { return pagesAreDepartments() ? QString() : (pageIndex() >= 0 ? pageRefs()[pageIndex()].key : q_.code); }
+
+QString BmWindow::SelBmCode() const
+{
+    if (pagesAreDepartments()) return pageIndex() >= 0 ? pageRefs()[pageIndex()].key : q_.dept;
+    if (RefGridBm) return RefGridBm->currentText().section(QLatin1Char(' '), 0, 0);
+    return QString();
+}
+
+void BmWindow::applyQueryToSource()
+{
+    if (zz_) {
+        zz_->setMonths(q_.m1, q_.m2);
+        zz_->setInclude(q_.include);
+        zz_->setDeptRange(q_.deptFrom, q_.deptTo);
+        zz_->setPages(pagesAreDepartments() ? BmDepartments(*sys_) : BmAccounts(*sys_));
+    } else if (sl_) {
+        sl_->setInclude(q_.include);
+        sl_->setDept(q_.dept);
+        sl_->setPages(BmAccounts(*sys_));
+    } else if (mx_) {
+        BmCond& c = mx_->cond();
+        c.m1 = q_.m1;
+        c.m2 = q_.m2;
+        c.include = q_.include;
+        c.deptFrom = q_.deptFrom;
+        c.deptTo = q_.deptTo;
+        c.dept = q_.dept;
+        c.code = q_.code;
+        mx_->setPages(pagesAreDepartments() ? BmDepartments(*sys_) : BmAccounts(*sys_));
+    }
+}
+
+void BmWindow::setQuery(const BmQuery& q)
+{
+    q_ = q;
+    if (RefGridBm) {
+        settingDept_ = true;
+        for (int i = 0; i < RefGridBm->count(); ++i)
+            if (RefGridBm->itemText(i).section(QLatin1Char(' '), 0, 0) == q.dept) RefGridBm->setCurrentIndex(i);
+        settingDept_ = false;
+    }
+    if (!q.pageStyle.isEmpty())
+        if (auto s = pageStyleFromText(q.pageStyle)) setPageStyle(*s);
+    applyQueryToSource();
+    reload();
+    const QString key = pagesAreDepartments() ? q.dept : q.code;
+    if (key.isEmpty() || !showPageKey(key))
+        if (pageCount() > 0 && pageIndex() != 0) showPage(0);
+}
+
+void BmWindow::deptChosen()
+{
+    q_.dept = SelBmCode();
+    if (!BmReadRights(*sys_).allows(q_.dept)) {
+        bmInfo(QStringLiteral("此操作员无部门：") + RefGridBm->currentText() + QStringLiteral("的权限"));
+        return;
+    }
+    if (sl_) sl_->setDept(q_.dept);
+    if (mx_) mx_->cond().dept = q_.dept;
+    if (pageIndex() >= 0) showPage(pageIndex());
+}
+
+void BmWindow::onPageShown()
+{
+    const BookPage& p = currentPage();
+    if (!p.head.value(QStringLiteral("Header")).isEmpty()) titleLabel()->setText(p.head.value(QStringLiteral("Header")));
+    QStringList labels;
+    for (const char* k : {"Month", "Bm", "SL", "WB"})
+        if (!p.head.value(QLatin1String(k)).isEmpty()) labels << p.head.value(QLatin1String(k));
+    pageLabel()->setText(labels.join(QStringLiteral("    ")));
+    if (!pagesAreDepartments() && pageIndex() >= 0) {
+        const QString code = pageRefs()[pageIndex()].key;
+        if (!BmAccountAllowed(*sys_, code)) bmInfo(QStringLiteral("此操作员无科目编码") + code + QStringLiteral("的权限"));
+    }
+}
+
+void BmWindow::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F8 && (kind_ == BmKind::BmZZ || kind_ == BmKind::Mxz)) {
+        rCode();
+        return;
+    }
+    if (bookKeys(e, QStringLiteral("rSearch"))) return;
+    BookWindow::keyPressEvent(e);
+}
+
+void BmWindow::rDrillMXZ()
+{
+    if (drillBusy_) return;
+    drillBusy_ = true;
+    struct Release {
+        bool& b;
+        ~Release() { b = false; }
+    } release{drillBusy_};
+    if (currentPage().rows.isEmpty()) return;
+    BmQuery q = q_;
+    q.pageStyle = pageStyleText(pageStyle());
+    switch (kind_) {
+    case BmKind::KmZZ:
+        q.code = SelKmCode();
+        showBmBook(BmKind::KmMXZ, q);
+        break;
+    case BmKind::BmZZ:
+        q.dept = SelBmCode();
+        showBmBook(BmKind::Mxz, q);
+        break;
+    case BmKind::SLZZ: {
+        const BookRow* r = currentRow();
+        const QString m = r ? r->cell(ledger::colPeriod).trimmed() : QString();
+        if (m.isEmpty() || m == QStringLiteral("0")) {
+            bmInfo(QStringLiteral("请把光标指向要联查的月份."));
+            return;
+        }
+        q.code = SelKmCode();
+        q.dept = SelBmCode();
+        q.m1 = q.m2 = m.toInt();
+        showBmBook(BmKind::SLMxz, q);
+        break;
+    }
+    default: break;
+    }
+}
+
+void BmWindow::rDrillZZ()
+{
+    if (currentPage().rows.isEmpty()) return;
+    BmQuery q = q_;
+    q.pageStyle = pageStyleText(pageStyle());
+    if (kind_ == BmKind::KmMXZ) {
+        q.code = SelKmCode();
+        showBmBook(BmKind::KmZZ, q);
+    } else if (kind_ == BmKind::Mxz) {
+        q.dept = SelBmCode();
+        showBmBook(BmKind::BmZZ, q);
+    } else if (kind_ == BmKind::SLMxz) {
+        q.code = SelKmCode();
+        q.dept = SelBmCode();
+        showBmBook(BmKind::SLZZ, q);
+    }
+}
+
+void BmWindow::rDrillPZ()
+{
+    const BookRow* r = currentRow();
+    if (!r || r->cell(bmPeriod).trimmed().isEmpty() || r->cell(bmVoucher).trimmed().isEmpty()) {
+        bmInfo(QStringLiteral("请把光标定位到有发生的行."));
+        return;
+    }
+    DrillRequest d;
+    d.from = this;
+    d.key = {{QStringLiteral("posted"), r->key.value(QStringLiteral("posted"), true)},
+             {QStringLiteral("month"), r->key.value(QStringLiteral("iperiod"))},
+             {QStringLiteral("type"), r->key.value(QStringLiteral("csign"))},
+             {QStringLiteral("number"), r->key.value(QStringLiteral("ino_id"))}};
+    drillTo(drillVoucher(), d);
+}
+
+void BmWindow::rView2()
+{
+    if (!zz_) return;
+    zz_->setCumulative(!zz_->cumulative());
+    if (QAction* a = toolBar() ? toolBar()->findChild<QAction*>(QStringLiteral("tbView2")) : nullptr) {
+        a->setCheckable(true);
+        a->setChecked(zz_->cumulative());
+    }
+    setPageStyle(pageStyle());
+}
+
+void BmWindow::rCode()
+{
+    const BookLayout l = source()->layout(pageStyle());
+    const int cn = l.indexOf(QStringLiteral("ccode_name")), en = l.indexOf(QStringLiteral("ccode_engl"));
+    if (cn < 0 || en < 0) return;
+    const int wc = grid()->columnWidth(cn), we = grid()->columnWidth(en);
+    if (wc > 0 && !grid()->isColumnHidden(cn)) {
+        grid()->setColumnHidden(en, false);
+        grid()->setColumnWidth(en, wc);
+        grid()->setColumnHidden(cn, true);
+    } else if (we > 0 && !grid()->isColumnHidden(en)) {
+        grid()->setColumnHidden(cn, false);
+        grid()->setColumnWidth(cn, we);
+        grid()->setColumnHidden(en, true);
+    } else {
+        return;
+    }
+    englishName_ = !englishName_;
+}
+
+void BmWindow::rSearch()
+{
+    if (cond_) cond_->exec();
+}
+
+BmWindow* showBmBook(BmKind k, const BmQuery& q, bool taskBegun)
+{
+    BmWindow* w = openBmWindow(k);
+    if (!w) {
+        if (!taskBegun && !bookTask(bmFunctionId(k), -1)) return nullptr;
+        switch (k) {
+        case BmKind::KmZZ: w = new frmBmKmZZ(bookSession()); break;
+        case BmKind::BmZZ: w = new frmBmBmZZ(bookSession()); break;
+        case BmKind::SLZZ: w = new frmBmSLZZ(bookSession()); break;
+        case BmKind::KmMXZ: w = new frmBmKmMXZ(bookSession()); break;
+        case BmKind::Mxz: w = new frmBmMxz(bookSession()); break;
+        case BmKind::SLMxz: w = new frmBmSLMxz(bookSession()); break;
+        }
+    }
+    w->setQuery(q);
+    showBookWindow(w);
+    return w;
+}
+
+} // namespace gl::books::dept

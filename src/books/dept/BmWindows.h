@@ -1,0 +1,101 @@
+#pragma once
+// The six department book windows on the book frame: 部门科目总账 (frmBmKmZZ), 部门总账
+// (frmBmBmZZ), 部门三栏总账 (frmBmSLZZ), 部门科目明细账 (frmBmKmMXZ), 部门明细账 (frmBmMxz) and
+// 部门三栏明细账 (frmBmSLMxz). The page combo lists accounts (or departments in frmBmBmZZ and
+// frmBmMxz); the three-column windows choose their department in RefGridBm beside it.
+// Commands of their own: rDrillMXZ / rDrillZZ / rDrillPZ, rView2 (cumulative columns),
+// rCode (English account names), rSearch (the condition dialog again).
+#include "books/dept/BmEngine.h"
+#include "books/frame/BookWindow.h"
+
+#include <QPointer>
+
+class QComboBox;
+
+namespace gl::books::dept {
+
+class BmZzSource;
+class BmSlZzSource;
+class BmMxzSource;
+
+enum class BmKind { KmZZ, BmZZ, SLZZ, KmMXZ, Mxz, SLMxz };
+
+// Caption, function id and window name of a kind.
+QString bmCaption(BmKind k);
+QString bmFunctionId(BmKind k);
+
+struct BmQuery {
+    QString code;                // account (KmZZ, SLZZ, KmMXZ, SLMxz)
+    QString dept;                // department (BmZZ, SLZZ, Mxz, SLMxz)
+    QString deptFrom, deptTo;    // KmZZ, KmMXZ
+    int m1 = 1, m2 = 12;
+    bool include = false;
+    QString pageStyle;           // "" keeps the window's
+};
+
+class BmWindow : public BookWindow {
+    Q_OBJECT
+public:
+    BmWindow(BmKind kind, std::shared_ptr<SysObject> sys, QWidget* parent = nullptr);
+    ~BmWindow() override;
+    BmKind kind() const { return kind_; }
+
+    // Lists the pages and shows the query's account or department.
+    void setQuery(const BmQuery& q);
+    const BmQuery& query() const { return q_; }
+    QString SelKmCode() const;
+    QString SelBmCode() const;
+    // The condition dialog shown again by rSearch.
+    void setCondDialog(QDialog* d) { cond_ = d; }
+
+    void rDrillMXZ();
+    void rDrillZZ();
+    void rDrillPZ();
+    void rView2();
+    void rCode();
+    void rSearch();
+
+    QComboBox* RefGridBm = nullptr; // department of the three-column windows
+
+protected:
+    void onPageShown() override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    bool isDetail() const { return kind_ == BmKind::KmMXZ || kind_ == BmKind::Mxz || kind_ == BmKind::SLMxz; }
+    bool pagesAreDepartments() const { return kind_ == BmKind::BmZZ || kind_ == BmKind::Mxz; }
+    void deptChosen();
+    void applyQueryToSource();
+
+    BmKind kind_;
+    std::shared_ptr<SysObject> sys_;
+    BmQuery q_;
+    std::shared_ptr<BmZzSource> zz_;
+    std::shared_ptr<BmSlZzSource> sl_;
+    std::shared_ptr<BmMxzSource> mx_;
+    QPointer<QDialog> cond_;
+    bool englishName_ = false;
+    bool drillBusy_ = false;
+    bool settingDept_ = false;
+};
+
+#define GL_BM_WINDOW(Name, Kind)                                                                                      \
+    class Name : public BmWindow {                                                                                 \
+    public:                                                                                                        \
+        explicit Name(std::shared_ptr<SysObject> sys, QWidget* parent = nullptr) : BmWindow(Kind, std::move(sys), parent) {} \
+    };
+GL_BM_WINDOW(frmBmKmZZ, BmKind::KmZZ)
+GL_BM_WINDOW(frmBmBmZZ, BmKind::BmZZ)
+GL_BM_WINDOW(frmBmSLZZ, BmKind::SLZZ)
+GL_BM_WINDOW(frmBmKmMXZ, BmKind::KmMXZ)
+GL_BM_WINDOW(frmBmMxz, BmKind::Mxz)
+GL_BM_WINDOW(frmBmSLMxz, BmKind::SLMxz)
+#undef GL_BM_WINDOW
+
+// The open window of a kind, if any.
+BmWindow* openBmWindow(BmKind k);
+// Opens (or reuses) the window of a kind with the query and shows it; the task is begun
+// for a new window unless the caller began it. Returns the window, or null when the task was refused.
+BmWindow* showBmBook(BmKind k, const BmQuery& q, bool taskBegun = false);
+
+} // namespace gl::books::dept

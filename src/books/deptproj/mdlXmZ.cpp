@@ -1,0 +1,155 @@
+#include "books/deptproj/mdlXmZ.h"
+
+#include "books/frame/QuickSeek.h"
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/session/SysObject.h"
+
+namespace gl::books::deptproj {
+
+QList<XmListCol> GetXmListCols(SysObject& sys, const QString& itemClass)
+{
+    const bool inventory = itemClass == QStringLiteral("ch");
+    const QString code = inventory ? QStringLiteral("cInvCode") : QStringLiteral("citemcode");
+    const QString name = inventory ? QStringLiteral("cInvName") : QStringLiteral("citemname");
+    DbRecordset rs = sys.AccConn()->OpenRecordset(
+        QStringLiteral("SELECT ctext, cfield_name, ilength, iType, bSum FROM fitemstructure WHERE citem_class = ? AND isubitem = 0"
+                       " AND blist = 1 AND lower(cfield_name) <> lower(?) AND lower(cfield_name) <> lower(?) ORDER BY citem_sqr"),
+        {itemClass, code, name});
+    QList<XmListCol> out;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        XmListCol c;
+        c.caption = rs.str(QStringLiteral("ctext"));
+        c.field = rs.str(QStringLiteral("cfield_name"));
+        c.length = rs.integer(QStringLiteral("ilength"));
+        c.type = rs.integer(QStringLiteral("iType"));
+        c.summed = rs.integer(QStringLiteral("bSum")) != 0;
+        out << c;
+    }
+    return out;
+}
+
+QString JoinTab(const QStringList& cells) { return cells.join(QLatin1Char('\t')); }
+
+QList<int> XmZzKeptWidths(const QList<int>& columnWidths, int listCount)
+{
+    QList<int> out;
+    if (columnWidths.isEmpty()) return out;
+    for (int i = 0; i < columnWidths.size() && i < 5; ++i) out << columnWidths[i];
+    for (int i = listCount + 5; i < columnWidths.size(); ++i) out << columnWidths[i];
+    return out;
+}
+
+int XmStyleIndex(const QString& styleText)
+{
+    static const QStringList styles = {QStringLiteral("金额式"), QStringLiteral("数量金额式"), QStringLiteral("外币金额式"),
+                                       QStringLiteral("数量外币式")};
+    return std::max<int>(0, int(styles.indexOf(styleText.trimmed())));
+}
+
+void SaveXmZzColWidths(SysObject& sys, const QList<int>& columnWidths, const QString& functionId, const QString& styleText,
+                       int listCount)
+{
+    if (columnWidths.isEmpty()) return;
+    sys.SaveColWidths(functionId, XmStyleIndex(styleText), XmZzKeptWidths(columnWidths, listCount), QString());
+}
+
+QString GetXmClassName(SysObject& sys, const QString& itemClass)
+{
+    if (itemClass.trimmed().isEmpty()) return QStringLiteral("项目");
+    ItemClassRec r;
+    sys.GetItemClass(itemClass, r);
+    return r.Name2;
+}
+
+QString GetXmColScale(SysObject& sys, const QString& itemClass, const QString& caption)
+{
+    try {
+        const QVariant v = sys.AccConn()->scalar(
+            QStringLiteral("SELECT iscale FROM fitemstructure WHERE citem_class = ? AND ctext = ? AND isubitem = 0"), {itemClass, caption});
+        return v.isValid() && !v.isNull() ? v.toString() : QString();
+    } catch (const std::exception&) {
+        return QString();
+    }
+}
+
+QString GetXmColDecFormat(SysObject& sys, const QString& itemClass, const QString& caption)
+{
+    const int n = GetXmColScale(sys, itemClass, caption).trimmed().toInt();
+    return n > 0 ? QStringLiteral(".") + QString(n, QLatin1Char('0')) : QString();
+}
+
+QString GetAssDesc(SysObject& sys, const LineRow& line, const KmPro& account, bool deptFlag)
+{
+    auto val = [&](const char* k) { return line.value(QLatin1String(k)).toString().trimmed(); };
+    auto has = [&](const char* k) {
+        const QVariant v = line.value(QLatin1String(k));
+        return v.isValid() && !v.isNull();
+    };
+    QString out;
+    if (deptFlag && account.IsDept && has("cdept_id") && !has("cperson_id")) {
+        DeptRec d;
+        sys.GetDept(val("cdept_id"), d);
+        out += QLatin1Char('_') + d.Name;
+    }
+    if (!deptFlag && !account.ItemClass.isEmpty() && has("citem_id") && !account.ItemClass2.isEmpty()) {
+        ItemRec r;
+        sys.GetItem(account.ItemClass2, val("citem_id"), r);
+        if (!r.Name.isEmpty()) out += QLatin1Char('_') + r.Name;
+    }
+    if (account.IsCus && has("ccus_id")) {
+        CusRec r;
+        sys.GetCus(val("ccus_id"), r);
+        out += QLatin1Char('_') + r.Name;
+    }
+    if (account.IsVen && has("csup_id")) {
+        VenRec r;
+        sys.GetVen(val("csup_id"), r);
+        out += QLatin1Char('_') + r.Name;
+    }
+    return out;
+}
+
+QString GetPspName(SysObject& sys, const QString& structureId, const QString& productCode)
+{
+    try {
+        DbRecordset rs = sys.AccConn()->OpenRecordset(
+            QStringLiteral("SELECT a.*, b.cinvname FROM productstructure a, inventory b WHERE a.cPSPCode = b.cInvCode"
+                           " AND a.iautoid = ? AND a.cPSPCode = ?"),
+            {structureId, productCode});
+        if (rs.Eof()) return QString();
+        QString name = rs.str(QStringLiteral("cinvname"));
+        for (int i = 1; i <= 10; ++i) {
+            const QString f = rs.str(QStringLiteral("cfree%1").arg(i));
+            if (!f.isEmpty()) name += QLatin1Char('\\') + f;
+        }
+        return name;
+    } catch (const std::exception&) {
+        return QString();
+    }
+}
+
+QString GetXmPspName(SysObject& sys, const QString& itemClass, const QString& itemCode)
+{
+    if (itemClass != QStringLiteral("99")) return QString();
+    DbRecordset rs = sys.AccConn()->OpenRecordset(
+        QStringLiteral("SELECT cAutoID, cPspCode FROM %1 WHERE citemcode = ?").arg(DbConnection::checkedIdentifier(QStringLiteral("fitemss99"))),
+        {itemCode});
+    if (rs.Eof()) return QString();
+    return GetPspName(sys, rs.str(QStringLiteral("cAutoID")), rs.str(QStringLiteral("cPspCode")));
+}
+
+void ShowQuickSeek(SysObject& sys, QWidget* form, BookGrid* grid, int kind, int column, const QString& itemClass)
+{
+    frmQuickSeekRow d(sys, form);
+    d.SetForm = form;
+    d.Kvgrd = grid;
+    d.iType = kind;
+    d.iLine = column;
+    if (!itemClass.isEmpty()) d.XmClassID = itemClass;
+    d.prepare();
+    d.exec();
+}
+
+} // namespace gl::books::deptproj

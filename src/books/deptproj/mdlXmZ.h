@@ -1,0 +1,73 @@
+#pragma once
+// What the department and project books share: the list columns of a project class (item
+// attributes a project book shows beside each project), a grid row as the text of TAB-joined
+// cells, the auxiliary description of a voucher line, the product-structure name of a cost
+// object, the number format of a list column, the saved widths of a project general ledger,
+// the class name of grid headers and the row locator.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace gl {
+class SysObject;
+struct KmPro;
+} // namespace gl
+
+namespace gl::books {
+class BookGrid;
+using LineRow = QVariantMap;
+} // namespace gl::books
+
+class QWidget;
+
+namespace gl::books::deptproj {
+
+// One list column of a project class.
+struct XmListCol {
+    QString caption;    // ctext
+    QString field;      // cfield_name
+    int length = 0;     // ilength
+    int type = 0;       // iType
+    bool summed = false; // bSum
+    QVariant total = 0; // what the loaders add up for the total row
+};
+// The list columns of a class, in citem_sqr order. Each book keeps its own list, so opening
+// another class does not change the columns of a window already open. Throws DbError.
+QList<XmListCol> GetXmListCols(SysObject& sys, const QString& itemClass);
+
+// Cells 0 to the last joined by one TAB.
+QString JoinTab(const QStringList& cells);
+
+// The widths a project general ledger keeps: columns 0-4, then those after the list columns
+// (columns 5 to count + 4 are left out, so the layout keeps one shape whatever the class).
+QList<int> XmZzKeptWidths(const QList<int>& columnWidths, int listCount);
+// Style index of a page-style text (trimmed): 金额式 0, 数量金额式 1, 外币金额式 2, 数量外币式 3,
+// anything else 0.
+int XmStyleIndex(const QString& styleText);
+void SaveXmZzColWidths(SysObject& sys, const QList<int>& columnWidths, const QString& functionId, const QString& styleText,
+                       int listCount);
+
+// Heading of the project column: the class's second name; "项目" without a class.
+QString GetXmClassName(SysObject& sys, const QString& itemClass);
+// iscale of the class's column captioned so ("" when none or on error).
+QString GetXmColScale(SysObject& sys, const QString& itemClass, const QString& caption);
+// "." and that many zeros for a scale above 0, else "".
+QString GetXmColDecFormat(SysObject& sys, const QString& itemClass, const QString& caption);
+
+// "_" + name of each auxiliary item of the line that applies: its department (deptFlag,
+// department accounting, no person on the line), its project (not deptFlag), its customer,
+// its supplier. "" when none applies.
+QString GetAssDesc(SysObject& sys, const LineRow& line, const KmPro& account, bool deptFlag);
+
+// Product-structure name of a cost object: inventory name, then "\" + each free item; "" on
+// any failure or without a row.
+QString GetPspName(SysObject& sys, const QString& structureId, const QString& productCode);
+// GetPspName of a class-99 item; "" for any other class, without reading.
+QString GetXmPspName(SysObject& sys, const QString& itemClass, const QString& itemCode);
+
+// The row locator over a book grid: kind 1 account, 2 department, 3 project, 4 project
+// category; column: the grid column holding the codes. Returns when it closes.
+void ShowQuickSeek(SysObject& sys, QWidget* form, BookGrid* grid, int kind, int column, const QString& itemClass = QString());
+
+} // namespace gl::books::deptproj

@@ -1,0 +1,304 @@
+// The department ledgers' engine: general and detail ledgers cell by cell on a small posted
+// year, and the identity of the departments' sum with the account on a random year.
+#include "DeptFixture.h"
+
+#include "books/dept/BmEngine.h"
+#include "books/dept/BmSources.h"
+#include "books/frame/FzYeGrid.h"
+#include "books/ledger/ZzEngine.h"
+
+#include <QRandomGenerator>
+
+using namespace gl;
+using namespace gl::books;
+using namespace gl::books::dept;
+
+namespace {
+
+// Compact picture of a detail row: digest | dept | debit | credit | dir | balance.
+QString bmPicture(const BmMxzRow& r)
+{
+    return QStringList{r.cells[bmVoucher], r.cells[bmDept], r.cells[bmDeptName], r.cells[bmDigest], r.cells[bmDebitAmt],
+                       r.cells[bmCreditAmt], r.cells[bmDir], r.cells[bmBalAmt]}
+        .join(QLatin1Char('|'));
+}
+
+// An amount cell as a value (empty: 0).
+Money bmAmount(const QString& cell) { return cell.isEmpty() ? Money() : Money::parse(QString(cell).remove(QLatin1Char(','))); }
+
+QStringList bmPictures(const QVector<BmMxzRow>& rows)
+{
+    QStringList out;
+    for (const BmMxzRow& r : rows) out << bmPicture(r);
+    return out;
+}
+
+} // namespace
+
+TEST(BmEngine, DetailLedgerBySubjectCellByCell)
+{
+    test::DeptEnv env;
+    env.login();
+    BmCond c;
+    c.code = QStringLiteral("8810");
+    const QVector<BmGroup> groups = BmMxzGroups(env.sys, BmBook::KmMxz, c);
+    ASSERT_EQ(groups.size(), 2);
+    EXPECT_EQ(groups[0].dept, QStringLiteral("01"));
+    EXPECT_EQ(groups[1].dept, QStringLiteral("02"));
+    BmMxzOptions o;
+    o.book = BmBook::KmMxz;
+    o.isTotal = true;
+    const QVector<BmMxzRow> rows = KV_BmMxz(env.sys, c, groups, o);
+    const QStringList expected = {
+        "|01|办公室|上年结转|||借|1,000.00",
+        "记-0001|01|办公室|摘要|200.00||借|1,200.00",
+        "|||本月合计|200.00||借|1,200.00",
+        "|||本年累计|200.00||借|1,200.00",
+        "记-0002|01|办公室|摘要||50.00|借|1,150.00",
+        "|||本月合计||50.00|借|1,150.00",
+        "|||本年累计|200.00|50.00|借|1,150.00",
+        "记-0003|02|财务部|摘要|80.00||借|80.00",
+        "|||本月合计|80.00||借|80.00",
+        "|||本年累计|80.00||借|80.00",
+        "||科目合计|上年结转|||借|1,000.00",
+        "|||本月合计|200.00||借|1,200.00",
+        "|||本年累计|200.00||借|1,200.00",
+        "|||本月合计|80.00|50.00|借|1,230.00",
+        "|||本年累计|280.00|50.00|借|1,230.00",
+    };
+    EXPECT_EQ(bmPictures(rows), expected);
+    // Cells of a line row beside the picture.
+    EXPECT_EQ(rows[1].cells[bmMonth], QStringLiteral("01"));
+    EXPECT_EQ(rows[1].cells[bmDay], QStringLiteral("01"));
+    EXPECT_EQ(rows[1].cells[bmCode], QStringLiteral("8810"));
+    EXPECT_EQ(rows[1].key.value(QStringLiteral("ino_id")).toInt(), 1);
+    EXPECT_TRUE(rows[1].key.value(QStringLiteral("posted")).toBool());
+    EXPECT_EQ(rows[2].kind, BmMxzRow::MonthTotal);
+    EXPECT_EQ(rows[10].kind, BmMxzRow::TotalOpening);
+}
+
+TEST(BmEngine, DetailLedgerByDepartmentAndThreeColumn)
+{
+    test::DeptEnv env;
+    env.login();
+    BmCond c;
+    c.dept = QStringLiteral("02");
+    c.m1 = 2;
+    c.m2 = 4;
+    c.include = true;
+    const QVector<BmGroup> groups = BmMxzGroups(env.sys, BmBook::BmMxz, c);
+    ASSERT_EQ(groups.size(), 3);
+    BmMxzOptions o;
+    o.book = BmBook::BmMxz;
+    const QStringList got = bmPictures(KV_BmMxz(env.sys, c, groups, o));
+    // 8810/02 no opening; 8811/02 no opening; 8820/02 credit 500 carried to February.
+    const QStringList expected = {
+        "记-0003|02|财务部|摘要|80.00||借|80.00",
+        "|||本月合计|80.00||借|80.00",
+        "|||本年累计|80.00||借|80.00",
+        "记-0001|02|财务部|摘要|300.00||借|300.00",
+        "|||本月合计|300.00||借|300.00",
+        "|||本年累计|300.00||借|300.00",
+        "|02|财务部|期初余额|||贷|500.00",
+        "记-0003|02|财务部|摘要||80.00|贷|580.00",
+        "|||本月合计||80.00|贷|580.00",
+        "|||本年累计||80.00|贷|580.00",
+    };
+    EXPECT_EQ(got, expected);
+
+    // Three-column detail ledger of one pair, unposted included: the month-4 line is marked.
+    BmCond s;
+    s.code = QStringLiteral("8810");
+    s.dept = QStringLiteral("01");
+    s.m1 = 3;
+    s.m2 = 12;
+    s.include = true;
+    o.book = BmBook::SlMxz;
+    const QStringList sl = bmPictures(KV_BmMxz(env.sys, s, BmMxzGroups(env.sys, BmBook::SlMxz, s), o));
+    const QStringList slExpected = {
+        "|01|办公室|期初余额|||借|1,200.00",
+        "记-0002|01|办公室|摘要||50.00|借|1,150.00",
+        "|||本月合计||50.00|借|1,150.00",
+        "|||本年累计|200.00|50.00|借|1,150.00",
+        "记-0001|01|办公室|*摘要|10.00||借|1,160.00",
+        "|||本月合计|10.00||借|1,160.00",
+        "|||本年累计|210.00|50.00|借|1,160.00",
+    };
+    EXPECT_EQ(sl, slExpected);
+}
+
+TEST(BmEngine, GeneralLedgersCellByCell)
+{
+    test::DeptEnv env;
+    env.login();
+    // 部门科目总账 of 8810, months 1-3.
+    BmZzSource km(std::shared_ptr<SysObject>(&env.sys, [](SysObject*) {}), fzDept);
+    km.setPages({QStringLiteral("8810 科目8810")});
+    km.setMonths(1, 3);
+    BookStop stop;
+    BookPage p = km.page(km.pages().value(0), PageStyle::Je, stop);
+    ASSERT_EQ(p.rows.size(), 3);
+    const BookLayout l = km.layout(PageStyle::Je);
+    auto cell = [&](const BookRow& r, int col) { return r.cells.value(col); };
+    // keys, opening dir, mb, md, mc, closing dir, me
+    const int k = FzYeKeyCount(fzDept);
+    auto picture = [&](const BookRow& r) {
+        return QStringList{cell(r, 0), cell(r, 1), cell(r, k), cell(r, k + 3), cell(r, k + 6), cell(r, k + 9), cell(r, k + 16),
+                           cell(r, k + 19)}
+            .join(QLatin1Char('|'));
+    };
+    EXPECT_EQ(picture(p.rows[0]), QStringLiteral("01|办公室|借|1,000.00|200.00|50.00|借|1,150.00"));
+    EXPECT_EQ(picture(p.rows[1]), QStringLiteral("02|财务部|平||80.00||借|80.00"));
+    EXPECT_EQ(picture(p.rows[2]), QStringLiteral("合计||借|1,000.00|280.00|50.00|借|1,230.00"));
+    EXPECT_GT(l.count(), k + 19);
+
+    // 部门总账 of department 02.
+    BmZzSource bm(std::shared_ptr<SysObject>(&env.sys, [](SysObject*) {}), fzCodeOfDept);
+    bm.setPages({QStringLiteral("02 财务部")});
+    bm.setMonths(1, 12);
+    p = bm.page(bm.pages().value(0), PageStyle::Je, stop);
+    const int k5 = FzYeKeyCount(fzCodeOfDept);
+    QStringList got;
+    for (const BookRow& r : p.rows)
+        got << QStringList{cell(r, 0), cell(r, k5), cell(r, k5 + 3), cell(r, k5 + 6), cell(r, k5 + 9), cell(r, k5 + 16),
+                           cell(r, k5 + 19)}
+                   .join('|');
+    EXPECT_EQ(got, (QStringList{"8810|平||80.00||借|80.00", "8811|平||300.00||借|300.00", "8820|贷|500.00||80.00|贷|580.00",
+                                "合计|贷|500.00|380.00|80.00|贷|200.00"}));
+    EXPECT_EQ(p.rows.last().kind, BookRowKind::Total);
+
+    // 部门三栏总账 of 8810/01.
+    const QVector<BookRow> sl = BmSlZzRows(env.sys, QStringLiteral("8810"), QStringLiteral("01"), false);
+    QStringList slGot;
+    for (const BookRow& r : sl)
+        slGot << QStringList{r.cells[ledger::colMonth], r.cells[ledger::colDigest], r.cells[ledger::colDebitAmt],
+                             r.cells[ledger::colCreditAmt], r.cells[ledger::colDir], r.cells[ledger::colBalAmt],
+                             r.cells[ledger::colPeriod]}
+                      .join('|');
+    EXPECT_EQ(slGot, (QStringList{"|上年结转|||借|1,000.00|", "01|本月合计|200.00||借|1,200.00|1", "01|本年累计|200.00||借|1,200.00|1",
+                                  "03|本月合计||50.00|借|1,150.00|3", "03|本年累计|200.00|50.00|借|1,150.00|3"}));
+}
+
+TEST(BmEngine, EmptyGroupsAndStops)
+{
+    test::DeptEnv env;
+    env.login();
+    BmCond c;
+    c.code = QStringLiteral("8811");
+    BmMxzOptions o;
+    o.book = BmBook::KmMxz;
+    o.isTotal = true;
+    EXPECT_TRUE(KV_BmMxz(env.sys, c, {}, o).isEmpty());
+    // A pair with neither opening nor lines writes no rows of its own; the total still opens.
+    const QVector<BmMxzRow> rows = KV_BmMxz(env.sys, c, {{QStringLiteral("8811"), QStringLiteral("01")}}, o);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(bmPicture(rows[0]), QStringLiteral("||科目合计|上年结转|||平|"));
+    // A stop before the walk writes nothing and no grand total.
+    BookStop stop;
+    stop.stop();
+    EXPECT_TRUE(KV_BmMxz(env.sys, c, {{QStringLiteral("8811"), QStringLiteral("02")}}, o, &stop).isEmpty());
+}
+
+TEST(BmEngine, DepartmentsSumToTheAccountOnARandomYear)
+{
+    test::DeptEnv env(false);
+    auto* rnd = QRandomGenerator::global();
+    const QStringList accounts = {QStringLiteral("8810"), QStringLiteral("8811"), QStringLiteral("8820")};
+    const QStringList depts = {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")};
+    int no = 0;
+    for (int m = 1; m <= 12; ++m) {
+        for (int i = 0; i < 6; ++i) {
+            const Money amt = Money::fromRaw(qint64(rnd->bounded(1, 5000000)) * 100);
+            const QString a = accounts[rnd->bounded(3)], d = depts[rnd->bounded(3)];
+            if (rnd->bounded(2))
+                env.deptVoucher(m, ++no, a, d, amt, QStringLiteral("8899"), {});
+            else
+                env.deptVoucher(m, ++no, QStringLiteral("8899"), {}, amt, a, d);
+        }
+        ASSERT_TRUE(env.post(m));
+    }
+    env.login();
+    auto sys = std::shared_ptr<SysObject>(&env.sys, [](SysObject*) {});
+    for (const QString& a : accounts) {
+        BmCond c;
+        c.code = a;
+        BmMxzOptions o;
+        o.book = BmBook::KmMxz;
+        o.isTotal = true;
+        const QVector<BmMxzRow> rows = KV_BmMxz(env.sys, c, BmMxzGroups(env.sys, BmBook::KmMxz, c), o);
+        for (const BmMxzRow& r : rows) {
+            if (r.kind != BmMxzRow::TotalMonth && r.kind != BmMxzRow::TotalYear) continue;
+            const test::BalRow s = env.sum(a, r.period);
+            const Money shown = bmAmount(r.cells[bmBalAmt]);
+            const Money sum = r.cells[bmDir] == QStringLiteral("贷") ? -shown : shown;
+            EXPECT_EQ(sum, s.signedEnd()) << a.toStdString() << " month " << r.period;
+            if (r.kind == BmMxzRow::TotalYear) {
+                Money yd;
+                for (int m = 1; m <= r.period; ++m) yd += env.sum(a, m).md;
+                EXPECT_EQ(bmAmount(r.cells[bmDebitAmt]), yd) << a.toStdString();
+            }
+        }
+        // 部门科目总账 of every month range ending in m: the total row closes with the account.
+        BmZzSource km(sys, fzDept);
+        km.setPages({a});
+        for (int m : {1, 6, 12}) {
+            km.setMonths(1, m);
+            BookStop stop;
+            const BookPage p = km.page(km.pages().value(0), PageStyle::Je, stop);
+            ASSERT_FALSE(p.rows.isEmpty());
+            const int k = FzYeKeyCount(fzDept);
+            const BookRow& t = p.rows.last();
+            const Money shown = bmAmount(t.cells[k + 19]);
+            EXPECT_EQ(t.cells[k + 16] == QStringLiteral("贷") ? -shown : shown, env.sum(a, m).signedEnd()) << a.toStdString();
+        }
+    }
+}
+
+// 部门科目总账 reads many accounts in one statement: each account's rows are those of the
+// balance-table fill of that account alone, for any months, unposted or not, and a range.
+TEST(BmEngine, ChunkedReadMatchesTheBalanceTableOfOneAccount)
+{
+    test::DeptEnv env;
+    env.login();
+    const QStringList accounts = {QStringLiteral("8810"), QStringLiteral("8811"), QStringLiteral("8820")};
+    struct Case {
+        int m1, m2;
+        bool include;
+        const char *from, *to;
+    };
+    for (const Case& k : {Case{1, 12, false, "", ""}, Case{2, 3, false, "", ""}, Case{4, 4, true, "", ""}, Case{1, 12, true, "02", ""},
+                          Case{3, 12, false, "", "01"}}) {
+        const QHash<QString, FzYeResult> all = BmKmZzResults(env.sys, accounts, k.m1, k.m2, k.include, QLatin1String(k.from), QLatin1String(k.to));
+        for (const QString& a : accounts) {
+            FzYeQuery q;
+            q.kind = fzDept;
+            q.account = a;
+            q.fromPeriod = k.m1;
+            q.toPeriod = k.m2;
+            q.includeUnposted = k.include;
+            q.deptFrom = QLatin1String(k.from);
+            q.deptTo = QLatin1String(k.to);
+            const QVector<BookRow> one = FzYeBookRows(FillFzYeRows(env.sys, q), fzDept, 2);
+            const QVector<BookRow> many = FzYeBookRows(all.value(a), fzDept, 2);
+            ASSERT_EQ(many.size(), one.size()) << a.toStdString() << " " << k.m1 << "-" << k.m2;
+            for (int i = 0; i < one.size(); ++i) EXPECT_EQ(many[i].cells, one[i].cells) << a.toStdString() << " row " << i;
+        }
+    }
+}
+
+// A failing read ends the ledger with the error; no partial ledger passes for a whole one.
+TEST(BmEngine, AFailedReadIsNoLedger)
+{
+    test::DeptEnv env;
+    env.login();
+    BmCond c;
+    c.code = QStringLiteral("8810");
+    const QVector<BmGroup> groups = BmMxzGroups(env.sys, BmBook::KmMxz, c);
+    ASSERT_EQ(groups.size(), 2);
+    env.c->Execute(QStringLiteral("ALTER TABLE GL_accvouch RENAME TO GL_accvouch_gone"));
+    BmMxzOptions o;
+    o.book = BmBook::KmMxz;
+    o.isTotal = true;
+    EXPECT_THROW(KV_BmMxz(env.sys, c, groups, o), DbError);
+    env.c->Execute(QStringLiteral("ALTER TABLE GL_accvouch_gone RENAME TO GL_accvouch"));
+}

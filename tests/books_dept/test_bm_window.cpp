@@ -1,0 +1,331 @@
+// The department book windows: department rights hide what the operator may not read, the
+// balance table's drill on a department account opens 部门科目总账, drills between the books,
+// and the three-column batch print to PDF read back.
+#include "DeptFixture.h"
+#include "PdfText.h"
+#include "ProgFolder.h"
+#include "WindowShot.h"
+
+#include "books/balance/YeCond.h"
+#include "books/balance/Yeb.h"
+#include "books/balance/yemain.h"
+#include "books/dept/BmCond.h"
+#include "books/dept/BmWindows.h"
+#include "books/dept/DeptArea.h"
+#include "books/dept/frmBmSLMxzPrn.h"
+#include "books/frame/BookDrill.h"
+#include "books/frame/BookGrid.h"
+#include "books/frame/BookPrintOut.h"
+#include "books/frame/BookServices.h"
+#include "glshared/BookPrint.h"
+#include "platform/schema/Operators.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace gl;
+using namespace gl::books;
+using namespace gl::books::dept;
+
+namespace {
+
+struct BmWindowEnv : test::DeptEnv {
+    QTemporaryDir tmp;
+    std::shared_ptr<SysObject> sp;
+    BmWindowEnv()
+    {
+        login();
+        sp = std::shared_ptr<SysObject>(&sys, [](SysObject*) {});
+        useSession(sp);
+        BookPrintEnv& e = bookPrintEnv();
+        e = BookPrintEnv{};
+        e.progPath = test::progFolder();
+        e.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
+        RegisterDeptArea(nullptr);
+    }
+    ~BmWindowEnv()
+    {
+        for (BmKind k : {BmKind::KmZZ, BmKind::BmZZ, BmKind::SLZZ, BmKind::KmMXZ, BmKind::Mxz, BmKind::SLMxz})
+            delete openBmWindow(k);
+        if (balance::yemain* w = balance::openYeWindow()) delete w;
+        bookServices() = BookServices{};
+        bookPrintEnv() = BookPrintEnv{};
+    }
+    void useSession(std::shared_ptr<SysObject> s)
+    {
+        bookServices() = BookServices{};
+        bookServices().session = [s] { return s; };
+    }
+    QString lastMessage() const { return ui::shownMessages().isEmpty() ? QString() : ui::shownMessages().last().text; }
+};
+
+QStringList firstCells(const BmWindow* w)
+{
+    QStringList out;
+    for (const BookRow& r : w->currentPage().rows) out << r.cell(0);
+    return out;
+}
+
+} // namespace
+
+// An operator with a right on department 01 only: 02 is in no list, no row and no total of
+// the department books, and the dialogs refuse it by name.
+TEST(BmWindow, RightsHideADepartmentTheOperatorLacks)
+{
+    BmWindowEnv e;
+    ASSERT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bPZFZCtlFZ"), QStringLiteral("True")));
+    e.c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'department'"));
+    schema::addOperator(e.db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("王二"), false}, QString());
+    e.c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('department', 0, 'u2', '01', 'R')"));
+    LoginObject lo(e.db.settings());
+    QString sysId = QStringLiteral("GL");
+    ASSERT_TRUE(lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("u2"), QString(), QStringLiteral("2026-04-15"),
+                         QStringLiteral("local")));
+    auto clerk = std::make_shared<SysObject>();
+    clerk->Init(lo);
+    ASSERT_TRUE(clerk->AccInfo().AssRight);
+    EXPECT_EQ(BmDepartments(*clerk), QStringList{QStringLiteral("01 办公室")});
+    EXPECT_GE(BmDepartments(e.sys).size(), 5);
+    e.useSession(clerk);
+
+    BmQuery q;
+    q.code = QStringLiteral("8810");
+    BmWindow* km = showBmBook(BmKind::KmZZ, q);
+    ASSERT_NE(km, nullptr);
+    EXPECT_EQ(firstCells(km), (QStringList{QStringLiteral("01"), QStringLiteral("合计")}));
+    EXPECT_EQ(km->currentPage().rows.last().cell(FzYeKeyCount(fzDept) + 19), QStringLiteral("1,150.00"));
+
+    // The detail ledger by subject lists department 01 only; its 科目合计 is 01's.
+    BmWindow* mx = showBmBook(BmKind::KmMXZ, q);
+    ASSERT_NE(mx, nullptr);
+    for (const BookRow& r : mx->currentPage().rows) EXPECT_NE(r.cell(bmDept), QStringLiteral("02"));
+    EXPECT_EQ(mx->currentPage().rows.last().cell(bmBalAmt), QStringLiteral("1,150.00"));
+
+    // Windows choosing a department offer 01 only.
+    q.dept = QStringLiteral("01");
+    BmWindow* bm = showBmBook(BmKind::BmZZ, q);
+    ASSERT_NE(bm, nullptr);
+    EXPECT_EQ(bm->pageCombo()->count(), 1);
+    BmWindow* sl = showBmBook(BmKind::SLMxz, q);
+    ASSERT_NE(sl, nullptr);
+    ASSERT_NE(sl->RefGridBm, nullptr);
+    EXPECT_EQ(sl->RefGridBm->count(), 1);
+
+    // The dialog refuses department 02 by name.
+    BmCondDialog d(BmKind::Mxz, clerk);
+    d.txtBm->setText(QStringLiteral("02"));
+    BmQuery got;
+    ui::clearShownMessages();
+    EXPECT_FALSE(d.check(got));
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("此操作员无部门：财务部的权限"));
+    d.txtBm->setText(QStringLiteral("01"));
+    EXPECT_TRUE(d.check(got)) << e.lastMessage().toStdString();
+    EXPECT_EQ(got.dept, QStringLiteral("01"));
+    lo.ShutDown();
+}
+
+// Department boxes: blanks are no department, a name or code that names none is refused,
+// and the months must run forward.
+TEST(BmWindow, ConditionDialogsRefuseBadEntries)
+{
+    BmWindowEnv e;
+    struct Case {
+        BmKind kind;
+        const char* dept;
+        const char* message;
+    };
+    for (const Case& k : {Case{BmKind::BmZZ, "   ", "所选部门为空,请重输!"}, Case{BmKind::Mxz, "  ", "部门非法!"},
+                          Case{BmKind::SLZZ, "无此部门", "输入有误，请重输!"}, Case{BmKind::SLMxz, "无此部门", "输入有误,请重输!"}}) {
+        BmCondDialog d(k.kind, e.sp);
+        d.txtBm->setText(QString::fromUtf8(k.dept));
+        BmQuery q;
+        ui::clearShownMessages();
+        EXPECT_FALSE(d.check(q));
+        EXPECT_EQ(e.lastMessage(), QString::fromUtf8(k.message)) << bmCondName(k.kind).toStdString();
+    }
+    BmCondDialog r(BmKind::KmMXZ, e.sp);
+    r.txtBm1->setText(QStringLiteral("02"));
+    r.txtBm2->setText(QStringLiteral("01"));
+    BmQuery q;
+    ui::clearShownMessages();
+    EXPECT_FALSE(r.check(q));
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("部门2编码不应小于部门1编码,请重输!"));
+    // A department typed by its name, or its code in full-width digits, resolves; the box
+    // shows code and name.
+    r.txtBm1->setText(QStringLiteral("办公室"));
+    r.txtBm2->setText(QStringLiteral("０２"));
+    r.cboMonth1->setCurrentIndex(r.cboMonth1->findData(2));
+    r.cboMonth2->setCurrentIndex(r.cboMonth2->findData(3));
+    ASSERT_TRUE(r.check(q)) << e.lastMessage().toStdString();
+    EXPECT_EQ(q.deptFrom, QStringLiteral("01"));
+    EXPECT_EQ(q.deptTo, QStringLiteral("02"));
+    EXPECT_EQ(r.txtBm1->text(), QStringLiteral("01 办公室"));
+    EXPECT_EQ(q.m1, 2);
+    EXPECT_EQ(q.m2, 3);
+    // 确定 opens the book with the condition; saved-condition items restore the boxes.
+    r.cmdOK_Click();
+    BmWindow* w = openBmWindow(BmKind::KmMXZ);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->query().deptFrom, QStringLiteral("01"));
+    BmCondDialog again(BmKind::KmMXZ, e.sp);
+    again.applyItems(r.items());
+    EXPECT_EQ(again.txtBm1->text(), QStringLiteral("01 办公室"));
+    EXPECT_EQ(again.cboKM->currentText(), r.cboKM->currentText());
+}
+
+// The balance table drills on a department account into 部门科目总账 of that account and
+// months; from there the detail ledger by subject, and back.
+TEST(BmWindow, BalanceTableDrillOpensTheDepartmentLedgerByAccount)
+{
+    BmWindowEnv e;
+    balance::YeCond d(e.sp);
+    d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
+    d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(3));
+    d.txtKmStart->setText(QStringLiteral("8810"));
+    d.txtKmEnd->setText(QStringLiteral("8820"));
+    d.txtGradeStart->setText(QStringLiteral("1"));
+    d.txtGradeEnd->setText(QStringLiteral("1"));
+    d.cmdOK->click();
+    balance::yemain* ye = balance::openYeWindow();
+    ASSERT_NE(ye, nullptr);
+    int row = -1;
+    for (int r = 0; r < ye->grid()->Rows(); ++r)
+        if (ye->grid()->TextMatrix(r, balance::colCode) == QStringLiteral("8810")) row = r;
+    ASSERT_GE(row, 0);
+    ye->grid()->setCurrentRowIndex(row);
+    ui::clearShownMessages();
+    ye->runCommand(QStringLiteral("rView1"));
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << e.lastMessage().toStdString();
+    BmWindow* km = openBmWindow(BmKind::KmZZ);
+    ASSERT_NE(km, nullptr);
+    EXPECT_EQ(km->objectName(), QStringLiteral("frmBmKmZZ"));
+    EXPECT_EQ(km->windowTitle(), QStringLiteral("部门科目总账"));
+    EXPECT_EQ(km->SelKmCode(), QStringLiteral("8810"));
+    EXPECT_EQ(km->query().m2, 3);
+    EXPECT_EQ(firstCells(km), (QStringList{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("合计")}));
+
+    // 联查明细账 opens 部门科目明细账 of the account; 联查总账 comes back.
+    km->runCommand(QStringLiteral("rDrillMXZ"));
+    BmWindow* mx = openBmWindow(BmKind::KmMXZ);
+    ASSERT_NE(mx, nullptr);
+    EXPECT_EQ(mx->SelKmCode(), QStringLiteral("8810"));
+    EXPECT_EQ(mx->currentPage().rows.last().cell(bmBalAmt), QStringLiteral("1,230.00"));
+    mx->resize(1280, 760);
+    test::shootWindow(mx, "bm_kmmxz.png", "GL_BM_SHOTS");
+    km->resize(1280, 760);
+    test::shootWindow(km, "bm_kmzz.png", "GL_BM_SHOTS");
+    // Both print as shown.
+    for (BmWindow* w : {km, mx}) {
+        const QString pdf = e.tmp.filePath(w->objectName() + QStringLiteral(".pdf"));
+        ASSERT_EQ(w->printToPdf(pdf), 0) << w->objectName().toStdString();
+        const QString text = test::pdfText(pdf);
+        for (const char* s : {"月份：2026.01-2026.03", "科目：8810", "办公室", "1,230.00"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    }
+    // A voucher drill on an opening row is refused with the row rule.
+    mx->grid()->setCurrentRowIndex(0);
+    ui::clearShownMessages();
+    mx->runCommand(QStringLiteral("rDrillPZ"));
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("请把光标定位到有发生的行."));
+    // On a line it asks the voucher target for that voucher.
+    DrillRequest voucher;
+    registerDrillTarget(drillVoucher(), [&](const DrillRequest& r) { voucher = r; });
+    mx->grid()->setCurrentRowIndex(1);
+    mx->runCommand(QStringLiteral("rDrillPZ"));
+    EXPECT_EQ(voucher.key.value(QStringLiteral("number")).toInt(), 1);
+    EXPECT_EQ(voucher.key.value(QStringLiteral("month")).toInt(), 1);
+    registerDrillTarget(drillVoucher(), {});
+
+    // 部门三栏总账: a row without a month is refused; a month row opens that month's detail.
+    BmQuery q;
+    q.code = QStringLiteral("8810");
+    q.dept = QStringLiteral("01");
+    BmWindow* slzz = showBmBook(BmKind::SLZZ, q);
+    ASSERT_NE(slzz, nullptr);
+    slzz->grid()->setCurrentRowIndex(0);
+    ui::clearShownMessages();
+    slzz->runCommand(QStringLiteral("rDrillMXZ"));
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("请把光标指向要联查的月份."));
+    slzz->grid()->setCurrentRowIndex(3); // 本月合计 of March
+    slzz->runCommand(QStringLiteral("rDrillMXZ"));
+    BmWindow* slmx = openBmWindow(BmKind::SLMxz);
+    ASSERT_NE(slmx, nullptr);
+    EXPECT_EQ(slmx->query().m1, 3);
+    EXPECT_EQ(slmx->query().m2, 3);
+    EXPECT_EQ(slmx->SelBmCode(), QStringLiteral("01"));
+    EXPECT_EQ(slmx->currentPage().rows.first().cell(bmDigest), QStringLiteral("期初余额"));
+}
+
+// The batch print: the ledgers it takes, its options, and the PDF of a run read back.
+TEST(BmWindow, BatchPrintToPdfReadBack)
+{
+    BmWindowEnv e;
+    bool mismatch = false;
+    auto pairs = [&](const BmSlPrintCond& c) {
+        QStringList out;
+        for (const BmSlLedger& l : BmSlPrintLedgers(e.sys, c, mismatch)) out << l.code + QLatin1Char('/') + l.dept;
+        return out;
+    };
+    BmSlPrintCond c;
+    EXPECT_EQ(pairs(c), (QStringList{"8810/01", "8810/02", "8811/02", "8820/02"}));
+    // From April nothing moves: only an opening prints, on request.
+    c.m1 = 4;
+    EXPECT_TRUE(pairs(c).isEmpty());
+    c.haveQc = true;
+    EXPECT_EQ(pairs(c), (QStringList{"8810/01", "8810/02", "8811/02", "8820/02"}));
+    // Empty ledgers too: every account with every last-grade department.
+    c.allNone = true;
+    EXPECT_EQ(pairs(c).size(), BmAccounts(e.sys).size() * 5);
+    // Styles: only accounts of the chosen style.
+    c = BmSlPrintCond();
+    c.styleMode = 3;
+    c.style = PageStyle::SlJe;
+    EXPECT_TRUE(pairs(c).isEmpty());
+    EXPECT_TRUE(mismatch);
+
+    // Pages of four lines: the partial last page is left out unless asked for.
+    e.sys.AccInfo().LinesMoney = 4;
+    c = BmSlPrintCond();
+    c.code = QStringLiteral("8810");
+    c.dept = QStringLiteral("01");
+    const QVector<BmSlLedger> full = BmSlPrintLedgers(e.sys, c, mismatch);
+    ASSERT_EQ(full.size(), 1);
+    c.lastPage = false;
+    const QVector<BmSlLedger> cut = BmSlPrintLedgers(e.sys, c, mismatch);
+    ASSERT_EQ(cut.size(), 1);
+    EXPECT_EQ(cut[0].rows.size() % 4, 0);
+    EXPECT_LT(cut[0].rows.size(), full[0].rows.size());
+    // Paged by year: March's ledger starts on the page holding March, numbered as in the year.
+    e.sys.AccInfo().PageByYear = true;
+    c.lastPage = true;
+    c.m1 = 3;
+    const QVector<BmSlLedger> year = BmSlPrintLedgers(e.sys, c, mismatch);
+    ASSERT_EQ(year.size(), 1);
+    EXPECT_GT(year[0].firstPage, 1);
+    EXPECT_LT(year[0].rows.size(), full[0].rows.size());
+    e.sys.AccInfo().PageByYear = false;
+    e.sys.AccInfo().LinesMoney = 30;
+
+    // The dialog's run to one PDF file.
+    frmBmSLMxzPrn d(e.sp);
+    d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8810"), Qt::MatchStartsWith));
+    d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
+    d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(12));
+    const QString pdf = e.tmp.filePath(QStringLiteral("bm.pdf"));
+    ui::clearShownMessages();
+    const int sent = d.run(BookPdf, pdf);
+    for (const auto& m : ui::shownMessages()) ADD_FAILURE() << m.text.toStdString();
+    ASSERT_EQ(sent, 2);
+    ASSERT_EQ(d.lastBooks().size(), 2);
+    const QString text = test::pdfText(pdf);
+    for (const char* s : {"部门明细账", "月份:2026.01-2026.12", "部门：01 办公室", "部门：02 财务部", "上年结转", "1,150.00", "本年累计", "80.00"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    // An unknown department is refused before anything runs.
+    d.txtBm->setText(QStringLiteral("没有的部门"));
+    ui::clearShownMessages();
+    EXPECT_EQ(d.run(BookPdf, pdf), 0);
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("输入有误,请重输!"));
+}
