@@ -37,7 +37,34 @@ QDate synDateOf(const QVariant& v)
     if (v.isNull()) return {};
     if (v.typeId() == QMetaType::QDate) return v.toDate();
     if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+    const QString t = v.toString();
+    // "yyyy-mm-dd" as SQLite keeps it, read without the general parser.
+    if (t.size() >= 10 && t[4] == QLatin1Char('-') && t[7] == QLatin1Char('-')) {
+        auto num = [&](int from, int len) {
+            int n = 0;
+            for (int i = from; i < from + len; ++i) {
+                const int d = t[i].unicode() - '0';
+                if (d < 0 || d > 9) return -1;
+                n = n * 10 + d;
+            }
+            return n;
+        };
+        const int y = num(0, 4), m = num(5, 2), d = num(8, 2);
+        if (y > 0 && m > 0 && d > 0) return QDate(y, m, d);
+    }
+    return QDate::fromString(t.left(10), Qt::ISODate);
+}
+
+// "01" .. "31".
+const QString& synTwoDigits(int n)
+{
+    static const QStringList texts = [] {
+        QStringList l;
+        for (int i = 0; i <= 31; ++i) l << QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+        return l;
+    }();
+    static const QString none;
+    return n >= 0 && n <= 31 ? texts[n] : none;
 }
 
 QString synGrouped(double v, int decimals)
@@ -94,6 +121,8 @@ struct SynRun::State {
     QHash<QString, QVector<int>> itemsByCode;
     QHash<QString, Account> accounts;
     int qtyDec = 2, priceDec = 2;
+    BookRow blank;
+    std::array<bool, 16> defineUsed{}; // shown as a column or matched by a group
 };
 
 std::array<QString, 16> SynDefCaptions(SysObject& sys)
@@ -206,6 +235,9 @@ SynRun::SynRun(SysObject& sys, const SynDef& def, const SynCond& cond) : sys_(sy
     st_->cum.resize(def_.items.size());
     for (int i = 0; i < sys_.MaxGrade(); ++i) st_->gradeLens << sys_.GradeLen(i);
     for (int i = 0; i < def_.items.size(); ++i) st_->itemsByCode[def_.items[i].cCodes] << i;
+    for (int n = 0; n < 16; ++n) st_->defineUsed[n] = def_.defShown[n];
+    for (const SynGroup& g : def_.groups)
+        if (SynDefIndex(g.cDef) > 0) st_->defineUsed[g.cDef.toInt() - 1] = true;
     st_->qtyDec = sys_.AccInfo().QtyDecimals;
     st_->priceDec = sys_.AccInfo().PriceDecimals;
 }
@@ -293,10 +325,14 @@ const SynRun::Account& SynRun::account(const QString& code)
 
 BookRow SynRun::blankRow() const
 {
-    BookRow r;
-    for (int i = 0; i < cols_; ++i) r.cells << QString();
-    r.backColor = kSynWhite;
-    return r;
+    // Rows start as a copy of one empty row; writing a cell copies its list once.
+    if (st_->blank.cells.size() != cols_) {
+        st_->blank.cells.clear();
+        st_->blank.cells.reserve(cols_);
+        for (int i = 0; i < cols_; ++i) st_->blank.cells << QString();
+        st_->blank.backColor = kSynWhite;
+    }
+    return st_->blank;
 }
 
 bool SynRun::matchItem(const QString& code, const QString& auxValue, const std::array<QString, 16>& defines, bool debit,
@@ -533,6 +569,7 @@ void SynRun::placeLine(QVector<BookRow>& out)
     std::array<QString, 16> defines;
     std::array<QVariant, 16> defineValues;
     for (int n = 0; n < 16; ++n) {
+        if (!s.defineUsed[n] && !a.define[n]) continue;
         defineValues[n] = q.value(lfDefine1 + n);
         defines[n] = defineValues[n].isNull() ? QString() : defineValues[n].toString();
     }
@@ -550,8 +587,8 @@ void SynRun::placeLine(QVector<BookRow>& out)
     if (matchItem(code, aux, defines, !md.isZero(), item)) {
         BookRow r = blankRow();
         const QDate date = synDateOf(q.value(lfDate));
-        r.cells[synMonth] = date.isValid() ? QStringLiteral("%1").arg(date.month(), 2, 10, QLatin1Char('0')) : QString();
-        r.cells[synDay] = date.isValid() ? QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0')) : QString();
+        r.cells[synMonth] = date.isValid() ? synTwoDigits(date.month()) : QString();
+        r.cells[synDay] = date.isValid() ? synTwoDigits(date.day()) : QString();
         const QVariant sign = q.value(lfSign), no = q.value(lfNo);
         const QString noText = no.isNull() ? QString() : QStringLiteral("%1").arg(no.toInt(), 4, 10, QLatin1Char('0'));
         if (!sign.isNull() && !no.isNull()) r.cells[synPzId] = sign.toString() + QLatin1Char('-') + noText;
@@ -560,11 +597,14 @@ void SynRun::placeLine(QVector<BookRow>& out)
         const bool posted = q.value(lfBook).toInt() == 1;
         QString digest = posted ? QString() : QStringLiteral("*");
         digest += q.value(lfDigest).toString();
-        for (int f : {int(lfSettle), int(lfNid)})
-            if (!q.value(f).isNull()) digest += QLatin1Char('_') + q.value(f).toString();
+        for (int f : {int(lfSettle), int(lfNid)}) {
+            const QVariant v = q.value(f);
+            if (!v.isNull()) digest += QLatin1Char('_') + v.toString();
+        }
         const QDate dt = synDateOf(q.value(lfDtDate));
         if (dt.isValid()) digest += QLatin1Char('_') + dt.toString(QStringLiteral("yyyy.MM.dd"));
-        if (!q.value(lfName).isNull()) digest += QLatin1Char('_') + q.value(lfName).toString();
+        const QVariant salesman = q.value(lfName);
+        if (!salesman.isNull()) digest += QLatin1Char('_') + salesman.toString();
         for (int n = 1; n <= 16; ++n) {
             if (!a.define[n - 1] || defineValues[n - 1].isNull()) continue;
             if (n == 4 || n == 6) digest += FormatDateTail(defineValues[n - 1]);
@@ -585,12 +625,8 @@ void SynRun::placeLine(QVector<BookRow>& out)
         }
         if (a.hasCur) r.cells[synRate] = synGrouped(q.value(lfRate).toDouble(), a.rateDec);
         r.backColor = posted ? kSynWhite : kSynMarkColor;
-        r.key.insert(QStringLiteral("ccode"), code);
         r.key.insert(QStringLiteral("iperiod"), period);
-        r.key.insert(QStringLiteral("csign"), sign.toString());
-        r.key.insert(QStringLiteral("ino_id"), no.toInt());
         r.key.insert(QStringLiteral("posted"), posted);
-        r.key.insert(QStringLiteral("year"), date.isValid() ? date.year() : 0);
         for (int gi = 0; gi < def_.groups.size(); ++gi) {
             const SynGroup& g = def_.groups[gi];
             if (!g.bYe) continue;
@@ -628,8 +664,8 @@ void SynRun::placeLine(QVector<BookRow>& out)
         s.added = true;
     }
     if (period != 0) {
+        if (period != s.period) s.monthTail = sys_.Periods().MonthText(period - 1).right(2);
         s.period = period;
-        s.monthTail = sys_.Periods().MonthText(period - 1).right(2);
         for (State::Group& g : s.g) g.snap = g.run;
     }
 }

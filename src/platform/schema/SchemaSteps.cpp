@@ -174,6 +174,9 @@ const QList<UpgradeStep>& companySteps()
                  .smallint("bSingle", "0").smallint("bdouble", "0");
              t.unique({"cname", "cType", "iGroupNum", "iSubNum"});
              createTable(c, t);
+             // The ledger reads its lines by month, date, voucher-type sequence, number and line;
+             // this index hands them over in that order, so its first page needs no sort.
+             c.Execute(QStringLiteral("CREATE INDEX accvouch_month_order ON GL_accvouch (iperiod, dbill_date, isignseq, ino_id, inid)"));
          }},
     };
     return steps;
