@@ -29,8 +29,15 @@ enum SynLineField {
 };
 const char* const kSynLineSelect =
     "iperiod, csign, ino_id, dbill_date, ibook, cdigest, ccode, md, mc, md_f, mc_f, nd_s, nc_s, nfrat, csettle, cn_id,"
-    " dt_date, cname, cdept_id, cperson_id, citem_id, ccus_id, csup_id, cDefine1, cDefine2, cDefine3, cDefine4, cDefine5,"
-    " cDefine6, cDefine7, cDefine8, cDefine9, cDefine10, cDefine11, cDefine12, cDefine13, cDefine14, cDefine15, cDefine16";
+    " dt_date, cname, cdept_id, cperson_id, citem_id, ccus_id, csup_id";
+
+// The select list with the user-defined items nothing reads left as NULL.
+QString synLineSelect(const std::array<bool, 16>& used)
+{
+    QString out = QString::fromLatin1(kSynLineSelect);
+    for (int n = 1; n <= 16; ++n) out += used[n - 1] ? QStringLiteral(", cDefine%1").arg(n) : QStringLiteral(", NULL");
+    return out;
+}
 
 QDate synDateOf(const QVariant& v)
 {
@@ -238,6 +245,24 @@ SynRun::SynRun(SysObject& sys, const SynDef& def, const SynCond& cond) : sys_(sy
     for (int n = 0; n < 16; ++n) st_->defineUsed[n] = def_.defShown[n];
     for (const SynGroup& g : def_.groups)
         if (SynDefIndex(g.cDef) > 0) st_->defineUsed[g.cDef.toInt() - 1] = true;
+    // Items some account records go into the digest.
+    {
+        const QStringList codeCols = sys_.AccConn()->columns(QStringLiteral("code"));
+        QStringList maxes;
+        QList<int> nums;
+        for (int n = 1; n <= 16; ++n)
+            if (codeCols.contains(QStringLiteral("bcdefine%1").arg(n), Qt::CaseInsensitive)) {
+                maxes << QStringLiteral("max(bcdefine%1)").arg(n);
+                nums << n;
+            }
+        if (!maxes.isEmpty()) {
+            DbRecordset rs = sys_.AccConn()->OpenRecordset(QStringLiteral("SELECT ") + maxes.join(QStringLiteral(", ")) +
+                                                           QStringLiteral(" FROM code"));
+            if (!rs.Eof())
+                for (int i = 0; i < nums.size(); ++i)
+                    if (rs.value(i).toInt() != 0) st_->defineUsed[nums[i] - 1] = true;
+        }
+    }
     st_->qtyDec = sys_.AccInfo().QtyDecimals;
     st_->priceDec = sys_.AccInfo().PriceDecimals;
 }
@@ -246,7 +271,9 @@ SynRun::~SynRun() = default;
 
 void SynRun::lineStatement(const SynDef& def, const SynCond& cond, QString& sql, QVariantList& params, const QString& select)
 {
-    sql = QStringLiteral("SELECT ") + (select.isEmpty() ? QString::fromLatin1(kSynLineSelect) : select) +
+    std::array<bool, 16> all;
+    all.fill(true);
+    sql = QStringLiteral("SELECT ") + (select.isEmpty() ? synLineSelect(all) : select) +
           QStringLiteral(" FROM GL_accvouch WHERE iperiod >= ? AND iperiod <= ? AND (iflag = 2 OR iflag IS NULL)");
     params = {cond.startMon, cond.endMon};
     if (!cond.isVouch) sql += QStringLiteral(" AND ibook = 1");
@@ -569,7 +596,7 @@ void SynRun::placeLine(QVector<BookRow>& out)
     std::array<QString, 16> defines;
     std::array<QVariant, 16> defineValues;
     for (int n = 0; n < 16; ++n) {
-        if (!s.defineUsed[n] && !a.define[n]) continue;
+        if (!s.defineUsed[n]) continue;
         defineValues[n] = q.value(lfDefine1 + n);
         defines[n] = defineValues[n].isNull() ? QString() : defineValues[n].toString();
     }
@@ -779,7 +806,7 @@ bool SynRun::fetch(QVector<BookRow>& out, int n)
         openings(out);
         QString sql;
         QVariantList params;
-        lineStatement(def_, cond_, sql, params);
+        lineStatement(def_, cond_, sql, params, synLineSelect(s.defineUsed));
         // Rights of the operator bound the lines read.
         for (const auto& r : chrono::XszSessionRights(sys_, cond_.cItemClass)) {
             QString c = r.second.inCondition(r.first);
@@ -789,7 +816,7 @@ bool SynRun::fetch(QVector<BookRow>& out, int n)
             sql.insert(sql.indexOf(QStringLiteral(" ORDER BY")), QStringLiteral(" AND ") + c);
             if (!r.second.none) params += r.second.params;
         }
-        s.q = std::make_unique<DbQuery>(sys_.AccConn()->stream(sql, params));
+        s.q = std::make_unique<DbQuery>(sys_.AccConn()->stream(sql, params, 10000));
     }
     while (int(out.size()) - before < n) {
         if (!s.q->next()) {
