@@ -166,3 +166,44 @@ TEST(SynEngine, StoredFormulasCarryingSqlOrFileNamesAreRefusedAndNothingRuns)
     }
     EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_accvouch")), lines);
 }
+
+TEST(SynEngine, AuxiliaryCodesAndUserDefinedValuesChooseTheColumn)
+{
+    SynEnv e;
+    // Month 7: debit lines on 880101 by department and user-defined item 2.
+    const struct { int inid; const char* dept; const char* def2; double md; } lines[] = {
+        {1, "01", "X", 10}, {2, "02", "X", 20}, {3, "02", "Y", 30}, {4, "02", "x", 40}, {5, "03", "X", 50}};
+    for (const auto& l : lines) {
+        Line x;
+        x.period = 7; x.ino = 1; x.inid = l.inid; x.ccode = QStringLiteral("880101"); x.md = Y(l.md);
+        x.cdept = QString::fromLatin1(l.dept);
+        e.line(x);
+        e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET cDefine2 = ? WHERE iperiod = 7 AND inid = ?"), {QString::fromLatin1(l.def2), l.inid});
+    }
+    SynDef d;
+    d.name = QStringLiteral("部门多栏");
+    d.cass = QStringLiteral("部门核算");
+    d.groups << SynGroup{1, QStringLiteral("现金"), QStringLiteral("8801"), QStringLiteral("02"), false};
+    d.items << synItem(1, "880101", "一部", true, false, 0, "01") << synItem(1, "880101", "X类", true, false, 0, "", "X")
+            << synItem(1, "880101", "其余", true) << synItem(1, "880101", "二部Z", true, false, 0, "02", "Z");
+    d = e.stored(d);
+    SynCond q;
+    q.startMon = q.endMon = 7;
+    q.isVouch = true;
+    q.cAssType = QStringLiteral("部门核算");
+    q.bAssType = true;
+    const QVector<BookRow> rows = SynRows(e.sys, d, q);
+    // Department 03 is named by no item and is not read; "x" is not "X".
+    ASSERT_EQ(rows.size(), 6);
+    const int a = d.items[0].iJeCol, b = d.items[1].iJeCol, c = d.items[2].iJeCol, z = d.items[3].iJeCol;
+    const QStringList got = {rows[0].cell(a), rows[1].cell(b), rows[2].cell(c), rows[3].cell(c)};
+    EXPECT_EQ(got, (QStringList{"10.00", "20.00", "30.00", "40.00"}));
+    EXPECT_EQ(rows[4].cell(a) + "|" + rows[4].cell(b) + "|" + rows[4].cell(c) + "|" + rows[4].cell(z), QStringLiteral("10.00|20.00|70.00|"));
+    EXPECT_EQ(rows[0].cell(synDigest), QStringLiteral("*摘要"));
+
+    // One department asked for: its lines only, and the item of another department stays empty.
+    q.cAssCode = QStringLiteral("02");
+    const QVector<BookRow> only = SynRows(e.sys, d, q);
+    ASSERT_EQ(only.size(), 5);
+    EXPECT_EQ(only[3].cell(a) + "|" + only[3].cell(b) + "|" + only[3].cell(c), QStringLiteral("|20.00|70.00"));
+}

@@ -40,6 +40,23 @@ QPushButton* synButton(const QString& text, const QString& name, QWidget* parent
     return b;
 }
 
+// 确定 (default, closes when confirm agrees) and 取消 on a row of their own.
+QHBoxLayout* synOkCancel(QDialog* d, QPushButton*& ok, QPushButton*& cancel, const std::function<bool()>& confirm)
+{
+    ok = synButton(QStringLiteral("确定"), QStringLiteral("cmdOK"), d);
+    ok->setDefault(true);
+    cancel = synButton(QStringLiteral("取消"), QStringLiteral("cmdCancel"), d);
+    QObject::connect(ok, &QPushButton::clicked, d, [d, confirm] {
+        if (confirm()) d->accept();
+    });
+    QObject::connect(cancel, &QPushButton::clicked, d, &QDialog::reject);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    return row;
+}
+
 // User-defined items a group may select: 1, 2, 3 and 8 to 14.
 const int kSynGroupDefs[] = {0, 1, 2, 3, 8, 9, 10, 11, 12, 13, 14};
 
@@ -123,17 +140,7 @@ frmSynDef::frmSynDef(std::shared_ptr<SysObject> sys, const QString& name, QWidge
     lists->addWidget(groupBox);
     lists->addWidget(calcBox);
 
-    cmdOK = synButton(QStringLiteral("确定"), QStringLiteral("cmdOK"), this);
-    cmdOK->setDefault(true);
-    cmdCancel = synButton(QStringLiteral("取消"), QStringLiteral("cmdCancel"), this);
-    connect(cmdOK, &QPushButton::clicked, this, [this] {
-        if (confirm()) accept();
-    });
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    QHBoxLayout* buttons = synOkCancel(this, cmdOK, cmdCancel, [this] { return confirm(); });
     auto* v = new QVBoxLayout(this);
     v->addLayout(head);
     v->addWidget(defs);
@@ -414,17 +421,7 @@ frmSynItemDef::frmSynItemDef(std::shared_ptr<SysObject> sys, SynDef& def, int gr
     for (QPushButton* b : {add, del, up, down}) bv->addWidget(b);
     bv->addStretch();
     bh->addLayout(bv);
-    cmdOK = synButton(QStringLiteral("确定"), QStringLiteral("cmdOK"), this);
-    cmdOK->setDefault(true);
-    cmdCancel = synButton(QStringLiteral("取消"), QStringLiteral("cmdCancel"), this);
-    connect(cmdOK, &QPushButton::clicked, this, [this] {
-        if (confirm()) accept();
-    });
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    QHBoxLayout* buttons = synOkCancel(this, cmdOK, cmdCancel, [this] { return confirm(); });
     auto* v = new QVBoxLayout(this);
     v->addLayout(head);
     v->addWidget(box);
@@ -770,17 +767,7 @@ frmSynCalc::frmSynCalc(SynDef& def, int calc, QWidget* parent) : QDialog(parent)
             connect(cboMark[i], qOverload<int>(&QComboBox::activated), this, [this, i] { markChosen(i); });
         }
     }
-    cmdOK = synButton(QStringLiteral("确定"), QStringLiteral("cmdOK"), this);
-    cmdOK->setDefault(true);
-    cmdCancel = synButton(QStringLiteral("取消"), QStringLiteral("cmdCancel"), this);
-    connect(cmdOK, &QPushButton::clicked, this, [this] {
-        if (confirm()) accept();
-    });
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    QHBoxLayout* buttons = synOkCancel(this, cmdOK, cmdCancel, [this] { return confirm(); });
     auto* v = new QVBoxLayout(this);
     v->addLayout(g);
     v->addLayout(buttons);
