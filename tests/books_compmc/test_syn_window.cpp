@@ -145,6 +145,7 @@ TEST(SynWindow, DefinitionDialogsBuildAndCheckADefinition)
         EXPECT_FALSE(g->confirm()) << "same account twice";
         EXPECT_TRUE(g->setRow(1, QStringLiteral("贷"), QStringLiteral("880202"), {}, {}, QStringLiteral("其他"), QStringLiteral("金额"),
                               QStringLiteral("金额")));
+        shootWindow(g, "syn-group.png", "GL_SYN_SHOTS");
         return g->confirm();
     };
     def.groupAdd();
@@ -174,6 +175,7 @@ TEST(SynWindow, DefinitionDialogsBuildAndCheckADefinition)
     def.lstGroup->setCurrentRow(0);
     def.groupDelete();
     EXPECT_EQ(def.lstGroup->count(), 2);
+    shootWindow(&def, "syn-definition.png", "GL_SYN_SHOTS");
     ASSERT_TRUE(def.confirm());
     SynDef stored;
     ASSERT_TRUE(LoadSynDef(*e.c, QStringLiteral("收支"), stored));
