@@ -7,6 +7,7 @@
 #include "ProgFolder.h"
 #include "WindowShot.h"
 
+#include "books/compmc/CompMcArea.h"
 #include "books/compmc/frmSynCond.h"
 #include "books/compmc/frmSynDef.h"
 #include "books/compmc/frmSynDis.h"
@@ -14,6 +15,7 @@
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
 #include "glshared/BookPrint.h"
+#include "platform/schema/Operators.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QComboBox>
@@ -221,4 +223,49 @@ TEST(SynWindow, ListRefusesToDeleteTheDefinitionBeingShown)
     EXPECT_EQ(list->msGrid->rowCount(), 1);
     EXPECT_FALSE(SynDefExists(*e.c, QStringLiteral("另一个")));
     delete list;
+}
+
+TEST(SynWindow, MenuEntryIsRegistered)
+{
+    QStringList ids;
+    RegisterCompMcArea([&ids](const QString& id, std::function<void(const QString&)> fn) {
+        if (fn) ids << id;
+    });
+    EXPECT_EQ(ids, QStringList{QStringLiteral("GL031501")});
+}
+
+// An operator with a right on customer 001 only: the ledger reads no line of customer 002.
+TEST(SynWindow, CustomerRightsBoundTheLedger)
+{
+    SynWindowEnv e;
+    e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET ccus_id = '001' WHERE iperiod = 1 AND ino_id = 1 AND ccode = '880101'"));
+    e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET ccus_id = '002' WHERE iperiod = 3 AND ino_id = 1 AND ccode = '880101'"));
+    ASSERT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bPZFZCtlFZ"), QStringLiteral("True")));
+    e.c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'customer'"));
+    schema::addOperator(e.db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("王二"), false}, QString());
+    e.c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('customer', 0, 'u2', '001', 'R')"));
+    LoginObject lo(e.db.settings());
+    QString sysId = QStringLiteral("GL");
+    ASSERT_TRUE(lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("u2"), QString(), QStringLiteral("2026-04-15"),
+                         QStringLiteral("local")))
+        << lo.ErrDescription().toStdString();
+    SysObject clerk;
+    clerk.Init(lo);
+    SynDef d;
+    d.name = QStringLiteral("客户");
+    d.groups << SynGroup{1, QStringLiteral("现金"), QStringLiteral("8801"), QString(), false};
+    d.items << synItem(1, "880101", "借", true) << synItem(1, "880101", "贷", false);
+    d = e.stored(d);
+    SynCond q;
+    q.startMon = 1;
+    q.endMon = 3;
+    auto pz = [](const QVector<BookRow>& rows) {
+        QStringList out;
+        for (const BookRow& r : rows)
+            if (r.kind == BookRowKind::Line) out << QString::number(r.key.value("iperiod").toInt()) + r.cell(synPzId);
+        return out;
+    };
+    EXPECT_EQ(pz(SynRows(e.sys, d, q)), (QStringList{"1记-0001", "3记-0001"}));
+    EXPECT_EQ(pz(SynRows(clerk, d, q)), (QStringList{"1记-0001"}));
+    lo.ShutDown();
 }

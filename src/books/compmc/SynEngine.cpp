@@ -130,6 +130,7 @@ struct SynRun::State {
     int qtyDec = 2, priceDec = 2;
     BookRow blank;
     std::array<bool, 16> defineUsed{}; // shown as a column or matched by a group
+    QList<QPair<QString, AuthSubQuery>> rights; // the operator's rights on line columns
 };
 
 std::array<QString, 16> SynDefCaptions(SysObject& sys)
@@ -242,6 +243,7 @@ SynRun::SynRun(SysObject& sys, const SynDef& def, const SynCond& cond) : sys_(sy
     st_->cum.resize(def_.items.size());
     for (int i = 0; i < sys_.MaxGrade(); ++i) st_->gradeLens << sys_.GradeLen(i);
     for (int i = 0; i < def_.items.size(); ++i) st_->itemsByCode[def_.items[i].cCodes] << i;
+    st_->rights = chrono::XszSessionRights(sys_, cond_.cItemClass);
     for (int n = 0; n < 16; ++n) st_->defineUsed[n] = def_.defShown[n];
     for (const SynGroup& g : def_.groups)
         if (SynDefIndex(g.cDef) > 0) st_->defineUsed[g.cDef.toInt() - 1] = true;
@@ -445,10 +447,33 @@ void SynRun::openings(QVector<BookRow>& out)
             sys_.PersonBal(code, p, b, aux, pr.DeptCode, f, u);
         }
     };
+    // A balance the operator may not read (its account, or its auxiliary item) stays zero.
+    auto allowed = [&](const QString& field, const QString& value) {
+        for (const auto& r : s.rights) {
+            if (r.first != field || r.second.isUnrestricted()) continue;
+            if (r.second.none) return false;
+            QVariantList params{value};
+            params += r.second.params;
+            if (sys_.AccConn()->scalar(QStringLiteral("SELECT CASE WHEN ? IN (") + r.second.sql + QStringLiteral(") THEN 1 ELSE 0 END"),
+                                       params).toInt() == 0)
+                return false;
+        }
+        return true;
+    };
+    auto kindField = [](const QString& kind) {
+        if (kind == QStringLiteral("部门核算")) return QStringLiteral("cdept_id");
+        if (kind == QStringLiteral("项目核算")) return QStringLiteral("citem_id");
+        if (kind == QStringLiteral("客户往来")) return QStringLiteral("ccus_id");
+        if (kind == QStringLiteral("供应商往来")) return QStringLiteral("csup_id");
+        return QStringLiteral("cperson_id");
+    };
     QVector<Balance> bal(nItems);
     for (int i = 0; i < nItems; ++i) {
         const SynItem& it = def_.items[i];
         Balance& b = bal[i];
+        const QString aux = !cond_.cAssCode.isEmpty() ? cond_.cAssCode : it.cAss_Code;
+        if (!allowed(QStringLiteral("ccode"), it.cCodes) || (!aux.isEmpty() && !cond_.cAssType.isEmpty() && !allowed(kindField(cond_.cAssType), aux)))
+            continue;
         if (!cond_.cAssType.isEmpty() && !cond_.cAssCode.isEmpty()) {
             if (it.cAss_Code.isEmpty() || it.cAss_Code == cond_.cAssCode) service(cond_.cAssType, it.cCodes, cond_.cAssCode, b);
         } else if (!cond_.cAssType.isEmpty()) {
@@ -808,7 +833,7 @@ bool SynRun::fetch(QVector<BookRow>& out, int n)
         QVariantList params;
         lineStatement(def_, cond_, sql, params, synLineSelect(s.defineUsed));
         // Rights of the operator bound the lines read.
-        for (const auto& r : chrono::XszSessionRights(sys_, cond_.cItemClass)) {
+        for (const auto& r : s.rights) {
             QString c = r.second.inCondition(r.first);
             if (c.isEmpty()) continue;
             if (r.first == QLatin1String("ccus_id") || r.first == QLatin1String("csup_id"))
