@@ -191,6 +191,26 @@ double synFloor(SysObject& sys, qint64& groups)
     return best;
 }
 
+// The line statement alone, every value read and dropped (what the ledger costs beyond it is
+// its own work); best of three.
+double synReadOnly(SysObject& sys)
+{
+    SynDef d = laidOut(sys);
+    QString sql;
+    QVariantList params;
+    SynRun::lineStatement(d, SynCond{}, sql, params);
+    double best = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer t;
+        t.start();
+        DbQuery q = sys.AccConn()->stream(sql, params, 10000);
+        while (q.next())
+            for (int c = 0; c < 39; ++c) (void)q.value(c);
+        best = std::min(best, t.nsecsElapsed() / 1e9);
+    }
+    return best;
+}
+
 void compmcLedger(benchmark::State& state, bool pg)
 {
     if (pg && !qEnvironmentVariableIsSet("GL_BENCH_PG")) {
@@ -211,6 +231,7 @@ void compmcLedger(benchmark::State& state, bool pg)
         qint64 groups = 0, rows = 0;
         double rss = 0;
         const double floorSecs = synFloor(*large.sys, groups);
+        const double readSecs = synReadOnly(*large.sys);
         state.ResumeTiming();
         const double firstSmall = synFirstPage(*small.sys);
         const double firstLarge = synFirstPage(*large.sys);
@@ -222,9 +243,9 @@ void compmcLedger(benchmark::State& state, bool pg)
         state.counters["rss_MiB"] = rss;
         std::fprintf(stderr,
                      "%s: first page %.4f s (%lld lines) vs %.4f s (10000 lines), ratio %.2f; whole ledger %.3f s (%lld rows), "
-                     "floor (grouped SELECT, %lld groups) %.3f s, ratio %.2f; peak RSS %.1f MiB\n",
+                     "floor (grouped SELECT, %lld groups) %.3f s, ratio %.2f; the lines read alone %.3f s; peak RSS %.1f MiB\n",
                      pg ? "PostgreSQL" : "SQLite", firstLarge, (long long)big, firstSmall, firstLarge / firstSmall, whole,
-                     (long long)rows, (long long)groups, floorSecs, whole / floorSecs, rss);
+                     (long long)rows, (long long)groups, floorSecs, whole / floorSecs, readSecs, rss);
         small.lo->ShutDown();
         large.lo->ShutDown();
         ui::clearMessageScript();
