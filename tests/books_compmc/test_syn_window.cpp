@@ -15,10 +15,12 @@
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
 #include "glshared/BookPrint.h"
+#include "platform/print/RTPrn.h"
 #include "platform/schema/Operators.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -222,6 +224,16 @@ TEST(SynWindow, ListRefusesToDeleteTheDefinitionBeingShown)
     EXPECT_TRUE(list->DeleteSynDef());
     EXPECT_EQ(list->msGrid->rowCount(), 1);
     EXPECT_FALSE(SynDefExists(*e.c, QStringLiteral("另一个")));
+    // The list's output: its two columns with their captions.
+    const QString out = e.tmp.filePath(QStringLiteral("list.csv"));
+    list->RTPrn1->strrtpExportFile = out;
+    ASSERT_EQ(list->PrintSynDlList(3), 0);
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString csv = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(csv.contains(QStringLiteral("综合多栏账名称"))) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral("资金往来")));
+    EXPECT_TRUE(csv.contains(QStringLiteral("测试")));
     delete list;
 }
 

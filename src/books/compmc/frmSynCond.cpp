@@ -43,7 +43,6 @@ frmSynCond::frmSynCond(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialo
     txtCond->setObjectName(QStringLiteral("txtCond"));
     cmdCond = new QPushButton(QStringLiteral("参照"), frame);
     cmdCond->setObjectName(QStringLiteral("cmdCond"));
-    cmdCond->setAutoDefault(false);
     cboMonthStart = new QComboBox(frame);
     cboMonthStart->setObjectName(QStringLiteral("cboMonthStart"));
     cboMonthEnd = new QComboBox(frame);

@@ -36,7 +36,6 @@ QPushButton* synButton(const QString& text, const QString& name, QWidget* parent
 {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
-    b->setAutoDefault(false);
     return b;
 }
 
@@ -445,6 +444,25 @@ frmSynItemDef::frmSynItemDef(std::shared_ptr<SysObject> sys, SynDef& def, int gr
     }
     connect(grdItemDef, &QTableWidget::cellChanged, this, [this](int r, int c) {
         if (!filling_) commitCell(r, c);
+    });
+    // The group's user-defined item: a value column to fill, or none while no row holds a value.
+    auto lastDef = std::make_shared<int>(cboGpDef->currentIndex());
+    connect(cboGpDef, qOverload<int>(&QComboBox::activated), this, [this, lastDef](int index) {
+        if (index == 0)
+            for (int r = 0; r < grdItemDef->rowCount(); ++r)
+                if (!rowText(r, icDef).isEmpty()) {
+                    synDefInfo(QStringLiteral("还有自定义项定义,不能取消自定义项！"));
+                    cboGpDef->setCurrentIndex(*lastDef);
+                    return;
+                }
+        *lastDef = index;
+        filling_ = true;
+        for (int r = 0; r < grdItemDef->rowCount(); ++r)
+            if (QTableWidgetItem* it = grdItemDef->item(r, icDef)) {
+                it->setFlags(index == 0 ? it->flags() & ~Qt::ItemIsEditable : it->flags() | Qt::ItemIsEditable);
+                it->setBackground(index == 0 ? QBrush(QColor(0xEE, 0xEE, 0xD6)) : QBrush());
+            }
+        filling_ = false;
     });
 }
 
