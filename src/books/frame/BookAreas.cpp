@@ -11,6 +11,7 @@
 #include "books/cashier/frmRjzPrn1.h"
 #include "books/chrono/ChronoArea.h"
 #include "books/codeacc/CodeAccArea.h"
+#include "books/compmc/CompMcArea.h"
 #include "books/daily/DailyArea.h"
 #include "books/dept/DeptArea.h"
 #include "books/kmhz/KmhzArea.h"
@@ -89,6 +90,7 @@ void RegisterBookAreas()
     cashier::RegisterCashierArea(&setLauncher);
     chrono::RegisterChronoArea(&setLauncher);
     codeacc::RegisterCodeAccArea(&setLauncher);
+    compmc::RegisterCompMcArea(&setLauncher);
 
     // Formal prints of the detail ledgers and the journals.
     common::registerBookDialog(QStringLiteral("MxzPrnCond"),

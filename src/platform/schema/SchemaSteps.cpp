@@ -154,6 +154,30 @@ const QList<UpgradeStep>& companySteps()
                  c.Execute(QStringLiteral("ALTER TABLE fitemss98 ADD COLUMN cDirection VARCHAR(4)"));
              fillCashFlowDirections(c);
          }},
+        {16, [](DbConnection& c) {
+             // Comprehensive multi-column definitions: one row per item column (cType 1), per
+             // operand of a calculated column (2) and per listed user-defined item (3). The
+             // first layout of the table was never written by any window; a set that holds
+             // rows in it keeps them under another name.
+             if (ownTableExists(c, QStringLiteral("GL_bmultigroup"))) {
+                 if (c.columns(QStringLiteral("GL_bmultigroup")).contains(QStringLiteral("cSubName"), Qt::CaseInsensitive)) return;
+                 if (c.scalar(QStringLiteral("SELECT count(*) FROM GL_bmultigroup")).toInt() > 0)
+                     c.Execute(QStringLiteral("ALTER TABLE GL_bmultigroup RENAME TO GL_bmultigroup_v1"));
+                 else
+                     c.Execute(QStringLiteral("DROP TABLE GL_bmultigroup"));
+             }
+             TableDef t(QStringLiteral("GL_bmultigroup"));
+             t.identity().text("cname", 60).notNull().text("ctext", 60).text("cass", 20).text("cClass", 12)
+                 .smallint("cType").notNull().smallint("iGroupNum").notNull().text("cSubName", 60).text("ccode", 15)
+                 .text("cDef", 2).smallint("bye", "0").smallint("iSubNum").notNull().smallint("bd_c", "0").text("cCodes", 15)
+                 .text("cAss_Code", 20).text("cDef_name", 60).text("cnames", 40).smallint("is_f", "0")
+                 .smallint("bSingle", "0").smallint("bdouble", "0");
+             t.unique({"cname", "cType", "iGroupNum", "iSubNum"});
+             createTable(c, t);
+             // The ledger reads its lines by month, date, voucher-type sequence, number and line;
+             // this index hands them over in that order, so its first page needs no sort.
+             c.Execute(QStringLiteral("CREATE INDEX accvouch_month_order ON GL_accvouch (iperiod, dbill_date, isignseq, ino_id, inid)"));
+         }},
         {19, [](DbConnection& c) {
              // The department books read the lines of one account and department in date order.
              c.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS accvouch_dept ON GL_accvouch (ccode, cdept_id, iperiod, dbill_date, isignseq, ino_id, inid)"));

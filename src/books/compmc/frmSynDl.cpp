@@ -1,0 +1,264 @@
+#include "books/compmc/frmSynDl.h"
+
+#include "books/compmc/SynDef.h"
+#include "books/compmc/frmSynCond.h"
+#include "books/compmc/frmSynDef.h"
+#include "books/compmc/frmSynDis.h"
+#include "books/frame/BookPrintOut.h"
+#include "books/frame/BookServices.h"
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbError.h"
+#include "platform/print/PrintData.h"
+#include "platform/print/RTPrn.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace gl::books::compmc {
+
+namespace {
+
+QPointer<frmSynDl>& synListWindow()
+{
+    static QPointer<frmSynDl> w;
+    return w;
+}
+
+void synListInfo(const QString& text) { ui::MsgBox(text, ui::vbInformation, QStringLiteral("提示信息")); }
+
+// Switches the task from the list's to that of editing definitions and back.
+bool synEditTask(bool begin)
+{
+    if (begin) {
+        bookTask(QStringLiteral("GL0316"), 0);
+        return bookTask(QStringLiteral("GL0315"), -1);
+    }
+    bookTask(QStringLiteral("GL0315"), 0);
+    return bookTask(QStringLiteral("GL0316"), -1);
+}
+
+} // namespace
+
+frmSynDl* openSynList() { return synListWindow().data(); }
+
+frmSynDl::frmSynDl(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialog(parent), sys_(std::move(sys))
+{
+    setObjectName(QStringLiteral("frmSynDl"));
+    setWindowTitle(QStringLiteral("综合多栏账"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    toolbar_ = new QToolBar(this);
+    toolbar_->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const struct { const char* key; const char* caption; const char* tip; } buttons[] = {
+        {"Setup", "设置", "打印设置"}, {"Print", "打印", "打印"}, {"Preview", "预览", "打印预览"}, {"OutPut", "输出", "数据输出"},
+        {nullptr, nullptr, nullptr}, {"Add", "增加", "增加"}, {"Modify", "修改", "修改"}, {"Delete", "删除", "删除"},
+        {nullptr, nullptr, nullptr}, {"Query", "查询", "查询"}, {nullptr, nullptr, nullptr}, {"Help", "帮助", "帮助"},
+        {"Exit", "退出", "退出"}};
+    for (const auto& b : buttons) {
+        if (!b.key) {
+            toolbar_->addSeparator();
+            continue;
+        }
+        QAction* a = toolbar_->addAction(QString::fromUtf8(b.caption));
+        a->setObjectName(QString::fromLatin1(b.key));
+        a->setToolTip(QString::fromUtf8(b.tip));
+        const QString key = QString::fromLatin1(b.key);
+        connect(a, &QAction::triggered, this, [this, key] { dispatch(key); });
+    }
+    msGrid = new QTableWidget(0, 3, this);
+    msGrid->setObjectName(QStringLiteral("msGrid"));
+    msGrid->setHorizontalHeaderLabels({QString(), QStringLiteral("综合多栏账名称"), QStringLiteral("备        注")});
+    msGrid->setColumnHidden(0, true);
+    msGrid->setColumnWidth(1, 2800 / 15);
+    msGrid->setColumnWidth(2, 3700 / 15);
+    msGrid->horizontalHeader()->setStretchLastSection(true);
+    msGrid->verticalHeader()->hide();
+    msGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    msGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    msGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(msGrid, &QTableWidget::cellDoubleClicked, this, [this] { dispatch(QStringLiteral("Query")); });
+    RTPrn1 = new print::RTPrn(this);
+    RTPrn1->setObjectName(QStringLiteral("RTPrn1"));
+    RTPrn1->hide();
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(toolbar_);
+    v->addWidget(msGrid);
+    resize(700, 420);
+    refresh();
+    synListWindow() = this;
+}
+
+frmSynDl::~frmSynDl() { bookTask(QStringLiteral("GL0316"), 0); }
+
+void frmSynDl::refresh(const QString& name)
+{
+    const QVector<SynDefListRow> rows = ListSynDefs(*sys_->AccConn());
+    msGrid->setRowCount(int(rows.size()));
+    int current = 0;
+    for (int r = 0; r < rows.size(); ++r) {
+        msGrid->setItem(r, 1, new QTableWidgetItem(rows[r].name));
+        msGrid->setItem(r, 2, new QTableWidgetItem(rows[r].text));
+        if (rows[r].name == name.trimmed()) current = r;
+    }
+    if (!rows.isEmpty()) msGrid->selectRow(current);
+}
+
+QString frmSynDl::currentName() const
+{
+    const int r = msGrid->currentRow();
+    return r >= 0 && msGrid->item(r, 1) ? msGrid->item(r, 1)->text() : QString();
+}
+
+void frmSynDl::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F3) {
+        dispatch(QStringLiteral("Query"));
+        return;
+    }
+    if (e->key() == Qt::Key_P && (e->modifiers() & Qt::ControlModifier)) {
+        dispatch(QStringLiteral("Print"));
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        dispatch(QStringLiteral("Query"));
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void frmSynDl::dispatch(const QString& key)
+{
+    try {
+        if (key == QLatin1String("Setup")) BookPrintSetup(*RTPrn1, QStringLiteral("GLDlSzGroup"));
+        else if (key == QLatin1String("Print")) PrintSynDlList(1);
+        else if (key == QLatin1String("Preview")) PrintSynDlList(2);
+        else if (key == QLatin1String("OutPut")) PrintSynDlList(3);
+        else if (key == QLatin1String("Add")) editDefinition(true);
+        else if (key == QLatin1String("Modify")) editDefinition(false);
+        else if (key == QLatin1String("Delete")) DeleteSynDef();
+        else if (key == QLatin1String("Query")) query();
+        else if (key == QLatin1String("Help")) {
+            if (bookServices().help) bookServices().help(QStringLiteral("GL0316"));
+        } else if (key == QLatin1String("Exit")) {
+            if (openSynWindows().isEmpty()) close();
+            else hide();
+        }
+    } catch (const DbError& e) {
+        ui::MsgBox(e.description() + QStringLiteral("（") + QString::number(e.number()) + QStringLiteral("）"), ui::vbExclamation,
+                   QStringLiteral("提示信息"));
+    } catch (const std::exception& e) {
+        synListInfo(QString::fromUtf8(e.what()));
+    }
+}
+
+long frmSynDl::PrintSynDlList(int mode)
+{
+    print::TableViewGridSource grid(msGrid);
+    if (mode == 3) {
+        RTPrn1->objrtpBodyGrid = &grid;
+        RTPrn1->objrtpHeader = nullptr;
+        long code = RTPrn1->rtpPrintToFile(-1, QString(), 0, 2);
+        if (code == 0) code = RTPrn1->rtpPrintToFile(0, QStringLiteral("综合多栏账名称"), 10, 30);
+        if (code == 0) code = RTPrn1->rtpPrintToFile(1, QStringLiteral("备注"), 10, 40);
+        if (code == 0) code = RTPrn1->rtpPrintToFile(-2, QString(), 0, 0);
+        RTPrn1->objrtpBodyGrid = nullptr;
+        return code;
+    }
+    BookPrintJob job;
+    job.tableKey = QStringLiteral("DlzSzGroup");
+    job.formatKey = QStringLiteral("GLDlSzGroup");
+    job.head.insert(QStringLiteral("Header"), QStringLiteral("综合多栏账"));
+    job.tail = bookTailValues(sys_.get());
+    job.grid = &grid;
+    job.docName = QStringLiteral("综合多栏账");
+    return RunBookPrint(*RTPrn1, job, mode == 1 ? BookPrinter : BookPreview);
+}
+
+void frmSynDl::editDefinition(bool add)
+{
+    QString name;
+    if (add) {
+        if (!sys_->AccConn()->scalar(QStringLiteral("SELECT ccode FROM code ORDER BY ccode LIMIT 1")).isValid()) {
+            synListInfo(QStringLiteral("没有定义会计科目，不能定义综合多栏账！"));
+            return;
+        }
+    } else {
+        name = currentName();
+        if (name.isEmpty()) return;
+        if (!SynDefExists(*sys_->AccConn(), name)) {
+            synListInfo(QStringLiteral("该记录可能已被修改或删除！"));
+            return;
+        }
+    }
+    if (synEditTask(true)) {
+        frmSynDef dlg(sys_, name, this);
+        if (frmSynDef::execHook()(&dlg) == QDialog::Accepted) refresh(dlg.def().name);
+    }
+    if (!synEditTask(false)) close();
+}
+
+bool frmSynDl::DeleteSynDef()
+{
+    const QString name = currentName();
+    if (name.isEmpty()) return false;
+    for (frmSynDis* w : openSynWindows())
+        if (w->definitionName() == name) {
+            synListInfo(QStringLiteral("此科目正在查询，不能删除！"));
+            return false;
+        }
+    if (ui::MsgBox(QStringLiteral("确定删除吗？"), ui::vbYesNo | ui::vbQuestion, QStringLiteral("提示信息")) != ui::vbYes) return false;
+    bool done = false;
+    if (synEditTask(true)) {
+        // The row leaves the list only once the rows are gone.
+        compmc::DeleteSynDef(*sys_->AccConn(), name);
+        done = true;
+        refresh();
+    }
+    if (!synEditTask(false)) close();
+    return done;
+}
+
+void frmSynDl::query()
+{
+    const QString name = currentName();
+    if (name.isEmpty()) return;
+    frmSynCond dlg(sys_, this);
+    if (!dlg.loadForName(name)) return;
+    dlg.setListWindow(this);
+    if (dlg.exec() != QDialog::Accepted) return;
+    // The list shows again when the last query window closes.
+    if (frmSynDis* w = dlg.window())
+        connect(w, &QObject::destroyed, this, [this] {
+            QTimer::singleShot(0, this, [this] {
+                if (openSynWindows().isEmpty() && !isVisible()) show();
+            });
+        });
+}
+
+void ShowSynDlList()
+{
+    if (frmSynDl* w = openSynList()) {
+        w->show();
+        w->raise();
+        w->activateWindow();
+        return;
+    }
+    if (!bookTask(QStringLiteral("GL0316"), -1)) return;
+    auto sys = bookSession();
+    if (!sys) return;
+    auto* w = new frmSynDl(sys);
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+} // namespace gl::books::compmc

@@ -1,0 +1,283 @@
+// The comprehensive ledger's windows driven through their named controls: the query from the
+// condition dialog into the display window, the drill to the voucher, print to PDF read back
+// (with a screenshot under xvfb when GL_SYN_SHOTS names a folder), the definition dialogs'
+// checks and the list window's delete.
+#include "SynFixture.h"
+#include "PdfText.h"
+#include "ProgFolder.h"
+#include "WindowShot.h"
+
+#include "books/compmc/CompMcArea.h"
+#include "books/compmc/frmSynCond.h"
+#include "books/compmc/frmSynDef.h"
+#include "books/compmc/frmSynDis.h"
+#include "books/compmc/frmSynDl.h"
+#include "books/frame/BookDrill.h"
+#include "books/frame/BookGrid.h"
+#include "glshared/BookPrint.h"
+#include "platform/print/RTPrn.h"
+#include "platform/schema/Operators.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableWidget>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace gl;
+using namespace gl::books;
+using namespace gl::books::compmc;
+using namespace gl::test;
+
+namespace {
+
+QStringList synMessages()
+{
+    QStringList out;
+    for (const ui::ShownMessage& m : ui::shownMessages()) out << m.text;
+    return out;
+}
+
+struct SynWindowEnv : SynEnv {
+    std::shared_ptr<SysObject> session;
+    SynWindowEnv()
+    {
+        SaveSynDef(*c, sampleSynDef(), QString());
+        // The windows keep a shared session; the fixture's stays the one of the engine tests.
+        session = std::shared_ptr<SysObject>(&sys, [](SysObject*) {});
+        BookPrintEnv& p = bookPrintEnv();
+        p = BookPrintEnv{};
+        p.progPath = progFolder();
+        p.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
+    }
+    QTemporaryDir tmp;
+    // The ledger of months m1..m2 through the condition dialog.
+    frmSynDis* query(int m1, int m2)
+    {
+        frmSynCond d(session);
+        EXPECT_TRUE(d.loadForName(sampleSynDef().name));
+        d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(m1));
+        d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(m2));
+        EXPECT_TRUE(d.runOK());
+        return d.window();
+    }
+};
+
+} // namespace
+
+TEST(SynWindow, QueryShowsTheLedgerAndDrillsToTheVoucher)
+{
+    SynWindowEnv e;
+    std::unique_ptr<frmSynDis> w(e.query(1, 3));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->grid()->Rows(), 12);
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblheader"))->text(), QStringLiteral("资金往来"));
+    EXPECT_EQ(w->lblMonth()->text(), QStringLiteral("月份：2026.01-2026.03"));
+    EXPECT_EQ(w->grid()->TextMatrix(5, 3), QStringLiteral("本月合计"));
+
+    QVariantMap got;
+    registerDrillTarget(drillVoucher(), [&](const DrillRequest& r) { got = r.key; });
+    w->grid()->setCurrentRowIndex(5); // a month row has no voucher
+    w->rDrillPZ();
+    EXPECT_TRUE(got.isEmpty());
+    w->grid()->setCurrentRowIndex(8);
+    w->rDrillPZ();
+    EXPECT_EQ(got.value("month").toInt(), 3);
+    EXPECT_EQ(got.value("type").toString(), QStringLiteral("记"));
+    EXPECT_EQ(got.value("number").toInt(), 1);
+    EXPECT_TRUE(got.value("posted").toBool());
+    registerDrillTarget(drillVoucher(), {});
+
+    // A re-query of the same window with other months recomputes it in place.
+    frmSynCond again(e.session);
+    again.loadFromWindow(w.get());
+    again.cboMonthStart->setCurrentIndex(again.cboMonthStart->findData(3));
+    ASSERT_TRUE(again.runOK());
+    EXPECT_EQ(again.window(), w.get());
+    EXPECT_EQ(w->grid()->TextMatrix(0, 3), QStringLiteral("期初余额"));
+}
+
+TEST(SynWindow, PrintToPdfHoldsEveryFigureOnPagesAcross)
+{
+    SynWindowEnv e;
+    std::unique_ptr<frmSynDis> w(e.query(1, 3));
+    ASSERT_TRUE(w);
+    w->resize(1280, 800);
+    shootWindow(w.get(), "syn-ledger.png", "GL_SYN_SHOTS");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("syn.pdf"));
+    ASSERT_EQ(w->printToPdf(pdf), 0);
+    const QString text = pdfText(pdf);
+    for (const char* want : {"资金往来", "上年结转", "本月合计", "累", "1,710.00", "1,981.00", "2,073.00", "1,681.00", "差额",
+                             "现金", "应付", "A1"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want;
+    EXPECT_FALSE(text.contains(QStringLiteral("…")));
+    const QString info = programOutput(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+[2-9]")))) << info.toStdString();
+
+    // Data output: the shown columns with their captions.
+    const QStringList caps = w->exportCaptions();
+    EXPECT_TRUE(caps.contains(QStringLiteral("资金 借方合计")));
+    EXPECT_TRUE(caps.contains(QStringLiteral("差额")));
+    EXPECT_FALSE(caps.contains(QStringLiteral("资金 贷方合计"))) << "a single credit item has no total";
+}
+
+TEST(SynWindow, DefinitionDialogsBuildAndCheckADefinition)
+{
+    SynWindowEnv e;
+    ui::clearShownMessages();
+    // The group and calculated-column dialogs are filled by the script instead of a person.
+    std::function<bool(QDialog*)> fill;
+    frmSynDef::execHook() = [&](QDialog* d) { return fill(d) ? int(QDialog::Accepted) : int(QDialog::Rejected); };
+    frmSynDef def(e.session, QString());
+    def.txtName->setText(QStringLiteral("收支"));
+    fill = [](QDialog* d) {
+        auto* g = qobject_cast<frmSynItemDef*>(d);
+        g->txtGpName->setText(QStringLiteral("收入"));
+        g->cboKm->setCurrentIndex(g->cboKm->findData(QStringLiteral("8802")));
+        g->addRow();
+        EXPECT_TRUE(g->setRow(0, QStringLiteral("贷"), QStringLiteral("880201"), {}, {}, {}, QStringLiteral("余额"), QStringLiteral("金额")));
+        EXPECT_EQ(g->grdItemDef->item(0, 5)->text(), QStringLiteral("科目880201")) << "the name follows the account";
+        g->addRow();
+        // An account under another first-grade account is refused.
+        EXPECT_FALSE(g->setRow(1, QStringLiteral("贷"), QStringLiteral("880101"), {}, {}, {}, QStringLiteral("金额"), QStringLiteral("金额")));
+        EXPECT_TRUE(g->setRow(1, QStringLiteral("贷"), QStringLiteral("880201"), {}, {}, {}, QStringLiteral("金额"), QStringLiteral("金额")));
+        EXPECT_FALSE(g->confirm()) << "same account twice";
+        EXPECT_TRUE(g->setRow(1, QStringLiteral("贷"), QStringLiteral("880202"), {}, {}, QStringLiteral("其他"), QStringLiteral("金额"),
+                              QStringLiteral("金额")));
+        shootWindow(g, "syn-group.png", "GL_SYN_SHOTS");
+        return g->confirm();
+    };
+    def.groupAdd();
+    ASSERT_EQ(def.lstGroup->count(), 1);
+    fill = [](QDialog* d) {
+        auto* g = qobject_cast<frmSynItemDef*>(d);
+        g->txtGpName->setText(QStringLiteral("资金"));
+        g->cboKm->setCurrentIndex(g->cboKm->findData(QStringLiteral("880101")));
+        g->addRow();
+        g->setRow(0, QStringLiteral("借"), QStringLiteral("880101"), {}, {}, {}, QStringLiteral("金额"), QStringLiteral("金额"));
+        return g->confirm();
+    };
+    def.groupAdd();
+    fill = [](QDialog* d) {
+        auto* c = qobject_cast<frmSynCalc*>(d);
+        c->txtCalcName->setText(QStringLiteral("合计"));
+        EXPECT_FALSE(c->confirm()) << "one operand is no formula";
+        c->cboMark[0]->setCurrentText(QStringLiteral("+"));
+        c->markChosen(0);
+        c->cboFomular[0]->setCurrentText(QStringLiteral("收入贷合计"));
+        c->cboFomular[1]->setCurrentText(QStringLiteral("资金_科目880101"));
+        return c->confirm();
+    };
+    def.calcAdd();
+    ASSERT_EQ(def.lstCalc->count(), 1);
+    // The group the calculated column uses cannot go.
+    def.lstGroup->setCurrentRow(0);
+    def.groupDelete();
+    EXPECT_EQ(def.lstGroup->count(), 2);
+    shootWindow(&def, "syn-definition.png", "GL_SYN_SHOTS");
+    ASSERT_TRUE(def.confirm());
+    SynDef stored;
+    ASSERT_TRUE(LoadSynDef(*e.c, QStringLiteral("收支"), stored));
+    ASSERT_EQ(stored.groups.size(), 2);
+    EXPECT_EQ(stored.items.size(), 3);
+    ASSERT_EQ(stored.calcItems.size(), 2);
+    EXPECT_EQ(stored.calcItems[0].cDef_name, QStringLiteral("+"));
+    EXPECT_EQ(stored.calcItems[1].cDef_name, QString());
+    EXPECT_EQ(stored.calcItems[1].cCodes, QStringLiteral("2"));
+
+    // A second definition of the same name is refused.
+    frmSynDef twin(e.session, QString());
+    twin.txtName->setText(QStringLiteral(" 收支 "));
+    EXPECT_FALSE(twin.confirm());
+    const QStringList shown = synMessages();
+    for (const char* m : {"栏目科目必须是核算科目的下级或同级科目！", "科目+辅助项+自定义项不能重复！", "至少要有一个计算公式！",
+                          "栏目组已在计算栏中使用，不能删除！", "多栏账名称重复！"})
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(m))) << m;
+    frmSynDef::execHook() = [](QDialog* d) { return d->exec(); };
+}
+
+TEST(SynWindow, ListRefusesToDeleteTheDefinitionBeingShown)
+{
+    SynWindowEnv e;
+    SynDef other = sampleSynDef();
+    other.name = QStringLiteral("另一个");
+    SaveSynDef(*e.c, other, QString());
+    std::unique_ptr<frmSynDis> w(e.query(1, 1));
+    auto* list = new frmSynDl(e.session);
+    ASSERT_EQ(list->msGrid->rowCount(), 2);
+    auto select = [&](const QString& name) {
+        for (int r = 0; r < list->msGrid->rowCount(); ++r)
+            if (list->msGrid->item(r, 1)->text() == name) list->msGrid->selectRow(r);
+        ASSERT_EQ(list->currentName(), name);
+    };
+    select(QStringLiteral("资金往来"));
+    ui::clearShownMessages();
+    EXPECT_FALSE(list->DeleteSynDef());
+    EXPECT_EQ(synMessages(), QStringList{QStringLiteral("此科目正在查询，不能删除！")});
+    select(QStringLiteral("另一个"));
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbYes); });
+    EXPECT_TRUE(list->DeleteSynDef());
+    EXPECT_EQ(list->msGrid->rowCount(), 1);
+    EXPECT_FALSE(SynDefExists(*e.c, QStringLiteral("另一个")));
+    // The list's output: its two columns with their captions.
+    const QString out = e.tmp.filePath(QStringLiteral("list.csv"));
+    list->RTPrn1->strrtpExportFile = out;
+    ASSERT_EQ(list->PrintSynDlList(3), 0);
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString csv = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(csv.contains(QStringLiteral("综合多栏账名称"))) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral("资金往来")));
+    EXPECT_TRUE(csv.contains(QStringLiteral("测试")));
+    delete list;
+}
+
+TEST(SynWindow, MenuEntryIsRegistered)
+{
+    QStringList ids;
+    RegisterCompMcArea([&ids](const QString& id, std::function<void(const QString&)> fn) {
+        if (fn) ids << id;
+    });
+    EXPECT_EQ(ids, QStringList{QStringLiteral("GL031501")});
+}
+
+// An operator with a right on customer 001 only: the ledger reads no line of customer 002.
+TEST(SynWindow, CustomerRightsBoundTheLedger)
+{
+    SynWindowEnv e;
+    e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET ccus_id = '001' WHERE iperiod = 1 AND ino_id = 1 AND ccode = '880101'"));
+    e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET ccus_id = '002' WHERE iperiod = 3 AND ino_id = 1 AND ccode = '880101'"));
+    ASSERT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bPZFZCtlFZ"), QStringLiteral("True")));
+    e.c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'customer'"));
+    schema::addOperator(e.db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("王二"), false}, QString());
+    e.c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('customer', 0, 'u2', '001', 'R')"));
+    LoginObject lo(e.db.settings());
+    QString sysId = QStringLiteral("GL");
+    ASSERT_TRUE(lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("u2"), QString(), QStringLiteral("2026-04-15"),
+                         QStringLiteral("local")))
+        << lo.ErrDescription().toStdString();
+    SysObject clerk;
+    clerk.Init(lo);
+    SynDef d;
+    d.name = QStringLiteral("客户");
+    d.groups << SynGroup{1, QStringLiteral("现金"), QStringLiteral("8801"), QString(), false};
+    d.items << synItem(1, "880101", "借", true) << synItem(1, "880101", "贷", false);
+    d = e.stored(d);
+    SynCond q;
+    q.startMon = 1;
+    q.endMon = 3;
+    auto pz = [](const QVector<BookRow>& rows) {
+        QStringList out;
+        for (const BookRow& r : rows)
+            if (r.kind == BookRowKind::Line) out << QString::number(r.key.value("iperiod").toInt()) + r.cell(synPzId);
+        return out;
+    };
+    EXPECT_EQ(pz(SynRows(e.sys, d, q)), (QStringList{"1记-0001", "3记-0001"}));
+    EXPECT_EQ(pz(SynRows(clerk, d, q)), (QStringList{"1记-0001"}));
+    lo.ShutDown();
+}
