@@ -1,0 +1,129 @@
+#pragma once
+// Windows and condition dialogs of the personal books: four balance tables (frmGrKmYe,
+// frmGrBmYe, frmGrGrYe, frmGrSlYe) and four detail ledgers (frmGrkmmx, frmGrBmmx, frmGrGrmx,
+// frmGrmx) on the book frame, drills balance <-> detail -> voucher, and their dialogs with
+// saved conditions. One class serves the eight windows; its object name is the window's.
+#include "books/frame/BookWindow.h"
+#include "books/frame/CondKit.h"
+#include "platform/db/Money.h"
+
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace gl::books::personal {
+
+// Query state of a personal book window.
+struct GrState {
+    QString style = QStringLiteral("金额式"); // CurrentBookType
+    bool isVouch = false;                     // include unposted vouchers
+    int startMon = 1, endMon = 12;
+    QString km, bm, person;                   // StartKm, StartBm, StartPerson
+    std::optional<Money> startYe, endYe;      // closing-balance range of the rows shown
+    int yeDirect = 0;                         // 0 both, 1 debit balances, 2 credit balances
+    bool debitFirst = false;                  // detail: debit lines before credit lines
+};
+
+// The eight books: detail false = balance table, kind 1..4 as GrKind.
+QString GrFunctionId(bool detail, int kind);   // "GL100101" ... "GL100204"
+QString GrWindowName(bool detail, int kind);   // "frmGrKmYe" ...
+QString GrWindowCaption(bool detail, int kind);
+QString GrCondName(bool detail, int kind);     // "frmGrKmYeCond" ...
+QString GrCondKey(bool detail, int kind);      // "GYK" ...
+
+class GrSource;
+
+class frmGrBook : public BookWindow {
+    Q_OBJECT
+public:
+    frmGrBook(std::shared_ptr<SysObject> sys, bool detail, int kind, QWidget* parent = nullptr);
+    ~frmGrBook() override;
+
+    const bool detail;
+    const int kind;
+    GrState state;
+
+    QComboBox* cboBm = nullptr;     // department
+    QComboBox* cboPerson = nullptr; // person
+    QLabel* lblDate = nullptr;      // "月份：" + months
+
+    // Takes a new state and shows its rows.
+    void query(const GrState& s);
+    // Rows shown.
+    const QVector<BookRow>& rows() const { return currentPage().rows; }
+
+    void rSearch();
+    void rRestore();
+    void rDrillMXZ(); // balance -> detail ledger
+    void rDrillZZ();  // detail -> balance table
+    void rDrillPZ();  // detail line -> voucher
+    QMap<QString, QString> printHead() const override;
+
+    // The open window of a book, if any.
+    static frmGrBook* openWindow(bool detail, int kind);
+
+protected:
+    void onPageShown() override;
+
+private:
+    void fillSelectors();
+    void selectorChanged();
+    bool checkRights(bool account, bool dept, bool person);
+    std::shared_ptr<GrSource> src_;
+    bool filling_ = false;
+};
+
+// Opens (or reuses) the window of a book with a state and shows it, without the dialog; the
+// task of a new window is begun here. Null when the task is refused.
+frmGrBook* ShowGrBook(bool detail, int kind, const GrState& s);
+
+class GrCond : public BookCondDialog<frmGrBook> {
+    Q_OBJECT
+public:
+    GrCond(std::shared_ptr<SysObject> sys, bool detail, int kind, frmGrBook* window, QWidget* parent = nullptr);
+
+    const bool detail;
+    const int kind;
+
+    QComboBox* cboKM = nullptr;
+    QLineEdit* txtDept = nullptr;   // txtBm in the department books
+    QLineEdit* txtPerson = nullptr;
+    QComboBox* cboMonthStart = nullptr;
+    QComboBox* cboMonthEnd = nullptr;
+    QCheckBox* chkInclude = nullptr;
+    QCheckBox* Check1 = nullptr;    // debit first (detail ledgers)
+    QLineEdit* txtYeStart = nullptr;
+    QLineEdit* txtYeEnd = nullptr;
+    QRadioButton* optJie = nullptr;
+    QRadioButton* optDai = nullptr;
+    QRadioButton* optBoth = nullptr;
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+    // The state the dialog shows (from a window's state for a new query).
+    void setState(const GrState& s);
+    // Checks the entries; false with the message shown and the focus on the faulty box.
+    bool condition(GrState& out);
+    void cmdOk_Click();
+
+    QList<CondItem> items() const override;
+    void applyItems(const QList<CondItem>& items) override;
+
+private:
+    bool hasAccount() const { return kind != 3; }
+    bool hasDept() const { return kind != 1; }
+    bool hasPerson() const { return kind == 3 || kind == 4; }
+    bool hasMonths() const { return detail || kind != 4; }
+    bool hasRange() const { return !detail && kind != 4; }
+};
+
+// Menu entry of a book: "目前尚无任何明细账数据！" without voucher lines (detail ledgers),
+// "无个人往来科目，不能查询个人明细账！" without personal accounts, else the dialog, modal.
+void OpenGrBook(bool detail, int kind);
+
+} // namespace gl::books::personal
