@@ -83,6 +83,7 @@ class GrSource : public BookSource {
 public:
     frmGrBook* w = nullptr;
     QString refused; // prompt of a refused right for the page asked
+    QString wanted;  // while a query shows its account: other pages are not computed
 
     BookLayout layout(PageStyle style) const override
     {
@@ -111,6 +112,7 @@ public:
         p.ref = ref;
         refused.clear();
         GrState& s = w->state;
+        if (!wanted.isEmpty() && ref.key != wanted) return p;
         if (w->kind != grGr) s.km = ref.key;
         // The operator's rights on what the page names.
         const std::pair<const char*, QString> checks[] = {{"code", w->kind != grGr ? s.km : QString()},
@@ -278,8 +280,7 @@ void frmGrBook::selectorChanged()
     state.bm = bm;
     state.person = person;
     GrWaitCursor wait;
-    reload();
-    if (kind != grGr) showPageKey(state.km);
+    showAccount();
 }
 
 void frmGrBook::query(const GrState& s)
@@ -289,8 +290,20 @@ void frmGrBook::query(const GrState& s)
     if (session()) lblDate->setText(kind == grSl && !detail ? QString() : grMonthLabel(*session(), s.startMon, s.endMon));
     fillSelectors();
     GrWaitCursor wait;
+    showAccount();
+}
+
+void frmGrBook::showAccount()
+{
+    if (kind == grGr) {
+        reload();
+        return;
+    }
+    const QString km = state.km;
+    src_->wanted = km;
     reload();
-    if (kind != grGr) showPageKey(state.km);
+    if (pageIndex() < 0 || pageRefs().value(pageIndex()).key != km) showPageKey(km);
+    src_->wanted.clear();
 }
 
 void frmGrBook::onPageShown()

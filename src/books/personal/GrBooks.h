@@ -73,6 +73,8 @@ protected:
 private:
     void fillSelectors();
     void selectorChanged();
+    // Shows the page of the state's account (the one page of a person's book).
+    void showAccount();
     bool checkRights(bool account, bool dept, bool person);
     std::shared_ptr<GrSource> src_;
     bool filling_ = false;
