@@ -304,6 +304,16 @@ TEST(GrWindows, MenuEntriesRefuseAndTheUnbuiltBooksSaySo)
     });
     EXPECT_EQ(ids.size(), 12);
     EXPECT_TRUE(ids.contains(QStringLiteral("GL100204")) && ids.contains(QStringLiteral("GL1003")));
+    // The balance table's drill into a personal account opens its personal balance table.
+    DrillRequest r;
+    r.account = QStringLiteral("8811");
+    r.monthFrom = 1;
+    r.monthTo = 2;
+    ASSERT_TRUE(drillTo(GrAccountBalanceTarget(), r));
+    frmGrBook* w = frmGrBook::openWindow(false, grKm);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->rows().size(), 3);
+    registerDrillTarget(GrAccountBalanceTarget(), {});
 }
 
 // Twenty-four posted lines of 张三 from January to March, ten lines a page, the set paging its

@@ -79,6 +79,16 @@ void OpenGrPrint()
 
 void RegisterPersonalArea(const LauncherSetter& setLauncher)
 {
+    // The balance table opens the account's personal balance table.
+    registerDrillTarget(GrAccountBalanceTarget(), [](const DrillRequest& r) {
+        if (r.account.isEmpty()) return;
+        GrState s;
+        s.km = r.account;
+        if (r.monthFrom > 0) s.startMon = r.monthFrom;
+        if (r.monthTo > 0) s.endMon = r.monthTo;
+        s.isVouch = r.includeUnposted;
+        ShowGrBook(false, grKm, s);
+    });
     if (!setLauncher) return;
     for (int kind = 1; kind <= 4; ++kind) {
         setLauncher(GrFunctionId(false, kind), [kind](const QString&) { OpenGrBook(false, kind); });

@@ -11,6 +11,10 @@ namespace gl::books::personal {
 using LauncherSetter = std::function<void(const QString& id, std::function<void(const QString&)> fn)>;
 void RegisterPersonalArea(const LauncherSetter& setLauncher);
 
+// Drill target of the personal balance table of an account (request: account, months,
+// unposted), registered here.
+inline QString GrAccountBalanceTarget() { return QStringLiteral("个人往来科目余额表"); }
+
 // Drill-target names of the books the three launchers open.
 inline QString GrClearingTarget() { return QStringLiteral("个人往来两清"); }
 inline QString GrDunningTarget() { return QStringLiteral("个人往来催款单"); }
