@@ -5,6 +5,7 @@
 #include "PersonalFixture.h"
 #include "PdfText.h"
 #include "ProgFolder.h"
+#include "WindowShot.h"
 
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
@@ -93,6 +94,7 @@ TEST(GrWindows, DrillsBalanceDetailVoucherAndBack)
     EXPECT_EQ(ye->rows()[0].cell(0), QStringLiteral("D1"));
     EXPECT_EQ(ye->rows()[1].cell(3), QStringLiteral("李四"));
     EXPECT_EQ(ye->lblDate->text(), QStringLiteral("月份：2026.01-2026.02"));
+    shootWindow(ye, "frmGrKmYe.png", "GL_SHOTS");
 
     // Balance -> the account's detail ledger over the same months, whatever the row.
     ye->grid()->setCurrentRowIndex(1);
@@ -103,6 +105,7 @@ TEST(GrWindows, DrillsBalanceDetailVoucherAndBack)
     EXPECT_EQ(mx->state.km, QStringLiteral("8811"));
     EXPECT_EQ(WindowEnv::column(mx, mxDigest).last(), QStringLiteral("合计"));
     EXPECT_EQ(mx->rows().last().cell(mxBal), QStringLiteral("1,050.00"));
+    shootWindow(mx, "frmGrkmmx.png", "GL_SHOTS");
     EXPECT_EQ(e.tasks, (QStringList{"+GL100101", "+GL100201"}));
 
     // Detail -> voucher: nothing on an opening row, the voucher of a line.
@@ -219,6 +222,7 @@ TEST(GrWindows, ConditionDialogChecksAndSavedConditions)
     GrCond dlg(e.sp, false, grBm, nullptr);
     EXPECT_EQ(dlg.objectName(), QStringLiteral("frmGrBmYeCond"));
     EXPECT_EQ(dlg.txtDept->objectName(), QStringLiteral("txtBm"));
+    shootWindow(&dlg, "frmGrBmYeCond.png", "GL_SHOTS");
     ASSERT_GE(dlg.cboKM->findText(QStringLiteral("8811"), Qt::MatchStartsWith), 0);
     dlg.cboKM->setCurrentIndex(dlg.cboKM->findText(QStringLiteral("8811"), Qt::MatchStartsWith));
     struct Case {
