@@ -154,6 +154,11 @@ const QList<UpgradeStep>& companySteps()
                  c.Execute(QStringLiteral("ALTER TABLE fitemss98 ADD COLUMN cDirection VARCHAR(4)"));
              fillCashFlowDirections(c);
          }},
+        {18, [](DbConnection& c) {
+             // The personal books read one person's lines (of one account or of all) without
+             // scanning every line of the account.
+             c.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS GL_accvouch_person ON GL_accvouch (cperson_id, cdept_id, ccode, iperiod)"));
+         }},
     };
     return steps;
 }
