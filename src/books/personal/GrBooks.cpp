@@ -3,6 +3,7 @@
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookServices.h"
+#include "books/frame/BoxLookups.h"
 #include "books/personal/GrEngine.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
@@ -423,12 +424,18 @@ GrCond::GrCond(std::shared_ptr<SysObject> sys, bool isDetail, int k, frmGrBook* 
     setWindowTitle(QString::fromUtf8(grInfo(detail, kind).condCaption));
     QGridLayout* g = conditionColumns(nullptr);
     int row = 0;
-    auto label = [&](const QString& text, QWidget* buddy) {
+    auto label = [&](const QString& text, QWidget* buddy, QWidget* field = nullptr) {
         auto* l = new QLabel(text, this);
         l->setBuddy(buddy);
         g->addWidget(l, row, 0);
-        g->addWidget(buddy, row, 1, 1, 3);
+        g->addWidget(field ? field : buddy, row, 1, 1, 3);
         ++row;
+    };
+    // A box with its pick button ("…", also F2 in the box).
+    auto picked = [&](QLineEdit* box, const char* button, std::function<void()> pick) {
+        QPushButton* b = LookupButton(this, button, std::move(pick));
+        PressOnF2(box, b, false);
+        return WithButton(this, box, b);
     };
     if (hasAccount()) {
         cboKM = condCombo(this, QStringLiteral("cboKM"));
@@ -437,11 +444,12 @@ GrCond::GrCond(std::shared_ptr<SysObject> sys, bool isDetail, int k, frmGrBook* 
     }
     if (hasDept()) {
         txtDept = condEdit(this, kind == 2 ? QStringLiteral("txtBm") : QStringLiteral("txtDept"));
-        label(QStringLiteral("部门(&D)"), txtDept);
+        label(QStringLiteral("部门(&D)"), txtDept,
+              picked(txtDept, kind == 2 ? "cmdBMRef" : "cmdDept", [this] { PickArchive(txtDept, 1); }));
     }
     if (hasPerson()) {
         txtPerson = condEdit(this, QStringLiteral("txtPerson"));
-        label(QStringLiteral("个人(&P)"), txtPerson);
+        label(QStringLiteral("个人(&P)"), txtPerson, picked(txtPerson, "cmdPerson", [this] { PickArchive(txtPerson, 2, txtDept); }));
     }
     cboMonthStart = condCombo(this, QStringLiteral("cboMonthStart"));
     cboMonthEnd = condCombo(this, QStringLiteral("cboMonthEnd"));
