@@ -175,6 +175,17 @@ void personTable(benchmark::State& state, bool pg)
             ledgerRows = books::personal::GrMxRows(sys, m).size();
             ledgerSecs = std::min(ledgerSecs, t.nsecsElapsed() / 1e9);
         }
+        // Where the time goes: the engine's statement and rows, and the grid texts.
+        double fillSecs = 1e9, textSecs = 1e9;
+        for (int i = 0; i < 5; ++i) {
+            t.start();
+            const books::FzYeResult r = books::personal::GrYeRows(sys, q, rights);
+            fillSecs = std::min(fillSecs, t.nsecsElapsed() / 1e9);
+            t.start();
+            (void)books::FzYeBookRows(r, q.kind, 2);
+            textSecs = std::min(textSecs, t.nsecsElapsed() / 1e9);
+        }
+        std::fprintf(stderr, "  engine %.3f s, grid texts %.3f s\n", fillSecs, textSecs);
         const double rssPeak = peakRssMiB();
         state.counters["lines"] = double(lines);
         state.counters["persons"] = double(persons);
