@@ -106,6 +106,19 @@ public:
         return out;
     }
 
+    // Kind, keys, months and posting state of a query from the window's state.
+    template <class Q>
+    void setKeys(Q& q, const GrState& s) const
+    {
+        q.kind = w->kind;
+        q.account = s.km;
+        q.dept = s.bm;
+        q.person = s.person;
+        q.fromPeriod = s.startMon;
+        q.toPeriod = s.endMon;
+        q.includeUnposted = s.isVouch;
+    }
+
     BookPage page(const BookPageRef& ref, PageStyle, BookStop& stop) override
     {
         SysObject& sys = *w->session();
@@ -126,13 +139,7 @@ public:
         const GrRights rights = GrRights::fromSession(sys);
         if (w->detail) {
             GrMxQuery q;
-            q.kind = w->kind;
-            q.account = s.km;
-            q.dept = s.bm;
-            q.person = s.person;
-            q.fromPeriod = s.startMon;
-            q.toPeriod = s.endMon;
-            q.includeUnposted = s.isVouch;
+            setKeys(q, s);
             q.debitFirst = s.debitFirst;
             q.rights = rights;
             p.rows = GrMxRows(sys, q, &stop);
@@ -142,13 +149,7 @@ public:
             p.rows = GrSlYeRows(sys, s.km, s.bm, s.person, s.isVouch, rights);
         } else {
             FzYeQuery q;
-            q.kind = w->kind;
-            q.account = s.km;
-            q.dept = s.bm;
-            q.person = s.person;
-            q.fromPeriod = s.startMon;
-            q.toPeriod = s.endMon;
-            q.includeUnposted = s.isVouch;
+            setKeys(q, s);
             q.balanceFrom = s.startYe;
             q.balanceTo = s.endYe;
             q.direction = s.yeDirect;

@@ -2,6 +2,7 @@
 
 #include "books/frame/BookRowText.h"
 #include "books/frame/BookUtil.h"
+#include "glshared/BookNumText.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/db/SqlLike.h"
@@ -43,17 +44,11 @@ QString grDirection(Money amt) { return amt.isNegative() ? kGrCredit : (amt.isZe
 
 QString grMoney(Money m) { return FormatMoney(m, true); }
 
+// "" for a value that rounds to zero; else fixed decimals, grouped unless asked not to.
 QString grNumber(double v, int decimals, bool grouping = true)
 {
     if (std::abs(v) < 0.5 * std::pow(10.0, -decimals)) return {};
-    QString s = QString::number(v, 'f', decimals);
-    if (!grouping) return s;
-    const bool neg = s.startsWith(QLatin1Char('-'));
-    if (neg) s.remove(0, 1);
-    int dot = s.indexOf(QLatin1Char('.'));
-    if (dot < 0) dot = s.size();
-    for (int i = dot - 3; i > 0; i -= 3) s.insert(i, QLatin1Char(','));
-    return neg ? QLatin1Char('-') + s : s;
+    return formatFixed(v, decimals, grouping);
 }
 
 double grRatio(double a, double b) { return b == 0 ? 0 : std::abs(a / b); }
