@@ -13,6 +13,14 @@
 
 namespace gl::test {
 
+// A row's cells from UTF-8 texts.
+inline QStringList dlzCells(std::initializer_list<const char*> cells)
+{
+    QStringList out;
+    for (const char* c : cells) out << QString::fromUtf8(c);
+    return out;
+}
+
 class DlzEnv : public PostingEnv {
 public:
     std::shared_ptr<LoginObject> lo;
