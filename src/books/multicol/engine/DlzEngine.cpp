@@ -117,6 +117,8 @@ struct DlzLine {
     Money md, mc, md_f, mc_f;
     double nd_s = 0, nc_s = 0, nfrat = 0;
     QString cdept, cperson, citem, ccus, csup, csettle, cname, cn_id, dtText, citemClass;
+    int isignseq = 0, inid = 0;
+    QVariantList rawKey; // iperiod, dbill_date, isignseq, ino_id, inid as the database gave them
     std::array<QVariant, 16> defRaw;
     std::array<QString, 16> defText;
     bool dtNull = true, settleNull = true, cnNull = true, nameNull = true;
@@ -166,6 +168,9 @@ void dlzReadLine(DbQuery& q, DlzLine& l)
     l.cnNull = cn.isNull() || cn.toString().trimmed().isEmpty();
     l.cn_id = dlzStr(cn);
     l.citemClass = dlzStr(q.value(23));
+    l.isignseq = q.value(24).toInt();
+    l.inid = q.value(25).toInt();
+    l.rawKey = {q.value(0), q.value(3), q.value(24), q.value(2), q.value(25)};
     for (int i = 0; i < 16; ++i) {
         const QVariant v = q.value(kDlzLineCols + i);
         l.defRaw[size_t(i)] = v;
@@ -176,6 +181,29 @@ void dlzReadLine(DbQuery& q, DlzLine& l)
         else l.defText[size_t(i)] = v.toString().trimmed();
     }
 }
+
+// Order of the lines: period, date, voucher type, number, line.
+bool dlzBefore(const DlzLine& a, const DlzLine& b)
+{
+    if (a.iperiod != b.iperiod) return a.iperiod < b.iperiod;
+    if (a.dbill != b.dbill) return a.dbill < b.dbill;
+    if (a.isignseq != b.isignseq) return a.isignseq < b.isignseq;
+    if (a.ino_id != b.ino_id) return a.ino_id < b.ino_id;
+    return a.inid < b.inid;
+}
+
+// The lines of one last-grade account in ledger order, read a chunk at a time along the
+// ledger index (the first chunks small, so the first rows of a long book come as soon as
+// those of a short one), each chunk starting after the key of the last line read.
+struct DlzLeafCursor {
+    QString code;
+    std::deque<DlzLine> buf;
+    bool done = false;
+    int chunks = 0;
+    qint64 read = 0;
+    QVariantList lastKey;
+    bool keyUsable = true;
+};
 
 // The fields that decide whether two consecutive lines share one row.
 bool dlzSameRow(const DlzLine& a, const DlzLine& b)
@@ -241,7 +269,9 @@ struct DlzRun::Impl {
     qint64 rowsOut = 0;
 
     // Per section.
-    std::optional<DbQuery> query;
+    QVector<DlzLeafCursor> cursors;
+    QString lineWhere;        // conditions after "ccode = ?"
+    QVariantList lineParams;  // their values
     std::optional<DlzLine> cur, next;
     Money runBal, periodBal, monthEndBal;
     DlzFig monthDr, monthCr, cumDr, cumCr;
@@ -509,63 +539,105 @@ struct DlzRun::Impl {
 
     void openQuery()
     {
-        DbConnection& c = *sys.AccConn();
-        QString sql = dlzLineSelect();
-        sql += QStringLiteral(" WHERE iperiod >= ? AND iperiod <= ? AND (iflag = 2 OR iflag IS NULL)");
-        QVariantList params{cond.fromPeriod, cond.toPeriod};
-        if (!cond.includeUnposted) sql += QStringLiteral(" AND ibook = 1");
-        if (leaves.isEmpty()) {
-            query.reset();
-            return;
-        }
-        sql += QStringLiteral(" AND ccode IN (");
-        for (int i = 0; i < leaves.size(); ++i) {
-            sql += i ? QStringLiteral(", ?") : QStringLiteral("?");
-            params << leaves[i];
-        }
-        sql += QLatin1Char(')');
+        cursors.clear();
+        lineWhere = QStringLiteral(" AND iperiod <= ? AND (iflag = 2 OR iflag IS NULL)");
+        lineParams = {cond.toPeriod};
+        if (!cond.includeUnposted) lineWhere += QStringLiteral(" AND ibook = 1");
         const int k = merged ? dlzUser : kind;
         const QString dept = cond.deptCode.trimmed();
         switch (k) {
         case dlzDept:
-            sql += QStringLiteral(" AND substr(cdept_id, 1, ?) = ?");
-            params << int(dept.size()) << dept;
+            lineWhere += QStringLiteral(" AND substr(cdept_id, 1, ?) = ?");
+            lineParams << int(dept.size()) << dept;
             break;
         case dlzItem:
         case dlzItemCategory:
-            sql += QStringLiteral(" AND citem_class = ? AND citem_id = ?");
-            params << itemClass() << itemCode();
+            lineWhere += QStringLiteral(" AND citem_class = ? AND citem_id = ?");
+            lineParams << itemClass() << itemCode();
             if (k == dlzItem && !dept.isEmpty()) {
-                sql += QStringLiteral(" AND substr(cdept_id, 1, ?) = ?");
-                params << int(dept.size()) << dept;
+                lineWhere += QStringLiteral(" AND substr(cdept_id, 1, ?) = ?");
+                lineParams << int(dept.size()) << dept;
             }
             break;
         case dlzPerson:
-            sql += QStringLiteral(" AND cperson_id = ?");
-            params << cond.personCode.trimmed();
+            lineWhere += QStringLiteral(" AND cperson_id = ?");
+            lineParams << cond.personCode.trimmed();
             if (!dept.isEmpty()) {
-                sql += QStringLiteral(" AND cdept_id = ?");
-                params << dept;
+                lineWhere += QStringLiteral(" AND cdept_id = ?");
+                lineParams << dept;
             }
             break;
         case dlzCus:
-            sql += QStringLiteral(" AND ccus_id = ?");
-            params << cond.cusCode.trimmed();
+            lineWhere += QStringLiteral(" AND ccus_id = ?");
+            lineParams << cond.cusCode.trimmed();
             break;
         case dlzVen:
-            sql += QStringLiteral(" AND csup_id = ?");
-            params << cond.venCode.trimmed();
+            lineWhere += QStringLiteral(" AND csup_id = ?");
+            lineParams << cond.venCode.trimmed();
             break;
         default: break;
         }
-        sql += QStringLiteral(" ORDER BY dbill_date, isignseq, ino_id, inid");
-        query.emplace(c.stream(sql, params));
+        // Overlapping columns list a leaf twice; its lines are read once.
+        QStringList seen;
+        for (const QString& code : leaves) {
+            if (seen.contains(code)) continue;
+            seen << code;
+            DlzLeafCursor c;
+            c.code = code;
+            cursors << c;
+        }
+    }
+
+    void fillCursor(DlzLeafCursor& cur)
+    {
+        DbConnection& c = *sys.AccConn();
+        QString sql = dlzLineSelect() + QStringLiteral(" WHERE ccode = ?");
+        QVariantList p{cur.code};
+        const bool after = cur.read > 0 && cur.keyUsable;
+        if (after) {
+            sql += QStringLiteral(" AND (iperiod, dbill_date, isignseq, ino_id, inid) > (?, ?, ?, ?, ?)");
+            p += cur.lastKey;
+        }
+        sql += QStringLiteral(" AND iperiod >= ?");
+        p << cond.fromPeriod;
+        sql += lineWhere;
+        p += lineParams;
+        sql += QStringLiteral(" ORDER BY iperiod, dbill_date, isignseq, ino_id, inid");
+        const int size = std::min(20000, 64 << std::min(cur.chunks, 12));
+        ++cur.chunks;
+        sql += QStringLiteral(" LIMIT %1").arg(size);
+        // A key with an empty part cannot be compared: the rest is read by position.
+        if (cur.read > 0 && !cur.keyUsable) sql += QStringLiteral(" OFFSET %1").arg(cur.read);
+        int n = 0;
+        DbQuery q = c.query(sql, p);
+        while (q.next()) {
+            DlzLine l;
+            dlzReadLine(q, l);
+            cur.buf.push_back(std::move(l));
+            ++n;
+        }
+        cur.read += n;
+        if (n < size) cur.done = true;
+        if (n > 0) {
+            cur.lastKey = cur.buf.back().rawKey;
+            if (cur.keyUsable)
+                for (const QVariant& v : cur.lastKey)
+                    if (v.isNull()) cur.keyUsable = false;
+        }
     }
 
     bool readNext(DlzLine& l)
     {
-        if (!query || !query->next()) return false;
-        dlzReadLine(*query, l);
+        int best = -1;
+        for (int i = 0; i < cursors.size(); ++i) {
+            DlzLeafCursor& c = cursors[i];
+            if (c.buf.empty() && !c.done) fillCursor(c);
+            if (c.buf.empty()) continue;
+            if (best < 0 || dlzBefore(c.buf.front(), cursors[best].buf.front())) best = i;
+        }
+        if (best < 0) return false;
+        l = std::move(cursors[best].buf.front());
+        cursors[best].buf.pop_front();
         ++lines;
         return true;
     }
@@ -877,7 +949,7 @@ struct DlzRun::Impl {
             ++itemIndex;
             if (itemIndex >= items.size()) {
                 finished = true;
-                query.reset();
+                cursors.clear();
                 info(QString());
                 return false;
             }
@@ -896,7 +968,7 @@ struct DlzRun::Impl {
         processLine(*cur, next ? &*next : nullptr);
         cur = std::move(next);
         next.reset();
-        if (!cur) query.reset();
+        if (!cur) cursors.clear();
         return true;
     }
 };
