@@ -27,6 +27,8 @@ const QString kDlzFlat = QStringLiteral("平");
 constexpr int kDlzMarkColor = 0xEEEED6;
 constexpr int kDlzWhite = 0xFFFFFF;
 const Money kDlzCent = Money::fromRaw(100);
+// Lines read account by account before the rest comes in one ordered read.
+constexpr qint64 kDlzFirstLines = 400;
 
 // Amount text: two decimals with grouping, empty below a cent.
 QString dlzAmt(Money m)
@@ -66,6 +68,22 @@ QDate dlzDateOf(const QVariant& v)
     if (v.typeId() == QMetaType::QDate) return v.toDate();
     if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
     return QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
+// "yyyy.mm.dd" without the locale machinery (one per line).
+QString dlzDateText(const QDate& d)
+{
+    if (!d.isValid()) return {};
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
+    QString t(10, QLatin1Char('0'));
+    for (int i = 3; i >= 0; --i, y /= 10) t[i] = QChar(u'0' + y % 10);
+    t[4] = t[7] = QLatin1Char('.');
+    t[5] = QChar(u'0' + m / 10);
+    t[6] = QChar(u'0' + m % 10);
+    t[8] = QChar(u'0' + day / 10);
+    t[9] = QChar(u'0' + day % 10);
+    return t;
 }
 
 QString dlzVoucherText(const QString& sign, int no)
@@ -141,7 +159,7 @@ void dlzReadLine(DbQuery& q, DlzLine& l)
     const QVariant no = q.value(2);
     l.ino_id = no.isNull() ? -1 : no.toInt();
     l.dbill = dlzDateOf(q.value(3));
-    l.dateText = l.dbill.isValid() ? l.dbill.toString(QStringLiteral("yyyy.MM.dd")) : QString();
+    l.dateText = dlzDateText(l.dbill);
     l.posted = q.value(4).toInt() == 1;
     l.cdigest = q.value(5).isNull() ? QString() : q.value(5).toString();
     l.ccode = dlzStr(q.value(6));
@@ -164,7 +182,7 @@ void dlzReadLine(DbQuery& q, DlzLine& l)
     l.cname = dlzStr(name);
     const QDate dtd = dlzDateOf(dt);
     l.dtNull = !dtd.isValid() || dtd.year() < 1901;
-    l.dtText = l.dtNull ? QString() : dtd.toString(QStringLiteral("yyyy.MM.dd"));
+    l.dtText = l.dtNull ? QString() : dlzDateText(dtd);
     l.cnNull = cn.isNull() || cn.toString().trimmed().isEmpty();
     l.cn_id = dlzStr(cn);
     l.citemClass = dlzStr(q.value(23));
@@ -270,6 +288,11 @@ struct DlzRun::Impl {
 
     // Per section.
     QVector<DlzLeafCursor> cursors;
+    // After the first lines, the rest comes from one ordered read after the last line given.
+    std::optional<DbQuery> bulk;
+    QVariantList lastKey;
+    bool lastKeyUsable = true;
+    qint64 sectionLines = 0;
     QString lineWhere;        // conditions after "ccode = ?"
     QVariantList lineParams;  // their values
     std::optional<DlzLine> cur, next;
@@ -318,12 +341,11 @@ struct DlzRun::Impl {
         isQtyCell = QVector<bool>(nCols, false);
         for (const DlzCol& col : def.cols)
             if (layoutA && col.lQtyCol > 0 && col.lQtyCol < nCols) isQtyCell[col.lQtyCol] = true;
-        leaves = GetDlzLeafCodes(sys, def.cols);
-        leaves.removeAll(QString());
         for (const DlzCol& col : def.cols) {
             QStringList l = col.sCode.isEmpty() ? QStringList() : GetDlzLeafCodes(sys, QStringList{col.sCode});
             l.removeAll(QString());
             colLeaves << l;
+            leaves += l;
         }
         for (const QString& code : leaves) kmOf(code);
         const bool priceShown = layoutA && nCols > 5 && (head.layout.columns[4].width != 0 || head.layout.columns[5].width != 0);
@@ -577,6 +599,10 @@ struct DlzRun::Impl {
             break;
         default: break;
         }
+        bulk.reset();
+        lastKey.clear();
+        lastKeyUsable = true;
+        sectionLines = 0;
         // Overlapping columns list a leaf twice; its lines are read once.
         QStringList seen;
         for (const QString& code : leaves) {
@@ -603,7 +629,7 @@ struct DlzRun::Impl {
         sql += lineWhere;
         p += lineParams;
         sql += QStringLiteral(" ORDER BY iperiod, dbill_date, isignseq, ino_id, inid");
-        const int size = std::min(20000, 64 << std::min(cur.chunks, 12));
+        const int size = std::min(20000, 8 << std::min(cur.chunks, 12));
         ++cur.chunks;
         sql += QStringLiteral(" LIMIT %1").arg(size);
         // A key with an empty part cannot be compared: the rest is read by position.
@@ -626,8 +652,38 @@ struct DlzRun::Impl {
         }
     }
 
+    // The rest of the section's lines in one read, after the last line given (the key of a
+    // line is unique: period, date, type, number, line).
+    void startBulk()
+    {
+        QString sql = dlzLineSelect() + QStringLiteral(" WHERE ccode IN (");
+        QVariantList p;
+        for (int i = 0; i < cursors.size(); ++i) {
+            sql += i ? QStringLiteral(", ?") : QStringLiteral("?");
+            p << cursors[i].code;
+        }
+        sql += QStringLiteral(") AND (iperiod, dbill_date, isignseq, ino_id, inid) > (?, ?, ?, ?, ?) AND iperiod >= ?");
+        p += lastKey;
+        p << cond.fromPeriod;
+        sql += lineWhere + QStringLiteral(" ORDER BY iperiod, dbill_date, isignseq, ino_id, inid");
+        p += lineParams;
+        cursors.clear();
+        bulk.emplace(sys.AccConn()->stream(sql, p, 2000));
+    }
+
     bool readNext(DlzLine& l)
     {
+        if (!bulk && sectionLines >= kDlzFirstLines && lastKeyUsable && !cursors.isEmpty()) startBulk();
+        if (bulk) {
+            if (!bulk->next()) {
+                bulk.reset();
+                return false;
+            }
+            dlzReadLine(*bulk, l);
+            ++lines;
+            ++sectionLines;
+            return true;
+        }
         int best = -1;
         for (int i = 0; i < cursors.size(); ++i) {
             DlzLeafCursor& c = cursors[i];
@@ -638,7 +694,11 @@ struct DlzRun::Impl {
         if (best < 0) return false;
         l = std::move(cursors[best].buf.front());
         cursors[best].buf.pop_front();
+        lastKey = l.rawKey;
+        for (const QVariant& v : lastKey)
+            if (v.isNull()) lastKeyUsable = false;
         ++lines;
+        ++sectionLines;
         return true;
     }
 
@@ -950,6 +1010,7 @@ struct DlzRun::Impl {
             if (itemIndex >= items.size()) {
                 finished = true;
                 cursors.clear();
+                bulk.reset();
                 info(QString());
                 return false;
             }
@@ -968,7 +1029,10 @@ struct DlzRun::Impl {
         processLine(*cur, next ? &*next : nullptr);
         cur = std::move(next);
         next.reset();
-        if (!cur) cursors.clear();
+        if (!cur) {
+            cursors.clear();
+            bulk.reset();
+        }
         return true;
     }
 };
