@@ -190,4 +190,8 @@ TEST(DlzEngine, StopKeepsTheRowsSoFar)
     books::BookStop stop;
     stop.stop();
     EXPECT_TRUE(ShowDlzData(e.sys, def, head, cond, stop).rows.isEmpty());
+    // The merged display stops on the same flag, and a later run is not stopped by it.
+    EXPECT_TRUE(ShowDlzDataMerged(e.sys, def, head, cond, stop).rows.isEmpty());
+    books::BookStop fresh;
+    EXPECT_EQ(ShowDlzDataMerged(e.sys, def, head, cond, fresh).rows.size(), 8);
 }

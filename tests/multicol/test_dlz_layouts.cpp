@@ -2,7 +2,12 @@
 // layout, the project-category ledger, and the selection lists.
 #include "DlzFixture.h"
 
+#include "common/core/Globals.h"
+#include "common/core/TaskCheck.h"
+#include "platform/ui/MsgBox.h"
+
 #include <QComboBox>
+#include <QWidget>
 
 using namespace gl;
 using namespace gl::test;
@@ -188,7 +193,7 @@ TEST(DlzLayout, ProjectCategoryLedger)
         dlzCells({"", "", "", "", "", "合计", "70.00", "", "借", "170.00", "150.00", "20.00"}),
     };
     ASSERT_EQ(rows.size(), want.size());
-    for (int i = 0; i < want.size(); ++i) EXPECT_EQ(rows[i].cells, want[i]) << "row " << i;
+    for (int i = 0; i < want.size(); ++i) EXPECT_EQ(dlzPadded(rows[i], head.cols()), want[i]) << "row " << i;
 
     // A category without items: nothing, not even the total.
     cond.category = QStringLiteral("09");
@@ -221,4 +226,30 @@ TEST(DlzLists, NamesAndParentAccounts)
     src.addItem(QStringLiteral("8899 d"));
     FillParentKmCombo(e.sys, &src, &target);
     EXPECT_EQ(target.count(), 0);
+}
+
+TEST(DlzLists, MenuEntryBeginsTheTaskOnce)
+{
+    DlzEnv e(false);
+    auto saved = gLoginObj;
+    gLoginObj = e.lo;
+    int shown = 0;
+    setDlzListWindow({});
+    ui::clearShownMessages();
+    ShowDlzList();
+    ASSERT_FALSE(ui::shownMessages().isEmpty()); // no list window yet: said so, task ended
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("此功能尚未提供！"));
+
+    setDlzListWindow([&](QWidget*) { ++shown; });
+    ShowDlzList();
+    EXPECT_EQ(shown, 1);
+    // The list window loaded (behind a query window): shown again without a second check.
+    QWidget list;
+    list.setWindowTitle(QStringLiteral("多栏账"));
+    list.show();
+    ShowDlzList();
+    EXPECT_EQ(shown, 2);
+    EXPECT_TRUE(TaskCheck(QStringLiteral("GL0310"), 0));
+    setDlzListWindow({});
+    gLoginObj = saved;
 }

@@ -391,12 +391,11 @@ struct DlzRun::Impl {
         if (cond.info) cond.info(text);
     }
 
-    BookRow newRow(BookRowKind k, const QString& keyKind) const
+    BookRow newRow(BookRowKind k) const
     {
         BookRow r;
         r.cells = QStringList(nCols, QString());
         r.kind = k;
-        r.key.insert(QStringLiteral("kind"), keyKind);
         if (cond.screen) r.backColor = kDlzWhite;
         if (kind == dlzItemCategory && itemIndex >= 0 && itemIndex < items.size())
             r.key.insert(QStringLiteral("citem_id"), items[itemIndex].code);
@@ -404,6 +403,13 @@ struct DlzRun::Impl {
     }
     void push(BookRow&& r)
     {
+        // A row holds its cells up to the last filled one (cell() reads the rest as empty).
+        qsizetype last = r.cells.size();
+        while (last > 0 && r.cells[last - 1].isEmpty()) --last;
+        if (last < r.cells.size()) {
+            r.cells.resize(last);
+            r.cells.squeeze();
+        }
         out.push_back(std::move(r));
         ++rowsOut;
     }
@@ -511,7 +517,7 @@ struct DlzRun::Impl {
             const bool write = layoutA ? (def.cols.first().bytKind != 4 || anyTwoSided()) && (!opening.isZero() || twoSidedWithOpening)
                                        : (!opening.isZero() || twoSidedWithOpening);
             if (write) {
-                BookRow r = newRow(BookRowKind::Opening, QStringLiteral("opening"));
+                BookRow r = newRow(BookRowKind::Opening);
                 if (kind == dlzItemCategory) {
                     r.cells[2] = item().code;
                     r.cells[3] = item().name;
@@ -837,7 +843,7 @@ struct DlzRun::Impl {
     void writeLineRow(const QStringList& prefix, const QString& digest, bool posted, const DlzLine& l, Money dr, Money cr,
                       const QVector<Money>& money, const QVector<double>& qty, const QVector<bool>& set)
     {
-        BookRow r = newRow(BookRowKind::Line, QStringLiteral("line"));
+        BookRow r = newRow(BookRowKind::Line);
         for (int i = 0; i < prefix.size() && i < nCols; ++i) r.cells[i] = prefix[i];
         if (!layoutA) {
             r.cells[head.debitCol] = dlzAmt(dr);
@@ -931,10 +937,10 @@ struct DlzRun::Impl {
         r.key.insert(QStringLiteral("iperiod"), p);
     }
 
-    void totalRow(BookRowKind k, const QString& keyKind, int p, const QString& caption, const DlzFig& dr, const DlzFig& cr,
+    void totalRow(BookRowKind k, int p, const QString& caption, const DlzFig& dr, const DlzFig& cr,
                   Money bal, const QVector<DlzFig>& cols)
     {
-        BookRow r = newRow(k, keyKind);
+        BookRow r = newRow(k);
         monthRowLead(r, p, caption);
         if (!layoutA) {
             r.cells[head.debitCol] = dlzAmt(dr.amt);
@@ -968,9 +974,9 @@ struct DlzRun::Impl {
         periodBal = monthEndBal;
         for (int i = 0; i < colRun.size(); ++i) colRun[i] += colMonth[i];
         if (p != 0) {
-            totalRow(BookRowKind::MonthTotal, QStringLiteral("month"), p, QStringLiteral("本月合计"), monthDr, monthCr, monthEndBal,
+            totalRow(BookRowKind::MonthTotal, p, QStringLiteral("本月合计"), monthDr, monthCr, monthEndBal,
                      colMonth);
-            totalRow(BookRowKind::YearTotal, QStringLiteral("year"), p, QStringLiteral("本年累计"), cumDr, cumCr, periodBal, colRun);
+            totalRow(BookRowKind::YearTotal, p, QStringLiteral("本年累计"), cumDr, cumCr, periodBal, colRun);
         }
         monthDr = monthCr = DlzFig();
         monthEndBal = Money();
@@ -987,7 +993,7 @@ struct DlzRun::Impl {
             for (int i = 0; i < colRun.size(); ++i) colGrand[i] += colRun[i].amt;
         }
         if (itemIndex == items.size() - 1 && rowsOut > 0) {
-            BookRow r = newRow(BookRowKind::Total, QStringLiteral("total"));
+            BookRow r = newRow(BookRowKind::Total);
             r.key.remove(QStringLiteral("citem_id"));
             r.cells[5] = QStringLiteral("合计");
             r.cells[head.debitCol] = dlzAmt(grandDr);
