@@ -14,11 +14,8 @@
 #include "books/daily/DailyArea.h"
 #include "books/kmhz/KmhzArea.h"
 #include "books/ledger/LedgerArea.h"
-<<<<<<< HEAD
-#include "books/personal/PersonalArea.h"
-=======
 #include "books/multicol/engine/DlzEngine.h"
->>>>>>> multicol
+#include "books/personal/PersonalArea.h"
 #include "common/BookLaunchers.h"
 #include "common/core/Globals.h"
 #include "common/core/Launchers.h"
@@ -104,11 +101,8 @@ void RegisterBookAreas()
     setLauncher(QStringLiteral("GL0404"), [](const QString&) { common::PrintBankJournal(); });
     daily::RegisterDailyArea(&setLauncher);
     kmhz::RegisterKmhzArea(&setLauncher);
-<<<<<<< HEAD
-    personal::RegisterPersonalArea(&setLauncher);
-=======
     multicol::RegisterMultiColArea();
->>>>>>> multicol
+    personal::RegisterPersonalArea(&setLauncher);
 }
 
 } // namespace gl::books

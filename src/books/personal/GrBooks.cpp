@@ -129,11 +129,9 @@ public:
         if (!wanted.isEmpty() && ref.key != wanted) return p;
         if (w->kind != grGr) s.km = ref.key;
         // The operator's rights on what the page names.
-        const std::pair<const char*, QString> checks[] = {{"code", w->kind != grGr ? s.km : QString()},
-                                                          {"department", w->kind != grKm ? s.bm : QString()},
-                                                          {"person", (w->kind == grGr || w->kind == grSl) ? s.person : QString()}};
-        for (const auto& [kind, code] : checks)
-            if (!GrCheckRight(sys, QLatin1String(kind), code, refused)) return p;
+        if (!GrCheckRights(sys, w->kind != grGr ? s.km : QString(), w->kind != grKm ? s.bm : QString(),
+                           (w->kind == grGr || w->kind == grSl) ? s.person : QString(), refused))
+            return p;
         if ((w->kind == grBm || w->kind == grGr || w->kind == grSl) && s.bm.isEmpty()) return p;
         if ((w->kind == grGr || w->kind == grSl) && s.person.isEmpty()) return p;
         const GrRights rights = GrRights::fromSession(sys);
@@ -322,9 +320,7 @@ bool frmGrBook::checkRights(bool account, bool dept, bool person)
     SysObject* sys = session();
     if (!sys) return false;
     QString prompt;
-    if ((account && !GrCheckRight(*sys, QStringLiteral("code"), state.km, prompt)) ||
-        (dept && !GrCheckRight(*sys, QStringLiteral("department"), state.bm, prompt)) ||
-        (person && !GrCheckRight(*sys, QStringLiteral("person"), state.person, prompt))) {
+    if (!GrCheckRights(*sys, account ? state.km : QString(), dept ? state.bm : QString(), person ? state.person : QString(), prompt)) {
         grInfoBox(prompt);
         return false;
     }
@@ -417,6 +413,41 @@ frmGrBook* ShowGrBook(bool detail, int kind, const GrState& s)
 }
 
 // ---- condition dialog ----
+
+bool GrReadDeptPerson(SysObject& sys, QLineEdit* dept, QLineEdit* person, QString& bm, QString& personCode)
+{
+    auto fail = [](QWidget* box, const QString& text) {
+        grInfoBox(text);
+        if (box) box->setFocus();
+        return false;
+    };
+    if (dept) {
+        const QString t = dept->text().trimmed();
+        if (t.isEmpty()) return fail(dept, person ? QStringLiteral("部门和个人不能为空！") : QStringLiteral("部门不能为空！"));
+        bm = sys.ResolveDept(t, 0);
+        if (bm.isEmpty()) return fail(dept, QStringLiteral("部门非法！"));
+        DeptRec d;
+        if (sys.GetDept(bm, d) && !d.IsEnd) return fail(dept, QStringLiteral("部门必须是末级！"));
+        dept->setText(d.Name.isEmpty() ? bm : d.Name);
+    }
+    if (person) {
+        const QString t = person->text().trimmed();
+        if (t.isEmpty()) return fail(person, QStringLiteral("部门和个人不能为空！"));
+        personCode = sys.ResolvePerson(t, 0, bm);
+        if (personCode.isEmpty()) personCode = sys.ResolvePerson(t, 0);
+        if (personCode.isEmpty()) return fail(person, QStringLiteral("个人非法！"));
+        PersonRec p;
+        if (sys.GetPerson(personCode, p) && p.DeptCode != bm) return fail(person, QStringLiteral("个人不属于该部门！"));
+        person->setText(p.Name.isEmpty() ? personCode : p.Name);
+    }
+    return true;
+}
+
+bool GrCheckRights(SysObject& sys, const QString& km, const QString& bm, const QString& person, QString& prompt)
+{
+    return GrCheckRight(sys, QStringLiteral("code"), km, prompt) && GrCheckRight(sys, QStringLiteral("department"), bm, prompt) &&
+           GrCheckRight(sys, QStringLiteral("person"), person, prompt);
+}
 
 GrCond::GrCond(std::shared_ptr<SysObject> sys, bool isDetail, int k, frmGrBook* window, QWidget* parent)
     : BookCondDialog(std::move(sys), GrCondKey(isDetail, k), window, parent), detail(isDetail), kind(std::clamp(k, 1, 4))
@@ -538,25 +569,7 @@ bool GrCond::condition(GrState& out)
         if (s.km.isEmpty()) return fail(cboKM, QStringLiteral("科目不能为空！"));
         s.style = pageStyleText(PageStyle::Je);
     }
-    if (txtDept) {
-        const QString t = txtDept->text().trimmed();
-        if (t.isEmpty()) return fail(txtDept, hasPerson() ? QStringLiteral("部门和个人不能为空！") : QStringLiteral("部门不能为空！"));
-        s.bm = sys.ResolveDept(t, 0);
-        if (s.bm.isEmpty()) return fail(txtDept, QStringLiteral("部门非法！"));
-        DeptRec d;
-        if (sys.GetDept(s.bm, d) && !d.IsEnd) return fail(txtDept, QStringLiteral("部门必须是末级！"));
-        txtDept->setText(d.Name.isEmpty() ? s.bm : d.Name);
-    }
-    if (txtPerson) {
-        const QString t = txtPerson->text().trimmed();
-        if (t.isEmpty()) return fail(txtPerson, QStringLiteral("部门和个人不能为空！"));
-        s.person = sys.ResolvePerson(t, 0, s.bm);
-        if (s.person.isEmpty()) s.person = sys.ResolvePerson(t, 0);
-        if (s.person.isEmpty()) return fail(txtPerson, QStringLiteral("个人非法！"));
-        PersonRec p;
-        if (sys.GetPerson(s.person, p) && p.DeptCode != s.bm) return fail(txtPerson, QStringLiteral("个人不属于该部门！"));
-        txtPerson->setText(p.Name.isEmpty() ? s.person : p.Name);
-    }
+    if (!GrReadDeptPerson(sys, txtDept, txtPerson, s.bm, s.person)) return false;
     if (hasMonths()) {
         s.startMon = cboMonthStart->currentIndex() + 1;
         s.endMon = cboMonthEnd->currentIndex() + 1;
@@ -583,9 +596,7 @@ bool GrCond::condition(GrState& out)
     }
     // Data rights on what the condition names.
     QString prompt;
-    if ((hasAccount() && !GrCheckRight(sys, QStringLiteral("code"), s.km, prompt)) ||
-        (hasDept() && !GrCheckRight(sys, QStringLiteral("department"), s.bm, prompt)) ||
-        (hasPerson() && !GrCheckRight(sys, QStringLiteral("person"), s.person, prompt)))
+    if (!GrCheckRights(sys, hasAccount() ? s.km : QString(), hasDept() ? s.bm : QString(), hasPerson() ? s.person : QString(), prompt))
         return fail(nullptr, prompt);
     out = s;
     return true;

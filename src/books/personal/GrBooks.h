@@ -124,6 +124,13 @@ private:
     bool hasRange() const { return !detail && kind != 4; }
 };
 
+// The department and person boxes of a condition (either may be null): codes, the boxes
+// showing the names; false with "部门非法！", "个人不属于该部门！" ... shown and the focus on the box.
+bool GrReadDeptPerson(SysObject& sys, QLineEdit* dept, QLineEdit* person, QString& bm, QString& personCode);
+// The operator's rights on an account, department and person (empty: not checked); false
+// with the prompt of the first refused.
+bool GrCheckRights(SysObject& sys, const QString& km, const QString& bm, const QString& person, QString& prompt);
+
 // Menu entry of a book: "目前尚无任何明细账数据！" without voucher lines (detail ledgers),
 // "无个人往来科目，不能查询个人明细账！" without personal accounts, else the dialog, modal.
 void OpenGrBook(bool detail, int kind);

@@ -3,11 +3,14 @@
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookServices.h"
 #include "books/personal/GrBooks.h"
+#include "books/personal/GrDlmx.h"
 #include "books/personal/GrEngine.h"
 #include "books/personal/frmGrPrn.h"
 #include "platform/db/DbConnection.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+
+#include <QComboBox>
 
 namespace gl::books::personal {
 
@@ -94,6 +97,7 @@ void RegisterPersonalArea(const LauncherSetter& setLauncher)
         setLauncher(GrFunctionId(false, kind), [kind](const QString&) { OpenGrBook(false, kind); });
         setLauncher(GrFunctionId(true, kind), [kind](const QString&) { OpenGrBook(true, kind); });
     }
+    setLauncher(QStringLiteral("GL100205"), [](const QString&) { OpenGrDlmx(); });
     setLauncher(QStringLiteral("GL1003"), [](const QString&) { OpenGrPrint(); });
     for (const char* id : {"GL1004", "GL1005", "GL1006"})
         setLauncher(QLatin1String(id), [](const QString& fid) { OpenGrwlBook(fid); });
