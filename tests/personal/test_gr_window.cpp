@@ -10,6 +10,7 @@
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
 #include "books/personal/GrBooks.h"
+#include "books/personal/GrDlmx.h"
 #include "books/personal/GrEngine.h"
 #include "books/personal/PersonalArea.h"
 #include "books/personal/frmGrPrn.h"
@@ -306,8 +307,8 @@ TEST(GrWindows, MenuEntriesRefuseAndTheUnbuiltBooksSaySo)
     RegisterPersonalArea([&ids](const QString& id, std::function<void(const QString&)> fn) {
         if (fn) ids << id;
     });
-    EXPECT_EQ(ids.size(), 12);
-    EXPECT_TRUE(ids.contains(QStringLiteral("GL100204")) && ids.contains(QStringLiteral("GL1003")));
+    EXPECT_EQ(ids.size(), 13);
+    EXPECT_TRUE(ids.contains(QStringLiteral("GL100205")) && ids.contains(QStringLiteral("GL1003")));
     // The balance table's drill into a personal account opens its personal balance table.
     DrillRequest r;
     r.account = QStringLiteral("8811");
@@ -378,4 +379,55 @@ TEST(GrPrint, ThreeColumnLedgersToPdfPagedByYear)
     EXPECT_TRUE(text2.contains(QStringLiteral("第1页")));
     EXPECT_TRUE(text2.contains(QRegularExpression(QStringLiteral("期初余额\\s+借\\s+1,360\\.00")))) << text2.toStdString();
     bookPrintEnv() = BookPrintEnv{};
+}
+
+// A parent account 8820 whose two sub-accounts keep persons: the multi-column ledger of 张三
+// spreads his lines over the two columns with the running balance, and drills to a voucher.
+TEST(GrWindows, MultiColumnLedgerOfAPerson)
+{
+    WindowEnv e;
+    e.code(QStringLiteral("8820"), 1, false);
+    e.code(QStringLiteral("882001"), 2, true);
+    e.code(QStringLiteral("882002"), 2, true);
+    e.c->Execute(QStringLiteral("UPDATE code SET bdept = 1, bperson = 1 WHERE ccode IN ('882001', '882002')"));
+    e.aux(4, 1, QStringLiteral("882001"), Y(30), QStringLiteral("D1"), QStringLiteral("P1"));
+    e.aux(4, 2, QStringLiteral("882002"), Y(20), QStringLiteral("D1"), QStringLiteral("P1"));
+    e.aux(4, 3, QStringLiteral("882002"), Y(99), QStringLiteral("D2"), QStringLiteral("P2"));
+    ASSERT_TRUE(e.post(4));
+    QList<DrillRequest> vouchers;
+    registerDrillTarget(drillVoucher(), [&](const DrillRequest& r) { vouchers << r; });
+
+    frmGrDlCond dlg(e.sp, nullptr);
+    ASSERT_EQ(dlg.cboKM->findText(QStringLiteral("8820"), Qt::MatchStartsWith), 0);
+    dlg.cboKM->setCurrentIndex(0);
+    dlg.txtDept->setText(QStringLiteral("一部"));
+    dlg.txtPerson->setText(QStringLiteral("李四"));
+    GrState s;
+    EXPECT_FALSE(dlg.condition(s));
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("个人不属于该部门！"));
+    dlg.txtPerson->setText(QStringLiteral("张三"));
+    dlg.cboMonthStart->setCurrentIndex(3);
+    dlg.cboMonthEnd->setCurrentIndex(3);
+    dlg.cmdCommit_Click();
+    frmGrDlmx* w = frmGrDlmx::openWindow();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->lblKm->text(), QStringLiteral("上级科目:8820 科目8820"));
+    // The lines of 张三 only: 30.00 under 882001, 20.00 under 882002, balance 50.00.
+    QStringList lines;
+    for (const BookRow& r : w->rows())
+        if (r.kind == BookRowKind::Line) lines << r.cells.join(QLatin1Char('|'));
+    ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("30.00")));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("20.00")) && lines[1].contains(QStringLiteral("50.00")));
+    EXPECT_FALSE(lines.join(QString()).contains(QStringLiteral("99.00")));
+    for (int i = 0; i < w->rows().size(); ++i)
+        if (w->rows()[i].kind == BookRowKind::Line) {
+            w->grid()->setCurrentRowIndex(i);
+            break;
+        }
+    w->rDrillPZ();
+    ASSERT_EQ(vouchers.size(), 1);
+    EXPECT_EQ(vouchers[0].key.value(QStringLiteral("month")).toInt(), 4);
+    EXPECT_EQ(vouchers[0].key.value(QStringLiteral("number")).toInt(), 1);
+    delete w;
 }
