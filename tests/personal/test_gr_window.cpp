@@ -97,6 +97,15 @@ TEST(GrWindows, DrillsBalanceDetailVoucherAndBack)
     EXPECT_EQ(ye->lblDate->text(), QStringLiteral("月份：2026.01-2026.02"));
     shootWindow(ye, "frmGrKmYe.png", "GL_SHOTS");
 
+    // 累计 shows the cumulative columns and hides them again.
+    const int cumulative = FzYeCumulativeFirst(fzDeptPerson) + 2; // cumulative debit amount
+    EXPECT_EQ(ye->grid()->colWidthTwips(cumulative), 0);
+    ye->rView2();
+    EXPECT_GT(ye->grid()->colWidthTwips(cumulative), 0);
+    EXPECT_EQ(ye->rows()[0].cell(cumulative), QStringLiteral("300.00"));
+    ye->rView2();
+    EXPECT_EQ(ye->grid()->colWidthTwips(cumulative), 0);
+
     // Balance -> the account's detail ledger over the same months, whatever the row.
     ye->grid()->setCurrentRowIndex(1);
     ye->rDrillMXZ();

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,7 +92,7 @@ public:
         SysObject& sys = *w->session();
         if (w->detail) return GrMxLayout(sys, w->kind, style);
         if (w->kind == grSl) return GrSlYeLayout(sys, style);
-        return SetFzYeGridHead(sys, w->kind, pageStyleText(style), FzCumulative::Hide).layout;
+        return SetFzYeGridHead(sys, w->kind, pageStyleText(style), w->showSum_ ? FzCumulative::Show : FzCumulative::Hide).layout;
     }
 
     QVector<BookPageRef> pages() override
@@ -218,6 +219,8 @@ frmGrBook::frmGrBook(std::shared_ptr<SysObject> sys, bool isDetail, int k, QWidg
     } else {
         addCommand(QStringLiteral("rDrillMXZ"), [this] { rDrillMXZ(); }, QStringLiteral("明细"));
         setDefaultDrill(QStringLiteral("rDrillMXZ"));
+        if (kind != grSl) addCommand(QStringLiteral("rView2"), [this] { rView2(); }, QStringLiteral("累计"));
+        if (kind == grGr) addCommand(QStringLiteral("rCode"), [this] { rCode(); }, QStringLiteral("转换"));
     }
     grOpenWindows().append(this);
 }
@@ -336,6 +339,35 @@ void frmGrBook::rSearch()
 }
 
 void frmGrBook::rRestore() { restoreWidths(); }
+
+void frmGrBook::rView2()
+{
+    if (detail || kind == grSl || isFilling()) return;
+    showSum_ = !showSum_;
+    GrWaitCursor wait;
+    setSource(src_); // lays the grid out again
+    showAccount();
+}
+
+void frmGrBook::rCode()
+{
+    if (detail || kind != grGr) return;
+    // Columns 1 and 2: the Chinese and the English account name, one shown at a time.
+    BookGrid* g = grid();
+    const int zh = g->colWidthTwips(1), en = g->colWidthTwips(2);
+    g->setColWidthTwips(1, zh > 0 ? 0 : en);
+    g->setColWidthTwips(2, zh > 0 ? zh : 0);
+}
+
+void frmGrBook::keyPressEvent(QKeyEvent* e)
+{
+    if (bookKeys(e, QStringLiteral("rSearch"))) return;
+    if (e->key() == Qt::Key_F8 && kind == grGr && !detail) {
+        rCode();
+        return;
+    }
+    BookWindow::keyPressEvent(e);
+}
 
 void frmGrBook::rDrillMXZ()
 {

@@ -62,6 +62,9 @@ public:
     void rDrillMXZ(); // balance -> detail ledger
     void rDrillZZ();  // detail -> balance table
     void rDrillPZ();  // detail line -> voucher
+    void rView2();    // balance tables: the cumulative columns shown or hidden
+    void rCode();     // person table: the other language's account name (F8)
+    bool cumulativeShown() const { return showSum_; }
     QMap<QString, QString> printHead() const override;
 
     // The open window of a book, if any.
@@ -69,6 +72,7 @@ public:
 
 protected:
     void onPageShown() override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void fillSelectors();
@@ -78,6 +82,8 @@ private:
     bool checkRights(bool account, bool dept, bool person);
     std::shared_ptr<GrSource> src_;
     bool filling_ = false;
+    bool showSum_ = false;
+    friend class GrSource;
 };
 
 // Opens (or reuses) the window of a book with a state and shows it, without the dialog; the
