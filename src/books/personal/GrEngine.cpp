@@ -403,13 +403,16 @@ QVector<BookRow> GrMxRows(SysObject& sys, const GrMxQuery& q, BookStop* stop)
             if (stop && stop->stopped()) return {};
         }
     }
-    auto groupOf = [&](const GrLine& l) {
-        return GrGroup{prefix ? account : l.code, l.dept, l.person};
+    // The lines of each group, in ledger order (no reliance on how the server collates keys).
+    auto keyOf = [](const QString& code, const QString& dept, const QString& person) {
+        return code + QChar(0x1f) + dept + QChar(0x1f) + person;
     };
-    auto sameGroup = [&](const GrLine& l, const GrGroup& g) {
-        const GrGroup k = groupOf(l);
-        return k.code == g.code && k.dept == g.dept && k.person == g.person;
-    };
+    QHash<QString, QVector<qsizetype>> linesOf;
+    QVector<qsizetype> allLines;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (threeCol) allLines.append(i);
+        else linesOf[keyOf(prefix ? account : lines[i].code, lines[i].dept, lines[i].person)].append(i);
+    }
 
     QVector<BookRow> rows;
     GrRowMaker m(sys, q);
@@ -430,7 +433,6 @@ QVector<BookRow> GrMxRows(SysObject& sys, const GrMxQuery& q, BookStop* stop)
     GrTriple totalDebit, totalCredit, totalBal;   // year sums in three columns, else the grand total
     GrTriple deptDebit, deptCredit, deptBal;
     bool openingFlag = false, lineFlag = false;
-    qsizetype li = 0;
     GrGroup lastGroup;
 
     for (qsizetype gi = 0; gi < groups.size(); ++gi) {
@@ -475,20 +477,14 @@ QVector<BookRow> GrMxRows(SysObject& sys, const GrMxQuery& q, BookStop* stop)
         }
 
         // Lines of the group.
-        if (!threeCol) {
-            while (li < lines.size() && !sameGroup(lines[li], g)) {
-                // Lines of a key without a group (should not happen) are skipped.
-                const GrGroup k = groupOf(lines[li]);
-                if (std::tie(k.code, k.dept, k.person) > std::tie(g.code, g.dept, g.person)) break;
-                ++li;
-            }
-        }
-        bool hasLines = li < lines.size() && (threeCol || sameGroup(lines[li], g));
+        const QVector<qsizetype> mine = threeCol ? allLines : linesOf.value(keyOf(g.code, g.dept, g.person));
+        qsizetype j = 0;
+        bool hasLines = !mine.isEmpty();
         while (hasLines) {
             GrTriple blockDebit, blockCredit, blockBal = running;
             int period = 0;
             for (;;) {
-                const GrLine& l = lines[li];
+                const GrLine& l = lines[mine[j]];
                 running.add(l.debit);
                 running.sub(l.credit);
                 m.lastPeriod = l.period;
@@ -531,12 +527,11 @@ QVector<BookRow> GrMxRows(SysObject& sys, const GrMxQuery& q, BookStop* stop)
                     blockBal = running;
                 }
                 period = l.period;
-                ++li;
-                if (li >= lines.size()) break;
-                if (!threeCol && !sameGroup(lines[li], g)) break;
-                if (threeCol && period != 0 && lines[li].period != period) break;
+                ++j;
+                if (j >= mine.size()) break;
+                if (threeCol && period != 0 && lines[mine[j]].period != period) break;
             }
-            if (threeCol && li >= lines.size() && period == 0) return rows;
+            if (threeCol && j >= mine.size() && period == 0) return rows;
 
             // Block end.
             QStringList cells = m.blank();
@@ -588,7 +583,7 @@ QVector<BookRow> GrMxRows(SysObject& sys, const GrMxQuery& q, BookStop* stop)
                 totalBal.sub(blockCredit);
                 break;
             }
-            hasLines = li < lines.size();
+            hasLines = j < mine.size();
         }
 
         // Department subtotal at a change of department.
