@@ -171,6 +171,25 @@ TEST(GrWindows, DrillsBalanceDetailVoucherAndBack)
     EXPECT_TRUE(e.tasks.contains(QStringLiteral("-GL100204")));
 }
 
+// Picking another department in the person table takes its first person and shows that
+// person's accounts.
+TEST(GrWindows, DepartmentBoxTakesItsFirstPerson)
+{
+    WindowEnv e;
+    frmGrBook* w = ShowGrBook(false, grGr, WindowEnv::state("", "D1", "P1"));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(WindowEnv::column(w, 0), (QStringList{"8811", "8812", "合计"}));
+    EXPECT_EQ(w->cboPerson->currentText(), QStringLiteral("P1 张三"));
+    const int d2 = w->cboBm->findData(QStringLiteral("D2"));
+    ASSERT_GE(d2, 0);
+    w->cboBm->setCurrentIndex(d2);
+    emit w->cboBm->activated(d2);
+    EXPECT_EQ(w->state.bm, QStringLiteral("D2"));
+    EXPECT_EQ(w->state.person, QStringLiteral("P2"));
+    EXPECT_EQ(w->cboPerson->currentText(), QStringLiteral("P2 李四"));
+    EXPECT_EQ(WindowEnv::column(w, 0), (QStringList{"8811", "合计"}));
+}
+
 TEST(GrWindows, OperatorWithoutADepartmentsRightSeesNoneOfItsPersons)
 {
     WindowEnv e;

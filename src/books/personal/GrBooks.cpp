@@ -203,11 +203,21 @@ frmGrBook::frmGrBook(std::shared_ptr<SysObject> sys, bool isDetail, int k, QWidg
     cboBm->setVisible(hasDept);
     lblPerson->setVisible(hasPerson);
     cboPerson->setVisible(hasPerson);
-    connect(cboBm, &QComboBox::activated, this, [this] {
-        fillSelectors();
-        selectorChanged();
+    // A selection shows its rows; a failure is shown, never thrown out of the handler.
+    auto guarded = [](const std::function<void()>& fn) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            grInfoBox(QString::fromUtf8(e.what()));
+        }
+    };
+    connect(cboBm, &QComboBox::activated, this, [this, guarded] {
+        guarded([this] {
+            fillSelectors(true);
+            selectorChanged();
+        });
     });
-    connect(cboPerson, &QComboBox::activated, this, [this] { selectorChanged(); });
+    connect(cboPerson, &QComboBox::activated, this, [this, guarded] { guarded([this] { selectorChanged(); }); });
 
     setSource(src_);
     addCommand(QStringLiteral("rSearch"), [this] { rSearch(); }, QStringLiteral("查询"));
@@ -238,24 +248,23 @@ frmGrBook* frmGrBook::openWindow(bool isDetail, int k)
     return nullptr;
 }
 
-void frmGrBook::fillSelectors()
+void frmGrBook::fillSelectors(bool keepChoice)
 {
     SysObject* sys = session();
     if (!sys) return;
-    filling_ = true;
-    // Departments; the chosen one kept from the combo when it changed.
-    if (cboBm->isVisible() || cboBm->count() == 0) {
-        const QString current = cboBm->currentIndex() >= 0 ? cboBm->currentData().toString() : state.bm;
-        if (cboBm->count() == 0) {
-            DbRecordset rs = sys->AccConn()->OpenRecordset(QStringLiteral("SELECT cDepCode, cDepName FROM department ORDER BY cDepCode"));
-            for (; !rs.Eof(); rs.MoveNext())
-                cboBm->addItem(rs.str(QStringLiteral("cDepCode")) + QLatin1Char(' ') + rs.str(QStringLiteral("cDepName")),
-                               rs.str(QStringLiteral("cDepCode")));
-        }
-        Q_UNUSED(current);
+    struct Filling {
+        bool& f;
+        explicit Filling(bool& flag) : f(flag) { f = true; }
+        ~Filling() { f = false; }
+    } filling(filling_);
+    if (cboBm->count() == 0) {
+        DbRecordset rs = sys->AccConn()->OpenRecordset(QStringLiteral("SELECT cDepCode, cDepName FROM department ORDER BY cDepCode"));
+        for (; !rs.Eof(); rs.MoveNext())
+            cboBm->addItem(rs.str(QStringLiteral("cDepCode")) + QLatin1Char(' ') + rs.str(QStringLiteral("cDepName")),
+                           rs.str(QStringLiteral("cDepCode")));
     }
-    cboBm->setCurrentIndex(cboBm->findData(state.bm));
-    // Persons of the department chosen in the box.
+    if (!keepChoice) cboBm->setCurrentIndex(cboBm->findData(state.bm));
+    // Persons of the department the box shows.
     const QString dept = cboBm->currentIndex() >= 0 ? cboBm->currentData().toString() : state.bm;
     cboPerson->clear();
     DbRecordset rs = sys->AccConn()->OpenRecordset(
@@ -266,7 +275,6 @@ void frmGrBook::fillSelectors()
         cboPerson->addItem(rs.str(QStringLiteral("cPersonCode")) + QLatin1Char(' ') + rs.str(QStringLiteral("cPersonName")),
                            rs.str(QStringLiteral("cPersonCode")));
     cboPerson->setCurrentIndex(cboPerson->findData(state.person));
-    filling_ = false;
 }
 
 void frmGrBook::selectorChanged()

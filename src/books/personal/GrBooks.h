@@ -75,7 +75,9 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    void fillSelectors();
+    // Departments and the persons of the department shown; keepChoice: the department box keeps
+    // the user's choice, else it shows the state's.
+    void fillSelectors(bool keepChoice = false);
     void selectorChanged();
     // Shows the page of the state's account (the one page of a person's book).
     void showAccount();
