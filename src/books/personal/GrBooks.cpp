@@ -752,7 +752,7 @@ void OpenGrBook(bool detail, int kind)
         return;
     }
     try {
-        if (detail && sys->AccConn()->scalar(QStringLiteral("SELECT count(*) FROM (SELECT i_id FROM GL_accvouch LIMIT 1) t")).toInt() == 0) {
+        if (detail && !GrHasVoucherLines(*sys)) {
             grInfoBox(QStringLiteral("目前尚无任何明细账数据！"));
             return;
         }

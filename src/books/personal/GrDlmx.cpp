@@ -293,7 +293,7 @@ void OpenGrDlmx()
         return;
     }
     try {
-        if (sys->AccConn()->scalar(QStringLiteral("SELECT count(*) FROM (SELECT i_id FROM GL_accvouch LIMIT 1) t")).toInt() == 0) {
+        if (!GrHasVoucherLines(*sys)) {
             grDlInfo(QStringLiteral("目前尚无任何明细账数据！"));
             return;
         }

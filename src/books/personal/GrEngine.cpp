@@ -354,7 +354,7 @@ QVector<BookRow> GrMxRows(SysObject& sys, const GrMxQuery& q, BookStop* stop)
     // Groups: every key with lines up to the end month.
     QVector<GrGroup> groups;
     if (threeCol) {
-        if (c.scalar(QStringLiteral("SELECT count(*) FROM (SELECT i_id FROM GL_accvouch LIMIT 1) t")).toInt() > 0)
+        if (GrHasVoucherLines(sys))
             groups.append({account, dept, person});
     } else {
         QVariantList gp;
@@ -733,6 +733,11 @@ FzYeResult GrYeRows(SysObject& sys, const FzYeQuery& q, const GrRights& rights, 
     }
     if (hadTotal) out.rows.append(total);
     return out;
+}
+
+bool GrHasVoucherLines(SysObject& sys)
+{
+    return sys.AccConn()->scalar(QStringLiteral("SELECT count(*) FROM (SELECT i_id FROM GL_accvouch LIMIT 1) t")).toInt() > 0;
 }
 
 QStringList GrAccounts(SysObject& sys, bool lastGradeOnly)

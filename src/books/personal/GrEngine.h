@@ -79,6 +79,8 @@ BookLayout GrSlYeLayout(SysObject& sys, PageStyle style);
 // Rows the operator may not read are left out and the total is the sum of the rows kept.
 FzYeResult GrYeRows(SysObject& sys, const FzYeQuery& q, const GrRights& rights, BookStop* stop = nullptr);
 
+// Whether the set has any voucher line at all.
+bool GrHasVoucherLines(SysObject& sys);
 // The personal accounts ("code name"), last grade only when asked, those the operator may read.
 QStringList GrAccounts(SysObject& sys, bool lastGradeOnly = false);
 

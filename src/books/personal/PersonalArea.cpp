@@ -16,11 +16,6 @@ namespace gl::books::personal {
 
 namespace {
 void grAreaInfo(const QString& text) { ui::MsgBox(text, ui::vbInformation, QStringLiteral("提示信息")); }
-
-bool grHasVoucherLines(SysObject& sys)
-{
-    return sys.AccConn()->scalar(QStringLiteral("SELECT count(*) FROM (SELECT i_id FROM GL_accvouch LIMIT 1) t")).toInt() > 0;
-}
 } // namespace
 
 void OpenGrwlBook(const QString& functionId)
@@ -40,7 +35,7 @@ void OpenGrwlBook(const QString& functionId)
     if (!t || !sys) return;
     if (!bookTask(functionId, -1)) return;
     try {
-        if (!grHasVoucherLines(*sys)) {
+        if (!GrHasVoucherLines(*sys)) {
             grAreaInfo(QString::fromUtf8(t->noLines));
         } else if (GrAccounts(*sys).isEmpty()) {
             grAreaInfo(QString::fromUtf8(t->noAccount));
@@ -63,7 +58,7 @@ void OpenGrPrint()
     auto sys = bookSession();
     if (!sys) return;
     try {
-        if (!grHasVoucherLines(*sys)) {
+        if (!GrHasVoucherLines(*sys)) {
             grAreaInfo(QStringLiteral("目前尚无任何明细账数据！"));
             return;
         }
