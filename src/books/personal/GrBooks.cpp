@@ -341,7 +341,7 @@ bool frmGrBook::checkRights(bool account, bool dept, bool person)
 void frmGrBook::rSearch()
 {
     if (isFilling()) return;
-    GrCond dlg(bookSession() ? bookSession() : std::shared_ptr<SysObject>(), detail, kind, this, this);
+    GrCond dlg(bookSession(), detail, kind, this, this);
     dlg.setState(state);
     dlg.exec();
 }
