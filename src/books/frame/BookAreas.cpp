@@ -17,6 +17,8 @@
 #include "books/kmhz/KmhzArea.h"
 #include "books/ledger/LedgerArea.h"
 #include "books/reports/ReportsArea.h"
+#include "books/multicol/engine/DlzEngine.h"
+#include "books/personal/PersonalArea.h"
 #include "common/BookLaunchers.h"
 #include "common/core/Globals.h"
 #include "common/core/Launchers.h"
@@ -105,6 +107,8 @@ void RegisterBookAreas()
     kmhz::RegisterKmhzArea(&setLauncher);
     reports::RegisterReportsArea(&setLauncher);
     dept::RegisterDeptArea(&setLauncher);
+    multicol::RegisterMultiColArea();
+    personal::RegisterPersonalArea(&setLauncher);
 }
 
 } // namespace gl::books

@@ -154,6 +154,19 @@ const QList<UpgradeStep>& companySteps()
                  c.Execute(QStringLiteral("ALTER TABLE fitemss98 ADD COLUMN cDirection VARCHAR(4)"));
              fillCashFlowDirections(c);
          }},
+        {14, [](DbConnection& c) {
+             // Multi-column ledger definitions: one row per analysis column with its code,
+             // caption, direction, analysis method and output content; definition-level
+             // remark and layout flags repeat on every row.
+             const QStringList have = c.columns(QStringLiteral("GL_bmulti"));
+             const QList<QPair<QString, QString>> cols = {
+                 {"ctext", "VARCHAR(120)"}, {"bd", "SMALLINT"}, {"bC", "SMALLINT"}, {"Byex", "SMALLINT"},
+                 {"cCodeS", "VARCHAR(15)"}, {"cNames", "VARCHAR(40)"}, {"bSingle", "SMALLINT"},
+                 {"bDouble", "SMALLINT"}, {"is_f", "SMALLINT"}};
+             for (const auto& [name, type] : cols)
+                 if (!have.contains(name, Qt::CaseInsensitive))
+                     c.Execute(QStringLiteral("ALTER TABLE GL_bmulti ADD COLUMN %1 %2").arg(name, type));
+         }},
         {16, [](DbConnection& c) {
              // Comprehensive multi-column definitions: one row per item column (cType 1), per
              // operand of a calculated column (2) and per listed user-defined item (3). The
@@ -177,6 +190,11 @@ const QList<UpgradeStep>& companySteps()
              // The ledger reads its lines by month, date, voucher-type sequence, number and line;
              // this index hands them over in that order, so its first page needs no sort.
              c.Execute(QStringLiteral("CREATE INDEX accvouch_month_order ON GL_accvouch (iperiod, dbill_date, isignseq, ino_id, inid)"));
+         }},
+        {18, [](DbConnection& c) {
+             // The personal books read one person's lines (of one account or of all) without
+             // scanning every line of the account.
+             c.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS GL_accvouch_person ON GL_accvouch (cperson_id, cdept_id, ccode, iperiod)"));
          }},
         {19, [](DbConnection& c) {
              // The department books read the lines of one account and department in date order.

@@ -1,0 +1,774 @@
+#include "books/personal/GrBooks.h"
+
+#include "books/frame/BookDrill.h"
+#include "books/frame/BookGrid.h"
+#include "books/frame/BookServices.h"
+#include "books/frame/BoxLookups.h"
+#include "books/personal/GrEngine.h"
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/db/NumText.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace gl::books::personal {
+
+namespace {
+
+struct GrBookInfo {
+    const char *func, *window, *caption, *cond, *condCaption, *key;
+};
+
+const GrBookInfo& grInfo(bool detail, int kind)
+{
+    static const GrBookInfo balance[4] = {
+        {"GL100101", "frmGrKmYe", "个人往来__科目余额表", "frmGrKmYeCond", "个人往来_科目余额表", "GYK"},
+        {"GL100102", "frmGrBmYe", "个人往来__部门余额表", "frmGrBmYeCond", "个人往来_部门余额表", "GYB"},
+        {"GL100103", "frmGrGrYe", "个人往来__个人余额表", "frmGrGrYeCOnd", "个人余额表查询条件", "GYG"},
+        {"GL100104", "frmGrSlYe", "个人往来__三栏式余额表", "frmGrSlYeCond", "个人往来_三栏式余额表", "GYS"},
+    };
+    static const GrBookInfo ledgers[4] = {
+        {"GL100201", "frmGrkmmx", "个人科目明细账", "frmGrkmmxCond", "个人往来_科目明细账", "GMK"},
+        {"GL100202", "frmGrBmmx", "个人部门明细账", "frmGrBmmxCond", "个人往来_部门明细账", "GMB"},
+        {"GL100203", "frmGrGrmx", "个人明细账", "frmGrGrmxCond", "个人往来__个人明细账", "GMG"},
+        {"GL100204", "frmGrmx", "个人三栏明细账", "frmGrmxCond", "个人往来_三栏明细账", "GMS"},
+    };
+    const int i = std::clamp(kind, 1, 4) - 1;
+    return detail ? ledgers[i] : balance[i];
+}
+
+QList<QPointer<frmGrBook>>& grOpenWindows()
+{
+    static QList<QPointer<frmGrBook>> w;
+    return w;
+}
+
+struct GrWaitCursor {
+    GrWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~GrWaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+void grInfoBox(const QString& text) { ui::MsgBox(text, ui::vbInformation, QStringLiteral("提示信息")); }
+
+QString grMonthLabel(SysObject& sys, int m1, int m2)
+{
+    auto text = [&](int m) { return m <= 0 ? QString(7, QLatin1Char(' ')) : sys.Periods().MonthText(m - 1); };
+    return QStringLiteral("月份：") + text(m1) + QLatin1Char('-') + text(m2);
+}
+
+QString grCodeOf(const QString& item) { return item.section(QLatin1Char(' '), 0, 0).trimmed(); }
+
+} // namespace
+
+QString GrFunctionId(bool detail, int kind) { return QLatin1String(grInfo(detail, kind).func); }
+QString GrWindowName(bool detail, int kind) { return QLatin1String(grInfo(detail, kind).window); }
+QString GrWindowCaption(bool detail, int kind) { return QString::fromUtf8(grInfo(detail, kind).caption); }
+QString GrCondName(bool detail, int kind) { return QLatin1String(grInfo(detail, kind).cond); }
+QString GrCondKey(bool detail, int kind) { return QLatin1String(grInfo(detail, kind).key); }
+
+// ---- engine of a window ----
+
+class GrSource : public BookSource {
+public:
+    frmGrBook* w = nullptr;
+    QString refused; // prompt of a refused right for the page asked
+    QString wanted;  // while a query shows its account: other pages are not computed
+
+    BookLayout layout(PageStyle style) const override
+    {
+        SysObject& sys = *w->session();
+        if (w->detail) return GrMxLayout(sys, w->kind, style);
+        if (w->kind == grSl) return GrSlYeLayout(sys, style);
+        return SetFzYeGridHead(sys, w->kind, pageStyleText(style), w->showSum_ ? FzCumulative::Show : FzCumulative::Hide).layout;
+    }
+
+    QVector<BookPageRef> pages() override
+    {
+        SysObject& sys = *w->session();
+        QVector<BookPageRef> out;
+        if (w->kind == grGr) {
+            out.append({w->state.person, w->state.person});
+            return out;
+        }
+        for (const QString& item : GrAccounts(sys)) out.append({grCodeOf(item), item});
+        return out;
+    }
+
+    // Kind, keys, months and posting state of a query from the window's state.
+    template <class Q>
+    void setKeys(Q& q, const GrState& s) const
+    {
+        q.kind = w->kind;
+        q.account = s.km;
+        q.dept = s.bm;
+        q.person = s.person;
+        q.fromPeriod = s.startMon;
+        q.toPeriod = s.endMon;
+        q.includeUnposted = s.isVouch;
+    }
+
+    BookPage page(const BookPageRef& ref, PageStyle, BookStop& stop) override
+    {
+        SysObject& sys = *w->session();
+        BookPage p;
+        p.ref = ref;
+        refused.clear();
+        GrState& s = w->state;
+        if (!wanted.isEmpty() && ref.key != wanted) return p;
+        if (w->kind != grGr) s.km = ref.key;
+        // The operator's rights on what the page names.
+        if (!GrCheckRights(sys, w->kind != grGr ? s.km : QString(), w->kind != grKm ? s.bm : QString(),
+                           (w->kind == grGr || w->kind == grSl) ? s.person : QString(), refused))
+            return p;
+        if ((w->kind == grBm || w->kind == grGr || w->kind == grSl) && s.bm.isEmpty()) return p;
+        if ((w->kind == grGr || w->kind == grSl) && s.person.isEmpty()) return p;
+        const GrRights rights = GrRights::fromSession(sys);
+        if (w->detail) {
+            GrMxQuery q;
+            setKeys(q, s);
+            q.debitFirst = s.debitFirst;
+            q.rights = rights;
+            p.rows = GrMxRows(sys, q, &stop);
+            for (BookRow& r : p.rows)
+                if (r.kind == BookRowKind::Line && !r.key.value(QStringLiteral("posted")).toBool()) r.backColor = 0xEEEED6;
+        } else if (w->kind == grSl) {
+            p.rows = GrSlYeRows(sys, s.km, s.bm, s.person, s.isVouch, rights);
+        } else {
+            FzYeQuery q;
+            setKeys(q, s);
+            q.balanceFrom = s.startYe;
+            q.balanceTo = s.endYe;
+            q.direction = s.yeDirect;
+            p.rows = FzYeBookRows(GrYeRows(sys, q, rights, &stop), w->kind, sys.AccInfo().QtyDecimals);
+        }
+        p.head.insert(QStringLiteral("Month"), w->lblDate->text());
+        return p;
+    }
+};
+
+// ---- window ----
+
+frmGrBook::frmGrBook(std::shared_ptr<SysObject> sys, bool isDetail, int k, QWidget* parent)
+    : BookWindow(GrWindowCaption(isDetail, k), parent), detail(isDetail), kind(std::clamp(k, 1, 4))
+{
+    setObjectName(GrWindowName(detail, kind));
+    setWindowTitle(GrWindowCaption(detail, kind));
+    setSession(sys ? std::move(sys) : bookSession());
+    setTaskId(GrFunctionId(detail, kind));
+    setPrintKey(detail ? QStringLiteral("GLGrMxz") : QStringLiteral("GLGrYe"));
+    src_ = std::make_shared<GrSource>();
+    src_->w = this;
+    if (kind == grGr) {
+        if (pageCombo()) pageCombo()->hide();
+        setPageCaption(QString());
+    } else {
+        setPageCaption(QStringLiteral("科目"));
+    }
+    if (titleLabel()) titleLabel()->setText(detail ? QStringLiteral("个人往来明细账") : QStringLiteral("个人往来余额表"));
+
+    lblDate = new QLabel(this);
+    lblDate->setObjectName(QStringLiteral("lblDate"));
+    cboBm = new QComboBox(this);
+    cboBm->setObjectName(QStringLiteral("cboBm"));
+    cboPerson = new QComboBox(this);
+    cboPerson->setObjectName(QStringLiteral("cboPerson"));
+    for (QComboBox* b : {cboBm, cboPerson}) b->setMinimumContentsLength(12);
+    auto* lblDept = new QLabel(QStringLiteral("部门"), this);
+    lblDept->setObjectName(QStringLiteral("lblDept"));
+    lblDept->setBuddy(cboBm);
+    auto* lblPerson = new QLabel(QStringLiteral("个人"), this);
+    lblPerson->setObjectName(QStringLiteral("lblPerson"));
+    lblPerson->setBuddy(cboPerson);
+    topBar()->addWidget(lblDate);
+    topBar()->addSpacing(12);
+    topBar()->addWidget(lblDept);
+    topBar()->addWidget(cboBm);
+    topBar()->addWidget(lblPerson);
+    topBar()->addWidget(cboPerson);
+    const bool hasDept = kind != grKm, hasPerson = kind == grGr || kind == grSl;
+    lblDept->setVisible(hasDept);
+    cboBm->setVisible(hasDept);
+    lblPerson->setVisible(hasPerson);
+    cboPerson->setVisible(hasPerson);
+    // A selection shows its rows; a failure is shown, never thrown out of the handler.
+    auto guarded = [](const std::function<void()>& fn) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            grInfoBox(QString::fromUtf8(e.what()));
+        }
+    };
+    connect(cboBm, &QComboBox::activated, this, [this, guarded] {
+        guarded([this] {
+            fillSelectors(true);
+            selectorChanged();
+        });
+    });
+    connect(cboPerson, &QComboBox::activated, this, [this, guarded] { guarded([this] { selectorChanged(); }); });
+
+    setSource(src_);
+    addCommand(QStringLiteral("rSearch"), [this] { rSearch(); }, QStringLiteral("查询"));
+    addCommand(QStringLiteral("rRestore"), [this] { rRestore(); }, QStringLiteral("还原"));
+    if (detail) {
+        addCommand(QStringLiteral("rDrillZZ"), [this] { rDrillZZ(); }, QStringLiteral("总账"));
+        addCommand(QStringLiteral("rDrillPZ"), [this] { rDrillPZ(); }, QStringLiteral("凭证"));
+        setDefaultDrill(QStringLiteral("rDrillPZ"));
+    } else {
+        addCommand(QStringLiteral("rDrillMXZ"), [this] { rDrillMXZ(); }, QStringLiteral("明细"));
+        setDefaultDrill(QStringLiteral("rDrillMXZ"));
+        if (kind != grSl) addCommand(QStringLiteral("rView2"), [this] { rView2(); }, QStringLiteral("累计"));
+        if (kind == grGr) addCommand(QStringLiteral("rCode"), [this] { rCode(); }, QStringLiteral("转换"));
+    }
+    grOpenWindows().append(this);
+}
+
+frmGrBook::~frmGrBook()
+{
+    grOpenWindows().removeAll(QPointer<frmGrBook>());
+    grOpenWindows().removeAll(this);
+}
+
+frmGrBook* frmGrBook::openWindow(bool isDetail, int k)
+{
+    for (const QPointer<frmGrBook>& w : grOpenWindows())
+        if (w && w->detail == isDetail && w->kind == k) return w.data();
+    return nullptr;
+}
+
+void frmGrBook::fillSelectors(bool keepChoice)
+{
+    SysObject* sys = session();
+    if (!sys) return;
+    struct Filling {
+        bool& f;
+        explicit Filling(bool& flag) : f(flag) { f = true; }
+        ~Filling() { f = false; }
+    } filling(filling_);
+    if (cboBm->count() == 0) {
+        DbRecordset rs = sys->AccConn()->OpenRecordset(QStringLiteral("SELECT cDepCode, cDepName FROM department ORDER BY cDepCode"));
+        for (; !rs.Eof(); rs.MoveNext())
+            cboBm->addItem(rs.str(QStringLiteral("cDepCode")) + QLatin1Char(' ') + rs.str(QStringLiteral("cDepName")),
+                           rs.str(QStringLiteral("cDepCode")));
+    }
+    if (!keepChoice) cboBm->setCurrentIndex(cboBm->findData(state.bm));
+    // Persons of the department the box shows.
+    const QString dept = cboBm->currentIndex() >= 0 ? cboBm->currentData().toString() : state.bm;
+    cboPerson->clear();
+    DbRecordset rs = sys->AccConn()->OpenRecordset(
+        QStringLiteral("SELECT cPersonCode, cPersonName FROM person WHERE cDepCode = ? ORDER BY %1")
+            .arg(sys->AccInfo().PersonSort == 2 ? QStringLiteral("cPersonName") : QStringLiteral("cPersonCode")),
+        {dept});
+    for (; !rs.Eof(); rs.MoveNext())
+        cboPerson->addItem(rs.str(QStringLiteral("cPersonCode")) + QLatin1Char(' ') + rs.str(QStringLiteral("cPersonName")),
+                           rs.str(QStringLiteral("cPersonCode")));
+    cboPerson->setCurrentIndex(cboPerson->findData(state.person));
+}
+
+void frmGrBook::selectorChanged()
+{
+    if (filling_ || isFilling()) return;
+    const QString bm = cboBm->currentData().toString();
+    QString person = cboPerson->currentData().toString();
+    // A new department takes its first person (none: the person is emptied).
+    if (bm != state.bm && cboPerson->isVisible()) {
+        person = cboPerson->count() > 0 ? cboPerson->itemData(0).toString() : QString();
+        cboPerson->setCurrentIndex(cboPerson->count() > 0 ? 0 : -1);
+    }
+    if (bm == state.bm && person == state.person) return;
+    state.bm = bm;
+    state.person = person;
+    GrWaitCursor wait;
+    showAccount();
+}
+
+void frmGrBook::query(const GrState& s)
+{
+    state = s;
+    if (auto st = pageStyleFromText(s.style)) setPageStyle(*st);
+    if (session()) lblDate->setText(kind == grSl && !detail ? QString() : grMonthLabel(*session(), s.startMon, s.endMon));
+    fillSelectors();
+    GrWaitCursor wait;
+    showAccount();
+}
+
+void frmGrBook::showAccount()
+{
+    if (kind == grGr) {
+        reload();
+        return;
+    }
+    const QString km = state.km;
+    src_->wanted = km;
+    reload();
+    if (pageIndex() < 0 || pageRefs().value(pageIndex()).key != km) showPageKey(km);
+    src_->wanted.clear();
+}
+
+void frmGrBook::onPageShown()
+{
+    if (!src_->refused.isEmpty()) {
+        const QString prompt = src_->refused;
+        src_->refused.clear();
+        grInfoBox(prompt);
+    }
+}
+
+bool frmGrBook::checkRights(bool account, bool dept, bool person)
+{
+    SysObject* sys = session();
+    if (!sys) return false;
+    QString prompt;
+    if (!GrCheckRights(*sys, account ? state.km : QString(), dept ? state.bm : QString(), person ? state.person : QString(), prompt)) {
+        grInfoBox(prompt);
+        return false;
+    }
+    return true;
+}
+
+void frmGrBook::rSearch()
+{
+    if (isFilling()) return;
+    GrCond dlg(bookSession(), detail, kind, this, this);
+    dlg.setState(state);
+    dlg.exec();
+}
+
+void frmGrBook::rRestore() { restoreWidths(); }
+
+void frmGrBook::rView2()
+{
+    if (detail || kind == grSl || isFilling()) return;
+    showSum_ = !showSum_;
+    GrWaitCursor wait;
+    setSource(src_); // lays the grid out again
+    showAccount();
+}
+
+void frmGrBook::rCode()
+{
+    if (detail || kind != grGr) return;
+    // Columns 1 and 2: the Chinese and the English account name, one shown at a time.
+    BookGrid* g = grid();
+    const int zh = g->colWidthTwips(1), en = g->colWidthTwips(2);
+    g->setColWidthTwips(1, zh > 0 ? 0 : en);
+    g->setColWidthTwips(2, zh > 0 ? zh : 0);
+}
+
+void frmGrBook::keyPressEvent(QKeyEvent* e)
+{
+    if (bookKeys(e, QStringLiteral("rSearch"))) return;
+    if (e->key() == Qt::Key_F8 && kind == grGr && !detail) {
+        rCode();
+        return;
+    }
+    BookWindow::keyPressEvent(e);
+}
+
+void frmGrBook::rDrillMXZ()
+{
+    if (detail || isFilling()) return;
+    // The rights are checked in the command, whichever way it is reached.
+    if (!checkRights(kind != grGr, kind != grKm, kind == grGr || kind == grSl)) return;
+    GrState s = state;
+    if (kind == grSl) {
+        const BookRow* r = currentRow();
+        if (!r) return;
+        const int period = r->cell(0).trimmed().isEmpty() ? 0 : r->cell(14).toInt();
+        s.startMon = s.endMon = period;
+    }
+    ShowGrBook(true, kind, s);
+}
+
+void frmGrBook::rDrillZZ()
+{
+    if (!detail || isFilling()) return;
+    if (!checkRights(kind != grGr, kind != grKm, kind == grGr || kind == grSl)) return;
+    GrState s = state;
+    s.startMon = std::max(1, s.startMon);
+    s.endMon = std::max(1, s.endMon);
+    s.startYe.reset();
+    s.endYe.reset();
+    s.yeDirect = 0;
+    ShowGrBook(false, kind, s);
+}
+
+void frmGrBook::rDrillPZ()
+{
+    if (!detail) return;
+    const BookRow* r = currentRow();
+    // Opening, subtotal and total rows are no voucher.
+    if (!r || r->kind != BookRowKind::Line || !r->key.contains(QStringLiteral("ino_id"))) return;
+    SysObject* sys = session();
+    const QDate d = r->key.value(QStringLiteral("dbill_date")).toDate();
+    const int period = r->key.value(QStringLiteral("iperiod")).toInt();
+    if (!sys || period < 1 || period > 12 || (sys->StartInfo().Date.isValid() && d < sys->StartInfo().Date)) return;
+    DrillRequest req;
+    req.from = this;
+    req.account = r->key.value(QStringLiteral("ccode")).toString();
+    req.key.insert(QStringLiteral("posted"), r->key.value(QStringLiteral("posted")).toBool());
+    req.key.insert(QStringLiteral("month"), period);
+    req.key.insert(QStringLiteral("type"), r->key.value(QStringLiteral("csign")).toString());
+    req.key.insert(QStringLiteral("number"), r->key.value(QStringLiteral("ino_id")).toInt());
+    drillTo(drillVoucher(), req);
+    grid()->viewport()->update();
+}
+
+QMap<QString, QString> frmGrBook::printHead() const
+{
+    QMap<QString, QString> h = BookWindow::printHead();
+    h.insert(QStringLiteral("Header"), GrWindowCaption(detail, kind).replace(QStringLiteral("__"), QStringLiteral("")));
+    h.insert(QStringLiteral("Month"), lblDate->text());
+    QStringList keys;
+    if (kind != grGr && pageCombo()) keys << QStringLiteral("科目：") + pageCombo()->currentText();
+    if (kind != grKm && cboBm) keys << QStringLiteral("部门：") + cboBm->currentText();
+    if ((kind == grGr || kind == grSl) && cboPerson) keys << QStringLiteral("个人：") + cboPerson->currentText();
+    h.insert(QStringLiteral("Km"), keys.join(QStringLiteral("  ")));
+    return h;
+}
+
+frmGrBook* ShowGrBook(bool detail, int kind, const GrState& s)
+{
+    frmGrBook* w = frmGrBook::openWindow(detail, kind);
+    if (!w) {
+        if (!bookTask(GrFunctionId(detail, kind), -1)) return nullptr;
+        w = new frmGrBook(bookSession(), detail, kind);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    showBookWindow(w);
+    w->query(s);
+    return w;
+}
+
+// ---- condition dialog ----
+
+bool GrReadDeptPerson(SysObject& sys, QLineEdit* dept, QLineEdit* person, QString& bm, QString& personCode)
+{
+    auto fail = [](QWidget* box, const QString& text) {
+        grInfoBox(text);
+        if (box) box->setFocus();
+        return false;
+    };
+    if (dept) {
+        const QString t = dept->text().trimmed();
+        if (t.isEmpty()) return fail(dept, person ? QStringLiteral("部门和个人不能为空！") : QStringLiteral("部门不能为空！"));
+        bm = sys.ResolveDept(t, 0);
+        if (bm.isEmpty()) return fail(dept, QStringLiteral("部门非法！"));
+        DeptRec d;
+        if (sys.GetDept(bm, d) && !d.IsEnd) return fail(dept, QStringLiteral("部门必须是末级！"));
+        dept->setText(d.Name.isEmpty() ? bm : d.Name);
+    }
+    if (person) {
+        const QString t = person->text().trimmed();
+        if (t.isEmpty()) return fail(person, QStringLiteral("部门和个人不能为空！"));
+        personCode = sys.ResolvePerson(t, 0, bm);
+        if (personCode.isEmpty()) personCode = sys.ResolvePerson(t, 0);
+        if (personCode.isEmpty()) return fail(person, QStringLiteral("个人非法！"));
+        PersonRec p;
+        if (sys.GetPerson(personCode, p) && p.DeptCode != bm) return fail(person, QStringLiteral("个人不属于该部门！"));
+        person->setText(p.Name.isEmpty() ? personCode : p.Name);
+    }
+    return true;
+}
+
+bool GrCheckRights(SysObject& sys, const QString& km, const QString& bm, const QString& person, QString& prompt)
+{
+    return GrCheckRight(sys, QStringLiteral("code"), km, prompt) && GrCheckRight(sys, QStringLiteral("department"), bm, prompt) &&
+           GrCheckRight(sys, QStringLiteral("person"), person, prompt);
+}
+
+GrCond::GrCond(std::shared_ptr<SysObject> sys, bool isDetail, int k, frmGrBook* window, QWidget* parent)
+    : BookCondDialog(std::move(sys), GrCondKey(isDetail, k), window, parent), detail(isDetail), kind(std::clamp(k, 1, 4))
+{
+    setObjectName(GrCondName(detail, kind));
+    setWindowTitle(QString::fromUtf8(grInfo(detail, kind).condCaption));
+    QGridLayout* g = conditionColumns(nullptr);
+    int row = 0;
+    auto label = [&](const QString& text, QWidget* buddy, QWidget* field = nullptr) {
+        auto* l = new QLabel(text, this);
+        l->setBuddy(buddy);
+        g->addWidget(l, row, 0);
+        g->addWidget(field ? field : buddy, row, 1, 1, 3);
+        ++row;
+    };
+    // A box with its pick button ("…", also F2 in the box).
+    auto picked = [&](QLineEdit* box, const char* button, std::function<void()> pick) {
+        QPushButton* b = LookupButton(this, button, std::move(pick));
+        PressOnF2(box, b, false);
+        return WithButton(this, box, b);
+    };
+    if (hasAccount()) {
+        cboKM = condCombo(this, QStringLiteral("cboKM"));
+        if (sys_) cboKM->addItems(GrAccounts(*sys_));
+        label(QStringLiteral("科目(&K)"), cboKM);
+    }
+    if (hasDept()) {
+        txtDept = condEdit(this, kind == 2 ? QStringLiteral("txtBm") : QStringLiteral("txtDept"));
+        label(QStringLiteral("部门(&D)"), txtDept,
+              picked(txtDept, kind == 2 ? "cmdBMRef" : "cmdDept", [this] { PickArchive(txtDept, 1); }));
+    }
+    if (hasPerson()) {
+        txtPerson = condEdit(this, QStringLiteral("txtPerson"));
+        label(QStringLiteral("个人(&P)"), txtPerson, picked(txtPerson, "cmdPerson", [this] { PickArchive(txtPerson, 2, txtDept); }));
+    }
+    cboMonthStart = condCombo(this, QStringLiteral("cboMonthStart"));
+    cboMonthEnd = condCombo(this, QStringLiteral("cboMonthEnd"));
+    fillYearMonths(sys_.get(), cboMonthStart, cboMonthEnd);
+    if (hasMonths()) {
+        addMonthRow(this, g, row++, cboMonthStart, cboMonthEnd);
+    } else {
+        cboMonthStart->hide();
+        cboMonthEnd->hide();
+    }
+    if (hasRange()) {
+        txtYeStart = condEdit(this, QStringLiteral("txtYeStart"));
+        txtYeEnd = condEdit(this, QStringLiteral("txtYeEnd"));
+        auto* l = new QLabel(QStringLiteral("余额"), this);
+        l->setBuddy(txtYeStart);
+        g->addWidget(l, row, 0);
+        g->addWidget(txtYeStart, row, 1);
+        g->addWidget(new QLabel(QStringLiteral("—"), this), row, 2);
+        g->addWidget(txtYeEnd, row, 3);
+        ++row;
+        auto* box = new QGroupBox(QStringLiteral("统计方向"), this);
+        auto* bl = new QHBoxLayout(box);
+        optJie = new QRadioButton(QStringLiteral("借方余额"), box);
+        optJie->setObjectName(QStringLiteral("optJie"));
+        optDai = new QRadioButton(QStringLiteral("贷方余额"), box);
+        optDai->setObjectName(QStringLiteral("optDai"));
+        optBoth = new QRadioButton(QStringLiteral("双方余额"), box);
+        optBoth->setObjectName(QStringLiteral("optBoth"));
+        optBoth->setChecked(true);
+        bl->addWidget(optJie);
+        bl->addWidget(optDai);
+        bl->addWidget(optBoth);
+        g->addWidget(box, row++, 0, 1, 4);
+    }
+    chkInclude = condCheck(this, QStringLiteral("chkInclude"), QStringLiteral("包含未记账凭证"));
+    g->addWidget(chkInclude, row++, 1, 1, 3);
+    if (detail) {
+        Check1 = condCheck(this, QStringLiteral("Check1"),
+                           kind == 3 ? QStringLiteral("借方在前,贷方在后") : QStringLiteral("借方在前，贷方在后"));
+        g->addWidget(Check1, row++, 1, 1, 3);
+    }
+    cmdOk = condButton(this, QStringLiteral("cmdOk"), QStringLiteral("确认"));
+    cmdCancel = condButton(this, QStringLiteral("cmdCancel"), QStringLiteral("取消"));
+    finishColumns(cmdOk, cmdCancel, [this] { cmdOk_Click(); });
+    resize(640, 340);
+    if (window_) setState(window_->state);
+    fillTree();
+}
+
+void GrCond::setState(const GrState& s)
+{
+    if (cboKM) {
+        for (int i = 0; i < cboKM->count(); ++i)
+            if (grCodeOf(cboKM->itemText(i)) == s.km) cboKM->setCurrentIndex(i);
+    }
+    if (sys_) {
+        DeptRec d;
+        PersonRec p;
+        if (txtDept) txtDept->setText(!s.bm.isEmpty() && sys_->GetDept(s.bm, d) ? d.Name : s.bm);
+        if (txtPerson) txtPerson->setText(!s.person.isEmpty() && sys_->GetPerson(s.person, p) ? p.Name : s.person);
+    }
+    if (s.startMon >= 1) cboMonthStart->setCurrentIndex(s.startMon - 1);
+    if (s.endMon >= 1) cboMonthEnd->setCurrentIndex(s.endMon - 1);
+    chkInclude->setChecked(s.isVouch);
+    if (Check1) Check1->setChecked(s.debitFirst);
+    if (txtYeStart) {
+        txtYeStart->setText(s.startYe ? s.startYe->toString(2) : QString());
+        txtYeEnd->setText(s.endYe ? s.endYe->toString(2) : QString());
+        (s.yeDirect == 1 ? optJie : s.yeDirect == 2 ? optDai : optBoth)->setChecked(true);
+    }
+}
+
+bool GrCond::condition(GrState& out)
+{
+    SysObject& sys = *sys_;
+    auto fail = [this](QWidget* box, const QString& text) {
+        info(text);
+        if (box) box->setFocus();
+        return false;
+    };
+    GrState s = window_ ? window_->state : GrState();
+    s.style = QStringLiteral("金额式");
+    if (cboKM) {
+        s.km = grCodeOf(cboKM->currentText());
+        if (s.km.isEmpty()) return fail(cboKM, QStringLiteral("科目不能为空！"));
+        s.style = pageStyleText(PageStyle::Je);
+    }
+    if (!GrReadDeptPerson(sys, txtDept, txtPerson, s.bm, s.person)) return false;
+    if (hasMonths()) {
+        s.startMon = cboMonthStart->currentIndex() + 1;
+        s.endMon = cboMonthEnd->currentIndex() + 1;
+        if (s.startMon > s.endMon) return fail(cboMonthStart, QStringLiteral("起始月份不能大于终止月份！"));
+    } else {
+        s.startMon = 1;
+        s.endMon = 12;
+    }
+    s.isVouch = chkInclude->isChecked();
+    s.debitFirst = Check1 && Check1->isChecked();
+    if (txtYeStart) {
+        s.startYe.reset();
+        s.endYe.reset();
+        const std::pair<QLineEdit*, std::optional<Money>*> boxes[] = {{txtYeStart, &s.startYe}, {txtYeEnd, &s.endYe}};
+        for (const auto& [box, value] : boxes) {
+            const QString t = box->text().trimmed();
+            if (t.isEmpty()) continue;
+            Money m;
+            if (!Money::tryParse(t, m)) return fail(box, QStringLiteral("余额范围错误！"));
+            *value = m;
+        }
+        if (s.startYe && s.endYe && *s.startYe > *s.endYe) return fail(txtYeStart, QStringLiteral("余额范围错误！"));
+        s.yeDirect = optJie->isChecked() ? 1 : optDai->isChecked() ? 2 : 0;
+    }
+    // Data rights on what the condition names.
+    QString prompt;
+    if (!GrCheckRights(sys, hasAccount() ? s.km : QString(), hasDept() ? s.bm : QString(), hasPerson() ? s.person : QString(), prompt))
+        return fail(nullptr, prompt);
+    out = s;
+    return true;
+}
+
+void GrCond::cmdOk_Click()
+{
+    if (!sys_) return;
+    GrState s;
+    if (!condition(s)) return;
+    lastCondition(GrCondKey(detail, kind)) = items();
+    frmGrBook* w = window_;
+    if (!w) {
+        // The launcher has begun the task; the window ends it when it closes.
+        w = new frmGrBook(sys_, detail, kind);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        window_ = w;
+    }
+    accept();
+    showBookWindow(w);
+    w->query(s);
+}
+
+QList<CondItem> GrCond::items() const
+{
+    QList<CondItem> out;
+    int n = 1;
+    auto add = [&](const QString& op, const QString& value, const QString& logic, const QString& caption) {
+        CondItem c;
+        c.ObjectNum = n++;
+        c.Operator = op;
+        c.Value = value;
+        c.Logic = logic;
+        c.Caption = caption;
+        out << c;
+    };
+    const QString andWord = QStringLiteral("and");
+    if (cboKM) {
+        const QString code = grCodeOf(cboKM->currentText());
+        const bool end = !sys_ || sys_->KmField(code, 29).toBool();
+        add(end ? QStringLiteral("=") : QStringLiteral("like"), end ? code : code + QLatin1Char('*'), andWord, QStringLiteral("科目"));
+    }
+    if (txtDept) add(QStringLiteral("="), sys_ ? sys_->ResolveDept(txtDept->text().trimmed(), 0) : txtDept->text(), andWord, QStringLiteral("部门"));
+    if (txtPerson) add(QStringLiteral("="), sys_ ? sys_->ResolvePerson(txtPerson->text().trimmed(), 0) : txtPerson->text(), andWord, QStringLiteral("个人"));
+    if (hasMonths()) {
+        add(QStringLiteral(">="), QString::number(cboMonthStart->currentIndex()), andWord, QStringLiteral("起始月"));
+        add(QStringLiteral("<="), QString::number(cboMonthEnd->currentIndex()), andWord, QStringLiteral("终止月"));
+    }
+    if (txtYeStart) {
+        add(QStringLiteral(">="), txtYeStart->text().trimmed(), andWord, QStringLiteral("起始余额"));
+        add(QStringLiteral("<="), txtYeEnd->text().trimmed(), andWord, QStringLiteral("终止余额"));
+        add(QStringLiteral("="), optJie->isChecked() ? QStringLiteral("借") : optDai->isChecked() ? QStringLiteral("贷") : QStringLiteral("双"), andWord,
+            QStringLiteral("统计方向"));
+    }
+    add(QString(), chkInclude->isChecked() ? QStringLiteral("1") : QStringLiteral("0"), QString(), QStringLiteral("是否包含未记账"));
+    if (Check1) add(QString(), Check1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"), QString(), QStringLiteral("借方在前，贷方在后"));
+    return out;
+}
+
+void GrCond::applyItems(const QList<CondItem>& items)
+{
+    // Items in the order items() writes them.
+    int n = 1;
+    auto value = [&]() -> QString {
+        for (const CondItem& c : items)
+            if (c.ObjectNum == n) {
+                ++n;
+                return c.Value;
+            }
+        ++n;
+        return QString();
+    };
+    if (cboKM) {
+        QString code = value();
+        if (code.endsWith(QLatin1Char('*'))) code.chop(1);
+        for (int i = 0; i < cboKM->count(); ++i)
+            if (grCodeOf(cboKM->itemText(i)) == code) cboKM->setCurrentIndex(i);
+    }
+    DeptRec d;
+    PersonRec p;
+    if (txtDept) {
+        const QString code = value();
+        txtDept->setText(sys_ && sys_->GetDept(code, d) ? d.Name : code);
+    }
+    if (txtPerson) {
+        const QString code = value();
+        txtPerson->setText(sys_ && sys_->GetPerson(code, p) ? p.Name : code);
+    }
+    if (hasMonths()) {
+        const int a = toInt(value()), b = toInt(value());
+        if (a >= 0 && a < cboMonthStart->count()) cboMonthStart->setCurrentIndex(a);
+        if (b >= 0 && b < cboMonthEnd->count()) cboMonthEnd->setCurrentIndex(b);
+    }
+    if (txtYeStart) {
+        txtYeStart->setText(value());
+        txtYeEnd->setText(value());
+        const QString dir = value();
+        (dir == QStringLiteral("借") ? optJie : dir == QStringLiteral("贷") ? optDai : optBoth)->setChecked(true);
+    }
+    chkInclude->setChecked(value() == QStringLiteral("1"));
+    if (Check1) Check1->setChecked(value() == QStringLiteral("1"));
+}
+
+// ---- menu entries ----
+
+void OpenGrBook(bool detail, int kind)
+{
+    auto sys = bookSession();
+    if (!sys) return;
+    if (frmGrBook* w = frmGrBook::openWindow(detail, kind)) {
+        GrCond dlg(sys, detail, kind, w);
+        dlg.exec();
+        return;
+    }
+    try {
+        if (detail && !GrHasVoucherLines(*sys)) {
+            grInfoBox(QStringLiteral("目前尚无任何明细账数据！"));
+            return;
+        }
+        if (kind != grGr && GrAccounts(*sys).isEmpty()) {
+            grInfoBox(detail ? QStringLiteral("无个人往来科目，不能查询个人明细账！") : QStringLiteral("无个人往来科目，不能查询个人余额表！"));
+            return;
+        }
+    } catch (const std::exception& e) {
+        grInfoBox(QString::fromUtf8(e.what()));
+        return;
+    }
+    const QString fid = GrFunctionId(detail, kind);
+    if (!bookTask(fid, -1)) return;
+    GrCond dlg(sys, detail, kind, nullptr);
+    if (!lastCondition(GrCondKey(detail, kind)).isEmpty()) dlg.applyItems(lastCondition(GrCondKey(detail, kind)));
+    if (dlg.exec() != QDialog::Accepted && !frmGrBook::openWindow(detail, kind)) bookTask(fid, 0);
+}
+
+} // namespace gl::books::personal

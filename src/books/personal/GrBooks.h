@@ -1,0 +1,146 @@
+#pragma once
+// Windows and condition dialogs of the personal books: four balance tables (frmGrKmYe,
+// frmGrBmYe, frmGrGrYe, frmGrSlYe) and four detail ledgers (frmGrkmmx, frmGrBmmx, frmGrGrmx,
+// frmGrmx) on the book frame, drills balance <-> detail -> voucher, and their dialogs with
+// saved conditions. One class serves the eight windows; its object name is the window's.
+#include "books/frame/BookWindow.h"
+#include "books/frame/CondKit.h"
+#include "platform/db/Money.h"
+
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace gl::books::personal {
+
+// Query state of a personal book window.
+struct GrState {
+    QString style = QStringLiteral("金额式"); // CurrentBookType
+    bool isVouch = false;                     // include unposted vouchers
+    int startMon = 1, endMon = 12;
+    QString km, bm, person;                   // StartKm, StartBm, StartPerson
+    std::optional<Money> startYe, endYe;      // closing-balance range of the rows shown
+    int yeDirect = 0;                         // 0 both, 1 debit balances, 2 credit balances
+    bool debitFirst = false;                  // detail: debit lines before credit lines
+};
+
+// The eight books: detail false = balance table, kind 1..4 as GrKind.
+QString GrFunctionId(bool detail, int kind);   // "GL100101" ... "GL100204"
+QString GrWindowName(bool detail, int kind);   // "frmGrKmYe" ...
+QString GrWindowCaption(bool detail, int kind);
+QString GrCondName(bool detail, int kind);     // "frmGrKmYeCond" ...
+QString GrCondKey(bool detail, int kind);      // "GYK" ...
+
+class GrSource;
+
+class frmGrBook : public BookWindow {
+    Q_OBJECT
+public:
+    frmGrBook(std::shared_ptr<SysObject> sys, bool detail, int kind, QWidget* parent = nullptr);
+    ~frmGrBook() override;
+
+    const bool detail;
+    const int kind;
+    GrState state;
+
+    QComboBox* cboBm = nullptr;     // department
+    QComboBox* cboPerson = nullptr; // person
+    QLabel* lblDate = nullptr;      // "月份：" + months
+
+    // Takes a new state and shows its rows.
+    void query(const GrState& s);
+    // Rows shown.
+    const QVector<BookRow>& rows() const { return currentPage().rows; }
+
+    void rSearch();
+    void rRestore();
+    void rDrillMXZ(); // balance -> detail ledger
+    void rDrillZZ();  // detail -> balance table
+    void rDrillPZ();  // detail line -> voucher
+    void rView2();    // balance tables: the cumulative columns shown or hidden
+    void rCode();     // person table: the other language's account name (F8)
+    bool cumulativeShown() const { return showSum_; }
+    QMap<QString, QString> printHead() const override;
+
+    // The open window of a book, if any.
+    static frmGrBook* openWindow(bool detail, int kind);
+
+protected:
+    void onPageShown() override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    // Departments and the persons of the department shown; keepChoice: the department box keeps
+    // the user's choice, else it shows the state's.
+    void fillSelectors(bool keepChoice = false);
+    void selectorChanged();
+    // Shows the page of the state's account (the one page of a person's book).
+    void showAccount();
+    bool checkRights(bool account, bool dept, bool person);
+    std::shared_ptr<GrSource> src_;
+    bool filling_ = false;
+    bool showSum_ = false;
+    friend class GrSource;
+};
+
+// Opens (or reuses) the window of a book with a state and shows it, without the dialog; the
+// task of a new window is begun here. Null when the task is refused.
+frmGrBook* ShowGrBook(bool detail, int kind, const GrState& s);
+
+class GrCond : public BookCondDialog<frmGrBook> {
+    Q_OBJECT
+public:
+    GrCond(std::shared_ptr<SysObject> sys, bool detail, int kind, frmGrBook* window, QWidget* parent = nullptr);
+
+    const bool detail;
+    const int kind;
+
+    QComboBox* cboKM = nullptr;
+    QLineEdit* txtDept = nullptr;   // txtBm in the department books
+    QLineEdit* txtPerson = nullptr;
+    QComboBox* cboMonthStart = nullptr;
+    QComboBox* cboMonthEnd = nullptr;
+    QCheckBox* chkInclude = nullptr;
+    QCheckBox* Check1 = nullptr;    // debit first (detail ledgers)
+    QLineEdit* txtYeStart = nullptr;
+    QLineEdit* txtYeEnd = nullptr;
+    QRadioButton* optJie = nullptr;
+    QRadioButton* optDai = nullptr;
+    QRadioButton* optBoth = nullptr;
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+    // The state the dialog shows (from a window's state for a new query).
+    void setState(const GrState& s);
+    // Checks the entries; false with the message shown and the focus on the faulty box.
+    bool condition(GrState& out);
+    void cmdOk_Click();
+
+    QList<CondItem> items() const override;
+    void applyItems(const QList<CondItem>& items) override;
+
+private:
+    bool hasAccount() const { return kind != 3; }
+    bool hasDept() const { return kind != 1; }
+    bool hasPerson() const { return kind == 3 || kind == 4; }
+    bool hasMonths() const { return detail || kind != 4; }
+    bool hasRange() const { return !detail && kind != 4; }
+};
+
+// The department and person boxes of a condition (either may be null): codes, the boxes
+// showing the names; false with "部门非法！", "个人不属于该部门！" ... shown and the focus on the box.
+bool GrReadDeptPerson(SysObject& sys, QLineEdit* dept, QLineEdit* person, QString& bm, QString& personCode);
+// The operator's rights on an account, department and person (empty: not checked); false
+// with the prompt of the first refused.
+bool GrCheckRights(SysObject& sys, const QString& km, const QString& bm, const QString& person, QString& prompt);
+
+// Menu entry of a book: "目前尚无任何明细账数据！" without voucher lines (detail ledgers),
+// "无个人往来科目，不能查询个人明细账！" without personal accounts, else the dialog, modal.
+void OpenGrBook(bool detail, int kind);
+
+} // namespace gl::books::personal

@@ -1,0 +1,758 @@
+#include "books/personal/GrEngine.h"
+
+#include "books/frame/BookRowText.h"
+#include "books/frame/BookUtil.h"
+#include "glshared/BookNumText.h"
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/db/SqlLike.h"
+#include "platform/session/SysObject.h"
+
+#include <QDate>
+#include <cmath>
+#include <stdexcept>
+
+namespace gl::books::personal {
+
+namespace {
+
+const QString kGrDebit = QStringLiteral("借");
+const QString kGrCredit = QStringLiteral("贷");
+const QString kGrFlat = QStringLiteral("平");
+
+// Amount, foreign amount and quantity; signed (debit positive) unless said otherwise.
+struct GrTriple {
+    Money amt, fc;
+    double qty = 0;
+    void add(const GrTriple& o)
+    {
+        amt += o.amt;
+        fc += o.fc;
+        qty += o.qty;
+    }
+    void sub(const GrTriple& o)
+    {
+        amt -= o.amt;
+        fc -= o.fc;
+        qty -= o.qty;
+    }
+    GrTriple negated() const { return {-amt, -fc, -qty}; }
+    bool isZero() const { return amt.isZero() && fc.isZero() && qty == 0; }
+};
+
+QString grDirection(Money amt) { return amt.isNegative() ? kGrCredit : (amt.isZero() ? kGrFlat : kGrDebit); }
+
+QString grMoney(Money m) { return FormatMoney(m, true); }
+
+// "" for a value that rounds to zero; else fixed decimals, grouped unless asked not to.
+QString grNumber(double v, int decimals, bool grouping = true)
+{
+    if (std::abs(v) < 0.5 * std::pow(10.0, -decimals)) return {};
+    return formatFixed(v, decimals, grouping);
+}
+
+double grRatio(double a, double b) { return b == 0 ? 0 : std::abs(a / b); }
+
+// What a group needs of its account.
+struct GrAccount {
+    QString code, name, engl, currency, unit;
+    bool isEnd = true, debitSide = true;
+    ExchRec exch;
+};
+
+GrAccount grAccountOf(SysObject& sys, const QString& code)
+{
+    GrAccount a;
+    a.code = code;
+    KmPro k;
+    if (sys.GetKmPro(code, k)) {
+        a.name = k.Name;
+        a.currency = k.CurName;
+        a.unit = k.Unit;
+        a.isEnd = k.IsEnd;
+        a.debitSide = k.DebitSide;
+    }
+    a.engl = sys.AccConn()->scalar(QStringLiteral("SELECT ccode_engl FROM code WHERE ccode = ?"), {code}).toString();
+    if (!a.currency.isEmpty()) sys.GetCurrency(a.currency, a.exch);
+    return a;
+}
+
+// The account condition on column col: exact for a last grade, else every sub-account.
+QString grAccountCond(SysObject& sys, const QString& account, const QString& col, QVariantList& params)
+{
+    const QString a = account.trimmed();
+    if (a.isEmpty()) throw std::invalid_argument("no account");
+    if (sys.KmField(a, 29).toBool()) {
+        params << a;
+        return col + QStringLiteral(" = ?");
+    }
+    params << likeEscape(a) + QLatin1Char('%');
+    return col + QStringLiteral(" LIKE ? ESCAPE '!'");
+}
+
+// Last-grade accounts under a code (the code itself when it is one).
+QStringList grLeaves(SysObject& sys, const QString& account)
+{
+    if (sys.KmField(account, 29).toBool()) return {account};
+    QStringList out;
+    DbRecordset rs = sys.AccConn()->OpenRecordset(
+        QStringLiteral("SELECT ccode FROM code WHERE ccode LIKE ? ESCAPE '!' AND bend = 1 ORDER BY ccode"),
+        {likeEscape(account) + QLatin1Char('%')});
+    for (; !rs.Eof(); rs.MoveNext()) out << rs.str(QStringLiteral("ccode"));
+    return out;
+}
+
+// The balance of a department and person at a period, summed over the account's last grades.
+Balance grPersonBalance(SysObject& sys, const QString& account, int period, const QString& dept, const QString& person,
+                        bool yearSum, bool includeUnposted)
+{
+    const QStringList leaves = grLeaves(sys, account);
+    if (leaves.size() == 1) {
+        Balance b;
+        sys.PersonBal(leaves.first(), period, b, person, dept, yearSum, includeUnposted);
+        return b;
+    }
+    GrTriple open, end;
+    Balance sum;
+    for (const QString& leaf : leaves) {
+        Balance b;
+        if (!sys.PersonBal(leaf, period, b, person, dept, yearSum, includeUnposted)) continue;
+        const GrTriple o{b.BeginAmt, b.BeginFc, b.BeginQty}, e{b.EndAmt, b.EndFc, b.EndQty};
+        open.add(b.BeginDir == kGrCredit ? o.negated() : o);
+        end.add(b.EndDir == kGrCredit ? e.negated() : e);
+        sum.DebitAmt += b.DebitAmt; sum.CreditAmt += b.CreditAmt;
+        sum.DebitFc += b.DebitFc; sum.CreditFc += b.CreditFc;
+        sum.DebitQty += b.DebitQty; sum.CreditQty += b.CreditQty;
+        sum.SumDebit += b.SumDebit; sum.SumCredit += b.SumCredit;
+        sum.SumDebitFc += b.SumDebitFc; sum.SumCreditFc += b.SumCreditFc;
+        sum.SumDebitQty += b.SumDebitQty; sum.SumCreditQty += b.SumCreditQty;
+    }
+    auto unsignedOf = [](const GrTriple& t, QString& dir, Money& amt, Money& fc, double& qty) {
+        dir = grDirection(t.amt);
+        const GrTriple d = t.amt.isNegative() ? t.negated() : t;
+        amt = d.amt;
+        fc = d.fc;
+        qty = d.qty;
+    };
+    unsignedOf(open, sum.BeginDir, sum.BeginAmt, sum.BeginFc, sum.BeginQty);
+    unsignedOf(end, sum.EndDir, sum.EndAmt, sum.EndFc, sum.EndQty);
+    return sum;
+}
+
+struct GrLine {
+    QString code, dept, person, csign, digest;
+    int period = 0, ino = 0;
+    QDate date;
+    GrTriple debit, credit;
+    double rate = 0;
+    bool posted = true;
+};
+
+struct GrGroup {
+    QString code, dept, person;
+};
+
+QString grPostedCond(bool includeUnposted) { return includeUnposted ? QStringLiteral("1=1") : QStringLiteral("ibook = 1"); }
+
+// Row builder of one ledger: the rules of numbers, directions, rates and prices.
+class GrRowMaker {
+public:
+    GrRowMaker(SysObject& sys, const GrMxQuery& q) : sys_(sys), q_(q)
+    {
+        qtyDec_ = sys.AccInfo().QtyDecimals;
+        priceDec_ = sys.AccInfo().PriceDecimals;
+        fixedRate_ = sys.AccInfo().FixedRate;
+    }
+
+    GrAccount acc;
+    QString deptCode, deptName, personCode, personName;
+    int lastPeriod = 0;
+
+    QStringList blank() const { return QStringList(mxColCount); }
+
+    void keys(QStringList& c, bool account, bool dept, bool person) const
+    {
+        if (account) {
+            c[mxCode] = acc.code;
+            c[mxCodeName] = acc.name;
+            c[mxCodeEngl] = acc.engl;
+        }
+        if (dept) {
+            c[mxDeptCode] = deptCode;
+            c[mxDeptName] = deptName;
+        }
+        if (person) {
+            c[mxPersonCode] = personCode;
+            c[mxPersonName] = personName;
+        }
+    }
+
+    QString rateText(double r) const { return grNumber(r, acc.exch.Found ? acc.exch.RateDecimals : 4); }
+    QString qtyText(double v, bool grouping = true) const { return grNumber(v, qtyDec_, grouping); }
+    QString priceText(double v) const { return grNumber(v, priceDec_); }
+
+    // Rate and price of a displayed balance. opening: the rate from the figures always.
+    double balanceRate(const GrTriple& d, bool opening) const
+    {
+        if (acc.currency.isEmpty()) return 0;
+        if (!opening && fixedRate_) return sys_.ExchRate(acc.currency, 3, lastPeriod);
+        return acc.exch.Divide ? grRatio(d.amt.toDouble(), d.fc.toDouble()) : grRatio(d.fc.toDouble(), d.amt.toDouble());
+    }
+    double balancePrice(const GrTriple& d) const
+    {
+        if (acc.unit.isEmpty() || d.qty == 0) return 0;
+        return acc.currency.isEmpty() ? grRatio(d.amt.toDouble(), d.qty) : grRatio(d.fc.toDouble(), d.qty);
+    }
+
+    // The balance triple as shown: magnitudes in the amount's direction; with "平" the
+    // quantity and foreign amount follow the account's side when flatRule is set.
+    GrTriple shown(const GrTriple& bal, bool flatRule) const
+    {
+        if (bal.amt.isNegative()) return bal.negated();
+        if (bal.amt.isZero() && flatRule && !acc.debitSide) return bal.negated();
+        return bal;
+    }
+
+    void balance(QStringList& c, const GrTriple& bal, bool flatRule, bool opening, bool amountsOnly = false,
+                 bool lineRow = false) const
+    {
+        const GrTriple d = shown(bal, flatRule);
+        c[mxDir] = grDirection(bal.amt);
+        c[mxBal] = grMoney(d.amt);
+        if (amountsOnly) return;
+        c[mxBalQty] = qtyText(d.qty, !lineRow);
+        c[mxBalFc] = grMoney(d.fc);
+        if (lineRow) return;
+        c[mxBalPrice] = priceText(balancePrice(d));
+        c[mxBalRate] = rateText(balanceRate(d, opening));
+    }
+
+    void sums(QStringList& c, const GrTriple& debit, const GrTriple& credit, bool amountsOnly = false) const
+    {
+        c[mxDebit] = grMoney(debit.amt);
+        c[mxCredit] = grMoney(credit.amt);
+        if (amountsOnly) return;
+        c[mxDebitQty] = qtyText(debit.qty);
+        c[mxDebitFc] = grMoney(debit.fc);
+        c[mxCreditQty] = qtyText(credit.qty);
+        c[mxCreditFc] = grMoney(credit.fc);
+    }
+
+private:
+    SysObject& sys_;
+    const GrMxQuery& q_;
+    int qtyDec_ = 2, priceDec_ = 2;
+    bool fixedRate_ = false;
+};
+
+} // namespace
+
+// ---- rights ----
+
+GrRights GrRights::fromSession(SysObject& sys)
+{
+    GrRights r;
+    const bool admin = sys.CurUser().IsMaster;
+    if (admin || (!sys.AccInfo().QryByKm && !sys.AccInfo().AssRight)) return r;
+    DataAuth auth;
+    auth.Init(sys.AccConn(), sys.CurUser().Id, admin);
+    if (sys.AccInfo().QryByKm && auth.IsItemControlled(QStringLiteral("code"))) r.code = auth.AuthSql(QStringLiteral("code"));
+    if (sys.AccInfo().AssRight) {
+        if (auth.IsItemControlled(QStringLiteral("department"))) r.dept = auth.AuthSql(QStringLiteral("department"));
+        if (auth.IsItemControlled(QStringLiteral("person"))) r.person = auth.AuthSql(QStringLiteral("person"));
+    }
+    return r;
+}
+
+QString GrRights::condition(const QString& codeCol, const QString& deptCol, const QString& personCol, QVariantList& params) const
+{
+    QString out;
+    const std::pair<const std::optional<AuthSubQuery>*, QString> parts[] = {{&code, codeCol}, {&dept, deptCol}, {&person, personCol}};
+    for (const auto& [q, col] : parts) {
+        if (!*q || col.isEmpty()) continue;
+        const QString c = (*q)->inCondition(col);
+        if (c.isEmpty()) continue;
+        out += QStringLiteral(" AND ") + c;
+        if (!(*q)->none) params += (*q)->params;
+    }
+    return out;
+}
+
+bool GrCheckRight(SysObject& sys, const QString& kind, const QString& code, QString& prompt)
+{
+    const QString c = code.trimmed();
+    if (c.isEmpty() || sys.CurUser().IsMaster) return true;
+    const bool byAccount = kind == QLatin1String("code");
+    if (byAccount ? !sys.AccInfo().QryByKm : !sys.AccInfo().AssRight) return true;
+    DataAuth auth;
+    auth.Init(sys.AccConn(), sys.CurUser().Id, false);
+    if (auth.HasRight(kind, c)) return true;
+    QString word, name;
+    if (byAccount) {
+        word = QStringLiteral("科目");
+        name = c;
+    } else if (kind == QLatin1String("department")) {
+        word = QStringLiteral("部门");
+        DeptRec d;
+        name = sys.GetDept(c, d) ? d.Name : c;
+    } else {
+        word = QStringLiteral("个人");
+        PersonRec p;
+        name = sys.GetPerson(c, p) ? p.Name : c;
+    }
+    prompt = QStringLiteral("此操作员无") + word + QStringLiteral("：") + name + QStringLiteral("的权限");
+    return false;
+}
+
+// ---- detail ledgers ----
+
+BookLayout GrMxLayout(SysObject& sys, int kind, PageStyle style)
+{
+    FzRestoreArgs a;
+    a.kind = 1;
+    a.pageStyle = pageStyleText(style);
+    a.variant = kind;
+    a.langId = sys.LangId();
+    a.loginYear = sys.LoginInfo().Year;
+    a.widths = BookColWidths::fromSession(sys);
+    return RestoreFzGridHead(a);
+}
+
+QVector<BookRow> GrMxRows(SysObject& sys, const GrMxQuery& q, BookStop* stop)
+{
+    if (q.kind < grKm || q.kind > grSl) throw std::invalid_argument("unknown personal ledger kind");
+    if (q.fromPeriod < 0 || q.fromPeriod > 12 || q.toPeriod < 0 || q.toPeriod > 12 || q.fromPeriod > q.toPeriod)
+        throw std::invalid_argument("bad period range");
+    DbConnection& c = *sys.AccConn();
+    const bool threeCol = q.kind == grSl;
+    const bool deptSubtotals = q.kind == grKm;
+    const bool personBlocks = q.kind != grGr;
+    const QString account = q.account.trimmed(), dept = q.dept.trimmed(), person = q.person.trimmed();
+    const bool prefix = q.kind != grGr && !sys.KmField(account, 29).toBool();
+
+    // Conditions shared by the lines and the groups.
+    auto keyCond = [&](QVariantList& p) {
+        QString w;
+        if (q.kind != grGr) w = grAccountCond(sys, account, QStringLiteral("ccode"), p);
+        else w = QStringLiteral("1=1");
+        switch (q.kind) {
+        case grKm: w += QStringLiteral(" AND cdept_id IS NOT NULL AND cperson_id IS NOT NULL"); break;
+        case grBm:
+            w += QStringLiteral(" AND cdept_id = ? AND cperson_id IS NOT NULL");
+            p << dept;
+            break;
+        default:
+            w += QStringLiteral(" AND cdept_id = ? AND cperson_id = ?");
+            p << dept << person;
+            break;
+        }
+        w += QStringLiteral(" AND ") + grPostedCond(q.includeUnposted);
+        w += q.rights.condition(QStringLiteral("ccode"), QStringLiteral("cdept_id"), QStringLiteral("cperson_id"), p);
+        return w;
+    };
+
+    // Groups: every key with lines up to the end month.
+    QVector<GrGroup> groups;
+    if (threeCol) {
+        if (GrHasVoucherLines(sys))
+            groups.append({account, dept, person});
+    } else {
+        QVariantList gp;
+        QString w = keyCond(gp) + QStringLiteral(" AND iperiod <= ?");
+        gp << q.toPeriod;
+        if (q.kind == grGr) w += QStringLiteral(" AND (iflag IS NULL OR iflag = 2)");
+        const QString codeSel = prefix ? QStringLiteral("") : QStringLiteral("ccode, ");
+        DbRecordset rs = c.OpenRecordset(QStringLiteral("SELECT %1cdept_id, cperson_id FROM GL_accvouch WHERE %2 GROUP BY %1cdept_id, cperson_id "
+                                                        "ORDER BY %1cdept_id, cperson_id")
+                                             .arg(codeSel, w),
+                                         gp);
+        for (; !rs.Eof(); rs.MoveNext())
+            groups.append({prefix ? account : rs.str(QStringLiteral("ccode")), rs.str(QStringLiteral("cdept_id")),
+                           rs.str(QStringLiteral("cperson_id"))});
+    }
+
+    // Lines of the months, in ledger order.
+    QVector<GrLine> lines;
+    {
+        QVariantList lp;
+        QString w = keyCond(lp) + QStringLiteral(" AND iperiod >= ? AND iperiod <= ? AND (iflag IS NULL OR iflag = 2)");
+        lp << q.fromPeriod << q.toPeriod;
+        QString order = threeCol ? QString() : (prefix ? QStringLiteral("cdept_id, cperson_id, ") : QStringLiteral("ccode, cdept_id, cperson_id, "));
+        order += QStringLiteral("iperiod, ");
+        if (q.debitFirst) order += QStringLiteral("CASE WHEN md <> 0 THEN 1 ELSE 2 END, ");
+        order += QStringLiteral("dbill_date, isignseq, ino_id, inid");
+        DbRecordset rs = c.OpenRecordset(QStringLiteral("SELECT ccode, cdept_id, cperson_id, iperiod, dbill_date, csign, ino_id, cdigest, md, mc,"
+                                                        " md_f, mc_f, nd_s, nc_s, nfrat, ibook FROM GL_accvouch WHERE %1 ORDER BY %2")
+                                             .arg(w, order),
+                                         lp);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            GrLine l;
+            l.code = rs.str(QStringLiteral("ccode"));
+            l.dept = rs.str(QStringLiteral("cdept_id"));
+            l.person = rs.str(QStringLiteral("cperson_id"));
+            l.period = rs.integer(QStringLiteral("iperiod"));
+            l.date = rs.date(QStringLiteral("dbill_date"));
+            l.csign = rs.str(QStringLiteral("csign"));
+            l.ino = rs.integer(QStringLiteral("ino_id"));
+            l.digest = rs.str(QStringLiteral("cdigest"));
+            l.debit = {rs.money(QStringLiteral("md")), rs.money(QStringLiteral("md_f")), rs.dbl(QStringLiteral("nd_s"))};
+            l.credit = {rs.money(QStringLiteral("mc")), rs.money(QStringLiteral("mc_f")), rs.dbl(QStringLiteral("nc_s"))};
+            l.rate = rs.dbl(QStringLiteral("nfrat"));
+            l.posted = rs.integer(QStringLiteral("ibook")) == 1;
+            lines.append(l);
+            if (stop && stop->stopped()) return {};
+        }
+    }
+    // The lines of each group, in ledger order (no reliance on how the server collates keys).
+    auto keyOf = [](const QString& code, const QString& dept, const QString& person) {
+        return code + QChar(0x1f) + dept + QChar(0x1f) + person;
+    };
+    QHash<QString, QVector<qsizetype>> linesOf;
+    QVector<qsizetype> allLines;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (threeCol) allLines.append(i);
+        else linesOf[keyOf(prefix ? account : lines[i].code, lines[i].dept, lines[i].person)].append(i);
+    }
+
+    QVector<BookRow> rows;
+    GrRowMaker m(sys, q);
+    const bool print = q.printLayout, printPrice = q.printLayout && q.priceInForeign;
+    auto put = [&](QStringList cells, BookRowKind kind, const GrGroup& g, QVariantMap extra = {}) {
+        BookRow r;
+        r.cells = std::move(cells);
+        r.kind = kind;
+        r.key = std::move(extra);
+        r.key.insert(QStringLiteral("gcode"), g.code);
+        r.key.insert(QStringLiteral("cdept_id"), g.dept);
+        r.key.insert(QStringLiteral("cperson_id"), g.person);
+        rows.append(std::move(r));
+    };
+    auto monthText = [&](int period) { return sys.Periods().MonthText(period - 1); };
+    auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
+
+    GrTriple totalDebit, totalCredit, totalBal;   // year sums in three columns, else the grand total
+    GrTriple deptDebit, deptCredit, deptBal;
+    bool openingFlag = false, lineFlag = false;
+    GrGroup lastGroup;
+
+    for (qsizetype gi = 0; gi < groups.size(); ++gi) {
+        const GrGroup& g = groups[gi];
+        lastGroup = g;
+        if (m.acc.code != g.code) m.acc = grAccountOf(sys, g.code);
+        m.deptCode = g.dept;
+        DeptRec dr;
+        PersonRec pr;
+        m.deptName = sys.GetDept(g.dept, dr) ? dr.Name : g.dept;
+        m.personName = sys.GetPerson(g.person, pr) ? pr.Name : g.person;
+
+        GrTriple running;
+        if (q.fromPeriod != 0) {
+            const int period = q.fromPeriod == 1 ? 1 : q.fromPeriod - 1;
+            const Balance b = grPersonBalance(sys, g.code, period, g.dept, g.person, threeCol && q.fromPeriod > 1, q.includeUnposted);
+            GrTriple open = q.fromPeriod == 1 ? GrTriple{b.BeginAmt, b.BeginFc, b.BeginQty} : GrTriple{b.EndAmt, b.EndFc, b.EndQty};
+            const QString dir = q.fromPeriod == 1 ? b.BeginDir : b.EndDir;
+            if (!open.isZero()) {
+                openingFlag = true;
+                QStringList cells = m.blank();
+                m.keys(cells, true, true, true);
+                cells[mxDigest] = q.fromPeriod == 1 ? QStringLiteral("上年结转") : QStringLiteral("期初余额");
+                cells[mxDir] = dir;
+                cells[mxBal] = grMoney(open.amt);
+                cells[mxBalQty] = m.qtyText(open.qty);
+                cells[mxBalFc] = grMoney(open.fc);
+                cells[mxBalPrice] = m.priceText(m.balancePrice(open));
+                cells[mxBalRate] = printPrice ? dir : m.rateText(m.balanceRate(open, true));
+                put(cells, BookRowKind::Opening, g);
+                if (stop && stop->stopped()) return rows;
+                if (dir == kGrCredit) open = open.negated();
+                running = open;
+                totalBal.add(open);
+                if (deptSubtotals) deptBal.add(open);
+            }
+            if (threeCol) {
+                totalDebit = {b.SumDebit, b.SumDebitFc, b.SumDebitQty};
+                totalCredit = {b.SumCredit, b.SumCreditFc, b.SumCreditQty};
+                if (q.fromPeriod == 1) totalDebit = totalCredit = {};
+            }
+        }
+
+        // Lines of the group.
+        const QVector<qsizetype> mine = threeCol ? allLines : linesOf.value(keyOf(g.code, g.dept, g.person));
+        qsizetype j = 0;
+        bool hasLines = !mine.isEmpty();
+        while (hasLines) {
+            GrTriple blockDebit, blockCredit, blockBal = running;
+            int period = 0;
+            for (;;) {
+                const GrLine& l = lines[mine[j]];
+                running.add(l.debit);
+                running.sub(l.credit);
+                m.lastPeriod = l.period;
+                QStringList cells = m.blank();
+                if (print) {
+                    cells[mxYear] = l.date.toString(QStringLiteral("yyyy.MM.dd"));
+                    cells[mxMonth] = two(l.date.month());
+                    cells[mxDate] = two(l.date.day());
+                } else {
+                    cells[mxDate] = l.date.toString(QStringLiteral("yyyy.MM.dd"));
+                }
+                const QString no = QStringLiteral("%1").arg(l.ino, 4, 10, QLatin1Char('0'));
+                cells[mxVoucher] = l.csign.isEmpty() ? no : l.csign + QLatin1Char('-') + no;
+                m.keys(cells, true, true, true);
+                cells[mxDigest] = l.posted ? l.digest : l.digest + QLatin1Char('*');
+                double price = 0;
+                if (!m.acc.unit.isEmpty() && (l.debit.qty != 0 || l.credit.qty != 0)) {
+                    const bool d = l.debit.qty != 0;
+                    const GrTriple& s = d ? l.debit : l.credit;
+                    price = m.acc.currency.isEmpty() ? grRatio(s.amt.toDouble(), s.qty) : grRatio(s.fc.toDouble(), s.qty);
+                }
+                cells[mxPrice] = m.priceText(price);
+                cells[mxRate] = m.acc.currency.isEmpty() ? QString() : m.rateText(l.rate);
+                m.sums(cells, l.debit, l.credit);
+                if (printPrice) {
+                    cells[mxDebitFc] = l.debit.qty != 0 ? m.priceText(price) : QString();
+                    cells[mxCreditFc] = l.credit.qty != 0 ? m.priceText(price) : QString();
+                }
+                m.balance(cells, running, true, false, false, true);
+                if (printPrice) cells[mxBalRate] = grDirection(running.amt);
+                QVariantMap key{{QStringLiteral("ccode"), l.code}, {QStringLiteral("iperiod"), l.period},
+                                {QStringLiteral("csign"), l.csign}, {QStringLiteral("ino_id"), l.ino},
+                                {QStringLiteral("dbill_date"), l.date}, {QStringLiteral("posted"), l.posted}};
+                put(cells, BookRowKind::Line, g, key);
+                lineFlag = true;
+                if (stop && stop->stopped()) return rows;
+                if (!threeCol || l.period != 0) {
+                    blockDebit.add(l.debit);
+                    blockCredit.add(l.credit);
+                    blockBal = running;
+                }
+                period = l.period;
+                ++j;
+                if (j >= mine.size()) break;
+                if (threeCol && period != 0 && lines[mine[j]].period != period) break;
+            }
+            if (threeCol && j >= mine.size() && period == 0) return rows;
+
+            // Block end.
+            QStringList cells = m.blank();
+            if (threeCol) {
+                if (print) {
+                    cells[mxYear] = monthText(period);
+                    cells[mxMonth] = two(period);
+                } else {
+                    cells[mxDate] = monthText(period);
+                }
+            }
+            m.keys(cells, true, true, true);
+            cells[mxDigest] = threeCol ? QStringLiteral("本月合计") : (personBlocks ? QStringLiteral("个人小计") : QStringLiteral("科目小计"));
+            m.sums(cells, blockDebit, blockCredit);
+            if (printPrice) cells[mxDebitFc] = cells[mxCreditFc] = QString();
+            m.balance(cells, blockBal, true, false);
+            if (printPrice) cells[mxBalRate] = grDirection(blockBal.amt);
+            put(cells, threeCol ? BookRowKind::MonthTotal : BookRowKind::Total, g, {{QStringLiteral("iperiod"), period}});
+            if (stop && stop->stopped()) return rows;
+            if (threeCol) {
+                totalDebit.add(blockDebit);
+                totalCredit.add(blockCredit);
+                totalBal = blockBal;
+                QStringList y = m.blank();
+                if (print) {
+                    y[mxYear] = monthText(period);
+                    y[mxMonth] = two(period);
+                } else {
+                    y[mxDate] = monthText(period);
+                }
+                y[mxDigest] = QStringLiteral("本年累计");
+                m.sums(y, totalDebit, totalCredit);
+                if (printPrice) y[mxDebitFc] = y[mxCreditFc] = QString();
+                m.balance(y, totalBal, false, false);
+                if (printPrice) y[mxBalRate] = grDirection(totalBal.amt);
+                put(y, BookRowKind::YearTotal, g, {{QStringLiteral("iperiod"), period}});
+                if (stop && stop->stopped()) return rows;
+            }
+            if (deptSubtotals) {
+                deptDebit.add(blockDebit);
+                deptCredit.add(blockCredit);
+                deptBal.add(blockDebit);
+                deptBal.sub(blockCredit);
+            }
+            if (!threeCol) {
+                totalDebit.add(blockDebit);
+                totalCredit.add(blockCredit);
+                totalBal.add(blockDebit);
+                totalBal.sub(blockCredit);
+                break;
+            }
+            hasLines = j < mine.size();
+        }
+
+        // Department subtotal at a change of department.
+        if (deptSubtotals && !lines.isEmpty()) {
+            const bool next = gi + 1 < groups.size();
+            if ((next && groups[gi + 1].dept != g.dept) || (!next && (openingFlag || lineFlag))) {
+                QStringList cells = m.blank();
+                m.keys(cells, false, true, false);
+                cells[mxDigest] = QStringLiteral("部门小计");
+                m.sums(cells, deptDebit, deptCredit);
+                m.balance(cells, deptBal, false, false);
+                put(cells, BookRowKind::Total, g);
+                if (stop && stop->stopped()) return rows;
+                deptDebit = deptCredit = deptBal = {};
+                openingFlag = lineFlag = false;
+            }
+        }
+    }
+
+    if (!threeCol && !lines.isEmpty()) {
+        QStringList cells = m.blank();
+        cells[mxDigest] = QStringLiteral("合计");
+        m.sums(cells, totalDebit, totalCredit, !personBlocks);
+        m.balance(cells, totalBal, false, false, !personBlocks);
+        put(cells, BookRowKind::Total, lastGroup);
+    }
+    return rows;
+}
+
+// ---- three-column balance ----
+
+BookLayout GrSlYeLayout(SysObject& sys, PageStyle style)
+{
+    FzRestoreArgs a;
+    a.kind = 2;
+    a.pageStyle = pageStyleText(style);
+    a.langId = sys.LangId();
+    a.loginYear = sys.LoginInfo().Year;
+    a.widths = BookColWidths::fromSession(sys);
+    return RestoreFzGridHead(a);
+}
+
+QVector<BookRow> GrSlYeRows(SysObject& sys, const QString& account, const QString& dept, const QString& person,
+                            bool includeUnposted, const GrRights& rights)
+{
+    const QString a = account.trimmed(), d = dept.trimmed(), p = person.trimmed();
+    if (a.isEmpty()) throw std::invalid_argument("no account");
+    QVector<BookRow> rows;
+    if (rights.any()) {
+        // Nothing of what the operator may not read.
+        DataAuth auth;
+        auth.Init(sys.AccConn(), sys.CurUser().Id, sys.CurUser().IsMaster);
+        if ((rights.code && !auth.HasRight(QStringLiteral("code"), a)) || (rights.dept && !auth.HasRight(QStringLiteral("department"), d)) ||
+            (rights.person && !auth.HasRight(QStringLiteral("person"), p)))
+            return rows;
+    }
+    GrMxQuery q;
+    GrRowMaker m(sys, q);
+    m.acc = grAccountOf(sys, a);
+    auto cellsOf = [&](const QStringList& mx) {
+        // The 26 detail columns onto the 15 of the three-column layout.
+        QStringList c(15);
+        c[3] = mx[mxDigest];
+        c[4] = mx[mxDebitQty]; c[5] = mx[mxDebitFc]; c[6] = mx[mxDebit];
+        c[7] = mx[mxCreditQty]; c[8] = mx[mxCreditFc]; c[9] = mx[mxCredit];
+        c[10] = mx[mxDir];
+        c[11] = mx[mxBalQty]; c[12] = mx[mxBalFc]; c[13] = mx[mxBal];
+        return c;
+    };
+    const Balance open = grPersonBalance(sys, a, 1, d, p, false, includeUnposted);
+    GrTriple bal{open.BeginAmt, open.BeginFc, open.BeginQty};
+    if (open.BeginDir == kGrCredit) bal = bal.negated();
+    {
+        QStringList mx = m.blank();
+        mx[mxDigest] = QStringLiteral("上年结转");
+        m.balance(mx, bal, false, true);
+        BookRow r;
+        r.cells = cellsOf(mx);
+        r.kind = BookRowKind::Opening;
+        rows.append(r);
+    }
+    GrTriple yd, yc;
+    for (int period = 1; period <= 12; ++period) {
+        const Balance b = grPersonBalance(sys, a, period, d, p, false, includeUnposted);
+        const GrTriple md{b.DebitAmt, b.DebitFc, b.DebitQty}, mc{b.CreditAmt, b.CreditFc, b.CreditQty};
+        if (md.isZero() && mc.isZero()) continue;
+        m.lastPeriod = period;
+        bal.add(md);
+        bal.sub(mc);
+        yd.add(md);
+        yc.add(mc);
+        for (int k = 0; k < 2; ++k) {
+            QStringList mx = m.blank();
+            mx[mxDigest] = k == 0 ? QStringLiteral("本月合计") : QStringLiteral("本年累计");
+            m.sums(mx, k == 0 ? md : yd, k == 0 ? mc : yc);
+            m.balance(mx, bal, false, false);
+            BookRow r;
+            r.cells = cellsOf(mx);
+            r.cells[0] = QStringLiteral("%1").arg(period, 2, 10, QLatin1Char('0'));
+            r.cells[14] = QString::number(period);
+            r.kind = k == 0 ? BookRowKind::MonthTotal : BookRowKind::YearTotal;
+            r.key.insert(QStringLiteral("iperiod"), period);
+            rows.append(r);
+        }
+    }
+    return rows;
+}
+
+// ---- balance tables ----
+
+FzYeResult GrYeRows(SysObject& sys, const FzYeQuery& q, const GrRights& rights, BookStop* stop)
+{
+    FzYeResult r = FillFzYeRows(sys, q, stop);
+    if (!rights.any()) return r;
+    // Which key columns carry what: kind 1 department k0, person k2; kind 2 person k0; kind 3 account k0.
+    DataAuth auth;
+    auth.Init(sys.AccConn(), sys.CurUser().Id, sys.CurUser().IsMaster);
+    auto readable = [&](const FzYeRow& row) {
+        switch (q.kind) {
+        case fzDeptPerson:
+            return (!rights.dept || auth.HasRight(QStringLiteral("department"), row.keys.value(0))) &&
+                   (!rights.person || auth.HasRight(QStringLiteral("person"), row.keys.value(2)));
+        case fzPersonOfDept:
+            return (!rights.dept || auth.HasRight(QStringLiteral("department"), q.dept)) &&
+                   (!rights.person || auth.HasRight(QStringLiteral("person"), row.keys.value(0)));
+        case fzCodeOfPerson:
+            return (!rights.code || auth.HasRight(QStringLiteral("code"), row.keys.value(0))) &&
+                   (!rights.dept || auth.HasRight(QStringLiteral("department"), q.dept)) &&
+                   (!rights.person || auth.HasRight(QStringLiteral("person"), q.person));
+        default: return true;
+        }
+    };
+    FzYeResult out;
+    out.caption = r.caption;
+    FzYeRow total;
+    bool hadTotal = false;
+    for (const FzYeRow& row : r.rows) {
+        if (row.total) {
+            total.keys = row.keys;
+            total.total = true;
+            hadTotal = true;
+            continue;
+        }
+        if (!readable(row)) continue;
+        out.rows.append(row);
+        total.f.add(row.f);
+    }
+    if (hadTotal) out.rows.append(total);
+    return out;
+}
+
+bool GrHasVoucherLines(SysObject& sys)
+{
+    return sys.AccConn()->scalar(QStringLiteral("SELECT count(*) FROM (SELECT i_id FROM GL_accvouch LIMIT 1) t")).toInt() > 0;
+}
+
+QStringList GrAccounts(SysObject& sys, bool lastGradeOnly)
+{
+    QStringList out;
+    QVariantList params;
+    QString sql = QStringLiteral("SELECT ccode, ccode_name FROM code WHERE bperson = 1");
+    if (lastGradeOnly) sql += QStringLiteral(" AND bend = 1");
+    GrRights rights = GrRights::fromSession(sys);
+    rights.dept.reset();
+    rights.person.reset();
+    sql += rights.condition(QStringLiteral("ccode"), {}, {}, params);
+    DbRecordset rs = sys.AccConn()->OpenRecordset(sql + QStringLiteral(" ORDER BY ccode"), params);
+    for (; !rs.Eof(); rs.MoveNext()) out << rs.str(QStringLiteral("ccode")) + QLatin1Char(' ') + rs.str(QStringLiteral("ccode_name"));
+    return out;
+}
+
+} // namespace gl::books::personal

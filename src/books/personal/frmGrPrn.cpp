@@ -1,0 +1,335 @@
+#include "books/personal/frmGrPrn.h"
+
+#include "books/frame/BookGrid.h"
+#include "books/frame/BookPrintOut.h"
+#include "books/personal/GrEngine.h"
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/session/DataAuth.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/Captions.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace gl::books::personal {
+
+namespace {
+const CarryCols& grCarryCols()
+{
+    static const CarryCols c{mxMonth, mxDigest, {mxDebitQty, mxDebitFc, mxDebit, mxCreditQty, mxCreditFc, mxCredit}, {mxDir, mxBalQty, mxBalFc, mxBal}};
+    return c;
+}
+} // namespace
+
+frmGrPrn::frmGrPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
+    : BookRunDialog(std::move(sys), QStringLiteral("GLGrMxz"), QStringLiteral("GL1003"), parent)
+{
+    setObjectName(QStringLiteral("frmGrPrn"));
+    setWindowTitle(QStringLiteral("打印个人明细账"));
+    auto* root = new QVBoxLayout(this);
+
+    auto* frame3 = named(new QGroupBox(QStringLiteral("范围"), this), "Frame3");
+    auto* g = new QGridLayout(frame3);
+    cboKM = named(new QComboBox(this), "cboKM");
+    txtDept = named(new QLineEdit(this), "txtDept");
+    txtPerson = named(new QLineEdit(this), "txtPerson");
+    cboMonthStart = named(new QComboBox(this), "cboMonthStart");
+    cboMonthEnd = named(new QComboBox(this), "cboMonthEnd");
+    int row = 0;
+    auto add = [&](const QString& caption, QWidget* w) {
+        auto* l = new QLabel(caption, this);
+        l->setBuddy(w);
+        g->addWidget(l, row, 0);
+        g->addWidget(w, row++, 1, 1, 3);
+    };
+    add(QStringLiteral("科目(&K)"), cboKM);
+    add(QStringLiteral("部门(&D)"), txtDept);
+    add(QStringLiteral("个人(&P)"), txtPerson);
+    g->addWidget(new QLabel(QStringLiteral("月份"), this), row, 0);
+    g->addWidget(cboMonthStart, row, 1);
+    g->addWidget(new QLabel(QStringLiteral("—"), this), row, 2);
+    g->addWidget(cboMonthEnd, row, 3);
+
+    auto* frame5 = named(new QGroupBox(QStringLiteral("账页格式"), this), "Frame5");
+    auto* gs = new QVBoxLayout(frame5);
+    cboStyle = named(new QComboBox(this), "cboStyle");
+    cboStyle->addItems(pageStyleTexts());
+    optStyle1 = newOption("optStyle1", QStringLiteral("按会计科目中设置的账页格式打印"));
+    optStyle2 = newOption("optStyle2", QStringLiteral("按所选账页格式打印"));
+    optStyle3 = newOption("optStyle3", QStringLiteral("打印账页格式设置与所选账页格式相同的科目"));
+    optStyle2->setChecked(true);
+    gs->addWidget(cboStyle);
+    gs->addWidget(optStyle1);
+    gs->addWidget(optStyle2);
+    gs->addWidget(optStyle3);
+
+    auto* frame1 = named(new QGroupBox(QStringLiteral("选项"), this), "Frame1");
+    auto* go = new QVBoxLayout(frame1);
+    chkAllNone = newCheck("chkAllNone", QStringLiteral("无期初余额,本期无发生也打"));
+    chkHaveQc = newCheck("chkHaveQc", QStringLiteral("有期初余额但本期无发生也打印"));
+    chkLastPage = newCheck("chkLastPage", QStringLiteral("若最后一页未满页也打印"));
+    chkLastPage->setChecked(true);
+    go->addWidget(chkAllNone);
+    go->addWidget(chkHaveQc);
+    go->addWidget(chkLastPage);
+
+    root->addWidget(frame3);
+    root->addWidget(frame5);
+    root->addWidget(frame1);
+    addRunControls(root);
+    fillMonths(cboMonthStart, cboMonthEnd);
+    cboKM->addItem(QString());
+    if (sys_) {
+        try {
+            cboKM->addItems(GrAccounts(*sys_, true));
+        } catch (const std::exception& e) {
+            info(QStringLiteral("出错:") + QString::fromUtf8(e.what()));
+        }
+    }
+}
+
+QString frmGrPrn::pageStyleText() const { return cboStyle->currentText(); }
+
+int frmGrPrn::linesOfStyle(PageStyle style) const
+{
+    const AccInfo& a = sys_->AccInfo();
+    int n = 0;
+    switch (style) {
+    case PageStyle::Je: n = a.LinesMoney; break;
+    case PageStyle::SlJe: n = a.LinesQtyMoney; break;
+    case PageStyle::WbJe: n = a.LinesFc; break;
+    case PageStyle::SlWb: n = a.LinesQtyFc; break;
+    }
+    return n < 3 ? 30 : n;
+}
+
+int frmGrPrn::run(int action, const QString& pdfPath)
+{
+    if (!sys_) return 0;
+    books_.clear();
+    int printed = 0;
+    bool running = false;
+    try {
+        SysObject& sys = *sys_;
+        const PageStyle dialogStyle = pageStyleFromText(cboStyle->currentText()).value_or(PageStyle::Je);
+        if (sys.AccInfo().FitPrint) info(QStringLiteral("没有此类套打纸,只能按非套打格式打印！"));
+        // Department and person: codes, or empty for all.
+        QString dept, person;
+        if (!txtDept->text().trimmed().isEmpty()) {
+            dept = sys.ResolveDept(txtDept->text().trimmed(), 0);
+            if (dept.isEmpty()) {
+                info(QStringLiteral("部门非法！"));
+                txtDept->setFocus();
+                return 0;
+            }
+        }
+        if (!txtPerson->text().trimmed().isEmpty()) {
+            person = sys.ResolvePerson(txtPerson->text().trimmed(), 0, dept);
+            if (person.isEmpty()) person = sys.ResolvePerson(txtPerson->text().trimmed(), 0);
+            PersonRec p;
+            if (person.isEmpty()) {
+                info(QStringLiteral("个人非法！"));
+                txtPerson->setFocus();
+                return 0;
+            }
+            if (!dept.isEmpty() && sys.GetPerson(person, p) && p.DeptCode != dept) {
+                info(QStringLiteral("个人不属于该部门！"));
+                txtPerson->setFocus();
+                return 0;
+            }
+        }
+        const int m1 = cboMonthStart->currentData().toInt();
+        const int m2 = std::max(m1, cboMonthEnd->currentData().toInt());
+        QStringList accounts;
+        if (cboKM->currentIndex() > 0) accounts << cboKM->currentText().section(QLatin1Char(' '), 0, 0);
+        else
+            for (int i = 1; i < cboKM->count(); ++i) accounts << cboKM->itemText(i).section(QLatin1Char(' '), 0, 0);
+        const GrRights rights = GrRights::fromSession(sys);
+        DataAuth auth;
+        auth.Init(sys.AccConn(), sys.CurUser().Id, sys.CurUser().IsMaster);
+
+        setRunning(true);
+        running = true;
+        prgRun->setRange(0, int(accounts.size()));
+        BookRunOutput out(*RTPrn1, action, pdfPath);
+        bool mismatch = false, stop = false;
+        for (int i = 0; i < accounts.size() && !stop; ++i) {
+            const QString& code = accounts[i];
+            prgRun->setValue(i);
+            PageStyle style = dialogStyle;
+            if (!optStyle2->isChecked()) {
+                const auto own = pageStyleFromText(sys.KmField(code, 8).toString()).value_or(PageStyle::Je);
+                if (optStyle3->isChecked() && own != dialogStyle) {
+                    mismatch = true;
+                    continue;
+                }
+                if (optStyle3->isChecked()) mismatch = false;
+                style = own;
+            }
+            // The people of the account.
+            QVector<std::pair<QString, QString>> people;
+            {
+                QVariantList p;
+                QString sql;
+                if (chkAllNone->isChecked()) {
+                    sql = QStringLiteral("SELECT cDepCode AS cdept_id, cPersonCode AS cperson_id FROM person WHERE 1=1");
+                    if (!dept.isEmpty()) { sql += QStringLiteral(" AND cDepCode = ?"); p << dept; }
+                    if (!person.isEmpty()) { sql += QStringLiteral(" AND cPersonCode = ?"); p << person; }
+                    sql += QStringLiteral(" ORDER BY cDepCode, cPersonCode");
+                } else {
+                    sql = QStringLiteral("SELECT cdept_id, cperson_id FROM GL_accvouch WHERE iperiod <= ? AND ccode = ?");
+                    p << m2 << code;
+                    if (dept.isEmpty()) sql += QStringLiteral(" AND cdept_id IS NOT NULL");
+                    else { sql += QStringLiteral(" AND cdept_id = ?"); p << dept; }
+                    if (person.isEmpty()) sql += QStringLiteral(" AND cperson_id IS NOT NULL");
+                    else { sql += QStringLiteral(" AND cperson_id = ?"); p << person; }
+                    sql += QStringLiteral(" AND iflag IS NULL GROUP BY cdept_id, cperson_id ORDER BY cdept_id, cperson_id");
+                }
+                DbRecordset rs = sys.AccConn()->OpenRecordset(sql, p);
+                for (; !rs.Eof(); rs.MoveNext())
+                    people.append({rs.str(QStringLiteral("cdept_id")), rs.str(QStringLiteral("cperson_id"))});
+            }
+            for (const auto& [d, pc] : people) {
+                // What the operator may not read is not printed.
+                if ((rights.code && !auth.HasRight(QStringLiteral("code"), code)) ||
+                    (rights.dept && !auth.HasRight(QStringLiteral("department"), d)) ||
+                    (rights.person && !auth.HasRight(QStringLiteral("person"), pc)))
+                    continue;
+                DeptRec dr;
+                PersonRec pr;
+                lblHint->setText(QStringLiteral("正在打印 部门：") + (sys.GetDept(d, dr) ? dr.Name : d) + QStringLiteral(" ,个人：") +
+                                 (sys.GetPerson(pc, pr) ? pr.Name : pc));
+                QApplication::processEvents();
+                if (bUserStop) {
+                    stop = true;
+                    break;
+                }
+                const long rc = printLedger(code, d, pc, style, m1, m2, out);
+                if (rc == 2) {
+                    stop = true;
+                    break;
+                }
+                if (rc == 0) {
+                    ++printed;
+                    if (action == BookPreview) stop = true;
+                    if (stop) break;
+                }
+            }
+        }
+        prgRun->setValue(int(accounts.size()));
+        finishRun(out);
+        books_ = out.books();
+        if (printed == 0 && !bUserStop)
+            info(mismatch ? QStringLiteral("科目的账页格式与设置的账页格式不符！") : QStringLiteral("没有可打印的数据！"));
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
+    }
+    if (running) setRunning(false);
+    lblHint->clear();
+    return printed;
+}
+
+long frmGrPrn::printLedger(const QString& code, const QString& dept, const QString& person, PageStyle style, int m1, int m2,
+                           BookRunOutput& out)
+{
+    SysObject& sys = *sys_;
+    const bool byYear = sys.AccInfo().PageByYear;
+    DbConnection& c = *sys.AccConn();
+    // Inclusion: posted lines from the start month; or an opening; or everyone on request.
+    auto hasLines = [&] {
+        return c.scalar(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ccode = ? AND cdept_id = ? AND cperson_id = ? AND ibook = 1"
+                                       " AND iflag IS NULL AND iperiod >= ? AND iperiod <= ?"),
+                        {code, dept, person, m1, m2})
+                   .toInt() > 0;
+    };
+    auto hasOpening = [&] {
+        Balance b;
+        sys.PersonBal(code, m1, b, person, dept, false, false);
+        return !b.BeginAmt.isZero() || !b.BeginFc.isZero() || b.BeginQty != 0;
+    };
+    bool take = false;
+    if (byYear) take = hasLines() || chkAllNone->isChecked() || (chkHaveQc->isChecked() && hasOpening());
+    else if (chkAllNone->isChecked()) take = true;
+    else if (chkHaveQc->isChecked()) take = hasOpening() || hasLines();
+    else take = hasLines();
+    if (!take) return 1;
+
+    GrMxQuery q;
+    q.kind = grSl;
+    q.account = code;
+    q.dept = dept;
+    q.person = person;
+    q.fromPeriod = byYear ? 1 : m1;
+    q.toPeriod = m2;
+    BookStop stopFlag;
+    QVector<BookRow> rows = GrMxRows(sys, q, &stopFlag);
+    // The hidden month column carries the period for the carry rows.
+    for (BookRow& r : rows)
+        if (r.key.contains(QStringLiteral("iperiod")))
+            r.cells[mxMonth] = QStringLiteral("%1").arg(r.key.value(QStringLiteral("iperiod")).toInt(), 2, 10, QLatin1Char('0'));
+    if (rows.isEmpty()) {
+        if (!chkAllNone->isChecked()) return 1;
+        BookRow r;
+        r.cells = QStringList(mxColCount);
+        r.cells[mxDigest] = QStringLiteral("期初余额");
+        r.cells[mxDir] = QStringLiteral("平");
+        r.kind = BookRowKind::Opening;
+        rows << r;
+    }
+    const int n = linesOfStyle(style);
+    rows = PageCarryRows(rows, n, grCarryCols());
+    PagePlanArgs a;
+    a.lines = n;
+    a.printPartialLast = chkLastPage->isChecked();
+    if (byYear) {
+        a.inRange = [m1](const BookRow& r) {
+            return r.kind == BookRowKind::Line && r.key.value(QStringLiteral("iperiod")).toInt() >= m1;
+        };
+        bool any = false;
+        for (const BookRow& r : rows) any = any || a.inRange(r);
+        // Nothing from the start month: only an opening, printed on request.
+        if (!any) {
+            if (!(chkAllNone->isChecked() || (rows.size() <= 1 && chkHaveQc->isChecked()))) return 1;
+            a.inRange = nullptr;
+        }
+    }
+    const PagePlan plan = PlanPages(rows, a);
+    if (plan.pages == 0) return 1;
+    const QVector<BookRow> body = rows.mid(plan.firstRow, plan.rowCount);
+
+    BookGrid grid;
+    grid.setBookLayout(GrMxLayout(sys, grSl, style));
+    grid.setRows(body);
+    DeptRec dr;
+    PersonRec pr;
+    const QString months = sys.Periods().MonthText(m1 - 1) + QLatin1Char('-') + sys.Periods().MonthText(m2 - 1);
+    BookPrintJob job;
+    job.tableKey = QStringLiteral("GrZb");
+    job.formatKey = QStringLiteral("GLGrMxz") + pageStyleSuffix(style);
+    job.head.insert(QStringLiteral("Header"), QStringLiteral("个人往来明细账"));
+    job.head.insert(QStringLiteral("Month"), QStringLiteral("月份：") + months);
+    job.head.insert(QStringLiteral("Km"), QStringLiteral("科目：") + sys.KmName(code) + QLatin1Char('(') + code + QLatin1Char(')'));
+    job.head.insert(QStringLiteral("Bm"), QStringLiteral("部门：") + (sys.GetDept(dept, dr) ? dr.Name : dept) + QStringLiteral(" 个人：") +
+                                              (sys.GetPerson(person, pr) ? pr.Name : person));
+    job.head.insert(QStringLiteral("SL"), QStringLiteral("计量单位：") + sys.KmField(code, 12).toString());
+    job.head.insert(QStringLiteral("WB"), QStringLiteral("外币名称：") + sys.KmField(code, 10).toString());
+    job.head.insert(QStringLiteral("BB"), QStringLiteral("本币名称：") + sys.AccInfo().CurName);
+    job.grid = &grid;
+    job.header = &grid;
+    job.repeatEnd = 3;
+    job.docName = QStringLiteral("个人往来明细账");
+    return sendBook(out, code + QLatin1Char('/') + dept + QLatin1Char('/') + person, plan.firstPage, job.docName, &job, plan.lines);
+}
+
+} // namespace gl::books::personal

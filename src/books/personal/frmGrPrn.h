@@ -1,0 +1,36 @@
+#pragma once
+// "打印个人明细账": the three-column ledgers of one personal account or all of them, for one
+// department and person or all of them, one ledger after the other into one print, preview or
+// PDF; pages numbered through the year when the set pages its books by year.
+#include "books/frame/BookRunDialog.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QRadioButton;
+
+namespace gl::books::personal {
+
+class frmGrPrn : public BookRunDialog {
+    Q_OBJECT
+public:
+    explicit frmGrPrn(std::shared_ptr<SysObject> sys, QWidget* parent = nullptr);
+
+    int run(int action, const QString& pdfPath = QString()) override;
+
+    QComboBox *cboKM, *cboMonthStart, *cboMonthEnd, *cboStyle;
+    QLineEdit *txtDept, *txtPerson;
+    QRadioButton *optStyle1, *optStyle2, *optStyle3;
+    QCheckBox *chkAllNone, *chkHaveQc, *chkLastPage;
+
+protected:
+    QString pageStyleText() const override;
+
+private:
+    // 0 sent, 1 nothing to print for this ledger, 2 the run ends.
+    long printLedger(const QString& code, const QString& dept, const QString& person, PageStyle style, int m1, int m2,
+                     BookRunOutput& out);
+    int linesOfStyle(PageStyle style) const;
+};
+
+} // namespace gl::books::personal

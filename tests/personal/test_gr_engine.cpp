@@ -1,0 +1,242 @@
+// The personal books on the two-person fixture, cell by cell: the four detail ledgers with
+// openings, subtotals, month and year rows; the three balance tables by department and person
+// and the three-column balance; and an identity check on a random posted year.
+#include "PersonalFixture.h"
+
+#include "books/personal/GrEngine.h"
+
+#include <random>
+
+using namespace gl;
+using namespace gl::books;
+using namespace gl::books::personal;
+using namespace gl::test;
+
+namespace {
+
+// Date, voucher, account, department, person, digest, debit, credit, direction, balance.
+struct R {
+    const char *date, *voucher, *code, *dept, *person, *digest, *md, *mc, *dir, *me;
+};
+
+void expectLedger(const QVector<BookRow>& rows, const std::vector<R>& want)
+{
+    ASSERT_EQ(rows.size(), qsizetype(want.size()));
+    for (size_t i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE(::testing::Message() << "row " << i);
+        const QStringList& c = rows[qsizetype(i)].cells;
+        ASSERT_EQ(c.size(), mxColCount);
+        const R& w = want[i];
+        const QStringList got{c[mxDate], c[mxVoucher], c[mxCode], c[mxDeptCode], c[mxPersonName], c[mxDigest], c[mxDebit], c[mxCredit], c[mxDir], c[mxBal]};
+        QStringList exp;
+        for (const char* s : {w.date, w.voucher, w.code, w.dept, w.person, w.digest, w.md, w.mc, w.dir, w.me}) exp << QString::fromUtf8(s);
+        EXPECT_EQ(got, exp);
+    }
+}
+
+GrMxQuery ledger(int kind, const char* account, const char* dept, const char* person, int m1, int m2, bool unposted = false)
+{
+    GrMxQuery q;
+    q.kind = kind;
+    q.account = QString::fromLatin1(account);
+    q.dept = QString::fromLatin1(dept);
+    q.person = QString::fromLatin1(person);
+    q.fromPeriod = m1;
+    q.toPeriod = m2;
+    q.includeUnposted = unposted;
+    return q;
+}
+
+} // namespace
+
+TEST(GrLedgers, ByAccountWithPersonAndDepartmentSubtotals)
+{
+    PersonalEnv e;
+    expectLedger(GrMxRows(e.sys, ledger(grKm, "8811", "", "", 1, 2)), {
+        {"", "", "8811", "D1", "张三", "上年结转", "", "", "借", "1,000.00"},
+        {"2026.01.01", "记-0001", "8811", "D1", "张三", "摘要", "300.00", "", "借", "1,300.00"},
+        {"2026.02.01", "记-0001", "8811", "D1", "张三", "摘要", "", "100.00", "借", "1,200.00"},
+        {"", "", "8811", "D1", "张三", "个人小计", "300.00", "100.00", "借", "1,200.00"},
+        {"", "", "", "D1", "", "部门小计", "300.00", "100.00", "借", "1,200.00"},
+        {"", "", "8811", "D2", "李四", "上年结转", "", "", "贷", "200.00"},
+        {"2026.01.01", "记-0002", "8811", "D2", "李四", "摘要", "50.00", "", "贷", "150.00"},
+        {"", "", "8811", "D2", "李四", "个人小计", "50.00", "", "贷", "150.00"},
+        {"", "", "", "D2", "", "部门小计", "50.00", "", "贷", "150.00"},
+        {"", "", "", "", "", "合计", "350.00", "100.00", "借", "1,050.00"},
+    });
+    // From February: the opening is January's closing; with the unposted March line marked.
+    expectLedger(GrMxRows(e.sys, ledger(grKm, "8811", "", "", 2, 3, true)), {
+        {"", "", "8811", "D1", "张三", "期初余额", "", "", "借", "1,300.00"},
+        {"2026.02.01", "记-0001", "8811", "D1", "张三", "摘要", "", "100.00", "借", "1,200.00"},
+        {"2026.03.01", "记-0001", "8811", "D1", "张三", "摘要*", "40.00", "", "借", "1,240.00"},
+        {"", "", "8811", "D1", "张三", "个人小计", "40.00", "100.00", "借", "1,240.00"},
+        {"", "", "", "D1", "", "部门小计", "40.00", "100.00", "借", "1,240.00"},
+        {"", "", "8811", "D2", "李四", "期初余额", "", "", "贷", "150.00"},
+        {"", "", "", "D2", "", "部门小计", "", "", "贷", "150.00"},
+        {"", "", "", "", "", "合计", "40.00", "100.00", "借", "1,090.00"},
+    });
+}
+
+TEST(GrLedgers, ByDepartmentPersonAndThreeColumns)
+{
+    PersonalEnv e;
+    expectLedger(GrMxRows(e.sys, ledger(grBm, "8811", "D2", "", 1, 2)), {
+        {"", "", "8811", "D2", "李四", "上年结转", "", "", "贷", "200.00"},
+        {"2026.01.01", "记-0002", "8811", "D2", "李四", "摘要", "50.00", "", "贷", "150.00"},
+        {"", "", "8811", "D2", "李四", "个人小计", "50.00", "", "贷", "150.00"},
+        {"", "", "", "", "", "合计", "50.00", "", "贷", "150.00"},
+    });
+    // The accounts of one person, each closed by 科目小计.
+    expectLedger(GrMxRows(e.sys, ledger(grGr, "", "D1", "P1", 1, 2)), {
+        {"", "", "8811", "D1", "张三", "上年结转", "", "", "借", "1,000.00"},
+        {"2026.01.01", "记-0001", "8811", "D1", "张三", "摘要", "300.00", "", "借", "1,300.00"},
+        {"2026.02.01", "记-0001", "8811", "D1", "张三", "摘要", "", "100.00", "借", "1,200.00"},
+        {"", "", "8811", "D1", "张三", "科目小计", "300.00", "100.00", "借", "1,200.00"},
+        {"2026.02.01", "记-0002", "8812", "D1", "张三", "摘要", "70.00", "", "借", "70.00"},
+        {"", "", "8812", "D1", "张三", "科目小计", "70.00", "", "借", "70.00"},
+        {"", "", "", "", "", "合计", "370.00", "100.00", "借", "1,270.00"},
+    });
+    // Three columns: month totals and the year's cumulative rows.
+    expectLedger(GrMxRows(e.sys, ledger(grSl, "8811", "D1", "P1", 1, 2)), {
+        {"", "", "8811", "D1", "张三", "上年结转", "", "", "借", "1,000.00"},
+        {"2026.01.01", "记-0001", "8811", "D1", "张三", "摘要", "300.00", "", "借", "1,300.00"},
+        {"2026.01", "", "8811", "D1", "张三", "本月合计", "300.00", "", "借", "1,300.00"},
+        {"2026.01", "", "", "", "", "本年累计", "300.00", "", "借", "1,300.00"},
+        {"2026.02.01", "记-0001", "8811", "D1", "张三", "摘要", "", "100.00", "借", "1,200.00"},
+        {"2026.02", "", "8811", "D1", "张三", "本月合计", "", "100.00", "借", "1,200.00"},
+        {"2026.02", "", "", "", "", "本年累计", "300.00", "100.00", "借", "1,200.00"},
+    });
+    // From February the year's sums start with January's.
+    const QVector<BookRow> feb = GrMxRows(e.sys, ledger(grSl, "8811", "D1", "P1", 2, 2));
+    ASSERT_EQ(feb.size(), 4);
+    EXPECT_EQ(feb[0].cells[mxDigest], QStringLiteral("期初余额"));
+    EXPECT_EQ(feb[0].cells[mxBal], QStringLiteral("1,300.00"));
+    EXPECT_EQ(feb[3].cells[mxDebit], QStringLiteral("300.00"));
+    EXPECT_EQ(feb[3].cells[mxCredit], QStringLiteral("100.00"));
+    // Line keys for the voucher drill.
+    const BookRow& line = feb[1];
+    EXPECT_EQ(line.key.value(QStringLiteral("iperiod")).toInt(), 2);
+    EXPECT_EQ(line.key.value(QStringLiteral("csign")).toString(), QStringLiteral("记"));
+    EXPECT_EQ(line.key.value(QStringLiteral("ino_id")).toInt(), 1);
+    EXPECT_TRUE(line.key.value(QStringLiteral("posted")).toBool());
+}
+
+TEST(GrLedgers, BadQueriesAreRefusedAndQuotesStayValues)
+{
+    PersonalEnv e;
+    EXPECT_THROW(GrMxRows(e.sys, ledger(7, "8811", "", "", 1, 2)), std::invalid_argument);
+    EXPECT_THROW(GrMxRows(e.sys, ledger(grKm, "8811", "", "", 3, 2)), std::invalid_argument);
+    EXPECT_THROW(GrMxRows(e.sys, ledger(grKm, "", "", "", 1, 2)), std::invalid_argument);
+    // A quote in a key is a value that matches nothing.
+    EXPECT_TRUE(GrMxRows(e.sys, ledger(grBm, "8811", "D1' OR '1'='1", "", 1, 2)).isEmpty());
+}
+
+TEST(GrBalances, ThreeTablesAndTheThreeColumnBalanceCellByCell)
+{
+    PersonalEnv e;
+    // Opening, months' debit and credit, closing: amounts (key count k, d = k).
+    auto amounts = [](const FzYeRow& r) {
+        return QStringList{r.f.mb.toString(2), r.f.md.toString(2), r.f.mc.toString(2), r.f.me.toString(2)};
+    };
+    FzYeQuery q;
+    q.kind = fzDeptPerson;
+    q.account = QStringLiteral("8811");
+    q.fromPeriod = 1;
+    q.toPeriod = 2;
+    FzYeResult r = GrYeRows(e.sys, q, {});
+    ASSERT_EQ(r.rows.size(), 3);
+    EXPECT_EQ(r.rows[0].keys.mid(0, 4), (QStringList{"D1", "一部", "P1", "张三"}));
+    EXPECT_EQ(amounts(r.rows[0]), (QStringList{"1000.00", "300.00", "100.00", "1200.00"}));
+    EXPECT_EQ(r.rows[1].keys.mid(0, 4), (QStringList{"D2", "二部", "P2", "李四"}));
+    EXPECT_EQ(amounts(r.rows[1]), (QStringList{"-200.00", "50.00", "0.00", "-150.00"}));
+    EXPECT_TRUE(r.rows[2].total);
+    EXPECT_EQ(amounts(r.rows[2]), (QStringList{"800.00", "350.00", "100.00", "1050.00"}));
+    // Grid rows: directions and balances in their direction.
+    const QVector<BookRow> grid = FzYeBookRows(r, fzDeptPerson, 2);
+    ASSERT_EQ(grid.size(), 3);
+    const int d = FzYeKeyCount(fzDeptPerson);
+    EXPECT_EQ(grid[1].cells[d], QStringLiteral("贷"));
+    EXPECT_EQ(grid[1].cells[d + 16], QStringLiteral("贷"));
+    EXPECT_EQ(grid[1].cells[d + 19], QStringLiteral("150.00"));
+
+    q.kind = fzPersonOfDept;
+    q.dept = QStringLiteral("D1");
+    r = GrYeRows(e.sys, q, {});
+    ASSERT_EQ(r.rows.size(), 2);
+    EXPECT_EQ(r.rows[0].keys.mid(0, 2), (QStringList{"P1", "张三"}));
+    EXPECT_EQ(amounts(r.rows[0]), (QStringList{"1000.00", "300.00", "100.00", "1200.00"}));
+
+    q.kind = fzCodeOfPerson;
+    q.person = QStringLiteral("P1");
+    r = GrYeRows(e.sys, q, {});
+    ASSERT_EQ(r.rows.size(), 3);
+    EXPECT_EQ(r.rows[0].keys.value(0), QStringLiteral("8811"));
+    EXPECT_EQ(r.rows[1].keys.value(0), QStringLiteral("8812"));
+    EXPECT_EQ(amounts(r.rows[1]), (QStringList{"0.00", "70.00", "0.00", "70.00"}));
+    EXPECT_EQ(amounts(r.rows[2]), (QStringList{"1000.00", "370.00", "100.00", "1270.00"}));
+
+    // Three columns over the year: 上年结转, then each month with figures.
+    const QVector<BookRow> sl = GrSlYeRows(e.sys, QStringLiteral("8811"), QStringLiteral("D1"), QStringLiteral("P1"), false);
+    QStringList got;
+    for (const BookRow& row : sl) got << QStringList{row.cells[0], row.cells[3], row.cells[6], row.cells[9], row.cells[10], row.cells[13], row.cells[14]}.join(QLatin1Char('|'));
+    EXPECT_EQ(got, (QStringList{"|上年结转|||借|1,000.00|", "01|本月合计|300.00||借|1,300.00|1", "01|本年累计|300.00||借|1,300.00|1",
+                                "02|本月合计||100.00|借|1,200.00|2", "02|本年累计|300.00|100.00|借|1,200.00|2"}));
+    // With the unposted March line.
+    EXPECT_EQ(GrSlYeRows(e.sys, QStringLiteral("8811"), QStringLiteral("D1"), QStringLiteral("P1"), true).last().cells[13],
+              QStringLiteral("1,240.00"));
+}
+
+// A random posted year without openings: for every end month the persons' closings add up
+// to the account's balance, every row closes as opening + debits - credits, and each person's
+// three-column ledger ends on that person's closing.
+TEST(GrBalances, RandomYearAddsUpToTheAccount)
+{
+    PersonalEnv e(false);
+    std::mt19937 rnd(59);
+    const char* people[][2] = {{"D1", "P1"}, {"D2", "P2"}};
+    int no[13] = {};
+    for (int i = 0; i < 40; ++i) {
+        const int month = 1 + int(rnd() % 6);
+        const auto& p = people[rnd() % 2];
+        const Money amt = Money::fromUnits(int(rnd() % 2000) - 900);
+        if (amt.isZero()) continue;
+        e.aux(month, ++no[month], QStringLiteral("8811"), amt, QString::fromLatin1(p[0]), QString::fromLatin1(p[1]));
+    }
+    for (int m = 1; m <= 6; ++m) ASSERT_TRUE(e.post(m)) << m;
+    for (int m1 = 1; m1 <= 6; m1 += 2) {
+        for (int m2 = m1; m2 <= 6; m2 += 3) {
+            SCOPED_TRACE(::testing::Message() << "months " << m1 << "-" << m2);
+            FzYeQuery q;
+            q.kind = fzDeptPerson;
+            q.account = QStringLiteral("8811");
+            q.fromPeriod = m1;
+            q.toPeriod = m2;
+            const FzYeResult r = GrYeRows(e.sys, q, {});
+            ASSERT_FALSE(r.rows.isEmpty());
+            Money sum;
+            for (const FzYeRow& row : r.rows) {
+                EXPECT_EQ(row.f.me, row.f.mb + row.f.md - row.f.mc);
+                if (!row.total) sum += row.f.me;
+            }
+            Balance acc;
+            ASSERT_TRUE(e.sys.KmBal(QStringLiteral("8811"), m2, acc));
+            const Money accEnd = acc.EndDir == QStringLiteral("贷") ? -acc.EndAmt : acc.EndAmt;
+            EXPECT_EQ(sum, accEnd);
+            EXPECT_EQ(r.rows.last().f.me, accEnd);
+            // The account's detail ledger closes on the same balance.
+            const QVector<BookRow> mx = GrMxRows(e.sys, ledger(grKm, "8811", "", "", m1, m2));
+            if (!mx.isEmpty()) {
+                const BookRow& total = mx.last();
+                EXPECT_EQ(total.cells[mxDigest], QStringLiteral("合计"));
+                EXPECT_EQ(total.cells[mxBal], accEnd.abs().isZero() ? QString() : accEnd.abs().toString(2, true));
+            }
+            // Each person's three-column ledger ends on the person's closing.
+            for (const FzYeRow& row : r.rows) {
+                if (row.total) continue;
+                const QVector<BookRow> sl = GrMxRows(e.sys, ledger(grSl, "8811", qPrintable(row.keys[0]), qPrintable(row.keys[2]), m1, m2));
+                if (sl.isEmpty() || sl.last().kind != BookRowKind::YearTotal) continue;
+                EXPECT_EQ(sl.last().cells[mxBal], row.f.me.abs().isZero() ? QString() : row.f.me.abs().toString(2, true));
+            }
+        }
+    }
+}

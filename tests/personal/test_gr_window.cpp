@@ -1,0 +1,461 @@
+// The personal book windows offscreen: drills balance -> detail -> voucher and back, the
+// condition dialogs' checks and saved conditions, an operator without a department's right,
+// the menu entries' refusals, and the batch print of three-column ledgers to PDF with pages
+// numbered through the year.
+#include "PersonalFixture.h"
+#include "PdfText.h"
+#include "ProgFolder.h"
+#include "WindowShot.h"
+
+#include "books/frame/BookDrill.h"
+#include "books/frame/BookGrid.h"
+#include "books/personal/GrBooks.h"
+#include "books/personal/GrDlmx.h"
+#include "books/personal/GrEngine.h"
+#include "books/personal/PersonalArea.h"
+#include "books/personal/frmGrPrn.h"
+#include "glshared/BookPrint.h"
+#include "platform/schema/Operators.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+using namespace gl;
+using namespace gl::books;
+using namespace gl::books::personal;
+using namespace gl::test;
+
+namespace {
+
+struct WindowEnv : PersonalEnv {
+    QStringList tasks; // "+id" begun, "-id" ended
+    WindowEnv()
+    {
+        bookServices().taskCheck = [this](const QString& id, int op) {
+            tasks << (op == -1 ? QStringLiteral("+") : QStringLiteral("-")) + id;
+            return true;
+        };
+        ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+        ui::clearShownMessages();
+    }
+    ~WindowEnv()
+    {
+        for (bool detail : {false, true})
+            for (int k = 1; k <= 4; ++k) delete frmGrBook::openWindow(detail, k);
+        registerDrillTarget(drillVoucher(), {});
+    }
+    static GrState state(const char* km, const char* bm, const char* person, int m1 = 1, int m2 = 2)
+    {
+        GrState s;
+        s.km = QString::fromLatin1(km);
+        s.bm = QString::fromLatin1(bm);
+        s.person = QString::fromLatin1(person);
+        s.startMon = m1;
+        s.endMon = m2;
+        return s;
+    }
+    static QStringList column(const frmGrBook* w, int col)
+    {
+        QStringList out;
+        for (const BookRow& r : w->rows()) out << r.cell(col);
+        return out;
+    }
+    QString lastMessage() const { return ui::shownMessages().isEmpty() ? QString() : ui::shownMessages().last().text; }
+};
+
+int rowWith(const frmGrBook* w, int col, const QString& text)
+{
+    for (int i = 0; i < w->rows().size(); ++i)
+        if (w->rows()[i].cell(col) == text) return i;
+    return -1;
+}
+
+} // namespace
+
+TEST(GrWindows, DrillsBalanceDetailVoucherAndBack)
+{
+    WindowEnv e;
+    QList<DrillRequest> vouchers;
+    registerDrillTarget(drillVoucher(), [&](const DrillRequest& r) { vouchers << r; });
+
+    frmGrBook* ye = ShowGrBook(false, grKm, WindowEnv::state("8811", "", ""));
+    ASSERT_TRUE(ye);
+    EXPECT_EQ(ye->objectName(), QStringLiteral("frmGrKmYe"));
+    EXPECT_EQ(ye->windowTitle(), QStringLiteral("个人往来__科目余额表"));
+    ASSERT_EQ(ye->rows().size(), 3);
+    EXPECT_EQ(ye->rows()[0].cell(0), QStringLiteral("D1"));
+    EXPECT_EQ(ye->rows()[1].cell(3), QStringLiteral("李四"));
+    EXPECT_EQ(ye->lblDate->text(), QStringLiteral("月份：2026.01-2026.02"));
+    shootWindow(ye, "frmGrKmYe.png", "GL_SHOTS");
+
+    // 累计 shows the cumulative columns and hides them again.
+    const int cumulative = FzYeCumulativeFirst(fzDeptPerson) + 2; // cumulative debit amount
+    EXPECT_EQ(ye->grid()->colWidthTwips(cumulative), 0);
+    ye->rView2();
+    EXPECT_GT(ye->grid()->colWidthTwips(cumulative), 0);
+    EXPECT_EQ(ye->rows()[0].cell(cumulative), QStringLiteral("300.00"));
+    ye->rView2();
+    EXPECT_EQ(ye->grid()->colWidthTwips(cumulative), 0);
+
+    // Balance -> the account's detail ledger over the same months, whatever the row.
+    ye->grid()->setCurrentRowIndex(1);
+    ye->rDrillMXZ();
+    frmGrBook* mx = frmGrBook::openWindow(true, grKm);
+    ASSERT_TRUE(mx);
+    EXPECT_EQ(mx->objectName(), QStringLiteral("frmGrkmmx"));
+    EXPECT_EQ(mx->state.km, QStringLiteral("8811"));
+    EXPECT_EQ(WindowEnv::column(mx, mxDigest).last(), QStringLiteral("合计"));
+    EXPECT_EQ(mx->rows().last().cell(mxBal), QStringLiteral("1,050.00"));
+    shootWindow(mx, "frmGrkmmx.png", "GL_SHOTS");
+    EXPECT_EQ(e.tasks, (QStringList{"+GL100101", "+GL100201"}));
+
+    // Detail -> voucher: nothing on an opening row, the voucher of a line.
+    mx->grid()->setCurrentRowIndex(0);
+    mx->rDrillPZ();
+    EXPECT_TRUE(vouchers.isEmpty());
+    const int feb = rowWith(mx, mxDate, QStringLiteral("2026.02.01"));
+    ASSERT_GE(feb, 0);
+    mx->grid()->setCurrentRowIndex(feb);
+    mx->rDrillPZ();
+    ASSERT_EQ(vouchers.size(), 1);
+    EXPECT_EQ(vouchers[0].key.value(QStringLiteral("month")).toInt(), 2);
+    EXPECT_EQ(vouchers[0].key.value(QStringLiteral("type")).toString(), QStringLiteral("记"));
+    EXPECT_EQ(vouchers[0].key.value(QStringLiteral("number")).toInt(), 1);
+    EXPECT_TRUE(vouchers[0].key.value(QStringLiteral("posted")).toBool());
+
+    // An unposted line opens its voucher as unposted.
+    GrState s = mx->state;
+    s.endMon = 3;
+    s.isVouch = true;
+    mx->query(s);
+    const int mar = rowWith(mx, mxDate, QStringLiteral("2026.03.01"));
+    ASSERT_GE(mar, 0);
+    EXPECT_EQ(mx->rows()[mar].cell(mxDigest), QStringLiteral("摘要*"));
+    mx->grid()->setCurrentRowIndex(mar);
+    mx->rDrillPZ();
+    ASSERT_EQ(vouchers.size(), 2);
+    EXPECT_FALSE(vouchers[1].key.value(QStringLiteral("posted")).toBool());
+
+    // Detail -> balance reuses the open balance window (no second task) with the detail's months.
+    mx->rDrillZZ();
+    EXPECT_EQ(frmGrBook::openWindow(false, grKm), ye);
+    EXPECT_EQ(ye->state.endMon, 3);
+    EXPECT_TRUE(ye->state.isVouch);
+    EXPECT_EQ(e.tasks, (QStringList{"+GL100101", "+GL100201"}));
+
+    // Three-column balance -> the month's three-column ledger; the row's period is the drill's.
+    frmGrBook* sl = ShowGrBook(false, grSl, WindowEnv::state("8811", "D1", "P1", 1, 12));
+    ASSERT_TRUE(sl);
+    const int janTotal = rowWith(sl, 3, QStringLiteral("本月合计"));
+    ASSERT_GE(janTotal, 0);
+    sl->grid()->setCurrentRowIndex(janTotal + 2); // February's month total
+    sl->rDrillMXZ();
+    frmGrBook* mx4 = frmGrBook::openWindow(true, grSl);
+    ASSERT_TRUE(mx4);
+    EXPECT_EQ(mx4->state.startMon, 2);
+    EXPECT_EQ(mx4->state.endMon, 2);
+    EXPECT_EQ(WindowEnv::column(mx4, mxDigest),
+              (QStringList{"期初余额", "摘要", "本月合计", "本年累计"}));
+    // Closing the windows ends their tasks.
+    mx4->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(e.tasks.contains(QStringLiteral("-GL100204")));
+}
+
+// Picking another department in the person table takes its first person and shows that
+// person's accounts.
+TEST(GrWindows, DepartmentBoxTakesItsFirstPerson)
+{
+    WindowEnv e;
+    frmGrBook* w = ShowGrBook(false, grGr, WindowEnv::state("", "D1", "P1"));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(WindowEnv::column(w, 0), (QStringList{"8811", "8812", "合计"}));
+    EXPECT_EQ(w->cboPerson->currentText(), QStringLiteral("P1 张三"));
+    const int d2 = w->cboBm->findData(QStringLiteral("D2"));
+    ASSERT_GE(d2, 0);
+    w->cboBm->setCurrentIndex(d2);
+    emit w->cboBm->activated(d2);
+    EXPECT_EQ(w->state.bm, QStringLiteral("D2"));
+    EXPECT_EQ(w->state.person, QStringLiteral("P2"));
+    EXPECT_EQ(w->cboPerson->currentText(), QStringLiteral("P2 李四"));
+    EXPECT_EQ(WindowEnv::column(w, 0), (QStringList{"8811", "合计"}));
+}
+
+TEST(GrWindows, OperatorWithoutADepartmentsRightSeesNoneOfItsPersons)
+{
+    WindowEnv e;
+    ASSERT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bPZFZCtlFZ"), QStringLiteral("True")));
+    e.c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'department'"));
+    schema::addOperator(e.db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("王二"), false}, QString());
+    e.c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('department', 0, 'u2', 'D2', 'R')"));
+    auto clerk = std::make_shared<SysObject>();
+    auto lo = e.loginAs(QStringLiteral("u2"), *clerk);
+    ASSERT_TRUE(clerk->AccInfo().AssRight);
+    bookServices().session = [clerk] { return clerk; };
+
+    // The engines: only 二部's person, and a total of what is shown.
+    const GrRights rights = GrRights::fromSession(*clerk);
+    FzYeQuery q;
+    q.kind = fzDeptPerson;
+    q.account = QStringLiteral("8811");
+    q.fromPeriod = 1;
+    q.toPeriod = 2;
+    const FzYeResult r = GrYeRows(*clerk, q, rights);
+    ASSERT_EQ(r.rows.size(), 2);
+    EXPECT_EQ(r.rows[0].keys.value(2), QStringLiteral("P2"));
+    EXPECT_EQ(r.rows[1].f.me, Money::fromUnits(-150));
+    GrMxQuery m;
+    m.kind = grKm;
+    m.account = QStringLiteral("8811");
+    m.toPeriod = 2;
+    m.rights = rights;
+    for (const BookRow& row : GrMxRows(*clerk, m)) EXPECT_NE(row.key.value(QStringLiteral("cdept_id")).toString(), QStringLiteral("D1"));
+    m.rights = GrRights::fromSession(e.sys); // the supervisor's: none
+    EXPECT_FALSE(m.rights.any());
+
+    // The windows: the account's table lists 李四 alone; 一部's table is refused, empty.
+    frmGrBook* km = ShowGrBook(false, grKm, WindowEnv::state("8811", "", ""));
+    ASSERT_TRUE(km);
+    EXPECT_EQ(WindowEnv::column(km, 3), (QStringList{"李四", ""}));
+    frmGrBook* bm = ShowGrBook(false, grBm, WindowEnv::state("8811", "D1", ""));
+    ASSERT_TRUE(bm);
+    EXPECT_TRUE(bm->rows().isEmpty());
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("此操作员无部门：一部的权限"));
+    // The drill checks the right itself.
+    ui::clearShownMessages();
+    bm->rDrillMXZ();
+    EXPECT_FALSE(frmGrBook::openWindow(true, grBm));
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("此操作员无部门：一部的权限"));
+    // The dialog refuses the department before any window.
+    GrCond dlg(clerk, true, grGr, nullptr);
+    dlg.txtDept->setText(QStringLiteral("一部"));
+    dlg.txtPerson->setText(QStringLiteral("张三"));
+    GrState s;
+    EXPECT_FALSE(dlg.condition(s));
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("此操作员无部门：一部的权限"));
+    lo->ShutDown();
+}
+
+TEST(GrWindows, ConditionDialogChecksAndSavedConditions)
+{
+    WindowEnv e;
+    GrCond dlg(e.sp, false, grBm, nullptr);
+    EXPECT_EQ(dlg.objectName(), QStringLiteral("frmGrBmYeCond"));
+    EXPECT_EQ(dlg.txtDept->objectName(), QStringLiteral("txtBm"));
+    shootWindow(&dlg, "frmGrBmYeCond.png", "GL_SHOTS");
+    ASSERT_GE(dlg.cboKM->findText(QStringLiteral("8811"), Qt::MatchStartsWith), 0);
+    dlg.cboKM->setCurrentIndex(dlg.cboKM->findText(QStringLiteral("8811"), Qt::MatchStartsWith));
+    struct Case {
+        const char *dept, *start, *end, *message;
+    };
+    for (const Case& c : std::vector<Case>{{"", "", "", "部门不能为空！"},
+                                            {"九部", "", "", "部门非法！"},
+                                            {"D1", "abc", "", "余额范围错误！"},
+                                            {"D1", "500", "100", "余额范围错误！"}}) {
+        SCOPED_TRACE(c.message);
+        dlg.txtDept->setText(QString::fromUtf8(c.dept));
+        dlg.txtYeStart->setText(QString::fromUtf8(c.start));
+        dlg.txtYeEnd->setText(QString::fromUtf8(c.end));
+        GrState s;
+        EXPECT_FALSE(dlg.condition(s));
+        EXPECT_EQ(e.lastMessage(), QString::fromUtf8(c.message));
+    }
+    // Full-width digits read as numbers; a debit-balance range keeps 张三 alone.
+    dlg.txtDept->setText(QStringLiteral("一部"));
+    dlg.txtYeStart->setText(QStringLiteral("１００"));
+    dlg.txtYeEnd->setText(QString());
+    dlg.optJie->setChecked(true);
+    dlg.cboMonthStart->setCurrentIndex(0);
+    dlg.cboMonthEnd->setCurrentIndex(1);
+    GrState s;
+    ASSERT_TRUE(dlg.condition(s));
+    EXPECT_EQ(s.bm, QStringLiteral("D1"));
+    EXPECT_EQ(*s.startYe, Money::fromUnits(100));
+    EXPECT_EQ(s.yeDirect, 1);
+
+    // Saved: the items come back into a new dialog.
+    CondDialog::setNameAsker([](QWidget*) { return QStringLiteral("一部借方"); });
+    dlg.Command1_Click(0);
+    GrCond again(e.sp, false, grBm, nullptr);
+    ASSERT_EQ(again.TreeView1->topLevelItemCount(), 1);
+    QTreeWidgetItem* root = again.TreeView1->topLevelItem(0);
+    ASSERT_GE(root->childCount(), 1);
+    again.nodeClicked(root->child(0));
+    EXPECT_EQ(again.txtDept->text(), QStringLiteral("一部"));
+    EXPECT_TRUE(again.optJie->isChecked());
+    EXPECT_EQ(again.cboMonthEnd->currentIndex(), 1);
+
+    // OK opens the window with the rows of the condition.
+    dlg.cmdOk_Click();
+    frmGrBook* w = frmGrBook::openWindow(false, grBm);
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->rows().size(), 2);
+    EXPECT_EQ(w->rows()[0].cell(1), QStringLiteral("张三"));
+    CondDialog::setNameAsker({});
+}
+
+TEST(GrWindows, MenuEntriesRefuseAndTheUnbuiltBooksSaySo)
+{
+    // No voucher line at all.
+    {
+        WindowEnv e;
+        e.c->Execute(QStringLiteral("DELETE FROM GL_accvouch"));
+        OpenGrwlBook(QStringLiteral("GL1004"));
+        EXPECT_EQ(e.lastMessage(), QStringLiteral("无明细账，不能进行两清勾对！"));
+        OpenGrBook(true, grKm);
+        EXPECT_EQ(e.lastMessage(), QStringLiteral("目前尚无任何明细账数据！"));
+        EXPECT_EQ(e.tasks, (QStringList{"+GL1004", "-GL1004"}));
+    }
+    WindowEnv e;
+    const std::pair<const char*, const char*> books[] = {{"GL1004", "[个人往来清理]功能在本版本中尚未提供。"},
+                                                         {"GL1005", "[个人往来催款单]功能在本版本中尚未提供。"},
+                                                         {"GL1006", "[个人往来账龄分析]功能在本版本中尚未提供。"}};
+    for (const auto& [id, text] : books) {
+        OpenGrwlBook(QLatin1String(id));
+        EXPECT_EQ(e.lastMessage(), QString::fromUtf8(text));
+    }
+    EXPECT_EQ(e.tasks, (QStringList{"+GL1004", "-GL1004", "+GL1005", "-GL1005", "+GL1006", "-GL1006"}));
+    // A registered book is opened instead.
+    bool opened = false;
+    registerDrillTarget(GrAgingTarget(), [&](const DrillRequest&) { opened = true; });
+    OpenGrwlBook(QStringLiteral("GL1006"));
+    registerDrillTarget(GrAgingTarget(), {});
+    EXPECT_TRUE(opened);
+    // The menu registers every entry.
+    QStringList ids;
+    RegisterPersonalArea([&ids](const QString& id, std::function<void(const QString&)> fn) {
+        if (fn) ids << id;
+    });
+    EXPECT_EQ(ids.size(), 13);
+    EXPECT_TRUE(ids.contains(QStringLiteral("GL100205")) && ids.contains(QStringLiteral("GL1003")));
+    // The balance table's drill into a personal account opens its personal balance table.
+    DrillRequest r;
+    r.account = QStringLiteral("8811");
+    r.monthFrom = 1;
+    r.monthTo = 2;
+    ASSERT_TRUE(drillTo(GrAccountBalanceTarget(), r));
+    frmGrBook* w = frmGrBook::openWindow(false, grKm);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->rows().size(), 3);
+    registerDrillTarget(GrAccountBalanceTarget(), {});
+}
+
+// Twenty-four posted lines of 张三 from January to March, ten lines a page, the set paging its
+// books by year: the print from March starts on the page that holds March's first line and
+// keeps its page number; the PDF read back shows it.
+TEST(GrPrint, ThreeColumnLedgersToPdfPagedByYear)
+{
+    WindowEnv e;
+    for (int m = 1; m <= 3; ++m)
+        for (int i = 0; i < 8; ++i) e.aux(m, 10 + i, QStringLiteral("8811"), Y(10), QStringLiteral("D1"), QStringLiteral("P1"));
+    ASSERT_TRUE(e.post(1));
+    ASSERT_TRUE(e.post(2));
+    ASSERT_TRUE(e.post(3));
+    QTemporaryDir tmp;
+    BookPrintEnv& env = bookPrintEnv();
+    env = BookPrintEnv{};
+    env.progPath = progFolder();
+    env.repPath = tmp.path();
+    env.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
+    env.accConn = e.c;
+    e.sys.AccInfo().LinesMoney = 10;
+
+    auto run = [&](bool byYear, const QString& pdf) {
+        e.sys.AccInfo().PageByYear = byYear;
+        frmGrPrn d(e.sp);
+        d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8811"), Qt::MatchStartsWith));
+        d.txtDept->setText(QStringLiteral("一部"));
+        d.txtPerson->setText(QStringLiteral("张三"));
+        d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(3));
+        d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(3));
+        EXPECT_EQ(d.run(BookPdf, pdf), 1);
+        return d.lastBooks();
+    };
+    // Paged by year: rows from January (上年结转, 9 + 3 rows in each of three months, carry
+    // rows); March's first line lies on page 4 of 10 lines.
+    const QString pdf = tmp.filePath(QStringLiteral("year.pdf"));
+    const QVector<PrintedBook> year = run(true, pdf);
+    ASSERT_EQ(year.size(), 1);
+    EXPECT_GT(year[0].firstPageNo, 1);
+    const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), year[0].pageCount);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("第%1页").arg(year[0].firstPageNo))) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("科目：科目8811(8811)")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("张三")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("承前页")));
+    const QString all = pages.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("2026.03.01")));
+    // 1,000 + 380 + 80 - 100 + 120 = 1,480.00 at the end of March.
+    EXPECT_TRUE(all.contains(QRegularExpression(QStringLiteral("本年累计\\s+580\\.00\\s+100\\.00\\s+借\\s+1,480\\.00")))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("上年结转")));
+
+    // Not paged by year: the book starts at March with its opening, on page 1.
+    const QString pdf2 = tmp.filePath(QStringLiteral("month.pdf"));
+    const QVector<PrintedBook> month = run(false, pdf2);
+    ASSERT_EQ(month.size(), 1);
+    EXPECT_EQ(month[0].firstPageNo, 1);
+    const QString text2 = pdfText(pdf2);
+    EXPECT_TRUE(text2.contains(QStringLiteral("第1页")));
+    EXPECT_TRUE(text2.contains(QRegularExpression(QStringLiteral("期初余额\\s+借\\s+1,360\\.00")))) << text2.toStdString();
+    bookPrintEnv() = BookPrintEnv{};
+}
+
+// A parent account 8820 whose two sub-accounts keep persons: the multi-column ledger of 张三
+// spreads his lines over the two columns with the running balance, and drills to a voucher.
+TEST(GrWindows, MultiColumnLedgerOfAPerson)
+{
+    WindowEnv e;
+    e.code(QStringLiteral("8820"), 1, false);
+    e.code(QStringLiteral("882001"), 2, true);
+    e.code(QStringLiteral("882002"), 2, true);
+    e.c->Execute(QStringLiteral("UPDATE code SET bdept = 1, bperson = 1 WHERE ccode IN ('882001', '882002')"));
+    e.aux(4, 1, QStringLiteral("882001"), Y(30), QStringLiteral("D1"), QStringLiteral("P1"));
+    e.aux(4, 2, QStringLiteral("882002"), Y(20), QStringLiteral("D1"), QStringLiteral("P1"));
+    e.aux(4, 3, QStringLiteral("882002"), Y(99), QStringLiteral("D2"), QStringLiteral("P2"));
+    ASSERT_TRUE(e.post(4));
+    QList<DrillRequest> vouchers;
+    registerDrillTarget(drillVoucher(), [&](const DrillRequest& r) { vouchers << r; });
+
+    frmGrDlCond dlg(e.sp, nullptr);
+    ASSERT_EQ(dlg.cboKM->findText(QStringLiteral("8820"), Qt::MatchStartsWith), 0);
+    dlg.cboKM->setCurrentIndex(0);
+    dlg.txtDept->setText(QStringLiteral("一部"));
+    dlg.txtPerson->setText(QStringLiteral("李四"));
+    GrState s;
+    EXPECT_FALSE(dlg.condition(s));
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("个人不属于该部门！"));
+    dlg.txtPerson->setText(QStringLiteral("张三"));
+    dlg.cboMonthStart->setCurrentIndex(3);
+    dlg.cboMonthEnd->setCurrentIndex(3);
+    dlg.cmdCommit_Click();
+    frmGrDlmx* w = frmGrDlmx::openWindow();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->lblKm->text(), QStringLiteral("上级科目:8820 科目8820"));
+    // The lines of 张三 only: 30.00 under 882001, 20.00 under 882002, balance 50.00.
+    QStringList lines;
+    for (const BookRow& r : w->rows())
+        if (r.kind == BookRowKind::Line) lines << r.cells.join(QLatin1Char('|'));
+    ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("30.00")));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("20.00")) && lines[1].contains(QStringLiteral("50.00")));
+    EXPECT_FALSE(lines.join(QString()).contains(QStringLiteral("99.00")));
+    for (int i = 0; i < w->rows().size(); ++i)
+        if (w->rows()[i].kind == BookRowKind::Line) {
+            w->grid()->setCurrentRowIndex(i);
+            break;
+        }
+    w->rDrillPZ();
+    ASSERT_EQ(vouchers.size(), 1);
+    EXPECT_EQ(vouchers[0].key.value(QStringLiteral("month")).toInt(), 4);
+    EXPECT_EQ(vouchers[0].key.value(QStringLiteral("number")).toInt(), 1);
+    delete w;
+}
