@@ -355,32 +355,29 @@ struct DlzRun::Impl {
         colGrand = QVector<Money>(def.cols.size());
     }
 
-    const KmPro& kmOf(const QString& code)
+    // A value of the session looked up once per run.
+    template <typename T, typename Fill>
+    static const T& cachedIn(QHash<QString, T>& cache, const QString& key, Fill fill)
     {
-        auto it = chart.find(code);
-        if (it == chart.end()) {
-            KmPro k;
-            sys.GetKmPro(code, k);
-            it = chart.insert(code, k);
+        auto it = cache.find(key);
+        if (it == cache.end()) {
+            T v{};
+            fill(v);
+            it = cache.insert(key, v);
         }
         return it.value();
+    }
+    const KmPro& kmOf(const QString& code)
+    {
+        return cachedIn(chart, code, [&](KmPro& k) { sys.GetKmPro(code, k); });
     }
     const ExchRec& currencyOf(const QString& name)
     {
-        auto it = currencies.find(name);
-        if (it == currencies.end()) {
-            ExchRec e;
-            sys.GetCurrency(name, e);
-            it = currencies.insert(name, e);
-        }
-        return it.value();
+        return cachedIn(currencies, name, [&](ExchRec& e) { sys.GetCurrency(name, e); });
     }
     QString itemName(const QString& cls, const QString& code)
     {
-        const QString key = cls + QLatin1Char('\x1f') + code;
-        auto it = itemNames.find(key);
-        if (it == itemNames.end()) it = itemNames.insert(key, common::GetItemName(sys, cls, code));
-        return it.value();
+        return cachedIn(itemNames, cls + QLatin1Char('\x1f') + code, [&](QString& n) { n = common::GetItemName(sys, cls, code); });
     }
     const DlzItem& item() const { return items[itemIndex]; }
     QString itemClass() const { return cond.itemClass.trimmed(); }
