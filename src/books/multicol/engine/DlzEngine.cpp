@@ -220,7 +220,6 @@ struct DlzLeafCursor {
     int chunks = 0;
     qint64 read = 0;
     QVariantList lastKey;
-    bool keyUsable = true;
 };
 
 // The fields that decide whether two consecutive lines share one row.
@@ -615,6 +614,20 @@ struct DlzRun::Impl {
             c.code = code;
             cursors << c;
         }
+        // Lines without a date or number cannot be read after a key: such a section is read
+        // in one ordered read from its start.
+        if (!cursors.isEmpty()) {
+            QString sql = QStringLiteral("SELECT 1 FROM GL_accvouch WHERE ccode IN (");
+            QVariantList p;
+            for (int i = 0; i < cursors.size(); ++i) {
+                sql += i ? QStringLiteral(", ?") : QStringLiteral("?");
+                p << cursors[i].code;
+            }
+            sql += QStringLiteral(") AND iperiod >= ? AND iperiod <= ? AND (dbill_date IS NULL OR isignseq IS NULL OR ino_id IS NULL"
+                                  " OR inid IS NULL) LIMIT 1");
+            p << cond.fromPeriod << cond.toPeriod;
+            if (sys.AccConn()->scalar(sql, p).isValid()) lastKeyUsable = false;
+        }
     }
 
     void fillCursor(DlzLeafCursor& cur)
@@ -622,7 +635,7 @@ struct DlzRun::Impl {
         DbConnection& c = *sys.AccConn();
         QString sql = dlzLineSelect() + QStringLiteral(" WHERE ccode = ?");
         QVariantList p{cur.code};
-        const bool after = cur.read > 0 && cur.keyUsable;
+        const bool after = cur.read > 0;
         if (after) {
             sql += QStringLiteral(" AND (iperiod, dbill_date, isignseq, ino_id, inid) > (?, ?, ?, ?, ?)");
             p += cur.lastKey;
@@ -635,8 +648,6 @@ struct DlzRun::Impl {
         const int size = std::min(20000, 8 << std::min(cur.chunks, 12));
         ++cur.chunks;
         sql += QStringLiteral(" LIMIT %1").arg(size);
-        // A key with an empty part cannot be compared: the rest is read by position.
-        if (cur.read > 0 && !cur.keyUsable) sql += QStringLiteral(" OFFSET %1").arg(cur.read);
         int n = 0;
         DbQuery q = c.query(sql, p);
         while (q.next()) {
@@ -647,12 +658,7 @@ struct DlzRun::Impl {
         }
         cur.read += n;
         if (n < size) cur.done = true;
-        if (n > 0) {
-            cur.lastKey = cur.buf.back().rawKey;
-            if (cur.keyUsable)
-                for (const QVariant& v : cur.lastKey)
-                    if (v.isNull()) cur.keyUsable = false;
-        }
+        if (n > 0) cur.lastKey = cur.buf.back().rawKey;
     }
 
     // The rest of the section's lines in one read, after the last line given (the key of a
@@ -665,8 +671,12 @@ struct DlzRun::Impl {
             sql += i ? QStringLiteral(", ?") : QStringLiteral("?");
             p << cursors[i].code;
         }
-        sql += QStringLiteral(") AND (iperiod, dbill_date, isignseq, ino_id, inid) > (?, ?, ?, ?, ?) AND iperiod >= ?");
-        p += lastKey;
+        sql += QLatin1Char(')');
+        if (sectionLines > 0) {
+            sql += QStringLiteral(" AND (iperiod, dbill_date, isignseq, ino_id, inid) > (?, ?, ?, ?, ?)");
+            p += lastKey;
+        }
+        sql += QStringLiteral(" AND iperiod >= ?");
         p << cond.fromPeriod;
         sql += lineWhere + QStringLiteral(" ORDER BY iperiod, dbill_date, isignseq, ino_id, inid");
         p += lineParams;
@@ -676,7 +686,7 @@ struct DlzRun::Impl {
 
     bool readNext(DlzLine& l)
     {
-        if (!bulk && sectionLines >= kDlzFirstLines && lastKeyUsable && !cursors.isEmpty()) startBulk();
+        if (!bulk && !cursors.isEmpty() && (!lastKeyUsable || sectionLines >= kDlzFirstLines)) startBulk();
         if (bulk) {
             if (!bulk->next()) {
                 bulk.reset();
@@ -698,8 +708,6 @@ struct DlzRun::Impl {
         l = std::move(cursors[best].buf.front());
         cursors[best].buf.pop_front();
         lastKey = l.rawKey;
-        for (const QVariant& v : lastKey)
-            if (v.isNull()) lastKeyUsable = false;
         ++lines;
         ++sectionLines;
         return true;
