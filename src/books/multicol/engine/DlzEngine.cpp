@@ -222,6 +222,17 @@ struct DlzLeafCursor {
     QVariantList lastKey;
 };
 
+// "?, ?, ..." for the codes, whose values are appended to params.
+QString dlzPlaceholders(const QVector<DlzLeafCursor>& cursors, QVariantList& params)
+{
+    QString t;
+    for (int i = 0; i < cursors.size(); ++i) {
+        t += i ? QStringLiteral(", ?") : QStringLiteral("?");
+        params << cursors[i].code;
+    }
+    return t;
+}
+
 // The fields that decide whether two consecutive lines share one row.
 bool dlzSameRow(const DlzLine& a, const DlzLine& b)
 {
@@ -617,12 +628,8 @@ struct DlzRun::Impl {
         // Lines without a date or number cannot be read after a key: such a section is read
         // in one ordered read from its start.
         if (!cursors.isEmpty()) {
-            QString sql = QStringLiteral("SELECT 1 FROM GL_accvouch WHERE ccode IN (");
             QVariantList p;
-            for (int i = 0; i < cursors.size(); ++i) {
-                sql += i ? QStringLiteral(", ?") : QStringLiteral("?");
-                p << cursors[i].code;
-            }
+            QString sql = QStringLiteral("SELECT 1 FROM GL_accvouch WHERE ccode IN (") + dlzPlaceholders(cursors, p);
             sql += QStringLiteral(") AND iperiod >= ? AND iperiod <= ? AND (dbill_date IS NULL OR isignseq IS NULL OR ino_id IS NULL"
                                   " OR inid IS NULL) LIMIT 1");
             p << cond.fromPeriod << cond.toPeriod;
@@ -665,13 +672,8 @@ struct DlzRun::Impl {
     // line is unique: period, date, type, number, line).
     void startBulk()
     {
-        QString sql = dlzLineSelect() + QStringLiteral(" WHERE ccode IN (");
         QVariantList p;
-        for (int i = 0; i < cursors.size(); ++i) {
-            sql += i ? QStringLiteral(", ?") : QStringLiteral("?");
-            p << cursors[i].code;
-        }
-        sql += QLatin1Char(')');
+        QString sql = dlzLineSelect() + QStringLiteral(" WHERE ccode IN (") + dlzPlaceholders(cursors, p) + QLatin1Char(')');
         if (sectionLines > 0) {
             sql += QStringLiteral(" AND (iperiod, dbill_date, isignseq, ino_id, inid) > (?, ?, ?, ?, ?)");
             p += lastKey;
