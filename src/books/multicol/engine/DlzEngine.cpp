@@ -212,14 +212,13 @@ bool dlzBefore(const DlzLine& a, const DlzLine& b)
 
 // The lines of one last-grade account in ledger order, read a chunk at a time along the
 // ledger index (the first chunks small, so the first rows of a long book come as soon as
-// those of a short one), each chunk starting after the key of the last line read.
+// those of a short one), each chunk starting after the lines already read.
 struct DlzLeafCursor {
     QString code;
     std::deque<DlzLine> buf;
     bool done = false;
     int chunks = 0;
     qint64 read = 0;
-    QVariantList lastKey;
 };
 
 // "?, ?, ..." for the codes, whose values are appended to params.
@@ -625,16 +624,17 @@ struct DlzRun::Impl {
             c.code = code;
             cursors << c;
         }
-        // Lines without a date or number cannot be read after a key: such a section is read
-        // in one ordered read from its start.
-        if (!cursors.isEmpty()) {
-            QVariantList p;
-            QString sql = QStringLiteral("SELECT 1 FROM GL_accvouch WHERE ccode IN (") + dlzPlaceholders(cursors, p);
-            sql += QStringLiteral(") AND iperiod >= ? AND iperiod <= ? AND (dbill_date IS NULL OR isignseq IS NULL OR ino_id IS NULL"
-                                  " OR inid IS NULL) LIMIT 1");
-            p << cond.fromPeriod << cond.toPeriod;
-            if (sys.AccConn()->scalar(sql, p).isValid()) lastKeyUsable = false;
-        }
+    }
+
+    // Whether a line of the section lacks a date or number (it could not be read after a key).
+    bool hasEmptyKeys()
+    {
+        QVariantList p;
+        QString sql = QStringLiteral("SELECT 1 FROM GL_accvouch WHERE ccode IN (") + dlzPlaceholders(cursors, p);
+        sql += QStringLiteral(") AND iperiod >= ? AND iperiod <= ? AND (dbill_date IS NULL OR isignseq IS NULL OR ino_id IS NULL"
+                              " OR inid IS NULL) LIMIT 1");
+        p << cond.fromPeriod << cond.toPeriod;
+        return sys.AccConn()->scalar(sql, p).isValid();
     }
 
     void fillCursor(DlzLeafCursor& cur)
@@ -642,11 +642,6 @@ struct DlzRun::Impl {
         DbConnection& c = *sys.AccConn();
         QString sql = dlzLineSelect() + QStringLiteral(" WHERE ccode = ?");
         QVariantList p{cur.code};
-        const bool after = cur.read > 0;
-        if (after) {
-            sql += QStringLiteral(" AND (iperiod, dbill_date, isignseq, ino_id, inid) > (?, ?, ?, ?, ?)");
-            p += cur.lastKey;
-        }
         sql += QStringLiteral(" AND iperiod >= ?");
         p << cond.fromPeriod;
         sql += lineWhere;
@@ -655,6 +650,8 @@ struct DlzRun::Impl {
         const int size = std::min(20000, 8 << std::min(cur.chunks, 12));
         ++cur.chunks;
         sql += QStringLiteral(" LIMIT %1").arg(size);
+        // By position: a line whose date or number is empty cannot be read after a key.
+        if (cur.read > 0) sql += QStringLiteral(" OFFSET %1").arg(cur.read);
         int n = 0;
         DbQuery q = c.query(sql, p);
         while (q.next()) {
@@ -665,7 +662,6 @@ struct DlzRun::Impl {
         }
         cur.read += n;
         if (n < size) cur.done = true;
-        if (n > 0) cur.lastKey = cur.buf.back().rawKey;
     }
 
     // The rest of the section's lines in one read, after the last line given (the key of a
@@ -674,10 +670,8 @@ struct DlzRun::Impl {
     {
         QVariantList p;
         QString sql = dlzLineSelect() + QStringLiteral(" WHERE ccode IN (") + dlzPlaceholders(cursors, p) + QLatin1Char(')');
-        if (sectionLines > 0) {
-            sql += QStringLiteral(" AND (iperiod, dbill_date, isignseq, ino_id, inid) > (?, ?, ?, ?, ?)");
-            p += lastKey;
-        }
+        sql += QStringLiteral(" AND (iperiod, dbill_date, isignseq, ino_id, inid) > (?, ?, ?, ?, ?)");
+        p += lastKey;
         sql += QStringLiteral(" AND iperiod >= ?");
         p << cond.fromPeriod;
         sql += lineWhere + QStringLiteral(" ORDER BY iperiod, dbill_date, isignseq, ino_id, inid");
@@ -688,7 +682,12 @@ struct DlzRun::Impl {
 
     bool readNext(DlzLine& l)
     {
-        if (!bulk && !cursors.isEmpty() && (!lastKeyUsable || sectionLines >= kDlzFirstLines)) startBulk();
+        // After the first lines the rest comes in one read after the last key, unless some
+        // line has no full key: then the accounts go on being read by position.
+        if (!bulk && !cursors.isEmpty() && lastKeyUsable && sectionLines >= kDlzFirstLines) {
+            lastKeyUsable = !hasEmptyKeys();
+            if (lastKeyUsable) startBulk();
+        }
         if (bulk) {
             if (!bulk->next()) {
                 bulk.reset();
