@@ -48,9 +48,10 @@ void makeAccount(DbConnection& c, const QString& account, const QString& name)
     }
 }
 
-// n posted lines spread over the twelve periods (28 days each) and the 30 sub-accounts; every
-// line its own voucher, so no two lines share a row; inid keeps two books' lines apart.
-void writeLines(DbConnection& c, const QString& account, qint64 n, int year, int inid)
+// n posted lines spread over the twelve periods (28 days each) and the 30 sub-accounts; a
+// voucher number holds one line of each sub-account (its line number), with a digest of its
+// own, so no two lines share a row.
+void writeLines(DbConnection& c, const QString& account, qint64 n, int year, int firstInid)
 {
     const qint64 perSub = std::max<qint64>(1, n / kColumns);
     c.BeginTrans();
@@ -65,10 +66,10 @@ void writeLines(DbConnection& c, const QString& account, qint64 n, int year, int
                 c.Execute(QStringLiteral(
                               "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < ?)"
                               " INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ccheck, cbook, ibook, cdigest,"
-                              " ccode, md, mc, md_f, mc_f, nd_s, nc_s) SELECT ?, '记', 1, (? + i) * 40 + ?, ?, ?, 'bench', 'bench', 1,"
-                              " '基准分录', ?, CASE WHEN i % 5 = 0 THEN 0 ELSE 1000000 + i END, CASE WHEN i % 5 = 0 THEN 300000 + i ELSE 0 END,"
+                              " ccode, md, mc, md_f, mc_f, nd_s, nc_s) SELECT ?, '记', 1, ? + i, ?, ?, 'bench', 'bench', 1,"
+                              " ?, ?, CASE WHEN i % 5 = 0 THEN 0 ELSE 1000000 + i END, CASE WHEN i % 5 = 0 THEN 300000 + i ELSE 0 END,"
                               " 0, 0, 0, 0 FROM s"),
-                          {k, p, no, s, inid, QDate(year, p, d), subCode(account, s)});
+                          {k, p, no, firstInid + s, QDate(year, p, d), QStringLiteral("基准分录%1").arg(s), subCode(account, s)});
                 no += k;
                 written += k;
             }
@@ -212,7 +213,7 @@ void multicolBook(benchmark::State& state, bool pg)
         makeAccount(*c, shortAcc, QStringLiteral("短账"));
         const qint64 big = longLines(), small = std::max<qint64>(kColumns, big / 100);
         writeLines(*c, longAcc, big, 2026, 1);
-        writeLines(*c, shortAcc, small, 2026, 2);
+        writeLines(*c, shortAcc, small, 2026, 1 + kColumns);
         c->Execute(QStringLiteral("ANALYZE"));
         ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
         auto lo = std::make_shared<LoginObject>(in->settings);

@@ -157,6 +157,31 @@ TEST(DlzEngine, DepartmentAndPersonColumnSets)
     EXPECT_EQ(cellsOf(p.rows[5]), dlzCells({"", "2026.02", "", "本年累计", "80.00", "10.00", "借", "70.00", "50.00", "30.00"}));
 }
 
+TEST(DlzEngine, LinesWithoutDateOrNumberAreRead)
+{
+    DlzEnv e;
+    e.define(QStringLiteral("费用分析"), false);
+    e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET ino_id = NULL WHERE iperiod = 2 AND ccode = '886602'"));
+    // More lines of 886602 in month 1 than its first read takes, and one without a date.
+    for (int i = 0; i < 10; ++i) e.exp(1, 10 + i, 1, "886602", 1, 0, QStringLiteral("补"));
+    e.exp(1, 30, 1, "886602", 2, 0, QStringLiteral("无日期"));
+    e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET dbill_date = NULL WHERE iperiod = 1 AND ino_id = 30"));
+    DlzCond cond;
+    cond.fromPeriod = 1;
+    cond.toPeriod = 2;
+    cond.includeUnposted = true;
+    const auto b = e.run(dlzUser, QStringLiteral("8866"), cond, false, QStringLiteral("费用分析"));
+    int undated = 0;
+    for (const BookRow& r : b.rows) {
+        if (r.cells[3] == QStringLiteral("*无日期")) ++undated;
+        if (r.cells[3] == QStringLiteral("退回")) EXPECT_EQ(r.cells[2], QStringLiteral("记"));
+        if (r.kind == BookRowKind::MonthTotal && r.key.value(QStringLiteral("iperiod")).toInt() == 1)
+            EXPECT_EQ(r.cells[9], QStringLiteral("42.00"));
+    }
+    EXPECT_EQ(undated, 1);
+    EXPECT_EQ(b.rows.last().cells[7], QStringLiteral("214.00"));
+}
+
 TEST(DlzEngine, NoLineInTheRangeGivesAtMostTheOpening)
 {
     DlzEnv e;

@@ -212,16 +212,25 @@ bool dlzBefore(const DlzLine& a, const DlzLine& b)
 
 // The lines of one last-grade account in ledger order, read a chunk at a time along the
 // ledger index (the first chunks small, so the first rows of a long book come as soon as
-// those of a short one), each chunk starting after the key of the last line read.
+// those of a short one), each chunk starting after the lines already read.
 struct DlzLeafCursor {
     QString code;
     std::deque<DlzLine> buf;
     bool done = false;
     int chunks = 0;
     qint64 read = 0;
-    QVariantList lastKey;
-    bool keyUsable = true;
 };
+
+// "?, ?, ..." for the codes, whose values are appended to params.
+QString dlzPlaceholders(const QVector<DlzLeafCursor>& cursors, QVariantList& params)
+{
+    QString t;
+    for (int i = 0; i < cursors.size(); ++i) {
+        t += i ? QStringLiteral(", ?") : QStringLiteral("?");
+        params << cursors[i].code;
+    }
+    return t;
+}
 
 // The fields that decide whether two consecutive lines share one row.
 bool dlzSameRow(const DlzLine& a, const DlzLine& b)
@@ -355,32 +364,29 @@ struct DlzRun::Impl {
         colGrand = QVector<Money>(def.cols.size());
     }
 
-    const KmPro& kmOf(const QString& code)
+    // A value of the session looked up once per run.
+    template <typename T, typename Fill>
+    static const T& cachedIn(QHash<QString, T>& cache, const QString& key, Fill fill)
     {
-        auto it = chart.find(code);
-        if (it == chart.end()) {
-            KmPro k;
-            sys.GetKmPro(code, k);
-            it = chart.insert(code, k);
+        auto it = cache.find(key);
+        if (it == cache.end()) {
+            T v{};
+            fill(v);
+            it = cache.insert(key, v);
         }
         return it.value();
+    }
+    const KmPro& kmOf(const QString& code)
+    {
+        return cachedIn(chart, code, [&](KmPro& k) { sys.GetKmPro(code, k); });
     }
     const ExchRec& currencyOf(const QString& name)
     {
-        auto it = currencies.find(name);
-        if (it == currencies.end()) {
-            ExchRec e;
-            sys.GetCurrency(name, e);
-            it = currencies.insert(name, e);
-        }
-        return it.value();
+        return cachedIn(currencies, name, [&](ExchRec& e) { sys.GetCurrency(name, e); });
     }
     QString itemName(const QString& cls, const QString& code)
     {
-        const QString key = cls + QLatin1Char('\x1f') + code;
-        auto it = itemNames.find(key);
-        if (it == itemNames.end()) it = itemNames.insert(key, common::GetItemName(sys, cls, code));
-        return it.value();
+        return cachedIn(itemNames, cls + QLatin1Char('\x1f') + code, [&](QString& n) { n = common::GetItemName(sys, cls, code); });
     }
     const DlzItem& item() const { return items[itemIndex]; }
     QString itemClass() const { return cond.itemClass.trimmed(); }
@@ -620,16 +626,22 @@ struct DlzRun::Impl {
         }
     }
 
+    // Whether a line of the section lacks a date or number (it could not be read after a key).
+    bool hasEmptyKeys()
+    {
+        QVariantList p;
+        QString sql = QStringLiteral("SELECT 1 FROM GL_accvouch WHERE ccode IN (") + dlzPlaceholders(cursors, p);
+        sql += QStringLiteral(") AND iperiod >= ? AND iperiod <= ? AND (dbill_date IS NULL OR isignseq IS NULL OR ino_id IS NULL"
+                              " OR inid IS NULL) LIMIT 1");
+        p << cond.fromPeriod << cond.toPeriod;
+        return sys.AccConn()->scalar(sql, p).isValid();
+    }
+
     void fillCursor(DlzLeafCursor& cur)
     {
         DbConnection& c = *sys.AccConn();
         QString sql = dlzLineSelect() + QStringLiteral(" WHERE ccode = ?");
         QVariantList p{cur.code};
-        const bool after = cur.read > 0 && cur.keyUsable;
-        if (after) {
-            sql += QStringLiteral(" AND (iperiod, dbill_date, isignseq, ino_id, inid) > (?, ?, ?, ?, ?)");
-            p += cur.lastKey;
-        }
         sql += QStringLiteral(" AND iperiod >= ?");
         p << cond.fromPeriod;
         sql += lineWhere;
@@ -638,8 +650,8 @@ struct DlzRun::Impl {
         const int size = std::min(20000, 8 << std::min(cur.chunks, 12));
         ++cur.chunks;
         sql += QStringLiteral(" LIMIT %1").arg(size);
-        // A key with an empty part cannot be compared: the rest is read by position.
-        if (cur.read > 0 && !cur.keyUsable) sql += QStringLiteral(" OFFSET %1").arg(cur.read);
+        // By position: a line whose date or number is empty cannot be read after a key.
+        if (cur.read > 0) sql += QStringLiteral(" OFFSET %1").arg(cur.read);
         int n = 0;
         DbQuery q = c.query(sql, p);
         while (q.next()) {
@@ -650,26 +662,17 @@ struct DlzRun::Impl {
         }
         cur.read += n;
         if (n < size) cur.done = true;
-        if (n > 0) {
-            cur.lastKey = cur.buf.back().rawKey;
-            if (cur.keyUsable)
-                for (const QVariant& v : cur.lastKey)
-                    if (v.isNull()) cur.keyUsable = false;
-        }
     }
 
     // The rest of the section's lines in one read, after the last line given (the key of a
     // line is unique: period, date, type, number, line).
     void startBulk()
     {
-        QString sql = dlzLineSelect() + QStringLiteral(" WHERE ccode IN (");
         QVariantList p;
-        for (int i = 0; i < cursors.size(); ++i) {
-            sql += i ? QStringLiteral(", ?") : QStringLiteral("?");
-            p << cursors[i].code;
-        }
-        sql += QStringLiteral(") AND (iperiod, dbill_date, isignseq, ino_id, inid) > (?, ?, ?, ?, ?) AND iperiod >= ?");
+        QString sql = dlzLineSelect() + QStringLiteral(" WHERE ccode IN (") + dlzPlaceholders(cursors, p) + QLatin1Char(')');
+        sql += QStringLiteral(" AND (iperiod, dbill_date, isignseq, ino_id, inid) > (?, ?, ?, ?, ?)");
         p += lastKey;
+        sql += QStringLiteral(" AND iperiod >= ?");
         p << cond.fromPeriod;
         sql += lineWhere + QStringLiteral(" ORDER BY iperiod, dbill_date, isignseq, ino_id, inid");
         p += lineParams;
@@ -679,7 +682,12 @@ struct DlzRun::Impl {
 
     bool readNext(DlzLine& l)
     {
-        if (!bulk && sectionLines >= kDlzFirstLines && lastKeyUsable && !cursors.isEmpty()) startBulk();
+        // After the first lines the rest comes in one read after the last key, unless some
+        // line has no full key: then the accounts go on being read by position.
+        if (!bulk && !cursors.isEmpty() && lastKeyUsable && sectionLines >= kDlzFirstLines) {
+            lastKeyUsable = !hasEmptyKeys();
+            if (lastKeyUsable) startBulk();
+        }
         if (bulk) {
             if (!bulk->next()) {
                 bulk.reset();
@@ -701,8 +709,6 @@ struct DlzRun::Impl {
         l = std::move(cursors[best].buf.front());
         cursors[best].buf.pop_front();
         lastKey = l.rawKey;
-        for (const QVariant& v : lastKey)
-            if (v.isNull()) lastKeyUsable = false;
         ++lines;
         ++sectionLines;
         return true;
