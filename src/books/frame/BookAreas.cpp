@@ -14,6 +14,7 @@
 #include "books/daily/DailyArea.h"
 #include "books/kmhz/KmhzArea.h"
 #include "books/ledger/LedgerArea.h"
+#include "books/multicol/DlzArea.h"
 #include "common/BookLaunchers.h"
 #include "common/core/Globals.h"
 #include "common/core/Launchers.h"
@@ -99,6 +100,7 @@ void RegisterBookAreas()
     setLauncher(QStringLiteral("GL0404"), [](const QString&) { common::PrintBankJournal(); });
     daily::RegisterDailyArea(&setLauncher);
     kmhz::RegisterKmhzArea(&setLauncher);
+    multicol::RegisterDlzArea(&setLauncher);
 }
 
 } // namespace gl::books

@@ -154,6 +154,22 @@ const QList<UpgradeStep>& companySteps()
                  c.Execute(QStringLiteral("ALTER TABLE fitemss98 ADD COLUMN cDirection VARCHAR(4)"));
              fillCashFlowDirections(c);
          }},
+        {15, [](DbConnection& c) {
+             // User-defined multi-column ledgers: one row per analysis column of a definition.
+             // The placeholder layout of the first step never held rows.
+             if (ownTableExists(c, QStringLiteral("GL_bmulti"))
+                 && c.columns(QStringLiteral("GL_bmulti")).contains(QStringLiteral("cCodeS"), Qt::CaseInsensitive))
+                 return;
+             if (ownTableExists(c, QStringLiteral("GL_bmulti"))) c.Execute(QStringLiteral("DROP TABLE GL_bmulti"));
+             TableDef t(QStringLiteral("GL_bmulti"));
+             t.identity().text("cName", 60).notNull().smallint("iNid").notNull().text("cCode", 15).notNull()
+                 .text("ctext", 255).bit("bb_e", "0").bit("bd", "0").bit("bC", "0").bit("Byex", "1")
+                 .text("cCodeS", 15).notNull().text("cNames", 20).bit("bd_c", "1").bit("bSingle", "1")
+                 .bit("bDouble", "0").tinyint("is_f", "0");
+             t.unique({"cName", "iNid"});
+             t.index({"cCode"});
+             createTable(c, t);
+         }},
     };
     return steps;
 }
