@@ -15,6 +15,7 @@
 #include "books/kmhz/KmhzArea.h"
 #include "books/ledger/LedgerArea.h"
 #include "books/multicol/DlzArea.h"
+#include "books/multicol/engine/DlzEngine.h"
 #include "common/BookLaunchers.h"
 #include "common/core/Globals.h"
 #include "common/core/Launchers.h"
@@ -100,6 +101,7 @@ void RegisterBookAreas()
     setLauncher(QStringLiteral("GL0404"), [](const QString&) { common::PrintBankJournal(); });
     daily::RegisterDailyArea(&setLauncher);
     kmhz::RegisterKmhzArea(&setLauncher);
+    multicol::RegisterMultiColArea();
     multicol::RegisterDlzArea(&setLauncher);
 }
 

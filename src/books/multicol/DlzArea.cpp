@@ -1,16 +1,21 @@
 #include "books/multicol/DlzArea.h"
 
+#include "books/frame/BookServices.h"
+#include "books/multicol/engine/DlzEngine.h"
 #include "books/multicol/frmdlz.h"
-#include "common/core/Globals.h"
 
 namespace gl::books::multicol {
 
 void RegisterDlzArea(const LauncherSetter& setLauncher)
 {
     if (!setLauncher) return;
-    // 账簿 > 多栏账: the menu's command id and the list's own function.
-    for (const char* id : {"GL030901", "GL0310"})
-        setLauncher(QLatin1String(id), [](const QString&) { ShowDlzList(MainWindow()); });
+    // 账簿 > 多栏账 (registered by the engine's area) opens this list window.
+    setDlzListWindow([](QWidget* parent) {
+        if (std::shared_ptr<SysObject> sys = bookSession()) {
+            frmdlz w(sys, parent);
+            w.exec();
+        }
+    });
 }
 
 } // namespace gl::books::multicol

@@ -296,13 +296,4 @@ void frmdlz::done(int r)
     QDialog::done(r);
 }
 
-void ShowDlzList(QWidget* parent)
-{
-    std::shared_ptr<SysObject> sys = bookSession();
-    if (!sys) return;
-    if (!bookTask(QStringLiteral("GL0310"), -1)) return;
-    frmdlz w(sys, parent);
-    w.exec();
-}
-
 } // namespace gl::books::multicol

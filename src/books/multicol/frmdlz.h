@@ -57,7 +57,4 @@ private:
     std::shared_ptr<SysObject> sys_;
 };
 
-// The menu entry 多栏账: task, list window (modal).
-void ShowDlzList(QWidget* parent = nullptr);
-
 } // namespace gl::books::multicol
