@@ -86,6 +86,9 @@ struct DlzCond {
     const clsDigestDisp* digest = nullptr;
     // Rows for the screen: unposted rows get the mark colour, others white. Off for print.
     bool screen = true;
+    // Consecutive lines with equal voucher, digest and items share one row (off: one row
+    // per line, as the customer and supplier ledgers show them).
+    bool mergeEqualLines = true;
     // Progress texts of the run (the window's info label); "" when the run is over.
     std::function<void(const QString& text)> info;
 };
@@ -150,12 +153,17 @@ QString FormatDlzDate(const QVariant& value);
 
 // ---- Grid layout ----
 
-// Lays out the grid of a ledger of the given grid kind (1-5; 6 and 7 lay out as 2) from the
+// Lays out the grid of a ledger of the given grid kind (1-5; 6 and 7 lay out as 4, with a date column) from the
 // columns, and writes each column's grid positions. defCode: kind 1, the definition's
 // account (key of the saved widths).
 DlzGridHead SetDlzGridHead(SysObject& sys, int kind, DlzCols& cols, const QString& defCode = {});
 
 // ---- Computation ----
+
+// An item of the project-category ledger.
+struct DlzItem {
+    QString code, name;
+};
 
 // Reads a ledger a batch of rows at a time: the opening row, one row per group of equal
 // consecutive lines (or per voucher when merged), the month-end rows of every month with
@@ -171,6 +179,9 @@ public:
     bool fetch(QVector<BookRow>& out, int n);
     bool done() const;
     qint64 linesRead() const;
+    // Kind 5: runs these items instead of those of the condition's category (before the
+    // first fetch).
+    void setItems(const QVector<DlzItem>& items);
 
 private:
     struct Impl;
@@ -189,9 +200,6 @@ BookPage ShowDlzDataMerged(SysObject& sys, const DlzDef& def, const DlzGridHead&
                            BookStop& stop);
 
 // Project-category ledger.
-struct DlzItem {
-    QString code, name;
-};
 // "code name" of every category of a project class (class "ch": the inventory classes).
 QStringList XmClassItems(SysObject& sys, const QString& itemClass);
 void FillXmClassCombo(SysObject& sys, const QString& itemClass, QComboBox* combo);
