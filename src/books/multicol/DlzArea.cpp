@@ -3,6 +3,7 @@
 #include "books/frame/BookServices.h"
 #include "books/multicol/engine/DlzEngine.h"
 #include "books/multicol/frmdlz.h"
+#include "books/multicol/frmdlzcx.h"
 
 namespace gl::books::multicol {
 
@@ -10,6 +11,11 @@ void RegisterDlzArea(const LauncherSetter& setLauncher)
 {
     if (!setLauncher) return;
     // 账簿 > 多栏账 (registered by the engine's area) opens this list window.
+    frmdlz::queryHook() = [](const QString& name, QWidget* list) { ShowDlzQuery(name, list); };
+    frmdlz::shownNameHook() = [] {
+        frmdlzcx* w = frmdlzcx::openWindow();
+        return w ? w->CurrentDlz() : QString();
+    };
     setDlzListWindow([](QWidget* parent) {
         if (std::shared_ptr<SysObject> sys = bookSession()) {
             frmdlz w(sys, parent);
