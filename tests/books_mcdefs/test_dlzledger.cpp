@@ -8,6 +8,7 @@
 #include "books/frame/BookServices.h"
 #include "books/multicol/DlzDef.h"
 #include "books/multicol/DlzPrint.h"
+#include "books/multicol/frmDlPrn.h"
 #include "books/multicol/frmDlzDY.h"
 #include "books/multicol/frmdlzcx.h"
 #include "glshared/BookPrint.h"
@@ -159,4 +160,30 @@ TEST(DlzLedgerWindow, FormalBookPrintsTheEngineRows)
     p.fromMonth = p.toMonth = 3;
     EXPECT_EQ(PrintDlBook(env.sys, ctl, p, 5, pdf), 0);
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("没有可打印的数据！"));
+}
+
+TEST(DlzLedgerWindow, PrintDialogPrintsTheChosenDefinition)
+{
+    DlzWindowEnv env;
+    // Without any definition the dialog does not open.
+    OpenDlPrint();
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("没有定义多栏账，不能打印多栏账！"));
+
+    env.define(QStringLiteral("费用多栏账"), true);
+    frmDlPrn dlg(env.shared);
+    EXPECT_EQ(dlg.cbodlz->currentText(), QStringLiteral("费用多栏账"));
+    dlg.chkLastPage->setChecked(false);
+    dlg.chkHaveQc->click();
+    EXPECT_TRUE(dlg.chkLastPage->isChecked());
+    dlg.cboMonthEnd->setCurrentIndex(0);
+    dlg.cboMonthStart->setCurrentIndex(1);
+    emit dlg.cboMonthStart->activated(1);
+    EXPECT_EQ(dlg.cboMonthEnd->currentIndex(), 1);
+    dlg.cboMonthStart->setCurrentIndex(0);
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("p.pdf"));
+    EXPECT_EQ(dlg.run(5, pdf), -1);
+    EXPECT_TRUE(dlg.bYouCanDo);
+    EXPECT_TRUE(dlg.cbodlz->isEnabled());
+    EXPECT_TRUE(gl::test::pdfText(pdf).contains(QStringLiteral("费用多栏账")));
 }

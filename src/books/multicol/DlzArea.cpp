@@ -1,7 +1,9 @@
 #include "books/multicol/DlzArea.h"
 
 #include "books/frame/BookServices.h"
+#include "common/core/Globals.h"
 #include "books/multicol/engine/DlzEngine.h"
+#include "books/multicol/frmDlPrn.h"
 #include "books/multicol/frmdlz.h"
 #include "books/multicol/frmdlzcx.h"
 
@@ -11,6 +13,8 @@ void RegisterDlzArea(const LauncherSetter& setLauncher)
 {
     if (!setLauncher) return;
     // 账簿 > 多栏账 (registered by the engine's area) opens this list window.
+    // 账簿打印 > 多栏账.
+    setLauncher(QStringLiteral("GL0311"), [](const QString&) { OpenDlPrint(MainWindow()); });
     frmdlz::queryHook() = [](const QString& name, QWidget* list) { ShowDlzQuery(name, list); };
     frmdlz::shownNameHook() = [] {
         frmdlzcx* w = frmdlzcx::openWindow();
