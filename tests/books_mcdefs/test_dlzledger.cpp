@@ -8,6 +8,7 @@
 #include "books/frame/BookServices.h"
 #include "books/multicol/DlzDef.h"
 #include "books/multicol/DlzPrint.h"
+#include "books/multicol/frmAuxDl.h"
 #include "books/multicol/frmDlPrn.h"
 #include "books/multicol/frmDlzDY.h"
 #include "books/multicol/frmdlzcx.h"
@@ -21,6 +22,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTreeWidget>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 using namespace gl;
@@ -186,4 +189,118 @@ TEST(DlzLedgerWindow, PrintDialogPrintsTheChosenDefinition)
     EXPECT_TRUE(dlg.bYouCanDo);
     EXPECT_TRUE(dlg.cbodlz->isEnabled());
     EXPECT_TRUE(gl::test::pdfText(pdf).contains(QStringLiteral("费用多栏账")));
+}
+
+namespace {
+
+std::shared_ptr<SysObject> clerkWithDepartment(DlzWindowEnv& env, const QString& dept, std::unique_ptr<LoginObject>& lo)
+{
+    EXPECT_TRUE(env.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bPZFZCtlFZ"), QStringLiteral("True")));
+    env.c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'department'"));
+    schema::addOperator(env.db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("王二"), false}, QString());
+    env.c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('department', 0, 'u2', ?, 'R')"),
+                   {dept});
+    lo = std::make_unique<LoginObject>(env.db.settings());
+    QString sysId = QStringLiteral("GL");
+    EXPECT_TRUE(lo->Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("u2"), QString(),
+                                     QStringLiteral("2026-04-15"), QStringLiteral("local")));
+    auto clerk = std::make_shared<SysObject>();
+    clerk->Init(*lo);
+    EXPECT_TRUE(clerk->AccInfo().AssRight);
+    return clerk;
+}
+
+} // namespace
+
+TEST(DlzAuxWindows, DepartmentLedgerOpensWithTheEngineRowsAndKeepsToTheOperatorsDepartments)
+{
+    DlzWindowEnv env;
+    frmBmDlCond dlg(env.shared);
+    const int km = dlg.cboKM->findText(QStringLiteral("8866 "), Qt::MatchStartsWith);
+    ASSERT_GE(km, 0);
+    dlg.cboKM->setCurrentIndex(km);
+    // A department is required and must exist.
+    EXPECT_FALSE(dlg.commit());
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("部门不能为空！"));
+    dlg.txtDept->setText(QStringLiteral("99"));
+    EXPECT_FALSE(dlg.commit());
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("部门非法！"));
+    dlg.txtDept->setText(QStringLiteral("01"));
+    dlg.cboMonthStart->setCurrentIndex(0);
+    dlg.cboMonthEnd->setCurrentIndex(1);
+    ASSERT_TRUE(dlg.commit());
+    std::unique_ptr<frmAuxDlmx> w(dlg.window());
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->objectName(), QStringLiteral("frmBmDlmx"));
+    DlzCond c;
+    c.fromPeriod = 1;
+    c.toPeriod = 2;
+    c.deptCode = QStringLiteral("01");
+    const auto expected = env.run(dlzDept, QStringLiteral("8866"), c, false);
+    ASSERT_FALSE(expected.rows.isEmpty());
+    EXPECT_EQ(texts(w->currentPage().rows), texts(expected.rows));
+    EXPECT_TRUE(texts(w->currentPage().rows).join(QLatin1Char('\n')).contains(QStringLiteral("差旅")));
+
+    // The selector switches the department in place.
+    const int d2 = w->cboObject->findText(QStringLiteral("02 "), Qt::MatchStartsWith);
+    ASSERT_GE(d2, 0);
+    w->cboObject->setCurrentIndex(d2);
+    emit w->cboObject->activated(d2);
+    EXPECT_EQ(w->condition().deptCode, QStringLiteral("02"));
+    w.reset();
+
+    // A clerk with the right on 02 only: 01 is refused in the dialog and in the selector.
+    std::unique_ptr<LoginObject> lo;
+    auto clerk = clerkWithDepartment(env, QStringLiteral("02"), lo);
+    frmBmDlCond c2(clerk);
+    c2.cboKM->setCurrentIndex(c2.cboKM->findText(QStringLiteral("8866 "), Qt::MatchStartsWith));
+    c2.txtDept->setText(QStringLiteral("01"));
+    EXPECT_FALSE(c2.commit());
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("此操作员无部门01的权限"));
+    EXPECT_EQ(frmAuxDlmx::openWindow(dlzDept), nullptr);
+    c2.txtDept->setText(QStringLiteral("02"));
+    ASSERT_TRUE(c2.commit());
+    std::unique_ptr<frmAuxDlmx> w2(c2.window());
+    const int d1 = w2->cboObject->findText(QStringLiteral("01 "), Qt::MatchStartsWith);
+    w2->cboObject->setCurrentIndex(d1);
+    emit w2->cboObject->activated(d1);
+    EXPECT_EQ(w2->condition().deptCode, QStringLiteral("02"));
+    EXPECT_TRUE(w2->cboObject->currentText().startsWith(QStringLiteral("02 ")));
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("此操作员无部门01的权限"));
+}
+
+TEST(DlzAuxWindows, SavedConditionsComeBack)
+{
+    DlzWindowEnv env;
+    {
+        frmBmDlCond dlg(env.shared);
+        dlg.cboKM->setCurrentIndex(dlg.cboKM->findText(QStringLiteral("8866 "), Qt::MatchStartsWith));
+        dlg.txtDept->setText(QStringLiteral("01"));
+        dlg.cboMonthStart->setCurrentIndex(1);
+        dlg.cboMonthEnd->setCurrentIndex(2);
+        dlg.opt2->setChecked(true);
+        dlg.chkInclude->setChecked(true);
+        const QList<CondItem> items = dlg.items();
+        ASSERT_EQ(items.size(), 6);
+        EXPECT_EQ(items[0].Value, QStringLiteral("8866*"));
+        EXPECT_EQ(items[0].Operator, QStringLiteral("like"));
+        EXPECT_EQ(items[1].Value, QStringLiteral("01"));
+        EXPECT_EQ(items[2].Value, QStringLiteral("2"));
+        EXPECT_EQ(items[4].Value, QStringLiteral("金额"));
+        EXPECT_EQ(items[5].Value, QStringLiteral("1"));
+        dlg.saved().asker = [](QWidget*) { return QStringLiteral("办公室费用"); };
+        dlg.cmdButton[0]->click();
+    }
+    frmBmDlCond again(env.shared);
+    QTreeWidgetItem* root = again.trvMyAcc->topLevelItem(0);
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->childCount(), 1);
+    EXPECT_EQ(root->child(0)->text(0), QStringLiteral("办公室费用"));
+    again.saved().clicked(root->child(0));
+    EXPECT_TRUE(again.cboKM->currentText().startsWith(QStringLiteral("8866 ")));
+    EXPECT_EQ(again.txtDept->text(), QStringLiteral("办公室"));
+    EXPECT_EQ(again.cboMonthStart->currentData().toInt(), 2);
+    EXPECT_EQ(again.cboMonthEnd->currentData().toInt(), 3);
+    EXPECT_TRUE(again.opt2->isChecked());
+    EXPECT_TRUE(again.chkInclude->isChecked());
 }

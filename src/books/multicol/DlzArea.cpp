@@ -3,6 +3,7 @@
 #include "books/frame/BookServices.h"
 #include "common/core/Globals.h"
 #include "books/multicol/engine/DlzEngine.h"
+#include "books/multicol/frmAuxDl.h"
 #include "books/multicol/frmDlPrn.h"
 #include "books/multicol/frmdlz.h"
 #include "books/multicol/frmdlzcx.h"
@@ -15,6 +16,10 @@ void RegisterDlzArea(const LauncherSetter& setLauncher)
     // 账簿 > 多栏账 (registered by the engine's area) opens this list window.
     // 账簿打印 > 多栏账.
     setLauncher(QStringLiteral("GL0311"), [](const QString&) { OpenDlPrint(MainWindow()); });
+    // 部门核算 / 项目核算: the multi-column detail books.
+    setLauncher(QStringLiteral("GL110204"), [](const QString&) { OpenAuxDlCond(dlzDept, MainWindow()); });
+    setLauncher(QStringLiteral("GL120406"), [](const QString&) { OpenAuxDlCond(dlzItem, MainWindow()); });
+    setLauncher(QStringLiteral("GL120407"), [](const QString&) { OpenAuxDlCond(dlzItemCategory, MainWindow()); });
     frmdlz::queryHook() = [](const QString& name, QWidget* list) { ShowDlzQuery(name, list); };
     frmdlz::shownNameHook() = [] {
         frmdlzcx* w = frmdlzcx::openWindow();
