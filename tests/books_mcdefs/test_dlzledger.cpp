@@ -12,6 +12,7 @@
 #include "books/multicol/frmDlPrn.h"
 #include "books/multicol/frmDlzDY.h"
 #include "books/multicol/frmdlzcx.h"
+#include "common/core/Globals.h"
 #include "glshared/BookPrint.h"
 #include "platform/print/RTPrn.h"
 #include "platform/schema/Operators.h"
@@ -41,11 +42,20 @@ struct DlzWindowEnv : gl::test::DlzEnv {
         e.progPath = gl::test::progFolder();
         e.prnTempBase = printDir.filePath(QStringLiteral("print.db"));
         books::bookServices().session = [this] { return shared; };
+        // Column widths as the program sets them at login.
+        const gl::AccInfo& a = sys.AccInfo();
+        glJeColWidth = long(a.MoneyWidth) * 90;
+        glZyColWidth = long(a.DigestWidth) * 180;
+        glHlColWidth = long(a.RateWidth) * 90;
+        glWbColWidth = long(a.FcWidth) * 90;
+        glSlColWidth = long(a.QtyWidth) * 90;
+        glDjColWidth = long(a.PriceWidth) * 90;
     }
     ~DlzWindowEnv()
     {
         books::bookServices() = books::BookServices{};
         bookPrintEnv() = BookPrintEnv{};
+        glJeColWidth = glZyColWidth = glHlColWidth = glWbColWidth = glSlColWidth = glDjColWidth = 0;
     }
     // 自动编制 of 8866 through the dialog.
     void defineThroughDialog(const QString& name)
@@ -303,4 +313,42 @@ TEST(DlzAuxWindows, SavedConditionsComeBack)
     EXPECT_EQ(again.cboMonthEnd->currentData().toInt(), 3);
     EXPECT_TRUE(again.opt2->isChecked());
     EXPECT_TRUE(again.chkInclude->isChecked());
+}
+
+TEST(DlzLedgerWindow, TwelveColumnLedgerOnScreen)
+{
+    DlzWindowEnv env;
+    env.code(QStringLiteral("8877"), 1, false);
+    for (int i = 1; i <= 12; ++i) env.code(QStringLiteral("8877%1").arg(i, 2, 10, QLatin1Char('0')), 2, true);
+    for (int i = 1; i <= 12; ++i) {
+        const QByteArray code = QStringLiteral("8877%1").arg(i, 2, 10, QLatin1Char('0')).toLatin1();
+        env.exp(3, i, 1, code.constData(), 1234567.89 * i, 0, QStringLiteral("第%1栏费用").arg(i));
+        env.exp(3, i, 2, "8899", 0, 1234567.89 * i, QStringLiteral("第%1栏费用").arg(i));
+    }
+    ASSERT_TRUE(env.post(3));
+    DlzDefinition d;
+    d.name = QStringLiteral("十二栏费用多栏账");
+    d.account = QStringLiteral("8877");
+    d.debitAnalysis = true;
+    d.columns = autoDlzColumns(env.sys, d);
+    ASSERT_EQ(d.columns.size(), 12);
+    saveDlzDefinition(*env.c, d, QString(), {});
+
+    frmdlzcxcond cond(env.shared);
+    cond.cbodlz->setCurrentIndex(cond.cbodlz->findText(d.name));
+    cond.cboMonthStart->setCurrentIndex(2);
+    cond.cboMonthEnd->setCurrentIndex(2);
+    ASSERT_TRUE(cond.commit());
+    std::unique_ptr<frmdlzcx> w(cond.window());
+    ASSERT_TRUE(w);
+    int analysis = 0;
+    for (const books::BookColumn& col : w->dlzSource()->head().layout.columns)
+        if (col.width > 0 && col.caption.startsWith(QStringLiteral("科目8877"))) ++analysis;
+    QStringList caps;
+    for (const books::BookColumn& col : w->dlzSource()->head().layout.columns) caps << col.group + "/" + col.caption + "/" + QString::number(col.width);
+    EXPECT_EQ(analysis, 12) << caps.join(" ").toStdString();
+    // The month total carries the twelfth column's 14,814,814.68.
+    EXPECT_TRUE(texts(w->currentPage().rows).join(QLatin1Char('\n')).contains(QStringLiteral("14,814,814.68")));
+    w->resize(1280, 760);
+    gl::test::shootWindow(w.get(), "dlz12.png", "GL_SHOTS");
 }
