@@ -352,3 +352,41 @@ TEST(DlzLedgerWindow, TwelveColumnLedgerOnScreen)
     w->resize(1280, 760);
     gl::test::shootWindow(w.get(), "dlz12.png", "GL_SHOTS");
 }
+
+TEST(DlzAuxWindows, DepartmentBooksPrintInABatchOfTheOperatorsDepartments)
+{
+    DlzWindowEnv env;
+    env.exp(3, 1, 1, "886601", 66, 0, "培训", "02", "P1");
+    env.exp(3, 1, 2, "8899", 0, 66, "培训");
+    ASSERT_TRUE(env.post(3));
+    frmAuxDlPrn dlg(env.shared, dlzDept);
+    EXPECT_EQ(dlg.objectName(), QStringLiteral("frmBmDlPrn"));
+    dlg.cboKM->setCurrentIndex(dlg.cboKM->findText(QStringLiteral("8866 "), Qt::MatchStartsWith));
+    dlg.cboMonthStart->setCurrentIndex(0);
+    dlg.cboMonthEnd->setCurrentIndex(2);
+    dlg.chkLastPage->setChecked(true);
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("bm.pdf"));
+    EXPECT_EQ(dlg.run(5, pdf), -1);
+    const QString text = gl::test::pdfText(pdf);
+    for (const char* s : {"部门多栏明细账", "[正式账簿]", "部门：办公室", "部门：财务部", "上级科目：科目8866(8866)", "月份：01-03", "差旅", "培训"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    // Each department is a book of its own with its own page numbers.
+    EXPECT_EQ(text.count(QStringLiteral("第1页")), 2);
+
+    // A clerk with the right on 02 only gets the book of 02 alone; 01 named is refused.
+    std::unique_ptr<LoginObject> lo;
+    auto clerk = clerkWithDepartment(env, QStringLiteral("02"), lo);
+    frmAuxDlPrn mine(clerk, dlzDept);
+    mine.cboKM->setCurrentIndex(mine.cboKM->findText(QStringLiteral("8866 "), Qt::MatchStartsWith));
+    mine.cboMonthStart->setCurrentIndex(0);
+    mine.cboMonthEnd->setCurrentIndex(2);
+    mine.chkLastPage->setChecked(true);
+    EXPECT_EQ(mine.run(5, pdf), -1);
+    const QString own = gl::test::pdfText(pdf);
+    EXPECT_TRUE(own.contains(QStringLiteral("部门：财务部")));
+    EXPECT_FALSE(own.contains(QStringLiteral("部门：办公室")));
+    mine.txtDept->setText(QStringLiteral("01"));
+    EXPECT_EQ(mine.run(5, pdf), 0);
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("此操作员无部门01的权限"));
+}

@@ -20,6 +20,8 @@ void RegisterDlzArea(const LauncherSetter& setLauncher)
     setLauncher(QStringLiteral("GL110204"), [](const QString&) { OpenAuxDlCond(dlzDept, MainWindow()); });
     setLauncher(QStringLiteral("GL120406"), [](const QString&) { OpenAuxDlCond(dlzItem, MainWindow()); });
     setLauncher(QStringLiteral("GL120407"), [](const QString&) { OpenAuxDlCond(dlzItemCategory, MainWindow()); });
+    setLauncher(QStringLiteral("GL110302"), [](const QString&) { OpenAuxDlPrint(dlzDept, MainWindow()); });
+    setLauncher(QStringLiteral("GL120502"), [](const QString&) { OpenAuxDlPrint(dlzItem, MainWindow()); });
     frmdlz::queryHook() = [](const QString& name, QWidget* list) { ShowDlzQuery(name, list); };
     frmdlz::shownNameHook() = [] {
         frmdlzcx* w = frmdlzcx::openWindow();

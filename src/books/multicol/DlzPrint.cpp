@@ -7,10 +7,12 @@
 #include "platform/db/SqlLike.h"
 #include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
+#include "platform/session/DataAuth.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QDate>
 #include <QFile>
+#include <list>
 
 namespace gl::books::multicol {
 
@@ -223,6 +225,7 @@ long PrintDlLayout(SysObject& sys, print::RTPrn& ctl, const DlzPrnLayout& prn, c
     long rc = 0;
     if (action == 1) rc = ctl.rtpPrinting();
     else if (action == 2) rc = ctl.rtpPrintPreview();
+    else if (action == kDlzAddToDocument) rc = ctl.rtpAddToDocument();
     else rc = ctl.rtpPrintToPdf(pdf);
     ctl.objrtpBodyGrid = nullptr;
     ctl.objrtpHeader = nullptr;
@@ -299,6 +302,171 @@ long PrintDlBook(SysObject& sys, print::RTPrn& ctl, const DlzBookPrint& p, int a
     say(QString());
     if (rc != 0) {
         ShowPrintError(rc, action == 2 ? 2 : 1);
+        return rc;
+    }
+    return -1;
+}
+
+namespace {
+
+// The rows of a book cut to whole pages when the last page is not to be printed; false when
+// nothing is left.
+bool dlzKeepPages(DlzPrnLayout& prn, int lines, bool lastPage)
+{
+    const int rows = prn.grid.Rows();
+    if (!lastPage && rows % lines != 0)
+        for (int r = rows - rows % lines; r < rows; ++r) prn.grid.setRowHeight(r, 0);
+    for (int r = 0; r < rows; ++r)
+        if (prn.grid.RowHeight(r) > 0) return true;
+    return false;
+}
+
+} // namespace
+
+long PrintDlAuxBooks(SysObject& sys, print::RTPrn& ctl, const DlzAuxBookPrint& p, int action, const QString& pdf,
+                     const std::function<void(const QString&)>& info, BookStop* stop)
+{
+    auto say = [&info](const QString& t) {
+        if (info) info(t);
+    };
+    auto nothing = [&] {
+        ui::MsgBox(QStringLiteral("没有可打印的数据！"), ui::vbInformation, QStringLiteral("提示信息"));
+        say(QString());
+        return 0L;
+    };
+    DbConnection& c = *sys.AccConn();
+    const QString like = likeEscape(p.account) + QLatin1Char('%');
+    // The books: (department) or (project, department) pairs with balances under the account.
+    struct AuxBook {
+        QString dept, item;
+    };
+    QList<AuxBook> books;
+    if (p.kind == dlzDept) {
+        // Rows that also carry a person count: the department's ledger shows their lines.
+        QString sql = QStringLiteral("SELECT DISTINCT cdept_id FROM GL_accass WHERE ccode LIKE ? ESCAPE '!' AND cdept_id IS NOT NULL");
+        QVariantList params{like};
+        if (!p.dept.isEmpty()) {
+            sql += QStringLiteral(" AND cdept_id = ?");
+            params << p.dept;
+        }
+        for (DbRecordset rs = c.OpenRecordset(sql + QStringLiteral(" ORDER BY cdept_id"), params); !rs.Eof(); rs.MoveNext())
+            books << AuxBook{rs.str(QStringLiteral("cdept_id")), {}};
+    } else {
+        QString sql = QStringLiteral("SELECT DISTINCT citem_id, cdept_id FROM GL_accass WHERE ccode LIKE ? ESCAPE '!' "
+                                     "AND citem_id IS NOT NULL AND citem_class = ?");
+        QVariantList params{like, p.itemClass};
+        if (!p.item.isEmpty()) {
+            sql += QStringLiteral(" AND citem_id = ?");
+            params << p.item;
+        }
+        if (!p.dept.isEmpty()) {
+            sql += QStringLiteral(" AND cdept_id = ?");
+            params << p.dept;
+        }
+        for (DbRecordset rs = c.OpenRecordset(sql + QStringLiteral(" ORDER BY citem_id, cdept_id"), params); !rs.Eof(); rs.MoveNext())
+            books << AuxBook{rs.str(QStringLiteral("cdept_id")), rs.str(QStringLiteral("citem_id"))};
+    }
+    // Books of departments or projects the operator may not read are left out.
+    if (!sys.CurUser().IsMaster && sys.AccInfo().AssRight) {
+        DataAuth auth;
+        auth.Init(sys.AccConn(), sys.CurUser().Id, false);
+        QList<AuxBook> allowed;
+        for (const AuxBook& b : books)
+            if ((b.dept.isEmpty() || auth.HasRight(QStringLiteral("department"), b.dept))
+                && (b.item.isEmpty() || auth.HasRight(QStringLiteral("fitem"), b.item, p.itemClass)))
+                allowed << b;
+        books = allowed;
+    }
+    if (books.isEmpty()) return nothing();
+
+    DlzDef def;
+    def.kind = p.kind;
+    def.account = p.account;
+    if (!LoadDlzCols(sys, p.kind, p.account, def.cols, p.oneSided)) return nothing();
+    const DlzGridHead head = SetDlzGridHead(sys, p.kind, def.cols, p.account);
+    const gl::AccInfo& acc = sys.AccInfo();
+    const int lines = p.linesPerPage > 0 ? p.linesPerPage : (acc.LinesMulti > 0 ? acc.LinesMulti : 30);
+    const QString key = p.kind == dlzDept ? QStringLiteral("GLBmDl") : QStringLiteral("GLXmDl");
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"));
+    BookStop own;
+    BookStop& s = stop ? *stop : own;
+    std::list<DlzPrnLayout> kept; // the document reads them when it is output
+    ctl.rtpClearDocument();
+    ctl.brtpUseSetupDialog = true;
+    int printed = 0;
+    for (const AuxBook& b : books) {
+        if (s.stopped()) break;
+        const QString likeCols = like;
+        // Printable: posted lines from the first month on, or an opening when asked.
+        QString where = QStringLiteral(" WHERE ccode LIKE ? ESCAPE '!'");
+        QVariantList params{likeCols};
+        if (!b.dept.isEmpty()) {
+            where += QStringLiteral(" AND cdept_id = ?");
+            params << b.dept;
+        }
+        if (!b.item.isEmpty()) {
+            where += QStringLiteral(" AND citem_class = ? AND citem_id = ?");
+            params << p.itemClass << b.item;
+        }
+        QVariantList vp = params;
+        vp << p.fromMonth;
+        const bool lines1 = c.scalar(QStringLiteral("SELECT 1 FROM GL_accvouch") + where
+                                         + QStringLiteral(" AND iperiod >= ? AND ibook = 1 AND (iflag IS NULL OR iflag = 2) LIMIT 1"),
+                                     vp)
+                                .isValid();
+        const bool opening = !lines1 && p.haveQc && !acc.PageByYear
+            && c.scalar(QStringLiteral("SELECT 1 FROM GL_accass") + where
+                            + QStringLiteral(" AND iperiod = ? AND NOT (coalesce(mb, 0) = 0 AND coalesce(mb_f, 0) = 0 AND coalesce(nb_s, 0) = 0) LIMIT 1"),
+                        vp)
+                   .isValid();
+        if (!lines1 && !opening) continue;
+        DeptRec dr;
+        const QString deptName = !b.dept.isEmpty() && sys.GetDept(b.dept, dr) ? dr.Name : b.dept;
+        ItemRec ir;
+        const QString itemName = !b.item.isEmpty() && sys.GetItem(p.itemClass, b.item, ir) ? ir.Name : b.item;
+        say(p.kind == dlzDept ? QStringLiteral("正在打印部门：") + deptName + QStringLiteral("...")
+                              : QStringLiteral("正在打印项目：") + itemName + QStringLiteral("...")
+                                    + (b.dept.isEmpty() ? QString() : QStringLiteral(",部门：") + deptName));
+        DlzCond cond;
+        cond.fromPeriod = p.fromMonth;
+        cond.toPeriod = p.toMonth;
+        cond.deptCode = b.dept;
+        cond.itemClass = p.itemClass;
+        cond.itemCode = b.item;
+        cond.screen = false;
+        const BookPage page = ShowDlzData(sys, def, head, cond, s);
+        if (page.rows.isEmpty()) continue;
+        kept.push_back(SetDlPrnCols(sys, def.cols, p.kind));
+        DlzPrnLayout& prn = kept.back();
+        FillDlPrnRows(prn, head, def.cols, page.rows);
+        if (!dlzKeepPages(prn, lines, p.lastPage)) continue;
+        const QStringList head12{QStringLiteral("月份：") + p.fromText + QLatin1Char('-') + p.toText,
+                                 b.dept.isEmpty() ? QString() : QStringLiteral("部门：") + deptName,
+                                 b.item.isEmpty() ? QString() : QStringLiteral("项目名称：") + itemName,
+                                 QStringLiteral("上级科目：") + sys.KmName(p.account) + QLatin1Char('(') + p.account + QLatin1Char(')'),
+                                 QStringLiteral("本币名称：") + acc.CurName, p.kind == dlzDept ? QStringLiteral("部门多栏明细账") : QStringLiteral("项目多栏明细账"),
+                                 QStringLiteral("[正式账簿]"), QStringLiteral("单位：") + acc.UnitName,
+                                 QStringLiteral("制表：") + sys.CurUser().Name, QStringLiteral("打印日期：") + today, acc.UnitName,
+                                 sys.CurUser().Name};
+        if (action == 2) {
+            const long rc = PrintDlLayout(sys, ctl, prn, head12, key, lines, 1, 2);
+            say(QString());
+            ShowPrintError(rc, 2);
+            return rc == 0 ? -1 : rc;
+        }
+        const long rc = PrintDlLayout(sys, ctl, prn, head12, key, lines, 1, kDlzAddToDocument);
+        if (rc != 0) {
+            ShowPrintError(rc, 1);
+            return rc;
+        }
+        ++printed;
+    }
+    if (printed == 0) return nothing();
+    const long rc = action == 1 ? ctl.rtpPrinting() : ctl.rtpPrintToPdf(pdf);
+    ctl.rtpClearDocument();
+    say(QString());
+    if (rc != 0) {
+        ShowPrintError(rc, 1);
         return rc;
     }
     return -1;

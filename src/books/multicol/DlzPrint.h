@@ -45,6 +45,8 @@ bool HasColOpening(SysObject& sys, const DlzCols& cols, int period);
 // Sheets across when the columns do not fit, the fixed columns repeated. The control's code.
 long PrintDlLayout(SysObject& sys, print::RTPrn& ctl, const DlzPrnLayout& prn, const QStringList& head, const QString& key,
                    int lines, long startPage, int action, const QString& pdf = {});
+// Action 6 of PrintDlLayout: the print is added to the control's document.
+inline constexpr int kDlzAddToDocument = 6;
 
 // One formal account book.
 struct DlzBookPrint {
@@ -63,5 +65,24 @@ struct DlzBookPrint {
 // print control's code. info gets the progress texts.
 long PrintDlBook(SysObject& sys, print::RTPrn& ctl, const DlzBookPrint& p, int action, const QString& pdf = {},
                  const std::function<void(const QString&)>& info = {}, BookStop* stop = nullptr);
+
+// Department (kind 2) and project (kind 3) formal books in a batch: one book per department
+// (or per project and department) with balances under the account, or the one named. Books
+// the operator may not read are left out. Print and PDF put every printable book into one
+// document; preview shows the first. -1 when something ran, 0 when nothing was printable.
+struct DlzAuxBookPrint {
+    int kind = dlzDept;
+    QString account;
+    QString dept;          // "" all
+    QString itemClass;     // kind 3
+    QString item;          // kind 3, "" all
+    bool oneSided = false; // 金额分析
+    int fromMonth = 1, toMonth = 12;
+    QString fromText, toText;
+    bool haveQc = false, lastPage = false;
+    int linesPerPage = 0;
+};
+long PrintDlAuxBooks(SysObject& sys, print::RTPrn& ctl, const DlzAuxBookPrint& p, int action, const QString& pdf = {},
+                     const std::function<void(const QString&)>& info = {}, BookStop* stop = nullptr);
 
 } // namespace gl::books::multicol

@@ -3,7 +3,10 @@
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/BookUtil.h"
+#include "books/multicol/DlzPrint.h"
 #include "books/multicol/frmdlzcx.h"
+#include "glshared/BookPrint.h"
+#include "platform/print/RTPrn.h"
 #include "common/ArchiveLookup.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbRecordset.h"
@@ -11,6 +14,7 @@
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -522,6 +526,216 @@ QMap<QString, QString> frmAuxDlmx::printHead() const
     else h[QStringLiteral("Bm")] = cboObject->currentText();
     h[QStringLiteral("BB")] = QStringLiteral("本币名称：") + sys_->AccInfo().CurName;
     return h;
+}
+
+// ---- print dialogs ----
+
+frmAuxDlPrn::frmAuxDlPrn(std::shared_ptr<SysObject> sys, int kind, QWidget* parent)
+    : QDialog(parent), sys_(std::move(sys)), kind_(kind)
+{
+    setObjectName(kind == dlzDept ? QStringLiteral("frmBmDlPrn") : QStringLiteral("frmXmDlPrn"));
+    setWindowTitle(kind == dlzDept ? QStringLiteral("打印部门多栏账") : QStringLiteral("打印项目多栏账"));
+    auto* v = new QVBoxLayout(this);
+    auto* frame = new QGroupBox(QStringLiteral("范围"), this);
+    auto* g = new QGridLayout(frame);
+    int row = 0;
+    cboKm1 = new QComboBox(frame);
+    cboKm1->setObjectName(QStringLiteral("cboKm1"));
+    cboKm1->hide();
+    if (kind != dlzDept) {
+        cboClass = new QComboBox(frame);
+        cboClass->setObjectName(QStringLiteral("cboClass"));
+        g->addWidget(new QLabel(QStringLiteral("项目大类"), frame), row, 0);
+        g->addWidget(cboClass, row++, 1, 1, 3);
+    }
+    cboKM = new QComboBox(frame);
+    cboKM->setObjectName(QStringLiteral("cboKM"));
+    cboKM->setMinimumWidth(240);
+    g->addWidget(new QLabel(QStringLiteral("科目"), frame), row, 0);
+    g->addWidget(cboKM, row++, 1, 1, 3);
+    txtDept = new QLineEdit(frame);
+    txtDept->setObjectName(QStringLiteral("txtDept"));
+    g->addWidget(new QLabel(QStringLiteral("部门"), frame), row, 0);
+    g->addWidget(txtDept, row++, 1, 1, 3);
+    txtItem = new QLineEdit(frame);
+    txtItem->setObjectName(QStringLiteral("txtItem"));
+    if (kind != dlzDept) {
+        g->addWidget(new QLabel(QStringLiteral("项目"), frame), row, 0);
+        g->addWidget(txtItem, row++, 1, 1, 3);
+    } else {
+        txtItem->hide();
+    }
+    cboMonthStart = new QComboBox(frame);
+    cboMonthEnd = new QComboBox(frame);
+    cboMonthStart->setObjectName(QStringLiteral("cboMonthStart"));
+    cboMonthEnd->setObjectName(QStringLiteral("cboMonthEnd"));
+    g->addWidget(new QLabel(QStringLiteral("月份"), frame), row, 0);
+    g->addWidget(cboMonthStart, row, 1);
+    g->addWidget(new QLabel(QStringLiteral("-"), frame), row, 2);
+    g->addWidget(cboMonthEnd, row++, 3);
+    v->addWidget(frame);
+    auto* fra = new QGroupBox(QStringLiteral("分析方式"), this);
+    auto* fl = new QHBoxLayout(fra);
+    opt1 = new QRadioButton(QStringLiteral("余额分析"), fra);
+    opt2 = new QRadioButton(QStringLiteral("金额分析"), fra);
+    opt1->setObjectName(QStringLiteral("opt1"));
+    opt2->setObjectName(QStringLiteral("opt2"));
+    opt1->setChecked(true);
+    fl->addWidget(opt1);
+    fl->addWidget(opt2);
+    v->addWidget(fra);
+    chkHaveQc = new QCheckBox(QStringLiteral("有期初余额但本期无发生也打印"), this);
+    chkLastPage = new QCheckBox(QStringLiteral("若最后一页未满页也打印"), this);
+    chkHaveQc->setObjectName(QStringLiteral("chkHaveQc"));
+    chkLastPage->setObjectName(QStringLiteral("chkLastPage"));
+    v->addWidget(chkHaveQc);
+    v->addWidget(chkLastPage);
+    lblInfo = new QLabel(this);
+    lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    v->addWidget(lblInfo);
+    auto* h = new QHBoxLayout;
+    cmdCommit = new QPushButton(QStringLiteral("打印"), this);
+    cmdPreview = new QPushButton(QStringLiteral("打印预览"), this);
+    cmdSetup = new QPushButton(QStringLiteral("打印设置"), this);
+    cmdExit = new QPushButton(QStringLiteral("取消"), this);
+    cmdStop = new QPushButton(QStringLiteral("停止处理"), this);
+    for (auto [b, n] : {std::pair{cmdCommit, "cmdCommit"}, std::pair{cmdPreview, "cmdPreview"}, std::pair{cmdSetup, "cmdSetup"},
+                        std::pair{cmdExit, "cmdExit"}, std::pair{cmdStop, "cmdStop"}}) {
+        b->setObjectName(QLatin1String(n));
+        h->addWidget(b);
+    }
+    cmdStop->hide();
+    cmdCommit->setDefault(true);
+    v->addLayout(h);
+    RTPrn1 = new print::RTPrn(this);
+    RTPrn1->hide();
+
+    const int first = GetBeginMonth(*sys_);
+    for (int m = first; m <= 12; ++m) {
+        cboMonthStart->addItem(auxMonthText(m), m);
+        cboMonthEnd->addItem(auxMonthText(m), m);
+    }
+    const int login = std::clamp(sys_->LoginInfo().Period, first, 12);
+    cboMonthStart->setCurrentIndex(login - first);
+    cboMonthEnd->setCurrentIndex(login - first);
+    connect(cboMonthStart, &QComboBox::activated, this, [this](int i) {
+        if (cboMonthEnd->currentIndex() < i) cboMonthEnd->setCurrentIndex(i);
+    });
+    connect(cboMonthEnd, &QComboBox::activated, this, [this](int i) {
+        if (cboMonthStart->currentIndex() > i) cboMonthStart->setCurrentIndex(i);
+    });
+    if (cboClass) {
+        common::FillItemClassCombo(*sys_->AccConn(), cboClass);
+        itemClass = auxCodeOf(cboClass->currentText());
+        connect(cboClass, &QComboBox::activated, this, [this](int) {
+            itemClass = auxCodeOf(cboClass->currentText());
+            txtItem->clear();
+            fillAccounts();
+        });
+    }
+    fillAccounts();
+    connect(cmdCommit, &QPushButton::clicked, this, [this] { run(1); });
+    connect(cmdPreview, &QPushButton::clicked, this, [this] { run(2); });
+    connect(cmdSetup, &QPushButton::clicked, this, [this] {
+        if (bYouCanDo) BookPageSetup(kind_ == dlzDept ? QStringLiteral("GLBmDl") : QStringLiteral("GLXmDl"), *RTPrn1);
+    });
+    connect(cmdExit, &QPushButton::clicked, this, &frmAuxDlPrn::reject);
+    connect(cmdStop, &QPushButton::clicked, this, [this] { stop_.stop(); });
+}
+
+void frmAuxDlPrn::fillAccounts()
+{
+    cboKm1->clear();
+    DbRecordset rs = kind_ == dlzDept
+        ? sys_->AccConn()->OpenRecordset(QStringLiteral("SELECT ccode, ccode_name FROM code WHERE bdept = 1 ORDER BY ccode"))
+        : sys_->AccConn()->OpenRecordset(
+              QStringLiteral("SELECT ccode, ccode_name FROM code WHERE bitem = 1 AND cass_item = ? ORDER BY ccode"), {itemClass});
+    QStringList items;
+    for (; !rs.Eof(); rs.MoveNext()) items << rs.str(QStringLiteral("ccode")) + QLatin1Char(' ') + rs.str(QStringLiteral("ccode_name"));
+    cboKm1->addItems(items);
+    FillParentKmCombo(*sys_, cboKm1, cboKM);
+    const bool any = cboKM->count() > 0;
+    cboKM->setEnabled(any);
+    txtDept->setEnabled(any);
+    txtItem->setEnabled(any);
+}
+
+long frmAuxDlPrn::run(int action, const QString& pdf)
+{
+    if (!bYouCanDo || cboKM->count() == 0) return 0;
+    DlzAuxBookPrint p;
+    p.kind = kind_;
+    p.account = auxCodeOf(cboKM->currentText());
+    if (!txtDept->text().trimmed().isEmpty()) {
+        p.dept = sys_->ResolveDept(txtDept->text().trimmed(), 0);
+        if (p.dept.isEmpty()) {
+            auxInfo(QStringLiteral("部门非法！"));
+            txtDept->setFocus();
+            return 0;
+        }
+    }
+    if (kind_ != dlzDept) {
+        p.itemClass = itemClass;
+        if (!txtItem->text().trimmed().isEmpty()) {
+            p.item = sys_->ResolveItem(itemClass, txtItem->text().trimmed(), 0);
+            if (p.item.isEmpty()) {
+                auxInfo(QStringLiteral("项目非法！"));
+                txtItem->setFocus();
+                return 0;
+            }
+        }
+    }
+    QString refusal = DlzAccountRefusal(*sys_, p.account);
+    if (refusal.isEmpty()) refusal = DlzAuxRefusal(*sys_, kind_, p.dept, p.itemClass, p.item);
+    if (!refusal.isEmpty()) {
+        auxInfo(refusal);
+        return 0;
+    }
+    p.oneSided = opt2->isChecked();
+    p.fromMonth = cboMonthStart->currentData().toInt();
+    p.toMonth = cboMonthEnd->currentData().toInt();
+    p.fromText = cboMonthStart->currentText();
+    p.toText = cboMonthEnd->currentText();
+    p.haveQc = chkHaveQc->isChecked();
+    p.lastPage = chkLastPage->isChecked();
+    bYouCanDo = false;
+    setEnabled(false);
+    cmdStop->setEnabled(true);
+    cmdStop->show();
+    stop_.reset();
+    stop_.pump = [] { QApplication::processEvents(); };
+    long rc = 0;
+    try {
+        rc = PrintDlAuxBooks(*sys_, *RTPrn1, p, action, pdf, [this](const QString& t) { lblInfo->setText(t); }, &stop_);
+    } catch (const DbError& e) {
+        ui::MsgBox(e.description(), ui::vbCritical, kAuxTitle);
+    }
+    stop_.pump = nullptr;
+    lblInfo->clear();
+    cmdStop->hide();
+    setEnabled(true);
+    bYouCanDo = true;
+    return rc;
+}
+
+void frmAuxDlPrn::reject()
+{
+    if (bYouCanDo) QDialog::reject();
+}
+
+void OpenAuxDlPrint(int kind, QWidget* parent)
+{
+    std::shared_ptr<SysObject> sys = bookSession();
+    if (!sys) return;
+    const QString id = kind == dlzDept ? QStringLiteral("GL110302") : QStringLiteral("GL120502");
+    if (!bookTask(id, -1)) return;
+    {
+        frmAuxDlPrn dlg(sys, kind, parent);
+        if (kind == dlzDept && dlg.cboKM->count() == 0) auxInfo(QStringLiteral("无部门核算末级科目，不能打印部门多栏账！"));
+        else if (kind != dlzDept && dlg.cboClass->count() == 0) auxInfo(QStringLiteral("没有定义项目大类，不能打印项目多栏明细账！"));
+        else dlg.exec();
+    }
+    bookTask(id, 0);
 }
 
 } // namespace gl::books::multicol

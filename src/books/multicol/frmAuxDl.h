@@ -16,6 +16,10 @@ class QPushButton;
 class QRadioButton;
 class QTreeWidget;
 
+namespace gl::print {
+class RTPrn;
+}
+
 namespace gl::books::multicol {
 
 class frmAuxDlmx;
@@ -106,6 +110,49 @@ public:
     explicit frmXmFLDlCond(std::shared_ptr<SysObject> sys, QWidget* parent = nullptr)
         : frmAuxDlCond(std::move(sys), dlzItemCategory, parent) {}
 };
+
+// 打印部门多栏账 / 打印项目多栏账: formal books in a batch.
+class frmAuxDlPrn : public QDialog {
+    Q_OBJECT
+public:
+    frmAuxDlPrn(std::shared_ptr<SysObject> sys, int kind, QWidget* parent = nullptr);
+
+    QComboBox* cboKm1 = nullptr;
+    QComboBox* cboKM = nullptr;
+    QComboBox* cboClass = nullptr;
+    QComboBox* cboMonthStart = nullptr;
+    QComboBox* cboMonthEnd = nullptr;
+    QLineEdit* txtDept = nullptr;
+    QLineEdit* txtItem = nullptr;
+    QRadioButton* opt1 = nullptr;
+    QRadioButton* opt2 = nullptr;
+    QCheckBox* chkHaveQc = nullptr;
+    QCheckBox* chkLastPage = nullptr;
+    QLabel* lblInfo = nullptr;
+    QPushButton* cmdCommit = nullptr;
+    QPushButton* cmdPreview = nullptr;
+    QPushButton* cmdSetup = nullptr;
+    QPushButton* cmdExit = nullptr;
+    QPushButton* cmdStop = nullptr;
+    print::RTPrn* RTPrn1 = nullptr;
+    QString itemClass;
+    bool bYouCanDo = true;
+
+    // 1 print, 2 preview, 5 PDF file.
+    long run(int action, const QString& pdf = {});
+    void fillAccounts();
+
+protected:
+    void reject() override;
+
+private:
+    std::shared_ptr<SysObject> sys_;
+    int kind_;
+    BookStop stop_;
+};
+
+// 辅助账簿打印 > 部门多栏明细账 (GL110302) and 项目多栏明细账 (GL120502).
+void OpenAuxDlPrint(int kind, QWidget* parent = nullptr);
 
 // Menu entries: 部门多栏式明细账 (GL110204), 项目多栏式明细账 (GL120406), 项目分类多栏式明细账 (GL120407).
 void OpenAuxDlCond(int kind, QWidget* parent = nullptr);
