@@ -26,6 +26,9 @@
 #include <QTreeWidget>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
+#include "books/multicol/DlzArea.h"
+#include "common/core/Launchers.h"
 
 using namespace gl;
 using namespace gl::books::multicol;
@@ -389,4 +392,70 @@ TEST(DlzAuxWindows, DepartmentBooksPrintInABatchOfTheOperatorsDepartments)
     mine.txtDept->setText(QStringLiteral("01"));
     EXPECT_EQ(mine.run(5, pdf), 0);
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("此操作员无部门01的权限"));
+}
+
+TEST(DlzAuxWindows, MenuEntriesOpenTheDepartmentAndProjectLedgers)
+{
+    DlzWindowEnv env;
+    // Project accounting: 8855 with 885501 and 885502 keeping projects of class 01.
+    env.code(QStringLiteral("8855"), 1, false);
+    for (const char* code : {"885501", "885502"}) {
+        env.code(QString::fromLatin1(code), 2, true);
+        env.c->Execute(QStringLiteral("UPDATE code SET bitem = 1, cass_item = '01' WHERE ccode = ?"), {QString::fromLatin1(code)});
+    }
+    env.c->Execute(QStringLiteral("INSERT INTO fitemss01 (citemcode, citemname, citemccode, bclose) VALUES ('P01', '厂房一', '', 0)"));
+    gl::test::Line l;
+    l.period = 3; l.ino = 1; l.inid = 1; l.ccode = QStringLiteral("885502"); l.md = gl::test::Y(40);
+    l.citem = QStringLiteral("P01"); l.citemClass = QStringLiteral("01");
+    env.line(l);
+    l.inid = 2; l.ccode = QStringLiteral("8899"); l.md = {}; l.mc = gl::test::Y(40); l.citem = QVariant(); l.citemClass = QVariant();
+    env.line(l);
+    ASSERT_TRUE(env.post(3));
+
+    QMap<QString, Launcher> launchers;
+    RegisterDlzArea([&launchers](const QString& id, std::function<void(const QString&)> fn) { launchers[id] = fn; });
+    for (const char* id : {"GL110204", "GL120406", "GL120407", "GL110302", "GL120502", "GL0311"})
+        EXPECT_TRUE(launchers.contains(QLatin1String(id))) << id;
+
+    // 部门多栏式明细账 from the menu: the modal dialog is filled and confirmed.
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<frmAuxDlCond*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->objectName(), QStringLiteral("frmBmDlCond"));
+        d->cboKM->setCurrentIndex(d->cboKM->findText(QStringLiteral("8866 "), Qt::MatchStartsWith));
+        d->txtDept->setText(QStringLiteral("办公室"));
+        d->cboMonthStart->setCurrentIndex(0);
+        d->cmdCommit->click();
+    });
+    launchers[QStringLiteral("GL110204")](QStringLiteral("GL110204"));
+    std::unique_ptr<frmAuxDlmx> bm(frmAuxDlmx::openWindow(dlzDept));
+    ASSERT_TRUE(bm);
+    EXPECT_EQ(bm->condition().deptCode, QStringLiteral("01"));
+    EXPECT_FALSE(bm->currentPage().rows.isEmpty());
+
+    // 项目多栏式明细账: the project is required, then the ledger of 8855's project columns.
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<frmAuxDlCond*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->objectName(), QStringLiteral("frmXmDlCond"));
+        d->cboKM->setCurrentIndex(d->cboKM->findText(QStringLiteral("8855 "), Qt::MatchStartsWith));
+        d->cboMonthStart->setCurrentIndex(0);
+        d->cmdCommit->click();
+        EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("项目不能为空！"));
+        d->txtItem->setText(QStringLiteral("P01"));
+        d->cmdCommit->click();
+    });
+    launchers[QStringLiteral("GL120406")](QStringLiteral("GL120406"));
+    std::unique_ptr<frmAuxDlmx> xm(frmAuxDlmx::openWindow(dlzItem));
+    ASSERT_TRUE(xm);
+    EXPECT_EQ(xm->objectName(), QStringLiteral("frmXmDlmx"));
+    EXPECT_EQ(xm->condition().itemCode, QStringLiteral("P01"));
+    DlzCond c;
+    c.fromPeriod = 1;
+    c.toPeriod = 3;
+    c.itemClass = QStringLiteral("01");
+    c.itemCode = QStringLiteral("P01");
+    const auto expected = env.run(dlzItem, QStringLiteral("8855"), c, false);
+    EXPECT_EQ(texts(xm->currentPage().rows), texts(expected.rows));
+    EXPECT_TRUE(texts(xm->currentPage().rows).join(QLatin1Char('\n')).contains(QStringLiteral("40.00")));
 }
