@@ -4,6 +4,7 @@
 #include "books/frame/BookServices.h"
 #include "books/frame/BookUtil.h"
 #include "books/multicol/DlzPrint.h"
+#include "books/multicol/DlzUi.h"
 #include "books/multicol/frmdlzcx.h"
 #include "glshared/BookPrint.h"
 #include "platform/print/RTPrn.h"
@@ -77,56 +78,17 @@ frmAuxDlCond::frmAuxDlCond(std::shared_ptr<SysObject> sys, int kind, QWidget* pa
     auto* root = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     auto* g = new QGridLayout;
-    int row = 0;
-    cboKm1 = new QComboBox(this);
-    cboKm1->setObjectName(QStringLiteral("cboKm1"));
-    cboKm1->hide();
-    if (kind != dlzDept) {
-        cboClass = new QComboBox(this);
-        cboClass->setObjectName(QStringLiteral("cboClass"));
-        g->addWidget(new QLabel(QStringLiteral("项目大类"), this), row, 0);
-        g->addWidget(cboClass, row++, 1, 1, 3);
-    }
-    cboKM = new QComboBox(this);
-    cboKM->setObjectName(QStringLiteral("cboKM"));
-    cboKM->setMinimumWidth(240);
-    g->addWidget(new QLabel(QStringLiteral("科目"), this), row, 0);
-    g->addWidget(cboKM, row++, 1, 1, 3);
-    txtDept = new QLineEdit(this);
-    txtDept->setObjectName(QStringLiteral("txtDept"));
-    txtItem = new QLineEdit(this);
-    txtItem->setObjectName(QStringLiteral("txtItem"));
-    if (kind != dlzItemCategory) {
-        g->addWidget(new QLabel(QStringLiteral("部门"), this), row, 0);
-        g->addWidget(txtDept, row++, 1, 1, 3);
-    } else {
-        txtDept->hide();
-    }
-    if (kind != dlzDept) {
-        g->addWidget(new QLabel(kind == dlzItem ? QStringLiteral("项目") : QStringLiteral("项目分类"), this), row, 0);
-        g->addWidget(txtItem, row++, 1, 1, 3);
-    } else {
-        txtItem->hide();
-    }
-    cboMonthStart = new QComboBox(this);
-    cboMonthEnd = new QComboBox(this);
-    cboMonthStart->setObjectName(QStringLiteral("cboMonthStart"));
-    cboMonthEnd->setObjectName(QStringLiteral("cboMonthEnd"));
-    g->addWidget(new QLabel(QStringLiteral("月份"), this), row, 0);
-    g->addWidget(cboMonthStart, row, 1);
-    g->addWidget(new QLabel(QStringLiteral("-"), this), row, 2);
-    g->addWidget(cboMonthEnd, row++, 3);
+    DlzAuxRange r;
+    buildDlzAuxRange(this, g, kind, r);
+    cboKm1 = r.cboKm1;
+    cboKM = r.cboKM;
+    cboClass = r.cboClass;
+    txtDept = r.txtDept;
+    txtItem = r.txtItem;
+    cboMonthStart = r.cboMonthStart;
+    cboMonthEnd = r.cboMonthEnd;
     left->addLayout(g);
-    auto* fra = new QGroupBox(QStringLiteral("分析方式"), this);
-    auto* fl = new QHBoxLayout(fra);
-    opt1 = new QRadioButton(QStringLiteral("余额分析"), fra);
-    opt2 = new QRadioButton(QStringLiteral("金额分析"), fra);
-    opt1->setObjectName(QStringLiteral("opt1"));
-    opt2->setObjectName(QStringLiteral("opt2"));
-    opt1->setChecked(true);
-    fl->addWidget(opt1);
-    fl->addWidget(opt2);
-    left->addWidget(fra);
+    addDlzAnalysis(this, left, opt1, opt2);
     chkInclude = new QCheckBox(QStringLiteral("包含未记账凭证"), this);
     chkInclude->setObjectName(QStringLiteral("chkInclude"));
     left->addWidget(chkInclude);
@@ -158,20 +120,7 @@ frmAuxDlCond::frmAuxDlCond(std::shared_ptr<SysObject> sys, int kind, QWidget* pa
     saved_.apply = [this](const QList<CondItem>& i) { applyItems(i); };
     connect(trvMyAcc, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) { saved_.clicked(it); });
 
-    const int first = GetBeginMonth(*sys_);
-    for (int m = first; m <= 12; ++m) {
-        cboMonthStart->addItem(auxMonthText(m), m);
-        cboMonthEnd->addItem(auxMonthText(m), m);
-    }
-    const int login = std::clamp(sys_->LoginInfo().Period, first, 12);
-    cboMonthStart->setCurrentIndex(login - first);
-    cboMonthEnd->setCurrentIndex(login - first);
-    connect(cboMonthStart, &QComboBox::activated, this, [this](int i) {
-        if (cboMonthEnd->currentIndex() < i) cboMonthEnd->setCurrentIndex(i);
-    });
-    connect(cboMonthEnd, &QComboBox::activated, this, [this](int i) {
-        if (cboMonthStart->currentIndex() > i) cboMonthStart->setCurrentIndex(i);
-    });
+    setupDlzMonths(*sys_, cboMonthStart, cboMonthEnd);
     if (cboClass) {
         common::FillItemClassCombo(*sys_->AccConn(), cboClass);
         itemClass = auxCodeOf(cboClass->currentText());
@@ -205,18 +154,9 @@ QString frmAuxDlCond::bookKey() const
 
 void frmAuxDlCond::fillAccounts()
 {
-    cboKm1->clear();
-    DbRecordset rs = kind_ == dlzDept
-        ? sys_->AccConn()->OpenRecordset(QStringLiteral("SELECT ccode, ccode_name FROM code WHERE bdept = 1 ORDER BY ccode"))
-        : sys_->AccConn()->OpenRecordset(
-              QStringLiteral("SELECT ccode, ccode_name FROM code WHERE bitem = 1 AND cass_item = ? ORDER BY ccode"), {itemClass});
-    QStringList items;
-    for (; !rs.Eof(); rs.MoveNext()) items << rs.str(QStringLiteral("ccode")) + QLatin1Char(' ') + rs.str(QStringLiteral("ccode_name"));
-    cboKm1->addItems(items);
-    FillParentKmCombo(*sys_, cboKm1, cboKM);
+    DlzAuxRange r{cboKm1, cboKM, cboClass, txtDept, txtItem, cboMonthStart, cboMonthEnd};
+    fillDlzAuxAccounts(*sys_, kind_, itemClass, r);
     const bool any = cboKM->count() > 0;
-    cboKM->setEnabled(any);
-    txtItem->setEnabled(any);
     if (kind_ == dlzItem) {
         // The department box only when an account keeps departments with the projects.
         bool deptToo = false;
@@ -538,92 +478,30 @@ frmAuxDlPrn::frmAuxDlPrn(std::shared_ptr<SysObject> sys, int kind, QWidget* pare
     auto* v = new QVBoxLayout(this);
     auto* frame = new QGroupBox(QStringLiteral("范围"), this);
     auto* g = new QGridLayout(frame);
-    int row = 0;
-    cboKm1 = new QComboBox(frame);
-    cboKm1->setObjectName(QStringLiteral("cboKm1"));
-    cboKm1->hide();
-    if (kind != dlzDept) {
-        cboClass = new QComboBox(frame);
-        cboClass->setObjectName(QStringLiteral("cboClass"));
-        g->addWidget(new QLabel(QStringLiteral("项目大类"), frame), row, 0);
-        g->addWidget(cboClass, row++, 1, 1, 3);
-    }
-    cboKM = new QComboBox(frame);
-    cboKM->setObjectName(QStringLiteral("cboKM"));
-    cboKM->setMinimumWidth(240);
-    g->addWidget(new QLabel(QStringLiteral("科目"), frame), row, 0);
-    g->addWidget(cboKM, row++, 1, 1, 3);
-    txtDept = new QLineEdit(frame);
-    txtDept->setObjectName(QStringLiteral("txtDept"));
-    g->addWidget(new QLabel(QStringLiteral("部门"), frame), row, 0);
-    g->addWidget(txtDept, row++, 1, 1, 3);
-    txtItem = new QLineEdit(frame);
-    txtItem->setObjectName(QStringLiteral("txtItem"));
-    if (kind != dlzDept) {
-        g->addWidget(new QLabel(QStringLiteral("项目"), frame), row, 0);
-        g->addWidget(txtItem, row++, 1, 1, 3);
-    } else {
-        txtItem->hide();
-    }
-    cboMonthStart = new QComboBox(frame);
-    cboMonthEnd = new QComboBox(frame);
-    cboMonthStart->setObjectName(QStringLiteral("cboMonthStart"));
-    cboMonthEnd->setObjectName(QStringLiteral("cboMonthEnd"));
-    g->addWidget(new QLabel(QStringLiteral("月份"), frame), row, 0);
-    g->addWidget(cboMonthStart, row, 1);
-    g->addWidget(new QLabel(QStringLiteral("-"), frame), row, 2);
-    g->addWidget(cboMonthEnd, row++, 3);
+    DlzAuxRange r;
+    buildDlzAuxRange(frame, g, kind == dlzItemCategory ? dlzItem : kind, r);
+    cboKm1 = r.cboKm1;
+    cboKM = r.cboKM;
+    cboClass = r.cboClass;
+    txtDept = r.txtDept;
+    txtItem = r.txtItem;
+    cboMonthStart = r.cboMonthStart;
+    cboMonthEnd = r.cboMonthEnd;
     v->addWidget(frame);
-    auto* fra = new QGroupBox(QStringLiteral("分析方式"), this);
-    auto* fl = new QHBoxLayout(fra);
-    opt1 = new QRadioButton(QStringLiteral("余额分析"), fra);
-    opt2 = new QRadioButton(QStringLiteral("金额分析"), fra);
-    opt1->setObjectName(QStringLiteral("opt1"));
-    opt2->setObjectName(QStringLiteral("opt2"));
-    opt1->setChecked(true);
-    fl->addWidget(opt1);
-    fl->addWidget(opt2);
-    v->addWidget(fra);
-    chkHaveQc = new QCheckBox(QStringLiteral("有期初余额但本期无发生也打印"), this);
-    chkLastPage = new QCheckBox(QStringLiteral("若最后一页未满页也打印"), this);
-    chkHaveQc->setObjectName(QStringLiteral("chkHaveQc"));
-    chkLastPage->setObjectName(QStringLiteral("chkLastPage"));
-    v->addWidget(chkHaveQc);
-    v->addWidget(chkLastPage);
-    lblInfo = new QLabel(this);
-    lblInfo->setObjectName(QStringLiteral("lblInfo"));
-    v->addWidget(lblInfo);
-    auto* h = new QHBoxLayout;
-    cmdCommit = new QPushButton(QStringLiteral("打印"), this);
-    cmdPreview = new QPushButton(QStringLiteral("打印预览"), this);
-    cmdSetup = new QPushButton(QStringLiteral("打印设置"), this);
-    cmdExit = new QPushButton(QStringLiteral("取消"), this);
-    cmdStop = new QPushButton(QStringLiteral("停止处理"), this);
-    for (auto [b, n] : {std::pair{cmdCommit, "cmdCommit"}, std::pair{cmdPreview, "cmdPreview"}, std::pair{cmdSetup, "cmdSetup"},
-                        std::pair{cmdExit, "cmdExit"}, std::pair{cmdStop, "cmdStop"}}) {
-        b->setObjectName(QLatin1String(n));
-        h->addWidget(b);
-    }
-    cmdStop->hide();
-    cmdCommit->setDefault(true);
-    v->addLayout(h);
-    RTPrn1 = new print::RTPrn(this);
-    RTPrn1->hide();
+    addDlzAnalysis(this, v, opt1, opt2);
+    DlzPrintButtons pb;
+    addDlzPrintButtons(this, v, QStringLiteral("打印预览"), QStringLiteral("打印设置"), pb);
+    chkHaveQc = pb.chkHaveQc;
+    chkLastPage = pb.chkLastPage;
+    lblInfo = pb.lblInfo;
+    cmdCommit = pb.cmdCommit;
+    cmdPreview = pb.cmdPreview;
+    cmdSetup = pb.cmdSetup;
+    cmdExit = pb.cmdExit;
+    cmdStop = pb.cmdStop;
+    RTPrn1 = pb.RTPrn1;
 
-    const int first = GetBeginMonth(*sys_);
-    for (int m = first; m <= 12; ++m) {
-        cboMonthStart->addItem(auxMonthText(m), m);
-        cboMonthEnd->addItem(auxMonthText(m), m);
-    }
-    const int login = std::clamp(sys_->LoginInfo().Period, first, 12);
-    cboMonthStart->setCurrentIndex(login - first);
-    cboMonthEnd->setCurrentIndex(login - first);
-    connect(cboMonthStart, &QComboBox::activated, this, [this](int i) {
-        if (cboMonthEnd->currentIndex() < i) cboMonthEnd->setCurrentIndex(i);
-    });
-    connect(cboMonthEnd, &QComboBox::activated, this, [this](int i) {
-        if (cboMonthStart->currentIndex() > i) cboMonthStart->setCurrentIndex(i);
-    });
+    setupDlzMonths(*sys_, cboMonthStart, cboMonthEnd);
     if (cboClass) {
         common::FillItemClassCombo(*sys_->AccConn(), cboClass);
         itemClass = auxCodeOf(cboClass->currentText());
@@ -645,19 +523,8 @@ frmAuxDlPrn::frmAuxDlPrn(std::shared_ptr<SysObject> sys, int kind, QWidget* pare
 
 void frmAuxDlPrn::fillAccounts()
 {
-    cboKm1->clear();
-    DbRecordset rs = kind_ == dlzDept
-        ? sys_->AccConn()->OpenRecordset(QStringLiteral("SELECT ccode, ccode_name FROM code WHERE bdept = 1 ORDER BY ccode"))
-        : sys_->AccConn()->OpenRecordset(
-              QStringLiteral("SELECT ccode, ccode_name FROM code WHERE bitem = 1 AND cass_item = ? ORDER BY ccode"), {itemClass});
-    QStringList items;
-    for (; !rs.Eof(); rs.MoveNext()) items << rs.str(QStringLiteral("ccode")) + QLatin1Char(' ') + rs.str(QStringLiteral("ccode_name"));
-    cboKm1->addItems(items);
-    FillParentKmCombo(*sys_, cboKm1, cboKM);
-    const bool any = cboKM->count() > 0;
-    cboKM->setEnabled(any);
-    txtDept->setEnabled(any);
-    txtItem->setEnabled(any);
+    DlzAuxRange r{cboKm1, cboKM, cboClass, txtDept, txtItem, cboMonthStart, cboMonthEnd};
+    fillDlzAuxAccounts(*sys_, kind_, itemClass, r);
 }
 
 long frmAuxDlPrn::run(int action, const QString& pdf)

@@ -2,6 +2,7 @@
 
 #include "books/frame/BookServices.h"
 #include "books/multicol/DlzPrint.h"
+#include "books/multicol/DlzUi.h"
 #include "books/multicol/frmdlzcx.h"
 #include "glshared/BookPrint.h"
 #include "platform/db/DbError.h"
@@ -33,38 +34,25 @@ frmDlPrn::frmDlPrn(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialog(pa
     cbodlz->setObjectName(QStringLiteral("cbodlz"));
     cbodlz->setMinimumWidth(220);
     FillDlzNameCombo(*sys_, cbodlz);
-    cboMonthStart = new QComboBox(frame);
-    cboMonthEnd = new QComboBox(frame);
-    cboMonthStart->setObjectName(QStringLiteral("cboMonthStart"));
-    cboMonthEnd->setObjectName(QStringLiteral("cboMonthEnd"));
-    const int first = std::max(1, sys_->LoginInfo().Year == sys_->StartInfo().Year ? sys_->StartInfo().Period : 1);
-    for (int m = first; m <= 12; ++m) {
-        const QString t = QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
-        cboMonthStart->addItem(t, m);
-        cboMonthEnd->addItem(t, m);
-    }
-    const int login = std::clamp(sys_->LoginInfo().Period, first, 12);
-    cboMonthStart->setCurrentIndex(login - first);
-    cboMonthEnd->setCurrentIndex(login - first);
-    connect(cboMonthStart, &QComboBox::activated, this, [this](int i) {
-        if (cboMonthEnd->currentIndex() < i) cboMonthEnd->setCurrentIndex(i);
-    });
-    connect(cboMonthEnd, &QComboBox::activated, this, [this](int i) {
-        if (cboMonthStart->currentIndex() > i) cboMonthStart->setCurrentIndex(i);
-    });
     g->addWidget(new QLabel(QStringLiteral("多栏"), frame), 0, 0);
     g->addWidget(cbodlz, 0, 1, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("月份"), frame), 1, 0);
-    g->addWidget(cboMonthStart, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("-"), frame), 1, 2);
-    g->addWidget(cboMonthEnd, 1, 3);
+    addDlzMonthRow(g, 1, frame, cboMonthStart, cboMonthEnd);
+    setupDlzMonths(*sys_, cboMonthStart, cboMonthEnd);
     v->addWidget(frame);
-    chkHaveQc = new QCheckBox(QStringLiteral("有期初余额但本期无发生也打印"), this);
-    chkLastPage = new QCheckBox(QStringLiteral("若最后一页未满页也打印"), this);
     chkUnit = new QCheckBox(QStringLiteral("合并显示"), this);
-    chkHaveQc->setObjectName(QStringLiteral("chkHaveQc"));
-    chkLastPage->setObjectName(QStringLiteral("chkLastPage"));
     chkUnit->setObjectName(QStringLiteral("chkUnit"));
+    v->addWidget(chkUnit);
+    DlzPrintButtons pb;
+    addDlzPrintButtons(this, v, QStringLiteral("预览"), QStringLiteral("设置"), pb);
+    chkHaveQc = pb.chkHaveQc;
+    chkLastPage = pb.chkLastPage;
+    lblInfo = pb.lblInfo;
+    cmdCommit = pb.cmdCommit;
+    cmdPreview = pb.cmdPreview;
+    cmdSetup = pb.cmdSetup;
+    cmdExit = pb.cmdExit;
+    cmdStop = pb.cmdStop;
+    RTPrn1 = pb.RTPrn1;
     chkLastPage->setChecked(true);
     if (sys_->AccInfo().PageByYear) {
         chkHaveQc->setEnabled(false);
@@ -73,28 +61,6 @@ frmDlPrn::frmDlPrn(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialog(pa
     connect(chkHaveQc, &QCheckBox::clicked, this, [this](bool on) {
         if (on) chkLastPage->setChecked(true);
     });
-    v->addWidget(chkHaveQc);
-    v->addWidget(chkLastPage);
-    v->addWidget(chkUnit);
-    lblInfo = new QLabel(this);
-    lblInfo->setObjectName(QStringLiteral("lblInfo"));
-    v->addWidget(lblInfo);
-    auto* h = new QHBoxLayout;
-    cmdCommit = new QPushButton(QStringLiteral("打印"), this);
-    cmdPreview = new QPushButton(QStringLiteral("预览"), this);
-    cmdSetup = new QPushButton(QStringLiteral("设置"), this);
-    cmdExit = new QPushButton(QStringLiteral("取消"), this);
-    cmdStop = new QPushButton(QStringLiteral("停止处理"), this);
-    for (auto [b, n] : {std::pair{cmdCommit, "cmdCommit"}, std::pair{cmdPreview, "cmdPreview"}, std::pair{cmdSetup, "cmdSetup"},
-                        std::pair{cmdExit, "cmdExit"}, std::pair{cmdStop, "cmdStop"}}) {
-        b->setObjectName(QLatin1String(n));
-        h->addWidget(b);
-    }
-    cmdStop->hide();
-    cmdCommit->setDefault(true);
-    v->addLayout(h);
-    RTPrn1 = new print::RTPrn(this);
-    RTPrn1->hide();
     connect(cmdCommit, &QPushButton::clicked, this, [this] { run(1); });
     connect(cmdPreview, &QPushButton::clicked, this, [this] { run(2); });
     connect(cmdSetup, &QPushButton::clicked, this, [this] {

@@ -4,6 +4,7 @@
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookServices.h"
 #include "books/multicol/DlzDef.h"
+#include "books/multicol/DlzUi.h"
 #include "platform/db/DbError.h"
 #include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
@@ -53,31 +54,10 @@ frmdlzcxcond::frmdlzcxcond(std::shared_ptr<SysObject> sys, QWidget* parent) : QD
     cbodlz->setObjectName(QStringLiteral("cbodlz"));
     cbodlz->setMinimumWidth(220);
     FillDlzNameCombo(*sys_, cbodlz);
-    cboMonthStart = new QComboBox(this);
-    cboMonthEnd = new QComboBox(this);
-    cboMonthStart->setObjectName(QStringLiteral("cboMonthStart"));
-    cboMonthEnd->setObjectName(QStringLiteral("cboMonthEnd"));
-    // Months from the set's first month of use in the login year.
-    const int first = std::max(1, sys_->LoginInfo().Year == sys_->StartInfo().Year ? sys_->StartInfo().Period : 1);
-    for (int m = first; m <= 12; ++m) {
-        cboMonthStart->addItem(dlzMonthText(m), m);
-        cboMonthEnd->addItem(dlzMonthText(m), m);
-    }
-    const int login = std::clamp(sys_->LoginInfo().Period, first, 12);
-    cboMonthStart->setCurrentIndex(login - first);
-    cboMonthEnd->setCurrentIndex(login - first);
-    connect(cboMonthStart, &QComboBox::activated, this, [this](int i) {
-        if (cboMonthEnd->currentIndex() < i) cboMonthEnd->setCurrentIndex(i);
-    });
-    connect(cboMonthEnd, &QComboBox::activated, this, [this](int i) {
-        if (cboMonthStart->currentIndex() > i) cboMonthStart->setCurrentIndex(i);
-    });
     g->addWidget(new QLabel(QStringLiteral("多栏"), this), 0, 0);
     g->addWidget(cbodlz, 0, 1, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("月份"), this), 1, 0);
-    g->addWidget(cboMonthStart, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("-"), this), 1, 2);
-    g->addWidget(cboMonthEnd, 1, 3);
+    addDlzMonthRow(g, 1, this, cboMonthStart, cboMonthEnd);
+    setupDlzMonths(*sys_, cboMonthStart, cboMonthEnd);
     v->addLayout(g);
     chkInclude = new QCheckBox(QStringLiteral("包含未记账凭证"), this);
     chkInclude->setObjectName(QStringLiteral("chkInclude"));
