@@ -168,30 +168,33 @@ void FillDlPrnRows(DlzPrnLayout& prn, const DlzGridHead& head, const DlzCols& co
     }
 }
 
-bool HasColVouch(SysObject& sys, const DlzCols& cols, int period)
+namespace {
+
+// Whether any analysis column's accounts give a row for the condition (bound after the code).
+bool anyDlzColRow(SysObject& sys, const DlzCols& cols, const QString& sql, int period)
 {
     DbConnection& c = *sys.AccConn();
-    for (const DlzCol& col : cols) {
-        if (col.sCode.isEmpty()) continue;
-        const QVariant hit = c.scalar(QStringLiteral("SELECT 1 FROM GL_accvouch WHERE ccode LIKE ? ESCAPE '!' AND iperiod >= ? "
-                                                     "AND ibook = 1 AND (iflag IS NULL OR iflag = 2) LIMIT 1"),
-                                      {likeEscape(col.sCode) + QLatin1Char('%'), period});
-        if (hit.isValid()) return true;
-    }
+    for (const DlzCol& col : cols)
+        if (!col.sCode.isEmpty() && c.scalar(sql, {likeEscape(col.sCode) + QLatin1Char('%'), period}).isValid()) return true;
     return false;
+}
+
+} // namespace
+
+bool HasColVouch(SysObject& sys, const DlzCols& cols, int period)
+{
+    return anyDlzColRow(sys, cols,
+                        QStringLiteral("SELECT 1 FROM GL_accvouch WHERE ccode LIKE ? ESCAPE '!' AND iperiod >= ? AND ibook = 1 "
+                                       "AND (iflag IS NULL OR iflag = 2) LIMIT 1"),
+                        period);
 }
 
 bool HasColOpening(SysObject& sys, const DlzCols& cols, int period)
 {
-    DbConnection& c = *sys.AccConn();
-    for (const DlzCol& col : cols) {
-        if (col.sCode.isEmpty()) continue;
-        const QVariant hit = c.scalar(QStringLiteral("SELECT 1 FROM GL_accsum WHERE ccode LIKE ? ESCAPE '!' AND iperiod = ? "
-                                                     "AND NOT (coalesce(mb, 0) = 0 AND coalesce(mb_f, 0) = 0 AND coalesce(nb_s, 0) = 0) LIMIT 1"),
-                                      {likeEscape(col.sCode) + QLatin1Char('%'), period});
-        if (hit.isValid()) return true;
-    }
-    return false;
+    return anyDlzColRow(sys, cols,
+                        QStringLiteral("SELECT 1 FROM GL_accsum WHERE ccode LIKE ? ESCAPE '!' AND iperiod = ? "
+                                       "AND NOT (coalesce(mb, 0) = 0 AND coalesce(mb_f, 0) = 0 AND coalesce(nb_s, 0) = 0) LIMIT 1"),
+                        period);
 }
 
 long PrintDlLayout(SysObject& sys, print::RTPrn& ctl, const DlzPrnLayout& prn, const QStringList& head, const QString& key,

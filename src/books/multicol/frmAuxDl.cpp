@@ -191,32 +191,26 @@ bool frmAuxDlCond::check(DlzDef& def, DlzCond& cond)
         }
         txtDept->setText(sys_->ResolveDept(dept, 1));
     }
-    if (kind_ == dlzItem) {
+    if (kind_ != dlzDept) {
+        // The project (or category) box: required, resolved to its code, shown by its text.
+        const bool cat = kind_ == dlzItemCategory;
+        const QString what = cat ? QStringLiteral("项目分类") : QStringLiteral("项目");
+        auto resolve = [this, cat](const QString& t, int mode) {
+            return cat ? sys_->ResolveItemCat(itemClass, t, mode) : sys_->ResolveItem(itemClass, t, mode);
+        };
         if (txtItem->text().trimmed().isEmpty()) {
-            auxInfo(QStringLiteral("项目不能为空！"));
+            auxInfo(what + QStringLiteral("不能为空！"));
             txtItem->setFocus();
             return false;
         }
-        item = sys_->ResolveItem(itemClass, txtItem->text().trimmed(), 0);
-        if (item.isEmpty()) {
-            auxInfo(QStringLiteral("项目非法！"));
+        const QString code = resolve(txtItem->text().trimmed(), 0);
+        if (code.isEmpty()) {
+            auxInfo(what + QStringLiteral("非法！"));
             txtItem->setFocus();
             return false;
         }
-        txtItem->setText(sys_->ResolveItem(itemClass, item, 1));
-    } else if (kind_ == dlzItemCategory) {
-        if (txtItem->text().trimmed().isEmpty()) {
-            auxInfo(QStringLiteral("项目分类不能为空！"));
-            txtItem->setFocus();
-            return false;
-        }
-        category = sys_->ResolveItemCat(itemClass, txtItem->text().trimmed(), 0);
-        if (category.isEmpty()) {
-            auxInfo(QStringLiteral("项目分类非法！"));
-            txtItem->setFocus();
-            return false;
-        }
-        txtItem->setText(sys_->ResolveItemCat(itemClass, category, 1));
+        txtItem->setText(resolve(code, 1));
+        (cat ? category : item) = code;
     }
     const QString account = auxCodeOf(cboKM->currentText());
     QString refusal = DlzAccountRefusal(*sys_, account);
