@@ -197,6 +197,15 @@ bool HasColOpening(SysObject& sys, const DlzCols& cols, int period)
                         period);
 }
 
+namespace {
+long dlzNothingToPrint(const std::function<void(const QString&)>& info)
+{
+    ui::MsgBox(QStringLiteral("没有可打印的数据！"), ui::vbInformation, QStringLiteral("提示信息"));
+    if (info) info(QString());
+    return 0L;
+}
+} // namespace
+
 long PrintDlLayout(SysObject& sys, print::RTPrn& ctl, const DlzPrnLayout& prn, const QStringList& head, const QString& key,
                    int lines, long startPage, int action, const QString& pdf)
 {
@@ -241,11 +250,7 @@ long PrintDlBook(SysObject& sys, print::RTPrn& ctl, const DlzBookPrint& p, int a
     auto say = [&info](const QString& t) {
         if (info) info(t);
     };
-    auto nothing = [&] {
-        ui::MsgBox(QStringLiteral("没有可打印的数据！"), ui::vbInformation, QStringLiteral("提示信息"));
-        say(QString());
-        return 0L;
-    };
+    auto nothing = [&] { return dlzNothingToPrint(info); };
     DlzDef def;
     def.kind = dlzUser;
     def.name = p.name;
@@ -332,11 +337,7 @@ long PrintDlAuxBooks(SysObject& sys, print::RTPrn& ctl, const DlzAuxBookPrint& p
     auto say = [&info](const QString& t) {
         if (info) info(t);
     };
-    auto nothing = [&] {
-        ui::MsgBox(QStringLiteral("没有可打印的数据！"), ui::vbInformation, QStringLiteral("提示信息"));
-        say(QString());
-        return 0L;
-    };
+    auto nothing = [&] { return dlzNothingToPrint(info); };
     DbConnection& c = *sys.AccConn();
     const QString like = likeEscape(p.account) + QLatin1Char('%');
     // The books: (department) or (project, department) pairs with balances under the account.

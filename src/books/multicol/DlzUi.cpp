@@ -117,6 +117,20 @@ void addDlzAnalysis(QWidget* owner, QBoxLayout* v, QRadioButton*& opt1, QRadioBu
     v->addWidget(fra);
 }
 
+void addDlzOkCancel(QWidget* owner, QBoxLayout* v, const QString& okName, QPushButton*& ok, QPushButton*& cancel)
+{
+    auto* h = new QHBoxLayout;
+    h->addStretch();
+    ok = new QPushButton(QStringLiteral("确认"), owner);
+    cancel = new QPushButton(QStringLiteral("取消"), owner);
+    ok->setObjectName(okName);
+    cancel->setObjectName(QStringLiteral("cmdExit"));
+    ok->setDefault(true);
+    h->addWidget(ok);
+    h->addWidget(cancel);
+    v->addItem(h);
+}
+
 void addDlzPrintButtons(QDialog* owner, QBoxLayout* v, const QString& previewCaption, const QString& setupCaption,
                         DlzPrintButtons& b)
 {

@@ -46,6 +46,9 @@ void fillDlzAuxAccounts(SysObject& sys, int kind, const QString& itemClass, DlzA
 // 余额分析 / 金额分析 in a frame "分析方式" (余额分析 chosen).
 void addDlzAnalysis(QWidget* owner, QBoxLayout* v, QRadioButton*& opt1, QRadioButton*& opt2);
 
+// "确认" and "取消" at the right of a row (OK the default button), named okName and "cmdExit".
+void addDlzOkCancel(QWidget* owner, QBoxLayout* v, const QString& okName, QPushButton*& ok, QPushButton*& cancel);
+
 // The print options, status line and buttons of a print dialog.
 struct DlzPrintButtons {
     QCheckBox* chkHaveQc = nullptr;

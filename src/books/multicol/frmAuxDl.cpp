@@ -92,16 +92,7 @@ frmAuxDlCond::frmAuxDlCond(std::shared_ptr<SysObject> sys, int kind, QWidget* pa
     chkInclude = new QCheckBox(QStringLiteral("包含未记账凭证"), this);
     chkInclude->setObjectName(QStringLiteral("chkInclude"));
     left->addWidget(chkInclude);
-    auto* b = new QHBoxLayout;
-    b->addStretch();
-    cmdCommit = new QPushButton(QStringLiteral("确认"), this);
-    cmdExit = new QPushButton(QStringLiteral("取消"), this);
-    cmdCommit->setObjectName(QStringLiteral("cmdCommit"));
-    cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    cmdCommit->setDefault(true);
-    b->addWidget(cmdCommit);
-    b->addWidget(cmdExit);
-    left->addLayout(b);
+    addDlzOkCancel(this, left, QStringLiteral("cmdCommit"), cmdCommit, cmdExit);
     root->addLayout(left, 2);
     auto* fraBook = new QGroupBox(this);
     fraBook->setLayout(SavedConditionsPanel(this, trvMyAcc, cmdButton, QStringLiteral("cmdButton"), [this](int i) {

@@ -66,16 +66,7 @@ frmdlzcxcond::frmdlzcxcond(std::shared_ptr<SysObject> sys, QWidget* parent) : QD
     chkUnit->setChecked(true);
     v->addWidget(chkInclude);
     v->addWidget(chkUnit);
-    auto* h = new QHBoxLayout;
-    h->addStretch();
-    cmdCommmit = new QPushButton(QStringLiteral("确认"), this);
-    cmdExit = new QPushButton(QStringLiteral("取消"), this);
-    cmdCommmit->setObjectName(QStringLiteral("cmdCommmit"));
-    cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    cmdCommmit->setDefault(true);
-    h->addWidget(cmdCommmit);
-    h->addWidget(cmdExit);
-    v->addLayout(h);
+    addDlzOkCancel(this, v, QStringLiteral("cmdCommmit"), cmdCommmit, cmdExit);
     connect(cmdCommmit, &QPushButton::clicked, this, [this] {
         if (commit()) accept();
     });
