@@ -13,6 +13,22 @@
 
 namespace gl::test {
 
+// A row's cells padded to the grid's width.
+inline QStringList dlzPadded(const books::BookRow& r, int cols)
+{
+    QStringList c = r.cells;
+    while (c.size() < cols) c << QString();
+    return c;
+}
+
+// A row's cells from UTF-8 texts.
+inline QStringList dlzCells(std::initializer_list<const char*> cells)
+{
+    QStringList out;
+    for (const char* c : cells) out << QString::fromUtf8(c);
+    return out;
+}
+
 class DlzEnv : public PostingEnv {
 public:
     std::shared_ptr<LoginObject> lo;
@@ -106,6 +122,8 @@ public:
         b.head = SetDlzGridHead(sys, kind, b.def.cols, account);
         books::BookStop stop;
         b.rows = ShowDlzData(sys, b.def, b.head, cond, stop).rows;
+        for (books::BookRow& r : b.rows) EXPECT_LE(r.cells.size(), b.head.cols());
+        for (books::BookRow& r : b.rows) r.cells = dlzPadded(r, b.head.cols());
         return b;
     }
 };

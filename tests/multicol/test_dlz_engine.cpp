@@ -12,12 +12,6 @@ namespace {
 
 QStringList cellsOf(const BookRow& r) { return r.cells; }
 
-QStringList L(std::initializer_list<const char*> cells)
-{
-    QStringList out;
-    for (const char* c : cells) out << QString::fromUtf8(c);
-    return out;
-}
 
 } // namespace
 
@@ -35,15 +29,15 @@ TEST(DlzEngine, UserDefinedTwoSidedEveryCell)
     EXPECT_EQ(b.def.cols[0].lAmtCol, 8);
     EXPECT_EQ(b.def.cols[2].lAmtCol, 10);
     const QVector<QStringList> want = {
-        L({"", "", "", "上年结转", "", "", "借", "100.00", "100.00", "", ""}),
-        L({"01", "01", "记-0001", "差旅", "80.00", "", "借", "180.00", "50.00", "30.00", ""}),
-        L({"01", "01", "记-0002", "办公", "20.00", "", "借", "200.00", "", "", "20.00"}),
-        L({"01", "01", "记-0002", "其他", "7.00", "", "借", "207.00", "7.00", "", ""}),
-        L({"01", "", "", "本月合计", "107.00", "", "借", "207.00", "57.00", "30.00", "20.00"}),
-        L({"01", "", "", "本年累计", "107.00", "", "借", "207.00", "157.00", "30.00", "20.00"}),
-        L({"02", "01", "记-0001", "退回", "", "10.00", "借", "197.00", "", "-10.00", ""}),
-        L({"02", "", "", "本月合计", "", "10.00", "借", "197.00", "", "-10.00", ""}),
-        L({"02", "", "", "本年累计", "107.00", "10.00", "借", "197.00", "157.00", "20.00", "20.00"}),
+        dlzCells({"", "", "", "上年结转", "", "", "借", "100.00", "100.00", "", ""}),
+        dlzCells({"01", "01", "记-0001", "差旅", "80.00", "", "借", "180.00", "50.00", "30.00", ""}),
+        dlzCells({"01", "01", "记-0002", "办公", "20.00", "", "借", "200.00", "", "", "20.00"}),
+        dlzCells({"01", "01", "记-0002", "其他", "7.00", "", "借", "207.00", "7.00", "", ""}),
+        dlzCells({"01", "", "", "本月合计", "107.00", "", "借", "207.00", "57.00", "30.00", "20.00"}),
+        dlzCells({"01", "", "", "本年累计", "107.00", "", "借", "207.00", "157.00", "30.00", "20.00"}),
+        dlzCells({"02", "01", "记-0001", "退回", "", "10.00", "借", "197.00", "", "-10.00", ""}),
+        dlzCells({"02", "", "", "本月合计", "", "10.00", "借", "197.00", "", "-10.00", ""}),
+        dlzCells({"02", "", "", "本年累计", "107.00", "10.00", "借", "197.00", "157.00", "20.00", "20.00"}),
     };
     ASSERT_EQ(b.rows.size(), want.size());
     for (int i = 0; i < want.size(); ++i) EXPECT_EQ(cellsOf(b.rows[i]), want[i]) << "row " << i;
@@ -64,19 +58,19 @@ TEST(DlzEngine, FromALaterMonthAndUnpostedOnlyWhenAsked)
     cond.toPeriod = 2;
     auto b = e.run(dlzUser, QStringLiteral("8866"), cond, false, QStringLiteral("费用分析"));
     ASSERT_EQ(b.rows.size(), 4);
-    EXPECT_EQ(cellsOf(b.rows[0]), L({"", "", "", "期初余额", "", "", "借", "207.00", "157.00", "30.00", "20.00"}));
-    EXPECT_EQ(cellsOf(b.rows[3]), L({"02", "", "", "本年累计", "107.00", "10.00", "借", "197.00", "157.00", "20.00", "20.00"}));
+    EXPECT_EQ(cellsOf(b.rows[0]), dlzCells({"", "", "", "期初余额", "", "", "借", "207.00", "157.00", "30.00", "20.00"}));
+    EXPECT_EQ(cellsOf(b.rows[3]), dlzCells({"02", "", "", "本年累计", "107.00", "10.00", "借", "197.00", "157.00", "20.00", "20.00"}));
 
     cond.includeUnposted = true;
     cond.fromPeriod = 1;
     b = e.run(dlzUser, QStringLiteral("8866"), cond, false, QStringLiteral("费用分析"));
     ASSERT_EQ(b.rows.size(), 10);
     const BookRow& u = b.rows[7];
-    EXPECT_EQ(cellsOf(u), L({"02", "01", "记-0002", "*未记账", "5.00", "", "借", "202.00", "5.00", "", ""}));
+    EXPECT_EQ(cellsOf(u), dlzCells({"02", "01", "记-0002", "*未记账", "5.00", "", "借", "202.00", "5.00", "", ""}));
     EXPECT_FALSE(u.key.value(QStringLiteral("posted")).toBool());
     EXPECT_EQ(u.backColor, 0xEEEED6);
     EXPECT_EQ(b.rows[6].backColor, 0xFFFFFF);
-    EXPECT_EQ(cellsOf(b.rows[9]), L({"02", "", "", "本年累计", "112.00", "10.00", "借", "202.00", "162.00", "20.00", "20.00"}));
+    EXPECT_EQ(cellsOf(b.rows[9]), dlzCells({"02", "", "", "本年累计", "112.00", "10.00", "借", "202.00", "162.00", "20.00", "20.00"}));
     for (const BookRow& r : b.rows) EXPECT_FALSE(r.cells.join(QLatin1Char('|')).contains(QStringLiteral("999")));
     // Printing sets no colour.
     cond.screen = false;
@@ -94,11 +88,11 @@ TEST(DlzEngine, MergedDisplayGivesOneRowPerVoucher)
     cond.merged = true;
     const auto b = e.run(dlzUser, QStringLiteral("8866"), cond, false, QStringLiteral("费用分析"));
     ASSERT_EQ(b.rows.size(), 8);
-    EXPECT_EQ(cellsOf(b.rows[1]), L({"01", "01", "记-0001", "差旅", "80.00", "", "借", "180.00", "50.00", "30.00", ""}));
+    EXPECT_EQ(cellsOf(b.rows[1]), dlzCells({"01", "01", "记-0001", "差旅", "80.00", "", "借", "180.00", "50.00", "30.00", ""}));
     // Voucher 2: the first line's digest, the sums of both lines, the balance after the last.
-    EXPECT_EQ(cellsOf(b.rows[2]), L({"01", "01", "记-0002", "办公", "27.00", "", "借", "207.00", "7.00", "", "20.00"}));
-    EXPECT_EQ(cellsOf(b.rows[3]), L({"01", "", "", "本月合计", "107.00", "", "借", "207.00", "57.00", "30.00", "20.00"}));
-    EXPECT_EQ(cellsOf(b.rows[7]), L({"02", "", "", "本年累计", "107.00", "10.00", "借", "197.00", "157.00", "20.00", "20.00"}));
+    EXPECT_EQ(cellsOf(b.rows[2]), dlzCells({"01", "01", "记-0002", "办公", "27.00", "", "借", "207.00", "7.00", "", "20.00"}));
+    EXPECT_EQ(cellsOf(b.rows[3]), dlzCells({"01", "", "", "本月合计", "107.00", "", "借", "207.00", "57.00", "30.00", "20.00"}));
+    EXPECT_EQ(cellsOf(b.rows[7]), dlzCells({"02", "", "", "本年累计", "107.00", "10.00", "借", "197.00", "157.00", "20.00", "20.00"}));
 }
 
 TEST(DlzEngine, OneSidedColumnsLeaveOtherSideLinesOutOfTheColumns)
@@ -111,9 +105,9 @@ TEST(DlzEngine, OneSidedColumnsLeaveOtherSideLinesOutOfTheColumns)
     const auto b = e.run(dlzUser, QStringLiteral("8866"), cond, true, QStringLiteral("金额"));
     // Opening row without column cells (one-sided); the refund finds no column.
     ASSERT_EQ(b.rows.size(), 9);
-    EXPECT_EQ(cellsOf(b.rows[0]), L({"", "", "", "上年结转", "", "", "借", "100.00"}) + QStringList(3));
-    EXPECT_EQ(cellsOf(b.rows[6]), L({"02", "01", "记-0001", "退回", "", "10.00", "借", "197.00", "", "", ""}));
-    EXPECT_EQ(cellsOf(b.rows[8]), L({"02", "", "", "本年累计", "107.00", "10.00", "借", "197.00", "57.00", "30.00", "20.00"}));
+    EXPECT_EQ(cellsOf(b.rows[0]), dlzCells({"", "", "", "上年结转", "", "", "借", "100.00"}) + QStringList(3));
+    EXPECT_EQ(cellsOf(b.rows[6]), dlzCells({"02", "01", "记-0001", "退回", "", "10.00", "借", "197.00", "", "", ""}));
+    EXPECT_EQ(cellsOf(b.rows[8]), dlzCells({"02", "", "", "本年累计", "107.00", "10.00", "借", "197.00", "57.00", "30.00", "20.00"}));
 }
 
 TEST(DlzEngine, DepartmentAndPersonColumnSets)
@@ -127,12 +121,12 @@ TEST(DlzEngine, DepartmentAndPersonColumnSets)
     ASSERT_EQ(d.def.cols.size(), 2);
     EXPECT_EQ(d.head.layout.columns[8].caption, QStringLiteral("科目886601(886601)"));
     const QVector<QStringList> want = {
-        L({"01", "01", "记-0001", "差旅", "80.00", "", "借", "80.00", "50.00", "30.00"}),
-        L({"01", "", "", "本月合计", "80.00", "", "借", "80.00", "50.00", "30.00"}),
-        L({"01", "", "", "本年累计", "80.00", "", "借", "80.00", "50.00", "30.00"}),
-        L({"02", "01", "记-0001", "退回", "", "10.00", "借", "70.00", "", ""}),
-        L({"02", "", "", "本月合计", "", "10.00", "借", "70.00", "", ""}),
-        L({"02", "", "", "本年累计", "80.00", "10.00", "借", "70.00", "50.00", "30.00"}),
+        dlzCells({"01", "01", "记-0001", "差旅", "80.00", "", "借", "80.00", "50.00", "30.00"}),
+        dlzCells({"01", "", "", "本月合计", "80.00", "", "借", "80.00", "50.00", "30.00"}),
+        dlzCells({"01", "", "", "本年累计", "80.00", "", "借", "80.00", "50.00", "30.00"}),
+        dlzCells({"02", "01", "记-0001", "退回", "", "10.00", "借", "70.00", "", ""}),
+        dlzCells({"02", "", "", "本月合计", "", "10.00", "借", "70.00", "", ""}),
+        dlzCells({"02", "", "", "本年累计", "80.00", "10.00", "借", "70.00", "50.00", "30.00"}),
     };
     ASSERT_EQ(d.rows.size(), want.size());
     for (int i = 0; i < want.size(); ++i) EXPECT_EQ(cellsOf(d.rows[i]), want[i]) << "row " << i;
@@ -141,8 +135,8 @@ TEST(DlzEngine, DepartmentAndPersonColumnSets)
     cond.fromPeriod = 2;
     d = e.run(dlzDept, QStringLiteral("8866"), cond, false);
     ASSERT_FALSE(d.rows.isEmpty());
-    EXPECT_EQ(cellsOf(d.rows[0]), L({"", "", "", "期初余额", "", "", "借", "80.00", "50.00", "30.00"}));
-    EXPECT_EQ(cellsOf(d.rows.last()), L({"02", "", "", "本年累计", "80.00", "10.00", "借", "70.00", "50.00", "20.00"}));
+    EXPECT_EQ(cellsOf(d.rows[0]), dlzCells({"", "", "", "期初余额", "", "", "借", "80.00", "50.00", "30.00"}));
+    EXPECT_EQ(cellsOf(d.rows.last()), dlzCells({"02", "", "", "本年累计", "80.00", "10.00", "借", "70.00", "50.00", "20.00"}));
 
     // A department without lines: nothing at all.
     cond.deptCode = QStringLiteral("02");
@@ -158,9 +152,9 @@ TEST(DlzEngine, DepartmentAndPersonColumnSets)
     EXPECT_EQ(p.head.layout.columns[0].width, 0);
     EXPECT_TRUE(p.head.zeroCols.contains(0));
     ASSERT_EQ(p.rows.size(), 6);
-    EXPECT_EQ(cellsOf(p.rows[0]), L({"", "2026.01.01", "记-0001", "差旅", "80.00", "", "借", "80.00", "50.00", "30.00"}));
-    EXPECT_EQ(cellsOf(p.rows[1]), L({"", "2026.01", "", "本月合计", "80.00", "", "借", "80.00", "50.00", "30.00"}));
-    EXPECT_EQ(cellsOf(p.rows[5]), L({"", "2026.02", "", "本年累计", "80.00", "10.00", "借", "70.00", "50.00", "30.00"}));
+    EXPECT_EQ(cellsOf(p.rows[0]), dlzCells({"", "2026.01.01", "记-0001", "差旅", "80.00", "", "借", "80.00", "50.00", "30.00"}));
+    EXPECT_EQ(cellsOf(p.rows[1]), dlzCells({"", "2026.01", "", "本月合计", "80.00", "", "借", "80.00", "50.00", "30.00"}));
+    EXPECT_EQ(cellsOf(p.rows[5]), dlzCells({"", "2026.02", "", "本年累计", "80.00", "10.00", "借", "70.00", "50.00", "30.00"}));
 }
 
 TEST(DlzEngine, NoLineInTheRangeGivesAtMostTheOpening)
@@ -196,4 +190,8 @@ TEST(DlzEngine, StopKeepsTheRowsSoFar)
     books::BookStop stop;
     stop.stop();
     EXPECT_TRUE(ShowDlzData(e.sys, def, head, cond, stop).rows.isEmpty());
+    // The merged display stops on the same flag, and a later run is not stopped by it.
+    EXPECT_TRUE(ShowDlzDataMerged(e.sys, def, head, cond, stop).rows.isEmpty());
+    books::BookStop fresh;
+    EXPECT_EQ(ShowDlzDataMerged(e.sys, def, head, cond, fresh).rows.size(), 8);
 }

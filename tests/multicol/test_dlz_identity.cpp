@@ -34,7 +34,9 @@ TEST(DlzIdentity, RandomPostedYear)
     QRandomGenerator rng(20260052);
     const char* subs[] = {"886601", "886602", "886603"};
     for (int p = 1; p <= 12; ++p) {
-        const int vouchers = 2 + int(rng.bounded(4));
+        // Enough lines that each account is read in several chunks and the rest of the
+        // book in one read after them.
+        const int vouchers = 16 + int(rng.bounded(8));
         for (int no = 1; no <= vouchers; ++no) {
             const int n = 1 + int(rng.bounded(3));
             Money total;

@@ -27,6 +27,8 @@ const QString kDlzFlat = QStringLiteral("平");
 constexpr int kDlzMarkColor = 0xEEEED6;
 constexpr int kDlzWhite = 0xFFFFFF;
 const Money kDlzCent = Money::fromRaw(100);
+// Lines read account by account before the rest comes in one ordered read.
+constexpr qint64 kDlzFirstLines = 400;
 
 // Amount text: two decimals with grouping, empty below a cent.
 QString dlzAmt(Money m)
@@ -66,6 +68,22 @@ QDate dlzDateOf(const QVariant& v)
     if (v.typeId() == QMetaType::QDate) return v.toDate();
     if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
     return QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
+// "yyyy.mm.dd" without the locale machinery (one per line).
+QString dlzDateText(const QDate& d)
+{
+    if (!d.isValid()) return {};
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
+    QString t(10, QLatin1Char('0'));
+    for (int i = 3; i >= 0; --i, y /= 10) t[i] = QChar(u'0' + y % 10);
+    t[4] = t[7] = QLatin1Char('.');
+    t[5] = QChar(u'0' + m / 10);
+    t[6] = QChar(u'0' + m % 10);
+    t[8] = QChar(u'0' + day / 10);
+    t[9] = QChar(u'0' + day % 10);
+    return t;
 }
 
 QString dlzVoucherText(const QString& sign, int no)
@@ -117,6 +135,8 @@ struct DlzLine {
     Money md, mc, md_f, mc_f;
     double nd_s = 0, nc_s = 0, nfrat = 0;
     QString cdept, cperson, citem, ccus, csup, csettle, cname, cn_id, dtText, citemClass;
+    int isignseq = 0, inid = 0;
+    QVariantList rawKey; // iperiod, dbill_date, isignseq, ino_id, inid as the database gave them
     std::array<QVariant, 16> defRaw;
     std::array<QString, 16> defText;
     bool dtNull = true, settleNull = true, cnNull = true, nameNull = true;
@@ -139,7 +159,7 @@ void dlzReadLine(DbQuery& q, DlzLine& l)
     const QVariant no = q.value(2);
     l.ino_id = no.isNull() ? -1 : no.toInt();
     l.dbill = dlzDateOf(q.value(3));
-    l.dateText = l.dbill.isValid() ? l.dbill.toString(QStringLiteral("yyyy.MM.dd")) : QString();
+    l.dateText = dlzDateText(l.dbill);
     l.posted = q.value(4).toInt() == 1;
     l.cdigest = q.value(5).isNull() ? QString() : q.value(5).toString();
     l.ccode = dlzStr(q.value(6));
@@ -162,10 +182,13 @@ void dlzReadLine(DbQuery& q, DlzLine& l)
     l.cname = dlzStr(name);
     const QDate dtd = dlzDateOf(dt);
     l.dtNull = !dtd.isValid() || dtd.year() < 1901;
-    l.dtText = l.dtNull ? QString() : dtd.toString(QStringLiteral("yyyy.MM.dd"));
+    l.dtText = l.dtNull ? QString() : dlzDateText(dtd);
     l.cnNull = cn.isNull() || cn.toString().trimmed().isEmpty();
     l.cn_id = dlzStr(cn);
     l.citemClass = dlzStr(q.value(23));
+    l.isignseq = q.value(24).toInt();
+    l.inid = q.value(25).toInt();
+    l.rawKey = {q.value(0), q.value(3), q.value(24), q.value(2), q.value(25)};
     for (int i = 0; i < 16; ++i) {
         const QVariant v = q.value(kDlzLineCols + i);
         l.defRaw[size_t(i)] = v;
@@ -176,6 +199,29 @@ void dlzReadLine(DbQuery& q, DlzLine& l)
         else l.defText[size_t(i)] = v.toString().trimmed();
     }
 }
+
+// Order of the lines: period, date, voucher type, number, line.
+bool dlzBefore(const DlzLine& a, const DlzLine& b)
+{
+    if (a.iperiod != b.iperiod) return a.iperiod < b.iperiod;
+    if (a.dbill != b.dbill) return a.dbill < b.dbill;
+    if (a.isignseq != b.isignseq) return a.isignseq < b.isignseq;
+    if (a.ino_id != b.ino_id) return a.ino_id < b.ino_id;
+    return a.inid < b.inid;
+}
+
+// The lines of one last-grade account in ledger order, read a chunk at a time along the
+// ledger index (the first chunks small, so the first rows of a long book come as soon as
+// those of a short one), each chunk starting after the key of the last line read.
+struct DlzLeafCursor {
+    QString code;
+    std::deque<DlzLine> buf;
+    bool done = false;
+    int chunks = 0;
+    qint64 read = 0;
+    QVariantList lastKey;
+    bool keyUsable = true;
+};
 
 // The fields that decide whether two consecutive lines share one row.
 bool dlzSameRow(const DlzLine& a, const DlzLine& b)
@@ -241,7 +287,14 @@ struct DlzRun::Impl {
     qint64 rowsOut = 0;
 
     // Per section.
-    std::optional<DbQuery> query;
+    QVector<DlzLeafCursor> cursors;
+    // After the first lines, the rest comes from one ordered read after the last line given.
+    std::optional<DbQuery> bulk;
+    QVariantList lastKey;
+    bool lastKeyUsable = true;
+    qint64 sectionLines = 0;
+    QString lineWhere;        // conditions after "ccode = ?"
+    QVariantList lineParams;  // their values
     std::optional<DlzLine> cur, next;
     Money runBal, periodBal, monthEndBal;
     DlzFig monthDr, monthCr, cumDr, cumCr;
@@ -288,12 +341,11 @@ struct DlzRun::Impl {
         isQtyCell = QVector<bool>(nCols, false);
         for (const DlzCol& col : def.cols)
             if (layoutA && col.lQtyCol > 0 && col.lQtyCol < nCols) isQtyCell[col.lQtyCol] = true;
-        leaves = GetDlzLeafCodes(sys, def.cols);
-        leaves.removeAll(QString());
         for (const DlzCol& col : def.cols) {
             QStringList l = col.sCode.isEmpty() ? QStringList() : GetDlzLeafCodes(sys, QStringList{col.sCode});
             l.removeAll(QString());
             colLeaves << l;
+            leaves += l;
         }
         for (const QString& code : leaves) kmOf(code);
         const bool priceShown = layoutA && nCols > 5 && (head.layout.columns[4].width != 0 || head.layout.columns[5].width != 0);
@@ -303,32 +355,29 @@ struct DlzRun::Impl {
         colGrand = QVector<Money>(def.cols.size());
     }
 
-    const KmPro& kmOf(const QString& code)
+    // A value of the session looked up once per run.
+    template <typename T, typename Fill>
+    static const T& cachedIn(QHash<QString, T>& cache, const QString& key, Fill fill)
     {
-        auto it = chart.find(code);
-        if (it == chart.end()) {
-            KmPro k;
-            sys.GetKmPro(code, k);
-            it = chart.insert(code, k);
+        auto it = cache.find(key);
+        if (it == cache.end()) {
+            T v{};
+            fill(v);
+            it = cache.insert(key, v);
         }
         return it.value();
+    }
+    const KmPro& kmOf(const QString& code)
+    {
+        return cachedIn(chart, code, [&](KmPro& k) { sys.GetKmPro(code, k); });
     }
     const ExchRec& currencyOf(const QString& name)
     {
-        auto it = currencies.find(name);
-        if (it == currencies.end()) {
-            ExchRec e;
-            sys.GetCurrency(name, e);
-            it = currencies.insert(name, e);
-        }
-        return it.value();
+        return cachedIn(currencies, name, [&](ExchRec& e) { sys.GetCurrency(name, e); });
     }
     QString itemName(const QString& cls, const QString& code)
     {
-        const QString key = cls + QLatin1Char('\x1f') + code;
-        auto it = itemNames.find(key);
-        if (it == itemNames.end()) it = itemNames.insert(key, common::GetItemName(sys, cls, code));
-        return it.value();
+        return cachedIn(itemNames, cls + QLatin1Char('\x1f') + code, [&](QString& n) { n = common::GetItemName(sys, cls, code); });
     }
     const DlzItem& item() const { return items[itemIndex]; }
     QString itemClass() const { return cond.itemClass.trimmed(); }
@@ -339,12 +388,11 @@ struct DlzRun::Impl {
         if (cond.info) cond.info(text);
     }
 
-    BookRow newRow(BookRowKind k, const QString& keyKind) const
+    BookRow newRow(BookRowKind k) const
     {
         BookRow r;
         r.cells = QStringList(nCols, QString());
         r.kind = k;
-        r.key.insert(QStringLiteral("kind"), keyKind);
         if (cond.screen) r.backColor = kDlzWhite;
         if (kind == dlzItemCategory && itemIndex >= 0 && itemIndex < items.size())
             r.key.insert(QStringLiteral("citem_id"), items[itemIndex].code);
@@ -352,6 +400,13 @@ struct DlzRun::Impl {
     }
     void push(BookRow&& r)
     {
+        // A row holds its cells up to the last filled one (cell() reads the rest as empty).
+        qsizetype last = r.cells.size();
+        while (last > 0 && r.cells[last - 1].isEmpty()) --last;
+        if (last < r.cells.size()) {
+            r.cells.resize(last);
+            r.cells.squeeze();
+        }
         out.push_back(std::move(r));
         ++rowsOut;
     }
@@ -459,7 +514,7 @@ struct DlzRun::Impl {
             const bool write = layoutA ? (def.cols.first().bytKind != 4 || anyTwoSided()) && (!opening.isZero() || twoSidedWithOpening)
                                        : (!opening.isZero() || twoSidedWithOpening);
             if (write) {
-                BookRow r = newRow(BookRowKind::Opening, QStringLiteral("opening"));
+                BookRow r = newRow(BookRowKind::Opening);
                 if (kind == dlzItemCategory) {
                     r.cells[2] = item().code;
                     r.cells[3] = item().name;
@@ -509,64 +564,144 @@ struct DlzRun::Impl {
 
     void openQuery()
     {
-        DbConnection& c = *sys.AccConn();
-        QString sql = dlzLineSelect();
-        sql += QStringLiteral(" WHERE iperiod >= ? AND iperiod <= ? AND (iflag = 2 OR iflag IS NULL)");
-        QVariantList params{cond.fromPeriod, cond.toPeriod};
-        if (!cond.includeUnposted) sql += QStringLiteral(" AND ibook = 1");
-        if (leaves.isEmpty()) {
-            query.reset();
-            return;
-        }
-        sql += QStringLiteral(" AND ccode IN (");
-        for (int i = 0; i < leaves.size(); ++i) {
-            sql += i ? QStringLiteral(", ?") : QStringLiteral("?");
-            params << leaves[i];
-        }
-        sql += QLatin1Char(')');
+        cursors.clear();
+        lineWhere = QStringLiteral(" AND iperiod <= ? AND (iflag = 2 OR iflag IS NULL)");
+        lineParams = {cond.toPeriod};
+        if (!cond.includeUnposted) lineWhere += QStringLiteral(" AND ibook = 1");
         const int k = merged ? dlzUser : kind;
         const QString dept = cond.deptCode.trimmed();
         switch (k) {
         case dlzDept:
-            sql += QStringLiteral(" AND substr(cdept_id, 1, ?) = ?");
-            params << int(dept.size()) << dept;
+            lineWhere += QStringLiteral(" AND substr(cdept_id, 1, ?) = ?");
+            lineParams << int(dept.size()) << dept;
             break;
         case dlzItem:
         case dlzItemCategory:
-            sql += QStringLiteral(" AND citem_class = ? AND citem_id = ?");
-            params << itemClass() << itemCode();
+            lineWhere += QStringLiteral(" AND citem_class = ? AND citem_id = ?");
+            lineParams << itemClass() << itemCode();
             if (k == dlzItem && !dept.isEmpty()) {
-                sql += QStringLiteral(" AND substr(cdept_id, 1, ?) = ?");
-                params << int(dept.size()) << dept;
+                lineWhere += QStringLiteral(" AND substr(cdept_id, 1, ?) = ?");
+                lineParams << int(dept.size()) << dept;
             }
             break;
         case dlzPerson:
-            sql += QStringLiteral(" AND cperson_id = ?");
-            params << cond.personCode.trimmed();
+            lineWhere += QStringLiteral(" AND cperson_id = ?");
+            lineParams << cond.personCode.trimmed();
             if (!dept.isEmpty()) {
-                sql += QStringLiteral(" AND cdept_id = ?");
-                params << dept;
+                lineWhere += QStringLiteral(" AND cdept_id = ?");
+                lineParams << dept;
             }
             break;
         case dlzCus:
-            sql += QStringLiteral(" AND ccus_id = ?");
-            params << cond.cusCode.trimmed();
+            lineWhere += QStringLiteral(" AND ccus_id = ?");
+            lineParams << cond.cusCode.trimmed();
             break;
         case dlzVen:
-            sql += QStringLiteral(" AND csup_id = ?");
-            params << cond.venCode.trimmed();
+            lineWhere += QStringLiteral(" AND csup_id = ?");
+            lineParams << cond.venCode.trimmed();
             break;
         default: break;
         }
-        sql += QStringLiteral(" ORDER BY dbill_date, isignseq, ino_id, inid");
-        query.emplace(c.stream(sql, params));
+        bulk.reset();
+        lastKey.clear();
+        lastKeyUsable = true;
+        sectionLines = 0;
+        // Overlapping columns list a leaf twice; its lines are read once.
+        QStringList seen;
+        for (const QString& code : leaves) {
+            if (seen.contains(code)) continue;
+            seen << code;
+            DlzLeafCursor c;
+            c.code = code;
+            cursors << c;
+        }
+    }
+
+    void fillCursor(DlzLeafCursor& cur)
+    {
+        DbConnection& c = *sys.AccConn();
+        QString sql = dlzLineSelect() + QStringLiteral(" WHERE ccode = ?");
+        QVariantList p{cur.code};
+        const bool after = cur.read > 0 && cur.keyUsable;
+        if (after) {
+            sql += QStringLiteral(" AND (iperiod, dbill_date, isignseq, ino_id, inid) > (?, ?, ?, ?, ?)");
+            p += cur.lastKey;
+        }
+        sql += QStringLiteral(" AND iperiod >= ?");
+        p << cond.fromPeriod;
+        sql += lineWhere;
+        p += lineParams;
+        sql += QStringLiteral(" ORDER BY iperiod, dbill_date, isignseq, ino_id, inid");
+        const int size = std::min(20000, 8 << std::min(cur.chunks, 12));
+        ++cur.chunks;
+        sql += QStringLiteral(" LIMIT %1").arg(size);
+        // A key with an empty part cannot be compared: the rest is read by position.
+        if (cur.read > 0 && !cur.keyUsable) sql += QStringLiteral(" OFFSET %1").arg(cur.read);
+        int n = 0;
+        DbQuery q = c.query(sql, p);
+        while (q.next()) {
+            DlzLine l;
+            dlzReadLine(q, l);
+            cur.buf.push_back(std::move(l));
+            ++n;
+        }
+        cur.read += n;
+        if (n < size) cur.done = true;
+        if (n > 0) {
+            cur.lastKey = cur.buf.back().rawKey;
+            if (cur.keyUsable)
+                for (const QVariant& v : cur.lastKey)
+                    if (v.isNull()) cur.keyUsable = false;
+        }
+    }
+
+    // The rest of the section's lines in one read, after the last line given (the key of a
+    // line is unique: period, date, type, number, line).
+    void startBulk()
+    {
+        QString sql = dlzLineSelect() + QStringLiteral(" WHERE ccode IN (");
+        QVariantList p;
+        for (int i = 0; i < cursors.size(); ++i) {
+            sql += i ? QStringLiteral(", ?") : QStringLiteral("?");
+            p << cursors[i].code;
+        }
+        sql += QStringLiteral(") AND (iperiod, dbill_date, isignseq, ino_id, inid) > (?, ?, ?, ?, ?) AND iperiod >= ?");
+        p += lastKey;
+        p << cond.fromPeriod;
+        sql += lineWhere + QStringLiteral(" ORDER BY iperiod, dbill_date, isignseq, ino_id, inid");
+        p += lineParams;
+        cursors.clear();
+        bulk.emplace(sys.AccConn()->stream(sql, p, 2000));
     }
 
     bool readNext(DlzLine& l)
     {
-        if (!query || !query->next()) return false;
-        dlzReadLine(*query, l);
+        if (!bulk && sectionLines >= kDlzFirstLines && lastKeyUsable && !cursors.isEmpty()) startBulk();
+        if (bulk) {
+            if (!bulk->next()) {
+                bulk.reset();
+                return false;
+            }
+            dlzReadLine(*bulk, l);
+            ++lines;
+            ++sectionLines;
+            return true;
+        }
+        int best = -1;
+        for (int i = 0; i < cursors.size(); ++i) {
+            DlzLeafCursor& c = cursors[i];
+            if (c.buf.empty() && !c.done) fillCursor(c);
+            if (c.buf.empty()) continue;
+            if (best < 0 || dlzBefore(c.buf.front(), cursors[best].buf.front())) best = i;
+        }
+        if (best < 0) return false;
+        l = std::move(cursors[best].buf.front());
+        cursors[best].buf.pop_front();
+        lastKey = l.rawKey;
+        for (const QVariant& v : lastKey)
+            if (v.isNull()) lastKeyUsable = false;
         ++lines;
+        ++sectionLines;
         return true;
     }
 
@@ -705,7 +840,7 @@ struct DlzRun::Impl {
     void writeLineRow(const QStringList& prefix, const QString& digest, bool posted, const DlzLine& l, Money dr, Money cr,
                       const QVector<Money>& money, const QVector<double>& qty, const QVector<bool>& set)
     {
-        BookRow r = newRow(BookRowKind::Line, QStringLiteral("line"));
+        BookRow r = newRow(BookRowKind::Line);
         for (int i = 0; i < prefix.size() && i < nCols; ++i) r.cells[i] = prefix[i];
         if (!layoutA) {
             r.cells[head.debitCol] = dlzAmt(dr);
@@ -799,10 +934,10 @@ struct DlzRun::Impl {
         r.key.insert(QStringLiteral("iperiod"), p);
     }
 
-    void totalRow(BookRowKind k, const QString& keyKind, int p, const QString& caption, const DlzFig& dr, const DlzFig& cr,
+    void totalRow(BookRowKind k, int p, const QString& caption, const DlzFig& dr, const DlzFig& cr,
                   Money bal, const QVector<DlzFig>& cols)
     {
-        BookRow r = newRow(k, keyKind);
+        BookRow r = newRow(k);
         monthRowLead(r, p, caption);
         if (!layoutA) {
             r.cells[head.debitCol] = dlzAmt(dr.amt);
@@ -836,9 +971,9 @@ struct DlzRun::Impl {
         periodBal = monthEndBal;
         for (int i = 0; i < colRun.size(); ++i) colRun[i] += colMonth[i];
         if (p != 0) {
-            totalRow(BookRowKind::MonthTotal, QStringLiteral("month"), p, QStringLiteral("本月合计"), monthDr, monthCr, monthEndBal,
+            totalRow(BookRowKind::MonthTotal, p, QStringLiteral("本月合计"), monthDr, monthCr, monthEndBal,
                      colMonth);
-            totalRow(BookRowKind::YearTotal, QStringLiteral("year"), p, QStringLiteral("本年累计"), cumDr, cumCr, periodBal, colRun);
+            totalRow(BookRowKind::YearTotal, p, QStringLiteral("本年累计"), cumDr, cumCr, periodBal, colRun);
         }
         monthDr = monthCr = DlzFig();
         monthEndBal = Money();
@@ -855,7 +990,7 @@ struct DlzRun::Impl {
             for (int i = 0; i < colRun.size(); ++i) colGrand[i] += colRun[i].amt;
         }
         if (itemIndex == items.size() - 1 && rowsOut > 0) {
-            BookRow r = newRow(BookRowKind::Total, QStringLiteral("total"));
+            BookRow r = newRow(BookRowKind::Total);
             r.key.remove(QStringLiteral("citem_id"));
             r.cells[5] = QStringLiteral("合计");
             r.cells[head.debitCol] = dlzAmt(grandDr);
@@ -877,7 +1012,8 @@ struct DlzRun::Impl {
             ++itemIndex;
             if (itemIndex >= items.size()) {
                 finished = true;
-                query.reset();
+                cursors.clear();
+                bulk.reset();
                 info(QString());
                 return false;
             }
@@ -896,7 +1032,10 @@ struct DlzRun::Impl {
         processLine(*cur, next ? &*next : nullptr);
         cur = std::move(next);
         next.reset();
-        if (!cur) query.reset();
+        if (!cur) {
+            cursors.clear();
+            bulk.reset();
+        }
         return true;
     }
 };

@@ -188,7 +188,8 @@ private:
     std::unique_ptr<Impl> d_;
 };
 
-// Row keys of the rows: "kind" (line/opening/month/year/total), "iperiod", "csign",
+// Rows hold their cells up to the last filled one; BookRow::cell() reads the others as empty.
+// BookRow::kind tells the row (Line, Opening, MonthTotal, YearTotal, Total). Row keys: "iperiod", "csign",
 // "ino_id", "ccode", "posted" (line rows), "year" (the voucher date's year of a line row,
 // empty elsewhere), "citem_id" (kind 5). Unposted line rows have backColor 0xEEEED6 on
 // screen, other rows 0xFFFFFF.

@@ -53,6 +53,21 @@ QString dlzWidthsFunction(int kind)
     }
 }
 
+// The default widths of the set (twips), as the program's column-width globals hold them
+// once the session has started; read from the session so that a grid laid out before them
+// (or without the shell) gets the same widths.
+struct DlzWidths {
+    int je, zy, hl, wb, sl, dj;
+};
+DlzWidths dlzWidths(SysObject& sys)
+{
+    const AccInfo& a = sys.AccInfo();
+    auto pick = [](long global, long fromSet) { return int(global > 0 ? global : fromSet); };
+    return {pick(glJeColWidth, long(a.MoneyWidth) * 90), pick(glZyColWidth, long(a.DigestWidth) * 180),
+            pick(glHlColWidth, long(a.RateWidth) * 90),  pick(glWbColWidth, long(a.FcWidth) * 90),
+            pick(glSlColWidth, long(a.QtyWidth) * 90),   pick(glDjColWidth, long(a.PriceWidth) * 90)};
+}
+
 } // namespace
 
 DlzGridHead SetDlzGridHead(SysObject& sys, int kind, DlzCols& cols, const QString& defCode)
@@ -62,6 +77,7 @@ DlzGridHead SetDlzGridHead(SysObject& sys, int kind, DlzCols& cols, const QStrin
     if (cols.isEmpty()) cols = DlzCols(1);
     for (DlzCol& d : cols) d.lAmtCol = d.lQtyCol = d.lFcCol = 0;
     DlzHeadBuilder b{h};
+    const DlzWidths w = dlzWidths(sys);
     const bool dated = kind == dlzPerson || kind == dlzCus || kind == dlzVen;
     const bool category = kind == dlzItemCategory;
     h.layoutA = kind == dlzUser && cols.first().bFront;
@@ -97,9 +113,9 @@ DlzGridHead SetDlzGridHead(SysObject& sys, int kind, DlzCols& cols, const QStrin
         b.add(QStringLiteral("itemname"), {}, QStringLiteral("项目名称"), 2000, kDlzAlignText, 10, 60, QStringLiteral("项目名称"));
     }
     b.add(QStringLiteral("voucher"), {}, QStringLiteral("凭证号数"), 1400, kDlzAlignText, 10, 10, QStringLiteral("凭证号数"));
-    b.add(QStringLiteral("digest"), {}, QStringLiteral("摘要"), int(glZyColWidth), kDlzAlignText, 10, 60, QStringLiteral("摘要"));
+    b.add(QStringLiteral("digest"), {}, QStringLiteral("摘要"), w.zy, kDlzAlignText, 10, 60, QStringLiteral("摘要"));
 
-    const int je = int(glJeColWidth);
+    const int je = w.je;
     if (!h.layoutA) {
         h.debitCol = b.add(QStringLiteral("md"), {}, QStringLiteral("借方"), je, kDlzAlignAmount, 7, 17, QStringLiteral("借方"));
         h.creditCol = b.add(QStringLiteral("mc"), {}, QStringLiteral("贷方"), je, kDlzAlignAmount, 7, 17, QStringLiteral("贷方"));
@@ -135,9 +151,9 @@ DlzGridHead SetDlzGridHead(SysObject& sys, int kind, DlzCols& cols, const QStrin
             anyQty = anyQty || d.bytIsF == 1 || d.bytIsF == 3;
             anyFc = anyFc || d.bytIsF == 2 || d.bytIsF == 3;
         }
-        const int priceCol = b.add(QStringLiteral("price"), {}, QStringLiteral("单价"), int(glDjColWidth), kDlzAlignAmount, 7, 17,
+        const int priceCol = b.add(QStringLiteral("price"), {}, QStringLiteral("单价"), w.dj, kDlzAlignAmount, 7, 17,
                                    QStringLiteral("单价"));
-        const int rateCol = b.add(QStringLiteral("rate"), {}, QStringLiteral("汇率"), int(glHlColWidth), kDlzAlignAmount, 7, 17,
+        const int rateCol = b.add(QStringLiteral("rate"), {}, QStringLiteral("汇率"), w.hl, kDlzAlignAmount, 7, 17,
                                   QStringLiteral("汇率"));
         auto sideGroup = [&](bool debit, int count) {
             if (count == 0) return;
@@ -151,9 +167,9 @@ DlzGridHead SetDlzGridHead(SysObject& sys, int kind, DlzCols& cols, const QStrin
                 const QString name = sys.KmName(d.sCode);
                 const QString ex = d.sName + QLatin1Char('(') + d.sCode + QLatin1Char(')');
                 const bool q = d.bytIsF == 1 || d.bytIsF == 3, f = d.bytIsF == 2 || d.bytIsF == 3;
-                d.lQtyCol = b.add(QStringLiteral("q%1").arg(i), side, name + QStringLiteral("数量"), q ? int(glSlColWidth) : 0,
+                d.lQtyCol = b.add(QStringLiteral("q%1").arg(i), side, name + QStringLiteral("数量"), q ? w.sl : 0,
                                   kDlzAlignAmount, 7, 17, ex + QStringLiteral("数量"));
-                d.lFcCol = b.add(QStringLiteral("f%1").arg(i), side, name + QStringLiteral("外币"), f ? int(glWbColWidth) : 0,
+                d.lFcCol = b.add(QStringLiteral("f%1").arg(i), side, name + QStringLiteral("外币"), f ? w.wb : 0,
                                  kDlzAlignAmount, 7, 17, ex + QStringLiteral("外币"));
                 d.lAmtCol = b.add(QStringLiteral("c%1").arg(i), side, name, je, kDlzAlignAmount, 7, 17, ex);
             }
@@ -166,9 +182,9 @@ DlzGridHead SetDlzGridHead(SysObject& sys, int kind, DlzCols& cols, const QStrin
             h.balCol = b.add(QStringLiteral("me"), {}, QStringLiteral("余额"), je, kDlzAlignAmount, 7, 17, QStringLiteral("余额"));
         }
         if (h.savedWidths) {
-            auto w = [&](int k) { return k < saved.size() ? saved[k] : -1; };
+            auto savedAt = [&](int k) { return k < saved.size() ? saved[k] : -1; };
             auto put = [&](int col, int k) {
-                if (w(k) >= 0) b.setWidth(col, w(k));
+                if (savedAt(k) >= 0) b.setWidth(col, savedAt(k));
             };
             for (int k = 0; k < 4; ++k) put(k, k);
             put(priceCol, 4);
