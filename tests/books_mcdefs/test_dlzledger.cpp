@@ -80,7 +80,12 @@ struct DlzWindowEnv : gl::test::DlzEnv {
 QStringList texts(const QVector<books::BookRow>& rows)
 {
     QStringList out;
-    for (const books::BookRow& r : rows) out << r.cells.join(QLatin1Char('|'));
+    // Cells up to the last filled one: rows may or may not carry their empty tail.
+    for (const books::BookRow& r : rows) {
+        QStringList cells = r.cells;
+        while (!cells.isEmpty() && cells.last().isEmpty()) cells.removeLast();
+        out << cells.join(QLatin1Char('|'));
+    }
     return out;
 }
 
