@@ -26,6 +26,7 @@
 #include <QTreeWidget>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QTimer>
 #include "books/multicol/DlzArea.h"
 #include "common/core/Launchers.h"
@@ -463,4 +464,22 @@ TEST(DlzAuxWindows, MenuEntriesOpenTheDepartmentAndProjectLedgers)
     const auto expected = env.run(dlzItem, QStringLiteral("8855"), c, false);
     EXPECT_EQ(texts(xm->currentPage().rows), texts(expected.rows));
     EXPECT_TRUE(texts(xm->currentPage().rows).join(QLatin1Char('\n')).contains(QStringLiteral("40.00")));
+}
+
+TEST(DlzLedgerWindow, ListComesBackWhenTheLedgerItOpenedCloses)
+{
+    DlzWindowEnv env;
+    env.define(QStringLiteral("费用多栏账"), true);
+    int listShown = 0;
+    const auto keep = frmdlzcx::listReopener();
+    frmdlzcx::listReopener() = [&listShown] { ++listShown; };
+    frmdlzcxcond cond(env.shared);
+    ASSERT_TRUE(cond.commit());
+    QPointer<frmdlzcx> w = cond.window();
+    w->reopenList = true;
+    EXPECT_TRUE(w->close());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(listShown, 1);
+    frmdlzcx::listReopener() = keep;
+    delete w.data();
 }

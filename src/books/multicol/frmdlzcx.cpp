@@ -5,12 +5,16 @@
 #include "books/frame/BookServices.h"
 #include "books/multicol/DlzDef.h"
 #include "books/multicol/DlzUi.h"
+#include "books/multicol/frmdlz.h"
+#include "common/core/Globals.h"
 #include "platform/db/DbError.h"
 #include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QTimer>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -106,7 +110,33 @@ void ShowDlzQuery(const QString& name, QWidget* parent)
     frmdlzcxcond dlg(sys, parent);
     const int i = dlg.cbodlz->findText(name);
     if (i >= 0) dlg.cbodlz->setCurrentIndex(i);
-    if (dlg.exec() == QDialog::Accepted && parent) parent->hide();
+    if (dlg.exec() == QDialog::Accepted) {
+        if (frmdlzcx* w = dlg.window()) w->reopenList = parent != nullptr;
+        // The list gives way to the ledger; it comes back when the ledger closes.
+        if (parent) parent->hide();
+    }
+}
+
+void frmdlzcx::closeEvent(QCloseEvent* e)
+{
+    BookWindow::closeEvent(e);
+    if (e->isAccepted() && reopenList) {
+        reopenList = false;
+        QTimer::singleShot(0, [] {
+            if (listReopener()) listReopener()();
+        });
+    }
+}
+
+std::function<void()>& frmdlzcx::listReopener()
+{
+    static std::function<void()> f = [] {
+        std::shared_ptr<SysObject> sys = bookSession();
+        if (!sys || !bookTask(QStringLiteral("GL0310"), -1)) return;
+        frmdlz list(sys, MainWindow());
+        list.exec();
+    };
+    return f;
 }
 
 // ---- display window ----

@@ -5,6 +5,7 @@
 #include "books/multicol/engine/DlzEngine.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -66,6 +67,13 @@ public:
 
     // The open window, if any.
     static frmdlzcx* openWindow();
+    // Opened from the list window: the list comes back when this window closes.
+    bool reopenList = false;
+    // What brings the list back (the list window, modal, with its task).
+    static std::function<void()>& listReopener();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     std::shared_ptr<SysObject> sys_;
