@@ -17,6 +17,7 @@
 #include "books/kmhz/KmhzArea.h"
 #include "books/ledger/LedgerArea.h"
 #include "books/reports/ReportsArea.h"
+#include "books/multicol/DlzArea.h"
 #include "books/multicol/engine/DlzEngine.h"
 #include "books/personal/PersonalArea.h"
 #include "common/BookLaunchers.h"
@@ -109,6 +110,7 @@ void RegisterBookAreas()
     dept::RegisterDeptArea(&setLauncher);
     multicol::RegisterMultiColArea();
     personal::RegisterPersonalArea(&setLauncher);
+    multicol::RegisterDlzArea(&setLauncher);
 }
 
 } // namespace gl::books

@@ -167,6 +167,50 @@ const QList<UpgradeStep>& companySteps()
                  if (!have.contains(name, Qt::CaseInsensitive))
                      c.Execute(QStringLiteral("ALTER TABLE GL_bmulti ADD COLUMN %1 %2").arg(name, type));
          }},
+        {15, [](DbConnection& c) {
+             // User-defined multi-column ledgers get their full layout: one row per analysis
+             // column, flags as bits, (cName, iNid) unique. Rows written before are kept.
+             const QString keep = QStringLiteral("GL_bmulti_keep");
+             bool kept = false;
+             if (ownTableExists(c, QStringLiteral("GL_bmulti"))) {
+                 const QStringList have = c.columns(QStringLiteral("GL_bmulti"));
+                 auto flag = [&have](const char* col, const char* dflt) {
+                     if (!have.contains(QLatin1String(col), Qt::CaseInsensitive)) return QString::fromLatin1(dflt);
+                     return QStringLiteral("CASE WHEN CAST(%1 AS VARCHAR(20)) IN ('1', '-1', 'True', 'true') THEN 1 ELSE 0 END")
+                         .arg(QLatin1String(col));
+                 };
+                 auto text = [&have](const char* col) {
+                     return have.contains(QLatin1String(col), Qt::CaseInsensitive) ? QString::fromLatin1(col)
+                                                                                  : QStringLiteral("CAST(NULL AS VARCHAR(60))");
+                 };
+                 if (have.contains(QStringLiteral("cCodeS"), Qt::CaseInsensitive)) {
+                     c.Execute(QStringLiteral("CREATE TABLE %1 AS SELECT cname AS k_name, inid AS k_nid, ccode AS k_code, "
+                                              "%2 AS k_text, %3 AS k_bbe, %4 AS k_bd, %5 AS k_bc, %6 AS k_byex, cCodeS AS k_codes, "
+                                              "%7 AS k_names, %8 AS k_bdc, %9 AS k_single, %10 AS k_double, "
+                                              "CAST(coalesce(%11, 0) AS INTEGER) AS k_isf FROM GL_bmulti")
+                                   .arg(keep, text("ctext"), flag("bb_e", "0"), flag("bd", "0"), flag("bC", "0"), flag("Byex", "1"),
+                                        text("cNames"), flag("bd_c", "1"), flag("bSingle", "1"))
+                                   .arg(flag("bDouble", "0"), have.contains(QStringLiteral("is_f"), Qt::CaseInsensitive)
+                                                                  ? QStringLiteral("is_f") : QStringLiteral("0")));
+                     kept = true;
+                 }
+                 c.Execute(QStringLiteral("DROP TABLE GL_bmulti"));
+             }
+             TableDef t(QStringLiteral("GL_bmulti"));
+             t.identity().text("cName", 60).notNull().smallint("iNid").notNull().text("cCode", 15).notNull()
+                 .text("ctext", 255).bit("bb_e", "0").bit("bd", "0").bit("bC", "0").bit("Byex", "1")
+                 .text("cCodeS", 15).notNull().text("cNames", 40).bit("bd_c", "1").bit("bSingle", "1")
+                 .bit("bDouble", "0").tinyint("is_f", "0");
+             t.unique({"cName", "iNid"});
+             t.index({"cCode"});
+             createTable(c, t);
+             if (kept) {
+                 c.Execute(QStringLiteral("INSERT INTO GL_bmulti (cName, iNid, cCode, ctext, bb_e, bd, bC, Byex, cCodeS, cNames, bd_c, "
+                                          "bSingle, bDouble, is_f) SELECT k_name, k_nid, k_code, k_text, k_bbe, k_bd, k_bc, k_byex, "
+                                          "k_codes, k_names, k_bdc, k_single, k_double, k_isf FROM %1 ORDER BY k_name, k_nid").arg(keep));
+                 c.Execute(QStringLiteral("DROP TABLE %1").arg(keep));
+             }
+         }},
         {16, [](DbConnection& c) {
              // Comprehensive multi-column definitions: one row per item column (cType 1), per
              // operand of a calculated column (2) and per listed user-defined item (3). The

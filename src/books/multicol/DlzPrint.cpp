@@ -1,0 +1,479 @@
+#include "books/multicol/DlzPrint.h"
+
+#include "common/core/Globals.h"
+#include "glshared/BookPrint.h"
+#include "glshared/PrintError.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/db/SqlLike.h"
+#include "platform/print/RTPrn.h"
+#include "platform/session/SysObject.h"
+#include "platform/session/DataAuth.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QDate>
+#include <QFile>
+#include <list>
+
+namespace gl::books::multicol {
+
+namespace {
+
+constexpr int kDlzPrnLeft = 0x0001 | 0x0080, kDlzPrnRight = 0x0002 | 0x0080, kDlzPrnCenter = 0x0004 | 0x0080;
+
+long dlzPrnWidth(long w, long dflt) { return w > 0 ? w : dflt; }
+
+struct DlzPrnBuilder {
+    DlzPrnLayout& p;
+    QStringList captions;
+    QVector<int> widths, aligns;
+    int add(const QString& caption, long width, int align)
+    {
+        captions << caption;
+        widths << int(width);
+        aligns << align;
+        return int(captions.size()) - 1;
+    }
+    void item(const QString& text, int first, int last) { p.header.items << print::PrintHeaderData::Item{text, first, last}; }
+    void finish()
+    {
+        p.grid.setCols(int(captions.size()));
+        p.grid.setFixedRows(0);
+        for (int c = 0; c < captions.size(); ++c) {
+            p.grid.setColWidth(c, widths[c]);
+            p.grid.setColAlignment(c, aligns[c]);
+        }
+        p.header.bottom = captions;
+    }
+};
+
+QString dlzPrnKmName(SysObject& sys, const DlzCol& col)
+{
+    const QString n = sys.KmName(col.sCode);
+    return n.isEmpty() ? col.sName : n;
+}
+
+} // namespace
+
+DlzPrnLayout SetDlPrnCols(SysObject& sys, const DlzCols& cols, int kind)
+{
+    DlzPrnLayout p;
+    DlzPrnBuilder b{p, {}, {}, {}};
+    const long je = dlzPrnWidth(glJeColWidth, 1600), zy = dlzPrnWidth(glZyColWidth, 2400);
+    const long sl = dlzPrnWidth(glSlColWidth, 1200), wb = dlzPrnWidth(glWbColWidth, 1400);
+    const long hl = dlzPrnWidth(glHlColWidth, 900), dj = dlzPrnWidth(glDjColWidth, 1200);
+    b.add(QStringLiteral("月"), 340, kDlzPrnLeft);
+    b.add(QStringLiteral("日"), 340, kDlzPrnLeft);
+    b.add(QStringLiteral("凭证号数"), 1400, kDlzPrnLeft);
+    b.add(QStringLiteral("摘要"), zy, kDlzPrnLeft);
+    b.item(QString::number(sys.LoginInfo().Year) + QStringLiteral("年"), 0, 1);
+    b.item(QStringLiteral("凭证号数"), 2, 2);
+    b.item(QStringLiteral("摘要"), 3, 3);
+    const int n = int(cols.size());
+    p.qtyCol.fill(0, n);
+    p.fcCol.fill(0, n);
+    p.amtCol.fill(0, n);
+    p.balanceKind = n > 0 && cols.first().bFront;
+    if (p.balanceKind) {
+        const bool withBalance = cols.first().bytKind == 3;
+        bool anyQty = false, anyFc = false;
+        for (const DlzCol& c : cols) {
+            anyQty = anyQty || c.bytIsF == 1 || c.bytIsF == 3;
+            anyFc = anyFc || c.bytIsF == 2 || c.bytIsF == 3;
+        }
+        b.add(QStringLiteral("单价"), anyQty ? dj : 0, kDlzPrnRight);
+        b.item(QStringLiteral("单价"), 4, 4);
+        b.add(QStringLiteral("汇率"), anyFc ? hl : 0, kDlzPrnRight);
+        b.item(QStringLiteral("汇率"), 5, 5);
+        for (int side = 0; side < 2; ++side) {
+            const bool debit = side == 0;
+            QVector<int> mine;
+            for (int i = 0; i < n; ++i)
+                if (cols[i].bDebit == debit) mine << i;
+            if (mine.isEmpty()) continue;
+            const int total = b.add(QStringLiteral("合计"), mine.size() == 1 ? 0 : je, kDlzPrnRight);
+            (debit ? p.debitTotalCol : p.creditTotalCol) = total;
+            (debit ? p.debitCol : p.creditCol) = total;
+            for (int i : mine) {
+                const QString name = dlzPrnKmName(sys, cols[i]);
+                const bool q = cols[i].bytIsF == 1 || cols[i].bytIsF == 3, f = cols[i].bytIsF == 2 || cols[i].bytIsF == 3;
+                p.qtyCol[i] = b.add(name + QStringLiteral("数量"), q ? sl : 0, kDlzPrnRight);
+                p.fcCol[i] = b.add(name + QStringLiteral("外币"), f ? wb : 0, kDlzPrnRight);
+                p.amtCol[i] = b.add(name, je, kDlzPrnRight);
+            }
+            b.item(debit ? QStringLiteral("借方") : QStringLiteral("贷方"), total, int(b.captions.size()) - 1);
+        }
+        if (withBalance) {
+            p.dirCol = b.add(QStringLiteral("方向"), 300, kDlzPrnCenter);
+            b.item(QStringLiteral("方向"), p.dirCol, p.dirCol);
+            p.balCol = b.add(QStringLiteral("余额"), je, kDlzPrnRight);
+            b.item(QStringLiteral("余额"), p.balCol, p.balCol);
+        }
+        const int last = int(b.captions.size()) - 1;
+        for (int c = 6; c <= (withBalance ? p.dirCol - 1 : last); ++c) p.amountCols << c;
+        if (withBalance) p.balanceCols = {p.dirCol, p.balCol};
+        else p.balanceCols = {0};
+    } else {
+        p.debitCol = b.add(QStringLiteral("借方"), je, kDlzPrnRight);
+        p.creditCol = b.add(QStringLiteral("贷方"), je, kDlzPrnRight);
+        p.dirCol = b.add(QStringLiteral("方向"), 300, kDlzPrnCenter);
+        p.balCol = b.add(QStringLiteral("余额"), je, kDlzPrnRight);
+        for (int c = 4; c <= 7; ++c) b.item(b.captions[c], c, c);
+        for (int i = 0; i < n; ++i) {
+            const QString caption = kind == 1 ? cols[i].sName : cols[i].sName + QLatin1Char('(') + cols[i].sCode + QLatin1Char(')');
+            p.amtCol[i] = b.add(caption, je, kDlzPrnRight);
+            if (kind != 1) b.item(caption, p.amtCol[i], p.amtCol[i]);
+        }
+        if (kind == 1 && n > 0)
+            b.item(cols.first().bDebit ? QStringLiteral("借方") : QStringLiteral("贷方"), 8, 8 + n - 1);
+        p.amountCols = {4, 5};
+        for (int i = 0; i < n; ++i) p.amountCols << p.amtCol[i];
+        p.balanceCols = {6, 7};
+    }
+    b.finish();
+    return p;
+}
+
+void FillDlPrnRows(DlzPrnLayout& prn, const DlzGridHead& head, const DlzCols& cols, const QVector<BookRow>& rows)
+{
+    // The engine's 合计 columns of each side in the front layout.
+    int debitTotal = -1, creditTotal = -1;
+    for (int c = 0; c < head.row1.size(); ++c) {
+        if (head.row1.value(c) != QStringLiteral("合计")) continue;
+        if (head.row0.value(c).startsWith(QStringLiteral("借")) && debitTotal < 0) debitTotal = c;
+        else if (head.row0.value(c).startsWith(QStringLiteral("贷")) && creditTotal < 0) creditTotal = c;
+    }
+    const int width = prn.grid.Cols();
+    for (const BookRow& r : rows) {
+        QStringList cells(width);
+        for (int c = 0; c < 4 && c < width; ++c) cells[c] = r.cell(c);
+        auto put = [&](int to, int from) {
+            if (to > 0 && to < width && from > 0) cells[to] = r.cell(from);
+        };
+        if (prn.balanceKind) {
+            put(prn.debitTotalCol, debitTotal);
+            put(prn.creditTotalCol, creditTotal);
+            for (int i = 0; i < cols.size() && i < prn.amtCol.size(); ++i) {
+                put(prn.qtyCol[i], cols[i].lQtyCol);
+                put(prn.fcCol[i], cols[i].lFcCol);
+                put(prn.amtCol[i], cols[i].lAmtCol);
+            }
+        } else {
+            put(prn.debitCol, head.debitCol);
+            put(prn.creditCol, head.creditCol);
+            for (int i = 0; i < cols.size() && i < prn.amtCol.size(); ++i) put(prn.amtCol[i], cols[i].lAmtCol);
+        }
+        put(prn.dirCol, head.dirCol);
+        put(prn.balCol, head.balCol);
+        prn.grid.addRow(cells);
+    }
+}
+
+namespace {
+
+// Whether any analysis column's accounts give a row for the condition (bound after the code).
+bool anyDlzColRow(SysObject& sys, const DlzCols& cols, const QString& sql, int period)
+{
+    DbConnection& c = *sys.AccConn();
+    for (const DlzCol& col : cols)
+        if (!col.sCode.isEmpty() && c.scalar(sql, {likeEscape(col.sCode) + QLatin1Char('%'), period}).isValid()) return true;
+    return false;
+}
+
+} // namespace
+
+bool HasColVouch(SysObject& sys, const DlzCols& cols, int period)
+{
+    return anyDlzColRow(sys, cols,
+                        QStringLiteral("SELECT 1 FROM GL_accvouch WHERE ccode LIKE ? ESCAPE '!' AND iperiod >= ? AND ibook = 1 "
+                                       "AND (iflag IS NULL OR iflag = 2) LIMIT 1"),
+                        period);
+}
+
+bool HasColOpening(SysObject& sys, const DlzCols& cols, int period)
+{
+    return anyDlzColRow(sys, cols,
+                        QStringLiteral("SELECT 1 FROM GL_accsum WHERE ccode LIKE ? ESCAPE '!' AND iperiod = ? "
+                                       "AND NOT (coalesce(mb, 0) = 0 AND coalesce(mb_f, 0) = 0 AND coalesce(nb_s, 0) = 0) LIMIT 1"),
+                        period);
+}
+
+namespace {
+long dlzNothingToPrint(const std::function<void(const QString&)>& info)
+{
+    ui::MsgBox(QStringLiteral("没有可打印的数据！"), ui::vbInformation, QStringLiteral("提示信息"));
+    if (info) info(QString());
+    return 0L;
+}
+} // namespace
+
+long PrintDlLayout(SysObject& sys, print::RTPrn& ctl, const DlzPrnLayout& prn, const QStringList& head, const QString& key,
+                   int lines, long startPage, int action, const QString& pdf)
+{
+    DbConnectionPtr db = sys.PrintDatabase();
+    const QString table = DbConnection::checkedIdentifier(sys.TempTableName(QStringLiteral("DLZB")));
+    db->dropTable(table);
+    QStringList colsSql, marks;
+    QVariantList values;
+    for (int i = 1; i <= 12; ++i) {
+        colsSql << QStringLiteral("a%1 TEXT").arg(i);
+        marks << QStringLiteral("?");
+        values << head.value(i - 1);
+    }
+    db->Execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(table, colsSql.join(QLatin1Char(','))));
+    db->Execute(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, marks.join(QLatin1Char(','))), values);
+    InitBookPrn(ctl, table, &prn.grid, key, &prn.header, 0, prn.fixedCols - 1);
+    const QString own = BookTemplatePath(bookPrintEnv().progPath, QStringLiteral("GLDl"));
+    if (ctl.strrtpTitleTempletFile.isEmpty() || !QFile::exists(ctl.strrtpTitleTempletFile)) ctl.strrtpTitleTempletFile = own;
+    if (ctl.strrtpTailTempletFile.isEmpty() || !QFile::exists(ctl.strrtpTailTempletFile)) ctl.strrtpTailTempletFile = own;
+    ctl.strrtpTempBase = db->database().databaseName();
+    ctl.lngrtpBodyRows = lines;
+    ctl.lngrtpStartPageNo = startPage;
+    ctl.brtpDelRowHeightIs0 = true;
+    ctl.lngrtpStressOrPagedFlag = 1; // columns that do not fit go to sheets across
+    ctl.strrtpDocName = key;
+    QFont f = ctl.Font;
+    f.setPointSize(11);
+    ctl.Font = f;
+    long rc = 0;
+    if (action == 1) rc = ctl.rtpPrinting();
+    else if (action == 2) rc = ctl.rtpPrintPreview();
+    else if (action == kDlzAddToDocument) rc = ctl.rtpAddToDocument();
+    else rc = ctl.rtpPrintToPdf(pdf);
+    ctl.objrtpBodyGrid = nullptr;
+    ctl.objrtpHeader = nullptr;
+    return rc;
+}
+
+long PrintDlBook(SysObject& sys, print::RTPrn& ctl, const DlzBookPrint& p, int action, const QString& pdf,
+                 const std::function<void(const QString&)>& info, BookStop* stop)
+{
+    auto say = [&info](const QString& t) {
+        if (info) info(t);
+    };
+    auto nothing = [&] { return dlzNothingToPrint(info); };
+    DlzDef def;
+    def.kind = dlzUser;
+    def.name = p.name;
+    def.account = sys.AccConn()->scalar(QStringLiteral("SELECT cCode FROM GL_bmulti WHERE cName = ? AND iNid = 1"), {p.name}).toString();
+    if (def.account.isEmpty() || !LoadDlzCols(sys, dlzUser, def.account, def.cols, true, p.name)) return nothing();
+    const gl::AccInfo& acc = sys.AccInfo();
+    bool printable = true;
+    if (acc.PageByYear) printable = HasColVouch(sys, def.cols, p.fromMonth);
+    else if (!p.allNone)
+        printable = (p.haveQc && HasColOpening(sys, def.cols, p.fromMonth)) || HasColVouch(sys, def.cols, p.fromMonth);
+    if (!printable) return nothing();
+    say(QStringLiteral("正在打印：") + p.name + QStringLiteral("..."));
+
+    const DlzGridHead head = SetDlzGridHead(sys, dlzUser, def.cols, def.account);
+    DlzCond cond;
+    cond.fromPeriod = acc.PageByYear ? 1 : p.fromMonth;
+    cond.toPeriod = p.toMonth;
+    cond.includeUnposted = false;
+    cond.merged = p.merged;
+    cond.screen = false;
+    cond.info = info;
+    BookStop own;
+    BookStop& s = stop ? *stop : own;
+    const BookPage page = p.merged ? ShowDlzDataMerged(sys, def, head, cond, s) : ShowDlzData(sys, def, head, cond, s);
+    if (page.rows.isEmpty()) return nothing();
+
+    DlzPrnLayout prn = SetDlPrnCols(sys, def.cols, 1);
+    FillDlPrnRows(prn, head, def.cols, page.rows);
+    const int lines = p.linesPerPage > 0 ? p.linesPerPage : (acc.LinesMulti > 0 ? acc.LinesMulti : 30);
+    const int rows = prn.grid.Rows();
+    long startPage = 1;
+    if (acc.PageByYear) {
+        int first = -1;
+        for (int r = 0; r < page.rows.size(); ++r)
+            if (page.rows[r].key.value(QStringLiteral("iperiod")).toInt() >= p.fromMonth && !page.rows[r].cell(1).isEmpty()) {
+                first = r;
+                break;
+            }
+        if (first < 0) return nothing();
+        const int hidden = (first / lines) * lines;
+        for (int r = 0; r < hidden; ++r) prn.grid.setRowHeight(r, 0);
+        startPage = first / lines + 1;
+    }
+    if (!p.lastPage && rows % lines != 0)
+        for (int r = rows - rows % lines; r < rows; ++r) prn.grid.setRowHeight(r, 0);
+    bool any = false;
+    for (int r = 0; r < rows && !any; ++r) any = prn.grid.RowHeight(r) > 0;
+    if (!any) return nothing();
+
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"));
+    const QStringList head12{QStringLiteral("月份：") + p.fromText + QLatin1Char('-') + p.toText, QString(), QString(),
+                             QStringLiteral("科目：") + sys.KmName(def.account) + QLatin1Char('(') + def.account + QLatin1Char(')'),
+                             QStringLiteral("本币名称：") + acc.CurName, p.name, QStringLiteral("[正式账簿]"),
+                             QStringLiteral("单位：") + acc.UnitName, QStringLiteral("制表：") + sys.CurUser().Name,
+                             QStringLiteral("打印日期：") + today, acc.UnitName, sys.CurUser().Name};
+    const long rc = PrintDlLayout(sys, ctl, prn, head12, QStringLiteral("GLDl"), lines, startPage, action, pdf);
+    say(QString());
+    if (rc != 0) {
+        ShowPrintError(rc, action == 2 ? 2 : 1);
+        return rc;
+    }
+    return -1;
+}
+
+namespace {
+
+// The rows of a book cut to whole pages when the last page is not to be printed; false when
+// nothing is left.
+bool dlzKeepPages(DlzPrnLayout& prn, int lines, bool lastPage)
+{
+    const int rows = prn.grid.Rows();
+    if (!lastPage && rows % lines != 0)
+        for (int r = rows - rows % lines; r < rows; ++r) prn.grid.setRowHeight(r, 0);
+    for (int r = 0; r < rows; ++r)
+        if (prn.grid.RowHeight(r) > 0) return true;
+    return false;
+}
+
+} // namespace
+
+long PrintDlAuxBooks(SysObject& sys, print::RTPrn& ctl, const DlzAuxBookPrint& p, int action, const QString& pdf,
+                     const std::function<void(const QString&)>& info, BookStop* stop)
+{
+    auto say = [&info](const QString& t) {
+        if (info) info(t);
+    };
+    auto nothing = [&] { return dlzNothingToPrint(info); };
+    DbConnection& c = *sys.AccConn();
+    const QString like = likeEscape(p.account) + QLatin1Char('%');
+    // The books: (department) or (project, department) pairs with balances under the account.
+    struct AuxBook {
+        QString dept, item;
+    };
+    QList<AuxBook> books;
+    if (p.kind == dlzDept) {
+        // Rows that also carry a person count: the department's ledger shows their lines.
+        QString sql = QStringLiteral("SELECT DISTINCT cdept_id FROM GL_accass WHERE ccode LIKE ? ESCAPE '!' AND cdept_id IS NOT NULL");
+        QVariantList params{like};
+        if (!p.dept.isEmpty()) {
+            sql += QStringLiteral(" AND cdept_id = ?");
+            params << p.dept;
+        }
+        for (DbRecordset rs = c.OpenRecordset(sql + QStringLiteral(" ORDER BY cdept_id"), params); !rs.Eof(); rs.MoveNext())
+            books << AuxBook{rs.str(QStringLiteral("cdept_id")), {}};
+    } else {
+        QString sql = QStringLiteral("SELECT DISTINCT citem_id, cdept_id FROM GL_accass WHERE ccode LIKE ? ESCAPE '!' "
+                                     "AND citem_id IS NOT NULL AND citem_class = ?");
+        QVariantList params{like, p.itemClass};
+        if (!p.item.isEmpty()) {
+            sql += QStringLiteral(" AND citem_id = ?");
+            params << p.item;
+        }
+        if (!p.dept.isEmpty()) {
+            sql += QStringLiteral(" AND cdept_id = ?");
+            params << p.dept;
+        }
+        for (DbRecordset rs = c.OpenRecordset(sql + QStringLiteral(" ORDER BY citem_id, cdept_id"), params); !rs.Eof(); rs.MoveNext())
+            books << AuxBook{rs.str(QStringLiteral("cdept_id")), rs.str(QStringLiteral("citem_id"))};
+    }
+    // Books of departments or projects the operator may not read are left out.
+    if (!sys.CurUser().IsMaster && sys.AccInfo().AssRight) {
+        DataAuth auth;
+        auth.Init(sys.AccConn(), sys.CurUser().Id, false);
+        QList<AuxBook> allowed;
+        for (const AuxBook& b : books)
+            if ((b.dept.isEmpty() || auth.HasRight(QStringLiteral("department"), b.dept))
+                && (b.item.isEmpty() || auth.HasRight(QStringLiteral("fitem"), b.item, p.itemClass)))
+                allowed << b;
+        books = allowed;
+    }
+    if (books.isEmpty()) return nothing();
+
+    DlzDef def;
+    def.kind = p.kind;
+    def.account = p.account;
+    if (!LoadDlzCols(sys, p.kind, p.account, def.cols, p.oneSided)) return nothing();
+    const DlzGridHead head = SetDlzGridHead(sys, p.kind, def.cols, p.account);
+    const gl::AccInfo& acc = sys.AccInfo();
+    const int lines = p.linesPerPage > 0 ? p.linesPerPage : (acc.LinesMulti > 0 ? acc.LinesMulti : 30);
+    const QString key = p.kind == dlzDept ? QStringLiteral("GLBmDl") : QStringLiteral("GLXmDl");
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"));
+    BookStop own;
+    BookStop& s = stop ? *stop : own;
+    std::list<DlzPrnLayout> kept; // the document reads them when it is output
+    ctl.rtpClearDocument();
+    ctl.brtpUseSetupDialog = true;
+    int printed = 0;
+    for (const AuxBook& b : books) {
+        if (s.stopped()) break;
+        const QString likeCols = like;
+        // Printable: posted lines from the first month on, or an opening when asked.
+        QString where = QStringLiteral(" WHERE ccode LIKE ? ESCAPE '!'");
+        QVariantList params{likeCols};
+        if (!b.dept.isEmpty()) {
+            where += QStringLiteral(" AND cdept_id = ?");
+            params << b.dept;
+        }
+        if (!b.item.isEmpty()) {
+            where += QStringLiteral(" AND citem_class = ? AND citem_id = ?");
+            params << p.itemClass << b.item;
+        }
+        QVariantList vp = params;
+        vp << p.fromMonth;
+        const bool lines1 = c.scalar(QStringLiteral("SELECT 1 FROM GL_accvouch") + where
+                                         + QStringLiteral(" AND iperiod >= ? AND ibook = 1 AND (iflag IS NULL OR iflag = 2) LIMIT 1"),
+                                     vp)
+                                .isValid();
+        const bool opening = !lines1 && p.haveQc && !acc.PageByYear
+            && c.scalar(QStringLiteral("SELECT 1 FROM GL_accass") + where
+                            + QStringLiteral(" AND iperiod = ? AND NOT (coalesce(mb, 0) = 0 AND coalesce(mb_f, 0) = 0 AND coalesce(nb_s, 0) = 0) LIMIT 1"),
+                        vp)
+                   .isValid();
+        if (!lines1 && !opening) continue;
+        DeptRec dr;
+        const QString deptName = !b.dept.isEmpty() && sys.GetDept(b.dept, dr) ? dr.Name : b.dept;
+        ItemRec ir;
+        const QString itemName = !b.item.isEmpty() && sys.GetItem(p.itemClass, b.item, ir) ? ir.Name : b.item;
+        say(p.kind == dlzDept ? QStringLiteral("正在打印部门：") + deptName + QStringLiteral("...")
+                              : QStringLiteral("正在打印项目：") + itemName + QStringLiteral("...")
+                                    + (b.dept.isEmpty() ? QString() : QStringLiteral(",部门：") + deptName));
+        DlzCond cond;
+        cond.fromPeriod = p.fromMonth;
+        cond.toPeriod = p.toMonth;
+        cond.deptCode = b.dept;
+        cond.itemClass = p.itemClass;
+        cond.itemCode = b.item;
+        cond.screen = false;
+        const BookPage page = ShowDlzData(sys, def, head, cond, s);
+        if (page.rows.isEmpty()) continue;
+        kept.push_back(SetDlPrnCols(sys, def.cols, p.kind));
+        DlzPrnLayout& prn = kept.back();
+        FillDlPrnRows(prn, head, def.cols, page.rows);
+        if (!dlzKeepPages(prn, lines, p.lastPage)) continue;
+        const QStringList head12{QStringLiteral("月份：") + p.fromText + QLatin1Char('-') + p.toText,
+                                 b.dept.isEmpty() ? QString() : QStringLiteral("部门：") + deptName,
+                                 b.item.isEmpty() ? QString() : QStringLiteral("项目名称：") + itemName,
+                                 QStringLiteral("上级科目：") + sys.KmName(p.account) + QLatin1Char('(') + p.account + QLatin1Char(')'),
+                                 QStringLiteral("本币名称：") + acc.CurName, p.kind == dlzDept ? QStringLiteral("部门多栏明细账") : QStringLiteral("项目多栏明细账"),
+                                 QStringLiteral("[正式账簿]"), QStringLiteral("单位：") + acc.UnitName,
+                                 QStringLiteral("制表：") + sys.CurUser().Name, QStringLiteral("打印日期：") + today, acc.UnitName,
+                                 sys.CurUser().Name};
+        if (action == 2) {
+            const long rc = PrintDlLayout(sys, ctl, prn, head12, key, lines, 1, 2);
+            say(QString());
+            ShowPrintError(rc, 2);
+            return rc == 0 ? -1 : rc;
+        }
+        const long rc = PrintDlLayout(sys, ctl, prn, head12, key, lines, 1, kDlzAddToDocument);
+        if (rc != 0) {
+            ShowPrintError(rc, 1);
+            return rc;
+        }
+        ++printed;
+    }
+    if (printed == 0) return nothing();
+    const long rc = action == 1 ? ctl.rtpPrinting() : ctl.rtpPrintToPdf(pdf);
+    ctl.rtpClearDocument();
+    say(QString());
+    if (rc != 0) {
+        ShowPrintError(rc, 1);
+        return rc;
+    }
+    return -1;
+}
+
+} // namespace gl::books::multicol

@@ -1,0 +1,88 @@
+#pragma once
+// Formal print of the multi-column ledgers: the print layout of the analysis columns, the
+// empty-book tests and the print of one account book (打印多栏账).
+#include "books/frame/BookModel.h"
+#include "books/multicol/engine/DlzEngine.h"
+#include "platform/print/PrintData.h"
+
+#include <QString>
+#include <QVector>
+#include <functional>
+
+namespace gl {
+class SysObject;
+namespace print {
+class RTPrn;
+}
+} // namespace gl
+
+namespace gl::books::multicol {
+
+// The print grid and its two-row header for a ledger's analysis columns.
+struct DlzPrnLayout {
+    bool balanceKind = false;      // analysis columns in front (quantity, foreign, amount each)
+    int debitCol = 0, creditCol = 0, dirCol = 0, balCol = 0; // 0: none
+    int debitTotalCol = -1, creditTotalCol = -1;             // balance kind: 合计 of each side
+    QVector<int> amountCols, balanceCols;                    // paging columns
+    QVector<int> qtyCol, fcCol, amtCol;                      // per analysis column
+    int fixedCols = 4;             // repeated on every sheet across
+    print::PrintTableData grid;    // body: no fixed rows
+    print::PrintHeaderData header; // bottom captions and the spanning items
+};
+
+// Lays out the print of a ledger: kind 1 account book, 2 department, 3 project.
+DlzPrnLayout SetDlPrnCols(SysObject& sys, const DlzCols& cols, int kind);
+// The engine's rows (laid out by SetDlzGridHead) as print rows of the layout.
+void FillDlPrnRows(DlzPrnLayout& prn, const DlzGridHead& head, const DlzCols& cols, const QVector<BookRow>& rows);
+
+// Empty-book tests over the analysis columns: posted lines from the period on, an opening
+// balance in the period.
+bool HasColVouch(SysObject& sys, const DlzCols& cols, int period);
+bool HasColOpening(SysObject& sys, const DlzCols& cols, int period);
+
+// Prints the laid-out rows with the twelve head texts (a1..a12 of the head table) under a
+// print key: lines per page, first page number; action 1 print, 2 preview, 5 PDF file.
+// Sheets across when the columns do not fit, the fixed columns repeated. The control's code.
+long PrintDlLayout(SysObject& sys, print::RTPrn& ctl, const DlzPrnLayout& prn, const QStringList& head, const QString& key,
+                   int lines, long startPage, int action, const QString& pdf = {});
+// Action 6 of PrintDlLayout: the print is added to the control's document.
+inline constexpr int kDlzAddToDocument = 6;
+
+// One formal account book.
+struct DlzBookPrint {
+    QString name;                  // the definition
+    int fromMonth = 1, toMonth = 12;
+    QString fromText, toText;      // month texts of the dialog
+    bool allNone = false;          // 无期初余额,本期无发生也打
+    bool haveQc = false;           // 有期初余额但本期无发生也打印
+    bool lastPage = true;          // 若最后一页未满页也打印
+    bool merged = false;           // 合并显示
+    int linesPerPage = 0;          // 0: AccInfo.LinesMulti, else 30
+};
+
+// Prints (action 1), previews (2) or writes a PDF file (5) of a definition's formal book.
+// -1 when it ran, 0 when there was nothing to print ("没有可打印的数据！" shown), else the
+// print control's code. info gets the progress texts.
+long PrintDlBook(SysObject& sys, print::RTPrn& ctl, const DlzBookPrint& p, int action, const QString& pdf = {},
+                 const std::function<void(const QString&)>& info = {}, BookStop* stop = nullptr);
+
+// Department (kind 2) and project (kind 3) formal books in a batch: one book per department
+// (or per project and department) with balances under the account, or the one named. Books
+// the operator may not read are left out. Print and PDF put every printable book into one
+// document; preview shows the first. -1 when something ran, 0 when nothing was printable.
+struct DlzAuxBookPrint {
+    int kind = dlzDept;
+    QString account;
+    QString dept;          // "" all
+    QString itemClass;     // kind 3
+    QString item;          // kind 3, "" all
+    bool oneSided = false; // 金额分析
+    int fromMonth = 1, toMonth = 12;
+    QString fromText, toText;
+    bool haveQc = false, lastPage = false;
+    int linesPerPage = 0;
+};
+long PrintDlAuxBooks(SysObject& sys, print::RTPrn& ctl, const DlzAuxBookPrint& p, int action, const QString& pdf = {},
+                     const std::function<void(const QString&)>& info = {}, BookStop* stop = nullptr);
+
+} // namespace gl::books::multicol

@@ -1,0 +1,67 @@
+#pragma once
+// Controls shared by the multi-column condition and print dialogs.
+#include <QString>
+
+class QBoxLayout;
+class QCheckBox;
+class QComboBox;
+class QDialog;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+namespace gl {
+class SysObject;
+namespace print {
+class RTPrn;
+}
+} // namespace gl
+
+namespace gl::books::multicol {
+
+// The months of the login year from the set's first month, both on the login month; a start
+// chosen after the end moves the end, an end before the start moves the start.
+void setupDlzMonths(SysObject& sys, QComboBox* start, QComboBox* end);
+// Adds "月份" start "-" end to a grid row.
+void addDlzMonthRow(QGridLayout* g, int row, QWidget* owner, QComboBox*& start, QComboBox*& end);
+
+// The range of the department (kind 2) and project (3, 5) dialogs: 项目大类, 科目 (the parents
+// of the hidden qualifying accounts), 部门 and 项目 / 项目分类 boxes and the months.
+struct DlzAuxRange {
+    QComboBox* cboKm1 = nullptr;
+    QComboBox* cboKM = nullptr;
+    QComboBox* cboClass = nullptr; // project kinds only
+    QLineEdit* txtDept = nullptr;
+    QLineEdit* txtItem = nullptr;
+    QComboBox* cboMonthStart = nullptr;
+    QComboBox* cboMonthEnd = nullptr;
+};
+// Lays the range out in g; the department box is hidden for kind 5, the item box for kind 2.
+void buildDlzAuxRange(QWidget* owner, QGridLayout* g, int kind, DlzAuxRange& r);
+// Refills the qualifying accounts of the kind (and class) and their parents.
+void fillDlzAuxAccounts(SysObject& sys, int kind, const QString& itemClass, DlzAuxRange& r);
+// 余额分析 / 金额分析 in a frame "分析方式" (余额分析 chosen).
+void addDlzAnalysis(QWidget* owner, QBoxLayout* v, QRadioButton*& opt1, QRadioButton*& opt2);
+
+// "确认" and "取消" at the right of a row (OK the default button), named okName and "cmdExit".
+void addDlzOkCancel(QWidget* owner, QBoxLayout* v, const QString& okName, QPushButton*& ok, QPushButton*& cancel);
+
+// The print options, status line and buttons of a print dialog.
+struct DlzPrintButtons {
+    QCheckBox* chkHaveQc = nullptr;
+    QCheckBox* chkLastPage = nullptr;
+    QLabel* lblInfo = nullptr;
+    QPushButton* cmdCommit = nullptr;
+    QPushButton* cmdPreview = nullptr;
+    QPushButton* cmdSetup = nullptr;
+    QPushButton* cmdExit = nullptr;
+    QPushButton* cmdStop = nullptr;
+    print::RTPrn* RTPrn1 = nullptr;
+};
+void addDlzPrintButtons(QDialog* owner, QBoxLayout* v, const QString& previewCaption, const QString& setupCaption,
+                        DlzPrintButtons& b);
+
+} // namespace gl::books::multicol

@@ -1,0 +1,593 @@
+#include "books/multicol/frmAuxDl.h"
+
+#include "books/frame/BookDrill.h"
+#include "books/frame/BookServices.h"
+#include "books/frame/BookUtil.h"
+#include "books/multicol/DlzPrint.h"
+#include "books/multicol/DlzUi.h"
+#include "books/multicol/frmdlzcx.h"
+#include "glshared/BookPrint.h"
+#include "platform/print/RTPrn.h"
+#include "common/ArchiveLookup.h"
+#include "platform/db/DbError.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/session/DataAuth.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace gl::books::multicol {
+
+namespace {
+
+const QString kAuxTitle = QStringLiteral("提示信息");
+
+QPointer<frmAuxDlmx>& auxOpenWindow(int kind)
+{
+    static QPointer<frmAuxDlmx> w[3];
+    return w[kind == dlzDept ? 0 : kind == dlzItem ? 1 : 2];
+}
+
+QString auxCaption(int kind)
+{
+    return kind == dlzDept ? QStringLiteral("部门多栏明细账") : kind == dlzItem ? QStringLiteral("项目多栏明细账")
+                                                                              : QStringLiteral("项目分类多栏明细账");
+}
+
+QString auxCodeOf(const QString& item) { return item.trimmed().section(QLatin1Char(' '), 0, 0); }
+
+QString auxMonthText(int m) { return QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')); }
+
+void auxInfo(const QString& text) { ui::MsgBox(text, ui::vbInformation, kAuxTitle); }
+
+} // namespace
+
+QString DlzAuxRefusal(SysObject& sys, int kind, const QString& dept, const QString& itemClass, const QString& item)
+{
+    if (sys.CurUser().IsMaster || !sys.AccInfo().AssRight) return {};
+    DataAuth auth;
+    auth.Init(sys.AccConn(), sys.CurUser().Id, false);
+    if ((kind == dlzItem) && !item.isEmpty() && !auth.HasRight(QStringLiteral("fitem"), item, itemClass))
+        return QStringLiteral("此操作员无项目") + item + QStringLiteral("的权限");
+    if (!dept.isEmpty() && !auth.HasRight(QStringLiteral("department"), dept))
+        return QStringLiteral("此操作员无部门") + dept + QStringLiteral("的权限");
+    return {};
+}
+
+// ---- condition dialogs ----
+
+frmAuxDlCond::frmAuxDlCond(std::shared_ptr<SysObject> sys, int kind, QWidget* parent)
+    : QDialog(parent), sys_(std::move(sys)), kind_(kind)
+{
+    setObjectName(kind == dlzDept ? QStringLiteral("frmBmDlCond") : kind == dlzItem ? QStringLiteral("frmXmDlCond")
+                                                                                    : QStringLiteral("frmXmFLDlCond"));
+    setWindowTitle(auxCaption(kind) + QStringLiteral("条件"));
+    auto* root = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    auto* g = new QGridLayout;
+    DlzAuxRange r;
+    buildDlzAuxRange(this, g, kind, r);
+    cboKm1 = r.cboKm1;
+    cboKM = r.cboKM;
+    cboClass = r.cboClass;
+    txtDept = r.txtDept;
+    txtItem = r.txtItem;
+    cboMonthStart = r.cboMonthStart;
+    cboMonthEnd = r.cboMonthEnd;
+    left->addLayout(g);
+    addDlzAnalysis(this, left, opt1, opt2);
+    chkInclude = new QCheckBox(QStringLiteral("包含未记账凭证"), this);
+    chkInclude->setObjectName(QStringLiteral("chkInclude"));
+    left->addWidget(chkInclude);
+    addDlzOkCancel(this, left, QStringLiteral("cmdCommit"), cmdCommit, cmdExit);
+    root->addLayout(left, 2);
+    auto* fraBook = new QGroupBox(this);
+    fraBook->setLayout(SavedConditionsPanel(this, trvMyAcc, cmdButton, QStringLiteral("cmdButton"), [this](int i) {
+        saved_.command(i, this); // 0 增加 asks a new name, 1 保存 over the selected one, 2 删除
+    }));
+    root->addWidget(fraBook, 1);
+    trvMyAcc->setObjectName(QStringLiteral("trvMyAcc"));
+
+    saved_.tree = trvMyAcc;
+    saved_.save = cmdButton[1];
+    saved_.remove = cmdButton[2];
+    saved_.book = bookKey();
+    saved_.session = [this] { return sys_.get(); };
+    saved_.user = [this] { return sys_->CurUser().Id; };
+    saved_.items = [this] { return items(); };
+    saved_.apply = [this](const QList<CondItem>& i) { applyItems(i); };
+    connect(trvMyAcc, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) { saved_.clicked(it); });
+
+    setupDlzMonths(*sys_, cboMonthStart, cboMonthEnd);
+    if (cboClass) {
+        common::FillItemClassCombo(*sys_->AccConn(), cboClass);
+        itemClass = auxCodeOf(cboClass->currentText());
+        connect(cboClass, &QComboBox::activated, this, [this](int) {
+            itemClass = auxCodeOf(cboClass->currentText());
+            txtItem->clear();
+            txtDept->clear();
+            fillAccounts();
+        });
+    }
+    fillAccounts();
+    connect(cmdCommit, &QPushButton::clicked, this, [this] {
+        if (commit()) accept();
+    });
+    connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
+    try {
+        saved_.fill();
+    } catch (const DbError&) {
+    }
+}
+
+QString frmAuxDlCond::functionId() const
+{
+    return kind_ == dlzDept ? QStringLiteral("GL110204") : kind_ == dlzItem ? QStringLiteral("GL120406") : QStringLiteral("GL120407");
+}
+
+QString frmAuxDlCond::bookKey() const
+{
+    return kind_ == dlzDept ? QStringLiteral("BMD") : kind_ == dlzItem ? QStringLiteral("XMD") : QStringLiteral("XMFLD");
+}
+
+void frmAuxDlCond::fillAccounts()
+{
+    DlzAuxRange r{cboKm1, cboKM, cboClass, txtDept, txtItem, cboMonthStart, cboMonthEnd};
+    fillDlzAuxAccounts(*sys_, kind_, itemClass, r);
+    const bool any = cboKM->count() > 0;
+    if (kind_ == dlzItem) {
+        // The department box only when an account keeps departments with the projects.
+        bool deptToo = false;
+        for (int i = 0; i < cboKm1->count() && !deptToo; ++i)
+            deptToo = !sys_->KmField(auxCodeOf(cboKm1->itemText(i)), 22).toString().isEmpty();
+        if (!deptToo) txtDept->clear();
+        txtDept->setEnabled(any && deptToo);
+    } else {
+        txtDept->setEnabled(any);
+    }
+}
+
+bool frmAuxDlCond::check(DlzDef& def, DlzCond& cond)
+{
+    if (cboKM->count() == 0 || !cboKM->isEnabled()) {
+        auxInfo(kind_ == dlzDept ? QStringLiteral("无部门核算科目，不能查询部门多栏明细账！")
+                                 : QStringLiteral("无对应的项目核算科目，请重新选择！"));
+        return false;
+    }
+    QString dept, item, category;
+    if (kind_ == dlzDept || (kind_ == dlzItem && !txtDept->text().trimmed().isEmpty())) {
+        if (txtDept->text().trimmed().isEmpty()) {
+            auxInfo(QStringLiteral("部门不能为空！"));
+            txtDept->setFocus();
+            return false;
+        }
+        dept = sys_->ResolveDept(txtDept->text().trimmed(), 0);
+        if (dept.isEmpty()) {
+            auxInfo(QStringLiteral("部门非法！"));
+            txtDept->setFocus();
+            return false;
+        }
+        txtDept->setText(sys_->ResolveDept(dept, 1));
+    }
+    if (kind_ != dlzDept) {
+        // The project (or category) box: required, resolved to its code, shown by its text.
+        const bool cat = kind_ == dlzItemCategory;
+        const QString what = cat ? QStringLiteral("项目分类") : QStringLiteral("项目");
+        auto resolve = [this, cat](const QString& t, int mode) {
+            return cat ? sys_->ResolveItemCat(itemClass, t, mode) : sys_->ResolveItem(itemClass, t, mode);
+        };
+        if (txtItem->text().trimmed().isEmpty()) {
+            auxInfo(what + QStringLiteral("不能为空！"));
+            txtItem->setFocus();
+            return false;
+        }
+        const QString code = resolve(txtItem->text().trimmed(), 0);
+        if (code.isEmpty()) {
+            auxInfo(what + QStringLiteral("非法！"));
+            txtItem->setFocus();
+            return false;
+        }
+        txtItem->setText(resolve(code, 1));
+        (cat ? category : item) = code;
+    }
+    const QString account = auxCodeOf(cboKM->currentText());
+    QString refusal = DlzAccountRefusal(*sys_, account);
+    if (refusal.isEmpty()) refusal = DlzAuxRefusal(*sys_, kind_, dept, itemClass, item);
+    if (!refusal.isEmpty()) {
+        auxInfo(refusal);
+        return false;
+    }
+    def = DlzDef{};
+    def.kind = kind_;
+    def.account = account;
+    if (!LoadDlzCols(*sys_, kind_ == dlzItemCategory ? dlzItem : kind_, account, def.cols, opt2->isChecked())) {
+        auxInfo(QStringLiteral("科目") + account + QStringLiteral("没有可分析的下级科目！"));
+        return false;
+    }
+    cond = DlzCond{};
+    cond.fromPeriod = cboMonthStart->currentData().toInt();
+    cond.toPeriod = cboMonthEnd->currentData().toInt();
+    cond.includeUnposted = chkInclude->isChecked();
+    cond.deptCode = dept;
+    cond.itemClass = kind_ == dlzDept ? QString() : itemClass;
+    cond.itemCode = item;
+    cond.category = category;
+    return true;
+}
+
+bool frmAuxDlCond::commit()
+{
+    try {
+        DlzDef def;
+        DlzCond cond;
+        if (!check(def, cond)) return false;
+        frmAuxDlmx* w = frmAuxDlmx::openWindow(kind_);
+        if (!w) w = new frmAuxDlmx(sys_, kind_);
+        w->showLedger(def, cond);
+        window_ = w;
+        showBookWindow(w);
+        return true;
+    } catch (const DbError& e) {
+        ui::MsgBox(e.description(), ui::vbCritical, kAuxTitle);
+        return false;
+    }
+}
+
+QList<CondItem> frmAuxDlCond::items() const
+{
+    QList<CondItem> out;
+    auto add = [&out](const QString& op, const QString& value, const QString& logic, const QString& caption) {
+        out << CondItem{int(out.size()) + 1, value, op, logic, caption};
+    };
+    if (kind_ != dlzDept) add(QStringLiteral("="), itemClass, QStringLiteral("and"), QStringLiteral("项目大类"));
+    const QString account = auxCodeOf(cboKM->currentText());
+    const bool leaf = sys_->KmField(account, 29).toBool();
+    add(leaf ? QStringLiteral("=") : QStringLiteral("like"), leaf ? account : account + QLatin1Char('*'), QStringLiteral("and"),
+        QStringLiteral("科目"));
+    const QString dept = txtDept->text().trimmed().isEmpty() ? QString() : sys_->ResolveDept(txtDept->text().trimmed(), 0);
+    if (kind_ == dlzDept) add(QStringLiteral("="), dept, QStringLiteral("and"), QStringLiteral("部门"));
+    if (kind_ == dlzItem) {
+        add(QStringLiteral("="), sys_->ResolveItem(itemClass, txtItem->text().trimmed(), 0), QStringLiteral("and"), QStringLiteral("项目"));
+        const bool withDept = txtDept->isEnabled() && !dept.isEmpty();
+        add(withDept ? QStringLiteral("=") : QString(), withDept ? dept : QString(), withDept ? QStringLiteral("and") : QString(),
+            QStringLiteral("部门"));
+    }
+    if (kind_ == dlzItemCategory)
+        add(QStringLiteral("="), sys_->ResolveItemCat(itemClass, txtItem->text().trimmed(), 0), QStringLiteral("and"),
+            QStringLiteral("项目分类"));
+    add(QStringLiteral(">="), QString::number(cboMonthStart->currentData().toInt()), QStringLiteral("and"), QStringLiteral("起始月"));
+    add(QStringLiteral("<="), QString::number(cboMonthEnd->currentData().toInt()), QStringLiteral("and"), QStringLiteral("终止月"));
+    add(QString(), opt1->isChecked() ? QStringLiteral("余额") : QStringLiteral("金额"), QString(), QStringLiteral("分析方式"));
+    add(QString(), chkInclude->isChecked() ? QStringLiteral("1") : QStringLiteral("0"), QString(), QStringLiteral("是否包含未记账"));
+    return out;
+}
+
+void frmAuxDlCond::applyItems(const QList<CondItem>& items)
+{
+    int i = 0;
+    auto next = [&]() { return i < items.size() ? items[i++].Value : QString(); };
+    if (kind_ != dlzDept) {
+        const QString cls = next();
+        for (int k = 0; cboClass && k < cboClass->count(); ++k)
+            if (auxCodeOf(cboClass->itemText(k)) == cls) {
+                cboClass->setCurrentIndex(k);
+                itemClass = cls;
+                fillAccounts();
+            }
+    }
+    QString account = next();
+    account.remove(QLatin1Char('*'));
+    const int a = cboKM->findText(account + QLatin1Char(' '), Qt::MatchStartsWith);
+    if (a >= 0) cboKM->setCurrentIndex(a);
+    if (kind_ == dlzDept) {
+        txtDept->setText(sys_->ResolveDept(next(), 1));
+    } else if (kind_ == dlzItem) {
+        txtItem->setText(sys_->ResolveItem(itemClass, next(), 1));
+        const QString d = next();
+        txtDept->setText(d.isEmpty() ? QString() : sys_->ResolveDept(d, 1));
+    } else {
+        txtItem->setText(sys_->ResolveItemCat(itemClass, next(), 1));
+    }
+    const int from = next().toInt(), to = next().toInt();
+    cboMonthStart->setCurrentIndex(std::max(0, cboMonthStart->findData(from)));
+    cboMonthEnd->setCurrentIndex(std::max(0, cboMonthEnd->findData(to)));
+    const bool balance = next() == QStringLiteral("余额");
+    opt1->setChecked(balance);
+    opt2->setChecked(!balance);
+    chkInclude->setChecked(next() == QStringLiteral("1"));
+}
+
+void OpenAuxDlCond(int kind, QWidget* parent)
+{
+    std::shared_ptr<SysObject> sys = bookSession();
+    if (!sys) return;
+    const QString id = kind == dlzDept ? QStringLiteral("GL110204") : kind == dlzItem ? QStringLiteral("GL120406") : QStringLiteral("GL120407");
+    if (kind == dlzItemCategory && !sys->AccConn()->scalar(QStringLiteral("SELECT 1 FROM GL_accvouch LIMIT 1")).isValid()) {
+        auxInfo(QStringLiteral("目前尚无任何明细账数据！"));
+        return;
+    }
+    if (!bookTask(id, -1)) return;
+    frmAuxDlCond dlg(sys, kind, parent);
+    if (kind == dlzDept && dlg.cboKM->count() == 0) {
+        auxInfo(QStringLiteral("无部门核算科目，不能查询部门多栏明细账！"));
+    } else if (kind != dlzDept && dlg.cboClass->count() == 0) {
+        auxInfo(kind == dlzItem ? QStringLiteral("没有定义项目大类，不能查询项目多栏明细账！")
+                                : QStringLiteral("没有定义项目大类，不能查询项目分类多栏明细账！"));
+    } else {
+        dlg.exec();
+    }
+    // The open window holds the task until it closes.
+    if (!frmAuxDlmx::openWindow(kind)) bookTask(id, 0);
+}
+
+// ---- display windows ----
+
+frmAuxDlmx* frmAuxDlmx::openWindow(int kind) { return auxOpenWindow(kind).data(); }
+
+frmAuxDlmx::frmAuxDlmx(std::shared_ptr<SysObject> sys, int kind, QWidget* parent)
+    : BookWindow(auxCaption(kind), parent), sys_(std::move(sys)), kind_(kind)
+{
+    setObjectName(kind == dlzDept ? QStringLiteral("frmBmDlmx") : kind == dlzItem ? QStringLiteral("frmXmDlmx")
+                                                                                  : QStringLiteral("frmXmFLDlmx"));
+    setSession(sys_);
+    setTaskId(kind == dlzDept ? QStringLiteral("GL110204") : kind == dlzItem ? QStringLiteral("GL120406") : QStringLiteral("GL120407"));
+    setPrintKey(kind == dlzDept ? QStringLiteral("GLBmDl") : QStringLiteral("GLXmDl"));
+    lblKm = new QLabel(this);
+    lblKm->setObjectName(QStringLiteral("lblKm"));
+    lblDate = new QLabel(this);
+    lblDate->setObjectName(QStringLiteral("lblDate"));
+    cboObject = new QComboBox(this);
+    cboObject->setObjectName(kind == dlzDept ? QStringLiteral("cboDept") : QStringLiteral("cboItem"));
+    cboObject->setMinimumWidth(180);
+    topBar()->addWidget(lblKm);
+    topBar()->addWidget(new QLabel(kind == dlzDept ? QStringLiteral("部门") : kind == dlzItem ? QStringLiteral("项目")
+                                                                                             : QStringLiteral("项目分类"),
+                                   this));
+    topBar()->addWidget(cboObject);
+    topBar()->addWidget(lblDate);
+    connect(cboObject, &QComboBox::activated, this, [this](int) {
+        if (switching_) return;
+        switchObject(auxCodeOf(cboObject->currentText()));
+    });
+    addCommand(QStringLiteral("查询"), [this] { rQuery(); }, QStringLiteral("查询"));
+    addCommand(QStringLiteral("凭证"), [this] { linkVoucher(); }, QStringLiteral("凭证"));
+    setDefaultDrill(QStringLiteral("凭证"));
+    auxOpenWindow(kind) = this;
+}
+
+frmAuxDlmx::~frmAuxDlmx()
+{
+    if (auxOpenWindow(kind_) == this) auxOpenWindow(kind_) = nullptr;
+}
+
+void frmAuxDlmx::showLedger(const DlzDef& def, const DlzCond& cond)
+{
+    def_ = def;
+    cond_ = cond;
+    switching_ = true;
+    cboObject->clear();
+    QString current;
+    if (kind_ == dlzDept) {
+        DbRecordset rs = sys_->AccConn()->OpenRecordset(QStringLiteral("SELECT cDepCode, cDepName FROM department ORDER BY cDepCode"));
+        for (; !rs.Eof(); rs.MoveNext())
+            cboObject->addItem(rs.str(QStringLiteral("cDepCode")) + QLatin1Char(' ') + rs.str(QStringLiteral("cDepName")));
+        current = cond.deptCode;
+    } else if (kind_ == dlzItem) {
+        const QString table = QStringLiteral("fitemss") + cond.itemClass;
+        if (DbConnection::isSafeIdentifier(table) && sys_->AccConn()->tableExists(table)) {
+            DbRecordset rs = sys_->AccConn()->OpenRecordset(QStringLiteral("SELECT citemcode, citemname FROM %1 ORDER BY citemcode").arg(table));
+            for (; !rs.Eof(); rs.MoveNext())
+                cboObject->addItem(rs.str(QStringLiteral("citemcode")) + QLatin1Char(' ') + rs.str(QStringLiteral("citemname")));
+        }
+        current = cond.itemCode;
+    } else {
+        FillXmClassCombo(*sys_, cond.itemClass, cboObject);
+        current = cond.category;
+    }
+    const int i = cboObject->findText(current + QLatin1Char(' '), Qt::MatchStartsWith);
+    if (i >= 0) cboObject->setCurrentIndex(i);
+    switching_ = false;
+    lblKm->setText(QStringLiteral("上级科目:") + def.account + QLatin1Char(' ') + sys_->KmName(def.account));
+    lblDate->setText(QStringLiteral("月份：") + auxMonthText(cond.fromPeriod) + QLatin1Char('-') + auxMonthText(cond.toPeriod));
+    setSource(std::make_shared<DlzSource>(sys_, def_, cond_));
+    reload();
+}
+
+bool frmAuxDlmx::switchObject(const QString& code)
+{
+    DlzCond c = cond_;
+    if (kind_ == dlzDept) c.deptCode = code;
+    else if (kind_ == dlzItem) c.itemCode = code;
+    else c.category = code;
+    const QString refusal = DlzAuxRefusal(*sys_, kind_, c.deptCode, c.itemClass, c.itemCode);
+    if (!refusal.isEmpty()) {
+        auxInfo(refusal);
+        switching_ = true;
+        const QString back = kind_ == dlzDept ? cond_.deptCode : kind_ == dlzItem ? cond_.itemCode : cond_.category;
+        cboObject->setCurrentIndex(cboObject->findText(back + QLatin1Char(' '), Qt::MatchStartsWith));
+        switching_ = false;
+        return false;
+    }
+    showLedger(def_, c);
+    return true;
+}
+
+void frmAuxDlmx::rQuery()
+{
+    frmAuxDlCond dlg(sys_, kind_, this);
+    dlg.exec();
+}
+
+void frmAuxDlmx::linkVoucher()
+{
+    const BookRow* row = currentRow();
+    if (!row || row->kind != BookRowKind::Line || row->key.value(QStringLiteral("ino_id")).toInt() <= 0) return;
+    DrillRequest r;
+    r.from = this;
+    r.key = row->key;
+    drillTo(drillVoucher(), r);
+}
+
+QMap<QString, QString> frmAuxDlmx::printHead() const
+{
+    QMap<QString, QString> h = BookWindow::printHead();
+    h[QStringLiteral("Header")] = auxCaption(kind_);
+    h[QStringLiteral("Month")] = lblDate->text();
+    h[QStringLiteral("Km")] = QStringLiteral("上级科目：") + sys_->KmName(def_.account) + QLatin1Char('(') + def_.account + QLatin1Char(')');
+    if (kind_ == dlzDept) h[QStringLiteral("Bm")] = QStringLiteral("部门：") + cboObject->currentText().section(QLatin1Char(' '), 1);
+    else h[QStringLiteral("Bm")] = cboObject->currentText();
+    h[QStringLiteral("BB")] = QStringLiteral("本币名称：") + sys_->AccInfo().CurName;
+    return h;
+}
+
+// ---- print dialogs ----
+
+frmAuxDlPrn::frmAuxDlPrn(std::shared_ptr<SysObject> sys, int kind, QWidget* parent)
+    : QDialog(parent), sys_(std::move(sys)), kind_(kind)
+{
+    setObjectName(kind == dlzDept ? QStringLiteral("frmBmDlPrn") : QStringLiteral("frmXmDlPrn"));
+    setWindowTitle(kind == dlzDept ? QStringLiteral("打印部门多栏账") : QStringLiteral("打印项目多栏账"));
+    auto* v = new QVBoxLayout(this);
+    auto* frame = new QGroupBox(QStringLiteral("范围"), this);
+    auto* g = new QGridLayout(frame);
+    DlzAuxRange r;
+    buildDlzAuxRange(frame, g, kind == dlzItemCategory ? dlzItem : kind, r);
+    cboKm1 = r.cboKm1;
+    cboKM = r.cboKM;
+    cboClass = r.cboClass;
+    txtDept = r.txtDept;
+    txtItem = r.txtItem;
+    cboMonthStart = r.cboMonthStart;
+    cboMonthEnd = r.cboMonthEnd;
+    v->addWidget(frame);
+    addDlzAnalysis(this, v, opt1, opt2);
+    DlzPrintButtons pb;
+    addDlzPrintButtons(this, v, QStringLiteral("打印预览"), QStringLiteral("打印设置"), pb);
+    chkHaveQc = pb.chkHaveQc;
+    chkLastPage = pb.chkLastPage;
+    lblInfo = pb.lblInfo;
+    cmdCommit = pb.cmdCommit;
+    cmdPreview = pb.cmdPreview;
+    cmdSetup = pb.cmdSetup;
+    cmdExit = pb.cmdExit;
+    cmdStop = pb.cmdStop;
+    RTPrn1 = pb.RTPrn1;
+
+    setupDlzMonths(*sys_, cboMonthStart, cboMonthEnd);
+    if (cboClass) {
+        common::FillItemClassCombo(*sys_->AccConn(), cboClass);
+        itemClass = auxCodeOf(cboClass->currentText());
+        connect(cboClass, &QComboBox::activated, this, [this](int) {
+            itemClass = auxCodeOf(cboClass->currentText());
+            txtItem->clear();
+            fillAccounts();
+        });
+    }
+    fillAccounts();
+    connect(cmdCommit, &QPushButton::clicked, this, [this] { run(1); });
+    connect(cmdPreview, &QPushButton::clicked, this, [this] { run(2); });
+    connect(cmdSetup, &QPushButton::clicked, this, [this] {
+        if (bYouCanDo) BookPageSetup(kind_ == dlzDept ? QStringLiteral("GLBmDl") : QStringLiteral("GLXmDl"), *RTPrn1);
+    });
+    connect(cmdExit, &QPushButton::clicked, this, &frmAuxDlPrn::reject);
+    connect(cmdStop, &QPushButton::clicked, this, [this] { stop_.stop(); });
+}
+
+void frmAuxDlPrn::fillAccounts()
+{
+    DlzAuxRange r{cboKm1, cboKM, cboClass, txtDept, txtItem, cboMonthStart, cboMonthEnd};
+    fillDlzAuxAccounts(*sys_, kind_, itemClass, r);
+}
+
+long frmAuxDlPrn::run(int action, const QString& pdf)
+{
+    if (!bYouCanDo || cboKM->count() == 0) return 0;
+    DlzAuxBookPrint p;
+    p.kind = kind_;
+    p.account = auxCodeOf(cboKM->currentText());
+    if (!txtDept->text().trimmed().isEmpty()) {
+        p.dept = sys_->ResolveDept(txtDept->text().trimmed(), 0);
+        if (p.dept.isEmpty()) {
+            auxInfo(QStringLiteral("部门非法！"));
+            txtDept->setFocus();
+            return 0;
+        }
+    }
+    if (kind_ != dlzDept) {
+        p.itemClass = itemClass;
+        if (!txtItem->text().trimmed().isEmpty()) {
+            p.item = sys_->ResolveItem(itemClass, txtItem->text().trimmed(), 0);
+            if (p.item.isEmpty()) {
+                auxInfo(QStringLiteral("项目非法！"));
+                txtItem->setFocus();
+                return 0;
+            }
+        }
+    }
+    QString refusal = DlzAccountRefusal(*sys_, p.account);
+    if (refusal.isEmpty()) refusal = DlzAuxRefusal(*sys_, kind_, p.dept, p.itemClass, p.item);
+    if (!refusal.isEmpty()) {
+        auxInfo(refusal);
+        return 0;
+    }
+    p.oneSided = opt2->isChecked();
+    p.fromMonth = cboMonthStart->currentData().toInt();
+    p.toMonth = cboMonthEnd->currentData().toInt();
+    p.fromText = cboMonthStart->currentText();
+    p.toText = cboMonthEnd->currentText();
+    p.haveQc = chkHaveQc->isChecked();
+    p.lastPage = chkLastPage->isChecked();
+    bYouCanDo = false;
+    setEnabled(false);
+    cmdStop->setEnabled(true);
+    cmdStop->show();
+    stop_.reset();
+    stop_.pump = [] { QApplication::processEvents(); };
+    long rc = 0;
+    try {
+        rc = PrintDlAuxBooks(*sys_, *RTPrn1, p, action, pdf, [this](const QString& t) { lblInfo->setText(t); }, &stop_);
+    } catch (const DbError& e) {
+        ui::MsgBox(e.description(), ui::vbCritical, kAuxTitle);
+    }
+    stop_.pump = nullptr;
+    lblInfo->clear();
+    cmdStop->hide();
+    setEnabled(true);
+    bYouCanDo = true;
+    return rc;
+}
+
+void frmAuxDlPrn::reject()
+{
+    if (bYouCanDo) QDialog::reject();
+}
+
+void OpenAuxDlPrint(int kind, QWidget* parent)
+{
+    std::shared_ptr<SysObject> sys = bookSession();
+    if (!sys) return;
+    const QString id = kind == dlzDept ? QStringLiteral("GL110302") : QStringLiteral("GL120502");
+    if (!bookTask(id, -1)) return;
+    {
+        frmAuxDlPrn dlg(sys, kind, parent);
+        if (kind == dlzDept && dlg.cboKM->count() == 0) auxInfo(QStringLiteral("无部门核算末级科目，不能打印部门多栏账！"));
+        else if (kind != dlzDept && dlg.cboClass->count() == 0) auxInfo(QStringLiteral("没有定义项目大类，不能打印项目多栏明细账！"));
+        else dlg.exec();
+    }
+    bookTask(id, 0);
+}
+
+} // namespace gl::books::multicol

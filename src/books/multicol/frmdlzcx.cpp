@@ -1,0 +1,269 @@
+#include "books/multicol/frmdlzcx.h"
+
+#include "books/frame/BookDrill.h"
+#include "books/frame/BookGrid.h"
+#include "books/frame/BookServices.h"
+#include "books/multicol/DlzDef.h"
+#include "books/multicol/DlzUi.h"
+#include "books/multicol/frmdlz.h"
+#include "common/core/Globals.h"
+#include "platform/db/DbError.h"
+#include "platform/session/DataAuth.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QTimer>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace gl::books::multicol {
+
+namespace {
+
+QPointer<frmdlzcx>& dlzOpenWindow()
+{
+    static QPointer<frmdlzcx> w;
+    return w;
+}
+
+QString dlzMonthText(int m) { return QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')); }
+
+} // namespace
+
+QString DlzAccountRefusal(SysObject& sys, const QString& account)
+{
+    if (sys.CurUser().IsMaster || !sys.AccInfo().QryByKm || account.isEmpty()) return {};
+    DataAuth auth;
+    auth.Init(sys.AccConn(), sys.CurUser().Id, false);
+    if (auth.HasRight(QStringLiteral("code"), account)) return {};
+    return QStringLiteral("此操作员无科目编码") + account + QStringLiteral("的权限");
+}
+
+// ---- condition dialog ----
+
+frmdlzcxcond::frmdlzcxcond(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialog(parent), sys_(std::move(sys))
+{
+    setObjectName(QStringLiteral("frmdlzcxcond"));
+    setWindowTitle(QStringLiteral("多栏账查询"));
+    auto* v = new QVBoxLayout(this);
+    auto* g = new QGridLayout;
+    cbodlz = new QComboBox(this);
+    cbodlz->setObjectName(QStringLiteral("cbodlz"));
+    cbodlz->setMinimumWidth(220);
+    FillDlzNameCombo(*sys_, cbodlz);
+    g->addWidget(new QLabel(QStringLiteral("多栏"), this), 0, 0);
+    g->addWidget(cbodlz, 0, 1, 1, 3);
+    addDlzMonthRow(g, 1, this, cboMonthStart, cboMonthEnd);
+    setupDlzMonths(*sys_, cboMonthStart, cboMonthEnd);
+    v->addLayout(g);
+    chkInclude = new QCheckBox(QStringLiteral("包含未记账凭证"), this);
+    chkInclude->setObjectName(QStringLiteral("chkInclude"));
+    chkUnit = new QCheckBox(QStringLiteral("合并显示"), this);
+    chkUnit->setObjectName(QStringLiteral("chkUnit"));
+    chkUnit->setChecked(true);
+    v->addWidget(chkInclude);
+    v->addWidget(chkUnit);
+    addDlzOkCancel(this, v, QStringLiteral("cmdCommmit"), cmdCommmit, cmdExit);
+    connect(cmdCommmit, &QPushButton::clicked, this, [this] {
+        if (commit()) accept();
+    });
+    connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+DlzCond frmdlzcxcond::condition() const
+{
+    DlzCond c;
+    c.fromPeriod = cboMonthStart->currentData().toInt();
+    c.toPeriod = cboMonthEnd->currentData().toInt();
+    c.includeUnposted = chkInclude->isChecked();
+    c.merged = chkUnit->isChecked();
+    return c;
+}
+
+bool frmdlzcxcond::commit()
+{
+    const QString name = cbodlz->currentText().trimmed();
+    if (name.isEmpty()) return false;
+    frmdlzcx* w = frmdlzcx::openWindow();
+    const bool fresh = !w;
+    if (fresh) w = new frmdlzcx(sys_);
+    if (!w->showLedger(name, condition())) {
+        if (fresh) delete w;
+        return false;
+    }
+    window_ = w;
+    showBookWindow(w);
+    return true;
+}
+
+void ShowDlzQuery(const QString& name, QWidget* parent)
+{
+    std::shared_ptr<SysObject> sys = bookSession();
+    if (!sys) return;
+    frmdlzcxcond dlg(sys, parent);
+    const int i = dlg.cbodlz->findText(name);
+    if (i >= 0) dlg.cbodlz->setCurrentIndex(i);
+    if (dlg.exec() == QDialog::Accepted) {
+        if (frmdlzcx* w = dlg.window()) w->reopenList = parent != nullptr;
+        // The list gives way to the ledger; it comes back when the ledger closes.
+        if (parent) parent->hide();
+    }
+}
+
+void frmdlzcx::closeEvent(QCloseEvent* e)
+{
+    BookWindow::closeEvent(e);
+    if (e->isAccepted() && reopenList) {
+        reopenList = false;
+        QTimer::singleShot(0, [] {
+            if (listReopener()) listReopener()();
+        });
+    }
+}
+
+std::function<void()>& frmdlzcx::listReopener()
+{
+    static std::function<void()> f = [] {
+        std::shared_ptr<SysObject> sys = bookSession();
+        if (!sys || !bookTask(QStringLiteral("GL0310"), -1)) return;
+        frmdlz list(sys, MainWindow());
+        list.exec();
+    };
+    return f;
+}
+
+// ---- display window ----
+
+frmdlzcx* frmdlzcx::openWindow() { return dlzOpenWindow().data(); }
+
+frmdlzcx::frmdlzcx(std::shared_ptr<SysObject> sys, QWidget* parent)
+    : BookWindow(QStringLiteral("多栏账查询"), parent), sys_(std::move(sys))
+{
+    setObjectName(QStringLiteral("frmdlzcx"));
+    setSession(sys_);
+    setTaskId(QStringLiteral("GL0310"));
+    setPrintKey(QStringLiteral("GLDl"));
+    cbodlz = new QComboBox(this);
+    cbodlz->setObjectName(QStringLiteral("cbodlz"));
+    cbodlz->setMinimumWidth(200);
+    FillDlzNameCombo(*sys_, cbodlz);
+    lblMonth = new QLabel(this);
+    lblMonth->setObjectName(QStringLiteral("lblMonth"));
+    topBar()->addWidget(new QLabel(QStringLiteral("多栏"), this));
+    topBar()->addWidget(cbodlz);
+    topBar()->addWidget(lblMonth);
+    // The selector switches the ledger in place.
+    connect(cbodlz, &QComboBox::activated, this, [this](int) {
+        if (switching_) return;
+        const QString before = name_;
+        if (!showLedger(cbodlz->currentText(), cond_)) {
+            switching_ = true;
+            cbodlz->setCurrentIndex(cbodlz->findText(before));
+            switching_ = false;
+        }
+    });
+    addCommand(QStringLiteral("查询"), [this] { rQuery(); }, QStringLiteral("查询"));
+    addCommand(QStringLiteral("凭证"), [this] { linkVoucher(); }, QStringLiteral("凭证"));
+    addCommand(QStringLiteral("明细"), [this] { linkDetail(); }, QStringLiteral("明细"));
+    setDefaultDrill(QStringLiteral("凭证"));
+    dlzOpenWindow() = this;
+}
+
+frmdlzcx::~frmdlzcx()
+{
+    if (dlzOpenWindow() == this) dlzOpenWindow() = nullptr;
+}
+
+bool frmdlzcx::showLedger(const QString& name, const DlzCond& cond)
+{
+    try {
+        const std::optional<DlzDefinition> stored = loadDlzDefinition(*sys_->AccConn(), name);
+        if (!stored) {
+            ui::MsgBox(QStringLiteral("该记录可能已被修改或删除！"), ui::vbInformation, QStringLiteral("提示信息"));
+            return false;
+        }
+        const QString refusal = DlzAccountRefusal(*sys_, stored->account);
+        if (!refusal.isEmpty()) {
+            ui::MsgBox(refusal, ui::vbInformation, QStringLiteral("提示信息"));
+            return false;
+        }
+        DlzDef def;
+        def.kind = dlzUser;
+        def.account = stored->account;
+        def.name = stored->name;
+        if (!LoadDlzCols(*sys_, dlzUser, def.account, def.cols, true, def.name)) {
+            ui::MsgBox(QStringLiteral("该记录可能已被修改或删除！"), ui::vbInformation, QStringLiteral("提示信息"));
+            return false;
+        }
+        name_ = def.name;
+        cond_ = cond;
+        src_ = std::make_shared<DlzSource>(sys_, def, cond);
+        setSource(src_);
+        switching_ = true;
+        const int i = cbodlz->findText(name_);
+        if (i >= 0) cbodlz->setCurrentIndex(i);
+        switching_ = false;
+        lblMonth->setText(QStringLiteral("月份：") + dlzMonthText(cond.fromPeriod) + QLatin1Char('-') + dlzMonthText(cond.toPeriod));
+        setPageCaption(def.account + QLatin1Char(' ') + sys_->KmName(def.account));
+        reload();
+        return true;
+    } catch (const DbError& e) {
+        ui::MsgBox(e.description(), ui::vbCritical, QStringLiteral("提示信息"));
+        return false;
+    }
+}
+
+void frmdlzcx::rQuery()
+{
+    frmdlzcxcond dlg(sys_, this);
+    dlg.callFlag = true;
+    const int i = dlg.cbodlz->findText(name_);
+    if (i >= 0) dlg.cbodlz->setCurrentIndex(i);
+    dlg.cboMonthStart->setCurrentIndex(std::max(0, dlg.cboMonthStart->findData(cond_.fromPeriod)));
+    dlg.cboMonthEnd->setCurrentIndex(std::max(0, dlg.cboMonthEnd->findData(cond_.toPeriod)));
+    dlg.chkInclude->setChecked(cond_.includeUnposted);
+    dlg.chkUnit->setChecked(cond_.merged);
+    dlg.exec();
+}
+
+void frmdlzcx::linkVoucher()
+{
+    const BookRow* row = currentRow();
+    if (!row || row->kind != BookRowKind::Line || row->key.value(QStringLiteral("ino_id")).toInt() <= 0) return;
+    DrillRequest r;
+    r.from = this;
+    r.key = row->key;
+    drillTo(drillVoucher(), r);
+}
+
+void frmdlzcx::linkDetail()
+{
+    const BookRow* row = currentRow();
+    DrillRequest r;
+    r.from = this;
+    r.account = row && !row->key.value(QStringLiteral("ccode")).toString().isEmpty() ? row->key.value(QStringLiteral("ccode")).toString()
+                                                                                        : src_ ? src_->def().account : QString();
+    r.monthFrom = cond_.fromPeriod;
+    r.monthTo = cond_.toPeriod;
+    r.includeUnposted = cond_.includeUnposted;
+    drillTo(drillDetailLedger(), r);
+}
+
+QMap<QString, QString> frmdlzcx::printHead() const
+{
+    QMap<QString, QString> h = BookWindow::printHead();
+    h[QStringLiteral("Header")] = name_;
+    h[QStringLiteral("Month")] = lblMonth->text();
+    if (src_) h[QStringLiteral("Km")] = QStringLiteral("科目：") + sys_->KmName(src_->def().account) + QLatin1Char('(') + src_->def().account + QLatin1Char(')');
+    h[QStringLiteral("BB")] = QStringLiteral("本币名称：") + sys_->AccInfo().CurName;
+    return h;
+}
+
+} // namespace gl::books::multicol

@@ -1,0 +1,485 @@
+// A definition made through the dialog shows the engine's ledger in the display window;
+// the selector, rights and the formal print of the same rows.
+#include "../multicol/DlzFixture.h"
+#include "PdfText.h"
+#include "ProgFolder.h"
+#include "WindowShot.h"
+
+#include "books/frame/BookServices.h"
+#include "books/multicol/DlzDef.h"
+#include "books/multicol/DlzPrint.h"
+#include "books/multicol/frmAuxDl.h"
+#include "books/multicol/frmDlPrn.h"
+#include "books/multicol/frmDlzDY.h"
+#include "books/multicol/frmdlzcx.h"
+#include "common/core/Globals.h"
+#include "glshared/BookPrint.h"
+#include "platform/print/RTPrn.h"
+#include "platform/schema/Operators.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QPointer>
+#include <QTimer>
+#include "books/multicol/DlzArea.h"
+#include "common/core/Launchers.h"
+
+using namespace gl;
+using namespace gl::books::multicol;
+
+namespace {
+
+struct DlzWindowEnv : gl::test::DlzEnv {
+    std::shared_ptr<SysObject> shared{&sys, [](SysObject*) {}};
+    QTemporaryDir printDir;
+    DlzWindowEnv()
+    {
+        BookPrintEnv& e = bookPrintEnv();
+        e = BookPrintEnv{};
+        e.progPath = gl::test::progFolder();
+        e.prnTempBase = printDir.filePath(QStringLiteral("print.db"));
+        books::bookServices().session = [this] { return shared; };
+        // Column widths as the program sets them at login.
+        const gl::AccInfo& a = sys.AccInfo();
+        glJeColWidth = long(a.MoneyWidth) * 90;
+        glZyColWidth = long(a.DigestWidth) * 180;
+        glHlColWidth = long(a.RateWidth) * 90;
+        glWbColWidth = long(a.FcWidth) * 90;
+        glSlColWidth = long(a.QtyWidth) * 90;
+        glDjColWidth = long(a.PriceWidth) * 90;
+    }
+    ~DlzWindowEnv()
+    {
+        books::bookServices() = books::BookServices{};
+        bookPrintEnv() = BookPrintEnv{};
+        glJeColWidth = glZyColWidth = glHlColWidth = glWbColWidth = glSlColWidth = glDjColWidth = 0;
+    }
+    // 自动编制 of 8866 through the dialog.
+    void defineThroughDialog(const QString& name)
+    {
+        frmDlzDY dlg(shared, QString());
+        const int i = dlg.cboKm->findText(QStringLiteral("8866 "), Qt::MatchStartsWith);
+        ASSERT_GE(i, 0);
+        dlg.cboKm->setCurrentIndex(i);
+        emit dlg.cboKm->activated(i);
+        dlg.cmdAuto->click();
+        ASSERT_EQ(dlg.grdItem->rowCount(), 3);
+        dlg.txtName->setText(name);
+        dlg.cmdOK->setFocus();
+        dlg.cmdOK->click();
+        ASSERT_EQ(dlg.result(), QDialog::Accepted);
+    }
+};
+
+QStringList texts(const QVector<books::BookRow>& rows)
+{
+    QStringList out;
+    // Cells up to the last filled one: rows may or may not carry their empty tail.
+    for (const books::BookRow& r : rows) {
+        QStringList cells = r.cells;
+        while (!cells.isEmpty() && cells.last().isEmpty()) cells.removeLast();
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(DlzLedgerWindow, DialogDefinitionShowsTheEngineRowsAndSwitchesInPlace)
+{
+    DlzWindowEnv env;
+    env.defineThroughDialog(QStringLiteral("费用多栏账"));
+    env.define(QStringLiteral("另一多栏账"), false);
+
+    frmdlzcxcond cond(env.shared);
+    cond.cbodlz->setCurrentIndex(cond.cbodlz->findText(QStringLiteral("费用多栏账")));
+    cond.cboMonthStart->setCurrentIndex(0);
+    cond.cboMonthEnd->setCurrentIndex(1);
+    cond.chkUnit->setChecked(false);
+    ASSERT_TRUE(cond.commit());
+    std::unique_ptr<frmdlzcx> w(cond.window());
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->CurrentDlz(), QStringLiteral("费用多栏账"));
+    EXPECT_EQ(w->lblMonth->text(), QStringLiteral("月份：01-02"));
+
+    DlzCond c;
+    c.fromPeriod = 1;
+    c.toPeriod = 2;
+    const auto expected = env.run(dlzUser, QStringLiteral("8866"), c, true, QStringLiteral("费用多栏账"));
+    ASSERT_FALSE(expected.rows.isEmpty());
+    EXPECT_EQ(texts(w->currentPage().rows), texts(expected.rows));
+    // The posted lines are there: 差旅 50 on 886601 in month 1.
+    EXPECT_TRUE(texts(w->currentPage().rows).join(QLatin1Char('\n')).contains(QStringLiteral("差旅")));
+
+    // The selector switches the ledger in place.
+    const int other = w->cbodlz->findText(QStringLiteral("另一多栏账"));
+    ASSERT_GE(other, 0);
+    w->cbodlz->setCurrentIndex(other);
+    emit w->cbodlz->activated(other);
+    EXPECT_EQ(w->CurrentDlz(), QStringLiteral("另一多栏账"));
+    const auto second = env.run(dlzUser, QStringLiteral("8866"), c, true, QStringLiteral("另一多栏账"));
+    EXPECT_EQ(texts(w->currentPage().rows), texts(second.rows));
+
+    // A definition deleted meanwhile is refused and the window keeps its ledger.
+    deleteDlzDefinition(*env.c, QStringLiteral("费用多栏账"));
+    const int gone = w->cbodlz->findText(QStringLiteral("费用多栏账"));
+    w->cbodlz->setCurrentIndex(gone);
+    emit w->cbodlz->activated(gone);
+    EXPECT_EQ(w->CurrentDlz(), QStringLiteral("另一多栏账"));
+    EXPECT_EQ(w->cbodlz->currentText(), QStringLiteral("另一多栏账"));
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("该记录可能已被修改或删除！"));
+}
+
+TEST(DlzLedgerWindow, AccountWithoutTheOperatorsRightIsNotShown)
+{
+    DlzWindowEnv env;
+    env.define(QStringLiteral("费用多栏账"), true);
+    ASSERT_TRUE(env.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bQryCtlSubj"), QStringLiteral("True")));
+    env.c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'code'"));
+    // A clerk granted another account only.
+    schema::addOperator(env.db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("王二"), false}, QString());
+    env.c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('code', 0, 'u2', '1001', 'R')"));
+    LoginObject lo(env.db.settings());
+    QString sysId = QStringLiteral("GL");
+    ASSERT_TRUE(lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("u2"), QString(), QStringLiteral("2026-04-15"),
+                         QStringLiteral("local")));
+    auto clerk = std::make_shared<SysObject>();
+    clerk->Init(lo);
+    ASSERT_TRUE(clerk->AccInfo().QryByKm);
+    env.shared = clerk;
+    frmdlzcxcond cond(env.shared);
+    EXPECT_FALSE(cond.commit());
+    EXPECT_EQ(frmdlzcx::openWindow(), nullptr);
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("此操作员无科目编码8866的权限"));
+}
+
+TEST(DlzLedgerWindow, FormalBookPrintsTheEngineRows)
+{
+    DlzWindowEnv env;
+    env.define(QStringLiteral("费用多栏账"), true);
+    print::RTPrn ctl;
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("book.pdf"));
+    DlzBookPrint p;
+    p.name = QStringLiteral("费用多栏账");
+    p.fromMonth = 1;
+    p.toMonth = 2;
+    p.fromText = QStringLiteral("01");
+    p.toText = QStringLiteral("02");
+    EXPECT_EQ(PrintDlBook(env.sys, ctl, p, 5, pdf), -1);
+    const QString text = gl::test::pdfText(pdf);
+    for (const char* s : {"费用多栏账", "[正式账簿]", "科目：科目8866(8866)", "月份：01-02", "差旅费", "办公费", "其他", "差旅", "第1页"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+
+    // Nothing from month 3 on: the book is not printed.
+    p.fromMonth = p.toMonth = 3;
+    EXPECT_EQ(PrintDlBook(env.sys, ctl, p, 5, pdf), 0);
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("没有可打印的数据！"));
+}
+
+TEST(DlzLedgerWindow, PrintDialogPrintsTheChosenDefinition)
+{
+    DlzWindowEnv env;
+    // Without any definition the dialog does not open.
+    OpenDlPrint();
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("没有定义多栏账，不能打印多栏账！"));
+
+    env.define(QStringLiteral("费用多栏账"), true);
+    frmDlPrn dlg(env.shared);
+    EXPECT_EQ(dlg.cbodlz->currentText(), QStringLiteral("费用多栏账"));
+    dlg.chkLastPage->setChecked(false);
+    dlg.chkHaveQc->click();
+    EXPECT_TRUE(dlg.chkLastPage->isChecked());
+    dlg.cboMonthEnd->setCurrentIndex(0);
+    dlg.cboMonthStart->setCurrentIndex(1);
+    emit dlg.cboMonthStart->activated(1);
+    EXPECT_EQ(dlg.cboMonthEnd->currentIndex(), 1);
+    dlg.cboMonthStart->setCurrentIndex(0);
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("p.pdf"));
+    EXPECT_EQ(dlg.run(5, pdf), -1);
+    EXPECT_TRUE(dlg.bYouCanDo);
+    EXPECT_TRUE(dlg.cbodlz->isEnabled());
+    EXPECT_TRUE(gl::test::pdfText(pdf).contains(QStringLiteral("费用多栏账")));
+}
+
+namespace {
+
+std::shared_ptr<SysObject> clerkWithDepartment(DlzWindowEnv& env, const QString& dept, std::unique_ptr<LoginObject>& lo)
+{
+    EXPECT_TRUE(env.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bPZFZCtlFZ"), QStringLiteral("True")));
+    env.c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'department'"));
+    schema::addOperator(env.db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("王二"), false}, QString());
+    env.c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('department', 0, 'u2', ?, 'R')"),
+                   {dept});
+    lo = std::make_unique<LoginObject>(env.db.settings());
+    QString sysId = QStringLiteral("GL");
+    EXPECT_TRUE(lo->Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("u2"), QString(),
+                                     QStringLiteral("2026-04-15"), QStringLiteral("local")));
+    auto clerk = std::make_shared<SysObject>();
+    clerk->Init(*lo);
+    EXPECT_TRUE(clerk->AccInfo().AssRight);
+    return clerk;
+}
+
+} // namespace
+
+TEST(DlzAuxWindows, DepartmentLedgerOpensWithTheEngineRowsAndKeepsToTheOperatorsDepartments)
+{
+    DlzWindowEnv env;
+    frmBmDlCond dlg(env.shared);
+    const int km = dlg.cboKM->findText(QStringLiteral("8866 "), Qt::MatchStartsWith);
+    ASSERT_GE(km, 0);
+    dlg.cboKM->setCurrentIndex(km);
+    // A department is required and must exist.
+    EXPECT_FALSE(dlg.commit());
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("部门不能为空！"));
+    dlg.txtDept->setText(QStringLiteral("99"));
+    EXPECT_FALSE(dlg.commit());
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("部门非法！"));
+    dlg.txtDept->setText(QStringLiteral("01"));
+    dlg.cboMonthStart->setCurrentIndex(0);
+    dlg.cboMonthEnd->setCurrentIndex(1);
+    ASSERT_TRUE(dlg.commit());
+    std::unique_ptr<frmAuxDlmx> w(dlg.window());
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->objectName(), QStringLiteral("frmBmDlmx"));
+    DlzCond c;
+    c.fromPeriod = 1;
+    c.toPeriod = 2;
+    c.deptCode = QStringLiteral("01");
+    const auto expected = env.run(dlzDept, QStringLiteral("8866"), c, false);
+    ASSERT_FALSE(expected.rows.isEmpty());
+    EXPECT_EQ(texts(w->currentPage().rows), texts(expected.rows));
+    EXPECT_TRUE(texts(w->currentPage().rows).join(QLatin1Char('\n')).contains(QStringLiteral("差旅")));
+
+    // The selector switches the department in place.
+    const int d2 = w->cboObject->findText(QStringLiteral("02 "), Qt::MatchStartsWith);
+    ASSERT_GE(d2, 0);
+    w->cboObject->setCurrentIndex(d2);
+    emit w->cboObject->activated(d2);
+    EXPECT_EQ(w->condition().deptCode, QStringLiteral("02"));
+    w.reset();
+
+    // A clerk with the right on 02 only: 01 is refused in the dialog and in the selector.
+    std::unique_ptr<LoginObject> lo;
+    auto clerk = clerkWithDepartment(env, QStringLiteral("02"), lo);
+    frmBmDlCond c2(clerk);
+    c2.cboKM->setCurrentIndex(c2.cboKM->findText(QStringLiteral("8866 "), Qt::MatchStartsWith));
+    c2.txtDept->setText(QStringLiteral("01"));
+    EXPECT_FALSE(c2.commit());
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("此操作员无部门01的权限"));
+    EXPECT_EQ(frmAuxDlmx::openWindow(dlzDept), nullptr);
+    c2.txtDept->setText(QStringLiteral("02"));
+    ASSERT_TRUE(c2.commit());
+    std::unique_ptr<frmAuxDlmx> w2(c2.window());
+    const int d1 = w2->cboObject->findText(QStringLiteral("01 "), Qt::MatchStartsWith);
+    w2->cboObject->setCurrentIndex(d1);
+    emit w2->cboObject->activated(d1);
+    EXPECT_EQ(w2->condition().deptCode, QStringLiteral("02"));
+    EXPECT_TRUE(w2->cboObject->currentText().startsWith(QStringLiteral("02 ")));
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("此操作员无部门01的权限"));
+}
+
+TEST(DlzAuxWindows, SavedConditionsComeBack)
+{
+    DlzWindowEnv env;
+    {
+        frmBmDlCond dlg(env.shared);
+        dlg.cboKM->setCurrentIndex(dlg.cboKM->findText(QStringLiteral("8866 "), Qt::MatchStartsWith));
+        dlg.txtDept->setText(QStringLiteral("01"));
+        dlg.cboMonthStart->setCurrentIndex(1);
+        dlg.cboMonthEnd->setCurrentIndex(2);
+        dlg.opt2->setChecked(true);
+        dlg.chkInclude->setChecked(true);
+        const QList<CondItem> items = dlg.items();
+        ASSERT_EQ(items.size(), 6);
+        EXPECT_EQ(items[0].Value, QStringLiteral("8866*"));
+        EXPECT_EQ(items[0].Operator, QStringLiteral("like"));
+        EXPECT_EQ(items[1].Value, QStringLiteral("01"));
+        EXPECT_EQ(items[2].Value, QStringLiteral("2"));
+        EXPECT_EQ(items[4].Value, QStringLiteral("金额"));
+        EXPECT_EQ(items[5].Value, QStringLiteral("1"));
+        dlg.saved().asker = [](QWidget*) { return QStringLiteral("办公室费用"); };
+        dlg.cmdButton[0]->click();
+    }
+    frmBmDlCond again(env.shared);
+    QTreeWidgetItem* root = again.trvMyAcc->topLevelItem(0);
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->childCount(), 1);
+    EXPECT_EQ(root->child(0)->text(0), QStringLiteral("办公室费用"));
+    again.saved().clicked(root->child(0));
+    EXPECT_TRUE(again.cboKM->currentText().startsWith(QStringLiteral("8866 ")));
+    EXPECT_EQ(again.txtDept->text(), QStringLiteral("办公室"));
+    EXPECT_EQ(again.cboMonthStart->currentData().toInt(), 2);
+    EXPECT_EQ(again.cboMonthEnd->currentData().toInt(), 3);
+    EXPECT_TRUE(again.opt2->isChecked());
+    EXPECT_TRUE(again.chkInclude->isChecked());
+}
+
+TEST(DlzLedgerWindow, TwelveColumnLedgerOnScreen)
+{
+    DlzWindowEnv env;
+    env.code(QStringLiteral("8877"), 1, false);
+    for (int i = 1; i <= 12; ++i) env.code(QStringLiteral("8877%1").arg(i, 2, 10, QLatin1Char('0')), 2, true);
+    for (int i = 1; i <= 12; ++i) {
+        const QByteArray code = QStringLiteral("8877%1").arg(i, 2, 10, QLatin1Char('0')).toLatin1();
+        env.exp(3, i, 1, code.constData(), 1234567.89 * i, 0, QStringLiteral("第%1栏费用").arg(i));
+        env.exp(3, i, 2, "8899", 0, 1234567.89 * i, QStringLiteral("第%1栏费用").arg(i));
+    }
+    ASSERT_TRUE(env.post(3));
+    DlzDefinition d;
+    d.name = QStringLiteral("十二栏费用多栏账");
+    d.account = QStringLiteral("8877");
+    d.debitAnalysis = true;
+    d.columns = autoDlzColumns(env.sys, d);
+    ASSERT_EQ(d.columns.size(), 12);
+    saveDlzDefinition(*env.c, d, QString(), {});
+
+    frmdlzcxcond cond(env.shared);
+    cond.cbodlz->setCurrentIndex(cond.cbodlz->findText(d.name));
+    cond.cboMonthStart->setCurrentIndex(2);
+    cond.cboMonthEnd->setCurrentIndex(2);
+    ASSERT_TRUE(cond.commit());
+    std::unique_ptr<frmdlzcx> w(cond.window());
+    ASSERT_TRUE(w);
+    int analysis = 0;
+    for (const books::BookColumn& col : w->dlzSource()->head().layout.columns)
+        if (col.width > 0 && col.caption.startsWith(QStringLiteral("科目8877"))) ++analysis;
+    QStringList caps;
+    for (const books::BookColumn& col : w->dlzSource()->head().layout.columns) caps << col.group + "/" + col.caption + "/" + QString::number(col.width);
+    EXPECT_EQ(analysis, 12) << caps.join(" ").toStdString();
+    // The month total carries the twelfth column's 14,814,814.68.
+    EXPECT_TRUE(texts(w->currentPage().rows).join(QLatin1Char('\n')).contains(QStringLiteral("14,814,814.68")));
+    w->resize(1280, 760);
+    gl::test::shootWindow(w.get(), "dlz12.png", "GL_SHOTS");
+}
+
+TEST(DlzAuxWindows, DepartmentBooksPrintInABatchOfTheOperatorsDepartments)
+{
+    DlzWindowEnv env;
+    env.exp(3, 1, 1, "886601", 66, 0, "培训", "02", "P1");
+    env.exp(3, 1, 2, "8899", 0, 66, "培训");
+    ASSERT_TRUE(env.post(3));
+    frmAuxDlPrn dlg(env.shared, dlzDept);
+    EXPECT_EQ(dlg.objectName(), QStringLiteral("frmBmDlPrn"));
+    dlg.cboKM->setCurrentIndex(dlg.cboKM->findText(QStringLiteral("8866 "), Qt::MatchStartsWith));
+    dlg.cboMonthStart->setCurrentIndex(0);
+    dlg.cboMonthEnd->setCurrentIndex(2);
+    dlg.chkLastPage->setChecked(true);
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("bm.pdf"));
+    EXPECT_EQ(dlg.run(5, pdf), -1);
+    const QString text = gl::test::pdfText(pdf);
+    for (const char* s : {"部门多栏明细账", "[正式账簿]", "部门：办公室", "部门：财务部", "上级科目：科目8866(8866)", "月份：01-03", "差旅", "培训"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    // Each department is a book of its own with its own page numbers.
+    EXPECT_EQ(text.count(QStringLiteral("第1页")), 2);
+
+    // A clerk with the right on 02 only gets the book of 02 alone; 01 named is refused.
+    std::unique_ptr<LoginObject> lo;
+    auto clerk = clerkWithDepartment(env, QStringLiteral("02"), lo);
+    frmAuxDlPrn mine(clerk, dlzDept);
+    mine.cboKM->setCurrentIndex(mine.cboKM->findText(QStringLiteral("8866 "), Qt::MatchStartsWith));
+    mine.cboMonthStart->setCurrentIndex(0);
+    mine.cboMonthEnd->setCurrentIndex(2);
+    mine.chkLastPage->setChecked(true);
+    EXPECT_EQ(mine.run(5, pdf), -1);
+    const QString own = gl::test::pdfText(pdf);
+    EXPECT_TRUE(own.contains(QStringLiteral("部门：财务部")));
+    EXPECT_FALSE(own.contains(QStringLiteral("部门：办公室")));
+    mine.txtDept->setText(QStringLiteral("01"));
+    EXPECT_EQ(mine.run(5, pdf), 0);
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("此操作员无部门01的权限"));
+}
+
+TEST(DlzAuxWindows, MenuEntriesOpenTheDepartmentAndProjectLedgers)
+{
+    DlzWindowEnv env;
+    // Project accounting: 8855 with 885501 and 885502 keeping projects of class 01.
+    env.code(QStringLiteral("8855"), 1, false);
+    for (const char* code : {"885501", "885502"}) {
+        env.code(QString::fromLatin1(code), 2, true);
+        env.c->Execute(QStringLiteral("UPDATE code SET bitem = 1, cass_item = '01' WHERE ccode = ?"), {QString::fromLatin1(code)});
+    }
+    env.c->Execute(QStringLiteral("INSERT INTO fitemss01 (citemcode, citemname, citemccode, bclose) VALUES ('P01', '厂房一', '', 0)"));
+    gl::test::Line l;
+    l.period = 3; l.ino = 1; l.inid = 1; l.ccode = QStringLiteral("885502"); l.md = gl::test::Y(40);
+    l.citem = QStringLiteral("P01"); l.citemClass = QStringLiteral("01");
+    env.line(l);
+    l.inid = 2; l.ccode = QStringLiteral("8899"); l.md = {}; l.mc = gl::test::Y(40); l.citem = QVariant(); l.citemClass = QVariant();
+    env.line(l);
+    ASSERT_TRUE(env.post(3));
+
+    QMap<QString, Launcher> launchers;
+    RegisterDlzArea([&launchers](const QString& id, std::function<void(const QString&)> fn) { launchers[id] = fn; });
+    for (const char* id : {"GL110204", "GL120406", "GL120407", "GL110302", "GL120502", "GL0311"})
+        EXPECT_TRUE(launchers.contains(QLatin1String(id))) << id;
+
+    // 部门多栏式明细账 from the menu: the modal dialog is filled and confirmed.
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<frmAuxDlCond*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->objectName(), QStringLiteral("frmBmDlCond"));
+        d->cboKM->setCurrentIndex(d->cboKM->findText(QStringLiteral("8866 "), Qt::MatchStartsWith));
+        d->txtDept->setText(QStringLiteral("办公室"));
+        d->cboMonthStart->setCurrentIndex(0);
+        d->cmdCommit->click();
+    });
+    launchers[QStringLiteral("GL110204")](QStringLiteral("GL110204"));
+    std::unique_ptr<frmAuxDlmx> bm(frmAuxDlmx::openWindow(dlzDept));
+    ASSERT_TRUE(bm);
+    EXPECT_EQ(bm->condition().deptCode, QStringLiteral("01"));
+    EXPECT_FALSE(bm->currentPage().rows.isEmpty());
+
+    // 项目多栏式明细账: the project is required, then the ledger of 8855's project columns.
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<frmAuxDlCond*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->objectName(), QStringLiteral("frmXmDlCond"));
+        d->cboKM->setCurrentIndex(d->cboKM->findText(QStringLiteral("8855 "), Qt::MatchStartsWith));
+        d->cboMonthStart->setCurrentIndex(0);
+        d->cmdCommit->click();
+        EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("项目不能为空！"));
+        d->txtItem->setText(QStringLiteral("P01"));
+        d->cmdCommit->click();
+    });
+    launchers[QStringLiteral("GL120406")](QStringLiteral("GL120406"));
+    std::unique_ptr<frmAuxDlmx> xm(frmAuxDlmx::openWindow(dlzItem));
+    ASSERT_TRUE(xm);
+    EXPECT_EQ(xm->objectName(), QStringLiteral("frmXmDlmx"));
+    EXPECT_EQ(xm->condition().itemCode, QStringLiteral("P01"));
+    DlzCond c;
+    c.fromPeriod = 1;
+    c.toPeriod = 3;
+    c.itemClass = QStringLiteral("01");
+    c.itemCode = QStringLiteral("P01");
+    const auto expected = env.run(dlzItem, QStringLiteral("8855"), c, false);
+    EXPECT_EQ(texts(xm->currentPage().rows), texts(expected.rows));
+    EXPECT_TRUE(texts(xm->currentPage().rows).join(QLatin1Char('\n')).contains(QStringLiteral("40.00")));
+}
+
+TEST(DlzLedgerWindow, ListComesBackWhenTheLedgerItOpenedCloses)
+{
+    DlzWindowEnv env;
+    env.define(QStringLiteral("费用多栏账"), true);
+    int listShown = 0;
+    const auto keep = frmdlzcx::listReopener();
+    frmdlzcx::listReopener() = [&listShown] { ++listShown; };
+    frmdlzcxcond cond(env.shared);
+    ASSERT_TRUE(cond.commit());
+    QPointer<frmdlzcx> w = cond.window();
+    w->reopenList = true;
+    EXPECT_TRUE(w->close());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(listShown, 1);
+    frmdlzcx::listReopener() = keep;
+    delete w.data();
+}
