@@ -11,6 +11,7 @@
 #include "books/cashier/frmRjzPrn1.h"
 #include "books/chrono/ChronoArea.h"
 #include "books/codeacc/CodeAccArea.h"
+#include "books/current/CurrentArea.h"
 #include "books/daily/DailyArea.h"
 #include "books/kmhz/KmhzArea.h"
 #include "books/ledger/LedgerArea.h"
@@ -87,6 +88,7 @@ void RegisterBookAreas()
     cashier::RegisterCashierArea(&setLauncher);
     chrono::RegisterChronoArea(&setLauncher);
     codeacc::RegisterCodeAccArea(&setLauncher);
+    current::RegisterCurrentArea(&setLauncher);
 
     // Formal prints of the detail ledgers and the journals.
     common::registerBookDialog(QStringLiteral("MxzPrnCond"),
