@@ -73,6 +73,7 @@ protected:
         post(2);
         voucher(3, 1, {{QStringLiteral("8820"), QStringLiteral("C9902"), QStringLiteral("Q2"), QStringLiteral("Q02"), QStringLiteral("李四"), 40, 0}});
         startSession();
+        ui::clearShownMessages();
     }
     void TearDown() override
     {

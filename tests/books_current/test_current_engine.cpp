@@ -262,6 +262,29 @@ TEST_F(CurrentEngine, ThreeColumnDetailCarriesOneBalanceWithMonthAndYearTotals)
     EXPECT_EQ(r.rows[3].mc, Y(120));
 }
 
+TEST_F(CurrentEngine, RowsFollowTheOperatorsCustomerRights)
+{
+    // Operator u9 (no supervisor) may read C9901 only, with auxiliary rights in force.
+    c->Execute(QStringLiteral("UPDATE AccInformation SET cValue = 'True' WHERE cSysID = 'GL' AND cName = 'bPZFZCtlFZ'"));
+    c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'customer'"));
+    c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('customer', 0, 'u9', 'C9901', 'R')"));
+    sys = std::make_shared<SysObject>();
+    sys->Init(c, {}, QStringLiteral("001"), 2026, QStringLiteral("u9"), QDate(2026, 3, 1));
+    ASSERT_FALSE(sys->CurUser().IsMaster);
+    const QStringList onlyOwn{"C9901/8820 甲公司/科目8820 1000.00 300.00 120.00 300.00 120.00 1180.00",
+                              "合计 1000.00 300.00 120.00 300.00 120.00 1180.00"};
+    EXPECT_EQ(rowsText(LoadWlBalance(*sys, cond(2, 1, 2))), onlyOwn);
+    WlCond d = cond(22, 1, 2);
+    const WlDetailResult r = LoadWlDetail(*sys, d);
+    for (const WlDetailRow& row : r.rows)
+        EXPECT_NE(row.code1, QStringLiteral("C9902"));
+    EXPECT_EQ(r.rows.last().balance, Money::fromUnits(1180));
+    // Suppliers are not under rights here.
+    EXPECT_EQ(LoadWlBalance(*sys, cond(12, 1, 2)).rows.size(), 2);
+    // Without the rights check (the supervisor's view) both customers come back.
+    EXPECT_EQ(LoadWlBalance(*sys, cond(2, 1, 2), nullptr, false).rows.size(), 3);
+}
+
 // Random posted year: each customer's closing = opening + debits - credits, and the customers
 // of an account add up to the account's row of the balance table.
 TEST_F(CurrentEngine, RandomPostedYearIdentity)

@@ -175,6 +175,24 @@ TEST_F(CurrentWindows, DrillsBalanceToDetailToVoucherAndBack)
     EXPECT_EQ(openWlWindow(21), nullptr);
 }
 
+TEST_F(CurrentWindows, ConditionRefusesAUnitTheOperatorMayNotRead)
+{
+    c->Execute(QStringLiteral("UPDATE AccInformation SET cValue = 'True' WHERE cSysID = 'GL' AND cName = 'bPZFZCtlFZ'"));
+    c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'customer'"));
+    c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('customer', 0, 'u9', 'C9901', 'R')"));
+    sys = std::make_shared<SysObject>();
+    sys->Init(c, {}, QStringLiteral("001"), 2026, QStringLiteral("u9"), QDate(2026, 3, 1));
+    answerDialog([](WlCondDialog* d) { d->cboUnit->setCurrentIndex(d->cboUnit->findData(QStringLiteral("C9902"))); });
+    runWlKind(23);
+    EXPECT_EQ(openWlWindow(23), nullptr);
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("此操作员无客户：乙公司的权限"));
+    EXPECT_EQ(tasks, (QStringList{"+GL160203", "-GL160203"}));
+    answerDialog();
+    runWlKind(23);
+    ASSERT_NE(openWlWindow(23), nullptr);
+}
+
 TEST_F(CurrentWindows, TheBalanceTablesAuxiliaryDrillLandsHere)
 {
     for (const char* title : {"客户科目余额表", "客户部门余额表", "客户项目余额表", "供应商科目余额表"})
