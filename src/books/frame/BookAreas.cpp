@@ -15,6 +15,7 @@
 #include "books/daily/DailyArea.h"
 #include "books/kmhz/KmhzArea.h"
 #include "books/ledger/LedgerArea.h"
+#include "books/multicol/engine/DlzEngine.h"
 #include "common/BookLaunchers.h"
 #include "common/core/Globals.h"
 #include "common/core/Launchers.h"
@@ -101,6 +102,7 @@ void RegisterBookAreas()
     setLauncher(QStringLiteral("GL0404"), [](const QString&) { common::PrintBankJournal(); });
     daily::RegisterDailyArea(&setLauncher);
     kmhz::RegisterKmhzArea(&setLauncher);
+    multicol::RegisterMultiColArea();
 }
 
 } // namespace gl::books

@@ -154,6 +154,19 @@ const QList<UpgradeStep>& companySteps()
                  c.Execute(QStringLiteral("ALTER TABLE fitemss98 ADD COLUMN cDirection VARCHAR(4)"));
              fillCashFlowDirections(c);
          }},
+        {14, [](DbConnection& c) {
+             // Multi-column ledger definitions: one row per analysis column with its code,
+             // caption, direction, analysis method and output content; definition-level
+             // remark and layout flags repeat on every row.
+             const QStringList have = c.columns(QStringLiteral("GL_bmulti"));
+             const QList<QPair<QString, QString>> cols = {
+                 {"ctext", "VARCHAR(120)"}, {"bd", "SMALLINT"}, {"bC", "SMALLINT"}, {"Byex", "SMALLINT"},
+                 {"cCodeS", "VARCHAR(15)"}, {"cNames", "VARCHAR(40)"}, {"bSingle", "SMALLINT"},
+                 {"bDouble", "SMALLINT"}, {"is_f", "SMALLINT"}};
+             for (const auto& [name, type] : cols)
+                 if (!have.contains(name, Qt::CaseInsensitive))
+                     c.Execute(QStringLiteral("ALTER TABLE GL_bmulti ADD COLUMN %1 %2").arg(name, type));
+         }},
     };
     return steps;
 }

@@ -1,0 +1,1025 @@
+// The multi-column computation: openings, voucher lines spread over the analysis columns,
+// month-end rows, the merged display and the project-category sections.
+#include "books/multicol/engine/DlzEngine.h"
+
+#include "books/frame/DigestDisp.h"
+#include "common/BaseData.h"
+#include "glshared/BookNumText.h"
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/session/SysObject.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <array>
+#include <cmath>
+#include <deque>
+#include <optional>
+
+namespace gl::books::multicol {
+
+namespace {
+
+const QString kDlzDebit = QStringLiteral("借");
+const QString kDlzCredit = QStringLiteral("贷");
+const QString kDlzFlat = QStringLiteral("平");
+constexpr int kDlzMarkColor = 0xEEEED6;
+constexpr int kDlzWhite = 0xFFFFFF;
+const Money kDlzCent = Money::fromRaw(100);
+
+// Amount text: two decimals with grouping, empty below a cent.
+QString dlzAmt(Money m)
+{
+    if (m.abs() < kDlzCent) return {};
+    return m.toString(2, true);
+}
+
+QString dlzGrouped(double v, int decimals)
+{
+    QString t = QString::number(std::fabs(v), 'f', std::clamp(decimals, 0, 8));
+    const qsizetype dot = t.indexOf(QLatin1Char('.'));
+    qsizetype intEnd = dot < 0 ? t.size() : dot;
+    for (qsizetype i = intEnd - 3; i > 0; i -= 3) t.insert(i, QLatin1Char(','));
+    if (v < 0) t.prepend(QLatin1Char('-'));
+    return t;
+}
+
+// Quantity, price or rate text; empty when it reads as 0.
+QString dlzNum(double v, int decimals)
+{
+    const double unit = std::pow(10.0, -std::clamp(decimals, 0, 8));
+    if (std::fabs(v) < unit / 2) return {};
+    return dlzGrouped(v, decimals);
+}
+
+QString dlzWord(Money signedBal)
+{
+    return signedBal.isNegative() ? kDlzCredit : (signedBal.isZero() ? kDlzFlat : kDlzDebit);
+}
+
+QString dlzTwo(int v) { return v < 10 ? QLatin1Char('0') + QString::number(v) : QString::number(v); }
+
+QDate dlzDateOf(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid()) return {};
+    if (v.typeId() == QMetaType::QDate) return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
+QString dlzVoucherText(const QString& sign, int no)
+{
+    if (no < 0) return sign;
+    QString n = QString::number(no);
+    while (n.size() < 4) n.prepend(QLatin1Char('0'));
+    return sign.isEmpty() ? n : sign + QLatin1Char('-') + n;
+}
+
+// A figure of three: amount, quantity, foreign amount.
+struct DlzFig {
+    Money amt;
+    double qty = 0;
+    Money fc;
+    DlzFig& operator+=(const DlzFig& o)
+    {
+        amt += o.amt;
+        qty += o.qty;
+        fc += o.fc;
+        return *this;
+    }
+};
+
+// A column's balance, signed debit-positive.
+struct DlzBal {
+    DlzFig begin, end;
+    DlzFig sumD, sumC;
+    void add(const Balance& b)
+    {
+        const bool bc = b.BeginDir.trimmed() == kDlzCredit, ec = b.EndDir.trimmed() == kDlzCredit;
+        begin += DlzFig{bc ? -b.BeginAmt : b.BeginAmt, bc ? -b.BeginQty : b.BeginQty, bc ? -b.BeginFc : b.BeginFc};
+        end += DlzFig{ec ? -b.EndAmt : b.EndAmt, ec ? -b.EndQty : b.EndQty, ec ? -b.EndFc : b.EndFc};
+        sumD += DlzFig{b.SumDebit, b.SumDebitQty, b.SumDebitFc};
+        sumC += DlzFig{b.SumCredit, b.SumCreditQty, b.SumCreditFc};
+    }
+};
+
+constexpr int kDlzLineCols = 26; // fields before cdefine1..16
+
+struct DlzLine {
+    int iperiod = 0;
+    QString csign;
+    int ino_id = -1;
+    QDate dbill;
+    QString dateText;
+    bool posted = true;
+    QString cdigest, ccode;
+    Money md, mc, md_f, mc_f;
+    double nd_s = 0, nc_s = 0, nfrat = 0;
+    QString cdept, cperson, citem, ccus, csup, csettle, cname, cn_id, dtText, citemClass;
+    std::array<QVariant, 16> defRaw;
+    std::array<QString, 16> defText;
+    bool dtNull = true, settleNull = true, cnNull = true, nameNull = true;
+};
+
+QString dlzLineSelect()
+{
+    QString s = QStringLiteral("SELECT iperiod, csign, ino_id, dbill_date, ibook, cdigest, ccode, md, mc, md_f, mc_f, nd_s, nc_s, nfrat, "
+                               "cdept_id, cperson_id, citem_id, ccus_id, csup_id, csettle, cname, dt_date, cn_id, citem_class, isignseq, inid");
+    for (int i = 1; i <= 16; ++i) s += QStringLiteral(", cdefine%1").arg(i);
+    return s + QStringLiteral(" FROM GL_accvouch");
+}
+
+QString dlzStr(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
+
+void dlzReadLine(DbQuery& q, DlzLine& l)
+{
+    l.iperiod = q.value(0).toInt();
+    l.csign = dlzStr(q.value(1));
+    const QVariant no = q.value(2);
+    l.ino_id = no.isNull() ? -1 : no.toInt();
+    l.dbill = dlzDateOf(q.value(3));
+    l.dateText = l.dbill.isValid() ? l.dbill.toString(QStringLiteral("yyyy.MM.dd")) : QString();
+    l.posted = q.value(4).toInt() == 1;
+    l.cdigest = q.value(5).isNull() ? QString() : q.value(5).toString();
+    l.ccode = dlzStr(q.value(6));
+    l.md = Money::fromDb(q.value(7));
+    l.mc = Money::fromDb(q.value(8));
+    l.md_f = Money::fromDb(q.value(9));
+    l.mc_f = Money::fromDb(q.value(10));
+    l.nd_s = q.value(11).toDouble();
+    l.nc_s = q.value(12).toDouble();
+    l.nfrat = q.value(13).toDouble();
+    l.cdept = dlzStr(q.value(14));
+    l.cperson = dlzStr(q.value(15));
+    l.citem = dlzStr(q.value(16));
+    l.ccus = dlzStr(q.value(17));
+    l.csup = dlzStr(q.value(18));
+    const QVariant settle = q.value(19), name = q.value(20), dt = q.value(21), cn = q.value(22);
+    l.settleNull = settle.isNull() || settle.toString().trimmed().isEmpty();
+    l.csettle = dlzStr(settle);
+    l.nameNull = name.isNull() || name.toString().trimmed().isEmpty();
+    l.cname = dlzStr(name);
+    const QDate dtd = dlzDateOf(dt);
+    l.dtNull = !dtd.isValid() || dtd.year() < 1901;
+    l.dtText = l.dtNull ? QString() : dtd.toString(QStringLiteral("yyyy.MM.dd"));
+    l.cnNull = cn.isNull() || cn.toString().trimmed().isEmpty();
+    l.cn_id = dlzStr(cn);
+    l.citemClass = dlzStr(q.value(23));
+    for (int i = 0; i < 16; ++i) {
+        const QVariant v = q.value(kDlzLineCols + i);
+        l.defRaw[size_t(i)] = v;
+        if (v.isNull()) l.defText[size_t(i)].clear();
+        else if (i == 3 || i == 5) l.defText[size_t(i)] = FormatDlzDate(v);
+        else if (i == 4 || i == 14) l.defText[size_t(i)] = QString::number(v.toLongLong());
+        else if (i == 6 || i == 15) l.defText[size_t(i)] = QString::number(v.toDouble(), 'g', 15);
+        else l.defText[size_t(i)] = v.toString().trimmed();
+    }
+}
+
+// The fields that decide whether two consecutive lines share one row.
+bool dlzSameRow(const DlzLine& a, const DlzLine& b)
+{
+    return a.dateText == b.dateText && a.csign == b.csign && a.ino_id == b.ino_id && a.cdigest == b.cdigest && a.ccus == b.ccus &&
+           a.csup == b.csup && a.cperson == b.cperson && a.cdept == b.cdept && a.cname == b.cname && a.cn_id == b.cn_id &&
+           a.dtText == b.dtText && a.csettle == b.csettle && a.defText == b.defText;
+}
+
+bool dlzSameVoucher(const DlzLine& a, const DlzLine& b)
+{
+    return a.iperiod == b.iperiod && a.csign == b.csign && a.ino_id == b.ino_id;
+}
+
+LineRow dlzLineRow(const DlzLine& l)
+{
+    LineRow r;
+    r.insert(QStringLiteral("cdigest"), l.cdigest);
+    r.insert(QStringLiteral("ccode"), l.ccode);
+    r.insert(QStringLiteral("ccus_id"), l.ccus);
+    r.insert(QStringLiteral("csup_id"), l.csup);
+    r.insert(QStringLiteral("cdept_id"), l.cdept);
+    r.insert(QStringLiteral("cperson_id"), l.cperson);
+    r.insert(QStringLiteral("citem_id"), l.citem);
+    r.insert(QStringLiteral("citem_class"), l.citemClass);
+    r.insert(QStringLiteral("csettle"), l.settleNull ? QVariant() : QVariant(l.csettle));
+    r.insert(QStringLiteral("cn_id"), l.cnNull ? QVariant() : QVariant(l.cn_id));
+    r.insert(QStringLiteral("cname"), l.nameNull ? QVariant() : QVariant(l.cname));
+    r.insert(QStringLiteral("dt_date"), l.dtNull ? QVariant() : QVariant(QDate::fromString(l.dtText, QStringLiteral("yyyy.MM.dd"))));
+    for (int i = 0; i < 16; ++i) r.insert(QStringLiteral("cdefine%1").arg(i + 1), l.defRaw[size_t(i)]);
+    return r;
+}
+
+} // namespace
+
+struct DlzRun::Impl {
+    SysObject& sys;
+    DlzDef def;
+    DlzGridHead head;
+    DlzCond cond;
+    int kind = dlzUser;
+    bool layoutA = false;
+    bool oneSided = false;
+    bool mergeLines = true;
+    bool merged = false;
+    int lead = 4; // leading cells before the debit column (layout B)
+    int nCols = 0;
+    int qtyDec = 2, priceDec = 2;
+    QList<int> gradeLens;
+    QStringList leaves;
+    QVector<QStringList> colLeaves;
+    QVector<bool> isQtyCell;
+    QHash<QString, KmPro> chart;
+    QHash<QString, ExchRec> currencies;
+    QHash<QString, QString> itemNames;
+
+    // Sections: one, or one per item of the category.
+    QVector<DlzItem> items;
+    int itemIndex = -1;
+    bool started = false;
+    bool finished = false;
+    qint64 lines = 0;
+    qint64 rowsOut = 0;
+
+    // Per section.
+    std::optional<DbQuery> query;
+    std::optional<DlzLine> cur, next;
+    Money runBal, periodBal, monthEndBal;
+    DlzFig monthDr, monthCr, cumDr, cumCr;
+    QVector<DlzFig> colRun, colMonth;
+    DlzBal sumBal;
+    QVector<Money> rowMoney;
+    QVector<double> rowQty;
+    QVector<bool> rowSet;
+    Money rowDr, rowCr;
+    // Merged display: the voucher's accumulators.
+    QVector<Money> vchMoney;
+    QVector<double> vchQty;
+    QVector<bool> vchSet;
+    Money vchDr, vchCr;
+    QString vchDigest;
+    QStringList vchPrefix;
+    bool vchFirst = true;
+    bool vchPosted = true;
+    // Pending row of equal lines.
+    QStringList pendPrefix;
+    QString pendDigest;
+    bool pendPosted = true;
+    // Project category totals.
+    Money grandDr, grandCr, grandBal;
+    QVector<Money> colGrand;
+
+    std::deque<BookRow> out;
+
+    Impl(SysObject& s, const DlzDef& d, const DlzGridHead& h, const DlzCond& c) : sys(s), def(d), head(h), cond(c)
+    {
+        kind = def.kind;
+        if (def.cols.isEmpty()) def.cols = DlzCols(1);
+        layoutA = head.layoutA;
+        oneSided = def.cols.first().bSingle;
+        merged = cond.merged;
+        lead = kind == dlzItemCategory ? 6 : 4;
+        nCols = head.cols();
+        qtyDec = sys.AccInfo().QtyDecimals;
+        priceDec = sys.AccInfo().PriceDecimals;
+        gradeLens.clear();
+        for (int g = 0; g < sys.MaxGrade(); ++g) gradeLens << sys.GradeLen(g);
+        // Positions come from the layout; a definition whose columns were never laid out takes them.
+        if (kind == dlzUser) MarkDlzHasSub(def.cols);
+        isQtyCell = QVector<bool>(nCols, false);
+        for (const DlzCol& col : def.cols)
+            if (layoutA && col.lQtyCol > 0 && col.lQtyCol < nCols) isQtyCell[col.lQtyCol] = true;
+        leaves = GetDlzLeafCodes(sys, def.cols);
+        leaves.removeAll(QString());
+        for (const DlzCol& col : def.cols) {
+            QStringList l = col.sCode.isEmpty() ? QStringList() : GetDlzLeafCodes(sys, QStringList{col.sCode});
+            l.removeAll(QString());
+            colLeaves << l;
+        }
+        for (const QString& code : leaves) kmOf(code);
+        const bool priceShown = layoutA && nCols > 5 && (head.layout.columns[4].width != 0 || head.layout.columns[5].width != 0);
+        mergeLines = !priceShown && cond.mergeEqualLines;
+        if (kind == dlzItemCategory) items = DlzCategoryItems(sys, cond.itemClass, cond.category);
+        else items = {DlzItem{}};
+        colGrand = QVector<Money>(def.cols.size());
+    }
+
+    const KmPro& kmOf(const QString& code)
+    {
+        auto it = chart.find(code);
+        if (it == chart.end()) {
+            KmPro k;
+            sys.GetKmPro(code, k);
+            it = chart.insert(code, k);
+        }
+        return it.value();
+    }
+    const ExchRec& currencyOf(const QString& name)
+    {
+        auto it = currencies.find(name);
+        if (it == currencies.end()) {
+            ExchRec e;
+            sys.GetCurrency(name, e);
+            it = currencies.insert(name, e);
+        }
+        return it.value();
+    }
+    QString itemName(const QString& cls, const QString& code)
+    {
+        const QString key = cls + QLatin1Char('\x1f') + code;
+        auto it = itemNames.find(key);
+        if (it == itemNames.end()) it = itemNames.insert(key, common::GetItemName(sys, cls, code));
+        return it.value();
+    }
+    const DlzItem& item() const { return items[itemIndex]; }
+    QString itemClass() const { return cond.itemClass.trimmed(); }
+    QString itemCode() const { return kind == dlzItemCategory ? item().code : cond.itemCode.trimmed(); }
+
+    void info(const QString& text)
+    {
+        if (cond.info) cond.info(text);
+    }
+
+    BookRow newRow(BookRowKind k, const QString& keyKind) const
+    {
+        BookRow r;
+        r.cells = QStringList(nCols, QString());
+        r.kind = k;
+        r.key.insert(QStringLiteral("kind"), keyKind);
+        if (cond.screen) r.backColor = kDlzWhite;
+        if (kind == dlzItemCategory && itemIndex >= 0 && itemIndex < items.size())
+            r.key.insert(QStringLiteral("citem_id"), items[itemIndex].code);
+        return r;
+    }
+    void push(BookRow&& r)
+    {
+        out.push_back(std::move(r));
+        ++rowsOut;
+    }
+
+    // ---- section start: openings ----
+    void startSection()
+    {
+        runBal = periodBal = monthEndBal = Money();
+        monthDr = monthCr = cumDr = cumCr = DlzFig();
+        colRun = colMonth = QVector<DlzFig>(def.cols.size());
+        sumBal = DlzBal();
+        rowMoney = QVector<Money>(nCols);
+        rowQty = QVector<double>(nCols, 0);
+        rowSet = QVector<bool>(nCols, false);
+        rowDr = rowCr = Money();
+        clearVoucher();
+        vchFirst = true;
+        cur.reset();
+        next.reset();
+        if (kind == dlzItemCategory)
+            info(QStringLiteral("正在处理项目分类多栏账（") + item().code + QStringLiteral("--") + item().name +
+                 QStringLiteral("）的期初余额 ..."));
+        else
+            info(QStringLiteral("正在处理多栏账的期初余额 ..."));
+        openings();
+        openQuery();
+    }
+
+    Balance balanceOf(const QString& code, int p, bool yearSum)
+    {
+        Balance b;
+        const bool incl = cond.includeUnposted;
+        const int k = merged ? dlzUser : kind;
+        switch (k) {
+        case dlzDept: sys.DeptBal(code, p, b, cond.deptCode.trimmed(), yearSum, incl); break;
+        case dlzItem:
+        case dlzItemCategory:
+            if (k == dlzItem && !cond.deptCode.trimmed().isEmpty())
+                sys.DeptItemBal(code, p, b, cond.deptCode.trimmed(), itemCode(), yearSum, incl);
+            else
+                sys.ItemBal(code, p, b, itemCode(), yearSum, incl);
+            break;
+        case dlzPerson: sys.PersonBal(code, p, b, cond.personCode.trimmed(), cond.deptCode.trimmed(), yearSum, incl); break;
+        case dlzCus: sys.CusBal(code, p, b, cond.cusCode.trimmed(), yearSum, incl); break;
+        case dlzVen: sys.VenBal(code, p, b, cond.venCode.trimmed(), yearSum, incl); break;
+        default: sys.KmBal(code, p, b, yearSum, incl); break;
+        }
+        return b;
+    }
+
+    // A column's balance: the account's own for ledgers by account; by auxiliary key the
+    // balances are kept on the last-grade accounts, so a superior column sums its leaves.
+    DlzBal columnBalance(int i, int p, bool yearSum)
+    {
+        DlzBal acc;
+        const DlzCol& col = def.cols[i];
+        if (col.sCode.isEmpty()) return acc;
+        const int k = merged ? dlzUser : kind;
+        if (k == dlzUser) {
+            acc.add(balanceOf(col.sCode, p, yearSum));
+            return acc;
+        }
+        for (const QString& leaf : colLeaves[i]) acc.add(balanceOf(leaf, p, yearSum));
+        return acc;
+    }
+
+    void openings()
+    {
+        const int from = cond.fromPeriod;
+        const int n = def.cols.size();
+        QVector<DlzFig> colOpen(n); // signed debit-positive
+        QVector<DlzBal> bals(n);
+        Money opening;
+        if (from != 0) {
+            const int p = from <= 1 ? 1 : from - 1;
+            const bool yearSum = from > 1;
+            for (int i = 0; i < n; ++i) {
+                bals[i] = columnBalance(i, p, yearSum);
+                colOpen[i] = from <= 1 ? bals[i].begin : bals[i].end;
+                if (!def.cols[i].bHasSub) opening += colOpen[i].amt;
+                // Year-to-date sums of nested columns are already in their outer column.
+                if (!def.cols[i].bHasSub) {
+                    sumBal.sumD += bals[i].sumD;
+                    sumBal.sumC += bals[i].sumC;
+                }
+            }
+            cumDr = sumBal.sumD;
+            cumCr = sumBal.sumC;
+            periodBal = opening;
+        }
+        runBal = opening;
+        auto against = [](const DlzCol& c, const DlzFig& f) {
+            return c.bDebit ? f : DlzFig{-f.amt, -f.qty, -f.fc};
+        };
+        bool twoSidedWithOpening = false;
+        for (int i = 0; i < n; ++i)
+            if (!def.cols[i].bSingle && !colOpen[i].amt.isZero()) twoSidedWithOpening = true;
+        if (from != 0) {
+            // Column running values.
+            for (int i = 0; i < n; ++i) {
+                const DlzCol& c = def.cols[i];
+                colRun[i] = c.bSingle ? (c.bDebit ? bals[i].sumD : bals[i].sumC) : against(c, colOpen[i]);
+            }
+            const QString caption = from == 1 ? QStringLiteral("上年结转") : QStringLiteral("期初余额");
+            const bool write = layoutA ? (def.cols.first().bytKind != 4 || anyTwoSided()) && (!opening.isZero() || twoSidedWithOpening)
+                                       : (!opening.isZero() || twoSidedWithOpening);
+            if (write) {
+                BookRow r = newRow(BookRowKind::Opening, QStringLiteral("opening"));
+                if (kind == dlzItemCategory) {
+                    r.cells[2] = item().code;
+                    r.cells[3] = item().name;
+                    r.cells[5] = caption;
+                } else {
+                    r.cells[3] = caption;
+                }
+                if (!layoutA) {
+                    r.cells[head.dirCol] = dlzWord(opening);
+                    r.cells[head.balCol] = dlzAmt(opening.abs());
+                    if (!oneSided)
+                        for (int i = 0; i < n; ++i)
+                            if (!colOpen[i].amt.isZero()) r.cells[def.cols[i].lAmtCol] = dlzAmt(against(def.cols[i], colOpen[i]).amt);
+                } else {
+                    if (def.cols.first().bytKind == 3 && head.balCol) {
+                        r.cells[head.balCol] = opening.abs().toString(2, true);
+                        r.cells[head.dirCol] = dlzWord(opening);
+                    }
+                    Money openDr, openCr;
+                    bool twoDebit = false, twoCredit = false;
+                    for (int i = 0; i < n; ++i) {
+                        const DlzCol& c = def.cols[i];
+                        if (c.bSingle) {
+                            (c.bDebit ? openDr : openCr) += c.bDebit ? bals[i].sumD.amt : bals[i].sumC.amt;
+                            continue;
+                        }
+                        (c.bDebit ? twoDebit : twoCredit) = true;
+                        const DlzFig s = against(c, colOpen[i]);
+                        r.cells[c.lAmtCol] = FormatJe(s.amt.rounded(2));
+                        (c.bDebit ? openDr : openCr) += s.amt.rounded(2);
+                        r.cells[c.lQtyCol] = dlzNum(s.qty, qtyDec);
+                        r.cells[c.lFcCol] = FormatJe(s.fc.rounded(2));
+                    }
+                    if (twoDebit && head.debitCol) r.cells[head.debitCol] = dlzAmt(openDr);
+                    if (twoCredit && head.creditCol) r.cells[head.creditCol] = dlzAmt(openCr);
+                }
+                push(std::move(r));
+            }
+        }
+    }
+    bool anyTwoSided() const
+    {
+        for (const DlzCol& c : def.cols)
+            if (!c.bSingle) return true;
+        return false;
+    }
+
+    void openQuery()
+    {
+        DbConnection& c = *sys.AccConn();
+        QString sql = dlzLineSelect();
+        sql += QStringLiteral(" WHERE iperiod >= ? AND iperiod <= ? AND (iflag = 2 OR iflag IS NULL)");
+        QVariantList params{cond.fromPeriod, cond.toPeriod};
+        if (!cond.includeUnposted) sql += QStringLiteral(" AND ibook = 1");
+        if (leaves.isEmpty()) {
+            query.reset();
+            return;
+        }
+        sql += QStringLiteral(" AND ccode IN (");
+        for (int i = 0; i < leaves.size(); ++i) {
+            sql += i ? QStringLiteral(", ?") : QStringLiteral("?");
+            params << leaves[i];
+        }
+        sql += QLatin1Char(')');
+        const int k = merged ? dlzUser : kind;
+        const QString dept = cond.deptCode.trimmed();
+        switch (k) {
+        case dlzDept:
+            sql += QStringLiteral(" AND substr(cdept_id, 1, ?) = ?");
+            params << int(dept.size()) << dept;
+            break;
+        case dlzItem:
+        case dlzItemCategory:
+            sql += QStringLiteral(" AND citem_class = ? AND citem_id = ?");
+            params << itemClass() << itemCode();
+            if (k == dlzItem && !dept.isEmpty()) {
+                sql += QStringLiteral(" AND substr(cdept_id, 1, ?) = ?");
+                params << int(dept.size()) << dept;
+            }
+            break;
+        case dlzPerson:
+            sql += QStringLiteral(" AND cperson_id = ?");
+            params << cond.personCode.trimmed();
+            if (!dept.isEmpty()) {
+                sql += QStringLiteral(" AND cdept_id = ?");
+                params << dept;
+            }
+            break;
+        case dlzCus:
+            sql += QStringLiteral(" AND ccus_id = ?");
+            params << cond.cusCode.trimmed();
+            break;
+        case dlzVen:
+            sql += QStringLiteral(" AND csup_id = ?");
+            params << cond.venCode.trimmed();
+            break;
+        default: break;
+        }
+        sql += QStringLiteral(" ORDER BY dbill_date, isignseq, ino_id, inid");
+        query.emplace(c.stream(sql, params));
+    }
+
+    bool readNext(DlzLine& l)
+    {
+        if (!query || !query->next()) return false;
+        dlzReadLine(*query, l);
+        ++lines;
+        return true;
+    }
+
+    // ---- lines ----
+    QString digestOf(const DlzLine& l, const KmPro& km)
+    {
+        QString d;
+        if (cond.digest) {
+            d = cond.digest->AddDigestTail(sys, dlzLineRow(l));
+        } else {
+            d = l.cdigest;
+            if (!l.settleNull) d += QLatin1Char('_') + l.csettle;
+            if (!l.cnNull) d += QLatin1Char('_') + l.cn_id;
+            if (!l.dtNull) d += QLatin1Char('_') + l.dtText;
+            if (!l.nameNull) d += QLatin1Char('_') + l.cname;
+            for (int i = 0; i < 16; ++i)
+                if (km.define(i + 1) && !l.defRaw[size_t(i)].isNull() && !l.defText[size_t(i)].isEmpty())
+                    d += QLatin1Char('_') + l.defText[size_t(i)];
+        }
+        return l.posted ? d : QStringLiteral("*") + d;
+    }
+
+    QString progressText(const DlzLine& l)
+    {
+        const QString head = QStringLiteral("正在处理( 科目:") + l.ccode;
+        const QString no = l.ino_id < 0 ? QString() : QString::number(l.ino_id);
+        const QString tail = QStringLiteral(" )的第 ") + l.csign + QLatin1Char('-') + no + QStringLiteral(" 号凭证");
+        switch (merged ? dlzUser : kind) {
+        case dlzDept: return head + QStringLiteral(" 部门:") + common::GetDeptName(sys, l.cdept) + tail;
+        case dlzItem:
+        case dlzItemCategory: {
+            QString t = head + QStringLiteral(" 项目:") + itemName(itemClass(), l.citem);
+            if (kind == dlzItem && !cond.deptCode.trimmed().isEmpty()) t += QStringLiteral(" 部门:") + common::GetDeptName(sys, l.cdept);
+            return t + tail;
+        }
+        case dlzPerson:
+            return head + QStringLiteral(" 部门:") + common::GetDeptName(sys, l.cdept) + QStringLiteral(" 个人:") +
+                   common::GetPersonName(sys, l.cperson) + QStringLiteral(" )的 ") + l.csign + QStringLiteral(" - ") + no +
+                   QStringLiteral(" 号凭证");
+        case dlzCus: return head + QStringLiteral(" 客户:") + l.ccus + tail;
+        case dlzVen: return head + QStringLiteral(" 供应商:") + l.csup + tail;
+        default: return head + tail;
+        }
+    }
+
+    QStringList prefixOf(const DlzLine& l, const QString& digest, const KmPro& km)
+    {
+        QStringList p;
+        const QString vno = dlzVoucherText(l.csign, l.ino_id);
+        const bool dated = kind == dlzPerson || kind == dlzCus || kind == dlzVen;
+        if (dated) {
+            p << QString() << l.dateText << vno << digest;
+        } else {
+            p << (l.dbill.isValid() ? dlzTwo(l.dbill.month()) : QString()) << (l.dbill.isValid() ? dlzTwo(l.dbill.day()) : QString());
+            if (kind == dlzItemCategory) p << item().code << itemName(itemClass(), l.citem);
+            p << vno << digest;
+        }
+        if (layoutA) {
+            double rate = 0, price = 0;
+            const bool fc = !km.CurName.isEmpty();
+            if (fc) rate = l.nfrat;
+            const double qty = l.nd_s != 0 ? l.nd_s : l.nc_s;
+            if (!km.Unit.isEmpty() && qty != 0) {
+                const Money amt = l.nd_s != 0 ? (fc ? l.md_f : l.md) : (fc ? l.mc_f : l.mc);
+                price = std::fabs(amt.toDouble() / qty);
+            }
+            p << dlzNum(price, priceDec) << (fc ? dlzNum(rate, currencyOf(km.CurName).RateDecimals) : QString());
+        }
+        return p;
+    }
+
+    void spread(const DlzLine& l)
+    {
+        const bool debitLine = !l.md.isZero();
+        int idx = -1, amtCol = 0;
+        const bool found = FindDlzCol(def.cols, gradeLens, l.ccode, debitLine, idx, amtCol) && amtCol > 0 && amtCol < nCols;
+        const Money v = debitLine ? l.md : l.mc;
+        if (!layoutA) {
+            rowDr += l.md;
+            rowCr += l.mc;
+            if (merged) {
+                vchDr += l.md;
+                vchCr += l.mc;
+            }
+            if (!found) return;
+            const DlzCol& c = def.cols[idx];
+            const bool own = c.bSingle || (debitLine && c.bDebit) || (!debitLine && !c.bDebit);
+            const Money s = own ? v : -v;
+            rowMoney[amtCol] += s;
+            rowSet[amtCol] = true;
+            if (merged) {
+                vchMoney[amtCol] += s;
+                vchSet[amtCol] = true;
+            }
+            if (l.iperiod != 0) colMonth[idx].amt += s;
+            else if (!oneSided) colRun[idx].amt += s;
+            return;
+        }
+        if (!found) return;
+        const DlzCol& c = def.cols[idx];
+        const bool own = c.bSingle || (debitLine && c.bDebit) || (!debitLine && !c.bDebit);
+        const int sgn = own ? 1 : -1;
+        const Money s = own ? v : -v;
+        const Money f = debitLine ? l.md_f : l.mc_f;
+        const double q = debitLine ? l.nd_s : l.nc_s;
+        rowMoney[amtCol] += s;
+        rowMoney[amtCol - 1] = sgn > 0 ? f : -f;
+        rowQty[amtCol - 2] = sgn * q;
+        rowSet[amtCol] = rowSet[amtCol - 1] = rowSet[amtCol - 2] = true;
+        // The side total moves by the line's amount on the column's side.
+        (c.bDebit ? rowDr : rowCr) += c.bDebit ? l.md - l.mc : l.mc - l.md;
+        colMonth[idx] += DlzFig{s, rowQty[amtCol - 2], rowMoney[amtCol - 1]};
+        if (merged) {
+            vchMoney[amtCol] += s;
+            vchMoney[amtCol - 1] += sgn > 0 ? f : -f;
+            vchQty[amtCol - 2] += sgn * q;
+            vchSet[amtCol] = vchSet[amtCol - 1] = vchSet[amtCol - 2] = true;
+            if (own) {
+                vchDr += l.md;
+                vchCr += l.mc;
+            } else {
+                vchDr -= l.mc;
+                vchCr -= l.md;
+            }
+        }
+    }
+
+    void fillCells(BookRow& r, const QVector<Money>& money, const QVector<double>& qty, const QVector<bool>& set)
+    {
+        for (int i = 0; i < nCols; ++i) {
+            if (!set[i]) continue;
+            r.cells[i] = isQtyCell[i] ? dlzNum(qty[i], qtyDec) : dlzAmt(money[i]);
+        }
+    }
+
+    void writeLineRow(const QStringList& prefix, const QString& digest, bool posted, const DlzLine& l, Money dr, Money cr,
+                      const QVector<Money>& money, const QVector<double>& qty, const QVector<bool>& set)
+    {
+        BookRow r = newRow(BookRowKind::Line, QStringLiteral("line"));
+        for (int i = 0; i < prefix.size() && i < nCols; ++i) r.cells[i] = prefix[i];
+        if (!layoutA) {
+            r.cells[head.debitCol] = dlzAmt(dr);
+            r.cells[head.creditCol] = dlzAmt(cr);
+            r.cells[head.dirCol] = dlzWord(runBal);
+            r.cells[head.balCol] = dlzAmt(runBal.abs());
+            fillCells(r, money, qty, set);
+        } else {
+            if (def.cols.first().bytKind == 3 && head.balCol) {
+                r.cells[head.dirCol] = dlzWord(runBal);
+                r.cells[head.balCol] = dlzAmt(runBal.abs());
+            }
+            fillCells(r, money, qty, set);
+            if (head.debitCol) r.cells[head.debitCol] = dlzAmt(dr);
+            if (head.creditCol) r.cells[head.creditCol] = dlzAmt(cr);
+        }
+        r.key.insert(QStringLiteral("iperiod"), l.iperiod);
+        r.key.insert(QStringLiteral("csign"), l.csign);
+        r.key.insert(QStringLiteral("ino_id"), l.ino_id);
+        r.key.insert(QStringLiteral("ccode"), l.ccode);
+        r.key.insert(QStringLiteral("posted"), posted);
+        r.key.insert(QStringLiteral("year"), l.dateText.left(4));
+        if (cond.screen) r.backColor = digest.startsWith(QLatin1Char('*')) ? kDlzMarkColor : kDlzWhite;
+        push(std::move(r));
+    }
+
+    void clearRow()
+    {
+        rowMoney.fill(Money());
+        rowQty.fill(0);
+        rowSet.fill(false);
+        rowDr = rowCr = Money();
+    }
+    void clearVoucher()
+    {
+        vchMoney = QVector<Money>(nCols);
+        vchQty = QVector<double>(nCols, 0);
+        vchSet = QVector<bool>(nCols, false);
+        vchDr = vchCr = Money();
+    }
+
+    // One line: spread it, then write its row unless the next line joins it; close the month.
+    void processLine(const DlzLine& l, const DlzLine* nx)
+    {
+        const KmPro& km = kmOf(l.ccode);
+        if (lines % 128 == 1) info(progressText(l));
+        runBal += l.md - l.mc;
+        const QString digest = digestOf(l, km);
+        if (merged && vchFirst) {
+            vchDigest = digest;
+            vchPosted = l.posted;
+        }
+        const QStringList prefix = prefixOf(l, merged ? vchDigest : digest, km);
+        if (merged && vchFirst) vchPrefix = prefix;
+        spread(l);
+        if (l.iperiod != 0) {
+            monthDr += DlzFig{l.md, l.nd_s, l.md_f};
+            monthCr += DlzFig{l.mc, l.nc_s, l.mc_f};
+            monthEndBal = runBal;
+        }
+        if (merged) vchFirst = !nx || !dlzSameVoucher(l, *nx);
+        const bool join = nx && mergeLines && dlzSameRow(l, *nx);
+        if (!join) {
+            if (!merged) {
+                writeLineRow(prefix, digest, l.posted, l, rowDr, rowCr, rowMoney, rowQty, rowSet);
+            } else if (vchFirst) {
+                writeLineRow(vchPrefix, vchDigest, vchPosted, l, vchDr, vchCr, vchMoney, vchQty, vchSet);
+                clearVoucher();
+            }
+            clearRow();
+        }
+        if (!nx || nx->iperiod != l.iperiod) monthEnd(l.iperiod);
+    }
+
+    void monthRowLead(BookRow& r, int p, const QString& caption)
+    {
+        const QString mt = p >= 1 ? sys.Periods().MonthText(p - 1) : QString();
+        if (kind == dlzPerson || kind == dlzCus || kind == dlzVen) {
+            r.cells[1] = mt;
+            r.cells[3] = caption;
+        } else {
+            r.cells[0] = mt.right(2);
+            if (kind == dlzItemCategory) {
+                r.cells[2] = item().code;
+                r.cells[3] = item().name;
+                r.cells[5] = caption;
+            } else {
+                r.cells[3] = caption;
+            }
+        }
+        r.key.insert(QStringLiteral("iperiod"), p);
+    }
+
+    void totalRow(BookRowKind k, const QString& keyKind, int p, const QString& caption, const DlzFig& dr, const DlzFig& cr,
+                  Money bal, const QVector<DlzFig>& cols)
+    {
+        BookRow r = newRow(k, keyKind);
+        monthRowLead(r, p, caption);
+        if (!layoutA) {
+            r.cells[head.debitCol] = dlzAmt(dr.amt);
+            r.cells[head.creditCol] = dlzAmt(cr.amt);
+            r.cells[head.dirCol] = dlzWord(bal);
+            r.cells[head.balCol] = dlzAmt(bal.abs());
+            for (int i = 0; i < def.cols.size(); ++i) r.cells[def.cols[i].lAmtCol] = dlzAmt(cols[i].amt);
+        } else {
+            Money tDr, tCr;
+            for (int i = 0; i < def.cols.size(); ++i) {
+                const DlzCol& c = def.cols[i];
+                r.cells[c.lAmtCol] = dlzAmt(cols[i].amt);
+                (c.bDebit ? tDr : tCr) += cols[i].amt;
+                r.cells[c.lQtyCol] = dlzNum(cols[i].qty, qtyDec);
+                r.cells[c.lFcCol] = FormatJe(cols[i].fc.rounded(2));
+            }
+            if (head.balCol) {
+                r.cells[head.balCol] = dlzAmt(bal.abs());
+                r.cells[head.dirCol] = dlzWord(bal);
+            }
+            if (head.debitCol) r.cells[head.debitCol] = dlzAmt(tDr);
+            if (head.creditCol) r.cells[head.creditCol] = dlzAmt(tCr);
+        }
+        push(std::move(r));
+    }
+
+    void monthEnd(int p)
+    {
+        cumDr += monthDr;
+        cumCr += monthCr;
+        periodBal = monthEndBal;
+        for (int i = 0; i < colRun.size(); ++i) colRun[i] += colMonth[i];
+        if (p != 0) {
+            totalRow(BookRowKind::MonthTotal, QStringLiteral("month"), p, QStringLiteral("本月合计"), monthDr, monthCr, monthEndBal,
+                     colMonth);
+            totalRow(BookRowKind::YearTotal, QStringLiteral("year"), p, QStringLiteral("本年累计"), cumDr, cumCr, periodBal, colRun);
+        }
+        monthDr = monthCr = DlzFig();
+        monthEndBal = Money();
+        colMonth.fill(DlzFig());
+    }
+
+    void endSection()
+    {
+        if (kind != dlzItemCategory) return;
+        if (rowsOut > 0) {
+            grandDr += cumDr.amt - sumBal.sumD.amt;
+            grandCr += cumCr.amt - sumBal.sumC.amt;
+            grandBal += periodBal;
+            for (int i = 0; i < colRun.size(); ++i) colGrand[i] += colRun[i].amt;
+        }
+        if (itemIndex == items.size() - 1 && rowsOut > 0) {
+            BookRow r = newRow(BookRowKind::Total, QStringLiteral("total"));
+            r.key.remove(QStringLiteral("citem_id"));
+            r.cells[5] = QStringLiteral("合计");
+            r.cells[head.debitCol] = dlzAmt(grandDr);
+            r.cells[head.creditCol] = dlzAmt(grandCr);
+            r.cells[head.dirCol] = dlzWord(grandBal);
+            r.cells[head.balCol] = dlzAmt(grandBal.abs());
+            for (int i = 0; i < def.cols.size(); ++i) r.cells[def.cols[i].lAmtCol] = dlzAmt(colGrand[i]);
+            push(std::move(r));
+        }
+    }
+
+    // Advances by one line (or one section start); false when the book is complete.
+    bool step()
+    {
+        if (finished) return false;
+        if (itemIndex < 0 || (!cur && started)) {
+            // Next section.
+            if (itemIndex >= 0) endSection();
+            ++itemIndex;
+            if (itemIndex >= items.size()) {
+                finished = true;
+                query.reset();
+                info(QString());
+                return false;
+            }
+            started = false;
+        }
+        if (!started) {
+            started = true;
+            startSection();
+            DlzLine first;
+            if (readNext(first)) cur = std::move(first);
+            return true;
+        }
+        DlzLine nx;
+        if (readNext(nx)) next = std::move(nx);
+        else next.reset();
+        processLine(*cur, next ? &*next : nullptr);
+        cur = std::move(next);
+        next.reset();
+        if (!cur) query.reset();
+        return true;
+    }
+};
+
+DlzRun::DlzRun(SysObject& sys, const DlzDef& def, const DlzGridHead& head, const DlzCond& cond)
+    : d_(std::make_unique<Impl>(sys, def, head, cond))
+{
+}
+DlzRun::~DlzRun() = default;
+
+bool DlzRun::fetch(QVector<BookRow>& out, int n)
+{
+    int got = 0;
+    while (got < n) {
+        if (!d_->out.empty()) {
+            out.push_back(std::move(d_->out.front()));
+            d_->out.pop_front();
+            ++got;
+            continue;
+        }
+        if (!d_->step()) break;
+    }
+    return !done();
+}
+bool DlzRun::done() const { return d_->finished && d_->out.empty(); }
+void DlzRun::setItems(const QVector<DlzItem>& items)
+{
+    if (d_->itemIndex < 0) d_->items = items;
+}
+qint64 DlzRun::linesRead() const { return d_->lines; }
+
+namespace {
+
+BookPage dlzRunAll(SysObject& sys, const DlzDef& def, const DlzGridHead& head, const DlzCond& cond, BookStop& stop)
+{
+    BookPage page;
+    page.ref.key = def.account;
+    page.ref.caption = def.account + QLatin1Char(' ') + sys.KmName(def.account);
+    page.head.insert(QStringLiteral("Km"), page.ref.caption);
+    const QString from = QString::number(cond.fromPeriod), to = QString::number(cond.toPeriod);
+    page.head.insert(QStringLiteral("Month"), from + QStringLiteral("-") + to + QStringLiteral("月"));
+    DlzRun run(sys, def, head, cond);
+    while (!run.done()) {
+        if (stop.stopped()) return page;
+        run.fetch(page.rows, 64);
+        stop.report(int(page.rows.size()));
+    }
+    return page;
+}
+
+} // namespace
+
+BookPage ShowDlzData(SysObject& sys, const DlzDef& def, const DlzGridHead& head, const DlzCond& cond, BookStop& stop)
+{
+    return dlzRunAll(sys, def, head, cond, stop);
+}
+
+BookPage ShowDlzDataMerged(SysObject& sys, const DlzDef& def, const DlzGridHead& head, const DlzCond& cond, BookStop& stop)
+{
+    DlzCond c = cond;
+    c.merged = true;
+    return dlzRunAll(sys, def, head, c, stop);
+}
+
+QStringList XmClassItems(SysObject& sys, const QString& itemClass)
+{
+    QStringList out;
+    DbConnection& c = *sys.AccConn();
+    const QString cls = itemClass.trimmed();
+    if (cls.compare(QStringLiteral("ch"), Qt::CaseInsensitive) == 0) {
+        if (!c.tableExists(QStringLiteral("InventoryClass"))) return out;
+        DbRecordset rs = c.OpenRecordset(QStringLiteral("SELECT cInvCCode, cInvCName FROM InventoryClass ORDER BY cInvCCode, cInvCName"));
+        for (; !rs.Eof(); rs.MoveNext())
+            out << rs.str(QStringLiteral("cInvCCode")).trimmed() + QLatin1Char(' ') + rs.str(QStringLiteral("cInvCName")).trimmed();
+        return out;
+    }
+    const QString table = QStringLiteral("fitemss") + cls + QStringLiteral("class");
+    if (!DbConnection::isSafeIdentifier(table) || !c.tableExists(table)) return out;
+    DbRecordset rs = c.OpenRecordset(QStringLiteral("SELECT cItemcCode, cItemcName FROM %1 ORDER BY cItemcCode, cItemcName").arg(table));
+    for (; !rs.Eof(); rs.MoveNext())
+        out << rs.str(QStringLiteral("cItemcCode")).trimmed() + QLatin1Char(' ') + rs.str(QStringLiteral("cItemcName")).trimmed();
+    return out;
+}
+
+QVector<DlzItem> DlzCategoryItems(SysObject& sys, const QString& itemClass, const QString& category)
+{
+    QVector<DlzItem> out;
+    DbConnection& c = *sys.AccConn();
+    const QString cls = itemClass.trimmed(), cat = category.trimmed();
+    const bool inv = cls.compare(QStringLiteral("ch"), Qt::CaseInsensitive) == 0;
+    const QString table = inv ? QStringLiteral("Inventory") : QStringLiteral("fitemss") + cls;
+    if (!DbConnection::isSafeIdentifier(table) || !c.tableExists(table)) return out;
+    const QString sql = inv ? QStringLiteral("SELECT cInvCode AS code, cInvName AS name FROM Inventory WHERE substr(cInvCCode, 1, ?) = ? "
+                                             "ORDER BY cInvCode, cInvName")
+                            : QStringLiteral("SELECT citemcode AS code, citemname AS name FROM %1 WHERE substr(citemccode, 1, ?) = ? "
+                                             "ORDER BY citemcode, citemname").arg(table);
+    DbRecordset rs = c.OpenRecordset(sql, {int(cat.size()), cat});
+    for (; !rs.Eof(); rs.MoveNext()) out << DlzItem{rs.str(QStringLiteral("code")).trimmed(), rs.str(QStringLiteral("name")).trimmed()};
+    return out;
+}
+
+BookPage ShowXmFlDlzData(SysObject& sys, const DlzDef& def, const DlzGridHead& head, const DlzCond& cond, BookStop& stop)
+{
+    DlzDef d = def;
+    d.kind = dlzItemCategory;
+    return dlzRunAll(sys, d, head, cond, stop);
+}
+
+BookPage ShowDlzDataByItem(SysObject& sys, const DlzDef& def, const DlzGridHead& head, const DlzCond& cond,
+                           const QVector<DlzItem>& items, BookStop& stop)
+{
+    DlzDef d = def;
+    d.kind = dlzItemCategory;
+    BookPage page;
+    page.ref.key = def.account;
+    page.ref.caption = def.account + QLatin1Char(' ') + sys.KmName(def.account);
+    DlzRun run(sys, d, head, cond);
+    run.setItems(items);
+    while (!run.done()) {
+        if (stop.stopped()) return page;
+        run.fetch(page.rows, 64);
+    }
+    return page;
+}
+
+} // namespace gl::books::multicol

@@ -1,0 +1,113 @@
+#pragma once
+// An expense account 8866 (debit-natured) with three last-grade sub-accounts, the first two
+// keeping department and person accounting; the counter account 8899. Opening of 100 on
+// 886601. Month 1: voucher 1 with two equal lines (886601 50, 886602 30, department 01,
+// person P1), voucher 2 with two lines of other digests (886603 20 "办公", 886601 7 "其他").
+// Month 2: voucher 1 a refund (886602 credit 10, department 01, person P1). Months 1 and 2
+// posted; then an unposted voucher in month 2 (886601 5) and a voided one in month 1.
+#include "../posting/PostingFixture.h"
+
+#include "books/multicol/engine/DlzEngine.h"
+#include "platform/login/LoginObject.h"
+#include "platform/session/SysObject.h"
+
+namespace gl::test {
+
+class DlzEnv : public PostingEnv {
+public:
+    std::shared_ptr<LoginObject> lo;
+    SysObject sys;
+
+    explicit DlzEnv(bool build = true)
+    {
+        code(QStringLiteral("8866"), 1, false);
+        code(QStringLiteral("886601"), 2, true);
+        code(QStringLiteral("886602"), 2, true);
+        code(QStringLiteral("886603"), 2, true);
+        code(QStringLiteral("8899"), 1, true, {}, {}, false, true);
+        c->Execute(QStringLiteral("UPDATE code SET bdept = 1, bperson = 1 WHERE ccode IN ('886601', '886602')"));
+        if (build) {
+            opening(QStringLiteral("886601"), Y(100));
+            opening(QStringLiteral("8866"), Y(100));
+            exp(1, 1, 1, "886601", 50, 0, "差旅", "01", "P1");
+            exp(1, 1, 2, "886602", 30, 0, "差旅", "01", "P1");
+            exp(1, 1, 3, "8899", 0, 80, "差旅");
+            exp(1, 2, 1, "886603", 20, 0, "办公");
+            exp(1, 2, 2, "886601", 7, 0, "其他");
+            exp(1, 2, 3, "8899", 0, 27, "办公");
+            exp(2, 1, 1, "8899", 10, 0, "退回");
+            exp(2, 1, 2, "886602", 0, 10, "退回", "01", "P1");
+            EXPECT_TRUE(post(1));
+            EXPECT_TRUE(post(2));
+            exp(2, 2, 1, "886601", 5, 0, "未记账");
+            exp(2, 2, 2, "8899", 0, 5, "未记账");
+            Line v;
+            v.period = 1; v.ino = 3; v.inid = 1; v.ccode = QStringLiteral("886601"); v.md = Y(999); v.iflag = 1;
+            line(v);
+            v.inid = 2; v.ccode = QStringLiteral("8899"); v.md = {}; v.mc = Y(999);
+            line(v);
+        }
+        login();
+    }
+    ~DlzEnv() { if (lo) lo->ShutDown(); }
+
+    void login()
+    {
+        if (lo) lo->ShutDown();
+        lo = loginDemo(db.settings(), QStringLiteral("2026-04-15"));
+        sys.Init(*lo);
+    }
+
+    void opening(const QString& code, Money amt)
+    {
+        const QString dir = amt.isNegative() ? QStringLiteral("贷") : QStringLiteral("借");
+        for (int p = 1; p <= 12; ++p)
+            c->Execute(QStringLiteral("INSERT INTO GL_accsum (ccode, iperiod, cbegind_c, mb, md, mc, cendd_c, me, mb_f, md_f, mc_f, me_f,"
+                                      " nb_s, nd_s, nc_s, ne_s) VALUES (?, ?, ?, ?, 0, 0, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0)"),
+                       {code, p, dir, amt.abs().toDb(), dir, amt.abs().toDb()});
+    }
+
+    void exp(int period, int no, int inid, const char* code, double md, double mc, const QString& digest, const char* dept = nullptr,
+             const char* person = nullptr)
+    {
+        Line l;
+        l.period = period; l.ino = no; l.inid = inid; l.ccode = QString::fromLatin1(code); l.md = Y(md); l.mc = Y(mc);
+        if (dept) l.cdept = QString::fromLatin1(dept);
+        if (person) l.cperson = QString::fromLatin1(person);
+        line(l);
+        c->Execute(QStringLiteral("UPDATE GL_accvouch SET cdigest = ? WHERE iperiod = ? AND ino_id = ? AND inid = ?"),
+                   {digest, period, no, inid});
+    }
+
+    // A user-defined definition of 8866 over its three sub-accounts, debit columns.
+    void define(const QString& name, bool oneSided)
+    {
+        const char* codes[] = {"886601", "886602", "886603"};
+        const char* names[] = {"差旅费", "办公费", "其他"};
+        for (int i = 0; i < 3; ++i)
+            c->Execute(QStringLiteral("INSERT INTO GL_bmulti (cname, inid, ccode, bb_e, bd_c, bd, bC, Byex, cCodeS, cNames, bSingle,"
+                                      " bDouble, is_f) VALUES (?, ?, '8866', '0', '1', 1, 0, 1, ?, ?, ?, ?, 0)"),
+                       {name, i + 1, QString::fromLatin1(codes[i]), QString::fromUtf8(names[i]), oneSided ? 1 : 0, oneSided ? 0 : 1});
+    }
+
+    struct Book {
+        books::multicol::DlzDef def;
+        books::multicol::DlzGridHead head;
+        QVector<books::BookRow> rows;
+    };
+    Book run(int kind, const QString& account, const books::multicol::DlzCond& cond, bool oneSided = true, const QString& name = {})
+    {
+        using namespace books::multicol;
+        Book b;
+        b.def.kind = kind;
+        b.def.account = account;
+        b.def.name = name;
+        EXPECT_TRUE(LoadDlzCols(sys, kind, account, b.def.cols, oneSided, name));
+        b.head = SetDlzGridHead(sys, kind, b.def.cols, account);
+        books::BookStop stop;
+        b.rows = ShowDlzData(sys, b.def, b.head, cond, stop).rows;
+        return b;
+    }
+};
+
+} // namespace gl::test
