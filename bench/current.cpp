@@ -13,6 +13,7 @@
 //   GL_BENCH_PG          libpq base ("host=/var/run/postgresql"); the PostgreSQL case runs when set
 #include "books/current/WlEngine.h"
 #include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
 #include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"

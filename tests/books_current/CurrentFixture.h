@@ -9,6 +9,8 @@
 //   month 2   记-0001 8820 C9901 Q1/Q01 张三 credit 120; 记-0002 8821 C9902 李四 debit 50;
 //             记-0003 8830 V9901 王五 credit 80                         posted
 //   month 3   记-0001 8820 C9902 Q2/Q02 李四 debit 40                   not posted
+//   multi-column accounts 7740 (774001, 774002 customers) and 7750 (775001 suppliers):
+//   month 1   记-0004 774001 C9901 debit 70; 记-0005 774002 C9901 credit 20; 记-0006 775001 V9901 credit 30
 #include "TestDb.h"
 #include "books/frame/BookServices.h"
 #include "periodend/PostingRun.h"
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <tuple>
 
 namespace gl::test {
 
@@ -65,6 +68,14 @@ protected:
         opening({QStringLiteral("8821"), QStringLiteral("C9902"), none(), none(), QStringLiteral("李四"), 0, 200});
         opening({QStringLiteral("8830"), QStringLiteral("V9901"), none(), none(), QStringLiteral("王五"), 0, 500});
         opening({QStringLiteral("8890"), none(), none(), none(), none(), 0, 300});
+        for (auto [code, grade, cus, sup] : {std::tuple{"7740", 1, 0, 0}, std::tuple{"774001", 2, 1, 0}, std::tuple{"774002", 2, 1, 0},
+                                             std::tuple{"7750", 1, 0, 0}, std::tuple{"775001", 2, 0, 1}})
+            c->Execute(QStringLiteral("INSERT INTO code (cclass, ccode, ccode_name, igrade, bproperty, bend, bcus, bsup, bdept, bitem, bperson)"
+                                      " VALUES ('资产', ?, ?, ?, 1, ?, ?, ?, 0, 0, 0)"),
+                       {QString::fromLatin1(code), QStringLiteral("科目") + QString::fromLatin1(code), grade, grade == 2 ? 1 : 0, cus, sup});
+        voucher(1, 4, {{QStringLiteral("774001"), QStringLiteral("C9901"), none(), none(), none(), 70, 0}});
+        voucher(1, 5, {{QStringLiteral("774002"), QStringLiteral("C9901"), none(), none(), none(), 0, 20}});
+        voucher(1, 6, {{QStringLiteral("775001"), QStringLiteral("V9901"), none(), none(), none(), 0, 30}});
         voucher(1, 1, {{QStringLiteral("8820"), QStringLiteral("C9901"), QStringLiteral("Q1"), QStringLiteral("Q01"), QStringLiteral("张三"), 300, 0}});
         voucher(2, 1, {{QStringLiteral("8820"), QStringLiteral("C9901"), QStringLiteral("Q1"), QStringLiteral("Q01"), QStringLiteral("张三"), 0, 120}});
         voucher(2, 2, {{QStringLiteral("8821"), QStringLiteral("C9902"), none(), none(), QStringLiteral("李四"), 50, 0}});
@@ -100,7 +111,7 @@ protected:
                    {code, QStringLiteral("科目") + code, cus ? 1 : 0, sup ? 1 : 0, deptItem ? 1 : 0, deptItem ? 1 : 0,
                     deptItem ? QVariant(QStringLiteral("01")) : none()});
     }
-    bool isSupplierAccount(const QString& code) const { return code.startsWith(QLatin1String("883")); }
+    bool isSupplierAccount(const QString& code) const { return code.startsWith(QLatin1String("883")) || code.startsWith(QLatin1String("775")); }
 
     // An opening: the opening item (period 0) and the twelve months of the balances.
     void opening(const WlLine& l)

@@ -59,6 +59,8 @@ protected:
             if (d->cboUnit)
                 d->cboUnit->setCurrentIndex(std::max({0, d->cboUnit->findData(QStringLiteral("C9901")), d->cboUnit->findData(QStringLiteral("V9901"))}));
             if (d->cboItemClass) d->cboItemClass->setCurrentIndex(std::max(0, d->cboItemClass->findData(QStringLiteral("01"))));
+            if (viewOf(d->kind()) == wlMultiCol)
+                d->cboKm->setCurrentIndex(std::max({0, d->cboKm->findData(QStringLiteral("7740")), d->cboKm->findData(QStringLiteral("7750"))}));
             if (adjust) adjust(d);
             d->cmdOk->click();
             if (d->isVisible()) d->reject(); // refused: leave the dialog
@@ -84,13 +86,6 @@ TEST_F(CurrentWindows, EveryMenuItemOpensItsBook)
         const Launcher fn = launcherFor(fid);
         ASSERT_TRUE(fn) << fid.toStdString();
         ui::clearShownMessages();
-        if (viewOf(kind) == wlMultiCol) {
-            fn(fid);
-            ASSERT_FALSE(ui::shownMessages().isEmpty());
-            EXPECT_TRUE(ui::shownMessages().last().text.contains(QStringLiteral("尚未提供"))) << kind;
-            EXPECT_EQ(openWlWindow(kind), nullptr);
-            continue;
-        }
         answerDialog();
         fn(fid);
         WlBookWindow* w = openWlWindow(kind);
@@ -191,6 +186,43 @@ TEST_F(CurrentWindows, ConditionRefusesAUnitTheOperatorMayNotRead)
     answerDialog();
     runWlKind(23);
     ASSERT_NE(openWlWindow(23), nullptr);
+}
+
+TEST_F(CurrentWindows, MultiColumnBookSpreadsTheUnitsLinesOverItsSubAccounts)
+{
+    answerDialog();
+    runWlKind(29);
+    WlBookWindow* w = openWlWindow(29);
+    ASSERT_NE(w, nullptr);
+    const BookLayout l = w->source()->layout(w->pageStyle());
+    QStringList captions;
+    for (const BookColumn& col : l.columns) captions << col.group + QLatin1Char('/') + col.caption;
+    EXPECT_TRUE(captions.join(QLatin1Char(',')).contains(QStringLiteral("科目774001"))) << captions.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(captions.join(QLatin1Char(',')).contains(QStringLiteral("科目774002")));
+    // Two lines (debit 70 on 774001, credit 20 on 774002): the last line's balance is 50 借.
+    const BookPage& p = w->currentPage();
+    int lines = 0;
+    const BookRow* last = nullptr;
+    for (const BookRow& r : p.rows)
+        if (r.key.value(QStringLiteral("kind")).toString() == QLatin1String("line")) {
+            ++lines;
+            last = &r;
+        }
+    ASSERT_EQ(lines, 2);
+    EXPECT_TRUE(last->cells.contains(QStringLiteral("50.00")));
+    // Drill to the voucher of a line.
+    for (int i = 0; i < p.rows.size(); ++i)
+        if (p.rows[i].key.value(QStringLiteral("kind")).toString() == QLatin1String("line")) {
+            selectRow(w, i);
+            break;
+        }
+    w->rDrill();
+    ASSERT_EQ(vouchers.size(), 1);
+    EXPECT_EQ(vouchers[0].key.value(QStringLiteral("number")).toInt(), 4);
+    // An account without customer sub-accounts is refused.
+    WlCond c = w->cond();
+    c.account = QStringLiteral("8820");
+    EXPECT_THROW(showWlBook(c, false), std::invalid_argument);
 }
 
 TEST_F(CurrentWindows, TheBalanceTablesAuxiliaryDrillLandsHere)

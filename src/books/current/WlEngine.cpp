@@ -99,7 +99,8 @@ QString WlCond::checkText() const
     if (!isWlKind(kind)) return QStringLiteral("账簿种类不合法！");
     if (monthFrom < 1 || monthTo > 12 || monthFrom > monthTo) return QStringLiteral("起始月份不能大于截止月份！");
     const WlView v = viewOf(kind);
-    if (v == wlThreeCol && unit.trimmed().isEmpty()) return QStringLiteral("请选择") + sideWord(sideOf(kind)) + QStringLiteral("！");
+    if (v == wlMultiCol && account.trimmed().isEmpty()) return QStringLiteral("请选择科目！");
+    if ((v == wlThreeCol || v == wlMultiCol) && unit.trimmed().isEmpty()) return QStringLiteral("请选择") + sideWord(sideOf(kind)) + QStringLiteral("！");
     if (v == wlProject && itemClass.trimmed().isEmpty()) return QStringLiteral("请选择项目大类！");
     if (balanceFrom && balanceTo && *balanceFrom > *balanceTo) return QStringLiteral("余额下限不能大于上限！");
     if (direction < 0 || direction > 2) return QStringLiteral("余额方向不合法！");

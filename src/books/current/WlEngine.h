@@ -72,6 +72,7 @@ struct WlCond {
     int direction = 0;             // 0 any, 1 debit closings, 2 credit closings
     bool detailRows = true;        // balance tables: a row per class and detail item, else one per class item
     bool subtotals = false;        // balance tables: a subtotal after each class item
+    bool amountAnalysis = true;    // multi-column kinds: 金额分析 (else 余额分析)
     QString checkText() const;     // "" when sound, else the message to show
 };
 

@@ -3,6 +3,7 @@
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookServices.h"
+#include "books/multicol/engine/DlzEngine.h"
 #include "common/DataRights.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
@@ -53,6 +54,46 @@ void wlFillAccountCombo(SysObject& sys, QComboBox* box, WlSide side)
     }
 }
 
+// Accounts whose next grade keeps customer (supplier) accounting: the multi-column books'
+// accounts (data: code).
+void wlFillParentCombo(SysObject& sys, QComboBox* box, WlSide side)
+{
+    box->clear();
+    DbRecordset rs = sys.AccConn()->OpenRecordset(
+        QStringLiteral("SELECT DISTINCT p.ccode, p.ccode_name FROM code p INNER JOIN code s ON s.igrade = p.igrade + 1"
+                       " AND substr(s.ccode, 1, length(p.ccode)) = p.ccode WHERE s.%1 = 1 ORDER BY p.ccode")
+            .arg(side == WlSide::Customer ? QStringLiteral("bcus") : QStringLiteral("bsup")));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString code = rs.str(QStringLiteral("ccode")).trimmed();
+        box->addItem(code + QLatin1Char(' ') + rs.str(QStringLiteral("ccode_name")).trimmed(), code);
+    }
+}
+
+// The analysis columns of a multi-column book; false when the account has none.
+bool wlDlzCols(SysObject& sys, const WlCond& c, multicol::DlzCols& cols)
+{
+    return multicol::LoadDlzCols(sys, sideOf(c.kind) == WlSide::Customer ? multicol::dlzCus : multicol::dlzVen, c.account, cols,
+                                 c.amountAnalysis)
+           && !cols.isEmpty() && !cols.first().sCode.isEmpty();
+}
+
+std::shared_ptr<BookSource> wlSourceOf(const std::shared_ptr<SysObject>& sys, const WlCond& c)
+{
+    if (isBalanceKind(c.kind)) return std::make_shared<WlBalanceSource>(sys, c);
+    if (viewOf(c.kind) != wlMultiCol) return std::make_shared<WlDetailSource>(sys, c);
+    multicol::DlzDef def;
+    def.kind = sideOf(c.kind) == WlSide::Customer ? multicol::dlzCus : multicol::dlzVen;
+    def.account = c.account;
+    if (!wlDlzCols(*sys, c, def.cols)) throw std::invalid_argument("没有合适的往来科目！");
+    multicol::DlzCond d;
+    d.fromPeriod = c.monthFrom;
+    d.toPeriod = c.monthTo;
+    d.includeUnposted = c.includeUnposted;
+    d.mergeEqualLines = false;
+    (sideOf(c.kind) == WlSide::Customer ? d.cusCode : d.venCode) = c.unit;
+    return std::make_shared<multicol::DlzSource>(sys, def, d);
+}
+
 QString wlItemCaption(WlView v, WlSide s)
 {
     switch (v) {
@@ -81,8 +122,11 @@ WlCondDialog::WlCondDialog(std::shared_ptr<SysObject> sys, int kind, QWidget* pa
     cboKm = condCombo(this, QStringLiteral("cboKm"));
     g->addWidget(new QLabel(QStringLiteral("科目"), this), row, 0);
     g->addWidget(cboKm, row++, 1, 1, 3);
-    if (sys_) wlFillAccountCombo(*sys_, cboKm, side);
-    if (view == wlThreeCol) {
+    if (sys_) {
+        if (view == wlMultiCol) wlFillParentCombo(*sys_, cboKm, side);
+        else wlFillAccountCombo(*sys_, cboKm, side);
+    }
+    if (view == wlThreeCol || view == wlMultiCol) {
         cboUnit = condCombo(this, QStringLiteral("cboUnit"));
         g->addWidget(new QLabel(sideWord(side), this), row, 0);
         g->addWidget(cboUnit, row++, 1, 1, 3);
@@ -136,6 +180,11 @@ WlCondDialog::WlCondDialog(std::shared_ptr<SysObject> sys, int kind, QWidget* pa
         chkMx->setChecked(true);
         g->addWidget(chkMx, row++, 1, 1, 3);
     }
+    if (view == wlMultiCol) {
+        chkAmount = condCheck(this, QStringLiteral("chkAmount"), QStringLiteral("金额分析"));
+        chkAmount->setChecked(true);
+        g->addWidget(chkAmount, row++, 1, 1, 3);
+    }
     chkInclude = condCheck(this, QStringLiteral("chkInclude"), QStringLiteral("包含未记账凭证"));
     g->addWidget(chkInclude, row++, 1, 1, 3);
     cmdOk = condButton(this, QStringLiteral("cmdOk"), QStringLiteral("确认"));
@@ -172,6 +221,7 @@ WlCond WlCondDialog::condition(QString* refusal) const
     c.includeUnposted = chkInclude->isChecked();
     QString why;
     if (chkMx) c.detailRows = chkMx->isChecked();
+    if (chkAmount) c.amountAnalysis = chkAmount->isChecked();
     if (cboDir) c.direction = cboDir->currentIndex();
     for (auto [box, out] : {std::pair{txtYE1, &c.balanceFrom}, std::pair{txtYE2, &c.balanceTo}}) {
         if (!box || box->text().trimmed().isEmpty()) continue;
@@ -201,6 +251,7 @@ void WlCondDialog::setCondition(const WlCond& c)
     if (m2 >= 0) cboMonth2->setCurrentIndex(m2);
     chkInclude->setChecked(c.includeUnposted);
     if (chkMx) chkMx->setChecked(c.detailRows);
+    if (chkAmount) chkAmount->setChecked(c.amountAnalysis);
     if (cboDir) cboDir->setCurrentIndex(c.direction);
     if (txtYE1) txtYE1->setText(c.balanceFrom ? c.balanceFrom->toString(2) : QString());
     if (txtYE2) txtYE2->setText(c.balanceTo ? c.balanceTo->toString(2) : QString());
@@ -271,6 +322,13 @@ void WlCondDialog::cmdOk_Click()
             }
         }
     }
+    if (viewOf(kind_) == wlMultiCol) {
+        multicol::DlzCols cols;
+        if (!wlDlzCols(*sys_, c, cols)) {
+            info(QStringLiteral("没有合适的往来科目！"));
+            return;
+        }
+    }
     wlLastConds().insert(kind_, c);
     accept();
 }
@@ -296,7 +354,12 @@ WlBookWindow::WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWid
         if (filling_) return;
         WlCond c = cond_;
         c.account = cboAccount->currentData().toString();
-        setCond(c);
+        try {
+            setCond(c);
+        } catch (const std::exception& e) {
+            wlInfo(QString::fromUtf8(e.what()));
+            fillAccounts();
+        }
     });
     addCommand(QStringLiteral("rQuery"), [this] { rQuery(); }, QStringLiteral("查询"));
     if (isBalanceKind(c.kind)) {
@@ -306,8 +369,8 @@ WlBookWindow::WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWid
         if (balanceKindOf(c.kind)) addCommand(QStringLiteral("rBalance"), [this] { rBalance(); }, QStringLiteral("余额"));
     }
     setDefaultDrill(QStringLiteral("rDrill"));
-    setSource(isBalanceKind(c.kind) ? std::shared_ptr<BookSource>(std::make_shared<WlBalanceSource>(sys_, c))
-                                    : std::shared_ptr<BookSource>(std::make_shared<WlDetailSource>(sys_, c)));
+    if (viewOf(c.kind) == wlMultiCol) setStyles({PageStyle::Je});
+    setSource(wlSourceOf(sys_, c));
     wlWindows().insert(c.kind, this);
     reload();
 }
@@ -321,7 +384,8 @@ void WlBookWindow::closeEvent(QCloseEvent* e)
 void WlBookWindow::fillAccounts()
 {
     filling_ = true;
-    wlFillAccountCombo(*sys_, cboAccount, sideOf(cond_.kind));
+    if (viewOf(cond_.kind) == wlMultiCol) wlFillParentCombo(*sys_, cboAccount, sideOf(cond_.kind));
+    else wlFillAccountCombo(*sys_, cboAccount, sideOf(cond_.kind));
     const int i = cboAccount->findData(cond_.account);
     if (i >= 0) {
         cboAccount->setCurrentIndex(i);
@@ -334,9 +398,12 @@ void WlBookWindow::fillAccounts()
 
 void WlBookWindow::setCond(const WlCond& c)
 {
+    // A refused condition (no analysis columns) leaves the book as it was.
+    std::shared_ptr<BookSource> fresh = viewOf(c.kind) == wlMultiCol ? wlSourceOf(sys_, c) : nullptr;
     cond_ = c;
     if (auto* b = dynamic_cast<WlBalanceSource*>(source())) b->setCond(c);
     if (auto* d = dynamic_cast<WlDetailSource*>(source())) d->setCond(c);
+    if (fresh) setSource(fresh);
     fillAccounts();
     reload();
     if (auto* d = dynamic_cast<WlDetailSource*>(source()); d && !d->lastComplete())
@@ -347,7 +414,7 @@ void WlBookWindow::rQuery()
 {
     WlCondDialog dlg(sys_, cond_.kind, this);
     dlg.setCondition(cond_);
-    if (dlg.exec() == QDialog::Accepted) setCond(dlg.condition());
+    if (dlg.exec() == QDialog::Accepted) setCond(dlg.condition()); // the command guard shows errors
 }
 
 void WlBookWindow::rDrill()
@@ -355,9 +422,14 @@ void WlBookWindow::rDrill()
     const BookRow* row = currentRow();
     if (!row) return;
     if (!isBalance()) {
-        if (!row->key.contains(QStringLiteral("type")) || row->key.value(QStringLiteral("type")).toString().isEmpty()) return;
         DrillRequest r;
         r.key = row->key;
+        if (!r.key.contains(QStringLiteral("type")) && r.key.contains(QStringLiteral("csign"))) {
+            r.key.insert(QStringLiteral("type"), r.key.value(QStringLiteral("csign")));
+            r.key.insert(QStringLiteral("number"), r.key.value(QStringLiteral("ino_id")));
+            r.key.insert(QStringLiteral("month"), r.key.value(QStringLiteral("iperiod")));
+        }
+        if (r.key.value(QStringLiteral("type")).toString().trimmed().isEmpty()) return;
         r.from = this;
         drillTo(drillVoucher(), r);
         return;
@@ -415,11 +487,6 @@ bool showWlBook(const WlCond& c, bool beginTask)
 void runWlKind(int kind)
 {
     if (!isWlKind(kind)) return;
-    if (viewOf(kind) == wlMultiCol) {
-        ui::MsgBox(QStringLiteral("[") + wlTitle(kind) + QStringLiteral("]功能在本版本中尚未提供。"), ui::vbInformation,
-                   QStringLiteral("提示信息"));
-        return;
-    }
     const QString fid = wlFunctionId(kind);
     WlBookWindow* open = openWlWindow(kind);
     if (!open && !bookTask(fid, -1)) return;

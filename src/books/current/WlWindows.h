@@ -36,6 +36,7 @@ public:
     QComboBox* cboMonth2 = nullptr;
     QCheckBox* chkInclude = nullptr;
     QCheckBox* chkMx = nullptr;       // balance tables: detail rows
+    QCheckBox* chkAmount = nullptr;   // multi-column kinds: 金额分析
     QLineEdit* txtYE1 = nullptr;
     QLineEdit* txtYE2 = nullptr;
     QComboBox* cboDir = nullptr;
