@@ -33,16 +33,19 @@ qint64 benchEnv(const char* name, qint64 def)
     return qEnvironmentVariableIsSet(name) ? qEnvironmentVariable(name).toLongLong() : def;
 }
 
-// n lines of customers "B" + (10000 + i mod customers), months 1..12, on account 8820.
-void writeLines(DbConnection& c, qint64 n, qint64 customers, const QString& fixedCustomer)
+// n lines numbered from first: customers "B" + (10000 + i mod customers) (or the fixed one),
+// months 1..12, on account 8820; voucher and line numbers unique within each month.
+void writeLines(DbConnection& c, qint64 first, qint64 n, qint64 customers, const QString& fixedCustomer)
 {
-    const QString cus = fixedCustomer.isEmpty() ? QStringLiteral("'B' || (10000 + n.i % %1)").arg(customers) : QStringLiteral("'%1'").arg(fixedCustomer);
+    const QString cus = fixedCustomer.isEmpty() ? QStringLiteral("'B' || (10000 + j % %1)").arg(customers) : QStringLiteral("'%1'").arg(fixedCustomer);
     c.Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ibook, cdigest, ccode, md, mc, ccus_id)"
-                             " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
-                             " SELECT 1 + n.i % 12, '记', 1, 1 + (n.i / 12) % 30000, 1 + n.i % 50, CAST('2026-01-15' AS DATE), 1, '往来', '8820',"
-                             " CASE WHEN n.i % 2 = 0 THEN (n.i % 997) * 10000 ELSE 0 END,"
-                             " CASE WHEN n.i % 2 = 1 THEN (n.i % 991) * 10000 ELSE 0 END, %2 FROM n")
-                  .arg(n)
+                             " WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1),"
+                             " m(j) AS (SELECT i + %2 FROM n)"
+                             " SELECT 1 + j % 12, '记', 1, 1 + (j / 12) / 100, 1 + (j / 12) % 100, CAST('2026-01-15' AS DATE), 1, '往来', '8820',"
+                             " CASE WHEN j % 2 = 0 THEN (j % 997) * 10000 ELSE 0 END,"
+                             " CASE WHEN j % 2 = 1 THEN (j % 991) * 10000 ELSE 0 END, %3 FROM m")
+                  .arg(n - 1)
+                  .arg(first)
                   .arg(cus));
 }
 
@@ -65,8 +68,8 @@ void customerYear(benchmark::State& state, bool pg)
                       .arg(customers - 1));
         c->Execute(QStringLiteral("INSERT INTO customer (cCusCode, cCusName, cCusAbbName, iID) VALUES ('B99999', '大客户', '大客户', 999999)"));
         c->BeginTrans();
-        writeLines(*c, lines - one, customers, QString());
-        writeLines(*c, one, customers, QStringLiteral("B99999"));
+        writeLines(*c, 0, lines - one, customers, QString());
+        writeLines(*c, lines - one, one, customers, QStringLiteral("B99999"));
         // The balances the posting gives: month sums, openings and closings carried.
         c->Execute(QStringLiteral(
             "INSERT INTO GL_accass (ccode, ccus_id, iperiod, md, mc, cbegind_c, mb, cendd_c, me)"
@@ -99,18 +102,27 @@ void customerYear(benchmark::State& state, bool pg)
             }
             return s;
         };
-        // Balance table floor: one grouped read of GL_accass, every value read.
+        // Balance table floor: one grouped read of GL_accass with the table's figures (opening,
+        // period and cumulative debits and credits, closing; amount, foreign and quantity),
+        // every value read.
         qint64 floorRows = 0, tableRows = 0, detailRows = 0, lineRows = 0;
+        QStringList sums;
+        for (const char* sfx : {"", "_f", "_s"}) {
+            const QString b = sfx == QLatin1String("_s") ? QStringLiteral("nb_s") : QStringLiteral("mb") + QLatin1String(sfx);
+            const QString d = sfx == QLatin1String("_s") ? QStringLiteral("nd_s") : QStringLiteral("md") + QLatin1String(sfx);
+            const QString cr = sfx == QLatin1String("_s") ? QStringLiteral("nc_s") : QStringLiteral("mc") + QLatin1String(sfx);
+            const QString e = sfx == QLatin1String("_s") ? QStringLiteral("ne_s") : QStringLiteral("me") + QLatin1String(sfx);
+            sums << QStringLiteral("SUM(CASE WHEN iperiod = 1 THEN CASE WHEN cbegind_c = '贷' THEN -%1 ELSE %1 END ELSE 0 END)").arg(b)
+                 << QStringLiteral("SUM(%1)").arg(d) << QStringLiteral("SUM(%1)").arg(cr) << QStringLiteral("SUM(%1)").arg(d)
+                 << QStringLiteral("SUM(%1)").arg(cr)
+                 << QStringLiteral("SUM(CASE WHEN iperiod = 12 THEN CASE WHEN cendd_c = '贷' THEN -%1 ELSE %1 END ELSE 0 END)").arg(e);
+        }
+        const QString floorSql = QStringLiteral("SELECT ccode, ccus_id, %1 FROM GL_accass WHERE iperiod BETWEEN 1 AND 12 AND ccus_id IS NOT NULL"
+                                                " GROUP BY ccode, ccus_id").arg(sums.join(QStringLiteral(", ")));
         const double floorYe = best([&] {
             qint64 n = 0;
-            for (auto q = sys.AccConn()->query(QStringLiteral(
-                     "SELECT ccode, ccus_id,"
-                     " SUM(CASE WHEN iperiod = 1 THEN CASE WHEN cbegind_c = '贷' THEN -mb ELSE mb END ELSE 0 END),"
-                     " SUM(md), SUM(mc),"
-                     " SUM(CASE WHEN iperiod = 12 THEN CASE WHEN cendd_c = '贷' THEN -me ELSE me END ELSE 0 END)"
-                     " FROM GL_accass WHERE iperiod BETWEEN 1 AND 12 AND ccus_id IS NOT NULL GROUP BY ccode, ccus_id"));
-                 q.next(); ++n)
-                for (int i = 0; i < 6; ++i) (void)q.value(i);
+            for (auto q = sys.AccConn()->query(floorSql); q.next(); ++n)
+                for (int i = 0; i < 20; ++i) (void)q.value(i);
             return n;
         }, floorRows);
         books::current::WlCond cb;

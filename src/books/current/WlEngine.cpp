@@ -107,18 +107,11 @@ QString WlCond::checkText() const
     return {};
 }
 
-void WlFigures::add(const WlFigures& o)
+bool wlAllZero(const WlFigures& f)
 {
-    mb += o.mb; md += o.md; mc += o.mc; sd += o.sd; sc += o.sc; me += o.me;
-    mb_f += o.mb_f; md_f += o.md_f; mc_f += o.mc_f; sd_f += o.sd_f; sc_f += o.sc_f; me_f += o.me_f;
-    nb += o.nb; nd += o.nd; nc += o.nc; sd_s += o.sd_s; sc_s += o.sc_s; ne += o.ne;
-}
-
-bool WlFigures::allZero() const
-{
-    for (const Money& m : {mb, md, mc, sd, sc, me, mb_f, md_f, mc_f, sd_f, sc_f, me_f})
+    for (const Money& m : {f.mb, f.md, f.mc, f.sd, f.sc, f.me, f.mb_f, f.md_f, f.mc_f, f.sd_f, f.sc_f, f.me_f})
         if (!m.isZero()) return false;
-    for (double d : {nb, nd, nc, sd_s, sc_s, ne})
+    for (double d : {f.nb, f.nd, f.nc, f.sd_s, f.sc_s, f.ne})
         if (d != 0) return false;
     return true;
 }
@@ -280,35 +273,6 @@ QString wlFigureList(int p1, int p2, bool posted)
     return parts.join(QStringLiteral(", "));
 }
 
-WlFigures wlReadFigures(const DbRecordset& rs, bool posted)
-{
-    WlFigures f;
-    f.mb = rs.money(QStringLiteral("bb"));
-    f.md = rs.money(QStringLiteral("dd"));
-    f.mc = rs.money(QStringLiteral("cc"));
-    f.sd = rs.money(QStringLiteral("sd"));
-    f.sc = rs.money(QStringLiteral("sc"));
-    f.mb_f = rs.money(QStringLiteral("bb_f"));
-    f.md_f = rs.money(QStringLiteral("dd_f"));
-    f.mc_f = rs.money(QStringLiteral("cc_f"));
-    f.sd_f = rs.money(QStringLiteral("sd_f"));
-    f.sc_f = rs.money(QStringLiteral("sc_f"));
-    f.nb = rs.dbl(QStringLiteral("bb_s"));
-    f.nd = rs.dbl(QStringLiteral("dd_s"));
-    f.nc = rs.dbl(QStringLiteral("cc_s"));
-    f.sd_s = rs.dbl(QStringLiteral("sd_s"));
-    f.sc_s = rs.dbl(QStringLiteral("sc_s"));
-    if (posted) {
-        f.me = rs.money(QStringLiteral("ee"));
-        f.me_f = rs.money(QStringLiteral("ee_f"));
-        f.ne = rs.dbl(QStringLiteral("ee_s"));
-    } else {
-        f.me = f.mb + f.md - f.mc;
-        f.me_f = f.mb_f + f.md_f - f.mc_f;
-        f.ne = f.nb + f.nd - f.nc;
-    }
-    return f;
-}
 
 // Names of the codes of a role, read once per load.
 class WlNames {
@@ -403,7 +367,7 @@ WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, b
                                           s.params);
         for (; !rs.Eof(); rs.MoveNext()) {
             if (stop && stop->stopped()) break;
-            merge(wlKeyText(rs, "k1", r1), wlKeyText(rs, "k2", r2), wlReadFigures(rs, false));
+            merge(wlKeyText(rs, "k1", r1), wlKeyText(rs, "k2", r2), FzYeReadFigures(rs, false));
         }
     } else {
         for (bool posted : {true, false}) {
@@ -418,7 +382,7 @@ WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, b
                                               s.params);
             for (; !rs.Eof(); rs.MoveNext()) {
                 if (stop && stop->stopped()) break;
-                merge(wlKeyText(rs, "k1", r1), wlKeyText(rs, "k2", r2), wlReadFigures(rs, posted));
+                merge(wlKeyText(rs, "k1", r1), wlKeyText(rs, "k2", r2), FzYeReadFigures(rs, posted));
             }
         }
     }
@@ -430,7 +394,7 @@ WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, b
     // Balance bounds (closing magnitude) and direction.
     rows.erase(std::remove_if(rows.begin(), rows.end(),
                               [&](const WlBalanceRow& r) {
-                                  if (r.f.allZero()) return true;
+                                  if (wlAllZero(r.f)) return true;
                                   const Money m = r.f.me;
                                   if (c.direction == 1 && !(m > Money())) return true;
                                   if (c.direction == 2 && !(m < Money())) return true;
@@ -465,6 +429,7 @@ WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, b
     };
     // Per-currency totals of the unit table's foreign styles: by the detail account's currency.
     QVector<QPair<QString, WlFigures>> currencies;
+    QHash<QString, QString> currencyOf; // account -> its currency, read once per account
     for (WlBalanceRow& r : rows) {
         r.name1 = n1.name(r.code1);
         r.name2 = n2.name(r.code2);
@@ -477,7 +442,9 @@ WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, b
         total.add(r.f);
         if (c.detailRows) out.rows << r;
         if (view == wlUnit) {
-            const QString cur = sys.KmField(r.code2, 10).toString().trimmed();
+            auto known = currencyOf.find(r.code2);
+            if (known == currencyOf.end()) known = currencyOf.insert(r.code2, sys.KmField(r.code2, 10).toString().trimmed());
+            const QString cur = known.value();
             if (!cur.isEmpty()) {
                 auto it = std::find_if(currencies.begin(), currencies.end(), [&](const auto& p) { return p.first == cur; });
                 if (it == currencies.end()) currencies.push_back({cur, r.f});
@@ -523,7 +490,7 @@ QVector<WlMonthRow> LoadWlThreeColumn(SysObject& sys, const WlCond& c, bool righ
         DbRecordset o = db.OpenRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(wlFigureList(c.monthFrom, c.monthTo, posted), s.from, s.where),
                                          s.params);
         if (!o.Eof()) {
-            WlFigures f = wlReadFigures(o, posted);
+            WlFigures f = FzYeReadFigures(o, posted);
             WlFigures b;
             b.mb = f.mb; b.mb_f = f.mb_f; b.nb = f.nb;
             opening.add(b);

@@ -8,6 +8,7 @@
 // Grouping happens in the database; rows are ordered by code in the program, so no ordering
 // depends on the database's collation, and the total row is a flag, never a sentinel key.
 #include "books/frame/BookModel.h"
+#include "books/frame/FzYeGrid.h"
 #include "platform/db/Money.h"
 
 #include <QString>
@@ -76,13 +77,10 @@ struct WlCond {
     QString checkText() const;     // "" when sound, else the message to show
 };
 
-struct WlFigures {
-    Money mb, md, mc, sd, sc, me;             // amount, debit positive
-    Money mb_f, md_f, mc_f, sd_f, sc_f, me_f; // foreign
-    double nb = 0, nd = 0, nc = 0, sd_s = 0, sc_s = 0, ne = 0;
-    void add(const WlFigures& o);
-    bool allZero() const;
-};
+// Figures of a row, debit positive: opening, period debit and credit, cumulative debit and
+// credit, closing; amount, foreign and quantity.
+using WlFigures = FzYeFigures;
+bool wlAllZero(const WlFigures& f);
 
 enum class WlRowKind { Detail, Subtotal, Summary, Total, Currency };
 

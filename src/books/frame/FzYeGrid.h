@@ -11,6 +11,7 @@
 #include <optional>
 
 namespace gl {
+class DbRecordset;
 class SysObject;
 }
 
@@ -91,6 +92,10 @@ struct FzYeFigures {
     double nb = 0, nd = 0, nc = 0, sd_s = 0, sc_s = 0, ne = 0; // quantity
     void add(const FzYeFigures& o);
 };
+
+// Figures of a row of sums named bb, dd, cc, sd, sc (and ee when posted) with the suffixes
+// "", "_f" and "_s"; unposted rows (no ee) close at opening + debit - credit.
+FzYeFigures FzYeReadFigures(const DbRecordset& rs, bool posted);
 
 struct FzYeRow {
     QStringList keys;          // code and name columns as the kind lists them
