@@ -285,6 +285,41 @@ TEST_F(CurrentEngine, RowsFollowTheOperatorsCustomerRights)
     EXPECT_EQ(LoadWlBalance(*sys, cond(2, 1, 2), nullptr, false).rows.size(), 3);
 }
 
+TEST_F(CurrentEngine, UnitTableClosesWithOneRowPerForeignCurrency)
+{
+    c->Execute(QStringLiteral("INSERT INTO code (cclass, ccode, ccode_name, igrade, bproperty, bend, bcus, bsup, bdept, bitem, bperson, cexch_name)"
+                              " VALUES ('资产', '8822', '应收美元', 1, 1, 1, 1, 0, 0, 0, 0, '美元')"));
+    for (int p = 1; p <= 12; ++p)
+        c->Execute(QStringLiteral("INSERT INTO GL_accass (ccode, cexch_name, ccus_id, iperiod, cbegind_c, mb, mb_f, cendd_c, me, me_f)"
+                                  " VALUES ('8822', '美元', 'C9902', ?, '借', ?, ?, '借', ?, ?)"),
+                   {p, Y(710).toDb(), Y(100).toDb(), Y(710).toDb(), Y(100).toDb()});
+    startSession();
+    const WlBalanceResult r = LoadWlBalance(*sys, cond(2, 1, 2));
+    ASSERT_FALSE(r.rows.isEmpty());
+    const WlBalanceRow& cur = r.rows.last();
+    EXPECT_EQ(cur.kind, WlRowKind::Currency);
+    EXPECT_EQ(cur.currency, QStringLiteral("美元"));
+    EXPECT_EQ(cur.f.mb_f, Y(100));
+    EXPECT_EQ(cur.f.me_f, Y(100));
+    EXPECT_EQ(cur.f.me, Y(710));
+    EXPECT_EQ(r.rows[r.rows.size() - 2].kind, WlRowKind::Total);
+    EXPECT_EQ(r.rows[r.rows.size() - 2].f.me, Y(1030 + 710));
+}
+
+TEST_F(CurrentEngine, StoppedDetailLedgerSaysItIsIncomplete)
+{
+    books::BookStop stop;
+    stop.stop();
+    WlCond c = cond(22, 1, 12);
+    // Enough lines that the stop is looked at.
+    for (int i = 0; i < 300; ++i)
+        this->c->Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ibook, ccode, md, mc, ccus_id)"
+                                        " VALUES (4, '记', 1, ?, 1, ?, 1, '8821', ?, 0, 'C9902')"),
+                         {100 + i, QDate(2026, 4, 1), Y(1).toDb()});
+    EXPECT_FALSE(LoadWlDetail(*sys, c, &stop).complete);
+    EXPECT_TRUE(LoadWlDetail(*sys, c).complete);
+}
+
 // Random posted year: each customer's closing = opening + debits - credits, and the customers
 // of an account add up to the account's row of the balance table.
 TEST_F(CurrentEngine, RandomPostedYearIdentity)
