@@ -320,6 +320,20 @@ TEST_F(CurrentEngine, StoppedDetailLedgerSaysItIsIncomplete)
     EXPECT_TRUE(LoadWlDetail(*sys, c).complete);
 }
 
+TEST_F(CurrentEngine, DepartmentRightsBindOnlyLinesThatCarryADepartment)
+{
+    // Operator u9 may read department Q2 only; customers are not under rights.
+    c->Execute(QStringLiteral("UPDATE AccInformation SET cValue = 'True' WHERE cSysID = 'GL' AND cName = 'bPZFZCtlFZ'"));
+    c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'department'"));
+    c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('department', 0, 'u9', 'Q2', 'R')"));
+    sys = std::make_shared<SysObject>();
+    sys->Init(c, {}, QStringLiteral("001"), 2026, QStringLiteral("u9"), QDate(2026, 3, 1));
+    // C9901 on 8820 keeps department Q1 (gone); C9902 on 8821 has none (kept).
+    EXPECT_EQ(rowsText(LoadWlBalance(*sys, cond(2, 1, 2))),
+              (QStringList{"C9902/8821 乙公司/科目8821 -200.00 50.00 0.00 50.00 0.00 -150.00",
+                           "合计 -200.00 50.00 0.00 50.00 0.00 -150.00"}));
+}
+
 // Random posted year: each customer's closing = opening + debits - credits, and the customers
 // of an account add up to the account's row of the balance table.
 TEST_F(CurrentEngine, RandomPostedYearIdentity)

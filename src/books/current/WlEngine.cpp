@@ -170,8 +170,11 @@ WlStatement wlStatement(SysObject& sys, const WlCond& c, const QString& table, b
     const QString unitCol = QStringLiteral("t.") + wlUnitColumn(side);
     WlStatement s;
     s.from = table + QStringLiteral(" t INNER JOIN code ON code.ccode = t.ccode");
-    s.from += side == WlSide::Customer ? QStringLiteral(" LEFT JOIN customer u ON u.cCusCode = t.ccus_id")
-                                       : QStringLiteral(" LEFT JOIN vendor u ON u.cVenCode = t.csup_id");
+    // The unit archive only where a key or condition reads the unit's class or district.
+    const bool byArchive = view == wlClass || view == wlDistrict || !c.unitClass.trimmed().isEmpty() || !c.district.trimmed().isEmpty();
+    if (byArchive)
+        s.from += side == WlSide::Customer ? QStringLiteral(" LEFT JOIN customer u ON u.cCusCode = t.ccus_id")
+                                           : QStringLiteral(" LEFT JOIN vendor u ON u.cVenCode = t.csup_id");
     QStringList w;
     w << (side == WlSide::Customer ? QStringLiteral("code.bcus = 1") : QStringLiteral("code.bsup = 1"));
     w << unitCol + QStringLiteral(" IS NOT NULL");
@@ -229,9 +232,11 @@ WlStatement wlStatement(SysObject& sys, const WlCond& c, const QString& table, b
             if (field == QLatin1String("csup_id") && side != WlSide::Supplier) continue;
             if (field == QLatin1String("citem_id") && view != wlProject) continue;
             if (q.none) {
-                w << QStringLiteral("1 = 2");
+                w << (field == QLatin1String("ccode") ? QStringLiteral("1 = 2") : QStringLiteral("(t.%1 IS NULL OR t.%1 = '')").arg(field));
             } else if (!q.sql.isEmpty()) {
-                w << QStringLiteral("t.%1 IN (%2)").arg(field, q.sql);
+                // A line without the key (a customer account without departments) is not
+                // under that key's rights.
+                w << QStringLiteral("(t.%1 IS NULL OR t.%1 = '' OR t.%1 IN (%2))").arg(field, q.sql);
                 s.params += q.params;
             }
         }
