@@ -612,40 +612,42 @@ WlDetailResult LoadWlDetail(SysObject& sys, const WlCond& c, BookStop* stop, boo
                                 .arg(k1, k2, s.from, s.where)
                                 .arg(c.monthFrom)
                                 .arg(c.monthTo);
+        // A forward-only read by column position: this loop is the detail ledger's bulk.
+        const bool period = r1 == WlRole::Period;
         int n = 0;
-        for (DbRecordset rs = db.OpenRecordset(sql, s.params); !rs.Eof(); rs.MoveNext()) {
+        for (DbQuery q = db.query(sql, s.params); q.next();) {
             if (stop && (++n % 256) == 0 && stop->stopped()) {
                 out.complete = false;
                 break;
             }
             LineRec l;
-            l.k1 = wlKeyText(rs, "k1", r1);
-            l.k2 = wlKeyText(rs, "k2", r2);
+            l.k1 = period ? QStringLiteral("%1").arg(q.value(0).toInt(), 2, 10, QLatin1Char('0')) : q.value(0).toString().trimmed();
+            l.k2 = q.value(1).toString().trimmed();
             WlDetailRow& r = l.row;
             r.kind = WlDetailRow::Line;
-            r.period = rs.integer(QStringLiteral("iperiod"));
-            const QDate d = rs.value(QStringLiteral("dbill_date")).toDate();
+            r.period = q.value(2).toInt();
+            const QDate d = q.value(3).toDate();
             r.month = d.isValid() ? d.month() : 0;
             r.day = d.isValid() ? d.day() : 0;
-            r.csign = rs.str(QStringLiteral("csign")).trimmed();
-            r.ino = rs.integer(QStringLiteral("ino_id"));
-            r.posted = rs.integer(QStringLiteral("ibook")) == 1;
-            r.digest = rs.str(QStringLiteral("cdigest")).trimmed();
-            r.currency = rs.str(QStringLiteral("cexch_name")).trimmed();
-            r.md = rs.money(QStringLiteral("md"));
-            r.mc = rs.money(QStringLiteral("mc"));
-            r.md_f = rs.money(QStringLiteral("md_f"));
-            r.mc_f = rs.money(QStringLiteral("mc_f"));
-            r.nd = rs.dbl(QStringLiteral("nd_s"));
-            r.nc = rs.dbl(QStringLiteral("nc_s"));
+            r.csign = q.value(4).toString().trimmed();
+            r.ino = q.value(5).toInt();
+            r.posted = q.value(6).toInt() == 1;
+            r.digest = q.value(7).toString().trimmed();
+            r.currency = q.value(8).toString().trimmed();
+            r.md = Money::fromDb(q.value(9));
+            r.mc = Money::fromDb(q.value(10));
+            r.md_f = Money::fromDb(q.value(11));
+            r.mc_f = Money::fromDb(q.value(12));
+            r.nd = q.value(13).toDouble();
+            r.nc = q.value(14).toDouble();
             lines << l;
         }
     }
-    if (!three)
-        std::stable_sort(lines.begin(), lines.end(), [](const LineRec& a, const LineRec& b) {
-            const int x = QString::compare(a.k1, b.k1);
-            return x != 0 ? x < 0 : QString::compare(a.k2, b.k2) < 0;
-        });
+    auto byKeys = [](const LineRec& a, const LineRec& b) {
+        const int x = QString::compare(a.k1, b.k1);
+        return x != 0 ? x < 0 : QString::compare(a.k2, b.k2) < 0;
+    };
+    if (!three && !std::is_sorted(lines.begin(), lines.end(), byKeys)) std::stable_sort(lines.begin(), lines.end(), byKeys);
     WlNames n1(sys, r1, side, c.itemClass), n2(sys, r2, side, c.itemClass);
 
     WlDetailRow total;
