@@ -150,6 +150,13 @@ TEST_F(CurrentWindows, DrillsBalanceToDetailToVoucherAndBack)
     EXPECT_EQ(vouchers[0].key.value(QStringLiteral("month")).toInt(), 1);
     EXPECT_TRUE(vouchers[0].key.value(QStringLiteral("posted")).toBool());
 
+    // Subtotals on and off from the toolbar.
+    ye->runCommand(QStringLiteral("rXJ"));
+    EXPECT_TRUE(ye->cond().subtotals);
+    EXPECT_GE(rowOf(ye, QStringLiteral("name1"), QStringLiteral("小计：")), 0);
+    ye->runCommand(QStringLiteral("rXJ"));
+    EXPECT_EQ(rowOf(ye, QStringLiteral("name1"), QStringLiteral("小计：")), -1);
+
     // Back to the balance table, the same window with the detail's narrower condition.
     mx->rBalance();
     EXPECT_EQ(openWlWindow(1), ye);

@@ -8,6 +8,8 @@
 #include "platform/session/SysObject.h"
 
 #include <QDate>
+#include <QElapsedTimer>
+#include <cstdio>
 #include <QHash>
 #include <QMap>
 #include <QRegularExpression>
@@ -163,29 +165,35 @@ struct WlStatement {
 
 // Table t (GL_accass or GL_accvouch) with the code archive and the unit archive, the
 // conditions of the side, view and condition, and the operator's rights.
-WlStatement wlStatement(SysObject& sys, const WlCond& c, const QString& table, bool rights)
+WlStatement wlStatement(SysObject& sys, const WlCond& c, const QString& table, bool rights, bool codeJoin = true)
 {
     const WlSide side = sideOf(c.kind);
     const WlView view = viewOf(c.kind);
     const QString unitCol = QStringLiteral("t.") + wlUnitColumn(side);
     WlStatement s;
-    s.from = table + QStringLiteral(" t INNER JOIN code ON code.ccode = t.ccode");
+    // Without the join the account conditions read the chart once (a grouped read of the
+    // balances then stays one pass over them); the caller gates foreign and quantity sums.
+    s.from = table + (codeJoin ? QStringLiteral(" t INNER JOIN code ON code.ccode = t.ccode") : QStringLiteral(" t"));
     // The unit archive only where a key or condition reads the unit's class or district.
     const bool byArchive = view == wlClass || view == wlDistrict || !c.unitClass.trimmed().isEmpty() || !c.district.trimmed().isEmpty();
     if (byArchive)
         s.from += side == WlSide::Customer ? QStringLiteral(" LEFT JOIN customer u ON u.cCusCode = t.ccus_id")
                                            : QStringLiteral(" LEFT JOIN vendor u ON u.cVenCode = t.csup_id");
     QStringList w;
-    w << (side == WlSide::Customer ? QStringLiteral("code.bcus = 1") : QStringLiteral("code.bsup = 1"));
+    QStringList codeFlags;
+    codeFlags << (side == WlSide::Customer ? QStringLiteral("code.bcus = 1") : QStringLiteral("code.bsup = 1"));
     w << unitCol + QStringLiteral(" IS NOT NULL");
     const WlRole r1 = classRoleOf(view), r2 = detailRoleOf(view);
     for (WlRole r : {r1, r2})
         if (r != WlRole::Period) w << wlKeyExpr(r, side) + QStringLiteral(" IS NOT NULL");
-    if (view == wlDept) w << QStringLiteral("code.bdept = 1");
+    if (view == wlDept) codeFlags << QStringLiteral("code.bdept = 1");
     if (view == wlProject) {
-        w << QStringLiteral("code.bitem = 1") << QStringLiteral("t.citem_class = ?");
+        codeFlags << QStringLiteral("code.bitem = 1");
+        w << QStringLiteral("t.citem_class = ?");
         s.params << c.itemClass.trimmed();
     }
+    if (codeJoin) w += codeFlags;
+    else w << QStringLiteral("t.ccode IN (SELECT code.ccode FROM code WHERE %1)").arg(codeFlags.join(QStringLiteral(" AND ")));
     auto prefix = [&](const QString& col, const QString& code) {
         if (code.trimmed().isEmpty()) return;
         w << QStringLiteral("(%1 = ? OR %1 LIKE ? ESCAPE '!')").arg(col);
@@ -247,13 +255,13 @@ WlStatement wlStatement(SysObject& sys, const WlCond& c, const QString& table, b
 
 // Sums of one statement. Posted (GL_accass): opening of month p1 and closing of month p2 by
 // their directions. Lines: opening the lines before p1 (period 0 opening items included).
-QString wlFigureList(int p1, int p2, bool posted)
+QString wlFigureList(int p1, int p2, bool posted, bool gated = true)
 {
     const QString P1 = QString::number(p1), P2 = QString::number(p2);
     QStringList parts;
     auto one = [&](const QString& b, const QString& d, const QString& c, const QString& e, const QString& suffix, const QString& test) {
         auto wrap = [&](const QString& x) {
-            return test.isEmpty() ? x : QStringLiteral("CASE WHEN %1 IS NULL THEN 0 ELSE %2 END").arg(test, x);
+            return test.isEmpty() || !gated ? x : QStringLiteral("CASE WHEN %1 IS NULL THEN 0 ELSE %2 END").arg(test, x);
         };
         if (posted) {
             parts << QStringLiteral("SUM(%1) AS bb%2")
@@ -303,8 +311,7 @@ public:
         case WlRole::District: sql = QStringLiteral("SELECT cDCCode AS c, cDCName AS n FROM districtclass"); break;
         default: return;
         }
-        for (DbRecordset rs = c.OpenRecordset(sql); !rs.Eof(); rs.MoveNext())
-            names_.insert(rs.str(QStringLiteral("c")).trimmed(), rs.str(QStringLiteral("n")).trimmed());
+        for (DbQuery q = c.query(sql); q.next();) names_.insert(q.value(0).toString().trimmed(), q.value(1).toString().trimmed());
     }
     QString name(const QString& code) const
     {
@@ -343,6 +350,7 @@ WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, b
     if (view == wlThreeCol || view == wlMultiCol) throw std::invalid_argument("not a balance-table view");
     const WlRole r1 = classRoleOf(view), r2 = detailRoleOf(view);
     DbConnection& db = *sys.AccConn();
+    QElapsedTimer wlTimer; wlTimer.start();
     QHash<QString, int> index;
     QVector<WlBalanceRow> rows;
     auto merge = [&](const QString& k1, const QString& k2, const WlFigures& f) {
@@ -360,37 +368,70 @@ WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, b
         }
     };
     const QString k1 = wlKeyExpr(r1, side), k2 = wlKeyExpr(r2, side);
-    const QString keys = QStringLiteral("%1 AS k1, %2 AS k2").arg(k1, k2);
-    const QString group = QStringLiteral(" GROUP BY %1, %2").arg(k1, k2);
+    // Grouped by the account as well: its currency and unit (read once from the chart) decide
+    // whether its foreign and quantity sums count.
+    const QString keys = QStringLiteral("%1 AS k1, %2 AS k2, t.ccode AS acc").arg(k1, k2);
+    const QString group = QStringLiteral(" GROUP BY %1, %2, t.ccode").arg(k1, k2);
+    QHash<QString, QPair<bool, bool>> accountKinds; // code -> (has currency, has unit)
+    for (DbQuery q = db.query(QStringLiteral("SELECT ccode, cexch_name, cmeasure FROM code")); q.next();)
+        accountKinds.insert(q.value(0).toString().trimmed(), {!q.value(1).isNull() && !q.value(1).toString().trimmed().isEmpty(),
+                                                              !q.value(2).isNull() && !q.value(2).toString().trimmed().isEmpty()});
+    // One grouped statement read forward-only by position: the keys, then per kind (amount,
+    // foreign, quantity) the sums in the order of wlFigureList.
+    auto readSums = [&](const QString& sql, const QVariantList& params, bool posted) {
+        const bool period1 = r1 == WlRole::Period;
+        const int per = posted ? 6 : 5;
+        for (DbQuery q = db.query(sql, params); q.next();) {
+            if (stop && stop->stopped()) break;
+            WlFigures f;
+            const QPair<bool, bool> acc = accountKinds.value(q.value(2).toString().trimmed());
+            auto m = [&](int kind, int i) {
+                return kind == 1 && !acc.first ? Money() : Money::fromDb(q.value(3 + kind * per + i));
+            };
+            auto d = [&](int i) { return acc.second ? q.value(3 + 2 * per + i).toDouble() : 0.0; };
+            int i = 0;
+            f.mb = m(0, i); f.mb_f = m(1, i); f.nb = d(i);
+            if (posted) {
+                ++i;
+                f.me = m(0, i); f.me_f = m(1, i); f.ne = d(i);
+            }
+            ++i;
+            f.md = m(0, i); f.md_f = m(1, i); f.nd = d(i);
+            ++i;
+            f.mc = m(0, i); f.mc_f = m(1, i); f.nc = d(i);
+            ++i;
+            f.sd = m(0, i); f.sd_f = m(1, i); f.sd_s = d(i);
+            ++i;
+            f.sc = m(0, i); f.sc_f = m(1, i); f.sc_s = d(i);
+            if (!posted) {
+                f.me = f.mb + f.md - f.mc;
+                f.me_f = f.mb_f + f.md_f - f.mc_f;
+                f.ne = f.nb + f.nd - f.nc;
+            }
+            const QString a = period1 ? QStringLiteral("%1").arg(q.value(0).toInt(), 2, 10, QLatin1Char('0')) : q.value(0).toString().trimmed();
+            merge(a, q.value(1).toString().trimmed(), f);
+        }
+    };
     if (view == wlSalesperson) {
         // Salespersons live on the voucher lines only: the opening items of period 0 and the lines.
-        WlStatement s = wlStatement(sys, c, QStringLiteral("GL_accvouch"), rights);
+        WlStatement s = wlStatement(sys, c, QStringLiteral("GL_accvouch"), rights, false);
         s.where += QStringLiteral(" AND (t.iflag IS NULL OR t.iflag = 2) AND t.iperiod >= 0 AND t.iperiod <= %1").arg(c.monthTo);
         if (!c.includeUnposted) s.where += QStringLiteral(" AND (t.ibook = 1 OR t.iperiod = 0)");
-        DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4%5")
-                                              .arg(keys, wlFigureList(c.monthFrom, c.monthTo, false), s.from, s.where, group),
-                                          s.params);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            if (stop && stop->stopped()) break;
-            merge(wlKeyText(rs, "k1", r1), wlKeyText(rs, "k2", r2), FzYeReadFigures(rs, false));
-        }
+        readSums(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4%5").arg(keys, wlFigureList(c.monthFrom, c.monthTo, false, false), s.from, s.where, group),
+                 s.params, false);
     } else {
         for (bool posted : {true, false}) {
             if (!posted && !c.includeUnposted) break;
-            WlStatement s = wlStatement(sys, c, posted ? QStringLiteral("GL_accass") : QStringLiteral("GL_accvouch"), rights);
+            WlStatement s = wlStatement(sys, c, posted ? QStringLiteral("GL_accass") : QStringLiteral("GL_accvouch"), rights, false);
             if (posted)
                 s.where += QStringLiteral(" AND t.iperiod >= 1 AND t.iperiod <= %1").arg(c.monthTo);
             else
                 s.where += QStringLiteral(" AND t.ibook = 0 AND (t.iflag IS NULL OR t.iflag = 2) AND t.iperiod >= 1 AND t.iperiod <= %1").arg(c.monthTo);
-            DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4%5")
-                                                  .arg(keys, wlFigureList(c.monthFrom, c.monthTo, posted), s.from, s.where, group),
-                                              s.params);
-            for (; !rs.Eof(); rs.MoveNext()) {
-                if (stop && stop->stopped()) break;
-                merge(wlKeyText(rs, "k1", r1), wlKeyText(rs, "k2", r2), FzYeReadFigures(rs, posted));
-            }
+            readSums(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4%5").arg(keys, wlFigureList(c.monthFrom, c.monthTo, posted, false), s.from, s.where, group),
+                     s.params, posted);
         }
     }
+    if (qEnvironmentVariableIsSet("GL_WL_TIMING")) fprintf(stderr, "TIMING sql %lld\n", (long long)wlTimer.elapsed());
     // Code order, whatever the database's collation.
     std::sort(rows.begin(), rows.end(), [](const WlBalanceRow& a, const WlBalanceRow& b) {
         const int x = QString::compare(a.code1, b.code1);
@@ -458,6 +499,7 @@ WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, b
         }
     }
     closeGroup();
+    if (qEnvironmentVariableIsSet("GL_WL_TIMING")) fprintf(stderr, "TIMING all %lld\n", (long long)wlTimer.elapsed());
     if (!rows.isEmpty()) {
         WlBalanceRow t;
         t.name1 = QStringLiteral("合计：");

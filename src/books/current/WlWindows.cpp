@@ -364,6 +364,12 @@ WlBookWindow::WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWid
     addCommand(QStringLiteral("rQuery"), [this] { rQuery(); }, QStringLiteral("查询"));
     if (isBalanceKind(c.kind)) {
         addCommand(QStringLiteral("rDrill"), [this] { rDrill(); }, QStringLiteral("明细"));
+        if (viewOf(c.kind) != wlThreeCol)
+            addCommand(QStringLiteral("rXJ"), [this] {
+                WlCond next = cond_;
+                next.subtotals = !next.subtotals;
+                setCond(next);
+            }, QStringLiteral("小计"));
     } else {
         addCommand(QStringLiteral("rDrill"), [this] { rDrill(); }, QStringLiteral("凭证"));
         if (balanceKindOf(c.kind)) addCommand(QStringLiteral("rBalance"), [this] { rBalance(); }, QStringLiteral("余额"));
