@@ -8,8 +8,6 @@
 #include "platform/session/SysObject.h"
 
 #include <QDate>
-#include <QElapsedTimer>
-#include <cstdio>
 #include <QHash>
 #include <QMap>
 #include <QRegularExpression>
@@ -255,7 +253,7 @@ WlStatement wlStatement(SysObject& sys, const WlCond& c, const QString& table, b
 
 // Sums of one statement. Posted (GL_accass): opening of month p1 and closing of month p2 by
 // their directions. Lines: opening the lines before p1 (period 0 opening items included).
-QString wlFigureList(int p1, int p2, bool posted, bool gated = true)
+QString wlFigureList(int p1, int p2, bool posted, bool gated = true, bool fromMonthOne = false)
 {
     const QString P1 = QString::number(p1), P2 = QString::number(p2);
     QStringList parts;
@@ -275,10 +273,15 @@ QString wlFigureList(int p1, int p2, bool posted, bool gated = true)
         } else {
             parts << QStringLiteral("SUM(%1) AS bb%2").arg(wrap(QStringLiteral("CASE WHEN t.iperiod < %1 THEN t.%2 - t.%3 ELSE 0 END").arg(P1, d, c)), suffix);
         }
-        parts << QStringLiteral("SUM(%1) AS dd%2").arg(wrap(QStringLiteral("CASE WHEN t.iperiod >= %1 THEN t.%2 ELSE 0 END").arg(P1, d)), suffix);
-        parts << QStringLiteral("SUM(%1) AS cc%2").arg(wrap(QStringLiteral("CASE WHEN t.iperiod >= %1 THEN t.%2 ELSE 0 END").arg(P1, c)), suffix);
-        parts << QStringLiteral("SUM(%1) AS sd%2").arg(wrap(QStringLiteral("CASE WHEN t.iperiod >= 1 THEN t.%1 ELSE 0 END").arg(d)), suffix);
-        parts << QStringLiteral("SUM(%1) AS sc%2").arg(wrap(QStringLiteral("CASE WHEN t.iperiod >= 1 THEN t.%1 ELSE 0 END").arg(c)), suffix);
+        // Rows that all lie in months 1 and later need no month test for the sums from month 1.
+        auto from = [&](int month, const QString& col) {
+            return fromMonthOne && month <= 1 ? QStringLiteral("t.") + col
+                                              : QStringLiteral("CASE WHEN t.iperiod >= %1 THEN t.%2 ELSE 0 END").arg(month).arg(col);
+        };
+        parts << QStringLiteral("SUM(%1) AS dd%2").arg(wrap(from(p1, d)), suffix);
+        parts << QStringLiteral("SUM(%1) AS cc%2").arg(wrap(from(p1, c)), suffix);
+        parts << QStringLiteral("SUM(%1) AS sd%2").arg(wrap(from(1, d)), suffix);
+        parts << QStringLiteral("SUM(%1) AS sc%2").arg(wrap(from(1, c)), suffix);
     };
     one(QStringLiteral("mb"), QStringLiteral("md"), QStringLiteral("mc"), QStringLiteral("me"), QString(), QString());
     one(QStringLiteral("mb_f"), QStringLiteral("md_f"), QStringLiteral("mc_f"), QStringLiteral("me_f"), QStringLiteral("_f"), QStringLiteral("code.cexch_name"));
@@ -350,7 +353,6 @@ WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, b
     if (view == wlThreeCol || view == wlMultiCol) throw std::invalid_argument("not a balance-table view");
     const WlRole r1 = classRoleOf(view), r2 = detailRoleOf(view);
     DbConnection& db = *sys.AccConn();
-    QElapsedTimer wlTimer; wlTimer.start();
     QHash<QString, int> index;
     QVector<WlBalanceRow> rows;
     auto merge = [&](const QString& k1, const QString& k2, const WlFigures& f) {
@@ -427,11 +429,10 @@ WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, b
                 s.where += QStringLiteral(" AND t.iperiod >= 1 AND t.iperiod <= %1").arg(c.monthTo);
             else
                 s.where += QStringLiteral(" AND t.ibook = 0 AND (t.iflag IS NULL OR t.iflag = 2) AND t.iperiod >= 1 AND t.iperiod <= %1").arg(c.monthTo);
-            readSums(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4%5").arg(keys, wlFigureList(c.monthFrom, c.monthTo, posted, false), s.from, s.where, group),
+            readSums(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4%5").arg(keys, wlFigureList(c.monthFrom, c.monthTo, posted, false, true), s.from, s.where, group),
                      s.params, posted);
         }
     }
-    if (qEnvironmentVariableIsSet("GL_WL_TIMING")) fprintf(stderr, "TIMING sql %lld\n", (long long)wlTimer.elapsed());
     // Code order, whatever the database's collation.
     std::sort(rows.begin(), rows.end(), [](const WlBalanceRow& a, const WlBalanceRow& b) {
         const int x = QString::compare(a.code1, b.code1);
@@ -499,7 +500,6 @@ WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, b
         }
     }
     closeGroup();
-    if (qEnvironmentVariableIsSet("GL_WL_TIMING")) fprintf(stderr, "TIMING all %lld\n", (long long)wlTimer.elapsed());
     if (!rows.isEmpty()) {
         WlBalanceRow t;
         t.name1 = QStringLiteral("合计：");
