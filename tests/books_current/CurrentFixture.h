@@ -99,6 +99,18 @@ protected:
         books::bookServices().session = [this] { return sys; };
     }
 
+    // Auxiliary rights in force, the archive under rights, operator u9 (no supervisor) granted
+    // only code of it, and the session that operator's.
+    void rightsOnly(const QString& archive, const QString& code)
+    {
+        c->Execute(QStringLiteral("UPDATE AccInformation SET cValue = 'True' WHERE cSysID = 'GL' AND cName = 'bPZFZCtlFZ'"));
+        c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = ?"), {archive});
+        c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES (?, 0, 'u9', ?, 'R')"),
+                   {archive, code});
+        sys = std::make_shared<SysObject>();
+        sys->Init(c, {}, QStringLiteral("001"), 2026, QStringLiteral("u9"), QDate(2026, 3, 1));
+    }
+
     void customer(const QString& code, const QString& name, const QString& cls, const QString& district, int id)
     {
         c->Execute(QStringLiteral("INSERT INTO customer (cCusCode, cCusName, cCusAbbName, cCCCode, cDCCode, iID) VALUES (?, ?, ?, ?, ?, ?)"),

@@ -265,11 +265,7 @@ TEST_F(CurrentEngine, ThreeColumnDetailCarriesOneBalanceWithMonthAndYearTotals)
 TEST_F(CurrentEngine, RowsFollowTheOperatorsCustomerRights)
 {
     // Operator u9 (no supervisor) may read C9901 only, with auxiliary rights in force.
-    c->Execute(QStringLiteral("UPDATE AccInformation SET cValue = 'True' WHERE cSysID = 'GL' AND cName = 'bPZFZCtlFZ'"));
-    c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'customer'"));
-    c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('customer', 0, 'u9', 'C9901', 'R')"));
-    sys = std::make_shared<SysObject>();
-    sys->Init(c, {}, QStringLiteral("001"), 2026, QStringLiteral("u9"), QDate(2026, 3, 1));
+    rightsOnly(QStringLiteral("customer"), QStringLiteral("C9901"));
     ASSERT_FALSE(sys->CurUser().IsMaster);
     const QStringList onlyOwn{"C9901/8820 甲公司/科目8820 1000.00 300.00 120.00 300.00 120.00 1180.00",
                               "合计 1000.00 300.00 120.00 300.00 120.00 1180.00"};
@@ -323,11 +319,7 @@ TEST_F(CurrentEngine, StoppedDetailLedgerSaysItIsIncomplete)
 TEST_F(CurrentEngine, DepartmentRightsBindOnlyLinesThatCarryADepartment)
 {
     // Operator u9 may read department Q2 only; customers are not under rights.
-    c->Execute(QStringLiteral("UPDATE AccInformation SET cValue = 'True' WHERE cSysID = 'GL' AND cName = 'bPZFZCtlFZ'"));
-    c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'department'"));
-    c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('department', 0, 'u9', 'Q2', 'R')"));
-    sys = std::make_shared<SysObject>();
-    sys->Init(c, {}, QStringLiteral("001"), 2026, QStringLiteral("u9"), QDate(2026, 3, 1));
+    rightsOnly(QStringLiteral("department"), QStringLiteral("Q2"));
     // C9901 on 8820 keeps department Q1 (gone); C9902 on 8821 has none (kept).
     EXPECT_EQ(rowsText(LoadWlBalance(*sys, cond(2, 1, 2))),
               (QStringList{"C9902/8821 乙公司/科目8821 -200.00 50.00 0.00 50.00 0.00 -150.00",

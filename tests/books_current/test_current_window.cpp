@@ -179,11 +179,7 @@ TEST_F(CurrentWindows, DrillsBalanceToDetailToVoucherAndBack)
 
 TEST_F(CurrentWindows, ConditionRefusesAUnitTheOperatorMayNotRead)
 {
-    c->Execute(QStringLiteral("UPDATE AccInformation SET cValue = 'True' WHERE cSysID = 'GL' AND cName = 'bPZFZCtlFZ'"));
-    c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'customer'"));
-    c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('customer', 0, 'u9', 'C9901', 'R')"));
-    sys = std::make_shared<SysObject>();
-    sys->Init(c, {}, QStringLiteral("001"), 2026, QStringLiteral("u9"), QDate(2026, 3, 1));
+    rightsOnly(QStringLiteral("customer"), QStringLiteral("C9901"));
     answerDialog([](WlCondDialog* d) { d->cboUnit->setCurrentIndex(d->cboUnit->findData(QStringLiteral("C9902"))); });
     runWlKind(23);
     EXPECT_EQ(openWlWindow(23), nullptr);

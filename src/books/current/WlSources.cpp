@@ -33,6 +33,16 @@ void wlPutTriple(QStringList& cells, const BookLayout& l, const QString& name, d
 
 int wlQtyDecimals(SysObject& sys) { return sys.AccInfo().QtyDecimals; }
 
+// A page of a book with its print head (title and months).
+BookPage wlPage(const BookPageRef& ref, const WlCond& c)
+{
+    BookPage p;
+    p.ref = ref;
+    p.head.insert(QStringLiteral("Header"), wlTitle(c.kind));
+    p.head.insert(QStringLiteral("Month"), QStringLiteral("%1-%2月").arg(c.monthFrom).arg(c.monthTo));
+    return p;
+}
+
 } // namespace
 
 // ---- balance tables ----
@@ -73,10 +83,7 @@ QVector<BookPageRef> WlBalanceSource::pages() { return {BookPageRef{QString(), w
 
 BookPage WlBalanceSource::page(const BookPageRef& ref, PageStyle style, BookStop& stop)
 {
-    BookPage p;
-    p.ref = ref;
-    p.head.insert(QStringLiteral("Header"), wlTitle(c_.kind));
-    p.head.insert(QStringLiteral("Month"), QStringLiteral("%1-%2月").arg(c_.monthFrom).arg(c_.monthTo));
+    BookPage p = wlPage(ref, c_);
     const BookLayout l = layout(style);
     const int qd = wlQtyDecimals(*sys_);
     auto rowOf = [&](const QStringList& keys, const WlFigures& f) {
@@ -175,10 +182,7 @@ QVector<BookPageRef> WlDetailSource::pages()
 
 BookPage WlDetailSource::page(const BookPageRef& ref, PageStyle style, BookStop& stop)
 {
-    BookPage p;
-    p.ref = ref;
-    p.head.insert(QStringLiteral("Header"), wlTitle(c_.kind));
-    p.head.insert(QStringLiteral("Month"), QStringLiteral("%1-%2月").arg(c_.monthFrom).arg(c_.monthTo));
+    BookPage p = wlPage(ref, c_);
     const BookLayout l = layout(style);
     const int qd = wlQtyDecimals(*sys_);
     const WlDetailResult res = LoadWlDetail(*sys_, c_, &stop);
