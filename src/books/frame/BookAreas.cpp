@@ -12,6 +12,7 @@
 #include "books/chrono/ChronoArea.h"
 #include "books/codeacc/CodeAccArea.h"
 #include "books/compmc/CompMcArea.h"
+#include "books/current/CurrentArea.h"
 #include "books/daily/DailyArea.h"
 #include "books/dept/DeptArea.h"
 #include "books/kmhz/KmhzArea.h"
@@ -94,6 +95,7 @@ void RegisterBookAreas()
     chrono::RegisterChronoArea(&setLauncher);
     codeacc::RegisterCodeAccArea(&setLauncher);
     compmc::RegisterCompMcArea(&setLauncher);
+    current::RegisterCurrentArea(&setLauncher);
 
     // Formal prints of the detail ledgers and the journals.
     common::registerBookDialog(QStringLiteral("MxzPrnCond"),

@@ -397,7 +397,21 @@ Statement kindStatement(SysObject& sys, const FzYeQuery& q, const QString& t)
     return s;
 }
 
-FzYeFigures readFigures(const DbRecordset& rs, bool posted)
+
+QString captionOf(const FzYeQuery& q)
+{
+    const QString a = q.account.trimmed();
+    switch (q.kind) {
+    case fzDeptPerson: return QStringLiteral("部门+职员(%1)").arg(a);
+    case fzPersonOfDept: return QStringLiteral("职员(%1)").arg(a);
+    case fzDept: return QStringLiteral("部门(%1)").arg(a);
+    default: return QStringLiteral("科目编码");
+    }
+}
+
+} // namespace
+
+FzYeFigures FzYeReadFigures(const DbRecordset& rs, bool posted)
 {
     FzYeFigures f;
     f.mb = rs.money(QStringLiteral("bb"));
@@ -428,21 +442,6 @@ FzYeFigures readFigures(const DbRecordset& rs, bool posted)
     return f;
 }
 
-QString captionOf(const FzYeQuery& q)
-{
-    const QString a = q.account.trimmed();
-    switch (q.kind) {
-    case fzDeptPerson: return QStringLiteral("部门+职员(%1)").arg(a);
-    case fzPersonOfDept: return QStringLiteral("职员(%1)").arg(a);
-    case fzDept: return QStringLiteral("部门(%1)").arg(a);
-    default: return QStringLiteral("科目编码");
-    }
-}
-
-} // namespace
-
-FzYeFigures FzYeReadFigures(const DbRecordset& rs, bool posted) { return readFigures(rs, posted); }
-
 FzYeResult FillFzYeRows(SysObject& sys, const FzYeQuery& q, BookStop* stop)
 {
     if (FzYeKeyCount(q.kind) == 0) throw std::invalid_argument("unknown balance-table kind");
@@ -464,7 +463,7 @@ FzYeResult FillFzYeRows(SysObject& sys, const FzYeQuery& q, BookStop* stop)
             if (stop && stop->stopped()) return out;
             QStringList keys;
             for (int i = 0; i < k; ++i) keys << rs.str(QStringLiteral("k%1").arg(i)).trimmed();
-            const FzYeFigures f = readFigures(rs, posted);
+            const FzYeFigures f = FzYeReadFigures(rs, posted);
             const QString key = keys.join(QChar(0x1f));
             auto it = index.find(key);
             if (it == index.end()) {

@@ -93,6 +93,10 @@ struct FzYeFigures {
     void add(const FzYeFigures& o);
 };
 
+// Figures of a row of sums named bb, dd, cc, sd, sc (and ee when posted) with the suffixes
+// "", "_f" and "_s"; unposted rows (no ee) close at opening + debit - credit.
+FzYeFigures FzYeReadFigures(const DbRecordset& rs, bool posted);
+
 struct FzYeRow {
     QStringList keys;          // code and name columns as the kind lists them
     FzYeFigures f;
@@ -104,10 +108,6 @@ struct FzYeResult {
     QVector<FzYeRow> rows;     // detail rows in key order, then the total row
 };
 
-// Figures of a row read with the column names of the balance-table statements (bb, dd, cc,
-// sd, sc, ee and their _f and _s forms); without posting (unposted lines) the closing is the
-// opening and the movement.
-FzYeFigures FzYeReadFigures(const DbRecordset& rs, bool posted);
 
 // Throws DbError on database failures and std::invalid_argument for a bad kind or period.
 FzYeResult FillFzYeRows(SysObject& sys, const FzYeQuery& q, BookStop* stop = nullptr);

@@ -1,0 +1,51 @@
+#include "books/current/CurrentArea.h"
+
+#include "books/current/WlWindows.h"
+#include "books/frame/BookDrill.h"
+#include "books/frame/BookServices.h"
+#include "platform/db/DbConnection.h"
+#include "platform/session/SysObject.h"
+
+#include <algorithm>
+
+namespace gl::books::current {
+
+QList<int> wlMenuKinds()
+{
+    QList<int> out;
+    for (int base : {0, 10}) {
+        for (int u = 1; u <= 8; ++u) out << base + u;
+        for (int u = 1; u <= 9; ++u) out << base + 20 + u;
+    }
+    return out;
+}
+
+void RegisterCurrentArea(const LauncherSetter& setLauncher)
+{
+    for (int kind : wlMenuKinds()) {
+        if (setLauncher) setLauncher(wlFunctionId(kind), [kind](const QString&) { runWlKind(kind); });
+        if (viewOf(kind) == wlMultiCol || viewOf(kind) == wlThreeCol) continue;
+        // Drills of other books (the balance table's auxiliary drill) land on the book of
+        // the caller's account and months.
+        registerDrillTarget(wlTitle(kind), [kind](const DrillRequest& r) {
+            WlCond c;
+            c.kind = kind;
+            c.account = r.account.trimmed();
+            auto sys = bookSession();
+            if (sys) {
+                const int login = std::clamp(sys->LoginInfo().Period, 1, 12);
+                c.monthFrom = r.monthFrom > 0 ? r.monthFrom : login;
+                c.monthTo = r.monthTo > 0 ? r.monthTo : login;
+                if (viewOf(kind) == wlProject && !c.account.isEmpty())
+                    c.itemClass = sys->AccConn()->scalar(QStringLiteral("SELECT cass_item FROM code WHERE ccode = ?"), {c.account}).toString().trimmed();
+            }
+            c.includeUnposted = r.includeUnposted;
+            if (!showWlBook(c, true)) return;
+            // The caller's page style (the account's own from the balance table).
+            if (const auto style = pageStyleFromText(r.pageStyle); style && openWlWindow(kind))
+                openWlWindow(kind)->setPageStyle(*style);
+        });
+    }
+}
+
+} // namespace gl::books::current

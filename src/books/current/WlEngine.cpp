@@ -1,0 +1,805 @@
+#include "books/current/WlEngine.h"
+
+#include "books/chrono/XszEngine.h"
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/db/SqlLike.h"
+#include "platform/session/DataAuth.h"
+#include "platform/session/SysObject.h"
+
+#include <QDate>
+#include <QHash>
+#include <QMap>
+#include <QRegularExpression>
+#include <algorithm>
+#include <stdexcept>
+
+namespace gl::books::current {
+
+// ---- kinds ----
+
+bool isWlKind(int kind)
+{
+    const int u = kind % 10, t = kind / 10;
+    if (t < 0 || t > 3 || u < 1) return false;
+    return t >= 2 ? u <= 9 : u <= 8;
+}
+bool isBalanceKind(int kind) { return isWlKind(kind) && kind < 20; }
+WlSide sideOf(int kind) { return (kind / 10) % 2 == 1 ? WlSide::Supplier : WlSide::Customer; }
+WlView viewOf(int kind) { return WlView(kind % 10); }
+QString sideWord(WlSide s) { return s == WlSide::Customer ? QStringLiteral("客户") : QStringLiteral("供应商"); }
+
+QString wlTitle(int kind)
+{
+    if (!isWlKind(kind)) return {};
+    static const char* const kBalance[] = {"", "科目余额表", "余额表", "三栏余额表", "部门余额表", "项目余额表",
+                                           "业务员余额表", "分类余额表", "地区分类余额表"};
+    static const char* const kDetail[] = {"", "科目明细账", "明细账", "三栏明细账", "部门明细账", "项目明细账",
+                                          "业务员明细账", "分类明细账", "地区分类明细账", "多栏明细账"};
+    const int u = kind % 10;
+    return sideWord(sideOf(kind)) + QString::fromUtf8(isBalanceKind(kind) ? kBalance[u] : kDetail[u]);
+}
+
+QString wlFunctionId(int kind)
+{
+    if (!isWlKind(kind)) return {};
+    const QString side = sideOf(kind) == WlSide::Customer ? QStringLiteral("GL16") : QStringLiteral("GL17");
+    const QString group = isBalanceKind(kind) ? QStringLiteral("01") : QStringLiteral("02");
+    return side + group + QStringLiteral("0%1").arg(kind % 10);
+}
+
+int wlKindOfFunction(const QString& functionId)
+{
+    static const QRegularExpression re(QStringLiteral("^GL1([67])0([12])0([1-9])$"));
+    const auto m = re.match(functionId.trimmed());
+    if (!m.hasMatch()) return 0;
+    const int side = m.captured(1) == QLatin1String("7") ? 1 : 0;
+    const int group = m.captured(2).toInt() - 1;
+    const int kind = (group * 2 + side) * 10 + m.captured(3).toInt();
+    return isWlKind(kind) ? kind : 0;
+}
+
+int balanceKindOf(int detailKind) { return isWlKind(detailKind) && detailKind >= 20 && detailKind % 10 != 9 ? detailKind - 20 : 0; }
+int detailKindOf(int balanceKind) { return isBalanceKind(balanceKind) ? balanceKind + 20 : 0; }
+
+WlRole classRoleOf(WlView v)
+{
+    switch (v) {
+    case wlAccount: return WlRole::Account;
+    case wlUnit: return WlRole::Unit;
+    case wlThreeCol: return WlRole::Period;
+    case wlDept: return WlRole::Dept;
+    case wlProject: return WlRole::Project;
+    case wlSalesperson: return WlRole::Salesperson;
+    case wlClass: return WlRole::UnitClass;
+    case wlDistrict: return WlRole::District;
+    default: return WlRole::Account;
+    }
+}
+
+WlRole detailRoleOf(WlView v) { return v == wlUnit ? WlRole::Account : WlRole::Unit; }
+
+QString roleCaption(WlRole r, WlSide s)
+{
+    switch (r) {
+    case WlRole::Account: return QStringLiteral("科目");
+    case WlRole::Unit: return sideWord(s);
+    case WlRole::Dept: return QStringLiteral("部门");
+    case WlRole::Project: return QStringLiteral("项目");
+    case WlRole::Salesperson: return QStringLiteral("业务员");
+    case WlRole::UnitClass: return sideWord(s) + QStringLiteral("分类");
+    case WlRole::District: return QStringLiteral("地区分类");
+    case WlRole::Period: return QStringLiteral("月份");
+    }
+    return {};
+}
+
+QString WlCond::checkText() const
+{
+    if (!isWlKind(kind)) return QStringLiteral("账簿种类不合法！");
+    if (monthFrom < 1 || monthTo > 12 || monthFrom > monthTo) return QStringLiteral("起始月份不能大于截止月份！");
+    const WlView v = viewOf(kind);
+    if (v == wlMultiCol && account.trimmed().isEmpty()) return QStringLiteral("请选择科目！");
+    if ((v == wlThreeCol || v == wlMultiCol) && unit.trimmed().isEmpty()) return QStringLiteral("请选择") + sideWord(sideOf(kind)) + QStringLiteral("！");
+    if (v == wlProject && itemClass.trimmed().isEmpty()) return QStringLiteral("请选择项目大类！");
+    if (balanceFrom && balanceTo && *balanceFrom > *balanceTo) return QStringLiteral("余额下限不能大于上限！");
+    if (direction < 0 || direction > 2) return QStringLiteral("余额方向不合法！");
+    return {};
+}
+
+bool wlAllZero(const WlFigures& f)
+{
+    for (const Money& m : {f.mb, f.md, f.mc, f.sd, f.sc, f.me, f.mb_f, f.md_f, f.mc_f, f.sd_f, f.sc_f, f.me_f})
+        if (!m.isZero()) return false;
+    for (double d : {f.nb, f.nd, f.nc, f.sd_s, f.sc_s, f.ne})
+        if (d != 0) return false;
+    return true;
+}
+
+QString dirText(const Money& m)
+{
+    if (m.isZero()) return QStringLiteral("平");
+    return m.isNegative() ? QStringLiteral("贷") : QStringLiteral("借");
+}
+
+QString wlMoneyText(const Money& m) { return m.isZero() ? QString() : m.toString(2, true); }
+
+// ---- statements ----
+
+namespace {
+
+QString wlUnitColumn(WlSide s) { return s == WlSide::Customer ? QStringLiteral("ccus_id") : QStringLiteral("csup_id"); }
+
+// The project table of a class: "fitemss" + class, checked against the class list.
+QString wlProjectTable(DbConnection& c, const QString& cls)
+{
+    static const QRegularExpression re(QStringLiteral("^[0-9A-Za-z]{1,2}$"));
+    if (!re.match(cls).hasMatch() || !c.scalar(QStringLiteral("SELECT citem_class FROM fitem WHERE citem_class = ?"), {cls}).isValid())
+        throw std::invalid_argument("unknown project class");
+    return QStringLiteral("fitemss") + cls;
+}
+
+// Key expression of a role on table alias t (the unit archive joined as u).
+QString wlKeyExpr(WlRole r, WlSide s)
+{
+    switch (r) {
+    case WlRole::Account: return QStringLiteral("t.ccode");
+    case WlRole::Unit: return QStringLiteral("t.") + wlUnitColumn(s);
+    case WlRole::Dept: return QStringLiteral("t.cdept_id");
+    case WlRole::Project: return QStringLiteral("t.citem_id");
+    case WlRole::Salesperson: return QStringLiteral("t.cname");
+    case WlRole::UnitClass: return s == WlSide::Customer ? QStringLiteral("u.cCCCode") : QStringLiteral("u.cVCCode");
+    case WlRole::District: return QStringLiteral("u.cDCCode");
+    case WlRole::Period: return QStringLiteral("t.iperiod");
+    }
+    return {};
+}
+
+struct WlStatement {
+    QString from;   // table with its joins
+    QString where;  // conditions (without WHERE)
+    QVariantList params;
+};
+
+// Table t (GL_accass or GL_accvouch) with the code archive and the unit archive, the
+// conditions of the side, view and condition, and the operator's rights.
+WlStatement wlStatement(SysObject& sys, const WlCond& c, const QString& table, bool rights, bool codeJoin = true)
+{
+    const WlSide side = sideOf(c.kind);
+    const WlView view = viewOf(c.kind);
+    const QString unitCol = QStringLiteral("t.") + wlUnitColumn(side);
+    WlStatement s;
+    // Without the join the account conditions read the chart once (a grouped read of the
+    // balances then stays one pass over them); the caller gates foreign and quantity sums.
+    s.from = table + (codeJoin ? QStringLiteral(" t INNER JOIN code ON code.ccode = t.ccode") : QStringLiteral(" t"));
+    // The unit archive only where a key or condition reads the unit's class or district.
+    const bool byArchive = view == wlClass || view == wlDistrict || !c.unitClass.trimmed().isEmpty() || !c.district.trimmed().isEmpty();
+    if (byArchive)
+        s.from += side == WlSide::Customer ? QStringLiteral(" LEFT JOIN customer u ON u.cCusCode = t.ccus_id")
+                                           : QStringLiteral(" LEFT JOIN vendor u ON u.cVenCode = t.csup_id");
+    QStringList w;
+    QStringList codeFlags;
+    codeFlags << (side == WlSide::Customer ? QStringLiteral("code.bcus = 1") : QStringLiteral("code.bsup = 1"));
+    w << unitCol + QStringLiteral(" IS NOT NULL");
+    const WlRole r1 = classRoleOf(view), r2 = detailRoleOf(view);
+    for (WlRole r : {r1, r2})
+        if (r != WlRole::Period) w << wlKeyExpr(r, side) + QStringLiteral(" IS NOT NULL");
+    if (view == wlDept) codeFlags << QStringLiteral("code.bdept = 1");
+    if (view == wlProject) {
+        codeFlags << QStringLiteral("code.bitem = 1");
+        w << QStringLiteral("t.citem_class = ?");
+        s.params << c.itemClass.trimmed();
+    }
+    if (codeJoin) w += codeFlags;
+    else w << QStringLiteral("t.ccode IN (SELECT code.ccode FROM code WHERE %1)").arg(codeFlags.join(QStringLiteral(" AND ")));
+    auto prefix = [&](const QString& col, const QString& code) {
+        if (code.trimmed().isEmpty()) return;
+        w << QStringLiteral("(%1 = ? OR %1 LIKE ? ESCAPE '!')").arg(col);
+        s.params << code.trimmed() << likeEscape(code.trimmed()) + QLatin1Char('%');
+    };
+    const QString acc = c.account.trimmed();
+    if (!acc.isEmpty()) {
+        if (sys.KmField(acc, 29).toBool()) {
+            w << QStringLiteral("t.ccode = ?");
+            s.params << acc;
+        } else {
+            w << QStringLiteral("t.ccode LIKE ? ESCAPE '!'");
+            s.params << likeEscape(acc) + QLatin1Char('%');
+        }
+    }
+    if (!c.unitFrom.trimmed().isEmpty()) {
+        w << unitCol + QStringLiteral(" >= ?");
+        s.params << c.unitFrom.trimmed();
+    }
+    if (!c.unitTo.trimmed().isEmpty()) {
+        // The upper code keeps the codes that begin with it.
+        w << QStringLiteral("(%1 <= ? OR %1 LIKE ? ESCAPE '!')").arg(unitCol);
+        s.params << c.unitTo.trimmed() << likeEscape(c.unitTo.trimmed()) + QLatin1Char('%');
+    }
+    if (!c.unit.trimmed().isEmpty()) {
+        w << unitCol + QStringLiteral(" = ?");
+        s.params << c.unit.trimmed();
+    }
+    prefix(QStringLiteral("t.cdept_id"), c.dept);
+    if (!c.item.trimmed().isEmpty()) {
+        w << QStringLiteral("t.citem_id = ?");
+        s.params << c.item.trimmed();
+    }
+    if (!c.salesperson.trimmed().isEmpty()) {
+        w << QStringLiteral("t.cname = ?");
+        s.params << c.salesperson.trimmed();
+    }
+    prefix(wlKeyExpr(WlRole::UnitClass, side), c.unitClass);
+    prefix(wlKeyExpr(WlRole::District, side), c.district);
+    if (rights) {
+        const QString itemClass = view == wlProject ? c.itemClass.trimmed() : QString();
+        for (const auto& [field, q] : chrono::XszSessionRights(sys, itemClass)) {
+            if (field == QLatin1String("ccus_id") && side != WlSide::Customer) continue;
+            if (field == QLatin1String("csup_id") && side != WlSide::Supplier) continue;
+            if (field == QLatin1String("citem_id") && view != wlProject) continue;
+            if (q.none) {
+                w << (field == QLatin1String("ccode") ? QStringLiteral("1 = 2") : QStringLiteral("(t.%1 IS NULL OR t.%1 = '')").arg(field));
+            } else if (!q.sql.isEmpty()) {
+                // A line without the key (a customer account without departments) is not
+                // under that key's rights.
+                w << QStringLiteral("(t.%1 IS NULL OR t.%1 = '' OR t.%1 IN (%2))").arg(field, q.sql);
+                s.params += q.params;
+            }
+        }
+    }
+    s.where = w.join(QStringLiteral(" AND "));
+    return s;
+}
+
+// Sums of one statement. Posted (GL_accass): opening of month p1 and closing of month p2 by
+// their directions. Lines: opening the lines before p1 (period 0 opening items included).
+QString wlFigureList(int p1, int p2, bool posted, bool gated = true, bool fromMonthOne = false)
+{
+    const QString P1 = QString::number(p1), P2 = QString::number(p2);
+    QStringList parts;
+    auto one = [&](const QString& b, const QString& d, const QString& c, const QString& e, const QString& suffix, const QString& test) {
+        auto wrap = [&](const QString& x) {
+            return test.isEmpty() || !gated ? x : QStringLiteral("CASE WHEN %1 IS NULL THEN 0 ELSE %2 END").arg(test, x);
+        };
+        if (posted) {
+            parts << QStringLiteral("SUM(%1) AS bb%2")
+                         .arg(wrap(QStringLiteral("CASE WHEN t.iperiod = %1 THEN (CASE WHEN COALESCE(t.cbegind_c,'') <> '贷' THEN t.%2 ELSE -t.%2 END) ELSE 0 END")
+                                       .arg(P1, b)),
+                              suffix);
+            parts << QStringLiteral("SUM(%1) AS ee%2")
+                         .arg(wrap(QStringLiteral("CASE WHEN t.iperiod = %1 THEN (CASE WHEN COALESCE(t.cendd_c,'') <> '贷' THEN t.%2 ELSE -t.%2 END) ELSE 0 END")
+                                       .arg(P2, e)),
+                              suffix);
+        } else {
+            parts << QStringLiteral("SUM(%1) AS bb%2").arg(wrap(QStringLiteral("CASE WHEN t.iperiod < %1 THEN t.%2 - t.%3 ELSE 0 END").arg(P1, d, c)), suffix);
+        }
+        // Rows that all lie in months 1 and later need no month test for the sums from month 1.
+        auto from = [&](int month, const QString& col) {
+            return fromMonthOne && month <= 1 ? QStringLiteral("t.") + col
+                                              : QStringLiteral("CASE WHEN t.iperiod >= %1 THEN t.%2 ELSE 0 END").arg(month).arg(col);
+        };
+        parts << QStringLiteral("SUM(%1) AS dd%2").arg(wrap(from(p1, d)), suffix);
+        parts << QStringLiteral("SUM(%1) AS cc%2").arg(wrap(from(p1, c)), suffix);
+        parts << QStringLiteral("SUM(%1) AS sd%2").arg(wrap(from(1, d)), suffix);
+        parts << QStringLiteral("SUM(%1) AS sc%2").arg(wrap(from(1, c)), suffix);
+    };
+    one(QStringLiteral("mb"), QStringLiteral("md"), QStringLiteral("mc"), QStringLiteral("me"), QString(), QString());
+    one(QStringLiteral("mb_f"), QStringLiteral("md_f"), QStringLiteral("mc_f"), QStringLiteral("me_f"), QStringLiteral("_f"), QStringLiteral("code.cexch_name"));
+    one(QStringLiteral("nb_s"), QStringLiteral("nd_s"), QStringLiteral("nc_s"), QStringLiteral("ne_s"), QStringLiteral("_s"), QStringLiteral("code.cmeasure"));
+    return parts.join(QStringLiteral(", "));
+}
+
+
+// Names of the codes of a role, read once per load.
+class WlNames {
+public:
+    WlNames(SysObject& sys, WlRole role, WlSide side, const QString& itemClass) : role_(role)
+    {
+        DbConnection& c = *sys.AccConn();
+        QString sql;
+        switch (role) {
+        case WlRole::Account: sql = QStringLiteral("SELECT ccode AS c, ccode_name AS n FROM code"); break;
+        case WlRole::Unit:
+            sql = side == WlSide::Customer ? QStringLiteral("SELECT cCusCode AS c, cCusAbbName AS n FROM customer")
+                                           : QStringLiteral("SELECT cVenCode AS c, cVenAbbName AS n FROM vendor");
+            break;
+        case WlRole::Dept: sql = QStringLiteral("SELECT cDepCode AS c, cDepName AS n FROM department"); break;
+        case WlRole::Project:
+            sql = QStringLiteral("SELECT citemcode AS c, citemname AS n FROM %1").arg(wlProjectTable(c, itemClass.trimmed()));
+            break;
+        case WlRole::UnitClass:
+            sql = side == WlSide::Customer ? QStringLiteral("SELECT cCCCode AS c, cCCName AS n FROM customerclass")
+                                           : QStringLiteral("SELECT cVCCode AS c, cVCName AS n FROM vendorclass");
+            break;
+        case WlRole::District: sql = QStringLiteral("SELECT cDCCode AS c, cDCName AS n FROM districtclass"); break;
+        default: return;
+        }
+        for (DbQuery q = c.query(sql); q.next();) names_.insert(q.value(0).toString().trimmed(), q.value(1).toString().trimmed());
+    }
+    QString name(const QString& code) const
+    {
+        if (role_ == WlRole::Salesperson) return code;
+        if (role_ == WlRole::Period) return QStringLiteral("%1月").arg(code.toInt());
+        return names_.value(code);
+    }
+
+private:
+    WlRole role_;
+    QHash<QString, QString> names_;
+};
+
+QString wlKeyText(const DbRecordset& rs, const char* col, WlRole r)
+{
+    const QString v = rs.str(QLatin1String(col)).trimmed();
+    if (r == WlRole::Period) return QStringLiteral("%1").arg(v.toInt(), 2, 10, QLatin1Char('0'));
+    return v;
+}
+
+void wlCheck(const WlCond& c)
+{
+    const QString why = c.checkText();
+    if (!why.isEmpty()) throw std::invalid_argument(why.toStdString());
+}
+
+} // namespace
+
+// ---- balance tables ----
+
+WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, bool rights)
+{
+    wlCheck(c);
+    const WlSide side = sideOf(c.kind);
+    WlView view = viewOf(c.kind);
+    if (view == wlThreeCol || view == wlMultiCol) throw std::invalid_argument("not a balance-table view");
+    const WlRole r1 = classRoleOf(view), r2 = detailRoleOf(view);
+    DbConnection& db = *sys.AccConn();
+    QHash<QString, int> index;
+    QVector<WlBalanceRow> rows;
+    auto merge = [&](const QString& k1, const QString& k2, const WlFigures& f) {
+        const QString key = k1 + QChar(0x1f) + k2;
+        auto it = index.find(key);
+        if (it == index.end()) {
+            index.insert(key, int(rows.size()));
+            WlBalanceRow r;
+            r.code1 = k1;
+            r.code2 = k2;
+            r.f = f;
+            rows.push_back(r);
+        } else {
+            rows[*it].f.add(f);
+        }
+    };
+    const QString k1 = wlKeyExpr(r1, side), k2 = wlKeyExpr(r2, side);
+    // Grouped by the account as well: its currency and unit (read once from the chart) decide
+    // whether its foreign and quantity sums count.
+    const QString keys = QStringLiteral("%1 AS k1, %2 AS k2, t.ccode AS acc").arg(k1, k2);
+    const QString group = QStringLiteral(" GROUP BY %1, %2, t.ccode").arg(k1, k2);
+    QHash<QString, QPair<bool, bool>> accountKinds; // code -> (has currency, has unit)
+    for (DbQuery q = db.query(QStringLiteral("SELECT ccode, cexch_name, cmeasure FROM code")); q.next();)
+        accountKinds.insert(q.value(0).toString().trimmed(), {!q.value(1).isNull() && !q.value(1).toString().trimmed().isEmpty(),
+                                                              !q.value(2).isNull() && !q.value(2).toString().trimmed().isEmpty()});
+    // One grouped statement read forward-only by position: the keys, then per kind (amount,
+    // foreign, quantity) the sums in the order of wlFigureList.
+    auto readSums = [&](const QString& sql, const QVariantList& params, bool posted) {
+        const bool period1 = r1 == WlRole::Period;
+        const int per = posted ? 6 : 5;
+        for (DbQuery q = db.query(sql, params); q.next();) {
+            if (stop && stop->stopped()) break;
+            WlFigures f;
+            const QPair<bool, bool> acc = accountKinds.value(q.value(2).toString().trimmed());
+            auto m = [&](int kind, int i) {
+                return kind == 1 && !acc.first ? Money() : Money::fromDb(q.value(3 + kind * per + i));
+            };
+            auto d = [&](int i) { return acc.second ? q.value(3 + 2 * per + i).toDouble() : 0.0; };
+            int i = 0;
+            f.mb = m(0, i); f.mb_f = m(1, i); f.nb = d(i);
+            if (posted) {
+                ++i;
+                f.me = m(0, i); f.me_f = m(1, i); f.ne = d(i);
+            }
+            ++i;
+            f.md = m(0, i); f.md_f = m(1, i); f.nd = d(i);
+            ++i;
+            f.mc = m(0, i); f.mc_f = m(1, i); f.nc = d(i);
+            ++i;
+            f.sd = m(0, i); f.sd_f = m(1, i); f.sd_s = d(i);
+            ++i;
+            f.sc = m(0, i); f.sc_f = m(1, i); f.sc_s = d(i);
+            if (!posted) {
+                f.me = f.mb + f.md - f.mc;
+                f.me_f = f.mb_f + f.md_f - f.mc_f;
+                f.ne = f.nb + f.nd - f.nc;
+            }
+            const QString a = period1 ? QStringLiteral("%1").arg(q.value(0).toInt(), 2, 10, QLatin1Char('0')) : q.value(0).toString().trimmed();
+            merge(a, q.value(1).toString().trimmed(), f);
+        }
+    };
+    if (view == wlSalesperson) {
+        // Salespersons live on the voucher lines only: the opening items of period 0 and the lines.
+        WlStatement s = wlStatement(sys, c, QStringLiteral("GL_accvouch"), rights, false);
+        s.where += QStringLiteral(" AND (t.iflag IS NULL OR t.iflag = 2) AND t.iperiod >= 0 AND t.iperiod <= %1").arg(c.monthTo);
+        if (!c.includeUnposted) s.where += QStringLiteral(" AND (t.ibook = 1 OR t.iperiod = 0)");
+        readSums(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4%5").arg(keys, wlFigureList(c.monthFrom, c.monthTo, false, false), s.from, s.where, group),
+                 s.params, false);
+    } else {
+        for (bool posted : {true, false}) {
+            if (!posted && !c.includeUnposted) break;
+            WlStatement s = wlStatement(sys, c, posted ? QStringLiteral("GL_accass") : QStringLiteral("GL_accvouch"), rights, false);
+            if (posted)
+                s.where += QStringLiteral(" AND t.iperiod >= 1 AND t.iperiod <= %1").arg(c.monthTo);
+            else
+                s.where += QStringLiteral(" AND t.ibook = 0 AND (t.iflag IS NULL OR t.iflag = 2) AND t.iperiod >= 1 AND t.iperiod <= %1").arg(c.monthTo);
+            readSums(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4%5").arg(keys, wlFigureList(c.monthFrom, c.monthTo, posted, false, true), s.from, s.where, group),
+                     s.params, posted);
+        }
+    }
+    // Code order, whatever the database's collation.
+    std::sort(rows.begin(), rows.end(), [](const WlBalanceRow& a, const WlBalanceRow& b) {
+        const int x = QString::compare(a.code1, b.code1);
+        return x != 0 ? x < 0 : QString::compare(a.code2, b.code2) < 0;
+    });
+    // Balance bounds (closing magnitude) and direction.
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [&](const WlBalanceRow& r) {
+                                  if (wlAllZero(r.f)) return true;
+                                  const Money m = r.f.me;
+                                  if (c.direction == 1 && !(m > Money())) return true;
+                                  if (c.direction == 2 && !(m < Money())) return true;
+                                  if (c.balanceFrom && m.abs() < *c.balanceFrom) return true;
+                                  if (c.balanceTo && m.abs() > *c.balanceTo) return true;
+                                  return false;
+                              }),
+               rows.end());
+    WlNames n1(sys, r1, side, c.itemClass), n2(sys, r2, side, c.itemClass);
+    WlBalanceResult out;
+    WlFigures total;
+    WlFigures group_;
+    QString groupCode, groupName;
+    auto closeGroup = [&] {
+        if (groupCode.isNull()) return;
+        if (!c.detailRows) {
+            WlBalanceRow r;
+            r.code1 = groupCode;
+            r.name1 = groupName;
+            r.f = group_;
+            r.kind = WlRowKind::Summary;
+            out.rows << r;
+        } else if (c.subtotals) {
+            WlBalanceRow r;
+            r.code1 = groupCode;
+            r.name1 = QStringLiteral("小计：");
+            r.f = group_;
+            r.kind = WlRowKind::Subtotal;
+            out.rows << r;
+        }
+        group_ = WlFigures();
+    };
+    // Per-currency totals of the unit table's foreign styles: by the detail account's currency.
+    QVector<QPair<QString, WlFigures>> currencies;
+    QHash<QString, QString> currencyOf; // account -> its currency, read once per account
+    for (WlBalanceRow& r : rows) {
+        r.name1 = n1.name(r.code1);
+        r.name2 = n2.name(r.code2);
+        if (r.code1 != groupCode) {
+            closeGroup();
+            groupCode = r.code1;
+            groupName = r.name1;
+        }
+        group_.add(r.f);
+        total.add(r.f);
+        if (c.detailRows) out.rows << r;
+        if (view == wlUnit) {
+            auto known = currencyOf.find(r.code2);
+            if (known == currencyOf.end()) known = currencyOf.insert(r.code2, sys.KmField(r.code2, 10).toString().trimmed());
+            const QString cur = known.value();
+            if (!cur.isEmpty()) {
+                auto it = std::find_if(currencies.begin(), currencies.end(), [&](const auto& p) { return p.first == cur; });
+                if (it == currencies.end()) currencies.push_back({cur, r.f});
+                else it->second.add(r.f);
+            }
+        }
+    }
+    closeGroup();
+    if (!rows.isEmpty()) {
+        WlBalanceRow t;
+        t.name1 = QStringLiteral("合计：");
+        t.f = total;
+        t.kind = WlRowKind::Total;
+        out.rows << t;
+        for (const auto& [cur, f] : currencies) {
+            WlBalanceRow r;
+            r.name1 = QStringLiteral("  ") + cur;
+            r.currency = cur;
+            r.f = f;
+            r.kind = WlRowKind::Currency;
+            out.rows << r;
+        }
+    }
+    return out;
+}
+
+QVector<WlMonthRow> LoadWlThreeColumn(SysObject& sys, const WlCond& c, bool rights)
+{
+    wlCheck(c);
+    DbConnection& db = *sys.AccConn();
+    // Opening of the first month and the sums of each month, posted and (when asked) unposted;
+    // months of either source count.
+    QMap<int, WlFigures> months;
+    WlFigures opening;
+    for (bool posted : {true, false}) {
+        if (!posted && !c.includeUnposted) break;
+        WlStatement s = wlStatement(sys, c, posted ? QStringLiteral("GL_accass") : QStringLiteral("GL_accvouch"), rights);
+        if (posted)
+            s.where += QStringLiteral(" AND t.iperiod >= 1 AND t.iperiod <= %1").arg(c.monthTo);
+        else
+            s.where += QStringLiteral(" AND t.ibook = 0 AND (t.iflag IS NULL OR t.iflag = 2) AND t.iperiod >= 1 AND t.iperiod <= %1").arg(c.monthTo);
+        // The opening: the same sums over every month as one row.
+        DbRecordset o = db.OpenRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(wlFigureList(c.monthFrom, c.monthTo, posted), s.from, s.where),
+                                         s.params);
+        if (!o.Eof()) {
+            WlFigures f = FzYeReadFigures(o, posted);
+            WlFigures b;
+            b.mb = f.mb; b.mb_f = f.mb_f; b.nb = f.nb;
+            opening.add(b);
+        }
+        DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT t.iperiod AS p, SUM(t.md) AS md, SUM(t.mc) AS mc,"
+                                                         " SUM(CASE WHEN code.cexch_name IS NULL THEN 0 ELSE t.md_f END) AS md_f,"
+                                                         " SUM(CASE WHEN code.cexch_name IS NULL THEN 0 ELSE t.mc_f END) AS mc_f,"
+                                                         " SUM(CASE WHEN code.cmeasure IS NULL THEN 0 ELSE t.nd_s END) AS nd_s,"
+                                                         " SUM(CASE WHEN code.cmeasure IS NULL THEN 0 ELSE t.nc_s END) AS nc_s"
+                                                         " FROM %1 WHERE %2 AND t.iperiod >= %3 GROUP BY t.iperiod")
+                                              .arg(s.from, s.where)
+                                              .arg(c.monthFrom),
+                                          s.params);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            WlFigures& f = months[rs.integer(QStringLiteral("p"))];
+            f.md += rs.money(QStringLiteral("md"));
+            f.mc += rs.money(QStringLiteral("mc"));
+            f.md_f += rs.money(QStringLiteral("md_f"));
+            f.mc_f += rs.money(QStringLiteral("mc_f"));
+            f.nd += rs.dbl(QStringLiteral("nd_s"));
+            f.nc += rs.dbl(QStringLiteral("nc_s"));
+        }
+    }
+    QVector<WlMonthRow> out;
+    WlMonthRow first;
+    first.f = opening;
+    first.f.me = opening.mb;
+    first.f.me_f = opening.mb_f;
+    first.f.ne = opening.nb;
+    out << first;
+    Money bal = opening.mb, bal_f = opening.mb_f;
+    double bal_s = opening.nb;
+    for (auto it = months.begin(); it != months.end(); ++it) {
+        if (it.value().md.isZero() && it.value().mc.isZero() && it.value().md_f.isZero() && it.value().mc_f.isZero()
+            && it.value().nd == 0 && it.value().nc == 0)
+            continue;
+        WlMonthRow r;
+        r.month = it.key();
+        r.f = it.value();
+        r.f.mb = bal; r.f.mb_f = bal_f; r.f.nb = bal_s;
+        bal += r.f.md - r.f.mc;
+        bal_f += r.f.md_f - r.f.mc_f;
+        bal_s += r.f.nd - r.f.nc;
+        r.f.me = bal; r.f.me_f = bal_f; r.f.ne = bal_s;
+        out << r;
+    }
+    return out;
+}
+
+// ---- detail ledgers ----
+
+WlDetailResult LoadWlDetail(SysObject& sys, const WlCond& c, BookStop* stop, bool rights)
+{
+    wlCheck(c);
+    const WlSide side = sideOf(c.kind);
+    const WlView view = viewOf(c.kind);
+    const bool three = view == wlThreeCol;
+    const WlRole r1 = classRoleOf(view), r2 = detailRoleOf(view);
+    DbConnection& db = *sys.AccConn();
+    const QString k1 = wlKeyExpr(r1, side), k2 = wlKeyExpr(r2, side);
+    WlStatement s = wlStatement(sys, c, QStringLiteral("GL_accvouch"), rights);
+    s.where += QStringLiteral(" AND (t.iflag IS NULL OR t.iflag = 2)");
+    // Opening items of period 0 are openings whatever their posting mark.
+    if (!c.includeUnposted) s.where += QStringLiteral(" AND (t.ibook = 1 OR t.iperiod = 0)");
+    WlDetailResult out;
+
+    // Openings: the lines before the first month, per pair (three-column: one for the unit).
+    QMap<QPair<QString, QString>, WlFigures> openings;
+    WlFigures yearBase; // three-column: months 1 .. first month - 1 (cumulative base)
+    {
+        const QString openKeys = three ? QStringLiteral("'' AS k1, %1 AS k2").arg(k2) : QStringLiteral("%1 AS k1, %2 AS k2").arg(k1, k2);
+        const QString groupBy = three ? QStringLiteral(" GROUP BY %1").arg(k2) : QStringLiteral(" GROUP BY %1, %2").arg(k1, k2);
+        const QString sql = QStringLiteral("SELECT %1, SUM(t.md) AS md, SUM(t.mc) AS mc,"
+                                           " SUM(CASE WHEN code.cexch_name IS NULL THEN 0 ELSE t.md_f END) AS md_f,"
+                                           " SUM(CASE WHEN code.cexch_name IS NULL THEN 0 ELSE t.mc_f END) AS mc_f,"
+                                           " SUM(CASE WHEN code.cmeasure IS NULL THEN 0 ELSE t.nd_s END) AS nd_s,"
+                                           " SUM(CASE WHEN code.cmeasure IS NULL THEN 0 ELSE t.nc_s END) AS nc_s,"
+                                           " SUM(CASE WHEN t.iperiod > 0 THEN t.md ELSE 0 END) AS smd,"
+                                           " SUM(CASE WHEN t.iperiod > 0 THEN t.mc ELSE 0 END) AS smc"
+                                           " FROM %2 WHERE %3 AND t.iperiod >= 0 AND t.iperiod < %4%5")
+                                .arg(openKeys, s.from, s.where)
+                                .arg(c.monthFrom)
+                                .arg(groupBy);
+        for (DbRecordset rs = db.OpenRecordset(sql, s.params); !rs.Eof(); rs.MoveNext()) {
+            WlFigures f;
+            f.me = rs.money(QStringLiteral("md")) - rs.money(QStringLiteral("mc"));
+            f.me_f = rs.money(QStringLiteral("md_f")) - rs.money(QStringLiteral("mc_f"));
+            f.ne = rs.dbl(QStringLiteral("nd_s")) - rs.dbl(QStringLiteral("nc_s"));
+            f.sd = rs.money(QStringLiteral("smd"));
+            f.sc = rs.money(QStringLiteral("smc"));
+            const QString a = three ? QString() : wlKeyText(rs, "k1", r1);
+            if (three) {
+                yearBase.sd += f.sd;
+                yearBase.sc += f.sc;
+            }
+            openings[{a, wlKeyText(rs, "k2", r2)}].add(f);
+        }
+    }
+    // Lines of the months, in key order, then date, voucher type, number and line.
+    struct LineRec {
+        QString k1, k2;
+        WlDetailRow row;
+    };
+    QVector<LineRec> lines;
+    {
+        const QString sql = QStringLiteral("SELECT %1 AS k1, %2 AS k2, t.iperiod, t.dbill_date, t.csign, t.ino_id, t.ibook, t.cdigest,"
+                                           " t.cexch_name, t.md, t.mc,"
+                                           " CASE WHEN code.cexch_name IS NULL THEN 0 ELSE t.md_f END AS md_f,"
+                                           " CASE WHEN code.cexch_name IS NULL THEN 0 ELSE t.mc_f END AS mc_f,"
+                                           " CASE WHEN code.cmeasure IS NULL THEN 0 ELSE t.nd_s END AS nd_s,"
+                                           " CASE WHEN code.cmeasure IS NULL THEN 0 ELSE t.nc_s END AS nc_s"
+                                           " FROM %3 WHERE %4 AND t.iperiod >= %5 AND t.iperiod <= %6"
+                                           " ORDER BY t.iperiod, t.dbill_date, t.isignseq, t.ino_id, t.inid")
+                                .arg(k1, k2, s.from, s.where)
+                                .arg(c.monthFrom)
+                                .arg(c.monthTo);
+        // A forward-only read by column position: this loop is the detail ledger's bulk.
+        const bool period = r1 == WlRole::Period;
+        int n = 0;
+        for (DbQuery q = db.query(sql, s.params); q.next();) {
+            if (stop && (++n % 256) == 0 && stop->stopped()) {
+                out.complete = false;
+                break;
+            }
+            LineRec l;
+            l.k1 = period ? QStringLiteral("%1").arg(q.value(0).toInt(), 2, 10, QLatin1Char('0')) : q.value(0).toString().trimmed();
+            l.k2 = q.value(1).toString().trimmed();
+            WlDetailRow& r = l.row;
+            r.kind = WlDetailRow::Line;
+            r.period = q.value(2).toInt();
+            const QDate d = q.value(3).toDate();
+            r.month = d.isValid() ? d.month() : 0;
+            r.day = d.isValid() ? d.day() : 0;
+            r.csign = q.value(4).toString().trimmed();
+            r.ino = q.value(5).toInt();
+            r.posted = q.value(6).toInt() == 1;
+            r.digest = q.value(7).toString().trimmed();
+            r.currency = q.value(8).toString().trimmed();
+            r.md = Money::fromDb(q.value(9));
+            r.mc = Money::fromDb(q.value(10));
+            r.md_f = Money::fromDb(q.value(11));
+            r.mc_f = Money::fromDb(q.value(12));
+            r.nd = q.value(13).toDouble();
+            r.nc = q.value(14).toDouble();
+            lines << l;
+        }
+    }
+    auto byKeys = [](const LineRec& a, const LineRec& b) {
+        const int x = QString::compare(a.k1, b.k1);
+        return x != 0 ? x < 0 : QString::compare(a.k2, b.k2) < 0;
+    };
+    if (!three && !std::is_sorted(lines.begin(), lines.end(), byKeys)) std::stable_sort(lines.begin(), lines.end(), byKeys);
+    WlNames n1(sys, r1, side, c.itemClass), n2(sys, r2, side, c.itemClass);
+
+    WlDetailRow total;
+    total.kind = three ? WlDetailRow::YearTotal : WlDetailRow::Total;
+    total.digest = QStringLiteral("合计：");
+    auto openingRow = [&](const QString& a, const QString& b, const WlFigures& f) {
+        WlDetailRow r;
+        r.kind = WlDetailRow::Opening;
+        r.code1 = a;
+        r.name1 = n1.name(a);
+        r.code2 = b;
+        r.name2 = n2.name(b);
+        r.digest = c.monthFrom == 1 ? QStringLiteral("上年结转") : QStringLiteral("期初余额");
+        r.balance = f.me;
+        r.balance_f = f.me_f;
+        r.balance_s = f.ne;
+        return r;
+    };
+    if (three) {
+        // One unit's running balance through the months.
+        const QString unit = c.unit.trimmed();
+        const WlFigures open = openings.value({QString(), unit});
+        Money bal = open.me, bal_f = open.me_f;
+        double bal_s = open.ne;
+        if (!bal.isZero() || !bal_f.isZero()) out.rows << openingRow(QString(), unit, open);
+        Money yd = yearBase.sd, yc = yearBase.sc;
+        int i = 0;
+        while (i < lines.size()) {
+            const int p = lines[i].row.period;
+            WlDetailRow month;
+            month.kind = WlDetailRow::MonthTotal;
+            month.period = p;
+            month.digest = QStringLiteral("本月合计");
+            for (; i < lines.size() && lines[i].row.period == p; ++i) {
+                WlDetailRow r = lines[i].row;
+                r.code1 = lines[i].k1;
+                r.name1 = n1.name(r.code1);
+                r.code2 = lines[i].k2;
+                r.name2 = n2.name(r.code2);
+                bal += r.md - r.mc;
+                bal_f += r.md_f - r.mc_f;
+                bal_s += r.nd - r.nc;
+                r.balance = bal; r.balance_f = bal_f; r.balance_s = bal_s;
+                month.md += r.md; month.mc += r.mc; month.md_f += r.md_f; month.mc_f += r.mc_f;
+                month.nd += r.nd; month.nc += r.nc;
+                out.rows << r;
+            }
+            month.balance = bal; month.balance_f = bal_f; month.balance_s = bal_s;
+            out.rows << month;
+            yd += month.md;
+            yc += month.mc;
+            WlDetailRow year;
+            year.kind = WlDetailRow::YearTotal;
+            year.period = p;
+            year.digest = QStringLiteral("本年累计");
+            year.md = yd;
+            year.mc = yc;
+            year.balance = bal; year.balance_f = bal_f; year.balance_s = bal_s;
+            out.rows << year;
+        }
+        return out;
+    }
+    // Two-level books: each pair its opening, lines and subtotal; pairs with an opening only
+    // show that row and enter the total.
+    QVector<QPair<QString, QString>> pairs;
+    for (auto it = openings.begin(); it != openings.end(); ++it)
+        if (!it.value().me.isZero() || !it.value().me_f.isZero() || it.value().ne != 0) pairs << it.key();
+    for (const LineRec& l : lines)
+        if (pairs.isEmpty() || pairs.last() != qMakePair(l.k1, l.k2)) pairs << qMakePair(l.k1, l.k2);
+    std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) {
+        const int x = QString::compare(a.first, b.first);
+        return x != 0 ? x < 0 : QString::compare(a.second, b.second) < 0;
+    });
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    int li = 0;
+    for (const auto& pr : pairs) {
+        const WlFigures open = openings.value(pr);
+        Money bal = open.me, bal_f = open.me_f;
+        double bal_s = open.ne;
+        if (!bal.isZero() || !bal_f.isZero() || bal_s != 0) out.rows << openingRow(pr.first, pr.second, open);
+        WlDetailRow sub;
+        sub.kind = WlDetailRow::Subtotal;
+        sub.code1 = pr.first;
+        sub.code2 = pr.second;
+        sub.digest = QStringLiteral("小计");
+        bool any = false;
+        while (li < lines.size() && QString::compare(lines[li].k1, pr.first) < 0) ++li;
+        while (li < lines.size() && lines[li].k1 == pr.first && QString::compare(lines[li].k2, pr.second) < 0) ++li;
+        for (; li < lines.size() && lines[li].k1 == pr.first && lines[li].k2 == pr.second; ++li) {
+            WlDetailRow r = lines[li].row;
+            r.code1 = pr.first;
+            r.name1 = n1.name(pr.first);
+            r.code2 = pr.second;
+            r.name2 = n2.name(pr.second);
+            bal += r.md - r.mc;
+            bal_f += r.md_f - r.mc_f;
+            bal_s += r.nd - r.nc;
+            r.balance = bal; r.balance_f = bal_f; r.balance_s = bal_s;
+            sub.md += r.md; sub.mc += r.mc; sub.md_f += r.md_f; sub.mc_f += r.mc_f; sub.nd += r.nd; sub.nc += r.nc;
+            out.rows << r;
+            any = true;
+        }
+        sub.balance = bal; sub.balance_f = bal_f; sub.balance_s = bal_s;
+        if (any) out.rows << sub;
+        total.md += sub.md; total.mc += sub.mc; total.md_f += sub.md_f; total.mc_f += sub.mc_f;
+        total.nd += sub.nd; total.nc += sub.nc;
+        total.balance += bal; total.balance_f += bal_f; total.balance_s += bal_s;
+    }
+    if (!pairs.isEmpty()) out.rows << total;
+    return out;
+}
+
+} // namespace gl::books::current

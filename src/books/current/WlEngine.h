@@ -1,0 +1,172 @@
+#pragma once
+// Customer and supplier books (客户往来 / 供应商往来): the 34 book kinds, their conditions, and
+// the engines of the balance tables and detail ledgers. No widget here: the windows and the
+// tests call the engines directly.
+//
+// Balance tables read the posted auxiliary balances (GL_accass) and, when asked, the unposted
+// voucher lines; detail ledgers read the voucher lines with the opening items of period 0.
+// Grouping happens in the database; rows are ordered by code in the program, so no ordering
+// depends on the database's collation, and the total row is a flag, never a sentinel key.
+#include "books/frame/BookModel.h"
+#include "books/frame/FzYeGrid.h"
+#include "platform/db/Money.h"
+
+#include <QString>
+#include <QVector>
+#include <memory>
+#include <optional>
+
+namespace gl {
+class SysObject;
+}
+
+namespace gl::books::current {
+
+// 0 customers, 1 suppliers.
+enum class WlSide { Customer = 0, Supplier = 1 };
+
+// What a row's key is made of.
+enum class WlRole { Account, Unit, Dept, Project, Salesperson, UnitClass, District, Period };
+
+// The view of a book kind: its units digit (1 account .. 8 district, 9 multi-column).
+enum WlView { wlAccount = 1, wlUnit = 2, wlThreeCol = 3, wlDept = 4, wlProject = 5, wlSalesperson = 6,
+              wlClass = 7, wlDistrict = 8, wlMultiCol = 9 };
+
+// Book kinds: 1..8 customer balance tables, 11..18 supplier balance tables, 21..29 customer
+// detail ledgers, 31..39 supplier detail ledgers.
+bool isWlKind(int kind);
+bool isBalanceKind(int kind);
+WlSide sideOf(int kind);
+WlView viewOf(int kind);
+// "客户科目余额表", "供应商明细账", ...
+QString wlTitle(int kind);
+// "GL160101" ... "GL170209".
+QString wlFunctionId(int kind);
+// The kind of a FunctionId, 0 for none.
+int wlKindOfFunction(const QString& functionId);
+// The balance kind of a detail kind and back (same side and view).
+int balanceKindOf(int detailKind);
+int detailKindOf(int balanceKind);
+// "客户" or "供应商".
+QString sideWord(WlSide s);
+
+// Class item (first key) and detail item (second key) of a view.
+WlRole classRoleOf(WlView v);
+WlRole detailRoleOf(WlView v);
+// Caption of a role ("科目", "客户", "部门", "项目", "业务员", "客户分类", "地区分类", "月份").
+QString roleCaption(WlRole r, WlSide s);
+
+// Conditions of one book, as the condition dialog hands them over: codes and numbers, never
+// SQL text.
+struct WlCond {
+    int kind = 1;
+    QString account;               // empty: every customer (supplier) account; a code not last grade takes its subordinates
+    QString unitFrom, unitTo;      // unit code range ("" open); the upper code keeps codes that begin with it
+    QString unit;                  // one unit (three-column books; empty: any)
+    QString dept;                  // department code (prefix: the department and its subordinates)
+    QString itemClass, item;       // project class and project code
+    QString salesperson;           // salesperson name (exact)
+    QString unitClass, district;   // class and district codes (prefix)
+    int monthFrom = 1, monthTo = 1;
+    bool includeUnposted = false;
+    std::optional<Money> balanceFrom, balanceTo; // closing magnitude bounds
+    int direction = 0;             // 0 any, 1 debit closings, 2 credit closings
+    bool detailRows = true;        // balance tables: a row per class and detail item, else one per class item
+    bool subtotals = false;        // balance tables: a subtotal after each class item
+    bool amountAnalysis = true;    // multi-column kinds: 金额分析 (else 余额分析)
+    QString checkText() const;     // "" when sound, else the message to show
+};
+
+// Figures of a row, debit positive: opening, period debit and credit, cumulative debit and
+// credit, closing; amount, foreign and quantity.
+using WlFigures = FzYeFigures;
+bool wlAllZero(const WlFigures& f);
+
+enum class WlRowKind { Detail, Subtotal, Summary, Total, Currency };
+
+struct WlBalanceRow {
+    QString code1, name1, code2, name2;
+    WlFigures f;
+    WlRowKind kind = WlRowKind::Detail;
+    QString currency; // Currency rows: the currency's name
+};
+
+struct WlBalanceResult {
+    QVector<WlBalanceRow> rows; // detail (or summary) rows in code order, subtotals, the total, currency totals
+};
+
+// The balance table of a condition. Throws DbError on database failures and
+// std::invalid_argument for a condition that checkText refuses. rights: restrict the rows to
+// the units, accounts and departments the session's operator may read.
+WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop = nullptr, bool rights = true);
+// The three-column balance book of one unit: its opening, then one row per month (debit,
+// credit, closing) over the months of the condition, with the unposted months when asked.
+struct WlMonthRow {
+    int month = 0; // 0 the opening row
+    WlFigures f;
+};
+QVector<WlMonthRow> LoadWlThreeColumn(SysObject& sys, const WlCond& c, bool rights = true);
+
+// ---- detail ledgers ----
+struct WlDetailRow {
+    enum Kind { Opening, Line, Subtotal, MonthTotal, YearTotal, Total } kind = Line;
+    QString code1, name1, code2, name2;
+    int month = 0, day = 0;          // lines: voucher date (0 for period 0 opening items)
+    int period = 0;
+    QString csign;
+    int ino = 0;
+    bool posted = true;
+    QString digest;
+    Money md, mc, md_f, mc_f;
+    double nd = 0, nc = 0;
+    Money balance, balance_f;        // running balance, debit positive
+    double balance_s = 0;
+    QString currency;                // line currency
+};
+struct WlDetailResult {
+    QVector<WlDetailRow> rows;
+    bool complete = true;            // false when stopped
+};
+// The detail ledger of a condition: per class and detail item its opening (when not zero),
+// its lines with a running balance and a subtotal, then the total; the three-column kind
+// carries one balance through the months with month and year totals.
+WlDetailResult LoadWlDetail(SysObject& sys, const WlCond& c, BookStop* stop = nullptr, bool rights = true);
+
+// "借", "贷" or "平" of a signed amount (receivable sense: debit positive).
+QString dirText(const Money& m);
+
+// ---- sources for the book frame ----
+class WlBalanceSource : public BookSource {
+public:
+    WlBalanceSource(std::shared_ptr<SysObject> sys, WlCond c) : sys_(std::move(sys)), c_(std::move(c)) {}
+    BookLayout layout(PageStyle style) const override;
+    QVector<BookPageRef> pages() override;
+    BookPage page(const BookPageRef& ref, PageStyle style, BookStop& stop) override;
+    const WlCond& cond() const { return c_; }
+    void setCond(const WlCond& c) { c_ = c; }
+
+private:
+    std::shared_ptr<SysObject> sys_;
+    WlCond c_;
+};
+
+class WlDetailSource : public BookSource {
+public:
+    WlDetailSource(std::shared_ptr<SysObject> sys, WlCond c) : sys_(std::move(sys)), c_(std::move(c)) {}
+    BookLayout layout(PageStyle style) const override;
+    QVector<BookPageRef> pages() override;
+    BookPage page(const BookPageRef& ref, PageStyle style, BookStop& stop) override;
+    const WlCond& cond() const { return c_; }
+    void setCond(const WlCond& c) { c_ = c; }
+    bool lastComplete() const { return complete_; }
+
+private:
+    std::shared_ptr<SysObject> sys_;
+    WlCond c_;
+    bool complete_ = true;
+};
+
+// Cells of the figures as the books show them: "#,##0.00", empty for zero.
+QString wlMoneyText(const Money& m);
+
+} // namespace gl::books::current

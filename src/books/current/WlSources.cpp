@@ -1,0 +1,234 @@
+// The customer and supplier books as the book frame shows, prints and exports them.
+#include "books/current/WlEngine.h"
+
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/session/SysObject.h"
+
+namespace gl::books::current {
+
+namespace {
+
+constexpr int kWlLeft = 0x0001 | 0x0080;
+constexpr int kWlRight = 0x0002 | 0x0080;
+constexpr int kWlCenter = 0x0004 | 0x0080;
+constexpr int kWlMarkColor = 0xEEEED6; // unposted lines
+
+QString wlQtyText(double q, int decimals) { return q == 0 ? QString() : QLocale(QLocale::C).toString(q, 'f', decimals); }
+
+// The three figures (quantity, foreign, amount) of one group of columns.
+void wlAddTriple(BookLayout& l, const QString& name, const QString& group, PageStyle style)
+{
+    l.add(name + QStringLiteral("_s"), group, QStringLiteral("数量"), styleShowsQty(style) ? 1000 : 0, kWlRight, 7);
+    l.add(name + QStringLiteral("_f"), group, QStringLiteral("外币"), styleShowsForeign(style) ? 1300 : 0, kWlRight, 5);
+    l.add(name, group, QStringLiteral("金额"), 1500, kWlRight, 5);
+}
+
+void wlPutTriple(QStringList& cells, const BookLayout& l, const QString& name, double q, const Money& f, const Money& m, int qd)
+{
+    cells[l.indexOf(name + QStringLiteral("_s"))] = wlQtyText(q, qd);
+    cells[l.indexOf(name + QStringLiteral("_f"))] = wlMoneyText(f);
+    cells[l.indexOf(name)] = wlMoneyText(m);
+}
+
+int wlQtyDecimals(SysObject& sys) { return sys.AccInfo().QtyDecimals; }
+
+// A page of a book with its print head (title and months).
+BookPage wlPage(const BookPageRef& ref, const WlCond& c)
+{
+    BookPage p;
+    p.ref = ref;
+    p.head.insert(QStringLiteral("Header"), wlTitle(c.kind));
+    p.head.insert(QStringLiteral("Month"), QStringLiteral("%1-%2月").arg(c.monthFrom).arg(c.monthTo));
+    return p;
+}
+
+} // namespace
+
+// ---- balance tables ----
+
+BookLayout WlBalanceSource::layout(PageStyle style) const
+{
+    BookLayout l;
+    const WlView v = viewOf(c_.kind);
+    const WlSide s = sideOf(c_.kind);
+    if (v == wlThreeCol) {
+        l.add(QStringLiteral("month"), QString(), QStringLiteral("月份"), 900, kWlCenter, 10);
+        l.add(QStringLiteral("digest"), QString(), QStringLiteral("摘要"), 2200, kWlLeft, 10);
+        wlAddTriple(l, QStringLiteral("md"), QStringLiteral("借方"), style);
+        wlAddTriple(l, QStringLiteral("mc"), QStringLiteral("贷方"), style);
+        l.add(QStringLiteral("ed"), QString(), QStringLiteral("方向"), 500, kWlCenter, 10);
+        wlAddTriple(l, QStringLiteral("me"), QStringLiteral("余额"), style);
+        l.fixedCols = 2;
+        return l;
+    }
+    const QString c1 = roleCaption(classRoleOf(v), s), c2 = roleCaption(detailRoleOf(v), s);
+    l.add(QStringLiteral("code1"), c1, QStringLiteral("编码"), 1100, kWlLeft, 10);
+    l.add(QStringLiteral("name1"), c1, QStringLiteral("名称"), 1800, kWlLeft, 10);
+    l.add(QStringLiteral("code2"), c2, QStringLiteral("编码"), c_.detailRows ? 1100 : 0, kWlLeft, 10);
+    l.add(QStringLiteral("name2"), c2, QStringLiteral("名称"), c_.detailRows ? 1800 : 0, kWlLeft, 10);
+    l.add(QStringLiteral("bd"), QStringLiteral("期初余额"), QStringLiteral("方向"), 500, kWlCenter, 10);
+    wlAddTriple(l, QStringLiteral("mb"), QStringLiteral("期初余额"), style);
+    wlAddTriple(l, QStringLiteral("md"), QStringLiteral("本期借方"), style);
+    wlAddTriple(l, QStringLiteral("mc"), QStringLiteral("本期贷方"), style);
+    wlAddTriple(l, QStringLiteral("sd"), QStringLiteral("累计借方"), style);
+    wlAddTriple(l, QStringLiteral("sc"), QStringLiteral("累计贷方"), style);
+    l.add(QStringLiteral("ed"), QStringLiteral("期末余额"), QStringLiteral("方向"), 500, kWlCenter, 10);
+    wlAddTriple(l, QStringLiteral("me"), QStringLiteral("期末余额"), style);
+    l.fixedCols = 4;
+    return l;
+}
+
+QVector<BookPageRef> WlBalanceSource::pages() { return {BookPageRef{QString(), wlTitle(c_.kind)}}; }
+
+BookPage WlBalanceSource::page(const BookPageRef& ref, PageStyle style, BookStop& stop)
+{
+    BookPage p = wlPage(ref, c_);
+    const BookLayout l = layout(style);
+    const int qd = wlQtyDecimals(*sys_);
+    auto rowOf = [&](const QStringList& keys, const WlFigures& f) {
+        QStringList cells(l.count());
+        if (keys.size() == 4)
+            for (int i = 0; i < 4; ++i) cells[i] = keys[i];
+        cells[l.indexOf(QStringLiteral("bd"))] = dirText(f.mb);
+        const bool negB = f.mb.isNegative(), negE = f.me.isNegative();
+        // Balances read in their direction.
+        wlPutTriple(cells, l, QStringLiteral("mb"), negB ? -f.nb : f.nb, negB ? -f.mb_f : f.mb_f, f.mb.abs(), qd);
+        wlPutTriple(cells, l, QStringLiteral("md"), f.nd, f.md_f, f.md, qd);
+        wlPutTriple(cells, l, QStringLiteral("mc"), f.nc, f.mc_f, f.mc, qd);
+        wlPutTriple(cells, l, QStringLiteral("sd"), f.sd_s, f.sd_f, f.sd, qd);
+        wlPutTriple(cells, l, QStringLiteral("sc"), f.sc_s, f.sc_f, f.sc, qd);
+        cells[l.indexOf(QStringLiteral("ed"))] = dirText(f.me);
+        wlPutTriple(cells, l, QStringLiteral("me"), negE ? -f.ne : f.ne, negE ? -f.me_f : f.me_f, f.me.abs(), qd);
+        return cells;
+    };
+    if (viewOf(c_.kind) == wlThreeCol) {
+        for (const WlMonthRow& m : LoadWlThreeColumn(*sys_, c_)) {
+            BookRow r;
+            r.cells = QStringList(l.count());
+            r.cells[0] = m.month == 0 ? QString() : QString::number(m.month);
+            r.cells[1] = m.month == 0 ? (c_.monthFrom == 1 ? QStringLiteral("上年结转") : QStringLiteral("期初余额"))
+                                      : QStringLiteral("本月合计");
+            wlPutTriple(r.cells, l, QStringLiteral("md"), m.f.nd, m.f.md_f, m.f.md, qd);
+            wlPutTriple(r.cells, l, QStringLiteral("mc"), m.f.nc, m.f.mc_f, m.f.mc, qd);
+            const bool neg = m.f.me.isNegative();
+            r.cells[l.indexOf(QStringLiteral("ed"))] = dirText(m.f.me);
+            wlPutTriple(r.cells, l, QStringLiteral("me"), neg ? -m.f.ne : m.f.ne, neg ? -m.f.me_f : m.f.me_f, m.f.me.abs(), qd);
+            r.kind = m.month == 0 ? BookRowKind::Opening : BookRowKind::MonthTotal;
+            r.key.insert(QStringLiteral("unit"), c_.unit);
+            r.key.insert(QStringLiteral("iperiod"), m.month);
+            p.rows << r;
+        }
+        return p;
+    }
+    const WlBalanceResult res = LoadWlBalance(*sys_, c_, &stop);
+    for (const WlBalanceRow& b : res.rows) {
+        BookRow r;
+        r.cells = rowOf({b.code1, b.name1, b.code2, b.name2}, b.f);
+        switch (b.kind) {
+        case WlRowKind::Total:
+        case WlRowKind::Currency: r.kind = BookRowKind::Total; break;
+        case WlRowKind::Subtotal: r.kind = BookRowKind::MonthTotal; break;
+        default: r.kind = BookRowKind::Line; break;
+        }
+        if (b.kind == WlRowKind::Subtotal || b.kind == WlRowKind::Total || b.kind == WlRowKind::Currency) {
+            r.cells[0].clear();
+            if (b.kind == WlRowKind::Currency) {
+                // Foreign figures only.
+                for (const QString& n : {QStringLiteral("mb"), QStringLiteral("md"), QStringLiteral("mc"), QStringLiteral("sd"),
+                                         QStringLiteral("sc"), QStringLiteral("me")})
+                    r.cells[l.indexOf(n)].clear();
+            }
+        }
+        if (b.kind == WlRowKind::Detail || b.kind == WlRowKind::Summary) {
+            r.key.insert(QStringLiteral("code1"), b.code1);
+            if (b.kind == WlRowKind::Detail) r.key.insert(QStringLiteral("code2"), b.code2);
+        }
+        p.rows << r;
+    }
+    return p;
+}
+
+// ---- detail ledgers ----
+
+BookLayout WlDetailSource::layout(PageStyle style) const
+{
+    BookLayout l;
+    const WlView v = viewOf(c_.kind);
+    const WlSide s = sideOf(c_.kind);
+    const bool three = v == wlThreeCol;
+    l.add(QStringLiteral("month"), QStringLiteral("%1年").arg(sys_ ? sys_->AccConn()->year() : 0), QStringLiteral("月"), 400, kWlCenter, 10);
+    l.add(QStringLiteral("day"), QStringLiteral("%1年").arg(sys_ ? sys_->AccConn()->year() : 0), QStringLiteral("日"), 400, kWlCenter, 10);
+    l.add(QStringLiteral("pzno"), QString(), QStringLiteral("凭证号数"), 1000, kWlLeft, 10);
+    const QString c1 = roleCaption(classRoleOf(v), s), c2 = roleCaption(detailRoleOf(v), s);
+    l.add(QStringLiteral("code1"), c1, QStringLiteral("编码"), three ? 0 : 1000, kWlLeft, 10);
+    l.add(QStringLiteral("name1"), c1, QStringLiteral("名称"), three ? 0 : 1500, kWlLeft, 10);
+    l.add(QStringLiteral("code2"), c2, QStringLiteral("编码"), three ? 0 : 1000, kWlLeft, 10);
+    l.add(QStringLiteral("name2"), c2, QStringLiteral("名称"), three ? 0 : 1500, kWlLeft, 10);
+    l.add(QStringLiteral("digest"), QString(), QStringLiteral("摘要"), 2400, kWlLeft, 10);
+    wlAddTriple(l, QStringLiteral("md"), QStringLiteral("借方"), style);
+    wlAddTriple(l, QStringLiteral("mc"), QStringLiteral("贷方"), style);
+    l.add(QStringLiteral("ed"), QString(), QStringLiteral("方向"), 500, kWlCenter, 10);
+    wlAddTriple(l, QStringLiteral("me"), QStringLiteral("余额"), style);
+    l.fixedCols = 3;
+    return l;
+}
+
+QVector<BookPageRef> WlDetailSource::pages()
+{
+    // The whole book on one page.
+    return {BookPageRef{QString(), wlTitle(c_.kind)}};
+}
+
+BookPage WlDetailSource::page(const BookPageRef& ref, PageStyle style, BookStop& stop)
+{
+    BookPage p = wlPage(ref, c_);
+    const BookLayout l = layout(style);
+    const int qd = wlQtyDecimals(*sys_);
+    const WlDetailResult res = LoadWlDetail(*sys_, c_, &stop);
+    complete_ = res.complete;
+    for (const WlDetailRow& d : res.rows) {
+        BookRow r;
+        r.cells = QStringList(l.count());
+        if (d.kind == WlDetailRow::Line) {
+            if (d.period > 0) {
+                r.cells[0] = QStringLiteral("%1").arg(d.month, 2, 10, QLatin1Char('0'));
+                r.cells[1] = QStringLiteral("%1").arg(d.day, 2, 10, QLatin1Char('0'));
+            }
+            if (!d.csign.isEmpty()) r.cells[2] = QStringLiteral("%1-%2").arg(d.csign).arg(d.ino, 4, 10, QLatin1Char('0'));
+            if (!d.posted) r.backColor = kWlMarkColor;
+            r.key.insert(QStringLiteral("posted"), d.posted);
+            r.key.insert(QStringLiteral("month"), d.period);
+            r.key.insert(QStringLiteral("type"), d.csign);
+            r.key.insert(QStringLiteral("number"), d.ino);
+        }
+        if (d.kind == WlDetailRow::Line || d.kind == WlDetailRow::Opening || d.kind == WlDetailRow::Subtotal) {
+            r.cells[3] = d.code1;
+            r.cells[4] = d.name1;
+            r.cells[5] = d.code2;
+            r.cells[6] = d.name2;
+            r.key.insert(QStringLiteral("code1"), d.code1);
+            r.key.insert(QStringLiteral("code2"), d.code2);
+        }
+        r.cells[l.indexOf(QStringLiteral("digest"))] = d.kind == WlDetailRow::Line && !d.posted ? QStringLiteral("*") + d.digest : d.digest;
+        if (d.kind != WlDetailRow::Opening) {
+            wlPutTriple(r.cells, l, QStringLiteral("md"), d.nd, d.md_f, d.md, qd);
+            wlPutTriple(r.cells, l, QStringLiteral("mc"), d.nc, d.mc_f, d.mc, qd);
+        }
+        const bool neg = d.balance.isNegative();
+        r.cells[l.indexOf(QStringLiteral("ed"))] = dirText(d.balance);
+        wlPutTriple(r.cells, l, QStringLiteral("me"), neg ? -d.balance_s : d.balance_s, neg ? -d.balance_f : d.balance_f, d.balance.abs(), qd);
+        switch (d.kind) {
+        case WlDetailRow::Opening: r.kind = BookRowKind::Opening; break;
+        case WlDetailRow::Line: r.kind = BookRowKind::Line; break;
+        case WlDetailRow::Subtotal:
+        case WlDetailRow::MonthTotal: r.kind = BookRowKind::MonthTotal; break;
+        case WlDetailRow::YearTotal: r.kind = BookRowKind::YearTotal; break;
+        case WlDetailRow::Total: r.kind = BookRowKind::Total; break;
+        }
+        p.rows << r;
+    }
+    return p;
+}
+
+} // namespace gl::books::current

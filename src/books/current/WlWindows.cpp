@@ -1,0 +1,511 @@
+#include "books/current/WlWindows.h"
+
+#include "books/frame/BookDrill.h"
+#include "books/frame/BookGrid.h"
+#include "books/frame/BookServices.h"
+#include "books/multicol/engine/DlzEngine.h"
+#include "common/DataRights.h"
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/session/DataAuth.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace gl::books::current {
+
+namespace {
+
+QMap<int, QPointer<WlBookWindow>>& wlWindows()
+{
+    static QMap<int, QPointer<WlBookWindow>> w;
+    return w;
+}
+
+// The session's last condition of each kind.
+QMap<int, WlCond>& wlLastConds()
+{
+    static QMap<int, WlCond> c;
+    return c;
+}
+
+void wlInfo(const QString& text) { ui::MsgBox(text, ui::vbInformation, QStringLiteral("提示信息")); }
+
+// Customer (supplier) accounts into a combo, "全部" first (data: code).
+void wlFillAccountCombo(SysObject& sys, QComboBox* box, WlSide side)
+{
+    box->clear();
+    box->addItem(QStringLiteral("全部"), QString());
+    DbRecordset rs = sys.AccConn()->OpenRecordset(side == WlSide::Customer
+                                                      ? QStringLiteral("SELECT ccode, ccode_name FROM code WHERE bcus = 1 ORDER BY ccode")
+                                                      : QStringLiteral("SELECT ccode, ccode_name FROM code WHERE bsup = 1 ORDER BY ccode"));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString code = rs.str(QStringLiteral("ccode")).trimmed();
+        box->addItem(code + QLatin1Char(' ') + rs.str(QStringLiteral("ccode_name")).trimmed(), code);
+    }
+}
+
+// Accounts whose next grade keeps customer (supplier) accounting: the multi-column books'
+// accounts (data: code).
+void wlFillParentCombo(SysObject& sys, QComboBox* box, WlSide side)
+{
+    box->clear();
+    DbRecordset rs = sys.AccConn()->OpenRecordset(
+        QStringLiteral("SELECT DISTINCT p.ccode, p.ccode_name FROM code p INNER JOIN code s ON s.igrade = p.igrade + 1"
+                       " AND substr(s.ccode, 1, length(p.ccode)) = p.ccode WHERE s.%1 = 1 ORDER BY p.ccode")
+            .arg(side == WlSide::Customer ? QStringLiteral("bcus") : QStringLiteral("bsup")));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString code = rs.str(QStringLiteral("ccode")).trimmed();
+        box->addItem(code + QLatin1Char(' ') + rs.str(QStringLiteral("ccode_name")).trimmed(), code);
+    }
+}
+
+// The analysis columns of a multi-column book; false when the account has none.
+bool wlDlzCols(SysObject& sys, const WlCond& c, multicol::DlzCols& cols)
+{
+    return multicol::LoadDlzCols(sys, sideOf(c.kind) == WlSide::Customer ? multicol::dlzCus : multicol::dlzVen, c.account, cols,
+                                 c.amountAnalysis)
+           && !cols.isEmpty() && !cols.first().sCode.isEmpty();
+}
+
+std::shared_ptr<BookSource> wlSourceOf(const std::shared_ptr<SysObject>& sys, const WlCond& c)
+{
+    if (isBalanceKind(c.kind)) return std::make_shared<WlBalanceSource>(sys, c);
+    if (viewOf(c.kind) != wlMultiCol) return std::make_shared<WlDetailSource>(sys, c);
+    multicol::DlzDef def;
+    def.kind = sideOf(c.kind) == WlSide::Customer ? multicol::dlzCus : multicol::dlzVen;
+    def.account = c.account;
+    if (!wlDlzCols(*sys, c, def.cols)) throw std::invalid_argument("没有合适的往来科目！");
+    multicol::DlzCond d;
+    d.fromPeriod = c.monthFrom;
+    d.toPeriod = c.monthTo;
+    d.includeUnposted = c.includeUnposted;
+    d.mergeEqualLines = false;
+    (sideOf(c.kind) == WlSide::Customer ? d.cusCode : d.venCode) = c.unit;
+    return std::make_shared<multicol::DlzSource>(sys, def, d);
+}
+
+QString wlItemCaption(WlView v, WlSide s)
+{
+    switch (v) {
+    case wlDept: return QStringLiteral("部门");
+    case wlProject: return QStringLiteral("项目");
+    case wlSalesperson: return QStringLiteral("业务员");
+    case wlClass: return sideWord(s) + QStringLiteral("分类");
+    case wlDistrict: return QStringLiteral("地区分类");
+    default: return {};
+    }
+}
+
+} // namespace
+
+// ---- condition dialog ----
+
+WlCondDialog::WlCondDialog(std::shared_ptr<SysObject> sys, int kind, QWidget* parent)
+    : CondDialog(std::move(sys), QStringLiteral("DWZZMX%1").arg(kind), parent), kind_(kind)
+{
+    setObjectName(QStringLiteral("DWZZMXTJ%1").arg(kind));
+    setWindowTitle(wlTitle(kind) + QStringLiteral("查询条件"));
+    const WlSide side = sideOf(kind);
+    const WlView view = viewOf(kind);
+    QGridLayout* g = conditionColumns(nullptr);
+    int row = 0;
+    cboKm = condCombo(this, QStringLiteral("cboKm"));
+    g->addWidget(new QLabel(QStringLiteral("科目"), this), row, 0);
+    g->addWidget(cboKm, row++, 1, 1, 3);
+    if (sys_) {
+        if (view == wlMultiCol) wlFillParentCombo(*sys_, cboKm, side);
+        else wlFillAccountCombo(*sys_, cboKm, side);
+    }
+    if (view == wlThreeCol || view == wlMultiCol) {
+        cboUnit = condCombo(this, QStringLiteral("cboUnit"));
+        g->addWidget(new QLabel(sideWord(side), this), row, 0);
+        g->addWidget(cboUnit, row++, 1, 1, 3);
+        if (sys_) {
+            DbRecordset rs = sys_->AccConn()->OpenRecordset(side == WlSide::Customer
+                                                                ? QStringLiteral("SELECT cCusCode AS c, cCusAbbName AS n FROM customer ORDER BY cCusCode")
+                                                                : QStringLiteral("SELECT cVenCode AS c, cVenAbbName AS n FROM vendor ORDER BY cVenCode"));
+            for (; !rs.Eof(); rs.MoveNext())
+                cboUnit->addItem(rs.str(QStringLiteral("c")).trimmed() + QLatin1Char(' ') + rs.str(QStringLiteral("n")).trimmed(),
+                                 rs.str(QStringLiteral("c")).trimmed());
+        }
+    } else {
+        txtUnitFrom = condEdit(this, QStringLiteral("txtUnitFrom"));
+        txtUnitTo = condEdit(this, QStringLiteral("txtUnitTo"));
+        g->addWidget(new QLabel(sideWord(side), this), row, 0);
+        g->addWidget(txtUnitFrom, row, 1);
+        g->addWidget(new QLabel(QStringLiteral("—"), this), row, 2);
+        g->addWidget(txtUnitTo, row++, 3);
+    }
+    if (view == wlProject) {
+        cboItemClass = condCombo(this, QStringLiteral("cboItemClass"));
+        g->addWidget(new QLabel(QStringLiteral("项目大类"), this), row, 0);
+        g->addWidget(cboItemClass, row++, 1, 1, 3);
+        if (sys_)
+            for (DbRecordset rs = sys_->AccConn()->OpenRecordset(QStringLiteral("SELECT citem_class, citem_name FROM fitem ORDER BY citem_class"));
+                 !rs.Eof(); rs.MoveNext())
+                cboItemClass->addItem(rs.str(QStringLiteral("citem_name")).trimmed(), rs.str(QStringLiteral("citem_class")).trimmed());
+    }
+    const QString itemCaption = wlItemCaption(view, side);
+    if (!itemCaption.isEmpty()) {
+        txtItem = condEdit(this, QStringLiteral("txtItem"));
+        g->addWidget(new QLabel(itemCaption, this), row, 0);
+        g->addWidget(txtItem, row++, 1, 1, 3);
+    }
+    cboMonth1 = condCombo(this, QStringLiteral("cboMonth1"));
+    cboMonth2 = condCombo(this, QStringLiteral("cboMonth2"));
+    if (sys_) fillMonthRange(*sys_, cboMonth1, cboMonth2);
+    addMonthRow(this, g, row++, cboMonth1, cboMonth2);
+    if (isBalanceKind(kind) && view != wlThreeCol) {
+        txtYE1 = condEdit(this, QStringLiteral("txtYE1"));
+        txtYE2 = condEdit(this, QStringLiteral("txtYE2"));
+        g->addWidget(new QLabel(QStringLiteral("余额"), this), row, 0);
+        g->addWidget(txtYE1, row, 1);
+        g->addWidget(new QLabel(QStringLiteral("—"), this), row, 2);
+        g->addWidget(txtYE2, row++, 3);
+        cboDir = condCombo(this, QStringLiteral("cboDir"));
+        cboDir->addItems({QStringLiteral("全部"), QStringLiteral("借"), QStringLiteral("贷")});
+        g->addWidget(new QLabel(QStringLiteral("方向"), this), row, 0);
+        g->addWidget(cboDir, row++, 1);
+        chkMx = condCheck(this, QStringLiteral("chkMx"), QStringLiteral("显示明细"));
+        chkMx->setChecked(true);
+        g->addWidget(chkMx, row++, 1, 1, 3);
+    }
+    if (view == wlMultiCol) {
+        chkAmount = condCheck(this, QStringLiteral("chkAmount"), QStringLiteral("金额分析"));
+        chkAmount->setChecked(true);
+        g->addWidget(chkAmount, row++, 1, 1, 3);
+    }
+    chkInclude = condCheck(this, QStringLiteral("chkInclude"), QStringLiteral("包含未记账凭证"));
+    g->addWidget(chkInclude, row++, 1, 1, 3);
+    cmdOk = condButton(this, QStringLiteral("cmdOk"), QStringLiteral("确认"));
+    cmdCancel = condButton(this, QStringLiteral("cmdCancel"), QStringLiteral("取消"));
+    finishColumns(cmdOk, cmdCancel, [this] { cmdOk_Click(); });
+    resize(660, 360);
+    if (wlLastConds().contains(kind)) setCondition(wlLastConds().value(kind));
+    fillTree();
+    cboKm->setFocus();
+}
+
+WlCond WlCondDialog::condition(QString* refusal) const
+{
+    WlCond c;
+    c.kind = kind_;
+    c.account = cboKm->currentData().toString();
+    if (txtUnitFrom) c.unitFrom = txtUnitFrom->text().trimmed();
+    if (txtUnitTo) c.unitTo = txtUnitTo->text().trimmed();
+    if (cboUnit) c.unit = cboUnit->currentData().toString();
+    if (cboItemClass) c.itemClass = cboItemClass->currentData().toString();
+    if (txtItem) {
+        const QString t = txtItem->text().trimmed().section(QLatin1Char(' '), 0, 0);
+        switch (viewOf(kind_)) {
+        case wlDept: c.dept = t; break;
+        case wlProject: c.item = t; break;
+        case wlSalesperson: c.salesperson = t; break;
+        case wlClass: c.unitClass = t; break;
+        case wlDistrict: c.district = t; break;
+        default: break;
+        }
+    }
+    c.monthFrom = cboMonth1->currentData().toInt();
+    c.monthTo = cboMonth2->currentData().toInt();
+    c.includeUnposted = chkInclude->isChecked();
+    QString why;
+    if (chkMx) c.detailRows = chkMx->isChecked();
+    if (chkAmount) c.amountAnalysis = chkAmount->isChecked();
+    if (cboDir) c.direction = cboDir->currentIndex();
+    for (auto [box, out] : {std::pair{txtYE1, &c.balanceFrom}, std::pair{txtYE2, &c.balanceTo}}) {
+        if (!box || box->text().trimmed().isEmpty()) continue;
+        Money m;
+        if (!Money::tryParse(box->text().trimmed(), m) || m.isNegative()) {
+            why = QStringLiteral("余额输入非法！");
+            continue;
+        }
+        *out = m;
+    }
+    if (why.isEmpty()) why = c.checkText();
+    if (refusal) *refusal = why;
+    return c;
+}
+
+void WlCondDialog::setCondition(const WlCond& c)
+{
+    const int a = cboKm->findData(c.account);
+    if (a >= 0) cboKm->setCurrentIndex(a);
+    if (txtUnitFrom) txtUnitFrom->setText(c.unitFrom);
+    if (txtUnitTo) txtUnitTo->setText(c.unitTo);
+    if (cboUnit && cboUnit->findData(c.unit) >= 0) cboUnit->setCurrentIndex(cboUnit->findData(c.unit));
+    if (cboItemClass && cboItemClass->findData(c.itemClass) >= 0) cboItemClass->setCurrentIndex(cboItemClass->findData(c.itemClass));
+    if (txtItem) txtItem->setText(c.dept + c.item + c.salesperson + c.unitClass + c.district);
+    const int m1 = cboMonth1->findData(c.monthFrom), m2 = cboMonth2->findData(c.monthTo);
+    if (m1 >= 0) cboMonth1->setCurrentIndex(m1);
+    if (m2 >= 0) cboMonth2->setCurrentIndex(m2);
+    chkInclude->setChecked(c.includeUnposted);
+    if (chkMx) chkMx->setChecked(c.detailRows);
+    if (chkAmount) chkAmount->setChecked(c.amountAnalysis);
+    if (cboDir) cboDir->setCurrentIndex(c.direction);
+    if (txtYE1) txtYE1->setText(c.balanceFrom ? c.balanceFrom->toString(2) : QString());
+    if (txtYE2) txtYE2->setText(c.balanceTo ? c.balanceTo->toString(2) : QString());
+}
+
+QList<CondItem> WlCondDialog::items() const
+{
+    QList<CondItem> out{condItem(1, cboKm->currentData().toString()), condItem(4, cboMonth1->currentData().toString()),
+                        condItem(5, cboMonth2->currentData().toString()), condItem(6, condFlag(chkInclude->isChecked()))};
+    if (txtUnitFrom) out << condItem(2, txtUnitFrom->text()) << condItem(3, txtUnitTo->text());
+    if (cboUnit) out << condItem(7, cboUnit->currentData().toString());
+    if (txtItem) out << condItem(8, txtItem->text());
+    if (cboItemClass) out << condItem(9, cboItemClass->currentData().toString());
+    if (txtYE1) out << condItem(10, txtYE1->text()) << condItem(11, txtYE2->text()) << condItem(12, QString::number(cboDir->currentIndex()))
+                    << condItem(13, condFlag(chkMx->isChecked()));
+    return out;
+}
+
+void WlCondDialog::applyItems(const QList<CondItem>& items)
+{
+    auto pick = [](QComboBox* box, const QString& v) {
+        const int i = box ? box->findData(v) : -1;
+        if (i >= 0) box->setCurrentIndex(i);
+    };
+    for (const CondItem& i : items) {
+        switch (i.ObjectNum) {
+        case 1: pick(cboKm, i.Value); break;
+        case 2: if (txtUnitFrom) txtUnitFrom->setText(i.Value); break;
+        case 3: if (txtUnitTo) txtUnitTo->setText(i.Value); break;
+        case 4: if (cboMonth1->findData(i.Value.toInt()) >= 0) cboMonth1->setCurrentIndex(cboMonth1->findData(i.Value.toInt())); break;
+        case 5: if (cboMonth2->findData(i.Value.toInt()) >= 0) cboMonth2->setCurrentIndex(cboMonth2->findData(i.Value.toInt())); break;
+        case 6: chkInclude->setChecked(condFlagOn(i.Value)); break;
+        case 7: pick(cboUnit, i.Value); break;
+        case 8: if (txtItem) txtItem->setText(i.Value); break;
+        case 9: pick(cboItemClass, i.Value); break;
+        case 10: if (txtYE1) txtYE1->setText(i.Value); break;
+        case 11: if (txtYE2) txtYE2->setText(i.Value); break;
+        case 12: if (cboDir) cboDir->setCurrentIndex(std::clamp(i.Value.toInt(), 0, 2)); break;
+        case 13: if (chkMx) chkMx->setChecked(condFlagOn(i.Value)); break;
+        default: break;
+        }
+    }
+}
+
+void WlCondDialog::cmdOk_Click()
+{
+    if (!sys_) return;
+    QString why;
+    const WlCond c = condition(&why);
+    if (!why.isEmpty()) {
+        info(why);
+        return;
+    }
+    // Rights of the operator on the chosen account and unit.
+    if (!adminLogin()) {
+        DataAuth auth;
+        auth.Init(sys_->AccConn(), userId(), false);
+        if (!c.account.isEmpty() && sys_->AccInfo().QryByKm && !auth.HasRight(QStringLiteral("code"), c.account)) {
+            info(QStringLiteral("此操作员无科目编码") + c.account + QStringLiteral("的权限"));
+            return;
+        }
+        if (!c.unit.isEmpty() && sys_->AccInfo().AssRight) {
+            QString prompt;
+            const QString table = sideOf(kind_) == WlSide::Customer ? QStringLiteral("customer") : QStringLiteral("vendor");
+            if (!common::CheckDwAuth(auth, *sys_->AccConn(), table, c.unit, prompt, cboUnit->currentText().section(QLatin1Char(' '), 1))) {
+                info(prompt);
+                return;
+            }
+        }
+    }
+    if (viewOf(kind_) == wlMultiCol) {
+        multicol::DlzCols cols;
+        if (!wlDlzCols(*sys_, c, cols)) {
+            info(QStringLiteral("没有合适的往来科目！"));
+            return;
+        }
+    }
+    wlLastConds().insert(kind_, c);
+    accept();
+}
+
+// ---- book window ----
+
+WlBookWindow::WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWidget* parent)
+    : BookWindow(wlTitle(c.kind), parent), sys_(sys ? sys : bookSession()), cond_(c)
+{
+    setObjectName(QStringLiteral("DWZZMX%1").arg(c.kind));
+    setWindowTitle(wlTitle(c.kind));
+    setSession(sys_);
+    setTaskId(wlFunctionId(c.kind));
+    setPrintKey(isBalanceKind(c.kind) ? QStringLiteral("GLYeb") : QStringLiteral("GLMxz"));
+    pageCombo()->setVisible(false);
+    setPageCaption(QString());
+    cboAccount = new QComboBox(this);
+    cboAccount->setObjectName(QStringLiteral("cboAccount"));
+    topBar()->addWidget(new QLabel(QStringLiteral("科目"), this));
+    topBar()->addWidget(cboAccount);
+    fillAccounts();
+    connect(cboAccount, &QComboBox::currentIndexChanged, this, [this] {
+        if (filling_) return;
+        WlCond c = cond_;
+        c.account = cboAccount->currentData().toString();
+        try {
+            setCond(c);
+        } catch (const std::exception& e) {
+            wlInfo(QString::fromUtf8(e.what()));
+            fillAccounts();
+        }
+    });
+    addCommand(QStringLiteral("rQuery"), [this] { rQuery(); }, QStringLiteral("查询"));
+    if (isBalanceKind(c.kind)) {
+        addCommand(QStringLiteral("rDrill"), [this] { rDrill(); }, QStringLiteral("明细"));
+        if (viewOf(c.kind) != wlThreeCol)
+            addCommand(QStringLiteral("rXJ"), [this] {
+                WlCond next = cond_;
+                next.subtotals = !next.subtotals;
+                setCond(next);
+            }, QStringLiteral("小计"));
+    } else {
+        addCommand(QStringLiteral("rDrill"), [this] { rDrill(); }, QStringLiteral("凭证"));
+        if (balanceKindOf(c.kind)) addCommand(QStringLiteral("rBalance"), [this] { rBalance(); }, QStringLiteral("余额"));
+    }
+    setDefaultDrill(QStringLiteral("rDrill"));
+    if (viewOf(c.kind) == wlMultiCol) setStyles({PageStyle::Je});
+    setSource(wlSourceOf(sys_, c));
+    wlWindows().insert(c.kind, this);
+    reload();
+}
+
+void WlBookWindow::closeEvent(QCloseEvent* e)
+{
+    BookWindow::closeEvent(e);
+    if (e->isAccepted() && wlWindows().value(cond_.kind) == this) wlWindows().remove(cond_.kind);
+}
+
+void WlBookWindow::fillAccounts()
+{
+    filling_ = true;
+    if (viewOf(cond_.kind) == wlMultiCol) wlFillParentCombo(*sys_, cboAccount, sideOf(cond_.kind));
+    else wlFillAccountCombo(*sys_, cboAccount, sideOf(cond_.kind));
+    const int i = cboAccount->findData(cond_.account);
+    if (i >= 0) {
+        cboAccount->setCurrentIndex(i);
+    } else {
+        cboAccount->addItem(cond_.account, cond_.account);
+        cboAccount->setCurrentIndex(cboAccount->count() - 1);
+    }
+    filling_ = false;
+}
+
+void WlBookWindow::setCond(const WlCond& c)
+{
+    // A refused condition (no analysis columns) leaves the book as it was.
+    std::shared_ptr<BookSource> fresh = viewOf(c.kind) == wlMultiCol ? wlSourceOf(sys_, c) : nullptr;
+    cond_ = c;
+    if (auto* b = dynamic_cast<WlBalanceSource*>(source())) b->setCond(c);
+    if (auto* d = dynamic_cast<WlDetailSource*>(source())) d->setCond(c);
+    if (fresh) setSource(fresh);
+    fillAccounts();
+    reload();
+    if (auto* d = dynamic_cast<WlDetailSource*>(source()); d && !d->lastComplete())
+        wlInfo(QStringLiteral("查询被中止，明细账不完整！"));
+}
+
+void WlBookWindow::rQuery()
+{
+    WlCondDialog dlg(sys_, cond_.kind, this);
+    dlg.setCondition(cond_);
+    if (dlg.exec() == QDialog::Accepted) setCond(dlg.condition()); // the command guard shows errors
+}
+
+void WlBookWindow::rDrill()
+{
+    const BookRow* row = currentRow();
+    if (!row) return;
+    if (!isBalance()) {
+        DrillRequest r;
+        r.key = row->key;
+        if (!r.key.contains(QStringLiteral("type")) && r.key.contains(QStringLiteral("csign"))) {
+            r.key.insert(QStringLiteral("type"), r.key.value(QStringLiteral("csign")));
+            r.key.insert(QStringLiteral("number"), r.key.value(QStringLiteral("ino_id")));
+            r.key.insert(QStringLiteral("month"), r.key.value(QStringLiteral("iperiod")));
+        }
+        if (r.key.value(QStringLiteral("type")).toString().trimmed().isEmpty()) return;
+        r.from = this;
+        drillTo(drillVoucher(), r);
+        return;
+    }
+    if (!row->key.contains(QStringLiteral("code1"))) return;
+    const WlView view = viewOf(cond_.kind);
+    WlCond c = cond_;
+    c.kind = detailKindOf(cond_.kind);
+    auto narrow = [&](WlRole role, const QString& code) {
+        switch (role) {
+        case WlRole::Account: c.account = code; break;
+        case WlRole::Unit: c.unit = code; break;
+        case WlRole::Dept: c.dept = code; break;
+        case WlRole::Project: c.item = code; break;
+        case WlRole::Salesperson: c.salesperson = code; break;
+        case WlRole::UnitClass: c.unitClass = code; break;
+        case WlRole::District: c.district = code; break;
+        case WlRole::Period: break;
+        }
+    };
+    narrow(classRoleOf(view), row->key.value(QStringLiteral("code1")).toString());
+    if (row->key.contains(QStringLiteral("code2"))) narrow(detailRoleOf(view), row->key.value(QStringLiteral("code2")).toString());
+    showWlBook(c, true);
+}
+
+void WlBookWindow::rBalance()
+{
+    WlCond c = cond_;
+    c.kind = balanceKindOf(cond_.kind);
+    if (!c.kind) return;
+    showWlBook(c, true);
+}
+
+WlBookWindow* openWlWindow(int kind) { return wlWindows().value(kind).data(); }
+
+bool showWlBook(const WlCond& c, bool beginTask)
+{
+    WlBookWindow* w = openWlWindow(c.kind);
+    if (!w) {
+        // A drill begins the task of the kind it opens; the book's window ends it.
+        if (beginTask && !bookTask(wlFunctionId(c.kind), -1)) return false;
+        try {
+            w = new WlBookWindow(bookSession(), c);
+        } catch (...) {
+            if (beginTask) bookTask(wlFunctionId(c.kind), 0);
+            throw;
+        }
+    } else {
+        w->setCond(c);
+    }
+    showBookWindow(w);
+    return true;
+}
+
+void runWlKind(int kind)
+{
+    if (!isWlKind(kind)) return;
+    const QString fid = wlFunctionId(kind);
+    WlBookWindow* open = openWlWindow(kind);
+    if (!open && !bookTask(fid, -1)) return;
+    bool shown = false;
+    try {
+        auto sys = bookSession();
+        WlCondDialog dlg(sys, kind, open);
+        if (open) dlg.setCondition(open->cond());
+        if (dlg.exec() == QDialog::Accepted) shown = showWlBook(dlg.condition(), false);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
+    }
+    if (!shown && !open && !openWlWindow(kind)) bookTask(fid, 0);
+}
+
+} // namespace gl::books::current

@@ -1,0 +1,388 @@
+// Balance tables and detail ledgers of customers and suppliers on a posted fixture, and an
+// identity over a random posted year.
+#include "CurrentFixture.h"
+#include "books/balance/Yeb.h"
+#include "books/current/WlEngine.h"
+
+#include <QRandomGenerator>
+
+using namespace gl::books::current;
+
+namespace gl::test {
+
+namespace {
+
+Money Y(int yuan) { return Money::fromUnits(yuan); }
+
+WlCond cond(int kind, int m1, int m2, const QString& account = QStringLiteral("88"))
+{
+    WlCond c;
+    c.kind = kind;
+    c.account = account;
+    c.monthFrom = m1;
+    c.monthTo = m2;
+    return c;
+}
+
+// Detail rows as "code1/code2 mb md mc sd sc me" texts, in their order; the total as "合计 ...".
+QStringList rowsText(const WlBalanceResult& r)
+{
+    QStringList out;
+    for (const WlBalanceRow& b : r.rows) {
+        QString head;
+        switch (b.kind) {
+        case WlRowKind::Total: head = QStringLiteral("合计"); break;
+        case WlRowKind::Subtotal: head = QStringLiteral("小计 ") + b.code1; break;
+        case WlRowKind::Currency: head = QStringLiteral("币种 ") + b.currency; break;
+        default: head = b.code1 + QLatin1Char('/') + b.code2 + QLatin1Char(' ') + b.name1 + QLatin1Char('/') + b.name2; break;
+        }
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                   .arg(head, b.f.mb.toString(2), b.f.md.toString(2), b.f.mc.toString(2), b.f.sd.toString(2), b.f.sc.toString(2),
+                        b.f.me.toString(2));
+    }
+    return out;
+}
+
+} // namespace
+
+using CurrentEngine = CurrentEnv;
+
+TEST(WlKinds, TitlesFunctionIdsAndKindsAgree)
+{
+    struct Case {
+        int kind;
+        const char* title;
+        const char* fid;
+    };
+    const Case cases[] = {{1, "客户科目余额表", "GL160101"}, {2, "客户余额表", "GL160102"}, {8, "客户地区分类余额表", "GL160108"},
+                          {13, "供应商三栏余额表", "GL170103"}, {21, "客户科目明细账", "GL160201"}, {29, "客户多栏明细账", "GL160209"},
+                          {36, "供应商业务员明细账", "GL170206"}, {39, "供应商多栏明细账", "GL170209"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(wlTitle(c.kind), QString::fromUtf8(c.title)) << c.kind;
+        EXPECT_EQ(wlFunctionId(c.kind), QString::fromLatin1(c.fid)) << c.kind;
+        EXPECT_EQ(wlKindOfFunction(QString::fromLatin1(c.fid)), c.kind);
+    }
+    for (int bad : {0, 9, 10, 19, 20, 30, 40, 49})
+        EXPECT_FALSE(isWlKind(bad)) << bad;
+    EXPECT_EQ(wlKindOfFunction(QStringLiteral("GL160109")), 0);
+    EXPECT_EQ(balanceKindOf(24), 4);
+    EXPECT_EQ(balanceKindOf(29), 0);
+    EXPECT_EQ(detailKindOf(12), 32);
+}
+
+TEST_F(CurrentEngine, BalanceTablesOfEveryViewCellByCell)
+{
+    struct Case {
+        int kind;
+        QString itemClass;
+        QStringList rows;
+    };
+    const QList<Case> cases = {
+        {1, {}, {"8820/C9901 科目8820/甲公司 1000.00 300.00 120.00 300.00 120.00 1180.00",
+                 "8821/C9902 科目8821/乙公司 -200.00 50.00 0.00 50.00 0.00 -150.00",
+                 "合计 800.00 350.00 120.00 350.00 120.00 1030.00"}},
+        {2, {}, {"C9901/8820 甲公司/科目8820 1000.00 300.00 120.00 300.00 120.00 1180.00",
+                 "C9902/8821 乙公司/科目8821 -200.00 50.00 0.00 50.00 0.00 -150.00",
+                 "合计 800.00 350.00 120.00 350.00 120.00 1030.00"}},
+        {4, {}, {"Q1/C9901 销售一部/甲公司 1000.00 300.00 120.00 300.00 120.00 1180.00",
+                 "合计 1000.00 300.00 120.00 300.00 120.00 1180.00"}},
+        {5, QStringLiteral("01"), {"Q01/C9901 工程一/甲公司 1000.00 300.00 120.00 300.00 120.00 1180.00",
+                                   "合计 1000.00 300.00 120.00 300.00 120.00 1180.00"}},
+        {6, {}, {"张三/C9901 张三/甲公司 1000.00 300.00 120.00 300.00 120.00 1180.00",
+                 "李四/C9902 李四/乙公司 -200.00 50.00 0.00 50.00 0.00 -150.00",
+                 "合计 800.00 350.00 120.00 350.00 120.00 1030.00"}},
+        {7, {}, {"X1/C9901 重点客户/甲公司 1000.00 300.00 120.00 300.00 120.00 1180.00",
+                 "X2/C9902 一般客户/乙公司 -200.00 50.00 0.00 50.00 0.00 -150.00",
+                 "合计 800.00 350.00 120.00 350.00 120.00 1030.00"}},
+        {8, {}, {"Z1/C9901 华东/甲公司 1000.00 300.00 120.00 300.00 120.00 1180.00",
+                 "Z2/C9902 华北/乙公司 -200.00 50.00 0.00 50.00 0.00 -150.00",
+                 "合计 800.00 350.00 120.00 350.00 120.00 1030.00"}},
+        {11, {}, {"8830/V9901 科目8830/丙公司 -500.00 0.00 80.00 0.00 80.00 -580.00",
+                  "合计 -500.00 0.00 80.00 0.00 80.00 -580.00"}},
+        {18, {}, {"Z1/V9901 华东/丙公司 -500.00 0.00 80.00 0.00 80.00 -580.00",
+                  "合计 -500.00 0.00 80.00 0.00 80.00 -580.00"}},
+    };
+    for (const Case& k : cases) {
+        WlCond c = cond(k.kind, 1, 2);
+        c.itemClass = k.itemClass;
+        EXPECT_EQ(rowsText(LoadWlBalance(*sys, c)), k.rows) << "kind " << k.kind;
+    }
+    // From month 2: the opening is the closing of month 1, the cumulative sums keep month 1.
+    EXPECT_EQ(rowsText(LoadWlBalance(*sys, cond(1, 2, 2))),
+              (QStringList{"8820/C9901 科目8820/甲公司 1300.00 0.00 120.00 300.00 120.00 1180.00",
+                           "8821/C9902 科目8821/乙公司 -200.00 50.00 0.00 50.00 0.00 -150.00",
+                           "合计 1100.00 50.00 120.00 350.00 120.00 1030.00"}));
+}
+
+TEST_F(CurrentEngine, UnpostedLinesBoundsDirectionSummaryAndSubtotals)
+{
+    WlCond c = cond(2, 1, 3);
+    c.includeUnposted = true;
+    // The unposted line of month 3 gives C9902 a row of its own on 8820 and joins the total.
+    EXPECT_EQ(rowsText(LoadWlBalance(*sys, c)),
+              (QStringList{"C9901/8820 甲公司/科目8820 1000.00 300.00 120.00 300.00 120.00 1180.00",
+                           "C9902/8820 乙公司/科目8820 0.00 40.00 0.00 40.00 0.00 40.00",
+                           "C9902/8821 乙公司/科目8821 -200.00 50.00 0.00 50.00 0.00 -150.00",
+                           "合计 800.00 390.00 120.00 390.00 120.00 1070.00"}));
+    // Summary rows per unit, and subtotals after each unit.
+    c.detailRows = false;
+    EXPECT_EQ(rowsText(LoadWlBalance(*sys, c)),
+              (QStringList{"C9901/ 甲公司/ 1000.00 300.00 120.00 300.00 120.00 1180.00",
+                           "C9902/ 乙公司/ -200.00 90.00 0.00 90.00 0.00 -110.00",
+                           "合计 800.00 390.00 120.00 390.00 120.00 1070.00"}));
+    c.detailRows = true;
+    c.subtotals = true;
+    const QStringList withSub = rowsText(LoadWlBalance(*sys, c));
+    ASSERT_EQ(withSub.size(), 6);
+    EXPECT_EQ(withSub[1], QStringLiteral("小计 C9901 1000.00 300.00 120.00 300.00 120.00 1180.00"));
+    EXPECT_EQ(withSub[4], QStringLiteral("小计 C9902 -200.00 90.00 0.00 90.00 0.00 -110.00"));
+    // Bounds on the closing magnitude and the direction: a credit closing of 150 within 100..200.
+    c = cond(1, 1, 2);
+    c.direction = 2;
+    c.balanceFrom = Y(100);
+    c.balanceTo = Y(200);
+    EXPECT_EQ(rowsText(LoadWlBalance(*sys, c)), (QStringList{"8821/C9902 科目8821/乙公司 -200.00 50.00 0.00 50.00 0.00 -150.00",
+                                                             "合计 -200.00 50.00 0.00 50.00 0.00 -150.00"}));
+    // A condition that keeps nothing leaves no total row either.
+    c.balanceFrom = Y(10000);
+    c.balanceTo.reset();
+    EXPECT_TRUE(LoadWlBalance(*sys, c).rows.isEmpty());
+    // A unit range whose upper code keeps the codes that begin with it.
+    c = cond(2, 1, 2);
+    c.unitFrom = QStringLiteral("C9902");
+    c.unitTo = QStringLiteral("C99");
+    ASSERT_EQ(LoadWlBalance(*sys, c).rows.size(), 2); // C9902 and the total
+    EXPECT_EQ(LoadWlBalance(*sys, c).rows[0].code1, QStringLiteral("C9902"));
+    c.unitFrom = QStringLiteral("C9900");
+    c.unitTo = QStringLiteral("C9901");
+    ASSERT_EQ(LoadWlBalance(*sys, c).rows.size(), 2); // C9901 and the total
+    EXPECT_EQ(LoadWlBalance(*sys, c).rows[0].code1, QStringLiteral("C9901"));
+}
+
+TEST_F(CurrentEngine, RefusedConditionsAndTypedTextStayValues)
+{
+    WlCond c = cond(3, 1, 2);
+    EXPECT_THROW(LoadWlThreeColumn(*sys, c), std::invalid_argument); // no unit
+    c = cond(5, 1, 2);
+    EXPECT_THROW(LoadWlBalance(*sys, c), std::invalid_argument);      // no project class
+    c.itemClass = QStringLiteral("01; DROP TABLE code");
+    EXPECT_THROW(LoadWlBalance(*sys, c), std::invalid_argument);
+    c = cond(1, 3, 2);
+    EXPECT_EQ(c.checkText(), QStringLiteral("起始月份不能大于截止月份！"));
+    // Quotes and wildcards in typed codes are plain values.
+    c = cond(2, 1, 2);
+    c.unitFrom = QStringLiteral("' OR 1=1 --");
+    c.unitTo = QStringLiteral("%");
+    EXPECT_TRUE(LoadWlBalance(*sys, c).rows.isEmpty());
+    EXPECT_EQ(this->c->scalar(QStringLiteral("SELECT count(*) FROM code WHERE ccode = '8820'")).toInt(), 1);
+}
+
+TEST_F(CurrentEngine, ThreeColumnBalanceOfOneUnitRunsThroughTheMonths)
+{
+    WlCond c = cond(3, 1, 3);
+    c.unit = QStringLiteral("C9902");
+    QVector<WlMonthRow> rows = LoadWlThreeColumn(*sys, c);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].f.me, Y(-200));
+    EXPECT_EQ(rows[1].month, 2);
+    EXPECT_EQ(rows[1].f.md, Y(50));
+    EXPECT_EQ(rows[1].f.me, Y(-150));
+    // The unposted month 3 comes in when asked, though no posted row precedes it.
+    c.includeUnposted = true;
+    rows = LoadWlThreeColumn(*sys, c);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[2].month, 3);
+    EXPECT_EQ(rows[2].f.md, Y(40));
+    EXPECT_EQ(rows[2].f.me, Y(-110));
+}
+
+TEST_F(CurrentEngine, DetailLedgerOfOneCustomerWithOpeningItemsAndLines)
+{
+    WlCond c = cond(22, 1, 2);
+    c.unit = QStringLiteral("C9901");
+    WlDetailResult r = LoadWlDetail(*sys, c);
+    ASSERT_TRUE(r.complete);
+    ASSERT_EQ(r.rows.size(), 5);
+    EXPECT_EQ(r.rows[0].kind, WlDetailRow::Opening);
+    EXPECT_EQ(r.rows[0].digest, QStringLiteral("上年结转"));
+    EXPECT_EQ(r.rows[0].balance, Y(1000));
+    EXPECT_EQ(r.rows[1].kind, WlDetailRow::Line);
+    EXPECT_EQ(r.rows[1].csign + QString::number(r.rows[1].ino), QStringLiteral("记1"));
+    EXPECT_EQ(r.rows[1].md, Y(300));
+    EXPECT_EQ(r.rows[1].balance, Y(1300));
+    EXPECT_EQ(r.rows[2].mc, Y(120));
+    EXPECT_EQ(r.rows[2].period, 2);
+    EXPECT_EQ(r.rows[2].balance, Y(1180));
+    EXPECT_EQ(r.rows[3].kind, WlDetailRow::Subtotal);
+    EXPECT_EQ(r.rows[3].md, Y(300));
+    EXPECT_EQ(r.rows[3].mc, Y(120));
+    EXPECT_EQ(r.rows[4].kind, WlDetailRow::Total);
+    EXPECT_EQ(r.rows[4].balance, Y(1180));
+
+    // From month 2 the opening row reads 期初余额 with month 1 inside it.
+    c.monthFrom = 2;
+    r = LoadWlDetail(*sys, c);
+    ASSERT_GE(r.rows.size(), 2);
+    EXPECT_EQ(r.rows[0].digest, QStringLiteral("期初余额"));
+    EXPECT_EQ(r.rows[0].balance, Y(1300));
+
+    // Every customer: pairs in code order, an unposted line only when asked, marked.
+    c = cond(22, 1, 3);
+    r = LoadWlDetail(*sys, c);
+    EXPECT_EQ(r.rows.last().balance, Y(1030));
+    c.includeUnposted = true;
+    r = LoadWlDetail(*sys, c);
+    EXPECT_EQ(r.rows.last().balance, Y(1070));
+    const auto unposted = std::find_if(r.rows.begin(), r.rows.end(), [](const WlDetailRow& d) { return d.kind == WlDetailRow::Line && !d.posted; });
+    ASSERT_NE(unposted, r.rows.end());
+    EXPECT_EQ(unposted->code1, QStringLiteral("C9902"));
+    EXPECT_EQ(unposted->code2, QStringLiteral("8820"));
+
+    // The supplier's ledger by salesperson.
+    c = cond(36, 1, 2);
+    r = LoadWlDetail(*sys, c);
+    ASSERT_EQ(r.rows.size(), 4);
+    EXPECT_EQ(r.rows[0].code1, QStringLiteral("王五"));
+    EXPECT_EQ(r.rows[0].balance, Y(-500));
+    EXPECT_EQ(r.rows[3].balance, Y(-580));
+}
+
+TEST_F(CurrentEngine, ThreeColumnDetailCarriesOneBalanceWithMonthAndYearTotals)
+{
+    WlCond c = cond(23, 2, 2);
+    c.unit = QStringLiteral("C9901");
+    const WlDetailResult r = LoadWlDetail(*sys, c);
+    ASSERT_EQ(r.rows.size(), 4);
+    EXPECT_EQ(r.rows[0].balance, Y(1300));
+    EXPECT_EQ(r.rows[1].balance, Y(1180));
+    EXPECT_EQ(r.rows[2].kind, WlDetailRow::MonthTotal);
+    EXPECT_EQ(r.rows[2].mc, Y(120));
+    EXPECT_EQ(r.rows[3].kind, WlDetailRow::YearTotal);
+    EXPECT_EQ(r.rows[3].md, Y(300)); // month 1 counts in the year
+    EXPECT_EQ(r.rows[3].mc, Y(120));
+}
+
+TEST_F(CurrentEngine, RowsFollowTheOperatorsCustomerRights)
+{
+    // Operator u9 (no supervisor) may read C9901 only, with auxiliary rights in force.
+    rightsOnly(QStringLiteral("customer"), QStringLiteral("C9901"));
+    ASSERT_FALSE(sys->CurUser().IsMaster);
+    const QStringList onlyOwn{"C9901/8820 甲公司/科目8820 1000.00 300.00 120.00 300.00 120.00 1180.00",
+                              "合计 1000.00 300.00 120.00 300.00 120.00 1180.00"};
+    EXPECT_EQ(rowsText(LoadWlBalance(*sys, cond(2, 1, 2))), onlyOwn);
+    WlCond d = cond(22, 1, 2);
+    const WlDetailResult r = LoadWlDetail(*sys, d);
+    for (const WlDetailRow& row : r.rows)
+        EXPECT_NE(row.code1, QStringLiteral("C9902"));
+    EXPECT_EQ(r.rows.last().balance, Money::fromUnits(1180));
+    // Suppliers are not under rights here.
+    EXPECT_EQ(LoadWlBalance(*sys, cond(12, 1, 2)).rows.size(), 2);
+    // Without the rights check (the supervisor's view) both customers come back.
+    EXPECT_EQ(LoadWlBalance(*sys, cond(2, 1, 2), nullptr, false).rows.size(), 3);
+}
+
+TEST_F(CurrentEngine, UnitTableClosesWithOneRowPerForeignCurrency)
+{
+    c->Execute(QStringLiteral("INSERT INTO code (cclass, ccode, ccode_name, igrade, bproperty, bend, bcus, bsup, bdept, bitem, bperson, cexch_name)"
+                              " VALUES ('资产', '8822', '应收美元', 1, 1, 1, 1, 0, 0, 0, 0, '美元')"));
+    for (int p = 1; p <= 12; ++p)
+        c->Execute(QStringLiteral("INSERT INTO GL_accass (ccode, cexch_name, ccus_id, iperiod, cbegind_c, mb, mb_f, cendd_c, me, me_f)"
+                                  " VALUES ('8822', '美元', 'C9902', ?, '借', ?, ?, '借', ?, ?)"),
+                   {p, Y(710).toDb(), Y(100).toDb(), Y(710).toDb(), Y(100).toDb()});
+    startSession();
+    const WlBalanceResult r = LoadWlBalance(*sys, cond(2, 1, 2));
+    ASSERT_FALSE(r.rows.isEmpty());
+    const WlBalanceRow& cur = r.rows.last();
+    EXPECT_EQ(cur.kind, WlRowKind::Currency);
+    EXPECT_EQ(cur.currency, QStringLiteral("美元"));
+    EXPECT_EQ(cur.f.mb_f, Y(100));
+    EXPECT_EQ(cur.f.me_f, Y(100));
+    EXPECT_EQ(cur.f.me, Y(710));
+    EXPECT_EQ(r.rows[r.rows.size() - 2].kind, WlRowKind::Total);
+    EXPECT_EQ(r.rows[r.rows.size() - 2].f.me, Y(1030 + 710));
+}
+
+TEST_F(CurrentEngine, StoppedDetailLedgerSaysItIsIncomplete)
+{
+    books::BookStop stop;
+    stop.stop();
+    WlCond c = cond(22, 1, 12);
+    // Enough lines that the stop is looked at.
+    for (int i = 0; i < 300; ++i)
+        this->c->Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ibook, ccode, md, mc, ccus_id)"
+                                        " VALUES (4, '记', 1, ?, 1, ?, 1, '8821', ?, 0, 'C9902')"),
+                         {100 + i, QDate(2026, 4, 1), Y(1).toDb()});
+    EXPECT_FALSE(LoadWlDetail(*sys, c, &stop).complete);
+    EXPECT_TRUE(LoadWlDetail(*sys, c).complete);
+}
+
+TEST_F(CurrentEngine, DepartmentRightsBindOnlyLinesThatCarryADepartment)
+{
+    // Operator u9 may read department Q2 only; customers are not under rights.
+    rightsOnly(QStringLiteral("department"), QStringLiteral("Q2"));
+    // C9901 on 8820 keeps department Q1 (gone); C9902 on 8821 has none (kept).
+    EXPECT_EQ(rowsText(LoadWlBalance(*sys, cond(2, 1, 2))),
+              (QStringList{"C9902/8821 乙公司/科目8821 -200.00 50.00 0.00 50.00 0.00 -150.00",
+                           "合计 -200.00 50.00 0.00 50.00 0.00 -150.00"}));
+}
+
+// Random posted year: each customer's closing = opening + debits - credits, and the customers
+// of an account add up to the account's row of the balance table.
+TEST_F(CurrentEngine, RandomPostedYearIdentity)
+{
+    QRandomGenerator rnd(20261214);
+    const QStringList units{QStringLiteral("C9901"), QStringLiteral("C9902")};
+    const QStringList accounts{QStringLiteral("8820"), QStringLiteral("8821")};
+    QMap<int, int> numbers;
+    for (int p = 3; p <= 12; ++p) {
+        const int n = 2 + int(rnd.bounded(4));
+        for (int i = 0; i < n; ++i) {
+            const int no = ++numbers[p] + (p == 3 ? 1 : 0);
+            const QString acc = accounts[int(rnd.bounded(2))];
+            const bool dept = acc == QLatin1String("8820");
+            const int amount = 1 + int(rnd.bounded(5000));
+            const bool debit = rnd.bounded(2) == 0;
+            voucher(p, no, {{acc, units[int(rnd.bounded(2))], dept ? QVariant(QStringLiteral("Q1")) : none(),
+                             dept ? QVariant(QStringLiteral("Q01")) : none(), QStringLiteral("张三"), debit ? amount : 0, debit ? 0 : amount}});
+        }
+        post(p);
+    }
+    startSession();
+    for (int trial = 0; trial < 4; ++trial) {
+        const int m1 = 1 + int(rnd.bounded(12));
+        const int m2 = m1 + int(rnd.bounded(13 - m1));
+        for (const QString& acc : accounts) {
+            const WlBalanceResult r = LoadWlBalance(*sys, cond(1, m1, m2, acc));
+            Money closing;
+            for (const WlBalanceRow& b : r.rows) {
+                if (b.kind != WlRowKind::Detail) continue;
+                EXPECT_EQ(b.f.me, b.f.mb + b.f.md - b.f.mc) << b.code2.toStdString() << " " << m1 << "-" << m2;
+                closing += b.f.me;
+            }
+            books::balance::Yeb y;
+            books::balance::YeQuery q;
+            q.startPeriod = m1;
+            q.endPeriod = m2;
+            q.kmStart = acc;
+            q.kmEnd = acc;
+            q.gradeStart = 1;
+            q.gradeEnd = 1;
+            books::balance::applyQuery(y, q);
+            Money fromTable;
+            bool found = false;
+            for (const books::balance::YeRow& row : y.NewYeToGrid(*sys, books::balance::Yeb::GetYEBNum())) {
+                if (row.code != acc) continue;
+                found = true;
+                const Money m = Money::parse(row.cells[books::balance::colEndAmt].isEmpty() ? QStringLiteral("0") : row.cells[books::balance::colEndAmt]);
+                fromTable = row.cells[books::balance::colEndDir] == QStringLiteral("贷") ? -m : m;
+            }
+            ASSERT_TRUE(found) << acc.toStdString();
+            EXPECT_EQ(closing, fromTable) << acc.toStdString() << " " << m1 << "-" << m2;
+            // The detail ledger of the account ends on the same balance.
+            const WlDetailResult d = LoadWlDetail(*sys, cond(21, m1, m2, acc));
+            if (!d.rows.isEmpty()) EXPECT_EQ(d.rows.last().balance, closing) << acc.toStdString();
+        }
+    }
+}
+
+} // namespace gl::test

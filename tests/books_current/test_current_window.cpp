@@ -1,0 +1,248 @@
+// The 34 menu items of the customer and supplier books, the book windows and their drills.
+#include "CurrentFixture.h"
+#include "books/current/CurrentArea.h"
+#include "books/current/WlWindows.h"
+#include "books/frame/BookDrill.h"
+#include "books/frame/BookGrid.h"
+#include "common/core/Launchers.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace gl::books;
+using namespace gl::books::current;
+
+namespace gl::test {
+
+class CurrentWindows : public CurrentEnv {
+protected:
+    QStringList tasks; // "+id" begun, "-id" ended
+    QList<DrillRequest> vouchers;
+    bool refuseTasks = false;
+
+    void SetUp() override
+    {
+        CurrentEnv::SetUp();
+        if (HasFatalFailure()) return;
+        bookServices().taskCheck = [this](const QString& id, int op) {
+            if (op == -1 && refuseTasks) return false;
+            tasks << (op == -1 ? QStringLiteral("+") : QStringLiteral("-")) + id;
+            return true;
+        };
+        RegisterCurrentArea(&setLauncher);
+        registerDrillTarget(drillVoucher(), [this](const DrillRequest& r) { vouchers << r; });
+    }
+    void TearDown() override
+    {
+        for (int kind : wlMenuKinds())
+            if (WlBookWindow* w = openWlWindow(kind)) {
+                w->close();
+                delete w;
+            }
+        registerDrillTarget(drillVoucher(), {});
+        for (int kind : wlMenuKinds()) setLauncher(wlFunctionId(kind), {});
+        CurrentEnv::TearDown();
+    }
+
+    // Answers the next condition dialog: months 1..2, the first unit, project class 01.
+    void answerDialog(std::function<void(WlCondDialog*)> adjust = {})
+    {
+        QTimer::singleShot(0, [adjust] {
+            auto* d = qobject_cast<WlCondDialog*>(QApplication::activeModalWidget());
+            if (!d) return;
+            d->cboMonth1->setCurrentIndex(d->cboMonth1->findData(1));
+            d->cboMonth2->setCurrentIndex(d->cboMonth2->findData(2));
+            if (d->cboUnit)
+                d->cboUnit->setCurrentIndex(std::max({0, d->cboUnit->findData(QStringLiteral("C9901")), d->cboUnit->findData(QStringLiteral("V9901"))}));
+            if (d->cboItemClass) d->cboItemClass->setCurrentIndex(std::max(0, d->cboItemClass->findData(QStringLiteral("01"))));
+            if (viewOf(d->kind()) == wlMultiCol)
+                d->cboKm->setCurrentIndex(std::max({0, d->cboKm->findData(QStringLiteral("7740")), d->cboKm->findData(QStringLiteral("7750"))}));
+            if (adjust) adjust(d);
+            d->cmdOk->click();
+            if (d->isVisible()) d->reject(); // refused: leave the dialog
+        });
+    }
+    static int rowOf(WlBookWindow* w, const QString& col, const QString& text)
+    {
+        const BookPage& p = w->currentPage();
+        const BookLayout l = w->source()->layout(w->pageStyle());
+        for (int i = 0; i < p.rows.size(); ++i)
+            if (p.rows[i].cell(l.indexOf(col)) == text) return i;
+        return -1;
+    }
+    static void selectRow(WlBookWindow* w, int row) { w->grid()->setCurrentRowIndex(row); }
+};
+
+TEST_F(CurrentWindows, EveryMenuItemOpensItsBook)
+{
+    const QList<int> kinds = wlMenuKinds();
+    ASSERT_EQ(kinds.size(), 34);
+    for (int kind : kinds) {
+        const QString fid = wlFunctionId(kind);
+        const Launcher fn = launcherFor(fid);
+        ASSERT_TRUE(fn) << fid.toStdString();
+        ui::clearShownMessages();
+        answerDialog();
+        fn(fid);
+        WlBookWindow* w = openWlWindow(kind);
+        ASSERT_NE(w, nullptr) << "kind " << kind;
+        EXPECT_EQ(w->windowTitle(), wlTitle(kind));
+        EXPECT_EQ(w->objectName(), QStringLiteral("DWZZMX%1").arg(kind));
+        // The supplier account of the fixture keeps no department or project.
+        const bool data = !(sideOf(kind) == WlSide::Supplier && (viewOf(kind) == wlDept || viewOf(kind) == wlProject));
+        EXPECT_EQ(!w->currentPage().rows.isEmpty(), data) << "kind " << kind;
+        EXPECT_TRUE(ui::shownMessages().isEmpty()) << kind << " " << ui::shownMessages().value(0).text.toStdString();
+        EXPECT_TRUE(tasks.contains(QStringLiteral("+") + fid));
+        w->close();
+        EXPECT_TRUE(tasks.contains(QStringLiteral("-") + fid)) << fid.toStdString();
+    }
+}
+
+TEST_F(CurrentWindows, CancelledDialogEndsItsTaskAndRefusedInputIsNamed)
+{
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<WlCondDialog*>(QApplication::activeModalWidget())) d->cmdCancel->click();
+    });
+    runWlKind(2);
+    EXPECT_EQ(openWlWindow(2), nullptr);
+    EXPECT_EQ(tasks, (QStringList{"+GL160102", "-GL160102"}));
+
+    ui::clearShownMessages();
+    answerDialog([](WlCondDialog* d) { d->txtYE1->setText(QStringLiteral("abc")); });
+    runWlKind(1);
+    EXPECT_EQ(openWlWindow(1), nullptr);
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("余额输入非法！"));
+
+    // Full-width digits are read as the bound.
+    answerDialog([](WlCondDialog* d) { d->txtYE1->setText(QStringLiteral("１１００")); });
+    runWlKind(1);
+    ASSERT_NE(openWlWindow(1), nullptr);
+    EXPECT_EQ(openWlWindow(1)->cond().balanceFrom, Money::fromUnits(1100));
+}
+
+TEST_F(CurrentWindows, DrillsBalanceToDetailToVoucherAndBack)
+{
+    answerDialog([](WlCondDialog* d) { d->cboKm->setCurrentIndex(d->cboKm->findData(QStringLiteral("8820"))); });
+    runWlKind(1);
+    WlBookWindow* ye = openWlWindow(1);
+    ASSERT_NE(ye, nullptr);
+    const int r = rowOf(ye, QStringLiteral("code2"), QStringLiteral("C9901"));
+    ASSERT_GE(r, 0);
+    selectRow(ye, r);
+    ye->rDrill();
+    WlBookWindow* mx = openWlWindow(21);
+    ASSERT_NE(mx, nullptr);
+    EXPECT_TRUE(tasks.contains(QStringLiteral("+GL160201")));
+    EXPECT_EQ(mx->cond().account, QStringLiteral("8820"));
+    EXPECT_EQ(mx->cond().unit, QStringLiteral("C9901"));
+    const int line = rowOf(mx, QStringLiteral("pzno"), QStringLiteral("记-0001"));
+    ASSERT_GE(line, 0);
+    selectRow(mx, line);
+    mx->rDrill();
+    ASSERT_EQ(vouchers.size(), 1);
+    EXPECT_EQ(vouchers[0].key.value(QStringLiteral("type")).toString(), QStringLiteral("记"));
+    EXPECT_EQ(vouchers[0].key.value(QStringLiteral("number")).toInt(), 1);
+    EXPECT_EQ(vouchers[0].key.value(QStringLiteral("month")).toInt(), 1);
+    EXPECT_TRUE(vouchers[0].key.value(QStringLiteral("posted")).toBool());
+
+    // Subtotals on and off from the toolbar.
+    ye->runCommand(QStringLiteral("rXJ"));
+    EXPECT_TRUE(ye->cond().subtotals);
+    EXPECT_GE(rowOf(ye, QStringLiteral("name1"), QStringLiteral("小计：")), 0);
+    ye->runCommand(QStringLiteral("rXJ"));
+    EXPECT_EQ(rowOf(ye, QStringLiteral("name1"), QStringLiteral("小计：")), -1);
+
+    // Back to the balance table, the same window with the detail's narrower condition.
+    mx->rBalance();
+    EXPECT_EQ(openWlWindow(1), ye);
+    EXPECT_EQ(ye->cond().unit, QStringLiteral("C9901"));
+
+    // Switching the account in place.
+    ye->cboAccount->setCurrentIndex(ye->cboAccount->findData(QStringLiteral("8821")));
+    EXPECT_EQ(ye->cond().account, QStringLiteral("8821"));
+    EXPECT_EQ(rowOf(ye, QStringLiteral("code2"), QStringLiteral("C9901")), -1);
+
+    // A drill whose task the task check refuses opens nothing.
+    refuseTasks = true;
+    mx->close();
+    ASSERT_EQ(openWlWindow(21), nullptr);
+    ye->cboAccount->setCurrentIndex(ye->cboAccount->findData(QStringLiteral("8821")));
+    selectRow(ye, 0);
+    ye->rDrill();
+    EXPECT_EQ(openWlWindow(21), nullptr);
+}
+
+TEST_F(CurrentWindows, ConditionRefusesAUnitTheOperatorMayNotRead)
+{
+    rightsOnly(QStringLiteral("customer"), QStringLiteral("C9901"));
+    answerDialog([](WlCondDialog* d) { d->cboUnit->setCurrentIndex(d->cboUnit->findData(QStringLiteral("C9902"))); });
+    runWlKind(23);
+    EXPECT_EQ(openWlWindow(23), nullptr);
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("此操作员无客户：乙公司的权限"));
+    EXPECT_EQ(tasks, (QStringList{"+GL160203", "-GL160203"}));
+    answerDialog();
+    runWlKind(23);
+    ASSERT_NE(openWlWindow(23), nullptr);
+}
+
+TEST_F(CurrentWindows, MultiColumnBookSpreadsTheUnitsLinesOverItsSubAccounts)
+{
+    answerDialog();
+    runWlKind(29);
+    WlBookWindow* w = openWlWindow(29);
+    ASSERT_NE(w, nullptr);
+    const BookLayout l = w->source()->layout(w->pageStyle());
+    QStringList captions;
+    for (const BookColumn& col : l.columns) captions << col.group + QLatin1Char('/') + col.caption;
+    EXPECT_TRUE(captions.join(QLatin1Char(',')).contains(QStringLiteral("科目774001"))) << captions.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(captions.join(QLatin1Char(',')).contains(QStringLiteral("科目774002")));
+    // Two lines (debit 70 on 774001, credit 20 on 774002): the last line's balance is 50 借.
+    const BookPage& p = w->currentPage();
+    int lines = 0;
+    const BookRow* last = nullptr;
+    for (const BookRow& r : p.rows)
+        if (r.key.value(QStringLiteral("kind")).toString() == QLatin1String("line")) {
+            ++lines;
+            last = &r;
+        }
+    ASSERT_EQ(lines, 2);
+    EXPECT_TRUE(last->cells.contains(QStringLiteral("50.00")));
+    // Drill to the voucher of a line.
+    for (int i = 0; i < p.rows.size(); ++i)
+        if (p.rows[i].key.value(QStringLiteral("kind")).toString() == QLatin1String("line")) {
+            selectRow(w, i);
+            break;
+        }
+    w->rDrill();
+    ASSERT_EQ(vouchers.size(), 1);
+    EXPECT_EQ(vouchers[0].key.value(QStringLiteral("number")).toInt(), 4);
+    // An account without customer sub-accounts is refused.
+    WlCond c = w->cond();
+    c.account = QStringLiteral("8820");
+    EXPECT_THROW(showWlBook(c, false), std::invalid_argument);
+}
+
+TEST_F(CurrentWindows, TheBalanceTablesAuxiliaryDrillLandsHere)
+{
+    for (const char* title : {"客户科目余额表", "客户部门余额表", "客户项目余额表", "供应商科目余额表"})
+        EXPECT_TRUE(hasDrillTarget(QString::fromUtf8(title))) << title;
+    DrillRequest r;
+    r.account = QStringLiteral("8820");
+    r.monthFrom = 1;
+    r.monthTo = 2;
+    ASSERT_TRUE(drillTo(QStringLiteral("客户项目余额表"), r));
+    WlBookWindow* w = openWlWindow(5);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->cond().itemClass, QStringLiteral("01"));
+    EXPECT_GE(rowOf(w, QStringLiteral("code1"), QStringLiteral("Q01")), 0);
+    ASSERT_TRUE(drillTo(QStringLiteral("供应商科目余额表"), r));
+    ASSERT_NE(openWlWindow(11), nullptr);
+}
+
+} // namespace gl::test
