@@ -387,3 +387,28 @@ TEST(KitOffline, RecordsetFromRowsAndCriteria)
     rs.MovePrevious();
     EXPECT_TRUE(rs.Bof());
 }
+
+// Stored dates read the same by the direct path for "yyyy-MM-dd" and by the format parser.
+TEST(DateOfVariant, StoredFormsAndWhatIsNotADate)
+{
+    struct Case {
+        QVariant in;
+        QDate want;
+    };
+    const Case cases[] = {
+        {QStringLiteral("2026-03-14"), QDate(2026, 3, 14)},
+        {QStringLiteral("2026.03.14"), QDate(2026, 3, 14)},
+        {QStringLiteral("2026/12/31"), QDate(2026, 12, 31)},
+        {QStringLiteral(" 2026-01-05 00:00:00"), QDate(2026, 1, 5)},
+        {QStringLiteral("2026-01-05T08:30:00"), QDate(2026, 1, 5)},
+        {QStringLiteral("2024-02-29"), QDate(2024, 2, 29)},
+        {QStringLiteral("2026-02-29"), QDate()},
+        {QStringLiteral("2026-13-01"), QDate()},
+        {QStringLiteral("2026-1-5"), QDate()},
+        {QStringLiteral("20x6-01-05"), QDate()},
+        {QStringLiteral(""), QDate()},
+        {QVariant(), QDate()},
+        {QDate(2026, 7, 1), QDate(2026, 7, 1)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(variantToDate(c.in), c.want) << c.in.toString().toStdString();
+}

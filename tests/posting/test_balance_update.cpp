@@ -166,6 +166,44 @@ TEST(PostingBalance, NullProjectClassMatchesWhateverItem)
     EXPECT_EQ(e.ass(QStringLiteral("8803"), QStringLiteral("citem_id = 'X'"), {}, 7).me, Y(12));
 }
 
+// A month with many keys: hundreds of new accounts, an account whose later month holds its
+// own posting, and auxiliary keys where the second finds the row the first creates; each key
+// comes out as if posted alone, in order.
+TEST(PostingBalance, ManyKeysOfAMonthPostAsOneByOne)
+{
+    PostingEnv e;
+    inTx(e, [&](DbConnection& db) { JzAccSum(5, db, {sums(QStringLiteral("8801"), Y(50), Y(0))}); });
+    JizTemp1 month4{sums(QStringLiteral("8801"), Y(0), Y(100))};
+    for (int i = 0; i < 450; ++i) month4.push_back(sums(QStringLiteral("95%1").arg(i, 3, 10, QLatin1Char('0')), Y(i + 1), Y(0)));
+    inTx(e, [&](DbConnection& db) { JzAccSum(4, db, month4); });
+    EXPECT_EQ(e.sum(QStringLiteral("8801"), 4).signedEnd(), Y(-100));
+    EXPECT_EQ(e.sum(QStringLiteral("8801"), 5).signedBegin(), Y(-100));
+    EXPECT_EQ(e.sum(QStringLiteral("8801"), 5).signedEnd(), Y(-50));
+    EXPECT_EQ(e.sum(QStringLiteral("8801"), 12).signedEnd(), Y(-50));
+    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_accsum WHERE ccode LIKE '95%'")), 450 * 12);
+    for (int i : {0, 399, 400, 449}) {
+        const QString code = QStringLiteral("95%1").arg(i, 3, 10, QLatin1Char('0'));
+        EXPECT_EQ(e.sum(code, 3).me, Y(0)) << i;
+        EXPECT_EQ(e.sum(code, 4).md, Y(i + 1)) << i;
+        EXPECT_EQ(e.sum(code, 12).signedBegin(), Y(i + 1)) << i;
+        EXPECT_EQ(e.sum(code, 12).signedEnd(), Y(i + 1)) << i;
+    }
+
+    JizTemp2Row withItem, withoutItem;
+    withItem.ccode = withoutItem.ccode = QStringLiteral("8803");
+    withItem.ccus_id = withoutItem.ccus_id = QStringLiteral("001");
+    withItem.citem_id = QStringLiteral("X");
+    withItem.mmd = Y(5);
+    withoutItem.mmc = Y(8);
+    inTx(e, [&](DbConnection& db) { JzAccAss(3, db, {withItem, withoutItem, withItem}); });
+    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_accass")), 12);
+    const BalRow a3 = e.ass(QStringLiteral("8803"), QStringLiteral("citem_id = 'X'"), {}, 3);
+    EXPECT_EQ(a3.md, Y(10));
+    EXPECT_EQ(a3.mc, Y(8));
+    EXPECT_EQ(a3.signedEnd(), Y(2));
+    EXPECT_EQ(e.ass(QStringLiteral("8803"), QStringLiteral("citem_id = 'X'"), {}, 9).signedBegin(), Y(2));
+}
+
 TEST(PostingBalance, UndoSubtractsExactlyWhatPostingAdded)
 {
     PostingEnv e;

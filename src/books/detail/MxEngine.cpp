@@ -248,15 +248,15 @@ void MxRun::addToTotals(const QString& cur, Money md, Money mc, Money mdf, Money
     M_[size_t(e)].cexch_name = e == 0 ? ctx_->local : cur;
 }
 
-void MxRun::balanceCells(BookRow& r)
+void MxRun::balanceCells(QStringList& c)
 {
     const CurrencyTotal& T = M_.back();
     const int s = BalSign(T.me);
-    r.cells[mxDir] = DirText(T.me);
-    r.cells[mxMe] = FormatJe(T.me.mulInt(s));
+    c[mxDir] = DirText(T.me);
+    c[mxMe] = FormatJe(T.me.mulInt(s));
     if (!q_.expand) {
-        r.cells[mxNeS] = FormatSl(QVariant(s * T.ne_s), env_.qtyDecimals);
-        if (km_.Flag135) r.cells[mxMeF] = fc(T.me_f.mulInt(s));
+        c[mxNeS] = FormatSl(QVariant(s * T.ne_s), env_.qtyDecimals);
+        if (km_.Flag135) c[mxMeF] = fc(T.me_f.mulInt(s));
     }
 }
 
@@ -293,46 +293,50 @@ void MxRun::lineCells(BookRow& r, const procs::SubsLine& l, const QString& booke
         if (!l.cdefine[size_t(i)].isEmpty()) last = mxDef1 + i;
     if (!l.coutsysname.isEmpty()) last = mxOutSys;
     if (!l.posted) last = mxBook;
-    r.cells = QStringList(last + 1, QString());
-    for (int i = 0; i < 9 && mxPerson + i <= last; ++i) r.cells[mxPerson + i] = *aux[i];
-    for (int i = 0; i < 16 && mxDef1 + i <= last; ++i) r.cells[mxDef1 + i] = l.cdefine[size_t(i)];
-    if (mxOutSys <= last) r.cells[mxOutSys] = l.coutsysname;
-    if (mxBook <= last) r.cells[mxBook] = l.posted ? QStringLiteral("1") : QStringLiteral("0");
-    r.cells[mxKey] = two(l.iperiod);
-    r.cells[mxYue] = l.dbill_date.isValid() ? two(l.dbill_date.month()) : QString();
-    r.cells[mxRi] = l.dbill_date.isValid() ? two(l.dbill_date.day()) : QString();
-    r.cells[mxPzh] = mxVoucherText(l.csign, l.ino_id);
-    r.cells[mxCode] = booked;
+    // Written into a list kept between rows, then packed into the row.
+    QStringList& c = scratch_;
+    c.resize(0);
+    c.resize(last + 1);
+    for (int i = 0; i < 9 && mxPerson + i <= last; ++i) c[mxPerson + i] = *aux[i];
+    for (int i = 0; i < 16 && mxDef1 + i <= last; ++i) c[mxDef1 + i] = l.cdefine[size_t(i)];
+    if (mxOutSys <= last) c[mxOutSys] = l.coutsysname;
+    if (mxBook <= last) c[mxBook] = l.posted ? QStringLiteral("1") : QStringLiteral("0");
+    c[mxKey] = two(l.iperiod);
+    c[mxYue] = l.dbill_date.isValid() ? two(l.dbill_date.month()) : QString();
+    c[mxRi] = l.dbill_date.isValid() ? two(l.dbill_date.day()) : QString();
+    c[mxPzh] = mxVoucherText(l.csign, l.ino_id);
+    c[mxCode] = booked;
     const MxContext::Account* own = ctx_->find(l.ccode);
     const MxContext::Account* bookedAcc = ctx_->find(booked);
-    r.cells[mxName] = bookedAcc ? bookedAcc->km.Name : (own ? own->km.Name : QString());
+    c[mxName] = bookedAcc ? bookedAcc->km.Name : (own ? own->km.Name : QString());
     const QString d = digestItems_ ? MxLineDigest(sys_, *digest_, l) : l.cdigest;
-    r.cells[mxDigest] = l.posted ? d : QStringLiteral("*") + d;
-    r.cells[mxEqual] = MxCounterText(*ctx_, q_.firstGrade, l, counterSide);
+    c[mxDigest] = l.posted ? d : QStringLiteral("*") + d;
+    c[mxEqual] = MxCounterText(*ctx_, q_.firstGrade, l, counterSide);
     const auto [D, C, DF, CF, DQ, CQ] = MxFigures(l, counterSide);
     if (q_.expand && !counterSide)
         for (size_t i = 0; i + 1 < M_.size(); ++i) M_[i].bUsed = true;
     addToTotals(l.cexch_name, D, C, DF, CF, DQ, CQ);
-    r.cells[mxMd] = FormatJe(D);
-    r.cells[mxMc] = FormatJe(C);
+    c[mxMd] = FormatJe(D);
+    c[mxMc] = FormatJe(C);
     if (!q_.expand) {
-        r.cells[mxNdS] = FormatSl(QVariant(DQ), env_.qtyDecimals);
-        r.cells[mxNcS] = FormatSl(QVariant(CQ), env_.qtyDecimals);
+        c[mxNdS] = FormatSl(QVariant(DQ), env_.qtyDecimals);
+        c[mxNcS] = FormatSl(QVariant(CQ), env_.qtyDecimals);
     }
     if (!q_.expand || counterSide) {
         const QString cur = own ? own->km.CurName : QString();
         if (!cur.isEmpty()) {
-            r.cells[mxMdF] = fc(DF);
-            r.cells[mxMcF] = fc(CF);
+            c[mxMdF] = fc(DF);
+            c[mxMcF] = fc(CF);
             ExchRec ex;
             sys_.GetCurrency(cur, ex);
-            if (l.nfrat != 0) r.cells[mxRate] = ex.Name + QStringLiteral(":") + FormatRate(l.nfrat, ex);
-            r.cells[mxPrice] = FormatPrice(l.nd_s + l.nc_s, l.md_f + l.mc_f, env_.priceDecimals);
+            if (l.nfrat != 0) c[mxRate] = ex.Name + QStringLiteral(":") + FormatRate(l.nfrat, ex);
+            c[mxPrice] = FormatPrice(l.nd_s + l.nc_s, l.md_f + l.mc_f, env_.priceDecimals);
         } else {
-            r.cells[mxPrice] = FormatPrice(l.nd_s + l.nc_s, l.md + l.mc, env_.priceDecimals);
+            c[mxPrice] = FormatPrice(l.nd_s + l.nc_s, l.md + l.mc, env_.priceDecimals);
         }
     }
-    balanceCells(r);
+    balanceCells(c);
+    r.cells = c;
     // A line's voucher is read from its cells (period, voucher number, "*" mark).
     r.kind = BookRowKind::Line;
 }

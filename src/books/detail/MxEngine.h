@@ -118,7 +118,7 @@ private:
     void writeMerged(std::vector<procs::SubsLine>& voucher);
     void addToTotals(const QString& cur, Money md, Money mc, Money mdf, Money mcf, double nds, double ncs);
     void lineCells(BookRow& r, const procs::SubsLine& l, const QString& bookedCode, bool counterSide);
-    void balanceCells(BookRow& r);
+    void balanceCells(QStringList& cells);
     void push(BookRow&& r) { pending_.push_back(std::move(r)); }
     BookRow fromWork(const BookWorkRow& w, BookRowKind kind, int period, const QString& code) const;
     bool step();
@@ -133,6 +133,7 @@ private:
     std::unique_ptr<procs::SubsLedgerCursor> cursor_;
     std::deque<BookRow> pending_;
     QStringList names_;
+    QStringList scratch_;        // a line's texts while it is written
     CurrencyTotals M_, R_;       // period records, year records (last: total)
     KmPro km_;                   // account whose book is written
     QStringList accounts_;       // by account: last-grade accounts in code order

@@ -2,6 +2,7 @@
 // What a book engine hands to the book window, to print and to export: a column layout for a
 // page style, the ordered keys of its pages (accounts, months, ...) and the rows of one page
 // at a time. Rows are texts as shown; print and export read the same rows.
+#include "books/frame/BookCells.h"
 #include "books/frame/BookStyle.h"
 
 #include <QMap>
@@ -46,7 +47,7 @@ enum class BookRowKind {
 };
 
 struct BookRow {
-    QStringList cells;  // one text per layout column
+    BookCells cells;    // one text per layout column
     BookRowKind kind = BookRowKind::Line;
     QVariantMap key;    // what drills need: "ccode", "iperiod", "csign", "ino_id", "posted", ...
     int backColor = -1; // background as 0xRRGGBB; -1 the grid's own

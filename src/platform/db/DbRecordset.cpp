@@ -15,6 +15,24 @@ QDate variantToDate(const QVariant& v)
     if (v.typeId() == QMetaType::QDate) return v.toDate();
     if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
     QString s = v.toString().trimmed();
+    // The stored form "yyyy-MM-dd" (or with '.' or '/') read directly: the format parser
+    // below costs microseconds a date, which long books pay per line.
+    if (s.size() >= 10) {
+        const QChar* c = s.constData();
+        const auto sep = [](QChar x) { return x == QLatin1Char('-') || x == QLatin1Char('.') || x == QLatin1Char('/'); };
+        const auto digit = [](QChar x) { return x >= QLatin1Char('0') && x <= QLatin1Char('9'); };
+        bool plain = sep(c[4]) && sep(c[7]);
+        for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) plain = plain && digit(c[i]);
+        if (plain) {
+            const auto num = [c](int at, int n) {
+                int r = 0;
+                for (int i = at; i < at + n; ++i) r = r * 10 + (c[i].unicode() - '0');
+                return r;
+            };
+            const QDate r(num(0, 4), num(5, 2), num(8, 2));
+            if (r.isValid()) return r;
+        }
+    }
     if (s.size() >= 10) {
         QString d = s.left(10);
         d.replace(QLatin1Char('.'), QLatin1Char('-')).replace(QLatin1Char('/'), QLatin1Char('-'));

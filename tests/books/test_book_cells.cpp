@@ -1,0 +1,119 @@
+// A book row's texts: the compact form reads and compares as the list it was made from,
+// written texts open the row and a copy or move packs it again, and a long book's rows
+// hold about their texts' size.
+#include "books/frame/BookModel.h"
+
+#include <QVector>
+#include <gtest/gtest.h>
+
+using namespace gl::books;
+
+namespace {
+
+QString longText(qsizetype n) { return QString(n, QLatin1Char('x')); }
+
+} // namespace
+
+TEST(BookCells, CompactRowsReadAsTheirList)
+{
+    const QStringList cases[] = {
+        {},
+        {QString()},
+        {QStringLiteral(""), QString(), QStringLiteral("")},
+        {QStringLiteral("01"), QStringLiteral("记-0001"), QString(), QStringLiteral("1,234,567,890,123.45"), QStringLiteral("借")},
+        {QStringLiteral("全角１２３"), QStringLiteral("*摘要"), QString(QChar(0)), QStringLiteral("a|b")},
+        // Longer than 65,535 characters: the text ends take two characters each.
+        {longText(40000), QStringLiteral("中"), longText(40000), QStringLiteral("end")},
+    };
+    for (const QStringList& list : cases) {
+        SCOPED_TRACE(list.join(QLatin1Char('|')).left(40).toStdString());
+        const BookCells c(list);
+        ASSERT_EQ(c.size(), list.size());
+        EXPECT_EQ(c.isEmpty(), list.isEmpty());
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            EXPECT_EQ(c[i], list[i]) << i;
+            EXPECT_EQ(c.value(i), list.value(i)) << i;
+        }
+        EXPECT_EQ(c.value(list.size()), QString());
+        EXPECT_EQ(c.value(-1, QStringLiteral("d")), QStringLiteral("d"));
+        EXPECT_EQ(c.toList(), list);
+        EXPECT_TRUE(c == list);
+        EXPECT_EQ(c.join(QStringLiteral(", ")), list.join(QStringLiteral(", ")));
+        EXPECT_EQ(c.mid(1), list.mid(1));
+        EXPECT_EQ(c.mid(1, 2), list.mid(1, 2));
+        QStringList iterated;
+        for (const QString& s : c) iterated << s;
+        EXPECT_EQ(iterated, list);
+        EXPECT_EQ(BookCells(list), c);
+        const QStringList converted = c;
+        EXPECT_EQ(converted, list);
+    }
+    EXPECT_NE(BookCells(QStringList{QStringLiteral("a")}), BookCells(QStringList{QStringLiteral("a"), QString()}));
+    EXPECT_NE(BookCells(), BookCells(QStringList{QString()}));
+    EXPECT_EQ(BookCells({QStringLiteral("a"), QStringLiteral("b")}).indexOf(QStringLiteral("b")), 1);
+}
+
+TEST(BookCells, WrittenTextsOpenTheRowAndCopiesPackIt)
+{
+    BookRow r;
+    r.cells = QStringList(5, QString());
+    r.cells[2] = QStringLiteral("记-0007");
+    r.cells[4] += QStringLiteral("100.00");
+    r.cells[4].prepend(QLatin1Char('-'));
+    r.cells << QStringLiteral("借");
+    r.cells.append(QStringLiteral("last"));
+    QString& held = r.cells[0];
+    held = QStringLiteral("01");
+    const QStringList expected{QStringLiteral("01"), QString(), QStringLiteral("记-0007"), QString(), QStringLiteral("-100.00"),
+                               QStringLiteral("借"), QStringLiteral("last")};
+    EXPECT_EQ(r.cells, expected);
+    EXPECT_EQ(r.cell(4), QStringLiteral("-100.00"));
+
+    // Stored in a page: packed, one buffer, shared by copies.
+    QVector<BookRow> page;
+    page.push_back(std::move(r));
+    const BookRow& stored = page.last();
+    EXPECT_EQ(stored.cells, expected);
+    const qsizetype packed = stored.cells.heapBytes();
+    EXPECT_LT(packed, 2 * (1 + 7 + 25) + 32);
+    BookRow copy = stored;
+    EXPECT_EQ(copy.cells, expected);
+
+    // Writing the copy leaves the stored row as it was.
+    copy.cells[1] = QStringLiteral("changed");
+    EXPECT_EQ(copy.cells.value(1), QStringLiteral("changed"));
+    EXPECT_EQ(stored.cells.value(1), QString());
+    page[0] = copy;
+    EXPECT_EQ(page[0].cells.value(1), QStringLiteral("changed"));
+    EXPECT_EQ(page[0].cells.heapBytes(), BookCells(page[0].cells.toList()).heapBytes());
+
+    r.cells.clear();
+    EXPECT_TRUE(r.cells.isEmpty());
+    r.cells.resize(3);
+    EXPECT_EQ(r.cells.size(), 3);
+}
+
+// 200,000 rows of a detail ledger: the rows hold their texts and little else.
+TEST(BookCells, LongBookHoldsAboutItsTexts)
+{
+    const QStringList line{QStringLiteral("03"), QStringLiteral("03"), QStringLiteral("14"), QStringLiteral("记-0123"),
+                           QStringLiteral("8901"), QStringLiteral("基准科目8901"), QStringLiteral("基准分录"), QString(),
+                           QString(), QStringLiteral("1,000,123.00"), QString(), QString(), QString(), QString(),
+                           QString(), QString(), QString(), QStringLiteral("借"), QString(), QString(),
+                           QStringLiteral("12,345,678.00")};
+    qsizetype chars = 0;
+    for (const QString& s : line) chars += s.size();
+    QVector<BookRow> rows;
+    rows.reserve(200000);
+    qsizetype bytes = 0;
+    for (int i = 0; i < 200000; ++i) {
+        BookRow r;
+        r.cells = line;
+        r.cells[3] = QStringLiteral("记-%1").arg(i % 10000, 4, 10, QLatin1Char('0'));
+        rows.push_back(std::move(r));
+        bytes += rows.last().cells.heapBytes();
+    }
+    // The texts, their ends and a count, two bytes each, and the allocation's own header.
+    EXPECT_LE(bytes / rows.size(), 2 * (chars + line.size() + 2) + 32);
+    EXPECT_EQ(rows[12345].cells.value(3), QStringLiteral("记-2345"));
+}
