@@ -207,7 +207,7 @@ TEST_F(CurrentWindows, MultiColumnBookSpreadsTheUnitsLinesOverItsSubAccounts)
     int lines = 0;
     const BookRow* last = nullptr;
     for (const BookRow& r : p.rows)
-        if (r.key.value(QStringLiteral("kind")).toString() == QLatin1String("line")) {
+        if (r.kind == BookRowKind::Line) {
             ++lines;
             last = &r;
         }
@@ -215,7 +215,7 @@ TEST_F(CurrentWindows, MultiColumnBookSpreadsTheUnitsLinesOverItsSubAccounts)
     EXPECT_TRUE(last->cells.contains(QStringLiteral("50.00")));
     // Drill to the voucher of a line.
     for (int i = 0; i < p.rows.size(); ++i)
-        if (p.rows[i].key.value(QStringLiteral("kind")).toString() == QLatin1String("line")) {
+        if (p.rows[i].kind == BookRowKind::Line) {
             selectRow(w, i);
             break;
         }

@@ -109,11 +109,11 @@ BookPage WlBalanceSource::page(const BookPageRef& ref, PageStyle style, BookStop
             r.cells[0] = m.month == 0 ? QString() : QString::number(m.month);
             r.cells[1] = m.month == 0 ? (c_.monthFrom == 1 ? QStringLiteral("上年结转") : QStringLiteral("期初余额"))
                                       : QStringLiteral("本月合计");
-            wlPutTriple(r.cells, l, QStringLiteral("md"), m.f.nd, m.f.md_f, m.f.md, qd);
-            wlPutTriple(r.cells, l, QStringLiteral("mc"), m.f.nc, m.f.mc_f, m.f.mc, qd);
+            wlPutTriple(r.cells.edit(), l, QStringLiteral("md"), m.f.nd, m.f.md_f, m.f.md, qd);
+            wlPutTriple(r.cells.edit(), l, QStringLiteral("mc"), m.f.nc, m.f.mc_f, m.f.mc, qd);
             const bool neg = m.f.me.isNegative();
             r.cells[l.indexOf(QStringLiteral("ed"))] = dirText(m.f.me);
-            wlPutTriple(r.cells, l, QStringLiteral("me"), neg ? -m.f.ne : m.f.ne, neg ? -m.f.me_f : m.f.me_f, m.f.me.abs(), qd);
+            wlPutTriple(r.cells.edit(), l, QStringLiteral("me"), neg ? -m.f.ne : m.f.ne, neg ? -m.f.me_f : m.f.me_f, m.f.me.abs(), qd);
             r.kind = m.month == 0 ? BookRowKind::Opening : BookRowKind::MonthTotal;
             r.key.insert(QStringLiteral("unit"), c_.unit);
             r.key.insert(QStringLiteral("iperiod"), m.month);
@@ -212,12 +212,12 @@ BookPage WlDetailSource::page(const BookPageRef& ref, PageStyle style, BookStop&
         }
         r.cells[l.indexOf(QStringLiteral("digest"))] = d.kind == WlDetailRow::Line && !d.posted ? QStringLiteral("*") + d.digest : d.digest;
         if (d.kind != WlDetailRow::Opening) {
-            wlPutTriple(r.cells, l, QStringLiteral("md"), d.nd, d.md_f, d.md, qd);
-            wlPutTriple(r.cells, l, QStringLiteral("mc"), d.nc, d.mc_f, d.mc, qd);
+            wlPutTriple(r.cells.edit(), l, QStringLiteral("md"), d.nd, d.md_f, d.md, qd);
+            wlPutTriple(r.cells.edit(), l, QStringLiteral("mc"), d.nc, d.mc_f, d.mc, qd);
         }
         const bool neg = d.balance.isNegative();
         r.cells[l.indexOf(QStringLiteral("ed"))] = dirText(d.balance);
-        wlPutTriple(r.cells, l, QStringLiteral("me"), neg ? -d.balance_s : d.balance_s, neg ? -d.balance_f : d.balance_f, d.balance.abs(), qd);
+        wlPutTriple(r.cells.edit(), l, QStringLiteral("me"), neg ? -d.balance_s : d.balance_s, neg ? -d.balance_f : d.balance_f, d.balance.abs(), qd);
         switch (d.kind) {
         case WlDetailRow::Opening: r.kind = BookRowKind::Opening; break;
         case WlDetailRow::Line: r.kind = BookRowKind::Line; break;

@@ -587,7 +587,7 @@ QVector<BookRow> BmSlZzRows(SysObject& sys, const QString& code, const QString& 
         r.kind = BookRowKind::Opening;
         r.cells = cells();
         r.cells[ledger::colDigest] = QStringLiteral("上年结转");
-        balance(r.cells, bal);
+        balance(r.cells.edit(), bal);
         r.key.insert(QStringLiteral("ccode"), code);
         r.key.insert(QStringLiteral("cdept_id"), dept);
         r.key.insert(QStringLiteral("iperiod"), 0);
@@ -619,7 +619,7 @@ QVector<BookRow> BmSlZzRows(SysObject& sys, const QString& code, const QString& 
             }
             r.cells[ledger::colDebitAmt] = FormatJe(dd.amt);
             r.cells[ledger::colCreditAmt] = FormatJe(cc.amt);
-            balance(r.cells, bal);
+            balance(r.cells.edit(), bal);
             r.cells[ledger::colPeriod] = QString::number(m);
             r.key.insert(QStringLiteral("ccode"), code);
             r.key.insert(QStringLiteral("cdept_id"), dept);

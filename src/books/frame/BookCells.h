@@ -84,6 +84,10 @@ public:
     void append(const QString& text) { open().append(text); }
     void resize(qsizetype n) { open().resize(n); }
     void clear();
+    void reserve(qsizetype n) { open().reserve(n); }
+    // The written form, for code that fills a row's texts through a QStringList&; the row is
+    // packed again when it is next copied or moved.
+    QStringList& edit() { return open(); }
 
     QStringList toList() const;
     operator QStringList() const { return toList(); }

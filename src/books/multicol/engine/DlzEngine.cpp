@@ -414,7 +414,6 @@ struct DlzRun::Impl {
         while (last > 0 && r.cells[last - 1].isEmpty()) --last;
         if (last < r.cells.size()) {
             r.cells.resize(last);
-            r.cells.squeeze();
         }
         out.push_back(std::move(r));
         ++rowsOut;
