@@ -123,7 +123,7 @@ QVector<XmTjRow> LoadXmTj(SysObject& sys, const XmTjCond& c, BookStop* stop)
         QStringList marks;
         for (const XmTjDetail& d : details) { marks << QStringLiteral("?"); p << d.code; }
         sql += marks.join(QLatin1Char(',')) + QStringLiteral(") GROUP BY citem_id, ccode");
-        DbQuery q = db.stream(sql, p);
+        DbQuery q = db.query(sql, p);
         while (q.next()) {
             const QString x = q.value(0).toString().trimmed();
             if (!c.projects.isEmpty() && !c.projects.contains(x)) continue;

@@ -5,6 +5,7 @@
 #include "books/frame/BookUtil.h"
 #include "books/detail/DetailArea.h"
 #include "books/detail/MxzPrnCond.h"
+#include "books/analysis/AnalysisWindows.h"
 #include "books/balance/BalanceArea.h"
 #include "books/cashflow/CashFlowArea.h"
 #include "books/cashier/CashierArea.h"
@@ -103,6 +104,7 @@ void RegisterBookAreas()
     kmhz::RegisterKmhzArea(&setLauncher);
     reports::RegisterReportsArea(&setLauncher);
     dept::RegisterDeptArea(&setLauncher);
+    analysis::RegisterAnalysisArea(&setLauncher);
 }
 
 } // namespace gl::books
