@@ -102,24 +102,30 @@ QVector<XmTjRow> LoadXmTj(SysObject& sys, const XmTjCond& c, BookStop* stop)
             cats.insert(rs.str(QStringLiteral("citemccode")).trimmed(), {rs.str(QStringLiteral("citemcname")), rs.integer(QStringLiteral("iitemcgrade"))});
     }
 
-    // The crosstab: one grouped read over the balances of the detail accounts.
+    // The crosstab: one grouped read (the months are numbers checked above, written into the
+    // text so that the server plans for them). over the balances of the detail accounts.
     QMap<QString, QHash<QString, XmTjFig>> figs; // project -> detail account -> figures
     if (!details.isEmpty()) {
         const QString cr = QStringLiteral("'贷'");
         auto at = [&](const QString& dir, const QString& col, int slot) {
-            return QStringLiteral("sum(CASE WHEN iperiod = %1 THEN (CASE WHEN %2 = %3 THEN -%4 ELSE %4 END) ELSE 0 END)")
+            // Money sums come back as integers, not as decimal text.
+            const bool money = !col.endsWith(QLatin1String("_s"));
+            return QStringLiteral("%5sum(CASE WHEN iperiod = %1 THEN (CASE WHEN %2 = %3 THEN -%4 ELSE %4 END) ELSE 0 END)%6")
                 .arg(slot == 0 ? c.m1 : c.m2)
-                .arg(dir, cr, col);
+                .arg(dir, cr, col, money ? QStringLiteral("CAST(") : QString(), money ? QStringLiteral(" AS BIGINT)") : QString());
         };
         QString sql = QStringLiteral("SELECT citem_id, ccode, ") + at(QStringLiteral("cbegind_c"), QStringLiteral("nb_s"), 0) + QStringLiteral(" AS q0, ")
             + at(QStringLiteral("cbegind_c"), QStringLiteral("mb_f"), 0) + QStringLiteral(" AS f0, ")
             + at(QStringLiteral("cbegind_c"), QStringLiteral("mb"), 0) + QStringLiteral(" AS a0, "
-              "sum(nd_s) AS q1, sum(md_f) AS f1, sum(md) AS a1, sum(nc_s) AS q2, sum(mc_f) AS f2, sum(mc) AS a2, ")
+              "sum(nd_s) AS q1, CAST(sum(md_f) AS BIGINT) AS f1, CAST(sum(md) AS BIGINT) AS a1, sum(nc_s) AS q2, "
+              "CAST(sum(mc_f) AS BIGINT) AS f2, CAST(sum(mc) AS BIGINT) AS a2, ")
             + at(QStringLiteral("cendd_c"), QStringLiteral("ne_s"), 3) + QStringLiteral(" AS q3, ")
             + at(QStringLiteral("cendd_c"), QStringLiteral("me_f"), 3) + QStringLiteral(" AS f3, ")
             + at(QStringLiteral("cendd_c"), QStringLiteral("me"), 3)
-            + QStringLiteral(" AS a3 FROM GL_accass WHERE citem_class = ? AND iperiod >= ? AND iperiod <= ? AND citem_id IS NOT NULL AND ccode IN (");
-        QVariantList p{c.itemClass, c.m1, c.m2};
+            + QStringLiteral(" AS a3 FROM GL_accass WHERE citem_class = ? AND iperiod >= %1 AND iperiod <= %2 AND citem_id IS NOT NULL AND ccode IN (")
+                   .arg(c.m1)
+                   .arg(c.m2);
+        QVariantList p{c.itemClass};
         QStringList marks;
         for (const XmTjDetail& d : details) { marks << QStringLiteral("?"); p << d.code; }
         sql += marks.join(QLatin1Char(',')) + QStringLiteral(") GROUP BY citem_id, ccode");
