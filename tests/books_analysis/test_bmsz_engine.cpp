@@ -3,7 +3,11 @@
 #include "AnalysisFixture.h"
 
 #include "books/analysis/BmSzEngine.h"
+#include "books/analysis/ViewItemEngine.h"
+#include "books/analysis/XmTjEngine.h"
 #include "platform/db/DbError.h"
+#include "platform/login/LoginObject.h"
+#include "platform/schema/Operators.h"
 
 using namespace gl;
 using namespace gl::books::analysis;
@@ -113,4 +117,51 @@ TEST_F(BmSzTest, NoEndDepartmentMeansNoDataAndBadChoicesAreRefused)
     cond.m1 = 5;
     cond.m2 = 4;
     EXPECT_THROW(LoadBmSz(*sys, cond), DbError);
+}
+
+// An operator with rights on department 01 and project X1 only: the other departments and
+// projects are in no row and no total.
+TEST_F(BmSzTest, RightsLeaveOutWhatTheOperatorMayNotRead)
+{
+    ASSERT_TRUE(sys->SetOption(QStringLiteral("GL"), QStringLiteral("bPZFZCtlFZ"), QStringLiteral("True")));
+    c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId IN ('department', 'fitem')"));
+    schema::addOperator(db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("王二"), false}, QString());
+    c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('department', 0, 'u2', '01', 'R')"));
+    c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId, cclasscode) VALUES ('fitem', 0, 'u2', 'X1', 'R', '01')"));
+    LoginObject lo(db.settings());
+    QString sysId = QStringLiteral("GL");
+    ASSERT_TRUE(lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("u2"), QString(), QStringLiteral("2026-03-31"),
+                         QStringLiteral("local")));
+    SysObject clerk;
+    clerk.Init(lo);
+    ASSERT_TRUE(clerk.AccInfo().AssRight);
+
+    BmSzCond cond;
+    cond.accounts = QStringList{QStringLiteral("7701")};
+    cond.depts = QStringList{QStringLiteral("01"), QStringLiteral("02")};
+    cond.m1 = 1;
+    cond.m2 = 3;
+    const BmSzResult b = LoadBmSz(clerk, cond);
+    ASSERT_EQ(b.rows.size(), 8);
+    EXPECT_EQ(b.rows[1].total.amt, AY(300)); // 770102 in department 02 left out
+    EXPECT_TRUE(b.rows[1].depts[1].amt.isZero());
+
+    XmTjCond x;
+    x.itemClass = QStringLiteral("01");
+    x.accounts = QStringList{QStringLiteral("8801")};
+    x.m1 = 1;
+    x.m2 = 3;
+    const QVector<XmTjRow> rows = LoadXmTj(clerk, x);
+    ASSERT_EQ(rows.size(), 4 + 4 + 4 + 4); // 土建, 厂房, 项目一, 合计
+    EXPECT_EQ(rows.last().hj, AY(5000));
+
+    ViewItemCond v;
+    v.itemClass = QStringLiteral("01");
+    v.period = 3;
+    c->Execute(QStringLiteral("INSERT INTO GL_ViewItem (iID, cTitleName, cTJFS, cCode1) VALUES (1, 'a', '期初', '8801'), (2, 'a', '期末', '8801'), "
+                              "(3, 'b', '', ''), (4, 'b', '', ''), (5, 'c', '', ''), (6, 'c', '', '')"));
+    const ViewItemResult r = LoadViewItem(clerk, v);
+    ASSERT_EQ(r.projects.size(), 1);
+    EXPECT_EQ(r.projects[0].code, QStringLiteral("X1"));
+    lo.ShutDown();
 }

@@ -1,5 +1,6 @@
 #include "books/analysis/AnalysisWindows.h"
 
+#include "books/analysis/AnalysisRights.h"
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookServices.h"
 #include "platform/db/DbConnection.h"
@@ -326,7 +327,11 @@ AnalysisCondDialog::AnalysisCondDialog(AnalysisKind kind, std::shared_ptr<SysObj
         CtlSelList2 = new QListWidget(this);
         named(CtlSelList2, "CtlSelList2");
         CtlSelList2->setMaximumHeight(150);
-        anFillList(CtlSelList2, anItems(db, QStringLiteral("SELECT cDepCode, cDepName FROM department ORDER BY cDepCode")));
+        AnalysisRights rights(*sys_);
+        QStringList depts;
+        for (const QString& d : anItems(db, QStringLiteral("SELECT cDepCode, cDepName FROM department ORDER BY cDepCode")))
+            if (rights.dept(d.section(QLatin1Char(' '), 0, 0))) depts << d;
+        anFillList(CtlSelList2, depts);
         form->addRow(QStringLiteral("部门"), CtlSelList2);
     }
     if (kind != AnalysisKind::ItemZc) {
@@ -388,7 +393,11 @@ void AnalysisCondDialog::fillClass()
         ItemClassRec rec;
         if (cls.isEmpty() || !sys_->GetItemClass(cls, rec)) return;
         DbConnection& db = *sys_->AccConn();
-        anFillList(lstXm, anItems(db, QStringLiteral("SELECT citemcode, citemname FROM %1 ORDER BY citemcode").arg(rec.ItemTable)));
+        AnalysisRights rights(*sys_);
+        QStringList items;
+        for (const QString& x : anItems(db, QStringLiteral("SELECT citemcode, citemname FROM %1 ORDER BY citemcode").arg(rec.ItemTable)))
+            if (rights.project(cls, x.section(QLatin1Char(' '), 0, 0))) items << x;
+        anFillList(lstXm, items);
         if (CtlSelList1)
             anFillList(CtlSelList1, anItems(db, QStringLiteral("SELECT ccode, ccode_name FROM code WHERE bend = 1 AND bitem = 1 AND cass_item = ? ORDER BY ccode"),
                                             {cls}));

@@ -1,5 +1,6 @@
 #include "books/analysis/BmSzEngine.h"
 
+#include "books/analysis/AnalysisRights.h"
 #include "glshared/BookNumText.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
@@ -38,6 +39,7 @@ BmSzResult LoadBmSz(SysObject& sys, const BmSzCond& c)
     DbConnection& db = *sys.AccConn();
     BmSzResult res;
     const int m = c.depts.size();
+    AnalysisRights rights(sys);
 
     // Detail accounts with department accounting under the chosen ones.
     struct Detail { QString code; bool qty, fc, debit; };
@@ -47,6 +49,7 @@ BmSzResult LoadBmSz(SysObject& sys, const BmSzCond& c)
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString code = rs.str(QStringLiteral("ccode")).trimmed();
             if (std::none_of(c.accounts.cbegin(), c.accounts.cend(), [&](const QString& a) { return code.startsWith(a.trimmed()); })) continue;
+            if (!rights.account(code)) continue;
             details.push_back({code, !rs.str(QStringLiteral("cmeasure")).trimmed().isEmpty(), !rs.str(QStringLiteral("cexch_name")).trimmed().isEmpty(),
                                rs.integer(QStringLiteral("bproperty")) != 0});
         }
@@ -57,6 +60,7 @@ BmSzResult LoadBmSz(SysObject& sys, const BmSzCond& c)
         DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT cDepCode FROM department WHERE bDepEnd = 1 ORDER BY cDepCode"));
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString d = rs.str(QStringLiteral("cDepCode")).trimmed();
+            if (!rights.dept(d)) continue;
             if (std::any_of(c.depts.cbegin(), c.depts.cend(), [&](const QString& k) { return d.startsWith(k.trimmed()); })) ends << d;
         }
     }

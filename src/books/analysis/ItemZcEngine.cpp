@@ -1,5 +1,6 @@
 #include "books/analysis/ItemZcEngine.h"
 
+#include "books/analysis/AnalysisRights.h"
 #include "books/frame/BookModel.h"
 #include "glshared/BookNumText.h"
 #include "platform/db/DbConnection.h"
@@ -78,6 +79,7 @@ ItemZcResult LoadItemZc(SysObject& sys, const ItemZcCond& c, BookStop* stop)
     int seq = 1;
     Money subBuild, subEquip;
     QHash<QString, QString> names;
+    AnalysisRights rights(sys);
     bool stopped = false;
     for (int year : res.years) {
         if (stopped) break;
@@ -93,6 +95,7 @@ ItemZcResult LoadItemZc(SysObject& sys, const ItemZcCond& c, BookStop* stop)
         for (; !rs.Eof(); rs.MoveNext()) {
             if (stop && stop->stopped()) { stopped = true; break; }
             const QString item = rs.str(QStringLiteral("citem_id"));
+            if (!rights.project(c.itemClass, item) || !rights.account(rs.str(QStringLiteral("ccode")).trimmed())) continue;
             if (!current.isEmpty() && item != current) {
                 res.rows << zcSummary(ItemZcRow::SubTotal, QStringLiteral("小计"), subBuild, FormatJe(subEquip));
                 subBuild = subEquip = Money();

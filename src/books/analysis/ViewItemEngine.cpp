@@ -1,5 +1,6 @@
 #include "books/analysis/ViewItemEngine.h"
 
+#include "books/analysis/AnalysisRights.h"
 #include "books/frame/BookModel.h"
 #include "glshared/BookNumText.h"
 #include "platform/db/DbConnection.h"
@@ -150,11 +151,13 @@ ViewItemResult LoadViewItem(SysObject& sys, const ViewItemCond& c, BookStop* sto
     // Projects of the class with their category.
     struct Xm { QString code, name, cat; };
     QVector<Xm> xms;
+    AnalysisRights rights(sys);
     {
         DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT citemcode, citemname, citemccode FROM %1 ORDER BY citemcode").arg(cls.ItemTable));
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString code = rs.str(QStringLiteral("citemcode")).trimmed();
             if (!c.projects.isEmpty() && !c.projects.contains(code)) continue;
+            if (!rights.project(c.itemClass, code)) continue;
             xms.push_back({code, rs.str(QStringLiteral("citemname")), rs.str(QStringLiteral("citemccode")).trimmed()});
         }
     }

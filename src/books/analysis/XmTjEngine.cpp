@@ -1,5 +1,6 @@
 #include "books/analysis/XmTjEngine.h"
 
+#include "books/analysis/AnalysisRights.h"
 #include "books/frame/BookModel.h"
 #include "glshared/BookNumText.h"
 #include "platform/db/DbConnection.h"
@@ -66,6 +67,7 @@ QVector<XmTjRow> LoadXmTj(SysObject& sys, const XmTjCond& c, BookStop* stop)
     ItemClassRec cls;
     if (!sys.GetItemClass(c.itemClass, cls)) throw DbError(0, QStringLiteral("没有项目大类：") + c.itemClass);
     DbConnection& db = *sys.AccConn();
+    AnalysisRights rights(sys);
     const int nAcc = c.accounts.size();
 
     // Detail accounts under the chosen ones.
@@ -77,7 +79,7 @@ QVector<XmTjRow> LoadXmTj(SysObject& sys, const XmTjCond& c, BookStop* stop)
             d.code = rs.str(QStringLiteral("ccode")).trimmed();
             for (int k = 0; k < nAcc; ++k)
                 if (d.code.startsWith(c.accounts[k].trimmed())) d.owners << k;
-            if (d.owners.isEmpty()) continue;
+            if (d.owners.isEmpty() || !rights.account(d.code)) continue;
             d.qty = !rs.str(QStringLiteral("cmeasure")).trimmed().isEmpty();
             d.fc = !rs.str(QStringLiteral("cexch_name")).trimmed().isEmpty();
             d.debit = rs.integer(QStringLiteral("bproperty")) != 0;
@@ -133,6 +135,7 @@ QVector<XmTjRow> LoadXmTj(SysObject& sys, const XmTjCond& c, BookStop* stop)
         while (q.next()) {
             const QString x = q.value(0).toString().trimmed();
             if (!c.projects.isEmpty() && !c.projects.contains(x)) continue;
+            if (!rights.project(c.itemClass, x)) continue;
             XmTjFig f;
             for (int k = 0; k < 4; ++k) {
                 f.q[k] = q.value(2 + 3 * k).toDouble();
