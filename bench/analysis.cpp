@@ -92,18 +92,21 @@ void projectStatistics(benchmark::State& state, bool pg)
         cond.m1 = 1;
         cond.m2 = 12;
 
-        // Floor: one grouped read of the same balances, every value read.
+        // Floor: one grouped read of the figures the table shows (opening, debit, credit and
+        // closing in quantity, foreign amount and amount) by project and account, every value read.
         auto readFloor = [&] {
             QElapsedTimer t;
             t.start();
             qint64 n = 0;
             for (auto q = sys->AccConn()->query(QStringLiteral(
-                     "SELECT citem_id, ccode, sum(CASE WHEN iperiod = 1 THEN mb ELSE 0 END), sum(md), sum(mc),"
+                     "SELECT citem_id, ccode, sum(CASE WHEN iperiod = 1 THEN nb_s ELSE 0 END), sum(CASE WHEN iperiod = 1 THEN mb_f ELSE 0 END),"
+                     " sum(CASE WHEN iperiod = 1 THEN mb ELSE 0 END), sum(nd_s), sum(md_f), sum(md), sum(nc_s), sum(mc_f), sum(mc),"
+                     " sum(CASE WHEN iperiod = 12 THEN ne_s ELSE 0 END), sum(CASE WHEN iperiod = 12 THEN me_f ELSE 0 END),"
                      " sum(CASE WHEN iperiod = 12 THEN me ELSE 0 END) FROM GL_accass"
                      " WHERE citem_class = '01' AND ccode LIKE '890%' AND iperiod BETWEEN 1 AND 12 GROUP BY citem_id, ccode"));
                  q.next();) {
                 ++n;
-                for (int i = 0; i < 6; ++i) (void)q.value(i);
+                for (int i = 0; i < 14; ++i) (void)q.value(i);
             }
             return std::make_pair(t.nsecsElapsed() / 1e9, n);
         };
