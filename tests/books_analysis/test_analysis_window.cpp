@@ -17,6 +17,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeWidget>
+#include "platform/session/QueryStore.h"
 
 using namespace gl;
 using namespace gl::books;
@@ -154,4 +156,30 @@ TEST_F(AnalysisWindowTest, ConditionDialogsRefuseBadChoicesAndOpenTheTable)
     AnalysisWindow* w = openAnalysisWindow(AnalysisKind::XmTj);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->currentPage().rows.last().cell(3), QStringLiteral("30,000.00"));
+}
+
+TEST_F(AnalysisWindowTest, SavedConditionComesBackIntoTheDialog)
+{
+    {
+        AnalysisCondDialog d(AnalysisKind::XmTj, sys);
+        d.CtlSelList1->findItems(QStringLiteral("8803 "), Qt::MatchStartsWith).first()->setCheckState(Qt::Checked);
+        d.lstXm->findItems(QStringLiteral("X3 "), Qt::MatchStartsWith).first()->setCheckState(Qt::Checked);
+        d.cboMonthStart->setCurrentIndex(1);
+        d.cboMonthEnd->setCurrentIndex(2);
+        ASSERT_TRUE(SaveQuery(*c, QStringLiteral("XMTJ"), sys->CurUser().Id, QStringLiteral("三号项目"), d.items()));
+    }
+    AnalysisCondDialog d(AnalysisKind::XmTj, sys);
+    EXPECT_EQ(d.cboMonthStart->currentIndex(), 0);
+    const QList<QTreeWidgetItem*> found = d.TreeView1->findItems(QStringLiteral("三号项目"), Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    emit d.TreeView1->itemClicked(found.first(), 0);
+    EXPECT_EQ(d.cboMonthStart->currentIndex(), 1);
+    EXPECT_EQ(d.cboMonthEnd->currentIndex(), 2);
+    AnalysisCond cond;
+    QString message;
+    ASSERT_TRUE(d.makeCond(cond, message)) << message.toStdString();
+    const XmTjCond& x = std::get<XmTjCond>(cond);
+    EXPECT_EQ(x.accounts, QStringList{QStringLiteral("8803")});
+    EXPECT_EQ(x.projects, QStringList{QStringLiteral("X3")});
+    EXPECT_EQ(x.m1, 2);
 }

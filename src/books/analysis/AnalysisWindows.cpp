@@ -6,6 +6,7 @@
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/NumText.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
@@ -19,6 +20,8 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QHBoxLayout>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace gl::books::analysis {
@@ -370,9 +373,22 @@ AnalysisCondDialog::AnalysisCondDialog(AnalysisKind kind, std::shared_ptr<SysObj
     buttons->addButton(cmdCancel, QDialogButtonBox::RejectRole);
     connect(cmdOK, &QPushButton::clicked, this, &AnalysisCondDialog::accept);
     connect(cmdCancel, &QPushButton::clicked, this, &AnalysisCondDialog::reject);
-    auto* v = new QVBoxLayout(this);
+    auto* v = new QVBoxLayout;
     v->addLayout(form);
     v->addWidget(buttons);
+    auto* root = new QHBoxLayout(this);
+    root->addLayout(v, 2);
+    root->addLayout(SavedConditionsPanel(this, TreeView1, cmdCond, QStringLiteral("cmdCond"), [this](int i) { saved_.command(i, this); }), 1);
+    static const char* books[] = {"XMTJ", "BMSZ", "VIEWITEM", "ITEMZC"};
+    saved_.tree = TreeView1;
+    saved_.save = cmdCond[1];
+    saved_.remove = cmdCond[2];
+    saved_.book = QLatin1String(books[int(kind)]);
+    saved_.session = [this] { return sys_.get(); };
+    saved_.user = [this] { return sys_->CurUser().Id; };
+    saved_.items = [this] { return items(); };
+    saved_.apply = [this](const QList<CondItem>& i) { applyItems(i); };
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) { saved_.clicked(it); });
     setMaximumSize(1280, 800);
     if (cboItem) {
         const QStringList classes = anItems(db, QStringLiteral("SELECT citem_class, citem_name FROM fitem WHERE citem_class <> '98' ORDER BY citem_class"));
@@ -383,6 +399,53 @@ AnalysisCondDialog::AnalysisCondDialog(AnalysisKind kind, std::shared_ptr<SysObj
         }
         connect(cboItem, &QComboBox::currentIndexChanged, this, [this] { fillClass(); });
         fillClass();
+    }
+    try {
+        saved_.fill();
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical);
+    }
+}
+
+QList<CondItem> AnalysisCondDialog::items() const
+{
+    QList<CondItem> out;
+    auto add = [&](int n, const QString& v) { CondItem i; i.ObjectNum = n; i.Value = v; out << i; };
+    if (cboItem) add(1, cboItem->currentText().section(QLatin1Char(' '), 0, 0));
+    if (lstXm) add(2, anChecked(lstXm).join(QLatin1Char(',')));
+    if (CtlSelList1) add(3, anChecked(CtlSelList1).join(QLatin1Char(',')));
+    if (CtlSelList2) add(4, anChecked(CtlSelList2).join(QLatin1Char(',')));
+    if (cboMonthStart) add(5, QString::number(cboMonthStart->currentIndex() + 1));
+    if (cboMonthEnd) add(6, QString::number(cboMonthEnd->currentIndex() + 1));
+    if (chkClude) add(7, chkClude->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    if (txtDate) add(8, txtDate->date().toString(Qt::ISODate));
+    return out;
+}
+
+void AnalysisCondDialog::applyItems(const QList<CondItem>& items)
+{
+    auto check = [](QListWidget* l, const QString& codes) {
+        if (!l) return;
+        const QStringList list = codes.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (int i = 0; i < l->count(); ++i)
+            l->item(i)->setCheckState(list.contains(l->item(i)->text().section(QLatin1Char(' '), 0, 0)) ? Qt::Checked : Qt::Unchecked);
+    };
+    // The class first: it refills the project and account lists.
+    for (const CondItem& i : items)
+        if (i.ObjectNum == 1 && cboItem)
+            for (int k = 0; k < cboItem->count(); ++k)
+                if (cboItem->itemText(k).section(QLatin1Char(' '), 0, 0) == i.Value) cboItem->setCurrentIndex(k);
+    for (const CondItem& i : items) {
+        switch (i.ObjectNum) {
+        case 2: check(lstXm, i.Value); break;
+        case 3: check(CtlSelList1, i.Value); break;
+        case 4: check(CtlSelList2, i.Value); break;
+        case 5: if (cboMonthStart) cboMonthStart->setCurrentIndex(std::clamp(gl::toInt(i.Value) - 1, 0, cboMonthStart->count() - 1)); break;
+        case 6: if (cboMonthEnd) cboMonthEnd->setCurrentIndex(std::clamp(gl::toInt(i.Value) - 1, 0, cboMonthEnd->count() - 1)); break;
+        case 7: if (chkClude) chkClude->setChecked(i.Value == QStringLiteral("1")); break;
+        case 8: if (txtDate) { const QDate d = QDate::fromString(i.Value, Qt::ISODate); if (d.isValid()) txtDate->setDate(d); } break;
+        default: break;
+        }
     }
 }
 

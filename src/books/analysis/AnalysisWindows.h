@@ -9,6 +9,7 @@
 #include "books/analysis/ViewItemEngine.h"
 #include "books/analysis/XmTjEngine.h"
 #include "books/frame/BookWindow.h"
+#include "books/frame/SavedConditions.h"
 
 #include <QDialog>
 #include <variant>
@@ -92,6 +93,11 @@ public:
     QDateEdit* txtDate = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
+    QTreeWidget* TreeView1 = nullptr;   // saved conditions
+    QPushButton* cmdCond[3] = {};       // 增加, 保存, 删除
+    // The choices as saved-condition items, and back.
+    QList<CondItem> items() const;
+    void applyItems(const QList<CondItem>& items);
 
 public Q_SLOTS:
     void accept() override;
@@ -101,6 +107,7 @@ private:
     void fillClass();
     AnalysisKind kind_;
     std::shared_ptr<SysObject> sys_;
+    SavedConditions saved_;
 };
 
 // The launcher of a table: the dialog (again, when the window is open), then the window.
