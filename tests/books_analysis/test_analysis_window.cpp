@@ -182,4 +182,5 @@ TEST_F(AnalysisWindowTest, SavedConditionComesBackIntoTheDialog)
     EXPECT_EQ(x.accounts, QStringList{QStringLiteral("8803")});
     EXPECT_EQ(x.projects, QStringList{QStringLiteral("X3")});
     EXPECT_EQ(x.m1, 2);
+    test::shootWindow(&d, "frmXmTjCon.png", "GL_AN_SHOTS");
 }
