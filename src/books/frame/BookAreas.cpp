@@ -5,6 +5,7 @@
 #include "books/frame/BookUtil.h"
 #include "books/detail/DetailArea.h"
 #include "books/detail/MxzPrnCond.h"
+#include "books/analysis/AnalysisWindows.h"
 #include "books/balance/BalanceArea.h"
 #include "books/cashflow/CashFlowArea.h"
 #include "books/cashier/CashierArea.h"
@@ -113,6 +114,7 @@ void RegisterBookAreas()
     multicol::RegisterMultiColArea();
     personal::RegisterPersonalArea(&setLauncher);
     multicol::RegisterDlzArea(&setLauncher);
+    analysis::RegisterAnalysisArea(&setLauncher);
 }
 
 } // namespace gl::books

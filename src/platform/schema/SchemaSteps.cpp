@@ -253,6 +253,19 @@ const QList<UpgradeStep>& companySteps()
                  if (!have.contains(QLatin1String(name), Qt::CaseInsensitive))
                      c.Execute(QStringLiteral("ALTER TABLE fitemstructure ADD COLUMN %1 %2").arg(QLatin1String(name), QLatin1String(type)));
          }},
+        {22, [](DbConnection& c) {
+             // Columns of the construction-in-progress expenditure table (kept outside the
+             // program) and the marks of its other (1) and expense (2) account.
+             if (!ownTableExists(c, QStringLiteral("GL_ViewItem"))) {
+                 TableDef v(QStringLiteral("GL_ViewItem"));
+                 v.integer("iID").notNull().text("cTitleName", 60).text("cQcQmName", 60).text("cTJFS", 10)
+                     .text("cCode1", 15).text("cCode2", 15).text("cCode3", 15).text("cCode4", 15).text("cCode5", 15);
+                 v.key({"iID"});
+                 createTable(c, v);
+             }
+             if (!c.columns(QStringLiteral("code")).contains(QStringLiteral("iViewItem"), Qt::CaseInsensitive))
+                 c.Execute(QStringLiteral("ALTER TABLE code ADD COLUMN iViewItem INTEGER DEFAULT 0"));
+         }},
     };
     return steps;
 }

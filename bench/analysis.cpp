@@ -1,0 +1,149 @@
+// Project statistics table (项目统计表) of 1,000 projects over a posted year, against the
+// floor of one grouped read of GL_accass over the same accounts and months.
+//
+//   bench_analysis [--benchmark_filter=sqlite|pg]
+//   GL_BENCH_LINES   posted lines to write (default 1000000)
+//   GL_BENCH_PG      libpq base ("host=/var/run/postgresql"); the PostgreSQL case runs when set
+#include "books/analysis/XmTjEngine.h"
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/login/LoginObject.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QElapsedTimer>
+#include "BenchSupport.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+using namespace gl;
+
+namespace {
+
+constexpr int kTjProjects = 1000, kTjAccounts = 5;
+
+// Projects P0001.. of class 01 in ten categories, accounts 8900.. kept by project, the lines
+// spread over accounts, projects and months, and the balances posting keeps.
+void writeProjectYear(DbConnection& c, qint64 lines)
+{
+    DbTransaction tx(c);
+    c.Execute(QStringLiteral("DELETE FROM fitemss01class"));
+    c.Execute(QStringLiteral("DELETE FROM fitemss01"));
+    for (int k = 0; k < 10; ++k)
+        c.Execute(QStringLiteral("INSERT INTO fitemss01class (cItemCcode, cItemCname, iItemCgrade, bItemCend) VALUES (?, ?, 1, 1)"),
+                  {QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0')), QStringLiteral("分类%1").arg(k)});
+    for (int x = 1; x <= kTjProjects; ++x)
+        c.Execute(QStringLiteral("INSERT INTO fitemss01 (citemcode, citemname, citemccode, bclose) VALUES (?, ?, ?, 0)"),
+                  {QStringLiteral("P%1").arg(x, 4, 10, QLatin1Char('0')), QStringLiteral("项目%1").arg(x), QStringLiteral("%1").arg(x % 10, 2, 10, QLatin1Char('0'))});
+    for (int a = 0; a < kTjAccounts; ++a)
+        c.Execute(QStringLiteral("INSERT INTO code (cclass, ccode, ccode_name, igrade, bproperty, bend, bcus, bcash, bbank, bperson, bdept, bitem, cass_item, bsup)"
+                                 " VALUES ('资产', ?, ?, 1, 1, 1, 0, 0, 0, 0, 0, 1, '01', 0)"),
+                  {QStringLiteral("890%1").arg(a), QStringLiteral("项目科目%1").arg(a)});
+    const QString seq = c.isSqlite() ? QStringLiteral("WITH RECURSIVE seq(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM seq WHERE n + 1 < ?) ")
+                                     : QString();
+    const QString from = c.isSqlite() ? QStringLiteral("seq") : QStringLiteral("generate_series(0, ? - 1) AS seq(n)");
+    const QString period = QStringLiteral("(1 + (n / %1) % 12)").arg(kTjAccounts * kTjProjects);
+    const QString date = c.isSqlite() ? QStringLiteral("printf('2026-%02d-%02d', %1, 1 + n % 28)").arg(period)
+                                      : QStringLiteral("make_date(2026, (%1)::int, (1 + n % 28)::int)").arg(period);
+    const QString acc = c.isSqlite() ? QStringLiteral("'890' || (n % 5)") : QStringLiteral("'890' || (n % 5)::text");
+    const QString item = c.isSqlite() ? QStringLiteral("printf('P%04d', 1 + (n / 5) % 1000)") : QStringLiteral("'P' || lpad((1 + (n / 5) % 1000)::text, 4, '0')");
+    c.Execute(seq + QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ccheck, cbook, ibook, cdigest,"
+                                   " ccode, citem_class, citem_id, md, mc, md_f, mc_f, nd_s, nc_s)"
+                                   " SELECT %1, CASE (n / 300000) % 4 WHEN 0 THEN '记' WHEN 1 THEN '收' WHEN 2 THEN '付' ELSE '转' END, 1, 1 + (n / 10) % 30000, 1 + n % 10, %2, 'bench', 'bench', 1, 'bench',"
+                                   " %3, '01', %4, CASE WHEN n % 2 = 0 THEN (1 + n % 997) * 10000 ELSE 0 END,"
+                                   " CASE WHEN n % 2 = 1 THEN (1 + n % 991) * 10000 ELSE 0 END, 0, 0, 0, 0 FROM %5")
+                  .arg(period, date, acc, item, from),
+              {lines});
+    c.Execute(QStringLiteral("INSERT INTO GL_accass (ccode, citem_class, citem_id, iperiod, cbegind_c, mb, md, mc, cendd_c, me, mb_f, md_f, mc_f, me_f,"
+                             " nb_s, nd_s, nc_s, ne_s) SELECT ccode, citem_class, citem_id, iperiod, '借', 0, sum(md), sum(mc), '借', 0, 0, 0, 0, 0,"
+                             " 0, 0, 0, 0 FROM GL_accvouch WHERE ccode LIKE '890%' GROUP BY ccode, citem_class, citem_id, iperiod"));
+    tx.commit();
+    c.Execute(QStringLiteral("ANALYZE"));
+}
+
+void projectStatistics(benchmark::State& state, bool pg)
+{
+    if (pg && !qEnvironmentVariableIsSet("GL_BENCH_PG")) {
+        state.SkipWithError("GL_BENCH_PG not set");
+        for (auto _ : state) {}
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto in = bench::install(pg, QStringLiteral("项目统计基准"), QStringLiteral("001"), 2026);
+        auto c = DbConnection::openCompany(in->settings, QStringLiteral("001"), 2026);
+        QElapsedTimer w;
+        w.start();
+        writeProjectYear(*c, bench::wantedLines());
+        const double writeSecs = w.nsecsElapsed() / 1e9;
+        ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+        LoginObject lo(in->settings);
+        QString sysId = QStringLiteral("GL");
+        if (!lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), QString(), QStringLiteral("2026-12-31"), QString())) {
+            state.SkipWithError("login failed");
+            break;
+        }
+        auto sys = std::make_shared<SysObject>();
+        sys->Init(lo);
+        books::analysis::XmTjCond cond;
+        cond.itemClass = QStringLiteral("01");
+        for (int a = 0; a < kTjAccounts; ++a) cond.accounts << QStringLiteral("890%1").arg(a);
+        cond.m1 = 1;
+        cond.m2 = 12;
+
+        // Floor: one grouped read of the figures the table shows (opening, debit, credit and
+        // closing in quantity, foreign amount and amount) by project and account, every value read.
+        auto readFloor = [&] {
+            QElapsedTimer t;
+            t.start();
+            qint64 n = 0;
+            for (auto q = sys->AccConn()->query(QStringLiteral(
+                     "SELECT citem_id, ccode, sum(CASE WHEN iperiod = 1 THEN nb_s ELSE 0 END), sum(CASE WHEN iperiod = 1 THEN mb_f ELSE 0 END),"
+                     " sum(CASE WHEN iperiod = 1 THEN mb ELSE 0 END), sum(nd_s), sum(md_f), sum(md), sum(nc_s), sum(mc_f), sum(mc),"
+                     " sum(CASE WHEN iperiod = 12 THEN ne_s ELSE 0 END), sum(CASE WHEN iperiod = 12 THEN me_f ELSE 0 END),"
+                     " sum(CASE WHEN iperiod = 12 THEN me ELSE 0 END) FROM GL_accass"
+                     " WHERE citem_class = '01' AND ccode LIKE '890%' AND iperiod BETWEEN 1 AND 12 GROUP BY citem_id, ccode"));
+                 q.next();) {
+                ++n;
+                for (int i = 0; i < 14; ++i) (void)q.value(i);
+            }
+            return std::make_pair(t.nsecsElapsed() / 1e9, n);
+        };
+        double floorSecs = 1e9, runSecs = 1e9;
+        qint64 floorRows = 0, rows = 0;
+        for (int round = 0; round < 3; ++round) {
+            const auto f = readFloor();
+            floorSecs = std::min(floorSecs, f.first);
+            floorRows = f.second;
+            state.ResumeTiming();
+            QElapsedTimer t;
+            t.start();
+            rows = books::analysis::LoadXmTj(*sys, cond).size();
+            runSecs = std::min(runSecs, t.nsecsElapsed() / 1e9);
+            state.PauseTiming();
+        }
+        const qint64 total = c->scalar(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ccode LIKE '890%'")).toLongLong();
+        state.counters["lines"] = double(total);
+        state.counters["run_s"] = runSecs;
+        state.counters["floor_s"] = floorSecs;
+        state.counters["ratio"] = runSecs / floorSecs;
+        std::fprintf(stderr, "%s: %lld lines written in %.1f s; 项目统计表 of %d projects × %d accounts: %lld rows in %.3f s; floor %.3f s (%lld rows); ratio %.2f\n",
+                     pg ? "PostgreSQL" : "SQLite", (long long)total, writeSecs, kTjProjects, kTjAccounts, (long long)rows, runSecs, floorSecs,
+                     (long long)floorRows, runSecs / floorSecs);
+        lo.ShutDown();
+        c->Close();
+        ui::clearMessageScript();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(projectStatistics, sqlite, false)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_CAPTURE(projectStatistics, pg, true)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    return gl::bench::runBenchmarks(argc, argv);
+}

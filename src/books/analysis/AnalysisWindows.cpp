@@ -1,0 +1,578 @@
+#include "books/analysis/AnalysisWindows.h"
+
+#include "books/analysis/AnalysisRights.h"
+#include "books/frame/BookGrid.h"
+#include "books/frame/BookServices.h"
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/db/NumText.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QHBoxLayout>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace gl::books::analysis {
+
+namespace {
+
+constexpr int kAnTint = 0xEEEED6;
+constexpr int kAnLeft = 0x0001 | 0x0080, kAnRight = 0x0002 | 0x0080, kAnCenter = 0x0004 | 0x0080;
+
+QPointer<AnalysisWindow>& anSlot(AnalysisKind k)
+{
+    static QPointer<AnalysisWindow> open[4];
+    return open[int(k)];
+}
+
+// "code name" items of a query's two columns.
+QStringList anItems(DbConnection& c, const QString& sql, const QVariantList& params = {})
+{
+    QStringList out;
+    for (DbRecordset rs = c.OpenRecordset(sql, params); !rs.Eof(); rs.MoveNext())
+        out << rs.value(0).toString().trimmed() + QLatin1Char(' ') + rs.value(1).toString().trimmed();
+    return out;
+}
+
+QStringList anChecked(const QListWidget* l)
+{
+    QStringList out;
+    if (!l) return out;
+    for (int i = 0; i < l->count(); ++i)
+        if (l->item(i)->checkState() == Qt::Checked) out << l->item(i)->text().section(QLatin1Char(' '), 0, 0);
+    return out;
+}
+
+void anFillList(QListWidget* l, const QStringList& items)
+{
+    l->clear();
+    for (const QString& t : items) {
+        auto* it = new QListWidgetItem(t, l);
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(Qt::Unchecked);
+    }
+}
+
+} // namespace
+
+QString analysisFunctionId(AnalysisKind k)
+{
+    switch (k) {
+    case AnalysisKind::XmTj: return QStringLiteral("GL1206");
+    case AnalysisKind::BmSz: return QStringLiteral("GL1104");
+    case AnalysisKind::ViewItem: return QStringLiteral("GL120701");
+    default: return QStringLiteral("GL120702");
+    }
+}
+
+QString analysisCaption(AnalysisKind k)
+{
+    switch (k) {
+    case AnalysisKind::XmTj: return QStringLiteral("项目统计表");
+    case AnalysisKind::BmSz: return QStringLiteral("部门收支分析");
+    case AnalysisKind::ViewItem: return QStringLiteral("在建工程项目开支情况表");
+    default: return QStringLiteral("项目资产明细表");
+    }
+}
+
+QString analysisCondCaption(AnalysisKind k)
+{
+    switch (k) {
+    case AnalysisKind::XmTj: return QStringLiteral("项目统计条件");
+    case AnalysisKind::BmSz: return QStringLiteral("部门收支分析条件");
+    case AnalysisKind::ViewItem: return QStringLiteral("在建项目开支情况查询");
+    default: return QStringLiteral("项目资产明细表条件");
+    }
+}
+
+// ---------------------------------------------------------------- source
+
+AnalysisSource::AnalysisSource(std::shared_ptr<SysObject> sys, AnalysisKind kind, AnalysisCond cond)
+    : sys_(std::move(sys)), kind_(kind), cond_(std::move(cond))
+{
+}
+
+BookLayout AnalysisSource::layout(PageStyle) const { return layout_; }
+
+QString AnalysisSource::dateText() const
+{
+    const PeriodList& p = sys_->Periods();
+    auto month = [&](int m) { return p.MonthText(m - 1); };
+    switch (kind_) {
+    case AnalysisKind::XmTj: { const auto& c = std::get<XmTjCond>(cond_); return month(c.m1) + QLatin1Char('-') + month(c.m2); }
+    case AnalysisKind::BmSz: { const auto& c = std::get<BmSzCond>(cond_); return month(c.m1) + QLatin1Char('-') + month(c.m2); }
+    case AnalysisKind::ViewItem: return month(std::get<ViewItemCond>(cond_).period);
+    default: return std::get<ItemZcCond>(cond_).date.toString(QStringLiteral("yyyy年MM月dd日"));
+    }
+}
+
+void AnalysisSource::compute(BookStop& stop, bool layoutOnly)
+{
+    if (layoutOnly) layout_ = BookLayout();
+    else computed_ = true;
+    complete_ = true;
+    rows_.clear();
+    BookLayout l;
+    switch (kind_) {
+    case AnalysisKind::XmTj: {
+        const auto& c = std::get<XmTjCond>(cond_);
+        l.add(QStringLiteral("name"), {}, QStringLiteral("项目"), 2400, kAnLeft, 10);
+        l.add(QStringLiteral("tj"), {}, QStringLiteral("统计方式"), 900, kAnCenter, 10);
+        l.add(QStringLiteral("hjfx"), QStringLiteral("合计"), QStringLiteral("方向"), 500, kAnCenter, 10);
+        l.add(QStringLiteral("hjje"), QStringLiteral("合计"), QStringLiteral("金额"), 1600, kAnRight, 5);
+        const QStringList head = XmTjHeader(*sys_, c.accounts, 0);
+        for (int k = 0; k < c.accounts.size(); ++k) {
+            const QString g = head.value(4 + 3 * k);
+            l.add(QStringLiteral("s%1").arg(k), g, QStringLiteral("数量"), 1000, kAnRight, 7);
+            l.add(QStringLiteral("f%1").arg(k), g, QStringLiteral("外币"), 1200, kAnRight, 5);
+            l.add(QStringLiteral("m%1").arg(k), g, QStringLiteral("金额"), 1600, kAnRight, 5);
+        }
+        l.fixedCols = 2;
+        if (layoutOnly) break;
+        for (const XmTjRow& r : LoadXmTj(*sys_, c, &stop)) {
+            BookRow b;
+            b.cells = XmTjCells(r, sys_->AccInfo().QtyDecimals);
+            b.kind = r.kind == XmTjRow::Total ? BookRowKind::Total : BookRowKind::Line;
+            if (r.kind != XmTjRow::Project) b.backColor = kAnTint;
+            b.key.insert(QStringLiteral("citem_id"), r.itemCode);
+            rows_ << b;
+        }
+        complete_ = !stop.stopped();
+        break;
+    }
+    case AnalysisKind::BmSz: {
+        const auto& c = std::get<BmSzCond>(cond_);
+        l.add(QStringLiteral("code"), {}, QStringLiteral("科目编码"), 1200, kAnLeft, 10);
+        l.add(QStringLiteral("name"), {}, QStringLiteral("科目名称"), 1800, kAnLeft, 10);
+        l.add(QStringLiteral("tj"), {}, QStringLiteral("统计方式"), 900, kAnCenter, 10);
+        l.add(QStringLiteral("hjfx"), QStringLiteral("合计"), QStringLiteral("方向"), 500, kAnCenter, 10);
+        l.add(QStringLiteral("hjsl"), QStringLiteral("合计"), QStringLiteral("数量"), 1000, kAnRight, 7);
+        l.add(QStringLiteral("hjwb"), QStringLiteral("合计"), QStringLiteral("外币"), 1200, kAnRight, 5);
+        l.add(QStringLiteral("hjje"), QStringLiteral("合计"), QStringLiteral("金额"), 1600, kAnRight, 5);
+        for (int k = 0; k < c.depts.size(); ++k) {
+            DeptRec d;
+            sys_->GetDept(c.depts[k], d);
+            const QString g = c.depts[k] + QLatin1Char(' ') + d.Name;
+            l.add(QStringLiteral("s%1").arg(k), g, QStringLiteral("数量"), 1000, kAnRight, 7);
+            l.add(QStringLiteral("f%1").arg(k), g, QStringLiteral("外币"), 1200, kAnRight, 5);
+            l.add(QStringLiteral("m%1").arg(k), g, QStringLiteral("金额"), 1600, kAnRight, 5);
+        }
+        l.fixedCols = 2;
+        if (layoutOnly) break;
+        bmsz_ = LoadBmSz(*sys_, c);
+        if (bmsz_.noData) ui::MsgBox(QStringLiteral("没有发生!"), ui::vbInformation);
+        break;
+    }
+    case AnalysisKind::ViewItem: {
+        const auto& c = std::get<ViewItemCond>(cond_);
+        if (layoutOnly) {
+            const QVector<ViewItemCol> cols = ReadViewItemCols(*sys_->AccConn());
+            const QStringList h0 = ViewItemHeader(cols, 0), h1 = ViewItemHeader(cols, 1);
+            l.add(QStringLiteral("code"), {}, h0[0], 1800, kAnLeft, 10);
+            l.add(QStringLiteral("name"), {}, h0[1], 2200, kAnLeft, 10);
+            for (int k = 0; k < cols.size(); ++k) l.add(QStringLiteral("v%1").arg(k), h0[k + 2], h1[k + 2], 1400, kAnRight, 5);
+            l.add(QStringLiteral("qmhj"), {}, h0.last(), 1400, kAnRight, 5);
+            l.fixedCols = 2;
+            break;
+        }
+        const ViewItemResult r = LoadViewItem(*sys_, c, &stop);
+        const QVector<ViewItemRow>& rows = r.complete ? r.table : r.projects;
+        for (const ViewItemRow& x : rows) {
+            BookRow b;
+            b.cells = ViewItemCells(x);
+            if (x.kind == ViewItemRow::Total) b.kind = BookRowKind::Total;
+            rows_ << b;
+        }
+        complete_ = r.complete;
+        break;
+    }
+    case AnalysisKind::ItemZc: {
+        const auto& c = std::get<ItemZcCond>(cond_);
+        const QStringList h0 = ItemZcHeader(0), h1 = ItemZcHeader(1);
+        static const int widths[zcColCount] = {1000, 1000, 900, 0, 1500, 2500, 1000, 1000, 1000, 1000, 1600, 1000,
+                                               800, 800, 1200, 1400, 1400, 1400, 1600, 500, 800, 800, 2500};
+        for (int k = 0; k < zcColCount; ++k) {
+            const bool grouped = !h1[k].isEmpty();
+            const bool money = k == zcBuildCost || (k >= zcSingle && k <= zcEquipTotal);
+            l.add(QStringLiteral("c%1").arg(k), grouped ? h0[k] : QString(), grouped ? h1[k] : h0[k], widths[k],
+                  money || k == zcNumber ? kAnRight : (k <= zcVoucher || k == zcIfInstall ? kAnCenter : kAnLeft),
+                  money ? 5 : (k == zcNumber ? 7 : 10));
+        }
+        l.fixedCols = 4;
+        if (layoutOnly) break;
+        const ItemZcResult r = LoadItemZc(*sys_, c, &stop);
+        for (const ItemZcRow& x : r.rows) {
+            BookRow b;
+            b.cells = x.cells;
+            if (x.kind == ItemZcRow::AssetTotal) b.backColor = 0x00FF00;
+            else if (x.kind != ItemZcRow::Detail) b.backColor = kAnTint;
+            if (x.kind != ItemZcRow::Detail) b.kind = BookRowKind::Total;
+            rows_ << b;
+        }
+        complete_ = r.complete;
+        break;
+    }
+    }
+    if (layoutOnly) layout_ = l;
+}
+
+QVector<BookPageRef> AnalysisSource::pages()
+{
+    BookStop none;
+    compute(none, true);
+    if (kind_ == AnalysisKind::BmSz)
+        return {{QStringLiteral("0"), QStringLiteral("全部")}, {QStringLiteral("1"), QStringLiteral("收入科目")}, {QStringLiteral("2"), QStringLiteral("费用科目")}};
+    return {{QStringLiteral("0"), analysisCaption(kind_)}};
+}
+
+BookPage AnalysisSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
+{
+    if (!computed_) compute(stop, false);
+    BookPage p;
+    p.ref = ref;
+    p.head.insert(QStringLiteral("Header"), analysisCaption(kind_));
+    p.head.insert(QStringLiteral("Month"), dateText());
+    if (kind_ == AnalysisKind::BmSz) {
+        int band = 0;
+        for (const BmSzRow& r : BmSzTab(bmsz_, ref.key.toInt())) {
+            BookRow b;
+            b.cells = BmSzCells(r, sys_->AccInfo().QtyDecimals);
+            if (r.isTotal()) b.kind = BookRowKind::Total;
+            b.backColor = (band++ / 4) % 2 == 0 ? kAnTint : -1;
+            p.rows << b;
+        }
+        return p;
+    }
+    p.rows = rows_;
+    return p;
+}
+
+// ---------------------------------------------------------------- window
+
+AnalysisWindow::AnalysisWindow(AnalysisKind kind, std::shared_ptr<SysObject> sys, QWidget* parent)
+    : BookWindow(analysisCaption(kind), parent), kind_(kind), sys_(sys)
+{
+    static const char* names[] = {"frmXmTjTable", "frmBmSzFx", "frmViewItem", "frmItemZc"};
+    static const char* printKeys[] = {"GLXmTj", "GLBmSz", "GLXmMxzJe", "GLXmMxzJe"};
+    setObjectName(QLatin1String(names[int(kind)]));
+    setSession(std::move(sys));
+    setTaskId(analysisFunctionId(kind));
+    setPrintKey(QLatin1String(printKeys[int(kind)]), QLatin1String(names[int(kind)]));
+    setStyles({PageStyle::Je});
+    setPageCaption(kind == AnalysisKind::BmSz ? QStringLiteral("分类") : QStringLiteral("表"));
+    addCommand(QStringLiteral("rSearch"), [this] { ShowAnalysisCond(kind_); }, QStringLiteral("查询"));
+}
+
+AnalysisSource* AnalysisWindow::analysisSource() const { return dynamic_cast<AnalysisSource*>(source()); }
+
+void AnalysisWindow::LoadData(const AnalysisCond& c)
+{
+    setSource(std::make_shared<AnalysisSource>(sys_, kind_, c));
+    reload();
+}
+
+QMap<QString, QString> AnalysisWindow::printHead() const
+{
+    QMap<QString, QString> h = BookWindow::printHead();
+    h.insert(QStringLiteral("Header"), analysisCaption(kind_));
+    if (const AnalysisSource* s = analysisSource()) h.insert(QStringLiteral("Month"), s->dateText());
+    return h;
+}
+
+void AnalysisWindow::closeEvent(QCloseEvent* e)
+{
+    BookWindow::closeEvent(e);
+}
+
+AnalysisWindow* openAnalysisWindow(AnalysisKind k) { return anSlot(k).data(); }
+
+// ---------------------------------------------------------------- condition dialog
+
+AnalysisCondDialog::AnalysisCondDialog(AnalysisKind kind, std::shared_ptr<SysObject> sys, QWidget* parent)
+    : QDialog(parent), kind_(kind), sys_(std::move(sys))
+{
+    static const char* names[] = {"frmXmTjCon", "frmBmSzCon", "frmViewItemCon", "frmItemZCCon"};
+    setObjectName(QLatin1String(names[int(kind)]));
+    setWindowTitle(analysisCondCaption(kind));
+    auto* form = new QFormLayout;
+    auto named = [](QWidget* w, const char* name) { w->setObjectName(QLatin1String(name)); return w; };
+    DbConnection& db = *sys_->AccConn();
+    if (kind != AnalysisKind::BmSz) {
+        cboItem = new QComboBox(this);
+        named(cboItem, "cboItem");
+        form->addRow(QStringLiteral("项目大类"), cboItem);
+        lstXm = new QListWidget(this);
+        named(lstXm, "lstXm");
+        lstXm->setMaximumHeight(150);
+        form->addRow(QStringLiteral("项目"), lstXm);
+    }
+    if (kind == AnalysisKind::XmTj || kind == AnalysisKind::BmSz || kind == AnalysisKind::ItemZc) {
+        CtlSelList1 = new QListWidget(this);
+        named(CtlSelList1, "CtlSelList1");
+        CtlSelList1->setMaximumHeight(170);
+        form->addRow(QStringLiteral("科目"), CtlSelList1);
+    }
+    if (kind == AnalysisKind::BmSz) {
+        anFillList(CtlSelList1, anItems(db, QStringLiteral("SELECT ccode, ccode_name FROM code WHERE EXISTS (SELECT 1 FROM code d WHERE d.bdept = 1 "
+                                                           "AND d.bend = 1 AND substr(d.ccode, 1, length(code.ccode)) = code.ccode) ORDER BY ccode")));
+        CtlSelList2 = new QListWidget(this);
+        named(CtlSelList2, "CtlSelList2");
+        CtlSelList2->setMaximumHeight(150);
+        AnalysisRights rights(*sys_);
+        QStringList depts;
+        for (const QString& d : anItems(db, QStringLiteral("SELECT cDepCode, cDepName FROM department ORDER BY cDepCode")))
+            if (rights.dept(d.section(QLatin1Char(' '), 0, 0))) depts << d;
+        anFillList(CtlSelList2, depts);
+        form->addRow(QStringLiteral("部门"), CtlSelList2);
+    }
+    if (kind != AnalysisKind::ItemZc) {
+        cboMonthStart = new QComboBox(this);
+        named(cboMonthStart, "cboMonthStart");
+        const PeriodList& p = sys_->Periods();
+        for (int i = 0; i < p.Count(); ++i) cboMonthStart->addItem(p.MonthText(i));
+        form->addRow(kind == AnalysisKind::ViewItem ? QStringLiteral("月份") : QStringLiteral("起始月份"), cboMonthStart);
+        if (kind != AnalysisKind::ViewItem) {
+            cboMonthEnd = new QComboBox(this);
+            named(cboMonthEnd, "cboMonthEnd");
+            for (int i = 0; i < p.Count(); ++i) cboMonthEnd->addItem(p.MonthText(i));
+            cboMonthEnd->setCurrentIndex(std::max(0, sys_->LoginInfo().Period - 1));
+            form->addRow(QStringLiteral("终止月份"), cboMonthEnd);
+        }
+    }
+    if (kind == AnalysisKind::ViewItem) {
+        chkClude = new QCheckBox(QStringLiteral("包含未记账凭证"), this);
+        named(chkClude, "chkClude");
+        form->addRow(QString(), chkClude);
+    }
+    if (kind == AnalysisKind::ItemZc) {
+        txtDate = new QDateEdit(sys_->LoginInfo().Date, this);
+        named(txtDate, "txtDate");
+        txtDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        txtDate->setCalendarPopup(true);
+        form->addRow(QStringLiteral("日期"), txtDate);
+    }
+    cmdOK = new QPushButton(QStringLiteral("确定"), this);
+    named(cmdOK, "cmdOK");
+    cmdCancel = new QPushButton(QStringLiteral("取消"), this);
+    named(cmdCancel, "cmdCancel");
+    cmdOK->setDefault(true);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(cmdOK, QDialogButtonBox::AcceptRole);
+    buttons->addButton(cmdCancel, QDialogButtonBox::RejectRole);
+    connect(cmdOK, &QPushButton::clicked, this, &AnalysisCondDialog::accept);
+    connect(cmdCancel, &QPushButton::clicked, this, &AnalysisCondDialog::reject);
+    auto* v = new QVBoxLayout;
+    v->addLayout(form);
+    v->addWidget(buttons);
+    auto* root = new QHBoxLayout(this);
+    root->addLayout(v, 2);
+    root->addLayout(SavedConditionsPanel(this, TreeView1, cmdCond, QStringLiteral("cmdCond"), [this](int i) { saved_.command(i, this); }), 1);
+    static const char* books[] = {"XMTJ", "BMSZ", "VIEWITEM", "ITEMZC"};
+    saved_.tree = TreeView1;
+    saved_.save = cmdCond[1];
+    saved_.remove = cmdCond[2];
+    saved_.book = QLatin1String(books[int(kind)]);
+    saved_.session = [this] { return sys_.get(); };
+    saved_.user = [this] { return sys_->CurUser().Id; };
+    saved_.items = [this] { return items(); };
+    saved_.apply = [this](const QList<CondItem>& i) { applyItems(i); };
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) { saved_.clicked(it); });
+    setMaximumSize(1280, 800);
+    if (cboItem) {
+        const QStringList classes = anItems(db, QStringLiteral("SELECT citem_class, citem_name FROM fitem WHERE citem_class <> '98' ORDER BY citem_class"));
+        cboItem->addItems(classes);
+        if (classes.isEmpty()) {
+            ui::MsgBox(QStringLiteral("没有定义项目大类!"), ui::vbInformation);
+            NoXmClassFlag = true;
+        }
+        connect(cboItem, &QComboBox::currentIndexChanged, this, [this] { fillClass(); });
+        fillClass();
+    }
+    try {
+        saved_.fill();
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical);
+    }
+}
+
+QList<CondItem> AnalysisCondDialog::items() const
+{
+    QList<CondItem> out;
+    auto add = [&](int n, const QString& v) { CondItem i; i.ObjectNum = n; i.Value = v; out << i; };
+    if (cboItem) add(1, cboItem->currentText().section(QLatin1Char(' '), 0, 0));
+    if (lstXm) add(2, anChecked(lstXm).join(QLatin1Char(',')));
+    if (CtlSelList1) add(3, anChecked(CtlSelList1).join(QLatin1Char(',')));
+    if (CtlSelList2) add(4, anChecked(CtlSelList2).join(QLatin1Char(',')));
+    if (cboMonthStart) add(5, QString::number(cboMonthStart->currentIndex() + 1));
+    if (cboMonthEnd) add(6, QString::number(cboMonthEnd->currentIndex() + 1));
+    if (chkClude) add(7, chkClude->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    if (txtDate) add(8, txtDate->date().toString(Qt::ISODate));
+    return out;
+}
+
+void AnalysisCondDialog::applyItems(const QList<CondItem>& items)
+{
+    auto check = [](QListWidget* l, const QString& codes) {
+        if (!l) return;
+        const QStringList list = codes.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (int i = 0; i < l->count(); ++i)
+            l->item(i)->setCheckState(list.contains(l->item(i)->text().section(QLatin1Char(' '), 0, 0)) ? Qt::Checked : Qt::Unchecked);
+    };
+    // The class first: it refills the project and account lists.
+    for (const CondItem& i : items)
+        if (i.ObjectNum == 1 && cboItem)
+            for (int k = 0; k < cboItem->count(); ++k)
+                if (cboItem->itemText(k).section(QLatin1Char(' '), 0, 0) == i.Value) cboItem->setCurrentIndex(k);
+    for (const CondItem& i : items) {
+        switch (i.ObjectNum) {
+        case 2: check(lstXm, i.Value); break;
+        case 3: check(CtlSelList1, i.Value); break;
+        case 4: check(CtlSelList2, i.Value); break;
+        case 5: if (cboMonthStart) cboMonthStart->setCurrentIndex(std::clamp(gl::toInt(i.Value) - 1, 0, cboMonthStart->count() - 1)); break;
+        case 6: if (cboMonthEnd) cboMonthEnd->setCurrentIndex(std::clamp(gl::toInt(i.Value) - 1, 0, cboMonthEnd->count() - 1)); break;
+        case 7: if (chkClude) chkClude->setChecked(i.Value == QStringLiteral("1")); break;
+        case 8: if (txtDate) { const QDate d = QDate::fromString(i.Value, Qt::ISODate); if (d.isValid()) txtDate->setDate(d); } break;
+        default: break;
+        }
+    }
+}
+
+void AnalysisCondDialog::fillClass()
+{
+    try {
+        const QString cls = cboItem->currentText().section(QLatin1Char(' '), 0, 0);
+        ItemClassRec rec;
+        if (cls.isEmpty() || !sys_->GetItemClass(cls, rec)) return;
+        DbConnection& db = *sys_->AccConn();
+        AnalysisRights rights(*sys_);
+        QStringList items;
+        for (const QString& x : anItems(db, QStringLiteral("SELECT citemcode, citemname FROM %1 ORDER BY citemcode").arg(rec.ItemTable)))
+            if (rights.project(cls, x.section(QLatin1Char(' '), 0, 0))) items << x;
+        anFillList(lstXm, items);
+        if (CtlSelList1)
+            anFillList(CtlSelList1, anItems(db, QStringLiteral("SELECT ccode, ccode_name FROM code WHERE bend = 1 AND bitem = 1 AND cass_item = ? ORDER BY ccode"),
+                                            {cls}));
+    } catch (const DbError& e) {
+        ui::MsgBox(e.description(), ui::vbCritical);
+    }
+}
+
+bool AnalysisCondDialog::makeCond(AnalysisCond& out, QString& message) const
+{
+    const QString cls = cboItem ? cboItem->currentText().section(QLatin1Char(' '), 0, 0) : QString();
+    if (cboItem) {
+        if (cls.isEmpty()) { message = QStringLiteral("请先设置项目大类."); return false; }
+        if (cls == QStringLiteral("ch")) { message = QStringLiteral("预置的项目大类不能查询！"); return false; }
+    }
+    const int m1 = cboMonthStart ? cboMonthStart->currentIndex() + 1 : 1, m2 = cboMonthEnd ? cboMonthEnd->currentIndex() + 1 : m1;
+    if (m1 > m2) { message = QStringLiteral("起始月份不能大于终止月份！"); return false; }
+    switch (kind_) {
+    case AnalysisKind::XmTj: {
+        XmTjCond c{cls, anChecked(lstXm), anChecked(CtlSelList1), m1, m2};
+        if (c.accounts.isEmpty()) { message = QStringLiteral("请选择科目！"); return false; }
+        out = c;
+        return true;
+    }
+    case AnalysisKind::BmSz: {
+        BmSzCond c{anChecked(CtlSelList1), anChecked(CtlSelList2), m1, m2};
+        if (c.accounts.isEmpty()) { message = QStringLiteral("请选择科目！"); return false; }
+        if (c.depts.isEmpty()) { message = QStringLiteral("请选择部门！"); return false; }
+        out = c;
+        return true;
+    }
+    case AnalysisKind::ViewItem:
+        out = ViewItemCond{cls, anChecked(lstXm), m1, chkClude->isChecked()};
+        return true;
+    case AnalysisKind::ItemZc: {
+        ItemZcCond c;
+        c.itemClass = cls;
+        c.projects = anChecked(lstXm);
+        c.accounts = anChecked(CtlSelList1);
+        c.date = txtDate->date();
+        message = ItemZcCheck(*sys_, c);
+        if (!message.isEmpty()) return false;
+        out = c;
+        return true;
+    }
+    }
+    return false;
+}
+
+void AnalysisCondDialog::accept()
+{
+    try {
+        AnalysisCond c;
+        QString message;
+        if (!makeCond(c, message)) {
+            ui::MsgBox(message, ui::vbInformation);
+            return;
+        }
+        hide();
+        if (!showAnalysisTable(kind_, c)) return;
+        QDialog::accept();
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical);
+    }
+}
+
+void AnalysisCondDialog::reject()
+{
+    // Without its table window the dialog ends the function's task.
+    if (!openAnalysisWindow(kind_)) bookTask(analysisFunctionId(kind_), 0);
+    QDialog::reject();
+}
+
+AnalysisWindow* showAnalysisTable(AnalysisKind k, const AnalysisCond& c)
+{
+    AnalysisWindow* w = openAnalysisWindow(k);
+    if (!w) {
+        w = new AnalysisWindow(k, bookSession());
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        anSlot(k) = w;
+    }
+    try {
+        showBookWindow(w);
+        w->LoadData(c);
+    } catch (const DbError& e) {
+        ui::MsgBox(e.description() + (e.number() ? QStringLiteral(" (%1)").arg(e.number()) : QString()), ui::vbCritical);
+    }
+    return w;
+}
+
+void ShowAnalysisCond(AnalysisKind k)
+{
+    AnalysisWindow* w = openAnalysisWindow(k);
+    if (!w && !bookTask(analysisFunctionId(k), -1)) return;
+    AnalysisCondDialog d(k, bookSession(), w);
+    if (d.NoXmClassFlag) {
+        if (!w) bookTask(analysisFunctionId(k), 0);
+        return;
+    }
+    d.exec();
+}
+
+void RegisterAnalysisArea(const LauncherSetter& setLauncher)
+{
+    if (!setLauncher) return;
+    const std::pair<const char*, AnalysisKind> ids[] = {{"GL1206", AnalysisKind::XmTj},     {"IM1206", AnalysisKind::XmTj},
+                                                       {"GL1104", AnalysisKind::BmSz},     {"GF1104", AnalysisKind::BmSz},
+                                                       {"GL120701", AnalysisKind::ViewItem}, {"GL120702", AnalysisKind::ItemZc}};
+    for (const auto& [id, k] : ids) {
+        const AnalysisKind kind = k;
+        setLauncher(QLatin1String(id), [kind](const QString&) { ShowAnalysisCond(kind); });
+    }
+}
+
+} // namespace gl::books::analysis

@@ -1,0 +1,121 @@
+#pragma once
+// Windows of the analysis tables on the book frame: 项目统计表 (frmXmTjTable), 部门收支分析
+// (frmBmSzFx, its tabs 全部/收入科目/费用科目 as pages), 在建工程项目开支情况表 (frmViewItem)
+// and 项目资产明细表 (frmItemZc), each with its condition dialog (frmXmTjCon, frmBmSzCon,
+// frmViewItemCon, frmItemZCCon). The figures come from the engines; print, preview and
+// export are the frame's, over the same rows.
+#include "books/analysis/BmSzEngine.h"
+#include "books/analysis/ItemZcEngine.h"
+#include "books/analysis/ViewItemEngine.h"
+#include "books/analysis/XmTjEngine.h"
+#include "books/frame/BookWindow.h"
+#include "books/frame/SavedConditions.h"
+
+#include <QDialog>
+#include <variant>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QListWidget;
+class QPushButton;
+
+namespace gl::books::analysis {
+
+enum class AnalysisKind { XmTj, BmSz, ViewItem, ItemZc };
+
+QString analysisFunctionId(AnalysisKind k); // GL1206, GL1104, GL120701, GL120702
+QString analysisCaption(AnalysisKind k);
+QString analysisCondCaption(AnalysisKind k);
+
+using AnalysisCond = std::variant<XmTjCond, BmSzCond, ViewItemCond, ItemZcCond>;
+
+// The rows of a table as the frame shows, prints and exports them (one page; the department
+// analysis has one page per tab).
+class AnalysisSource : public BookSource {
+public:
+    AnalysisSource(std::shared_ptr<SysObject> sys, AnalysisKind kind, AnalysisCond cond);
+    BookLayout layout(PageStyle style) const override;
+    QVector<BookPageRef> pages() override;
+    BookPage page(const BookPageRef& ref, PageStyle style, BookStop& stop) override;
+    // False when the last fill was stopped.
+    bool complete() const { return complete_; }
+    QString dateText() const;
+
+private:
+    void compute(BookStop& stop, bool layoutOnly);
+    std::shared_ptr<SysObject> sys_;
+    AnalysisKind kind_;
+    AnalysisCond cond_;
+    bool computed_ = false, complete_ = true;
+    BookLayout layout_;
+    QVector<BookRow> rows_;
+    BmSzResult bmsz_;
+};
+
+class AnalysisWindow : public BookWindow {
+    Q_OBJECT
+public:
+    AnalysisWindow(AnalysisKind kind, std::shared_ptr<SysObject> sys, QWidget* parent = nullptr);
+    AnalysisKind kind() const { return kind_; }
+    // Computes the table for a condition and shows it.
+    void LoadData(const AnalysisCond& c);
+    AnalysisSource* analysisSource() const;
+    QMap<QString, QString> printHead() const override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    AnalysisKind kind_;
+    std::shared_ptr<SysObject> sys_;
+};
+
+// The open window of a table (nullptr when none).
+AnalysisWindow* openAnalysisWindow(AnalysisKind k);
+
+class AnalysisCondDialog : public QDialog {
+    Q_OBJECT
+public:
+    AnalysisCondDialog(AnalysisKind kind, std::shared_ptr<SysObject> sys, QWidget* parent = nullptr);
+    // True when no project class exists (没有定义项目大类!): the launcher closes the dialog.
+    bool NoXmClassFlag = false;
+    // The condition of the controls, or a message for the operator.
+    bool makeCond(AnalysisCond& out, QString& message) const;
+
+    QComboBox* cboItem = nullptr;       // project class
+    QListWidget* lstXm = nullptr;       // projects (none ticked: all)
+    QListWidget* CtlSelList1 = nullptr; // accounts
+    QListWidget* CtlSelList2 = nullptr; // departments
+    QComboBox* cboMonthStart = nullptr;
+    QComboBox* cboMonthEnd = nullptr;
+    QCheckBox* chkClude = nullptr;
+    QDateEdit* txtDate = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QTreeWidget* TreeView1 = nullptr;   // saved conditions
+    QPushButton* cmdCond[3] = {};       // 增加, 保存, 删除
+    // The choices as saved-condition items, and back.
+    QList<CondItem> items() const;
+    void applyItems(const QList<CondItem>& items);
+
+public Q_SLOTS:
+    void accept() override;
+    void reject() override;
+
+private:
+    void fillClass();
+    AnalysisKind kind_;
+    std::shared_ptr<SysObject> sys_;
+    SavedConditions saved_;
+};
+
+// The launcher of a table: the dialog (again, when the window is open), then the window.
+void ShowAnalysisCond(AnalysisKind k);
+// Opens a table for a condition without the dialog (begins its task); nullptr on refusal.
+AnalysisWindow* showAnalysisTable(AnalysisKind k, const AnalysisCond& c);
+
+using LauncherSetter = std::function<void(const QString& functionId, std::function<void(const QString&)> fn)>;
+void RegisterAnalysisArea(const LauncherSetter& setLauncher);
+
+} // namespace gl::books::analysis

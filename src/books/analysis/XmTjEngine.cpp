@@ -1,0 +1,251 @@
+#include "books/analysis/XmTjEngine.h"
+
+#include "books/analysis/AnalysisRights.h"
+#include "books/frame/BookModel.h"
+#include "glshared/BookNumText.h"
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/session/SysObject.h"
+
+#include <QHash>
+#include <QMap>
+#include <algorithm>
+
+namespace gl::books::analysis {
+
+namespace {
+
+struct XmTjFig {
+    double q[4] = {0, 0, 0, 0};
+    Money f[4], a[4];
+};
+
+struct XmTjDetail {
+    QString code;
+    QVector<int> owners; // chosen accounts whose code begins this one
+    bool qty = false, fc = false, debit = true;
+};
+
+// Adds a project's figures of one kind into a row; signed figures follow each detail
+// account's own balance direction in the cells, the total stays debit-positive.
+void xmTjAdd(XmTjRow& row, const QHash<QString, XmTjFig>& figs, const QVector<XmTjDetail>& details, int kind)
+{
+    const bool balance = kind == 0 || kind == 3;
+    for (const XmTjDetail& d : details) {
+        const auto it = figs.constFind(d.code);
+        if (it == figs.cend()) continue;
+        const XmTjFig& f = *it;
+        row.hj += f.a[kind];
+        const bool flip = balance && !d.debit;
+        for (int k : d.owners) {
+            XmTjCell& cell = row.cells[k];
+            if (d.qty) cell.qty += flip ? -f.q[kind] : f.q[kind];
+            if (d.fc) cell.fc += flip ? -f.f[kind] : f.f[kind];
+            cell.amt += flip ? -f.a[kind] : f.a[kind];
+        }
+    }
+}
+
+void xmTjAccumulate(XmTjRow& into, const XmTjRow& from)
+{
+    into.hj += from.hj;
+    for (int k = 0; k < into.cells.size(); ++k) {
+        into.cells[k].qty += from.cells[k].qty;
+        into.cells[k].fc += from.cells[k].fc;
+        into.cells[k].amt += from.cells[k].amt;
+    }
+}
+
+} // namespace
+
+QVector<XmTjRow> LoadXmTj(SysObject& sys, const XmTjCond& c, BookStop* stop)
+{
+    if (c.accounts.isEmpty()) throw DbError(0, QStringLiteral("请选择科目！"));
+    if (c.accounts.size() > 79) throw DbError(0, QStringLiteral("最多只能选择79个科目！"));
+    if (c.m1 < 1 || c.m2 > 12 || c.m1 > c.m2) throw DbError(0, QStringLiteral("月份范围不对！"));
+    ItemClassRec cls;
+    if (!sys.GetItemClass(c.itemClass, cls)) throw DbError(0, QStringLiteral("没有项目大类：") + c.itemClass);
+    DbConnection& db = *sys.AccConn();
+    AnalysisRights rights(sys);
+    const int nAcc = c.accounts.size();
+
+    // Detail accounts under the chosen ones.
+    QVector<XmTjDetail> details;
+    {
+        DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT ccode, cmeasure, cexch_name, bproperty FROM code WHERE bend = 1 ORDER BY ccode"));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            XmTjDetail d;
+            d.code = rs.str(QStringLiteral("ccode")).trimmed();
+            for (int k = 0; k < nAcc; ++k)
+                if (d.code.startsWith(c.accounts[k].trimmed())) d.owners << k;
+            if (d.owners.isEmpty() || !rights.account(d.code)) continue;
+            d.qty = !rs.str(QStringLiteral("cmeasure")).trimmed().isEmpty();
+            d.fc = !rs.str(QStringLiteral("cexch_name")).trimmed().isEmpty();
+            d.debit = rs.integer(QStringLiteral("bproperty")) != 0;
+            details << d;
+        }
+    }
+
+    // Projects of the class (code, name, category).
+    struct Xm { QString name, cat; };
+    QHash<QString, Xm> xms;
+    {
+        DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT citemcode, citemname, citemccode FROM %1").arg(cls.ItemTable));
+        for (; !rs.Eof(); rs.MoveNext())
+            xms.insert(rs.str(QStringLiteral("citemcode")).trimmed(),
+                       {rs.str(QStringLiteral("citemname")), rs.str(QStringLiteral("citemccode")).trimmed()});
+    }
+    struct Cat { QString name; int grade = 0; };
+    QMap<QString, Cat> cats;
+    {
+        DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT citemccode, citemcname, iitemcgrade FROM %1").arg(cls.CatTable));
+        for (; !rs.Eof(); rs.MoveNext())
+            cats.insert(rs.str(QStringLiteral("citemccode")).trimmed(), {rs.str(QStringLiteral("citemcname")), rs.integer(QStringLiteral("iitemcgrade"))});
+    }
+
+    // The crosstab: one grouped read (the months are numbers checked above, written into the
+    // text so that the server plans for them). over the balances of the detail accounts.
+    QMap<QString, QHash<QString, XmTjFig>> figs; // project -> detail account -> figures
+    if (!details.isEmpty()) {
+        const QString cr = QStringLiteral("'贷'");
+        auto at = [&](const QString& dir, const QString& col, int slot) {
+            // Money sums come back as integers, not as decimal text.
+            const bool money = !col.endsWith(QLatin1String("_s"));
+            return QStringLiteral("%5sum(CASE WHEN iperiod = %1 THEN (CASE WHEN %2 = %3 THEN -%4 ELSE %4 END) ELSE 0 END)%6")
+                .arg(slot == 0 ? c.m1 : c.m2)
+                .arg(dir, cr, col, money ? QStringLiteral("CAST(") : QString(), money ? QStringLiteral(" AS BIGINT)") : QString());
+        };
+        QString sql = QStringLiteral("SELECT citem_id, ccode, ") + at(QStringLiteral("cbegind_c"), QStringLiteral("nb_s"), 0) + QStringLiteral(" AS q0, ")
+            + at(QStringLiteral("cbegind_c"), QStringLiteral("mb_f"), 0) + QStringLiteral(" AS f0, ")
+            + at(QStringLiteral("cbegind_c"), QStringLiteral("mb"), 0) + QStringLiteral(" AS a0, "
+              "sum(nd_s) AS q1, CAST(sum(md_f) AS BIGINT) AS f1, CAST(sum(md) AS BIGINT) AS a1, sum(nc_s) AS q2, "
+              "CAST(sum(mc_f) AS BIGINT) AS f2, CAST(sum(mc) AS BIGINT) AS a2, ")
+            + at(QStringLiteral("cendd_c"), QStringLiteral("ne_s"), 3) + QStringLiteral(" AS q3, ")
+            + at(QStringLiteral("cendd_c"), QStringLiteral("me_f"), 3) + QStringLiteral(" AS f3, ")
+            + at(QStringLiteral("cendd_c"), QStringLiteral("me"), 3)
+            + QStringLiteral(" AS a3 FROM GL_accass WHERE citem_class = ? AND iperiod >= %1 AND iperiod <= %2 AND citem_id IS NOT NULL AND ccode IN (")
+                   .arg(c.m1)
+                   .arg(c.m2);
+        QVariantList p{c.itemClass};
+        QStringList marks;
+        for (const XmTjDetail& d : details) { marks << QStringLiteral("?"); p << d.code; }
+        sql += marks.join(QLatin1Char(',')) + QStringLiteral(") GROUP BY citem_id, ccode");
+        DbQuery q = db.query(sql, p);
+        while (q.next()) {
+            const QString x = q.value(0).toString().trimmed();
+            if (!c.projects.isEmpty() && !c.projects.contains(x)) continue;
+            if (!rights.project(c.itemClass, x)) continue;
+            XmTjFig f;
+            for (int k = 0; k < 4; ++k) {
+                f.q[k] = q.value(2 + 3 * k).toDouble();
+                f.f[k] = Money::fromDb(q.value(3 + 3 * k));
+                f.a[k] = Money::fromDb(q.value(4 + 3 * k));
+            }
+            figs[x].insert(q.value(1).toString().trimmed(), f);
+        }
+    }
+
+    // Rows per project and per category above it.
+    auto blank = [&](XmTjRow::Kind kind, int tj) {
+        XmTjRow r;
+        r.kind = kind;
+        r.tj = tj;
+        r.cells.resize(nAcc);
+        return r;
+    };
+    struct Keyed { QString flCode, name; int rec; XmTjRow row; };
+    QVector<Keyed> out;
+    QHash<QString, int> catAt; // category code -> index of its opening row in out
+    XmTjRow totals[4] = {blank(XmTjRow::Total, 1), blank(XmTjRow::Total, 2), blank(XmTjRow::Total, 3), blank(XmTjRow::Total, 4)};
+    for (auto it = figs.cbegin(); it != figs.cend(); ++it) {
+        if (stop && stop->stopped()) break;
+        const QString& x = it.key();
+        const Xm xm = xms.value(x);
+        XmTjRow four[4];
+        for (int k = 0; k < 4; ++k) {
+            four[k] = blank(XmTjRow::Project, k + 1);
+            four[k].catCode = xm.cat;
+            four[k].itemCode = x;
+            four[k].dispName = QStringLiteral("  ") + xm.name;
+            xmTjAdd(four[k], *it, details, k);
+            xmTjAccumulate(totals[k], four[k]);
+            out.push_back({xm.cat, xm.cat + xm.name, (k + 1) * 10 + 1, four[k]});
+        }
+        // Every category whose code begins the project's category.
+        for (auto ct = cats.cbegin(); ct != cats.cend(); ++ct) {
+            if (ct.key().isEmpty() || !xm.cat.startsWith(ct.key())) continue;
+            auto found = catAt.constFind(ct.key());
+            if (found == catAt.cend()) {
+                catAt.insert(ct.key(), out.size());
+                for (int k = 0; k < 4; ++k) {
+                    XmTjRow r = four[k];
+                    r.kind = XmTjRow::Category;
+                    r.catCode = ct.key();
+                    r.itemCode.clear();
+                    r.grade = ct->grade;
+                    r.dispName = ct->name + QLatin1Char('(') + ct.key() + QLatin1Char(')');
+                    out.push_back({ct.key(), QLatin1Char(' ') + ct.key(), (k + 1) * 100 + ct->grade * 10 + 9, r});
+                }
+            } else {
+                for (int k = 0; k < 4; ++k) xmTjAccumulate(out[*found + k].row, four[k]);
+            }
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.flCode != b.flCode) return a.flCode < b.flCode;
+        if (a.name != b.name) return a.name < b.name;
+        return a.rec < b.rec;
+    });
+    QVector<XmTjRow> rows;
+    rows.reserve(out.size() + 4);
+    for (const Keyed& k : out) rows << k.row;
+    for (XmTjRow& t : totals) {
+        t.dispName = QStringLiteral("合计");
+        rows << t;
+    }
+    return rows;
+}
+
+QString XmTjKindText(int tj)
+{
+    switch (tj) {
+    case 1: return QStringLiteral("期初");
+    case 2: return QStringLiteral("借方");
+    case 3: return QStringLiteral("贷方");
+    default: return QStringLiteral("期末");
+    }
+}
+
+QString XmTjDirection(const XmTjRow& r)
+{
+    if (r.tj == 2 || r.tj == 3) return {};
+    if (r.hj.isZero()) return QStringLiteral("平");
+    return r.hj.isNegative() ? QStringLiteral("贷") : QStringLiteral("借");
+}
+
+QStringList XmTjCells(const XmTjRow& r, int qtyDecimals)
+{
+    QStringList out;
+    out << (r.tj == 1 ? r.dispName : QString()) << XmTjKindText(r.tj) << XmTjDirection(r)
+        << FormatJe(XmTjDirection(r) == QStringLiteral("贷") ? -r.hj : r.hj);
+    for (const XmTjCell& c : r.cells)
+        out << FormatSl(c.qty, qtyDecimals) << FormatJe(c.fc) << FormatJe(c.amt);
+    return out;
+}
+
+QStringList XmTjHeader(SysObject& sys, const QStringList& accounts, int row)
+{
+    QStringList out;
+    if (row == 0) out << QStringLiteral("项目") << QStringLiteral("统计方式") << QStringLiteral("合计") << QStringLiteral("合计");
+    else out << QString() << QString() << QStringLiteral("方向") << QStringLiteral("金额");
+    for (const QString& a : accounts) {
+        KmPro k;
+        sys.GetKmPro(a, k);
+        for (const QString& m : {QStringLiteral("数量"), QStringLiteral("外币"), QStringLiteral("金额")})
+            out << (row == 0 ? a + QLatin1Char(' ') + k.Name : m);
+    }
+    return out;
+}
+
+} // namespace gl::books::analysis

@@ -1,0 +1,62 @@
+#pragma once
+// Project statistics table (项目统计表) by project: for the projects of one class, the
+// opening, debit, credit and closing of the chosen accounts over a range of months, one
+// quantity, foreign-amount and amount column per chosen account; four rows per project and
+// per category of every grade above it, and four total rows. The crosstab is done here from
+// one grouped read of the auxiliary balances. No widget here.
+#include "platform/db/Money.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace gl {
+class SysObject;
+}
+
+namespace gl::books {
+class BookStop;
+}
+
+namespace gl::books::analysis {
+
+struct XmTjCond {
+    QString itemClass;
+    QStringList projects;  // chosen project codes; empty = every project of the class
+    QStringList accounts;  // chosen accounts (at most 79), in the order of the choice
+    int m1 = 1, m2 = 12;
+};
+
+// One account column triple.
+struct XmTjCell {
+    double qty = 0;
+    Money fc, amt;
+};
+
+struct XmTjRow {
+    enum Kind { Project, Category, Total };
+    Kind kind = Project;
+    int tj = 1;            // 1 期初, 2 借方, 3 贷方, 4 期末
+    QString catCode;       // cXmFLCode
+    QString itemCode;      // projects only
+    QString dispName;      // cXmDispName
+    int grade = 0;         // category rows
+    Money hj;              // HJJE: signed for 期初/期末 (debit positive), plain for 借方/贷方
+    QVector<XmTjCell> cells; // one per chosen account
+};
+
+// Rows in display order: under each category its four category rows, then its projects by
+// name, then the sub-categories; the four 合计 rows last. Throws DbError.
+QVector<XmTjRow> LoadXmTj(SysObject& sys, const XmTjCond& c, BookStop* stop = nullptr);
+
+// "期初", "借方", "贷方", "期末".
+QString XmTjKindText(int tj);
+// Shown direction and total: balances show 借/贷/平 and the amount without its sign.
+QString XmTjDirection(const XmTjRow& r);
+// Cells of a row as the grid, print and export show them: name (first row of a group only),
+// kind, direction, total, then quantity, foreign amount and amount per account.
+QStringList XmTjCells(const XmTjRow& r, int qtyDecimals = 2);
+// Header rows 0 (captions and account groups) and 1 (measures) for the given accounts.
+QStringList XmTjHeader(SysObject& sys, const QStringList& accounts, int row);
+
+} // namespace gl::books::analysis

@@ -1,0 +1,282 @@
+// The analysis tables' engines on a small fixture, cell by cell: the construction-in-progress
+// expenditure table with its allocation, the project statistics table and the project asset
+// detail table over two years of one account set.
+#include "AnalysisFixture.h"
+
+#include "books/analysis/ItemZcEngine.h"
+#include "books/analysis/ViewItemEngine.h"
+#include "books/analysis/XmTjEngine.h"
+#include "platform/db/DbError.h"
+#include "platform/schema/AccountSet.h"
+
+using namespace gl;
+using namespace gl::books::analysis;
+using gl::test::AY;
+
+namespace {
+
+Money W(const char* wan) { return Money::parse(QString::fromLatin1(wan)); }
+
+void viewItemColumns(DbConnection& c)
+{
+    const char* rows[][5] = {
+        {"建安工程", "期初", "期初", "8801", ""}, {"建安工程", "期末", "期末", "8801", ""},
+        {"设备", "期初", "期初", "", "8802"},     {"设备", "本期", "其它", "8802", ""},
+        {"待摊费用", "期初", "", "", ""},          {"待摊费用", "期末", "", "", ""},
+        {"其它支出", "期初", "", "", ""},          {"其它支出", "期末", "", "", ""},
+    };
+    int id = 1;
+    for (auto& r : rows)
+        c.Execute(QStringLiteral("INSERT INTO GL_ViewItem (iID, cTitleName, cQcQmName, cTJFS, cCode1, cCode2) VALUES (?, ?, ?, ?, ?, ?)"),
+                  {id++, QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2]), QString::fromLatin1(r[3]), QString::fromLatin1(r[4])});
+}
+
+} // namespace
+
+class ViewItemTest : public test::AnalysisEnv {};
+
+TEST(ViewItemShares, PartsAddUpToTheWholeToTheUnit)
+{
+    struct Case { const char* whole; QVector<const char*> weights; QVector<const char*> shares; };
+    const Case cases[] = {
+        {"1", {"1", "1", "1"}, {"0.3334", "0.3333", "0.3333"}},          // thirds: the unit left goes to the first
+        {"0.01", {"1", "2", "3"}, {"0.0017", "0.0033", "0.005"}},        // largest remainders
+        {"-1", {"1", "1", "1"}, {"-0.3334", "-0.3333", "-0.3333"}},      // a credit whole
+        {"0.7", {"1.5", "1", "1"}, {"0.3", "0.2", "0.2"}},               // exact
+        {"5", {"0", "0"}, {"0", "0"}},                                     // zero weights: nothing spread
+    };
+    for (const Case& k : cases) {
+        QVector<Money> w;
+        for (const char* x : k.weights) w << W(x);
+        const QVector<Money> s = AllocateShares(W(k.whole), w);
+        Money sum;
+        QStringList got, want;
+        for (int i = 0; i < s.size(); ++i) {
+            got << s[i].toString(4);
+            want << W(k.shares[i]).toString(4);
+            sum += s[i];
+        }
+        EXPECT_EQ(got, want) << k.whole;
+        if (!W(k.weights[0]).isZero()) EXPECT_EQ(sum, W(k.whole)) << k.whole;
+    }
+}
+
+TEST_F(ViewItemTest, TableCellByCellWithTheExpenseSpreadOverThreeCategories)
+{
+    viewItemColumns(*c);
+    ViewItemCond cond;
+    cond.itemClass = QStringLiteral("01");
+    cond.period = 3;
+    const ViewItemResult r = LoadViewItem(*sys, cond);
+    ASSERT_TRUE(r.complete);
+    EXPECT_EQ(r.otherCode, QStringLiteral("8890"));
+    EXPECT_EQ(r.expenseCode, QStringLiteral("8891"));
+    ASSERT_EQ(r.projects.size(), 4);
+    EXPECT_EQ(r.projects[0].fields, (QVector<Money>{W("0.5"), W("0.5"), {}, {}}));
+    EXPECT_EQ(r.projects[3].fields, (QVector<Money>{W("1"), W("1"), W("0.5"), {}})); // 其它 kind gives 0
+
+    // Category rows of every grade (1 holds 101), the other account and the total.
+    struct Want { const char* code; const char* name; QVector<const char*> f; const char *fy1, *fy2, *qt1, *qt2, *qmhj; };
+    const Want want[] = {
+        {"1", "土建", {"2", "2", "0.5", "0"}, "0.5", "0.6667", "0", "0", "2.6667"},
+        {"101", "厂房", {"1", "1", "0", "0"}, "0.2", "0.3333", "0", "0", "1.3333"},
+        {"2", "安装", {"1", "1", "0", "0"}, "0.2", "0.3333", "0", "0", "1.3333"},
+        {"其它支出", "", {"0", "0", "0", "0"}, "0", "0", "-2", "-2", "-2"},
+        {"合计", "", {"3", "3", "0.5", "0"}, "0.7", "1", "-2", "-2", "2"},
+    };
+    ASSERT_EQ(r.table.size(), 5);
+    for (int i = 0; i < 5; ++i) {
+        const ViewItemRow& row = r.table[i];
+        const Want& w = want[i];
+        EXPECT_EQ(row.code, QString::fromUtf8(w.code));
+        EXPECT_EQ(row.name, QString::fromUtf8(w.name));
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(row.fields[k], W(w.f[k])) << i << " " << k;
+        EXPECT_EQ(row.fyQc, W(w.fy1)) << i;
+        EXPECT_EQ(row.fyQm, W(w.fy2)) << i;
+        EXPECT_EQ(row.qtQc, W(w.qt1)) << i;
+        EXPECT_EQ(row.qtQm, W(w.qt2)) << i;
+        EXPECT_EQ(row.qmhj, W(w.qmhj)) << i;
+    }
+    // The closing share of 1.0000 over three equal categories keeps every unit.
+    EXPECT_EQ(r.table[4].fyQm, W("1"));
+    EXPECT_EQ(ViewItemCells(r.table[1]),
+              (QStringList{"101", "厂房", "1.00", "1.00", "", "", "0.20", "0.33", "", "", "1.33"}));
+    EXPECT_EQ(ViewItemHeader(r.cols, 0).size(), 8 + 3);
+}
+
+TEST_F(ViewItemTest, UnpostedLinesCountWhenAskedAndOnlyUpToTheMonth)
+{
+    viewItemColumns(*c);
+    ViewItemCond cond;
+    cond.itemClass = QStringLiteral("01");
+    cond.period = 3;
+    cond.include = true;
+    ViewItemResult r = LoadViewItem(*sys, cond);
+    // X3: the opening covers months 1..2 (no unposted line), the closing month 3.
+    EXPECT_EQ(r.projects[2].fields[0], W("1"));
+    EXPECT_EQ(r.projects[2].fields[1], W("2"));
+    cond.period = 1;
+    cond.projects = QStringList{QStringLiteral("X3")};
+    r = LoadViewItem(*sys, cond);
+    ASSERT_EQ(r.projects.size(), 1);
+    EXPECT_EQ(r.projects[0].fields[1], W("1"));
+}
+
+TEST_F(ViewItemTest, MissingConfigurationIsReportedNotShownAsAnEmptyTable)
+{
+    ViewItemCond cond;
+    cond.itemClass = QStringLiteral("01");
+    EXPECT_THROW(LoadViewItem(*sys, cond), DbError); // no columns
+    viewItemColumns(*c);
+    c->Execute(QStringLiteral("UPDATE code SET iViewItem = 0 WHERE ccode = '8891'"));
+    try {
+        LoadViewItem(*sys, cond);
+        FAIL() << "one marked account must be refused";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("iViewItem")));
+    }
+}
+
+class XmTjTest : public test::AnalysisEnv {};
+
+TEST_F(XmTjTest, RowsByProjectAndCategoryCellByCell)
+{
+    XmTjCond cond;
+    cond.itemClass = QStringLiteral("01");
+    cond.accounts = QStringList{QStringLiteral("8801"), QStringLiteral("8803")};
+    cond.m1 = 1;
+    cond.m2 = 3;
+    const QVector<XmTjRow> rows = LoadXmTj(*sys, cond);
+    QStringList got;
+    for (const XmTjRow& r : rows)
+        got << QStringList{r.dispName, XmTjKindText(r.tj), XmTjDirection(r), r.hj.toString(0), r.cells[0].amt.toString(0), r.cells[1].amt.toString(0)}
+                   .join(QLatin1Char('|'));
+    const QStringList want = {
+        "土建(1)|期初|借|20000|20000|0", "土建(1)|借方||0|0|0", "土建(1)|贷方||0|0|0", "土建(1)|期末|借|20000|20000|0",
+        "  项目四|期初|借|10000|10000|0", "  项目四|借方||0|0|0", "  项目四|贷方||0|0|0", "  项目四|期末|借|10000|10000|0",
+        "厂房(101)|期初|借|10000|10000|0", "厂房(101)|借方||0|0|0", "厂房(101)|贷方||0|0|0", "厂房(101)|期末|借|10000|10000|0",
+        "  项目一|期初|借|5000|5000|0", "  项目一|借方||0|0|0", "  项目一|贷方||0|0|0", "  项目一|期末|借|5000|5000|0",
+        "  项目二|期初|借|5000|5000|0", "  项目二|借方||0|0|0", "  项目二|贷方||0|0|0", "  项目二|期末|借|5000|5000|0",
+        "安装(2)|期初|借|8000|10000|2000", "安装(2)|借方||0|0|0", "安装(2)|贷方||500|0|500", "安装(2)|期末|借|7500|10000|2500",
+        "  项目三|期初|借|8000|10000|2000", "  项目三|借方||0|0|0", "  项目三|贷方||500|0|500", "  项目三|期末|借|7500|10000|2500",
+        "合计|期初|借|28000|30000|2000", "合计|借方||0|0|0", "合计|贷方||500|0|500", "合计|期末|借|27500|30000|2500",
+    };
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(rows[0].grade, 1);
+    EXPECT_EQ(rows[8].grade, 2);
+    // Cells as shown: the name on the first row of a group only; a credit total shown positive.
+    EXPECT_EQ(XmTjCells(rows[24]).mid(0, 4), (QStringList{"  项目三", "期初", "借", "8,000.00"}));
+    EXPECT_EQ(XmTjCells(rows[25])[0], QString());
+}
+
+TEST_F(XmTjTest, CreditBalanceShowsItsDirectionAndBadConditionsAreRefused)
+{
+    XmTjCond cond;
+    cond.itemClass = QStringLiteral("01");
+    cond.accounts = QStringList{QStringLiteral("8803")};
+    cond.m1 = cond.m2 = 3;
+    const QVector<XmTjRow> rows = LoadXmTj(*sys, cond);
+    ASSERT_EQ(rows.size(), 4 + 4 + 4);
+    EXPECT_EQ(rows[7].hj, AY(-2500));
+    EXPECT_EQ(XmTjDirection(rows[7]), QStringLiteral("贷"));
+    EXPECT_EQ(XmTjCells(rows[7])[3], QStringLiteral("2,500.00"));
+    EXPECT_EQ(rows[7].cells[0].amt, AY(2500)); // in the account's own direction
+    cond.accounts.clear();
+    EXPECT_THROW(LoadXmTj(*sys, cond), DbError);
+    cond.accounts = QStringList{QStringLiteral("8801")};
+    cond.m1 = 4;
+    EXPECT_THROW(LoadXmTj(*sys, cond), DbError);
+}
+
+// ---- project asset detail table over two years ----
+
+class ItemZcTest : public test::AnalysisEnv {
+protected:
+    DbConnectionPtr c25;
+    void SetUp() override
+    {
+        AnalysisEnv::SetUp();
+        schema::AccountSetOptions o;
+        o.year = 2025;
+        o.name = QStringLiteral("测试账套");
+        schema::createAccountSet(db.settings(), o);
+        c25 = db.company(QStringLiteral("001"), 2025);
+        c25->Execute(QStringLiteral("INSERT INTO fitem (citem_class, citem_text, citem_name, crule, bclose) SELECT '01', 'x', 'x', '1', 0 "
+                                    "WHERE NOT EXISTS (SELECT 1 FROM fitem WHERE citem_class = '01')"));
+        // 2025: X1 building, X3 equipment, a voided X1 line.
+        detail(*c25, QDate(2025, 5, 1), 1, "X1", "8801", AY(1000), {}, {}, false, {});
+        detail(*c25, QDate(2025, 6, 1), 2, "X3", "8801", {}, AY(100), AY(900), true, {});
+        detail(*c25, QDate(2025, 7, 1), 3, "X1", "8801", AY(7777), {}, {}, false, 1);
+        // 2026: X1 on two accounts, one line after the date.
+        detail(*c, QDate(2026, 1, 10), 1, "X1", "8801", AY(500), {}, {}, false, {});
+        detail(*c, QDate(2026, 2, 10), 2, "X1", "8802", AY(50), {}, {}, false, {});
+        detail(*c, QDate(2026, 4, 1), 3, "X1", "8801", AY(9999), {}, {}, false, {});
+    }
+    static void detail(DbConnection& x, QDate date, int no, const char* item, const char* code, Money build, Money install, Money equip,
+                       bool installed, QVariant iflag)
+    {
+        const int p = date.month();
+        x.Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ibook, cbill, ccheck, cdigest, ccode,"
+                                 " md, mc, citem_class, citem_id, iflag) VALUES (?, '记', 1, ?, 1, ?, 1, '制单', '审核', '摘要', ?, ?, 0, '01', ?, ?)"),
+                  {p, no, date, QString::fromLatin1(code), (build + install + equip).toDb(), QString::fromLatin1(item),
+                   iflag.isValid() ? iflag : QVariant(QMetaType::fromType<int>())});
+        x.Execute(QStringLiteral("INSERT INTO GL_XmZcDetail (iPeriod, cSign, iNo_id, inid, dbill_date, cCode, cItem_class, cItem_id, cDetailCode,"
+                                 " cDetailName, cName, iNumber, curBuildCost, curInstall, curEquipment, curSingle, bIfInstall, cDetailNote)"
+                                 " VALUES (?, '记', ?, 1, ?, ?, '01', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {p, no, date, QString::fromLatin1(code), QString::fromLatin1(item), QStringLiteral("D%1").arg(no),
+                   build.isZero() ? QString() : QStringLiteral("厂房"), equip.isZero() ? QString() : QStringLiteral("机床"),
+                   equip.isZero() ? 0.0 : 2.0, build.toDb(), install.toDb(), equip.toDb(), equip.isZero() ? Money().toDb() : AY(450).toDb(),
+                   installed ? 1 : 0, QStringLiteral("备注")});
+    }
+    static QStringList pictures(const ItemZcResult& r)
+    {
+        QStringList out;
+        for (const ItemZcRow& row : r.rows)
+            out << QStringList{row.cells[zcSeq], row.cells[zcDate], row.cells[zcVoucher], row.cells[zcItemCode], row.cells[zcItemName],
+                               row.cells[zcBuildCost], row.cells[zcNumber], row.cells[zcEquipTotal], row.cells[zcIfInstall], row.cells[zcMaker]}
+                       .join(QLatin1Char('|'));
+        return out;
+    }
+};
+
+TEST_F(ItemZcTest, TwoYearsOfOneAccountSetWithSubtotalsAtEveryChangeOfProject)
+{
+    ItemZcCond cond;
+    cond.itemClass = QStringLiteral("01");
+    cond.date = QDate(2026, 3, 31);
+    const ItemZcResult r = LoadItemZc(*sys, cond);
+    EXPECT_TRUE(r.complete);
+    EXPECT_EQ(r.years, (QList<int>{2025, 2026}));
+    const QStringList want = {
+        "1|2025-05-01|记-0001|X1|项目一|1,000.00|||否|制单",
+        "小计|||||1,000.00||||",
+        "2|2025-06-01|记-0002|X3|项目三||2.00|1,000.00|是|制单",
+        "小计|||||||1,000.00||",
+        "3|2026-01-10|记-0001|X1|项目一|500.00|||否|制单",
+        "4|2026-02-10|记-0002|X1|项目一|50.00|||否|制单",
+        "小计|||||550.00||||",
+        "合计|||||1,550.00||1,000.00||",
+        "资产总计|||||2,550.00||||",
+    };
+    EXPECT_EQ(pictures(r), want);
+    EXPECT_EQ(r.assetTotal, AY(2550));
+
+    // The account condition applies to every year.
+    cond.accounts = QStringList{QStringLiteral("8802")};
+    const ItemZcResult k = LoadItemZc(*sys, cond);
+    EXPECT_EQ(pictures(k).first(), QStringLiteral("1|2026-02-10|记-0002|X1|项目一|50.00|||否|制单"));
+    EXPECT_EQ(k.rows.size(), 1 + 3);
+}
+
+TEST_F(ItemZcTest, DatesOutsideTheLoginYearAreRefusedAndAnEmptyTableKeepsItsClosingRows)
+{
+    ItemZcCond cond;
+    cond.itemClass = QStringLiteral("01");
+    for (QDate d : {QDate(2025, 12, 31), QDate(2027, 1, 1), QDate()})
+        EXPECT_EQ(ItemZcCheck(*sys, ItemZcCond{cond.itemClass, {}, {}, {}, {}, d}), QStringLiteral("您所输日期不在本年度时间范围内，请重输！"));
+    for (QDate d : {QDate(2026, 1, 1), QDate(2026, 12, 31)}) EXPECT_EQ(ItemZcCheck(*sys, ItemZcCond{cond.itemClass, {}, {}, {}, {}, d}), QString());
+    cond.date = QDate(2026, 1, 1);
+    cond.projects = QStringList{QStringLiteral("X4")};
+    const ItemZcResult r = LoadItemZc(*sys, cond);
+    EXPECT_EQ(pictures(r), (QStringList{"小计|||||||||", "合计|||||||||", "资产总计|||||||||"}));
+}

@@ -1,0 +1,186 @@
+// The analysis windows offscreen: each table opens from its condition, shows the engine's
+// rows, prints to PDF and exports to CSV as shown; the condition dialogs refuse bad choices.
+#include "AnalysisFixture.h"
+
+#include "PdfText.h"
+#include "ProgFolder.h"
+#include "WindowShot.h"
+#include "books/analysis/AnalysisWindows.h"
+#include "books/frame/BookGrid.h"
+#include "books/frame/BookServices.h"
+#include "glshared/BookPrint.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include "platform/session/QueryStore.h"
+
+using namespace gl;
+using namespace gl::books;
+using namespace gl::books::analysis;
+
+namespace {
+
+class AnalysisWindowTest : public test::AnalysisEnv {
+protected:
+    QTemporaryDir tmp;
+    void SetUp() override
+    {
+        AnalysisEnv::SetUp();
+        BookPrintEnv& e = bookPrintEnv();
+        e = BookPrintEnv{};
+        e.progPath = test::progFolder();
+        e.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
+        books::bookServices().session = [this] { return sys; };
+        const char* rows[][5] = {{"建安工程", "期初", "期初", "8801", ""}, {"建安工程", "期末", "期末", "8801", ""},
+                                 {"待摊费用", "期初", "", "", ""},          {"待摊费用", "期末", "", "", ""},
+                                 {"其它支出", "期初", "", "", ""},          {"其它支出", "期末", "", "", ""}};
+        int id = 1;
+        for (auto& r : rows)
+            c->Execute(QStringLiteral("INSERT INTO GL_ViewItem (iID, cTitleName, cQcQmName, cTJFS, cCode1) VALUES (?, ?, ?, ?, ?)"),
+                       {id++, QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2]), QString::fromLatin1(r[3])});
+    }
+    void TearDown() override
+    {
+        for (AnalysisKind k : {AnalysisKind::XmTj, AnalysisKind::BmSz, AnalysisKind::ViewItem, AnalysisKind::ItemZc})
+            if (AnalysisWindow* w = openAnalysisWindow(k)) delete w;
+        books::bookServices() = books::BookServices{};
+        bookPrintEnv() = BookPrintEnv{};
+        AnalysisEnv::TearDown();
+    }
+    QString csvOf(AnalysisWindow* w)
+    {
+        const QString path = tmp.filePath(w->objectName() + QStringLiteral(".csv"));
+        EXPECT_EQ(w->exportTo(path), 0);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(f.readAll());
+    }
+    QString pdfOf(AnalysisWindow* w)
+    {
+        const QString path = tmp.filePath(w->objectName() + QStringLiteral(".pdf"));
+        EXPECT_EQ(w->printToPdf(path), 0);
+        return test::pdfText(path);
+    }
+};
+
+} // namespace
+
+TEST_F(AnalysisWindowTest, EachTableShowsPrintsAndExportsItsRows)
+{
+    struct Case {
+        AnalysisKind kind;
+        AnalysisCond cond;
+        const char* name;
+        int rows;
+        QStringList inGrid;  // texts of the last row's cells
+        QStringList printed; // texts the PDF and the CSV hold
+    };
+    const Case cases[] = {
+        {AnalysisKind::XmTj, XmTjCond{QStringLiteral("01"), {}, {QStringLiteral("8801")}, 1, 3}, "frmXmTjTable", 32,
+         {"", "期末", "借", "30,000.00"}, {"项目统计表", "项目四", "30,000.00", "8801"}},
+        {AnalysisKind::ViewItem, ViewItemCond{QStringLiteral("01"), {}, 3, false}, "frmViewItem", 5,
+         {"合计", "", "3.00", "3.00", "0.70", "1.00", "-2.00", "-2.00", "2.00"}, {"在建工程项目开支情况表", "土建", "2.67", "其它支出"}},
+        {AnalysisKind::ItemZc, ItemZcCond{QStringLiteral("01"), {}, {}, {}, {}, QDate(2026, 3, 31)}, "frmItemZc", 3,
+         {"资产总计"}, {"项目资产明细表", "资产总计", "2026年03月31日"}},
+    };
+    for (const Case& k : cases) {
+        AnalysisWindow* w = showAnalysisTable(k.kind, k.cond);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->objectName(), QString::fromLatin1(k.name));
+        EXPECT_EQ(openAnalysisWindow(k.kind), w);
+        const QVector<BookRow>& rows = w->currentPage().rows;
+        ASSERT_EQ(rows.size(), k.rows) << k.name;
+        for (int i = 0; i < k.inGrid.size(); ++i) EXPECT_EQ(rows.last().cell(i), k.inGrid[i]) << k.name << " " << i;
+        const QString pdf = pdfOf(w), csv = csvOf(w);
+        for (const QString& t : k.printed) {
+            EXPECT_TRUE(pdf.contains(t)) << k.name << " " << t.toStdString() << "\n" << pdf.toStdString();
+            // The export holds exact numbers, without grouping.
+            if (!t.contains(QStringLiteral("表")) && !t.contains(QStringLiteral("年")))
+                EXPECT_TRUE(csv.contains(QString(t).remove(QLatin1Char(',')))) << k.name << " " << t.toStdString() << "\n" << csv.toStdString();
+        }
+        w->resize(1280, 760);
+        test::shootWindow(w, (QString::fromLatin1(k.name) + QStringLiteral(".png")).toLatin1().constData(), "GL_AN_SHOTS");
+    }
+}
+
+TEST_F(AnalysisWindowTest, DepartmentAnalysisTabsArePages)
+{
+    c->Execute(QStringLiteral("UPDATE code SET bdept = 1 WHERE ccode IN ('8801', '8803')"));
+    c->Execute(QStringLiteral("UPDATE GL_accass SET cdept_id = '01' WHERE ccode IN ('8801', '8803')"));
+    AnalysisWindow* w = showAnalysisTable(AnalysisKind::BmSz, BmSzCond{{QStringLiteral("8801"), QStringLiteral("8803")}, {QStringLiteral("01")}, 1, 3});
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->pageCount(), 3);
+    EXPECT_EQ(w->currentPage().rows.size(), 16);
+    ASSERT_TRUE(w->showPage(1)); // 收入科目: 8803 and its totals
+    EXPECT_EQ(w->currentPage().rows.size(), 8);
+    EXPECT_EQ(w->currentPage().rows[3].cell(6), QStringLiteral("2,500.00"));
+    const QString csv = csvOf(w);
+    EXPECT_TRUE(csv.contains(QStringLiteral("收入科目"))) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral("2500.00"))) << csv.toStdString();
+    EXPECT_FALSE(csv.contains(QStringLiteral("费用科目"))) << csv.toStdString();
+    EXPECT_TRUE(pdfOf(w).contains(QStringLiteral("2,500.00")));
+    w->resize(1280, 760);
+    test::shootWindow(w, "frmBmSzFx.png", "GL_AN_SHOTS");
+}
+
+TEST_F(AnalysisWindowTest, ConditionDialogsRefuseBadChoicesAndOpenTheTable)
+{
+    AnalysisCondDialog d(AnalysisKind::ItemZc, sys);
+    EXPECT_EQ(d.objectName(), QStringLiteral("frmItemZCCon"));
+    ASSERT_FALSE(d.NoXmClassFlag);
+    EXPECT_EQ(d.cboItem->currentText().left(2), QStringLiteral("01"));
+    EXPECT_EQ(d.lstXm->count(), 4);
+    d.txtDate->setDate(QDate(2025, 12, 31));
+    ui::clearShownMessages();
+    d.cmdOK->click();
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("您所输日期不在本年度时间范围内，请重输！"));
+    EXPECT_EQ(openAnalysisWindow(AnalysisKind::ItemZc), nullptr);
+
+    AnalysisCondDialog x(AnalysisKind::XmTj, sys);
+    ui::clearShownMessages();
+    x.cmdOK->click();
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("请选择科目！"));
+    ASSERT_GE(x.CtlSelList1->count(), 3);
+    const QList<QListWidgetItem*> found = x.CtlSelList1->findItems(QStringLiteral("8801 "), Qt::MatchStartsWith);
+    ASSERT_EQ(found.size(), 1);
+    found.first()->setCheckState(Qt::Checked);
+    x.cboMonthEnd->setCurrentIndex(2);
+    x.cmdOK->click();
+    AnalysisWindow* w = openAnalysisWindow(AnalysisKind::XmTj);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->currentPage().rows.last().cell(3), QStringLiteral("30,000.00"));
+}
+
+TEST_F(AnalysisWindowTest, SavedConditionComesBackIntoTheDialog)
+{
+    {
+        AnalysisCondDialog d(AnalysisKind::XmTj, sys);
+        d.CtlSelList1->findItems(QStringLiteral("8803 "), Qt::MatchStartsWith).first()->setCheckState(Qt::Checked);
+        d.lstXm->findItems(QStringLiteral("X3 "), Qt::MatchStartsWith).first()->setCheckState(Qt::Checked);
+        d.cboMonthStart->setCurrentIndex(1);
+        d.cboMonthEnd->setCurrentIndex(2);
+        ASSERT_TRUE(SaveQuery(*c, QStringLiteral("XMTJ"), sys->CurUser().Id, QStringLiteral("三号项目"), d.items()));
+    }
+    AnalysisCondDialog d(AnalysisKind::XmTj, sys);
+    EXPECT_EQ(d.cboMonthStart->currentIndex(), 0);
+    const QList<QTreeWidgetItem*> found = d.TreeView1->findItems(QStringLiteral("三号项目"), Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    emit d.TreeView1->itemClicked(found.first(), 0);
+    EXPECT_EQ(d.cboMonthStart->currentIndex(), 1);
+    EXPECT_EQ(d.cboMonthEnd->currentIndex(), 2);
+    AnalysisCond cond;
+    QString message;
+    ASSERT_TRUE(d.makeCond(cond, message)) << message.toStdString();
+    const XmTjCond& x = std::get<XmTjCond>(cond);
+    EXPECT_EQ(x.accounts, QStringList{QStringLiteral("8803")});
+    EXPECT_EQ(x.projects, QStringList{QStringLiteral("X3")});
+    EXPECT_EQ(x.m1, 2);
+    test::shootWindow(&d, "frmXmTjCon.png", "GL_AN_SHOTS");
+}
