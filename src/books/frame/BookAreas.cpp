@@ -13,6 +13,7 @@
 #include "books/codeacc/CodeAccArea.h"
 #include "books/daily/DailyArea.h"
 #include "books/dept/DeptArea.h"
+#include "books/project/XmWindows.h"
 #include "books/kmhz/KmhzArea.h"
 #include "books/ledger/LedgerArea.h"
 #include "books/reports/ReportsArea.h"
@@ -103,6 +104,7 @@ void RegisterBookAreas()
     kmhz::RegisterKmhzArea(&setLauncher);
     reports::RegisterReportsArea(&setLauncher);
     dept::RegisterDeptArea(&setLauncher);
+    project::RegisterProjectArea(&setLauncher);
 }
 
 } // namespace gl::books
