@@ -206,11 +206,7 @@ BookPage XmZzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
                 if (t.total != 2) continue;
                 for (const XmZzRow& r : rows)
                     if (r.total == 0 && r.keys.value(2) == t.keys.value(2)) shown << r;
-                XmZzRow tt = t;
-                tt.keys[0] = QString();
-                tt.keys[1] = QStringLiteral("合计");
-                tt.keys[3] = t.keys.value(3);
-                shown << tt;
+                shown << t; // the project's name, 合计 under the department
             }
         } else {
             for (const XmZzRow& r : rows)
@@ -221,11 +217,6 @@ BookPage XmZzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
         rows = shown;
     }
     p.rows = XmZzBookRows(*sys_, rows, rowKind(), q_.itemClass, listCols_);
-    if (kind_ == XmKind::BmZZ && byProject_) {
-        // The total of a project names the project; "合计" stands under the department.
-        for (BookRow& r : p.rows)
-            if (r.kind == BookRowKind::Total && r.cells.value(4) == QStringLiteral("合计")) r.cells[2] = QStringLiteral("合计");
-    }
     return p;
 }
 
