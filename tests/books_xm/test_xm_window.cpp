@@ -245,3 +245,30 @@ TEST(XmWindow, AnOperatorWithoutAProjectsRightDoesNotSeeIt)
     EXPECT_FALSE(d.check(out));
     EXPECT_EQ(e.lastMessage(), QStringLiteral("此操作员无项目：仓库扩建的权限"));
 }
+
+// The balance table drills by book name: 项目科目总账 and 部门项目总账 open on the account with
+// its class, under the operator's rights like a query of the dialog.
+TEST(XmWindow, BalanceTableDrillsOpenTheProjectLedgers)
+{
+    XmWindowEnv e;
+    DrillRequest r;
+    r.account = QStringLiteral("8830");
+    r.monthFrom = 1;
+    r.monthTo = 3;
+    ASSERT_TRUE(drillTo(QStringLiteral("项目科目总账"), r));
+    XmWindow* km = openXmWindow(XmKind::KmZZ);
+    ASSERT_NE(km, nullptr);
+    EXPECT_EQ(km->query().itemClass, QStringLiteral("01"));
+    EXPECT_EQ(km->pageRefs()[km->pageIndex()].key, QStringLiteral("8830"));
+    EXPECT_EQ(km->currentPage().rows.size(), 3);
+    r.account = QStringLiteral("8840");
+    ASSERT_TRUE(drillTo(QStringLiteral("部门项目总账"), r));
+    XmWindow* bm = openXmWindow(XmKind::BmZZ);
+    ASSERT_NE(bm, nullptr);
+    EXPECT_EQ(column(bm, 4), (QStringList{QStringLiteral("芯片"), QStringLiteral("合计"), QStringLiteral("算法"), QStringLiteral("合计"),
+                                          QStringLiteral("合计")}));
+    // A drill from a detailed view to the detail ledgers, which are not built: it says so.
+    ui::clearShownMessages();
+    bm->rDrillMXZ();
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("项目部门明细账功能在本版本中尚未提供。"));
+}
