@@ -93,6 +93,24 @@ TEST(XmEngine, ProjectsOfAnAccountWithListColumnsAndCumulatives)
     EXPECT_EQ(u[2].keys[2], QStringLiteral("003"));
     EXPECT_EQ(u[2].md, QStringLiteral("5.00"));
     EXPECT_EQ(u[3].me, QStringLiteral("135.00"));
+    // Several accounts in one read give each account's rows as one read each does; an account
+    // without rows its total alone.
+    const QHash<QString, QVector<XmZzRow>> many =
+        FillXmKmZzRows(env.sys, q, {QStringLiteral("8830"), QStringLiteral("8831"), QStringLiteral("8899")});
+    for (const QString& a : {QStringLiteral("8830"), QStringLiteral("8831")}) {
+        XmZzQuery single = q;
+        single.account = a;
+        const QVector<XmZzRow> alone = FillXmZzRows(env.sys, single);
+        ASSERT_EQ(many.value(a).size(), alone.size()) << a.toStdString();
+        for (int i = 0; i < alone.size(); ++i) {
+            EXPECT_EQ(many.value(a)[i].keys, alone[i].keys);
+            EXPECT_EQ(many.value(a)[i].f.me, alone[i].f.me);
+            EXPECT_EQ(many.value(a)[i].f.sd, alone[i].f.sd);
+        }
+    }
+    ASSERT_EQ(many.value(QStringLiteral("8899")).size(), 1);
+    EXPECT_EQ(many.value(QStringLiteral("8899"))[0].total, 1);
+
     q.projects = {QStringLiteral("002")};
     const QVector<Shown> one = shown(env.sys, q, 0);
     ASSERT_EQ(one.size(), 2);
@@ -222,6 +240,16 @@ TEST(XmEngine, ProjectRightsHideAProjectEverywhere)
     EXPECT_EQ(s[0].keys[2], QStringLiteral("001"));
     EXPECT_EQ(s[1].me, QStringLiteral("80.00")); // the total without 002
     EXPECT_EQ(shown(env.sys, q, 0).last().me, QStringLiteral("130.00"));
+
+    // Department rights as well: 部门项目总账 keeps department 01 alone, in every total.
+    env.c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'department'"));
+    env.c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('department', 0, 'u3', '01', 'R')"));
+    env.c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cclasscode, cFuncId) VALUES ('fitem', 0, 'u3', '002', '01', 'R')"));
+    q.mode = xmDeptProjects;
+    const QVector<XmZzRow> rows = FillXmZzRows(clerk, q);
+    ASSERT_EQ(rows.size(), 4); // 01/001, 01 total, 001 total, grand total
+    EXPECT_EQ(rows[0].keys.value(0), QStringLiteral("01"));
+    EXPECT_EQ(rows.last().f.me, test::Y(80));
 }
 
 // A year of random posted project lines: for every account and month range the projects add

@@ -104,6 +104,8 @@ int XmZzSource::rowKind() const
 void XmZzSource::setQuery(const XmQuery& q)
 {
     q_ = q;
+    cache_.clear();
+    listsRead_ = false;
     // Each window keeps the list columns of its own class.
     const bool projects = kind_ == XmKind::KmZZ || kind_ == XmKind::KmYE || kind_ == XmKind::FLZZ2;
     listCols_ = projects ? deptproj::GetXmListCols(*sys_, q.itemClass) : QList<deptproj::XmListCol>();
@@ -128,6 +130,8 @@ BookLayout XmZzSource::layout(PageStyle style) const
 QVector<BookPageRef> XmZzSource::pages()
 {
     QVector<BookPageRef> out;
+    cache_.clear(); // a new listing reads again
+    listsRead_ = false;
     if (q_.itemClass.isEmpty()) return out;
     QStringList items;
     if (kind_ == XmKind::KmYE) {
@@ -189,16 +193,27 @@ BookPage XmZzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
     case XmKind::FLZZ2: z.mode = xmCategoryProjects; z.account = ref.key; z.category = q_.category; break;
     default: break;
     }
-    QVector<XmZzRow> rows = FillXmZzRows(*sys_, z, &stop);
-    if (kind_ == XmKind::BmZZ) {
-        // Department rows are never shown where the operator lacks the department.
-        const dept::BmDeptRights dr = dept::BmReadRights(*sys_);
-        if (dr.limited) {
-            QVector<XmZzRow> kept;
-            for (const XmZzRow& r : rows)
-                if (r.total >= 2 || dr.allows(r.keys.value(0))) kept << r;
-            rows = kept;
+    QVector<XmZzRow> rows;
+    if (kind_ == XmKind::KmZZ) {
+        // The page and the pages after it, up to a chunk, in one grouped read.
+        if (!cache_.contains(ref.key)) {
+            constexpr int kXmChunk = 50;
+            const QStringList all = XmAccounts(*sys_, q_.itemClass);
+            QStringList chunk;
+            int at = 0;
+            while (at < all.size() && xmFirstWord(all[at]) != ref.key) ++at;
+            for (int i = at; i < all.size() && chunk.size() < kXmChunk; ++i)
+                if (!cache_.contains(xmFirstWord(all[i]))) chunk << xmFirstWord(all[i]);
+            if (chunk.isEmpty()) chunk << ref.key;
+            const QHash<QString, QVector<XmZzRow>> read = FillXmKmZzRows(*sys_, z, chunk, &stop);
+            if (stop.stopped()) return p;
+            for (auto it = read.begin(); it != read.end(); ++it) cache_.insert(it.key(), it.value());
         }
+        rows = cache_.value(ref.key);
+    } else {
+        rows = FillXmZzRows(*sys_, z, &stop);
+    }
+    if (kind_ == XmKind::BmZZ) {
         QVector<XmZzRow> shown;
         if (byProject_) {
             // Each project's departments, then its total; the grand total last.
@@ -216,7 +231,11 @@ BookPage XmZzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
             if (r.total == 3) shown << r;
         rows = shown;
     }
-    p.rows = XmZzBookRows(*sys_, rows, rowKind(), q_.itemClass, listCols_);
+    if (!listsRead_ && !listCols_.isEmpty()) {
+        lists_ = XmReadListValues(*sys_, q_.itemClass, listCols_);
+        listsRead_ = true;
+    }
+    p.rows = XmZzBookRows(*sys_, rows, rowKind(), q_.itemClass, listCols_, &lists_);
     return p;
 }
 

@@ -97,6 +97,10 @@ private:
     QList<deptproj::XmListCol> listCols_;
     QString className_ = QStringLiteral("项目");
     bool cumulative_ = false, list_ = false, byProject_ = false;
+    // 项目科目总账: pages read ahead, a chunk of accounts in one statement; list values once.
+    QHash<QString, QVector<XmZzRow>> cache_;
+    XmListValues lists_;
+    bool listsRead_ = false;
 };
 
 XmWindow* openXmWindow(XmKind k);

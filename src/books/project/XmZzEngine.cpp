@@ -1,5 +1,6 @@
 #include "books/project/XmZzEngine.h"
 
+#include "books/dept/BmEngine.h"
 #include "books/frame/CurrencyTotal.h"
 #include "books/ledger/ZzEngine.h"
 #include "glshared/BookNumText.h"
@@ -154,7 +155,11 @@ XmRights XmReadRights(SysObject& sys, const QString& itemClass)
     return r;
 }
 
-QVector<XmZzRow> FillXmZzRows(SysObject& sys, const XmZzQuery& q, BookStop* stop)
+namespace {
+
+// Rows of a query; with chunk (mode 1, last-grade accounts) the rows of each account of the
+// chunk, read in one statement, else one list under "".
+QHash<QString, QVector<XmZzRow>> xmFill(SysObject& sys, const XmZzQuery& q, const QStringList* chunk, BookStop* stop)
 {
     if (q.mode < xmKmProjects || q.mode > xmCategoryProjects) throw std::invalid_argument("unknown project ledger mode");
     if (q.m1 < 1 || q.m2 > 12 || q.m1 > q.m2) throw std::invalid_argument("bad period range");
@@ -165,12 +170,16 @@ QVector<XmZzRow> FillXmZzRows(SysObject& sys, const XmZzQuery& q, BookStop* stop
     const QHash<QString, XmItemInfo> items = xmItems(sys, cls);
     const XmRights rights = XmReadRights(sys, cls.Code);
     const bool byDept = q.mode == xmDeptProjects;
+    // Departments the operator may not read are no rows and count in no total.
+    const dept::BmDeptRights deptRights = byDept ? dept::BmReadRights(sys) : dept::BmDeptRights();
     const bool perAccount = q.mode == xmKmProjects || q.mode >= xmDeptProjects;
-    if (perAccount && q.account.trimmed().isEmpty()) throw std::invalid_argument("no account");
+    if (perAccount && !chunk && q.account.trimmed().isEmpty()) throw std::invalid_argument("no account");
 
     QString where = QStringLiteral(" AND citem_class = ? AND citem_id IS NOT NULL");
     QVariantList params{cls.Code};
-    if (perAccount) {
+    if (chunk) {
+        xmInCondition(where, params, QStringLiteral("ccode"), *chunk);
+    } else if (perAccount) {
         KmPro km;
         const bool leaf = !sys.GetKmPro(q.account, km) || km.IsEnd;
         xmCodeCondition(where, params, QStringLiteral("ccode"), q.account.trimmed(), leaf);
@@ -185,8 +194,8 @@ QVector<XmZzRow> FillXmZzRows(SysObject& sys, const XmZzQuery& q, BookStop* stop
         params << q.project.trimmed();
     }
 
-    // Figures by row key, in key order.
-    std::map<QStringList, FzYeFigures> figs;
+    // Figures by account of the chunk ("" without one), then by row key in key order.
+    std::map<QString, std::map<QStringList, FzYeFigures>> groups;
     const int catFrom = XmCatLength(cls.CatGrades, q.gradeFrom), catTo = XmCatLength(cls.CatGrades, q.gradeTo);
     const QHash<QString, QString> categories = q.mode == xmCategories ? xmCategoryNames(sys, cls) : QHash<QString, QString>();
     for (bool posted : {true, false}) {
@@ -207,7 +216,7 @@ QVector<XmZzRow> FillXmZzRows(SysObject& sys, const XmZzQuery& q, BookStop* stop
                                 .arg(where, filter);
         DbRecordset rs = db.OpenRecordset(sql, params);
         for (; !rs.Eof(); rs.MoveNext()) {
-            if (stop && stop->stopped()) return {};
+            if (stop && stop->stopped()) return QHash<QString, QVector<XmZzRow>>();
             const QString code = rs.str(QStringLiteral("ccode")).trimmed(), item = rs.str(QStringLiteral("citem_id")).trimmed();
             if (!rights.allows(item)) continue;
             const auto acc = accounts.constFind(code);
@@ -215,6 +224,7 @@ QVector<XmZzRow> FillXmZzRows(SysObject& sys, const XmZzQuery& q, BookStop* stop
             if (q.mode == xmClassAccounts && (!acc->item || acc->itemClass != cls.Code)) continue;
             const auto it = items.constFind(item);
             if (it == items.constEnd()) continue; // a project no longer in the archive
+            std::map<QStringList, FzYeFigures>& figs = groups[chunk ? code : QString()];
             FzYeFigures f = FzYeReadFigures(rs, posted);
             if (!acc->fc) f.mb_f = f.md_f = f.mc_f = f.sd_f = f.sc_f = f.me_f = Money();
             if (!acc->qty) f.nb = f.nd = f.nc = f.sd_s = f.sc_s = f.ne = 0;
@@ -223,7 +233,7 @@ QVector<XmZzRow> FillXmZzRows(SysObject& sys, const XmZzQuery& q, BookStop* stop
             case xmDeptProjects: {
                 const QString dept = rs.str(QStringLiteral("cdept_id")).trimmed();
                 DeptRec d;
-                if (!sys.GetDept(dept, d)) continue;
+                if (!deptRights.allows(dept) || !sys.GetDept(dept, d)) continue;
                 figs[{dept, d.Name, item, it->name}].add(f);
                 break;
             }
@@ -249,43 +259,66 @@ QVector<XmZzRow> FillXmZzRows(SysObject& sys, const XmZzQuery& q, BookStop* stop
         }
     }
 
-    QVector<XmZzRow> out;
-    FzYeFigures grand;
-    if (byDept) {
-        std::map<QStringList, FzYeFigures> byProject;
-        QString dept;
-        XmZzRow deptTotal;
-        auto closeDept = [&] {
-            if (!dept.isEmpty()) out.push_back(deptTotal);
-        };
-        for (const auto& [k, f] : figs) {
-            if (k[0] != dept) {
-                closeDept();
-                dept = k[0];
-                deptTotal = XmZzRow{{k[0], k[1], QString(), QStringLiteral("合计")}, FzYeFigures(), 1};
+    auto rowsOf = [&](const std::map<QStringList, FzYeFigures>& figs) {
+        QVector<XmZzRow> out;
+        FzYeFigures grand;
+        if (byDept) {
+            std::map<QStringList, FzYeFigures> byProject;
+            QString dept;
+            XmZzRow deptTotal;
+            auto closeDept = [&] {
+                if (!dept.isEmpty()) out.push_back(deptTotal);
+            };
+            for (const auto& [k, f] : figs) {
+                if (k[0] != dept) {
+                    closeDept();
+                    dept = k[0];
+                    deptTotal = XmZzRow{{k[0], k[1], QString(), QStringLiteral("合计")}, FzYeFigures(), 1};
+                }
+                out.push_back({k, f, 0});
+                deptTotal.f.add(f);
+                byProject[{k[2], k[3]}].add(f);
+                grand.add(f);
             }
-            out.push_back({k, f, 0});
-            deptTotal.f.add(f);
-            byProject[{k[2], k[3]}].add(f);
-            grand.add(f);
+            closeDept();
+            for (const auto& [k, f] : byProject) out.push_back({{QString(), QStringLiteral("合计"), k[0], k[1]}, f, 2});
+            out.push_back({{QString(), QStringLiteral("合计"), QString(), QStringLiteral("合计")}, grand, 3});
+            return out;
         }
-        closeDept();
-        for (const auto& [k, f] : byProject) out.push_back({{QString(), QStringLiteral("合计"), k[0], k[1]}, f, 2});
-        out.push_back({{QString(), QStringLiteral("合计"), QString(), QStringLiteral("合计")}, grand, 3});
+        for (const auto& [k, f] : figs) {
+            out.push_back({k, f, 0});
+            // Categories of several grades: only the coarsest counts in the total.
+            if (q.mode != xmCategories || k[0].size() == XmCatLength(cls.CatGrades, q.gradeFrom)) grand.add(f);
+        }
+        XmZzRow total;
+        total.total = 1;
+        total.keys = QStringList{QString(), QStringLiteral("合计")};
+        if (q.mode == xmClassAccounts) total.keys << QString();
+        total.f = grand;
+        out.push_back(total);
         return out;
+    };
+    QHash<QString, QVector<XmZzRow>> out;
+    if (chunk) {
+        for (const QString& a : *chunk) out.insert(a, rowsOf(groups[a]));
+    } else {
+        out.insert(QString(), rowsOf(groups[QString()]));
     }
-    for (const auto& [k, f] : figs) {
-        out.push_back({k, f, 0});
-        // Categories of several grades: only the coarsest counts in the total.
-        if (q.mode != xmCategories || k[0].size() == XmCatLength(cls.CatGrades, q.gradeFrom)) grand.add(f);
-    }
-    XmZzRow total;
-    total.total = 1;
-    total.keys = QStringList{QString(), QStringLiteral("合计")};
-    if (q.mode == xmClassAccounts) total.keys << QString();
-    total.f = grand;
-    out.push_back(total);
     return out;
+}
+
+} // namespace
+
+QVector<XmZzRow> FillXmZzRows(SysObject& sys, const XmZzQuery& q, BookStop* stop)
+{
+    return xmFill(sys, q, nullptr, stop).value(QString());
+}
+
+QHash<QString, QVector<XmZzRow>> FillXmKmZzRows(SysObject& sys, const XmZzQuery& q, const QStringList& accounts, BookStop* stop)
+{
+    XmZzQuery one = q;
+    one.mode = xmKmProjects;
+    return xmFill(sys, one, &accounts, stop);
 }
 
 QStringList XmAccounts(SysObject& sys, const QString& itemClass)
@@ -421,10 +454,7 @@ BookLayout XmZzLayout(const XmZzLayoutArgs& a)
 
 // ---- rows ----
 
-namespace {
-
-// List values of the projects: code → field → shown text; sums of the summed columns.
-QHash<QString, QStringList> xmListValues(SysObject& sys, const QString& itemClass, const QList<XmListCol>& cols)
+XmListValues XmReadListValues(SysObject& sys, const QString& itemClass, const QList<XmListCol>& cols)
 {
     QHash<QString, QStringList> out;
     if (cols.isEmpty()) return out;
@@ -470,16 +500,14 @@ QHash<QString, QStringList> xmListValues(SysObject& sys, const QString& itemClas
     return out;
 }
 
-} // namespace
-
 QVector<BookRow> XmZzBookRows(SysObject& sys, const QVector<XmZzRow>& rows, int rowKind, const QString& itemClass,
-                              const QList<XmListCol>& listCols)
+                              const QList<XmListCol>& listCols, const XmListValues* cached)
 {
     const int n = int(listCols.size());
     const int v = XmValueFirst(n);
     const int qd = sys.AccInfo().QtyDecimals;
     const bool projectRows = rowKind == 0 || rowKind == 4 || rowKind == 7;
-    const QHash<QString, QStringList> lists = projectRows ? xmListValues(sys, itemClass, listCols) : QHash<QString, QStringList>();
+    const XmListValues lists = !projectRows ? XmListValues() : cached ? *cached : XmReadListValues(sys, itemClass, listCols);
     QVector<double> sums(n, 0.0);
     QVector<BookRow> out;
     auto qty = [&](double x) { return FormatSl(QVariant(x), qd); };

@@ -60,6 +60,11 @@ XmRights XmReadRights(SysObject& sys, const QString& itemClass);
 // read count nowhere. Throws DbError, std::invalid_argument for a bad mode, class or month.
 QVector<XmZzRow> FillXmZzRows(SysObject& sys, const XmZzQuery& q, BookStop* stop = nullptr);
 
+// 项目科目总账 of several last-grade accounts in one grouped read: the rows of each account as
+// FillXmZzRows gives them (an account without rows: the total row alone).
+QHash<QString, QVector<XmZzRow>> FillXmKmZzRows(SysObject& sys, const XmZzQuery& q, const QStringList& accounts,
+                                                BookStop* stop = nullptr);
+
 // Accounts kept by project of a class ("code name", last grade, in code order); all project
 // accounts when the class is empty.
 QStringList XmAccounts(SysObject& sys, const QString& itemClass);
@@ -93,8 +98,12 @@ inline int XmValueFirst(int listCount) { return listCount + 5; }
 
 // Grid rows of the layout: keys as the row kind places them, list values of each project
 // (sums of the summed columns on the total row), figures with direction words, 合计 rows.
+// List values of the projects of a class: code → the shown text of each list column.
+using XmListValues = QHash<QString, QStringList>;
+XmListValues XmReadListValues(SysObject& sys, const QString& itemClass, const QList<deptproj::XmListCol>& cols);
+// lists: the values read before (null: read them).
 QVector<BookRow> XmZzBookRows(SysObject& sys, const QVector<XmZzRow>& rows, int rowKind, const QString& itemClass,
-                              const QList<deptproj::XmListCol>& listCols);
+                              const QList<deptproj::XmListCol>& listCols, const XmListValues* lists = nullptr);
 
 // Three-column ledger of one account and project: opening, then per month with movement a
 // month row and a year-cumulative row (layout of the general ledger's three-column book).
