@@ -199,6 +199,37 @@ TEST(XmEngine, CategoriesOverGradesAndProjectsOfACategory)
     EXPECT_THROW(FillXmZzRows(env.sys, q), std::invalid_argument);
 }
 
+// Foreign amounts count for an account with a currency, and only there.
+TEST(XmEngine, ForeignAmountsOfAnAccountWithACurrency)
+{
+    test::XmEnv env;
+    env.c->Execute(QStringLiteral("UPDATE code SET cexch_name = ? WHERE ccode = '8840'"), {QStringLiteral("美元")});
+    test::Line l;
+    l.period = 5; l.ino = 1; l.inid = 1; l.ccode = QStringLiteral("8840");
+    l.md = test::Y(70); l.md_f = test::Y(10);
+    l.cdept = QStringLiteral("01"); l.citem = QStringLiteral("A1"); l.citemClass = QStringLiteral("02");
+    env.line(l);
+    l = test::Line();
+    l.period = 5; l.ino = 1; l.inid = 2; l.ccode = QStringLiteral("8899"); l.mc = test::Y(70);
+    env.line(l);
+    ASSERT_TRUE(env.post(4));
+    ASSERT_TRUE(env.post(5));
+    env.login();
+    XmZzQuery q = query(xmKmProjects, QStringLiteral("02"), 5, 5);
+    q.account = QStringLiteral("8840");
+    const QVector<XmZzRow> rows = FillXmZzRows(env.sys, q);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].f.md_f, test::Y(10));
+    EXPECT_EQ(rows[0].f.me, test::Y(140));
+    EXPECT_EQ(rows[2].f.me_f, test::Y(10));
+    const QVector<BookRow> shownRows = XmZzBookRows(env.sys, rows, 0, q.itemClass, {});
+    EXPECT_EQ(shownRows[0].cell(XmValueFirst(0) + 5), QStringLiteral("10.00"));
+    // Class 01's accounts keep none.
+    XmZzQuery o = query(xmKmProjects, QStringLiteral("01"), 1, 3);
+    o.account = QStringLiteral("8830");
+    EXPECT_TRUE(FillXmZzRows(env.sys, o).last().f.me_f.isZero());
+}
+
 TEST(XmEngine, ThreeColumnLedgerOfAnAccountAndProject)
 {
     test::XmEnv env;

@@ -173,6 +173,9 @@ TEST(XmWindow, DialogsCheckTheirEntriesAndKeepSavedConditions)
     XmWindowEnv e;
     XmCondDialog fl(XmKind::FLZZ1, e.sp);
     pick(fl.cboClass, QStringLiteral("02"));
+    // The grades of class 02 (rule 1-2): 1 to 2.
+    EXPECT_EQ(fl.txtGrade1->text(), QStringLiteral("1"));
+    EXPECT_EQ(fl.txtGrade2->text(), QStringLiteral("2"));
     XmQuery q;
     struct Case {
         const char* g1;

@@ -490,6 +490,15 @@ void XmCondDialog::classChosen()
     // 项目总账 may take every account of the class.
     if (kind_ == XmKind::KmYE || kind_ == XmKind::ZZ) cboKM->addItem(QString());
     cboKM->addItems(XmAccounts(*sys_, xmFirstWord(cboClass->currentText())));
+    if (txtGrade1) {
+        // Grades 1 to the class's deepest category grade.
+        ItemClassRec c;
+        sys_->GetItemClass(xmFirstWord(cboClass->currentText()), c);
+        int grades = 0;
+        while (grades < 20 && XmCatLength(c.CatGrades, grades + 1) > XmCatLength(c.CatGrades, grades)) ++grades;
+        txtGrade1->setText(QStringLiteral("1"));
+        txtGrade2->setText(QString::number(std::max(1, grades)));
+    }
 }
 
 bool XmCondDialog::check(XmQuery& q)
@@ -607,6 +616,10 @@ void XmCondDialog::reject()
 
 void ShowXmCond(XmKind k)
 {
+    if (auto s = bookSession(); s && XmClasses(*s).isEmpty()) {
+        xmInfo(QStringLiteral("没有定义项目大类!"));
+        return;
+    }
     XmWindow* w = openXmWindow(k);
     if (!w && !bookTask(xmFunctionId(k), -1)) return;
     auto* d = new XmCondDialog(k, bookSession(), w ? static_cast<QWidget*>(w) : nullptr);

@@ -121,6 +121,24 @@ void xmInCondition(QString& where, QVariantList& params, const QString& column, 
     where += QStringLiteral(" AND %1 IN (%2)").arg(column, marks.join(QLatin1Char(',')));
 }
 
+// Figures of a row whose value columns start at first: per group (amount, foreign, quantity)
+// opening, period debit, period credit, cumulative debit and credit, and when posted the
+// closing; the unposted closing is the opening and the movement.
+FzYeFigures xmReadFigures(const DbQuery& r, int first, bool posted)
+{
+    const int per = posted ? 6 : 5;
+    auto m = [&](int g, int i) { return Money::fromDb(r.value(first + g * per + i)); };
+    auto n = [&](int g, int i) { return r.value(first + g * per + i).toDouble(); };
+    FzYeFigures f;
+    f.mb = m(0, 0); f.md = m(0, 1); f.mc = m(0, 2); f.sd = m(0, 3); f.sc = m(0, 4);
+    f.me = posted ? m(0, 5) : f.mb + f.md - f.mc;
+    f.mb_f = m(1, 0); f.md_f = m(1, 1); f.mc_f = m(1, 2); f.sd_f = m(1, 3); f.sc_f = m(1, 4);
+    f.me_f = posted ? m(1, 5) : f.mb_f + f.md_f - f.mc_f;
+    f.nb = n(2, 0); f.nd = n(2, 1); f.nc = n(2, 2); f.sd_s = n(2, 3); f.sc_s = n(2, 4);
+    f.ne = posted ? n(2, 5) : f.nb + f.nd - f.nc;
+    return f;
+}
+
 bool xmDeptIsEnd(SysObject& sys, const QString& dept)
 {
     DeptRec d;
@@ -198,15 +216,30 @@ QHash<QString, QVector<XmZzRow>> xmFill(SysObject& sys, const XmZzQuery& q, cons
     std::map<QString, std::map<QStringList, FzYeFigures>> groups;
     const int catFrom = XmCatLength(cls.CatGrades, q.gradeFrom), catTo = XmCatLength(cls.CatGrades, q.gradeTo);
     const QHash<QString, QString> categories = q.mode == xmCategories ? xmCategoryNames(sys, cls) : QHash<QString, QString>();
+    // Foreign amounts and quantities are summed only when an account of the class keeps them.
+    bool anyFc = false, anyQty = false;
+    for (const XmAccountInfo& a : accounts) {
+        if (a.itemClass != cls.Code) continue;
+        anyFc = anyFc || a.fc;
+        anyQty = anyQty || a.qty;
+    }
+    auto zeros = [](const QString& sfx, bool posted) {
+        QStringList parts;
+        for (const char* a : {"bb", "dd", "cc", "sd", "sc"}) parts << QStringLiteral("0 AS %1%2").arg(QLatin1String(a), sfx);
+        if (posted) parts << QStringLiteral("0 AS ee") + sfx;
+        return parts.join(QStringLiteral(", "));
+    };
     for (bool posted : {true, false}) {
         if (!posted && !q.include) break;
         const QString list = xmSums(QStringLiteral("mb"), QStringLiteral("md"), QStringLiteral("mc"), QStringLiteral("me"), QString(), posted, q.m1, q.m2) +
                              QStringLiteral(", ") +
-                             xmSums(QStringLiteral("mb_f"), QStringLiteral("md_f"), QStringLiteral("mc_f"), QStringLiteral("me_f"), QStringLiteral("_f"),
-                                    posted, q.m1, q.m2) +
+                             (anyFc ? xmSums(QStringLiteral("mb_f"), QStringLiteral("md_f"), QStringLiteral("mc_f"), QStringLiteral("me_f"),
+                                             QStringLiteral("_f"), posted, q.m1, q.m2)
+                                    : zeros(QStringLiteral("_f"), posted)) +
                              QStringLiteral(", ") +
-                             xmSums(QStringLiteral("nb_s"), QStringLiteral("nd_s"), QStringLiteral("nc_s"), QStringLiteral("ne_s"), QStringLiteral("_s"),
-                                    posted, q.m1, q.m2);
+                             (anyQty ? xmSums(QStringLiteral("nb_s"), QStringLiteral("nd_s"), QStringLiteral("nc_s"), QStringLiteral("ne_s"),
+                                              QStringLiteral("_s"), posted, q.m1, q.m2)
+                                     : zeros(QStringLiteral("_s"), posted));
         // Unposted: valid lines not yet posted (the same posted test as the detail ledgers).
         const QString filter = posted ? QString() : QStringLiteral(" AND (ibook IS NULL OR ibook <> 1) AND (iflag IS NULL OR iflag = 2) AND iperiod >= 1");
         const QString keys = byDept ? QStringLiteral("ccode, cdept_id, citem_id") : QStringLiteral("ccode, citem_id");
@@ -214,10 +247,12 @@ QHash<QString, QVector<XmZzRow>> xmFill(SysObject& sys, const XmZzQuery& q, cons
                                 .arg(keys, list, posted ? QStringLiteral("GL_accass") : QStringLiteral("GL_accvouch"))
                                 .arg(q.m2)
                                 .arg(where, filter);
-        DbRecordset rs = db.OpenRecordset(sql, params);
-        for (; !rs.Eof(); rs.MoveNext()) {
+        // Read as it streams, by position: ccode, [cdept_id,] citem_id, then the figures.
+        DbQuery rs = db.query(sql, params);
+        const int first = byDept ? 3 : 2;
+        while (rs.next()) {
             if (stop && stop->stopped()) return QHash<QString, QVector<XmZzRow>>();
-            const QString code = rs.str(QStringLiteral("ccode")).trimmed(), item = rs.str(QStringLiteral("citem_id")).trimmed();
+            const QString code = rs.value(0).toString().trimmed(), item = rs.value(first - 1).toString().trimmed();
             if (!rights.allows(item)) continue;
             const auto acc = accounts.constFind(code);
             if (acc == accounts.constEnd()) continue;
@@ -225,13 +260,13 @@ QHash<QString, QVector<XmZzRow>> xmFill(SysObject& sys, const XmZzQuery& q, cons
             const auto it = items.constFind(item);
             if (it == items.constEnd()) continue; // a project no longer in the archive
             std::map<QStringList, FzYeFigures>& figs = groups[chunk ? code : QString()];
-            FzYeFigures f = FzYeReadFigures(rs, posted);
+            FzYeFigures f = xmReadFigures(rs, first, posted);
             if (!acc->fc) f.mb_f = f.md_f = f.mc_f = f.sd_f = f.sc_f = f.me_f = Money();
             if (!acc->qty) f.nb = f.nd = f.nc = f.sd_s = f.sc_s = f.ne = 0;
             switch (q.mode) {
             case xmClassAccounts: figs[{code, acc->name, acc->engl}].add(f); break;
             case xmDeptProjects: {
-                const QString dept = rs.str(QStringLiteral("cdept_id")).trimmed();
+                const QString dept = rs.value(1).toString().trimmed();
                 DeptRec d;
                 if (!deptRights.allows(dept) || !sys.GetDept(dept, d)) continue;
                 figs[{dept, d.Name, item, it->name}].add(f);
