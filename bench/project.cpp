@@ -125,15 +125,29 @@ void projectBooks(benchmark::State& state, bool pg)
             runSecs = std::min(runSecs, t.nsecsElapsed() / 1e9);
             state.PauseTiming();
         }
+        // The grouped read alone (every account in one statement), to tell it from the rest.
+        double readSecs = 1e9;
+        {
+            QStringList accounts;
+            for (int a = 0; a < kXmAccounts; ++a) accounts << QStringLiteral("87%1").arg(a, 2, 10, QLatin1Char('0'));
+            books::project::XmZzQuery zq;
+            zq.itemClass = QStringLiteral("01");
+            for (int round = 0; round < 3; ++round) {
+                QElapsedTimer t;
+                t.start();
+                (void)books::project::FillXmKmZzRows(*sys, zq, accounts);
+                readSecs = std::min(readSecs, t.nsecsElapsed() / 1e9);
+            }
+        }
         const qint64 total = c->scalar(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ccode LIKE '87%'")).toLongLong();
         state.counters["lines"] = double(total);
         state.counters["run_s"] = runSecs;
         state.counters["floor_s"] = floorSecs;
         state.counters["ratio"] = runSecs / floorSecs;
         std::fprintf(stderr,
-                     "%s: %lld lines written in %.1f s; 项目科目总账 of %d accounts: %lld rows in %.3f s; floor %.3f s (%lld rows); ratio %.2f\n",
+                     "%s: %lld lines written in %.1f s; 项目科目总账 of %d accounts: %lld rows in %.3f s; floor %.3f s (%lld rows); ratio %.2f; the grouped read alone %.3f s\n",
                      pg ? "PostgreSQL" : "SQLite", (long long)total, writeSecs, pages, (long long)rows, runSecs, floorSecs,
-                     (long long)floorRows, runSecs / floorSecs);
+                     (long long)floorRows, runSecs / floorSecs, readSecs);
         lo.ShutDown();
         c->Close();
         ui::clearMessageScript();

@@ -47,6 +47,34 @@ QHash<QString, XmAccountInfo> xmAccountInfos(DbConnection& db)
     return out;
 }
 
+// A data table checked once and its columns as the catalogue spells them.
+struct XmTableCols {
+    QString table;
+    QStringList cols;
+    // The catalogue's spelling of a plain name; "" when unknown.
+    QString find(const QString& name) const
+    {
+        if (!isPlainName(name)) return QString();
+        for (const QString& c : cols)
+            if (c.compare(name, Qt::CaseInsensitive) == 0) return c;
+        return QString();
+    }
+    QString need(const QString& name) const
+    {
+        const QString c = find(name);
+        if (c.isEmpty()) throw DbError(6, QStringLiteral("字段[%1]不存在").arg(name));
+        return c;
+    }
+};
+
+XmTableCols xmTableCols(DbConnection& db, const QString& table)
+{
+    XmTableCols t;
+    t.table = dataTable(db, table);
+    t.cols = db.columns(t.table);
+    return t;
+}
+
 struct XmItemInfo {
     QString name, category;
 };
@@ -56,9 +84,10 @@ QHash<QString, XmItemInfo> xmItems(SysObject& sys, const ItemClassRec& cls)
 {
     QHash<QString, XmItemInfo> out;
     DbConnection& db = *sys.AccConn();
-    const QString table = dataTable(db, cls.ItemTable);
-    const QString code = dataColumn(db, table, cls.CodeField), name = dataColumn(db, table, cls.NameField);
-    const QString cat = findDataColumn(db, table, cls.CatField);
+    const XmTableCols t = xmTableCols(db, cls.ItemTable);
+    const QString table = t.table;
+    const QString code = t.need(cls.CodeField), name = t.need(cls.NameField);
+    const QString cat = t.find(cls.CatField);
     DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT %1 AS xc, %2 AS xn%3 FROM %4")
                                           .arg(code, name, cat.isEmpty() ? QString() : QStringLiteral(", %1 AS xk").arg(cat), table));
     for (; !rs.Eof(); rs.MoveNext())
@@ -72,8 +101,9 @@ QHash<QString, QString> xmCategoryNames(SysObject& sys, const ItemClassRec& cls)
     QHash<QString, QString> out;
     DbConnection& db = *sys.AccConn();
     if (!isDataTable(db, cls.CatTable)) return out;
-    const QString table = dataTable(db, cls.CatTable);
-    const QString code = dataColumn(db, table, QStringLiteral("cItemCcode")), name = dataColumn(db, table, QStringLiteral("cItemCname"));
+    const XmTableCols t = xmTableCols(db, cls.CatTable);
+    const QString table = t.table;
+    const QString code = t.need(QStringLiteral("cItemCcode")), name = t.need(QStringLiteral("cItemCname"));
     for (DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT %1 AS xc, %2 AS xn FROM %3").arg(code, name, table)); !rs.Eof(); rs.MoveNext())
         out.insert(rs.str(QStringLiteral("xc")).trimmed(), rs.str(QStringLiteral("xn")).trimmed());
     return out;
@@ -124,7 +154,7 @@ void xmInCondition(QString& where, QVariantList& params, const QString& column, 
 // Figures of a row whose value columns start at first: per group (amount, foreign, quantity)
 // opening, period debit, period credit, cumulative debit and credit, and when posted the
 // closing; the unposted closing is the opening and the movement.
-FzYeFigures xmReadFigures(const DbQuery& r, int first, bool posted)
+FzYeFigures xmReadFigures(const DbQuery& r, int first, bool posted, bool fc, bool qty)
 {
     const int per = posted ? 6 : 5;
     auto m = [&](int g, int i) { return Money::fromDb(r.value(first + g * per + i)); };
@@ -132,6 +162,7 @@ FzYeFigures xmReadFigures(const DbQuery& r, int first, bool posted)
     FzYeFigures f;
     f.mb = m(0, 0); f.md = m(0, 1); f.mc = m(0, 2); f.sd = m(0, 3); f.sc = m(0, 4);
     f.me = posted ? m(0, 5) : f.mb + f.md - f.mc;
+    if (!fc && !qty) return f; // the statement sums neither
     f.mb_f = m(1, 0); f.md_f = m(1, 1); f.mc_f = m(1, 2); f.sd_f = m(1, 3); f.sc_f = m(1, 4);
     f.me_f = posted ? m(1, 5) : f.mb_f + f.md_f - f.mc_f;
     f.nb = n(2, 0); f.nd = n(2, 1); f.nc = n(2, 2); f.sd_s = n(2, 3); f.sc_s = n(2, 4);
@@ -260,7 +291,7 @@ QHash<QString, QVector<XmZzRow>> xmFill(SysObject& sys, const XmZzQuery& q, cons
             const auto it = items.constFind(item);
             if (it == items.constEnd()) continue; // a project no longer in the archive
             std::map<QStringList, FzYeFigures>& figs = groups[chunk ? code : QString()];
-            FzYeFigures f = xmReadFigures(rs, first, posted);
+            FzYeFigures f = xmReadFigures(rs, first, posted, anyFc, anyQty);
             if (!acc->fc) f.mb_f = f.md_f = f.mc_f = f.sd_f = f.sc_f = f.me_f = Money();
             if (!acc->qty) f.nb = f.nd = f.nc = f.sd_s = f.sc_s = f.ne = 0;
             switch (q.mode) {
@@ -496,11 +527,14 @@ XmListValues XmReadListValues(SysObject& sys, const QString& itemClass, const QL
     ItemClassRec cls;
     if (!sys.GetItemClass(itemClass, cls)) return out;
     DbConnection& db = *sys.AccConn();
-    const QString table = dataTable(db, cls.ItemTable);
-    QStringList fields{dataColumn(db, table, cls.CodeField)};
+    const XmTableCols tc = xmTableCols(db, cls.ItemTable);
+    const QString table = tc.table;
+    QStringList fields{tc.need(cls.CodeField)};
     QList<int> at; // column of each list column in the statement, -1 when the table lacks it
+    QList<int> scales;
     for (const XmListCol& c : cols) {
-        const QString f = findDataColumn(db, table, c.field);
+        scales << deptproj::GetXmColScale(sys, cls.Code, c.caption).toInt();
+        const QString f = tc.find(c.field);
         at << (f.isEmpty() ? -1 : int(fields.size()));
         if (!f.isEmpty()) fields << f;
     }
@@ -521,8 +555,7 @@ XmListValues XmReadListValues(SysObject& sys, const QString& itemClass, const QL
             } else if (v.metaType().id() == QMetaType::QDate || v.metaType().id() == QMetaType::QDateTime) {
                 t = v.toDate().toString(QStringLiteral("yyyy.MM.dd"));
             } else if (v.metaType().id() == QMetaType::Double) {
-                const int scale = deptproj::GetXmColScale(sys, cls.Code, cols[j].caption).toInt();
-                t = QString::number(v.toDouble(), 'f', std::max(0, scale));
+                t = QString::number(v.toDouble(), 'f', std::max(0, scales[j]));
             } else {
                 t = v.toString().trimmed();
                 if (t == QStringLiteral("True")) t = QStringLiteral("是");
