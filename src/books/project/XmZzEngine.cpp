@@ -109,25 +109,6 @@ QHash<QString, QString> xmCategoryNames(SysObject& sys, const ItemClassRec& cls)
     return out;
 }
 
-// Sums of one value group: opening, period debit and credit, months 1 to the end, closing.
-QString xmSums(const QString& b, const QString& d, const QString& c, const QString& e, const QString& sfx, bool posted, int p1, int p2)
-{
-    const QString P1 = QString::number(p1), P2 = QString::number(p2);
-    QStringList parts;
-    if (posted)
-        parts << QStringLiteral("SUM(CASE WHEN iperiod = %1 THEN (CASE WHEN COALESCE(cbegind_c, '') <> '贷' THEN %2 ELSE -%2 END) ELSE 0 END) AS bb%3")
-                     .arg(P1, b, sfx);
-    else
-        parts << QStringLiteral("SUM(CASE WHEN iperiod < %1 THEN %2 - %3 ELSE 0 END) AS bb%4").arg(P1, d, c, sfx);
-    parts << QStringLiteral("SUM(CASE WHEN iperiod >= %1 THEN %2 ELSE 0 END) AS dd%3").arg(P1, d, sfx);
-    parts << QStringLiteral("SUM(CASE WHEN iperiod >= %1 THEN %2 ELSE 0 END) AS cc%3").arg(P1, c, sfx);
-    parts << QStringLiteral("SUM(%1) AS sd%2").arg(d, sfx) << QStringLiteral("SUM(%1) AS sc%2").arg(c, sfx);
-    if (posted)
-        parts << QStringLiteral("SUM(CASE WHEN iperiod = %1 THEN (CASE WHEN COALESCE(cendd_c, '') <> '贷' THEN %2 ELSE -%2 END) ELSE 0 END) AS ee%3")
-                     .arg(P2, e, sfx);
-    return parts.join(QStringLiteral(", "));
-}
-
 // Condition on a code column: a last-grade code exactly, another its whole subtree.
 void xmCodeCondition(QString& where, QVariantList& params, const QString& column, const QString& code, bool leaf)
 {
@@ -254,23 +235,9 @@ QHash<QString, QVector<XmZzRow>> xmFill(SysObject& sys, const XmZzQuery& q, cons
         anyFc = anyFc || a.fc;
         anyQty = anyQty || a.qty;
     }
-    auto zeros = [](const QString& sfx, bool posted) {
-        QStringList parts;
-        for (const char* a : {"bb", "dd", "cc", "sd", "sc"}) parts << QStringLiteral("0 AS %1%2").arg(QLatin1String(a), sfx);
-        if (posted) parts << QStringLiteral("0 AS ee") + sfx;
-        return parts.join(QStringLiteral(", "));
-    };
     for (bool posted : {true, false}) {
         if (!posted && !q.include) break;
-        const QString list = xmSums(QStringLiteral("mb"), QStringLiteral("md"), QStringLiteral("mc"), QStringLiteral("me"), QString(), posted, q.m1, q.m2) +
-                             QStringLiteral(", ") +
-                             (anyFc ? xmSums(QStringLiteral("mb_f"), QStringLiteral("md_f"), QStringLiteral("mc_f"), QStringLiteral("me_f"),
-                                             QStringLiteral("_f"), posted, q.m1, q.m2)
-                                    : zeros(QStringLiteral("_f"), posted)) +
-                             QStringLiteral(", ") +
-                             (anyQty ? xmSums(QStringLiteral("nb_s"), QStringLiteral("nd_s"), QStringLiteral("nc_s"), QStringLiteral("ne_s"),
-                                              QStringLiteral("_s"), posted, q.m1, q.m2)
-                                     : zeros(QStringLiteral("_s"), posted));
+        const QString list = deptproj::AssFigureSums(posted, q.m1, q.m2, anyFc, anyQty);
         // Unposted: valid lines not yet posted (the same posted test as the detail ledgers).
         const QString filter = posted ? QString() : QStringLiteral(" AND (ibook IS NULL OR ibook <> 1) AND (iflag IS NULL OR iflag = 2) AND iperiod >= 1");
         const QString keys = byDept ? QStringLiteral("ccode, cdept_id, citem_id") : QStringLiteral("ccode, citem_id");
