@@ -226,7 +226,6 @@ QHash<QString, QVector<XmZzRow>> xmFill(SysObject& sys, const XmZzQuery& q, cons
 
     // Figures by account of the chunk ("" without one), then by row key in key order.
     std::map<QString, std::map<QStringList, FzYeFigures>> groups;
-    const int catFrom = XmCatLength(cls.CatGrades, q.gradeFrom), catTo = XmCatLength(cls.CatGrades, q.gradeTo);
     const QHash<QString, QString> categories = q.mode == xmCategories ? xmCategoryNames(sys, cls) : QHash<QString, QString>();
     // Foreign amounts and quantities are summed only when an account of the class keeps them.
     bool anyFc = false, anyQty = false;
@@ -279,8 +278,6 @@ QHash<QString, QVector<XmZzRow>> xmFill(SysObject& sys, const XmZzQuery& q, cons
                     if (!categories.contains(cat)) continue;
                     figs[{cat, categories.value(cat)}].add(f);
                 }
-                (void)catFrom;
-                (void)catTo;
                 break;
             }
             case xmCategoryProjects:
