@@ -1,5 +1,7 @@
 #include "books/dept/BmEngine.h"
 
+#include "books/deptproj/mdlXmZ.h"
+
 #include "books/frame/DigestDisp.h"
 #include "books/ledger/ZzEngine.h"
 #include "glshared/BookNumText.h"
@@ -502,31 +504,9 @@ QHash<QString, FzYeResult> BmKmZzResults(SysObject& sys, const QStringList& acco
         rangeParams << deptTo.trimmed() << likeEscape(deptTo.trimmed()) + QLatin1Char('%');
     }
     QHash<QString, QHash<QString, FzYeFigures>> figs; // account -> department -> figures
-    auto sums = [](const QString& b, const QString& d, const QString& c, const QString& e, const QString& sfx, bool posted, int p1, int p2) {
-        const QString P1 = QString::number(p1), P2 = QString::number(p2);
-        QStringList parts;
-        if (posted)
-            parts << QStringLiteral("SUM(CASE WHEN iperiod = %1 THEN (CASE WHEN COALESCE(cbegind_c, '') <> '贷' THEN %2 ELSE -%2 END) ELSE 0 END) AS bb%3")
-                         .arg(P1, b, sfx);
-        else
-            parts << QStringLiteral("SUM(CASE WHEN iperiod < %1 THEN %2 - %3 ELSE 0 END) AS bb%4").arg(P1, d, c, sfx);
-        parts << QStringLiteral("SUM(CASE WHEN iperiod >= %1 THEN %2 ELSE 0 END) AS dd%3").arg(P1, d, sfx);
-        parts << QStringLiteral("SUM(CASE WHEN iperiod >= %1 THEN %2 ELSE 0 END) AS cc%3").arg(P1, c, sfx);
-        parts << QStringLiteral("SUM(%1) AS sd%2").arg(d, sfx) << QStringLiteral("SUM(%1) AS sc%2").arg(c, sfx);
-        if (posted)
-            parts << QStringLiteral("SUM(CASE WHEN iperiod = %1 THEN (CASE WHEN COALESCE(cendd_c, '') <> '贷' THEN %2 ELSE -%2 END) ELSE 0 END) AS ee%3")
-                         .arg(P2, e, sfx);
-        return parts.join(QStringLiteral(", "));
-    };
     for (bool posted : {true, false}) {
         if (!posted && !include) break;
-        const QString list = sums(QStringLiteral("mb"), QStringLiteral("md"), QStringLiteral("mc"), QStringLiteral("me"), QString(), posted, m1, m2) +
-                             QStringLiteral(", ") +
-                             sums(QStringLiteral("mb_f"), QStringLiteral("md_f"), QStringLiteral("mc_f"), QStringLiteral("me_f"), QStringLiteral("_f"),
-                                  posted, m1, m2) +
-                             QStringLiteral(", ") +
-                             sums(QStringLiteral("nb_s"), QStringLiteral("nd_s"), QStringLiteral("nc_s"), QStringLiteral("ne_s"), QStringLiteral("_s"),
-                                  posted, m1, m2);
+        const QString list = deptproj::AssFigureSums(posted, m1, m2);
         const QString filter = posted ? QString()
                                       : QStringLiteral(" AND cbook IS NULL AND (iflag IS NULL OR iflag = 2) AND iperiod >= 1");
         const QString sql = QStringLiteral("SELECT ccode, cdept_id, %1 FROM %2 WHERE ccode IN (%3) AND iperiod <= %4 AND cperson_id IS NULL"

@@ -140,6 +140,35 @@ QString GetXmPspName(SysObject& sys, const QString& itemClass, const QString& it
     return GetPspName(sys, rs.str(QStringLiteral("cAutoID")), rs.str(QStringLiteral("cPspCode")));
 }
 
+QString AssFigureSums(bool posted, int p1, int p2, bool foreign, bool quantity)
+{
+    const QString P1 = QString::number(p1), P2 = QString::number(p2);
+    auto group = [&](const QString& b, const QString& d, const QString& c, const QString& e, const QString& sfx, bool kept) {
+        QStringList parts;
+        if (!kept) {
+            for (const char* a : {"bb", "dd", "cc", "sd", "sc"}) parts << QStringLiteral("0 AS %1%2").arg(QLatin1String(a), sfx);
+            if (posted) parts << QStringLiteral("0 AS ee") + sfx;
+            return parts.join(QStringLiteral(", "));
+        }
+        if (posted)
+            parts << QStringLiteral("SUM(CASE WHEN iperiod = %1 THEN (CASE WHEN COALESCE(cbegind_c, '') <> '贷' THEN %2 ELSE -%2 END) ELSE 0 END) AS bb%3")
+                         .arg(P1, b, sfx);
+        else
+            parts << QStringLiteral("SUM(CASE WHEN iperiod < %1 THEN %2 - %3 ELSE 0 END) AS bb%4").arg(P1, d, c, sfx);
+        parts << QStringLiteral("SUM(CASE WHEN iperiod >= %1 THEN %2 ELSE 0 END) AS dd%3").arg(P1, d, sfx);
+        parts << QStringLiteral("SUM(CASE WHEN iperiod >= %1 THEN %2 ELSE 0 END) AS cc%3").arg(P1, c, sfx);
+        parts << QStringLiteral("SUM(%1) AS sd%2").arg(d, sfx) << QStringLiteral("SUM(%1) AS sc%2").arg(c, sfx);
+        if (posted)
+            parts << QStringLiteral("SUM(CASE WHEN iperiod = %1 THEN (CASE WHEN COALESCE(cendd_c, '') <> '贷' THEN %2 ELSE -%2 END) ELSE 0 END) AS ee%3")
+                         .arg(P2, e, sfx);
+        return parts.join(QStringLiteral(", "));
+    };
+    return group(QStringLiteral("mb"), QStringLiteral("md"), QStringLiteral("mc"), QStringLiteral("me"), QString(), true) + QStringLiteral(", ") +
+           group(QStringLiteral("mb_f"), QStringLiteral("md_f"), QStringLiteral("mc_f"), QStringLiteral("me_f"), QStringLiteral("_f"), foreign) +
+           QStringLiteral(", ") +
+           group(QStringLiteral("nb_s"), QStringLiteral("nd_s"), QStringLiteral("nc_s"), QStringLiteral("ne_s"), QStringLiteral("_s"), quantity);
+}
+
 void ShowQuickSeek(SysObject& sys, QWidget* form, BookGrid* grid, int kind, int column, const QString& itemClass)
 {
     frmQuickSeekRow d(sys, form);

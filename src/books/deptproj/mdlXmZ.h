@@ -66,6 +66,13 @@ QString GetPspName(SysObject& sys, const QString& structureId, const QString& pr
 // GetPspName of a class-99 item; "" for any other class, without reading.
 QString GetXmPspName(SysObject& sys, const QString& itemClass, const QString& itemCode);
 
+// Select list of the balance figures of months p1..p2 in a grouped read of GL_accass (posted)
+// or of the voucher lines (not posted): per group (amount, foreign "_f", quantity "_s") the
+// opening bb (posted: the p1 row signed by its direction; lines: before p1), period debit dd
+// and credit cc, debit sd and credit sc since month 1, and, posted, the closing ee of the p2
+// row. A group not asked for gives zeros. Readers: FzYeReadFigures and the project ledgers.
+QString AssFigureSums(bool posted, int p1, int p2, bool foreign = true, bool quantity = true);
+
 // The row locator over a book grid: kind 1 account, 2 department, 3 project, 4 project
 // category; column: the grid column holding the codes. Returns when it closes.
 void ShowQuickSeek(SysObject& sys, QWidget* form, BookGrid* grid, int kind, int column, const QString& itemClass = QString());

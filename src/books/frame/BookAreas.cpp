@@ -16,6 +16,7 @@
 #include "books/current/CurrentArea.h"
 #include "books/daily/DailyArea.h"
 #include "books/dept/DeptArea.h"
+#include "books/project/XmWindows.h"
 #include "books/kmhz/KmhzArea.h"
 #include "books/ledger/LedgerArea.h"
 #include "books/reports/ReportsArea.h"
@@ -115,6 +116,7 @@ void RegisterBookAreas()
     personal::RegisterPersonalArea(&setLauncher);
     multicol::RegisterDlzArea(&setLauncher);
     analysis::RegisterAnalysisArea(&setLauncher);
+    project::RegisterProjectArea(&setLauncher);
 }
 
 } // namespace gl::books

@@ -1,0 +1,166 @@
+// Project general ledgers on a posted year of 1,000 projects × 20 accounts kept by project:
+// 项目科目总账 of every account (each page: the account's projects over twelve months, with the
+// class's list columns) against the floor of one grouped read of GL_accass over the same
+// accounts.
+//
+//   bench_project [--benchmark_filter=sqlite|pg]
+//   GL_BENCH_LINES   posted lines to write (default 1000000)
+//   GL_BENCH_PG      libpq base ("host=/var/run/postgresql"); the PostgreSQL case runs when set
+#include "books/project/XmWindows.h"
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/login/LoginObject.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QElapsedTimer>
+#include "BenchSupport.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+using namespace gl;
+
+namespace {
+
+constexpr int kXmProjects = 1000, kXmAccounts = 20;
+
+// Projects P0001.. of class 01, accounts 8700.. kept by project, and the lines spread evenly
+// over accounts, projects and months, written by the database itself.
+void writeProjectYear(DbConnection& c, qint64 lines)
+{
+    DbTransaction tx(c);
+    for (int p = 1; p <= kXmProjects; ++p)
+        c.Execute(QStringLiteral("INSERT INTO fitemss01 (citemcode, citemname, citemccode, bclose) VALUES (?, ?, '1', 0)"),
+                  {QStringLiteral("P%1").arg(p, 4, 10, QLatin1Char('0')), QStringLiteral("项目%1").arg(p)});
+    for (int a = 0; a < kXmAccounts; ++a)
+        c.Execute(QStringLiteral("INSERT INTO code (cclass, ccode, ccode_name, igrade, bproperty, bend, bcus, bcash, bbank, bperson, bdept, bitem, cass_item, bsup)"
+                                 " VALUES ('资产', ?, ?, 1, 1, 1, 0, 0, 0, 0, 0, 1, '01', 0)"),
+                  {QStringLiteral("87%1").arg(a, 2, 10, QLatin1Char('0')), QStringLiteral("项目科目%1").arg(a)});
+    const QString seq = c.isSqlite() ? QStringLiteral("WITH RECURSIVE seq(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM seq WHERE n + 1 < ?) ")
+                                     : QString();
+    const QString from = c.isSqlite() ? QStringLiteral("seq") : QStringLiteral("generate_series(0, ? - 1) AS seq(n)");
+    const QString period = QStringLiteral("(1 + (n / %1) % 12)").arg(kXmAccounts * kXmProjects);
+    const QString date = c.isSqlite() ? QStringLiteral("printf('2026-%02d-%02d', %1, 1 + n % 28)").arg(period)
+                                      : QStringLiteral("make_date(2026, (%1)::int, (1 + n % 28)::int)").arg(period);
+    const QString pad2 = c.isSqlite() ? QStringLiteral("printf('%02d', n % 20)") : QStringLiteral("lpad((n % 20)::text, 2, '0')");
+    const QString pad4 = c.isSqlite() ? QStringLiteral("printf('%04d', 1 + (n / 20) % 1000)") : QStringLiteral("lpad((1 + (n / 20) % 1000)::text, 4, '0')");
+    c.Execute(seq + QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ccheck, cbook, ibook, cdigest,"
+                                   " ccode, citem_class, citem_id, md, mc, md_f, mc_f, nd_s, nc_s)"
+                                   " SELECT %1, '记', 1, 1 + (n / 10) % 30000, 1 + n % 10, %2, 'bench', 'bench', 1, 'bench',"
+                                   " '87' || %3, '01', 'P' || %4, CASE WHEN n % 2 = 0 THEN (1 + n % 997) * 10000 ELSE 0 END,"
+                                   " CASE WHEN n % 2 = 1 THEN (1 + n % 991) * 10000 ELSE 0 END, 0, 0, 0, 0 FROM %5")
+                  .arg(period, date, pad2, pad4, from),
+              {lines});
+    // The balances posting keeps: movement per account, project and month.
+    c.Execute(QStringLiteral("INSERT INTO GL_accass (ccode, citem_class, citem_id, iperiod, cbegind_c, mb, md, mc, cendd_c, me, mb_f, md_f, mc_f, me_f,"
+                             " nb_s, nd_s, nc_s, ne_s) SELECT ccode, '01', citem_id, iperiod, '平', 0, sum(md), sum(mc), '平', 0, 0, 0, 0, 0, 0, 0, 0, 0"
+                             " FROM GL_accvouch WHERE ccode LIKE '87%' GROUP BY ccode, citem_id, iperiod"));
+    tx.commit();
+    c.Execute(QStringLiteral("ANALYZE"));
+}
+
+void projectBooks(benchmark::State& state, bool pg)
+{
+    if (pg && !qEnvironmentVariableIsSet("GL_BENCH_PG")) {
+        state.SkipWithError("GL_BENCH_PG not set");
+        for (auto _ : state) {}
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto in = bench::install(pg, QStringLiteral("项目基准"), QStringLiteral("001"), 2026);
+        auto c = DbConnection::openCompany(in->settings, QStringLiteral("001"), 2026);
+        QElapsedTimer w;
+        w.start();
+        writeProjectYear(*c, bench::wantedLines());
+        const double writeSecs = w.nsecsElapsed() / 1e9;
+        ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+        LoginObject lo(in->settings);
+        QString sysId = QStringLiteral("GL");
+        if (!lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), QString(), QStringLiteral("2026-12-31"), QString())) {
+            state.SkipWithError("login failed");
+            break;
+        }
+        auto sys = std::make_shared<SysObject>();
+        sys->Init(lo);
+
+        // Floor: one grouped read of GL_accass over the same accounts and months, every value read.
+        auto readFloor = [&] {
+            QElapsedTimer t;
+            t.start();
+            qint64 n = 0;
+            for (auto q = sys->AccConn()->query(QStringLiteral(
+                     "SELECT ccode, citem_id, sum(CASE WHEN iperiod = 1 THEN mb ELSE 0 END), sum(md), sum(mc), sum(md_f), sum(mc_f),"
+                     " sum(nd_s), sum(nc_s), sum(CASE WHEN iperiod = 12 THEN me ELSE 0 END) FROM GL_accass"
+                     " WHERE ccode LIKE '87%' AND iperiod BETWEEN 1 AND 12 AND citem_class = '01' AND citem_id IS NOT NULL GROUP BY ccode, citem_id"));
+                 q.next();) {
+                ++n;
+                for (int i = 0; i < 10; ++i) (void)q.value(i);
+            }
+            return std::make_pair(t.nsecsElapsed() / 1e9, n);
+        };
+        books::project::XmZzSource src(sys, books::project::XmKind::KmZZ);
+        books::project::XmQuery xq;
+        xq.itemClass = QStringLiteral("01");
+        src.setQuery(xq);
+        double floorSecs = 1e9, runSecs = 1e9;
+        qint64 floorRows = 0, rows = 0;
+        int pages = 0;
+        for (int round = 0; round < 3; ++round) {
+            const auto f = readFloor();
+            floorSecs = std::min(floorSecs, f.first);
+            floorRows = f.second;
+            state.ResumeTiming();
+            QElapsedTimer t;
+            t.start();
+            rows = 0;
+            pages = 0;
+            books::BookStop stop;
+            for (const books::BookPageRef& ref : src.pages()) {
+                if (!ref.key.startsWith(QStringLiteral("87"))) continue;
+                rows += src.page(ref, books::PageStyle::Je, stop).rows.size();
+                ++pages;
+            }
+            runSecs = std::min(runSecs, t.nsecsElapsed() / 1e9);
+            state.PauseTiming();
+        }
+        // The grouped read alone (every account in one statement), to tell it from the rest.
+        double readSecs = 1e9;
+        {
+            QStringList accounts;
+            for (int a = 0; a < kXmAccounts; ++a) accounts << QStringLiteral("87%1").arg(a, 2, 10, QLatin1Char('0'));
+            books::project::XmZzQuery zq;
+            zq.itemClass = QStringLiteral("01");
+            for (int round = 0; round < 3; ++round) {
+                QElapsedTimer t;
+                t.start();
+                (void)books::project::FillXmKmZzRows(*sys, zq, accounts);
+                readSecs = std::min(readSecs, t.nsecsElapsed() / 1e9);
+            }
+        }
+        const qint64 total = c->scalar(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ccode LIKE '87%'")).toLongLong();
+        state.counters["lines"] = double(total);
+        state.counters["run_s"] = runSecs;
+        state.counters["floor_s"] = floorSecs;
+        state.counters["ratio"] = runSecs / floorSecs;
+        std::fprintf(stderr,
+                     "%s: %lld lines written in %.1f s; 项目科目总账 of %d accounts: %lld rows in %.3f s; floor %.3f s (%lld rows); ratio %.2f; the grouped read alone %.3f s\n",
+                     pg ? "PostgreSQL" : "SQLite", (long long)total, writeSecs, pages, (long long)rows, runSecs, floorSecs,
+                     (long long)floorRows, runSecs / floorSecs, readSecs);
+        lo.ShutDown();
+        c->Close();
+        ui::clearMessageScript();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(projectBooks, sqlite, false)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_CAPTURE(projectBooks, pg, true)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    return gl::bench::runBenchmarks(argc, argv);
+}

@@ -1,0 +1,674 @@
+#include "books/project/XmWindows.h"
+
+#include "books/dept/BmEngine.h"
+#include "books/frame/BookDrill.h"
+#include "books/frame/BookServices.h"
+#include "books/frame/BoxLookups.h"
+#include "books/ledger/ZzSource.h"
+#include "common/Refer.h"
+#include "platform/db/NumText.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+
+namespace gl::books::project {
+
+namespace {
+
+constexpr int kXmKinds = 7;
+
+QPointer<XmWindow>& xmSlot(XmKind k)
+{
+    static QPointer<XmWindow> w[kXmKinds];
+    return w[int(k)];
+}
+
+const char* xmObjectName(XmKind k)
+{
+    static const char* names[] = {"frmXmKmZZ", "frmXmKmYE", "frmXmZZ", "frmXmSLZZ", "frmXmBmZZ", "frmXmFLZZ1", "frmXmFLZZ2"};
+    return names[int(k)];
+}
+
+bool xmAccountPages(XmKind k) { return k != XmKind::KmYE && k != XmKind::ZZ; }
+
+void xmInfo(const QString& text) { ui::MsgBox(text, ui::vbInformation, QStringLiteral("提示信息")); }
+
+QString xmMonthText(const SysObject& sys, int m1, int m2)
+{
+    return QStringLiteral("月份：") + sys.Periods().MonthText(m1 - 1) + QLatin1Char('-') + sys.Periods().MonthText(m2 - 1);
+}
+
+QString xmFirstWord(const QString& text) { return text.trimmed().section(QLatin1Char(' '), 0, 0); }
+
+// Detail-ledger book a general ledger drills into.
+QString xmDetailBook(XmKind k)
+{
+    switch (k) {
+    case XmKind::KmZZ: return QStringLiteral("项目科目明细账");
+    case XmKind::ZZ: return QStringLiteral("项目明细账");
+    case XmKind::SLZZ: return QStringLiteral("项目三栏明细账");
+    case XmKind::BmZZ: return QStringLiteral("项目部门明细账");
+    case XmKind::FLZZ2: return QStringLiteral("项目分类明细账");
+    default: return QString();
+    }
+}
+
+} // namespace
+
+QString xmCaption(XmKind k)
+{
+    static const char* caps[] = {"项目科目总账", "项目总账", "项目总账(详细)", "项目三栏总账", "部门项目总账", "项目分类总账", "项目分类总账(详细)"};
+    return QString::fromUtf8(caps[int(k)]);
+}
+
+QString xmFunctionId(XmKind k)
+{
+    static const char* ids[] = {"GL120301", "GL120302", "GL120302", "GL120303", "GL120305", "GL120304", "GL120304"};
+    QString id = QLatin1String(ids[int(k)]);
+    if (bookServices().systemId && bookServices().systemId() == QStringLiteral("GF")) id.replace(0, 2, QStringLiteral("GF"));
+    return id;
+}
+
+QString xmWidthKey(XmKind k)
+{
+    static const char* ids[] = {"GL120301", "GL120302", "GL1203021", "GL120303", "GL120305", "GL120304", "GL1203041"};
+    return QLatin1String(ids[int(k)]);
+}
+
+// ---- source ----
+
+XmZzSource::XmZzSource(std::shared_ptr<SysObject> sys, XmKind kind) : sys_(std::move(sys)), kind_(kind) {}
+
+int XmZzSource::rowKind() const
+{
+    switch (kind_) {
+    case XmKind::KmZZ: return 0;
+    case XmKind::KmYE: return 4;
+    case XmKind::ZZ: return 1;
+    case XmKind::BmZZ: return byProject_ ? 5 : 2;
+    case XmKind::FLZZ1: return 6;
+    case XmKind::FLZZ2: return 7;
+    default: return 0;
+    }
+}
+
+void XmZzSource::setQuery(const XmQuery& q)
+{
+    q_ = q;
+    cache_.clear();
+    listsRead_ = false;
+    // Each window keeps the list columns of its own class.
+    const bool projects = kind_ == XmKind::KmZZ || kind_ == XmKind::KmYE || kind_ == XmKind::FLZZ2;
+    listCols_ = projects ? deptproj::GetXmListCols(*sys_, q.itemClass) : QList<deptproj::XmListCol>();
+    className_ = deptproj::GetXmClassName(*sys_, q.itemClass);
+    if (className_.isEmpty()) className_ = QStringLiteral("项目");
+}
+
+BookLayout XmZzSource::layout(PageStyle style) const
+{
+    if (kind_ == XmKind::SLZZ) return ledger::slZzLayout(style, sys_->LoginInfo().Year);
+    XmZzLayoutArgs a;
+    a.rowKind = rowKind();
+    a.pageStyle = pageStyleText(style);
+    a.listCols = listCols_;
+    a.showList = list_;
+    a.showCumulative = cumulative_;
+    a.className = className_;
+    a.widths = BookColWidths::fromSession(*sys_);
+    return XmZzLayout(a);
+}
+
+QVector<BookPageRef> XmZzSource::pages()
+{
+    QVector<BookPageRef> out;
+    cache_.clear(); // a new listing reads again
+    listsRead_ = false;
+    if (q_.itemClass.isEmpty()) return out;
+    QStringList items;
+    if (kind_ == XmKind::KmYE) {
+        ItemClassRec c;
+        sys_->GetItemClass(q_.itemClass, c);
+        items << q_.itemClass + QLatin1Char(' ') + c.Name;
+    } else if (kind_ == XmKind::ZZ) {
+        items = XmProjects(*sys_, q_.itemClass);
+    } else {
+        items = XmAccounts(*sys_, q_.itemClass);
+    }
+    for (const QString& a : items) out.push_back({xmFirstWord(a), a});
+    return out;
+}
+
+BookPage XmZzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
+{
+    BookPage p;
+    p.ref = ref;
+    if (xmAccountPages(kind_) && !dept::BmAccountAllowed(*sys_, ref.key)) return p;
+    p.head.insert(QStringLiteral("Header"), xmCaption(kind_));
+    p.head.insert(QStringLiteral("Month"), xmMonthText(*sys_, q_.m1, q_.m2));
+    if (xmAccountPages(kind_)) p.head.insert(QStringLiteral("Km"), QStringLiteral("科目：") + ref.caption);
+    if (kind_ == XmKind::SLZZ) {
+        if (!XmReadRights(*sys_, q_.itemClass).allows(q_.project)) return p;
+        p.rows = XmSlZzRows(*sys_, ref.key, q_.itemClass, q_.project, q_.include);
+        ItemRec it;
+        sys_->GetItem(q_.itemClass, q_.project, it);
+        p.head.insert(QStringLiteral("Bm"), QStringLiteral("项目：") + q_.project + QLatin1Char(' ') + it.Name);
+        p.head.remove(QStringLiteral("Month"));
+        return p;
+    }
+    XmZzQuery z;
+    z.itemClass = q_.itemClass;
+    z.m1 = q_.m1;
+    z.m2 = q_.m2;
+    z.include = q_.include;
+    switch (kind_) {
+    case XmKind::KmZZ: z.mode = xmKmProjects; z.account = ref.key; break;
+    case XmKind::KmYE:
+        z.mode = xmClassProjects;
+        z.dept = q_.dept;
+        if (!q_.accounts.isEmpty()) z.accounts = q_.accounts.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        break;
+    case XmKind::ZZ:
+        z.mode = xmClassAccounts;
+        z.project = ref.key;
+        z.dept = q_.dept;
+        if (!q_.accounts.isEmpty()) z.accounts = q_.accounts.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (!XmReadRights(*sys_, q_.itemClass).allows(ref.key)) return p;
+        break;
+    case XmKind::BmZZ: z.mode = xmDeptProjects; z.account = ref.key; z.dept = q_.dept; break;
+    case XmKind::FLZZ1:
+        z.mode = xmCategories;
+        z.account = ref.key;
+        z.gradeFrom = q_.gradeFrom;
+        z.gradeTo = q_.gradeTo;
+        break;
+    case XmKind::FLZZ2: z.mode = xmCategoryProjects; z.account = ref.key; z.category = q_.category; break;
+    default: break;
+    }
+    QVector<XmZzRow> rows;
+    if (kind_ == XmKind::KmZZ) {
+        // The page and the pages after it, up to a chunk, in one grouped read.
+        if (!cache_.contains(ref.key)) {
+            constexpr int kXmChunk = 50;
+            const QStringList all = XmAccounts(*sys_, q_.itemClass);
+            QStringList chunk;
+            int at = 0;
+            while (at < all.size() && xmFirstWord(all[at]) != ref.key) ++at;
+            for (int i = at; i < all.size() && chunk.size() < kXmChunk; ++i)
+                if (!cache_.contains(xmFirstWord(all[i]))) chunk << xmFirstWord(all[i]);
+            if (chunk.isEmpty()) chunk << ref.key;
+            const QHash<QString, QVector<XmZzRow>> read = FillXmKmZzRows(*sys_, z, chunk, &stop);
+            if (stop.stopped()) return p;
+            for (auto it = read.begin(); it != read.end(); ++it) cache_.insert(it.key(), it.value());
+        }
+        rows = cache_.value(ref.key);
+    } else {
+        rows = FillXmZzRows(*sys_, z, &stop);
+    }
+    if (kind_ == XmKind::BmZZ) {
+        QVector<XmZzRow> shown;
+        if (byProject_) {
+            // Each project's departments, then its total; the grand total last.
+            for (const XmZzRow& t : rows) {
+                if (t.total != 2) continue;
+                for (const XmZzRow& r : rows)
+                    if (r.total == 0 && r.keys.value(2) == t.keys.value(2)) shown << r;
+                shown << t; // the project's name, 合计 under the department
+            }
+        } else {
+            for (const XmZzRow& r : rows)
+                if (r.total < 2) shown << r;
+        }
+        for (const XmZzRow& r : rows)
+            if (r.total == 3) shown << r;
+        rows = shown;
+    }
+    if (!listsRead_ && !listCols_.isEmpty()) {
+        lists_ = XmReadListValues(*sys_, q_.itemClass, listCols_);
+        listsRead_ = true;
+    }
+    p.rows = XmZzBookRows(*sys_, rows, rowKind(), q_.itemClass, listCols_, &lists_);
+    return p;
+}
+
+// ---- window ----
+
+XmWindow::XmWindow(XmKind kind, std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(xmCaption(kind), parent), kind_(kind)
+{
+    setObjectName(QLatin1String(xmObjectName(kind)));
+    sys_ = sys ? sys : bookSession();
+    setSession(sys_);
+    setTaskId(xmFunctionId(kind));
+    setWidthKey(xmWidthKey(kind));
+    src_ = std::make_shared<XmZzSource>(sys_, kind);
+    setSource(src_);
+    setPrintKey(kind == XmKind::SLZZ ? QStringLiteral("GLBmZZ") : QStringLiteral("GLXmZZ"));
+    if (kind == XmKind::KmYE) setPageCaption(QStringLiteral("项目大类"));
+    if (kind == XmKind::ZZ) setPageCaption(QStringLiteral("项目"));
+    addCommand(QStringLiteral("rSearch"), [this] { rSearch(); });
+    if (kind != XmKind::SLZZ) addCommand(QStringLiteral("rView2"), [this] { rView2(); }, QStringLiteral("累计"));
+    if (kind == XmKind::KmZZ || kind == XmKind::KmYE || kind == XmKind::FLZZ2)
+        addCommand(QStringLiteral("rList"), [this] { rList(); }, QStringLiteral("列示"));
+    if (kind == XmKind::BmZZ) addCommand(QStringLiteral("rChange"), [this] { rChange(); }, QStringLiteral("转换"));
+    if (kind == XmKind::KmYE || kind == XmKind::FLZZ1) {
+        addCommand(QStringLiteral("rDetail"), [this] { rDetail(); }, QStringLiteral("明细"));
+        setDefaultDrill(QStringLiteral("rDetail"));
+    } else {
+        addCommand(QStringLiteral("rDrillMXZ"), [this] { rDrillMXZ(); }, QStringLiteral("明细"));
+        setDefaultDrill(QStringLiteral("rDrillMXZ"));
+    }
+    xmSlot(kind) = this;
+}
+
+XmWindow::~XmWindow()
+{
+    if (cond_) cond_->deleteLater();
+}
+
+XmWindow* openXmWindow(XmKind k) { return xmSlot(k).data(); }
+
+void XmWindow::setQuery(const XmQuery& q)
+{
+    q_ = q;
+    if (!q.pageStyle.isEmpty())
+        if (auto s = pageStyleFromText(q.pageStyle)) setPageStyle(*s);
+    src_->setQuery(q);
+    reload();
+    const QString key = kind_ == XmKind::ZZ ? q.project : xmAccountPages(kind_) ? q.account : q.itemClass;
+    if (key.isEmpty() || !showPageKey(key))
+        if (pageCount() > 0) showPage(0);
+}
+
+void XmWindow::onPageShown()
+{
+    const BookPage& p = currentPage();
+    QStringList labels;
+    for (const char* k : {"Month", "Bm"})
+        if (!p.head.value(QLatin1String(k)).isEmpty()) labels << p.head.value(QLatin1String(k));
+    pageLabel()->setText(labels.join(QStringLiteral("    ")));
+    if (xmAccountPages(kind_) && pageIndex() >= 0) {
+        const QString code = pageRefs()[pageIndex()].key;
+        if (!dept::BmAccountAllowed(*sys_, code)) xmInfo(QStringLiteral("此操作员无科目编码") + code + QStringLiteral("的权限"));
+    }
+}
+
+void XmWindow::keyPressEvent(QKeyEvent* e)
+{
+    if (bookKeys(e, QStringLiteral("rSearch"))) return;
+    BookWindow::keyPressEvent(e);
+}
+
+void XmWindow::rView2()
+{
+    src_->setCumulative(!src_->cumulative());
+    if (QAction* a = toolBar() ? toolBar()->findChild<QAction*>(QStringLiteral("tbView2")) : nullptr) {
+        a->setCheckable(true);
+        a->setChecked(src_->cumulative());
+    }
+    setPageStyle(pageStyle()); // layout again; the figures are there already
+}
+
+void XmWindow::rList()
+{
+    src_->setListShown(!src_->listShown());
+    if (QAction* a = toolBar() ? toolBar()->findChild<QAction*>(QStringLiteral("tbList")) : nullptr) {
+        a->setCheckable(true);
+        a->setChecked(src_->listShown());
+    }
+    setPageStyle(pageStyle());
+}
+
+void XmWindow::rChange()
+{
+    src_->setByProject(!src_->byProject());
+    setPageStyle(pageStyle());
+    if (pageIndex() >= 0) showPage(pageIndex());
+}
+
+void XmWindow::rDetail()
+{
+    const BookRow* r = currentRow();
+    if (!r || r->key.value(QStringLiteral("total")).toInt() != 0) {
+        xmInfo(QStringLiteral("请把光标指向要联查的行."));
+        return;
+    }
+    XmQuery q = q_;
+    q.pageStyle = pageStyleText(pageStyle());
+    if (kind_ == XmKind::KmYE) {
+        q.project = r->key.value(QStringLiteral("citem_id")).toString();
+        showXmBook(XmKind::ZZ, q);
+    } else if (kind_ == XmKind::FLZZ1) {
+        q.account = pageIndex() >= 0 ? pageRefs()[pageIndex()].key : q_.account;
+        q.category = r->key.value(QStringLiteral("category")).toString();
+        showXmBook(XmKind::FLZZ2, q);
+    }
+}
+
+void XmWindow::rDrillMXZ()
+{
+    if (drillBusy_) return;
+    drillBusy_ = true;
+    struct Release {
+        bool& b;
+        ~Release() { b = false; }
+    } release{drillBusy_};
+    DrillRequest d;
+    d.from = this;
+    d.account = xmAccountPages(kind_) && pageIndex() >= 0 ? pageRefs()[pageIndex()].key : q_.account;
+    d.monthFrom = q_.m1;
+    d.monthTo = q_.m2;
+    d.includeUnposted = q_.include;
+    d.pageStyle = pageStyleText(pageStyle());
+    d.key.insert(QStringLiteral("citem_class"), q_.itemClass);
+    if (const BookRow* r = currentRow()) {
+        if (kind_ == XmKind::SLZZ) {
+            const int m = r->key.value(QStringLiteral("iperiod")).toInt();
+            if (m <= 0) {
+                xmInfo(QStringLiteral("请把光标指向要联查的月份."));
+                return;
+            }
+            d.monthFrom = d.monthTo = m;
+        }
+        for (const char* k : {"citem_id", "cdept_id", "ccode"})
+            if (r->key.contains(QLatin1String(k))) d.key.insert(QLatin1String(k), r->key.value(QLatin1String(k)));
+    }
+    if (kind_ == XmKind::SLZZ || kind_ == XmKind::ZZ) d.key.insert(QStringLiteral("citem_id"), kind_ == XmKind::ZZ && pageIndex() >= 0 ? pageRefs()[pageIndex()].key : q_.project);
+    if (kind_ == XmKind::FLZZ2) d.key.insert(QStringLiteral("category"), q_.category);
+    drillTo(xmDetailBook(kind_), d);
+}
+
+void XmWindow::rSearch()
+{
+    if (cond_) cond_->exec();
+}
+
+XmWindow* showXmBook(XmKind k, const XmQuery& q, bool taskBegun)
+{
+    XmWindow* w = openXmWindow(k);
+    if (!w) {
+        if (!taskBegun && !bookTask(xmFunctionId(k), -1)) return nullptr;
+        w = new XmWindow(k, bookSession());
+    }
+    w->setQuery(q);
+    showBookWindow(w);
+    return w;
+}
+
+// ---- condition dialogs ----
+
+namespace {
+
+QString xmCondKey(XmKind k)
+{
+    switch (k) {
+    case XmKind::KmZZ: return QStringLiteral("XZK");
+    case XmKind::SLZZ: return QStringLiteral("XZS");
+    case XmKind::BmZZ: return QStringLiteral("XZB");
+    case XmKind::FLZZ1:
+    case XmKind::FLZZ2: return QStringLiteral("XZF");
+    default: return QStringLiteral("XZX");
+    }
+}
+
+QString xmCondName(XmKind k)
+{
+    switch (k) {
+    case XmKind::KmZZ: return QStringLiteral("frmXmKmZZCon");
+    case XmKind::SLZZ: return QStringLiteral("frmXmSLZZCon");
+    case XmKind::BmZZ: return QStringLiteral("frmXmBmZZCon");
+    case XmKind::FLZZ1:
+    case XmKind::FLZZ2: return QStringLiteral("frmXmFLZZCon");
+    default: return QStringLiteral("frmXmZZCon");
+    }
+}
+
+} // namespace
+
+XmCondDialog::XmCondDialog(XmKind kind, std::shared_ptr<SysObject> sys, QWidget* parent)
+    : CondDialog(std::move(sys), xmCondKey(kind), parent), kind_(kind)
+{
+    setObjectName(xmCondName(kind));
+    setWindowTitle(xmCaption(kind) + QStringLiteral("条件"));
+    QGridLayout* g = conditionColumns(nullptr);
+    int row = 0;
+    cboClass = condCombo(this, QStringLiteral("cboClass"));
+    if (sys_) cboClass->addItems(XmClasses(*sys_));
+    g->addWidget(new QLabel(QStringLiteral("项目大类"), this), row, 0);
+    g->addWidget(cboClass, row++, 1, 1, 3);
+    cboKM = condCombo(this, QStringLiteral("cboKM"));
+    g->addWidget(new QLabel(QStringLiteral("科目"), this), row, 0);
+    g->addWidget(cboKM, row++, 1, 1, 3);
+    if (kind == XmKind::SLZZ) {
+        txtXm = condEdit(this, QStringLiteral("txtXm"));
+        g->addWidget(new QLabel(QStringLiteral("项目"), this), row, 0);
+        g->addWidget(txtXm, row++, 1, 1, 3);
+    }
+    if (kind == XmKind::KmYE || kind == XmKind::ZZ || kind == XmKind::BmZZ) {
+        txtBm = condEdit(this, QStringLiteral("txtBm"));
+        QPushButton* b = LookupButton(this, "cmdBmRef", [this] { PickArchive(txtBm, common::rfDept, nullptr, true); });
+        PressOnF2(txtBm, b);
+        g->addWidget(new QLabel(QStringLiteral("部门"), this), row, 0);
+        g->addWidget(WithButton(this, txtBm, b), row++, 1, 1, 3);
+    }
+    if (kind == XmKind::FLZZ1 || kind == XmKind::FLZZ2) {
+        txtGrade1 = condEdit(this, QStringLiteral("txtGrade1"), QStringLiteral("1"));
+        txtGrade2 = condEdit(this, QStringLiteral("txtGrade2"), QStringLiteral("1"));
+        g->addWidget(new QLabel(QStringLiteral("分类级次"), this), row, 0);
+        g->addWidget(txtGrade1, row, 1);
+        g->addWidget(new QLabel(QStringLiteral("__"), this), row, 2);
+        g->addWidget(txtGrade2, row++, 3);
+    }
+    if (kind != XmKind::SLZZ) {
+        cboMonth1 = condCombo(this, QStringLiteral("cboMonth1"));
+        cboMonth2 = condCombo(this, QStringLiteral("cboMonth2"));
+        if (sys_) fillMonthRange(*sys_, cboMonth1, cboMonth2);
+        addMonthRow(this, g, row++, cboMonth1, cboMonth2);
+    }
+    chkInclude = condCheck(this, QStringLiteral("chkInclude"), QStringLiteral("包含未记账凭证"));
+    g->addWidget(chkInclude, row++, 1, 1, 3);
+    cmdOK = condButton(this, QStringLiteral("cmdOK"), QStringLiteral("确定"));
+    cmdCancel = condButton(this, QStringLiteral("cmdCancel"), QStringLiteral("取消"));
+    finishColumns(cmdOK, cmdCancel, [this] { cmdOK_Click(); });
+    connect(cboClass, &QComboBox::currentIndexChanged, this, [this](int) { classChosen(); });
+    classChosen();
+    resize(620, 300);
+    fillTree();
+}
+
+void XmCondDialog::classChosen()
+{
+    if (!sys_) return;
+    cboKM->clear();
+    // 项目总账 may take every account of the class.
+    if (kind_ == XmKind::KmYE || kind_ == XmKind::ZZ) cboKM->addItem(QString());
+    cboKM->addItems(XmAccounts(*sys_, xmFirstWord(cboClass->currentText())));
+    if (txtGrade1) {
+        // Grades 1 to the class's deepest category grade.
+        ItemClassRec c;
+        sys_->GetItemClass(xmFirstWord(cboClass->currentText()), c);
+        int grades = 0;
+        while (grades < 20 && XmCatLength(c.CatGrades, grades + 1) > XmCatLength(c.CatGrades, grades)) ++grades;
+        txtGrade1->setText(QStringLiteral("1"));
+        txtGrade2->setText(QString::number(std::max(1, grades)));
+    }
+}
+
+bool XmCondDialog::check(XmQuery& q)
+{
+    if (!sys_) return false;
+    auto refuse = [](QWidget* focus, const QString& text) {
+        ui::MsgBox(text, ui::vbInformation, QStringLiteral("提示信息"));
+        if (focus) focus->setFocus();
+        return false;
+    };
+    q.itemClass = xmFirstWord(cboClass->currentText());
+    if (q.itemClass.isEmpty()) return refuse(cboClass, QStringLiteral("请选择项目大类!"));
+    const QString km = xmFirstWord(cboKM->currentText());
+    const bool allAccounts = kind_ == XmKind::KmYE || kind_ == XmKind::ZZ;
+    if (km.isEmpty() && !allAccounts) return refuse(cboKM, QStringLiteral("所选科目为空,请重输!"));
+    if (!km.isEmpty() && !dept::BmAccountAllowed(*sys_, km)) return refuse(cboKM, QStringLiteral("此操作员无科目编码") + km + QStringLiteral("的权限"));
+    if (allAccounts)
+        q.accounts = km;
+    else
+        q.account = km;
+    if (txtXm) {
+        QString t = xmFirstWord(txtXm->text());
+        if (t.isEmpty()) return refuse(txtXm, QStringLiteral("所选项目为空,请重输!"));
+        ItemRec it;
+        if (!sys_->GetItem(q.itemClass, t, it) && !sys_->GetItem(q.itemClass, gl::foldWidth(t), it))
+            return refuse(txtXm, QStringLiteral("项目非法,请重输!"));
+        q.project = it.Code.trimmed();
+        if (!XmReadRights(*sys_, q.itemClass).allows(q.project))
+            return refuse(txtXm, QStringLiteral("此操作员无项目：") + it.Name + QStringLiteral("的权限"));
+        txtXm->setText(q.project + QLatin1Char(' ') + it.Name);
+    }
+    if (txtBm && !txtBm->text().trimmed().isEmpty()) {
+        const QString t = xmFirstWord(txtBm->text());
+        QString code = sys_->ResolveDept(t, 0);
+        if (code.isEmpty()) code = sys_->ResolveDept(gl::foldWidth(t), 0);
+        if (code.isEmpty()) return refuse(txtBm, QStringLiteral("部门非法,请重输!"));
+        if (!dept::BmReadRights(*sys_).allows(code)) return refuse(txtBm, QStringLiteral("此操作员无部门：") + code + QStringLiteral("的权限"));
+        q.dept = code;
+    }
+    if (txtGrade1) {
+        bool ok1 = false, ok2 = false;
+        q.gradeFrom = gl::toInt(txtGrade1->text().trimmed(), &ok1);
+        q.gradeTo = gl::toInt(txtGrade2->text().trimmed(), &ok2);
+        if (!ok1 || !ok2 || q.gradeFrom < 1 || q.gradeTo < 1) return refuse(txtGrade1, QStringLiteral("级次输入非法！"));
+        if (q.gradeFrom > q.gradeTo) return refuse(txtGrade2, QStringLiteral("起始级次不能大于终止级次！"));
+    }
+    if (cboMonth1) {
+        q.m1 = cboMonth1->currentData().toInt();
+        q.m2 = cboMonth2->currentData().toInt();
+        if (q.m1 <= 0) q.m1 = cboMonth1->currentIndex() + 1;
+        if (q.m2 <= 0) q.m2 = cboMonth2->currentIndex() + 1;
+        if (q.m2 < q.m1) return refuse(cboMonth2, QStringLiteral("起始月份不能大于终止月份！"));
+    }
+    q.include = chkInclude->isChecked();
+    return true;
+}
+
+QList<CondItem> XmCondDialog::items() const
+{
+    QList<CondItem> out{condItem(1, xmFirstWord(cboClass->currentText())), condItem(2, xmFirstWord(cboKM->currentText())),
+                        condItem(3, condFlag(chkInclude->isChecked()))};
+    if (cboMonth1) out << condItem(4, cboMonth1->currentText()) << condItem(5, cboMonth2->currentText());
+    if (txtXm) out << condItem(6, xmFirstWord(txtXm->text()));
+    if (txtBm) out << condItem(7, xmFirstWord(txtBm->text()));
+    if (txtGrade1) out << condItem(8, txtGrade1->text().trimmed()) << condItem(9, txtGrade2->text().trimmed());
+    return out;
+}
+
+void XmCondDialog::applyItems(const QList<CondItem>& items)
+{
+    auto selectFirstWord = [](QComboBox* box, const QString& v) {
+        for (int i = 0; i < box->count(); ++i)
+            if (xmFirstWord(box->itemText(i)) == v) {
+                box->setCurrentIndex(i);
+                return;
+            }
+    };
+    for (const CondItem& i : items)
+        if (i.ObjectNum == 1) selectFirstWord(cboClass, i.Value);
+    for (const CondItem& i : items) {
+        const QString& v = i.Value;
+        switch (i.ObjectNum) {
+        case 2: selectFirstWord(cboKM, v); break;
+        case 3: chkInclude->setChecked(condFlagOn(v)); break;
+        case 4: if (cboMonth1) selectComboText(cboMonth1, v); break;
+        case 5: if (cboMonth2) selectComboText(cboMonth2, v); break;
+        case 6: if (txtXm) txtXm->setText(v); break;
+        case 7: if (txtBm) txtBm->setText(v); break;
+        case 8: if (txtGrade1) txtGrade1->setText(v); break;
+        case 9: if (txtGrade2) txtGrade2->setText(v); break;
+        default: break;
+        }
+    }
+}
+
+void XmCondDialog::cmdOK_Click()
+{
+    XmQuery q;
+    if (!check(q)) return;
+    hide();
+    XmWindow* w = showXmBook(kind_, q, !openXmWindow(kind_));
+    if (!w) {
+        QDialog::reject();
+        return;
+    }
+    w->setCondDialog(this);
+    accept();
+}
+
+void XmCondDialog::reject()
+{
+    if (!openXmWindow(kind_)) bookTask(xmFunctionId(kind_), 0);
+    QDialog::reject();
+}
+
+void ShowXmCond(XmKind k)
+{
+    if (auto s = bookSession(); s && XmClasses(*s).isEmpty()) {
+        xmInfo(QStringLiteral("没有定义项目大类!"));
+        return;
+    }
+    XmWindow* w = openXmWindow(k);
+    if (!w && !bookTask(xmFunctionId(k), -1)) return;
+    auto* d = new XmCondDialog(k, bookSession(), w ? static_cast<QWidget*>(w) : nullptr);
+    if (w) {
+        w->setCondDialog(d);
+        d->exec();
+        return;
+    }
+    if (d->exec() != QDialog::Accepted) d->deleteLater();
+}
+
+// ---- registration ----
+
+namespace {
+
+XmQuery xmQueryOf(const DrillRequest& r)
+{
+    XmQuery q;
+    q.itemClass = r.key.value(QStringLiteral("citem_class")).toString();
+    q.account = r.account;
+    q.project = r.key.value(QStringLiteral("citem_id")).toString();
+    q.dept = r.key.value(QStringLiteral("cdept_id")).toString();
+    q.category = r.key.value(QStringLiteral("category")).toString();
+    q.m1 = r.monthFrom > 0 ? r.monthFrom : 1;
+    q.m2 = r.monthTo > 0 ? r.monthTo : 12;
+    q.include = r.includeUnposted;
+    q.pageStyle = r.pageStyle;
+    if (q.itemClass.isEmpty() && !q.account.isEmpty())
+        if (auto s = bookSession()) {
+            KmPro k;
+            if (s->GetKmPro(q.account, k)) q.itemClass = k.ItemClass;
+        }
+    return q;
+}
+
+} // namespace
+
+void RegisterProjectArea(const std::function<void(const QString&, std::function<void(const QString&)>)>& setLauncher)
+{
+    for (int i = 0; i < kXmKinds; ++i) {
+        const XmKind k = XmKind(i);
+        registerDrillTarget(xmCaption(k), [k](const DrillRequest& r) { showXmBook(k, xmQueryOf(r)); });
+    }
+    if (!setLauncher) return;
+    for (XmKind k : {XmKind::KmZZ, XmKind::KmYE, XmKind::SLZZ, XmKind::FLZZ1, XmKind::BmZZ}) {
+        const QString id = xmWidthKey(k);
+        setLauncher(id, [k](const QString&) { ShowXmCond(k); });
+        setLauncher(QStringLiteral("GF") + id.mid(2), [k](const QString&) { ShowXmCond(k); });
+    }
+}
+
+} // namespace gl::books::project

@@ -1,0 +1,138 @@
+#pragma once
+// The seven project general-ledger windows on the book frame: 项目科目总账 (frmXmKmZZ), 项目总账
+// (frmXmKmYE) and its detailed view 项目总账(详细) (frmXmZZ), 项目三栏总账 (frmXmSLZZ), 部门项目总账
+// (frmXmBmZZ, by department or by project), 项目分类总账 (frmXmFLZZ1) and its detailed view
+// (frmXmFLZZ2); their condition dialogs with saved conditions; launchers and drill targets.
+#include "books/frame/BookWindow.h"
+#include "books/frame/CondKit.h"
+#include "books/project/XmZzEngine.h"
+
+#include <QPointer>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace gl::books::project {
+
+enum class XmKind { KmZZ, KmYE, ZZ, SLZZ, BmZZ, FLZZ1, FLZZ2 };
+
+QString xmCaption(XmKind k);
+// Task (menu) id of a kind; the detailed views run under their book's task.
+QString xmFunctionId(XmKind k);
+// Id the column widths of a kind are kept under.
+QString xmWidthKey(XmKind k);
+
+struct XmQuery {
+    QString itemClass;
+    QString account;             // KmZZ, SLZZ, BmZZ, FLZZ1, FLZZ2: the page shown first
+    QString accounts;            // KmYE, ZZ: one account ("" every account of the class)
+    QString dept;                // KmYE, ZZ, BmZZ: "" every department
+    QString project;             // SLZZ, ZZ: the project
+    QString category;            // FLZZ2
+    int gradeFrom = 1, gradeTo = 1; // FLZZ1
+    int m1 = 1, m2 = 12;
+    bool include = false;
+    QString pageStyle;           // "" keeps the window's
+};
+
+class XmZzSource;
+
+class XmWindow : public BookWindow {
+    Q_OBJECT
+public:
+    XmWindow(XmKind kind, std::shared_ptr<SysObject> sys, QWidget* parent = nullptr);
+    ~XmWindow() override;
+    XmKind kind() const { return kind_; }
+    void setQuery(const XmQuery& q);
+    const XmQuery& query() const { return q_; }
+    void setCondDialog(QDialog* d) { cond_ = d; }
+    XmZzSource* xmSource() const { return src_.get(); }
+
+    void rView2();     // 累计: the cumulative columns shown or hidden
+    void rList();      // 列示: the class's list columns shown or hidden
+    void rChange();    // 转换 (部门项目总账): by department or by project
+    void rDetail();    // 明细: the detailed view of the row (项目总账, 项目分类总账)
+    void rDrillMXZ();  // the project detail ledger
+    void rSearch();
+
+protected:
+    void onPageShown() override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    XmKind kind_;
+    std::shared_ptr<SysObject> sys_;
+    std::shared_ptr<XmZzSource> src_;
+    XmQuery q_;
+    QPointer<QDialog> cond_;
+    bool drillBusy_ = false;
+};
+
+// Pages and rows of the seven windows.
+class XmZzSource : public BookSource {
+public:
+    XmZzSource(std::shared_ptr<SysObject> sys, XmKind kind);
+    BookLayout layout(PageStyle style) const override;
+    QVector<BookPageRef> pages() override;
+    BookPage page(const BookPageRef& ref, PageStyle style, BookStop& stop) override;
+
+    void setQuery(const XmQuery& q);
+    const XmQuery& query() const { return q_; }
+    void setCumulative(bool on) { cumulative_ = on; }
+    bool cumulative() const { return cumulative_; }
+    void setListShown(bool on) { list_ = on; }
+    bool listShown() const { return list_; }
+    // 部门项目总账: rows by project (then department) instead of by department.
+    void setByProject(bool on) { byProject_ = on; }
+    bool byProject() const { return byProject_; }
+    int rowKind() const;
+    const QList<deptproj::XmListCol>& listCols() const { return listCols_; }
+
+private:
+    std::shared_ptr<SysObject> sys_;
+    XmKind kind_;
+    XmQuery q_;
+    QList<deptproj::XmListCol> listCols_;
+    QString className_ = QStringLiteral("项目");
+    bool cumulative_ = false, list_ = false, byProject_ = false;
+    // 项目科目总账: pages read ahead, a chunk of accounts in one statement; list values once.
+    QHash<QString, QVector<XmZzRow>> cache_;
+    XmListValues lists_;
+    bool listsRead_ = false;
+};
+
+XmWindow* openXmWindow(XmKind k);
+// Opens (or reuses) the window of a kind with the query; the task is begun for a new window
+// unless the caller began it. Null when the task was refused.
+XmWindow* showXmBook(XmKind k, const XmQuery& q, bool taskBegun = false);
+
+// The condition dialogs (frmXmKmZZCon, frmXmZZCon, frmXmSLZZCon, frmXmBmZZCon, frmXmFLZZCon).
+class XmCondDialog : public CondDialog {
+    Q_OBJECT
+public:
+    XmCondDialog(XmKind kind, std::shared_ptr<SysObject> sys, QWidget* parent = nullptr);
+    bool check(XmQuery& out);
+    QList<CondItem> items() const override;
+    void applyItems(const QList<CondItem>& items) override;
+    void cmdOK_Click();
+    void reject() override;
+
+    QComboBox* cboClass = nullptr;
+    QComboBox* cboKM = nullptr;
+    QLineEdit *txtXm = nullptr, *txtBm = nullptr, *txtGrade1 = nullptr, *txtGrade2 = nullptr;
+    QComboBox *cboMonth1 = nullptr, *cboMonth2 = nullptr;
+    QCheckBox* chkInclude = nullptr;
+    QPushButton *cmdOK = nullptr, *cmdCancel = nullptr;
+
+private:
+    void classChosen();
+    XmKind kind_;
+};
+
+void ShowXmCond(XmKind k);
+// Launchers of the menu items and drill targets of the seven books.
+void RegisterProjectArea(const std::function<void(const QString&, std::function<void(const QString&)>)>& setLauncher);
+
+} // namespace gl::books::project

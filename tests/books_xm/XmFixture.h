@@ -1,0 +1,79 @@
+#pragma once
+// Two project classes: 01 (the set's own: 001 办公楼工程, 002 仓库扩建 in category 1, 003
+// 生产线改造 in 2; a summed list column 预算 with two decimals) and 02 (rule 1-2: category 1 一类
+// with 101 甲 and 102 乙; A1 in 101, A2 in 102). Accounts 8830 and 8831 by departments and
+// projects of class 01, 8840 of class 02, counter account 8899.
+// Posted: month 1 8830 01/001 Dr 100; month 2 8830 02/002 Dr 50, 8831 01/001 Dr 30;
+// month 3 8830 01/001 Cr 20, 8840 01/A1 Dr 70, 8840 02/A2 Dr 40. Unposted month 4: 8830 01/003 Dr 5.
+#include "../posting/PostingFixture.h"
+
+#include "platform/login/LoginObject.h"
+#include "platform/schema/SchemaSteps.h"
+#include "platform/db/Ddl.h"
+#include "platform/session/SysObject.h"
+
+namespace gl::test {
+
+class XmEnv : public PostingEnv {
+public:
+    std::shared_ptr<LoginObject> lo;
+    SysObject sys;
+
+    explicit XmEnv(bool withVouchers = true)
+    {
+        c->Execute(QStringLiteral("ALTER TABLE fitemss01 ADD COLUMN nbudget DOUBLE PRECISION"));
+        c->Execute(QStringLiteral("UPDATE fitemss01 SET nbudget = 100.5 WHERE citemcode = '001'"));
+        c->Execute(QStringLiteral("UPDATE fitemss01 SET nbudget = 200 WHERE citemcode = '002'"));
+        c->Execute(QStringLiteral("INSERT INTO fitemstructure (citem_class, cfield_name, ctext, iLength, isubitem, blist, citem_sqr, iType, bSum, iscale)"
+                                  " VALUES ('01', 'nbudget', ?, 12, 0, 1, 5, 1, 1, 2)"),
+                   {QStringLiteral("预算")});
+        for (const auto& t : schema::itemClassTables(QStringLiteral("02"))) schema::createTable(*c, t);
+        c->Execute(QStringLiteral("INSERT INTO fitem (citem_class, citem_text, citem_name, crule, bclose) VALUES ('02', ?, ?, '1-2', 0)"),
+                   {QStringLiteral("研发项目"), QStringLiteral("研发")});
+        for (auto [code, name, grade] : {std::tuple{"1", "一类", 1}, std::tuple{"101", "甲", 2}, std::tuple{"102", "乙", 2}})
+            c->Execute(QStringLiteral("INSERT INTO fitemss02class (cItemCcode, cItemCname, iItemCgrade, bItemCend) VALUES (?, ?, ?, 1)"),
+                       {QLatin1String(code), QString::fromUtf8(name), grade});
+        for (auto [code, name, cat] : {std::tuple{"A1", "芯片", "101"}, std::tuple{"A2", "算法", "102"}})
+            c->Execute(QStringLiteral("INSERT INTO fitemss02 (citemcode, citemname, citemccode, bclose) VALUES (?, ?, ?, 0)"),
+                       {QLatin1String(code), QString::fromUtf8(name), QLatin1String(cat)});
+        for (const char* k : {"8830", "8831", "8840", "8899"}) code(QLatin1String(k), 1, true);
+        c->Execute(QStringLiteral("UPDATE code SET bdept = 1, bitem = 1, cass_item = '01' WHERE ccode IN ('8830', '8831')"));
+        c->Execute(QStringLiteral("UPDATE code SET bdept = 1, bitem = 1, cass_item = '02' WHERE ccode = '8840'"));
+        if (!withVouchers) return;
+        xmVoucher(1, 1, QStringLiteral("8830"), QStringLiteral("01"), QStringLiteral("001"), Y(100));
+        xmVoucher(2, 1, QStringLiteral("8830"), QStringLiteral("02"), QStringLiteral("002"), Y(50));
+        xmVoucher(2, 2, QStringLiteral("8831"), QStringLiteral("01"), QStringLiteral("001"), Y(30));
+        xmVoucher(3, 1, QStringLiteral("8830"), QStringLiteral("01"), QStringLiteral("001"), Y(-20));
+        xmVoucher(3, 2, QStringLiteral("8840"), QStringLiteral("01"), QStringLiteral("A1"), Y(70));
+        xmVoucher(3, 3, QStringLiteral("8840"), QStringLiteral("02"), QStringLiteral("A2"), Y(40));
+        EXPECT_TRUE(post(1));
+        EXPECT_TRUE(post(2));
+        EXPECT_TRUE(post(3));
+        xmVoucher(4, 1, QStringLiteral("8830"), QStringLiteral("01"), QStringLiteral("003"), Y(5));
+    }
+    ~XmEnv() { if (lo) lo->ShutDown(); }
+
+    void login()
+    {
+        lo = loginDemo(db.settings(), QStringLiteral("2026-04-15"));
+        sys.Init(*lo);
+    }
+
+    // A two-line voucher: the project line (a negative amount on the credit side) and 8899.
+    void xmVoucher(int period, int no, const QString& account, const QString& dept, const QString& item, Money amt)
+    {
+        const QString cls = account == QStringLiteral("8840") ? QStringLiteral("02") : QStringLiteral("01");
+        const bool debit = !amt.isNegative();
+        Line l;
+        l.period = period; l.ino = no; l.inid = 1; l.ccode = account;
+        (debit ? l.md : l.mc) = amt.abs();
+        l.cdept = dept; l.citem = item; l.citemClass = cls;
+        line(l);
+        l = Line();
+        l.period = period; l.ino = no; l.inid = 2; l.ccode = QStringLiteral("8899");
+        (debit ? l.mc : l.md) = amt.abs();
+        line(l);
+    }
+};
+
+} // namespace gl::test

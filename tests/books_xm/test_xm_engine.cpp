@@ -1,0 +1,329 @@
+// The project general ledgers' figures: each kind of row of the two-class fixture cell by cell
+// with the cumulative columns, unposted lines, the category grades, the three-column ledger,
+// project rights, and the identity Σ projects = the account's balance on a random posted year.
+#include "XmFixture.h"
+
+#include "books/ledger/ZzEngine.h"
+#include "books/project/XmZzEngine.h"
+#include "platform/schema/Operators.h"
+
+#include <QRandomGenerator>
+
+using namespace gl;
+using namespace gl::books;
+using namespace gl::books::project;
+
+namespace {
+
+// Cells of a row as the ledgers show them: keys, then opening dir/amount, period debit and
+// credit, cumulative debit and credit, closing dir/amount.
+struct Shown {
+    QStringList keys;
+    QString bdir, mb, md, mc, sd, sc, edir, me;
+};
+
+QVector<Shown> shown(SysObject& sys, const XmZzQuery& q, int rowKind, QList<deptproj::XmListCol> cols = {})
+{
+    const QVector<BookRow> rows = XmZzBookRows(sys, FillXmZzRows(sys, q), rowKind, q.itemClass, cols);
+    const int v = XmValueFirst(int(cols.size()));
+    QVector<Shown> out;
+    for (const BookRow& r : rows)
+        out.push_back({{r.cell(1), r.cell(2), r.cell(3), r.cell(4)}, r.cell(v), r.cell(v + 3), r.cell(v + 6), r.cell(v + 9), r.cell(v + 12),
+                       r.cell(v + 15), r.cell(v + 16), r.cell(v + 19)});
+    return out;
+}
+
+void expectRow(const Shown& s, const QStringList& keys, const QStringList& figures)
+{
+    EXPECT_EQ(s.keys, keys);
+    EXPECT_EQ((QStringList{s.bdir, s.mb, s.md, s.mc, s.sd, s.sc, s.edir, s.me}), figures);
+}
+
+XmZzQuery query(int mode, const QString& cls, int m1, int m2)
+{
+    XmZzQuery q;
+    q.mode = mode;
+    q.itemClass = cls;
+    q.m1 = m1;
+    q.m2 = m2;
+    return q;
+}
+
+const QString kTotal = QStringLiteral("合计");
+
+} // namespace
+
+TEST(XmEngine, ProjectsOfAnAccountWithListColumnsAndCumulatives)
+{
+    test::XmEnv env;
+    env.login();
+    XmZzQuery q = query(xmKmProjects, QStringLiteral("01"), 2, 3);
+    q.account = QStringLiteral("8830");
+    const QList<deptproj::XmListCol> cols = deptproj::GetXmListCols(env.sys, QStringLiteral("01"));
+    // The class's own list columns (bclose, the category) and 预算.
+    int budget = -1;
+    for (int i = 0; i < cols.size(); ++i)
+        if (cols[i].field == QStringLiteral("nbudget")) budget = i;
+    ASSERT_GE(budget, 0);
+    const QVector<BookRow> rows = XmZzBookRows(env.sys, FillXmZzRows(env.sys, q), 0, q.itemClass, cols);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].cell(5 + budget), QStringLiteral("100.50"));
+    EXPECT_EQ(rows[1].cell(5 + budget), QStringLiteral("200.00"));
+    EXPECT_EQ(rows[2].cell(5 + budget), QStringLiteral("300.50")); // summed on the total row
+    EXPECT_EQ(rows[2].kind, BookRowKind::Total);
+
+    const QVector<Shown> s = shown(env.sys, q, 0);
+    ASSERT_EQ(s.size(), 3);
+    // Months 2-3: 001 opens at 100 (month 1), credit 20; cumulative from month 1.
+    expectRow(s[0], {QString(), QString(), QStringLiteral("001"), QStringLiteral("办公楼工程")},
+              {QStringLiteral("借"), QStringLiteral("100.00"), QString(), QStringLiteral("20.00"), QStringLiteral("100.00"), QStringLiteral("20.00"),
+               QStringLiteral("借"), QStringLiteral("80.00")});
+    expectRow(s[1], {QString(), QString(), QStringLiteral("002"), QStringLiteral("仓库扩建")},
+              {QStringLiteral("平"), QString(), QStringLiteral("50.00"), QString(), QStringLiteral("50.00"), QString(), QStringLiteral("借"),
+               QStringLiteral("50.00")});
+    expectRow(s[2], {QString(), QString(), QString(), kTotal},
+              {QStringLiteral("借"), QStringLiteral("100.00"), QStringLiteral("50.00"), QStringLiteral("20.00"), QStringLiteral("150.00"),
+               QStringLiteral("20.00"), QStringLiteral("借"), QStringLiteral("130.00")});
+
+    // Unposted lines of month 4 join when asked; a project list keeps only its projects.
+    q.include = true;
+    q.m2 = 4;
+    const QVector<Shown> u = shown(env.sys, q, 0);
+    ASSERT_EQ(u.size(), 4);
+    EXPECT_EQ(u[2].keys[2], QStringLiteral("003"));
+    EXPECT_EQ(u[2].md, QStringLiteral("5.00"));
+    EXPECT_EQ(u[3].me, QStringLiteral("135.00"));
+    // Several accounts in one read give each account's rows as one read each does; an account
+    // without rows its total alone.
+    const QHash<QString, QVector<XmZzRow>> many =
+        FillXmKmZzRows(env.sys, q, {QStringLiteral("8830"), QStringLiteral("8831"), QStringLiteral("8899")});
+    for (const QString& a : {QStringLiteral("8830"), QStringLiteral("8831")}) {
+        XmZzQuery single = q;
+        single.account = a;
+        const QVector<XmZzRow> alone = FillXmZzRows(env.sys, single);
+        ASSERT_EQ(many.value(a).size(), alone.size()) << a.toStdString();
+        for (int i = 0; i < alone.size(); ++i) {
+            EXPECT_EQ(many.value(a)[i].keys, alone[i].keys);
+            EXPECT_EQ(many.value(a)[i].f.me, alone[i].f.me);
+            EXPECT_EQ(many.value(a)[i].f.sd, alone[i].f.sd);
+        }
+    }
+    ASSERT_EQ(many.value(QStringLiteral("8899")).size(), 1);
+    EXPECT_EQ(many.value(QStringLiteral("8899"))[0].total, 1);
+
+    q.projects = {QStringLiteral("002")};
+    const QVector<Shown> one = shown(env.sys, q, 0);
+    ASSERT_EQ(one.size(), 2);
+    EXPECT_EQ(one[1].me, QStringLiteral("50.00"));
+}
+
+TEST(XmEngine, ClassLedgersByProjectAccountAndDepartment)
+{
+    test::XmEnv env;
+    env.login();
+    // 项目总账: the projects of class 01 over every account of the class.
+    const QVector<Shown> p = shown(env.sys, query(xmClassProjects, QStringLiteral("01"), 1, 3), 4);
+    ASSERT_EQ(p.size(), 3);
+    expectRow(p[0], {QStringLiteral("001"), QStringLiteral("办公楼工程"), QString(), QString()},
+              {QStringLiteral("平"), QString(), QStringLiteral("130.00"), QStringLiteral("20.00"), QStringLiteral("130.00"), QStringLiteral("20.00"),
+               QStringLiteral("借"), QStringLiteral("110.00")});
+    EXPECT_EQ(p[2].me, QStringLiteral("160.00"));
+    // The same limited to one account, and to one department.
+    XmZzQuery q = query(xmClassProjects, QStringLiteral("01"), 1, 3);
+    q.accounts = {QStringLiteral("8831")};
+    EXPECT_EQ(shown(env.sys, q, 4).last().me, QStringLiteral("30.00"));
+    q.accounts.clear();
+    q.dept = QStringLiteral("02");
+    const QVector<Shown> d2 = shown(env.sys, q, 4);
+    ASSERT_EQ(d2.size(), 2);
+    EXPECT_EQ(d2[0].keys[0], QStringLiteral("002"));
+
+    // 项目总账(详细): the accounts of project 001.
+    XmZzQuery a = query(xmClassAccounts, QStringLiteral("01"), 1, 3);
+    a.project = QStringLiteral("001");
+    const QVector<Shown> acc = shown(env.sys, a, 1);
+    ASSERT_EQ(acc.size(), 3);
+    EXPECT_EQ(acc[0].keys[0], QStringLiteral("8830"));
+    EXPECT_EQ(acc[0].keys[1], QStringLiteral("科目8830"));
+    EXPECT_EQ(acc[0].me, QStringLiteral("80.00"));
+    EXPECT_EQ(acc[1].me, QStringLiteral("30.00"));
+    EXPECT_EQ(acc[2].keys[1], kTotal);
+    EXPECT_EQ(acc[2].me, QStringLiteral("110.00"));
+
+    // 部门项目总账: department rows with department totals, project totals and the grand total.
+    XmZzQuery b = query(xmDeptProjects, QStringLiteral("01"), 1, 3);
+    b.account = QStringLiteral("8830");
+    const QVector<XmZzRow> rows = FillXmZzRows(env.sys, b);
+    QStringList seen;
+    for (const XmZzRow& r : rows) seen << r.keys.join(QLatin1Char('/')) + QStringLiteral(":%1:").arg(r.total) + r.f.me.toString(2, false);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("01/办公室/001/办公楼工程:0:80.00"), QStringLiteral("01/办公室//合计:1:80.00"),
+                                 QStringLiteral("02/财务部/002/仓库扩建:0:50.00"), QStringLiteral("02/财务部//合计:1:50.00"),
+                                 QStringLiteral("/合计/001/办公楼工程:2:80.00"), QStringLiteral("/合计/002/仓库扩建:2:50.00"),
+                                 QStringLiteral("/合计//合计:3:130.00")}));
+}
+
+TEST(XmEngine, CategoriesOverGradesAndProjectsOfACategory)
+{
+    test::XmEnv env;
+    env.login();
+    EXPECT_EQ(XmCatLength(QStringLiteral("1-2"), 1), 1);
+    EXPECT_EQ(XmCatLength(QStringLiteral("1-2"), 2), 3);
+    XmZzQuery q = query(xmCategories, QStringLiteral("02"), 1, 3);
+    q.account = QStringLiteral("8840");
+    q.gradeFrom = 1;
+    q.gradeTo = 2;
+    const QVector<Shown> c = shown(env.sys, q, 6);
+    ASSERT_EQ(c.size(), 4);
+    expectRow(c[0], {QStringLiteral("1"), QStringLiteral("一类"), QString(), QString()},
+              {QStringLiteral("平"), QString(), QStringLiteral("110.00"), QString(), QStringLiteral("110.00"), QString(), QStringLiteral("借"),
+               QStringLiteral("110.00")});
+    EXPECT_EQ(c[1].keys[0], QStringLiteral("101"));
+    EXPECT_EQ(c[1].me, QStringLiteral("70.00"));
+    EXPECT_EQ(c[2].me, QStringLiteral("40.00"));
+    // The total counts each project once, in its coarsest category.
+    EXPECT_EQ(c[3].me, QStringLiteral("110.00"));
+
+    XmZzQuery p = query(xmCategoryProjects, QStringLiteral("02"), 1, 3);
+    p.account = QStringLiteral("8840");
+    p.category = QStringLiteral("101");
+    const QVector<Shown> s = shown(env.sys, p, 7);
+    ASSERT_EQ(s.size(), 2);
+    EXPECT_EQ(s[0].keys[2], QStringLiteral("A1"));
+    EXPECT_EQ(s[1].me, QStringLiteral("70.00"));
+
+    // A class code from data is a value; an unknown class is refused.
+    EXPECT_THROW(FillXmZzRows(env.sys, query(xmKmProjects, QStringLiteral("01' OR '1'='1"), 1, 3)), std::invalid_argument);
+    q.gradeFrom = 0;
+    q.m1 = 4;
+    q.m2 = 3;
+    EXPECT_THROW(FillXmZzRows(env.sys, q), std::invalid_argument);
+}
+
+// Foreign amounts count for an account with a currency, and only there.
+TEST(XmEngine, ForeignAmountsOfAnAccountWithACurrency)
+{
+    test::XmEnv env;
+    env.c->Execute(QStringLiteral("UPDATE code SET cexch_name = ? WHERE ccode = '8840'"), {QStringLiteral("美元")});
+    test::Line l;
+    l.period = 5; l.ino = 1; l.inid = 1; l.ccode = QStringLiteral("8840");
+    l.md = test::Y(70); l.md_f = test::Y(10);
+    l.cdept = QStringLiteral("01"); l.citem = QStringLiteral("A1"); l.citemClass = QStringLiteral("02");
+    env.line(l);
+    l = test::Line();
+    l.period = 5; l.ino = 1; l.inid = 2; l.ccode = QStringLiteral("8899"); l.mc = test::Y(70);
+    env.line(l);
+    ASSERT_TRUE(env.post(4));
+    ASSERT_TRUE(env.post(5));
+    env.login();
+    XmZzQuery q = query(xmKmProjects, QStringLiteral("02"), 5, 5);
+    q.account = QStringLiteral("8840");
+    const QVector<XmZzRow> rows = FillXmZzRows(env.sys, q);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].f.md_f, test::Y(10));
+    EXPECT_EQ(rows[0].f.me, test::Y(140));
+    EXPECT_EQ(rows[2].f.me_f, test::Y(10));
+    const QVector<BookRow> shownRows = XmZzBookRows(env.sys, rows, 0, q.itemClass, {});
+    EXPECT_EQ(shownRows[0].cell(XmValueFirst(0) + 5), QStringLiteral("10.00"));
+    // Class 01's accounts keep none.
+    XmZzQuery o = query(xmKmProjects, QStringLiteral("01"), 1, 3);
+    o.account = QStringLiteral("8830");
+    EXPECT_TRUE(FillXmZzRows(env.sys, o).last().f.me_f.isZero());
+}
+
+TEST(XmEngine, ThreeColumnLedgerOfAnAccountAndProject)
+{
+    test::XmEnv env;
+    env.login();
+    const QVector<BookRow> rows = XmSlZzRows(env.sys, QStringLiteral("8830"), QStringLiteral("01"), QStringLiteral("001"), false);
+    // Opening, then months 1 and 3 with their year-cumulative rows.
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_EQ(rows[0].cell(ledger::colDigest), QStringLiteral("上年结转"));
+    EXPECT_EQ(rows[0].cell(ledger::colDir), QStringLiteral("平"));
+    EXPECT_EQ(rows[1].cell(ledger::colDebitAmt), QStringLiteral("100.00"));
+    EXPECT_EQ(rows[1].cell(ledger::colBalAmt), QStringLiteral("100.00"));
+    EXPECT_EQ(rows[3].cell(ledger::colPeriod), QStringLiteral("3"));
+    EXPECT_EQ(rows[3].cell(ledger::colCreditAmt), QStringLiteral("20.00"));
+    EXPECT_EQ(rows[4].cell(ledger::colDebitAmt), QStringLiteral("100.00"));
+    EXPECT_EQ(rows[4].cell(ledger::colCreditAmt), QStringLiteral("20.00"));
+    EXPECT_EQ(rows[4].cell(ledger::colBalAmt), QStringLiteral("80.00"));
+    EXPECT_EQ(rows[4].cell(ledger::colDir), QStringLiteral("借"));
+}
+
+TEST(XmEngine, ProjectRightsHideAProjectEverywhere)
+{
+    test::XmEnv env;
+    env.login();
+    ASSERT_TRUE(env.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bPZFZCtlFZ"), QStringLiteral("True")));
+    env.c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'fitem'"));
+    schema::addOperator(env.db.settings(), {QStringLiteral("001"), QStringLiteral("u3"), QStringLiteral("赵三"), false}, QString());
+    env.c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cclasscode, cFuncId) VALUES ('fitem', 0, 'u3', '001', '01', 'R')"));
+    LoginObject lo(env.db.settings());
+    QString sysId = QStringLiteral("GL");
+    ASSERT_TRUE(lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("u3"), QString(), QStringLiteral("2026-04-15"),
+                         QStringLiteral("local")));
+    SysObject clerk;
+    clerk.Init(lo);
+    EXPECT_EQ(XmProjects(clerk, QStringLiteral("01")), QStringList{QStringLiteral("001 办公楼工程")});
+    XmZzQuery q = query(xmKmProjects, QStringLiteral("01"), 1, 3);
+    q.account = QStringLiteral("8830");
+    const QVector<Shown> s = shown(clerk, q, 0);
+    ASSERT_EQ(s.size(), 2);
+    EXPECT_EQ(s[0].keys[2], QStringLiteral("001"));
+    EXPECT_EQ(s[1].me, QStringLiteral("80.00")); // the total without 002
+    EXPECT_EQ(shown(env.sys, q, 0).last().me, QStringLiteral("130.00"));
+
+    // Department rights as well: 部门项目总账 keeps department 01 alone, in every total.
+    env.c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'department'"));
+    env.c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('department', 0, 'u3', '01', 'R')"));
+    env.c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cclasscode, cFuncId) VALUES ('fitem', 0, 'u3', '002', '01', 'R')"));
+    q.mode = xmDeptProjects;
+    const QVector<XmZzRow> rows = FillXmZzRows(clerk, q);
+    ASSERT_EQ(rows.size(), 4); // 01/001, 01 total, 001 total, grand total
+    EXPECT_EQ(rows[0].keys.value(0), QStringLiteral("01"));
+    EXPECT_EQ(rows.last().f.me, test::Y(80));
+}
+
+// A year of random posted project lines: for every account and month range the projects add
+// up to the account's own balance, and the departments by project to the same.
+TEST(XmEngine, ProjectsAddUpToTheAccountOnARandomYear)
+{
+    test::XmEnv env(false);
+    QRandomGenerator rng(61);
+    const QStringList accounts{QStringLiteral("8830"), QStringLiteral("8831")};
+    const QStringList items{QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003")};
+    const QStringList depts{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")};
+    int no = 0;
+    for (int m = 1; m <= 6; ++m) {
+        for (int i = 0; i < 8; ++i) {
+            const qint64 cents = qint64(rng.bounded(1, 100000)) * (rng.bounded(3) == 0 ? -1 : 1);
+            env.xmVoucher(m, ++no, accounts[rng.bounded(2)], depts[rng.bounded(3)], items[rng.bounded(3)], Money::fromDouble(cents / 100.0));
+        }
+        ASSERT_TRUE(env.post(m));
+    }
+    env.login();
+    for (const QString& a : accounts) {
+        for (auto [m1, m2] : {std::pair{1, 6}, std::pair{3, 5}, std::pair{6, 6}}) {
+            Money md, mc, me;
+            DbRecordset rs = env.c->OpenRecordset(QStringLiteral("SELECT iperiod, md, mc, me, cendd_c FROM GL_accsum WHERE ccode = ? ORDER BY iperiod"), {a});
+            for (; !rs.Eof(); rs.MoveNext()) {
+                const int p = rs.integer(QStringLiteral("iperiod"));
+                if (p >= m1 && p <= m2) {
+                    md += rs.money(QStringLiteral("md"));
+                    mc += rs.money(QStringLiteral("mc"));
+                }
+                if (p == m2) me = rs.str(QStringLiteral("cendd_c")) == QStringLiteral("贷") ? -rs.money(QStringLiteral("me")) : rs.money(QStringLiteral("me"));
+            }
+            XmZzQuery q = query(xmKmProjects, QStringLiteral("01"), m1, m2);
+            q.account = a;
+            const QVector<XmZzRow> rows = FillXmZzRows(env.sys, q);
+            ASSERT_FALSE(rows.isEmpty());
+            const FzYeFigures& t = rows.last().f;
+            EXPECT_EQ(t.md, md) << a.toStdString() << " " << m1 << "-" << m2;
+            EXPECT_EQ(t.mc, mc);
+            EXPECT_EQ(t.me, me);
+            EXPECT_EQ(t.me, t.mb + t.md - t.mc);
+            q.mode = xmDeptProjects;
+            EXPECT_EQ(FillXmZzRows(env.sys, q).last().f.me, me);
+        }
+    }
+}

@@ -1,0 +1,277 @@
+// The project general-ledger windows: every menu item opens its ledger through its condition
+// dialog, the detailed views open from their rows, the toggles lay the grid out again, a drill
+// to a detail ledger not built says so, saved conditions come back, and an operator without
+// a project's right never sees it.
+#include "XmFixture.h"
+#include "WindowShot.h"
+
+#include "books/frame/BookDrill.h"
+#include "books/frame/BookGrid.h"
+#include "books/frame/BookServices.h"
+#include "books/project/XmWindows.h"
+#include "platform/schema/Operators.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTimer>
+
+using namespace gl;
+using namespace gl::books;
+using namespace gl::books::project;
+
+namespace {
+
+const XmKind kAllKinds[] = {XmKind::KmZZ, XmKind::KmYE, XmKind::ZZ, XmKind::SLZZ, XmKind::BmZZ, XmKind::FLZZ1, XmKind::FLZZ2};
+
+struct XmWindowEnv : test::XmEnv {
+    std::shared_ptr<SysObject> sp;
+    QMap<QString, std::function<void(const QString&)>> launchers;
+    XmWindowEnv()
+    {
+        login();
+        sp = std::shared_ptr<SysObject>(&sys, [](SysObject*) {});
+        useSession(sp);
+        RegisterProjectArea([this](const QString& id, std::function<void(const QString&)> fn) { launchers.insert(id, std::move(fn)); });
+    }
+    ~XmWindowEnv()
+    {
+        for (XmKind k : kAllKinds) delete openXmWindow(k);
+        bookServices() = BookServices{};
+    }
+    void useSession(std::shared_ptr<SysObject> s)
+    {
+        bookServices() = BookServices{};
+        bookServices().session = [s] { return s; };
+    }
+    QString lastMessage() const { return ui::shownMessages().isEmpty() ? QString() : ui::shownMessages().last().text; }
+};
+
+void pick(QComboBox* box, const QString& firstWord)
+{
+    for (int i = 0; i < box->count(); ++i)
+        if (box->itemText(i).section(QLatin1Char(' '), 0, 0) == firstWord) box->setCurrentIndex(i);
+}
+
+// Runs a menu item; when its condition dialog is up, fill fills it and 确定 is pressed.
+void runMenu(XmWindowEnv& e, const QString& id, std::function<void(XmCondDialog*)> fill)
+{
+    ASSERT_TRUE(e.launchers.contains(id)) << id.toStdString();
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<XmCondDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        seen = true;
+        fill(d);
+        d->cmdOK_Click();
+        if (d->isVisible()) d->reject();
+    });
+    e.launchers.value(id)(id);
+    EXPECT_TRUE(seen) << id.toStdString();
+}
+
+QStringList column(const XmWindow* w, int col)
+{
+    QStringList out;
+    for (const BookRow& r : w->currentPage().rows) out << r.cell(col);
+    return out;
+}
+
+} // namespace
+
+TEST(XmWindow, EveryMenuItemOpensItsLedger)
+{
+    XmWindowEnv e;
+    for (const char* id : {"GL120301", "GL120302", "GL120303", "GL120304", "GL120305", "GF120301"}) EXPECT_TRUE(e.launchers.contains(QLatin1String(id)));
+
+    runMenu(e, QStringLiteral("GL120301"), [](XmCondDialog* d) {
+        pick(d->cboClass, QStringLiteral("01"));
+        pick(d->cboKM, QStringLiteral("8830"));
+    });
+    XmWindow* km = openXmWindow(XmKind::KmZZ);
+    ASSERT_NE(km, nullptr);
+    EXPECT_EQ(km->windowTitle(), QStringLiteral("项目科目总账"));
+    EXPECT_EQ(column(km, 3), (QStringList{QStringLiteral("001"), QStringLiteral("002"), QString()}));
+    const int v = XmValueFirst(int(km->xmSource()->listCols().size()));
+    EXPECT_EQ(km->currentPage().rows.last().cell(v + 19), QStringLiteral("130.00"));
+    // 累计 shows the cumulative columns and hides them again; 列示 the list columns.
+    BookGrid* g = km->grid();
+    EXPECT_TRUE(g->isColumnHidden(v + 12) || g->columnWidth(v + 12) == 0);
+    km->rView2();
+    EXPECT_FALSE(g->isColumnHidden(v + 12) || g->columnWidth(v + 12) == 0);
+    km->rView2();
+    EXPECT_TRUE(g->isColumnHidden(v + 12) || g->columnWidth(v + 12) == 0);
+    EXPECT_TRUE(g->isColumnHidden(5) || g->columnWidth(5) == 0);
+    km->rList();
+    EXPECT_FALSE(g->isColumnHidden(5) || g->columnWidth(5) == 0);
+    // The detail ledgers are another book: the drill says it is not provided.
+    ui::clearShownMessages();
+    km->rDrillMXZ();
+    EXPECT_TRUE(e.lastMessage().contains(QStringLiteral("项目科目明细账"))) << e.lastMessage().toStdString();
+    test::shootWindow(km, "xm_kmzz.png", "GL_XM_SHOTS");
+
+    runMenu(e, QStringLiteral("GL120302"), [](XmCondDialog* d) { pick(d->cboClass, QStringLiteral("01")); });
+    XmWindow* ye = openXmWindow(XmKind::KmYE);
+    ASSERT_NE(ye, nullptr);
+    EXPECT_EQ(column(ye, 1), (QStringList{QStringLiteral("001"), QStringLiteral("002"), QString()}));
+    EXPECT_EQ(ye->currentPage().rows.last().cell(XmValueFirst(int(ye->xmSource()->listCols().size())) + 19), QStringLiteral("160.00"));
+    // 明细 on project 001 opens the detailed view of its accounts.
+    ye->grid()->setCurrentRowIndex(0);
+    ye->rDetail();
+    XmWindow* zz = openXmWindow(XmKind::ZZ);
+    ASSERT_NE(zz, nullptr);
+    EXPECT_EQ(zz->windowTitle(), QStringLiteral("项目总账(详细)"));
+    EXPECT_EQ(column(zz, 1), (QStringList{QStringLiteral("8830"), QStringLiteral("8831"), QString()}));
+    EXPECT_EQ(zz->currentPage().rows.last().cell(XmValueFirst(0) + 19), QStringLiteral("110.00"));
+    test::shootWindow(zz, "xm_zz.png", "GL_XM_SHOTS");
+
+    runMenu(e, QStringLiteral("GL120303"), [](XmCondDialog* d) {
+        pick(d->cboClass, QStringLiteral("01"));
+        pick(d->cboKM, QStringLiteral("8830"));
+        d->txtXm->setText(QStringLiteral("００１")); // full-width digits name the same project
+    });
+    XmWindow* sl = openXmWindow(XmKind::SLZZ);
+    ASSERT_NE(sl, nullptr);
+    ASSERT_EQ(sl->currentPage().rows.size(), 5);
+    EXPECT_EQ(sl->currentPage().rows.last().cell(13), QStringLiteral("80.00"));
+
+    runMenu(e, QStringLiteral("GL120305"), [](XmCondDialog* d) {
+        pick(d->cboClass, QStringLiteral("01"));
+        pick(d->cboKM, QStringLiteral("8830"));
+    });
+    XmWindow* bm = openXmWindow(XmKind::BmZZ);
+    ASSERT_NE(bm, nullptr);
+    EXPECT_EQ(column(bm, 2), (QStringList{QStringLiteral("办公室"), QStringLiteral("办公室"), QStringLiteral("财务部"), QStringLiteral("财务部"),
+                                          QStringLiteral("合计")}));
+    // 转换: by project, then department.
+    bm->rChange();
+    EXPECT_EQ(column(bm, 2), (QStringList{QStringLiteral("办公楼工程"), QStringLiteral("办公楼工程"), QStringLiteral("仓库扩建"),
+                                          QStringLiteral("仓库扩建"), QStringLiteral("合计")}));
+    EXPECT_EQ(column(bm, 4), (QStringList{QStringLiteral("办公室"), QStringLiteral("合计"), QStringLiteral("财务部"), QStringLiteral("合计"),
+                                          QStringLiteral("合计")}));
+    test::shootWindow(bm, "xm_bmzz.png", "GL_XM_SHOTS");
+
+    runMenu(e, QStringLiteral("GL120304"), [](XmCondDialog* d) {
+        pick(d->cboClass, QStringLiteral("02"));
+        pick(d->cboKM, QStringLiteral("8840"));
+        d->txtGrade2->setText(QStringLiteral("２"));
+    });
+    XmWindow* fl = openXmWindow(XmKind::FLZZ1);
+    ASSERT_NE(fl, nullptr);
+    EXPECT_EQ(column(fl, 1), (QStringList{QStringLiteral("1"), QStringLiteral("101"), QStringLiteral("102"), QString()}));
+    fl->grid()->setCurrentRowIndex(1);
+    fl->rDetail();
+    XmWindow* fl2 = openXmWindow(XmKind::FLZZ2);
+    ASSERT_NE(fl2, nullptr);
+    EXPECT_EQ(column(fl2, 3), (QStringList{QStringLiteral("A1"), QString()}));
+    test::shootWindow(fl, "xm_flzz.png", "GL_XM_SHOTS");
+}
+
+TEST(XmWindow, DialogsCheckTheirEntriesAndKeepSavedConditions)
+{
+    XmWindowEnv e;
+    XmCondDialog fl(XmKind::FLZZ1, e.sp);
+    pick(fl.cboClass, QStringLiteral("02"));
+    // The grades of class 02 (rule 1-2): 1 to 2.
+    EXPECT_EQ(fl.txtGrade1->text(), QStringLiteral("1"));
+    EXPECT_EQ(fl.txtGrade2->text(), QStringLiteral("2"));
+    XmQuery q;
+    struct Case {
+        const char* g1;
+        const char* g2;
+        const char* message;
+    };
+    for (const Case& c : {Case{"2", "1", "起始级次不能大于终止级次！"}, Case{"x", "1", "级次输入非法！"}}) {
+        ui::clearShownMessages();
+        fl.txtGrade1->setText(QString::fromUtf8(c.g1));
+        fl.txtGrade2->setText(QString::fromUtf8(c.g2));
+        EXPECT_FALSE(fl.check(q));
+        EXPECT_EQ(e.lastMessage(), QString::fromUtf8(c.message));
+    }
+    XmCondDialog sl(XmKind::SLZZ, e.sp);
+    pick(sl.cboClass, QStringLiteral("01"));
+    sl.txtXm->setText(QStringLiteral("999"));
+    EXPECT_FALSE(sl.check(q));
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("项目非法,请重输!"));
+
+    // A saved condition gives its entries back.
+    XmCondDialog bm(XmKind::BmZZ, e.sp);
+    pick(bm.cboClass, QStringLiteral("01"));
+    pick(bm.cboKM, QStringLiteral("8831"));
+    bm.txtBm->setText(QStringLiteral("02"));
+    bm.chkInclude->setChecked(true);
+    const QList<CondItem> items = bm.items();
+    XmCondDialog again(XmKind::BmZZ, e.sp);
+    again.applyItems(items);
+    EXPECT_EQ(again.cboKM->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("8831"));
+    EXPECT_EQ(again.txtBm->text(), QStringLiteral("02"));
+    EXPECT_TRUE(again.chkInclude->isChecked());
+}
+
+TEST(XmWindow, AnOperatorWithoutAProjectsRightDoesNotSeeIt)
+{
+    XmWindowEnv e;
+    ASSERT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bPZFZCtlFZ"), QStringLiteral("True")));
+    e.c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'fitem'"));
+    schema::addOperator(e.db.settings(), {QStringLiteral("001"), QStringLiteral("u3"), QStringLiteral("赵三"), false}, QString());
+    e.c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cclasscode, cFuncId) VALUES ('fitem', 0, 'u3', '001', '01', 'R')"));
+    LoginObject lo(e.db.settings());
+    QString sysId = QStringLiteral("GL");
+    ASSERT_TRUE(lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("u3"), QString(), QStringLiteral("2026-04-15"),
+                         QStringLiteral("local")));
+    auto clerk = std::make_shared<SysObject>();
+    clerk->Init(lo);
+    e.useSession(clerk);
+
+    XmQuery q;
+    q.itemClass = QStringLiteral("01");
+    q.account = QStringLiteral("8830");
+    q.m2 = 3;
+    for (XmKind k : {XmKind::KmZZ, XmKind::KmYE, XmKind::BmZZ}) {
+        XmWindow* w = showXmBook(k, q);
+        ASSERT_NE(w, nullptr);
+        for (const BookRow& r : w->currentPage().rows)
+            for (const QString& cell : r.cells) EXPECT_NE(cell, QStringLiteral("002")) << xmCaption(k).toStdString();
+    }
+    // 项目总账(详细) pages through the projects the operator may read only.
+    XmWindow* zz = showXmBook(XmKind::ZZ, q);
+    ASSERT_NE(zz, nullptr);
+    ASSERT_EQ(zz->pageCount(), 1);
+    EXPECT_EQ(zz->pageRefs()[0].key, QStringLiteral("001"));
+    // The three-column dialog refuses the project by name.
+    XmCondDialog d(XmKind::SLZZ, clerk);
+    pick(d.cboClass, QStringLiteral("01"));
+    pick(d.cboKM, QStringLiteral("8830"));
+    d.txtXm->setText(QStringLiteral("002"));
+    XmQuery out;
+    EXPECT_FALSE(d.check(out));
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("此操作员无项目：仓库扩建的权限"));
+}
+
+// The balance table drills by book name: 项目科目总账 and 部门项目总账 open on the account with
+// its class, under the operator's rights like a query of the dialog.
+TEST(XmWindow, BalanceTableDrillsOpenTheProjectLedgers)
+{
+    XmWindowEnv e;
+    DrillRequest r;
+    r.account = QStringLiteral("8830");
+    r.monthFrom = 1;
+    r.monthTo = 3;
+    ASSERT_TRUE(drillTo(QStringLiteral("项目科目总账"), r));
+    XmWindow* km = openXmWindow(XmKind::KmZZ);
+    ASSERT_NE(km, nullptr);
+    EXPECT_EQ(km->query().itemClass, QStringLiteral("01"));
+    EXPECT_EQ(km->pageRefs()[km->pageIndex()].key, QStringLiteral("8830"));
+    EXPECT_EQ(km->currentPage().rows.size(), 3);
+    r.account = QStringLiteral("8840");
+    ASSERT_TRUE(drillTo(QStringLiteral("部门项目总账"), r));
+    XmWindow* bm = openXmWindow(XmKind::BmZZ);
+    ASSERT_NE(bm, nullptr);
+    EXPECT_EQ(column(bm, 4), (QStringList{QStringLiteral("芯片"), QStringLiteral("合计"), QStringLiteral("算法"), QStringLiteral("合计"),
+                                          QStringLiteral("合计")}));
+    // A drill from a detailed view to the detail ledgers, which are not built: it says so.
+    ui::clearShownMessages();
+    bm->rDrillMXZ();
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("项目部门明细账功能在本版本中尚未提供。"));
+}
