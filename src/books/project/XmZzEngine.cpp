@@ -656,7 +656,7 @@ QVector<BookRow> XmSlZzRows(SysObject& sys, const QString& account, const QStrin
         r.kind = BookRowKind::Opening;
         r.cells = cells();
         r.cells[ledger::colDigest] = QStringLiteral("上年结转");
-        balance(r.cells, amt, fc, qty);
+        balance(r.cells.edit(), amt, fc, qty);
         r.key.insert(QStringLiteral("iperiod"), 0);
         out.push_back(r);
     }
@@ -691,7 +691,7 @@ QVector<BookRow> XmSlZzRows(SysObject& sys, const QString& account, const QStrin
             }
             r.cells[ledger::colDebitAmt] = FormatJe(g.md);
             r.cells[ledger::colCreditAmt] = FormatJe(g.mc);
-            balance(r.cells, amt, fc, qty);
+            balance(r.cells.edit(), amt, fc, qty);
             r.cells[ledger::colPeriod] = QString::number(m);
             r.key.insert(QStringLiteral("iperiod"), m);
             out.push_back(r);
