@@ -120,22 +120,29 @@ CarryCols wlpCarryCols(const BookLayout& l)
 
 } // namespace
 
-bool HasWlEntries(SysObject& sys, WlSide side, const QString& code, const QString& unit, int period)
+namespace {
+// A row of the table for the account (or its subordinates), the unit and the period test.
+bool wlpAnyRow(SysObject& sys, const QString& table, WlSide side, const QString& code, const QString& unit, int period,
+               const QString& rest)
 {
     QVariantList p;
-    QString sql = QStringLiteral("SELECT 1 FROM GL_accvouch WHERE ") + wlpCodeTest(sys, code, p) + QStringLiteral(" AND ") +
-                  wlpUnitColumn(side) + QStringLiteral(" = ? AND iperiod >= ? AND ibook = 1 AND (iflag IS NULL OR iflag = 2) LIMIT 1");
+    const QString sql = QStringLiteral("SELECT 1 FROM ") + table + QStringLiteral(" WHERE ") + wlpCodeTest(sys, code, p) +
+                        QStringLiteral(" AND ") + wlpUnitColumn(side) + QStringLiteral(" = ? AND ") + rest + QStringLiteral(" LIMIT 1");
     p << unit << period;
     return sys.AccConn()->scalar(sql, p).isValid();
+}
+} // namespace
+
+bool HasWlEntries(SysObject& sys, WlSide side, const QString& code, const QString& unit, int period)
+{
+    return wlpAnyRow(sys, QStringLiteral("GL_accvouch"), side, code, unit, period,
+                     QStringLiteral("iperiod >= ? AND ibook = 1 AND (iflag IS NULL OR iflag = 2)"));
 }
 
 bool HasWlOpening(SysObject& sys, WlSide side, const QString& code, const QString& unit, int period)
 {
-    QVariantList p;
-    QString sql = QStringLiteral("SELECT 1 FROM GL_accass WHERE ") + wlpCodeTest(sys, code, p) + QStringLiteral(" AND ") +
-                  wlpUnitColumn(side) + QStringLiteral(" = ? AND iperiod = ? AND (mb <> 0 OR mb_f <> 0 OR nb_s <> 0) LIMIT 1");
-    p << unit << period;
-    return sys.AccConn()->scalar(sql, p).isValid();
+    return wlpAnyRow(sys, QStringLiteral("GL_accass"), side, code, unit, period,
+                     QStringLiteral("iperiod = ? AND (mb <> 0 OR mb_f <> 0 OR nb_s <> 0)"));
 }
 
 QStringList WlPrintUnits(SysObject& sys, const WlPrintCond& c, const QString& account)
