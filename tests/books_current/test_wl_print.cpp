@@ -224,4 +224,45 @@ TEST_F(WlPrint, StopInTheMiddleLeavesNoFile)
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("没有可打印的数据！"));
 }
 
+// The dialog's controls: a chosen account takes its own style and no style filter, the empty-
+// books box ticks the other two, a month range chosen backwards is corrected.
+TEST_F(WlPrint, DialogControlsFollowTheChoices)
+{
+    c->Execute(QStringLiteral("UPDATE code SET cbook_type = ? WHERE ccode = '8821'"), {QStringLiteral("外币金额式")});
+    startSession();
+    FrmZBPrint d(sys, WlSide::Customer, true);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("客户往来明细账簿打印"));
+    EXPECT_EQ(d.Combkm->itemText(0), QStringLiteral("全部"));
+    const int i = d.Combkm->findData(QStringLiteral("8821"));
+    ASSERT_GT(i, 0);
+    d.optStyle3->setChecked(true);
+    d.Combkm->setCurrentIndex(i);
+    emit d.Combkm->activated(i);
+    EXPECT_TRUE(d.optStyle2->isChecked());
+    EXPECT_FALSE(d.optStyle3->isEnabled());
+    EXPECT_EQ(d.CombOut->currentText(), QStringLiteral("外币金额式"));
+    d.Combkm->setCurrentIndex(0);
+    emit d.Combkm->activated(0);
+    EXPECT_TRUE(d.optStyle3->isEnabled());
+
+    d.chkLastPage->setChecked(false);
+    d.chkAllNone->click();
+    EXPECT_TRUE(d.chkHaveQc->isChecked());
+    EXPECT_FALSE(d.chkHaveQc->isEnabled());
+    EXPECT_TRUE(d.chkLastPage->isChecked());
+    d.chkAllNone->click();
+    EXPECT_TRUE(d.chkHaveQc->isEnabled());
+
+    d.Combyf1->setCurrentIndex(d.Combyf1->findData(3));
+    const int feb = d.Combyf2->findData(2);
+    d.Combyf2->setCurrentIndex(feb);
+    emit d.Combyf2->activated(feb);
+    EXPECT_EQ(d.Combyf1->currentData().toInt(), 2);
+
+    // The multi-column dialog lists parent accounts and has no empty-books choice.
+    FrmZBPrint m(sys, WlSide::Supplier, false);
+    EXPECT_GE(m.Combkm->findData(QStringLiteral("7750")), 0);
+    EXPECT_FALSE(m.chkAllNone->isEnabled());
+}
+
 } // namespace gl::test

@@ -421,8 +421,12 @@ FrmZBPrint::FrmZBPrint(std::shared_ptr<SysObject> sys, WlSide side, bool threeCo
             optStyle3->setChecked(false);
             optStyle3->setEnabled(false);
             optStyle2->setChecked(true);
-            const QString own = sys_->KmField(Combkm->itemData(i).toString(), 8).toString();
-            if (CombOut->findText(own) >= 0) CombOut->setCurrentIndex(CombOut->findText(own));
+            try {
+                const QString own = sys_->KmField(Combkm->itemData(i).toString(), 8).toString();
+                if (CombOut->findText(own) >= 0) CombOut->setCurrentIndex(CombOut->findText(own));
+            } catch (const std::exception& e) {
+                info(QStringLiteral("出错:") + QString::fromUtf8(e.what()));
+            }
         } else {
             optStyle3->setEnabled(true);
         }
