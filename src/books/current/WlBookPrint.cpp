@@ -564,6 +564,10 @@ int FrmZBPrint::run(int action, const QString& pdfPath)
         stop.pump = [] { QApplication::processEvents(); };
         int done = 0;
         const QString keyBase = side_ == WlSide::Customer ? QStringLiteral("GLCuMxz") : QStringLiteral("GLVeMxz");
+        const QString formatKey = keyBase + (threeCol_ ? pageStyleSuffix(c.style) : QStringLiteral("Dl"));
+        // The same for every book of the run: read once.
+        const QMap<QString, QString> tail = bookTailValues(&sys);
+        const QStringList templates = bookTemplateNames(formatKey);
         auto sink = [&](WlPrintBook& b) {
             ++done;
             prgRun->setValue(std::min(done, total));
@@ -579,8 +583,10 @@ int FrmZBPrint::run(int action, const QString& pdfPath)
             grid.setRows(b.rows);
             BookPrintJob job;
             job.tableKey = QStringLiteral("WlZb");
-            job.formatKey = keyBase + (threeCol_ ? pageStyleSuffix(c.style) : QStringLiteral("Dl"));
+            job.formatKey = formatKey;
             job.head = b.head;
+            job.tail = tail;
+            job.templates = templates;
             job.grid = &grid;
             job.header = &grid;
             job.repeatEnd = threeCol_ ? 3 : b.layout.fixedCols;
