@@ -1,5 +1,6 @@
 #include "books/current/CurrentArea.h"
 
+#include "books/current/WlBookPrint.h"
 #include "books/current/WlWindows.h"
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookServices.h"
@@ -7,6 +8,7 @@
 #include "platform/session/SysObject.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace gl::books::current {
 
@@ -22,6 +24,11 @@ QList<int> wlMenuKinds()
 
 void RegisterCurrentArea(const LauncherSetter& setLauncher)
 {
+    // Batch prints of the books.
+    if (setLauncher)
+        for (auto [id, side, three] : {std::tuple{"GL1606", WlSide::Customer, true}, std::tuple{"GL1607", WlSide::Customer, false},
+                                       std::tuple{"GL1706", WlSide::Supplier, true}, std::tuple{"GL1707", WlSide::Supplier, false}})
+            setLauncher(QLatin1String(id), [side, three](const QString&) { OpenWlBookPrint(side, three); });
     for (int kind : wlMenuKinds()) {
         if (setLauncher) setLauncher(wlFunctionId(kind), [kind](const QString&) { runWlKind(kind); });
         if (viewOf(kind) == wlMultiCol || viewOf(kind) == wlThreeCol) continue;

@@ -1,0 +1,268 @@
+// Batch print of the customer and supplier books: the books a run takes, their pages, the PDF
+// of a run read back, the kept margins and a stop that leaves no file.
+#include "CurrentFixture.h"
+#include "PdfText.h"
+#include "ProgFolder.h"
+
+#include "books/current/WlBookPrint.h"
+#include "glshared/BookPrint.h"
+#include "platform/print/RTPrn.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+using namespace gl::books;
+using namespace gl::books::current;
+
+namespace gl::test {
+
+class WlPrint : public CurrentEnv {
+protected:
+    QTemporaryDir tmp;
+
+    void SetUp() override
+    {
+        CurrentEnv::SetUp();
+        if (HasFatalFailure()) return;
+        BookPrintEnv& env = bookPrintEnv();
+        env = BookPrintEnv{};
+        env.progPath = progFolder();
+        env.repPath = tmp.path();
+        env.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
+        env.accConn = c;
+    }
+    void TearDown() override
+    {
+        bookPrintEnv() = BookPrintEnv{};
+        CurrentEnv::TearDown();
+    }
+
+    QStringList books(const WlPrintCond& pc, QVector<WlPrintBook>* out = nullptr)
+    {
+        QStringList keys;
+        WlPrintBooks(*sys, pc, [&](WlPrintBook& b) {
+            keys << b.account + QLatin1Char('/') + b.unit;
+            if (out) out->append(b);
+            return true;
+        });
+        return keys;
+    }
+    static WlPrintCond customers()
+    {
+        WlPrintCond pc;
+        pc.accounts = {QStringLiteral("8820"), QStringLiteral("8821")};
+        return pc;
+    }
+};
+
+TEST_F(WlPrint, BooksOfARunAndTheirSelection)
+{
+    WlPrintCond pc = customers();
+    // C9902 on 8820 has only an unposted line: no book.
+    EXPECT_EQ(books(pc), (QStringList{"8820/C9901", "8821/C9902"}));
+    pc.unitFrom = QStringLiteral("C9902");
+    EXPECT_EQ(books(pc), (QStringList{"8821/C9902"}));
+    pc.unitFrom.clear();
+    pc.unitTo = QStringLiteral("C9901");
+    EXPECT_EQ(books(pc), (QStringList{"8820/C9901"}));
+    // From March nothing posted moves: an opening prints only on request.
+    pc = customers();
+    pc.m1 = 3;
+    EXPECT_TRUE(books(pc).isEmpty());
+    pc.haveQc = true;
+    EXPECT_EQ(books(pc), (QStringList{"8820/C9901", "8821/C9902"}));
+    // Empty books too: every customer of the archive on every account.
+    pc.allNone = true;
+    const QStringList every = books(pc);
+    const int customerCount = c->scalar(QStringLiteral("SELECT count(*) FROM customer")).toInt();
+    EXPECT_EQ(every.size(), 2 * customerCount);
+    for (const char* k : {"8820/C9901", "8820/C9902", "8821/C9901", "8821/C9902"}) EXPECT_TRUE(every.contains(QLatin1String(k))) << k;
+    // Only accounts of the chosen style.
+    pc = customers();
+    pc.sameStyleOnly = true;
+    pc.style = PageStyle::SlJe;
+    bool mismatch = false;
+    EXPECT_EQ(WlPrintBooks(*sys, pc, [](WlPrintBook&) { return true; }, &mismatch), 0);
+    EXPECT_TRUE(mismatch);
+    // Suppliers read their own column.
+    pc = WlPrintCond();
+    pc.side = WlSide::Supplier;
+    pc.accounts = {QStringLiteral("8830")};
+    EXPECT_EQ(books(pc), (QStringList{"8830/V9901"}));
+    EXPECT_TRUE(HasWlOpening(*sys, WlSide::Supplier, QStringLiteral("8830"), QStringLiteral("V9901"), 3));
+    EXPECT_FALSE(HasWlEntries(*sys, WlSide::Supplier, QStringLiteral("8830"), QStringLiteral("V9901"), 3));
+    // A parent account finds the lines of its subordinates.
+    EXPECT_TRUE(HasWlEntries(*sys, WlSide::Customer, QStringLiteral("7740"), QStringLiteral("C9901"), 1));
+}
+
+// Pages of four lines: carry rows, the partial last page on request, and paging by year.
+TEST_F(WlPrint, PagesCarryRowsLastPageAndYear)
+{
+    sys->AccInfo().LinesMoney = 4;
+    WlPrintCond pc = customers();
+    pc.unitTo = QStringLiteral("C9901");
+    QVector<WlPrintBook> full;
+    ASSERT_EQ(books(pc, &full).size(), 1);
+    const WlPrintBook& b = full[0];
+    const int dig = b.layout.indexOf(QStringLiteral("digest"));
+    QStringList digests;
+    for (const BookRow& r : b.rows) digests << r.cell(dig);
+    EXPECT_TRUE(digests.contains(QStringLiteral("过次页"))) << digests.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(digests.contains(QStringLiteral("承前页")));
+    EXPECT_EQ(b.firstPage, 1);
+    EXPECT_NE(b.rows.size() % 4, 0) << "the fixture's book ends on a partial page";
+
+    pc.lastPage = false;
+    QVector<WlPrintBook> cut;
+    ASSERT_EQ(books(pc, &cut).size(), 1);
+    EXPECT_EQ(cut[0].rows.size() % 4, 0);
+    EXPECT_EQ(cut[0].rows.size(), b.rows.size() / 4 * 4);
+
+    // Paged by year from February: the book starts on the page holding February's first line
+    // and keeps its number in the year.
+    sys->AccInfo().PageByYear = true;
+    pc.lastPage = true;
+    pc.m1 = 2;
+    QVector<WlPrintBook> year;
+    ASSERT_EQ(books(pc, &year).size(), 1);
+    EXPECT_GT(year[0].firstPage, 1);
+    EXPECT_LT(year[0].rows.size(), b.rows.size());
+    EXPECT_EQ(year[0].rows.size(), b.rows.size() - (year[0].firstPage - 1) * 4);
+}
+
+TEST_F(WlPrint, ThreeColumnRangeToPdfWithKeptMargins)
+{
+    sys->AccInfo().LinesMoney = 4;
+    sys->AccInfo().PageByYear = true;
+    const QString pdf = tmp.filePath(QStringLiteral("wl.pdf"));
+    auto run = [&](int m1) {
+        FrmZBPrint d(sys, WlSide::Customer, true);
+        d.Combkm->setCurrentIndex(0); // 全部
+        d.TxtItem->setText(QStringLiteral("乙公司")); // reversed range: swapped
+        d.TxtItem1->setText(QStringLiteral("C9901"));
+        d.Combyf1->setCurrentIndex(d.Combyf1->findData(m1));
+        d.Combyf2->setCurrentIndex(d.Combyf2->findData(12));
+        ui::clearShownMessages();
+        const int sent = d.run(BookPdf, pdf);
+        for (const auto& m : ui::shownMessages()) ADD_FAILURE() << m.text.toStdString();
+        EXPECT_EQ(sent, 2);
+        QVector<PrintedBook> out = d.lastBooks();
+        d.done(0);
+        return out;
+    };
+    const QVector<PrintedBook> out = run(2);
+    ASSERT_EQ(out.size(), 2);
+    EXPECT_GT(out[0].firstPageNo, 1);
+    const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 2);
+    const QString all = pages.join(QLatin1Char('\n'));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("第%1页").arg(out[0].firstPageNo))) << pages[0].toStdString();
+    for (const char* s : {"科目8820三栏明细账", "科目：科目8820(8820)", "客户：C9901 甲公司", "科目：科目8821(8821)", "客户：C9902 乙公司",
+                          "承前页", "本年累计", "1,180.00", "150.00"})
+        EXPECT_TRUE(all.contains(QString::fromUtf8(s))) << s << "\n" << all.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf + QStringLiteral(".part")));
+
+    // The dialog closed and kept its margins in the report's row; a wider left margin stored
+    // there moves the printed columns to the right.
+    EXPECT_TRUE(c->scalar(QStringLiteral("SELECT iLeftMargin FROM PrintEx WHERE cSystemName = 'AR' AND ntablenum = 16")).isValid());
+    const long before = c->scalar(QStringLiteral("SELECT iLeftMargin FROM PrintEx WHERE cSystemName = 'AR' AND ntablenum = 16")).toLongLong();
+    c->Execute(QStringLiteral("UPDATE PrintEx SET iLeftMargin = ? WHERE cSystemName = 'AR' AND ntablenum = 16"), {qlonglong(before + 300)});
+    const QVector<PrintedBook> wide = run(2);
+    ASSERT_EQ(wide.size(), 2);
+    ASSERT_FALSE(out[0].columnX.isEmpty());
+    ASSERT_FALSE(wide[0].columnX.isEmpty());
+    EXPECT_NEAR(wide[0].columnX.first() - out[0].columnX.first(), 300, 5);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT iLeftMargin FROM PrintEx WHERE cSystemName = 'AR' AND ntablenum = 16")).toLongLong(), before + 300);
+}
+
+TEST_F(WlPrint, MultiColumnBookToPdf)
+{
+    FrmZBPrint d(sys, WlSide::Customer, false);
+    d.Combkm->setCurrentIndex(d.Combkm->findData(QStringLiteral("7740")));
+    ASSERT_GE(d.Combkm->currentIndex(), 0);
+    d.opt2->setChecked(true);
+    d.Combyf1->setCurrentIndex(d.Combyf1->findData(1));
+    d.Combyf2->setCurrentIndex(d.Combyf2->findData(12));
+    const QString pdf = tmp.filePath(QStringLiteral("dl.pdf"));
+    ui::clearShownMessages();
+    EXPECT_EQ(d.run(BookPdf, pdf), 1);
+    for (const auto& m : ui::shownMessages()) ADD_FAILURE() << m.text.toStdString();
+    const QString text = pdfText(pdf);
+    for (const char* s : {"科目7740多栏明细账", "客户：C9901 甲公司", "70.00", "20.00", "第1页"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    // Unknown unit: refused before anything runs.
+    d.TxtItem->setText(QStringLiteral("没有的客户"));
+    ui::clearShownMessages();
+    EXPECT_EQ(d.run(BookPdf, pdf), 0);
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("未找到名称为'没有的客户'的查询对象，请重新输入！"));
+}
+
+TEST_F(WlPrint, StopInTheMiddleLeavesNoFile)
+{
+    FrmZBPrint d(sys, WlSide::Customer, true);
+    d.Combyf1->setCurrentIndex(d.Combyf1->findData(1));
+    QObject::connect(&d, &BookRunDialog::accountStarted, &d, [&](const QString&, int done, int) {
+        if (done == 2) d.bUserStop = true;
+    });
+    const QString pdf = tmp.filePath(QStringLiteral("stop.pdf"));
+    EXPECT_EQ(d.run(BookPdf, pdf), 0);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_FALSE(QFile::exists(pdf + QStringLiteral(".part")));
+    EXPECT_TRUE(d.bYouCanDo);
+    // Nothing to print: said, and no file.
+    d.Combyf1->setCurrentIndex(d.Combyf1->findData(3));
+    d.Combyf2->setCurrentIndex(d.Combyf2->findData(3));
+    ui::clearShownMessages();
+    EXPECT_EQ(d.run(BookPdf, pdf), 0);
+    EXPECT_FALSE(QFile::exists(pdf));
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("没有可打印的数据！"));
+}
+
+// The dialog's controls: a chosen account takes its own style and no style filter, the empty-
+// books box ticks the other two, a month range chosen backwards is corrected.
+TEST_F(WlPrint, DialogControlsFollowTheChoices)
+{
+    c->Execute(QStringLiteral("UPDATE code SET cbook_type = ? WHERE ccode = '8821'"), {QStringLiteral("外币金额式")});
+    startSession();
+    FrmZBPrint d(sys, WlSide::Customer, true);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("客户往来明细账簿打印"));
+    EXPECT_EQ(d.Combkm->itemText(0), QStringLiteral("全部"));
+    const int i = d.Combkm->findData(QStringLiteral("8821"));
+    ASSERT_GT(i, 0);
+    d.optStyle3->setChecked(true);
+    d.Combkm->setCurrentIndex(i);
+    emit d.Combkm->activated(i);
+    EXPECT_TRUE(d.optStyle2->isChecked());
+    EXPECT_FALSE(d.optStyle3->isEnabled());
+    EXPECT_EQ(d.CombOut->currentText(), QStringLiteral("外币金额式"));
+    d.Combkm->setCurrentIndex(0);
+    emit d.Combkm->activated(0);
+    EXPECT_TRUE(d.optStyle3->isEnabled());
+
+    d.chkLastPage->setChecked(false);
+    d.chkAllNone->click();
+    EXPECT_TRUE(d.chkHaveQc->isChecked());
+    EXPECT_FALSE(d.chkHaveQc->isEnabled());
+    EXPECT_TRUE(d.chkLastPage->isChecked());
+    d.chkAllNone->click();
+    EXPECT_TRUE(d.chkHaveQc->isEnabled());
+
+    d.Combyf1->setCurrentIndex(d.Combyf1->findData(3));
+    const int feb = d.Combyf2->findData(2);
+    d.Combyf2->setCurrentIndex(feb);
+    emit d.Combyf2->activated(feb);
+    EXPECT_EQ(d.Combyf1->currentData().toInt(), 2);
+
+    // The multi-column dialog lists parent accounts and has no empty-books choice.
+    FrmZBPrint m(sys, WlSide::Supplier, false);
+    EXPECT_GE(m.Combkm->findData(QStringLiteral("7750")), 0);
+    EXPECT_FALSE(m.chkAllNone->isEnabled());
+}
+
+} // namespace gl::test
