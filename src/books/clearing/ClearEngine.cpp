@@ -318,13 +318,24 @@ QString holderText(SysObject& sys)
 QStringList lockClearAccounts(SysObject& sys, const ClearScope& scope, bool openOnly, QStringList& skipped)
 {
     DbConnection& c = *sys.AccConn();
-    QVariantList p;
-    QString sql = QStringLiteral("SELECT DISTINCT v.ccode") + clearScopeSql(scope, p);
-    if (openOnly) sql += QStringLiteral(" AND v.iflagperson IS NULL");
-    else sql += QStringLiteral(" AND v.iflagperson IS NOT NULL");
+    // The kind's accounts, then one probe each for an entry of the scope (by the account's index).
+    QStringList all;
+    {
+        QVariantList p;
+        QString sql = QStringLiteral("SELECT ccode FROM code WHERE %1 = 1").arg(flagColumnOf(scope.kind));
+        if (!scope.account.isEmpty()) { sql += QStringLiteral(" AND ccode = ?"); p << scope.account; }
+        for (RowScan q(c, sql + QStringLiteral(" ORDER BY ccode"), p); q.next();)
+            all << QString::fromUtf8(q.utf8(0).data(), q.utf8(0).size());
+    }
     QStringList codes;
-    for (RowScan q(c, sql + QStringLiteral(" ORDER BY v.ccode"), p); q.next();)
-        codes << QString::fromUtf8(q.utf8(0).data(), q.utf8(0).size());
+    for (const QString& code : all) {
+        ClearScope one = scope;
+        one.account = code;
+        QVariantList p;
+        QString sql = QStringLiteral("SELECT 1") + clearScopeSql(one, p);
+        sql += openOnly ? QStringLiteral(" AND v.iflagperson IS NULL") : QStringLiteral(" AND v.iflagperson IS NOT NULL");
+        for (RowScan q(c, sql + QStringLiteral(" LIMIT 1"), p); q.next();) codes << code;
+    }
     QStringList locked;
     for (const QString& code : codes) {
         if (sys.LockCode(code, -1, clearFunctionId(scope.kind))) locked << code;
@@ -413,14 +424,16 @@ ClearRunResult autoClear(SysObject& sys, const ClearScope& scope, const ClearRul
     ClearKey key;
     std::vector<ClearEntry> es;
     int read = 0;
+    QByteArray rawAccount, rawA, rawB;
     {
         for (RowScan q(c, sql, p); q.next();) {
-            const auto text = [&q](int col) { return QString::fromUtf8(q.utf8(col).data(), q.utf8(col).size()); };
-            const QString account = text(0), a = text(1), b = text(2);
-            if (account != key.account || a != key.a || b != key.b) {
+            if (q.utf8(0) != rawAccount || q.utf8(1) != rawA || q.utf8(2) != rawB) {
                 if (!es.empty()) clearKeyEntries(w, key, es, res.rows);
                 es.clear();
-                key = ClearKey{account, a, b, q.int64(3) != 0};
+                rawAccount = q.utf8(0).toByteArray();
+                rawA = q.utf8(1).toByteArray();
+                rawB = q.utf8(2).toByteArray();
+                key = ClearKey{QString::fromUtf8(rawAccount), QString::fromUtf8(rawA), QString::fromUtf8(rawB), q.int64(3) != 0};
             }
             ClearEntry e;
             e.id = q.int64(4);
