@@ -1,6 +1,7 @@
 #include "books/clearing/ClearEngine.h"
 
 #include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
 #include "platform/db/RowScan.h"
 #include "platform/session/SysObject.h"
 
@@ -554,6 +555,50 @@ ClearCheck clearCheck(SysObject& sys, const ClearScope& scope)
         else { r.openDebit = dm; r.openCredit = cm; }
     }
     return r;
+}
+
+} // namespace gl::books::clearing
+
+namespace gl::books::clearing {
+
+std::vector<ClearListRow> clearEntries(SysObject& sys, const ClearScope& scope, bool showCleared)
+{
+    std::vector<ClearListRow> out;
+    DbConnection& c = *sys.AccConn();
+    const bool foreign = !c.scalar(QStringLiteral("SELECT coalesce(cexch_name, '') FROM code WHERE ccode = ?"), {scope.account}).toString().isEmpty();
+    QVariantList p;
+    QString sql = QStringLiteral("SELECT v.i_id, v.dbill_date, v.csign, v.ino_id, v.cdigest, %1, v.cdept_id, v.cperson_id, v.cn_id,"
+                                 " %2, v.iflagperson")
+                      .arg(scope.kind == ClearKind::Person ? QStringLiteral("''") : QStringLiteral("v.") + unitColumnOf(scope.kind),
+                           foreign ? QStringLiteral("v.md_f, v.mc_f") : QStringLiteral("v.md, v.mc"));
+    sql += clearScopeSql(scope, p);
+    if (!showCleared) sql += QStringLiteral(" AND v.iflagperson IS NULL");
+    sql += QStringLiteral(" ORDER BY v.dbill_date, v.iperiod, v.csign, v.ino_id, v.inid");
+    auto q = c.query(sql, p);
+    while (q.next()) {
+        ClearListRow r;
+        r.id = q.value(0).toLongLong();
+        r.date = q.value(1).toDate();
+        r.voucher = q.value(2).toString() + QLatin1Char('-') + QStringLiteral("%1").arg(q.value(3).toInt(), 4, 10, QLatin1Char('0'));
+        r.digest = q.value(4).toString();
+        r.unit = q.value(5).toString();
+        r.dept = q.value(6).toString();
+        r.person = q.value(7).toString();
+        r.bill = q.value(8).toString();
+        r.debit = Money::fromDb(q.value(9));
+        r.credit = Money::fromDb(q.value(10));
+        r.mark = q.value(11).isNull() ? 0 : q.value(11).toInt();
+        out.push_back(r);
+    }
+    return out;
+}
+
+QStringList clearAccounts(SysObject& sys, ClearKind kind)
+{
+    QStringList out;
+    auto q = sys.AccConn()->query(QStringLiteral("SELECT ccode, ccode_name FROM code WHERE %1 = 1 AND bend = 1 ORDER BY ccode").arg(flagColumnOf(kind)));
+    while (q.next()) out << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+    return out;
 }
 
 } // namespace gl::books::clearing

@@ -96,3 +96,22 @@ ClearCheck clearCheck(SysObject& sys, const ClearScope& scope);
 int clearMarkOf(const SysObject& sys, const QDate& d);
 
 } // namespace gl::books::clearing
+
+namespace gl::books::clearing {
+
+// One entry of the clearing list.
+struct ClearListRow {
+    qint64 id = 0;
+    QDate date;
+    QString voucher;     // "记-0001"
+    QString digest, unit, dept, person, bill;
+    Money debit, credit; // foreign amounts on a currency account
+    int mark = 0;
+};
+// Entries of scope (account required), open ones and, with showCleared, cleared ones too;
+// ordered by date and voucher.
+std::vector<ClearListRow> clearEntries(SysObject& sys, const ClearScope& scope, bool showCleared);
+// Leaf accounts of the kind: "code name".
+QStringList clearAccounts(SysObject& sys, ClearKind kind);
+
+} // namespace gl::books::clearing
