@@ -58,14 +58,6 @@ void writeClearLines(DbConnection& c, qint64 n)
     c.Execute(QStringLiteral("ANALYZE"));
 }
 
-std::unique_ptr<LoginObject> clearLogin(const DbSettings& s)
-{
-    auto lo = std::make_unique<LoginObject>(s);
-    QString sysId = QStringLiteral("GL");
-    const bool ok = lo->Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), {}, QStringLiteral("2026-12-31"), {});
-    return ok ? std::move(lo) : nullptr;
-}
-
 void clearing(benchmark::State& state, bool pg)
 {
     for (auto _ : state) {
@@ -75,7 +67,7 @@ void clearing(benchmark::State& state, bool pg)
         const qint64 n = wantedClearLines();
         writeClearLines(*c, n);
         ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
-        auto lo = clearLogin(in->settings);
+        auto lo = bench::loginYearEnd(in->settings);
         if (!lo) {
             state.SkipWithError("login failed");
             break;

@@ -285,27 +285,45 @@ void clearKeyEntries(ClearWork& w, const ClearKey& key, std::vector<ClearEntry>&
     }
 }
 
+// The condition on i_id that takes one bound list of ids.
+QString clearIdsIn(const DbConnection& c)
+{
+    return c.isSqlite() ? QStringLiteral("i_id IN (SELECT value FROM json_each(?))") : QStringLiteral("i_id = ANY(CAST(? AS bigint[]))");
+}
+
+// ids[from, to) as the list value clearIdsIn binds.
+QString clearIdList(const DbConnection& c, const std::vector<qint64>& ids, size_t from, size_t to)
+{
+    QString list;
+    list.reserve(qsizetype(to - from) * 8 + 2);
+    list += c.isSqlite() ? QLatin1Char('[') : QLatin1Char('{');
+    for (size_t i = from; i < to; ++i) {
+        if (i > from) list += QLatin1Char(',');
+        list += QString::number(ids[i]);
+    }
+    list += c.isSqlite() ? QLatin1Char(']') : QLatin1Char('}');
+    return list;
+}
+
+// Runs sql (the mark bound first when given) over ids in chunks; false when step stops.
+bool updateClearIds(DbConnection& c, const QString& sql, const QVariant& mark, const std::vector<qint64>& ids,
+                    const std::function<bool(int)>& step)
+{
+    for (size_t from = 0; from < ids.size(); from += kClearTickChunk) {
+        const size_t to = std::min(ids.size(), size_t(from + kClearTickChunk));
+        const QString list = clearIdList(c, ids, from, to);
+        c.Execute(sql, mark.isValid() ? QVariantList{mark, list} : QVariantList{list});
+        if (step && !step(int(to - from))) return false;
+    }
+    return true;
+}
+
 // Writes the marks of ids still open, in chunks; false when the callback stops.
 bool writeClearTicks(DbConnection& c, const ClearTicks& ticks, const std::function<bool(int)>& step)
 {
-    const QString keys = c.isSqlite() ? QStringLiteral("i_id IN (SELECT value FROM json_each(?))")
-                                      : QStringLiteral("i_id = ANY(CAST(? AS bigint[]))");
-    const QString sql = QStringLiteral("UPDATE GL_accvouch SET iflagperson = ? WHERE %1 AND iflagperson IS NULL").arg(keys);
-    for (const auto& [mark, ids] : ticks) {
-        for (size_t from = 0; from < ids.size(); from += kClearTickChunk) {
-            const size_t to = std::min(ids.size(), size_t(from + kClearTickChunk));
-            QString list;
-            list.reserve(qsizetype(to - from) * 8 + 2);
-            list += c.isSqlite() ? QLatin1Char('[') : QLatin1Char('{');
-            for (size_t i = from; i < to; ++i) {
-                if (i > from) list += QLatin1Char(',');
-                list += QString::number(ids[i]);
-            }
-            list += c.isSqlite() ? QLatin1Char(']') : QLatin1Char('}');
-            c.Execute(sql, {mark, list});
-            if (!step(int(to - from))) return false;
-        }
-    }
+    const QString sql = QStringLiteral("UPDATE GL_accvouch SET iflagperson = ? WHERE %1 AND iflagperson IS NULL").arg(clearIdsIn(c));
+    for (const auto& [mark, ids] : ticks)
+        if (!updateClearIds(c, sql, mark, ids, step)) return false;
     return true;
 }
 
@@ -522,16 +540,7 @@ UnclearResult unclear(SysObject& sys, const ClearScope& scope, int month, int ty
     DbTransaction tx(c);
     std::vector<qint64> ids;
     for (RowScan q(c, sql, p); q.next();) ids.push_back(q.int64(0));
-    const QString keys = c.isSqlite() ? QStringLiteral("i_id IN (SELECT value FROM json_each(?))")
-                                      : QStringLiteral("i_id = ANY(CAST(? AS bigint[]))");
-    for (size_t from = 0; from < ids.size(); from += kClearTickChunk) {
-        const size_t to = std::min(ids.size(), size_t(from + kClearTickChunk));
-        QStringList list;
-        for (size_t i = from; i < to; ++i) list << QString::number(ids[i]);
-        const QString arr = c.isSqlite() ? QLatin1Char('[') + list.join(QLatin1Char(',')) + QLatin1Char(']')
-                                         : QLatin1Char('{') + list.join(QLatin1Char(',')) + QLatin1Char('}');
-        c.Execute(QStringLiteral("UPDATE GL_accvouch SET iflagperson = NULL WHERE ") + keys, {arr});
-    }
+    updateClearIds(c, QStringLiteral("UPDATE GL_accvouch SET iflagperson = NULL WHERE ") + clearIdsIn(c), {}, ids, {});
     tx.commit();
     res.opened = int(ids.size());
     return res;
