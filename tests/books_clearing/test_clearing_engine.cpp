@@ -230,6 +230,20 @@ TEST_F(ClearingEnv, SecondWorkstationIsRefusedWhileTheFirstHoldsTheAccount)
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM GL_mccontrol")).toInt(), 0);
 }
 
+TEST_F(ClearingEnv, LockOfADeadSessionIsSweptByTheNextRun)
+{
+    const qint64 d = line({QStringLiteral("8801"), QStringLiteral("U1"), 1, 5, 100, 0});
+    const qint64 cr = line({QStringLiteral("8801"), QStringLiteral("U1"), 2, 5, 0, 100});
+    // A workstation that is gone (no session row) left its lock behind.
+    c->Execute(QStringLiteral("INSERT INTO GL_mccontrol (ccode, cauth, cuser, cmachine) VALUES ('8801', '客户往来两清', '离开者', 'GONE-1')"));
+    ClearScope s;
+    const ClearRunResult r = autoClear(*sys, s);
+    EXPECT_TRUE(r.skipped.isEmpty());
+    EXPECT_EQ(mark(d), 2);
+    EXPECT_EQ(mark(cr), 2);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM GL_mccontrol")).toInt(), 0);
+}
+
 TEST_F(ClearingEnv, ReversalRestoresThePreviousStateExactly)
 {
     int n = 0;

@@ -76,6 +76,15 @@ TEST_F(ClearingWindowEnv, CustomerWindowTicksAutoClearsAndChecks)
     EXPECT_TRUE(ui::shownMessages().last().text.startsWith(QStringLiteral("金额不平"))) << ui::shownMessages().last().text.toStdString();
     w->tickRow(0);
     EXPECT_EQ(mark(d), 0);
+    // An entry gone meanwhile: said, and the screen keeps what is stored.
+    const qint64 gone = line({QStringLiteral("8801"), QStringLiteral("U1"), 3, 1, 5, 0});
+    w->btnQuery->click();
+    ASSERT_EQ(w->grid->rowCount(), 3);
+    c->Execute(QStringLiteral("DELETE FROM GL_accvouch WHERE i_id = ?"), {gone});
+    w->tickRow(2);
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("该分录已不存在！"));
+    EXPECT_EQ(w->grid->item(2, 8)->text(), QString());
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM GL_mccontrol")).toInt(), 0);
 
     // 自动, answered 否: only the window's account; every unit of it.
     ui::setMessageScript([](const ui::ShownMessage& m) { return m.text.startsWith(QStringLiteral("是否对全部科目")) ? int(ui::vbNo) : int(ui::vbOK); });
