@@ -25,6 +25,7 @@ class ClearingWindowEnv : public test::ClearingEnv {
 protected:
     QStringList tasks;
     QList<QWidget*> shown;
+    QList<books::DrillRequest> vouchers;
 
     void SetUp() override
     {
@@ -39,6 +40,7 @@ protected:
             w->show();
         };
         RegisterClearingArea(&setLauncher);
+        books::registerDrillTarget(books::drillVoucher(), [this](const books::DrillRequest& r) { vouchers << r; });
         ui::clearShownMessages();
     }
     void TearDown() override
@@ -46,6 +48,7 @@ protected:
         for (QWidget* w : shown) delete w;
         for (const char* id : {"GL1603", "GL1703"}) setLauncher(QLatin1String(id), {});
         books::registerDrillTarget(books::personal::GrClearingTarget(), {});
+        books::registerDrillTarget(books::drillVoucher(), {});
         books::bookServices() = {};
         ClearingEnv::TearDown();
     }
@@ -66,6 +69,14 @@ TEST_F(ClearingWindowEnv, CustomerWindowTicksAutoClearsAndChecks)
     w->btnQuery->click();
     ASSERT_EQ(w->grid->rowCount(), 3);
     EXPECT_EQ(w->grid->item(0, 6)->text(), QStringLiteral("100.00"));
+    // 凭证 opens the row's posted voucher.
+    w->grid->setCurrentCell(1, 0);
+    w->btnVoucher->click();
+    ASSERT_EQ(vouchers.size(), 1);
+    EXPECT_EQ(vouchers[0].key.value(QStringLiteral("iperiod")).toInt(), 2);
+    EXPECT_EQ(vouchers[0].key.value(QStringLiteral("csign")).toString(), QStringLiteral("记"));
+    EXPECT_EQ(vouchers[0].key.value(QStringLiteral("ino_id")).toInt(), 2);
+    EXPECT_TRUE(vouchers[0].key.value(QStringLiteral("posted")).toBool());
 
     // A tick is written, then shown; the check sees one side ticked.
     w->tickRow(0);

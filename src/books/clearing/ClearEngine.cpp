@@ -577,7 +577,7 @@ std::vector<ClearListRow> clearEntries(SysObject& sys, const ClearScope& scope, 
     const bool foreign = !c.scalar(QStringLiteral("SELECT coalesce(cexch_name, '') FROM code WHERE ccode = ?"), {scope.account}).toString().isEmpty();
     QVariantList p;
     QString sql = QStringLiteral("SELECT v.i_id, v.dbill_date, v.csign, v.ino_id, v.cdigest, %1, v.cdept_id, v.cperson_id, v.cn_id,"
-                                 " %2, v.iflagperson")
+                                 " %2, v.iflagperson, v.iperiod")
                       .arg(scope.kind == ClearKind::Person ? QStringLiteral("''") : QStringLiteral("v.") + unitColumnOf(scope.kind),
                            foreign ? QStringLiteral("v.md_f, v.mc_f") : QStringLiteral("v.md, v.mc"));
     sql += clearScopeSql(scope, p);
@@ -597,6 +597,9 @@ std::vector<ClearListRow> clearEntries(SysObject& sys, const ClearScope& scope, 
         r.debit = Money::fromDb(q.value(9));
         r.credit = Money::fromDb(q.value(10));
         r.mark = q.value(11).isNull() ? 0 : q.value(11).toInt();
+        r.period = q.value(12).toInt();
+        r.sign = q.value(2).toString();
+        r.number = q.value(3).toInt();
         out.push_back(r);
     }
     return out;

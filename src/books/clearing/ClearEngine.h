@@ -104,6 +104,8 @@ struct ClearListRow {
     qint64 id = 0;
     QDate date;
     QString voucher;     // "记-0001"
+    int period = 0, number = 0;
+    QString sign;
     QString digest, unit, dept, person, bill;
     Money debit, credit; // foreign amounts on a currency account
     int mark = 0;

@@ -88,6 +88,7 @@ ClearWindow::ClearWindow(std::shared_ptr<SysObject> sys, ClearKind kind, const Q
     button(btnAuto, "btnAuto", QStringLiteral("自动"));
     button(btnUndo, "btnUndo", QStringLiteral("取消"));
     button(btnCheck, "btnCheck", QStringLiteral("检查"));
+    button(btnVoucher, "btnVoucher", QStringLiteral("凭证"));
     button(btnExit, "btnExit", QStringLiteral("退出"));
     buttons->addStretch();
 
@@ -129,6 +130,7 @@ ClearWindow::ClearWindow(std::shared_ptr<SysObject> sys, ClearKind kind, const Q
         });
     });
     QObject::connect(btnCheck, &QPushButton::clicked, this, [this] { guarded([this] { runCheck(); }); });
+    QObject::connect(btnVoucher, &QPushButton::clicked, this, [this] { guarded([this] { openVoucher(); }); });
     QObject::connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
     QObject::connect(grid, &QTableWidget::cellClicked, this, [this](int r, int col) {
         if (col == kClearMarkColumn) guarded([this, r] { tickRow(r); });
@@ -259,6 +261,20 @@ void ClearWindow::runCheck()
     }
     clearInfo((k.foreign ? QStringLiteral("外币金额不平") : QStringLiteral("金额不平")) + QStringLiteral("\n借方勾对金额：")
               + k.tickedDebit.toString(2, true) + QStringLiteral("\n贷方勾对金额：") + k.tickedCredit.toString(2, true));
+}
+
+void ClearWindow::openVoucher()
+{
+    const int row = grid->currentRow();
+    if (row < 0 || row >= int(rows_.size())) return;
+    const ClearListRow& r = rows_[size_t(row)];
+    DrillRequest d;
+    d.key = QVariantMap{{QStringLiteral("posted"), true},
+                        {QStringLiteral("iperiod"), r.period},
+                        {QStringLiteral("csign"), r.sign},
+                        {QStringLiteral("ino_id"), r.number}};
+    d.from = this;
+    drillTo(drillVoucher(), d);
 }
 
 void ClearWindow::keyPressEvent(QKeyEvent* e)

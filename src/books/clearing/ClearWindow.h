@@ -27,7 +27,8 @@ public:
     QLineEdit* txtDept = nullptr;   // persons only
     QSpinBox* spnMonth = nullptr;   // cut-off month
     QCheckBox* chkCleared = nullptr;
-    QPushButton *btnQuery = nullptr, *btnAuto = nullptr, *btnUndo = nullptr, *btnCheck = nullptr, *btnExit = nullptr;
+    QPushButton *btnQuery = nullptr, *btnAuto = nullptr, *btnUndo = nullptr, *btnCheck = nullptr, *btnVoucher = nullptr,
+                *btnExit = nullptr;
     QTableWidget* grid = nullptr;
     QLabel* lblSum = nullptr;
 
@@ -38,6 +39,8 @@ public:
     void runAuto(bool allAccounts);
     void runUndo(int month, int type, bool allAccounts);
     void runCheck();
+    // The voucher of the current row.
+    void openVoucher();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
