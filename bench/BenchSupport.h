@@ -4,6 +4,7 @@
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbSettings.h"
+#include "platform/login/LoginObject.h"
 #include "platform/schema/AccountSet.h"
 
 #include <QApplication>
@@ -104,6 +105,15 @@ inline std::unique_ptr<Installation> install(bool pg, const QString& name, const
 }
 
 // The benchmarks' main: an offscreen application around Google Benchmark.
+// The demo operator of set 001 at the end of 2026; null when the login fails.
+inline std::unique_ptr<LoginObject> loginYearEnd(const DbSettings& s)
+{
+    auto lo = std::make_unique<LoginObject>(s);
+    QString sysId = QStringLiteral("GL");
+    const bool ok = lo->Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), {}, QStringLiteral("2026-12-31"), {});
+    return ok ? std::move(lo) : nullptr;
+}
+
 inline int runBenchmarks(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

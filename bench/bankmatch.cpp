@@ -61,15 +61,6 @@ void writeLines(DbConnection& c, qint64 n)
     c.Execute(QStringLiteral("ANALYZE"));
 }
 
-// The demo operator at the end of the year; null when the login fails.
-std::unique_ptr<LoginObject> login(const DbSettings& s)
-{
-    auto lo = std::make_unique<LoginObject>(s);
-    QString sysId = QStringLiteral("GL");
-    const bool ok = lo->Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), {}, QStringLiteral("2026-12-31"), {});
-    return ok ? std::move(lo) : nullptr;
-}
-
 void bankMatch(benchmark::State& state, bool pg)
 {
     for (auto _ : state) {
@@ -79,7 +70,7 @@ void bankMatch(benchmark::State& state, bool pg)
         const qint64 n = wantedBankLines();
         writeLines(*c, n);
         ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
-        auto lo = login(in->settings);
+        auto lo = bench::loginYearEnd(in->settings);
         if (!lo) {
             state.SkipWithError("login failed");
             break;

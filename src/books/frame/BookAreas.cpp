@@ -11,6 +11,7 @@
 #include "books/cashier/CashierArea.h"
 #include "books/cashier/frmRjzPrn1.h"
 #include "books/chrono/ChronoArea.h"
+#include "books/clearing/ClearWindow.h"
 #include "books/codeacc/CodeAccArea.h"
 #include "books/compmc/CompMcArea.h"
 #include "books/current/CurrentArea.h"
@@ -114,6 +115,7 @@ void RegisterBookAreas()
     dept::RegisterDeptArea(&setLauncher);
     multicol::RegisterMultiColArea();
     personal::RegisterPersonalArea(&setLauncher);
+    clearing::RegisterClearingArea(&setLauncher);
     multicol::RegisterDlzArea(&setLauncher);
     analysis::RegisterAnalysisArea(&setLauncher);
     project::RegisterProjectArea(&setLauncher);

@@ -1,0 +1,119 @@
+#pragma once
+// Clearing (往来两清) of customer, supplier and personal current-account entries: hand ticks,
+// the automatic stages, reversal and the clearing check. No widgets.
+//
+// The mark lives in GL_accvouch.iflagperson: NULL open, 1-12 cleared automatically (the period
+// of the latest date of the cleared set, 1 outside the year), 13-24 cleared by hand (12 + the
+// login's period, 13 outside the year).
+#include "platform/db/Money.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace gl {
+class SysObject;
+}
+
+namespace gl::books::clearing {
+
+enum class ClearKind { Customer, Supplier, Person };
+
+// Function id whose name the account lock carries: GL1603, GL1703, GL1004.
+QString clearFunctionId(ClearKind k);
+
+// What a run or a check covers. account empty: every account of the kind; unit (customer or
+// supplier code) or dept/person empty: every one of them.
+struct ClearScope {
+    ClearKind kind = ClearKind::Customer;
+    QString account;
+    QString unit;
+    QString dept, person;
+    int cutoff = 12; // entries of months up to this one (opening items are month 0)
+};
+
+// Stages of the automatic clearing of customers and suppliers. The personal run always runs
+// its three stages (by bill number, one to one, full amount).
+struct ClearRules {
+    bool byBill = false, byItem = false, byDept = false; // many-to-many stage criteria
+    QString bill, item, dept;                             // restrictions of that stage, empty none
+    bool zr = true, zb = true, qe = true;                 // 专认, 逐笔, 全额
+};
+
+// One row of the result list: counts of entries cleared per stage (0 shows empty).
+struct ClearResultRow {
+    QString account, unit, dept, person;
+    int zr = 0, zb = 0, qe = 0, deptCount = 0, itemCount = 0, billCount = 0;
+};
+
+struct ClearRunResult {
+    bool noEntries = false;   // nothing open at all: "该单位无往来发生…" / "无个人往来发生…"
+    bool stopped = false;     // stopped by the progress callback, nothing written
+    int ticked = 0;           // entries marked
+    std::vector<ClearResultRow> rows;
+    QStringList skipped;      // accounts another workstation held: "code\tholder"
+};
+
+// Told (done, total) now and then; false stops the run and rolls it back.
+using ClearProgress = std::function<bool(int done, int total)>;
+
+// The automatic clearing. Accounts are locked first (a held account is skipped and named in
+// skipped), then every stage runs over the entries of the locked accounts in one transaction;
+// the locks are released at the end in every path.
+ClearRunResult autoClear(SysObject& sys, const ClearScope& scope, const ClearRules& rules = {},
+                         const ClearProgress& progress = {});
+
+// Hand tick of one entry: an open entry gets 12 + the login's period, a cleared one is opened.
+// shownMark is the mark the caller showed (0 for open); an entry changed meanwhile is refused.
+enum class TickOutcome { Done, Missing, Changed, Locked };
+struct TickResult {
+    TickOutcome outcome = TickOutcome::Missing;
+    int mark = 0;          // the entry's mark now (0 open)
+    QString message;       // text for the user when not Done
+};
+TickResult toggleClear(SysObject& sys, ClearKind kind, qint64 id, int shownMark);
+
+// Reverse clearing: opens the marks from month on, of kind 0 all, 1 automatic, 2 manual, of
+// scope.account (or every account of the kind), each account under its lock; held accounts
+// are skipped and named in skipped.
+struct UnclearResult {
+    int opened = 0;
+    QStringList skipped;
+};
+UnclearResult unclear(SysObject& sys, const ClearScope& scope, int month, int type);
+
+// Clearing check of the scope: ticked and open sums (foreign amounts on a currency account).
+struct ClearCheck {
+    bool foreign = false;
+    Money tickedDebit, tickedCredit, openDebit, openCredit;
+    bool balanced() const { return tickedDebit == tickedCredit; }
+};
+ClearCheck clearCheck(SysObject& sys, const ClearScope& scope);
+
+// The mark of a date: its period, 1 outside the year.
+int clearMarkOf(const SysObject& sys, const QDate& d);
+
+} // namespace gl::books::clearing
+
+namespace gl::books::clearing {
+
+// One entry of the clearing list.
+struct ClearListRow {
+    qint64 id = 0;
+    QDate date;
+    QString voucher;     // "记-0001"
+    int period = 0, number = 0;
+    QString sign;
+    QString digest, unit, dept, person, bill;
+    Money debit, credit; // foreign amounts on a currency account
+    int mark = 0;
+};
+// Entries of scope (account required), open ones and, with showCleared, cleared ones too;
+// ordered by date and voucher.
+std::vector<ClearListRow> clearEntries(SysObject& sys, const ClearScope& scope, bool showCleared);
+// Leaf accounts of the kind: "code name".
+QStringList clearAccounts(SysObject& sys, ClearKind kind);
+
+} // namespace gl::books::clearing

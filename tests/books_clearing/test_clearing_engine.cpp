@@ -1,0 +1,313 @@
+// Clearing engine: hand ticks, the automatic stages, reversal, the account lock and the check,
+// on posted entries written straight into a fresh account set.
+#include "ClearingFixture.h"
+
+using namespace gl;
+using namespace gl::books::clearing;
+using gl::test::ClearingEnv;
+
+namespace {
+
+struct StageLine {
+    double debit, credit;
+    int month;
+    const char* bill; // nullptr: no bill number
+    int expected;     // mark after the run, 0 open
+    double fDebit = 0, fCredit = 0;
+    const char* dept = nullptr;
+};
+
+struct StageCase {
+    const char* name;
+    const char* account;
+    ClearRules rules;
+    std::vector<StageLine> lines;
+    ClearResultRow counts; // only the counters are compared
+};
+
+ClearRules only(bool zr, bool zb, bool qe)
+{
+    ClearRules r;
+    r.zr = zr;
+    r.zb = zb;
+    r.qe = qe;
+    return r;
+}
+
+ClearRules byBillAndDept()
+{
+    ClearRules r = only(false, false, false);
+    r.byBill = true;
+    r.byDept = true;
+    return r;
+}
+
+ClearResultRow counts(int zr, int zb, int qe, int dept = 0, int item = 0, int bill = 0)
+{
+    ClearResultRow r;
+    r.zr = zr;
+    r.zb = zb;
+    r.qe = qe;
+    r.deptCount = dept;
+    r.itemCount = item;
+    r.billCount = bill;
+    return r;
+}
+
+const std::vector<StageCase>& stageCases()
+{
+    static const std::vector<StageCase> cases = {
+        {"one to one: the first debit pairs, the second stays open", "8801", only(false, true, false),
+         {{100, 0, 1, nullptr, 2}, {100, 0, 1, nullptr, 0}, {0, 100, 2, nullptr, 2}}, counts(0, 2, 0)},
+        {"one to one: equal amounts on one side never pair", "8801", only(false, true, false),
+         {{100, 0, 1, nullptr, 0}, {100, 0, 2, nullptr, 0}}, counts(0, 0, 0)},
+        {"one to one leaves entries with a bill number alone", "8801", only(false, true, true),
+         {{100, 0, 1, "B1", 0}, {0, 100, 2, nullptr, 0}}, counts(0, 0, 0)},
+        {"many to one by bill number, one mark for the group", "8801", only(true, false, false),
+         {{300, 0, 1, "P1", 4}, {0, 100, 2, "P1", 4}, {0, 200, 4, "P1", 4}, {50, 0, 1, "P2", 0}, {0, 49.99, 1, "P2", 0}},
+         counts(3, 0, 0)},
+        {"a bill group of nothing stays open", "8801", only(true, false, false), {{0, 0, 1, "P3", 0}}, counts(0, 0, 0)},
+        {"full amount: two runs, the second with the greatest period", "8801", only(false, false, true),
+         {{100, 0, 1, nullptr, 2}, {0, 100, 2, nullptr, 2}, {50, 0, 5, nullptr, 6}, {0, 50, 6, nullptr, 6}}, counts(0, 0, 4)},
+        {"full amount: a balance that never returns to zero", "8801", only(false, false, true),
+         {{100, 0, 1, nullptr, 0}, {0, 60, 2, nullptr, 0}, {0, 30, 3, nullptr, 0}}, counts(0, 0, 0)},
+        {"near miss in every stage stays open", "8801", only(true, true, true),
+         {{100, 0, 1, nullptr, 0}, {0, 99.99, 2, nullptr, 0}, {10, 0, 1, "N1", 0}, {0, 10.01, 1, "N1", 0}}, counts(0, 0, 0)},
+        {"stages run in order: bill group, then pair, then full amount", "8801", only(true, true, true),
+         {{80, 0, 1, "Q1", 2}, {0, 80, 2, "Q1", 2}, {40, 0, 3, nullptr, 3}, {0, 40, 3, nullptr, 3}, {30, 0, 4, nullptr, 5},
+          {70, 0, 4, nullptr, 5}, {0, 100, 5, nullptr, 5}},
+         counts(2, 2, 3)},
+        {"currency account pairs on foreign amounts", "8802", only(false, true, false),
+         {{700, 0, 1, nullptr, 2, 100, 0}, {0, 720, 2, nullptr, 2, 0, 100}}, counts(0, 2, 0)},
+        {"many to many by department and bill number", "8801", byBillAndDept(),
+         {{60, 0, 1, "G1", 3, 0, 0, "D1"}, {0, 60, 3, "G1", 3, 0, 0, "D1"}, {60, 0, 1, "G1", 0, 0, 0, "D2"}, {20, 0, 1, nullptr, 0, 0, 0, "D2"},
+          {0, 20, 1, nullptr, 0, 0, 0, "D2"}},
+         counts(0, 0, 0, 2, 0, 2)},
+        {"supplier entries clear alike", "8803", only(true, true, true),
+         {{0, 500, 1, nullptr, 2}, {500, 0, 2, nullptr, 2}}, counts(0, 2, 0)},
+    };
+    return cases;
+}
+
+TEST_F(ClearingEnv, AutomaticStagesTickExactlyTheRightEntries)
+{
+    int n = 0;
+    for (const StageCase& k : stageCases()) {
+        SCOPED_TRACE(k.name);
+        const QString unit = QStringLiteral("U%1").arg(++n);
+        std::vector<std::pair<qint64, int>> ids;
+        for (const StageLine& l : k.lines) {
+            Line e{QString::fromLatin1(k.account), unit, l.month, 10, l.debit, l.credit,
+                   l.bill ? QVariant(QString::fromLatin1(l.bill)) : none(), l.fDebit, l.fCredit};
+            if (l.dept) e.dept = QString::fromLatin1(l.dept);
+            ids.emplace_back(line(e), l.expected);
+        }
+        const auto before = marks();
+        ClearScope s;
+        s.kind = k.account == std::string("8803") ? ClearKind::Supplier : ClearKind::Customer;
+        s.account = QString::fromLatin1(k.account);
+        s.unit = unit;
+        const ClearRunResult r = autoClear(*sys, s, k.rules);
+        auto after = marks();
+        for (auto [id, expected] : ids) EXPECT_EQ(after[id], expected) << "entry " << id;
+        // Nothing else touched.
+        for (auto [id, m] : before)
+            if (std::none_of(ids.begin(), ids.end(), [id = id](auto& x) { return x.first == id; })) EXPECT_EQ(after[id], m);
+        ClearResultRow sum;
+        for (const ClearResultRow& row : r.rows) {
+            EXPECT_EQ(row.unit, unit);
+            sum.zr += row.zr;
+            sum.zb += row.zb;
+            sum.qe += row.qe;
+            sum.deptCount += row.deptCount;
+            sum.itemCount += row.itemCount;
+            sum.billCount += row.billCount;
+        }
+        EXPECT_EQ(std::tuple(sum.zr, sum.zb, sum.qe, sum.deptCount, sum.itemCount, sum.billCount),
+                  std::tuple(k.counts.zr, k.counts.zb, k.counts.qe, k.counts.deptCount, k.counts.itemCount, k.counts.billCount));
+        EXPECT_TRUE(r.skipped.isEmpty());
+    }
+}
+
+TEST_F(ClearingEnv, PersonalStagesClearPerDepartmentAndPerson)
+{
+    struct P {
+        const char* person;
+        double debit, credit;
+        int month;
+        const char* bill;
+        int expected;
+    };
+    const P lines[] = {
+        {"E1", 0, 0, 1, "", 1},          // a bill number of nothing balances for a person
+        {"E1", 100, 0, 1, "T1", 0},      // an unbalanced bill group stays open
+        {"E1", 0, 90, 2, "T1", 0},
+        {"E2", 100, 0, 1, nullptr, 2},   // two debits, one credit: one pair
+        {"E2", 100, 0, 1, nullptr, 0},
+        {"E2", 0, 100, 2, nullptr, 2},
+        {"E3", 30, 0, 1, nullptr, 3},    // 30 + 70 against 100: the full amount
+        {"E3", 70, 0, 2, nullptr, 3},
+        {"E3", 0, 100, 3, nullptr, 3},
+        {"E3", 0, 100, 4, nullptr, 0},   // after the cut-off month: never read
+    };
+    std::vector<qint64> ids;
+    for (const P& p : lines)
+        ids.push_back(line({QStringLiteral("8804"), QString::fromLatin1(p.person), p.month, 10, p.debit, p.credit,
+                            p.bill ? QVariant(QString::fromUtf8(p.bill)) : none()}));
+    ClearScope s;
+    s.kind = ClearKind::Person;
+    s.cutoff = 3;
+    const ClearRunResult r = autoClear(*sys, s);
+    const auto m = marks();
+    for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(m.at(ids[i]), lines[i].expected) << "line " << i;
+    ASSERT_EQ(r.rows.size(), 3u);
+    EXPECT_EQ(std::tuple(r.rows[0].person, r.rows[0].zr, r.rows[0].zb, r.rows[0].qe), std::tuple(QStringLiteral("E1"), 1, 0, 0));
+    EXPECT_EQ(std::tuple(r.rows[1].person, r.rows[1].zr, r.rows[1].zb, r.rows[1].qe), std::tuple(QStringLiteral("E2"), 0, 2, 0));
+    EXPECT_EQ(std::tuple(r.rows[2].person, r.rows[2].zr, r.rows[2].zb, r.rows[2].qe), std::tuple(QStringLiteral("E3"), 0, 0, 3));
+    EXPECT_EQ(r.rows[2].dept, QStringLiteral("D1"));
+}
+
+TEST_F(ClearingEnv, NothingOpenSaysSo)
+{
+    ClearScope s;
+    const ClearRunResult r = autoClear(*sys, s);
+    EXPECT_TRUE(r.noEntries);
+    EXPECT_TRUE(r.rows.empty());
+}
+
+TEST_F(ClearingEnv, HandTickAndUntick)
+{
+    const qint64 id = line({QStringLiteral("8801"), QStringLiteral("U1"), 2, 5, 100, 0});
+    // Login in March: 12 + 3.
+    TickResult t = toggleClear(*sys, ClearKind::Customer, id, 0);
+    EXPECT_EQ(t.outcome, TickOutcome::Done);
+    EXPECT_EQ(t.mark, 15);
+    EXPECT_EQ(mark(id), 15);
+    // A stale screen is refused and changes nothing.
+    t = toggleClear(*sys, ClearKind::Customer, id, 0);
+    EXPECT_EQ(t.outcome, TickOutcome::Changed);
+    EXPECT_EQ(mark(id), 15);
+    t = toggleClear(*sys, ClearKind::Customer, id, 15);
+    EXPECT_EQ(t.outcome, TickOutcome::Done);
+    EXPECT_EQ(mark(id), 0);
+    // An automatic mark is opened by hand as well.
+    c->Execute(QStringLiteral("UPDATE GL_accvouch SET iflagperson = 4 WHERE i_id = ?"), {id});
+    EXPECT_EQ(toggleClear(*sys, ClearKind::Customer, id, 4).outcome, TickOutcome::Done);
+    EXPECT_EQ(mark(id), 0);
+    EXPECT_EQ(toggleClear(*sys, ClearKind::Customer, id + 1000, 0).outcome, TickOutcome::Missing);
+    // The lock is given back every time.
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM GL_mccontrol")).toInt(), 0);
+}
+
+TEST_F(ClearingEnv, SecondWorkstationIsRefusedWhileTheFirstHoldsTheAccount)
+{
+    const qint64 d = line({QStringLiteral("8801"), QStringLiteral("U1"), 1, 5, 100, 0});
+    const qint64 cr = line({QStringLiteral("8801"), QStringLiteral("U1"), 2, 5, 0, 100});
+    const qint64 other = line({QStringLiteral("8803"), QStringLiteral("V1"), 2, 5, 0, 100});
+    SysObject first;
+    first.Init(db.company(), {}, QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, 3, 1));
+    ASSERT_TRUE(first.LockCode(QStringLiteral("8801"), -1, QStringLiteral("GL1603")));
+
+    ClearScope s;
+    ClearRunResult r = autoClear(*sys, s);
+    ASSERT_EQ(r.skipped.size(), 1);
+    EXPECT_TRUE(r.skipped[0].startsWith(QStringLiteral("8801\t工作站["))) << r.skipped[0].toStdString();
+    EXPECT_EQ(mark(d), 0);
+    EXPECT_EQ(mark(cr), 0);
+    const TickResult t = toggleClear(*sys, ClearKind::Customer, d, 0);
+    EXPECT_EQ(t.outcome, TickOutcome::Locked);
+    EXPECT_TRUE(t.message.startsWith(QStringLiteral("科目[8801]正在被工作站["))) << t.message.toStdString();
+    EXPECT_EQ(mark(d), 0);
+    EXPECT_EQ(unclear(*sys, s, 1, 0).opened, 0);
+    EXPECT_EQ(mark(other), 0);
+
+    // Released: the run goes through and gives its own locks back.
+    first.LockCode(QStringLiteral("8801"), 0);
+    r = autoClear(*sys, s);
+    EXPECT_TRUE(r.skipped.isEmpty());
+    EXPECT_EQ(mark(d), 2);
+    EXPECT_EQ(mark(cr), 2);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM GL_mccontrol")).toInt(), 0);
+}
+
+TEST_F(ClearingEnv, LockOfADeadSessionIsSweptByTheNextRun)
+{
+    const qint64 d = line({QStringLiteral("8801"), QStringLiteral("U1"), 1, 5, 100, 0});
+    const qint64 cr = line({QStringLiteral("8801"), QStringLiteral("U1"), 2, 5, 0, 100});
+    // A workstation that is gone (no session row) left its lock behind.
+    c->Execute(QStringLiteral("INSERT INTO GL_mccontrol (ccode, cauth, cuser, cmachine) VALUES ('8801', '客户往来两清', '离开者', 'GONE-1')"));
+    ClearScope s;
+    const ClearRunResult r = autoClear(*sys, s);
+    EXPECT_TRUE(r.skipped.isEmpty());
+    EXPECT_EQ(mark(d), 2);
+    EXPECT_EQ(mark(cr), 2);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM GL_mccontrol")).toInt(), 0);
+}
+
+TEST_F(ClearingEnv, ReversalRestoresThePreviousStateExactly)
+{
+    int n = 0;
+    for (const StageCase& k : stageCases()) {
+        const QString unit = QStringLiteral("R%1").arg(++n);
+        for (const StageLine& l : k.lines)
+            line({QString::fromLatin1(k.account), unit, l.month, 3 + n % 20, l.debit, l.credit,
+                  l.bill ? QVariant(QString::fromLatin1(l.bill)) : none(), l.fDebit, l.fCredit});
+    }
+    // A manual tick and a supplier's automatic mark stay.
+    const qint64 hand = line({QStringLiteral("8801"), QStringLiteral("H1"), 1, 2, 5, 0});
+    ASSERT_EQ(toggleClear(*sys, ClearKind::Customer, hand, 0).outcome, TickOutcome::Done);
+    const qint64 old = line({QStringLiteral("8803"), QStringLiteral("H1"), 1, 3, 0, 5});
+    c->Execute(QStringLiteral("UPDATE GL_accvouch SET iflagperson = 1 WHERE i_id = ?"), {old});
+    const auto before = marks();
+
+    ClearScope s;
+    const ClearRunResult r = autoClear(*sys, s, only(true, true, true));
+    EXPECT_GT(r.ticked, 10);
+    EXPECT_NE(marks(), before);
+    const UnclearResult u = unclear(*sys, s, 1, 1);
+    EXPECT_EQ(u.opened, r.ticked);
+    EXPECT_EQ(marks(), before);
+
+    // Manual from March on: the hand tick opens, the January mark stays.
+    EXPECT_EQ(unclear(*sys, s, 3, 2).opened, 1);
+    EXPECT_EQ(mark(hand), 0);
+    EXPECT_EQ(mark(old), 1);
+}
+
+TEST_F(ClearingEnv, CheckBalanceEqualsTheOpenEntries)
+{
+    double openD = 0, openC = 0;
+    int n = 0;
+    for (const StageCase& k : stageCases()) {
+        if (k.account != std::string("8801")) continue;
+        const QString unit = QStringLiteral("K%1").arg(++n);
+        for (const StageLine& l : k.lines) {
+            line({QStringLiteral("8801"), unit, l.month, 10, l.debit, l.credit, l.bill ? QVariant(QString::fromLatin1(l.bill)) : none()});
+        }
+    }
+    ClearScope s;
+    s.account = QStringLiteral("8801");
+    const ClearCheck before = clearCheck(*sys, s);
+    EXPECT_TRUE(before.balanced());
+    autoClear(*sys, s, only(true, true, true));
+    auto q = c->query(QStringLiteral("SELECT md, mc FROM GL_accvouch WHERE ccode = '8801' AND iflagperson IS NULL"));
+    while (q.next()) {
+        openD += Money::fromDb(q.value(0)).toDouble();
+        openC += Money::fromDb(q.value(1)).toDouble();
+    }
+    const ClearCheck after = clearCheck(*sys, s);
+    EXPECT_TRUE(after.balanced());
+    EXPECT_NE(after.tickedDebit, Money());
+    EXPECT_EQ(after.openDebit, Money::fromDouble(openD));
+    EXPECT_EQ(after.openCredit, Money::fromDouble(openC));
+    EXPECT_EQ(after.openDebit - after.openCredit + after.tickedDebit - after.tickedCredit,
+              before.openDebit - before.openCredit);
+    // A hand tick of one side unbalances the check by its amount.
+    const qint64 id = line({QStringLiteral("8801"), QStringLiteral("K99"), 2, 1, 12.5, 0});
+    toggleClear(*sys, ClearKind::Customer, id, 0);
+    const ClearCheck one = clearCheck(*sys, s);
+    EXPECT_FALSE(one.balanced());
+    EXPECT_EQ(one.tickedDebit - one.tickedCredit, Money::fromDouble(12.5));
+}
+
+} // namespace
