@@ -11,6 +11,9 @@
 //   GL_BENCH_PG      libpq base ("host=/var/run/postgresql"); the PostgreSQL case runs when set
 //   GL_BENCH_FILLFACTOR  fill factor of GL_accvouch on PostgreSQL in place of the account set's own
 //   GL_BENCH_LOGALL  the server logs every statement of the PostgreSQL run with its duration
+//   GL_BENCH_COLD    the PostgreSQL copies are not read into the system's file cache before they are timed
+//   GL_BENCH_VACUUM  the PostgreSQL set is vacuumed and analyzed after the audit (to tell maintenance from the run)
+//   GL_BENCH_EXPLAIN the server logs the plans (analyzed, with buffers) of the run's statements over 20 ms
 //   GL_BENCH_BALANCES  file prefix: the run's GL_accsum and GL_accass, sorted, go to <prefix>-sqlite.txt
 //                      and <prefix>-pg.txt, to compare balances between builds and databases
 //
@@ -146,6 +149,22 @@ void floorMonth(DbConnection& c, int p, bool withAux)
     c.CommitTrans();
 }
 
+// The copy's files into the system's file cache before a timed run, as the SQLite copy is (it
+// was just written): a database made from a template is otherwise read from the disk page by
+// page on PostgreSQL, which times the disk rather than the statements. GL_BENCH_COLD skips it.
+void warmFiles(DbConnection& c)
+{
+    if (c.isSqlite() || qEnvironmentVariableIsSet("GL_BENCH_COLD")) return;
+    try {
+        c.Execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_prewarm"));
+        c.scalar(QStringLiteral("SELECT sum(pg_prewarm(k.oid::regclass, 'read')) FROM pg_class k"
+                                " JOIN pg_namespace n ON n.oid = k.relnamespace"
+                                " WHERE n.nspname = current_schema() AND k.relkind IN ('r', 'i')"));
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "PostgreSQL: files not warmed (%s)\n", e.what());
+    }
+}
+
 // The floor over the twelve months; seconds.
 double runFloor(DbConnection& c, bool withAux)
 {
@@ -229,6 +248,7 @@ void postYear(benchmark::State& state, bool pg)
             // Audited, as an auditor's run leaves them; no maintenance after it, as a set made by
             // "kvadmin vouchers" and audited is posted.
             c->Execute(QStringLiteral("UPDATE GL_accvouch SET ccheck = 'bench' WHERE iperiod BETWEEN 1 AND 12"));
+            if (pg && qEnvironmentVariableIsSet("GL_BENCH_VACUUM")) c->Execute(QStringLiteral("VACUUM ANALYZE GL_accvouch"));
             c->Close();
         }
 
@@ -236,6 +256,7 @@ void postYear(benchmark::State& state, bool pg)
         for (int aux = 0; aux < 2; ++aux) {
             auto copy = install(pg, base.get());
             auto c = DbConnection::openCompany(copy->settings, kAcc, kYear);
+            warmFiles(*c);
             floorSecs[aux] = runFloor(*c, aux == 1);
             c->Close();
         }
@@ -245,7 +266,16 @@ void postYear(benchmark::State& state, bool pg)
         if (pg && qEnvironmentVariableIsSet("GL_BENCH_LOGALL"))
             DbConnection::openSystem(DbSettings::postgres(copy->pgAdmin), true)
                 ->Execute(QStringLiteral("ALTER DATABASE %1 SET log_min_duration_statement = 0").arg(copy->pgDb));
+        if (pg && qEnvironmentVariableIsSet("GL_BENCH_EXPLAIN")) {
+            // The plans of the run's slower statements, with their timings and buffers, go to the server log.
+            auto admin = DbConnection::openSystem(DbSettings::postgres(copy->pgAdmin), true);
+            for (const char* set : {"session_preload_libraries = 'auto_explain'", "auto_explain.log_min_duration = 20",
+                                    "auto_explain.log_analyze = on", "auto_explain.log_buffers = on",
+                                    "auto_explain.log_nested_statements = on", "track_io_timing = on"})
+                admin->Execute(QStringLiteral("ALTER DATABASE %1 SET ").arg(copy->pgDb) + QLatin1String(set));
+        }
         auto c = DbConnection::openCompany(copy->settings, kAcc, kYear);
+        warmFiles(*c);
         const auto updatesBefore = lineUpdates(*c);
         ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
         periodend::JzPosting jp(c, QStringLiteral("bench"), {});

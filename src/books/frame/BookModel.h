@@ -101,3 +101,6 @@ public:
 };
 
 } // namespace gl::books
+
+// Rows move by memory copy when a page's row vector grows (their members hold only pointers).
+Q_DECLARE_TYPEINFO(gl::books::BookRow, Q_RELOCATABLE_TYPE);
