@@ -114,6 +114,15 @@ inline std::unique_ptr<LoginObject> loginYearEnd(const DbSettings& s)
     return ok ? std::move(lo) : nullptr;
 }
 
+// Marks a PostgreSQL case skipped when GL_BENCH_PG is not set; true when it did.
+inline bool skipWithoutPg(benchmark::State& state, bool pg)
+{
+    if (!pg || qEnvironmentVariableIsSet("GL_BENCH_PG")) return false;
+    state.SkipWithError("GL_BENCH_PG not set");
+    for (auto _ : state) {}
+    return true;
+}
+
 inline int runBenchmarks(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

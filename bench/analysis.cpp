@@ -64,11 +64,7 @@ void writeProjectYear(DbConnection& c, qint64 lines)
 
 void projectStatistics(benchmark::State& state, bool pg)
 {
-    if (pg && !qEnvironmentVariableIsSet("GL_BENCH_PG")) {
-        state.SkipWithError("GL_BENCH_PG not set");
-        for (auto _ : state) {}
-        return;
-    }
+    if (bench::skipWithoutPg(state, pg)) return;
     for (auto _ : state) {
         state.PauseTiming();
         auto in = bench::install(pg, QStringLiteral("项目统计基准"), QStringLiteral("001"), 2026);
@@ -78,14 +74,13 @@ void projectStatistics(benchmark::State& state, bool pg)
         writeProjectYear(*c, bench::wantedLines());
         const double writeSecs = w.nsecsElapsed() / 1e9;
         ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
-        LoginObject lo(in->settings);
-        QString sysId = QStringLiteral("GL");
-        if (!lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), QString(), QStringLiteral("2026-12-31"), QString())) {
+        const auto lo = bench::loginYearEnd(in->settings);
+        if (!lo) {
             state.SkipWithError("login failed");
             break;
         }
         auto sys = std::make_shared<SysObject>();
-        sys->Init(lo);
+        sys->Init(*lo);
         books::analysis::XmTjCond cond;
         cond.itemClass = QStringLiteral("01");
         for (int a = 0; a < kTjAccounts; ++a) cond.accounts << QStringLiteral("890%1").arg(a);
@@ -131,7 +126,7 @@ void projectStatistics(benchmark::State& state, bool pg)
         std::fprintf(stderr, "%s: %lld lines written in %.1f s; 项目统计表 of %d projects × %d accounts: %lld rows in %.3f s; floor %.3f s (%lld rows); ratio %.2f\n",
                      pg ? "PostgreSQL" : "SQLite", (long long)total, writeSecs, kTjProjects, kTjAccounts, (long long)rows, runSecs, floorSecs,
                      (long long)floorRows, runSecs / floorSecs);
-        lo.ShutDown();
+        lo->ShutDown();
         c->Close();
         ui::clearMessageScript();
         state.ResumeTiming();

@@ -33,11 +33,7 @@ using bench::wantedLines;
 
 void balanceYear(benchmark::State& state, bool pg)
 {
-    if (pg && !qEnvironmentVariableIsSet("GL_BENCH_PG")) {
-        state.SkipWithError("GL_BENCH_PG not set");
-        for (auto _ : state) {}
-        return;
-    }
+    if (bench::skipWithoutPg(state, pg)) return;
     for (auto _ : state) {
         state.PauseTiming();
         auto in = bench::install(pg, QStringLiteral("余额表基准"), QStringLiteral("001"), 2026);
@@ -53,14 +49,13 @@ void balanceYear(benchmark::State& state, bool pg)
             if (jp.JzSelect(p, {})) jp.JzRun(p);
         c->Execute(QStringLiteral("ANALYZE"));
 
-        LoginObject lo(in->settings);
-        QString sysId = QStringLiteral("GL");
-        if (!lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), QString(), QStringLiteral("2026-12-31"), QString())) {
+        const auto lo = bench::loginYearEnd(in->settings);
+        if (!lo) {
             state.SkipWithError("login failed");
             break;
         }
         SysObject sys;
-        sys.Init(lo);
+        sys.Init(*lo);
 
         // The floor: the chart, then the opening of period 1 and the sums of the twelve months
         // per account in one grouped statement, every value read; taken before and after the
@@ -117,7 +112,7 @@ void balanceYear(benchmark::State& state, bool pg)
         std::fprintf(stderr, "%s: %lld lines (%lld posted); %lld table rows in %.3f s; floor %.3f s (%lld account rows); ratio %.2f; peak RSS %.1f MiB (%.1f before)\n",
                      pg ? "PostgreSQL" : "SQLite", (long long)written.lines, (long long)posted, (long long)rows, runSecs, floorSecs,
                      (long long)floorRows, runSecs / floorSecs, rssPeak, rssBefore);
-        lo.ShutDown();
+        lo->ShutDown();
         c->Close();
         ui::clearMessageScript();
         state.ResumeTiming();

@@ -135,11 +135,7 @@ double floorRead(DbConnection& c, qint64& rows)
 
 void chronoLedger(benchmark::State& state, bool pg)
 {
-    if (pg && !qEnvironmentVariableIsSet("GL_BENCH_PG")) {
-        state.SkipWithError("GL_BENCH_PG not set");
-        for (auto _ : state) {}
-        return;
-    }
+    if (bench::skipWithoutPg(state, pg)) return;
     for (auto _ : state) {
         state.PauseTiming();
         ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });

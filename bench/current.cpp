@@ -51,11 +51,7 @@ void writeLines(DbConnection& c, qint64 first, qint64 n, qint64 customers, const
 
 void customerYear(benchmark::State& state, bool pg)
 {
-    if (pg && !qEnvironmentVariableIsSet("GL_BENCH_PG")) {
-        state.SkipWithError("GL_BENCH_PG not set");
-        for (auto _ : state) {}
-        return;
-    }
+    if (bench::skipWithoutPg(state, pg)) return;
     for (auto _ : state) {
         state.PauseTiming();
         auto in = bench::install(pg, QStringLiteral("往来基准"), QStringLiteral("001"), 2026);
@@ -83,14 +79,13 @@ void customerYear(benchmark::State& state, bool pg)
         c->Execute(QStringLiteral("ANALYZE"));
 
         ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
-        LoginObject lo(in->settings);
-        QString sysId = QStringLiteral("GL");
-        if (!lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), QString(), QStringLiteral("2026-12-31"), QString())) {
+        const auto lo = bench::loginYearEnd(in->settings);
+        if (!lo) {
             state.SkipWithError("login failed");
             break;
         }
         SysObject sys;
-        sys.Init(lo);
+        sys.Init(*lo);
 
         auto best = [](const std::function<qint64()>& fn, qint64& count) {
             double s = 1e9;
@@ -161,7 +156,7 @@ void customerYear(benchmark::State& state, bool pg)
                      pg ? "PostgreSQL" : "SQLite", (long long)lines, (long long)customers, (long long)tableRows, runYe, floorYe,
                      (long long)floorRows, runYe / floorYe, (long long)detailRows, (long long)lineRows, runMx, floorMx, runMx / floorMx,
                      rssPeak, rssBefore);
-        lo.ShutDown();
+        lo->ShutDown();
         c->Close();
         ui::clearMessageScript();
         state.ResumeTiming();

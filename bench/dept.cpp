@@ -74,11 +74,7 @@ void writeDeptYear(DbConnection& c, qint64 lines)
 
 void deptBooks(benchmark::State& state, bool pg)
 {
-    if (pg && !qEnvironmentVariableIsSet("GL_BENCH_PG")) {
-        state.SkipWithError("GL_BENCH_PG not set");
-        for (auto _ : state) {}
-        return;
-    }
+    if (bench::skipWithoutPg(state, pg)) return;
     for (auto _ : state) {
         state.PauseTiming();
         auto in = bench::install(pg, QStringLiteral("部门基准"), QStringLiteral("001"), 2026);
@@ -88,14 +84,13 @@ void deptBooks(benchmark::State& state, bool pg)
         writeDeptYear(*c, bench::wantedLines());
         const double writeSecs = w.nsecsElapsed() / 1e9;
         ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
-        LoginObject lo(in->settings);
-        QString sysId = QStringLiteral("GL");
-        if (!lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), QString(), QStringLiteral("2026-12-31"), QString())) {
+        const auto lo = bench::loginYearEnd(in->settings);
+        if (!lo) {
             state.SkipWithError("login failed");
             break;
         }
         auto sys = std::make_shared<SysObject>();
-        sys->Init(lo);
+        sys->Init(*lo);
         QStringList accounts;
         for (int a = 0; a < kBmAccounts; ++a) accounts << QStringLiteral("89%1").arg(a, 2, 10, QLatin1Char('0'));
 
@@ -167,7 +162,7 @@ void deptBooks(benchmark::State& state, bool pg)
                      "  部门三栏明细账 first screen (8900/DX01): %lld rows in %.1f ms; the pair's lines read once %.1f ms\n",
                      pg ? "PostgreSQL" : "SQLite", (long long)total, writeSecs, kBmAccounts, (long long)rows, runSecs, floorSecs,
                      (long long)floorRows, runSecs / floorSecs, (long long)screenRows, screenSecs * 1000, pairSecs * 1000);
-        lo.ShutDown();
+        lo->ShutDown();
         c->Close();
         ui::clearMessageScript();
         state.ResumeTiming();

@@ -140,11 +140,7 @@ double floorRead(DbConnection& c, const QString& code, qint64& rows)
 
 void detailBook(benchmark::State& state, bool pg)
 {
-    if (pg && !qEnvironmentVariableIsSet("GL_BENCH_PG")) {
-        state.SkipWithError("GL_BENCH_PG not set");
-        for (auto _ : state) {}
-        return;
-    }
+    if (bench::skipWithoutPg(state, pg)) return;
     for (auto _ : state) {
         state.PauseTiming();
         auto in = bench::install(pg, QStringLiteral("明细账基准"), QStringLiteral("001"), 2026);

@@ -41,11 +41,7 @@ std::unique_ptr<Installation> install(bool pg)
 
 void ledgerYear(benchmark::State& state, bool pg)
 {
-    if (pg && !qEnvironmentVariableIsSet("GL_BENCH_PG")) {
-        state.SkipWithError("GL_BENCH_PG not set");
-        for (auto _ : state) {}
-        return;
-    }
+    if (bench::skipWithoutPg(state, pg)) return;
     for (auto _ : state) {
         state.PauseTiming();
         auto in = install(pg);
@@ -61,14 +57,13 @@ void ledgerYear(benchmark::State& state, bool pg)
             if (jp.JzSelect(p, {})) jp.JzRun(p);
         c->Execute(QStringLiteral("ANALYZE"));
 
-        LoginObject lo(in->settings);
-        QString sysId = QStringLiteral("GL");
-        if (!lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), QString(), QStringLiteral("2026-12-31"), QString())) {
+        const auto lo = bench::loginYearEnd(in->settings);
+        if (!lo) {
             state.SkipWithError("login failed");
             break;
         }
         SysObject sys;
-        sys.Init(lo);
+        sys.Init(*lo);
         QStringList codes;
         for (auto rs = c->OpenRecordset(QStringLiteral("SELECT ccode FROM code WHERE igrade = 1 ORDER BY ccode")); !rs.Eof(); rs.MoveNext())
             codes << rs.str(QStringLiteral("ccode"));
@@ -135,7 +130,7 @@ void ledgerYear(benchmark::State& state, bool pg)
         std::fprintf(stderr, "%s: %lld lines (%lld posted); %d first-grade accounts, %lld rows in %.3f s; floor %.3f s (%lld rows); ratio %.2f; peak RSS %.1f MiB (%.1f before)\n",
                      pg ? "PostgreSQL" : "SQLite", (long long)written.lines, (long long)posted, int(codes.size()), (long long)rows, runSecs,
                      floorSecs, (long long)floorRows, runSecs / floorSecs, rssPeak, rssBefore);
-        lo.ShutDown();
+        lo->ShutDown();
         c->Close();
         ui::clearMessageScript();
         state.ResumeTiming();

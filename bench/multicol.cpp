@@ -199,11 +199,7 @@ double lineRead(DbConnection& c, const QString& account)
 
 void multicolBook(benchmark::State& state, bool pg)
 {
-    if (pg && !qEnvironmentVariableIsSet("GL_BENCH_PG")) {
-        state.SkipWithError("GL_BENCH_PG not set");
-        for (auto _ : state) {}
-        return;
-    }
+    if (bench::skipWithoutPg(state, pg)) return;
     for (auto _ : state) {
         state.PauseTiming();
         auto in = bench::install(pg, QStringLiteral("多栏账基准"), QStringLiteral("001"), 2026);

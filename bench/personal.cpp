@@ -94,11 +94,7 @@ void writeYear(DbConnection& c, qint64 lines, int persons)
 
 void personTable(benchmark::State& state, bool pg)
 {
-    if (pg && !qEnvironmentVariableIsSet("GL_BENCH_PG")) {
-        state.SkipWithError("GL_BENCH_PG not set");
-        for (auto _ : state) {}
-        return;
-    }
+    if (bench::skipWithoutPg(state, pg)) return;
     for (auto _ : state) {
         state.PauseTiming();
         auto in = bench::install(pg, QStringLiteral("个人往来基准"), QStringLiteral("001"), 2026);
@@ -107,14 +103,13 @@ void personTable(benchmark::State& state, bool pg)
         const int persons = wantedPersons();
         writeYear(*c, lines, persons);
 
-        LoginObject lo(in->settings);
-        QString sysId = QStringLiteral("GL");
-        if (!lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), QString(), QStringLiteral("2026-12-31"), QString())) {
+        const auto lo = bench::loginYearEnd(in->settings);
+        if (!lo) {
             state.SkipWithError("login failed");
             break;
         }
         SysObject sys;
-        sys.Init(lo);
+        sys.Init(*lo);
 
         // The floor: one grouped read of the account's GL_accass rows, every value read.
         qint64 floorRows = 0;
@@ -198,7 +193,7 @@ void personTable(benchmark::State& state, bool pg)
                              "one person's ledger %lld rows in %.3f s; peak RSS %.1f MiB\n",
                      pg ? "PostgreSQL" : "SQLite", (long long)lines, persons, (long long)rows, runSecs, floorSecs, (long long)floorRows,
                      runSecs / floorSecs, (long long)ledgerRows, ledgerSecs, rssPeak);
-        lo.ShutDown();
+        lo->ShutDown();
         c->Close();
         state.ResumeTiming();
     }

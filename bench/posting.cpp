@@ -222,11 +222,7 @@ void dumpBalances(DbConnection& c, const QString& file)
 
 void postYear(benchmark::State& state, bool pg)
 {
-    if (pg && !qEnvironmentVariableIsSet("GL_BENCH_PG")) {
-        state.SkipWithError("GL_BENCH_PG not set");
-        for (auto _ : state) {}
-        return;
-    }
+    if (bench::skipWithoutPg(state, pg)) return;
     for (auto _ : state) {
         state.PauseTiming();
         // One installation with a year of audited lines, copied for each of the three runs.

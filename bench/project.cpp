@@ -62,11 +62,7 @@ void writeProjectYear(DbConnection& c, qint64 lines)
 
 void projectBooks(benchmark::State& state, bool pg)
 {
-    if (pg && !qEnvironmentVariableIsSet("GL_BENCH_PG")) {
-        state.SkipWithError("GL_BENCH_PG not set");
-        for (auto _ : state) {}
-        return;
-    }
+    if (bench::skipWithoutPg(state, pg)) return;
     for (auto _ : state) {
         state.PauseTiming();
         auto in = bench::install(pg, QStringLiteral("项目基准"), QStringLiteral("001"), 2026);
@@ -76,14 +72,13 @@ void projectBooks(benchmark::State& state, bool pg)
         writeProjectYear(*c, bench::wantedLines());
         const double writeSecs = w.nsecsElapsed() / 1e9;
         ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
-        LoginObject lo(in->settings);
-        QString sysId = QStringLiteral("GL");
-        if (!lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), QString(), QStringLiteral("2026-12-31"), QString())) {
+        const auto lo = bench::loginYearEnd(in->settings);
+        if (!lo) {
             state.SkipWithError("login failed");
             break;
         }
         auto sys = std::make_shared<SysObject>();
-        sys->Init(lo);
+        sys->Init(*lo);
 
         // Floor: one grouped read of GL_accass over the same accounts and months, every value read.
         auto readFloor = [&] {
@@ -148,7 +143,7 @@ void projectBooks(benchmark::State& state, bool pg)
                      "%s: %lld lines written in %.1f s; 项目科目总账 of %d accounts: %lld rows in %.3f s; floor %.3f s (%lld rows); ratio %.2f; the grouped read alone %.3f s\n",
                      pg ? "PostgreSQL" : "SQLite", (long long)total, writeSecs, pages, (long long)rows, runSecs, floorSecs,
                      (long long)floorRows, runSecs / floorSecs, readSecs);
-        lo.ShutDown();
+        lo->ShutDown();
         c->Close();
         ui::clearMessageScript();
         state.ResumeTiming();

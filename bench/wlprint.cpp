@@ -71,11 +71,7 @@ void wlpbWriteYear(DbConnection& c, qint64 lines, int customers)
 
 void wlPrintBench(benchmark::State& state, bool pg)
 {
-    if (pg && !qEnvironmentVariableIsSet("GL_BENCH_PG")) {
-        state.SkipWithError("GL_BENCH_PG not set");
-        for (auto _ : state) {}
-        return;
-    }
+    if (bench::skipWithoutPg(state, pg)) return;
     for (auto _ : state) {
         state.PauseTiming();
         auto in = bench::install(pg, QStringLiteral("往来打印基准"), QStringLiteral("001"), 2026);
@@ -83,14 +79,13 @@ void wlPrintBench(benchmark::State& state, bool pg)
         const qint64 lines = wlpbLines();
         const int customers = wlpbCustomers();
         wlpbWriteYear(*c, lines, customers);
-        LoginObject lo(in->settings);
-        QString sysId = QStringLiteral("GL");
-        if (!lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), QString(), QStringLiteral("2026-12-31"), QString())) {
+        const auto lo = bench::loginYearEnd(in->settings);
+        if (!lo) {
             state.SkipWithError("login failed");
             break;
         }
         auto sys = std::make_shared<SysObject>();
-        sys->Init(lo);
+        sys->Init(*lo);
         QTemporaryDir tmp;
         BookPrintEnv& env = bookPrintEnv();
         env = BookPrintEnv{};
@@ -144,7 +139,7 @@ void wlPrintBench(benchmark::State& state, bool pg)
                      pg ? "PostgreSQL" : "SQLite", (long long)lines, customers, sent, (long long)pdfBytes, runSecs, floorSecs,
                      (long long)rows, runSecs / floorSecs, rssPeak);
         env = BookPrintEnv{};
-        lo.ShutDown();
+        lo->ShutDown();
         c->Close();
         state.ResumeTiming();
     }
