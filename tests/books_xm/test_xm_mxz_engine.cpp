@@ -118,3 +118,20 @@ TEST(XmMxzEngine, ThreeColumnPairAndStop)
     stop.stop();
     EXPECT_TRUE(mxzRun(env.sys, XmBook::SlMxz, c, &stop).isEmpty());
 }
+
+TEST(XmMxzEngine, CategoryLedgerTakesTheProjectsBelowTheCategory)
+{
+    test::XmEnv env;
+    env.login();
+    XmMxzCond c;
+    c.itemClass = QStringLiteral("02");
+    c.code = QStringLiteral("8840");
+    c.category = QStringLiteral("1");
+    EXPECT_EQ(XmMxzPairs(env.sys, XmBook::FlMxz, c),
+              (QVector<XmPair>{{QStringLiteral("8840"), QStringLiteral("A1")}, {QStringLiteral("8840"), QStringLiteral("A2")}}));
+    const auto rows = mxzRun(env.sys, XmBook::FlMxz, c);
+    ASSERT_EQ(rows.size(), 7);
+    EXPECT_EQ(rows[6], S({"all", "", "", "", "合计", "110.00", "", "借", "110.00"}));
+    c.category = QStringLiteral("101");
+    EXPECT_EQ(XmMxzPairs(env.sys, XmBook::FlMxz, c), (QVector<XmPair>{{QStringLiteral("8840"), QStringLiteral("A1")}}));
+}

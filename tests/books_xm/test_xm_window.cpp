@@ -286,3 +286,45 @@ TEST(XmWindow, BalanceTableDrillsOpenTheProjectLedgers)
     bm->rDrillMXZ();
     EXPECT_EQ(e.lastMessage(), QStringLiteral("项目部门明细账功能在本版本中尚未提供。"));
 }
+
+TEST(XmWindow, GeneralLedgersDrillToTheirDetailLedgers)
+{
+    XmWindowEnv e;
+    ui::clearShownMessages();
+    XmQuery q;
+    q.itemClass = QStringLiteral("01");
+    q.project = QStringLiteral("001");
+    q.account = QStringLiteral("8830");
+    XmWindow* zz = showXmBook(XmKind::ZZ, q, true);
+    ASSERT_NE(zz, nullptr);
+    zz->rDrillMXZ();
+    XmMxzWindow* xm = openXmMxzWindow(XmBook::XmMxz);
+    ASSERT_NE(xm, nullptr) << e.lastMessage().toStdString();
+    EXPECT_EQ(xm->pageRefs()[xm->pageIndex()].key, QStringLiteral("001"));
+    EXPECT_EQ(xm->currentPage().rows.last().cell(xmDigest), QStringLiteral("合计"));
+    EXPECT_EQ(xm->currentPage().rows.last().cell(xmBalAmt), QStringLiteral("110.00"));
+
+    XmWindow* sl = showXmBook(XmKind::SLZZ, q, true);
+    ASSERT_NE(sl, nullptr);
+    sl->grid()->setCurrentRowIndex(1);
+    sl->rDrillMXZ();
+    XmMxzWindow* slx = openXmMxzWindow(XmBook::SlMxz);
+    ASSERT_NE(slx, nullptr) << e.lastMessage().toStdString();
+    ASSERT_FALSE(slx->currentPage().rows.isEmpty());
+    EXPECT_EQ(slx->currentPage().rows.first().cell(xmCode), QStringLiteral("8830"));
+    EXPECT_EQ(slx->currentPage().rows.first().cell(xmItem), QStringLiteral("001"));
+
+    q.itemClass = QStringLiteral("02");
+    q.account = QStringLiteral("8840");
+    q.category = QStringLiteral("1");
+    XmWindow* fl = showXmBook(XmKind::FLZZ2, q, true);
+    ASSERT_NE(fl, nullptr);
+    fl->rDrillMXZ();
+    XmMxzWindow* flx = openXmMxzWindow(XmBook::FlMxz);
+    ASSERT_NE(flx, nullptr) << e.lastMessage().toStdString();
+    EXPECT_EQ(flx->currentPage().rows.last().cell(xmBalAmt), QStringLiteral("110.00"));
+    // And back: the category ledger returns to its general ledger.
+    ui::clearShownMessages();
+    flx->rDrillZZ();
+    EXPECT_TRUE(e.lastMessage().isEmpty()) << e.lastMessage().toStdString();
+}
