@@ -277,10 +277,13 @@ QVector<XmMxzRow> KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmP
     XmMxzWriter w(sys, c, o);
     const int p1 = qBound(1, c.m1, 12), p2 = qBound(p1, c.m2, 12);
     const bool byDept = o.book == XmBook::XmMxz && !c.dept.isEmpty();
+    // The digest display reads the whole line; without it only the columns the rows show.
+    const QString lineCols = o.digest ? QStringLiteral("*")
+                                      : QStringLiteral("dbill_date, iperiod, csign, ino_id, md, mc, md_f, mc_f, nd_s, nc_s, nfrat, ibook, cdigest");
     const QString linesSql =
-        QStringLiteral("SELECT * FROM GL_accvouch WHERE ccode = ? AND citem_class = ? AND citem_id = ? AND iperiod BETWEEN ? AND ? AND %1%2%3"
+        QStringLiteral("SELECT %4 FROM GL_accvouch WHERE ccode = ? AND citem_class = ? AND citem_id = ? AND iperiod BETWEEN ? AND ? AND %1%2%3"
                        " ORDER BY dbill_date, isignseq, ino_id, inid, cdept_id")
-            .arg(QLatin1String(kXmLineFilter), xmPostedFilter(c.include), byDept ? QStringLiteral(" AND cdept_id = ?") : QString());
+            .arg(QLatin1String(kXmLineFilter), xmPostedFilter(c.include), byDept ? QStringLiteral(" AND cdept_id = ?") : QString(), lineCols);
     // 科目合计 (by month 0..12) and 合计.
     std::array<XmFig, 13> kmD{}, kmC{}, kmCumD{}, kmCumC{}, kmBal{};
     bool kmActive = false;
