@@ -1,5 +1,6 @@
 #include "books/project/XmMxzWindows.h"
 
+#include "books/deptproj/mdlXmZ.h"
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/BookStyle.h"
@@ -14,7 +15,6 @@ namespace {
 
 constexpr int kXmMxzLeft = 0x0001 | 0x0080;
 constexpr int kXmMxzRight = 0x0002 | 0x0080;
-constexpr int kXmMxzCenter = 0x0004 | 0x0080;
 constexpr int kXmMxzBooks = 5;
 
 QPointer<XmMxzWindow>& xmMxzSlot(XmBook b)
@@ -55,7 +55,6 @@ XmMxzSource::XmMxzSource(std::shared_ptr<SysObject> sys, XmBook book) : sys_(std
 BookLayout XmMxzSource::layout(PageStyle style) const
 {
     const QString y = QString::number(sys_->LoginInfo().Year) + QStringLiteral("年");
-    const QString debit = QStringLiteral("借方"), credit = QStringLiteral("贷方"), bal = QStringLiteral("余额");
     BookLayout l;
     l.fixedCols = 4;
     l.add(QStringLiteral("iperiod"), QString(), QString(), 0, kXmMxzRight, 10);
@@ -71,35 +70,11 @@ BookLayout XmMxzSource::layout(PageStyle style) const
     l.add(QStringLiteral("citem_name"), QString(), QStringLiteral("项目名称"), 1600, kXmMxzLeft, 10);
     l.add(QStringLiteral("digest"), QString(), QStringLiteral("摘要"), 2600, kXmMxzLeft, 10);
     l.add(QStringLiteral("digest2"), QString(), QStringLiteral("摘要"), 0, kXmMxzLeft, 10);
-    l.add(QStringLiteral("price"), QString(), QStringLiteral("单价"), 1000, kXmMxzRight, 7);
-    l.add(QStringLiteral("nfrat"), QString(), QStringLiteral("汇率"), 900, kXmMxzRight, 7);
-    l.add(QStringLiteral("nd_s"), debit, QStringLiteral("数量"), 1000, kXmMxzRight, 7);
-    l.add(QStringLiteral("md_f"), debit, QStringLiteral("外币"), 1400, kXmMxzRight, 5);
-    l.add(QStringLiteral("md"), debit, QStringLiteral("金额"), 1600, kXmMxzRight, 5);
-    l.add(QStringLiteral("nc_s"), credit, QStringLiteral("数量"), 1000, kXmMxzRight, 7);
-    l.add(QStringLiteral("mc_f"), credit, QStringLiteral("外币"), 1400, kXmMxzRight, 5);
-    l.add(QStringLiteral("mc"), credit, QStringLiteral("金额"), 1600, kXmMxzRight, 5);
-    l.add(QStringLiteral("dir"), QString(), QStringLiteral("方向"), 450, kXmMxzCenter, 10);
-    l.add(QStringLiteral("ne_s"), bal, QStringLiteral("数量"), 1000, kXmMxzRight, 7);
-    l.add(QStringLiteral("ne_price"), bal, QStringLiteral("单价"), 1000, kXmMxzRight, 7);
-    l.add(QStringLiteral("me_f"), bal, QStringLiteral("外币"), 1400, kXmMxzRight, 5);
-    l.add(QStringLiteral("me_rate"), bal, QStringLiteral("汇率"), 900, kXmMxzRight, 7);
-    l.add(QStringLiteral("me"), bal, QStringLiteral("金额"), 1600, kXmMxzRight, 5);
+    deptproj::AddMxzValueCols(l, style);
     l.hide({QStringLiteral("ccode_engl"), QStringLiteral("cdept_id"), QStringLiteral("cdept_name"), QStringLiteral("digest2")});
     if (book_ != XmBook::XmMxz) l.hide({QStringLiteral("ccode"), QStringLiteral("ccode_name")});
     if (book_ == XmBook::XmMxz || book_ == XmBook::SlMxz || book_ == XmBook::SlMxzPrn)
         l.hide({QStringLiteral("citem_id"), QStringLiteral("citem_name")});
-    if (!styleShowsQty(style))
-        l.hide({QStringLiteral("price"), QStringLiteral("nd_s"), QStringLiteral("nc_s"), QStringLiteral("ne_s"), QStringLiteral("ne_price")});
-    if (!styleShowsForeign(style))
-        l.hide({QStringLiteral("nfrat"), QStringLiteral("md_f"), QStringLiteral("mc_f"), QStringLiteral("me_f"), QStringLiteral("me_rate")});
-    if (style == PageStyle::Je) {
-        for (const char* n : {"md", "mc", "me"}) {
-            BookColumn& c = l.columns[l.indexOf(QLatin1String(n))];
-            c.caption = c.group;
-            c.group.clear();
-        }
-    }
     return l;
 }
 
