@@ -1,6 +1,6 @@
 // The project general-ledger windows: every menu item opens its ledger through its condition
-// dialog, the detailed views open from their rows, the toggles lay the grid out again, a drill
-// to a detail ledger not built says so, saved conditions come back, and an operator without
+// dialog, the detailed views open from their rows, the toggles lay the grid out again, the
+// drill to a detail ledger and back, saved conditions come back, and an operator without
 // a project's right never sees it.
 #include "XmFixture.h"
 #include "WindowShot.h"
@@ -8,6 +8,7 @@
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookServices.h"
+#include "books/project/XmMxzWindows.h"
 #include "books/project/XmWindows.h"
 #include "platform/schema/Operators.h"
 
@@ -38,6 +39,7 @@ struct XmWindowEnv : test::XmEnv {
     ~XmWindowEnv()
     {
         for (XmKind k : kAllKinds) delete openXmWindow(k);
+        for (XmBook b : {XmBook::XmMxz, XmBook::KmMxz, XmBook::SlMxz, XmBook::FlMxz}) delete openXmMxzWindow(b);
         bookServices() = BookServices{};
     }
     void useSession(std::shared_ptr<SysObject> s)
@@ -105,10 +107,19 @@ TEST(XmWindow, EveryMenuItemOpensItsLedger)
     EXPECT_TRUE(g->isColumnHidden(5) || g->columnWidth(5) == 0);
     km->rList();
     EXPECT_FALSE(g->isColumnHidden(5) || g->columnWidth(5) == 0);
-    // The detail ledgers are another book: the drill says it is not provided.
+    // The drill opens the detail ledger of the page's account; its back drill returns.
     ui::clearShownMessages();
+    const QString kmPage = km->pageRefs()[km->pageIndex()].key;
     km->rDrillMXZ();
-    EXPECT_TRUE(e.lastMessage().contains(QStringLiteral("项目科目明细账"))) << e.lastMessage().toStdString();
+    EXPECT_TRUE(e.lastMessage().isEmpty()) << e.lastMessage().toStdString();
+    XmMxzWindow* kmx = openXmMxzWindow(XmBook::KmMxz);
+    ASSERT_NE(kmx, nullptr);
+    EXPECT_EQ(kmx->pageRefs()[kmx->pageIndex()].key, kmPage);
+    ASSERT_FALSE(kmx->currentPage().rows.isEmpty());
+    EXPECT_EQ(kmx->currentPage().rows.first().cell(xmCode), kmPage);
+    kmx->rDrillZZ();
+    EXPECT_TRUE(e.lastMessage().isEmpty()) << e.lastMessage().toStdString();
+    EXPECT_EQ(km->pageRefs()[km->pageIndex()].key, kmPage);
     test::shootWindow(km, "xm_kmzz.png", "GL_XM_SHOTS");
 
     runMenu(e, QStringLiteral("GL120302"), [](XmCondDialog* d) { pick(d->cboClass, QStringLiteral("01")); });
@@ -274,4 +285,46 @@ TEST(XmWindow, BalanceTableDrillsOpenTheProjectLedgers)
     ui::clearShownMessages();
     bm->rDrillMXZ();
     EXPECT_EQ(e.lastMessage(), QStringLiteral("项目部门明细账功能在本版本中尚未提供。"));
+}
+
+TEST(XmWindow, GeneralLedgersDrillToTheirDetailLedgers)
+{
+    XmWindowEnv e;
+    ui::clearShownMessages();
+    XmQuery q;
+    q.itemClass = QStringLiteral("01");
+    q.project = QStringLiteral("001");
+    q.account = QStringLiteral("8830");
+    XmWindow* zz = showXmBook(XmKind::ZZ, q, true);
+    ASSERT_NE(zz, nullptr);
+    zz->rDrillMXZ();
+    XmMxzWindow* xm = openXmMxzWindow(XmBook::XmMxz);
+    ASSERT_NE(xm, nullptr) << e.lastMessage().toStdString();
+    EXPECT_EQ(xm->pageRefs()[xm->pageIndex()].key, QStringLiteral("001"));
+    EXPECT_EQ(xm->currentPage().rows.last().cell(xmDigest), QStringLiteral("合计"));
+    EXPECT_EQ(xm->currentPage().rows.last().cell(xmBalAmt), QStringLiteral("110.00"));
+
+    XmWindow* sl = showXmBook(XmKind::SLZZ, q, true);
+    ASSERT_NE(sl, nullptr);
+    sl->grid()->setCurrentRowIndex(1);
+    sl->rDrillMXZ();
+    XmMxzWindow* slx = openXmMxzWindow(XmBook::SlMxz);
+    ASSERT_NE(slx, nullptr) << e.lastMessage().toStdString();
+    ASSERT_FALSE(slx->currentPage().rows.isEmpty());
+    EXPECT_EQ(slx->currentPage().rows.first().cell(xmCode), QStringLiteral("8830"));
+    EXPECT_EQ(slx->currentPage().rows.first().cell(xmItem), QStringLiteral("001"));
+
+    q.itemClass = QStringLiteral("02");
+    q.account = QStringLiteral("8840");
+    q.category = QStringLiteral("1");
+    XmWindow* fl = showXmBook(XmKind::FLZZ2, q, true);
+    ASSERT_NE(fl, nullptr);
+    fl->rDrillMXZ();
+    XmMxzWindow* flx = openXmMxzWindow(XmBook::FlMxz);
+    ASSERT_NE(flx, nullptr) << e.lastMessage().toStdString();
+    EXPECT_EQ(flx->currentPage().rows.last().cell(xmBalAmt), QStringLiteral("110.00"));
+    // And back: the category ledger returns to its general ledger.
+    ui::clearShownMessages();
+    flx->rDrillZZ();
+    EXPECT_TRUE(e.lastMessage().isEmpty()) << e.lastMessage().toStdString();
 }

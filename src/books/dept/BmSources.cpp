@@ -1,5 +1,7 @@
 #include "books/dept/BmSources.h"
 
+#include "books/deptproj/mdlXmZ.h"
+
 #include "books/frame/DigestDisp.h"
 #include "books/ledger/ZzSource.h"
 #include "platform/session/SysObject.h"
@@ -9,7 +11,6 @@ namespace gl::books::dept {
 namespace {
 constexpr int kBmLeft = 0x0001 | 0x0080;
 constexpr int kBmRight = 0x0002 | 0x0080;
-constexpr int kBmCenter = 0x0004 | 0x0080;
 
 QVector<BookPageRef> bmPagesOf(const QStringList& items)
 {
@@ -128,7 +129,6 @@ BookPage BmSlZzSource::page(const BookPageRef& ref, PageStyle, BookStop&)
 BookLayout BmMxzLayout(BmBook book, PageStyle style, int year)
 {
     const QString y = QString::number(year) + QStringLiteral("年");
-    const QString debit = QStringLiteral("借方"), credit = QStringLiteral("贷方"), bal = QStringLiteral("余额");
     BookLayout l;
     l.fixedCols = 4;
     l.add(QStringLiteral("iperiod"), QString(), QString(), 0, kBmRight, 10);
@@ -141,34 +141,9 @@ BookLayout BmMxzLayout(BmBook book, PageStyle style, int year)
     l.add(QStringLiteral("cdept_id"), QString(), QStringLiteral("部门编码"), 1000, kBmLeft, 10);
     l.add(QStringLiteral("cdept_name"), QString(), QStringLiteral("部门名称"), 1600, kBmLeft, 10);
     l.add(QStringLiteral("digest"), QString(), QStringLiteral("摘要"), 2600, kBmLeft, 10);
-    l.add(QStringLiteral("price"), QString(), QStringLiteral("单价"), 1000, kBmRight, 7);
-    l.add(QStringLiteral("nfrat"), QString(), QStringLiteral("汇率"), 900, kBmRight, 7);
-    l.add(QStringLiteral("nd_s"), debit, QStringLiteral("数量"), 1000, kBmRight, 7);
-    l.add(QStringLiteral("md_f"), debit, QStringLiteral("外币"), 1400, kBmRight, 5);
-    l.add(QStringLiteral("md"), debit, QStringLiteral("金额"), 1600, kBmRight, 5);
-    l.add(QStringLiteral("nc_s"), credit, QStringLiteral("数量"), 1000, kBmRight, 7);
-    l.add(QStringLiteral("mc_f"), credit, QStringLiteral("外币"), 1400, kBmRight, 5);
-    l.add(QStringLiteral("mc"), credit, QStringLiteral("金额"), 1600, kBmRight, 5);
-    l.add(QStringLiteral("dir"), QString(), QStringLiteral("方向"), 450, kBmCenter, 10);
-    l.add(QStringLiteral("ne_s"), bal, QStringLiteral("数量"), 1000, kBmRight, 7);
-    l.add(QStringLiteral("ne_price"), bal, QStringLiteral("单价"), 1000, kBmRight, 7);
-    l.add(QStringLiteral("me_f"), bal, QStringLiteral("外币"), 1400, kBmRight, 5);
-    l.add(QStringLiteral("me_rate"), bal, QStringLiteral("汇率"), 900, kBmRight, 7);
-    l.add(QStringLiteral("me"), bal, QStringLiteral("金额"), 1600, kBmRight, 5);
+    deptproj::AddMxzValueCols(l, style);
     if (book != BmBook::BmMxz) l.hide({QStringLiteral("ccode"), QStringLiteral("ccode_name")});
     if (book != BmBook::KmMxz) l.hide({QStringLiteral("cdept_id"), QStringLiteral("cdept_name")});
-    if (!styleShowsQty(style))
-        l.hide({QStringLiteral("price"), QStringLiteral("nd_s"), QStringLiteral("nc_s"), QStringLiteral("ne_s"), QStringLiteral("ne_price")});
-    if (!styleShowsForeign(style))
-        l.hide({QStringLiteral("nfrat"), QStringLiteral("md_f"), QStringLiteral("mc_f"), QStringLiteral("me_f"), QStringLiteral("me_rate")});
-    if (style == PageStyle::Je) {
-        // 金额式: the amount columns carry their group caption alone.
-        for (const char* n : {"md", "mc", "me"}) {
-            BookColumn& c = l.columns[l.indexOf(QLatin1String(n))];
-            c.caption = c.group;
-            c.group.clear();
-        }
-    }
     return l;
 }
 

@@ -181,4 +181,35 @@ void ShowQuickSeek(SysObject& sys, QWidget* form, BookGrid* grid, int kind, int 
     d.exec();
 }
 
+void AddMxzValueCols(BookLayout& l, PageStyle style)
+{
+    constexpr int right = 0x0002 | 0x0080, center = 0x0004 | 0x0080;
+    const QString debit = QStringLiteral("借方"), credit = QStringLiteral("贷方"), bal = QStringLiteral("余额");
+    l.add(QStringLiteral("price"), QString(), QStringLiteral("单价"), 1000, right, 7);
+    l.add(QStringLiteral("nfrat"), QString(), QStringLiteral("汇率"), 900, right, 7);
+    l.add(QStringLiteral("nd_s"), debit, QStringLiteral("数量"), 1000, right, 7);
+    l.add(QStringLiteral("md_f"), debit, QStringLiteral("外币"), 1400, right, 5);
+    l.add(QStringLiteral("md"), debit, QStringLiteral("金额"), 1600, right, 5);
+    l.add(QStringLiteral("nc_s"), credit, QStringLiteral("数量"), 1000, right, 7);
+    l.add(QStringLiteral("mc_f"), credit, QStringLiteral("外币"), 1400, right, 5);
+    l.add(QStringLiteral("mc"), credit, QStringLiteral("金额"), 1600, right, 5);
+    l.add(QStringLiteral("dir"), QString(), QStringLiteral("方向"), 450, center, 10);
+    l.add(QStringLiteral("ne_s"), bal, QStringLiteral("数量"), 1000, right, 7);
+    l.add(QStringLiteral("ne_price"), bal, QStringLiteral("单价"), 1000, right, 7);
+    l.add(QStringLiteral("me_f"), bal, QStringLiteral("外币"), 1400, right, 5);
+    l.add(QStringLiteral("me_rate"), bal, QStringLiteral("汇率"), 900, right, 7);
+    l.add(QStringLiteral("me"), bal, QStringLiteral("金额"), 1600, right, 5);
+    if (!styleShowsQty(style))
+        l.hide({QStringLiteral("price"), QStringLiteral("nd_s"), QStringLiteral("nc_s"), QStringLiteral("ne_s"), QStringLiteral("ne_price")});
+    if (!styleShowsForeign(style))
+        l.hide({QStringLiteral("nfrat"), QStringLiteral("md_f"), QStringLiteral("mc_f"), QStringLiteral("me_f"), QStringLiteral("me_rate")});
+    if (style == PageStyle::Je) {
+        for (const char* n : {"md", "mc", "me"}) {
+            BookColumn& c = l.columns[l.indexOf(QLatin1String(n))];
+            c.caption = c.group;
+            c.group.clear();
+        }
+    }
+}
+
 } // namespace gl::books::deptproj

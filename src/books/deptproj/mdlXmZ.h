@@ -4,6 +4,9 @@
 // cells, the auxiliary description of a voucher line, the product-structure name of a cost
 // object, the number format of a list column, the saved widths of a project general ledger,
 // the class name of grid headers and the row locator.
+#include "books/frame/BookModel.h"
+#include "books/frame/BookStyle.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -72,6 +75,10 @@ QString GetXmPspName(SysObject& sys, const QString& itemClass, const QString& it
 // and credit cc, debit sd and credit sc since month 1, and, posted, the closing ee of the p2
 // row. A group not asked for gives zeros. Readers: FzYeReadFigures and the project ledgers.
 QString AssFigureSums(bool posted, int p1, int p2, bool foreign = true, bool quantity = true);
+
+// The value columns every department and project detail ledger ends with (单价, 汇率, debit,
+// credit, 方向, balance), hidden by the page style; 金额式 shows the amounts under their group.
+void AddMxzValueCols(BookLayout& l, PageStyle style);
 
 // The row locator over a book grid: kind 1 account, 2 department, 3 project, 4 project
 // category; column: the grid column holding the codes. Returns when it closes.

@@ -1,5 +1,7 @@
 #include "books/project/XmWindows.h"
 
+#include "books/project/XmMxzWindows.h"
+
 #include "books/dept/BmEngine.h"
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookServices.h"
@@ -663,6 +665,8 @@ void RegisterProjectArea(const std::function<void(const QString&, std::function<
         const XmKind k = XmKind(i);
         registerDrillTarget(xmCaption(k), [k](const DrillRequest& r) { showXmBook(k, xmQueryOf(r)); });
     }
+    for (XmBook b : {XmBook::XmMxz, XmBook::KmMxz, XmBook::SlMxz, XmBook::FlMxz})
+        registerDrillTarget(xmMxzCaption(b), [b](const DrillRequest& r) { showXmMxzBook(b, xmQueryOf(r)); });
     if (!setLauncher) return;
     for (XmKind k : {XmKind::KmZZ, XmKind::KmYE, XmKind::SLZZ, XmKind::FLZZ1, XmKind::BmZZ}) {
         const QString id = xmWidthKey(k);

@@ -1,0 +1,140 @@
+// Project detail ledger (项目明细账 of one account and project) on a project with many lines
+// against one with few, and against the floor of the ordered read of the same lines.
+//
+//   bench_projectdetail [--benchmark_filter=sqlite|pg]
+//   GL_BENCH_XM_LINES  lines of the large project (default 100000); the small one has 1,000
+//   GL_BENCH_PG        libpq base ("host=/var/run/postgresql"); the PostgreSQL case runs when set
+#include "books/project/XmMxzEngine.h"
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/login/LoginObject.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QElapsedTimer>
+#include "BenchSupport.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+using namespace gl;
+
+namespace {
+
+// Account 8700 kept by project; project BIG with lines lines, SMALL with 1,000, over twelve months.
+void writeDetailYear(DbConnection& c, qint64 lines)
+{
+    DbTransaction tx(c);
+    for (const char* p : {"BIG", "SMALL"})
+        c.Execute(QStringLiteral("INSERT INTO fitemss01 (citemcode, citemname, citemccode, bclose) VALUES (?, ?, '1', 0)"),
+                  {QLatin1String(p), QLatin1String(p)});
+    c.Execute(QStringLiteral("INSERT INTO code (cclass, ccode, ccode_name, igrade, bproperty, bend, bcus, bcash, bbank, bperson, bdept, bitem, cass_item, bsup)"
+                             " VALUES ('资产', '8700', ?, 1, 1, 1, 0, 0, 0, 0, 0, 1, '01', 0)"),
+              {QStringLiteral("项目科目")});
+    const QString seq = c.isSqlite() ? QStringLiteral("WITH RECURSIVE seq(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM seq WHERE n + 1 < ?) ")
+                                     : QString();
+    const QString from = c.isSqlite() ? QStringLiteral("seq") : QStringLiteral("generate_series(0, ? - 1) AS seq(n)");
+    for (auto [item, count] : {std::pair{"BIG", lines}, std::pair{"SMALL", qint64(1000)}}) {
+        const QString period = QStringLiteral("(1 + (n * 12) / %1)").arg(count);
+        const QString date = c.isSqlite() ? QStringLiteral("printf('2026-%02d-%02d', %1, 1 + n % 28)").arg(period)
+                                          : QStringLiteral("make_date(2026, (%1)::int, (1 + n % 28)::int)").arg(period);
+        c.Execute(seq + QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ccheck, cbook, ibook, cdigest,"
+                                       " ccode, citem_class, citem_id, md, mc, md_f, mc_f, nd_s, nc_s)"
+                                       " SELECT %1, '记', 1, OFFSET + n / 10, 1 + n % 10, %2, 'bench', 'bench', 1, 'bench',"
+                                       " '8700', '01', '%3', CASE WHEN n % 2 = 0 THEN (1 + n % 997) * 10000 ELSE 0 END,"
+                                       " CASE WHEN n % 2 = 1 THEN (1 + n % 991) * 10000 ELSE 0 END, 0, 0, 0, 0 FROM %4")
+                      .replace(QStringLiteral("OFFSET"), QString::number(item[0] == 'B' ? 1 : lines / 10 + 2))
+                      .arg(period, date, QLatin1String(item), from),
+                  {count});
+    }
+    c.Execute(QStringLiteral("INSERT INTO GL_accass (ccode, citem_class, citem_id, iperiod, cbegind_c, mb, md, mc, cendd_c, me, mb_f, md_f, mc_f, me_f,"
+                             " nb_s, nd_s, nc_s, ne_s) SELECT ccode, '01', citem_id, iperiod, '平', 0, sum(md), sum(mc), '平', 0, 0, 0, 0, 0, 0, 0, 0, 0"
+                             " FROM GL_accvouch WHERE ccode = '8700' GROUP BY ccode, citem_id, iperiod"));
+    tx.commit();
+    c.Execute(QStringLiteral("ANALYZE"));
+}
+
+void projectDetail(benchmark::State& state, bool pg)
+{
+    if (pg && !qEnvironmentVariableIsSet("GL_BENCH_PG")) {
+        state.SkipWithError("GL_BENCH_PG not set");
+        for (auto _ : state) {}
+        return;
+    }
+    const qint64 lines = qEnvironmentVariableIsSet("GL_BENCH_XM_LINES") ? qEnvironmentVariable("GL_BENCH_XM_LINES").toLongLong() : 100000;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto in = bench::install(pg, QStringLiteral("项目明细基准"), QStringLiteral("001"), 2026);
+        auto c = DbConnection::openCompany(in->settings, QStringLiteral("001"), 2026);
+        writeDetailYear(*c, lines);
+        ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+        LoginObject lo(in->settings);
+        QString sysId = QStringLiteral("GL");
+        if (!lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), QString(), QStringLiteral("2026-12-31"), QString())) {
+            state.SkipWithError("login failed");
+            break;
+        }
+        SysObject sys;
+        sys.Init(lo);
+        auto book = [&](const char* item) {
+            books::project::XmMxzCond cond;
+            cond.itemClass = QStringLiteral("01");
+            cond.code = QStringLiteral("8700");
+            cond.item = QLatin1String(item);
+            books::project::XmMxzOptions o;
+            o.book = books::project::XmBook::SlMxz;
+            QElapsedTimer t;
+            t.start();
+            const auto rows = books::project::KV_XmMxz(sys, cond, books::project::XmMxzPairs(sys, o.book, cond), o);
+            return std::make_pair(t.nsecsElapsed() / 1e9, qint64(rows.size()));
+        };
+        // Floor: the ordered read of the large project's lines, every value the engine reads.
+        auto floor = [&] {
+            QElapsedTimer t;
+            t.start();
+            qint64 n = 0;
+            for (auto q = sys.AccConn()->query(QStringLiteral(
+                     "SELECT dbill_date, iperiod, csign, ino_id, md, mc, md_f, mc_f, nd_s, nc_s, nfrat, ibook, cdigest FROM GL_accvouch"
+                     " WHERE ccode = '8700' AND citem_class = '01' AND citem_id = 'BIG' AND (iflag IS NULL OR iflag = 2) AND ibook = 1"
+                     " ORDER BY dbill_date, isignseq, ino_id, inid, cdept_id"));
+                 q.next();) {
+                ++n;
+                for (int i = 0; i < 13; ++i) (void)q.value(i);
+            }
+            return t.nsecsElapsed() / 1e9;
+        };
+        double big = 1e9, small = 1e9, fl = 1e9;
+        qint64 bigRows = 0;
+        for (int round = 0; round < 3; ++round) {
+            fl = std::min(fl, floor());
+            small = std::min(small, book("SMALL").first);
+            state.ResumeTiming();
+            const auto b = book("BIG");
+            state.PauseTiming();
+            big = std::min(big, b.first);
+            bigRows = b.second;
+        }
+        state.counters["big_s"] = big;
+        state.counters["small_s"] = small;
+        state.counters["floor_s"] = fl;
+        state.counters["ratio_floor"] = big / fl;
+        std::fprintf(stderr,
+                     "%s: project of %lld lines: %lld rows in %.3f s; 1,000-line project %.3f s; ordered read %.3f s;"
+                     " ratio to floor %.2f; large/small %.1f (the window shows its first screen once the page is built)\n",
+                     pg ? "PostgreSQL" : "SQLite", (long long)lines, (long long)bigRows, big, small, fl, big / fl, big / small);
+        lo.ShutDown();
+        c->Close();
+        ui::clearMessageScript();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(projectDetail, sqlite, false)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_CAPTURE(projectDetail, pg, true)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    return gl::bench::runBenchmarks(argc, argv);
+}

@@ -1,0 +1,421 @@
+#include "books/project/XmMxzEngine.h"
+
+#include "books/dept/BmEngine.h"
+#include "books/frame/DigestDisp.h"
+#include "books/ledger/ZzEngine.h"
+#include "books/project/XmZzEngine.h"
+#include "glshared/BookNumText.h"
+#include "platform/db/DataNames.h"
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/session/SysObject.h"
+
+#include <QSet>
+#include <algorithm>
+#include <array>
+
+namespace gl::books::project {
+
+namespace {
+
+const char* const kXmLineFilter = "(iflag IS NULL OR iflag = 2)";
+const char* const kXmBalanceNonZero =
+    "(mb <> 0 OR mb_f <> 0 OR nb_s <> 0 OR md <> 0 OR mc <> 0 OR md_f <> 0 OR mc_f <> 0 OR nd_s <> 0 OR nc_s <> 0)";
+
+QString xmPostedFilter(bool include) { return include ? QString() : QStringLiteral(" AND ibook = 1"); }
+
+// Amount, foreign amount and quantity of a movement or a signed balance (debit positive).
+struct XmFig {
+    Money amt, fc;
+    double qty = 0;
+    bool isZero() const { return amt.isZero() && fc.isZero() && qty == 0; }
+    XmFig& operator+=(const XmFig& o)
+    {
+        amt += o.amt;
+        fc += o.fc;
+        qty += o.qty;
+        return *this;
+    }
+    XmFig& operator-=(const XmFig& o)
+    {
+        amt -= o.amt;
+        fc -= o.fc;
+        qty -= o.qty;
+        return *this;
+    }
+};
+
+struct XmPairInfo {
+    KmPro km;
+    ItemRec item;
+    ExchRec cur;
+    bool hasCur = false;
+};
+
+class XmMxzWriter {
+public:
+    XmMxzWriter(SysObject& sys, const XmMxzCond& c, const XmMxzOptions& o) : sys_(sys), c_(c), o_(o) {}
+
+    static QStringList blank() { return QStringList(QVector<QString>(xmColCount).toList()); }
+    QString openingCaption() const { return c_.m1 == 1 ? QStringLiteral("上年结转") : QStringLiteral("期初余额"); }
+
+    // Cells 21..26 of a signed balance; period > 0 takes the fixed rate when the set uses one.
+    void balance(QStringList& r, const XmPairInfo& g, const XmFig& bal, int period, bool negateFlat = false) const
+    {
+        const dept::BmShown s = dept::BmShow(bal.amt, bal.fc, bal.qty);
+        double q = s.qty;
+        Money fc = s.fc;
+        if (negateFlat && s.dir == QStringLiteral("平")) {
+            q = -q;
+            fc = -fc;
+        }
+        r[xmDir] = s.dir;
+        r[xmBalQty] = FormatSl(q, sys_.AccInfo());
+        r[xmBalFc] = FormatJe(fc);
+        r[xmBalAmt] = FormatJe(s.amt);
+        r[xmBalPrice] = q != 0 ? FormatPrice(q, g.hasCur ? fc : s.amt, sys_.AccInfo()) : QString();
+        if (g.hasCur) {
+            if (period > 0 && sys_.AccInfo().FixedRate)
+                r[xmBalRate] = FormatRate(sys_.ExchRate(g.cur.Name, 3, period), g.cur);
+            else
+                r[xmBalRate] = CalcRateText(s.amt, fc, g.cur);
+        }
+    }
+
+    // 项目明细账 shows a flat balance of a credit-natured account with quantity and foreign negated.
+    bool negateFlat(const XmPairInfo& g) const { return o_.book == XmBook::XmMxz && !g.km.DebitSide; }
+
+    void keys(QStringList& r, const XmPairInfo& g) const
+    {
+        r[xmCode] = g.km.Code;
+        r[xmKmName] = g.km.Name;
+        r[xmItem] = g.item.Code;
+        r[xmItemName] = g.item.Name;
+    }
+
+    void printLayout(QStringList& r, bool line, double nd, double nc) const
+    {
+        if (!o_.slJeForm) return;
+        r[xmBalRate] = r[xmDir];
+        r[xmDebitFc] = line && nd != 0 ? r[xmPrice] : QString();
+        r[xmCreditFc] = line && nc != 0 ? r[xmPrice] : QString();
+    }
+
+    XmMxzRow opening(const XmPairInfo& g, const XmFig& bal) const
+    {
+        XmMxzRow row;
+        row.kind = XmMxzRow::Opening;
+        QStringList r = blank();
+        keys(r, g);
+        r[xmDigest] = openingCaption();
+        balance(r, g, bal, 0, negateFlat(g));
+        if (o_.slJeForm) r[xmBalRate] = r[xmDir];
+        row.cells = r;
+        row.key = pairKey(g, 0);
+        return row;
+    }
+
+    XmMxzRow line(const XmPairInfo& g, const DbRecordset& rs, const XmFig& d, const XmFig& cr, const XmFig& bal) const
+    {
+        XmMxzRow row;
+        QStringList r = blank();
+        const QDate date = rs.date(QStringLiteral("dbill_date"));
+        const int period = rs.integer(QStringLiteral("iperiod"));
+        const int dp = sys_.DateToPeriod(date);
+        r[xmPeriod] = QString::number(dp > 0 ? dp : period);
+        r[xmMonth] = QStringLiteral("%1").arg(date.month(), 2, 10, QLatin1Char('0'));
+        r[xmDay] = QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0'));
+        const QString sign = rs.str(QStringLiteral("csign"));
+        const int no = rs.integer(QStringLiteral("ino_id"));
+        r[xmVoucher] = sign + QLatin1Char('-') + QStringLiteral("%1").arg(no, 4, 10, QLatin1Char('0'));
+        keys(r, g);
+        QString digest = rs.str(QStringLiteral("cdigest"));
+        if (o_.digest) digest = o_.digest->AddDigestTail(sys_, lineRowOf(rs));
+        const bool posted = rs.integer(QStringLiteral("ibook")) == 1;
+        if (!posted) digest.prepend(QLatin1Char('*'));
+        r[xmDigest] = r[xmDigest2] = digest;
+        if (d.qty != 0)
+            r[xmPrice] = FormatPrice(d.qty, g.hasCur ? d.fc : d.amt, sys_.AccInfo());
+        else if (cr.qty != 0)
+            r[xmPrice] = FormatPrice(cr.qty, g.hasCur ? cr.fc : cr.amt, sys_.AccInfo());
+        if (g.hasCur) r[xmRate] = FormatRate(rs.dbl(QStringLiteral("nfrat")), g.cur);
+        movement(r, d, cr);
+        balance(r, g, bal, 0, negateFlat(g));
+        r[xmBalPrice].clear();
+        r[xmBalRate].clear();
+        printLayout(r, true, d.qty, cr.qty);
+        row.cells = r;
+        row.period = period;
+        row.key = pairKey(g, period);
+        row.key.insert(QStringLiteral("posted"), posted);
+        row.key.insert(QStringLiteral("csign"), sign);
+        row.key.insert(QStringLiteral("ino_id"), no);
+        return row;
+    }
+
+    void movement(QStringList& r, const XmFig& d, const XmFig& c) const
+    {
+        r[xmDebitQty] = FormatSl(d.qty, sys_.AccInfo());
+        r[xmDebitFc] = FormatJe(d.fc);
+        r[xmDebitAmt] = FormatJe(d.amt);
+        r[xmCreditQty] = FormatSl(c.qty, sys_.AccInfo());
+        r[xmCreditFc] = FormatJe(c.fc);
+        r[xmCreditAmt] = FormatJe(c.amt);
+    }
+
+    // Month-total or year row of a pair or of the 科目合计 block.
+    XmMxzRow total(XmMxzRow::Kind kind, const XmPairInfo& g, int period, const XmFig& d, const XmFig& c, const XmFig& bal,
+                   bool layout) const
+    {
+        XmMxzRow row;
+        row.kind = kind;
+        row.period = period;
+        QStringList r = blank();
+        r[xmPeriod] = QString::number(period);
+        r[xmMonth] = sys_.Periods().MonthText(period - 1).right(2);
+        if (r[xmMonth].isEmpty()) r[xmMonth] = QStringLiteral("%1").arg(period, 2, 10, QLatin1Char('0'));
+        const bool month = kind == XmMxzRow::MonthTotal || kind == XmMxzRow::TotalMonth;
+        r[xmDigest] = month ? ledger::MonthTotalText(period) : ledger::YearTotalText(period);
+        if (month || kind == XmMxzRow::TotalYear) r[xmDigest2] = r[xmDigest];
+        movement(r, d, c);
+        balance(r, g, bal, period);
+        if (layout) printLayout(r, false, 0, 0);
+        row.cells = r;
+        row.key = pairKey(g, period);
+        return row;
+    }
+
+    static QVariantMap pairKey(const XmPairInfo& g, int period)
+    {
+        return {{QStringLiteral("ccode"), g.km.Code}, {QStringLiteral("citem_id"), g.item.Code}, {QStringLiteral("iperiod"), period}};
+    }
+
+private:
+    SysObject& sys_;
+    const XmMxzCond& c_;
+    const XmMxzOptions& o_;
+};
+
+} // namespace
+
+QVector<XmPair> XmMxzPairs(SysObject& sys, XmBook book, const XmMxzCond& c)
+{
+    QVector<XmPair> out;
+    const XmRights rights = XmReadRights(sys, c.itemClass);
+    if (book == XmBook::SlMxz || book == XmBook::SlMxzPrn) {
+        if (!c.code.isEmpty() && !c.item.isEmpty() && rights.allows(c.item) && dept::BmAccountAllowed(sys, c.code))
+            out.push_back({c.code, c.item});
+        return out;
+    }
+    DbConnection& db = *sys.AccConn();
+    const QString posted = xmPostedFilter(c.include);
+    if (book == XmBook::XmMxz) {
+        if (!rights.allows(c.item)) return out;
+        QString deptFilter;
+        QVariantList dp;
+        if (!c.dept.isEmpty()) {
+            deptFilter = QStringLiteral(" AND cdept_id = ?");
+            dp << c.dept;
+        }
+        QVariantList params{c.itemClass, c.item, c.m1, c.m2};
+        params += dp;
+        params << c.itemClass << c.item << c.m2;
+        params += dp;
+        DbRecordset rs = db.OpenRecordset(
+            QStringLiteral("SELECT ccode FROM code WHERE bitem = 1 AND bend = 1 AND (ccode IN (SELECT ccode FROM GL_accvouch"
+                           " WHERE citem_class = ? AND citem_id = ? AND iperiod BETWEEN ? AND ? AND %1%2%4) OR ccode IN (SELECT ccode"
+                           " FROM GL_accass WHERE citem_class = ? AND citem_id = ? AND iperiod BETWEEN 1 AND ? AND %3%4)) ORDER BY ccode")
+                .arg(QLatin1String(kXmLineFilter), posted, QLatin1String(kXmBalanceNonZero), deptFilter),
+            params);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString code = rs.str(QStringLiteral("ccode")).trimmed();
+            if (dept::BmAccountAllowed(sys, code)) out.push_back({code, c.item});
+        }
+        return out;
+    }
+    // KmMxz, FlMxz: the projects of one account.
+    if (!dept::BmAccountAllowed(sys, c.code)) return out;
+    DbRecordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT DISTINCT citem_id FROM GL_accvouch WHERE ccode = ? AND citem_class = ? AND iperiod BETWEEN ? AND ? AND %1%2"
+                       " AND citem_id IS NOT NULL UNION SELECT DISTINCT citem_id FROM GL_accass WHERE ccode = ? AND citem_class = ?"
+                       " AND iperiod BETWEEN 1 AND ? AND %3 AND citem_id IS NOT NULL")
+            .arg(QLatin1String(kXmLineFilter), posted, QLatin1String(kXmBalanceNonZero)),
+        {c.code, c.itemClass, c.m1, c.m2, c.code, c.itemClass, c.m2});
+    QStringList items;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString i = rs.str(QStringLiteral("citem_id")).trimmed();
+        if (i.isEmpty() || !rights.allows(i) || items.contains(i)) continue;
+        items << i;
+    }
+    std::sort(items.begin(), items.end());
+    QSet<QString> inCategory;
+    if (book == XmBook::FlMxz) {
+        // Projects whose category is the chosen one or below it, read through the checked table name.
+        ItemClassRec cls;
+        if (!sys.GetItemClass(c.itemClass, cls)) return out;
+        const QString table = dataTable(db, cls.ItemTable);
+        const QStringList cols = db.columns(table);
+        auto col = [&](const QString& f) {
+            for (const QString& x : cols)
+                if (x.compare(f, Qt::CaseInsensitive) == 0) return x;
+            throw DbError(0, QStringLiteral("项目档案缺少字段 %1").arg(f));
+        };
+        DbRecordset ps = db.OpenRecordset(QStringLiteral("SELECT %1 AS xc, %2 AS xk FROM %3").arg(col(cls.CodeField), col(cls.CatField), table));
+        for (; !ps.Eof(); ps.MoveNext())
+            if (ps.str(QStringLiteral("xk")).trimmed().startsWith(c.category)) inCategory.insert(ps.str(QStringLiteral("xc")).trimmed());
+    }
+    for (const QString& i : items)
+        if (book != XmBook::FlMxz || inCategory.contains(i)) out.push_back({c.code, i});
+    return out;
+}
+
+QVector<XmMxzRow> KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmPair>& pairs, const XmMxzOptions& o, BookStop* stop)
+{
+    QVector<XmMxzRow> out;
+    if (pairs.isEmpty()) return out;
+    XmMxzWriter w(sys, c, o);
+    const int p1 = qBound(1, c.m1, 12), p2 = qBound(p1, c.m2, 12);
+    const bool byDept = o.book == XmBook::XmMxz && !c.dept.isEmpty();
+    // The digest display reads the whole line; without it only the columns the rows show.
+    const QString lineCols = o.digest ? QStringLiteral("*")
+                                      : QStringLiteral("dbill_date, iperiod, csign, ino_id, md, mc, md_f, mc_f, nd_s, nc_s, nfrat, ibook, cdigest");
+    const QString linesSql =
+        QStringLiteral("SELECT %4 FROM GL_accvouch WHERE ccode = ? AND citem_class = ? AND citem_id = ? AND iperiod BETWEEN ? AND ? AND %1%2%3"
+                       " ORDER BY dbill_date, isignseq, ino_id, inid, cdept_id")
+            .arg(QLatin1String(kXmLineFilter), xmPostedFilter(c.include), byDept ? QStringLiteral(" AND cdept_id = ?") : QString(), lineCols);
+    // 科目合计 (by month 0..12) and 合计.
+    std::array<XmFig, 13> kmD{}, kmC{}, kmCumD{}, kmCumC{}, kmBal{};
+    bool kmActive = false;
+    XmFig allD, allC, allBal;
+    int lastPeriod = 0;
+    XmPairInfo last;
+    for (const XmPair& pr : pairs) {
+        if (stop && stop->stopped()) return out;
+        XmPairInfo g;
+        sys.GetKmPro(pr.code, g.km);
+        g.km.Code = pr.code;
+        sys.GetItem(c.itemClass, pr.item, g.item);
+        g.item.Code = pr.item;
+        g.hasCur = !g.km.CurName.isEmpty();
+        if (g.hasCur) sys.GetCurrency(g.km.CurName, g.cur);
+        last = g;
+
+        Balance b;
+        const bool yearSum = p1 != 1;
+        const int bp = p1 == 1 ? 1 : p1 - 1;
+        if (byDept)
+            sys.DeptItemBal(pr.code, bp, b, c.dept, pr.item, yearSum, c.include);
+        else
+            sys.ItemBal(pr.code, bp, b, pr.item, yearSum, c.include);
+        const bool begin = p1 == 1;
+        const bool cr = (begin ? b.BeginDir : b.EndDir) == QStringLiteral("贷");
+        XmFig bal{begin ? b.BeginAmt : b.EndAmt, begin ? b.BeginFc : b.EndFc, begin ? b.BeginQty : b.EndQty};
+        if (cr) bal = XmFig{-bal.amt, -bal.fc, -bal.qty};
+        if (!bal.isZero()) {
+            out.push_back(w.opening(g, bal));
+            kmBal[0] += bal;
+            allBal += bal;
+        }
+        XmFig yd{b.SumDebit, b.SumDebitFc, b.SumDebitQty}, yc{b.SumCredit, b.SumCreditFc, b.SumCreditQty};
+        if (o.isTotal()) {
+            for (int m = 1; m <= 12; ++m) {
+                kmCumD[m] += yd;
+                kmCumC[m] += yc;
+            }
+        }
+        QVariantList params{pr.code, c.itemClass, pr.item, p1, p2};
+        if (byDept) params << c.dept;
+        DbRecordset rs = sys.AccConn()->OpenRecordset(linesSql, params);
+        XmFig md, mc;
+        int period = 0;
+        auto closeMonth = [&]() -> bool {
+            if (period == 0) return true;
+            if (stop && stop->stopped()) return false;
+            out.push_back(w.total(XmMxzRow::MonthTotal, g, period, md, mc, bal, true));
+            yd += md;
+            yc += mc;
+            out.push_back(w.total(XmMxzRow::YearTotal, g, period, yd, yc, bal, true));
+            if (o.isTotal()) {
+                kmD[period] += md;
+                kmC[period] += mc;
+                kmActive = true;
+                kmCumD[period] += yd;
+                kmCumC[period] += yc;
+            }
+            allD += md;
+            allC += mc;
+            lastPeriod = std::max(lastPeriod, period);
+            md = mc = XmFig();
+            return true;
+        };
+        for (; !rs.Eof(); rs.MoveNext()) {
+            if (stop && stop->stopped()) return out;
+            const int p = rs.integer(QStringLiteral("iperiod"));
+            if (period != 0 && p != period && !closeMonth()) return out;
+            period = p;
+            const XmFig d{rs.money(QStringLiteral("md")), rs.money(QStringLiteral("md_f")), rs.dbl(QStringLiteral("nd_s"))};
+            const XmFig k{rs.money(QStringLiteral("mc")), rs.money(QStringLiteral("mc_f")), rs.dbl(QStringLiteral("nc_s"))};
+            bal += d;
+            bal -= k;
+            out.push_back(w.line(g, rs, d, k, bal));
+            md += d;
+            mc += k;
+        }
+        if (!closeMonth()) return out;
+        if (stop) stop->report(int(out.size()));
+    }
+    if (o.isTotal()) {
+        // The year rows of the block: month 1 keeps the openings' year sums and month 1's rows;
+        // each later month is the month before plus its movements.
+        for (int m = 1; m <= 12; ++m) {
+            if (kmActive && m > 1) {
+                kmCumD[m] = kmCumD[m - 1];
+                kmCumD[m] += kmD[m];
+                kmCumC[m] = kmCumC[m - 1];
+                kmCumC[m] += kmC[m];
+            }
+            kmBal[m] = kmBal[m - 1];
+            kmBal[m] += kmD[m];
+            kmBal[m] -= kmC[m];
+        }
+        if (stop && stop->stopped()) return out;
+        XmMxzRow row;
+        row.kind = XmMxzRow::TotalOpening;
+        QStringList r = XmMxzWriter::blank();
+        r[xmItemName] = QStringLiteral("科目合计");
+        r[xmDigest] = w.openingCaption();
+        w.balance(r, last, kmBal[0], 0);
+        row.cells = r;
+        row.key.insert(QStringLiteral("ccode"), last.km.Code);
+        out.push_back(row);
+        for (int m = 1; m <= 12; ++m) {
+            if (kmD[m].isZero() && kmC[m].isZero()) continue;
+            if (stop && stop->stopped()) return out;
+            XmMxzRow mr = w.total(XmMxzRow::TotalMonth, last, m, kmD[m], kmC[m], kmBal[m], false);
+            XmMxzRow yr = w.total(XmMxzRow::TotalYear, last, m, kmCumD[m], kmCumC[m], kmBal[m], false);
+            mr.key.remove(QStringLiteral("citem_id"));
+            yr.key.remove(QStringLiteral("citem_id"));
+            out.push_back(mr);
+            out.push_back(yr);
+        }
+    }
+    if (o.isAll()) {
+        if (stop && stop->stopped()) return out;
+        XmMxzRow row;
+        row.kind = XmMxzRow::AllTotal;
+        QStringList r = XmMxzWriter::blank();
+        r[xmDigest] = r[xmDigest2] = QStringLiteral("合计");
+        allBal += allD;
+        allBal -= allC;
+        w.movement(r, allD, allC);
+        w.balance(r, last, allBal, lastPeriod);
+        if (o.book == XmBook::XmMxz)
+            for (int i : {xmDebitQty, xmDebitFc, xmCreditQty, xmCreditFc, xmBalQty, xmBalPrice, xmBalFc, xmBalRate}) r[i].clear();
+        row.cells = r;
+        out.push_back(row);
+    }
+    return out;
+}
+
+} // namespace gl::books::project

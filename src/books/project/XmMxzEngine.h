@@ -1,0 +1,82 @@
+#pragma once
+// Project detail ledgers: 项目明细账 (one project over its accounts), 项目科目明细账 (one account
+// over its projects, with 科目合计), 项目三栏明细账 (one account and project), 项目分类明细账 and
+// the three-column batch print. Rows only; windows, print and export read them.
+#include "books/frame/BookModel.h"
+#include "platform/db/Money.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <QVector>
+
+namespace gl {
+class SysObject;
+}
+
+namespace gl::books {
+class clsDigestDisp;
+}
+
+namespace gl::books::project {
+
+// Which project detail ledger asks.
+enum class XmBook {
+    XmMxz,    // one project, its accounts (grand total 合计 without quantities)
+    KmMxz,    // one account, its projects (科目合计)
+    SlMxz,    // one account and one project
+    FlMxz,    // one account, the projects of a category (grand total 合计)
+    SlMxzPrn, // batch print of the three-column ledger
+};
+
+struct XmMxzCond {
+    QString itemClass;
+    QString code;             // account (KmMxz, SlMxz, FlMxz)
+    QString item;             // project (XmMxz, SlMxz)
+    QString dept;             // XmMxz: only the lines and balances of this department ("" all)
+    QString category;         // FlMxz: project category code (its sub-categories too)
+    int m1 = 1, m2 = 12;
+    bool include = false;     // unposted vouchers too
+};
+
+struct XmPair {
+    QString code, item;
+    bool operator==(const XmPair& o) const { return code == o.code && item == o.item; }
+};
+
+// Pairs of a ledger in print order: pairs with lines in the months or a balance before them,
+// projects the operator may not read and accounts outside the account rights left out.
+// Throws DbError.
+QVector<XmPair> XmMxzPairs(SysObject& sys, XmBook book, const XmMxzCond& c);
+
+// Cells of a project detail-ledger row.
+enum XmMxzCol {
+    xmPeriod = 0, xmMonth, xmDay, xmVoucher, xmCode, xmKmName, xmKmNameEn, xmDept, xmDeptName, xmItem, xmItemName,
+    xmDigest, xmDigest2, xmPrice, xmRate, xmDebitQty, xmDebitFc, xmDebitAmt, xmCreditQty, xmCreditFc, xmCreditAmt,
+    xmDir, xmBalQty, xmBalPrice, xmBalFc, xmBalRate, xmBalAmt, xmColCount
+};
+
+struct XmMxzRow {
+    enum Kind { Opening, Line, MonthTotal, YearTotal, TotalOpening, TotalMonth, TotalYear, AllTotal };
+    Kind kind = Line;
+    QStringList cells; // xmColCount texts
+    int period = 0;
+    // Line rows: ccode, citem_id, posted, iperiod, csign, ino_id; total rows: ccode, citem_id, iperiod.
+    QVariantMap key;
+};
+
+struct XmMxzOptions {
+    XmBook book = XmBook::SlMxz;
+    bool slJeForm = false; // quantity-amount layout on pre-printed paper (batch print)
+    const clsDigestDisp* digest = nullptr;
+    bool isTotal() const { return book == XmBook::KmMxz; }
+    bool isAll() const { return book == XmBook::XmMxz || book == XmBook::FlMxz; }
+};
+
+// Rows of the pairs: opening, lines with running balance, month and year rows; 科目合计 block
+// (KmMxz) and the 合计 row (XmMxz, FlMxz) after the last pair. A stop keeps the rows so far and
+// writes no total after it. Throws DbError: an error never leaves a ledger that looks complete.
+QVector<XmMxzRow> KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmPair>& pairs, const XmMxzOptions& o,
+                           BookStop* stop = nullptr);
+
+} // namespace gl::books::project
