@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 using namespace gl;
@@ -328,4 +329,127 @@ TEST(BmWindow, BatchPrintToPdfReadBack)
     ui::clearShownMessages();
     EXPECT_EQ(d.run(BookPdf, pdf), 0);
     EXPECT_EQ(e.lastMessage(), QStringLiteral("输入有误,请重输!"));
+}
+
+namespace {
+
+// A continuous form of the department ledger: its page row and the printed columns.
+void bmLayout(test::DeptEnv& e, int id, int lines, const QStringList& fields, int width)
+{
+    e.c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, ctable_name, itable_left, itable_top, itable_line,"
+                                " cfield_name, ifieldwidth) VALUES (?, 0, '部门明细账', 120, 150, ?, '9,0', 50)"),
+                 {id, lines});
+    for (int i = 0; i < fields.size(); ++i)
+        e.c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, cfield_name, ifieldwidth) VALUES (?, ?, ?, ?)"),
+                     {id, i + 1, fields[i], width});
+}
+
+} // namespace
+
+// On continuous paper each ledger goes onto the style's form: the form's columns from its left
+// edge, its lines a page with the carry rows, the cells under the form's captions.
+TEST(BmWindow, BatchPrintOnTheContinuousForm)
+{
+    BmWindowEnv e;
+    bookPrintEnv().accConn = e.c;
+    e.sys.AccInfo().FitPrint = true;
+    bmLayout(e, 21, 4, {"月", "日", "凭证号数", "摘要", "借方金额", "贷方金额", "余额方向", "金额余额"}, 100);
+    frmBmSLMxzPrn d(e.sp);
+    d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8810"), Qt::MatchStartsWith));
+    d.txtBm->setText(QStringLiteral("01"));
+    d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
+    d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(12));
+    ui::clearShownMessages();
+    ASSERT_EQ(d.run(BookPdf, e.tmp.filePath(QStringLiteral("td.pdf"))), 1);
+    for (const auto& m : ui::shownMessages()) ADD_FAILURE() << m.text.toStdString();
+    const PrintedBook& b = d.lastBooks().at(0);
+    ASSERT_TRUE(b.job->fitMode);
+    EXPECT_EQ(b.job->fitRows, 4);
+    EXPECT_EQ(b.columnX, QVector<double>({120, 220, 320, 420, 520, 620, 720, 820}));
+    // 上年结转, the January line and its two totals, then the carry to the next page.
+    ASSERT_GE(b.job->rows.size(), 5);
+    EXPECT_EQ(b.job->rows[0], QStringList({"", "", "", "上年结转", "", "", "借", "1,000.00"}));
+    EXPECT_EQ(b.job->rows[1], QStringList({"01", "01", "记-0001", "摘要", "200.00", "", "借", "1,200.00"}));
+    EXPECT_EQ(b.job->rows[3].value(3), QStringLiteral("过次页"));
+    EXPECT_EQ(b.job->rows[4].value(3), QStringLiteral("承前页"));
+
+    // 数量外币式 has no form: said once, printed plain.
+    d.optStyle2->setChecked(true);
+    d.cboStyle->setCurrentText(QStringLiteral("数量外币式"));
+    ui::clearShownMessages();
+    ASSERT_EQ(d.run(BookPdf, e.tmp.filePath(QStringLiteral("plain.pdf"))), 1);
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("没有此类套打纸,只能按非套打格式打印！"));
+    EXPECT_FALSE(d.lastBooks().at(0).job->fitMode);
+}
+
+// The quantity form of a paper kind other than 0: each side's unit price under its own
+// caption, the carry rows add up quantities and amounts but never prices.
+TEST(BmWindow, QuantityFormCarriesPricesPerSide)
+{
+    BmWindowEnv e;
+    e.code(QStringLiteral("8830"), 1, true, {}, QStringLiteral("件"));
+    e.c->Execute(QStringLiteral("UPDATE code SET bdept = 1 WHERE ccode = '8830'"));
+    for (int i = 1; i <= 3; ++i) {
+        test::Line l;
+        l.period = 5;
+        l.ino = i;
+        l.ccode = QStringLiteral("8830");
+        l.cdept = QStringLiteral("01");
+        l.md = test::Y(100 * i);
+        l.nd_s = 10 * i;
+        e.line(l);
+        l.inid = 2;
+        l.ccode = QStringLiteral("8899");
+        l.cdept = QVariant();
+        l.md = Money();
+        l.nd_s = 0;
+        l.mc = test::Y(100 * i);
+        e.line(l);
+    }
+    ASSERT_TRUE(e.post(4));
+    ASSERT_TRUE(e.post(5));
+    e.sys.AccInfo().FitPrint = true;
+    bookPrintEnv().accConn = e.c;
+    bookPrintEnv().tdPaperKind = 2;
+    bmLayout(e, 23, 4, {"月", "日", "摘要", "借方数量", "借方单价", "借方金额", "余额方向", "数量余额", "金额余额"}, 90);
+    frmBmSLMxzPrn d(e.sp);
+    d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8830"), Qt::MatchStartsWith));
+    d.txtBm->setText(QStringLiteral("01"));
+    d.cboStyle->setCurrentText(QStringLiteral("数量金额式"));
+    d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(5));
+    d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(5));
+    ui::clearShownMessages();
+    ASSERT_EQ(d.run(BookPdf, e.tmp.filePath(QStringLiteral("sl.pdf"))), 1);
+    for (const auto& m : ui::shownMessages()) ADD_FAILURE() << m.text.toStdString();
+    const PrintedBook& b = d.lastBooks().at(0);
+    ASSERT_TRUE(b.job->fitMode);
+    const QVector<QStringList>& rows = b.job->rows;
+    ASSERT_GE(rows.size(), 6);
+    // No opening: three lines, then the carry of their sums (never of their prices).
+    EXPECT_EQ(rows[0].mid(2), QStringList({"摘要", "10.00", "10.00", "100.00", "借", "10.00", "100.00"}));
+    EXPECT_EQ(rows[1].mid(2), QStringList({"摘要", "20.00", "10.00", "200.00", "借", "30.00", "300.00"}));
+    EXPECT_EQ(rows[3].mid(2), QStringList({"过次页", "60.00", "", "600.00", "借", "60.00", "600.00"}));
+    EXPECT_EQ(rows[4].mid(2), QStringList({"承前页", "60.00", "", "600.00", "借", "60.00", "600.00"}));
+}
+
+// A ledger whose figures pass ten million prints every digit: nothing is cut to "…".
+TEST(BmWindow, TwelveDigitTotalsPrintWhole)
+{
+    BmWindowEnv e;
+    e.deptVoucher(5, 9, QStringLiteral("8811"), QStringLiteral("02"), test::Y(1234567890.12), QStringLiteral("8899"), {});
+    ASSERT_TRUE(e.post(4));
+    ASSERT_TRUE(e.post(5));
+    frmBmSLMxzPrn d(e.sp);
+    d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8811"), Qt::MatchStartsWith));
+    d.txtBm->setText(QStringLiteral("02"));
+    d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
+    d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(12));
+    const QString pdf = e.tmp.filePath(QStringLiteral("big.pdf"));
+    ASSERT_EQ(d.run(BookPdf, pdf), 1);
+    const QString text = test::pdfText(pdf);
+    // 300 in March, then the 1,234,567,890.12 of May: balance and year total.
+    for (const char* s : {"1,234,567,890.12", "1,234,568,190.12"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("…")));
 }

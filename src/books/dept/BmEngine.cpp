@@ -53,7 +53,8 @@ QString bmRateOf(SysObject& sys, const ExchRec& cur, Money amt, Money fc, int pe
 {
     if (cur.Name.isEmpty() && !cur.Found) return QString();
     if (period > 0 && sys.AccInfo().FixedRate) return FormatRate(sys.ExchRate(cur.Name, 3, period), cur);
-    return CalcRateText(amt, fc, cur);
+    // (foreign, local) as every balance row passes them: a multiplying currency shows local ÷ foreign.
+    return CalcRateText(fc, amt, cur);
 }
 
 // Everything of a group the rows repeat.
@@ -125,7 +126,7 @@ public:
         r[bmBalFc] = FormatJe(f);
         r[bmBalAmt] = FormatJe(amt);
         r[bmBalPrice] = priceOf(g, qty, amt, fc);
-        if (g.hasCur) r[bmBalRate] = CalcRateText(amt, fc, g.cur);
+        if (g.hasCur) r[bmBalRate] = CalcRateText(fc, amt, g.cur);
         if (o_.slJeForm) r[bmBalRate] = r[bmDir];
         row.cells = r;
         return row;
@@ -507,8 +508,9 @@ QHash<QString, FzYeResult> BmKmZzResults(SysObject& sys, const QStringList& acco
     for (bool posted : {true, false}) {
         if (!posted && !include) break;
         const QString list = deptproj::AssFigureSums(posted, m1, m2);
+        // Unposted lines by the posting flag, as the detail ledgers take them.
         const QString filter = posted ? QString()
-                                      : QStringLiteral(" AND cbook IS NULL AND (iflag IS NULL OR iflag = 2) AND iperiod >= 1");
+                                      : QStringLiteral(" AND (ibook IS NULL OR ibook <> 1) AND (iflag IS NULL OR iflag = 2) AND iperiod >= 1");
         const QString sql = QStringLiteral("SELECT ccode, cdept_id, %1 FROM %2 WHERE ccode IN (%3) AND iperiod <= %4 AND cperson_id IS NULL"
                                            " AND cdept_id IS NOT NULL%5%6 GROUP BY ccode, cdept_id")
                                 .arg(list, posted ? QStringLiteral("GL_accass") : QStringLiteral("GL_accvouch"), in)

@@ -2,14 +2,17 @@
 
 #include "books/dept/BmSources.h"
 #include "books/frame/BookGrid.h"
-#include "books/frame/BookPrintOut.h"
+#include "books/frame/BookPaging.h"
 #include "books/frame/BookUtil.h"
+#include "books/frame/BookPrintOut.h"
 #include "books/frame/BoxLookups.h"
 #include "common/Refer.h"
+#include "glshared/BookPrint.h"
 #include "books/frame/DigestDisp.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/NumText.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/print/PrintData.h"
 #include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
@@ -34,6 +37,12 @@ const CarryCols& bmCarryCols()
 {
     static const CarryCols c{bmMonth, bmDigest, {bmDebitQty, bmDebitFc, bmDebitAmt, bmCreditQty, bmCreditFc, bmCreditAmt},
                              {bmDir, bmBalQty, bmBalFc, bmBalAmt}};
+    return c;
+}
+// The quantity form whose foreign cells hold prices and whose rate cell holds the direction.
+const CarryCols& bmPriceFormCarryCols()
+{
+    static const CarryCols c{bmMonth, bmDigest, {bmDebitQty, bmDebitAmt, bmCreditQty, bmCreditAmt}, {bmDir, bmBalQty, bmBalRate, bmBalAmt}};
     return c;
 }
 
@@ -94,6 +103,38 @@ QStringList bmSlDepartments(SysObject& sys, const BmSlPrintCond& c)
 
 } // namespace
 
+QString BmTdCell(const BookRow& r, int code, bool slJeForm)
+{
+    // A per-side rate or price prints only on the side that moved.
+    auto when = [&r](int col, int test) { return r.cell(test).trimmed().isEmpty() ? QString() : r.cell(col); };
+    switch (code) {
+    case 1: return r.cell(bmMonth);
+    case 2: return r.cell(bmDay);
+    case 3: return r.cell(bmVoucher);
+    case 4: return r.cell(bmDigest);
+    case 5: return r.cell(bmDebitAmt);
+    case 6: return r.cell(bmCreditAmt);
+    case 7: return r.cell(bmDir);
+    case 8: return r.cell(bmBalAmt);
+    case 9: return r.cell(bmRate);
+    case 10: return slJeForm ? QString() : r.cell(bmDebitFc);
+    case 11: return when(bmRate, bmDebitFc);
+    case 12: return slJeForm ? QString() : r.cell(bmCreditFc);
+    case 13: return when(bmRate, bmCreditFc);
+    case 14: return r.cell(bmBalFc);
+    case 15: return slJeForm ? QString() : r.cell(bmBalRate);
+    case 16: return r.cell(bmPrice);
+    case 17: return r.cell(bmDebitQty);
+    // The quantity form's engine rows carry the side's price in the foreign cells.
+    case 18: return slJeForm ? r.cell(bmDebitFc) : when(bmPrice, bmDebitQty);
+    case 19: return r.cell(bmCreditQty);
+    case 20: return slJeForm ? r.cell(bmCreditFc) : when(bmPrice, bmCreditQty);
+    case 21: return r.cell(bmBalQty);
+    case 22: return r.cell(bmBalPrice);
+    default: return QString();
+    }
+}
+
 QVector<BmSlLedger> BmSlPrintLedgers(SysObject& sys, const BmSlPrintCond& c, bool& styleMismatch, BookStop* stop,
                                      const clsDigestDisp* digest)
 {
@@ -120,7 +161,10 @@ QVector<BmSlLedger> BmSlPrintLedgers(SysObject& sys, const BmSlPrintCond& c, boo
             styleMismatch = true;
             continue;
         }
-        const int lines = bmLinesOf(sys.AccInfo(), style);
+        // Continuous forms exist for the styles other than 数量外币式; their lines a page are the form's.
+        const bool fit = c.fit && style != PageStyle::SlWb;
+        const int lines = fit ? BookTypeLineCount(BookTypeLayout(QStringLiteral("GLBmMxz"), pageStyleText(style)), bmLinesOf(sys.AccInfo(), style))
+                              : bmLinesOf(sys.AccInfo(), style);
         for (const QString& d : depts) {
             if (stop && stop->stopped()) break;
             // Which ledgers print: those with lines; with an opening too on request; every one
@@ -136,6 +180,8 @@ QVector<BmSlLedger> BmSlPrintLedgers(SysObject& sys, const BmSlPrintCond& c, boo
             BmMxzOptions o;
             o.book = BmBook::SlMxz;
             o.digest = digest;
+            // The quantity form of a paper kind other than 0 has its own price and direction cells.
+            o.slJeForm = fit && style == PageStyle::SlJe && c.paperKind != 0;
             QVector<BookRow> rows;
             for (const BmMxzRow& r : KV_BmMxz(sys, bc, {{a, d}}, o, stop)) rows.push_back(toBookRow(r));
             if (stop && stop->stopped()) break;
@@ -146,13 +192,14 @@ QVector<BmSlLedger> BmSlPrintLedgers(SysObject& sys, const BmSlPrintCond& c, boo
                 r.cells = QStringList(QVector<QString>(bmColCount).toList());
                 r.cells[bmDigest] = QStringLiteral("期初余额");
                 r.cells[bmDir] = QStringLiteral("平");
+                if (o.slJeForm) r.cells[bmBalRate] = QStringLiteral("平");
                 r.kind = BookRowKind::Opening;
                 rows << r;
                 plan.lines = lines;
                 plan.pages = 1;
                 plan.rowCount = 1;
             } else {
-                rows = PageCarryRows(rows, lines, bmCarryCols());
+                rows = PageCarryRows(rows, lines, o.slJeForm ? bmPriceFormCarryCols() : bmCarryCols());
                 PagePlanArgs pa;
                 pa.lines = lines;
                 pa.printPartialLast = c.lastPage;
@@ -170,6 +217,7 @@ QVector<BmSlLedger> BmSlPrintLedgers(SysObject& sys, const BmSlPrintCond& c, boo
             l.code = a;
             l.dept = d;
             l.style = style;
+            l.fit = fit;
             l.lines = plan.lines > 0 ? plan.lines : lines;
             l.firstPage = plan.firstPage;
             l.rows = rows.mid(plan.firstRow, plan.rowCount);
@@ -305,6 +353,9 @@ bool frmBmSLMxzPrn::condition(BmSlPrintCond& c)
     c.allNone = chkAllNone->isChecked() && chkAllNone->isEnabled();
     c.haveQc = chkHaveQc->isChecked() && (chkHaveQc->isEnabled() || c.allNone);
     c.lastPage = chkLastPage->isChecked();
+    c.fit = sys_->AccInfo().FitPrint;
+    const BookPrintEnv& env = bookPrintEnv();
+    c.paperKind = env.getTdPaperType ? env.getTdPaperType() : env.tdPaperKind;
     return true;
 }
 
@@ -339,18 +390,35 @@ int frmBmSLMxzPrn::run(int action, const QString& pdfPath)
             lblHint->setText(QStringLiteral("正在处理科目:") + l.code + QStringLiteral(",部门:") + d.Name);
             QApplication::processEvents();
             if (bUserStop) break;
-            BookGrid grid;
-            grid.setBookLayout(BmMxzLayout(BmBook::SlMxz, l.style, sys_->LoginInfo().Year));
-            grid.setRows(l.rows);
-            BookPrintJob job;
-            job.tableKey = QStringLiteral("BmSLMxz");
-            job.formatKey = QStringLiteral("GLBmMxz") + pageStyleSuffix(l.style);
-            job.head = l.head;
-            job.grid = &grid;
-            job.header = &grid;
-            job.repeatEnd = 4;
-            job.docName = QStringLiteral("部门明细账");
-            const long rc = sendBook(out, l.code + QLatin1Char('/') + l.dept, l.firstPage, job.docName, &job, l.lines);
+            long rc = 0;
+            if (l.fit) {
+                // The ledger on the style's continuous form: its columns, lines and templates.
+                const long layoutId = BookTypeLayout(QStringLiteral("GLBmMxz"), books::pageStyleText(l.style));
+                const QVector<TdColumn> cols = LoadTdColumns(layoutId);
+                const bool slJeForm = l.style == PageStyle::SlJe && c.paperKind != 0;
+                print::PrintTableData td;
+                FillTdGrid(td, cols, l.rows, [slJeForm](const BookRow& r, int code) { return BmTdCell(r, code, slJeForm); });
+                KmPro km;
+                sys_->GetKmPro(l.code, km);
+                TdBookHead t = tdTexts(QStringLiteral("部门明细账"), km, l.head.value(QStringLiteral("Month")));
+                t.head[QStringLiteral("t2")] += QStringLiteral("  部门：") + d.Name;
+                if (!SetupTdPrint(*RTPrn1, layoutId, l.style == PageStyle::Je, cols, t, QStringLiteral("BmSLMxzTd"))) break;
+                RTPrn1->objrtpBodyGrid = &td;
+                rc = sendBook(out, l.code + QLatin1Char('/') + l.dept, l.firstPage, QStringLiteral("部门明细账"), nullptr, l.lines);
+            } else {
+                BookGrid grid;
+                grid.setBookLayout(BmMxzLayout(BmBook::SlMxz, l.style, sys_->LoginInfo().Year));
+                grid.setRows(l.rows);
+                BookPrintJob job;
+                job.tableKey = QStringLiteral("BmSLMxz");
+                job.formatKey = QStringLiteral("GLBmMxz") + pageStyleSuffix(l.style);
+                job.head = l.head;
+                job.grid = &grid;
+                job.header = &grid;
+                job.repeatEnd = 4;
+                job.docName = QStringLiteral("部门明细账");
+                rc = sendBook(out, l.code + QLatin1Char('/') + l.dept, l.firstPage, job.docName, &job, l.lines);
+            }
             if (rc == 2) break;
             if (rc == 0) ++printed;
             // A preview shows one ledger.

@@ -23,6 +23,8 @@ struct BmSlPrintCond {
     bool allNone = false;       // 无期初余额,本期无发生也打
     bool haveQc = false;        // 有期初余额但本期无发生也打印
     bool lastPage = true;       // 若最后一页未满页也打印
+    bool fit = false;           // pre-printed continuous forms (styles other than 数量外币式)
+    int paperKind = 0;          // the set's continuous paper kind (0..7)
 };
 
 // One ledger of a run, paged: the rows of its printed pages and the number of its first page.
@@ -32,8 +34,12 @@ struct BmSlLedger {
     QVector<BookRow> rows;      // the printed pages' rows, carry rows included
     int firstPage = 1;
     int lines = 30;
+    bool fit = false;           // printed on the style's continuous form
     QMap<QString, QString> head;
 };
+
+// The cell of a ledger row under a column of a continuous form (TdFieldCode of its caption).
+QString BmTdCell(const BookRow& r, int code, bool slJeForm);
 
 // The ledgers of a run in print order (accounts, then departments); styleMismatch tells that
 // an account was left out for its page style. Stops at the stop flag. Throws DbError.
