@@ -13,6 +13,7 @@
 #include "books/personal/GrDlmx.h"
 #include "books/personal/GrEngine.h"
 #include "books/personal/PersonalArea.h"
+#include "books/personal/GrFind.h"
 #include "books/personal/frmGrPrn.h"
 #include "glshared/BookPrint.h"
 #include "platform/schema/Operators.h"
@@ -458,4 +459,113 @@ TEST(GrWindows, MultiColumnLedgerOfAPerson)
     EXPECT_EQ(vouchers[0].key.value(QStringLiteral("month")).toInt(), 4);
     EXPECT_EQ(vouchers[0].key.value(QStringLiteral("number")).toInt(), 1);
     delete w;
+}
+
+// The digest options of a book: the chosen items follow the digest ("摘要_一部_张三") in the
+// detail ledger of the window, which keeps them under its own book name; none chosen, the
+// digest alone.
+TEST(GrDigest, ChosenItemsFollowTheDigest)
+{
+    WindowEnv e;
+    GrMxQuery q;
+    q.kind = grSl;
+    q.account = QStringLiteral("8811");
+    q.dept = QStringLiteral("D1");
+    q.person = QStringLiteral("P1");
+    clsDigestDisp digest;
+    q.digest = &digest;
+    auto firstLineDigest = [&] {
+        for (const BookRow& r : GrMxRows(e.sys, q))
+            if (r.kind == BookRowKind::Line) return r.cell(mxDigest);
+        return QString();
+    };
+    EXPECT_EQ(firstLineDigest(), QStringLiteral("摘要"));
+    digest.bDept = true;
+    digest.bPerson = true;
+    EXPECT_EQ(firstLineDigest(), QStringLiteral("摘要_一部_张三"));
+
+    // The window's options, saved for 个人三栏式明细账, read back by a new window.
+    frmGrBook w(e.sp, true, grSl);
+    EXPECT_EQ(w.digestDisp().AccBook, QStringLiteral("个人三栏式明细账"));
+    // The set keeps no options of this book: a save alone would be lost.
+    w.digestDisp().bPerson = true;
+    w.digestDisp().SaveOpt(*e.c);
+    EXPECT_FALSE(frmGrBook(e.sp, true, grSl).digestDisp().bPerson);
+    GrEnsureDigestRows(*e.c, w.digestDisp().AccBook);
+    GrEnsureDigestRows(*e.c, w.digestDisp().AccBook); // twice: no second set of rows
+    EXPECT_EQ(e.c->scalar(QStringLiteral("SELECT count(*) FROM GL_DigestDisp WHERE cAccbook = ?"), {w.digestDisp().AccBook}).toInt(),
+              int(clsDigestDisp::itemNames().size()));
+    w.digestDisp().SaveOpt(*e.c);
+    frmGrBook w2(e.sp, true, grSl);
+    EXPECT_TRUE(w2.digestDisp().bPerson);
+    GrState s;
+    s.km = QStringLiteral("8811");
+    s.bm = QStringLiteral("D1");
+    s.person = QStringLiteral("P1");
+    s.startMon = 1;
+    s.endMon = 2;
+    w2.query(s);
+    QStringList digests;
+    for (const BookRow& r : w2.rows())
+        if (r.kind == BookRowKind::Line) digests << r.cell(mxDigest);
+    ASSERT_FALSE(digests.isEmpty());
+    EXPECT_EQ(digests.first(), QStringLiteral("摘要_张三"));
+}
+
+// 定位 in the books by account and by department: the find dialog names a department and a
+// person (a name is taken as its code), the window goes to the first row of them; an empty
+// dialog is refused; a code without a row says so and keeps the row.
+TEST(GrWindows, FindDialogsGoToTheRowOfTheCodes)
+{
+    WindowEnv e;
+    frmGrKmFind km(e.sp.get());
+    km.cmdOk_Click();
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("查询条件不能为空！"));
+    EXPECT_EQ(km.result(), int(QDialog::Rejected));
+    km.txtName->setText(QStringLiteral("李四"));
+    km.cmdOk_Click();
+    EXPECT_EQ(km.result(), int(QDialog::Accepted));
+    EXPECT_EQ(km.findPerson, QStringLiteral("P2"));
+    EXPECT_TRUE(km.findDept.isEmpty());
+    frmGrBmFind bm(e.sp.get());
+    bm.txtName->setText(QStringLiteral("无此人"));
+    bm.cmdOk_Click();
+    EXPECT_EQ(bm.findPerson, QStringLiteral("无此人"));
+
+    // The balance table by account: rows of D1/P1 and D2/P2 before the total.
+    frmGrBook* w = ShowGrBook(false, grKm, WindowEnv::state("8811", "", ""));
+    ASSERT_TRUE(w);
+    ASSERT_GE(w->rows().size(), 3);
+    EXPECT_TRUE(w->findCodes(QString(), QStringLiteral("P2")));
+    EXPECT_EQ(w->grid()->currentRowIndex(), 1);
+    EXPECT_TRUE(w->findCodes(QStringLiteral("D1"), QStringLiteral("P1")));
+    EXPECT_EQ(w->grid()->currentRowIndex(), 0);
+    ui::clearShownMessages();
+    EXPECT_FALSE(w->findCodes(QStringLiteral("D1"), QStringLiteral("P2")));
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("没有符合条件的记录！"));
+    EXPECT_EQ(w->grid()->currentRowIndex(), 0);
+
+    // The detail ledger by account finds in its code columns.
+    frmGrBook* d = ShowGrBook(true, grKm, WindowEnv::state("8811", "", ""));
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(d->findCodes(QStringLiteral("D2"), QString()));
+    EXPECT_EQ(d->rows()[d->grid()->currentRowIndex()].cell(mxPersonCode), QStringLiteral("P2"));
+}
+
+// A detail ledger turned to another account takes that account's own page style; the style
+// of the query stays for the query's account.
+TEST(GrWindows, AnotherAccountShowsInItsOwnPageStyle)
+{
+    WindowEnv e;
+    e.c->Execute(QStringLiteral("UPDATE code SET cbook_type = '数量金额式' WHERE ccode = '8812'"));
+    GrState s = WindowEnv::state("8811", "D1", "P1");
+    s.style = QStringLiteral("外币金额式");
+    frmGrBook* w = ShowGrBook(true, grKm, s);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->pageStyle(), PageStyle::WbJe);
+    ASSERT_TRUE(w->showPageKey(QStringLiteral("8812")));
+    EXPECT_EQ(w->pageStyle(), PageStyle::SlJe);
+    // 8811 keeps no style of its own: the style shown stays.
+    ASSERT_TRUE(w->showPageKey(QStringLiteral("8811")));
+    EXPECT_EQ(w->pageStyle(), PageStyle::SlJe);
 }

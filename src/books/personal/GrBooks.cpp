@@ -5,6 +5,7 @@
 #include "books/frame/BookServices.h"
 #include "books/frame/BoxLookups.h"
 #include "books/personal/GrEngine.h"
+#include "books/personal/GrFind.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/db/NumText.h"
@@ -141,6 +142,7 @@ public:
             setKeys(q, s);
             q.debitFirst = s.debitFirst;
             q.rights = rights;
+            q.digest = &w->digest_;
             p.rows = GrMxRows(sys, q, &stop);
             for (BookRow& r : p.rows)
                 if (r.kind == BookRowKind::Line && !r.key.value(QStringLiteral("posted")).toBool()) r.backColor = 0xEEEED6;
@@ -225,7 +227,17 @@ frmGrBook::frmGrBook(std::shared_ptr<SysObject> sys, bool isDetail, int k, QWidg
     if (detail) {
         addCommand(QStringLiteral("rDrillZZ"), [this] { rDrillZZ(); }, QStringLiteral("总账"));
         addCommand(QStringLiteral("rDrillPZ"), [this] { rDrillPZ(); }, QStringLiteral("凭证"));
+        addCommand(QStringLiteral("rDigestOpt"), [this] { rDigestOpt(); }, QStringLiteral("摘要"));
         setDefaultDrill(QStringLiteral("rDrillPZ"));
+        // The digest options of the book, by the name they are kept under.
+        static const char* books[] = {"个人科目明细账", "个人部门明细账", "个人明细账", "个人三栏式明细账"};
+        if (SysObject* sys = session()) {
+            try {
+                digest_.Init(*sys->AccConn(), QString::fromUtf8(books[kind - 1]));
+            } catch (const std::exception& e) {
+                grInfoBox(QString::fromUtf8(e.what()));
+            }
+        }
     } else {
         addCommand(QStringLiteral("rDrillMXZ"), [this] { rDrillMXZ(); }, QStringLiteral("明细"));
         setDefaultDrill(QStringLiteral("rDrillMXZ"));
@@ -297,6 +309,8 @@ void frmGrBook::selectorChanged()
 void frmGrBook::query(const GrState& s)
 {
     state = s;
+    // The query's own style stands for its account; another account takes its own.
+    styleAccount_ = s.km;
     if (auto st = pageStyleFromText(s.style)) setPageStyle(*st);
     if (session()) lblDate->setText(kind == grSl && !detail ? QString() : grMonthLabel(*session(), s.startMon, s.endMon));
     fillSelectors();
@@ -324,6 +338,17 @@ void frmGrBook::onPageShown()
         src_->refused.clear();
         grInfoBox(prompt);
     }
+    // A detail ledger turned to another account shows it in the account's own page style.
+    const QString km = currentPage().ref.key;
+    SysObject* sys = session();
+    if (!detail || kind == grGr || km.isEmpty() || km == styleAccount_ || !sys) return;
+    // A page passed over on the way to the query's account is not a choice.
+    if (!src_->wanted.isEmpty() && km != src_->wanted) return;
+    styleAccount_ = km;
+    KmPro k;
+    sys->GetKmPro(km, k);
+    const auto own = pageStyleFromText(k.PageStyle);
+    if (own && *own != pageStyle()) setPageStyle(*own);
 }
 
 bool frmGrBook::checkRights(bool account, bool dept, bool person)
@@ -365,6 +390,56 @@ void frmGrBook::rCode()
     const int zh = g->colWidthTwips(1), en = g->colWidthTwips(2);
     g->setColWidthTwips(1, zh > 0 ? 0 : en);
     g->setColWidthTwips(2, zh > 0 ? zh : 0);
+}
+
+void frmGrBook::rFind()
+{
+    if (kind != grKm && kind != grBm) {
+        BookWindow::rFind();
+        return;
+    }
+    if (rows().isEmpty()) return;
+    if (kind == grKm) {
+        frmGrKmFind d(session(), this);
+        if (d.exec() == QDialog::Accepted) findCodes(d.findDept, d.findPerson);
+    } else {
+        frmGrBmFind d(session(), this);
+        if (d.exec() == QDialog::Accepted) findCodes(QString(), d.findPerson);
+    }
+    grid()->setFocus();
+}
+
+bool frmGrBook::findCodes(const QString& dept, const QString& person)
+{
+    if (dept.isEmpty() && person.isEmpty()) return false;
+    // Codes stand in the key columns: department and person of the rows by account, the
+    // person of the rows by department; the detail ledgers keep them in their code columns.
+    QList<GrFindKey> keys;
+    if (kind == grKm) keys << GrFindKey{detail ? int(mxDeptCode) : 0, dept};
+    keys << GrFindKey{detail ? int(mxPersonCode) : (kind == grKm ? 2 : 0), person};
+    const int row = GrFindRow(rows(), keys);
+    if (row < 0) {
+        grInfoBox(QStringLiteral("没有符合条件的记录！"));
+        return false;
+    }
+    grid()->setCurrentRowIndex(row);
+    return true;
+}
+
+void frmGrBook::rDigestOpt()
+{
+    SysObject* sys = session();
+    if (!detail || !sys) return;
+    try {
+        // A set without option rows for the book would drop the choice silently.
+        GrEnsureDigestRows(*sys->AccConn(), digest_.AccBook);
+    } catch (const std::exception& e) {
+        grInfoBox(QString::fromUtf8(e.what()));
+        return;
+    }
+    frmDigestOpt d(digest_, sys, sys->AccConn(), this);
+    // The chosen items show from the next load on: the page again.
+    if (d.exec() == QDialog::Accepted && pageIndex() >= 0) showPage(pageIndex());
 }
 
 void frmGrBook::keyPressEvent(QKeyEvent* e)

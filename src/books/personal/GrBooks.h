@@ -5,6 +5,7 @@
 // saved conditions. One class serves the eight windows; its object name is the window's.
 #include "books/frame/BookWindow.h"
 #include "books/frame/CondKit.h"
+#include "books/frame/DigestDisp.h"
 #include "platform/db/Money.h"
 
 #include <optional>
@@ -64,6 +65,15 @@ public:
     void rDrillPZ();  // detail line -> voucher
     void rView2();    // balance tables: the cumulative columns shown or hidden
     void rCode();     // person table: the other language's account name (F8)
+    void rDigestOpt(); // detail ledgers: the digest options of the book (摘要)
+    // 定位: the books by account and by department ask for a department and person (or a
+    // person) and go to its first row; the others find as every book does.
+    void rFind() override;
+    // Goes to the first row holding the codes (department, person; "" any); false with
+    // "没有符合条件的记录！" when none does.
+    bool findCodes(const QString& dept, const QString& person);
+    // The detail ledger's digest options (its book name as the options keep it).
+    clsDigestDisp& digestDisp() { return digest_; }
     bool cumulativeShown() const { return showSum_; }
     QMap<QString, QString> printHead() const override;
 
@@ -83,6 +93,8 @@ private:
     void showAccount();
     bool checkRights(bool account, bool dept, bool person);
     std::shared_ptr<GrSource> src_;
+    clsDigestDisp digest_;
+    QString styleAccount_; // account whose own page style the detail ledger last took
     bool filling_ = false;
     bool showSum_ = false;
     friend class GrSource;

@@ -1,5 +1,7 @@
 #include "books/personal/GrEngine.h"
 
+#include "books/frame/DigestDisp.h"
+
 #include "books/frame/BookRowText.h"
 #include "books/frame/BookUtil.h"
 #include "glshared/BookNumText.h"
@@ -381,10 +383,11 @@ QVector<BookRow> GrMxRows(SysObject& sys, const GrMxQuery& q, BookStop* stop)
         order += QStringLiteral("iperiod, ");
         if (q.debitFirst) order += QStringLiteral("CASE WHEN md <> 0 THEN 1 ELSE 2 END, ");
         order += QStringLiteral("dbill_date, isignseq, ino_id, inid");
-        DbRecordset rs = c.OpenRecordset(QStringLiteral("SELECT ccode, cdept_id, cperson_id, iperiod, dbill_date, csign, ino_id, cdigest, md, mc,"
-                                                        " md_f, mc_f, nd_s, nc_s, nfrat, ibook FROM GL_accvouch WHERE %1 ORDER BY %2")
-                                             .arg(w, order),
-                                         lp);
+        // The digest options read the line's item columns: the whole line then.
+        const QString cols = q.digest ? QStringLiteral("*")
+                                      : QStringLiteral("ccode, cdept_id, cperson_id, iperiod, dbill_date, csign, ino_id, cdigest, md, mc,"
+                                                       " md_f, mc_f, nd_s, nc_s, nfrat, ibook");
+        DbRecordset rs = c.OpenRecordset(QStringLiteral("SELECT %1 FROM GL_accvouch WHERE %2 ORDER BY %3").arg(cols, w, order), lp);
         for (; !rs.Eof(); rs.MoveNext()) {
             GrLine l;
             l.code = rs.str(QStringLiteral("ccode"));
@@ -394,7 +397,7 @@ QVector<BookRow> GrMxRows(SysObject& sys, const GrMxQuery& q, BookStop* stop)
             l.date = rs.date(QStringLiteral("dbill_date"));
             l.csign = rs.str(QStringLiteral("csign"));
             l.ino = rs.integer(QStringLiteral("ino_id"));
-            l.digest = rs.str(QStringLiteral("cdigest"));
+            l.digest = q.digest ? q.digest->AddDigestTail(sys, lineRowOf(rs)) : rs.str(QStringLiteral("cdigest"));
             l.debit = {rs.money(QStringLiteral("md")), rs.money(QStringLiteral("md_f")), rs.dbl(QStringLiteral("nd_s"))};
             l.credit = {rs.money(QStringLiteral("mc")), rs.money(QStringLiteral("mc_f")), rs.dbl(QStringLiteral("nc_s"))};
             l.rate = rs.dbl(QStringLiteral("nfrat"));
@@ -440,6 +443,7 @@ QVector<BookRow> GrMxRows(SysObject& sys, const GrMxQuery& q, BookStop* stop)
         lastGroup = g;
         if (m.acc.code != g.code) m.acc = grAccountOf(sys, g.code);
         m.deptCode = g.dept;
+        m.personCode = g.person;
         DeptRec dr;
         PersonRec pr;
         m.deptName = sys.GetDept(g.dept, dr) ? dr.Name : g.dept;
@@ -733,6 +737,15 @@ FzYeResult GrYeRows(SysObject& sys, const FzYeQuery& q, const GrRights& rights, 
     }
     if (hadTotal) out.rows.append(total);
     return out;
+}
+
+void GrEnsureDigestRows(DbConnection& acc, const QString& book)
+{
+    DbTransaction t(acc);
+    for (const QString& item : clsDigestDisp::itemNames())
+        if (!acc.scalar(QStringLiteral("SELECT 1 FROM GL_DigestDisp WHERE cAccbook = ? AND cDigest = ?"), {book, item}).isValid())
+            acc.Execute(QStringLiteral("INSERT INTO GL_DigestDisp (cAccbook, cDigest, bDisplay) VALUES (?, ?, 0)"), {book, item});
+    t.commit();
 }
 
 bool GrHasVoucherLines(SysObject& sys)

@@ -11,7 +11,12 @@
 #include <optional>
 
 namespace gl {
+class DbConnection;
 class SysObject;
+}
+
+namespace gl::books {
+class clsDigestDisp;
 }
 
 namespace gl::books::personal {
@@ -51,6 +56,7 @@ struct GrMxQuery {
     bool printLayout = false;  // columns 0-2 as the print has them (date over year, month, day)
     bool priceInForeign = false; // with printLayout: the foreign columns of a line carry its unit price
     GrRights rights;           // applied to the lines and the groups
+    const clsDigestDisp* digest = nullptr; // the book's digest options: item texts after the digest
 };
 
 // Columns of the 26-column detail grid (the layout of RestoreFzGridHead kind 1).
@@ -78,6 +84,10 @@ BookLayout GrSlYeLayout(SysObject& sys, PageStyle style);
 // ---- balance tables (kinds 1 to 3 of the auxiliary balance tables) ----
 // Rows the operator may not read are left out and the total is the sum of the rows kept.
 FzYeResult GrYeRows(SysObject& sys, const FzYeQuery& q, const GrRights& rights, BookStop* stop = nullptr);
+
+// The rows of a book's digest options, added (nothing shown) where the set has none, so that
+// a choice saved for the book is kept. Throws DbError.
+void GrEnsureDigestRows(DbConnection& acc, const QString& book);
 
 // Whether the set has any voucher line at all.
 bool GrHasVoucherLines(SysObject& sys);

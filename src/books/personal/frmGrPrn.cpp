@@ -1,10 +1,16 @@
 #include "books/personal/frmGrPrn.h"
 
 #include "books/frame/BookGrid.h"
+#include "books/frame/BookPaging.h"
+#include "books/frame/DigestDisp.h"
+#include "books/frame/BookUtil.h"
 #include "books/frame/BookPrintOut.h"
 #include "books/personal/GrEngine.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/print/PrintData.h"
+#include "platform/print/RTPrn.h"
+#include "glshared/BookPrint.h"
 #include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/Captions.h"
@@ -30,7 +36,45 @@ const CarryCols& grCarryCols()
     static const CarryCols c{mxMonth, mxDigest, {mxDebitQty, mxDebitFc, mxDebit, mxCreditQty, mxCreditFc, mxCredit}, {mxDir, mxBalQty, mxBalFc, mxBal}};
     return c;
 }
+// The quantity form whose foreign cells hold prices and whose rate cell holds the direction.
+const CarryCols& grPriceFormCarryCols()
+{
+    static const CarryCols c{mxMonth, mxDigest, {mxDebitQty, mxDebit, mxCreditQty, mxCredit}, {mxDir, mxBalQty, mxBalRate, mxBal}};
+    return c;
+}
 } // namespace
+
+QString GrTdCell(const BookRow& r, int code, bool priceForm)
+{
+    // A per-side rate or price prints only on the side that moved.
+    auto when = [&r](int col, int test) { return r.cell(test).trimmed().isEmpty() ? QString() : r.cell(col); };
+    switch (code) {
+    case 1: return r.cell(mxMonth);
+    case 2: return r.cell(mxDate);
+    case 3: return r.cell(mxVoucher);
+    case 4: return r.cell(mxDigest);
+    case 5: return r.cell(mxDebit);
+    case 6: return r.cell(mxCredit);
+    case 7: return r.cell(mxDir);
+    case 8: return r.cell(mxBal);
+    case 9: return r.cell(mxRate);
+    case 10: return priceForm ? QString() : r.cell(mxDebitFc);
+    case 11: return when(mxRate, mxDebitFc);
+    case 12: return priceForm ? QString() : r.cell(mxCreditFc);
+    case 13: return when(mxRate, mxCreditFc);
+    case 14: return r.cell(mxBalFc);
+    case 15: return priceForm ? QString() : r.cell(mxBalRate);
+    case 16: return r.cell(mxPrice);
+    case 17: return r.cell(mxDebitQty);
+    // The quantity form's engine rows carry the side's price in the foreign cells.
+    case 18: return priceForm ? r.cell(mxDebitFc) : when(mxPrice, mxDebitQty);
+    case 19: return r.cell(mxCreditQty);
+    case 20: return priceForm ? r.cell(mxCreditFc) : when(mxPrice, mxCreditQty);
+    case 21: return r.cell(mxBalQty);
+    case 22: return r.cell(mxBalPrice);
+    default: return QString();
+    }
+}
 
 frmGrPrn::frmGrPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
     : BookRunDialog(std::move(sys), QStringLiteral("GLGrMxz"), QStringLiteral("GL1003"), parent)
@@ -123,7 +167,8 @@ int frmGrPrn::run(int action, const QString& pdfPath)
     try {
         SysObject& sys = *sys_;
         const PageStyle dialogStyle = pageStyleFromText(cboStyle->currentText()).value_or(PageStyle::Je);
-        if (sys.AccInfo().FitPrint) info(QStringLiteral("没有此类套打纸,只能按非套打格式打印！"));
+        // Continuous forms exist for the styles other than 数量外币式, which prints plain.
+        if (sys.AccInfo().FitPrint && dialogStyle == PageStyle::SlWb) info(QStringLiteral("没有此类套打纸,只能按非套打格式打印！"));
         // Department and person: codes, or empty for all.
         QString dept, person;
         if (!txtDept->text().trimmed().isEmpty()) {
@@ -272,6 +317,18 @@ long frmGrPrn::printLedger(const QString& code, const QString& dept, const QStri
     q.person = person;
     q.fromPeriod = byYear ? 1 : m1;
     q.toPeriod = m2;
+    // The style's continuous form, where the set prints on one.
+    const bool fit = sys.AccInfo().FitPrint && style != PageStyle::SlWb;
+    const long layoutId = fit ? BookTypeLayout(QStringLiteral("GLGrMxz"), books::pageStyleText(style)) : 0;
+    const BookPrintEnv& env = bookPrintEnv();
+    const int paperKind = env.getTdPaperType ? env.getTdPaperType() : env.tdPaperKind;
+    const bool priceForm = fit && style == PageStyle::SlJe && paperKind != 0;
+    q.printLayout = fit;
+    // The digests as the three-column book's options choose.
+    clsDigestDisp digest;
+    digest.Init(*sys.AccConn(), QStringLiteral("个人三栏式明细账"));
+    q.digest = &digest;
+    q.priceInForeign = priceForm;
     BookStop stopFlag;
     QVector<BookRow> rows = GrMxRows(sys, q, &stopFlag);
     // The hidden month column carries the period for the carry rows.
@@ -284,11 +341,12 @@ long frmGrPrn::printLedger(const QString& code, const QString& dept, const QStri
         r.cells = QStringList(mxColCount);
         r.cells[mxDigest] = QStringLiteral("期初余额");
         r.cells[mxDir] = QStringLiteral("平");
+        if (priceForm) r.cells[mxBalRate] = QStringLiteral("平");
         r.kind = BookRowKind::Opening;
         rows << r;
     }
-    const int n = linesOfStyle(style);
-    rows = PageCarryRows(rows, n, grCarryCols());
+    const int n = fit ? BookTypeLineCount(layoutId, linesOfStyle(style)) : linesOfStyle(style);
+    rows = PageCarryRows(rows, n, priceForm ? grPriceFormCarryCols() : grCarryCols());
     PagePlanArgs a;
     a.lines = n;
     a.printPartialLast = chkLastPage->isChecked();
@@ -307,21 +365,35 @@ long frmGrPrn::printLedger(const QString& code, const QString& dept, const QStri
     const PagePlan plan = PlanPages(rows, a);
     if (plan.pages == 0) return 1;
     const QVector<BookRow> body = rows.mid(plan.firstRow, plan.rowCount);
+    const QString bookCode = code + QLatin1Char('/') + dept + QLatin1Char('/') + person;
+    DeptRec dr;
+    PersonRec pr;
+    const QString deptName = sys.GetDept(dept, dr) ? dr.Name : dept;
+    const QString personName = sys.GetPerson(person, pr) ? pr.Name : person;
+    const QString months = sys.Periods().MonthText(m1 - 1) + QLatin1Char('-') + sys.Periods().MonthText(m2 - 1);
+    if (fit) {
+        const QVector<TdColumn> cols = LoadTdColumns(layoutId);
+        print::PrintTableData td;
+        FillTdGrid(td, cols, body, [priceForm](const BookRow& r, int c) { return GrTdCell(r, c, priceForm); });
+        KmPro km;
+        sys.GetKmPro(code, km);
+        TdBookHead t = tdTexts(QStringLiteral("个人往来明细账"), km, QStringLiteral("月份：") + months);
+        t.head[QStringLiteral("t2")] += QStringLiteral("  部门：") + deptName + QStringLiteral(" 个人：") + personName;
+        if (!SetupTdPrint(*RTPrn1, layoutId, style == PageStyle::Je, cols, t, QStringLiteral("GrZbTd"))) return 2;
+        RTPrn1->objrtpBodyGrid = &td;
+        return sendBook(out, bookCode, plan.firstPage, QStringLiteral("个人往来明细账"), nullptr, plan.lines);
+    }
 
     BookGrid grid;
     grid.setBookLayout(GrMxLayout(sys, grSl, style));
     grid.setRows(body);
-    DeptRec dr;
-    PersonRec pr;
-    const QString months = sys.Periods().MonthText(m1 - 1) + QLatin1Char('-') + sys.Periods().MonthText(m2 - 1);
     BookPrintJob job;
     job.tableKey = QStringLiteral("GrZb");
     job.formatKey = QStringLiteral("GLGrMxz") + pageStyleSuffix(style);
     job.head.insert(QStringLiteral("Header"), QStringLiteral("个人往来明细账"));
     job.head.insert(QStringLiteral("Month"), QStringLiteral("月份：") + months);
     job.head.insert(QStringLiteral("Km"), QStringLiteral("科目：") + sys.KmName(code) + QLatin1Char('(') + code + QLatin1Char(')'));
-    job.head.insert(QStringLiteral("Bm"), QStringLiteral("部门：") + (sys.GetDept(dept, dr) ? dr.Name : dept) + QStringLiteral(" 个人：") +
-                                              (sys.GetPerson(person, pr) ? pr.Name : person));
+    job.head.insert(QStringLiteral("Bm"), QStringLiteral("部门：") + deptName + QStringLiteral(" 个人：") + personName);
     job.head.insert(QStringLiteral("SL"), QStringLiteral("计量单位：") + sys.KmField(code, 12).toString());
     job.head.insert(QStringLiteral("WB"), QStringLiteral("外币名称：") + sys.KmField(code, 10).toString());
     job.head.insert(QStringLiteral("BB"), QStringLiteral("本币名称：") + sys.AccInfo().CurName);
@@ -329,7 +401,7 @@ long frmGrPrn::printLedger(const QString& code, const QString& dept, const QStri
     job.header = &grid;
     job.repeatEnd = 3;
     job.docName = QStringLiteral("个人往来明细账");
-    return sendBook(out, code + QLatin1Char('/') + dept + QLatin1Char('/') + person, plan.firstPage, job.docName, &job, plan.lines);
+    return sendBook(out, bookCode, plan.firstPage, job.docName, &job, plan.lines);
 }
 
 } // namespace gl::books::personal

@@ -11,6 +11,10 @@ class QRadioButton;
 
 namespace gl::books::personal {
 
+// The cell of a personal ledger row under a column of a continuous form (TdFieldCode of its
+// caption); priceForm: the quantity form whose rows carry each side's price.
+QString GrTdCell(const BookRow& r, int code, bool priceForm);
+
 class frmGrPrn : public BookRunDialog {
     Q_OBJECT
 public:

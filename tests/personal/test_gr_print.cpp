@@ -1,0 +1,156 @@
+// The personal batch print beyond plain paper: the continuous forms of the set, the quantity
+// form with each side's price, and figures above ten million printed whole.
+#include "PersonalFixture.h"
+#include "PdfText.h"
+#include "ProgFolder.h"
+
+#include "books/frame/BookPaging.h"
+#include "books/personal/frmGrPrn.h"
+#include "glshared/BookPrint.h"
+#include "platform/print/PrintData.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+using namespace gl;
+using namespace gl::books;
+using namespace gl::books::personal;
+using namespace gl::test;
+
+namespace {
+
+struct GrPrintEnv : PersonalEnv {
+    QTemporaryDir tmp;
+    GrPrintEnv()
+    {
+        bookServices().taskCheck = [](const QString&, int) { return true; };
+        ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+        ui::clearShownMessages();
+        BookPrintEnv& env = bookPrintEnv();
+        env = BookPrintEnv{};
+        env.progPath = progFolder();
+        env.repPath = tmp.path();
+        env.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
+        env.accConn = c;
+    }
+    ~GrPrintEnv() { bookPrintEnv() = BookPrintEnv{}; }
+
+    void layout(int id, int lines, const QStringList& fields, int width)
+    {
+        c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, ctable_name, itable_left, itable_top, itable_line,"
+                                  " cfield_name, ifieldwidth) VALUES (?, 0, '个人明细账', 100, 150, ?, '9,0', 50)"),
+                   {id, lines});
+        for (int i = 0; i < fields.size(); ++i)
+            c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, cfield_name, ifieldwidth) VALUES (?, ?, ?, ?)"),
+                       {id, i + 1, fields[i], width});
+    }
+
+    std::unique_ptr<frmGrPrn> dialog(const char* account, int m1, int m2)
+    {
+        auto d = std::make_unique<frmGrPrn>(sp);
+        d->cboKM->setCurrentIndex(d->cboKM->findText(QString::fromLatin1(account), Qt::MatchStartsWith));
+        d->txtDept->setText(QStringLiteral("一部"));
+        d->txtPerson->setText(QStringLiteral("张三"));
+        d->cboMonthStart->setCurrentIndex(d->cboMonthStart->findData(m1));
+        d->cboMonthEnd->setCurrentIndex(d->cboMonthEnd->findData(m2));
+        return d;
+    }
+};
+
+} // namespace
+
+// The set prints on continuous forms: the ledger goes onto layout 27 (金额式) with the form's
+// lines a page and columns; 数量外币式 has no form and prints plain after saying so, while
+// the other styles say nothing.
+TEST(GrPrint, ContinuousFormOfTheStyle)
+{
+    GrPrintEnv e;
+    e.sys.AccInfo().FitPrint = true;
+    e.layout(27, 4, {"月", "日", "凭证号数", "摘要", "借方金额", "贷方金额", "余额方向", "金额余额"}, 100);
+    auto d = e.dialog("8811", 1, 2);
+    ASSERT_EQ(d->run(BookPdf, e.tmp.filePath(QStringLiteral("td.pdf"))), 1);
+    for (const auto& m : ui::shownMessages()) ADD_FAILURE() << m.text.toStdString();
+    const PrintedBook& b = d->lastBooks().at(0);
+    ASSERT_TRUE(b.job->fitMode);
+    EXPECT_EQ(b.job->fitRows, 4);
+    EXPECT_EQ(b.columnX, QVector<double>({100, 200, 300, 400, 500, 600, 700, 800}));
+    ASSERT_GE(b.job->rows.size(), 5);
+    EXPECT_EQ(b.job->rows[0], QStringList({"", "", "", "上年结转", "", "", "借", "1,000.00"}));
+    EXPECT_EQ(b.job->rows[1], QStringList({"01", "01", "记-0001", "摘要", "300.00", "", "借", "1,300.00"}));
+    EXPECT_EQ(b.job->rows[3].value(3), QStringLiteral("过次页"));
+    EXPECT_EQ(b.job->rows[4].value(3), QStringLiteral("承前页"));
+
+    d->optStyle2->setChecked(true);
+    d->cboStyle->setCurrentText(QStringLiteral("数量外币式"));
+    ui::clearShownMessages();
+    ASSERT_EQ(d->run(BookPdf, e.tmp.filePath(QStringLiteral("plain.pdf"))), 1);
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("没有此类套打纸,只能按非套打格式打印！"));
+    EXPECT_FALSE(d->lastBooks().at(0).job->fitMode);
+}
+
+// The quantity form (layout 29) of a paper kind other than 0: each side's unit price under
+// its caption; the carry rows add quantities and amounts, never prices.
+TEST(GrPrint, QuantityFormCarriesPricesPerSide)
+{
+    GrPrintEnv e;
+    e.c->Execute(QStringLiteral("UPDATE code SET cmeasure = '件' WHERE ccode = '8812'"));
+    for (int i = 1; i <= 3; ++i) {
+        Line l;
+        l.period = 5;
+        l.ino = i;
+        l.ccode = QStringLiteral("8812");
+        l.cdept = QStringLiteral("D1");
+        l.cperson = QStringLiteral("P1");
+        l.md = Y(100 * i);
+        l.nd_s = 10 * i;
+        e.line(l);
+        l = Line();
+        l.period = 5;
+        l.ino = i;
+        l.inid = 2;
+        l.ccode = QStringLiteral("8801");
+        l.mc = Y(100 * i);
+        e.line(l);
+    }
+    ASSERT_TRUE(e.post(3));
+    ASSERT_TRUE(e.post(5));
+    ui::clearShownMessages();
+    e.sys.AccInfo().FitPrint = true;
+    bookPrintEnv().tdPaperKind = 2;
+    e.layout(29, 4, {"月", "日", "摘要", "借方数量", "借方单价", "借方金额", "余额方向", "数量余额", "金额余额"}, 90);
+    auto d = e.dialog("8812", 5, 5);
+    d->cboStyle->setCurrentText(QStringLiteral("数量金额式"));
+    ASSERT_EQ(d->run(BookPdf, e.tmp.filePath(QStringLiteral("sl.pdf"))), 1);
+    for (const auto& m : ui::shownMessages()) ADD_FAILURE() << m.text.toStdString();
+    const PrintedBook& b = d->lastBooks().at(0);
+    ASSERT_TRUE(b.job->fitMode);
+    const QVector<QStringList>& rows = b.job->rows;
+    ASSERT_GE(rows.size(), 6);
+    // 8812 opens May with 张三's 70.00 of February.
+    EXPECT_EQ(rows[1].mid(2), QStringList({"摘要", "10.00", "10.00", "100.00", "借", "10.00", "170.00"}));
+    EXPECT_EQ(rows[2].mid(2), QStringList({"摘要", "20.00", "10.00", "200.00", "借", "30.00", "370.00"}));
+    EXPECT_EQ(rows[3].mid(2), QStringList({"过次页", "30.00", "", "300.00", "借", "30.00", "370.00"}));
+    EXPECT_EQ(rows[4].mid(2), QStringList({"承前页", "30.00", "", "300.00", "借", "30.00", "370.00"}));
+}
+
+// A ledger whose figures pass ten million prints every digit: nothing is cut to "…".
+TEST(GrPrint, TwelveDigitTotalsPrintWhole)
+{
+    GrPrintEnv e;
+    e.aux(5, 9, QStringLiteral("8811"), Y(1234567890.12), QStringLiteral("D1"), QStringLiteral("P1"));
+    ASSERT_TRUE(e.post(3));
+    ASSERT_TRUE(e.post(5));
+    auto d = e.dialog("8811", 5, 5);
+    const QString pdf = e.tmp.filePath(QStringLiteral("big.pdf"));
+    ASSERT_EQ(d->run(BookPdf, pdf), 1);
+    const QString text = pdfText(pdf);
+    // May opens at 1,000 + 300 - 100 + 40 = 1,240.00.
+    for (const char* s : {"1,234,567,890.12", "1,234,569,130.12"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("…")));
+}
+
