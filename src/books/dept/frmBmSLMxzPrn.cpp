@@ -1,6 +1,7 @@
 #include "books/dept/frmBmSLMxzPrn.h"
 
 #include "books/dept/BmSources.h"
+#include "books/deptproj/TdLedgerCells.h"
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookPaging.h"
 #include "books/frame/BookUtil.h"
@@ -105,34 +106,10 @@ QStringList bmSlDepartments(SysObject& sys, const BmSlPrintCond& c)
 
 QString BmTdCell(const BookRow& r, int code, bool slJeForm)
 {
-    // A per-side rate or price prints only on the side that moved.
-    auto when = [&r](int col, int test) { return r.cell(test).trimmed().isEmpty() ? QString() : r.cell(col); };
-    switch (code) {
-    case 1: return r.cell(bmMonth);
-    case 2: return r.cell(bmDay);
-    case 3: return r.cell(bmVoucher);
-    case 4: return r.cell(bmDigest);
-    case 5: return r.cell(bmDebitAmt);
-    case 6: return r.cell(bmCreditAmt);
-    case 7: return r.cell(bmDir);
-    case 8: return r.cell(bmBalAmt);
-    case 9: return r.cell(bmRate);
-    case 10: return slJeForm ? QString() : r.cell(bmDebitFc);
-    case 11: return when(bmRate, bmDebitFc);
-    case 12: return slJeForm ? QString() : r.cell(bmCreditFc);
-    case 13: return when(bmRate, bmCreditFc);
-    case 14: return r.cell(bmBalFc);
-    case 15: return slJeForm ? QString() : r.cell(bmBalRate);
-    case 16: return r.cell(bmPrice);
-    case 17: return r.cell(bmDebitQty);
-    // The quantity form's engine rows carry the side's price in the foreign cells.
-    case 18: return slJeForm ? r.cell(bmDebitFc) : when(bmPrice, bmDebitQty);
-    case 19: return r.cell(bmCreditQty);
-    case 20: return slJeForm ? r.cell(bmCreditFc) : when(bmPrice, bmCreditQty);
-    case 21: return r.cell(bmBalQty);
-    case 22: return r.cell(bmBalPrice);
-    default: return QString();
-    }
+    static const deptproj::TdLedgerCols cols{bmMonth, bmDay, bmVoucher, bmDigest, bmDebitAmt, bmCreditAmt, bmDir, bmBalAmt,
+                                             bmRate, bmDebitFc, bmCreditFc, bmBalFc, bmBalRate,
+                                             bmPrice, bmDebitQty, bmCreditQty, bmBalQty, bmBalPrice};
+    return deptproj::TdLedgerCell(r, code, cols, slJeForm);
 }
 
 QVector<BmSlLedger> BmSlPrintLedgers(SysObject& sys, const BmSlPrintCond& c, bool& styleMismatch, BookStop* stop,

@@ -1,5 +1,6 @@
 #include "books/personal/frmGrPrn.h"
 
+#include "books/deptproj/TdLedgerCells.h"
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookPaging.h"
 #include "books/frame/DigestDisp.h"
@@ -46,34 +47,10 @@ const CarryCols& grPriceFormCarryCols()
 
 QString GrTdCell(const BookRow& r, int code, bool priceForm)
 {
-    // A per-side rate or price prints only on the side that moved.
-    auto when = [&r](int col, int test) { return r.cell(test).trimmed().isEmpty() ? QString() : r.cell(col); };
-    switch (code) {
-    case 1: return r.cell(mxMonth);
-    case 2: return r.cell(mxDate);
-    case 3: return r.cell(mxVoucher);
-    case 4: return r.cell(mxDigest);
-    case 5: return r.cell(mxDebit);
-    case 6: return r.cell(mxCredit);
-    case 7: return r.cell(mxDir);
-    case 8: return r.cell(mxBal);
-    case 9: return r.cell(mxRate);
-    case 10: return priceForm ? QString() : r.cell(mxDebitFc);
-    case 11: return when(mxRate, mxDebitFc);
-    case 12: return priceForm ? QString() : r.cell(mxCreditFc);
-    case 13: return when(mxRate, mxCreditFc);
-    case 14: return r.cell(mxBalFc);
-    case 15: return priceForm ? QString() : r.cell(mxBalRate);
-    case 16: return r.cell(mxPrice);
-    case 17: return r.cell(mxDebitQty);
-    // The quantity form's engine rows carry the side's price in the foreign cells.
-    case 18: return priceForm ? r.cell(mxDebitFc) : when(mxPrice, mxDebitQty);
-    case 19: return r.cell(mxCreditQty);
-    case 20: return priceForm ? r.cell(mxCreditFc) : when(mxPrice, mxCreditQty);
-    case 21: return r.cell(mxBalQty);
-    case 22: return r.cell(mxBalPrice);
-    default: return QString();
-    }
+    static const deptproj::TdLedgerCols cols{mxMonth, mxDate, mxVoucher, mxDigest, mxDebit, mxCredit, mxDir, mxBal,
+                                             mxRate, mxDebitFc, mxCreditFc, mxBalFc, mxBalRate,
+                                             mxPrice, mxDebitQty, mxCreditQty, mxBalQty, mxBalPrice};
+    return deptproj::TdLedgerCell(r, code, cols, priceForm);
 }
 
 frmGrPrn::frmGrPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
