@@ -98,3 +98,25 @@ TEST(AgeIntervalOf, AgesFallIntoTheFirstBoundAtLeastTheirAge)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AgeIntervalsTest, PlaceholderLabelsAreWrittenFromTheirBounds)
+{
+    const QString ins = QStringLiteral("INSERT INTO Ap_BillAge (cNum, iCount, cDays, cflag) VALUES (?, ?, ?, ?)");
+    for (auto [num, bound] : {std::pair{"01", 15}, std::pair{"02", 45}})
+        c->Execute(ins, {QString::fromLatin1(num), bound, QStringLiteral("GLAR"), QStringLiteral("GR")});
+    rebuildIntervalLabels(*c, AgeKind::Customer);
+    EXPECT_EQ(loadAgeIntervals(*c, AgeKind::Customer),
+              (AgeIntervals{{QStringLiteral("01"), 15, QStringLiteral("1-15天")}, {QStringLiteral("02"), 45, QStringLiteral("16-45天")},
+                            {QStringLiteral("03"), 0, QStringLiteral("46天以上")}}));
+    // Numbers with a gap: the list goes, the defaults come back on the next read.
+    for (auto [num, bound] : {std::pair{"01", 15}, std::pair{"03", 0}})
+        c->Execute(ins, {QString::fromLatin1(num), bound, QStringLiteral("GLAP"), QStringLiteral("GP")});
+    rebuildIntervalLabels(*c, AgeKind::Supplier);
+    EXPECT_EQ(rowsOf(QStringLiteral("GP")), 0);
+    EXPECT_EQ(loadAgeIntervals(*c, AgeKind::Supplier), defaultAgeIntervals());
+    EXPECT_EQ(rowsOf(QStringLiteral("GR")), 3);
+}
+
+} // namespace

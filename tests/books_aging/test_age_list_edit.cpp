@@ -1,6 +1,7 @@
 // Editing rules of the interval window, and the window itself saving its list.
 #include "AgingFixture.h"
 #include "books/aging/AgeListEdit.h"
+#include "WindowShot.h"
 #include "books/aging/frmSetRange.h"
 
 #include <QPushButton>
@@ -89,6 +90,7 @@ TEST_F(AgeRangeWindow, EditedListIsSavedOnExitAndOtherKindsStay)
     w.grdSetRange->setCurrentCell(0, 2);
     w.cmdAdd->click();
     EXPECT_FALSE(w.cmdDel->isEnabled());
+    test::shootWindow(&w, "range.png", "GL_SHOTS");
     EXPECT_TRUE(w.exitAndSave());
     const AgeIntervals saved = loadAgeIntervals(*c, AgeKind::CustomerDunning);
     ASSERT_EQ(saved.size(), 5u);

@@ -60,6 +60,7 @@ TEST_F(AgingWindows, ConditionToWindowPrintAndExport)
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("分析的截止日期必须在本年度范围内！"));
     dlg->txtLastDate->setText(QStringLiteral("2026-12-31"));
 
+    test::shootWindow(dlg, "aging_cond.png", "GL_SHOTS");
     FrmYEZLFX2* w = dlg->runOk();
     ASSERT_TRUE(w);
     EXPECT_FALSE(dlg->isVisible());
@@ -106,6 +107,7 @@ TEST_F(AgingWindows, ConditionToWindowPrintAndExport)
     EXPECT_TRUE(out.contains(QStringLiteral("信用额度")));
     EXPECT_TRUE(out.contains(QStringLiteral("-50.00")));
 
+    w->resize(1280, 800);
     test::shootWindow(w, "aging.png", "GL_SHOTS");
     // One object chosen in the window: only that unit.
     w->cboClass->setCurrentIndex(w->cboClass->findData(QStringLiteral("C2")));

@@ -25,8 +25,12 @@ void ageObjectSql(AgeSql& s, const AgeCond& c)
 {
     const bool sup = c.supplier;
     const QString U = sup ? QStringLiteral("v.csup_id") : QStringLiteral("v.ccus_id");
-    s.from = QStringLiteral(" FROM GL_accvouch v LEFT JOIN %1 u ON u.%2 = %3")
-                 .arg(sup ? QStringLiteral("vendor") : QStringLiteral("customer"), sup ? QStringLiteral("cVenCode") : QStringLiteral("cCusCode"), U);
+    // The unit's archive only where the kind reads it.
+    const bool archive = c.object != AgeObject::Unit && c.object != AgeObject::Dept && c.object != AgeObject::Salesman;
+    s.from = QStringLiteral(" FROM GL_accvouch v");
+    if (archive)
+        s.from += QStringLiteral(" JOIN %1 u ON u.%2 = %3")
+                      .arg(sup ? QStringLiteral("vendor") : QStringLiteral("customer"), sup ? QStringLiteral("cVenCode") : QStringLiteral("cCusCode"), U);
     QString x;          // the object's code column
     bool classLike = false; // codes with subclasses: a code takes its subclasses too
     switch (c.object) {

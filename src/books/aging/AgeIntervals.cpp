@@ -82,6 +82,46 @@ AgeSaveResult saveAgeIntervals(DbConnection& c, AgeKind kind, const AgeIntervals
     return {};
 }
 
+void rebuildIntervalLabels(DbConnection& c, AgeKind kind)
+{
+    if (kind != AgeKind::Customer && kind != AgeKind::Supplier) return;
+    const QString flag = ageFlag(kind);
+    const QString holder = kind == AgeKind::Customer ? QStringLiteral("GLAR") : QStringLiteral("GLAP");
+    AgeIntervals rows;
+    {
+        DbRecordset rs = c.OpenRecordset(QStringLiteral("SELECT cNum, iCount FROM Ap_BillAge WHERE cDays = ? AND cflag = ? ORDER BY cNum"),
+                                         {holder, flag});
+        for (; !rs.Eof(); rs.MoveNext()) rows.push_back({rs.str(QStringLiteral("cNum")), rs.integer(QStringLiteral("iCount")), {}});
+    }
+    if (rows.empty()) return;
+    bool gapless = true, open = false;
+    int prev = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        gapless = gapless && rows[i].num == ageNum(int(i) + 1);
+        const int b = rows[i].bound;
+        if (b == 0) {
+            rows[i].label = i == 0 ? QStringLiteral("0天以上") : QStringLiteral("%1天以上").arg(prev);
+            open = true;
+        } else {
+            rows[i].label = i == 0 ? QStringLiteral("1-%1天").arg(b) : QStringLiteral("%1-%2天").arg(prev + 1).arg(b);
+        }
+        prev = b;
+    }
+    try {
+        if (!gapless) throw DbError(0, QStringLiteral("interval numbers with gaps"));
+        DbTransaction tx(c);
+        for (const AgeInterval& r : rows)
+            c.Execute(QStringLiteral("UPDATE Ap_BillAge SET cDays = ? WHERE cNum = ? AND cflag = ?"), {r.label, r.num, flag});
+        if (!open)
+            c.Execute(QStringLiteral("INSERT INTO Ap_BillAge (cNum, iCount, cDays, cflag) VALUES (?, 0, ?, ?)"),
+                      {ageNum(int(rows.size()) + 1), QStringLiteral("%1天以上").arg(rows.back().bound + 1), flag});
+        tx.commit();
+    } catch (const DbError&) {
+        // The updates were rolled back; the list goes and its defaults return.
+        c.Execute(QStringLiteral("DELETE FROM Ap_BillAge WHERE cflag = ?"), {flag});
+    }
+}
+
 int ageIntervalOf(const AgeIntervals& rows, int days)
 {
     if (rows.empty() || days < 1) return -1;

@@ -50,6 +50,12 @@ struct AgeSaveResult {
 // bounds before the open end do not rise from 1 up. A database failure rolls back and throws.
 AgeSaveResult saveAgeIntervals(DbConnection& c, AgeKind kind, const AgeIntervals& loaded, const AgeIntervals& rows);
 
+// Labels of customer or supplier rows that arrived with the placeholder label "GLAR" / "GLAP"
+// are written from their bounds, and an open end is appended when none of them has bound 0.
+// Rows numbered with gaps, or a failing statement, remove the kind's list instead (its next
+// read writes the default list); either way in one transaction. Other kinds: nothing.
+void rebuildIntervalLabels(DbConnection& c, AgeKind kind);
+
 // Index of the row an age of days belongs to: the first whose bound is at least the age, the
 // last row (open end) above every bound; -1 for an age below 1 day (not yet due) or no rows.
 int ageIntervalOf(const AgeIntervals& rows, int days);

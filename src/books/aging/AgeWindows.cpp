@@ -358,6 +358,7 @@ frmYEZLFX1::frmYEZLFX1(std::shared_ptr<SysObject> sys, bool supplier, QWidget* p
     txtLastDate->setText(sys_->LoginInfo().Date.toString(QStringLiteral("yyyy-MM-dd")));
     try {
         const QStringList accounts = clearing::clearAccounts(*sys_, supplier_ ? clearing::ClearKind::Supplier : clearing::ClearKind::Customer);
+        rebuildIntervalLabels(*sys_->AccConn(), supplier_ ? AgeKind::Supplier : AgeKind::Customer);
         cboKM->addItems(accounts);
         if (accounts.isEmpty()) {
             ui::MsgBox(QStringLiteral("未设置往来科目，无法进行账龄分析！"), ui::vbExclamation, QStringLiteral("提示信息"));
