@@ -87,7 +87,19 @@ TEST_F(AgeRangeWindow, EditedListIsSavedOnExitAndOtherKindsStay)
     w.cmdDel->click();
     ASSERT_EQ(w.grdSetRange->rowCount(), 5);
     // 增加 leaves the buttons off until the bound is given; 退出 drops the row without one.
+    // Leaving the grid after 增加 without a bound: No keeps the row, Yes drops it.
     w.grdSetRange->setCurrentCell(0, 2);
+    w.cmdAdd->click();
+    ASSERT_EQ(w.grdSetRange->rowCount(), 6);
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbNo); });
+    w.leaveGrid();
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("是否删除序号为01的区间吗？"));
+    EXPECT_EQ(w.grdSetRange->rowCount(), 6);
+    w.leaveGrid(); // the dialog's own refocus is not asked about
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbYes); });
+    w.leaveGrid();
+    EXPECT_EQ(w.grdSetRange->rowCount(), 5);
+    EXPECT_TRUE(w.cmdAdd->isEnabled());
     w.cmdAdd->click();
     EXPECT_FALSE(w.cmdDel->isEnabled());
     test::shootWindow(&w, "range.png", "GL_SHOTS");

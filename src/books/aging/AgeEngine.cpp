@@ -400,20 +400,25 @@ AgeResult runAging(SysObject& sys, const AgeCond& c, const AgeProgress& progress
     // Side sums per unit, account and line date: what the run needs of the lines, grouped.
     const QString lineDate = c.byBillDate
         ? QStringLiteral("v.dbill_date")
-        : QStringLiteral("CASE WHEN v.dt_date IS NULL OR v.dt_date < ? THEN v.dbill_date ELSE v.dt_date END");
+        : QStringLiteral("CASE WHEN v.dt_date IS NULL OR v.dt_date < '1901-01-01' THEN v.dbill_date ELSE v.dt_date END");
     auto side = [](const QString& plus, const QString& minus) {
         return QStringLiteral("sum(CASE WHEN v.%1 > 0 THEN v.%1 ELSE 0 END - CASE WHEN v.%2 < 0 THEN v.%2 ELSE 0 END)").arg(plus, minus);
     };
+    // Kinds without classes group by unit, account and day alone, as their lines stand in the
+    // index of the unit's lines.
+    const bool classes = s.classId != QLatin1String("'0'");
+    const QString groupSql = classes ? QStringLiteral(" GROUP BY %1, %2, %3, v.ccode, %4 ORDER BY %1, %2, %3, v.ccode").arg(s.classId, s.className, U, lineDate)
+                                     : QStringLiteral(" GROUP BY %1, v.ccode, %2 ORDER BY %1, v.ccode").arg(U, lineDate);
     const QString sql = QStringLiteral("SELECT %1 AS cls, %2 AS clsname, %3 AS unit, v.ccode, %4 AS ldate, %5, %6, %7, %8")
                             .arg(s.classId, s.className, U, lineDate, side(QStringLiteral("md"), QStringLiteral("mc")),
                                  side(QStringLiteral("mc"), QStringLiteral("md")), side(QStringLiteral("md_f"), QStringLiteral("mc_f")),
                                  side(QStringLiteral("mc_f"), QStringLiteral("md_f")))
                         + s.from + QStringLiteral(" WHERE ") + s.where.join(QStringLiteral(" AND "))
-                        + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5 ORDER BY 1, 2, 3, 4");
-    QVariantList params = s.params;
-    if (!c.byBillDate) params.prepend(QDate(1901, 1, 1));
+                        + groupSql;
+    const QVariantList& params = s.params;
 
     std::vector<AgeUnitIn> data;
+    QHash<QString, qint64> ages;
     QHash<QString, QString> accNames;
     QHash<QString, std::pair<QString, Money>> units;
     {
@@ -430,8 +435,15 @@ AgeResult runAging(SysObject& sys, const AgeCond& c, const AgeProgress& progress
             }
             AgeUnitIn& u = data.back();
             if (u.accounts.empty() || u.accounts.back().code != acc) u.accounts.push_back({acc, {}});
-            const QDate d = variantToDate(q.value(4));
-            const qint64 days = d.isValid() ? d.daysTo(c.cutoff) + 1 : 0;
+            // A day's age is worked out once.
+            const QVariant dv = q.value(4);
+            const QString dkey = dv.toString();
+            auto known = ages.constFind(dkey);
+            if (known == ages.constEnd()) {
+                const QDate d = variantToDate(dv);
+                known = ages.insert(dkey, d.isValid() ? d.daysTo(c.cutoff) + 1 : 0);
+            }
+            const qint64 days = *known;
             AgeLineIn l;
             l.col = ageColumnOf(res.intervals, int(std::clamp<qint64>(days, -32768, 32767)));
             l.debit = {Money::fromDb(q.value(5)), Money::fromDb(q.value(7))};

@@ -5,6 +5,7 @@
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -68,6 +69,7 @@ frmSetRange::frmSetRange(std::shared_ptr<SysObject> sys, AgeKind kind, QWidget* 
     edit_ = AgeListEdit(loaded_);
     fillGrid();
 
+    grdSetRange->installEventFilter(this);
     connect(grdSetRange, &QTableWidget::cellChanged, this, [this](int row, int col) {
         if (filling_ || col != 2) return;
         enterBound(row, grdSetRange->item(row, col) ? grdSetRange->item(row, col)->text() : QString());
@@ -108,6 +110,7 @@ void frmSetRange::syncButtons()
 bool frmSetRange::enterBound(int r, const QString& text)
 {
     const AgeEditCheck chk = edit_.setBound(r, text);
+    if (chk.accepted && r == added_) added_ = -1;
     if (!chk.message.isEmpty()) rangeInfo(chk.message);
     fillGrid();
     if (!chk.accepted || edit_.firstMissingBound() >= 0) {
@@ -130,6 +133,7 @@ void frmSetRange::addRow()
         rangeInfo(chk.message);
         return;
     }
+    added_ = r;
     fillGrid();
     grdSetRange->setFocus();
     grdSetRange->setCurrentCell(r, 2);
@@ -178,6 +182,40 @@ bool frmSetRange::exitAndSave()
     }
     accept();
     return true;
+}
+
+void frmSetRange::leaveGrid()
+{
+    if (skipLeave_) {
+        skipLeave_ = false;
+        return;
+    }
+    if (added_ < 0 || added_ >= edit_.count() || cmdAdd->isEnabled() || !edit_.rows()[size_t(added_)].bound.trimmed().isEmpty()) return;
+    if (ui::MsgBox(QStringLiteral("是否删除序号为") + edit_.rows()[size_t(added_)].num + QStringLiteral("的区间吗？"),
+                   ui::vbYesNo | ui::vbDefaultButton2 | ui::vbQuestion, QStringLiteral("提示信息")) == ui::vbYes) {
+        edit_.dropEmptyRow();
+        added_ = -1;
+        fillGrid();
+        return;
+    }
+    skipLeave_ = true;
+    const int row = added_;
+    grdSetRange->setFocus();
+    grdSetRange->setCurrentCell(row, 2);
+    if (isVisible())
+        if (auto* it = grdSetRange->item(row, 2)) grdSetRange->editItem(it);
+}
+
+bool frmSetRange::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == grdSetRange && e->type() == QEvent::FocusOut) {
+        // Only when the focus went outside the grid and its cell editor.
+        QTimer::singleShot(0, this, [this] {
+            QWidget* f = QApplication::focusWidget();
+            if (f && f != grdSetRange && !grdSetRange->isAncestorOf(f) && isVisible()) leaveGrid();
+        });
+    }
+    return QDialog::eventFilter(o, e);
 }
 
 void frmSetRange::keyPressEvent(QKeyEvent* e)

@@ -33,9 +33,13 @@ public:
     void deleteRow();
     // Drops an added row without bound, saves, closes; false when the save was refused.
     bool exitAndSave();
+    // The focus left the grid: a row added without a bound is dropped when the user agrees,
+    // else the editor goes back to its bound (once).
+    void leaveGrid();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void fillGrid();
@@ -45,6 +49,8 @@ private:
     AgeIntervals loaded_;
     AgeListEdit edit_;
     bool filling_ = false;
+    int added_ = -1;         // row inserted by 增加 that has no bound yet
+    bool skipLeave_ = false; // the next focus-leave is the dialog's own
 };
 
 // fCusVen "Person" / "Customer" / "Vendor" of the twin window.
