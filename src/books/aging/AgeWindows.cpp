@@ -505,24 +505,8 @@ FrmYEZLFX2* frmYEZLFX1::runOk()
         window_ = new FrmYEZLFX2(sys_, supplier_);
         window_->setWindowTitle(ageTitle(supplier_));
         window_->TJform = this;
-        setProperty("handedOver", true);
-        // The window closes the dialog with it.
-        connect(window_, &QObject::destroyed, this, [this] { deleteLater(); });
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        window_->setCondition(cond_, cboClass->currentText(), cboWB->currentText());
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
-    QApplication::restoreOverrideCursor();
-    hide();
-    if (fresh) showBookWindow(window_);
-    else {
-        window_->raise();
-        window_->activateWindow();
-    }
+    handAgeWindow(this, window_, fresh, [this] { window_->setCondition(cond_, cboClass->currentText(), cboWB->currentText()); });
     return window_;
 }
 
@@ -562,12 +546,37 @@ void OpenDwZlfxCond(int cusOrSup)
     const bool supplier = cusOrSup == 1;
     const QString fid = ageFunctionId(supplier);
     if (!bookTask(fid, -1)) return;
-    auto* dlg = new frmYEZLFX1(sys, supplier);
-    dlg->setAttribute(Qt::WA_DeleteOnClose, false);
-    QObject::connect(dlg, &QDialog::rejected, dlg, [dlg, fid] {
-        // Cancelled before a window took the task over; else it stays hidden for 查询.
+    showAgeCondition(new frmYEZLFX1(sys, supplier), fid);
+}
+
+void handAgeWindow(QDialog* dlg, QWidget* window, bool fresh, const std::function<void()>& fill)
+{
+    if (fresh) {
+        dlg->setProperty("handedOver", true);
+        QObject::connect(window, &QObject::destroyed, dlg, [dlg] { dlg->deleteLater(); });
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        fill();
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    dlg->hide();
+    if (fresh) {
+        showBookWindow(window);
+    } else {
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+void showAgeCondition(QDialog* dlg, const QString& functionId)
+{
+    QObject::connect(dlg, &QDialog::rejected, dlg, [dlg, functionId] {
         if (!dlg->property("handedOver").toBool()) {
-            bookTask(fid, 0);
+            bookTask(functionId, 0);
             dlg->deleteLater();
         }
     });

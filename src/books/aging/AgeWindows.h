@@ -106,4 +106,10 @@ private:
 // 客户往来账龄分析 (0) / 供应商往来账龄分析 (1): the dialog, then the window.
 void OpenDwZlfxCond(int cusOrSup);
 
+// What the aging condition dialogs share. The first window a dialog fills takes the task over
+// and closes the dialog with itself; fill runs under the wait cursor, then the dialog hides.
+void handAgeWindow(QDialog* dlg, QWidget* window, bool fresh, const std::function<void()>& fill);
+// Shows a condition dialog; cancelled before a window took the task over, it ends functionId.
+void showAgeCondition(QDialog* dlg, const QString& functionId);
+
 } // namespace gl::books::aging

@@ -1,6 +1,7 @@
 #include "GrAgeWindows.h"
 
 #include "AgeEngine.h"
+#include "AgeWindows.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/CondKit.h"
 #include "books/personal/GrEngine.h"
@@ -189,36 +190,19 @@ frmGRZLFX* frmGRZLFXCond::runOk()
     if (fresh) {
         window_ = new frmGRZLFX(sys_);
         window_->condDialog = this;
-        setProperty("handedOver", true);
-        connect(window_, &QObject::destroyed, this, [this] { deleteLater(); });
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        window_->frmGRDo(c);
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
-    QApplication::restoreOverrideCursor();
-    hide();
-    if (fresh) showBookWindow(window_);
+    handAgeWindow(this, window_, fresh, [this, c] { window_->frmGRDo(c); });
     return window_;
 }
 
 void OpenGrAging()
 {
     auto sys = bookSession();
-    if (!sys) return;
-    auto* dlg = new frmGRZLFXCond(sys);
-    QObject::connect(dlg, &QDialog::rejected, dlg, [dlg] {
-        if (!dlg->property("handedOver").toBool()) {
-            bookTask(QStringLiteral("GL1006"), 0);
-            dlg->deleteLater();
-        }
-    });
-    dlg->show();
-    dlg->raise();
-    dlg->activateWindow();
+    if (!sys) {
+        bookTask(QStringLiteral("GL1006"), 0);
+        return;
+    }
+    showAgeCondition(new frmGRZLFXCond(sys), QStringLiteral("GL1006"));
 }
 
 } // namespace gl::books::aging
