@@ -182,3 +182,36 @@ TEST_F(AgingEngine, DepartmentKindListsAUnitUnderEachOfItsDepartments)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AgingEngine, ForeignCurrencyLinesOnlyAndUnitsByTheirForeignBalance)
+{
+    c->Execute(QStringLiteral("INSERT INTO code (cclass, ccode, ccode_name, igrade, bproperty, bend, bcus, bsup, bdept, bitem, bperson, cexch_name)"
+                              " VALUES ('资产', '8802', '外币往来', 1, 1, 1, 1, 0, 0, 0, 0, 'USD')"));
+    auto usd = [&](qint64 id, double fd, double fc) {
+        c->Execute(QStringLiteral("UPDATE GL_accvouch SET md_f = ?, mc_f = ?, cexch_name = 'USD' WHERE i_id = ?"),
+                   {Money::fromDouble(fd).toDb(), Money::fromDouble(fc).toDb(), id});
+    };
+    usd(line({"8802", "C9", aged(10), 700}), 100, 0);
+    usd(line({"8802", "C9", aged(45), 350}), 50, 0);
+    usd(line({"8802", "C9", aged(5), 0, 70}), 0, 10);
+    line({"8802", "C9", aged(5), 999}); // a local-currency line of the account is left out
+    AgeCond k = cond();
+    k.account = QStringLiteral("8802");
+    k.currency = QStringLiteral("USD");
+    k.foreign = true;
+    const AgeResult r = runAging(*sys, k);
+    const AgeRow* u = find(r, AgeRowKind::Unit, QStringLiteral("C9"));
+    ASSERT_TRUE(u);
+    EXPECT_EQ(u->totalF, Money::fromUnits(140));
+    EXPECT_EQ(u->cols[1].foreign, Money::fromUnits(100));
+    EXPECT_EQ(u->cols[2].foreign, Money::fromUnits(40));
+    EXPECT_EQ(u->total, Money::fromUnits(980));
+    EXPECT_EQ(u->cols[2].amount, Money::fromUnits(280));
+    const QStringList cells = ageRowCells(*u, false);
+    EXPECT_EQ(cells.mid(2, 2), (QStringList{"140.00", "980.00"}));
+    EXPECT_EQ(cells.mid(4 + 4 * 2, 4), (QStringList{"40.00", "28.57", "280.00", "28.57"}));
+}
+
+} // namespace
