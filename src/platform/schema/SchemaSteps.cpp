@@ -266,6 +266,23 @@ const QList<UpgradeStep>& companySteps()
              if (!c.columns(QStringLiteral("code")).contains(QStringLiteral("iViewItem"), Qt::CaseInsensitive))
                  c.Execute(QStringLiteral("ALTER TABLE code ADD COLUMN iViewItem INTEGER DEFAULT 0"));
          }},
+        {24, [](DbConnection& c) {
+             // Aging interval lists (number, last day, label, kind), one row per interval.
+             if (!ownTableExists(c, QStringLiteral("Ap_BillAge"))) {
+                 TableDef age(QStringLiteral("Ap_BillAge"));
+                 age.identity().text("cNum", 2).text("cDays", 20).integer("iCount").text("cflag", 2);
+                 age.unique({"cflag", "cNum"});
+                 createTable(c, age);
+             }
+             // Head office of a customer or supplier: aging analyses group units by it.
+             if (!c.columns(QStringLiteral("customer")).contains(QStringLiteral("cCusHeadCode"), Qt::CaseInsensitive))
+                 c.Execute(QStringLiteral("ALTER TABLE customer ADD COLUMN cCusHeadCode VARCHAR(20)"));
+             if (!c.columns(QStringLiteral("vendor")).contains(QStringLiteral("cVenHeadCode"), Qt::CaseInsensitive))
+                 c.Execute(QStringLiteral("ALTER TABLE vendor ADD COLUMN cVenHeadCode VARCHAR(20)"));
+             // Aging and dunning read the lines of one account by customer or supplier.
+             c.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS accvouch_cus ON GL_accvouch (ccode, ccus_id, dbill_date)"));
+             c.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS accvouch_sup ON GL_accvouch (ccode, csup_id, dbill_date)"));
+         }},
     };
     return steps;
 }
