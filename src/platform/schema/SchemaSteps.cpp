@@ -266,6 +266,20 @@ const QList<UpgradeStep>& companySteps()
              if (!c.columns(QStringLiteral("code")).contains(QStringLiteral("iViewItem"), Qt::CaseInsensitive))
                  c.Execute(QStringLiteral("ALTER TABLE code ADD COLUMN iViewItem INTEGER DEFAULT 0"));
          }},
+        {25, [](DbConnection& c) {
+             // The personal dunning text (first row); post codes and head offices of the units
+             // that dunning letters are addressed to.
+             if (!ownTableExists(c, QStringLiteral("GL_btext"))) {
+                 TableDef t(QStringLiteral("GL_btext"));
+                 t.identity().text("ctext", 255);
+                 createTable(c, t);
+             }
+             const std::pair<const char*, const char*> cols[] = {{"customer", "cCusPostCode"}, {"customer", "cCusHeadCode"},
+                                                                {"vendor", "cVenPostCode"}, {"vendor", "cVenHeadCode"}};
+             for (const auto& [table, col] : cols)
+                 if (!c.columns(QLatin1String(table)).contains(QLatin1String(col), Qt::CaseInsensitive))
+                     c.Execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 VARCHAR(20)").arg(QLatin1String(table), QLatin1String(col)));
+         }},
     };
     return steps;
 }
