@@ -103,23 +103,21 @@ DunScope dunScope(const DunSide& s, DunObject kind)
     return o;
 }
 
-// Rights that bound the rows: accounts, the units of the side, departments.
+// Rights that bound the rows: accounts and departments (as the personal books take them) and
+// the units of the side.
 struct DunRights {
-    std::optional<AuthSubQuery> code, unit, dept;
+    personal::GrRights gr;
+    std::optional<AuthSubQuery> unit;
 };
 
 DunRights dunRights(SysObject& sys, const DunSide& s)
 {
     DunRights r;
-    const bool admin = sys.CurUser().IsMaster;
-    if (admin || (!sys.AccInfo().QryByKm && !sys.AccInfo().AssRight)) return r;
+    r.gr = personal::GrRights::fromSession(sys);
+    if (sys.CurUser().IsMaster || !sys.AccInfo().AssRight) return r;
     DataAuth auth;
-    auth.Init(sys.AccConn(), sys.CurUser().Id, admin);
-    if (sys.AccInfo().QryByKm && auth.IsItemControlled(QStringLiteral("code"))) r.code = auth.AuthSql(QStringLiteral("code"));
-    if (sys.AccInfo().AssRight) {
-        if (auth.IsItemControlled(s.authKind)) r.unit = auth.AuthSql(s.authKind);
-        if (auth.IsItemControlled(QStringLiteral("department"))) r.dept = auth.AuthSql(QStringLiteral("department"));
-    }
+    auth.Init(sys.AccConn(), sys.CurUser().Id, false);
+    if (auth.IsItemControlled(s.authKind)) r.unit = auth.AuthSql(s.authKind);
     return r;
 }
 
@@ -285,11 +283,11 @@ DunLetter LoadDunLetter(SysObject& sys, const DunCond& cond, const std::vector<D
     if (!sc.leaf.isEmpty()) where += QStringLiteral(" AND ") + sc.leaf;
     if (cond.applyRights) {
         const DunRights rights = dunRights(sys, s);
-        addRight(where, params, rights.code, QStringLiteral("v.ccode"));
+        addRight(where, params, rights.gr.code, QStringLiteral("v.ccode"));
         // Unit rights name the archive rows by their id (the name join n).
         addRight(where, params, rights.unit, QStringLiteral("n.iID"));
-        if (cond.object == DunObject::Dept) addRight(where, params, rights.dept, QStringLiteral("v.cdept_id"));
-        if (cond.object == DunObject::SupDept) addRight(where, params, rights.dept, QStringLiteral("k.cDepCode"));
+        if (cond.object == DunObject::Dept) addRight(where, params, rights.gr.dept, QStringLiteral("v.cdept_id"));
+        if (cond.object == DunObject::SupDept) addRight(where, params, rights.gr.dept, QStringLiteral("k.cDepCode"));
     }
     // One read; each line belongs to the group of its unit (of its own department when the
     // letter is by department, so no line counts twice).
@@ -552,15 +550,10 @@ QString CheckLetterSettings(const CVPrintSettings& s)
 void SaveLetterSettings(SysObject& sys, const CVPrintSettings& s)
 {
     DbConnection& c = *sys.AccConn();
-    c.BeginTrans();
-    try {
-        c.Execute(QStringLiteral("DELETE FROM GL_CVPrintInfSet WHERE iType = ?"), {s.type});
-        insertSettings(c, s);
-        c.CommitTrans();
-    } catch (...) {
-        c.Rollback();
-        throw;
-    }
+    DbTransaction t(c);
+    c.Execute(QStringLiteral("DELETE FROM GL_CVPrintInfSet WHERE iType = ?"), {s.type});
+    insertSettings(c, s);
+    t.commit();
 }
 
 std::vector<LetterUnit> LoadLetterUnits(SysObject& sys, int type, const QStringList& codes, const CVPrintSettings& s)
@@ -671,15 +664,10 @@ QString ReadDunningText(DbConnection& c)
 void WriteDunningText(DbConnection& c, const QString& text)
 {
     const QString t = text.trimmed();
-    c.BeginTrans();
-    try {
-        c.Execute(QStringLiteral("DELETE FROM GL_btext"));
-        if (!t.isEmpty()) c.Execute(QStringLiteral("INSERT INTO GL_btext (ctext) VALUES (?)"), {t});
-        c.CommitTrans();
-    } catch (...) {
-        c.Rollback();
-        throw;
-    }
+    DbTransaction tr(c);
+    c.Execute(QStringLiteral("DELETE FROM GL_btext"));
+    if (!t.isEmpty()) c.Execute(QStringLiteral("INSERT INTO GL_btext (ctext) VALUES (?)"), {t});
+    tr.commit();
 }
 
 } // namespace gl::books::dunning
