@@ -5,6 +5,7 @@
 #include "books/frame/BookUtil.h"
 #include "books/detail/DetailArea.h"
 #include "books/detail/MxzPrnCond.h"
+#include "books/aging/AgingArea.h"
 #include "books/analysis/AnalysisWindows.h"
 #include "books/balance/BalanceArea.h"
 #include "books/cashflow/CashFlowArea.h"
@@ -116,6 +117,7 @@ void RegisterBookAreas()
     multicol::RegisterMultiColArea();
     personal::RegisterPersonalArea(&setLauncher);
     clearing::RegisterClearingArea(&setLauncher);
+    aging::RegisterAgingArea(&setLauncher);
     multicol::RegisterDlzArea(&setLauncher);
     analysis::RegisterAnalysisArea(&setLauncher);
     project::RegisterProjectArea(&setLauncher);

@@ -266,16 +266,32 @@ const QList<UpgradeStep>& companySteps()
              if (!c.columns(QStringLiteral("code")).contains(QStringLiteral("iViewItem"), Qt::CaseInsensitive))
                  c.Execute(QStringLiteral("ALTER TABLE code ADD COLUMN iViewItem INTEGER DEFAULT 0"));
          }},
+        {24, [](DbConnection& c) {
+             // Aging interval lists (number, last day, label, kind), one row per interval.
+             if (!ownTableExists(c, QStringLiteral("Ap_BillAge"))) {
+                 TableDef age(QStringLiteral("Ap_BillAge"));
+                 age.identity().text("cNum", 2).text("cDays", 20).integer("iCount").text("cflag", 2);
+                 age.unique({"cflag", "cNum"});
+                 createTable(c, age);
+             }
+             // Head office of a customer or supplier: aging analyses group units by it.
+             if (!c.columns(QStringLiteral("customer")).contains(QStringLiteral("cCusHeadCode"), Qt::CaseInsensitive))
+                 c.Execute(QStringLiteral("ALTER TABLE customer ADD COLUMN cCusHeadCode VARCHAR(20)"));
+             if (!c.columns(QStringLiteral("vendor")).contains(QStringLiteral("cVenHeadCode"), Qt::CaseInsensitive))
+                 c.Execute(QStringLiteral("ALTER TABLE vendor ADD COLUMN cVenHeadCode VARCHAR(20)"));
+             // Aging and dunning read the lines of one account by customer or supplier.
+             c.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS accvouch_cus ON GL_accvouch (ccode, ccus_id, dbill_date)"));
+             c.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS accvouch_sup ON GL_accvouch (ccode, csup_id, dbill_date)"));
+         }},
         {25, [](DbConnection& c) {
-             // The personal dunning text (first row); post codes and head offices of the units
-             // that dunning letters are addressed to.
+             // The personal dunning text (first row); post codes of the units that dunning
+             // letters are addressed to.
              if (!ownTableExists(c, QStringLiteral("GL_btext"))) {
                  TableDef t(QStringLiteral("GL_btext"));
                  t.identity().text("ctext", 255);
                  createTable(c, t);
              }
-             const std::pair<const char*, const char*> cols[] = {{"customer", "cCusPostCode"}, {"customer", "cCusHeadCode"},
-                                                                {"vendor", "cVenPostCode"}, {"vendor", "cVenHeadCode"}};
+             const std::pair<const char*, const char*> cols[] = {{"customer", "cCusPostCode"}, {"vendor", "cVenPostCode"}};
              for (const auto& [table, col] : cols)
                  if (!c.columns(QLatin1String(table)).contains(QLatin1String(col), Qt::CaseInsensitive))
                      c.Execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 VARCHAR(20)").arg(QLatin1String(table), QLatin1String(col)));

@@ -1,0 +1,121 @@
+// Aging analysis of one customer account: GL_BENCH_LINES posted lines (default 1,000,000) over
+// GL_BENCH_AGE_UNITS customers (default 5,000), against the floor of the grouped read of their
+// open entries (sums per customer, account and day, in customer order) in the same run.
+//
+//   bench_aging [--benchmark_filter=sqlite|pg]
+//   GL_BENCH_PG      libpq base ("host=/var/run/postgresql"); the PostgreSQL case runs when set
+#include "books/aging/AgeEngine.h"
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/login/LoginObject.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QElapsedTimer>
+#include "BenchSupport.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+using namespace gl;
+
+namespace {
+
+qint64 wantedAgeUnits()
+{
+    return qEnvironmentVariableIsSet("GL_BENCH_AGE_UNITS") ? qEnvironmentVariable("GL_BENCH_AGE_UNITS").toLongLong() : 5000;
+}
+
+// Debits through the year, a payment now and then; every tenth line cleared.
+void writeAgeLines(DbConnection& c, qint64 n, qint64 units)
+{
+    c.Execute(QStringLiteral("DELETE FROM code WHERE ccode = '1122'"));
+    c.Execute(QStringLiteral("INSERT INTO code (cclass, ccode, ccode_name, igrade, bend, bcus, bd_c, bproperty) VALUES ('资产', '1122', '应收账款', 1, 1, 1, 1, 1)"));
+    DbTransaction tx(c);
+    const QString sql = QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ibook, cdigest, ccode,"
+                                       " md, mc, md_f, mc_f, ccus_id, iflagperson) VALUES (?, '记', 1, ?, ?, ?, 1, '货款', '1122', ?, ?, 0, 0, ?, ?)");
+    int no[13] = {};
+    for (qint64 i = 0; i < n; ++i) {
+        const qint64 u = i % units;
+        const QDate d = QDate(2026, 1, 1).addDays(int((i / units * 7 + u) % 365));
+        const int p = d.month();
+        const bool payment = i % 5 == 4;
+        const qint64 amount = 100 + (i * 37) % 900;
+        c.Execute(sql, {p, ++no[p] / 1000 + 1, no[p] % 1000 + 1, d, Money::fromUnits(payment ? 0 : amount).toDb(),
+                        Money::fromUnits(payment ? amount / 2 : 0).toDb(), QStringLiteral("C%1").arg(u, 6, 10, QLatin1Char('0')),
+                        i % 10 == 9 ? QVariant(13) : QVariant(QMetaType::fromType<int>())});
+    }
+    tx.commit();
+    c.Execute(QStringLiteral("ANALYZE"));
+}
+
+void aging(benchmark::State& state, bool pg)
+{
+    if (bench::skipWithoutPg(state, pg)) return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto in = bench::install(pg, QStringLiteral("账龄分析基准"), QStringLiteral("001"), 2026);
+        auto c = DbConnection::openCompany(in->settings, QStringLiteral("001"), 2026);
+        const qint64 n = bench::wantedLines(), units = wantedAgeUnits();
+        writeAgeLines(*c, n, units);
+        ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+        auto lo = bench::loginYearEnd(in->settings);
+        if (!lo) {
+            state.SkipWithError("login failed");
+            break;
+        }
+        SysObject sys;
+        sys.Init(*lo);
+        qint64 floorRows = 0;
+        auto readFloor = [&] {
+            QElapsedTimer ft;
+            ft.start();
+            floorRows = 0;
+            DbQuery q = sys.AccConn()->query(QStringLiteral(
+                "SELECT v.ccus_id, v.ccode, v.dbill_date, sum(v.md), sum(v.mc) FROM GL_accvouch v WHERE v.ccode LIKE '1122%' AND v.ibook = 1"
+                " AND (v.iflag = 2 OR v.iflag IS NULL) AND v.iflagperson IS NULL AND v.ccus_id IS NOT NULL"
+                " GROUP BY v.ccus_id, v.ccode, v.dbill_date ORDER BY v.ccus_id, v.ccode"));
+            while (q.next()) {
+                (void)Money::fromDb(q.value(3));
+                (void)Money::fromDb(q.value(4));
+                ++floorRows;
+            }
+            return ft.nsecsElapsed() / 1e9;
+        };
+        books::aging::AgeCond cond;
+        cond.account = QStringLiteral("1122");
+        cond.cutoff = QDate(2026, 12, 31);
+        double floorSecs = readFloor();
+        double runSecs = 1e9;
+        size_t rows = 0;
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer t;
+            state.ResumeTiming();
+            t.start();
+            rows = books::aging::runAging(sys, cond).rows.size();
+            runSecs = std::min(runSecs, t.nsecsElapsed() / 1e9);
+            state.PauseTiming();
+            floorSecs = std::min(floorSecs, readFloor());
+        }
+        for (const auto& [key, value] : {std::pair<const char*, double>{"rows", double(rows)}, {"run_s", runSecs}, {"floor_s", floorSecs},
+                                         {"ratio", runSecs / floorSecs}})
+            state.counters[key] = value;
+        std::fprintf(stderr, "%s: %lld lines over %lld customers; %zu result rows; run %.3f s, floor %.3f s (%lld grouped rows), ratio %.2f\n",
+                     pg ? "PostgreSQL" : "SQLite", (long long)n, (long long)units, rows, runSecs, floorSecs, (long long)floorRows,
+                     runSecs / floorSecs);
+        lo->ShutDown();
+        c->Close();
+        state.ResumeTiming();
+    }
+    ui::clearMessageScript();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    for (const bool pg : {false, true})
+        benchmark::RegisterBenchmark(pg ? "aging/pg" : "aging/sqlite", [pg](benchmark::State& s) { aging(s, pg); })
+            ->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+    return gl::bench::runBenchmarks(argc, argv);
+}

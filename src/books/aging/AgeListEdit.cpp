@@ -1,0 +1,133 @@
+#include "AgeListEdit.h"
+
+#include "platform/db/NumText.h"
+
+namespace gl::books::aging {
+
+namespace {
+QString editNum(int i) { return QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')); }
+const QString kTooMany = QStringLiteral("最大账龄区间数为99个，无法增加账龄区间！");
+} // namespace
+
+AgeListEdit::AgeListEdit(const AgeIntervals& rows)
+{
+    for (const AgeInterval& i : rows) rows_.push_back({i.num, i.label, i.bound ? QString::number(i.bound) : QString()});
+    if (rows_.empty()) rows_.push_back({QStringLiteral("01"), QStringLiteral("0天以上"), QString()});
+    // The open end never shows a bound.
+    rows_.back().bound.clear();
+}
+
+void AgeListEdit::renumber()
+{
+    for (size_t i = 0; i < rows_.size(); ++i) rows_[i].num = editNum(int(i) + 1);
+}
+
+int AgeListEdit::boundOf(int r) const
+{
+    if (r < 0 || r >= count()) return 0;
+    return gl::toInt(rows_[r].bound.trimmed());
+}
+
+AgeEditCheck AgeListEdit::setBound(int r, const QString& text)
+{
+    if (r < 0 || r >= count()) return {false, {}};
+    const QString t = text.trimmed();
+    bool ok = true;
+    const int b = t.isEmpty() ? 0 : gl::toInt(t, &ok);
+    if (!ok || b < 0) return {false, QStringLiteral("请输入总天数！")};
+    const int g = count();
+    const bool last = r == g - 1;
+    if (g == 1) {
+        if (t.isEmpty()) return {};
+        if (b == 0) return {false, QStringLiteral("总天数应大于0！")};
+        rows_[0].bound = QString::number(b);
+        rows_[0].label = QStringLiteral("1-%1天").arg(b);
+        rows_.push_back({QStringLiteral("02"), QStringLiteral("%1天以上").arg(b), QString()});
+        return {};
+    }
+    if (last && rows_[r].num == QLatin1String("99")) {
+        rows_[r].bound = t;
+        return {true, kTooMany};
+    }
+    if (!last) {
+        if (t.isEmpty()) return {false, QStringLiteral("请输入总天数！")};
+        if (b == 0) return {false, QStringLiteral("总天数应大于0！")};
+        if (r + 1 < g - 1 && !rows_[r + 1].bound.trimmed().isEmpty() && b >= boundOf(r + 1))
+            return {false, QStringLiteral("总天数应小于%1").arg(boundOf(r + 1))};
+    }
+    if (last && t.isEmpty()) {
+        rows_[r].bound.clear();
+        rows_[r].label = QStringLiteral("%1天以上").arg(boundOf(r - 1) + 1);
+        return {};
+    }
+    if (r > 0 && b <= boundOf(r - 1)) return {false, QStringLiteral("总天数应大于%1").arg(boundOf(r - 1))};
+    rows_[r].bound = QString::number(b);
+    if (last) {
+        rows_[r].label = QStringLiteral("%1-%2天").arg(boundOf(r - 1) + 1).arg(b);
+        rows_.push_back({editNum(g + 1), QStringLiteral("%1天以上").arg(b), QString()});
+        return {};
+    }
+    if (r + 1 == g - 1) rows_[r + 1].label = QStringLiteral("%1天以上").arg(b + 1);
+    else rows_[r + 1].label = QStringLiteral("%1-%2天").arg(b + 1).arg(rows_[r + 1].bound.trimmed());
+    rows_[r].label = r == 0 ? QStringLiteral("1-%1天").arg(b) : QStringLiteral("%1-%2天").arg(boundOf(r - 1) + 1).arg(b);
+    return {};
+}
+
+AgeEditCheck AgeListEdit::add(int r)
+{
+    if (count() > 1 && rows_.back().num == QLatin1String("99")) return {false, kTooMany};
+    if (r < 0 || r > count()) r = count() - 1;
+    rows_.insert(rows_.begin() + r, AgeEditRow{editNum(r + 1), QString(), QString()});
+    renumber();
+    return {};
+}
+
+AgeEditCheck AgeListEdit::remove(int r)
+{
+    if (r < 0 || r >= count()) return {false, {}};
+    if (r == count() - 1) return {false, QStringLiteral("此行不能删除！")};
+    AgeEditRow& next = rows_[r + 1];
+    const bool nextLast = r + 1 == count() - 1;
+    if (r == 0) {
+        next.label = next.bound.trimmed().isEmpty() || nextLast ? QStringLiteral("0天以上") : QStringLiteral("1-%1天").arg(next.bound.trimmed());
+    } else if (nextLast) {
+        next.label = QStringLiteral("%1天以上").arg(boundOf(r - 1));
+    } else {
+        next.label = QStringLiteral("%1-%2天").arg(boundOf(r - 1)).arg(next.bound.trimmed());
+    }
+    rows_.erase(rows_.begin() + r);
+    renumber();
+    return {};
+}
+
+int AgeListEdit::emptyRow() const
+{
+    for (int r = count() - 1; r >= 0; --r)
+        if (rows_[r].label.trimmed().isEmpty()) return r;
+    return -1;
+}
+
+void AgeListEdit::dropEmptyRow()
+{
+    const int r = emptyRow();
+    if (r < 0 || count() == 1) return;
+    rows_.erase(rows_.begin() + r);
+    renumber();
+}
+
+int AgeListEdit::firstMissingBound() const
+{
+    for (int r = 0; r + 1 < count(); ++r)
+        if (rows_[r].bound.trimmed().isEmpty()) return r;
+    return -1;
+}
+
+AgeIntervals AgeListEdit::intervals() const
+{
+    AgeIntervals out;
+    for (size_t i = 0; i < rows_.size(); ++i)
+        out.push_back({editNum(int(i) + 1), i + 1 == rows_.size() ? 0 : gl::toInt(rows_[i].bound.trimmed()), rows_[i].label});
+    return out;
+}
+
+} // namespace gl::books::aging

@@ -1,0 +1,578 @@
+#include "AgeWindows.h"
+
+#include "books/clearing/ClearEngine.h"
+#include "books/frame/BookGrid.h"
+#include "books/frame/BookServices.h"
+#include "common/ArchiveLookup.h"
+#include "frmSetRange.h"
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QToolBar>
+
+namespace gl::books::aging {
+
+namespace {
+constexpr int kAgeJe = 1500, kAgeWb = 1300, kAgeHl = 800;
+constexpr int kAgeMark = 0xEEEED6;
+const int kAgeLeft = int(Qt::AlignLeft | Qt::AlignVCenter), kAgeRight = int(Qt::AlignRight | Qt::AlignVCenter);
+
+void ageInfo(const QString& text) { ui::MsgBox(text, ui::vbInformation, QStringLiteral("提示信息")); }
+
+QString ageFunctionId(bool supplier) { return supplier ? QStringLiteral("GL1705") : QStringLiteral("GL1605"); }
+QString ageTitle(bool supplier) { return supplier ? QStringLiteral("供应商往来账龄") : QStringLiteral("客户往来账龄"); }
+
+// "code name" rows of the objects of a kind, from their archive.
+QStringList ageObjectRows(SysObject& sys, AgeObject o, bool supplier)
+{
+    QString sql;
+    switch (o) {
+    case AgeObject::Unit:
+    case AgeObject::HeadOffice:
+        sql = supplier ? QStringLiteral("SELECT cVenCode, cVenName FROM vendor ORDER BY cVenCode") : QStringLiteral("SELECT cCusCode, cCusName FROM customer ORDER BY cCusCode");
+        break;
+    case AgeObject::UnitClass:
+        sql = supplier ? QStringLiteral("SELECT cVCCode, cVCName FROM vendorclass ORDER BY cVCCode") : QStringLiteral("SELECT cCCCode, cCCName FROM customerclass ORDER BY cCCCode");
+        break;
+    case AgeObject::District: sql = QStringLiteral("SELECT cDCCode, cDCName FROM districtclass ORDER BY cDCCode"); break;
+    case AgeObject::Dept:
+    case AgeObject::ManagerDept: sql = QStringLiteral("SELECT cDepCode, cDepName FROM department ORDER BY cDepCode"); break;
+    case AgeObject::Salesman:
+    case AgeObject::ManagerSalesman: sql = QStringLiteral("SELECT cPersonCode, cPersonName FROM person ORDER BY cPersonCode"); break;
+    }
+    QStringList out;
+    DbQuery q = sys.AccConn()->query(sql);
+    while (q.next()) out << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+    return out;
+}
+
+QString ageFirstWord(const QString& text) { return text.trimmed().section(QLatin1Char(' '), 0, 0); }
+} // namespace
+
+// ---------------------------------------------------------------- source
+
+AgeSource::AgeSource(std::shared_ptr<SysObject> sys, const AgeCond& c, QStringList accounts)
+    : cond(c), sys_(std::move(sys)), accounts_(std::move(accounts))
+{
+}
+
+BookLayout AgeSource::layout(PageStyle style) const
+{
+    const bool foreign = styleShowsForeign(style);
+    const QString word = cond.method == AgeMethod::Actual ? QStringLiteral("金额") : QStringLiteral("余额");
+    const QString who = cond.detail ? QStringLiteral("科目") : objectCaption;
+    BookLayout l;
+    l.add(QStringLiteral("code"), who, QStringLiteral("编号"), 1500, kAgeLeft, 10);
+    l.add(QStringLiteral("name"), who, QStringLiteral("名称"), 2500, kAgeLeft, 10);
+    l.add(QStringLiteral("totalF"), foreign ? word : QString(), foreign ? QStringLiteral("外币") : word, foreign ? kAgeWb : 0, kAgeRight, 5);
+    l.add(QStringLiteral("total"), foreign ? word : QString(), word, kAgeJe, kAgeRight, 5);
+    AgeResult labels;
+    try {
+        labels.intervals = loadAgeIntervals(*sys_->AccConn(), cond.supplier ? AgeKind::Supplier : AgeKind::Customer);
+    } catch (const std::exception&) {
+    }
+    const QStringList heads = labels.columnLabels();
+    for (int k = 0; k < heads.size(); ++k) {
+        const QString g = heads[k], n = QString::number(k);
+        const bool shown = k > 0;
+        l.add(QStringLiteral("f") + n, g, QStringLiteral("外币"), shown && foreign ? kAgeWb : 0, kAgeRight, 5);
+        l.add(QStringLiteral("pf") + n, g, QStringLiteral("％"), shown && foreign && ratio ? kAgeHl : 0, kAgeRight, 7);
+        l.add(QStringLiteral("a") + n, g, QStringLiteral("金额"), shown ? kAgeJe : 0, kAgeRight, 5);
+        l.add(QStringLiteral("pa") + n, g, QStringLiteral("％"), shown && ratio ? kAgeHl : 0, kAgeRight, 7);
+    }
+    l.add(QStringLiteral("credit"), QString(), QStringLiteral("信用额度"), 1500, kAgeRight, 5);
+    l.fixedCols = 2;
+    return l;
+}
+
+QVector<BookPageRef> AgeSource::pages()
+{
+    QVector<BookPageRef> out;
+    for (const QString& a : accounts_) out.push_back({ageFirstWord(a), a});
+    return out;
+}
+
+BookPage AgeSource::page(const BookPageRef& ref, PageStyle style, BookStop& stop)
+{
+    BookPage p;
+    p.ref = ref;
+    AgeCond c = cond;
+    c.account = ref.key;
+    c.foreign = styleShowsForeign(style);
+    const AgeResult r = runAging(*sys_, c, [&stop](int, int) { return !stop.stopped(); });
+    columns = r.columnCount();
+    for (const AgeRow& x : r.rows) {
+        BookRow row;
+        row.cells = ageRowCells(x, c.detail);
+        row.key.insert(QStringLiteral("unit"), x.unit);
+        row.key.insert(QStringLiteral("kind"), int(x.kind));
+        if (x.kind != AgeRowKind::Account && x.kind != AgeRowKind::Unit) row.kind = BookRowKind::Total;
+        row.backColor = x.reverse ? kAgeMark : 0xFFFFFF;
+        p.rows.push_back(std::move(row));
+    }
+    p.head.insert(QStringLiteral("Header"), QStringLiteral("往来账龄分析"));
+    p.head.insert(QStringLiteral("Km"), QStringLiteral("科目：") + ref.caption);
+    p.head.insert(QStringLiteral("Month"), QStringLiteral("截止日期：") + c.cutoff.toString(QStringLiteral("yyyy-MM-dd")));
+    return p;
+}
+
+// ---------------------------------------------------------------- window
+
+FrmYEZLFX2::FrmYEZLFX2(std::shared_ptr<SysObject> sys, bool supplier, QWidget* parent)
+    : BookWindow(supplier ? QStringLiteral("应付往来账龄分析") : QStringLiteral("应收往来账龄分析"), parent), supplier_(supplier)
+{
+    setObjectName(QStringLiteral("FrmYEZLFX2"));
+    setSession(sys);
+    setTaskId(ageFunctionId(supplier));
+    setPrintKey(QStringLiteral("GLZlfx"));
+    setPageCaption(QStringLiteral("查询科目"));
+    setStyles({PageStyle::Je, PageStyle::WbJe});
+    titleLabel()->setText(QStringLiteral("往来账龄分析"));
+    lblClass = new QLabel(supplier ? QStringLiteral("供应商") : QStringLiteral("客户"), this);
+    lblClass->setObjectName(QStringLiteral("lblClass"));
+    cboClass = new QComboBox(this);
+    cboClass->setObjectName(QStringLiteral("cboClass"));
+    cboClass->setMinimumWidth(200);
+    LblExch = new QLabel(this);
+    LblExch->setObjectName(QStringLiteral("LblExch"));
+    LblPeriod = new QLabel(this);
+    LblPeriod->setObjectName(QStringLiteral("LblPeriod"));
+    topBar()->addWidget(lblClass);
+    topBar()->addWidget(cboClass);
+    topBar()->addSpacing(20);
+    topBar()->addWidget(new QLabel(QStringLiteral("币种:"), this));
+    topBar()->addWidget(LblExch);
+    topBar()->addSpacing(20);
+    topBar()->addWidget(new QLabel(QStringLiteral("截止日期:"), this));
+    topBar()->addWidget(LblPeriod);
+    addCommand(QStringLiteral("rQuery"), [this] { rQuery(); }, QStringLiteral("查询"));
+    addCommand(QStringLiteral("rXX"), [this] { rXX(); }, QStringLiteral("详细"));
+    addCommand(QStringLiteral("rBL"), [this] { rBL(); }, QStringLiteral("比率"));
+    connect(cboClass, qOverload<int>(&QComboBox::activated), this, [this](int) { objectChosen(); });
+}
+
+bool FrmYEZLFX2::detailOn() const { return ageSource() && ageSource()->cond.detail; }
+bool FrmYEZLFX2::ratioOn() const { return !ageSource() || ageSource()->ratio; }
+
+void FrmYEZLFX2::setCondition(const AgeCond& cond, const QString& objectText, const QString& currencyText)
+{
+    base_ = cond;
+    QStringList accounts = clearing::clearAccounts(*session(), supplier_ ? clearing::ClearKind::Supplier : clearing::ClearKind::Customer);
+    const bool detail = detailOn(), ratio = ratioOn();
+    auto src = std::make_shared<AgeSource>(std::shared_ptr<SysObject>(session(), [](SysObject*) {}), cond, accounts);
+    src->cond.detail = detail;
+    src->ratio = ratio;
+    src->objectCaption = objectText == ageObjectText(AgeObject::HeadOffice, supplier_) ? ageObjectText(AgeObject::Unit, supplier_) : objectText;
+    lblClass->setText(src->objectCaption);
+    LblExch->setText(currencyText);
+    LblPeriod->setText(cond.cutoff.toString(QStringLiteral("yyyy-MM-dd")));
+    setSource(src);
+    const bool foreign = cond.foreign;
+    setStyles(foreign ? QList<PageStyle>{PageStyle::Je, PageStyle::WbJe} : QList<PageStyle>{PageStyle::Je});
+    setPageStyle(foreign ? PageStyle::WbJe : PageStyle::Je);
+    fillObjects();
+    HeadRedraw();
+    showPageKey(cond.account);
+}
+
+void FrmYEZLFX2::HeadRedraw()
+{
+    // The layout reads the interval list again; the page is run again with it.
+    reload();
+}
+
+void FrmYEZLFX2::fillObjects()
+{
+    cboClass->clear();
+    cboClass->addItem(QStringLiteral("全部"));
+    const QStringList rows = ageObjectRows(*session(), base_.object, supplier_);
+    const QString st = base_.start.trimmed(), en = base_.end.trimmed();
+    int pick = 0;
+    for (const QString& r : rows) {
+        const QString code = ageFirstWord(r);
+        if (!base_.single && (!st.isEmpty() || !en.isEmpty()) && ((!st.isEmpty() && code < st) || (!en.isEmpty() && code > en && !code.startsWith(en))))
+            continue;
+        cboClass->addItem(r, code);
+        if (!st.isEmpty() && code == st) pick = cboClass->count() - 1;
+    }
+    cboClass->setCurrentIndex(pick);
+    if (AgeSource* s = ageSource()) {
+        s->cond.single = pick > 0;
+        if (pick > 0) s->cond.start = cboClass->currentData().toString();
+    }
+}
+
+void FrmYEZLFX2::objectChosen()
+{
+    AgeSource* s = ageSource();
+    if (!s) return;
+    if (cboClass->currentIndex() <= 0) {
+        s->cond.single = false;
+        s->cond.start = base_.start;
+        s->cond.end = base_.end;
+    } else {
+        s->cond.single = true;
+        s->cond.start = cboClass->currentData().toString();
+    }
+    reload();
+}
+
+void FrmYEZLFX2::rQuery()
+{
+    if (TJform) {
+        TJform->show();
+        TJform->raise();
+        TJform->activateWindow();
+    }
+}
+
+void FrmYEZLFX2::rXX()
+{
+    AgeSource* s = ageSource();
+    if (!s) return;
+    s->cond.detail = !s->cond.detail;
+    if (QAction* a = toolBar()->findChild<QAction*>(QStringLiteral("tbXX"))) {
+        a->setCheckable(true);
+        a->setChecked(s->cond.detail);
+    }
+    setPageStyle(pageStyle());
+    reload();
+}
+
+void FrmYEZLFX2::rBL()
+{
+    AgeSource* s = ageSource();
+    if (!s) return;
+    s->ratio = !s->ratio;
+    if (QAction* a = toolBar()->findChild<QAction*>(QStringLiteral("tbBL"))) {
+        a->setCheckable(true);
+        a->setChecked(s->ratio);
+    }
+    // Only the widths change: the rows stay.
+    const BookLayout l = s->layout(pageStyle());
+    for (int c = 0; c < l.count(); ++c)
+        if (l.columns[c].name.startsWith(QLatin1String("pf")) || l.columns[c].name.startsWith(QLatin1String("pa")))
+            grid()->setColWidthTwips(c, l.columns[c].width);
+}
+
+void FrmYEZLFX2::keyPressEvent(QKeyEvent* e)
+{
+    if (bookKeys(e, QStringLiteral("rQuery"))) return;
+    BookWindow::keyPressEvent(e);
+}
+
+// ---------------------------------------------------------------- condition dialog
+
+frmYEZLFX1::frmYEZLFX1(std::shared_ptr<SysObject> sys, bool supplier, QWidget* parent)
+    : CondDialog(std::move(sys), supplier ? QStringLiteral("ZLFXV") : QStringLiteral("ZLFXC"), parent), supplier_(supplier)
+{
+    setObjectName(QStringLiteral("frmYEZLFX1"));
+    setWindowTitle(ageTitle(supplier));
+    cboKM = condCombo(this, QStringLiteral("cboKM"));
+    cboWB = condCombo(this, QStringLiteral("cboWB"));
+    cboClass = condCombo(this, QStringLiteral("cboClass"));
+    txtLastDate = condEdit(this, QStringLiteral("txtLastDate"));
+    txtRange1 = condEdit(this, QStringLiteral("txtRange1"));
+    txtRange2 = condEdit(this, QStringLiteral("txtRange2"));
+    chkRange = condCheck(this, QStringLiteral("chkRange"), QStringLiteral("范围"));
+    chkInclude = condCheck(this, QStringLiteral("chkInclude"), QStringLiteral("包含未记账凭证"));
+    auto radio = [this](const char* name, const QString& text) {
+        auto* r = new QRadioButton(text, this);
+        r->setObjectName(QLatin1String(name));
+        return r;
+    };
+    optBillDate = radio("optBillDate", QStringLiteral("制单日期分析"));
+    optOccurDate = radio("optOccurDate", QStringLiteral("发生日期分析"));
+    OptRemWay = radio("OptRemWay", QStringLiteral("余额分析法"));
+    OptMdcWay = radio("OptMdcWay", QStringLiteral("实际发生法"));
+    optLQ_NO = radio("optLQ_NO", QStringLiteral("按未两清往来明细分析"));
+    optSYWL = radio("optSYWL", QStringLiteral("按所有往来明细分析"));
+    for (auto [a, b] : {std::pair{optBillDate, optOccurDate}, std::pair{OptRemWay, OptMdcWay}, std::pair{optLQ_NO, optSYWL}}) {
+        auto* g = new QButtonGroup(this);
+        g->addButton(a);
+        g->addButton(b);
+        a->setChecked(true);
+    }
+    grdQJ = new QTableWidget(this);
+    grdQJ->setObjectName(QStringLiteral("grdQJ"));
+    grdQJ->setColumnCount(3);
+    grdQJ->setHorizontalHeaderLabels({QStringLiteral("序号"), QStringLiteral("起止天数"), QStringLiteral("总天数")});
+    grdQJ->verticalHeader()->hide();
+    grdQJ->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdQJ->setFocusPolicy(Qt::NoFocus);
+    grdQJ->setColumnWidth(0, 45);
+    grdQJ->setColumnWidth(1, 100);
+    grdQJ->setColumnWidth(2, 60);
+    grdQJ->setMinimumWidth(230);
+    ComdZL = condButton(this, QStringLiteral("ComdZL"), QStringLiteral("账龄区间设置"));
+    cmdOK = condButton(this, QStringLiteral("cmdOK"), QStringLiteral("确定"));
+    cmdCancal = condButton(this, QStringLiteral("cmdCancal"), QStringLiteral("取消"));
+
+    QGridLayout* g = conditionColumns(nullptr);
+    int row = 0;
+    auto put = [&](const QString& caption, QWidget* w, QWidget* w2 = nullptr) {
+        g->addWidget(new QLabel(caption, this), row, 0);
+        g->addWidget(w, row, 1, 1, w2 ? 1 : 2);
+        if (w2) g->addWidget(w2, row, 2);
+        ++row;
+    };
+    put(QStringLiteral("查询科目"), cboKM);
+    put(QStringLiteral("币种"), cboWB);
+    put(QStringLiteral("截止日期"), txtLastDate);
+    g->addWidget(optBillDate, row, 1);
+    g->addWidget(optOccurDate, row++, 2);
+    put(QStringLiteral("分析对象"), cboClass);
+    put(QStringLiteral("范围"), txtRange1, txtRange2);
+    g->addWidget(chkRange, row++, 1);
+    g->addWidget(OptRemWay, row, 1);
+    g->addWidget(OptMdcWay, row++, 2);
+    g->addWidget(optLQ_NO, row, 1);
+    g->addWidget(optSYWL, row++, 2);
+    g->addWidget(chkInclude, row++, 1);
+    g->addWidget(grdQJ, 0, 3, row - 1, 1);
+    g->addWidget(ComdZL, row - 1, 3);
+    finishColumns(cmdOK, cmdCancal, [this] { runOk(); });
+    connect(cmdCancal, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ComdZL, &QPushButton::clicked, this, [this] { editIntervals(); });
+    connect(chkRange, &QCheckBox::toggled, this, [this](bool on) { txtRange2->setEnabled(on); });
+    connect(cboKM, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) { accountChosen(); });
+    txtRange2->setEnabled(false);
+
+    for (int k = 0; k <= int(AgeObject::ManagerSalesman); ++k) cboClass->addItem(ageObjectText(AgeObject(k), supplier_), k);
+    txtLastDate->setText(sys_->LoginInfo().Date.toString(QStringLiteral("yyyy-MM-dd")));
+    try {
+        const QStringList accounts = clearing::clearAccounts(*sys_, supplier_ ? clearing::ClearKind::Supplier : clearing::ClearKind::Customer);
+        cboKM->addItems(accounts);
+        if (accounts.isEmpty()) {
+            ui::MsgBox(QStringLiteral("未设置往来科目，无法进行账龄分析！"), ui::vbExclamation, QStringLiteral("提示信息"));
+            cmdOK->setEnabled(false);
+        }
+        showIntervals();
+    } catch (const std::exception& e) {
+        ageInfo(QString::fromUtf8(e.what()));
+    }
+    fillTree();
+}
+
+void frmYEZLFX1::accountChosen()
+{
+    cboWB->clear();
+    cboWB->addItem(sys_->AccInfo().CurName);
+    const QString code = ageFirstWord(cboKM->currentText());
+    if (code.isEmpty()) return;
+    try {
+        const QString cur = sys_->AccConn()->scalar(QStringLiteral("SELECT cexch_name FROM code WHERE ccode = ?"), {code}).toString();
+        if (!cur.trimmed().isEmpty()) cboWB->addItem(cur.trimmed());
+    } catch (const std::exception&) {
+    }
+    cboWB->setCurrentIndex(0);
+}
+
+void frmYEZLFX1::showIntervals()
+{
+    const AgeIntervals list = loadAgeIntervals(*sys_->AccConn(), supplier_ ? AgeKind::Supplier : AgeKind::Customer);
+    grdQJ->setRowCount(int(list.size()));
+    for (int r = 0; r < int(list.size()); ++r) {
+        const QString texts[] = {list[r].num, list[r].label, list[r].bound ? QString::number(list[r].bound) : QString()};
+        for (int c = 0; c < 3; ++c) {
+            auto* it = new QTableWidgetItem(texts[c]);
+            it->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+            grdQJ->setItem(r, c, it);
+        }
+    }
+}
+
+void frmYEZLFX1::editIntervals()
+{
+    hide();
+    {
+        frmSetRange dlg(sys_, supplier_ ? AgeKind::Supplier : AgeKind::Customer, parentWidget());
+        dlg.exec();
+    }
+    try {
+        showIntervals();
+    } catch (const std::exception& e) {
+        ageInfo(QString::fromUtf8(e.what()));
+    }
+    show();
+}
+
+AgeObject frmYEZLFX1::objectKind() const { return AgeObject(std::max(0, cboClass->currentData().toInt())); }
+
+QString frmYEZLFX1::lookupObject(const QString& text) const
+{
+    DbConnection& c = *sys_->AccConn();
+    const int flag = supplier_ ? 1 : 0;
+    switch (objectKind()) {
+    case AgeObject::Unit:
+    case AgeObject::HeadOffice: return common::GetDwName(c, text, flag, 1);
+    case AgeObject::UnitClass: return common::GetDwClassName(c, text, flag, 1);
+    case AgeObject::District: return common::GetDistrictByCodeOrName(c, text, 1);
+    case AgeObject::Dept:
+    case AgeObject::ManagerDept: return common::GetDeptByCodeOrName(c, text, 1);
+    case AgeObject::Salesman:
+    case AgeObject::ManagerSalesman: return common::GetPersonByCodeOrName(c, text, 1);
+    }
+    return {};
+}
+
+bool frmYEZLFX1::checkConditions()
+{
+    QString first, last;
+    if (!txtRange1->text().trimmed().isEmpty()) {
+        first = lookupObject(txtRange1->text().trimmed());
+        if (first.isEmpty()) {
+            ageInfo(QStringLiteral("起始分析对象输入有误！"));
+            txtRange1->setFocus();
+            return false;
+        }
+    }
+    if (chkRange->isChecked() && !txtRange2->text().trimmed().isEmpty()) {
+        last = lookupObject(txtRange2->text().trimmed());
+        if (last.isEmpty()) {
+            ageInfo(QStringLiteral("终止分析对象输入有误！"));
+            txtRange2->setFocus();
+            return false;
+        }
+    }
+    if (!first.isEmpty() && !last.isEmpty() && first.compare(last, Qt::CaseInsensitive) > 0) {
+        ageInfo(QStringLiteral("起始分析对象应小于等于终止分析对象！"));
+        txtRange1->setFocus();
+        return false;
+    }
+    const QString d = common::CheckDateText(txtLastDate->text(), true);
+    if (d.isEmpty()) {
+        txtLastDate->setFocus();
+        return false;
+    }
+    txtLastDate->setText(d);
+    const QDate cutoff = QDate::fromString(d, QStringLiteral("yyyy-MM-dd"));
+    if (sys_->StartInfo().Date.isValid() && cutoff < sys_->StartInfo().Date) {
+        ui::MsgBox(QStringLiteral("分析的截止日期必须大于本账套的启动日期！"), ui::vbExclamation, QStringLiteral("提示信息"));
+        txtLastDate->setFocus();
+        return false;
+    }
+    const QDate yearEnd = sys_->Periods().MonthDate(sys_->Periods().Count() - 1, 1);
+    if (yearEnd.isValid() && cutoff > yearEnd) {
+        ui::MsgBox(QStringLiteral("分析的截止日期必须在本年度范围内！"), ui::vbExclamation, QStringLiteral("提示信息"));
+        txtLastDate->setFocus();
+        return false;
+    }
+    AgeCond c;
+    c.supplier = supplier_;
+    c.account = ageFirstWord(cboKM->currentText());
+    if (!ageAccountAllowed(*sys_, c.account)) {
+        ageInfo(QStringLiteral("您没有科目[%1]的查询权限！").arg(c.account));
+        return false;
+    }
+    c.currency = cboWB->currentText();
+    c.foreign = !c.currency.isEmpty() && c.currency != QStringLiteral("所有币种") && c.currency != sys_->AccInfo().CurName;
+    c.cutoff = cutoff;
+    c.byBillDate = optBillDate->isChecked();
+    c.object = objectKind();
+    c.start = first;
+    c.end = chkRange->isChecked() ? last : QString();
+    c.single = !first.isEmpty() && !chkRange->isChecked();
+    c.openOnly = optLQ_NO->isChecked();
+    c.includeUnposted = chkInclude->isChecked();
+    c.method = OptMdcWay->isChecked() ? AgeMethod::Actual : AgeMethod::Balance;
+    cond_ = c;
+    return true;
+}
+
+FrmYEZLFX2* frmYEZLFX1::runOk()
+{
+    if (!checkConditions()) return nullptr;
+    const bool fresh = !window_;
+    if (fresh) {
+        window_ = new FrmYEZLFX2(sys_, supplier_);
+        window_->setWindowTitle(ageTitle(supplier_));
+        window_->TJform = this;
+        setProperty("handedOver", true);
+        // The window closes the dialog with it.
+        connect(window_, &QObject::destroyed, this, [this] { deleteLater(); });
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        window_->setCondition(cond_, cboClass->currentText(), cboWB->currentText());
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    hide();
+    if (fresh) showBookWindow(window_);
+    else {
+        window_->raise();
+        window_->activateWindow();
+    }
+    return window_;
+}
+
+QList<CondItem> frmYEZLFX1::items() const
+{
+    return {condItem(1, cboKM->currentText()),       condItem(2, cboWB->currentText()),     condItem(3, txtLastDate->text()),
+            condItem(4, condFlag(optBillDate->isChecked())), condItem(5, QString::number(cboClass->currentIndex())),
+            condItem(6, txtRange1->text()),          condItem(7, txtRange2->text()),        condItem(8, condFlag(chkRange->isChecked())),
+            condItem(9, condFlag(OptRemWay->isChecked())), condItem(10, condFlag(optLQ_NO->isChecked())),
+            condItem(11, condFlag(chkInclude->isChecked()))};
+}
+
+void frmYEZLFX1::applyItems(const QList<CondItem>& items)
+{
+    for (const CondItem& i : items) {
+        switch (i.ObjectNum) {
+        case 1: selectComboText(cboKM, i.Value); break;
+        case 2: selectComboText(cboWB, i.Value); break;
+        case 3: txtLastDate->setText(i.Value); break;
+        case 4: (condFlagOn(i.Value) ? optBillDate : optOccurDate)->setChecked(true); break;
+        case 5: cboClass->setCurrentIndex(std::clamp(i.Value.toInt(), 0, cboClass->count() - 1)); break;
+        case 6: txtRange1->setText(i.Value); break;
+        case 7: txtRange2->setText(i.Value); break;
+        case 8: chkRange->setChecked(condFlagOn(i.Value)); break;
+        case 9: (condFlagOn(i.Value) ? OptRemWay : OptMdcWay)->setChecked(true); break;
+        case 10: (condFlagOn(i.Value) ? optLQ_NO : optSYWL)->setChecked(true); break;
+        case 11: chkInclude->setChecked(condFlagOn(i.Value)); break;
+        default: break;
+        }
+    }
+}
+
+void OpenDwZlfxCond(int cusOrSup)
+{
+    auto sys = bookSession();
+    if (!sys) return;
+    const bool supplier = cusOrSup == 1;
+    const QString fid = ageFunctionId(supplier);
+    if (!bookTask(fid, -1)) return;
+    auto* dlg = new frmYEZLFX1(sys, supplier);
+    dlg->setAttribute(Qt::WA_DeleteOnClose, false);
+    QObject::connect(dlg, &QDialog::rejected, dlg, [dlg, fid] {
+        // Cancelled before a window took the task over; else it stays hidden for 查询.
+        if (!dlg->property("handedOver").toBool()) {
+            bookTask(fid, 0);
+            dlg->deleteLater();
+        }
+    });
+    dlg->show();
+    dlg->raise();
+    dlg->activateWindow();
+}
+
+} // namespace gl::books::aging

@@ -1,0 +1,109 @@
+#pragma once
+// The customer and supplier aging analysis: its condition dialog (frmYEZLFX1) and its book
+// window (FrmYEZLFX2), one page per current account of the direction.
+#include "AgeEngine.h"
+#include "books/frame/BookWindow.h"
+#include "books/frame/CondKit.h"
+
+#include <QPointer>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+namespace gl::books::aging {
+
+// The engine as the frame sees it: pages are the accounts, a page is the run of its account.
+class AgeSource : public BookSource {
+public:
+    AgeSource(std::shared_ptr<SysObject> sys, const AgeCond& cond, QStringList accounts);
+    BookLayout layout(PageStyle style) const override;
+    QVector<BookPageRef> pages() override;
+    BookPage page(const BookPageRef& ref, PageStyle style, BookStop& stop) override;
+
+    AgeCond cond;       // account is set per page
+    bool ratio = true;  // 比率: share columns shown
+    QString objectCaption; // "客户" / "供应商" or the kind's text
+    int columns = 7;    // interval columns 0..N, from the last HeadRedraw
+
+private:
+    std::shared_ptr<SysObject> sys_;
+    QStringList accounts_;
+};
+
+class FrmYEZLFX2 : public BookWindow {
+public:
+    FrmYEZLFX2(std::shared_ptr<SysObject> sys, bool supplier, QWidget* parent = nullptr);
+
+    // The conditions of the dialog: lays the grid out again (the interval list may have
+    // changed) and shows the page of cond.account.
+    void setCondition(const AgeCond& cond, const QString& objectText, const QString& currencyText);
+    void HeadRedraw();
+    AgeSource* ageSource() const { return static_cast<AgeSource*>(source()); }
+
+    QComboBox* cboClass = nullptr;  // "全部" and the objects
+    QLabel *lblClass = nullptr, *LblExch = nullptr, *LblPeriod = nullptr;
+
+    // Toolbar commands: 查询, 详细 (toggle), 比率 (toggle).
+    void rQuery();
+    void rXX();
+    void rBL();
+    bool detailOn() const;
+    bool ratioOn() const;
+
+    // The condition dialog that 查询 shows again.
+    QPointer<QDialog> TJform;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void fillObjects();
+    void objectChosen();
+    bool supplier_;
+    AgeCond base_;
+};
+
+class frmYEZLFX1 : public CondDialog {
+public:
+    frmYEZLFX1(std::shared_ptr<SysObject> sys, bool supplier, QWidget* parent = nullptr);
+
+    QComboBox *cboKM = nullptr, *cboWB = nullptr, *cboClass = nullptr;
+    QLineEdit *txtLastDate = nullptr, *txtRange1 = nullptr, *txtRange2 = nullptr;
+    QCheckBox *chkRange = nullptr, *chkInclude = nullptr;
+    QRadioButton *optBillDate = nullptr, *optOccurDate = nullptr, *OptRemWay = nullptr, *OptMdcWay = nullptr, *optLQ_NO = nullptr,
+                 *optSYWL = nullptr;
+    QTableWidget* grdQJ = nullptr;
+    QPushButton *ComdZL = nullptr, *cmdOK = nullptr, *cmdCancal = nullptr;
+
+    bool supplier() const { return supplier_; }
+    // 确定: checks the conditions; true when they pass (cond() is then what the window gets).
+    bool checkConditions();
+    AgeCond cond() const { return cond_; }
+    AgeObject objectKind() const;
+    // Reads the interval list into grdQJ.
+    void showIntervals();
+    // 账龄区间设置: the interval window of the direction, then the list again.
+    void editIntervals();
+    // 确定 with the window: creates or reuses it and fills it.
+    FrmYEZLFX2* runOk();
+
+    QList<CondItem> items() const override;
+    void applyItems(const QList<CondItem>& items) override;
+
+private:
+    void accountChosen();
+    QString lookupObject(const QString& text) const;
+    bool supplier_;
+    AgeCond cond_;
+    QPointer<FrmYEZLFX2> window_;
+};
+
+// 客户往来账龄分析 (0) / 供应商往来账龄分析 (1): the dialog, then the window.
+void OpenDwZlfxCond(int cusOrSup);
+
+} // namespace gl::books::aging

@@ -1,0 +1,224 @@
+#include "GrAgeWindows.h"
+
+#include "AgeEngine.h"
+#include "books/frame/BookServices.h"
+#include "books/frame/CondKit.h"
+#include "books/personal/GrEngine.h"
+#include "common/ArchiveLookup.h"
+#include "frmSetRange.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace gl::books::aging {
+
+namespace {
+const int kGrLeft = int(Qt::AlignLeft | Qt::AlignVCenter), kGrRight = int(Qt::AlignRight | Qt::AlignVCenter);
+void grAgeInfo(const QString& text) { ui::MsgBox(text, ui::vbInformation, QStringLiteral("提示信息")); }
+QString grAgeMoney(const Money& m) { return m.isZero() ? QString() : m.toString(2, true); }
+} // namespace
+
+GrAgeSource::GrAgeSource(std::shared_ptr<SysObject> sys, const GrAgeCond& c) : cond(c), sys_(std::move(sys)) {}
+
+BookLayout GrAgeSource::layout(PageStyle) const
+{
+    BookLayout l;
+    l.add(QStringLiteral("dept"), QString(), QStringLiteral("部门"), 1500, kGrLeft, 10);
+    l.add(QStringLiteral("person"), QString(), QStringLiteral("个人"), 1500, kGrLeft, 10);
+    l.add(QStringLiteral("ye"), QString(), last.foreign ? QStringLiteral("折合本位币余额") : QStringLiteral("余额"), 1500, kGrRight, 5);
+    if (last.foreign) l.add(QStringLiteral("wbye"), QString(), QStringLiteral("外币余额"), 1500, kGrRight, 5);
+    for (size_t k = 0; k < last.intervals.size(); ++k)
+        l.add(QStringLiteral("qj%1").arg(k + 1), QString(), last.intervals[k].label, 1500, kGrRight, 5);
+    l.fixedCols = 2;
+    return l;
+}
+
+QVector<BookPageRef> GrAgeSource::pages() { return {{cond.account, cond.account}}; }
+
+BookPage GrAgeSource::page(const BookPageRef& ref, PageStyle, BookStop&)
+{
+    BookPage p;
+    p.ref = ref;
+    for (const GrAgeRow& r : last.rows) {
+        BookRow row;
+        QStringList cells{r.deptName, r.personName, r.kind == GrAgeRow::Percent ? QString() : grAgeMoney(r.balance)};
+        if (last.foreign) cells << (r.kind == GrAgeRow::Percent ? QString() : grAgeMoney(r.balanceF));
+        for (const Money& m : r.cols) cells << grAgeMoney(m);
+        row.cells = cells;
+        if (r.kind != GrAgeRow::Person) row.kind = BookRowKind::Total;
+        row.key.insert(QStringLiteral("dept"), r.dept);
+        row.key.insert(QStringLiteral("person"), r.person);
+        p.rows.push_back(std::move(row));
+    }
+    p.head.insert(QStringLiteral("Header"), QStringLiteral("个人往来账龄分析表"));
+    p.head.insert(QStringLiteral("Km"), QStringLiteral("科目：") + sys_->KmName(cond.account) + QStringLiteral("(") + cond.account + QStringLiteral(")"));
+    p.head.insert(QStringLiteral("Month"), QStringLiteral("截止日期：") + cond.cutoff.toString(QStringLiteral("yyyy.MM.dd")));
+    if (last.foreign) p.head.insert(QStringLiteral("WB"), QStringLiteral("外币：") + last.currency);
+    return p;
+}
+
+frmGRZLFX::frmGRZLFX(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QStringLiteral("个人往来账龄分析"), parent)
+{
+    setObjectName(QStringLiteral("frmGRZLFX"));
+    setSession(std::move(sys));
+    setTaskId(QStringLiteral("GL1006"));
+    setPrintKey(QStringLiteral("GLGrZlfx"));
+    setPageCaption(QStringLiteral("科目"));
+    setStyles({PageStyle::Je});
+    titleLabel()->setText(QStringLiteral("个人往来账龄分析表"));
+    lblLastDate = new QLabel(this);
+    lblLastDate->setObjectName(QStringLiteral("lblLastDate"));
+    lblWB = new QLabel(this);
+    lblWB->setObjectName(QStringLiteral("lblWB"));
+    topBar()->addWidget(lblLastDate);
+    topBar()->addSpacing(20);
+    topBar()->addWidget(lblWB);
+    addCommand(QStringLiteral("rQuery"), [this] { rQuery(); }, QStringLiteral("查询"));
+}
+
+void frmGRZLFX::frmGRDo(const GrAgeCond& cond)
+{
+    auto src = std::make_shared<GrAgeSource>(std::shared_ptr<SysObject>(session(), [](SysObject*) {}), cond);
+    src->last = runGrAging(*session(), cond);
+    lblLastDate->setText(QStringLiteral("截止日期：") + cond.cutoff.toString(QStringLiteral("yyyy.MM.dd")));
+    lblWB->setVisible(src->last.foreign);
+    lblWB->setText(src->last.foreign ? QStringLiteral("外币：") + src->last.currency : QString());
+    setSource(src);
+    reload();
+}
+
+void frmGRZLFX::rQuery()
+{
+    if (condDialog) {
+        condDialog->show();
+        condDialog->raise();
+        condDialog->activateWindow();
+    }
+}
+
+void frmGRZLFX::keyPressEvent(QKeyEvent* e)
+{
+    if (bookKeys(e, QStringLiteral("rQuery"))) return;
+    BookWindow::keyPressEvent(e);
+}
+
+frmGRZLFXCond::frmGRZLFXCond(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialog(parent), sys_(std::move(sys))
+{
+    setObjectName(QStringLiteral("frmGRZLFXCond"));
+    setWindowTitle(QStringLiteral("个人往来账龄分析条件"));
+    cboKM = condCombo(this, QStringLiteral("cboKM"));
+    chkWB = condCheck(this, QStringLiteral("chkWB"), QStringLiteral("外币账龄分析"));
+    chkBook = condCheck(this, QStringLiteral("chkBook"), QStringLiteral("包含未记账凭证"));
+    txtLastDate = condEdit(this, QStringLiteral("txtLastDate"));
+    optLQ_NO = new QRadioButton(QStringLiteral("按未两清往来明细分析"), this);
+    optLQ_NO->setObjectName(QStringLiteral("optLQ_NO"));
+    optSYWL = new QRadioButton(QStringLiteral("按所有往来明细分析"), this);
+    optSYWL->setObjectName(QStringLiteral("optSYWL"));
+    optLQ_NO->setChecked(true);
+    cmdZLSet = condButton(this, QStringLiteral("cmdZLSet"), QStringLiteral("账龄区间设置"));
+    cmdOK = condButton(this, QStringLiteral("cmdOK"), QStringLiteral("确定"));
+    cmdCancel = condButton(this, QStringLiteral("cmdCancel"), QStringLiteral("取消"));
+    auto* g = new QGridLayout;
+    g->addWidget(new QLabel(QStringLiteral("指定科目"), this), 0, 0);
+    g->addWidget(cboKM, 0, 1, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("截止日期"), this), 1, 0);
+    g->addWidget(txtLastDate, 1, 1);
+    g->addWidget(chkWB, 2, 1);
+    g->addWidget(chkBook, 2, 2);
+    g->addWidget(optLQ_NO, 3, 1);
+    g->addWidget(optSYWL, 3, 2);
+    g->addWidget(cmdZLSet, 4, 1);
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(g);
+    lay->addLayout(condButtonRow(this, cmdOK, cmdCancel, [this] { runOk(); }));
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdZLSet, &QPushButton::clicked, this, [this] { editIntervals(); });
+    txtLastDate->setText(sys_->LoginInfo().Date.toString(QStringLiteral("yyyy-MM-dd")));
+    try {
+        cboKM->addItems(personal::GrAccounts(*sys_, true));
+        // The persons' list gets its default rows here when it has none.
+        loadAgeIntervals(*sys_->AccConn(), AgeKind::Person);
+    } catch (const std::exception& e) {
+        grAgeInfo(QString::fromUtf8(e.what()));
+    }
+}
+
+void frmGRZLFXCond::editIntervals()
+{
+    hide();
+    {
+        frmSetRange dlg(sys_, AgeKind::Person, parentWidget());
+        dlg.exec();
+    }
+    show();
+}
+
+frmGRZLFX* frmGRZLFXCond::runOk()
+{
+    const QString d = common::CheckDateText(txtLastDate->text(), true);
+    if (d.isEmpty()) {
+        txtLastDate->setFocus();
+        return nullptr;
+    }
+    txtLastDate->setText(d);
+    GrAgeCond c;
+    c.account = cboKM->currentText().trimmed().section(QLatin1Char(' '), 0, 0);
+    if (c.account.isEmpty()) {
+        grAgeInfo(QStringLiteral("没有个人往来科目，不能进行个人往来账龄分析！"));
+        return nullptr;
+    }
+    if (!ageAccountAllowed(*sys_, c.account)) {
+        grAgeInfo(QStringLiteral("您没有科目[%1]的查询权限！").arg(c.account));
+        return nullptr;
+    }
+    c.cutoff = QDate::fromString(d, QStringLiteral("yyyy-MM-dd"));
+    c.foreign = chkWB->isChecked();
+    c.includeUnposted = chkBook->isChecked();
+    c.openOnly = optLQ_NO->isChecked();
+    const bool fresh = !window_;
+    if (fresh) {
+        window_ = new frmGRZLFX(sys_);
+        window_->condDialog = this;
+        setProperty("handedOver", true);
+        connect(window_, &QObject::destroyed, this, [this] { deleteLater(); });
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        window_->frmGRDo(c);
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    hide();
+    if (fresh) showBookWindow(window_);
+    return window_;
+}
+
+void OpenGrAging()
+{
+    auto sys = bookSession();
+    if (!sys) return;
+    auto* dlg = new frmGRZLFXCond(sys);
+    QObject::connect(dlg, &QDialog::rejected, dlg, [dlg] {
+        if (!dlg->property("handedOver").toBool()) {
+            bookTask(QStringLiteral("GL1006"), 0);
+            dlg->deleteLater();
+        }
+    });
+    dlg->show();
+    dlg->raise();
+    dlg->activateWindow();
+}
+
+} // namespace gl::books::aging

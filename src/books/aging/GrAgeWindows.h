@@ -1,0 +1,64 @@
+#pragma once
+// Personal aging: the condition dialog frmGRZLFXCond and the book window frmGRZLFX.
+#include "GrAgeEngine.h"
+#include "books/frame/BookWindow.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace gl::books::aging {
+
+class GrAgeSource : public BookSource {
+public:
+    GrAgeSource(std::shared_ptr<SysObject> sys, const GrAgeCond& cond);
+    BookLayout layout(PageStyle style) const override;
+    QVector<BookPageRef> pages() override;
+    BookPage page(const BookPageRef& ref, PageStyle style, BookStop& stop) override;
+    GrAgeCond cond;
+    GrAgeResult last; // the last run
+
+private:
+    std::shared_ptr<SysObject> sys_;
+};
+
+class frmGRZLFX : public BookWindow {
+public:
+    explicit frmGRZLFX(std::shared_ptr<SysObject> sys, QWidget* parent = nullptr);
+    // Runs the analysis of cond and shows it.
+    void frmGRDo(const GrAgeCond& cond);
+    QLabel *lblLastDate = nullptr, *lblWB = nullptr;
+    QPointer<QDialog> condDialog;
+    void rQuery();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+class frmGRZLFXCond : public QDialog {
+public:
+    explicit frmGRZLFXCond(std::shared_ptr<SysObject> sys, QWidget* parent = nullptr);
+    QComboBox* cboKM = nullptr;
+    QCheckBox *chkWB = nullptr, *chkBook = nullptr;
+    QLineEdit* txtLastDate = nullptr;
+    QRadioButton *optLQ_NO = nullptr, *optSYWL = nullptr;
+    QPushButton *cmdZLSet = nullptr, *cmdOK = nullptr, *cmdCancel = nullptr;
+    // 确定: checks the date and the account's rights, runs the window; null when refused.
+    frmGRZLFX* runOk();
+    void editIntervals();
+
+private:
+    std::shared_ptr<SysObject> sys_;
+    QPointer<frmGRZLFX> window_;
+};
+
+// The personal launcher's target: GL1006 has been begun; the window ends it.
+void OpenGrAging();
+
+} // namespace gl::books::aging

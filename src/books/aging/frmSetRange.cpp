@@ -1,0 +1,192 @@
+#include "frmSetRange.h"
+
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbError.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace gl::books::aging {
+
+namespace {
+void rangeInfo(const QString& text) { ui::MsgBox(text, ui::vbInformation, QStringLiteral("提示信息")); }
+} // namespace
+
+std::optional<AgeKind> ageKindOfCusVen(const QString& fCusVen)
+{
+    if (fCusVen == QLatin1String("Person")) return AgeKind::Person;
+    if (fCusVen == QLatin1String("Customer")) return AgeKind::CustomerDunning;
+    if (fCusVen == QLatin1String("Vendor")) return AgeKind::SupplierDunning;
+    return std::nullopt;
+}
+
+frmSetRange::frmSetRange(std::shared_ptr<SysObject> sys, AgeKind kind, QWidget* parent)
+    : QDialog(parent), sys_(std::move(sys)), kind_(kind)
+{
+    setObjectName(kind == AgeKind::Customer || kind == AgeKind::Supplier ? QStringLiteral("frmSetRange") : QStringLiteral("frmGrSetRange"));
+    setWindowTitle(QStringLiteral("账龄区间设置"));
+    setModal(true);
+    grdSetRange = new QTableWidget(this);
+    grdSetRange->setObjectName(QStringLiteral("grdSetRange"));
+    grdSetRange->setColumnCount(3);
+    grdSetRange->setHorizontalHeaderLabels({QStringLiteral("序号"), QStringLiteral("起止天数"), QStringLiteral("总天数")});
+    grdSetRange->verticalHeader()->hide();
+    grdSetRange->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdSetRange->setColumnWidth(0, 60);
+    grdSetRange->setColumnWidth(1, 140);
+    grdSetRange->setColumnWidth(2, 90);
+    grdSetRange->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    cmdAdd = new QPushButton(QStringLiteral("增加"), this);
+    cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
+    cmdDel = new QPushButton(QStringLiteral("删除"), this);
+    cmdDel->setObjectName(QStringLiteral("cmdDel"));
+    cmdExit = new QPushButton(QStringLiteral("退出"), this);
+    cmdExit->setObjectName(QStringLiteral("cmdExit"));
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* b : {cmdAdd, cmdDel, cmdExit}) {
+        b->setAutoDefault(true);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    auto* lay = new QHBoxLayout(this);
+    lay->addWidget(grdSetRange, 1);
+    lay->addLayout(buttons);
+    resize(440, 360);
+
+    try {
+        loaded_ = loadAgeIntervals(*sys_->AccConn(), kind_);
+    } catch (const DbError& e) {
+        rangeInfo(QStringLiteral("账龄区间增加有误，请稍侯再试！") + QStringLiteral("\n") + e.description());
+    }
+    edit_ = AgeListEdit(loaded_);
+    fillGrid();
+
+    connect(grdSetRange, &QTableWidget::cellChanged, this, [this](int row, int col) {
+        if (filling_ || col != 2) return;
+        enterBound(row, grdSetRange->item(row, col) ? grdSetRange->item(row, col)->text() : QString());
+    });
+    connect(cmdAdd, &QPushButton::clicked, this, [this] { addRow(); });
+    connect(cmdDel, &QPushButton::clicked, this, [this] { deleteRow(); });
+    connect(cmdExit, &QPushButton::clicked, this, [this] { exitAndSave(); });
+}
+
+void frmSetRange::fillGrid()
+{
+    filling_ = true;
+    const int current = grdSetRange->currentRow();
+    grdSetRange->setRowCount(edit_.count());
+    for (int r = 0; r < edit_.count(); ++r) {
+        const AgeEditRow& row = edit_.rows()[size_t(r)];
+        const QString texts[] = {row.num, row.label, row.bound};
+        for (int c = 0; c < 3; ++c) {
+            auto* it = new QTableWidgetItem(texts[c]);
+            it->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+            if (c != 2) it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+            grdSetRange->setItem(r, c, it);
+        }
+    }
+    if (current >= 0 && current < edit_.count()) grdSetRange->setCurrentCell(current, 2);
+    else grdSetRange->setCurrentCell(0, 2);
+    filling_ = false;
+    syncButtons();
+}
+
+void frmSetRange::syncButtons()
+{
+    const bool done = edit_.firstMissingBound() < 0;
+    cmdAdd->setEnabled(done);
+    cmdDel->setEnabled(done);
+}
+
+bool frmSetRange::enterBound(int r, const QString& text)
+{
+    const AgeEditCheck chk = edit_.setBound(r, text);
+    if (!chk.message.isEmpty()) rangeInfo(chk.message);
+    fillGrid();
+    if (!chk.accepted || edit_.firstMissingBound() >= 0) {
+        // The editor goes back to the bound still missing (or refused).
+        const int row = chk.accepted ? edit_.firstMissingBound() : r;
+        grdSetRange->setCurrentCell(row, 2);
+        if (isVisible()) QTimer::singleShot(0, this, [this, row] {
+            if (auto* it = grdSetRange->item(row, 2)) grdSetRange->editItem(it);
+        });
+    }
+    return chk.accepted;
+}
+
+void frmSetRange::addRow()
+{
+    if (!cmdAdd->isEnabled()) return;
+    const int r = std::max(0, grdSetRange->currentRow());
+    const AgeEditCheck chk = edit_.add(r);
+    if (!chk.accepted) {
+        rangeInfo(chk.message);
+        return;
+    }
+    fillGrid();
+    grdSetRange->setFocus();
+    grdSetRange->setCurrentCell(r, 2);
+    if (isVisible())
+        if (auto* it = grdSetRange->item(r, 2)) grdSetRange->editItem(it);
+}
+
+void frmSetRange::deleteRow()
+{
+    const int r = grdSetRange->currentRow();
+    if (r < 0 || !cmdDel->isEnabled()) return;
+    if (r == edit_.count() - 1) {
+        rangeInfo(QStringLiteral("此行不能删除！"));
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("是否要删除序号为 ") + edit_.rows()[size_t(r)].num + QStringLiteral(" 的区间吗？"),
+                   ui::vbYesNo | ui::vbDefaultButton2 | ui::vbQuestion, QStringLiteral("提示信息")) != ui::vbYes)
+        return;
+    edit_.remove(r);
+    fillGrid();
+}
+
+bool frmSetRange::exitAndSave()
+{
+    edit_.dropEmptyRow();
+    fillGrid();
+    if (edit_.firstMissingBound() >= 0) {
+        rangeInfo(QStringLiteral("请输入总天数！"));
+        return false;
+    }
+    try {
+        const AgeSaveResult res = saveAgeIntervals(*sys_->AccConn(), kind_, loaded_, edit_.intervals());
+        if (res.outcome != AgeSaveOutcome::Saved) {
+            rangeInfo(res.message);
+            if (res.outcome == AgeSaveOutcome::Changed) {
+                // Show what is stored now; the user edits again from there.
+                loaded_ = loadAgeIntervals(*sys_->AccConn(), kind_);
+                edit_ = AgeListEdit(loaded_);
+                fillGrid();
+            }
+            return false;
+        }
+    } catch (const std::exception&) {
+        rangeInfo(QStringLiteral("账龄区间增加有误，请稍侯再试！"));
+        return false;
+    }
+    accept();
+    return true;
+}
+
+void frmSetRange::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+} // namespace gl::books::aging

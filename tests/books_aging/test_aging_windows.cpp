@@ -1,0 +1,152 @@
+// The aging windows offscreen: condition dialog to book window, toggles, print to PDF and
+// export; the personal aging window.
+#include "AgingFixture.h"
+#include "PdfText.h"
+#include "WindowShot.h"
+#include "books/aging/AgeWindows.h"
+#include "books/aging/GrAgeWindows.h"
+#include "ProgFolder.h"
+#include "books/frame/BookGrid.h"
+#include "glshared/BookPrint.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+using namespace gl;
+using namespace gl::books::aging;
+
+namespace {
+
+class AgingWindows : public test::AgingEnv {
+protected:
+    void SetUp() override
+    {
+        AgingEnv::SetUp();
+        BookPrintEnv& pe = bookPrintEnv();
+        pe = BookPrintEnv{};
+        pe.progPath = test::progFolder();
+        pe.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
+        c->Execute(QStringLiteral("INSERT INTO customer (cCusCode, cCusName) VALUES ('C1', '甲公司'), ('C2', '乙公司')"));
+        line({"8801", "C1", aged(10), 100});
+        line({"8801", "C1", aged(100), 50});
+        line({"8801", "C1", aged(5), 0, 70});
+        line({"8801", "C2", aged(31), 40});
+        line({"8801", "C2", aged(20), 0, 90});
+    }
+    QTemporaryDir tmp;
+};
+
+TEST_F(AgingWindows, ConditionToWindowPrintAndExport)
+{
+    auto* dlg = new frmYEZLFX1(sys, false);
+    EXPECT_EQ(dlg->windowTitle(), QStringLiteral("客户往来账龄"));
+    dlg->cboKM->setCurrentIndex(dlg->cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
+    ASSERT_GE(dlg->cboKM->currentIndex(), 0);
+    EXPECT_EQ(dlg->grdQJ->rowCount(), 6);
+    EXPECT_EQ(dlg->grdQJ->item(5, 1)->text(), QStringLiteral("365天以上"));
+    // Refusals keep the dialog.
+    dlg->txtRange1->setText(QStringLiteral("无此客户"));
+    EXPECT_FALSE(dlg->checkConditions());
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("起始分析对象输入有误！"));
+    dlg->txtRange1->clear();
+    dlg->txtLastDate->setText(QStringLiteral("2027-01-01"));
+    EXPECT_FALSE(dlg->checkConditions());
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("分析的截止日期必须在本年度范围内！"));
+    dlg->txtLastDate->setText(QStringLiteral("2026-12-31"));
+
+    FrmYEZLFX2* w = dlg->runOk();
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(w->LblPeriod->text(), QStringLiteral("2026-12-31"));
+    // 4 x 7 + 5 columns; C1 80 in 1-30天, C2 a credit balance of 50 in 1-30天 (marked).
+    ASSERT_EQ(w->grid()->Cols(), 33);
+    const books::BookPage& p = w->currentPage();
+    ASSERT_GE(p.rows.size(), 4);
+    EXPECT_EQ(p.rows[0].cell(0), QStringLiteral("C1"));
+    EXPECT_EQ(p.rows[0].cell(10), QStringLiteral("80.00"));
+    EXPECT_EQ(p.rows[0].cell(11), QStringLiteral("100.00"));
+    bool marked = false;
+    for (const books::BookRow& r : p.rows)
+        if (r.cell(0) == QLatin1String("C2")) {
+            marked = true;
+            EXPECT_EQ(r.cell(3), QStringLiteral("-50.00"));
+            EXPECT_EQ(r.backColor, 0xEEEED6);
+        }
+    EXPECT_TRUE(marked);
+
+    // 详细 adds the account rows; 比率 hides the share columns without a new run.
+    w->rXX();
+    EXPECT_TRUE(w->detailOn());
+    EXPECT_EQ(w->currentPage().rows[0].cell(0), QStringLiteral("8801"));
+    EXPECT_EQ(w->currentPage().rows[1].cell(0), QStringLiteral("小计：C1"));
+    w->rBL();
+    EXPECT_FALSE(w->ratioOn());
+    EXPECT_TRUE(w->grid()->isColumnHidden(11));
+    w->rBL();
+
+    const QString pdf = tmp.filePath(QStringLiteral("aging.pdf"));
+    ASSERT_EQ(w->printToPdf(pdf), 0);
+    const QString text = test::pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("往来账龄分析"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("小计：C1")));
+    EXPECT_TRUE(text.contains(QStringLiteral("80.00")));
+    EXPECT_TRUE(text.contains(QStringLiteral("1-30天")));
+
+    const QString csv = tmp.filePath(QStringLiteral("aging.csv"));
+    ASSERT_EQ(w->exportTo(csv), 0);
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString out = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(out.contains(QStringLiteral("信用额度")));
+    EXPECT_TRUE(out.contains(QStringLiteral("-50.00")));
+
+    test::shootWindow(w, "aging.png", "GL_SHOTS");
+    // One object chosen in the window: only that unit.
+    w->cboClass->setCurrentIndex(w->cboClass->findData(QStringLiteral("C2")));
+    Q_EMIT w->cboClass->activated(w->cboClass->currentIndex());
+    for (const books::BookRow& r : w->currentPage().rows) EXPECT_NE(r.cell(0), QStringLiteral("小计：C1"));
+    w->close();
+    delete w;
+}
+
+TEST_F(AgingWindows, PersonalAgingWindow)
+{
+    c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, bDepEnd) VALUES ('D1', '财务部', 1)"));
+    c->Execute(QStringLiteral("INSERT INTO person (cPersonCode, cPersonName, cDepCode) VALUES ('P1', '张三', 'D1'), ('P2', '李四', 'D1')"));
+    line({"8804", "P1", aged(1), 100});
+    line({"8804", "P1", aged(120), 50});
+    line({"8804", "P2", aged(365), 30});
+    auto* dlg = new frmGRZLFXCond(sys);
+    dlg->cboKM->setCurrentIndex(dlg->cboKM->findText(QStringLiteral("8804"), Qt::MatchStartsWith));
+    ASSERT_GE(dlg->cboKM->currentIndex(), 0);
+    dlg->txtLastDate->setText(QStringLiteral("2026-12-31"));
+    frmGRZLFX* w = dlg->runOk();
+    ASSERT_TRUE(w);
+    const books::BookPage& p = w->currentPage();
+    ASSERT_EQ(p.rows.size(), 5);
+    EXPECT_EQ(p.rows[0].cell(1), QStringLiteral("张三"));
+    EXPECT_EQ(p.rows[0].cell(2), QStringLiteral("150.00"));
+    EXPECT_EQ(p.rows[0].cell(3), QStringLiteral("100.00"));
+    EXPECT_EQ(p.rows[0].cell(6), QStringLiteral("50.00"));
+    EXPECT_EQ(p.rows[1].cell(7), QStringLiteral("30.00"));
+    EXPECT_EQ(p.rows[2].cell(1), QStringLiteral("人    数"));
+    EXPECT_EQ(p.rows[2].cell(2), QStringLiteral("2.00"));
+    EXPECT_EQ(p.rows[3].cell(2), QStringLiteral("180.00"));
+    EXPECT_EQ(p.rows[4].cell(3), QStringLiteral("55.56"));
+    const QString pdf = tmp.filePath(QStringLiteral("gr.pdf"));
+    ASSERT_EQ(w->printToPdf(pdf), 0);
+    const QString text = test::pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("个人往来账龄分析表"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("张三")));
+    test::shootWindow(w, "gr_aging.png", "GL_SHOTS");
+    w->close();
+    delete w;
+}
+
+} // namespace
