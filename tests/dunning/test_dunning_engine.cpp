@@ -5,6 +5,8 @@
 #include "books/dunning/DunPrint.h"
 #include "platform/print/RTPrn.h"
 
+#include <QFile>
+
 using namespace gl;
 using namespace gl::books::dunning;
 using gl::test::DunningEnv;
@@ -282,6 +284,7 @@ TEST_F(DunningEnv, UnitLettersPrintedToPdf)
                                dunPdf, pdf, &letters),
               0);
     EXPECT_EQ(letters, 2);
+    if (!qEnvironmentVariableIsEmpty("GL_SHOTS")) QFile::copy(pdf, qEnvironmentVariable("GL_SHOTS") + QStringLiteral("/dunning_letters.pdf"));
     const QStringList pages = test::pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     ASSERT_EQ(pages.size(), 2);
     const QString& a = pages[0];

@@ -28,7 +28,7 @@ int dunColWidth(int col, bool foreign, bool unitCols)
     case dcCreditFc: return foreign ? 1300 : 0;
     case dcDebit:
     case dcCredit: return foreign ? 1400 : 1700;
-    case dcClear: return 450;
+    case dcClear: return 600;
     case dcInterval: return 1100;
     }
     return 0;
@@ -136,7 +136,7 @@ void GrDunLetterGrid(const GrDunLetter& letter, bool foreign, print::PrintTableD
                 QStringLiteral("借方"), QStringLiteral("贷方"), QStringLiteral("贷方"), QStringLiteral("两清")});
     out.addRow({QString(), QStringLiteral("日期"), QStringLiteral("凭证号数"), QStringLiteral("摘要"), QStringLiteral("外币"),
                 QStringLiteral("金额"), QStringLiteral("外币"), QStringLiteral("金额"), QStringLiteral("两清")});
-    const int widths[gcCount] = {0, 1200, 1100, 3600, foreign ? 1400 : 0, 1800, foreign ? 1400 : 0, 1800, 450};
+    const int widths[gcCount] = {0, 1200, 1100, 3600, foreign ? 1400 : 0, 1800, foreign ? 1400 : 0, 1800, 600};
     for (int c = 0; c < gcCount; ++c) {
         out.setColWidth(c, widths[c]);
         const bool right = c >= gcDebitFc && c <= gcCredit;
