@@ -3,6 +3,7 @@
 #include "DunningFixture.h"
 #include "PdfText.h"
 #include "books/dunning/DunPrint.h"
+#include "books/frame/DigestDisp.h"
 #include "platform/print/RTPrn.h"
 
 #include <QFile>
@@ -73,6 +74,12 @@ TEST_F(DunningEnv, UnitLetterRowsIntervalsAndTotals)
     EXPECT_EQ(balance->cells[dcDebit], QString());
     EXPECT_EQ(balance->cells[dcCredit], QStringLiteral("230.25"));
     EXPECT_EQ(l.md - l.mc, Money::parse(QStringLiteral("-230.25")));
+    // The window's digest items add the customer to each digest.
+    books::clsDigestDisp digest;
+    digest.bCus = true;
+    DunCond withCus = unitCond(0, QStringLiteral("8801"), QStringLiteral("C01"));
+    withCus.digest = &digest;
+    EXPECT_EQ(LoadDunLetter(*sys, withCus, defaults()).rows[0].cells[dcDigest], QStringLiteral("往来_甲公司"));
 
     // Uncleared entries only, unposted included, the business date as the age's start.
     DunCond c = unitCond(0, QStringLiteral("8801"), QStringLiteral("C01"));

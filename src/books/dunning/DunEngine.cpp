@@ -296,8 +296,9 @@ DunLetter LoadDunLetter(SysObject& sys, const DunCond& cond, const std::vector<D
                                        " ORDER BY dun_gid, dun_unit, v.dbill_date, v.csign, v.ino_id, v.i_id")
                             .arg(s.unitCol, s.name, sc.groupId, sc.groupName, sc.joins, s.table, s.code, where);
     DbRecordset rs = sys.AccConn()->OpenRecordset(sql, params);
-    clsDigestDisp digest;
-    digest.Init(*sys.AccConn(), QStringLiteral("客户催款单"));
+    clsDigestDisp stored;
+    if (!cond.digest) stored.Init(*sys.AccConn(), QStringLiteral("客户催款单"));
+    const clsDigestDisp& digest = cond.digest ? *cond.digest : stored;
     const bool grouped = DunObjectGroups(cond.object);
     QString gid, gname;
     bool inGroup = false;

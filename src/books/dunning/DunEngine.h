@@ -15,6 +15,10 @@ class DbConnection;
 class SysObject;
 } // namespace gl
 
+namespace gl::books {
+class clsDigestDisp;
+}
+
 namespace gl::books::dunning {
 
 // One interval of the letter: [0] is (0, 0, "账期内"), then the table's rows in cNum order.
@@ -46,6 +50,7 @@ struct DunCond {
     bool unclearedOnly = false; // iCXFS 1
     QString currency;           // a foreign currency: only its entries; empty or local: all
     bool applyRights = true;    // rows limited to what the operator may read
+    const clsDigestDisp* digest = nullptr; // digest items of the window; null: the stored choice
 };
 
 // Letter grid columns: 0, 1 hidden keys; 2 日期; 3, 4 unit code and name; 5 凭证号; 6 摘要;

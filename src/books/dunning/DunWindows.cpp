@@ -353,6 +353,7 @@ FrmYECKD2::FrmYECKD2(std::shared_ptr<SysObject> sys, int cusOrSup, const QString
     TB_Out = dunButton(this, bar, "TB_Out", QStringLiteral("输出"));
     TB_Find = dunButton(this, bar, "TB_Find", QStringLiteral("查询"));
     TB_Set = dunButton(this, bar, "TB_Set", QStringLiteral("设置"));
+    TB_Digest = dunButton(this, bar, "TB_Digest", QStringLiteral("摘要"));
     TB_Exit = dunButton(this, bar, "TB_Exit", QStringLiteral("退出"));
     bar->addStretch();
     LabSum = named(new QLabel(windowTitle(), this), "LabSum");
@@ -386,6 +387,7 @@ FrmYECKD2::FrmYECKD2(std::shared_ptr<SysObject> sys, int cusOrSup, const QString
     v->addWidget(KvgridSP1, 1);
     v->addLayout(foot);
     resize(1100, 640);
+    digest_.Init(*sys_->AccConn(), QStringLiteral("客户催款单"));
     InitGrid(false);
 
     QObject::connect(TB_Print, &QPushButton::clicked, this, [this] { guarded([this] { printLetter(dunPrint); }); });
@@ -393,6 +395,12 @@ FrmYECKD2::FrmYECKD2(std::shared_ptr<SysObject> sys, int cusOrSup, const QString
     QObject::connect(TB_Out, &QPushButton::clicked, this, [this] { guarded([this] { printLetter(dunExport); }); });
     QObject::connect(TB_Find, &QPushButton::clicked, this, [this] { guarded([this] { requery(); }); });
     QObject::connect(TB_Set, &QPushButton::clicked, this, [this] { guarded([this] { openSettings(); }); });
+    QObject::connect(TB_Digest, &QPushButton::clicked, this, [this] {
+        guarded([this] {
+            frmDigestOpt d(digest_, sys_.get(), sys_->AccConn(), this);
+            if (d.exec() == QDialog::Accepted) Load_data();
+        });
+    });
     QObject::connect(TB_Exit, &QPushButton::clicked, this, &QWidget::close);
     QObject::connect(cmdStop, &QPushButton::clicked, this, [this] { stop_ = true; });
     QObject::connect(CombItem, &QComboBox::activated, this, [this] {
@@ -505,6 +513,7 @@ void FrmYECKD2::Load_data()
     CombItem->setEnabled(false);
     CombItem1->setEnabled(false);
     int n = 0;
+    cond_.digest = &digest_;
     letter_ = LoadDunLetter(*sys_, cond_, intervals_, [this, &n](const QString& voucher) {
         lblHint->setText(QStringLiteral("正在处理:") + voucher + QStringLiteral("号凭证"));
         if (++n % 50 == 0) QApplication::processEvents();

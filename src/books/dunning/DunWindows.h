@@ -3,6 +3,7 @@
 // (FrmYECKD2), the letter settings (frmCVPrintSet), and the personal letter's dialog
 // (frmGRWLDZDTJ), window (frmGRWLDZD) and print range (frmGrDzdPrint).
 #include "books/dunning/DunEngine.h"
+#include "books/frame/DigestDisp.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -62,7 +63,7 @@ public:
     QComboBox *CombItem = nullptr, *CombItem1 = nullptr;
     QTableWidget* KvgridSP1 = nullptr;
     QPushButton *TB_Print = nullptr, *TB_View = nullptr, *TB_Out = nullptr, *TB_Find = nullptr, *TB_Set = nullptr,
-                *TB_Exit = nullptr, *cmdStop = nullptr;
+                *TB_Digest = nullptr, *TB_Exit = nullptr, *cmdStop = nullptr;
 
     // Takes the conditions of an accepted dialog and loads the letter.
     void apply(const frmYECKD& dlg);
@@ -91,6 +92,7 @@ private:
     DunCond cond_;
     DunLetter letter_;
     std::vector<DunInterval> intervals_;
+    clsDigestDisp digest_;
     bool stop_ = false, busy_ = false, filling_ = false;
     int lastLetters_ = 0;
 };
