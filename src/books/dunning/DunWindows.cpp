@@ -354,6 +354,10 @@ FrmYECKD2::FrmYECKD2(std::shared_ptr<SysObject> sys, int cusOrSup, const QString
     TB_Find = dunButton(this, bar, "TB_Find", QStringLiteral("查询"));
     TB_Set = dunButton(this, bar, "TB_Set", QStringLiteral("设置"));
     TB_Digest = dunButton(this, bar, "TB_Digest", QStringLiteral("摘要"));
+    auto* help = dunButton(this, bar, "TB_Help", QStringLiteral("帮助"));
+    QObject::connect(help, &QPushButton::clicked, this, [] {
+        if (bookServices().help) bookServices().help(QStringLiteral("GL1604"));
+    });
     TB_Exit = dunButton(this, bar, "TB_Exit", QStringLiteral("退出"));
     bar->addStretch();
     LabSum = named(new QLabel(windowTitle(), this), "LabSum");
@@ -845,6 +849,10 @@ frmGRWLDZD::frmGRWLDZD(std::shared_ptr<SysObject> sys, const QString& taskId, QW
     preview = dunButton(this, bar, "preview", QStringLiteral("预览"));
     dout = dunButton(this, bar, "dout", QStringLiteral("输出"));
     search = dunButton(this, bar, "search", QStringLiteral("查询"));
+    auto* help = dunButton(this, bar, "help", QStringLiteral("帮助"));
+    QObject::connect(help, &QPushButton::clicked, this, [] {
+        if (bookServices().help) bookServices().help(QStringLiteral("GL1005"));
+    });
     exitButton = dunButton(this, bar, "exit", QStringLiteral("退出"));
     bar->addStretch();
     lblHeader = named(new QLabel(windowTitle(), this), "lblHeader");
