@@ -173,6 +173,30 @@ DunRow totalRow(DunRowKind kind, int cols, int captionCol, const QString& captio
 const int kDunAmountCols[4] = {dcDebitFc, dcDebit, dcCreditFc, dcCredit};
 const int kGrDunAmountCols[4] = {gcDebitFc, gcDebit, gcCreditFc, gcCredit};
 
+// The line's amounts into the row's amount cells and its clearing mark; sums the amounts.
+struct DunSums {
+    Money md, mc, mdf, mcf;
+    void add(const DunSums& o)
+    {
+        md += o.md;
+        mc += o.mc;
+        mdf += o.mdf;
+        mcf += o.mcf;
+    }
+};
+DunSums dunLineAmounts(const DbRecordset& rs, DunRow& r, const int cols[4], int clearCol)
+{
+    DunSums a{rs.money(QStringLiteral("md")), rs.money(QStringLiteral("mc")), rs.money(QStringLiteral("md_f")),
+              rs.money(QStringLiteral("mc_f"))};
+    r.cells[cols[0]] = DunAmountText(a.mdf);
+    r.cells[cols[1]] = DunAmountText(a.md);
+    r.cells[cols[2]] = DunAmountText(a.mcf);
+    r.cells[cols[3]] = DunAmountText(a.mc);
+    r.cells[clearCol] = clearMark(rs.value(QStringLiteral("iflagperson")));
+    r.marked = !r.cells[clearCol].isEmpty();
+    return a;
+}
+
 QDate lineDate(const QVariant& v)
 {
     if (v.isNull()) return {};
@@ -302,14 +326,14 @@ DunLetter LoadDunLetter(SysObject& sys, const DunCond& cond, const std::vector<D
     const bool grouped = DunObjectGroups(cond.object);
     QString gid, gname;
     bool inGroup = false;
-    Money gmd, gmc, gmdf, gmcf;
+    DunSums group, total;
     auto closeGroup = [&] {
         if (!grouped || !inGroup) return;
         out.rows.push_back(totalRow(DunRowKind::GroupTotal, dcCount, dcVoucher, QStringLiteral("合计"), dcUnitName, gname,
-                                    kDunAmountCols, gmd, gmc, gmdf, gmcf));
+                                    kDunAmountCols, group.md, group.mc, group.mdf, group.mcf));
         out.rows.push_back(totalRow(DunRowKind::GroupBalance, dcCount, dcVoucher, QStringLiteral("余额"), dcUnitName, gname,
-                                    kDunAmountCols, gmd, gmc, gmdf, gmcf));
-        gmd = gmc = gmdf = gmcf = Money();
+                                    kDunAmountCols, group.md, group.mc, group.mdf, group.mcf));
+        group = DunSums();
     };
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString voucher = voucherText(rs.value(QStringLiteral("csign")), rs.value(QStringLiteral("ino_id")));
@@ -335,28 +359,18 @@ DunLetter LoadDunLetter(SysObject& sys, const DunCond& cond, const std::vector<D
         r.cells[dcUnitName] = rs.str(QStringLiteral("dun_unit_name"));
         r.cells[dcVoucher] = voucher;
         r.cells[dcDigest] = digest.AddDigestTail(sys, lineRowOf(rs));
-        const Money md = rs.money(QStringLiteral("md")), mc = rs.money(QStringLiteral("mc"));
-        const Money mdf = rs.money(QStringLiteral("md_f")), mcf = rs.money(QStringLiteral("mc_f"));
-        r.cells[dcDebitFc] = DunAmountText(mdf);
-        r.cells[dcDebit] = DunAmountText(md);
-        r.cells[dcCreditFc] = DunAmountText(mcf);
-        r.cells[dcCredit] = DunAmountText(mc);
-        const QVariant mark = rs.value(QStringLiteral("iflagperson"));
-        r.cells[dcClear] = clearMark(mark);
-        r.marked = !r.cells[dcClear].isEmpty();
+        const DunSums a = dunLineAmounts(rs, r, kDunAmountCols, dcClear);
         const QDate from = cond.byBillDate || !business.isValid() ? bill : business;
         if (cond.cutoff.isValid() && from.isValid()) {
             r.interval = DunIntervalIndex(intervals, int(from.daysTo(cond.cutoff)) + 1);
             if (r.interval >= 0 && r.interval < int(intervals.size())) r.cells[dcInterval] = intervals[size_t(r.interval)].label;
         }
-        gmd += md;
-        gmc += mc;
-        gmdf += mdf;
-        gmcf += mcf;
-        out.md += md;
-        out.mc += mc;
-        out.mdf += mdf;
-        out.mcf += mcf;
+        group.add(a);
+        total.add(a);
+        out.md = total.md;
+        out.mc = total.mc;
+        out.mdf = total.mdf;
+        out.mcf = total.mcf;
         if (!out.units.contains(r.unit)) out.units << r.unit;
         out.rows.push_back(std::move(r));
     }
@@ -622,18 +636,11 @@ GrDunLetter LoadGrDunLetter(SysObject& sys, const GrDunCond& cond)
         for (int i = 1; i <= 16; ++i)
             if (found && km.define(i)) tail(QStringLiteral("cdefine%1").arg(i));
         r.cells[gcDigest] = d;
-        const Money md = rs.money(QStringLiteral("md")), mc = rs.money(QStringLiteral("mc"));
-        const Money mdf = rs.money(QStringLiteral("md_f")), mcf = rs.money(QStringLiteral("mc_f"));
-        r.cells[gcDebitFc] = DunAmountText(mdf);
-        r.cells[gcDebit] = DunAmountText(md);
-        r.cells[gcCreditFc] = DunAmountText(mcf);
-        r.cells[gcCredit] = DunAmountText(mc);
-        r.cells[gcClear] = clearMark(rs.value(QStringLiteral("iflagperson")));
-        r.marked = !r.cells[gcClear].isEmpty();
-        out.md += md;
-        out.mc += mc;
-        out.mdf += mdf;
-        out.mcf += mcf;
+        const DunSums a = dunLineAmounts(rs, r, kGrDunAmountCols, gcClear);
+        out.md += a.md;
+        out.mc += a.mc;
+        out.mdf += a.mdf;
+        out.mcf += a.mcf;
         out.rows.push_back(std::move(r));
     }
     if (out.rows.empty()) return out;

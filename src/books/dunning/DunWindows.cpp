@@ -64,6 +64,36 @@ W* named(W* w, const char* name)
     return w;
 }
 
+void dunHelpButton(QWidget* owner, QBoxLayout* row, const char* name, const QString& topic)
+{
+    QObject::connect(dunButton(owner, row, name, QStringLiteral("帮助")), &QPushButton::clicked, owner, [topic] {
+        if (bookServices().help) bookServices().help(topic);
+    });
+}
+
+// The centred title of a letter window.
+QLabel* dunTitle(QWidget* owner, const char* name, const QString& text)
+{
+    auto* l = named(new QLabel(text, owner), name);
+    QFont f = l->font();
+    f.setPointSize(f.pointSize() + 6);
+    f.setBold(true);
+    l->setFont(f);
+    l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+
+// Runs a command of a window; a failure is shown after cleanup, never thrown on.
+void dunGuarded(QWidget* owner, const std::function<void()>& f, const std::function<void()>& cleanup)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        if (cleanup) cleanup();
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"), owner);
+    }
+}
+
 // The open letter windows, one per side, and the personal one.
 QPointer<FrmYECKD2> gDunWindow[2];
 QPointer<frmGRWLDZD> gGrDunWindow;
@@ -210,22 +240,14 @@ frmYECKD::frmYECKD(std::shared_ptr<SysObject> sys, int cusOrSup, QWidget* parent
         txtRange2->setEnabled(on);
         if (!on) txtRange2->clear();
     });
-    QObject::connect(cmdOK, &QPushButton::clicked, this, [this] {
-        try {
-            onOK();
-        } catch (const std::exception& e) {
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"), this);
-        }
-    });
+    QObject::connect(cmdOK, &QPushButton::clicked, this, [this] { dunGuarded(this, [this] { onOK(); }, {}); });
     QObject::connect(cmdCancal, &QPushButton::clicked, this, &QDialog::reject);
     QObject::connect(ComdZL, &QPushButton::clicked, this, [this] {
-        try {
+        dunGuarded(this, [this] {
             aging::frmSetRange d(sys_, cusOrSup_ == 0 ? aging::AgeKind::CustomerDunning : aging::AgeKind::SupplierDunning, this);
             d.exec();
             fillIntervals();
-        } catch (const std::exception& e) {
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"), this);
-        }
+        }, {});
     });
 }
 
@@ -354,18 +376,10 @@ FrmYECKD2::FrmYECKD2(std::shared_ptr<SysObject> sys, int cusOrSup, const QString
     TB_Find = dunButton(this, bar, "TB_Find", QStringLiteral("查询"));
     TB_Set = dunButton(this, bar, "TB_Set", QStringLiteral("设置"));
     TB_Digest = dunButton(this, bar, "TB_Digest", QStringLiteral("摘要"));
-    auto* help = dunButton(this, bar, "TB_Help", QStringLiteral("帮助"));
-    QObject::connect(help, &QPushButton::clicked, this, [] {
-        if (bookServices().help) bookServices().help(QStringLiteral("GL1604"));
-    });
+    dunHelpButton(this, bar, "TB_Help", dunTaskId(cusOrSup));
     TB_Exit = dunButton(this, bar, "TB_Exit", QStringLiteral("退出"));
     bar->addStretch();
-    LabSum = named(new QLabel(windowTitle(), this), "LabSum");
-    QFont f = LabSum->font();
-    f.setPointSize(f.pointSize() + 6);
-    f.setBold(true);
-    LabSum->setFont(f);
-    LabSum->setAlignment(Qt::AlignCenter);
+    LabSum = dunTitle(this, "LabSum", windowTitle());
     auto* head = new QHBoxLayout;
     CombItem = named(new QComboBox(this), "CombItem");
     CombItem1 = named(new QComboBox(this), "CombItem1");
@@ -420,14 +434,13 @@ FrmYECKD2::~FrmYECKD2() = default;
 
 void FrmYECKD2::guarded(const std::function<void()>& f)
 {
-    try {
-        f();
-    } catch (const std::exception& e) {
+    dunGuarded(this, f, [this] {
         busy_ = false;
         lblHint->clear();
         cmdStop->hide();
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"), this);
-    }
+        CombItem->setEnabled(true);
+        CombItem1->setEnabled(true);
+    });
 }
 
 bool FrmYECKD2::foreign() const
@@ -764,13 +777,7 @@ frmGRWLDZDTJ::frmGRWLDZDTJ(std::shared_ptr<SysObject> sys, QWidget* parent) : QD
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(form);
     lay->addLayout(buttons);
-    QObject::connect(Command1, &QPushButton::clicked, this, [this] {
-        try {
-            onOK();
-        } catch (const std::exception& e) {
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"), this);
-        }
-    });
+    QObject::connect(Command1, &QPushButton::clicked, this, [this] { dunGuarded(this, [this] { onOK(); }, {}); });
     QObject::connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -849,18 +856,10 @@ frmGRWLDZD::frmGRWLDZD(std::shared_ptr<SysObject> sys, const QString& taskId, QW
     preview = dunButton(this, bar, "preview", QStringLiteral("预览"));
     dout = dunButton(this, bar, "dout", QStringLiteral("输出"));
     search = dunButton(this, bar, "search", QStringLiteral("查询"));
-    auto* help = dunButton(this, bar, "help", QStringLiteral("帮助"));
-    QObject::connect(help, &QPushButton::clicked, this, [] {
-        if (bookServices().help) bookServices().help(QStringLiteral("GL1005"));
-    });
+    dunHelpButton(this, bar, "help", QStringLiteral("GL1005"));
     exitButton = dunButton(this, bar, "exit", QStringLiteral("退出"));
     bar->addStretch();
-    lblHeader = named(new QLabel(windowTitle(), this), "lblHeader");
-    QFont f = lblHeader->font();
-    f.setPointSize(f.pointSize() + 6);
-    f.setBold(true);
-    lblHeader->setFont(f);
-    lblHeader->setAlignment(Qt::AlignCenter);
+    lblHeader = dunTitle(this, "lblHeader", windowTitle());
     auto* head = new QHBoxLayout;
     cboKm = named(new QComboBox(this), "cboKm");
     cboKm->addItems(clearing::clearAccounts(*sys_, clearing::ClearKind::Person));
@@ -917,12 +916,7 @@ frmGRWLDZD::~frmGRWLDZD() = default;
 
 void frmGRWLDZD::guarded(const std::function<void()>& f)
 {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        lblInfo->clear();
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"), this);
-    }
+    dunGuarded(this, f, [this] { lblInfo->clear(); });
 }
 
 bool frmGRWLDZD::foreign() const { return !sys_->KmField(cond_.account, 10).toString().trimmed().isEmpty(); }
