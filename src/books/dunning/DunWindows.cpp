@@ -83,6 +83,20 @@ QLabel* dunTitle(QWidget* owner, const char* name, const QString& text)
     return l;
 }
 
+// Keys of the letter windows: Esc closes, F3 queries anew. True when the key was taken.
+bool dunWindowKey(QWidget* w, QKeyEvent* e, const std::function<void()>& requery)
+{
+    if (e->key() == Qt::Key_Escape) {
+        w->close();
+        return true;
+    }
+    if (e->key() == Qt::Key_F3) {
+        requery();
+        return true;
+    }
+    return false;
+}
+
 // Runs a command of a window; a failure is shown after cleanup, never thrown on.
 void dunGuarded(QWidget* owner, const std::function<void()>& f, const std::function<void()>& cleanup)
 {
@@ -591,14 +605,7 @@ void FrmYECKD2::openSettings()
 
 void FrmYECKD2::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    if (e->key() == Qt::Key_F3) {
-        guarded([this] { requery(); });
-        return;
-    }
+    if (dunWindowKey(this, e, [this] { guarded([this] { requery(); }); })) return;
     if (e->key() == Qt::Key_P && (e->modifiers() & Qt::ControlModifier)) {
         guarded([this] { printLetter(dunPrint); });
         return;
@@ -994,14 +1001,7 @@ void frmGRWLDZD::requery()
 
 void frmGRWLDZD::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    if (e->key() == Qt::Key_F3) {
-        guarded([this] { requery(); });
-        return;
-    }
+    if (dunWindowKey(this, e, [this] { guarded([this] { requery(); }); })) return;
     QWidget::keyPressEvent(e);
 }
 
