@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -96,6 +97,12 @@ TEST_F(DunWindowEnv, ConditionDialogChecks)
     EXPECT_EQ(d.cond().start, QStringLiteral("C01"));
     EXPECT_EQ(d.cond().scope, DunCond::One);
     EXPECT_EQ(d.cond().cutoff, QDate(2026, 3, 31));
+
+    frmYECKD v(sys, 1);
+    EXPECT_EQ(v.windowTitle(), QStringLiteral("供应商往来对账"));
+    EXPECT_EQ(v.cboClass->itemText(0), QStringLiteral("供应商"));
+    EXPECT_EQ(v.grdQJ->rowCount(), 6);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM Ap_BillAge WHERE cflag = 'GV'")).toInt(), 6);
 }
 
 // The letter window shows the dialog's letter, switches object in place, prints the letters of
@@ -198,6 +205,12 @@ TEST_F(DunWindowEnv, RightsInDialogAndWindow)
     FrmYECKD2 w(sys, 0, {});
     w.apply(d);
     EXPECT_EQ(gridColumn(w.KvgridSP1, dcUnitName), (QStringList{"甲公司", "甲公司", "", ""}));
+    // An empty letter prints nothing and says nothing.
+    const int shown = int(ui::shownMessages().size());
+    FrmYECKD2 empty(sys, 0, {});
+    EXPECT_EQ(empty.printLetter(dunPdf, tmp.filePath(QStringLiteral("empty.pdf"))), 0);
+    EXPECT_EQ(int(ui::shownMessages().size()), shown);
+    EXPECT_FALSE(QFile::exists(tmp.filePath(QStringLiteral("empty.pdf"))));
 }
 
 // The launcher: the dialog accepted opens the window with the task running; cancelled ends it.

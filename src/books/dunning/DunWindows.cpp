@@ -566,10 +566,14 @@ long FrmYECKD2::printLetter(int action, const QString& path)
     print::RTPrn ctl(this);
     long rc = 0;
     if (cond_.object == DunObject::Unit) {
+        // The units of the list that have lines in the letter shown (the others get none).
         QStringList units;
         if (cond_.scope == DunCond::One) units << cond_.start;
         else
-            for (int i = 1; i < CombItem1->count(); ++i) units << CombItem1->itemText(i).section(QStringLiteral("  "), 0, 0);
+            for (int i = 1; i < CombItem1->count(); ++i) {
+                const QString code = CombItem1->itemText(i).section(QStringLiteral("  "), 0, 0);
+                if (letter_.units.contains(code)) units << code;
+            }
         rc = PrintUnitLetters(*sys_, ctl, cond_, intervals_, units, foreign(), action, path, &lastLetters_);
         if (rc == kDunNoSettings) {
             dunInfo(DunKindWord(cusOrSup_) + QStringLiteral("未设置！"), this);
