@@ -17,6 +17,7 @@
 #include "books/compmc/CompMcArea.h"
 #include "books/current/CurrentArea.h"
 #include "books/daily/DailyArea.h"
+#include "books/dunning/DunWindows.h"
 #include "books/dept/DeptArea.h"
 #include "books/project/XmWindows.h"
 #include "books/kmhz/KmhzArea.h"
@@ -118,6 +119,7 @@ void RegisterBookAreas()
     personal::RegisterPersonalArea(&setLauncher);
     clearing::RegisterClearingArea(&setLauncher);
     aging::RegisterAgingArea(&setLauncher);
+    dunning::RegisterDunningArea(&setLauncher);
     multicol::RegisterDlzArea(&setLauncher);
     analysis::RegisterAnalysisArea(&setLauncher);
     project::RegisterProjectArea(&setLauncher);

@@ -283,6 +283,19 @@ const QList<UpgradeStep>& companySteps()
              c.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS accvouch_cus ON GL_accvouch (ccode, ccus_id, dbill_date)"));
              c.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS accvouch_sup ON GL_accvouch (ccode, csup_id, dbill_date)"));
          }},
+        {25, [](DbConnection& c) {
+             // The personal dunning text (first row); post codes of the units that dunning
+             // letters are addressed to.
+             if (!ownTableExists(c, QStringLiteral("GL_btext"))) {
+                 TableDef t(QStringLiteral("GL_btext"));
+                 t.identity().text("ctext", 255);
+                 createTable(c, t);
+             }
+             const std::pair<const char*, const char*> cols[] = {{"customer", "cCusPostCode"}, {"vendor", "cVenPostCode"}};
+             for (const auto& [table, col] : cols)
+                 if (!c.columns(QLatin1String(table)).contains(QLatin1String(col), Qt::CaseInsensitive))
+                     c.Execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 VARCHAR(20)").arg(QLatin1String(table), QLatin1String(col)));
+         }},
     };
     return steps;
 }

@@ -1,0 +1,184 @@
+#pragma once
+// Windows of the dunning letters: the conditions dialog (frmYECKD), the letter window
+// (FrmYECKD2), the letter settings (frmCVPrintSet), and the personal letter's dialog
+// (frmGRWLDZDTJ), window (frmGRWLDZD) and print range (frmGrDzdPrint).
+#include "books/dunning/DunEngine.h"
+#include "books/frame/DigestDisp.h"
+
+#include <QDialog>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+namespace gl::books::dunning {
+
+// The intervals of a side ("GC" customers, "GV" suppliers), defaults written when none.
+std::vector<DunInterval> DunIntervals(SysObject& sys, int cusOrSup);
+
+class frmYECKD : public QDialog {
+public:
+    frmYECKD(std::shared_ptr<SysObject> sys, int cusOrSup, QWidget* parent = nullptr);
+
+    QComboBox *cboKM = nullptr, *cboClass = nullptr, *cboWB = nullptr;
+    QLineEdit *txtRange1 = nullptr, *txtRange2 = nullptr, *txtLastDate = nullptr;
+    QCheckBox *chkRange = nullptr, *chkInclude = nullptr;
+    QRadioButton *optOccurDate = nullptr, *optBillDate = nullptr, *optSYWL = nullptr, *optLQ_NO = nullptr;
+    QTableWidget* grdQJ = nullptr;
+    QPushButton *ComdZL = nullptr, *cmdOK = nullptr, *cmdCancal = nullptr;
+
+    // The checked conditions after OK (accepted).
+    const DunCond& cond() const { return cond_; }
+    QString objectLabel() const;
+    QStringList objectItems() const { return objects_; }
+    int objectIndex() const { return objectIndex_; } // item of the object combo: 0 "全部"
+    void fillIntervals();
+    DunObject objectKind() const;
+
+private:
+    void onAccount();
+    void onOK();
+    std::shared_ptr<SysObject> sys_;
+    int cusOrSup_;
+    DunCond cond_;
+    QStringList objects_;
+    int objectIndex_ = 0;
+};
+
+class FrmYECKD2 : public QWidget {
+public:
+    // taskId: ended when the window closes.
+    FrmYECKD2(std::shared_ptr<SysObject> sys, int cusOrSup, const QString& taskId, QWidget* parent = nullptr);
+    ~FrmYECKD2() override;
+
+    QLabel *LabSum = nullptr, *LabItem1 = nullptr, *LblPeriod = nullptr, *lblHint = nullptr;
+    QComboBox *CombItem = nullptr, *CombItem1 = nullptr;
+    QTableWidget* KvgridSP1 = nullptr;
+    QPushButton *TB_Print = nullptr, *TB_View = nullptr, *TB_Out = nullptr, *TB_Find = nullptr, *TB_Set = nullptr,
+                *TB_Digest = nullptr, *TB_Exit = nullptr, *cmdStop = nullptr;
+
+    // Takes the conditions of an accepted dialog and loads the letter.
+    void apply(const frmYECKD& dlg);
+    void InitGrid(bool foreign);
+    void Load_data();
+    const DunLetter& letter() const { return letter_; }
+    const DunCond& cond() const { return cond_; }
+    // Print (dunPrint), preview, PDF or export of the shown letter; the messages of a refusal.
+    long printLetter(int action, const QString& path = {});
+    int lastLetters() const { return lastLetters_; }
+    void requery();
+    void openSettings();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    bool foreign() const;
+    bool checkRights();
+    void onObject();
+    void guarded(const std::function<void()>& f);
+    std::shared_ptr<SysObject> sys_;
+    int cusOrSup_;
+    QString taskId_;
+    DunCond cond_;
+    DunLetter letter_;
+    std::vector<DunInterval> intervals_;
+    clsDigestDisp digest_;
+    bool stop_ = false, busy_ = false, filling_ = false;
+    int lastLetters_ = 0;
+};
+
+class frmCVPrintSet : public QDialog {
+public:
+    frmCVPrintSet(std::shared_ptr<SysObject> sys, int fCusVenFlag, QWidget* parent = nullptr);
+    QLineEdit *txtUnitName = nullptr, *txtBillName = nullptr, *txtExplain = nullptr;
+    QPlainTextEdit* txtLetteInf = nullptr;
+    QCheckBox *chkCVName = nullptr, *chkAddress = nullptr, *chkPostCode = nullptr, *chkPerson = nullptr, *chkPhone = nullptr;
+    QCheckBox* chkBank[3] = {};
+    QLineEdit* txtBankName[3] = {};
+    QLineEdit* txtAccounts[3] = {};
+    QPushButton *cmdOK = nullptr, *cmdCancel = nullptr;
+    CVPrintSettings values() const;
+
+private:
+    void onOK();
+    std::shared_ptr<SysObject> sys_;
+    int type_;
+};
+
+class frmGRWLDZDTJ : public QDialog {
+public:
+    frmGRWLDZDTJ(std::shared_ptr<SysObject> sys, QWidget* parent = nullptr);
+    QLineEdit *txtPerson = nullptr, *txtDept = nullptr, *txtDate = nullptr;
+    QComboBox* cboKm = nullptr;
+    QPlainTextEdit* txtMsg = nullptr;
+    QCheckBox *chkInclude = nullptr, *Check1 = nullptr;
+    QPushButton *Command1 = nullptr, *Command2 = nullptr;
+    const GrDunCond& cond() const { return cond_; }
+    QString deptName() const { return deptName_; }
+    QString personName() const { return personName_; }
+
+private:
+    void onOK();
+    std::shared_ptr<SysObject> sys_;
+    GrDunCond cond_;
+    QString deptName_, personName_;
+};
+
+class frmGRWLDZD : public QWidget {
+public:
+    frmGRWLDZD(std::shared_ptr<SysObject> sys, const QString& taskId, QWidget* parent = nullptr);
+    ~frmGRWLDZD() override;
+    QLabel *lblHeader = nullptr, *lblLastDate = nullptr, *lblDept = nullptr, *lblInfo = nullptr;
+    QComboBox *cboKm = nullptr, *cboPerson = nullptr;
+    QTableWidget* kvGrdDis = nullptr;
+    QPushButton *setup = nullptr, *print = nullptr, *preview = nullptr, *dout = nullptr, *search = nullptr, *exitButton = nullptr;
+
+    void apply(const frmGRWLDZDTJ& dlg);
+    void Load_data();
+    const GrDunLetter& letter() const { return letter_; }
+    // all: every person of the department (the print range dialog's "所有个人").
+    long PreparePrnData(int action, bool all = false, const QString& path = {});
+    void requery();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    bool foreign() const;
+    void guarded(const std::function<void()>& f);
+    std::shared_ptr<SysObject> sys_;
+    QString taskId_;
+    GrDunCond cond_;
+    QString deptName_;
+    GrDunLetter letter_;
+    bool filling_ = false;
+};
+
+// Print range: "当前个人" / "所有个人".
+class frmGrDzdPrint : public QDialog {
+public:
+    explicit frmGrDzdPrint(QWidget* parent = nullptr);
+    QRadioButton* Option1[2] = {};
+};
+
+// Menu entries: GL1604 (customers), GL1704 (suppliers); the task is begun by the caller and
+// passes to the letter window, or ends when the dialog is cancelled.
+void OpenDwCkdCond(int cusOrSup, const QString& taskId);
+// Personal letter (GL1005), task begun by the caller.
+void OpenGrwlCkdCond(const QString& taskId);
+
+using DunLauncherSetter = std::function<void(const QString& functionId, std::function<void(const QString&)> fn)>;
+void RegisterDunningArea(const DunLauncherSetter& setLauncher);
+
+} // namespace gl::books::dunning

@@ -1,0 +1,287 @@
+// The dunning windows offscreen, driven through their named controls: conditions, letter
+// window, settings dialog, personal dialog and window, launchers with their tasks.
+#include "DunningFixture.h"
+#include "PdfText.h"
+#include "WindowShot.h"
+#include "books/dunning/DunPrint.h"
+#include "books/dunning/DunWindows.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTimer>
+
+using namespace gl;
+using namespace gl::books::dunning;
+using gl::test::DunningEnv;
+
+namespace {
+
+QStringList gridColumn(const QTableWidget* g, int col)
+{
+    QStringList out;
+    for (int r = 2; r < g->rowCount(); ++r) out << (g->item(r, col) ? g->item(r, col)->text() : QString());
+    return out;
+}
+
+QString lastMessage()
+{
+    const auto& m = ui::shownMessages();
+    return m.isEmpty() ? QString() : m.last().text;
+}
+
+class DunWindowEnv : public DunningEnv {
+protected:
+    QStringList tasks;
+    void SetUp() override
+    {
+        DunningEnv::SetUp();
+        books::bookServices().taskCheck = [this](const QString& id, int op) {
+            tasks << id + QLatin1Char(op == -1 ? '+' : '-');
+            return true;
+        };
+        line({"8801", "C01", QDate(2026, 3, 2), 1234.5, 0, {}, QStringLiteral("D1"), QStringLiteral("销售货款")});
+        line({"8801", "C01", QDate(2026, 1, 15), 0, 234.5, 2, QStringLiteral("D1"), QStringLiteral("收回货款")});
+        line({"8801", "C02", QDate(2025, 11, 20), 888, 0, {}, QStringLiteral("D2")});
+        line({"8804", "P1", QDate(2026, 1, 5), 1000, 0, {}, QStringLiteral("D1"), QStringLiteral("差旅借款")});
+        line({"8804", "P2", QDate(2026, 2, 5), 321, 0, {}, QStringLiteral("D1"), QStringLiteral("备用金")});
+        ui::clearShownMessages();
+    }
+};
+
+} // namespace
+
+// The conditions: defaults, the dunning intervals listed (written when there were none), and
+// the refusals keep the dialog open.
+TEST_F(DunWindowEnv, ConditionDialogChecks)
+{
+    frmYECKD d(sys, 0);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("客户往来催款"));
+    EXPECT_TRUE(d.optBillDate->isChecked());
+    EXPECT_TRUE(d.optSYWL->isChecked());
+    EXPECT_FALSE(d.txtRange2->isEnabled());
+    EXPECT_EQ(d.txtLastDate->text(), QStringLiteral("2026-03-31"));
+    ASSERT_EQ(d.grdQJ->rowCount(), 6);
+    EXPECT_EQ(d.grdQJ->item(0, 1)->text(), QStringLiteral("1-30天"));
+    EXPECT_EQ(d.grdQJ->item(4, 2)->text(), QStringLiteral("365"));
+    EXPECT_EQ(d.grdQJ->item(5, 2)->text(), QString());
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM Ap_BillAge WHERE cflag = 'GC'")).toInt(), 6);
+    d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8802"), Qt::MatchStartsWith));
+    EXPECT_EQ(d.cboWB->count(), 2);
+
+    d.txtRange1->setText(QStringLiteral("没有这家"));
+    d.cmdOK->click();
+    EXPECT_EQ(lastMessage(), QStringLiteral("起始分析对象输入有误！"));
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    d.chkRange->setChecked(true);
+    d.txtRange1->setText(QStringLiteral("C02"));
+    d.txtRange2->setText(QStringLiteral("C01"));
+    d.cmdOK->click();
+    EXPECT_EQ(lastMessage(), QStringLiteral("起始分析对象应小于等于终止分析对象！"));
+    d.chkRange->setChecked(false);
+    EXPECT_EQ(d.txtRange2->text(), QString());
+    d.txtRange1->setText(QStringLiteral("甲公司"));
+    d.txtLastDate->setText(QStringLiteral("2027.01.05"));
+    d.cmdOK->click();
+    EXPECT_EQ(lastMessage(), QStringLiteral("分析的截止日期必须在本年度范围内！"));
+    d.txtLastDate->setText(QStringLiteral("２０２６.３.３１"));
+    d.cmdOK->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.cond().start, QStringLiteral("C01"));
+    EXPECT_EQ(d.cond().scope, DunCond::One);
+    EXPECT_EQ(d.cond().cutoff, QDate(2026, 3, 31));
+
+    frmYECKD v(sys, 1);
+    EXPECT_EQ(v.windowTitle(), QStringLiteral("供应商往来对账"));
+    EXPECT_EQ(v.cboClass->itemText(0), QStringLiteral("供应商"));
+    EXPECT_EQ(v.grdQJ->rowCount(), 6);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM Ap_BillAge WHERE cflag = 'GV'")).toInt(), 6);
+}
+
+// The letter window shows the dialog's letter, switches object in place, prints the letters of
+// every unit to PDF and is photographed.
+TEST_F(DunWindowEnv, LetterWindowShowsSwitchesAndPrints)
+{
+    settings(0);
+    frmYECKD d(sys, 0);
+    d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
+    d.cmdOK->click();
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+    auto* w = new FrmYECKD2(sys, 0, QStringLiteral("GL1604"));
+    w->apply(d);
+    EXPECT_EQ(w->LabSum->text(), QStringLiteral("客户往来催款单"));
+    EXPECT_EQ(w->CombItem1->itemText(0), QStringLiteral("全部"));
+    EXPECT_EQ(w->CombItem1->count(), 1 + c->scalar(QStringLiteral("SELECT count(*) FROM customer")).toInt());
+    EXPECT_EQ(gridColumn(w->KvgridSP1, dcUnitName).mid(0, 3), (QStringList{"甲公司", "甲公司", "乙公司"}));
+    EXPECT_EQ(gridColumn(w->KvgridSP1, dcVoucher).mid(3), (QStringList{"总计", "余额"}));
+    EXPECT_EQ(gridColumn(w->KvgridSP1, dcClear)[0], QStringLiteral("○"));
+    EXPECT_TRUE(w->KvgridSP1->isColumnHidden(dcDebitFc));
+    EXPECT_EQ(w->KvgridSP1->item(0, dcDebit)->text(), QStringLiteral("借方"));
+    EXPECT_EQ(w->KvgridSP1->item(1, dcDebit)->text(), QStringLiteral("本币"));
+
+    const int c02 = w->CombItem1->findText(QStringLiteral("C02"), Qt::MatchStartsWith);
+    w->CombItem1->setCurrentIndex(c02);
+    w->CombItem1->activated(c02);
+    EXPECT_EQ(gridColumn(w->KvgridSP1, dcUnitName), (QStringList{"乙公司", "", ""}));
+    w->CombItem1->setCurrentIndex(0);
+    w->CombItem1->activated(0);
+    EXPECT_EQ(gridColumn(w->KvgridSP1, dcUnitName).size(), 5);
+
+    const QString pdf = tmp.filePath(QStringLiteral("window.pdf"));
+    EXPECT_EQ(w->printLetter(dunPdf, pdf), 0);
+    EXPECT_EQ(w->lastLetters(), 2);
+    const QString text = test::pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("客户名称：甲公司")));
+    EXPECT_TRUE(text.contains(QStringLiteral("客户名称：乙公司")));
+    EXPECT_FALSE(text.contains(QStringLiteral("丙公司")));
+    test::shootWindow(w, "dunning_letter.png", "GL_SHOTS");
+
+    QTest::keyClick(w, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(tasks, QStringList{"GL1604-"});
+}
+
+// Unit letters without settings say so; the settings dialog writes them.
+TEST_F(DunWindowEnv, SettingsDialogAndMissingSettings)
+{
+    frmYECKD d(sys, 0);
+    d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
+    d.txtRange1->setText(QStringLiteral("C01"));
+    d.cmdOK->click();
+    FrmYECKD2 w(sys, 0, {});
+    w.apply(d);
+    EXPECT_EQ(w.printLetter(dunPdf, tmp.filePath(QStringLiteral("x.pdf"))), kDunNoSettings);
+    EXPECT_EQ(lastMessage(), QStringLiteral("催款单未设置！"));
+
+    frmCVPrintSet s(sys, 0);
+    EXPECT_EQ(s.windowTitle(), QStringLiteral("客户催款单设置"));
+    EXPECT_EQ(s.txtBillName->text(), QStringLiteral("催款单"));
+    EXPECT_FALSE(s.txtBankName[0]->isEnabled());
+    s.txtUnitName->setText(QStringLiteral("演示'公司"));
+    s.cmdOK->click();
+    EXPECT_EQ(lastMessage(), QStringLiteral("单位名称有非法字符’"));
+    s.txtUnitName->setText(QStringLiteral("演示公司"));
+    s.chkAddress->setChecked(true);
+    s.chkBank[1]->setChecked(true);
+    s.txtBankName[1]->setText(QStringLiteral("农业银行"));
+    s.txtLetteInf->setPlainText(QStringLiteral("敬请核对"));
+    s.cmdOK->click();
+    EXPECT_EQ(s.result(), QDialog::Accepted);
+    CVPrintSettings back;
+    ASSERT_TRUE(LoadLetterSettings(*sys, 0, back, false));
+    EXPECT_TRUE(back.bAddress);
+    EXPECT_EQ(back.bankName[1], QStringLiteral("农业银行"));
+    EXPECT_EQ(back.letteInf, QStringLiteral("敬请核对"));
+    frmCVPrintSet again(sys, 0);
+    EXPECT_TRUE(again.chkBank[1]->isChecked());
+    EXPECT_TRUE(again.txtBankName[1]->isEnabled());
+
+    const QString pdf = tmp.filePath(QStringLiteral("one.pdf"));
+    EXPECT_EQ(w.printLetter(dunPdf, pdf), 0);
+    EXPECT_EQ(w.lastLetters(), 1);
+    EXPECT_TRUE(test::pdfText(pdf).contains(QStringLiteral("农业银行")));
+}
+
+// A clerk who may read only C01 is refused C02 in the dialog, and the window's "全部" lists C01 alone.
+TEST_F(DunWindowEnv, RightsInDialogAndWindow)
+{
+    rightsOnly(QStringLiteral("customer"), QStringLiteral("C01"));
+    frmYECKD d(sys, 0);
+    d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
+    d.txtRange1->setText(QStringLiteral("C02"));
+    d.cmdOK->click();
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("乙公司"))) << lastMessage().toStdString();
+    d.txtRange1->clear();
+    d.cmdOK->click();
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+    FrmYECKD2 w(sys, 0, {});
+    w.apply(d);
+    EXPECT_EQ(gridColumn(w.KvgridSP1, dcUnitName), (QStringList{"甲公司", "甲公司", "", ""}));
+    // An empty letter prints nothing and says nothing.
+    const int shown = int(ui::shownMessages().size());
+    FrmYECKD2 empty(sys, 0, {});
+    EXPECT_EQ(empty.printLetter(dunPdf, tmp.filePath(QStringLiteral("empty.pdf"))), 0);
+    EXPECT_EQ(int(ui::shownMessages().size()), shown);
+    EXPECT_FALSE(QFile::exists(tmp.filePath(QStringLiteral("empty.pdf"))));
+}
+
+// The launcher: the dialog accepted opens the window with the task running; cancelled ends it.
+TEST_F(DunWindowEnv, LauncherTasks)
+{
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+    });
+    OpenDwCkdCond(1, QStringLiteral("GL1704"));
+    EXPECT_EQ(tasks, QStringList{"GL1704-"});
+    tasks.clear();
+    QTimer::singleShot(0, [] {
+        if (auto* d = dynamic_cast<frmYECKD*>(QApplication::activeModalWidget())) {
+            d->cboKM->setCurrentIndex(d->cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
+            d->cmdOK->click();
+        }
+    });
+    OpenDwCkdCond(0, QStringLiteral("GL1604"));
+    EXPECT_TRUE(tasks.isEmpty());
+    FrmYECKD2* w = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* x = dynamic_cast<FrmYECKD2*>(t)) w = x;
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(gridColumn(w->KvgridSP1, dcVoucher).last(), QStringLiteral("余额"));
+    w->close();
+    QApplication::processEvents();
+    EXPECT_EQ(tasks, QStringList{"GL1604-"});
+}
+
+// The personal dialog's refusals, then the letter window with its grid, title and prints.
+TEST_F(DunWindowEnv, PersonalDialogAndWindow)
+{
+    frmGRWLDZDTJ d(sys);
+    d.cboKm->setCurrentIndex(d.cboKm->findText(QStringLiteral("8804"), Qt::MatchStartsWith));
+    d.Command1->click();
+    EXPECT_EQ(lastMessage(), QStringLiteral("请输入部门和个人！"));
+    d.txtDept->setText(QStringLiteral("二部"));
+    d.txtPerson->setText(QStringLiteral("张三"));
+    d.Command1->click();
+    EXPECT_EQ(lastMessage(), QStringLiteral("指定的部门下没有此人！"));
+    d.txtDept->clear();
+    d.txtDate->setText(QStringLiteral("2026.13.01"));
+    d.Command1->click();
+    EXPECT_EQ(lastMessage(), QStringLiteral("日期非法！"));
+    EXPECT_EQ(d.txtDept->text(), QStringLiteral("一部"));
+    d.txtDate->setText(QStringLiteral("2026.03.31"));
+    d.txtMsg->setPlainText(QStringLiteral("请于月底前报账"));
+    d.Command1->click();
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(ReadDunningText(*c), QStringLiteral("请于月底前报账"));
+
+    auto* w = new frmGRWLDZD(sys, QStringLiteral("GL1005"));
+    w->apply(d);
+    EXPECT_EQ(w->lblHeader->text(), QStringLiteral("个人往来催款单"));
+    EXPECT_EQ(w->lblDept->text(), QStringLiteral("部门：一部"));
+    EXPECT_EQ(w->lblLastDate->text(), QStringLiteral("截止日期：2026.03.31"));
+    EXPECT_EQ(gridColumn(w->kvGrdDis, gcDigest), (QStringList{"差旅借款", "合计", "余额"}));
+    EXPECT_EQ(gridColumn(w->kvGrdDis, gcDebit).last(), QStringLiteral("1,000.00"));
+    w->cboPerson->setCurrentIndex(w->cboPerson->findText(QStringLiteral("李四")));
+    w->cboPerson->activated(w->cboPerson->currentIndex());
+    EXPECT_EQ(gridColumn(w->kvGrdDis, gcDigest).first(), QStringLiteral("备用金"));
+
+    const QString pdf = tmp.filePath(QStringLiteral("grall.pdf"));
+    EXPECT_EQ(w->PreparePrnData(dunPdf, true, pdf), 0);
+    const QString text = test::pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("个人：张三")));
+    EXPECT_TRUE(text.contains(QStringLiteral("个人：李四")));
+    EXPECT_TRUE(text.contains(QStringLiteral("函证信息：请于月底前报账")));
+    test::shootWindow(w, "dunning_personal.png", "GL_SHOTS");
+    w->close();
+    QApplication::processEvents();
+    EXPECT_EQ(tasks, QStringList{"GL1005-"});
+}
