@@ -278,10 +278,12 @@ void postYear(benchmark::State& state, bool pg)
         // Where the run's time goes: selection, account sums and balances, auxiliary balances,
         // marking the lines (from the run's step hooks).
         QElapsedTimer t, stepClock;
-        double selectSecs = 0, accSumSecs = 0, accAssSecs = 0, markSecs = 0;
+        double selectSecs = 0, accSumSecs = 0, accAssSecs = 0, markSecs = 0, auxReadSecs = 0, accReadSecs = 0;
         jp.setStepHook([&](const QString& step) {
             const double s = stepClock.nsecsElapsed() / 1e9;
-            if (step == QLatin1String("JzAccSum")) accSumSecs += s;
+            if (step == QLatin1String("ReadAuxSums")) auxReadSecs += s;
+            else if (step == QLatin1String("ReadAccSums")) accReadSecs += s;
+            else if (step == QLatin1String("JzAccSum")) accSumSecs += s;
             else if (step == QLatin1String("JzAccAss")) accAssSecs += s;
             else if (step == QLatin1String("JzMarkVouch")) markSecs += s;
             stepClock.restart();
@@ -330,8 +332,9 @@ void postYear(benchmark::State& state, bool pg)
                      pg ? "PostgreSQL" : "SQLite", (long long)written.lines, (long long)posted, runSecs, posted / runSecs,
                      markSecs, 100.0 * markSecs / runSecs, floorSecs[0], floorSecs[1], runSecs / floorSecs[0],
                      runSecs / floorSecs[1], rssPeak, rssBefore);
-        std::fprintf(stderr, "%s: selection %.2f s, sums and account balances %.2f s, auxiliary balances %.2f s, marking %.2f s\n",
-                     pg ? "PostgreSQL" : "SQLite", selectSecs, accSumSecs, accAssSecs, markSecs);
+        std::fprintf(stderr, "%s: selection %.2f s, auxiliary sums read %.2f s, account sums read %.2f s, account balances %.2f s,"
+                             " auxiliary balances %.2f s, marking %.2f s\n",
+                     pg ? "PostgreSQL" : "SQLite", selectSecs, auxReadSecs, accReadSecs, accSumSecs, accAssSecs, markSecs);
         if (pg) {
             std::fprintf(stderr, "PostgreSQL: line updates %lld, of them on their own page (HOT) %lld\n", (long long)upd,
                          (long long)hot);

@@ -2,6 +2,7 @@
 
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/RowScan.h"
 
 #include <algorithm>
 #include <array>
@@ -101,26 +102,31 @@ std::vector<Bal> readChain(DbConnection& c, const Key& k, bool exact, int p)
     if (k.t == Tbl::Ass) sql += QStringLiteral(", citem_id");
     params << p;
     std::vector<Bal> out;
-    DbQuery q = c.query(sql, params);
+    // Read straight from the database library: posting reads a chain per account and key.
+    RowScan q(c, sql, params);
+    const auto text = [&q](int col) { return q.isNull(col) ? QString() : QString::fromUtf8(q.utf8(col)); };
+    const auto money = [&](int col) { return q.isNull(col) ? Money() : Money::fromDb(QVariant(text(col))); };
+    const auto number = [&](int col) { return q.isNull(col) ? 0.0 : text(col).toDouble(); };
     while (q.next()) {
         Bal b;
-        b.iperiod = q.value(0).toInt();
-        b.bd = q.value(1).toString();
-        b.mb = Money::fromDb(q.value(2));
-        b.md = Money::fromDb(q.value(3));
-        b.mc = Money::fromDb(q.value(4));
-        b.mbf = Money::fromDb(q.value(5));
-        b.mdf = Money::fromDb(q.value(6));
-        b.mcf = Money::fromDb(q.value(7));
-        b.nbs = q.value(8).toDouble();
-        b.nds = q.value(9).toDouble();
-        b.ncs = q.value(10).toDouble();
-        b.ed = q.value(11).toString();
-        b.me = Money::fromDb(q.value(12));
-        b.mef = Money::fromDb(q.value(13));
-        b.nes = q.value(14).toDouble();
+        b.iperiod = int(q.int64(0));
+        b.bd = text(1);
+        b.mb = money(2);
+        b.md = money(3);
+        b.mc = money(4);
+        b.mbf = money(5);
+        b.mdf = money(6);
+        b.mcf = money(7);
+        b.nbs = number(8);
+        b.nds = number(9);
+        b.ncs = number(10);
+        b.ed = text(11);
+        b.me = money(12);
+        b.mef = money(13);
+        b.nes = number(14);
         if (k.t == Tbl::Ass)
-            for (int i = 0; i < 6; ++i) b.keys[i] = q.value(15 + i);
+            for (int i = 0; i < 6; ++i)
+                b.keys[i] = q.isNull(15 + i) ? QVariant(QMetaType::fromType<QString>()) : QVariant(text(15 + i));
         out.push_back(std::move(b));
     }
     return out;

@@ -161,7 +161,9 @@ bool JzPosting::JzRun(int p)
             throw ClosedMonthRefusal();
         }
         const JizTemp2 jiz2 = loadJizTemp2(*c, options_, progress_);
+        step(QStringLiteral("ReadAuxSums"));
         const JizTemp1 jiz1 = loadJizTemp1(*c, progress_);
+        step(QStringLiteral("ReadAccSums"));
         JzAccSum(p, *c, jiz1, progress_);
         step(QStringLiteral("JzAccSum"));
         JzAccAss(p, *c, jiz2, progress_);

@@ -306,6 +306,7 @@ DbRecordset DbConnection::OpenRecordset(const QString& sql, const QVariantList& 
 
 qint64 DbConnection::Execute(const QString& sql, const QVariantList& params)
 {
+    if (settings_.backend == Backend::PostgreSQL && !params.isEmpty()) return pgExecuteOnce(*this, sql, params);
     QSqlQuery q = run(sql, params, true);
     return q.numRowsAffected();
 }

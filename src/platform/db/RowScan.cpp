@@ -43,6 +43,20 @@ bool isIntegral(const QVariant& v)
     }
 }
 
+// A bound value the database receives as NULL: as Qt's driver binds them, a null string,
+// byte array or invalid date counts as NULL too.
+bool boundNull(const QVariant& v)
+{
+    if (v.isNull()) return true;
+    switch (v.typeId()) {
+    case QMetaType::QString: return v.toString().isNull();
+    case QMetaType::QByteArray: return v.toByteArray().isNull();
+    case QMetaType::QDate: return !v.toDate().isValid();
+    case QMetaType::QDateTime: return !v.toDateTime().isValid();
+    default: return false;
+    }
+}
+
 // A bound value as text, the way the database reads a literal of its type.
 QByteArray valueText(const QVariant& v)
 {
@@ -118,7 +132,7 @@ RowScan::RowScan(DbConnection& c, const QString& sql, const QVariantList& params
         for (int i = 0; i < bound.size(); ++i) {
             const QVariant& v = bound[i];
             int rc;
-            if (v.isNull()) rc = sqlite3_bind_null(d_->stmt, i + 1);
+            if (boundNull(v)) rc = sqlite3_bind_null(d_->stmt, i + 1);
             else if (isIntegral(v)) rc = sqlite3_bind_int64(d_->stmt, i + 1, v.toLongLong());
             else if (v.typeId() == QMetaType::Double) rc = sqlite3_bind_double(d_->stmt, i + 1, v.toDouble());
             else {
@@ -136,8 +150,9 @@ RowScan::RowScan(DbConnection& c, const QString& sql, const QVariantList& params
     std::vector<const char*> values;
     texts.reserve(bound.size());
     for (const QVariant& v : bound) {
-        texts.push_back(v.isNull() ? QByteArray() : valueText(v));
-        values.push_back(v.isNull() ? nullptr : texts.back().constData());
+        const bool null = boundNull(v);
+        texts.push_back(null ? QByteArray() : valueText(v));
+        values.push_back(null ? nullptr : texts.back().constData());
     }
     const QByteArray utf8 = numberedPlaceholders(text).toUtf8();
     if (!PQsendQueryParams(conn, utf8.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0))
@@ -213,6 +228,48 @@ QByteArrayView RowScan::utf8(int col) const
     }
     if (isNull(col)) return {};
     return QByteArrayView(PQgetvalue(d_->row, 0, col), PQgetlength(d_->row, 0, col));
+}
+
+qint64 pgExecuteOnce(DbConnection& c, const QString& sql, const QVariantList& params)
+{
+    if (!c.isOpen()) throw DbError(1, QStringLiteral("数据库连接已关闭"), sql);
+    c.holdPendingRows();
+    PGconn* conn = nativeHandle<PGconn>(c, {"PGconn*", "pg_conn*"});
+    if (!conn) throw DbError(1, QStringLiteral("数据库驱动不可用"), sql);
+    const int n = int(params.size());
+    std::vector<QByteArray> texts(n);
+    std::vector<const char*> values(n, nullptr);
+    std::vector<int> lengths(n, 0);
+    std::vector<int> formats(n, 0);
+    for (int i = 0; i < n; ++i) {
+        const QVariant v = c.boundValue(params[i]);
+        if (boundNull(v)) continue;
+        if (v.typeId() == QMetaType::QByteArray) {
+            // Bytes go as they are, in the protocol's binary form.
+            texts[i] = v.toByteArray();
+            formats[i] = 1;
+        } else {
+            texts[i] = valueText(v);
+        }
+        values[i] = texts[i].constData();
+        lengths[i] = int(texts[i].size());
+    }
+    const QByteArray utf8 = numberedPlaceholders(c.translate(sql)).toUtf8();
+    PGresult* r = PQexecParams(conn, utf8.constData(), n, nullptr, values.data(), lengths.data(), formats.data(), 0);
+    const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+    if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) {
+        const QByteArray count(PQcmdTuples(r));
+        PQclear(r);
+        return count.isEmpty() ? 0 : count.toLongLong();
+    }
+    const bool answered = r != nullptr;
+    const QByteArray state(answered ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr);
+    QString text = QString::fromUtf8(answered ? PQresultErrorMessage(r) : PQerrorMessage(conn)).trimmed();
+    if (answered) PQclear(r);
+    bool ok = false;
+    const int num = state.toInt(&ok);
+    if (!ok && !state.isEmpty()) text = QString::fromLatin1(state) + QStringLiteral(": ") + text;
+    throw DbError(ok ? num : (answered ? 2 : 1), text, sql);
 }
 
 QString numberedPlaceholders(const QString& sql)

@@ -34,6 +34,11 @@ private:
     std::unique_ptr<Impl> d_;
 };
 
+// Runs a statement with bound values on PostgreSQL in one exchange with the server (Qt's
+// driver takes three: prepare, execute, release) and returns the rows it changed. Errors
+// carry the SQLSTATE as their number, as the kit's other statements do. Throws DbError.
+qint64 pgExecuteOnce(DbConnection& c, const QString& sql, const QVariantList& params);
+
 // The '?' placeholders of sql numbered $1, $2, … as PostgreSQL's own protocol takes them;
 // a '?' inside a quoted literal or name is left alone.
 QString numberedPlaceholders(const QString& sql);
