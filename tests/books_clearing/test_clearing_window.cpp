@@ -8,6 +8,8 @@
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookServices.h"
+#include "books/personal/GrBooks.h"
+#include "books/personal/GrEngine.h"
 #include "books/personal/PersonalArea.h"
 #include "common/core/Launchers.h"
 #include "ProgFolder.h"
@@ -97,6 +99,7 @@ TEST_F(ClearingWindowEnv, CustomerClearingFromItsDialogToPrintAndTheAutomaticRun
         EXPECT_EQ(dlg->windowTitle(), QStringLiteral("客户往来两清"));
         chooseAccount(dlg->Combkm, "8801");
         dlg->Txtkh->setText(QStringLiteral("华兴商贸"));
+        test::shootWindow(dlg, "clearing-cond.png", "GL_SHOT_DIR");
         dlg->CmdOK->click();
     });
     launcherFor(QStringLiteral("GL1603"))(QStringLiteral("GL1603"));
@@ -179,6 +182,7 @@ TEST_F(ClearingWindowEnv, CustomerClearingFromItsDialogToPrintAndTheAutomaticRun
     EXPECT_EQ(res->MSGrid1->item(0, 1)->text(), QStringLiteral("华兴商贸"));
     EXPECT_EQ(res->MSGrid1->item(0, 2)->text(), QString());
     EXPECT_EQ(res->MSGrid1->item(0, 3)->text(), QStringLiteral("2"));
+    test::shootWindow(res, "clearing-result.png", "GL_SHOT_DIR");
     res->Command1->click();
     EXPECT_TRUE(w->grid()->bookRows().isEmpty()); // both cleared, cleared ones not listed
 
@@ -244,6 +248,11 @@ TEST_F(ClearingWindowEnv, CustomerDialogRefusesAndKeepsItsSavedConditions)
             << lastMessage().toStdString();
         EXPECT_FALSE(ClearWindow::openWindow(ClearKind::Customer));
     }
+
+    // Cancelled from the menu without a window: the task ends.
+    onModal<FrmYeKHQL1>([](FrmYeKHQL1* d) { d->CmdCancel->click(); });
+    launcherFor(QStringLiteral("GL1603"))(QStringLiteral("GL1603"));
+    EXPECT_EQ(tasks, (QStringList{QStringLiteral("+GL1603"), QStringLiteral("-GL1603")}));
 
     // A saved condition comes back into a new dialog.
     books::CondDialog::setNameAsker([](QWidget*) { return QStringLiteral("常用"); });
@@ -343,9 +352,14 @@ TEST_F(ClearingWindowEnv, PersonalClearingFromItsDialogWithStopAndResult)
     }
     w->runUndo(2, 0, true);
     EXPECT_EQ(std::pair(mark(a), mark(b)), std::pair(0, 0));
-    // 总账: the department balance table of the account.
+    // 总账: the department balance table of the account, under its own task.
+    EXPECT_TRUE(w->runCommand(QStringLiteral("rDrillZZ")));
+    EXPECT_TRUE(tasks.contains(QStringLiteral("+GL100102")));
+    books::personal::frmGrBook* bal = books::personal::frmGrBook::openWindow(false, books::personal::grBm);
+    ASSERT_TRUE(bal);
+    delete bal;
     w->close();
-    EXPECT_EQ(tasks, QStringList{QStringLiteral("-GL1004")});
+    EXPECT_EQ(tasks.last(), QStringLiteral("-GL1004"));
 }
 
 } // namespace

@@ -268,6 +268,9 @@ ClearWindow::ClearWindow(std::shared_ptr<SysObject> sys, ClearKind kind, QWidget
     setTaskId(clearFunctionId(kind));
     setPrintKey(kind == ClearKind::Person ? QStringLiteral("GLGrGd") : QStringLiteral("GLWlGd"));
     setStyles({PageStyle::Je});
+    // One page: the account shows in LabItem, not in the page combo.
+    for (QLabel* l : findChildren<QLabel*>())
+        if (l->buddy() == pageCombo()) l->hide();
     pageCombo()->hide();
     pageLabel()->hide();
     styleCombo()->hide();
