@@ -95,6 +95,7 @@ TEST_F(ClearingWindowEnv, CustomerClearingFromItsDialogToPrintAndTheAutomaticRun
     const qint64 d = line({QStringLiteral("8801"), QStringLiteral("001"), 1, 5, 12345678.9, 0});
     line({QStringLiteral("8801"), QStringLiteral("001"), 2, 5, 0, 12345678.9});
     line({QStringLiteral("8801"), QStringLiteral("002"), 2, 6, 40, 0});
+    c->Execute(QStringLiteral("UPDATE GL_accvouch SET csettle = '202', dt_date = ? WHERE i_id = ?"), {QDate(2026, 1, 9), d});
     onModal<FrmYeKHQL1>([](FrmYeKHQL1* dlg) {
         EXPECT_EQ(dlg->windowTitle(), QStringLiteral("客户往来两清"));
         chooseAccount(dlg->Combkm, "8801");
@@ -111,6 +112,7 @@ TEST_F(ClearingWindowEnv, CustomerClearingFromItsDialogToPrintAndTheAutomaticRun
     ASSERT_EQ(w->grid()->bookRows().size(), 3);
     EXPECT_EQ(cell(w, 0, "md"), QStringLiteral("12,345,678.90"));
     EXPECT_EQ(cell(w, 0, "voucher"), QStringLiteral("记-0001"));
+    EXPECT_EQ(cell(w, 0, "digest"), QStringLiteral("往来_202_2026.01.09")); // settlement method and date in the tail
     EXPECT_EQ(cell(w, 2, "digest"), QStringLiteral("合计"));
     EXPECT_EQ(w->lblYe1->text(), QStringLiteral("平"));
     EXPECT_EQ(w->CombItem1->count(), 2);
@@ -153,7 +155,7 @@ TEST_F(ClearingWindowEnv, CustomerClearingFromItsDialogToPrintAndTheAutomaticRun
     ASSERT_EQ(lines.size(), 7) << csvText.toStdString();
     EXPECT_TRUE(lines[2].contains(QStringLiteral("华兴商贸")));
     EXPECT_EQ(lines[3], QStringLiteral("日期,凭证号,摘要,业务号,借方本币,贷方本币,两清"));
-    EXPECT_EQ(lines[4], QStringLiteral("2026.01.05,记-0001,往来,,12345678.90,,Y"));
+    EXPECT_EQ(lines[4], QStringLiteral("2026.01.05,记-0001,往来_202_2026.01.09,,12345678.90,,Y"));
 
     // The voucher of a line; the balance table of the account up to the cut-off month.
     w->grid()->setCurrentRowIndex(1);

@@ -670,9 +670,10 @@ std::vector<ClearListRow> clearEntries(SysObject& sys, const ClearScope& scope, 
     const bool foreign = !c.scalar(QStringLiteral("SELECT coalesce(cexch_name, '') FROM code WHERE ccode = ?"), {scope.account}).toString().isEmpty();
     QVariantList p;
     QString sql = QStringLiteral("SELECT v.i_id, v.dbill_date, v.csign, v.ino_id, v.cdigest, %1, v.cdept_id, v.cperson_id, v.cn_id,"
-                                 " %2, v.iflagperson, v.iperiod, d.cDepName, v.citem_id, v.citem_class, v.cname")
+                                 " %2, v.iflagperson, v.iperiod, d.cDepName, v.citem_id, v.citem_class, v.cname, v.csettle, v.dt_date")
                       .arg(scope.kind == ClearKind::Person ? QStringLiteral("''") : QStringLiteral("v.") + unitColumnOf(scope.kind),
                            foreign ? QStringLiteral("v.md_f, v.mc_f") : QStringLiteral("v.md, v.mc"));
+    for (int i = 1; i <= 16; ++i) sql += QStringLiteral(", v.cdefine%1").arg(i);
     const ClearRightsSql rights = clearRightsOf(sys, scope.kind);
     QString where = clearScopeSql(scope, p, &rights);
     where.replace(QStringLiteral(" JOIN code k ON k.ccode = v.ccode "),
@@ -720,6 +721,9 @@ std::vector<ClearListRow> clearEntries(SysObject& sys, const ClearScope& scope, 
         r.item = q.value(14).toString();
         r.itemClass = q.value(15).toString();
         r.salesman = q.value(16).toString();
+        r.settle = q.value(17).toString();
+        r.settleDate = q.value(18).toDate();
+        for (int i = 0; i < 16; ++i) r.defines << q.value(19 + i).toString();
         if (!r.item.isEmpty()) {
             const auto key = std::make_pair(r.itemClass, r.item);
             auto it = items.find(key);

@@ -115,6 +115,9 @@ struct ClearListRow {
     Money debit, credit; // foreign amounts on a currency account
     int mark = 0;
     QString deptName, item, itemClass, itemName, salesman; // the display columns of the list
+    QString settle;       // settlement method
+    QDate settleDate;     // its date (the bill date)
+    QStringList defines;  // user-defined items 1 to 16 of the line
 };
 // What the list shows besides the scope: the display column ("cdate", "cdept_id", "citem_id",
 // "cname": only entries with that item), restrictions to one department, project item or bill

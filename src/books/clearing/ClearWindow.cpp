@@ -4,6 +4,7 @@
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookPrintOut.h"
+#include "books/frame/BookRowText.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/BookUtil.h"
 #include "books/frame/BoxLookups.h"
@@ -38,6 +39,8 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <array>
 
 namespace gl::books::clearing {
 
@@ -79,6 +82,24 @@ bool clearForeign(SysObject& sys, const QString& account)
 QString clearCurrency(SysObject& sys, const QString& account)
 {
     return sys.AccConn()->scalar(QStringLiteral("SELECT coalesce(cexch_name, '') FROM code WHERE ccode = ?"), {account}).toString().trimmed();
+}
+
+// The digest with its tail: settlement method, (persons: bill number), settlement date,
+// (persons: salesperson), the user-defined items the account records (items 4 and 6 dates).
+QString clearDigest(const ClearListRow& e, ClearKind kind, const std::array<bool, 16>& defines)
+{
+    QString d = e.digest;
+    auto add = [&d](const QString& t) {
+        if (!t.trimmed().isEmpty()) d += QLatin1Char('_') + t.trimmed();
+    };
+    const bool person = kind == ClearKind::Person;
+    add(e.settle);
+    if (person) add(e.bill);
+    if (e.settleDate.isValid() && e.settleDate != QDate(1899, 12, 30)) add(e.settleDate.toString(QStringLiteral("yyyy.MM.dd")));
+    if (person) add(e.salesman);
+    for (int i = 0; i < 16 && i < e.defines.size(); ++i)
+        if (defines[size_t(i)] && !e.defines[i].trimmed().isEmpty()) add(i == 3 || i == 5 ? FormatDateTail(e.defines[i]) : e.defines[i]);
+    return d;
 }
 
 // Columns of the list: customers and suppliers thirteen, persons nine.
@@ -157,6 +178,11 @@ public:
         const int n = l.count();
         auto col = [&l](const char* name) { return l.indexOf(QLatin1String(name)); };
         Money d, cr, df, cf;
+        KmPro km;
+        std::array<bool, 16> defines{};
+        if (sys_->GetKmPro(c_.account, km))
+            defines = {km.Define1, km.Define2, km.Define3, km.Define4, km.Define5, km.Define6, km.Define7, km.Define8,
+                       km.Define9, km.Define10, km.Define11, km.Define12, km.Define13, km.Define14, km.Define15, km.Define16};
         for (const ClearListRow& e : clearEntries(*sys_, s, c_.list)) {
             BookRow r;
             QStringList cells;
@@ -164,7 +190,7 @@ public:
             cells[col("id")] = QString::number(e.id);
             cells[col("date")] = e.date.toString(QStringLiteral("yyyy.MM.dd"));
             cells[col("voucher")] = e.voucher;
-            cells[col("digest")] = e.digest;
+            cells[col("digest")] = clearDigest(e, c_.kind, defines);
             if (c_.kind != ClearKind::Person) {
                 cells[col("bill")] = e.bill;
                 if (c_.list.display == QLatin1String("cdept_id")) {
