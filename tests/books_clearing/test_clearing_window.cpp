@@ -201,6 +201,7 @@ TEST_F(ClearingWindowEnv, CustomerClearingFromItsDialogToPrintAndTheAutomaticRun
 TEST_F(ClearingWindowEnv, CustomerDialogRefusesAndKeepsItsSavedConditions)
 {
     line({QStringLiteral("8801"), QStringLiteral("002"), 1, 5, 10, 0});
+    line({QStringLiteral("8801"), QStringLiteral("001"), 1, 6, 20, 0});
     struct Case {
         const char* unit;
         const char* message;
@@ -249,6 +250,13 @@ TEST_F(ClearingWindowEnv, CustomerDialogRefusesAndKeepsItsSavedConditions)
         EXPECT_TRUE(lastMessage().contains(QStringLiteral("东方百货")) && lastMessage().startsWith(QStringLiteral("此操作员无")))
             << lastMessage().toStdString();
         EXPECT_FALSE(ClearWindow::openWindow(ClearKind::Customer));
+        // A readable unit opens; the window offers only the units the operator may read.
+        dlg.Txtkh->setText(QStringLiteral("华兴商贸"));
+        dlg.CmdOK->click();
+        ClearWindow* w = ClearWindow::openWindow(ClearKind::Customer);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->CombItem1->count(), 1);
+        delete w;
     }
 
     // Cancelled from the menu without a window: the task ends.
