@@ -147,6 +147,19 @@ BookLayout clearLayout(ClearKind kind, bool foreign, const QString& display)
     return l;
 }
 
+// The scope of a window's condition: its account and partner up to its month.
+ClearScope clearScopeOf(const ClearCond& c)
+{
+    ClearScope s;
+    s.kind = c.kind;
+    s.account = c.account;
+    s.unit = c.unit;
+    s.dept = c.dept;
+    s.person = c.person;
+    s.cutoff = c.period;
+    return s;
+}
+
 // The list of one account and partner as one page.
 class ClearSource : public BookSource {
 public:
@@ -167,13 +180,7 @@ public:
     {
         BookPage pg;
         pg.ref = ref;
-        ClearScope s;
-        s.kind = c_.kind;
-        s.account = c_.account;
-        s.unit = c_.unit;
-        s.dept = c_.dept;
-        s.person = c_.person;
-        s.cutoff = c_.period;
+        const ClearScope s = clearScopeOf(c_);
         const BookLayout l = layout(style);
         const int n = l.count();
         auto col = [&l](const char* name) { return l.indexOf(QLatin1String(name)); };
@@ -384,11 +391,9 @@ void ClearWindow::fillUnits()
 {
     fillingUnits_ = true;
     CombItem1->clear();
-    ClearScope s;
-    s.kind = kind_;
-    s.account = cond_.account;
-    s.dept = cond_.dept;
-    s.cutoff = cond_.period;
+    ClearScope s = clearScopeOf(cond_);
+    s.unit.clear();
+    s.person.clear();
     const QString current = kind_ == ClearKind::Person ? cond_.person : cond_.unit;
     bool have = false;
     for (const auto& [code, text] : clearPartners(*sys_, s)) {
@@ -460,15 +465,10 @@ void ClearWindow::tickRow(int row)
 
 void ClearWindow::runAuto(bool allAccounts)
 {
-    ClearScope s;
-    s.kind = kind_;
-    s.account = allAccounts ? QString() : cond_.account;
-    s.cutoff = cond_.period;
     // A person's run keeps to the window's department and person; a unit's covers every unit.
-    if (kind_ == ClearKind::Person) {
-        s.dept = cond_.dept;
-        s.person = cond_.person;
-    }
+    ClearScope s = clearScopeOf(cond_);
+    s.unit.clear();
+    if (allAccounts) s.account.clear();
     ClearRunResult r;
     {
         ClearProgressDialog dlg(kind_, this);
