@@ -435,34 +435,40 @@ QString inList(const QStringList& codes, QVariantList& p)
     return s + QLatin1Char(')');
 }
 
-// Names of the result rows: account name, unit abbreviation, department and person names.
+// Names of the result rows: account name, unit abbreviation, department and person names;
+// each archive read once.
 void nameClearRows(SysObject& sys, ClearKind kind, std::vector<ClearResultRow>& rows)
 {
-    std::map<QString, QString> accounts, units, depts, persons;
+    if (rows.empty()) return;
     DbConnection& c = *sys.AccConn();
-    auto cached = [](std::map<QString, QString>& m, const QString& code, const auto& look) {
-        auto it = m.find(code);
-        if (it == m.end()) it = m.emplace(code, look(code)).first;
-        return it->second;
+    auto names = [&c](const QString& sql) {
+        std::unordered_map<QString, QString> m;
+        for (RowScan q(c, sql, {}); q.next();)
+            m.emplace(QString::fromUtf8(q.utf8(0).data(), q.utf8(0).size()), QString::fromUtf8(q.utf8(1).data(), q.utf8(1).size()));
+        return m;
     };
+    auto nameOf = [](const std::unordered_map<QString, QString>& m, const QString& code) {
+        auto it = m.find(code);
+        return it == m.end() || it->second.isEmpty() ? code : it->second;
+    };
+    std::map<QString, QString> accounts;
+    std::unordered_map<QString, QString> first, second;
+    if (kind == ClearKind::Person) {
+        first = names(QStringLiteral("SELECT cDepCode, cDepName FROM department"));
+        second = names(QStringLiteral("SELECT cPersonCode, cPersonName FROM person"));
+    } else {
+        first = names(kind == ClearKind::Customer ? QStringLiteral("SELECT cCusCode, cCusAbbName FROM customer")
+                                                  : QStringLiteral("SELECT cVenCode, cVenAbbName FROM vendor"));
+    }
     for (ClearResultRow& r : rows) {
-        r.accountName = cached(accounts, r.account, [&](const QString& k) { return sys.KmName(k); });
+        auto it = accounts.find(r.account);
+        if (it == accounts.end()) it = accounts.emplace(r.account, sys.KmName(r.account)).first;
+        r.accountName = it->second;
         if (kind == ClearKind::Person) {
-            r.deptName = cached(depts, r.dept, [&](const QString& k) {
-                DeptRec d;
-                return sys.GetDept(k, d) ? d.Name : k;
-            });
-            r.personName = cached(persons, r.person, [&](const QString& k) {
-                PersonRec pr;
-                return sys.GetPerson(k, pr) ? pr.Name : k;
-            });
+            r.deptName = nameOf(first, r.dept);
+            r.personName = nameOf(second, r.person);
         } else {
-            r.unitName = cached(units, r.unit, [&](const QString& k) {
-                const QVariant v = kind == ClearKind::Customer
-                                       ? c.scalar(QStringLiteral("SELECT cCusAbbName FROM customer WHERE cCusCode = ?"), {k})
-                                       : c.scalar(QStringLiteral("SELECT cVenAbbName FROM vendor WHERE cVenCode = ?"), {k});
-                return v.toString().isEmpty() ? k : v.toString();
-            });
+            r.unitName = nameOf(first, r.unit);
         }
     }
 }
