@@ -321,6 +321,12 @@ TEST_F(ClearingWindowEnv, PersonalClearingFromItsDialogWithStopAndResult)
     EXPECT_EQ(std::pair(w->cond().dept, w->cond().person), std::pair(QStringLiteral("01"), QStringLiteral("001")));
     ASSERT_EQ(w->grid()->bookRows().size(), 3);
     EXPECT_EQ(w->lblYe1->text(), QStringLiteral("平"));
+    // 锁定 twice: the digest kept in view, then not.
+    EXPECT_EQ(w->grid()->fixedCols(), 3);
+    EXPECT_TRUE(w->runCommand(QStringLiteral("rLock")));
+    EXPECT_EQ(w->grid()->fixedCols(), 4);
+    w->rLock();
+    EXPECT_EQ(w->grid()->fixedCols(), 3);
 
     // Output of an account without currency: date, voucher, digest, debit, credit, mark.
     const QString csv = tmp.filePath(QStringLiteral("gr.csv"));

@@ -103,7 +103,7 @@ QString clearDigest(const ClearListRow& e, ClearKind kind, const std::array<bool
 }
 
 // Columns of the list: customers and suppliers thirteen, persons nine.
-BookLayout clearLayout(ClearKind kind, bool foreign, const QString& display)
+BookLayout clearLayout(ClearKind kind, bool foreign, const QString& display, bool lockDigest)
 {
     BookLayout l;
     const int amount = foreign ? 1000 : 1600;
@@ -141,7 +141,7 @@ BookLayout clearLayout(ClearKind kind, bool foreign, const QString& display)
             l.add(QStringLiteral("mcf"), {}, {}, 0, kClearAlignRight, 5);
             l.add(QStringLiteral("mc"), {}, QStringLiteral("贷方"), amount, kClearAlignRight, 5);
         }
-        l.fixedCols = 3;
+        l.fixedCols = lockDigest ? 4 : 3;
     }
     l.add(QStringLiteral("mark"), {}, QStringLiteral("两清"), 450, kClearAlignCenter, 10);
     return l;
@@ -163,14 +163,15 @@ ClearScope clearScopeOf(const ClearCond& c)
 // The list of one account and partner as one page.
 class ClearSource : public BookSource {
 public:
-    ClearSource(std::shared_ptr<SysObject> sys, ClearCond c) : sys_(std::move(sys)), c_(std::move(c))
+    ClearSource(std::shared_ptr<SysObject> sys, ClearCond c, bool lockDigest)
+        : sys_(std::move(sys)), c_(std::move(c)), lockDigest_(lockDigest)
     {
         foreign_ = clearForeign(*sys_, c_.account);
     }
     bool foreign() const { return foreign_; }
     QString balanceText;
 
-    BookLayout layout(PageStyle) const override { return clearLayout(c_.kind, foreign_, c_.list.display); }
+    BookLayout layout(PageStyle) const override { return clearLayout(c_.kind, foreign_, c_.list.display, lockDigest_); }
     QVector<BookPageRef> pages() override
     {
         if (c_.account.isEmpty()) return {};
@@ -262,6 +263,7 @@ public:
 private:
     std::shared_ptr<SysObject> sys_;
     ClearCond c_;
+    bool lockDigest_ = false;
     bool foreign_ = false;
 };
 
@@ -357,12 +359,13 @@ ClearWindow::ClearWindow(std::shared_ptr<SysObject> sys, ClearKind kind, QWidget
     }, QStringLiteral("取消"));
     addCommand(QStringLiteral("rCheck"), [this] { CheckBalance(); }, QStringLiteral("检查"));
     addCommand(QStringLiteral("rSearch"), [this] { Search(); }, QStringLiteral("查询"));
+    if (person) addCommand(QStringLiteral("rLock"), [this] { rLock(); }, QStringLiteral("锁定"));
     addCommand(QStringLiteral("rDrillZZ"), [this] { DrillZZ(); }, QStringLiteral("总账"));
     addCommand(QStringLiteral("rDrillPZ"), [this] { DrillPZ(); }, QStringLiteral("凭证"));
     setDefaultDrill(QStringLiteral("rDrillPZ"));
     setMenuKeywords({QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"), QStringLiteral("se1"),
                      QStringLiteral("autocheck"), QStringLiteral("undocheck"), QStringLiteral("se10"), QStringLiteral("search"),
-                     QStringLiteral("check"), QStringLiteral("se7"), QStringLiteral("drillzz"), QStringLiteral("drillpz"),
+                     QStringLiteral("lock"), QStringLiteral("check"), QStringLiteral("se7"), QStringLiteral("drillzz"), QStringLiteral("drillpz"),
                      QStringLiteral("se9"), QStringLiteral("help")});
     connect(grid(), &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
         if (i.column() == markColumn()) tickRow(i.row());
@@ -436,7 +439,7 @@ void ClearWindow::unitChosen()
 
 void ClearWindow::Load_data()
 {
-    auto src = std::make_shared<ClearSource>(sys_, cond_);
+    auto src = std::make_shared<ClearSource>(sys_, cond_, lockDigest_);
     setSource(src);
     reload();
     lblYe1->setText(src->balanceText);
@@ -575,6 +578,14 @@ void ClearWindow::DrillPZ()
                         {QStringLiteral("ino_id"), r->key.value(QStringLiteral("ino_id"))}};
     d.from = this;
     drillTo(drillVoucher(), d);
+}
+
+void ClearWindow::rLock()
+{
+    lockDigest_ = !lockDigest_;
+    const int row = grid()->currentRowIndex();
+    Load_data();
+    grid()->setCurrentRowIndex(row);
 }
 
 void ClearWindow::Search()

@@ -62,6 +62,9 @@ public:
     void DrillZZ();
     void DrillPZ();
     void Search();
+    // Persons: the digest column kept in view too (锁定) or not.
+    void rLock();
+    bool digestLocked() const { return lockDigest_; }
 
     QMap<QString, QString> printHead() const override;
 
@@ -81,6 +84,7 @@ private:
     ClearKind kind_;
     ClearCond cond_;
     bool fillingUnits_ = false;
+    bool lockDigest_ = false;
 };
 
 // Progress of an automatic run: account, unit and stage labels, the bar and 停止.
