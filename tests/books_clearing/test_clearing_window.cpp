@@ -327,6 +327,15 @@ TEST_F(ClearingWindowEnv, PersonalClearingFromItsDialogWithStopAndResult)
     EXPECT_EQ(w->grid()->fixedCols(), 4);
     w->rLock();
     EXPECT_EQ(w->grid()->fixedCols(), 3);
+    // F3: the dialog again with the window's choice; 取消 leaves the window as it is.
+    onModal<frmGRWLLQTJ>([](frmGRWLLQTJ* dlg) {
+        EXPECT_EQ(dlg->txtPerson->text(), QStringLiteral("张伟"));
+        EXPECT_EQ(dlg->txtBm->text(), QStringLiteral("办公室"));
+        EXPECT_TRUE(dlg->cboKM->currentText().startsWith(QStringLiteral("8804")));
+        dlg->cmdCancel->click();
+    });
+    QTest::keyClick(w, Qt::Key_F3);
+    EXPECT_EQ(w->grid()->bookRows().size(), 3);
 
     // Output of an account without currency: date, voucher, digest, debit, credit, mark.
     const QString csv = tmp.filePath(QStringLiteral("gr.csv"));

@@ -619,6 +619,12 @@ bool ClearWindow::eventFilter(QObject* o, QEvent* e)
     return BookWindow::eventFilter(o, e);
 }
 
+void ClearWindow::keyPressEvent(QKeyEvent* e)
+{
+    if (bookKeys(e, QStringLiteral("rSearch"))) return;
+    BookWindow::keyPressEvent(e);
+}
+
 // ---------------------------------------------------------------- progress and result
 
 ClearProgressDialog::ClearProgressDialog(ClearKind kind, QWidget* parent) : QDialog(parent)

@@ -76,6 +76,8 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    // F3 查询, F7 calendar, F9 calculator, Ctrl+P print.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void fillUnits();
