@@ -117,6 +117,7 @@ TEST_F(ClearingWindowEnv, CustomerClearingFromItsDialogToPrintAndTheAutomaticRun
     EXPECT_EQ(w->lblYe1->text(), QStringLiteral("平"));
     EXPECT_EQ(w->CombItem1->count(), 2);
     EXPECT_EQ(w->CombItem1->currentText(), QStringLiteral("001  华兴商贸"));
+    if (!qEnvironmentVariableIsEmpty("GL_SHOT_DIR")) w->resize(1200, 500);
     test::shootWindow(w, "clearing-customer.png", "GL_SHOT_DIR");
 
     // The space bar in the 两清 column ticks: written, then shown.

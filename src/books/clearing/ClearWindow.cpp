@@ -334,6 +334,7 @@ ClearWindow::ClearWindow(std::shared_ptr<SysObject> sys, ClearKind kind, QWidget
     topBar()->insertSpacing(8, 12);
     topBar()->insertWidget(9, lblYe0);
     topBar()->insertWidget(10, lblYe1);
+    topBar()->insertStretch(11, 1);
     connect(CombItem1, &QComboBox::activated, this, [this] {
         try {
             unitChosen();
@@ -368,7 +369,7 @@ ClearWindow::ClearWindow(std::shared_ptr<SysObject> sys, ClearKind kind, QWidget
                      QStringLiteral("lock"), QStringLiteral("check"), QStringLiteral("se7"), QStringLiteral("drillzz"), QStringLiteral("drillpz"),
                      QStringLiteral("se9"), QStringLiteral("help")});
     connect(grid(), &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
-        if (i.column() == markColumn()) tickRow(i.row());
+        if (i.column() == markColumn()) guardedTick(i.row());
     });
 }
 
@@ -464,6 +465,16 @@ void ClearWindow::tickRow(int row)
     grid()->setRows(rows);
     grid()->setColWidthsTwips(widths);
     grid()->setCurrentRowIndex(row);
+}
+
+void ClearWindow::guardedTick(int row)
+{
+    try {
+        tickRow(row);
+    } catch (const std::exception& e) {
+        // Nothing was written (the tick is one transaction); the screen keeps what is stored.
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
+    }
 }
 
 void ClearWindow::runAuto(bool allAccounts)
@@ -613,7 +624,7 @@ bool ClearWindow::eventFilter(QObject* o, QEvent* e)
 {
     if (o == grid() && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Space
         && grid()->currentIndex().column() == markColumn()) {
-        tickRow(grid()->currentRowIndex());
+        guardedTick(grid()->currentRowIndex());
         return true;
     }
     return BookWindow::eventFilter(o, e);

@@ -81,6 +81,7 @@ protected:
 
 private:
     void fillUnits();
+    void guardedTick(int row);
     void unitChosen();
     std::shared_ptr<SysObject> sys_;
     ClearKind kind_;
