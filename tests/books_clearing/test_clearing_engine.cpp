@@ -1,6 +1,8 @@
 // Clearing engine: hand ticks, the automatic stages, reversal, the account lock and the check,
 // on posted entries written straight into a fresh account set.
 #include "ClearingFixture.h"
+#include "platform/login/LoginObject.h"
+#include "platform/schema/Operators.h"
 
 using namespace gl;
 using namespace gl::books::clearing;
@@ -311,3 +313,84 @@ TEST_F(ClearingEnv, CheckBalanceEqualsTheOpenEntries)
 }
 
 } // namespace
+
+namespace {
+
+// An operator u3 who may read customer 001, department 01 and person 001 only.
+std::shared_ptr<SysObject> clerkWithRights(test::TestDb& db, DbConnection& c, SysObject& admin)
+{
+    EXPECT_TRUE(admin.SetOption(QStringLiteral("GL"), QStringLiteral("bPZFZCtlFZ"), QStringLiteral("True")));
+    c.Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId IN ('customer', 'person', 'department')"));
+    schema::addOperator(db.settings(), {QStringLiteral("001"), QStringLiteral("u3"), QStringLiteral("赵三"), false}, QString());
+    for (const char* r : {"('customer', 0, 'u3', '001', 'R')", "('department', 0, 'u3', '01', 'R')", "('person', 0, 'u3', '001', 'R')"})
+        c.Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ") + QLatin1String(r));
+    auto lo = std::make_shared<LoginObject>(db.settings());
+    QString sysId = QStringLiteral("GL");
+    EXPECT_TRUE(lo->Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("u3"), QString(), QStringLiteral("2026-03-15"),
+                          QStringLiteral("local")));
+    auto clerk = std::make_shared<SysObject>();
+    clerk->Init(*lo);
+    return clerk;
+}
+
+} // namespace
+
+TEST_F(ClearingEnv, RunsAndReversalKeepToWhatTheOperatorMayRead)
+{
+    // Customers 001 (readable) and 002 (not), each a balanced pair.
+    const qint64 a1 = line({QStringLiteral("8801"), QStringLiteral("001"), 1, 5, 100, 0});
+    const qint64 a2 = line({QStringLiteral("8801"), QStringLiteral("001"), 2, 5, 0, 100});
+    const qint64 b1 = line({QStringLiteral("8801"), QStringLiteral("002"), 1, 6, 70, 0});
+    const qint64 b2 = line({QStringLiteral("8801"), QStringLiteral("002"), 2, 6, 0, 70});
+    // Persons 001 of 01 (readable) and 002 of 02 (neither).
+    const qint64 p1 = line({QStringLiteral("8804"), QStringLiteral("001"), 1, 7, 30, 0, {}, 0, 0, QStringLiteral("01")});
+    const qint64 p2 = line({QStringLiteral("8804"), QStringLiteral("001"), 1, 8, 0, 30, {}, 0, 0, QStringLiteral("01")});
+    const qint64 q1 = line({QStringLiteral("8804"), QStringLiteral("002"), 1, 7, 40, 0, {}, 0, 0, QStringLiteral("02")});
+    const qint64 q2 = line({QStringLiteral("8804"), QStringLiteral("002"), 1, 8, 0, 40, {}, 0, 0, QStringLiteral("02")});
+    auto clerk = clerkWithRights(db, *c, *sys);
+
+    ClearScope cus;
+    const ClearRunResult r = autoClear(*clerk, cus);
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0].unit, QStringLiteral("001"));
+    EXPECT_EQ(r.rows[0].unitName, QStringLiteral("华兴商贸"));
+    EXPECT_EQ(r.rows[0].accountName, QStringLiteral("往来8801"));
+    ClearScope per;
+    per.kind = ClearKind::Person;
+    const ClearRunResult rp = autoClear(*clerk, per);
+    ASSERT_EQ(rp.rows.size(), 1u);
+    EXPECT_EQ(std::tuple(rp.rows[0].deptName, rp.rows[0].personName), std::tuple(QStringLiteral("办公室"), QStringLiteral("张伟")));
+    auto m = marks();
+    for (qint64 id : {a1, a2}) EXPECT_EQ(m[id], 2) << id;
+    for (qint64 id : {p1, p2}) EXPECT_EQ(m[id], 1) << id;
+    for (qint64 id : {b1, b2, q1, q2}) EXPECT_EQ(m[id], 0) << id; // never touched
+
+    // The supervisor clears the rest; the clerk's reversal opens only what the clerk may read.
+    autoClear(*sys, cus);
+    autoClear(*sys, per);
+    EXPECT_EQ(unclear(*clerk, cus, 1, 0).opened, 2);
+    EXPECT_EQ(unclear(*clerk, per, 1, 0).opened, 2);
+    m = marks();
+    for (qint64 id : {a1, a2, p1, p2}) EXPECT_EQ(m[id], 0) << id;
+    for (qint64 id : {b1, b2, q1, q2}) EXPECT_NE(m[id], 0) << id;
+    // Nor does a hand tick, the list or the check reach an unreadable entry.
+    EXPECT_EQ(toggleClear(*clerk, ClearKind::Customer, b1, m[b1]).outcome, TickOutcome::Missing);
+    ClearScope shown;
+    shown.account = QStringLiteral("8801");
+    EXPECT_EQ(clearEntries(*clerk, shown, true).size(), 2u);
+    EXPECT_EQ(clearCheck(*clerk, shown).openDebit, Money::fromDouble(100));
+    const auto partners = clearPartners(*clerk, shown);
+    ASSERT_EQ(partners.size(), 1u);
+    EXPECT_EQ(partners[0].second, QStringLiteral("001  华兴商贸"));
+}
+
+TEST_F(ClearingEnv, AStoppedRunMarksNothing)
+{
+    const qint64 a = line({QStringLiteral("8801"), QStringLiteral("001"), 1, 5, 100, 0});
+    const qint64 b = line({QStringLiteral("8801"), QStringLiteral("001"), 2, 5, 0, 100});
+    int calls = 0;
+    const ClearRunResult r = autoClear(*sys, ClearScope{}, ClearRules{}, [&calls](int, int) { return ++calls < 2; });
+    EXPECT_TRUE(r.stopped);
+    EXPECT_EQ(std::pair(mark(a), mark(b)), std::pair(0, 0));
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM GL_mccontrol")).toInt(), 0); // locks released
+}

@@ -1,20 +1,34 @@
-// The clearing windows through their named controls: launchers, ticking in the grid, the
-// automatic run, the check and Esc.
+// The clearing windows through their named controls: the condition dialogs with their checks,
+// rights and saved conditions, ticking in the grid, the automatic run with its result list and
+// stop, reversal, the check with its print, the drills, print to PDF and output.
 #include "ClearingFixture.h"
+#include "PdfText.h"
+#include "WindowShot.h"
 #include "books/clearing/ClearWindow.h"
 #include "books/frame/BookDrill.h"
+#include "books/frame/BookGrid.h"
 #include "books/frame/BookServices.h"
+#include "books/personal/GrBooks.h"
+#include "books/personal/GrEngine.h"
 #include "books/personal/PersonalArea.h"
 #include "common/core/Launchers.h"
+#include "ProgFolder.h"
+#include "glshared/BookPrint.h"
+#include "platform/login/LoginObject.h"
+#include "platform/schema/Operators.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
 
 using namespace gl;
 using namespace gl::books::clearing;
@@ -24,116 +38,354 @@ namespace {
 class ClearingWindowEnv : public test::ClearingEnv {
 protected:
     QStringList tasks;
-    QList<QWidget*> shown;
-    QList<books::DrillRequest> vouchers;
+    QList<books::DrillRequest> vouchers, drills;
+    QTemporaryDir tmp;
 
     void SetUp() override
     {
         ClearingEnv::SetUp();
+        initBookPrintEnv(*sys, test::progFolder());
         books::bookServices().session = [this] { return sys; };
         books::bookServices().taskCheck = [this](const QString& id, int op) {
             tasks << (op == -1 ? QStringLiteral("+") : QStringLiteral("-")) + id;
             return true;
         };
-        books::bookServices().showWindow = [this](QWidget* w) {
-            shown << w;
-            w->show();
-        };
+        books::bookServices().showWindow = [](QWidget* w) { w->show(); };
         RegisterClearingArea(&setLauncher);
         books::registerDrillTarget(books::drillVoucher(), [this](const books::DrillRequest& r) { vouchers << r; });
+        books::registerDrillTarget(QStringLiteral("客户余额表"), [this](const books::DrillRequest& r) { drills << r; });
         ui::clearShownMessages();
     }
     void TearDown() override
     {
-        for (QWidget* w : shown) delete w;
+        for (ClearKind k : {ClearKind::Customer, ClearKind::Supplier, ClearKind::Person})
+            if (ClearWindow* w = ClearWindow::openWindow(k)) delete w;
         for (const char* id : {"GL1603", "GL1703"}) setLauncher(QLatin1String(id), {});
         books::registerDrillTarget(books::personal::GrClearingTarget(), {});
         books::registerDrillTarget(books::drillVoucher(), {});
+        books::registerDrillTarget(QStringLiteral("客户余额表"), {});
         books::bookServices() = {};
+        books::CondDialog::setNameAsker({});
         ClearingEnv::TearDown();
     }
-    ClearWindow* last() { return shown.isEmpty() ? nullptr : dynamic_cast<ClearWindow*>(shown.last()); }
+    // Runs fn on the modal dialog the next call opens.
+    template <class D>
+    static void onModal(std::function<void(D*)> fn)
+    {
+        QTimer::singleShot(0, [fn] {
+            auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(d);
+            fn(d);
+            if (d->isVisible()) d->reject();
+        });
+    }
+    static void chooseAccount(QComboBox* box, const char* code)
+    {
+        box->setCurrentIndex(box->findText(QLatin1String(code), Qt::MatchStartsWith));
+    }
+    static QString cell(ClearWindow* w, int row, const char* column)
+    {
+        return w->grid()->bookRows().value(row).cell(w->grid()->bookLayout().indexOf(QLatin1String(column)));
+    }
+    QString lastMessage() const { return ui::shownMessages().isEmpty() ? QString() : ui::shownMessages().last().text; }
 };
 
-TEST_F(ClearingWindowEnv, CustomerWindowTicksAutoClearsAndChecks)
+TEST_F(ClearingWindowEnv, CustomerClearingFromItsDialogToPrintAndTheAutomaticRun)
 {
-    const qint64 d = line({QStringLiteral("8801"), QStringLiteral("U1"), 1, 5, 100, 0});
-    line({QStringLiteral("8801"), QStringLiteral("U1"), 2, 5, 0, 100});
-    line({QStringLiteral("8801"), QStringLiteral("U2"), 2, 6, 40, 0});
+    const qint64 d = line({QStringLiteral("8801"), QStringLiteral("001"), 1, 5, 12345678.9, 0});
+    line({QStringLiteral("8801"), QStringLiteral("001"), 2, 5, 0, 12345678.9});
+    line({QStringLiteral("8801"), QStringLiteral("002"), 2, 6, 40, 0});
+    c->Execute(QStringLiteral("UPDATE GL_accvouch SET csettle = '202', dt_date = ? WHERE i_id = ?"), {QDate(2026, 1, 9), d});
+    onModal<FrmYeKHQL1>([](FrmYeKHQL1* dlg) {
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("客户往来两清"));
+        chooseAccount(dlg->Combkm, "8801");
+        dlg->Txtkh->setText(QStringLiteral("华兴商贸"));
+        test::shootWindow(dlg, "clearing-cond.png", "GL_SHOT_DIR");
+        dlg->CmdOK->click();
+    });
     launcherFor(QStringLiteral("GL1603"))(QStringLiteral("GL1603"));
-    ClearWindow* w = last();
+    ClearWindow* w = ClearWindow::openWindow(ClearKind::Customer);
     ASSERT_TRUE(w);
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("客户往来两清"));
     EXPECT_EQ(tasks, QStringList{QStringLiteral("+GL1603")});
-    w->cboAccount->setCurrentIndex(w->cboAccount->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
-    w->btnQuery->click();
-    ASSERT_EQ(w->grid->rowCount(), 3);
-    EXPECT_EQ(w->grid->item(0, 6)->text(), QStringLiteral("100.00"));
-    // 凭证 opens the row's posted voucher.
-    w->grid->setCurrentCell(1, 0);
-    w->btnVoucher->click();
-    ASSERT_EQ(vouchers.size(), 1);
-    EXPECT_EQ(vouchers[0].key.value(QStringLiteral("iperiod")).toInt(), 2);
-    EXPECT_EQ(vouchers[0].key.value(QStringLiteral("csign")).toString(), QStringLiteral("记"));
-    EXPECT_EQ(vouchers[0].key.value(QStringLiteral("ino_id")).toInt(), 2);
-    EXPECT_TRUE(vouchers[0].key.value(QStringLiteral("posted")).toBool());
+    EXPECT_EQ(w->objectName(), QStringLiteral("FrmYeKHQL2"));
+    EXPECT_EQ(w->cond().unit, QStringLiteral("001"));
+    ASSERT_EQ(w->grid()->bookRows().size(), 3);
+    EXPECT_EQ(cell(w, 0, "md"), QStringLiteral("12,345,678.90"));
+    EXPECT_EQ(cell(w, 0, "voucher"), QStringLiteral("记-0001"));
+    EXPECT_EQ(cell(w, 0, "digest"), QStringLiteral("往来_202_2026.01.09")); // settlement method and date in the tail
+    EXPECT_EQ(cell(w, 2, "digest"), QStringLiteral("合计"));
+    EXPECT_EQ(w->lblYe1->text(), QStringLiteral("平"));
+    EXPECT_EQ(w->CombItem1->count(), 2);
+    EXPECT_EQ(w->CombItem1->currentText(), QStringLiteral("001  华兴商贸"));
+    if (!qEnvironmentVariableIsEmpty("GL_SHOT_DIR")) w->resize(1200, 500);
+    test::shootWindow(w, "clearing-customer.png", "GL_SHOT_DIR");
 
-    // A tick is written, then shown; the check sees one side ticked.
-    w->tickRow(0);
+    // The space bar in the 两清 column ticks: written, then shown.
+    w->grid()->setCurrentIndex(w->grid()->model()->index(0, w->markColumn()));
+    QTest::keyClick(w->grid(), Qt::Key_Space);
     EXPECT_EQ(mark(d), 15);
-    EXPECT_EQ(w->grid->item(0, 8)->text(), QStringLiteral("Y"));
-    w->txtUnit->setText(QStringLiteral("U1"));
-    w->btnCheck->click();
-    EXPECT_TRUE(ui::shownMessages().last().text.startsWith(QStringLiteral("金额不平"))) << ui::shownMessages().last().text.toStdString();
-    w->tickRow(0);
-    EXPECT_EQ(mark(d), 0);
-    // An entry gone meanwhile: said, and the screen keeps what is stored.
-    const qint64 gone = line({QStringLiteral("8801"), QStringLiteral("U1"), 3, 1, 5, 0});
-    w->btnQuery->click();
-    ASSERT_EQ(w->grid->rowCount(), 3);
-    c->Execute(QStringLiteral("DELETE FROM GL_accvouch WHERE i_id = ?"), {gone});
-    w->tickRow(2);
-    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("该分录已不存在！"));
-    EXPECT_EQ(w->grid->item(2, 8)->text(), QString());
+    EXPECT_EQ(cell(w, 0, "mark"), QStringLiteral("Y"));
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM GL_mccontrol")).toInt(), 0);
 
-    // 自动, answered 否: only the window's account; every unit of it.
+    // One side ticked: the check window with its sums, printed to PDF.
+    EXPECT_TRUE(w->runCommand(QStringLiteral("rCheck")));
+    auto* chk = w->findChild<ClearCheckDialog*>(QStringLiteral("frmYEKHQL4"));
+    ASSERT_TRUE(chk);
+    EXPECT_EQ(chk->MSGrid1->item(0, 0)->text(), QStringLiteral("金额不平"));
+    EXPECT_EQ(chk->MSGrid1->item(0, 1)->text(), QStringLiteral("12,345,678.90"));
+    EXPECT_EQ(chk->MSGrid1->item(0, 2)->text(), QString());
+    const QString chkPdf = tmp.filePath(QStringLiteral("check.pdf"));
+    ASSERT_EQ(chk->PrintCheck(4, chkPdf), 0);
+    const QString chkText = test::pdfText(chkPdf);
+    EXPECT_TRUE(chkText.contains(QStringLiteral("金额不平")) && chkText.contains(QStringLiteral("12,345,678.90"))) << chkText.toStdString();
+    chk->close();
+
+    // The list printed and put out as a file: what the grid shows, amounts whole.
+    const QString pdf = tmp.filePath(QStringLiteral("list.pdf"));
+    ASSERT_EQ(w->printToPdf(pdf), 0);
+    const QString text = test::pdfText(pdf);
+    for (const char* s : {"客户往来两清", "华兴商贸", "合计", "12,345,678.90", "记-0001"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    const QString csv = tmp.filePath(QStringLiteral("list.csv"));
+    ASSERT_EQ(w->exportTo(csv), 0);
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString csvText = QString::fromUtf8(f.readAll()).remove(QLatin1Char('\r'));
+    const QStringList lines = csvText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // Three head lines, the captions, two entries and the total.
+    ASSERT_EQ(lines.size(), 7) << csvText.toStdString();
+    EXPECT_TRUE(lines[2].contains(QStringLiteral("华兴商贸")));
+    EXPECT_EQ(lines[3], QStringLiteral("日期,凭证号,摘要,业务号,借方本币,贷方本币,两清"));
+    EXPECT_EQ(lines[4], QStringLiteral("2026.01.05,记-0001,往来_202_2026.01.09,,12345678.90,,Y"));
+
+    // The voucher of a line; the balance table of the account up to the cut-off month.
+    w->grid()->setCurrentRowIndex(1);
+    EXPECT_TRUE(w->runCommand(QStringLiteral("rDrillPZ")));
+    ASSERT_EQ(vouchers.size(), 1);
+    EXPECT_EQ(vouchers[0].key.value(QStringLiteral("iperiod")).toInt(), 2);
+    EXPECT_EQ(vouchers[0].key.value(QStringLiteral("ino_id")).toInt(), 2);
+    w->grid()->setCurrentRowIndex(2); // the total row has no voucher
+    w->runCommand(QStringLiteral("rDrillPZ"));
+    EXPECT_EQ(vouchers.size(), 1);
+    EXPECT_TRUE(w->runCommand(QStringLiteral("rDrillZZ")));
+    ASSERT_EQ(drills.size(), 1);
+    EXPECT_EQ(std::tuple(drills[0].account, drills[0].monthFrom, drills[0].monthTo), std::tuple(QStringLiteral("8801"), 1, 12));
+
+    // Unticked again, then 自动 answered 否: every unit of the window's account; the result list.
+    w->tickRow(0);
+    EXPECT_EQ(mark(d), 0);
     ui::setMessageScript([](const ui::ShownMessage& m) { return m.text.startsWith(QStringLiteral("是否对全部科目")) ? int(ui::vbNo) : int(ui::vbOK); });
-    w->txtUnit->clear();
-    w->btnAuto->click();
+    EXPECT_TRUE(w->runCommand(QStringLiteral("rAutoCheck")));
     EXPECT_EQ(mark(d), 2);
-    EXPECT_EQ(w->grid->rowCount(), 1); // the open 40 of U2 is left
-    w->btnCheck->click();
-    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("往来两清检查平衡"));
+    auto* res = w->findChild<ClearResultDialog*>(QStringLiteral("frmYEKHGDRst"));
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->windowTitle(), QStringLiteral("客户往来勾对结果"));
+    ASSERT_EQ(res->MSGrid1->rowCount(), 1);
+    EXPECT_EQ(res->MSGrid1->item(0, 0)->text(), QStringLiteral("8801(往来8801)"));
+    EXPECT_EQ(res->MSGrid1->item(0, 1)->text(), QStringLiteral("华兴商贸"));
+    EXPECT_EQ(res->MSGrid1->item(0, 2)->text(), QString());
+    EXPECT_EQ(res->MSGrid1->item(0, 3)->text(), QStringLiteral("2"));
+    test::shootWindow(res, "clearing-result.png", "GL_SHOT_DIR");
+    res->Command1->click();
+    EXPECT_TRUE(w->grid()->bookRows().isEmpty()); // both cleared, cleared ones not listed
+
+    // Reversal of the current account from month 1: open again.
+    w->runUndo(1, 0, false);
+    EXPECT_EQ(mark(d), 0);
+    EXPECT_EQ(w->grid()->bookRows().size(), 3);
 
     // Esc closes the window and ends its task.
-    QTest::keyClick(w, Qt::Key_Escape);
+    QTest::keyClick(w->grid(), Qt::Key_Escape);
     EXPECT_EQ(tasks.last(), QStringLiteral("-GL1603"));
 }
 
-TEST_F(ClearingWindowEnv, PersonalClearingOpensFromItsTarget)
+TEST_F(ClearingWindowEnv, CustomerDialogRefusesAndKeepsItsSavedConditions)
+{
+    line({QStringLiteral("8801"), QStringLiteral("002"), 1, 5, 10, 0});
+    line({QStringLiteral("8801"), QStringLiteral("001"), 1, 6, 20, 0});
+    struct Case {
+        const char* unit;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", "请输入要两清的单位名称！"},
+        {"无此单位", "所输入的单位名称未找到，请输入其他名称！"},
+    };
+    for (const Case& k : cases) {
+        FrmYeKHQL1 dlg(sys, ClearKind::Customer);
+        chooseAccount(dlg.Combkm, "8801");
+        dlg.Txtkh->setText(QString::fromUtf8(k.unit));
+        dlg.CmdOK->click();
+        EXPECT_EQ(lastMessage(), QString::fromUtf8(k.message)) << k.unit;
+        EXPECT_FALSE(ClearWindow::openWindow(ClearKind::Customer));
+    }
+    // An apostrophe typed has no effect.
+    {
+        FrmYeKHQL1 dlg(sys, ClearKind::Customer);
+        QTest::keyClicks(dlg.Txtkh, QStringLiteral("a'b"));
+        EXPECT_EQ(dlg.Txtkh->text(), QStringLiteral("ab"));
+        // By bill number stands alone.
+        dlg.chkPH->click();
+        EXPECT_FALSE(dlg.chkBM->isEnabled());
+        EXPECT_FALSE(dlg.cboType->isEnabled());
+        dlg.chkLQ->click();
+        EXPECT_TRUE(dlg.cboType->isEnabled());
+    }
+
+    // A unit the operator may not read is refused by name.
+    ASSERT_TRUE(sys->SetOption(QStringLiteral("GL"), QStringLiteral("bPZFZCtlFZ"), QStringLiteral("True")));
+    c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'customer'"));
+    schema::addOperator(db.settings(), {QStringLiteral("001"), QStringLiteral("u3"), QStringLiteral("赵三"), false}, QString());
+    c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('customer', 0, 'u3', '001', 'R')"));
+    LoginObject lo(db.settings());
+    QString sysId = QStringLiteral("GL");
+    ASSERT_TRUE(lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("u3"), QString(), QStringLiteral("2026-03-15"),
+                         QStringLiteral("local")));
+    auto clerk = std::make_shared<SysObject>();
+    clerk->Init(lo);
+    {
+        FrmYeKHQL1 dlg(clerk, ClearKind::Customer);
+        chooseAccount(dlg.Combkm, "8801");
+        dlg.Txtkh->setText(QStringLiteral("东方百货"));
+        dlg.CmdOK->click();
+        EXPECT_TRUE(lastMessage().contains(QStringLiteral("东方百货")) && lastMessage().startsWith(QStringLiteral("此操作员无")))
+            << lastMessage().toStdString();
+        EXPECT_FALSE(ClearWindow::openWindow(ClearKind::Customer));
+        // A readable unit opens; the window offers only the units the operator may read.
+        dlg.Txtkh->setText(QStringLiteral("华兴商贸"));
+        dlg.CmdOK->click();
+        ClearWindow* w = ClearWindow::openWindow(ClearKind::Customer);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->CombItem1->count(), 1);
+        delete w;
+    }
+
+    // Cancelled from the menu without a window: the task ends.
+    onModal<FrmYeKHQL1>([](FrmYeKHQL1* d) { d->CmdCancel->click(); });
+    launcherFor(QStringLiteral("GL1603"))(QStringLiteral("GL1603"));
+    EXPECT_EQ(tasks, (QStringList{QStringLiteral("+GL1603"), QStringLiteral("-GL1603")}));
+
+    // A saved condition comes back into a new dialog.
+    books::CondDialog::setNameAsker([](QWidget*) { return QStringLiteral("常用"); });
+    {
+        FrmYeKHQL1 dlg(sys, ClearKind::Customer);
+        chooseAccount(dlg.Combkm, "8801");
+        dlg.Txtkh->setText(QStringLiteral("东方百货"));
+        dlg.chkLQ->setChecked(true);
+        dlg.cboType->setCurrentIndex(2);
+        dlg.chkQE->setChecked(false);
+        dlg.Command1_Click(0);
+    }
+    FrmYeKHQL1 dlg(sys, ClearKind::Customer);
+    const auto found = dlg.TreeView1->findItems(QStringLiteral("常用"), Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    dlg.nodeClicked(found[0]);
+    EXPECT_EQ(dlg.Txtkh->text(), QStringLiteral("东方百货"));
+    EXPECT_TRUE(dlg.chkLQ->isChecked());
+    EXPECT_EQ(dlg.cboType->currentIndex(), 2);
+    EXPECT_FALSE(dlg.chkQE->isChecked());
+    dlg.CmdOK->click();
+    ClearWindow* w = ClearWindow::openWindow(ClearKind::Customer);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->cond().unit, QStringLiteral("002"));
+    EXPECT_FALSE(w->cond().rules.qe);
+    EXPECT_TRUE(w->cond().list.showCleared);
+}
+
+TEST_F(ClearingWindowEnv, PersonalClearingFromItsDialogWithStopAndResult)
 {
     ASSERT_TRUE(books::hasDrillTarget(books::personal::GrClearingTarget()));
-    line({QStringLiteral("8804"), QStringLiteral("E1"), 1, 5, 30, 0});
-    line({QStringLiteral("8804"), QStringLiteral("E1"), 1, 6, 0, 30});
+    const qint64 a = line({QStringLiteral("8804"), QStringLiteral("001"), 1, 5, 30, 0, {}, 0, 0, QStringLiteral("01")});
+    const qint64 b = line({QStringLiteral("8804"), QStringLiteral("001"), 2, 6, 0, 30, {}, 0, 0, QStringLiteral("01")});
+
+    // The dialog's refusals, then a person typed without a department.
+    onModal<frmGRWLLQTJ>([this](frmGRWLLQTJ* dlg) {
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("个人往来两清条件"));
+        chooseAccount(dlg->cboKM, "8804");
+        dlg->cmdOK->click();
+        EXPECT_EQ(lastMessage(), QStringLiteral("个人不能为空！"));
+        dlg->txtBm->setText(QStringLiteral("无此部门"));
+        dlg->txtPerson->setText(QStringLiteral("张伟"));
+        dlg->cmdOK->click();
+        EXPECT_EQ(lastMessage(), QStringLiteral("部门非法！"));
+        dlg->txtBm->setText(QStringLiteral("财务部"));
+        dlg->cmdOK->click();
+        EXPECT_EQ(lastMessage(), QStringLiteral("个人不属于该部门！"));
+        dlg->txtBm->clear();
+        dlg->cmdOK->click();
+        EXPECT_EQ(dlg->txtBm->text(), QStringLiteral("办公室"));
+    });
     books::drillTo(books::personal::GrClearingTarget(), {});
-    ClearWindow* w = last();
+    ClearWindow* w = ClearWindow::openWindow(ClearKind::Person);
     ASSERT_TRUE(w);
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("个人往来清理"));
-    w->cboAccount->setCurrentIndex(w->cboAccount->findText(QStringLiteral("8804"), Qt::MatchStartsWith));
-    w->txtDept->setText(QStringLiteral("D1"));
-    w->txtUnit->setText(QStringLiteral("E1"));
-    w->btnQuery->click();
-    ASSERT_EQ(w->grid->rowCount(), 2);
-    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbNo); });
-    w->btnAuto->click();
-    EXPECT_EQ(w->grid->rowCount(), 0);
-    w->chkCleared->setChecked(true);
-    w->btnQuery->click();
-    ASSERT_EQ(w->grid->rowCount(), 2);
-    EXPECT_EQ(w->grid->item(0, 8)->text(), QStringLiteral("○"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("个人往来两清"));
+    EXPECT_EQ(std::pair(w->cond().dept, w->cond().person), std::pair(QStringLiteral("01"), QStringLiteral("001")));
+    ASSERT_EQ(w->grid()->bookRows().size(), 3);
+    EXPECT_EQ(w->lblYe1->text(), QStringLiteral("平"));
+    // 锁定 twice: the digest kept in view, then not.
+    EXPECT_EQ(w->grid()->fixedCols(), 3);
+    EXPECT_TRUE(w->runCommand(QStringLiteral("rLock")));
+    EXPECT_EQ(w->grid()->fixedCols(), 4);
+    w->rLock();
+    EXPECT_EQ(w->grid()->fixedCols(), 3);
+    // F3: the dialog again with the window's choice; 取消 leaves the window as it is.
+    onModal<frmGRWLLQTJ>([](frmGRWLLQTJ* dlg) {
+        EXPECT_EQ(dlg->txtPerson->text(), QStringLiteral("张伟"));
+        EXPECT_EQ(dlg->txtBm->text(), QStringLiteral("办公室"));
+        EXPECT_TRUE(dlg->cboKM->currentText().startsWith(QStringLiteral("8804")));
+        dlg->cmdCancel->click();
+    });
+    QTest::keyClick(w, Qt::Key_F3);
+    EXPECT_EQ(w->grid()->bookRows().size(), 3);
+
+    // Output of an account without currency: date, voucher, digest, debit, credit, mark.
+    const QString csv = tmp.filePath(QStringLiteral("gr.csv"));
+    ASSERT_EQ(w->exportTo(csv), 0);
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString grCsv = QString::fromUtf8(f.readAll()).remove(QLatin1Char(0x0d));
+    EXPECT_TRUE(grCsv.split(QLatin1Char(0x0a)).contains(QStringLiteral("日期,凭证号数,摘要,借方,贷方,两清"))) << grCsv.toStdString();
+
+    // 停止 during the run: nothing marked.
+    QTimer::singleShot(0, [w] {
+        auto* p = w->findChild<ClearProgressDialog*>(QStringLiteral("frmZDGD"));
+        ASSERT_TRUE(p);
+        p->cmdStop->click();
+    });
+    w->runAuto(false);
+    EXPECT_EQ(lastMessage(), QStringLiteral("自动勾对已停止，未做任何勾对！"));
+    EXPECT_EQ(std::pair(mark(a), mark(b)), std::pair(0, 0));
+
+    // The run to its end: names in the result list.
+    EXPECT_TRUE(w->runCommand(QStringLiteral("rAutoCheck")));
+    EXPECT_EQ(std::pair(mark(a), mark(b)), std::pair(2, 2));
+    auto* res = w->findChild<ClearResultDialog*>(QStringLiteral("frmZDGDResult"));
+    ASSERT_TRUE(res);
+    ASSERT_EQ(res->MSGrid1->rowCount(), 1);
+    QStringList cells;
+    for (int i = 0; i < res->MSGrid1->columnCount(); ++i) cells << res->MSGrid1->item(0, i)->text();
+    EXPECT_EQ(cells, (QStringList{QStringLiteral("8804(往来8804)"), QStringLiteral("办公室"), QStringLiteral("张伟"), QString(),
+                                  QStringLiteral("2"), QString()}));
+    EXPECT_TRUE(res->lblNote->text().contains(QStringLiteral("表示该科目在被其他用户使用")));
+    res->close();
+
+    // The reversal dialog: from the first month of the books; 取消 changes nothing.
+    {
+        ClearUndoDialog u(*sys, ClearKind::Person, w);
+        EXPECT_EQ(u.Combo1->count(), 12);
+        EXPECT_EQ(u.month(), 1);
+        EXPECT_TRUE(u.allAccounts());
+    }
+    w->runUndo(2, 0, true);
+    EXPECT_EQ(std::pair(mark(a), mark(b)), std::pair(0, 0));
+    // 总账: the department balance table of the account, under its own task.
+    EXPECT_TRUE(w->runCommand(QStringLiteral("rDrillZZ")));
+    EXPECT_TRUE(tasks.contains(QStringLiteral("+GL100102")));
+    books::personal::frmGrBook* bal = books::personal::frmGrBook::openWindow(false, books::personal::grBm);
+    ASSERT_TRUE(bal);
+    delete bal;
     w->close();
-    EXPECT_EQ(tasks, QStringList{QStringLiteral("-GL1004")});
+    EXPECT_EQ(tasks.last(), QStringLiteral("-GL1004"));
 }
 
 } // namespace

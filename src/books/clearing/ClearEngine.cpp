@@ -3,6 +3,7 @@
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/db/RowScan.h"
+#include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 
 #include <algorithm>
@@ -29,9 +30,50 @@ QString flagColumnOf(ClearKind k)
     }
 }
 
+// The operator's data rights as a condition on v (" AND ..."), with its values.
+struct ClearRightsSql {
+    QString sql;
+    QVariantList params;
+};
+
+ClearRightsSql clearRightsOf(SysObject& sys, ClearKind kind)
+{
+    ClearRightsSql r;
+    const bool admin = sys.CurUser().IsMaster;
+    if (admin || (!sys.AccInfo().QryByKm && !sys.AccInfo().AssRight)) return r;
+    DataAuth auth;
+    auth.Init(sys.AccConn(), sys.CurUser().Id, admin);
+    auto add = [&r](const AuthSubQuery& q, const QString& cond) {
+        if (q.isUnrestricted()) return;
+        if (q.none) {
+            r.sql += QStringLiteral(" AND 1 = 2");
+            return;
+        }
+        r.sql += QStringLiteral(" AND ") + cond.arg(q.sql);
+        r.params += q.params;
+    };
+    if (sys.AccInfo().QryByKm && auth.IsItemControlled(QStringLiteral("code")))
+        add(auth.AuthSql(QStringLiteral("code")), QStringLiteral("v.ccode IN (%1)"));
+    if (!sys.AccInfo().AssRight) return r;
+    if (auth.IsItemControlled(QStringLiteral("department")))
+        add(auth.AuthSql(QStringLiteral("department")), kind == ClearKind::Person ? QStringLiteral("v.cdept_id IN (%1)")
+                                                                                  : QStringLiteral("(v.cdept_id IS NULL OR v.cdept_id IN (%1))"));
+    if (kind == ClearKind::Person) {
+        if (auth.IsItemControlled(QStringLiteral("person"))) add(auth.AuthSql(QStringLiteral("person")), QStringLiteral("v.cperson_id IN (%1)"));
+    } else {
+        // Units are authorised by their iID; the lines carry their codes.
+        const bool cus = kind == ClearKind::Customer;
+        const QString archive = cus ? QStringLiteral("customer") : QStringLiteral("vendor");
+        if (auth.IsItemControlled(archive))
+            add(auth.AuthSql(archive), cus ? QStringLiteral("v.ccus_id IN (SELECT cCusCode FROM customer WHERE iID IN (%1))")
+                                           : QStringLiteral("v.csup_id IN (SELECT cVenCode FROM vendor WHERE iID IN (%1))"));
+    }
+    return r;
+}
+
 // Entries of the kind's accounts, posted, neither voided nor in error, with their key filled,
-// restricted to the scope; alias v for GL_accvouch, k for code.
-QString clearScopeSql(const ClearScope& s, QVariantList& p)
+// restricted to the scope and to the rights given; alias v for GL_accvouch, k for code.
+QString clearScopeSql(const ClearScope& s, QVariantList& p, const ClearRightsSql* rights = nullptr)
 {
     QString sql = QStringLiteral(" FROM GL_accvouch v JOIN code k ON k.ccode = v.ccode WHERE k.%1 = 1 AND v.ibook = 1"
                                  " AND v.iflag IS NULL AND coalesce(v.bdelete, 0) = 0 AND v.iperiod <= ?")
@@ -47,6 +89,10 @@ QString clearScopeSql(const ClearScope& s, QVariantList& p)
         if (!s.unit.isEmpty()) { sql += QStringLiteral(" AND v.%1 = ?").arg(u); p << s.unit; }
     }
     if (!s.account.isEmpty()) { sql += QStringLiteral(" AND v.ccode = ?"); p << s.account; }
+    if (rights && !rights->sql.isEmpty()) {
+        sql += rights->sql;
+        p += rights->params;
+    }
     return sql;
 }
 
@@ -334,7 +380,8 @@ QString holderText(SysObject& sys)
 }
 
 // Locks every account of the scope that has entries; the held ones go to skipped.
-QStringList lockClearAccounts(SysObject& sys, const ClearScope& scope, bool openOnly, QStringList& skipped)
+QStringList lockClearAccounts(SysObject& sys, const ClearScope& scope, bool openOnly, const ClearRightsSql& rights,
+                              QStringList& skipped)
 {
     DbConnection& c = *sys.AccConn();
     // The kind's accounts, then one probe each for an entry of the scope (by the account's index).
@@ -351,7 +398,7 @@ QStringList lockClearAccounts(SysObject& sys, const ClearScope& scope, bool open
         ClearScope one = scope;
         one.account = code;
         QVariantList p;
-        QString sql = QStringLiteral("SELECT 1") + clearScopeSql(one, p);
+        QString sql = QStringLiteral("SELECT 1") + clearScopeSql(one, p, &rights);
         sql += openOnly ? QStringLiteral(" AND v.iflagperson IS NULL") : QStringLiteral(" AND v.iflagperson IS NOT NULL");
         for (RowScan q(c, sql + QStringLiteral(" LIMIT 1"), p); q.next();) codes << code;
     }
@@ -388,6 +435,44 @@ QString inList(const QStringList& codes, QVariantList& p)
     return s + QLatin1Char(')');
 }
 
+// Names of the result rows: account name, unit abbreviation, department and person names;
+// each archive read once.
+void nameClearRows(SysObject& sys, ClearKind kind, std::vector<ClearResultRow>& rows)
+{
+    if (rows.empty()) return;
+    DbConnection& c = *sys.AccConn();
+    auto names = [&c](const QString& sql) {
+        std::unordered_map<QString, QString> m;
+        for (RowScan q(c, sql, {}); q.next();)
+            m.emplace(QString::fromUtf8(q.utf8(0).data(), q.utf8(0).size()), QString::fromUtf8(q.utf8(1).data(), q.utf8(1).size()));
+        return m;
+    };
+    auto nameOf = [](const std::unordered_map<QString, QString>& m, const QString& code) {
+        auto it = m.find(code);
+        return it == m.end() || it->second.isEmpty() ? code : it->second;
+    };
+    std::map<QString, QString> accounts;
+    std::unordered_map<QString, QString> first, second;
+    if (kind == ClearKind::Person) {
+        first = names(QStringLiteral("SELECT cDepCode, cDepName FROM department"));
+        second = names(QStringLiteral("SELECT cPersonCode, cPersonName FROM person"));
+    } else {
+        first = names(kind == ClearKind::Customer ? QStringLiteral("SELECT cCusCode, cCusAbbName FROM customer")
+                                                  : QStringLiteral("SELECT cVenCode, cVenAbbName FROM vendor"));
+    }
+    for (ClearResultRow& r : rows) {
+        auto it = accounts.find(r.account);
+        if (it == accounts.end()) it = accounts.emplace(r.account, sys.KmName(r.account)).first;
+        r.accountName = it->second;
+        if (kind == ClearKind::Person) {
+            r.deptName = nameOf(first, r.dept);
+            r.personName = nameOf(second, r.person);
+        } else {
+            r.unitName = nameOf(first, r.unit);
+        }
+    }
+}
+
 } // namespace
 
 QString clearFunctionId(ClearKind k)
@@ -410,7 +495,8 @@ ClearRunResult autoClear(SysObject& sys, const ClearScope& scope, const ClearRul
     ClearRunResult res;
     DbConnection& c = *sys.AccConn();
     ClearLocks locks{sys, {}};
-    locks.codes = lockClearAccounts(sys, scope, true, res.skipped);
+    const ClearRightsSql rights = clearRightsOf(sys, scope.kind);
+    locks.codes = lockClearAccounts(sys, scope, true, rights, res.skipped);
     if (locks.codes.isEmpty()) {
         res.noEntries = res.skipped.isEmpty();
         return res;
@@ -433,7 +519,7 @@ ClearRunResult autoClear(SysObject& sys, const ClearScope& scope, const ClearRul
     QString sql = QStringLiteral("SELECT v.ccode, %1, CASE WHEN coalesce(k.cexch_name, '') <> '' THEN 1 ELSE 0 END,"
                                  " v.i_id, v.md, v.mc, v.md_f, v.mc_f, %2, v.cn_id, v.citem_id, v.cdept_id")
                       .arg(keyColumnsOf(scope.kind), julianDaySql(c, QStringLiteral("v.dbill_date")));
-    sql += clearScopeSql(scope, p);
+    sql += clearScopeSql(scope, p, &rights);
     sql += QStringLiteral(" AND v.iflagperson IS NULL");
     sql += inList(locks.codes, p);
     sql += QStringLiteral(" ORDER BY v.ccode, %1, v.dbill_date, v.i_id").arg(keyOrderOf(scope.kind));
@@ -473,6 +559,7 @@ ClearRunResult autoClear(SysObject& sys, const ClearScope& scope, const ClearRul
     tx.commit();
     told(1);
     res.ticked = w.ticked;
+    nameClearRows(sys, scope.kind, res.rows);
     return res;
 }
 
@@ -494,8 +581,11 @@ TickResult toggleClear(SysObject& sys, ClearKind kind, qint64 id, int shownMark)
     ClearLocks lock{sys, {account}};
     DbTransaction tx(c);
     QVariantList p{id};
-    const QString sql = QStringLiteral("SELECT v.iflagperson") + clearScopeSql(ClearScope{kind, {}, {}, {}, {}, 12}, p).replace(
-                            QStringLiteral(" WHERE "), QStringLiteral(" WHERE v.i_id = ? AND "));
+    const ClearRightsSql rights = clearRightsOf(sys, kind);
+    QVariantList scopeParams;
+    QString sql = QStringLiteral("SELECT v.iflagperson") + clearScopeSql(ClearScope{kind, {}, {}, {}, {}, 12}, scopeParams, &rights);
+    sql.insert(sql.indexOf(QStringLiteral(" WHERE ")) + 7, QStringLiteral("v.i_id = ? AND "));
+    p += scopeParams;
     int current = -1;
     for (RowScan q(c, sql, p); q.next();) current = q.isNull(0) ? 0 : int(q.int64(0));
     if (current < 0) {
@@ -525,11 +615,12 @@ UnclearResult unclear(SysObject& sys, const ClearScope& scope, int month, int ty
     ClearLocks locks{sys, {}};
     ClearScope all = scope;
     all.cutoff = 12;
-    locks.codes = lockClearAccounts(sys, all, false, res.skipped);
+    const ClearRightsSql rights = clearRightsOf(sys, scope.kind);
+    locks.codes = lockClearAccounts(sys, all, false, rights, res.skipped);
     if (locks.codes.isEmpty()) return res;
     QVariantList p;
     QString sql = QStringLiteral("SELECT v.i_id");
-    sql += clearScopeSql(all, p);
+    sql += clearScopeSql(all, p, &rights);
     if (type == 1) { sql += QStringLiteral(" AND (v.iflagperson BETWEEN ? AND 12)"); p << month; }
     else if (type == 2) { sql += QStringLiteral(" AND (v.iflagperson BETWEEN ? AND 24)"); p << 12 + month; }
     else {
@@ -553,11 +644,12 @@ ClearCheck clearCheck(SysObject& sys, const ClearScope& scope)
     if (!scope.account.isEmpty())
         r.foreign = !c.scalar(QStringLiteral("SELECT coalesce(cexch_name, '') FROM code WHERE ccode = ?"), {scope.account}).toString().isEmpty();
     QVariantList p;
+    const ClearRightsSql rights = clearRightsOf(sys, scope.kind);
     const QString d = r.foreign ? QStringLiteral("v.md_f") : QStringLiteral("v.md");
     const QString cr = r.foreign ? QStringLiteral("v.mc_f") : QStringLiteral("v.mc");
     const QString sql = QStringLiteral("SELECT CASE WHEN v.iflagperson IS NULL THEN 0 ELSE 1 END, sum(coalesce(%1, 0)), sum(coalesce(%2, 0))")
                             .arg(d, cr)
-                        + clearScopeSql(scope, p) + QStringLiteral(" GROUP BY CASE WHEN v.iflagperson IS NULL THEN 0 ELSE 1 END");
+                        + clearScopeSql(scope, p, &rights) + QStringLiteral(" GROUP BY CASE WHEN v.iflagperson IS NULL THEN 0 ELSE 1 END");
     for (RowScan q(c, sql, p); q.next();) {
         const Money dm = Money::fromRaw(q.int64(1)), cm = Money::fromRaw(q.int64(2));
         if (q.int64(0)) { r.tickedDebit = dm; r.tickedCredit = cm; }
@@ -572,23 +664,56 @@ namespace gl::books::clearing {
 
 std::vector<ClearListRow> clearEntries(SysObject& sys, const ClearScope& scope, bool showCleared)
 {
+    ClearListOptions o;
+    o.showCleared = showCleared;
+    return clearEntries(sys, scope, o);
+}
+
+std::vector<ClearListRow> clearEntries(SysObject& sys, const ClearScope& scope, const ClearListOptions& o)
+{
     std::vector<ClearListRow> out;
     DbConnection& c = *sys.AccConn();
     const bool foreign = !c.scalar(QStringLiteral("SELECT coalesce(cexch_name, '') FROM code WHERE ccode = ?"), {scope.account}).toString().isEmpty();
     QVariantList p;
     QString sql = QStringLiteral("SELECT v.i_id, v.dbill_date, v.csign, v.ino_id, v.cdigest, %1, v.cdept_id, v.cperson_id, v.cn_id,"
-                                 " %2, v.iflagperson, v.iperiod")
+                                 " %2, v.iflagperson, v.iperiod, d.cDepName, v.citem_id, v.citem_class, v.cname, v.csettle, v.dt_date")
                       .arg(scope.kind == ClearKind::Person ? QStringLiteral("''") : QStringLiteral("v.") + unitColumnOf(scope.kind),
                            foreign ? QStringLiteral("v.md_f, v.mc_f") : QStringLiteral("v.md, v.mc"));
-    sql += clearScopeSql(scope, p);
-    if (!showCleared) sql += QStringLiteral(" AND v.iflagperson IS NULL");
-    sql += QStringLiteral(" ORDER BY v.dbill_date, v.iperiod, v.csign, v.ino_id, v.inid");
+    for (int i = 1; i <= 16; ++i) sql += QStringLiteral(", v.cdefine%1").arg(i);
+    const ClearRightsSql rights = clearRightsOf(sys, scope.kind);
+    QString where = clearScopeSql(scope, p, &rights);
+    where.replace(QStringLiteral(" JOIN code k ON k.ccode = v.ccode "),
+                  QStringLiteral(" JOIN code k ON k.ccode = v.ccode LEFT JOIN department d ON d.cDepCode = v.cdept_id "));
+    sql += where;
+    if (!o.showCleared) sql += QStringLiteral(" AND v.iflagperson IS NULL");
+    else if (o.clearedType == 1) sql += QStringLiteral(" AND (v.iflagperson IS NULL OR v.iflagperson BETWEEN 1 AND 12)");
+    else if (o.clearedType == 2) sql += QStringLiteral(" AND (v.iflagperson IS NULL OR v.iflagperson BETWEEN 13 AND 24)");
+    QString tail;
+    if (o.display == QLatin1String("cdept_id")) {
+        sql += QStringLiteral(" AND v.cdept_id IS NOT NULL");
+        tail = QStringLiteral(", v.cdept_id");
+    } else if (o.display == QLatin1String("citem_id")) {
+        sql += QStringLiteral(" AND v.citem_id IS NOT NULL AND v.citem_class IS NOT NULL");
+        tail = QStringLiteral(", v.citem_class, v.citem_id");
+    } else if (o.display == QLatin1String("cname")) {
+        sql += QStringLiteral(" AND v.cname IS NOT NULL AND v.cname <> ''");
+        tail = QStringLiteral(", v.cname");
+    }
+    if (!o.dept.isEmpty()) { sql += QStringLiteral(" AND v.cdept_id = ?"); p << o.dept; }
+    if (!o.item.isEmpty()) { sql += QStringLiteral(" AND v.citem_id = ?"); p << o.item; }
+    if (!o.bill.isEmpty()) { sql += QStringLiteral(" AND v.cn_id = ?"); p << o.bill; }
+    sql += QStringLiteral(" ORDER BY v.dbill_date, v.iperiod, v.csign, v.ino_id, v.inid") + tail;
+    std::map<std::pair<QString, QString>, QString> items;
     auto q = c.query(sql, p);
     while (q.next()) {
         ClearListRow r;
         r.id = q.value(0).toLongLong();
         r.date = q.value(1).toDate();
-        r.voucher = q.value(2).toString() + QLatin1Char('-') + QStringLiteral("%1").arg(q.value(3).toInt(), 4, 10, QLatin1Char('0'));
+        r.sign = q.value(2).toString();
+        r.number = q.value(3).toInt();
+        // Type, "-" and the number; the number alone without a type, nothing without a number.
+        if (!q.value(3).isNull())
+            r.voucher = (r.sign.isEmpty() ? QString() : r.sign + QLatin1Char('-')) + QStringLiteral("%1").arg(r.number, 4, 10, QLatin1Char('0'));
         r.digest = q.value(4).toString();
         r.unit = q.value(5).toString();
         r.dept = q.value(6).toString();
@@ -598,9 +723,53 @@ std::vector<ClearListRow> clearEntries(SysObject& sys, const ClearScope& scope, 
         r.credit = Money::fromDb(q.value(10));
         r.mark = q.value(11).isNull() ? 0 : q.value(11).toInt();
         r.period = q.value(12).toInt();
-        r.sign = q.value(2).toString();
-        r.number = q.value(3).toInt();
+        r.deptName = q.value(13).toString();
+        r.item = q.value(14).toString();
+        r.itemClass = q.value(15).toString();
+        r.salesman = q.value(16).toString();
+        r.settle = q.value(17).toString();
+        r.settleDate = q.value(18).toDate();
+        for (int i = 0; i < 16; ++i) r.defines << q.value(19 + i).toString();
+        if (!r.item.isEmpty()) {
+            const auto key = std::make_pair(r.itemClass, r.item);
+            auto it = items.find(key);
+            if (it == items.end()) {
+                ItemRec rec;
+                it = items.emplace(key, sys.GetItem(r.itemClass, r.item, rec) ? rec.Name : QString()).first;
+            }
+            r.itemName = it->second;
+        }
         out.push_back(r);
+    }
+    return out;
+}
+
+std::vector<std::pair<QString, QString>> clearPartners(SysObject& sys, const ClearScope& scope)
+{
+    std::vector<std::pair<QString, QString>> out;
+    ClearScope s = scope;
+    QString col, name, join;
+    if (s.kind == ClearKind::Person) {
+        s.person.clear();
+        col = QStringLiteral("v.cperson_id");
+        name = QStringLiteral("max(n.cPersonName)");
+        join = QStringLiteral(" LEFT JOIN person n ON n.cPersonCode = v.cperson_id ");
+    } else {
+        s.unit.clear();
+        const bool cus = s.kind == ClearKind::Customer;
+        col = cus ? QStringLiteral("v.ccus_id") : QStringLiteral("v.csup_id");
+        name = cus ? QStringLiteral("max(n.cCusAbbName)") : QStringLiteral("max(n.cVenAbbName)");
+        join = cus ? QStringLiteral(" LEFT JOIN customer n ON n.cCusCode = v.ccus_id ") : QStringLiteral(" LEFT JOIN vendor n ON n.cVenCode = v.csup_id ");
+    }
+    QVariantList p;
+    const ClearRightsSql rights = clearRightsOf(sys, s.kind);
+    QString where = clearScopeSql(s, p, &rights);
+    where.replace(QStringLiteral(" JOIN code k ON k.ccode = v.ccode "), QStringLiteral(" JOIN code k ON k.ccode = v.ccode") + join);
+    auto q = sys.AccConn()->query(QStringLiteral("SELECT %1, %2").arg(col, name) + where + QStringLiteral(" GROUP BY %1 ORDER BY %1").arg(col), p);
+    while (q.next()) {
+        const QString code = q.value(0).toString();
+        const QString n = q.value(1).toString();
+        out.emplace_back(code, code + QStringLiteral("  ") + (n.isEmpty() ? code : n));
     }
     return out;
 }

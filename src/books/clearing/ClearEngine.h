@@ -45,6 +45,8 @@ struct ClearRules {
 // One row of the result list: counts of entries cleared per stage (0 shows empty).
 struct ClearResultRow {
     QString account, unit, dept, person;
+    // Names for the result list: account name, unit abbreviation, department and person names.
+    QString accountName, unitName, deptName, personName;
     int zr = 0, zb = 0, qe = 0, deptCount = 0, itemCount = 0, billCount = 0;
 };
 
@@ -55,6 +57,9 @@ struct ClearRunResult {
     std::vector<ClearResultRow> rows;
     QStringList skipped;      // accounts another workstation held: "code\tholder"
 };
+
+// Every public call keeps to the entries the operator may read: the accounts (account rights),
+// units, departments and persons (auxiliary rights) under data rights; the supervisor reads all.
 
 // Told (done, total) now and then; false stops the run and rolls it back.
 using ClearProgress = std::function<bool(int done, int total)>;
@@ -109,10 +114,28 @@ struct ClearListRow {
     QString digest, unit, dept, person, bill;
     Money debit, credit; // foreign amounts on a currency account
     int mark = 0;
+    QString deptName, item, itemClass, itemName, salesman; // the display columns of the list
+    QString settle;       // settlement method
+    QDate settleDate;     // its date (the bill date)
+    QStringList defines;  // user-defined items 1 to 16 of the line
 };
+// What the list shows besides the scope: the display column ("cdate", "cdept_id", "citem_id",
+// "cname": only entries with that item), restrictions to one department, project item or bill
+// number, and which cleared entries (0 all, 1 automatic, 2 by hand) when they are shown.
+struct ClearListOptions {
+    bool showCleared = false;
+    int clearedType = 0;
+    QString display = QStringLiteral("cdate");
+    QString dept, item, bill;
+};
+std::vector<ClearListRow> clearEntries(SysObject& sys, const ClearScope& scope, const ClearListOptions& o);
 // Entries of scope (account required), open ones and, with showCleared, cleared ones too;
 // ordered by date and voucher.
 std::vector<ClearListRow> clearEntries(SysObject& sys, const ClearScope& scope, bool showCleared);
+// Partners of an account with entries up to the cut-off month that the operator may read, in
+// code order: customers or suppliers "code  abbreviation", or the persons of scope.dept
+// "code  name". Code and text per item.
+std::vector<std::pair<QString, QString>> clearPartners(SysObject& sys, const ClearScope& scope);
 // Leaf accounts of the kind: "code name".
 QStringList clearAccounts(SysObject& sys, ClearKind kind);
 

@@ -1,328 +1,936 @@
 #include "books/clearing/ClearWindow.h"
 
+#include "books/current/WlEngine.h"
 #include "books/frame/BookDrill.h"
+#include "books/frame/BookGrid.h"
+#include "books/frame/BookPrintOut.h"
+#include "books/frame/BookRowText.h"
 #include "books/frame/BookServices.h"
+#include "books/frame/BookUtil.h"
+#include "books/frame/BoxLookups.h"
+#include "books/personal/GrBooks.h"
+#include "books/personal/GrEngine.h"
 #include "books/personal/PersonalArea.h"
+#include "common/ArchiveLookup.h"
+#include "common/DataRights.h"
+#include "common/Refer.h"
+#include "glshared/PrintError.h"
+#include "platform/db/DbConnection.h"
+#include "platform/print/RTPrn.h"
+#include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
-#include <QSpinBox>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <array>
 
 namespace gl::books::clearing {
 
 namespace {
 
-constexpr int kClearMarkColumn = 8;
+constexpr int kClearMarkColor = 0xEEEED6; // glMarkColor RGB(238, 238, 214)
+constexpr int kClearAlignRight = 0x0002 | 0x0080;
+constexpr int kClearAlignCenter = 0x0004 | 0x0080;
 
-QString clearCaption(ClearKind k)
+void clearInfoBox(const QString& text) { ui::MsgBox(text, ui::vbInformation, QStringLiteral("提示信息")); }
+
+QString clearAmount(const Money& m) { return m == Money() ? QString() : m.toString(2, true); }
+
+QString clearMarkText(int mark) { return mark == 0 ? QString() : mark <= 12 ? QStringLiteral("○") : QStringLiteral("Y"); }
+
+QPointer<ClearWindow>& clearSlot(ClearKind k)
+{
+    static QPointer<ClearWindow> windows[3];
+    return windows[int(k)];
+}
+
+QString partnerWord(ClearKind k)
+{
+    switch (k) {
+    case ClearKind::Customer: return QStringLiteral("客户");
+    case ClearKind::Supplier: return QStringLiteral("供应商");
+    default: return QStringLiteral("个人");
+    }
+}
+
+bool clearForeign(SysObject& sys, const QString& account)
+{
+    return !account.isEmpty() && !sys.AccConn()->scalar(QStringLiteral("SELECT coalesce(cexch_name, '') FROM code WHERE ccode = ?"), {account})
+                                      .toString()
+                                      .trimmed()
+                                      .isEmpty();
+}
+
+QString clearCurrency(SysObject& sys, const QString& account)
+{
+    return sys.AccConn()->scalar(QStringLiteral("SELECT coalesce(cexch_name, '') FROM code WHERE ccode = ?"), {account}).toString().trimmed();
+}
+
+// The digest with its tail: settlement method, (persons: bill number), settlement date,
+// (persons: salesperson), the user-defined items the account records (items 4 and 6 dates).
+QString clearDigest(const ClearListRow& e, ClearKind kind, const std::array<bool, 16>& defines)
+{
+    QString d = e.digest;
+    auto add = [&d](const QString& t) {
+        if (!t.trimmed().isEmpty()) d += QLatin1Char('_') + t.trimmed();
+    };
+    const bool person = kind == ClearKind::Person;
+    add(e.settle);
+    if (person) add(e.bill);
+    if (e.settleDate.isValid() && e.settleDate != QDate(1899, 12, 30)) add(e.settleDate.toString(QStringLiteral("yyyy.MM.dd")));
+    if (person) add(e.salesman);
+    for (int i = 0; i < 16 && i < e.defines.size(); ++i)
+        if (defines[size_t(i)] && !e.defines[i].trimmed().isEmpty()) add(i == 3 || i == 5 ? FormatDateTail(e.defines[i]) : e.defines[i]);
+    return d;
+}
+
+// Columns of the list: customers and suppliers thirteen, persons nine.
+BookLayout clearLayout(ClearKind kind, bool foreign, const QString& display, bool lockDigest)
+{
+    BookLayout l;
+    const int amount = foreign ? 1000 : 1600;
+    l.add(QStringLiteral("id"), {}, {}, 0, 0x81, 10);
+    if (kind != ClearKind::Person) {
+        l.add(QStringLiteral("blank"), {}, {}, 0, 0x81, 10);
+        l.add(QStringLiteral("date"), {}, QStringLiteral("日期"), 1200, 0x81, 10);
+        l.add(QStringLiteral("voucher"), {}, QStringLiteral("凭证号"), 1400, 0x81, 10);
+        const QString group = display == QLatin1String("cdept_id") ? QStringLiteral("部门")
+                              : display == QLatin1String("citem_id") ? QStringLiteral("项目")
+                              : display == QLatin1String("cname")    ? QStringLiteral("业务员")
+                                                                     : QString();
+        const bool coded = !group.isEmpty() && display != QLatin1String("cname");
+        l.add(QStringLiteral("code"), group, QStringLiteral("编号"), coded ? 1000 : 0, 0x81, 10);
+        l.add(QStringLiteral("name"), group, QStringLiteral("名称"), group.isEmpty() ? 0 : 1600, 0x81, 10);
+        l.add(QStringLiteral("digest"), {}, QStringLiteral("摘要"), 2400, 0x81, 10);
+        l.add(QStringLiteral("bill"), {}, QStringLiteral("业务号"), 1200, 0x81, 10);
+        l.add(QStringLiteral("mdf"), QStringLiteral("借方"), QStringLiteral("外币"), foreign ? amount : 0, kClearAlignRight, 5);
+        l.add(QStringLiteral("md"), QStringLiteral("借方"), QStringLiteral("本币"), amount, kClearAlignRight, 5);
+        l.add(QStringLiteral("mcf"), QStringLiteral("贷方"), QStringLiteral("外币"), foreign ? amount : 0, kClearAlignRight, 5);
+        l.add(QStringLiteral("mc"), QStringLiteral("贷方"), QStringLiteral("本币"), amount, kClearAlignRight, 5);
+        l.fixedCols = 4;
+    } else {
+        l.add(QStringLiteral("date"), {}, QStringLiteral("日期"), 1200, 0x81, 10);
+        l.add(QStringLiteral("voucher"), {}, QStringLiteral("凭证号数"), 1400, 0x81, 10);
+        l.add(QStringLiteral("digest"), {}, QStringLiteral("摘要"), 2400, 0x81, 10);
+        if (foreign) {
+            l.add(QStringLiteral("mdf"), QStringLiteral("借方"), QStringLiteral("外币"), amount, kClearAlignRight, 5);
+            l.add(QStringLiteral("md"), QStringLiteral("借方"), QStringLiteral("金额"), amount, kClearAlignRight, 5);
+            l.add(QStringLiteral("mcf"), QStringLiteral("贷方"), QStringLiteral("外币"), amount, kClearAlignRight, 5);
+            l.add(QStringLiteral("mc"), QStringLiteral("贷方"), QStringLiteral("金额"), amount, kClearAlignRight, 5);
+        } else {
+            l.add(QStringLiteral("mdf"), {}, {}, 0, kClearAlignRight, 5);
+            l.add(QStringLiteral("md"), {}, QStringLiteral("借方"), amount, kClearAlignRight, 5);
+            l.add(QStringLiteral("mcf"), {}, {}, 0, kClearAlignRight, 5);
+            l.add(QStringLiteral("mc"), {}, QStringLiteral("贷方"), amount, kClearAlignRight, 5);
+        }
+        l.fixedCols = lockDigest ? 4 : 3;
+    }
+    l.add(QStringLiteral("mark"), {}, QStringLiteral("两清"), 450, kClearAlignCenter, 10);
+    return l;
+}
+
+// The scope of a window's condition: its account and partner up to its month.
+ClearScope clearScopeOf(const ClearCond& c)
+{
+    ClearScope s;
+    s.kind = c.kind;
+    s.account = c.account;
+    s.unit = c.unit;
+    s.dept = c.dept;
+    s.person = c.person;
+    s.cutoff = c.period;
+    return s;
+}
+
+// The list of one account and partner as one page.
+class ClearSource : public BookSource {
+public:
+    ClearSource(std::shared_ptr<SysObject> sys, ClearCond c, bool lockDigest)
+        : sys_(std::move(sys)), c_(std::move(c)), lockDigest_(lockDigest)
+    {
+        foreign_ = clearForeign(*sys_, c_.account);
+    }
+    bool foreign() const { return foreign_; }
+    QString balanceText;
+
+    BookLayout layout(PageStyle) const override { return clearLayout(c_.kind, foreign_, c_.list.display, lockDigest_); }
+    QVector<BookPageRef> pages() override
+    {
+        if (c_.account.isEmpty()) return {};
+        return {BookPageRef{c_.account, c_.account + QLatin1Char(' ') + sys_->KmName(c_.account)}};
+    }
+    BookPage page(const BookPageRef& ref, PageStyle style, BookStop&) override
+    {
+        BookPage pg;
+        pg.ref = ref;
+        const ClearScope s = clearScopeOf(c_);
+        const BookLayout l = layout(style);
+        const int n = l.count();
+        auto col = [&l](const char* name) { return l.indexOf(QLatin1String(name)); };
+        Money d, cr, df, cf;
+        KmPro km;
+        std::array<bool, 16> defines{};
+        if (sys_->GetKmPro(c_.account, km))
+            defines = {km.Define1, km.Define2, km.Define3, km.Define4, km.Define5, km.Define6, km.Define7, km.Define8,
+                       km.Define9, km.Define10, km.Define11, km.Define12, km.Define13, km.Define14, km.Define15, km.Define16};
+        for (const ClearListRow& e : clearEntries(*sys_, s, c_.list)) {
+            BookRow r;
+            QStringList cells;
+            cells.resize(n);
+            cells[col("id")] = QString::number(e.id);
+            cells[col("date")] = e.date.toString(QStringLiteral("yyyy.MM.dd"));
+            cells[col("voucher")] = e.voucher;
+            cells[col("digest")] = clearDigest(e, c_.kind, defines);
+            if (c_.kind != ClearKind::Person) {
+                cells[col("bill")] = e.bill;
+                if (c_.list.display == QLatin1String("cdept_id")) {
+                    cells[col("code")] = e.dept;
+                    cells[col("name")] = e.deptName;
+                } else if (c_.list.display == QLatin1String("citem_id")) {
+                    cells[col("code")] = e.item;
+                    cells[col("name")] = e.itemName;
+                } else if (c_.list.display == QLatin1String("cname")) {
+                    cells[col("name")] = e.salesman;
+                }
+            }
+            // A currency account lists its foreign amounts; the engine gives those then.
+            cells[col(foreign_ ? "mdf" : "md")] = clearAmount(e.debit);
+            cells[col(foreign_ ? "mcf" : "mc")] = clearAmount(e.credit);
+            cells[col("mark")] = clearMarkText(e.mark);
+            (foreign_ ? df : d) += e.debit;
+            (foreign_ ? cf : cr) += e.credit;
+            r.cells = BookCells(cells);
+            r.key = QVariantMap{{QStringLiteral("i_id"), e.id},
+                                {QStringLiteral("mark"), e.mark},
+                                {QStringLiteral("iperiod"), e.period},
+                                {QStringLiteral("csign"), e.sign},
+                                {QStringLiteral("ino_id"), e.number},
+                                {QStringLiteral("dbill_date"), e.date},
+                                {QStringLiteral("posted"), true},
+                                {QStringLiteral("debit"), qlonglong(e.debit.raw())},
+                                {QStringLiteral("credit"), qlonglong(e.credit.raw())}};
+            r.backColor = e.mark ? kClearMarkColor : 0xFFFFFF;
+            pg.rows << r;
+        }
+        balanceText.clear();
+        if (!pg.rows.isEmpty()) {
+            BookRow t;
+            QStringList cells;
+            cells.resize(n);
+            cells[col("digest")] = QStringLiteral("合计");
+            cells[col("mdf")] = clearAmount(df);
+            cells[col("md")] = clearAmount(d);
+            cells[col("mcf")] = clearAmount(cf);
+            cells[col("mc")] = clearAmount(cr);
+            t.cells = BookCells(cells);
+            t.kind = BookRowKind::Total;
+            t.backColor = 0xFFFFFF;
+            pg.rows << t;
+            // Customers and suppliers: the listed entries; a person: every entry of the key.
+            Money diff = foreign_ ? df - cf : d - cr;
+            if (c_.kind == ClearKind::Person) {
+                const ClearCheck k = clearCheck(*sys_, s);
+                diff = k.tickedDebit + k.openDebit - k.tickedCredit - k.openCredit;
+            }
+            balanceText = diff > Money() ? QStringLiteral("借") + diff.toString(2, true)
+                          : diff < Money() ? QStringLiteral("贷") + (Money() - diff).toString(2, true)
+                                           : QStringLiteral("平");
+        }
+        pg.head.insert(QStringLiteral("Header"), clearWindowCaption(c_.kind));
+        pg.head.insert(QStringLiteral("Km"), QStringLiteral("科目：") + ref.caption);
+        pg.head.insert(QStringLiteral("Month"), QStringLiteral("截止月份：") + sys_->Periods().MonthText(std::clamp(c_.period, 1, 12) - 1));
+        return pg;
+    }
+
+private:
+    std::shared_ptr<SysObject> sys_;
+    ClearCond c_;
+    bool lockDigest_ = false;
+    bool foreign_ = false;
+};
+
+// The operator's right on a customer or supplier: refused with the prompt shown.
+bool clearUnitAllowed(SysObject& sys, ClearKind kind, const QString& unit)
+{
+    if (unit.isEmpty() || kind == ClearKind::Person || sys.CurUser().IsMaster || !sys.AccInfo().AssRight) return true;
+    DataAuth auth;
+    auth.Init(sys.AccConn(), sys.CurUser().Id, false);
+    const QString table = kind == ClearKind::Customer ? QStringLiteral("customer") : QStringLiteral("vendor");
+    if (!auth.IsItemControlled(table)) return true;
+    QString prompt;
+    const QString name = common::LookupCodeName(*sys.AccConn(), kind == ClearKind::Customer ? 0 : 1, 0, unit);
+    if (common::CheckDwAuth(auth, *sys.AccConn(), table, unit, prompt, name)) return true;
+    clearInfoBox(prompt);
+    return false;
+}
+
+} // namespace
+
+QString clearWindowCaption(ClearKind k)
 {
     switch (k) {
     case ClearKind::Customer: return QStringLiteral("客户往来两清");
     case ClearKind::Supplier: return QStringLiteral("供应商往来两清");
-    default: return QStringLiteral("个人往来清理");
+    default: return QStringLiteral("个人往来两清");
     }
 }
 
-QString clearAmountText(Money m) { return m == Money() ? QString() : m.toString(2, true); }
+// ---------------------------------------------------------------- window
 
-void clearInfo(const QString& text) { ui::MsgBox(text, ui::vbInformation, QStringLiteral("提示信息")); }
-
-} // namespace
-
-ClearWindow::ClearWindow(std::shared_ptr<SysObject> sys, ClearKind kind, const QString& taskId, QWidget* parent)
-    : QWidget(parent), sys_(std::move(sys)), kind_(kind), taskId_(taskId)
+ClearWindow::ClearWindow(std::shared_ptr<SysObject> sys, ClearKind kind, QWidget* parent)
+    : BookWindow(clearWindowCaption(kind), parent), sys_(sys), kind_(kind)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(clearCaption(kind));
-    setObjectName(QStringLiteral("ClearWindow"));
-    auto* top = new QHBoxLayout;
-    cboAccount = new QComboBox(this);
-    cboAccount->setObjectName(QStringLiteral("cboAccount"));
-    cboAccount->addItems(clearAccounts(*sys_, kind));
-    top->addWidget(new QLabel(QStringLiteral("科目："), this));
-    top->addWidget(cboAccount);
-    if (kind == ClearKind::Person) {
-        txtDept = new QLineEdit(this);
-        txtDept->setObjectName(QStringLiteral("txtDept"));
-        top->addWidget(new QLabel(QStringLiteral("部门："), this));
-        top->addWidget(txtDept);
-    }
-    txtUnit = new QLineEdit(this);
-    txtUnit->setObjectName(QStringLiteral("txtUnit"));
-    top->addWidget(new QLabel(kind == ClearKind::Customer ? QStringLiteral("客户：")
-                              : kind == ClearKind::Supplier ? QStringLiteral("供应商：")
-                                                            : QStringLiteral("个人："),
-                              this));
-    top->addWidget(txtUnit);
-    spnMonth = new QSpinBox(this);
-    spnMonth->setObjectName(QStringLiteral("spnMonth"));
-    spnMonth->setRange(1, 12);
-    spnMonth->setValue(sys_->LoginInfo().Period > 0 ? sys_->LoginInfo().Period : 12);
-    top->addWidget(new QLabel(QStringLiteral("截止月份："), this));
-    top->addWidget(spnMonth);
-    chkCleared = new QCheckBox(QStringLiteral("显示已两清"), this);
-    chkCleared->setObjectName(QStringLiteral("chkCleared"));
-    top->addWidget(chkCleared);
-    top->addStretch();
+    setObjectName(kind == ClearKind::Person ? QStringLiteral("frmGRWLLQ") : QStringLiteral("FrmYeKHQL2"));
+    setSession(std::move(sys));
+    setTaskId(clearFunctionId(kind));
+    setPrintKey(kind == ClearKind::Person ? QStringLiteral("GLGrGd") : QStringLiteral("GLWlGd"));
+    setStyles({PageStyle::Je});
+    // One page: the account shows in LabItem, not in the page combo.
+    for (QLabel* l : findChildren<QLabel*>())
+        if (l->buddy() == pageCombo()) l->hide();
+    pageCombo()->hide();
+    pageLabel()->hide();
+    styleCombo()->hide();
+    cond_.kind = kind;
+    clearSlot(kind) = this;
 
-    auto* buttons = new QHBoxLayout;
-    auto button = [&](QPushButton*& b, const char* name, const QString& text) {
-        b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        buttons->addWidget(b);
-    };
-    button(btnQuery, "btnQuery", QStringLiteral("查询"));
-    button(btnAuto, "btnAuto", QStringLiteral("自动"));
-    button(btnUndo, "btnUndo", QStringLiteral("取消"));
-    button(btnCheck, "btnCheck", QStringLiteral("检查"));
-    button(btnVoucher, "btnVoucher", QStringLiteral("凭证"));
-    button(btnExit, "btnExit", QStringLiteral("退出"));
-    buttons->addStretch();
-
-    grid = new QTableWidget(this);
-    grid->setObjectName(QStringLiteral("grid"));
-    grid->setColumnCount(9);
-    grid->setHorizontalHeaderLabels({QStringLiteral("日期"), QStringLiteral("凭证号"), QStringLiteral("摘要"),
-                                     kind == ClearKind::Person ? QStringLiteral("部门") : QStringLiteral("单位"),
-                                     kind == ClearKind::Person ? QStringLiteral("个人") : QString(), QStringLiteral("票号"),
-                                     QStringLiteral("借方金额"), QStringLiteral("贷方金额"), QStringLiteral("两清")});
-    if (kind != ClearKind::Person) grid->setColumnHidden(4, true);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lblSum = new QLabel(this);
-    lblSum->setObjectName(QStringLiteral("lblSum"));
-
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(top);
-    v->addLayout(buttons);
-    v->addWidget(grid, 1);
-    v->addWidget(lblSum);
-    resize(1000, 600);
-
-    QObject::connect(btnQuery, &QPushButton::clicked, this, [this] { guarded([this] { reload(); }); });
-    QObject::connect(btnAuto, &QPushButton::clicked, this, [this] {
-        guarded([this] {
-            const int a = ui::MsgBox(QStringLiteral("是否对全部科目进行两清？\n如选择“否”，则只对“") + scope().account + QStringLiteral("”科目进行两清。"),
-                                     ui::vbYesNo | ui::vbQuestion, QStringLiteral("提示信息"));
-            runAuto(a == ui::vbYes);
-        });
+    LabItem = new QLabel(this);
+    LabItem->setObjectName(QStringLiteral("LabItem"));
+    CombItem1 = new QComboBox(this);
+    CombItem1->setObjectName(QStringLiteral("CombItem1"));
+    CombItem1->setMinimumContentsLength(16);
+    LblPeriod = new QLabel(this);
+    LblPeriod->setObjectName(QStringLiteral("LblPeriod"));
+    lblYe0 = new QLabel(QStringLiteral("余额："), this);
+    lblYe0->setObjectName(QStringLiteral("lblYe0"));
+    lblYe1 = new QLabel(this);
+    lblYe1->setObjectName(QStringLiteral("lblYe1"));
+    topBar()->insertWidget(0, new QLabel(QStringLiteral("科目"), this));
+    topBar()->insertWidget(1, LabItem);
+    topBar()->insertSpacing(2, 12);
+    topBar()->insertWidget(3, new QLabel(partnerWord(kind), this));
+    topBar()->insertWidget(4, CombItem1);
+    topBar()->insertSpacing(5, 12);
+    topBar()->insertWidget(6, new QLabel(QStringLiteral("截止月份:"), this));
+    topBar()->insertWidget(7, LblPeriod);
+    topBar()->insertSpacing(8, 12);
+    topBar()->insertWidget(9, lblYe0);
+    topBar()->insertWidget(10, lblYe1);
+    topBar()->insertStretch(11, 1);
+    connect(CombItem1, &QComboBox::activated, this, [this] {
+        try {
+            unitChosen();
+        } catch (const std::exception& e) {
+            clearInfoBox(QString::fromUtf8(e.what()));
+        }
     });
-    QObject::connect(btnUndo, &QPushButton::clicked, this, [this] {
-        guarded([this] {
-            // From the cut-off month on, every kind of mark of the account shown.
-            const int a = ui::MsgBox(QStringLiteral("是否将") + QString::number(spnMonth->value())
-                                         + QStringLiteral("月以来的两清标志全部取消？"),
+
+    const bool person = kind == ClearKind::Person;
+    addCommand(QStringLiteral("rAutoCheck"), [this] {
+        bool all = false;
+        if (kind_ != ClearKind::Person) {
+            const int a = ui::MsgBox(QStringLiteral("是否对全部科目进行两清？\n如选择“否”，则只对“") + cond_.account + QStringLiteral("”科目进行两清。"),
                                      ui::vbYesNo | ui::vbQuestion, QStringLiteral("提示信息"));
-            if (a == ui::vbYes) runUndo(spnMonth->value(), 0, false);
-        });
-    });
-    QObject::connect(btnCheck, &QPushButton::clicked, this, [this] { guarded([this] { runCheck(); }); });
-    QObject::connect(btnVoucher, &QPushButton::clicked, this, [this] { guarded([this] { openVoucher(); }); });
-    QObject::connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
-    QObject::connect(grid, &QTableWidget::cellClicked, this, [this](int r, int col) {
-        if (col == kClearMarkColumn) guarded([this, r] { tickRow(r); });
+            all = a == ui::vbYes;
+        }
+        runAuto(all);
+    }, person ? QStringLiteral("勾对") : QStringLiteral("自动"));
+    addCommand(QStringLiteral("rUndoCheck"), [this] {
+        ClearUndoDialog dlg(*sys_, kind_, this);
+        if (dlg.exec() != QDialog::Accepted) return;
+        runUndo(dlg.month(), dlg.type(), dlg.allAccounts());
+    }, QStringLiteral("取消"));
+    addCommand(QStringLiteral("rCheck"), [this] { CheckBalance(); }, QStringLiteral("检查"));
+    addCommand(QStringLiteral("rSearch"), [this] { Search(); }, QStringLiteral("查询"));
+    if (person) addCommand(QStringLiteral("rLock"), [this] { rLock(); }, QStringLiteral("锁定"));
+    addCommand(QStringLiteral("rDrillZZ"), [this] { DrillZZ(); }, QStringLiteral("总账"));
+    addCommand(QStringLiteral("rDrillPZ"), [this] { DrillPZ(); }, QStringLiteral("凭证"));
+    setDefaultDrill(QStringLiteral("rDrillPZ"));
+    setMenuKeywords({QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"), QStringLiteral("se1"),
+                     QStringLiteral("autocheck"), QStringLiteral("undocheck"), QStringLiteral("se10"), QStringLiteral("search"),
+                     QStringLiteral("lock"), QStringLiteral("check"), QStringLiteral("se7"), QStringLiteral("drillzz"), QStringLiteral("drillpz"),
+                     QStringLiteral("se9"), QStringLiteral("help")});
+    connect(grid(), &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+        if (i.column() == markColumn()) guardedTick(i.row());
     });
 }
 
 ClearWindow::~ClearWindow() = default;
 
-void ClearWindow::guarded(const std::function<void()>& f)
+ClearWindow* ClearWindow::openWindow(ClearKind kind) { return clearSlot(kind).data(); }
+
+int ClearWindow::markColumn() const { return kind_ == ClearKind::Person ? 8 : 12; }
+
+void ClearWindow::setCond(const ClearCond& c)
 {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("错误"));
-    }
+    cond_ = c;
+    cond_.kind = kind_;
+    LabItem->setText(c.account + QLatin1Char(' ') + sys_->KmName(c.account));
+    LblPeriod->setText(sys_->Periods().MonthText(std::clamp(c.period, 1, 12) - 1));
+    const QString cur = clearCurrency(*sys_, c.account);
+    lblYe0->setText(cur.isEmpty() ? QStringLiteral("余额：") : QStringLiteral("余额(") + cur + QStringLiteral(")："));
+    fillUnits();
+    Load_data();
 }
 
-ClearScope ClearWindow::scope() const
+void ClearWindow::fillUnits()
 {
-    ClearScope s;
-    s.kind = kind_;
-    s.account = cboAccount->currentText().section(QLatin1Char(' '), 0, 0);
-    s.cutoff = spnMonth->value();
+    fillingUnits_ = true;
+    CombItem1->clear();
+    ClearScope s = clearScopeOf(cond_);
+    s.unit.clear();
+    s.person.clear();
+    const QString current = kind_ == ClearKind::Person ? cond_.person : cond_.unit;
+    bool have = false;
+    for (const auto& [code, text] : clearPartners(*sys_, s)) {
+        CombItem1->addItem(text, code);
+        have = have || code == current;
+    }
+    // The chosen partner stays offered even without entries up to the month.
+    if (!have && !current.isEmpty()) {
+        QString name;
+        if (kind_ == ClearKind::Person) {
+            PersonRec p;
+            name = sys_->GetPerson(current, p) ? p.Name : current;
+        } else {
+            name = common::GetDwName(*sys_->AccConn(), current, kind_ == ClearKind::Customer ? 0 : 1, 0);
+        }
+        CombItem1->insertItem(0, current + QStringLiteral("  ") + (name.isEmpty() ? current : name), current);
+    }
+    CombItem1->setCurrentIndex(std::max(0, CombItem1->findData(current)));
+    fillingUnits_ = false;
+}
+
+void ClearWindow::unitChosen()
+{
+    if (fillingUnits_ || CombItem1->currentIndex() < 0) return;
+    const QString code = CombItem1->currentData().toString();
     if (kind_ == ClearKind::Person) {
-        s.person = txtUnit->text().trimmed();
-        s.dept = txtDept->text().trimmed();
+        if (code == cond_.person) return;
+        QString prompt;
+        if (!personal::GrCheckRight(*sys_, QStringLiteral("person"), code, prompt)) {
+            clearInfoBox(prompt);
+            return;
+        }
+        cond_.person = code;
     } else {
-        s.unit = txtUnit->text().trimmed();
+        if (!clearUnitAllowed(*sys_, kind_, code)) return;
+        cond_.unit = code;
     }
-    return s;
+    Load_data();
 }
 
-void ClearWindow::reload()
+void ClearWindow::Load_data()
 {
-    const ClearScope s = scope();
-    if (s.account.isEmpty()) {
-        clearInfo(QStringLiteral("请选择科目！"));
-        return;
-    }
-    rows_ = clearEntries(*sys_, s, chkCleared->isChecked());
-    grid->setRowCount(int(rows_.size()));
-    Money d, c;
-    for (int i = 0; i < int(rows_.size()); ++i) {
-        const ClearListRow& r = rows_[size_t(i)];
-        const QStringList texts{r.date.toString(QStringLiteral("yyyy-MM-dd")), r.voucher, r.digest,
-                                kind_ == ClearKind::Person ? r.dept : r.unit, r.person, r.bill, clearAmountText(r.debit),
-                                clearAmountText(r.credit), r.mark == 0 ? QString() : r.mark > 12 ? QStringLiteral("Y") : QStringLiteral("○")};
-        for (int col = 0; col < texts.size(); ++col) {
-            auto* it = new QTableWidgetItem(texts[col]);
-            if (col == 6 || col == 7) it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            grid->setItem(i, col, it);
-        }
-        if (!r.mark) {
-            d += r.debit;
-            c += r.credit;
-        }
-    }
-    grid->resizeColumnsToContents();
-    lblSum->setText(QStringLiteral("未两清：借方 ") + d.toString(2, true) + QStringLiteral("  贷方 ") + c.toString(2, true));
+    auto src = std::make_shared<ClearSource>(sys_, cond_, lockDigest_);
+    setSource(src);
+    reload();
+    lblYe1->setText(src->balanceText);
 }
 
 void ClearWindow::tickRow(int row)
 {
-    if (row < 0 || row >= int(rows_.size())) return;
-    ClearListRow& r = rows_[size_t(row)];
-    const TickResult t = toggleClear(*sys_, kind_, r.id, r.mark);
+    QVector<BookRow> rows = grid()->bookRows();
+    if (row < 0 || row >= rows.size() || rows[row].kind != BookRowKind::Line) return;
+    BookRow& r = rows[row];
+    const TickResult t = toggleClear(*sys_, kind_, r.key.value(QStringLiteral("i_id")).toLongLong(), r.key.value(QStringLiteral("mark")).toInt());
     if (t.outcome != TickOutcome::Done) {
-        clearInfo(t.message);
-        if (t.outcome == TickOutcome::Changed) reload();
+        clearInfoBox(t.message);
+        if (t.outcome == TickOutcome::Changed) Load_data();
         return;
     }
     // Written: now the screen.
-    r.mark = t.mark;
-    grid->item(row, kClearMarkColumn)->setText(t.mark ? QStringLiteral("Y") : QString());
+    r.key.insert(QStringLiteral("mark"), t.mark);
+    r.cells[markColumn()] = clearMarkText(t.mark);
+    r.backColor = t.mark ? kClearMarkColor : 0xFFFFFF;
+    const QList<int> widths = grid()->colWidthsTwips();
+    grid()->setRows(rows);
+    grid()->setColWidthsTwips(widths);
+    grid()->setCurrentRowIndex(row);
+}
+
+void ClearWindow::guardedTick(int row)
+{
+    try {
+        tickRow(row);
+    } catch (const std::exception& e) {
+        // Nothing was written (the tick is one transaction); the screen keeps what is stored.
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
+    }
 }
 
 void ClearWindow::runAuto(bool allAccounts)
 {
-    ClearScope s = scope();
-    if (allAccounts) s.account.clear();
-    // Every unit of the account(s); a person's run keeps to the shown department and person.
+    // A person's run keeps to the window's department and person; a unit's covers every unit.
+    ClearScope s = clearScopeOf(cond_);
     s.unit.clear();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (allAccounts) s.account.clear();
     ClearRunResult r;
-    try {
-        r = autoClear(*sys_, s);
-    } catch (...) {
+    {
+        ClearProgressDialog dlg(kind_, this);
+        dlg.Label3->setText(s.account.isEmpty() ? QStringLiteral("全部科目") : s.account + QLatin1Char(' ') + sys_->KmName(s.account));
+        dlg.Label4->setText(kind_ == ClearKind::Person ? CombItem1->currentText() : QStringLiteral("全部"));
+        dlg.Label5->setText(QStringLiteral("正在进行勾对..."));
+        dlg.show();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        try {
+            r = autoClear(*sys_, s, cond_.rules, [&dlg](int done, int total) { return dlg.step(done, total); });
+        } catch (...) {
+            QApplication::restoreOverrideCursor();
+            throw;
+        }
         QApplication::restoreOverrideCursor();
-        throw;
     }
-    QApplication::restoreOverrideCursor();
-    if (r.noEntries) {
-        clearInfo(kind_ == ClearKind::Person ? QStringLiteral("无个人往来发生，无法进行两清！") : QStringLiteral("该单位无往来发生，无法进行两清！"));
+    if (r.stopped) {
+        clearInfoBox(QStringLiteral("自动勾对已停止，未做任何勾对！"));
         return;
     }
-    QStringList lines;
-    for (const ClearResultRow& x : r.rows)
-        lines << QStringLiteral("%1 %2  专认%3 逐笔%4 全额%5")
-                     .arg(x.account, kind_ == ClearKind::Person ? x.dept + QLatin1Char('-') + x.person : x.unit)
-                     .arg(x.zr + x.billCount)
-                     .arg(x.zb)
-                     .arg(x.qe);
-    for (const QString& k : r.skipped) lines << QStringLiteral("* ") + k.section(QLatin1Char('\t'), 0, 0) + QStringLiteral(" 正在被")
-                                                  + k.section(QLatin1Char('\t'), 1) + QStringLiteral("使用，此次不能进行自动两清。");
-    clearInfo(QStringLiteral("自动勾对完成，共勾对%1笔。").arg(r.ticked) + (lines.isEmpty() ? QString() : QLatin1Char('\n') + lines.join(QLatin1Char('\n'))));
-    reload();
+    if (r.noEntries) {
+        clearInfoBox(kind_ == ClearKind::Person ? QStringLiteral("无个人往来发生，无法进行两清！") : QStringLiteral("该单位无往来发生，无法进行两清！"));
+        return;
+    }
+    auto* rd = new ClearResultDialog(kind_, r, this);
+    rd->setAttribute(Qt::WA_DeleteOnClose);
+    rd->open();
+    Load_data();
 }
 
 void ClearWindow::runUndo(int month, int type, bool allAccounts)
 {
-    ClearScope s = scope();
-    if (allAccounts) s.account.clear();
-    s.unit.clear();
+    ClearScope s;
+    s.kind = kind_;
+    s.account = allAccounts ? QString() : cond_.account;
     const UnclearResult u = unclear(*sys_, s, month, type);
-    QString text = QStringLiteral("已取消%1笔两清标志。").arg(u.opened);
-    for (const QString& k : u.skipped) text += QStringLiteral("\n科目[") + k.section(QLatin1Char('\t'), 0, 0) + QStringLiteral("]正在被")
-                                            + k.section(QLatin1Char('\t'), 1) + QStringLiteral("编辑，请稍候再试！");
-    clearInfo(text);
-    reload();
+    if (!u.skipped.isEmpty()) {
+        QString text;
+        for (const QString& k : u.skipped)
+            text += QStringLiteral("科目[") + k.section(QLatin1Char('\t'), 0, 0) + QStringLiteral("]正在被") + k.section(QLatin1Char('\t'), 1)
+                    + QStringLiteral("编辑，未能反两清！\n");
+        clearInfoBox(text.trimmed());
+    }
+    Load_data();
 }
 
-void ClearWindow::runCheck()
+void ClearWindow::CheckBalance()
 {
-    const ClearCheck k = clearCheck(*sys_, scope());
-    if (k.balanced()) {
-        clearInfo(QStringLiteral("往来两清检查平衡"));
+    Money d, c;
+    for (const BookRow& r : grid()->bookRows()) {
+        if (r.kind != BookRowKind::Line || r.cell(markColumn()).isEmpty()) continue;
+        d += Money::fromRaw(r.key.value(QStringLiteral("debit")).toLongLong());
+        c += Money::fromRaw(r.key.value(QStringLiteral("credit")).toLongLong());
+    }
+    if (d == c) {
+        clearInfoBox(QStringLiteral("往来两清检查平衡"));
         return;
     }
-    clearInfo((k.foreign ? QStringLiteral("外币金额不平") : QStringLiteral("金额不平")) + QStringLiteral("\n借方勾对金额：")
-              + k.tickedDebit.toString(2, true) + QStringLiteral("\n贷方勾对金额：") + k.tickedCredit.toString(2, true));
+    auto* dlg = new ClearCheckDialog(this, d, c, clearForeign(*sys_, cond_.account));
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    dlg->open();
 }
 
-void ClearWindow::openVoucher()
+void ClearWindow::DrillZZ()
 {
-    const int row = grid->currentRow();
-    if (row < 0 || row >= int(rows_.size())) return;
-    const ClearListRow& r = rows_[size_t(row)];
+    const bool entries = !grid()->bookRows().isEmpty();
+    if (kind_ == ClearKind::Person) {
+        if (!entries) {
+            clearInfoBox(QStringLiteral("无发生额，无法联查总账！"));
+            return;
+        }
+        personal::GrState s;
+        s.km = cond_.account;
+        s.bm = cond_.dept;
+        s.startMon = 1;
+        s.endMon = cond_.period;
+        personal::ShowGrBook(false, personal::grBm, s);
+        return;
+    }
+    if (!entries) return;
+    if (!clearUnitAllowed(*sys_, kind_, cond_.unit)) return;
+    DrillRequest r;
+    r.account = cond_.account;
+    r.monthFrom = 1;
+    r.monthTo = cond_.period;
+    r.from = this;
+    drillTo(current::wlTitle(kind_ == ClearKind::Customer ? 2 : 12), r);
+}
+
+void ClearWindow::DrillPZ()
+{
+    const BookRow* r = currentRow();
+    const int row = grid()->currentRowIndex();
+    const QVector<BookRow>& rows = grid()->bookRows();
+    if (row >= 0 && row < rows.size()) r = &rows[row];
+    if (!r || r->kind != BookRowKind::Line) return;
+    // Opening items (month 0) and lines before the books start have no voucher.
+    const QDate date = r->key.value(QStringLiteral("dbill_date")).toDate();
+    if (r->key.value(QStringLiteral("iperiod")).toInt() <= 0 || sys_->DateToPeriod(date) == 0 || date < sys_->StartInfo().Date) return;
     DrillRequest d;
     d.key = QVariantMap{{QStringLiteral("posted"), true},
-                        {QStringLiteral("iperiod"), r.period},
-                        {QStringLiteral("csign"), r.sign},
-                        {QStringLiteral("ino_id"), r.number}};
+                        {QStringLiteral("iperiod"), r->key.value(QStringLiteral("iperiod"))},
+                        {QStringLiteral("csign"), r->key.value(QStringLiteral("csign"))},
+                        {QStringLiteral("ino_id"), r->key.value(QStringLiteral("ino_id"))}};
     d.from = this;
     drillTo(drillVoucher(), d);
 }
 
+void ClearWindow::rLock()
+{
+    lockDigest_ = !lockDigest_;
+    const int row = grid()->currentRowIndex();
+    Load_data();
+    grid()->setCurrentRowIndex(row);
+}
+
+void ClearWindow::Search()
+{
+    if (kind_ == ClearKind::Person) {
+        frmGRWLLQTJ dlg(sys_, this);
+        dlg.showCond(cond_);
+        dlg.exec();
+    } else {
+        FrmYeKHQL1 dlg(sys_, kind_, this);
+        dlg.showCond(cond_);
+        dlg.exec();
+    }
+}
+
+QMap<QString, QString> ClearWindow::printHead() const
+{
+    QMap<QString, QString> h = BookWindow::printHead();
+    h.insert(QStringLiteral("Bm"), partnerWord(kind_) + QStringLiteral("：") + CombItem1->currentText().simplified() + QStringLiteral("  ")
+                                       + lblYe0->text() + lblYe1->text());
+    return h;
+}
+
+bool ClearWindow::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == grid() && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Space
+        && grid()->currentIndex().column() == markColumn()) {
+        guardedTick(grid()->currentRowIndex());
+        return true;
+    }
+    return BookWindow::eventFilter(o, e);
+}
+
 void ClearWindow::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(e);
+    if (bookKeys(e, QStringLiteral("rSearch"))) return;
+    BookWindow::keyPressEvent(e);
 }
 
-void ClearWindow::closeEvent(QCloseEvent* e)
+// ---------------------------------------------------------------- progress and result
+
+ClearProgressDialog::ClearProgressDialog(ClearKind kind, QWidget* parent) : QDialog(parent)
 {
-    if (!taskId_.isEmpty()) bookTask(taskId_, 0);
-    taskId_.clear();
-    e->accept();
+    setObjectName(kind == ClearKind::Person ? QStringLiteral("frmZDGD") : QStringLiteral("frmYEKHGD"));
+    setWindowTitle(QStringLiteral("自动勾对"));
+    setModal(true);
+    auto* g = new QGridLayout(this);
+    Label3 = new QLabel(this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label4 = new QLabel(this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label5 = new QLabel(this);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    prgRun = new QProgressBar(this);
+    prgRun->setObjectName(QStringLiteral("prgRun"));
+    cmdStop = new QPushButton(QStringLiteral("停止"), this);
+    cmdStop->setObjectName(QStringLiteral("cmdStop"));
+    cmdStop->setAutoDefault(true);
+    g->addWidget(new QLabel(QStringLiteral("勾对科目："), this), 0, 0);
+    g->addWidget(Label3, 0, 1);
+    g->addWidget(new QLabel(kind == ClearKind::Customer ? QStringLiteral("勾对客户：")
+                            : kind == ClearKind::Supplier ? QStringLiteral("勾对供应商：")
+                                                          : QStringLiteral("勾对个人："),
+                            this),
+                 1, 0);
+    g->addWidget(Label4, 1, 1);
+    g->addWidget(Label5, 2, 0, 1, 2);
+    g->addWidget(prgRun, 3, 0, 1, 2);
+    g->addWidget(cmdStop, 4, 1, Qt::AlignRight);
+    connect(cmdStop, &QPushButton::clicked, this, [this] {
+        stopped = true;
+        Label5->setText(QStringLiteral("正在停止..."));
+    });
+    resize(420, 160);
 }
 
-void OpenClearWindow(ClearKind kind, const QString& taskId)
+bool ClearProgressDialog::step(int done, int total)
+{
+    prgRun->setMaximum(std::max(1, total));
+    prgRun->setValue(std::min(done, std::max(1, total)));
+    QCoreApplication::processEvents();
+    return !stopped;
+}
+
+void ClearProgressDialog::reject()
+{
+    // Esc or the close box stop the run; the dialog closes when the run has ended.
+    stopped = true;
+}
+
+ClearResultDialog::ClearResultDialog(ClearKind kind, const ClearRunResult& r, QWidget* parent) : QDialog(parent)
+{
+    const bool person = kind == ClearKind::Person;
+    setObjectName(person ? QStringLiteral("frmZDGDResult") : QStringLiteral("frmYEKHGDRst"));
+    setWindowTitle(person ? QStringLiteral("自动勾对结果") : partnerWord(kind) + QStringLiteral("往来勾对结果"));
+    MSGrid1 = new QTableWidget(this);
+    MSGrid1->setObjectName(QStringLiteral("MSGrid1"));
+    MSGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QStringList heads;
+    if (person) heads = {QStringLiteral("科目"), QStringLiteral("部门"), QStringLiteral("个人"), QStringLiteral("专认勾对"), QStringLiteral("逐笔勾对"),
+                         QStringLiteral("全额勾对")};
+    else heads = {QStringLiteral("科目"), partnerWord(kind), QStringLiteral("专认勾对"), QStringLiteral("逐笔勾对"), QStringLiteral("全额勾对"),
+                  QStringLiteral("部门勾对"), QStringLiteral("项目勾对"), QStringLiteral("票号勾对")};
+    MSGrid1->setColumnCount(int(heads.size()));
+    MSGrid1->setHorizontalHeaderLabels(heads);
+    MSGrid1->verticalHeader()->hide();
+    auto count = [](int n) { return n ? QString::number(n) : QString(); };
+    auto add = [this](const QStringList& cells, int texts) {
+        const int row = MSGrid1->rowCount();
+        MSGrid1->insertRow(row);
+        for (int i = 0; i < cells.size(); ++i) {
+            auto* it = new QTableWidgetItem(cells[i]);
+            it->setTextAlignment(i < texts ? (Qt::AlignLeft | Qt::AlignVCenter) : (Qt::AlignRight | Qt::AlignVCenter));
+            MSGrid1->setItem(row, i, it);
+        }
+    };
+    for (const ClearResultRow& x : r.rows) {
+        const QString account = x.account + QLatin1Char('(') + x.accountName + QLatin1Char(')');
+        if (person)
+            add({account, x.deptName, x.personName, count(x.zr), count(x.zb), count(x.qe)}, 3);
+        else
+            add({account, x.unitName, count(x.zr), count(x.zb), count(x.qe), count(x.deptCount), count(x.itemCount), count(x.billCount)}, 2);
+    }
+    // Accounts another workstation held: marked "*", with the holder.
+    for (const QString& k : r.skipped) {
+        QStringList cells{QStringLiteral("*") + k.section(QLatin1Char('\t'), 0, 0), k.section(QLatin1Char('\t'), 1)};
+        while (cells.size() < heads.size()) cells << QString();
+        add(cells, person ? 3 : 2);
+    }
+    MSGrid1->setColumnWidth(0, 2500 / 15);
+    MSGrid1->setColumnWidth(1, 1500 / 15);
+    for (int i = 2; i < heads.size(); ++i) MSGrid1->setColumnWidth(i, i == 2 && person ? 800 / 15 : 70);
+    lblNote = new QLabel(QStringLiteral(" * ： 表示该科目在被其他用户使用，此次不能进行自动两清。"), this);
+    lblNote->setObjectName(QStringLiteral("lblNote"));
+    Command1 = new QPushButton(QStringLiteral("返回"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setAutoDefault(true);
+    Command1->setDefault(true);
+    connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(MSGrid1, 1);
+    v->addWidget(lblNote);
+    auto* h = new QHBoxLayout;
+    h->addStretch();
+    h->addWidget(Command1);
+    v->addLayout(h);
+    resize(person ? 620 : 760, 360);
+}
+
+// ---------------------------------------------------------------- reversal
+
+ClearUndoDialog::ClearUndoDialog(SysObject& sys, ClearKind kind, QWidget* parent) : QDialog(parent)
+{
+    const bool person = kind == ClearKind::Person;
+    setObjectName(person ? QStringLiteral("frmGrUnGD") : QStringLiteral("frmYEKHQL3"));
+    setWindowTitle(person ? QStringLiteral("个人反两清条件") : partnerWord(kind) + QStringLiteral("往来反两清"));
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    const int first = person ? std::max(1, GetBeginMonth(sys)) : 1;
+    for (int m = first; m <= 12; ++m) Combo1->addItem(sys.Periods().MonthText(m - 1), m);
+    Combo1->setCurrentIndex(0);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("一直反两清到"), this));
+    row->addWidget(Combo1);
+    if (person) {
+        row->addWidget(new QLabel(QStringLiteral("月为止"), this));
+    } else {
+        row->addWidget(new QLabel(QStringLiteral("月为止("), this));
+        Combo2 = new QComboBox(this);
+        Combo2->setObjectName(QStringLiteral("Combo2"));
+        Combo2->addItems({QStringLiteral("全部"), QStringLiteral("自动"), QStringLiteral("手工")});
+        row->addWidget(Combo2);
+        row->addWidget(new QLabel(QStringLiteral("两清的"), this));
+        Combo3 = new QComboBox(this);
+        Combo3->setObjectName(QStringLiteral("Combo3"));
+        Combo3->addItems({QStringLiteral("全部科目"), QStringLiteral("当前科目")});
+        row->addWidget(Combo3);
+        row->addWidget(new QLabel(QStringLiteral(")"), this));
+    }
+    Command1 = condButton(this, QStringLiteral("Command1"), QStringLiteral("确定"));
+    Command2 = condButton(this, QStringLiteral("Command2"), QStringLiteral("取消"));
+    Command1->setDefault(true);
+    connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(row);
+    auto* b = new QHBoxLayout;
+    b->addStretch();
+    b->addWidget(Command1);
+    b->addWidget(Command2);
+    v->addLayout(b);
+}
+
+int ClearUndoDialog::month() const { return Combo1->currentData().toInt(); }
+int ClearUndoDialog::type() const { return Combo2 ? Combo2->currentIndex() : 0; }
+// Persons: every personal account the operator may read.
+bool ClearUndoDialog::allAccounts() const { return !Combo3 || Combo3->currentIndex() == 0; }
+
+// ---------------------------------------------------------------- check
+
+ClearCheckDialog::ClearCheckDialog(ClearWindow* w, const Money& debit, const Money& credit, bool foreign)
+    : QDialog(w), window_(w)
+{
+    const bool person = w->kind() == ClearKind::Person;
+    setObjectName(person ? QStringLiteral("frmGRWLLQCheck") : QStringLiteral("frmYEKHQL4"));
+    setWindowTitle(person ? QStringLiteral("个人往来两清检查") : partnerWord(w->kind()) + QStringLiteral("往来两清检查"));
+    Label3 = new QLabel(w->LabItem->text(), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label4 = new QLabel(w->CombItem1->currentText().section(QStringLiteral("  "), 1).trimmed(), this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    MSGrid1 = new QTableWidget(1, 3, this);
+    MSGrid1->setObjectName(QStringLiteral("MSGrid1"));
+    MSGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MSGrid1->setHorizontalHeaderLabels({QStringLiteral("说明"), QStringLiteral("借方勾对金额"), QStringLiteral("贷方勾对金额")});
+    MSGrid1->verticalHeader()->hide();
+    MSGrid1->setItem(0, 0, new QTableWidgetItem(foreign ? QStringLiteral("外币金额不平") : QStringLiteral("金额不平")));
+    for (int i : {1, 2}) {
+        auto* it = new QTableWidgetItem(clearAmount(i == 1 ? debit : credit));
+        it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        MSGrid1->setItem(0, i, it);
+    }
+    MSGrid1->setColumnWidth(0, 80);
+    MSGrid1->setColumnWidth(1, 140);
+    MSGrid1->setColumnWidth(2, 140);
+    auto* top = new QGridLayout;
+    top->addWidget(new QLabel(QStringLiteral("科目："), this), 0, 0);
+    top->addWidget(Label3, 0, 1);
+    top->addWidget(new QLabel(person ? QStringLiteral("个人：") : partnerWord(w->kind()) + QStringLiteral("："), this), 1, 0);
+    top->addWidget(Label4, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    cmdPrint = condButton(this, QStringLiteral("cmdPrint"), QStringLiteral("打印"));
+    cmdPreview = condButton(this, QStringLiteral("cmdPreview"), QStringLiteral("预览"));
+    cmdOut = condButton(this, QStringLiteral("cmdOut"), QStringLiteral("输出"));
+    cmdExit = condButton(this, QStringLiteral("cmdExit"), QStringLiteral("退出"));
+    for (QPushButton* b : {cmdPrint, cmdPreview, cmdOut, cmdExit}) buttons->addWidget(b);
+    buttons->addStretch();
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { ShowPrintError(PrintCheck(1), 1); });
+    connect(cmdPreview, &QPushButton::clicked, this, [this] { ShowPrintError(PrintCheck(2), 2); });
+    connect(cmdOut, &QPushButton::clicked, this, [this] { ShowPrintError(PrintCheck(3), 3); });
+    connect(cmdExit, &QPushButton::clicked, this, &QDialog::accept);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(buttons);
+    v->addLayout(top);
+    v->addWidget(MSGrid1);
+    resize(460, 200);
+}
+
+long ClearCheckDialog::PrintCheck(int action, const QString& path)
+{
+    try {
+        // The grid as a one-page book.
+        BookGrid g;
+        BookLayout l;
+        l.add(QStringLiteral("text"), {}, QStringLiteral("说明"), 3000, 0x81, 10);
+        l.add(QStringLiteral("md"), {}, QStringLiteral("借方勾对金额"), 3000, kClearAlignRight, 5);
+        l.add(QStringLiteral("mc"), {}, QStringLiteral("贷方勾对金额"), 3000, kClearAlignRight, 5);
+        g.setBookLayout(l);
+        BookRow r;
+        r.cells = BookCells(QStringList{MSGrid1->item(0, 0)->text(), MSGrid1->item(0, 1)->text(), MSGrid1->item(0, 2)->text()});
+        g.setRows({r});
+        print::RTPrn prn;
+        if (action == 3) {
+            prn.objrtpBodyGrid = &g;
+            prn.objrtpHeader = nullptr;
+            prn.strrtpExportFile = path;
+            long rc = prn.rtpPrintToFile(-1, QString(), 10, 3);
+            for (int c = 0; rc == 0 && c < 3; ++c) rc = prn.rtpPrintToFile(c, l.columns[c].caption, l.columns[c].kind, c ? 17 : 30);
+            if (rc == 0) rc = prn.rtpPrintToFile(-2, QString(), 0, 0);
+            return rc;
+        }
+        BookPrintJob job;
+        job.tableKey = QStringLiteral("GLQcJz");
+        job.formatKey = QStringLiteral("GLQcJz");
+        job.head.insert(QStringLiteral("Header"), windowTitle());
+        job.head.insert(QStringLiteral("Km"), QStringLiteral("科目：") + Label3->text());
+        job.head.insert(QStringLiteral("Bm"), (window_->kind() == ClearKind::Person ? QStringLiteral("个人：") : partnerWord(window_->kind()) + QStringLiteral("："))
+                                                  + Label4->text());
+        job.grid = &g;
+        job.header = &g;
+        job.docName = windowTitle();
+        job.tail = bookTailValues(window_->session());
+        return RunBookPrint(prn, job, action == 1 ? BookPrinter : action == 2 ? BookPreview : BookPdf, path);
+    } catch (const std::exception& e) {
+        clearInfoBox(QString::fromUtf8(e.what()));
+        return -1;
+    }
+}
+
+// ---------------------------------------------------------------- launchers
+
+void OpenClearCond(ClearKind kind, const QString& taskId)
 {
     auto sys = bookSession();
     if (!sys) return;
+    if (ClearWindow* w = ClearWindow::openWindow(kind)) {
+        showBookWindow(w);
+        w->Search();
+        return;
+    }
     try {
         if (clearAccounts(*sys, kind).isEmpty()) {
-            clearInfo(kind == ClearKind::Person ? QStringLiteral("没有个人往来科目，不能进行个人往来两清功能！")
-                                                : QStringLiteral("没有往来科目，不能进行两清！"));
+            clearInfoBox(kind == ClearKind::Person ? QStringLiteral("没有个人往来科目，不能进行个人往来两清功能！")
+                                                   : QStringLiteral("未设置往来科目，不能进行往来两清！"));
             if (!taskId.isEmpty()) bookTask(taskId, 0);
             return;
         }
-        auto* w = new ClearWindow(sys, kind, taskId);
-        showBookWindow(w);
+        bool opened = false;
+        if (kind == ClearKind::Person) {
+            frmGRWLLQTJ dlg(sys);
+            dlg.exec();
+            opened = dlg.window() != nullptr;
+        } else {
+            FrmYeKHQL1 dlg(sys, kind);
+            dlg.exec();
+            opened = dlg.window() != nullptr;
+        }
+        if (!opened && !taskId.isEmpty()) bookTask(taskId, 0);
     } catch (const std::exception& e) {
-        clearInfo(QString::fromUtf8(e.what()));
-        if (!taskId.isEmpty()) bookTask(taskId, 0);
+        clearInfoBox(QString::fromUtf8(e.what()));
+        if (!ClearWindow::openWindow(kind) && !taskId.isEmpty()) bookTask(taskId, 0);
     }
 }
 
 void RegisterClearingArea(const ClearLauncherSetter& setLauncher)
 {
     // The personal launcher has begun GL1004 already; the window ends it.
-    registerDrillTarget(personal::GrClearingTarget(), [](const DrillRequest&) { OpenClearWindow(ClearKind::Person, QStringLiteral("GL1004")); });
+    registerDrillTarget(personal::GrClearingTarget(), [](const DrillRequest&) { OpenClearCond(ClearKind::Person, QStringLiteral("GL1004")); });
     if (!setLauncher) return;
-    setLauncher(QStringLiteral("GL1603"), [](const QString& fid) {
-        if (bookTask(fid, -1)) OpenClearWindow(ClearKind::Customer, fid);
-    });
-    setLauncher(QStringLiteral("GL1703"), [](const QString& fid) {
-        if (bookTask(fid, -1)) OpenClearWindow(ClearKind::Supplier, fid);
-    });
+    for (auto [id, kind] : {std::pair{"GL1603", ClearKind::Customer}, std::pair{"GL1703", ClearKind::Supplier}}) {
+        setLauncher(QLatin1String(id), [kind](const QString& fid) {
+            if (ClearWindow::openWindow(kind)) OpenClearCond(kind, {});
+            else if (bookTask(fid, -1)) OpenClearCond(kind, fid);
+        });
+    }
 }
 
 } // namespace gl::books::clearing
