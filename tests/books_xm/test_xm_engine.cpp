@@ -327,3 +327,17 @@ TEST(XmEngine, ProjectsAddUpToTheAccountOnARandomYear)
         }
     }
 }
+
+// Inventory kept as project class "ch" has no project table here: the books do not offer it
+// (it used to stop every book with "table does not exist").
+TEST(XmEngine, ClassWithoutAProjectTableIsNotOffered)
+{
+    test::XmEnv env(false);
+    env.c->Execute(QStringLiteral("INSERT INTO fitem (citem_class, citem_text, citem_name, crule, bclose) VALUES ('ch', ?, ?, '2', 0)"),
+                   {QStringLiteral("存货"), QStringLiteral("存货")});
+    env.login();
+    QStringList codes;
+    for (const QString& c : XmClasses(env.sys)) codes << c.section(QLatin1Char(' '), 0, 0);
+    EXPECT_TRUE(codes.contains(QStringLiteral("01")) && codes.contains(QStringLiteral("02"))) << codes.join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(codes.contains(QStringLiteral("ch")));
+}

@@ -8,7 +8,13 @@
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookServices.h"
+#include "books/project/XmMxzCond.h"
 #include "books/project/XmMxzWindows.h"
+#include "books/project/frmXmSLMxzPrn.h"
+#include "PdfText.h"
+#include "ProgFolder.h"
+#include "books/frame/BookPrintOut.h"
+#include "glshared/BookPrint.h"
 #include "books/project/XmWindows.h"
 #include "platform/schema/Operators.h"
 
@@ -16,6 +22,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace gl;
@@ -29,18 +37,24 @@ const XmKind kAllKinds[] = {XmKind::KmZZ, XmKind::KmYE, XmKind::ZZ, XmKind::SLZZ
 struct XmWindowEnv : test::XmEnv {
     std::shared_ptr<SysObject> sp;
     QMap<QString, std::function<void(const QString&)>> launchers;
+    QTemporaryDir tmp;
     XmWindowEnv()
     {
         login();
         sp = std::shared_ptr<SysObject>(&sys, [](SysObject*) {});
         useSession(sp);
+        BookPrintEnv& pe = bookPrintEnv();
+        pe = BookPrintEnv{};
+        pe.progPath = test::progFolder();
+        pe.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
         RegisterProjectArea([this](const QString& id, std::function<void(const QString&)> fn) { launchers.insert(id, std::move(fn)); });
     }
     ~XmWindowEnv()
     {
         for (XmKind k : kAllKinds) delete openXmWindow(k);
-        for (XmBook b : {XmBook::XmMxz, XmBook::KmMxz, XmBook::SlMxz, XmBook::FlMxz}) delete openXmMxzWindow(b);
+        for (XmBook b : {XmBook::XmMxz, XmBook::KmMxz, XmBook::SlMxz, XmBook::FlMxz, XmBook::BmXmMxz}) delete openXmMxzWindow(b);
         bookServices() = BookServices{};
+        bookPrintEnv() = BookPrintEnv{};
     }
     void useSession(std::shared_ptr<SysObject> s)
     {
@@ -281,10 +295,31 @@ TEST(XmWindow, BalanceTableDrillsOpenTheProjectLedgers)
     ASSERT_NE(bm, nullptr);
     EXPECT_EQ(column(bm, 4), (QStringList{QStringLiteral("芯片"), QStringLiteral("合计"), QStringLiteral("算法"), QStringLiteral("合计"),
                                           QStringLiteral("合计")}));
-    // A drill from a detailed view to the detail ledgers, which are not built: it says so.
+    // The row of 芯片 in department 01 drills to 部门项目明细账 of that pair; 转换 shows it by
+    // project from the same rows; 总账 comes back to the general ledger.
     ui::clearShownMessages();
+    bm->grid()->setCurrentRowIndex(0);
     bm->rDrillMXZ();
-    EXPECT_EQ(e.lastMessage(), QStringLiteral("项目部门明细账功能在本版本中尚未提供。"));
+    XmMxzWindow* bx = openXmMxzWindow(XmBook::BmXmMxz);
+    ASSERT_NE(bx, nullptr) << e.lastMessage().toStdString();
+    EXPECT_EQ(bx->objectName(), QStringLiteral("frmBmXmKmMxz"));
+    EXPECT_EQ(bx->pageRefs()[bx->pageIndex()].key, QStringLiteral("8840"));
+    QStringList digests;
+    for (const BookRow& r : bx->currentPage().rows) digests << r.cell(xmDigest);
+    EXPECT_EQ(digests.mid(1), (QStringList{QStringLiteral("项目小计"), QStringLiteral("部门小计"), QStringLiteral("合计")}));
+    EXPECT_EQ(bx->currentPage().rows.first().cell(xmDept), QStringLiteral("01"));
+    EXPECT_EQ(bx->currentPage().rows.first().cell(xmItem), QStringLiteral("A1"));
+    EXPECT_EQ(bx->currentPage().rows.last().cell(xmBalAmt), QStringLiteral("70.00"));
+    bx->rChange();
+    digests.clear();
+    for (const BookRow& r : bx->currentPage().rows) digests << r.cell(xmDigest);
+    EXPECT_EQ(digests.mid(1), (QStringList{QStringLiteral("部门小计"), QStringLiteral("项目小计"), QStringLiteral("合计")}));
+    EXPECT_EQ(bx->currentPage().rows.last().cell(xmBalAmt), QStringLiteral("70.00"));
+    ui::clearShownMessages();
+    bx->rDrillZZ();
+    EXPECT_TRUE(e.lastMessage().isEmpty()) << e.lastMessage().toStdString();
+    EXPECT_EQ(openXmWindow(XmKind::BmZZ), bm);
+    EXPECT_EQ(bm->query().account, QStringLiteral("8840"));
 }
 
 TEST(XmWindow, GeneralLedgersDrillToTheirDetailLedgers)
@@ -327,4 +362,211 @@ TEST(XmWindow, GeneralLedgersDrillToTheirDetailLedgers)
     ui::clearShownMessages();
     flx->rDrillZZ();
     EXPECT_TRUE(e.lastMessage().isEmpty()) << e.lastMessage().toStdString();
+}
+
+namespace {
+
+// Runs a detail-ledger menu item; its dialog is filled by fill and 确定 pressed.
+void runDetailMenu(XmWindowEnv& e, const QString& id, std::function<void(XmMxzCondDialog*)> fill)
+{
+    ASSERT_TRUE(e.launchers.contains(id)) << id.toStdString();
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<XmMxzCondDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        seen = true;
+        fill(d);
+        d->cmdOK_Click();
+        if (d->isVisible()) d->reject();
+    });
+    e.launchers.value(id)(id);
+    EXPECT_TRUE(seen) << id.toStdString();
+}
+
+} // namespace
+
+// The five detail-ledger menu items open their ledgers through their condition dialogs.
+TEST(XmWindow, DetailMenuItemsOpenThroughTheirDialogs)
+{
+    XmWindowEnv e;
+    struct Case {
+        const char* id;
+        XmBook book;
+        std::function<void(XmMxzCondDialog*)> fill;
+        const char* lastDigest;
+        const char* lastBalance;
+    };
+    const Case cases[] = {
+        {"GL120401", XmBook::KmMxz, [](XmMxzCondDialog* d) { pick(d->cboKM, QStringLiteral("8830")); }, "本年累计", "130.00"},
+        {"GL120402", XmBook::XmMxz,
+         [](XmMxzCondDialog* d) {
+             d->txtXm->setText(QStringLiteral("001"));
+             // Only 8830 of the accounts.
+             for (int i = 0; i < d->lstKM->count(); ++i)
+                 if (!d->lstKM->item(i)->text().startsWith(QStringLiteral("8830"))) d->lstKM->item(i)->setCheckState(Qt::Unchecked);
+         },
+         "合计", "80.00"},
+        {"GL120403", XmBook::SlMxz,
+         [](XmMxzCondDialog* d) {
+             pick(d->cboKM, QStringLiteral("8831"));
+             d->txtXm->setText(QStringLiteral("００１")); // full-width digits
+         },
+         "本年累计", "30.00"},
+        {"GL120404", XmBook::BmXmMxz, [](XmMxzCondDialog* d) { pick(d->cboKM, QStringLiteral("8830")); }, "合计", "130.00"},
+        {"GL120405", XmBook::FlMxz,
+         [](XmMxzCondDialog* d) {
+             pick(d->cboClass, QStringLiteral("02"));
+             pick(d->cboKM, QStringLiteral("8840"));
+             d->txtXmFL->setText(QStringLiteral("1"));
+         },
+         "合计", "110.00"},
+    };
+    for (const Case& c : cases) {
+        ui::clearShownMessages();
+        runDetailMenu(e, QLatin1String(c.id), [&](XmMxzCondDialog* d) {
+            selectComboData(d->cboMonth1, 1);
+            selectComboData(d->cboMonth2, 12);
+            c.fill(d);
+        });
+        XmMxzWindow* w = openXmMxzWindow(c.book);
+        ASSERT_NE(w, nullptr) << c.id << " " << e.lastMessage().toStdString();
+        EXPECT_EQ(w->windowTitle(), xmMxzCaption(c.book));
+        ASSERT_FALSE(w->currentPage().rows.isEmpty()) << c.id;
+        EXPECT_EQ(w->currentPage().rows.last().cell(xmDigest), QString::fromUtf8(c.lastDigest)) << c.id;
+        EXPECT_EQ(w->currentPage().rows.last().cell(xmBalAmt), QLatin1String(c.lastBalance)) << c.id;
+    }
+    // 查询 of an open ledger shows its dialog with what the window shows.
+    XmMxzWindow* sl = openXmMxzWindow(XmBook::SlMxz);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<XmMxzCondDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        shown = d->txtXm->text().startsWith(QStringLiteral("001 ")) && d->cboKM->currentText().startsWith(QStringLiteral("8831"));
+        d->reject();
+    });
+    sl->rSearch();
+    EXPECT_TRUE(shown);
+}
+
+// What the detail-ledger dialogs refuse, and saved conditions coming back.
+TEST(XmWindow, DetailDialogsRefuseBadEntriesAndKeepSavedConditions)
+{
+    XmWindowEnv e;
+    XmQuery q;
+    XmMxzCondDialog xm(XmBook::XmMxz, e.sp);
+    pick(xm.cboClass, QStringLiteral("01"));
+    struct Case {
+        const char* project;
+        const char* dept;
+        bool noAccounts;
+        const char* message;
+    };
+    for (const Case& c : {Case{"", "", false, "没有所选项目,请选择一个项目!"}, Case{"999", "", false, "输入有误,请重输!"},
+                          Case{"001", "99", false, "输入有误,请重输!"}, Case{"002", "01", false, "没有发生,请重输."},
+                          Case{"001", "", true, "请选择科目！"}}) {
+        ui::clearShownMessages();
+        xm.txtXm->setText(QString::fromUtf8(c.project));
+        xm.txtBm->setText(QString::fromUtf8(c.dept));
+        for (int i = 0; i < xm.lstKM->count(); ++i) xm.lstKM->item(i)->setCheckState(c.noAccounts ? Qt::Unchecked : Qt::Checked);
+        EXPECT_FALSE(xm.check(q)) << c.message;
+        EXPECT_EQ(e.lastMessage(), QString::fromUtf8(c.message));
+    }
+    XmMxzCondDialog fl(XmBook::FlMxz, e.sp);
+    pick(fl.cboClass, QStringLiteral("02"));
+    ui::clearShownMessages();
+    EXPECT_FALSE(fl.check(q));
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("没有选择项目分类,请重输."));
+    fl.txtXmFL->setText(QStringLiteral("9"));
+    EXPECT_FALSE(fl.check(q));
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("输入有误,请重输!"));
+
+    // Saved: the accounts chosen of 项目明细账; the category of 项目分类明细账.
+    xm.txtXm->setText(QStringLiteral("001"));
+    xm.txtBm->setText(QStringLiteral("01"));
+    for (int i = 0; i < xm.lstKM->count(); ++i)
+        xm.lstKM->item(i)->setCheckState(xm.lstKM->item(i)->text().startsWith(QStringLiteral("8831")) ? Qt::Checked : Qt::Unchecked);
+    XmMxzCondDialog xm2(XmBook::XmMxz, e.sp);
+    xm2.applyItems(xm.items());
+    EXPECT_TRUE(xm2.txtXm->text().startsWith(QStringLiteral("001")));
+    EXPECT_EQ(xm2.txtBm->text(), QStringLiteral("01"));
+    QStringList chosen;
+    for (int i = 0; i < xm2.lstKM->count(); ++i)
+        if (xm2.lstKM->item(i)->checkState() == Qt::Checked) chosen << xm2.lstKM->item(i)->text().section(QLatin1Char(' '), 0, 0);
+    EXPECT_EQ(chosen, QStringList{QStringLiteral("8831")});
+    ASSERT_TRUE(xm2.check(q)) << e.lastMessage().toStdString();
+    EXPECT_EQ(q.accountList, QStringList{QStringLiteral("8831")});
+
+    fl.txtXmFL->setText(QStringLiteral("1"));
+    pick(fl.cboKM, QStringLiteral("8840"));
+    XmMxzCondDialog fl2(XmBook::FlMxz, e.sp);
+    fl2.applyItems(fl.items());
+    EXPECT_EQ(fl2.cboClass->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("02"));
+    EXPECT_EQ(fl2.cboKM->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("8840"));
+    EXPECT_TRUE(fl2.txtXmFL->text().startsWith(QStringLiteral("1 "))) << fl2.txtXmFL->text().toStdString();
+}
+
+// A project ledger whose totals pass ten million prints every amount whole.
+TEST(XmWindow, ProjectLedgerPrintsTwelveDigitTotalsWhole)
+{
+    XmWindowEnv e;
+    e.xmVoucher(5, 1, QStringLiteral("8830"), QStringLiteral("01"), QStringLiteral("001"), test::Y(123456789.01));
+    ASSERT_TRUE(e.post(5));
+    XmQuery q;
+    q.itemClass = QStringLiteral("01");
+    q.account = QStringLiteral("8830");
+    q.project = QStringLiteral("001");
+    q.m1 = 1;
+    q.m2 = 5;
+    for (XmBook b : {XmBook::SlMxz, XmBook::KmMxz}) {
+        XmMxzWindow* w = showXmMxzBook(b, q, true);
+        ASSERT_NE(w, nullptr);
+        const QString pdf = e.tmp.filePath(w->objectName() + QStringLiteral(".pdf"));
+        ASSERT_EQ(w->printToPdf(pdf), 0) << w->objectName().toStdString();
+        const QString text = test::pdfText(pdf);
+        // The line, the pair's balance and (by account) the 科目合计 balance over all projects.
+        QStringList wanted{QStringLiteral("123,456,789.01"), QStringLiteral("123,456,869.01"), QStringLiteral("月份："), xmMxzCaption(b)};
+        if (b == XmBook::KmMxz) wanted << QStringLiteral("123,456,919.01");
+        for (const QString& s : wanted) EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("…"))) << text.toStdString();
+    }
+}
+
+// 项目三栏明细账打印: one ledger per account and project with lines, pages of the set's line
+// count with carry rows, one PDF for the run; a project narrows it; an unknown one is refused.
+TEST(XmWindow, BatchPrintOfThreeColumnProjectLedgers)
+{
+    XmWindowEnv e;
+    XmSlPrintCond c;
+    c.itemClass = QStringLiteral("01");
+    bool mismatch = false;
+    QStringList which;
+    for (const XmSlLedger& l : XmSlPrintLedgers(e.sys, c, mismatch)) which << l.code + QLatin1Char('/') + l.item;
+    EXPECT_EQ(which, (QStringList{QStringLiteral("8830/001"), QStringLiteral("8830/002"), QStringLiteral("8831/001")}));
+    // From month 3 only 8830/001 has lines; with openings asked for, the other two print too.
+    c.m1 = 3;
+    EXPECT_EQ(XmSlPrintLedgers(e.sys, c, mismatch).size(), 1);
+    c.haveQc = true;
+    EXPECT_EQ(XmSlPrintLedgers(e.sys, c, mismatch).size(), 3);
+
+    e.sys.AccInfo().LinesMoney = 4;
+    frmXmSLMxzPrn d(e.sp);
+    pick(d.cboXmClass, QStringLiteral("01"));
+    d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
+    d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(12));
+    d.txtXm->setText(QStringLiteral("001"));
+    const QString pdf = e.tmp.filePath(QStringLiteral("xm.pdf"));
+    ui::clearShownMessages();
+    const int sent = d.run(BookPdf, pdf);
+    for (const auto& m : ui::shownMessages()) ADD_FAILURE() << m.text.toStdString();
+    ASSERT_EQ(sent, 2);
+    ASSERT_EQ(d.lastBooks().size(), 2);
+    const QString text = test::pdfText(pdf);
+    for (const char* s : {"项目三栏明细账", "科目：8830", "科目：8831", "项目：001 办公楼工程", "过次页", "承前页", "本年累计", "80.00", "30.00"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("仓库扩建")));
+    d.txtXm->setText(QStringLiteral("没有的项目"));
+    ui::clearShownMessages();
+    EXPECT_EQ(d.run(BookPdf, pdf), 0);
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("输入有误,请重输!"));
+    e.sys.AccInfo().LinesMoney = 30;
 }

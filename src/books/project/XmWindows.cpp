@@ -1,5 +1,6 @@
 #include "books/project/XmWindows.h"
 
+#include "books/project/XmMxzCond.h"
 #include "books/project/XmMxzWindows.h"
 
 #include "books/dept/BmEngine.h"
@@ -58,7 +59,7 @@ QString xmDetailBook(XmKind k)
     case XmKind::KmZZ: return QStringLiteral("项目科目明细账");
     case XmKind::ZZ: return QStringLiteral("项目明细账");
     case XmKind::SLZZ: return QStringLiteral("项目三栏明细账");
-    case XmKind::BmZZ: return QStringLiteral("项目部门明细账");
+    case XmKind::BmZZ: return QStringLiteral("部门项目明细账");
     case XmKind::FLZZ2: return QStringLiteral("项目分类明细账");
     default: return QString();
     }
@@ -665,8 +666,9 @@ void RegisterProjectArea(const std::function<void(const QString&, std::function<
         const XmKind k = XmKind(i);
         registerDrillTarget(xmCaption(k), [k](const DrillRequest& r) { showXmBook(k, xmQueryOf(r)); });
     }
-    for (XmBook b : {XmBook::XmMxz, XmBook::KmMxz, XmBook::SlMxz, XmBook::FlMxz})
+    for (XmBook b : {XmBook::XmMxz, XmBook::KmMxz, XmBook::SlMxz, XmBook::FlMxz, XmBook::BmXmMxz})
         registerDrillTarget(xmMxzCaption(b), [b](const DrillRequest& r) { showXmMxzBook(b, xmQueryOf(r)); });
+    RegisterXmMxzLaunchers(setLauncher);
     if (!setLauncher) return;
     for (XmKind k : {XmKind::KmZZ, XmKind::KmYE, XmKind::SLZZ, XmKind::FLZZ1, XmKind::BmZZ}) {
         const QString id = xmWidthKey(k);

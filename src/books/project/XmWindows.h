@@ -28,6 +28,7 @@ struct XmQuery {
     QString itemClass;
     QString account;             // KmZZ, SLZZ, BmZZ, FLZZ1, FLZZ2: the page shown first
     QString accounts;            // KmYE, ZZ: one account ("" every account of the class)
+    QStringList accountList;     // 项目明细账: the accounts chosen ("" every)
     QString dept;                // KmYE, ZZ, BmZZ: "" every department
     QString project;             // SLZZ, ZZ: the project
     QString category;            // FLZZ2
