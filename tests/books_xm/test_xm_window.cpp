@@ -232,6 +232,30 @@ TEST(XmWindow, DialogsCheckTheirEntriesAndKeepSavedConditions)
     EXPECT_EQ(again.cboKM->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("8831"));
     EXPECT_EQ(again.txtBm->text(), QStringLiteral("02"));
     EXPECT_TRUE(again.chkInclude->isChecked());
+
+    // 项目总账 takes several accounts; none ticked is refused; the ticks are saved.
+    XmCondDialog ye(XmKind::KmYE, e.sp);
+    pick(ye.cboClass, QStringLiteral("01"));
+    ASSERT_GE(ye.lstKM->count(), 2);
+    EXPECT_TRUE(ye.check(q));
+    EXPECT_TRUE(q.accounts.isEmpty()); // every account of the class
+    for (int i = 0; i < ye.lstKM->count(); ++i) ye.lstKM->item(i)->setCheckState(Qt::Unchecked);
+    ui::clearShownMessages();
+    EXPECT_FALSE(ye.check(q));
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("请选择科目！"));
+    for (int i = 0; i < ye.lstKM->count(); ++i)
+        if (ye.lstKM->item(i)->text().startsWith(QStringLiteral("8831"))) ye.lstKM->item(i)->setCheckState(Qt::Checked);
+    ASSERT_TRUE(ye.check(q));
+    EXPECT_EQ(q.accounts, QStringLiteral("8831"));
+    XmCondDialog ye2(XmKind::KmYE, e.sp);
+    ye2.applyItems(ye.items());
+    ASSERT_TRUE(ye2.check(q));
+    EXPECT_EQ(q.accounts, QStringLiteral("8831"));
+    // Only 8831's figures: project 001's 30.00.
+    XmWindow* w = showXmBook(XmKind::KmYE, q, true);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->currentPage().rows.last().cells.join(QLatin1Char('|')).contains(QStringLiteral("30.00")));
+    EXPECT_FALSE(w->currentPage().rows.last().cells.join(QLatin1Char('|')).contains(QStringLiteral("130.00")));
 }
 
 TEST(XmWindow, AnOperatorWithoutAProjectsRightDoesNotSeeIt)
@@ -310,6 +334,8 @@ TEST(XmWindow, BalanceTableDrillsOpenTheProjectLedgers)
     EXPECT_EQ(bx->currentPage().rows.first().cell(xmDept), QStringLiteral("01"));
     EXPECT_EQ(bx->currentPage().rows.first().cell(xmItem), QStringLiteral("A1"));
     EXPECT_EQ(bx->currentPage().rows.last().cell(xmBalAmt), QStringLiteral("70.00"));
+    bx->resize(1280, 760);
+    test::shootWindow(bx, "xm_bmxmmxz.png", "GL_XM_SHOTS");
     bx->rChange();
     digests.clear();
     for (const BookRow& r : bx->currentPage().rows) digests << r.cell(xmDigest);
@@ -435,13 +461,23 @@ TEST(XmWindow, DetailMenuItemsOpenThroughTheirDialogs)
         EXPECT_EQ(w->currentPage().rows.last().cell(xmDigest), QString::fromUtf8(c.lastDigest)) << c.id;
         EXPECT_EQ(w->currentPage().rows.last().cell(xmBalAmt), QLatin1String(c.lastBalance)) << c.id;
     }
-    // 查询 of an open ledger shows its dialog with what the window shows.
+    // 锁定 keeps the columns up to the digest in view; pressed again, the four first ones.
     XmMxzWindow* sl = openXmMxzWindow(XmBook::SlMxz);
+    const int digestCol = sl->grid()->bookLayout().indexOf(QStringLiteral("digest"));
+    EXPECT_EQ(sl->grid()->bookLayout().fixedCols, 4);
+    sl->runCommand(QStringLiteral("rLock"));
+    EXPECT_EQ(sl->grid()->bookLayout().fixedCols, digestCol + 1);
+    EXPECT_EQ(sl->currentPage().rows.last().cell(xmBalAmt), QStringLiteral("30.00"));
+    sl->runCommand(QStringLiteral("rLock"));
+    EXPECT_EQ(sl->grid()->bookLayout().fixedCols, 4);
+    // 查询 of an open ledger shows its dialog with what the window shows.
     bool shown = false;
     QTimer::singleShot(0, [&] {
         auto* d = qobject_cast<XmMxzCondDialog*>(QApplication::activeModalWidget());
         if (!d) return;
         shown = d->txtXm->text().startsWith(QStringLiteral("001 ")) && d->cboKM->currentText().startsWith(QStringLiteral("8831"));
+        d->resize(d->sizeHint().expandedTo(d->size()));
+        test::shootWindow(d, "xm_slmxz_cond.png", "GL_XM_SHOTS");
         d->reject();
     });
     sl->rSearch();
@@ -455,6 +491,10 @@ TEST(XmWindow, DetailDialogsRefuseBadEntriesAndKeepSavedConditions)
     XmQuery q;
     XmMxzCondDialog xm(XmBook::XmMxz, e.sp);
     pick(xm.cboClass, QStringLiteral("01"));
+    xm.show();
+    EXPECT_LE(xm.width(), 1280);
+    EXPECT_LE(xm.height(), 800);
+    test::shootWindow(&xm, "xm_xmmxz_cond.png", "GL_XM_SHOTS");
     struct Case {
         const char* project;
         const char* dept;

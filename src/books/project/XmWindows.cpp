@@ -20,7 +20,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QToolBar>
 
 namespace gl::books::project {
@@ -446,9 +448,18 @@ XmCondDialog::XmCondDialog(XmKind kind, std::shared_ptr<SysObject> sys, QWidget*
     if (sys_) cboClass->addItems(XmClasses(*sys_));
     g->addWidget(new QLabel(QStringLiteral("项目大类"), this), row, 0);
     g->addWidget(cboClass, row++, 1, 1, 3);
-    cboKM = condCombo(this, QStringLiteral("cboKM"));
-    g->addWidget(new QLabel(QStringLiteral("科目"), this), row, 0);
-    g->addWidget(cboKM, row++, 1, 1, 3);
+    if (kind == XmKind::KmYE || kind == XmKind::ZZ) {
+        // 项目总账 takes several accounts: the ticked ones of the class.
+        lstKM = new QListWidget(this);
+        lstKM->setObjectName(QStringLiteral("lstKM"));
+        lstKM->setMinimumHeight(120);
+        g->addWidget(new QLabel(QStringLiteral("科目范围"), this), row, 0, Qt::AlignTop);
+        g->addWidget(lstKM, row++, 1, 1, 3);
+    } else {
+        cboKM = condCombo(this, QStringLiteral("cboKM"));
+        g->addWidget(new QLabel(QStringLiteral("科目"), this), row, 0);
+        g->addWidget(cboKM, row++, 1, 1, 3);
+    }
     if (kind == XmKind::SLZZ) {
         txtXm = condEdit(this, QStringLiteral("txtXm"));
         g->addWidget(new QLabel(QStringLiteral("项目"), this), row, 0);
@@ -482,17 +493,25 @@ XmCondDialog::XmCondDialog(XmKind kind, std::shared_ptr<SysObject> sys, QWidget*
     finishColumns(cmdOK, cmdCancel, [this] { cmdOK_Click(); });
     connect(cboClass, &QComboBox::currentIndexChanged, this, [this](int) { classChosen(); });
     classChosen();
-    resize(620, 300);
+    resize(620, lstKM ? 440 : 300);
     fillTree();
 }
 
 void XmCondDialog::classChosen()
 {
     if (!sys_) return;
-    cboKM->clear();
-    // 项目总账 may take every account of the class.
-    if (kind_ == XmKind::KmYE || kind_ == XmKind::ZZ) cboKM->addItem(QString());
-    cboKM->addItems(XmAccounts(*sys_, xmFirstWord(cboClass->currentText())));
+    const QStringList accounts = XmAccounts(*sys_, xmFirstWord(cboClass->currentText()));
+    if (lstKM) {
+        lstKM->clear();
+        for (const QString& a : accounts) {
+            auto* it = new QListWidgetItem(a, lstKM);
+            it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+            it->setCheckState(Qt::Checked);
+        }
+    } else {
+        cboKM->clear();
+        cboKM->addItems(accounts);
+    }
     if (txtGrade1) {
         // Grades 1 to the class's deepest category grade.
         ItemClassRec c;
@@ -514,14 +533,23 @@ bool XmCondDialog::check(XmQuery& q)
     };
     q.itemClass = xmFirstWord(cboClass->currentText());
     if (q.itemClass.isEmpty()) return refuse(cboClass, QStringLiteral("请选择项目大类!"));
-    const QString km = xmFirstWord(cboKM->currentText());
-    const bool allAccounts = kind_ == XmKind::KmYE || kind_ == XmKind::ZZ;
-    if (km.isEmpty() && !allAccounts) return refuse(cboKM, QStringLiteral("所选科目为空,请重输!"));
-    if (!km.isEmpty() && !dept::BmAccountAllowed(*sys_, km)) return refuse(cboKM, QStringLiteral("此操作员无科目编码") + km + QStringLiteral("的权限"));
-    if (allAccounts)
-        q.accounts = km;
-    else
+    if (lstKM) {
+        QStringList chosen;
+        for (int i = 0; i < lstKM->count(); ++i) {
+            if (lstKM->item(i)->checkState() != Qt::Checked) continue;
+            const QString code = xmFirstWord(lstKM->item(i)->text());
+            if (!dept::BmAccountAllowed(*sys_, code)) return refuse(lstKM, QStringLiteral("此操作员无科目编码") + code + QStringLiteral("的权限"));
+            chosen << code;
+        }
+        if (chosen.isEmpty()) return refuse(lstKM, QStringLiteral("请选择科目！"));
+        // Every account ticked reads the class as a whole.
+        q.accounts = chosen.size() == lstKM->count() ? QString() : chosen.join(QLatin1Char(','));
+    } else {
+        const QString km = xmFirstWord(cboKM->currentText());
+        if (km.isEmpty()) return refuse(cboKM, QStringLiteral("所选科目为空,请重输!"));
+        if (!dept::BmAccountAllowed(*sys_, km)) return refuse(cboKM, QStringLiteral("此操作员无科目编码") + km + QStringLiteral("的权限"));
         q.account = km;
+    }
     if (txtXm) {
         QString t = xmFirstWord(txtXm->text());
         if (t.isEmpty()) return refuse(txtXm, QStringLiteral("所选项目为空,请重输!"));
@@ -561,8 +589,15 @@ bool XmCondDialog::check(XmQuery& q)
 
 QList<CondItem> XmCondDialog::items() const
 {
-    QList<CondItem> out{condItem(1, xmFirstWord(cboClass->currentText())), condItem(2, xmFirstWord(cboKM->currentText())),
+    QList<CondItem> out{condItem(1, xmFirstWord(cboClass->currentText())), condItem(2, cboKM ? xmFirstWord(cboKM->currentText()) : QString()),
                         condItem(3, condFlag(chkInclude->isChecked()))};
+    if (lstKM)
+        for (int i = 0; i < lstKM->count(); ++i) {
+            CondItem it = condItem(10 + i, xmFirstWord(lstKM->item(i)->text()));
+            it.Operator = lstKM->item(i)->checkState() == Qt::Checked ? QStringLiteral("RIGHT") : QStringLiteral("LEFT");
+            it.Logic = QStringLiteral("In");
+            out << it;
+        }
     if (cboMonth1) out << condItem(4, cboMonth1->currentText()) << condItem(5, cboMonth2->currentText());
     if (txtXm) out << condItem(6, xmFirstWord(txtXm->text()));
     if (txtBm) out << condItem(7, xmFirstWord(txtBm->text()));
@@ -584,7 +619,7 @@ void XmCondDialog::applyItems(const QList<CondItem>& items)
     for (const CondItem& i : items) {
         const QString& v = i.Value;
         switch (i.ObjectNum) {
-        case 2: selectFirstWord(cboKM, v); break;
+        case 2: if (cboKM) selectFirstWord(cboKM, v); break;
         case 3: chkInclude->setChecked(condFlagOn(v)); break;
         case 4: if (cboMonth1) selectComboText(cboMonth1, v); break;
         case 5: if (cboMonth2) selectComboText(cboMonth2, v); break;
@@ -595,6 +630,16 @@ void XmCondDialog::applyItems(const QList<CondItem>& items)
         default: break;
         }
     }
+    QSet<QString> chosen;
+    bool listed = false;
+    for (const CondItem& i : items)
+        if (i.ObjectNum >= 10) {
+            listed = true;
+            if (i.Operator == QStringLiteral("RIGHT")) chosen.insert(i.Value);
+        }
+    if (lstKM && listed)
+        for (int i = 0; i < lstKM->count(); ++i)
+            lstKM->item(i)->setCheckState(chosen.contains(xmFirstWord(lstKM->item(i)->text())) ? Qt::Checked : Qt::Unchecked);
 }
 
 void XmCondDialog::cmdOK_Click()

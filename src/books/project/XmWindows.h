@@ -12,6 +12,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 
 namespace gl::books::project {
@@ -121,7 +122,8 @@ public:
     void reject() override;
 
     QComboBox* cboClass = nullptr;
-    QComboBox* cboKM = nullptr;
+    QComboBox* cboKM = nullptr;       // one account (not 项目总账)
+    QListWidget* lstKM = nullptr;     // 项目总账: the accounts, ticked = chosen
     QLineEdit *txtXm = nullptr, *txtBm = nullptr, *txtGrade1 = nullptr, *txtGrade2 = nullptr;
     QComboBox *cboMonth1 = nullptr, *cboMonth2 = nullptr;
     QCheckBox* chkInclude = nullptr;
