@@ -1,5 +1,6 @@
 #include "books/dept/BmCond.h"
 
+#include "books/deptproj/DeptProjDialog.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/BoxLookups.h"
 #include "common/Refer.h"
@@ -240,39 +241,32 @@ void BmCondDialog::applyItems(const QList<CondItem>& items)
     }
 }
 
+namespace {
+
+deptproj::CondBook bmCondBook(BmKind k)
+{
+    return {bmFunctionId(k), [k]() -> QWidget* { return openBmWindow(k); },
+            [](QWidget* w, QDialog* d) { static_cast<BmWindow*>(w)->setCondDialog(d); }};
+}
+
+} // namespace
+
 void BmCondDialog::cmdOK_Click()
 {
     BmQuery q;
     if (!check(q)) return;
-    hide();
-    BmWindow* w = showBmBook(kind_, q, !openBmWindow(kind_));
-    if (!w) {
-        QDialog::reject();
-        return;
-    }
-    w->setCondDialog(this);
-    accept();
+    deptproj::AcceptCondDialog(this, bmCondBook(kind_), [this, &q](bool taskBegun) -> QWidget* { return showBmBook(kind_, q, taskBegun); });
 }
 
 void BmCondDialog::reject()
 {
     // Without its book window the dialog ends the function's task.
-    if (!openBmWindow(kind_)) bookTask(bmFunctionId(kind_), 0);
-    QDialog::reject();
+    deptproj::RejectCondDialog(this, bmCondBook(kind_));
 }
 
 void ShowBmCond(BmKind k)
 {
-    BmWindow* w = openBmWindow(k);
-    if (!w && !bookTask(bmFunctionId(k), -1)) return;
-    auto* d = new BmCondDialog(k, bookSession(), w ? static_cast<QWidget*>(w) : nullptr);
-    if (w) {
-        // A window already open keeps its task; its condition dialog is this one now.
-        w->setCondDialog(d);
-        d->exec();
-        return;
-    }
-    if (d->exec() != QDialog::Accepted) d->deleteLater();
+    deptproj::ShowCondDialog(bmCondBook(k), [k](QWidget* parent) -> QDialog* { return new BmCondDialog(k, bookSession(), parent); });
 }
 
 } // namespace gl::books::dept
