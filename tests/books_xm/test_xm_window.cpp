@@ -10,6 +10,7 @@
 #include "books/frame/BookServices.h"
 #include "books/project/XmMxzCond.h"
 #include "books/project/XmMxzWindows.h"
+#include "books/project/XmStructFilter.h"
 #include "books/project/frmXmSLMxzPrn.h"
 #include "PdfText.h"
 #include "ProgFolder.h"
@@ -609,4 +610,71 @@ TEST(XmWindow, BatchPrintOfThreeColumnProjectLedgers)
     EXPECT_EQ(d.run(BookPdf, pdf), 0);
     EXPECT_EQ(e.lastMessage(), QStringLiteral("输入有误,请重输!"));
     e.sys.AccInfo().LinesMoney = 30;
+}
+
+// The project filter of 项目科目总账 and 部门项目总账: rows over the class's structure columns,
+// numbers compared as numbers (full-width digits too); the projects passing restrict the book.
+TEST(XmWindow, StructureFilterRestrictsTheProjects)
+{
+    struct Case {
+        const char* value;
+        const char* op;
+        const char* wanted;
+        bool passes;
+    };
+    for (const Case& c : {Case{"100.5", ">", "１００", true}, Case{"10", "<", "9", false}, Case{"001", "=", "001", true},
+                          Case{"办公楼工程", "包含", "公楼", true}, Case{"", ">=", "1", false}, Case{"200", "<>", "200.00", false}})
+        EXPECT_EQ(XmFilterPasses(QString::fromUtf8(c.value), QString::fromUtf8(c.op), QString::fromUtf8(c.wanted)), c.passes)
+            << c.value << c.op << c.wanted;
+
+    XmWindowEnv e;
+    XmCondDialog d(XmKind::KmZZ, e.sp);
+    pick(d.cboClass, QStringLiteral("01"));
+    pick(d.cboKM, QStringLiteral("8830"));
+    ASSERT_NE(d.xmFilter, nullptr);
+    const int budget = d.xmFilter->cboField[0]->findText(QStringLiteral("预算"));
+    ASSERT_GT(budget, 0);
+    d.xmFilter->cboField[0]->setCurrentIndex(budget);
+    d.xmFilter->cboOp[0]->setCurrentIndex(d.xmFilter->cboOp[0]->findText(QStringLiteral(">")));
+    d.xmFilter->txtValue[0]->setText(QStringLiteral("150"));
+    XmQuery q;
+    ASSERT_TRUE(d.check(q)) << e.lastMessage().toStdString();
+    EXPECT_EQ(q.projects, QStringList{QStringLiteral("002")});
+    XmWindow* w = showXmBook(XmKind::KmZZ, q, true);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(column(w, 3), (QStringList{QStringLiteral("002"), QString()}));
+    // Or: 预算 above 150 or the code 001.
+    d.xmFilter->cboLogic[0]->setCurrentIndex(d.xmFilter->cboLogic[0]->findText(QStringLiteral("或者")));
+    d.xmFilter->cboField[1]->setCurrentIndex(d.xmFilter->cboField[1]->findData(QStringLiteral("citemcode")));
+    d.xmFilter->txtValue[1]->setText(QStringLiteral("001"));
+    ASSERT_TRUE(d.check(q));
+    EXPECT_EQ(q.projects, (QStringList{QStringLiteral("001"), QStringLiteral("002")}));
+    // Saved with the condition and given back.
+    XmCondDialog again(XmKind::KmZZ, e.sp);
+    again.applyItems(d.items());
+    ASSERT_TRUE(again.check(q));
+    EXPECT_EQ(q.projects, (QStringList{QStringLiteral("001"), QStringLiteral("002")}));
+    // 项目科目明细账 takes the same filter: only 002's lines.
+    XmMxzCondDialog km(XmBook::KmMxz, e.sp);
+    pick(km.cboClass, QStringLiteral("01"));
+    pick(km.cboKM, QStringLiteral("8830"));
+    selectComboData(km.cboMonth1, 1);
+    selectComboData(km.cboMonth2, 12);
+    km.xmFilter->cboField[0]->setCurrentIndex(budget);
+    km.xmFilter->cboOp[0]->setCurrentIndex(km.xmFilter->cboOp[0]->findText(QStringLiteral(">")));
+    km.xmFilter->txtValue[0]->setText(QStringLiteral("150"));
+    ASSERT_TRUE(km.check(q)) << e.lastMessage().toStdString();
+    EXPECT_EQ(q.projects, QStringList{QStringLiteral("002")});
+    XmMxzWindow* kx = showXmMxzBook(XmBook::KmMxz, q, true);
+    ASSERT_NE(kx, nullptr);
+    QSet<QString> seen;
+    for (const BookRow& r : kx->currentPage().rows)
+        if (!r.cell(xmItem).isEmpty()) seen.insert(r.cell(xmItem));
+    EXPECT_EQ(seen, QSet<QString>{QStringLiteral("002")});
+    // A filter nothing passes is refused.
+    d.xmFilter->txtValue[0]->setText(QStringLiteral("9999"));
+    d.xmFilter->txtValue[1]->setText(QStringLiteral("999"));
+    ui::clearShownMessages();
+    EXPECT_FALSE(d.check(q));
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("没有所选项目!"));
 }

@@ -1,9 +1,11 @@
 #include "books/project/XmMxzCond.h"
 
 #include "books/dept/BmEngine.h"
+#include "books/deptproj/DeptProjDialog.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/BoxLookups.h"
 #include "books/project/XmMxzWindows.h"
+#include "books/project/XmStructFilter.h"
 #include "books/project/frmXmSLMxzPrn.h"
 #include "common/Refer.h"
 #include "platform/db/NumText.h"
@@ -94,6 +96,11 @@ XmMxzCondDialog::XmMxzCondDialog(XmBook book, std::shared_ptr<SysObject> sys, QW
         g->addWidget(new QLabel(QStringLiteral("分类"), this), row, 0);
         g->addWidget(txtXmFL, row++, 1, 1, 3);
     }
+    if (book == XmBook::KmMxz || book == XmBook::BmXmMxz) {
+        xmFilter = new XmStructFilter(this);
+        g->addWidget(new QLabel(QStringLiteral("项目"), this), row, 0, Qt::AlignTop);
+        g->addWidget(xmFilter, row++, 1, 1, 3);
+    }
     cboMonth1 = condCombo(this, QStringLiteral("cboMonth1"));
     cboMonth2 = condCombo(this, QStringLiteral("cboMonth2"));
     if (sys_) fillMonthRange(*sys_, cboMonth1, cboMonth2);
@@ -112,7 +119,7 @@ XmMxzCondDialog::XmMxzCondDialog(XmBook book, std::shared_ptr<SysObject> sys, QW
     finishColumns(cmdOK, cmdCancel, [this] { cmdOK_Click(); });
     connect(cboClass, &QComboBox::currentIndexChanged, this, [this](int) { classChosen(); });
     classChosen();
-    resize(640, book == XmBook::XmMxz ? 460 : 320);
+    resize(680, book == XmBook::XmMxz || xmFilter ? 470 : 320);
     fillTree();
 }
 
@@ -133,6 +140,7 @@ void XmMxzCondDialog::classChosen()
             it->setCheckState(Qt::Checked);
         }
     }
+    if (xmFilter) xmFilter->load(*sys_, cls);
     if (txtXm) txtXm->clear();
     if (txtBm) txtBm->clear();
     if (txtXmFL) txtXmFL->clear();
@@ -184,6 +192,14 @@ bool XmMxzCondDialog::check(XmQuery& q)
         q.category = cat.trimmed();
         txtXmFL->setText(q.category + QLatin1Char(' ') + sys_->ItemCatText(q.itemClass, q.category));
     }
+    if (xmFilter && xmFilter->isSet()) {
+        try {
+            q.projects = xmFilter->codes(*sys_, q.itemClass);
+        } catch (const std::exception& e) {
+            return xmMxzRefuse(xmFilter, QString::fromUtf8(e.what()));
+        }
+        if (q.projects.isEmpty()) return xmMxzRefuse(xmFilter, QStringLiteral("没有所选项目!"));
+    }
     q.m1 = cboMonth1->currentData().toInt();
     q.m2 = cboMonth2->currentData().toInt();
     if (q.m1 <= 0) q.m1 = cboMonth1->currentIndex() + 1;
@@ -207,6 +223,7 @@ bool XmMxzCondDialog::check(XmQuery& q)
     c.dept = q.dept;
     c.category = q.category;
     c.codes = q.accountList;
+    c.projects = q.projects;
     c.m1 = q.m1;
     c.m2 = q.m2;
     c.include = q.include;
@@ -247,10 +264,12 @@ QList<CondItem> XmMxzCondDialog::items() const
         return out;
     }
     case XmBook::KmMxz:
-        return {condItem(1, cls), condItem(2, km + QLatin1Char('*')), condItem(3, m1), condItem(4, m2), condItem(5, inc)};
+        return QList<CondItem>{condItem(1, cls), condItem(2, km + QLatin1Char('*')), condItem(3, m1), condItem(4, m2), condItem(5, inc)}
+               + xmFilter->items(6);
     case XmBook::BmXmMxz:
-        return {condItem(1, cls), condItem(2, km), condItem(3, xmMxzWord(txtBm->text())), condItem(4, m1), condItem(5, m2), condItem(6, inc),
-                condItem(7, xmMxzWord(txtXm->text()))};
+        return QList<CondItem>{condItem(1, cls), condItem(2, km), condItem(3, xmMxzWord(txtBm->text())), condItem(4, m1), condItem(5, m2),
+                               condItem(6, inc), condItem(7, xmMxzWord(txtXm->text()))}
+               + xmFilter->items(8);
     case XmBook::FlMxz:
         return {condItem(1, cls), condItem(2, km), condItem(3, m1), condItem(4, m2), condItem(5, xmMxzWord(txtXmFL->text())), condItem(6, inc)};
     default:
@@ -263,6 +282,7 @@ void XmMxzCondDialog::applyItems(const QList<CondItem>& items)
     for (const CondItem& i : items)
         if (i.ObjectNum == 1) selectByWord(cboClass, i.Value);
     const bool xm = book_ == XmBook::XmMxz, km = book_ == XmBook::KmMxz, fl = book_ == XmBook::FlMxz;
+    if (xmFilter) xmFilter->applyItems(items, km ? 6 : 8);
     QSet<QString> chosen;
     bool listed = false;
     for (const CondItem& i : items) {
@@ -334,25 +354,24 @@ void XmMxzCondDialog::showQuery(const XmQuery& q)
             lstKM->item(i)->setCheckState(q.accountList.contains(xmMxzWord(lstKM->item(i)->text())) ? Qt::Checked : Qt::Unchecked);
 }
 
+namespace {
+
+deptproj::CondBook xmMxzCondBook(XmBook b)
+{
+    return {xmMxzFunctionId(b), [b]() -> QWidget* { return openXmMxzWindow(b); },
+            [](QWidget* w, QDialog* d) { static_cast<XmMxzWindow*>(w)->setCondDialog(d); }};
+}
+
+} // namespace
+
 void XmMxzCondDialog::cmdOK_Click()
 {
     XmQuery q;
     if (!check(q)) return;
-    hide();
-    XmMxzWindow* w = showXmMxzBook(book_, q, !openXmMxzWindow(book_));
-    if (!w) {
-        QDialog::reject();
-        return;
-    }
-    w->setCondDialog(this);
-    accept();
+    deptproj::AcceptCondDialog(this, xmMxzCondBook(book_), [this, &q](bool taskBegun) -> QWidget* { return showXmMxzBook(book_, q, taskBegun); });
 }
 
-void XmMxzCondDialog::reject()
-{
-    if (!openXmMxzWindow(book_)) bookTask(xmMxzFunctionId(book_), 0);
-    QDialog::reject();
-}
+void XmMxzCondDialog::reject() { deptproj::RejectCondDialog(this, xmMxzCondBook(book_)); }
 
 void ShowXmMxzCond(XmBook b)
 {
@@ -360,14 +379,12 @@ void ShowXmMxzCond(XmBook b)
         ui::MsgBox(QStringLiteral("没有定义项目大类!"), ui::vbInformation, QStringLiteral("提示信息"));
         return;
     }
-    XmMxzWindow* w = openXmMxzWindow(b);
-    if (w) {
-        w->rSearch();
-        return;
-    }
-    if (!bookTask(xmMxzFunctionId(b), -1)) return;
-    auto* d = new XmMxzCondDialog(b, bookSession());
-    if (d->exec() != QDialog::Accepted) d->deleteLater();
+    deptproj::ShowCondDialog(xmMxzCondBook(b), [b](QWidget* parent) -> QDialog* {
+        auto* d = new XmMxzCondDialog(b, bookSession(), parent);
+        // With the book open the dialog starts from what it shows.
+        if (XmMxzWindow* w = openXmMxzWindow(b)) d->showQuery(w->query());
+        return d;
+    });
 }
 
 void RegisterXmMxzLaunchers(const std::function<void(const QString&, std::function<void(const QString&)>)>& setLauncher)

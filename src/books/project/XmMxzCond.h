@@ -29,6 +29,7 @@ public:
     QLineEdit *txtXm = nullptr, *txtBm = nullptr, *txtXmFL = nullptr;
     QComboBox *cboMonth1 = nullptr, *cboMonth2 = nullptr;
     QCheckBox* chkInclude = nullptr;
+    class XmStructFilter* xmFilter = nullptr; // 项目科目明细账, 部门项目明细账: the project filter
     QPushButton *cmdOK = nullptr, *cmdCancel = nullptr;
 
 private:

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <tuple>
+#include <type_traits>
 
 namespace gl::books::project {
 
@@ -117,7 +118,8 @@ public:
         return row;
     }
 
-    XmMxzRow line(const XmPairInfo& g, const DbRecordset& rs, const XmFig& d, const XmFig& cr, const XmFig& bal) const
+    template <class Rs>
+    XmMxzRow line(const XmPairInfo& g, const Rs& rs, const XmFig& d, const XmFig& cr, const XmFig& bal) const
     {
         XmMxzRow row;
         QStringList r = blank();
@@ -132,7 +134,8 @@ public:
         r[xmVoucher] = sign + QLatin1Char('-') + QStringLiteral("%1").arg(no, 4, 10, QLatin1Char('0'));
         keys(r, g);
         QString digest = rs.str(QStringLiteral("cdigest"));
-        if (o_.digest) digest = o_.digest->AddDigestTail(sys_, lineRowOf(rs));
+        if constexpr (std::is_same_v<Rs, DbRecordset>)
+            if (o_.digest) digest = o_.digest->AddDigestTail(sys_, lineRowOf(rs));
         const bool posted = rs.integer(QStringLiteral("ibook")) == 1;
         if (!posted) digest.prepend(QLatin1Char('*'));
         r[xmDigest] = r[xmDigest2] = digest;
@@ -247,6 +250,7 @@ QVector<XmPair> XmMxzPairs(SysObject& sys, XmBook book, const XmMxzCond& c)
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString i = rs.str(QStringLiteral("citem_id")).trimmed();
         if (i.isEmpty() || !rights.allows(i) || items.contains(i)) continue;
+        if (!c.projects.isEmpty() && !c.projects.contains(i)) continue;
         items << i;
     }
     std::sort(items.begin(), items.end());
@@ -328,7 +332,6 @@ QVector<XmMxzRow> KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmP
         }
         QVariantList params{pr.code, c.itemClass, pr.item, p1, p2};
         if (byDept) params << c.dept;
-        DbRecordset rs = sys.AccConn()->OpenRecordset(linesSql, params);
         XmFig md, mc;
         int period = 0;
         auto closeMonth = [&]() -> bool {
@@ -351,10 +354,11 @@ QVector<XmMxzRow> KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmP
             md = mc = XmFig();
             return true;
         };
-        for (; !rs.Eof(); rs.MoveNext()) {
-            if (stop && stop->stopped()) return out;
+        // One line of the pair; false when stopped.
+        auto takeLine = [&](const auto& rs) -> bool {
+            if (stop && stop->stopped()) return false;
             const int p = rs.integer(QStringLiteral("iperiod"));
-            if (period != 0 && p != period && !closeMonth()) return out;
+            if (period != 0 && p != period && !closeMonth()) return false;
             period = p;
             const XmFig d{rs.money(QStringLiteral("md")), rs.money(QStringLiteral("md_f")), rs.dbl(QStringLiteral("nd_s"))};
             const XmFig k{rs.money(QStringLiteral("mc")), rs.money(QStringLiteral("mc_f")), rs.dbl(QStringLiteral("nc_s"))};
@@ -367,6 +371,16 @@ QVector<XmMxzRow> KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmP
                 screenShown = true;
                 o.firstScreen(out);
             }
+            return true;
+        };
+        if (o.digest) {
+            // The digest display reads the line as a record.
+            for (DbRecordset rs = sys.AccConn()->OpenRecordset(linesSql, params); !rs.Eof(); rs.MoveNext())
+                if (!takeLine(rs)) return out;
+        } else {
+            // Streamed: the first lines are shown before the last are read.
+            for (DbQuery q = sys.AccConn()->stream(linesSql, params); q.next();)
+                if (!takeLine(q)) return out;
         }
         if (!closeMonth()) return out;
         if (stop) stop->report(int(out.size()));
@@ -446,6 +460,7 @@ QVector<XmDeptPair> BmXmPairs(SysObject& sys, const XmMxzCond& c)
         if (p.dept.isEmpty() || p.item.isEmpty() || !items.allows(p.item) || !depts.allows(p.dept)) continue;
         if (!c.dept.isEmpty() && !p.dept.startsWith(c.dept)) continue;
         if (!c.item.isEmpty() && p.item != c.item) continue;
+        if (!c.projects.isEmpty() && !c.projects.contains(p.item)) continue;
         if (seen.contains(p.dept + QLatin1Char('\t') + p.item)) continue;
         seen.insert(p.dept + QLatin1Char('\t') + p.item);
         out.push_back(p);

@@ -37,6 +37,7 @@ struct XmMxzCond {
     QString item;             // project (XmMxz, SlMxz)
     QString dept;             // XmMxz: only the lines and balances of this department ("" all)
     QStringList codes;        // XmMxz: only these accounts (empty: every account)
+    QStringList projects;     // KmMxz, BmXmMxz: only these projects (the dialog's filter; empty: all)
     QString category;         // FlMxz: project category code (its sub-categories too)
     int m1 = 1, m2 = 12;
     bool include = false;     // unposted vouchers too

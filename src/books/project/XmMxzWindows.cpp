@@ -211,6 +211,7 @@ void XmMxzWindow::setQuery(const XmQuery& q)
     c.dept = q.dept;
     c.category = q.category;
     c.codes = q.accountList;
+    c.projects = q.projects;
     c.m1 = q.m1;
     c.m2 = q.m2;
     c.include = q.include;

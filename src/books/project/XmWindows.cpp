@@ -2,8 +2,10 @@
 
 #include "books/project/XmMxzCond.h"
 #include "books/project/XmMxzWindows.h"
+#include "books/project/XmStructFilter.h"
 
 #include "books/dept/BmEngine.h"
+#include "books/deptproj/DeptProjDialog.h"
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/BoxLookups.h"
@@ -175,7 +177,7 @@ BookPage XmZzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
     z.m2 = q_.m2;
     z.include = q_.include;
     switch (kind_) {
-    case XmKind::KmZZ: z.mode = xmKmProjects; z.account = ref.key; break;
+    case XmKind::KmZZ: z.mode = xmKmProjects; z.account = ref.key; z.projects = q_.projects; break;
     case XmKind::KmYE:
         z.mode = xmClassProjects;
         z.dept = q_.dept;
@@ -188,7 +190,7 @@ BookPage XmZzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
         if (!q_.accounts.isEmpty()) z.accounts = q_.accounts.split(QLatin1Char(','), Qt::SkipEmptyParts);
         if (!XmReadRights(*sys_, q_.itemClass).allows(ref.key)) return p;
         break;
-    case XmKind::BmZZ: z.mode = xmDeptProjects; z.account = ref.key; z.dept = q_.dept; break;
+    case XmKind::BmZZ: z.mode = xmDeptProjects; z.account = ref.key; z.dept = q_.dept; z.projects = q_.projects; break;
     case XmKind::FLZZ1:
         z.mode = xmCategories;
         z.account = ref.key;
@@ -472,6 +474,11 @@ XmCondDialog::XmCondDialog(XmKind kind, std::shared_ptr<SysObject> sys, QWidget*
         g->addWidget(new QLabel(QStringLiteral("部门"), this), row, 0);
         g->addWidget(WithButton(this, txtBm, b), row++, 1, 1, 3);
     }
+    if (kind == XmKind::KmZZ || kind == XmKind::BmZZ) {
+        xmFilter = new XmStructFilter(this);
+        g->addWidget(new QLabel(QStringLiteral("项目"), this), row, 0, Qt::AlignTop);
+        g->addWidget(xmFilter, row++, 1, 1, 3);
+    }
     if (kind == XmKind::FLZZ1 || kind == XmKind::FLZZ2) {
         txtGrade1 = condEdit(this, QStringLiteral("txtGrade1"), QStringLiteral("1"));
         txtGrade2 = condEdit(this, QStringLiteral("txtGrade2"), QStringLiteral("1"));
@@ -493,7 +500,7 @@ XmCondDialog::XmCondDialog(XmKind kind, std::shared_ptr<SysObject> sys, QWidget*
     finishColumns(cmdOK, cmdCancel, [this] { cmdOK_Click(); });
     connect(cboClass, &QComboBox::currentIndexChanged, this, [this](int) { classChosen(); });
     classChosen();
-    resize(620, lstKM ? 440 : 300);
+    resize(lstKM || xmFilter ? 680 : 620, lstKM || xmFilter ? 460 : 300);
     fillTree();
 }
 
@@ -501,6 +508,7 @@ void XmCondDialog::classChosen()
 {
     if (!sys_) return;
     const QStringList accounts = XmAccounts(*sys_, xmFirstWord(cboClass->currentText()));
+    if (xmFilter) xmFilter->load(*sys_, xmFirstWord(cboClass->currentText()));
     if (lstKM) {
         lstKM->clear();
         for (const QString& a : accounts) {
@@ -569,6 +577,14 @@ bool XmCondDialog::check(XmQuery& q)
         if (!dept::BmReadRights(*sys_).allows(code)) return refuse(txtBm, QStringLiteral("此操作员无部门：") + code + QStringLiteral("的权限"));
         q.dept = code;
     }
+    if (xmFilter && xmFilter->isSet()) {
+        try {
+            q.projects = xmFilter->codes(*sys_, q.itemClass);
+        } catch (const std::exception& e) {
+            return refuse(xmFilter, QString::fromUtf8(e.what()));
+        }
+        if (q.projects.isEmpty()) return refuse(xmFilter, QStringLiteral("没有所选项目!"));
+    }
     if (txtGrade1) {
         bool ok1 = false, ok2 = false;
         q.gradeFrom = gl::toInt(txtGrade1->text().trimmed(), &ok1);
@@ -591,9 +607,10 @@ QList<CondItem> XmCondDialog::items() const
 {
     QList<CondItem> out{condItem(1, xmFirstWord(cboClass->currentText())), condItem(2, cboKM ? xmFirstWord(cboKM->currentText()) : QString()),
                         condItem(3, condFlag(chkInclude->isChecked()))};
+    if (xmFilter) out << xmFilter->items(20);
     if (lstKM)
         for (int i = 0; i < lstKM->count(); ++i) {
-            CondItem it = condItem(10 + i, xmFirstWord(lstKM->item(i)->text()));
+            CondItem it = condItem(30 + i, xmFirstWord(lstKM->item(i)->text()));
             it.Operator = lstKM->item(i)->checkState() == Qt::Checked ? QStringLiteral("RIGHT") : QStringLiteral("LEFT");
             it.Logic = QStringLiteral("In");
             out << it;
@@ -632,8 +649,9 @@ void XmCondDialog::applyItems(const QList<CondItem>& items)
     }
     QSet<QString> chosen;
     bool listed = false;
+    if (xmFilter) xmFilter->applyItems(items, 20);
     for (const CondItem& i : items)
-        if (i.ObjectNum >= 10) {
+        if (i.ObjectNum >= 30) {
             listed = true;
             if (i.Operator == QStringLiteral("RIGHT")) chosen.insert(i.Value);
         }
@@ -642,25 +660,24 @@ void XmCondDialog::applyItems(const QList<CondItem>& items)
             lstKM->item(i)->setCheckState(chosen.contains(xmFirstWord(lstKM->item(i)->text())) ? Qt::Checked : Qt::Unchecked);
 }
 
+namespace {
+
+deptproj::CondBook xmCondBook(XmKind k)
+{
+    return {xmFunctionId(k), [k]() -> QWidget* { return openXmWindow(k); },
+            [](QWidget* w, QDialog* d) { static_cast<XmWindow*>(w)->setCondDialog(d); }};
+}
+
+} // namespace
+
 void XmCondDialog::cmdOK_Click()
 {
     XmQuery q;
     if (!check(q)) return;
-    hide();
-    XmWindow* w = showXmBook(kind_, q, !openXmWindow(kind_));
-    if (!w) {
-        QDialog::reject();
-        return;
-    }
-    w->setCondDialog(this);
-    accept();
+    deptproj::AcceptCondDialog(this, xmCondBook(kind_), [this, &q](bool taskBegun) -> QWidget* { return showXmBook(kind_, q, taskBegun); });
 }
 
-void XmCondDialog::reject()
-{
-    if (!openXmWindow(kind_)) bookTask(xmFunctionId(kind_), 0);
-    QDialog::reject();
-}
+void XmCondDialog::reject() { deptproj::RejectCondDialog(this, xmCondBook(kind_)); }
 
 void ShowXmCond(XmKind k)
 {
@@ -668,15 +685,7 @@ void ShowXmCond(XmKind k)
         xmInfo(QStringLiteral("没有定义项目大类!"));
         return;
     }
-    XmWindow* w = openXmWindow(k);
-    if (!w && !bookTask(xmFunctionId(k), -1)) return;
-    auto* d = new XmCondDialog(k, bookSession(), w ? static_cast<QWidget*>(w) : nullptr);
-    if (w) {
-        w->setCondDialog(d);
-        d->exec();
-        return;
-    }
-    if (d->exec() != QDialog::Accepted) d->deleteLater();
+    deptproj::ShowCondDialog(xmCondBook(k), [k](QWidget* parent) -> QDialog* { return new XmCondDialog(k, bookSession(), parent); });
 }
 
 // ---- registration ----

@@ -33,6 +33,7 @@ struct XmQuery {
     QString dept;                // KmYE, ZZ, BmZZ: "" every department
     QString project;             // SLZZ, ZZ: the project
     QString category;            // FLZZ2
+    QStringList projects;        // KmZZ, BmZZ: the projects the filter lets through (empty: all)
     int gradeFrom = 1, gradeTo = 1; // FLZZ1
     int m1 = 1, m2 = 12;
     bool include = false;
@@ -124,6 +125,7 @@ public:
     QComboBox* cboClass = nullptr;
     QComboBox* cboKM = nullptr;       // one account (not 项目总账)
     QListWidget* lstKM = nullptr;     // 项目总账: the accounts, ticked = chosen
+    class XmStructFilter* xmFilter = nullptr; // 项目科目总账, 部门项目总账: the project filter
     QLineEdit *txtXm = nullptr, *txtBm = nullptr, *txtGrade1 = nullptr, *txtGrade2 = nullptr;
     QComboBox *cboMonth1 = nullptr, *cboMonth2 = nullptr;
     QCheckBox* chkInclude = nullptr;
