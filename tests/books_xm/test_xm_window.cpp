@@ -637,6 +637,9 @@ TEST(XmWindow, StructureFilterRestrictsTheProjects)
     d.xmFilter->cboField[0]->setCurrentIndex(budget);
     d.xmFilter->cboOp[0]->setCurrentIndex(d.xmFilter->cboOp[0]->findText(QStringLiteral(">")));
     d.xmFilter->txtValue[0]->setText(QStringLiteral("150"));
+    d.show();
+    EXPECT_LE(d.height(), 800);
+    test::shootWindow(&d, "xm_kmzz_cond.png", "GL_XM_SHOTS");
     XmQuery q;
     ASSERT_TRUE(d.check(q)) << e.lastMessage().toStdString();
     EXPECT_EQ(q.projects, QStringList{QStringLiteral("002")});

@@ -60,6 +60,7 @@ XmStructFilter::XmStructFilter(QWidget* parent) : QWidget(parent)
         cboOp[i]->addItems(xmFilterOps());
         txtValue[i] = new QLineEdit(this);
         txtValue[i]->setObjectName(QStringLiteral("txtValue%1").arg(i));
+        txtValue[i]->setMinimumWidth(120);
         cboLogic[i] = new QComboBox(this);
         cboLogic[i]->setObjectName(QStringLiteral("cboLogic%1").arg(i));
         cboLogic[i]->addItems({QStringLiteral("并且"), QStringLiteral("或者")});
@@ -69,6 +70,7 @@ XmStructFilter::XmStructFilter(QWidget* parent) : QWidget(parent)
         if (i < kRows - 1) g->addWidget(cboLogic[i], i, 3);
         else cboLogic[i]->hide();
     }
+    g->setColumnStretch(2, 1);
 }
 
 void XmStructFilter::load(SysObject& sys, const QString& itemClass)
