@@ -159,19 +159,12 @@ QMap<QString, QString> BmMxzHead(SysObject& sys, BmBook book, const BmCond& c)
                                        : book == BmBook::BmMxz ? QStringLiteral("部门明细账")
                                                                : QStringLiteral("部门三栏明细账"));
     h.insert(QStringLiteral("Month"), bmMonthText(sys, c.m1, c.m2));
-    if (!c.code.isEmpty()) {
-        KmPro k;
-        sys.GetKmPro(c.code, k);
-        h.insert(QStringLiteral("Km"), QStringLiteral("科目：") + c.code + QLatin1Char(' ') + k.Name);
-        if (!k.Unit.isEmpty()) h.insert(QStringLiteral("SL"), QStringLiteral("数量单位：") + k.Unit);
-        if (!k.CurName.isEmpty()) h.insert(QStringLiteral("WB"), QStringLiteral("币种：") + k.CurName);
-    }
+    deptproj::MxzAccountHead(sys, c.code, h);
     if (!c.dept.isEmpty()) {
         DeptRec d;
         sys.GetDept(c.dept, d);
         h.insert(QStringLiteral("Bm"), QStringLiteral("部门：") + c.dept + QLatin1Char(' ') + d.Name);
     }
-    h.insert(QStringLiteral("BB"), QStringLiteral("本币名称：") + sys.AccInfo().CurName);
     return h;
 }
 

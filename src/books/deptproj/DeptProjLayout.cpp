@@ -1,6 +1,7 @@
 #include "books/deptproj/DeptProjLayout.h"
 
 #include "books/deptproj/mdlXmZ.h"
+#include "platform/session/SysObject.h"
 
 namespace gl::books::deptproj {
 
@@ -22,6 +23,18 @@ BookLayout MxzLedgerLayout(int year, const QList<MxzKeyCol>& keys, PageStyle sty
     if (digest2) l.add(QStringLiteral("digest2"), QString(), QStringLiteral("摘要"), 0, left, 10);
     AddMxzValueCols(l, style);
     return l;
+}
+
+void MxzAccountHead(SysObject& sys, const QString& code, QMap<QString, QString>& h)
+{
+    if (!code.isEmpty()) {
+        KmPro k;
+        sys.GetKmPro(code, k);
+        h.insert(QStringLiteral("Km"), QStringLiteral("科目：") + code + QLatin1Char(' ') + k.Name);
+        if (!k.Unit.isEmpty()) h.insert(QStringLiteral("SL"), QStringLiteral("数量单位：") + k.Unit);
+        if (!k.CurName.isEmpty()) h.insert(QStringLiteral("WB"), QStringLiteral("币种：") + k.CurName);
+    }
+    h.insert(QStringLiteral("BB"), QStringLiteral("本币名称：") + sys.AccInfo().CurName);
 }
 
 } // namespace gl::books::deptproj

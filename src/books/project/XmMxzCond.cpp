@@ -216,17 +216,7 @@ bool XmMxzCondDialog::check(XmQuery& q)
         }
     }
     // The book must have something to show.
-    XmMxzCond c;
-    c.itemClass = q.itemClass;
-    c.code = q.account;
-    c.item = q.project;
-    c.dept = q.dept;
-    c.category = q.category;
-    c.codes = q.accountList;
-    c.projects = q.projects;
-    c.m1 = q.m1;
-    c.m2 = q.m2;
-    c.include = q.include;
+    const XmMxzCond c = XmMxzCondOf(q);
     if (book_ == XmBook::XmMxz) {
         XmMxzCond any = c;
         any.codes.clear();

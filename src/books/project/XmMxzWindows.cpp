@@ -78,6 +78,22 @@ QVector<BookPageRef> XmMxzSource::pages()
     return out;
 }
 
+XmMxzCond XmMxzCondOf(const XmQuery& q)
+{
+    XmMxzCond c;
+    c.itemClass = q.itemClass;
+    c.item = q.project;
+    c.code = q.account;
+    c.dept = q.dept;
+    c.category = q.category;
+    c.codes = q.accountList;
+    c.projects = q.projects;
+    c.m1 = q.m1;
+    c.m2 = q.m2;
+    c.include = q.include;
+    return c;
+}
+
 BookRow XmMxzBookRow(const XmMxzRow& r)
 {
     BookRow b;
@@ -104,13 +120,7 @@ QMap<QString, QString> XmMxzHead(SysObject& sys, XmBook book, const XmMxzCond& c
     QMap<QString, QString> h;
     h.insert(QStringLiteral("Header"), xmMxzCaption(book));
     h.insert(QStringLiteral("Month"), QStringLiteral("月份：") + sys.Periods().MonthText(c.m1 - 1) + QLatin1Char('-') + sys.Periods().MonthText(c.m2 - 1));
-    if (!c.code.isEmpty()) {
-        KmPro k;
-        sys.GetKmPro(c.code, k);
-        h.insert(QStringLiteral("Km"), QStringLiteral("科目：") + c.code + QLatin1Char(' ') + k.Name);
-        if (!k.Unit.isEmpty()) h.insert(QStringLiteral("SL"), QStringLiteral("数量单位：") + k.Unit);
-        if (!k.CurName.isEmpty()) h.insert(QStringLiteral("WB"), QStringLiteral("币种：") + k.CurName);
-    }
+    deptproj::MxzAccountHead(sys, c.code, h);
     QStringList objects;
     if (!c.item.isEmpty()) {
         ItemRec it;
@@ -124,7 +134,6 @@ QMap<QString, QString> XmMxzHead(SysObject& sys, XmBook book, const XmMxzCond& c
         objects << QStringLiteral("部门：") + c.dept + QLatin1Char(' ') + d.Name;
     }
     if (!objects.isEmpty()) h.insert(QStringLiteral("Bm"), objects.join(QStringLiteral("  ")));
-    h.insert(QStringLiteral("BB"), QStringLiteral("本币名称：") + sys.AccInfo().CurName);
     return h;
 }
 
@@ -203,18 +212,7 @@ void XmMxzWindow::setQuery(const XmQuery& q)
     q_ = q;
     if (!q.pageStyle.isEmpty())
         if (auto s = pageStyleFromText(q.pageStyle)) setPageStyle(*s);
-    XmMxzCond& c = src_->cond();
-    c = XmMxzCond();
-    c.itemClass = q.itemClass;
-    c.item = q.project;
-    c.code = q.account;
-    c.dept = q.dept;
-    c.category = q.category;
-    c.codes = q.accountList;
-    c.projects = q.projects;
-    c.m1 = q.m1;
-    c.m2 = q.m2;
-    c.include = q.include;
+    src_->cond() = XmMxzCondOf(q);
     src_->clearViews();
     src_->setPages(book_ == XmBook::XmMxz ? XmProjects(*sys_, q.itemClass)
                    : book_ == XmBook::BmXmMxz ? XmDeptAccounts(*sys_, q.itemClass)

@@ -17,6 +17,8 @@ namespace gl::books::project {
 QString xmMxzCaption(XmBook b);
 QString xmMxzFunctionId(XmBook b);
 
+// The engine's condition of a dialog's or a drill's query.
+XmMxzCond XmMxzCondOf(const XmQuery& q);
 // A row as the frame shows it: its kind, unposted lines shaded.
 BookRow XmMxzBookRow(const XmMxzRow& r);
 // Head items of a page's print: title, months, account, project/category/department, currency.
