@@ -220,18 +220,8 @@ TEST(XmMxzEngine, DeptProjectLedgerByDepartmentAndByProject)
 TEST(XmMxzEngine, DetailLedgersAgreeWithTheVoucherLinesOnARandomYear)
 {
     test::XmEnv env(false);
-    QRandomGenerator rng(62);
+    ASSERT_TRUE(env.postRandomHalfYear(62));
     const QStringList accounts{QStringLiteral("8830"), QStringLiteral("8831")};
-    const QStringList items{QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003")};
-    const QStringList depts{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")};
-    int no = 0;
-    for (int m = 1; m <= 6; ++m) {
-        for (int i = 0; i < 8; ++i) {
-            const qint64 cents = qint64(rng.bounded(1, 100000)) * (rng.bounded(3) == 0 ? -1 : 1);
-            env.xmVoucher(m, ++no, accounts[rng.bounded(2)], depts[rng.bounded(3)], items[rng.bounded(3)], Money::fromDouble(cents / 100.0));
-        }
-        ASSERT_TRUE(env.post(m));
-    }
     env.login();
     auto dirOf = [](Money m) { return m.isZero() ? QStringLiteral("平") : m.isNegative() ? QStringLiteral("贷") : QStringLiteral("借"); };
     auto balText = [](Money m) { return FormatJe(m.abs()); };
@@ -239,15 +229,7 @@ TEST(XmMxzEngine, DetailLedgersAgreeWithTheVoucherLinesOnARandomYear)
         for (auto [m1, m2] : {std::pair{1, 6}, std::pair{3, 5}, std::pair{6, 6}}) {
             const QString at = a + QStringLiteral(" %1-%2").arg(m1).arg(m2);
             Money md, mc, me;
-            DbRecordset rs = env.c->OpenRecordset(QStringLiteral("SELECT iperiod, md, mc, me, cendd_c FROM GL_accsum WHERE ccode = ? ORDER BY iperiod"), {a});
-            for (; !rs.Eof(); rs.MoveNext()) {
-                const int p = rs.integer(QStringLiteral("iperiod"));
-                if (p >= m1 && p <= m2) {
-                    md += rs.money(QStringLiteral("md"));
-                    mc += rs.money(QStringLiteral("mc"));
-                }
-                if (p == m2) me = rs.str(QStringLiteral("cendd_c")) == QStringLiteral("贷") ? -rs.money(QStringLiteral("me")) : rs.money(QStringLiteral("me"));
-            }
+            env.accountFigures(a, m1, m2, md, mc, me);
             XmMxzCond c;
             c.itemClass = QStringLiteral("01");
             c.code = a;
