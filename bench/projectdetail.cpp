@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <tuple>
 
 using namespace gl;
 
@@ -85,8 +86,12 @@ void projectDetail(benchmark::State& state, bool pg)
             o.book = books::project::XmBook::SlMxz;
             QElapsedTimer t;
             t.start();
+            // The window's first screen: 60 rows handed over while the rest is read.
+            double first = 0;
+            o.firstScreenRows = 60;
+            o.firstScreen = [&](const QVector<books::project::XmMxzRow>&) { first = t.nsecsElapsed() / 1e9; };
             const auto rows = books::project::KV_XmMxz(sys, cond, books::project::XmMxzPairs(sys, o.book, cond), o);
-            return std::make_pair(t.nsecsElapsed() / 1e9, qint64(rows.size()));
+            return std::make_tuple(t.nsecsElapsed() / 1e9, qint64(rows.size()), first);
         };
         // Floor: the ordered read of the large project's lines, every value the engine reads.
         auto floor = [&] {
@@ -103,25 +108,30 @@ void projectDetail(benchmark::State& state, bool pg)
             }
             return t.nsecsElapsed() / 1e9;
         };
-        double big = 1e9, small = 1e9, fl = 1e9;
+        double big = 1e9, small = 1e9, fl = 1e9, bigFirst = 1e9, smallFirst = 1e9;
         qint64 bigRows = 0;
         for (int round = 0; round < 3; ++round) {
             fl = std::min(fl, floor());
-            small = std::min(small, book("SMALL").first);
+            const auto s = book("SMALL");
+            small = std::min(small, std::get<0>(s));
+            smallFirst = std::min(smallFirst, std::get<2>(s));
             state.ResumeTiming();
             const auto b = book("BIG");
             state.PauseTiming();
-            big = std::min(big, b.first);
-            bigRows = b.second;
+            big = std::min(big, std::get<0>(b));
+            bigRows = std::get<1>(b);
+            bigFirst = std::min(bigFirst, std::get<2>(b));
         }
         state.counters["big_s"] = big;
         state.counters["small_s"] = small;
         state.counters["floor_s"] = fl;
         state.counters["ratio_floor"] = big / fl;
+        state.counters["first_ratio"] = bigFirst / smallFirst;
         std::fprintf(stderr,
                      "%s: project of %lld lines: %lld rows in %.3f s; 1,000-line project %.3f s; ordered read %.3f s;"
-                     " ratio to floor %.2f; large/small %.1f (the window shows its first screen once the page is built)\n",
-                     pg ? "PostgreSQL" : "SQLite", (long long)lines, (long long)bigRows, big, small, fl, big / fl, big / small);
+                     " ratio to floor %.2f (goal 3); first screen %.4f s against %.4f s of the 1,000-line project: %.2f (goal 1.5)\n",
+                     pg ? "PostgreSQL" : "SQLite", (long long)lines, (long long)bigRows, big, small, fl, big / fl, bigFirst, smallFirst,
+                     bigFirst / smallFirst);
         lo.ShutDown();
         c->Close();
         ui::clearMessageScript();

@@ -11,6 +11,9 @@
 #include "platform/schema/SchemaSteps.h"
 #include "platform/db/Ddl.h"
 #include "platform/session/SysObject.h"
+#include "platform/db/DbRecordset.h"
+
+#include <QRandomGenerator>
 
 namespace gl::test {
 
@@ -57,6 +60,40 @@ public:
     {
         lo = loginDemo(db.settings(), QStringLiteral("2026-04-15"));
         sys.Init(*lo);
+    }
+
+    // Six months of eight random posted project lines on 8830/8831 (departments 01-03,
+    // projects 001-003, a third of them credits), from the seed. False when a posting fails.
+    bool postRandomHalfYear(quint32 seed)
+    {
+        QRandomGenerator rng(seed);
+        const QStringList accounts{QStringLiteral("8830"), QStringLiteral("8831")};
+        const QStringList items{QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003")};
+        const QStringList depts{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")};
+        int no = 0;
+        for (int m = 1; m <= 6; ++m) {
+            for (int i = 0; i < 8; ++i) {
+                const qint64 cents = qint64(rng.bounded(1, 100000)) * (rng.bounded(3) == 0 ? -1 : 1);
+                xmVoucher(m, ++no, accounts[rng.bounded(2)], depts[rng.bounded(3)], items[rng.bounded(3)], Money::fromDouble(cents / 100.0));
+            }
+            if (!post(m)) return false;
+        }
+        return true;
+    }
+
+    // The account's debits and credits of months m1..m2 and its signed closing at m2, from GL_accsum.
+    void accountFigures(const QString& a, int m1, int m2, Money& md, Money& mc, Money& me)
+    {
+        md = mc = me = Money();
+        DbRecordset rs = c->OpenRecordset(QStringLiteral("SELECT iperiod, md, mc, me, cendd_c FROM GL_accsum WHERE ccode = ? ORDER BY iperiod"), {a});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const int p = rs.integer(QStringLiteral("iperiod"));
+            if (p >= m1 && p <= m2) {
+                md += rs.money(QStringLiteral("md"));
+                mc += rs.money(QStringLiteral("mc"));
+            }
+            if (p == m2) me = rs.str(QStringLiteral("cendd_c")) == QStringLiteral("贷") ? -rs.money(QStringLiteral("me")) : rs.money(QStringLiteral("me"));
+        }
     }
 
     // A two-line voucher: the project line (a negative amount on the credit side) and 8899.

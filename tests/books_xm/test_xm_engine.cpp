@@ -288,31 +288,13 @@ TEST(XmEngine, ProjectRightsHideAProjectEverywhere)
 TEST(XmEngine, ProjectsAddUpToTheAccountOnARandomYear)
 {
     test::XmEnv env(false);
-    QRandomGenerator rng(61);
+    ASSERT_TRUE(env.postRandomHalfYear(61));
     const QStringList accounts{QStringLiteral("8830"), QStringLiteral("8831")};
-    const QStringList items{QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003")};
-    const QStringList depts{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")};
-    int no = 0;
-    for (int m = 1; m <= 6; ++m) {
-        for (int i = 0; i < 8; ++i) {
-            const qint64 cents = qint64(rng.bounded(1, 100000)) * (rng.bounded(3) == 0 ? -1 : 1);
-            env.xmVoucher(m, ++no, accounts[rng.bounded(2)], depts[rng.bounded(3)], items[rng.bounded(3)], Money::fromDouble(cents / 100.0));
-        }
-        ASSERT_TRUE(env.post(m));
-    }
     env.login();
     for (const QString& a : accounts) {
         for (auto [m1, m2] : {std::pair{1, 6}, std::pair{3, 5}, std::pair{6, 6}}) {
             Money md, mc, me;
-            DbRecordset rs = env.c->OpenRecordset(QStringLiteral("SELECT iperiod, md, mc, me, cendd_c FROM GL_accsum WHERE ccode = ? ORDER BY iperiod"), {a});
-            for (; !rs.Eof(); rs.MoveNext()) {
-                const int p = rs.integer(QStringLiteral("iperiod"));
-                if (p >= m1 && p <= m2) {
-                    md += rs.money(QStringLiteral("md"));
-                    mc += rs.money(QStringLiteral("mc"));
-                }
-                if (p == m2) me = rs.str(QStringLiteral("cendd_c")) == QStringLiteral("贷") ? -rs.money(QStringLiteral("me")) : rs.money(QStringLiteral("me"));
-            }
+            env.accountFigures(a, m1, m2, md, mc, me);
             XmZzQuery q = query(xmKmProjects, QStringLiteral("01"), m1, m2);
             q.account = a;
             const QVector<XmZzRow> rows = FillXmZzRows(env.sys, q);
@@ -326,4 +308,18 @@ TEST(XmEngine, ProjectsAddUpToTheAccountOnARandomYear)
             EXPECT_EQ(FillXmZzRows(env.sys, q).last().f.me, me);
         }
     }
+}
+
+// Inventory kept as project class "ch" has no project table here: the books do not offer it
+// (it used to stop every book with "table does not exist").
+TEST(XmEngine, ClassWithoutAProjectTableIsNotOffered)
+{
+    test::XmEnv env(false);
+    env.c->Execute(QStringLiteral("INSERT INTO fitem (citem_class, citem_text, citem_name, crule, bclose) VALUES ('ch', ?, ?, '2', 0)"),
+                   {QStringLiteral("存货"), QStringLiteral("存货")});
+    env.login();
+    QStringList codes;
+    for (const QString& c : XmClasses(env.sys)) codes << c.section(QLatin1Char(' '), 0, 0);
+    EXPECT_TRUE(codes.contains(QStringLiteral("01")) && codes.contains(QStringLiteral("02"))) << codes.join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(codes.contains(QStringLiteral("ch")));
 }

@@ -4,6 +4,10 @@
 #include "XmFixture.h"
 
 #include "books/project/XmMxzEngine.h"
+#include "glshared/BookNumText.h"
+#include "platform/db/DbRecordset.h"
+
+#include <QRandomGenerator>
 
 using namespace gl;
 using namespace gl::books;
@@ -14,7 +18,7 @@ namespace {
 // kind | period | code | item | digest | debit | credit | dir | balance
 QStringList mxzShown(const XmMxzRow& r)
 {
-    static const char* kinds[] = {"open", "line", "month", "year", "kmopen", "kmmonth", "kmyear", "all"};
+    static const char* kinds[] = {"open", "line", "month", "year", "kmopen", "kmmonth", "kmyear", "all", "pair", "group"};
     const QStringList& c = r.cells;
     return {QLatin1String(kinds[r.kind]), c[xmPeriod], c[xmCode], c[xmItem], c[xmDigest], c[xmDebitAmt], c[xmCreditAmt], c[xmDir], c[xmBalAmt]};
 }
@@ -134,4 +138,174 @@ TEST(XmMxzEngine, CategoryLedgerTakesTheProjectsBelowTheCategory)
     EXPECT_EQ(rows[6], S({"all", "", "", "", "合计", "110.00", "", "借", "110.00"}));
     c.category = QStringLiteral("101");
     EXPECT_EQ(XmMxzPairs(env.sys, XmBook::FlMxz, c), (QVector<XmPair>{{QStringLiteral("8840"), QStringLiteral("A1")}}));
+}
+
+namespace {
+
+// kind | dept | item | digest | debit | credit | dir | balance
+QVector<QStringList> bmXmRun(SysObject& sys, const XmMxzCond& c, bool byProject)
+{
+    QVector<QStringList> out;
+    for (const XmMxzRow& r : KV_BmXmMxz(sys, c, BmXmPairs(sys, c), byProject)) {
+        const QStringList s = mxzShown(r);
+        out.push_back({s[0], r.cells[xmDept], r.cells[xmItem], s[4].startsWith(QLatin1Char('*')) ? QStringLiteral("*") : s[4], s[5], s[6], s[7], s[8]});
+    }
+    return out;
+}
+
+QStringList L(const char* kind, const char* dept, const char* item, const char* digest, const char* d, const char* c, const char* bal)
+{
+    return S({kind, dept, item, digest, d, c, bal[0] ? "借" : "平", bal});
+}
+
+} // namespace
+
+// 部门项目明细账 of 8830 with the unposted lines: departments 01 (001, 003) and 02 (001, 002).
+// By department each pair closes with 项目小计 and each department with 部门小计; by project
+// the other way round; both end on the same 合计.
+TEST(XmMxzEngine, DeptProjectLedgerByDepartmentAndByProject)
+{
+    test::XmEnv env;
+    env.xmVoucher(4, 2, QStringLiteral("8830"), QStringLiteral("02"), QStringLiteral("001"), test::Y(7));
+    env.login();
+    XmMxzCond c;
+    c.itemClass = QStringLiteral("01");
+    c.code = QStringLiteral("8830");
+    c.include = true;
+    auto dateless = [](QVector<QStringList> rows) {
+        for (QStringList& r : rows)
+            if (r[0] == QStringLiteral("line") && r[3] != QStringLiteral("*")) r[3].clear();
+        return rows;
+    };
+    const QVector<QStringList> byDept{
+        L("line", "01", "001", "", "100.00", "", "100.00"), L("line", "01", "001", "", "", "20.00", "80.00"),
+        L("pair", "01", "001", "项目小计", "100.00", "20.00", "80.00"), L("line", "01", "003", "*", "5.00", "", "5.00"),
+        L("pair", "01", "003", "项目小计", "5.00", "", "5.00"), L("group", "", "", "部门小计", "105.00", "20.00", "85.00"),
+        L("line", "02", "001", "*", "7.00", "", "7.00"), L("pair", "02", "001", "项目小计", "7.00", "", "7.00"),
+        L("line", "02", "002", "", "50.00", "", "50.00"), L("pair", "02", "002", "项目小计", "50.00", "", "50.00"),
+        L("group", "", "", "部门小计", "57.00", "", "57.00"), L("all", "", "", "合计", "162.00", "20.00", "142.00")};
+    EXPECT_EQ(dateless(bmXmRun(env.sys, c, false)), byDept);
+    const QVector<QStringList> byProject{
+        L("line", "01", "001", "", "100.00", "", "100.00"), L("line", "01", "001", "", "", "20.00", "80.00"),
+        L("pair", "01", "001", "部门小计", "100.00", "20.00", "80.00"), L("line", "02", "001", "*", "7.00", "", "7.00"),
+        L("pair", "02", "001", "部门小计", "7.00", "", "7.00"), L("group", "", "", "项目小计", "107.00", "20.00", "87.00"),
+        L("line", "02", "002", "", "50.00", "", "50.00"), L("pair", "02", "002", "部门小计", "50.00", "", "50.00"),
+        L("group", "", "", "项目小计", "50.00", "", "50.00"), L("line", "01", "003", "*", "5.00", "", "5.00"),
+        L("pair", "01", "003", "部门小计", "5.00", "", "5.00"), L("group", "", "", "项目小计", "5.00", "", "5.00"),
+        L("all", "", "", "合计", "162.00", "20.00", "142.00")};
+    EXPECT_EQ(dateless(bmXmRun(env.sys, c, true)), byProject);
+
+    // From month 3, posted only: openings from the department-project balances; a pair with
+    // an opening and no lines gets no subtotal of its own but counts in its department's.
+    c.include = false;
+    c.m1 = 3;
+    const QVector<QStringList> from3{
+        L("open", "01", "001", "期初余额", "", "", "100.00"), L("line", "01", "001", "", "", "20.00", "80.00"),
+        L("pair", "01", "001", "项目小计", "", "20.00", "80.00"), L("group", "", "", "部门小计", "", "20.00", "80.00"),
+        L("open", "02", "002", "期初余额", "", "", "50.00"), L("group", "", "", "部门小计", "", "", "50.00"),
+        L("all", "", "", "合计", "", "20.00", "130.00")};
+    EXPECT_EQ(dateless(bmXmRun(env.sys, c, false)), from3);
+    // The department and project filters narrow the pairs.
+    c.m1 = 1;
+    c.dept = QStringLiteral("02");
+    EXPECT_EQ(BmXmPairs(env.sys, c).size(), 1);
+    c.dept.clear();
+    c.item = QStringLiteral("001");
+    EXPECT_EQ(BmXmPairs(env.sys, c).size(), 1);
+}
+
+// A year of random posted lines: every project detail ledger agrees with the voucher lines.
+// Per pair the last balance is the opening plus its lines; 科目合计 ends on the account's
+// closing in GL_accsum; 部门项目明细账's 合计 carries the account's movements and closing.
+TEST(XmMxzEngine, DetailLedgersAgreeWithTheVoucherLinesOnARandomYear)
+{
+    test::XmEnv env(false);
+    ASSERT_TRUE(env.postRandomHalfYear(62));
+    const QStringList accounts{QStringLiteral("8830"), QStringLiteral("8831")};
+    env.login();
+    auto dirOf = [](Money m) { return m.isZero() ? QStringLiteral("平") : m.isNegative() ? QStringLiteral("贷") : QStringLiteral("借"); };
+    auto balText = [](Money m) { return FormatJe(m.abs()); };
+    for (const QString& a : accounts) {
+        for (auto [m1, m2] : {std::pair{1, 6}, std::pair{3, 5}, std::pair{6, 6}}) {
+            const QString at = a + QStringLiteral(" %1-%2").arg(m1).arg(m2);
+            Money md, mc, me;
+            env.accountFigures(a, m1, m2, md, mc, me);
+            XmMxzCond c;
+            c.itemClass = QStringLiteral("01");
+            c.code = a;
+            c.m1 = m1;
+            c.m2 = m2;
+            XmMxzOptions o;
+            o.book = XmBook::KmMxz;
+            const QVector<XmMxzRow> rows = KV_XmMxz(env.sys, c, XmMxzPairs(env.sys, XmBook::KmMxz, c), o);
+            ASSERT_FALSE(rows.isEmpty()) << at.toStdString();
+            // Each pair: lines keep the running balance; month rows hold the month's lines.
+            Money run, monthD, monthC, linesD, linesC;
+            QString item;
+            for (const XmMxzRow& r : rows) {
+                if ((r.kind == XmMxzRow::Opening || r.kind == XmMxzRow::Line) && r.cells[xmItem] != item) {
+                    item = r.cells[xmItem]; // the next pair starts from its opening
+                    run = Money();
+                }
+                if (r.kind == XmMxzRow::Opening) {
+                    run = r.cells[xmDir] == QStringLiteral("贷") ? -Money::parse(r.cells[xmBalAmt]) : Money::parse(r.cells[xmBalAmt]);
+                } else if (r.kind == XmMxzRow::Line) {
+                    const Money d = r.cells[xmDebitAmt].isEmpty() ? Money() : Money::parse(r.cells[xmDebitAmt]);
+                    const Money k = r.cells[xmCreditAmt].isEmpty() ? Money() : Money::parse(r.cells[xmCreditAmt]);
+                    run += d - k;
+                    monthD += d;
+                    monthC += k;
+                    linesD += d;
+                    linesC += k;
+                    EXPECT_EQ(r.cells[xmDir], dirOf(run)) << at.toStdString();
+                    if (!run.isZero()) {
+                        EXPECT_EQ(r.cells[xmBalAmt], balText(run)) << at.toStdString();
+                    }
+                } else if (r.kind == XmMxzRow::MonthTotal) {
+                    EXPECT_EQ(r.cells[xmDebitAmt], FormatJe(monthD, true)) << at.toStdString();
+                    EXPECT_EQ(r.cells[xmCreditAmt], FormatJe(monthC, true)) << at.toStdString();
+                    monthD = monthC = Money();
+                } else if (r.kind == XmMxzRow::TotalOpening) {
+                    break;
+                }
+            }
+            EXPECT_EQ(linesD, md) << at.toStdString();
+            EXPECT_EQ(linesC, mc) << at.toStdString();
+            const XmMxzRow& last = rows.last();
+            EXPECT_EQ(last.kind, XmMxzRow::TotalYear);
+            EXPECT_EQ(last.cells[xmDir], dirOf(me)) << at.toStdString();
+            if (!me.isZero()) {
+                EXPECT_EQ(last.cells[xmBalAmt], balText(me)) << at.toStdString();
+            }
+
+            const QVector<XmMxzRow> bx = KV_BmXmMxz(env.sys, c, BmXmPairs(env.sys, c), true);
+            ASSERT_FALSE(bx.isEmpty());
+            EXPECT_EQ(bx.last().cells[xmDebitAmt], FormatJe(md, true)) << at.toStdString();
+            EXPECT_EQ(bx.last().cells[xmCreditAmt], FormatJe(mc, true)) << at.toStdString();
+            EXPECT_EQ(bx.last().cells[xmDir], dirOf(me)) << at.toStdString();
+            if (!me.isZero()) {
+                EXPECT_EQ(bx.last().cells[xmBalAmt], balText(me)) << at.toStdString();
+            }
+        }
+    }
+}
+
+// The first screen is handed over once, as soon as it is read, and is the start of the book.
+TEST(XmMxzEngine, FirstScreenComesBeforeTheRestOfTheBook)
+{
+    test::XmEnv env;
+    env.login();
+    XmMxzCond c;
+    c.itemClass = QStringLiteral("01");
+    c.item = QStringLiteral("001");
+    XmMxzOptions o;
+    o.book = XmBook::XmMxz;
+    o.firstScreenRows = 2;
+    QVector<QVector<XmMxzRow>> screens;
+    o.firstScreen = [&](const QVector<XmMxzRow>& rows) { screens.push_back(rows); };
+    const QVector<XmMxzRow> all = KV_XmMxz(env.sys, c, XmMxzPairs(env.sys, XmBook::XmMxz, c), o);
+    ASSERT_EQ(screens.size(), 1);
+    ASSERT_GE(screens[0].size(), 2);
+    ASSERT_LT(screens[0].size(), all.size());
+    for (int i = 0; i < screens[0].size(); ++i) EXPECT_EQ(screens[0][i].cells, all[i].cells) << i;
 }

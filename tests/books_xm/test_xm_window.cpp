@@ -8,7 +8,14 @@
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookServices.h"
+#include "books/project/XmMxzCond.h"
 #include "books/project/XmMxzWindows.h"
+#include "books/project/XmStructFilter.h"
+#include "books/project/frmXmSLMxzPrn.h"
+#include "PdfText.h"
+#include "ProgFolder.h"
+#include "books/frame/BookPrintOut.h"
+#include "glshared/BookPrint.h"
 #include "books/project/XmWindows.h"
 #include "platform/schema/Operators.h"
 
@@ -16,6 +23,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace gl;
@@ -29,18 +38,24 @@ const XmKind kAllKinds[] = {XmKind::KmZZ, XmKind::KmYE, XmKind::ZZ, XmKind::SLZZ
 struct XmWindowEnv : test::XmEnv {
     std::shared_ptr<SysObject> sp;
     QMap<QString, std::function<void(const QString&)>> launchers;
+    QTemporaryDir tmp;
     XmWindowEnv()
     {
         login();
         sp = std::shared_ptr<SysObject>(&sys, [](SysObject*) {});
         useSession(sp);
+        BookPrintEnv& pe = bookPrintEnv();
+        pe = BookPrintEnv{};
+        pe.progPath = test::progFolder();
+        pe.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
         RegisterProjectArea([this](const QString& id, std::function<void(const QString&)> fn) { launchers.insert(id, std::move(fn)); });
     }
     ~XmWindowEnv()
     {
         for (XmKind k : kAllKinds) delete openXmWindow(k);
-        for (XmBook b : {XmBook::XmMxz, XmBook::KmMxz, XmBook::SlMxz, XmBook::FlMxz}) delete openXmMxzWindow(b);
+        for (XmBook b : {XmBook::XmMxz, XmBook::KmMxz, XmBook::SlMxz, XmBook::FlMxz, XmBook::BmXmMxz}) delete openXmMxzWindow(b);
         bookServices() = BookServices{};
+        bookPrintEnv() = BookPrintEnv{};
     }
     void useSession(std::shared_ptr<SysObject> s)
     {
@@ -218,6 +233,30 @@ TEST(XmWindow, DialogsCheckTheirEntriesAndKeepSavedConditions)
     EXPECT_EQ(again.cboKM->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("8831"));
     EXPECT_EQ(again.txtBm->text(), QStringLiteral("02"));
     EXPECT_TRUE(again.chkInclude->isChecked());
+
+    // 项目总账 takes several accounts; none ticked is refused; the ticks are saved.
+    XmCondDialog ye(XmKind::KmYE, e.sp);
+    pick(ye.cboClass, QStringLiteral("01"));
+    ASSERT_GE(ye.lstKM->count(), 2);
+    EXPECT_TRUE(ye.check(q));
+    EXPECT_TRUE(q.accounts.isEmpty()); // every account of the class
+    for (int i = 0; i < ye.lstKM->count(); ++i) ye.lstKM->item(i)->setCheckState(Qt::Unchecked);
+    ui::clearShownMessages();
+    EXPECT_FALSE(ye.check(q));
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("请选择科目！"));
+    for (int i = 0; i < ye.lstKM->count(); ++i)
+        if (ye.lstKM->item(i)->text().startsWith(QStringLiteral("8831"))) ye.lstKM->item(i)->setCheckState(Qt::Checked);
+    ASSERT_TRUE(ye.check(q));
+    EXPECT_EQ(q.accounts, QStringLiteral("8831"));
+    XmCondDialog ye2(XmKind::KmYE, e.sp);
+    ye2.applyItems(ye.items());
+    ASSERT_TRUE(ye2.check(q));
+    EXPECT_EQ(q.accounts, QStringLiteral("8831"));
+    // Only 8831's figures: project 001's 30.00.
+    XmWindow* w = showXmBook(XmKind::KmYE, q, true);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->currentPage().rows.last().cells.join(QLatin1Char('|')).contains(QStringLiteral("30.00")));
+    EXPECT_FALSE(w->currentPage().rows.last().cells.join(QLatin1Char('|')).contains(QStringLiteral("130.00")));
 }
 
 TEST(XmWindow, AnOperatorWithoutAProjectsRightDoesNotSeeIt)
@@ -281,10 +320,33 @@ TEST(XmWindow, BalanceTableDrillsOpenTheProjectLedgers)
     ASSERT_NE(bm, nullptr);
     EXPECT_EQ(column(bm, 4), (QStringList{QStringLiteral("芯片"), QStringLiteral("合计"), QStringLiteral("算法"), QStringLiteral("合计"),
                                           QStringLiteral("合计")}));
-    // A drill from a detailed view to the detail ledgers, which are not built: it says so.
+    // The row of 芯片 in department 01 drills to 部门项目明细账 of that pair; 转换 shows it by
+    // project from the same rows; 总账 comes back to the general ledger.
     ui::clearShownMessages();
+    bm->grid()->setCurrentRowIndex(0);
     bm->rDrillMXZ();
-    EXPECT_EQ(e.lastMessage(), QStringLiteral("项目部门明细账功能在本版本中尚未提供。"));
+    XmMxzWindow* bx = openXmMxzWindow(XmBook::BmXmMxz);
+    ASSERT_NE(bx, nullptr) << e.lastMessage().toStdString();
+    EXPECT_EQ(bx->objectName(), QStringLiteral("frmBmXmKmMxz"));
+    EXPECT_EQ(bx->pageRefs()[bx->pageIndex()].key, QStringLiteral("8840"));
+    QStringList digests;
+    for (const BookRow& r : bx->currentPage().rows) digests << r.cell(xmDigest);
+    EXPECT_EQ(digests.mid(1), (QStringList{QStringLiteral("项目小计"), QStringLiteral("部门小计"), QStringLiteral("合计")}));
+    EXPECT_EQ(bx->currentPage().rows.first().cell(xmDept), QStringLiteral("01"));
+    EXPECT_EQ(bx->currentPage().rows.first().cell(xmItem), QStringLiteral("A1"));
+    EXPECT_EQ(bx->currentPage().rows.last().cell(xmBalAmt), QStringLiteral("70.00"));
+    bx->resize(1280, 760);
+    test::shootWindow(bx, "xm_bmxmmxz.png", "GL_XM_SHOTS");
+    bx->rChange();
+    digests.clear();
+    for (const BookRow& r : bx->currentPage().rows) digests << r.cell(xmDigest);
+    EXPECT_EQ(digests.mid(1), (QStringList{QStringLiteral("部门小计"), QStringLiteral("项目小计"), QStringLiteral("合计")}));
+    EXPECT_EQ(bx->currentPage().rows.last().cell(xmBalAmt), QStringLiteral("70.00"));
+    ui::clearShownMessages();
+    bx->rDrillZZ();
+    EXPECT_TRUE(e.lastMessage().isEmpty()) << e.lastMessage().toStdString();
+    EXPECT_EQ(openXmWindow(XmKind::BmZZ), bm);
+    EXPECT_EQ(bm->query().account, QStringLiteral("8840"));
 }
 
 TEST(XmWindow, GeneralLedgersDrillToTheirDetailLedgers)
@@ -327,4 +389,295 @@ TEST(XmWindow, GeneralLedgersDrillToTheirDetailLedgers)
     ui::clearShownMessages();
     flx->rDrillZZ();
     EXPECT_TRUE(e.lastMessage().isEmpty()) << e.lastMessage().toStdString();
+}
+
+namespace {
+
+// Runs a detail-ledger menu item; its dialog is filled by fill and 确定 pressed.
+void runDetailMenu(XmWindowEnv& e, const QString& id, std::function<void(XmMxzCondDialog*)> fill)
+{
+    ASSERT_TRUE(e.launchers.contains(id)) << id.toStdString();
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<XmMxzCondDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        seen = true;
+        fill(d);
+        d->cmdOK_Click();
+        if (d->isVisible()) d->reject();
+    });
+    e.launchers.value(id)(id);
+    EXPECT_TRUE(seen) << id.toStdString();
+}
+
+} // namespace
+
+// The five detail-ledger menu items open their ledgers through their condition dialogs.
+TEST(XmWindow, DetailMenuItemsOpenThroughTheirDialogs)
+{
+    XmWindowEnv e;
+    struct Case {
+        const char* id;
+        XmBook book;
+        std::function<void(XmMxzCondDialog*)> fill;
+        const char* lastDigest;
+        const char* lastBalance;
+    };
+    const Case cases[] = {
+        {"GL120401", XmBook::KmMxz, [](XmMxzCondDialog* d) { pick(d->cboKM, QStringLiteral("8830")); }, "本年累计", "130.00"},
+        {"GL120402", XmBook::XmMxz,
+         [](XmMxzCondDialog* d) {
+             d->txtXm->setText(QStringLiteral("001"));
+             // Only 8830 of the accounts.
+             for (int i = 0; i < d->lstKM->count(); ++i)
+                 if (!d->lstKM->item(i)->text().startsWith(QStringLiteral("8830"))) d->lstKM->item(i)->setCheckState(Qt::Unchecked);
+         },
+         "合计", "80.00"},
+        {"GL120403", XmBook::SlMxz,
+         [](XmMxzCondDialog* d) {
+             pick(d->cboKM, QStringLiteral("8831"));
+             d->txtXm->setText(QStringLiteral("００１")); // full-width digits
+         },
+         "本年累计", "30.00"},
+        {"GL120404", XmBook::BmXmMxz, [](XmMxzCondDialog* d) { pick(d->cboKM, QStringLiteral("8830")); }, "合计", "130.00"},
+        {"GL120405", XmBook::FlMxz,
+         [](XmMxzCondDialog* d) {
+             pick(d->cboClass, QStringLiteral("02"));
+             pick(d->cboKM, QStringLiteral("8840"));
+             d->txtXmFL->setText(QStringLiteral("1"));
+         },
+         "合计", "110.00"},
+    };
+    for (const Case& c : cases) {
+        ui::clearShownMessages();
+        runDetailMenu(e, QLatin1String(c.id), [&](XmMxzCondDialog* d) {
+            selectComboData(d->cboMonth1, 1);
+            selectComboData(d->cboMonth2, 12);
+            c.fill(d);
+        });
+        XmMxzWindow* w = openXmMxzWindow(c.book);
+        ASSERT_NE(w, nullptr) << c.id << " " << e.lastMessage().toStdString();
+        EXPECT_EQ(w->windowTitle(), xmMxzCaption(c.book));
+        ASSERT_FALSE(w->currentPage().rows.isEmpty()) << c.id;
+        EXPECT_EQ(w->currentPage().rows.last().cell(xmDigest), QString::fromUtf8(c.lastDigest)) << c.id;
+        EXPECT_EQ(w->currentPage().rows.last().cell(xmBalAmt), QLatin1String(c.lastBalance)) << c.id;
+    }
+    // 锁定 keeps the columns up to the digest in view; pressed again, the four first ones.
+    XmMxzWindow* sl = openXmMxzWindow(XmBook::SlMxz);
+    const int digestCol = sl->grid()->bookLayout().indexOf(QStringLiteral("digest"));
+    EXPECT_EQ(sl->grid()->bookLayout().fixedCols, 4);
+    sl->runCommand(QStringLiteral("rLock"));
+    EXPECT_EQ(sl->grid()->bookLayout().fixedCols, digestCol + 1);
+    EXPECT_EQ(sl->currentPage().rows.last().cell(xmBalAmt), QStringLiteral("30.00"));
+    sl->runCommand(QStringLiteral("rLock"));
+    EXPECT_EQ(sl->grid()->bookLayout().fixedCols, 4);
+    // 查询 of an open ledger shows its dialog with what the window shows.
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<XmMxzCondDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        shown = d->txtXm->text().startsWith(QStringLiteral("001 ")) && d->cboKM->currentText().startsWith(QStringLiteral("8831"));
+        d->resize(d->sizeHint().expandedTo(d->size()));
+        test::shootWindow(d, "xm_slmxz_cond.png", "GL_XM_SHOTS");
+        d->reject();
+    });
+    sl->rSearch();
+    EXPECT_TRUE(shown);
+}
+
+// What the detail-ledger dialogs refuse, and saved conditions coming back.
+TEST(XmWindow, DetailDialogsRefuseBadEntriesAndKeepSavedConditions)
+{
+    XmWindowEnv e;
+    XmQuery q;
+    XmMxzCondDialog xm(XmBook::XmMxz, e.sp);
+    pick(xm.cboClass, QStringLiteral("01"));
+    xm.show();
+    EXPECT_LE(xm.width(), 1280);
+    EXPECT_LE(xm.height(), 800);
+    test::shootWindow(&xm, "xm_xmmxz_cond.png", "GL_XM_SHOTS");
+    struct Case {
+        const char* project;
+        const char* dept;
+        bool noAccounts;
+        const char* message;
+    };
+    for (const Case& c : {Case{"", "", false, "没有所选项目,请选择一个项目!"}, Case{"999", "", false, "输入有误,请重输!"},
+                          Case{"001", "99", false, "输入有误,请重输!"}, Case{"002", "01", false, "没有发生,请重输."},
+                          Case{"001", "", true, "请选择科目！"}}) {
+        ui::clearShownMessages();
+        xm.txtXm->setText(QString::fromUtf8(c.project));
+        xm.txtBm->setText(QString::fromUtf8(c.dept));
+        for (int i = 0; i < xm.lstKM->count(); ++i) xm.lstKM->item(i)->setCheckState(c.noAccounts ? Qt::Unchecked : Qt::Checked);
+        EXPECT_FALSE(xm.check(q)) << c.message;
+        EXPECT_EQ(e.lastMessage(), QString::fromUtf8(c.message));
+    }
+    XmMxzCondDialog fl(XmBook::FlMxz, e.sp);
+    pick(fl.cboClass, QStringLiteral("02"));
+    ui::clearShownMessages();
+    EXPECT_FALSE(fl.check(q));
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("没有选择项目分类,请重输."));
+    fl.txtXmFL->setText(QStringLiteral("9"));
+    EXPECT_FALSE(fl.check(q));
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("输入有误,请重输!"));
+
+    // Saved: the accounts chosen of 项目明细账; the category of 项目分类明细账.
+    xm.txtXm->setText(QStringLiteral("001"));
+    xm.txtBm->setText(QStringLiteral("01"));
+    for (int i = 0; i < xm.lstKM->count(); ++i)
+        xm.lstKM->item(i)->setCheckState(xm.lstKM->item(i)->text().startsWith(QStringLiteral("8831")) ? Qt::Checked : Qt::Unchecked);
+    XmMxzCondDialog xm2(XmBook::XmMxz, e.sp);
+    xm2.applyItems(xm.items());
+    EXPECT_TRUE(xm2.txtXm->text().startsWith(QStringLiteral("001")));
+    EXPECT_EQ(xm2.txtBm->text(), QStringLiteral("01"));
+    QStringList chosen;
+    for (int i = 0; i < xm2.lstKM->count(); ++i)
+        if (xm2.lstKM->item(i)->checkState() == Qt::Checked) chosen << xm2.lstKM->item(i)->text().section(QLatin1Char(' '), 0, 0);
+    EXPECT_EQ(chosen, QStringList{QStringLiteral("8831")});
+    ASSERT_TRUE(xm2.check(q)) << e.lastMessage().toStdString();
+    EXPECT_EQ(q.accountList, QStringList{QStringLiteral("8831")});
+
+    fl.txtXmFL->setText(QStringLiteral("1"));
+    pick(fl.cboKM, QStringLiteral("8840"));
+    XmMxzCondDialog fl2(XmBook::FlMxz, e.sp);
+    fl2.applyItems(fl.items());
+    EXPECT_EQ(fl2.cboClass->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("02"));
+    EXPECT_EQ(fl2.cboKM->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("8840"));
+    EXPECT_TRUE(fl2.txtXmFL->text().startsWith(QStringLiteral("1 "))) << fl2.txtXmFL->text().toStdString();
+}
+
+// A project ledger whose totals pass ten million prints every amount whole.
+TEST(XmWindow, ProjectLedgerPrintsTwelveDigitTotalsWhole)
+{
+    XmWindowEnv e;
+    e.xmVoucher(5, 1, QStringLiteral("8830"), QStringLiteral("01"), QStringLiteral("001"), test::Y(123456789.01));
+    ASSERT_TRUE(e.post(5));
+    XmQuery q;
+    q.itemClass = QStringLiteral("01");
+    q.account = QStringLiteral("8830");
+    q.project = QStringLiteral("001");
+    q.m1 = 1;
+    q.m2 = 5;
+    for (XmBook b : {XmBook::SlMxz, XmBook::KmMxz}) {
+        XmMxzWindow* w = showXmMxzBook(b, q, true);
+        ASSERT_NE(w, nullptr);
+        const QString pdf = e.tmp.filePath(w->objectName() + QStringLiteral(".pdf"));
+        ASSERT_EQ(w->printToPdf(pdf), 0) << w->objectName().toStdString();
+        const QString text = test::pdfText(pdf);
+        // The line, the pair's balance and (by account) the 科目合计 balance over all projects.
+        QStringList wanted{QStringLiteral("123,456,789.01"), QStringLiteral("123,456,869.01"), QStringLiteral("月份："), xmMxzCaption(b)};
+        if (b == XmBook::KmMxz) wanted << QStringLiteral("123,456,919.01");
+        for (const QString& s : wanted) EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("…"))) << text.toStdString();
+    }
+}
+
+// 项目三栏明细账打印: one ledger per account and project with lines, pages of the set's line
+// count with carry rows, one PDF for the run; a project narrows it; an unknown one is refused.
+TEST(XmWindow, BatchPrintOfThreeColumnProjectLedgers)
+{
+    XmWindowEnv e;
+    XmSlPrintCond c;
+    c.itemClass = QStringLiteral("01");
+    bool mismatch = false;
+    QStringList which;
+    for (const XmSlLedger& l : XmSlPrintLedgers(e.sys, c, mismatch)) which << l.code + QLatin1Char('/') + l.item;
+    EXPECT_EQ(which, (QStringList{QStringLiteral("8830/001"), QStringLiteral("8830/002"), QStringLiteral("8831/001")}));
+    // From month 3 only 8830/001 has lines; with openings asked for, the other two print too.
+    c.m1 = 3;
+    EXPECT_EQ(XmSlPrintLedgers(e.sys, c, mismatch).size(), 1);
+    c.haveQc = true;
+    EXPECT_EQ(XmSlPrintLedgers(e.sys, c, mismatch).size(), 3);
+
+    e.sys.AccInfo().LinesMoney = 4;
+    frmXmSLMxzPrn d(e.sp);
+    pick(d.cboXmClass, QStringLiteral("01"));
+    d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
+    d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(12));
+    d.txtXm->setText(QStringLiteral("001"));
+    const QString pdf = e.tmp.filePath(QStringLiteral("xm.pdf"));
+    ui::clearShownMessages();
+    const int sent = d.run(BookPdf, pdf);
+    for (const auto& m : ui::shownMessages()) ADD_FAILURE() << m.text.toStdString();
+    ASSERT_EQ(sent, 2);
+    ASSERT_EQ(d.lastBooks().size(), 2);
+    const QString text = test::pdfText(pdf);
+    for (const char* s : {"项目三栏明细账", "科目：8830", "科目：8831", "项目：001 办公楼工程", "过次页", "承前页", "本年累计", "80.00", "30.00"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("仓库扩建")));
+    d.txtXm->setText(QStringLiteral("没有的项目"));
+    ui::clearShownMessages();
+    EXPECT_EQ(d.run(BookPdf, pdf), 0);
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("输入有误,请重输!"));
+    e.sys.AccInfo().LinesMoney = 30;
+}
+
+// The project filter of 项目科目总账 and 部门项目总账: rows over the class's structure columns,
+// numbers compared as numbers (full-width digits too); the projects passing restrict the book.
+TEST(XmWindow, StructureFilterRestrictsTheProjects)
+{
+    struct Case {
+        const char* value;
+        const char* op;
+        const char* wanted;
+        bool passes;
+    };
+    for (const Case& c : {Case{"100.5", ">", "１００", true}, Case{"10", "<", "9", false}, Case{"001", "=", "001", true},
+                          Case{"办公楼工程", "包含", "公楼", true}, Case{"", ">=", "1", false}, Case{"200", "<>", "200.00", false}})
+        EXPECT_EQ(XmFilterPasses(QString::fromUtf8(c.value), QString::fromUtf8(c.op), QString::fromUtf8(c.wanted)), c.passes)
+            << c.value << c.op << c.wanted;
+
+    XmWindowEnv e;
+    XmCondDialog d(XmKind::KmZZ, e.sp);
+    pick(d.cboClass, QStringLiteral("01"));
+    pick(d.cboKM, QStringLiteral("8830"));
+    ASSERT_NE(d.xmFilter, nullptr);
+    const int budget = d.xmFilter->cboField[0]->findText(QStringLiteral("预算"));
+    ASSERT_GT(budget, 0);
+    d.xmFilter->cboField[0]->setCurrentIndex(budget);
+    d.xmFilter->cboOp[0]->setCurrentIndex(d.xmFilter->cboOp[0]->findText(QStringLiteral(">")));
+    d.xmFilter->txtValue[0]->setText(QStringLiteral("150"));
+    d.show();
+    EXPECT_LE(d.height(), 800);
+    test::shootWindow(&d, "xm_kmzz_cond.png", "GL_XM_SHOTS");
+    XmQuery q;
+    ASSERT_TRUE(d.check(q)) << e.lastMessage().toStdString();
+    EXPECT_EQ(q.projects, QStringList{QStringLiteral("002")});
+    XmWindow* w = showXmBook(XmKind::KmZZ, q, true);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(column(w, 3), (QStringList{QStringLiteral("002"), QString()}));
+    // Or: 预算 above 150 or the code 001.
+    d.xmFilter->cboLogic[0]->setCurrentIndex(d.xmFilter->cboLogic[0]->findText(QStringLiteral("或者")));
+    d.xmFilter->cboField[1]->setCurrentIndex(d.xmFilter->cboField[1]->findData(QStringLiteral("citemcode")));
+    d.xmFilter->txtValue[1]->setText(QStringLiteral("001"));
+    ASSERT_TRUE(d.check(q));
+    EXPECT_EQ(q.projects, (QStringList{QStringLiteral("001"), QStringLiteral("002")}));
+    // Saved with the condition and given back.
+    XmCondDialog again(XmKind::KmZZ, e.sp);
+    again.applyItems(d.items());
+    ASSERT_TRUE(again.check(q));
+    EXPECT_EQ(q.projects, (QStringList{QStringLiteral("001"), QStringLiteral("002")}));
+    // 项目科目明细账 takes the same filter: only 002's lines.
+    XmMxzCondDialog km(XmBook::KmMxz, e.sp);
+    pick(km.cboClass, QStringLiteral("01"));
+    pick(km.cboKM, QStringLiteral("8830"));
+    selectComboData(km.cboMonth1, 1);
+    selectComboData(km.cboMonth2, 12);
+    km.xmFilter->cboField[0]->setCurrentIndex(budget);
+    km.xmFilter->cboOp[0]->setCurrentIndex(km.xmFilter->cboOp[0]->findText(QStringLiteral(">")));
+    km.xmFilter->txtValue[0]->setText(QStringLiteral("150"));
+    ASSERT_TRUE(km.check(q)) << e.lastMessage().toStdString();
+    EXPECT_EQ(q.projects, QStringList{QStringLiteral("002")});
+    XmMxzWindow* kx = showXmMxzBook(XmBook::KmMxz, q, true);
+    ASSERT_NE(kx, nullptr);
+    QSet<QString> seen;
+    for (const BookRow& r : kx->currentPage().rows)
+        if (!r.cell(xmItem).isEmpty()) seen.insert(r.cell(xmItem));
+    EXPECT_EQ(seen, QSet<QString>{QStringLiteral("002")});
+    // A filter nothing passes is refused.
+    d.xmFilter->txtValue[0]->setText(QStringLiteral("9999"));
+    d.xmFilter->txtValue[1]->setText(QStringLiteral("999"));
+    ui::clearShownMessages();
+    EXPECT_FALSE(d.check(q));
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("没有所选项目!"));
 }

@@ -1,5 +1,6 @@
 #include "books/dept/BmSources.h"
 
+#include "books/deptproj/DeptProjLayout.h"
 #include "books/deptproj/mdlXmZ.h"
 
 #include "books/frame/DigestDisp.h"
@@ -9,8 +10,6 @@
 namespace gl::books::dept {
 
 namespace {
-constexpr int kBmLeft = 0x0001 | 0x0080;
-constexpr int kBmRight = 0x0002 | 0x0080;
 
 QVector<BookPageRef> bmPagesOf(const QStringList& items)
 {
@@ -128,20 +127,8 @@ BookPage BmSlZzSource::page(const BookPageRef& ref, PageStyle, BookStop&)
 
 BookLayout BmMxzLayout(BmBook book, PageStyle style, int year)
 {
-    const QString y = QString::number(year) + QStringLiteral("年");
-    BookLayout l;
-    l.fixedCols = 4;
-    l.add(QStringLiteral("iperiod"), QString(), QString(), 0, kBmRight, 10);
-    l.add(QStringLiteral("month"), y, QStringLiteral("月"), 400, kBmLeft, 10);
-    l.add(QStringLiteral("day"), y, QStringLiteral("日"), 400, kBmLeft, 10);
-    l.add(QStringLiteral("voucher"), QString(), QStringLiteral("凭证号数"), 1200, kBmLeft, 10);
-    l.add(QStringLiteral("ccode"), QString(), QStringLiteral("科目编码"), 1200, kBmLeft, 10);
-    l.add(QStringLiteral("ccode_name"), QString(), QStringLiteral("科目名称"), 1800, kBmLeft, 10);
-    l.add(QStringLiteral("ccode_engl"), QString(), QStringLiteral("科目名称"), 0, kBmLeft, 10);
-    l.add(QStringLiteral("cdept_id"), QString(), QStringLiteral("部门编码"), 1000, kBmLeft, 10);
-    l.add(QStringLiteral("cdept_name"), QString(), QStringLiteral("部门名称"), 1600, kBmLeft, 10);
-    l.add(QStringLiteral("digest"), QString(), QStringLiteral("摘要"), 2600, kBmLeft, 10);
-    deptproj::AddMxzValueCols(l, style);
+    BookLayout l = deptproj::MxzLedgerLayout(
+        year, {{QStringLiteral("cdept_id"), QStringLiteral("部门编码"), 1000}, {QStringLiteral("cdept_name"), QStringLiteral("部门名称"), 1600}}, style);
     if (book != BmBook::BmMxz) l.hide({QStringLiteral("ccode"), QStringLiteral("ccode_name")});
     if (book != BmBook::KmMxz) l.hide({QStringLiteral("cdept_id"), QStringLiteral("cdept_name")});
     return l;
@@ -172,19 +159,12 @@ QMap<QString, QString> BmMxzHead(SysObject& sys, BmBook book, const BmCond& c)
                                        : book == BmBook::BmMxz ? QStringLiteral("部门明细账")
                                                                : QStringLiteral("部门三栏明细账"));
     h.insert(QStringLiteral("Month"), bmMonthText(sys, c.m1, c.m2));
-    if (!c.code.isEmpty()) {
-        KmPro k;
-        sys.GetKmPro(c.code, k);
-        h.insert(QStringLiteral("Km"), QStringLiteral("科目：") + c.code + QLatin1Char(' ') + k.Name);
-        if (!k.Unit.isEmpty()) h.insert(QStringLiteral("SL"), QStringLiteral("数量单位：") + k.Unit);
-        if (!k.CurName.isEmpty()) h.insert(QStringLiteral("WB"), QStringLiteral("币种：") + k.CurName);
-    }
+    deptproj::MxzAccountHead(sys, c.code, h);
     if (!c.dept.isEmpty()) {
         DeptRec d;
         sys.GetDept(c.dept, d);
         h.insert(QStringLiteral("Bm"), QStringLiteral("部门：") + c.dept + QLatin1Char(' ') + d.Name);
     }
-    h.insert(QStringLiteral("BB"), QStringLiteral("本币名称：") + sys.AccInfo().CurName);
     return h;
 }
 

@@ -14,6 +14,8 @@
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <tuple>
+#include <type_traits>
 
 namespace gl::books::project {
 
@@ -116,7 +118,8 @@ public:
         return row;
     }
 
-    XmMxzRow line(const XmPairInfo& g, const DbRecordset& rs, const XmFig& d, const XmFig& cr, const XmFig& bal) const
+    template <class Rs>
+    XmMxzRow line(const XmPairInfo& g, const Rs& rs, const XmFig& d, const XmFig& cr, const XmFig& bal) const
     {
         XmMxzRow row;
         QStringList r = blank();
@@ -131,7 +134,8 @@ public:
         r[xmVoucher] = sign + QLatin1Char('-') + QStringLiteral("%1").arg(no, 4, 10, QLatin1Char('0'));
         keys(r, g);
         QString digest = rs.str(QStringLiteral("cdigest"));
-        if (o_.digest) digest = o_.digest->AddDigestTail(sys_, lineRowOf(rs));
+        if constexpr (std::is_same_v<Rs, DbRecordset>)
+            if (o_.digest) digest = o_.digest->AddDigestTail(sys_, lineRowOf(rs));
         const bool posted = rs.integer(QStringLiteral("ibook")) == 1;
         if (!posted) digest.prepend(QLatin1Char('*'));
         r[xmDigest] = r[xmDigest2] = digest;
@@ -230,7 +234,7 @@ QVector<XmPair> XmMxzPairs(SysObject& sys, XmBook book, const XmMxzCond& c)
             params);
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString code = rs.str(QStringLiteral("ccode")).trimmed();
-            if (dept::BmAccountAllowed(sys, code)) out.push_back({code, c.item});
+            if ((c.codes.isEmpty() || c.codes.contains(code)) && dept::BmAccountAllowed(sys, code)) out.push_back({code, c.item});
         }
         return out;
     }
@@ -246,6 +250,7 @@ QVector<XmPair> XmMxzPairs(SysObject& sys, XmBook book, const XmMxzCond& c)
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString i = rs.str(QStringLiteral("citem_id")).trimmed();
         if (i.isEmpty() || !rights.allows(i) || items.contains(i)) continue;
+        if (!c.projects.isEmpty() && !c.projects.contains(i)) continue;
         items << i;
     }
     std::sort(items.begin(), items.end());
@@ -290,6 +295,7 @@ QVector<XmMxzRow> KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmP
     XmFig allD, allC, allBal;
     int lastPeriod = 0;
     XmPairInfo last;
+    bool screenShown = !o.firstScreen || o.firstScreenRows <= 0;
     for (const XmPair& pr : pairs) {
         if (stop && stop->stopped()) return out;
         XmPairInfo g;
@@ -326,7 +332,6 @@ QVector<XmMxzRow> KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmP
         }
         QVariantList params{pr.code, c.itemClass, pr.item, p1, p2};
         if (byDept) params << c.dept;
-        DbRecordset rs = sys.AccConn()->OpenRecordset(linesSql, params);
         XmFig md, mc;
         int period = 0;
         auto closeMonth = [&]() -> bool {
@@ -349,10 +354,11 @@ QVector<XmMxzRow> KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmP
             md = mc = XmFig();
             return true;
         };
-        for (; !rs.Eof(); rs.MoveNext()) {
-            if (stop && stop->stopped()) return out;
+        // One line of the pair; false when stopped.
+        auto takeLine = [&](const auto& rs) -> bool {
+            if (stop && stop->stopped()) return false;
             const int p = rs.integer(QStringLiteral("iperiod"));
-            if (period != 0 && p != period && !closeMonth()) return out;
+            if (period != 0 && p != period && !closeMonth()) return false;
             period = p;
             const XmFig d{rs.money(QStringLiteral("md")), rs.money(QStringLiteral("md_f")), rs.dbl(QStringLiteral("nd_s"))};
             const XmFig k{rs.money(QStringLiteral("mc")), rs.money(QStringLiteral("mc_f")), rs.dbl(QStringLiteral("nc_s"))};
@@ -361,6 +367,20 @@ QVector<XmMxzRow> KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmP
             out.push_back(w.line(g, rs, d, k, bal));
             md += d;
             mc += k;
+            if (!screenShown && out.size() >= o.firstScreenRows) {
+                screenShown = true;
+                o.firstScreen(out);
+            }
+            return true;
+        };
+        if (o.digest) {
+            // The digest display reads the line as a record.
+            for (DbRecordset rs = sys.AccConn()->OpenRecordset(linesSql, params); !rs.Eof(); rs.MoveNext())
+                if (!takeLine(rs)) return out;
+        } else {
+            // Streamed: the first lines are shown before the last are read.
+            for (DbQuery q = sys.AccConn()->stream(linesSql, params); q.next();)
+                if (!takeLine(q)) return out;
         }
         if (!closeMonth()) return out;
         if (stop) stop->report(int(out.size()));
@@ -415,6 +435,161 @@ QVector<XmMxzRow> KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmP
         row.cells = r;
         out.push_back(row);
     }
+    return out;
+}
+
+} // namespace gl::books::project
+
+namespace gl::books::project {
+
+QVector<XmDeptPair> BmXmPairs(SysObject& sys, const XmMxzCond& c)
+{
+    QVector<XmDeptPair> out;
+    if (c.code.isEmpty() || !dept::BmAccountAllowed(sys, c.code)) return out;
+    const XmRights items = XmReadRights(sys, c.itemClass);
+    const auto depts = dept::BmReadRights(sys);
+    DbRecordset rs = sys.AccConn()->OpenRecordset(
+        QStringLiteral("SELECT DISTINCT cdept_id, citem_id FROM GL_accvouch WHERE ccode = ? AND citem_class = ? AND iperiod BETWEEN ? AND ?"
+                       " AND %1%2 AND cdept_id IS NOT NULL AND citem_id IS NOT NULL UNION SELECT DISTINCT cdept_id, citem_id FROM GL_accass"
+                       " WHERE ccode = ? AND citem_class = ? AND iperiod BETWEEN 1 AND ? AND %3 AND cdept_id IS NOT NULL AND citem_id IS NOT NULL")
+            .arg(QLatin1String(kXmLineFilter), xmPostedFilter(c.include), QLatin1String(kXmBalanceNonZero)),
+        {c.code, c.itemClass, c.m1, c.m2, c.code, c.itemClass, c.m2});
+    QSet<QString> seen;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        XmDeptPair p{rs.str(QStringLiteral("cdept_id")).trimmed(), rs.str(QStringLiteral("citem_id")).trimmed()};
+        if (p.dept.isEmpty() || p.item.isEmpty() || !items.allows(p.item) || !depts.allows(p.dept)) continue;
+        if (!c.dept.isEmpty() && !p.dept.startsWith(c.dept)) continue;
+        if (!c.item.isEmpty() && p.item != c.item) continue;
+        if (!c.projects.isEmpty() && !c.projects.contains(p.item)) continue;
+        if (seen.contains(p.dept + QLatin1Char('\t') + p.item)) continue;
+        seen.insert(p.dept + QLatin1Char('\t') + p.item);
+        out.push_back(p);
+    }
+    return out;
+}
+
+QVector<XmMxzRow> KV_BmXmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmDeptPair>& given, bool byProject, BookStop* stop)
+{
+    QVector<XmMxzRow> out;
+    if (given.isEmpty()) return out;
+    QVector<XmDeptPair> pairs = given;
+    std::sort(pairs.begin(), pairs.end(), [byProject](const XmDeptPair& a, const XmDeptPair& b) {
+        return byProject ? std::tie(a.item, a.dept) < std::tie(b.item, b.dept) : std::tie(a.dept, a.item) < std::tie(b.dept, b.item);
+    });
+    XmMxzOptions o;
+    o.book = XmBook::BmXmMxz;
+    XmMxzWriter w(sys, c, o);
+    const int p1 = qBound(1, c.m1, 12), p2 = qBound(p1, c.m2, 12);
+    const QString linesSql =
+        QStringLiteral("SELECT dbill_date, iperiod, csign, ino_id, md, mc, md_f, mc_f, nd_s, nc_s, nfrat, ibook, cdigest FROM GL_accvouch"
+                       " WHERE ccode = ? AND citem_class = ? AND citem_id = ? AND cdept_id = ? AND iperiod BETWEEN ? AND ? AND %1%2"
+                       " ORDER BY dbill_date, isignseq, ino_id, inid")
+            .arg(QLatin1String(kXmLineFilter), xmPostedFilter(c.include));
+    XmPairInfo g;
+    sys.GetKmPro(c.code, g.km);
+    g.km.Code = c.code;
+    g.hasCur = !g.km.CurName.isEmpty();
+    if (g.hasCur) sys.GetCurrency(g.km.CurName, g.cur);
+    QHash<QString, QString> deptNames, itemNames;
+    auto deptName = [&](const QString& d) {
+        auto it = deptNames.find(d);
+        if (it != deptNames.end()) return *it;
+        DeptRec r;
+        sys.GetDept(d, r);
+        return *deptNames.insert(d, r.Name);
+    };
+    auto itemName = [&](const QString& i) {
+        auto it = itemNames.find(i);
+        if (it != itemNames.end()) return *it;
+        ItemRec r;
+        sys.GetItem(c.itemClass, i, r);
+        return *itemNames.insert(i, r.Name);
+    };
+    const QString pairText = byProject ? QStringLiteral("部门小计") : QStringLiteral("项目小计");
+    const QString groupText = byProject ? QStringLiteral("项目小计") : QStringLiteral("部门小计");
+    auto totalRow = [&](XmMxzRow::Kind kind, const XmFig& d, const XmFig& cr, const XmFig& bal) {
+        XmMxzRow row;
+        row.kind = kind;
+        QStringList r = XmMxzWriter::blank();
+        w.movement(r, d, cr);
+        w.balance(r, g, bal, p2);
+        row.cells = r;
+        row.key.insert(QStringLiteral("ccode"), c.code);
+        return row;
+    };
+    XmFig groupD, groupC, groupBal, allD, allC, allBal;
+    QString group;
+    bool first = true;
+    auto closeGroup = [&] {
+        XmMxzRow row = totalRow(XmMxzRow::GroupTotal, groupD, groupC, groupBal);
+        row.cells[xmDigest] = groupText;
+        row.cells[xmDigest2] = byProject ? groupText : QStringLiteral("部门小计");
+        if (byProject)
+            row.cells[xmItemName] = itemName(group);
+        else
+            row.cells[xmDeptName] = deptName(group);
+        out.push_back(row);
+        groupD = groupC = groupBal = XmFig();
+    };
+    for (const XmDeptPair& pr : pairs) {
+        if (stop && stop->stopped()) return out;
+        const QString key = byProject ? pr.item : pr.dept;
+        if (!first && key != group) closeGroup();
+        first = false;
+        group = key;
+        g.item.Code = pr.item;
+        g.item.Name = itemName(pr.item);
+        Balance b;
+        sys.DeptItemBal(c.code, p1 == 1 ? 1 : p1 - 1, b, pr.dept, pr.item, p1 != 1, c.include);
+        const bool begin = p1 == 1;
+        XmFig bal{begin ? b.BeginAmt : b.EndAmt, begin ? b.BeginFc : b.EndFc, begin ? b.BeginQty : b.EndQty};
+        if ((begin ? b.BeginDir : b.EndDir) == QStringLiteral("贷")) bal = XmFig{-bal.amt, -bal.fc, -bal.qty};
+        auto withKeys = [&](XmMxzRow row) {
+            row.cells[xmDept] = pr.dept;
+            row.cells[xmDeptName] = deptName(pr.dept);
+            row.key.insert(QStringLiteral("cdept_id"), pr.dept);
+            return row;
+        };
+        if (!bal.isZero()) out.push_back(withKeys(w.opening(g, bal)));
+        groupBal += bal;
+        allBal += bal;
+        DbRecordset rs = sys.AccConn()->OpenRecordset(linesSql, {c.code, c.itemClass, pr.item, pr.dept, p1, p2});
+        XmFig pd, pc;
+        bool any = false;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            if (stop && stop->stopped()) return out;
+            const XmFig d{rs.money(QStringLiteral("md")), rs.money(QStringLiteral("md_f")), rs.dbl(QStringLiteral("nd_s"))};
+            const XmFig k{rs.money(QStringLiteral("mc")), rs.money(QStringLiteral("mc_f")), rs.dbl(QStringLiteral("nc_s"))};
+            bal += d;
+            bal -= k;
+            out.push_back(withKeys(w.line(g, rs, d, k, bal)));
+            pd += d;
+            pc += k;
+            any = true;
+        }
+        if (!any) continue;
+        XmMxzRow row = withKeys(totalRow(XmMxzRow::PairTotal, pd, pc, bal));
+        w.keys(row.cells, g);
+        row.cells[xmCode].clear();
+        row.cells[xmKmName].clear();
+        row.cells[xmDigest] = pairText;
+        row.cells[xmDigest2] = byProject ? QStringLiteral("项目小计") : QStringLiteral("部门小计");
+        out.push_back(row);
+        groupD += pd;
+        groupC += pc;
+        groupBal += pd;
+        groupBal -= pc;
+        allD += pd;
+        allC += pc;
+        allBal += pd;
+        allBal -= pc;
+        if (stop) stop->report(int(out.size()));
+    }
+    if (stop && stop->stopped()) return out;
+    closeGroup();
+    XmMxzRow all = totalRow(XmMxzRow::AllTotal, allD, allC, allBal);
+    all.cells[xmDigest] = all.cells[xmDigest2] = QStringLiteral("合计");
+    out.push_back(all);
     return out;
 }
 

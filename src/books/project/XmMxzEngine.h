@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <QVector>
+#include <functional>
 
 namespace gl {
 class SysObject;
@@ -27,6 +28,7 @@ enum class XmBook {
     SlMxz,    // one account and one project
     FlMxz,    // one account, the projects of a category (grand total 合计)
     SlMxzPrn, // batch print of the three-column ledger
+    BmXmMxz,  // 部门项目明细账: one account, its department-project pairs
 };
 
 struct XmMxzCond {
@@ -34,6 +36,8 @@ struct XmMxzCond {
     QString code;             // account (KmMxz, SlMxz, FlMxz)
     QString item;             // project (XmMxz, SlMxz)
     QString dept;             // XmMxz: only the lines and balances of this department ("" all)
+    QStringList codes;        // XmMxz: only these accounts (empty: every account)
+    QStringList projects;     // KmMxz, BmXmMxz: only these projects (the dialog's filter; empty: all)
     QString category;         // FlMxz: project category code (its sub-categories too)
     int m1 = 1, m2 = 12;
     bool include = false;     // unposted vouchers too
@@ -57,7 +61,8 @@ enum XmMxzCol {
 };
 
 struct XmMxzRow {
-    enum Kind { Opening, Line, MonthTotal, YearTotal, TotalOpening, TotalMonth, TotalYear, AllTotal };
+    // PairTotal and GroupTotal: the subtotals of 部门项目明细账 (a pair; a department or project).
+    enum Kind { Opening, Line, MonthTotal, YearTotal, TotalOpening, TotalMonth, TotalYear, AllTotal, PairTotal, GroupTotal };
     Kind kind = Line;
     QStringList cells; // xmColCount texts
     int period = 0;
@@ -69,6 +74,10 @@ struct XmMxzOptions {
     XmBook book = XmBook::SlMxz;
     bool slJeForm = false; // quantity-amount layout on pre-printed paper (batch print)
     const clsDigestDisp* digest = nullptr;
+    // Called once with the rows so far when they first reach firstScreenRows (the window
+    // shows its first screen while the rest is read).
+    int firstScreenRows = 0;
+    std::function<void(const QVector<XmMxzRow>&)> firstScreen;
     bool isTotal() const { return book == XmBook::KmMxz; }
     bool isAll() const { return book == XmBook::XmMxz || book == XmBook::FlMxz; }
 };
@@ -78,5 +87,17 @@ struct XmMxzOptions {
 // writes no total after it. Throws DbError: an error never leaves a ledger that looks complete.
 QVector<XmMxzRow> KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmPair>& pairs, const XmMxzOptions& o,
                            BookStop* stop = nullptr);
+
+// 部门项目明细账 of the account c.code: department-project pairs with lines in the months or a
+// balance before them (c.dept: that department and those below it; rights on departments and
+// projects applied). By department: pairs in department then project order, "项目小计" after
+// the lines of a pair, "部门小计" per department, "合计". By project: project then department,
+// "部门小计" after the lines of a pair, "项目小计" per project, "合计". Throws DbError.
+struct XmDeptPair {
+    QString dept, item;
+};
+QVector<XmDeptPair> BmXmPairs(SysObject& sys, const XmMxzCond& c);
+QVector<XmMxzRow> KV_BmXmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmDeptPair>& pairs, bool byProject,
+                             BookStop* stop = nullptr);
 
 } // namespace gl::books::project

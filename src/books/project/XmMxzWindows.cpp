@@ -1,21 +1,22 @@
 #include "books/project/XmMxzWindows.h"
 
+#include "books/deptproj/DeptProjLayout.h"
 #include "books/deptproj/mdlXmZ.h"
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/BookStyle.h"
+#include "books/project/XmMxzCond.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 namespace gl::books::project {
 
 namespace {
 
-constexpr int kXmMxzLeft = 0x0001 | 0x0080;
-constexpr int kXmMxzRight = 0x0002 | 0x0080;
-constexpr int kXmMxzBooks = 5;
+constexpr int kXmMxzBooks = 6;
 
 QPointer<XmMxzWindow>& xmMxzSlot(XmBook b)
 {
@@ -30,6 +31,7 @@ QString xmMxzBackBook(XmBook b)
     case XmBook::XmMxz: return xmCaption(XmKind::ZZ);
     case XmBook::KmMxz: return xmCaption(XmKind::KmZZ);
     case XmBook::FlMxz: return xmCaption(XmKind::FLZZ2);
+    case XmBook::BmXmMxz: return xmCaption(XmKind::BmZZ);
     default: return xmCaption(XmKind::SLZZ);
     }
 }
@@ -38,13 +40,13 @@ QString xmMxzBackBook(XmBook b)
 
 QString xmMxzCaption(XmBook b)
 {
-    static const char* caps[] = {"项目明细账", "项目科目明细账", "项目三栏明细账", "项目分类明细账", "项目三栏明细账打印"};
+    static const char* caps[] = {"项目明细账", "项目科目明细账", "项目三栏明细账", "项目分类明细账", "项目三栏明细账打印", "部门项目明细账"};
     return QString::fromUtf8(caps[int(b)]);
 }
 
 QString xmMxzFunctionId(XmBook b)
 {
-    static const char* ids[] = {"GL120402", "GL120401", "GL120403", "GL120405", "GL120403"};
+    static const char* ids[] = {"GL120402", "GL120401", "GL120403", "GL120405", "GL120403", "GL120404"};
     QString id = QLatin1String(ids[int(b)]);
     if (bookServices().systemId && bookServices().systemId() == QStringLiteral("GF")) id.replace(0, 2, QStringLiteral("GF"));
     return id;
@@ -54,27 +56,18 @@ XmMxzSource::XmMxzSource(std::shared_ptr<SysObject> sys, XmBook book) : sys_(std
 
 BookLayout XmMxzSource::layout(PageStyle style) const
 {
-    const QString y = QString::number(sys_->LoginInfo().Year) + QStringLiteral("年");
-    BookLayout l;
-    l.fixedCols = 4;
-    l.add(QStringLiteral("iperiod"), QString(), QString(), 0, kXmMxzRight, 10);
-    l.add(QStringLiteral("month"), y, QStringLiteral("月"), 400, kXmMxzLeft, 10);
-    l.add(QStringLiteral("day"), y, QStringLiteral("日"), 400, kXmMxzLeft, 10);
-    l.add(QStringLiteral("voucher"), QString(), QStringLiteral("凭证号数"), 1200, kXmMxzLeft, 10);
-    l.add(QStringLiteral("ccode"), QString(), QStringLiteral("科目编码"), 1200, kXmMxzLeft, 10);
-    l.add(QStringLiteral("ccode_name"), QString(), QStringLiteral("科目名称"), 1800, kXmMxzLeft, 10);
-    l.add(QStringLiteral("ccode_engl"), QString(), QStringLiteral("科目名称"), 0, kXmMxzLeft, 10);
-    l.add(QStringLiteral("cdept_id"), QString(), QStringLiteral("部门编码"), 0, kXmMxzLeft, 10);
-    l.add(QStringLiteral("cdept_name"), QString(), QStringLiteral("部门名称"), 0, kXmMxzLeft, 10);
-    l.add(QStringLiteral("citem_id"), QString(), QStringLiteral("项目编码"), 1000, kXmMxzLeft, 10);
-    l.add(QStringLiteral("citem_name"), QString(), QStringLiteral("项目名称"), 1600, kXmMxzLeft, 10);
-    l.add(QStringLiteral("digest"), QString(), QStringLiteral("摘要"), 2600, kXmMxzLeft, 10);
-    l.add(QStringLiteral("digest2"), QString(), QStringLiteral("摘要"), 0, kXmMxzLeft, 10);
-    deptproj::AddMxzValueCols(l, style);
-    l.hide({QStringLiteral("ccode_engl"), QStringLiteral("cdept_id"), QStringLiteral("cdept_name"), QStringLiteral("digest2")});
+    const bool depts = book_ == XmBook::BmXmMxz;
+    BookLayout l = deptproj::MxzLedgerLayout(sys_->LoginInfo().Year,
+                                             {{QStringLiteral("cdept_id"), QStringLiteral("部门编码"), depts ? 1000 : 0},
+                                              {QStringLiteral("cdept_name"), QStringLiteral("部门名称"), depts ? 1600 : 0},
+                                              {QStringLiteral("citem_id"), QStringLiteral("项目编码"), 1000},
+                                              {QStringLiteral("citem_name"), QStringLiteral("项目名称"), 1600}},
+                                             style, true);
+    l.hide({QStringLiteral("ccode_engl"), QStringLiteral("digest2")});
     if (book_ != XmBook::XmMxz) l.hide({QStringLiteral("ccode"), QStringLiteral("ccode_name")});
     if (book_ == XmBook::XmMxz || book_ == XmBook::SlMxz || book_ == XmBook::SlMxzPrn)
         l.hide({QStringLiteral("citem_id"), QStringLiteral("citem_name")});
+    if (digestLocked_) l.fixedCols = l.indexOf(QStringLiteral("digest")) + 1;
     return l;
 }
 
@@ -85,6 +78,65 @@ QVector<BookPageRef> XmMxzSource::pages()
     return out;
 }
 
+XmMxzCond XmMxzCondOf(const XmQuery& q)
+{
+    XmMxzCond c;
+    c.itemClass = q.itemClass;
+    c.item = q.project;
+    c.code = q.account;
+    c.dept = q.dept;
+    c.category = q.category;
+    c.codes = q.accountList;
+    c.projects = q.projects;
+    c.m1 = q.m1;
+    c.m2 = q.m2;
+    c.include = q.include;
+    return c;
+}
+
+BookRow XmMxzBookRow(const XmMxzRow& r)
+{
+    BookRow b;
+    b.cells = r.cells;
+    b.key = r.key;
+    switch (r.kind) {
+    case XmMxzRow::Opening:
+    case XmMxzRow::TotalOpening: b.kind = BookRowKind::Opening; break;
+    case XmMxzRow::MonthTotal:
+    case XmMxzRow::PairTotal:
+    case XmMxzRow::TotalMonth: b.kind = BookRowKind::MonthTotal; break;
+    case XmMxzRow::YearTotal:
+    case XmMxzRow::TotalYear:
+    case XmMxzRow::AllTotal:
+    case XmMxzRow::GroupTotal: b.kind = BookRowKind::YearTotal; break;
+    default: b.kind = BookRowKind::Line; break;
+    }
+    if (b.kind == BookRowKind::Line && r.cells.value(xmDigest).startsWith(QLatin1Char('*'))) b.backColor = 0xEEEED6;
+    return b;
+}
+
+QMap<QString, QString> XmMxzHead(SysObject& sys, XmBook book, const XmMxzCond& c)
+{
+    QMap<QString, QString> h;
+    h.insert(QStringLiteral("Header"), xmMxzCaption(book));
+    h.insert(QStringLiteral("Month"), QStringLiteral("月份：") + sys.Periods().MonthText(c.m1 - 1) + QLatin1Char('-') + sys.Periods().MonthText(c.m2 - 1));
+    deptproj::MxzAccountHead(sys, c.code, h);
+    QStringList objects;
+    if (!c.item.isEmpty()) {
+        ItemRec it;
+        sys.GetItem(c.itemClass, c.item, it);
+        objects << QStringLiteral("项目：") + c.item + QLatin1Char(' ') + it.Name;
+    }
+    if (!c.category.isEmpty()) objects << QStringLiteral("分类：") + c.category + QLatin1Char(' ') + sys.ItemCatText(c.itemClass, c.category);
+    if (!c.dept.isEmpty()) {
+        DeptRec d;
+        sys.GetDept(c.dept, d);
+        objects << QStringLiteral("部门：") + c.dept + QLatin1Char(' ') + d.Name;
+    }
+    if (!objects.isEmpty()) h.insert(QStringLiteral("Bm"), objects.join(QStringLiteral("  ")));
+    return h;
+}
+
 BookPage XmMxzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
 {
     BookPage p;
@@ -92,45 +144,63 @@ BookPage XmMxzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
     XmMxzCond c = cond_;
     if (book_ == XmBook::XmMxz)
         c.item = ref.key;
+    else if (book_ == XmBook::BmXmMxz)
+        c.code = ref.key;
     else
         c.code = ref.key;
     XmMxzOptions o;
     o.book = book_;
-    for (const XmMxzRow& r : KV_XmMxz(*sys_, c, XmMxzPairs(*sys_, book_, c), o, &stop)) {
-        BookRow b;
-        b.cells = r.cells;
-        b.key = r.key;
-        switch (r.kind) {
-        case XmMxzRow::Opening:
-        case XmMxzRow::TotalOpening: b.kind = BookRowKind::Opening; break;
-        case XmMxzRow::MonthTotal:
-        case XmMxzRow::TotalMonth: b.kind = BookRowKind::MonthTotal; break;
-        case XmMxzRow::YearTotal:
-        case XmMxzRow::TotalYear:
-        case XmMxzRow::AllTotal: b.kind = BookRowKind::YearTotal; break;
-        default: b.kind = BookRowKind::Line; break;
+    QVector<XmMxzRow> rows;
+    if (book_ == XmBook::BmXmMxz) {
+        // Both views come from one read of the pairs' rows; 转换 swaps them without reading again.
+        auto& views = bothViews_[ref.key];
+        if (views.first.isEmpty() && views.second.isEmpty()) {
+            const QVector<XmDeptPair> pairs = BmXmPairs(*sys_, c);
+            views.first = KV_BmXmMxz(*sys_, c, pairs, false, &stop);
+            if (!stop.stopped()) views.second = KV_BmXmMxz(*sys_, c, pairs, true, &stop);
+            if (stop.stopped()) {
+                rows = byProject_ ? views.second : views.first;
+                bothViews_.remove(ref.key);
+            }
         }
-        if (b.kind == BookRowKind::Line && r.cells.value(xmDigest).startsWith(QLatin1Char('*'))) b.backColor = 0xEEEED6;
-        p.rows.push_back(b);
+        if (rows.isEmpty()) rows = byProject_ ? views.second : views.first;
+    } else {
+        if (onBatch) {
+            o.firstScreenRows = firstScreenRows;
+            o.firstScreen = [this](const QVector<XmMxzRow>& so) {
+                QVector<BookRow> shown;
+                shown.reserve(so.size());
+                for (const XmMxzRow& r : so) shown.push_back(XmMxzBookRow(r));
+                onBatch(shown);
+            };
+        }
+        rows = KV_XmMxz(*sys_, c, XmMxzPairs(*sys_, book_, c), o, &stop);
     }
-    p.head.insert(QStringLiteral("Header"), xmMxzCaption(book_));
-    p.head.insert(QStringLiteral("Month"), QStringLiteral("月份：") + sys_->Periods().MonthText(c.m1 - 1) + QLatin1Char('-') +
-                                               sys_->Periods().MonthText(c.m2 - 1));
+    for (const XmMxzRow& r : rows) p.rows.push_back(XmMxzBookRow(r));
+    p.head = XmMxzHead(*sys_, book_, c);
     return p;
 }
 
 XmMxzWindow::XmMxzWindow(XmBook book, std::shared_ptr<SysObject> sys, QWidget* parent)
     : BookWindow(xmMxzCaption(book), parent), book_(book)
 {
-    static const char* names[] = {"frmXmMxz", "frmXmKmMxz", "frmXmSLMxz", "frmXmFLMxz", "frmXmSLMxzPrn"};
+    static const char* names[] = {"frmXmMxz", "frmXmKmMxz", "frmXmSLMxz", "frmXmFLMxz", "frmXmSLMxzPrn", "frmBmXmKmMxz"};
     setObjectName(QLatin1String(names[int(book)]));
     sys_ = sys ? sys : bookSession();
     setSession(sys_);
     setTaskId(xmMxzFunctionId(book));
     setWidthKey(QLatin1String(names[int(book)]));
     src_ = std::make_shared<XmMxzSource>(sys_, book);
+    src_->onBatch = [this](const QVector<BookRow>& rows) {
+        // The first screen shows at once; the rest follows when the page is read.
+        grid()->setRows(rows);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    };
     setSource(src_);
     setPageCaption(book == XmBook::XmMxz ? QStringLiteral("项目") : QStringLiteral("科目"));
+    addCommand(QStringLiteral("rSearch"), [this] { rSearch(); });
+    if (book == XmBook::SlMxz) addCommand(QStringLiteral("rLock"), [this] { rLock(); }, QStringLiteral("锁定"));
+    if (book == XmBook::BmXmMxz) addCommand(QStringLiteral("rChange"), [this] { rChange(); }, QStringLiteral("转换"));
     addCommand(QStringLiteral("rDrillPZ"), [this] { rDrillPZ(); }, QStringLiteral("凭证"));
     addCommand(QStringLiteral("rDrillZZ"), [this] { rDrillZZ(); }, QStringLiteral("总账"));
     setDefaultDrill(QStringLiteral("rDrillPZ"));
@@ -142,17 +212,11 @@ void XmMxzWindow::setQuery(const XmQuery& q)
     q_ = q;
     if (!q.pageStyle.isEmpty())
         if (auto s = pageStyleFromText(q.pageStyle)) setPageStyle(*s);
-    XmMxzCond& c = src_->cond();
-    c = XmMxzCond();
-    c.itemClass = q.itemClass;
-    c.item = q.project;
-    c.code = q.account;
-    c.dept = q.dept;
-    c.category = q.category;
-    c.m1 = q.m1;
-    c.m2 = q.m2;
-    c.include = q.include;
-    src_->setPages(book_ == XmBook::XmMxz ? XmProjects(*sys_, q.itemClass) : XmAccounts(*sys_, q.itemClass));
+    src_->cond() = XmMxzCondOf(q);
+    src_->clearViews();
+    src_->setPages(book_ == XmBook::XmMxz ? XmProjects(*sys_, q.itemClass)
+                   : book_ == XmBook::BmXmMxz ? XmDeptAccounts(*sys_, q.itemClass)
+                                              : XmAccounts(*sys_, q.itemClass));
     reload();
     const QString key = book_ == XmBook::XmMxz ? q.project : q.account;
     if (key.isEmpty() || !showPageKey(key))
@@ -187,8 +251,62 @@ void XmMxzWindow::rDrillZZ()
     d.pageStyle = pageStyleText(pageStyle());
     d.key.insert(QStringLiteral("citem_class"), q_.itemClass);
     d.key.insert(QStringLiteral("citem_id"), book_ == XmBook::XmMxz ? pageKey : q_.project);
+    if (!q_.dept.isEmpty()) d.key.insert(QStringLiteral("cdept_id"), q_.dept);
     if (!q_.category.isEmpty()) d.key.insert(QStringLiteral("category"), q_.category);
     drillTo(xmMxzBackBook(book_), d);
+}
+
+XmMxzWindow::~XmMxzWindow()
+{
+    if (cond_) cond_->deleteLater();
+}
+
+void XmMxzWindow::rLock()
+{
+    src_->setDigestLocked(!src_->digestLocked());
+    setPageStyle(pageStyle());
+}
+
+void XmMxzWindow::rChange()
+{
+    src_->setByProject(!src_->byProject());
+    const int page = pageIndex();
+    reload();
+    if (page >= 0 && page < pageCount()) showPage(page);
+}
+
+void XmMxzWindow::keyPressEvent(QKeyEvent* e)
+{
+    if (bookKeys(e, QStringLiteral("rSearch"))) return;
+    BookWindow::keyPressEvent(e);
+}
+
+void XmMxzWindow::rSearch()
+{
+    if (!cond_) {
+        auto* d = new XmMxzCondDialog(book_, sys_, this);
+        cond_ = d;
+    }
+    if (auto* d = qobject_cast<XmMxzCondDialog*>(cond_.data())) {
+        XmQuery q = q_;
+        const QString pageKey = pageIndex() >= 0 ? pageRefs()[pageIndex()].key : QString();
+        if (book_ == XmBook::XmMxz)
+            q.project = pageKey.isEmpty() ? q.project : pageKey;
+        else if (!pageKey.isEmpty())
+            q.account = pageKey;
+        d->showQuery(q);
+    }
+    cond_->exec();
+}
+
+QStringList XmDeptAccounts(SysObject& sys, const QString& itemClass)
+{
+    QStringList out;
+    for (const QString& a : XmAccounts(sys, itemClass)) {
+        KmPro k;
+        if (sys.GetKmPro(a.section(QLatin1Char(' '), 0, 0), k) && k.IsDept) out << a;
+    }
+    return out;
 }
 
 XmMxzWindow* openXmMxzWindow(XmBook b) { return xmMxzSlot(b).data(); }

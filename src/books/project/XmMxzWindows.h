@@ -6,12 +6,23 @@
 #include "books/project/XmMxzEngine.h"
 #include "books/project/XmWindows.h"
 
+#include <QHash>
+#include <QPair>
+#include <QPointer>
+
 #include <memory>
 
 namespace gl::books::project {
 
 QString xmMxzCaption(XmBook b);
 QString xmMxzFunctionId(XmBook b);
+
+// The engine's condition of a dialog's or a drill's query.
+XmMxzCond XmMxzCondOf(const XmQuery& q);
+// A row as the frame shows it: its kind, unposted lines shaded.
+BookRow XmMxzBookRow(const XmMxzRow& r);
+// Head items of a page's print: title, months, account, project/category/department, currency.
+QMap<QString, QString> XmMxzHead(SysObject& sys, XmBook book, const XmMxzCond& c);
 
 // Pages: projects (XmMxz) or accounts ("code name" items); rows from KV_XmMxz.
 class XmMxzSource : public BookSource {
@@ -22,31 +33,54 @@ public:
     BookPage page(const BookPageRef& ref, PageStyle style, BookStop& stop) override;
     void setPages(const QStringList& items) { items_ = items; }
     XmMxzCond& cond() { return cond_; }
+    // 部门项目明细账: rows by project (then department) instead of by department.
+    void setByProject(bool on) { byProject_ = on; }
+    bool byProject() const { return byProject_; }
+    void clearViews() { bothViews_.clear(); }
+    // The first screen of a page, handed over while the rest is read.
+    int firstScreenRows = 60;
+    std::function<void(const QVector<BookRow>& rowsSoFar)> onBatch;
+    // 锁定: the columns up to the digest stay in view while scrolling right.
+    void setDigestLocked(bool on) { digestLocked_ = on; }
+    bool digestLocked() const { return digestLocked_; }
 
 private:
     std::shared_ptr<SysObject> sys_;
     XmBook book_;
     QStringList items_;
     XmMxzCond cond_;
+    bool byProject_ = false, digestLocked_ = false;
+    QHash<QString, QPair<QVector<XmMxzRow>, QVector<XmMxzRow>>> bothViews_;
 };
 
 class XmMxzWindow : public BookWindow {
     Q_OBJECT
 public:
     XmMxzWindow(XmBook book, std::shared_ptr<SysObject> sys, QWidget* parent = nullptr);
+    ~XmMxzWindow() override;
     XmBook book() const { return book_; }
     void setQuery(const XmQuery& q);
     const XmQuery& query() const { return q_; }
     void rDrillPZ();
     void rDrillZZ();
+    void rSearch();
+    void rChange(); // 部门项目明细账: by department or by project
+    void rLock();   // 项目三栏明细账: 锁定 the digest column in view or not
+    void setCondDialog(QDialog* d) { cond_ = d; }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     XmBook book_;
     std::shared_ptr<SysObject> sys_;
     std::shared_ptr<XmMxzSource> src_;
     XmQuery q_;
+    QPointer<QDialog> cond_;
 };
 
+// Accounts of a class that keep departments too ("code name"): the pages of 部门项目明细账.
+QStringList XmDeptAccounts(SysObject& sys, const QString& itemClass);
 XmMxzWindow* openXmMxzWindow(XmBook b);
 XmMxzWindow* showXmMxzBook(XmBook b, const XmQuery& q, bool taskBegun = false);
 

@@ -1,8 +1,11 @@
 #include "books/project/XmWindows.h"
 
+#include "books/project/XmMxzCond.h"
 #include "books/project/XmMxzWindows.h"
+#include "books/project/XmStructFilter.h"
 
 #include "books/dept/BmEngine.h"
+#include "books/deptproj/DeptProjDialog.h"
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/BoxLookups.h"
@@ -19,7 +22,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QToolBar>
 
 namespace gl::books::project {
@@ -58,7 +63,7 @@ QString xmDetailBook(XmKind k)
     case XmKind::KmZZ: return QStringLiteral("项目科目明细账");
     case XmKind::ZZ: return QStringLiteral("项目明细账");
     case XmKind::SLZZ: return QStringLiteral("项目三栏明细账");
-    case XmKind::BmZZ: return QStringLiteral("项目部门明细账");
+    case XmKind::BmZZ: return QStringLiteral("部门项目明细账");
     case XmKind::FLZZ2: return QStringLiteral("项目分类明细账");
     default: return QString();
     }
@@ -172,7 +177,7 @@ BookPage XmZzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
     z.m2 = q_.m2;
     z.include = q_.include;
     switch (kind_) {
-    case XmKind::KmZZ: z.mode = xmKmProjects; z.account = ref.key; break;
+    case XmKind::KmZZ: z.mode = xmKmProjects; z.account = ref.key; z.projects = q_.projects; break;
     case XmKind::KmYE:
         z.mode = xmClassProjects;
         z.dept = q_.dept;
@@ -185,7 +190,7 @@ BookPage XmZzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
         if (!q_.accounts.isEmpty()) z.accounts = q_.accounts.split(QLatin1Char(','), Qt::SkipEmptyParts);
         if (!XmReadRights(*sys_, q_.itemClass).allows(ref.key)) return p;
         break;
-    case XmKind::BmZZ: z.mode = xmDeptProjects; z.account = ref.key; z.dept = q_.dept; break;
+    case XmKind::BmZZ: z.mode = xmDeptProjects; z.account = ref.key; z.dept = q_.dept; z.projects = q_.projects; break;
     case XmKind::FLZZ1:
         z.mode = xmCategories;
         z.account = ref.key;
@@ -445,9 +450,18 @@ XmCondDialog::XmCondDialog(XmKind kind, std::shared_ptr<SysObject> sys, QWidget*
     if (sys_) cboClass->addItems(XmClasses(*sys_));
     g->addWidget(new QLabel(QStringLiteral("项目大类"), this), row, 0);
     g->addWidget(cboClass, row++, 1, 1, 3);
-    cboKM = condCombo(this, QStringLiteral("cboKM"));
-    g->addWidget(new QLabel(QStringLiteral("科目"), this), row, 0);
-    g->addWidget(cboKM, row++, 1, 1, 3);
+    if (kind == XmKind::KmYE || kind == XmKind::ZZ) {
+        // 项目总账 takes several accounts: the ticked ones of the class.
+        lstKM = new QListWidget(this);
+        lstKM->setObjectName(QStringLiteral("lstKM"));
+        lstKM->setMinimumHeight(120);
+        g->addWidget(new QLabel(QStringLiteral("科目范围"), this), row, 0, Qt::AlignTop);
+        g->addWidget(lstKM, row++, 1, 1, 3);
+    } else {
+        cboKM = condCombo(this, QStringLiteral("cboKM"));
+        g->addWidget(new QLabel(QStringLiteral("科目"), this), row, 0);
+        g->addWidget(cboKM, row++, 1, 1, 3);
+    }
     if (kind == XmKind::SLZZ) {
         txtXm = condEdit(this, QStringLiteral("txtXm"));
         g->addWidget(new QLabel(QStringLiteral("项目"), this), row, 0);
@@ -459,6 +473,11 @@ XmCondDialog::XmCondDialog(XmKind kind, std::shared_ptr<SysObject> sys, QWidget*
         PressOnF2(txtBm, b);
         g->addWidget(new QLabel(QStringLiteral("部门"), this), row, 0);
         g->addWidget(WithButton(this, txtBm, b), row++, 1, 1, 3);
+    }
+    if (kind == XmKind::KmZZ || kind == XmKind::BmZZ) {
+        xmFilter = new XmStructFilter(this);
+        g->addWidget(new QLabel(QStringLiteral("项目"), this), row, 0, Qt::AlignTop);
+        g->addWidget(xmFilter, row++, 1, 1, 3);
     }
     if (kind == XmKind::FLZZ1 || kind == XmKind::FLZZ2) {
         txtGrade1 = condEdit(this, QStringLiteral("txtGrade1"), QStringLiteral("1"));
@@ -481,17 +500,26 @@ XmCondDialog::XmCondDialog(XmKind kind, std::shared_ptr<SysObject> sys, QWidget*
     finishColumns(cmdOK, cmdCancel, [this] { cmdOK_Click(); });
     connect(cboClass, &QComboBox::currentIndexChanged, this, [this](int) { classChosen(); });
     classChosen();
-    resize(620, 300);
+    resize(lstKM || xmFilter ? 680 : 620, lstKM || xmFilter ? 460 : 300);
     fillTree();
 }
 
 void XmCondDialog::classChosen()
 {
     if (!sys_) return;
-    cboKM->clear();
-    // 项目总账 may take every account of the class.
-    if (kind_ == XmKind::KmYE || kind_ == XmKind::ZZ) cboKM->addItem(QString());
-    cboKM->addItems(XmAccounts(*sys_, xmFirstWord(cboClass->currentText())));
+    const QStringList accounts = XmAccounts(*sys_, xmFirstWord(cboClass->currentText()));
+    if (xmFilter) xmFilter->load(*sys_, xmFirstWord(cboClass->currentText()));
+    if (lstKM) {
+        lstKM->clear();
+        for (const QString& a : accounts) {
+            auto* it = new QListWidgetItem(a, lstKM);
+            it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+            it->setCheckState(Qt::Checked);
+        }
+    } else {
+        cboKM->clear();
+        cboKM->addItems(accounts);
+    }
     if (txtGrade1) {
         // Grades 1 to the class's deepest category grade.
         ItemClassRec c;
@@ -513,14 +541,23 @@ bool XmCondDialog::check(XmQuery& q)
     };
     q.itemClass = xmFirstWord(cboClass->currentText());
     if (q.itemClass.isEmpty()) return refuse(cboClass, QStringLiteral("请选择项目大类!"));
-    const QString km = xmFirstWord(cboKM->currentText());
-    const bool allAccounts = kind_ == XmKind::KmYE || kind_ == XmKind::ZZ;
-    if (km.isEmpty() && !allAccounts) return refuse(cboKM, QStringLiteral("所选科目为空,请重输!"));
-    if (!km.isEmpty() && !dept::BmAccountAllowed(*sys_, km)) return refuse(cboKM, QStringLiteral("此操作员无科目编码") + km + QStringLiteral("的权限"));
-    if (allAccounts)
-        q.accounts = km;
-    else
+    if (lstKM) {
+        QStringList chosen;
+        for (int i = 0; i < lstKM->count(); ++i) {
+            if (lstKM->item(i)->checkState() != Qt::Checked) continue;
+            const QString code = xmFirstWord(lstKM->item(i)->text());
+            if (!dept::BmAccountAllowed(*sys_, code)) return refuse(lstKM, QStringLiteral("此操作员无科目编码") + code + QStringLiteral("的权限"));
+            chosen << code;
+        }
+        if (chosen.isEmpty()) return refuse(lstKM, QStringLiteral("请选择科目！"));
+        // Every account ticked reads the class as a whole.
+        q.accounts = chosen.size() == lstKM->count() ? QString() : chosen.join(QLatin1Char(','));
+    } else {
+        const QString km = xmFirstWord(cboKM->currentText());
+        if (km.isEmpty()) return refuse(cboKM, QStringLiteral("所选科目为空,请重输!"));
+        if (!dept::BmAccountAllowed(*sys_, km)) return refuse(cboKM, QStringLiteral("此操作员无科目编码") + km + QStringLiteral("的权限"));
         q.account = km;
+    }
     if (txtXm) {
         QString t = xmFirstWord(txtXm->text());
         if (t.isEmpty()) return refuse(txtXm, QStringLiteral("所选项目为空,请重输!"));
@@ -539,6 +576,14 @@ bool XmCondDialog::check(XmQuery& q)
         if (code.isEmpty()) return refuse(txtBm, QStringLiteral("部门非法,请重输!"));
         if (!dept::BmReadRights(*sys_).allows(code)) return refuse(txtBm, QStringLiteral("此操作员无部门：") + code + QStringLiteral("的权限"));
         q.dept = code;
+    }
+    if (xmFilter && xmFilter->isSet()) {
+        try {
+            q.projects = xmFilter->codes(*sys_, q.itemClass);
+        } catch (const std::exception& e) {
+            return refuse(xmFilter, QString::fromUtf8(e.what()));
+        }
+        if (q.projects.isEmpty()) return refuse(xmFilter, QStringLiteral("没有所选项目!"));
     }
     if (txtGrade1) {
         bool ok1 = false, ok2 = false;
@@ -560,8 +605,16 @@ bool XmCondDialog::check(XmQuery& q)
 
 QList<CondItem> XmCondDialog::items() const
 {
-    QList<CondItem> out{condItem(1, xmFirstWord(cboClass->currentText())), condItem(2, xmFirstWord(cboKM->currentText())),
+    QList<CondItem> out{condItem(1, xmFirstWord(cboClass->currentText())), condItem(2, cboKM ? xmFirstWord(cboKM->currentText()) : QString()),
                         condItem(3, condFlag(chkInclude->isChecked()))};
+    if (xmFilter) out << xmFilter->items(20);
+    if (lstKM)
+        for (int i = 0; i < lstKM->count(); ++i) {
+            CondItem it = condItem(30 + i, xmFirstWord(lstKM->item(i)->text()));
+            it.Operator = lstKM->item(i)->checkState() == Qt::Checked ? QStringLiteral("RIGHT") : QStringLiteral("LEFT");
+            it.Logic = QStringLiteral("In");
+            out << it;
+        }
     if (cboMonth1) out << condItem(4, cboMonth1->currentText()) << condItem(5, cboMonth2->currentText());
     if (txtXm) out << condItem(6, xmFirstWord(txtXm->text()));
     if (txtBm) out << condItem(7, xmFirstWord(txtBm->text()));
@@ -583,7 +636,7 @@ void XmCondDialog::applyItems(const QList<CondItem>& items)
     for (const CondItem& i : items) {
         const QString& v = i.Value;
         switch (i.ObjectNum) {
-        case 2: selectFirstWord(cboKM, v); break;
+        case 2: if (cboKM) selectFirstWord(cboKM, v); break;
         case 3: chkInclude->setChecked(condFlagOn(v)); break;
         case 4: if (cboMonth1) selectComboText(cboMonth1, v); break;
         case 5: if (cboMonth2) selectComboText(cboMonth2, v); break;
@@ -594,27 +647,37 @@ void XmCondDialog::applyItems(const QList<CondItem>& items)
         default: break;
         }
     }
+    QSet<QString> chosen;
+    bool listed = false;
+    if (xmFilter) xmFilter->applyItems(items, 20);
+    for (const CondItem& i : items)
+        if (i.ObjectNum >= 30) {
+            listed = true;
+            if (i.Operator == QStringLiteral("RIGHT")) chosen.insert(i.Value);
+        }
+    if (lstKM && listed)
+        for (int i = 0; i < lstKM->count(); ++i)
+            lstKM->item(i)->setCheckState(chosen.contains(xmFirstWord(lstKM->item(i)->text())) ? Qt::Checked : Qt::Unchecked);
 }
+
+namespace {
+
+deptproj::CondBook xmCondBook(XmKind k)
+{
+    return {xmFunctionId(k), [k]() -> QWidget* { return openXmWindow(k); },
+            [](QWidget* w, QDialog* d) { static_cast<XmWindow*>(w)->setCondDialog(d); }};
+}
+
+} // namespace
 
 void XmCondDialog::cmdOK_Click()
 {
     XmQuery q;
     if (!check(q)) return;
-    hide();
-    XmWindow* w = showXmBook(kind_, q, !openXmWindow(kind_));
-    if (!w) {
-        QDialog::reject();
-        return;
-    }
-    w->setCondDialog(this);
-    accept();
+    deptproj::AcceptCondDialog(this, xmCondBook(kind_), [this, &q](bool taskBegun) -> QWidget* { return showXmBook(kind_, q, taskBegun); });
 }
 
-void XmCondDialog::reject()
-{
-    if (!openXmWindow(kind_)) bookTask(xmFunctionId(kind_), 0);
-    QDialog::reject();
-}
+void XmCondDialog::reject() { deptproj::RejectCondDialog(this, xmCondBook(kind_)); }
 
 void ShowXmCond(XmKind k)
 {
@@ -622,15 +685,7 @@ void ShowXmCond(XmKind k)
         xmInfo(QStringLiteral("没有定义项目大类!"));
         return;
     }
-    XmWindow* w = openXmWindow(k);
-    if (!w && !bookTask(xmFunctionId(k), -1)) return;
-    auto* d = new XmCondDialog(k, bookSession(), w ? static_cast<QWidget*>(w) : nullptr);
-    if (w) {
-        w->setCondDialog(d);
-        d->exec();
-        return;
-    }
-    if (d->exec() != QDialog::Accepted) d->deleteLater();
+    deptproj::ShowCondDialog(xmCondBook(k), [k](QWidget* parent) -> QDialog* { return new XmCondDialog(k, bookSession(), parent); });
 }
 
 // ---- registration ----
@@ -665,8 +720,9 @@ void RegisterProjectArea(const std::function<void(const QString&, std::function<
         const XmKind k = XmKind(i);
         registerDrillTarget(xmCaption(k), [k](const DrillRequest& r) { showXmBook(k, xmQueryOf(r)); });
     }
-    for (XmBook b : {XmBook::XmMxz, XmBook::KmMxz, XmBook::SlMxz, XmBook::FlMxz})
+    for (XmBook b : {XmBook::XmMxz, XmBook::KmMxz, XmBook::SlMxz, XmBook::FlMxz, XmBook::BmXmMxz})
         registerDrillTarget(xmMxzCaption(b), [b](const DrillRequest& r) { showXmMxzBook(b, xmQueryOf(r)); });
+    RegisterXmMxzLaunchers(setLauncher);
     if (!setLauncher) return;
     for (XmKind k : {XmKind::KmZZ, XmKind::KmYE, XmKind::SLZZ, XmKind::FLZZ1, XmKind::BmZZ}) {
         const QString id = xmWidthKey(k);

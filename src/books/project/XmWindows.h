@@ -12,6 +12,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 
 namespace gl::books::project {
@@ -28,9 +29,11 @@ struct XmQuery {
     QString itemClass;
     QString account;             // KmZZ, SLZZ, BmZZ, FLZZ1, FLZZ2: the page shown first
     QString accounts;            // KmYE, ZZ: one account ("" every account of the class)
+    QStringList accountList;     // 项目明细账: the accounts chosen ("" every)
     QString dept;                // KmYE, ZZ, BmZZ: "" every department
     QString project;             // SLZZ, ZZ: the project
     QString category;            // FLZZ2
+    QStringList projects;        // KmZZ, BmZZ: the projects the filter lets through (empty: all)
     int gradeFrom = 1, gradeTo = 1; // FLZZ1
     int m1 = 1, m2 = 12;
     bool include = false;
@@ -120,7 +123,9 @@ public:
     void reject() override;
 
     QComboBox* cboClass = nullptr;
-    QComboBox* cboKM = nullptr;
+    QComboBox* cboKM = nullptr;       // one account (not 项目总账)
+    QListWidget* lstKM = nullptr;     // 项目总账: the accounts, ticked = chosen
+    class XmStructFilter* xmFilter = nullptr; // 项目科目总账, 部门项目总账: the project filter
     QLineEdit *txtXm = nullptr, *txtBm = nullptr, *txtGrade1 = nullptr, *txtGrade2 = nullptr;
     QComboBox *cboMonth1 = nullptr, *cboMonth2 = nullptr;
     QCheckBox* chkInclude = nullptr;

@@ -382,9 +382,14 @@ QStringList XmProjects(SysObject& sys, const QString& itemClass)
 QStringList XmClasses(SysObject& sys)
 {
     QStringList out;
-    for (DbRecordset rs = sys.AccConn()->OpenRecordset(QStringLiteral("SELECT citem_class, citem_text FROM fitem ORDER BY citem_class")); !rs.Eof();
-         rs.MoveNext())
-        out << rs.str(QStringLiteral("citem_class")).trimmed() + QLatin1Char(' ') + rs.str(QStringLiteral("citem_text")).trimmed();
+    DbConnection& db = *sys.AccConn();
+    for (DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT citem_class, citem_text FROM fitem ORDER BY citem_class")); !rs.Eof(); rs.MoveNext()) {
+        const QString code = rs.str(QStringLiteral("citem_class")).trimmed();
+        // A class without its own project table (inventory kept as class "ch": this system has
+        // no inventory archive) has nothing a project book could read.
+        if (!isDataTable(db, QStringLiteral("fitemss") + code)) continue;
+        out << code + QLatin1Char(' ') + rs.str(QStringLiteral("citem_text")).trimmed();
+    }
     return out;
 }
 

@@ -70,7 +70,7 @@ QHash<QString, QVector<XmZzRow>> FillXmKmZzRows(SysObject& sys, const XmZzQuery&
 QStringList XmAccounts(SysObject& sys, const QString& itemClass);
 // Projects of a class the operator may read ("code name").
 QStringList XmProjects(SysObject& sys, const QString& itemClass);
-// Project classes ("code name").
+// Project classes ("code name") that have their project table (not inventory class "ch").
 QStringList XmClasses(SysObject& sys);
 // Leaf length of a category grade by the class's coding rule ("2-2": grade 1 → 2, 2 → 4).
 int XmCatLength(const QString& rule, int grade);

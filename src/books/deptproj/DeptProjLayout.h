@@ -1,0 +1,30 @@
+#pragma once
+// Column layout of the department and project detail ledgers: period, month, day, voucher,
+// account, the book's key columns (department, project), the digest and the value columns.
+#include "books/frame/BookModel.h"
+#include "books/frame/BookStyle.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+namespace gl {
+class SysObject;
+}
+
+namespace gl::books::deptproj {
+
+struct MxzKeyCol {
+    QString name, caption;
+    int width = 0;
+};
+
+// Leading columns, then keys in order, then "digest" (and "digest2" when asked) and the value
+// columns of AddMxzValueCols. The first four columns are fixed.
+BookLayout MxzLedgerLayout(int year, const QList<MxzKeyCol>& keys, PageStyle style, bool digest2 = false);
+
+// Print head items of a detail ledger's account: "Km" (科目：code name; none without an
+// account), "SL" and "WB" when the account keeps a unit or a currency, "BB" (本币名称).
+void MxzAccountHead(SysObject& sys, const QString& code, QMap<QString, QString>& head);
+
+} // namespace gl::books::deptproj

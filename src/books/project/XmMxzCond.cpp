@@ -1,0 +1,400 @@
+#include "books/project/XmMxzCond.h"
+
+#include "books/dept/BmEngine.h"
+#include "books/deptproj/DeptProjDialog.h"
+#include "books/frame/BookServices.h"
+#include "books/frame/BoxLookups.h"
+#include "books/project/XmMxzWindows.h"
+#include "books/project/XmStructFilter.h"
+#include "books/project/frmXmSLMxzPrn.h"
+#include "common/Refer.h"
+#include "platform/db/NumText.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSet>
+
+namespace gl::books::project {
+
+namespace {
+
+QString xmMxzWord(const QString& text) { return text.trimmed().section(QLatin1Char(' '), 0, 0); }
+
+bool xmMxzRefuse(QWidget* focus, const QString& text)
+{
+    ui::MsgBox(text, ui::vbInformation, QStringLiteral("提示信息"));
+    if (focus) focus->setFocus();
+    return false;
+}
+
+QString xmMxzCondKey(XmBook b)
+{
+    switch (b) {
+    case XmBook::XmMxz: return QStringLiteral("XMX");
+    case XmBook::KmMxz: return QStringLiteral("XMK");
+    case XmBook::FlMxz: return QStringLiteral("XMF");
+    case XmBook::BmXmMxz: return QStringLiteral("XMB");
+    default: return QStringLiteral("XMS");
+    }
+}
+
+const char* xmMxzCondName(XmBook b)
+{
+    static const char* names[] = {"frmXmMxzCon", "frmXmKmMxzCon", "frmXmSLMxzCon", "frmXmFLMxzCon", "frmXmSLMxzCon", "frmBmXmKmMxzCon"};
+    return names[int(b)];
+}
+
+void selectByWord(QComboBox* box, const QString& v)
+{
+    for (int i = 0; i < box->count(); ++i)
+        if (xmMxzWord(box->itemText(i)) == v) {
+            box->setCurrentIndex(i);
+            return;
+        }
+    if (box->count() > 0) box->setCurrentIndex(0);
+}
+
+} // namespace
+
+XmMxzCondDialog::XmMxzCondDialog(XmBook book, std::shared_ptr<SysObject> sys, QWidget* parent)
+    : CondDialog(std::move(sys), xmMxzCondKey(book), parent), book_(book)
+{
+    setObjectName(QLatin1String(xmMxzCondName(book)));
+    setWindowTitle(xmMxzCaption(book) + QStringLiteral("条件"));
+    QGridLayout* g = conditionColumns(nullptr);
+    int row = 0;
+    cboClass = condCombo(this, QStringLiteral("cboXmClass"));
+    if (sys_) cboClass->addItems(XmClasses(*sys_));
+    g->addWidget(new QLabel(QStringLiteral("项目大类"), this), row, 0);
+    g->addWidget(cboClass, row++, 1, 1, 3);
+    if (book != XmBook::XmMxz) {
+        cboKM = condCombo(this, QStringLiteral("cboKM"));
+        g->addWidget(new QLabel(QStringLiteral("科目"), this), row, 0);
+        g->addWidget(cboKM, row++, 1, 1, 3);
+    }
+    if (book == XmBook::XmMxz || book == XmBook::SlMxz || book == XmBook::BmXmMxz) {
+        txtXm = condEdit(this, QStringLiteral("txtXm"));
+        g->addWidget(new QLabel(QStringLiteral("项目"), this), row, 0);
+        g->addWidget(txtXm, row++, 1, 1, 3);
+    }
+    if (book == XmBook::XmMxz || book == XmBook::BmXmMxz) {
+        txtBm = condEdit(this, QStringLiteral("txtBm"));
+        QPushButton* b = LookupButton(this, "cmdBmRef", [this] { PickArchive(txtBm, common::rfDept, nullptr, true); });
+        PressOnF2(txtBm, b);
+        g->addWidget(new QLabel(QStringLiteral("部门"), this), row, 0);
+        g->addWidget(WithButton(this, txtBm, b), row++, 1, 1, 3);
+    }
+    if (book == XmBook::FlMxz) {
+        txtXmFL = condEdit(this, QStringLiteral("txtXmFL"));
+        g->addWidget(new QLabel(QStringLiteral("分类"), this), row, 0);
+        g->addWidget(txtXmFL, row++, 1, 1, 3);
+    }
+    if (book == XmBook::KmMxz || book == XmBook::BmXmMxz) {
+        xmFilter = new XmStructFilter(this);
+        g->addWidget(new QLabel(QStringLiteral("项目"), this), row, 0, Qt::AlignTop);
+        g->addWidget(xmFilter, row++, 1, 1, 3);
+    }
+    cboMonth1 = condCombo(this, QStringLiteral("cboMonth1"));
+    cboMonth2 = condCombo(this, QStringLiteral("cboMonth2"));
+    if (sys_) fillMonthRange(*sys_, cboMonth1, cboMonth2);
+    addMonthRow(this, g, row++, cboMonth1, cboMonth2);
+    chkInclude = condCheck(this, QStringLiteral("chkInclude"), QStringLiteral("包含未记账凭证"));
+    g->addWidget(chkInclude, row++, 1, 1, 3);
+    if (book == XmBook::XmMxz) {
+        lstKM = new QListWidget(this);
+        lstKM->setObjectName(QStringLiteral("lstKM"));
+        lstKM->setMinimumHeight(140);
+        g->addWidget(new QLabel(QStringLiteral("科目范围"), this), row, 0, Qt::AlignTop);
+        g->addWidget(lstKM, row++, 1, 1, 3);
+    }
+    cmdOK = condButton(this, QStringLiteral("cmdOK"), QStringLiteral("确定"));
+    cmdCancel = condButton(this, QStringLiteral("cmdCancel"), QStringLiteral("取消"));
+    finishColumns(cmdOK, cmdCancel, [this] { cmdOK_Click(); });
+    connect(cboClass, &QComboBox::currentIndexChanged, this, [this](int) { classChosen(); });
+    classChosen();
+    resize(680, book == XmBook::XmMxz || xmFilter ? 470 : 320);
+    fillTree();
+}
+
+void XmMxzCondDialog::classChosen()
+{
+    if (!sys_) return;
+    const QString cls = xmMxzWord(cboClass->currentText());
+    const QStringList accounts = book_ == XmBook::BmXmMxz ? XmDeptAccounts(*sys_, cls) : XmAccounts(*sys_, cls);
+    if (cboKM) {
+        cboKM->clear();
+        cboKM->addItems(accounts);
+    }
+    if (lstKM) {
+        lstKM->clear();
+        for (const QString& a : accounts) {
+            auto* it = new QListWidgetItem(a, lstKM);
+            it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+            it->setCheckState(Qt::Checked);
+        }
+    }
+    if (xmFilter) xmFilter->load(*sys_, cls);
+    if (txtXm) txtXm->clear();
+    if (txtBm) txtBm->clear();
+    if (txtXmFL) txtXmFL->clear();
+}
+
+bool XmMxzCondDialog::check(XmQuery& q)
+{
+    if (!sys_) return false;
+    q = XmQuery();
+    q.itemClass = xmMxzWord(cboClass->currentText());
+    if (q.itemClass.isEmpty()) return xmMxzRefuse(cboClass, QStringLiteral("没有项目大类."));
+    if (cboKM) {
+        q.account = xmMxzWord(cboKM->currentText());
+        if (q.account.isEmpty()) return xmMxzRefuse(cboKM, QStringLiteral("没有可选择的科目!"));
+        if (!dept::BmAccountAllowed(*sys_, q.account))
+            return xmMxzRefuse(cboKM, QStringLiteral("此操作员无科目编码") + q.account + QStringLiteral("的权限"));
+    }
+    // 部门项目明细账 takes a project only to narrow its pairs.
+    if (txtXm && !(book_ == XmBook::BmXmMxz && xmMxzWord(txtXm->text()).isEmpty())) {
+        const QString t = xmMxzWord(txtXm->text());
+        if (t.isEmpty())
+            return xmMxzRefuse(txtXm, book_ == XmBook::SlMxz ? QStringLiteral("项目不能为空,请输入项目.")
+                                                             : QStringLiteral("没有所选项目,请选择一个项目!"));
+        QString code = sys_->ResolveItem(q.itemClass, t, 0);
+        if (code.isEmpty()) code = sys_->ResolveItem(q.itemClass, gl::foldWidth(t), 0);
+        ItemRec it;
+        if (code.isEmpty() || !sys_->GetItem(q.itemClass, code, it)) return xmMxzRefuse(txtXm, QStringLiteral("输入有误,请重输!"));
+        q.project = it.Code.trimmed();
+        if (!XmReadRights(*sys_, q.itemClass).allows(q.project))
+            return xmMxzRefuse(txtXm, QStringLiteral("此操作员无项目：") + it.Name + QStringLiteral("的权限"));
+        txtXm->setText(q.project + QLatin1Char(' ') + it.Name);
+    }
+    if (txtBm && !txtBm->text().trimmed().isEmpty()) {
+        const QString t = xmMxzWord(txtBm->text());
+        QString code = sys_->ResolveDept(t, 0);
+        if (code.isEmpty()) code = sys_->ResolveDept(gl::foldWidth(t), 0);
+        if (code.isEmpty()) return xmMxzRefuse(txtBm, QStringLiteral("输入有误,请重输!"));
+        if (!dept::BmReadRights(*sys_).allows(code))
+            return xmMxzRefuse(txtBm, QStringLiteral("此操作员无部门：") + code + QStringLiteral("的权限"));
+        q.dept = code;
+    }
+    if (txtXmFL) {
+        const QString t = txtXmFL->text().trimmed();
+        if (t.isEmpty()) return xmMxzRefuse(txtXmFL, QStringLiteral("没有选择项目分类,请重输."));
+        QString cat = sys_->ResolveItemCat(q.itemClass, xmMxzWord(t), 0);
+        if (cat.isEmpty()) cat = sys_->ResolveItemCat(q.itemClass, gl::foldWidth(xmMxzWord(t)), 0);
+        if (cat.isEmpty()) cat = sys_->ResolveItemCat(q.itemClass, t, 0);
+        if (cat.isEmpty()) return xmMxzRefuse(txtXmFL, QStringLiteral("输入有误,请重输!"));
+        q.category = cat.trimmed();
+        txtXmFL->setText(q.category + QLatin1Char(' ') + sys_->ItemCatText(q.itemClass, q.category));
+    }
+    if (xmFilter && xmFilter->isSet()) {
+        try {
+            q.projects = xmFilter->codes(*sys_, q.itemClass);
+        } catch (const std::exception& e) {
+            return xmMxzRefuse(xmFilter, QString::fromUtf8(e.what()));
+        }
+        if (q.projects.isEmpty()) return xmMxzRefuse(xmFilter, QStringLiteral("没有所选项目!"));
+    }
+    q.m1 = cboMonth1->currentData().toInt();
+    q.m2 = cboMonth2->currentData().toInt();
+    if (q.m1 <= 0) q.m1 = cboMonth1->currentIndex() + 1;
+    if (q.m2 <= 0) q.m2 = cboMonth2->currentIndex() + 1;
+    if (q.m2 < q.m1) return xmMxzRefuse(cboMonth2, QStringLiteral("起始月份不能大于终止月份！"));
+    q.include = chkInclude->isChecked();
+    if (lstKM) {
+        for (int i = 0; i < lstKM->count(); ++i) {
+            const QString code = xmMxzWord(lstKM->item(i)->text());
+            if (lstKM->item(i)->checkState() != Qt::Checked) continue;
+            if (!dept::BmAccountAllowed(*sys_, code))
+                return xmMxzRefuse(lstKM, QStringLiteral("此操作员无科目编码") + code + QStringLiteral("的权限"));
+            q.accountList << code;
+        }
+    }
+    // The book must have something to show.
+    const XmMxzCond c = XmMxzCondOf(q);
+    if (book_ == XmBook::XmMxz) {
+        XmMxzCond any = c;
+        any.codes.clear();
+        if (XmMxzPairs(*sys_, book_, any).isEmpty()) return xmMxzRefuse(txtXm, QStringLiteral("没有发生,请重输."));
+        if (q.accountList.isEmpty()) {
+            ui::MsgBox(QStringLiteral("请选择科目！"));
+            lstKM->setFocus();
+            return false;
+        }
+    } else if (book_ == XmBook::BmXmMxz && BmXmPairs(*sys_, c).isEmpty()) {
+        return xmMxzRefuse(cboKM, QStringLiteral("没有发生,请重输."));
+    } else if (book_ == XmBook::FlMxz && XmMxzPairs(*sys_, book_, c).isEmpty()) {
+        return xmMxzRefuse(cboKM, QStringLiteral("此科目没有发生!请重输."));
+    }
+    return true;
+}
+
+QList<CondItem> XmMxzCondDialog::items() const
+{
+    const QString cls = xmMxzWord(cboClass->currentText());
+    const QString km = cboKM ? xmMxzWord(cboKM->currentText()) : QString();
+    const QString inc = condFlag(chkInclude->isChecked());
+    const QString m1 = cboMonth1->currentText(), m2 = cboMonth2->currentText();
+    switch (book_) {
+    case XmBook::XmMxz: {
+        QList<CondItem> out{condItem(1, cls), condItem(2, xmMxzWord(txtXm->text())), condItem(3, xmMxzWord(txtBm->text())),
+                            condItem(4, m1), condItem(5, m2), condItem(6, inc)};
+        int n = 7;
+        for (int i = 0; i < lstKM->count(); ++i) {
+            CondItem it = condItem(n++, xmMxzWord(lstKM->item(i)->text()));
+            it.Operator = lstKM->item(i)->checkState() == Qt::Checked ? QStringLiteral("RIGHT") : QStringLiteral("LEFT");
+            it.Logic = QStringLiteral("In");
+            out << it;
+        }
+        return out;
+    }
+    case XmBook::KmMxz:
+        return QList<CondItem>{condItem(1, cls), condItem(2, km + QLatin1Char('*')), condItem(3, m1), condItem(4, m2), condItem(5, inc)}
+               + xmFilter->items(6);
+    case XmBook::BmXmMxz:
+        return QList<CondItem>{condItem(1, cls), condItem(2, km), condItem(3, xmMxzWord(txtBm->text())), condItem(4, m1), condItem(5, m2),
+                               condItem(6, inc), condItem(7, xmMxzWord(txtXm->text()))}
+               + xmFilter->items(8);
+    case XmBook::FlMxz:
+        return {condItem(1, cls), condItem(2, km), condItem(3, m1), condItem(4, m2), condItem(5, xmMxzWord(txtXmFL->text())), condItem(6, inc)};
+    default:
+        return {condItem(1, cls), condItem(2, km), condItem(3, xmMxzWord(txtXm->text())), condItem(4, m1), condItem(5, m2), condItem(6, inc)};
+    }
+}
+
+void XmMxzCondDialog::applyItems(const QList<CondItem>& items)
+{
+    for (const CondItem& i : items)
+        if (i.ObjectNum == 1) selectByWord(cboClass, i.Value);
+    const bool xm = book_ == XmBook::XmMxz, km = book_ == XmBook::KmMxz, fl = book_ == XmBook::FlMxz;
+    if (xmFilter) xmFilter->applyItems(items, km ? 6 : 8);
+    QSet<QString> chosen;
+    bool listed = false;
+    for (const CondItem& i : items) {
+        const QString& v = i.Value;
+        const int n = i.ObjectNum;
+        if (n == 1) continue;
+        if (xm) {
+            if (n == 2) {
+                ItemRec it;
+                txtXm->setText(sys_ && sys_->GetItem(xmMxzWord(cboClass->currentText()), v, it) ? v + QLatin1Char(' ') + it.Name : v);
+            } else if (n == 3) {
+                txtBm->setText(v);
+            } else if (n == 4) {
+                selectComboText(cboMonth1, v);
+            } else if (n == 5) {
+                selectComboText(cboMonth2, v);
+            } else if (n == 6) {
+                chkInclude->setChecked(condFlagOn(v));
+            } else if (n >= 7) {
+                listed = true;
+                if (i.Operator == QStringLiteral("RIGHT")) chosen.insert(v);
+            }
+            continue;
+        }
+        if (book_ == XmBook::BmXmMxz) {
+            if (n == 2) selectByWord(cboKM, v);
+            else if (n == 3) txtBm->setText(v);
+            else if (n == 4) selectComboText(cboMonth1, v);
+            else if (n == 5) selectComboText(cboMonth2, v);
+            else if (n == 6) chkInclude->setChecked(condFlagOn(v));
+            else if (n == 7) txtXm->setText(v);
+            continue;
+        }
+        if (n == 2) {
+            selectByWord(cboKM, km && v.endsWith(QLatin1Char('*')) ? v.chopped(1) : v);
+            continue;
+        }
+        const int month1 = km ? 3 : fl ? 3 : 4;
+        if (n == month1) selectComboText(cboMonth1, v);
+        else if (n == month1 + 1) selectComboText(cboMonth2, v);
+        else if ((km && n == 5) || (!km && n == 6)) chkInclude->setChecked(condFlagOn(v));
+        else if (fl && n == 5) txtXmFL->setText(sys_ ? (v + QLatin1Char(' ') + sys_->ItemCatText(xmMxzWord(cboClass->currentText()), v)).trimmed() : v);
+        else if (!km && !fl && n == 3 && txtXm) {
+            ItemRec it;
+            txtXm->setText(sys_ && sys_->GetItem(xmMxzWord(cboClass->currentText()), v, it) ? v + QLatin1Char(' ') + it.Name : v);
+        }
+    }
+    if (lstKM && listed)
+        for (int i = 0; i < lstKM->count(); ++i)
+            lstKM->item(i)->setCheckState(chosen.contains(xmMxzWord(lstKM->item(i)->text())) ? Qt::Checked : Qt::Unchecked);
+}
+
+void XmMxzCondDialog::showQuery(const XmQuery& q)
+{
+    if (!sys_) return;
+    selectByWord(cboClass, q.itemClass);
+    if (cboKM && !q.account.isEmpty()) selectByWord(cboKM, q.account);
+    ItemRec it;
+    if (txtXm && !q.project.isEmpty())
+        txtXm->setText(sys_->GetItem(q.itemClass, q.project, it) ? q.project + QLatin1Char(' ') + it.Name : q.project);
+    if (txtBm) txtBm->setText(q.dept);
+    if (txtXmFL && !q.category.isEmpty())
+        txtXmFL->setText(q.category + QLatin1Char(' ') + sys_->ItemCatText(q.itemClass, q.category));
+    selectComboData(cboMonth1, q.m1);
+    selectComboData(cboMonth2, q.m2);
+    chkInclude->setChecked(q.include);
+    if (lstKM && !q.accountList.isEmpty())
+        for (int i = 0; i < lstKM->count(); ++i)
+            lstKM->item(i)->setCheckState(q.accountList.contains(xmMxzWord(lstKM->item(i)->text())) ? Qt::Checked : Qt::Unchecked);
+}
+
+namespace {
+
+deptproj::CondBook xmMxzCondBook(XmBook b)
+{
+    return {xmMxzFunctionId(b), [b]() -> QWidget* { return openXmMxzWindow(b); },
+            [](QWidget* w, QDialog* d) { static_cast<XmMxzWindow*>(w)->setCondDialog(d); }};
+}
+
+} // namespace
+
+void XmMxzCondDialog::cmdOK_Click()
+{
+    XmQuery q;
+    if (!check(q)) return;
+    deptproj::AcceptCondDialog(this, xmMxzCondBook(book_), [this, &q](bool taskBegun) -> QWidget* { return showXmMxzBook(book_, q, taskBegun); });
+}
+
+void XmMxzCondDialog::reject() { deptproj::RejectCondDialog(this, xmMxzCondBook(book_)); }
+
+void ShowXmMxzCond(XmBook b)
+{
+    if (auto s = bookSession(); s && XmClasses(*s).isEmpty()) {
+        ui::MsgBox(QStringLiteral("没有定义项目大类!"), ui::vbInformation, QStringLiteral("提示信息"));
+        return;
+    }
+    deptproj::ShowCondDialog(xmMxzCondBook(b), [b](QWidget* parent) -> QDialog* {
+        auto* d = new XmMxzCondDialog(b, bookSession(), parent);
+        // With the book open the dialog starts from what it shows.
+        if (XmMxzWindow* w = openXmMxzWindow(b)) d->showQuery(w->query());
+        return d;
+    });
+}
+
+void RegisterXmMxzLaunchers(const std::function<void(const QString&, std::function<void(const QString&)>)>& setLauncher)
+{
+    if (!setLauncher) return;
+    for (XmBook b : {XmBook::KmMxz, XmBook::XmMxz, XmBook::SlMxz, XmBook::FlMxz, XmBook::BmXmMxz}) {
+        const QString id = xmMxzFunctionId(b).mid(2);
+        setLauncher(QStringLiteral("GL") + id, [b](const QString&) { ShowXmMxzCond(b); });
+        setLauncher(QStringLiteral("GF") + id, [b](const QString&) { ShowXmMxzCond(b); });
+    }
+    for (const char* id : {"GL120501", "GF120501"})
+        setLauncher(QLatin1String(id), [](const QString& fid) {
+            if (auto s = bookSession(); s && XmClasses(*s).isEmpty()) {
+                ui::MsgBox(QStringLiteral("没有定义项目大类!"), ui::vbInformation, QStringLiteral("提示信息"));
+                return;
+            }
+            if (!bookTask(fid.isEmpty() ? QStringLiteral("GL120501") : fid, -1)) return;
+            frmXmSLMxzPrn d(bookSession());
+            d.exec();
+        });
+}
+
+} // namespace gl::books::project

@@ -1,0 +1,45 @@
+#pragma once
+// Condition dialogs of the project detail ledgers: 项目明细账条件 (project, department, accounts),
+// 项目科目明细账条件 (account), 项目三栏明细账条件 (account, project), 项目分类明细账条件
+// (account, category); each with the month range, unposted vouchers and saved conditions.
+#include "books/frame/CondKit.h"
+#include "books/project/XmMxzEngine.h"
+#include "books/project/XmWindows.h"
+
+class QListWidget;
+
+namespace gl::books::project {
+
+class XmMxzCondDialog : public CondDialog {
+    Q_OBJECT
+public:
+    XmMxzCondDialog(XmBook book, std::shared_ptr<SysObject> sys, QWidget* parent = nullptr);
+    XmBook book() const { return book_; }
+    bool check(XmQuery& out);
+    QList<CondItem> items() const override;
+    void applyItems(const QList<CondItem>& items) override;
+    void cmdOK_Click();
+    void reject() override;
+    // Sets the boxes from a window's query (its 查询 shows the dialog with what it shows).
+    void showQuery(const XmQuery& q);
+
+    QComboBox* cboClass = nullptr;
+    QComboBox* cboKM = nullptr;      // 项目科目/三栏/分类明细账
+    QListWidget* lstKM = nullptr;    // 项目明细账: the accounts, checked = chosen
+    QLineEdit *txtXm = nullptr, *txtBm = nullptr, *txtXmFL = nullptr;
+    QComboBox *cboMonth1 = nullptr, *cboMonth2 = nullptr;
+    QCheckBox* chkInclude = nullptr;
+    class XmStructFilter* xmFilter = nullptr; // 项目科目明细账, 部门项目明细账: the project filter
+    QPushButton *cmdOK = nullptr, *cmdCancel = nullptr;
+
+private:
+    void classChosen();
+    XmBook book_;
+};
+
+// Menu gate: no project class says so; else the dialog (the window's when it is open).
+void ShowXmMxzCond(XmBook b);
+// Launchers of the detail-ledger menu items (GL/GF 120401 to 120405) and of the batch print (120501).
+void RegisterXmMxzLaunchers(const std::function<void(const QString&, std::function<void(const QString&)>)>& setLauncher);
+
+} // namespace gl::books::project
