@@ -309,3 +309,38 @@ TEST(XmMxzEngine, FirstScreenComesBeforeTheRestOfTheBook)
     ASSERT_LT(screens[0].size(), all.size());
     for (int i = 0; i < screens[0].size(); ++i) EXPECT_EQ(screens[0][i].cells, all[i].cells) << i;
 }
+
+// The balance rate of a currency account's month row is local ÷ foreign for 美元
+// (local = foreign × rate): it showed the inverse.
+TEST(XmMxzEngine, BalanceRateIsLocalOverForeign)
+{
+    test::XmEnv env;
+    env.c->Execute(QStringLiteral("UPDATE code SET cexch_name = ? WHERE ccode = '8840'"), {QStringLiteral("美元")});
+    test::Line l;
+    l.period = 5; l.ino = 1; l.inid = 1; l.ccode = QStringLiteral("8840");
+    l.md = test::Y(710); l.md_f = test::Y(100);
+    l.cdept = QStringLiteral("01"); l.citem = QStringLiteral("A1"); l.citemClass = QStringLiteral("02");
+    env.line(l);
+    l = test::Line();
+    l.period = 5; l.ino = 1; l.inid = 2; l.ccode = QStringLiteral("8899"); l.mc = test::Y(710);
+    env.line(l);
+    env.login();
+    XmMxzCond c;
+    c.itemClass = QStringLiteral("02");
+    c.code = QStringLiteral("8840");
+    c.item = QStringLiteral("A1");
+    c.m1 = c.m2 = 5;
+    c.include = true;
+    XmMxzOptions o;
+    o.book = XmBook::SlMxz;
+    const QVector<XmMxzRow> rows = KV_XmMxz(env.sys, c, XmMxzPairs(env.sys, XmBook::SlMxz, c), o);
+    const XmMxzRow* month = nullptr;
+    for (const XmMxzRow& r : rows)
+        if (r.kind == XmMxzRow::MonthTotal) month = &r;
+    ASSERT_NE(month, nullptr);
+    const Money amt = Money::parse(month->cells[xmBalAmt]);
+    const Money fc = Money::parse(month->cells[xmBalFc]);
+    ASSERT_FALSE(fc.isZero());
+    EXPECT_EQ(fc, test::Y(100));
+    EXPECT_EQ(month->cells[xmBalRate], QString::number(double(amt.raw()) / double(fc.raw()), 'f', 4));
+}

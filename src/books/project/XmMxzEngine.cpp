@@ -81,7 +81,7 @@ public:
             if (period > 0 && sys_.AccInfo().FixedRate)
                 r[xmBalRate] = FormatRate(sys_.ExchRate(g.cur.Name, 3, period), g.cur);
             else
-                r[xmBalRate] = CalcRateText(s.amt, fc, g.cur);
+                r[xmBalRate] = CalcRateText(fc, s.amt, g.cur);
         }
     }
 

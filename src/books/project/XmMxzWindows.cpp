@@ -3,6 +3,7 @@
 #include "books/deptproj/DeptProjLayout.h"
 #include "books/deptproj/mdlXmZ.h"
 #include "books/frame/BookDrill.h"
+#include "books/frame/BookGrid.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/BookStyle.h"
 #include "books/project/XmMxzCond.h"
