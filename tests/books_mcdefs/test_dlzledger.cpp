@@ -17,7 +17,11 @@
 #include "platform/print/RTPrn.h"
 #include "platform/schema/Operators.h"
 
+#include "platform/suite/ReferDialog.h"
+
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -288,6 +292,38 @@ TEST(DlzAuxWindows, DepartmentLedgerOpensWithTheEngineRowsAndKeepsToTheOperators
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("此操作员无部门01的权限"));
 }
 
+TEST(DlzAuxWindows, ObjectBoxesLookTheirArchivesUpOnF2)
+{
+    DlzWindowEnv env;
+    frmBmDlCond dlg(env.shared);
+    auto* cmdDept = dlg.findChild<QPushButton*>(QStringLiteral("cmdDept"));
+    ASSERT_TRUE(cmdDept);
+    EXPECT_EQ(cmdDept->isEnabled(), dlg.txtDept->isEnabled());
+    QString filter;
+    gl::suite::setReferHook([&](gl::suite::ReferDialog& d) {
+        filter = d.txtFilter->text();
+        for (int r = 0; r < d.rowCount(); ++r)
+            if (d.grdRefer->item(r, 0)->text() == QStringLiteral("01")) d.chooseRow(r);
+    });
+    dlg.txtDept->setText(QStringLiteral("办"));
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(dlg.txtDept, &f2);
+    EXPECT_EQ(filter, QStringLiteral("办"));
+    EXPECT_EQ(dlg.txtDept->text(), QStringLiteral("办公室"));
+    // Nothing chosen: the typed text stays.
+    gl::suite::setReferHook([](gl::suite::ReferDialog&) {});
+    dlg.txtDept->setText(QStringLiteral("销"));
+    cmdDept->click();
+    EXPECT_EQ(dlg.txtDept->text(), QStringLiteral("销"));
+    // The button follows its box.
+    dlg.txtDept->setEnabled(false);
+    EXPECT_FALSE(cmdDept->isEnabled());
+    dlg.txtDept->setEnabled(true);
+    EXPECT_TRUE(cmdDept->isEnabled());
+
+    gl::suite::clearReferHook();
+}
+
 TEST(DlzAuxWindows, SavedConditionsComeBack)
 {
     DlzWindowEnv env;
@@ -398,6 +434,28 @@ TEST(DlzAuxWindows, DepartmentBooksPrintInABatchOfTheOperatorsDepartments)
     mine.txtDept->setText(QStringLiteral("01"));
     EXPECT_EQ(mine.run(5, pdf), 0);
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("此操作员无部门01的权限"));
+}
+
+TEST(DlzAuxWindows, PrintedDepartmentBooksFollowTheBooksDigestOptions)
+{
+    DlzWindowEnv env;
+    auto print = [&env] {
+        frmAuxDlPrn dlg(env.shared, dlzDept);
+        dlg.cboKM->setCurrentIndex(dlg.cboKM->findText(QStringLiteral("8866 "), Qt::MatchStartsWith));
+        dlg.cboMonthStart->setCurrentIndex(0);
+        dlg.cboMonthEnd->setCurrentIndex(1);
+        dlg.chkLastPage->setChecked(true);
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("bm.pdf"));
+        EXPECT_EQ(dlg.run(5, pdf), -1);
+        return gl::test::pdfText(pdf);
+    };
+    EXPECT_FALSE(print().contains(QStringLiteral("差旅_办公室")));
+    // 部门 chosen for the book: the printed digests carry the department's name.
+    env.c->Execute(QStringLiteral("INSERT INTO GL_DigestDisp (cAccbook, cDigest, bDisplay) VALUES ('部门多栏式明细账', '部门', 1)"));
+    const QString text = print();
+    EXPECT_TRUE(text.contains(QStringLiteral("差旅_办公室"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("退回_办公室")));
 }
 
 TEST(DlzAuxWindows, MenuEntriesOpenTheDepartmentAndProjectLedgers)

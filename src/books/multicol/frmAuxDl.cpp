@@ -79,7 +79,7 @@ frmAuxDlCond::frmAuxDlCond(std::shared_ptr<SysObject> sys, int kind, QWidget* pa
     auto* left = new QVBoxLayout;
     auto* g = new QGridLayout;
     DlzAuxRange r;
-    buildDlzAuxRange(this, g, kind, r);
+    buildDlzAuxRange(this, g, kind, r, *sys_, [this] { return itemClass; });
     cboKm1 = r.cboKm1;
     cboKM = r.cboKM;
     cboClass = r.cboClass;
@@ -464,7 +464,7 @@ frmAuxDlPrn::frmAuxDlPrn(std::shared_ptr<SysObject> sys, int kind, QWidget* pare
     auto* frame = new QGroupBox(QStringLiteral("范围"), this);
     auto* g = new QGridLayout(frame);
     DlzAuxRange r;
-    buildDlzAuxRange(frame, g, kind == dlzItemCategory ? dlzItem : kind, r);
+    buildDlzAuxRange(frame, g, kind == dlzItemCategory ? dlzItem : kind, r, *sys_, [this] { return itemClass; });
     cboKm1 = r.cboKm1;
     cboKM = r.cboKM;
     cboClass = r.cboClass;
