@@ -8,9 +8,12 @@
 #include "books/frame/BookPaging.h"
 #include "books/multicol/DlzDef.h"
 #include "books/multicol/DlzPrint.h"
+#include "books/multicol/frmdlzcx.h"
+#include "books/frame/BookServices.h"
 #include "glshared/BookPrint.h"
 #include "platform/print/RTPrn.h"
 
+#include <QComboBox>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -283,4 +286,29 @@ TEST(DlzFormalBooks, BalanceKindThatDoesNotFitItsFormPrintsOnPlainPaper)
     EXPECT_FALSE(p.continuous);
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("不符合套打格式,只能按照非套打格式打印!"));
     EXPECT_EQ(p.header.bottom.value(p.amtCol[0]), QStringLiteral("科目770101")) << "no form marks on plain paper";
+}
+
+TEST(DlzFormalBooks, LedgerWindowPrintsTotalsAboveTenMillionWhole)
+{
+    DlzBooksEnv env;
+    env.define(QStringLiteral("甲费用多栏账"), QStringLiteral("7701"));
+    std::shared_ptr<SysObject> shared(&env.sys, [](SysObject*) {});
+    books::bookServices().session = [shared] { return shared; };
+    frmdlzcxcond cond(shared);
+    cond.cbodlz->setCurrentIndex(cond.cbodlz->findText(QStringLiteral("甲费用多栏账")));
+    cond.cboMonthStart->setCurrentIndex(0);
+    cond.cboMonthEnd->setCurrentIndex(2);
+    ASSERT_TRUE(cond.commit());
+    std::unique_ptr<frmdlzcx> w(cond.window());
+    ASSERT_TRUE(w);
+    w->resize(1280, 800);
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("window.pdf"));
+    ASSERT_EQ(w->printToPdf(pdf), 0);
+    const QString text = gl::test::pdfText(pdf);
+    for (const char* want : {"12,466,323.90", "12,351,739.65", "12,406,108.90", "12,385,893.90", "科目770120"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("…")));
+    w.reset();
+    books::bookServices() = books::BookServices{};
 }

@@ -9,6 +9,7 @@
 #include "books/multicol/DlzDef.h"
 #include "books/multicol/DlzPrint.h"
 #include "books/multicol/frmAuxDl.h"
+#include "books/frame/DigestDisp.h"
 #include "books/multicol/frmDlPrn.h"
 #include "books/multicol/frmDlzDY.h"
 #include "books/multicol/frmdlzcx.h"
@@ -456,6 +457,35 @@ TEST(DlzAuxWindows, PrintedDepartmentBooksFollowTheBooksDigestOptions)
     const QString text = print();
     EXPECT_TRUE(text.contains(QStringLiteral("差旅_办公室"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("退回_办公室")));
+}
+
+TEST(DlzAuxWindows, DepartmentLedgerDigestsFollowTheWindowsDigestOptions)
+{
+    DlzWindowEnv env;
+    env.c->Execute(QStringLiteral("INSERT INTO GL_DigestDisp (cAccbook, cDigest, bDisplay) VALUES ('部门多栏式明细账', '部门', 1)"));
+    frmBmDlCond dlg(env.shared);
+    dlg.cboKM->setCurrentIndex(dlg.cboKM->findText(QStringLiteral("8866 "), Qt::MatchStartsWith));
+    dlg.txtDept->setText(QStringLiteral("01"));
+    dlg.cboMonthStart->setCurrentIndex(0);
+    dlg.cboMonthEnd->setCurrentIndex(1);
+    ASSERT_TRUE(dlg.commit());
+    std::unique_ptr<frmAuxDlmx> w(dlg.window());
+    ASSERT_TRUE(w);
+    const QString shown = texts(w->currentPage().rows).join(QLatin1Char('\n'));
+    EXPECT_TRUE(shown.contains(QStringLiteral("差旅_办公室"))) << shown.toStdString();
+    // 摘要: the department is taken off; the next query shows the plain digests.
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<frmDigestOpt*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        d->chkDept->setChecked(false);
+        d->cmdOK->click();
+    });
+    w->rDigestOpt();
+    EXPECT_FALSE(w->digestOptions().bDept);
+    ASSERT_TRUE(w->switchObject(QStringLiteral("01")));
+    const QString again = texts(w->currentPage().rows).join(QLatin1Char('\n'));
+    EXPECT_TRUE(again.contains(QStringLiteral("差旅"))) << again.toStdString();
+    EXPECT_FALSE(again.contains(QStringLiteral("差旅_办公室")));
 }
 
 TEST(DlzAuxWindows, MenuEntriesOpenTheDepartmentAndProjectLedgers)

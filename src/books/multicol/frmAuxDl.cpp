@@ -363,8 +363,11 @@ frmAuxDlmx::frmAuxDlmx(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
         switchObject(auxCodeOf(cboObject->currentText()));
     });
     addCommand(QStringLiteral("查询"), [this] { rQuery(); }, QStringLiteral("查询"));
+    addCommand(QStringLiteral("摘要"), [this] { rDigestOpt(); }, QStringLiteral("摘要选择"));
     addCommand(QStringLiteral("凭证"), [this] { linkVoucher(); }, QStringLiteral("凭证"));
     setDefaultDrill(QStringLiteral("凭证"));
+    digest_ = std::make_shared<clsDigestDisp>();
+    digest_->Init(*sys_->AccConn(), kind == dlzDept ? QStringLiteral("部门多栏式明细账") : QStringLiteral("项目多栏式明细账"));
     auxOpenWindow(kind) = this;
 }
 
@@ -377,6 +380,7 @@ void frmAuxDlmx::showLedger(const DlzDef& def, const DlzCond& cond)
 {
     def_ = def;
     cond_ = cond;
+    cond_.digest = digest_.get();
     switching_ = true;
     cboObject->clear();
     QString current;
@@ -429,6 +433,12 @@ void frmAuxDlmx::rQuery()
 {
     frmAuxDlCond dlg(sys_, kind_, this);
     dlg.exec();
+}
+
+void frmAuxDlmx::rDigestOpt()
+{
+    frmDigestOpt d(*digest_, sys_.get(), sys_->AccConn(), this);
+    d.exec();
 }
 
 void frmAuxDlmx::linkVoucher()
