@@ -312,3 +312,42 @@ TEST(DlzFormalBooks, LedgerWindowPrintsTotalsAboveTenMillionWhole)
     w.reset();
     books::bookServices() = books::BookServices{};
 }
+
+TEST(DlzFormalBooks, BalanceKindOnItsFormKeepsThreePlacesASide)
+{
+    DlzBooksEnv env;
+    bookPrintEnv().accConn = env.c;
+    env.c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, ctable_name, itable_line, cfield_name) VALUES (20, 0, '多栏账', 20, '9,2')"));
+    for (int f = 1; f <= 13; ++f)
+        env.c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, cfield_name, ifieldwidth) VALUES (20, ?, 'x', ?)"),
+                       {f, 100 + f});
+    DlzCols cols;
+    for (int i = 0; i < 3; ++i) {
+        DlzCol c;
+        c.sCode = QStringLiteral("77010%1").arg(i + 1);
+        c.sName = QStringLiteral("栏%1").arg(i + 1);
+        c.bFront = true;
+        c.bDebit = i == 0;
+        c.bytKind = 3;
+        cols << c;
+    }
+    ui::clearShownMessages();
+    const DlzPrnLayout p = SetDlPrnCols(env.sys, cols, 1, true);
+    ASSERT_TRUE(p.continuous);
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    // 6 fixed, each side a total and three triples (filled or empty), 方向 and 余额.
+    ASSERT_EQ(p.grid.Cols(), 6 + 10 + 10 + 2);
+    EXPECT_EQ(p.debitTotalCol, 6);
+    EXPECT_EQ(p.creditTotalCol, 16);
+    EXPECT_EQ(p.amtCol, (QVector<int>{9, 19, 22}));
+    EXPECT_EQ(p.header.bottom.value(9), QStringLiteral("@科目770101"));
+    EXPECT_EQ(p.header.bottom.value(16), QStringLiteral("@合计"));
+    EXPECT_EQ(p.dirCol, 26);
+    // The form's thirteen places: 月 日 凭证号数 摘要, 栏1, two empty debit places, the credit
+    // total, 栏2, 栏3, one empty credit place, 方向, 余额.
+    const QVector<int> placed{0, 1, 2, 3, 9, 12, 15, 16, 19, 22, 25, 26, 27};
+    ASSERT_EQ(p.sheets.size(), 1);
+    int row = 0;
+    for (int c = 0; c < p.grid.Cols(); ++c)
+        EXPECT_EQ(p.sheets[0][c], placed.contains(c) ? 100 + ++row : 0) << c;
+}

@@ -120,8 +120,9 @@ DlzPrnLayout SetDlPrnCols(SysObject& sys, const DlzCols& cols, int kind, bool co
             QVector<int> mine;
             for (int i = 0; i < n; ++i)
                 if (cols[i].bDebit == debit) mine << i;
-            if (mine.isEmpty()) continue;
-            const int total = b.add(mark + QStringLiteral("合计"), mine.size() == 1 ? 0 : je, kDlzPrnRight);
+            // The balance form has both sides with three columns each, filled or not.
+            if (mine.isEmpty() && !p.continuous) continue;
+            const int total = b.add((mine.isEmpty() ? QString() : mark) + QStringLiteral("合计"), mine.size() == 1 ? 0 : je, kDlzPrnRight);
             (debit ? p.debitTotalCol : p.creditTotalCol) = total;
             (debit ? p.debitCol : p.creditCol) = total;
             for (int i : mine) {
@@ -131,6 +132,11 @@ DlzPrnLayout SetDlPrnCols(SysObject& sys, const DlzCols& cols, int kind, bool co
                 p.fcCol[i] = b.add(name + QStringLiteral("外币"), f ? wb : 0, kDlzPrnRight);
                 p.amtCol[i] = b.add(mark + name, je, kDlzPrnRight);
             }
+            for (int pad = int(mine.size()); p.continuous && pad < 3; ++pad) {
+                b.add(QString(), 0, kDlzPrnRight);
+                b.add(QString(), 0, kDlzPrnRight);
+                b.add(QString(), je, kDlzPrnRight);
+            }
             b.item(debit ? QStringLiteral("借方") : QStringLiteral("贷方"), total, int(b.captions.size()) - 1);
         }
         if (withBalance) {
@@ -138,6 +144,10 @@ DlzPrnLayout SetDlPrnCols(SysObject& sys, const DlzCols& cols, int kind, bool co
             b.item(QStringLiteral("方向"), p.dirCol, p.dirCol);
             p.balCol = b.add(QStringLiteral("余额"), je, kDlzPrnRight);
             b.item(QStringLiteral("余额"), p.balCol, p.balCol);
+        } else if (p.continuous) {
+            // The form's direction and balance places stay empty.
+            b.add(QString(), je, kDlzPrnRight);
+            b.add(QString(), je, kDlzPrnRight);
         }
         const int last = int(b.captions.size()) - 1;
         for (int c = 6; c <= (withBalance ? p.dirCol - 1 : last); ++c) p.amountCols << c;
