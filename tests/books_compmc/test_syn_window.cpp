@@ -3,6 +3,7 @@
 // (with a screenshot under xvfb when GL_SYN_SHOTS names a folder), the definition dialogs'
 // checks and the list window's delete.
 #include "SynFixture.h"
+#include "LookupCell.h"
 #include "PdfText.h"
 #include "ProgFolder.h"
 #include "WindowShot.h"
@@ -225,28 +226,6 @@ TEST(SynWindow, DefinitionDialogsBuildAndCheckADefinition)
     frmSynDef::execHook() = [](QDialog* d) { return d->exec(); };
 }
 
-namespace {
-
-// The lookup editor of a grid cell, opened for editing.
-QLineEdit* synCellEditor(QTableWidget* grid, int row, int col)
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // editors closed before
-    grid->setCurrentCell(row, col);
-    if (!grid->item(row, col)) grid->setItem(row, col, new QTableWidgetItem);
-    grid->editItem(grid->item(row, col));
-    for (QLineEdit* box : grid->viewport()->findChildren<QLineEdit*>())
-        if (box->findChild<QAction*>(QStringLiteral("actRef"))) return box;
-    return nullptr;
-}
-
-void synPressF2(QWidget* w)
-{
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-}
-
-} // namespace
-
 TEST(SynWindow, GroupGridLookupsFillTheAccountCell)
 {
     SynWindowEnv e;
@@ -263,16 +242,16 @@ TEST(SynWindow, GroupGridLookupsFillTheAccountCell)
         for (int r = 0; r < d.rowCount(); ++r)
             if (d.grdRefer->item(r, 0)->text() == QStringLiteral("880202")) d.chooseRow(r);
     });
-    QLineEdit* box = synCellEditor(g.grdItemDef, 0, 2);
+    QLineEdit* box = lookupCellEditor(g.grdItemDef, 0, 2);
     ASSERT_TRUE(box);
     box->setText(QStringLiteral("8802"));
-    synPressF2(box);
+    pressF2(box);
     EXPECT_EQ(filter, QStringLiteral("8802"));
     EXPECT_EQ(g.grdItemDef->item(0, 2)->text(), QStringLiteral("880202"));
     EXPECT_EQ(g.grdItemDef->item(0, 5)->text(), QStringLiteral("科目880202"));
     // Nothing chosen: the cell keeps its account.
     suite::setReferHook([](suite::ReferDialog&) {});
-    box = synCellEditor(g.grdItemDef, 0, 2);
+    box = lookupCellEditor(g.grdItemDef, 0, 2);
     ASSERT_TRUE(box);
     box->findChild<QAction*>(QStringLiteral("actRef"))->trigger();
     EXPECT_EQ(g.grdItemDef->item(0, 2)->text(), QStringLiteral("880202"));

@@ -77,6 +77,31 @@ struct DlzBooksEnv : gl::test::DlzEnv {
     }
 };
 
+// A front-layout column of 7701's sub-account n (balance kind with 方向 and 余额).
+DlzCol balanceCol(int n, bool debit, int isF = 0)
+{
+    DlzCol c;
+    c.sCode = QStringLiteral("77010%1").arg(n);
+    c.sName = QStringLiteral("栏%1").arg(n);
+    c.bFront = true;
+    c.bDebit = debit;
+    c.bytKind = 3;
+    c.bytIsF = isF;
+    return c;
+}
+
+// The formal book of a definition over months 1-3.
+DlzBookPrint firstQuarter(const QString& name)
+{
+    DlzBookPrint p;
+    p.name = name;
+    p.fromMonth = 1;
+    p.toMonth = 3;
+    p.fromText = QStringLiteral("01");
+    p.toText = QStringLiteral("03");
+    return p;
+}
+
 int pdfPages(const QString& pdf)
 {
     const QString info = gl::test::programOutput(QStringLiteral("pdfinfo"), {pdf});
@@ -89,12 +114,7 @@ QString printBook(DlzBooksEnv& env, const QString& name, int lines, long& pages)
     print::RTPrn ctl;
     static QTemporaryDir out;
     const QString pdf = out.filePath(name + QStringLiteral(".pdf"));
-    DlzBookPrint p;
-    p.name = name;
-    p.fromMonth = 1;
-    p.toMonth = 3;
-    p.fromText = QStringLiteral("01");
-    p.toText = QStringLiteral("03");
+    DlzBookPrint p = firstQuarter(name);
     p.linesPerPage = lines;
     EXPECT_EQ(PrintDlBook(env.sys, ctl, p, 5, pdf), -1);
     pages = ctl.lastPageCount();
@@ -237,12 +257,7 @@ TEST(DlzFormalBooks, ContinuousFormsPrintTheMainFormAndTheContinuationForms)
     });
     print::RTPrn ctl;
     QTemporaryDir out;
-    DlzBookPrint p;
-    p.name = QStringLiteral("甲费用多栏账");
-    p.fromMonth = 1;
-    p.toMonth = 3;
-    p.fromText = QStringLiteral("01");
-    p.toText = QStringLiteral("03");
+    const DlzBookPrint p = firstQuarter(QStringLiteral("甲费用多栏账"));
     const QString all = out.filePath(QStringLiteral("all.pdf"));
     ASSERT_EQ(PrintDlBook(env.sys, ctl, p, 5, all), -1);
     EXPECT_EQ(asked.value(0), QStringLiteral("是否从套打主页开始打？\t\r若是想只打副页,请选择否！"));
@@ -270,17 +285,7 @@ TEST(DlzFormalBooks, ContinuousFormsPrintTheMainFormAndTheContinuationForms)
 TEST(DlzFormalBooks, BalanceKindThatDoesNotFitItsFormPrintsOnPlainPaper)
 {
     DlzBooksEnv env;
-    DlzCols cols;
-    for (int i = 0; i < 2; ++i) {
-        DlzCol c;
-        c.sCode = QStringLiteral("77010%1").arg(i + 1);
-        c.sName = QStringLiteral("栏%1").arg(i + 1);
-        c.bFront = true;
-        c.bDebit = true;
-        c.bytKind = 3;
-        c.bytIsF = i; // the second with quantities
-        cols << c;
-    }
+    const DlzCols cols{balanceCol(1, true), balanceCol(2, true, 1)}; // the second with quantities
     ui::clearShownMessages();
     const DlzPrnLayout p = SetDlPrnCols(env.sys, cols, 1, true);
     EXPECT_FALSE(p.continuous);
@@ -321,16 +326,7 @@ TEST(DlzFormalBooks, BalanceKindOnItsFormKeepsThreePlacesASide)
     for (int f = 1; f <= 13; ++f)
         env.c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, cfield_name, ifieldwidth) VALUES (20, ?, 'x', ?)"),
                        {f, 100 + f});
-    DlzCols cols;
-    for (int i = 0; i < 3; ++i) {
-        DlzCol c;
-        c.sCode = QStringLiteral("77010%1").arg(i + 1);
-        c.sName = QStringLiteral("栏%1").arg(i + 1);
-        c.bFront = true;
-        c.bDebit = i == 0;
-        c.bytKind = 3;
-        cols << c;
-    }
+    const DlzCols cols{balanceCol(1, true), balanceCol(2, false), balanceCol(3, false)};
     ui::clearShownMessages();
     const DlzPrnLayout p = SetDlPrnCols(env.sys, cols, 1, true);
     ASSERT_TRUE(p.continuous);

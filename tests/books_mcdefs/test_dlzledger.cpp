@@ -236,6 +236,19 @@ std::shared_ptr<SysObject> clerkWithDepartment(DlzWindowEnv& env, const QString&
 
 } // namespace
 
+namespace {
+
+// The ledger of department 01 over months 1-2 through the dialog (its account chosen).
+frmAuxDlmx* deptLedgerOf01(frmAuxDlCond& dlg)
+{
+    dlg.txtDept->setText(QStringLiteral("01"));
+    dlg.cboMonthStart->setCurrentIndex(0);
+    dlg.cboMonthEnd->setCurrentIndex(1);
+    return dlg.commit() ? dlg.window() : nullptr;
+}
+
+} // namespace
+
 TEST(DlzAuxWindows, DepartmentLedgerOpensWithTheEngineRowsAndKeepsToTheOperatorsDepartments)
 {
     DlzWindowEnv env;
@@ -249,11 +262,7 @@ TEST(DlzAuxWindows, DepartmentLedgerOpensWithTheEngineRowsAndKeepsToTheOperators
     dlg.txtDept->setText(QStringLiteral("99"));
     EXPECT_FALSE(dlg.commit());
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("部门非法！"));
-    dlg.txtDept->setText(QStringLiteral("01"));
-    dlg.cboMonthStart->setCurrentIndex(0);
-    dlg.cboMonthEnd->setCurrentIndex(1);
-    ASSERT_TRUE(dlg.commit());
-    std::unique_ptr<frmAuxDlmx> w(dlg.window());
+    std::unique_ptr<frmAuxDlmx> w(deptLedgerOf01(dlg));
     ASSERT_TRUE(w);
     EXPECT_EQ(w->objectName(), QStringLiteral("frmBmDlmx"));
     DlzCond c;
@@ -399,6 +408,19 @@ TEST(DlzLedgerWindow, TwelveColumnLedgerOnScreen)
     gl::test::shootWindow(w.get(), "dlz12.png", "GL_SHOTS");
 }
 
+namespace {
+
+// The department print dialog on 8866 from January to the month at lastMonth, last pages too.
+void setDeptBooks(frmAuxDlPrn& d, int lastMonth)
+{
+    d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8866 "), Qt::MatchStartsWith));
+    d.cboMonthStart->setCurrentIndex(0);
+    d.cboMonthEnd->setCurrentIndex(lastMonth);
+    d.chkLastPage->setChecked(true);
+}
+
+} // namespace
+
 TEST(DlzAuxWindows, DepartmentBooksPrintInABatchOfTheOperatorsDepartments)
 {
     DlzWindowEnv env;
@@ -407,10 +429,7 @@ TEST(DlzAuxWindows, DepartmentBooksPrintInABatchOfTheOperatorsDepartments)
     ASSERT_TRUE(env.post(3));
     frmAuxDlPrn dlg(env.shared, dlzDept);
     EXPECT_EQ(dlg.objectName(), QStringLiteral("frmBmDlPrn"));
-    dlg.cboKM->setCurrentIndex(dlg.cboKM->findText(QStringLiteral("8866 "), Qt::MatchStartsWith));
-    dlg.cboMonthStart->setCurrentIndex(0);
-    dlg.cboMonthEnd->setCurrentIndex(2);
-    dlg.chkLastPage->setChecked(true);
+    setDeptBooks(dlg, 2);
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("bm.pdf"));
     EXPECT_EQ(dlg.run(5, pdf), -1);
@@ -424,10 +443,7 @@ TEST(DlzAuxWindows, DepartmentBooksPrintInABatchOfTheOperatorsDepartments)
     std::unique_ptr<LoginObject> lo;
     auto clerk = clerkWithDepartment(env, QStringLiteral("02"), lo);
     frmAuxDlPrn mine(clerk, dlzDept);
-    mine.cboKM->setCurrentIndex(mine.cboKM->findText(QStringLiteral("8866 "), Qt::MatchStartsWith));
-    mine.cboMonthStart->setCurrentIndex(0);
-    mine.cboMonthEnd->setCurrentIndex(2);
-    mine.chkLastPage->setChecked(true);
+    setDeptBooks(mine, 2);
     EXPECT_EQ(mine.run(5, pdf), -1);
     const QString own = gl::test::pdfText(pdf);
     EXPECT_TRUE(own.contains(QStringLiteral("部门：财务部")));
@@ -442,10 +458,7 @@ TEST(DlzAuxWindows, PrintedDepartmentBooksFollowTheBooksDigestOptions)
     DlzWindowEnv env;
     auto print = [&env] {
         frmAuxDlPrn dlg(env.shared, dlzDept);
-        dlg.cboKM->setCurrentIndex(dlg.cboKM->findText(QStringLiteral("8866 "), Qt::MatchStartsWith));
-        dlg.cboMonthStart->setCurrentIndex(0);
-        dlg.cboMonthEnd->setCurrentIndex(1);
-        dlg.chkLastPage->setChecked(true);
+        setDeptBooks(dlg, 1);
         QTemporaryDir out;
         const QString pdf = out.filePath(QStringLiteral("bm.pdf"));
         EXPECT_EQ(dlg.run(5, pdf), -1);
@@ -465,11 +478,7 @@ TEST(DlzAuxWindows, DepartmentLedgerDigestsFollowTheWindowsDigestOptions)
     env.c->Execute(QStringLiteral("INSERT INTO GL_DigestDisp (cAccbook, cDigest, bDisplay) VALUES ('部门多栏式明细账', '部门', 1)"));
     frmBmDlCond dlg(env.shared);
     dlg.cboKM->setCurrentIndex(dlg.cboKM->findText(QStringLiteral("8866 "), Qt::MatchStartsWith));
-    dlg.txtDept->setText(QStringLiteral("01"));
-    dlg.cboMonthStart->setCurrentIndex(0);
-    dlg.cboMonthEnd->setCurrentIndex(1);
-    ASSERT_TRUE(dlg.commit());
-    std::unique_ptr<frmAuxDlmx> w(dlg.window());
+    std::unique_ptr<frmAuxDlmx> w(deptLedgerOf01(dlg));
     ASSERT_TRUE(w);
     const QString shown = texts(w->currentPage().rows).join(QLatin1Char('\n'));
     EXPECT_TRUE(shown.contains(QStringLiteral("差旅_办公室"))) << shown.toStdString();

@@ -1,5 +1,6 @@
 // The definition dialog and the list window of the user-defined multi-column ledgers.
 #include "McDefsFixture.h"
+#include "LookupCell.h"
 #include "PdfText.h"
 #include "WindowShot.h"
 
@@ -211,27 +212,6 @@ TEST_F(McDefsEnv, DefinitionDialogOnScreen)
     gl::test::shootWindow(&dlg, "dlzdy.png", "GL_SHOTS");
 }
 
-namespace {
-
-// The lookup editor of a grid cell, opened for editing.
-QLineEdit* dlzCellEditor(QTableWidget* grid, int row, int col)
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // editors closed before
-    grid->setCurrentCell(row, col);
-    grid->editItem(grid->item(row, col));
-    for (QLineEdit* box : grid->viewport()->findChildren<QLineEdit*>())
-        if (box->findChild<QAction*>(QStringLiteral("actRef"))) return box;
-    return nullptr;
-}
-
-void dlzPressF2(QWidget* w)
-{
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-}
-
-} // namespace
-
 TEST_F(McDefsEnv, ColumnCodeCellLooksTheAccountUpOnF2)
 {
     saved(expenses(QStringLiteral("甲")));
@@ -243,10 +223,10 @@ TEST_F(McDefsEnv, ColumnCodeCellLooksTheAccountUpOnF2)
         for (int r = 0; r < d.rowCount(); ++r)
             if (d.grdRefer->item(r, 0)->text() == QStringLiteral("1001")) d.chooseRow(r);
     });
-    QLineEdit* box = dlzCellEditor(dlg.grdItem, 2, 2);
+    QLineEdit* box = lookupCellEditor(dlg.grdItem, 2, 2);
     ASSERT_TRUE(box);
     box->setText(QStringLiteral("100"));
-    dlzPressF2(box);
+    pressF2(box);
     EXPECT_EQ(filter, QStringLiteral("100"));
     // The chosen code goes through the typed-code rule: resolved and named.
     EXPECT_EQ(dlg.grdItem->item(2, 2)->text(), QStringLiteral("1001"));
@@ -256,7 +236,7 @@ TEST_F(McDefsEnv, ColumnCodeCellLooksTheAccountUpOnF2)
         for (int r = 0; r < d.rowCount(); ++r)
             if (d.grdRefer->item(r, 0)->text() == QStringLiteral("660201")) d.chooseRow(r);
     });
-    box = dlzCellEditor(dlg.grdItem, 2, 2);
+    box = lookupCellEditor(dlg.grdItem, 2, 2);
     ASSERT_TRUE(box);
     box->setText(QStringLiteral("6602"));
     box->findChild<QAction*>(QStringLiteral("actRef"))->trigger();
