@@ -3,9 +3,11 @@
 // (with a screenshot under xvfb when GL_SYN_SHOTS names a folder), the definition dialogs'
 // checks and the list window's delete.
 #include "SynFixture.h"
+#include "LookupCell.h"
 #include "PdfText.h"
 #include "ProgFolder.h"
 #include "WindowShot.h"
+#include "Typing.h"
 
 #include "books/compmc/CompMcArea.h"
 #include "books/compmc/frmSynCond.h"
@@ -17,9 +19,14 @@
 #include "glshared/BookPrint.h"
 #include "platform/print/RTPrn.h"
 #include "platform/schema/Operators.h"
+#include "platform/suite/ReferDialog.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -126,6 +133,24 @@ TEST(SynWindow, PrintToPdfHoldsEveryFigureOnPagesAcross)
     EXPECT_FALSE(caps.contains(QStringLiteral("资金 贷方合计"))) << "a single credit item has no total";
 }
 
+TEST(SynWindow, PrintToPdfHoldsTotalsAboveTenMillionWhole)
+{
+    SynWindowEnv e;
+    e.voucher(3, 9, QStringLiteral("880101"), Y(12345678.90), QStringLiteral("880202"));
+    ASSERT_TRUE(e.post(3));
+    std::unique_ptr<frmSynDis> w(e.query(1, 3));
+    ASSERT_TRUE(w);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("big.pdf"));
+    ASSERT_EQ(w->printToPdf(pdf), 0);
+    const QString text = pdfText(pdf);
+    // The line, the group's balance after it, the month's credit total of 往来 and the
+    // cumulative debit total of 资金.
+    for (const char* want : {"12,345,678.90", "12,347,451.90", "12,345,470.90", "12,345,949.90"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(want))) << want << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("…")));
+}
+
 TEST(SynWindow, DefinitionDialogsBuildAndCheckADefinition)
 {
     SynWindowEnv e;
@@ -199,6 +224,82 @@ TEST(SynWindow, DefinitionDialogsBuildAndCheckADefinition)
                           "栏目组已在计算栏中使用，不能删除！", "多栏账名称重复！"})
         EXPECT_TRUE(shown.contains(QString::fromUtf8(m))) << m;
     frmSynDef::execHook() = [](QDialog* d) { return d->exec(); };
+}
+
+TEST(SynWindow, GroupGridLookupsFillTheAccountCell)
+{
+    SynWindowEnv e;
+    SynDef def = sampleSynDef();
+    frmSynItemDef g(e.session, def, -1, QString(), QString());
+    g.txtGpName->setText(QStringLiteral("往来"));
+    g.cboKm->setCurrentIndex(g.cboKm->findData(QStringLiteral("8802")));
+    g.addRow();
+    // F2 in the account cell: the pick list starts with the typed text; the choice is checked
+    // as a typed code and names the column.
+    QString filter;
+    suite::setReferHook([&](suite::ReferDialog& d) {
+        filter = d.txtFilter->text();
+        for (int r = 0; r < d.rowCount(); ++r)
+            if (d.grdRefer->item(r, 0)->text() == QStringLiteral("880202")) d.chooseRow(r);
+    });
+    QLineEdit* box = lookupCellEditor(g.grdItemDef, 0, 2);
+    ASSERT_TRUE(box);
+    box->setText(QStringLiteral("8802"));
+    pressF2(box);
+    EXPECT_EQ(filter, QStringLiteral("8802"));
+    EXPECT_EQ(g.grdItemDef->item(0, 2)->text(), QStringLiteral("880202"));
+    EXPECT_EQ(g.grdItemDef->item(0, 5)->text(), QStringLiteral("科目880202"));
+    // Nothing chosen: the cell keeps its account.
+    suite::setReferHook([](suite::ReferDialog&) {});
+    box = lookupCellEditor(g.grdItemDef, 0, 2);
+    ASSERT_TRUE(box);
+    box->findChild<QAction*>(QStringLiteral("actRef"))->trigger();
+    EXPECT_EQ(g.grdItemDef->item(0, 2)->text(), QStringLiteral("880202"));
+    suite::clearReferHook();
+}
+
+TEST(SynWindow, TypingTheNameOfAGroupTheCalculatedColumnsUseIsRefusedAtOnce)
+{
+    SynWindowEnv e;
+    SynDef def = sampleSynDef();
+    ui::clearShownMessages();
+    frmSynItemDef g(e.session, def, 1, QString(), QString()); // 往来: 差额 uses 往来_应付
+    ASSERT_EQ(g.txtGpName->text(), QStringLiteral("往来"));
+    g.txtGpName->end(false);
+    typeText(g.txtGpName, QStringLiteral("X"));
+    EXPECT_EQ(synMessages().value(0), QStringLiteral("栏目组已在计算栏中使用，不能修改栏目组名称！"));
+    EXPECT_EQ(g.txtGpName->text(), QStringLiteral("往来"));
+    // A trailing blank is the same name.
+    ui::clearShownMessages();
+    typeText(g.txtGpName, QStringLiteral(" "));
+    EXPECT_TRUE(synMessages().isEmpty());
+    // A group no calculated column uses takes any name.
+    def.calcs.clear();
+    def.calcItems.clear();
+    frmSynItemDef free(e.session, def, 1, QString(), QString());
+    free.txtGpName->end(false);
+    typeText(free.txtGpName, QStringLiteral("X"));
+    EXPECT_EQ(free.txtGpName->text(), QStringLiteral("往来X"));
+    EXPECT_TRUE(synMessages().isEmpty());
+}
+
+TEST(SynWindow, ListOpensTheCalendarOnF7AndTheCalculatorOnF9)
+{
+    SynWindowEnv e;
+    auto* list = new frmSynDl(e.session);
+    QStringList opened;
+    for (int key : {int(Qt::Key_F7), int(Qt::Key_F9)}) {
+        QTimer::singleShot(0, [&] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                opened << m->objectName();
+                m->close();
+            }
+        });
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(list, &press);
+    }
+    EXPECT_EQ(opened, (QStringList{"frmKJYL", "CalculatorPopup"}));
+    delete list;
 }
 
 TEST(SynWindow, ListRefusesToDeleteTheDefinitionBeingShown)

@@ -9,6 +9,7 @@
 #include "books/multicol/DlzDef.h"
 #include "books/multicol/DlzPrint.h"
 #include "books/multicol/frmAuxDl.h"
+#include "books/frame/DigestDisp.h"
 #include "books/multicol/frmDlPrn.h"
 #include "books/multicol/frmDlzDY.h"
 #include "books/multicol/frmdlzcx.h"
@@ -17,7 +18,11 @@
 #include "platform/print/RTPrn.h"
 #include "platform/schema/Operators.h"
 
+#include "platform/suite/ReferDialog.h"
+
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -231,6 +236,19 @@ std::shared_ptr<SysObject> clerkWithDepartment(DlzWindowEnv& env, const QString&
 
 } // namespace
 
+namespace {
+
+// The ledger of department 01 over months 1-2 through the dialog (its account chosen).
+frmAuxDlmx* deptLedgerOf01(frmAuxDlCond& dlg)
+{
+    dlg.txtDept->setText(QStringLiteral("01"));
+    dlg.cboMonthStart->setCurrentIndex(0);
+    dlg.cboMonthEnd->setCurrentIndex(1);
+    return dlg.commit() ? dlg.window() : nullptr;
+}
+
+} // namespace
+
 TEST(DlzAuxWindows, DepartmentLedgerOpensWithTheEngineRowsAndKeepsToTheOperatorsDepartments)
 {
     DlzWindowEnv env;
@@ -244,11 +262,7 @@ TEST(DlzAuxWindows, DepartmentLedgerOpensWithTheEngineRowsAndKeepsToTheOperators
     dlg.txtDept->setText(QStringLiteral("99"));
     EXPECT_FALSE(dlg.commit());
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("部门非法！"));
-    dlg.txtDept->setText(QStringLiteral("01"));
-    dlg.cboMonthStart->setCurrentIndex(0);
-    dlg.cboMonthEnd->setCurrentIndex(1);
-    ASSERT_TRUE(dlg.commit());
-    std::unique_ptr<frmAuxDlmx> w(dlg.window());
+    std::unique_ptr<frmAuxDlmx> w(deptLedgerOf01(dlg));
     ASSERT_TRUE(w);
     EXPECT_EQ(w->objectName(), QStringLiteral("frmBmDlmx"));
     DlzCond c;
@@ -286,6 +300,38 @@ TEST(DlzAuxWindows, DepartmentLedgerOpensWithTheEngineRowsAndKeepsToTheOperators
     EXPECT_EQ(w2->condition().deptCode, QStringLiteral("02"));
     EXPECT_TRUE(w2->cboObject->currentText().startsWith(QStringLiteral("02 ")));
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("此操作员无部门01的权限"));
+}
+
+TEST(DlzAuxWindows, ObjectBoxesLookTheirArchivesUpOnF2)
+{
+    DlzWindowEnv env;
+    frmBmDlCond dlg(env.shared);
+    auto* cmdDept = dlg.findChild<QPushButton*>(QStringLiteral("cmdDept"));
+    ASSERT_TRUE(cmdDept);
+    EXPECT_EQ(cmdDept->isEnabled(), dlg.txtDept->isEnabled());
+    QString filter;
+    gl::suite::setReferHook([&](gl::suite::ReferDialog& d) {
+        filter = d.txtFilter->text();
+        for (int r = 0; r < d.rowCount(); ++r)
+            if (d.grdRefer->item(r, 0)->text() == QStringLiteral("01")) d.chooseRow(r);
+    });
+    dlg.txtDept->setText(QStringLiteral("办"));
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(dlg.txtDept, &f2);
+    EXPECT_EQ(filter, QStringLiteral("办"));
+    EXPECT_EQ(dlg.txtDept->text(), QStringLiteral("办公室"));
+    // Nothing chosen: the typed text stays.
+    gl::suite::setReferHook([](gl::suite::ReferDialog&) {});
+    dlg.txtDept->setText(QStringLiteral("销"));
+    cmdDept->click();
+    EXPECT_EQ(dlg.txtDept->text(), QStringLiteral("销"));
+    // The button follows its box.
+    dlg.txtDept->setEnabled(false);
+    EXPECT_FALSE(cmdDept->isEnabled());
+    dlg.txtDept->setEnabled(true);
+    EXPECT_TRUE(cmdDept->isEnabled());
+
+    gl::suite::clearReferHook();
 }
 
 TEST(DlzAuxWindows, SavedConditionsComeBack)
@@ -362,6 +408,19 @@ TEST(DlzLedgerWindow, TwelveColumnLedgerOnScreen)
     gl::test::shootWindow(w.get(), "dlz12.png", "GL_SHOTS");
 }
 
+namespace {
+
+// The department print dialog on 8866 from January to the month at lastMonth, last pages too.
+void setDeptBooks(frmAuxDlPrn& d, int lastMonth)
+{
+    d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8866 "), Qt::MatchStartsWith));
+    d.cboMonthStart->setCurrentIndex(0);
+    d.cboMonthEnd->setCurrentIndex(lastMonth);
+    d.chkLastPage->setChecked(true);
+}
+
+} // namespace
+
 TEST(DlzAuxWindows, DepartmentBooksPrintInABatchOfTheOperatorsDepartments)
 {
     DlzWindowEnv env;
@@ -370,10 +429,7 @@ TEST(DlzAuxWindows, DepartmentBooksPrintInABatchOfTheOperatorsDepartments)
     ASSERT_TRUE(env.post(3));
     frmAuxDlPrn dlg(env.shared, dlzDept);
     EXPECT_EQ(dlg.objectName(), QStringLiteral("frmBmDlPrn"));
-    dlg.cboKM->setCurrentIndex(dlg.cboKM->findText(QStringLiteral("8866 "), Qt::MatchStartsWith));
-    dlg.cboMonthStart->setCurrentIndex(0);
-    dlg.cboMonthEnd->setCurrentIndex(2);
-    dlg.chkLastPage->setChecked(true);
+    setDeptBooks(dlg, 2);
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("bm.pdf"));
     EXPECT_EQ(dlg.run(5, pdf), -1);
@@ -387,10 +443,7 @@ TEST(DlzAuxWindows, DepartmentBooksPrintInABatchOfTheOperatorsDepartments)
     std::unique_ptr<LoginObject> lo;
     auto clerk = clerkWithDepartment(env, QStringLiteral("02"), lo);
     frmAuxDlPrn mine(clerk, dlzDept);
-    mine.cboKM->setCurrentIndex(mine.cboKM->findText(QStringLiteral("8866 "), Qt::MatchStartsWith));
-    mine.cboMonthStart->setCurrentIndex(0);
-    mine.cboMonthEnd->setCurrentIndex(2);
-    mine.chkLastPage->setChecked(true);
+    setDeptBooks(mine, 2);
     EXPECT_EQ(mine.run(5, pdf), -1);
     const QString own = gl::test::pdfText(pdf);
     EXPECT_TRUE(own.contains(QStringLiteral("部门：财务部")));
@@ -398,6 +451,50 @@ TEST(DlzAuxWindows, DepartmentBooksPrintInABatchOfTheOperatorsDepartments)
     mine.txtDept->setText(QStringLiteral("01"));
     EXPECT_EQ(mine.run(5, pdf), 0);
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("此操作员无部门01的权限"));
+}
+
+TEST(DlzAuxWindows, PrintedDepartmentBooksFollowTheBooksDigestOptions)
+{
+    DlzWindowEnv env;
+    auto print = [&env] {
+        frmAuxDlPrn dlg(env.shared, dlzDept);
+        setDeptBooks(dlg, 1);
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("bm.pdf"));
+        EXPECT_EQ(dlg.run(5, pdf), -1);
+        return gl::test::pdfText(pdf);
+    };
+    EXPECT_FALSE(print().contains(QStringLiteral("差旅_办公室")));
+    // 部门 chosen for the book: the printed digests carry the department's name.
+    env.c->Execute(QStringLiteral("INSERT INTO GL_DigestDisp (cAccbook, cDigest, bDisplay) VALUES ('部门多栏式明细账', '部门', 1)"));
+    const QString text = print();
+    EXPECT_TRUE(text.contains(QStringLiteral("差旅_办公室"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("退回_办公室")));
+}
+
+TEST(DlzAuxWindows, DepartmentLedgerDigestsFollowTheWindowsDigestOptions)
+{
+    DlzWindowEnv env;
+    env.c->Execute(QStringLiteral("INSERT INTO GL_DigestDisp (cAccbook, cDigest, bDisplay) VALUES ('部门多栏式明细账', '部门', 1)"));
+    frmBmDlCond dlg(env.shared);
+    dlg.cboKM->setCurrentIndex(dlg.cboKM->findText(QStringLiteral("8866 "), Qt::MatchStartsWith));
+    std::unique_ptr<frmAuxDlmx> w(deptLedgerOf01(dlg));
+    ASSERT_TRUE(w);
+    const QString shown = texts(w->currentPage().rows).join(QLatin1Char('\n'));
+    EXPECT_TRUE(shown.contains(QStringLiteral("差旅_办公室"))) << shown.toStdString();
+    // 摘要: the department is taken off; the next query shows the plain digests.
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<frmDigestOpt*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        d->chkDept->setChecked(false);
+        d->cmdOK->click();
+    });
+    w->rDigestOpt();
+    EXPECT_FALSE(w->digestOptions().bDept);
+    ASSERT_TRUE(w->switchObject(QStringLiteral("01")));
+    const QString again = texts(w->currentPage().rows).join(QLatin1Char('\n'));
+    EXPECT_TRUE(again.contains(QStringLiteral("差旅"))) << again.toStdString();
+    EXPECT_FALSE(again.contains(QStringLiteral("差旅_办公室")));
 }
 
 TEST(DlzAuxWindows, MenuEntriesOpenTheDepartmentAndProjectLedgers)

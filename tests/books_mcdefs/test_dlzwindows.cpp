@@ -1,12 +1,17 @@
 // The definition dialog and the list window of the user-defined multi-column ledgers.
 #include "McDefsFixture.h"
+#include "LookupCell.h"
 #include "PdfText.h"
 #include "WindowShot.h"
 
 #include "books/multicol/frmDlzDY.h"
 #include "books/multicol/frmdlz.h"
 
+#include "platform/suite/ReferDialog.h"
+
+#include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -205,4 +210,37 @@ TEST_F(McDefsEnv, DefinitionDialogOnScreen)
     EXPECT_LE(dlg.sizeHint().width(), 1280);
     EXPECT_LE(dlg.sizeHint().height(), 800);
     gl::test::shootWindow(&dlg, "dlzdy.png", "GL_SHOTS");
+}
+
+TEST_F(McDefsEnv, ColumnCodeCellLooksTheAccountUpOnF2)
+{
+    saved(expenses(QStringLiteral("甲")));
+    frmDlzDY dlg(sys, QStringLiteral("甲"));
+    ASSERT_TRUE(dlg.loaded());
+    QString filter;
+    gl::suite::setReferHook([&](gl::suite::ReferDialog& d) {
+        filter = d.txtFilter->text();
+        for (int r = 0; r < d.rowCount(); ++r)
+            if (d.grdRefer->item(r, 0)->text() == QStringLiteral("1001")) d.chooseRow(r);
+    });
+    QLineEdit* box = lookupCellEditor(dlg.grdItem, 2, 2);
+    ASSERT_TRUE(box);
+    box->setText(QStringLiteral("100"));
+    pressF2(box);
+    EXPECT_EQ(filter, QStringLiteral("100"));
+    // The chosen code goes through the typed-code rule: resolved and named.
+    EXPECT_EQ(dlg.grdItem->item(2, 2)->text(), QStringLiteral("1001"));
+    EXPECT_EQ(dlg.grdItem->item(2, 3)->text(), QStringLiteral("库存现金"));
+    // The rule still refuses: a code another column has.
+    gl::suite::setReferHook([](gl::suite::ReferDialog& d) {
+        for (int r = 0; r < d.rowCount(); ++r)
+            if (d.grdRefer->item(r, 0)->text() == QStringLiteral("660201")) d.chooseRow(r);
+    });
+    box = lookupCellEditor(dlg.grdItem, 2, 2);
+    ASSERT_TRUE(box);
+    box->setText(QStringLiteral("6602"));
+    box->findChild<QAction*>(QStringLiteral("actRef"))->trigger();
+    EXPECT_EQ(messages().value(messages().size() - 1), QStringLiteral("不能定义重复栏目编码！"));
+    EXPECT_EQ(dlg.grdItem->item(2, 2)->text(), QStringLiteral("1001"));
+    gl::suite::clearReferHook();
 }

@@ -1,5 +1,8 @@
 #include "books/compmc/frmSynDef.h"
 
+#include "books/multicol/DlzUi.h"
+#include "common/Refer.h"
+
 #include "books/compmc/SynEngine.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
@@ -18,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -60,6 +64,27 @@ QHBoxLayout* synOkCancel(QDialog* d, QPushButton*& ok, QPushButton*& cancel, con
 const int kSynGroupDefs[] = {0, 1, 2, 3, 8, 9, 10, 11, 12, 13, 14};
 
 enum SynItemCol { icDir = 1, icCode = 2, icAss = 3, icDef = 4, icName = 5, icMode = 6, icOut = 7 };
+
+// The account, auxiliary item and user-defined value cells with their lookups.
+class SynRefDelegate : public QStyledItemDelegate {
+public:
+    SynRefDelegate(std::function<QString(int col, const QString& typed)> pick, QObject* parent)
+        : QStyledItemDelegate(parent), pick_(std::move(pick))
+    {
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const int col = index.column();
+        if (col != icCode && col != icAss && col != icDef) return QStyledItemDelegate::createEditor(parent, option, index);
+        auto pick = pick_;
+        QLineEdit* box = multicol::dlzLookupEditor(parent, this, index, [pick, col](const QString& typed) { return pick(col, typed); });
+        box->setMaxLength(col == icCode ? 15 : 60);
+        return box;
+    }
+
+private:
+    std::function<QString(int, const QString&)> pick_;
+};
 
 } // namespace
 
@@ -364,6 +389,8 @@ frmSynItemDef::frmSynItemDef(std::shared_ptr<SysObject> sys, SynDef& def, int gr
     setWindowTitle(QStringLiteral("综合多栏账栏目定义"));
     txtGpName = new QLineEdit(this);
     txtGpName->setObjectName(QStringLiteral("txtGpName"));
+    // Typing a new name of a group the calculated columns use is refused at once.
+    connect(txtGpName, &QLineEdit::textEdited, this, [this](const QString& t) { groupNameFree(t.trimmed()); });
     cboKm = new QComboBox(this);
     cboKm->setObjectName(QStringLiteral("cboKm"));
     cboKm->setEditable(true);
@@ -445,6 +472,7 @@ frmSynItemDef::frmSynItemDef(std::shared_ptr<SysObject> sys, SynDef& def, int gr
     connect(grdItemDef, &QTableWidget::cellChanged, this, [this](int r, int c) {
         if (!filling_) commitCell(r, c);
     });
+    grdItemDef->setItemDelegate(new SynRefDelegate([this](int col, const QString& typed) { return pickCell(col, typed); }, grdItemDef));
     // The group's user-defined item: a value column to fill, or none while no row holds a value.
     auto lastDef = std::make_shared<int>(cboGpDef->currentIndex());
     connect(cboGpDef, qOverload<int>(&QComboBox::activated), this, [this, lastDef](int index) {
@@ -515,6 +543,51 @@ bool frmSynItemDef::usedByCalc(const QString& itemName) const
             !op.cNames.endsWith(QStringLiteral("合计")))
             return true;
     return false;
+}
+
+QString frmSynItemDef::pickCell(int col, const QString& typed)
+{
+    if (col == icCode) return multicol::dlzPickAccount(*sys_, typed);
+    QString text, code;
+    QVariant name;
+    if (col == icAss) {
+        static const QList<QPair<QString, int>> kinds{{QStringLiteral("部门核算"), common::rfDept},
+                                                      {QStringLiteral("个人往来"), common::rfPerson},
+                                                      {QStringLiteral("客户往来"), common::rfCustomer},
+                                                      {QStringLiteral("供应商往来"), common::rfVendor}};
+        if (assKind_ == QStringLiteral("项目核算")) {
+            text = itemClass_ + QLatin1Char(' ') + typed.trimmed();
+            common::ShowRefer(multicol::dlzReferContext(*sys_), common::rfItem, text, code, name);
+            return code.isEmpty() ? QString() : code;
+        }
+        for (const auto& [kind, refer] : kinds)
+            if (assKind_ == kind) {
+                text = typed.trimmed();
+                common::ShowRefer(multicol::dlzReferContext(*sys_), refer, text, code, name);
+                return code.isEmpty() ? QString() : name.toString();
+            }
+        return QString();
+    }
+    // The group's user-defined item: its values.
+    const int i = cboGpDef->currentIndex();
+    const int n = i > 0 && i < int(std::size(kSynGroupDefs)) ? kSynGroupDefs[i] : 0;
+    if (n <= 0) return QString();
+    text = QStringLiteral("%1 ").arg(n, 2, 10, QLatin1Char('0')) + typed.trimmed();
+    common::ShowRefer(multicol::dlzReferContext(*sys_), common::rfUserDefine, text, code, name);
+    return code.isEmpty() ? QString() : code;
+}
+
+bool frmSynItemDef::groupNameFree(const QString& name)
+{
+    if (group_ < 0 || name == def_.groups[group_].cSubName) return true;
+    const QString old = def_.groups[group_].cSubName;
+    for (const SynItem& op : def_.calcItems)
+        if (op.cCodes.toInt() == def_.groups[group_].iGroupNum && op.cNames.startsWith(old)) {
+            synDefInfo(QStringLiteral("栏目组已在计算栏中使用，不能修改栏目组名称！"));
+            txtGpName->setText(old);
+            return false;
+        }
+    return true;
 }
 
 bool frmSynItemDef::deleteRow(int row)
@@ -662,15 +735,7 @@ bool frmSynItemDef::confirm()
             return false;
         }
     }
-    if (group_ >= 0 && name != def_.groups[group_].cSubName) {
-        const QString old = def_.groups[group_].cSubName;
-        for (const SynItem& op : def_.calcItems)
-            if (op.cCodes.toInt() == def_.groups[group_].iGroupNum && op.cNames.startsWith(old)) {
-                synDefInfo(QStringLiteral("栏目组已在计算栏中使用，不能修改栏目组名称！"));
-                txtGpName->setText(old);
-                return false;
-            }
-    }
+    if (!groupNameFree(name)) return false;
     QStringList keys, names;
     for (int r = 0; r < grdItemDef->rowCount(); ++r) {
         const QString c = rowText(r, icCode), n = rowText(r, icName);

@@ -92,6 +92,12 @@ private:
     bool commitCell(int row, int col);
     QString assText(const QString& code) const;
     bool usedByCalc(const QString& itemName) const;
+    // False (with the message, the listed name back) when the calculated columns use the group
+    // and the name differs from the listed one.
+    bool groupNameFree(const QString& name);
+    // Lookup of an account, auxiliary item or user-defined value cell: the chosen text, or a
+    // null text when nothing was chosen.
+    QString pickCell(int col, const QString& typed);
     QString rowText(int row, int col) const;
 
     std::shared_ptr<SysObject> sys_;

@@ -1,5 +1,7 @@
 #include "books/compmc/frmSynDl.h"
 
+#include "glshared/AccCalendar.h"
+
 #include "books/compmc/SynDef.h"
 #include "books/compmc/frmSynCond.h"
 #include "books/compmc/frmSynDef.h"
@@ -132,6 +134,9 @@ void frmSynDl::keyPressEvent(QKeyEvent* e)
         dispatch(QStringLiteral("Query"));
         return;
     }
+    std::shared_ptr<SysObject> sys = sys_;
+    if (AccCalendarCalculatorKey(e, this, [sys](int i, int which) { return sys ? sys->Periods().MonthDate(i, which) : QDate(); }))
+        return;
     QDialog::keyPressEvent(e);
 }
 

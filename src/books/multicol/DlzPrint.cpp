@@ -1,5 +1,9 @@
 #include "books/multicol/DlzPrint.h"
 
+#include "books/frame/BookPaging.h"
+#include "books/frame/BookTypeColumns.h"
+#include "books/frame/DigestDisp.h"
+
 #include "common/core/Globals.h"
 #include "glshared/BookPrint.h"
 #include "glshared/PrintError.h"
@@ -9,6 +13,7 @@
 #include "platform/session/SysObject.h"
 #include "platform/session/DataAuth.h"
 #include "platform/ui/MsgBox.h"
+#include "settings/PaperKinds.h"
 
 #include <QDate>
 #include <QFile>
@@ -54,9 +59,22 @@ QString dlzPrnKmName(SysObject& sys, const DlzCol& col)
 
 } // namespace
 
-DlzPrnLayout SetDlPrnCols(SysObject& sys, const DlzCols& cols, int kind)
+bool DlzContinuousWanted(SysObject& sys)
+{
+    if (!sys.AccInfo().FitPrint) return false;
+    SysObject* s = &sys;
+    return EnsureDlBookTypes([s] {
+        const BookPrintEnv& env = bookPrintEnv();
+        const int kind = env.getTdPaperType ? env.getTdPaperType() : env.tdPaperKind;
+        return settings::InputBookTypeTable(*s, kind, settings::templateFile(env.progPath));
+    });
+}
+
+DlzPrnLayout SetDlPrnCols(SysObject& sys, const DlzCols& cols, int kind, bool continuous)
 {
     DlzPrnLayout p;
+    p.continuous = continuous;
+    const QString at = continuous ? QStringLiteral("@") : QString();
     DlzPrnBuilder b{p, {}, {}, {}};
     const long je = dlzPrnWidth(glJeColWidth, 1600), zy = dlzPrnWidth(glZyColWidth, 2400);
     const long sl = dlzPrnWidth(glSlColWidth, 1200), wb = dlzPrnWidth(glWbColWidth, 1400);
@@ -73,6 +91,19 @@ DlzPrnLayout SetDlPrnCols(SysObject& sys, const DlzCols& cols, int kind)
     p.fcCol.fill(0, n);
     p.amtCol.fill(0, n);
     p.balanceKind = n > 0 && cols.first().bFront;
+    if (p.balanceKind && p.continuous) {
+        // The balance form holds three amount columns a side and no quantity or foreign amount.
+        int nDebit = 0, nCredit = 0;
+        bool extra = false;
+        for (const DlzCol& c : cols) {
+            (c.bDebit ? nDebit : nCredit)++;
+            extra = extra || c.bytIsF != 0;
+        }
+        if (extra || nDebit >= 4 || nCredit >= 4) p.continuous = false;
+    }
+    if (continuous && !p.continuous)
+        ui::MsgBox(QStringLiteral("不符合套打格式,只能按照非套打格式打印!"), ui::vbInformation, QStringLiteral("提示信息"));
+    const QString mark = p.continuous ? at : QString();
     if (p.balanceKind) {
         const bool withBalance = cols.first().bytKind == 3;
         bool anyQty = false, anyFc = false;
@@ -89,8 +120,9 @@ DlzPrnLayout SetDlPrnCols(SysObject& sys, const DlzCols& cols, int kind)
             QVector<int> mine;
             for (int i = 0; i < n; ++i)
                 if (cols[i].bDebit == debit) mine << i;
-            if (mine.isEmpty()) continue;
-            const int total = b.add(QStringLiteral("合计"), mine.size() == 1 ? 0 : je, kDlzPrnRight);
+            // The balance form has both sides with three columns each, filled or not.
+            if (mine.isEmpty() && !p.continuous) continue;
+            const int total = b.add((mine.isEmpty() ? QString() : mark) + QStringLiteral("合计"), mine.size() == 1 ? 0 : je, kDlzPrnRight);
             (debit ? p.debitTotalCol : p.creditTotalCol) = total;
             (debit ? p.debitCol : p.creditCol) = total;
             for (int i : mine) {
@@ -98,7 +130,12 @@ DlzPrnLayout SetDlPrnCols(SysObject& sys, const DlzCols& cols, int kind)
                 const bool q = cols[i].bytIsF == 1 || cols[i].bytIsF == 3, f = cols[i].bytIsF == 2 || cols[i].bytIsF == 3;
                 p.qtyCol[i] = b.add(name + QStringLiteral("数量"), q ? sl : 0, kDlzPrnRight);
                 p.fcCol[i] = b.add(name + QStringLiteral("外币"), f ? wb : 0, kDlzPrnRight);
-                p.amtCol[i] = b.add(name, je, kDlzPrnRight);
+                p.amtCol[i] = b.add(mark + name, je, kDlzPrnRight);
+            }
+            for (int pad = int(mine.size()); p.continuous && pad < 3; ++pad) {
+                b.add(QString(), 0, kDlzPrnRight);
+                b.add(QString(), 0, kDlzPrnRight);
+                b.add(QString(), je, kDlzPrnRight);
             }
             b.item(debit ? QStringLiteral("借方") : QStringLiteral("贷方"), total, int(b.captions.size()) - 1);
         }
@@ -107,6 +144,10 @@ DlzPrnLayout SetDlPrnCols(SysObject& sys, const DlzCols& cols, int kind)
             b.item(QStringLiteral("方向"), p.dirCol, p.dirCol);
             p.balCol = b.add(QStringLiteral("余额"), je, kDlzPrnRight);
             b.item(QStringLiteral("余额"), p.balCol, p.balCol);
+        } else if (p.continuous) {
+            // The form's direction and balance places stay empty.
+            b.add(QString(), je, kDlzPrnRight);
+            b.add(QString(), je, kDlzPrnRight);
         }
         const int last = int(b.captions.size()) - 1;
         for (int c = 6; c <= (withBalance ? p.dirCol - 1 : last); ++c) p.amountCols << c;
@@ -119,21 +160,45 @@ DlzPrnLayout SetDlPrnCols(SysObject& sys, const DlzCols& cols, int kind)
         p.balCol = b.add(QStringLiteral("余额"), je, kDlzPrnRight);
         for (int c = 4; c <= 7; ++c) b.item(b.captions[c], c, c);
         for (int i = 0; i < n; ++i) {
-            const QString caption = kind == 1 ? cols[i].sName : cols[i].sName + QLatin1Char('(') + cols[i].sCode + QLatin1Char(')');
+            const QString caption = kind == 1 ? mark + cols[i].sName : cols[i].sName + QLatin1Char('(') + cols[i].sCode + QLatin1Char(')');
             p.amtCol[i] = b.add(caption, je, kDlzPrnRight);
             if (kind != 1) b.item(caption, p.amtCol[i], p.amtCol[i]);
         }
-        if (kind == 1 && n > 0)
-            b.item(cols.first().bDebit ? QStringLiteral("借方") : QStringLiteral("贷方"), 8, 8 + n - 1);
+        const bool debit = n > 0 && cols.first().bDebit;
+        const int last = 8 + n - 1;
+        if (kind == 1 && n > 0 && p.continuous && n > 6) {
+            // Six columns on the main form, thirteen on each continuation form.
+            const QString side = debit ? QStringLiteral("@借") : QStringLiteral("@贷");
+            b.item(side, 8, 13);
+            for (int r = 8; 13 * r - 90 <= last; ++r) b.item(side, 13 * r - 90, std::min(13 * r - 78, last));
+        } else if (kind == 1 && n > 0) {
+            b.item(p.continuous ? (debit ? QStringLiteral("@借") : QStringLiteral("@贷"))
+                                : (debit ? QStringLiteral("借方") : QStringLiteral("贷方")),
+                   8, last);
+        }
         p.amountCols = {4, 5};
         for (int i = 0; i < n; ++i) p.amountCols << p.amtCol[i];
         p.balanceCols = {6, 7};
     }
     b.finish();
+    if (p.continuous) {
+        QVector<int> widths;
+        for (int c = 0; c < p.grid.Cols(); ++c) widths << int(p.grid.ColWidth(c));
+        if (p.balanceKind) {
+            p.sheets.resize(1);
+            p.sheets[0].fill(0, widths.size());
+            LoadBookTypeColumns(20, widths, p.sheets[0]);
+        } else {
+            QVector<QPair<int, int>> spans;
+            for (int i = 8; i < p.header.items.size(); ++i) spans << qMakePair(p.header.items[i].first, p.header.items[i].last);
+            if (!LoadDlBookTypeColumns(widths, spans, p.sheets)) p.sheets.clear();
+        }
+        if (p.sheets.isEmpty()) p.continuous = false; // no layout rows: plain paper
+    }
     return p;
 }
 
-void FillDlPrnRows(DlzPrnLayout& prn, const DlzGridHead& head, const DlzCols& cols, const QVector<BookRow>& rows)
+QVector<BookRow> DlPrnRows(const DlzPrnLayout& prn, const DlzGridHead& head, const DlzCols& cols, const QVector<BookRow>& rows)
 {
     // The engine's 合计 columns of each side in the front layout.
     int debitTotal = -1, creditTotal = -1;
@@ -143,6 +208,8 @@ void FillDlPrnRows(DlzPrnLayout& prn, const DlzGridHead& head, const DlzCols& co
         else if (head.row0.value(c).startsWith(QStringLiteral("贷")) && creditTotal < 0) creditTotal = c;
     }
     const int width = prn.grid.Cols();
+    QVector<BookRow> out;
+    out.reserve(rows.size());
     for (const BookRow& r : rows) {
         QStringList cells(width);
         for (int c = 0; c < 4 && c < width; ++c) cells[c] = r.cell(c);
@@ -164,8 +231,21 @@ void FillDlPrnRows(DlzPrnLayout& prn, const DlzGridHead& head, const DlzCols& co
         }
         put(prn.dirCol, head.dirCol);
         put(prn.balCol, head.balCol);
-        prn.grid.addRow(cells);
+        BookRow m = r;
+        m.cells = cells;
+        out << std::move(m);
     }
+    return out;
+}
+
+QVector<BookRow> DlPrnCarryRows(const DlzPrnLayout& prn, const QVector<BookRow>& rows, int lines)
+{
+    CarryCols cc;
+    cc.period = 0;
+    cc.text = 3;
+    cc.sums = prn.amountCols;
+    if (prn.balCol > 0) cc.balances = {prn.dirCol, prn.balCol};
+    return PageCarryRows(rows, lines, cc);
 }
 
 namespace {
@@ -206,8 +286,10 @@ long dlzNothingToPrint(const std::function<void(const QString&)>& info)
 }
 } // namespace
 
-long PrintDlLayout(SysObject& sys, print::RTPrn& ctl, const DlzPrnLayout& prn, const QStringList& head, const QString& key,
-                   int lines, long startPage, int action, const QString& pdf)
+namespace {
+
+// The head table a1..a12 of a book in the local print database; its name.
+QString dlzHeadTable(SysObject& sys, const QStringList& head)
 {
     DbConnectionPtr db = sys.PrintDatabase();
     const QString table = DbConnection::checkedIdentifier(sys.TempTableName(QStringLiteral("DLZB")));
@@ -221,6 +303,87 @@ long PrintDlLayout(SysObject& sys, print::RTPrn& ctl, const DlzPrnLayout& prn, c
     }
     db->Execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(table, colsSql.join(QLatin1Char(','))));
     db->Execute(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, marks.join(QLatin1Char(','))), values);
+    return table;
+}
+
+// Alignment code of a continuous-paper column (1 left, 4 centre, 7 right).
+long dlzFitAlign(int align)
+{
+    if (align & Qt::AlignRight) return 7;
+    if (align & Qt::AlignHCenter) return 4;
+    return 1;
+}
+
+} // namespace
+
+long PrintDlForms(SysObject& sys, print::RTPrn& ctl, DlzPrnLayout& prn, const QStringList& head, int lines, long startPage,
+                  int action, const QString& pdf)
+{
+    const QString table = dlzHeadTable(sys, head);
+    const bool across = !prn.balanceKind && prn.sheets.size() > 1;
+    int start = 0;
+    if (across)
+        start = ui::MsgBox(QStringLiteral("是否从套打主页开始打？\t\r若是想只打副页,请选择否！"), ui::vbYesNo | ui::vbQuestion,
+                           QStringLiteral("提示信息")) == ui::vbYes
+            ? 0
+            : 1;
+    const int paper = bookPrintEnv().getTdPaperType ? bookPrintEnv().getTdPaperType() : bookPrintEnv().tdPaperKind;
+    auto bind = [&](int sheet) {
+        const QVariant selector = prn.balanceKind ? QVariant() : QVariant(sheet == 0 ? 1 : 2);
+        InitBookPrn(ctl, table, &prn.grid, QStringLiteral("GLDl"), &prn.header, std::nullopt, std::nullopt, BookTypeArg::multi(),
+                    selector);
+        // A form without its own head and tail templates takes the plain book's.
+        const QString own = BookTemplatePath(bookPrintEnv().progPath, QStringLiteral("GLDl"));
+        if (ctl.strrtpTitleTempletFile.isEmpty() || !QFile::exists(ctl.strrtpTitleTempletFile)) ctl.strrtpTitleTempletFile = own;
+        if (ctl.strrtpTailTempletFile.isEmpty() || !QFile::exists(ctl.strrtpTailTempletFile)) ctl.strrtpTailTempletFile = own;
+        ctl.strrtpTitleTempTable = ctl.strrtpTailTempTable = table;
+        ctl.strrtpTempBase = sys.PrintDatabase()->database().databaseName();
+        const QVector<long>& w = prn.sheets.value(sheet);
+        for (int c = 0; c < prn.grid.Cols(); ++c) {
+            const long width = std::max(0L, w.value(c));
+            prn.grid.setColWidth(c, int(width));
+            ctl.rtpSetFitPrintColumn(c, width, dlzFitAlign(prn.grid.ColAlignment(c)));
+        }
+        ctl.lngrtpBodyRows = lines;
+        ctl.lngrtpStartPageNo = startPage;
+        ctl.brtpDelRowHeightIs0 = true;
+        ctl.lngrtpStressOrPagedFlag = 0;
+        ctl.strrtpDocName = QStringLiteral("GLDl");
+        QFont f = ctl.Font;
+        f.setPointSize(paper == 5 || paper == 6 ? 9 : 11);
+        ctl.Font = f;
+    };
+    const int last = across ? int(prn.sheets.size()) - 1 : 0;
+    long rc = 0;
+    if (action == 2) {
+        bind(start);
+        rc = ctl.rtpPrintPreview();
+    } else {
+        ctl.rtpClearDocument();
+        ctl.brtpUseSetupDialog = true;
+        for (int sheet = start; sheet <= last && rc == 0; ++sheet) {
+            if (action == 1 && sheet > 0) {
+                // The continuation forms go in after the main forms; the printer is chosen once.
+                if (start == 0 && sheet == 1)
+                    ui::MsgBox(QStringLiteral("请换多栏账副页！"), ui::vbInformation, QStringLiteral("提示信息"));
+                if (start == 0 || sheet >= 2) ctl.brtpUseSetupDialog = false;
+            }
+            bind(sheet);
+            rc = action == 1 ? ctl.rtpPrinting() : ctl.rtpAddToDocument();
+        }
+        if (rc == 0 && action != 1) rc = ctl.rtpPrintToPdf(pdf);
+        ctl.rtpClearDocument();
+    }
+    ctl.objrtpBodyGrid = nullptr;
+    ctl.objrtpHeader = nullptr;
+    return rc;
+}
+
+long PrintDlLayout(SysObject& sys, print::RTPrn& ctl, const DlzPrnLayout& prn, const QStringList& head, const QString& key,
+                   int lines, long startPage, int action, const QString& pdf)
+{
+    DbConnectionPtr db = sys.PrintDatabase();
+    const QString table = dlzHeadTable(sys, head);
     InitBookPrn(ctl, table, &prn.grid, key, &prn.header, 0, prn.fixedCols - 1);
     const QString own = BookTemplatePath(bookPrintEnv().progPath, QStringLiteral("GLDl"));
     if (ctl.strrtpTitleTempletFile.isEmpty() || !QFile::exists(ctl.strrtpTitleTempletFile)) ctl.strrtpTitleTempletFile = own;
@@ -277,15 +440,19 @@ long PrintDlBook(SysObject& sys, print::RTPrn& ctl, const DlzBookPrint& p, int a
     const BookPage page = p.merged ? ShowDlzDataMerged(sys, def, head, cond, s) : ShowDlzData(sys, def, head, cond, s);
     if (page.rows.isEmpty()) return nothing();
 
-    DlzPrnLayout prn = SetDlPrnCols(sys, def.cols, 1);
-    FillDlPrnRows(prn, head, def.cols, page.rows);
-    const int lines = p.linesPerPage > 0 ? p.linesPerPage : (acc.LinesMulti > 0 ? acc.LinesMulti : 30);
+    DlzPrnLayout prn = SetDlPrnCols(sys, def.cols, 1, DlzContinuousWanted(sys));
+    const int lines = p.linesPerPage > 0 ? p.linesPerPage
+        : prn.continuous                 ? GetBookTypeLineCount(prn.balanceKind ? 20 : 18)
+                                         : (acc.LinesMulti > 0 ? acc.LinesMulti : 30);
+    const QVector<BookRow> paged = DlPrnCarryRows(prn, DlPrnRows(prn, head, def.cols, page.rows), lines);
+    for (const BookRow& r : paged) prn.grid.addRow(r.cells.toList());
     const int rows = prn.grid.Rows();
     long startPage = 1;
     if (acc.PageByYear) {
         int first = -1;
-        for (int r = 0; r < page.rows.size(); ++r)
-            if (page.rows[r].key.value(QStringLiteral("iperiod")).toInt() >= p.fromMonth && !page.rows[r].cell(1).isEmpty()) {
+        for (int r = 0; r < paged.size(); ++r)
+            if (!IsCarryRow(paged[r]) && paged[r].key.value(QStringLiteral("iperiod")).toInt() >= p.fromMonth
+                && !paged[r].cell(1).isEmpty()) {
                 first = r;
                 break;
             }
@@ -306,7 +473,8 @@ long PrintDlBook(SysObject& sys, print::RTPrn& ctl, const DlzBookPrint& p, int a
                              QStringLiteral("本币名称：") + acc.CurName, p.name, QStringLiteral("[正式账簿]"),
                              QStringLiteral("单位：") + acc.UnitName, QStringLiteral("制表：") + sys.CurUser().Name,
                              QStringLiteral("打印日期：") + today, acc.UnitName, sys.CurUser().Name};
-    const long rc = PrintDlLayout(sys, ctl, prn, head12, QStringLiteral("GLDl"), lines, startPage, action, pdf);
+    const long rc = prn.continuous ? PrintDlForms(sys, ctl, prn, head12, lines, startPage, action, pdf)
+                                   : PrintDlLayout(sys, ctl, prn, head12, QStringLiteral("GLDl"), lines, startPage, action, pdf);
     say(QString());
     if (rc != 0) {
         ShowPrintError(rc, action == 2 ? 2 : 1);
@@ -394,6 +562,9 @@ long PrintDlAuxBooks(SysObject& sys, print::RTPrn& ctl, const DlzAuxBookPrint& p
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"));
     BookStop own;
     BookStop& s = stop ? *stop : own;
+    // The printed digests carry the items the book's digest options choose.
+    clsDigestDisp digest;
+    digest.Init(c, p.kind == dlzDept ? QStringLiteral("部门多栏式明细账") : QStringLiteral("项目多栏式明细账"));
     std::list<DlzPrnLayout> kept; // the document reads them when it is output
     ctl.rtpClearDocument();
     ctl.brtpUseSetupDialog = true;
@@ -438,11 +609,13 @@ long PrintDlAuxBooks(SysObject& sys, print::RTPrn& ctl, const DlzAuxBookPrint& p
         cond.itemClass = p.itemClass;
         cond.itemCode = b.item;
         cond.screen = false;
+        cond.digest = &digest;
         const BookPage page = ShowDlzData(sys, def, head, cond, s);
         if (page.rows.isEmpty()) continue;
         kept.push_back(SetDlPrnCols(sys, def.cols, p.kind));
         DlzPrnLayout& prn = kept.back();
-        FillDlPrnRows(prn, head, def.cols, page.rows);
+        for (const BookRow& r : DlPrnCarryRows(prn, DlPrnRows(prn, head, def.cols, page.rows), lines))
+            prn.grid.addRow(r.cells.toList());
         if (!dlzKeepPages(prn, lines, p.lastPage)) continue;
         const QStringList head12{QStringLiteral("月份：") + p.fromText + QLatin1Char('-') + p.toText,
                                  b.dept.isEmpty() ? QString() : QStringLiteral("部门：") + deptName,

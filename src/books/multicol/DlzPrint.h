@@ -28,12 +28,26 @@ struct DlzPrnLayout {
     int fixedCols = 4;             // repeated on every sheet across
     print::PrintTableData grid;    // body: no fixed rows
     print::PrintHeaderData header; // bottom captions and the spanning items
+    // Continuous paper (套打): the widths of every grid column on each form, the main form
+    // first (layout 18, or 20 for the balance kind), then the continuation forms (layout 19).
+    bool continuous = false;
+    QVector<QVector<long>> sheets;
 };
 
-// Lays out the print of a ledger: kind 1 account book, 2 department, 3 project.
-DlzPrnLayout SetDlPrnCols(SysObject& sys, const DlzCols& cols, int kind);
-// The engine's rows (laid out by SetDlzGridHead) as print rows of the layout.
-void FillDlPrnRows(DlzPrnLayout& prn, const DlzGridHead& head, const DlzCols& cols, const QVector<BookRow>& rows);
+// Continuous paper is to be used for a multi-column book: the option is on and the
+// multi-column layouts are present (reloaded from the paper kind's templates when missing).
+bool DlzContinuousWanted(SysObject& sys);
+
+// Lays out the print of a ledger: kind 1 account book, 2 department, 3 project. With
+// continuous, an account book is laid out for the pre-printed forms: six analysis columns on
+// the main form, thirteen on each continuation form; a balance-kind book that does not fit
+// its form falls back to plain paper with a message.
+DlzPrnLayout SetDlPrnCols(SysObject& sys, const DlzCols& cols, int kind, bool continuous = false);
+// The engine's rows (laid out by SetDlzGridHead) as rows of the print columns, kind and key kept.
+QVector<BookRow> DlPrnRows(const DlzPrnLayout& prn, const DlzGridHead& head, const DlzCols& cols, const QVector<BookRow>& rows);
+// Printed pages of a given number of lines: "过次页" ends and "承前页" starts every page break,
+// carrying the month's movements of the amount columns and the last balance.
+QVector<BookRow> DlPrnCarryRows(const DlzPrnLayout& prn, const QVector<BookRow>& rows, int lines);
 
 // Empty-book tests over the analysis columns: posted lines from the period on, an opening
 // balance in the period.
@@ -45,6 +59,9 @@ bool HasColOpening(SysObject& sys, const DlzCols& cols, int period);
 // Sheets across when the columns do not fit, the fixed columns repeated. The control's code.
 long PrintDlLayout(SysObject& sys, print::RTPrn& ctl, const DlzPrnLayout& prn, const QStringList& head, const QString& key,
                    int lines, long startPage, int action, const QString& pdf = {});
+// The same on the continuous forms of the layout's sheets (action 1 print, 2 preview, 5 PDF).
+long PrintDlForms(SysObject& sys, print::RTPrn& ctl, DlzPrnLayout& prn, const QStringList& head, int lines, long startPage,
+                  int action, const QString& pdf = {});
 // Action 6 of PrintDlLayout: the print is added to the control's document.
 inline constexpr int kDlzAddToDocument = 6;
 
@@ -57,10 +74,12 @@ struct DlzBookPrint {
     bool haveQc = false;           // 有期初余额但本期无发生也打印
     bool lastPage = true;          // 若最后一页未满页也打印
     bool merged = false;           // 合并显示
-    int linesPerPage = 0;          // 0: AccInfo.LinesMulti, else 30
+    int linesPerPage = 0;          // 0: AccInfo.LinesMulti (plain) or the layout's lines (continuous)
 };
 
 // Prints (action 1), previews (2) or writes a PDF file (5) of a definition's formal book.
+// On continuous paper with more than six analysis columns the user chooses to start on the
+// main form or to print the continuation forms only; the forms go out one after the other.
 // -1 when it ran, 0 when there was nothing to print ("没有可打印的数据！" shown), else the
 // print control's code. info gets the progress texts.
 long PrintDlBook(SysObject& sys, print::RTPrn& ctl, const DlzBookPrint& p, int action, const QString& pdf = {},

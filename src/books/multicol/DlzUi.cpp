@@ -1,12 +1,21 @@
 #include "books/multicol/DlzUi.h"
 
 #include "books/frame/BookUtil.h"
+#include "books/frame/BoxLookups.h"
+#include "common/Refer.h"
 #include "books/multicol/engine/DlzEngine.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
 
+#include <QAbstractItemDelegate>
+#include <QAction>
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <QStyle>
+#include <QEvent>
+#include <QPointer>
 #include <QComboBox>
 #include <QDialog>
 #include <QGridLayout>
@@ -50,7 +59,34 @@ void addDlzMonthRow(QGridLayout* g, int row, QWidget* owner, QComboBox*& start, 
     g->addWidget(end, row, 3);
 }
 
-void buildDlzAuxRange(QWidget* owner, QGridLayout* g, int kind, DlzAuxRange& r)
+namespace {
+
+// Keeps a lookup button enabled exactly when its box is.
+class DlzFollowEnabled : public QObject {
+public:
+    DlzFollowEnabled(QWidget* box, QPushButton* button) : QObject(box), button_(button) { button->setEnabled(box->isEnabled()); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::EnabledChange && button_) button_->setEnabled(static_cast<QWidget*>(o)->isEnabled());
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    QPointer<QPushButton> button_;
+};
+
+QPushButton* dlzBoxLookup(QWidget* owner, QLineEdit* box, const char* name, std::function<void()> pick)
+{
+    QPushButton* b = LookupButton(owner, name, std::move(pick));
+    PressOnF2(box, b);
+    box->installEventFilter(new DlzFollowEnabled(box, b));
+    return b;
+}
+
+} // namespace
+
+void buildDlzAuxRange(QWidget* owner, QGridLayout* g, int kind, DlzAuxRange& r, SysObject& sys,
+                      const std::function<QString()>& itemClass)
 {
     int row = 0;
     r.cboKm1 = new QComboBox(owner);
@@ -71,17 +107,47 @@ void buildDlzAuxRange(QWidget* owner, QGridLayout* g, int kind, DlzAuxRange& r)
     r.txtDept->setObjectName(QStringLiteral("txtDept"));
     r.txtItem = new QLineEdit(owner);
     r.txtItem->setObjectName(QStringLiteral("txtItem"));
+    QLineEdit* dept = r.txtDept;
+    SysObject* s = &sys;
+    r.cmdDept = dlzBoxLookup(owner, dept, "cmdDept", [s, dept] {
+        QString text = dept->text().trimmed(), code;
+        QVariant name;
+        common::ShowRefer(dlzReferContext(*s), common::rfDept, text, code, name);
+        if (!code.isEmpty()) dept->setText(name.toString());
+        dept->setFocus();
+    });
+    QLineEdit* item = r.txtItem;
+    const std::function<QString()> cls = itemClass ? itemClass : [] { return QString(); };
+    r.cmdItem = dlzBoxLookup(owner, item, "cmdItem", [s, item, kind, cls] {
+        if (kind == dlzItemCategory) {
+            RefParam p;
+            p.Para1 = cls();
+            p.Para2 = item->text().trimmed();
+            s->SetRefParam(p);
+            common::ShowXmClassSel(*s);
+            if (s->RefParam().Chosen) item->setText(s->RefParam().Result2.toString());
+            s->SetRefParam(RefParam());
+        } else {
+            QString text = cls() + QLatin1Char(' ') + item->text().trimmed(), code;
+            QVariant name;
+            common::ShowRefer(dlzReferContext(*s), common::rfItem, text, code, name);
+            if (!code.isEmpty()) item->setText(name.toString());
+        }
+        item->setFocus();
+    });
     if (kind != dlzItemCategory) {
         g->addWidget(new QLabel(QStringLiteral("部门"), owner), row, 0);
-        g->addWidget(r.txtDept, row++, 1, 1, 3);
+        g->addWidget(WithButton(owner, r.txtDept, r.cmdDept), row++, 1, 1, 3);
     } else {
         r.txtDept->hide();
+        r.cmdDept->hide();
     }
     if (kind != dlzDept) {
         g->addWidget(new QLabel(kind == dlzItem ? QStringLiteral("项目") : QStringLiteral("项目分类"), owner), row, 0);
-        g->addWidget(r.txtItem, row++, 1, 1, 3);
+        g->addWidget(WithButton(owner, r.txtItem, r.cmdItem), row++, 1, 1, 3);
     } else {
         r.txtItem->hide();
+        r.cmdItem->hide();
     }
     addDlzMonthRow(g, row, owner, r.cboMonthStart, r.cboMonthEnd);
 }
@@ -101,6 +167,74 @@ void fillDlzAuxAccounts(SysObject& sys, int kind, const QString& itemClass, DlzA
     r.cboKM->setEnabled(any);
     r.txtDept->setEnabled(any);
     r.txtItem->setEnabled(any);
+}
+
+namespace {
+
+// F2 in the box triggers its lookup action.
+class DlzF2Action : public QObject {
+public:
+    DlzF2Action(QLineEdit* box, QAction* act) : QObject(box), act_(act) {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2
+            && !(static_cast<QKeyEvent*>(e)->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            act_->trigger();
+            return true;
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    QAction* act_;
+};
+
+} // namespace
+
+QLineEdit* dlzLookupEditor(QWidget* parent, const QAbstractItemDelegate* delegate, const QModelIndex& index,
+                           std::function<QString(const QString& typed)> pick)
+{
+    auto* box = new QLineEdit(parent);
+    box->setFrame(false);
+    QAction* act = box->addAction(box->style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+    act->setObjectName(QStringLiteral("actRef"));
+    act->setToolTip(QStringLiteral("参照 (F2)"));
+    box->installEventFilter(new DlzF2Action(box, act));
+    auto* d = const_cast<QAbstractItemDelegate*>(delegate);
+    QPersistentModelIndex at(index);
+    QObject::connect(act, &QAction::triggered, d, [d, box, at, pick = std::move(pick)] {
+        const QString typed = box->text();
+        // The editor goes first: the lookup is modal and the cell takes its result.
+        emit d->closeEditor(box, QAbstractItemDelegate::NoHint);
+        try {
+            const QString chosen = pick(typed);
+            if (!chosen.isNull() && at.isValid()) const_cast<QAbstractItemModel*>(at.model())->setData(at, chosen);
+        } catch (const std::exception& e) {
+            ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
+        }
+    });
+    return box;
+}
+
+common::ReferContext dlzReferContext(SysObject& sys)
+{
+    common::ReferContext c;
+    c.acc = sys.AccConn();
+    c.assRight = sys.AccInfo().AssRight;
+    c.userId = sys.CurUser().Id;
+    c.isAdmin = sys.CurUser().IsMaster;
+    return c;
+}
+
+QString dlzPickAccount(SysObject& sys, const QString& typed)
+{
+    RefParam p;
+    p.Para1 = typed.trimmed();
+    sys.SetRefParam(p);
+    common::ShowAccountRefShared(sys);
+    const QString code = sys.RefParam().Chosen ? sys.RefParam().Result1.toString() : QString();
+    sys.SetRefParam(RefParam());
+    return code;
 }
 
 void addDlzAnalysis(QWidget* owner, QBoxLayout* v, QRadioButton*& opt1, QRadioButton*& opt2)

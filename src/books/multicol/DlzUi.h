@@ -1,8 +1,13 @@
 #pragma once
 // Controls shared by the multi-column condition and print dialogs.
-#include <QString>
+#include "common/Refer.h"
 
+#include <QString>
+#include <functional>
+
+class QAbstractItemDelegate;
 class QBoxLayout;
+class QModelIndex;
 class QCheckBox;
 class QComboBox;
 class QDialog;
@@ -38,13 +43,27 @@ struct DlzAuxRange {
     QLineEdit* txtItem = nullptr;
     QComboBox* cboMonthStart = nullptr;
     QComboBox* cboMonthEnd = nullptr;
+    QPushButton* cmdDept = nullptr; // lookups beside the boxes (F2 in a box presses them)
+    QPushButton* cmdItem = nullptr;
 };
 // Lays the range out in g; the department box is hidden for kind 5, the item box for kind 2.
-void buildDlzAuxRange(QWidget* owner, QGridLayout* g, int kind, DlzAuxRange& r);
+// The lookups pick departments, projects (kind 3) or categories (kind 5) of the class that
+// itemClass gives when pressed; a button is enabled with its box.
+void buildDlzAuxRange(QWidget* owner, QGridLayout* g, int kind, DlzAuxRange& r, SysObject& sys,
+                      const std::function<QString()>& itemClass = {});
 // Refills the qualifying accounts of the kind (and class) and their parents.
 void fillDlzAuxAccounts(SysObject& sys, int kind, const QString& itemClass, DlzAuxRange& r);
 // 余额分析 / 金额分析 in a frame "分析方式" (余额分析 chosen).
 void addDlzAnalysis(QWidget* owner, QBoxLayout* v, QRadioButton*& opt1, QRadioButton*& opt2);
+
+// A grid cell's editor with a lookup: the "…" inside the box (action "actRef") or F2 closes the
+// editor and runs pick on the typed text; a non-null result is written into the cell.
+QLineEdit* dlzLookupEditor(QWidget* parent, const QAbstractItemDelegate* delegate, const QModelIndex& index,
+                           std::function<QString(const QString& typed)> pick);
+// What the archive lookups need, from the dialog's session.
+common::ReferContext dlzReferContext(SysObject& sys);
+// Account lookup started with a text: the chosen code, or a null text when nothing was chosen.
+QString dlzPickAccount(SysObject& sys, const QString& typed);
 
 // "确认" and "取消" at the right of a row (OK the default button), named okName and "cmdExit".
 void addDlzOkCancel(QWidget* owner, QBoxLayout* v, const QString& okName, QPushButton*& ok, QPushButton*& cancel);

@@ -79,7 +79,7 @@ frmAuxDlCond::frmAuxDlCond(std::shared_ptr<SysObject> sys, int kind, QWidget* pa
     auto* left = new QVBoxLayout;
     auto* g = new QGridLayout;
     DlzAuxRange r;
-    buildDlzAuxRange(this, g, kind, r);
+    buildDlzAuxRange(this, g, kind, r, *sys_, [this] { return itemClass; });
     cboKm1 = r.cboKm1;
     cboKM = r.cboKM;
     cboClass = r.cboClass;
@@ -363,8 +363,11 @@ frmAuxDlmx::frmAuxDlmx(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
         switchObject(auxCodeOf(cboObject->currentText()));
     });
     addCommand(QStringLiteral("查询"), [this] { rQuery(); }, QStringLiteral("查询"));
+    addCommand(QStringLiteral("摘要"), [this] { rDigestOpt(); }, QStringLiteral("摘要选择"));
     addCommand(QStringLiteral("凭证"), [this] { linkVoucher(); }, QStringLiteral("凭证"));
     setDefaultDrill(QStringLiteral("凭证"));
+    digest_ = std::make_shared<clsDigestDisp>();
+    digest_->Init(*sys_->AccConn(), kind == dlzDept ? QStringLiteral("部门多栏式明细账") : QStringLiteral("项目多栏式明细账"));
     auxOpenWindow(kind) = this;
 }
 
@@ -377,6 +380,7 @@ void frmAuxDlmx::showLedger(const DlzDef& def, const DlzCond& cond)
 {
     def_ = def;
     cond_ = cond;
+    cond_.digest = digest_.get();
     switching_ = true;
     cboObject->clear();
     QString current;
@@ -431,6 +435,12 @@ void frmAuxDlmx::rQuery()
     dlg.exec();
 }
 
+void frmAuxDlmx::rDigestOpt()
+{
+    frmDigestOpt d(*digest_, sys_.get(), sys_->AccConn(), this);
+    d.exec();
+}
+
 void frmAuxDlmx::linkVoucher()
 {
     const BookRow* row = currentRow();
@@ -464,7 +474,7 @@ frmAuxDlPrn::frmAuxDlPrn(std::shared_ptr<SysObject> sys, int kind, QWidget* pare
     auto* frame = new QGroupBox(QStringLiteral("范围"), this);
     auto* g = new QGridLayout(frame);
     DlzAuxRange r;
-    buildDlzAuxRange(frame, g, kind == dlzItemCategory ? dlzItem : kind, r);
+    buildDlzAuxRange(frame, g, kind == dlzItemCategory ? dlzItem : kind, r, *sys_, [this] { return itemClass; });
     cboKm1 = r.cboKm1;
     cboKM = r.cboKM;
     cboClass = r.cboClass;

@@ -2,6 +2,7 @@
 // Department, project and project-category multi-column detail ledgers: their condition
 // dialogs (with saved conditions "BMD", "XMD", "XMFLD") and display windows.
 #include "books/frame/BookWindow.h"
+#include "books/frame/DigestDisp.h"
 #include "books/frame/SavedConditions.h"
 #include "books/multicol/engine/DlzEngine.h"
 
@@ -82,6 +83,9 @@ public:
     const DlzDef& definition() const { return def_; }
     void rQuery();
     void linkVoucher();
+    // 摘要: the digest options of the book; they count from the next query on.
+    void rDigestOpt();
+    clsDigestDisp& digestOptions() { return *digest_; }
     // Switches to another department, project or category (rights checked).
     bool switchObject(const QString& code);
     QMap<QString, QString> printHead() const override;
@@ -94,6 +98,7 @@ private:
     DlzDef def_;
     DlzCond cond_;
     bool switching_ = false;
+    std::shared_ptr<clsDigestDisp> digest_; // the rows' digest tails (the source reads it)
 };
 
 // Named members of the family.

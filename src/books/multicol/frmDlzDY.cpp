@@ -1,5 +1,7 @@
 #include "books/multicol/frmDlzDY.h"
 
+#include "books/multicol/DlzUi.h"
+
 #include "books/frame/BookServices.h"
 #include "common/core/Globals.h"
 #include "platform/db/DbError.h"
@@ -31,9 +33,16 @@ enum DlzDefGridCol { kDefColId = 0, kDefColDir, kDefColCode, kDefColCaption, kDe
 // Drop-down lists of the direction, method and output cells.
 class DlzDefListDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    DlzDefListDelegate(std::shared_ptr<SysObject> sys, QObject* parent) : QStyledItemDelegate(parent), sys_(std::move(sys)) {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
+        if (index.column() == kDefColCode && sys_) {
+            // The account code with its lookup (F2 or the button in the box).
+            std::shared_ptr<SysObject> sys = sys_;
+            QLineEdit* box = dlzLookupEditor(parent, this, index, [sys](const QString& typed) { return dlzPickAccount(*sys, typed); });
+            box->setMaxLength(15);
+            return box;
+        }
         QStringList items;
         if (index.column() == kDefColDir) items = {QStringLiteral("借"), QStringLiteral("贷")};
         else if (index.column() == kDefColMethod) items = {QStringLiteral("金额"), QStringLiteral("余额")};
@@ -65,6 +74,9 @@ public:
         }
         QStyledItemDelegate::setModelData(editor, model, index);
     }
+
+private:
+    std::shared_ptr<SysObject> sys_;
 };
 
 QString dlzAccountItemName(const QString& item)
@@ -127,7 +139,7 @@ void frmDlzDY::build()
     grdItem->setColumnHidden(kDefColId, true);
     grdItem->verticalHeader()->hide();
     grdItem->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdItem->setItemDelegate(new DlzDefListDelegate(grdItem));
+    grdItem->setItemDelegate(new DlzDefListDelegate(sys_, grdItem));
     grdItem->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                              | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     grdItem->setColumnWidth(kDefColDir, 50);

@@ -1,5 +1,7 @@
 #include "books/multicol/frmdlz.h"
 
+#include "glshared/AccCalendar.h"
+
 #include "books/frame/BookServices.h"
 #include "books/multicol/DlzDef.h"
 #include "books/multicol/frmDlzDY.h"
@@ -287,6 +289,11 @@ void frmdlz::keyReleaseEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_F3) command(QStringLiteral("Query"));
     else if (e->key() == Qt::Key_P && (e->modifiers() & Qt::ControlModifier)) command(QStringLiteral("Print"));
+    else {
+        std::shared_ptr<SysObject> sys = sys_;
+        if (AccCalendarCalculatorKey(e, this, [sys](int i, int which) { return sys ? sys->Periods().MonthDate(i, which) : QDate(); }))
+            return;
+    }
     QDialog::keyReleaseEvent(e);
 }
 
