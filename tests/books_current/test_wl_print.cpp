@@ -5,6 +5,9 @@
 #include "ProgFolder.h"
 
 #include "books/current/WlBookPrint.h"
+#include "books/current/WlWindows.h"
+#include "common/StartupUpgrades.h"
+#include "glshared/PrintLocalDb.h"
 #include "glshared/BookPrint.h"
 #include "platform/print/RTPrn.h"
 
@@ -263,6 +266,113 @@ TEST_F(WlPrint, DialogControlsFollowTheChoices)
     FrmZBPrint m(sys, WlSide::Supplier, false);
     EXPECT_GE(m.Combkm->findData(QStringLiteral("7750")), 0);
     EXPECT_FALSE(m.chkAllNone->isEnabled());
+}
+
+// An operator who may read C9901 only: a run never prints C9902, not even as an empty book.
+TEST_F(WlPrint, UnreadableUnitIsNeverPrinted)
+{
+    rightsOnly(QStringLiteral("customer"), QStringLiteral("C9901"));
+    WlPrintCond pc = customers();
+    pc.allNone = true;
+    pc.haveQc = true;
+    EXPECT_EQ(books(pc), (QStringList{"8820/C9901", "8821/C9901"}));
+    EXPECT_TRUE(WlPrintUnits(*sys, pc, QStringLiteral("8821")).contains(QStringLiteral("C9901")));
+    EXPECT_FALSE(WlPrintUnits(*sys, pc, QStringLiteral("8821")).contains(QStringLiteral("C9902")));
+
+    // 8821 holds only C9902's lines: the readable customer prints as an empty book.
+    FrmZBPrint d(sys, WlSide::Customer, true);
+    d.Combkm->setCurrentIndex(d.Combkm->findData(QStringLiteral("8821")));
+    d.Combyf1->setCurrentIndex(d.Combyf1->findData(1));
+    d.Combyf2->setCurrentIndex(d.Combyf2->findData(12));
+    d.chkAllNone->click();
+    const QString pdf = tmp.filePath(QStringLiteral("rights.pdf"));
+    EXPECT_EQ(d.run(BookPdf, pdf), 1);
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("甲公司"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("乙公司"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("C9902"))) << text.toStdString();
+    d.done(0);
+}
+
+// Print settings kept on the workstation: the margins go to the client table, not the server's.
+TEST_F(WlPrint, MarginsKeptInTheClientTableWhenPrintSettingsLiveThere)
+{
+    common::OpenClientPrintDb(QStringLiteral("001"), tmp.filePath(QStringLiteral("client.db")));
+    common::ClientPrintDb& cp = common::clientPrintDb();
+    ASSERT_TRUE(cp.gPrnDb);
+    cp.gPrnDb->exec(QStringLiteral("CREATE TABLE %1 (cSystemName TEXT, ntablenum INTEGER, iLeftMargin INTEGER, iRightMargin INTEGER)")
+                        .arg(cp.gstrPrintExTable));
+    sys->AccInfo().PrnOnClient = true;
+    print::RTPrn ctl;
+    long l, t, r, b;
+    ctl.rtpGetMargin(l, t, r, b);
+    ctl.rtpSetMargin(111, t, 222, b);
+    PrnMarginCls::MarginSave(*sys, ctl, 16);
+    const auto rows = cp.gPrnDb->rows(QStringLiteral("SELECT iLeftMargin, iRightMargin FROM %1 WHERE cSystemName = 'AR' AND ntablenum = 16")
+                                          .arg(cp.gstrPrintExTable));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value(QStringLiteral("ileftmargin")).toLongLong(), 111);
+    EXPECT_EQ(rows[0].value(QStringLiteral("irightmargin")).toLongLong(), 222);
+    EXPECT_FALSE(c->scalar(QStringLiteral("SELECT 1 FROM PrintEx WHERE cSystemName = 'AR' AND ntablenum = 16")).isValid());
+    print::RTPrn again;
+    long t2, b2;
+    again.rtpGetMargin(l, t2, r, b2);
+    PrnMarginCls::MarginInit(*sys, again, 16);
+    long l3, t3, r3, b3;
+    again.rtpGetMargin(l3, t3, r3, b3);
+    EXPECT_EQ(l3, 111);
+    EXPECT_EQ(r3, 222);
+    EXPECT_EQ(t3, t2); // top and bottom are not kept
+    EXPECT_EQ(b3, b2);
+    common::CloseClientPrintDb();
+}
+
+// Amounts of twelve digits print whole on the ledger and on the balance table, never cut.
+TEST_F(WlPrint, TwelveDigitAmountsPrintWhole)
+{
+    voucher(3, 2, {{QStringLiteral("8820"), QStringLiteral("C9901"), QStringLiteral("Q1"), QStringLiteral("Q01"), QStringLiteral("张三"), 1234567890, 0}});
+    post(3);
+    startSession();
+    struct Case {
+        const char* name;
+        std::function<void(const QString& pdf)> print;
+        QStringList amounts;
+    };
+    const Case cases[] = {
+        {"customer ledger",
+         [&](const QString& pdf) {
+             FrmZBPrint d(sys, WlSide::Customer, true);
+             d.Combkm->setCurrentIndex(d.Combkm->findData(QStringLiteral("8820")));
+             d.TxtItem->setText(QStringLiteral("C9901"));
+             d.TxtItem1->setText(QStringLiteral("C9901"));
+             d.Combyf1->setCurrentIndex(d.Combyf1->findData(1));
+             d.Combyf2->setCurrentIndex(d.Combyf2->findData(3));
+             EXPECT_EQ(d.run(BookPdf, pdf), 1);
+             d.done(0);
+         },
+         {QStringLiteral("1,234,567,890.00"), QStringLiteral("1,234,569,070.00")}},
+        {"balance table",
+         [&](const QString& pdf) {
+             WlCond w;
+             w.kind = 2;
+             w.account = QStringLiteral("88");
+             w.monthFrom = 1;
+             w.monthTo = 3;
+             WlBookWindow win(sys, w);
+             EXPECT_EQ(win.printToPdf(pdf), 0);
+             win.close();
+         },
+         {QStringLiteral("1,234,568,190.00"), QStringLiteral("1,234,569,070.00"), QStringLiteral("1,234,568,960.00")}},
+    };
+    for (const Case& k : cases) {
+        const QString pdf = tmp.filePath(QString::fromLatin1(k.name) + QStringLiteral(".pdf"));
+        ui::clearShownMessages();
+        k.print(pdf);
+        for (const auto& m : ui::shownMessages()) ADD_FAILURE() << k.name << ": " << m.text.toStdString();
+        const QString text = pdfText(pdf);
+        for (const QString& a : k.amounts) EXPECT_TRUE(text.contains(a)) << k.name << " " << a.toStdString() << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(QChar(0x2026))) << k.name << "\n" << text.toStdString();
+    }
 }
 
 } // namespace gl::test

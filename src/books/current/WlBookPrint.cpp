@@ -6,7 +6,11 @@
 #include "books/frame/BookStyle.h"
 #include "books/frame/BookUtil.h"
 #include "glshared/PrintError.h"
+#include "books/chrono/XszEngine.h"
+#include "common/StartupUpgrades.h"
+#include "glshared/PrintLocalDb.h"
 #include "books/multicol/engine/DlzEngine.h"
+#include "platform/session/DataAuth.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/print/RTPrn.h"
@@ -174,6 +178,14 @@ QStringList WlPrintUnits(SysObject& sys, const WlPrintCond& c, const QString& ac
         sql += QStringLiteral(" AND %1 <= ?").arg(col);
         p << c.unitTo;
     }
+    // Only units the operator may read: an unreadable unit is never printed, not even empty.
+    for (const auto& [field, q] : chrono::XszSessionRights(sys)) {
+        if (field != wlpUnitColumn(c.side)) continue;
+        if (q.none) return {};
+        if (q.sql.isEmpty()) continue;
+        sql += QStringLiteral(" AND %1 IN (%2)").arg(col, q.sql);
+        p += q.params;
+    }
     sql += QStringLiteral(" GROUP BY %1").arg(col);
     QStringList out;
     DbRecordset rs = sys.AccConn()->OpenRecordset(sql, p);
@@ -277,7 +289,18 @@ int WlPrintBooks(SysObject& sys, const WlPrintCond& c, const std::function<bool(
 {
     int sent = 0;
     if (styleMismatch) *styleMismatch = false;
+    // Accounts the operator may not read are left out (their books would print empty).
+    AuthSubQuery accountRight;
+    for (const auto& [field, q] : chrono::XszSessionRights(sys))
+        if (field == QLatin1String("ccode")) accountRight = q;
     for (const QString& account : c.accounts) {
+        if (accountRight.none) break;
+        if (!accountRight.sql.isEmpty()) {
+            QVariantList p{account};
+            p += accountRight.params;
+            if (!sys.AccConn()->scalar(QStringLiteral("SELECT 1 FROM code WHERE ccode = ? AND ccode IN (%1)").arg(accountRight.sql), p).isValid())
+                continue;
+        }
         if (c.threeCol && c.sameStyleOnly) {
             const auto own = pageStyleFromText(sys.KmField(account, 8).toString()).value_or(PageStyle::Je);
             if (own != c.style) {
@@ -298,16 +321,41 @@ int WlPrintBooks(SysObject& sys, const WlPrintCond& c, const std::function<bool(
 
 // ---- margins ----
 
+namespace {
+// The client table of the template rows when the set keeps its print settings on the
+// workstation and the file is open; "" for the server's PrintEx.
+QString wlpClientPrintEx(SysObject& sys)
+{
+    if (!sys.AccInfo().PrnOnClient) return {};
+    common::ClientPrintDb& d = common::clientPrintDb();
+    if (!d.gPrnDb || !DbConnection::isSafeIdentifier(d.gstrPrintExTable)) return {};
+    return d.gstrPrintExTable;
+}
+} // namespace
+
 void PrnMarginCls::MarginInit(SysObject& sys, print::RTPrn& ctl, int glNum)
 {
-    DbRecordset rs = sys.AccConn()->OpenRecordset(
-        QStringLiteral("SELECT iLeftMargin, iRightMargin FROM PrintEx WHERE cSystemName = 'AR' AND ntablenum = ?"), {glNum});
-    if (rs.Eof() || rs.value(QStringLiteral("iLeftMargin")).isNull()) return;
+    QVariant left, right;
+    const QString client = wlpClientPrintEx(sys);
+    if (!client.isEmpty()) {
+        PrintLocalDb& db = *common::clientPrintDb().gPrnDb;
+        if (!db.tableExists(client)) return;
+        const auto rows = db.rows(QStringLiteral("SELECT iLeftMargin, iRightMargin FROM %1 WHERE cSystemName = 'AR' AND ntablenum = ?").arg(client), {glNum});
+        if (rows.isEmpty()) return;
+        left = rows.first().value(QStringLiteral("ileftmargin"));
+        right = rows.first().value(QStringLiteral("irightmargin"));
+    } else {
+        DbRecordset rs = sys.AccConn()->OpenRecordset(
+            QStringLiteral("SELECT iLeftMargin, iRightMargin FROM PrintEx WHERE cSystemName = 'AR' AND ntablenum = ?"), {glNum});
+        if (rs.Eof()) return;
+        left = rs.value(QStringLiteral("iLeftMargin"));
+        right = rs.value(QStringLiteral("iRightMargin"));
+    }
+    if (left.isNull() || !left.isValid()) return;
     long l, t, r, b;
     ctl.rtpGetMargin(l, t, r, b);
-    l = rs.value(QStringLiteral("iLeftMargin")).toLongLong();
-    const QVariant right = rs.value(QStringLiteral("iRightMargin"));
-    if (!right.isNull()) r = right.toLongLong();
+    l = left.toLongLong();
+    if (right.isValid() && !right.isNull()) r = right.toLongLong();
     ctl.rtpSetMargin(l, t, r, b);
 }
 
@@ -315,6 +363,18 @@ void PrnMarginCls::MarginSave(SysObject& sys, const print::RTPrn& ctl, int glNum
 {
     long l, t, r, b;
     ctl.rtpGetMargin(l, t, r, b);
+    const QString client = wlpClientPrintEx(sys);
+    if (!client.isEmpty()) {
+        PrintLocalDb& db = *common::clientPrintDb().gPrnDb;
+        if (!db.tableExists(client)) return;
+        if (db.rows(QStringLiteral("SELECT 1 AS x FROM %1 WHERE cSystemName = 'AR' AND ntablenum = ?").arg(client), {glNum}).isEmpty())
+            db.exec(QStringLiteral("INSERT INTO %1 (cSystemName, ntablenum, iLeftMargin, iRightMargin) VALUES ('AR', ?, ?, ?)").arg(client),
+                    {glNum, qlonglong(l), qlonglong(r)});
+        else
+            db.exec(QStringLiteral("UPDATE %1 SET iLeftMargin = ?, iRightMargin = ? WHERE cSystemName = 'AR' AND ntablenum = ?").arg(client),
+                    {qlonglong(l), qlonglong(r), glNum});
+        return;
+    }
     DbConnection& c = *sys.AccConn();
     // A report without its row yet gets one, so that its margins are kept at all.
     if (!c.scalar(QStringLiteral("SELECT 1 FROM PrintEx WHERE cSystemName = 'AR' AND ntablenum = ?"), {glNum}).isValid())
@@ -560,6 +620,7 @@ int FrmZBPrint::run(int action, const QString& pdfPath)
         prgRun->setRange(0, std::max(1, total));
         prgRun->setValue(0);
         BookRunOutput out(*RTPrn1, action, part);
+        out.setKeepPages(keepPages);
         BookStop stop;
         stop.pump = [] { QApplication::processEvents(); };
         int done = 0;

@@ -88,6 +88,10 @@ public:
     QRadioButton *optStyle2, *optStyle3, *opt1, *opt2;
     QCheckBox *chkAllNone, *chkHaveQc, *chkLastPage;
 
+    // A PDF run keeps the page models of its books (lastBooks) only when set; off, pages are
+    // drawn as they come and memory does not grow with the number of books.
+    bool keepPages = false;
+
     // Closing keeps the margins of the report.
     void done(int r) override;
 

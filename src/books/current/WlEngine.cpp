@@ -1,6 +1,7 @@
 #include "books/current/WlEngine.h"
 
 #include "books/chrono/XszEngine.h"
+#include "books/frame/DigestDisp.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/db/SqlLike.h"
@@ -46,6 +47,21 @@ QString wlFunctionId(int kind)
     const QString side = sideOf(kind) == WlSide::Customer ? QStringLiteral("GL16") : QStringLiteral("GL17");
     const QString group = isBalanceKind(kind) ? QStringLiteral("01") : QStringLiteral("02");
     return side + group + QStringLiteral("0%1").arg(kind % 10);
+}
+
+int wlHelpId(int kind)
+{
+    if (!isWlKind(kind)) return 0;
+    const bool cus = sideOf(kind) == WlSide::Customer;
+    const int u = kind % 10;
+    // By view (account, unit, three-column, department, project, salesperson, class, district
+    // and, for the detail ledgers, multi-column): customer / supplier topics.
+    static const int kBalance[][2] = {{0, 0}, {90200096, 90200050}, {90200403, 90200063}, {90200099, 90200053}, {90200087, 90200041},
+                                      {90200104, 90200060}, {90200402, 90200062}, {90200094, 90200048}, {90200090, 90200044}};
+    static const int kDetail[][2] = {{0, 0}, {90200095, 90200049}, {90200097, 90200051}, {90200098, 90200052}, {90200086, 90200040},
+                                     {90200103, 90200059}, {90200105, 90200061}, {90200093, 90200047}, {90200089, 90200043},
+                                     {90200091, 90200045}};
+    return isBalanceKind(kind) ? kBalance[u][cus ? 0 : 1] : kDetail[u][cus ? 0 : 1];
 }
 
 int wlKindOfFunction(const QString& functionId)
@@ -114,6 +130,13 @@ bool wlAllZero(const WlFigures& f)
     for (double d : {f.nb, f.nd, f.nc, f.sd_s, f.sc_s, f.ne})
         if (d != 0) return false;
     return true;
+}
+
+bool IsWlClassed(SysObject& sys, int cusOrSup)
+{
+    const QVariant v = sys.AccConn()->scalar(QStringLiteral("SELECT cValue FROM AccInformation WHERE cSysID = 'AA' AND cID = ?"),
+                                             {cusOrSup == 0 ? QStringLiteral("40") : QStringLiteral("41")});
+    return v.isValid() && v.toString().trimmed().toLower() == QLatin1String("true");
 }
 
 QString dirText(const Money& m)
@@ -293,7 +316,8 @@ QString wlFigureList(int p1, int p2, bool posted, bool gated = true, bool fromMo
 // Names of the codes of a role, read once per load.
 class WlNames {
 public:
-    WlNames(SysObject& sys, WlRole role, WlSide side, const QString& itemClass) : role_(role)
+    // only: the one unit of a book of one unit (its name alone is read).
+    WlNames(SysObject& sys, WlRole role, WlSide side, const QString& itemClass, const QString& only = QString()) : role_(role)
     {
         DbConnection& c = *sys.AccConn();
         QString sql;
@@ -314,7 +338,12 @@ public:
         case WlRole::District: sql = QStringLiteral("SELECT cDCCode AS c, cDCName AS n FROM districtclass"); break;
         default: return;
         }
-        for (DbQuery q = c.query(sql); q.next();) names_.insert(q.value(0).toString().trimmed(), q.value(1).toString().trimmed());
+        QVariantList p;
+        if (role == WlRole::Unit && !only.isEmpty()) {
+            sql += side == WlSide::Customer ? QStringLiteral(" WHERE cCusCode = ?") : QStringLiteral(" WHERE cVenCode = ?");
+            p << only;
+        }
+        for (DbQuery q = c.query(sql, p); q.next();) names_.insert(q.value(0).toString().trimmed(), q.value(1).toString().trimmed());
     }
     QString name(const QString& code) const
     {
@@ -477,6 +506,7 @@ WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, b
     // Per-currency totals of the unit table's foreign styles: by the detail account's currency.
     QVector<QPair<QString, WlFigures>> currencies;
     QHash<QString, QString> currencyOf; // account -> its currency, read once per account
+    QHash<QString, Money> creditOf;     // unit -> its credit line, read once per unit
     for (WlBalanceRow& r : rows) {
         r.name1 = n1.name(r.code1);
         r.name2 = n2.name(r.code2);
@@ -487,6 +517,20 @@ WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, b
         }
         group_.add(r.f);
         total.add(r.f);
+        if (c.showCredit) {
+            // The credit line of the row's unit (the unit is the class item in the unit view).
+            const QString unit = r2 == WlRole::Unit ? r.code2 : (r1 == WlRole::Unit ? r.code1 : QString());
+            if (!unit.isEmpty()) {
+                auto known = creditOf.find(unit);
+                if (known == creditOf.end()) {
+                    const QVariant v = db.scalar(side == WlSide::Customer ? QStringLiteral("SELECT iCusCreLine FROM customer WHERE cCusCode = ?")
+                                                                          : QStringLiteral("SELECT iVenCreLine FROM vendor WHERE cVenCode = ?"),
+                                                 {unit});
+                    known = creditOf.insert(unit, v.isValid() && !v.isNull() ? Money::fromDb(v) : Money());
+                }
+                r.credit = known.value();
+            }
+        }
         if (c.detailRows) out.rows << r;
         if (view == wlUnit) {
             auto known = currencyOf.find(r.code2);
@@ -589,27 +633,369 @@ QVector<WlMonthRow> LoadWlThreeColumn(SysObject& sys, const WlCond& c, bool righ
 
 // ---- detail ledgers ----
 
-WlDetailResult LoadWlDetail(SysObject& sys, const WlCond& c, BookStop* stop, bool rights)
+namespace {
+
+// Keys in the order the ledger shows them: by their UTF-8 bytes, which is the order of a
+// binary ("C") collation, so that the lines the database orders merge with the openings the
+// program orders.
+int wlKeyCompare(const QString& a, const QString& b)
 {
+    const QByteArray x = a.toUtf8(), y = b.toUtf8();
+    return x < y ? -1 : (y < x ? 1 : 0);
+}
+
+// Columns of a line the digest options may add to its digest.
+QStringList wlDigestColumns()
+{
+    QStringList out{QStringLiteral("t.ccode"), QStringLiteral("t.cdept_id"), QStringLiteral("t.cperson_id"), QStringLiteral("t.citem_id"),
+                    QStringLiteral("t.ccus_id"), QStringLiteral("t.csup_id"), QStringLiteral("t.csettle"), QStringLiteral("t.cn_id"),
+                    QStringLiteral("t.dt_date"), QStringLiteral("t.cname")};
+    for (int i = 1; i <= 16; ++i) out << QStringLiteral("t.cDefine%1").arg(i);
+    return out;
+}
+
+// " COLLATE \"C\"" on a PostgreSQL database whose collation does not already order by bytes.
+QString wlBinaryOrder(DbConnection& db)
+{
+    if (db.isSqlite()) return {};
+    const QString coll = db.scalar(QStringLiteral("SELECT datcollate FROM pg_database WHERE datname = current_database()")).toString();
+    const QString lower = coll.toLower();
+    if (lower == QLatin1String("c") || lower == QLatin1String("posix") || lower.startsWith(QLatin1String("c.")))
+        return {};
+    return QStringLiteral(" COLLATE \"C\"");
+}
+
+} // namespace
+
+struct WlDetailRun::Impl {
+    SysObject& sys;
+    WlCond c;
+    WlSide side;
+    WlView view;
+    bool three;
+    WlRole r1, r2;
+    std::unique_ptr<WlNames> n1, n2;
+    // Openings per pair, in key order; three-column: the unit's.
+    QVector<QPair<QPair<QString, QString>, WlFigures>> openings;
+    int oi = 0;
+    WlFigures yearBase;
+    std::optional<DbQuery> q;
+    bool linesDone = false;
+    // The next line not yet written.
+    bool hasPending = false;
+    QString pk1, pk2;
+    WlDetailRow pending;
+    // The pair being written.
+    bool inPair = false;
+    QString k1, k2;
+    Money bal, bal_f;
+    double bal_s = 0;
+    WlDetailRow sub;
+    bool anyLine = false;
+    WlDetailRow total;
+    bool anyPair = false;
+    // Three-column: the month being written.
+    int month = -1;
+    WlDetailRow monthRow;
+    Money yd, yc;
+    bool finished = false;
+    bool complete = true;
+    int read = 0;
+    // Per-currency totals of the unit ledger in the foreign styles: name -> sums.
+    bool currencyRows = false;
+    QVector<QPair<QString, WlDetailRow>> currencies;
+    QString lastCurrency;
+    QHash<QString, QString> accountCurrency;
+
+    const clsDigestDisp* digest = nullptr;
+
+    Impl(SysObject& s, const WlCond& cond) : sys(s), c(cond) {}
+
+    QString currencyOfAccount(const QString& acc)
+    {
+        auto it = accountCurrency.find(acc);
+        if (it == accountCurrency.end()) it = accountCurrency.insert(acc, sys.KmField(acc, 10).toString().trimmed());
+        return it.value();
+    }
+    WlDetailRow& currencyEntry(const QString& name)
+    {
+        for (auto& e : currencies)
+            if (e.first == name) return e.second;
+        WlDetailRow r;
+        r.kind = WlDetailRow::Currency;
+        r.currency = name;
+        r.digest = QStringLiteral("　　") + name;
+        currencies.push_back({name, r});
+        return currencies.last().second;
+    }
+
+    WlDetailRow openingRow(const QString& a, const QString& b, const WlFigures& f) const
+    {
+        WlDetailRow r;
+        r.kind = WlDetailRow::Opening;
+        r.code1 = a;
+        r.name1 = n1->name(a);
+        r.code2 = b;
+        r.name2 = n2->name(b);
+        r.digest = c.monthFrom == 1 ? QStringLiteral("上年结转") : QStringLiteral("期初余额");
+        r.balance = f.me;
+        r.balance_f = f.me_f;
+        r.balance_s = f.ne;
+        return r;
+    }
+
+    // Reads the next line into pending; false at the end or when stopped.
+    bool readLine(BookStop* stop)
+    {
+        if (hasPending) return true;
+        if (linesDone || !q) return false;
+        if (stop && (++read % 256) == 0 && stop->stopped()) {
+            complete = false;
+            linesDone = true;
+            q.reset();
+            return false;
+        }
+        if (!q->next()) {
+            linesDone = true;
+            q.reset();
+            return false;
+        }
+        DbQuery& l = *q;
+        pk1 = r1 == WlRole::Period ? QStringLiteral("%1").arg(l.value(0).toInt(), 2, 10, QLatin1Char('0')) : l.value(0).toString().trimmed();
+        pk2 = l.value(1).toString().trimmed();
+        WlDetailRow& r = pending;
+        r = WlDetailRow();
+        r.kind = WlDetailRow::Line;
+        r.period = l.value(2).toInt();
+        const QDate d = l.value(3).toDate();
+        r.month = d.isValid() ? d.month() : 0;
+        r.day = d.isValid() ? d.day() : 0;
+        r.csign = l.value(4).toString().trimmed();
+        r.ino = l.value(5).toInt();
+        r.posted = l.value(6).toInt() == 1;
+        r.digest = l.value(7).toString().trimmed();
+        r.currency = l.value(8).toString().trimmed();
+        r.md = Money::fromDb(l.value(9));
+        r.mc = Money::fromDb(l.value(10));
+        r.md_f = Money::fromDb(l.value(11));
+        r.mc_f = Money::fromDb(l.value(12));
+        r.nd = l.value(13).toDouble();
+        r.nc = l.value(14).toDouble();
+        if (digest) {
+            // The digest with the tails of the items the book's digest options choose.
+            LineRow line;
+            const QStringList cols = wlDigestColumns();
+            for (int i = 0; i < cols.size(); ++i) line.insert(cols[i].mid(2).toLower(), l.value(15 + i));
+            line.insert(QStringLiteral("dgst"), r.digest);
+            r.digest = digest->AddAssDigestTail(sys, line);
+        }
+        hasPending = true;
+        return true;
+    }
+
+    void addLine(WlDetailRow& r)
+    {
+        bal += r.md - r.mc;
+        bal_f += r.md_f - r.mc_f;
+        bal_s += r.nd - r.nc;
+        r.balance = bal;
+        r.balance_f = bal_f;
+        r.balance_s = bal_s;
+    }
+
+    // Three-column: one unit's running balance through the months.
+    bool fetchThree(QVector<WlDetailRow>& out, int n, BookStop* stop)
+    {
+        const int start = int(out.size());
+        if (!inPair) {
+            inPair = true;
+            const QString unit = c.unit.trimmed();
+            WlFigures open;
+            for (const auto& o : openings)
+                if (o.first.second == unit) open.add(o.second);
+            bal = open.me;
+            bal_f = open.me_f;
+            bal_s = open.ne;
+            yd = yearBase.sd;
+            yc = yearBase.sc;
+            if (!bal.isZero() || !bal_f.isZero()) out << openingRow(QString(), unit, open);
+        }
+        while (int(out.size()) - start < n) {
+            const bool have = readLine(stop);
+            if (month >= 0 && (!have || pending.period != month)) {
+                monthRow.balance = bal;
+                monthRow.balance_f = bal_f;
+                monthRow.balance_s = bal_s;
+                out << monthRow;
+                yd += monthRow.md;
+                yc += monthRow.mc;
+                WlDetailRow year;
+                year.kind = WlDetailRow::YearTotal;
+                year.period = month;
+                year.digest = QStringLiteral("本年累计");
+                year.md = yd;
+                year.mc = yc;
+                year.balance = bal;
+                year.balance_f = bal_f;
+                year.balance_s = bal_s;
+                out << year;
+                month = -1;
+            }
+            if (!have) return false;
+            if (month < 0) {
+                month = pending.period;
+                monthRow = WlDetailRow();
+                monthRow.kind = WlDetailRow::MonthTotal;
+                monthRow.period = month;
+                monthRow.digest = QStringLiteral("本月合计");
+            }
+            WlDetailRow r = pending;
+            hasPending = false;
+            r.code1 = pk1;
+            r.name1 = n1->name(pk1);
+            r.code2 = pk2;
+            r.name2 = n2->name(pk2);
+            addLine(r);
+            monthRow.md += r.md; monthRow.mc += r.mc; monthRow.md_f += r.md_f; monthRow.mc_f += r.mc_f;
+            monthRow.nd += r.nd; monthRow.nc += r.nc;
+            out << r;
+        }
+        return true;
+    }
+
+    void openPair(QVector<WlDetailRow>& out, const QString& a, const QString& b)
+    {
+        inPair = true;
+        anyPair = true;
+        k1 = a;
+        k2 = b;
+        WlFigures open;
+        while (oi < openings.size() && openings[oi].first == qMakePair(a, b)) open.add(openings[oi++].second);
+        bal = open.me;
+        bal_f = open.me_f;
+        bal_s = open.ne;
+        sub = WlDetailRow();
+        sub.kind = WlDetailRow::Subtotal;
+        sub.code1 = a;
+        sub.code2 = b;
+        sub.digest = QStringLiteral("小计");
+        anyLine = false;
+        if (!bal.isZero() || !bal_f.isZero() || bal_s != 0) {
+            out << openingRow(a, b, open);
+            if (currencyRows) {
+                const QString cur = currencyOfAccount(r2 == WlRole::Account ? b : a);
+                if (!cur.isEmpty()) {
+                    WlDetailRow& e = currencyEntry(cur);
+                    e.balance += bal;
+                    e.balance_f += bal_f;
+                    e.balance_s += bal_s;
+                }
+            }
+        }
+    }
+    void closePair(QVector<WlDetailRow>& out)
+    {
+        if (!inPair) return;
+        inPair = false;
+        sub.balance = bal;
+        sub.balance_f = bal_f;
+        sub.balance_s = bal_s;
+        if (anyLine) {
+            if (currencyRows && !lastCurrency.isEmpty()) sub.digest = QStringLiteral("小计:") + lastCurrency;
+            out << sub;
+        }
+        total.md += sub.md; total.mc += sub.mc; total.md_f += sub.md_f; total.mc_f += sub.mc_f;
+        total.nd += sub.nd; total.nc += sub.nc;
+        total.balance += bal; total.balance_f += bal_f; total.balance_s += bal_s;
+    }
+
+    // Two-level books: each pair its opening, lines and subtotal, pairs of openings only
+    // merged in key order, then the total and the currency rows.
+    bool fetchPairs(QVector<WlDetailRow>& out, int n, BookStop* stop)
+    {
+        const int start = int(out.size());
+        while (int(out.size()) - start < n) {
+            const bool have = readLine(stop);
+            const bool samePair = have && inPair && pk1 == k1 && pk2 == k2;
+            if (samePair) {
+                WlDetailRow r = pending;
+                hasPending = false;
+                r.code1 = k1;
+                r.name1 = n1->name(k1);
+                r.code2 = k2;
+                r.name2 = n2->name(k2);
+                addLine(r);
+                sub.md += r.md; sub.mc += r.mc; sub.md_f += r.md_f; sub.mc_f += r.mc_f; sub.nd += r.nd; sub.nc += r.nc;
+                if (currencyRows && !r.currency.isEmpty()) {
+                    WlDetailRow& e = currencyEntry(r.currency);
+                    e.md += r.md; e.mc += r.mc; e.md_f += r.md_f; e.mc_f += r.mc_f; e.nd += r.nd; e.nc += r.nc;
+                    e.balance += r.md - r.mc;
+                    e.balance_f += r.md_f - r.mc_f;
+                    e.balance_s += r.nd - r.nc;
+                    lastCurrency = r.currency;
+                }
+                anyLine = true;
+                out << r;
+                continue;
+            }
+            closePair(out);
+            if (!complete) return false; // stopped: no total
+            // The next pair: an opening-only pair that comes first, else the line's pair.
+            const bool openingFirst = oi < openings.size() &&
+                (!have || [&] {
+                    const int x = wlKeyCompare(openings[oi].first.first, pk1);
+                    return x != 0 ? x < 0 : wlKeyCompare(openings[oi].first.second, pk2) < 0;
+                }());
+            if (openingFirst) {
+                const auto key = openings[oi].first;
+                openPair(out, key.first, key.second);
+                continue;
+            }
+            if (have) {
+                // Openings of pairs ordered before it were written; the line's own follows.
+                openPair(out, pk1, pk2);
+                continue;
+            }
+            // Nothing left.
+            if (anyPair) {
+                out << total;
+                if (currencyRows)
+                    for (const auto& e : currencies)
+                        if (!e.second.md_f.isZero() || !e.second.mc_f.isZero() || !e.second.balance_f.isZero()) out << e.second;
+            }
+            return false;
+        }
+        return true;
+    }
+};
+
+WlDetailRun::WlDetailRun(SysObject& sys, const WlCond& c, bool rights, const clsDigestDisp* digest) : d(std::make_unique<Impl>(sys, c))
+{
+    d->digest = digest;
     wlCheck(c);
-    const WlSide side = sideOf(c.kind);
-    const WlView view = viewOf(c.kind);
-    const bool three = view == wlThreeCol;
-    const WlRole r1 = classRoleOf(view), r2 = detailRoleOf(view);
+    Impl& m = *d;
+    m.side = sideOf(c.kind);
+    m.view = viewOf(c.kind);
+    m.three = m.view == wlThreeCol;
+    m.r1 = classRoleOf(m.view);
+    m.r2 = detailRoleOf(m.view);
+    m.currencyRows = c.currencyRows && m.view == wlUnit;
+    m.total.kind = m.three ? WlDetailRow::YearTotal : WlDetailRow::Total;
+    m.total.digest = QStringLiteral("合计：");
     DbConnection& db = *sys.AccConn();
-    const QString k1 = wlKeyExpr(r1, side), k2 = wlKeyExpr(r2, side);
+    const QString k1 = wlKeyExpr(m.r1, m.side), k2 = wlKeyExpr(m.r2, m.side);
     WlStatement s = wlStatement(sys, c, QStringLiteral("GL_accvouch"), rights);
     s.where += QStringLiteral(" AND (t.iflag IS NULL OR t.iflag = 2)");
     // Opening items of period 0 are openings whatever their posting mark.
     if (!c.includeUnposted) s.where += QStringLiteral(" AND (t.ibook = 1 OR t.iperiod = 0)");
-    WlDetailResult out;
+    // Names: of the one unit when the book is of one unit.
+    m.n1 = std::make_unique<WlNames>(sys, m.r1, m.side, c.itemClass, m.r1 == WlRole::Unit ? c.unit.trimmed() : QString());
+    m.n2 = std::make_unique<WlNames>(sys, m.r2, m.side, c.itemClass, m.r2 == WlRole::Unit ? c.unit.trimmed() : QString());
 
     // Openings: the lines before the first month, per pair (three-column: one for the unit).
-    QMap<QPair<QString, QString>, WlFigures> openings;
-    WlFigures yearBase; // three-column: months 1 .. first month - 1 (cumulative base)
     {
-        const QString openKeys = three ? QStringLiteral("'' AS k1, %1 AS k2").arg(k2) : QStringLiteral("%1 AS k1, %2 AS k2").arg(k1, k2);
-        const QString groupBy = three ? QStringLiteral(" GROUP BY %1").arg(k2) : QStringLiteral(" GROUP BY %1, %2").arg(k1, k2);
+        const QString openKeys = m.three ? QStringLiteral("'' AS k1, %1 AS k2").arg(k2) : QStringLiteral("%1 AS k1, %2 AS k2").arg(k1, k2);
+        const QString groupBy = m.three ? QStringLiteral(" GROUP BY %1").arg(k2) : QStringLiteral(" GROUP BY %1, %2").arg(k1, k2);
         const QString sql = QStringLiteral("SELECT %1, SUM(t.md) AS md, SUM(t.mc) AS mc,"
                                            " SUM(CASE WHEN code.cexch_name IS NULL THEN 0 ELSE t.md_f END) AS md_f,"
                                            " SUM(CASE WHEN code.cexch_name IS NULL THEN 0 ELSE t.mc_f END) AS mc_f,"
@@ -621,6 +1007,7 @@ WlDetailResult LoadWlDetail(SysObject& sys, const WlCond& c, BookStop* stop, boo
                                 .arg(openKeys, s.from, s.where)
                                 .arg(c.monthFrom)
                                 .arg(groupBy);
+        QMap<QPair<QString, QString>, WlFigures> byKey;
         for (DbRecordset rs = db.OpenRecordset(sql, s.params); !rs.Eof(); rs.MoveNext()) {
             WlFigures f;
             f.me = rs.money(QStringLiteral("md")) - rs.money(QStringLiteral("mc"));
@@ -628,177 +1015,63 @@ WlDetailResult LoadWlDetail(SysObject& sys, const WlCond& c, BookStop* stop, boo
             f.ne = rs.dbl(QStringLiteral("nd_s")) - rs.dbl(QStringLiteral("nc_s"));
             f.sd = rs.money(QStringLiteral("smd"));
             f.sc = rs.money(QStringLiteral("smc"));
-            const QString a = three ? QString() : wlKeyText(rs, "k1", r1);
-            if (three) {
-                yearBase.sd += f.sd;
-                yearBase.sc += f.sc;
+            if (m.three) {
+                m.yearBase.sd += f.sd;
+                m.yearBase.sc += f.sc;
             }
-            openings[{a, wlKeyText(rs, "k2", r2)}].add(f);
+            byKey[{m.three ? QString() : wlKeyText(rs, "k1", m.r1), wlKeyText(rs, "k2", m.r2)}].add(f);
         }
+        for (auto it = byKey.begin(); it != byKey.end(); ++it)
+            if (m.three || !it.value().me.isZero() || !it.value().me_f.isZero() || it.value().ne != 0) m.openings.push_back({it.key(), it.value()});
+        std::sort(m.openings.begin(), m.openings.end(), [](const auto& a, const auto& b) {
+            const int x = wlKeyCompare(a.first.first, b.first.first);
+            return x != 0 ? x < 0 : wlKeyCompare(a.first.second, b.first.second) < 0;
+        });
     }
-    // Lines of the months, in key order, then date, voucher type, number and line.
-    struct LineRec {
-        QString k1, k2;
-        WlDetailRow row;
-    };
-    QVector<LineRec> lines;
-    {
-        const QString sql = QStringLiteral("SELECT %1 AS k1, %2 AS k2, t.iperiod, t.dbill_date, t.csign, t.ino_id, t.ibook, t.cdigest,"
-                                           " t.cexch_name, t.md, t.mc,"
-                                           " CASE WHEN code.cexch_name IS NULL THEN 0 ELSE t.md_f END AS md_f,"
-                                           " CASE WHEN code.cexch_name IS NULL THEN 0 ELSE t.mc_f END AS mc_f,"
-                                           " CASE WHEN code.cmeasure IS NULL THEN 0 ELSE t.nd_s END AS nd_s,"
-                                           " CASE WHEN code.cmeasure IS NULL THEN 0 ELSE t.nc_s END AS nc_s"
-                                           " FROM %3 WHERE %4 AND t.iperiod >= %5 AND t.iperiod <= %6"
-                                           " ORDER BY t.iperiod, t.dbill_date, t.isignseq, t.ino_id, t.inid")
-                                .arg(k1, k2, s.from, s.where)
-                                .arg(c.monthFrom)
-                                .arg(c.monthTo);
-        // A forward-only read by column position: this loop is the detail ledger's bulk.
-        const bool period = r1 == WlRole::Period;
-        int n = 0;
-        for (DbQuery q = db.query(sql, s.params); q.next();) {
-            if (stop && (++n % 256) == 0 && stop->stopped()) {
-                out.complete = false;
-                break;
-            }
-            LineRec l;
-            l.k1 = period ? QStringLiteral("%1").arg(q.value(0).toInt(), 2, 10, QLatin1Char('0')) : q.value(0).toString().trimmed();
-            l.k2 = q.value(1).toString().trimmed();
-            WlDetailRow& r = l.row;
-            r.kind = WlDetailRow::Line;
-            r.period = q.value(2).toInt();
-            const QDate d = q.value(3).toDate();
-            r.month = d.isValid() ? d.month() : 0;
-            r.day = d.isValid() ? d.day() : 0;
-            r.csign = q.value(4).toString().trimmed();
-            r.ino = q.value(5).toInt();
-            r.posted = q.value(6).toInt() == 1;
-            r.digest = q.value(7).toString().trimmed();
-            r.currency = q.value(8).toString().trimmed();
-            r.md = Money::fromDb(q.value(9));
-            r.mc = Money::fromDb(q.value(10));
-            r.md_f = Money::fromDb(q.value(11));
-            r.mc_f = Money::fromDb(q.value(12));
-            r.nd = q.value(13).toDouble();
-            r.nc = q.value(14).toDouble();
-            lines << l;
-        }
-    }
-    auto byKeys = [](const LineRec& a, const LineRec& b) {
-        const int x = QString::compare(a.k1, b.k1);
-        return x != 0 ? x < 0 : QString::compare(a.k2, b.k2) < 0;
-    };
-    if (!three && !std::is_sorted(lines.begin(), lines.end(), byKeys)) std::stable_sort(lines.begin(), lines.end(), byKeys);
-    WlNames n1(sys, r1, side, c.itemClass), n2(sys, r2, side, c.itemClass);
+    // Lines of the months in key order, then date, voucher type, number and line; read as
+    // the book is shown, never held whole.
+    const QString bin = wlBinaryOrder(db);
+    auto orderKey = [&](WlRole r, const QString& e) { return r == WlRole::Period ? e : e + bin; };
+    const QString order = m.three ? QStringLiteral("t.iperiod") : orderKey(m.r1, k1) + QStringLiteral(", ") + orderKey(m.r2, k2) + QStringLiteral(", t.iperiod");
+    const QString sql = QStringLiteral("SELECT %1 AS k1, %2 AS k2, t.iperiod, t.dbill_date, t.csign, t.ino_id, t.ibook, t.cdigest,"
+                                       " t.cexch_name, t.md, t.mc,"
+                                       " CASE WHEN code.cexch_name IS NULL THEN 0 ELSE t.md_f END AS md_f,"
+                                       " CASE WHEN code.cexch_name IS NULL THEN 0 ELSE t.mc_f END AS mc_f,"
+                                       " CASE WHEN code.cmeasure IS NULL THEN 0 ELSE t.nd_s END AS nd_s,"
+                                       " CASE WHEN code.cmeasure IS NULL THEN 0 ELSE t.nc_s END AS nc_s%8"
+                                       " FROM %3 WHERE %4 AND t.iperiod >= %5 AND t.iperiod <= %6"
+                                       " ORDER BY %7, t.dbill_date, t.isignseq, t.ino_id, t.inid")
+                            .arg(k1, k2, s.from, s.where)
+                            .arg(c.monthFrom)
+                            .arg(c.monthTo)
+                            .arg(order)
+                            .arg(digest ? QStringLiteral(", ") + wlDigestColumns().join(QStringLiteral(", ")) : QString());
+    m.q.emplace(db.stream(sql, s.params));
+}
 
-    WlDetailRow total;
-    total.kind = three ? WlDetailRow::YearTotal : WlDetailRow::Total;
-    total.digest = QStringLiteral("合计：");
-    auto openingRow = [&](const QString& a, const QString& b, const WlFigures& f) {
-        WlDetailRow r;
-        r.kind = WlDetailRow::Opening;
-        r.code1 = a;
-        r.name1 = n1.name(a);
-        r.code2 = b;
-        r.name2 = n2.name(b);
-        r.digest = c.monthFrom == 1 ? QStringLiteral("上年结转") : QStringLiteral("期初余额");
-        r.balance = f.me;
-        r.balance_f = f.me_f;
-        r.balance_s = f.ne;
-        return r;
-    };
-    if (three) {
-        // One unit's running balance through the months.
-        const QString unit = c.unit.trimmed();
-        const WlFigures open = openings.value({QString(), unit});
-        Money bal = open.me, bal_f = open.me_f;
-        double bal_s = open.ne;
-        if (!bal.isZero() || !bal_f.isZero()) out.rows << openingRow(QString(), unit, open);
-        Money yd = yearBase.sd, yc = yearBase.sc;
-        int i = 0;
-        while (i < lines.size()) {
-            const int p = lines[i].row.period;
-            WlDetailRow month;
-            month.kind = WlDetailRow::MonthTotal;
-            month.period = p;
-            month.digest = QStringLiteral("本月合计");
-            for (; i < lines.size() && lines[i].row.period == p; ++i) {
-                WlDetailRow r = lines[i].row;
-                r.code1 = lines[i].k1;
-                r.name1 = n1.name(r.code1);
-                r.code2 = lines[i].k2;
-                r.name2 = n2.name(r.code2);
-                bal += r.md - r.mc;
-                bal_f += r.md_f - r.mc_f;
-                bal_s += r.nd - r.nc;
-                r.balance = bal; r.balance_f = bal_f; r.balance_s = bal_s;
-                month.md += r.md; month.mc += r.mc; month.md_f += r.md_f; month.mc_f += r.mc_f;
-                month.nd += r.nd; month.nc += r.nc;
-                out.rows << r;
-            }
-            month.balance = bal; month.balance_f = bal_f; month.balance_s = bal_s;
-            out.rows << month;
-            yd += month.md;
-            yc += month.mc;
-            WlDetailRow year;
-            year.kind = WlDetailRow::YearTotal;
-            year.period = p;
-            year.digest = QStringLiteral("本年累计");
-            year.md = yd;
-            year.mc = yc;
-            year.balance = bal; year.balance_f = bal_f; year.balance_s = bal_s;
-            out.rows << year;
-        }
-        return out;
+WlDetailRun::~WlDetailRun() = default;
+
+bool WlDetailRun::fetch(QVector<WlDetailRow>& out, int n, BookStop* stop)
+{
+    Impl& m = *d;
+    if (m.finished) return false;
+    const bool more = m.three ? m.fetchThree(out, std::max(1, n), stop) : m.fetchPairs(out, std::max(1, n), stop);
+    if (!more) {
+        m.finished = true;
+        m.q.reset();
     }
-    // Two-level books: each pair its opening, lines and subtotal; pairs with an opening only
-    // show that row and enter the total.
-    QVector<QPair<QString, QString>> pairs;
-    for (auto it = openings.begin(); it != openings.end(); ++it)
-        if (!it.value().me.isZero() || !it.value().me_f.isZero() || it.value().ne != 0) pairs << it.key();
-    for (const LineRec& l : lines)
-        if (pairs.isEmpty() || pairs.last() != qMakePair(l.k1, l.k2)) pairs << qMakePair(l.k1, l.k2);
-    std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) {
-        const int x = QString::compare(a.first, b.first);
-        return x != 0 ? x < 0 : QString::compare(a.second, b.second) < 0;
-    });
-    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
-    int li = 0;
-    for (const auto& pr : pairs) {
-        const WlFigures open = openings.value(pr);
-        Money bal = open.me, bal_f = open.me_f;
-        double bal_s = open.ne;
-        if (!bal.isZero() || !bal_f.isZero() || bal_s != 0) out.rows << openingRow(pr.first, pr.second, open);
-        WlDetailRow sub;
-        sub.kind = WlDetailRow::Subtotal;
-        sub.code1 = pr.first;
-        sub.code2 = pr.second;
-        sub.digest = QStringLiteral("小计");
-        bool any = false;
-        while (li < lines.size() && QString::compare(lines[li].k1, pr.first) < 0) ++li;
-        while (li < lines.size() && lines[li].k1 == pr.first && QString::compare(lines[li].k2, pr.second) < 0) ++li;
-        for (; li < lines.size() && lines[li].k1 == pr.first && lines[li].k2 == pr.second; ++li) {
-            WlDetailRow r = lines[li].row;
-            r.code1 = pr.first;
-            r.name1 = n1.name(pr.first);
-            r.code2 = pr.second;
-            r.name2 = n2.name(pr.second);
-            bal += r.md - r.mc;
-            bal_f += r.md_f - r.mc_f;
-            bal_s += r.nd - r.nc;
-            r.balance = bal; r.balance_f = bal_f; r.balance_s = bal_s;
-            sub.md += r.md; sub.mc += r.mc; sub.md_f += r.md_f; sub.mc_f += r.mc_f; sub.nd += r.nd; sub.nc += r.nc;
-            out.rows << r;
-            any = true;
-        }
-        sub.balance = bal; sub.balance_f = bal_f; sub.balance_s = bal_s;
-        if (any) out.rows << sub;
-        total.md += sub.md; total.mc += sub.mc; total.md_f += sub.md_f; total.mc_f += sub.mc_f;
-        total.nd += sub.nd; total.nc += sub.nc;
-        total.balance += bal; total.balance_f += bal_f; total.balance_s += bal_s;
+    return more;
+}
+
+bool WlDetailRun::complete() const { return d->complete; }
+
+WlDetailResult LoadWlDetail(SysObject& sys, const WlCond& c, BookStop* stop, bool rights)
+{
+    WlDetailRun run(sys, c, rights);
+    WlDetailResult out;
+    while (run.fetch(out.rows, 4096, stop)) {
     }
-    if (!pairs.isEmpty()) out.rows << total;
+    out.complete = run.complete();
     return out;
 }
 
