@@ -375,4 +375,53 @@ TEST_F(WlPrint, TwelveDigitAmountsPrintWhole)
     }
 }
 
+// The set prints on continuous forms: the three-column books take form 30's columns, lines and
+// margins; a style without its form prints plain and says so.
+TEST_F(WlPrint, ThreeColumnBooksOnTheContinuousForm)
+{
+    sys->AccInfo().FitPrint = true;
+    c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, ctable_name, itable_left, itable_top, itable_line,"
+                              " cfield_name, ifieldwidth) VALUES (30, 0, '客户三栏明细账', 100, 120, 3, '9,0', 50)"));
+    const char* fields[] = {"月", "日", "凭证号数", "摘要", "借方金额", "贷方金额", "余额方向", "金额余额"};
+    for (int i = 0; i < 8; ++i)
+        c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, cfield_name, ifieldwidth) VALUES (30, ?, ?, ?)"),
+                   {i + 1, QString::fromUtf8(fields[i]), 100 + 10 * i});
+    EXPECT_EQ(WlTdLayoutId(WlSide::Supplier, PageStyle::SlJe), 35);
+    EXPECT_EQ(WlTdLayoutId(WlSide::Customer, PageStyle::SlWb), 0);
+    WlPrintCond pc = customers();
+    EXPECT_EQ(WlTdLayoutOf(*sys, pc), 30);
+    EXPECT_EQ(WlPrintLines(*sys, pc), 3);
+
+    FrmZBPrint d(sys, WlSide::Customer, true);
+    d.keepPages = true;
+    d.Combkm->setCurrentIndex(d.Combkm->findData(QStringLiteral("8820")));
+    d.TxtItem->setText(QStringLiteral("C9901"));
+    d.TxtItem1->setText(QStringLiteral("C9901"));
+    d.Combyf1->setCurrentIndex(d.Combyf1->findData(1));
+    d.Combyf2->setCurrentIndex(d.Combyf2->findData(12));
+    ui::clearShownMessages();
+    ASSERT_EQ(d.run(BookPdf, tmp.filePath(QStringLiteral("td.pdf"))), 1);
+    for (const auto& m : ui::shownMessages()) ADD_FAILURE() << m.text.toStdString();
+    const PrintedBook& b = d.lastBooks().at(0);
+    ASSERT_TRUE(b.job);
+    EXPECT_TRUE(b.job->fitMode);
+    EXPECT_EQ(b.job->fitRows, 3);
+    EXPECT_EQ(b.columnX, QVector<double>({100, 200, 310, 430, 560, 700, 850, 1010}));
+    // Opening, January's line, and page 1's carry row, in the form's field order.
+    ASSERT_GE(b.job->rows.size(), 3);
+    EXPECT_EQ(b.job->rows[0], QStringList({"", "", "", "上年结转", "", "", "借", "1,000.00"}));
+    EXPECT_EQ(b.job->rows[1], QStringList({"01", "11", "记-0001", "摘要1-1", "300.00", "", "借", "1,300.00"}));
+    EXPECT_EQ(b.job->rows[2].value(3), QStringLiteral("过次页"));
+
+    // 外币金额式 has no form here: plain paper, said once.
+    d.CombOut->setCurrentText(QStringLiteral("外币金额式"));
+    ui::clearShownMessages();
+    ASSERT_EQ(d.run(BookPdf, tmp.filePath(QStringLiteral("plain.pdf"))), 1);
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("没有此类套打纸,只能按非套打格式打印！"));
+    ASSERT_TRUE(d.lastBooks().at(0).job);
+    EXPECT_FALSE(d.lastBooks().at(0).job->fitMode);
+    d.done(0);
+}
+
 } // namespace gl::test

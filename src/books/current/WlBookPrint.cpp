@@ -105,6 +105,20 @@ std::shared_ptr<BookSource> wlpSource(SysObject& sys, const WlPrintCond& c, cons
     return std::make_shared<multicol::DlzSource>(s, def, d);
 }
 
+// A cell of a three-column book row for a field of the continuous form (TdFieldCode).
+QString wlpTdCell(const BookLayout& l, const BookRow& r, int code)
+{
+    static const std::pair<int, const char*> kFields[] = {{1, "month"}, {2, "day"}, {3, "pzno"}, {4, "digest"}, {5, "md"},
+                                                        {6, "mc"}, {7, "ed"}, {8, "me"}, {10, "md_f"}, {12, "mc_f"},
+                                                        {14, "me_f"}, {17, "md_s"}, {19, "mc_s"}, {21, "me_s"}};
+    for (const auto& [c, name] : kFields)
+        if (c == code) {
+            const int i = l.indexOf(QLatin1String(name));
+            return i >= 0 ? r.cell(i) : QString();
+        }
+    return {};
+}
+
 CarryCols wlpCarryCols(const BookLayout& l)
 {
     CarryCols cc;
@@ -196,8 +210,27 @@ QStringList WlPrintUnits(SysObject& sys, const WlPrintCond& c, const QString& ac
     return out;
 }
 
+long WlTdLayoutId(WlSide side, PageStyle style)
+{
+    const long base = side == WlSide::Customer ? 30 : 33;
+    switch (style) {
+    case PageStyle::Je: return base;
+    case PageStyle::WbJe: return base + 1;
+    case PageStyle::SlJe: return base + 2;
+    default: return 0;
+    }
+}
+
+long WlTdLayoutOf(SysObject& sys, const WlPrintCond& c)
+{
+    if (!c.threeCol || !sys.AccInfo().FitPrint) return 0;
+    const long id = WlTdLayoutId(c.side, c.style);
+    return id != 0 && HasBookTypeRow(id) ? id : 0;
+}
+
 int WlPrintLines(SysObject& sys, const WlPrintCond& c)
 {
+    if (const long td = WlTdLayoutOf(sys, c)) return std::max(1, BookTypeLineCount(td, 30));
     const AccInfo& a = sys.AccInfo();
     int n = 0;
     if (!c.threeCol) n = a.LinesMulti;
@@ -606,8 +639,10 @@ int FrmZBPrint::run(int action, const QString& pdfPath)
         return 0;
     }
     SysObject& sys = *sys_;
-    if (threeCol_ && c.style == PageStyle::SlWb && sys.AccInfo().FitPrint)
-        info(QStringLiteral("没有此类套打纸,只能按非套打格式打印！"));
+    // The continuous form of the style, when the set prints on one.
+    const long tdId = WlTdLayoutOf(sys, c);
+    if (threeCol_ && sys.AccInfo().FitPrint && tdId == 0) info(QStringLiteral("没有此类套打纸,只能按非套打格式打印！"));
+    const QVector<TdColumn> tdCols = tdId ? LoadTdColumns(tdId) : QVector<TdColumn>();
     // A PDF is written beside its name and takes it only when the run ends whole.
     const QString part = action == BookPdf ? pdfPath + QStringLiteral(".part") : QString();
     int printed = 0;
@@ -638,6 +673,26 @@ int FrmZBPrint::run(int action, const QString& pdfPath)
             if (bUserStop) {
                 stopped = true;
                 return false;
+            }
+            if (tdId) {
+                // The rows in the form's columns, its head texts, paper, lines and font.
+                print::PrintTableData td;
+                FillTdGrid(td, tdCols, b.rows, [&b](const BookRow& r, int code) { return wlpTdCell(b.layout, r, code); });
+                KmPro km;
+                sys.GetKmPro(b.account, km);
+                const TdBookHead t = tdTexts(b.head.value(QStringLiteral("Header")), km,
+                                             b.head.value(QStringLiteral("Month")) + QLatin1Char(' ') + b.head.value(QStringLiteral("Bm")));
+                if (!SetupTdPrint(*RTPrn1, tdId, c.style == PageStyle::Je, tdCols, t, QStringLiteral("WlZbTd"))) return false;
+                RTPrn1->objrtpBodyGrid = &td;
+                const long rc = sendBook(out, b.account + QLatin1Char('/') + b.unit, b.firstPage, b.head.value(QStringLiteral("Header")),
+                                         nullptr, b.lines);
+                if (rc == 2) {
+                    stopped = true;
+                    return false;
+                }
+                if (rc == 0) ++printed;
+                RTPrn1->objrtpBodyGrid = nullptr;
+                return action != BookPreview;
             }
             BookGrid grid;
             grid.setBookLayout(b.layout);
