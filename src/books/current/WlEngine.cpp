@@ -270,6 +270,12 @@ WlStatement wlStatement(SysObject& sys, const WlCond& c, const QString& table, b
             }
         }
     }
+    // A test written twice (a key that is also a condition's column) is made once; only tests
+    // without bound values, so the values stay in step.
+    QStringList once;
+    for (const QString& t : w)
+        if (t.contains(QLatin1Char('?')) || !once.contains(t)) once << t;
+    w = once;
     s.where = w.join(QStringLiteral(" AND "));
     return s;
 }
@@ -402,7 +408,9 @@ WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, b
     // Grouped by the account as well: its currency and unit (read once from the chart) decide
     // whether its foreign and quantity sums count.
     const QString keys = QStringLiteral("%1 AS k1, %2 AS k2, t.ccode AS acc").arg(k1, k2);
-    const QString group = QStringLiteral(" GROUP BY %1, %2, t.ccode").arg(k1, k2);
+    // The account is grouped once even when it is a key.
+    const QString group = k1 == QLatin1String("t.ccode") || k2 == QLatin1String("t.ccode") ? QStringLiteral(" GROUP BY %1, %2").arg(k1, k2)
+                                                                                           : QStringLiteral(" GROUP BY %1, %2, t.ccode").arg(k1, k2);
     QHash<QString, QPair<bool, bool>> accountKinds; // code -> (has currency, has unit)
     for (DbQuery q = db.query(QStringLiteral("SELECT ccode, cexch_name, cmeasure FROM code")); q.next();)
         accountKinds.insert(q.value(0).toString().trimmed(), {!q.value(1).isNull() && !q.value(1).toString().trimmed().isEmpty(),
@@ -1046,7 +1054,10 @@ WlDetailRun::WlDetailRun(SysObject& sys, const WlCond& c, bool rights, const cls
                             .arg(c.monthTo)
                             .arg(order)
                             .arg(digest ? QStringLiteral(", ") + wlDigestColumns().join(QStringLiteral(", ")) : QString());
-    m.q.emplace(db.stream(sql, s.params));
+    // Row by row on both databases; a statement run alongside (a name looked up) only makes
+    // the rest of the lines wait in memory. No connection of its own: a batch print opens
+    // one ledger per unit.
+    m.q.emplace(db.query(sql, s.params));
 }
 
 WlDetailRun::~WlDetailRun() = default;
