@@ -363,13 +363,6 @@ private:
     QHash<QString, QString> names_;
 };
 
-QString wlKeyText(const DbRecordset& rs, const char* col, WlRole r)
-{
-    const QString v = rs.str(QLatin1String(col)).trimmed();
-    if (r == WlRole::Period) return QStringLiteral("%1").arg(v.toInt(), 2, 10, QLatin1Char('0'));
-    return v;
-}
-
 void wlCheck(const WlCond& c)
 {
     const QString why = c.checkText();
@@ -643,15 +636,6 @@ QVector<WlMonthRow> LoadWlThreeColumn(SysObject& sys, const WlCond& c, bool righ
 
 namespace {
 
-// Keys in the order the ledger shows them: by their UTF-8 bytes, which is the order of a
-// binary ("C") collation, so that the lines the database orders merge with the openings the
-// program orders.
-int wlKeyCompare(const QString& a, const QString& b)
-{
-    const QByteArray x = a.toUtf8(), y = b.toUtf8();
-    return x < y ? -1 : (y < x ? 1 : 0);
-}
-
 // Columns of a line the digest options may add to its digest.
 QStringList wlDigestColumns()
 {
@@ -683,18 +667,16 @@ struct WlDetailRun::Impl {
     bool three;
     WlRole r1, r2;
     std::unique_ptr<WlNames> n1, n2;
-    // Openings per pair, in key order; three-column: the unit's.
-    QVector<QPair<QPair<QString, QString>, WlFigures>> openings;
-    int oi = 0;
-    WlFigures yearBase;
     std::optional<DbQuery> q;
     bool linesDone = false;
-    // The next line not yet written.
+    // The next line not yet taken.
     bool hasPending = false;
     QString pk1, pk2;
     WlDetailRow pending;
-    // The pair being written.
+    // The pair being written: its lines before the first month make its opening, written
+    // before its first line of the months (or alone).
     bool inPair = false;
+    bool openingDone = false;
     QString k1, k2;
     Money bal, bal_f;
     double bal_s = 0;
@@ -702,19 +684,18 @@ struct WlDetailRun::Impl {
     bool anyLine = false;
     WlDetailRow total;
     bool anyPair = false;
-    // Three-column: the month being written.
+    // Three-column: the month being written and the year's sums.
     int month = -1;
     WlDetailRow monthRow;
     Money yd, yc;
     bool finished = false;
     bool complete = true;
     int read = 0;
-    // Per-currency totals of the unit ledger in the foreign styles: name -> sums.
+    // Per-currency totals of the unit ledger in the foreign styles.
     bool currencyRows = false;
     QVector<QPair<QString, WlDetailRow>> currencies;
     QString lastCurrency;
     QHash<QString, QString> accountCurrency;
-
     const clsDigestDisp* digest = nullptr;
 
     Impl(SysObject& s, const WlCond& cond) : sys(s), c(cond) {}
@@ -735,21 +716,6 @@ struct WlDetailRun::Impl {
         r.digest = QStringLiteral("　　") + name;
         currencies.push_back({name, r});
         return currencies.last().second;
-    }
-
-    WlDetailRow openingRow(const QString& a, const QString& b, const WlFigures& f) const
-    {
-        WlDetailRow r;
-        r.kind = WlDetailRow::Opening;
-        r.code1 = a;
-        r.name1 = n1->name(a);
-        r.code2 = b;
-        r.name2 = n2->name(b);
-        r.digest = c.monthFrom == 1 ? QStringLiteral("上年结转") : QStringLiteral("期初余额");
-        r.balance = f.me;
-        r.balance_f = f.me_f;
-        r.balance_s = f.ne;
-        return r;
     }
 
     // Reads the next line into pending; false at the end or when stopped.
@@ -775,6 +741,14 @@ struct WlDetailRun::Impl {
         r = WlDetailRow();
         r.kind = WlDetailRow::Line;
         r.period = l.value(2).toInt();
+        r.md = Money::fromDb(l.value(9));
+        r.mc = Money::fromDb(l.value(10));
+        r.md_f = Money::fromDb(l.value(11));
+        r.mc_f = Money::fromDb(l.value(12));
+        r.nd = l.value(13).toDouble();
+        r.nc = l.value(14).toDouble();
+        hasPending = true;
+        if (r.period < c.monthFrom) return true; // an opening: figures only
         const QDate d = l.value(3).toDate();
         r.month = d.isValid() ? d.month() : 0;
         r.day = d.isValid() ? d.day() : 0;
@@ -783,12 +757,6 @@ struct WlDetailRun::Impl {
         r.posted = l.value(6).toInt() == 1;
         r.digest = l.value(7).toString().trimmed();
         r.currency = l.value(8).toString().trimmed();
-        r.md = Money::fromDb(l.value(9));
-        r.mc = Money::fromDb(l.value(10));
-        r.md_f = Money::fromDb(l.value(11));
-        r.mc_f = Money::fromDb(l.value(12));
-        r.nd = l.value(13).toDouble();
-        r.nc = l.value(14).toDouble();
         if (digest) {
             // The digest with the tails of the items the book's digest options choose.
             LineRow line;
@@ -797,7 +765,6 @@ struct WlDetailRun::Impl {
             line.insert(QStringLiteral("dgst"), r.digest);
             r.digest = digest->AddAssDigestTail(sys, line);
         }
-        hasPending = true;
         return true;
     }
 
@@ -811,25 +778,58 @@ struct WlDetailRun::Impl {
         r.balance_s = bal_s;
     }
 
+    // The opening row of the pair (when not zero), once.
+    void writeOpening(QVector<WlDetailRow>& out)
+    {
+        if (openingDone) return;
+        openingDone = true;
+        if (bal.isZero() && bal_f.isZero() && (three || bal_s == 0)) return;
+        WlDetailRow r;
+        r.kind = WlDetailRow::Opening;
+        r.code1 = k1;
+        r.name1 = n1->name(k1);
+        r.code2 = k2;
+        r.name2 = n2->name(k2);
+        r.digest = c.monthFrom == 1 ? QStringLiteral("上年结转") : QStringLiteral("期初余额");
+        r.balance = bal;
+        r.balance_f = bal_f;
+        r.balance_s = bal_s;
+        out << r;
+        anyPair = true;
+        if (currencyRows) {
+            const QString cur = currencyOfAccount(r2 == WlRole::Account ? k2 : k1);
+            if (!cur.isEmpty()) {
+                WlDetailRow& e = currencyEntry(cur);
+                e.balance += bal;
+                e.balance_f += bal_f;
+                e.balance_s += bal_s;
+            }
+        }
+    }
+
     // Three-column: one unit's running balance through the months.
     bool fetchThree(QVector<WlDetailRow>& out, int n, BookStop* stop)
     {
         const int start = int(out.size());
         if (!inPair) {
             inPair = true;
-            const QString unit = c.unit.trimmed();
-            WlFigures open;
-            for (const auto& o : openings)
-                if (o.first.second == unit) open.add(o.second);
-            bal = open.me;
-            bal_f = open.me_f;
-            bal_s = open.ne;
-            yd = yearBase.sd;
-            yc = yearBase.sc;
-            if (!bal.isZero() || !bal_f.isZero()) out << openingRow(QString(), unit, open);
+            k2 = c.unit.trimmed();
         }
         while (int(out.size()) - start < n) {
             const bool have = readLine(stop);
+            if (have && pending.period < c.monthFrom) {
+                // Before the months: the opening, and months 1 .. on count in the year.
+                WlDetailRow r = pending;
+                hasPending = false;
+                addLine(r);
+                if (r.period > 0) {
+                    yd += r.md;
+                    yc += r.mc;
+                }
+                continue;
+            }
+            if (!complete) return false;
+            writeOpening(out);
             if (month >= 0 && (!have || pending.period != month)) {
                 monthRow.balance = bal;
                 monthRow.balance_f = bal_f;
@@ -871,40 +871,28 @@ struct WlDetailRun::Impl {
         return true;
     }
 
-    void openPair(QVector<WlDetailRow>& out, const QString& a, const QString& b)
+    void openPair(const QString& a, const QString& b)
     {
         inPair = true;
-        anyPair = true;
+        openingDone = false;
         k1 = a;
         k2 = b;
-        WlFigures open;
-        while (oi < openings.size() && openings[oi].first == qMakePair(a, b)) open.add(openings[oi++].second);
-        bal = open.me;
-        bal_f = open.me_f;
-        bal_s = open.ne;
+        bal = Money();
+        bal_f = Money();
+        bal_s = 0;
         sub = WlDetailRow();
         sub.kind = WlDetailRow::Subtotal;
         sub.code1 = a;
         sub.code2 = b;
         sub.digest = QStringLiteral("小计");
         anyLine = false;
-        if (!bal.isZero() || !bal_f.isZero() || bal_s != 0) {
-            out << openingRow(a, b, open);
-            if (currencyRows) {
-                const QString cur = currencyOfAccount(r2 == WlRole::Account ? b : a);
-                if (!cur.isEmpty()) {
-                    WlDetailRow& e = currencyEntry(cur);
-                    e.balance += bal;
-                    e.balance_f += bal_f;
-                    e.balance_s += bal_s;
-                }
-            }
-        }
+        lastCurrency.clear();
     }
     void closePair(QVector<WlDetailRow>& out)
     {
         if (!inPair) return;
         inPair = false;
+        writeOpening(out);
         sub.balance = bal;
         sub.balance_f = bal_f;
         sub.balance_s = bal_s;
@@ -917,17 +905,21 @@ struct WlDetailRun::Impl {
         total.balance += bal; total.balance_f += bal_f; total.balance_s += bal_s;
     }
 
-    // Two-level books: each pair its opening, lines and subtotal, pairs of openings only
-    // merged in key order, then the total and the currency rows.
+    // Two-level books: each pair its opening, lines and subtotal in key order, then the total
+    // and the currency rows.
     bool fetchPairs(QVector<WlDetailRow>& out, int n, BookStop* stop)
     {
         const int start = int(out.size());
         while (int(out.size()) - start < n) {
             const bool have = readLine(stop);
-            const bool samePair = have && inPair && pk1 == k1 && pk2 == k2;
-            if (samePair) {
+            if (have && inPair && pk1 == k1 && pk2 == k2) {
                 WlDetailRow r = pending;
                 hasPending = false;
+                if (r.period < c.monthFrom) {
+                    addLine(r); // into the opening
+                    continue;
+                }
+                writeOpening(out);
                 r.code1 = k1;
                 r.name1 = n1->name(k1);
                 r.code2 = k2;
@@ -943,28 +935,16 @@ struct WlDetailRun::Impl {
                     lastCurrency = r.currency;
                 }
                 anyLine = true;
+                anyPair = true;
                 out << r;
                 continue;
             }
+            if (!complete) return false; // stopped: no subtotal, no total
             closePair(out);
-            if (!complete) return false; // stopped: no total
-            // The next pair: an opening-only pair that comes first, else the line's pair.
-            const bool openingFirst = oi < openings.size() &&
-                (!have || [&] {
-                    const int x = wlKeyCompare(openings[oi].first.first, pk1);
-                    return x != 0 ? x < 0 : wlKeyCompare(openings[oi].first.second, pk2) < 0;
-                }());
-            if (openingFirst) {
-                const auto key = openings[oi].first;
-                openPair(out, key.first, key.second);
-                continue;
-            }
             if (have) {
-                // Openings of pairs ordered before it were written; the line's own follows.
-                openPair(out, pk1, pk2);
+                openPair(pk1, pk2);
                 continue;
             }
-            // Nothing left.
             if (anyPair) {
                 out << total;
                 if (currencyRows)
@@ -979,9 +959,9 @@ struct WlDetailRun::Impl {
 
 WlDetailRun::WlDetailRun(SysObject& sys, const WlCond& c, bool rights, const clsDigestDisp* digest) : d(std::make_unique<Impl>(sys, c))
 {
-    d->digest = digest;
     wlCheck(c);
     Impl& m = *d;
+    m.digest = digest;
     m.side = sideOf(c.kind);
     m.view = viewOf(c.kind);
     m.three = m.view == wlThreeCol;
@@ -1000,57 +980,21 @@ WlDetailRun::WlDetailRun(SysObject& sys, const WlCond& c, bool rights, const cls
     m.n1 = std::make_unique<WlNames>(sys, m.r1, m.side, c.itemClass, m.r1 == WlRole::Unit ? c.unit.trimmed() : QString());
     m.n2 = std::make_unique<WlNames>(sys, m.r2, m.side, c.itemClass, m.r2 == WlRole::Unit ? c.unit.trimmed() : QString());
 
-    // Openings: the lines before the first month, per pair (three-column: one for the unit).
-    {
-        const QString openKeys = m.three ? QStringLiteral("'' AS k1, %1 AS k2").arg(k2) : QStringLiteral("%1 AS k1, %2 AS k2").arg(k1, k2);
-        const QString groupBy = m.three ? QStringLiteral(" GROUP BY %1").arg(k2) : QStringLiteral(" GROUP BY %1, %2").arg(k1, k2);
-        const QString sql = QStringLiteral("SELECT %1, SUM(t.md) AS md, SUM(t.mc) AS mc,"
-                                           " SUM(CASE WHEN code.cexch_name IS NULL THEN 0 ELSE t.md_f END) AS md_f,"
-                                           " SUM(CASE WHEN code.cexch_name IS NULL THEN 0 ELSE t.mc_f END) AS mc_f,"
-                                           " SUM(CASE WHEN code.cmeasure IS NULL THEN 0 ELSE t.nd_s END) AS nd_s,"
-                                           " SUM(CASE WHEN code.cmeasure IS NULL THEN 0 ELSE t.nc_s END) AS nc_s,"
-                                           " SUM(CASE WHEN t.iperiod > 0 THEN t.md ELSE 0 END) AS smd,"
-                                           " SUM(CASE WHEN t.iperiod > 0 THEN t.mc ELSE 0 END) AS smc"
-                                           " FROM %2 WHERE %3 AND t.iperiod >= 0 AND t.iperiod < %4%5")
-                                .arg(openKeys, s.from, s.where)
-                                .arg(c.monthFrom)
-                                .arg(groupBy);
-        QMap<QPair<QString, QString>, WlFigures> byKey;
-        for (DbRecordset rs = db.OpenRecordset(sql, s.params); !rs.Eof(); rs.MoveNext()) {
-            WlFigures f;
-            f.me = rs.money(QStringLiteral("md")) - rs.money(QStringLiteral("mc"));
-            f.me_f = rs.money(QStringLiteral("md_f")) - rs.money(QStringLiteral("mc_f"));
-            f.ne = rs.dbl(QStringLiteral("nd_s")) - rs.dbl(QStringLiteral("nc_s"));
-            f.sd = rs.money(QStringLiteral("smd"));
-            f.sc = rs.money(QStringLiteral("smc"));
-            if (m.three) {
-                m.yearBase.sd += f.sd;
-                m.yearBase.sc += f.sc;
-            }
-            byKey[{m.three ? QString() : wlKeyText(rs, "k1", m.r1), wlKeyText(rs, "k2", m.r2)}].add(f);
-        }
-        for (auto it = byKey.begin(); it != byKey.end(); ++it)
-            if (m.three || !it.value().me.isZero() || !it.value().me_f.isZero() || it.value().ne != 0) m.openings.push_back({it.key(), it.value()});
-        std::sort(m.openings.begin(), m.openings.end(), [](const auto& a, const auto& b) {
-            const int x = wlKeyCompare(a.first.first, b.first.first);
-            return x != 0 ? x < 0 : wlKeyCompare(a.first.second, b.first.second) < 0;
-        });
-    }
-    // Lines of the months in key order, then date, voucher type, number and line; read as
-    // the book is shown, never held whole.
+    // The lines from the opening items of period 0 to the last month in key order, then
+    // month, date, voucher type, number and line: the lines before the first month of each
+    // pair come first and make its opening. Read as the book is shown, never held whole.
     const QString bin = wlBinaryOrder(db);
-    auto orderKey = [&](WlRole r, const QString& e) { return r == WlRole::Period ? e : e + bin; };
-    const QString order = m.three ? QStringLiteral("t.iperiod") : orderKey(m.r1, k1) + QStringLiteral(", ") + orderKey(m.r2, k2) + QStringLiteral(", t.iperiod");
+    const QString order = m.three ? QStringLiteral("t.iperiod")
+                                  : k1 + bin + QStringLiteral(", ") + k2 + bin + QStringLiteral(", t.iperiod");
     const QString sql = QStringLiteral("SELECT %1 AS k1, %2 AS k2, t.iperiod, t.dbill_date, t.csign, t.ino_id, t.ibook, t.cdigest,"
                                        " t.cexch_name, t.md, t.mc,"
                                        " CASE WHEN code.cexch_name IS NULL THEN 0 ELSE t.md_f END AS md_f,"
                                        " CASE WHEN code.cexch_name IS NULL THEN 0 ELSE t.mc_f END AS mc_f,"
                                        " CASE WHEN code.cmeasure IS NULL THEN 0 ELSE t.nd_s END AS nd_s,"
-                                       " CASE WHEN code.cmeasure IS NULL THEN 0 ELSE t.nc_s END AS nc_s%8"
-                                       " FROM %3 WHERE %4 AND t.iperiod >= %5 AND t.iperiod <= %6"
-                                       " ORDER BY %7, t.dbill_date, t.isignseq, t.ino_id, t.inid")
-                            .arg(k1, k2, s.from, s.where)
-                            .arg(c.monthFrom)
+                                       " CASE WHEN code.cmeasure IS NULL THEN 0 ELSE t.nc_s END AS nc_s%7"
+                                       " FROM %3 WHERE %4 AND t.iperiod >= 0 AND t.iperiod <= %5"
+                                       " ORDER BY %6, t.dbill_date, t.isignseq, t.ino_id, t.inid")
+                            .arg(m.three ? QStringLiteral("t.iperiod") : k1, k2, s.from, s.where)
                             .arg(c.monthTo)
                             .arg(order)
                             .arg(digest ? QStringLiteral(", ") + wlDigestColumns().join(QStringLiteral(", ")) : QString());
