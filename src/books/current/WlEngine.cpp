@@ -677,7 +677,7 @@ struct WlDetailRun::Impl {
     // before its first line of the months (or alone).
     bool inPair = false;
     bool openingDone = false;
-    QString k1, k2;
+    QString k1, k2, name1, name2;
     Money bal, bal_f;
     double bal_s = 0;
     WlDetailRow sub;
@@ -787,9 +787,9 @@ struct WlDetailRun::Impl {
         WlDetailRow r;
         r.kind = WlDetailRow::Opening;
         r.code1 = k1;
-        r.name1 = n1->name(k1);
+        r.name1 = three ? n1->name(k1) : name1;
         r.code2 = k2;
-        r.name2 = n2->name(k2);
+        r.name2 = three ? n2->name(k2) : name2;
         r.digest = c.monthFrom == 1 ? QStringLiteral("上年结转") : QStringLiteral("期初余额");
         r.balance = bal;
         r.balance_f = bal_f;
@@ -819,7 +819,7 @@ struct WlDetailRun::Impl {
             const bool have = readLine(stop);
             if (have && pending.period < c.monthFrom) {
                 // Before the months: the opening, and months 1 .. on count in the year.
-                WlDetailRow r = pending;
+                WlDetailRow r = std::move(pending);
                 hasPending = false;
                 addLine(r);
                 if (r.period > 0) {
@@ -857,7 +857,7 @@ struct WlDetailRun::Impl {
                 monthRow.period = month;
                 monthRow.digest = QStringLiteral("本月合计");
             }
-            WlDetailRow r = pending;
+            WlDetailRow r = std::move(pending);
             hasPending = false;
             r.code1 = pk1;
             r.name1 = n1->name(pk1);
@@ -877,6 +877,8 @@ struct WlDetailRun::Impl {
         openingDone = false;
         k1 = a;
         k2 = b;
+        name1 = n1->name(a);
+        name2 = n2->name(b);
         bal = Money();
         bal_f = Money();
         bal_s = 0;
@@ -913,7 +915,7 @@ struct WlDetailRun::Impl {
         while (int(out.size()) - start < n) {
             const bool have = readLine(stop);
             if (have && inPair && pk1 == k1 && pk2 == k2) {
-                WlDetailRow r = pending;
+                WlDetailRow r = std::move(pending);
                 hasPending = false;
                 if (r.period < c.monthFrom) {
                     addLine(r); // into the opening
@@ -921,9 +923,9 @@ struct WlDetailRun::Impl {
                 }
                 writeOpening(out);
                 r.code1 = k1;
-                r.name1 = n1->name(k1);
+                r.name1 = name1;
                 r.code2 = k2;
-                r.name2 = n2->name(k2);
+                r.name2 = name2;
                 addLine(r);
                 sub.md += r.md; sub.mc += r.mc; sub.md_f += r.md_f; sub.mc_f += r.mc_f; sub.nd += r.nd; sub.nc += r.nc;
                 if (currencyRows && !r.currency.isEmpty()) {
@@ -936,7 +938,7 @@ struct WlDetailRun::Impl {
                 }
                 anyLine = true;
                 anyPair = true;
-                out << r;
+                out << std::move(r);
                 continue;
             }
             if (!complete) return false; // stopped: no subtotal, no total
