@@ -156,7 +156,7 @@ void customerYear(benchmark::State& state, bool pg)
             for (int i = 0; i < 5; ++i) {
                 QElapsedTimer t;
                 t.start();
-                books::current::WlDetailRun run(sys, f);
+                books::current::WlDetailRun run(sys, f, true, nullptr, true); // as the window reads it
                 QVector<books::current::WlDetailRow> rows;
                 run.fetch(rows, 60);
                 s = std::min(s, t.nsecsElapsed() / 1e9);

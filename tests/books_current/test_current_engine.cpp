@@ -415,17 +415,20 @@ TEST_F(CurrentEngine, BatchesMakeTheWholeBookAndTheFirstComesBeforeTheRest)
         c.includeUnposted = true;
         const QStringList whole = detailRowsText(LoadWlDetail(*sys, c).rows);
         ASSERT_GT(whole.size(), 300) << k.kind;
-        WlDetailRun run(*sys, c);
-        QVector<WlDetailRow> rows;
-        ASSERT_TRUE(run.fetch(rows, 5)) << k.kind;
-        // One screen, not the book: at most the asked rows and a pair's closing and opening.
-        EXPECT_GE(rows.size(), 5);
-        EXPECT_LE(rows.size(), 8);
-        while (run.fetch(rows, 37)) {
+        // On the session's connection and through a cursor (the window's read) alike.
+        for (bool cursor : {false, true}) {
+            WlDetailRun run(*sys, c, true, nullptr, cursor);
+            QVector<WlDetailRow> rows;
+            ASSERT_TRUE(run.fetch(rows, 5)) << k.kind;
+            // One screen, not the book: at most the asked rows and a pair's closing and opening.
+            EXPECT_GE(rows.size(), 5);
+            EXPECT_LE(rows.size(), 8);
+            while (run.fetch(rows, 37)) {
+            }
+            EXPECT_TRUE(run.complete());
+            EXPECT_EQ(detailRowsText(rows), whole) << k.kind << " " << cursor;
+            EXPECT_FALSE(run.fetch(rows, 5)) << "a finished run stays finished";
         }
-        EXPECT_TRUE(run.complete());
-        EXPECT_EQ(detailRowsText(rows), whole) << k.kind;
-        EXPECT_FALSE(run.fetch(rows, 5)) << "a finished run stays finished";
     }
     // The 300 lines of the one unit close on the running balance: -200 + 50 + Σ 1..300.
     WlCond one = cond(22, 1, 12);

@@ -186,7 +186,8 @@ struct WlStatement {
 
 // Table t (GL_accass or GL_accvouch) with the code archive and the unit archive, the
 // conditions of the side, view and condition, and the operator's rights.
-WlStatement wlStatement(SysObject& sys, const WlCond& c, const QString& table, bool rights, bool codeJoin = true)
+WlStatement wlStatement(SysObject& sys, const WlCond& c, const QString& table, bool rights, bool codeJoin = true,
+                        bool accountList = false)
 {
     const WlSide side = sideOf(c.kind);
     const WlView view = viewOf(c.kind);
@@ -213,8 +214,21 @@ WlStatement wlStatement(SysObject& sys, const WlCond& c, const QString& table, b
         w << QStringLiteral("t.citem_class = ?");
         s.params << c.itemClass.trimmed();
     }
-    if (codeJoin) w += codeFlags;
-    else w << QStringLiteral("t.ccode IN (SELECT code.ccode FROM code WHERE %1)").arg(codeFlags.join(QStringLiteral(" AND ")));
+    if (codeJoin) {
+        w += codeFlags;
+    } else if (accountList) {
+        // The accounts as bound values: a plain test on the line, no join the server could
+        // plan around the order of the lines' index.
+        QStringList marks;
+        DbConnection& db = *sys.AccConn();
+        for (DbQuery q = db.query(QStringLiteral("SELECT code.ccode FROM code WHERE %1").arg(codeFlags.join(QStringLiteral(" AND ")))); q.next();) {
+            marks << QStringLiteral("?");
+            s.params << q.value(0).toString();
+        }
+        w << (marks.isEmpty() ? QStringLiteral("1 = 2") : QStringLiteral("t.ccode IN (%1)").arg(marks.join(QLatin1Char(','))));
+    } else {
+        w << QStringLiteral("t.ccode IN (SELECT code.ccode FROM code WHERE %1)").arg(codeFlags.join(QStringLiteral(" AND ")));
+    }
     auto prefix = [&](const QString& col, const QString& code) {
         if (code.trimmed().isEmpty()) return;
         w << QStringLiteral("(%1 = ? OR %1 LIKE ? ESCAPE '!')").arg(col);
@@ -697,6 +711,13 @@ struct WlDetailRun::Impl {
     QString lastCurrency;
     QHash<QString, QString> accountCurrency;
     const clsDigestDisp* digest = nullptr;
+    QHash<QString, QPair<bool, bool>> accountKinds; // code -> (has currency, has unit)
+    // The read: its statement, and the first screen's limit while that read runs.
+    DbConnection* db = nullptr;
+    QString sql;
+    QVariantList params;
+    int firstLimit = 0;
+    int taken = 0;
 
     Impl(SysObject& s, const WlCond& cond) : sys(s), c(cond) {}
 
@@ -730,10 +751,19 @@ struct WlDetailRun::Impl {
             return false;
         }
         if (!q->next()) {
-            linesDone = true;
             q.reset();
+            if (firstLimit > 0 && taken == firstLimit) {
+                // The first screen's read was full: the rest after it.
+                firstLimit = 0;
+                QVariantList p = params;
+                p << taken;
+                q.emplace(db->query(sql + QStringLiteral(" OFFSET ?"), p));
+                return readLine(stop);
+            }
+            linesDone = true;
             return false;
         }
+        ++taken;
         DbQuery& l = *q;
         pk1 = r1 == WlRole::Period ? QStringLiteral("%1").arg(l.value(0).toInt(), 2, 10, QLatin1Char('0')) : l.value(0).toString().trimmed();
         pk2 = l.value(1).toString().trimmed();
@@ -743,10 +773,15 @@ struct WlDetailRun::Impl {
         r.period = l.value(2).toInt();
         r.md = Money::fromDb(l.value(9));
         r.mc = Money::fromDb(l.value(10));
-        r.md_f = Money::fromDb(l.value(11));
-        r.mc_f = Money::fromDb(l.value(12));
-        r.nd = l.value(13).toDouble();
-        r.nc = l.value(14).toDouble();
+        const QPair<bool, bool> kinds = accountKinds.value(l.value(15).toString().trimmed());
+        if (kinds.first) {
+            r.md_f = Money::fromDb(l.value(11));
+            r.mc_f = Money::fromDb(l.value(12));
+        }
+        if (kinds.second) {
+            r.nd = l.value(13).toDouble();
+            r.nc = l.value(14).toDouble();
+        }
         hasPending = true;
         if (r.period < c.monthFrom) return true; // an opening: figures only
         const QDate d = l.value(3).toDate();
@@ -761,7 +796,7 @@ struct WlDetailRun::Impl {
             // The digest with the tails of the items the book's digest options choose.
             LineRow line;
             const QStringList cols = wlDigestColumns();
-            for (int i = 0; i < cols.size(); ++i) line.insert(cols[i].mid(2).toLower(), l.value(15 + i));
+            for (int i = 0; i < cols.size(); ++i) line.insert(cols[i].mid(2).toLower(), l.value(16 + i));
             line.insert(QStringLiteral("dgst"), r.digest);
             r.digest = digest->AddAssDigestTail(sys, line);
         }
@@ -959,7 +994,8 @@ struct WlDetailRun::Impl {
     }
 };
 
-WlDetailRun::WlDetailRun(SysObject& sys, const WlCond& c, bool rights, const clsDigestDisp* digest) : d(std::make_unique<Impl>(sys, c))
+WlDetailRun::WlDetailRun(SysObject& sys, const WlCond& c, bool rights, const clsDigestDisp* digest, bool cursor)
+    : d(std::make_unique<Impl>(sys, c))
 {
     wlCheck(c);
     Impl& m = *d;
@@ -974,10 +1010,16 @@ WlDetailRun::WlDetailRun(SysObject& sys, const WlCond& c, bool rights, const cls
     m.total.digest = QStringLiteral("合计：");
     DbConnection& db = *sys.AccConn();
     const QString k1 = wlKeyExpr(m.r1, m.side), k2 = wlKeyExpr(m.r2, m.side);
-    WlStatement s = wlStatement(sys, c, QStringLiteral("GL_accvouch"), rights);
+    // Without a join: the lines come in the order of their index, so the first screen needs
+    // no sort of the whole book; the account's currency and unit gate its foreign and quantity
+    // figures from the chart read once.
+    WlStatement s = wlStatement(sys, c, QStringLiteral("GL_accvouch"), rights, false, true);
     s.where += QStringLiteral(" AND (t.iflag IS NULL OR t.iflag = 2)");
     // Opening items of period 0 are openings whatever their posting mark.
     if (!c.includeUnposted) s.where += QStringLiteral(" AND (t.ibook = 1 OR t.iperiod = 0)");
+    for (DbQuery q = db.query(QStringLiteral("SELECT ccode, cexch_name, cmeasure FROM code")); q.next();)
+        m.accountKinds.insert(q.value(0).toString().trimmed(), {!q.value(1).isNull() && !q.value(1).toString().trimmed().isEmpty(),
+                                                                !q.value(2).isNull() && !q.value(2).toString().trimmed().isEmpty()});
     // Names: of the one unit when the book is of one unit.
     m.n1 = std::make_unique<WlNames>(sys, m.r1, m.side, c.itemClass, m.r1 == WlRole::Unit ? c.unit.trimmed() : QString());
     m.n2 = std::make_unique<WlNames>(sys, m.r2, m.side, c.itemClass, m.r2 == WlRole::Unit ? c.unit.trimmed() : QString());
@@ -989,21 +1031,29 @@ WlDetailRun::WlDetailRun(SysObject& sys, const WlCond& c, bool rights, const cls
     const QString order = m.three ? QStringLiteral("t.iperiod")
                                   : k1 + bin + QStringLiteral(", ") + k2 + bin + QStringLiteral(", t.iperiod");
     const QString sql = QStringLiteral("SELECT %1 AS k1, %2 AS k2, t.iperiod, t.dbill_date, t.csign, t.ino_id, t.ibook, t.cdigest,"
-                                       " t.cexch_name, t.md, t.mc,"
-                                       " CASE WHEN code.cexch_name IS NULL THEN 0 ELSE t.md_f END AS md_f,"
-                                       " CASE WHEN code.cexch_name IS NULL THEN 0 ELSE t.mc_f END AS mc_f,"
-                                       " CASE WHEN code.cmeasure IS NULL THEN 0 ELSE t.nd_s END AS nd_s,"
-                                       " CASE WHEN code.cmeasure IS NULL THEN 0 ELSE t.nc_s END AS nc_s%7"
+                                       " t.cexch_name, t.md, t.mc, t.md_f, t.mc_f, t.nd_s, t.nc_s, t.ccode%7"
                                        " FROM %3 WHERE %4 AND t.iperiod >= 0 AND t.iperiod <= %5"
-                                       " ORDER BY %6, t.dbill_date, t.isignseq, t.ino_id, t.inid")
+                                       " ORDER BY %6, t.dbill_date, t.isignseq, t.ino_id, t.inid, t.i_id")
                             .arg(m.three ? QStringLiteral("t.iperiod") : k1, k2, s.from, s.where)
                             .arg(c.monthTo)
                             .arg(order)
                             .arg(digest ? QStringLiteral(", ") + wlDigestColumns().join(QStringLiteral(", ")) : QString());
     // Row by row on both databases; a statement run alongside (a name looked up) only makes
-    // the rest of the lines wait in memory. No connection of its own: a batch print opens
-    // one ledger per unit.
-    m.q.emplace(db.query(sql, s.params));
+    // the rest of the lines wait in memory.
+    m.db = &db;
+    m.sql = sql;
+    m.params = s.params;
+    if (cursor && !db.isSqlite()) {
+        // PostgreSQL plans a whole read for its total cost (a sort of the book before the
+        // first row); a first read of one screen is planned for its first rows, the rest
+        // follows from there in the same order.
+        m.firstLimit = 64;
+        QVariantList p = s.params;
+        p << m.firstLimit;
+        m.q.emplace(db.query(sql + QStringLiteral(" LIMIT ?"), p));
+    } else {
+        m.q.emplace(db.query(sql, s.params));
+    }
 }
 
 WlDetailRun::~WlDetailRun() = default;

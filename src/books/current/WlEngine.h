@@ -142,7 +142,10 @@ class WlDetailRun {
 public:
     // Checks the condition (std::invalid_argument) and opens the reads (DbError).
     // digest: the book's digest options (the digests get the tails of the chosen items).
-    WlDetailRun(SysObject& sys, const WlCond& c, bool rights = true, const clsDigestDisp* digest = nullptr);
+    // cursor: the first screen is read on its own, planned for its first rows (a window's
+    // first screen before the book is sorted), the rest after it; else one read (batch
+    // prints, whole books).
+    WlDetailRun(SysObject& sys, const WlCond& c, bool rights = true, const clsDigestDisp* digest = nullptr, bool cursor = false);
     ~WlDetailRun();
     WlDetailRun(const WlDetailRun&) = delete;
     WlDetailRun& operator=(const WlDetailRun&) = delete;
@@ -196,6 +199,8 @@ public:
     std::function<void(const QVector<BookRow>& rowsSoFar)> onBatch;
     // The digest options of the book (null: plain digests).
     void setDigest(const clsDigestDisp* d) { digest_ = d; }
+    // The first screen read on its own, planned for its first rows (the window).
+    bool readByCursor = false;
 
 private:
     std::shared_ptr<SysObject> sys_;

@@ -248,7 +248,7 @@ BookPage WlDetailSource::page(const BookPageRef& ref, PageStyle style, BookStop&
     const int qd = wlQtyDecimals(*sys_);
     WlCond c = c_;
     c.currencyRows = styleShowsForeign(style);
-    WlDetailRun run(*sys_, c, true, digest_);
+    WlDetailRun run(*sys_, c, true, digest_, readByCursor);
     QVector<WlDetailRow> batch;
     int n = std::max(1, linesEachPage);
     bool first = true;

@@ -402,6 +402,7 @@ WlBookWindow::WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWid
     }
     if (auto* d = dynamic_cast<WlDetailSource*>(src.get())) {
         d->setDigest(&m_objDigest);
+        d->readByCursor = true;
         d->onBatch = [this](const QVector<BookRow>& rows) {
             // The first screen shows at once; the rest follows when the book is read.
             grid()->setRows(rows);

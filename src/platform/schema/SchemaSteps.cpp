@@ -269,8 +269,8 @@ const QList<UpgradeStep>& companySteps()
         {27, [](DbConnection& c) {
              // The customer and supplier books read one unit's lines (of an account or of all)
              // in ledger order, and one unit's balances, without scanning whole accounts.
-             c.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS accvouch_cus ON GL_accvouch (ccus_id, ccode, iperiod, dbill_date, isignseq, ino_id, inid)"));
-             c.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS accvouch_sup ON GL_accvouch (csup_id, ccode, iperiod, dbill_date, isignseq, ino_id, inid)"));
+             c.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS accvouch_cus ON GL_accvouch (ccus_id, ccode, iperiod, dbill_date, isignseq, ino_id, inid, i_id)"));
+             c.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS accvouch_sup ON GL_accvouch (csup_id, ccode, iperiod, dbill_date, isignseq, ino_id, inid, i_id)"));
              c.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS accass_cus ON GL_accass (ccus_id, ccode, iperiod)"));
              c.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS accass_sup ON GL_accass (csup_id, ccode, iperiod)"));
          }},
