@@ -389,7 +389,9 @@ WlBookWindow::WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWid
     auto src = wlSourceOf(sys_, c);
     if (!isBalanceKind(c.kind) && viewOf(c.kind) != wlMultiCol) {
         try {
-            m_objDigest.Init(*sys_->AccConn(), wlTitle(c.kind));
+            // The side's digest options, shared with its batch print.
+            m_objDigest.Init(*sys_->AccConn(), sideOf(c.kind) == WlSide::Customer ? QStringLiteral("客户三栏明细账")
+                                                                                   : QStringLiteral("供应商三栏明细账"));
         } catch (const std::exception&) {
         }
         addCommand(QStringLiteral("rDigestOpt"), [this] { rDigestOpt(); }, QStringLiteral("摘要"));
