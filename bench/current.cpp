@@ -147,15 +147,36 @@ void customerYear(benchmark::State& state, bool pg)
         const double runMx = best([&] { return qint64(books::current::LoadWlDetail(sys, cd).rows.size()); }, detailRows);
         state.PauseTiming();
         const double rssPeak = bench::peakRssMiB();
+        // First screen: the first 60 rows of the big customer's ledger against a small
+        // customer's (about lines / customers lines), streamed as the window reads them.
+        auto firstScreen = [&](const QString& unit) {
+            books::current::WlCond f = cd;
+            f.unit = unit;
+            double s = 1e9;
+            for (int i = 0; i < 5; ++i) {
+                QElapsedTimer t;
+                t.start();
+                books::current::WlDetailRun run(sys, f, true, nullptr, true); // as the window reads it
+                QVector<books::current::WlDetailRow> rows;
+                run.fetch(rows, 60);
+                s = std::min(s, t.nsecsElapsed() / 1e9);
+            }
+            return s;
+        };
+        const double firstBig = firstScreen(QStringLiteral("B99999")), firstSmall = firstScreen(QStringLiteral("B10001"));
+        state.counters["first_big_ms"] = firstBig * 1e3;
+        state.counters["first_small_ms"] = firstSmall * 1e3;
+        state.counters["first_ratio"] = firstBig / firstSmall;
 
         state.counters["table_ratio"] = runYe / floorYe;
         state.counters["detail_ratio"] = runMx / floorMx;
         std::fprintf(stderr,
                      "%s: %lld lines, %lld customers. Balance table: %lld rows in %.3f s; floor %.3f s (%lld rows); ratio %.2f."
-                     " Detail ledger of one customer: %lld rows (%lld lines) in %.3f s; floor %.3f s; ratio %.2f; peak RSS %.1f MiB (%.1f before)\n",
+                     " Detail ledger of one customer: %lld rows (%lld lines) in %.3f s; floor %.3f s; ratio %.2f; peak RSS %.1f MiB (%.1f before)."
+                     " First screen: %.2f ms (big customer) vs %.2f ms (small), ratio %.2f\n",
                      pg ? "PostgreSQL" : "SQLite", (long long)lines, (long long)customers, (long long)tableRows, runYe, floorYe,
                      (long long)floorRows, runYe / floorYe, (long long)detailRows, (long long)lineRows, runMx, floorMx, runMx / floorMx,
-                     rssPeak, rssBefore);
+                     rssPeak, rssBefore, firstBig * 1e3, firstSmall * 1e3, firstBig / firstSmall);
         lo->ShutDown();
         c->Close();
         ui::clearMessageScript();

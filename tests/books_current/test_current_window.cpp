@@ -4,6 +4,8 @@
 #include "books/current/WlWindows.h"
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
+#include "books/frame/DigestDisp.h"
+#include "platform/print/RTPrn.h"
 #include "common/core/Launchers.h"
 
 #include <QApplication>
@@ -243,6 +245,48 @@ TEST_F(CurrentWindows, TheBalanceTablesAuxiliaryDrillLandsHere)
     EXPECT_GE(rowOf(w, QStringLiteral("code1"), QStringLiteral("Q01")), 0);
     ASSERT_TRUE(drillTo(QStringLiteral("供应商科目余额表"), r));
     ASSERT_NE(openWlWindow(11), nullptr);
+}
+
+// A detail ledger's help topic, its digest options and the print margins it keeps on close.
+TEST_F(CurrentWindows, DetailLedgerHelpDigestOptionsAndMargins)
+{
+    QStringList topics;
+    bookServices().help = [&topics](const QString& t) { topics << t; };
+    WlCond wc;
+    wc.kind = 21;
+    wc.account = QStringLiteral("8820");
+    wc.monthFrom = 1;
+    wc.monthTo = 2;
+    auto* w = new WlBookWindow(sys, wc);
+    EXPECT_TRUE(w->commandNames().contains(QStringLiteral("rDigestOpt")));
+    w->runCommand(QStringLiteral("rHelp"));
+    EXPECT_EQ(topics, QStringList{QStringLiteral("90200095")});
+    // The chosen items join the digests of the lines shown.
+    EXPECT_GE(rowOf(w, QStringLiteral("digest"), QStringLiteral("摘要1-1")), 0);
+    {
+        books::clsDigestDisp opt;
+        opt.Init(*c, QStringLiteral("客户三栏明细账"));
+        opt.bDept = true;
+        opt.SaveOpt(*c);
+    }
+    delete w;
+    w = new WlBookWindow(sys, wc);
+    EXPECT_GE(rowOf(w, QStringLiteral("digest"), QStringLiteral("摘要1-1_销售一部")), 0);
+    // Closing keeps the control's margins for the detail books' reports.
+    long l, t, r, b;
+    w->printControl()->rtpGetMargin(l, t, r, b);
+    w->printControl()->rtpSetMargin(321, t, 123, b);
+    w->close();
+    for (int n : {4, 16, 17})
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT iLeftMargin FROM PrintEx WHERE cSystemName = 'AR' AND ntablenum = ?"), {n}).toLongLong(), 321) << n;
+    delete w;
+    w = new WlBookWindow(sys, wc);
+    long l2, t2, r2, b2;
+    w->printControl()->rtpGetMargin(l2, t2, r2, b2);
+    EXPECT_EQ(l2, 321);
+    EXPECT_EQ(r2, 123);
+    w->close();
+    delete w;
 }
 
 } // namespace gl::test

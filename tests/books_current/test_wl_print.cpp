@@ -5,6 +5,9 @@
 #include "ProgFolder.h"
 
 #include "books/current/WlBookPrint.h"
+#include "books/current/WlWindows.h"
+#include "common/StartupUpgrades.h"
+#include "glshared/PrintLocalDb.h"
 #include "glshared/BookPrint.h"
 #include "platform/print/RTPrn.h"
 
@@ -263,6 +266,162 @@ TEST_F(WlPrint, DialogControlsFollowTheChoices)
     FrmZBPrint m(sys, WlSide::Supplier, false);
     EXPECT_GE(m.Combkm->findData(QStringLiteral("7750")), 0);
     EXPECT_FALSE(m.chkAllNone->isEnabled());
+}
+
+// An operator who may read C9901 only: a run never prints C9902, not even as an empty book.
+TEST_F(WlPrint, UnreadableUnitIsNeverPrinted)
+{
+    rightsOnly(QStringLiteral("customer"), QStringLiteral("C9901"));
+    WlPrintCond pc = customers();
+    pc.allNone = true;
+    pc.haveQc = true;
+    EXPECT_EQ(books(pc), (QStringList{"8820/C9901", "8821/C9901"}));
+    EXPECT_TRUE(WlPrintUnits(*sys, pc, QStringLiteral("8821")).contains(QStringLiteral("C9901")));
+    EXPECT_FALSE(WlPrintUnits(*sys, pc, QStringLiteral("8821")).contains(QStringLiteral("C9902")));
+
+    // 8821 holds only C9902's lines: the readable customer prints as an empty book.
+    FrmZBPrint d(sys, WlSide::Customer, true);
+    d.Combkm->setCurrentIndex(d.Combkm->findData(QStringLiteral("8821")));
+    d.Combyf1->setCurrentIndex(d.Combyf1->findData(1));
+    d.Combyf2->setCurrentIndex(d.Combyf2->findData(12));
+    d.chkAllNone->click();
+    const QString pdf = tmp.filePath(QStringLiteral("rights.pdf"));
+    EXPECT_EQ(d.run(BookPdf, pdf), 1);
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("甲公司"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("乙公司"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("C9902"))) << text.toStdString();
+    d.done(0);
+}
+
+// Print settings kept on the workstation: the margins go to the client table, not the server's.
+TEST_F(WlPrint, MarginsKeptInTheClientTableWhenPrintSettingsLiveThere)
+{
+    common::OpenClientPrintDb(QStringLiteral("001"), tmp.filePath(QStringLiteral("client.db")));
+    common::ClientPrintDb& cp = common::clientPrintDb();
+    ASSERT_TRUE(cp.gPrnDb);
+    cp.gPrnDb->exec(QStringLiteral("CREATE TABLE %1 (cSystemName TEXT, ntablenum INTEGER, iLeftMargin INTEGER, iRightMargin INTEGER)")
+                        .arg(cp.gstrPrintExTable));
+    sys->AccInfo().PrnOnClient = true;
+    print::RTPrn ctl;
+    long l, t, r, b;
+    ctl.rtpGetMargin(l, t, r, b);
+    ctl.rtpSetMargin(111, t, 222, b);
+    PrnMarginCls::MarginSave(*sys, ctl, 16);
+    const auto rows = cp.gPrnDb->rows(QStringLiteral("SELECT iLeftMargin, iRightMargin FROM %1 WHERE cSystemName = 'AR' AND ntablenum = 16")
+                                          .arg(cp.gstrPrintExTable));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value(QStringLiteral("ileftmargin")).toLongLong(), 111);
+    EXPECT_EQ(rows[0].value(QStringLiteral("irightmargin")).toLongLong(), 222);
+    EXPECT_FALSE(c->scalar(QStringLiteral("SELECT 1 FROM PrintEx WHERE cSystemName = 'AR' AND ntablenum = 16")).isValid());
+    print::RTPrn again;
+    long t2, b2;
+    again.rtpGetMargin(l, t2, r, b2);
+    PrnMarginCls::MarginInit(*sys, again, 16);
+    long l3, t3, r3, b3;
+    again.rtpGetMargin(l3, t3, r3, b3);
+    EXPECT_EQ(l3, 111);
+    EXPECT_EQ(r3, 222);
+    EXPECT_EQ(t3, t2); // top and bottom are not kept
+    EXPECT_EQ(b3, b2);
+    common::CloseClientPrintDb();
+}
+
+// Amounts of twelve digits print whole on the ledger and on the balance table, never cut.
+TEST_F(WlPrint, TwelveDigitAmountsPrintWhole)
+{
+    voucher(3, 2, {{QStringLiteral("8820"), QStringLiteral("C9901"), QStringLiteral("Q1"), QStringLiteral("Q01"), QStringLiteral("张三"), 1234567890, 0}});
+    post(3);
+    startSession();
+    struct Case {
+        const char* name;
+        std::function<void(const QString& pdf)> print;
+        QStringList amounts;
+    };
+    const Case cases[] = {
+        {"customer ledger",
+         [&](const QString& pdf) {
+             FrmZBPrint d(sys, WlSide::Customer, true);
+             d.Combkm->setCurrentIndex(d.Combkm->findData(QStringLiteral("8820")));
+             d.TxtItem->setText(QStringLiteral("C9901"));
+             d.TxtItem1->setText(QStringLiteral("C9901"));
+             d.Combyf1->setCurrentIndex(d.Combyf1->findData(1));
+             d.Combyf2->setCurrentIndex(d.Combyf2->findData(3));
+             EXPECT_EQ(d.run(BookPdf, pdf), 1);
+             d.done(0);
+         },
+         {QStringLiteral("1,234,567,890.00"), QStringLiteral("1,234,569,070.00")}},
+        {"balance table",
+         [&](const QString& pdf) {
+             WlCond w;
+             w.kind = 2;
+             w.account = QStringLiteral("88");
+             w.monthFrom = 1;
+             w.monthTo = 3;
+             WlBookWindow win(sys, w);
+             EXPECT_EQ(win.printToPdf(pdf), 0);
+             win.close();
+         },
+         {QStringLiteral("1,234,568,190.00"), QStringLiteral("1,234,569,070.00"), QStringLiteral("1,234,568,960.00")}},
+    };
+    for (const Case& k : cases) {
+        const QString pdf = tmp.filePath(QString::fromLatin1(k.name) + QStringLiteral(".pdf"));
+        ui::clearShownMessages();
+        k.print(pdf);
+        for (const auto& m : ui::shownMessages()) ADD_FAILURE() << k.name << ": " << m.text.toStdString();
+        const QString text = pdfText(pdf);
+        for (const QString& a : k.amounts) EXPECT_TRUE(text.contains(a)) << k.name << " " << a.toStdString() << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(QChar(0x2026))) << k.name << "\n" << text.toStdString();
+    }
+}
+
+// The set prints on continuous forms: the three-column books take form 30's columns, lines and
+// margins; a style without its form prints plain and says so.
+TEST_F(WlPrint, ThreeColumnBooksOnTheContinuousForm)
+{
+    sys->AccInfo().FitPrint = true;
+    c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, ctable_name, itable_left, itable_top, itable_line,"
+                              " cfield_name, ifieldwidth) VALUES (30, 0, '客户三栏明细账', 100, 120, 3, '9,0', 50)"));
+    const char* fields[] = {"月", "日", "凭证号数", "摘要", "借方金额", "贷方金额", "余额方向", "金额余额"};
+    for (int i = 0; i < 8; ++i)
+        c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, cfield_name, ifieldwidth) VALUES (30, ?, ?, ?)"),
+                   {i + 1, QString::fromUtf8(fields[i]), 100 + 10 * i});
+    EXPECT_EQ(WlTdLayoutId(WlSide::Supplier, PageStyle::SlJe), 35);
+    EXPECT_EQ(WlTdLayoutId(WlSide::Customer, PageStyle::SlWb), 0);
+    WlPrintCond pc = customers();
+    EXPECT_EQ(WlTdLayoutOf(*sys, pc), 30);
+    EXPECT_EQ(WlPrintLines(*sys, pc), 3);
+
+    FrmZBPrint d(sys, WlSide::Customer, true);
+    d.keepPages = true;
+    d.Combkm->setCurrentIndex(d.Combkm->findData(QStringLiteral("8820")));
+    d.TxtItem->setText(QStringLiteral("C9901"));
+    d.TxtItem1->setText(QStringLiteral("C9901"));
+    d.Combyf1->setCurrentIndex(d.Combyf1->findData(1));
+    d.Combyf2->setCurrentIndex(d.Combyf2->findData(12));
+    ui::clearShownMessages();
+    ASSERT_EQ(d.run(BookPdf, tmp.filePath(QStringLiteral("td.pdf"))), 1);
+    for (const auto& m : ui::shownMessages()) ADD_FAILURE() << m.text.toStdString();
+    const PrintedBook& b = d.lastBooks().at(0);
+    ASSERT_TRUE(b.job);
+    EXPECT_TRUE(b.job->fitMode);
+    EXPECT_EQ(b.job->fitRows, 3);
+    EXPECT_EQ(b.columnX, QVector<double>({100, 200, 310, 430, 560, 700, 850, 1010}));
+    // Opening, January's line, and page 1's carry row, in the form's field order.
+    ASSERT_GE(b.job->rows.size(), 3);
+    EXPECT_EQ(b.job->rows[0], QStringList({"", "", "", "上年结转", "", "", "借", "1,000.00"}));
+    EXPECT_EQ(b.job->rows[1], QStringList({"01", "11", "记-0001", "摘要1-1", "300.00", "", "借", "1,300.00"}));
+    EXPECT_EQ(b.job->rows[2].value(3), QStringLiteral("过次页"));
+
+    // 外币金额式 has no form here: plain paper, said once.
+    d.CombOut->setCurrentText(QStringLiteral("外币金额式"));
+    ui::clearShownMessages();
+    ASSERT_EQ(d.run(BookPdf, tmp.filePath(QStringLiteral("plain.pdf"))), 1);
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("没有此类套打纸,只能按非套打格式打印！"));
+    ASSERT_TRUE(d.lastBooks().at(0).job);
+    EXPECT_FALSE(d.lastBooks().at(0).job->fitMode);
+    d.done(0);
 }
 
 } // namespace gl::test

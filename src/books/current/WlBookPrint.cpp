@@ -6,7 +6,11 @@
 #include "books/frame/BookStyle.h"
 #include "books/frame/BookUtil.h"
 #include "glshared/PrintError.h"
+#include "books/chrono/XszEngine.h"
+#include "common/StartupUpgrades.h"
+#include "glshared/PrintLocalDb.h"
 #include "books/multicol/engine/DlzEngine.h"
+#include "platform/session/DataAuth.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/print/RTPrn.h"
@@ -101,6 +105,20 @@ std::shared_ptr<BookSource> wlpSource(SysObject& sys, const WlPrintCond& c, cons
     return std::make_shared<multicol::DlzSource>(s, def, d);
 }
 
+// A cell of a three-column book row for a field of the continuous form (TdFieldCode).
+QString wlpTdCell(const BookLayout& l, const BookRow& r, int code)
+{
+    static const std::pair<int, const char*> kFields[] = {{1, "month"}, {2, "day"}, {3, "pzno"}, {4, "digest"}, {5, "md"},
+                                                        {6, "mc"}, {7, "ed"}, {8, "me"}, {10, "md_f"}, {12, "mc_f"},
+                                                        {14, "me_f"}, {17, "md_s"}, {19, "mc_s"}, {21, "me_s"}};
+    for (const auto& [c, name] : kFields)
+        if (c == code) {
+            const int i = l.indexOf(QLatin1String(name));
+            return i >= 0 ? r.cell(i) : QString();
+        }
+    return {};
+}
+
 CarryCols wlpCarryCols(const BookLayout& l)
 {
     CarryCols cc;
@@ -174,6 +192,14 @@ QStringList WlPrintUnits(SysObject& sys, const WlPrintCond& c, const QString& ac
         sql += QStringLiteral(" AND %1 <= ?").arg(col);
         p << c.unitTo;
     }
+    // Only units the operator may read: an unreadable unit is never printed, not even empty.
+    for (const auto& [field, q] : chrono::XszSessionRights(sys)) {
+        if (field != wlpUnitColumn(c.side)) continue;
+        if (q.none) return {};
+        if (q.sql.isEmpty()) continue;
+        sql += QStringLiteral(" AND %1 IN (%2)").arg(col, q.sql);
+        p += q.params;
+    }
     sql += QStringLiteral(" GROUP BY %1").arg(col);
     QStringList out;
     DbRecordset rs = sys.AccConn()->OpenRecordset(sql, p);
@@ -184,8 +210,27 @@ QStringList WlPrintUnits(SysObject& sys, const WlPrintCond& c, const QString& ac
     return out;
 }
 
+long WlTdLayoutId(WlSide side, PageStyle style)
+{
+    const long base = side == WlSide::Customer ? 30 : 33;
+    switch (style) {
+    case PageStyle::Je: return base;
+    case PageStyle::WbJe: return base + 1;
+    case PageStyle::SlJe: return base + 2;
+    default: return 0;
+    }
+}
+
+long WlTdLayoutOf(SysObject& sys, const WlPrintCond& c)
+{
+    if (!c.threeCol || !sys.AccInfo().FitPrint) return 0;
+    const long id = WlTdLayoutId(c.side, c.style);
+    return id != 0 && HasBookTypeRow(id) ? id : 0;
+}
+
 int WlPrintLines(SysObject& sys, const WlPrintCond& c)
 {
+    if (const long td = WlTdLayoutOf(sys, c)) return std::max(1, BookTypeLineCount(td, 30));
     const AccInfo& a = sys.AccInfo();
     int n = 0;
     if (!c.threeCol) n = a.LinesMulti;
@@ -277,7 +322,18 @@ int WlPrintBooks(SysObject& sys, const WlPrintCond& c, const std::function<bool(
 {
     int sent = 0;
     if (styleMismatch) *styleMismatch = false;
+    // Accounts the operator may not read are left out (their books would print empty).
+    AuthSubQuery accountRight;
+    for (const auto& [field, q] : chrono::XszSessionRights(sys))
+        if (field == QLatin1String("ccode")) accountRight = q;
     for (const QString& account : c.accounts) {
+        if (accountRight.none) break;
+        if (!accountRight.sql.isEmpty()) {
+            QVariantList p{account};
+            p += accountRight.params;
+            if (!sys.AccConn()->scalar(QStringLiteral("SELECT 1 FROM code WHERE ccode = ? AND ccode IN (%1)").arg(accountRight.sql), p).isValid())
+                continue;
+        }
         if (c.threeCol && c.sameStyleOnly) {
             const auto own = pageStyleFromText(sys.KmField(account, 8).toString()).value_or(PageStyle::Je);
             if (own != c.style) {
@@ -298,16 +354,41 @@ int WlPrintBooks(SysObject& sys, const WlPrintCond& c, const std::function<bool(
 
 // ---- margins ----
 
+namespace {
+// The client table of the template rows when the set keeps its print settings on the
+// workstation and the file is open; "" for the server's PrintEx.
+QString wlpClientPrintEx(SysObject& sys)
+{
+    if (!sys.AccInfo().PrnOnClient) return {};
+    common::ClientPrintDb& d = common::clientPrintDb();
+    if (!d.gPrnDb || !DbConnection::isSafeIdentifier(d.gstrPrintExTable)) return {};
+    return d.gstrPrintExTable;
+}
+} // namespace
+
 void PrnMarginCls::MarginInit(SysObject& sys, print::RTPrn& ctl, int glNum)
 {
-    DbRecordset rs = sys.AccConn()->OpenRecordset(
-        QStringLiteral("SELECT iLeftMargin, iRightMargin FROM PrintEx WHERE cSystemName = 'AR' AND ntablenum = ?"), {glNum});
-    if (rs.Eof() || rs.value(QStringLiteral("iLeftMargin")).isNull()) return;
+    QVariant left, right;
+    const QString client = wlpClientPrintEx(sys);
+    if (!client.isEmpty()) {
+        PrintLocalDb& db = *common::clientPrintDb().gPrnDb;
+        if (!db.tableExists(client)) return;
+        const auto rows = db.rows(QStringLiteral("SELECT iLeftMargin, iRightMargin FROM %1 WHERE cSystemName = 'AR' AND ntablenum = ?").arg(client), {glNum});
+        if (rows.isEmpty()) return;
+        left = rows.first().value(QStringLiteral("ileftmargin"));
+        right = rows.first().value(QStringLiteral("irightmargin"));
+    } else {
+        DbRecordset rs = sys.AccConn()->OpenRecordset(
+            QStringLiteral("SELECT iLeftMargin, iRightMargin FROM PrintEx WHERE cSystemName = 'AR' AND ntablenum = ?"), {glNum});
+        if (rs.Eof()) return;
+        left = rs.value(QStringLiteral("iLeftMargin"));
+        right = rs.value(QStringLiteral("iRightMargin"));
+    }
+    if (left.isNull() || !left.isValid()) return;
     long l, t, r, b;
     ctl.rtpGetMargin(l, t, r, b);
-    l = rs.value(QStringLiteral("iLeftMargin")).toLongLong();
-    const QVariant right = rs.value(QStringLiteral("iRightMargin"));
-    if (!right.isNull()) r = right.toLongLong();
+    l = left.toLongLong();
+    if (right.isValid() && !right.isNull()) r = right.toLongLong();
     ctl.rtpSetMargin(l, t, r, b);
 }
 
@@ -315,6 +396,18 @@ void PrnMarginCls::MarginSave(SysObject& sys, const print::RTPrn& ctl, int glNum
 {
     long l, t, r, b;
     ctl.rtpGetMargin(l, t, r, b);
+    const QString client = wlpClientPrintEx(sys);
+    if (!client.isEmpty()) {
+        PrintLocalDb& db = *common::clientPrintDb().gPrnDb;
+        if (!db.tableExists(client)) return;
+        if (db.rows(QStringLiteral("SELECT 1 AS x FROM %1 WHERE cSystemName = 'AR' AND ntablenum = ?").arg(client), {glNum}).isEmpty())
+            db.exec(QStringLiteral("INSERT INTO %1 (cSystemName, ntablenum, iLeftMargin, iRightMargin) VALUES ('AR', ?, ?, ?)").arg(client),
+                    {glNum, qlonglong(l), qlonglong(r)});
+        else
+            db.exec(QStringLiteral("UPDATE %1 SET iLeftMargin = ?, iRightMargin = ? WHERE cSystemName = 'AR' AND ntablenum = ?").arg(client),
+                    {qlonglong(l), qlonglong(r), glNum});
+        return;
+    }
     DbConnection& c = *sys.AccConn();
     // A report without its row yet gets one, so that its margins are kept at all.
     if (!c.scalar(QStringLiteral("SELECT 1 FROM PrintEx WHERE cSystemName = 'AR' AND ntablenum = ?"), {glNum}).isValid())
@@ -546,8 +639,10 @@ int FrmZBPrint::run(int action, const QString& pdfPath)
         return 0;
     }
     SysObject& sys = *sys_;
-    if (threeCol_ && c.style == PageStyle::SlWb && sys.AccInfo().FitPrint)
-        info(QStringLiteral("没有此类套打纸,只能按非套打格式打印！"));
+    // The continuous form of the style, when the set prints on one.
+    const long tdId = WlTdLayoutOf(sys, c);
+    if (threeCol_ && sys.AccInfo().FitPrint && tdId == 0) info(QStringLiteral("没有此类套打纸,只能按非套打格式打印！"));
+    const QVector<TdColumn> tdCols = tdId ? LoadTdColumns(tdId) : QVector<TdColumn>();
     // A PDF is written beside its name and takes it only when the run ends whole.
     const QString part = action == BookPdf ? pdfPath + QStringLiteral(".part") : QString();
     int printed = 0;
@@ -560,6 +655,7 @@ int FrmZBPrint::run(int action, const QString& pdfPath)
         prgRun->setRange(0, std::max(1, total));
         prgRun->setValue(0);
         BookRunOutput out(*RTPrn1, action, part);
+        out.setKeepPages(keepPages);
         BookStop stop;
         stop.pump = [] { QApplication::processEvents(); };
         int done = 0;
@@ -577,6 +673,26 @@ int FrmZBPrint::run(int action, const QString& pdfPath)
             if (bUserStop) {
                 stopped = true;
                 return false;
+            }
+            if (tdId) {
+                // The rows in the form's columns, its head texts, paper, lines and font.
+                print::PrintTableData td;
+                FillTdGrid(td, tdCols, b.rows, [&b](const BookRow& r, int code) { return wlpTdCell(b.layout, r, code); });
+                KmPro km;
+                sys.GetKmPro(b.account, km);
+                const TdBookHead t = tdTexts(b.head.value(QStringLiteral("Header")), km,
+                                             b.head.value(QStringLiteral("Month")) + QLatin1Char(' ') + b.head.value(QStringLiteral("Bm")));
+                if (!SetupTdPrint(*RTPrn1, tdId, c.style == PageStyle::Je, tdCols, t, QStringLiteral("WlZbTd"))) return false;
+                RTPrn1->objrtpBodyGrid = &td;
+                const long rc = sendBook(out, b.account + QLatin1Char('/') + b.unit, b.firstPage, b.head.value(QStringLiteral("Header")),
+                                         nullptr, b.lines);
+                if (rc == 2) {
+                    stopped = true;
+                    return false;
+                }
+                if (rc == 0) ++printed;
+                RTPrn1->objrtpBodyGrid = nullptr;
+                return action != BookPreview;
             }
             BookGrid grid;
             grid.setBookLayout(b.layout);

@@ -51,7 +51,14 @@ struct WlPrintBook {
 
 // The units of an account a run looks at, in code order.
 QStringList WlPrintUnits(SysObject& sys, const WlPrintCond& c, const QString& account);
-// Lines a page of the run's books.
+// Book type (GL_mybooktype itable_id) of the continuous form of a three-column style: 30, 31,
+// 32 for customers ("金额式", "外币金额式", "数量金额式"), 33, 34, 35 for suppliers; 0 for
+// "数量外币式", which has none.
+long WlTdLayoutId(WlSide side, PageStyle style);
+// The form a run prints on: its book type when the set prints on continuous paper and the
+// form exists, else 0 (plain paper).
+long WlTdLayoutOf(SysObject& sys, const WlPrintCond& c);
+// Lines a page of the run's books (on a form: the form's lines).
 int WlPrintLines(SysObject& sys, const WlPrintCond& c);
 // The book of one account and unit, or nothing when it is not printed.
 std::optional<WlPrintBook> WlPrintBookOf(SysObject& sys, const WlPrintCond& c, const QString& account, const QString& unit,
@@ -87,6 +94,10 @@ public:
     QLineEdit *TxtItem, *TxtItem1;
     QRadioButton *optStyle2, *optStyle3, *opt1, *opt2;
     QCheckBox *chkAllNone, *chkHaveQc, *chkLastPage;
+
+    // A PDF run keeps the page models of its books (lastBooks) only when set; off, pages are
+    // drawn as they come and memory does not grow with the number of books.
+    bool keepPages = false;
 
     // Closing keeps the margins of the report.
     void done(int r) override;

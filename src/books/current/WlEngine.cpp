@@ -1,6 +1,7 @@
 #include "books/current/WlEngine.h"
 
 #include "books/chrono/XszEngine.h"
+#include "books/frame/DigestDisp.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/db/SqlLike.h"
@@ -46,6 +47,21 @@ QString wlFunctionId(int kind)
     const QString side = sideOf(kind) == WlSide::Customer ? QStringLiteral("GL16") : QStringLiteral("GL17");
     const QString group = isBalanceKind(kind) ? QStringLiteral("01") : QStringLiteral("02");
     return side + group + QStringLiteral("0%1").arg(kind % 10);
+}
+
+int wlHelpId(int kind)
+{
+    if (!isWlKind(kind)) return 0;
+    const bool cus = sideOf(kind) == WlSide::Customer;
+    const int u = kind % 10;
+    // By view (account, unit, three-column, department, project, salesperson, class, district
+    // and, for the detail ledgers, multi-column): customer / supplier topics.
+    static const int kBalance[][2] = {{0, 0}, {90200096, 90200050}, {90200403, 90200063}, {90200099, 90200053}, {90200087, 90200041},
+                                      {90200104, 90200060}, {90200402, 90200062}, {90200094, 90200048}, {90200090, 90200044}};
+    static const int kDetail[][2] = {{0, 0}, {90200095, 90200049}, {90200097, 90200051}, {90200098, 90200052}, {90200086, 90200040},
+                                     {90200103, 90200059}, {90200105, 90200061}, {90200093, 90200047}, {90200089, 90200043},
+                                     {90200091, 90200045}};
+    return isBalanceKind(kind) ? kBalance[u][cus ? 0 : 1] : kDetail[u][cus ? 0 : 1];
 }
 
 int wlKindOfFunction(const QString& functionId)
@@ -116,6 +132,13 @@ bool wlAllZero(const WlFigures& f)
     return true;
 }
 
+bool IsWlClassed(SysObject& sys, int cusOrSup)
+{
+    const QVariant v = sys.AccConn()->scalar(QStringLiteral("SELECT cValue FROM AccInformation WHERE cSysID = 'AA' AND cID = ?"),
+                                             {cusOrSup == 0 ? QStringLiteral("40") : QStringLiteral("41")});
+    return v.isValid() && v.toString().trimmed().toLower() == QLatin1String("true");
+}
+
 QString dirText(const Money& m)
 {
     if (m.isZero()) return QStringLiteral("平");
@@ -163,7 +186,8 @@ struct WlStatement {
 
 // Table t (GL_accass or GL_accvouch) with the code archive and the unit archive, the
 // conditions of the side, view and condition, and the operator's rights.
-WlStatement wlStatement(SysObject& sys, const WlCond& c, const QString& table, bool rights, bool codeJoin = true)
+WlStatement wlStatement(SysObject& sys, const WlCond& c, const QString& table, bool rights, bool codeJoin = true,
+                        bool accountList = false)
 {
     const WlSide side = sideOf(c.kind);
     const WlView view = viewOf(c.kind);
@@ -190,8 +214,21 @@ WlStatement wlStatement(SysObject& sys, const WlCond& c, const QString& table, b
         w << QStringLiteral("t.citem_class = ?");
         s.params << c.itemClass.trimmed();
     }
-    if (codeJoin) w += codeFlags;
-    else w << QStringLiteral("t.ccode IN (SELECT code.ccode FROM code WHERE %1)").arg(codeFlags.join(QStringLiteral(" AND ")));
+    if (codeJoin) {
+        w += codeFlags;
+    } else if (accountList) {
+        // The accounts as bound values: a plain test on the line, no join the server could
+        // plan around the order of the lines' index.
+        QStringList marks;
+        DbConnection& db = *sys.AccConn();
+        for (DbQuery q = db.query(QStringLiteral("SELECT code.ccode FROM code WHERE %1").arg(codeFlags.join(QStringLiteral(" AND ")))); q.next();) {
+            marks << QStringLiteral("?");
+            s.params << q.value(0).toString();
+        }
+        w << (marks.isEmpty() ? QStringLiteral("1 = 2") : QStringLiteral("t.ccode IN (%1)").arg(marks.join(QLatin1Char(','))));
+    } else {
+        w << QStringLiteral("t.ccode IN (SELECT code.ccode FROM code WHERE %1)").arg(codeFlags.join(QStringLiteral(" AND ")));
+    }
     auto prefix = [&](const QString& col, const QString& code) {
         if (code.trimmed().isEmpty()) return;
         w << QStringLiteral("(%1 = ? OR %1 LIKE ? ESCAPE '!')").arg(col);
@@ -247,6 +284,12 @@ WlStatement wlStatement(SysObject& sys, const WlCond& c, const QString& table, b
             }
         }
     }
+    // A test written twice (a key that is also a condition's column) is made once; only tests
+    // without bound values, so the values stay in step.
+    QStringList once;
+    for (const QString& t : w)
+        if (t.contains(QLatin1Char('?')) || !once.contains(t)) once << t;
+    w = once;
     s.where = w.join(QStringLiteral(" AND "));
     return s;
 }
@@ -293,7 +336,8 @@ QString wlFigureList(int p1, int p2, bool posted, bool gated = true, bool fromMo
 // Names of the codes of a role, read once per load.
 class WlNames {
 public:
-    WlNames(SysObject& sys, WlRole role, WlSide side, const QString& itemClass) : role_(role)
+    // only: the one unit of a book of one unit (its name alone is read).
+    WlNames(SysObject& sys, WlRole role, WlSide side, const QString& itemClass, const QString& only = QString()) : role_(role)
     {
         DbConnection& c = *sys.AccConn();
         QString sql;
@@ -314,7 +358,12 @@ public:
         case WlRole::District: sql = QStringLiteral("SELECT cDCCode AS c, cDCName AS n FROM districtclass"); break;
         default: return;
         }
-        for (DbQuery q = c.query(sql); q.next();) names_.insert(q.value(0).toString().trimmed(), q.value(1).toString().trimmed());
+        QVariantList p;
+        if (role == WlRole::Unit && !only.isEmpty()) {
+            sql += side == WlSide::Customer ? QStringLiteral(" WHERE cCusCode = ?") : QStringLiteral(" WHERE cVenCode = ?");
+            p << only;
+        }
+        for (DbQuery q = c.query(sql, p); q.next();) names_.insert(q.value(0).toString().trimmed(), q.value(1).toString().trimmed());
     }
     QString name(const QString& code) const
     {
@@ -327,13 +376,6 @@ private:
     WlRole role_;
     QHash<QString, QString> names_;
 };
-
-QString wlKeyText(const DbRecordset& rs, const char* col, WlRole r)
-{
-    const QString v = rs.str(QLatin1String(col)).trimmed();
-    if (r == WlRole::Period) return QStringLiteral("%1").arg(v.toInt(), 2, 10, QLatin1Char('0'));
-    return v;
-}
 
 void wlCheck(const WlCond& c)
 {
@@ -373,7 +415,9 @@ WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, b
     // Grouped by the account as well: its currency and unit (read once from the chart) decide
     // whether its foreign and quantity sums count.
     const QString keys = QStringLiteral("%1 AS k1, %2 AS k2, t.ccode AS acc").arg(k1, k2);
-    const QString group = QStringLiteral(" GROUP BY %1, %2, t.ccode").arg(k1, k2);
+    // The account is grouped once even when it is a key.
+    const QString group = k1 == QLatin1String("t.ccode") || k2 == QLatin1String("t.ccode") ? QStringLiteral(" GROUP BY %1, %2").arg(k1, k2)
+                                                                                           : QStringLiteral(" GROUP BY %1, %2, t.ccode").arg(k1, k2);
     QHash<QString, QPair<bool, bool>> accountKinds; // code -> (has currency, has unit)
     for (DbQuery q = db.query(QStringLiteral("SELECT ccode, cexch_name, cmeasure FROM code")); q.next();)
         accountKinds.insert(q.value(0).toString().trimmed(), {!q.value(1).isNull() && !q.value(1).toString().trimmed().isEmpty(),
@@ -477,6 +521,7 @@ WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, b
     // Per-currency totals of the unit table's foreign styles: by the detail account's currency.
     QVector<QPair<QString, WlFigures>> currencies;
     QHash<QString, QString> currencyOf; // account -> its currency, read once per account
+    QHash<QString, Money> creditOf;     // unit -> its credit line, read once per unit
     for (WlBalanceRow& r : rows) {
         r.name1 = n1.name(r.code1);
         r.name2 = n2.name(r.code2);
@@ -487,6 +532,20 @@ WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, b
         }
         group_.add(r.f);
         total.add(r.f);
+        if (c.showCredit) {
+            // The credit line of the row's unit (the unit is the class item in the unit view).
+            const QString unit = r2 == WlRole::Unit ? r.code2 : (r1 == WlRole::Unit ? r.code1 : QString());
+            if (!unit.isEmpty()) {
+                auto known = creditOf.find(unit);
+                if (known == creditOf.end()) {
+                    const QVariant v = db.scalar(side == WlSide::Customer ? QStringLiteral("SELECT iCusCreLine FROM customer WHERE cCusCode = ?")
+                                                                          : QStringLiteral("SELECT iVenCreLine FROM vendor WHERE cVenCode = ?"),
+                                                 {unit});
+                    known = creditOf.insert(unit, v.isValid() && !v.isNull() ? Money::fromDb(v) : Money());
+                }
+                r.credit = known.value();
+            }
+        }
         if (c.detailRows) out.rows << r;
         if (view == wlUnit) {
             auto known = currencyOf.find(r.code2);
@@ -589,216 +648,437 @@ QVector<WlMonthRow> LoadWlThreeColumn(SysObject& sys, const WlCond& c, bool righ
 
 // ---- detail ledgers ----
 
-WlDetailResult LoadWlDetail(SysObject& sys, const WlCond& c, BookStop* stop, bool rights)
+namespace {
+
+// Columns of a line the digest options may add to its digest.
+QStringList wlDigestColumns()
 {
-    wlCheck(c);
-    const WlSide side = sideOf(c.kind);
-    const WlView view = viewOf(c.kind);
-    const bool three = view == wlThreeCol;
-    const WlRole r1 = classRoleOf(view), r2 = detailRoleOf(view);
-    DbConnection& db = *sys.AccConn();
-    const QString k1 = wlKeyExpr(r1, side), k2 = wlKeyExpr(r2, side);
-    WlStatement s = wlStatement(sys, c, QStringLiteral("GL_accvouch"), rights);
-    s.where += QStringLiteral(" AND (t.iflag IS NULL OR t.iflag = 2)");
-    // Opening items of period 0 are openings whatever their posting mark.
-    if (!c.includeUnposted) s.where += QStringLiteral(" AND (t.ibook = 1 OR t.iperiod = 0)");
-    WlDetailResult out;
+    QStringList out{QStringLiteral("t.ccode"), QStringLiteral("t.cdept_id"), QStringLiteral("t.cperson_id"), QStringLiteral("t.citem_id"),
+                    QStringLiteral("t.ccus_id"), QStringLiteral("t.csup_id"), QStringLiteral("t.csettle"), QStringLiteral("t.cn_id"),
+                    QStringLiteral("t.dt_date"), QStringLiteral("t.cname")};
+    for (int i = 1; i <= 16; ++i) out << QStringLiteral("t.cDefine%1").arg(i);
+    return out;
+}
 
-    // Openings: the lines before the first month, per pair (three-column: one for the unit).
-    QMap<QPair<QString, QString>, WlFigures> openings;
-    WlFigures yearBase; // three-column: months 1 .. first month - 1 (cumulative base)
-    {
-        const QString openKeys = three ? QStringLiteral("'' AS k1, %1 AS k2").arg(k2) : QStringLiteral("%1 AS k1, %2 AS k2").arg(k1, k2);
-        const QString groupBy = three ? QStringLiteral(" GROUP BY %1").arg(k2) : QStringLiteral(" GROUP BY %1, %2").arg(k1, k2);
-        const QString sql = QStringLiteral("SELECT %1, SUM(t.md) AS md, SUM(t.mc) AS mc,"
-                                           " SUM(CASE WHEN code.cexch_name IS NULL THEN 0 ELSE t.md_f END) AS md_f,"
-                                           " SUM(CASE WHEN code.cexch_name IS NULL THEN 0 ELSE t.mc_f END) AS mc_f,"
-                                           " SUM(CASE WHEN code.cmeasure IS NULL THEN 0 ELSE t.nd_s END) AS nd_s,"
-                                           " SUM(CASE WHEN code.cmeasure IS NULL THEN 0 ELSE t.nc_s END) AS nc_s,"
-                                           " SUM(CASE WHEN t.iperiod > 0 THEN t.md ELSE 0 END) AS smd,"
-                                           " SUM(CASE WHEN t.iperiod > 0 THEN t.mc ELSE 0 END) AS smc"
-                                           " FROM %2 WHERE %3 AND t.iperiod >= 0 AND t.iperiod < %4%5")
-                                .arg(openKeys, s.from, s.where)
-                                .arg(c.monthFrom)
-                                .arg(groupBy);
-        for (DbRecordset rs = db.OpenRecordset(sql, s.params); !rs.Eof(); rs.MoveNext()) {
-            WlFigures f;
-            f.me = rs.money(QStringLiteral("md")) - rs.money(QStringLiteral("mc"));
-            f.me_f = rs.money(QStringLiteral("md_f")) - rs.money(QStringLiteral("mc_f"));
-            f.ne = rs.dbl(QStringLiteral("nd_s")) - rs.dbl(QStringLiteral("nc_s"));
-            f.sd = rs.money(QStringLiteral("smd"));
-            f.sc = rs.money(QStringLiteral("smc"));
-            const QString a = three ? QString() : wlKeyText(rs, "k1", r1);
-            if (three) {
-                yearBase.sd += f.sd;
-                yearBase.sc += f.sc;
-            }
-            openings[{a, wlKeyText(rs, "k2", r2)}].add(f);
-        }
-    }
-    // Lines of the months, in key order, then date, voucher type, number and line.
-    struct LineRec {
-        QString k1, k2;
-        WlDetailRow row;
-    };
-    QVector<LineRec> lines;
-    {
-        const QString sql = QStringLiteral("SELECT %1 AS k1, %2 AS k2, t.iperiod, t.dbill_date, t.csign, t.ino_id, t.ibook, t.cdigest,"
-                                           " t.cexch_name, t.md, t.mc,"
-                                           " CASE WHEN code.cexch_name IS NULL THEN 0 ELSE t.md_f END AS md_f,"
-                                           " CASE WHEN code.cexch_name IS NULL THEN 0 ELSE t.mc_f END AS mc_f,"
-                                           " CASE WHEN code.cmeasure IS NULL THEN 0 ELSE t.nd_s END AS nd_s,"
-                                           " CASE WHEN code.cmeasure IS NULL THEN 0 ELSE t.nc_s END AS nc_s"
-                                           " FROM %3 WHERE %4 AND t.iperiod >= %5 AND t.iperiod <= %6"
-                                           " ORDER BY t.iperiod, t.dbill_date, t.isignseq, t.ino_id, t.inid")
-                                .arg(k1, k2, s.from, s.where)
-                                .arg(c.monthFrom)
-                                .arg(c.monthTo);
-        // A forward-only read by column position: this loop is the detail ledger's bulk.
-        const bool period = r1 == WlRole::Period;
-        int n = 0;
-        for (DbQuery q = db.query(sql, s.params); q.next();) {
-            if (stop && (++n % 256) == 0 && stop->stopped()) {
-                out.complete = false;
-                break;
-            }
-            LineRec l;
-            l.k1 = period ? QStringLiteral("%1").arg(q.value(0).toInt(), 2, 10, QLatin1Char('0')) : q.value(0).toString().trimmed();
-            l.k2 = q.value(1).toString().trimmed();
-            WlDetailRow& r = l.row;
-            r.kind = WlDetailRow::Line;
-            r.period = q.value(2).toInt();
-            const QDate d = q.value(3).toDate();
-            r.month = d.isValid() ? d.month() : 0;
-            r.day = d.isValid() ? d.day() : 0;
-            r.csign = q.value(4).toString().trimmed();
-            r.ino = q.value(5).toInt();
-            r.posted = q.value(6).toInt() == 1;
-            r.digest = q.value(7).toString().trimmed();
-            r.currency = q.value(8).toString().trimmed();
-            r.md = Money::fromDb(q.value(9));
-            r.mc = Money::fromDb(q.value(10));
-            r.md_f = Money::fromDb(q.value(11));
-            r.mc_f = Money::fromDb(q.value(12));
-            r.nd = q.value(13).toDouble();
-            r.nc = q.value(14).toDouble();
-            lines << l;
-        }
-    }
-    auto byKeys = [](const LineRec& a, const LineRec& b) {
-        const int x = QString::compare(a.k1, b.k1);
-        return x != 0 ? x < 0 : QString::compare(a.k2, b.k2) < 0;
-    };
-    if (!three && !std::is_sorted(lines.begin(), lines.end(), byKeys)) std::stable_sort(lines.begin(), lines.end(), byKeys);
-    WlNames n1(sys, r1, side, c.itemClass), n2(sys, r2, side, c.itemClass);
+// " COLLATE \"C\"" on a PostgreSQL database whose collation does not already order by bytes.
+QString wlBinaryOrder(DbConnection& db)
+{
+    if (db.isSqlite()) return {};
+    const QString coll = db.scalar(QStringLiteral("SELECT datcollate FROM pg_database WHERE datname = current_database()")).toString();
+    const QString lower = coll.toLower();
+    if (lower == QLatin1String("c") || lower == QLatin1String("posix") || lower.startsWith(QLatin1String("c.")))
+        return {};
+    return QStringLiteral(" COLLATE \"C\"");
+}
 
+} // namespace
+
+struct WlDetailRun::Impl {
+    SysObject& sys;
+    WlCond c;
+    WlSide side;
+    WlView view;
+    bool three;
+    WlRole r1, r2;
+    std::unique_ptr<WlNames> n1, n2;
+    std::optional<DbQuery> q;
+    bool linesDone = false;
+    // The next line not yet taken.
+    bool hasPending = false;
+    QString pk1, pk2;
+    WlDetailRow pending;
+    // The pair being written: its lines before the first month make its opening, written
+    // before its first line of the months (or alone).
+    bool inPair = false;
+    bool openingDone = false;
+    QString k1, k2, name1, name2;
+    Money bal, bal_f;
+    double bal_s = 0;
+    WlDetailRow sub;
+    bool anyLine = false;
     WlDetailRow total;
-    total.kind = three ? WlDetailRow::YearTotal : WlDetailRow::Total;
-    total.digest = QStringLiteral("合计：");
-    auto openingRow = [&](const QString& a, const QString& b, const WlFigures& f) {
+    bool anyPair = false;
+    // Three-column: the month being written and the year's sums.
+    int month = -1;
+    WlDetailRow monthRow;
+    Money yd, yc;
+    bool finished = false;
+    bool complete = true;
+    int read = 0;
+    // Per-currency totals of the unit ledger in the foreign styles.
+    bool currencyRows = false;
+    QVector<QPair<QString, WlDetailRow>> currencies;
+    QString lastCurrency;
+    QHash<QString, QString> accountCurrency;
+    const clsDigestDisp* digest = nullptr;
+    QHash<QString, QPair<bool, bool>> accountKinds; // code -> (has currency, has unit)
+    // The read: its statement, and the first screen's limit while that read runs.
+    DbConnection* db = nullptr;
+    QString sql;
+    QVariantList params;
+    int firstLimit = 0;
+    int taken = 0;
+
+    Impl(SysObject& s, const WlCond& cond) : sys(s), c(cond) {}
+
+    QString currencyOfAccount(const QString& acc)
+    {
+        auto it = accountCurrency.find(acc);
+        if (it == accountCurrency.end()) it = accountCurrency.insert(acc, sys.KmField(acc, 10).toString().trimmed());
+        return it.value();
+    }
+    WlDetailRow& currencyEntry(const QString& name)
+    {
+        for (auto& e : currencies)
+            if (e.first == name) return e.second;
+        WlDetailRow r;
+        r.kind = WlDetailRow::Currency;
+        r.currency = name;
+        r.digest = QStringLiteral("　　") + name;
+        currencies.push_back({name, r});
+        return currencies.last().second;
+    }
+
+    // Reads the next line into pending; false at the end or when stopped.
+    bool readLine(BookStop* stop)
+    {
+        if (hasPending) return true;
+        if (linesDone || !q) return false;
+        if (stop && (++read % 256) == 0 && stop->stopped()) {
+            complete = false;
+            linesDone = true;
+            q.reset();
+            return false;
+        }
+        if (!q->next()) {
+            q.reset();
+            if (firstLimit > 0 && taken == firstLimit) {
+                // The first screen's read was full: the rest after it.
+                firstLimit = 0;
+                QVariantList p = params;
+                p << taken;
+                q.emplace(db->query(sql + QStringLiteral(" OFFSET ?"), p));
+                return readLine(stop);
+            }
+            linesDone = true;
+            return false;
+        }
+        ++taken;
+        DbQuery& l = *q;
+        pk1 = r1 == WlRole::Period ? QStringLiteral("%1").arg(l.value(0).toInt(), 2, 10, QLatin1Char('0')) : l.value(0).toString().trimmed();
+        pk2 = l.value(1).toString().trimmed();
+        WlDetailRow& r = pending;
+        r = WlDetailRow();
+        r.kind = WlDetailRow::Line;
+        r.period = l.value(2).toInt();
+        r.md = Money::fromDb(l.value(9));
+        r.mc = Money::fromDb(l.value(10));
+        const QPair<bool, bool> kinds = accountKinds.value(l.value(15).toString().trimmed());
+        if (kinds.first) {
+            r.md_f = Money::fromDb(l.value(11));
+            r.mc_f = Money::fromDb(l.value(12));
+        }
+        if (kinds.second) {
+            r.nd = l.value(13).toDouble();
+            r.nc = l.value(14).toDouble();
+        }
+        hasPending = true;
+        if (r.period < c.monthFrom) return true; // an opening: figures only
+        const QDate d = l.value(3).toDate();
+        r.month = d.isValid() ? d.month() : 0;
+        r.day = d.isValid() ? d.day() : 0;
+        r.csign = l.value(4).toString().trimmed();
+        r.ino = l.value(5).toInt();
+        r.posted = l.value(6).toInt() == 1;
+        r.digest = l.value(7).toString().trimmed();
+        r.currency = l.value(8).toString().trimmed();
+        if (digest) {
+            // The digest with the tails of the items the book's digest options choose.
+            LineRow line;
+            const QStringList cols = wlDigestColumns();
+            for (int i = 0; i < cols.size(); ++i) line.insert(cols[i].mid(2).toLower(), l.value(16 + i));
+            line.insert(QStringLiteral("dgst"), r.digest);
+            r.digest = digest->AddAssDigestTail(sys, line);
+        }
+        return true;
+    }
+
+    void addLine(WlDetailRow& r)
+    {
+        bal += r.md - r.mc;
+        bal_f += r.md_f - r.mc_f;
+        bal_s += r.nd - r.nc;
+        r.balance = bal;
+        r.balance_f = bal_f;
+        r.balance_s = bal_s;
+    }
+
+    // The opening row of the pair (when not zero), once.
+    void writeOpening(QVector<WlDetailRow>& out)
+    {
+        if (openingDone) return;
+        openingDone = true;
+        if (bal.isZero() && bal_f.isZero() && (three || bal_s == 0)) return;
         WlDetailRow r;
         r.kind = WlDetailRow::Opening;
-        r.code1 = a;
-        r.name1 = n1.name(a);
-        r.code2 = b;
-        r.name2 = n2.name(b);
+        r.code1 = k1;
+        r.name1 = three ? n1->name(k1) : name1;
+        r.code2 = k2;
+        r.name2 = three ? n2->name(k2) : name2;
         r.digest = c.monthFrom == 1 ? QStringLiteral("上年结转") : QStringLiteral("期初余额");
-        r.balance = f.me;
-        r.balance_f = f.me_f;
-        r.balance_s = f.ne;
-        return r;
-    };
-    if (three) {
-        // One unit's running balance through the months.
-        const QString unit = c.unit.trimmed();
-        const WlFigures open = openings.value({QString(), unit});
-        Money bal = open.me, bal_f = open.me_f;
-        double bal_s = open.ne;
-        if (!bal.isZero() || !bal_f.isZero()) out.rows << openingRow(QString(), unit, open);
-        Money yd = yearBase.sd, yc = yearBase.sc;
-        int i = 0;
-        while (i < lines.size()) {
-            const int p = lines[i].row.period;
-            WlDetailRow month;
-            month.kind = WlDetailRow::MonthTotal;
-            month.period = p;
-            month.digest = QStringLiteral("本月合计");
-            for (; i < lines.size() && lines[i].row.period == p; ++i) {
-                WlDetailRow r = lines[i].row;
-                r.code1 = lines[i].k1;
-                r.name1 = n1.name(r.code1);
-                r.code2 = lines[i].k2;
-                r.name2 = n2.name(r.code2);
-                bal += r.md - r.mc;
-                bal_f += r.md_f - r.mc_f;
-                bal_s += r.nd - r.nc;
-                r.balance = bal; r.balance_f = bal_f; r.balance_s = bal_s;
-                month.md += r.md; month.mc += r.mc; month.md_f += r.md_f; month.mc_f += r.mc_f;
-                month.nd += r.nd; month.nc += r.nc;
-                out.rows << r;
+        r.balance = bal;
+        r.balance_f = bal_f;
+        r.balance_s = bal_s;
+        out << r;
+        anyPair = true;
+        if (currencyRows) {
+            const QString cur = currencyOfAccount(r2 == WlRole::Account ? k2 : k1);
+            if (!cur.isEmpty()) {
+                WlDetailRow& e = currencyEntry(cur);
+                e.balance += bal;
+                e.balance_f += bal_f;
+                e.balance_s += bal_s;
             }
-            month.balance = bal; month.balance_f = bal_f; month.balance_s = bal_s;
-            out.rows << month;
-            yd += month.md;
-            yc += month.mc;
-            WlDetailRow year;
-            year.kind = WlDetailRow::YearTotal;
-            year.period = p;
-            year.digest = QStringLiteral("本年累计");
-            year.md = yd;
-            year.mc = yc;
-            year.balance = bal; year.balance_f = bal_f; year.balance_s = bal_s;
-            out.rows << year;
         }
-        return out;
     }
-    // Two-level books: each pair its opening, lines and subtotal; pairs with an opening only
-    // show that row and enter the total.
-    QVector<QPair<QString, QString>> pairs;
-    for (auto it = openings.begin(); it != openings.end(); ++it)
-        if (!it.value().me.isZero() || !it.value().me_f.isZero() || it.value().ne != 0) pairs << it.key();
-    for (const LineRec& l : lines)
-        if (pairs.isEmpty() || pairs.last() != qMakePair(l.k1, l.k2)) pairs << qMakePair(l.k1, l.k2);
-    std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) {
-        const int x = QString::compare(a.first, b.first);
-        return x != 0 ? x < 0 : QString::compare(a.second, b.second) < 0;
-    });
-    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
-    int li = 0;
-    for (const auto& pr : pairs) {
-        const WlFigures open = openings.value(pr);
-        Money bal = open.me, bal_f = open.me_f;
-        double bal_s = open.ne;
-        if (!bal.isZero() || !bal_f.isZero() || bal_s != 0) out.rows << openingRow(pr.first, pr.second, open);
-        WlDetailRow sub;
-        sub.kind = WlDetailRow::Subtotal;
-        sub.code1 = pr.first;
-        sub.code2 = pr.second;
-        sub.digest = QStringLiteral("小计");
-        bool any = false;
-        while (li < lines.size() && QString::compare(lines[li].k1, pr.first) < 0) ++li;
-        while (li < lines.size() && lines[li].k1 == pr.first && QString::compare(lines[li].k2, pr.second) < 0) ++li;
-        for (; li < lines.size() && lines[li].k1 == pr.first && lines[li].k2 == pr.second; ++li) {
-            WlDetailRow r = lines[li].row;
-            r.code1 = pr.first;
-            r.name1 = n1.name(pr.first);
-            r.code2 = pr.second;
-            r.name2 = n2.name(pr.second);
-            bal += r.md - r.mc;
-            bal_f += r.md_f - r.mc_f;
-            bal_s += r.nd - r.nc;
-            r.balance = bal; r.balance_f = bal_f; r.balance_s = bal_s;
-            sub.md += r.md; sub.mc += r.mc; sub.md_f += r.md_f; sub.mc_f += r.mc_f; sub.nd += r.nd; sub.nc += r.nc;
-            out.rows << r;
-            any = true;
+
+    // Three-column: one unit's running balance through the months.
+    bool fetchThree(QVector<WlDetailRow>& out, int n, BookStop* stop)
+    {
+        const int start = int(out.size());
+        if (!inPair) {
+            inPair = true;
+            k2 = c.unit.trimmed();
         }
-        sub.balance = bal; sub.balance_f = bal_f; sub.balance_s = bal_s;
-        if (any) out.rows << sub;
+        while (int(out.size()) - start < n) {
+            const bool have = readLine(stop);
+            if (have && pending.period < c.monthFrom) {
+                // Before the months: the opening, and months 1 .. on count in the year.
+                WlDetailRow r = std::move(pending);
+                hasPending = false;
+                addLine(r);
+                if (r.period > 0) {
+                    yd += r.md;
+                    yc += r.mc;
+                }
+                continue;
+            }
+            if (!complete) return false;
+            writeOpening(out);
+            if (month >= 0 && (!have || pending.period != month)) {
+                monthRow.balance = bal;
+                monthRow.balance_f = bal_f;
+                monthRow.balance_s = bal_s;
+                out << monthRow;
+                yd += monthRow.md;
+                yc += monthRow.mc;
+                WlDetailRow year;
+                year.kind = WlDetailRow::YearTotal;
+                year.period = month;
+                year.digest = QStringLiteral("本年累计");
+                year.md = yd;
+                year.mc = yc;
+                year.balance = bal;
+                year.balance_f = bal_f;
+                year.balance_s = bal_s;
+                out << year;
+                month = -1;
+            }
+            if (!have) return false;
+            if (month < 0) {
+                month = pending.period;
+                monthRow = WlDetailRow();
+                monthRow.kind = WlDetailRow::MonthTotal;
+                monthRow.period = month;
+                monthRow.digest = QStringLiteral("本月合计");
+            }
+            WlDetailRow r = std::move(pending);
+            hasPending = false;
+            r.code1 = pk1;
+            r.name1 = n1->name(pk1);
+            r.code2 = pk2;
+            r.name2 = n2->name(pk2);
+            addLine(r);
+            monthRow.md += r.md; monthRow.mc += r.mc; monthRow.md_f += r.md_f; monthRow.mc_f += r.mc_f;
+            monthRow.nd += r.nd; monthRow.nc += r.nc;
+            out << r;
+        }
+        return true;
+    }
+
+    void openPair(const QString& a, const QString& b)
+    {
+        inPair = true;
+        openingDone = false;
+        k1 = a;
+        k2 = b;
+        name1 = n1->name(a);
+        name2 = n2->name(b);
+        bal = Money();
+        bal_f = Money();
+        bal_s = 0;
+        sub = WlDetailRow();
+        sub.kind = WlDetailRow::Subtotal;
+        sub.code1 = a;
+        sub.code2 = b;
+        sub.digest = QStringLiteral("小计");
+        anyLine = false;
+        lastCurrency.clear();
+    }
+    void closePair(QVector<WlDetailRow>& out)
+    {
+        if (!inPair) return;
+        inPair = false;
+        writeOpening(out);
+        sub.balance = bal;
+        sub.balance_f = bal_f;
+        sub.balance_s = bal_s;
+        if (anyLine) {
+            if (currencyRows && !lastCurrency.isEmpty()) sub.digest = QStringLiteral("小计:") + lastCurrency;
+            out << sub;
+        }
         total.md += sub.md; total.mc += sub.mc; total.md_f += sub.md_f; total.mc_f += sub.mc_f;
         total.nd += sub.nd; total.nc += sub.nc;
         total.balance += bal; total.balance_f += bal_f; total.balance_s += bal_s;
     }
-    if (!pairs.isEmpty()) out.rows << total;
+
+    // Two-level books: each pair its opening, lines and subtotal in key order, then the total
+    // and the currency rows.
+    bool fetchPairs(QVector<WlDetailRow>& out, int n, BookStop* stop)
+    {
+        const int start = int(out.size());
+        while (int(out.size()) - start < n) {
+            const bool have = readLine(stop);
+            if (have && inPair && pk1 == k1 && pk2 == k2) {
+                WlDetailRow r = std::move(pending);
+                hasPending = false;
+                if (r.period < c.monthFrom) {
+                    addLine(r); // into the opening
+                    continue;
+                }
+                writeOpening(out);
+                r.code1 = k1;
+                r.name1 = name1;
+                r.code2 = k2;
+                r.name2 = name2;
+                addLine(r);
+                sub.md += r.md; sub.mc += r.mc; sub.md_f += r.md_f; sub.mc_f += r.mc_f; sub.nd += r.nd; sub.nc += r.nc;
+                if (currencyRows && !r.currency.isEmpty()) {
+                    WlDetailRow& e = currencyEntry(r.currency);
+                    e.md += r.md; e.mc += r.mc; e.md_f += r.md_f; e.mc_f += r.mc_f; e.nd += r.nd; e.nc += r.nc;
+                    e.balance += r.md - r.mc;
+                    e.balance_f += r.md_f - r.mc_f;
+                    e.balance_s += r.nd - r.nc;
+                    lastCurrency = r.currency;
+                }
+                anyLine = true;
+                anyPair = true;
+                out << std::move(r);
+                continue;
+            }
+            if (!complete) return false; // stopped: no subtotal, no total
+            closePair(out);
+            if (have) {
+                openPair(pk1, pk2);
+                continue;
+            }
+            if (anyPair) {
+                out << total;
+                if (currencyRows)
+                    for (const auto& e : currencies)
+                        if (!e.second.md_f.isZero() || !e.second.mc_f.isZero() || !e.second.balance_f.isZero()) out << e.second;
+            }
+            return false;
+        }
+        return true;
+    }
+};
+
+WlDetailRun::WlDetailRun(SysObject& sys, const WlCond& c, bool rights, const clsDigestDisp* digest, bool cursor)
+    : d(std::make_unique<Impl>(sys, c))
+{
+    wlCheck(c);
+    Impl& m = *d;
+    m.digest = digest;
+    m.side = sideOf(c.kind);
+    m.view = viewOf(c.kind);
+    m.three = m.view == wlThreeCol;
+    m.r1 = classRoleOf(m.view);
+    m.r2 = detailRoleOf(m.view);
+    m.currencyRows = c.currencyRows && m.view == wlUnit;
+    m.total.kind = m.three ? WlDetailRow::YearTotal : WlDetailRow::Total;
+    m.total.digest = QStringLiteral("合计：");
+    DbConnection& db = *sys.AccConn();
+    const QString k1 = wlKeyExpr(m.r1, m.side), k2 = wlKeyExpr(m.r2, m.side);
+    // Without a join: the lines come in the order of their index, so the first screen needs
+    // no sort of the whole book; the account's currency and unit gate its foreign and quantity
+    // figures from the chart read once.
+    WlStatement s = wlStatement(sys, c, QStringLiteral("GL_accvouch"), rights, false, true);
+    s.where += QStringLiteral(" AND (t.iflag IS NULL OR t.iflag = 2)");
+    // Opening items of period 0 are openings whatever their posting mark.
+    if (!c.includeUnposted) s.where += QStringLiteral(" AND (t.ibook = 1 OR t.iperiod = 0)");
+    for (DbQuery q = db.query(QStringLiteral("SELECT ccode, cexch_name, cmeasure FROM code")); q.next();)
+        m.accountKinds.insert(q.value(0).toString().trimmed(), {!q.value(1).isNull() && !q.value(1).toString().trimmed().isEmpty(),
+                                                                !q.value(2).isNull() && !q.value(2).toString().trimmed().isEmpty()});
+    // Names: of the one unit when the book is of one unit.
+    m.n1 = std::make_unique<WlNames>(sys, m.r1, m.side, c.itemClass, m.r1 == WlRole::Unit ? c.unit.trimmed() : QString());
+    m.n2 = std::make_unique<WlNames>(sys, m.r2, m.side, c.itemClass, m.r2 == WlRole::Unit ? c.unit.trimmed() : QString());
+
+    // The lines from the opening items of period 0 to the last month in key order, then
+    // month, date, voucher type, number and line: the lines before the first month of each
+    // pair come first and make its opening. Read as the book is shown, never held whole.
+    const QString bin = wlBinaryOrder(db);
+    const QString order = m.three ? QStringLiteral("t.iperiod")
+                                  : k1 + bin + QStringLiteral(", ") + k2 + bin + QStringLiteral(", t.iperiod");
+    const QString sql = QStringLiteral("SELECT %1 AS k1, %2 AS k2, t.iperiod, t.dbill_date, t.csign, t.ino_id, t.ibook, t.cdigest,"
+                                       " t.cexch_name, t.md, t.mc, t.md_f, t.mc_f, t.nd_s, t.nc_s, t.ccode%7"
+                                       " FROM %3 WHERE %4 AND t.iperiod >= 0 AND t.iperiod <= %5"
+                                       " ORDER BY %6, t.dbill_date, t.isignseq, t.ino_id, t.inid, t.i_id")
+                            .arg(m.three ? QStringLiteral("t.iperiod") : k1, k2, s.from, s.where)
+                            .arg(c.monthTo)
+                            .arg(order)
+                            .arg(digest ? QStringLiteral(", ") + wlDigestColumns().join(QStringLiteral(", ")) : QString());
+    // Row by row on both databases; a statement run alongside (a name looked up) only makes
+    // the rest of the lines wait in memory.
+    m.db = &db;
+    m.sql = sql;
+    m.params = s.params;
+    if (cursor && !db.isSqlite()) {
+        // PostgreSQL plans a whole read for its total cost (a sort of the book before the
+        // first row); a first read of one screen is planned for its first rows, the rest
+        // follows from there in the same order.
+        m.firstLimit = 64;
+        QVariantList p = s.params;
+        p << m.firstLimit;
+        m.q.emplace(db.query(sql + QStringLiteral(" LIMIT ?"), p));
+    } else {
+        m.q.emplace(db.query(sql, s.params));
+    }
+}
+
+WlDetailRun::~WlDetailRun() = default;
+
+bool WlDetailRun::fetch(QVector<WlDetailRow>& out, int n, BookStop* stop)
+{
+    Impl& m = *d;
+    if (m.finished) return false;
+    const bool more = m.three ? m.fetchThree(out, std::max(1, n), stop) : m.fetchPairs(out, std::max(1, n), stop);
+    if (!more) {
+        m.finished = true;
+        m.q.reset();
+    }
+    return more;
+}
+
+bool WlDetailRun::complete() const { return d->complete; }
+
+WlDetailResult LoadWlDetail(SysObject& sys, const WlCond& c, BookStop* stop, bool rights)
+{
+    WlDetailRun run(sys, c, rights);
+    WlDetailResult out;
+    while (run.fetch(out.rows, 4096, stop)) {
+    }
+    out.complete = run.complete();
     return out;
 }
 

@@ -13,11 +13,15 @@
 
 #include <QString>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace gl {
 class SysObject;
+}
+namespace gl::books {
+class clsDigestDisp;
 }
 
 namespace gl::books::current {
@@ -42,6 +46,8 @@ WlView viewOf(int kind);
 QString wlTitle(int kind);
 // "GL160101" ... "GL170209".
 QString wlFunctionId(int kind);
+// Help topic of a kind (0 for the multi-column kinds of the balance side, which have none).
+int wlHelpId(int kind);
 // The kind of a FunctionId, 0 for none.
 int wlKindOfFunction(const QString& functionId);
 // The balance kind of a detail kind and back (same side and view).
@@ -74,6 +80,8 @@ struct WlCond {
     bool detailRows = true;        // balance tables: a row per class and detail item, else one per class item
     bool subtotals = false;        // balance tables: a subtotal after each class item
     bool amountAnalysis = true;    // multi-column kinds: 金额分析 (else 余额分析)
+    bool currencyRows = false;     // unit detail ledger in a foreign style: subtotals name the currency, a row per currency after the total
+    bool showCredit = false;       // balance tables: the units' credit lines (信用额度)
     QString checkText() const;     // "" when sound, else the message to show
 };
 
@@ -89,6 +97,7 @@ struct WlBalanceRow {
     WlFigures f;
     WlRowKind kind = WlRowKind::Detail;
     QString currency; // Currency rows: the currency's name
+    Money credit;     // detail rows with showCredit: the unit's credit line
 };
 
 struct WlBalanceResult {
@@ -109,7 +118,7 @@ QVector<WlMonthRow> LoadWlThreeColumn(SysObject& sys, const WlCond& c, bool righ
 
 // ---- detail ledgers ----
 struct WlDetailRow {
-    enum Kind { Opening, Line, Subtotal, MonthTotal, YearTotal, Total } kind = Line;
+    enum Kind { Opening, Line, Subtotal, MonthTotal, YearTotal, Total, Currency } kind = Line;
     QString code1, name1, code2, name2;
     int month = 0, day = 0;          // lines: voucher date (0 for period 0 opening items)
     int period = 0;
@@ -127,10 +136,36 @@ struct WlDetailResult {
     QVector<WlDetailRow> rows;
     bool complete = true;            // false when stopped
 };
+// The detail ledger of a condition read as it is shown: rows a batch at a time, the lines
+// never held whole (the first screen costs the same whatever the book's size).
+class WlDetailRun {
+public:
+    // Checks the condition (std::invalid_argument) and opens the reads (DbError).
+    // digest: the book's digest options (the digests get the tails of the chosen items).
+    // cursor: the first screen is read on its own, planned for its first rows (a window's
+    // first screen before the book is sorted), the rest after it; else one read (batch
+    // prints, whole books).
+    WlDetailRun(SysObject& sys, const WlCond& c, bool rights = true, const clsDigestDisp* digest = nullptr, bool cursor = false);
+    ~WlDetailRun();
+    WlDetailRun(const WlDetailRun&) = delete;
+    WlDetailRun& operator=(const WlDetailRun&) = delete;
+    // Appends about n rows; false when the book is written (or stopped: complete() false).
+    bool fetch(QVector<WlDetailRow>& out, int n, BookStop* stop = nullptr);
+    bool complete() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
 // The detail ledger of a condition: per class and detail item its opening (when not zero),
 // its lines with a running balance and a subtotal, then the total; the three-column kind
 // carries one balance through the months with month and year totals.
 WlDetailResult LoadWlDetail(SysObject& sys, const WlCond& c, BookStop* stop = nullptr, bool rights = true);
+
+// Whether the customers (cusOrSup 0) or suppliers (1) are classified: the receivables or
+// payables option (AA, id 40 / 41) reads "true" in any case; no row is false.
+bool IsWlClassed(SysObject& sys, int cusOrSup);
 
 // "借", "贷" or "平" of a signed amount (receivable sense: debit positive).
 QString dirText(const Money& m);
@@ -159,11 +194,19 @@ public:
     const WlCond& cond() const { return c_; }
     void setCond(const WlCond& c) { c_ = c; }
     bool lastComplete() const { return complete_; }
+    // Rows of the first batch (one screen) handed to onBatch before the rest is read.
+    int linesEachPage = 60;
+    std::function<void(const QVector<BookRow>& rowsSoFar)> onBatch;
+    // The digest options of the book (null: plain digests).
+    void setDigest(const clsDigestDisp* d) { digest_ = d; }
+    // The first screen read on its own, planned for its first rows (the window).
+    bool readByCursor = false;
 
 private:
     std::shared_ptr<SysObject> sys_;
     WlCond c_;
     bool complete_ = true;
+    const clsDigestDisp* digest_ = nullptr;
 };
 
 // Cells of the figures as the books show them: "#,##0.00", empty for zero.

@@ -75,6 +75,7 @@ BookLayout WlBalanceSource::layout(PageStyle style) const
     wlAddTriple(l, QStringLiteral("sc"), QStringLiteral("累计贷方"), style);
     l.add(QStringLiteral("ed"), QStringLiteral("期末余额"), QStringLiteral("方向"), 500, kWlCenter, 10);
     wlAddTriple(l, QStringLiteral("me"), QStringLiteral("期末余额"), style);
+    l.add(QStringLiteral("credit"), QString(), QStringLiteral("信用额度"), c_.showCredit && c_.detailRows ? 1500 : 0, kWlRight, 5);
     l.fixedCols = 4;
     return l;
 }
@@ -140,6 +141,7 @@ BookPage WlBalanceSource::page(const BookPageRef& ref, PageStyle style, BookStop
                     r.cells[l.indexOf(n)].clear();
             }
         }
+        if (b.kind == WlRowKind::Detail && c_.showCredit) r.cells[l.indexOf(QStringLiteral("credit"))] = wlMoneyText(b.credit);
         if (b.kind == WlRowKind::Detail || b.kind == WlRowKind::Summary) {
             r.key.insert(QStringLiteral("code1"), b.code1);
             if (b.kind == WlRowKind::Detail) r.key.insert(QStringLiteral("code2"), b.code2);
@@ -180,54 +182,90 @@ QVector<BookPageRef> WlDetailSource::pages()
     return {BookPageRef{QString(), wlTitle(c_.kind)}};
 }
 
+namespace {
+
+// A detail row as the frame shows it.
+BookRow wlDetailBookRow(const WlDetailRow& d, const BookLayout& l, int qd)
+{
+    BookRow r;
+    r.cells = QStringList(l.count());
+    if (d.kind == WlDetailRow::Line) {
+        if (d.period > 0) {
+            r.cells[0] = QStringLiteral("%1").arg(d.month, 2, 10, QLatin1Char('0'));
+            r.cells[1] = QStringLiteral("%1").arg(d.day, 2, 10, QLatin1Char('0'));
+        }
+        if (!d.csign.isEmpty()) r.cells[2] = QStringLiteral("%1-%2").arg(d.csign).arg(d.ino, 4, 10, QLatin1Char('0'));
+        if (!d.posted) r.backColor = kWlMarkColor;
+        r.key.insert(QStringLiteral("posted"), d.posted);
+        r.key.insert(QStringLiteral("month"), d.period);
+        r.key.insert(QStringLiteral("type"), d.csign);
+        r.key.insert(QStringLiteral("number"), d.ino);
+    }
+    if (d.kind == WlDetailRow::Line || d.kind == WlDetailRow::Opening || d.kind == WlDetailRow::Subtotal) {
+        r.cells[3] = d.code1;
+        r.cells[4] = d.name1;
+        r.cells[5] = d.code2;
+        r.cells[6] = d.name2;
+        r.key.insert(QStringLiteral("code1"), d.code1);
+        r.key.insert(QStringLiteral("code2"), d.code2);
+    }
+    r.cells[l.indexOf(QStringLiteral("digest"))] = d.kind == WlDetailRow::Line && !d.posted ? QStringLiteral("*") + d.digest : d.digest;
+    if (d.kind == WlDetailRow::Currency) {
+        // The currency's own figures: foreign debit, credit and balance.
+        const bool neg = d.balance_f.isNegative();
+        r.cells[l.indexOf(QStringLiteral("md_f"))] = wlMoneyText(d.md_f);
+        r.cells[l.indexOf(QStringLiteral("mc_f"))] = wlMoneyText(d.mc_f);
+        r.cells[l.indexOf(QStringLiteral("ed"))] = dirText(d.balance_f);
+        r.cells[l.indexOf(QStringLiteral("me_f"))] = wlMoneyText(neg ? -d.balance_f : d.balance_f);
+        r.kind = BookRowKind::Currency;
+        return r;
+    }
+    if (d.kind != WlDetailRow::Opening) {
+        wlPutTriple(r.cells.edit(), l, QStringLiteral("md"), d.nd, d.md_f, d.md, qd);
+        wlPutTriple(r.cells.edit(), l, QStringLiteral("mc"), d.nc, d.mc_f, d.mc, qd);
+    }
+    const bool neg = d.balance.isNegative();
+    r.cells[l.indexOf(QStringLiteral("ed"))] = dirText(d.balance);
+    wlPutTriple(r.cells.edit(), l, QStringLiteral("me"), neg ? -d.balance_s : d.balance_s, neg ? -d.balance_f : d.balance_f, d.balance.abs(), qd);
+    switch (d.kind) {
+    case WlDetailRow::Opening: r.kind = BookRowKind::Opening; break;
+    case WlDetailRow::Line: r.kind = BookRowKind::Line; break;
+    case WlDetailRow::Subtotal:
+    case WlDetailRow::MonthTotal: r.kind = BookRowKind::MonthTotal; break;
+    case WlDetailRow::YearTotal: r.kind = BookRowKind::YearTotal; break;
+    case WlDetailRow::Total: r.kind = BookRowKind::Total; break;
+    case WlDetailRow::Currency: break;
+    }
+    return r;
+}
+
+} // namespace
+
 BookPage WlDetailSource::page(const BookPageRef& ref, PageStyle style, BookStop& stop)
 {
     BookPage p = wlPage(ref, c_);
     const BookLayout l = layout(style);
     const int qd = wlQtyDecimals(*sys_);
-    const WlDetailResult res = LoadWlDetail(*sys_, c_, &stop);
-    complete_ = res.complete;
-    for (const WlDetailRow& d : res.rows) {
-        BookRow r;
-        r.cells = QStringList(l.count());
-        if (d.kind == WlDetailRow::Line) {
-            if (d.period > 0) {
-                r.cells[0] = QStringLiteral("%1").arg(d.month, 2, 10, QLatin1Char('0'));
-                r.cells[1] = QStringLiteral("%1").arg(d.day, 2, 10, QLatin1Char('0'));
-            }
-            if (!d.csign.isEmpty()) r.cells[2] = QStringLiteral("%1-%2").arg(d.csign).arg(d.ino, 4, 10, QLatin1Char('0'));
-            if (!d.posted) r.backColor = kWlMarkColor;
-            r.key.insert(QStringLiteral("posted"), d.posted);
-            r.key.insert(QStringLiteral("month"), d.period);
-            r.key.insert(QStringLiteral("type"), d.csign);
-            r.key.insert(QStringLiteral("number"), d.ino);
+    WlCond c = c_;
+    c.currencyRows = styleShowsForeign(style);
+    WlDetailRun run(*sys_, c, true, digest_, readByCursor);
+    QVector<WlDetailRow> batch;
+    int n = std::max(1, linesEachPage);
+    bool first = true;
+    while (true) {
+        batch.clear();
+        const bool more = run.fetch(batch, n, &stop);
+        for (const WlDetailRow& d : batch) p.rows << wlDetailBookRow(d, l, qd);
+        // The first screen shows at once; the rest when the book is read.
+        if (onBatch && (first || !more)) onBatch(p.rows);
+        if (first) {
+            first = false;
+            n = 2000;
         }
-        if (d.kind == WlDetailRow::Line || d.kind == WlDetailRow::Opening || d.kind == WlDetailRow::Subtotal) {
-            r.cells[3] = d.code1;
-            r.cells[4] = d.name1;
-            r.cells[5] = d.code2;
-            r.cells[6] = d.name2;
-            r.key.insert(QStringLiteral("code1"), d.code1);
-            r.key.insert(QStringLiteral("code2"), d.code2);
-        }
-        r.cells[l.indexOf(QStringLiteral("digest"))] = d.kind == WlDetailRow::Line && !d.posted ? QStringLiteral("*") + d.digest : d.digest;
-        if (d.kind != WlDetailRow::Opening) {
-            wlPutTriple(r.cells.edit(), l, QStringLiteral("md"), d.nd, d.md_f, d.md, qd);
-            wlPutTriple(r.cells.edit(), l, QStringLiteral("mc"), d.nc, d.mc_f, d.mc, qd);
-        }
-        const bool neg = d.balance.isNegative();
-        r.cells[l.indexOf(QStringLiteral("ed"))] = dirText(d.balance);
-        wlPutTriple(r.cells.edit(), l, QStringLiteral("me"), neg ? -d.balance_s : d.balance_s, neg ? -d.balance_f : d.balance_f, d.balance.abs(), qd);
-        switch (d.kind) {
-        case WlDetailRow::Opening: r.kind = BookRowKind::Opening; break;
-        case WlDetailRow::Line: r.kind = BookRowKind::Line; break;
-        case WlDetailRow::Subtotal:
-        case WlDetailRow::MonthTotal: r.kind = BookRowKind::MonthTotal; break;
-        case WlDetailRow::YearTotal: r.kind = BookRowKind::YearTotal; break;
-        case WlDetailRow::Total: r.kind = BookRowKind::Total; break;
-        }
-        p.rows << r;
+        stop.report(int(p.rows.size()));
+        if (!more || stop.stopped()) break;
     }
+    complete_ = run.complete() && !stop.stopped();
     return p;
 }
 

@@ -1,5 +1,6 @@
 #include "books/current/WlWindows.h"
 
+#include "books/current/WlBookPrint.h"
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookServices.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -76,6 +78,9 @@ bool wlDlzCols(SysObject& sys, const WlCond& c, multicol::DlzCols& cols)
                                  c.amountAnalysis)
            && !cols.isEmpty() && !cols.first().sCode.isEmpty();
 }
+
+// Report numbers whose margins the window keeps: balance tables 15 and 3, detail books 4, 16, 17.
+QList<int> wlMarginReports(int kind) { return isBalanceKind(kind) ? QList<int>{15, 3} : QList<int>{4, 16, 17}; }
 
 std::shared_ptr<BookSource> wlSourceOf(const std::shared_ptr<SysObject>& sys, const WlCond& c)
 {
@@ -179,6 +184,8 @@ WlCondDialog::WlCondDialog(std::shared_ptr<SysObject> sys, int kind, QWidget* pa
         chkMx = condCheck(this, QStringLiteral("chkMx"), QStringLiteral("显示明细"));
         chkMx->setChecked(true);
         g->addWidget(chkMx, row++, 1, 1, 3);
+        chkXYED = condCheck(this, QStringLiteral("ChkXYED"), QStringLiteral("显示信用额度"));
+        g->addWidget(chkXYED, row++, 1, 1, 3);
     }
     if (view == wlMultiCol) {
         chkAmount = condCheck(this, QStringLiteral("chkAmount"), QStringLiteral("金额分析"));
@@ -221,6 +228,7 @@ WlCond WlCondDialog::condition(QString* refusal) const
     c.includeUnposted = chkInclude->isChecked();
     QString why;
     if (chkMx) c.detailRows = chkMx->isChecked();
+    if (chkXYED) c.showCredit = chkXYED->isChecked();
     if (chkAmount) c.amountAnalysis = chkAmount->isChecked();
     if (cboDir) c.direction = cboDir->currentIndex();
     for (auto [box, out] : {std::pair{txtYE1, &c.balanceFrom}, std::pair{txtYE2, &c.balanceTo}}) {
@@ -251,6 +259,7 @@ void WlCondDialog::setCondition(const WlCond& c)
     if (m2 >= 0) cboMonth2->setCurrentIndex(m2);
     chkInclude->setChecked(c.includeUnposted);
     if (chkMx) chkMx->setChecked(c.detailRows);
+    if (chkXYED) chkXYED->setChecked(c.showCredit);
     if (chkAmount) chkAmount->setChecked(c.amountAnalysis);
     if (cboDir) cboDir->setCurrentIndex(c.direction);
     if (txtYE1) txtYE1->setText(c.balanceFrom ? c.balanceFrom->toString(2) : QString());
@@ -266,7 +275,7 @@ QList<CondItem> WlCondDialog::items() const
     if (txtItem) out << condItem(8, txtItem->text());
     if (cboItemClass) out << condItem(9, cboItemClass->currentData().toString());
     if (txtYE1) out << condItem(10, txtYE1->text()) << condItem(11, txtYE2->text()) << condItem(12, QString::number(cboDir->currentIndex()))
-                    << condItem(13, condFlag(chkMx->isChecked()));
+                    << condItem(13, condFlag(chkMx->isChecked())) << condItem(14, condFlag(chkXYED->isChecked()));
     return out;
 }
 
@@ -291,6 +300,7 @@ void WlCondDialog::applyItems(const QList<CondItem>& items)
         case 11: if (txtYE2) txtYE2->setText(i.Value); break;
         case 12: if (cboDir) cboDir->setCurrentIndex(std::clamp(i.Value.toInt(), 0, 2)); break;
         case 13: if (chkMx) chkMx->setChecked(condFlagOn(i.Value)); break;
+        case 14: if (chkXYED) chkXYED->setChecked(condFlagOn(i.Value)); break;
         default: break;
         }
     }
@@ -376,13 +386,45 @@ WlBookWindow::WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWid
     }
     setDefaultDrill(QStringLiteral("rDrill"));
     if (viewOf(c.kind) == wlMultiCol) setStyles({PageStyle::Je});
-    setSource(wlSourceOf(sys_, c));
+    auto src = wlSourceOf(sys_, c);
+    if (!isBalanceKind(c.kind) && viewOf(c.kind) != wlMultiCol) {
+        try {
+            // The side's digest options, shared with its batch print.
+            m_objDigest.Init(*sys_->AccConn(), sideOf(c.kind) == WlSide::Customer ? QStringLiteral("客户三栏明细账")
+                                                                                   : QStringLiteral("供应商三栏明细账"));
+        } catch (const std::exception&) {
+        }
+        addCommand(QStringLiteral("rDigestOpt"), [this] { rDigestOpt(); }, QStringLiteral("摘要"));
+    }
+    // The kept print margins of the window's reports (the last one stored wins).
+    try {
+        for (int n : wlMarginReports(c.kind)) PrnMarginCls::MarginInit(*sys_, *printControl(), n);
+    } catch (const std::exception&) {
+        // The control keeps its own margins.
+    }
+    if (auto* d = dynamic_cast<WlDetailSource*>(src.get())) {
+        d->setDigest(&m_objDigest);
+        d->readByCursor = true;
+        d->onBatch = [this](const QVector<BookRow>& rows) {
+            // The first screen shows at once; the rest follows when the book is read.
+            grid()->setRows(rows);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        };
+    }
+    setSource(src);
     wlWindows().insert(c.kind, this);
     reload();
 }
 
 void WlBookWindow::closeEvent(QCloseEvent* e)
 {
+    if (sys_) {
+        try {
+            for (int n : wlMarginReports(cond_.kind)) PrnMarginCls::MarginSave(*sys_, *printControl(), n);
+        } catch (const std::exception&) {
+            // Margins not kept: the window closes all the same.
+        }
+    }
     BookWindow::closeEvent(e);
     if (e->isAccepted() && wlWindows().value(cond_.kind) == this) wlWindows().remove(cond_.kind);
 }
@@ -414,6 +456,19 @@ void WlBookWindow::setCond(const WlCond& c)
     reload();
     if (auto* d = dynamic_cast<WlDetailSource*>(source()); d && !d->lastComplete())
         wlInfo(QStringLiteral("查询被中止，明细账不完整！"));
+}
+
+void WlBookWindow::rDigestOpt()
+{
+    if (!sys_ || isBalance() || viewOf(cond_.kind) == wlMultiCol) return;
+    frmDigestOpt d(m_objDigest, sys_.get(), sys_->AccConn(), this);
+    if (d.exec() == QDialog::Accepted) reload();
+}
+
+void WlBookWindow::rHelp()
+{
+    const int id = wlHelpId(cond_.kind);
+    if (bookServices().help) bookServices().help(id ? QString::number(id) : windowTitle());
 }
 
 void WlBookWindow::rQuery()

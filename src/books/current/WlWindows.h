@@ -5,6 +5,7 @@
 #include "books/current/WlEngine.h"
 #include "books/frame/BookWindow.h"
 #include "books/frame/CondKit.h"
+#include "books/frame/DigestDisp.h"
 
 class QCheckBox;
 class QComboBox;
@@ -36,6 +37,7 @@ public:
     QComboBox* cboMonth2 = nullptr;
     QCheckBox* chkInclude = nullptr;
     QCheckBox* chkMx = nullptr;       // balance tables: detail rows
+    QCheckBox* chkXYED = nullptr;     // balance tables: 显示信用额度
     QCheckBox* chkAmount = nullptr;   // multi-column kinds: 金额分析
     QLineEdit* txtYE1 = nullptr;
     QLineEdit* txtYE2 = nullptr;
@@ -62,6 +64,11 @@ public:
     void rBalance();
     // The condition dialog again.
     void rQuery();
+    // Detail ledgers: the digest options (摘要选项), then the book again.
+    void rDigestOpt();
+    // Help on the book's topic.
+    void rHelp() override;
+    const clsDigestDisp& digestOptions() const { return m_objDigest; }
     QComboBox* cboAccount = nullptr;
 
 protected:
@@ -72,6 +79,7 @@ private:
     std::shared_ptr<SysObject> sys_;
     WlCond cond_;
     bool filling_ = false;
+    clsDigestDisp m_objDigest;
 };
 
 // The open book window of a kind, or null.

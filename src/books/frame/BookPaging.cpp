@@ -274,6 +274,7 @@ long BookRunOutput::add(const QString& code)
             }
             eng.paintPage(*painter_, i, k);
         }
+        if (!keepPages_) books_.last().job.reset();
         return 0;
     }
     case BookPrinter:

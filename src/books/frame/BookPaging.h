@@ -109,6 +109,9 @@ public:
     // Ends the output: closes the PDF file, or prints or previews the document. The control's code.
     long finish();
     const QVector<PrintedBook>& books() const { return books_; }
+    // Off: a PDF run keeps of each book only its code, numbers and columns, not its page
+    // model, so a long run's memory does not grow with its books (pages are drawn as they come).
+    void setKeepPages(bool on) { keepPages_ = on; }
 
 private:
     print::RTPrn& ctl_;
@@ -118,6 +121,7 @@ private:
     std::unique_ptr<QPainter> painter_;
     QVector<PrintedBook> books_;
     bool finished_ = false;
+    bool keepPages_ = true;
 };
 
 } // namespace gl::books

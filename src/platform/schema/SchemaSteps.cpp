@@ -296,6 +296,14 @@ const QList<UpgradeStep>& companySteps()
                  if (!c.columns(QLatin1String(table)).contains(QLatin1String(col), Qt::CaseInsensitive))
                      c.Execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 VARCHAR(20)").arg(QLatin1String(table), QLatin1String(col)));
          }},
+        {27, [](DbConnection& c) {
+             // The customer and supplier books read one unit's lines (of an account or of all)
+             // in ledger order, and one unit's balances, without scanning whole accounts.
+             c.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS accvouch_cus_book ON GL_accvouch (ccus_id, ccode, iperiod, dbill_date, isignseq, ino_id, inid, i_id)"));
+             c.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS accvouch_sup_book ON GL_accvouch (csup_id, ccode, iperiod, dbill_date, isignseq, ino_id, inid, i_id)"));
+             c.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS accass_cus ON GL_accass (ccus_id, ccode, iperiod)"));
+             c.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS accass_sup ON GL_accass (csup_id, ccode, iperiod)"));
+         }},
     };
     return steps;
 }
