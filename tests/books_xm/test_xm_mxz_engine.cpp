@@ -316,6 +316,9 @@ TEST(XmMxzEngine, BalanceRateIsLocalOverForeign)
 {
     test::XmEnv env;
     env.c->Execute(QStringLiteral("UPDATE code SET cexch_name = ? WHERE ccode = '8840'"), {QStringLiteral("美元")});
+    // Computed rates, not the month's fixed one.
+    env.c->Execute(QStringLiteral("DELETE FROM AccInformation WHERE cSysID = 'AA' AND cName = 'iXchgRateStl'"));
+    env.c->Execute(QStringLiteral("INSERT INTO AccInformation (cSysID, cID, cName, cValue) VALUES ('AA', '999', 'iXchgRateStl', 'False')"));
     test::Line l;
     l.period = 5; l.ino = 1; l.inid = 1; l.ccode = QStringLiteral("8840");
     l.md = test::Y(710); l.md_f = test::Y(100);
@@ -338,6 +341,7 @@ TEST(XmMxzEngine, BalanceRateIsLocalOverForeign)
     for (const XmMxzRow& r : rows)
         if (r.kind == XmMxzRow::MonthTotal) month = &r;
     ASSERT_NE(month, nullptr);
+    ASSERT_FALSE(env.sys.AccInfo().FixedRate);
     const Money amt = Money::parse(month->cells[xmBalAmt]);
     const Money fc = Money::parse(month->cells[xmBalFc]);
     ASSERT_FALSE(fc.isZero());
