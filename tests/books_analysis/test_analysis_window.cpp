@@ -15,6 +15,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QListWidget>
 #include <QPushButton>
@@ -144,6 +145,19 @@ TEST_F(AnalysisWindowTest, ConditionDialogsRefuseBadChoicesAndOpenTheTable)
     ASSERT_FALSE(ui::shownMessages().isEmpty());
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("您所输日期不在本年度时间范围内，请重输！"));
     EXPECT_EQ(openAnalysisWindow(AnalysisKind::ItemZc), nullptr);
+    // The project range, read with full-width digits; a reversed range is refused.
+    d.txtDate->setDate(QDate(2026, 3, 31));
+    d.txtNum1->setText(QStringLiteral("X２"));
+    d.txtNum2->setText(QStringLiteral(" X3 "));
+    AnalysisCond zc;
+    QString why;
+    ASSERT_TRUE(d.makeCond(zc, why)) << why.toStdString();
+    EXPECT_EQ(std::get<ItemZcCond>(zc).projectFrom, QStringLiteral("X2"));
+    EXPECT_EQ(std::get<ItemZcCond>(zc).projectTo, QStringLiteral("X3"));
+    d.txtNum1->setText(QStringLiteral("X4"));
+    EXPECT_FALSE(d.makeCond(zc, why));
+    EXPECT_EQ(why, QStringLiteral("起始项目不能大于终止项目！"));
+    d.txtNum1->clear();
 
     AnalysisCondDialog x(AnalysisKind::XmTj, sys);
     ui::clearShownMessages();

@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -479,6 +480,16 @@ AnalysisCondDialog::AnalysisCondDialog(AnalysisKind kind, std::shared_ptr<SysObj
         txtDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         txtDate->setCalendarPopup(true);
         form->addRow(QStringLiteral("日期"), txtDate);
+        // A project code range beside the chosen projects (either end may stay open).
+        txtNum1 = new QLineEdit(this);
+        named(txtNum1, "txtNum1");
+        txtNum2 = new QLineEdit(this);
+        named(txtNum2, "txtNum2");
+        auto* range = new QHBoxLayout;
+        range->addWidget(txtNum1);
+        range->addWidget(new QLabel(QStringLiteral("至"), this));
+        range->addWidget(txtNum2);
+        form->addRow(QStringLiteral("项目范围"), range);
     }
     cmdOK = new QPushButton(QStringLiteral("确定"), this);
     named(cmdOK, "cmdOK");
@@ -536,6 +547,8 @@ QList<CondItem> AnalysisCondDialog::items() const
     if (cboMonthEnd) add(6, QString::number(cboMonthEnd->currentIndex() + 1));
     if (chkClude) add(7, chkClude->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     if (txtDate) add(8, txtDate->date().toString(Qt::ISODate));
+    if (txtNum1) add(9, txtNum1->text().trimmed());
+    if (txtNum2) add(10, txtNum2->text().trimmed());
     return out;
 }
 
@@ -561,6 +574,8 @@ void AnalysisCondDialog::applyItems(const QList<CondItem>& items)
         case 6: if (cboMonthEnd) cboMonthEnd->setCurrentIndex(std::clamp(gl::toInt(i.Value) - 1, 0, cboMonthEnd->count() - 1)); break;
         case 7: if (chkClude) chkClude->setChecked(i.Value == QStringLiteral("1")); break;
         case 8: if (txtDate) { const QDate d = QDate::fromString(i.Value, Qt::ISODate); if (d.isValid()) txtDate->setDate(d); } break;
+        case 9: if (txtNum1) txtNum1->setText(i.Value); break;
+        case 10: if (txtNum2) txtNum2->setText(i.Value); break;
         default: break;
         }
     }
@@ -618,6 +633,12 @@ bool AnalysisCondDialog::makeCond(AnalysisCond& out, QString& message) const
         c.projects = anChecked(lstXm);
         c.accounts = anChecked(CtlSelList1);
         c.date = txtDate->date();
+        c.projectFrom = gl::foldWidth(txtNum1->text()).trimmed();
+        c.projectTo = gl::foldWidth(txtNum2->text()).trimmed();
+        if (!c.projectFrom.isEmpty() && !c.projectTo.isEmpty() && c.projectFrom > c.projectTo) {
+            message = QStringLiteral("起始项目不能大于终止项目！");
+            return false;
+        }
         message = ItemZcCheck(*sys_, c);
         if (!message.isEmpty()) return false;
         out = c;

@@ -21,6 +21,7 @@ class QDateEdit;
 class QListWidget;
 class QPushButton;
 class QLabel;
+class QLineEdit;
 class QRadioButton;
 
 namespace gl::books::analysis {
@@ -123,6 +124,8 @@ public:
     QComboBox* cboMonthEnd = nullptr;
     QCheckBox* chkClude = nullptr;
     QDateEdit* txtDate = nullptr;
+    QLineEdit* txtNum1 = nullptr;       // project code range (asset table)
+    QLineEdit* txtNum2 = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
     QTreeWidget* TreeView1 = nullptr;   // saved conditions
