@@ -249,6 +249,10 @@ TEST_F(AnalysisWindowTest, FilterShowsOneKindOfRows)
     }
     EXPECT_EQ(rows.last().cell(3), QStringLiteral("30,000.00"));
     EXPECT_TRUE(pdfOf(w).contains(QStringLiteral("项目四")));
+    w->resize(1280, 760);
+    test::shootWindow(w, "frmXmTjFiltered.png", "GL_AN_SHOTS");
+    d.chkGL_Down->setChecked(false);
+    test::shootWindow(&d, "frmXmTjFilter.png", "GL_AN_SHOTS");
     w->applyFilter(0);
     EXPECT_EQ(w->currentPage().rows.size(), 32);
 
