@@ -283,3 +283,32 @@ TEST_F(AnalysisWindowTest, PresetInventoryClassIsRefused)
         EXPECT_EQ(message, QStringLiteral("预置的项目大类不能查询！"));
     }
 }
+
+namespace {
+// Texts a label shows while it is painted.
+class AnShownTexts : public QObject {
+public:
+    QStringList texts;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            if (auto* l = qobject_cast<QLabel*>(o); l && (texts.isEmpty() || texts.last() != l->text())) texts << l->text();
+        return false;
+    }
+};
+} // namespace
+
+// The progress strip tells what runs while a table is loaded or filtered, and is hidden after.
+TEST_F(AnalysisWindowTest, ProgressTextsWhileLoadingAndFiltering)
+{
+    AnalysisWindow* w = showAnalysisTable(AnalysisKind::XmTj, XmTjCond{QStringLiteral("01"), {}, {QStringLiteral("8801")}, 1, 3});
+    ASSERT_NE(w, nullptr);
+    AnShownTexts seen;
+    w->lblMsg->installEventFilter(&seen);
+    w->LoadData(XmTjCond{QStringLiteral("01"), {}, {QStringLiteral("8801")}, 1, 2});
+    w->applyFilter(2);
+    w->applyFilter(0);
+    EXPECT_EQ(seen.texts, (QStringList{"正在调入项目统计表...", "正在过滤,请稍候...", "正在取消过滤,请稍候..."}));
+    EXPECT_FALSE(w->lblMsg->isVisible());
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblKm"))->text(), QStringLiteral("2026.01-2026.02"));
+}
