@@ -310,6 +310,28 @@ TEST_F(FzYeEnv, DepartmentsOfAnAccountCellByCell)
     EXPECT_EQ(rows(q)[0].cells[0], QStringLiteral("D101"));
 }
 
+// Unposted lines are taken by the posting flag: a posted line with no poster text is not
+// counted a second time, an unposted one whose poster text is "" is not lost.
+TEST_F(FzYeEnv, UnpostedLinesByThePostingFlag)
+{
+    c->Execute(QStringLiteral("UPDATE GL_accvouch SET cbook = NULL WHERE iperiod = 1"));
+    c->Execute(QStringLiteral("UPDATE GL_accvouch SET cbook = '' WHERE iperiod = 3"));
+    FzYeQuery q;
+    q.kind = fzDept;
+    q.account = QStringLiteral("8804");
+    q.fromPeriod = 1;
+    q.toPeriod = 3;
+    q.includeUnposted = true;
+    const QVector<BookRow> u = rows(q);
+    ASSERT_EQ(u.size(), 4);
+    EXPECT_EQ(u[0].cells[0], QStringLiteral("D101"));
+    EXPECT_EQ(u[0].cells[21], QStringLiteral("200.00"));
+    EXPECT_EQ(u[1].cells[0], QStringLiteral("D102"));
+    EXPECT_EQ(u[1].cells[21], QStringLiteral("40.00"));
+    EXPECT_EQ(u[3].cells[18], QStringLiteral("贷"));
+    EXPECT_EQ(u[3].cells[21], QStringLiteral("260.00")); // 200 + 40 - 500
+}
+
 TEST_F(FzYeEnv, SuperiorByPrefixForeignFigures)
 {
     FzYeQuery q;

@@ -266,6 +266,16 @@ TEST_F(ItemZcTest, TwoYearsOfOneAccountSetWithSubtotalsAtEveryChangeOfProject)
     const ItemZcResult k = LoadItemZc(*sys, cond);
     EXPECT_EQ(pictures(k).first(), QStringLiteral("1|2026-02-10|记-0002|X1|项目一|50.00|||否|制单"));
     EXPECT_EQ(k.rows.size(), 1 + 3);
+
+    // A project code range: from X2 on leaves X3's line of 2025 only.
+    cond.accounts.clear();
+    cond.projectFrom = QStringLiteral("X2");
+    const ItemZcResult x = LoadItemZc(*sys, cond);
+    EXPECT_EQ(pictures(x).first(), QStringLiteral("1|2025-06-01|记-0002|X3|项目三||2.00|1,000.00|是|制单"));
+    EXPECT_EQ(x.rows.size(), 1 + 3);
+    cond.projectFrom.clear();
+    cond.projectTo = QStringLiteral("X1");
+    EXPECT_EQ(LoadItemZc(*sys, cond).assetTotal, AY(1550));
 }
 
 TEST_F(ItemZcTest, DatesOutsideTheLoginYearAreRefusedAndAnEmptyTableKeepsItsClosingRows)

@@ -14,6 +14,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -142,6 +145,19 @@ TEST_F(AnalysisWindowTest, ConditionDialogsRefuseBadChoicesAndOpenTheTable)
     ASSERT_FALSE(ui::shownMessages().isEmpty());
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("您所输日期不在本年度时间范围内，请重输！"));
     EXPECT_EQ(openAnalysisWindow(AnalysisKind::ItemZc), nullptr);
+    // The project range, read with full-width digits; a reversed range is refused.
+    d.txtDate->setDate(QDate(2026, 3, 31));
+    d.txtNum1->setText(QStringLiteral("X２"));
+    d.txtNum2->setText(QStringLiteral(" X3 "));
+    AnalysisCond zc;
+    QString why;
+    ASSERT_TRUE(d.makeCond(zc, why)) << why.toStdString();
+    EXPECT_EQ(std::get<ItemZcCond>(zc).projectFrom, QStringLiteral("X2"));
+    EXPECT_EQ(std::get<ItemZcCond>(zc).projectTo, QStringLiteral("X3"));
+    d.txtNum1->setText(QStringLiteral("X4"));
+    EXPECT_FALSE(d.makeCond(zc, why));
+    EXPECT_EQ(why, QStringLiteral("起始项目不能大于终止项目！"));
+    d.txtNum1->clear();
 
     AnalysisCondDialog x(AnalysisKind::XmTj, sys);
     ui::clearShownMessages();
@@ -183,4 +199,116 @@ TEST_F(AnalysisWindowTest, SavedConditionComesBackIntoTheDialog)
     EXPECT_EQ(x.projects, QStringList{QStringLiteral("X3")});
     EXPECT_EQ(x.m1, 2);
     test::shootWindow(&d, "frmXmTjCon.png", "GL_AN_SHOTS");
+}
+
+// A table whose total passes ten million prints every digit of it: nothing is cut to "…",
+// on paper or in the grid's column.
+TEST_F(AnalysisWindowTest, TwelveDigitTotalsPrintWhole)
+{
+    c->Execute(QStringLiteral("DELETE FROM GL_accass WHERE ccode = '8801' AND citem_id = 'X4'"));
+    bal(*c, "8801", "X4", Money::parse(QStringLiteral("3456769012.34")));
+    AnalysisWindow* w = showAnalysisTable(AnalysisKind::XmTj, XmTjCond{QStringLiteral("01"), {}, {QStringLiteral("8801")}, 1, 3});
+    ASSERT_NE(w, nullptr);
+    const QString total = QStringLiteral("3,456,789,012.34");
+    EXPECT_EQ(w->currentPage().rows.last().cell(3), total);
+    const QString pdf = pdfOf(w);
+    EXPECT_GE(pdf.count(total), 4) << pdf.toStdString(); // opening and closing, in the total and in 8801's column
+    EXPECT_TRUE(pdf.contains(QStringLiteral("3,456,769,012.34"))) << pdf.toStdString();
+    EXPECT_FALSE(pdf.contains(QStringLiteral("…")));
+    auto* grid = w->findChild<BookGrid*>();
+    ASSERT_NE(grid, nullptr);
+    const QFontMetrics fm(grid->font());
+    for (int col : {3, 6})
+        EXPECT_GE(grid->columnWidth(col), fm.horizontalAdvance(total)) << col;
+}
+
+// 过滤 keeps the rows of one kind, each with its name; 取消过滤 brings the whole table back.
+// The month range stands beside the title.
+TEST_F(AnalysisWindowTest, FilterShowsOneKindOfRows)
+{
+    AnalysisWindow* w = showAnalysisTable(AnalysisKind::XmTj, XmTjCond{QStringLiteral("01"), {}, {QStringLiteral("8801")}, 1, 3});
+    ASSERT_NE(w, nullptr);
+    const QLabel* month = w->findChild<QLabel*>(QStringLiteral("lblKm"));
+    ASSERT_NE(month, nullptr);
+    EXPECT_EQ(month->text(), QStringLiteral("2026.01-2026.03"));
+
+    AnalysisFilterDialog d(AnalysisKind::XmTj);
+    EXPECT_EQ(d.mode(), 0);
+    d.opt[2]->setChecked(true);
+    EXPECT_EQ(d.mode(), 3);
+    d.chkGL_Down->setChecked(true);
+    EXPECT_FALSE(d.opt[0]->isEnabled());
+    EXPECT_EQ(d.mode(), 0);
+
+    w->applyFilter(4); // 期末
+    const QVector<BookRow>& rows = w->currentPage().rows;
+    ASSERT_EQ(rows.size(), 8); // three categories, four projects, the total
+    for (const BookRow& r : rows) {
+        EXPECT_EQ(r.cell(1), QStringLiteral("期末"));
+        EXPECT_FALSE(r.cell(0).isEmpty());
+    }
+    EXPECT_EQ(rows.last().cell(3), QStringLiteral("30,000.00"));
+    EXPECT_TRUE(pdfOf(w).contains(QStringLiteral("项目四")));
+    w->resize(1280, 760);
+    test::shootWindow(w, "frmXmTjFiltered.png", "GL_AN_SHOTS");
+    d.chkGL_Down->setChecked(false);
+    test::shootWindow(&d, "frmXmTjFilter.png", "GL_AN_SHOTS");
+    w->applyFilter(0);
+    EXPECT_EQ(w->currentPage().rows.size(), 32);
+
+    // The department analysis: 贷方 rows of each tab, code and name on every one.
+    c->Execute(QStringLiteral("UPDATE code SET bdept = 1 WHERE ccode IN ('8801', '8803')"));
+    c->Execute(QStringLiteral("UPDATE GL_accass SET cdept_id = '01' WHERE ccode IN ('8801', '8803')"));
+    AnalysisWindow* b = showAnalysisTable(AnalysisKind::BmSz, BmSzCond{{QStringLiteral("8801"), QStringLiteral("8803")}, {QStringLiteral("01")}, 1, 3});
+    ASSERT_NE(b, nullptr);
+    b->applyFilter(3);
+    ASSERT_EQ(b->currentPage().rows.size(), 4); // two accounts and two totals
+    EXPECT_EQ(b->currentPage().rows[1].cell(0), QStringLiteral("8803"));
+    EXPECT_EQ(b->currentPage().rows[1].cell(6), QStringLiteral("500.00"));
+    ASSERT_TRUE(b->showPage(1));
+    EXPECT_EQ(b->currentPage().rows.size(), 2);
+}
+
+// The preset inventory class "ch" has no project archive here: every dialog refuses it.
+TEST_F(AnalysisWindowTest, PresetInventoryClassIsRefused)
+{
+    for (AnalysisKind k : {AnalysisKind::XmTj, AnalysisKind::ViewItem, AnalysisKind::ItemZc}) {
+        AnalysisCondDialog d(k, sys);
+        ASSERT_NE(d.cboItem, nullptr);
+        d.cboItem->addItem(QStringLiteral("ch 存货"));
+        d.cboItem->setCurrentIndex(d.cboItem->count() - 1);
+        AnalysisCond cond;
+        QString message;
+        EXPECT_FALSE(d.makeCond(cond, message));
+        EXPECT_EQ(message, QStringLiteral("预置的项目大类不能查询！"));
+    }
+}
+
+namespace {
+// Texts a label shows while it is painted.
+class AnShownTexts : public QObject {
+public:
+    QStringList texts;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            if (auto* l = qobject_cast<QLabel*>(o); l && (texts.isEmpty() || texts.last() != l->text())) texts << l->text();
+        return false;
+    }
+};
+} // namespace
+
+// The progress strip tells what runs while a table is loaded or filtered, and is hidden after.
+TEST_F(AnalysisWindowTest, ProgressTextsWhileLoadingAndFiltering)
+{
+    AnalysisWindow* w = showAnalysisTable(AnalysisKind::XmTj, XmTjCond{QStringLiteral("01"), {}, {QStringLiteral("8801")}, 1, 3});
+    ASSERT_NE(w, nullptr);
+    AnShownTexts seen;
+    w->lblMsg->installEventFilter(&seen);
+    w->LoadData(XmTjCond{QStringLiteral("01"), {}, {QStringLiteral("8801")}, 1, 2});
+    w->applyFilter(2);
+    w->applyFilter(0);
+    EXPECT_EQ(seen.texts, (QStringList{"正在调入项目统计表...", "正在过滤,请稍候...", "正在取消过滤,请稍候..."}));
+    EXPECT_FALSE(w->lblMsg->isVisible());
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblKm"))->text(), QStringLiteral("2026.01-2026.02"));
 }

@@ -16,7 +16,10 @@
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -29,6 +32,7 @@ namespace gl::books::analysis {
 namespace {
 
 constexpr int kAnTint = 0xEEEED6;
+const char* const kAnFilterWords[] = {"全部", "期初", "借方", "贷方", "期末"};
 constexpr int kAnLeft = 0x0001 | 0x0080, kAnRight = 0x0002 | 0x0080, kAnCenter = 0x0004 | 0x0080;
 
 QPointer<AnalysisWindow>& anSlot(AnalysisKind k)
@@ -141,14 +145,7 @@ void AnalysisSource::compute(BookStop& stop, bool layoutOnly)
         }
         l.fixedCols = 2;
         if (layoutOnly) break;
-        for (const XmTjRow& r : LoadXmTj(*sys_, c, &stop)) {
-            BookRow b;
-            b.cells = XmTjCells(r, sys_->AccInfo().QtyDecimals);
-            b.kind = r.kind == XmTjRow::Total ? BookRowKind::Total : BookRowKind::Line;
-            if (r.kind != XmTjRow::Project) b.backColor = kAnTint;
-            b.key.insert(QStringLiteral("citem_id"), r.itemCode);
-            rows_ << b;
-        }
+        xmtj_ = LoadXmTj(*sys_, c, &stop);
         complete_ = !stop.stopped();
         break;
     }
@@ -247,10 +244,30 @@ BookPage AnalysisSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
     if (kind_ == AnalysisKind::BmSz) {
         int band = 0;
         for (const BmSzRow& r : BmSzTab(bmsz_, ref.key.toInt())) {
+            if (filter_ && r.rec != filter_) continue;
             BookRow b;
             b.cells = BmSzCells(r, sys_->AccInfo().QtyDecimals);
+            if (filter_) {
+                b.cells[0] = r.kmCode;
+                b.cells[1] = r.kmName;
+            }
             if (r.isTotal()) b.kind = BookRowKind::Total;
-            b.backColor = (band++ / 4) % 2 == 0 ? kAnTint : -1;
+            b.backColor = (filter_ ? band++ : band++ / 4) % 2 == 0 ? kAnTint : -1;
+            p.rows << b;
+        }
+        return p;
+    }
+    if (kind_ == AnalysisKind::XmTj) {
+        int band = 0;
+        for (const XmTjRow& r : xmtj_) {
+            if (filter_ && r.tj != filter_) continue;
+            BookRow b;
+            b.cells = XmTjCells(r, sys_->AccInfo().QtyDecimals);
+            if (filter_) b.cells[0] = r.dispName;
+            b.kind = r.kind == XmTjRow::Total ? BookRowKind::Total : BookRowKind::Line;
+            // Filtered rows band one by one, whole tables by their groups of four.
+            if (filter_ ? (band++ % 2 == 0) : r.kind != XmTjRow::Project) b.backColor = kAnTint;
+            b.key.insert(QStringLiteral("citem_id"), r.itemCode);
             p.rows << b;
         }
         return p;
@@ -273,14 +290,109 @@ AnalysisWindow::AnalysisWindow(AnalysisKind kind, std::shared_ptr<SysObject> sys
     setStyles({PageStyle::Je});
     setPageCaption(kind == AnalysisKind::BmSz ? QStringLiteral("分类") : QStringLiteral("表"));
     addCommand(QStringLiteral("rSearch"), [this] { ShowAnalysisCond(kind_); }, QStringLiteral("查询"));
+    lblMsg = new QLabel(this);
+    lblMsg->setObjectName(QStringLiteral("lblMsg"));
+    lblMsg->hide();
+    topBar()->addWidget(lblMsg);
+    if (kind == AnalysisKind::XmTj || kind == AnalysisKind::BmSz) addCommand(QStringLiteral("rFilt"), [this] { rFilt(); }, QStringLiteral("过滤"));
+}
+
+// ---------------------------------------------------------------- filter
+
+AnalysisFilterDialog::AnalysisFilterDialog(AnalysisKind kind, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(kind == AnalysisKind::BmSz ? QStringLiteral("frmBmSzFilter") : QStringLiteral("frmXmTjFilter"));
+    setWindowTitle(QStringLiteral("过滤"));
+    auto* v = new QVBoxLayout(this);
+    chkGL_Down = new QCheckBox(QStringLiteral("取消过滤"), this);
+    chkGL_Down->setObjectName(QStringLiteral("chkGL_Down"));
+    v->addWidget(chkGL_Down);
+    auto* box = new QGroupBox(QStringLiteral("过滤方式"), this);
+    auto* h = new QHBoxLayout(box);
+    const char* names[] = {"optQc", "optJf", "optDf", "optQm"};
+    for (int i = 0; i < 4; ++i) {
+        opt[i] = new QRadioButton(QString::fromUtf8(kAnFilterWords[i + 1]), box);
+        opt[i]->setObjectName(QLatin1String(names[i]));
+        h->addWidget(opt[i]);
+    }
+    v->addWidget(box);
+    auto* buttons = new QHBoxLayout;
+    cmdOK = new QPushButton(QStringLiteral("确定"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdCancal = new QPushButton(QStringLiteral("取消"), this);
+    cmdCancal->setObjectName(QStringLiteral("cmdCancal"));
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancal);
+    v->addLayout(buttons);
+    connect(chkGL_Down, &QCheckBox::toggled, this, [this](bool on) {
+        for (QRadioButton* o : opt) o->setEnabled(!on);
+    });
+    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdCancal, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+int AnalysisFilterDialog::mode() const
+{
+    if (chkGL_Down->isChecked()) return 0;
+    for (int i = 0; i < 4; ++i)
+        if (opt[i]->isChecked()) return i + 1;
+    return 0;
+}
+
+void AnalysisWindow::rFilt()
+{
+    AnalysisSource* s = analysisSource();
+    if (!s) return;
+    try {
+        if (!filter_) filter_ = new AnalysisFilterDialog(kind_, this);
+        if (filter_->exec() != QDialog::Accepted) return;
+        applyFilter(filter_->mode());
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+    }
+}
+
+void AnalysisWindow::applyFilter(int mode)
+{
+    AnalysisSource* s = analysisSource();
+    if (!s || mode == s->filter()) return;
+    showMessage(QStringLiteral("正在") + (mode ? QString() : QStringLiteral("取消")) + QStringLiteral("过滤")
+                + (kind_ == AnalysisKind::BmSz ? QStringLiteral("...") : QStringLiteral(",请稍候...")));
+    s->setFilter(mode);
+    const QString key = currentPage().ref.key;
+    try {
+        reload();
+        showPageKey(key);
+    } catch (...) {
+        showMessage({});
+        throw;
+    }
+    showMessage({});
 }
 
 AnalysisSource* AnalysisWindow::analysisSource() const { return dynamic_cast<AnalysisSource*>(source()); }
 
 void AnalysisWindow::LoadData(const AnalysisCond& c)
 {
+    static const char* texts[] = {"正在调入项目统计表...", "正在计算,请稍候...", "正在取费用科目和其它科目...", "正在调入数据..."};
+    showMessage(QString::fromUtf8(texts[int(kind_)]));
     setSource(std::make_shared<AnalysisSource>(sys_, kind_, c));
-    reload();
+    try {
+        reload();
+    } catch (...) {
+        showMessage({});
+        throw;
+    }
+    showMessage({});
+}
+
+void AnalysisWindow::showMessage(const QString& text)
+{
+    lblMsg->setText(text);
+    lblMsg->setVisible(!text.isEmpty());
+    if (!text.isEmpty()) lblMsg->repaint();
 }
 
 QMap<QString, QString> AnalysisWindow::printHead() const
@@ -289,6 +401,12 @@ QMap<QString, QString> AnalysisWindow::printHead() const
     h.insert(QStringLiteral("Header"), analysisCaption(kind_));
     if (const AnalysisSource* s = analysisSource()) h.insert(QStringLiteral("Month"), s->dateText());
     return h;
+}
+
+void AnalysisWindow::onPageShown()
+{
+    const AnalysisSource* s = analysisSource();
+    pageLabel()->setText(s ? s->dateText() : QString());
 }
 
 void AnalysisWindow::closeEvent(QCloseEvent* e)
@@ -362,6 +480,16 @@ AnalysisCondDialog::AnalysisCondDialog(AnalysisKind kind, std::shared_ptr<SysObj
         txtDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         txtDate->setCalendarPopup(true);
         form->addRow(QStringLiteral("日期"), txtDate);
+        // A project code range beside the chosen projects (either end may stay open).
+        txtNum1 = new QLineEdit(this);
+        named(txtNum1, "txtNum1");
+        txtNum2 = new QLineEdit(this);
+        named(txtNum2, "txtNum2");
+        auto* range = new QHBoxLayout;
+        range->addWidget(txtNum1);
+        range->addWidget(new QLabel(QStringLiteral("至"), this));
+        range->addWidget(txtNum2);
+        form->addRow(QStringLiteral("项目范围"), range);
     }
     cmdOK = new QPushButton(QStringLiteral("确定"), this);
     named(cmdOK, "cmdOK");
@@ -419,6 +547,8 @@ QList<CondItem> AnalysisCondDialog::items() const
     if (cboMonthEnd) add(6, QString::number(cboMonthEnd->currentIndex() + 1));
     if (chkClude) add(7, chkClude->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     if (txtDate) add(8, txtDate->date().toString(Qt::ISODate));
+    if (txtNum1) add(9, txtNum1->text().trimmed());
+    if (txtNum2) add(10, txtNum2->text().trimmed());
     return out;
 }
 
@@ -444,6 +574,8 @@ void AnalysisCondDialog::applyItems(const QList<CondItem>& items)
         case 6: if (cboMonthEnd) cboMonthEnd->setCurrentIndex(std::clamp(gl::toInt(i.Value) - 1, 0, cboMonthEnd->count() - 1)); break;
         case 7: if (chkClude) chkClude->setChecked(i.Value == QStringLiteral("1")); break;
         case 8: if (txtDate) { const QDate d = QDate::fromString(i.Value, Qt::ISODate); if (d.isValid()) txtDate->setDate(d); } break;
+        case 9: if (txtNum1) txtNum1->setText(i.Value); break;
+        case 10: if (txtNum2) txtNum2->setText(i.Value); break;
         default: break;
         }
     }
@@ -501,6 +633,12 @@ bool AnalysisCondDialog::makeCond(AnalysisCond& out, QString& message) const
         c.projects = anChecked(lstXm);
         c.accounts = anChecked(CtlSelList1);
         c.date = txtDate->date();
+        c.projectFrom = gl::foldWidth(txtNum1->text()).trimmed();
+        c.projectTo = gl::foldWidth(txtNum2->text()).trimmed();
+        if (!c.projectFrom.isEmpty() && !c.projectTo.isEmpty() && c.projectFrom > c.projectTo) {
+            message = QStringLiteral("起始项目不能大于终止项目！");
+            return false;
+        }
         message = ItemZcCheck(*sys_, c);
         if (!message.isEmpty()) return false;
         out = c;

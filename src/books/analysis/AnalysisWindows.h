@@ -12,6 +12,7 @@
 #include "books/frame/SavedConditions.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <variant>
 
 class QCheckBox;
@@ -19,6 +20,9 @@ class QComboBox;
 class QDateEdit;
 class QListWidget;
 class QPushButton;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
 
 namespace gl::books::analysis {
 
@@ -41,6 +45,10 @@ public:
     // False when the last fill was stopped.
     bool complete() const { return complete_; }
     QString dateText() const;
+    // 过滤: 0 every row, else only the rows of one kind (1 期初, 2 借方, 3 贷方, 4 期末) with
+    // the name on each row. Project statistics and department analysis only.
+    void setFilter(int mode) { filter_ = mode; }
+    int filter() const { return filter_; }
 
 private:
     void compute(BookStop& stop, bool layoutOnly);
@@ -48,9 +56,24 @@ private:
     AnalysisKind kind_;
     AnalysisCond cond_;
     bool computed_ = false, complete_ = true;
+    int filter_ = 0;
     BookLayout layout_;
+    QVector<XmTjRow> xmtj_;
     QVector<BookRow> rows_;
     BmSzResult bmsz_;
+};
+
+// 过滤: 取消过滤 or one of 期初, 借方, 贷方, 期末.
+class AnalysisFilterDialog : public QDialog {
+    Q_OBJECT
+public:
+    AnalysisFilterDialog(AnalysisKind kind, QWidget* parent = nullptr);
+    // 0 when 取消过滤 is ticked or nothing is chosen, else 1..4.
+    int mode() const;
+    QCheckBox* chkGL_Down = nullptr;
+    QRadioButton* opt[4] = {};
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancal = nullptr;
 };
 
 class AnalysisWindow : public BookWindow {
@@ -62,13 +85,23 @@ public:
     void LoadData(const AnalysisCond& c);
     AnalysisSource* analysisSource() const;
     QMap<QString, QString> printHead() const override;
+    // 过滤 (project statistics and department analysis): the filter dialog, modal.
+    void rFilt();
+    // Shows the rows of one kind (0 every row) as the filter dialog's OK does.
+    void applyFilter(int mode);
+    // Progress text while a table is computed or filtered; hidden when empty.
+    void showMessage(const QString& text);
+    QLabel* lblMsg = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // The month range (or date) of the table beside its title.
+    void onPageShown() override;
 
 private:
     AnalysisKind kind_;
     std::shared_ptr<SysObject> sys_;
+    QPointer<AnalysisFilterDialog> filter_; // kept between uses
 };
 
 // The open window of a table (nullptr when none).
@@ -91,6 +124,8 @@ public:
     QComboBox* cboMonthEnd = nullptr;
     QCheckBox* chkClude = nullptr;
     QDateEdit* txtDate = nullptr;
+    QLineEdit* txtNum1 = nullptr;       // project code range (asset table)
+    QLineEdit* txtNum2 = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
     QTreeWidget* TreeView1 = nullptr;   // saved conditions

@@ -455,7 +455,8 @@ FzYeResult FillFzYeRows(SysObject& sys, const FzYeQuery& q, BookStop* stop)
         if (!posted && !q.includeUnposted) break;
         const QString t = posted ? QStringLiteral("GL_accass") : QStringLiteral("GL_accvouch");
         Statement s = kindStatement(sys, q, t);
-        if (!posted) s.where += QStringLiteral(" AND %1.cbook IS NULL AND (%1.iflag IS NULL OR %1.iflag = 2) AND %1.iperiod >= 1").arg(t);
+        // Unposted lines by the posting flag, whatever the poster column holds.
+        if (!posted) s.where += QStringLiteral(" AND (%1.ibook IS NULL OR %1.ibook <> 1) AND (%1.iflag IS NULL OR %1.iflag = 2) AND %1.iperiod >= 1").arg(t);
         const QString sql = QStringLiteral("SELECT %1, %2 FROM %3%4 WHERE %5 GROUP BY %6")
                                 .arg(s.keys, figureList(t, q.fromPeriod, q.toPeriod, posted), t, s.joins, s.where, s.groupBy);
         DbRecordset rs = c.OpenRecordset(sql, s.params);
