@@ -5,6 +5,7 @@
 #include "WindowShot.h"
 #include "books/dunning/DunPrint.h"
 #include "books/dunning/DunWindows.h"
+#include "books/frame/BookGrid.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,6 +30,29 @@ QStringList gridColumn(const QTableWidget* g, int col)
     QStringList out;
     for (int r = 2; r < g->rowCount(); ++r) out << (g->item(r, col) ? g->item(r, col)->text() : QString());
     return out;
+}
+
+QStringList gridColumn(const books::BookGrid* g, int col)
+{
+    QStringList out;
+    for (const books::BookRow& r : g->bookRows()) out << r.cell(col);
+    return out;
+}
+
+// Sends a key to a window and returns the object name of the modal window it opened (closed again).
+QString modalOfKey(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QString seen;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* m = QApplication::activeModalWidget()) {
+            seen = m->objectName();
+            if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
+            else m->close();
+        }
+    });
+    QKeyEvent press(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(w, &press);
+    return seen;
 }
 
 QString lastMessage()
@@ -284,4 +308,120 @@ TEST_F(DunWindowEnv, PersonalDialogAndWindow)
     w->close();
     QApplication::processEvents();
     EXPECT_EQ(tasks, QStringList{"GL1005-"});
+}
+
+// 查询 shows the conditions dialog again with every choice it was accepted with, the kind of
+// analysis object included; its OK refreshes the window with them.
+TEST_F(DunWindowEnv, QueryReshowsEveryChoice)
+{
+    frmYECKD d(sys, 0);
+    d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8802"), Qt::MatchStartsWith));
+    d.cboClass->setCurrentIndex(d.cboClass->findText(QStringLiteral("部门")));
+    d.chkRange->setChecked(true);
+    d.txtRange1->setText(QStringLiteral("D1"));
+    d.txtRange2->setText(QStringLiteral("D2"));
+    d.txtLastDate->setText(QStringLiteral("2026-03-15"));
+    ASSERT_EQ(d.cboWB->count(), 2);
+    d.cboWB->setCurrentIndex(1);
+    d.optOccurDate->setChecked(true);
+    d.optLQ_NO->setChecked(true);
+    d.chkInclude->setChecked(true);
+    d.cmdOK->click();
+    ASSERT_EQ(d.result(), QDialog::Accepted) << lastMessage().toStdString();
+    const DunDialogChoices was = d.choices();
+    auto* w = new FrmYECKD2(sys, 0, {});
+    w->apply(d);
+    EXPECT_EQ(w->cond().object, DunObject::Dept);
+
+    DunDialogChoices seen;
+    QString kindText;
+    bool accepted = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* q = dynamic_cast<frmYECKD*>(QApplication::activeModalWidget())) {
+            seen = q->choices();
+            kindText = q->cboClass->currentText();
+            accepted = true;
+            q->cmdOK->click();
+        }
+    });
+    w->TB_Find->click();
+    ASSERT_TRUE(accepted);
+    EXPECT_EQ(kindText, QStringLiteral("部门"));
+    EXPECT_EQ(seen.kind, int(DunObject::Dept));
+    EXPECT_TRUE(seen.account.startsWith(QStringLiteral("8802")));
+    EXPECT_TRUE(seen.range);
+    EXPECT_EQ(seen.range1, QStringLiteral("D1"));
+    EXPECT_EQ(seen.range2, QStringLiteral("D2"));
+    EXPECT_EQ(seen.lastDate, QStringLiteral("2026-03-15"));
+    EXPECT_EQ(seen.currency, was.currency);
+    EXPECT_NE(seen.currency, sys->AccInfo().CurName);
+    EXPECT_FALSE(seen.billDate);
+    EXPECT_TRUE(seen.unclearedOnly);
+    EXPECT_TRUE(seen.includeUnposted);
+    // The refreshed window keeps the object kind and the options.
+    EXPECT_EQ(w->cond().object, DunObject::Dept);
+    EXPECT_EQ(w->LabItem1->text(), QStringLiteral("部门"));
+    EXPECT_TRUE(w->cond().unclearedOnly);
+    EXPECT_FALSE(w->cond().byBillDate);
+    EXPECT_TRUE(w->cond().includeUnposted);
+    EXPECT_EQ(w->cond().cutoff, QDate(2026, 3, 15));
+    w->close();
+}
+
+// F7 and F9 of both letter windows open the accounting calendar and the calculator; Ctrl+P of
+// the personal letter opens its print range.
+TEST_F(DunWindowEnv, LetterWindowKeys)
+{
+    frmYECKD d(sys, 0);
+    d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
+    d.cmdOK->click();
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+    FrmYECKD2 w(sys, 0, {});
+    w.apply(d);
+    frmGRWLDZD g(sys, {});
+    for (QWidget* win : {static_cast<QWidget*>(&w), static_cast<QWidget*>(&g)}) {
+        EXPECT_EQ(modalOfKey(win, Qt::Key_F7), QStringLiteral("frmKJYL")) << win->objectName().toStdString();
+        EXPECT_EQ(modalOfKey(win, Qt::Key_F9), QStringLiteral("CalculatorPopup")) << win->objectName().toStdString();
+    }
+    EXPECT_EQ(modalOfKey(&g, Qt::Key_P, Qt::ControlModifier), QStringLiteral("frmGrDzdPrint"));
+    g.print->setEnabled(false);
+    EXPECT_EQ(modalOfKey(&g, Qt::Key_P, Qt::ControlModifier), QString());
+}
+
+// 锁定 of the personal letter: three columns kept in view, four (the digest too) while pressed;
+// the rows stay and the frozen part shows the digest only while locked.
+TEST_F(DunWindowEnv, PersonalLetterLock)
+{
+    frmGRWLDZDTJ d(sys);
+    d.cboKm->setCurrentIndex(d.cboKm->findText(QStringLiteral("8804"), Qt::MatchStartsWith));
+    d.txtPerson->setText(QStringLiteral("张三"));
+    d.txtDate->setText(QStringLiteral("2026.03.31"));
+    d.Command1->click();
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+    frmGRWLDZD w(sys, {});
+    w.resize(500, 400);
+    w.show();
+    w.apply(d);
+    EXPECT_EQ(w.Lock->text(), QStringLiteral("锁定"));
+    auto* frozen = w.kvGrdDis->findChild<QTableView*>(QStringLiteral("frozenCols"));
+    ASSERT_TRUE(frozen);
+    // The operator's digest width survives the lock.
+    w.kvGrdDis->setColWidthTwips(gcDigest, 4500);
+    // Released at first; then the button, rLock, and the button again.
+    const std::function<void()> none = [] {}, press = [&] { w.Lock->click(); }, flip = [&] { w.rLock(); };
+    struct Step { const std::function<void()>* act; bool pressed; int fixed; };
+    for (const Step& s : {Step{&none, false, 3}, Step{&press, true, 4}, Step{&flip, false, 3}, Step{&press, true, 4}}) {
+        (*s.act)();
+        EXPECT_EQ(w.Lock->isChecked(), s.pressed);
+        EXPECT_EQ(w.kvGrdDis->fixedCols(), s.fixed);
+        EXPECT_EQ(frozen->isColumnHidden(gcDigest), !s.pressed);
+        EXPECT_FALSE(frozen->isColumnHidden(gcVoucher));
+        EXPECT_EQ(gridColumn(w.kvGrdDis, gcDigest), (QStringList{"差旅借款", "合计", "余额"}));
+        EXPECT_EQ(w.kvGrdDis->colWidthTwips(gcDigest), 4500);
+    }
+    // Another person keeps the lock.
+    w.cboPerson->setCurrentIndex(w.cboPerson->findText(QStringLiteral("李四")));
+    w.cboPerson->activated(w.cboPerson->currentIndex());
+    EXPECT_EQ(w.kvGrdDis->fixedCols(), 4);
+    EXPECT_EQ(gridColumn(w.kvGrdDis, gcDigest).first(), QStringLiteral("备用金"));
 }

@@ -5,11 +5,13 @@
 #include "books/clearing/ClearEngine.h"
 #include "books/dunning/DunPrint.h"
 #include "books/frame/BookDrill.h"
+#include "books/frame/BookGrid.h"
 #include "books/frame/BookPrintOut.h"
 #include "books/frame/BookServices.h"
 #include "books/personal/GrEngine.h"
 #include "books/personal/PersonalArea.h"
 #include "common/ArchiveLookup.h"
+#include "glshared/AccCalendar.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/db/NumText.h"
@@ -83,9 +85,11 @@ QLabel* dunTitle(QWidget* owner, const char* name, const QString& text)
     return l;
 }
 
-// Keys of the letter windows: Esc closes, F3 queries anew. True when the key was taken.
-bool dunWindowKey(QWidget* w, QKeyEvent* e, const std::function<void()>& requery)
+// Keys of the letter windows: Esc closes, F3 queries anew, F7 the accounting calendar, F9 the
+// calculator. True when the key was taken.
+bool dunWindowKey(QWidget* w, const std::shared_ptr<SysObject>& sys, QKeyEvent* e, const std::function<void()>& requery)
 {
+    if (AccCalendarCalculatorKey(e, w, [sys](int i, int which) { return sys->Periods().MonthDate(i, which); })) return true;
     if (e->key() == Qt::Key_Escape) {
         w->close();
         return true;
@@ -293,6 +297,40 @@ void frmYECKD::onAccount()
 
 DunObject frmYECKD::objectKind() const { return DunObject(cboClass->currentData().toInt()); }
 
+DunDialogChoices frmYECKD::choices() const
+{
+    DunDialogChoices c;
+    c.account = cboKM->currentText();
+    c.kind = cboClass->currentData().toInt();
+    c.range = chkRange->isChecked();
+    c.range1 = txtRange1->text();
+    c.range2 = txtRange2->text();
+    c.lastDate = txtLastDate->text();
+    c.currency = cboWB->currentText();
+    c.billDate = optBillDate->isChecked();
+    c.unclearedOnly = optLQ_NO->isChecked();
+    c.includeUnposted = chkInclude->isChecked();
+    return c;
+}
+
+void frmYECKD::setChoices(const DunDialogChoices& c)
+{
+    // The account first: it fills the currencies.
+    const int km = cboKM->findText(c.account);
+    if (km >= 0) cboKM->setCurrentIndex(km);
+    const int kind = cboClass->findData(c.kind);
+    if (kind >= 0) cboClass->setCurrentIndex(kind);
+    chkRange->setChecked(c.range);
+    txtRange1->setText(c.range1);
+    txtRange2->setText(c.range ? c.range2 : QString());
+    txtLastDate->setText(c.lastDate);
+    const int wb = cboWB->findText(c.currency);
+    if (wb >= 0) cboWB->setCurrentIndex(wb);
+    (c.billDate ? optBillDate : optOccurDate)->setChecked(true);
+    (c.unclearedOnly ? optLQ_NO : optSYWL)->setChecked(true);
+    chkInclude->setChecked(c.includeUnposted);
+}
+
 QString frmYECKD::objectLabel() const
 {
     const DunObject k = objectKind();
@@ -488,6 +526,7 @@ void FrmYECKD2::InitGrid(bool foreign)
 void FrmYECKD2::apply(const frmYECKD& dlg)
 {
     cond_ = dlg.cond();
+    choices_ = dlg.choices();
     filling_ = true;
     CombItem->clear();
     for (int i = 0; i < dlg.cboKM->count(); ++i) CombItem->addItem(dlg.cboKM->itemText(i));
@@ -596,8 +635,7 @@ long FrmYECKD2::printLetter(int action, const QString& path)
 void FrmYECKD2::requery()
 {
     frmYECKD dlg(sys_, cusOrSup_, this);
-    dlg.cboKM->setCurrentIndex(std::max(0, dlg.cboKM->findText(CombItem->currentText())));
-    dlg.txtLastDate->setText(LblPeriod->text());
+    dlg.setChoices(choices_);
     if (dlg.exec() == QDialog::Accepted) apply(dlg);
 }
 
@@ -609,7 +647,7 @@ void FrmYECKD2::openSettings()
 
 void FrmYECKD2::keyPressEvent(QKeyEvent* e)
 {
-    if (dunWindowKey(this, e, [this] { guarded([this] { requery(); }); })) return;
+    if (dunWindowKey(this, sys_, e, [this] { guarded([this] { requery(); }); })) return;
     if (e->key() == Qt::Key_P && (e->modifiers() & Qt::ControlModifier)) {
         guarded([this] { printLetter(dunPrint); });
         return;
@@ -867,6 +905,8 @@ frmGRWLDZD::frmGRWLDZD(std::shared_ptr<SysObject> sys, const QString& taskId, QW
     preview = dunButton(this, bar, "preview", QStringLiteral("预览"));
     dout = dunButton(this, bar, "dout", QStringLiteral("输出"));
     search = dunButton(this, bar, "search", QStringLiteral("查询"));
+    Lock = dunButton(this, bar, "Lock", QStringLiteral("锁定"));
+    Lock->setCheckable(true);
     dunHelpButton(this, bar, "help", QStringLiteral("GL1005"));
     exitButton = dunButton(this, bar, "exit", QStringLiteral("退出"));
     bar->addStretch();
@@ -883,7 +923,7 @@ frmGRWLDZD::frmGRWLDZD(std::shared_ptr<SysObject> sys, const QString& taskId, QW
     head->addWidget(new QLabel(QStringLiteral("个人"), this));
     head->addWidget(cboPerson);
     head->addWidget(lblLastDate);
-    kvGrdDis = named(new QTableWidget(this), "kvGrdDis");
+    kvGrdDis = named(new BookGrid(this), "kvGrdDis");
     lblInfo = named(new QLabel(this), "lblInfo");
     auto* v = new QVBoxLayout(this);
     v->addLayout(bar);
@@ -908,6 +948,19 @@ frmGRWLDZD::frmGRWLDZD(std::shared_ptr<SysObject> sys, const QString& taskId, QW
     QObject::connect(preview, &QPushButton::clicked, this, [this] { guarded([this] { PreparePrnData(dunPreview); }); });
     QObject::connect(dout, &QPushButton::clicked, this, [this] { guarded([this] { PreparePrnData(dunExport); }); });
     QObject::connect(search, &QPushButton::clicked, this, [this] { guarded([this] { requery(); }); });
+    QObject::connect(Lock, &QPushButton::toggled, this, [this] {
+        guarded([this] {
+            // The operator's widths stay; only the columns kept in view change.
+            BookLayout l = kvGrdDis->bookLayout();
+            if (l.count() == 0) return;
+            const QList<int> widths = kvGrdDis->colWidthsTwips();
+            const QVector<BookRow> rows = kvGrdDis->bookRows();
+            l.fixedCols = Lock->isChecked() ? 4 : 3;
+            kvGrdDis->setBookLayout(l);
+            kvGrdDis->setColWidthsTwips(widths);
+            kvGrdDis->setRows(rows);
+        });
+    });
     QObject::connect(exitButton, &QPushButton::clicked, this, &QWidget::close);
     QObject::connect(cboKm, &QComboBox::activated, this, [this] {
         guarded([this] {
@@ -950,22 +1003,31 @@ void frmGRWLDZD::apply(const frmGRWLDZDTJ& dlg)
     Load_data();
 }
 
+void frmGRWLDZD::rLock() { Lock->toggle(); }
+
+// Lays out the empty letter grid for the account's currency and the lock.
+void frmGRWLDZD::layGrid()
+{
+    const bool fc = foreign();
+    const int fl = Qt::AlignLeft | Qt::AlignVCenter, fr = Qt::AlignRight | Qt::AlignVCenter;
+    BookLayout l;
+    l.add(QStringLiteral("key"), {}, {}, 0, fl, 10);
+    l.add(QStringLiteral("date"), {}, QStringLiteral("日期"), 1350, fl, 10);
+    l.add(QStringLiteral("voucher"), {}, QStringLiteral("凭证号数"), 1200, fl, 10);
+    l.add(QStringLiteral("digest"), {}, QStringLiteral("摘要"), 3900, fl, 10);
+    l.add(QStringLiteral("debitFc"), QStringLiteral("借方"), QStringLiteral("外币"), fc ? 1500 : 0, fr, 5);
+    l.add(QStringLiteral("debit"), QStringLiteral("借方"), QStringLiteral("金额"), 1800, fr, 5);
+    l.add(QStringLiteral("creditFc"), QStringLiteral("贷方"), QStringLiteral("外币"), fc ? 1500 : 0, fr, 5);
+    l.add(QStringLiteral("credit"), QStringLiteral("贷方"), QStringLiteral("金额"), 1800, fr, 5);
+    l.add(QStringLiteral("clear"), {}, QStringLiteral("两清"), 600, Qt::AlignHCenter | Qt::AlignVCenter, 10);
+    l.fixedCols = Lock->isChecked() ? 4 : 3;
+    kvGrdDis->setRows({});
+    kvGrdDis->setBookLayout(l);
+}
+
 void frmGRWLDZD::Load_data()
 {
-    headGrid(kvGrdDis,
-             {QString(), QStringLiteral("日期"), QStringLiteral("凭证号数"), QStringLiteral("摘要"), QStringLiteral("借方"),
-              QStringLiteral("借方"), QStringLiteral("贷方"), QStringLiteral("贷方"), QStringLiteral("两清")},
-             {QString(), QStringLiteral("日期"), QStringLiteral("凭证号数"), QStringLiteral("摘要"), QStringLiteral("外币"),
-              QStringLiteral("金额"), QStringLiteral("外币"), QStringLiteral("金额"), QStringLiteral("两清")},
-             {0, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight,
-              Qt::AlignHCenter});
-    const bool fc = foreign();
-    const int widths[gcCount] = {0, 90, 80, 260, 100, 120, 100, 120, 40};
-    for (int c = 0; c < gcCount; ++c) {
-        kvGrdDis->setColumnHidden(c, c == 0 || (!fc && (c == gcDebitFc || c == gcCreditFc)));
-        kvGrdDis->setColumnWidth(c, widths[c]);
-    }
-    kvGrdDis->horizontalHeader()->setSectionResizeMode(gcDigest, QHeaderView::Stretch);
+    layGrid();
     letter_ = GrDunLetter();
     QString prompt;
     if (!personal::GrCheckRight(*sys_, QStringLiteral("code"), cond_.account, prompt)
@@ -977,7 +1039,15 @@ void frmGRWLDZD::Load_data()
     letter_ = LoadGrDunLetter(*sys_, cond_);
     lblHeader->setText(letter_.title);
     setWindowTitle(letter_.title);
-    fillLetterGrid(kvGrdDis, letter_.rows, gcCount);
+    QVector<BookRow> rows;
+    for (const DunRow& r : letter_.rows) {
+        BookRow b;
+        b.cells = r.cells.mid(0, gcCount);
+        b.kind = r.kind == DunRowKind::Line ? BookRowKind::Line : BookRowKind::Total;
+        if (r.marked) b.backColor = 0xEEEED6;
+        rows << b;
+    }
+    kvGrdDis->setRows(rows);
     lblInfo->clear();
 }
 
@@ -1005,7 +1075,11 @@ void frmGRWLDZD::requery()
 
 void frmGRWLDZD::keyPressEvent(QKeyEvent* e)
 {
-    if (dunWindowKey(this, e, [this] { guarded([this] { requery(); }); })) return;
+    if (dunWindowKey(this, sys_, e, [this] { guarded([this] { requery(); }); })) return;
+    if (e->key() == Qt::Key_P && e->modifiers() == Qt::ControlModifier) {
+        if (print->isEnabled()) print->click();
+        return;
+    }
     QWidget::keyPressEvent(e);
 }
 

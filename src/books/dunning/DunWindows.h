@@ -19,10 +19,21 @@ class QPushButton;
 class QRadioButton;
 class QTableWidget;
 
+namespace gl::books {
+class BookGrid;
+}
+
 namespace gl::books::dunning {
 
 // The intervals of a side ("GC" customers, "GV" suppliers), defaults written when none.
 std::vector<DunInterval> DunIntervals(SysObject& sys, int cusOrSup);
+
+// Every choice of the conditions dialog, to show it again as it was accepted.
+struct DunDialogChoices {
+    QString account, range1, range2, lastDate, currency;
+    int kind = 0; // DunObject
+    bool range = false, billDate = true, unclearedOnly = false, includeUnposted = false;
+};
 
 class frmYECKD : public QDialog {
 public:
@@ -42,6 +53,8 @@ public:
     int objectIndex() const { return objectIndex_; } // item of the object combo: 0 "全部"
     void fillIntervals();
     DunObject objectKind() const;
+    DunDialogChoices choices() const;
+    void setChoices(const DunDialogChoices& c);
 
 private:
     void onAccount();
@@ -90,6 +103,7 @@ private:
     int cusOrSup_;
     QString taskId_;
     DunCond cond_;
+    DunDialogChoices choices_;
     DunLetter letter_;
     std::vector<DunInterval> intervals_;
     clsDigestDisp digest_;
@@ -140,8 +154,9 @@ public:
     ~frmGRWLDZD() override;
     QLabel *lblHeader = nullptr, *lblLastDate = nullptr, *lblDept = nullptr, *lblInfo = nullptr;
     QComboBox *cboKm = nullptr, *cboPerson = nullptr;
-    QTableWidget* kvGrdDis = nullptr;
-    QPushButton *setup = nullptr, *print = nullptr, *preview = nullptr, *dout = nullptr, *search = nullptr, *exitButton = nullptr;
+    BookGrid* kvGrdDis = nullptr;
+    QPushButton *setup = nullptr, *print = nullptr, *preview = nullptr, *dout = nullptr, *search = nullptr, *Lock = nullptr,
+                *exitButton = nullptr;
 
     void apply(const frmGRWLDZDTJ& dlg);
     void Load_data();
@@ -149,6 +164,8 @@ public:
     // all: every person of the department (the print range dialog's "所有个人").
     long PreparePrnData(int action, bool all = false, const QString& path = {});
     void requery();
+    // 锁定: the pressed button keeps four columns in view (the digest included), else three.
+    void rLock();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -157,6 +174,7 @@ protected:
 private:
     bool foreign() const;
     void guarded(const std::function<void()>& f);
+    void layGrid();
     std::shared_ptr<SysObject> sys_;
     QString taskId_;
     GrDunCond cond_;
