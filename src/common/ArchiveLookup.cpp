@@ -1,4 +1,5 @@
 #include "common/ArchiveLookup.h"
+#include "books/aging/AgeIntervals.h"
 
 #include "platform/db/DbRecordset.h"
 #include "platform/login/LoginObject.h"
@@ -220,28 +221,16 @@ void FillCurrencyList(DbConnection& c, QComboBox* combo, int flag, const QString
 
 bool LoadAgeingIntervals(DbConnection& c, std::vector<AgeInterval>& table, int flag)
 {
-    const QString kind = flag == 0 ? QStringLiteral("GR") : QStringLiteral("GP");
-    const QString sql = QStringLiteral("select cNum,iCount,cDays from Ap_BillAge where cflag=? order by cNum");
-    DbRecordset rs = c.OpenRecordset(sql, {kind});
-    if (rs.Eof()) {
-        static const int bounds[] = {30, 60, 90, 120, 365, 0};
-        static const char* labels[] = {"1-30天", "31-60天", "61-90天", "91-120天", "121-365天", "365天以上"};
-        try {
-            DbTransaction t(c);
-            for (int i = 0; i < 6; ++i)
-                c.Execute(QStringLiteral("insert into Ap_BillAge(cNum,iCount,cDays,cflag) values(?,?,?,?)"),
-                          {QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')), bounds[i], QString::fromUtf8(labels[i]), kind});
-            t.commit();
-        } catch (const DbError&) {
-            ui::MsgBox(QStringLiteral("账龄区间增加有误，请稍侯再试！"), ui::vbInformation, QStringLiteral("提示信息"));
-            return false;
-        }
-        rs = c.OpenRecordset(sql, {kind});
+    books::aging::AgeIntervals rows;
+    try {
+        rows = books::aging::loadAgeIntervals(c, flag == 0 ? books::aging::AgeKind::Customer : books::aging::AgeKind::Supplier);
+    } catch (const DbError&) {
+        ui::MsgBox(QStringLiteral("账龄区间增加有误，请稍侯再试！"), ui::vbInformation, QStringLiteral("提示信息"));
+        return false;
     }
     table.clear();
     table.push_back({0, 0, QStringLiteral("账期内")});
-    for (; !rs.Eof(); rs.MoveNext())
-        table.push_back({rs.str(QStringLiteral("cNum")), rs.integer(QStringLiteral("iCount")), rs.str(QStringLiteral("cDays"))});
+    for (const books::aging::AgeInterval& r : rows) table.push_back({r.num, r.bound, r.label});
     table.push_back({});
     return true;
 }

@@ -117,6 +117,74 @@ TEST_F(AgingWindows, ConditionToWindowPrintAndExport)
     delete w;
 }
 
+// A clerk with a right on customer C1 alone (and on department D1 alone): the dialog refuses
+// C2 by name as a start or an end of a range, and the window never lists it.
+TEST_F(AgingWindows, ObjectsOutsideTheRightsAreRefusedAndNotListed)
+{
+    c->Execute(QStringLiteral("UPDATE customer SET iID = 9001, cCusAbbName = '甲' WHERE cCusCode = 'C1'"));
+    c->Execute(QStringLiteral("UPDATE customer SET iID = 9002, cCusAbbName = '乙' WHERE cCusCode = 'C2'"));
+    c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, bDepEnd) VALUES ('D1', '一部', 1), ('D2', '二部', 1)"));
+    c->Execute(QStringLiteral("UPDATE AccInformation SET cValue = 'True' WHERE cSysID = 'GL' AND cName = 'bPZFZCtlFZ'"));
+    c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId IN ('customer', 'department')"));
+    c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES"
+                              " ('customer', 0, 'u9', 'C1', 'R'), ('department', 0, 'u9', 'D1', 'R')"));
+    auto clerk = std::make_shared<SysObject>();
+    clerk->Init(c, {}, QStringLiteral("001"), 2026, QStringLiteral("u9"), QDate(2026, 12, 31));
+    ASSERT_TRUE(clerk->AccInfo().AssRight);
+
+    auto* dlg = new frmYEZLFX1(clerk, false);
+    dlg->cboKM->setCurrentIndex(dlg->cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
+    dlg->txtLastDate->setText(QStringLiteral("2026-12-31"));
+    struct Case {
+        int object;
+        const char *start, *end, *refusal;
+    };
+    for (const Case& k : {Case{int(AgeObject::Unit), "C2", "", "此操作员无客户：乙的权限"},
+                          Case{int(AgeObject::Unit), "乙公司", "", "此操作员无客户：乙的权限"},
+                          Case{int(AgeObject::Unit), "C1", "C2", "此操作员无客户：乙的权限"},
+                          Case{int(AgeObject::HeadOffice), "C2", "", "此操作员无客户：乙的权限"},
+                          Case{int(AgeObject::Dept), "D2", "", "此操作员无部门：二部的权限"},
+                          Case{int(AgeObject::Dept), "D1", "D2", "此操作员无部门：二部的权限"}}) {
+        SCOPED_TRACE(k.start + std::string(" ") + k.end);
+        dlg->cboClass->setCurrentIndex(dlg->cboClass->findData(k.object));
+        dlg->txtRange1->setText(QString::fromUtf8(k.start));
+        dlg->chkRange->setChecked(*k.end);
+        dlg->txtRange2->setText(QString::fromUtf8(k.end));
+        ui::clearShownMessages();
+        EXPECT_FALSE(dlg->checkConditions());
+        ASSERT_FALSE(ui::shownMessages().isEmpty());
+        EXPECT_EQ(ui::shownMessages().last().text, QString::fromUtf8(k.refusal));
+    }
+    // Readable objects pass; the window lists C1 alone.
+    dlg->cboClass->setCurrentIndex(dlg->cboClass->findData(int(AgeObject::Dept)));
+    dlg->txtRange1->setText(QStringLiteral("D1"));
+    dlg->chkRange->setChecked(false);
+    EXPECT_TRUE(dlg->checkConditions());
+    dlg->cboClass->setCurrentIndex(dlg->cboClass->findData(int(AgeObject::Unit)));
+    dlg->txtRange1->clear();
+    FrmYEZLFX2* w = dlg->runOk();
+    ASSERT_TRUE(w);
+    QStringList listed;
+    for (int i = 0; i < w->cboClass->count(); ++i) listed << w->cboClass->itemText(i);
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("全部"), QStringLiteral("C1 甲公司")}));
+    for (const books::BookRow& r : w->currentPage().rows) EXPECT_NE(r.cell(0), QStringLiteral("C2"));
+    w->close();
+    delete w;
+
+    // The supervisor sees both.
+    auto* all = new frmYEZLFX1(sys, false);
+    all->cboKM->setCurrentIndex(all->cboKM->findText(QStringLiteral("8801"), Qt::MatchStartsWith));
+    all->txtLastDate->setText(QStringLiteral("2026-12-31"));
+    all->txtRange1->setText(QStringLiteral("C2"));
+    EXPECT_TRUE(all->checkConditions());
+    all->txtRange1->clear();
+    FrmYEZLFX2* w2 = all->runOk();
+    ASSERT_TRUE(w2);
+    EXPECT_GE(w2->cboClass->findData(QStringLiteral("C2")), 1);
+    w2->close();
+    delete w2;
+}
+
 TEST_F(AgingWindows, PersonalAgingWindow)
 {
     c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, bDepEnd) VALUES ('D1', '财务部', 1)"));

@@ -20,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -230,14 +231,18 @@ TEST(MxzPrnCond, OpeningOptionsDecideWhichAccountsPrint)
     EXPECT_TRUE(d->AccountHasPrintData(QStringLiteral("880203"), 2, 2, true));
 }
 
-TEST(MxzPrnCond, ContinuousLayoutSavedAndReadBackPlacesTheColumns)
+namespace {
+
+// Layout 1 (金额式) saved the way the template tool saves it: a page row of 12 lines, left
+// margin 150, then the printed columns; up names the head template file of the form.
+const struct {
+    const char* name;
+    int width;
+} kMxTdFields[] = {{"月", 80}, {"日", 80}, {"凭证号数", 160}, {"摘要", 520}, {"借方金额", 300}, {"贷方金额", 300}, {"余额方向", 60},
+                   {"金额余额", 310}};
+
+void saveMxTdLayout(MxPrintEnv& e, const QString& up = QString())
 {
-    MxPrintEnv e;
-    // Layout 1 (金额式) saved the way the template tool saves it: a page row of 12 lines, left
-    // margin 150, then the printed columns.
-    const struct { const char* name; int width; } fields[] = {
-        {"月", 80}, {"日", 80}, {"凭证号数", 160}, {"摘要", 520}, {"借方金额", 300}, {"贷方金额", 300}, {"余额方向", 60},
-        {"金额余额", 310}};
     QVector<BookTypeRow> rows;
     BookTypeRow h;
     h.itable_id = 1;
@@ -247,19 +252,28 @@ TEST(MxzPrnCond, ContinuousLayoutSavedAndReadBackPlacesTheColumns)
     h.itable_line = 12;
     h.cfield_name = QStringLiteral("9,0");
     h.ifieldwidth = 60;
+    h.ctable_up = up;
     rows << h;
     for (int i = 0; i < 8; ++i) {
         BookTypeRow r;
         r.itable_id = 1;
         r.ifield_id = i + 1;
-        r.cfield_name = QString::fromUtf8(fields[i].name);
-        r.ifieldwidth = fields[i].width;
+        r.cfield_name = QString::fromUtf8(kMxTdFields[i].name);
+        r.ifieldwidth = kMxTdFields[i].width;
         rows << r;
     }
     TdTemplateStore store(e.c, QStringLiteral("001"), progFolder(), e.tmp.filePath(QStringLiteral("client.db")));
     store.saveActiveRows(false, rows);
     ASSERT_EQ(store.activeRows(false).size(), 9);
     e.sys.AccInfo().FitPrint = true;
+}
+
+} // namespace
+
+TEST(MxzPrnCond, ContinuousLayoutSavedAndReadBackPlacesTheColumns)
+{
+    MxPrintEnv e;
+    saveMxTdLayout(e);
 
     auto d = e.dialog("880101", "880101");
     ASSERT_EQ(d->run(BookPdf, e.tmp.filePath(QStringLiteral("td.pdf"))), 1);
@@ -268,7 +282,7 @@ TEST(MxzPrnCond, ContinuousLayoutSavedAndReadBackPlacesTheColumns)
     // The columns stand where the layout puts them: from the left margin, one after another.
     QVector<double> want;
     double x = 150;
-    for (const auto& f : fields) {
+    for (const auto& f : kMxTdFields) {
         want << x;
         x += f.width;
     }
@@ -287,6 +301,22 @@ TEST(MxzPrnCond, ContinuousLayoutSavedAndReadBackPlacesTheColumns)
     d->cboStyle->setCurrentText(QStringLiteral("数量外币式"));
     EXPECT_EQ(d->run(BookPdf, e.tmp.filePath(QStringLiteral("td2.pdf"))), 0);
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("这种账页格式没有套打纸型"));
+}
+
+// A form whose head template file is missing prints nothing: the run says why and reports no
+// book sent, and does not add that there was nothing to print.
+TEST(MxzPrnCond, MissingHeadTemplateIsAFailure)
+{
+    MxPrintEnv e;
+    saveMxTdLayout(e, QStringLiteral("nohead.rep"));
+    auto d = e.dialog("880101", "880101");
+    const QString pdf = e.tmp.filePath(QStringLiteral("nohead.pdf"));
+    EXPECT_EQ(d->run(BookPdf, pdf), 0);
+    EXPECT_TRUE(d->lastBooks().isEmpty());
+    EXPECT_FALSE(QFile::exists(pdf));
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_TRUE(ui::shownMessages().last().text.contains(QStringLiteral("打印模板文件"))) << ui::shownMessages().last().text.toStdString();
+    for (const ui::ShownMessage& m : ui::shownMessages()) EXPECT_FALSE(m.text.contains(QStringLiteral("没有可供打印"))) << m.text.toStdString();
 }
 
 TEST(MxzPrnCond, RunShowsProgressAndStops)

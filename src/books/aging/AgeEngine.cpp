@@ -342,6 +342,31 @@ bool ageAccountAllowed(SysObject& sys, const QString& account)
     return true;
 }
 
+std::optional<QSet<QString>> ageReadableObjects(SysObject& sys, AgeObject o, bool supplier)
+{
+    QString field;
+    if (o == AgeObject::Unit || o == AgeObject::HeadOffice) field = supplier ? QStringLiteral("csup_id") : QStringLiteral("ccus_id");
+    else if (o == AgeObject::Dept || o == AgeObject::ManagerDept) field = QStringLiteral("cdept_id");
+    else return std::nullopt;
+    for (const auto& [f, q] : chrono::XszSessionRights(sys)) {
+        if (f != field) continue;
+        if (q.none) return QSet<QString>{};
+        if (q.sql.isEmpty()) return std::nullopt;
+        QSet<QString> out;
+        DbQuery rs = sys.AccConn()->query(q.sql, q.params);
+        while (rs.next()) out.insert(rs.value(0).toString().trimmed());
+        return out;
+    }
+    return std::nullopt;
+}
+
+QString ageObjectRefusal(AgeObject o, bool supplier, const QString& name)
+{
+    const bool dept = o == AgeObject::Dept || o == AgeObject::ManagerDept;
+    const QString word = dept ? QStringLiteral("部门") : supplier ? QStringLiteral("供应商") : QStringLiteral("客户");
+    return QStringLiteral("此操作员无") + word + QStringLiteral("：") + name + QStringLiteral("的权限");
+}
+
 int ageColumnOf(const AgeIntervals& intervals, int age)
 {
     const int n = int(intervals.size());

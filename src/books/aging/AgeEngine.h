@@ -7,7 +7,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QSet>
 #include <QStringList>
+#include <optional>
 #include <functional>
 #include <vector>
 
@@ -75,6 +77,12 @@ AgeResult runAging(SysObject& sys, const AgeCond& c, const AgeProgress& progress
 
 // Whether the operator may read the account (account rights).
 bool ageAccountAllowed(SysObject& sys, const QString& account);
+
+// The codes of the kind's objects the operator may read; none when the kind is not under rights
+// (units of the direction and departments are, as the run bounds their lines).
+std::optional<QSet<QString>> ageReadableObjects(SysObject& sys, AgeObject o, bool supplier);
+// The prompt refusing an object of the kind: "此操作员无客户：" + name + "的权限" (供应商, 部门 alike).
+QString ageObjectRefusal(AgeObject o, bool supplier, const QString& name);
 
 // Column of an age in days (line date to cut-off, plus 1) among columns 0..N of intervals.
 int ageColumnOf(const AgeIntervals& intervals, int age);

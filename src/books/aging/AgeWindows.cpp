@@ -202,10 +202,12 @@ void FrmYEZLFX2::fillObjects()
     cboClass->clear();
     cboClass->addItem(QStringLiteral("全部"));
     const QStringList rows = ageObjectRows(*session(), base_.object, supplier_);
+    const std::optional<QSet<QString>> readable = ageReadableObjects(*session(), base_.object, supplier_);
     const QString st = base_.start.trimmed(), en = base_.end.trimmed();
     int pick = 0;
     for (const QString& r : rows) {
         const QString code = ageFirstWord(r);
+        if (readable && !readable->contains(code)) continue;
         if (!base_.single && (!st.isEmpty() || !en.isEmpty()) && ((!st.isEmpty() && code < st) || (!en.isEmpty() && code > en && !code.startsWith(en))))
             continue;
         cboClass->addItem(r, code);
@@ -433,6 +435,18 @@ QString frmYEZLFX1::lookupObject(const QString& text) const
     return {};
 }
 
+QString frmYEZLFX1::lookupObjectName(const QString& code) const
+{
+    DbConnection& c = *sys_->AccConn();
+    switch (objectKind()) {
+    case AgeObject::Unit:
+    case AgeObject::HeadOffice: return common::GetDwName(c, code, supplier_ ? 1 : 0, 0);
+    case AgeObject::Dept:
+    case AgeObject::ManagerDept: return common::GetDeptByCodeOrName(c, code, 0);
+    default: return {};
+    }
+}
+
 bool frmYEZLFX1::checkConditions()
 {
     QString first, last;
@@ -449,6 +463,17 @@ bool frmYEZLFX1::checkConditions()
         if (last.isEmpty()) {
             ageInfo(QStringLiteral("终止分析对象输入有误！"));
             txtRange2->setFocus();
+            return false;
+        }
+    }
+    // A chosen object or range end outside the operator's rights is refused by name.
+    const std::optional<QSet<QString>> readable = ageReadableObjects(*sys_, objectKind(), supplier_);
+    if (readable) {
+        for (auto [code, edit] : {std::pair{first, txtRange1}, std::pair{last, txtRange2}}) {
+            if (code.isEmpty() || readable->contains(code.trimmed())) continue;
+            const QString name = lookupObjectName(code);
+            ageInfo(ageObjectRefusal(objectKind(), supplier_, name.isEmpty() ? code : name));
+            edit->setFocus();
             return false;
         }
     }

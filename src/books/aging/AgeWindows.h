@@ -98,6 +98,7 @@ public:
 private:
     void accountChosen();
     QString lookupObject(const QString& text) const;
+    QString lookupObjectName(const QString& code) const;
     bool supplier_;
     AgeCond cond_;
     QPointer<FrmYEZLFX2> window_;

@@ -371,7 +371,7 @@ int MxzPrnCond::run(int action, const QString& pdfPath)
         const std::shared_ptr<const MxContext> ctx = MxLoadContext(*sys_);
         BookRunOutput out(*RTPrn1, action, pdfPath);
         int pageCounter = pageBegin;
-        bool mismatch = false;
+        bool mismatch = false, cancelled = false, failed = false;
         const int g1n = g1.toInt(), g2n = g2.toInt();
         for (int i = 0; i < range.size(); ++i) {
             const QString& code = range[i];
@@ -421,17 +421,19 @@ int MxzPrnCond::run(int action, const QString& pdfPath)
             lblHint->setText(QStringLiteral("正在输送打印任务(如数据量大则时间较长)，请稍候..."));
             const long rc = PrintAccountPages(km, rows, engineFrom, m1, m2, style, out, pageCounter);
             if (rc == 2) {
-                ++printed;
+                cancelled = true;
                 break;
             }
             if (rc == 1) continue;
-            ++printed;
+            // A book the output refused was not printed; the failure was shown.
+            if (rc == 0) ++printed;
+            else failed = true;
             if (bUserStop) break;
         }
         prgRun->setValue(int(range.size()));
         finishRun(out);
         books_ = out.books();
-        if (printed == 0 && !bUserStop)
+        if (printed == 0 && !bUserStop && !cancelled && !failed)
             info(mismatch ? QStringLiteral("科目的账页格式与设置的账页格式不符！") : QStringLiteral("没有可供打印的科目"));
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle);

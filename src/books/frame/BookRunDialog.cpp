@@ -149,7 +149,7 @@ long BookRunDialog::sendBook(BookRunOutput& out, const QString& code, int firstP
     const long rc = out.add(code);
     if (rc == print::rtpCancelled || rc == print::rtpSilentFailure) return 2;
     if (rc != 0) ShowPrintError(rc, out.books().isEmpty() ? 2 : 1);
-    return 0;
+    return rc;
 }
 
 void BookRunDialog::finishRun(BookRunOutput& out)
