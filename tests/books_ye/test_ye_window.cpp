@@ -87,6 +87,15 @@ int rowOfCode(yemain* w, const QString& code)
     return -1;
 }
 
+// The print dialog on months 1 to 3 of the accounts 8801 to 8802.
+void firstQuarterOf8801To8802(ZzYePrn& d)
+{
+    d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
+    d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(3));
+    d.txtKmStart->setText(QStringLiteral("8801"));
+    d.txtKmEnd->setText(QStringLiteral("8802"));
+}
+
 } // namespace
 
 TEST(YeWindow, QueryShowsTheTableInEveryStyle)
@@ -316,10 +325,7 @@ TEST(ZzYePrn, PrintRunReusesItsRowsUntilAConditionChanges)
 {
     WindowEnv e;
     ZzYePrn d(e.sp);
-    d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
-    d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(3));
-    d.txtKmStart->setText(QStringLiteral("8801"));
-    d.txtKmEnd->setText(QStringLiteral("8802"));
+    firstQuarterOf8801To8802(d);
     const QString pdf = e.tmp.filePath(QStringLiteral("yeprn.pdf"));
     ASSERT_EQ(d.PrintYeTable(BookPdf, pdf), 0);
     const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
@@ -359,13 +365,9 @@ TEST(ZzYePrn, PreprintedPaperPrintsTheFieldsOfTheStylesLayout)
     env.accConn = e.c;
     env.tdPaperKind = 2;
     // Layout 10 (金额式): page row, then its fields; one field the balance table does not know.
-    e.c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, ctable_name, itable_left, itable_top, itable_line,"
-                                " cfield_name, ifieldwidth, ctable_up, ctable_down) VALUES (10, 0, '余额表', 120, 260, 25, '9,1', 50,"
-                                " ' YeTd ', 'YeTd')"));
-    const char* fields[] = {"科目编码", "科目名称", "期初方向", "备注", "本期借方金额", "本期贷方金额", "期末方向", "期末金额"};
-    for (int i = 0; i < 8; ++i)
-        e.c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, cfield_name, ifieldwidth) VALUES (10, ?, ?, ?)"),
-                     {i + 1, QString::fromUtf8(fields[i]), i == 1 ? 400 : 220});
+    e.bookLayout(10, "余额表", 120, 260, 25, "9,1", "YeTd",
+                 {{"科目编码", 220}, {"科目名称", 400}, {"期初方向", 220}, {"备注", 220}, {"本期借方金额", 220}, {"本期贷方金额", 220},
+                  {"期末方向", 220}, {"期末金额", 220}});
     QFile t(e.tmp.filePath(QStringLiteral("YeTd.rep")));
     ASSERT_TRUE(t.open(QIODevice::WriteOnly));
     t.write("<rep><head height=\"12\"><text x=\"0\" y=\"1\" w=\"0\" h=\"6\">{t1}|{t3}|{t5}</text></head>"
@@ -373,10 +375,7 @@ TEST(ZzYePrn, PreprintedPaperPrintsTheFieldsOfTheStylesLayout)
     t.close();
 
     ZzYePrn d(e.sp);
-    d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
-    d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(3));
-    d.txtKmStart->setText(QStringLiteral("8801"));
-    d.txtKmEnd->setText(QStringLiteral("8802"));
+    firstQuarterOf8801To8802(d);
     const QString pdf = e.tmp.filePath(QStringLiteral("yetd.pdf"));
     ui::clearShownMessages();
     ASSERT_EQ(d.PrintYeTable(BookPdf, pdf), 0);

@@ -3,6 +3,7 @@
 #include "platform/ui/Captions.h"
 
 #include "books/frame/BookGrid.h"
+#include "books/frame/BookPaging.h"
 #include "books/frame/BookPrintOut.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/BookUtil.h"
@@ -324,22 +325,8 @@ long ZzYePrn::printFit(const QVector<int>& shown, int styleIndex, int action, co
     }
 
     // Page of the layout's page row.
-    const bool amountStyle = styleIndex == 0;
-    env.glTdPaperWidth = amountStyle ? env.tdWidth1 : env.tdWidth2;
-    env.glTdPaperHeight = amountStyle ? env.tdHeight1 : env.tdHeight2;
     print::RTPrn& ctl = *RTPrn1;
-    long m1, m2, m3, m4;
-    ctl.rtpGetMargin(m1, m2, m3, m4);
-    ctl.rtpSetMargin(h->left, h->top, m3, m4);
-    ctl.lngrtpFitRows = h->lines;
-    const QVector<long> paper = SplitToLongArray(2, h->fieldName);
-    ctl.lngrtpPaperSize = paper.value(0);
-    ctl.lngrtpPaperOrient = paper.value(1) == 1 ? 1 : 0;
-    if (ctl.lngrtpPaperSize == 256) {
-        if (env.tdPaperKind == 5) ctl.rtpSetSelfDefPaper2(env.glTdPaperHeight, env.glTdPaperWidth);
-        else ctl.rtpSetSelfDefPaper2(3830, 2930);
-    }
-    ctl.lngrtpFitRowHeight = h->rowHeight;
+    ApplyTdPage(ctl, *h, styleIndex == 0);
 
     // Head and tail tables of the layout's templates.
     const int kind = env.getTdPaperType ? env.getTdPaperType() : env.tdPaperKind;

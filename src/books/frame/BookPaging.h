@@ -83,6 +83,9 @@ struct TdBookHead {
     QMap<QString, QString> head; // t1..t6
     QMap<QString, QString> tail; // t1..t3
 };
+// The page of a layout's page row on the control: the pre-printed paper size of the style,
+// left and top margins, lines, paper and orientation, user-defined size, line height.
+void ApplyTdPage(print::RTPrn& ctl, const BookTypeHeader& h, bool amountStyle);
 // Sets the control up for a layout: paper, margins, lines, line height, templates, column
 // widths and alignments, font. False with the message when the layout has no page row.
 bool SetupTdPrint(print::RTPrn& ctl, long layoutId, bool amountStyle, const QVector<TdColumn>& cols,
