@@ -780,4 +780,15 @@ TEST_F(PzPrintTest, UserDefinedPaperSizeIsStoredByPaperKind)
         EXPECT_EQ(again.width, c.asked ? c.w : stored.width);
         EXPECT_EQ(now.width, again.width);
     }
+
+    // A row changed by another workstation since it was read keeps that change.
+    const pz::PzLayout stored = pz::readPzLayout(2);
+    print::RTPrn ctl;
+    pz::applyPzLayout(stored, ctl);
+    ctl.rtpSetMargin(50, 50, 50, 50);
+    conn->Execute(QStringLiteral("UPDATE PrintEx SET cResPathtail = '120,120,120,120,0' WHERE cSystemName = 'GL' AND cTableCode = 'GLPzJe'"));
+    ui::clearShownMessages();
+    pz::savePzLayout(stored, ctl, 256, stored.width, stored.height, 5);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("凭证的纸型设置已被其他操作员修改，本次未保存！")});
+    EXPECT_EQ(pz::readPzLayout(2).margins[0], 120);
 }

@@ -200,6 +200,14 @@ PzLayout savePzLayout(const PzLayout& stored, print::RTPrn& ctl, long paperResul
 {
     PzLayout now = readPzLayout(stored.kind);
     if (!now.found) return stored;
+    // Another workstation changed the row since it was read here: its layout stays.
+    bool moved = now.paper != stored.paper || now.landscape != stored.landscape || now.spacing != stored.spacing
+        || now.width != stored.width || now.height != stored.height;
+    for (int i = 0; i < 4; ++i) moved = moved || now.margins[i] != stored.margins[i];
+    if (stored.found && moved) {
+        ui::MsgBox(QStringLiteral("凭证的纸型设置已被其他操作员修改，本次未保存！"), ui::vbInformation, QStringLiteral("凭证打印"));
+        return now;
+    }
     const bool book = stored.kind < 2;
     QStringList cols;
     QVariantList vals;

@@ -54,7 +54,8 @@ int GetGLPageType();
 // and a user-defined paper size after the operator agrees. Nothing happens without a row.
 // A user-defined size is compared for pre-printed layouts unless the paper kind is 5, and
 // for plain layouts only when it is 5; a plain one more than 10 mm off the stored size is
-// said to be out of range first. Returns the layout as stored.
+// said to be out of range first. A row changed elsewhere since stored was read is left as it
+// is, and said so. Returns the layout as stored.
 PzLayout savePzLayout(const PzLayout& stored, print::RTPrn& ctl, long paperResult, long width, long height,
                       int paperKind = 0);
 // The control's paper and orientation as a set-up result (orientation << 16 | paper).

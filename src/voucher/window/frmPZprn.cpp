@@ -453,8 +453,7 @@ int frmPZprn::PrnOperate(int index, bool showPrintDialog)
     else rc = printJobs(jobs, this, showPrintDialog, sheets);
     if (index == 1 && rc == 0) {
         // What the page now holds is stored after printing, as after the set-up.
-        const PzLayout stored = readPzLayout(layout.kind);
-        if (stored.found) savePzLayout(stored, *RTPrn1, pzControlSetup(*RTPrn1), layout.width, layout.height, iPaperKind);
+        if (layout.found) savePzLayout(layout, *RTPrn1, pzControlSetup(*RTPrn1), layout.width, layout.height, iPaperKind);
     }
     if (rc != 0 && rc != print::rtpCancelled)
         ui::MsgBox(QStringLiteral("%1失败（代码 %2）").arg(index == 1 ? QStringLiteral("打印") : QStringLiteral("预览")).arg(rc),
