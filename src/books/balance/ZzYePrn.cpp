@@ -309,20 +309,18 @@ long ZzYePrn::printFit(const QVector<int>& shown, int styleIndex, int action, co
     }
     // The form's body: one column per field of the layout, one line per printed row.
     const QVector<BookTypeField> fields = ReadBookTypeFields(layoutId);
-    print::PrintTableData td(int(fields.size()));
     QVector<YeFitField> ids;
-    for (int i = 0; i < fields.size(); ++i) {
-        ids << yeFitField(fields[i].name);
-        td.setColWidth(i, int(fields[i].width));
-        const long a = yeFitAlign(ids[i].id);
-        td.setColAlignment(i, (a == 1 ? Qt::AlignLeft : a == 4 ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignVCenter);
+    QVector<long> codes;
+    for (const BookTypeField& f : fields) {
+        ids << yeFitField(f.name);
+        codes << yeFitAlign(ids.last().id);
     }
-    for (int r : shown) {
-        QStringList cells;
-        // A field the balance table does not know prints nothing.
-        for (const YeFitField& f : ids) cells << (f.col >= 0 ? rows_[r].cell(f.col) : QString());
-        td.addRow(cells, 270);
-    }
+    QVector<BookRow> printed;
+    for (int r : shown) printed << rows_[r];
+    print::PrintTableData td;
+    // A field the balance table does not know prints nothing.
+    FillFitBody(td, fields, codes, printed,
+                [&ids](const BookRow& r, int i) { return ids[i].col >= 0 ? r.cell(ids[i].col) : QString(); });
 
     // Page of the layout's page row.
     print::RTPrn& ctl = *RTPrn1;

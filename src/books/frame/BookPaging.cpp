@@ -179,6 +179,22 @@ void FillTdGrid(print::PrintTableData& out, const QVector<TdColumn>& cols, const
     }
 }
 
+void FillFitBody(print::PrintTableData& out, const QVector<BookTypeField>& fields, const QVector<long>& codes,
+                 const QVector<BookRow>& rows, const std::function<QString(const BookRow&, int field)>& cellOf)
+{
+    out = print::PrintTableData(int(fields.size()));
+    for (int i = 0; i < fields.size(); ++i) {
+        out.setColWidth(i, int(fields[i].width));
+        const long a = codes.value(i, 7);
+        out.setColAlignment(i, (a == 1 ? Qt::AlignLeft : a == 4 ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignVCenter);
+    }
+    for (const BookRow& r : rows) {
+        QStringList cells;
+        for (int i = 0; i < fields.size(); ++i) cells << cellOf(r, i);
+        out.addRow(cells, 270);
+    }
+}
+
 void ApplyTdPage(print::RTPrn& ctl, const BookTypeHeader& h, bool amountStyle)
 {
     BookPrintEnv& env = bookPrintEnv();
