@@ -97,7 +97,9 @@ void insertTemplateRows(DbConnection& acc, PrintLocalDb* client)
                                      {0, "期初余额", "GLQc", 0, "GLQc", "GLQc"},
                                      {0, "补录期初", "GLQcBl", 1, "GLQcFz", "GLQcFz"},
                                      // The chronological ledger's own head and tail.
-                                     {0, "序时账", "GLXs", 1, "GLXs", "GLXs"}};
+                                     {0, "序时账", "GLXs", 1, "GLXs", "GLXs"},
+                                     // The monthly work report of closing.
+                                     {0, "月度工作报告", "GLMonth", 0, "GLMonth", "GLMonth"}};
     QString table = QStringLiteral("PrintEx");
     if (client) {
         table = clientPrintExTable();

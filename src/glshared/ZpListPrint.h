@@ -15,4 +15,9 @@ class PrintGridSource;
 long PrintZpList(SysObject& sys, print::RTPrn& prn, print::PrintGridSource* grid, const QString& title, const QString& setupKey,
                  int action);
 
+// The same under the head and tail templates of templateCode (own file "<code>.rep" when the
+// template table names none that exists); headP5: the head's fifth text (a month, ...).
+long PrintTemplatedList(SysObject& sys, print::RTPrn& prn, print::PrintGridSource* grid, const QString& title,
+                        const QString& setupKey, const QString& templateCode, const QString& headP5, int action);
+
 } // namespace gl

@@ -412,6 +412,37 @@ bool writeWorkReportPdf(const QString& path, const QString& monthText, const QSt
     return paintWorkReport(pdf, monthText, unitName, userName, lines);
 }
 
+QString WorkReportTable(bool groupFinance)
+{
+    return groupFinance ? QStringLiteral("JzErrMsgGF") : QStringLiteral("JzErrMsg");
+}
+
+void WriteWorkReport(DbConnection& printDb, const QString& table, const std::vector<ReportLine>& lines)
+{
+    const QString t = DbConnection::checkedIdentifier(table);
+    try {
+        printDb.dropTable(t);
+    } catch (const DbError&) {
+        // a table that cannot be dropped is replaced below or reported there
+    }
+    printDb.Execute(QStringLiteral("CREATE TABLE %1 (iid INTEGER PRIMARY KEY, cno TEXT NULL, ctext TEXT NULL)").arg(t));
+    DbTransaction tx(printDb);
+    for (const ReportLine& l : lines)
+        printDb.Execute(QStringLiteral("INSERT INTO %1 (cno, ctext) VALUES (?, ?)").arg(t),
+                        {l.cno.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(l.cno), l.ctext});
+    tx.commit();
+}
+
+std::vector<ReportLine> ReadWorkReport(DbConnection& printDb, const QString& table)
+{
+    std::vector<ReportLine> out;
+    const QString t = DbConnection::checkedIdentifier(table);
+    if (!printDb.tableExists(t)) return out;
+    DbRecordset rs = printDb.OpenRecordset(QStringLiteral("SELECT cno, ctext FROM %1 ORDER BY iid").arg(t));
+    for (; !rs.Eof(); rs.MoveNext()) out.push_back({rs.str(QStringLiteral("cno")), rs.str(QStringLiteral("ctext"))});
+    return out;
+}
+
 bool paintWorkReport(QPagedPaintDevice& pdf, const QString& monthText, const QString& unitName, const QString& userName,
                      const std::vector<ReportLine>& lines)
 {

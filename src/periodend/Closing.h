@@ -108,6 +108,13 @@ struct UnpostRequest {
 // commit, else the error (nothing of the run stays).
 QString RunUnpost(const DbConnectionPtr& conn, int iMinm, const UnpostRequest& r, JzProgress* progress = nullptr);
 
+// Table of the work report in the print database: "JzErrMsg" ("JzErrMsgGF" in group finance).
+QString WorkReportTable(bool groupFinance);
+// Replaces the table with the report's lines, numbered in their order (iid, cno, ctext).
+void WriteWorkReport(DbConnection& printDb, const QString& table, const std::vector<ReportLine>& lines);
+// The lines of the table in their order; none when the table does not exist.
+std::vector<ReportLine> ReadWorkReport(DbConnection& printDb, const QString& table);
+
 // The work report as a PDF file; false when it cannot be written.
 bool writeWorkReportPdf(const QString& path, const QString& monthText, const QString& unitName,
                         const QString& userName, const std::vector<ReportLine>& lines);

@@ -6,10 +6,14 @@
 #include "frmDZErrMsg.h"
 #include "common/core/Globals.h"
 #include "common/core/TaskCheck.h"
+#include "glshared/PrintError.h"
+#include "glshared/ZpListPrint.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/login/LoginObject.h"
+#include "platform/print/PrintData.h"
+#include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
@@ -252,6 +256,9 @@ frmJZGuide::frmJZGuide(SysObject& sys, QWidget* parent) : QDialog(parent), sys_(
     auto* buttons = new QHBoxLayout;
     Command1 = makeButton(this, "Command1", QStringLiteral("显示对账错误"));
     cmdPrint = makeButton(this, "cmdPrint", QStringLiteral("打印月度工作报告"));
+    RTPrn1 = new print::RTPrn(this);
+    RTPrn1->setObjectName(QStringLiteral("RTPrn1"));
+    RTPrn1->hide();
     cmdPre = makeButton(this, "cmdPre", QStringLiteral("上一步"));
     cmdNext = makeButton(this, "cmdNext", QStringLiteral("下一步"));
     cmdFinish = makeButton(this, "cmdFinish", QStringLiteral("结账"));
@@ -299,7 +306,26 @@ frmJZGuide::frmJZGuide(SysObject& sys, QWidget* parent) : QDialog(parent), sys_(
     ShowPage(0);
 }
 
-frmJZGuide::~frmJZGuide() = default;
+frmJZGuide::~frmJZGuide()
+{
+    // The work report lives as long as the wizard.
+    try {
+        if (!reportTable_.isEmpty()) sys_.PrintDatabase()->dropTable(reportTable_);
+    } catch (...) {
+    }
+}
+
+void frmJZGuide::FillReportGrid()
+{
+    Grid2->setRowCount(0);
+    if (reportTable_.isEmpty()) return;
+    for (const ReportLine& l : ReadWorkReport(*sys_.PrintDatabase(), reportTable_)) {
+        const int r = Grid2->rowCount();
+        Grid2->insertRow(r);
+        Grid2->setItem(r, 0, new QTableWidgetItem(l.cno));
+        Grid2->setItem(r, 1, new QTableWidgetItem(l.ctext));
+    }
+}
 
 QString frmJZGuide::ymText(int month) const
 {
@@ -356,15 +382,7 @@ void frmJZGuide::ShowPage(int p)
     } else {
         cmdNext->setText(QStringLiteral("下一步"));
     }
-    if (p == 2) {
-        Grid2->setRowCount(0);
-        for (const ReportLine& l : check_.report) {
-            const int r = Grid2->rowCount();
-            Grid2->insertRow(r);
-            Grid2->setItem(r, 0, new QTableWidgetItem(l.cno));
-            Grid2->setItem(r, 1, new QTableWidgetItem(l.ctext));
-        }
-    }
+    if (p == 2) FillReportGrid();
     if (p == 3) {
         const bool closed = sys_.Periods().IsClosed(month_ - 1);
         if (month_ == firstOpen_ && !closed) {
@@ -457,6 +475,8 @@ void frmJZGuide::runCheck()
                 QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             });
         passed_ = check_.passed;
+        reportTable_ = WorkReportTable(o_.groupFinance);
+        WriteWorkReport(*sys_.PrintDatabase(), reportTable_, check_.report);
         Command1->setEnabled(c.scalar(QStringLiteral("SELECT count(*) FROM gl_merror")).toInt() > 0);
         if (!check_.stopped) {
             checkDue_ = false;
@@ -489,14 +509,25 @@ void frmJZGuide::finish()
 
 void frmJZGuide::printReport()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog dlg(&printer, this);
-    const QString month = sys_.Periods().MonthText(month_ - 1);
-    const QString unit = sys_.AccInfo().UnitName;
-    const QString user = gLoginObj ? gLoginObj->UserName() : QString();
-    connect(&dlg, &QPrintPreviewDialog::paintRequested, this,
-            [&](QPrinter* p) { paintWorkReport(*p, month, unit, user, check_.report); });
-    dlg.exec();
+    long rc = 0;
+    try {
+        // The report grid as shown, under the "GLMonth" head and tail and its saved page.
+        printGrid_ = std::make_unique<print::PrintTableData>(2, 1);
+        printGrid_->addRow({Grid2->horizontalHeaderItem(0) ? Grid2->horizontalHeaderItem(0)->text() : QString(),
+                            Grid2->horizontalHeaderItem(1) ? Grid2->horizontalHeaderItem(1)->text() : QString()},
+                           480);
+        printGrid_->setColWidth(0, 600);
+        printGrid_->setColWidth(1, 9000);
+        for (int r = 0; r < Grid2->rowCount(); ++r)
+            printGrid_->addRow({Grid2->item(r, 0) ? Grid2->item(r, 0)->text() : QString(),
+                                Grid2->item(r, 1) ? Grid2->item(r, 1)->text() : QString()});
+        rc = PrintTemplatedList(sys_, *RTPrn1, printGrid_.get(), QStringLiteral("月度工作报告"), QStringLiteral("GLMonth"),
+                                QStringLiteral("GLMonth"), sys_.Periods().MonthText(month_ - 1), 2);
+    } catch (const DbError& e) {
+        showError(QString::number(e.number()) + QLatin1Char(' ') + e.description());
+        return;
+    }
+    ShowPrintError(rc, 2);
 }
 
 void frmJZGuide::ReopenLastClosedMonth()

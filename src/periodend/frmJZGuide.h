@@ -15,8 +15,14 @@ class QRadioButton;
 class QStackedWidget;
 class QTableWidget;
 
+#include <memory>
+
 namespace gl {
 class SysObject;
+namespace print {
+class RTPrn;
+class PrintTableData;
+} // namespace print
 }
 
 namespace gl::periodend {
@@ -62,7 +68,10 @@ public:
     QPushButton* Command1 = nullptr; // 显示对账错误
     QPushButton* Command2 = nullptr; // 停止
     QPushButton* cmdPrint = nullptr;
+    print::RTPrn* RTPrn1 = nullptr;
 
+    // Work-report table of the print database (JzErrMsg).
+    const QString& reportTable() const { return reportTable_; }
     int page() const { return page_; }
     int chosenMonth() const { return month_; }
     void chooseMonth(int month);
@@ -80,6 +89,7 @@ private:
     void runCheck();
     void finish();
     void printReport();
+    void FillReportGrid();
     QString ymText(int month) const;
     void fillMonths();
 
@@ -90,6 +100,8 @@ private:
     int firstOpen_ = 1;
     bool checking_ = false, finishing_ = false, passed_ = false, checkDue_ = true, stop_ = false;
     ClosingCheck check_;
+    QString reportTable_;
+    std::unique_ptr<print::PrintTableData> printGrid_;
 };
 
 class frmunpost : public QDialog {

@@ -15,10 +15,13 @@
 #include "books/balance/yemain.h"
 #include "common/core/Launchers.h"
 #include "glshared/BookPrint.h"
+#include "glshared/PrintLocalDb.h"
+#include "platform/print/RTPrn.h"
 #include "platform/session/QueryStore.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -82,6 +85,15 @@ int rowOfCode(yemain* w, const QString& code)
     for (int r = 0; r < w->grid()->Rows(); ++r)
         if (w->grid()->TextMatrix(r, colCode) == code) return r;
     return -1;
+}
+
+// The print dialog on months 1 to 3 of the accounts 8801 to 8802.
+void firstQuarterOf8801To8802(ZzYePrn& d)
+{
+    d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
+    d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(3));
+    d.txtKmStart->setText(QStringLiteral("8801"));
+    d.txtKmEnd->setText(QStringLiteral("8802"));
 }
 
 } // namespace
@@ -313,10 +325,7 @@ TEST(ZzYePrn, PrintRunReusesItsRowsUntilAConditionChanges)
 {
     WindowEnv e;
     ZzYePrn d(e.sp);
-    d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
-    d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(3));
-    d.txtKmStart->setText(QStringLiteral("8801"));
-    d.txtKmEnd->setText(QStringLiteral("8802"));
+    firstQuarterOf8801To8802(d);
     const QString pdf = e.tmp.filePath(QStringLiteral("yeprn.pdf"));
     ASSERT_EQ(d.PrintYeTable(BookPdf, pdf), 0);
     const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
@@ -345,6 +354,77 @@ TEST(ZzYePrn, PrintRunReusesItsRowsUntilAConditionChanges)
     e.c->Execute(QStringLiteral("DELETE FROM GL_accsum WHERE ccode = '880103'"));
     EXPECT_EQ(d.PrintYeTable(BookPdf, pdf), -1);
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("没有可供打印的数据！"));
+}
+
+TEST(ZzYePrn, PreprintedPaperPrintsTheFieldsOfTheStylesLayout)
+{
+    WindowEnv e;
+    e.sys.AccInfo().FitPrint = true;
+    BookPrintEnv& env = bookPrintEnv();
+    env.repPath = e.tmp.path();
+    env.accConn = e.c;
+    env.tdPaperKind = 2;
+    // Layout 10 (金额式): page row, then its fields; one field the balance table does not know.
+    e.bookLayout(10, "余额表", 120, 260, 25, "9,1", "YeTd",
+                 {{"科目编码", 220}, {"科目名称", 400}, {"期初方向", 220}, {"备注", 220}, {"本期借方金额", 220}, {"本期贷方金额", 220},
+                  {"期末方向", 220}, {"期末金额", 220}});
+    QFile t(e.tmp.filePath(QStringLiteral("YeTd.rep")));
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write("<rep><head height=\"12\"><text x=\"0\" y=\"1\" w=\"0\" h=\"6\">{t1}|{t3}|{t5}</text></head>"
+            "<tail height=\"8\"><text x=\"0\" y=\"1\" w=\"0\" h=\"6\">{t1}|{t2}|{t3}</text></tail></rep>");
+    t.close();
+
+    ZzYePrn d(e.sp);
+    firstQuarterOf8801To8802(d);
+    const QString pdf = e.tmp.filePath(QStringLiteral("yetd.pdf"));
+    ui::clearShownMessages();
+    ASSERT_EQ(d.PrintYeTable(BookPdf, pdf), 0);
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    // The layout's head with the month range, the rows in the fields' order without captions.
+    for (const char* s : {"发生额及余额表|月份：2026.01-2026.03|2026年03月", "8801", "科目8802", "1,773.00"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    for (const char* s : {"期初余额", "[正式账簿]"}) EXPECT_FALSE(text.contains(QString::fromUtf8(s))) << s;
+    {
+        const auto head = PrintLocalDb(env.prnTempBase).rows(QStringLiteral("SELECT t2, t4 FROM yeZbprnFitHead"));
+        ASSERT_EQ(head.size(), 1);
+        EXPECT_EQ(head[0].value(QStringLiteral("t2")).toString(), QStringLiteral("01"));
+        EXPECT_EQ(head[0].value(QStringLiteral("t4")).toString(), QStringLiteral("2026    01"));
+    }
+    EXPECT_TRUE(d.RTPrn1->bFitPrintFlag);
+    EXPECT_EQ(d.RTPrn1->lngrtpFitRows, 25);
+    EXPECT_EQ(d.RTPrn1->lngrtpPaperOrient, 1);
+    long m1, m2, m3, m4;
+    d.RTPrn1->rtpGetMargin(m1, m2, m3, m4);
+    EXPECT_EQ(QList<long>({m1, m2}), QList<long>({120, 260}));
+    EXPECT_EQ(d.runs(), 1);
+
+    // Styles the paper has no layout for are refused before the engine runs.
+    const struct {
+        int kind;
+        bool fit;
+        const char* style;
+        bool allowed;
+    } gate[] = {{2, true, "金额式", true},     {2, true, "外币金额式", false}, {2, true, "数量外币式", false},
+                {0, true, "数量金额式", false}, {1, false, "外币金额式", false}, {1, false, "金额式", true},
+                {3, false, "外币金额式", true}, {3, false, "数量金额式", false}, {2, false, "数量外币式", true}};
+    for (const auto& g : gate) {
+        SCOPED_TRACE((QString::fromUtf8(g.style) + QString::number(g.kind)).toStdString());
+        env.tdPaperKind = g.kind;
+        e.sys.AccInfo().FitPrint = g.fit;
+        d.cboZyStyle->setCurrentText(QString::fromUtf8(g.style));
+        EXPECT_EQ(d.PrintAllowed(d.cboZyStyle->currentIndex()), g.allowed);
+        ui::clearShownMessages();
+        const long rc = d.PrintYeTable(BookPdf, pdf);
+        if (g.allowed) {
+            EXPECT_EQ(rc, 0);
+        } else {
+            EXPECT_EQ(rc, -1);
+            ASSERT_FALSE(ui::shownMessages().isEmpty());
+            EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("这种账页格式没有套打纸型"));
+        }
+    }
+    EXPECT_EQ(d.runs(), 1);
 }
 
 TEST(YeArea, RegistersItsFunctionsAndDialogs)

@@ -58,6 +58,20 @@ public:
                         fc.toDb()});
     }
 
+    // A pre-printed layout of the books: its page row (name, margins, lines, "paper,orientation",
+    // line height 50, head and tail template tpl) and its fields in order with their widths.
+    void bookLayout(long id, const char* name, long left, long top, long lines, const char* paper, const char* tpl,
+                    const QList<QPair<const char*, int>>& fields)
+    {
+        c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, ctable_name, itable_left, itable_top, itable_line,"
+                                  " cfield_name, ifieldwidth, ctable_up, ctable_down) VALUES (?, 0, ?, ?, ?, ?, ?, 50, ?, ?)"),
+                   {qlonglong(id), QString::fromUtf8(name), qlonglong(left), qlonglong(top), qlonglong(lines), QString::fromLatin1(paper),
+                    QStringLiteral(" %1 ").arg(QLatin1String(tpl)), QString::fromLatin1(tpl)});
+        for (int i = 0; i < fields.size(); ++i)
+            c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, cfield_name, ifieldwidth) VALUES (?, ?, ?, ?)"),
+                       {qlonglong(id), i + 1, QString::fromUtf8(fields[i].first), fields[i].second});
+    }
+
     // A two-line voucher: debit one account, credit another (foreign amount on the debit line).
     void voucher(int period, int no, const QString& debit, Money amt, const QString& credit, Money fc = {})
     {

@@ -291,13 +291,8 @@ TEST(ZzSlPrn, ContinuousPaperPrintsTheFieldsOfTheLayout)
     WindowEnv e;
     e.sys.AccInfo().FitPrint = true;
     // Layout 7 (金额式): page row, then the fields in their order; one field the ledger lacks.
-    e.c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, ctable_name, itable_left, itable_top, itable_line,"
-                                " cfield_name, ifieldwidth, ctable_up, ctable_down) VALUES (7, 0, '三栏式总账', 150, 250, 30, '9,0', 50,"
-                                " ' ZzTd ', 'ZzTd')"));
-    const char* fields[] = {"月", "摘要", "借方金额", "贷方金额", "备注", "余额方向", "金额余额"};
-    for (int i = 0; i < 7; ++i)
-        e.c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, cfield_name, ifieldwidth) VALUES (7, ?, ?, ?)"),
-                     {i + 1, QString::fromUtf8(fields[i]), i == 1 ? 500 : 250});
+    e.bookLayout(7, "三栏式总账", 150, 250, 30, "9,0", "ZzTd",
+                 {{"月", 250}, {"摘要", 500}, {"借方金额", 250}, {"贷方金额", 250}, {"备注", 250}, {"余额方向", 250}, {"金额余额", 250}});
     QFile t(e.tmp.filePath(QStringLiteral("ZzTd.rep")));
     ASSERT_TRUE(t.open(QIODevice::WriteOnly));
     t.write("<rep><head height=\"12\"><text x=\"0\" y=\"1\" w=\"0\" h=\"6\">{t1}|{t2}|{t6}</text></head>"

@@ -1,12 +1,17 @@
 // The closing wizard and the undo window driven through their controls.
 #include "../voucher/VoucherFixture.h"
 
+#include "ProgFolder.h"
 #include "common/core/Globals.h"
+#include "glshared/BookPrint.h"
+#include "platform/print/PrintData.h"
+#include "platform/print/RTPrn.h"
 #include "periodend/PostingRun.h"
 #include "periodend/frmJZGuide.h"
 #include "platform/login/PasswordHash.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -154,4 +159,62 @@ TEST_F(ClosingWindows, UndoWindowAsksTheSupervisorThreeTimesThenUndoesTheMonth)
     EXPECT_EQ(lastMessage(), QStringLiteral("恢复记账完毕！"));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ibook = 1")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GL_accsum WHERE iperiod = 1 AND (md <> 0 OR mc <> 0)")), 0);
+}
+
+TEST_F(ClosingWindows, WorkReportIsKeptInItsTableAndPrintsUnderTheMonthTemplates)
+{
+    DbConnectionPtr prn = st->sys->PrintDatabase();
+    {
+        frmJZGuide w(*st->sys);
+        w.show();
+        w.cmdNext->click();
+        w.cmdNext->click();
+        ASSERT_EQ(w.reportTable(), QStringLiteral("JzErrMsg"));
+        // The check wrote the report line by line into the work table.
+        const std::vector<ReportLine> kept = ReadWorkReport(*prn, w.reportTable());
+        ASSERT_EQ(kept.size(), w.lastCheck().report.size());
+        ASSERT_GT(kept.size(), 3u);
+        EXPECT_EQ(kept.front().ctext, w.lastCheck().report.front().ctext);
+        EXPECT_EQ(prn->scalar(QStringLiteral("SELECT count(*) FROM JzErrMsg WHERE cno IS NOT NULL")).toInt(),
+                  int(std::count_if(kept.begin(), kept.end(), [](const ReportLine& l) { return !l.cno.isEmpty(); })));
+        // Page 2 shows the table, not a copy kept elsewhere.
+        prn->Execute(QStringLiteral("UPDATE JzErrMsg SET ctext = '改过' WHERE iid = 1"));
+        w.cmdNext->click();
+        ASSERT_EQ(w.page(), 2);
+        ASSERT_EQ(w.Grid2->rowCount(), int(kept.size()));
+        EXPECT_EQ(w.Grid2->item(0, 1)->text(), QStringLiteral("改过"));
+        EXPECT_EQ(w.Grid2->item(1, 1)->text(), kept[1].ctext);
+
+        // 打印月度工作报告: preview of the grid under the GLMonth head and tail, on the saved page.
+        bookPrintEnv() = BookPrintEnv{};
+        bookPrintEnv().progPath = progFolder();
+        // The page set up under "GLMonth": landscape.
+        bookPrintEnv().getPrnSetup = [](const QString& key) {
+            return key == QStringLiteral("GLMonth") ? QStringList{QStringLiteral("9"), QStringLiteral("True")} : QStringList();
+        };
+        print::PrintJob job;
+        print::RTPrn::setDialogScript([&](QDialog*) {
+            w.RTPrn1->buildJob(job);
+            return int(QDialog::Accepted);
+        });
+        ui::clearShownMessages();
+        w.cmdPrint->click();
+        print::RTPrn::setDialogScript({});
+        bookPrintEnv() = BookPrintEnv{};
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(w.RTPrn1->strrtpTitleTempletFile.endsWith(QStringLiteral("GLMonth.rep")));
+        EXPECT_TRUE(w.RTPrn1->strrtpTailTempletFile.endsWith(QStringLiteral("GLMonth.rep")));
+        EXPECT_EQ(w.RTPrn1->lngrtpPaperOrient, 1);
+        ASSERT_EQ(job.rows.size(), int(kept.size()));
+        EXPECT_EQ(job.rows[0].value(1), QStringLiteral("改过"));
+        EXPECT_EQ(job.rows.last().value(1), kept.back().ctext);
+        EXPECT_EQ(job.headValues.value(QStringLiteral("p1")), QStringLiteral("月度工作报告"));
+        EXPECT_EQ(job.headValues.value(QStringLiteral("p5")), st->sys->Periods().MonthText(0));
+        EXPECT_EQ(job.headValues.value(QStringLiteral("p7")), QStringLiteral("页号："));
+        EXPECT_TRUE(job.tailValues.value(QStringLiteral("p4")).startsWith(QStringLiteral("核算单位:")));
+        EXPECT_TRUE(job.tailValues.value(QStringLiteral("p5")).startsWith(QStringLiteral("制表:")));
+    }
+    // The table goes with the wizard.
+    EXPECT_FALSE(prn->tableExists(QStringLiteral("JzErrMsg")));
+    EXPECT_TRUE(ReadWorkReport(*prn, QStringLiteral("JzErrMsg")).empty());
 }

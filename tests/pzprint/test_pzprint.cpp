@@ -739,3 +739,56 @@ TEST_F(PzPrintWindowTest, PreviewShowsTheVoucher)
     pz::setPreviewRunner({});
     EXPECT_EQ(pages, 1);
 }
+
+TEST_F(PzPrintTest, UserDefinedPaperSizeIsStoredByPaperKind)
+{
+    auto scope = openCall();
+    // The paper kind named by sTDBM; any other text is kind 7.
+    for (const auto& [text, kind] : {std::pair{"《帐簿套打格式》", 0}, {"Pavlin连续套打", 5}, {"Pavlin非连续套打", 6}, {"别的纸", 7}}) {
+        st->sys->SetOption(QStringLiteral("GL"), QStringLiteral("sTDBM"), QString::fromUtf8(text));
+        EXPECT_EQ(pz::GetGLPageType(), kind) << text;
+    }
+
+    pz::ensurePlainPzLayouts();
+    conn->Execute(QStringLiteral("UPDATE PrintEx SET cPaperType = '256', iSelfDefWidth = 2100, iSelfDefHeight = 1400, "
+                                 "cResPathtail = '100,100,100,100,0' WHERE cSystemName = 'GL' AND cTableCode = 'GLPzJe'"));
+    conn->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, cfield_name, ctable_down, itable_left, itable_top)"
+                                 " VALUES (16, 0, '256,0', '100,100,100,100', 2100, 1400)"));
+    const struct {
+        int kind, paperKind;
+        long w, h;
+        bool outOfRange, asked;
+    } cases[] = {
+        {2, 0, 2120, 1410, false, false}, // plain paper keeps its size unless the kind is 5
+        {2, 5, 2120, 1410, false, true},
+        {2, 5, 2300, 1400, true, true},   // 20 mm wider than the form
+        {0, 0, 2150, 1400, false, true},  // pre-printed: asked unless the kind is 5
+        {0, 5, 2150, 1400, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((QString::number(c.kind) + QLatin1Char('/') + QString::number(c.paperKind) + QLatin1Char('/') + QString::number(c.w)).toStdString());
+        const pz::PzLayout stored = pz::readPzLayout(c.kind);
+        ASSERT_TRUE(stored.found);
+        print::RTPrn ctl;
+        pz::applyPzLayout(stored, ctl);
+        ui::clearShownMessages();
+        const pz::PzLayout now = pz::savePzLayout(stored, ctl, 256, c.w, c.h, c.paperKind);
+        const QStringList shown = messages();
+        EXPECT_EQ(shown.contains(QStringLiteral("纸张大小超出范围，请用套打工具设置！")), c.outOfRange) << shown.join('|').toStdString();
+        EXPECT_EQ(!shown.filter(QStringLiteral("自定义纸张已改变(长度单位为1毫米)")).isEmpty(), c.asked) << shown.join('|').toStdString();
+        const pz::PzLayout again = pz::readPzLayout(c.kind);
+        EXPECT_EQ(again.width, c.asked ? c.w : stored.width);
+        EXPECT_EQ(now.width, again.width);
+    }
+
+    // A row changed by another workstation since it was read keeps that change.
+    const pz::PzLayout stored = pz::readPzLayout(2);
+    print::RTPrn ctl;
+    pz::applyPzLayout(stored, ctl);
+    ctl.rtpSetMargin(50, 50, 50, 50);
+    conn->Execute(QStringLiteral("UPDATE PrintEx SET cResPathtail = '120,120,120,120,0' WHERE cSystemName = 'GL' AND cTableCode = 'GLPzJe'"));
+    ui::clearShownMessages();
+    pz::savePzLayout(stored, ctl, 256, stored.width, stored.height, 5);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("凭证的纸型设置已被其他操作员修改，本次未保存！")});
+    EXPECT_EQ(pz::readPzLayout(2).margins[0], 120);
+}

@@ -3,12 +3,16 @@
 #include "platform/ui/Captions.h"
 
 #include "books/frame/BookGrid.h"
+#include "books/frame/BookPaging.h"
 #include "books/frame/BookPrintOut.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/BookUtil.h"
 #include "books/balance/YeSource.h"
 #include "books/ledger/ZzEngine.h"
+#include "glshared/BookPrint.h"
 #include "glshared/PrintError.h"
+#include "platform/print/PrintData.h"
+#include "platform/print/PrintTemplate.h"
 #include "platform/login/LoginObject.h"
 #include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
@@ -17,6 +21,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,6 +32,39 @@
 #include <QVBoxLayout>
 
 namespace gl::books::balance {
+
+namespace {
+
+const QString kYeNoFitLayout = QStringLiteral("这种账页格式没有套打纸型");
+
+// A field of a pre-printed balance layout: its id and the balance column it prints.
+struct YeFitField {
+    int id = 0;
+    int col = -1;
+};
+YeFitField yeFitField(const QString& name)
+{
+    static const QMap<QString, YeFitField> fields{
+        {QStringLiteral("科目编码"), {1, colCode}},           {QStringLiteral("科目名称"), {2, colName}},
+        {QStringLiteral("期初方向"), {3, colBeginDir}},       {QStringLiteral("期初金额"), {4, colBeginAmt}},
+        {QStringLiteral("期初借方金额"), {5, colBeginDebit}}, {QStringLiteral("期初贷方金额"), {6, colBeginCredit}},
+        {QStringLiteral("期初数量"), {7, colBeginQty}},       {QStringLiteral("期初原币"), {8, colBeginFc}},
+        {QStringLiteral("本期借方金额"), {9, colDebitAmt}},   {QStringLiteral("本期贷方金额"), {10, colCreditAmt}},
+        {QStringLiteral("本期借方数量"), {11, colDebitQty}},  {QStringLiteral("本期贷方数量"), {12, colCreditQty}},
+        {QStringLiteral("本期借方原币"), {13, colDebitFc}},   {QStringLiteral("本期贷方原币"), {14, colCreditFc}},
+        {QStringLiteral("累计借方金额"), {15, colYearDebitAmt}}, {QStringLiteral("累计贷方金额"), {16, colYearCreditAmt}},
+        {QStringLiteral("期末方向"), {17, colEndDir}},        {QStringLiteral("期末金额"), {18, colEndAmt}},
+        {QStringLiteral("期末借方金额"), {19, colEndDebit}},  {QStringLiteral("期末贷方金额"), {20, colEndCredit}},
+        {QStringLiteral("期末数量"), {21, colEndQty}},        {QStringLiteral("期末原币"), {22, colEndFc}},
+    };
+    return fields.value(name.trimmed());
+}
+// Alignment code of the print control for a field id: 1 left, 4 centre, 7 right.
+long yeFitAlign(int id) { return id == 1 || id == 2 ? 1 : id == 3 || id == 17 ? 4 : 7; }
+// Layout of a page style; 0 for 数量外币式, which has none.
+long yeFitLayout(int styleIndex) { return styleIndex == 0 ? 10 : styleIndex == 2 ? 11 : styleIndex == 1 ? 12 : 0; }
+
+} // namespace
 
 ZzYePrn::ZzYePrn(std::shared_ptr<SysObject> sys, QWidget* parent)
     : BookPrintDialog(std::move(sys), QStringLiteral("ZzYePrn"), QStringLiteral("发生额及余额表打印"), QStringLiteral("GLYeb"),
@@ -134,9 +172,23 @@ ZzYePrn::ZzYePrn(std::shared_ptr<SysObject> sys, QWidget* parent)
     cboMonthStart->setFocus();
 }
 
+bool ZzYePrn::PrintAllowed(int s) const
+{
+    const int k = bookPrintEnv().tdPaperKind;
+    if (k == 1 && s != 0) return false;
+    if (k == 3 && s != 0 && s != 2) return false;
+    if (!sys_ || !sys_->AccInfo().FitPrint) return true;
+    if ((k == 0 && (s == 1 || s == 2)) || s == 3) return false;
+    return HasBookTypeRow(yeFitLayout(s));
+}
+
 long ZzYePrn::PrintYeTable(int action, const QString& pdfPath)
 {
     if (!sys_ || !bYouCanDo) return -1;
+    if (!PrintAllowed(qBound(0, cboZyStyle->currentIndex(), 3))) {
+        info(kYeNoFitLayout);
+        return -1;
+    }
     long rc = -1;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     for (QGroupBox* f : frames_) f->setEnabled(false);
@@ -206,18 +258,24 @@ long ZzYePrn::PrintYeTable(int action, const QString& pdfPath)
         BookGrid grid;
         grid.setBookLayout(yeLayout(style, true));
         grid.setRows(rows_);
-        int shown = 0;
+        QVector<int> shown;
         for (int r = 0; r < rows_.size(); ++r) {
             const bool hide = yeRowHiddenByStyle(rows_[r], style);
             grid.setBookRowHidden(r, hide);
-            if (!hide) ++shown;
+            if (!hide) shown << r;
         }
-        if (shown == 0) {
+        if (shown.isEmpty()) {
             info(QStringLiteral("没有可供打印的数据！"));
             done();
             return -1;
         }
         lblHint->setText(QStringLiteral("正在准备数据..."));
+        if (sys_->AccInfo().FitPrint) {
+            rc = printFit(shown, int(style), action, pdfPath);
+            if (rc == print::rtpCancelled || rc == print::rtpSilentFailure) rc = 0;
+            done();
+            return rc;
+        }
         BookPrintJob job;
         job.tableKey = QStringLiteral("yeZbprn");
         job.formatKey = QStringLiteral("GLYeb") + pageStyleSuffix(style);
@@ -237,6 +295,84 @@ long ZzYePrn::PrintYeTable(int action, const QString& pdfPath)
         rc = -1;
     }
     done();
+    return rc;
+}
+
+long ZzYePrn::printFit(const QVector<int>& shown, int styleIndex, int action, const QString& pdfPath)
+{
+    BookPrintEnv& env = bookPrintEnv();
+    const long layoutId = yeFitLayout(styleIndex);
+    const std::optional<BookTypeHeader> h = ReadBookTypeHeader(env, layoutId);
+    if (!h) {
+        info(kYeNoFitLayout);
+        return print::rtpSilentFailure;
+    }
+    // The form's body: one column per field of the layout, one line per printed row.
+    const QVector<BookTypeField> fields = ReadBookTypeFields(layoutId);
+    QVector<YeFitField> ids;
+    QVector<long> codes;
+    for (const BookTypeField& f : fields) {
+        ids << yeFitField(f.name);
+        codes << yeFitAlign(ids.last().id);
+    }
+    QVector<BookRow> printed;
+    for (int r : shown) printed << rows_[r];
+    print::PrintTableData td;
+    // A field the balance table does not know prints nothing.
+    FillFitBody(td, fields, codes, printed,
+                [&ids](const BookRow& r, int i) { return ids[i].col >= 0 ? r.cell(ids[i].col) : QString(); });
+
+    // Page of the layout's page row.
+    print::RTPrn& ctl = *RTPrn1;
+    ApplyTdPage(ctl, *h, styleIndex == 0);
+
+    // Head and tail tables of the layout's templates.
+    const int kind = env.getTdPaperType ? env.getTdPaperType() : env.tdPaperKind;
+    const int k = env.tdPaperKind;
+    const QString m1Text = cboMonthStart->currentText(), m2Text = cboMonthEnd->currentText();
+    const QString range = QStringLiteral("月份：") + m1Text + QLatin1Char('-') + m2Text;
+    QMap<QString, QString> head{{QStringLiteral("t1"), QStringLiteral("发生额及余额表")},
+                                {QStringLiteral("t2"), kind == 5 || kind == 6 ? range : m1Text.right(2)},
+                                // the start and end month, as the ordinary head has them
+                                {QStringLiteral("t3"), range}};
+    if (k >= 1 && k <= 4) {
+        const QString pad = k == 3 ? QStringLiteral("   ") : QString();
+        head.insert(QStringLiteral("t4"), m1Text.left(4) + QStringLiteral("    ") + pad + m1Text.right(2) + pad);
+        head.insert(QStringLiteral("t5"), m2Text.left(4) + QStringLiteral("年") + m2Text.right(2) + QStringLiteral("月"));
+    } else {
+        head.insert(QStringLiteral("t4"), m1Text);
+        head.insert(QStringLiteral("t5"), m2Text);
+    }
+    const QMap<QString, QString> tail{{QStringLiteral("t1"), sys_->AccInfo().UnitName.trimmed()},
+                                      {QStringLiteral("t2"), sys_->CurUser().Name.trimmed()},
+                                      {QStringLiteral("t3"), QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"))}};
+    const QString key = QStringLiteral("yeZbprnFit");
+    WriteBookPrintTables(env.prnTempBase, key,
+                         {QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3"), QStringLiteral("t4"), QStringLiteral("t5")},
+                         head, {QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3")}, tail);
+    ctl.strrtpTitleTempletFile = print::templateFile(env.repPath, h->up.trimmed());
+    ctl.strrtpTitleTempTable = key + QStringLiteral("Head");
+    ctl.strrtpTailTempletFile = print::templateFile(env.repPath, h->down.trimmed());
+    ctl.strrtpTailTempTable = key + QStringLiteral("Tail");
+    for (int i = 0; i < ids.size(); ++i) ctl.rtpSetFitPrintColumn(i, fields[i].width, yeFitAlign(ids[i].id));
+    ctl.Font = QFont(QStringLiteral("宋体"));
+    ctl.Font.setFamilies({QStringLiteral("宋体"), QStringLiteral("WenQuanYi Micro Hei")});
+    ctl.Font.setPointSize(11);
+    ctl.strrtpTempBase = env.prnTempBase;
+    ctl.lngrtpType = 1;
+    ctl.bFitPrintFlag = true;
+    ctl.objrtpHeader = nullptr; // the captions are on the form
+    ctl.objrtpBodyGrid = &td;
+    ctl.lngrtpBodyRepeatBegin = ctl.lngrtpBodyRepeatEnd = 0;
+    ctl.strrtpDocName = QStringLiteral("发生额及余额表");
+    long rc = 0;
+    switch (action) {
+    case BookPreview: rc = ctl.rtpPrintPreview(); break;
+    case BookPrinter: rc = ctl.rtpPrinting(); break;
+    case BookPdf: rc = ctl.rtpPrintToPdf(pdfPath); break;
+    default: break;
+    }
+    ctl.objrtpBodyGrid = nullptr;
     return rc;
 }
 

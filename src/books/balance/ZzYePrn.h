@@ -39,8 +39,13 @@ public:
     QLineEdit *txtGradeStart, *txtGradeEnd;
     QToolButton *StartUpDownUp, *StartUpDownDown, *EndUpDownUp, *EndUpDownDown;
 
+    // Whether the chosen page style may be printed: the paper kind and, with pre-printed
+    // books, a layout of the style (itable_id 10 金额式, 11 外币金额式, 12 数量金额式).
+    bool PrintAllowed(int styleIndex) const;
+
 private:
     void changed() { changed_ = true; }
+    long printFit(const QVector<int>& shown, int styleIndex, int action, const QString& pdfPath);
 
     QList<QGroupBox*> frames_;
     QVector<BookRow> rows_;

@@ -179,6 +179,41 @@ void FillTdGrid(print::PrintTableData& out, const QVector<TdColumn>& cols, const
     }
 }
 
+void FillFitBody(print::PrintTableData& out, const QVector<BookTypeField>& fields, const QVector<long>& codes,
+                 const QVector<BookRow>& rows, const std::function<QString(const BookRow&, int field)>& cellOf)
+{
+    out = print::PrintTableData(int(fields.size()));
+    for (int i = 0; i < fields.size(); ++i) {
+        out.setColWidth(i, int(fields[i].width));
+        const long a = codes.value(i, 7);
+        out.setColAlignment(i, (a == 1 ? Qt::AlignLeft : a == 4 ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignVCenter);
+    }
+    for (const BookRow& r : rows) {
+        QStringList cells;
+        for (int i = 0; i < fields.size(); ++i) cells << cellOf(r, i);
+        out.addRow(cells, 270);
+    }
+}
+
+void ApplyTdPage(print::RTPrn& ctl, const BookTypeHeader& h, bool amountStyle)
+{
+    BookPrintEnv& env = bookPrintEnv();
+    env.glTdPaperWidth = amountStyle ? env.tdWidth1 : env.tdWidth2;
+    env.glTdPaperHeight = amountStyle ? env.tdHeight1 : env.tdHeight2;
+    long m1, m2, m3, m4;
+    ctl.rtpGetMargin(m1, m2, m3, m4);
+    ctl.rtpSetMargin(h.left, h.top, m3, m4);
+    ctl.lngrtpFitRows = h.lines;
+    const QVector<long> paper = SplitToLongArray(2, h.fieldName);
+    ctl.lngrtpPaperSize = paper.value(0);
+    ctl.lngrtpPaperOrient = paper.value(1) == 1 ? 1 : 0;
+    if (ctl.lngrtpPaperSize == 256) {
+        if (env.tdPaperKind == 5) ctl.rtpSetSelfDefPaper2(env.glTdPaperHeight, env.glTdPaperWidth);
+        else ctl.rtpSetSelfDefPaper2(3830, 2930);
+    }
+    ctl.lngrtpFitRowHeight = h.rowHeight;
+}
+
 bool SetupTdPrint(print::RTPrn& ctl, long layoutId, bool amountStyle, const QVector<TdColumn>& cols,
                   const TdBookHead& texts, const QString& tableKey)
 {
@@ -188,21 +223,8 @@ bool SetupTdPrint(print::RTPrn& ctl, long layoutId, bool amountStyle, const QVec
         ui::MsgBox(QStringLiteral("这种账页格式没有套打纸型"), ui::vbInformation, QStringLiteral("提示信息"));
         return false;
     }
-    env.glTdPaperWidth = amountStyle ? env.tdWidth1 : env.tdWidth2;
-    env.glTdPaperHeight = amountStyle ? env.tdHeight1 : env.tdHeight2;
-    long m1, m2, m3, m4;
-    ctl.rtpGetMargin(m1, m2, m3, m4);
-    ctl.rtpSetMargin(h->left, h->top, m3, m4);
-    ctl.lngrtpFitRows = h->lines;
+    ApplyTdPage(ctl, *h, amountStyle);
     ctl.lngrtpBodyRows = h->lines;
-    const QVector<long> paper = SplitToLongArray(2, h->fieldName);
-    ctl.lngrtpPaperSize = paper.value(0);
-    ctl.lngrtpPaperOrient = paper.value(1) == 1 ? 1 : 0;
-    if (ctl.lngrtpPaperSize == 256) {
-        if (env.tdPaperKind == 5) ctl.rtpSetSelfDefPaper2(env.glTdPaperHeight, env.glTdPaperWidth);
-        else ctl.rtpSetSelfDefPaper2(3830, 2930);
-    }
-    ctl.lngrtpFitRowHeight = h->rowHeight;
     WriteBookPrintTables(env.prnTempBase, tableKey,
                          {QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3"), QStringLiteral("t4"),
                           QStringLiteral("t5"), QStringLiteral("t6")},

@@ -83,6 +83,14 @@ struct TdBookHead {
     QMap<QString, QString> head; // t1..t6
     QMap<QString, QString> tail; // t1..t3
 };
+// The body of a pre-printed form: one column per field of the layout with its width and the
+// alignment of its control code (1 left, 4 centre, 7 right), one line of 270 per row, the
+// text of a field from cellOf(row, field) (-1 columns print nothing).
+void FillFitBody(print::PrintTableData& out, const QVector<BookTypeField>& fields, const QVector<long>& codes,
+                 const QVector<BookRow>& rows, const std::function<QString(const BookRow&, int field)>& cellOf);
+// The page of a layout's page row on the control: the pre-printed paper size of the style,
+// left and top margins, lines, paper and orientation, user-defined size, line height.
+void ApplyTdPage(print::RTPrn& ctl, const BookTypeHeader& h, bool amountStyle);
 // Sets the control up for a layout: paper, margins, lines, line height, templates, column
 // widths and alignments, font. False with the message when the layout has no page row.
 bool SetupTdPrint(print::RTPrn& ctl, long layoutId, bool amountStyle, const QVector<TdColumn>& cols,

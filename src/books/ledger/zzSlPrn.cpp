@@ -3,6 +3,7 @@
 #include "platform/ui/Captions.h"
 
 #include "books/frame/BookGrid.h"
+#include "books/frame/BookPaging.h"
 #include "books/frame/BookPrintOut.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/BookUtil.h"
@@ -56,12 +57,6 @@ TdField tdField(const QString& name)
         {QStringLiteral("贷方数量"), {colCreditQty, 7}}, {QStringLiteral("数量余额"), {colBalQty, 7}},
     };
     return fields.value(name, TdField{-1, 7});
-}
-
-int qtAlign(long code)
-{
-    const int h = code == 1 ? Qt::AlignLeft : code == 4 ? Qt::AlignHCenter : Qt::AlignRight;
-    return h | Qt::AlignVCenter;
 }
 
 int tdPaperKind()
@@ -303,17 +298,14 @@ long zzSlPrn::printContinuous(const ZzBook& b, const QVector<BookRow>& rows, lon
     }
     // The body: one column per field of the layout, one line per ledger row.
     const QVector<BookTypeField> fields = ReadBookTypeFields(layoutId);
-    print::PrintTableData td(int(fields.size()));
-    for (int i = 0; i < fields.size(); ++i) {
-        td.setColWidth(i, int(fields[i].width));
-        td.setColAlignment(i, qtAlign(tdField(fields[i].name).code));
-    }
-    for (const BookRow& r : rows) {
-        QStringList cells;
-        // A field the ledger does not know prints nothing.
-        for (const BookTypeField& f : fields) cells << (tdField(f.name).col >= 0 ? r.cell(tdField(f.name).col) : QString());
-        td.addRow(cells, 270);
-    }
+    QVector<long> codes;
+    for (const BookTypeField& f : fields) codes << tdField(f.name).code;
+    print::PrintTableData td;
+    // A field the ledger does not know prints nothing.
+    FillFitBody(td, fields, codes, rows, [&fields](const BookRow& r, int i) {
+        const TdField f = tdField(fields[i].name);
+        return f.col >= 0 ? r.cell(f.col) : QString();
+    });
 
     // Page set-up of the layout's page row.
     env.glTdPaperWidth = amountStyle ? env.tdWidth1 : env.tdWidth2;

@@ -312,7 +312,7 @@ BalanceValue kmBalanceAtDate(DbConnection& acc, const BalanceAsk& a)
                           {rptLikePrefix(a.code), periodB}, a.qty);
     }
 
-    // Movement before the date.
+    // Movement before the date: the lines the report lists (error-marked ones too, voided not).
     RptCond m;
     if (k.IsEnd) m.add(QStringLiteral("v.ccode = ?"), {a.code});
     else m.add(QStringLiteral("v.ccode LIKE ? ESCAPE '!'"), {rptLikePrefix(a.code)});
@@ -325,7 +325,7 @@ BalanceValue kmBalanceAtDate(DbConnection& acc, const BalanceAsk& a)
     }
     const BalanceValue move = rptSum(
         acc,
-        QStringLiteral("SELECT SUM(v.%1 - v.%2) FROM %3 k JOIN %4 v ON v.ccode = k.ccode WHERE %5v.iflag IS NULL AND v.iperiod <> 0 "
+        QStringLiteral("SELECT SUM(v.%1 - v.%2) FROM %3 k JOIN %4 v ON v.ccode = k.ccode WHERE %5(v.iflag IS NULL OR v.iflag = 2) AND v.iperiod <> 0 "
                        "AND v.iperiod < 13%6%7%8")
             .arg(md, mc, codeT, rptTable(a.db, QStringLiteral("GL_accvouch")),
                  postedOnly ? QStringLiteral("v.ibook = 1 AND ") : QString(), m.text(), unitCond, auxText),

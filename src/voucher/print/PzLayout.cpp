@@ -11,6 +11,7 @@
 #include "platform/print/PrintTemplate.h"
 #include "platform/print/RTPrn.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ShellUtil.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -180,10 +181,33 @@ QString pzTitleFile(const PzLayout& l, int linesPerSheet, const QString& repFold
     return print::templateFile(repFolder, l.title);
 }
 
-PzLayout savePzLayout(const PzLayout& stored, print::RTPrn& ctl, long paperResult, long width, long height)
+int GetGLPageType()
+{
+    try {
+        const int k = int(tdPaperKindTexts().indexOf(pzsys().option(QStringLiteral("GL"), QStringLiteral("sTDBM"))));
+        return k < 0 ? 7 : k;
+    } catch (...) {
+        return 5;
+    }
+}
+
+long pzControlSetup(const print::RTPrn& ctl)
+{
+    return (ctl.lngrtpPaperOrient == 1 ? 65536L : 0L) + ctl.lngrtpPaperSize;
+}
+
+PzLayout savePzLayout(const PzLayout& stored, print::RTPrn& ctl, long paperResult, long width, long height, int paperKind)
 {
     PzLayout now = readPzLayout(stored.kind);
     if (!now.found) return stored;
+    // Another workstation changed the row since it was read here: its layout stays.
+    bool moved = now.paper != stored.paper || now.landscape != stored.landscape || now.spacing != stored.spacing
+        || now.width != stored.width || now.height != stored.height;
+    for (int i = 0; i < 4; ++i) moved = moved || now.margins[i] != stored.margins[i];
+    if (stored.found && moved) {
+        ui::MsgBox(QStringLiteral("凭证的纸型设置已被其他操作员修改，本次未保存！"), ui::vbInformation, QStringLiteral("凭证打印"));
+        return now;
+    }
     const bool book = stored.kind < 2;
     QStringList cols;
     QVariantList vals;
@@ -226,7 +250,13 @@ PzLayout savePzLayout(const PzLayout& stored, print::RTPrn& ctl, long paperResul
             now.spacing = spacing;
         }
     }
-    if (now.paper == 256 && paper == 256) {
+    // Pre-printed layouts keep their size here unless the paper kind sets it; plain ones
+    // only under paper kind 5.
+    const bool sizeKept = book ? paperKind != 5 : paperKind == 5;
+    if (sizeKept && now.paper == 256 && paper == 256) {
+        // Sizes are 0.1 mm on both sides; more than 10 mm off is no longer the form's paper.
+        if (!book && now.widthSet && now.heightSet && (std::abs(now.width - width) > 100 || std::abs(now.height - height) > 100))
+            ui::MsgBox(QStringLiteral("纸张大小超出范围，请用套打工具设置！"), ui::vbOKOnly, QString());
         const bool sizeChanged = !now.widthSet || !now.heightSet || now.width != width || now.height != height;
         if (sizeChanged) {
             const QString text = QStringLiteral("自定义纸张已改变(长度单位为1毫米)\n  宽：[%1] => [%2]\n  高：[%3] => [%4]\n是否保存？")

@@ -45,10 +45,20 @@ QString pzTitleFile(const PzLayout& l, int linesPerSheet, const QString& repFold
 // The template folder of the program.
 QString pzRepFolder();
 
+// Pre-printed paper kind of the set: option sTDBM among the paper-kind names, 0..6; 7 for
+// any other text, 5 when the option cannot be read.
+int GetGLPageType();
+
 // Stores what the control's page set-up now holds into the layout's row: paper and
 // orientation when valid (paperResult is the set-up's result, -1 when cancelled), margins
 // and a user-defined paper size after the operator agrees. Nothing happens without a row.
-// Returns the layout as stored.
-PzLayout savePzLayout(const PzLayout& stored, print::RTPrn& ctl, long paperResult, long width, long height);
+// A user-defined size is compared for pre-printed layouts unless the paper kind is 5, and
+// for plain layouts only when it is 5; a plain one more than 10 mm off the stored size is
+// said to be out of range first. A row changed elsewhere since stored was read is left as it
+// is, and said so. Returns the layout as stored.
+PzLayout savePzLayout(const PzLayout& stored, print::RTPrn& ctl, long paperResult, long width, long height,
+                      int paperKind = 0);
+// The control's paper and orientation as a set-up result (orientation << 16 | paper).
+long pzControlSetup(const print::RTPrn& ctl);
 
 } // namespace gl::pz

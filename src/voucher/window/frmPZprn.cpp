@@ -202,6 +202,7 @@ void frmPZprn::loadInitialState()
     Option1->setChecked(true);
     Option7->setChecked(true);
     const PzHead& h = c.head;
+    iPaperKind = GetGLPageType();
     try {
         ensurePlainPzLayouts();
     } catch (const std::exception&) {
@@ -280,7 +281,7 @@ void frmPZprn::PageSetup()
     QString text;
     const long r = RTPrn1->rtpPageSetup(w, h, text);
     if (r == -1 || r % 65536 >= 1000) return;
-    savePzLayout(stored, *RTPrn1, r, w, h);
+    savePzLayout(stored, *RTPrn1, r, w, h, iPaperKind);
 }
 
 void frmPZprn::setBusy(bool on, bool withStop)
@@ -450,6 +451,10 @@ int frmPZprn::PrnOperate(int index, bool showPrintDialog)
     if (index == 2) rc = previewJobs(jobs, this, sheets);
     else if (!pdfFile.isEmpty()) rc = printJobsToPdf(jobs, pdfFile, sheets);
     else rc = printJobs(jobs, this, showPrintDialog, sheets);
+    if (index == 1 && rc == 0) {
+        // What the page now holds is stored after printing, as after the set-up.
+        if (layout.found) savePzLayout(layout, *RTPrn1, pzControlSetup(*RTPrn1), layout.width, layout.height, iPaperKind);
+    }
     if (rc != 0 && rc != print::rtpCancelled)
         ui::MsgBox(QStringLiteral("%1失败（代码 %2）").arg(index == 1 ? QStringLiteral("打印") : QStringLiteral("预览")).arg(rc),
                    ui::vbCritical, kPzTitle);

@@ -40,6 +40,7 @@ public:
     std::function<void(int, int)> progressHook;
     bool bStop = false;
     bool bNoFitLayout = false;
+    int iPaperKind = 0; // pre-printed paper kind, read at load
 
     // The vouchers the choices select, in output order; empty with a message when none.
     QList<PzKey> selection(bool* refused = nullptr, bool forExport = false);
