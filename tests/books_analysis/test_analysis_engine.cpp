@@ -7,7 +7,9 @@
 #include "books/analysis/ViewItemEngine.h"
 #include "books/analysis/XmTjEngine.h"
 #include "platform/db/DbError.h"
+#include "platform/login/LoginObject.h"
 #include "platform/schema/AccountSet.h"
+#include "platform/schema/Operators.h"
 
 using namespace gl;
 using namespace gl::books::analysis;
@@ -137,7 +139,22 @@ TEST_F(ViewItemTest, MissingConfigurationIsReportedNotShownAsAnEmptyTable)
     }
 }
 
-class XmTjTest : public test::AnalysisEnv {};
+class XmTjTest : public test::AnalysisEnv {
+protected:
+    // Departments 01 一部 and 02 二部 on 8801 and 8803: X1 under 02 (5,000) and under 01
+    // (3,000 more), X2, X3 and X4 under 01; a 700 row of X4 without a department.
+    void deptFixture()
+    {
+        c->Execute(QStringLiteral("DELETE FROM department"));
+        c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, iDepGrade, bDepEnd) VALUES ('01', '一部', 1, 1), ('02', '二部', 1, 1)"));
+        c->Execute(QStringLiteral("UPDATE code SET bdept = 1 WHERE ccode IN ('8801', '8803')"));
+        c->Execute(QStringLiteral("UPDATE GL_accass SET cdept_id = '01' WHERE ccode IN ('8801', '8803')"));
+        c->Execute(QStringLiteral("UPDATE GL_accass SET cdept_id = '02' WHERE ccode = '8801' AND citem_id = 'X1'"));
+    bal(*c, "8801", "X1", AY(3000));
+        c->Execute(QStringLiteral("UPDATE GL_accass SET cdept_id = '01' WHERE ccode = '8801' AND cdept_id IS NULL"));
+    bal(*c, "8801", "X4", AY(700));
+    }
+};
 
 TEST_F(XmTjTest, RowsByProjectAndCategoryCellByCell)
 {
@@ -167,6 +184,87 @@ TEST_F(XmTjTest, RowsByProjectAndCategoryCellByCell)
     // Cells as shown: the name on the first row of a group only; a credit total shown positive.
     EXPECT_EQ(XmTjCells(rows[24]).mid(0, 4), (QStringList{"  项目三", "期初", "借", "8,000.00"}));
     EXPECT_EQ(XmTjCells(rows[25])[0], QString());
+}
+
+// Department layout: four rows per project and department, a department's name heading its
+// group; the category rows and the totals hold every department; a row without a
+// department is in no row.
+TEST_F(XmTjTest, RowsByDepartmentAndProjectCellByCell)
+{
+    deptFixture();
+    XmTjCond cond;
+    cond.itemClass = QStringLiteral("01");
+    cond.accounts = QStringList{QStringLiteral("8801"), QStringLiteral("8803")};
+    cond.m1 = 1;
+    cond.m2 = 3;
+    cond.byDept = true;
+    const QVector<XmTjRow> rows = LoadXmTj(*sys, cond);
+    QStringList got;
+    for (const XmTjRow& r : rows)
+        got << QStringList{r.dispName, r.deptName, XmTjKindText(r.tj), XmTjDirection(r), r.hj.toString(0), r.cells[0].amt.toString(0),
+                           r.cells[1].amt.toString(0)}
+                   .join(QLatin1Char('|'));
+    const QStringList want = {
+        "土建(1)||期初|借|23000|23000|0", "土建(1)||借方||0|0|0", "土建(1)||贷方||0|0|0", "土建(1)||期末|借|23000|23000|0",
+        "  项目四|一部|期初|借|10000|10000|0", "  项目四|一部|借方||0|0|0", "  项目四|一部|贷方||0|0|0", "  项目四|一部|期末|借|10000|10000|0",
+        "厂房(101)||期初|借|13000|13000|0", "厂房(101)||借方||0|0|0", "厂房(101)||贷方||0|0|0", "厂房(101)||期末|借|13000|13000|0",
+        "  项目一|一部|期初|借|3000|3000|0", "  项目一|一部|借方||0|0|0", "  项目一|一部|贷方||0|0|0", "  项目一|一部|期末|借|3000|3000|0",
+        "  项目一|二部|期初|借|5000|5000|0", "  项目一|二部|借方||0|0|0", "  项目一|二部|贷方||0|0|0", "  项目一|二部|期末|借|5000|5000|0",
+        "  项目二|一部|期初|借|5000|5000|0", "  项目二|一部|借方||0|0|0", "  项目二|一部|贷方||0|0|0", "  项目二|一部|期末|借|5000|5000|0",
+        "安装(2)||期初|借|8000|10000|2000", "安装(2)||借方||0|0|0", "安装(2)||贷方||500|0|500", "安装(2)||期末|借|7500|10000|2500",
+        "  项目三|一部|期初|借|8000|10000|2000", "  项目三|一部|借方||0|0|0", "  项目三|一部|贷方||500|0|500", "  项目三|一部|期末|借|7500|10000|2500",
+        "合计||期初|借|31000|33000|2000", "合计||借方||0|0|0", "合计||贷方||500|0|500", "合计||期末|借|30500|33000|2500",
+    };
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(rows[16].deptCode, QStringLiteral("02"));
+    EXPECT_EQ(rows[16].itemCode, QStringLiteral("X1"));
+    EXPECT_TRUE(rows[8].deptCode.isEmpty());
+    // Parts add up: each category holds its projects' departments, the totals the top categories.
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(rows[8 + k].hj, rows[12 + k].hj + rows[16 + k].hj + rows[20 + k].hj) << k;
+        EXPECT_EQ(rows[k].hj, rows[4 + k].hj + rows[8 + k].hj) << k;
+        EXPECT_EQ(rows[32 + k].hj, rows[k].hj + rows[24 + k].hj) << k;
+    }
+    // Shown cells: project and department on the first row of a group only.
+    EXPECT_EQ(XmTjCells(rows[16], 2, true).mid(0, 5), (QStringList{"  项目一", "二部", "期初", "借", "5,000.00"}));
+    EXPECT_EQ(XmTjCells(rows[17], 2, true).mid(0, 3), (QStringList{QString(), QString(), "借方"}));
+    EXPECT_EQ(XmTjCells(rows[0], 2, true)[1], QString());
+    EXPECT_EQ(XmTjHeader(*sys, cond.accounts, 0, true).mid(0, 6), (QStringList{"项目", "部门", "统计方式", "合计", "合计", "8801 科目8801"}));
+    EXPECT_EQ(XmTjHeader(*sys, cond.accounts, 1, true).mid(0, 6), (QStringList{"", "", "", "方向", "金额", "数量"}));
+
+    // The project layout over the same data still counts the row without a department.
+    cond.byDept = false;
+    const QVector<XmTjRow> flat = LoadXmTj(*sys, cond);
+    EXPECT_EQ(flat.last().hj, AY(31000 + 700 - 2000 + 1500));
+}
+
+// An operator with rights on department 01 and project X1 only sees X1 under 01.
+TEST_F(XmTjTest, DepartmentLayoutKeepsToTheOperatorsDepartmentsAndProjects)
+{
+    deptFixture();
+    ASSERT_TRUE(sys->SetOption(QStringLiteral("GL"), QStringLiteral("bPZFZCtlFZ"), QStringLiteral("True")));
+    c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId IN ('department', 'fitem')"));
+    schema::addOperator(db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("王二"), false}, QString());
+    c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('department', 0, 'u2', '01', 'R')"));
+    c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId, cclasscode) VALUES ('fitem', 0, 'u2', 'X1', 'R', '01')"));
+    LoginObject lo(db.settings());
+    QString sysId = QStringLiteral("GL");
+    ASSERT_TRUE(lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("u2"), QString(), QStringLiteral("2026-03-31"),
+                         QStringLiteral("local")));
+    SysObject clerk;
+    clerk.Init(lo);
+    XmTjCond cond;
+    cond.itemClass = QStringLiteral("01");
+    cond.accounts = QStringList{QStringLiteral("8801")};
+    cond.m1 = 1;
+    cond.m2 = 3;
+    cond.byDept = true;
+    const QVector<XmTjRow> rows = LoadXmTj(clerk, cond);
+    ASSERT_EQ(rows.size(), 4 + 4 + 4 + 4); // 土建, 厂房, 项目一 一部, 合计
+    EXPECT_EQ(rows[8].deptName, QStringLiteral("一部"));
+    EXPECT_EQ(rows[0].hj, AY(3000));
+    EXPECT_EQ(rows.last().hj, AY(3000));
+    lo.ShutDown();
 }
 
 TEST_F(XmTjTest, CreditBalanceShowsItsDirectionAndBadConditionsAreRefused)

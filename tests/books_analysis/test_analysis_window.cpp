@@ -174,6 +174,61 @@ TEST_F(AnalysisWindowTest, ConditionDialogsRefuseBadChoicesAndOpenTheTable)
     EXPECT_EQ(w->currentPage().rows.last().cell(3), QStringLiteral("30,000.00"));
 }
 
+// 项目部门类: the account list keeps to accounts with departments; the table shows a 部门
+// column with each group's department, prints and exports it, and the choice is saved.
+TEST_F(AnalysisWindowTest, DepartmentLayoutOfProjectStatistics)
+{
+    c->Execute(QStringLiteral("DELETE FROM department"));
+    c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, iDepGrade, bDepEnd) VALUES ('01', '一部', 1, 1), ('02', '二部', 1, 1)"));
+    c->Execute(QStringLiteral("UPDATE code SET bdept = 1 WHERE ccode IN ('8801', '8803')"));
+    c->Execute(QStringLiteral("UPDATE GL_accass SET cdept_id = '01' WHERE ccode IN ('8801', '8803')"));
+    c->Execute(QStringLiteral("UPDATE GL_accass SET cdept_id = '02' WHERE ccode = '8801' AND citem_id = 'X1'"));
+    AnalysisCondDialog d(AnalysisKind::XmTj, sys);
+    ASSERT_TRUE(d.optXm->isChecked());
+    EXPECT_TRUE(d.CtlSelList1->findItems(QStringLiteral("8801 "), Qt::MatchStartsWith).isEmpty());
+    EXPECT_EQ(d.CtlSelList1->findItems(QStringLiteral("8802 "), Qt::MatchStartsWith).size(), 1);
+    d.optXmBm->setChecked(true);
+    QStringList listed;
+    for (int i = 0; i < d.CtlSelList1->count(); ++i) listed << d.CtlSelList1->item(i)->text().section(QLatin1Char(' '), 0, 0);
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("8801"), QStringLiteral("8803")}));
+    d.CtlSelList1->item(0)->setCheckState(Qt::Checked);
+    d.cboMonthEnd->setCurrentIndex(2);
+    ASSERT_TRUE(SaveQuery(*c, QStringLiteral("XMTJ"), sys->CurUser().Id, QStringLiteral("部门"), d.items()));
+    {
+        AnalysisCondDialog again(AnalysisKind::XmTj, sys);
+        const QList<QTreeWidgetItem*> found = again.TreeView1->findItems(QStringLiteral("部门"), Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        emit again.TreeView1->itemClicked(found.first(), 0);
+        EXPECT_TRUE(again.optXmBm->isChecked());
+        AnalysisCond cond;
+        QString message;
+        ASSERT_TRUE(again.makeCond(cond, message)) << message.toStdString();
+        EXPECT_TRUE(std::get<XmTjCond>(cond).byDept);
+        EXPECT_EQ(std::get<XmTjCond>(cond).accounts, QStringList{QStringLiteral("8801")});
+    }
+    d.cmdOK->click();
+    AnalysisWindow* w = openAnalysisWindow(AnalysisKind::XmTj);
+    ASSERT_NE(w, nullptr);
+    const auto rows = w->currentPage().rows;
+    ASSERT_EQ(rows.size(), 32); // 土建, 项目四 一部, 厂房, 项目一 二部, 项目二 一部, 安装, 项目三 一部, 合计
+    EXPECT_EQ(rows[12].cell(0), QStringLiteral("  项目一"));
+    EXPECT_EQ(rows[12].cell(1), QStringLiteral("二部"));
+    EXPECT_EQ(rows[12].cell(4), QStringLiteral("5,000.00"));
+    EXPECT_EQ(rows[13].cell(1), QString());
+    EXPECT_EQ(rows[16].cell(1), QStringLiteral("一部"));
+    EXPECT_EQ(rows[8].cell(1), QString()); // category rows carry no department
+    EXPECT_EQ(rows.last().cell(4), QStringLiteral("30,000.00"));
+    const QString csv = csvOf(w);
+    EXPECT_TRUE(csv.contains(QStringLiteral("部门"))) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral("二部"))) << csv.toStdString();
+    EXPECT_TRUE(pdfOf(w).contains(QStringLiteral("二部")));
+    // Filtered rows carry the department on every row.
+    w->applyFilter(4);
+    EXPECT_EQ(w->currentPage().rows[3].cell(1), QStringLiteral("二部"));
+    w->resize(1280, 760);
+    test::shootWindow(w, "frmXmTjByDept.png", "GL_AN_SHOTS");
+}
+
 TEST_F(AnalysisWindowTest, SavedConditionComesBackIntoTheDialog)
 {
     {

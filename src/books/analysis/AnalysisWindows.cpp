@@ -133,12 +133,14 @@ void AnalysisSource::compute(BookStop& stop, bool layoutOnly)
     case AnalysisKind::XmTj: {
         const auto& c = std::get<XmTjCond>(cond_);
         l.add(QStringLiteral("name"), {}, QStringLiteral("项目"), 2400, kAnLeft, 10);
+        if (c.byDept) l.add(QStringLiteral("dept"), {}, QStringLiteral("部门"), 2000, kAnLeft, 10);
         l.add(QStringLiteral("tj"), {}, QStringLiteral("统计方式"), 900, kAnCenter, 10);
         l.add(QStringLiteral("hjfx"), QStringLiteral("合计"), QStringLiteral("方向"), 500, kAnCenter, 10);
         l.add(QStringLiteral("hjje"), QStringLiteral("合计"), QStringLiteral("金额"), 1600, kAnRight, 5);
-        const QStringList head = XmTjHeader(*sys_, c.accounts, 0);
+        const QStringList head = XmTjHeader(*sys_, c.accounts, 0, c.byDept);
+        const int lead = c.byDept ? 5 : 4;
         for (int k = 0; k < c.accounts.size(); ++k) {
-            const QString g = head.value(4 + 3 * k);
+            const QString g = head.value(lead + 3 * k);
             l.add(QStringLiteral("s%1").arg(k), g, QStringLiteral("数量"), 1000, kAnRight, 7);
             l.add(QStringLiteral("f%1").arg(k), g, QStringLiteral("外币"), 1200, kAnRight, 5);
             l.add(QStringLiteral("m%1").arg(k), g, QStringLiteral("金额"), 1600, kAnRight, 5);
@@ -258,16 +260,22 @@ BookPage AnalysisSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
         return p;
     }
     if (kind_ == AnalysisKind::XmTj) {
+        const bool byDept = std::get<XmTjCond>(cond_).byDept;
         int band = 0;
         for (const XmTjRow& r : xmtj_) {
             if (filter_ && r.tj != filter_) continue;
             BookRow b;
-            b.cells = XmTjCells(r, sys_->AccInfo().QtyDecimals);
-            if (filter_) b.cells[0] = r.dispName;
+            b.cells = XmTjCells(r, sys_->AccInfo().QtyDecimals, byDept);
+            if (filter_) {
+                // Filtered rows name their project (and department) on every row.
+                b.cells[0] = r.dispName;
+                if (byDept) b.cells[1] = r.deptName;
+            }
             b.kind = r.kind == XmTjRow::Total ? BookRowKind::Total : BookRowKind::Line;
             // Filtered rows band one by one, whole tables by their groups of four.
             if (filter_ ? (band++ % 2 == 0) : r.kind != XmTjRow::Project) b.backColor = kAnTint;
             b.key.insert(QStringLiteral("citem_id"), r.itemCode);
+            if (byDept) b.key.insert(QStringLiteral("cdept_id"), r.deptCode);
             p.rows << b;
         }
         return p;
@@ -436,6 +444,21 @@ AnalysisCondDialog::AnalysisCondDialog(AnalysisKind kind, std::shared_ptr<SysObj
         lstXm->setMaximumHeight(150);
         form->addRow(QStringLiteral("项目"), lstXm);
     }
+    if (kind == AnalysisKind::XmTj) {
+        // Which accounts the table covers: without departments, or with departments and
+        // without persons (rows per project and department).
+        auto* box = new QGroupBox(QStringLiteral("核算科目类型"), this);
+        auto* h = new QHBoxLayout(box);
+        optXm = new QRadioButton(QStringLiteral("其它项目类"), box);
+        named(optXm, "optXm");
+        optXmBm = new QRadioButton(QStringLiteral("项目部门类"), box);
+        named(optXmBm, "optXmBm");
+        optXm->setChecked(true);
+        h->addWidget(optXm);
+        h->addWidget(optXmBm);
+        form->addRow(box);
+        connect(optXmBm, &QRadioButton::toggled, this, [this] { fillClass(); });
+    }
     if (kind == AnalysisKind::XmTj || kind == AnalysisKind::BmSz || kind == AnalysisKind::ItemZc) {
         CtlSelList1 = new QListWidget(this);
         named(CtlSelList1, "CtlSelList1");
@@ -549,6 +572,7 @@ QList<CondItem> AnalysisCondDialog::items() const
     if (txtDate) add(8, txtDate->date().toString(Qt::ISODate));
     if (txtNum1) add(9, txtNum1->text().trimmed());
     if (txtNum2) add(10, txtNum2->text().trimmed());
+    if (optXmBm) add(11, optXmBm->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     return out;
 }
 
@@ -560,7 +584,9 @@ void AnalysisCondDialog::applyItems(const QList<CondItem>& items)
         for (int i = 0; i < l->count(); ++i)
             l->item(i)->setCheckState(list.contains(l->item(i)->text().section(QLatin1Char(' '), 0, 0)) ? Qt::Checked : Qt::Unchecked);
     };
-    // The class first: it refills the project and account lists.
+    // The layout and the class first: they refill the project and account lists.
+    for (const CondItem& i : items)
+        if (i.ObjectNum == 11 && optXmBm) (i.Value == QStringLiteral("1") ? optXmBm : optXm)->setChecked(true);
     for (const CondItem& i : items)
         if (i.ObjectNum == 1 && cboItem)
             for (int k = 0; k < cboItem->count(); ++k)
@@ -593,9 +619,14 @@ void AnalysisCondDialog::fillClass()
         for (const QString& x : anItems(db, QStringLiteral("SELECT citemcode, citemname FROM %1 ORDER BY citemcode").arg(rec.ItemTable)))
             if (rights.project(cls, x.section(QLatin1Char(' '), 0, 0))) items << x;
         anFillList(lstXm, items);
-        if (CtlSelList1)
-            anFillList(CtlSelList1, anItems(db, QStringLiteral("SELECT ccode, ccode_name FROM code WHERE bend = 1 AND bitem = 1 AND cass_item = ? ORDER BY ccode"),
+        if (CtlSelList1) {
+            QString kinds;
+            if (optXmBm && optXmBm->isChecked()) kinds = QStringLiteral(" AND bdept = 1 AND bperson = 0");
+            else if (optXm) kinds = QStringLiteral(" AND bdept = 0");
+            anFillList(CtlSelList1, anItems(db, QStringLiteral("SELECT ccode, ccode_name FROM code WHERE bend = 1 AND bitem = 1 AND cass_item = ?") + kinds
+                                                    + QStringLiteral(" ORDER BY ccode"),
                                             {cls}));
+        }
     } catch (const DbError& e) {
         ui::MsgBox(e.description(), ui::vbCritical);
     }
@@ -612,7 +643,7 @@ bool AnalysisCondDialog::makeCond(AnalysisCond& out, QString& message) const
     if (m1 > m2) { message = QStringLiteral("起始月份不能大于终止月份！"); return false; }
     switch (kind_) {
     case AnalysisKind::XmTj: {
-        XmTjCond c{cls, anChecked(lstXm), anChecked(CtlSelList1), m1, m2};
+        XmTjCond c{cls, anChecked(lstXm), anChecked(CtlSelList1), m1, m2, optXmBm && optXmBm->isChecked()};
         if (c.accounts.isEmpty()) { message = QStringLiteral("请选择科目！"); return false; }
         out = c;
         return true;

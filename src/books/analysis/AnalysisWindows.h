@@ -118,6 +118,8 @@ public:
 
     QComboBox* cboItem = nullptr;       // project class
     QListWidget* lstXm = nullptr;       // projects (none ticked: all)
+    QRadioButton* optXm = nullptr;      // 其它项目类 (project statistics)
+    QRadioButton* optXmBm = nullptr;    // 项目部门类: rows per project and department
     QListWidget* CtlSelList1 = nullptr; // accounts
     QListWidget* CtlSelList2 = nullptr; // departments
     QComboBox* cboMonthStart = nullptr;

@@ -106,7 +106,7 @@ QVector<XmTjRow> LoadXmTj(SysObject& sys, const XmTjCond& c, BookStop* stop)
 
     // The crosstab: one grouped read (the months are numbers checked above, written into the
     // text so that the server plans for them). over the balances of the detail accounts.
-    QMap<QString, QHash<QString, XmTjFig>> figs; // project -> detail account -> figures
+    QMap<QString, QHash<QString, XmTjFig>> figs; // project (or "project department") -> detail account -> figures
     if (!details.isEmpty()) {
         const QString cr = QStringLiteral("'贷'");
         auto at = [&](const QString& dir, const QString& col, int slot) {
@@ -116,7 +116,8 @@ QVector<XmTjRow> LoadXmTj(SysObject& sys, const XmTjCond& c, BookStop* stop)
                 .arg(slot == 0 ? c.m1 : c.m2)
                 .arg(dir, cr, col, money ? QStringLiteral("CAST(") : QString(), money ? QStringLiteral(" AS BIGINT)") : QString());
         };
-        QString sql = QStringLiteral("SELECT citem_id, ccode, ") + at(QStringLiteral("cbegind_c"), QStringLiteral("nb_s"), 0) + QStringLiteral(" AS q0, ")
+        const QString dep = c.byDept ? QStringLiteral("cdept_id") : QStringLiteral("''");
+        QString sql = QStringLiteral("SELECT citem_id, ccode, ") + dep + QStringLiteral(" AS dep, ") + at(QStringLiteral("cbegind_c"), QStringLiteral("nb_s"), 0) + QStringLiteral(" AS q0, ")
             + at(QStringLiteral("cbegind_c"), QStringLiteral("mb_f"), 0) + QStringLiteral(" AS f0, ")
             + at(QStringLiteral("cbegind_c"), QStringLiteral("mb"), 0) + QStringLiteral(" AS a0, "
               "sum(nd_s) AS q1, CAST(sum(md_f) AS BIGINT) AS f1, CAST(sum(md) AS BIGINT) AS a1, sum(nc_s) AS q2, "
@@ -124,25 +125,31 @@ QVector<XmTjRow> LoadXmTj(SysObject& sys, const XmTjCond& c, BookStop* stop)
             + at(QStringLiteral("cendd_c"), QStringLiteral("ne_s"), 3) + QStringLiteral(" AS q3, ")
             + at(QStringLiteral("cendd_c"), QStringLiteral("me_f"), 3) + QStringLiteral(" AS f3, ")
             + at(QStringLiteral("cendd_c"), QStringLiteral("me"), 3)
-            + QStringLiteral(" AS a3 FROM GL_accass WHERE citem_class = ? AND iperiod >= %1 AND iperiod <= %2 AND citem_id IS NOT NULL AND ccode IN (")
+            + QStringLiteral(" AS a3 FROM GL_accass WHERE citem_class = ? AND iperiod >= %1 AND iperiod <= %2 AND citem_id IS NOT NULL%3 AND ccode IN (")
                    .arg(c.m1)
-                   .arg(c.m2);
+                   .arg(c.m2)
+                   .arg(c.byDept ? QStringLiteral(" AND cdept_id IS NOT NULL") : QString());
         QVariantList p{c.itemClass};
         QStringList marks;
         for (const XmTjDetail& d : details) { marks << QStringLiteral("?"); p << d.code; }
-        sql += marks.join(QLatin1Char(',')) + QStringLiteral(") GROUP BY citem_id, ccode");
+        sql += marks.join(QLatin1Char(',')) + QStringLiteral(") GROUP BY citem_id, ccode") + (c.byDept ? QStringLiteral(", cdept_id") : QString());
         DbQuery q = db.query(sql, p);
         while (q.next()) {
             const QString x = q.value(0).toString().trimmed();
+            if (x.isEmpty()) continue;
             if (!c.projects.isEmpty() && !c.projects.contains(x)) continue;
             if (!rights.project(c.itemClass, x)) continue;
+            // Department layout: a pair without a department is left out, as is a department
+            // the operator may not read.
+            const QString b = q.value(2).toString().trimmed();
+            if (c.byDept && (b.isEmpty() || !rights.dept(b))) continue;
             XmTjFig f;
             for (int k = 0; k < 4; ++k) {
-                f.q[k] = q.value(2 + 3 * k).toDouble();
-                f.f[k] = Money::fromDb(q.value(3 + 3 * k));
-                f.a[k] = Money::fromDb(q.value(4 + 3 * k));
+                f.q[k] = q.value(3 + 3 * k).toDouble();
+                f.f[k] = Money::fromDb(q.value(4 + 3 * k));
+                f.a[k] = Money::fromDb(q.value(5 + 3 * k));
             }
-            figs[x].insert(q.value(1).toString().trimmed(), f);
+            figs[c.byDept ? x + QLatin1Char(' ') + b : x].insert(q.value(1).toString().trimmed(), f);
         }
     }
 
@@ -154,23 +161,33 @@ QVector<XmTjRow> LoadXmTj(SysObject& sys, const XmTjCond& c, BookStop* stop)
         r.cells.resize(nAcc);
         return r;
     };
-    struct Keyed { QString flCode, name; int rec; XmTjRow row; };
+    struct Keyed { QString flCode, name, dept; int rec; XmTjRow row; };
+    QHash<QString, QString> deptNames;
     QVector<Keyed> out;
     QHash<QString, int> catAt; // category code -> index of its opening row in out
     XmTjRow totals[4] = {blank(XmTjRow::Total, 1), blank(XmTjRow::Total, 2), blank(XmTjRow::Total, 3), blank(XmTjRow::Total, 4)};
     for (auto it = figs.cbegin(); it != figs.cend(); ++it) {
         if (stop && stop->stopped()) break;
-        const QString& x = it.key();
+        const QString x = it.key().section(QLatin1Char(' '), 0, 0);
+        const QString b = c.byDept ? it.key().section(QLatin1Char(' '), 1) : QString();
+        if (c.byDept && !deptNames.contains(b)) {
+            DeptRec d;
+            deptNames.insert(b, sys.GetDept(b, d) ? d.Name : QString());
+        }
+        const QString bName = deptNames.value(b);
         const Xm xm = xms.value(x);
         XmTjRow four[4];
         for (int k = 0; k < 4; ++k) {
             four[k] = blank(XmTjRow::Project, k + 1);
             four[k].catCode = xm.cat;
             four[k].itemCode = x;
+            four[k].deptCode = b;
+            four[k].deptName = bName;
             four[k].dispName = QStringLiteral("  ") + xm.name;
             xmTjAdd(four[k], *it, details, k);
             xmTjAccumulate(totals[k], four[k]);
-            out.push_back({xm.cat, xm.cat + xm.name, (k + 1) * 10 + 1, four[k]});
+            // Departments of one project by name, then code, so that two of one name stay apart.
+            out.push_back({xm.cat, xm.cat + xm.name, bName + QLatin1Char('\x1f') + b, (k + 1) * 10 + 1, four[k]});
         }
         // Every category whose code begins the project's category.
         for (auto ct = cats.cbegin(); ct != cats.cend(); ++ct) {
@@ -183,9 +200,11 @@ QVector<XmTjRow> LoadXmTj(SysObject& sys, const XmTjCond& c, BookStop* stop)
                     r.kind = XmTjRow::Category;
                     r.catCode = ct.key();
                     r.itemCode.clear();
+                    r.deptCode.clear();
+                    r.deptName.clear();
                     r.grade = ct->grade;
                     r.dispName = ct->name + QLatin1Char('(') + ct.key() + QLatin1Char(')');
-                    out.push_back({ct.key(), QLatin1Char(' ') + ct.key(), (k + 1) * 100 + ct->grade * 10 + 9, r});
+                    out.push_back({ct.key(), QLatin1Char(' ') + ct.key(), QString(), (k + 1) * 100 + ct->grade * 10 + 9, r});
                 }
             } else {
                 for (int k = 0; k < 4; ++k) xmTjAccumulate(out[*found + k].row, four[k]);
@@ -195,6 +214,7 @@ QVector<XmTjRow> LoadXmTj(SysObject& sys, const XmTjCond& c, BookStop* stop)
     std::stable_sort(out.begin(), out.end(), [](const Keyed& a, const Keyed& b) {
         if (a.flCode != b.flCode) return a.flCode < b.flCode;
         if (a.name != b.name) return a.name < b.name;
+        if (a.dept != b.dept) return a.dept < b.dept;
         return a.rec < b.rec;
     });
     QVector<XmTjRow> rows;
@@ -224,21 +244,30 @@ QString XmTjDirection(const XmTjRow& r)
     return r.hj.isNegative() ? QStringLiteral("贷") : QStringLiteral("借");
 }
 
-QStringList XmTjCells(const XmTjRow& r, int qtyDecimals)
+QStringList XmTjCells(const XmTjRow& r, int qtyDecimals, bool byDept)
 {
     QStringList out;
-    out << (r.tj == 1 ? r.dispName : QString()) << XmTjKindText(r.tj) << XmTjDirection(r)
+    out << (r.tj == 1 ? r.dispName : QString());
+    if (byDept) out << (r.tj == 1 ? r.deptName : QString());
+    out << XmTjKindText(r.tj) << XmTjDirection(r)
         << FormatJe(XmTjDirection(r) == QStringLiteral("贷") ? -r.hj : r.hj);
     for (const XmTjCell& c : r.cells)
         out << FormatSl(c.qty, qtyDecimals) << FormatJe(c.fc) << FormatJe(c.amt);
     return out;
 }
 
-QStringList XmTjHeader(SysObject& sys, const QStringList& accounts, int row)
+QStringList XmTjHeader(SysObject& sys, const QStringList& accounts, int row, bool byDept)
 {
     QStringList out;
-    if (row == 0) out << QStringLiteral("项目") << QStringLiteral("统计方式") << QStringLiteral("合计") << QStringLiteral("合计");
-    else out << QString() << QString() << QStringLiteral("方向") << QStringLiteral("金额");
+    if (row == 0) {
+        out << QStringLiteral("项目");
+        if (byDept) out << QStringLiteral("部门");
+        out << QStringLiteral("统计方式") << QStringLiteral("合计") << QStringLiteral("合计");
+    } else {
+        out << QString();
+        if (byDept) out << QString();
+        out << QString() << QStringLiteral("方向") << QStringLiteral("金额");
+    }
     for (const QString& a : accounts) {
         KmPro k;
         sys.GetKmPro(a, k);

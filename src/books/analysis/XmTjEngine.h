@@ -3,7 +3,9 @@
 // opening, debit, credit and closing of the chosen accounts over a range of months, one
 // quantity, foreign-amount and amount column per chosen account; four rows per project and
 // per category of every grade above it, and four total rows. The crosstab is done here from
-// one grouped read of the auxiliary balances. No widget here.
+// one grouped read of the auxiliary balances. In the department layout (项目部门类) each
+// project is split by department: four rows per project and department, the category rows
+// summing every department. No widget here.
 #include "platform/db/Money.h"
 
 #include <QString>
@@ -25,6 +27,7 @@ struct XmTjCond {
     QStringList projects;  // chosen project codes; empty = every project of the class
     QStringList accounts;  // chosen accounts (at most 79), in the order of the choice
     int m1 = 1, m2 = 12;
+    bool byDept = false;   // 项目部门类: rows per project and department
 };
 
 // One account column triple.
@@ -39,6 +42,7 @@ struct XmTjRow {
     int tj = 1;            // 1 期初, 2 借方, 3 贷方, 4 期末
     QString catCode;       // cXmFLCode
     QString itemCode;      // projects only
+    QString deptCode, deptName; // project rows of the department layout
     QString dispName;      // cXmDispName
     int grade = 0;         // category rows
     Money hj;              // HJJE: signed for 期初/期末 (debit positive), plain for 借方/贷方
@@ -46,7 +50,8 @@ struct XmTjRow {
 };
 
 // Rows in display order: under each category its four category rows, then its projects by
-// name, then the sub-categories; the four 合计 rows last. Throws DbError.
+// name (in the department layout each with its departments by name), then the
+// sub-categories; the four 合计 rows last. Throws DbError.
 QVector<XmTjRow> LoadXmTj(SysObject& sys, const XmTjCond& c, BookStop* stop = nullptr);
 
 // "期初", "借方", "贷方", "期末".
@@ -54,9 +59,10 @@ QString XmTjKindText(int tj);
 // Shown direction and total: balances show 借/贷/平 and the amount without its sign.
 QString XmTjDirection(const XmTjRow& r);
 // Cells of a row as the grid, print and export show them: name (first row of a group only),
-// kind, direction, total, then quantity, foreign amount and amount per account.
-QStringList XmTjCells(const XmTjRow& r, int qtyDecimals = 2);
+// the department (department layout, first row of a group only), kind, direction, total,
+// then quantity, foreign amount and amount per account.
+QStringList XmTjCells(const XmTjRow& r, int qtyDecimals = 2, bool byDept = false);
 // Header rows 0 (captions and account groups) and 1 (measures) for the given accounts.
-QStringList XmTjHeader(SysObject& sys, const QStringList& accounts, int row);
+QStringList XmTjHeader(SysObject& sys, const QStringList& accounts, int row, bool byDept = false);
 
 } // namespace gl::books::analysis
