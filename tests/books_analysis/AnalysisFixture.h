@@ -8,6 +8,8 @@
 // The login date is 2026-03-31.
 #include "TestDb.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/login/LoginObject.h"
+#include "platform/schema/Operators.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
@@ -34,6 +36,20 @@ protected:
         ui::clearShownMessages();
     }
     void TearDown() override { ui::clearMessageScript(); }
+
+    // Logs in operator u2, who may read department 01 and project X1 of class 01 only.
+    void loginClerk(LoginObject& lo, SysObject& clerk)
+    {
+        ASSERT_TRUE(sys->SetOption(QStringLiteral("GL"), QStringLiteral("bPZFZCtlFZ"), QStringLiteral("True")));
+        c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId IN ('department', 'fitem')"));
+        schema::addOperator(db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("王二"), false}, QString());
+        c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('department', 0, 'u2', '01', 'R')"));
+        c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId, cclasscode) VALUES ('fitem', 0, 'u2', 'X1', 'R', '01')"));
+        QString sysId = QStringLiteral("GL");
+        ASSERT_TRUE(lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("u2"), QString(), QStringLiteral("2026-03-31"),
+                             QStringLiteral("local")));
+        clerk.Init(lo);
+    }
 
     static void fill(DbConnection& x)
     {

@@ -123,17 +123,9 @@ TEST_F(BmSzTest, NoEndDepartmentMeansNoDataAndBadChoicesAreRefused)
 // projects are in no row and no total.
 TEST_F(BmSzTest, RightsLeaveOutWhatTheOperatorMayNotRead)
 {
-    ASSERT_TRUE(sys->SetOption(QStringLiteral("GL"), QStringLiteral("bPZFZCtlFZ"), QStringLiteral("True")));
-    c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId IN ('department', 'fitem')"));
-    schema::addOperator(db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("王二"), false}, QString());
-    c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('department', 0, 'u2', '01', 'R')"));
-    c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId, cclasscode) VALUES ('fitem', 0, 'u2', 'X1', 'R', '01')"));
     LoginObject lo(db.settings());
-    QString sysId = QStringLiteral("GL");
-    ASSERT_TRUE(lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("u2"), QString(), QStringLiteral("2026-03-31"),
-                         QStringLiteral("local")));
     SysObject clerk;
-    clerk.Init(lo);
+    ASSERT_NO_FATAL_FAILURE(loginClerk(lo, clerk));
     ASSERT_TRUE(clerk.AccInfo().AssRight);
 
     BmSzCond cond;
