@@ -40,6 +40,15 @@ protected:
         line({"8801", "C2", aged(20), 0, 90});
     }
     QTemporaryDir tmp;
+    // The personal condition dialog of a session run on account 8804 to 2026-12-31.
+    static frmGRZLFX* runGrDialog(const std::shared_ptr<SysObject>& session)
+    {
+        auto* dlg = new frmGRZLFXCond(session);
+        dlg->cboKM->setCurrentIndex(dlg->cboKM->findText(QStringLiteral("8804"), Qt::MatchStartsWith));
+        if (dlg->cboKM->currentIndex() < 0) return nullptr;
+        dlg->txtLastDate->setText(QStringLiteral("2026-12-31"));
+        return dlg->runOk();
+    }
 };
 
 TEST_F(AgingWindows, ConditionToWindowPrintAndExport)
@@ -192,11 +201,7 @@ TEST_F(AgingWindows, PersonalAgingWindow)
     line({"8804", "P1", aged(1), 100});
     line({"8804", "P1", aged(120), 50});
     line({"8804", "P2", aged(365), 30});
-    auto* dlg = new frmGRZLFXCond(sys);
-    dlg->cboKM->setCurrentIndex(dlg->cboKM->findText(QStringLiteral("8804"), Qt::MatchStartsWith));
-    ASSERT_GE(dlg->cboKM->currentIndex(), 0);
-    dlg->txtLastDate->setText(QStringLiteral("2026-12-31"));
-    frmGRZLFX* w = dlg->runOk();
+    frmGRZLFX* w = runGrDialog(sys);
     ASSERT_TRUE(w);
     const books::BookPage& p = w->currentPage();
     ASSERT_EQ(p.rows.size(), 5);
@@ -237,10 +242,7 @@ TEST_F(AgingWindows, PersonalAgingKeepsOutUnreadableDepartmentsAndPersons)
     clerk->Init(c, {}, QStringLiteral("001"), 2026, QStringLiteral("u9"), QDate(2026, 12, 31));
     ASSERT_TRUE(clerk->AccInfo().AssRight);
 
-    auto* dlg = new frmGRZLFXCond(clerk);
-    dlg->cboKM->setCurrentIndex(dlg->cboKM->findText(QStringLiteral("8804"), Qt::MatchStartsWith));
-    dlg->txtLastDate->setText(QStringLiteral("2026-12-31"));
-    frmGRZLFX* w = dlg->runOk();
+    frmGRZLFX* w = runGrDialog(clerk);
     ASSERT_TRUE(w);
     const books::BookPage& p = w->currentPage();
     ASSERT_EQ(p.rows.size(), 4);
