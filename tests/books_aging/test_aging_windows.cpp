@@ -40,6 +40,15 @@ protected:
         line({"8801", "C2", aged(20), 0, 90});
     }
     QTemporaryDir tmp;
+    // The personal condition dialog of a session run on account 8804 to 2026-12-31.
+    static frmGRZLFX* runGrDialog(const std::shared_ptr<SysObject>& session)
+    {
+        auto* dlg = new frmGRZLFXCond(session);
+        dlg->cboKM->setCurrentIndex(dlg->cboKM->findText(QStringLiteral("8804"), Qt::MatchStartsWith));
+        if (dlg->cboKM->currentIndex() < 0) return nullptr;
+        dlg->txtLastDate->setText(QStringLiteral("2026-12-31"));
+        return dlg->runOk();
+    }
 };
 
 TEST_F(AgingWindows, ConditionToWindowPrintAndExport)
@@ -192,11 +201,7 @@ TEST_F(AgingWindows, PersonalAgingWindow)
     line({"8804", "P1", aged(1), 100});
     line({"8804", "P1", aged(120), 50});
     line({"8804", "P2", aged(365), 30});
-    auto* dlg = new frmGRZLFXCond(sys);
-    dlg->cboKM->setCurrentIndex(dlg->cboKM->findText(QStringLiteral("8804"), Qt::MatchStartsWith));
-    ASSERT_GE(dlg->cboKM->currentIndex(), 0);
-    dlg->txtLastDate->setText(QStringLiteral("2026-12-31"));
-    frmGRZLFX* w = dlg->runOk();
+    frmGRZLFX* w = runGrDialog(sys);
     ASSERT_TRUE(w);
     const books::BookPage& p = w->currentPage();
     ASSERT_EQ(p.rows.size(), 5);
@@ -217,6 +222,47 @@ TEST_F(AgingWindows, PersonalAgingWindow)
     test::shootWindow(w, "gr_aging.png", "GL_SHOTS");
     w->close();
     delete w;
+}
+
+// A clerk reading department D1 and person P1 alone: P2 (department D2) and P3 (D1, person
+// unreadable) stay out of the rows, the counts, the totals and the print.
+TEST_F(AgingWindows, PersonalAgingKeepsOutUnreadableDepartmentsAndPersons)
+{
+    c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, bDepEnd) VALUES ('D1', '一部', 1), ('D2', '二部', 1)"));
+    c->Execute(QStringLiteral("INSERT INTO person (cPersonCode, cPersonName, cDepCode) VALUES ('P1', '张三', 'D1'),"
+                              " ('P2', '李四', 'D2'), ('P3', '王五', 'D1')"));
+    c->Execute(QStringLiteral("UPDATE AccInformation SET cValue = 'True' WHERE cSysID = 'GL' AND cName = 'bPZFZCtlFZ'"));
+    c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId IN ('department', 'person')"));
+    c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES"
+                              " ('department', 0, 'u9', 'D1', 'R'), ('person', 0, 'u9', 'P1', 'R'), ('person', 0, 'u9', 'P2', 'R')"));
+    line({"8804", "P1", aged(1), 100});
+    line({"8804", "P2", aged(1), 7777, 0, 0, QStringLiteral("D2")});
+    line({"8804", "P3", aged(1), 8888});
+    auto clerk = std::make_shared<SysObject>();
+    clerk->Init(c, {}, QStringLiteral("001"), 2026, QStringLiteral("u9"), QDate(2026, 12, 31));
+    ASSERT_TRUE(clerk->AccInfo().AssRight);
+
+    frmGRZLFX* w = runGrDialog(clerk);
+    ASSERT_TRUE(w);
+    const books::BookPage& p = w->currentPage();
+    ASSERT_EQ(p.rows.size(), 4);
+    EXPECT_EQ(p.rows[0].cell(1), QStringLiteral("张三"));
+    EXPECT_EQ(p.rows[1].cell(1), QStringLiteral("人    数"));
+    EXPECT_EQ(p.rows[1].cell(2), QStringLiteral("1.00"));
+    EXPECT_EQ(p.rows[2].cell(2), QStringLiteral("100.00"));
+    const QString pdf = tmp.filePath(QStringLiteral("gr_rights.pdf"));
+    ASSERT_EQ(w->printToPdf(pdf), 0);
+    const QString text = test::pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("张三"))) << text.toStdString();
+    for (const char* hidden : {"李四", "王五", "7,777", "8,888", "7777", "8888"})
+        EXPECT_FALSE(text.contains(QString::fromUtf8(hidden))) << hidden;
+    w->close();
+    delete w;
+
+    // The supervisor sees all three.
+    const GrAgeResult all = runGrAging(*sys, {QStringLiteral("8804"), QDate(2026, 12, 31)});
+    ASSERT_EQ(all.rows.size(), 6u);
+    EXPECT_EQ(all.rows[4].balance, Money::fromUnits(16765));
 }
 
 } // namespace

@@ -429,6 +429,31 @@ TEST(FrmRjzPrn1, JournalOnTheContinuousForm)
     EXPECT_TRUE(found);
 }
 
+// A form whose head template file is missing prints nothing: the run says why, counts no
+// journal and does not add that there was nothing to print.
+TEST(FrmRjzPrn1, MissingHeadTemplateIsAFailure)
+{
+    CashPrintEnv e;
+    e.sys.AccInfo().FitPrint = true;
+    e.c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, ctable_name, itable_left, itable_top, itable_line,"
+                                " cfield_name, ifieldwidth, ctable_up) VALUES (4, 0, '日记账', 100, 120, 8, '9,0', 50, 'nohead.rep')"));
+    const char* fields[] = {"月", "日", "摘要", "借方金额", "贷方金额", "金额余额"};
+    for (int i = 0; i < 6; ++i)
+        e.c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, cfield_name, ifieldwidth) VALUES (4, ?, ?, 100)"),
+                     {i + 1, QString::fromUtf8(fields[i])});
+    cashier::frmRjzPrn1 d(e.sp, cashier::rjzCash);
+    d.cboMonthStart->setCurrentIndex(0);
+    d.cboMonthEnd->setCurrentIndex(1);
+    ui::clearShownMessages();
+    const QString pdf = e.tmp.filePath(QStringLiteral("rjnohead.pdf"));
+    EXPECT_EQ(d.run(BookPdf, pdf), 0);
+    EXPECT_TRUE(d.lastBooks().isEmpty());
+    EXPECT_FALSE(QFile::exists(pdf));
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_TRUE(ui::shownMessages().last().text.contains(QStringLiteral("打印模板文件"))) << ui::shownMessages().last().text.toStdString();
+    for (const ui::ShownMessage& m : ui::shownMessages()) EXPECT_FALSE(m.text.contains(QStringLiteral("没有可供打印"))) << m.text.toStdString();
+}
+
 TEST(BookTypeColumns, LayoutRowsOverTheGridsVisibleColumns)
 {
     MxPrintEnv e;

@@ -1,5 +1,6 @@
 #include "GrAgeEngine.h"
 
+#include "books/personal/GrEngine.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/session/SysObject.h"
@@ -35,6 +36,9 @@ GrAgeResult runGrAging(SysObject& sys, const GrAgeCond& c)
                            sum(opp, QStringLiteral("md"), QStringLiteral("mc")), sum(oppF, QStringLiteral("md_f"), QStringLiteral("mc_f")));
     if (!c.includeUnposted) sql += QStringLiteral(" AND ibook = 1");
     if (c.openOnly) sql += QStringLiteral(" AND iflagperson IS NULL");
+    // Departments and persons the operator may not read never enter the rows or the totals.
+    QVariantList params{c.cutoff, c.account};
+    sql += personal::GrRights::fromSession(sys).condition(QString(), QStringLiteral("cdept_id"), QStringLiteral("cperson_id"), params);
     sql += QStringLiteral(" GROUP BY cdept_id, cperson_id, dbill_date ORDER BY cdept_id, cperson_id, dbill_date");
 
     struct Group {
@@ -44,7 +48,7 @@ GrAgeResult runGrAging(SysObject& sys, const GrAgeCond& c)
     };
     std::vector<Group> groups;
     {
-        DbQuery q = db.query(sql, {c.cutoff, c.account});
+        DbQuery q = db.query(sql, params);
         while (q.next()) {
             const QString dept = q.value(0).toString(), person = q.value(1).toString();
             if (groups.empty() || groups.back().dept != dept || groups.back().person != person)

@@ -349,7 +349,7 @@ int frmRjzPrn1::run(int action, const QString& pdfPath)
         BookRunOutput out(*RTPrn1, action, pdfPath);
         const int p1 = cboKm1->currentIndex(), p2 = cboKm2->currentIndex();
         prgRun->setRange(0, p2 - p1 + 1);
-        bool mismatch = false;
+        bool mismatch = false, cancelled = false, failed = false;
         for (int p = p1; p <= p2; ++p) {
             prgRun->setValue(p - p1);
             const QString code = LeftOfChar(cboKm1->itemText(p), QLatin1Char(' ')).trimmed();
@@ -387,14 +387,19 @@ int frmRjzPrn1::run(int action, const QString& pdfPath)
                 continue;
             lblHint->setText(QStringLiteral("正在输送打印任务(如数据量大则时间较长)，请稍候..."));
             const long rc = PrintAccountPages(km, rows, begin, byMonth ? m1 : 0, style, range, out);
-            if (rc == 2) break;
+            if (rc == 2) {
+                cancelled = true;
+                break;
+            }
             if (rc == 1) continue;
-            ++printed;
+            // A book the output refused was not printed; the failure was shown.
+            if (rc == 0) ++printed;
+            else failed = true;
         }
         prgRun->setValue(p2 - p1 + 1);
         finishRun(out);
         books_ = out.books();
-        if (printed == 0 && !bUserStop)
+        if (printed == 0 && !bUserStop && !cancelled && !failed)
             info(mismatch ? QStringLiteral("科目的账页格式与设置的账页格式不符！") : QStringLiteral("没有可供打印的科目"));
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle);
