@@ -1,6 +1,7 @@
 #include "books/dept/frmBmSLMxzPrn.h"
 
 #include "books/dept/BmSources.h"
+#include "books/deptproj/SlMxzBatchPrint.h"
 #include "books/deptproj/TdLedgerCells.h"
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookPaging.h"
@@ -45,18 +46,6 @@ const CarryCols& bmPriceFormCarryCols()
 {
     static const CarryCols c{bmMonth, bmDigest, {bmDebitQty, bmDebitAmt, bmCreditQty, bmCreditAmt}, {bmDir, bmBalQty, bmBalRate, bmBalAmt}};
     return c;
-}
-
-int bmLinesOf(const AccInfo& a, PageStyle s)
-{
-    int n = 0;
-    switch (s) {
-    case PageStyle::Je: n = a.LinesMoney; break;
-    case PageStyle::SlJe: n = a.LinesQtyMoney; break;
-    case PageStyle::WbJe: n = a.LinesFc; break;
-    case PageStyle::SlWb: n = a.LinesQtyFc; break;
-    }
-    return n < 3 ? 30 : n;
 }
 
 // The pair has valid posted lines in the months.
@@ -129,19 +118,13 @@ QVector<BmSlLedger> BmSlPrintLedgers(SysObject& sys, const BmSlPrintCond& c, boo
     for (const QString& a : accounts) {
         if (stop && stop->stopped()) break;
         if (!BmAccountAllowed(sys, a)) continue;
-        KmPro km;
-        sys.GetKmPro(a, km);
-        PageStyle style = c.style;
-        if (c.styleMode == 1) {
-            style = pageStyleFromText(km.PageStyle).value_or(PageStyle::Je);
-        } else if (c.styleMode == 3 && km.PageStyle.trimmed() != pageStyleText(c.style)) {
-            styleMismatch = true;
-            continue;
-        }
+        const std::optional<PageStyle> st = deptproj::SlAccountStyle(sys, a, c.styleMode, c.style, styleMismatch);
+        if (!st) continue;
+        const PageStyle style = *st;
         // Continuous forms exist for the styles other than 数量外币式; their lines a page are the form's.
         const bool fit = c.fit && style != PageStyle::SlWb;
-        const int lines = fit ? BookTypeLineCount(BookTypeLayout(QStringLiteral("GLBmMxz"), pageStyleText(style)), bmLinesOf(sys.AccInfo(), style))
-                              : bmLinesOf(sys.AccInfo(), style);
+        const int lines = fit ? BookTypeLineCount(BookTypeLayout(QStringLiteral("GLBmMxz"), pageStyleText(style)), deptproj::SlLinesOf(sys.AccInfo(), style))
+                              : deptproj::SlLinesOf(sys.AccInfo(), style);
         for (const QString& d : depts) {
             if (stop && stop->stopped()) break;
             // Which ledgers print: those with lines; with an opening too on request; every one
@@ -162,7 +145,7 @@ QVector<BmSlLedger> BmSlPrintLedgers(SysObject& sys, const BmSlPrintCond& c, boo
             QVector<BookRow> rows;
             for (const BmMxzRow& r : KV_BmMxz(sys, bc, {{a, d}}, o, stop)) rows.push_back(toBookRow(r));
             if (stop && stop->stopped()) break;
-            PagePlan plan;
+            BmSlLedger l;
             if (rows.isEmpty()) {
                 if (!c.allNone) continue;
                 BookRow r;
@@ -171,33 +154,20 @@ QVector<BmSlLedger> BmSlPrintLedgers(SysObject& sys, const BmSlPrintCond& c, boo
                 r.cells[bmDir] = QStringLiteral("平");
                 if (o.slJeForm) r.cells[bmBalRate] = QStringLiteral("平");
                 r.kind = BookRowKind::Opening;
-                rows << r;
-                plan.lines = lines;
-                plan.pages = 1;
-                plan.rowCount = 1;
+                l.rows << r;
+                l.lines = lines;
             } else {
-                rows = PageCarryRows(rows, lines, o.slJeForm ? bmPriceFormCarryCols() : bmCarryCols());
-                PagePlanArgs pa;
-                pa.lines = lines;
-                pa.printPartialLast = c.lastPage;
-                if (byYear) {
-                    const int m1 = c.m1, m2 = c.m2;
-                    pa.inRange = [m1, m2](const BookRow& r) {
-                        const int m = r.cell(bmPeriod).trimmed().toInt();
-                        return m >= m1 && m <= m2;
-                    };
-                }
-                plan = PlanPages(rows, pa);
-                if (plan.pages == 0) continue;
+                const deptproj::SlPagedRows pg = deptproj::SlPageLedger(rows, lines, o.slJeForm ? bmPriceFormCarryCols() : bmCarryCols(),
+                                                                        c.lastPage, byYear, c.m1, c.m2, bmPeriod);
+                if (pg.pages == 0) continue;
+                l.rows = pg.rows;
+                l.lines = pg.lines;
+                l.firstPage = pg.firstPage;
             }
-            BmSlLedger l;
             l.code = a;
             l.dept = d;
             l.style = style;
             l.fit = fit;
-            l.lines = plan.lines > 0 ? plan.lines : lines;
-            l.firstPage = plan.firstPage;
-            l.rows = rows.mid(plan.firstRow, plan.rowCount);
             BmCond hc = bc;
             hc.m1 = c.m1;
             l.head = BmMxzHead(sys, BmBook::SlMxz, hc);
@@ -211,7 +181,7 @@ QVector<BmSlLedger> BmSlPrintLedgers(SysObject& sys, const BmSlPrintCond& c, boo
 }
 
 frmBmSLMxzPrn::frmBmSLMxzPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
-    : BookRunDialog(std::move(sys), QStringLiteral("GLBmMxz"), QStringLiteral("GL110301"), parent)
+    : SlBatchPrintDialog(std::move(sys), QStringLiteral("GLBmMxz"), QStringLiteral("GL110301"), parent)
 {
     setObjectName(QStringLiteral("frmBmSLMxzPrn"));
     setWindowTitle(QStringLiteral("部门三栏明细账打印"));
@@ -241,19 +211,7 @@ frmBmSLMxzPrn::frmBmSLMxzPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
     g->addWidget(new QLabel(QStringLiteral("__"), this), 2, 2);
     g->addWidget(cboMonthEnd, 2, 3);
 
-    auto* frame5 = named(new QGroupBox(QStringLiteral("账页格式"), this), "Frame5");
-    auto* gs = new QVBoxLayout(frame5);
-    optStyle1 = newOption("optStyle1", QStringLiteral("按会计科目中设置的账页格式打印"));
-    optStyle2 = newOption("optStyle2", QStringLiteral("按所选账页格式打印"));
-    optStyle3 = newOption("optStyle3", QStringLiteral("打印账页格式设置与所选账页格式相同的科目"));
-    optStyle2->setChecked(true);
-    cboStyle = named(new QComboBox(this), "cboStyle");
-    cboStyle->addItems(pageStyleTexts());
-    gs->addWidget(optStyle1);
-    gs->addWidget(optStyle2);
-    gs->addWidget(optStyle3);
-    gs->addWidget(cboStyle);
-    connect(optStyle1, &QRadioButton::toggled, this, [this](bool on) { cboStyle->setEnabled(!on); });
+    QGroupBox* frame5 = newStyleFrame();
     connect(cboKM, &QComboBox::currentIndexChanged, this, [this](int i) {
         optStyle3->setEnabled(i <= 0);
         if (i > 0 && optStyle3->isChecked()) optStyle2->setChecked(true);
@@ -293,12 +251,7 @@ frmBmSLMxzPrn::frmBmSLMxzPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
 
 QString frmBmSLMxzPrn::pageStyleText() const
 {
-    if (optStyle1->isChecked() && cboKM->currentIndex() > 0 && sys_) {
-        KmPro k;
-        sys_->GetKmPro(cboKM->currentText().section(QLatin1Char(' '), 0, 0), k);
-        if (!k.PageStyle.isEmpty()) return k.PageStyle;
-    }
-    return cboStyle->currentText();
+    return styleTextFor(cboKM->currentIndex() > 0 ? cboKM->currentText().section(QLatin1Char(' '), 0, 0) : QString());
 }
 
 bool frmBmSLMxzPrn::condition(BmSlPrintCond& c)
@@ -317,16 +270,7 @@ bool frmBmSLMxzPrn::condition(BmSlPrintCond& c)
         }
         txtBm->setText(sys_->ResolveDept(c.dept, 1));
     }
-    c.m1 = cboMonthStart->currentData().toInt();
-    c.m2 = cboMonthEnd->currentData().toInt();
-    if (c.m1 <= 0) c.m1 = 1;
-    if (c.m2 <= 0) c.m2 = 12;
-    if (c.m2 < c.m1) {
-        info(QStringLiteral("起始月份不能大于终止月份！"));
-        return false;
-    }
-    c.styleMode = optStyle1->isChecked() ? 1 : optStyle3->isChecked() ? 3 : 2;
-    c.style = pageStyleFromText(cboStyle->currentText()).value_or(PageStyle::Je);
+    if (!readMonthsAndStyle(cboMonthStart, cboMonthEnd, c.m1, c.m2, c.styleMode, c.style)) return false;
     c.allNone = chkAllNone->isChecked() && chkAllNone->isEnabled();
     c.haveQc = chkHaveQc->isChecked() && (chkHaveQc->isEnabled() || c.allNone);
     c.lastPage = chkLastPage->isChecked();
@@ -342,76 +286,42 @@ int frmBmSLMxzPrn::run(int action, const QString& pdfPath)
     BmSlPrintCond c;
     if (!condition(c)) return 0;
     if (c.style == PageStyle::SlWb && sys_->AccInfo().FitPrint) info(QStringLiteral("没有此类套打纸,只能按非套打格式打印！"));
-    int printed = 0;
-    bUserStop = false;
-    setRunning(true);
-    lblHint->setText(QStringLiteral("正在调入数据,请稍候..."));
-    try {
-        clsDigestDisp digest;
-        digest.Init(*sys_->AccConn(), QStringLiteral("部门三栏式明细账"));
-        BookStop stop;
-        stop.pump = [this, &stop] {
-            QApplication::processEvents();
-            if (bUserStop) stop.stop();
-        };
-        bool mismatch = false;
-        const QVector<BmSlLedger> ledgers = BmSlPrintLedgers(*sys_, c, mismatch, &stop, &digest);
-        RTPrn1->rtpClearDocument();
-        BookRunOutput out(*RTPrn1, action, pdfPath);
-        prgRun->setRange(0, int(ledgers.size()));
-        for (int i = 0; i < ledgers.size() && !bUserStop; ++i) {
-            const BmSlLedger& l = ledgers[i];
-            prgRun->setValue(i);
-            DeptRec d;
-            sys_->GetDept(l.dept, d);
-            lblHint->setText(QStringLiteral("正在处理科目:") + l.code + QStringLiteral(",部门:") + d.Name);
-            QApplication::processEvents();
-            if (bUserStop) break;
-            long rc = 0;
-            if (l.fit) {
-                // The ledger on the style's continuous form: its columns, lines and templates.
-                const long layoutId = BookTypeLayout(QStringLiteral("GLBmMxz"), books::pageStyleText(l.style));
-                const QVector<TdColumn> cols = LoadTdColumns(layoutId);
-                const bool slJeForm = l.style == PageStyle::SlJe && c.paperKind != 0;
-                print::PrintTableData td;
-                FillTdGrid(td, cols, l.rows, [slJeForm](const BookRow& r, int code) { return BmTdCell(r, code, slJeForm); });
-                KmPro km;
-                sys_->GetKmPro(l.code, km);
-                TdBookHead t = tdTexts(QStringLiteral("部门明细账"), km, l.head.value(QStringLiteral("Month")));
-                t.head[QStringLiteral("t2")] += QStringLiteral("  部门：") + d.Name;
-                if (!SetupTdPrint(*RTPrn1, layoutId, l.style == PageStyle::Je, cols, t, QStringLiteral("BmSLMxzTd"))) break;
-                RTPrn1->objrtpBodyGrid = &td;
-                rc = sendBook(out, l.code + QLatin1Char('/') + l.dept, l.firstPage, QStringLiteral("部门明细账"), nullptr, l.lines);
-            } else {
-                BookGrid grid;
-                grid.setBookLayout(BmMxzLayout(BmBook::SlMxz, l.style, sys_->LoginInfo().Year));
-                grid.setRows(l.rows);
-                BookPrintJob job;
-                job.tableKey = QStringLiteral("BmSLMxz");
-                job.formatKey = QStringLiteral("GLBmMxz") + pageStyleSuffix(l.style);
-                job.head = l.head;
-                job.grid = &grid;
-                job.header = &grid;
-                job.repeatEnd = 4;
-                job.docName = QStringLiteral("部门明细账");
-                rc = sendBook(out, l.code + QLatin1Char('/') + l.dept, l.firstPage, job.docName, &job, l.lines);
-            }
-            if (rc == 2) break;
-            if (rc == 0) ++printed;
-            // A preview shows one ledger.
-            if (action == BookPreview && printed > 0) break;
-        }
-        prgRun->setValue(int(ledgers.size()));
-        finishRun(out);
-        books_ = out.books();
-        if (printed == 0 && !bUserStop)
-            info(mismatch ? QStringLiteral("科目的账页格式与设置的账页格式不符！") : QStringLiteral("没有打印内容."));
-    } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical);
-    }
-    setRunning(false);
-    lblHint->clear();
-    return printed;
+    QVector<BmSlLedger> ledgers;
+    Batch b;
+    b.digestTitle = QStringLiteral("部门三栏式明细账");
+    b.collect = [&](BookStop& stop, const clsDigestDisp& digest, bool& mismatch) {
+        ledgers = BmSlPrintLedgers(*sys_, c, mismatch, &stop, &digest);
+        return int(ledgers.size());
+    };
+    b.hint = [&](int i) {
+        DeptRec d;
+        sys_->GetDept(ledgers[i].dept, d);
+        return QStringLiteral("正在处理科目:") + ledgers[i].code + QStringLiteral(",部门:") + d.Name;
+    };
+    b.send = [&](int i, BookRunOutput& out) -> long {
+        const BmSlLedger& l = ledgers[i];
+        const QString key = l.code + QLatin1Char('/') + l.dept;
+        if (!l.fit)
+            return sendPlainLedger(out, key, BmMxzLayout(BmBook::SlMxz, l.style, sys_->LoginInfo().Year), l.rows, l.head,
+                                   QStringLiteral("BmSLMxz"), QStringLiteral("GLBmMxz") + pageStyleSuffix(l.style),
+                                   QStringLiteral("部门明细账"), l.firstPage, l.lines);
+        // The ledger on the style's continuous form: its columns, lines and templates.
+        DeptRec d;
+        sys_->GetDept(l.dept, d);
+        const long layoutId = BookTypeLayout(QStringLiteral("GLBmMxz"), books::pageStyleText(l.style));
+        const QVector<TdColumn> cols = LoadTdColumns(layoutId);
+        const bool slJeForm = l.style == PageStyle::SlJe && c.paperKind != 0;
+        print::PrintTableData td;
+        FillTdGrid(td, cols, l.rows, [slJeForm](const BookRow& r, int code) { return BmTdCell(r, code, slJeForm); });
+        KmPro km;
+        sys_->GetKmPro(l.code, km);
+        TdBookHead t = tdTexts(QStringLiteral("部门明细账"), km, l.head.value(QStringLiteral("Month")));
+        t.head[QStringLiteral("t2")] += QStringLiteral("  部门：") + d.Name;
+        if (!SetupTdPrint(*RTPrn1, layoutId, l.style == PageStyle::Je, cols, t, QStringLiteral("BmSLMxzTd"))) return 2;
+        RTPrn1->objrtpBodyGrid = &td;
+        return sendBook(out, key, l.firstPage, QStringLiteral("部门明细账"), nullptr, l.lines);
+    };
+    return runBatch(action, pdfPath, b);
 }
 
 } // namespace gl::books::dept

@@ -5,7 +5,7 @@
 // year when the set asks it, empty ledgers and a partial last page on request; preview (the
 // first ledger), printer, or one PDF file for the whole run.
 #include "books/dept/BmEngine.h"
-#include "books/frame/BookRunDialog.h"
+#include "books/deptproj/SlMxzBatchPrint.h"
 
 class QCheckBox;
 class QComboBox;
@@ -46,7 +46,7 @@ QString BmTdCell(const BookRow& r, int code, bool slJeForm);
 QVector<BmSlLedger> BmSlPrintLedgers(SysObject& sys, const BmSlPrintCond& c, bool& styleMismatch, BookStop* stop = nullptr,
                                      const clsDigestDisp* digest = nullptr);
 
-class frmBmSLMxzPrn : public BookRunDialog {
+class frmBmSLMxzPrn : public deptproj::SlBatchPrintDialog {
     Q_OBJECT
 public:
     explicit frmBmSLMxzPrn(std::shared_ptr<SysObject> sys, QWidget* parent = nullptr);
@@ -54,9 +54,8 @@ public:
     bool condition(BmSlPrintCond& out);
     int run(int action, const QString& pdfPath = QString()) override;
 
-    QComboBox *cboKM, *cboMonthStart, *cboMonthEnd, *cboStyle;
+    QComboBox *cboKM, *cboMonthStart, *cboMonthEnd;
     QLineEdit* txtBm;
-    QRadioButton *optStyle1, *optStyle2, *optStyle3;
     QCheckBox *chkAllNone, *chkHaveQc, *chkLastPage;
 
 protected:

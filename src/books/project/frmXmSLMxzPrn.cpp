@@ -36,18 +36,6 @@ const CarryCols& xmSlCarryCols()
     return c;
 }
 
-int xmSlLinesOf(const AccInfo& a, PageStyle s)
-{
-    int n = 0;
-    switch (s) {
-    case PageStyle::Je: n = a.LinesMoney; break;
-    case PageStyle::SlJe: n = a.LinesQtyMoney; break;
-    case PageStyle::WbJe: n = a.LinesFc; break;
-    case PageStyle::SlWb: n = a.LinesQtyFc; break;
-    }
-    return n < 3 ? 30 : n;
-}
-
 bool xmSlHasVouch(DbConnection& db, const QString& cls, const QString& a, const QString& item, int m1, int m2)
 {
     return db.scalar(QStringLiteral("SELECT 1 FROM GL_accvouch WHERE ccode = ? AND citem_class = ? AND citem_id = ? AND iperiod BETWEEN ? AND ?"
@@ -76,16 +64,10 @@ QVector<XmSlLedger> XmSlPrintLedgers(SysObject& sys, const XmSlPrintCond& c, boo
     for (const QString& a : accounts) {
         if (stop && stop->stopped()) break;
         if (!dept::BmAccountAllowed(sys, a)) continue;
-        KmPro km;
-        sys.GetKmPro(a, km);
-        PageStyle style = c.style;
-        if (c.styleMode == 1) {
-            style = pageStyleFromText(km.PageStyle).value_or(PageStyle::Je);
-        } else if (c.styleMode == 3 && km.PageStyle.trimmed() != pageStyleText(c.style)) {
-            styleMismatch = true;
-            continue;
-        }
-        const int lines = xmSlLinesOf(sys.AccInfo(), style);
+        const std::optional<PageStyle> st = deptproj::SlAccountStyle(sys, a, c.styleMode, c.style, styleMismatch);
+        if (!st) continue;
+        const PageStyle style = *st;
+        const int lines = deptproj::SlLinesOf(sys.AccInfo(), style);
         // Projects with lines in the months or a balance before their end (rights applied).
         XmMxzCond pc;
         pc.itemClass = c.itemClass;
@@ -106,26 +88,15 @@ QVector<XmSlLedger> XmSlPrintLedgers(SysObject& sys, const XmSlPrintCond& c, boo
             for (const XmMxzRow& r : KV_XmMxz(sys, bc, {pr}, o, stop)) rows.push_back(XmMxzBookRow(r));
             if (stop && stop->stopped()) break;
             if (rows.isEmpty()) continue;
-            rows = PageCarryRows(rows, lines, xmSlCarryCols());
-            PagePlanArgs pa;
-            pa.lines = lines;
-            pa.printPartialLast = c.lastPage;
-            if (byYear) {
-                const int m1 = c.m1, m2 = c.m2;
-                pa.inRange = [m1, m2](const BookRow& r) {
-                    const int m = r.cell(xmPeriod).trimmed().toInt();
-                    return m >= m1 && m <= m2;
-                };
-            }
-            const PagePlan plan = PlanPages(rows, pa);
-            if (plan.pages == 0) continue;
+            const deptproj::SlPagedRows pg = deptproj::SlPageLedger(rows, lines, xmSlCarryCols(), c.lastPage, byYear, c.m1, c.m2, xmPeriod);
+            if (pg.pages == 0) continue;
             XmSlLedger l;
             l.code = a;
             l.item = pr.item;
             l.style = style;
-            l.lines = plan.lines > 0 ? plan.lines : lines;
-            l.firstPage = plan.firstPage;
-            l.rows = rows.mid(plan.firstRow, plan.rowCount);
+            l.lines = pg.lines;
+            l.firstPage = pg.firstPage;
+            l.rows = pg.rows;
             XmMxzCond hc = bc;
             hc.m1 = c.m1;
             l.head = XmMxzHead(sys, XmBook::SlMxz, hc);
@@ -136,7 +107,7 @@ QVector<XmSlLedger> XmSlPrintLedgers(SysObject& sys, const XmSlPrintCond& c, boo
 }
 
 frmXmSLMxzPrn::frmXmSLMxzPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
-    : BookRunDialog(std::move(sys), QStringLiteral("GLXmMxz"), QStringLiteral("GL120501"), parent)
+    : SlBatchPrintDialog(std::move(sys), QStringLiteral("GLXmMxz"), QStringLiteral("GL120501"), parent)
 {
     setObjectName(QStringLiteral("frmXmSLMxzPrn"));
     setWindowTitle(QStringLiteral("项目三栏明细账打印"));
@@ -174,19 +145,7 @@ frmXmSLMxzPrn::frmXmSLMxzPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
     connect(cboXmClass, &QComboBox::currentIndexChanged, this, fillAccounts);
     fillAccounts();
 
-    auto* frame5 = named(new QGroupBox(QStringLiteral("账页格式"), this), "Frame5");
-    auto* gs = new QVBoxLayout(frame5);
-    optStyle1 = newOption("optStyle1", QStringLiteral("按会计科目中设置的账页格式打印"));
-    optStyle2 = newOption("optStyle2", QStringLiteral("按所选账页格式打印"));
-    optStyle3 = newOption("optStyle3", QStringLiteral("打印账页格式设置与所选账页格式相同的科目"));
-    optStyle2->setChecked(true);
-    cboStyle = named(new QComboBox(this), "cboStyle");
-    cboStyle->addItems(pageStyleTexts());
-    gs->addWidget(optStyle1);
-    gs->addWidget(optStyle2);
-    gs->addWidget(optStyle3);
-    gs->addWidget(cboStyle);
-    connect(optStyle1, &QRadioButton::toggled, this, [this](bool on) { cboStyle->setEnabled(!on); });
+    QGroupBox* frame5 = newStyleFrame();
 
     auto* frame1 = named(new QGroupBox(QStringLiteral("选项"), this), "Frame1");
     auto* go = new QVBoxLayout(frame1);
@@ -208,12 +167,7 @@ frmXmSLMxzPrn::frmXmSLMxzPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
 
 QString frmXmSLMxzPrn::pageStyleText() const
 {
-    if (optStyle1->isChecked() && cboKM->currentIndex() > 0 && sys_) {
-        KmPro k;
-        sys_->GetKmPro(xmSlWord(cboKM->currentText()), k);
-        if (!k.PageStyle.isEmpty()) return k.PageStyle;
-    }
-    return cboStyle->currentText();
+    return styleTextFor(cboKM->currentIndex() > 0 ? xmSlWord(cboKM->currentText()) : QString());
 }
 
 bool frmXmSLMxzPrn::condition(XmSlPrintCond& c)
@@ -243,16 +197,7 @@ bool frmXmSLMxzPrn::condition(XmSlPrintCond& c)
         }
         txtXm->setText(c.item + QLatin1Char(' ') + it.Name);
     }
-    c.m1 = cboMonthStart->currentData().toInt();
-    c.m2 = cboMonthEnd->currentData().toInt();
-    if (c.m1 <= 0) c.m1 = 1;
-    if (c.m2 <= 0) c.m2 = 12;
-    if (c.m2 < c.m1) {
-        info(QStringLiteral("起始月份不能大于终止月份！"));
-        return false;
-    }
-    c.styleMode = optStyle1->isChecked() ? 1 : optStyle3->isChecked() ? 3 : 2;
-    c.style = pageStyleFromText(cboStyle->currentText()).value_or(PageStyle::Je);
+    if (!readMonthsAndStyle(cboMonthStart, cboMonthEnd, c.m1, c.m2, c.styleMode, c.style)) return false;
     c.haveQc = chkHaveQc->isChecked() && chkHaveQc->isEnabled();
     c.lastPage = chkLastPage->isChecked();
     return true;
@@ -263,57 +208,22 @@ int frmXmSLMxzPrn::run(int action, const QString& pdfPath)
     if (!sys_) return 0;
     XmSlPrintCond c;
     if (!condition(c)) return 0;
-    int printed = 0;
-    bUserStop = false;
-    setRunning(true);
-    lblHint->setText(QStringLiteral("正在调入数据,请稍候..."));
-    try {
-        clsDigestDisp digest;
-        digest.Init(*sys_->AccConn(), QStringLiteral("项目三栏式明细账"));
-        BookStop stop;
-        stop.pump = [this, &stop] {
-            QApplication::processEvents();
-            if (bUserStop) stop.stop();
-        };
-        bool mismatch = false;
-        const QVector<XmSlLedger> ledgers = XmSlPrintLedgers(*sys_, c, mismatch, &stop, &digest);
-        RTPrn1->rtpClearDocument();
-        BookRunOutput out(*RTPrn1, action, pdfPath);
-        prgRun->setRange(0, int(ledgers.size()));
-        XmMxzSource layoutOf(sys_, XmBook::SlMxzPrn);
-        for (int i = 0; i < ledgers.size() && !bUserStop; ++i) {
-            const XmSlLedger& l = ledgers[i];
-            prgRun->setValue(i);
-            lblHint->setText(QStringLiteral("正在处理科目:") + l.code + QStringLiteral(",项目:") + l.item);
-            QApplication::processEvents();
-            if (bUserStop) break;
-            BookGrid grid;
-            grid.setBookLayout(layoutOf.layout(l.style));
-            grid.setRows(l.rows);
-            BookPrintJob job;
-            job.tableKey = QStringLiteral("XmSLMxz");
-            job.formatKey = QStringLiteral("GLXmMxz") + pageStyleSuffix(l.style);
-            job.head = l.head;
-            job.grid = &grid;
-            job.header = &grid;
-            job.repeatEnd = 4;
-            job.docName = QStringLiteral("项目明细账");
-            const long rc = sendBook(out, l.code + QLatin1Char('/') + l.item, l.firstPage, job.docName, &job, l.lines);
-            if (rc == 2) break;
-            if (rc == 0) ++printed;
-            if (action == BookPreview && printed > 0) break;
-        }
-        prgRun->setValue(int(ledgers.size()));
-        finishRun(out);
-        books_ = out.books();
-        if (printed == 0 && !bUserStop)
-            info(mismatch ? QStringLiteral("科目的账页格式与设置的账页格式不符！") : QStringLiteral("没有打印内容."));
-    } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical);
-    }
-    setRunning(false);
-    lblHint->clear();
-    return printed;
+    QVector<XmSlLedger> ledgers;
+    XmMxzSource layoutOf(sys_, XmBook::SlMxzPrn);
+    Batch b;
+    b.digestTitle = QStringLiteral("项目三栏式明细账");
+    b.collect = [&](BookStop& stop, const clsDigestDisp& digest, bool& mismatch) {
+        ledgers = XmSlPrintLedgers(*sys_, c, mismatch, &stop, &digest);
+        return int(ledgers.size());
+    };
+    b.hint = [&](int i) { return QStringLiteral("正在处理科目:") + ledgers[i].code + QStringLiteral(",项目:") + ledgers[i].item; };
+    b.send = [&](int i, BookRunOutput& out) {
+        const XmSlLedger& l = ledgers[i];
+        return sendPlainLedger(out, l.code + QLatin1Char('/') + l.item, layoutOf.layout(l.style), l.rows, l.head,
+                               QStringLiteral("XmSLMxz"), QStringLiteral("GLXmMxz") + pageStyleSuffix(l.style),
+                               QStringLiteral("项目明细账"), l.firstPage, l.lines);
+    };
+    return runBatch(action, pdfPath, b);
 }
 
 } // namespace gl::books::project

@@ -5,7 +5,7 @@
 // "过次页"/"承前页" numbered within each ledger (by year when the set asks it), ledgers with
 // only an opening on request, a partial last page on request; preview (the first ledger),
 // printer, or one PDF file for the whole run.
-#include "books/frame/BookRunDialog.h"
+#include "books/deptproj/SlMxzBatchPrint.h"
 #include "books/project/XmMxzEngine.h"
 
 class QCheckBox;
@@ -41,7 +41,7 @@ struct XmSlLedger {
 QVector<XmSlLedger> XmSlPrintLedgers(SysObject& sys, const XmSlPrintCond& c, bool& styleMismatch, BookStop* stop = nullptr,
                                      const clsDigestDisp* digest = nullptr);
 
-class frmXmSLMxzPrn : public BookRunDialog {
+class frmXmSLMxzPrn : public deptproj::SlBatchPrintDialog {
     Q_OBJECT
 public:
     explicit frmXmSLMxzPrn(std::shared_ptr<SysObject> sys, QWidget* parent = nullptr);
@@ -49,9 +49,8 @@ public:
     bool condition(XmSlPrintCond& out);
     int run(int action, const QString& pdfPath = QString()) override;
 
-    QComboBox *cboXmClass, *cboKM, *cboMonthStart, *cboMonthEnd, *cboStyle;
+    QComboBox *cboXmClass, *cboKM, *cboMonthStart, *cboMonthEnd;
     QLineEdit* txtXm;
-    QRadioButton *optStyle1, *optStyle2, *optStyle3;
     QCheckBox *chkHaveQc, *chkLastPage;
 
 protected:
