@@ -323,3 +323,79 @@ TEST(XmEngine, ClassWithoutAProjectTableIsNotOffered)
     EXPECT_TRUE(codes.contains(QStringLiteral("01")) && codes.contains(QStringLiteral("02"))) << codes.join(QLatin1Char(',')).toStdString();
     EXPECT_FALSE(codes.contains(QStringLiteral("ch")));
 }
+
+TEST(XmEngine, SavedOutputLayoutDecidesTheCumulativeColumns)
+{
+    test::XmEnv env(false);
+    env.login();
+    // Mode and field number are text in the table; a blank or full-width number still reads.
+    const struct {
+        const char* auth;
+        const char* mode;
+        const char* field;
+        int length;
+    } rows[] = {{"GL120301", "0", "17", 1200}, {"GL120301", "1", "14", 900}, {"GL120301", "1", "21", 900},
+                {"GL120304", "0", "15", 0},    {"GL120305", "3", "２０", 600}, {"GL120302", " 2", "16 ", 700}};
+    for (const auto& r : rows)
+        env.c->Execute(QStringLiteral("INSERT INTO GL_myoutput (cauth, csqrmode, cFieldNum, ilength) VALUES (?, ?, ?, ?)"),
+                       {QLatin1String(r.auth), QString::fromUtf8(r.mode), QString::fromUtf8(r.field), r.length});
+    const struct {
+        const char* id;
+        const char* style;
+        bool expected;
+    } cases[] = {
+        {"GL120301", "金额式", true},      {"GL120301", " 金额式 ", true}, {"GL120301", "其他", true}, // any other text asks mode 0
+        {"GL120301", "数量金额式", false}, // fields 14 and 21 lie outside 15-20
+        {"GL120304", "金额式", false},     // a length of 0 is no column
+        {"GL120305", "数量外币式", true},  {"GL120305", "外币金额式", false},
+        {"GL120302", "外币金额式", true},  {"GL1203021", "外币金额式", false},
+        {"01' OR '1'='1", "金额式", false}, // the id is a value, never SQL text
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(deptproj::HasMyOutput(env.sys, QString::fromUtf8(k.id), QString::fromUtf8(k.style), 15, 20), k.expected)
+            << k.id << " " << k.style;
+    // A read that fails counts as no layout.
+    env.c->Execute(QStringLiteral("DROP TABLE GL_myoutput"));
+    EXPECT_FALSE(deptproj::HasMyOutput(env.sys, QStringLiteral("GL120301"), QStringLiteral("金额式"), 15, 20));
+}
+
+TEST(XmEngine, KeptWidthsLeaveTheListColumnsOut)
+{
+    // A grid of one list column kept, then laid out for a class of two and one of none: every
+    // value column takes its own width back; the list columns keep their defaults.
+    XmZzLayoutArgs a;
+    a.pageStyle = QStringLiteral("数量外币式");
+    a.showCumulative = true;
+    a.listCols = {deptproj::XmListCol{QStringLiteral("预算"), QStringLiteral("nbudget"), 12}};
+    const BookLayout one = XmZzLayout(a);
+    QList<int> grid;
+    for (int i = 0; i < one.count(); ++i) grid << 1000 + i;
+    const QList<int> kept = deptproj::XmZzKeptWidths(grid, XmListCount(one));
+    ASSERT_EQ(kept.size(), one.count() - 1);
+    for (int lists : {2, 0, 1}) {
+        a.listCols.clear();
+        for (int j = 0; j < lists; ++j) a.listCols << deptproj::XmListCol{QStringLiteral("列"), QStringLiteral("c%1").arg(j), 4};
+        const BookLayout l = XmZzLayout(a);
+        const QList<int> w = XmKeptToColumns(l, kept);
+        ASSERT_EQ(w.size(), l.count());
+        for (int i = 1; i < 5; ++i) EXPECT_EQ(w[i], 1000 + i);
+        for (int j = 0; j < lists; ++j) EXPECT_EQ(w[5 + j], 0) << "list column " << j;
+        for (const QString& name : {QStringLiteral("bdir"), QStringLiteral("nsd"), QStringLiteral("msc"), QStringLiteral("me")})
+            EXPECT_EQ(w[l.indexOf(name)], grid[one.indexOf(name)]) << name.toStdString() << " with " << lists;
+    }
+    // A kept 0 (a cumulative column hidden when kept) and a short list leave the default.
+    QList<int> hidden = kept;
+    hidden[one.indexOf(QStringLiteral("msd")) - 1] = 0;
+    a.listCols.clear();
+    const BookLayout l = XmZzLayout(a);
+    EXPECT_EQ(XmKeptToColumns(l, hidden)[l.indexOf(QStringLiteral("msd"))], 0);
+    EXPECT_EQ(XmKeptToColumns(l, kept.mid(0, 6))[l.indexOf(QStringLiteral("me"))], 0);
+    a.savedWidths = hidden;
+    const BookLayout saved = XmZzLayout(a);
+    EXPECT_EQ(saved.columns[saved.indexOf(QStringLiteral("me"))].width, grid[one.indexOf(QStringLiteral("me"))]);
+    XmZzLayoutArgs plain = a;
+    plain.savedWidths.clear();
+    const int msd = saved.indexOf(QStringLiteral("msd"));
+    EXPECT_EQ(saved.columns[msd].width, XmZzLayout(plain).columns[msd].width);
+    EXPECT_GT(saved.columns[msd].width, 0);
+}

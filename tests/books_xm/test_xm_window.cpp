@@ -19,13 +19,16 @@
 #include "books/project/XmWindows.h"
 #include "platform/schema/Operators.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 
 using namespace gl;
 using namespace gl::books;
@@ -680,4 +683,114 @@ TEST(XmWindow, StructureFilterRestrictsTheProjects)
     ui::clearShownMessages();
     EXPECT_FALSE(d.check(q));
     EXPECT_EQ(e.lastMessage(), QStringLiteral("没有所选项目!"));
+}
+
+namespace {
+
+bool xmColumnShown(const XmWindow* w, int col) { return !w->grid()->isColumnHidden(col) && w->grid()->columnWidth(col) > 0; }
+
+bool xmToolPressed(const XmWindow* w, const char* name)
+{
+    const QAction* a = w->toolBar()->findChild<QAction*>(QLatin1String(name));
+    return a && a->isChecked();
+}
+
+// Kept widths live in the user's settings: each test gets its own.
+struct XmWidthsHome {
+    QTemporaryDir dir;
+    XmWidthsHome()
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+        QSettings().remove(QStringLiteral("ColWidths"));
+    }
+};
+
+} // namespace
+
+TEST(XmWindow, SavedOutputLayoutShowsTheCumulativeColumnsFromTheStart)
+{
+    XmWindowEnv e;
+    XmWidthsHome home;
+    e.c->Execute(QStringLiteral("INSERT INTO GL_myoutput (cauth, csqrmode, cFieldNum, ilength) VALUES ('GL120301', '0', '17', 1200)"));
+    auto kmzz = [&] {
+        runMenu(e, QStringLiteral("GL120301"), [](XmCondDialog* d) {
+            pick(d->cboClass, QStringLiteral("01"));
+            pick(d->cboKM, QStringLiteral("8830"));
+        });
+        return openXmWindow(XmKind::KmZZ);
+    };
+    XmWindow* km = kmzz();
+    ASSERT_NE(km, nullptr);
+    const int v = XmValueFirst(int(km->xmSource()->listCols().size()));
+    EXPECT_TRUE(xmColumnShown(km, v + 12)); // 累计借方发生
+    EXPECT_TRUE(xmColumnShown(km, v + 15)); // 累计贷方发生
+    EXPECT_TRUE(xmToolPressed(km, "tbView2"));
+    EXPECT_EQ(km->currentPage().rows.last().cell(v + 12), QStringLiteral("150.00"));
+    // 累计 still hides them; a new query of the open window keeps the operator's choice.
+    km->rView2();
+    EXPECT_FALSE(xmColumnShown(km, v + 12));
+    EXPECT_FALSE(xmToolPressed(km, "tbView2"));
+    kmzz();
+    EXPECT_FALSE(xmColumnShown(km, v + 12));
+
+    // 项目总账 asks on every load; no layout of its own: hidden.
+    auto kmye = [&] {
+        runMenu(e, QStringLiteral("GL120302"), [](XmCondDialog* d) { pick(d->cboClass, QStringLiteral("01")); });
+        return openXmWindow(XmKind::KmYE);
+    };
+    XmWindow* ye = kmye();
+    ASSERT_NE(ye, nullptr);
+    const int yv = XmValueFirst(int(ye->xmSource()->listCols().size()));
+    EXPECT_FALSE(xmColumnShown(ye, yv + 12));
+    EXPECT_FALSE(xmToolPressed(ye, "tbView2"));
+    e.c->Execute(QStringLiteral("INSERT INTO GL_myoutput (cauth, csqrmode, cFieldNum, ilength) VALUES ('GL120302', '0', '20', 900)"));
+    kmye();
+    EXPECT_TRUE(xmColumnShown(ye, yv + 15));
+    EXPECT_TRUE(xmToolPressed(ye, "tbView2"));
+    test::shootWindow(ye, "xm_kmye_cumulative.png", "GL_XM_SHOTS");
+}
+
+TEST(XmWindow, KeptWidthsFollowTheColumnsOfEachClass)
+{
+    XmWindowEnv e;
+    XmWidthsHome home;
+    auto open = [&](const char* cls, const char* account) {
+        runMenu(e, QStringLiteral("GL120301"), [&](XmCondDialog* d) {
+            pick(d->cboClass, QLatin1String(cls));
+            pick(d->cboKM, QLatin1String(account));
+        });
+        return openXmWindow(XmKind::KmZZ);
+    };
+    // Class 01 has the list column 预算; the closing amount sits one column further right.
+    XmWindow* km = open("01", "8830");
+    ASSERT_NE(km, nullptr);
+    ASSERT_EQ(km->xmSource()->listCols().size(), 1);
+    const int me01 = XmValueFirst(1) + 19, me02 = XmValueFirst(0) + 19;
+    km->grid()->setColWidthTwips(3, 2100);
+    km->grid()->setColWidthTwips(me01, 3000);
+    km->rList(); // 列示 lays the grid out again and keeps what was dragged
+    EXPECT_EQ(km->grid()->colWidthTwips(me01), 3000);
+    EXPECT_TRUE(xmColumnShown(km, 5));
+
+    // The open window asked for class 02 (no list column): its columns, the widths kept.
+    open("02", "8840");
+    EXPECT_EQ(openXmWindow(XmKind::KmZZ), km);
+    EXPECT_EQ(km->grid()->bookLayout().count(), 27);
+    EXPECT_EQ(XmListCount(km->grid()->bookLayout()), 0);
+    EXPECT_EQ(km->grid()->colWidthTwips(3), 2100);
+    EXPECT_EQ(km->grid()->colWidthTwips(me02), 3000);
+    EXPECT_EQ(km->currentPage().rows.last().cell(me02), QStringLiteral("110.00"));
+    km->grid()->setColWidthTwips(me02, 3300);
+
+    // Closed and opened again on class 01: the widths kept under class 02 apply by column.
+    km->rExit();
+    delete openXmWindow(XmKind::KmZZ);
+    km = open("01", "8830");
+    ASSERT_NE(km, nullptr);
+    EXPECT_EQ(km->grid()->bookLayout().count(), 28);
+    EXPECT_EQ(km->grid()->colWidthTwips(3), 2100);
+    EXPECT_EQ(km->grid()->colWidthTwips(me01), 3300);
+    EXPECT_EQ(km->grid()->bookLayout().columns[5].caption, QStringLiteral("预算"));
+    EXPECT_FALSE(xmColumnShown(km, 5)); // 列示 is up in a new window
 }

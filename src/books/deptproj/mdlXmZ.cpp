@@ -4,6 +4,7 @@
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/NumText.h"
 #include "platform/session/SysObject.h"
 
 namespace gl::books::deptproj {
@@ -53,6 +54,24 @@ void SaveXmZzColWidths(SysObject& sys, const QList<int>& columnWidths, const QSt
 {
     if (columnWidths.isEmpty()) return;
     sys.SaveColWidths(functionId, XmStyleIndex(styleText), XmZzKeptWidths(columnWidths, listCount), QString());
+}
+
+bool HasMyOutput(SysObject& sys, const QString& functionId, const QString& styleText, int first, int last)
+{
+    try {
+        // Mode and field number are kept as text: compared as numbers here, on every database alike.
+        const int mode = XmStyleIndex(styleText);
+        DbRecordset rs = sys.AccConn()->OpenRecordset(
+            QStringLiteral("SELECT csqrmode, cFieldNum, ilength FROM GL_myoutput WHERE cauth = ?"), {functionId});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            bool okMode = false, okField = false;
+            if (gl::toInt(rs.str(QStringLiteral("csqrmode")).trimmed(), &okMode) != mode || !okMode) continue;
+            const int field = gl::toInt(rs.str(QStringLiteral("cFieldNum")).trimmed(), &okField);
+            if (okField && field >= first && field <= last && rs.integer(QStringLiteral("ilength")) != 0) return true;
+        }
+    } catch (const std::exception&) {
+    }
+    return false;
 }
 
 QString GetXmClassName(SysObject& sys, const QString& itemClass)

@@ -50,6 +50,10 @@ QList<int> XmZzKeptWidths(const QList<int>& columnWidths, int listCount);
 int XmStyleIndex(const QString& styleText);
 void SaveXmZzColWidths(SysObject& sys, const QList<int>& columnWidths, const QString& functionId, const QString& styleText,
                        int listCount);
+// True when the saved output layout (GL_myoutput) of a function id and page style gives a field
+// numbered first..last a length other than 0; false when there is none or the read fails. Books
+// show their cumulative columns from the start when it holds.
+bool HasMyOutput(SysObject& sys, const QString& functionId, const QString& styleText, int first, int last);
 
 // Heading of the project column: the class's second name; "项目" without a class.
 QString GetXmClassName(SysObject& sys, const QString& itemClass);

@@ -288,18 +288,30 @@ void BookWindow::applyLayout()
     const BookLayout layout = source_->layout(style_);
     grid_->setBookLayout(layout);
     const QList<int> saved = widthKey().isEmpty() ? QList<int>() : loadWidths(sys_.get(), widthKey(), pageStyleIndex(style_));
-    if (saved.size() == layout.count()) {
-        for (int c = 0; c < layout.count(); ++c)
-            if (layout.columns[c].width > 0 && saved[c] > 0) grid_->setColWidthTwips(c, saved[c]);
-    }
+    const QList<int> kept = saved.isEmpty() ? QList<int>() : keptWidthsFor(layout, saved);
+    for (int c = 0; c < layout.count() && c < kept.size(); ++c)
+        if (layout.columns[c].width > 0 && kept[c] > 0) grid_->setColWidthTwips(c, kept[c]);
     layoutApplied_ = true;
+}
+
+void BookWindow::layoutAgain()
+{
+    if (layoutApplied_) saveWidths();
+    layoutApplied_ = false;
+}
+
+QList<int> BookWindow::widthsToKeep(const BookLayout&, const QList<int>& gridWidths) const { return gridWidths; }
+
+QList<int> BookWindow::keptWidthsFor(const BookLayout& layout, const QList<int>& kept) const
+{
+    return kept.size() == layout.count() ? kept : QList<int>();
 }
 
 void BookWindow::saveWidths()
 {
     if (!layoutApplied_ || widthKey().isEmpty() || grid_->Cols() == 0) return;
     try {
-        saveWidthList(sys_.get(), widthKey(), pageStyleIndex(style_), grid_->colWidthsTwips());
+        saveWidthList(sys_.get(), widthKey(), pageStyleIndex(style_), widthsToKeep(grid_->bookLayout(), grid_->colWidthsTwips()));
     } catch (const std::exception&) {
         // Widths are a convenience; a failure keeps the window closing.
     }

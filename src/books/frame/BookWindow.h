@@ -150,6 +150,15 @@ protected:
     // The print job of the page shown; a book with head and tail tables of its own adds them.
     virtual BookPrintJob pageJob() const;
 
+    // The source's columns changed (another class, other list columns): the widths of the grid
+    // are kept and the grid is laid out again at the next fill.
+    void layoutAgain();
+    // Kept column widths per page style: what of the grid's widths is stored (default: every
+    // column), and the width each column of a new layout takes from what was stored (default:
+    // column for column when the count matches; 0 or a missing entry keeps the default).
+    virtual QList<int> widthsToKeep(const BookLayout& shown, const QList<int>& gridWidths) const;
+    virtual QList<int> keptWidthsFor(const BookLayout& layout, const QList<int>& kept) const;
+
 private:
     void applyLayout();
     void saveWidths();

@@ -287,7 +287,13 @@ void XmWindow::setQuery(const XmQuery& q)
     q_ = q;
     if (!q.pageStyle.isEmpty())
         if (auto s = pageStyleFromText(q.pageStyle)) setPageStyle(*s);
+    layoutAgain(); // the class's own list columns
     src_->setQuery(q);
+    // The cumulative columns start shown when the saved output layout gives them a length: on
+    // set-up, and on every load of 项目总账.
+    if (kind_ != XmKind::SLZZ && (!setUp_ || kind_ == XmKind::KmYE))
+        showCumulative(deptproj::HasMyOutput(*sys_, xmWidthKey(kind_), pageStyleText(pageStyle()), 15, 20));
+    setUp_ = true;
     reload();
     const QString key = kind_ == XmKind::ZZ ? q.project : xmAccountPages(kind_) ? q.account : q.itemClass;
     if (key.isEmpty() || !showPageKey(key))
@@ -313,23 +319,49 @@ void XmWindow::keyPressEvent(QKeyEvent* e)
     BookWindow::keyPressEvent(e);
 }
 
+void XmWindow::showCumulative(bool on)
+{
+    src_->setCumulative(on);
+    syncTools();
+}
+
+// 累计 and 列示 show as pressed while their columns are shown (the toolbar is built on show).
+void XmWindow::syncTools()
+{
+    const std::pair<const char*, bool> tools[] = {{"tbView2", src_->cumulative()}, {"tbList", src_->listShown()}};
+    for (const auto& [name, on] : tools)
+        if (QAction* a = toolBar() ? toolBar()->findChild<QAction*>(QLatin1String(name)) : nullptr) {
+            a->setCheckable(true);
+            a->setChecked(on);
+        }
+}
+
+void XmWindow::showEvent(QShowEvent* e)
+{
+    BookWindow::showEvent(e);
+    syncTools();
+}
+
 void XmWindow::rView2()
 {
-    src_->setCumulative(!src_->cumulative());
-    if (QAction* a = toolBar() ? toolBar()->findChild<QAction*>(QStringLiteral("tbView2")) : nullptr) {
-        a->setCheckable(true);
-        a->setChecked(src_->cumulative());
-    }
+    showCumulative(!src_->cumulative());
     setPageStyle(pageStyle()); // layout again; the figures are there already
+}
+
+QList<int> XmWindow::widthsToKeep(const BookLayout& shown, const QList<int>& gridWidths) const
+{
+    return kind_ == XmKind::SLZZ ? gridWidths : deptproj::XmZzKeptWidths(gridWidths, XmListCount(shown));
+}
+
+QList<int> XmWindow::keptWidthsFor(const BookLayout& layout, const QList<int>& kept) const
+{
+    return kind_ == XmKind::SLZZ ? BookWindow::keptWidthsFor(layout, kept) : XmKeptToColumns(layout, kept);
 }
 
 void XmWindow::rList()
 {
     src_->setListShown(!src_->listShown());
-    if (QAction* a = toolBar() ? toolBar()->findChild<QAction*>(QStringLiteral("tbList")) : nullptr) {
-        a->setCheckable(true);
-        a->setChecked(src_->listShown());
-    }
+    syncTools();
     setPageStyle(pageStyle());
 }
 

@@ -63,14 +63,21 @@ public:
 protected:
     void onPageShown() override;
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    // Kept widths leave the list columns out, so each class keeps the widths of the value columns.
+    QList<int> widthsToKeep(const BookLayout& shown, const QList<int>& gridWidths) const override;
+    QList<int> keptWidthsFor(const BookLayout& layout, const QList<int>& kept) const override;
 
 private:
+    void showCumulative(bool on);
+    void syncTools();
     XmKind kind_;
     std::shared_ptr<SysObject> sys_;
     std::shared_ptr<XmZzSource> src_;
     XmQuery q_;
     QPointer<QDialog> cond_;
     bool drillBusy_ = false;
+    bool setUp_ = false;
 };
 
 // Pages and rows of the seven windows.

@@ -398,7 +398,6 @@ QStringList XmClasses(SysObject& sys)
 BookLayout XmZzLayout(const XmZzLayoutArgs& a)
 {
     constexpr int left = 0x0001 | 0x0080, right = 0x0002 | 0x0080, center = 0x0004 | 0x0080;
-    const int n = int(a.listCols.size());
     const BookColWidths& w = a.widths;
     BookLayout l;
     l.add(QStringLiteral("blank"), QString(), QString(), 0, left, 10);
@@ -433,12 +432,9 @@ BookLayout XmZzLayout(const XmZzLayoutArgs& a)
     l.add(QStringLiteral("x2"), QString(), QString(), 0, left, 10);
     // Kept widths (no list columns in them) over the defaults of the shown columns.
     if (!a.savedWidths.isEmpty()) {
-        for (int i = 1; i < l.count(); ++i) {
-            if (i >= 5 && i < n + 5) continue;
-            const int s = i < 5 ? i : i - n;
-            if (s >= a.savedWidths.size() || l.columns[i].width == 0) continue;
-            if (a.savedWidths[s] > 0) l.columns[i].width = a.savedWidths[s];
-        }
+        const QList<int> kept = XmKeptToColumns(l, a.savedWidths);
+        for (int i = 1; i < l.count(); ++i)
+            if (l.columns[i].width != 0 && kept[i] > 0) l.columns[i].width = kept[i];
     }
     auto set = [&](int col, const QString& caption, int width) {
         if (!caption.isNull()) l.columns[col].caption = caption;
@@ -485,6 +481,26 @@ BookLayout XmZzLayout(const XmZzLayoutArgs& a)
         break;
     }
     return l;
+}
+
+int XmListCount(const BookLayout& l)
+{
+    int n = 0;
+    for (const BookColumn& c : l.columns)
+        if (c.name.startsWith(QLatin1String("list_"))) ++n;
+    return n;
+}
+
+QList<int> XmKeptToColumns(const BookLayout& l, const QList<int>& kept)
+{
+    const int n = XmListCount(l);
+    QList<int> out(l.count(), 0);
+    for (int i = 1; i < l.count(); ++i) {
+        if (i >= 5 && i < n + 5) continue;
+        const int s = i < 5 ? i : i - n;
+        if (s < kept.size() && kept[s] > 0) out[i] = kept[s];
+    }
+    return out;
 }
 
 // ---- rows ----

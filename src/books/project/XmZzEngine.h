@@ -95,6 +95,12 @@ struct XmZzLayoutArgs {
 BookLayout XmZzLayout(const XmZzLayoutArgs& a);
 // First value column (the opening direction).
 inline int XmValueFirst(int listCount) { return listCount + 5; }
+// List columns of a laid-out grid (columns named "list_…").
+int XmListCount(const BookLayout& l);
+// Kept widths hold no list columns, so every class keeps one shape: columns 0-4 take entries
+// 0-4, value column i (from n+5 on) entry i − n. The width of each column of the layout; 0
+// where it keeps its default (list columns, missing or zero entries).
+QList<int> XmKeptToColumns(const BookLayout& l, const QList<int>& kept);
 
 // Grid rows of the layout: keys as the row kind places them, list values of each project
 // (sums of the summed columns on the total row), figures with direction words, 合计 rows.
