@@ -96,6 +96,16 @@ TEST_F(BooksDb, DigestChoiceIsReadSavedInOneGoAndBuildsTails)
     clsDigestDisp none;
     none.Init(*conn, QStringLiteral("没有的账"));
     EXPECT_FALSE(none.bCus || none.bDept || none.bPNo);
+    // A choice for such a book is kept, not silently dropped.
+    none.bDept = true;
+    none.setBZdy(1, QStringLiteral("True"));
+    none.SaveOpt(*conn);
+    clsDigestDisp kept;
+    kept.Init(*conn, QStringLiteral("没有的账"));
+    EXPECT_TRUE(kept.bDept);
+    EXPECT_EQ(kept.bZdy(1), QStringLiteral("True"));
+    EXPECT_FALSE(kept.bCus);
+    EXPECT_EQ(displayed(QStringLiteral("没有的账")), 2);
     // The chronological digest shows every item the line carries.
     KmPro a;
     sys->GetKmPro(QStringLiteral("1122"), a);

@@ -89,7 +89,9 @@ void clsDigestDisp::SaveOpt(DbConnection& acc) const
     DbTransaction t(acc);
     for (int i = 0; i < names.size(); ++i) {
         const bool on = i < 9 ? flags[i] : zdy_[i - 9];
-        acc.Execute(QStringLiteral("update GL_DigestDisp set bDisplay=? where cDigest=? and cAccbook=?"), {on ? 1 : 0, names[i], AccBook});
+        // A book the set seeded no rows for gets them now: the choice would be lost otherwise.
+        if (acc.Execute(QStringLiteral("update GL_DigestDisp set bDisplay=? where cDigest=? and cAccbook=?"), {on ? 1 : 0, names[i], AccBook}) == 0)
+            acc.Execute(QStringLiteral("insert into GL_DigestDisp (cAccbook, cDigest, bDisplay) values (?, ?, ?)"), {AccBook, names[i], on ? 1 : 0});
     }
     t.commit();
 }
