@@ -487,10 +487,10 @@ TEST(GrDigest, ChosenItemsFollowTheDigest)
     // The window's options, saved for 个人三栏式明细账, read back by a new window.
     frmGrBook w(e.sp, true, grSl);
     EXPECT_EQ(w.digestDisp().AccBook, QStringLiteral("个人三栏式明细账"));
-    // The set keeps no options of this book: a save alone would be lost.
+    // The set keeps no options of this book: the save adds its rows.
     w.digestDisp().bPerson = true;
     w.digestDisp().SaveOpt(*e.c);
-    EXPECT_FALSE(frmGrBook(e.sp, true, grSl).digestDisp().bPerson);
+    EXPECT_TRUE(frmGrBook(e.sp, true, grSl).digestDisp().bPerson);
     GrEnsureDigestRows(*e.c, w.digestDisp().AccBook);
     GrEnsureDigestRows(*e.c, w.digestDisp().AccBook); // twice: no second set of rows
     EXPECT_EQ(e.c->scalar(QStringLiteral("SELECT count(*) FROM GL_DigestDisp WHERE cAccbook = ?"), {w.digestDisp().AccBook}).toInt(),
