@@ -413,16 +413,8 @@ TEST_F(AnalysisWindowTest, StopWhileComputingLeavesNoPartialTable)
 // screen, in the filtered view, on paper and in the export.
 TEST_F(AnalysisWindowTest, HigherGradeAccountsAndStructureColumns)
 {
-    c->Execute(QStringLiteral("DELETE FROM department"));
-    c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, iDepGrade, bDepEnd) VALUES ('01', '一部', 1, 1)"));
-    for (auto [code, end, dept] : {std::tuple{"8810", 0, 0}, std::tuple{"881001", 1, 0}, std::tuple{"881002", 1, 1}})
-        c->Execute(QStringLiteral("INSERT INTO code (cclass, ccode, ccode_name, igrade, bproperty, bend, bdept, bitem, cass_item, bperson, bcus, bsup)"
-                                  " VALUES ('资产', ?, ?, ?, 1, ?, ?, 1, '01', 0, 0, 0)"),
-                   {QString::fromLatin1(code), QStringLiteral("科目") + QString::fromLatin1(code), end ? 2 : 1, end, dept});
-    bal(*c, "881001", "X1", AY(100));
+    higherGradeAccounts();
     bal(*c, "881001", "X2", AY(12345678));
-    bal(*c, "881002", "X1", AY(40));
-    c->Execute(QStringLiteral("UPDATE GL_accass SET cdept_id = '01' WHERE ccode = '881002'"));
     c->Execute(QStringLiteral("ALTER TABLE fitemss01 ADD COLUMN cmanager VARCHAR(20)"));
     c->Execute(QStringLiteral("UPDATE fitemss01 SET cmanager = '张三' WHERE citemcode = 'X1'"));
     c->Execute(QStringLiteral("INSERT INTO fitemstructure (citem_class, cfield_name, ctext, iLength, isubitem, blist, citem_sqr, iType)"
