@@ -51,6 +51,21 @@ protected:
         clerk.Init(lo);
     }
 
+    // Department 01 alone; 8810 (grade 1, projects of class 01, no departments) over 881001
+    // (projects only: X1 100) and 881002 (projects and departments: X1 in 01, 40).
+    void higherGradeAccounts()
+    {
+        c->Execute(QStringLiteral("DELETE FROM department"));
+        c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, iDepGrade, bDepEnd) VALUES ('01', '一部', 1, 1)"));
+        for (auto [code, end, dept] : {std::tuple{"8810", 0, 0}, std::tuple{"881001", 1, 0}, std::tuple{"881002", 1, 1}})
+            c->Execute(QStringLiteral("INSERT INTO code (cclass, ccode, ccode_name, igrade, bproperty, bend, bdept, bitem, cass_item, bperson, bcus, bsup)"
+                                      " VALUES ('资产', ?, ?, ?, 1, ?, ?, 1, '01', 0, 0, 0)"),
+                       {QString::fromLatin1(code), QStringLiteral("科目") + QString::fromLatin1(code), end ? 2 : 1, end, dept});
+        bal(*c, "881001", "X1", AY(100));
+        bal(*c, "881002", "X1", AY(40));
+        c->Execute(QStringLiteral("UPDATE GL_accass SET cdept_id = '01' WHERE ccode = '881002'"));
+    }
+
     static void fill(DbConnection& x)
     {
         x.Execute(QStringLiteral("DELETE FROM fitemss01class"));

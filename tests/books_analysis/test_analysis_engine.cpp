@@ -6,6 +6,7 @@
 #include "books/analysis/ItemZcEngine.h"
 #include "books/analysis/ViewItemEngine.h"
 #include "books/analysis/XmTjEngine.h"
+#include "books/frame/BookModel.h"
 #include "platform/db/DbError.h"
 #include "platform/schema/AccountSet.h"
 
@@ -230,10 +231,12 @@ TEST_F(XmTjTest, RowsByDepartmentAndProjectCellByCell)
     EXPECT_EQ(XmTjHeader(*sys, cond.accounts, 0, true).mid(0, 6), (QStringList{"项目", "部门", "统计方式", "合计", "合计", "8801 科目8801"}));
     EXPECT_EQ(XmTjHeader(*sys, cond.accounts, 1, true).mid(0, 6), (QStringList{"", "", "", "方向", "金额", "数量"}));
 
-    // The project layout over the same data still counts the row without a department.
+    // The project layout takes only accounts kept without departments: over these it has
+    // nothing but its four empty totals.
     cond.byDept = false;
     const QVector<XmTjRow> flat = LoadXmTj(*sys, cond);
-    EXPECT_EQ(flat.last().hj, AY(31000 + 700 - 2000 + 1500));
+    ASSERT_EQ(flat.size(), 4);
+    EXPECT_TRUE(flat.last().hj.isZero());
 }
 
 // An operator with rights on department 01 and project X1 only sees X1 under 01.
@@ -274,6 +277,130 @@ TEST_F(XmTjTest, CreditBalanceShowsItsDirectionAndBadConditionsAreRefused)
     cond.accounts = QStringList{QStringLiteral("8801")};
     cond.m1 = 4;
     EXPECT_THROW(LoadXmTj(*sys, cond), DbError);
+}
+
+// The class's listed structure fields stand beside each project, formatted by their type
+// (text as stored, dates yyyy.MM.dd, yes/no 是/否 with empty 否); a listed field the table
+// lacks stays empty, an unlisted one is not shown; categories and totals carry none.
+TEST_F(XmTjTest, StructureColumnsBesideEachProject)
+{
+    c->Execute(QStringLiteral("ALTER TABLE fitemss01 ADD COLUMN cmanager VARCHAR(20)"));
+    c->Execute(QStringLiteral("ALTER TABLE fitemss01 ADD COLUMN dstart DATE"));
+    c->Execute(QStringLiteral("ALTER TABLE fitemss01 ADD COLUMN bdone INTEGER"));
+    c->Execute(QStringLiteral("UPDATE fitemss01 SET cmanager = '张三', dstart = ?, bdone = 1 WHERE citemcode = 'X1'"), {QDate(2026, 2, 1)});
+    c->Execute(QStringLiteral("UPDATE fitemss01 SET cmanager = '李四' WHERE citemcode = 'X2'"));
+    const char* fields[][5] = {{"cmanager", "负责人", "20", "3", "1"}, {"dstart", "开工日期", "10", "4", "2"}, {"bdone", "已完工", "1", "5", "3"},
+                               {"cghost", "备注", "30", "3", "4"},     {"citemccode", "所属分类码", "12", "3", "0"}};
+    for (auto& f : fields)
+        c->Execute(QStringLiteral("INSERT INTO fitemstructure (citem_class, cfield_name, ctext, iLength, isubitem, blist, citem_sqr, iType)"
+                                  " VALUES ('01', ?, ?, ?, 0, ?, ?, ?)"),
+                   {QString::fromLatin1(f[0]), QString::fromUtf8(f[1]), QString::fromLatin1(f[2]).toInt(), f[4][0] == '0' ? 0 : 1,
+                    QString::fromLatin1(f[4]).toInt() + 10, QString::fromLatin1(f[3]).toInt()});
+    const QStringList captions{"负责人", "开工日期", "已完工", "备注"};
+    QStringList got;
+    for (const auto& sc : XmTjStructCols(*sys, QStringLiteral("01"))) got << sc.caption;
+    EXPECT_EQ(got, captions);
+
+    XmTjCond cond{QStringLiteral("01"), {}, {QStringLiteral("8801")}, 1, 3};
+    const QVector<XmTjRow> rows = LoadXmTj(*sys, cond);
+    ASSERT_EQ(rows.size(), 32);
+    // rows 12..15 项目一, 16..19 项目二, 4..7 项目四; 0 土建, 28 合计
+    EXPECT_EQ(rows[12].dispName, QStringLiteral("  项目一"));
+    EXPECT_EQ(rows[12].lszd, (QStringList{"张三", "2026.02.01", "是", ""}));
+    EXPECT_EQ(rows[16].lszd, (QStringList{"李四", "", "否", ""}));
+    EXPECT_EQ(rows[4].lszd, (QStringList{"", "", "否", ""}));
+    EXPECT_EQ(rows[0].lszd, (QStringList{"", "", "", ""}));
+    EXPECT_EQ(rows[28].lszd, (QStringList{"", "", "", ""}));
+    // Shown after the name on the first row of a group; the figures move right by four.
+    EXPECT_EQ(XmTjCells(rows[12]).mid(0, 8), (QStringList{"  项目一", "张三", "2026.02.01", "是", "", "期初", "借", "5,000.00"}));
+    EXPECT_EQ(XmTjCells(rows[13]).mid(0, 6), (QStringList{"", "", "", "", "", "借方"}));
+    EXPECT_EQ(XmTjHeader(*sys, cond.accounts, 0, false, captions, XmTjNameCaption(*sys, QStringLiteral("01"))).mid(0, 8),
+              (QStringList{"项目分类及项目名称", "负责人", "开工日期", "已完工", "备注", "统计方式", "合计", "合计"}));
+    EXPECT_EQ(XmTjHeader(*sys, cond.accounts, 1, false, captions).mid(0, 8), (QStringList{"", "", "", "", "", "", "方向", "金额"}));
+
+    // The department layout puts them after the department.
+    c->Execute(QStringLiteral("DELETE FROM department"));
+    c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, iDepGrade, bDepEnd) VALUES ('01', '一部', 1, 1)"));
+    c->Execute(QStringLiteral("UPDATE code SET bdept = 1 WHERE ccode = '8801'"));
+    c->Execute(QStringLiteral("UPDATE GL_accass SET cdept_id = '01' WHERE ccode = '8801'"));
+    cond.byDept = true;
+    const QVector<XmTjRow> byDept = LoadXmTj(*sys, cond);
+    ASSERT_EQ(byDept.size(), 32);
+    EXPECT_EQ(XmTjCells(byDept[12], 2, true).mid(0, 6), (QStringList{"  项目一", "一部", "张三", "2026.02.01", "是", ""}));
+}
+
+TEST(XmTjStructText, ValuesByFieldType)
+{
+    const struct {
+        QVariant v;
+        int type;
+        const char* want;
+    } cases[] = {
+        {QVariant(1), 5, "是"},       {QVariant(0), 5, "否"},         {QVariant(), 5, "否"},
+        {QVariant(QString()), 5, "否"}, {QVariant("True"), 5, "是"},  {QVariant("-1"), 5, "是"},
+        {QVariant(QDate(2026, 2, 1)), 4, "2026.02.01"},               {QVariant("2026-12-31"), 4, "2026.12.31"},
+        {QVariant("2026-12-31T00:00:00"), 4, "2026.12.31"},           {QVariant("不是日期"), 4, "不是日期"},
+        {QVariant(), 4, ""},          {QVariant(" 张三 "), 3, "张三"}, {QVariant(100.5), 1, "100.5"},
+    };
+    for (const auto& k : cases) EXPECT_EQ(XmTjStructText(k.v, k.type), QString::fromUtf8(k.want)) << k.v.toString().toStdString() << " " << k.type;
+}
+
+// A chosen account of a higher grade stands for its detail accounts of the layout's kind: by
+// project those kept without departments, by department and project the others. A detail
+// account under two chosen accounts adds to both.
+TEST_F(XmTjTest, HigherGradeAccountTakesTheDetailAccountsOfTheLayout)
+{
+    higherGradeAccounts();
+
+    XmTjCond cond{QStringLiteral("01"), {}, {QStringLiteral("8810"), QStringLiteral("881001")}, 1, 3};
+    QVector<XmTjRow> rows = LoadXmTj(*sys, cond);
+    ASSERT_EQ(rows.size(), 16); // 土建, 厂房, 项目一, 合计
+    EXPECT_EQ(rows[8].itemCode, QStringLiteral("X1"));
+    EXPECT_EQ(rows[8].hj, AY(100));
+    EXPECT_EQ(rows[8].cells[0].amt, AY(100));
+    EXPECT_EQ(rows[8].cells[1].amt, AY(100));
+    EXPECT_EQ(rows.last().hj, AY(100));
+
+    cond.byDept = true;
+    rows = LoadXmTj(*sys, cond);
+    ASSERT_EQ(rows.size(), 16);
+    EXPECT_EQ(rows[8].deptName, QStringLiteral("一部"));
+    EXPECT_EQ(rows[8].hj, AY(40));
+    EXPECT_EQ(rows[8].cells[0].amt, AY(40));
+    EXPECT_TRUE(rows[8].cells[1].amt.isZero()); // 881001 is kept without departments
+}
+
+// Each project is announced while it is computed (the department layout with its steps);
+// a stop leaves no rows, since part of the projects would give wrong totals.
+TEST_F(XmTjTest, ProgressPerProjectAndStop)
+{
+    XmTjCond cond{QStringLiteral("01"), {}, {QStringLiteral("8801")}, 1, 3};
+    QStringList said;
+    const QVector<XmTjRow> rows = LoadXmTj(*sys, cond, nullptr, [&](const QString& t) { said << t; });
+    EXPECT_EQ(rows.size(), 32);
+    EXPECT_EQ(said, (QStringList{"正在计算项目：项目一", "正在计算项目：项目二", "正在计算项目：项目三", "正在计算项目：项目四", "正在计算合计数......"}));
+
+    books::BookStop stop;
+    said.clear();
+    const QVector<XmTjRow> stopped = LoadXmTj(*sys, cond, &stop, [&](const QString& t) {
+        said << t;
+        if (said.size() == 2) stop.stop();
+    });
+    EXPECT_TRUE(stopped.isEmpty());
+    EXPECT_EQ(said.size(), 2);
+
+    c->Execute(QStringLiteral("DELETE FROM department"));
+    c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, iDepGrade, bDepEnd) VALUES ('01', '一部', 1, 1)"));
+    c->Execute(QStringLiteral("UPDATE code SET bdept = 1 WHERE ccode = '8801'"));
+    c->Execute(QStringLiteral("UPDATE GL_accass SET cdept_id = '01' WHERE ccode = '8801' AND citem_id = 'X1'"));
+    c->Execute(QStringLiteral("DELETE FROM GL_accass WHERE ccode = '8801' AND citem_id <> 'X1'"));
+    cond.byDept = true;
+    said.clear();
+    LoadXmTj(*sys, cond, nullptr, [&](const QString& t) { said << t; });
+    const QString p = QStringLiteral("正在计算项目：项目一");
+    EXPECT_EQ(said, (QStringList{p, p + "...加入期初的明细项目", p + "...处理此项目部门的各级科目", p + "...加入借方的明细项目",
+                                 p + "...处理此项目部门的各级科目", p + "...加入贷方的明细项目", p + "...处理此项目部门的各级科目",
+                                 p + "...加入期末的明细项目", p + "...处理此项目部门的各级科目", p + "...取项目分类各级次", "正在计算合计数......"}));
 }
 
 // ---- project asset detail table over two years ----

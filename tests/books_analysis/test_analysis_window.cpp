@@ -26,6 +26,7 @@
 using namespace gl;
 using namespace gl::books;
 using namespace gl::books::analysis;
+using gl::test::AY;
 
 namespace {
 
@@ -363,7 +364,101 @@ TEST_F(AnalysisWindowTest, ProgressTextsWhileLoadingAndFiltering)
     w->LoadData(XmTjCond{QStringLiteral("01"), {}, {QStringLiteral("8801")}, 1, 2});
     w->applyFilter(2);
     w->applyFilter(0);
-    EXPECT_EQ(seen.texts, (QStringList{"正在调入项目统计表...", "正在过滤,请稍候...", "正在取消过滤,请稍候..."}));
+    EXPECT_EQ(seen.texts, (QStringList{"正在调入项目统计表...", "正在计算项目：项目一", "正在计算项目：项目二", "正在计算项目：项目三",
+                                       "正在计算项目：项目四", "正在计算合计数......", "正在过滤,请稍候...", "正在取消过滤,请稍候..."}));
     EXPECT_FALSE(w->lblMsg->isVisible());
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblKm"))->text(), QStringLiteral("2026.01-2026.02"));
+}
+
+namespace {
+// Presses 停止 as soon as the strip names the first project.
+class AnStopAtProject : public QObject {
+public:
+    QPushButton* stop = nullptr;
+    QStringList projects; // project texts shown
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* l = qobject_cast<QLabel*>(o);
+        if (e->type() != QEvent::Paint || !l || !l->text().startsWith(QStringLiteral("正在计算项目："))) return false;
+        if (!projects.contains(l->text())) projects << l->text();
+        if (projects.size() == 1) stop->click();
+        return false;
+    }
+};
+} // namespace
+
+// 停止 while the projects are computed leaves an empty table and says so; a new load
+// computes it whole again.
+TEST_F(AnalysisWindowTest, StopWhileComputingLeavesNoPartialTable)
+{
+    AnalysisWindow* w = showAnalysisTable(AnalysisKind::XmTj, XmTjCond{QStringLiteral("01"), {}, {QStringLiteral("8801")}, 1, 3});
+    ASSERT_NE(w, nullptr);
+    AnStopAtProject press;
+    press.stop = w->findChild<QPushButton*>(QStringLiteral("cmdStop"));
+    ASSERT_NE(press.stop, nullptr);
+    w->lblMsg->installEventFilter(&press);
+    w->LoadData(XmTjCond{QStringLiteral("01"), {}, {QStringLiteral("8801")}, 1, 3});
+    EXPECT_EQ(press.projects, QStringList{QStringLiteral("正在计算项目：项目一")}); // nothing computed after the stop
+    EXPECT_TRUE(w->currentPage().rows.isEmpty());
+    EXPECT_TRUE(w->lblMsg->isVisible());
+    EXPECT_EQ(w->lblMsg->text(), QStringLiteral("计算已停止，项目统计表未生成！"));
+    w->lblMsg->removeEventFilter(&press);
+    w->LoadData(XmTjCond{QStringLiteral("01"), {}, {QStringLiteral("8801")}, 1, 3});
+    EXPECT_EQ(w->currentPage().rows.size(), 32);
+    EXPECT_FALSE(w->lblMsg->isVisible());
+}
+
+// The dialog offers accounts of every grade of the chosen kind; a higher-grade account opens
+// a table of its detail accounts, with the class's structure columns beside each project on
+// screen, in the filtered view, on paper and in the export.
+TEST_F(AnalysisWindowTest, HigherGradeAccountsAndStructureColumns)
+{
+    higherGradeAccounts();
+    bal(*c, "881001", "X2", AY(12345678));
+    c->Execute(QStringLiteral("ALTER TABLE fitemss01 ADD COLUMN cmanager VARCHAR(20)"));
+    c->Execute(QStringLiteral("UPDATE fitemss01 SET cmanager = '张三' WHERE citemcode = 'X1'"));
+    c->Execute(QStringLiteral("INSERT INTO fitemstructure (citem_class, cfield_name, ctext, iLength, isubitem, blist, citem_sqr, iType)"
+                              " VALUES ('01', 'cmanager', ?, 20, 0, 1, 9, 3)"),
+               {QStringLiteral("负责人")});
+
+    AnalysisCondDialog d(AnalysisKind::XmTj, sys);
+    auto listed = [&] {
+        QStringList out;
+        for (int i = 0; i < d.CtlSelList1->count(); ++i) out << d.CtlSelList1->item(i)->text().section(QLatin1Char(' '), 0, 0);
+        return out;
+    };
+    EXPECT_EQ(listed(), (QStringList{"1604", "8801", "8802", "8803", "8810", "881001"}));
+    d.optXmBm->setChecked(true);
+    EXPECT_EQ(listed(), QStringList{"881002"});
+    d.optXm->setChecked(true);
+    d.CtlSelList1->findItems(QStringLiteral("8810 "), Qt::MatchStartsWith).first()->setCheckState(Qt::Checked);
+    d.cboMonthEnd->setCurrentIndex(2);
+    d.cmdOK->click();
+    AnalysisWindow* w = openAnalysisWindow(AnalysisKind::XmTj);
+    ASSERT_NE(w, nullptr);
+    const QVector<BookRow> rows = w->currentPage().rows;
+    ASSERT_EQ(rows.size(), 20); // 土建, 厂房, 项目一, 项目二, 合计
+    EXPECT_EQ(rows[8].cells, (QStringList{"  项目一", "张三", "期初", "借", "100.00", "", "", "100.00"}));
+    EXPECT_EQ(rows[9].cell(1), QString());
+    EXPECT_EQ(rows[12].cell(0), QStringLiteral("  项目二"));
+    EXPECT_EQ(rows[12].cell(1), QString());
+    EXPECT_EQ(rows.last().cell(4), QStringLiteral("12,345,778.00"));
+    const QStringList captions = w->exportCaptions();
+    ASSERT_GE(captions.size(), 3);
+    EXPECT_TRUE(captions[0].contains(QStringLiteral("项目分类及项目名称"))) << captions[0].toStdString();
+    EXPECT_TRUE(captions[1].contains(QStringLiteral("负责人"))) << captions[1].toStdString();
+    const QString csv = csvOf(w), pdf = pdfOf(w);
+    for (const QString& t : {QStringLiteral("负责人"), QStringLiteral("张三"), QStringLiteral("8810")}) {
+        EXPECT_TRUE(csv.contains(t)) << t.toStdString() << "\n" << csv.toStdString();
+        EXPECT_TRUE(pdf.contains(t)) << t.toStdString() << "\n" << pdf.toStdString();
+    }
+    EXPECT_TRUE(csv.contains(QStringLiteral("12345778"))) << csv.toStdString();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("12,345,778.00"))) << pdf.toStdString();
+    // Filtered rows carry the structure values on every row.
+    w->applyFilter(2);
+    EXPECT_EQ(w->currentPage().rows[2].cell(0), QStringLiteral("  项目一"));
+    EXPECT_EQ(w->currentPage().rows[2].cell(1), QStringLiteral("张三"));
+    w->applyFilter(0);
+    w->resize(1280, 760);
+    test::shootWindow(w, "frmXmTjStruct.png", "GL_AN_SHOTS");
 }

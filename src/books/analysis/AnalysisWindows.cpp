@@ -3,6 +3,7 @@
 #include "books/analysis/AnalysisRights.h"
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookServices.h"
+#include "platform/db/DataNames.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbRecordset.h"
@@ -132,22 +133,33 @@ void AnalysisSource::compute(BookStop& stop, bool layoutOnly)
     switch (kind_) {
     case AnalysisKind::XmTj: {
         const auto& c = std::get<XmTjCond>(cond_);
-        l.add(QStringLiteral("name"), {}, QStringLiteral("项目"), 2400, kAnLeft, 10);
+        if (layoutOnly) structCols_ = XmTjStructCols(*sys_, c.itemClass);
+        QStringList captions;
+        for (const deptproj::XmListCol& sc : structCols_) captions << sc.caption;
+        const QStringList head = XmTjHeader(*sys_, c.accounts, 0, c.byDept, captions, XmTjNameCaption(*sys_, c.itemClass));
+        l.add(QStringLiteral("name"), {}, head[0], 2700, kAnLeft, 10);
         if (c.byDept) l.add(QStringLiteral("dept"), {}, QStringLiteral("部门"), 2000, kAnLeft, 10);
+        // Structure columns: wide enough for the field or its caption, aligned and exported
+        // by the field's type.
+        for (const deptproj::XmListCol& sc : structCols_) {
+            const int width = 105 * std::max(sc.length, SysObject::ByteLen(sc.caption));
+            const int align = sc.type == 1 || sc.type == 2 ? kAnRight : sc.type == 4 || sc.type == 5 ? kAnCenter : kAnLeft;
+            const int kind = sc.type == 1 ? 4 : sc.type == 2 ? 7 : sc.type == 4 ? 8 : sc.type == 5 ? 1 : 10;
+            l.add(QStringLiteral("lszd_") + sc.field, {}, sc.caption, width, align, kind);
+        }
         l.add(QStringLiteral("tj"), {}, QStringLiteral("统计方式"), 900, kAnCenter, 10);
         l.add(QStringLiteral("hjfx"), QStringLiteral("合计"), QStringLiteral("方向"), 500, kAnCenter, 10);
         l.add(QStringLiteral("hjje"), QStringLiteral("合计"), QStringLiteral("金额"), 1600, kAnRight, 5);
-        const QStringList head = XmTjHeader(*sys_, c.accounts, 0, c.byDept);
-        const int lead = c.byDept ? 5 : 4;
+        const int lead = (c.byDept ? 5 : 4) + int(structCols_.size());
         for (int k = 0; k < c.accounts.size(); ++k) {
             const QString g = head.value(lead + 3 * k);
             l.add(QStringLiteral("s%1").arg(k), g, QStringLiteral("数量"), 1000, kAnRight, 7);
             l.add(QStringLiteral("f%1").arg(k), g, QStringLiteral("外币"), 1200, kAnRight, 5);
             l.add(QStringLiteral("m%1").arg(k), g, QStringLiteral("金额"), 1600, kAnRight, 5);
         }
-        l.fixedCols = 2;
+        l.fixedCols = c.byDept ? 2 : 1;
         if (layoutOnly) break;
-        xmtj_ = LoadXmTj(*sys_, c, &stop);
+        xmtj_ = LoadXmTj(*sys_, c, &stop, message_);
         complete_ = !stop.stopped();
         break;
     }
@@ -267,9 +279,11 @@ BookPage AnalysisSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
             BookRow b;
             b.cells = XmTjCells(r, sys_->AccInfo().QtyDecimals, byDept);
             if (filter_) {
-                // Filtered rows name their project (and department) on every row.
+                // Filtered rows name their project (and department) and show its structure
+                // values on every row.
                 b.cells[0] = r.dispName;
                 if (byDept) b.cells[1] = r.deptName;
+                for (int j = 0; j < r.lszd.size(); ++j) b.cells[(byDept ? 2 : 1) + j] = r.lszd[j];
             }
             b.kind = r.kind == XmTjRow::Total ? BookRowKind::Total : BookRowKind::Line;
             // Filtered rows band one by one, whole tables by their groups of four.
@@ -386,14 +400,17 @@ void AnalysisWindow::LoadData(const AnalysisCond& c)
 {
     static const char* texts[] = {"正在调入项目统计表...", "正在计算,请稍候...", "正在取费用科目和其它科目...", "正在调入数据..."};
     showMessage(QString::fromUtf8(texts[int(kind_)]));
-    setSource(std::make_shared<AnalysisSource>(sys_, kind_, c));
+    auto source = std::make_shared<AnalysisSource>(sys_, kind_, c);
+    source->setMessage([this](const QString& t) { showMessage(t); });
+    setSource(source);
     try {
         reload();
     } catch (...) {
         showMessage({});
         throw;
     }
-    showMessage({});
+    // A stopped project statistics table shows nothing: its totals would be wrong.
+    showMessage(kind_ == AnalysisKind::XmTj && !source->complete() ? QStringLiteral("计算已停止，项目统计表未生成！") : QString());
 }
 
 void AnalysisWindow::showMessage(const QString& text)
@@ -616,16 +633,22 @@ void AnalysisCondDialog::fillClass()
         DbConnection& db = *sys_->AccConn();
         AnalysisRights rights(*sys_);
         QStringList items;
-        for (const QString& x : anItems(db, QStringLiteral("SELECT citemcode, citemname FROM %1 ORDER BY citemcode").arg(rec.ItemTable)))
+        for (const QString& x : anItems(db, QStringLiteral("SELECT citemcode, citemname FROM %1 ORDER BY citemcode").arg(dataTable(db, rec.ItemTable))))
             if (rights.project(cls, x.section(QLatin1Char(' '), 0, 0))) items << x;
         anFillList(lstXm, items);
         if (CtlSelList1) {
-            QString kinds;
-            if (optXmBm && optXmBm->isChecked()) kinds = QStringLiteral(" AND bdept = 1 AND bperson = 0");
-            else if (optXm) kinds = QStringLiteral(" AND bdept = 0");
-            anFillList(CtlSelList1, anItems(db, QStringLiteral("SELECT ccode, ccode_name FROM code WHERE bend = 1 AND bitem = 1 AND cass_item = ?") + kinds
+            // Project statistics: accounts of every grade kept by the class's projects, a chosen
+            // account of a higher grade standing for the detail accounts under it. The asset
+            // table lists detail accounts.
+            QString kinds = kind_ == AnalysisKind::XmTj ? QString() : QStringLiteral(" AND bend = 1");
+            if (optXmBm && optXmBm->isChecked()) kinds += QStringLiteral(" AND bdept = 1 AND bperson = 0");
+            else if (optXm) kinds += QStringLiteral(" AND bdept = 0");
+            QStringList accounts;
+            for (const QString& a : anItems(db, QStringLiteral("SELECT ccode, ccode_name FROM code WHERE bitem = 1 AND cass_item = ?") + kinds
                                                     + QStringLiteral(" ORDER BY ccode"),
-                                            {cls}));
+                                            {cls}))
+                if (rights.account(a.section(QLatin1Char(' '), 0, 0))) accounts << a;
+            anFillList(CtlSelList1, accounts);
         }
     } catch (const DbError& e) {
         ui::MsgBox(e.description(), ui::vbCritical);
@@ -645,6 +668,7 @@ bool AnalysisCondDialog::makeCond(AnalysisCond& out, QString& message) const
     case AnalysisKind::XmTj: {
         XmTjCond c{cls, anChecked(lstXm), anChecked(CtlSelList1), m1, m2, optXmBm && optXmBm->isChecked()};
         if (c.accounts.isEmpty()) { message = QStringLiteral("请选择科目！"); return false; }
+        if (c.accounts.size() >= 80) { message = QStringLiteral("所选科目个数应小于80."); return false; }
         out = c;
         return true;
     }

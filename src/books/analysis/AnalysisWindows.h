@@ -49,6 +49,8 @@ public:
     // the name on each row. Project statistics and department analysis only.
     void setFilter(int mode) { filter_ = mode; }
     int filter() const { return filter_; }
+    // Progress texts of the computation (the window's strip).
+    void setMessage(XmTjProgress fn) { message_ = std::move(fn); }
 
 private:
     void compute(BookStop& stop, bool layoutOnly);
@@ -58,6 +60,8 @@ private:
     bool computed_ = false, complete_ = true;
     int filter_ = 0;
     BookLayout layout_;
+    XmTjProgress message_;
+    QList<deptproj::XmListCol> structCols_; // project statistics: the class's structure columns
     QVector<XmTjRow> xmtj_;
     QVector<BookRow> rows_;
     BmSzResult bmsz_;

@@ -3,11 +3,13 @@
 #include "books/analysis/AnalysisRights.h"
 #include "books/frame/BookModel.h"
 #include "glshared/BookNumText.h"
+#include "platform/db/DataNames.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/session/SysObject.h"
 
+#include <QDate>
 #include <QHash>
 #include <QMap>
 #include <algorithm>
@@ -26,6 +28,8 @@ struct XmTjDetail {
     QVector<int> owners; // chosen accounts whose code begins this one
     bool qty = false, fc = false, debit = true;
 };
+
+const QString kXmTjSteps[] = {QStringLiteral("期初"), QStringLiteral("借方"), QStringLiteral("贷方"), QStringLiteral("期末")};
 
 // Adds a project's figures of one kind into a row; signed figures follow each detail
 // account's own balance direction in the cells, the total stays debit-positive.
@@ -59,7 +63,47 @@ void xmTjAccumulate(XmTjRow& into, const XmTjRow& from)
 
 } // namespace
 
-QVector<XmTjRow> LoadXmTj(SysObject& sys, const XmTjCond& c, BookStop* stop)
+QList<deptproj::XmListCol> XmTjStructCols(SysObject& sys, const QString& itemClass)
+{
+    return deptproj::GetXmListCols(sys, itemClass);
+}
+
+QString XmTjNameCaption(SysObject& sys, const QString& itemClass)
+{
+    QString t;
+    try {
+        t = sys.AccConn()
+                ->scalar(QStringLiteral("SELECT ctext FROM fitemstructure WHERE citem_class = ? AND lower(cfield_name) = 'citemname'"
+                                        " AND (isubitem = 0 OR isubitem IS NULL)"),
+                         {itemClass})
+                .toString()
+                .trimmed();
+    } catch (const std::exception&) {
+    }
+    return QStringLiteral("项目分类及") + (t.isEmpty() ? QStringLiteral("项目") : t);
+}
+
+QString XmTjStructText(const QVariant& v, int type)
+{
+    if (type == 5) {
+        if (v.isNull()) return QStringLiteral("否");
+        const QString t = v.toString().trimmed().toLower();
+        bool number = false;
+        const double d = t.toDouble(&number);
+        const bool yes = number ? d != 0 : (t == QStringLiteral("true") || t == QStringLiteral("是") || t == QStringLiteral("y") || t == QStringLiteral("yes"));
+        return yes ? QStringLiteral("是") : QStringLiteral("否");
+    }
+    if (v.isNull()) return {};
+    if (type == 4) {
+        const int id = v.metaType().id();
+        const QDate d = id == QMetaType::QDate || id == QMetaType::QDateTime ? v.toDate()
+                                                                             : QDate::fromString(v.toString().trimmed().left(10), Qt::ISODate);
+        if (d.isValid()) return d.toString(QStringLiteral("yyyy.MM.dd"));
+    }
+    return v.toString().trimmed();
+}
+
+QVector<XmTjRow> LoadXmTj(SysObject& sys, const XmTjCond& c, BookStop* stop, const XmTjProgress& say)
 {
     if (c.accounts.isEmpty()) throw DbError(0, QStringLiteral("请选择科目！"));
     if (c.accounts.size() > 79) throw DbError(0, QStringLiteral("最多只能选择79个科目！"));
@@ -73,13 +117,18 @@ QVector<XmTjRow> LoadXmTj(SysObject& sys, const XmTjCond& c, BookStop* stop)
     // Detail accounts under the chosen ones.
     QVector<XmTjDetail> details;
     {
-        DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT ccode, cmeasure, cexch_name, bproperty FROM code WHERE bend = 1 ORDER BY ccode"));
+        DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT ccode, cmeasure, cexch_name, bproperty, bitem, bdept FROM code WHERE bend = 1 ORDER BY ccode"));
         for (; !rs.Eof(); rs.MoveNext()) {
             XmTjDetail d;
             d.code = rs.str(QStringLiteral("ccode")).trimmed();
             for (int k = 0; k < nAcc; ++k)
                 if (d.code.startsWith(c.accounts[k].trimmed())) d.owners << k;
             if (d.owners.isEmpty() || !rights.account(d.code)) continue;
+            // A chosen account of a higher grade takes the detail accounts of the layout's kind
+            // under it: by project those with projects and without departments, by department
+            // and project the others.
+            const bool xmOnly = rs.integer(QStringLiteral("bitem")) != 0 && rs.integer(QStringLiteral("bdept")) == 0;
+            if (xmOnly == c.byDept) continue;
             d.qty = !rs.str(QStringLiteral("cmeasure")).trimmed().isEmpty();
             d.fc = !rs.str(QStringLiteral("cexch_name")).trimmed().isEmpty();
             d.debit = rs.integer(QStringLiteral("bproperty")) != 0;
@@ -90,19 +139,48 @@ QVector<XmTjRow> LoadXmTj(SysObject& sys, const XmTjCond& c, BookStop* stop)
     // Projects of the class (code, name, category).
     struct Xm { QString name, cat; };
     QHash<QString, Xm> xms;
+    const QString itemTable = dataTable(db, cls.ItemTable);
     {
-        DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT citemcode, citemname, citemccode FROM %1").arg(cls.ItemTable));
+        DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT citemcode, citemname, citemccode FROM %1").arg(itemTable));
         for (; !rs.Eof(); rs.MoveNext())
             xms.insert(rs.str(QStringLiteral("citemcode")).trimmed(),
                        {rs.str(QStringLiteral("citemname")), rs.str(QStringLiteral("citemccode")).trimmed()});
     }
     struct Cat { QString name; int grade = 0; };
     QMap<QString, Cat> cats;
-    {
+    if (isDataTable(db, cls.CatTable)) {
         DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT citemccode, citemcname, iitemcgrade FROM %1").arg(cls.CatTable));
         for (; !rs.Eof(); rs.MoveNext())
             cats.insert(rs.str(QStringLiteral("citemccode")).trimmed(), {rs.str(QStringLiteral("citemcname")), rs.integer(QStringLiteral("iitemcgrade"))});
     }
+
+    // Structure values of every project, formatted by the field's type (class 99 shows the
+    // product structure). A listed field the table lacks stays empty.
+    const QList<deptproj::XmListCol> scols = XmTjStructCols(sys, c.itemClass);
+    const int nStruct = int(scols.size());
+    QHash<QString, QStringList> lszd;
+    if (nStruct > 0) {
+        QStringList fields{dataColumn(db, itemTable, cls.CodeField)};
+        QList<int> at;
+        for (const deptproj::XmListCol& sc : scols) {
+            const QString f = findDataColumn(db, itemTable, sc.field);
+            at << (f.isEmpty() ? -1 : int(fields.size()));
+            if (!f.isEmpty()) fields << f;
+        }
+        DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT %1 FROM %2").arg(fields.join(QStringLiteral(", ")), itemTable));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString code = rs.value(0).toString().trimmed();
+            QStringList vals;
+            for (int j = 0; j < nStruct; ++j) {
+                if (cls.Code == QStringLiteral("99") && scols[j].field.compare(QStringLiteral("CPSPNAME"), Qt::CaseInsensitive) == 0)
+                    vals << deptproj::GetXmPspName(sys, cls.Code, code);
+                else
+                    vals << (at[j] < 0 ? XmTjStructText(QVariant(), scols[j].type) : XmTjStructText(rs.value(at[j]), scols[j].type));
+            }
+            lszd.insert(code, vals);
+        }
+    }
+    const QStringList noStruct = QList<QString>(nStruct);
 
     // The crosstab: one grouped read (the months are numbers checked above, written into the
     // text so that the server plans for them). over the balances of the detail accounts.
@@ -159,6 +237,7 @@ QVector<XmTjRow> LoadXmTj(SysObject& sys, const XmTjCond& c, BookStop* stop)
         r.kind = kind;
         r.tj = tj;
         r.cells.resize(nAcc);
+        r.lszd = noStruct;
         return r;
     };
     struct Keyed { QString flCode, name, dept; int rec; XmTjRow row; };
@@ -167,7 +246,7 @@ QVector<XmTjRow> LoadXmTj(SysObject& sys, const XmTjCond& c, BookStop* stop)
     QHash<QString, int> catAt; // category code -> index of its opening row in out
     XmTjRow totals[4] = {blank(XmTjRow::Total, 1), blank(XmTjRow::Total, 2), blank(XmTjRow::Total, 3), blank(XmTjRow::Total, 4)};
     for (auto it = figs.cbegin(); it != figs.cend(); ++it) {
-        if (stop && stop->stopped()) break;
+        if (stop && stop->stopped()) return {};
         const QString x = it.key().section(QLatin1Char(' '), 0, 0);
         const QString b = c.byDept ? it.key().section(QLatin1Char(' '), 1) : QString();
         if (c.byDept && !deptNames.contains(b)) {
@@ -176,19 +255,27 @@ QVector<XmTjRow> LoadXmTj(SysObject& sys, const XmTjCond& c, BookStop* stop)
         }
         const QString bName = deptNames.value(b);
         const Xm xm = xms.value(x);
+        const QString now = QStringLiteral("正在计算项目：") + xm.name;
+        if (say) say(now);
         XmTjRow four[4];
         for (int k = 0; k < 4; ++k) {
+            if (say && c.byDept) {
+                say(now + QStringLiteral("...加入") + kXmTjSteps[k] + QStringLiteral("的明细项目"));
+                say(now + QStringLiteral("...处理此项目部门的各级科目"));
+            }
             four[k] = blank(XmTjRow::Project, k + 1);
             four[k].catCode = xm.cat;
             four[k].itemCode = x;
             four[k].deptCode = b;
             four[k].deptName = bName;
             four[k].dispName = QStringLiteral("  ") + xm.name;
+            four[k].lszd = lszd.contains(x) ? lszd.value(x) : noStruct;
             xmTjAdd(four[k], *it, details, k);
             xmTjAccumulate(totals[k], four[k]);
             // Departments of one project by name, then code, so that two of one name stay apart.
             out.push_back({xm.cat, xm.cat + xm.name, bName + QLatin1Char('\x1f') + b, (k + 1) * 10 + 1, four[k]});
         }
+        if (say && c.byDept) say(now + QStringLiteral("...取项目分类各级次"));
         // Every category whose code begins the project's category.
         for (auto ct = cats.cbegin(); ct != cats.cend(); ++ct) {
             if (ct.key().isEmpty() || !xm.cat.startsWith(ct.key())) continue;
@@ -202,6 +289,7 @@ QVector<XmTjRow> LoadXmTj(SysObject& sys, const XmTjCond& c, BookStop* stop)
                     r.itemCode.clear();
                     r.deptCode.clear();
                     r.deptName.clear();
+                    r.lszd = noStruct;
                     r.grade = ct->grade;
                     r.dispName = ct->name + QLatin1Char('(') + ct.key() + QLatin1Char(')');
                     out.push_back({ct.key(), QLatin1Char(' ') + ct.key(), QString(), (k + 1) * 100 + ct->grade * 10 + 9, r});
@@ -211,6 +299,8 @@ QVector<XmTjRow> LoadXmTj(SysObject& sys, const XmTjCond& c, BookStop* stop)
             }
         }
     }
+    if (stop && stop->stopped()) return {};
+    if (say) say(QStringLiteral("正在计算合计数......"));
     std::stable_sort(out.begin(), out.end(), [](const Keyed& a, const Keyed& b) {
         if (a.flCode != b.flCode) return a.flCode < b.flCode;
         if (a.name != b.name) return a.name < b.name;
@@ -249,6 +339,7 @@ QStringList XmTjCells(const XmTjRow& r, int qtyDecimals, bool byDept)
     QStringList out;
     out << (r.tj == 1 ? r.dispName : QString());
     if (byDept) out << (r.tj == 1 ? r.deptName : QString());
+    for (const QString& v : r.lszd) out << (r.tj == 1 ? v : QString());
     out << XmTjKindText(r.tj) << XmTjDirection(r)
         << FormatJe(XmTjDirection(r) == QStringLiteral("贷") ? -r.hj : r.hj);
     for (const XmTjCell& c : r.cells)
@@ -256,16 +347,19 @@ QStringList XmTjCells(const XmTjRow& r, int qtyDecimals, bool byDept)
     return out;
 }
 
-QStringList XmTjHeader(SysObject& sys, const QStringList& accounts, int row, bool byDept)
+QStringList XmTjHeader(SysObject& sys, const QStringList& accounts, int row, bool byDept, const QStringList& structCaptions,
+                       const QString& nameCaption)
 {
     QStringList out;
     if (row == 0) {
-        out << QStringLiteral("项目");
+        out << nameCaption;
         if (byDept) out << QStringLiteral("部门");
+        out << structCaptions;
         out << QStringLiteral("统计方式") << QStringLiteral("合计") << QStringLiteral("合计");
     } else {
         out << QString();
         if (byDept) out << QString();
+        for (qsizetype i = 0; i < structCaptions.size(); ++i) out << QString();
         out << QString() << QStringLiteral("方向") << QStringLiteral("金额");
     }
     for (const QString& a : accounts) {
