@@ -131,6 +131,48 @@ TEST(GrLedgers, BadQueriesAreRefusedAndQuotesStayValues)
     EXPECT_TRUE(GrMxRows(e.sys, ledger(grBm, "8811", "D1' OR '1'='1", "", 1, 2)).isEmpty());
 }
 
+// A ledger read a few rows at a time is the ledger read whole, whatever the batch cuts
+// through (an opening, a block, a department's end); a stop keeps what was written and says
+// the ledger is not complete.
+TEST(GrLedgers, StreamedInSmallBatchesEqualsTheWholeLedger)
+{
+    PersonalEnv e;
+    const GrMxQuery queries[] = {ledger(grKm, "8811", "", "", 1, 3, true), ledger(grBm, "8811", "D1", "", 2, 3),
+                                 ledger(grGr, "", "D1", "P1", 1, 3, true), ledger(grSl, "8811", "D1", "P1", 1, 3, true),
+                                 ledger(grSl, "8811", "D2", "P2", 3, 3)};
+    for (const GrMxQuery& q : queries) {
+        SCOPED_TRACE(::testing::Message() << "kind " << q.kind << " months " << q.fromPeriod << "-" << q.toPeriod);
+        const QVector<BookRow> whole = GrMxRows(e.sys, q);
+        ASSERT_FALSE(whole.isEmpty());
+        for (int n : {1, 2, 3}) {
+            GrMxRun run(e.sys, q);
+            QVector<BookRow> rows;
+            int calls = 0;
+            while (run.fetch(rows, n)) ++calls;
+            EXPECT_TRUE(run.complete());
+            ASSERT_EQ(rows.size(), whole.size()) << "batch " << n;
+            EXPECT_GE(calls, int(whole.size() / (n + 3)));
+            for (qsizetype i = 0; i < rows.size(); ++i) {
+                EXPECT_EQ(rows[i].cells.toList(), whole[i].cells.toList()) << "batch " << n << " row " << i;
+                EXPECT_EQ(rows[i].kind, whole[i].kind);
+                EXPECT_EQ(rows[i].key, whole[i].key);
+            }
+        }
+    }
+    // Stopped after the first rows: what was written stays, the ledger is not complete.
+    const GrMxQuery q = ledger(grKm, "8811", "", "", 1, 3, true);
+    GrMxRun run(e.sys, q);
+    QVector<BookRow> rows;
+    ASSERT_TRUE(run.fetch(rows, 2));
+    const qsizetype written = rows.size();
+    EXPECT_LT(written, GrMxRows(e.sys, q).size());
+    BookStop stop;
+    stop.stop();
+    EXPECT_FALSE(run.fetch(rows, 100, &stop));
+    EXPECT_EQ(rows.size(), written);
+    EXPECT_FALSE(run.complete());
+}
+
 TEST(GrBalances, ThreeTablesAndTheThreeColumnBalanceCellByCell)
 {
     PersonalEnv e;
