@@ -3,6 +3,7 @@
 // window), a text naming nothing is refused; and the personal windows' department and person
 // boxes on it, listing only what the operator may read.
 #include "PersonalFixture.h"
+#include "WindowShot.h"
 
 #include "books/frame/BookRefPicker.h"
 #include "books/personal/GrBooks.h"
@@ -182,6 +183,16 @@ TEST(GrPickers, DepartmentTypedTakesItsFirstPersonAndListsKeepToTheRights)
         ASSERT_TRUE(box);
         box->setFocus();
         box->clear();
+        if (qEnvironmentVariableIsSet("GL_SHOTS")) {
+            // The grid as the user sees it while typing.
+            w.resize(1100, 500);
+            shootWindow(&w, "gr_window.png", "GL_SHOTS");
+            box->setFocus();
+            typeInto(box, QStringLiteral("部"));
+            QTest::qWait(200);
+            QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), qEnvironmentVariable("GL_SHOTS") + QStringLiteral("/gr_picker.png")});
+            box->clear();
+        }
         typeInto(box, QStringLiteral("二部"));
         QTest::keyClick(box, Qt::Key_Return);
         EXPECT_EQ(w.state.bm, QStringLiteral("D2"));

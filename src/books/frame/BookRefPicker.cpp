@@ -172,7 +172,9 @@ void BookRefPicker::filterBy(const QString& text)
         for (int c = 0; c < captions_.size(); ++c) grid_->setItem(i, c, new QTableWidgetItem(r.cells.value(c)));
     }
     grid_->resizeColumnsToContents();
-    grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->resizeRowsToContents();
+    // The last column (the name) takes the width left.
+    if (grid_->columnCount() > 0) grid_->horizontalHeader()->setSectionResizeMode(grid_->columnCount() - 1, QHeaderView::Stretch);
     if (!shown_.isEmpty()) grid_->setCurrentCell(0, 0);
 }
 
@@ -226,9 +228,9 @@ void BookRefPicker::placePopup()
     int cols = 0;
     for (int c = 0; c < grid_->columnCount(); ++c) cols += grid_->columnWidth(c);
     width = std::max(width, cols + 24);
-    const int rowH = grid_->verticalHeader()->defaultSectionSize();
+    const int rowH = grid_->rowCount() > 0 ? grid_->rowHeight(0) : grid_->verticalHeader()->defaultSectionSize();
     const int rows = std::clamp(int(shown_.size()), 1, kRefPickPageRows);
-    const int height = grid_->horizontalHeader()->sizeHint().height() + rows * rowH + 6;
+    const int height = grid_->horizontalHeader()->sizeHint().height() + rows * rowH + 2 * grid_->frameWidth() + 4;
     QPoint at = mapToGlobal(QPoint(0, this->height()));
     if (const QScreen* s = screen()) {
         const QRect avail = s->availableGeometry();
