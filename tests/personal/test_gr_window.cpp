@@ -196,12 +196,8 @@ TEST(GrWindows, DepartmentBoxTakesItsFirstPerson)
 TEST(GrWindows, OperatorWithoutADepartmentsRightSeesNoneOfItsPersons)
 {
     WindowEnv e;
-    ASSERT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bPZFZCtlFZ"), QStringLiteral("True")));
-    e.c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'department'"));
-    schema::addOperator(e.db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("王二"), false}, QString());
-    e.c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('department', 0, 'u2', 'D2', 'R')"));
     auto clerk = std::make_shared<SysObject>();
-    auto lo = e.loginAs(QStringLiteral("u2"), *clerk);
+    auto lo = e.loginClerkOfD2(*clerk);
     ASSERT_TRUE(clerk->AccInfo().AssRight);
     bookServices().session = [clerk] { return clerk; };
 
