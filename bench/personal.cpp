@@ -1,7 +1,8 @@
 // The personal balance table of one account over every department and person pair, months 1
 // to 12, against the floor of one grouped read of GL_accass for the account (every figure the
 // table shows, as amount, foreign amount and quantity); and one person's
-// three-column detail ledger. The year: GL_BENCH_PERSONS persons in 20 departments and
+// three-column detail ledger, whole and its first screen (also the first screen of the ledger of every
+// person of the account). The year: GL_BENCH_PERSONS persons in 20 departments and
 // GL_BENCH_LINES posted lines on the personal account, with the balances posting would write.
 //
 //   bench_personal [--benchmark_filter=sqlite|pg]
@@ -170,6 +171,24 @@ void personTable(benchmark::State& state, bool pg)
             ledgerRows = books::personal::GrMxRows(sys, m).size();
             ledgerSecs = std::min(ledgerSecs, t.nsecsElapsed() / 1e9);
         }
+        // The first screen of that ledger as the window shows it (60 rows), and of the ledger of
+        // every person of the account: the same whatever the ledger's length.
+        auto firstScreen = [&](const books::personal::GrMxQuery& fq) {
+            double best = 1e9;
+            for (int i = 0; i < 3; ++i) {
+                t.start();
+                books::personal::GrMxRun run(sys, fq);
+                QVector<books::BookRow> rows;
+                run.fetch(rows, 60);
+                best = std::min(best, t.nsecsElapsed() / 1e9);
+            }
+            return best;
+        };
+        const double firstSecs = firstScreen(m);
+        books::personal::GrMxQuery all = m;
+        all.kind = books::personal::grKm;
+        const double firstAllSecs = firstScreen(all);
+        std::fprintf(stderr, "  first screen: one person's ledger %.4f s, every person's ledger %.4f s\n", firstSecs, firstAllSecs);
         // Where the time goes: the engine's statement and rows, and the grid texts.
         double fillSecs = 1e9, textSecs = 1e9;
         for (int i = 0; i < 5; ++i) {
@@ -189,6 +208,8 @@ void personTable(benchmark::State& state, bool pg)
         state.counters["floor_s"] = floorSecs;
         state.counters["ratio"] = runSecs / floorSecs;
         state.counters["ledger_s"] = ledgerSecs;
+        state.counters["first_s"] = firstSecs;
+        state.counters["first_all_s"] = firstAllSecs;
         std::fprintf(stderr, "%s: %lld lines, %d persons; table %lld rows in %.3f s; floor %.3f s (%lld rows); ratio %.2f; "
                              "one person's ledger %lld rows in %.3f s; peak RSS %.1f MiB\n",
                      pg ? "PostgreSQL" : "SQLite", (long long)lines, persons, (long long)rows, runSecs, floorSecs, (long long)floorRows,

@@ -8,6 +8,7 @@
 
 #include "books/frame/BookServices.h"
 #include "platform/login/LoginObject.h"
+#include "platform/schema/Operators.h"
 #include "platform/session/SysObject.h"
 
 namespace gl::test {
@@ -60,6 +61,16 @@ public:
             << l->ErrDescription().toStdString();
         s.Init(*l);
         return l;
+    }
+    // The clerk u2 (王二), who may read the department 二部 (D2) alone, with the auxiliary
+    // rights option on; logged in to s.
+    std::shared_ptr<LoginObject> loginClerkOfD2(SysObject& s)
+    {
+        EXPECT_TRUE(sys.SetOption(QStringLiteral("GL"), QStringLiteral("bPZFZCtlFZ"), QStringLiteral("True")));
+        c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'department'"));
+        schema::addOperator(db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("王二"), false}, QString());
+        c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('department', 0, 'u2', 'D2', 'R')"));
+        return loginAs(QStringLiteral("u2"), s);
     }
     void login(const QString& user)
     {

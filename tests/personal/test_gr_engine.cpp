@@ -131,6 +131,48 @@ TEST(GrLedgers, BadQueriesAreRefusedAndQuotesStayValues)
     EXPECT_TRUE(GrMxRows(e.sys, ledger(grBm, "8811", "D1' OR '1'='1", "", 1, 2)).isEmpty());
 }
 
+// A ledger read a few rows at a time is the ledger read whole, whatever the batch cuts
+// through (an opening, a block, a department's end); a stop keeps what was written and says
+// the ledger is not complete.
+TEST(GrLedgers, StreamedInSmallBatchesEqualsTheWholeLedger)
+{
+    PersonalEnv e;
+    // By account (openings, person blocks, department subtotals, total) and in three columns
+    // (months with their year rows), unposted lines in.
+    const GrMxQuery queries[] = {ledger(grKm, "8811", "", "", 1, 3, true), ledger(grSl, "8811", "D1", "P1", 1, 3, true)};
+    QVector<BookRow> byAccount;
+    for (const GrMxQuery& q : queries) {
+        SCOPED_TRACE(::testing::Message() << "kind " << q.kind);
+        const QVector<BookRow> whole = GrMxRows(e.sys, q);
+        ASSERT_GT(whole.size(), 4);
+        if (q.kind == grKm) byAccount = whole;
+        // One row asked at a time: every step of the writing is a cut.
+        GrMxRun run(e.sys, q);
+        QVector<BookRow> rows;
+        int calls = 0;
+        while (run.fetch(rows, 1)) ++calls;
+        EXPECT_TRUE(run.complete());
+        EXPECT_GT(calls, 2);
+        ASSERT_EQ(rows.size(), whole.size());
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].cells.toList(), whole[i].cells.toList()) << "row " << i;
+            EXPECT_EQ(rows[i].kind, whole[i].kind);
+            EXPECT_EQ(rows[i].key, whole[i].key);
+        }
+    }
+    // Stopped after the first rows: what was written stays, the ledger is not complete.
+    GrMxRun run(e.sys, queries[0]);
+    QVector<BookRow> rows;
+    ASSERT_TRUE(run.fetch(rows, 2));
+    const qsizetype written = rows.size();
+    EXPECT_LT(written, byAccount.size());
+    BookStop stop;
+    stop.stop();
+    EXPECT_FALSE(run.fetch(rows, 100, &stop));
+    EXPECT_EQ(rows.size(), written);
+    EXPECT_FALSE(run.complete());
+}
+
 TEST(GrBalances, ThreeTablesAndTheThreeColumnBalanceCellByCell)
 {
     PersonalEnv e;

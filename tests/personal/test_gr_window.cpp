@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 using namespace gl;
@@ -180,26 +181,23 @@ TEST(GrWindows, DepartmentBoxTakesItsFirstPerson)
     frmGrBook* w = ShowGrBook(false, grGr, WindowEnv::state("", "D1", "P1"));
     ASSERT_TRUE(w);
     EXPECT_EQ(WindowEnv::column(w, 0), (QStringList{"8811", "8812", "合计"}));
-    EXPECT_EQ(w->cboPerson->currentText(), QStringLiteral("P1 张三"));
-    const int d2 = w->cboBm->findData(QStringLiteral("D2"));
-    ASSERT_GE(d2, 0);
-    w->cboBm->setCurrentIndex(d2);
-    emit w->cboBm->activated(d2);
+    EXPECT_EQ(w->cboPerson->text(), QStringLiteral("张三"));
+    // 二部 picked in the department box's grid.
+    w->cboBm->showList();
+    const QVector<int> d2 = w->cboBm->matches(QStringLiteral("D2"));
+    ASSERT_EQ(d2.size(), 1);
+    emit w->cboBm->list()->cellClicked(int(w->cboBm->shownRows().indexOf(d2.first())), 0);
     EXPECT_EQ(w->state.bm, QStringLiteral("D2"));
     EXPECT_EQ(w->state.person, QStringLiteral("P2"));
-    EXPECT_EQ(w->cboPerson->currentText(), QStringLiteral("P2 李四"));
+    EXPECT_EQ(w->cboPerson->text(), QStringLiteral("李四"));
     EXPECT_EQ(WindowEnv::column(w, 0), (QStringList{"8811", "合计"}));
 }
 
 TEST(GrWindows, OperatorWithoutADepartmentsRightSeesNoneOfItsPersons)
 {
     WindowEnv e;
-    ASSERT_TRUE(e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bPZFZCtlFZ"), QStringLiteral("True")));
-    e.c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'department'"));
-    schema::addOperator(e.db.settings(), {QStringLiteral("001"), QStringLiteral("u2"), QStringLiteral("王二"), false}, QString());
-    e.c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('department', 0, 'u2', 'D2', 'R')"));
     auto clerk = std::make_shared<SysObject>();
-    auto lo = e.loginAs(QStringLiteral("u2"), *clerk);
+    auto lo = e.loginClerkOfD2(*clerk);
     ASSERT_TRUE(clerk->AccInfo().AssRight);
     bookServices().session = [clerk] { return clerk; };
 
@@ -487,15 +485,13 @@ TEST(GrDigest, ChosenItemsFollowTheDigest)
     // The window's options, saved for 个人三栏式明细账, read back by a new window.
     frmGrBook w(e.sp, true, grSl);
     EXPECT_EQ(w.digestDisp().AccBook, QStringLiteral("个人三栏式明细账"));
-    // The set keeps no options of this book: the save adds its rows.
+    // The set keeps no options of this book: the save adds its rows, once.
     w.digestDisp().bPerson = true;
     w.digestDisp().SaveOpt(*e.c);
     EXPECT_TRUE(frmGrBook(e.sp, true, grSl).digestDisp().bPerson);
-    GrEnsureDigestRows(*e.c, w.digestDisp().AccBook);
-    GrEnsureDigestRows(*e.c, w.digestDisp().AccBook); // twice: no second set of rows
+    w.digestDisp().SaveOpt(*e.c);
     EXPECT_EQ(e.c->scalar(QStringLiteral("SELECT count(*) FROM GL_DigestDisp WHERE cAccbook = ?"), {w.digestDisp().AccBook}).toInt(),
               int(clsDigestDisp::itemNames().size()));
-    w.digestDisp().SaveOpt(*e.c);
     frmGrBook w2(e.sp, true, grSl);
     EXPECT_TRUE(w2.digestDisp().bPerson);
     GrState s;

@@ -143,9 +143,26 @@ public:
             q.debitFirst = s.debitFirst;
             q.rights = rights;
             q.digest = &w->digest_;
-            p.rows = GrMxRows(sys, q, &stop);
-            for (BookRow& r : p.rows)
-                if (r.kind == BookRowKind::Line && !r.key.value(QStringLiteral("posted")).toBool()) r.backColor = 0xEEEED6;
+            // The first screen shows at once; the rest follows as the lines are read.
+            GrMxRun run(sys, q);
+            int batch = std::max(1, w->grid()->height() / 16 + 2);
+            bool first = true;
+            for (qsizetype from = 0;;) {
+                const bool more = run.fetch(p.rows, batch, &stop);
+                for (qsizetype i = from; i < p.rows.size(); ++i) {
+                    BookRow& r = p.rows[i];
+                    if (r.kind == BookRowKind::Line && !r.key.value(QStringLiteral("posted")).toBool()) r.backColor = 0xEEEED6;
+                }
+                from = p.rows.size();
+                stop.report(int(p.rows.size()));
+                if (!more) break;
+                if (first) {
+                    first = false;
+                    batch = 2000;
+                    w->grid()->setRows(p.rows);
+                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+                }
+            }
         } else if (w->kind == grSl) {
             p.rows = GrSlYeRows(sys, s.km, s.bm, s.person, s.isVouch, rights);
         } else {
@@ -183,11 +200,12 @@ frmGrBook::frmGrBook(std::shared_ptr<SysObject> sys, bool isDetail, int k, QWidg
 
     lblDate = new QLabel(this);
     lblDate->setObjectName(QStringLiteral("lblDate"));
-    cboBm = new QComboBox(this);
+    cboBm = new BookRefPicker(this);
     cboBm->setObjectName(QStringLiteral("cboBm"));
-    cboPerson = new QComboBox(this);
+    cboBm->setFiller([this] { return deptRows(); });
+    cboPerson = new BookRefPicker(this);
     cboPerson->setObjectName(QStringLiteral("cboPerson"));
-    for (QComboBox* b : {cboBm, cboPerson}) b->setMinimumContentsLength(12);
+    cboPerson->setFiller([this] { return personRows(cboBm->code()); });
     auto* lblDept = new QLabel(QStringLiteral("部门"), this);
     lblDept->setObjectName(QStringLiteral("lblDept"));
     lblDept->setBuddy(cboBm);
@@ -213,13 +231,10 @@ frmGrBook::frmGrBook(std::shared_ptr<SysObject> sys, bool isDetail, int k, QWidg
             grInfoBox(QString::fromUtf8(e.what()));
         }
     };
-    connect(cboBm, &QComboBox::activated, this, [this, guarded] {
-        guarded([this] {
-            fillSelectors(true);
-            selectorChanged();
-        });
-    });
-    connect(cboPerson, &QComboBox::activated, this, [this, guarded] { guarded([this] { selectorChanged(); }); });
+    connect(cboBm, &BookRefPicker::picked, this, [this, guarded](const QString& code) { guarded([&] { deptPicked(code); }); });
+    connect(cboBm, &BookRefPicker::unmatched, this, [] { grInfoBox(QStringLiteral("部门非法！")); });
+    connect(cboPerson, &BookRefPicker::picked, this, [this, guarded](const QString& code) { guarded([&] { personPicked(code); }); });
+    connect(cboPerson, &BookRefPicker::unmatched, this, [] { grInfoBox(QStringLiteral("个人非法！")); });
 
     setSource(src_);
     addCommand(QStringLiteral("rSearch"), [this] { rSearch(); }, QStringLiteral("查询"));
@@ -260,47 +275,71 @@ frmGrBook* frmGrBook::openWindow(bool isDetail, int k)
     return nullptr;
 }
 
-void frmGrBook::fillSelectors(bool keepChoice)
+QVector<RefPickRow> frmGrBook::deptRows()
 {
+    QVector<RefPickRow> out;
     SysObject* sys = session();
-    if (!sys) return;
-    struct Filling {
-        bool& f;
-        explicit Filling(bool& flag) : f(flag) { f = true; }
-        ~Filling() { f = false; }
-    } filling(filling_);
-    if (cboBm->count() == 0) {
-        DbRecordset rs = sys->AccConn()->OpenRecordset(QStringLiteral("SELECT cDepCode, cDepName FROM department ORDER BY cDepCode"));
-        for (; !rs.Eof(); rs.MoveNext())
-            cboBm->addItem(rs.str(QStringLiteral("cDepCode")) + QLatin1Char(' ') + rs.str(QStringLiteral("cDepName")),
-                           rs.str(QStringLiteral("cDepCode")));
-    }
-    if (!keepChoice) cboBm->setCurrentIndex(cboBm->findData(state.bm));
-    // Persons of the department the box shows.
-    const QString dept = cboBm->currentIndex() >= 0 ? cboBm->currentData().toString() : state.bm;
-    cboPerson->clear();
+    if (!sys) return out;
+    QVariantList params;
+    const QString rights = GrRights::fromSession(*sys).condition({}, QStringLiteral("cDepCode"), {}, params);
     DbRecordset rs = sys->AccConn()->OpenRecordset(
-        QStringLiteral("SELECT cPersonCode, cPersonName FROM person WHERE cDepCode = ? ORDER BY %1")
-            .arg(sys->AccInfo().PersonSort == 2 ? QStringLiteral("cPersonName") : QStringLiteral("cPersonCode")),
-        {dept});
-    for (; !rs.Eof(); rs.MoveNext())
-        cboPerson->addItem(rs.str(QStringLiteral("cPersonCode")) + QLatin1Char(' ') + rs.str(QStringLiteral("cPersonName")),
-                           rs.str(QStringLiteral("cPersonCode")));
-    cboPerson->setCurrentIndex(cboPerson->findData(state.person));
+        QStringLiteral("SELECT cDepCode, cDepName FROM department WHERE 1=1%1 ORDER BY cDepCode").arg(rights), params);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString code = rs.str(QStringLiteral("cDepCode"));
+        out.append({code, {code, rs.str(QStringLiteral("cDepName"))}});
+    }
+    return out;
 }
 
-void frmGrBook::selectorChanged()
+QVector<RefPickRow> frmGrBook::personRows(const QString& dept)
 {
-    if (filling_ || isFilling()) return;
-    const QString bm = cboBm->currentData().toString();
-    QString person = cboPerson->currentData().toString();
-    // A new department takes its first person (none: the person is emptied).
-    if (bm != state.bm && cboPerson->isVisible()) {
-        person = cboPerson->count() > 0 ? cboPerson->itemData(0).toString() : QString();
-        cboPerson->setCurrentIndex(cboPerson->count() > 0 ? 0 : -1);
+    QVector<RefPickRow> out;
+    SysObject* sys = session();
+    if (!sys || dept.isEmpty()) return out;
+    QVariantList params{dept};
+    const QString rights = GrRights::fromSession(*sys).condition({}, QStringLiteral("cDepCode"), QStringLiteral("cPersonCode"), params);
+    DbRecordset rs = sys->AccConn()->OpenRecordset(
+        QStringLiteral("SELECT cPersonCode, cPersonName FROM person WHERE cDepCode = ?%1 ORDER BY %2")
+            .arg(rights, sys->AccInfo().PersonSort == 2 ? QStringLiteral("cPersonName, cPersonCode") : QStringLiteral("cPersonCode")),
+        params);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString code = rs.str(QStringLiteral("cPersonCode"));
+        out.append({code, {code, rs.str(QStringLiteral("cPersonName"))}});
+    }
+    return out;
+}
+
+void frmGrBook::fillSelectors()
+{
+    if (kind == grKm) return;
+    cboBm->setRows(deptRows());
+    cboBm->setCode(state.bm);
+    if (kind != grGr && kind != grSl) return;
+    cboPerson->setRows(personRows(state.bm));
+    cboPerson->setCode(state.person);
+}
+
+void frmGrBook::deptPicked(const QString& bm)
+{
+    if (isFilling()) return;
+    QString person = state.person;
+    if (kind == grGr || kind == grSl) {
+        const QVector<RefPickRow> persons = personRows(bm);
+        cboPerson->setRows(persons);
+        // A new department takes its first person (none: the person is emptied).
+        if (bm != state.bm) person = persons.isEmpty() ? QString() : persons.first().code;
+        cboPerson->setCode(person);
     }
     if (bm == state.bm && person == state.person) return;
     state.bm = bm;
+    state.person = person;
+    GrWaitCursor wait;
+    showAccount();
+}
+
+void frmGrBook::personPicked(const QString& person)
+{
+    if (isFilling() || person == state.person) return;
     state.person = person;
     GrWaitCursor wait;
     showAccount();
@@ -430,13 +469,6 @@ void frmGrBook::rDigestOpt()
 {
     SysObject* sys = session();
     if (!detail || !sys) return;
-    try {
-        // A set without option rows for the book would drop the choice silently.
-        GrEnsureDigestRows(*sys->AccConn(), digest_.AccBook);
-    } catch (const std::exception& e) {
-        grInfoBox(QString::fromUtf8(e.what()));
-        return;
-    }
     frmDigestOpt d(digest_, sys, sys->AccConn(), this);
     // The chosen items show from the next load on: the page again.
     if (d.exec() == QDialog::Accepted && pageIndex() >= 0) showPage(pageIndex());
@@ -508,8 +540,8 @@ QMap<QString, QString> frmGrBook::printHead() const
     h.insert(QStringLiteral("Month"), lblDate->text());
     QStringList keys;
     if (kind != grGr && pageCombo()) keys << QStringLiteral("科目：") + pageCombo()->currentText();
-    if (kind != grKm && cboBm) keys << QStringLiteral("部门：") + cboBm->currentText();
-    if ((kind == grGr || kind == grSl) && cboPerson) keys << QStringLiteral("个人：") + cboPerson->currentText();
+    if (kind != grKm && cboBm) keys << QStringLiteral("部门：") + cboBm->text();
+    if ((kind == grGr || kind == grSl) && cboPerson) keys << QStringLiteral("个人：") + cboPerson->text();
     h.insert(QStringLiteral("Km"), keys.join(QStringLiteral("  ")));
     return h;
 }

@@ -3,6 +3,7 @@
 // frmGrBmYe, frmGrGrYe, frmGrSlYe) and four detail ledgers (frmGrkmmx, frmGrBmmx, frmGrGrmx,
 // frmGrmx) on the book frame, drills balance <-> detail -> voucher, and their dialogs with
 // saved conditions. One class serves the eight windows; its object name is the window's.
+#include "books/frame/BookRefPicker.h"
 #include "books/frame/BookWindow.h"
 #include "books/frame/CondKit.h"
 #include "books/frame/DigestDisp.h"
@@ -49,8 +50,8 @@ public:
     const int kind;
     GrState state;
 
-    QComboBox* cboBm = nullptr;     // department
-    QComboBox* cboPerson = nullptr; // person
+    BookRefPicker* cboBm = nullptr;     // department
+    BookRefPicker* cboPerson = nullptr; // person of the department shown
     QLabel* lblDate = nullptr;      // "月份：" + months
 
     // Takes a new state and shows its rows.
@@ -85,17 +86,19 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    // Departments and the persons of the department shown; keepChoice: the department box keeps
-    // the user's choice, else it shows the state's.
-    void fillSelectors(bool keepChoice = false);
-    void selectorChanged();
+    // The department and person boxes show the state's; their lists are what the operator may read.
+    void fillSelectors();
+    QVector<RefPickRow> deptRows();
+    QVector<RefPickRow> personRows(const QString& dept);
+    // The user picked a department (its first person with it) or a person.
+    void deptPicked(const QString& bm);
+    void personPicked(const QString& person);
     // Shows the page of the state's account (the one page of a person's book).
     void showAccount();
     bool checkRights(bool account, bool dept, bool person);
     std::shared_ptr<GrSource> src_;
     clsDigestDisp digest_;
     QString styleAccount_; // account whose own page style the detail ledger last took
-    bool filling_ = false;
     bool showSum_ = false;
     friend class GrSource;
 };

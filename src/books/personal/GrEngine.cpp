@@ -11,6 +11,7 @@
 #include "platform/session/SysObject.h"
 
 #include <QDate>
+#include <optional>
 #include <cmath>
 #include <stdexcept>
 
@@ -320,20 +321,51 @@ BookLayout GrMxLayout(SysObject& sys, int kind, PageStyle style)
     return RestoreFzGridHead(a);
 }
 
-QVector<BookRow> GrMxRows(SysObject& sys, const GrMxQuery& q, BookStop* stop)
-{
-    if (q.kind < grKm || q.kind > grSl) throw std::invalid_argument("unknown personal ledger kind");
-    if (q.fromPeriod < 0 || q.fromPeriod > 12 || q.toPeriod < 0 || q.toPeriod > 12 || q.fromPeriod > q.toPeriod)
-        throw std::invalid_argument("bad period range");
-    DbConnection& c = *sys.AccConn();
-    const bool threeCol = q.kind == grSl;
-    const bool deptSubtotals = q.kind == grKm;
-    const bool personBlocks = q.kind != grGr;
-    const QString account = q.account.trimmed(), dept = q.dept.trimmed(), person = q.person.trimmed();
-    const bool prefix = q.kind != grGr && !sys.KmField(account, 29).toBool();
+// ---- the ledger, streamed ----
 
-    // Conditions shared by the lines and the groups.
-    auto keyCond = [&](QVariantList& p) {
+namespace {
+
+// Line columns a ledger reads; with digest options also the items the tails name.
+QString grLineColumns(bool digest)
+{
+    QString s = QStringLiteral("ccode, cdept_id, cperson_id, iperiod, dbill_date, csign, ino_id, cdigest, md, mc, md_f, mc_f, nd_s,"
+                               " nc_s, nfrat, ibook");
+    if (digest) {
+        s += QStringLiteral(", citem_id, ccus_id, csup_id, csettle, cn_id, cname, dt_date");
+        for (int i = 1; i <= 16; ++i) s += QStringLiteral(", cdefine%1").arg(i);
+    }
+    return s;
+}
+
+} // namespace
+
+struct GrMxRun::Impl {
+    SysObject& sys;
+    GrMxQuery q;
+    bool threeCol = false, deptSubtotals = false, personBlocks = false, prefix = false;
+    bool print = false, printPrice = false;
+    QString account;
+    QVector<GrGroup> groups;
+    std::optional<DbQuery> cursor;
+    std::optional<GrLine> next; // the line read ahead
+    bool anyLines = false;      // the ledger has a line in its months
+    QStringList digestCols;     // what a digest tail may read of a line
+    GrRowMaker m;
+
+    // Where the writing stands.
+    qsizetype gi = 0;
+    bool inGroup = false, blockOpen = false, done = false, stopped = false;
+    GrTriple running, blockDebit, blockCredit, blockBal;
+    int blockPeriod = 0;
+    GrTriple totalDebit, totalCredit, totalBal; // year sums in three columns, else the grand total
+    GrTriple deptDebit, deptCredit, deptBal;
+    bool openingFlag = false, lineFlag = false;
+    GrGroup lastGroup;
+
+    Impl(SysObject& s, const GrMxQuery& query) : sys(s), q(query), m(s, q) {}
+
+    QString keyCond(QVariantList& p) const
+    {
         QString w;
         if (q.kind != grGr) w = grAccountCond(sys, account, QStringLiteral("ccode"), p);
         else w = QStringLiteral("1=1");
@@ -341,86 +373,56 @@ QVector<BookRow> GrMxRows(SysObject& sys, const GrMxQuery& q, BookStop* stop)
         case grKm: w += QStringLiteral(" AND cdept_id IS NOT NULL AND cperson_id IS NOT NULL"); break;
         case grBm:
             w += QStringLiteral(" AND cdept_id = ? AND cperson_id IS NOT NULL");
-            p << dept;
+            p << q.dept.trimmed();
             break;
         default:
             w += QStringLiteral(" AND cdept_id = ? AND cperson_id = ?");
-            p << dept << person;
+            p << q.dept.trimmed() << q.person.trimmed();
             break;
         }
         w += QStringLiteral(" AND ") + grPostedCond(q.includeUnposted);
         w += q.rights.condition(QStringLiteral("ccode"), QStringLiteral("cdept_id"), QStringLiteral("cperson_id"), p);
         return w;
-    };
-
-    // Groups: every key with lines up to the end month.
-    QVector<GrGroup> groups;
-    if (threeCol) {
-        if (GrHasVoucherLines(sys))
-            groups.append({account, dept, person});
-    } else {
-        QVariantList gp;
-        QString w = keyCond(gp) + QStringLiteral(" AND iperiod <= ?");
-        gp << q.toPeriod;
-        if (q.kind == grGr) w += QStringLiteral(" AND (iflag IS NULL OR iflag = 2)");
-        const QString codeSel = prefix ? QStringLiteral("") : QStringLiteral("ccode, ");
-        DbRecordset rs = c.OpenRecordset(QStringLiteral("SELECT %1cdept_id, cperson_id FROM GL_accvouch WHERE %2 GROUP BY %1cdept_id, cperson_id "
-                                                        "ORDER BY %1cdept_id, cperson_id")
-                                             .arg(codeSel, w),
-                                         gp);
-        for (; !rs.Eof(); rs.MoveNext())
-            groups.append({prefix ? account : rs.str(QStringLiteral("ccode")), rs.str(QStringLiteral("cdept_id")),
-                           rs.str(QStringLiteral("cperson_id"))});
     }
 
-    // Lines of the months, in ledger order.
-    QVector<GrLine> lines;
+    void readNext()
     {
-        QVariantList lp;
-        QString w = keyCond(lp) + QStringLiteral(" AND iperiod >= ? AND iperiod <= ? AND (iflag IS NULL OR iflag = 2)");
-        lp << q.fromPeriod << q.toPeriod;
-        QString order = threeCol ? QString() : (prefix ? QStringLiteral("cdept_id, cperson_id, ") : QStringLiteral("ccode, cdept_id, cperson_id, "));
-        order += QStringLiteral("iperiod, ");
-        if (q.debitFirst) order += QStringLiteral("CASE WHEN md <> 0 THEN 1 ELSE 2 END, ");
-        order += QStringLiteral("dbill_date, isignseq, ino_id, inid");
-        // The digest options read the line's item columns: the whole line then.
-        const QString cols = q.digest ? QStringLiteral("*")
-                                      : QStringLiteral("ccode, cdept_id, cperson_id, iperiod, dbill_date, csign, ino_id, cdigest, md, mc,"
-                                                       " md_f, mc_f, nd_s, nc_s, nfrat, ibook");
-        DbRecordset rs = c.OpenRecordset(QStringLiteral("SELECT %1 FROM GL_accvouch WHERE %2 ORDER BY %3").arg(cols, w, order), lp);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            GrLine l;
-            l.code = rs.str(QStringLiteral("ccode"));
-            l.dept = rs.str(QStringLiteral("cdept_id"));
-            l.person = rs.str(QStringLiteral("cperson_id"));
-            l.period = rs.integer(QStringLiteral("iperiod"));
-            l.date = rs.date(QStringLiteral("dbill_date"));
-            l.csign = rs.str(QStringLiteral("csign"));
-            l.ino = rs.integer(QStringLiteral("ino_id"));
-            l.digest = q.digest ? q.digest->AddDigestTail(sys, lineRowOf(rs)) : rs.str(QStringLiteral("cdigest"));
-            l.debit = {rs.money(QStringLiteral("md")), rs.money(QStringLiteral("md_f")), rs.dbl(QStringLiteral("nd_s"))};
-            l.credit = {rs.money(QStringLiteral("mc")), rs.money(QStringLiteral("mc_f")), rs.dbl(QStringLiteral("nc_s"))};
-            l.rate = rs.dbl(QStringLiteral("nfrat"));
-            l.posted = rs.integer(QStringLiteral("ibook")) == 1;
-            lines.append(l);
-            if (stop && stop->stopped()) return {};
+        next.reset();
+        if (!cursor || !cursor->next()) return;
+        const DbQuery& rs = *cursor;
+        GrLine l;
+        l.code = rs.str(QStringLiteral("ccode"));
+        l.dept = rs.str(QStringLiteral("cdept_id"));
+        l.person = rs.str(QStringLiteral("cperson_id"));
+        l.period = rs.integer(QStringLiteral("iperiod"));
+        l.date = rs.date(QStringLiteral("dbill_date"));
+        l.csign = rs.str(QStringLiteral("csign"));
+        l.ino = rs.integer(QStringLiteral("ino_id"));
+        if (q.digest) {
+            LineRow row;
+            for (const QString& col : digestCols) row.insert(col, rs.value(col));
+            l.digest = q.digest->AddDigestTail(sys, row);
+        } else {
+            l.digest = rs.str(QStringLiteral("cdigest"));
         }
-    }
-    // The lines of each group, in ledger order (no reliance on how the server collates keys).
-    auto keyOf = [](const QString& code, const QString& dept, const QString& person) {
-        return code + QChar(0x1f) + dept + QChar(0x1f) + person;
-    };
-    QHash<QString, QVector<qsizetype>> linesOf;
-    QVector<qsizetype> allLines;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (threeCol) allLines.append(i);
-        else linesOf[keyOf(prefix ? account : lines[i].code, lines[i].dept, lines[i].person)].append(i);
+        l.debit = {rs.money(QStringLiteral("md")), rs.money(QStringLiteral("md_f")), rs.dbl(QStringLiteral("nd_s"))};
+        l.credit = {rs.money(QStringLiteral("mc")), rs.money(QStringLiteral("mc_f")), rs.dbl(QStringLiteral("nc_s"))};
+        l.rate = rs.dbl(QStringLiteral("nfrat"));
+        l.posted = rs.integer(QStringLiteral("ibook")) == 1;
+        next = std::move(l);
     }
 
-    QVector<BookRow> rows;
-    GrRowMaker m(sys, q);
-    const bool print = q.printLayout, printPrice = q.printLayout && q.priceInForeign;
-    auto put = [&](QStringList cells, BookRowKind kind, const GrGroup& g, QVariantMap extra = {}) {
+    // Whether the line read ahead belongs to the group being written.
+    bool nextInGroup() const
+    {
+        if (!next) return false;
+        if (threeCol) return true;
+        const GrGroup& g = groups[gi];
+        return (prefix ? account : next->code) == g.code && next->dept == g.dept && next->person == g.person;
+    }
+
+    void put(QVector<BookRow>& out, QStringList cells, BookRowKind kind, const GrGroup& g, QVariantMap extra = {}) const
+    {
         BookRow r;
         r.cells = std::move(cells);
         r.kind = kind;
@@ -428,17 +430,13 @@ QVector<BookRow> GrMxRows(SysObject& sys, const GrMxQuery& q, BookStop* stop)
         r.key.insert(QStringLiteral("gcode"), g.code);
         r.key.insert(QStringLiteral("cdept_id"), g.dept);
         r.key.insert(QStringLiteral("cperson_id"), g.person);
-        rows.append(std::move(r));
-    };
-    auto monthText = [&](int period) { return sys.Periods().MonthText(period - 1); };
-    auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
+        out.append(std::move(r));
+    }
+    QString monthText(int period) const { return sys.Periods().MonthText(period - 1); }
+    static QString two(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
 
-    GrTriple totalDebit, totalCredit, totalBal;   // year sums in three columns, else the grand total
-    GrTriple deptDebit, deptCredit, deptBal;
-    bool openingFlag = false, lineFlag = false;
-    GrGroup lastGroup;
-
-    for (qsizetype gi = 0; gi < groups.size(); ++gi) {
+    void startGroup(QVector<BookRow>& out)
+    {
         const GrGroup& g = groups[gi];
         lastGroup = g;
         if (m.acc.code != g.code) m.acc = grAccountOf(sys, g.code);
@@ -448,171 +446,280 @@ QVector<BookRow> GrMxRows(SysObject& sys, const GrMxQuery& q, BookStop* stop)
         PersonRec pr;
         m.deptName = sys.GetDept(g.dept, dr) ? dr.Name : g.dept;
         m.personName = sys.GetPerson(g.person, pr) ? pr.Name : g.person;
-
-        GrTriple running;
-        if (q.fromPeriod != 0) {
-            const int period = q.fromPeriod == 1 ? 1 : q.fromPeriod - 1;
-            const Balance b = grPersonBalance(sys, g.code, period, g.dept, g.person, threeCol && q.fromPeriod > 1, q.includeUnposted);
-            GrTriple open = q.fromPeriod == 1 ? GrTriple{b.BeginAmt, b.BeginFc, b.BeginQty} : GrTriple{b.EndAmt, b.EndFc, b.EndQty};
-            const QString dir = q.fromPeriod == 1 ? b.BeginDir : b.EndDir;
-            if (!open.isZero()) {
-                openingFlag = true;
-                QStringList cells = m.blank();
-                m.keys(cells, true, true, true);
-                cells[mxDigest] = q.fromPeriod == 1 ? QStringLiteral("上年结转") : QStringLiteral("期初余额");
-                cells[mxDir] = dir;
-                cells[mxBal] = grMoney(open.amt);
-                cells[mxBalQty] = m.qtyText(open.qty);
-                cells[mxBalFc] = grMoney(open.fc);
-                cells[mxBalPrice] = m.priceText(m.balancePrice(open));
-                cells[mxBalRate] = printPrice ? dir : m.rateText(m.balanceRate(open, true));
-                put(cells, BookRowKind::Opening, g);
-                if (stop && stop->stopped()) return rows;
-                if (dir == kGrCredit) open = open.negated();
-                running = open;
-                totalBal.add(open);
-                if (deptSubtotals) deptBal.add(open);
-            }
-            if (threeCol) {
-                totalDebit = {b.SumDebit, b.SumDebitFc, b.SumDebitQty};
-                totalCredit = {b.SumCredit, b.SumCreditFc, b.SumCreditQty};
-                if (q.fromPeriod == 1) totalDebit = totalCredit = {};
-            }
-        }
-
-        // Lines of the group.
-        const QVector<qsizetype> mine = threeCol ? allLines : linesOf.value(keyOf(g.code, g.dept, g.person));
-        qsizetype j = 0;
-        bool hasLines = !mine.isEmpty();
-        while (hasLines) {
-            GrTriple blockDebit, blockCredit, blockBal = running;
-            int period = 0;
-            for (;;) {
-                const GrLine& l = lines[mine[j]];
-                running.add(l.debit);
-                running.sub(l.credit);
-                m.lastPeriod = l.period;
-                QStringList cells = m.blank();
-                if (print) {
-                    cells[mxYear] = l.date.toString(QStringLiteral("yyyy.MM.dd"));
-                    cells[mxMonth] = two(l.date.month());
-                    cells[mxDate] = two(l.date.day());
-                } else {
-                    cells[mxDate] = l.date.toString(QStringLiteral("yyyy.MM.dd"));
-                }
-                const QString no = QStringLiteral("%1").arg(l.ino, 4, 10, QLatin1Char('0'));
-                cells[mxVoucher] = l.csign.isEmpty() ? no : l.csign + QLatin1Char('-') + no;
-                m.keys(cells, true, true, true);
-                cells[mxDigest] = l.posted ? l.digest : l.digest + QLatin1Char('*');
-                double price = 0;
-                if (!m.acc.unit.isEmpty() && (l.debit.qty != 0 || l.credit.qty != 0)) {
-                    const bool d = l.debit.qty != 0;
-                    const GrTriple& s = d ? l.debit : l.credit;
-                    price = m.acc.currency.isEmpty() ? grRatio(s.amt.toDouble(), s.qty) : grRatio(s.fc.toDouble(), s.qty);
-                }
-                cells[mxPrice] = m.priceText(price);
-                cells[mxRate] = m.acc.currency.isEmpty() ? QString() : m.rateText(l.rate);
-                m.sums(cells, l.debit, l.credit);
-                if (printPrice) {
-                    cells[mxDebitFc] = l.debit.qty != 0 ? m.priceText(price) : QString();
-                    cells[mxCreditFc] = l.credit.qty != 0 ? m.priceText(price) : QString();
-                }
-                m.balance(cells, running, true, false, false, true);
-                if (printPrice) cells[mxBalRate] = grDirection(running.amt);
-                QVariantMap key{{QStringLiteral("ccode"), l.code}, {QStringLiteral("iperiod"), l.period},
-                                {QStringLiteral("csign"), l.csign}, {QStringLiteral("ino_id"), l.ino},
-                                {QStringLiteral("dbill_date"), l.date}, {QStringLiteral("posted"), l.posted}};
-                put(cells, BookRowKind::Line, g, key);
-                lineFlag = true;
-                if (stop && stop->stopped()) return rows;
-                if (!threeCol || l.period != 0) {
-                    blockDebit.add(l.debit);
-                    blockCredit.add(l.credit);
-                    blockBal = running;
-                }
-                period = l.period;
-                ++j;
-                if (j >= mine.size()) break;
-                if (threeCol && period != 0 && lines[mine[j]].period != period) break;
-            }
-            if (threeCol && j >= mine.size() && period == 0) return rows;
-
-            // Block end.
+        running = {};
+        blockOpen = false;
+        if (q.fromPeriod == 0) return;
+        const int period = q.fromPeriod == 1 ? 1 : q.fromPeriod - 1;
+        const Balance b = grPersonBalance(sys, g.code, period, g.dept, g.person, threeCol && q.fromPeriod > 1, q.includeUnposted);
+        GrTriple open = q.fromPeriod == 1 ? GrTriple{b.BeginAmt, b.BeginFc, b.BeginQty} : GrTriple{b.EndAmt, b.EndFc, b.EndQty};
+        const QString dir = q.fromPeriod == 1 ? b.BeginDir : b.EndDir;
+        if (!open.isZero()) {
+            openingFlag = true;
             QStringList cells = m.blank();
-            if (threeCol) {
-                if (print) {
-                    cells[mxYear] = monthText(period);
-                    cells[mxMonth] = two(period);
-                } else {
-                    cells[mxDate] = monthText(period);
-                }
-            }
             m.keys(cells, true, true, true);
-            cells[mxDigest] = threeCol ? QStringLiteral("本月合计") : (personBlocks ? QStringLiteral("个人小计") : QStringLiteral("科目小计"));
-            m.sums(cells, blockDebit, blockCredit);
-            if (printPrice) cells[mxDebitFc] = cells[mxCreditFc] = QString();
-            m.balance(cells, blockBal, true, false);
-            if (printPrice) cells[mxBalRate] = grDirection(blockBal.amt);
-            put(cells, threeCol ? BookRowKind::MonthTotal : BookRowKind::Total, g, {{QStringLiteral("iperiod"), period}});
-            if (stop && stop->stopped()) return rows;
-            if (threeCol) {
-                totalDebit.add(blockDebit);
-                totalCredit.add(blockCredit);
-                totalBal = blockBal;
-                QStringList y = m.blank();
-                if (print) {
-                    y[mxYear] = monthText(period);
-                    y[mxMonth] = two(period);
-                } else {
-                    y[mxDate] = monthText(period);
-                }
-                y[mxDigest] = QStringLiteral("本年累计");
-                m.sums(y, totalDebit, totalCredit);
-                if (printPrice) y[mxDebitFc] = y[mxCreditFc] = QString();
-                m.balance(y, totalBal, false, false);
-                if (printPrice) y[mxBalRate] = grDirection(totalBal.amt);
-                put(y, BookRowKind::YearTotal, g, {{QStringLiteral("iperiod"), period}});
-                if (stop && stop->stopped()) return rows;
-            }
-            if (deptSubtotals) {
-                deptDebit.add(blockDebit);
-                deptCredit.add(blockCredit);
-                deptBal.add(blockDebit);
-                deptBal.sub(blockCredit);
-            }
-            if (!threeCol) {
-                totalDebit.add(blockDebit);
-                totalCredit.add(blockCredit);
-                totalBal.add(blockDebit);
-                totalBal.sub(blockCredit);
-                break;
-            }
-            hasLines = j < mine.size();
+            cells[mxDigest] = q.fromPeriod == 1 ? QStringLiteral("上年结转") : QStringLiteral("期初余额");
+            cells[mxDir] = dir;
+            cells[mxBal] = grMoney(open.amt);
+            cells[mxBalQty] = m.qtyText(open.qty);
+            cells[mxBalFc] = grMoney(open.fc);
+            cells[mxBalPrice] = m.priceText(m.balancePrice(open));
+            cells[mxBalRate] = printPrice ? dir : m.rateText(m.balanceRate(open, true));
+            put(out, cells, BookRowKind::Opening, g);
+            if (dir == kGrCredit) open = open.negated();
+            running = open;
+            totalBal.add(open);
+            if (deptSubtotals) deptBal.add(open);
         }
-
-        // Department subtotal at a change of department.
-        if (deptSubtotals && !lines.isEmpty()) {
-            const bool next = gi + 1 < groups.size();
-            if ((next && groups[gi + 1].dept != g.dept) || (!next && (openingFlag || lineFlag))) {
-                QStringList cells = m.blank();
-                m.keys(cells, false, true, false);
-                cells[mxDigest] = QStringLiteral("部门小计");
-                m.sums(cells, deptDebit, deptCredit);
-                m.balance(cells, deptBal, false, false);
-                put(cells, BookRowKind::Total, g);
-                if (stop && stop->stopped()) return rows;
-                deptDebit = deptCredit = deptBal = {};
-                openingFlag = lineFlag = false;
-            }
+        if (threeCol) {
+            totalDebit = {b.SumDebit, b.SumDebitFc, b.SumDebitQty};
+            totalCredit = {b.SumCredit, b.SumCreditFc, b.SumCreditQty};
+            if (q.fromPeriod == 1) totalDebit = totalCredit = {};
         }
     }
 
-    if (!threeCol && !lines.isEmpty()) {
+    void writeLine(QVector<BookRow>& out, const GrLine& l)
+    {
+        const GrGroup& g = groups[gi];
+        if (!blockOpen) {
+            blockOpen = true;
+            blockDebit = blockCredit = {};
+            blockBal = running;
+            blockPeriod = 0;
+        }
+        running.add(l.debit);
+        running.sub(l.credit);
+        m.lastPeriod = l.period;
+        QStringList cells = m.blank();
+        if (print) {
+            cells[mxYear] = l.date.toString(QStringLiteral("yyyy.MM.dd"));
+            cells[mxMonth] = two(l.date.month());
+            cells[mxDate] = two(l.date.day());
+        } else {
+            cells[mxDate] = l.date.toString(QStringLiteral("yyyy.MM.dd"));
+        }
+        const QString no = QStringLiteral("%1").arg(l.ino, 4, 10, QLatin1Char('0'));
+        cells[mxVoucher] = l.csign.isEmpty() ? no : l.csign + QLatin1Char('-') + no;
+        m.keys(cells, true, true, true);
+        cells[mxDigest] = l.posted ? l.digest : l.digest + QLatin1Char('*');
+        double price = 0;
+        if (!m.acc.unit.isEmpty() && (l.debit.qty != 0 || l.credit.qty != 0)) {
+            const bool d = l.debit.qty != 0;
+            const GrTriple& s = d ? l.debit : l.credit;
+            price = m.acc.currency.isEmpty() ? grRatio(s.amt.toDouble(), s.qty) : grRatio(s.fc.toDouble(), s.qty);
+        }
+        cells[mxPrice] = m.priceText(price);
+        cells[mxRate] = m.acc.currency.isEmpty() ? QString() : m.rateText(l.rate);
+        m.sums(cells, l.debit, l.credit);
+        if (printPrice) {
+            cells[mxDebitFc] = l.debit.qty != 0 ? m.priceText(price) : QString();
+            cells[mxCreditFc] = l.credit.qty != 0 ? m.priceText(price) : QString();
+        }
+        m.balance(cells, running, true, false, false, true);
+        if (printPrice) cells[mxBalRate] = grDirection(running.amt);
+        QVariantMap key{{QStringLiteral("ccode"), l.code}, {QStringLiteral("iperiod"), l.period},
+                        {QStringLiteral("csign"), l.csign}, {QStringLiteral("ino_id"), l.ino},
+                        {QStringLiteral("dbill_date"), l.date}, {QStringLiteral("posted"), l.posted}};
+        put(out, cells, BookRowKind::Line, g, key);
+        lineFlag = true;
+        // Opening items (month 0) of a three-column ledger count in no month.
+        if (!threeCol || l.period != 0) {
+            blockDebit.add(l.debit);
+            blockCredit.add(l.credit);
+            blockBal = running;
+        }
+        blockPeriod = l.period;
+    }
+
+    // The rows that close a block of lines: the month's (three columns) or the group's.
+    void endBlock(QVector<BookRow>& out)
+    {
+        const GrGroup& g = groups[gi];
+        blockOpen = false;
+        const int period = blockPeriod;
+        QStringList cells = m.blank();
+        if (threeCol) {
+            if (print) {
+                cells[mxYear] = monthText(period);
+                cells[mxMonth] = two(period);
+            } else {
+                cells[mxDate] = monthText(period);
+            }
+        }
+        m.keys(cells, true, true, true);
+        cells[mxDigest] = threeCol ? QStringLiteral("本月合计") : (personBlocks ? QStringLiteral("个人小计") : QStringLiteral("科目小计"));
+        m.sums(cells, blockDebit, blockCredit);
+        if (printPrice) cells[mxDebitFc] = cells[mxCreditFc] = QString();
+        m.balance(cells, blockBal, true, false);
+        if (printPrice) cells[mxBalRate] = grDirection(blockBal.amt);
+        put(out, cells, threeCol ? BookRowKind::MonthTotal : BookRowKind::Total, g, {{QStringLiteral("iperiod"), period}});
+        if (threeCol) {
+            totalDebit.add(blockDebit);
+            totalCredit.add(blockCredit);
+            totalBal = blockBal;
+            QStringList y = m.blank();
+            if (print) {
+                y[mxYear] = monthText(period);
+                y[mxMonth] = two(period);
+            } else {
+                y[mxDate] = monthText(period);
+            }
+            y[mxDigest] = QStringLiteral("本年累计");
+            m.sums(y, totalDebit, totalCredit);
+            if (printPrice) y[mxDebitFc] = y[mxCreditFc] = QString();
+            m.balance(y, totalBal, false, false);
+            if (printPrice) y[mxBalRate] = grDirection(totalBal.amt);
+            put(out, y, BookRowKind::YearTotal, g, {{QStringLiteral("iperiod"), period}});
+            return;
+        }
+        if (deptSubtotals) {
+            deptDebit.add(blockDebit);
+            deptCredit.add(blockCredit);
+            deptBal.add(blockDebit);
+            deptBal.sub(blockCredit);
+        }
+        totalDebit.add(blockDebit);
+        totalCredit.add(blockCredit);
+        totalBal.add(blockDebit);
+        totalBal.sub(blockCredit);
+    }
+
+    // Department subtotal at a change of department.
+    void endGroup(QVector<BookRow>& out)
+    {
+        const GrGroup& g = groups[gi];
+        if (!deptSubtotals || !anyLines) return;
+        const bool more = gi + 1 < groups.size();
+        if ((more && groups[gi + 1].dept != g.dept) || (!more && (openingFlag || lineFlag))) {
+            QStringList cells = m.blank();
+            m.keys(cells, false, true, false);
+            cells[mxDigest] = QStringLiteral("部门小计");
+            m.sums(cells, deptDebit, deptCredit);
+            m.balance(cells, deptBal, false, false);
+            put(out, cells, BookRowKind::Total, g);
+            deptDebit = deptCredit = deptBal = {};
+            openingFlag = lineFlag = false;
+        }
+    }
+
+    void finish(QVector<BookRow>& out)
+    {
+        done = true;
+        cursor.reset();
+        if (next) throw std::runtime_error("personal ledger: a line outside the groups read");
+        if (threeCol || !anyLines) return;
         QStringList cells = m.blank();
         cells[mxDigest] = QStringLiteral("合计");
         m.sums(cells, totalDebit, totalCredit, !personBlocks);
         m.balance(cells, totalBal, false, false, !personBlocks);
-        put(cells, BookRowKind::Total, lastGroup);
+        put(out, cells, BookRowKind::Total, lastGroup);
+    }
+
+    // One step of the writing: a group's opening, a line with what closes it, or a group's end.
+    void step(QVector<BookRow>& out)
+    {
+        if (!inGroup) {
+            if (gi >= groups.size()) {
+                finish(out);
+                return;
+            }
+            startGroup(out);
+            inGroup = true;
+            return;
+        }
+        if (nextInGroup()) {
+            const GrLine l = std::move(*next);
+            readNext();
+            writeLine(out, l);
+            if (threeCol && blockPeriod != 0 && (!next || next->period != blockPeriod)) endBlock(out);
+            return;
+        }
+        if (blockOpen) {
+            // Three columns: lines of month 0 alone close nothing.
+            if (threeCol) {
+                done = true;
+                cursor.reset();
+                return;
+            }
+            endBlock(out);
+        }
+        endGroup(out);
+        inGroup = false;
+        ++gi;
+    }
+};
+
+GrMxRun::GrMxRun(SysObject& sys, const GrMxQuery& query) : d(std::make_unique<Impl>(sys, query))
+{
+    const GrMxQuery& q = d->q;
+    if (q.kind < grKm || q.kind > grSl) throw std::invalid_argument("unknown personal ledger kind");
+    if (q.fromPeriod < 0 || q.fromPeriod > 12 || q.toPeriod < 0 || q.toPeriod > 12 || q.fromPeriod > q.toPeriod)
+        throw std::invalid_argument("bad period range");
+    DbConnection& c = *sys.AccConn();
+    d->threeCol = q.kind == grSl;
+    d->deptSubtotals = q.kind == grKm;
+    d->personBlocks = q.kind != grGr;
+    d->account = q.account.trimmed();
+    d->prefix = q.kind != grGr && !sys.KmField(d->account, 29).toBool();
+    d->print = q.printLayout;
+    d->printPrice = q.printLayout && q.priceInForeign;
+
+    // Groups: every key with lines up to the end month, in the order the lines come.
+    if (d->threeCol) {
+        if (GrHasVoucherLines(sys)) d->groups.append({d->account, q.dept.trimmed(), q.person.trimmed()});
+    } else {
+        QVariantList gp;
+        QString w = d->keyCond(gp) + QStringLiteral(" AND iperiod <= ?");
+        gp << q.toPeriod;
+        if (q.kind == grGr) w += QStringLiteral(" AND (iflag IS NULL OR iflag = 2)");
+        const QString codeSel = d->prefix ? QStringLiteral("") : QStringLiteral("ccode, ");
+        DbRecordset rs = c.OpenRecordset(QStringLiteral("SELECT %1cdept_id, cperson_id FROM GL_accvouch WHERE %2 GROUP BY %1cdept_id, cperson_id "
+                                                        "ORDER BY %1cdept_id, cperson_id")
+                                             .arg(codeSel, w),
+                                         gp);
+        for (; !rs.Eof(); rs.MoveNext())
+            d->groups.append({d->prefix ? d->account : rs.str(QStringLiteral("ccode")), rs.str(QStringLiteral("cdept_id")),
+                              rs.str(QStringLiteral("cperson_id"))});
+    }
+    if (d->groups.isEmpty()) return;
+    if (q.digest)
+        for (const QString& col : grLineColumns(true).split(QLatin1Char(','))) d->digestCols << col.trimmed();
+
+    // The lines of the months in ledger order, read as the rows are written.
+    QVariantList lp;
+    QString w = d->keyCond(lp) + QStringLiteral(" AND iperiod >= ? AND iperiod <= ? AND (iflag IS NULL OR iflag = 2)");
+    lp << q.fromPeriod << q.toPeriod;
+    QString order = d->threeCol ? QString() : (d->prefix ? QStringLiteral("cdept_id, cperson_id, ") : QStringLiteral("ccode, cdept_id, cperson_id, "));
+    order += QStringLiteral("iperiod, ");
+    if (q.debitFirst) order += QStringLiteral("CASE WHEN md <> 0 THEN 1 ELSE 2 END, ");
+    order += QStringLiteral("dbill_date, isignseq, ino_id, inid");
+    d->cursor.emplace(c.stream(QStringLiteral("SELECT %1 FROM GL_accvouch WHERE %2 ORDER BY %3").arg(grLineColumns(q.digest), w, order), lp, 500));
+    d->readNext();
+    d->anyLines = d->next.has_value();
+}
+
+GrMxRun::~GrMxRun() = default;
+
+bool GrMxRun::fetch(QVector<BookRow>& out, int n, BookStop* stop)
+{
+    const qsizetype target = out.size() + std::max(1, n);
+    while (!d->done && out.size() < target) {
+        if (stop && stop->stopped()) {
+            d->stopped = d->done = true;
+            d->cursor.reset();
+            break;
+        }
+        d->step(out);
+    }
+    return !d->done;
+}
+
+bool GrMxRun::complete() const { return d->done && !d->stopped; }
+
+QVector<BookRow> GrMxRows(SysObject& sys, const GrMxQuery& q, BookStop* stop)
+{
+    GrMxRun run(sys, q);
+    QVector<BookRow> rows;
+    while (run.fetch(rows, 4096, stop)) {
     }
     return rows;
 }
@@ -737,15 +844,6 @@ FzYeResult GrYeRows(SysObject& sys, const FzYeQuery& q, const GrRights& rights, 
     }
     if (hadTotal) out.rows.append(total);
     return out;
-}
-
-void GrEnsureDigestRows(DbConnection& acc, const QString& book)
-{
-    DbTransaction t(acc);
-    for (const QString& item : clsDigestDisp::itemNames())
-        if (!acc.scalar(QStringLiteral("SELECT 1 FROM GL_DigestDisp WHERE cAccbook = ? AND cDigest = ?"), {book, item}).isValid())
-            acc.Execute(QStringLiteral("INSERT INTO GL_DigestDisp (cAccbook, cDigest, bDisplay) VALUES (?, ?, 0)"), {book, item});
-    t.commit();
 }
 
 bool GrHasVoucherLines(SysObject& sys)

@@ -8,6 +8,7 @@
 #include "platform/db/Money.h"
 #include "platform/session/DataAuth.h"
 
+#include <memory>
 #include <optional>
 
 namespace gl {
@@ -66,6 +67,24 @@ enum GrMxCol {
     mxCreditFc, mxCredit, mxDir, mxBalQty, mxBalPrice, mxBalFc, mxBalRate, mxBal, mxColCount
 };
 
+// One ledger written as it is read: the lines come by a forward read in ledger order and
+// become rows a batch at a time, so the first screen of a long ledger costs what a short one
+// does. Throws DbError on database failures and std::invalid_argument for a bad query.
+class GrMxRun {
+public:
+    GrMxRun(SysObject& sys, const GrMxQuery& q);
+    ~GrMxRun();
+    GrMxRun(const GrMxRun&) = delete;
+    GrMxRun& operator=(const GrMxRun&) = delete;
+    // Appends about n rows; false once the ledger is written or stopped (complete() tells).
+    bool fetch(QVector<BookRow>& out, int n, BookStop* stop = nullptr);
+    bool complete() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
 // Rows of one ledger. Keys of a voucher-line row: "ccode" (the line's own account), "iperiod",
 // "csign", "ino_id", "dbill_date", "posted"; every row: "gcode", "cdept_id", "cperson_id" of its
 // group. Throws DbError on database failures and std::invalid_argument for a bad query.
@@ -84,10 +103,6 @@ BookLayout GrSlYeLayout(SysObject& sys, PageStyle style);
 // ---- balance tables (kinds 1 to 3 of the auxiliary balance tables) ----
 // Rows the operator may not read are left out and the total is the sum of the rows kept.
 FzYeResult GrYeRows(SysObject& sys, const FzYeQuery& q, const GrRights& rights, BookStop* stop = nullptr);
-
-// The rows of a book's digest options, added (nothing shown) where the set has none, so that
-// a choice saved for the book is kept. Throws DbError.
-void GrEnsureDigestRows(DbConnection& acc, const QString& book);
 
 // Whether the set has any voucher line at all.
 bool GrHasVoucherLines(SysObject& sys);
