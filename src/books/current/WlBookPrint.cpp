@@ -664,6 +664,7 @@ int FrmZBPrint::run(int action, const QString& pdfPath)
         // The same for every book of the run: read once.
         const QMap<QString, QString> tail = bookTailValues(&sys);
         const QStringList templates = bookTemplateNames(formatKey);
+        BookGrid grid; // the print grid of every book of the run
         auto sink = [&](WlPrintBook& b) {
             ++done;
             prgRun->setValue(std::min(done, total));
@@ -694,7 +695,6 @@ int FrmZBPrint::run(int action, const QString& pdfPath)
                 RTPrn1->objrtpBodyGrid = nullptr;
                 return action != BookPreview;
             }
-            BookGrid grid;
             grid.setBookLayout(b.layout);
             grid.setRows(b.rows);
             BookPrintJob job;
