@@ -538,4 +538,31 @@ TEST_F(WlPrint, ThreeColumnGridPricesAndRatesByStyleAndForm)
     d.done(0);
 }
 
+// A set that prints its three-column books on continuous forms prints the multi-column books
+// on plain paper all the same (there is no form for them): the grid with its captions, ruled,
+// without the forms' notice.
+TEST_F(WlPrint, MultiColumnBooksOfAFormSetPrintOnThePlainGrid)
+{
+    sys->AccInfo().FitPrint = true;
+    bookPrintEnv().tdPaperKind = 1;
+    c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, ctable_name, itable_left, itable_top, itable_line,"
+                              " cfield_name, ifieldwidth) VALUES (30, 0, '客户三栏明细账', 100, 120, 3, '9,0', 50)"));
+    FrmZBPrint d(sys, WlSide::Customer, false);
+    d.keepPages = true;
+    d.Combkm->setCurrentIndex(d.Combkm->findData(QStringLiteral("7740")));
+    d.Combyf1->setCurrentIndex(d.Combyf1->findData(1));
+    d.Combyf2->setCurrentIndex(d.Combyf2->findData(12));
+    const QString pdf = tmp.filePath(QStringLiteral("dlfit.pdf"));
+    ui::clearShownMessages();
+    ASSERT_EQ(d.run(BookPdf, pdf), 1);
+    for (const auto& m : ui::shownMessages()) ADD_FAILURE() << m.text.toStdString();
+    ASSERT_TRUE(d.lastBooks().at(0).job);
+    EXPECT_FALSE(d.lastBooks().at(0).job->fitMode);
+    EXPECT_FALSE(d.lastBooks().at(0).job->captions.isEmpty());
+    const QString text = pdfText(pdf);
+    for (const char* s : {"科目7740多栏明细账", "月份：", "借方", "贷方", "余额", "774001(774001)", "70.00", "20.00"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    d.done(0);
+}
+
 } // namespace gl::test
