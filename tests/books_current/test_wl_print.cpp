@@ -55,6 +55,13 @@ protected:
         });
         return keys;
     }
+    // The dialog set to an account and the whole year.
+    static void wholeYearOf(FrmZBPrint& d, const QString& account)
+    {
+        d.Combkm->setCurrentIndex(d.Combkm->findData(account));
+        d.Combyf1->setCurrentIndex(d.Combyf1->findData(1));
+        d.Combyf2->setCurrentIndex(d.Combyf2->findData(12));
+    }
     static WlPrintCond customers()
     {
         WlPrintCond pc;
@@ -521,10 +528,8 @@ TEST_F(WlPrint, ThreeColumnGridPricesAndRatesByStyleAndForm)
     bookPrintEnv().tdPaperKind = 1;
     FrmZBPrint d(sys, WlSide::Customer, true);
     d.keepPages = true;
-    d.Combkm->setCurrentIndex(d.Combkm->findData(QStringLiteral("8822")));
+    wholeYearOf(d, QStringLiteral("8822"));
     d.CombOut->setCurrentText(QStringLiteral("数量金额式"));
-    d.Combyf1->setCurrentIndex(d.Combyf1->findData(1));
-    d.Combyf2->setCurrentIndex(d.Combyf2->findData(12));
     ui::clearShownMessages();
     ASSERT_EQ(d.run(BookPdf, tmp.filePath(QStringLiteral("qty.pdf"))), 1);
     for (const auto& m : ui::shownMessages()) ADD_FAILURE() << m.text.toStdString();
@@ -549,9 +554,7 @@ TEST_F(WlPrint, MultiColumnBooksOfAFormSetPrintOnThePlainGrid)
                               " cfield_name, ifieldwidth) VALUES (30, 0, '客户三栏明细账', 100, 120, 3, '9,0', 50)"));
     FrmZBPrint d(sys, WlSide::Customer, false);
     d.keepPages = true;
-    d.Combkm->setCurrentIndex(d.Combkm->findData(QStringLiteral("7740")));
-    d.Combyf1->setCurrentIndex(d.Combyf1->findData(1));
-    d.Combyf2->setCurrentIndex(d.Combyf2->findData(12));
+    wholeYearOf(d, QStringLiteral("7740"));
     const QString pdf = tmp.filePath(QStringLiteral("dlfit.pdf"));
     ui::clearShownMessages();
     ASSERT_EQ(d.run(BookPdf, pdf), 1);
