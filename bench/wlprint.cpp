@@ -6,6 +6,7 @@
 //   bench_wlprint [--benchmark_filter=sqlite|pg]
 //   GL_BENCH_LINES      posted lines (default 48000)
 //   GL_BENCH_CUSTOMERS  customers (default 500)
+//   GL_BENCH_PDF        where to keep a copy of the run's PDF file
 //   GL_BENCH_PG         libpq base ("host=/var/run/postgresql"); the PostgreSQL case runs when set
 #include "books/current/WlBookPrint.h"
 #include "glshared/BookPrint.h"
@@ -16,6 +17,7 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include "BenchSupport.h"
 
@@ -130,6 +132,11 @@ void wlPrintBench(benchmark::State& state, bool pg)
         }
         const double rssPeak = bench::peakRssMiB();
         const qint64 pdfBytes = QFileInfo(tmp.filePath(QStringLiteral("wl.pdf"))).size();
+        // GL_BENCH_PDF: a copy of the run's file to look at.
+        if (qEnvironmentVariableIsSet("GL_BENCH_PDF")) {
+            QFile::remove(qEnvironmentVariable("GL_BENCH_PDF"));
+            QFile::copy(tmp.filePath(QStringLiteral("wl.pdf")), qEnvironmentVariable("GL_BENCH_PDF"));
+        }
         state.counters["books"] = sent;
         state.counters["rows"] = double(rows);
         state.counters["run_s"] = runSecs;

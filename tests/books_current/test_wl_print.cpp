@@ -5,6 +5,7 @@
 #include "ProgFolder.h"
 
 #include "books/current/WlBookPrint.h"
+#include "books/current/WlPrnLayout.h"
 #include "books/current/WlWindows.h"
 #include "common/StartupUpgrades.h"
 #include "glshared/PrintLocalDb.h"
@@ -53,6 +54,13 @@ protected:
             return true;
         });
         return keys;
+    }
+    // The dialog set to an account and the whole year.
+    static void wholeYearOf(FrmZBPrint& d, const QString& account)
+    {
+        d.Combkm->setCurrentIndex(d.Combkm->findData(account));
+        d.Combyf1->setCurrentIndex(d.Combyf1->findData(1));
+        d.Combyf2->setCurrentIndex(d.Combyf2->findData(12));
     }
     static WlPrintCond customers()
     {
@@ -407,11 +415,17 @@ TEST_F(WlPrint, ThreeColumnBooksOnTheContinuousForm)
     EXPECT_TRUE(b.job->fitMode);
     EXPECT_EQ(b.job->fitRows, 3);
     EXPECT_EQ(b.columnX, QVector<double>({100, 200, 310, 430, 560, 700, 850, 1010}));
-    // Opening, January's line, and page 1's carry row, in the form's field order.
+    // Opening, January's line, and page 1's carry row: the visible grid columns (月, 日,
+    // 凭证号数, 摘要, 借方金额, 贷方金额, 方向, 余额金额) hold them, the others print nothing.
     ASSERT_GE(b.job->rows.size(), 3);
-    EXPECT_EQ(b.job->rows[0], QStringList({"", "", "", "上年结转", "", "", "借", "1,000.00"}));
-    EXPECT_EQ(b.job->rows[1], QStringList({"01", "11", "记-0001", "摘要1-1", "300.00", "", "借", "1,300.00"}));
-    EXPECT_EQ(b.job->rows[2].value(3), QStringLiteral("过次页"));
+    auto shown = [](const QStringList& row) {
+        QStringList out;
+        for (int i : {0, 1, 2, 8, 13, 16, 17, 20}) out << row.value(i);
+        return out;
+    };
+    EXPECT_EQ(shown(b.job->rows[0]), QStringList({"", "", "", "上年结转", "", "", "借", "1,000.00"}));
+    EXPECT_EQ(shown(b.job->rows[1]), QStringList({"01", "11", "记-0001", "摘要1-1", "300.00", "", "借", "1,300.00"}));
+    EXPECT_EQ(b.job->rows[2].value(8), QStringLiteral("过次页"));
 
     // 外币金额式 has no form here: plain paper, said once.
     d.CombOut->setCurrentText(QStringLiteral("外币金额式"));
@@ -421,6 +435,136 @@ TEST_F(WlPrint, ThreeColumnBooksOnTheContinuousForm)
     EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("没有此类套打纸,只能按非套打格式打印！"));
     ASSERT_TRUE(d.lastBooks().at(0).job);
     EXPECT_FALSE(d.lastBooks().at(0).job->fitMode);
+    d.done(0);
+}
+
+// The 21-column grid of each style, plain and on the forms of paper kind 0 and 1: which
+// columns show, and the unit prices and rates of the lines (their own) and of the totals
+// (from the balance) in the columns the form has for them.
+TEST_F(WlPrint, ThreeColumnGridPricesAndRatesByStyleAndForm)
+{
+    c->Execute(QStringLiteral("UPDATE foreigncurrency SET bcal = 1, iDec = 4 WHERE cexch_name = '美元'"));
+    c->Execute(QStringLiteral("INSERT INTO code (cclass, ccode, ccode_name, igrade, bproperty, bend, bcus, cexch_name, cmeasure)"
+                              " VALUES ('资产', '8822', '外币应收', 1, 1, 1, 1, '美元', '吨')"));
+    // Opening 710.00 = USD 100 × 7.1, 10 t; January debit 142.00 (USD 20, 2 t); February credit 355.00 (USD 50, 5 t).
+    const QVariantList lines[] = {{0, QVariant(), 0, 710, 0, 100, 0, 10, 0}, {1, QDate(2026, 1, 5), 7, 142, 0, 20, 0, 2, 0},
+                                  {2, QDate(2026, 2, 6), 8, 0, 355, 0, 50, 0, 5}};
+    for (const QVariantList& l : lines)
+        c->Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, dbill_date, csign, isignseq, ino_id, inid, ibook, cdigest, ccode, ccus_id,"
+                                  " cexch_name, nfrat, md, mc, md_f, mc_f, nd_s, nc_s)"
+                                  " VALUES (?, ?, '记', 1, ?, 1, 1, '外币', '8822', 'C9901', '美元', 7.1, ?, ?, ?, ?, ?, ?)"),
+                   {l[0], l[1], l[2], Money::fromUnits(l[3].toInt()).toDb(), Money::fromUnits(l[4].toInt()).toDb(),
+                    Money::fromUnits(l[5].toInt()).toDb(), Money::fromUnits(l[6].toInt()).toDb(), l[7], l[8]});
+    for (long form : {30, 31, 32}) {
+        c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, ctable_name, itable_left, itable_top, itable_line,"
+                                  " cfield_name, ifieldwidth) VALUES (?, 0, '客户明细账', 100, 120, 30, '9,0', 50)"),
+                   {qlonglong(form)});
+        for (int i = 1; i <= 16; ++i)
+            c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, cfield_name, ifieldwidth) VALUES (?, ?, ?, ?)"),
+                       {qlonglong(form), i, QStringLiteral("列%1").arg(i), 100 + i});
+    }
+    struct Case {
+        const char* name;
+        PageStyle style;
+        bool fit;
+        int paper;
+        QStringList shown;                 // visible columns by name
+        QMap<QString, QString> line, total; // January's line and January's month total
+    };
+    const QList<Case> cases = {
+        {"金额式", PageStyle::Je, false, 0, {"month", "day", "pzno", "digest", "md", "mc", "ed", "me"},
+         {{"md", "142.00"}, {"me", "852.00"}, {"ed", "借"}}, {{"md", "142.00"}, {"me", "852.00"}}},
+        {"外币金额式", PageStyle::WbJe, false, 0, {"month", "day", "pzno", "digest", "rate", "md_f", "md", "mc_f", "mc", "ed", "me_f", "me"},
+         {{"rate", "美元:7.1000"}, {"md_f", "20.00"}, {"me_f", "120.00"}}, {{"rate", ""}, {"me_f", "120.00"}}},
+        {"数量金额式", PageStyle::SlJe, false, 0, {"month", "day", "pzno", "digest", "price", "md_s", "md", "mc_s", "mc", "ed", "me_s", "me"},
+         {{"price", "10.00"}, {"md_s", "2.00"}, {"me_s", "12.00"}}, {{"price", ""}, {"md_s", "2.00"}, {"me_s", "12.00"}}},
+        {"外币金额式 form kind 0", PageStyle::WbJe, true, 0,
+         {"month", "day", "pzno", "digest", "rate", "md_f", "md", "mc_f", "mc", "ed", "me_s", "me_f", "me"},
+         {{"rate", "7.1000"}, {"md_f", "20.00"}, {"ed", "借"}, {"me_s", "120.00"}, {"me_f", ""}, {"me", "852.00"}},
+         {{"rate", ""}, {"ed", "借"}, {"me_s", "120.00"}, {"me_f", "7.1000"}, {"me", "852.00"}}},
+        {"数量金额式 form kind 0", PageStyle::SlJe, true, 0,
+         {"month", "day", "pzno", "digest", "price", "md_s", "md", "mc_s", "mc", "ed", "me_s", "me_f", "me"},
+         {{"price", ""}, {"md_s", ""}, {"md", "142.00"}, {"ed", "借"}, {"me_s", ""}, {"me", "852.00"}},
+         {{"md_s", "2.00"}, {"md", "142.00"}, {"ed", "借"}, {"me_s", "12.00"}, {"me_f", "10.00"}, {"me", "852.00"}}},
+        {"数量金额式 form kind 1", PageStyle::SlJe, true, 1,
+         {"month", "day", "pzno", "digest", "md_s", "md_f", "md", "mc_s", "mc_f", "mc", "ed", "me_s", "me_f", "me"},
+         {{"md_s", "2.00"}, {"md_f", "10.00"}, {"mc_f", "10.00"}, {"ed", "12.00"}, {"me_s", ""}, {"me_f", "借"}, {"me", "852.00"}},
+         {{"md_s", "2.00"}, {"md_f", ""}, {"ed", "12.00"}, {"me_s", "10.00"}, {"me_f", "借"}, {"me", "852.00"}}},
+    };
+    for (const Case& k : cases) {
+        sys->AccInfo().FitPrint = k.fit;
+        bookPrintEnv().tdPaperKind = k.paper;
+        WlPrintCond pc;
+        pc.accounts = {QStringLiteral("8822")};
+        pc.style = k.style;
+        QVector<WlPrintBook> out;
+        books(pc, &out);
+        ASSERT_EQ(out.size(), 1) << k.name;
+        const WlPrintBook& b = out[0];
+        ASSERT_EQ(b.layout.count(), 21) << k.name;
+        QStringList shown;
+        for (const BookColumn& col : b.layout.columns)
+            if (col.width > 0) shown << col.name;
+        EXPECT_EQ(shown, k.shown) << k.name;
+        const BookRow *line = nullptr, *total = nullptr;
+        for (const BookRow& r : b.rows) {
+            if (!line && r.kind == BookRowKind::Line) line = &r;
+            if (!total && r.kind == BookRowKind::MonthTotal) total = &r;
+        }
+        ASSERT_TRUE(line && total) << k.name;
+        for (auto it = k.line.begin(); it != k.line.end(); ++it)
+            EXPECT_EQ(line->cell(b.layout.indexOf(it.key())), it.value()) << k.name << " line " << it.key().toStdString();
+        for (auto it = k.total.begin(); it != k.total.end(); ++it)
+            EXPECT_EQ(total->cell(b.layout.indexOf(it.key())), it.value()) << k.name << " total " << it.key().toStdString();
+        if (!k.fit) continue;
+        // The form's column rows go to the visible columns in order; hidden ones get none.
+        QVector<long> widths;
+        ASSERT_TRUE(WlFitColWidths(WlTdLayoutId(WlSide::Customer, k.style), b.layout, widths)) << k.name;
+        int next = 101;
+        for (int i = 0; i < b.layout.count(); ++i) EXPECT_EQ(widths[i], b.layout.columns[i].width > 0 ? next++ : 0) << k.name << " " << i;
+    }
+    // A form run prints the visible columns at the form's widths, from its left margin.
+    sys->AccInfo().FitPrint = true;
+    bookPrintEnv().tdPaperKind = 1;
+    FrmZBPrint d(sys, WlSide::Customer, true);
+    d.keepPages = true;
+    wholeYearOf(d, QStringLiteral("8822"));
+    d.CombOut->setCurrentText(QStringLiteral("数量金额式"));
+    ui::clearShownMessages();
+    ASSERT_EQ(d.run(BookPdf, tmp.filePath(QStringLiteral("qty.pdf"))), 1);
+    for (const auto& m : ui::shownMessages()) ADD_FAILURE() << m.text.toStdString();
+    const PrintedBook& pb = d.lastBooks().at(0);
+    ASSERT_TRUE(pb.job && pb.job->fitMode);
+    QVector<double> x{100};
+    for (int w = 101; w <= 113; ++w) x << x.last() + w;
+    EXPECT_EQ(pb.columnX, x);
+    const QString text = pdfText(tmp.filePath(QStringLiteral("qty.pdf")));
+    for (const char* t : {"142.00", "852.00", "10.00", "12.00"}) EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t << "\n" << text.toStdString();
+    d.done(0);
+}
+
+// A set that prints its three-column books on continuous forms prints the multi-column books
+// on plain paper all the same (there is no form for them): the grid with its captions, ruled,
+// without the forms' notice.
+TEST_F(WlPrint, MultiColumnBooksOfAFormSetPrintOnThePlainGrid)
+{
+    sys->AccInfo().FitPrint = true;
+    bookPrintEnv().tdPaperKind = 1;
+    c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, ctable_name, itable_left, itable_top, itable_line,"
+                              " cfield_name, ifieldwidth) VALUES (30, 0, '客户三栏明细账', 100, 120, 3, '9,0', 50)"));
+    FrmZBPrint d(sys, WlSide::Customer, false);
+    d.keepPages = true;
+    wholeYearOf(d, QStringLiteral("7740"));
+    const QString pdf = tmp.filePath(QStringLiteral("dlfit.pdf"));
+    ui::clearShownMessages();
+    ASSERT_EQ(d.run(BookPdf, pdf), 1);
+    for (const auto& m : ui::shownMessages()) ADD_FAILURE() << m.text.toStdString();
+    ASSERT_TRUE(d.lastBooks().at(0).job);
+    EXPECT_FALSE(d.lastBooks().at(0).job->fitMode);
+    EXPECT_FALSE(d.lastBooks().at(0).job->captions.isEmpty());
+    const QString text = pdfText(pdf);
+    for (const char* s : {"科目7740多栏明细账", "月份：", "借方", "贷方", "余额", "774001(774001)", "70.00", "20.00"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
     d.done(0);
 }
 

@@ -1,10 +1,12 @@
 #include "books/current/WlBookPrint.h"
+#include "books/current/WlPrnLayout.h"
 
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookPrintOut.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/BookStyle.h"
 #include "books/frame/BookUtil.h"
+#include "glshared/BookPrint.h"
 #include "glshared/PrintError.h"
 #include "books/chrono/XszEngine.h"
 #include "common/StartupUpgrades.h"
@@ -76,20 +78,11 @@ int wlpRowPeriod(const BookRow& r, int monthCol, int dateCol)
     return 0;
 }
 
+// The multi-column book of the account and unit.
 std::shared_ptr<BookSource> wlpSource(SysObject& sys, const WlPrintCond& c, const QString& account, const QString& unit, int from)
 {
     // A non-owning handle: the source lives for the length of one book.
     std::shared_ptr<SysObject> s(&sys, [](SysObject*) {});
-    if (c.threeCol) {
-        WlCond w;
-        w.kind = (c.side == WlSide::Customer ? 20 : 30) + wlThreeCol;
-        w.account = account;
-        w.unit = unit;
-        w.monthFrom = from;
-        w.monthTo = c.m2;
-        w.includeUnposted = false;
-        return std::make_shared<WlDetailSource>(s, w);
-    }
     multicol::DlzDef def;
     def.kind = c.side == WlSide::Customer ? multicol::dlzCus : multicol::dlzVen;
     def.account = account;
@@ -105,21 +98,43 @@ std::shared_ptr<BookSource> wlpSource(SysObject& sys, const WlPrintCond& c, cons
     return std::make_shared<multicol::DlzSource>(s, def, d);
 }
 
-// A cell of a three-column book row for a field of the continuous form (TdFieldCode).
-QString wlpTdCell(const BookLayout& l, const BookRow& r, int code)
+// The set's continuous paper kind.
+int wlpPaperKind()
 {
-    static const std::pair<int, const char*> kFields[] = {{1, "month"}, {2, "day"}, {3, "pzno"}, {4, "digest"}, {5, "md"},
-                                                        {6, "mc"}, {7, "ed"}, {8, "me"}, {10, "md_f"}, {12, "mc_f"},
-                                                        {14, "me_f"}, {17, "md_s"}, {19, "mc_s"}, {21, "me_s"}};
-    for (const auto& [c, name] : kFields)
-        if (c == code) {
-            const int i = l.indexOf(QLatin1String(name));
-            return i >= 0 ? r.cell(i) : QString();
-        }
-    return {};
+    const BookPrintEnv& env = bookPrintEnv();
+    return env.getTdPaperType ? env.getTdPaperType() : env.tdPaperKind;
 }
 
-CarryCols wlpCarryCols(const BookLayout& l)
+// The rows of one three-column book in the print grid's cells (posted lines only).
+QVector<BookRow> wlpThreeColRows(SysObject& sys, const WlPrintCond& c, const QString& account, const QString& unit, int from,
+                                 WlPrnRows kind, BookStop& stop)
+{
+    WlCond w;
+    w.kind = (c.side == WlSide::Customer ? 20 : 30) + wlThreeCol;
+    w.account = account;
+    w.unit = unit;
+    w.monthFrom = from;
+    w.monthTo = c.m2;
+    w.includeUnposted = false;
+    WlDetailRun run(sys, w, true, nullptr, false);
+    const WlPrnContext ctx = WlPrnContextOf(sys, account, kind);
+    QVector<BookRow> out;
+    QVector<WlDetailRow> batch;
+    int lastPeriod = 0;
+    bool more = true;
+    while (more && !stop.stopped()) {
+        batch.clear();
+        more = run.fetch(batch, 2000, &stop);
+        for (const WlDetailRow& d : batch) {
+            if (d.kind == WlDetailRow::Line) lastPeriod = d.period;
+            out << WlPrnRow(d, ctx, lastPeriod);
+        }
+    }
+    return out;
+}
+
+// priceCols: the debit and credit foreign columns hold unit prices (never added up).
+CarryCols wlpCarryCols(const BookLayout& l, bool priceCols = false)
 {
     CarryCols cc;
     cc.period = std::max(0, l.indexOf(QStringLiteral("month")));
@@ -129,6 +144,7 @@ CarryCols wlpCarryCols(const BookLayout& l)
     for (int i = 0; i < l.count(); ++i) {
         const QString& n = l.columns[i].name;
         if (n.startsWith(QLatin1String("me"))) cc.balances << i;
+        else if (priceCols && (n == QLatin1String("md_f") || n == QLatin1String("mc_f"))) continue;
         else if (n.startsWith(QLatin1String("md")) || n.startsWith(QLatin1String("mc")) ||
                  (n.size() > 1 && (n[0] == QLatin1Char('c') || n[0] == QLatin1Char('q') || n[0] == QLatin1Char('f')) && n[1].isDigit()))
             cc.sums << i;
@@ -255,18 +271,25 @@ std::optional<WlPrintBook> WlPrintBookOf(SysObject& sys, const WlPrintCond& c, c
     else take = HasWlEntries(sys, c.side, account, unit, c.m1);
     if (!take) return std::nullopt;
 
-    const auto src = wlpSource(sys, c, account, unit, byYear ? 1 : c.m1);
     BookStop own;
     BookStop& st = stop ? *stop : own;
-    const QVector<BookPageRef> refs = src->pages();
-    if (refs.isEmpty()) return std::nullopt;
     WlPrintBook b;
     b.account = account;
     b.unit = unit;
-    b.layout = src->layout(c.style);
-    BookPage page = src->page(refs.first(), c.style, st);
+    QVector<BookRow> rows;
+    const bool fit = WlTdLayoutOf(sys, c) != 0;
+    const WlPrnRows kind = WlPrnRowsOf(c.style, fit, wlpPaperKind());
+    if (c.threeCol) {
+        b.layout = SetWlMxzPrnHead(c.side, c.style, fit, wlpPaperKind(), sys.LoginInfo().Year);
+        rows = wlpThreeColRows(sys, c, account, unit, byYear ? 1 : c.m1, kind, st);
+    } else {
+        const auto src = wlpSource(sys, c, account, unit, byYear ? 1 : c.m1);
+        const QVector<BookPageRef> refs = src->pages();
+        if (refs.isEmpty()) return std::nullopt;
+        b.layout = src->layout(c.style);
+        rows = src->page(refs.first(), c.style, st).rows;
+    }
     if (st.stopped()) return std::nullopt;
-    QVector<BookRow>& rows = page.rows;
     const int monthCol = b.layout.indexOf(QStringLiteral("month"));
     const int dateCol = b.layout.indexOf(QStringLiteral("date"));
     // The hidden month column carries the period for the carry rows.
@@ -281,14 +304,16 @@ std::optional<WlPrintBook> WlPrintBookOf(SysObject& sys, const WlPrintCond& c, c
         BookRow r;
         r.cells = QStringList(b.layout.count());
         const int dig = b.layout.indexOf(QStringLiteral("digest"));
-        const int dir = std::max(b.layout.indexOf(QStringLiteral("ed")), b.layout.indexOf(QStringLiteral("dir")));
+        // The direction's column (on the quantity form after the balance quantity and price).
+        const int dir = kind == WlPrnRows::QtyForm ? int(wpBalFc)
+                                                   : std::max(b.layout.indexOf(QStringLiteral("ed")), b.layout.indexOf(QStringLiteral("dir")));
         if (dig >= 0) r.cells[dig] = QStringLiteral("期初余额");
         if (dir >= 0) r.cells[dir] = QStringLiteral("平");
         r.kind = BookRowKind::Opening;
         rows << r;
     }
     b.lines = WlPrintLines(sys, c);
-    rows = PageCarryRows(rows, b.lines, wlpCarryCols(b.layout));
+    rows = PageCarryRows(rows, b.lines, wlpCarryCols(b.layout, kind == WlPrnRows::QtyForm));
     PagePlanArgs a;
     a.lines = b.lines;
     a.printPartialLast = c.lastPage;
@@ -310,8 +335,12 @@ std::optional<WlPrintBook> WlPrintBookOf(SysObject& sys, const WlPrintCond& c, c
 
     const QString first = account.left(sys.GradeLen(0));
     b.head.insert(QStringLiteral("Header"), sys.KmName(first) + (c.threeCol ? QStringLiteral("三栏明细账") : QStringLiteral("多栏明细账")));
-    b.head.insert(QStringLiteral("Month"), QStringLiteral("月份：") + sys.Periods().MonthText(c.m1 - 1) + QLatin1Char('-') +
-                                               sys.Periods().MonthText(c.m2 - 1));
+    const int paper = wlpPaperKind();
+    if (c.threeCol && fit && paper != 0 && paper != 5 && paper != 6)
+        b.head.insert(QStringLiteral("Month"), QString::number(sys.LoginInfo().Year)); // the form prints the months itself
+    else
+        b.head.insert(QStringLiteral("Month"), QStringLiteral("月份：") + sys.Periods().MonthText(c.m1 - 1) + QLatin1Char('-') +
+                                                   sys.Periods().MonthText(c.m2 - 1));
     b.head.insert(QStringLiteral("Km"), QStringLiteral("科目：") + sys.KmName(account) + QLatin1Char('(') + account + QLatin1Char(')'));
     b.head.insert(QStringLiteral("Bm"), sideWord(c.side) + QStringLiteral("：") + unit + QLatin1Char(' ') + wlpUnitName(sys, c.side, unit));
     return b;
@@ -642,7 +671,21 @@ int FrmZBPrint::run(int action, const QString& pdfPath)
     // The continuous form of the style, when the set prints on one.
     const long tdId = WlTdLayoutOf(sys, c);
     if (threeCol_ && sys.AccInfo().FitPrint && tdId == 0) info(QStringLiteral("没有此类套打纸,只能按非套打格式打印！"));
-    const QVector<TdColumn> tdCols = tdId ? LoadTdColumns(tdId) : QVector<TdColumn>();
+    // On the form: the print grid's visible columns take the form's widths in order.
+    QVector<TdColumn> tdCols;
+    QVector<int> tdTwips;
+    if (tdId) {
+        const BookLayout prn = SetWlMxzPrnHead(side_, c.style, true, wlpPaperKind(), sys.LoginInfo().Year);
+        QVector<long> widths;
+        if (WlFitColWidths(tdId, prn, widths)) {
+            for (int i = 0; i < prn.count(); ++i) {
+                const int a = prn.columns[i].align;
+                // Alignment by the form's field codes: 1 left (月), 7 centre (方向), 5 right (金额).
+                tdCols.push_back({prn.columns[i].caption, widths.value(i), (a & Qt::AlignRight) ? 5 : (a & Qt::AlignHCenter) ? 7 : 1});
+                tdTwips << int(std::lround(widths.value(i) * 1440.0 / 254.0));
+            }
+        }
+    }
     // A PDF is written beside its name and takes it only when the run ends whole.
     const QString part = action == BookPdf ? pdfPath + QStringLiteral(".part") : QString();
     int printed = 0;
@@ -664,6 +707,7 @@ int FrmZBPrint::run(int action, const QString& pdfPath)
         // The same for every book of the run: read once.
         const QMap<QString, QString> tail = bookTailValues(&sys);
         const QStringList templates = bookTemplateNames(formatKey);
+        BookGrid grid; // the print grid of every book of the run
         auto sink = [&](WlPrintBook& b) {
             ++done;
             prgRun->setValue(std::min(done, total));
@@ -674,10 +718,14 @@ int FrmZBPrint::run(int action, const QString& pdfPath)
                 stopped = true;
                 return false;
             }
-            if (tdId) {
+            if (!tdCols.isEmpty()) {
                 // The rows in the form's columns, its head texts, paper, lines and font.
-                print::PrintTableData td;
-                FillTdGrid(td, tdCols, b.rows, [&b](const BookRow& r, int code) { return wlpTdCell(b.layout, r, code); });
+                print::PrintTableData td(int(tdCols.size()));
+                for (int i = 0; i < tdCols.size(); ++i) {
+                    td.setColWidth(i, tdTwips[i]);
+                    td.setColAlignment(i, b.layout.columns.value(i).align);
+                }
+                for (const BookRow& r : b.rows) td.addRow(r.cells.toList());
                 KmPro km;
                 sys.GetKmPro(b.account, km);
                 const TdBookHead t = tdTexts(b.head.value(QStringLiteral("Header")), km,
@@ -694,7 +742,6 @@ int FrmZBPrint::run(int action, const QString& pdfPath)
                 RTPrn1->objrtpBodyGrid = nullptr;
                 return action != BookPreview;
             }
-            BookGrid grid;
             grid.setBookLayout(b.layout);
             grid.setRows(b.rows);
             BookPrintJob job;

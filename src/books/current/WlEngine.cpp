@@ -792,11 +792,12 @@ struct WlDetailRun::Impl {
         r.posted = l.value(6).toInt() == 1;
         r.digest = l.value(7).toString().trimmed();
         r.currency = l.value(8).toString().trimmed();
+        r.rate = l.value(16).toDouble();
         if (digest) {
             // The digest with the tails of the items the book's digest options choose.
             LineRow line;
             const QStringList cols = wlDigestColumns();
-            for (int i = 0; i < cols.size(); ++i) line.insert(cols[i].mid(2).toLower(), l.value(16 + i));
+            for (int i = 0; i < cols.size(); ++i) line.insert(cols[i].mid(2).toLower(), l.value(17 + i));
             line.insert(QStringLiteral("dgst"), r.digest);
             r.digest = digest->AddAssDigestTail(sys, line);
         }
@@ -1031,7 +1032,7 @@ WlDetailRun::WlDetailRun(SysObject& sys, const WlCond& c, bool rights, const cls
     const QString order = m.three ? QStringLiteral("t.iperiod")
                                   : k1 + bin + QStringLiteral(", ") + k2 + bin + QStringLiteral(", t.iperiod");
     const QString sql = QStringLiteral("SELECT %1 AS k1, %2 AS k2, t.iperiod, t.dbill_date, t.csign, t.ino_id, t.ibook, t.cdigest,"
-                                       " t.cexch_name, t.md, t.mc, t.md_f, t.mc_f, t.nd_s, t.nc_s, t.ccode%7"
+                                       " t.cexch_name, t.md, t.mc, t.md_f, t.mc_f, t.nd_s, t.nc_s, t.ccode, t.nfrat%7"
                                        " FROM %3 WHERE %4 AND t.iperiod >= 0 AND t.iperiod <= %5"
                                        " ORDER BY %6, t.dbill_date, t.isignseq, t.ino_id, t.inid, t.i_id")
                             .arg(m.three ? QStringLiteral("t.iperiod") : k1, k2, s.from, s.where)

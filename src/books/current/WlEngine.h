@@ -131,6 +131,7 @@ struct WlDetailRow {
     Money balance, balance_f;        // running balance, debit positive
     double balance_s = 0;
     QString currency;                // line currency
+    double rate = 0;                 // line's exchange rate (nfrat)
 };
 struct WlDetailResult {
     QVector<WlDetailRow> rows;

@@ -12,6 +12,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace gl::books {
 
 namespace {
@@ -249,6 +253,17 @@ bool SetupTdPrint(print::RTPrn& ctl, long layoutId, bool amountStyle, const QVec
 BookRunOutput::BookRunOutput(print::RTPrn& ctl, int action, QString pdfPath)
     : ctl_(ctl), action_(action), pdfPath_(std::move(pdfPath))
 {
+#ifdef __GLIBC__
+    // The PDF writer takes and frees two buffers of 10 MB and a compressor for every page;
+    // with the allocator's default thresholds each page maps, faults in and gives back that
+    // memory again. Kept in the heap, a long run reuses it (the process keeps at most 64 MB).
+    static const bool tuned = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        return true;
+    }();
+    (void)tuned;
+#endif
 }
 
 BookRunOutput::~BookRunOutput() { finish(); }

@@ -51,6 +51,8 @@ void WriteBookPrintTables(const QString& printDb, const QString& tableKey, const
                           const QMap<QString, QString>& tail)
 {
     PrintLocalDb db(printDb);
+    // Work tables of one print: nothing to keep through a crash, so no waiting on the disk.
+    db.exec(QStringLiteral("PRAGMA synchronous = OFF"));
     db.writeOneRow(tableKey + QStringLiteral("Head"), headColumns, head);
     db.writeOneRow(tableKey + QStringLiteral("Tail"), tailCols, tail);
 }
@@ -141,6 +143,7 @@ long RunBookPrint(print::RTPrn& ctl, const BookPrintJob& job, int action, const 
     } drop{job.dropTables && action != BookPrepareOnly, env.prnTempBase, headTable, tailTable};
     {
         PrintLocalDb db(env.prnTempBase);
+        db.exec(QStringLiteral("PRAGMA synchronous = OFF")); // work tables of one print
         db.writeOneRow(headTable, job.headColumns, job.head);
         db.writeOneRow(tailTable, job.tailColumns.isEmpty() ? tailColumns() : job.tailColumns, tail);
     }

@@ -5,12 +5,14 @@
 #include "platform/ui/GridFit.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace gl::print {
 
@@ -34,7 +36,15 @@ double printTextTenths(const QFont& f, const QString& text)
         img.setDotsPerMeterY(23622);
         return img;
     }();
-    return QFontMetricsF(f, &device).horizontalAdvance(text) * 254.0 / 600.0;
+    // Head and tail texts repeat on every page of a run: each is measured once.
+    thread_local QHash<QString, double> known;
+    const QString key = f.key() + QChar(0x1F) + text;
+    const auto it = known.constFind(key);
+    if (it != known.cend()) return *it;
+    if (known.size() > 20000) known.clear();
+    const double w = QFontMetricsF(f, &device).horizontalAdvance(text) * 254.0 / 600.0;
+    known.insert(key, w);
+    return w;
 }
 
 // Draws text inside a cell: shrinks the font down to 60 % before eliding; a number shrinks
@@ -83,6 +93,64 @@ void drawFitted(QPainter& p, const QRectF& r, const QString& text, int align, co
     const QString shown = w > inner.width() ? fm.elidedText(text, Qt::ElideRight, inner.width()) : text;
     p.drawText(inner, flags | Qt::TextSingleLine, shown);
 }
+
+// Body cells of the pages: the painter holds the body font, the width of each text is measured
+// once (days, digests, directions and carry texts repeat on every page and in every book of a
+// run), and a text that fits is drawn at its place without a layout of its own. A text too wide
+// for its cell takes drawFitted's way (smaller font, never cut when a number).
+class BodyCellPainter {
+public:
+    BodyCellPainter(QPainter& p, const QFont& f) : p_(p), font_(f)
+    {
+        thread_local Cache cache;
+        const QString key = f.key() + QLatin1Char('/') + QString::number(p.device()->logicalDpiX());
+        if (cache.key != key || !cache.fm) {
+            cache.key = key;
+            cache.fm.emplace(f, p.device());
+            cache.widths.clear();
+        }
+        c_ = &cache;
+        p_.setFont(font_);
+    }
+    void draw(const QRectF& r, const QString& text, int align, bool wrap)
+    {
+        if (text.isEmpty()) return;
+        if (!wrap) {
+            const double pad = std::min(r.width() * 0.08, r.height() * 0.15);
+            const QRectF inner = r.adjusted(pad, 0, -pad, 0);
+            const double w = width(text);
+            if (w <= inner.width()) {
+                double x = inner.left();
+                if (align & Qt::AlignRight) x = inner.right() - w;
+                else if (align & Qt::AlignHCenter) x = inner.left() + (inner.width() - w) / 2;
+                const double asc = c_->fm->ascent(), desc = c_->fm->descent();
+                p_.drawText(QPointF(x, inner.top() + (inner.height() - asc - desc) / 2 + asc), text);
+                return;
+            }
+        }
+        drawFitted(p_, r, text, align, font_, wrap);
+        p_.setFont(font_);
+    }
+
+private:
+    struct Cache {
+        QString key;
+        std::optional<QFontMetricsF> fm;
+        QHash<QString, double> widths;
+    };
+    double width(const QString& t)
+    {
+        const auto it = c_->widths.constFind(t);
+        if (it != c_->widths.cend()) return *it;
+        if (c_->widths.size() > 20000) c_->widths.clear(); // bounded over a long run
+        const double w = c_->fm->horizontalAdvance(t);
+        c_->widths.insert(t, w);
+        return w;
+    }
+    QPainter& p_;
+    QFont font_;
+    Cache* c_ = nullptr;
+};
 
 } // namespace
 
@@ -317,7 +385,14 @@ void PrintEngine::paintBand(QPainter& p, const Band& b, const QMap<QString, QStr
     }
     const QPaintDevice* dev = p.device();
     const auto measure = [dev, k](const QFont& f, const QString& t) {
-        return QFontMetricsF(f, dev).horizontalAdvance(t) / k;
+        thread_local QHash<QString, double> known; // page numbers aside, the same texts every page
+        const QString key = QString::number(dev->logicalDpiX()) + QChar(0x1F) + f.key() + QChar(0x1F) + t;
+        auto it = known.constFind(key);
+        if (it == known.cend()) {
+            if (known.size() > 20000) known.clear();
+            it = known.insert(key, QFontMetricsF(f, dev).horizontalAdvance(t));
+        }
+        return *it / k;
     };
     p.setPen(Qt::black);
     for (const PlacedText& t : placeBand(b, values, pageNo, measure)) {
@@ -395,6 +470,7 @@ void PrintEngine::paintPage(QPainter& p, int index, double k) const
     QFont f = job_.font;
     f.setPointSizeF(fontPt_);
     p.setPen(QPen(Qt::black, std::max(1.0, 2.0 * k)));
+    BodyCellPainter cells(p, f);
     for (int r = 0; r < pg.rowCount; ++r) {
         const QStringList& row = job_.rows[pg.firstRow + r];
         const bool span = job_.spanRows.contains(pg.firstRow + r);
@@ -407,7 +483,7 @@ void PrintEngine::paintPage(QPainter& p, int index, double k) const
             const QRectF rect = toDev(x, y, w, rowH_, k);
             if (!job_.fitMode) p.drawRect(rect);
             const int align = job_.colAligns.value(c, Qt::AlignLeft);
-            drawFitted(p, rect, row.value(c), align, f, job_.wrapText && !(align & Qt::AlignRight));
+            cells.draw(rect, row.value(c), align, job_.wrapText && !(align & Qt::AlignRight));
             x += w;
         }
         y += rowH_;
