@@ -96,6 +96,11 @@ QString clearScopeSql(const ClearScope& s, QVariantList& p, const ClearRightsSql
     return sql;
 }
 
+QString keyColumnsOf(ClearKind k)
+{
+    return k == ClearKind::Person ? QStringLiteral("v.cdept_id, v.cperson_id") : QStringLiteral("v.%1, ''").arg(unitColumnOf(k));
+}
+
 QString keyOrderOf(ClearKind k)
 {
     return k == ClearKind::Person ? QStringLiteral("v.cdept_id, v.cperson_id") : QStringLiteral("v.%1").arg(unitColumnOf(k));
@@ -362,42 +367,6 @@ bool updateClearIds(DbConnection& c, const QString& sql, const QVariant& mark, c
 // Writes the marks of ids still open, in chunks; false when the callback stops.
 bool writeClearTicks(DbConnection& c, const ClearTicks& ticks, const std::function<bool(int)>& step)
 {
-    if (!c.isSqlite()) {
-        // PostgreSQL: one pass over the table per chunk, whatever the marks: the mark chosen
-        // by the list that holds the id (each list hashed).
-        constexpr size_t chunk = size_t(kClearTickChunk) * 10;
-        std::vector<std::pair<int, std::vector<qint64>>> part;
-        size_t n = 0;
-        auto flush = [&]() {
-            if (n == 0) return true;
-            QString sql = QStringLiteral("UPDATE GL_accvouch SET iflagperson = CASE");
-            QVariantList p;
-            std::vector<qint64> all;
-            all.reserve(n);
-            for (const auto& [mark, ids] : part) {
-                sql += QStringLiteral(" WHEN i_id = ANY(CAST(? AS bigint[])) THEN %1").arg(mark);
-                p << clearIdList(c, ids, 0, ids.size());
-                all.insert(all.end(), ids.begin(), ids.end());
-            }
-            sql += QStringLiteral(" END WHERE i_id = ANY(CAST(? AS bigint[])) AND iflagperson IS NULL");
-            p << clearIdList(c, all, 0, all.size());
-            c.Execute(sql, p);
-            part.clear();
-            const int written = int(n);
-            n = 0;
-            return !step || step(written);
-        };
-        for (const auto& [mark, ids] : ticks) {
-            for (size_t from = 0; from < ids.size();) {
-                const size_t take = std::min(ids.size() - from, chunk - n);
-                part.emplace_back(mark, std::vector<qint64>(ids.begin() + qsizetype(from), ids.begin() + qsizetype(from + take)));
-                from += take;
-                n += take;
-                if (n == chunk && !flush()) return false;
-            }
-        }
-        return flush();
-    }
     const QString sql = QStringLiteral("UPDATE GL_accvouch SET iflagperson = ? WHERE %1 AND iflagperson IS NULL").arg(clearIdsIn(c));
     for (const auto& [mark, ids] : ticks)
         if (!updateClearIds(c, sql, mark, ids, step)) return false;
@@ -578,32 +547,15 @@ ClearRunResult autoClear(SysObject& sys, const ClearScope& scope, const ClearRul
     };
 
     DbTransaction tx(c);
-    // Accounts kept in a currency: their entries compare foreign amounts.
-    std::unordered_map<QString, bool> foreignOf;
-    {
-        QVariantList fp;
-        QString fs = QStringLiteral("SELECT v.ccode FROM code v WHERE coalesce(v.cexch_name, '') <> ''");
-        fs += inList(locks.codes, fp);
-        for (RowScan q(c, fs, fp); q.next();) foreignOf.emplace(QString::fromUtf8(q.utf8(0).data(), q.utf8(0).size()), true);
-    }
-    // Only what the stages compare is read: the key, the amounts compared (foreign ones on a
-    // currency account), the day, the bill number, and project and department when the
-    // many-to-many stage groups by them. Values bind in the order of the text.
-    const bool person = scope.kind == ClearKind::Person;
-    const bool unitRules = !person && (rules.byBill || rules.byItem || rules.byDept);
+    // Values bind in the order of the text: each piece is added in turn.
     QVariantList p;
-    QString sql = QStringLiteral("SELECT v.ccode, %1, v.i_id, CASE WHEN coalesce(k.cexch_name, '') <> '' THEN v.md_f ELSE v.md END,"
-                                 " CASE WHEN coalesce(k.cexch_name, '') <> '' THEN v.mc_f ELSE v.mc END, %2, v.cn_id, %3, %4")
-                      .arg(person ? QStringLiteral("v.cdept_id, v.cperson_id") : QStringLiteral("v.") + unitColumnOf(scope.kind),
-                           julianDaySql(c, QStringLiteral("v.dbill_date")),
-                           unitRules && rules.byItem ? QStringLiteral("v.citem_id") : QStringLiteral("NULL"),
-                           unitRules && rules.byDept ? QStringLiteral("v.cdept_id") : QStringLiteral("NULL"));
+    QString sql = QStringLiteral("SELECT v.ccode, %1, CASE WHEN coalesce(k.cexch_name, '') <> '' THEN 1 ELSE 0 END,"
+                                 " v.i_id, v.md, v.mc, v.md_f, v.mc_f, %2, v.cn_id, v.citem_id, v.cdept_id")
+                      .arg(keyColumnsOf(scope.kind), julianDaySql(c, QStringLiteral("v.dbill_date")));
     sql += clearScopeSql(scope, p, &rights);
     sql += QStringLiteral(" AND v.iflagperson IS NULL");
     sql += inList(locks.codes, p);
     sql += QStringLiteral(" ORDER BY v.ccode, %1, v.dbill_date, v.i_id").arg(keyOrderOf(scope.kind));
-    // Columns after the key.
-    const int k0 = person ? 3 : 2;
     ClearMarks marks(sys);
     ClearTextIds texts;
     ClearWork w{scope.kind, rules, marks, texts, {}, 0};
@@ -616,28 +568,28 @@ ClearRunResult autoClear(SysObject& sys, const ClearScope& scope, const ClearRul
     QByteArray rawAccount, rawA, rawB;
     {
         for (RowScan q(c, sql, p); q.next();) {
-            if (q.utf8(0) != rawAccount || q.utf8(1) != rawA || (person && q.utf8(2) != rawB)) {
+            if (q.utf8(0) != rawAccount || q.utf8(1) != rawA || q.utf8(2) != rawB) {
                 if (!es.empty()) clearKeyEntries(w, key, es, res.rows);
                 es.clear();
                 rawAccount = q.utf8(0).toByteArray();
                 rawA = q.utf8(1).toByteArray();
-                if (person) rawB = q.utf8(2).toByteArray();
-                key = ClearKey{QString::fromUtf8(rawAccount), QString::fromUtf8(rawA), QString::fromUtf8(rawB), false};
-                key.foreign = foreignOf.count(key.account) > 0;
+                rawB = q.utf8(2).toByteArray();
+                key = ClearKey{QString::fromUtf8(rawAccount), QString::fromUtf8(rawA), QString::fromUtf8(rawB), q.int64(3) != 0};
                 if (working) {
                     ClearAt at{key.account + QLatin1Char(' ') + names.account(key.account), {}};
-                    at.partner = person ? names.first(key.a) + QLatin1Char(' ') + names.second(key.b) : names.first(key.a);
+                    at.partner = scope.kind == ClearKind::Person ? names.first(key.a) + QLatin1Char(' ') + names.second(key.b)
+                                                                 : names.first(key.a);
                     working(at);
                 }
             }
             ClearEntry e;
-            e.id = q.int64(k0);
-            e.debit = q.int64(k0 + 1);
-            e.credit = q.int64(k0 + 2);
-            e.day = q.int64(k0 + 3);
-            e.bill = texts.id(q, k0 + 4);
-            e.item = texts.id(q, k0 + 5);
-            e.dept = texts.id(q, k0 + 6);
+            e.id = q.int64(4);
+            e.debit = key.foreign ? q.int64(7) : q.int64(5);
+            e.credit = key.foreign ? q.int64(8) : q.int64(6);
+            e.day = q.int64(9);
+            e.bill = texts.id(q, 10);
+            e.item = texts.id(q, 11);
+            e.dept = texts.id(q, 12);
             es.push_back(e);
             if (++read % 4096 == 0 && !told(0)) return stop();
         }
