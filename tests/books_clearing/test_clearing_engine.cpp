@@ -394,3 +394,52 @@ TEST_F(ClearingEnv, AStoppedRunMarksNothing)
     EXPECT_EQ(std::pair(mark(a), mark(b)), std::pair(0, 0));
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM GL_mccontrol")).toInt(), 0); // locks released
 }
+
+TEST_F(ClearingEnv, RunNamesWhatItWorksOnAndListsItsResult)
+{
+    // Two customers of 8801 that clear, one of 8802 that another workstation holds.
+    line({QStringLiteral("8801"), QStringLiteral("001"), 1, 5, 100, 0});
+    line({QStringLiteral("8801"), QStringLiteral("001"), 2, 5, 0, 100});
+    line({QStringLiteral("8801"), QStringLiteral("002"), 1, 5, 40, 0, QStringLiteral("B7")});
+    line({QStringLiteral("8801"), QStringLiteral("002"), 3, 5, 0, 40, QStringLiteral("B7")});
+    line({QStringLiteral("8801"), QStringLiteral("003"), 1, 5, 10, 0}); // never meets: worked, no row
+    const qint64 held = line({QStringLiteral("8802"), QStringLiteral("001"), 1, 5, 1, 0, none(), 7, 0});
+    SysObject other;
+    other.Init(db.company(), {}, QStringLiteral("001"), 2026, QStringLiteral("demo"), QDate(2026, 3, 1));
+    ASSERT_TRUE(other.LockCode(QStringLiteral("8802"), -1, QStringLiteral("GL1603")));
+
+    std::vector<std::pair<QString, QString>> worked;
+    const ClearRunResult r = autoClear(*sys, ClearScope{}, {}, {}, [&worked](const ClearAt& at) { worked.emplace_back(at.account, at.partner); });
+    other.LockCode(QStringLiteral("8802"), 0);
+    const QString acc = QStringLiteral("8801 往来8801");
+    const std::vector<std::pair<QString, QString>> wanted{
+        {acc, QStringLiteral("华兴商贸")}, {acc, QStringLiteral("东方百货")}, {acc, QStringLiteral("南方贸易")}};
+    EXPECT_EQ(worked, wanted);
+    EXPECT_EQ(mark(held), 0);
+
+    const std::vector<QStringList> lines = clearResultLines(ClearKind::Customer, r);
+    ASSERT_EQ(lines.size(), 3u);
+    // 华兴商贸 one to one (逐笔), 东方百货 by bill number (专认); counts of 0 stay empty.
+    EXPECT_EQ(lines[0], (QStringList{QStringLiteral("8801(往来8801)"), QStringLiteral("华兴商贸"), {}, QStringLiteral("2"), {}, {}, {}, {}}));
+    EXPECT_EQ(lines[1], (QStringList{QStringLiteral("8801(往来8801)"), QStringLiteral("东方百货"), QStringLiteral("2"), {}, {}, {}, {}, {}}));
+    EXPECT_EQ(lines[2].size(), 8);
+    EXPECT_EQ(lines[2][0], QStringLiteral("*8802"));
+    EXPECT_TRUE(lines[2][1].startsWith(QStringLiteral("工作站["))) << lines[2][1].toStdString();
+    for (int i = 2; i < 8; ++i) EXPECT_TRUE(lines[2][i].isEmpty());
+}
+
+TEST_F(ClearingEnv, PersonalRunNamesDepartmentAndPerson)
+{
+    line({QStringLiteral("8804"), QStringLiteral("E9"), 1, 5, 100, 0});
+    line({QStringLiteral("8804"), QStringLiteral("E9"), 2, 5, 0, 100});
+    c->Execute(QStringLiteral("INSERT INTO person (cPersonCode, cPersonName, cDepCode) VALUES ('E9', '林晓', 'D1')"));
+    c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, iDepGrade, bDepEnd) VALUES ('D1', '清算部', 1, 1)"));
+    ClearScope s;
+    s.kind = ClearKind::Person;
+    std::vector<QString> worked;
+    const ClearRunResult r = autoClear(*sys, s, {}, {}, [&worked](const ClearAt& at) { worked.push_back(at.account + QLatin1Char('|') + at.partner); });
+    EXPECT_EQ(worked, std::vector<QString>{QStringLiteral("8804 往来8804|清算部 林晓")});
+    const std::vector<QStringList> lines = clearResultLines(ClearKind::Person, r);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], (QStringList{QStringLiteral("8804(往来8804)"), QStringLiteral("清算部"), QStringLiteral("林晓"), {}, QStringLiteral("2"), {}}));
+}

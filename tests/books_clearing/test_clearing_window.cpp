@@ -14,6 +14,8 @@
 #include "common/core/Launchers.h"
 #include "ProgFolder.h"
 #include "glshared/BookPrint.h"
+#include "glshared/PrintLocalDb.h"
+#include "books/frame/BookPrintOut.h"
 #include "platform/login/LoginObject.h"
 #include "platform/schema/Operators.h"
 
@@ -346,13 +348,16 @@ TEST_F(ClearingWindowEnv, PersonalClearingFromItsDialogWithStopAndResult)
     const QString grCsv = QString::fromUtf8(f.readAll()).remove(QLatin1Char(0x0d));
     EXPECT_TRUE(grCsv.split(QLatin1Char(0x0a)).contains(QStringLiteral("日期,凭证号数,摘要,借方,贷方,两清"))) << grCsv.toStdString();
 
-    // 停止 during the run: nothing marked.
-    QTimer::singleShot(0, [w] {
+    // 停止 during the run: nothing marked. The labels name the account and person in work.
+    QStringList working;
+    QTimer::singleShot(0, [w, &working] {
         auto* p = w->findChild<ClearProgressDialog*>(QStringLiteral("frmZDGD"));
         ASSERT_TRUE(p);
+        working << p->Label3->text() << p->Label4->text();
         p->cmdStop->click();
     });
     w->runAuto(false);
+    EXPECT_EQ(working, (QStringList{QStringLiteral("8804 往来8804"), QStringLiteral("办公室 张伟")}));
     EXPECT_EQ(lastMessage(), QStringLiteral("自动勾对已停止，未做任何勾对！"));
     EXPECT_EQ(std::pair(mark(a), mark(b)), std::pair(0, 0));
 
@@ -389,3 +394,114 @@ TEST_F(ClearingWindowEnv, PersonalClearingFromItsDialogWithStopAndResult)
 }
 
 } // namespace
+
+TEST_F(ClearingWindowEnv, CustomerWindowOutputHelpAndTheCheckWindowsOwnPrint)
+{
+    const qint64 d = line({QStringLiteral("8801"), QStringLiteral("001"), 1, 5, 12345678.9, 0});
+    QStringList topics;
+    books::bookServices().help = [&topics](const QString& t) { topics << t; };
+    {
+        FrmYeKHQL1 dlg(sys, ClearKind::Customer);
+        QTest::keyClick(&dlg, Qt::Key_F1);
+        chooseAccount(dlg.Combkm, "8801");
+        dlg.Txtkh->setText(QStringLiteral("华兴商贸"));
+        dlg.CmdOK->click();
+    }
+    {
+        FrmYeKHQL1 dlg(sys, ClearKind::Supplier);
+        QTest::keyClick(&dlg, Qt::Key_F1);
+    }
+    ClearWindow* w = ClearWindow::openWindow(ClearKind::Customer);
+    ASSERT_TRUE(w);
+    QTest::keyClick(w->grid(), Qt::Key_F1);
+    EXPECT_TRUE(w->runCommand(QStringLiteral("rHelp")));
+    EXPECT_EQ(topics, (QStringList{QStringLiteral("34011003"), QStringLiteral("35011003"), QStringLiteral("90200101"), QStringLiteral("90200101")}));
+
+    // Output of a window that has printed nothing yet starts with its head lines.
+    const QString csv = tmp.filePath(QStringLiteral("fresh.csv"));
+    ASSERT_EQ(w->dataOut(csv), 0);
+    auto readLines = [](const QString& path) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(f.readAll()).remove(QLatin1Char('\r')).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    };
+    QStringList lines = readLines(csv);
+    ASSERT_EQ(lines.size(), 6) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("客户往来两清"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[2].contains(QStringLiteral("华兴商贸"))) << lines[2].toStdString();
+    EXPECT_EQ(lines[3], QStringLiteral("日期,凭证号,摘要,业务号,借方本币,贷方本币,两清"));
+
+    // The check window: its head is the customer reports' row of table "print".
+    w->tickRow(0);
+    ASSERT_EQ(mark(d), 15);
+    EXPECT_TRUE(w->runCommand(QStringLiteral("rCheck")));
+    auto* chk = w->findChild<ClearCheckDialog*>(QStringLiteral("frmYEKHQL4"));
+    ASSERT_TRUE(chk);
+    QTest::keyClick(chk, Qt::Key_F1);
+    chk->cmdHelp->click();
+    EXPECT_EQ(topics.mid(4), (QStringList{QStringLiteral("90200101"), QStringLiteral("90200101")}));
+    const QString pdf = tmp.filePath(QStringLiteral("check.pdf"));
+    ASSERT_EQ(chk->PrintCheck(4, pdf), 0);
+    const auto head = PrintLocalDb(bookPrintEnv().prnTempBase).rows(QStringLiteral("SELECT * FROM print"));
+    ASSERT_EQ(head.size(), 1);
+    auto col = [&head](const char* name) {
+        for (auto it = head[0].begin(); it != head[0].end(); ++it)
+            if (it.key().compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return it.value().toString();
+        return QString();
+    };
+    EXPECT_EQ(col("Caption"), QStringLiteral("客户往来两清检查"));
+    EXPECT_EQ(col("ItemName1") + col("ItemStr1"), QStringLiteral("科目：8801 往来8801"));
+    EXPECT_EQ(col("ItemName2") + col("ItemStr2"), QStringLiteral("客户：华兴商贸"));
+    EXPECT_EQ(col("p_n"), sys->CurUser().Name);
+    const QString text = test::pdfText(pdf);
+    for (const char* t : {"客户往来两清检查", "客户：华兴商贸", "金额不平", "12,345,678.90"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t << "\n" << text.toStdString();
+    // Its output: the head lines, then 说明 and the two sums as numbers.
+    const QString out = tmp.filePath(QStringLiteral("check.csv"));
+    ASSERT_EQ(chk->PrintCheck(3, out), 0);
+    lines = readLines(out);
+    ASSERT_GE(lines.size(), 3) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("客户往来两清检查"))) << lines[0].toStdString();
+    EXPECT_EQ(lines[lines.size() - 2], QStringLiteral("说明,借方勾对金额,贷方勾对金额"));
+    EXPECT_EQ(lines.last(), QStringLiteral("金额不平,12345678.90,"));
+    chk->close();
+}
+
+TEST_F(ClearingWindowEnv, EnterInTheDepartmentAndProjectBoxesResolvesAtOnce)
+{
+    c->Execute(QStringLiteral("UPDATE code SET bdept = 1 WHERE ccode = '8801'"));
+    c->Execute(QStringLiteral("UPDATE code SET bitem = 1, cass_item = '98' WHERE ccode = '8802'"));
+    FrmYeKHQL1 dlg(sys, ClearKind::Customer);
+    dlg.show();
+    chooseAccount(dlg.Combkm, "8801");
+    ASSERT_TRUE(dlg.txtBM->isEnabled());
+    dlg.txtBM->setText(QStringLiteral("财务部"));
+    QTest::keyClick(dlg.txtBM, Qt::Key_Return);
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    EXPECT_TRUE(dlg.isVisible()); // Enter resolved the box, it did not press 确定
+    EXPECT_EQ(std::tuple(dlg.txtBM->text(), dlg.Bm_Code, dlg.Bm_Name), std::tuple(QStringLiteral("02"), QStringLiteral("02"), QStringLiteral("财务部")));
+    dlg.txtBM->setText(QStringLiteral("无此部门"));
+    QTest::keyClick(dlg.txtBM, Qt::Key_Return);
+    EXPECT_EQ(lastMessage(), QStringLiteral("输入有误,请重输!"));
+    EXPECT_EQ(dlg.Bm_Code, QStringLiteral("02")); // a wrong text is not taken
+    dlg.txtBM->clear();
+    QTest::keyClick(dlg.txtBM, Qt::Key_Enter);
+    EXPECT_TRUE(dlg.Bm_Code.isEmpty() && dlg.Bm_Name.isEmpty());
+
+    // A project item of the account's class, typed by name: its code at once.
+    chooseAccount(dlg.Combkm, "8802");
+    ASSERT_EQ(dlg.cItemClass, QStringLiteral("98"));
+    ASSERT_TRUE(dlg.txtXm->isEnabled());
+    auto q = c->query(QStringLiteral("SELECT citemcode, citemname FROM fitemss98 ORDER BY citemcode"));
+    ASSERT_TRUE(q.next());
+    const QString code = q.value(0).toString(), name = q.value(1).toString();
+    dlg.txtXm->setText(name);
+    ui::clearShownMessages();
+    QTest::keyClick(dlg.txtXm, Qt::Key_Return);
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(std::tuple(dlg.txtXm->text(), dlg.Xm_code, dlg.Xm_Name), std::tuple(code, code, name));
+    dlg.txtXm->setText(QStringLiteral("无此项目"));
+    QTest::keyClick(dlg.txtXm, Qt::Key_Return);
+    EXPECT_EQ(lastMessage(), QStringLiteral("输入有误,请重输!"));
+    EXPECT_EQ(dlg.Xm_code, code);
+}

@@ -20,6 +20,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -107,6 +108,8 @@ FrmYeKHQL1::FrmYeKHQL1(std::shared_ptr<SysObject> sys, ClearKind kind, QWidget* 
     PressOnF2(Txtkh, ComdCZ);
     PressOnF2(txtBM, cmdBMRef);
     PressOnF2(txtXm, cmdXmRef);
+    txtBM->installEventFilter(this);
+    txtXm->installEventFilter(this);
     chkLQ = condCheck(this, QStringLiteral("chkLQ"), QStringLiteral("显示已两清"));
     chkBM = condCheck(this, QStringLiteral("chkBM"), QStringLiteral("按部门相同两清"));
     chkXm = condCheck(this, QStringLiteral("chkXm"), QStringLiteral("按项目相同两清"));
@@ -217,6 +220,65 @@ void FrmYeKHQL1::sameItemClicked(QCheckBox* box)
     if (any) chkPH->setChecked(false);
     chkPH->setEnabled(!any);
     if (!any) txtPH->clear();
+}
+
+bool FrmYeKHQL1::resolveBox(QLineEdit* box)
+{
+    const bool dept = box == txtBM;
+    QString& code = dept ? Bm_Code : Xm_code;
+    QString& name = dept ? Bm_Name : Xm_Name;
+    const QString text = gl::foldWidth(box->text().trimmed());
+    if (text.isEmpty() || !sys_) {
+        code.clear();
+        name.clear();
+        return true;
+    }
+    const QString found = dept ? sys_->ResolveDept(text, 0) : sys_->ResolveItem(cItemClass, text, 0);
+    if (found.isEmpty()) return clearCondRefuse(box, QStringLiteral("输入有误,请重输!"));
+    box->setText(found);
+    code = found;
+    if (dept) {
+        DeptRec r;
+        name = sys_->GetDept(found, r) ? r.Name : QString();
+    } else {
+        ItemRec r;
+        name = sys_->GetItem(cItemClass, found, r) ? r.Name : QString();
+    }
+    return true;
+}
+
+bool FrmYeKHQL1::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && (o == txtBM || o == txtXm)) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            try {
+                resolveBox(static_cast<QLineEdit*>(o));
+            } catch (const std::exception& ex) {
+                clearCondInfo(QString::fromUtf8(ex.what()));
+            }
+            return true;
+        }
+    }
+    return CondDialog::eventFilter(o, e);
+}
+
+void FrmYeKHQL1::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F1) {
+        clearHelp(clearHelpTopic(kind_, true));
+        return;
+    }
+    CondDialog::keyPressEvent(e);
+}
+
+void frmGRWLLQTJ::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F1) {
+        clearHelp(clearHelpTopic(ClearKind::Person, true));
+        return;
+    }
+    CondDialog::keyPressEvent(e);
 }
 
 QList<CondItem> FrmYeKHQL1::items() const

@@ -435,43 +435,75 @@ QString inList(const QStringList& codes, QVariantList& p)
     return s + QLatin1Char(')');
 }
 
-// Names of the result rows: account name, unit abbreviation, department and person names;
-// each archive read once.
-void nameClearRows(SysObject& sys, ClearKind kind, std::vector<ClearResultRow>& rows)
-{
-    if (rows.empty()) return;
-    DbConnection& c = *sys.AccConn();
-    auto names = [&c](const QString& sql) {
-        std::unordered_map<QString, QString> m;
-        for (RowScan q(c, sql, {}); q.next();)
-            m.emplace(QString::fromUtf8(q.utf8(0).data(), q.utf8(0).size()), QString::fromUtf8(q.utf8(1).data(), q.utf8(1).size()));
-        return m;
-    };
-    auto nameOf = [](const std::unordered_map<QString, QString>& m, const QString& code) {
-        auto it = m.find(code);
-        return it == m.end() || it->second.isEmpty() ? code : it->second;
-    };
-    std::map<QString, QString> accounts;
-    std::unordered_map<QString, QString> first, second;
-    if (kind == ClearKind::Person) {
-        first = names(QStringLiteral("SELECT cDepCode, cDepName FROM department"));
-        second = names(QStringLiteral("SELECT cPersonCode, cPersonName FROM person"));
-    } else {
-        first = names(kind == ClearKind::Customer ? QStringLiteral("SELECT cCusCode, cCusAbbName FROM customer")
-                                                  : QStringLiteral("SELECT cVenCode, cVenAbbName FROM vendor"));
+// Names of the run's keys: account name, unit abbreviation, department and person names;
+// each archive read once, on first use.
+class ClearNames {
+public:
+    ClearNames(SysObject& sys, ClearKind kind) : sys_(sys), kind_(kind) {}
+    QString account(const QString& code)
+    {
+        auto it = accounts_.find(code);
+        if (it == accounts_.end()) it = accounts_.emplace(code, sys_.KmName(code)).first;
+        return it->second;
     }
-    for (ClearResultRow& r : rows) {
-        auto it = accounts.find(r.account);
-        if (it == accounts.end()) it = accounts.emplace(r.account, sys.KmName(r.account)).first;
-        r.accountName = it->second;
-        if (kind == ClearKind::Person) {
-            r.deptName = nameOf(first, r.dept);
-            r.personName = nameOf(second, r.person);
+    QString first(const QString& code)
+    {
+        load();
+        return nameOf(first_, code);
+    }
+    QString second(const QString& code)
+    {
+        load();
+        return nameOf(second_, code);
+    }
+    // Everything read up front, for use while a scan holds the connection.
+    void preload(const QStringList& accountCodes)
+    {
+        for (const QString& a : accountCodes) account(a);
+        load();
+    }
+    void name(ClearResultRow& r)
+    {
+        r.accountName = account(r.account);
+        if (kind_ == ClearKind::Person) {
+            r.deptName = first(r.dept);
+            r.personName = second(r.person);
         } else {
-            r.unitName = nameOf(first, r.unit);
+            r.unitName = first(r.unit);
         }
     }
-}
+
+private:
+    static QString nameOf(const std::unordered_map<QString, QString>& m, const QString& code)
+    {
+        auto it = m.find(code);
+        return it == m.end() || it->second.isEmpty() ? code : it->second;
+    }
+    void load()
+    {
+        if (loaded_) return;
+        loaded_ = true;
+        DbConnection& c = *sys_.AccConn();
+        auto names = [&c](const QString& sql) {
+            std::unordered_map<QString, QString> m;
+            for (RowScan q(c, sql, {}); q.next();)
+                m.emplace(QString::fromUtf8(q.utf8(0).data(), q.utf8(0).size()), QString::fromUtf8(q.utf8(1).data(), q.utf8(1).size()));
+            return m;
+        };
+        if (kind_ == ClearKind::Person) {
+            first_ = names(QStringLiteral("SELECT cDepCode, cDepName FROM department"));
+            second_ = names(QStringLiteral("SELECT cPersonCode, cPersonName FROM person"));
+        } else {
+            first_ = names(kind_ == ClearKind::Customer ? QStringLiteral("SELECT cCusCode, cCusAbbName FROM customer")
+                                                        : QStringLiteral("SELECT cVenCode, cVenAbbName FROM vendor"));
+        }
+    }
+    SysObject& sys_;
+    ClearKind kind_;
+    bool loaded_ = false;
+    std::map<QString, QString> accounts_;
+    std::unordered_map<QString, QString> first_, second_;
+};
 
 } // namespace
 
@@ -490,7 +522,8 @@ int clearMarkOf(const SysObject& sys, const QDate& d)
     return p > 0 ? p : 1;
 }
 
-ClearRunResult autoClear(SysObject& sys, const ClearScope& scope, const ClearRules& rules, const ClearProgress& progress)
+ClearRunResult autoClear(SysObject& sys, const ClearScope& scope, const ClearRules& rules, const ClearProgress& progress,
+                         const ClearWorking& working)
 {
     ClearRunResult res;
     DbConnection& c = *sys.AccConn();
@@ -527,6 +560,9 @@ ClearRunResult autoClear(SysObject& sys, const ClearScope& scope, const ClearRul
     ClearTextIds texts;
     ClearWork w{scope.kind, rules, marks, texts, {}, 0};
     ClearKey key;
+    ClearNames names(sys, scope.kind);
+    // The scan holds the connection (a PostgreSQL stream): names are read before it.
+    if (working) names.preload(locks.codes);
     std::vector<ClearEntry> es;
     int read = 0;
     QByteArray rawAccount, rawA, rawB;
@@ -539,6 +575,12 @@ ClearRunResult autoClear(SysObject& sys, const ClearScope& scope, const ClearRul
                 rawA = q.utf8(1).toByteArray();
                 rawB = q.utf8(2).toByteArray();
                 key = ClearKey{QString::fromUtf8(rawAccount), QString::fromUtf8(rawA), QString::fromUtf8(rawB), q.int64(3) != 0};
+                if (working) {
+                    ClearAt at{key.account + QLatin1Char(' ') + names.account(key.account), {}};
+                    at.partner = scope.kind == ClearKind::Person ? names.first(key.a) + QLatin1Char(' ') + names.second(key.b)
+                                                                 : names.first(key.a);
+                    working(at);
+                }
             }
             ClearEntry e;
             e.id = q.int64(4);
@@ -559,8 +601,29 @@ ClearRunResult autoClear(SysObject& sys, const ClearScope& scope, const ClearRul
     tx.commit();
     told(1);
     res.ticked = w.ticked;
-    nameClearRows(sys, scope.kind, res.rows);
+    for (ClearResultRow& row : res.rows) names.name(row);
     return res;
+}
+
+std::vector<QStringList> clearResultLines(ClearKind kind, const ClearRunResult& r)
+{
+    const bool person = kind == ClearKind::Person;
+    const int columns = person ? 6 : 8;
+    auto count = [](int n) { return n ? QString::number(n) : QString(); };
+    std::vector<QStringList> out;
+    for (const ClearResultRow& x : r.rows) {
+        const QString account = x.account + QLatin1Char('(') + (x.accountName.isEmpty() ? x.account : x.accountName) + QLatin1Char(')');
+        if (person)
+            out.push_back({account, x.deptName, x.personName, count(x.zr), count(x.zb), count(x.qe)});
+        else
+            out.push_back({account, x.unitName, count(x.zr), count(x.zb), count(x.qe), count(x.deptCount), count(x.itemCount), count(x.billCount)});
+    }
+    for (const QString& k : r.skipped) {
+        QStringList cells{QStringLiteral("*") + k.section(QLatin1Char('\t'), 0, 0), k.section(QLatin1Char('\t'), 1)};
+        while (cells.size() < columns) cells << QString();
+        out.push_back(cells);
+    }
+    return out;
 }
 
 TickResult toggleClear(SysObject& sys, ClearKind kind, qint64 id, int shownMark)

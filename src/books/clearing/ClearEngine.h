@@ -64,11 +64,26 @@ struct ClearRunResult {
 // Told (done, total) now and then; false stops the run and rolls it back.
 using ClearProgress = std::function<bool(int done, int total)>;
 
+// What a run works on now: the account ("code name") and the unit's abbreviation, or the
+// department and person names.
+struct ClearAt {
+    QString account;
+    QString partner;
+};
+using ClearWorking = std::function<void(const ClearAt&)>;
+
 // The automatic clearing. Accounts are locked first (a held account is skipped and named in
 // skipped), then every stage runs over the entries of the locked accounts in one transaction;
-// the locks are released at the end in every path.
+// the locks are released at the end in every path. working hears of each account and unit
+// (department and person) as the run comes to it.
 ClearRunResult autoClear(SysObject& sys, const ClearScope& scope, const ClearRules& rules = {},
-                         const ClearProgress& progress = {});
+                         const ClearProgress& progress = {}, const ClearWorking& working = {});
+
+// The result list of a run, row by row, its fields in the list's columns: the account as
+// "code(name)", the unit (persons: department and person), then the counts per stage (专认,
+// 逐笔, 全额, and for units 部门, 项目, 票号), a count of 0 empty; then the accounts another
+// workstation held: "*" + code and the holder, the counts empty.
+std::vector<QStringList> clearResultLines(ClearKind kind, const ClearRunResult& r);
 
 // Hand tick of one entry: an open entry gets 12 + the login's period, a cleared one is opened.
 // shownMark is the mark the caller showed (0 for open); an entry changed meanwhile is refused.

@@ -267,6 +267,15 @@ private:
     bool foreign_ = false;
 };
 
+// Columns of the customer and supplier reports' head table "print".
+QStringList clearCusVenPrintColumns()
+{
+    return {QStringLiteral("Caption"), QStringLiteral("ItemName1"), QStringLiteral("ItemStr1"), QStringLiteral("ItemName2"),
+            QStringLiteral("ItemStr2"), QStringLiteral("Exch"), QStringLiteral("sDate"), QStringLiteral("Yyy"), QStringLiteral("dw"),
+            QStringLiteral("p_n"), QStringLiteral("p_date"), QStringLiteral("str1"), QStringLiteral("str2"), QStringLiteral("str3"),
+            QStringLiteral("strtop")};
+}
+
 // The operator's right on a customer or supplier: refused with the prompt shown.
 bool clearUnitAllowed(SysObject& sys, ClearKind kind, const QString& unit)
 {
@@ -291,6 +300,20 @@ QString clearWindowCaption(ClearKind k)
     case ClearKind::Supplier: return QStringLiteral("供应商往来两清");
     default: return QStringLiteral("个人往来两清");
     }
+}
+
+QString clearHelpTopic(ClearKind k, bool condition)
+{
+    switch (k) {
+    case ClearKind::Customer: return condition ? QStringLiteral("34011003") : QStringLiteral("90200101");
+    case ClearKind::Supplier: return condition ? QStringLiteral("35011003") : QStringLiteral("90200056");
+    default: return condition ? QStringLiteral("个人往来两清条件") : clearWindowCaption(k);
+    }
+}
+
+void clearHelp(const QString& topic)
+{
+    if (bookServices().help) bookServices().help(topic);
 }
 
 // ---------------------------------------------------------------- window
@@ -486,13 +509,15 @@ void ClearWindow::runAuto(bool allAccounts)
     ClearRunResult r;
     {
         ClearProgressDialog dlg(kind_, this);
-        dlg.Label3->setText(s.account.isEmpty() ? QStringLiteral("全部科目") : s.account + QLatin1Char(' ') + sys_->KmName(s.account));
-        dlg.Label4->setText(kind_ == ClearKind::Person ? CombItem1->currentText() : QStringLiteral("全部"));
         dlg.Label5->setText(QStringLiteral("正在进行勾对..."));
         dlg.show();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         try {
-            r = autoClear(*sys_, s, cond_.rules, [&dlg](int done, int total) { return dlg.step(done, total); });
+            r = autoClear(*sys_, s, cond_.rules, [&dlg](int done, int total) { return dlg.step(done, total); },
+                          [&dlg](const ClearAt& at) {
+                              dlg.Label3->setText(at.account);
+                              dlg.Label4->setText(at.partner);
+                          });
         } catch (...) {
             QApplication::restoreOverrideCursor();
             throw;
@@ -630,8 +655,28 @@ bool ClearWindow::eventFilter(QObject* o, QEvent* e)
     return BookWindow::eventFilter(o, e);
 }
 
+void ClearWindow::rHelp() { clearHelp(clearHelpTopic(kind_)); }
+
+void ClearWindow::rDataOut()
+{
+    // Only a list with entries is put out.
+    if (grid()->bookRows().isEmpty()) return;
+    ShowPrintError(dataOut(), 3);
+}
+
+long ClearWindow::dataOut(const QString& path)
+{
+    // The head tables and templates bound first, so the file starts with the head lines.
+    const long rc = printPage(BookPrepareOnly);
+    return rc ? rc : exportTo(path);
+}
+
 void ClearWindow::keyPressEvent(QKeyEvent* e)
 {
+    if (e->key() == Qt::Key_F1) {
+        rHelp();
+        return;
+    }
     if (bookKeys(e, QStringLiteral("rSearch"))) return;
     BookWindow::keyPressEvent(e);
 }
@@ -703,8 +748,8 @@ ClearResultDialog::ClearResultDialog(ClearKind kind, const ClearRunResult& r, QW
     MSGrid1->setColumnCount(int(heads.size()));
     MSGrid1->setHorizontalHeaderLabels(heads);
     MSGrid1->verticalHeader()->hide();
-    auto count = [](int n) { return n ? QString::number(n) : QString(); };
-    auto add = [this](const QStringList& cells, int texts) {
+    const int texts = person ? 3 : 2;
+    for (const QStringList& cells : clearResultLines(kind, r)) {
         const int row = MSGrid1->rowCount();
         MSGrid1->insertRow(row);
         for (int i = 0; i < cells.size(); ++i) {
@@ -712,19 +757,6 @@ ClearResultDialog::ClearResultDialog(ClearKind kind, const ClearRunResult& r, QW
             it->setTextAlignment(i < texts ? (Qt::AlignLeft | Qt::AlignVCenter) : (Qt::AlignRight | Qt::AlignVCenter));
             MSGrid1->setItem(row, i, it);
         }
-    };
-    for (const ClearResultRow& x : r.rows) {
-        const QString account = x.account + QLatin1Char('(') + x.accountName + QLatin1Char(')');
-        if (person)
-            add({account, x.deptName, x.personName, count(x.zr), count(x.zb), count(x.qe)}, 3);
-        else
-            add({account, x.unitName, count(x.zr), count(x.zb), count(x.qe), count(x.deptCount), count(x.itemCount), count(x.billCount)}, 2);
-    }
-    // Accounts another workstation held: marked "*", with the holder.
-    for (const QString& k : r.skipped) {
-        QStringList cells{QStringLiteral("*") + k.section(QLatin1Char('\t'), 0, 0), k.section(QLatin1Char('\t'), 1)};
-        while (cells.size() < heads.size()) cells << QString();
-        add(cells, person ? 3 : 2);
     }
     MSGrid1->setColumnWidth(0, 2500 / 15);
     MSGrid1->setColumnWidth(1, 1500 / 15);
@@ -818,9 +850,10 @@ ClearCheckDialog::ClearCheckDialog(ClearWindow* w, const Money& debit, const Mon
         it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         MSGrid1->setItem(0, i, it);
     }
+    // 1200, 2000 and 2000 twips.
     MSGrid1->setColumnWidth(0, 80);
-    MSGrid1->setColumnWidth(1, 140);
-    MSGrid1->setColumnWidth(2, 140);
+    MSGrid1->setColumnWidth(1, 133);
+    MSGrid1->setColumnWidth(2, 133);
     auto* top = new QGridLayout;
     top->addWidget(new QLabel(QStringLiteral("科目："), this), 0, 0);
     top->addWidget(Label3, 0, 1);
@@ -830,12 +863,14 @@ ClearCheckDialog::ClearCheckDialog(ClearWindow* w, const Money& debit, const Mon
     cmdPrint = condButton(this, QStringLiteral("cmdPrint"), QStringLiteral("打印"));
     cmdPreview = condButton(this, QStringLiteral("cmdPreview"), QStringLiteral("预览"));
     cmdOut = condButton(this, QStringLiteral("cmdOut"), QStringLiteral("输出"));
+    cmdHelp = condButton(this, QStringLiteral("cmdHelp"), QStringLiteral("帮助"));
     cmdExit = condButton(this, QStringLiteral("cmdExit"), QStringLiteral("退出"));
-    for (QPushButton* b : {cmdPrint, cmdPreview, cmdOut, cmdExit}) buttons->addWidget(b);
+    for (QPushButton* b : {cmdPrint, cmdPreview, cmdOut, cmdHelp, cmdExit}) buttons->addWidget(b);
     buttons->addStretch();
     connect(cmdPrint, &QPushButton::clicked, this, [this] { ShowPrintError(PrintCheck(1), 1); });
     connect(cmdPreview, &QPushButton::clicked, this, [this] { ShowPrintError(PrintCheck(2), 2); });
     connect(cmdOut, &QPushButton::clicked, this, [this] { ShowPrintError(PrintCheck(3), 3); });
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { clearHelp(clearHelpTopic(window_->kind())); });
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::accept);
     auto* v = new QVBoxLayout(this);
     v->addLayout(buttons);
@@ -844,40 +879,72 @@ ClearCheckDialog::ClearCheckDialog(ClearWindow* w, const Money& debit, const Mon
     resize(460, 200);
 }
 
+void ClearCheckDialog::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F1) {
+        clearHelp(clearHelpTopic(window_->kind()));
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
 long ClearCheckDialog::PrintCheck(int action, const QString& path)
 {
     try {
-        // The grid as a one-page book.
+        const bool person = window_->kind() == ClearKind::Person;
+        // The grid as a one-page book: 说明 1200, the two sums 2000 twips each.
         BookGrid g;
         BookLayout l;
-        l.add(QStringLiteral("text"), {}, QStringLiteral("说明"), 3000, 0x81, 10);
-        l.add(QStringLiteral("md"), {}, QStringLiteral("借方勾对金额"), 3000, kClearAlignRight, 5);
-        l.add(QStringLiteral("mc"), {}, QStringLiteral("贷方勾对金额"), 3000, kClearAlignRight, 5);
+        l.add(QStringLiteral("text"), {}, QStringLiteral("说明"), person ? 3000 : 1200, 0x81, 10);
+        l.add(QStringLiteral("md"), {}, QStringLiteral("借方勾对金额"), person ? 3000 : 2000, kClearAlignRight, 5);
+        l.add(QStringLiteral("mc"), {}, QStringLiteral("贷方勾对金额"), person ? 3000 : 2000, kClearAlignRight, 5);
         g.setBookLayout(l);
         BookRow r;
         r.cells = BookCells(QStringList{MSGrid1->item(0, 0)->text(), MSGrid1->item(0, 1)->text(), MSGrid1->item(0, 2)->text()});
         g.setRows({r});
-        print::RTPrn prn;
-        if (action == 3) {
-            prn.objrtpBodyGrid = &g;
-            prn.objrtpHeader = nullptr;
-            prn.strrtpExportFile = path;
-            long rc = prn.rtpPrintToFile(-1, QString(), 10, 3);
-            for (int c = 0; rc == 0 && c < 3; ++c) rc = prn.rtpPrintToFile(c, l.columns[c].caption, l.columns[c].kind, c ? 17 : 30);
-            if (rc == 0) rc = prn.rtpPrintToFile(-2, QString(), 0, 0);
-            return rc;
-        }
+        const QString partner = person ? QStringLiteral("个人：") : partnerWord(window_->kind()) + QStringLiteral("：");
         BookPrintJob job;
-        job.tableKey = QStringLiteral("GLQcJz");
-        job.formatKey = QStringLiteral("GLQcJz");
-        job.head.insert(QStringLiteral("Header"), windowTitle());
-        job.head.insert(QStringLiteral("Km"), QStringLiteral("科目：") + Label3->text());
-        job.head.insert(QStringLiteral("Bm"), (window_->kind() == ClearKind::Person ? QStringLiteral("个人：") : partnerWord(window_->kind()) + QStringLiteral("："))
-                                                  + Label4->text());
+        if (person) {
+            job.tableKey = QStringLiteral("GLQcJz");
+            job.formatKey = QStringLiteral("GLQcJz");
+            job.head.insert(QStringLiteral("Header"), windowTitle());
+            job.head.insert(QStringLiteral("Km"), QStringLiteral("科目：") + Label3->text());
+            job.head.insert(QStringLiteral("Bm"), partner + Label4->text());
+            job.tail = bookTailValues(window_->session());
+        } else {
+            // The customer and supplier reports' head: the one row of table "print" under the
+            // reports' default template.
+            SysObject* sys = window_->session();
+            job.headTable = job.tailTable = QStringLiteral("print");
+            job.headColumns = job.tailColumns = clearCusVenPrintColumns();
+            job.head = {{QStringLiteral("Caption"), windowTitle()},
+                        {QStringLiteral("ItemName1"), QStringLiteral("科目：")},
+                        {QStringLiteral("ItemStr1"), Label3->text()},
+                        {QStringLiteral("ItemName2"), partner},
+                        {QStringLiteral("ItemStr2"), Label4->text()},
+                        {QStringLiteral("dw"), sys ? sys->AccInfo().UnitName : QString()},
+                        {QStringLiteral("p_n"), sys ? sys->CurUser().Name : QString()},
+                        {QStringLiteral("p_date"), QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"))}};
+            job.tail = job.head;
+            job.templates = {QStringLiteral("printdef"), QStringLiteral("printdef")};
+            job.formatKey = QStringLiteral("GLWlGdJc");
+        }
         job.grid = &g;
         job.header = &g;
         job.docName = windowTitle();
-        job.tail = bookTailValues(window_->session());
+        print::RTPrn prn;
+        if (action == 3) {
+            // Head lines first, then the columns: captions of the grid's first row, the sums
+            // as numbers, widths in twips / 90.
+            long rc = RunBookPrint(prn, job, BookPrepareOnly);
+            prn.objrtpBodyGrid = &g;
+            prn.objrtpHeader = nullptr;
+            prn.strrtpExportFile = path;
+            if (rc == 0) rc = prn.rtpPrintToFile(-1, QString(), 10, 3);
+            for (int c = 0; rc == 0 && c < 3; ++c) rc = prn.rtpPrintToFile(c, l.columns[c].caption, l.columns[c].kind, int(l.columns[c].width / 90));
+            if (rc == 0) rc = prn.rtpPrintToFile(-2, QString(), 0, 0);
+            return rc;
+        }
         return RunBookPrint(prn, job, action == 1 ? BookPrinter : action == 2 ? BookPreview : BookPdf, path);
     } catch (const std::exception& e) {
         clearInfoBox(QString::fromUtf8(e.what()));

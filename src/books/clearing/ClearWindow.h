@@ -34,6 +34,11 @@ struct ClearCond {
 };
 
 QString clearWindowCaption(ClearKind k);
+// Help topic of the clearing window and its check window (condition: of the condition dialog):
+// the context number of customers and suppliers, the caption for persons.
+QString clearHelpTopic(ClearKind k, bool condition = false);
+// Opens the help at a topic.
+void clearHelp(const QString& topic);
 
 class ClearWindow : public BookWindow {
     Q_OBJECT
@@ -67,6 +72,11 @@ public:
     bool digestLocked() const { return lockDigest_; }
 
     QMap<QString, QString> printHead() const override;
+    void rDataOut() override;
+    void rHelp() override;
+    // Output of the list to a file (asked for when path is empty): the head lines, then the
+    // columns shown.
+    long dataOut(const QString& path = QString());
 
     QLabel* LabItem = nullptr;     // the account
     QComboBox* CombItem1 = nullptr; // units of the account, or persons of the department
@@ -136,9 +146,12 @@ public:
     ClearCheckDialog(ClearWindow* w, const Money& debit, const Money& credit, bool foreign);
     QLabel *Label3, *Label4;
     QTableWidget* MSGrid1;
-    QPushButton *cmdPrint, *cmdPreview, *cmdOut, *cmdExit;
+    QPushButton *cmdPrint, *cmdPreview, *cmdOut, *cmdHelp, *cmdExit;
     // action 1 print, 2 preview, 3 output (to path when given), 4 PDF to path.
     long PrintCheck(int action, const QString& path = QString());
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     ClearWindow* window_;
@@ -160,12 +173,21 @@ public:
     QCheckBox *chkLQ, *chkBM, *chkXm, *chkPH, *chkZR, *chkZB, *chkQE;
     QRadioButton *OptDW, *OptBM, *OptXM, *OptYWY;
     QString cItemClass;
+    QString Bm_Code, Bm_Name, Xm_code, Xm_Name; // what Enter resolved in the two boxes
     // The window the OK filled (null before).
     ClearWindow* window() const { return window_; }
+
+protected:
+    // Enter in the department and project boxes resolves the text at once; F1 the help.
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void accountChosen();
     void sameItemClicked(QCheckBox* box);
+    // The department or project box resolved to its code; false (with the message, the focus
+    // back in the box) when nothing matches. An empty box empties both.
+    bool resolveBox(QLineEdit* box);
     void cmdOK_Click();
     ClearKind kind_;
     ClearWindow* window_ = nullptr;
@@ -185,6 +207,9 @@ public:
     QPushButton *cmdBm, *cmdPerson, *cmdOK, *cmdCancel;
     QCheckBox* chkLQ;
     ClearWindow* window() const { return window_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void cmdOK_Click();

@@ -103,6 +103,39 @@ QPixmap draw(const QString& command)
         page(p, QRectF(3, 3, 15, 20));
         page(p, QRectF(14, 9, 15, 20));
         arrow(p, QPointF(9, 26), QPointF(17, 19), kRed);
+    } else if (command == QLatin1String("rCheck")) {
+        // A page ticked off.
+        page(p, QRectF(3, 3, 19, 25));
+        p.setPen(QPen(kGreen, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(QPolygonF{QPointF(13, 18), QPointF(19, 25), QPointF(30, 9)});
+    } else if (command == QLatin1String("rAutoCheck")) {
+        // Two entries meeting: a debit and a credit arrow into one tick.
+        arrow(p, QPointF(3, 8), QPointF(14, 15), kBlue);
+        arrow(p, QPointF(3, 24), QPointF(14, 17), kRed);
+        p.setPen(QPen(kGreen, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(QPolygonF{QPointF(17, 17), QPointF(21, 22), QPointF(30, 8)});
+    } else if (command == QLatin1String("rUndoCheck")) {
+        // A tick struck out by a turning arrow.
+        p.setPen(QPen(QColor(0x9a, 0xa5, 0xb1), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(QPolygonF{QPointF(6, 18), QPointF(11, 24), QPointF(21, 10)});
+        p.setPen(QPen(kRed, 2.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(QRectF(9, 5, 20, 20), 90 * 16, -270 * 16);
+        arrow(p, QPointF(19, 5), QPointF(13, 5), kRed);
+    } else if (command == QLatin1String("rLock")) {
+        // A padlock.
+        p.setPen(QPen(kInk, 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(9, 3, 14, 16), 0, 180 * 16);
+        p.drawLine(QPointF(9, 11), QPointF(9, 15));
+        p.drawLine(QPointF(23, 11), QPointF(23, 15));
+        p.setPen(QPen(kInk, 1.5));
+        p.setBrush(QColor(0xd9, 0xa4, 0x41));
+        p.drawRoundedRect(QRectF(5, 15, 22, 14), 2, 2);
+        p.setBrush(kInk);
+        p.drawEllipse(QPointF(16, 21), 2, 2);
     } else if (command == QLatin1String("rHelp")) {
         p.setPen(QPen(kBlue, 2));
         p.setBrush(QColor(0xd6, 0xe6, 0xf5));
