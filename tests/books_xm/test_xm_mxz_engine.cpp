@@ -29,7 +29,7 @@ QVector<QStringList> mxzRun(SysObject& sys, XmBook book, const XmMxzCond& c, Boo
     o.book = book;
     QVector<QStringList> out;
     for (const XmMxzRow& r : KV_XmMxz(sys, c, XmMxzPairs(sys, book, c), o, stop)) {
-        EXPECT_EQ(r.cells.size(), xmColCount);
+        EXPECT_EQ(r.cells.size(), r.kind == XmMxzRow::Line ? xmLineCellCount : xmColCount);
         out.push_back(mxzShown(r));
     }
     return out;

@@ -57,16 +57,20 @@ QVector<XmPair> XmMxzPairs(SysObject& sys, XmBook book, const XmMxzCond& c);
 enum XmMxzCol {
     xmPeriod = 0, xmMonth, xmDay, xmVoucher, xmCode, xmKmName, xmKmNameEn, xmDept, xmDeptName, xmItem, xmItemName,
     xmDigest, xmDigest2, xmPrice, xmRate, xmDebitQty, xmDebitFc, xmDebitAmt, xmCreditQty, xmCreditFc, xmCreditAmt,
-    xmDir, xmBalQty, xmBalPrice, xmBalFc, xmBalRate, xmBalAmt, xmColCount
+    xmDir, xmBalQty, xmBalPrice, xmBalFc, xmBalRate, xmBalAmt, xmColCount,
+    // Line rows only, after the shown cells: the voucher's period and its posted flag ("1", "0").
+    xmKeyPeriod = xmColCount, xmKeyPosted, xmLineCellCount
 };
 
 struct XmMxzRow {
     // PairTotal and GroupTotal: the subtotals of 部门项目明细账 (a pair; a department or project).
     enum Kind { Opening, Line, MonthTotal, YearTotal, TotalOpening, TotalMonth, TotalYear, AllTotal, PairTotal, GroupTotal };
     Kind kind = Line;
-    QStringList cells; // xmColCount texts
+    BookCells cells; // xmColCount texts; a line's xmLineCellCount (its voucher key after them)
     int period = 0;
-    // Line rows: ccode, citem_id, posted, iperiod, csign, ino_id; total rows: ccode, citem_id, iperiod.
+    bool posted = true; // line rows: the voucher is posted
+    // Opening and total rows: ccode, citem_id, iperiod (部门项目明细账: cdept_id). Line rows carry
+    // no map: their voucher is read from their cells.
     QVariantMap key;
 };
 
@@ -101,3 +105,6 @@ QVector<XmMxzRow> KV_BmXmMxz(SysObject& sys, const XmMxzCond& c, const QVector<X
                              BookStop* stop = nullptr);
 
 } // namespace gl::books::project
+
+// Rows move by memory copy when a book's row vector grows.
+Q_DECLARE_TYPEINFO(gl::books::project::XmMxzRow, Q_RELOCATABLE_TYPE);

@@ -21,6 +21,9 @@ QString xmMxzFunctionId(XmBook b);
 XmMxzCond XmMxzCondOf(const XmQuery& q);
 // A row as the frame shows it: its kind, unposted lines shaded.
 BookRow XmMxzBookRow(const XmMxzRow& r);
+// The voucher of a line row as the voucher drill asks for it (posted, month, type, number);
+// empty for any other row.
+QVariantMap XmLineVoucher(const BookRow& r);
 // Head items of a page's print: title, months, account, project/category/department, currency.
 QMap<QString, QString> XmMxzHead(SysObject& sys, XmBook book, const XmMxzCond& c);
 
