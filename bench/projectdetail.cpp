@@ -113,7 +113,7 @@ void projectDetail(benchmark::State& state, bool pg)
         };
         double big = 1e9, small = 1e9, fl = 1e9, bigFirst = 1e9, smallFirst = 1e9;
         qint64 bigRows = 0;
-        for (int round = 0; round < 3; ++round) {
+        for (int round = 0; round < 5; ++round) {
             fl = std::min(fl, floor());
             const auto s = book("SMALL");
             small = std::min(small, std::get<0>(s));

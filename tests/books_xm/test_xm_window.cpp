@@ -394,6 +394,49 @@ TEST(XmWindow, GeneralLedgersDrillToTheirDetailLedgers)
     EXPECT_TRUE(e.lastMessage().isEmpty()) << e.lastMessage().toStdString();
 }
 
+// A line of a project detail ledger drills to its own voucher (period, type, number, posted),
+// an unposted one too; a total row asks for a line.
+TEST(XmWindow, DetailLedgerLinesDrillToTheirVoucher)
+{
+    XmWindowEnv e;
+    DrillRequest voucher;
+    registerDrillTarget(drillVoucher(), [&](const DrillRequest& r) { voucher = r; });
+    XmQuery q;
+    q.itemClass = QStringLiteral("01");
+    q.account = QStringLiteral("8830");
+    q.project = QStringLiteral("001");
+    q.include = true;
+    XmMxzWindow* sl = showXmMxzBook(XmBook::SlMxz, q, true);
+    ASSERT_NE(sl, nullptr);
+    // Lines: month 1 voucher 1, its month rows, month 3 voucher 1.
+    const QVector<BookRow> rows = sl->currentPage().rows;
+    ASSERT_GE(rows.size(), 4);
+    sl->grid()->setCurrentRowIndex(3);
+    sl->runCommand(QStringLiteral("rDrillPZ"));
+    EXPECT_EQ(voucher.key.value(QStringLiteral("month")).toInt(), 3);
+    EXPECT_EQ(voucher.key.value(QStringLiteral("type")).toString(), QStringLiteral("记"));
+    EXPECT_EQ(voucher.key.value(QStringLiteral("number")).toInt(), 1);
+    EXPECT_TRUE(voucher.key.value(QStringLiteral("posted")).toBool());
+    ui::clearShownMessages();
+    voucher = DrillRequest();
+    sl->grid()->setCurrentRowIndex(1);
+    sl->runCommand(QStringLiteral("rDrillPZ"));
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("请把光标定位到有发生的行."));
+    EXPECT_TRUE(voucher.key.isEmpty());
+
+    q.project = QStringLiteral("003");
+    sl = showXmMxzBook(XmBook::SlMxz, q, true);
+    ASSERT_NE(sl, nullptr);
+    ASSERT_FALSE(sl->currentPage().rows.isEmpty());
+    EXPECT_TRUE(sl->currentPage().rows.first().cell(xmDigest).startsWith(QLatin1Char('*')));
+    sl->grid()->setCurrentRowIndex(0);
+    sl->runCommand(QStringLiteral("rDrillPZ"));
+    EXPECT_EQ(voucher.key.value(QStringLiteral("month")).toInt(), 4);
+    EXPECT_EQ(voucher.key.value(QStringLiteral("number")).toInt(), 1);
+    EXPECT_FALSE(voucher.key.value(QStringLiteral("posted")).toBool());
+    registerDrillTarget(drillVoucher(), {});
+}
+
 namespace {
 
 // Runs a detail-ledger menu item; its dialog is filled by fill and 确定 pressed.

@@ -19,6 +19,27 @@
 
 namespace gl::books::project {
 
+QString XmAmountText(Money m)
+{
+    if (m.isZero()) return {};
+    const int64_t r = m.rounded(2).raw();
+    const uint64_t a = r < 0 ? uint64_t(0) - uint64_t(r) : uint64_t(r);
+    uint64_t whole = a / uint64_t(Money::Scale);
+    const uint64_t cents = a % uint64_t(Money::Scale) / 100;
+    char16_t buf[40];
+    int i = 40;
+    buf[--i] = char16_t(u'0' + cents % 10);
+    buf[--i] = char16_t(u'0' + cents / 10);
+    buf[--i] = u'.';
+    for (int digits = 0; digits == 0 || whole != 0; ++digits) {
+        if (digits > 0 && digits % 3 == 0) buf[--i] = u',';
+        buf[--i] = char16_t(u'0' + whole % 10);
+        whole /= 10;
+    }
+    if (r < 0) buf[--i] = u'-';
+    return QString(reinterpret_cast<const QChar*>(buf + i), 40 - i);
+}
+
 namespace {
 
 const char* const kXmLineFilter = "(iflag IS NULL OR iflag = 2)";
@@ -146,8 +167,8 @@ public:
         }
         r[xmDir] = s.dir;
         r[xmBalQty] = quantity(q);
-        r[xmBalFc] = FormatJe(fc);
-        r[xmBalAmt] = FormatJe(s.amt);
+        r[xmBalFc] = XmAmountText(fc);
+        r[xmBalAmt] = XmAmountText(s.amt);
         if (!withPrice) return;
         r[xmBalPrice] = q != 0 ? FormatPrice(q, g.hasCur ? fc : s.amt, sys_.AccInfo()) : QString();
         if (g.hasCur) {
@@ -238,11 +259,11 @@ public:
     void movement(QStringList& r, const XmFig& d, const XmFig& c) const
     {
         r[xmDebitQty] = quantity(d.qty);
-        r[xmDebitFc] = FormatJe(d.fc);
-        r[xmDebitAmt] = FormatJe(d.amt);
+        r[xmDebitFc] = XmAmountText(d.fc);
+        r[xmDebitAmt] = XmAmountText(d.amt);
         r[xmCreditQty] = quantity(c.qty);
-        r[xmCreditFc] = FormatJe(c.fc);
-        r[xmCreditAmt] = FormatJe(c.amt);
+        r[xmCreditFc] = XmAmountText(c.fc);
+        r[xmCreditAmt] = XmAmountText(c.amt);
     }
 
     // Month-total or year row of a pair or of the 科目合计 block.
@@ -361,10 +382,10 @@ QVector<XmPair> XmMxzPairs(SysObject& sys, XmBook book, const XmMxzCond& c)
     return out;
 }
 
-QVector<XmMxzRow> KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmPair>& pairs, const XmMxzOptions& o, BookStop* stop)
+void XmMxzRows(SysObject& sys, const XmMxzCond& c, const QVector<XmPair>& pairs, const XmMxzOptions& o,
+               const std::function<void(XmMxzRow&&)>& take, BookStop* stop)
 {
-    QVector<XmMxzRow> out;
-    if (pairs.isEmpty()) return out;
+    if (pairs.isEmpty()) return;
     XmMxzWriter w(sys, c, o);
     const int p1 = qBound(1, c.m1, 12), p2 = qBound(p1, c.m2, 12);
     const bool byDept = o.book == XmBook::XmMxz && !c.dept.isEmpty();
@@ -380,8 +401,17 @@ QVector<XmMxzRow> KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmP
     int lastPeriod = 0;
     XmPairInfo last;
     bool screenShown = !o.firstScreen || o.firstScreenRows <= 0;
+    int count = 0;
+    auto put = [&](XmMxzRow&& row) {
+        take(std::move(row));
+        ++count;
+        if (!screenShown && count >= o.firstScreenRows) {
+            screenShown = true;
+            o.firstScreen();
+        }
+    };
     for (const XmPair& pr : pairs) {
-        if (stop && stop->stopped()) return out;
+        if (stop && stop->stopped()) return;
         XmPairInfo g;
         sys.GetKmPro(pr.code, g.km);
         g.km.Code = pr.code;
@@ -403,7 +433,7 @@ QVector<XmMxzRow> KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmP
         XmFig bal{begin ? b.BeginAmt : b.EndAmt, begin ? b.BeginFc : b.EndFc, begin ? b.BeginQty : b.EndQty};
         if (cr) bal = XmFig{-bal.amt, -bal.fc, -bal.qty};
         if (!bal.isZero()) {
-            out.push_back(w.opening(g, bal));
+            put(w.opening(g, bal));
             kmBal[0] += bal;
             allBal += bal;
         }
@@ -421,10 +451,10 @@ QVector<XmMxzRow> KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmP
         auto closeMonth = [&]() -> bool {
             if (period == 0) return true;
             if (stop && stop->stopped()) return false;
-            out.push_back(w.total(XmMxzRow::MonthTotal, g, period, md, mc, bal, true));
+            put(w.total(XmMxzRow::MonthTotal, g, period, md, mc, bal, true));
             yd += md;
             yc += mc;
-            out.push_back(w.total(XmMxzRow::YearTotal, g, period, yd, yc, bal, true));
+            put(w.total(XmMxzRow::YearTotal, g, period, yd, yc, bal, true));
             if (o.isTotal()) {
                 kmD[period] += md;
                 kmC[period] += mc;
@@ -445,13 +475,9 @@ QVector<XmMxzRow> KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmP
             period = l.period;
             bal += l.d;
             bal -= l.c;
-            out.push_back(w.line(g, l, bal));
+            put(w.line(g, l, bal));
             md += l.d;
             mc += l.c;
-            if (!screenShown && out.size() >= o.firstScreenRows) {
-                screenShown = true;
-                o.firstScreen(out);
-            }
             return true;
         };
         XmLine line;
@@ -460,7 +486,7 @@ QVector<XmMxzRow> KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmP
             for (DbRecordset rs = sys.AccConn()->OpenRecordset(linesSql + QLatin1String(kXmLineOrder), params); !rs.Eof(); rs.MoveNext()) {
                 xmReadLine(rs, line);
                 line.digest = o.digest->AddDigestTail(sys, lineRowOf(rs));
-                if (!takeLine(line)) return out;
+                if (!takeLine(line)) return;
             }
         } else {
             // Before the first screen is shown, its lines come by themselves (a short read the
@@ -468,7 +494,7 @@ QVector<XmMxzRow> KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmP
             QString sql = linesSql;
             int limit = 0;
             if (!screenShown) {
-                limit = std::max(1, o.firstScreenRows - int(out.size()));
+                limit = std::max(1, o.firstScreenRows - count);
                 sql += QLatin1String(kXmLineOrder) + QStringLiteral(" LIMIT %1").arg(limit);
             } else {
                 sql += QLatin1String(kXmLineOrder);
@@ -476,7 +502,7 @@ QVector<XmMxzRow> KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmP
             int read = 0;
             for (DbQuery q = sys.AccConn()->query(sql, params); q.next(); ++read) {
                 xmReadLine(q, line);
-                if (!takeLine(line)) return out;
+                if (!takeLine(line)) return;
             }
             if (limit > 0 && read == limit) {
                 QVariantList rest = params;
@@ -486,12 +512,12 @@ QVector<XmMxzRow> KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmP
                                                       rest);
                      q.next();) {
                     xmReadLine(q, line);
-                    if (!takeLine(line)) return out;
+                    if (!takeLine(line)) return;
                 }
             }
         }
-        if (!closeMonth()) return out;
-        if (stop) stop->report(int(out.size()));
+        if (!closeMonth()) return;
+        if (stop) stop->report(count);
     }
     if (o.isTotal()) {
         // The year rows of the block: month 1 keeps the openings' year sums and month 1's rows;
@@ -507,7 +533,7 @@ QVector<XmMxzRow> KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmP
             kmBal[m] += kmD[m];
             kmBal[m] -= kmC[m];
         }
-        if (stop && stop->stopped()) return out;
+        if (stop && stop->stopped()) return;
         XmMxzRow row;
         row.kind = XmMxzRow::TotalOpening;
         QStringList r = XmMxzWriter::blank();
@@ -516,20 +542,20 @@ QVector<XmMxzRow> KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmP
         w.balance(r, last, kmBal[0], 0);
         row.cells = r;
         row.key.insert(QStringLiteral("ccode"), last.km.Code);
-        out.push_back(row);
+        put(std::move(row));
         for (int m = 1; m <= 12; ++m) {
             if (kmD[m].isZero() && kmC[m].isZero()) continue;
-            if (stop && stop->stopped()) return out;
+            if (stop && stop->stopped()) return;
             XmMxzRow mr = w.total(XmMxzRow::TotalMonth, last, m, kmD[m], kmC[m], kmBal[m], false);
             XmMxzRow yr = w.total(XmMxzRow::TotalYear, last, m, kmCumD[m], kmCumC[m], kmBal[m], false);
             mr.key.remove(QStringLiteral("citem_id"));
             yr.key.remove(QStringLiteral("citem_id"));
-            out.push_back(mr);
-            out.push_back(yr);
+            put(std::move(mr));
+            put(std::move(yr));
         }
     }
     if (o.isAll()) {
-        if (stop && stop->stopped()) return out;
+        if (stop && stop->stopped()) return;
         XmMxzRow row;
         row.kind = XmMxzRow::AllTotal;
         QStringList r = XmMxzWriter::blank();
@@ -541,8 +567,14 @@ QVector<XmMxzRow> KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmP
         if (o.book == XmBook::XmMxz)
             for (int i : {xmDebitQty, xmDebitFc, xmCreditQty, xmCreditFc, xmBalQty, xmBalPrice, xmBalFc, xmBalRate}) r[i].clear();
         row.cells = r;
-        out.push_back(row);
+        put(std::move(row));
     }
+}
+
+QVector<XmMxzRow> KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmPair>& pairs, const XmMxzOptions& o, BookStop* stop)
+{
+    QVector<XmMxzRow> out;
+    XmMxzRows(sys, c, pairs, o, [&out](XmMxzRow&& r) { out.push_back(std::move(r)); }, stop);
     return out;
 }
 

@@ -43,6 +43,10 @@ struct XmMxzCond {
     bool include = false;     // unposted vouchers too
 };
 
+// FormatJe of an amount (grouped, two decimals, half away from zero; zero empty), made in one
+// go: a long book formats two amounts a line.
+QString XmAmountText(Money m);
+
 struct XmPair {
     QString code, item;
     bool operator==(const XmPair& o) const { return code == o.code && item == o.item; }
@@ -78,10 +82,10 @@ struct XmMxzOptions {
     XmBook book = XmBook::SlMxz;
     bool slJeForm = false; // quantity-amount layout on pre-printed paper (batch print)
     const clsDigestDisp* digest = nullptr;
-    // Called once with the rows so far when they first reach firstScreenRows (the window
-    // shows its first screen while the rest is read).
+    // Called once when the rows handed over first reach firstScreenRows (the window shows its
+    // first screen while the rest is read).
     int firstScreenRows = 0;
-    std::function<void(const QVector<XmMxzRow>&)> firstScreen;
+    std::function<void()> firstScreen;
     bool isTotal() const { return book == XmBook::KmMxz; }
     bool isAll() const { return book == XmBook::XmMxz || book == XmBook::FlMxz; }
 };
@@ -89,6 +93,10 @@ struct XmMxzOptions {
 // Rows of the pairs: opening, lines with running balance, month and year rows; 科目合计 block
 // (KmMxz) and the 合计 row (XmMxz, FlMxz) after the last pair. A stop keeps the rows so far and
 // writes no total after it. Throws DbError: an error never leaves a ledger that looks complete.
+// XmMxzRows hands each row to take as it is made (a long book is kept once, the caller's way);
+// KV_XmMxz returns them.
+void XmMxzRows(SysObject& sys, const XmMxzCond& c, const QVector<XmPair>& pairs, const XmMxzOptions& o,
+               const std::function<void(XmMxzRow&&)>& take, BookStop* stop = nullptr);
 QVector<XmMxzRow> KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmPair>& pairs, const XmMxzOptions& o,
                            BookStop* stop = nullptr);
 

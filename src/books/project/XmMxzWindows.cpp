@@ -95,11 +95,11 @@ XmMxzCond XmMxzCondOf(const XmQuery& q)
     return c;
 }
 
-BookRow XmMxzBookRow(const XmMxzRow& r)
+BookRow XmMxzBookRow(XmMxzRow&& r)
 {
     BookRow b;
-    b.cells = r.cells;
-    b.key = r.key;
+    b.cells = std::move(r.cells);
+    b.key = std::move(r.key);
     switch (r.kind) {
     case XmMxzRow::Opening:
     case XmMxzRow::TotalOpening: b.kind = BookRowKind::Opening; break;
@@ -163,9 +163,9 @@ BookPage XmMxzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
         c.code = ref.key;
     XmMxzOptions o;
     o.book = book_;
-    QVector<XmMxzRow> rows;
     if (book_ == XmBook::BmXmMxz) {
         // Both views come from one read of the pairs' rows; 转换 swaps them without reading again.
+        QVector<XmMxzRow> rows;
         auto& views = bothViews_[ref.key];
         if (views.first.isEmpty() && views.second.isEmpty()) {
             const QVector<XmDeptPair> pairs = BmXmPairs(*sys_, c);
@@ -177,20 +177,17 @@ BookPage XmMxzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
             }
         }
         if (rows.isEmpty()) rows = byProject_ ? views.second : views.first;
+        p.rows.reserve(rows.size());
+        for (const XmMxzRow& r : rows) p.rows.push_back(XmMxzBookRow(r));
     } else {
+        // Rows become the page's as they are made; the first screen shows while the rest is read.
         if (onBatch) {
             o.firstScreenRows = firstScreenRows;
-            o.firstScreen = [this](const QVector<XmMxzRow>& so) {
-                QVector<BookRow> shown;
-                shown.reserve(so.size());
-                for (const XmMxzRow& r : so) shown.push_back(XmMxzBookRow(r));
-                onBatch(shown);
-            };
+            o.firstScreen = [this, &p] { onBatch(p.rows); };
         }
-        rows = KV_XmMxz(*sys_, c, XmMxzPairs(*sys_, book_, c), o, &stop);
+        XmMxzRows(*sys_, c, XmMxzPairs(*sys_, book_, c), o, [&p](XmMxzRow&& r) { p.rows.push_back(XmMxzBookRow(std::move(r))); },
+                  &stop);
     }
-    p.rows.reserve(rows.size());
-    for (const XmMxzRow& r : rows) p.rows.push_back(XmMxzBookRow(r));
     p.head = XmMxzHead(*sys_, book_, c);
     return p;
 }

@@ -85,7 +85,7 @@ QVector<XmSlLedger> XmSlPrintLedgers(SysObject& sys, const XmSlPrintCond& c, boo
             o.book = XmBook::SlMxzPrn;
             o.digest = digest;
             QVector<BookRow> rows;
-            for (const XmMxzRow& r : KV_XmMxz(sys, bc, {pr}, o, stop)) rows.push_back(XmMxzBookRow(r));
+            XmMxzRows(sys, bc, {pr}, o, [&rows](XmMxzRow&& r) { rows.push_back(XmMxzBookRow(std::move(r))); }, stop);
             if (stop && stop->stopped()) break;
             if (rows.isEmpty()) continue;
             const deptproj::SlPagedRows pg = deptproj::SlPageLedger(rows, lines, xmSlCarryCols(), c.lastPage, byYear, c.m1, c.m2, xmPeriod);
