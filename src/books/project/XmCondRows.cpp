@@ -20,12 +20,16 @@ namespace gl::books::project {
 
 namespace {
 
-void xmRowLabel(QWidget* owner, QGridLayout* g, int row, const QString& text, bool top = false)
+// Puts w with its caption on the row and moves to the next.
+template <class W>
+W* xmCondRow(QWidget* owner, QGridLayout* g, int& row, const QString& caption, W* w, bool top = false)
 {
     if (top)
-        g->addWidget(new QLabel(text, owner), row, 0, Qt::AlignTop);
+        g->addWidget(new QLabel(caption, owner), row, 0, Qt::AlignTop);
     else
-        g->addWidget(new QLabel(text, owner), row, 0);
+        g->addWidget(new QLabel(caption, owner), row, 0);
+    g->addWidget(w, row++, 1, 1, 3);
+    return w;
 }
 
 } // namespace
@@ -34,17 +38,12 @@ QComboBox* XmClassRow(QWidget* owner, QGridLayout* g, int& row, SysObject* sys, 
 {
     QComboBox* box = condCombo(owner, name);
     if (sys) box->addItems(XmClasses(*sys));
-    xmRowLabel(owner, g, row, QStringLiteral("项目大类"));
-    g->addWidget(box, row++, 1, 1, 3);
-    return box;
+    return xmCondRow(owner, g, row, QStringLiteral("项目大类"), box);
 }
 
 QComboBox* XmAccountRow(QWidget* owner, QGridLayout* g, int& row)
 {
-    QComboBox* box = condCombo(owner, QStringLiteral("cboKM"));
-    xmRowLabel(owner, g, row, QStringLiteral("科目"));
-    g->addWidget(box, row++, 1, 1, 3);
-    return box;
+    return xmCondRow(owner, g, row, QStringLiteral("科目"), condCombo(owner, QStringLiteral("cboKM")));
 }
 
 QListWidget* XmAccountListRow(QWidget* owner, QGridLayout* g, int& row, int minHeight)
@@ -52,17 +51,12 @@ QListWidget* XmAccountListRow(QWidget* owner, QGridLayout* g, int& row, int minH
     auto* list = new QListWidget(owner);
     list->setObjectName(QStringLiteral("lstKM"));
     list->setMinimumHeight(minHeight);
-    xmRowLabel(owner, g, row, QStringLiteral("科目范围"), true);
-    g->addWidget(list, row++, 1, 1, 3);
-    return list;
+    return xmCondRow(owner, g, row, QStringLiteral("科目范围"), list, true);
 }
 
 QLineEdit* XmProjectRow(QWidget* owner, QGridLayout* g, int& row)
 {
-    QLineEdit* box = condEdit(owner, QStringLiteral("txtXm"));
-    xmRowLabel(owner, g, row, QStringLiteral("项目"));
-    g->addWidget(box, row++, 1, 1, 3);
-    return box;
+    return xmCondRow(owner, g, row, QStringLiteral("项目"), condEdit(owner, QStringLiteral("txtXm")));
 }
 
 QLineEdit* XmDeptRow(QWidget* owner, QGridLayout* g, int& row)
@@ -70,17 +64,13 @@ QLineEdit* XmDeptRow(QWidget* owner, QGridLayout* g, int& row)
     QLineEdit* box = condEdit(owner, QStringLiteral("txtBm"));
     QPushButton* b = LookupButton(owner, "cmdBmRef", [box] { PickArchive(box, common::rfDept, nullptr, true); });
     PressOnF2(box, b);
-    xmRowLabel(owner, g, row, QStringLiteral("部门"));
-    g->addWidget(WithButton(owner, box, b), row++, 1, 1, 3);
+    xmCondRow(owner, g, row, QStringLiteral("部门"), WithButton(owner, box, b));
     return box;
 }
 
 XmStructFilter* XmFilterRow(QWidget* owner, QGridLayout* g, int& row)
 {
-    auto* f = new XmStructFilter(owner);
-    xmRowLabel(owner, g, row, QStringLiteral("项目"), true);
-    g->addWidget(f, row++, 1, 1, 3);
-    return f;
+    return xmCondRow(owner, g, row, QStringLiteral("项目"), new XmStructFilter(owner), true);
 }
 
 void XmMonthRows(QWidget* owner, QGridLayout* g, int& row, SysObject* sys, QComboBox*& start, QComboBox*& end)
