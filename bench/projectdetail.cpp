@@ -1,10 +1,11 @@
-// Project detail ledger (项目明细账 of one account and project) on a project with many lines
-// against one with few, and against the floor of the ordered read of the same lines.
+// Project detail ledger (项目三栏明细账 of one account and project) on a project with many lines
+// against one with few, and against the floor of the ordered read of the same lines: the page
+// as the window reads it, and its first screen.
 //
 //   bench_projectdetail [--benchmark_filter=sqlite|pg]
 //   GL_BENCH_XM_LINES  lines of the large project (default 100000); the small one has 1,000
 //   GL_BENCH_PG        libpq base ("host=/var/run/postgresql"); the PostgreSQL case runs when set
-#include "books/project/XmMxzEngine.h"
+#include "books/project/XmMxzWindows.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/login/LoginObject.h"
@@ -77,40 +78,42 @@ void projectDetail(benchmark::State& state, bool pg)
         }
         SysObject sys;
         sys.Init(lo);
+        auto shared = std::shared_ptr<SysObject>(&sys, [](SysObject*) {});
+        // The book as the window reads it: the rows of the page (the engine's rows made the
+        // window's), the first screen when the engine hands it over.
         auto book = [&](const char* item) {
-            books::project::XmMxzCond cond;
-            cond.itemClass = QStringLiteral("01");
-            cond.code = QStringLiteral("8700");
-            cond.item = QLatin1String(item);
-            books::project::XmMxzOptions o;
-            o.book = books::project::XmBook::SlMxz;
+            books::project::XmMxzSource src(shared, books::project::XmBook::SlMxz);
+            src.cond().itemClass = QStringLiteral("01");
+            src.cond().code = QStringLiteral("8700");
+            src.cond().item = QLatin1String(item);
             QElapsedTimer t;
-            t.start();
-            // The window's first screen: 60 rows handed over while the rest is read.
             double first = 0;
-            o.firstScreenRows = 60;
-            o.firstScreen = [&](const QVector<books::project::XmMxzRow>&) { first = t.nsecsElapsed() / 1e9; };
-            const auto rows = books::project::KV_XmMxz(sys, cond, books::project::XmMxzPairs(sys, o.book, cond), o);
-            return std::make_tuple(t.nsecsElapsed() / 1e9, qint64(rows.size()), first);
+            src.firstScreenRows = 60;
+            src.onBatch = [&](const QVector<books::BookRow>&) { first = t.nsecsElapsed() / 1e9; };
+            books::BookStop stop;
+            t.start();
+            const books::BookPage page = src.page({QStringLiteral("8700"), QStringLiteral("8700")}, books::PageStyle::Je, stop);
+            return std::make_tuple(t.nsecsElapsed() / 1e9, qint64(page.rows.size()), first);
         };
-        // Floor: the ordered read of the large project's lines, every value the engine reads.
+        // Floor: the ordered read of the large project's lines as the engine reads them, every
+        // value it reads.
         auto floor = [&] {
             QElapsedTimer t;
             t.start();
             qint64 n = 0;
             for (auto q = sys.AccConn()->query(QStringLiteral(
-                     "SELECT dbill_date, iperiod, csign, ino_id, md, mc, md_f, mc_f, nd_s, nc_s, nfrat, ibook, cdigest FROM GL_accvouch"
-                     " WHERE ccode = '8700' AND citem_class = '01' AND citem_id = 'BIG' AND (iflag IS NULL OR iflag = 2) AND ibook = 1"
-                     " ORDER BY dbill_date, isignseq, ino_id, inid, cdept_id"));
+                     "SELECT iperiod, dbill_date, csign, isignseq, ino_id, inid, md, mc, md_f, mc_f, nd_s, nc_s, nfrat, ibook, cdigest"
+                     " FROM GL_accvouch WHERE ccode = '8700' AND citem_class = '01' AND citem_id = 'BIG' AND iperiod BETWEEN 1 AND 12"
+                     " AND (iflag IS NULL OR iflag = 2) AND ibook = 1 ORDER BY iperiod, dbill_date, isignseq, ino_id, inid"));
                  q.next();) {
                 ++n;
-                for (int i = 0; i < 13; ++i) (void)q.value(i);
+                for (int i = 0; i < 15; ++i) (void)q.value(i);
             }
             return t.nsecsElapsed() / 1e9;
         };
         double big = 1e9, small = 1e9, fl = 1e9, bigFirst = 1e9, smallFirst = 1e9;
         qint64 bigRows = 0;
-        for (int round = 0; round < 3; ++round) {
+        for (int round = 0; round < 5; ++round) {
             fl = std::min(fl, floor());
             const auto s = book("SMALL");
             small = std::min(small, std::get<0>(s));

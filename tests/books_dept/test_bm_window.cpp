@@ -2,7 +2,7 @@
 // balance table's drill on a department account opens 部门科目总账, drills between the books,
 // and the three-column batch print to PDF read back.
 #include "DeptFixture.h"
-#include "PdfText.h"
+#include "PrintChecks.h"
 #include "ProgFolder.h"
 #include "WindowShot.h"
 
@@ -222,9 +222,8 @@ TEST(BmWindow, BalanceTableDrillOpensTheDepartmentLedgerByAccount)
     for (BmWindow* w : {km, mx}) {
         const QString pdf = e.tmp.filePath(w->objectName() + QStringLiteral(".pdf"));
         ASSERT_EQ(w->printToPdf(pdf), 0) << w->objectName().toStdString();
-        const QString text = test::pdfText(pdf);
-        for (const char* s : {"月份：2026.01-2026.03", "科目：8810", "办公室", "1,230.00"})
-            EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+        test::expectPdfShows(pdf, {QStringLiteral("月份：2026.01-2026.03"), QStringLiteral("科目：8810"), QStringLiteral("办公室"),
+                                   QStringLiteral("1,230.00")});
     }
     // A voucher drill on an opening row is refused with the row rule.
     mx->grid()->setCurrentRowIndex(0);
@@ -316,14 +315,11 @@ TEST(BmWindow, BatchPrintToPdfReadBack)
     d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
     d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(12));
     const QString pdf = e.tmp.filePath(QStringLiteral("bm.pdf"));
-    ui::clearShownMessages();
-    const int sent = d.run(BookPdf, pdf);
-    for (const auto& m : ui::shownMessages()) ADD_FAILURE() << m.text.toStdString();
-    ASSERT_EQ(sent, 2);
+    ASSERT_EQ(test::runBatchToPdf(d, pdf), 2);
     ASSERT_EQ(d.lastBooks().size(), 2);
-    const QString text = test::pdfText(pdf);
-    for (const char* s : {"部门明细账", "月份:2026.01-2026.12", "部门：01 办公室", "部门：02 财务部", "上年结转", "1,150.00", "本年累计", "80.00"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    test::expectPdfShows(pdf, {QStringLiteral("部门明细账"), QStringLiteral("月份:2026.01-2026.12"), QStringLiteral("部门：01 办公室"),
+                               QStringLiteral("部门：02 财务部"), QStringLiteral("上年结转"), QStringLiteral("1,150.00"),
+                               QStringLiteral("本年累计"), QStringLiteral("80.00")});
     // An unknown department is refused before anything runs.
     d.txtBm->setText(QStringLiteral("没有的部门"));
     ui::clearShownMessages();
@@ -446,10 +442,7 @@ TEST(BmWindow, TwelveDigitTotalsPrintWhole)
     d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
     d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(12));
     const QString pdf = e.tmp.filePath(QStringLiteral("big.pdf"));
-    ASSERT_EQ(d.run(BookPdf, pdf), 1);
-    const QString text = test::pdfText(pdf);
     // 300 in March, then the 1,234,567,890.12 of May: balance and year total.
-    for (const char* s : {"1,234,567,890.12", "1,234,568,190.12"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
-    EXPECT_FALSE(text.contains(QStringLiteral("…")));
+    ASSERT_EQ(test::runBatchToPdf(d, pdf), 1);
+    test::expectPdfShows(pdf, {QStringLiteral("1,234,567,890.12"), QStringLiteral("1,234,568,190.12")});
 }

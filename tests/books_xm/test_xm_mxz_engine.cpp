@@ -29,7 +29,7 @@ QVector<QStringList> mxzRun(SysObject& sys, XmBook book, const XmMxzCond& c, Boo
     o.book = book;
     QVector<QStringList> out;
     for (const XmMxzRow& r : KV_XmMxz(sys, c, XmMxzPairs(sys, book, c), o, stop)) {
-        EXPECT_EQ(r.cells.size(), xmColCount);
+        EXPECT_EQ(r.cells.size(), r.kind == XmMxzRow::Line ? xmLineCellCount : xmColCount);
         out.push_back(mxzShown(r));
     }
     return out;
@@ -239,6 +239,14 @@ TEST(XmMxzEngine, DetailLedgersAgreeWithTheVoucherLinesOnARandomYear)
             o.book = XmBook::KmMxz;
             const QVector<XmMxzRow> rows = KV_XmMxz(env.sys, c, XmMxzPairs(env.sys, XmBook::KmMxz, c), o);
             ASSERT_FALSE(rows.isEmpty()) << at.toStdString();
+            // The first screen read by itself and the rest read on from its last line give the
+            // same book.
+            XmMxzOptions screened = o;
+            screened.firstScreenRows = 3;
+            screened.firstScreen = [] {};
+            const QVector<XmMxzRow> again = KV_XmMxz(env.sys, c, XmMxzPairs(env.sys, XmBook::KmMxz, c), screened);
+            ASSERT_EQ(again.size(), rows.size()) << at.toStdString();
+            for (int i = 0; i < rows.size(); ++i) EXPECT_EQ(again[i].cells, rows[i].cells) << at.toStdString() << " row " << i;
             // Each pair: lines keep the running balance; month rows hold the month's lines.
             Money run, monthD, monthC, linesD, linesC;
             QString item;
@@ -301,9 +309,10 @@ TEST(XmMxzEngine, FirstScreenComesBeforeTheRestOfTheBook)
     XmMxzOptions o;
     o.book = XmBook::XmMxz;
     o.firstScreenRows = 2;
+    QVector<XmMxzRow> all;
     QVector<QVector<XmMxzRow>> screens;
-    o.firstScreen = [&](const QVector<XmMxzRow>& rows) { screens.push_back(rows); };
-    const QVector<XmMxzRow> all = KV_XmMxz(env.sys, c, XmMxzPairs(env.sys, XmBook::XmMxz, c), o);
+    o.firstScreen = [&] { screens.push_back(all); };
+    XmMxzRows(env.sys, c, XmMxzPairs(env.sys, XmBook::XmMxz, c), o, [&](XmMxzRow&& r) { all.push_back(std::move(r)); });
     ASSERT_EQ(screens.size(), 1);
     ASSERT_GE(screens[0].size(), 2);
     ASSERT_LT(screens[0].size(), all.size());
@@ -347,4 +356,15 @@ TEST(XmMxzEngine, BalanceRateIsLocalOverForeign)
     ASSERT_FALSE(fc.isZero());
     EXPECT_EQ(fc, test::Y(100));
     EXPECT_EQ(month->cells[xmBalRate], QString::number(double(amt.raw()) / double(fc.raw()), 'f', 4));
+}
+
+// Amounts of the rows are FormatJe's texts: grouping, rounding half away from zero, signs.
+TEST(XmMxzEngine, AmountTextsAreTheBookFormat)
+{
+    for (qint64 raw : {qint64(0), qint64(1), qint64(49), qint64(50), qint64(-50), qint64(-49), qint64(99950), qint64(-99950),
+                       qint64(10000), qint64(9999999), qint64(99999950), qint64(1000000000), qint64(-1234567890120000),
+                       qint64(12345678901234), qint64(999999999999950), qint64(-7), qint64(4999)}) {
+        const Money m = Money::fromRaw(raw);
+        EXPECT_EQ(XmAmountText(m), FormatJe(m)) << raw;
+    }
 }

@@ -12,7 +12,7 @@
 #include "books/project/XmMxzWindows.h"
 #include "books/project/XmStructFilter.h"
 #include "books/project/frmXmSLMxzPrn.h"
-#include "PdfText.h"
+#include "../books_dept/PrintChecks.h"
 #include "ProgFolder.h"
 #include "books/frame/BookPrintOut.h"
 #include "glshared/BookPrint.h"
@@ -394,6 +394,49 @@ TEST(XmWindow, GeneralLedgersDrillToTheirDetailLedgers)
     EXPECT_TRUE(e.lastMessage().isEmpty()) << e.lastMessage().toStdString();
 }
 
+// A line of a project detail ledger drills to its own voucher (period, type, number, posted),
+// an unposted one too; a total row asks for a line.
+TEST(XmWindow, DetailLedgerLinesDrillToTheirVoucher)
+{
+    XmWindowEnv e;
+    DrillRequest voucher;
+    registerDrillTarget(drillVoucher(), [&](const DrillRequest& r) { voucher = r; });
+    XmQuery q;
+    q.itemClass = QStringLiteral("01");
+    q.account = QStringLiteral("8830");
+    q.project = QStringLiteral("001");
+    q.include = true;
+    XmMxzWindow* sl = showXmMxzBook(XmBook::SlMxz, q, true);
+    ASSERT_NE(sl, nullptr);
+    // Lines: month 1 voucher 1, its month rows, month 3 voucher 1.
+    const QVector<BookRow> rows = sl->currentPage().rows;
+    ASSERT_GE(rows.size(), 4);
+    sl->grid()->setCurrentRowIndex(3);
+    sl->runCommand(QStringLiteral("rDrillPZ"));
+    EXPECT_EQ(voucher.key.value(QStringLiteral("month")).toInt(), 3);
+    EXPECT_EQ(voucher.key.value(QStringLiteral("type")).toString(), QStringLiteral("记"));
+    EXPECT_EQ(voucher.key.value(QStringLiteral("number")).toInt(), 1);
+    EXPECT_TRUE(voucher.key.value(QStringLiteral("posted")).toBool());
+    ui::clearShownMessages();
+    voucher = DrillRequest();
+    sl->grid()->setCurrentRowIndex(1);
+    sl->runCommand(QStringLiteral("rDrillPZ"));
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("请把光标定位到有发生的行."));
+    EXPECT_TRUE(voucher.key.isEmpty());
+
+    q.project = QStringLiteral("003");
+    sl = showXmMxzBook(XmBook::SlMxz, q, true);
+    ASSERT_NE(sl, nullptr);
+    ASSERT_FALSE(sl->currentPage().rows.isEmpty());
+    EXPECT_TRUE(sl->currentPage().rows.first().cell(xmDigest).startsWith(QLatin1Char('*')));
+    sl->grid()->setCurrentRowIndex(0);
+    sl->runCommand(QStringLiteral("rDrillPZ"));
+    EXPECT_EQ(voucher.key.value(QStringLiteral("month")).toInt(), 4);
+    EXPECT_EQ(voucher.key.value(QStringLiteral("number")).toInt(), 1);
+    EXPECT_FALSE(voucher.key.value(QStringLiteral("posted")).toBool());
+    registerDrillTarget(drillVoucher(), {});
+}
+
 namespace {
 
 // Runs a detail-ledger menu item; its dialog is filled by fill and 确定 pressed.
@@ -566,12 +609,10 @@ TEST(XmWindow, ProjectLedgerPrintsTwelveDigitTotalsWhole)
         ASSERT_NE(w, nullptr);
         const QString pdf = e.tmp.filePath(w->objectName() + QStringLiteral(".pdf"));
         ASSERT_EQ(w->printToPdf(pdf), 0) << w->objectName().toStdString();
-        const QString text = test::pdfText(pdf);
         // The line, the pair's balance and (by account) the 科目合计 balance over all projects.
-        QStringList wanted{QStringLiteral("123,456,789.01"), QStringLiteral("123,456,869.01"), QStringLiteral("月份："), xmMxzCaption(b)};
-        if (b == XmBook::KmMxz) wanted << QStringLiteral("123,456,919.01");
-        for (const QString& s : wanted) EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
-        EXPECT_FALSE(text.contains(QStringLiteral("…"))) << text.toStdString();
+        const QString text = test::expectPdfShows(pdf, {QStringLiteral("123,456,789.01"), QStringLiteral("123,456,869.01"),
+                                                        QStringLiteral("月份："), xmMxzCaption(b)});
+        if (b == XmBook::KmMxz) EXPECT_TRUE(text.contains(QStringLiteral("123,456,919.01"))) << text.toStdString();
     }
 }
 
@@ -599,14 +640,11 @@ TEST(XmWindow, BatchPrintOfThreeColumnProjectLedgers)
     d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(12));
     d.txtXm->setText(QStringLiteral("001"));
     const QString pdf = e.tmp.filePath(QStringLiteral("xm.pdf"));
-    ui::clearShownMessages();
-    const int sent = d.run(BookPdf, pdf);
-    for (const auto& m : ui::shownMessages()) ADD_FAILURE() << m.text.toStdString();
-    ASSERT_EQ(sent, 2);
+    ASSERT_EQ(test::runBatchToPdf(d, pdf), 2);
     ASSERT_EQ(d.lastBooks().size(), 2);
-    const QString text = test::pdfText(pdf);
-    for (const char* s : {"项目三栏明细账", "科目：8830", "科目：8831", "项目：001 办公楼工程", "过次页", "承前页", "本年累计", "80.00", "30.00"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    const QString text = test::expectPdfShows(pdf, {QStringLiteral("项目三栏明细账"), QStringLiteral("科目：8830"), QStringLiteral("科目：8831"),
+                                                    QStringLiteral("项目：001 办公楼工程"), QStringLiteral("过次页"), QStringLiteral("承前页"),
+                                                    QStringLiteral("本年累计"), QStringLiteral("80.00"), QStringLiteral("30.00")});
     EXPECT_FALSE(text.contains(QStringLiteral("仓库扩建")));
     d.txtXm->setText(QStringLiteral("没有的项目"));
     ui::clearShownMessages();

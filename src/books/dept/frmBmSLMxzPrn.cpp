@@ -1,5 +1,7 @@
 #include "books/dept/frmBmSLMxzPrn.h"
 
+#include "books/deptproj/SlBatchFrames.h"
+
 #include "books/dept/BmSources.h"
 #include "books/deptproj/SlMxzBatchPrint.h"
 #include "books/deptproj/TdLedgerCells.h"
@@ -190,8 +192,8 @@ frmBmSLMxzPrn::frmBmSLMxzPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
         w->setObjectName(QLatin1String(name));
         return w;
     };
-    auto* frame3 = named(new QGroupBox(QStringLiteral("范围"), this), "Frame3");
-    auto* g = new QGridLayout(frame3);
+    QGridLayout* g = nullptr;
+    QGroupBox* frame3 = deptproj::SlRangeFrame(this, g);
     cboKM = named(new QComboBox(this), "cboKM");
     cboKM->addItem(QString());
     if (sys_) cboKM->addItems(BmAccounts(*sys_));
@@ -206,10 +208,7 @@ frmBmSLMxzPrn::frmBmSLMxzPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
     QPushButton* cmdBmRef = LookupButton(this, "cmdBmRef", [this] { PickArchive(txtBm, common::rfDept, nullptr, true); });
     PressOnF2(txtBm, cmdBmRef);
     g->addWidget(WithButton(this, txtBm, cmdBmRef), 1, 1, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("月份"), this), 2, 0);
-    g->addWidget(cboMonthStart, 2, 1);
-    g->addWidget(new QLabel(QStringLiteral("__"), this), 2, 2);
-    g->addWidget(cboMonthEnd, 2, 3);
+    deptproj::SlMonthRow(this, g, 2, QStringLiteral("月份"), cboMonthStart, cboMonthEnd);
 
     QGroupBox* frame5 = newStyleFrame();
     connect(cboKM, &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -217,15 +216,11 @@ frmBmSLMxzPrn::frmBmSLMxzPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
         if (i > 0 && optStyle3->isChecked()) optStyle2->setChecked(true);
     });
 
-    auto* frame1 = named(new QGroupBox(QStringLiteral("选项"), this), "Frame1");
-    auto* go = new QVBoxLayout(frame1);
     chkAllNone = newCheck("chkAllNone", QStringLiteral("无期初余额,本期无发生也打"));
     chkHaveQc = newCheck("chkHaveQc", QStringLiteral("有期初余额但本期无发生也打印"));
     chkLastPage = newCheck("chkLastPage", QStringLiteral("若最后一页未满页也打印"));
     chkLastPage->setChecked(true);
-    go->addWidget(chkAllNone);
-    go->addWidget(chkHaveQc);
-    go->addWidget(chkLastPage);
+    QGroupBox* frame1 = deptproj::SlOptionsFrame(this, {chkAllNone, chkHaveQc, chkLastPage}, chkHaveQc, chkLastPage);
     connect(chkAllNone, &QCheckBox::toggled, this, [this](bool on) {
         if (on) {
             chkHaveQc->setChecked(true);
@@ -234,9 +229,6 @@ frmBmSLMxzPrn::frmBmSLMxzPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
             chkHaveQc->setChecked(false);
         }
         chkHaveQc->setEnabled(!on);
-    });
-    connect(chkHaveQc, &QCheckBox::toggled, this, [this](bool on) {
-        if (on && !chkLastPage->isChecked()) chkLastPage->setChecked(true);
     });
     if (sys_ && sys_->AccInfo().PageByYear) {
         chkAllNone->setEnabled(false);

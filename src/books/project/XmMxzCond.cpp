@@ -1,4 +1,5 @@
 #include "books/project/XmMxzCond.h"
+#include "books/project/XmCondRows.h"
 
 #include "books/dept/BmEngine.h"
 #include "books/deptproj/DeptProjDialog.h"
@@ -26,13 +27,6 @@ namespace gl::books::project {
 namespace {
 
 QString xmMxzWord(const QString& text) { return text.trimmed().section(QLatin1Char(' '), 0, 0); }
-
-bool xmMxzRefuse(QWidget* focus, const QString& text)
-{
-    ui::MsgBox(text, ui::vbInformation, QStringLiteral("提示信息"));
-    if (focus) focus->setFocus();
-    return false;
-}
 
 QString xmMxzCondKey(XmBook b)
 {
@@ -70,50 +64,20 @@ XmMxzCondDialog::XmMxzCondDialog(XmBook book, std::shared_ptr<SysObject> sys, QW
     setWindowTitle(xmMxzCaption(book) + QStringLiteral("条件"));
     QGridLayout* g = conditionColumns(nullptr);
     int row = 0;
-    cboClass = condCombo(this, QStringLiteral("cboXmClass"));
-    if (sys_) cboClass->addItems(XmClasses(*sys_));
-    g->addWidget(new QLabel(QStringLiteral("项目大类"), this), row, 0);
-    g->addWidget(cboClass, row++, 1, 1, 3);
-    if (book != XmBook::XmMxz) {
-        cboKM = condCombo(this, QStringLiteral("cboKM"));
-        g->addWidget(new QLabel(QStringLiteral("科目"), this), row, 0);
-        g->addWidget(cboKM, row++, 1, 1, 3);
-    }
-    if (book == XmBook::XmMxz || book == XmBook::SlMxz || book == XmBook::BmXmMxz) {
-        txtXm = condEdit(this, QStringLiteral("txtXm"));
-        g->addWidget(new QLabel(QStringLiteral("项目"), this), row, 0);
-        g->addWidget(txtXm, row++, 1, 1, 3);
-    }
-    if (book == XmBook::XmMxz || book == XmBook::BmXmMxz) {
-        txtBm = condEdit(this, QStringLiteral("txtBm"));
-        QPushButton* b = LookupButton(this, "cmdBmRef", [this] { PickArchive(txtBm, common::rfDept, nullptr, true); });
-        PressOnF2(txtBm, b);
-        g->addWidget(new QLabel(QStringLiteral("部门"), this), row, 0);
-        g->addWidget(WithButton(this, txtBm, b), row++, 1, 1, 3);
-    }
+    cboClass = XmClassRow(this, g, row, sys_.get(), QStringLiteral("cboXmClass"));
+    if (book != XmBook::XmMxz) cboKM = XmAccountRow(this, g, row);
+    if (book == XmBook::XmMxz || book == XmBook::SlMxz || book == XmBook::BmXmMxz) txtXm = XmProjectRow(this, g, row);
+    if (book == XmBook::XmMxz || book == XmBook::BmXmMxz) txtBm = XmDeptRow(this, g, row);
     if (book == XmBook::FlMxz) {
         txtXmFL = condEdit(this, QStringLiteral("txtXmFL"));
         g->addWidget(new QLabel(QStringLiteral("分类"), this), row, 0);
         g->addWidget(txtXmFL, row++, 1, 1, 3);
     }
-    if (book == XmBook::KmMxz || book == XmBook::BmXmMxz) {
-        xmFilter = new XmStructFilter(this);
-        g->addWidget(new QLabel(QStringLiteral("项目"), this), row, 0, Qt::AlignTop);
-        g->addWidget(xmFilter, row++, 1, 1, 3);
-    }
-    cboMonth1 = condCombo(this, QStringLiteral("cboMonth1"));
-    cboMonth2 = condCombo(this, QStringLiteral("cboMonth2"));
-    if (sys_) fillMonthRange(*sys_, cboMonth1, cboMonth2);
-    addMonthRow(this, g, row++, cboMonth1, cboMonth2);
+    if (book == XmBook::KmMxz || book == XmBook::BmXmMxz) xmFilter = XmFilterRow(this, g, row);
+    XmMonthRows(this, g, row, sys_.get(), cboMonth1, cboMonth2);
     chkInclude = condCheck(this, QStringLiteral("chkInclude"), QStringLiteral("包含未记账凭证"));
     g->addWidget(chkInclude, row++, 1, 1, 3);
-    if (book == XmBook::XmMxz) {
-        lstKM = new QListWidget(this);
-        lstKM->setObjectName(QStringLiteral("lstKM"));
-        lstKM->setMinimumHeight(140);
-        g->addWidget(new QLabel(QStringLiteral("科目范围"), this), row, 0, Qt::AlignTop);
-        g->addWidget(lstKM, row++, 1, 1, 3);
-    }
+    if (book == XmBook::XmMxz) lstKM = XmAccountListRow(this, g, row, 140);
     cmdOK = condButton(this, QStringLiteral("cmdOK"), QStringLiteral("确定"));
     cmdCancel = condButton(this, QStringLiteral("cmdCancel"), QStringLiteral("取消"));
     finishColumns(cmdOK, cmdCancel, [this] { cmdOK_Click(); });
@@ -132,14 +96,7 @@ void XmMxzCondDialog::classChosen()
         cboKM->clear();
         cboKM->addItems(accounts);
     }
-    if (lstKM) {
-        lstKM->clear();
-        for (const QString& a : accounts) {
-            auto* it = new QListWidgetItem(a, lstKM);
-            it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-            it->setCheckState(Qt::Checked);
-        }
-    }
+    if (lstKM) XmFillAccountList(lstKM, accounts);
     if (xmFilter) xmFilter->load(*sys_, cls);
     if (txtXm) txtXm->clear();
     if (txtBm) txtBm->clear();
@@ -151,44 +108,44 @@ bool XmMxzCondDialog::check(XmQuery& q)
     if (!sys_) return false;
     q = XmQuery();
     q.itemClass = xmMxzWord(cboClass->currentText());
-    if (q.itemClass.isEmpty()) return xmMxzRefuse(cboClass, QStringLiteral("没有项目大类."));
+    if (q.itemClass.isEmpty()) return XmRefuse(cboClass, QStringLiteral("没有项目大类."));
     if (cboKM) {
         q.account = xmMxzWord(cboKM->currentText());
-        if (q.account.isEmpty()) return xmMxzRefuse(cboKM, QStringLiteral("没有可选择的科目!"));
+        if (q.account.isEmpty()) return XmRefuse(cboKM, QStringLiteral("没有可选择的科目!"));
         if (!dept::BmAccountAllowed(*sys_, q.account))
-            return xmMxzRefuse(cboKM, QStringLiteral("此操作员无科目编码") + q.account + QStringLiteral("的权限"));
+            return XmRefuse(cboKM, QStringLiteral("此操作员无科目编码") + q.account + QStringLiteral("的权限"));
     }
     // 部门项目明细账 takes a project only to narrow its pairs.
     if (txtXm && !(book_ == XmBook::BmXmMxz && xmMxzWord(txtXm->text()).isEmpty())) {
         const QString t = xmMxzWord(txtXm->text());
         if (t.isEmpty())
-            return xmMxzRefuse(txtXm, book_ == XmBook::SlMxz ? QStringLiteral("项目不能为空,请输入项目.")
+            return XmRefuse(txtXm, book_ == XmBook::SlMxz ? QStringLiteral("项目不能为空,请输入项目.")
                                                              : QStringLiteral("没有所选项目,请选择一个项目!"));
         QString code = sys_->ResolveItem(q.itemClass, t, 0);
         if (code.isEmpty()) code = sys_->ResolveItem(q.itemClass, gl::foldWidth(t), 0);
         ItemRec it;
-        if (code.isEmpty() || !sys_->GetItem(q.itemClass, code, it)) return xmMxzRefuse(txtXm, QStringLiteral("输入有误,请重输!"));
+        if (code.isEmpty() || !sys_->GetItem(q.itemClass, code, it)) return XmRefuse(txtXm, QStringLiteral("输入有误,请重输!"));
         q.project = it.Code.trimmed();
         if (!XmReadRights(*sys_, q.itemClass).allows(q.project))
-            return xmMxzRefuse(txtXm, QStringLiteral("此操作员无项目：") + it.Name + QStringLiteral("的权限"));
+            return XmRefuse(txtXm, QStringLiteral("此操作员无项目：") + it.Name + QStringLiteral("的权限"));
         txtXm->setText(q.project + QLatin1Char(' ') + it.Name);
     }
     if (txtBm && !txtBm->text().trimmed().isEmpty()) {
         const QString t = xmMxzWord(txtBm->text());
         QString code = sys_->ResolveDept(t, 0);
         if (code.isEmpty()) code = sys_->ResolveDept(gl::foldWidth(t), 0);
-        if (code.isEmpty()) return xmMxzRefuse(txtBm, QStringLiteral("输入有误,请重输!"));
+        if (code.isEmpty()) return XmRefuse(txtBm, QStringLiteral("输入有误,请重输!"));
         if (!dept::BmReadRights(*sys_).allows(code))
-            return xmMxzRefuse(txtBm, QStringLiteral("此操作员无部门：") + code + QStringLiteral("的权限"));
+            return XmRefuse(txtBm, QStringLiteral("此操作员无部门：") + code + QStringLiteral("的权限"));
         q.dept = code;
     }
     if (txtXmFL) {
         const QString t = txtXmFL->text().trimmed();
-        if (t.isEmpty()) return xmMxzRefuse(txtXmFL, QStringLiteral("没有选择项目分类,请重输."));
+        if (t.isEmpty()) return XmRefuse(txtXmFL, QStringLiteral("没有选择项目分类,请重输."));
         QString cat = sys_->ResolveItemCat(q.itemClass, xmMxzWord(t), 0);
         if (cat.isEmpty()) cat = sys_->ResolveItemCat(q.itemClass, gl::foldWidth(xmMxzWord(t)), 0);
         if (cat.isEmpty()) cat = sys_->ResolveItemCat(q.itemClass, t, 0);
-        if (cat.isEmpty()) return xmMxzRefuse(txtXmFL, QStringLiteral("输入有误,请重输!"));
+        if (cat.isEmpty()) return XmRefuse(txtXmFL, QStringLiteral("输入有误,请重输!"));
         q.category = cat.trimmed();
         txtXmFL->setText(q.category + QLatin1Char(' ') + sys_->ItemCatText(q.itemClass, q.category));
     }
@@ -196,22 +153,22 @@ bool XmMxzCondDialog::check(XmQuery& q)
         try {
             q.projects = xmFilter->codes(*sys_, q.itemClass);
         } catch (const std::exception& e) {
-            return xmMxzRefuse(xmFilter, QString::fromUtf8(e.what()));
+            return XmRefuse(xmFilter, QString::fromUtf8(e.what()));
         }
-        if (q.projects.isEmpty()) return xmMxzRefuse(xmFilter, QStringLiteral("没有所选项目!"));
+        if (q.projects.isEmpty()) return XmRefuse(xmFilter, QStringLiteral("没有所选项目!"));
     }
     q.m1 = cboMonth1->currentData().toInt();
     q.m2 = cboMonth2->currentData().toInt();
     if (q.m1 <= 0) q.m1 = cboMonth1->currentIndex() + 1;
     if (q.m2 <= 0) q.m2 = cboMonth2->currentIndex() + 1;
-    if (q.m2 < q.m1) return xmMxzRefuse(cboMonth2, QStringLiteral("起始月份不能大于终止月份！"));
+    if (q.m2 < q.m1) return XmRefuse(cboMonth2, QStringLiteral("起始月份不能大于终止月份！"));
     q.include = chkInclude->isChecked();
     if (lstKM) {
         for (int i = 0; i < lstKM->count(); ++i) {
             const QString code = xmMxzWord(lstKM->item(i)->text());
             if (lstKM->item(i)->checkState() != Qt::Checked) continue;
             if (!dept::BmAccountAllowed(*sys_, code))
-                return xmMxzRefuse(lstKM, QStringLiteral("此操作员无科目编码") + code + QStringLiteral("的权限"));
+                return XmRefuse(lstKM, QStringLiteral("此操作员无科目编码") + code + QStringLiteral("的权限"));
             q.accountList << code;
         }
     }
@@ -220,16 +177,16 @@ bool XmMxzCondDialog::check(XmQuery& q)
     if (book_ == XmBook::XmMxz) {
         XmMxzCond any = c;
         any.codes.clear();
-        if (XmMxzPairs(*sys_, book_, any).isEmpty()) return xmMxzRefuse(txtXm, QStringLiteral("没有发生,请重输."));
+        if (XmMxzPairs(*sys_, book_, any).isEmpty()) return XmRefuse(txtXm, QStringLiteral("没有发生,请重输."));
         if (q.accountList.isEmpty()) {
             ui::MsgBox(QStringLiteral("请选择科目！"));
             lstKM->setFocus();
             return false;
         }
     } else if (book_ == XmBook::BmXmMxz && BmXmPairs(*sys_, c).isEmpty()) {
-        return xmMxzRefuse(cboKM, QStringLiteral("没有发生,请重输."));
+        return XmRefuse(cboKM, QStringLiteral("没有发生,请重输."));
     } else if (book_ == XmBook::FlMxz && XmMxzPairs(*sys_, book_, c).isEmpty()) {
-        return xmMxzRefuse(cboKM, QStringLiteral("此科目没有发生!请重输."));
+        return XmRefuse(cboKM, QStringLiteral("此科目没有发生!请重输."));
     }
     return true;
 }
@@ -365,10 +322,7 @@ void XmMxzCondDialog::reject() { deptproj::RejectCondDialog(this, xmMxzCondBook(
 
 void ShowXmMxzCond(XmBook b)
 {
-    if (auto s = bookSession(); s && XmClasses(*s).isEmpty()) {
-        ui::MsgBox(QStringLiteral("没有定义项目大类!"), ui::vbInformation, QStringLiteral("提示信息"));
-        return;
-    }
+    if (!XmHaveClasses()) return;
     deptproj::ShowCondDialog(xmMxzCondBook(b), [b](QWidget* parent) -> QDialog* {
         auto* d = new XmMxzCondDialog(b, bookSession(), parent);
         // With the book open the dialog starts from what it shows.
@@ -387,10 +341,7 @@ void RegisterXmMxzLaunchers(const std::function<void(const QString&, std::functi
     }
     for (const char* id : {"GL120501", "GF120501"})
         setLauncher(QLatin1String(id), [](const QString& fid) {
-            if (auto s = bookSession(); s && XmClasses(*s).isEmpty()) {
-                ui::MsgBox(QStringLiteral("没有定义项目大类!"), ui::vbInformation, QStringLiteral("提示信息"));
-                return;
-            }
+            if (!XmHaveClasses()) return;
             if (!bookTask(fid.isEmpty() ? QStringLiteral("GL120501") : fid, -1)) return;
             frmXmSLMxzPrn d(bookSession());
             d.exec();

@@ -19,6 +19,27 @@
 
 namespace gl::books::project {
 
+QString XmAmountText(Money m)
+{
+    if (m.isZero()) return {};
+    const int64_t r = m.rounded(2).raw();
+    const uint64_t a = r < 0 ? uint64_t(0) - uint64_t(r) : uint64_t(r);
+    uint64_t whole = a / uint64_t(Money::Scale);
+    const uint64_t cents = a % uint64_t(Money::Scale) / 100;
+    char16_t buf[40];
+    int i = 40;
+    buf[--i] = char16_t(u'0' + cents % 10);
+    buf[--i] = char16_t(u'0' + cents / 10);
+    buf[--i] = u'.';
+    for (int digits = 0; digits == 0 || whole != 0; ++digits) {
+        if (digits > 0 && digits % 3 == 0) buf[--i] = u',';
+        buf[--i] = char16_t(u'0' + whole % 10);
+        whole /= 10;
+    }
+    if (r < 0) buf[--i] = u'-';
+    return QString(reinterpret_cast<const QChar*>(buf + i), 40 - i);
+}
+
 namespace {
 
 const char* const kXmLineFilter = "(iflag IS NULL OR iflag = 2)";
@@ -55,15 +76,87 @@ struct XmPairInfo {
     bool hasCur = false;
 };
 
+// The columns a row reads of a voucher line, in this order (read by position).
+const char* const kXmLineCols = "iperiod, dbill_date, csign, isignseq, ino_id, inid, md, mc, md_f, mc_f, nd_s, nc_s, nfrat, ibook, cdigest";
+// The order of a pair's lines: the index accvouch_item_book serves it.
+const char* const kXmLineOrder = " ORDER BY iperiod, dbill_date, isignseq, ino_id, inid";
+
+// One voucher line as the rows take it.
+struct XmLine {
+    int period = 0;   // iperiod
+    QVariant dateKey; // dbill_date as read (bound again to read on after the line)
+    QString sign, digest;
+    int signSeq = 0, no = 0, lineNo = 0;
+    XmFig d, c;
+    double rate = 0;
+    bool posted = true;
+};
+
+QString xmTextOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+void xmReadLine(const DbQuery& q, XmLine& l)
+{
+    l.period = q.value(0).toInt();
+    l.dateKey = q.value(1);
+    l.sign = xmTextOf(q.value(2));
+    l.signSeq = q.value(3).toInt();
+    l.no = q.value(4).toInt();
+    l.lineNo = q.value(5).toInt();
+    l.d = {Money::fromDb(q.value(6)), Money::fromDb(q.value(8)), q.value(10).toDouble()};
+    l.c = {Money::fromDb(q.value(7)), Money::fromDb(q.value(9)), q.value(11).toDouble()};
+    l.rate = q.value(12).toDouble();
+    l.posted = q.value(13).toInt() == 1;
+    l.digest = xmTextOf(q.value(14));
+}
+
+void xmReadLine(const DbRecordset& rs, XmLine& l)
+{
+    l.period = rs.integer(QStringLiteral("iperiod"));
+    l.dateKey = rs.value(QStringLiteral("dbill_date"));
+    l.sign = rs.str(QStringLiteral("csign"));
+    l.signSeq = rs.integer(QStringLiteral("isignseq"));
+    l.no = rs.integer(QStringLiteral("ino_id"));
+    l.lineNo = rs.integer(QStringLiteral("inid"));
+    l.d = {rs.money(QStringLiteral("md")), rs.money(QStringLiteral("md_f")), rs.dbl(QStringLiteral("nd_s"))};
+    l.c = {rs.money(QStringLiteral("mc")), rs.money(QStringLiteral("mc_f")), rs.dbl(QStringLiteral("nc_s"))};
+    l.rate = rs.dbl(QStringLiteral("nfrat"));
+    l.posted = rs.integer(QStringLiteral("ibook")) == 1;
+    l.digest = rs.str(QStringLiteral("cdigest"));
+}
+
+// "00".."99" (a month, a day), made once.
+QString xmTwoDigits(int n)
+{
+    static const QStringList texts = [] {
+        QStringList t;
+        for (int i = 0; i < 100; ++i) t << QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+        return t;
+    }();
+    return n >= 0 && n < 100 ? texts[n] : QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+// A period as decimal text, made once for the usual ones.
+QString xmPeriodText(int n)
+{
+    static const QStringList texts = [] {
+        QStringList t;
+        for (int i = 0; i <= 24; ++i) t << QString::number(i);
+        return t;
+    }();
+    return n >= 0 && n <= 24 ? texts[n] : QString::number(n);
+}
+
 class XmMxzWriter {
 public:
     XmMxzWriter(SysObject& sys, const XmMxzCond& c, const XmMxzOptions& o) : sys_(sys), c_(c), o_(o) {}
 
-    static QStringList blank() { return QStringList(QVector<QString>(xmColCount).toList()); }
+    static QStringList blank() { return QStringList(xmColCount); }
     QString openingCaption() const { return c_.m1 == 1 ? QStringLiteral("上年结转") : QStringLiteral("期初余额"); }
 
     // Cells 21..26 of a signed balance; period > 0 takes the fixed rate when the set uses one.
-    void balance(QStringList& r, const XmPairInfo& g, const XmFig& bal, int period, bool negateFlat = false) const
+    // A line's row shows no balance unit price or rate (withPrice false).
+    void balance(QStringList& r, const XmPairInfo& g, const XmFig& bal, int period, bool negateFlat = false,
+                 bool withPrice = true) const
     {
         const dept::BmShown s = dept::BmShow(bal.amt, bal.fc, bal.qty);
         double q = s.qty;
@@ -73,9 +166,10 @@ public:
             fc = -fc;
         }
         r[xmDir] = s.dir;
-        r[xmBalQty] = FormatSl(q, sys_.AccInfo());
-        r[xmBalFc] = FormatJe(fc);
-        r[xmBalAmt] = FormatJe(s.amt);
+        r[xmBalQty] = quantity(q);
+        r[xmBalFc] = XmAmountText(fc);
+        r[xmBalAmt] = XmAmountText(s.amt);
+        if (!withPrice) return;
         r[xmBalPrice] = q != 0 ? FormatPrice(q, g.hasCur ? fc : s.amt, sys_.AccInfo()) : QString();
         if (g.hasCur) {
             if (period > 0 && sys_.AccInfo().FixedRate)
@@ -118,54 +212,58 @@ public:
         return row;
     }
 
-    template <class Rs>
-    XmMxzRow line(const XmPairInfo& g, const Rs& rs, const XmFig& d, const XmFig& cr, const XmFig& bal) const
+    // A line's row: its cells are written into a list kept between rows, then packed. Texts
+    // that repeat from line to line (date, voucher) are made once.
+    XmMxzRow line(const XmPairInfo& g, const XmLine& l, const XmFig& bal)
     {
-        XmMxzRow row;
-        QStringList r = blank();
-        const QDate date = rs.date(QStringLiteral("dbill_date"));
-        const int period = rs.integer(QStringLiteral("iperiod"));
-        const int dp = sys_.DateToPeriod(date);
-        r[xmPeriod] = QString::number(dp > 0 ? dp : period);
-        r[xmMonth] = QStringLiteral("%1").arg(date.month(), 2, 10, QLatin1Char('0'));
-        r[xmDay] = QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0'));
-        const QString sign = rs.str(QStringLiteral("csign"));
-        const int no = rs.integer(QStringLiteral("ino_id"));
-        r[xmVoucher] = sign + QLatin1Char('-') + QStringLiteral("%1").arg(no, 4, 10, QLatin1Char('0'));
+        QStringList& r = scratch_;
+        r.resize(0);
+        r.resize(xmLineCellCount);
+        if (!(l.dateKey == dateKey_) || !dateKnown_) {
+            dateKnown_ = true;
+            dateKey_ = l.dateKey;
+            const QDate date = variantToDate(dateKey_);
+            datePeriod_ = sys_.DateToPeriod(date);
+            month_ = xmTwoDigits(date.month());
+            day_ = xmTwoDigits(date.day());
+        }
+        r[xmPeriod] = xmPeriodText(datePeriod_ > 0 ? datePeriod_ : l.period);
+        r[xmMonth] = month_;
+        r[xmDay] = day_;
+        if (l.no != voucherNo_ || l.sign != voucherSign_ || voucher_.isEmpty()) {
+            voucherNo_ = l.no;
+            voucherSign_ = l.sign;
+            voucher_ = l.sign + QLatin1Char('-') + QStringLiteral("%1").arg(l.no, 4, 10, QLatin1Char('0'));
+        }
+        r[xmVoucher] = voucher_;
         keys(r, g);
-        QString digest = rs.str(QStringLiteral("cdigest"));
-        if constexpr (std::is_same_v<Rs, DbRecordset>)
-            if (o_.digest) digest = o_.digest->AddDigestTail(sys_, lineRowOf(rs));
-        const bool posted = rs.integer(QStringLiteral("ibook")) == 1;
-        if (!posted) digest.prepend(QLatin1Char('*'));
-        r[xmDigest] = r[xmDigest2] = digest;
-        if (d.qty != 0)
-            r[xmPrice] = FormatPrice(d.qty, g.hasCur ? d.fc : d.amt, sys_.AccInfo());
-        else if (cr.qty != 0)
-            r[xmPrice] = FormatPrice(cr.qty, g.hasCur ? cr.fc : cr.amt, sys_.AccInfo());
-        if (g.hasCur) r[xmRate] = FormatRate(rs.dbl(QStringLiteral("nfrat")), g.cur);
-        movement(r, d, cr);
-        balance(r, g, bal, 0, negateFlat(g));
-        r[xmBalPrice].clear();
-        r[xmBalRate].clear();
-        printLayout(r, true, d.qty, cr.qty);
-        row.cells = r;
-        row.period = period;
-        row.key = pairKey(g, period);
-        row.key.insert(QStringLiteral("posted"), posted);
-        row.key.insert(QStringLiteral("csign"), sign);
-        row.key.insert(QStringLiteral("ino_id"), no);
+        r[xmDigest] = l.posted ? l.digest : QLatin1Char('*') + l.digest;
+        r[xmDigest2] = r[xmDigest];
+        if (l.d.qty != 0)
+            r[xmPrice] = FormatPrice(l.d.qty, g.hasCur ? l.d.fc : l.d.amt, sys_.AccInfo());
+        else if (l.c.qty != 0)
+            r[xmPrice] = FormatPrice(l.c.qty, g.hasCur ? l.c.fc : l.c.amt, sys_.AccInfo());
+        if (g.hasCur) r[xmRate] = FormatRate(l.rate, g.cur);
+        movement(r, l.d, l.c);
+        balance(r, g, bal, 0, negateFlat(g), false);
+        printLayout(r, true, l.d.qty, l.c.qty);
+        r[xmKeyPeriod] = xmPeriodText(l.period);
+        r[xmKeyPosted] = l.posted ? QStringLiteral("1") : QStringLiteral("0");
+        XmMxzRow row;
+        row.cells = BookCells::of(r.constData(), r.size());
+        row.period = l.period;
+        row.posted = l.posted;
         return row;
     }
 
     void movement(QStringList& r, const XmFig& d, const XmFig& c) const
     {
-        r[xmDebitQty] = FormatSl(d.qty, sys_.AccInfo());
-        r[xmDebitFc] = FormatJe(d.fc);
-        r[xmDebitAmt] = FormatJe(d.amt);
-        r[xmCreditQty] = FormatSl(c.qty, sys_.AccInfo());
-        r[xmCreditFc] = FormatJe(c.fc);
-        r[xmCreditAmt] = FormatJe(c.amt);
+        r[xmDebitQty] = quantity(d.qty);
+        r[xmDebitFc] = XmAmountText(d.fc);
+        r[xmDebitAmt] = XmAmountText(d.amt);
+        r[xmCreditQty] = quantity(c.qty);
+        r[xmCreditFc] = XmAmountText(c.fc);
+        r[xmCreditAmt] = XmAmountText(c.amt);
     }
 
     // Month-total or year row of a pair or of the 科目合计 block.
@@ -196,9 +294,18 @@ public:
     }
 
 private:
+    QString quantity(double q) const { return q != 0 ? FormatSl(q, sys_.AccInfo()) : QString(); }
+
     SysObject& sys_;
     const XmMxzCond& c_;
     const XmMxzOptions& o_;
+    QStringList scratch_;
+    QVariant dateKey_;
+    bool dateKnown_ = false;
+    int datePeriod_ = 0;
+    QString month_, day_;
+    QString voucherSign_, voucher_;
+    int voucherNo_ = 0;
 };
 
 } // namespace
@@ -275,20 +382,18 @@ QVector<XmPair> XmMxzPairs(SysObject& sys, XmBook book, const XmMxzCond& c)
     return out;
 }
 
-QVector<XmMxzRow> KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmPair>& pairs, const XmMxzOptions& o, BookStop* stop)
+void XmMxzRows(SysObject& sys, const XmMxzCond& c, const QVector<XmPair>& pairs, const XmMxzOptions& o,
+               const std::function<void(XmMxzRow&&)>& take, BookStop* stop)
 {
-    QVector<XmMxzRow> out;
-    if (pairs.isEmpty()) return out;
+    if (pairs.isEmpty()) return;
     XmMxzWriter w(sys, c, o);
     const int p1 = qBound(1, c.m1, 12), p2 = qBound(p1, c.m2, 12);
     const bool byDept = o.book == XmBook::XmMxz && !c.dept.isEmpty();
     // The digest display reads the whole line; without it only the columns the rows show.
-    const QString lineCols = o.digest ? QStringLiteral("*")
-                                      : QStringLiteral("dbill_date, iperiod, csign, ino_id, md, mc, md_f, mc_f, nd_s, nc_s, nfrat, ibook, cdigest");
     const QString linesSql =
-        QStringLiteral("SELECT %4 FROM GL_accvouch WHERE ccode = ? AND citem_class = ? AND citem_id = ? AND iperiod BETWEEN ? AND ? AND %1%2%3"
-                       " ORDER BY dbill_date, isignseq, ino_id, inid, cdept_id")
-            .arg(QLatin1String(kXmLineFilter), xmPostedFilter(c.include), byDept ? QStringLiteral(" AND cdept_id = ?") : QString(), lineCols);
+        QStringLiteral("SELECT %4 FROM GL_accvouch WHERE ccode = ? AND citem_class = ? AND citem_id = ? AND iperiod BETWEEN ? AND ? AND %1%2%3")
+            .arg(QLatin1String(kXmLineFilter), xmPostedFilter(c.include), byDept ? QStringLiteral(" AND cdept_id = ?") : QString(),
+                 o.digest ? QStringLiteral("*") : QLatin1String(kXmLineCols));
     // 科目合计 (by month 0..12) and 合计.
     std::array<XmFig, 13> kmD{}, kmC{}, kmCumD{}, kmCumC{}, kmBal{};
     bool kmActive = false;
@@ -296,8 +401,17 @@ QVector<XmMxzRow> KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmP
     int lastPeriod = 0;
     XmPairInfo last;
     bool screenShown = !o.firstScreen || o.firstScreenRows <= 0;
+    int count = 0;
+    auto put = [&](XmMxzRow&& row) {
+        take(std::move(row));
+        ++count;
+        if (!screenShown && count >= o.firstScreenRows) {
+            screenShown = true;
+            o.firstScreen();
+        }
+    };
     for (const XmPair& pr : pairs) {
-        if (stop && stop->stopped()) return out;
+        if (stop && stop->stopped()) return;
         XmPairInfo g;
         sys.GetKmPro(pr.code, g.km);
         g.km.Code = pr.code;
@@ -319,7 +433,7 @@ QVector<XmMxzRow> KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmP
         XmFig bal{begin ? b.BeginAmt : b.EndAmt, begin ? b.BeginFc : b.EndFc, begin ? b.BeginQty : b.EndQty};
         if (cr) bal = XmFig{-bal.amt, -bal.fc, -bal.qty};
         if (!bal.isZero()) {
-            out.push_back(w.opening(g, bal));
+            put(w.opening(g, bal));
             kmBal[0] += bal;
             allBal += bal;
         }
@@ -337,10 +451,10 @@ QVector<XmMxzRow> KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmP
         auto closeMonth = [&]() -> bool {
             if (period == 0) return true;
             if (stop && stop->stopped()) return false;
-            out.push_back(w.total(XmMxzRow::MonthTotal, g, period, md, mc, bal, true));
+            put(w.total(XmMxzRow::MonthTotal, g, period, md, mc, bal, true));
             yd += md;
             yc += mc;
-            out.push_back(w.total(XmMxzRow::YearTotal, g, period, yd, yc, bal, true));
+            put(w.total(XmMxzRow::YearTotal, g, period, yd, yc, bal, true));
             if (o.isTotal()) {
                 kmD[period] += md;
                 kmC[period] += mc;
@@ -355,35 +469,55 @@ QVector<XmMxzRow> KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmP
             return true;
         };
         // One line of the pair; false when stopped.
-        auto takeLine = [&](const auto& rs) -> bool {
+        auto takeLine = [&](const XmLine& l) -> bool {
             if (stop && stop->stopped()) return false;
-            const int p = rs.integer(QStringLiteral("iperiod"));
-            if (period != 0 && p != period && !closeMonth()) return false;
-            period = p;
-            const XmFig d{rs.money(QStringLiteral("md")), rs.money(QStringLiteral("md_f")), rs.dbl(QStringLiteral("nd_s"))};
-            const XmFig k{rs.money(QStringLiteral("mc")), rs.money(QStringLiteral("mc_f")), rs.dbl(QStringLiteral("nc_s"))};
-            bal += d;
-            bal -= k;
-            out.push_back(w.line(g, rs, d, k, bal));
-            md += d;
-            mc += k;
-            if (!screenShown && out.size() >= o.firstScreenRows) {
-                screenShown = true;
-                o.firstScreen(out);
-            }
+            if (period != 0 && l.period != period && !closeMonth()) return false;
+            period = l.period;
+            bal += l.d;
+            bal -= l.c;
+            put(w.line(g, l, bal));
+            md += l.d;
+            mc += l.c;
             return true;
         };
+        XmLine line;
         if (o.digest) {
             // The digest display reads the line as a record.
-            for (DbRecordset rs = sys.AccConn()->OpenRecordset(linesSql, params); !rs.Eof(); rs.MoveNext())
-                if (!takeLine(rs)) return out;
+            for (DbRecordset rs = sys.AccConn()->OpenRecordset(linesSql + QLatin1String(kXmLineOrder), params); !rs.Eof(); rs.MoveNext()) {
+                xmReadLine(rs, line);
+                line.digest = o.digest->AddDigestTail(sys, lineRowOf(rs));
+                if (!takeLine(line)) return;
+            }
         } else {
-            // Streamed: the first lines are shown before the last are read.
-            for (DbQuery q = sys.AccConn()->stream(linesSql, params); q.next();)
-                if (!takeLine(q)) return out;
+            // Before the first screen is shown, its lines come by themselves (a short read the
+            // index serves at once however long the pair); the rest follows from the last of them.
+            QString sql = linesSql;
+            int limit = 0;
+            if (!screenShown) {
+                limit = std::max(1, o.firstScreenRows - count);
+                sql += QLatin1String(kXmLineOrder) + QStringLiteral(" LIMIT %1").arg(limit);
+            } else {
+                sql += QLatin1String(kXmLineOrder);
+            }
+            int read = 0;
+            for (DbQuery q = sys.AccConn()->query(sql, params); q.next(); ++read) {
+                xmReadLine(q, line);
+                if (!takeLine(line)) return;
+            }
+            if (limit > 0 && read == limit) {
+                QVariantList rest = params;
+                rest << line.period << line.dateKey << line.signSeq << line.no << line.lineNo;
+                for (DbQuery q = sys.AccConn()->query(linesSql + QStringLiteral(" AND (iperiod, dbill_date, isignseq, ino_id, inid) > (?, ?, ?, ?, ?)") +
+                                                          QLatin1String(kXmLineOrder),
+                                                      rest);
+                     q.next();) {
+                    xmReadLine(q, line);
+                    if (!takeLine(line)) return;
+                }
+            }
         }
-        if (!closeMonth()) return out;
-        if (stop) stop->report(int(out.size()));
+        if (!closeMonth()) return;
+        if (stop) stop->report(count);
     }
     if (o.isTotal()) {
         // The year rows of the block: month 1 keeps the openings' year sums and month 1's rows;
@@ -399,7 +533,7 @@ QVector<XmMxzRow> KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmP
             kmBal[m] += kmD[m];
             kmBal[m] -= kmC[m];
         }
-        if (stop && stop->stopped()) return out;
+        if (stop && stop->stopped()) return;
         XmMxzRow row;
         row.kind = XmMxzRow::TotalOpening;
         QStringList r = XmMxzWriter::blank();
@@ -408,20 +542,20 @@ QVector<XmMxzRow> KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmP
         w.balance(r, last, kmBal[0], 0);
         row.cells = r;
         row.key.insert(QStringLiteral("ccode"), last.km.Code);
-        out.push_back(row);
+        put(std::move(row));
         for (int m = 1; m <= 12; ++m) {
             if (kmD[m].isZero() && kmC[m].isZero()) continue;
-            if (stop && stop->stopped()) return out;
+            if (stop && stop->stopped()) return;
             XmMxzRow mr = w.total(XmMxzRow::TotalMonth, last, m, kmD[m], kmC[m], kmBal[m], false);
             XmMxzRow yr = w.total(XmMxzRow::TotalYear, last, m, kmCumD[m], kmCumC[m], kmBal[m], false);
             mr.key.remove(QStringLiteral("citem_id"));
             yr.key.remove(QStringLiteral("citem_id"));
-            out.push_back(mr);
-            out.push_back(yr);
+            put(std::move(mr));
+            put(std::move(yr));
         }
     }
     if (o.isAll()) {
-        if (stop && stop->stopped()) return out;
+        if (stop && stop->stopped()) return;
         XmMxzRow row;
         row.kind = XmMxzRow::AllTotal;
         QStringList r = XmMxzWriter::blank();
@@ -433,8 +567,14 @@ QVector<XmMxzRow> KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmP
         if (o.book == XmBook::XmMxz)
             for (int i : {xmDebitQty, xmDebitFc, xmCreditQty, xmCreditFc, xmBalQty, xmBalPrice, xmBalFc, xmBalRate}) r[i].clear();
         row.cells = r;
-        out.push_back(row);
+        put(std::move(row));
     }
+}
+
+QVector<XmMxzRow> KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmPair>& pairs, const XmMxzOptions& o, BookStop* stop)
+{
+    QVector<XmMxzRow> out;
+    XmMxzRows(sys, c, pairs, o, [&out](XmMxzRow&& r) { out.push_back(std::move(r)); }, stop);
     return out;
 }
 
@@ -481,10 +621,10 @@ QVector<XmMxzRow> KV_BmXmMxz(SysObject& sys, const XmMxzCond& c, const QVector<X
     XmMxzWriter w(sys, c, o);
     const int p1 = qBound(1, c.m1, 12), p2 = qBound(p1, c.m2, 12);
     const QString linesSql =
-        QStringLiteral("SELECT dbill_date, iperiod, csign, ino_id, md, mc, md_f, mc_f, nd_s, nc_s, nfrat, ibook, cdigest FROM GL_accvouch"
-                       " WHERE ccode = ? AND citem_class = ? AND citem_id = ? AND cdept_id = ? AND iperiod BETWEEN ? AND ? AND %1%2"
-                       " ORDER BY dbill_date, isignseq, ino_id, inid")
-            .arg(QLatin1String(kXmLineFilter), xmPostedFilter(c.include));
+        QStringLiteral("SELECT %3 FROM GL_accvouch WHERE ccode = ? AND citem_class = ? AND citem_id = ? AND cdept_id = ?"
+                       " AND iperiod BETWEEN ? AND ? AND %1%2")
+            .arg(QLatin1String(kXmLineFilter), xmPostedFilter(c.include), QLatin1String(kXmLineCols)) +
+        QLatin1String(kXmLineOrder);
     XmPairInfo g;
     sys.GetKmPro(c.code, g.km);
     g.km.Code = c.code;
@@ -553,23 +693,22 @@ QVector<XmMxzRow> KV_BmXmMxz(SysObject& sys, const XmMxzCond& c, const QVector<X
         if (!bal.isZero()) out.push_back(withKeys(w.opening(g, bal)));
         groupBal += bal;
         allBal += bal;
-        DbRecordset rs = sys.AccConn()->OpenRecordset(linesSql, {c.code, c.itemClass, pr.item, pr.dept, p1, p2});
         XmFig pd, pc;
         bool any = false;
-        for (; !rs.Eof(); rs.MoveNext()) {
+        XmLine line;
+        for (DbQuery q = sys.AccConn()->query(linesSql, {c.code, c.itemClass, pr.item, pr.dept, p1, p2}); q.next();) {
             if (stop && stop->stopped()) return out;
-            const XmFig d{rs.money(QStringLiteral("md")), rs.money(QStringLiteral("md_f")), rs.dbl(QStringLiteral("nd_s"))};
-            const XmFig k{rs.money(QStringLiteral("mc")), rs.money(QStringLiteral("mc_f")), rs.dbl(QStringLiteral("nc_s"))};
-            bal += d;
-            bal -= k;
-            out.push_back(withKeys(w.line(g, rs, d, k, bal)));
-            pd += d;
-            pc += k;
+            xmReadLine(q, line);
+            bal += line.d;
+            bal -= line.c;
+            out.push_back(withKeys(w.line(g, line, bal)));
+            pd += line.d;
+            pc += line.c;
             any = true;
         }
         if (!any) continue;
         XmMxzRow row = withKeys(totalRow(XmMxzRow::PairTotal, pd, pc, bal));
-        w.keys(row.cells, g);
+        w.keys(row.cells.edit(), g);
         row.cells[xmCode].clear();
         row.cells[xmKmName].clear();
         row.cells[xmDigest] = pairText;

@@ -43,6 +43,10 @@ struct XmMxzCond {
     bool include = false;     // unposted vouchers too
 };
 
+// FormatJe of an amount (grouped, two decimals, half away from zero; zero empty), made in one
+// go: a long book formats two amounts a line.
+QString XmAmountText(Money m);
+
 struct XmPair {
     QString code, item;
     bool operator==(const XmPair& o) const { return code == o.code && item == o.item; }
@@ -57,16 +61,20 @@ QVector<XmPair> XmMxzPairs(SysObject& sys, XmBook book, const XmMxzCond& c);
 enum XmMxzCol {
     xmPeriod = 0, xmMonth, xmDay, xmVoucher, xmCode, xmKmName, xmKmNameEn, xmDept, xmDeptName, xmItem, xmItemName,
     xmDigest, xmDigest2, xmPrice, xmRate, xmDebitQty, xmDebitFc, xmDebitAmt, xmCreditQty, xmCreditFc, xmCreditAmt,
-    xmDir, xmBalQty, xmBalPrice, xmBalFc, xmBalRate, xmBalAmt, xmColCount
+    xmDir, xmBalQty, xmBalPrice, xmBalFc, xmBalRate, xmBalAmt, xmColCount,
+    // Line rows only, after the shown cells: the voucher's period and its posted flag ("1", "0").
+    xmKeyPeriod = xmColCount, xmKeyPosted, xmLineCellCount
 };
 
 struct XmMxzRow {
     // PairTotal and GroupTotal: the subtotals of 部门项目明细账 (a pair; a department or project).
     enum Kind { Opening, Line, MonthTotal, YearTotal, TotalOpening, TotalMonth, TotalYear, AllTotal, PairTotal, GroupTotal };
     Kind kind = Line;
-    QStringList cells; // xmColCount texts
+    BookCells cells; // xmColCount texts; a line's xmLineCellCount (its voucher key after them)
     int period = 0;
-    // Line rows: ccode, citem_id, posted, iperiod, csign, ino_id; total rows: ccode, citem_id, iperiod.
+    bool posted = true; // line rows: the voucher is posted
+    // Opening and total rows: ccode, citem_id, iperiod (部门项目明细账: cdept_id). Line rows carry
+    // no map: their voucher is read from their cells.
     QVariantMap key;
 };
 
@@ -74,10 +82,10 @@ struct XmMxzOptions {
     XmBook book = XmBook::SlMxz;
     bool slJeForm = false; // quantity-amount layout on pre-printed paper (batch print)
     const clsDigestDisp* digest = nullptr;
-    // Called once with the rows so far when they first reach firstScreenRows (the window
-    // shows its first screen while the rest is read).
+    // Called once when the rows handed over first reach firstScreenRows (the window shows its
+    // first screen while the rest is read).
     int firstScreenRows = 0;
-    std::function<void(const QVector<XmMxzRow>&)> firstScreen;
+    std::function<void()> firstScreen;
     bool isTotal() const { return book == XmBook::KmMxz; }
     bool isAll() const { return book == XmBook::XmMxz || book == XmBook::FlMxz; }
 };
@@ -85,6 +93,10 @@ struct XmMxzOptions {
 // Rows of the pairs: opening, lines with running balance, month and year rows; 科目合计 block
 // (KmMxz) and the 合计 row (XmMxz, FlMxz) after the last pair. A stop keeps the rows so far and
 // writes no total after it. Throws DbError: an error never leaves a ledger that looks complete.
+// XmMxzRows hands each row to take as it is made (a long book is kept once, the caller's way);
+// KV_XmMxz returns them.
+void XmMxzRows(SysObject& sys, const XmMxzCond& c, const QVector<XmPair>& pairs, const XmMxzOptions& o,
+               const std::function<void(XmMxzRow&&)>& take, BookStop* stop = nullptr);
 QVector<XmMxzRow> KV_XmMxz(SysObject& sys, const XmMxzCond& c, const QVector<XmPair>& pairs, const XmMxzOptions& o,
                            BookStop* stop = nullptr);
 
@@ -101,3 +113,6 @@ QVector<XmMxzRow> KV_BmXmMxz(SysObject& sys, const XmMxzCond& c, const QVector<X
                              BookStop* stop = nullptr);
 
 } // namespace gl::books::project
+
+// Rows move by memory copy when a book's row vector grows.
+Q_DECLARE_TYPEINFO(gl::books::project::XmMxzRow, Q_RELOCATABLE_TYPE);

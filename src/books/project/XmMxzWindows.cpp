@@ -95,11 +95,11 @@ XmMxzCond XmMxzCondOf(const XmQuery& q)
     return c;
 }
 
-BookRow XmMxzBookRow(const XmMxzRow& r)
+BookRow XmMxzBookRow(XmMxzRow&& r)
 {
     BookRow b;
-    b.cells = r.cells;
-    b.key = r.key;
+    b.cells = std::move(r.cells);
+    b.key = std::move(r.key);
     switch (r.kind) {
     case XmMxzRow::Opening:
     case XmMxzRow::TotalOpening: b.kind = BookRowKind::Opening; break;
@@ -112,8 +112,20 @@ BookRow XmMxzBookRow(const XmMxzRow& r)
     case XmMxzRow::GroupTotal: b.kind = BookRowKind::YearTotal; break;
     default: b.kind = BookRowKind::Line; break;
     }
-    if (b.kind == BookRowKind::Line && r.cells.value(xmDigest).startsWith(QLatin1Char('*'))) b.backColor = 0xEEEED6;
+    if (b.kind == BookRowKind::Line && !r.posted) b.backColor = 0xEEEED6;
     return b;
+}
+
+QVariantMap XmLineVoucher(const BookRow& r)
+{
+    if (r.kind != BookRowKind::Line || r.cells.size() < xmLineCellCount) return {};
+    const QString voucher = r.cell(xmVoucher).trimmed();
+    const qsizetype dash = voucher.lastIndexOf(QLatin1Char('-'));
+    if (dash <= 0) return {};
+    return {{QStringLiteral("posted"), r.cell(xmKeyPosted) != QStringLiteral("0")},
+            {QStringLiteral("month"), r.cell(xmKeyPeriod).toInt()},
+            {QStringLiteral("type"), voucher.left(dash)},
+            {QStringLiteral("number"), voucher.mid(dash + 1).toInt()}};
 }
 
 QMap<QString, QString> XmMxzHead(SysObject& sys, XmBook book, const XmMxzCond& c)
@@ -151,9 +163,9 @@ BookPage XmMxzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
         c.code = ref.key;
     XmMxzOptions o;
     o.book = book_;
-    QVector<XmMxzRow> rows;
     if (book_ == XmBook::BmXmMxz) {
         // Both views come from one read of the pairs' rows; 转换 swaps them without reading again.
+        QVector<XmMxzRow> rows;
         auto& views = bothViews_[ref.key];
         if (views.first.isEmpty() && views.second.isEmpty()) {
             const QVector<XmDeptPair> pairs = BmXmPairs(*sys_, c);
@@ -165,19 +177,17 @@ BookPage XmMxzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
             }
         }
         if (rows.isEmpty()) rows = byProject_ ? views.second : views.first;
+        p.rows.reserve(rows.size());
+        for (const XmMxzRow& r : rows) p.rows.push_back(XmMxzBookRow(r));
     } else {
+        // Rows become the page's as they are made; the first screen shows while the rest is read.
         if (onBatch) {
             o.firstScreenRows = firstScreenRows;
-            o.firstScreen = [this](const QVector<XmMxzRow>& so) {
-                QVector<BookRow> shown;
-                shown.reserve(so.size());
-                for (const XmMxzRow& r : so) shown.push_back(XmMxzBookRow(r));
-                onBatch(shown);
-            };
+            o.firstScreen = [this, &p] { onBatch(p.rows); };
         }
-        rows = KV_XmMxz(*sys_, c, XmMxzPairs(*sys_, book_, c), o, &stop);
+        XmMxzRows(*sys_, c, XmMxzPairs(*sys_, book_, c), o, [&p](XmMxzRow&& r) { p.rows.push_back(XmMxzBookRow(std::move(r))); },
+                  &stop);
     }
-    for (const XmMxzRow& r : rows) p.rows.push_back(XmMxzBookRow(r));
     p.head = XmMxzHead(*sys_, book_, c);
     return p;
 }
@@ -227,16 +237,14 @@ void XmMxzWindow::setQuery(const XmQuery& q)
 void XmMxzWindow::rDrillPZ()
 {
     const BookRow* r = currentRow();
-    if (!r || r->cell(xmVoucher).trimmed().isEmpty()) {
+    const QVariantMap voucher = r ? XmLineVoucher(*r) : QVariantMap();
+    if (voucher.isEmpty()) {
         ui::MsgBox(QStringLiteral("请把光标定位到有发生的行."), ui::vbInformation, QStringLiteral("提示信息"));
         return;
     }
     DrillRequest d;
     d.from = this;
-    d.key = {{QStringLiteral("posted"), r->key.value(QStringLiteral("posted"), true)},
-             {QStringLiteral("month"), r->key.value(QStringLiteral("iperiod"))},
-             {QStringLiteral("type"), r->key.value(QStringLiteral("csign"))},
-             {QStringLiteral("number"), r->key.value(QStringLiteral("ino_id"))}};
+    d.key = voucher;
     drillTo(drillVoucher(), d);
 }
 

@@ -20,7 +20,11 @@ QString xmMxzFunctionId(XmBook b);
 // The engine's condition of a dialog's or a drill's query.
 XmMxzCond XmMxzCondOf(const XmQuery& q);
 // A row as the frame shows it: its kind, unposted lines shaded.
-BookRow XmMxzBookRow(const XmMxzRow& r);
+BookRow XmMxzBookRow(XmMxzRow&& r);
+inline BookRow XmMxzBookRow(const XmMxzRow& r) { return XmMxzBookRow(XmMxzRow(r)); }
+// The voucher of a line row as the voucher drill asks for it (posted, month, type, number);
+// empty for any other row.
+QVariantMap XmLineVoucher(const BookRow& r);
 // Head items of a page's print: title, months, account, project/category/department, currency.
 QMap<QString, QString> XmMxzHead(SysObject& sys, XmBook book, const XmMxzCond& c);
 

@@ -1,4 +1,5 @@
 #include "books/project/XmWindows.h"
+#include "books/project/XmCondRows.h"
 
 #include "books/project/XmMxzCond.h"
 #include "books/project/XmMxzWindows.h"
@@ -478,39 +479,15 @@ XmCondDialog::XmCondDialog(XmKind kind, std::shared_ptr<SysObject> sys, QWidget*
     setWindowTitle(xmCaption(kind) + QStringLiteral("条件"));
     QGridLayout* g = conditionColumns(nullptr);
     int row = 0;
-    cboClass = condCombo(this, QStringLiteral("cboClass"));
-    if (sys_) cboClass->addItems(XmClasses(*sys_));
-    g->addWidget(new QLabel(QStringLiteral("项目大类"), this), row, 0);
-    g->addWidget(cboClass, row++, 1, 1, 3);
-    if (kind == XmKind::KmYE || kind == XmKind::ZZ) {
-        // 项目总账 takes several accounts: the ticked ones of the class.
-        lstKM = new QListWidget(this);
-        lstKM->setObjectName(QStringLiteral("lstKM"));
-        lstKM->setMinimumHeight(120);
-        g->addWidget(new QLabel(QStringLiteral("科目范围"), this), row, 0, Qt::AlignTop);
-        g->addWidget(lstKM, row++, 1, 1, 3);
-    } else {
-        cboKM = condCombo(this, QStringLiteral("cboKM"));
-        g->addWidget(new QLabel(QStringLiteral("科目"), this), row, 0);
-        g->addWidget(cboKM, row++, 1, 1, 3);
-    }
-    if (kind == XmKind::SLZZ) {
-        txtXm = condEdit(this, QStringLiteral("txtXm"));
-        g->addWidget(new QLabel(QStringLiteral("项目"), this), row, 0);
-        g->addWidget(txtXm, row++, 1, 1, 3);
-    }
-    if (kind == XmKind::KmYE || kind == XmKind::ZZ || kind == XmKind::BmZZ) {
-        txtBm = condEdit(this, QStringLiteral("txtBm"));
-        QPushButton* b = LookupButton(this, "cmdBmRef", [this] { PickArchive(txtBm, common::rfDept, nullptr, true); });
-        PressOnF2(txtBm, b);
-        g->addWidget(new QLabel(QStringLiteral("部门"), this), row, 0);
-        g->addWidget(WithButton(this, txtBm, b), row++, 1, 1, 3);
-    }
-    if (kind == XmKind::KmZZ || kind == XmKind::BmZZ) {
-        xmFilter = new XmStructFilter(this);
-        g->addWidget(new QLabel(QStringLiteral("项目"), this), row, 0, Qt::AlignTop);
-        g->addWidget(xmFilter, row++, 1, 1, 3);
-    }
+    cboClass = XmClassRow(this, g, row, sys_.get(), QStringLiteral("cboClass"));
+    // 项目总账 takes several accounts: the ticked ones of the class.
+    if (kind == XmKind::KmYE || kind == XmKind::ZZ)
+        lstKM = XmAccountListRow(this, g, row, 120);
+    else
+        cboKM = XmAccountRow(this, g, row);
+    if (kind == XmKind::SLZZ) txtXm = XmProjectRow(this, g, row);
+    if (kind == XmKind::KmYE || kind == XmKind::ZZ || kind == XmKind::BmZZ) txtBm = XmDeptRow(this, g, row);
+    if (kind == XmKind::KmZZ || kind == XmKind::BmZZ) xmFilter = XmFilterRow(this, g, row);
     if (kind == XmKind::FLZZ1 || kind == XmKind::FLZZ2) {
         txtGrade1 = condEdit(this, QStringLiteral("txtGrade1"), QStringLiteral("1"));
         txtGrade2 = condEdit(this, QStringLiteral("txtGrade2"), QStringLiteral("1"));
@@ -519,12 +496,7 @@ XmCondDialog::XmCondDialog(XmKind kind, std::shared_ptr<SysObject> sys, QWidget*
         g->addWidget(new QLabel(QStringLiteral("__"), this), row, 2);
         g->addWidget(txtGrade2, row++, 3);
     }
-    if (kind != XmKind::SLZZ) {
-        cboMonth1 = condCombo(this, QStringLiteral("cboMonth1"));
-        cboMonth2 = condCombo(this, QStringLiteral("cboMonth2"));
-        if (sys_) fillMonthRange(*sys_, cboMonth1, cboMonth2);
-        addMonthRow(this, g, row++, cboMonth1, cboMonth2);
-    }
+    if (kind != XmKind::SLZZ) XmMonthRows(this, g, row, sys_.get(), cboMonth1, cboMonth2);
     chkInclude = condCheck(this, QStringLiteral("chkInclude"), QStringLiteral("包含未记账凭证"));
     g->addWidget(chkInclude, row++, 1, 1, 3);
     cmdOK = condButton(this, QStringLiteral("cmdOK"), QStringLiteral("确定"));
@@ -542,12 +514,7 @@ void XmCondDialog::classChosen()
     const QStringList accounts = XmAccounts(*sys_, xmFirstWord(cboClass->currentText()));
     if (xmFilter) xmFilter->load(*sys_, xmFirstWord(cboClass->currentText()));
     if (lstKM) {
-        lstKM->clear();
-        for (const QString& a : accounts) {
-            auto* it = new QListWidgetItem(a, lstKM);
-            it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-            it->setCheckState(Qt::Checked);
-        }
+        XmFillAccountList(lstKM, accounts);
     } else {
         cboKM->clear();
         cboKM->addItems(accounts);
@@ -566,11 +533,7 @@ void XmCondDialog::classChosen()
 bool XmCondDialog::check(XmQuery& q)
 {
     if (!sys_) return false;
-    auto refuse = [](QWidget* focus, const QString& text) {
-        ui::MsgBox(text, ui::vbInformation, QStringLiteral("提示信息"));
-        if (focus) focus->setFocus();
-        return false;
-    };
+    const auto refuse = XmRefuse;
     q.itemClass = xmFirstWord(cboClass->currentText());
     if (q.itemClass.isEmpty()) return refuse(cboClass, QStringLiteral("请选择项目大类!"));
     if (lstKM) {
@@ -713,10 +676,7 @@ void XmCondDialog::reject() { deptproj::RejectCondDialog(this, xmCondBook(kind_)
 
 void ShowXmCond(XmKind k)
 {
-    if (auto s = bookSession(); s && XmClasses(*s).isEmpty()) {
-        xmInfo(QStringLiteral("没有定义项目大类!"));
-        return;
-    }
+    if (!XmHaveClasses()) return;
     deptproj::ShowCondDialog(xmCondBook(k), [k](QWidget* parent) -> QDialog* { return new XmCondDialog(k, bookSession(), parent); });
 }
 

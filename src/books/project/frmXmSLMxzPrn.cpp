@@ -1,5 +1,7 @@
 #include "books/project/frmXmSLMxzPrn.h"
 
+#include "books/deptproj/SlBatchFrames.h"
+
 #include "books/dept/BmEngine.h"
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookPaging.h"
@@ -85,7 +87,7 @@ QVector<XmSlLedger> XmSlPrintLedgers(SysObject& sys, const XmSlPrintCond& c, boo
             o.book = XmBook::SlMxzPrn;
             o.digest = digest;
             QVector<BookRow> rows;
-            for (const XmMxzRow& r : KV_XmMxz(sys, bc, {pr}, o, stop)) rows.push_back(XmMxzBookRow(r));
+            XmMxzRows(sys, bc, {pr}, o, [&rows](XmMxzRow&& r) { rows.push_back(XmMxzBookRow(std::move(r))); }, stop);
             if (stop && stop->stopped()) break;
             if (rows.isEmpty()) continue;
             const deptproj::SlPagedRows pg = deptproj::SlPageLedger(rows, lines, xmSlCarryCols(), c.lastPage, byYear, c.m1, c.m2, xmPeriod);
@@ -116,8 +118,8 @@ frmXmSLMxzPrn::frmXmSLMxzPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
         w->setObjectName(QLatin1String(name));
         return w;
     };
-    auto* frame3 = named(new QGroupBox(QStringLiteral("范围"), this), "Frame3");
-    auto* g = new QGridLayout(frame3);
+    QGridLayout* g = nullptr;
+    QGroupBox* frame3 = deptproj::SlRangeFrame(this, g);
     cboXmClass = named(new QComboBox(this), "cboXmClass");
     if (sys_) cboXmClass->addItems(XmClasses(*sys_));
     cboKM = named(new QComboBox(this), "cboKM");
@@ -132,10 +134,7 @@ frmXmSLMxzPrn::frmXmSLMxzPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
     g->addWidget(cboKM, 1, 1, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("项目"), this), 2, 0);
     g->addWidget(txtXm, 2, 1, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("月份范围"), this), 3, 0);
-    g->addWidget(cboMonthStart, 3, 1);
-    g->addWidget(new QLabel(QStringLiteral("__"), this), 3, 2);
-    g->addWidget(cboMonthEnd, 3, 3);
+    deptproj::SlMonthRow(this, g, 3, QStringLiteral("月份范围"), cboMonthStart, cboMonthEnd);
     auto fillAccounts = [this] {
         cboKM->clear();
         cboKM->addItem(QString());
@@ -147,16 +146,10 @@ frmXmSLMxzPrn::frmXmSLMxzPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
 
     QGroupBox* frame5 = newStyleFrame();
 
-    auto* frame1 = named(new QGroupBox(QStringLiteral("选项"), this), "Frame1");
-    auto* go = new QVBoxLayout(frame1);
     chkHaveQc = newCheck("chkHaveQc", QStringLiteral("有期初余额但本期无发生也打印"));
     chkLastPage = newCheck("chkLastPage", QStringLiteral("若最后一页未满页也打印"));
     chkLastPage->setChecked(true);
-    go->addWidget(chkHaveQc);
-    go->addWidget(chkLastPage);
-    connect(chkHaveQc, &QCheckBox::toggled, this, [this](bool on) {
-        if (on && !chkLastPage->isChecked()) chkLastPage->setChecked(true);
-    });
+    QGroupBox* frame1 = deptproj::SlOptionsFrame(this, {chkHaveQc, chkLastPage}, chkHaveQc, chkLastPage);
     if (sys_ && sys_->AccInfo().PageByYear) chkHaveQc->setEnabled(false);
     root->addWidget(frame3);
     root->addWidget(frame5);

@@ -304,6 +304,12 @@ const QList<UpgradeStep>& companySteps()
              c.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS accass_cus ON GL_accass (ccus_id, ccode, iperiod)"));
              c.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS accass_sup ON GL_accass (csup_id, ccode, iperiod)"));
          }},
+        {29, [](DbConnection& c) {
+             // The project detail ledgers read one project's lines of an account in ledger order
+             // without sorting the account's lines first.
+             c.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS accvouch_item_book ON GL_accvouch"
+                                      " (citem_id, citem_class, ccode, iperiod, dbill_date, isignseq, ino_id, inid)"));
+         }},
     };
     return steps;
 }

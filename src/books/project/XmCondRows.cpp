@@ -1,0 +1,110 @@
+#include "books/project/XmCondRows.h"
+
+#include "books/frame/BookServices.h"
+#include "books/frame/BoxLookups.h"
+#include "books/frame/CondKit.h"
+#include "books/project/XmStructFilter.h"
+#include "books/project/XmZzEngine.h"
+#include "common/Refer.h"
+#include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace gl::books::project {
+
+namespace {
+
+// Puts w with its caption on the row and moves to the next.
+template <class W>
+W* xmCondRow(QWidget* owner, QGridLayout* g, int& row, const QString& caption, W* w, bool top = false)
+{
+    if (top)
+        g->addWidget(new QLabel(caption, owner), row, 0, Qt::AlignTop);
+    else
+        g->addWidget(new QLabel(caption, owner), row, 0);
+    g->addWidget(w, row++, 1, 1, 3);
+    return w;
+}
+
+} // namespace
+
+QComboBox* XmClassRow(QWidget* owner, QGridLayout* g, int& row, SysObject* sys, const QString& name)
+{
+    QComboBox* box = condCombo(owner, name);
+    if (sys) box->addItems(XmClasses(*sys));
+    return xmCondRow(owner, g, row, QStringLiteral("项目大类"), box);
+}
+
+QComboBox* XmAccountRow(QWidget* owner, QGridLayout* g, int& row)
+{
+    return xmCondRow(owner, g, row, QStringLiteral("科目"), condCombo(owner, QStringLiteral("cboKM")));
+}
+
+QListWidget* XmAccountListRow(QWidget* owner, QGridLayout* g, int& row, int minHeight)
+{
+    auto* list = new QListWidget(owner);
+    list->setObjectName(QStringLiteral("lstKM"));
+    list->setMinimumHeight(minHeight);
+    return xmCondRow(owner, g, row, QStringLiteral("科目范围"), list, true);
+}
+
+QLineEdit* XmProjectRow(QWidget* owner, QGridLayout* g, int& row)
+{
+    return xmCondRow(owner, g, row, QStringLiteral("项目"), condEdit(owner, QStringLiteral("txtXm")));
+}
+
+QLineEdit* XmDeptRow(QWidget* owner, QGridLayout* g, int& row)
+{
+    QLineEdit* box = condEdit(owner, QStringLiteral("txtBm"));
+    QPushButton* b = LookupButton(owner, "cmdBmRef", [box] { PickArchive(box, common::rfDept, nullptr, true); });
+    PressOnF2(box, b);
+    xmCondRow(owner, g, row, QStringLiteral("部门"), WithButton(owner, box, b));
+    return box;
+}
+
+XmStructFilter* XmFilterRow(QWidget* owner, QGridLayout* g, int& row)
+{
+    return xmCondRow(owner, g, row, QStringLiteral("项目"), new XmStructFilter(owner), true);
+}
+
+void XmMonthRows(QWidget* owner, QGridLayout* g, int& row, SysObject* sys, QComboBox*& start, QComboBox*& end)
+{
+    start = condCombo(owner, QStringLiteral("cboMonth1"));
+    end = condCombo(owner, QStringLiteral("cboMonth2"));
+    if (sys) fillMonthRange(*sys, start, end);
+    addMonthRow(owner, g, row++, start, end);
+}
+
+void XmFillAccountList(QListWidget* list, const QStringList& accounts)
+{
+    list->clear();
+    for (const QString& a : accounts) {
+        auto* it = new QListWidgetItem(a, list);
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(Qt::Checked);
+    }
+}
+
+bool XmRefuse(QWidget* focus, const QString& text)
+{
+    ui::MsgBox(text, ui::vbInformation, QStringLiteral("提示信息"));
+    if (focus) focus->setFocus();
+    return false;
+}
+
+bool XmHaveClasses()
+{
+    if (auto s = bookSession(); s && XmClasses(*s).isEmpty()) {
+        ui::MsgBox(QStringLiteral("没有定义项目大类!"), ui::vbInformation, QStringLiteral("提示信息"));
+        return false;
+    }
+    return true;
+}
+
+} // namespace gl::books::project

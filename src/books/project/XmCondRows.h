@@ -1,0 +1,39 @@
+#pragma once
+// What the project condition dialogs (general and detail ledgers) lay out and check alike:
+// their rows (class, account, account list, project, department, structure filter, months),
+// the ticked account list, a refusal and the check that classes exist.
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QGridLayout;
+class QLineEdit;
+class QListWidget;
+class QWidget;
+
+namespace gl {
+class SysObject;
+}
+
+namespace gl::books::project {
+
+class XmStructFilter;
+
+// Each adds its row at row (then the next row) of g and returns the control it made.
+QComboBox* XmClassRow(QWidget* owner, QGridLayout* g, int& row, SysObject* sys, const QString& name); // 项目大类
+QComboBox* XmAccountRow(QWidget* owner, QGridLayout* g, int& row);                                    // 科目: cboKM
+QListWidget* XmAccountListRow(QWidget* owner, QGridLayout* g, int& row, int minHeight);               // 科目范围: lstKM
+QLineEdit* XmProjectRow(QWidget* owner, QGridLayout* g, int& row);                                    // 项目: txtXm
+QLineEdit* XmDeptRow(QWidget* owner, QGridLayout* g, int& row);                                       // 部门: txtBm, F2 looks up
+XmStructFilter* XmFilterRow(QWidget* owner, QGridLayout* g, int& row);                                // 项目: the structure filter
+// 月份 from and to, filled with the set's months.
+void XmMonthRows(QWidget* owner, QGridLayout* g, int& row, SysObject* sys, QComboBox*& start, QComboBox*& end);
+
+// The accounts as checkable items, every one ticked.
+void XmFillAccountList(QListWidget* list, const QStringList& accounts);
+// Shows text as the dialogs' information and puts the focus on focus; false.
+bool XmRefuse(QWidget* focus, const QString& text);
+// False, with "没有定义项目大类!", when the session's set has no project class.
+bool XmHaveClasses();
+
+} // namespace gl::books::project
