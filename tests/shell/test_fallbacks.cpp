@@ -4,14 +4,20 @@
 
 #include "books/current/WlEngine.h"
 #include "books/frame/BookDrill.h"
+#include "books/frame/MenuFlag.h"
 #include "books/multicol/engine/DlzEngine.h"
 #include "books/multicol/frmdlz.h"
 #include "common/BookLaunchers.h"
 #include "common/core/Launchers.h"
 #include "shell/Functions.h"
 #include "shell/Wiring.h"
+#include "platform/db/DbConnection.h"
+#include "platform/login/TaskRegistry.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QSet>
+#include <QTimer>
 
 using namespace gl;
 using namespace gl::test;
@@ -76,4 +82,25 @@ TEST(Fallbacks, EveryDrillTargetIsRegistered)
     for (const QString& n : names)
         if (!books::hasDrillTarget(n)) missing << n;
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QStringLiteral(", ")).toStdString();
+}
+
+// The menu handler marks the condition dialog its launcher shows as opened from the menu.
+TEST_F(ShellTest, MenuCommandMarksItsConditionDialog)
+{
+    registerFunctions();
+    start();
+    gSysObj->AccConn()->Execute(
+        QStringLiteral("INSERT INTO GL_CashTable (iperiod, isignseq, ino_id, inid, cCashItem, md, mc) VALUES (1, 1, 1, 1, '01', 100, 0)"));
+    QStringList seen; // "name flag" of each dialog shown
+    for (const char* id : {"GL1302", "GL1301"}) {
+        QTimer::singleShot(0, [&seen] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                seen << d->objectName() + (books::menuFlag(d) ? QStringLiteral(" menu") : QStringLiteral(" -"));
+                d->reject();
+            }
+        });
+        main->CallExec(QString::fromLatin1(id));
+    }
+    EXPECT_EQ(seen, (QStringList{"frmXJLLTJBCond menu", "frmXJLLMXBCond menu"})) << shownTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(session::tasksOf(*gLoginObj->SysConnection(), gLoginObj->stationId()).isEmpty());
 }
