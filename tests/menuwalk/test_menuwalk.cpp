@@ -1,6 +1,7 @@
 // Every menu command and every drill that a book makes reaches its handler: none falls to a
-// "not provided" fallback, except the commands the README lists as outside the ledger.
-#include "ShellFixture.h"
+// "not provided" fallback, except the commands the README lists as outside the ledger. Its own
+// program: the walk registers every launcher, which the shell tests of unbuilt commands must not see.
+#include "../shell/ShellFixture.h"
 
 #include "books/current/WlEngine.h"
 #include "books/frame/BookDrill.h"
