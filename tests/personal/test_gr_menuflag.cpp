@@ -87,30 +87,25 @@ TEST(GrMenuFlag, MenuQueryClearsTheOpenWindowFirstAndCancelKeepsItsTask)
     EXPECT_FALSE(resets.contains(0));
     EXPECT_EQ(w->rows().size(), 3);
 
-    // Cancel from the menu with the window open: the window keeps the task.
-    e.tasks.clear();
-    onModal([&](GrCond* d) {
-        flagged = menuFlag(d);
-        d->cmdCancel->click();
-    });
-    {
+    auto cancelFromMenu = [&] {
+        flagged = false;
+        onModal([&](GrCond* d) {
+            flagged = menuFlag(d);
+            d->cmdCancel->click();
+        });
         MenuFlagScope menu(QStringLiteral("GL100101"));
         OpenGrBook(false, grKm);
-    }
+    };
+    // Cancel from the menu with the window open: the window keeps the task.
+    e.tasks.clear();
+    cancelFromMenu();
     EXPECT_TRUE(flagged);
     EXPECT_TRUE(e.tasks.isEmpty());
     EXPECT_EQ(w->rows().size(), 3);
 
     // Cancel from the menu with no window: the task ends.
     delete w;
-    onModal([&](GrCond* d) {
-        flagged = menuFlag(d);
-        d->cmdCancel->click();
-    });
-    {
-        MenuFlagScope menu(QStringLiteral("GL100101"));
-        OpenGrBook(false, grKm);
-    }
+    cancelFromMenu();
     EXPECT_TRUE(flagged);
     EXPECT_EQ(e.tasks, (QStringList{"+GL100101", "-GL100101"}));
 
