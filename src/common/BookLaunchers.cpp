@@ -102,6 +102,15 @@ void registerBookDialog(const QString& formName, DialogFactory factory)
     else factories().remove(formName);
 }
 
+bool hasBookDialog(const QString& formName) { return factories().contains(formName); }
+
+QStringList bookDialogForms()
+{
+    return {QStringLiteral("zzCond"),     QStringLiteral("mxzCond"),    QStringLiteral("mxcond1"),    QStringLiteral("YeCond"),
+            QStringLiteral("frmRjzCond"), QStringLiteral("frmrbbcond"), QStringLiteral("zzSlPrn"),    QStringLiteral("ZzYePrn"),
+            QStringLiteral("MxzPrnCond"), QStringLiteral("frmRjzPrn1"), QStringLiteral("frmCashQuery")};
+}
+
 void OpenGeneralLedgerBook() { book(QStringLiteral("总账"), false, "GL0301", QStringLiteral("zzCond")); }
 void OpenDetailLedgerBook() { book(QStringLiteral("明细账"), false, "GL0305", QStringLiteral("mxzCond")); }
 void OpenChronoLedgerBook() { book(QStringLiteral("序时账"), false, "GL0308", QStringLiteral("mxcond1"), "bFirst", -1); }
@@ -139,7 +148,6 @@ void PrintJournal() { print("GL0313", QStringLiteral("frmRjzPrn1"), "iRjzType", 
 void PrintCashJournal() { print("GL0402", QStringLiteral("frmRjzPrn1"), "iRjzType", 1); }
 void PrintBankJournal() { print("GL0404", QStringLiteral("frmRjzPrn1"), "iRjzType", 2); }
 void OpenCashFlowQuery() { print("GL0214", QStringLiteral("frmCashQuery")); }
-void OpenDetailPermissions() { print("GL0107", QStringLiteral("frmKmQX")); }
 
 bool HasCashAccount(DbConnection& acc) { return hasFlag(acc, QStringLiteral("bcash")); }
 bool HasBankAccount(DbConnection& acc) { return hasFlag(acc, QStringLiteral("bbank")); }

@@ -3,6 +3,7 @@
 // show the condition or print dialog modally. The dialogs belong to the books' own areas and
 // are registered here by name; the dialog (or its book window) ends the task.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QDialog;
@@ -18,6 +19,9 @@ namespace gl::common {
 // dynamic properties "bFirst", "iRjzType" or "iRbbType" on it before showing it.
 using DialogFactory = std::function<QDialog*(QWidget* parent)>;
 void registerBookDialog(const QString& formName, DialogFactory factory);
+bool hasBookDialog(const QString& formName);
+// Forms the launchers below show.
+QStringList bookDialogForms();
 
 void OpenGeneralLedgerBook();
 void OpenDetailLedgerBook();
@@ -35,7 +39,6 @@ void PrintJournal();
 void PrintCashJournal();
 void PrintBankJournal();
 void OpenCashFlowQuery();
-void OpenDetailPermissions();
 
 // A designated cash (bank) account exists; a database error counts as none.
 bool HasCashAccount(DbConnection& acc);

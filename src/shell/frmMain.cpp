@@ -1,5 +1,6 @@
 #include "frmMain.h"
 
+#include "books/frame/MenuFlag.h"
 #include "common/core/TaskCheck.h"
 #include "Functions.h"
 #include "common/core/Globals.h"
@@ -587,6 +588,8 @@ void frmMain::runFunction(const QString& id)
     if (!row) return;
     const QString glId = gf && id.startsWith(QLatin1String("GF")) ? QStringLiteral("GL") + id.mid(2) : id;
     if (const Launcher fn = launcherFor(glId)) {
+        // The condition dialog the launcher shows knows it came from the menu.
+        books::MenuFlagScope menuFlag(glId);
         fn(id);
         return;
     }

@@ -258,6 +258,44 @@ TEST(SynWindow, GroupGridLookupsFillTheAccountCell)
     suite::clearReferHook();
 }
 
+TEST(SynWindow, UserDefinedValueLookupServesTextItemsOnly)
+{
+    SynWindowEnv e;
+    // Item 1 is text with a value list; item 2 is a date, item 3 is not defined.
+    const QString item = QStringLiteral("INSERT INTO userdef (cClass, cItem, cId, cType, ilength) VALUES ('单据头', ?, ?, ?, 20)");
+    e.c->Execute(item, {QStringLiteral("自定义项1"), QStringLiteral("define1"), QStringLiteral("文本")});
+    e.c->Execute(item, {QStringLiteral("自定义项2"), QStringLiteral("define2"), QStringLiteral("日期")});
+    for (const char* id : {"define1", "define2"})
+        e.c->Execute(QStringLiteral("INSERT INTO userdefine (cid, cValue) VALUES (?, 'A001')"), {QString::fromLatin1(id)});
+    SynDef def = sampleSynDef();
+    frmSynItemDef g(e.session, def, -1, QString(), QString());
+    g.txtGpName->setText(QStringLiteral("自定义"));
+    g.cboKm->setCurrentIndex(g.cboKm->findData(QStringLiteral("8802")));
+    int asked = 0;
+    suite::setReferHook([&](suite::ReferDialog& d) {
+        ++asked;
+        for (int r = 0; r < d.rowCount(); ++r)
+            if (d.grdRefer->item(r, 0)->text() == QStringLiteral("A001")) d.chooseRow(r);
+    });
+    const struct {
+        int comboIndex; // items 1, 2, 3 of the group's list
+        bool lookup;
+    } cases[] = {{1, true}, {2, false}, {3, false}};
+    for (const auto& c : cases) {
+        g.cboGpDef->setCurrentIndex(c.comboIndex);
+        g.addRow();
+        const int row = g.grdItemDef->rowCount() - 1;
+        asked = 0;
+        QLineEdit* box = lookupCellEditor(g.grdItemDef, row, 4);
+        ASSERT_TRUE(box) << c.comboIndex;
+        box->findChild<QAction*>(QStringLiteral("actRef"))->trigger();
+        EXPECT_EQ(asked, c.lookup ? 1 : 0) << c.comboIndex;
+        const QTableWidgetItem* cell = g.grdItemDef->item(row, 4);
+        EXPECT_EQ(cell ? cell->text() : QString(), c.lookup ? QStringLiteral("A001") : QString()) << c.comboIndex;
+    }
+    suite::clearReferHook();
+}
+
 TEST(SynWindow, TypingTheNameOfAGroupTheCalculatedColumnsUseIsRefusedAtOnce)
 {
     SynWindowEnv e;

@@ -5,6 +5,7 @@
 
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookServices.h"
+#include "books/frame/MenuFlag.h"
 #include "books/frame/QuickSeek.h"
 #include "common/Refer.h"
 #include "common/core/Globals.h"
@@ -217,6 +218,7 @@ CfCondDialog::CfCondDialog(std::shared_ptr<SysObject> sys, bool summary, QWidget
     : QDialog(parent), sys_(sys ? sys : bookSession()), summary_(summary)
 {
     setObjectName(summary ? QStringLiteral("frmXJLLTJBCond") : QStringLiteral("frmXJLLMXBCond"));
+    attachMenuFlag(this);
     setWindowTitle(summary ? QStringLiteral("现金流量表_统计表") : QStringLiteral("现金流量表_明细表"));
     auto named = [](auto* w, const char* name) {
         w->setObjectName(QLatin1String(name));
@@ -521,6 +523,7 @@ bool CfCondDialog::cmdCommit_Click()
     }
     r.includeUnposted = chkInclude->isChecked();
     CfWindow* w = win_ ? win_.data() : openCfWindow(summary_);
+    menuFlagQuery(this, w);
     const bool fresh = !w;
     if (fresh) {
         w = new CfWindow(sys_, summary_);

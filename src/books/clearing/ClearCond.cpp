@@ -5,6 +5,7 @@
 #include "books/frame/BookServices.h"
 #include "books/frame/BookUtil.h"
 #include "books/frame/BoxLookups.h"
+#include "books/frame/MenuFlag.h"
 #include "books/personal/GrEngine.h"
 #include "common/ArchiveLookup.h"
 #include "common/DataRights.h"
@@ -416,6 +417,7 @@ frmGRWLLQTJ::frmGRWLLQTJ(std::shared_ptr<SysObject> sys, QWidget* parent)
     : CondDialog(std::move(sys), clearCondKey(ClearKind::Person), parent)
 {
     setObjectName(QStringLiteral("frmGRWLLQTJ"));
+    attachMenuFlag(this);
     setWindowTitle(QStringLiteral("个人往来两清条件"));
     QGridLayout* g = conditionColumns(nullptr);
     cboKM = condCombo(this, QStringLiteral("cboKM"));
@@ -521,6 +523,7 @@ void frmGRWLLQTJ::cmdOK_Click()
     c.period = cboMonth->currentData().toInt();
     c.list.showCleared = chkLQ->isChecked();
     lastCondition(clearCondKey(ClearKind::Person)) = items();
+    menuFlagQuery(this, ClearWindow::openWindow(ClearKind::Person));
     window_ = clearWindowFor(sys_, ClearKind::Person);
     showBookWindow(window_);
     window_->setCond(c);

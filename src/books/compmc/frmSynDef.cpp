@@ -572,6 +572,9 @@ QString frmSynItemDef::pickCell(int col, const QString& typed)
     const int i = cboGpDef->currentIndex();
     const int n = i > 0 && i < int(std::size(kSynGroupDefs)) ? kSynGroupDefs[i] : 0;
     if (n <= 0) return QString();
+    // Only a text item has a list of values to pick from.
+    UserDefRec item;
+    if (!sys_->GetUserDefItem(QStringLiteral("define%1").arg(n), item) || item.Type != QStringLiteral("文本")) return QString();
     text = QStringLiteral("%1 ").arg(n, 2, 10, QLatin1Char('0')) + typed.trimmed();
     common::ShowRefer(multicol::dlzReferContext(*sys_), common::rfUserDefine, text, code, name);
     return code.isEmpty() ? QString() : code;

@@ -8,6 +8,7 @@
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookPrintOut.h"
 #include "books/frame/BookServices.h"
+#include "books/frame/MenuFlag.h"
 #include "books/personal/GrEngine.h"
 #include "books/personal/PersonalArea.h"
 #include "common/ArchiveLookup.h"
@@ -797,6 +798,7 @@ void frmCVPrintSet::onOK()
 frmGRWLDZDTJ::frmGRWLDZDTJ(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialog(parent), sys_(std::move(sys))
 {
     setObjectName(QStringLiteral("frmGRWLDZDTJ"));
+    attachMenuFlag(this);
     setWindowTitle(QStringLiteral("个人往来催款单条件"));
     auto* form = new QFormLayout;
     txtDept = named(new QLineEdit(this), "txtDept");
@@ -887,6 +889,7 @@ void frmGRWLDZDTJ::onOK()
         return;
     }
     WriteDunningText(*sys_->AccConn(), txtMsg->toPlainText());
+    menuFlagQuery(this, gGrDunWindow);
     cond_ = c;
     deptName_ = pr.DeptName;
     personName_ = pr.Name;

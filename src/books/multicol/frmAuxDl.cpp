@@ -3,6 +3,7 @@
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/BookUtil.h"
+#include "books/frame/MenuFlag.h"
 #include "books/multicol/DlzPrint.h"
 #include "books/multicol/DlzUi.h"
 #include "books/multicol/frmdlzcx.h"
@@ -74,6 +75,7 @@ frmAuxDlCond::frmAuxDlCond(std::shared_ptr<SysObject> sys, int kind, QWidget* pa
 {
     setObjectName(kind == dlzDept ? QStringLiteral("frmBmDlCond") : kind == dlzItem ? QStringLiteral("frmXmDlCond")
                                                                                     : QStringLiteral("frmXmFLDlCond"));
+    attachMenuFlag(this);
     setWindowTitle(auxCaption(kind) + QStringLiteral("条件"));
     auto* root = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
@@ -235,6 +237,7 @@ bool frmAuxDlCond::commit()
         DlzCond cond;
         if (!check(def, cond)) return false;
         frmAuxDlmx* w = frmAuxDlmx::openWindow(kind_);
+        menuFlagQuery(this, w);
         if (!w) w = new frmAuxDlmx(sys_, kind_);
         w->showLedger(def, cond);
         window_ = w;

@@ -4,6 +4,7 @@
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/BoxLookups.h"
+#include "books/frame/MenuFlag.h"
 #include "books/personal/GrEngine.h"
 #include "books/personal/GrFind.h"
 #include "platform/db/DbConnection.h"
@@ -600,6 +601,7 @@ GrCond::GrCond(std::shared_ptr<SysObject> sys, bool isDetail, int k, frmGrBook* 
     : BookCondDialog(std::move(sys), GrCondKey(isDetail, k), window, parent), detail(isDetail), kind(std::clamp(k, 1, 4))
 {
     setObjectName(GrCondName(detail, kind));
+    attachMenuFlag(this);
     setWindowTitle(QString::fromUtf8(grInfo(detail, kind).condCaption));
     QGridLayout* g = conditionColumns(nullptr);
     int row = 0;
@@ -755,6 +757,7 @@ void GrCond::cmdOk_Click()
     GrState s;
     if (!condition(s)) return;
     lastCondition(GrCondKey(detail, kind)) = items();
+    menuFlagQuery(this, window_);
     frmGrBook* w = window_;
     if (!w) {
         // The launcher has begun the task; the window ends it when it closes.

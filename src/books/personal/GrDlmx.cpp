@@ -4,6 +4,7 @@
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/BoxLookups.h"
+#include "books/frame/MenuFlag.h"
 #include "books/multicol/engine/DlzEngine.h"
 #include "books/personal/GrEngine.h"
 #include "platform/db/DbConnection.h"
@@ -133,6 +134,7 @@ frmGrDlCond::frmGrDlCond(std::shared_ptr<SysObject> sys, frmGrDlmx* window, QWid
     : BookCondDialog(std::move(sys), QStringLiteral("GMD"), window, parent)
 {
     setObjectName(QStringLiteral("frmGrDlCond"));
+    attachMenuFlag(this);
     setWindowTitle(QStringLiteral("个人往来_多栏明细账"));
     QGridLayout* g = conditionColumns(nullptr);
     int row = 0;
@@ -220,6 +222,7 @@ void frmGrDlCond::cmdCommit_Click()
     if (!sys_) return;
     GrState s;
     if (!condition(s)) return;
+    menuFlagQuery(this, window_);
     frmGrDlmx* w = window_;
     const bool fresh = !w;
     if (fresh) {

@@ -253,6 +253,7 @@ void FillParentKmCombo(SysObject& sys, QComboBox* source, QComboBox* target);
 // The list window of user-defined ledgers (frmdlz), registered by the definitions area. It
 // ends the task "GL0310" ("GF0310" in group mode) when it closes.
 void setDlzListWindow(std::function<void(QWidget* parent)> show);
+bool hasDlzListWindow();
 // 多栏账: when no window "多栏账" is loaded, begins the task and shows the list window; a
 // loaded one is shown again without a second check.
 void ShowDlzList(QWidget* parent = nullptr);

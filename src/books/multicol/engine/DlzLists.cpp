@@ -120,6 +120,7 @@ std::function<void(QWidget*)>& dlzListWindow()
 } // namespace
 
 void setDlzListWindow(std::function<void(QWidget* parent)> show) { dlzListWindow() = std::move(show); }
+bool hasDlzListWindow() { return bool(dlzListWindow()); }
 
 void ShowDlzList(QWidget* parent)
 {
