@@ -162,7 +162,7 @@ QString wlProjectTable(DbConnection& c, const QString& cls)
     return QStringLiteral("fitemss") + cls;
 }
 
-// Key expression of a role on table alias t (the unit archive joined as u).
+// Key expression of a role on table alias t (class and district on the unit views).
 QString wlKeyExpr(WlRole r, WlSide s)
 {
     switch (r) {
@@ -171,8 +171,8 @@ QString wlKeyExpr(WlRole r, WlSide s)
     case WlRole::Dept: return QStringLiteral("t.cdept_id");
     case WlRole::Project: return QStringLiteral("t.citem_id");
     case WlRole::Salesperson: return QStringLiteral("t.cname");
-    case WlRole::UnitClass: return s == WlSide::Customer ? QStringLiteral("u.cCCCode") : QStringLiteral("u.cVCCode");
-    case WlRole::District: return QStringLiteral("u.cDCCode");
+    case WlRole::UnitClass: return QStringLiteral("t.cDwCCode");
+    case WlRole::District: return QStringLiteral("t.cDwDCode");
     case WlRole::Period: return QStringLiteral("t.iperiod");
     }
     return {};
@@ -193,14 +193,18 @@ WlStatement wlStatement(SysObject& sys, const WlCond& c, const QString& table, b
     const WlView view = viewOf(c.kind);
     const QString unitCol = QStringLiteral("t.") + wlUnitColumn(side);
     WlStatement s;
+    // Where a key or condition reads the unit's class or district, the unit views stand for
+    // the balances and the lines: they carry both beside the table's columns.
+    const bool byArchive = view == wlClass || view == wlDistrict || !c.unitClass.trimmed().isEmpty() || !c.district.trimmed().isEmpty();
+    QString source = table;
+    if (byArchive) {
+        const bool lines = table.compare(QLatin1String("GL_accvouch"), Qt::CaseInsensitive) == 0;
+        source = QStringLiteral("Ap_Gl") + (lines ? QStringLiteral("Detail") : QStringLiteral("Sum"))
+                 + (side == WlSide::Customer ? QStringLiteral("Cust") : QStringLiteral("Vend"));
+    }
     // Without the join the account conditions read the chart once (a grouped read of the
     // balances then stays one pass over them); the caller gates foreign and quantity sums.
-    s.from = table + (codeJoin ? QStringLiteral(" t INNER JOIN code ON code.ccode = t.ccode") : QStringLiteral(" t"));
-    // The unit archive only where a key or condition reads the unit's class or district.
-    const bool byArchive = view == wlClass || view == wlDistrict || !c.unitClass.trimmed().isEmpty() || !c.district.trimmed().isEmpty();
-    if (byArchive)
-        s.from += side == WlSide::Customer ? QStringLiteral(" LEFT JOIN customer u ON u.cCusCode = t.ccus_id")
-                                           : QStringLiteral(" LEFT JOIN vendor u ON u.cVenCode = t.csup_id");
+    s.from = source + (codeJoin ? QStringLiteral(" t INNER JOIN code ON code.ccode = t.ccode") : QStringLiteral(" t"));
     QStringList w;
     QStringList codeFlags;
     codeFlags << (side == WlSide::Customer ? QStringLiteral("code.bcus = 1") : QStringLiteral("code.bsup = 1"));
