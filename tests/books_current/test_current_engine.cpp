@@ -613,4 +613,33 @@ TEST_F(CurrentEngine, UnitViewsCarryTheTablesAndAgreeWithTheClassAndDistrictBook
     }
 }
 
+// A line's foreign amount, quantity and currency reach its row, and the running balances
+// carry them, only on an account kept in a currency and a unit.
+TEST_F(CurrentEngine, DetailLineCarriesForeignAmountAndQuantityOfItsAccount)
+{
+    c->Execute(QStringLiteral("UPDATE GL_accvouch SET cexch_name = '美元', md_f = ?, nd_s = 2.5 WHERE ccode = '8821' AND iperiod = 2"),
+               {Money::parse(QStringLiteral("7.25")).toDb()});
+    WlCond w = cond(22, 1, 2);
+    w.unit = QStringLiteral("C9902");
+    auto line = [&] {
+        const WlDetailResult r = LoadWlDetail(*sys, w);
+        const auto it = std::find_if(r.rows.begin(), r.rows.end(), [](const WlDetailRow& d) { return d.kind == WlDetailRow::Line; });
+        return it == r.rows.end() ? WlDetailRow() : *it;
+    };
+    WlDetailRow plain = line();
+    EXPECT_EQ(plain.md, Y(50));
+    EXPECT_EQ(plain.currency, QStringLiteral("美元"));
+    EXPECT_TRUE(plain.md_f.isZero());
+    EXPECT_EQ(plain.nd, 0.0);
+    c->Execute(QStringLiteral("UPDATE code SET cexch_name = '美元', cmeasure = '件' WHERE ccode = '8821'"));
+    startSession();
+    const WlDetailRow kept = line();
+    EXPECT_EQ(kept.md_f, Money::parse(QStringLiteral("7.25")));
+    EXPECT_EQ(kept.balance_f, Money::parse(QStringLiteral("7.25")));
+    EXPECT_EQ(kept.nd, 2.5);
+    EXPECT_EQ(kept.balance_s, 2.5);
+    EXPECT_EQ(kept.month, 2);
+    EXPECT_EQ(kept.csign, QStringLiteral("记"));
+}
+
 } // namespace gl::test

@@ -4,6 +4,7 @@
 #include "books/frame/DigestDisp.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/RowScan.h"
 #include "platform/db/SqlLike.h"
 #include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
@@ -14,6 +15,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace gl::books::current {
 
@@ -675,6 +677,52 @@ QString wlBinaryOrder(DbConnection& db)
     return QStringLiteral(" COLLATE \"C\"");
 }
 
+// The ledger's lines read forward. On SQLite without digest tails the rows come straight
+// from the library, typed, with no value object per column, and a text equal to the same
+// column's last one is not decoded again; otherwise through the kit's query (PostgreSQL's read
+// lets the statements of name look-ups run alongside).
+class WlLineCursor {
+public:
+    WlLineCursor(DbConnection& db, const QString& sql, const QVariantList& params, bool direct)
+    {
+        if (direct) scan_ = std::make_unique<RowScan>(db, sql, params);
+        else q_.emplace(db.query(sql, params));
+    }
+    bool next() { return scan_ ? scan_->next() : q_->next(); }
+    QString text(int i) const
+    {
+        if (!scan_) return q_->value(i).toString().trimmed();
+        return QString::fromUtf8(scan_->utf8(i)).trimmed();
+    }
+    // A text that mostly repeats the row before (keys, account, voucher type, currency).
+    QString key(int i) const
+    {
+        if (!scan_ || i >= kCached) return text(i);
+        const QByteArrayView v = scan_->utf8(i);
+        if (!lastText_[i].isNull() && v == QByteArrayView(last_[i])) return lastText_[i];
+        last_[i] = v.toByteArray();
+        lastText_[i] = QString::fromUtf8(v).trimmed();
+        return lastText_[i];
+    }
+    int integer(int i) const { return scan_ ? int(scan_->int64(i)) : q_->value(i).toInt(); }
+    Money money(int i) const { return scan_ ? Money::fromRaw(scan_->int64(i)) : Money::fromDb(q_->value(i)); }
+    double number(int i) const { return scan_ ? scan_->number(i) : q_->value(i).toDouble(); }
+    QDate date(int i) const
+    {
+        if (!scan_) return q_->value(i).toDate();
+        return scan_->isNull(i) ? QDate() : variantToDate(QString::fromUtf8(scan_->utf8(i)));
+    }
+    // The value as the kit reads it (the digest tails' path only).
+    QVariant value(int i) const { return q_ ? q_->value(i) : QVariant(); }
+
+private:
+    static constexpr int kCached = 16;
+    std::unique_ptr<RowScan> scan_;
+    std::optional<DbQuery> q_;
+    mutable QByteArray last_[kCached];
+    mutable QString lastText_[kCached];
+};
+
 } // namespace
 
 struct WlDetailRun::Impl {
@@ -685,7 +733,8 @@ struct WlDetailRun::Impl {
     bool three;
     WlRole r1, r2;
     std::unique_ptr<WlNames> n1, n2;
-    std::optional<DbQuery> q;
+    std::optional<WlLineCursor> q;
+    bool direct = false; // the lines read straight from the library
     bool linesDone = false;
     // The next line not yet taken.
     bool hasPending = false;
@@ -761,41 +810,41 @@ struct WlDetailRun::Impl {
                 firstLimit = 0;
                 QVariantList p = params;
                 p << taken;
-                q.emplace(db->query(sql + QStringLiteral(" OFFSET ?"), p));
+                q.emplace(*db, sql + QStringLiteral(" OFFSET ?"), p, direct);
                 return readLine(stop);
             }
             linesDone = true;
             return false;
         }
         ++taken;
-        DbQuery& l = *q;
-        pk1 = r1 == WlRole::Period ? QStringLiteral("%1").arg(l.value(0).toInt(), 2, 10, QLatin1Char('0')) : l.value(0).toString().trimmed();
-        pk2 = l.value(1).toString().trimmed();
+        const WlLineCursor& l = *q;
+        pk1 = r1 == WlRole::Period ? QStringLiteral("%1").arg(l.integer(0), 2, 10, QLatin1Char('0')) : l.key(0);
+        pk2 = l.key(1);
         WlDetailRow& r = pending;
         r = WlDetailRow();
         r.kind = WlDetailRow::Line;
-        r.period = l.value(2).toInt();
-        r.md = Money::fromDb(l.value(9));
-        r.mc = Money::fromDb(l.value(10));
-        const QPair<bool, bool> kinds = accountKinds.value(l.value(15).toString().trimmed());
+        r.period = l.integer(2);
+        r.md = l.money(9);
+        r.mc = l.money(10);
+        const QPair<bool, bool> kinds = accountKinds.value(l.key(15));
         if (kinds.first) {
-            r.md_f = Money::fromDb(l.value(11));
-            r.mc_f = Money::fromDb(l.value(12));
+            r.md_f = l.money(11);
+            r.mc_f = l.money(12);
         }
         if (kinds.second) {
-            r.nd = l.value(13).toDouble();
-            r.nc = l.value(14).toDouble();
+            r.nd = l.number(13);
+            r.nc = l.number(14);
         }
         hasPending = true;
         if (r.period < c.monthFrom) return true; // an opening: figures only
-        const QDate d = l.value(3).toDate();
+        const QDate d = l.date(3);
         r.month = d.isValid() ? d.month() : 0;
         r.day = d.isValid() ? d.day() : 0;
-        r.csign = l.value(4).toString().trimmed();
-        r.ino = l.value(5).toInt();
-        r.posted = l.value(6).toInt() == 1;
-        r.digest = l.value(7).toString().trimmed();
-        r.currency = l.value(8).toString().trimmed();
+        r.csign = l.key(4);
+        r.ino = l.integer(5);
+        r.posted = l.integer(6) == 1;
+        r.digest = l.text(7);
+        r.currency = l.key(8);
         if (digest) {
             // The digest with the tails of the items the book's digest options choose.
             LineRow line;
@@ -1054,9 +1103,10 @@ WlDetailRun::WlDetailRun(SysObject& sys, const WlCond& c, bool rights, const cls
         m.firstLimit = 64;
         QVariantList p = s.params;
         p << m.firstLimit;
-        m.q.emplace(db.query(sql + QStringLiteral(" LIMIT ?"), p));
+        m.q.emplace(db, sql + QStringLiteral(" LIMIT ?"), p, false);
     } else {
-        m.q.emplace(db.query(sql, s.params));
+        m.direct = db.isSqlite() && !digest;
+        m.q.emplace(db, sql, s.params, m.direct);
     }
 }
 
@@ -1080,7 +1130,21 @@ WlDetailResult LoadWlDetail(SysObject& sys, const WlCond& c, BookStop* stop, boo
 {
     WlDetailRun run(sys, c, rights);
     WlDetailResult out;
-    while (run.fetch(out.rows, 4096, stop)) {
+    // Read in parts, then moved once into a book of its size: a book grown row by row moves
+    // every row again into fresh memory at each growth, which costs more than reading them.
+    std::vector<QVector<WlDetailRow>> parts;
+    qsizetype total = 0;
+    for (bool more = true; more;) {
+        QVector<WlDetailRow> part;
+        part.reserve(4096 + 64);
+        more = run.fetch(part, 4096, stop);
+        total += part.size();
+        parts.push_back(std::move(part));
+    }
+    out.rows.reserve(total);
+    for (QVector<WlDetailRow>& part : parts) {
+        for (WlDetailRow& r : part) out.rows.push_back(std::move(r));
+        part = QVector<WlDetailRow>();
     }
     out.complete = run.complete();
     return out;

@@ -220,6 +220,27 @@ qint64 RowScan::int64(int col) const
     return parseInt(utf8(col));
 }
 
+double RowScan::number(int col) const
+{
+    if (d_->stmt) {
+        switch (sqlite3_column_type(d_->stmt, col)) {
+        case SQLITE_NULL: return 0;
+        case SQLITE_INTEGER: return double(sqlite3_column_int64(d_->stmt, col));
+        case SQLITE_FLOAT: return sqlite3_column_double(d_->stmt, col);
+        default: break;
+        }
+    } else if (isNull(col)) {
+        return 0;
+    }
+    const QByteArrayView text = utf8(col);
+    double out = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    if (ec != std::errc() || ptr != end)
+        throw DbError(2, QStringLiteral("不是数字: %1").arg(QString::fromUtf8(text.data(), text.size())));
+    return out;
+}
+
 QByteArrayView RowScan::utf8(int col) const
 {
     if (d_->stmt) {
