@@ -389,6 +389,52 @@ void wlCheck(const WlCond& c)
     if (!why.isEmpty()) throw std::invalid_argument(why.toStdString());
 }
 
+// Rows read forward. On SQLite (the ledgers: without digest tails) straight from the library,
+// typed, with no value object per column, and a text equal to the same column's last one is
+// not decoded again; otherwise through the kit's query (PostgreSQL's read lets the statements
+// of name look-ups run alongside).
+class WlLineCursor {
+public:
+    WlLineCursor(DbConnection& db, const QString& sql, const QVariantList& params, bool direct)
+    {
+        if (direct) scan_ = std::make_unique<RowScan>(db, sql, params);
+        else q_.emplace(db.query(sql, params));
+    }
+    bool next() { return scan_ ? scan_->next() : q_->next(); }
+    QString text(int i) const
+    {
+        if (!scan_) return q_->value(i).toString().trimmed();
+        return QString::fromUtf8(scan_->utf8(i)).trimmed();
+    }
+    // A text that mostly repeats the row before (keys, account, voucher type, currency).
+    QString key(int i) const
+    {
+        if (!scan_ || i >= kCached) return text(i);
+        const QByteArrayView v = scan_->utf8(i);
+        if (!lastText_[i].isNull() && v == QByteArrayView(last_[i])) return lastText_[i];
+        last_[i] = v.toByteArray();
+        lastText_[i] = QString::fromUtf8(v).trimmed();
+        return lastText_[i];
+    }
+    int integer(int i) const { return scan_ ? int(scan_->int64(i)) : q_->value(i).toInt(); }
+    Money money(int i) const { return scan_ ? Money::fromRaw(scan_->int64(i)) : Money::fromDb(q_->value(i)); }
+    double number(int i) const { return scan_ ? scan_->number(i) : q_->value(i).toDouble(); }
+    QDate date(int i) const
+    {
+        if (!scan_) return q_->value(i).toDate();
+        return scan_->isNull(i) ? QDate() : variantToDate(QString::fromUtf8(scan_->utf8(i)));
+    }
+    // The value as the kit reads it (the digest tails' path only).
+    QVariant value(int i) const { return q_ ? q_->value(i) : QVariant(); }
+
+private:
+    static constexpr int kCached = 16;
+    std::unique_ptr<RowScan> scan_;
+    std::optional<DbQuery> q_;
+    mutable QByteArray last_[kCached];
+    mutable QString lastText_[kCached];
+};
+
 } // namespace
 
 // ---- balance tables ----
@@ -433,14 +479,14 @@ WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, b
     auto readSums = [&](const QString& sql, const QVariantList& params, bool posted) {
         const bool period1 = r1 == WlRole::Period;
         const int per = posted ? 6 : 5;
-        for (DbQuery q = db.query(sql, params); q.next();) {
+        for (WlLineCursor q(db, sql, params, db.isSqlite()); q.next();) {
             if (stop && stop->stopped()) break;
             WlFigures f;
-            const QPair<bool, bool> acc = accountKinds.value(q.value(2).toString().trimmed());
+            const QPair<bool, bool> acc = accountKinds.value(q.key(2));
             auto m = [&](int kind, int i) {
-                return kind == 1 && !acc.first ? Money() : Money::fromDb(q.value(3 + kind * per + i));
+                return kind == 1 && !acc.first ? Money() : q.money(3 + kind * per + i);
             };
-            auto d = [&](int i) { return acc.second ? q.value(3 + 2 * per + i).toDouble() : 0.0; };
+            auto d = [&](int i) { return acc.second ? q.number(3 + 2 * per + i) : 0.0; };
             int i = 0;
             f.mb = m(0, i); f.mb_f = m(1, i); f.nb = d(i);
             if (posted) {
@@ -460,8 +506,8 @@ WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, b
                 f.me_f = f.mb_f + f.md_f - f.mc_f;
                 f.ne = f.nb + f.nd - f.nc;
             }
-            const QString a = period1 ? QStringLiteral("%1").arg(q.value(0).toInt(), 2, 10, QLatin1Char('0')) : q.value(0).toString().trimmed();
-            merge(a, q.value(1).toString().trimmed(), f);
+            const QString a = period1 ? QStringLiteral("%1").arg(q.integer(0), 2, 10, QLatin1Char('0')) : q.key(0);
+            merge(a, q.key(1), f);
         }
     };
     if (view == wlSalesperson) {
@@ -676,52 +722,6 @@ QString wlBinaryOrder(DbConnection& db)
         return {};
     return QStringLiteral(" COLLATE \"C\"");
 }
-
-// The ledger's lines read forward. On SQLite without digest tails the rows come straight
-// from the library, typed, with no value object per column, and a text equal to the same
-// column's last one is not decoded again; otherwise through the kit's query (PostgreSQL's read
-// lets the statements of name look-ups run alongside).
-class WlLineCursor {
-public:
-    WlLineCursor(DbConnection& db, const QString& sql, const QVariantList& params, bool direct)
-    {
-        if (direct) scan_ = std::make_unique<RowScan>(db, sql, params);
-        else q_.emplace(db.query(sql, params));
-    }
-    bool next() { return scan_ ? scan_->next() : q_->next(); }
-    QString text(int i) const
-    {
-        if (!scan_) return q_->value(i).toString().trimmed();
-        return QString::fromUtf8(scan_->utf8(i)).trimmed();
-    }
-    // A text that mostly repeats the row before (keys, account, voucher type, currency).
-    QString key(int i) const
-    {
-        if (!scan_ || i >= kCached) return text(i);
-        const QByteArrayView v = scan_->utf8(i);
-        if (!lastText_[i].isNull() && v == QByteArrayView(last_[i])) return lastText_[i];
-        last_[i] = v.toByteArray();
-        lastText_[i] = QString::fromUtf8(v).trimmed();
-        return lastText_[i];
-    }
-    int integer(int i) const { return scan_ ? int(scan_->int64(i)) : q_->value(i).toInt(); }
-    Money money(int i) const { return scan_ ? Money::fromRaw(scan_->int64(i)) : Money::fromDb(q_->value(i)); }
-    double number(int i) const { return scan_ ? scan_->number(i) : q_->value(i).toDouble(); }
-    QDate date(int i) const
-    {
-        if (!scan_) return q_->value(i).toDate();
-        return scan_->isNull(i) ? QDate() : variantToDate(QString::fromUtf8(scan_->utf8(i)));
-    }
-    // The value as the kit reads it (the digest tails' path only).
-    QVariant value(int i) const { return q_ ? q_->value(i) : QVariant(); }
-
-private:
-    static constexpr int kCached = 16;
-    std::unique_ptr<RowScan> scan_;
-    std::optional<DbQuery> q_;
-    mutable QByteArray last_[kCached];
-    mutable QString lastText_[kCached];
-};
 
 } // namespace
 

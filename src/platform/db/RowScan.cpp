@@ -67,15 +67,18 @@ QByteArray valueText(const QVariant& v)
     }
 }
 
-qint64 parseInt(QByteArrayView text)
+// The whole text as a number of type T; what names the kind in the error.
+template <typename T>
+T parseWhole(QByteArrayView text, const QString& what)
 {
-    qint64 out = 0;
+    T out = 0;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    if (ec != std::errc() || ptr != end)
-        throw DbError(2, QStringLiteral("不是整数: %1").arg(QString::fromUtf8(text.data(), text.size())));
+    if (ec != std::errc() || ptr != end) throw DbError(2, what + QString::fromUtf8(text.data(), text.size()));
     return out;
 }
+
+qint64 parseInt(QByteArrayView text) { return parseWhole<qint64>(text, QStringLiteral("不是整数: ")); }
 
 } // namespace
 
@@ -232,13 +235,7 @@ double RowScan::number(int col) const
     } else if (isNull(col)) {
         return 0;
     }
-    const QByteArrayView text = utf8(col);
-    double out = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    if (ec != std::errc() || ptr != end)
-        throw DbError(2, QStringLiteral("不是数字: %1").arg(QString::fromUtf8(text.data(), text.size())));
-    return out;
+    return parseWhole<double>(utf8(col), QStringLiteral("不是数字: "));
 }
 
 QByteArrayView RowScan::utf8(int col) const
