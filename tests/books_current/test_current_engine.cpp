@@ -550,4 +550,96 @@ TEST(WlHelp, TopicsByKindAndSide)
     for (auto [kind, id] : cases) EXPECT_EQ(wlHelpId(kind), id) << kind;
 }
 
+// The unit views: the table's columns with the unit's class and district, only the side's
+// rows, and the class and district books add up to them.
+TEST_F(CurrentEngine, UnitViewsCarryTheTablesAndAgreeWithTheClassAndDistrictBooks)
+{
+    const QStringList extra{QStringLiteral("cdwccode"), QStringLiteral("cdwdcode")};
+    auto lower = [](QStringList l) {
+        for (QString& s : l) s = s.toLower();
+        return l;
+    };
+    for (auto [view, table] : {std::pair{"Ap_GlSumCust", "GL_accass"}, std::pair{"Ap_GlSumVend", "GL_accass"},
+                               std::pair{"Ap_GlDetailCust", "GL_accvouch"}, std::pair{"Ap_GlDetailVend", "GL_accvouch"}})
+        EXPECT_EQ(lower(c->columns(QLatin1String(view))), lower(c->columns(QLatin1String(table))) + extra) << view;
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM Ap_GlDetailCust")).toInt(),
+              c->scalar(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ccus_id IS NOT NULL")).toInt());
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM Ap_GlSumVend WHERE csup_id IS NULL OR ccus_id IS NOT NULL")).toInt(), 0);
+
+    struct Case {
+        int kind;
+        const char* view;
+        const char* key;
+    };
+    // Balances of months 1 to 2 by class (district) item from the balance view.
+    for (const Case& k : {Case{7, "Ap_GlSumCust", "cDwCCode"}, Case{8, "Ap_GlSumCust", "cDwDCode"}, Case{17, "Ap_GlSumVend", "cDwCCode"},
+                          Case{18, "Ap_GlSumVend", "cDwDCode"}}) {
+        QMap<QString, QStringList> fromView;
+        for (DbQuery q = c->query(QStringLiteral("SELECT %1, SUM(md), SUM(mc),"
+                                                 " SUM(CASE WHEN iperiod = 2 THEN CASE WHEN cendd_c = '贷' THEN -me ELSE me END ELSE 0 END)"
+                                                 " FROM %2 WHERE iperiod BETWEEN 1 AND 2 GROUP BY %1")
+                                      .arg(QLatin1String(k.key), QLatin1String(k.view)));
+             q.next();)
+            fromView[q.value(0).toString()] = {Money::fromDb(q.value(1)).toString(2), Money::fromDb(q.value(2)).toString(2),
+                                               Money::fromDb(q.value(3)).toString(2)};
+        WlCond cb = cond(k.kind, 1, 2, QString());
+        cb.detailRows = false;
+        QMap<QString, QStringList> fromBook;
+        for (const WlBalanceRow& r : LoadWlBalance(*sys, cb).rows)
+            if (r.kind == WlRowKind::Summary) fromBook[r.code1] = {r.f.md.toString(2), r.f.mc.toString(2), r.f.me.toString(2)};
+        EXPECT_FALSE(fromBook.isEmpty()) << k.kind;
+        EXPECT_EQ(fromBook, fromView) << k.kind;
+    }
+    EXPECT_EQ(Money::fromDb(c->scalar(QStringLiteral("SELECT CASE WHEN cendd_c = '贷' THEN -me ELSE me END FROM Ap_GlSumCust"
+                                                     " WHERE cDwCCode = 'X2' AND iperiod = 2"))),
+              Y(-150));
+
+    // Posted lines by district and unit from the line view: each pair's last balance in the
+    // district ledger, the opening items of period 0 included.
+    for (const Case& k : {Case{27, "Ap_GlDetailCust", "cDwCCode"}, Case{28, "Ap_GlDetailCust", "cDwDCode"},
+                          Case{38, "Ap_GlDetailVend", "cDwDCode"}}) {
+        const QString unit = sideOf(k.kind) == WlSide::Customer ? QStringLiteral("ccus_id") : QStringLiteral("csup_id");
+        QMap<QString, QString> fromView;
+        for (DbQuery q = c->query(QStringLiteral("SELECT %1, %2, SUM(md - mc) FROM %3 WHERE iperiod BETWEEN 0 AND 2"
+                                                 " AND (ibook = 1 OR iperiod = 0) AND (iflag IS NULL OR iflag = 2) GROUP BY %1, %2")
+                                      .arg(QLatin1String(k.key), unit, QLatin1String(k.view)));
+             q.next();)
+            fromView[q.value(0).toString() + QLatin1Char('/') + q.value(1).toString()] = Money::fromDb(q.value(2)).toString(2);
+        QMap<QString, QString> fromBook;
+        for (const WlDetailRow& r : LoadWlDetail(*sys, cond(k.kind, 1, 2, QString())).rows)
+            if (r.kind == WlDetailRow::Line || r.kind == WlDetailRow::Opening) fromBook[r.code1 + QLatin1Char('/') + r.code2] = r.balance.toString(2);
+        EXPECT_FALSE(fromBook.isEmpty()) << k.kind;
+        EXPECT_EQ(fromBook, fromView) << k.kind;
+    }
+}
+
+// A line's foreign amount, quantity and currency reach its row, and the running balances
+// carry them, only on an account kept in a currency and a unit.
+TEST_F(CurrentEngine, DetailLineCarriesForeignAmountAndQuantityOfItsAccount)
+{
+    c->Execute(QStringLiteral("UPDATE GL_accvouch SET cexch_name = '美元', md_f = ?, nd_s = 2.5 WHERE ccode = '8821' AND iperiod = 2"),
+               {Money::parse(QStringLiteral("7.25")).toDb()});
+    WlCond w = cond(22, 1, 2);
+    w.unit = QStringLiteral("C9902");
+    auto line = [&] {
+        const WlDetailResult r = LoadWlDetail(*sys, w);
+        const auto it = std::find_if(r.rows.begin(), r.rows.end(), [](const WlDetailRow& d) { return d.kind == WlDetailRow::Line; });
+        return it == r.rows.end() ? WlDetailRow() : *it;
+    };
+    WlDetailRow plain = line();
+    EXPECT_EQ(plain.md, Y(50));
+    EXPECT_EQ(plain.currency, QStringLiteral("美元"));
+    EXPECT_TRUE(plain.md_f.isZero());
+    EXPECT_EQ(plain.nd, 0.0);
+    c->Execute(QStringLiteral("UPDATE code SET cexch_name = '美元', cmeasure = '件' WHERE ccode = '8821'"));
+    startSession();
+    const WlDetailRow kept = line();
+    EXPECT_EQ(kept.md_f, Money::parse(QStringLiteral("7.25")));
+    EXPECT_EQ(kept.balance_f, Money::parse(QStringLiteral("7.25")));
+    EXPECT_EQ(kept.nd, 2.5);
+    EXPECT_EQ(kept.balance_s, 2.5);
+    EXPECT_EQ(kept.month, 2);
+    EXPECT_EQ(kept.csign, QStringLiteral("记"));
+}
+
 } // namespace gl::test

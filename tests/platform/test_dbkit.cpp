@@ -276,6 +276,20 @@ TEST_F(Kit, RowScanReadsBoundRowsDirectly)
     EXPECT_GE(c->scalar(QStringLiteral("SELECT count(*) FROM lines")).toInt(), 1);
 }
 
+// Floating columns read whole: the nearest double of a third, a whole number, NULL as 0, and a
+// text that is not a number refused.
+TEST_F(Kit, RowScanReadsFloatingValuesWhole)
+{
+    const double third = 1.0 / 3.0, big = 123456789.125;
+    RowScan q(*c, QStringLiteral("SELECT CAST(? AS DOUBLE PRECISION), CAST(? AS DOUBLE PRECISION), 7, NULL, 'x'"), {third, big});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.number(0), third);
+    EXPECT_EQ(q.number(1), big);
+    EXPECT_EQ(q.number(2), 7.0);
+    EXPECT_EQ(q.number(3), 0.0);
+    EXPECT_THROW(q.number(4), DbError);
+}
+
 namespace {
 // Peak resident memory since the last reset, in KiB; -1 where the system does not tell.
 qint64 kitPeakKiB()

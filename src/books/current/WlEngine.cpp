@@ -4,6 +4,7 @@
 #include "books/frame/DigestDisp.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/RowScan.h"
 #include "platform/db/SqlLike.h"
 #include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
@@ -14,6 +15,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace gl::books::current {
 
@@ -162,7 +164,7 @@ QString wlProjectTable(DbConnection& c, const QString& cls)
     return QStringLiteral("fitemss") + cls;
 }
 
-// Key expression of a role on table alias t (the unit archive joined as u).
+// Key expression of a role on table alias t (class and district on the unit views).
 QString wlKeyExpr(WlRole r, WlSide s)
 {
     switch (r) {
@@ -171,8 +173,8 @@ QString wlKeyExpr(WlRole r, WlSide s)
     case WlRole::Dept: return QStringLiteral("t.cdept_id");
     case WlRole::Project: return QStringLiteral("t.citem_id");
     case WlRole::Salesperson: return QStringLiteral("t.cname");
-    case WlRole::UnitClass: return s == WlSide::Customer ? QStringLiteral("u.cCCCode") : QStringLiteral("u.cVCCode");
-    case WlRole::District: return QStringLiteral("u.cDCCode");
+    case WlRole::UnitClass: return QStringLiteral("t.cDwCCode");
+    case WlRole::District: return QStringLiteral("t.cDwDCode");
     case WlRole::Period: return QStringLiteral("t.iperiod");
     }
     return {};
@@ -193,14 +195,18 @@ WlStatement wlStatement(SysObject& sys, const WlCond& c, const QString& table, b
     const WlView view = viewOf(c.kind);
     const QString unitCol = QStringLiteral("t.") + wlUnitColumn(side);
     WlStatement s;
+    // Where a key or condition reads the unit's class or district, the unit views stand for
+    // the balances and the lines: they carry both beside the table's columns.
+    const bool byArchive = view == wlClass || view == wlDistrict || !c.unitClass.trimmed().isEmpty() || !c.district.trimmed().isEmpty();
+    QString source = table;
+    if (byArchive) {
+        const bool lines = table.compare(QLatin1String("GL_accvouch"), Qt::CaseInsensitive) == 0;
+        source = QStringLiteral("Ap_Gl") + (lines ? QStringLiteral("Detail") : QStringLiteral("Sum"))
+                 + (side == WlSide::Customer ? QStringLiteral("Cust") : QStringLiteral("Vend"));
+    }
     // Without the join the account conditions read the chart once (a grouped read of the
     // balances then stays one pass over them); the caller gates foreign and quantity sums.
-    s.from = table + (codeJoin ? QStringLiteral(" t INNER JOIN code ON code.ccode = t.ccode") : QStringLiteral(" t"));
-    // The unit archive only where a key or condition reads the unit's class or district.
-    const bool byArchive = view == wlClass || view == wlDistrict || !c.unitClass.trimmed().isEmpty() || !c.district.trimmed().isEmpty();
-    if (byArchive)
-        s.from += side == WlSide::Customer ? QStringLiteral(" LEFT JOIN customer u ON u.cCusCode = t.ccus_id")
-                                           : QStringLiteral(" LEFT JOIN vendor u ON u.cVenCode = t.csup_id");
+    s.from = source + (codeJoin ? QStringLiteral(" t INNER JOIN code ON code.ccode = t.ccode") : QStringLiteral(" t"));
     QStringList w;
     QStringList codeFlags;
     codeFlags << (side == WlSide::Customer ? QStringLiteral("code.bcus = 1") : QStringLiteral("code.bsup = 1"));
@@ -383,6 +389,52 @@ void wlCheck(const WlCond& c)
     if (!why.isEmpty()) throw std::invalid_argument(why.toStdString());
 }
 
+// Rows read forward. On SQLite (the ledgers: without digest tails) straight from the library,
+// typed, with no value object per column, and a text equal to the same column's last one is
+// not decoded again; otherwise through the kit's query (PostgreSQL's read lets the statements
+// of name look-ups run alongside).
+class WlLineCursor {
+public:
+    WlLineCursor(DbConnection& db, const QString& sql, const QVariantList& params, bool direct)
+    {
+        if (direct) scan_ = std::make_unique<RowScan>(db, sql, params);
+        else q_.emplace(db.query(sql, params));
+    }
+    bool next() { return scan_ ? scan_->next() : q_->next(); }
+    QString text(int i) const
+    {
+        if (!scan_) return q_->value(i).toString().trimmed();
+        return QString::fromUtf8(scan_->utf8(i)).trimmed();
+    }
+    // A text that mostly repeats the row before (keys, account, voucher type, currency).
+    QString key(int i) const
+    {
+        if (!scan_ || i >= kCached) return text(i);
+        const QByteArrayView v = scan_->utf8(i);
+        if (!lastText_[i].isNull() && v == QByteArrayView(last_[i])) return lastText_[i];
+        last_[i] = v.toByteArray();
+        lastText_[i] = QString::fromUtf8(v).trimmed();
+        return lastText_[i];
+    }
+    int integer(int i) const { return scan_ ? int(scan_->int64(i)) : q_->value(i).toInt(); }
+    Money money(int i) const { return scan_ ? Money::fromRaw(scan_->int64(i)) : Money::fromDb(q_->value(i)); }
+    double number(int i) const { return scan_ ? scan_->number(i) : q_->value(i).toDouble(); }
+    QDate date(int i) const
+    {
+        if (!scan_) return q_->value(i).toDate();
+        return scan_->isNull(i) ? QDate() : variantToDate(QString::fromUtf8(scan_->utf8(i)));
+    }
+    // The value as the kit reads it (the digest tails' path only).
+    QVariant value(int i) const { return q_ ? q_->value(i) : QVariant(); }
+
+private:
+    static constexpr int kCached = 16;
+    std::unique_ptr<RowScan> scan_;
+    std::optional<DbQuery> q_;
+    mutable QByteArray last_[kCached];
+    mutable QString lastText_[kCached];
+};
+
 } // namespace
 
 // ---- balance tables ----
@@ -427,14 +479,14 @@ WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, b
     auto readSums = [&](const QString& sql, const QVariantList& params, bool posted) {
         const bool period1 = r1 == WlRole::Period;
         const int per = posted ? 6 : 5;
-        for (DbQuery q = db.query(sql, params); q.next();) {
+        for (WlLineCursor q(db, sql, params, db.isSqlite()); q.next();) {
             if (stop && stop->stopped()) break;
             WlFigures f;
-            const QPair<bool, bool> acc = accountKinds.value(q.value(2).toString().trimmed());
+            const QPair<bool, bool> acc = accountKinds.value(q.key(2));
             auto m = [&](int kind, int i) {
-                return kind == 1 && !acc.first ? Money() : Money::fromDb(q.value(3 + kind * per + i));
+                return kind == 1 && !acc.first ? Money() : q.money(3 + kind * per + i);
             };
-            auto d = [&](int i) { return acc.second ? q.value(3 + 2 * per + i).toDouble() : 0.0; };
+            auto d = [&](int i) { return acc.second ? q.number(3 + 2 * per + i) : 0.0; };
             int i = 0;
             f.mb = m(0, i); f.mb_f = m(1, i); f.nb = d(i);
             if (posted) {
@@ -454,8 +506,8 @@ WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, b
                 f.me_f = f.mb_f + f.md_f - f.mc_f;
                 f.ne = f.nb + f.nd - f.nc;
             }
-            const QString a = period1 ? QStringLiteral("%1").arg(q.value(0).toInt(), 2, 10, QLatin1Char('0')) : q.value(0).toString().trimmed();
-            merge(a, q.value(1).toString().trimmed(), f);
+            const QString a = period1 ? QStringLiteral("%1").arg(q.integer(0), 2, 10, QLatin1Char('0')) : q.key(0);
+            merge(a, q.key(1), f);
         }
     };
     if (view == wlSalesperson) {
@@ -681,7 +733,8 @@ struct WlDetailRun::Impl {
     bool three;
     WlRole r1, r2;
     std::unique_ptr<WlNames> n1, n2;
-    std::optional<DbQuery> q;
+    std::optional<WlLineCursor> q;
+    bool direct = false; // the lines read straight from the library
     bool linesDone = false;
     // The next line not yet taken.
     bool hasPending = false;
@@ -757,42 +810,42 @@ struct WlDetailRun::Impl {
                 firstLimit = 0;
                 QVariantList p = params;
                 p << taken;
-                q.emplace(db->query(sql + QStringLiteral(" OFFSET ?"), p));
+                q.emplace(*db, sql + QStringLiteral(" OFFSET ?"), p, direct);
                 return readLine(stop);
             }
             linesDone = true;
             return false;
         }
         ++taken;
-        DbQuery& l = *q;
-        pk1 = r1 == WlRole::Period ? QStringLiteral("%1").arg(l.value(0).toInt(), 2, 10, QLatin1Char('0')) : l.value(0).toString().trimmed();
-        pk2 = l.value(1).toString().trimmed();
+        const WlLineCursor& l = *q;
+        pk1 = r1 == WlRole::Period ? QStringLiteral("%1").arg(l.integer(0), 2, 10, QLatin1Char('0')) : l.key(0);
+        pk2 = l.key(1);
         WlDetailRow& r = pending;
         r = WlDetailRow();
         r.kind = WlDetailRow::Line;
-        r.period = l.value(2).toInt();
-        r.md = Money::fromDb(l.value(9));
-        r.mc = Money::fromDb(l.value(10));
-        const QPair<bool, bool> kinds = accountKinds.value(l.value(15).toString().trimmed());
+        r.period = l.integer(2);
+        r.md = l.money(9);
+        r.mc = l.money(10);
+        const QPair<bool, bool> kinds = accountKinds.value(l.key(15));
         if (kinds.first) {
-            r.md_f = Money::fromDb(l.value(11));
-            r.mc_f = Money::fromDb(l.value(12));
+            r.md_f = l.money(11);
+            r.mc_f = l.money(12);
         }
         if (kinds.second) {
-            r.nd = l.value(13).toDouble();
-            r.nc = l.value(14).toDouble();
+            r.nd = l.number(13);
+            r.nc = l.number(14);
         }
         hasPending = true;
         if (r.period < c.monthFrom) return true; // an opening: figures only
-        const QDate d = l.value(3).toDate();
+        const QDate d = l.date(3);
         r.month = d.isValid() ? d.month() : 0;
         r.day = d.isValid() ? d.day() : 0;
-        r.csign = l.value(4).toString().trimmed();
-        r.ino = l.value(5).toInt();
-        r.posted = l.value(6).toInt() == 1;
-        r.digest = l.value(7).toString().trimmed();
-        r.currency = l.value(8).toString().trimmed();
-        r.rate = l.value(16).toDouble();
+        r.csign = l.key(4);
+        r.ino = l.integer(5);
+        r.posted = l.integer(6) == 1;
+        r.digest = l.text(7);
+        r.currency = l.key(8);
+        r.rate = l.number(16);
         if (digest) {
             // The digest with the tails of the items the book's digest options choose.
             LineRow line;
@@ -1051,9 +1104,10 @@ WlDetailRun::WlDetailRun(SysObject& sys, const WlCond& c, bool rights, const cls
         m.firstLimit = 64;
         QVariantList p = s.params;
         p << m.firstLimit;
-        m.q.emplace(db.query(sql + QStringLiteral(" LIMIT ?"), p));
+        m.q.emplace(db, sql + QStringLiteral(" LIMIT ?"), p, false);
     } else {
-        m.q.emplace(db.query(sql, s.params));
+        m.direct = db.isSqlite() && !digest;
+        m.q.emplace(db, sql, s.params, m.direct);
     }
 }
 
@@ -1077,7 +1131,21 @@ WlDetailResult LoadWlDetail(SysObject& sys, const WlCond& c, BookStop* stop, boo
 {
     WlDetailRun run(sys, c, rights);
     WlDetailResult out;
-    while (run.fetch(out.rows, 4096, stop)) {
+    // Read in parts, then moved once into a book of its size: a book grown row by row moves
+    // every row again into fresh memory at each growth, which costs more than reading them.
+    std::vector<QVector<WlDetailRow>> parts;
+    qsizetype total = 0;
+    for (bool more = true; more;) {
+        QVector<WlDetailRow> part;
+        part.reserve(4096 + 64);
+        more = run.fetch(part, 4096, stop);
+        total += part.size();
+        parts.push_back(std::move(part));
+    }
+    out.rows.reserve(total);
+    for (QVector<WlDetailRow>& part : parts) {
+        for (WlDetailRow& r : part) out.rows.push_back(std::move(r));
+        part = QVector<WlDetailRow>();
     }
     out.complete = run.complete();
     return out;

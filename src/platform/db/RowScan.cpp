@@ -67,15 +67,18 @@ QByteArray valueText(const QVariant& v)
     }
 }
 
-qint64 parseInt(QByteArrayView text)
+// The whole text as a number of type T; what names the kind in the error.
+template <typename T>
+T parseWhole(QByteArrayView text, const QString& what)
 {
-    qint64 out = 0;
+    T out = 0;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    if (ec != std::errc() || ptr != end)
-        throw DbError(2, QStringLiteral("不是整数: %1").arg(QString::fromUtf8(text.data(), text.size())));
+    if (ec != std::errc() || ptr != end) throw DbError(2, what + QString::fromUtf8(text.data(), text.size()));
     return out;
 }
+
+qint64 parseInt(QByteArrayView text) { return parseWhole<qint64>(text, QStringLiteral("不是整数: ")); }
 
 } // namespace
 
@@ -218,6 +221,21 @@ qint64 RowScan::int64(int col) const
     }
     if (isNull(col)) return 0;
     return parseInt(utf8(col));
+}
+
+double RowScan::number(int col) const
+{
+    if (d_->stmt) {
+        switch (sqlite3_column_type(d_->stmt, col)) {
+        case SQLITE_NULL: return 0;
+        case SQLITE_INTEGER: return double(sqlite3_column_int64(d_->stmt, col));
+        case SQLITE_FLOAT: return sqlite3_column_double(d_->stmt, col);
+        default: break;
+        }
+    } else if (isNull(col)) {
+        return 0;
+    }
+    return parseWhole<double>(utf8(col), QStringLiteral("不是数字: "));
 }
 
 QByteArrayView RowScan::utf8(int col) const

@@ -304,6 +304,11 @@ const QList<UpgradeStep>& companySteps()
              c.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS accass_cus ON GL_accass (ccus_id, ccode, iperiod)"));
              c.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS accass_sup ON GL_accass (csup_id, ccode, iperiod)"));
          }},
+        {28, [](DbConnection& c) {
+             // The balances and lines of customers and suppliers with the unit's class and
+             // district: every column of GL_accass (GL_accvouch), then cDwCCode and cDwDCode.
+             createUnitViews(c);
+         }},
         {29, [](DbConnection& c) {
              // The project detail ledgers read one project's lines of an account in ledger order
              // without sorting the account's lines first.
@@ -312,6 +317,33 @@ const QList<UpgradeStep>& companySteps()
          }},
     };
     return steps;
+}
+
+void createUnitViews(DbConnection& c)
+{
+    struct View {
+        const char* name;
+        const char* table;
+        const char* archive;
+        const char* key;
+        const char* unitCol;
+        const char* classCol;
+    };
+    static const View views[] = {
+        {"Ap_GlSumCust", "GL_accass", "customer", "cCusCode", "ccus_id", "cCCCode"},
+        {"Ap_GlSumVend", "GL_accass", "vendor", "cVenCode", "csup_id", "cVCCode"},
+        {"Ap_GlDetailCust", "GL_accvouch", "customer", "cCusCode", "ccus_id", "cCCCode"},
+        {"Ap_GlDetailVend", "GL_accvouch", "vendor", "cVenCode", "csup_id", "cVCCode"},
+    };
+    for (const View& v : views) {
+        c.Execute(QStringLiteral("DROP VIEW IF EXISTS %1").arg(QLatin1String(v.name)));
+        // PostgreSQL fixes the column list when the view is made: a later step that adds a
+        // column to the table makes the views again.
+        c.Execute(QStringLiteral("CREATE VIEW %1 AS SELECT t.*, u.%5 AS cDwCCode, u.cDCCode AS cDwDCode"
+                                 " FROM %2 t INNER JOIN %3 u ON u.%4 = t.%6")
+                      .arg(QLatin1String(v.name), QLatin1String(v.table), QLatin1String(v.archive), QLatin1String(v.key),
+                           QLatin1String(v.classCol), QLatin1String(v.unitCol)));
+    }
 }
 
 bool ownTableExists(DbConnection& c, const QString& table)

@@ -30,6 +30,10 @@ void createTable(DbConnection& c, const TableDef& t);
 // Applies the steps above the recorded version, each in its own save point.
 void applySteps(DbConnection& c, const QList<UpgradeStep>& steps);
 
+// The unit views of the customer and supplier books (Ap_GlSumCust, Ap_GlSumVend,
+// Ap_GlDetailCust, Ap_GlDetailVend), made afresh.
+void createUnitViews(DbConnection& c);
+
 // Base option rows of AccInformation (every key with its default).
 void insertOptionRows(DbConnection& c);
 
