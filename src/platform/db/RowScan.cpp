@@ -230,6 +230,25 @@ QByteArrayView RowScan::utf8(int col) const
     return QByteArrayView(PQgetvalue(d_->row, 0, col), PQgetlength(d_->row, 0, col));
 }
 
+double RowScan::real(int col) const
+{
+    if (d_->stmt) {
+        switch (sqlite3_column_type(d_->stmt, col)) {
+        case SQLITE_NULL: return 0;
+        case SQLITE_INTEGER: return double(sqlite3_column_int64(d_->stmt, col));
+        case SQLITE_FLOAT: return sqlite3_column_double(d_->stmt, col);
+        default: break;
+        }
+    }
+    if (isNull(col)) return 0;
+    // PostgreSQL's text of a double reads back to the same value.
+    const QByteArrayView t = utf8(col);
+    bool ok = false;
+    const double v = QByteArray(t.data(), t.size()).toDouble(&ok);
+    if (!ok) throw DbError(2, QStringLiteral("不是数值: %1").arg(QString::fromUtf8(t.data(), t.size())));
+    return v;
+}
+
 qint64 pgExecuteOnce(DbConnection& c, const QString& sql, const QVariantList& params)
 {
     if (!c.isOpen()) throw DbError(1, QStringLiteral("数据库连接已关闭"), sql);

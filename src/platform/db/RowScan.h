@@ -27,6 +27,9 @@ public:
     qint64 int64(int col) const;
     // A text column as UTF-8 bytes (NULL reads as empty), valid until the next call of next().
     QByteArrayView utf8(int col) const;
+    // A floating-point column, exact as stored (NULL reads as 0); throws DbError on a value
+    // that is not a number.
+    double real(int col) const;
 
     struct Impl;
 
