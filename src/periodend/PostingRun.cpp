@@ -12,12 +12,9 @@
 
 namespace gl::periodend {
 
-namespace {
-
-// The run's JizTemp2 and JizTemp1 from one read of the selected lines: the groups with an
-// auxiliary key are GL_P_JZFA's rows; their sums per account, rolled up to every account of
-// the chart whose code begins the line's account, are GL_P_JZC's.
-void loadJizTemps(DbConnection& c, JizTemp1& t1, JizTemp2& t2, JzProgress* progress)
+// The groups with an auxiliary key are GL_P_JZFA's rows; their sums per account, rolled up to
+// every account of the chart whose code begins the line's account, are GL_P_JZC's.
+void ReadJizTemps(DbConnection& c, JizTemp1& t1, JizTemp2& t2, JzProgress* progress)
 {
     struct AccountSums {
         std::optional<QString> ccode;
@@ -128,8 +125,6 @@ void loadJizTemps(DbConnection& c, JizTemp1& t1, JizTemp2& t2, JzProgress* progr
     if (progress)
         for (const JizTemp1Row& r : t1) progress->label(QStringLiteral("正在计算科目：%1...").arg(r.ccode));
 }
-
-} // namespace
 
 QString closedMonthText(int period, const QString& work)
 {
@@ -255,7 +250,7 @@ bool JzPosting::JzRun(int p)
         }
         JizTemp1 jiz1;
         JizTemp2 jiz2;
-        loadJizTemps(*c, jiz1, jiz2, progress_);
+        ReadJizTemps(*c, jiz1, jiz2, progress_);
         step(QStringLiteral("ReadAuxSums"));
         step(QStringLiteral("ReadAccSums"));
         JzAccSum(p, *c, jiz1, progress_);
