@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDriver>
+#include <algorithm>
 #include <charconv>
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -242,6 +243,130 @@ double RowScan::real(int col) const
     }
     if (isNull(col)) return 0;
     // PostgreSQL's text of a double reads back to the same value.
+    const QByteArrayView t = utf8(col);
+    bool ok = false;
+    const double v = QByteArray(t.data(), t.size()).toDouble(&ok);
+    if (!ok) throw DbError(2, QStringLiteral("不是数值: %1").arg(QString::fromUtf8(t.data(), t.size())));
+    return v;
+}
+
+struct RowStream::Impl {
+    std::shared_ptr<DbConnection> own;
+    DbConnection* on = nullptr;
+    QString cursor;
+    int batch = 2000;
+    PGresult* res = nullptr;
+    int row = -1;
+    bool done = false;
+
+    ~Impl()
+    {
+        if (res) PQclear(res);
+        try {
+            if (own) {
+                own->Rollback();
+                own->Close();
+            } else if (on && on->isOpen() && !done) {
+                on->Execute(QStringLiteral("CLOSE ") + cursor);
+            }
+        } catch (...) {
+            // The transaction holding the cursor has ended; so has the cursor.
+        }
+    }
+
+    void finish()
+    {
+        if (done) return;
+        done = true;
+        if (!own && on->isOpen()) on->Execute(QStringLiteral("CLOSE ") + cursor);
+    }
+
+    bool fetch()
+    {
+        if (res) PQclear(res);
+        res = nullptr;
+        row = -1;
+        on->holdPendingRows();
+        PGconn* conn = nativeHandle<PGconn>(*on, {"PGconn*", "pg_conn*"});
+        if (!conn) throw DbError(1, QStringLiteral("数据库驱动不可用"), cursor);
+        // The whole batch in one result: the connection is free again for other statements.
+        const QByteArray sql = QStringLiteral("FETCH FORWARD %1 FROM %2").arg(batch).arg(cursor).toUtf8();
+        res = PQexec(conn, sql.constData());
+        if (!res || PQresultStatus(res) != PGRES_TUPLES_OK) {
+            const QString text = QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(conn)).trimmed();
+            if (res) PQclear(res);
+            res = nullptr;
+            done = true;
+            throw DbError(2, text, QString::fromUtf8(sql));
+        }
+        return PQntuples(res) > 0;
+    }
+};
+
+RowStream::RowStream(DbConnection& c, const QString& sql, const QVariantList& params, int batch)
+{
+    if (c.isSqlite()) {
+        lite_ = std::make_unique<RowScan>(c, sql, params);
+        return;
+    }
+    static int serial = 0;
+    d_ = std::make_unique<Impl>();
+    d_->batch = std::max(1, batch);
+    d_->on = &c;
+    if (c.transactionDepth() == 0) {
+        d_->own = c.reopen();
+        d_->on = d_->own.get();
+        d_->on->BeginTrans();
+    }
+    d_->cursor = QStringLiteral("gl_rows_%1").arg(++serial);
+    RowScan declare(*d_->on, QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR ").arg(d_->cursor) + sql, params);
+    while (declare.next()) {
+    }
+}
+
+RowStream::~RowStream() = default;
+
+bool RowStream::next()
+{
+    if (lite_) return lite_->next();
+    if (d_->done) return false;
+    if (d_->res && d_->row + 1 < PQntuples(d_->res)) {
+        ++d_->row;
+        return true;
+    }
+    // A short batch was the last one.
+    if ((d_->res && PQntuples(d_->res) < d_->batch) || !d_->fetch()) {
+        d_->finish();
+        return false;
+    }
+    d_->row = 0;
+    return true;
+}
+
+bool RowStream::isNull(int col) const
+{
+    if (lite_) return lite_->isNull(col);
+    return !d_->res || d_->row < 0 || PQgetisnull(d_->res, d_->row, col);
+}
+
+QByteArrayView RowStream::utf8(int col) const
+{
+    if (lite_) return lite_->utf8(col);
+    if (isNull(col)) return {};
+    return QByteArrayView(PQgetvalue(d_->res, d_->row, col), PQgetlength(d_->res, d_->row, col));
+}
+
+qint64 RowStream::int64(int col) const
+{
+    if (lite_) return lite_->int64(col);
+    if (isNull(col)) return 0;
+    return parseInt(utf8(col));
+}
+
+double RowStream::real(int col) const
+{
+    if (lite_) return lite_->real(col);
+    if (isNull(col)) return 0;
     const QByteArrayView t = utf8(col);
     bool ok = false;
     const double v = QByteArray(t.data(), t.size()).toDouble(&ok);

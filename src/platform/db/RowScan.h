@@ -37,6 +37,30 @@ private:
     std::unique_ptr<Impl> d_;
 };
 
+// A forward-only read of any length, straight from the database library like RowScan, that
+// other statements on the connection may run alongside (as DbConnection::stream): SQLite
+// steps its statement; PostgreSQL reads a cursor `batch` rows at a time, in the current
+// transaction when there is one, else on a connection of its own.
+class RowStream {
+public:
+    RowStream(DbConnection& c, const QString& sql, const QVariantList& params = {}, int batch = 2000);
+    ~RowStream();
+    RowStream(const RowStream&) = delete;
+    RowStream& operator=(const RowStream&) = delete;
+
+    bool next();
+    bool isNull(int col) const;
+    qint64 int64(int col) const;
+    QByteArrayView utf8(int col) const;
+    double real(int col) const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<RowScan> lite_;
+    std::unique_ptr<Impl> d_;
+};
+
 // Runs a statement with bound values on PostgreSQL in one exchange with the server (Qt's
 // driver takes three: prepare, execute, release) and returns the rows it changed. Errors
 // carry the SQLSTATE as their number, as the kit's other statements do. Throws DbError.
