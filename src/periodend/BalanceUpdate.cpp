@@ -96,6 +96,29 @@ void computeClosing(Bal& b)
     b.nes = endCr ? -q : q;
 }
 
+// Columns 0 to 14 of a balance row: iperiod, cbegind_c, mb, md, mc, mb_f, md_f, mc_f, nb_s,
+// nd_s, nc_s, cendd_c, me, me_f, ne_s.
+void readFigures(const RowScan& q, Bal& b)
+{
+    const auto text = [&q](int col) { return q.isNull(col) ? QString() : QString::fromUtf8(q.utf8(col)); };
+    const auto money = [&q](int col) { return Money::fromRaw(q.int64(col)); };
+    b.iperiod = int(q.int64(0));
+    b.bd = text(1);
+    b.mb = money(2);
+    b.md = money(3);
+    b.mc = money(4);
+    b.mbf = money(5);
+    b.mdf = money(6);
+    b.mcf = money(7);
+    b.nbs = q.real(8);
+    b.nds = q.real(9);
+    b.ncs = q.real(10);
+    b.ed = text(11);
+    b.me = money(12);
+    b.mef = money(13);
+    b.nes = q.real(14);
+}
+
 std::vector<Bal> readChain(DbConnection& c, const Key& k, bool exact, int p)
 {
     QVariantList params;
@@ -110,25 +133,9 @@ std::vector<Bal> readChain(DbConnection& c, const Key& k, bool exact, int p)
     // Read straight from the database library: posting reads a chain per account and key.
     RowScan q(c, sql, params);
     const auto text = [&q](int col) { return q.isNull(col) ? QString() : QString::fromUtf8(q.utf8(col)); };
-    const auto money = [&](int col) { return q.isNull(col) ? Money() : Money::fromDb(QVariant(text(col))); };
-    const auto number = [&](int col) { return q.real(col); };
     while (q.next()) {
         Bal b;
-        b.iperiod = int(q.int64(0));
-        b.bd = text(1);
-        b.mb = money(2);
-        b.md = money(3);
-        b.mc = money(4);
-        b.mbf = money(5);
-        b.mdf = money(6);
-        b.mcf = money(7);
-        b.nbs = number(8);
-        b.nds = number(9);
-        b.ncs = number(10);
-        b.ed = text(11);
-        b.me = money(12);
-        b.mef = money(13);
-        b.nes = number(14);
+        readFigures(q, b);
         if (k.t == Tbl::Ass)
             for (int i = 0; i < 6; ++i)
                 b.keys[i] = q.isNull(15 + i) ? QVariant(QMetaType::fromType<QString>()) : QVariant(text(15 + i));
@@ -374,25 +381,10 @@ public:
             if (t_ == Tbl::Ass) sql += QStringLiteral(", citem_id");
             RowScan q(c_, sql, params);
             const auto text = [&q](int col) { return q.isNull(col) ? QString() : QString::fromUtf8(q.utf8(col)); };
-            const auto money = [&q](int col) { return Money::fromRaw(q.int64(col)); };
             while (q.next()) {
                 PostHeldRow r;
                 Bal& b = r.b;
-                b.iperiod = int(q.int64(0));
-                b.bd = text(1);
-                b.mb = money(2);
-                b.md = money(3);
-                b.mc = money(4);
-                b.mbf = money(5);
-                b.mdf = money(6);
-                b.mcf = money(7);
-                b.nbs = q.real(8);
-                b.nds = q.real(9);
-                b.ncs = q.real(10);
-                b.ed = text(11);
-                b.me = money(12);
-                b.mef = money(13);
-                b.nes = q.real(14);
+                readFigures(q, b);
                 r.ccode = text(15);
                 if (t_ == Tbl::Ass) {
                     r.id = q.int64(16);

@@ -78,6 +78,15 @@ qint64 parseInt(QByteArrayView text)
     return out;
 }
 
+// PostgreSQL's text of a double reads back to the same value.
+double parseReal(QByteArrayView t)
+{
+    bool ok = false;
+    const double v = QByteArray(t.data(), t.size()).toDouble(&ok);
+    if (!ok) throw DbError(2, QStringLiteral("不是数值: %1").arg(QString::fromUtf8(t.data(), t.size())));
+    return v;
+}
+
 } // namespace
 
 struct RowScan::Impl {
@@ -242,12 +251,7 @@ double RowScan::real(int col) const
         }
     }
     if (isNull(col)) return 0;
-    // PostgreSQL's text of a double reads back to the same value.
-    const QByteArrayView t = utf8(col);
-    bool ok = false;
-    const double v = QByteArray(t.data(), t.size()).toDouble(&ok);
-    if (!ok) throw DbError(2, QStringLiteral("不是数值: %1").arg(QString::fromUtf8(t.data(), t.size())));
-    return v;
+    return parseReal(utf8(col));
 }
 
 struct RowStream::Impl {
@@ -369,11 +373,7 @@ double RowStream::real(int col) const
 {
     if (lite_) return lite_->real(col);
     if (isNull(col)) return 0;
-    const QByteArrayView t = utf8(col);
-    bool ok = false;
-    const double v = QByteArray(t.data(), t.size()).toDouble(&ok);
-    if (!ok) throw DbError(2, QStringLiteral("不是数值: %1").arg(QString::fromUtf8(t.data(), t.size())));
-    return v;
+    return parseReal(utf8(col));
 }
 
 qint64 pgExecuteOnce(DbConnection& c, const QString& sql, const QVariantList& params)
