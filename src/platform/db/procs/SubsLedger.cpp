@@ -9,10 +9,11 @@ namespace gl::procs {
 
 namespace {
 
-// Chunks read by LIMIT before the rest of an account is streamed (100 + 200 + 400 + 800 + 1600
-// lines at the full chunk size): the first screen and most accounts never wait for a stream
-// to open (on PostgreSQL outside a transaction, a connection of its own).
-constexpr int kSubsChunksBeforeStream = 5;
+// Chunks read by LIMIT before the rest of an account is streamed (100 + 400 + 1600 lines at
+// the full chunk size): the first screen and most accounts never wait for a stream to open
+// (on PostgreSQL outside a transaction, a connection of its own). Each chunk sorts what is
+// left of the account on the server, so a long account gets to its stream after few of them.
+constexpr int kSubsChunksBeforeStream = 3;
 
 QString escapedLike(const QString& prefix)
 {
@@ -156,7 +157,7 @@ void SubsLedgerCursor::readLeafChunk()
         readLeafChunk();
         return;
     }
-    const int size = std::min(chunk_, 100 << std::min(chunksRead_, 8));
+    const int size = std::min(chunk_, 100 << std::min(2 * chunksRead_, 8));
     ++chunksRead_;
     sql += QStringLiteral(" LIMIT %1").arg(size);
     int n = 0;
