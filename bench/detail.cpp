@@ -121,6 +121,18 @@ Timing streamed(SysObject& sys, const QString& code)
     return t;
 }
 
+// The line reader alone (what the run reads before building its rows).
+double readerAlone(DbConnection& c, const QString& code)
+{
+    QElapsedTimer t;
+    t.start();
+    procs::SubsLedgerCursor cur(c, code + QLatin1Char('%'), 1, 12, false, 1);
+    qint64 n = 0;
+    for (procs::SubsLine l; cur.next(l);) ++n;
+    (void)n;
+    return t.nsecsElapsed() / 1e9;
+}
+
 double floorRead(DbConnection& c, const QString& code, qint64& rows)
 {
     QElapsedTimer t;
@@ -168,6 +180,7 @@ void detailBook(benchmark::State& state, bool pg)
         // The run alone first, so its peak memory is its own; it also warms the cache, as
         // the floor is read warm.
         const Timing run = streamed(*sys, QStringLiteral("8901"));
+        const double reader = readerAlone(*sys->AccConn(), QStringLiteral("8901"));
         windowBook(sys, QStringLiteral("8902"));
         state.ResumeTiming();
         // The first screens are short: the best of five of each (the machine is shared).
@@ -189,13 +202,14 @@ void detailBook(benchmark::State& state, bool pg)
         state.counters["full_ratio"] = longBook.full / floorSecs;
         state.counters["rss_window_MiB"] = longBook.rssPeak;
         state.counters["rss_run_MiB"] = run.rssPeak;
+        state.counters["reader_s"] = reader;
         std::fprintf(stderr,
                      "%s: first screen %.4f s (%lld lines) vs %.4f s (%lld lines), ratio %.2f; full book %.3f s (%lld rows), "
-                     "floor %.3f s (%lld lines), ratio %.2f; run alone %.3f s; peak RSS %.1f MiB holding the book, %.1f MiB "
+                     "floor %.3f s (%lld lines), ratio %.2f; run alone %.3f s (line reader %.3f s); peak RSS %.1f MiB holding the book, %.1f MiB "
                      "streaming it\n",
                      pg ? "PostgreSQL" : "SQLite", longFirst, (long long)big, shortBook.first, (long long)small,
                      longFirst / shortBook.first, longBook.full, (long long)longBook.rows, floorSecs, (long long)floorRows,
-                     longBook.full / floorSecs, run.full, longBook.rssPeak, run.rssPeak);
+                     longBook.full / floorSecs, run.full, reader, longBook.rssPeak, run.rssPeak);
         lo->ShutDown();
         c->Close();
         ui::clearMessageScript();

@@ -7,6 +7,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+
+#include <QHash>
+#include <QLocale>
+#include <QSet>
 
 namespace gl::periodend {
 
@@ -91,6 +96,29 @@ void computeClosing(Bal& b)
     b.nes = endCr ? -q : q;
 }
 
+// Columns 0 to 14 of a balance row: iperiod, cbegind_c, mb, md, mc, mb_f, md_f, mc_f, nb_s,
+// nd_s, nc_s, cendd_c, me, me_f, ne_s.
+void readFigures(const RowScan& q, Bal& b)
+{
+    const auto text = [&q](int col) { return q.isNull(col) ? QString() : QString::fromUtf8(q.utf8(col)); };
+    const auto money = [&q](int col) { return Money::fromRaw(q.int64(col)); };
+    b.iperiod = int(q.int64(0));
+    b.bd = text(1);
+    b.mb = money(2);
+    b.md = money(3);
+    b.mc = money(4);
+    b.mbf = money(5);
+    b.mdf = money(6);
+    b.mcf = money(7);
+    b.nbs = q.real(8);
+    b.nds = q.real(9);
+    b.ncs = q.real(10);
+    b.ed = text(11);
+    b.me = money(12);
+    b.mef = money(13);
+    b.nes = q.real(14);
+}
+
 std::vector<Bal> readChain(DbConnection& c, const Key& k, bool exact, int p)
 {
     QVariantList params;
@@ -105,25 +133,9 @@ std::vector<Bal> readChain(DbConnection& c, const Key& k, bool exact, int p)
     // Read straight from the database library: posting reads a chain per account and key.
     RowScan q(c, sql, params);
     const auto text = [&q](int col) { return q.isNull(col) ? QString() : QString::fromUtf8(q.utf8(col)); };
-    const auto money = [&](int col) { return q.isNull(col) ? Money() : Money::fromDb(QVariant(text(col))); };
-    const auto number = [&](int col) { return q.isNull(col) ? 0.0 : text(col).toDouble(); };
     while (q.next()) {
         Bal b;
-        b.iperiod = int(q.int64(0));
-        b.bd = text(1);
-        b.mb = money(2);
-        b.md = money(3);
-        b.mc = money(4);
-        b.mbf = money(5);
-        b.mdf = money(6);
-        b.mcf = money(7);
-        b.nbs = number(8);
-        b.nds = number(9);
-        b.ncs = number(10);
-        b.ed = text(11);
-        b.me = money(12);
-        b.mef = money(13);
-        b.nes = number(14);
+        readFigures(q, b);
         if (k.t == Tbl::Ass)
             for (int i = 0; i < 6; ++i)
                 b.keys[i] = q.isNull(15 + i) ? QVariant(QMetaType::fromType<QString>()) : QVariant(text(15 + i));
@@ -264,6 +276,397 @@ void applyRow(DbConnection& c, const Key& k, const Sums& s, int p, Mode mode, bo
     if (clear) removeWhenEmpty(c, exact);
 }
 
+// ---- A month of posting in a few statements: the balance rows of the run's accounts read at
+// once, the work rows applied in memory in their order exactly as applyRow would apply them
+// one by one, then the changed rows written back in batches.
+
+// One balance row of month p or later as read.
+struct PostHeldRow {
+    Bal b;
+    QString ccode;
+    qint64 id = 0;            // i_id of a GL_accass row
+    bool planned = false;     // stands for rows still to be created
+    bool monthDirty = false;  // month p: movement and closing changed
+    bool laterDirty = false;  // a later month: opening and closing changed
+};
+
+// A key column as the lookup text: NULL and each value kept apart.
+void postKeyPart(QString& out, const QVariant& v)
+{
+    out += QChar(0x1f);
+    if (v.isNull()) out += QChar(0x01);
+    else out += QChar(0x02) + v.toString();
+}
+
+// Account and the five key columns that every match names (the item only when the class does).
+QString postMatchKey(Tbl t, const QString& ccode, const std::array<QVariant, 6>& keys)
+{
+    QString k = ccode;
+    if (t == Tbl::Ass)
+        for (int i = 0; i <= kClass; ++i) postKeyPart(k, keys[i]);
+    return k;
+}
+
+bool postSameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+    return a.toString() == b.toString();
+}
+
+bool postSameKeys(const std::array<QVariant, 6>& a, const std::array<QVariant, 6>& b)
+{
+    for (int i = 0; i < 6; ++i)
+        if (!postSameValue(a[i], b[i])) return false;
+    return true;
+}
+
+struct PostWorkItem {
+    Key k;
+    Sums s;
+    QVariant exchName;
+};
+
+constexpr int kPostBatchRows = 400;
+
+QString postVarchar(int len) { return QStringLiteral("VARCHAR(%1)").arg(len); }
+// Lengths of ccode and the key columns.
+constexpr std::array<int, 6> kPostKeyLens = {12, 8, 20, 20, 2, 20};
+
+// A PostgreSQL array literal built value by value ("{1,NULL,\"text\"}").
+class PostPgArray {
+public:
+    void add(const QVariant& v)
+    {
+        if (!text_.isEmpty()) text_ += QLatin1Char(',');
+        if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isNull())) {
+            text_ += QStringLiteral("NULL");
+        } else if (v.typeId() == QMetaType::Double) {
+            text_ += QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+        } else if (v.typeId() == QMetaType::QString) {
+            QString t = v.toString();
+            t.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
+            text_ += QLatin1Char('"') + t + QLatin1Char('"');
+        } else {
+            text_ += v.toString();
+        }
+    }
+    QString text() const { return QLatin1Char('{') + text_ + QLatin1Char('}'); }
+
+private:
+    QString text_;
+};
+
+class PostHeldBalances {
+public:
+    PostHeldBalances(DbConnection& c, Tbl t, int p) : c_(c), t_(t), p_(p) {}
+
+    // The rows of month p and later of the given accounts, in the order readChain gives them.
+    void load(const QStringList& codes)
+    {
+        rows_.clear();
+        index_.clear();
+        QString cols = QStringLiteral(
+            "SELECT iperiod, cbegind_c, mb, md, mc, mb_f, md_f, mc_f, nb_s, nd_s, nc_s, cendd_c, me, me_f, ne_s, ccode");
+        if (t_ == Tbl::Ass) cols += QStringLiteral(", i_id, cdept_id, cperson_id, ccus_id, csup_id, citem_class, citem_id");
+        for (qsizetype from = 0; from < codes.size(); from += kPostBatchRows) {
+            const QStringList part = codes.mid(from, kPostBatchRows);
+            QVariantList params{p_};
+            QStringList marks;
+            for (const QString& code : part) {
+                marks << QStringLiteral("?");
+                params << code;
+            }
+            QString sql = cols + QStringLiteral(" FROM %1 WHERE iperiod >= ? AND ccode IN (%2) ORDER BY iperiod")
+                                     .arg(tableName(t_), marks.join(QLatin1Char(',')));
+            if (t_ == Tbl::Ass) sql += QStringLiteral(", citem_id");
+            RowScan q(c_, sql, params);
+            const auto text = [&q](int col) { return q.isNull(col) ? QString() : QString::fromUtf8(q.utf8(col)); };
+            while (q.next()) {
+                PostHeldRow r;
+                Bal& b = r.b;
+                readFigures(q, b);
+                r.ccode = text(15);
+                if (t_ == Tbl::Ass) {
+                    r.id = q.int64(16);
+                    for (int i = 0; i < 6; ++i)
+                        b.keys[i] = q.isNull(17 + i) ? QVariant(QMetaType::fromType<QString>()) : QVariant(text(17 + i));
+                }
+                add(std::move(r));
+            }
+        }
+    }
+
+    void add(PostHeldRow r)
+    {
+        const QString k = postMatchKey(t_, r.ccode, r.b.keys);
+        rows_.push_back(std::move(r));
+        index_[k].push_back(rows_.size() - 1);
+    }
+
+    // The rows a work key matches, in chain order (see condition()).
+    template <typename F> void forMatches(const Key& k, F&& f)
+    {
+        if (k.ccode.isNull()) return;
+        const auto it = index_.constFind(postMatchKey(t_, k.ccode.toString(), k.keys));
+        if (it == index_.cend()) return;
+        const bool item = t_ == Tbl::Ass && !k.keys[kClass].isNull();
+        for (size_t i : *it) {
+            PostHeldRow& r = rows_[i];
+            if (item && !postSameValue(r.b.keys[kItem], k.keys[kItem])) continue;
+            if (!f(r)) return;
+        }
+    }
+
+    PostHeldRow* monthRow(const Key& k)
+    {
+        PostHeldRow* found = nullptr;
+        forMatches(k, [&](PostHeldRow& r) {
+            if (r.b.iperiod != p_) return true;
+            found = &r;
+            return false;
+        });
+        return found;
+    }
+
+    // applyRow on the held rows; false when the month's row is missing.
+    bool apply(const Key& k, const Sums& s, Mode mode)
+    {
+        PostHeldRow* month = monthRow(k);
+        if (!month) return false;
+        Bal& b = month->b;
+        std::vector<PostHeldRow*> later;
+        forMatches(k, [&](PostHeldRow& r) {
+            if (r.b.iperiod > p_ && (t_ == Tbl::Sum || postSameKeys(r.b.keys, b.keys))) later.push_back(&r);
+            return true;
+        });
+        if (mode == Mode::Post) {
+            b.md += s.md; b.mc += s.mc; b.mdf += s.mdf; b.mcf += s.mcf; b.nds += s.nds; b.ncs += s.ncs;
+        } else {
+            b.md -= s.md; b.mc -= s.mc; b.mdf -= s.mdf; b.mcf -= s.mcf; b.nds -= s.nds; b.ncs -= s.ncs;
+        }
+        computeClosing(b);
+        month->monthDirty = true;
+        if (later.empty()) return true;
+        const bool flat = std::all_of(later.begin(), later.end(), [](const PostHeldRow* r) { return r->b.noMovement(); });
+        const Bal* prev = &b;
+        for (PostHeldRow* r : later) {
+            Bal& x = r->b;
+            x.bd = prev->ed;
+            x.mb = prev->me;
+            x.mbf = prev->mef;
+            x.nbs = prev->nes;
+            if (flat) {
+                // As one statement sets every later month: the closing is the opening.
+                x.ed = b.ed;
+                x.me = b.me;
+                x.mef = b.mef;
+                x.nes = b.nes;
+            } else {
+                computeClosing(x);
+                prev = &x;
+            }
+            r->laterDirty = true;
+        }
+        return true;
+    }
+
+    // The changed rows back into the table.
+    void write()
+    {
+        std::vector<const PostHeldRow*> month, later;
+        for (const PostHeldRow& r : rows_) {
+            if (r.monthDirty) month.push_back(&r);
+            if (r.laterDirty) later.push_back(&r);
+        }
+        writeRows(month, true);
+        writeRows(later, false);
+    }
+
+    // Twelve rows for each key (the exact key of the work row) that lacks them, as createRows
+    // does, in one statement; a failure falls back to createRows key by key.
+    void create(const std::vector<const PostWorkItem*>& items)
+    {
+        if (c_.isSqlite()) {
+            // In-process: key by key is as cheap as one statement.
+            for (const PostWorkItem* w : items) createRows(c_, w->k, w->exchName);
+            return;
+        }
+        // Each key column goes as one array.
+        const int n = t_ == Tbl::Sum ? 2 : 7;
+        std::vector<PostPgArray> arrays(static_cast<size_t>(n));
+        for (const PostWorkItem* w : items) {
+            arrays[0].add(w->k.ccode);
+            if (t_ == Tbl::Sum) arrays[1].add(w->exchName);
+            else
+                for (int j = 0; j < 6; ++j) arrays[size_t(j + 1)].add(w->k.keys[size_t(j)]);
+        }
+        QVariantList params;
+        QStringList args, names;
+        for (int i = 0; i < n; ++i) {
+            params << arrays[size_t(i)].text();
+            names << QStringLiteral("column%1").arg(i + 1);
+            const int len = i == 0 ? 15 : (t_ == Tbl::Sum ? 8 : kPostKeyLens[size_t(i - 1)]);
+            args << QStringLiteral("CAST(? AS VARCHAR(%1)[])").arg(len);
+        }
+        QString cols = QStringLiteral("ccode");
+        QString sel = QStringLiteral("v.column1");
+        QString exists;
+        if (t_ == Tbl::Sum) {
+            cols += QStringLiteral(", cexch_name");
+            sel += QStringLiteral(", v.column2");
+            exists = QStringLiteral("a.ccode = v.column1 AND a.iperiod = m.column1");
+        } else {
+            // Matched on the unique index's form first, then exactly (NULL is not '').
+            exists = QStringLiteral("a.ccode = v.column1");
+            QString exact;
+            for (int j = 0; j < 6; ++j) {
+                const QString col = QLatin1String(kKeyCols[size_t(j)]);
+                const QString val = QStringLiteral("v.column%1").arg(j + 2);
+                cols += QStringLiteral(", ") + col;
+                sel += QStringLiteral(", ") + val;
+                exists += QStringLiteral(" AND COALESCE(a.%1, '') = COALESCE(%2, '')").arg(col, val);
+                exact += QStringLiteral(" AND (a.%1 = %2 OR (a.%1 IS NULL AND %2 IS NULL))").arg(col, val);
+            }
+            exists += QStringLiteral(" AND a.iperiod = m.column1") + exact;
+        }
+        const QString sql = QStringLiteral(
+            "INSERT INTO %1 (%2, iperiod, cbegind_c, cbegind_c_engl, cendd_c, cendd_c_engl,"
+            " mb, md, mc, me, mb_f, md_f, mc_f, me_f, nb_s, nd_s, nc_s, ne_s)"
+            " SELECT %3, m.column1, '平', '-', '平', '-', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0"
+            " FROM unnest(%4) AS v(%6)"
+            " CROSS JOIN (VALUES (1), (2), (3), (4), (5), (6), (7), (8), (9), (10), (11), (12)) m"
+            " WHERE NOT EXISTS (SELECT 1 FROM %1 a WHERE %5)")
+                                .arg(tableName(t_), cols, sel, args.join(QStringLiteral(", ")), exists,
+                                     names.join(QStringLiteral(", ")));
+        c_.BeginTrans();
+        try {
+            c_.Execute(sql, params);
+            c_.CommitTrans();
+        } catch (const DbError&) {
+            c_.Rollback();
+            for (const PostWorkItem* w : items) createRows(c_, w->k, w->exchName);
+        }
+    }
+
+private:
+    void writeRows(const std::vector<const PostHeldRow*>& rows, bool month)
+    {
+        // Month p: movement and closing; later months: opening and closing.
+        const QStringList sets = month ? QStringList{QStringLiteral("md"), QStringLiteral("mc"), QStringLiteral("md_f"),
+                                                     QStringLiteral("mc_f"), QStringLiteral("nd_s"), QStringLiteral("nc_s")}
+                                       : QStringList{QStringLiteral("cbegind_c"), QStringLiteral("cbegind_c_engl"),
+                                                     QStringLiteral("mb"), QStringLiteral("mb_f"), QStringLiteral("nb_s")};
+        const QString money = QStringLiteral("BIGINT"), real = QStringLiteral("DOUBLE PRECISION");
+        const QStringList types = month ? QStringList{money, money, money, money, real, real}
+                                        : QStringList{postVarchar(2), postVarchar(2), money, money, real};
+        const QStringList closing{QStringLiteral("cendd_c"), QStringLiteral("cendd_c_engl"), QStringLiteral("me"),
+                                  QStringLiteral("me_f"), QStringLiteral("ne_s")};
+        const QStringList closingTypes{postVarchar(2), postVarchar(2), money, money, real};
+        const int keyCols = t_ == Tbl::Sum ? 2 : 1;
+        QString set;
+        QStringList rowTypes = t_ == Tbl::Sum ? QStringList{postVarchar(15), QStringLiteral("INTEGER")} : QStringList{money};
+        int col = keyCols + 1;
+        for (const QString& c : sets + closing) {
+            if (!set.isEmpty()) set += QStringLiteral(", ");
+            set += QStringLiteral("%1 = v.column%2").arg(c).arg(col++);
+        }
+        rowTypes += types + closingTypes;
+        const QString where = t_ == Tbl::Sum
+                                  ? QStringLiteral("GL_accsum.ccode = v.column1 AND GL_accsum.iperiod = v.column2")
+                                  : QStringLiteral("GL_accass.i_id = v.column1");
+        const auto figures = [month](const Bal& b, QVariantList& params) {
+            if (month) params << b.md.toDb() << b.mc.toDb() << b.mdf.toDb() << b.mcf.toDb() << b.nds << b.ncs;
+            else params << b.bd << englishDir(b.bd) << b.mb.toDb() << b.mbf.toDb() << b.nbs;
+            params << b.ed << englishDir(b.ed) << b.me.toDb() << b.mef.toDb() << b.nes;
+        };
+        if (c_.isSqlite()) {
+            // In-process: a statement a row costs no exchange, and SQLite joins a VALUES list
+            // row by row.
+            QString plain;
+            for (const QString& c : sets + closing) plain += (plain.isEmpty() ? QString() : QStringLiteral(", ")) + c + QStringLiteral(" = ?");
+            const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE ").arg(tableName(t_), plain) +
+                                (t_ == Tbl::Sum ? QStringLiteral("ccode = ? AND iperiod = ?") : QStringLiteral("i_id = ?"));
+            for (const PostHeldRow* r : rows) {
+                QVariantList params;
+                figures(r->b, params);
+                if (t_ == Tbl::Sum) params << r->ccode << r->b.iperiod;
+                else params << r->id;
+                c_.Execute(sql, params);
+            }
+            return;
+        }
+        if (rows.empty()) return;
+        // One statement for all rows: each column goes as one array (a fixed number of values
+        // to bind, whatever the number of rows).
+        std::vector<PostPgArray> arrays(size_t(rowTypes.size()));
+        for (const PostHeldRow* r : rows) {
+            QVariantList values;
+            if (t_ == Tbl::Sum) values << r->ccode << r->b.iperiod;
+            else values << r->id;
+            figures(r->b, values);
+            for (int i = 0; i < values.size(); ++i) arrays[size_t(i)].add(values[i]);
+        }
+        QStringList args, names;
+        QVariantList params;
+        for (int i = 0; i < rowTypes.size(); ++i) {
+            names << QStringLiteral("column%1").arg(i + 1);
+            args << QStringLiteral("CAST(? AS %1[])").arg(rowTypes[i]);
+            params << arrays[size_t(i)].text();
+        }
+        c_.Execute(QStringLiteral("UPDATE %1 SET %2 FROM unnest(%3) AS v(%5) WHERE %4")
+                       .arg(tableName(t_), set, args.join(QStringLiteral(", ")), where, names.join(QStringLiteral(", "))),
+                   params);
+    }
+
+    DbConnection& c_;
+    Tbl t_;
+    int p_;
+    std::vector<PostHeldRow> rows_;
+    QHash<QString, std::vector<size_t>> index_;
+};
+
+// Posting of month p's work rows into one balance table.
+void postRows(DbConnection& c, Tbl t, int p, const std::vector<PostWorkItem>& items, const std::function<void(int n)>& report)
+{
+    if (items.empty()) return;
+    QStringList codes;
+    {
+        QSet<QString> seen;
+        for (const PostWorkItem& w : items)
+            if (!w.k.ccode.isNull() && !seen.contains(w.k.ccode.toString())) {
+                seen.insert(w.k.ccode.toString());
+                codes << w.k.ccode.toString();
+            }
+    }
+    PostHeldBalances held(c, t, p);
+    held.load(codes);
+    // Keys without a row for the month get their twelve rows first, as the run one by one
+    // would have created them: a key created earlier serves a later work row it matches.
+    std::vector<const PostWorkItem*> missing;
+    for (const PostWorkItem& w : items) {
+        if (held.monthRow(w.k)) continue;
+        missing.push_back(&w);
+        if (w.k.ccode.isNull()) continue;
+        PostHeldRow r;
+        r.planned = true;
+        r.ccode = w.k.ccode.toString();
+        r.b.iperiod = p;
+        r.b.keys = w.k.keys;
+        held.add(std::move(r));
+    }
+    if (!missing.empty()) {
+        held.create(missing);
+        held.load(codes);
+    }
+    int n = 0;
+    for (const PostWorkItem& w : items) {
+        if (report) report(++n);
+        if (!held.apply(w.k, w.s, Mode::Post))
+            throw DbError(kErrRowMissing, QStringLiteral("科目 %1 第 %2 期的余额行无法建立").arg(w.k.ccode.toString()).arg(p));
+    }
+    held.write();
+}
+
 Key sumKey(const QString& code)
 {
     Key k;
@@ -344,15 +747,14 @@ void clearMonth(Tbl t, int p, DbConnection& c, bool clear, JzProgress* progress)
 void JzAccSum(int p, DbConnection& c, const JizTemp1& rows, JzProgress* progress)
 {
     checkPeriod(p);
-    int n = 0;
-    for (const JizTemp1Row& r : rows) {
-        ++n;
-        if (progress) {
-            progress->label(QStringLiteral("正在记 %1 科目的总账").arg(r.ccode));
-            progress->bar(std::min(n / 10, 30));
-        }
-        applyRow(c, sumKey(r.ccode), sums(r), p, Mode::Post, false, opt(r.cexch_name));
-    }
+    std::vector<PostWorkItem> items;
+    items.reserve(rows.size());
+    for (const JizTemp1Row& r : rows) items.push_back({sumKey(r.ccode), sums(r), opt(r.cexch_name)});
+    postRows(c, Tbl::Sum, p, items, [&](int n) {
+        if (!progress) return;
+        progress->label(QStringLiteral("正在记 %1 科目的总账").arg(rows[size_t(n - 1)].ccode));
+        progress->bar(std::min(n / 10, 30));
+    });
     if (progress) progress->bar(30);
 }
 
@@ -360,16 +762,15 @@ void JzAccAss(int p, DbConnection& c, const JizTemp2& rows, JzProgress* progress
 {
     checkPeriod(p);
     if (rows.empty()) return;
-    int n = 0;
-    for (const JizTemp2Row& r : rows) {
-        ++n;
-        if (progress) {
-            progress->label(QStringLiteral("正在记 %1 科目的辅助总账").arg(r.ccode.value_or(QString())));
-            progress->bar(assBar(n, 20));
-            progress->pump();
-        }
-        applyRow(c, assKey(r), sums(r), p, Mode::Post, false, {});
-    }
+    std::vector<PostWorkItem> items;
+    items.reserve(rows.size());
+    for (const JizTemp2Row& r : rows) items.push_back({assKey(r), sums(r), {}});
+    postRows(c, Tbl::Ass, p, items, [&](int n) {
+        if (!progress) return;
+        progress->label(QStringLiteral("正在记 %1 科目的辅助总账").arg(rows[size_t(n - 1)].ccode.value_or(QString())));
+        progress->bar(assBar(n, 20));
+        progress->pump();
+    });
     if (progress) progress->bar(95);
 }
 

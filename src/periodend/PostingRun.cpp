@@ -2,41 +2,129 @@
 
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/RowScan.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QHash>
+#include <QSet>
+#include <algorithm>
 #include <exception>
 
 namespace gl::periodend {
 
-namespace {
-
-// Reads GL_P_JZFA into the run's JizTemp2.
-JizTemp2 loadJizTemp2(DbConnection& c, const JzOptions& o, JzProgress* progress)
+// The groups with an auxiliary key are GL_P_JZFA's rows; their sums per account, rolled up to
+// every account of the chart whose code begins the line's account, are GL_P_JZC's.
+void ReadJizTemps(DbConnection& c, JizTemp1& t1, JizTemp2& t2, JzProgress* progress)
 {
-    JizTemp2 rows;
-    DbQuery q = procs::GL_P_JZFA(c, o.cusByAR ? 1 : 0, o.venByAP ? 1 : 0);
-    while (q.next()) {
-        JizTemp2Row r = jizTemp2RowOf(q);
-        if (progress) progress->label(QStringLiteral("正在调入科目：%1...").arg(r.ccode.value_or(QString())));
-        rows.push_back(std::move(r));
+    struct AccountSums {
+        std::optional<QString> ccode;
+        Money md, md_f, mc, mc_f;
+        double nd_s = 0, nc_s = 0;
+    };
+    std::vector<AccountSums> lines; // per line account, in code order
+    {
+        QVariantList params;
+        const QString sql = procs::GL_P_JZLineSumsSql(c, params);
+        RowScan q(c, sql, params);
+        const auto text = [&q](int col) {
+            return q.isNull(col) ? std::optional<QString>() : std::optional<QString>(QString::fromUtf8(q.utf8(col)));
+        };
+        while (q.next()) {
+            JizTemp2Row r;
+            r.ccode = text(0);
+            r.cdept_id = text(1);
+            r.cperson_id = text(2);
+            r.ccus_id = text(3);
+            r.csup_id = text(4);
+            r.citem_id = text(5);
+            r.citem_class = text(6);
+            r.mmd = Money::fromRaw(q.int64(7));
+            r.mmd_f = Money::fromRaw(q.int64(8));
+            r.mmd_s = q.real(9);
+            r.mmc = Money::fromRaw(q.int64(10));
+            r.mmc_f = Money::fromRaw(q.int64(11));
+            r.mmc_s = q.real(12);
+            if (lines.empty() || lines.back().ccode != r.ccode) lines.push_back({r.ccode, {}, {}, {}, {}, 0, 0});
+            AccountSums& a = lines.back();
+            a.md += r.mmd;
+            a.md_f += r.mmd_f;
+            a.nd_s += r.mmd_s;
+            a.mc += r.mmc;
+            a.mc_f += r.mmc_f;
+            a.nc_s += r.mmc_s;
+            if (!r.cdept_id && !r.cperson_id && !r.ccus_id && !r.csup_id && !r.citem_id && !r.citem_class) continue;
+            if (progress) progress->label(QStringLiteral("正在调入科目：%1...").arg(r.ccode.value_or(QString())));
+            t2.push_back(std::move(r));
+        }
     }
-    return rows;
-}
-
-// Reads GL_P_JZC into the run's JizTemp1.
-JizTemp1 loadJizTemp1(DbConnection& c, JzProgress* progress)
-{
-    JizTemp1 rows;
-    DbQuery q = procs::GL_P_JZC(c);
-    while (q.next()) {
-        JizTemp1Row r = jizTemp1RowOf(q);
-        if (progress) progress->label(QStringLiteral("正在计算科目：%1...").arg(r.ccode));
-        rows.push_back(std::move(r));
+    // Every account of the chart above (or at) a line's account takes that account's sums;
+    // foreign sums only in a currency, quantities only with a unit.
+    struct ChartSums {
+        JizTemp1Row row;
+        int times = 1; // the same chart row twice counts the lines twice, as the join does
+        bool used = false;
+    };
+    std::vector<ChartSums> chart;
+    QHash<QString, size_t> chartIndex; // code, name, currency and unit: one group
+    QSet<QString> codes;
+    {
+        RowScan q(c, QStringLiteral("SELECT ccode, ccode_name, cexch_name, cmeasure FROM code"));
+        const auto part = [&q](int col) { return q.isNull(col) ? QString(QChar(1)) : QString::fromUtf8(q.utf8(col)); };
+        while (q.next()) {
+            if (q.isNull(0)) continue;
+            const QString group = part(0) + QChar(0x1f) + part(1) + QChar(0x1f) + part(2) + QChar(0x1f) + part(3);
+            if (const auto it = chartIndex.constFind(group); it != chartIndex.cend()) {
+                ++chart[*it].times;
+                continue;
+            }
+            JizTemp1Row r;
+            r.ccode = QString::fromUtf8(q.utf8(0));
+            r.ccode_name = QString::fromUtf8(q.utf8(1));
+            if (!q.utf8(2).isEmpty()) r.cexch_name = QString::fromUtf8(q.utf8(2));
+            r.cmeasure = QString::fromUtf8(q.utf8(3));
+            codes.insert(r.ccode);
+            chartIndex.insert(group, chart.size());
+            chart.push_back({std::move(r)});
+        }
     }
-    return rows;
+    for (const AccountSums& a : lines) {
+        if (!a.ccode) continue;
+        for (ChartSums& k : chart) {
+            if (!a.ccode->startsWith(k.row.ccode)) continue;
+            k.used = true;
+            for (int t = 0; t < k.times; ++t) {
+                k.row.smd += a.md;
+                k.row.smc += a.mc;
+                if (k.row.cexch_name) {
+                    k.row.smd_f += a.md_f;
+                    k.row.smc_f += a.mc_f;
+                }
+                if (!k.row.cmeasure.isEmpty()) {
+                    k.row.smd_s += a.nd_s;
+                    k.row.smc_s += a.nc_s;
+                }
+            }
+        }
+    }
+    for (const ChartSums& k : chart)
+        if (k.used) t1.push_back(k.row);
+    // An account missing from the chart keeps its own sums.
+    for (const AccountSums& a : lines)
+        if (!a.ccode || !codes.contains(*a.ccode)) {
+            JizTemp1Row r;
+            r.ccode = a.ccode.value_or(QString());
+            r.smd = a.md;
+            r.smd_f = a.md_f;
+            r.smd_s = a.nd_s;
+            r.smc = a.mc;
+            r.smc_f = a.mc_f;
+            r.smc_s = a.nc_s;
+            t1.push_back(std::move(r));
+        }
+    std::stable_sort(t1.begin(), t1.end(), [](const JizTemp1Row& x, const JizTemp1Row& y) { return x.ccode < y.ccode; });
+    if (progress)
+        for (const JizTemp1Row& r : t1) progress->label(QStringLiteral("正在计算科目：%1...").arg(r.ccode));
 }
-
-} // namespace
 
 QString closedMonthText(int period, const QString& work)
 {
@@ -160,9 +248,10 @@ bool JzPosting::JzRun(int p)
             closedMonth = closed;
             throw ClosedMonthRefusal();
         }
-        const JizTemp2 jiz2 = loadJizTemp2(*c, options_, progress_);
+        JizTemp1 jiz1;
+        JizTemp2 jiz2;
+        ReadJizTemps(*c, jiz1, jiz2, progress_);
         step(QStringLiteral("ReadAuxSums"));
-        const JizTemp1 jiz1 = loadJizTemp1(*c, progress_);
         step(QStringLiteral("ReadAccSums"));
         JzAccSum(p, *c, jiz1, progress_);
         step(QStringLiteral("JzAccSum"));

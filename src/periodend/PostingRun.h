@@ -33,6 +33,10 @@ bool isMonthClosed(DbConnection& c, int period);
 // The month itself when closed, else the first closed month among the rows (iperiod) of the
 // selection table (none when empty); 0 when none is closed.
 int closedMonthIn(DbConnection& c, int period, const QString& selection);
+// The run's sums of the vouchers in GL_mpostcond1 from one read of their lines: the account
+// sums as GL_P_JZC gives them (t1, in code order), the auxiliary ones as GL_P_JZFA (t2).
+void ReadJizTemps(DbConnection& c, JizTemp1& t1, JizTemp2& t2, JzProgress* progress = nullptr);
+
 // "n月已经结账，不能<work>！"
 QString closedMonthText(int period, const QString& work);
 // Thrown inside a run's transaction when it meets a closed month.

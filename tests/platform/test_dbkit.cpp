@@ -349,6 +349,47 @@ TEST_F(Kit, StreamRunsAlongsideOtherStatementsInBoundedMemory)
     }
 }
 
+// The typed stream: the same rows, other statements alongside, bounded memory, early end.
+TEST_F(Kit, RowStreamRunsAlongsideOtherStatementsInBoundedMemory)
+{
+    c->Execute(QStringLiteral("CREATE TABLE big (id INTEGER PRIMARY KEY, txt TEXT, amt BIGINT, q DOUBLE PRECISION)"));
+    c->Execute(QStringLiteral("CREATE TABLE side (id INTEGER)"));
+    c->Execute(QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 15000)"
+                              " INSERT INTO big (id, txt, amt, q) SELECT i, ?, i * 10000, i / 3.0 FROM s"),
+               {QString(2000, QLatin1Char('x'))});
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction ? "inside a transaction" : "outside a transaction");
+        if (inTransaction) c->BeginTrans();
+        const bool measured = kitResetPeak();
+        const qint64 before = kitPeakKiB();
+        qint64 n = 0, last = 0;
+        {
+            RowStream q(*c, QStringLiteral("SELECT id, txt, amt, q FROM big WHERE id > ? ORDER BY id"), {0}, 500);
+            while (q.next()) {
+                ++n;
+                const qint64 id = q.int64(0);
+                ASSERT_EQ(id, last + 1);
+                last = id;
+                ASSERT_EQ(q.utf8(1).size(), 2000);
+                ASSERT_EQ(q.int64(2), id * 10000);
+                ASSERT_EQ(q.real(3), double(id) / 3.0);
+                if (id % 1000 == 0) {
+                    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM big WHERE id <= ?"), {id}).toLongLong(), id);
+                    c->Execute(QStringLiteral("INSERT INTO side (id) VALUES (?)"), {id});
+                }
+            }
+        }
+        EXPECT_EQ(n, 15000);
+        if (measured && before > 0) EXPECT_LT(kitPeakKiB() - before, 16 * 1024) << "peak grew by KiB";
+        {
+            RowStream early(*c, QStringLiteral("SELECT id FROM big ORDER BY id"), {}, 100);
+            ASSERT_TRUE(early.next());
+        }
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM side")).toInt(), inTransaction ? 30 : 15);
+        if (inTransaction) c->CommitTrans();
+    }
+}
+
 TEST_F(Kit, QueryKeepsItsRowsWhenOtherStatementsRunBetween)
 {
     c->Execute(QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 40)"

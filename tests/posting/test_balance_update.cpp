@@ -2,6 +2,7 @@
 #include "PostingFixture.h"
 
 #include "periodend/BalanceUpdate.h"
+#include "platform/db/RowScan.h"
 
 using namespace gl;
 using namespace gl::test;
@@ -287,4 +288,51 @@ TEST(PostingBalance, MonthResetOfAuxiliaryRows)
     EXPECT_EQ(e.ass(QStringLiteral("8806"), QStringLiteral("ccus_id = '002'"), {}, 12).signedEnd(), Y(-30));
     inTx(e, [&](DbConnection& db) { ClearMonthAccAss(3, db, true); });
     EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_accass")), 0);
+}
+
+// Key texts that need quoting when a batch of rows goes to the server in one statement.
+TEST(PostingBalance, KeysWithQuotesCommasAndBracesAreFoundAgain)
+{
+    PostingEnv e;
+    const QStringList customers = {QStringLiteral("A\"1,{x}"), QStringLiteral("B\\2"), QStringLiteral("C 3"), QStringLiteral("NULL")};
+    JizTemp2 rows;
+    for (int i = 0; i < customers.size(); ++i) {
+        JizTemp2Row r;
+        r.ccode = QStringLiteral("8803");
+        r.ccus_id = customers[i];
+        r.mmd = Y(i + 1);
+        rows.push_back(r);
+    }
+    inTx(e, [&](DbConnection& db) { JzAccAss(2, db, rows); });
+    inTx(e, [&](DbConnection& db) { JzAccAss(2, db, rows); });
+    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_accass WHERE ccode = '8803'")), 12 * int(customers.size()));
+    for (int i = 0; i < customers.size(); ++i) {
+        SCOPED_TRACE(customers[i].toStdString());
+        const BalRow m = e.ass(QStringLiteral("8803"), QStringLiteral("ccus_id = ? AND cdept_id IS NULL"), {customers[i]}, 2);
+        ASSERT_TRUE(m.found);
+        EXPECT_EQ(m.md, Y(2 * (i + 1)));
+        EXPECT_EQ(e.ass(QStringLiteral("8803"), QStringLiteral("ccus_id = ?"), {customers[i]}, 12).signedEnd(), Y(2 * (i + 1)));
+    }
+}
+
+// Quantities are carried as stored, not through a shortened text of the number.
+TEST(PostingBalance, QuantityOpeningCarriedExactly)
+{
+    PostingEnv e;
+    const double q = 1.0 / 3; // fifteen digits read it as 0.333333333333333
+    const double added = 0.5;
+    const double expected = q + added;
+    ASSERT_NE(expected, 0.333333333333333 + added);
+    for (int p = 1; p <= 12; ++p)
+        e.c->Execute(QStringLiteral("INSERT INTO GL_accsum (ccode, iperiod, cbegind_c, cbegind_c_engl, mb, md, mc, cendd_c, cendd_c_engl,"
+                                    " me, mb_f, md_f, mc_f, me_f, nb_s, nd_s, nc_s, ne_s)"
+                                    " VALUES ('8801', ?, '借', 'Dr', 100, 0, 0, '借', 'Dr', 100, 0, 0, 0, 0, ?, 0, 0, ?)"),
+                     {p, q, q});
+    inTx(e, [&](DbConnection& db) { JzAccSum(3, db, {sums(QStringLiteral("8801"), Y(1), Y(0), {}, {}, added, 0)}); });
+    for (int p : {3, 4, 12}) {
+        RowScan r(*e.c, QStringLiteral("SELECT nb_s, ne_s FROM GL_accsum WHERE ccode = '8801' AND iperiod = ?"), {p});
+        ASSERT_TRUE(r.next());
+        EXPECT_EQ(r.real(0), p == 3 ? q : expected) << p;
+        EXPECT_EQ(r.real(1), expected) << p;
+    }
 }

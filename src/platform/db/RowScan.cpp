@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDriver>
+#include <algorithm>
 #include <charconv>
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -79,6 +80,8 @@ T parseWhole(QByteArrayView text, const QString& what)
 }
 
 qint64 parseInt(QByteArrayView text) { return parseWhole<qint64>(text, QStringLiteral("不是整数: ")); }
+// PostgreSQL's text of a double reads back to the same value.
+double parseReal(QByteArrayView text) { return parseWhole<double>(text, QStringLiteral("不是数字: ")); }
 
 } // namespace
 
@@ -235,7 +238,7 @@ double RowScan::number(int col) const
     } else if (isNull(col)) {
         return 0;
     }
-    return parseWhole<double>(utf8(col), QStringLiteral("不是数字: "));
+    return parseReal(utf8(col));
 }
 
 QByteArrayView RowScan::utf8(int col) const
@@ -246,6 +249,133 @@ QByteArrayView RowScan::utf8(int col) const
     }
     if (isNull(col)) return {};
     return QByteArrayView(PQgetvalue(d_->row, 0, col), PQgetlength(d_->row, 0, col));
+}
+
+double RowScan::real(int col) const
+{
+    return number(col);
+}
+
+struct RowStream::Impl {
+    std::shared_ptr<DbConnection> own;
+    DbConnection* on = nullptr;
+    QString cursor;
+    int batch = 2000;
+    PGresult* res = nullptr;
+    int row = -1;
+    bool done = false;
+
+    ~Impl()
+    {
+        if (res) PQclear(res);
+        try {
+            if (own) {
+                own->Rollback();
+                own->Close();
+            } else if (on && on->isOpen() && !done) {
+                on->Execute(QStringLiteral("CLOSE ") + cursor);
+            }
+        } catch (...) {
+            // The transaction holding the cursor has ended; so has the cursor.
+        }
+    }
+
+    void finish()
+    {
+        if (done) return;
+        done = true;
+        if (!own && on->isOpen()) on->Execute(QStringLiteral("CLOSE ") + cursor);
+    }
+
+    bool fetch()
+    {
+        if (res) PQclear(res);
+        res = nullptr;
+        row = -1;
+        on->holdPendingRows();
+        PGconn* conn = nativeHandle<PGconn>(*on, {"PGconn*", "pg_conn*"});
+        if (!conn) throw DbError(1, QStringLiteral("数据库驱动不可用"), cursor);
+        // The whole batch in one result: the connection is free again for other statements.
+        const QByteArray sql = QStringLiteral("FETCH FORWARD %1 FROM %2").arg(batch).arg(cursor).toUtf8();
+        res = PQexec(conn, sql.constData());
+        if (!res || PQresultStatus(res) != PGRES_TUPLES_OK) {
+            const QString text = QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(conn)).trimmed();
+            if (res) PQclear(res);
+            res = nullptr;
+            done = true;
+            throw DbError(2, text, QString::fromUtf8(sql));
+        }
+        return PQntuples(res) > 0;
+    }
+};
+
+RowStream::RowStream(DbConnection& c, const QString& sql, const QVariantList& params, int batch)
+{
+    if (c.isSqlite()) {
+        lite_ = std::make_unique<RowScan>(c, sql, params);
+        return;
+    }
+    static int serial = 0;
+    d_ = std::make_unique<Impl>();
+    d_->batch = std::max(1, batch);
+    d_->on = &c;
+    if (c.transactionDepth() == 0) {
+        d_->own = c.reopen();
+        d_->on = d_->own.get();
+        d_->on->BeginTrans();
+        // The stream is read to its end: planned for all its rows, not for the first ones.
+        d_->on->Execute(QStringLiteral("SET LOCAL cursor_tuple_fraction = 1.0"));
+    }
+    d_->cursor = QStringLiteral("gl_rows_%1").arg(++serial);
+    RowScan declare(*d_->on, QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR ").arg(d_->cursor) + sql, params);
+    while (declare.next()) {
+    }
+}
+
+RowStream::~RowStream() = default;
+
+bool RowStream::next()
+{
+    if (lite_) return lite_->next();
+    if (d_->done) return false;
+    if (d_->res && d_->row + 1 < PQntuples(d_->res)) {
+        ++d_->row;
+        return true;
+    }
+    // A short batch was the last one.
+    if ((d_->res && PQntuples(d_->res) < d_->batch) || !d_->fetch()) {
+        d_->finish();
+        return false;
+    }
+    d_->row = 0;
+    return true;
+}
+
+bool RowStream::isNull(int col) const
+{
+    if (lite_) return lite_->isNull(col);
+    return !d_->res || d_->row < 0 || PQgetisnull(d_->res, d_->row, col);
+}
+
+QByteArrayView RowStream::utf8(int col) const
+{
+    if (lite_) return lite_->utf8(col);
+    if (isNull(col)) return {};
+    return QByteArrayView(PQgetvalue(d_->res, d_->row, col), PQgetlength(d_->res, d_->row, col));
+}
+
+qint64 RowStream::int64(int col) const
+{
+    if (lite_) return lite_->int64(col);
+    if (isNull(col)) return 0;
+    return parseInt(utf8(col));
+}
+
+double RowStream::real(int col) const
+{
+    if (lite_) return lite_->real(col);
+    if (isNull(col)) return 0;
+    return parseReal(utf8(col));
 }
 
 qint64 pgExecuteOnce(DbConnection& c, const QString& sql, const QVariantList& params)

@@ -29,10 +29,37 @@ public:
     double number(int col) const;
     // A text column as UTF-8 bytes (NULL reads as empty), valid until the next call of next().
     QByteArrayView utf8(int col) const;
+    // A floating-point column, exact as stored (NULL reads as 0); throws DbError on a value
+    // that is not a number.
+    double real(int col) const;
 
     struct Impl;
 
 private:
+    std::unique_ptr<Impl> d_;
+};
+
+// A forward-only read of any length, straight from the database library like RowScan, that
+// other statements on the connection may run alongside (as DbConnection::stream): SQLite
+// steps its statement; PostgreSQL reads a cursor `batch` rows at a time, in the current
+// transaction when there is one, else on a connection of its own.
+class RowStream {
+public:
+    RowStream(DbConnection& c, const QString& sql, const QVariantList& params = {}, int batch = 2000);
+    ~RowStream();
+    RowStream(const RowStream&) = delete;
+    RowStream& operator=(const RowStream&) = delete;
+
+    bool next();
+    bool isNull(int col) const;
+    qint64 int64(int col) const;
+    QByteArrayView utf8(int col) const;
+    double real(int col) const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<RowScan> lite_;
     std::unique_ptr<Impl> d_;
 };
 

@@ -111,25 +111,39 @@ int GL_P_JZA(DbConnection& c, int period, int cashierSign, const JzCondition& co
     return n;
 }
 
-DbQuery GL_P_JZFA(DbConnection& c, int /*cusFlag*/, int /*venFlag*/)
+namespace {
+
+// Sums per account and auxiliary key (empty key texts count as no key, so a row written for
+// them can be found again), over the selected lines that pass extraWhere.
+QString jzKeySumsSql(DbConnection& c, QVariantList& params, const QString& extraWhere)
 {
-    // Empty key texts count as no key, so a row written for them can be found again.
-    QVariantList params;
-    const QString sql = QStringLiteral(
+    return QStringLiteral(
         "SELECT v.ccode AS cCode, NULLIF(v.cdept_id, '') AS cDept_id, NULLIF(v.cperson_id, '') AS cPerson_id,"
         " NULLIF(v.ccus_id, '') AS ccus_id, NULLIF(v.csup_id, '') AS csup_id,"
         " NULLIF(v.citem_id, '') AS cItem_id, NULLIF(v.citem_class, '') AS cItem_Class,"
         " COALESCE(SUM(v.md), 0) AS mmd, COALESCE(SUM(v.md_f), 0) AS mmd_f, COALESCE(SUM(v.nd_s), 0) AS mmd_s,"
         " COALESCE(SUM(v.mc), 0) AS mmc, COALESCE(SUM(v.mc_f), 0) AS mmc_f, COALESCE(SUM(v.nc_s), 0) AS mmc_s")
-        + selectedLines(c, params) + QStringLiteral("AND ") + QLatin1String(kValidLine)
+        + selectedLines(c, params) + QStringLiteral("AND ") + QLatin1String(kValidLine) + extraWhere
         + QStringLiteral(
-            " AND (COALESCE(v.cdept_id, '') <> '' OR COALESCE(v.cperson_id, '') <> '' OR COALESCE(v.ccus_id, '') <> ''"
-            " OR COALESCE(v.csup_id, '') <> '' OR COALESCE(v.citem_class, '') <> '' OR COALESCE(v.citem_id, '') <> '')"
             " GROUP BY v.ccode, NULLIF(v.cdept_id, ''), NULLIF(v.cperson_id, ''), NULLIF(v.ccus_id, ''),"
             " NULLIF(v.csup_id, ''), NULLIF(v.citem_id, ''), NULLIF(v.citem_class, '')"
             " ORDER BY 1, 2, 3, 4, 5, 6, 7");
+}
+
+} // namespace
+
+DbQuery GL_P_JZFA(DbConnection& c, int /*cusFlag*/, int /*venFlag*/)
+{
+    QVariantList params;
+    const QString sql = jzKeySumsSql(
+        c, params,
+        QStringLiteral(
+            " AND (COALESCE(v.cdept_id, '') <> '' OR COALESCE(v.cperson_id, '') <> '' OR COALESCE(v.ccus_id, '') <> ''"
+            " OR COALESCE(v.csup_id, '') <> '' OR COALESCE(v.citem_class, '') <> '' OR COALESCE(v.citem_id, '') <> '')"));
     return c.query(sql, params);
 }
+
+QString GL_P_JZLineSumsSql(DbConnection& c, QVariantList& params) { return jzKeySumsSql(c, params, QString()); }
 
 DbQuery GL_P_JZC(DbConnection& c)
 {

@@ -52,6 +52,12 @@ DbQuery GL_P_JZFA(DbConnection& c, int cusFlag, int venFlag);
 // a currency, quantities only for accounts with a unit.
 DbQuery GL_P_JZC(DbConnection& c);
 
+// The valid lines of the vouchers in GL_mpostcond1 summed per account and auxiliary key, each
+// line read once: GL_P_JZFA's columns and order, the lines without a key included as a group
+// of their account whose keys are all NULL. GL_P_JZFA's rows are the groups with a key;
+// GL_P_JZC's sums follow from the groups per account. The SQL, its values appended to params.
+QString GL_P_JZLineSumsSql(DbConnection& c, QVariantList& params);
+
 // The updatable view GL_V_JZVIEWA: sets ibook/cbook of every line of the vouchers in
 // GL_mpostcond1. posted false writes ibook 0 and cbook NULL. Returns lines changed.
 qint64 GL_V_JZVIEWA_SetBook(DbConnection& c, bool posted, const QString& userName);

@@ -2,16 +2,18 @@
 
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/RowScan.h"
 #include "platform/db/procs/LedgerProcs.h"
 
 namespace gl::procs {
 
 namespace {
 
-// Chunks read by LIMIT before the rest of an account is streamed (100 + 200 + 400 + 800 + 1600
-// lines at the full chunk size): the first screen and most accounts never wait for a stream
-// to open (on PostgreSQL outside a transaction, a connection of its own).
-constexpr int kSubsChunksBeforeStream = 5;
+// Chunks read by LIMIT before the rest of an account is streamed (100 + 400 + 1600 lines at
+// the full chunk size): the first screen and most accounts never wait for a stream to open
+// (on PostgreSQL outside a transaction, a connection of its own). Each chunk sorts what is
+// left of the account on the server, so a long account gets to its stream after few of them.
+constexpr int kSubsChunksBeforeStream = 3;
 
 QString escapedLike(const QString& prefix)
 {
@@ -25,33 +27,60 @@ QString escapedLike(const QString& prefix)
 
 QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
-void fill(const DbQuery& q, SubsLine& l)
+// "yyyy-MM-dd" (and any time after it) as the database gives a date column's text.
+QDate subsDateOf(QByteArrayView t)
+{
+    if (t.size() >= 10 && t[4] == '-' && t[7] == '-') {
+        const auto num = [&t](int from, int n) {
+            int v = 0;
+            for (int i = from; i < from + n; ++i) {
+                if (t[i] < '0' || t[i] > '9') return -1;
+                v = v * 10 + (t[i] - '0');
+            }
+            return v;
+        };
+        const int y = num(0, 4), m = num(5, 2), d = num(8, 2);
+        if (y >= 0 && m >= 0 && d >= 0) return QDate(y, m, d);
+    }
+    return t.isEmpty() ? QDate() : variantToDate(QVariant(QString::fromUtf8(t.data(), t.size())));
+}
+
+// The current row of a typed read (RowScan or RowStream), in subsLedgerColumns() order:
+// texts as the database gives them, numbers and money without a QVariant between.
+template <typename Rows> void fill(const Rows& q, SubsLine& l)
 {
     int i = 0;
-    l.ccode = textOf(q.value(i++)).trimmed();
-    l.iperiod = q.value(i++).toInt();
-    l.csign = textOf(q.value(i++));
-    l.isignseq = q.value(i++).toInt();
-    l.ino_id = q.value(i++).toInt();
-    l.inid = q.value(i++).toInt();
-    l.dateKey = q.value(i++);
-    l.dbill_date = variantToDate(l.dateKey);
-    l.posted = q.value(i++).toInt() == 1;
-    l.cdigest = textOf(q.value(i++));
-    l.ccode_equal = textOf(q.value(i++));
-    l.cexch_name = textOf(q.value(i++)).trimmed();
-    l.md = Money::fromDb(q.value(i++));
-    l.mc = Money::fromDb(q.value(i++));
-    l.md_f = Money::fromDb(q.value(i++));
-    l.mc_f = Money::fromDb(q.value(i++));
-    l.nd_s = q.value(i++).toDouble();
-    l.nc_s = q.value(i++).toDouble();
-    l.nfrat = q.value(i++).toDouble();
+    const auto text = [&q](int col) {
+        const QByteArrayView t = q.utf8(col);
+        return t.isEmpty() ? (q.isNull(col) ? QString() : QStringLiteral("")) : QString::fromUtf8(t.data(), t.size());
+    };
+    l.ccode = text(i++).trimmed();
+    l.iperiod = int(q.int64(i++));
+    l.csign = text(i++);
+    l.isignseq = int(q.int64(i++));
+    l.ino_id = int(q.int64(i++));
+    l.inid = int(q.int64(i++));
+    // The date's own text bounds the next chunk, as the database compares it.
+    const QByteArrayView date = q.utf8(i);
+    l.dateKey = q.isNull(i) ? QVariant() : QVariant(QString::fromLatin1(date.data(), date.size()));
+    l.dbill_date = subsDateOf(date);
+    ++i;
+    l.posted = q.int64(i++) == 1;
+    l.cdigest = text(i++);
+    l.ccode_equal = text(i++);
+    l.cexch_name = text(i++).trimmed();
+    l.md = Money::fromRaw(q.int64(i++));
+    l.mc = Money::fromRaw(q.int64(i++));
+    l.md_f = Money::fromRaw(q.int64(i++));
+    l.mc_f = Money::fromRaw(q.int64(i++));
+    l.nd_s = q.real(i++);
+    l.nc_s = q.real(i++);
+    l.nfrat = q.real(i++);
     for (QString* s : {&l.cperson_id, &l.ccus_id, &l.cdept_id, &l.citem_id, &l.citem_class, &l.csettle, &l.cn_id, &l.cbill,
                        &l.ccheck, &l.csup_id, &l.cname, &l.coutsysname})
-        *s = textOf(q.value(i++));
-    l.dt_date = variantToDate(q.value(i++));
-    for (QString& d : l.cdefine) d = textOf(q.value(i++));
+        *s = text(i++);
+    l.dt_date = subsDateOf(q.utf8(i++));
+    for (QString& d : l.cdefine) d = text(i++);
 }
 
 QString validity(bool include)
@@ -124,16 +153,16 @@ void SubsLedgerCursor::readLeafChunk()
     // a short one; later chunks grow to the full size.
     sql += QStringLiteral(" ORDER BY iperiod, dbill_date, isignseq, ino_id, inid");
     if (chunksRead_ >= kSubsChunksBeforeStream) {
-        stream_ = std::make_unique<DbQuery>(c_.stream(sql, p, chunk_));
+        stream_ = std::make_unique<RowStream>(c_, sql, p, chunk_);
         readLeafChunk();
         return;
     }
-    const int size = std::min(chunk_, 100 << std::min(chunksRead_, 8));
+    const int size = std::min(chunk_, 100 << std::min(2 * chunksRead_, 8));
     ++chunksRead_;
     sql += QStringLiteral(" LIMIT %1").arg(size);
     int n = 0;
     {
-        DbQuery q = c_.query(sql, p);
+        RowScan q(c_, sql, p);
         while (q.next()) {
             SubsLine l;
             fill(q, l);
@@ -151,7 +180,7 @@ void SubsLedgerCursor::readPeriod()
     const QString sql = QStringLiteral("SELECT ") + subsLedgerColumns() +
                         QStringLiteral(" FROM GL_accvouch WHERE ccode LIKE ? ESCAPE '!' AND iperiod = ?") + validity(include_) +
                         QStringLiteral(" ORDER BY dbill_date, isignseq, ino_id, inid, ccode");
-    DbQuery q = c_.query(sql, {escapedLike(prefix_), period_});
+    RowScan q(c_, sql, {escapedLike(prefix_), period_});
     while (q.next()) {
         SubsLine l;
         fill(q, l);
@@ -192,10 +221,10 @@ bool isDebitLine(const SubsLine& l) { return !l.md.isZero() || !l.md_f.isZero() 
 
 void VoucherOtherLines(DbConnection& c, const SubsLine& l, std::vector<SubsLine>& same, std::vector<SubsLine>& other)
 {
-    DbQuery q = c.query(QStringLiteral("SELECT ") + subsLedgerColumns() +
-                            QStringLiteral(" FROM GL_accvouch WHERE iperiod = ? AND isignseq = ? AND ino_id = ?"
-                                           " AND (iflag IS NULL OR iflag = 2) ORDER BY inid"),
-                        {l.iperiod, l.isignseq, l.ino_id});
+    RowScan q(c, QStringLiteral("SELECT ") + subsLedgerColumns() +
+                     QStringLiteral(" FROM GL_accvouch WHERE iperiod = ? AND isignseq = ? AND ino_id = ?"
+                                    " AND (iflag IS NULL OR iflag = 2) ORDER BY inid"),
+              {l.iperiod, l.isignseq, l.ino_id});
     const bool debit = isDebitLine(l);
     while (q.next()) {
         SubsLine x;

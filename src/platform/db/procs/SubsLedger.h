@@ -23,6 +23,7 @@
 namespace gl {
 class DbConnection;
 class DbQuery;
+class RowStream;
 }
 
 namespace gl::procs {
@@ -78,7 +79,7 @@ private:
     bool leafStarted_ = false, leafDone_ = false;
     SubsLine last_;
     std::deque<SubsLine> buf_;
-    std::unique_ptr<DbQuery> stream_; // the rest of the current long account
+    std::unique_ptr<RowStream> stream_; // the rest of the current long account
 };
 
 // Whether a line stands on the debit side (amount, foreign amount or quantity).
