@@ -110,9 +110,12 @@ TEST(BankMatch, RulesDirectionCutoffAndRange)
         {"statement line outside the months shown", false, false, 5, "B1", "202", rules(12), {QDate(2026, 3, 1), QDate(2026, 3, 4)}, false},
         {"no lower month", false, false, 4, "B1", "202", rules(12), {QDate(), QDate(2026, 3, 31)}, true},
     };
+    // One account set for all cases: each case starts from no lines of the account.
+    BankEnv e;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        BankEnv e;
+        e.c->Execute(QStringLiteral("DELETE FROM GL_accvouch WHERE ccode = '1002'"));
+        e.c->Execute(QStringLiteral("DELETE FROM RP_bankrecp WHERE ccode = '1002'"));
         e.c->Execute(QStringLiteral("UPDATE code SET bd_c = ? WHERE ccode = '1002'"), {k.debitDir ? 1 : 0});
         const qint64 q = e.qy(e.d(3, 3), Y(100), {}, "202", "B1");
         const qint64 y = e.yh(e.d(3, k.bankDay), k.bankDebit, Y(100), k.bankSettle, k.bankBill);
@@ -322,9 +325,12 @@ TEST(BankCheck, TickedTotalsBalanceWithinACent)
         {"a cent apart", false, Y(500), false, Y(500.01), false},
         {"half a cent apart", false, Y(500), false, Y(500.005), true},
     };
+    // One account set for all cases: each case starts from no lines of the account.
+    BankEnv e;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        BankEnv e;
+        e.c->Execute(QStringLiteral("DELETE FROM GL_accvouch WHERE ccode = '1002'"));
+        e.c->Execute(QStringLiteral("DELETE FROM RP_bankrecp WHERE ccode = '1002'"));
         e.c->Execute(QStringLiteral("UPDATE code SET bd_c = ?, dbegin = ? WHERE ccode = '1002'"), {k.debitDir ? 1 : 0, e.d(2, 1)});
         e.setQyTick(e.qy(e.d(3, 1), k.qyDebit, {}), 3);
         e.setYhTick(e.yh(e.d(3, 1), k.bankDebit, k.bank), 3);
@@ -338,8 +344,9 @@ TEST(BankCheck, TickedTotalsBalanceWithinACent)
         EXPECT_EQ(t.balanced(k.debitDir), k.balanced);
     }
     // A ticked opening item before the start counts.
-    BankEnv e;
-    e.c->Execute(QStringLiteral("UPDATE code SET dbegin = ? WHERE ccode = '1002'"), {e.d(2, 1)});
+    e.c->Execute(QStringLiteral("DELETE FROM GL_accvouch WHERE ccode = '1002'"));
+    e.c->Execute(QStringLiteral("DELETE FROM RP_bankrecp WHERE ccode = '1002'"));
+    e.c->Execute(QStringLiteral("UPDATE code SET bd_c = 0, dbegin = ? WHERE ccode = '1002'"), {e.d(2, 1)});
     e.setQyTick(e.qy(e.d(1, 3), Y(9), {}, nullptr, nullptr, "1002", 0, 1, 21), 3);
     EXPECT_EQ(balanceCheck(*e.c, e.acc()).qyJf, Y(9));
     EXPECT_FALSE(balanceCheck(*e.c, e.acc()).balanced(false));

@@ -54,7 +54,6 @@ TestDb::TestDb()
 {
     if (usingPostgres()) {
         pgDb_ = QStringLiteral("gltest_%1_%2_%3").arg(QCoreApplication::applicationPid()).arg(++g_counter).arg(randomTag());
-        adminExec(QStringLiteral("CREATE DATABASE %1").arg(pgDb_));
         pristine_ = true;
         settings_ = DbSettings::postgres(qEnvironmentVariable("GL_TEST_PG", QStringLiteral("host=/var/run/postgresql"))
                                          + QStringLiteral(" dbname=") + pgDb_);
@@ -67,7 +66,7 @@ TestDb::TestDb()
 
 TestDb::~TestDb()
 {
-    if (!pgDb_.isEmpty()) {
+    if (created_) {
         try {
             adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pgDb_));
         } catch (...) {
@@ -90,7 +89,10 @@ schema::AccountSetOptions TestDb::demoOptions()
 
 DbConnectionPtr TestDb::createAccountSet(schema::AccountSetOptions o)
 {
-    if (!(pristine_ && cloneFromTemplate(o))) schema::createAccountSet(settings_, o);
+    if (!(pristine_ && cloneFromTemplate(o))) {
+        ensureCreated();
+        schema::createAccountSet(settings_, o);
+    }
     pristine_ = false;
     return company(o.acc, o.year);
 }
@@ -147,34 +149,41 @@ bool TestDb::cloneFromTemplate(const schema::AccountSetOptions& o)
                 o);
             admin->Execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, tpl));
         }
-        admin->Execute(QStringLiteral("DROP DATABASE %1").arg(pgDb_));
         try {
             admin->Execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(pgDb_, tpl));
         } catch (...) {
-            admin->Execute(QStringLiteral("CREATE DATABASE %1").arg(pgDb_));
             return false;
         }
+        created_ = true;
         return true;
     } catch (...) {
         return false;
     }
 }
 
-DbConnectionPtr TestDb::company(const QString& acc, int year) const
+void TestDb::ensureCreated() const
 {
     pristine_ = false;
+    if (created_ || pgDb_.isEmpty()) return;
+    adminExec(QStringLiteral("CREATE DATABASE %1").arg(pgDb_));
+    created_ = true;
+}
+
+DbConnectionPtr TestDb::company(const QString& acc, int year) const
+{
+    ensureCreated();
     return DbConnection::openCompany(settings_, acc, year);
 }
 
 DbConnectionPtr TestDb::system() const
 {
-    pristine_ = false;
+    ensureCreated();
     return DbConnection::openSystem(settings_);
 }
 
 QStringList TestDb::cliArgs() const
 {
-    pristine_ = false;
+    ensureCreated();
     if (settings_.backend == Backend::PostgreSQL) return {QStringLiteral("--pg"), settings_.pgConnInfo};
     return {QStringLiteral("--data"), settings_.dataDir};
 }

@@ -26,7 +26,7 @@ public:
     ~TestDb();
     const DbSettings& settings() const
     {
-        pristine_ = false;
+        ensureCreated();
         return settings_;
     }
     // Creates the account set (demo data by default) and returns a company connection.
@@ -40,14 +40,18 @@ public:
 private:
     QString randomTag();
     bool cloneFromTemplate(const schema::AccountSetOptions& o);
+    // PostgreSQL: creates the empty database the first time anything but a copied account set
+    // needs it, so a test that starts with a new set pays for one database, not two.
+    void ensureCreated() const;
 
 private:
     DbSettings settings_;
     std::unique_ptr<QTemporaryDir> dir_;
     QString pgDb_;
-    // Nothing has been done with the database yet (PostgreSQL): a new account set may be
-    // copied from a finished one instead of being built.
+    // Nothing has been done with the database yet (PostgreSQL): it does not exist, and a new
+    // account set may be copied from a finished one instead of being built.
     mutable bool pristine_ = false;
+    mutable bool created_ = false;
 };
 
 } // namespace gl::test
