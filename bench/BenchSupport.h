@@ -1,6 +1,6 @@
 #pragma once
-// What the benchmarks share: the size of the run, peak memory, and throw-away installations
-// of one account set on SQLite or PostgreSQL.
+// What the benchmarks share: the size of the run, peak memory, throw-away installations of
+// one account set on SQLite or PostgreSQL, the year-end session and a posted-year writer.
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbSettings.h"
