@@ -1,11 +1,12 @@
 #pragma once
-// What the benchmarks share: the size of the run, peak memory, and throw-away installations
-// of one account set on SQLite or PostgreSQL.
+// What the benchmarks share: the size of the run, peak memory, throw-away installations of
+// one account set on SQLite or PostgreSQL, the year-end session and a posted-year writer.
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbSettings.h"
 #include "platform/login/LoginObject.h"
 #include "platform/schema/AccountSet.h"
+#include "platform/session/SysObject.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -112,6 +113,71 @@ inline std::unique_ptr<LoginObject> loginYearEnd(const DbSettings& s)
     QString sysId = QStringLiteral("GL");
     const bool ok = lo->Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), {}, QStringLiteral("2026-12-31"), {});
     return ok ? std::move(lo) : nullptr;
+}
+
+// The logged-in year-end session a bench reads through; false when the login failed. The
+// session goes before its login.
+struct YearEndSession {
+    std::unique_ptr<LoginObject> login;
+    std::shared_ptr<SysObject> sys;
+    explicit operator bool() const { return sys != nullptr; }
+};
+
+inline YearEndSession openYearEnd(const DbSettings& s)
+{
+    YearEndSession r;
+    r.login = loginYearEnd(s);
+    if (!r.login) return r;
+    r.sys = std::make_shared<SysObject>();
+    r.sys->Init(*r.login);
+    return r;
+}
+
+// SQL in the series counter n, for the year writers below: x zero-padded to width digits.
+inline QString padded(const DbConnection& c, const QString& x, int width)
+{
+    const QString w = QString::number(width);
+    return c.isSqlite() ? QStringLiteral("printf('%0") + w + QStringLiteral("d', ") + x + QLatin1Char(')')
+                        : QStringLiteral("lpad((") + x + QStringLiteral(")::text, ") + w + QStringLiteral(", '0')");
+}
+
+// A posted year written by the database itself: one line per n in 0..lines-1, in 2026, on the
+// day 1 + n % 28 of its period. Each field is SQL in n; aux names the auxiliary columns
+// (e.g. "cdept_id" or "citem_class, citem_id") and auxValues gives them.
+struct YearLines {
+    QString period;
+    QString account;
+    QString aux, auxValues;
+    QString sign = QStringLiteral("'记'");
+    QString voucherNo = QStringLiteral("1 + (n / 10) % 30000");
+};
+
+inline void writeYearLines(DbConnection& c, qint64 lines, const YearLines& y)
+{
+    const QString seq = c.isSqlite() ? QStringLiteral("WITH RECURSIVE seq(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM seq WHERE n + 1 < ?) ")
+                                     : QString();
+    const QString from = c.isSqlite() ? QStringLiteral("seq") : QStringLiteral("generate_series(0, ? - 1) AS seq(n)");
+    const QString date = c.isSqlite() ? QStringLiteral("printf('2026-%02d-%02d', %1, 1 + n % 28)").arg(y.period)
+                                      : QStringLiteral("make_date(2026, (%1)::int, (1 + n % 28)::int)").arg(y.period);
+    c.Execute(seq + QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ccheck, cbook, ibook, cdigest,"
+                                   " ccode, %1, md, mc, md_f, mc_f, nd_s, nc_s)"
+                                   " SELECT %2, %3, 1, %4, 1 + n % 10, %5, 'bench', 'bench', 1, 'bench',"
+                                   " %6, %7, CASE WHEN n % 2 = 0 THEN (1 + n % 997) * 10000 ELSE 0 END,"
+                                   " CASE WHEN n % 2 = 1 THEN (1 + n % 991) * 10000 ELSE 0 END, 0, 0, 0, 0 FROM %8")
+                      .arg(y.aux, y.period, y.sign, y.voucherNo, date, y.account, y.auxValues, from),
+              {lines});
+}
+
+// The balances posting keeps for the lines matching accountWhere: movement per account,
+// auxiliary key and month, balances '平' and zero. auxValues fills aux, from the lines grouped
+// by ccode, group and iperiod.
+inline void writeYearBalances(DbConnection& c, const QString& accountWhere, const QString& aux, const QString& auxValues,
+                              const QString& group)
+{
+    c.Execute(QStringLiteral("INSERT INTO GL_accass (ccode, %1, iperiod, cbegind_c, mb, md, mc, cendd_c, me, mb_f, md_f, mc_f, me_f,"
+                             " nb_s, nd_s, nc_s, ne_s) SELECT ccode, %2, iperiod, '平', 0, sum(md), sum(mc), '平', 0, 0, 0, 0, 0, 0, 0, 0, 0"
+                             " FROM GL_accvouch WHERE %3 GROUP BY ccode, %4, iperiod")
+                  .arg(aux, auxValues, accountWhere, group));
 }
 
 // Marks a PostgreSQL case skipped when GL_BENCH_PG is not set; true when it did.

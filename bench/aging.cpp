@@ -59,13 +59,13 @@ void aging(benchmark::State& state, bool pg)
         const qint64 n = bench::wantedLines(), units = wantedAgeUnits();
         writeAgeLines(*c, n, units);
         ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
-        auto lo = bench::loginYearEnd(in->settings);
-        if (!lo) {
+        const auto session = bench::openYearEnd(in->settings);
+        if (!session) {
             state.SkipWithError("login failed");
             break;
         }
-        SysObject sys;
-        sys.Init(*lo);
+        const auto& lo = session.login;
+        SysObject& sys = *session.sys;
         qint64 floorRows = 0;
         auto readFloor = [&] {
             QElapsedTimer ft;

@@ -49,13 +49,13 @@ void balanceYear(benchmark::State& state, bool pg)
             if (jp.JzSelect(p, {})) jp.JzRun(p);
         c->Execute(QStringLiteral("ANALYZE"));
 
-        const auto lo = bench::loginYearEnd(in->settings);
-        if (!lo) {
+        const auto session = bench::openYearEnd(in->settings);
+        if (!session) {
             state.SkipWithError("login failed");
             break;
         }
-        SysObject sys;
-        sys.Init(*lo);
+        const auto& lo = session.login;
+        SysObject& sys = *session.sys;
 
         // The floor: the chart, then the opening of period 1 and the sums of the twelve months
         // per account in one grouped statement, every value read; taken before and after the

@@ -70,13 +70,13 @@ void bankMatch(benchmark::State& state, bool pg)
         const qint64 n = wantedBankLines();
         writeLines(*c, n);
         ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
-        auto lo = bench::loginYearEnd(in->settings);
-        if (!lo) {
+        const auto session = bench::openYearEnd(in->settings);
+        if (!session) {
             state.SkipWithError("login failed");
             break;
         }
-        SysObject sys;
-        sys.Init(*lo);
+        const auto& lo = session.login;
+        SysObject& sys = *session.sys;
         const cashier::BankAccount acc = cashier::readBankAccount(sys, QStringLiteral("1002"));
         const cashier::RecRange range{QDate(2026, 1, 1), QDate(2026, 12, 31)};
 

@@ -72,13 +72,10 @@ Set makeSet(bool pg, const QString& name, qint64 lines)
     writeYear(*c, lines, 2026);
     c->Execute(QStringLiteral("ANALYZE"));
     c->Close();
-    s.lo = std::make_shared<LoginObject>(s.in->settings);
-    QString sysId = QStringLiteral("GL");
-    if (!s.lo->Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), QString(),
-                     QStringLiteral("2026-12-31"), QString()))
-        return {};
-    s.sys = std::make_shared<SysObject>();
-    s.sys->Init(*s.lo);
+    auto session = bench::openYearEnd(s.in->settings);
+    if (!session) return {};
+    s.lo = std::move(session.login);
+    s.sys = std::move(session.sys);
     return s;
 }
 

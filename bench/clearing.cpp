@@ -67,13 +67,13 @@ void clearing(benchmark::State& state, bool pg)
         const qint64 n = wantedClearLines();
         writeClearLines(*c, n);
         ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
-        auto lo = bench::loginYearEnd(in->settings);
-        if (!lo) {
+        const auto session = bench::openYearEnd(in->settings);
+        if (!session) {
             state.SkipWithError("login failed");
             break;
         }
-        SysObject sys;
-        sys.Init(*lo);
+        const auto& lo = session.login;
+        SysObject& sys = *session.sys;
         auto reopen = [&] { c->Execute(QStringLiteral("UPDATE GL_accvouch SET iflagperson = NULL WHERE ccode = '1122'")); };
 
         // The floor: the open entries read in the run's order, every column the run needs.

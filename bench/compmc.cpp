@@ -110,13 +110,10 @@ SynSet makeSynSet(bool pg, const QString& name, qint64 lines)
     SaveSynDef(*c, benchDef(), QString());
     c->Execute(QStringLiteral("ANALYZE"));
     c->Close();
-    s.lo = std::make_shared<LoginObject>(s.in->settings);
-    QString sysId = QStringLiteral("GL");
-    if (!s.lo->Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), QString(),
-                     QStringLiteral("2026-12-31"), QString()))
-        return {};
-    s.sys = std::make_shared<SysObject>();
-    s.sys->Init(*s.lo);
+    auto session = bench::openYearEnd(s.in->settings);
+    if (!session) return {};
+    s.lo = std::move(session.login);
+    s.sys = std::move(session.sys);
     return s;
 }
 

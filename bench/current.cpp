@@ -37,16 +37,19 @@ qint64 benchEnv(const char* name, qint64 def)
 // months 1..12, on account 8820; voucher and line numbers unique within each month.
 void writeLines(DbConnection& c, qint64 first, qint64 n, qint64 customers, const QString& fixedCustomer)
 {
+    // SQLite keeps dates as text: a cast to DATE there would store the number 2026.
+    const QString day = c.isSqlite() ? QStringLiteral("'2026-01-15'") : QStringLiteral("DATE '2026-01-15'");
     const QString cus = fixedCustomer.isEmpty() ? QStringLiteral("'B' || (10000 + j % %1)").arg(customers) : QStringLiteral("'%1'").arg(fixedCustomer);
     c.Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ibook, cdigest, ccode, md, mc, ccus_id)"
                              " WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1),"
                              " m(j) AS (SELECT i + %2 FROM n)"
-                             " SELECT 1 + j % 12, '记', 1, 1 + (j / 12) / 100, 1 + (j / 12) % 100, CAST('2026-01-15' AS DATE), 1, '往来', '8820',"
+                             " SELECT 1 + j % 12, '记', 1, 1 + (j / 12) / 100, 1 + (j / 12) % 100, %4, 1, '往来', '8820',"
                              " CASE WHEN j % 2 = 0 THEN (j % 997) * 10000 ELSE 0 END,"
                              " CASE WHEN j % 2 = 1 THEN (j % 991) * 10000 ELSE 0 END, %3 FROM m")
                   .arg(n - 1)
                   .arg(first)
-                  .arg(cus));
+                  .arg(cus)
+                  .arg(day));
 }
 
 void customerYear(benchmark::State& state, bool pg)
@@ -79,13 +82,13 @@ void customerYear(benchmark::State& state, bool pg)
         c->Execute(QStringLiteral("ANALYZE"));
 
         ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
-        const auto lo = bench::loginYearEnd(in->settings);
-        if (!lo) {
+        const auto session = bench::openYearEnd(in->settings);
+        if (!session) {
             state.SkipWithError("login failed");
             break;
         }
-        SysObject sys;
-        sys.Init(*lo);
+        const auto& lo = session.login;
+        SysObject& sys = *session.sys;
 
         auto best = [](const std::function<qint64()>& fn, qint64& count) {
             double s = 1e9;

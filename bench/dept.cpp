@@ -41,22 +41,13 @@ void writeDeptYear(DbConnection& c, qint64 lines)
         c.Execute(QStringLiteral("INSERT INTO code (cclass, ccode, ccode_name, igrade, bproperty, bend, bcus, bcash, bbank, bperson, bdept, bitem, bsup)"
                                  " VALUES ('资产', ?, ?, 1, 1, 1, 0, 0, 0, 0, 1, 0, 0)"),
                   {QStringLiteral("89%1").arg(a, 2, 10, QLatin1Char('0')), QStringLiteral("部门科目%1").arg(a)});
-    const QString seq = c.isSqlite() ? QStringLiteral("WITH RECURSIVE seq(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM seq WHERE n + 1 < ?) ")
-                                     : QString();
-    const QString from = c.isSqlite() ? QStringLiteral("seq") : QStringLiteral("generate_series(0, ? - 1) AS seq(n)");
-    const QString period = QStringLiteral("(1 + (n / %1) % 12)").arg(kBmAccounts * kBmDepts);
-    const QString date = c.isSqlite() ? QStringLiteral("printf('2026-%02d-%02d', %1, 1 + n % 28)").arg(period)
-                                      : QStringLiteral("make_date(2026, (%1)::int, (1 + n % 28)::int)").arg(period);
-    const QString pad2 = c.isSqlite() ? QStringLiteral("printf('%02d', n % 50)") : QStringLiteral("lpad((n % 50)::text, 2, '0')");
-    const QString pad3 = c.isSqlite() ? QStringLiteral("printf('%03d', 1 + (n / 50) % 200)") : QStringLiteral("lpad((1 + (n / 50) % 200)::text, 3, '0')");
-    c.Execute(seq + QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ccheck, cbook, ibook, cdigest,"
-                                   " ccode, cdept_id, md, mc, md_f, mc_f, nd_s, nc_s)"
-                                   " SELECT %1, CASE (n / 300000) % 4 WHEN 0 THEN '记' WHEN 1 THEN '收' WHEN 2 THEN '付' ELSE '转' END,"
-                                   " 1, 1 + (n / 10) % 30000, 1 + n % 10, %2, 'bench', 'bench', 1, 'bench',"
-                                   " '89' || %3, 'D' || %4, CASE WHEN n % 2 = 0 THEN (1 + n % 997) * 10000 ELSE 0 END,"
-                                   " CASE WHEN n % 2 = 1 THEN (1 + n % 991) * 10000 ELSE 0 END, 0, 0, 0, 0 FROM %5")
-                  .arg(period, date, pad2, pad3, from),
-              {lines});
+    bench::YearLines y;
+    y.period = QStringLiteral("(1 + (n / %1) % 12)").arg(kBmAccounts * kBmDepts);
+    y.sign = QStringLiteral("CASE (n / 300000) % 4 WHEN 0 THEN '记' WHEN 1 THEN '收' WHEN 2 THEN '付' ELSE '转' END");
+    y.account = QStringLiteral("'89' || ") + bench::padded(c, QStringLiteral("n % 50"), 2);
+    y.aux = QStringLiteral("cdept_id");
+    y.auxValues = QStringLiteral("'D' || ") + bench::padded(c, QStringLiteral("1 + (n / 50) % 200"), 3);
+    bench::writeYearLines(c, lines, y);
     // A pair whose ledger is the same at every size: 40 lines of department DX01 on 8900.
     c.Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, iDepGrade, bDepEnd) VALUES ('DX01', '固定部门', 1, 1)"));
     for (int i = 0; i < 40; ++i)
@@ -65,9 +56,7 @@ void writeDeptYear(DbConnection& c, qint64 lines)
                                  " '8900', 'DX01', ?, 0, 0, 0, 0, 0)"),
                   {1 + i % 12, 30001 + i, QDate(2026, 1 + i % 12, 1 + i % 28), Money::fromUnits(100 + i).toDb()});
     // The balances posting keeps: movement per account, department and month.
-    c.Execute(QStringLiteral("INSERT INTO GL_accass (ccode, cdept_id, iperiod, cbegind_c, mb, md, mc, cendd_c, me, mb_f, md_f, mc_f, me_f,"
-                             " nb_s, nd_s, nc_s, ne_s) SELECT ccode, cdept_id, iperiod, '平', 0, sum(md), sum(mc), '平', 0, 0, 0, 0, 0, 0, 0, 0, 0"
-                             " FROM GL_accvouch WHERE ccode LIKE '89%' GROUP BY ccode, cdept_id, iperiod"));
+    bench::writeYearBalances(c, QStringLiteral("ccode LIKE '89%'"), QStringLiteral("cdept_id"), QStringLiteral("cdept_id"), QStringLiteral("cdept_id"));
     tx.commit();
     c.Execute(QStringLiteral("ANALYZE"));
 }
@@ -84,13 +73,13 @@ void deptBooks(benchmark::State& state, bool pg)
         writeDeptYear(*c, bench::wantedLines());
         const double writeSecs = w.nsecsElapsed() / 1e9;
         ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
-        const auto lo = bench::loginYearEnd(in->settings);
-        if (!lo) {
+        const auto session = bench::openYearEnd(in->settings);
+        if (!session) {
             state.SkipWithError("login failed");
             break;
         }
-        auto sys = std::make_shared<SysObject>();
-        sys->Init(*lo);
+        const auto& lo = session.login;
+        const auto& sys = session.sys;
         QStringList accounts;
         for (int a = 0; a < kBmAccounts; ++a) accounts << QStringLiteral("89%1").arg(a, 2, 10, QLatin1Char('0'));
 

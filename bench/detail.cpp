@@ -166,15 +166,13 @@ void detailBook(benchmark::State& state, bool pg)
         writeLines(*c, QStringLiteral("8902"), small, 2026, 2);
         c->Execute(QStringLiteral("ANALYZE"));
         ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
-        auto lo = std::make_shared<LoginObject>(in->settings);
-        QString sysId = QStringLiteral("GL");
-        if (!lo->Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), QString(),
-                       QStringLiteral("2026-12-31"), QString())) {
+        const auto session = bench::openYearEnd(in->settings);
+        if (!session) {
             state.SkipWithError("login failed");
             break;
         }
-        auto sys = std::make_shared<SysObject>();
-        sys->Init(*lo);
+        const auto& lo = session.login;
+        const auto& sys = session.sys;
         qint64 floorRows = 0;
         double floorSecs = floorRead(*sys->AccConn(), QStringLiteral("8901"), floorRows);
         // The run alone first, so its peak memory is its own; it also warms the cache, as

@@ -57,13 +57,13 @@ void ledgerYear(benchmark::State& state, bool pg)
             if (jp.JzSelect(p, {})) jp.JzRun(p);
         c->Execute(QStringLiteral("ANALYZE"));
 
-        const auto lo = bench::loginYearEnd(in->settings);
-        if (!lo) {
+        const auto session = bench::openYearEnd(in->settings);
+        if (!session) {
             state.SkipWithError("login failed");
             break;
         }
-        SysObject sys;
-        sys.Init(*lo);
+        const auto& lo = session.login;
+        SysObject& sys = *session.sys;
         QStringList codes;
         for (auto rs = c->OpenRecordset(QStringLiteral("SELECT ccode FROM code WHERE igrade = 1 ORDER BY ccode")); !rs.Eof(); rs.MoveNext())
             codes << rs.str(QStringLiteral("ccode"));

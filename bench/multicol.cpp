@@ -212,15 +212,13 @@ void multicolBook(benchmark::State& state, bool pg)
         writeLines(*c, shortAcc, small, 2026, 1 + kColumns);
         c->Execute(QStringLiteral("ANALYZE"));
         ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
-        auto lo = std::make_shared<LoginObject>(in->settings);
-        QString sysId = QStringLiteral("GL");
-        if (!lo->Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), QString(),
-                       QStringLiteral("2026-12-31"), QString())) {
+        const auto session = bench::openYearEnd(in->settings);
+        if (!session) {
             state.SkipWithError("login failed");
             break;
         }
-        SysObject sys;
-        sys.Init(*lo);
+        const auto& lo = session.login;
+        SysObject& sys = *session.sys;
         const Book longBook = load(sys, longAcc, QStringLiteral("长账"));
         const Book shortBook = load(sys, shortAcc, QStringLiteral("短账"));
         qint64 groups = 0;

@@ -104,13 +104,13 @@ void personTable(benchmark::State& state, bool pg)
         const int persons = wantedPersons();
         writeYear(*c, lines, persons);
 
-        const auto lo = bench::loginYearEnd(in->settings);
-        if (!lo) {
+        const auto session = bench::openYearEnd(in->settings);
+        if (!session) {
             state.SkipWithError("login failed");
             break;
         }
-        SysObject sys;
-        sys.Init(*lo);
+        const auto& lo = session.login;
+        SysObject& sys = *session.sys;
 
         // The floor: one grouped read of the account's GL_accass rows, every value read.
         qint64 floorRows = 0;

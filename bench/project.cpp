@@ -37,25 +37,15 @@ void writeProjectYear(DbConnection& c, qint64 lines)
         c.Execute(QStringLiteral("INSERT INTO code (cclass, ccode, ccode_name, igrade, bproperty, bend, bcus, bcash, bbank, bperson, bdept, bitem, cass_item, bsup)"
                                  " VALUES ('资产', ?, ?, 1, 1, 1, 0, 0, 0, 0, 0, 1, '01', 0)"),
                   {QStringLiteral("87%1").arg(a, 2, 10, QLatin1Char('0')), QStringLiteral("项目科目%1").arg(a)});
-    const QString seq = c.isSqlite() ? QStringLiteral("WITH RECURSIVE seq(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM seq WHERE n + 1 < ?) ")
-                                     : QString();
-    const QString from = c.isSqlite() ? QStringLiteral("seq") : QStringLiteral("generate_series(0, ? - 1) AS seq(n)");
-    const QString period = QStringLiteral("(1 + (n / %1) % 12)").arg(kXmAccounts * kXmProjects);
-    const QString date = c.isSqlite() ? QStringLiteral("printf('2026-%02d-%02d', %1, 1 + n % 28)").arg(period)
-                                      : QStringLiteral("make_date(2026, (%1)::int, (1 + n % 28)::int)").arg(period);
-    const QString pad2 = c.isSqlite() ? QStringLiteral("printf('%02d', n % 20)") : QStringLiteral("lpad((n % 20)::text, 2, '0')");
-    const QString pad4 = c.isSqlite() ? QStringLiteral("printf('%04d', 1 + (n / 20) % 1000)") : QStringLiteral("lpad((1 + (n / 20) % 1000)::text, 4, '0')");
-    c.Execute(seq + QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ccheck, cbook, ibook, cdigest,"
-                                   " ccode, citem_class, citem_id, md, mc, md_f, mc_f, nd_s, nc_s)"
-                                   " SELECT %1, '记', 1, 1 + (n / 10) % 30000, 1 + n % 10, %2, 'bench', 'bench', 1, 'bench',"
-                                   " '87' || %3, '01', 'P' || %4, CASE WHEN n % 2 = 0 THEN (1 + n % 997) * 10000 ELSE 0 END,"
-                                   " CASE WHEN n % 2 = 1 THEN (1 + n % 991) * 10000 ELSE 0 END, 0, 0, 0, 0 FROM %5")
-                  .arg(period, date, pad2, pad4, from),
-              {lines});
+    bench::YearLines y;
+    y.period = QStringLiteral("(1 + (n / %1) % 12)").arg(kXmAccounts * kXmProjects);
+    y.account = QStringLiteral("'87' || ") + bench::padded(c, QStringLiteral("n % 20"), 2);
+    y.aux = QStringLiteral("citem_class, citem_id");
+    y.auxValues = QStringLiteral("'01', 'P' || ") + bench::padded(c, QStringLiteral("1 + (n / 20) % 1000"), 4);
+    bench::writeYearLines(c, lines, y);
     // The balances posting keeps: movement per account, project and month.
-    c.Execute(QStringLiteral("INSERT INTO GL_accass (ccode, citem_class, citem_id, iperiod, cbegind_c, mb, md, mc, cendd_c, me, mb_f, md_f, mc_f, me_f,"
-                             " nb_s, nd_s, nc_s, ne_s) SELECT ccode, '01', citem_id, iperiod, '平', 0, sum(md), sum(mc), '平', 0, 0, 0, 0, 0, 0, 0, 0, 0"
-                             " FROM GL_accvouch WHERE ccode LIKE '87%' GROUP BY ccode, citem_id, iperiod"));
+    bench::writeYearBalances(c, QStringLiteral("ccode LIKE '87%'"), QStringLiteral("citem_class, citem_id"), QStringLiteral("'01', citem_id"),
+                             QStringLiteral("citem_id"));
     tx.commit();
     c.Execute(QStringLiteral("ANALYZE"));
 }
@@ -72,13 +62,13 @@ void projectBooks(benchmark::State& state, bool pg)
         writeProjectYear(*c, bench::wantedLines());
         const double writeSecs = w.nsecsElapsed() / 1e9;
         ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
-        const auto lo = bench::loginYearEnd(in->settings);
-        if (!lo) {
+        const auto session = bench::openYearEnd(in->settings);
+        if (!session) {
             state.SkipWithError("login failed");
             break;
         }
-        auto sys = std::make_shared<SysObject>();
-        sys->Init(*lo);
+        const auto& lo = session.login;
+        const auto& sys = session.sys;
 
         // Floor: one grouped read of GL_accass over the same accounts and months, every value read.
         auto readFloor = [&] {

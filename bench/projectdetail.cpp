@@ -33,36 +33,24 @@ void writeDetailYear(DbConnection& c, qint64 lines)
     c.Execute(QStringLiteral("INSERT INTO code (cclass, ccode, ccode_name, igrade, bproperty, bend, bcus, bcash, bbank, bperson, bdept, bitem, cass_item, bsup)"
                              " VALUES ('资产', '8700', ?, 1, 1, 1, 0, 0, 0, 0, 0, 1, '01', 0)"),
               {QStringLiteral("项目科目")});
-    const QString seq = c.isSqlite() ? QStringLiteral("WITH RECURSIVE seq(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM seq WHERE n + 1 < ?) ")
-                                     : QString();
-    const QString from = c.isSqlite() ? QStringLiteral("seq") : QStringLiteral("generate_series(0, ? - 1) AS seq(n)");
     for (auto [item, count] : {std::pair{"BIG", lines}, std::pair{"SMALL", qint64(1000)}}) {
-        const QString period = QStringLiteral("(1 + (n * 12) / %1)").arg(count);
-        const QString date = c.isSqlite() ? QStringLiteral("printf('2026-%02d-%02d', %1, 1 + n % 28)").arg(period)
-                                          : QStringLiteral("make_date(2026, (%1)::int, (1 + n % 28)::int)").arg(period);
-        c.Execute(seq + QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ccheck, cbook, ibook, cdigest,"
-                                       " ccode, citem_class, citem_id, md, mc, md_f, mc_f, nd_s, nc_s)"
-                                       " SELECT %1, '记', 1, OFFSET + n / 10, 1 + n % 10, %2, 'bench', 'bench', 1, 'bench',"
-                                       " '8700', '01', '%3', CASE WHEN n % 2 = 0 THEN (1 + n % 997) * 10000 ELSE 0 END,"
-                                       " CASE WHEN n % 2 = 1 THEN (1 + n % 991) * 10000 ELSE 0 END, 0, 0, 0, 0 FROM %4")
-                      .replace(QStringLiteral("OFFSET"), QString::number(item[0] == 'B' ? 1 : lines / 10 + 2))
-                      .arg(period, date, QLatin1String(item), from),
-                  {count});
+        bench::YearLines y;
+        y.period = QStringLiteral("(1 + (n * 12) / %1)").arg(count);
+        y.voucherNo = QString::number(item[0] == 'B' ? 1 : lines / 10 + 2) + QStringLiteral(" + n / 10");
+        y.account = QStringLiteral("'8700'");
+        y.aux = QStringLiteral("citem_class, citem_id");
+        y.auxValues = QStringLiteral("'01', '%1'").arg(QLatin1String(item));
+        bench::writeYearLines(c, count, y);
     }
-    c.Execute(QStringLiteral("INSERT INTO GL_accass (ccode, citem_class, citem_id, iperiod, cbegind_c, mb, md, mc, cendd_c, me, mb_f, md_f, mc_f, me_f,"
-                             " nb_s, nd_s, nc_s, ne_s) SELECT ccode, '01', citem_id, iperiod, '平', 0, sum(md), sum(mc), '平', 0, 0, 0, 0, 0, 0, 0, 0, 0"
-                             " FROM GL_accvouch WHERE ccode = '8700' GROUP BY ccode, citem_id, iperiod"));
+    bench::writeYearBalances(c, QStringLiteral("ccode = '8700'"), QStringLiteral("citem_class, citem_id"), QStringLiteral("'01', citem_id"),
+                             QStringLiteral("citem_id"));
     tx.commit();
     c.Execute(QStringLiteral("ANALYZE"));
 }
 
 void projectDetail(benchmark::State& state, bool pg)
 {
-    if (pg && !qEnvironmentVariableIsSet("GL_BENCH_PG")) {
-        state.SkipWithError("GL_BENCH_PG not set");
-        for (auto _ : state) {}
-        return;
-    }
+    if (bench::skipWithoutPg(state, pg)) return;
     const qint64 lines = qEnvironmentVariableIsSet("GL_BENCH_XM_LINES") ? qEnvironmentVariable("GL_BENCH_XM_LINES").toLongLong() : 100000;
     for (auto _ : state) {
         state.PauseTiming();
@@ -70,15 +58,13 @@ void projectDetail(benchmark::State& state, bool pg)
         auto c = DbConnection::openCompany(in->settings, QStringLiteral("001"), 2026);
         writeDetailYear(*c, lines);
         ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
-        LoginObject lo(in->settings);
-        QString sysId = QStringLiteral("GL");
-        if (!lo.Login(sysId, QStringLiteral("001"), QStringLiteral("2026"), QStringLiteral("demo"), QString(), QStringLiteral("2026-12-31"), QString())) {
+        const auto session = bench::openYearEnd(in->settings);
+        if (!session) {
             state.SkipWithError("login failed");
             break;
         }
-        SysObject sys;
-        sys.Init(lo);
-        auto shared = std::shared_ptr<SysObject>(&sys, [](SysObject*) {});
+        SysObject& sys = *session.sys;
+        const auto& shared = session.sys;
         // The book as the window reads it: the rows of the page (the engine's rows made the
         // window's), the first screen when the engine hands it over.
         auto book = [&](const char* item) {
@@ -135,7 +121,7 @@ void projectDetail(benchmark::State& state, bool pg)
                      " ratio to floor %.2f (goal 3); first screen %.4f s against %.4f s of the 1,000-line project: %.2f (goal 1.5)\n",
                      pg ? "PostgreSQL" : "SQLite", (long long)lines, (long long)bigRows, big, small, fl, big / fl, bigFirst, smallFirst,
                      bigFirst / smallFirst);
-        lo.ShutDown();
+        session.login->ShutDown();
         c->Close();
         ui::clearMessageScript();
         state.ResumeTiming();

@@ -81,13 +81,13 @@ void wlPrintBench(benchmark::State& state, bool pg)
         const qint64 lines = wlpbLines();
         const int customers = wlpbCustomers();
         wlpbWriteYear(*c, lines, customers);
-        const auto lo = bench::loginYearEnd(in->settings);
-        if (!lo) {
+        const auto session = bench::openYearEnd(in->settings);
+        if (!session) {
             state.SkipWithError("login failed");
             break;
         }
-        auto sys = std::make_shared<SysObject>();
-        sys->Init(*lo);
+        const auto& lo = session.login;
+        const auto& sys = session.sys;
         QTemporaryDir tmp;
         BookPrintEnv& env = bookPrintEnv();
         env = BookPrintEnv{};
