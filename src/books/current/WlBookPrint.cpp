@@ -782,8 +782,10 @@ int FrmZBPrint::run(int action, const QString& pdfPath)
             stopped = true;
             printed = 0;
         } else {
-            finishRun(out);
-            books_ = out.books();
+            const int sent = printed;
+            printed = finishRun(out, printed);
+            // An output that failed was reported: the run ends as stopped.
+            if (sent > 0 && printed == 0) stopped = true;
         }
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));

@@ -139,9 +139,9 @@ int SlBatchPrintDialog::runBatch(int action, const QString& pdfPath, const Batch
             if (action == BookPreview && printed > 0) break;
         }
         prgRun->setValue(n);
-        finishRun(out);
-        books_ = out.books();
-        if (printed == 0 && !bUserStop)
+        const bool none = printed == 0;
+        printed = finishRun(out, printed);
+        if (none && !bUserStop)
             info(mismatch ? QStringLiteral("科目的账页格式与设置的账页格式不符！") : QStringLiteral("没有打印内容."));
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical);

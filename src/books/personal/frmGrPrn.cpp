@@ -250,9 +250,9 @@ int frmGrPrn::run(int action, const QString& pdfPath)
             }
         }
         prgRun->setValue(int(accounts.size()));
-        finishRun(out);
-        books_ = out.books();
-        if (printed == 0 && !bUserStop)
+        const bool none = printed == 0;
+        printed = finishRun(out, printed);
+        if (none && !bUserStop)
             info(mismatch ? QStringLiteral("科目的账页格式与设置的账页格式不符！") : QStringLiteral("没有可打印的数据！"));
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
