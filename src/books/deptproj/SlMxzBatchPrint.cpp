@@ -17,18 +17,6 @@
 
 namespace gl::books::deptproj {
 
-int SlLinesOf(const AccInfo& a, PageStyle s)
-{
-    int n = 0;
-    switch (s) {
-    case PageStyle::Je: n = a.LinesMoney; break;
-    case PageStyle::SlJe: n = a.LinesQtyMoney; break;
-    case PageStyle::WbJe: n = a.LinesFc; break;
-    case PageStyle::SlWb: n = a.LinesQtyFc; break;
-    }
-    return n < 3 ? 30 : n;
-}
-
 std::optional<PageStyle> SlAccountStyle(SysObject& sys, const QString& code, int styleMode, PageStyle chosen, bool& mismatch)
 {
     KmPro km;
