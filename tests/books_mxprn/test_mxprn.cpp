@@ -21,6 +21,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QPrinterInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -317,6 +319,56 @@ TEST(MxzPrnCond, MissingHeadTemplateIsAFailure)
     ASSERT_FALSE(ui::shownMessages().isEmpty());
     EXPECT_TRUE(ui::shownMessages().last().text.contains(QStringLiteral("打印模板文件"))) << ui::shownMessages().last().text.toStdString();
     for (const ui::ShownMessage& m : ui::shownMessages()) EXPECT_FALSE(m.text.contains(QStringLiteral("没有可供打印"))) << m.text.toStdString();
+}
+
+// An output that fails is a failure of the run: no book is reported sent, the failure is
+// shown once, and nothing is said about there being nothing to print.
+TEST(MxzPrnCond, FailedOutputReportsNoBookSent)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "a printer is installed";
+    MxPrintEnv e;
+    const QString bad = e.tmp.filePath(QStringLiteral("missing/dir/out.pdf"));
+    auto failedOnce = [](const char* what) {
+        int errors = 0;
+        for (const ui::ShownMessage& m : ui::shownMessages()) {
+            EXPECT_FALSE(m.text.contains(QStringLiteral("没有可供打印"))) << what << ": " << m.text.toStdString();
+            errors += m.text.contains(QStringLiteral("没有可供打印")) ? 0 : 1;
+        }
+        EXPECT_EQ(errors, 1) << what;
+    };
+    {
+        // Printed without a printer: the document goes to a file that cannot be written.
+        auto d = e.dialog("880101", "880103");
+        print::RTPrn::setDialogScript([&](QDialog* dlg) {
+            auto* f = qobject_cast<QFileDialog*>(dlg);
+            if (!f) return int(QDialog::Rejected);
+            f->selectFile(bad);
+            return int(QDialog::Accepted);
+        });
+        EXPECT_EQ(d->run(BookPrinter), 0);
+        print::RTPrn::setDialogScript({});
+        EXPECT_TRUE(d->lastBooks().isEmpty());
+        failedOnce("printer");
+        EXPECT_TRUE(d->bYouCanDo);
+    }
+    {
+        // Three books to a PDF path that cannot be opened: the run ends at the first.
+        ui::clearShownMessages();
+        auto d = e.dialog("880101", "880103");
+        EXPECT_EQ(d->run(BookPdf, bad), 0);
+        EXPECT_TRUE(d->lastBooks().isEmpty());
+        EXPECT_FALSE(QFile::exists(bad));
+        failedOnce("pdf");
+    }
+    {
+        // Cancelled at the file: nothing sent, nothing to report.
+        ui::clearShownMessages();
+        auto d = e.dialog("880101", "880103");
+        print::RTPrn::setDialogScript([](QDialog*) { return int(QDialog::Rejected); });
+        EXPECT_EQ(d->run(BookPrinter), 0);
+        print::RTPrn::setDialogScript({});
+        EXPECT_TRUE(ui::shownMessages().isEmpty());
+    }
 }
 
 TEST(MxzPrnCond, RunShowsProgressAndStops)

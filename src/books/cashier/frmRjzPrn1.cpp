@@ -397,9 +397,9 @@ int frmRjzPrn1::run(int action, const QString& pdfPath)
             else failed = true;
         }
         prgRun->setValue(p2 - p1 + 1);
-        finishRun(out);
-        books_ = out.books();
-        if (printed == 0 && !bUserStop && !cancelled && !failed)
+        const bool none = printed == 0;
+        printed = finishRun(out, printed);
+        if (none && !bUserStop && !cancelled && !failed)
             info(mismatch ? QStringLiteral("科目的账页格式与设置的账页格式不符！") : QStringLiteral("没有可供打印的科目"));
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle);

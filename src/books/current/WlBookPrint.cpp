@@ -248,16 +248,8 @@ int WlPrintLines(SysObject& sys, const WlPrintCond& c)
 {
     if (const long td = WlTdLayoutOf(sys, c)) return std::max(1, BookTypeLineCount(td, 30));
     const AccInfo& a = sys.AccInfo();
-    int n = 0;
-    if (!c.threeCol) n = a.LinesMulti;
-    else
-        switch (c.style) {
-        case PageStyle::Je: n = a.LinesMoney; break;
-        case PageStyle::SlJe: n = a.LinesQtyMoney; break;
-        case PageStyle::WbJe: n = a.LinesFc; break;
-        case PageStyle::SlWb: n = a.LinesQtyFc; break;
-        }
-    return n < 3 ? 30 : n;
+    if (c.threeCol) return styleLinesPerPage(a, c.style);
+    return a.LinesMulti < 3 ? 30 : a.LinesMulti;
 }
 
 std::optional<WlPrintBook> WlPrintBookOf(SysObject& sys, const WlPrintCond& c, const QString& account, const QString& unit,
@@ -782,8 +774,10 @@ int FrmZBPrint::run(int action, const QString& pdfPath)
             stopped = true;
             printed = 0;
         } else {
-            finishRun(out);
-            books_ = out.books();
+            const int sent = printed;
+            printed = finishRun(out, printed);
+            // An output that failed was reported: the run ends as stopped.
+            if (sent > 0 && printed == 0) stopped = true;
         }
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));

@@ -125,8 +125,8 @@ QVector<BmSlLedger> BmSlPrintLedgers(SysObject& sys, const BmSlPrintCond& c, boo
         const PageStyle style = *st;
         // Continuous forms exist for the styles other than 数量外币式; their lines a page are the form's.
         const bool fit = c.fit && style != PageStyle::SlWb;
-        const int lines = fit ? BookTypeLineCount(BookTypeLayout(QStringLiteral("GLBmMxz"), pageStyleText(style)), deptproj::SlLinesOf(sys.AccInfo(), style))
-                              : deptproj::SlLinesOf(sys.AccInfo(), style);
+        const int lines = fit ? BookTypeLineCount(BookTypeLayout(QStringLiteral("GLBmMxz"), pageStyleText(style)), styleLinesPerPage(sys.AccInfo(), style))
+                              : styleLinesPerPage(sys.AccInfo(), style);
         for (const QString& d : depts) {
             if (stop && stop->stopped()) break;
             // Which ledgers print: those with lines; with an opening too on request; every one

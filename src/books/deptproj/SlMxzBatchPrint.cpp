@@ -17,18 +17,6 @@
 
 namespace gl::books::deptproj {
 
-int SlLinesOf(const AccInfo& a, PageStyle s)
-{
-    int n = 0;
-    switch (s) {
-    case PageStyle::Je: n = a.LinesMoney; break;
-    case PageStyle::SlJe: n = a.LinesQtyMoney; break;
-    case PageStyle::WbJe: n = a.LinesFc; break;
-    case PageStyle::SlWb: n = a.LinesQtyFc; break;
-    }
-    return n < 3 ? 30 : n;
-}
-
 std::optional<PageStyle> SlAccountStyle(SysObject& sys, const QString& code, int styleMode, PageStyle chosen, bool& mismatch)
 {
     KmPro km;
@@ -139,9 +127,9 @@ int SlBatchPrintDialog::runBatch(int action, const QString& pdfPath, const Batch
             if (action == BookPreview && printed > 0) break;
         }
         prgRun->setValue(n);
-        finishRun(out);
-        books_ = out.books();
-        if (printed == 0 && !bUserStop)
+        const bool none = printed == 0;
+        printed = finishRun(out, printed);
+        if (none && !bUserStop)
             info(mismatch ? QStringLiteral("科目的账页格式与设置的账页格式不符！") : QStringLiteral("没有打印内容."));
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical);

@@ -23,8 +23,6 @@ class clsDigestDisp;
 
 namespace gl::books::deptproj {
 
-// Lines a page of a style: the set's figure, 30 when it sets none.
-int SlLinesOf(const AccInfo& a, PageStyle s);
 
 // The style an account prints in. styleMode 1 the account's own, 2 the chosen one, 3 only
 // accounts of the chosen style: nullopt and mismatch set for another.

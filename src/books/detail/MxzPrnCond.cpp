@@ -253,18 +253,6 @@ void MxzPrnCond::modeChanged()
 
 QString MxzPrnCond::pageStyleText() const { return cboStyle->currentText(); }
 
-int MxzPrnCond::linesOfStyle(PageStyle style) const
-{
-    const AccInfo& a = sys_->AccInfo();
-    switch (style) {
-    case PageStyle::Je: return a.LinesMoney;
-    case PageStyle::SlJe: return a.LinesQtyMoney;
-    case PageStyle::WbJe: return a.LinesFc;
-    case PageStyle::SlWb: return a.LinesQtyFc;
-    }
-    return 0;
-}
-
 bool MxzPrnCond::AccountHasPrintData(const QString& code, int m1, int m2, bool lastGrade)
 {
     if (chkNoYe->isChecked()) return true;
@@ -431,9 +419,9 @@ int MxzPrnCond::run(int action, const QString& pdfPath)
             if (bUserStop) break;
         }
         prgRun->setValue(int(range.size()));
-        finishRun(out);
-        books_ = out.books();
-        if (printed == 0 && !bUserStop && !cancelled && !failed)
+        const bool none = printed == 0;
+        printed = finishRun(out, printed);
+        if (none && !bUserStop && !cancelled && !failed)
             info(mismatch ? QStringLiteral("科目的账页格式与设置的账页格式不符！") : QStringLiteral("没有可供打印的科目"));
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle);
@@ -447,8 +435,7 @@ long MxzPrnCond::PrintAccountPages(const KmPro& km, QVector<BookRow> rows, int e
 {
     const bool fit = sys_->AccInfo().FitPrint;
     const long layoutId = fit ? MxTdLayoutId(style) : 0;
-    int n = linesOfStyle(style);
-    if (n < 1) n = 30;
+    int n = styleLinesPerPage(sys_->AccInfo(), style, 1);
     PagePlan plan;
     if (rows.isEmpty()) {
         // An account without anything, printed on request: one page with its opening.

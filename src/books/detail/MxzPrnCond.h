@@ -55,7 +55,6 @@ protected:
 
 private:
     void modeChanged();
-    int linesOfStyle(PageStyle style) const;
     // 0 sent, 1 nothing to print, 2 the print was cancelled (the run ends); other codes of
     // the control are shown and the run goes on.
     long PrintAccountPages(const KmPro& km, QVector<BookRow> rows, int engineFrom, int startMonth, int endMonth,

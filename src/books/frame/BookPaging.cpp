@@ -270,6 +270,8 @@ BookRunOutput::~BookRunOutput() { finish(); }
 
 long BookRunOutput::add(const QString& code)
 {
+    // A PDF file that could not be opened takes no further books (its failure was shown).
+    if (failed_ != 0) return print::rtpSilentFailure;
     auto job = std::make_shared<print::PrintJob>();
     long rc = ctl_.buildJob(*job);
     if (rc != 0) return rc;
@@ -289,6 +291,14 @@ long BookRunOutput::add(const QString& code)
     b.job = job;
     const bool first = books_.isEmpty();
     books_ << b;
+    // A book the output refused is not among the books sent.
+    rc = addToOutput(eng, first);
+    if (rc != 0) books_.removeLast();
+    return rc;
+}
+
+long BookRunOutput::addToOutput(print::PrintEngine& eng, bool first)
+{
     switch (action_) {
     case BookPdf: {
         if (!pdf_) {
@@ -300,7 +310,8 @@ long BookRunOutput::add(const QString& code)
             painter_ = std::make_unique<QPainter>();
             if (!painter_->begin(pdf_.get())) {
                 painter_.reset();
-                return 5;
+                failed_ = 5;
+                return failed_;
             }
         }
         const double k = pdf_->logicalDpiX() / 254.0;
@@ -327,11 +338,15 @@ long BookRunOutput::finish()
 {
     if (finished_) return 0;
     finished_ = true;
+    bool written = true;
     if (painter_) {
-        painter_->end();
+        written = painter_->end();
         painter_.reset();
     }
     pdf_.reset();
+    // A file that could not be opened was reported by the book it refused.
+    if (failed_ != 0) return print::rtpSilentFailure;
+    if (!written) return 5;
     if (books_.isEmpty() || ctl_.documentPageCount() == 0) return 0;
     if (action_ == BookPrinter) {
         ctl_.brtpUseSetupDialog = true; // the printer is chosen once for the whole run

@@ -23,6 +23,7 @@ struct BookTypeHeader;
 namespace print {
 class RTPrn;
 class PrintTableData;
+class PrintEngine;
 struct PrintJob;
 } // namespace print
 } // namespace gl
@@ -115,6 +116,8 @@ public:
     // Hands the book the control is set up for to the output; 0 done, else the control's code.
     long add(const QString& code);
     // Ends the output: closes the PDF file, or prints or previews the document. The control's code.
+    // A PDF file that could not be opened fails every later add (rtpSilentFailure: the run
+    // ends) and the finish.
     long finish();
     const QVector<PrintedBook>& books() const { return books_; }
     // Off: a PDF run keeps of each book only its code, numbers and columns, not its page
@@ -122,6 +125,8 @@ public:
     void setKeepPages(bool on) { keepPages_ = on; }
 
 private:
+    long addToOutput(print::PrintEngine& eng, bool first);
+
     print::RTPrn& ctl_;
     int action_;
     QString pdfPath_;
@@ -130,6 +135,7 @@ private:
     QVector<PrintedBook> books_;
     bool finished_ = false;
     bool keepPages_ = true;
+    long failed_ = 0;
 };
 
 } // namespace gl::books

@@ -152,10 +152,16 @@ long BookRunDialog::sendBook(BookRunOutput& out, const QString& code, int firstP
     return rc;
 }
 
-void BookRunDialog::finishRun(BookRunOutput& out)
+int BookRunDialog::finishRun(BookRunOutput& out, int sent)
 {
     const long rc = out.finish();
-    if (rc != 0 && rc != print::rtpCancelled && rc != print::rtpSilentFailure) ShowPrintError(rc, 1);
+    if (rc == 0) {
+        books_ = out.books();
+        return sent;
+    }
+    if (rc != print::rtpCancelled && rc != print::rtpSilentFailure) ShowPrintError(rc, 1);
+    books_.clear();
+    return 0;
 }
 
 } // namespace gl::books

@@ -76,8 +76,10 @@ protected:
     long sendBook(BookRunOutput& out, const QString& code, int firstPageNo, const QString& docName,
                   const BookPrintJob* plain, int lines);
 
-    // Ends the run's output (prints or previews its one document); a failure is shown.
-    void finishRun(BookRunOutput& out);
+    // Ends the run's output (prints or previews its one document) and keeps its books as
+    // lastBooks. Returns what the run reports sent: `sent`, or 0 when the output failed (the
+    // failure is shown) or the printing was cancelled, nothing having gone out.
+    int finishRun(BookRunOutput& out, int sent);
 
     std::shared_ptr<SysObject> sys_;
     QVector<PrintedBook> books_;

@@ -1,5 +1,7 @@
 #include "books/frame/BookStyle.h"
 
+#include "platform/session/SysObject.h"
+
 namespace gl::books {
 
 const QStringList& pageStyleTexts()
@@ -29,6 +31,18 @@ QString pageStyleSuffix(const QString& styleText)
     case PageStyle::SlWb: return QStringLiteral("SlWb");
     }
     return QString();
+}
+
+int styleLinesPerPage(const AccInfo& a, PageStyle s, int least)
+{
+    int n = 0;
+    switch (s) {
+    case PageStyle::Je: n = a.LinesMoney; break;
+    case PageStyle::SlJe: n = a.LinesQtyMoney; break;
+    case PageStyle::WbJe: n = a.LinesFc; break;
+    case PageStyle::SlWb: n = a.LinesQtyFc; break;
+    }
+    return n < least ? 30 : n;
 }
 
 } // namespace gl::books

@@ -5,6 +5,10 @@
 #include <QStringList>
 #include <optional>
 
+namespace gl {
+struct AccInfo;
+}
+
 namespace gl::books {
 
 enum class PageStyle { Je = 0, SlJe = 1, WbJe = 2, SlWb = 3 };
@@ -21,5 +25,8 @@ inline QString pageStyleSuffix(PageStyle s) { return pageStyleSuffix(pageStyleTe
 inline int pageStyleIndex(PageStyle s) { return int(s); }
 inline bool styleShowsQty(PageStyle s) { return s == PageStyle::SlJe || s == PageStyle::SlWb; }
 inline bool styleShowsForeign(PageStyle s) { return s == PageStyle::WbJe || s == PageStyle::SlWb; }
+// Lines a plain-paper page of a ledger in the style holds, from the account set's settings;
+// 30 when the setting is below least.
+int styleLinesPerPage(const AccInfo& a, PageStyle s, int least = 3);
 
 } // namespace gl::books

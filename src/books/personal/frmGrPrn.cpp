@@ -122,18 +122,6 @@ frmGrPrn::frmGrPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
 
 QString frmGrPrn::pageStyleText() const { return cboStyle->currentText(); }
 
-int frmGrPrn::linesOfStyle(PageStyle style) const
-{
-    const AccInfo& a = sys_->AccInfo();
-    int n = 0;
-    switch (style) {
-    case PageStyle::Je: n = a.LinesMoney; break;
-    case PageStyle::SlJe: n = a.LinesQtyMoney; break;
-    case PageStyle::WbJe: n = a.LinesFc; break;
-    case PageStyle::SlWb: n = a.LinesQtyFc; break;
-    }
-    return n < 3 ? 30 : n;
-}
 
 int frmGrPrn::run(int action, const QString& pdfPath)
 {
@@ -250,9 +238,9 @@ int frmGrPrn::run(int action, const QString& pdfPath)
             }
         }
         prgRun->setValue(int(accounts.size()));
-        finishRun(out);
-        books_ = out.books();
-        if (printed == 0 && !bUserStop)
+        const bool none = printed == 0;
+        printed = finishRun(out, printed);
+        if (none && !bUserStop)
             info(mismatch ? QStringLiteral("科目的账页格式与设置的账页格式不符！") : QStringLiteral("没有可打印的数据！"));
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
@@ -322,7 +310,8 @@ long frmGrPrn::printLedger(const QString& code, const QString& dept, const QStri
         r.kind = BookRowKind::Opening;
         rows << r;
     }
-    const int n = fit ? BookTypeLineCount(layoutId, linesOfStyle(style)) : linesOfStyle(style);
+    const int lines = styleLinesPerPage(sys.AccInfo(), style);
+    const int n = fit ? BookTypeLineCount(layoutId, lines) : lines;
     rows = PageCarryRows(rows, n, priceForm ? grPriceFormCarryCols() : grCarryCols());
     PagePlanArgs a;
     a.lines = n;

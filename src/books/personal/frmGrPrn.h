@@ -34,7 +34,6 @@ private:
     // 0 sent, 1 nothing to print for this ledger, 2 the run ends.
     long printLedger(const QString& code, const QString& dept, const QString& person, PageStyle style, int m1, int m2,
                      BookRunOutput& out);
-    int linesOfStyle(PageStyle style) const;
 };
 
 } // namespace gl::books::personal

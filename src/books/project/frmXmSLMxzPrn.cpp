@@ -6,6 +6,7 @@
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookPaging.h"
 #include "books/frame/BookPrintOut.h"
+#include "books/frame/BookStyle.h"
 #include "books/frame/BookUtil.h"
 #include "books/frame/DigestDisp.h"
 #include "books/project/XmMxzWindows.h"
@@ -69,7 +70,7 @@ QVector<XmSlLedger> XmSlPrintLedgers(SysObject& sys, const XmSlPrintCond& c, boo
         const std::optional<PageStyle> st = deptproj::SlAccountStyle(sys, a, c.styleMode, c.style, styleMismatch);
         if (!st) continue;
         const PageStyle style = *st;
-        const int lines = deptproj::SlLinesOf(sys.AccInfo(), style);
+        const int lines = styleLinesPerPage(sys.AccInfo(), style);
         // Projects with lines in the months or a balance before their end (rights applied).
         XmMxzCond pc;
         pc.itemClass = c.itemClass;
