@@ -390,6 +390,25 @@ TEST_F(Kit, RowStreamRunsAlongsideOtherStatementsInBoundedMemory)
     }
 }
 
+// A row-by-row read another statement interrupts: SQLite reads on, PostgreSQL loses the
+// rest of the rows to the other statement and the read says so instead of ending early.
+TEST_F(Kit, RowScanInterruptedByAnotherStatementIsNoShortRead)
+{
+    const QString sql = QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 5) SELECT i FROM s");
+    RowScan q(*c, sql);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT 7")).toInt(), 7);
+    if (c->isSqlite()) {
+        int n = 1;
+        while (q.next()) ++n;
+        EXPECT_EQ(n, 5);
+    } else {
+        EXPECT_THROW(while (q.next()) {}, DbError);
+    }
+    // The connection serves the next statement either way.
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT 8")).toInt(), 8);
+}
+
 TEST_F(Kit, QueryKeepsItsRowsWhenOtherStatementsRunBetween)
 {
     c->Execute(QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 40)"

@@ -83,6 +83,8 @@ void DbConnection::holdPendingRows()
 void DbConnection::Close()
 {
     if (streaming_) streaming_->unwatch();
+    if (reader_ && reader_.use_count() == 1) reader_->Close();
+    reader_.reset();
     if (!QSqlDatabase::contains(name_)) return;
     {
         QSqlDatabase db = QSqlDatabase::database(name_, false);
@@ -141,6 +143,30 @@ std::shared_ptr<DbConnection> DbConnection::reopen() const
     std::shared_ptr<DbConnection> c(new DbConnection(settings_, main_, acc_, year_));
     c->open(false);
     return c;
+}
+
+std::shared_ptr<DbConnection> DbConnection::readerConnection()
+{
+    if (reader_ && reader_.use_count() == 1 && reader_->isOpen() && reader_->depth_ == 0) return reader_;
+    auto c = reopen();
+    if (!reader_ || reader_.use_count() == 1) reader_ = c;
+    return c;
+}
+
+void DbConnection::releaseReader(std::shared_ptr<DbConnection>& reader) noexcept
+{
+    if (!reader) return;
+    try {
+        reader->Rollback();
+        // Two owners: the read and the connection that keeps it for the next one.
+        if (reader.use_count() <= 1) reader->Close();
+    } catch (...) {
+        try {
+            reader->Close();
+        } catch (...) {
+        }
+    }
+    reader.reset();
 }
 
 void DbConnection::open(bool create)
@@ -332,7 +358,7 @@ DbQuery DbConnection::stream(const QString& sql, const QVariantList& params, int
     std::shared_ptr<DbConnection> own;
     DbConnection* on = this;
     if (depth_ == 0) {
-        own = reopen();
+        own = readerConnection();
         on = own.get();
         on->BeginTrans();
     }

@@ -48,6 +48,12 @@ public:
     QSqlDatabase database() const;
     // A second, independent connection to the same database.
     std::shared_ptr<DbConnection> reopen() const;
+    // A connection of its own for a long read outside a transaction (PostgreSQL): the one the
+    // last such read used when it is free again, else a new one. Hand it back with
+    // releaseReader: a connection takes a moment to open, and a book may open many reads.
+    std::shared_ptr<DbConnection> readerConnection();
+    // Ends the read's transaction; closes the connection unless it is kept for the next read.
+    static void releaseReader(std::shared_ptr<DbConnection>& reader) noexcept;
     void Close();
     bool isOpen() const;
 
@@ -111,6 +117,7 @@ private:
     QString name_;
     int depth_ = 0;
     int cursors_ = 0;
+    std::shared_ptr<DbConnection> reader_; // kept for the next long read (readerConnection)
     DbQuery* streaming_ = nullptr; // a PostgreSQL query still delivering rows; held before the next statement
     friend class DbQuery;
     QStringList attached_;

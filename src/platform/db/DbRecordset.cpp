@@ -655,14 +655,7 @@ void DbQuery::closeCursor() noexcept
     } catch (...) {
         // The transaction holding the cursor has ended; so has the cursor.
     }
-    if (own_) {
-        try {
-            own_->Rollback();
-            own_->Close();
-        } catch (...) {
-        }
-        own_.reset();
-    }
+    DbConnection::releaseReader(own_);
 }
 
 bool DbQuery::fetchBatch()

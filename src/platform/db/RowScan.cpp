@@ -184,8 +184,10 @@ bool RowScan::next()
     }
     PGresult* r = PQgetResult(d_->conn);
     if (!r) {
+        // A read always ends with its closing result; none means another statement on the
+        // connection took the rest of the rows, and the read must not pass for complete.
         d_->pgDone = true;
-        return false;
+        throw DbError(1, QStringLiteral("读取未完成时同一连接上执行了其他语句，读取中断"), d_->sql);
     }
     switch (PQresultStatus(r)) {
     case PGRES_SINGLE_TUPLE:
@@ -270,8 +272,7 @@ struct RowStream::Impl {
         if (res) PQclear(res);
         try {
             if (own) {
-                own->Rollback();
-                own->Close();
+                DbConnection::releaseReader(own);
             } else if (on && on->isOpen() && !done) {
                 on->Execute(QStringLiteral("CLOSE ") + cursor);
             }
@@ -320,7 +321,7 @@ RowStream::RowStream(DbConnection& c, const QString& sql, const QVariantList& pa
     d_->batch = std::max(1, batch);
     d_->on = &c;
     if (c.transactionDepth() == 0) {
-        d_->own = c.reopen();
+        d_->own = c.readerConnection();
         d_->on = d_->own.get();
         d_->on->BeginTrans();
         // The stream is read to its end: planned for all its rows, not for the first ones.
