@@ -491,7 +491,9 @@ QStringList DbConnection::tables(const QString& schemaIn)
         return out;
     }
     if (schema.isEmpty()) schema = main_.toLower();
-    QSqlQuery q = run(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = ? ORDER BY table_name"), {schema});
+    // Tables only, as on SQLite: the schema's views are no tables.
+    QSqlQuery q = run(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = ? AND table_type = 'BASE TABLE'"
+                                     " ORDER BY table_name"), {schema});
     while (q.next()) out << q.value(0).toString();
     return out;
 }
