@@ -113,7 +113,7 @@ void ledgerYear(benchmark::State& state, bool pg)
             for (const QString& code : codes) procs::GL_CodeExchBegin(*c, code + QLatin1Char('%'), 1, false);
             const double b = p.nsecsElapsed() / 1e9;
             p.restart();
-            for (const QString& code : codes) books::ledger::ZzLoadContext(sys);
+            for (qsizetype i = 0; i < codes.size(); ++i) books::ledger::ZzLoadContext(sys);
             std::fprintf(stderr, "GL_glCode %.3f s, GL_CodeExchBegin %.3f s, context x%d %.3f s\n", a, b, int(codes.size()),
                          p.nsecsElapsed() / 1e9);
         }

@@ -140,33 +140,47 @@ TEST_F(ViewItemTest, MissingConfigurationIsReportedNotShownAsAnEmptyTable)
 
 class XmTjTest : public test::AnalysisEnv {
 protected:
+    // Class 01 over 8801 and 8803, months 1 to 3.
+    static XmTjCond bothAccounts(bool byDept = false)
+    {
+        return XmTjCond{QStringLiteral("01"), {}, {QStringLiteral("8801"), QStringLiteral("8803")}, 1, 3, byDept};
+    }
+    // A row as name|[department|]kind|direction|total|first account|second account.
+    static QStringList rowTexts(const QVector<XmTjRow>& rows, bool withDept)
+    {
+        QStringList out;
+        for (const XmTjRow& r : rows) {
+            QStringList f{r.dispName};
+            if (withDept) f << r.deptName;
+            f << XmTjKindText(r.tj) << XmTjDirection(r) << r.hj.toString(0) << r.cells[0].amt.toString(0) << r.cells[1].amt.toString(0);
+            out << f.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    // Department 01 一部 (and 02 二部 when asked), kept on the given accounts.
+    void departments(const QString& accountsIn, bool second = false)
+    {
+        c->Execute(QStringLiteral("DELETE FROM department"));
+        c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, iDepGrade, bDepEnd) VALUES ('01', '一部', 1, 1)"));
+        if (second) c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, iDepGrade, bDepEnd) VALUES ('02', '二部', 1, 1)"));
+        c->Execute(QStringLiteral("UPDATE code SET bdept = 1 WHERE ccode IN (%1)").arg(accountsIn));
+    }
     // Departments 01 一部 and 02 二部 on 8801 and 8803: X1 under 02 (5,000) and under 01
     // (3,000 more), X2, X3 and X4 under 01; a 700 row of X4 without a department.
     void deptFixture()
     {
-        c->Execute(QStringLiteral("DELETE FROM department"));
-        c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, iDepGrade, bDepEnd) VALUES ('01', '一部', 1, 1), ('02', '二部', 1, 1)"));
-        c->Execute(QStringLiteral("UPDATE code SET bdept = 1 WHERE ccode IN ('8801', '8803')"));
+        departments(QStringLiteral("'8801', '8803'"), true);
         c->Execute(QStringLiteral("UPDATE GL_accass SET cdept_id = '01' WHERE ccode IN ('8801', '8803')"));
         c->Execute(QStringLiteral("UPDATE GL_accass SET cdept_id = '02' WHERE ccode = '8801' AND citem_id = 'X1'"));
-    bal(*c, "8801", "X1", AY(3000));
+        bal(*c, "8801", "X1", AY(3000));
         c->Execute(QStringLiteral("UPDATE GL_accass SET cdept_id = '01' WHERE ccode = '8801' AND cdept_id IS NULL"));
-    bal(*c, "8801", "X4", AY(700));
+        bal(*c, "8801", "X4", AY(700));
     }
 };
 
 TEST_F(XmTjTest, RowsByProjectAndCategoryCellByCell)
 {
-    XmTjCond cond;
-    cond.itemClass = QStringLiteral("01");
-    cond.accounts = QStringList{QStringLiteral("8801"), QStringLiteral("8803")};
-    cond.m1 = 1;
-    cond.m2 = 3;
-    const QVector<XmTjRow> rows = LoadXmTj(*sys, cond);
-    QStringList got;
-    for (const XmTjRow& r : rows)
-        got << QStringList{r.dispName, XmTjKindText(r.tj), XmTjDirection(r), r.hj.toString(0), r.cells[0].amt.toString(0), r.cells[1].amt.toString(0)}
-                   .join(QLatin1Char('|'));
+    const QVector<XmTjRow> rows = LoadXmTj(*sys, bothAccounts());
     const QStringList want = {
         "土建(1)|期初|借|20000|20000|0", "土建(1)|借方||0|0|0", "土建(1)|贷方||0|0|0", "土建(1)|期末|借|20000|20000|0",
         "  项目四|期初|借|10000|10000|0", "  项目四|借方||0|0|0", "  项目四|贷方||0|0|0", "  项目四|期末|借|10000|10000|0",
@@ -177,7 +191,7 @@ TEST_F(XmTjTest, RowsByProjectAndCategoryCellByCell)
         "  项目三|期初|借|8000|10000|2000", "  项目三|借方||0|0|0", "  项目三|贷方||500|0|500", "  项目三|期末|借|7500|10000|2500",
         "合计|期初|借|28000|30000|2000", "合计|借方||0|0|0", "合计|贷方||500|0|500", "合计|期末|借|27500|30000|2500",
     };
-    EXPECT_EQ(got, want);
+    EXPECT_EQ(rowTexts(rows, false), want);
     EXPECT_EQ(rows[0].grade, 1);
     EXPECT_EQ(rows[8].grade, 2);
     // Cells as shown: the name on the first row of a group only; a credit total shown positive.
@@ -191,18 +205,8 @@ TEST_F(XmTjTest, RowsByProjectAndCategoryCellByCell)
 TEST_F(XmTjTest, RowsByDepartmentAndProjectCellByCell)
 {
     deptFixture();
-    XmTjCond cond;
-    cond.itemClass = QStringLiteral("01");
-    cond.accounts = QStringList{QStringLiteral("8801"), QStringLiteral("8803")};
-    cond.m1 = 1;
-    cond.m2 = 3;
-    cond.byDept = true;
+    XmTjCond cond = bothAccounts(true);
     const QVector<XmTjRow> rows = LoadXmTj(*sys, cond);
-    QStringList got;
-    for (const XmTjRow& r : rows)
-        got << QStringList{r.dispName, r.deptName, XmTjKindText(r.tj), XmTjDirection(r), r.hj.toString(0), r.cells[0].amt.toString(0),
-                           r.cells[1].amt.toString(0)}
-                   .join(QLatin1Char('|'));
     const QStringList want = {
         "土建(1)||期初|借|23000|23000|0", "土建(1)||借方||0|0|0", "土建(1)||贷方||0|0|0", "土建(1)||期末|借|23000|23000|0",
         "  项目四|一部|期初|借|10000|10000|0", "  项目四|一部|借方||0|0|0", "  项目四|一部|贷方||0|0|0", "  项目四|一部|期末|借|10000|10000|0",
@@ -214,7 +218,7 @@ TEST_F(XmTjTest, RowsByDepartmentAndProjectCellByCell)
         "  项目三|一部|期初|借|8000|10000|2000", "  项目三|一部|借方||0|0|0", "  项目三|一部|贷方||500|0|500", "  项目三|一部|期末|借|7500|10000|2500",
         "合计||期初|借|31000|33000|2000", "合计||借方||0|0|0", "合计||贷方||500|0|500", "合计||期末|借|30500|33000|2500",
     };
-    EXPECT_EQ(got, want);
+    EXPECT_EQ(rowTexts(rows, true), want);
     EXPECT_EQ(rows[16].deptCode, QStringLiteral("02"));
     EXPECT_EQ(rows[16].itemCode, QStringLiteral("X1"));
     EXPECT_TRUE(rows[8].deptCode.isEmpty());
@@ -319,9 +323,7 @@ TEST_F(XmTjTest, StructureColumnsBesideEachProject)
     EXPECT_EQ(XmTjHeader(*sys, cond.accounts, 1, false, captions).mid(0, 8), (QStringList{"", "", "", "", "", "", "方向", "金额"}));
 
     // The department layout puts them after the department.
-    c->Execute(QStringLiteral("DELETE FROM department"));
-    c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, iDepGrade, bDepEnd) VALUES ('01', '一部', 1, 1)"));
-    c->Execute(QStringLiteral("UPDATE code SET bdept = 1 WHERE ccode = '8801'"));
+    departments(QStringLiteral("'8801'"));
     c->Execute(QStringLiteral("UPDATE GL_accass SET cdept_id = '01' WHERE ccode = '8801'"));
     cond.byDept = true;
     const QVector<XmTjRow> byDept = LoadXmTj(*sys, cond);
@@ -389,9 +391,7 @@ TEST_F(XmTjTest, ProgressPerProjectAndStop)
     EXPECT_TRUE(stopped.isEmpty());
     EXPECT_EQ(said.size(), 2);
 
-    c->Execute(QStringLiteral("DELETE FROM department"));
-    c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, iDepGrade, bDepEnd) VALUES ('01', '一部', 1, 1)"));
-    c->Execute(QStringLiteral("UPDATE code SET bdept = 1 WHERE ccode = '8801'"));
+    departments(QStringLiteral("'8801'"));
     c->Execute(QStringLiteral("UPDATE GL_accass SET cdept_id = '01' WHERE ccode = '8801' AND citem_id = 'X1'"));
     c->Execute(QStringLiteral("DELETE FROM GL_accass WHERE ccode = '8801' AND citem_id <> 'X1'"));
     cond.byDept = true;

@@ -563,6 +563,69 @@ TEST(DlzAuxWindows, MenuEntriesOpenTheDepartmentAndProjectLedgers)
     EXPECT_TRUE(texts(xm->currentPage().rows).join(QLatin1Char('\n')).contains(QStringLiteral("40.00")));
 }
 
+// From the menu with the department ledger open, and from the ledger's 查询: the window comes
+// first and keeps its task (no second begin, which could be refused), and the dialog shows
+// what the window shows.
+TEST(DlzAuxWindows, MenuWithTheLedgerOpenShowsItsDialogWithoutASecondTask)
+{
+    DlzWindowEnv env;
+    using Calls = QList<std::pair<QString, int>>;
+    Calls calls;
+    bool refuseBegin = false;
+    books::bookServices().taskCheck = [&](const QString& id, int op) {
+        calls.append({id, op});
+        return !(refuseBegin && op == -1);
+    };
+    const QString id = QStringLiteral("GL110204");
+    // Cancels the next modal department dialog, noting what it shows ("" when none showed).
+    QString shown;
+    auto cancelTheDialog = [&shown] {
+        shown.clear();
+        QTimer::singleShot(0, [&shown] {
+            auto* d = qobject_cast<frmAuxDlCond*>(QApplication::activeModalWidget());
+            if (!d) return;
+            if (d->objectName() == QStringLiteral("frmBmDlCond"))
+                shown = QStringList{d->cboKM->currentText().section(QLatin1Char(' '), 0, 0), d->txtDept->text(),
+                                    d->cboMonthStart->currentData().toString(), d->cboMonthEnd->currentData().toString(),
+                                    d->chkInclude->isChecked() ? "1" : "0", d->opt1->isChecked() ? "余额" : "金额"}
+                            .join(QLatin1Char('|'));
+            d->cmdExit->click();
+        });
+    };
+
+    // No window open: the menu begins the task and the cancel ends it.
+    cancelTheDialog();
+    OpenAuxDlCond(dlzDept);
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_EQ(calls, (Calls{{id, -1}, {id, 0}}));
+
+    frmBmDlCond dlg(env.shared);
+    dlg.cboKM->setCurrentIndex(dlg.cboKM->findText(QStringLiteral("8866 "), Qt::MatchStartsWith));
+    dlg.chkInclude->setChecked(true);
+    dlg.opt2->setChecked(true);
+    std::unique_ptr<frmAuxDlmx> w(deptLedgerOf01(dlg));
+    ASSERT_TRUE(w);
+    const QString current = QStringLiteral("8866|") + env.sys.ResolveDept(QStringLiteral("01"), 1) + QStringLiteral("|1|2|1|金额");
+
+    // The window holds its task: the menu shows the dialog at once, begins and ends nothing,
+    // even where a begin would now be refused.
+    calls.clear();
+    refuseBegin = true;
+    cancelTheDialog();
+    OpenAuxDlCond(dlzDept);
+    EXPECT_EQ(shown, current);
+    EXPECT_EQ(calls, Calls{});
+    EXPECT_EQ(frmAuxDlmx::openWindow(dlzDept), w.get());
+    EXPECT_TRUE(w->isVisible());
+    // The window's own 查询 starts from the same conditions.
+    cancelTheDialog();
+    w->rQuery();
+    EXPECT_EQ(shown, current);
+    // Closing the window ends its task once.
+    w->close();
+    EXPECT_EQ(calls, (Calls{{id, 0}}));
+}
+
 TEST(DlzLedgerWindow, ListComesBackWhenTheLedgerItOpenedCloses)
 {
     DlzWindowEnv env;

@@ -8,6 +8,7 @@
 #include "platform/db/WorkTable.h"
 
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace gl;
@@ -308,85 +309,80 @@ bool kitResetPeak()
 }
 } // namespace
 
-TEST_F(Kit, StreamRunsAlongsideOtherStatementsInBoundedMemory)
-{
-    // 15,000 rows of 2,000 characters: about 60 MiB as texts, were they held.
-    c->Execute(QStringLiteral("CREATE TABLE big (id INTEGER PRIMARY KEY, txt TEXT)"));
-    c->Execute(QStringLiteral("CREATE TABLE side (id INTEGER)"));
-    c->Execute(QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 15000)"
-                              " INSERT INTO big (id, txt) SELECT i, ? FROM s"),
-               {QString(2000, QLatin1Char('x'))});
-    for (const bool inTransaction : {false, true}) {
-        SCOPED_TRACE(inTransaction ? "inside a transaction" : "outside a transaction");
-        if (inTransaction) c->BeginTrans();
-        const bool measured = kitResetPeak();
-        const qint64 before = kitPeakKiB();
-        qint64 n = 0, last = 0;
-        {
-            DbQuery q = c->stream(QStringLiteral("SELECT id, txt FROM big WHERE id > ? ORDER BY id"), {0}, 500);
-            while (q.next()) {
-                ++n;
-                const qint64 id = q.value(0).toLongLong();
-                ASSERT_EQ(id, last + 1);
-                last = id;
-                ASSERT_EQ(q.value(1).toString().size(), 2000);
-                if (id % 1000 == 0) {
-                    // Other statements on the session between the rows.
-                    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM big WHERE id <= ?"), {id}).toLongLong(), id);
-                    c->Execute(QStringLiteral("INSERT INTO side (id) VALUES (?)"), {id});
-                }
-            }
-        }
-        EXPECT_EQ(n, 15000);
-        if (measured && before > 0) EXPECT_LT(kitPeakKiB() - before, 16 * 1024) << "peak grew by KiB";
-        // Left early, the stream frees the session.
-        {
-            DbQuery early = c->stream(QStringLiteral("SELECT id FROM big ORDER BY id"), {}, 100);
-            ASSERT_TRUE(early.next());
-        }
-        EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM side")).toInt(), inTransaction ? 30 : 15);
-        if (inTransaction) c->CommitTrans();
-    }
-}
+// A long read of `sql` in batches of `batch`: each row's id goes to `row` until it says stop;
+// `whole` rows (id, txt, amt, q) have their other values checked by the reader.
+using KitRead = std::function<void(DbConnection&, const QString& sql, const QVariantList&, int batch, bool whole,
+                                   const std::function<bool(qint64)>& row)>;
 
-// The typed stream: the same rows, other statements alongside, bounded memory, early end.
-TEST_F(Kit, RowStreamRunsAlongsideOtherStatementsInBoundedMemory)
+// Both long reads, `stream` (a value per column) and the typed `RowStream`: every row in order
+// with other statements run between them, inside and outside a transaction, in bounded memory,
+// and a read left early frees the session.
+TEST_F(Kit, StreamsRunAlongsideOtherStatementsInBoundedMemory)
 {
+    const struct {
+        const char* reader;
+        KitRead read;
+    } readers[] = {
+        {"stream",
+         [](DbConnection& db, const QString& sql, const QVariantList& params, int batch, bool whole, const std::function<bool(qint64)>& row) {
+             DbQuery q = db.stream(sql, params, batch);
+             while (q.next()) {
+                 if (whole) ASSERT_EQ(q.value(1).toString().size(), 2000);
+                 if (!row(q.value(0).toLongLong())) return;
+             }
+         }},
+        {"RowStream",
+         [](DbConnection& db, const QString& sql, const QVariantList& params, int batch, bool whole, const std::function<bool(qint64)>& row) {
+             RowStream q(db, sql, params, batch);
+             while (q.next()) {
+                 const qint64 id = q.int64(0);
+                 if (whole) {
+                     ASSERT_EQ(q.utf8(1).size(), 2000);
+                     ASSERT_EQ(q.int64(2), id * 10000);
+                     ASSERT_EQ(q.real(3), double(id) / 3.0);
+                 }
+                 if (!row(id)) return;
+             }
+         }},
+    };
+    // 15,000 rows of 2,000 characters: about 60 MiB as texts, were they held.
     c->Execute(QStringLiteral("CREATE TABLE big (id INTEGER PRIMARY KEY, txt TEXT, amt BIGINT, q DOUBLE PRECISION)"));
     c->Execute(QStringLiteral("CREATE TABLE side (id INTEGER)"));
     c->Execute(QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 15000)"
                               " INSERT INTO big (id, txt, amt, q) SELECT i, ?, i * 10000, i / 3.0 FROM s"),
                {QString(2000, QLatin1Char('x'))});
-    for (const bool inTransaction : {false, true}) {
-        SCOPED_TRACE(inTransaction ? "inside a transaction" : "outside a transaction");
-        if (inTransaction) c->BeginTrans();
-        const bool measured = kitResetPeak();
-        const qint64 before = kitPeakKiB();
-        qint64 n = 0, last = 0;
-        {
-            RowStream q(*c, QStringLiteral("SELECT id, txt, amt, q FROM big WHERE id > ? ORDER BY id"), {0}, 500);
-            while (q.next()) {
+    int sideRows = 0;
+    for (const auto& r : readers) {
+        for (const bool inTransaction : {false, true}) {
+            SCOPED_TRACE(std::string(r.reader) + (inTransaction ? " inside a transaction" : " outside a transaction"));
+            if (inTransaction) c->BeginTrans();
+            const bool measured = kitResetPeak();
+            const qint64 before = kitPeakKiB();
+            qint64 n = 0, last = 0;
+            r.read(*c, QStringLiteral("SELECT id, txt, amt, q FROM big WHERE id > ? ORDER BY id"), {0}, 500, true, [&](qint64 id) {
                 ++n;
-                const qint64 id = q.int64(0);
-                ASSERT_EQ(id, last + 1);
+                if (id != last + 1) {
+                    ADD_FAILURE() << "row " << id << " after " << last;
+                    return false;
+                }
                 last = id;
-                ASSERT_EQ(q.utf8(1).size(), 2000);
-                ASSERT_EQ(q.int64(2), id * 10000);
-                ASSERT_EQ(q.real(3), double(id) / 3.0);
                 if (id % 1000 == 0) {
+                    // Other statements on the session between the rows.
                     EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM big WHERE id <= ?"), {id}).toLongLong(), id);
                     c->Execute(QStringLiteral("INSERT INTO side (id) VALUES (?)"), {id});
                 }
-            }
+                return true;
+            });
+            EXPECT_EQ(n, 15000);
+            if (measured && before > 0) EXPECT_LT(kitPeakKiB() - before, 16 * 1024) << "peak grew by KiB";
+            // Left early, the read frees the session.
+            int early = 0;
+            r.read(*c, QStringLiteral("SELECT id FROM big ORDER BY id"), {}, 100, false, [&](qint64) { return ++early < 1; });
+            EXPECT_EQ(early, 1);
+            sideRows += 15;
+            EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM side")).toInt(), sideRows);
+            if (inTransaction) c->CommitTrans();
         }
-        EXPECT_EQ(n, 15000);
-        if (measured && before > 0) EXPECT_LT(kitPeakKiB() - before, 16 * 1024) << "peak grew by KiB";
-        {
-            RowStream early(*c, QStringLiteral("SELECT id FROM big ORDER BY id"), {}, 100);
-            ASSERT_TRUE(early.next());
-        }
-        EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM side")).toInt(), inTransaction ? 30 : 15);
-        if (inTransaction) c->CommitTrans();
     }
 }
 

@@ -322,8 +322,12 @@ void OpenAuxDlCond(int kind, QWidget* parent)
         auxInfo(QStringLiteral("目前尚无任何明细账数据！"));
         return;
     }
-    if (!bookTask(id, -1)) return;
+    // An open window holds the task already: it comes to the front and its dialog shows at once,
+    // with no second begin (which could refuse the dialog of a window that keeps working).
+    if (frmAuxDlmx* open = frmAuxDlmx::openWindow(kind)) showBookWindow(open);
+    else if (!bookTask(id, -1)) return;
     frmAuxDlCond dlg(sys, kind, parent);
+    if (frmAuxDlmx* open = frmAuxDlmx::openWindow(kind)) open->fillDialog(dlg);
     if (kind == dlzDept && dlg.cboKM->count() == 0) {
         auxInfo(QStringLiteral("无部门核算科目，不能查询部门多栏明细账！"));
     } else if (kind != dlzDept && dlg.cboClass->count() == 0) {
@@ -432,9 +436,33 @@ bool frmAuxDlmx::switchObject(const QString& code)
     return true;
 }
 
+void frmAuxDlmx::fillDialog(frmAuxDlCond& dlg) const
+{
+    if (def_.account.isEmpty()) return;
+    // In the order of the saved conditions' items.
+    QList<CondItem> items;
+    auto add = [&items](const QString& value) { items << CondItem{int(items.size()) + 1, value, QString(), QString(), QString()}; };
+    if (kind_ != dlzDept) add(cond_.itemClass);
+    add(def_.account);
+    if (kind_ == dlzDept) add(cond_.deptCode);
+    else if (kind_ == dlzItem) {
+        add(cond_.itemCode);
+        add(cond_.deptCode);
+    } else {
+        add(cond_.category);
+    }
+    add(QString::number(cond_.fromPeriod));
+    add(QString::number(cond_.toPeriod));
+    const bool balance = kind_ == dlzDept ? !def_.oneSided() : dlg.opt1->isChecked();
+    add(balance ? QStringLiteral("余额") : QStringLiteral("金额"));
+    add(cond_.includeUnposted ? QStringLiteral("1") : QStringLiteral("0"));
+    dlg.applyItems(items);
+}
+
 void frmAuxDlmx::rQuery()
 {
     frmAuxDlCond dlg(sys_, kind_, this);
+    fillDialog(dlg);
     dlg.exec();
 }
 
