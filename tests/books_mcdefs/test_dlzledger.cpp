@@ -97,6 +97,28 @@ QStringList texts(const QVector<books::BookRow>& rows)
 
 } // namespace
 
+namespace {
+
+// The window's own commands sit in the toolbar under the frame's names, with their pictures
+// and tooltips; the page box is labelled 科目 (the account is its only entry).
+void expectFrameCommands(QWidget* w, const QList<std::pair<const char*, const char*>>& commands)
+{
+    for (const auto& [name, tip] : commands) {
+        const auto* a = w->findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_TRUE(a) << name;
+        EXPECT_FALSE(a->icon().isNull()) << name;
+        EXPECT_EQ(a->toolTip(), QString::fromUtf8(tip)) << name;
+    }
+    const auto* box = w->findChild<QComboBox*>(QStringLiteral("cboKM"));
+    ASSERT_TRUE(box);
+    bool labelled = false;
+    for (const QLabel* l : w->findChildren<QLabel*>())
+        if (l->buddy() == box) labelled = l->text() == QStringLiteral("科目");
+    EXPECT_TRUE(labelled);
+}
+
+} // namespace
+
 TEST(DlzLedgerWindow, DialogDefinitionShowsTheEngineRowsAndSwitchesInPlace)
 {
     DlzWindowEnv env;
@@ -113,6 +135,7 @@ TEST(DlzLedgerWindow, DialogDefinitionShowsTheEngineRowsAndSwitchesInPlace)
     ASSERT_TRUE(w);
     EXPECT_EQ(w->CurrentDlz(), QStringLiteral("费用多栏账"));
     EXPECT_EQ(w->lblMonth->text(), QStringLiteral("月份：01-02"));
+    expectFrameCommands(w.get(), {{"tbSearch", "查询"}, {"tbDrillPZ", "凭证"}, {"tbDrillMXZ", "明细"}});
 
     DlzCond c;
     c.fromPeriod = 1;
@@ -605,6 +628,7 @@ TEST(DlzAuxWindows, MenuWithTheLedgerOpenShowsItsDialogWithoutASecondTask)
     dlg.opt2->setChecked(true);
     std::unique_ptr<frmAuxDlmx> w(deptLedgerOf01(dlg));
     ASSERT_TRUE(w);
+    expectFrameCommands(w.get(), {{"tbSearch", "查询"}, {"tbDrillPZ", "凭证"}});
     const QString current = QStringLiteral("8866|") + env.sys.ResolveDept(QStringLiteral("01"), 1) + QStringLiteral("|1|2|1|金额");
 
     // The window holds its task: the menu shows the dialog at once, begins and ends nothing,

@@ -369,10 +369,11 @@ frmAuxDlmx::frmAuxDlmx(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
         if (switching_) return;
         switchObject(auxCodeOf(cboObject->currentText()));
     });
-    addCommand(QStringLiteral("查询"), [this] { rQuery(); }, QStringLiteral("查询"));
-    addCommand(QStringLiteral("摘要"), [this] { rDigestOpt(); }, QStringLiteral("摘要选择"));
-    addCommand(QStringLiteral("凭证"), [this] { linkVoucher(); }, QStringLiteral("凭证"));
-    setDefaultDrill(QStringLiteral("凭证"));
+    // The frame's command names: their pictures and places in the toolbar and right menu.
+    addCommand(QStringLiteral("rSearch"), [this] { rQuery(); }, QStringLiteral("查询"));
+    addCommand(QStringLiteral("rDigestOpt"), [this] { rDigestOpt(); }, QStringLiteral("摘要"));
+    addCommand(QStringLiteral("rDrillPZ"), [this] { linkVoucher(); }, QStringLiteral("凭证"));
+    setDefaultDrill(QStringLiteral("rDrillPZ"));
     digest_ = std::make_shared<clsDigestDisp>();
     digest_->Init(*sys_->AccConn(), kind == dlzDept ? QStringLiteral("部门多栏式明细账") : QStringLiteral("项目多栏式明细账"));
     auxOpenWindow(kind) = this;

@@ -169,10 +169,11 @@ frmdlzcx::frmdlzcx(std::shared_ptr<SysObject> sys, QWidget* parent)
             switching_ = false;
         }
     });
-    addCommand(QStringLiteral("查询"), [this] { rQuery(); }, QStringLiteral("查询"));
-    addCommand(QStringLiteral("凭证"), [this] { linkVoucher(); }, QStringLiteral("凭证"));
-    addCommand(QStringLiteral("明细"), [this] { linkDetail(); }, QStringLiteral("明细"));
-    setDefaultDrill(QStringLiteral("凭证"));
+    // The frame's command names: their pictures and places in the toolbar and right menu.
+    addCommand(QStringLiteral("rSearch"), [this] { rQuery(); }, QStringLiteral("查询"));
+    addCommand(QStringLiteral("rDrillPZ"), [this] { linkVoucher(); }, QStringLiteral("凭证"));
+    addCommand(QStringLiteral("rDrillMXZ"), [this] { linkDetail(); }, QStringLiteral("明细"));
+    setDefaultDrill(QStringLiteral("rDrillPZ"));
     dlzOpenWindow() = this;
 }
 
@@ -211,7 +212,7 @@ bool frmdlzcx::showLedger(const QString& name, const DlzCond& cond)
         if (i >= 0) cbodlz->setCurrentIndex(i);
         switching_ = false;
         lblMonth->setText(QStringLiteral("月份：") + dlzMonthText(cond.fromPeriod) + QLatin1Char('-') + dlzMonthText(cond.toPeriod));
-        setPageCaption(def.account + QLatin1Char(' ') + sys_->KmName(def.account));
+        setPageCaption(QStringLiteral("科目"));
         reload();
         return true;
     } catch (const DbError& e) {
