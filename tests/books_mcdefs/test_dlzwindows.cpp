@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QToolBar>
 
 using namespace gl;
 using namespace gl::books::multicol;
@@ -167,6 +168,13 @@ TEST_F(McDefsEnv, ListWindowListsDeletesAndPrintsDefinitions)
     saved(expenses(QStringLiteral("A费用")));
 
     frmdlz list(sys);
+    // Its toolbar shows the book windows' pictures where they have one.
+    for (const char* key : {"Setup", "Print", "Preview", "OutPut", "Query", "Help", "Exit"}) {
+        const auto* a = list.Toolbar1->findChild<QAction*>(QString::fromLatin1(key));
+        ASSERT_TRUE(a) << key;
+        EXPECT_FALSE(a->icon().isNull()) << key;
+    }
+    EXPECT_EQ(list.Toolbar1->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     EXPECT_EQ(column(list.msGrid, 1), (QStringList{"银行多栏账", "A费用", "B费用"}));
     EXPECT_EQ(column(list.msGrid, 2), (QStringList{"1002", "6602", "6602"}));
 

@@ -2,6 +2,7 @@
 
 #include "glshared/AccCalendar.h"
 
+#include "books/frame/BookIcons.h"
 #include "books/frame/BookServices.h"
 #include "books/multicol/DlzDef.h"
 #include "books/multicol/frmDlzDY.h"
@@ -49,15 +50,19 @@ frmdlz::frmdlz(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialog(parent
     v->setContentsMargins(0, 0, 0, 0);
     Toolbar1 = new QToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const struct { const char* key; const char* caption; const char* tip; bool sepAfter; } buttons[] = {
-        {"Setup", "设置", "打印设置", false}, {"Print", "打印", "打印", false},   {"Preview", "预览", "打印预览", false},
-        {"OutPut", "输出", "数据输出", true}, {"Add", "增加", "增加", false},     {"Modify", "修改", "修改", false},
-        {"Delete", "删除", "删除", true},     {"Query", "查询", "查询", true},    {"Help", "帮助", "帮助", false},
-        {"Exit", "退出", "退出", false},
+    // Pictures and captions as the book windows' toolbars show them.
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    Toolbar1->setIconSize(QSize(24, 24));
+    const struct { const char* key; const char* caption; const char* tip; bool sepAfter; const char* picture; } buttons[] = {
+        {"Setup", "设置", "打印设置", false, "rSetup"}, {"Print", "打印", "打印", false, "rPrint"},
+        {"Preview", "预览", "打印预览", false, "rPreview"}, {"OutPut", "输出", "数据输出", true, "rDataOut"},
+        {"Add", "增加", "增加", false, ""},             {"Modify", "修改", "修改", false, ""},
+        {"Delete", "删除", "删除", true, ""},           {"Query", "查询", "查询", true, "rSearch"},
+        {"Help", "帮助", "帮助", false, "rHelp"},       {"Exit", "退出", "退出", false, "rExit"},
     };
     for (const auto& b : buttons) {
         QAction* a = Toolbar1->addAction(QString::fromUtf8(b.caption));
+        if (*b.picture) a->setIcon(bookCommandIcon(QLatin1String(b.picture)));
         a->setObjectName(QLatin1String(b.key));
         a->setToolTip(QString::fromUtf8(b.tip));
         const QString key = QLatin1String(b.key);
