@@ -5,6 +5,8 @@
 #include "PdfText.h"
 #include "WindowShot.h"
 #include "books/clearing/ClearWindow.h"
+#include "books/current/CurrentArea.h"
+#include "books/current/WlWindows.h"
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookServices.h"
@@ -17,6 +19,7 @@
 #include "glshared/PrintLocalDb.h"
 #include "books/frame/BookPrintOut.h"
 #include "platform/login/LoginObject.h"
+#include "platform/print/RTPrn.h"
 #include "platform/schema/Operators.h"
 
 #include <QApplication>
@@ -504,4 +507,97 @@ TEST_F(ClearingWindowEnv, EnterInTheDepartmentAndProjectBoxesResolvesAtOnce)
     QTest::keyClick(dlg.txtXm, Qt::Key_Return);
     EXPECT_EQ(lastMessage(), QStringLiteral("输入有误,请重输!"));
     EXPECT_EQ(dlg.Xm_code, code);
+}
+
+// 总账 hands the window's unit over: the balance table opens on that unit's rows alone.
+TEST_F(ClearingWindowEnv, BalanceDrillShowsTheWindowsUnitAlone)
+{
+    for (auto [unit, amount] : {std::pair{"001", 700.0}, std::pair{"002", 250.0}, std::pair{"003", 90.0}}) {
+        line({QStringLiteral("8801"), QString::fromLatin1(unit), 1, 5, amount, 0});
+        for (int p = 1; p <= 12; ++p)
+            c->Execute(QStringLiteral("INSERT INTO GL_accass (ccode, ccus_id, iperiod, cbegind_c, mb, md, mc, cendd_c, me)"
+                                      " VALUES ('8801', ?, ?, '借', ?, ?, 0, '借', ?)"),
+                       {QString::fromLatin1(unit), p, Money::fromDouble(p == 1 ? 0 : amount).toDb(),
+                        Money::fromDouble(p == 1 ? amount : 0).toDb(), Money::fromDouble(amount).toDb()});
+    }
+    books::current::RegisterCurrentArea({});
+    struct Unregister {
+        ~Unregister()
+        {
+            for (int kind : books::current::wlMenuKinds()) {
+                if (auto* w = books::current::openWlWindow(kind)) {
+                    w->close();
+                    delete w;
+                }
+                books::registerDrillTarget(books::current::wlTitle(kind), {});
+            }
+        }
+    } unregister;
+    onModal<FrmYeKHQL1>([](FrmYeKHQL1* dlg) {
+        chooseAccount(dlg->Combkm, "8801");
+        dlg->Txtkh->setText(QStringLiteral("002"));
+        dlg->CmdOK->click();
+    });
+    launcherFor(QStringLiteral("GL1603"))(QStringLiteral("GL1603"));
+    ClearWindow* w = ClearWindow::openWindow(ClearKind::Customer);
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->cond().unit, QStringLiteral("002"));
+    EXPECT_TRUE(w->runCommand(QStringLiteral("rDrillZZ")));
+    for (const auto& m : ui::shownMessages()) ADD_FAILURE() << m.text.toStdString();
+    auto* ye = books::current::openWlWindow(2);
+    ASSERT_TRUE(ye);
+    EXPECT_EQ(std::tuple(ye->cond().account, ye->cond().unit, ye->cond().monthFrom, ye->cond().monthTo),
+              std::tuple(QStringLiteral("8801"), QStringLiteral("002"), 1, 12));
+    // Every row names 002 (东方百货) and its 250.00; no other unit shows.
+    const books::BookPage& page = ye->currentPage();
+    ASSERT_FALSE(page.rows.isEmpty());
+    QString all;
+    for (const books::BookRow& r : page.rows) all += r.cells.join(QLatin1Char('|')) + QLatin1Char('\n');
+    EXPECT_TRUE(all.contains(QStringLiteral("002")) && all.contains(QStringLiteral("250.00"))) << all.toStdString();
+    for (const char* other : {"001", "华兴商贸", "700.00", "003", "南方贸易", "90.00"})
+        EXPECT_FALSE(all.contains(QString::fromUtf8(other))) << other << "\n" << all.toStdString();
+}
+
+// The customer list keeps its print margins: a margin set before closing is the next window's,
+// and the next print's columns move by it.
+TEST_F(ClearingWindowEnv, CustomerWindowKeepsItsPrintMargins)
+{
+    line({QStringLiteral("8801"), QStringLiteral("001"), 1, 5, 321.5, 0});
+    auto open = [&] {
+        onModal<FrmYeKHQL1>([](FrmYeKHQL1* dlg) {
+            chooseAccount(dlg->Combkm, "8801");
+            dlg->Txtkh->setText(QStringLiteral("001"));
+            dlg->CmdOK->click();
+        });
+        launcherFor(QStringLiteral("GL1603"))(QStringLiteral("GL1603"));
+        return ClearWindow::openWindow(ClearKind::Customer);
+    };
+    // x of the amount's word in the printed page.
+    auto amountX = [&](ClearWindow* w, const char* name) {
+        const QString pdf = tmp.filePath(QLatin1String(name));
+        EXPECT_EQ(w->printToPdf(pdf), 0);
+        const QString html = test::programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        const qsizetype at = html.indexOf(QStringLiteral(">321.50<"));
+        if (at < 0) return -1.0;
+        const qsizetype x = html.lastIndexOf(QStringLiteral("xMin=\""), at);
+        return html.mid(x + 6, html.indexOf(QLatin1Char('"'), x + 6) - x - 6).toDouble();
+    };
+    ClearWindow* w = open();
+    ASSERT_TRUE(w);
+    const double before = amountX(w, "before.pdf");
+    ASSERT_GT(before, 0);
+    long l, t, r, b;
+    w->printControl()->rtpGetMargin(l, t, r, b);
+    w->printControl()->rtpSetMargin(l + 100, t, r, b); // one centimetre more on the left (0.1 mm units)
+    w->close();
+    delete w;
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT iLeftMargin FROM PrintEx WHERE cSystemName = 'AR' AND ntablenum = 22")).toLongLong(), l + 100);
+
+    w = open();
+    ASSERT_TRUE(w);
+    long l2, t2, r2, b2;
+    w->printControl()->rtpGetMargin(l2, t2, r2, b2);
+    EXPECT_EQ(std::tuple(l2, r2), std::tuple(l + 100, r));
+    const double after = amountX(w, "after.pdf");
+    EXPECT_NEAR(after - before, 28.35, 1.5); // 1 cm in points
 }

@@ -234,17 +234,13 @@ bool FrmYeKHQL1::resolveBox(QLineEdit* box)
         name.clear();
         return true;
     }
-    const QString found = dept ? sys_->ResolveDept(text, 0) : sys_->ResolveItem(cItemClass, text, 0);
+    // The session's archive resolvers: mode 0 the code, mode 1 its display text (the name).
+    auto resolve = [this, dept](const QString& t, int mode) { return dept ? sys_->ResolveDept(t, mode) : sys_->ResolveItem(cItemClass, t, mode); };
+    const QString found = resolve(text, 0);
     if (found.isEmpty()) return clearCondRefuse(box, QStringLiteral("输入有误,请重输!"));
     box->setText(found);
     code = found;
-    if (dept) {
-        DeptRec r;
-        name = sys_->GetDept(found, r) ? r.Name : QString();
-    } else {
-        ItemRec r;
-        name = sys_->GetItem(cItemClass, found, r) ? r.Name : QString();
-    }
+    name = resolve(found, 1);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "books/clearing/ClearWindow.h"
 
+#include "books/current/WlBookPrint.h"
 #include "books/current/WlEngine.h"
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
@@ -49,6 +50,7 @@ namespace {
 constexpr int kClearMarkColor = 0xEEEED6; // glMarkColor RGB(238, 238, 214)
 constexpr int kClearAlignRight = 0x0002 | 0x0080;
 constexpr int kClearAlignCenter = 0x0004 | 0x0080;
+constexpr int kClearMarginReport = 22; // the print row of the customer/supplier clearing list
 
 void clearInfoBox(const QString& text) { ui::MsgBox(text, ui::vbInformation, QStringLiteral("提示信息")); }
 
@@ -394,6 +396,26 @@ ClearWindow::ClearWindow(std::shared_ptr<SysObject> sys, ClearKind kind, QWidget
     connect(grid(), &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
         if (i.column() == markColumn()) guardedTick(i.row());
     });
+    // The customer/supplier list keeps its print margins in its report's row.
+    if (!person && sys_) {
+        try {
+            current::PrnMarginCls::MarginInit(*sys_, *printControl(), kClearMarginReport);
+        } catch (const std::exception&) {
+            // The control keeps its own margins.
+        }
+    }
+}
+
+void ClearWindow::closeEvent(QCloseEvent* e)
+{
+    if (kind_ != ClearKind::Person && sys_) {
+        try {
+            current::PrnMarginCls::MarginSave(*sys_, *printControl(), kClearMarginReport);
+        } catch (const std::exception&) {
+            // Margins not kept: the window closes all the same.
+        }
+    }
+    BookWindow::closeEvent(e);
 }
 
 ClearWindow::~ClearWindow() = default;
@@ -591,6 +613,7 @@ void ClearWindow::DrillZZ()
     if (!clearUnitAllowed(*sys_, kind_, cond_.unit)) return;
     DrillRequest r;
     r.account = cond_.account;
+    r.unit = cond_.unit;
     r.monthFrom = 1;
     r.monthTo = cond_.period;
     r.from = this;

@@ -86,6 +86,8 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    // Keeps the print margins (customers and suppliers).
+    void closeEvent(QCloseEvent* e) override;
     // F3 查询, F7 calendar, F9 calculator, Ctrl+P print.
     void keyPressEvent(QKeyEvent* e) override;
 

@@ -38,6 +38,7 @@ void RegisterCurrentArea(const LauncherSetter& setLauncher)
             WlCond c;
             c.kind = kind;
             c.account = r.account.trimmed();
+            c.unit = r.unit.trimmed();
             auto sys = bookSession();
             if (sys) {
                 const int login = std::clamp(sys->LoginInfo().Period, 1, 12);

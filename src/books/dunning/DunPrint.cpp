@@ -2,12 +2,15 @@
 
 #include "glshared/BookPrint.h"
 #include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
 #include "platform/print/PrintData.h"
 #include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
 
 #include <QDate>
 #include <QFile>
+#include <algorithm>
+#include <unordered_map>
 
 namespace gl::books::dunning {
 
@@ -257,6 +260,20 @@ long PrintGrDunLetters(SysObject& sys, print::RTPrn& ctl, const GrDunCond& cond,
     const QStringList cols{QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3"), QStringLiteral("a4"),
                            QStringLiteral("a5"), QStringLiteral("a6"), QStringLiteral("a7"), QStringLiteral("a8"),
                            QStringLiteral("a9")};
+    // The persons' names in one read; the department is the head's, not read again per letter.
+    std::unordered_map<QString, QString> personNames;
+    for (qsizetype from = 0; from < persons.size(); from += 500) {
+        QStringList marks;
+        QVariantList p;
+        for (qsizetype i = from; i < std::min(persons.size(), from + 500); ++i) {
+            marks << QStringLiteral("?");
+            p << persons[i].trimmed();
+        }
+        for (DbRecordset rs = sys.AccConn()->OpenRecordset(
+                 QStringLiteral("SELECT cPersonCode, cPersonName FROM person WHERE cPersonCode IN (%1)").arg(marks.join(QLatin1Char(','))), p);
+             !rs.Eof(); rs.MoveNext())
+            personNames.emplace(rs.str(QStringLiteral("cPersonCode")).trimmed(), rs.str(QStringLiteral("cPersonName")));
+    }
     std::vector<print::PrintTableData> grids;
     grids.reserve(size_t(persons.size()));
     QStringList tables;
@@ -268,12 +285,11 @@ long PrintGrDunLetters(SysObject& sys, print::RTPrn& ctl, const GrDunCond& cond,
         const GrDunLetter letter = LoadGrDunLetter(sys, c);
         grids.emplace_back();
         GrDunLetterGrid(letter, foreign, grids.back());
-        PersonRec pr;
-        sys.GetPerson(person, pr);
+        const auto name = personNames.find(person.trimmed());
         const QStringList values{letter.title,
                                  QStringLiteral("科目：") + accountLine,
                                  QStringLiteral("部门：") + head.deptName,
-                                 QStringLiteral("个人：") + (pr.Found ? pr.Name : person),
+                                 QStringLiteral("个人：") + (name != personNames.end() ? name->second : person),
                                  QStringLiteral("截止日期：") + head.cutoffText,
                                  QStringLiteral("单位：") + sys.AccInfo().UnitName,
                                  QStringLiteral("制表：") + sys.CurUser().Name,

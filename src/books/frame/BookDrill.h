@@ -20,6 +20,7 @@ struct DrillRequest {
     QString account;          // account code of the row or page
     QStringList accounts;     // the caller's page list ("code name" items), offered again by the target
     QString accountText;      // the caller's current page text
+    QString unit;             // customer or supplier code the target shows alone (empty: every one)
     int monthFrom = 0;        // 0 = the target's default
     int monthTo = 0;
     bool includeUnposted = false;
