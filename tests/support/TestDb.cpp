@@ -9,7 +9,10 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -60,6 +63,7 @@ TestDb::TestDb()
     } else {
         dir_ = std::make_unique<QTemporaryDir>();
         if (!dir_->isValid()) throw std::runtime_error("no temporary folder");
+        pristine_ = true;
         settings_ = DbSettings::sqlite(dir_->path());
     }
 }
@@ -89,7 +93,7 @@ schema::AccountSetOptions TestDb::demoOptions()
 
 DbConnectionPtr TestDb::createAccountSet(schema::AccountSetOptions o)
 {
-    if (!(pristine_ && cloneFromTemplate(o))) {
+    if (!(pristine_ && (pgDb_.isEmpty() ? copyFromTemplateFolder(o) : cloneFromTemplate(o)))) {
         ensureCreated();
         schema::createAccountSet(settings_, o);
     }
@@ -101,7 +105,9 @@ DbConnectionPtr TestDb::createAccountSet(schema::AccountSetOptions o)
 // first test of a program that asks for a set with given options builds it once in a
 // database of its own, kept as a template; every later test (of this run and of later runs
 // of the same program file) gets a copy. Any trouble falls back to building the set.
-bool TestDb::cloneFromTemplate(const schema::AccountSetOptions& o)
+// The template's name: this program and the set's options, then a stamp of the program file
+// (a rebuilt program gets a new template; the prefix finds the old ones).
+static std::pair<QString, QString> templateName(const schema::AccountSetOptions& o)
 {
     const QFileInfo program(QCoreApplication::applicationFilePath());
     QCryptographicHash key(QCryptographicHash::Sha1);
@@ -111,7 +117,50 @@ bool TestDb::cloneFromTemplate(const schema::AccountSetOptions& o)
     const QString stamp = QString::number(program.lastModified().toSecsSinceEpoch() ^ program.size(), 16).right(8);
     const QString prog = program.fileName().toLower().replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_")).left(30);
     const QString prefix = QStringLiteral("gltpl_%1_%2_").arg(prog, QString::fromLatin1(key.result().toHex().left(8)));
-    const QString tpl = prefix + stamp;
+    return {prefix, prefix + stamp};
+}
+
+// SQLite: the same idea with a folder. The first test of a program that asks for a set with
+// given options builds it once in a folder beside the tests' temporary folders; every later
+// test copies its files (the write-ahead log with them). Any trouble falls back to building.
+bool TestDb::copyFromTemplateFolder(const schema::AccountSetOptions& o)
+{
+    try {
+        const auto [prefix, name] = templateName(o);
+        QDir base(QDir::tempPath());
+        const QString tpl = base.filePath(name);
+        QLockFile lock(tpl + QStringLiteral(".lock"));
+        lock.setStaleLockTime(0);
+        if (!lock.lock()) return false;
+        if (!QFileInfo(tpl).isDir()) {
+            for (const QString& old : base.entryList({prefix + QStringLiteral("*")}, QDir::Dirs | QDir::NoDotAndDotDot))
+                QDir(base.filePath(old)).removeRecursively();
+            QDir building(tpl + QStringLiteral("_b"));
+            building.removeRecursively();
+            if (!base.mkpath(building.path())) return false;
+            schema::createAccountSet(DbSettings::sqlite(building.path()), o);
+            if (!base.rename(building.path(), tpl)) return false;
+        }
+        const QDir from(tpl);
+        const QDir to(dir_->path());
+        const QStringList files = from.entryList(QDir::Files);
+        bool copied = !files.isEmpty();
+        for (const QString& f : files) {
+            if (!copied) break;
+            if (!f.endsWith(QStringLiteral("-shm"))) copied = QFile::copy(from.filePath(f), to.filePath(f));
+        }
+        if (!copied) {
+            for (const QString& f : to.entryList(QDir::Files)) QFile::remove(to.filePath(f));
+        }
+        return copied;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TestDb::cloneFromTemplate(const schema::AccountSetOptions& o)
+{
+    const auto [prefix, tpl] = templateName(o);
     try {
         auto admin = DbConnection::openSystem(DbSettings::postgres(adminConnInfo()), true);
         admin->scalar(QStringLiteral("SELECT pg_advisory_lock(hashtext(?))"), {tpl});

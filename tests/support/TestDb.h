@@ -40,6 +40,7 @@ public:
 private:
     QString randomTag();
     bool cloneFromTemplate(const schema::AccountSetOptions& o);
+    bool copyFromTemplateFolder(const schema::AccountSetOptions& o);
     // PostgreSQL: creates the empty database the first time anything but a copied account set
     // needs it, so a test that starts with a new set pays for one database, not two.
     void ensureCreated() const;
@@ -48,7 +49,7 @@ private:
     DbSettings settings_;
     std::unique_ptr<QTemporaryDir> dir_;
     QString pgDb_;
-    // Nothing has been done with the database yet (PostgreSQL): it does not exist, and a new
+    // Nothing has been done with the databases yet (PostgreSQL: it does not exist), and a new
     // account set may be copied from a finished one instead of being built.
     mutable bool pristine_ = false;
     mutable bool created_ = false;
