@@ -14,6 +14,7 @@
 #include "platform/db/DbRecordset.h"
 #include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
+#include "platform/ui/MsgBox.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -96,6 +97,10 @@ void wlPrintBench(benchmark::State& state, bool pg)
         env.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
         env.accConn = sys->AccConn();
 
+        // A box would wait for an answer nobody gives: every message is taken down and ends the case.
+        ui::setMessageScript([](const ui::ShownMessage&) { return ui::vbOK; });
+        ui::clearShownMessages();
+
         books::current::WlPrintCond pc;
         pc.accounts = {QStringLiteral("8831")};
         pc.m1 = 1;
@@ -129,6 +134,17 @@ void wlPrintBench(benchmark::State& state, bool pg)
             sent = d.run(books::BookPdf, tmp.filePath(QStringLiteral("wl.pdf")));
             runSecs = std::min(runSecs, t.nsecsElapsed() / 1e9);
             state.PauseTiming();
+        }
+        QStringList said;
+        for (const ui::ShownMessage& m : ui::shownMessages()) said << m.text;
+        ui::clearMessageScript();
+        if (!said.isEmpty()) {
+            std::fprintf(stderr, "the print said: %s\n", qPrintable(said.join(QStringLiteral(" | "))));
+            state.SkipWithError("the print showed a message");
+            env = BookPrintEnv{};
+            lo->ShutDown();
+            c->Close();
+            break;
         }
         const double rssPeak = bench::peakRssMiB();
         const qint64 pdfBytes = QFileInfo(tmp.filePath(QStringLiteral("wl.pdf"))).size();

@@ -7,6 +7,8 @@
 #include "books/current/WlBookPrint.h"
 #include "books/current/WlPrnLayout.h"
 #include "books/current/WlWindows.h"
+#include "books/frame/BookGrid.h"
+#include "books/frame/BookPrintOut.h"
 #include "common/StartupUpgrades.h"
 #include "glshared/PrintLocalDb.h"
 #include "glshared/BookPrint.h"
@@ -15,9 +17,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace gl::books;
 using namespace gl::books::current;
@@ -233,6 +238,77 @@ TEST_F(WlPrint, StopInTheMiddleLeavesNoFile)
     EXPECT_FALSE(QFile::exists(pdf));
     ASSERT_FALSE(ui::shownMessages().isEmpty());
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("没有可打印的数据！"));
+}
+
+// The print templates are missing from the program folder (a bench built without the program
+// had none): the first book says so once and the run ends without a file, instead of a box
+// for every book.
+TEST_F(WlPrint, MissingTemplatesEndTheRunAtTheFirstBook)
+{
+    QTemporaryDir bare;
+    bookPrintEnv().progPath = bare.path();
+    FrmZBPrint d(sys, WlSide::Customer, true);
+    d.Combkm->setCurrentIndex(0); // 全部: two books
+    d.Combyf1->setCurrentIndex(d.Combyf1->findData(1));
+    d.Combyf2->setCurrentIndex(d.Combyf2->findData(12));
+    int started = 0;
+    QObject::connect(&d, &BookRunDialog::accountStarted, &d, [&] { ++started; });
+    const QString pdf = tmp.filePath(QStringLiteral("bare.pdf"));
+    ui::clearShownMessages();
+    EXPECT_EQ(d.run(BookPdf, pdf), 0);
+    EXPECT_EQ(started, 1);
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("产品安装目录下没有打印模板文件(错误号：-100)"));
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_FALSE(QFile::exists(pdf + QStringLiteral(".part")));
+    EXPECT_TRUE(d.bYouCanDo);
+}
+
+// The run's PDF stops taking pages part-way (a full disk: here a limit on the file's size set
+// after the first book): the next book fails, every later one is refused, the run's end
+// reports it and the half-written file is gone.
+TEST_F(WlPrint, PdfThatStopsTakingPagesEndsTheRunWithNoFileLeft)
+{
+    sys->AccInfo().LinesMoney = 4;
+    QVector<WlPrintBook> made;
+    ASSERT_EQ(books(customers(), &made).size(), 2);
+    const WlPrintBook& b = made.first();
+    print::RTPrn ctl;
+    BookGrid grid;
+    grid.setBookLayout(b.layout);
+    grid.setRows(b.rows);
+    BookPrintJob job;
+    job.tableKey = QStringLiteral("WlZbFull");
+    job.head = b.head;
+    job.grid = &grid;
+    job.header = &grid;
+    ASSERT_EQ(RunBookPrint(ctl, job, BookPrepareOnly), 0);
+    ctl.lngrtpStressOrPagedFlag = 0;
+    ctl.lngrtpBodyRows = b.lines;
+    const QString pdf = tmp.filePath(QStringLiteral("full.pdf"));
+    BookRunOutput out(ctl, BookPdf, pdf);
+    ASSERT_EQ(out.add(QStringLiteral("a")), 0);
+    ASSERT_TRUE(QFile::exists(pdf));
+
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit full = old;
+    full.rlim_cur = rlim_t(QFileInfo(pdf).size() + 1);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    const long second = out.add(QStringLiteral("b"));
+    const long third = out.add(QStringLiteral("c"));
+    const long end = out.finish();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+
+    EXPECT_EQ(second, 7);
+    EXPECT_EQ(out.failure(), 7);
+    EXPECT_EQ(third, print::rtpSilentFailure);
+    EXPECT_EQ(end, print::rtpSilentFailure);
+    EXPECT_EQ(out.books().size(), 1);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(out.failureText().startsWith(QStringLiteral("PDF文件写入失败，打印已停止：") + pdf)) << out.failureText().toStdString();
 }
 
 // The dialog's controls: a chosen account takes its own style and no style filter, the empty-

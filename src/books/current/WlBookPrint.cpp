@@ -691,6 +691,7 @@ int FrmZBPrint::run(int action, const QString& pdfPath)
         prgRun->setValue(0);
         BookRunOutput out(*RTPrn1, action, part);
         out.setKeepPages(keepPages);
+        out.setShownPath(pdfPath);
         BookStop stop;
         stop.pump = [] { QApplication::processEvents(); };
         int done = 0;
@@ -748,7 +749,9 @@ int FrmZBPrint::run(int action, const QString& pdfPath)
             job.docName = b.head.value(QStringLiteral("Header"));
             long rc = RunBookPrint(*RTPrn1, job, BookPrepareOnly);
             if (rc != 0) {
+                // The run ends here, and its file with it.
                 ShowPrintError(rc, 1);
+                stopped = true;
                 return false;
             }
             // The kept left and right margins over the format's own.
@@ -757,15 +760,12 @@ int FrmZBPrint::run(int action, const QString& pdfPath)
             if (marginLeft_ >= 0) RTPrn1->rtpSetMargin(marginLeft_, t, marginRight_ >= 0 ? marginRight_ : r, bt);
             RTPrn1->lngrtpStressOrPagedFlag = 0;
             RTPrn1->lngrtpBodyRows = b.lines;
-            RTPrn1->lngrtpStartPageNo = b.firstPage;
-            RTPrn1->strrtpDocName = job.docName;
-            rc = out.add(b.account + QLatin1Char('/') + b.unit);
-            if (rc == print::rtpCancelled || rc == print::rtpSilentFailure) {
+            rc = sendBook(out, b.account + QLatin1Char('/') + b.unit, b.firstPage, job.docName, nullptr, b.lines);
+            if (rc == 2) {
                 stopped = true;
                 return false;
             }
-            if (rc != 0) ShowPrintError(rc, 1);
-            else ++printed;
+            if (rc == 0) ++printed;
             // Only the first book is previewed.
             return action != BookPreview;
         };

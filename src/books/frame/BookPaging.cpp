@@ -2,6 +2,7 @@
 
 #include "books/frame/BookUtil.h"
 #include "glshared/BookPrint.h"
+#include "glshared/PrintError.h"
 #include "platform/db/Money.h"
 #include "platform/print/PrintData.h"
 #include "platform/print/PrintEngine.h"
@@ -9,6 +10,8 @@
 #include "platform/print/RTPrn.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -302,7 +305,14 @@ long BookRunOutput::addToOutput(print::PrintEngine& eng, bool first)
     switch (action_) {
     case BookPdf: {
         if (!pdf_) {
-            pdf_ = std::make_unique<QPdfWriter>(pdfPath_);
+            // The writer's file is ours, so that a write that fails (a full disk) is seen.
+            file_ = std::make_unique<QFile>(pdfPath_);
+            if (!file_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                file_.reset();
+                failed_ = 5;
+                return failed_;
+            }
+            pdf_ = std::make_unique<QPdfWriter>(file_.get());
             pdf_->setResolution(600);
             pdf_->setCreator(QStringLiteral("总账"));
             pdf_->setTitle(ctl_.strrtpDocName);
@@ -318,7 +328,11 @@ long BookRunOutput::addToOutput(print::PrintEngine& eng, bool first)
         for (int i = 0; i < eng.pageCount(); ++i) {
             if (!(first && i == 0)) {
                 pdf_->setPageLayout(eng.pageLayout());
-                if (!pdf_->newPage()) return 7;
+                // A page not started, or the last one not written, breaks the whole file.
+                if (!pdf_->newPage() || !file_->flush()) {
+                    failed_ = 7;
+                    return failed_;
+                }
             }
             eng.paintPage(*painter_, i, k);
         }
@@ -344,9 +358,17 @@ long BookRunOutput::finish()
         painter_.reset();
     }
     pdf_.reset();
-    // A file that could not be opened was reported by the book it refused.
-    if (failed_ != 0) return print::rtpSilentFailure;
-    if (!written) return 5;
+    const bool failedBefore = failed_ != 0;
+    if (file_) {
+        written = written && file_->flush() && file_->error() == QFileDevice::NoError;
+        file_->close();
+        if (!written && failed_ == 0) failed_ = 7;
+        // A broken file is not left behind half written.
+        if (failed_ != 0 && QFileInfo(*file_).isFile()) file_->remove();
+        file_.reset();
+    }
+    // A file that broke during the run was reported by the book it failed (the run ended there).
+    if (failed_ != 0) return failedBefore ? print::rtpSilentFailure : failed_;
     if (books_.isEmpty() || ctl_.documentPageCount() == 0) return 0;
     if (action_ == BookPrinter) {
         ctl_.brtpUseSetupDialog = true; // the printer is chosen once for the whole run
@@ -354,6 +376,12 @@ long BookRunOutput::finish()
     }
     if (action_ == BookPreview) return ctl_.rtpPrintPreview();
     return 0;
+}
+
+QString BookRunOutput::failureText() const
+{
+    return QStringLiteral("PDF文件写入失败，打印已停止：") + (shownPath_.isEmpty() ? pdfPath_ : shownPath_) + QStringLiteral("\n") + PrintErrorText(failed_)
+           + QStringLiteral("(错误号：") + QString::number(failed_) + QStringLiteral(")");
 }
 
 } // namespace gl::books

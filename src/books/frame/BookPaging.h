@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class QFile;
 class QPdfWriter;
 class QPainter;
 class QPrinter;
@@ -116,9 +117,15 @@ public:
     // Hands the book the control is set up for to the output; 0 done, else the control's code.
     long add(const QString& code);
     // Ends the output: closes the PDF file, or prints or previews the document. The control's code.
-    // A PDF file that could not be opened fails every later add (rtpSilentFailure: the run
-    // ends) and the finish.
+    // A PDF file that could not be opened, or whose page could not be started or written (a
+    // full disk), fails every later add (rtpSilentFailure: the run ends) and the finish, and
+    // the half-written file is removed.
     long finish();
+    // The PDF file broke: its code (5 not opened, 7 a page not started or written), else 0.
+    long failure() const { return failed_; }
+    // What the operator is told when the PDF file broke, naming shownPath (else the file written).
+    QString failureText() const;
+    void setShownPath(const QString& path) { shownPath_ = path; }
     const QVector<PrintedBook>& books() const { return books_; }
     // Off: a PDF run keeps of each book only its code, numbers and columns, not its page
     // model, so a long run's memory does not grow with its books (pages are drawn as they come).
@@ -129,7 +136,8 @@ private:
 
     print::RTPrn& ctl_;
     int action_;
-    QString pdfPath_;
+    QString pdfPath_, shownPath_;
+    std::unique_ptr<QFile> file_;
     std::unique_ptr<QPdfWriter> pdf_;
     std::unique_ptr<QPainter> painter_;
     QVector<PrintedBook> books_;

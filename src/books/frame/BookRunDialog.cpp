@@ -4,6 +4,7 @@
 #include "books/frame/BookUtil.h"
 #include "glshared/PrintError.h"
 #include "platform/login/LoginObject.h"
+#include "platform/print/PrintTemplate.h"
 #include "platform/print/RTPrn.h"
 #include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
@@ -148,7 +149,14 @@ long BookRunDialog::sendBook(BookRunOutput& out, const QString& code, int firstP
     ctl.strrtpDocName = docName;
     const long rc = out.add(code);
     if (rc == print::rtpCancelled || rc == print::rtpSilentFailure) return 2;
+    if (rc != 0 && out.failure() != 0) {
+        // The run's one file broke: said once, and the run ends.
+        ui::MsgBox(out.failureText(), ui::vbCritical, QStringLiteral("提示信息"));
+        return 2;
+    }
     if (rc != 0) ShowPrintError(rc, out.books().isEmpty() ? 2 : 1);
+    // A template that cannot be read fails every later book alike: said once, the run ends.
+    if (rc == print::TemplateMissing || rc == print::TemplateBad) return 2;
     return rc;
 }
 
@@ -159,7 +167,10 @@ int BookRunDialog::finishRun(BookRunOutput& out, int sent)
         books_ = out.books();
         return sent;
     }
-    if (rc != print::rtpCancelled && rc != print::rtpSilentFailure) ShowPrintError(rc, 1);
+    if (rc != print::rtpCancelled && rc != print::rtpSilentFailure) {
+        if (out.failure() != 0) ui::MsgBox(out.failureText(), ui::vbCritical, QStringLiteral("提示信息"));
+        else ShowPrintError(rc, 1);
+    }
     books_.clear();
     return 0;
 }

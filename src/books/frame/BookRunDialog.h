@@ -71,8 +71,9 @@ protected:
     std::unique_ptr<DataAuth> accountRights(bool& refused);
     // Hands the book the control holds to the output. plain: the job of a plain-paper book
     // (written and bound here, lines a page); null for a continuous form already set up.
-    // 0 sent, 2 cancelled (the run ends); other codes are shown, the book was not sent and
-    // the run goes on.
+    // 0 sent, 2 cancelled or failed for the whole run (the run ends: the run's PDF file broke,
+    // or the templates cannot be read; the failure was shown); other codes are shown, the book
+    // was not sent and the run goes on.
     long sendBook(BookRunOutput& out, const QString& code, int firstPageNo, const QString& docName,
                   const BookPrintJob* plain, int lines);
 

@@ -5,6 +5,9 @@
 #include "platform/ui/GridFit.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QHash>
 #include <QImage>
 #include <QPagedPaintDevice>
@@ -57,12 +60,24 @@ void drawFitted(QPainter& p, const QRectF& r, const QString& text, int align, co
     QFont f = base;
     const int flags = (align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
     if (wrap) {
-        // Captions may take two lines before they shrink.
-        for (int i = 0; i < 5; ++i) {
-            QFontMetricsF fm(f, p.device());
-            QRectF need = fm.boundingRect(inner, flags | Qt::TextWordWrap, text);
-            if (need.width() <= inner.width() + 0.5 && need.height() <= inner.height() + 0.5) break;
-            f.setPointSizeF(f.pointSizeF() * 0.9);
+        // Captions may take two lines before they shrink. They repeat on every page: the size
+        // a caption takes in its cell is found once.
+        thread_local QHash<QString, double> fitted;
+        const QString key = QString::number(p.device()->logicalDpiX()) + QChar(0x1F) + base.key() + QChar(0x1F)
+                            + QString::number(inner.width(), 'f', 2) + QChar(0x1F) + QString::number(inner.height(), 'f', 2)
+                            + QChar(0x1F) + QString::number(flags) + QChar(0x1F) + text;
+        const auto known = fitted.constFind(key);
+        if (known != fitted.cend()) {
+            f.setPointSizeF(*known);
+        } else {
+            for (int i = 0; i < 5; ++i) {
+                QFontMetricsF fm(f, p.device());
+                QRectF need = fm.boundingRect(inner, flags | Qt::TextWordWrap, text);
+                if (need.width() <= inner.width() + 0.5 && need.height() <= inner.height() + 0.5) break;
+                f.setPointSizeF(f.pointSizeF() * 0.9);
+            }
+            if (fitted.size() > 20000) fitted.clear();
+            fitted.insert(key, f.pointSizeF());
         }
         p.setFont(f);
         p.drawText(inner, flags | Qt::TextWordWrap, text);
@@ -94,9 +109,9 @@ void drawFitted(QPainter& p, const QRectF& r, const QString& text, int align, co
     p.drawText(inner, flags | Qt::TextSingleLine, shown);
 }
 
-// Body cells of the pages: the painter holds the body font, the width of each text is measured
-// once (days, digests, directions and carry texts repeat on every page and in every book of a
-// run), and a text that fits is drawn at its place without a layout of its own. A text too wide
+// Body cells of the pages: the painter holds the body font, each text is laid out once into
+// its glyphs (days, digests, directions, carry texts and names repeat on every page and in
+// every book of a run) and a text that fits is drawn from them at its place. A text too wide
 // for its cell takes drawFitted's way (smaller font, never cut when a number).
 class BodyCellPainter {
 public:
@@ -107,7 +122,7 @@ public:
         if (cache.key != key || !cache.fm) {
             cache.key = key;
             cache.fm.emplace(f, p.device());
-            cache.widths.clear();
+            cache.texts.clear();
         }
         c_ = &cache;
         p_.setFont(font_);
@@ -118,13 +133,15 @@ public:
         if (!wrap) {
             const double pad = std::min(r.width() * 0.08, r.height() * 0.15);
             const QRectF inner = r.adjusted(pad, 0, -pad, 0);
-            const double w = width(text);
-            if (w <= inner.width()) {
+            const Laid& t = laid(text);
+            if (t.width <= inner.width()) {
                 double x = inner.left();
-                if (align & Qt::AlignRight) x = inner.right() - w;
-                else if (align & Qt::AlignHCenter) x = inner.left() + (inner.width() - w) / 2;
+                if (align & Qt::AlignRight) x = inner.right() - t.width;
+                else if (align & Qt::AlignHCenter) x = inner.left() + (inner.width() - t.width) / 2;
                 const double asc = c_->fm->ascent(), desc = c_->fm->descent();
-                p_.drawText(QPointF(x, inner.top() + (inner.height() - asc - desc) / 2 + asc), text);
+                const double baseline = inner.top() + (inner.height() - asc - desc) / 2 + asc;
+                const QPointF origin(x, baseline - t.ascent);
+                for (const QGlyphRun& g : t.runs) queue(origin, g);
                 return;
             }
         }
@@ -132,24 +149,81 @@ public:
         p_.setFont(font_);
     }
 
+    // The queued glyphs go out, one run for each font: one text object on the page for all the
+    // cells instead of one for each (smaller page content, less to compress).
+    void flush()
+    {
+        for (Pending& q : pending_) {
+            if (q.indexes.isEmpty()) continue;
+            QGlyphRun run;
+            run.setRawFont(q.font);
+            run.setGlyphIndexes(q.indexes);
+            run.setPositions(q.positions);
+            p_.drawGlyphRun(QPointF(0, 0), run);
+            q.indexes.clear();
+            q.positions.clear();
+        }
+    }
+    ~BodyCellPainter() { flush(); }
+
 private:
+    struct Pending {
+        QRawFont font;
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+    };
+    void queue(const QPointF& origin, const QGlyphRun& g)
+    {
+        const QRawFont f = g.rawFont();
+        Pending* q = nullptr;
+        for (Pending& x : pending_)
+            if (x.font == f) q = &x;
+        if (!q) {
+            pending_.append(Pending{f, {}, {}});
+            q = &pending_.last();
+        }
+        const QList<quint32> idx = g.glyphIndexes();
+        const QList<QPointF> pos = g.positions();
+        q->indexes += idx;
+        for (const QPointF& pt : pos) q->positions.append(origin + pt);
+    }
+    // A text as its glyphs on one line from (0, 0), its baseline ascent below.
+    struct Laid {
+        double width = 0;
+        double ascent = 0;
+        QList<QGlyphRun> runs;
+    };
     struct Cache {
         QString key;
         std::optional<QFontMetricsF> fm;
-        QHash<QString, double> widths;
+        QHash<QString, Laid> texts;
     };
-    double width(const QString& t)
+    const Laid& laid(const QString& t)
     {
-        const auto it = c_->widths.constFind(t);
-        if (it != c_->widths.cend()) return *it;
-        if (c_->widths.size() > 20000) c_->widths.clear(); // bounded over a long run
-        const double w = c_->fm->horizontalAdvance(t);
-        c_->widths.insert(t, w);
-        return w;
+        const auto it = c_->texts.constFind(t);
+        if (it != c_->texts.cend()) return *it;
+        if (c_->texts.size() > 20000) c_->texts.clear(); // bounded over a long run
+        Laid l;
+        l.width = c_->fm->horizontalAdvance(t);
+        QTextLayout layout(t, font_, p_.device());
+        QTextOption o;
+        o.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(o);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid()) {
+            line.setLineWidth(std::max(1.0, l.width * 2 + 1000));
+            line.setPosition(QPointF(0, 0));
+            l.ascent = line.ascent();
+        }
+        layout.endLayout();
+        l.runs = layout.glyphRuns();
+        return *c_->texts.insert(t, std::move(l));
     }
     QPainter& p_;
     QFont font_;
     Cache* c_ = nullptr;
+    QVector<Pending> pending_;
 };
 
 } // namespace
@@ -471,6 +545,9 @@ void PrintEngine::paintPage(QPainter& p, int index, double k) const
     f.setPointSizeF(fontPt_);
     p.setPen(QPen(Qt::black, std::max(1.0, 2.0 * k)));
     BodyCellPainter cells(p, f);
+    // The cells' frames go out in one call: one path for the page, not one for each cell.
+    QVector<QRectF> frames;
+    if (!job_.fitMode) frames.reserve(pg.rowCount * cols.size());
     for (int r = 0; r < pg.rowCount; ++r) {
         const QStringList& row = job_.rows[pg.firstRow + r];
         const bool span = job_.spanRows.contains(pg.firstRow + r);
@@ -481,13 +558,15 @@ void PrintEngine::paintPage(QPainter& p, int index, double k) const
             while (span && !row.value(c).isEmpty() && i + 1 < cols.size() && row.value(cols[i + 1]).isEmpty())
                 w += job_.colWidths[cols[++i]] * scale;
             const QRectF rect = toDev(x, y, w, rowH_, k);
-            if (!job_.fitMode) p.drawRect(rect);
+            if (!job_.fitMode) frames.append(rect);
             const int align = job_.colAligns.value(c, Qt::AlignLeft);
             cells.draw(rect, row.value(c), align, job_.wrapText && !(align & Qt::AlignRight));
             x += w;
         }
         y += rowH_;
     }
+    cells.flush();
+    if (!frames.isEmpty()) p.drawRects(frames.constData(), int(frames.size()));
     if (job_.fitMode) y += (perPage_ - pg.rowCount) * rowH_;
     if (job_.tail) paintBand(p, *job_.tail, job_.tailValues, x0, y, pageNo, k);
 }
