@@ -37,6 +37,7 @@
 #include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QResizeEvent>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStyle>
@@ -70,6 +71,7 @@ frmMain::frmMain(const DbSettings& settings, QWidget* parent) : QMainWindow(pare
     connect(MDIClient, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* w) {
         if (w && w->widget()) connect(w->widget(), &QObject::destroyed, w, &QWidget::close, Qt::UniqueConnection);
     });
+    connect(MDIClient, &QMdiArea::subWindowActivated, this, &frmMain::noteActivated);
     MDIClient->viewport()->installEventFilter(this);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -862,9 +864,68 @@ void frmMain::FitFlowWindow()
     if (floatWin && floatWin->isVisible()) floatWin->resize(panelWidth_, MDIClient->height());
 }
 
+void frmMain::FitWorkWindows(const QSize& oldSize)
+{
+    const QRect area = MDIClient->viewport()->rect();
+    const QRect before(QPoint(0, 0), oldSize);
+    if (area.isEmpty()) return;
+    for (QMdiSubWindow* w : MDIClient->subWindowList(QMdiArea::CreationOrder)) {
+        if ((flow && w->widget() == flow) || w->isHidden() || w->isMaximized() || w->isMinimized()) continue;
+        const QRect g = w->geometry();
+        QRect fit = g;
+        if (g == before) {
+            fit = area;
+        } else if (before.isValid() && before.contains(g) && !area.contains(g)) {
+            fit.setWidth(std::min(g.width(), area.width()));
+            fit.setHeight(std::min(g.height(), area.height()));
+            fit.moveLeft(std::max(0, std::min(fit.left(), area.right() - fit.width() + 1)));
+            fit.moveTop(std::max(0, std::min(fit.top(), area.bottom() - fit.height() + 1)));
+        }
+        if (fit != g) w->setGeometry(fit);
+    }
+}
+
+void frmMain::noteActivated(QMdiSubWindow* w)
+{
+    if (!w || (flow && w->widget() == flow)) return;
+    activated_.removeAll(nullptr);
+    activated_.removeAll(QPointer<QMdiSubWindow>(w));
+    activated_.prepend(w);
+    if (!w->property("glCloseWatched").toBool()) {
+        w->setProperty("glCloseWatched", true);
+        w->installEventFilter(this);
+    }
+}
+
+void frmMain::activateNextWork(QMdiSubWindow* closed)
+{
+    closingActive_ = nullptr;
+    auto* desk = flow ? qobject_cast<QMdiSubWindow*>(flow->parentWidget()) : nullptr;
+    QMdiSubWindow* next = nullptr;
+    for (const QPointer<QMdiSubWindow>& p : std::as_const(activated_)) {
+        if (p && p != closed && p->mdiArea() == MDIClient && !p->isHidden() && !p->isMinimized()) {
+            next = p;
+            break;
+        }
+    }
+    if (!next) next = desk;
+    if (!next) return;
+    if (MDIClient->activeSubWindow() != next) MDIClient->setActiveSubWindow(next);
+    next->raise();
+}
+
 bool frmMain::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == MDIClient->viewport() && e->type() == QEvent::Resize) FitFlowWindow();
+    if (watched == MDIClient->viewport() && e->type() == QEvent::Resize) {
+        FitFlowWindow();
+        FitWorkWindows(static_cast<QResizeEvent*>(e)->oldSize());
+    }
+    // A work window that closes while active hands over to the one active before it, not to
+    // whatever the area picks (the desktop would hide the books still open).
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(watched); sub && (!flow || sub->widget() != flow)) {
+        if (e->type() == QEvent::Close) closingActive_ = MDIClient->activeSubWindow() == sub ? sub : nullptr;
+        else if (e->type() == QEvent::Hide && sub->isHidden() && closingActive_ == sub) activateNextWork(sub);
+    }
     // The desktop keeps the full client area whatever the work windows do (tiling, cascading,
     // maximising and restoring): any other geometry is put right once the event is through.
     if (flow && watched == flow->parentWidget()

@@ -4,12 +4,14 @@
 #include "platform/db/DbSettings.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 
 class QAction;
 class QDockWidget;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QTimer;
 
@@ -63,6 +65,9 @@ public:
     void LayoutCommandPanel(int top, bool intoFlow);
     void SetPanelPinned(bool pinned);
     void FitFlowWindow();
+    // Work windows that filled the client area keep filling it when it changes size (the
+    // command panel shown or hidden); the others that lay inside it are pulled back inside.
+    void FitWorkWindows(const QSize& oldSize);
     // 窗口 menu: the work windows are arranged; the desktop (flow window) keeps the whole
     // client area behind them.
     enum class Arrange { Cascade, TileHorizontal, TileVertical, Icons };
@@ -135,6 +140,11 @@ private:
     bool fitQueued_ = false;
     int panelWidth_ = 190; // command panel width: its widest caption
     bool unloaded_ = false;
+    // Work windows, most recently active first; the window whose close is under way while active.
+    QList<QPointer<QMdiSubWindow>> activated_;
+    QPointer<QMdiSubWindow> closingActive_;
+    void noteActivated(QMdiSubWindow* w);
+    void activateNextWork(QMdiSubWindow* closed);
     QList<QAction*> functionActions_;
 };
 

@@ -31,6 +31,8 @@ QStringList myTasks()
 
 TEST_F(ShellTest, FunctionRunsThroughTaskCheckBehindTheWaitWindow)
 {
+    // Without its book (registered by tests run earlier in this program) the function only says so.
+    setLauncher(QStringLiteral("GL0301"), {});
     start();
     // Granted: the task is registered while the function is open and ended afterwards.
     QStringList tasksWhileOpen;
@@ -50,6 +52,7 @@ TEST_F(ShellTest, FunctionRunsThroughTaskCheckBehindTheWaitWindow)
 
 TEST_F(ShellTest, SecondExclusiveTaskIsRefusedBehindTheWaitWindow)
 {
+    setLauncher(QStringLiteral("GL0208"), {}); // the dispatcher's own check, as above
     start();
     // Another workstation posts.
     LoginObject other(db->settings());

@@ -1,0 +1,122 @@
+// Book windows in the work area: closing the active one brings forward the book active before
+// it (the desktop only when no book is left), and books that fill the area follow it when the
+// command panel shows or hides.
+#include "ShellFixture.h"
+
+#include "books/frame/BookServices.h"
+#include "shell/Wiring.h"
+#include "shell/frmFlow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTest>
+
+using namespace gl;
+using namespace gl::test;
+
+namespace {
+void settleMdi()
+{
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+QMdiSubWindow* frameOf(QWidget* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); }
+
+// A book window opened the way the books open theirs.
+QWidget* openBook(const char* name)
+{
+    auto* w = new QWidget;
+    w->setObjectName(QString::fromLatin1(name));
+    w->setMinimumSize(200, 150);
+    books::showBookWindow(w);
+    settleMdi();
+    return w;
+}
+
+// True when the frame is drawn above every other visible frame it overlaps.
+bool onTop(QMdiArea* area, QMdiSubWindow* f)
+{
+    const QList<QMdiSubWindow*> stack = area->subWindowList(QMdiArea::StackingOrder);
+    for (int i = int(stack.indexOf(f)) + 1; i < stack.size(); ++i)
+        if (stack[i]->isVisible() && stack[i]->geometry().intersects(f->geometry())) return false;
+    return stack.contains(f);
+}
+} // namespace
+
+TEST_F(ShellTest, ClosingTheActiveBookBringsTheBookBeforeIt)
+{
+    registerFunctions();
+    start();
+    main->resize(1200, 780);
+    main->show();
+    settleMdi();
+    auto* desk = frameOf(main->flow);
+    ASSERT_NE(desk, nullptr);
+    // The books are opened from the desktop, the panel pinned between two of them.
+    main->MDIClient->setActiveSubWindow(desk);
+    settleMdi();
+    QWidget* zz = openBook("zzmain");
+    main->barDispFloat->trigger();
+    settleMdi();
+    QWidget* mx = openBook("mxzmain");
+    QWidget* ye = openBook("frmYe");
+    // Back to the first, then to the third: closing the third brings the first, not the second.
+    main->MDIClient->setActiveSubWindow(frameOf(zz));
+    main->MDIClient->setActiveSubWindow(frameOf(ye));
+    settleMdi();
+    QPointer<QMdiSubWindow> zzf = frameOf(zz), mxf = frameOf(mx), yef = frameOf(ye);
+
+    struct Step { QPointer<QMdiSubWindow> close, expect; const char* what; };
+    const Step steps[] = {{yef, zzf, "third closed"}, {zzf, mxf, "first closed"}, {mxf, desk, "last closed"}};
+    for (const Step& s : steps) {
+        ASSERT_TRUE(s.close) << s.what;
+        s.close->close();
+        settleMdi();
+        EXPECT_EQ(main->MDIClient->activeSubWindow(), s.expect.data()) << s.what;
+        ASSERT_TRUE(s.expect) << s.what;
+        EXPECT_TRUE(onTop(main->MDIClient, s.expect)) << s.what;
+    }
+    // A book closed behind the desktop leaves the desktop in front.
+    QWidget* again = openBook("zzmain");
+    main->MDIClient->setActiveSubWindow(desk);
+    settleMdi();
+    frameOf(again)->close();
+    settleMdi();
+    EXPECT_EQ(main->MDIClient->activeSubWindow(), desk);
+}
+
+TEST_F(ShellTest, BooksFollowTheAreaWhenThePanelShowsOrHides)
+{
+    registerFunctions();
+    start();
+    main->showMaximized();
+    settleMdi();
+    auto* desk = frameOf(main->flow);
+    main->MDIClient->setActiveSubWindow(desk);
+    settleMdi();
+    QWidget* zz = openBook("zzmain");
+    QMdiSubWindow* f = frameOf(zz);
+    ASSERT_NE(f, nullptr);
+    // A small window inside the area, away from its left edge.
+    auto* small = new QWidget;
+    small->setObjectName(QStringLiteral("smallBook"));
+    QMdiSubWindow* sf = main->MDIClient->addSubWindow(small);
+    sf->setGeometry(main->MDIClient->viewport()->width() - 320, 10, 300, 200);
+    sf->show();
+    main->MDIClient->setActiveSubWindow(f);
+    settleMdi();
+    ASSERT_EQ(f->geometry(), main->MDIClient->viewport()->rect());
+    for (int toggle = 0; toggle < 4; ++toggle) {
+        const int before = main->MDIClient->viewport()->width();
+        main->barDispFloat->trigger();
+        settleMdi();
+        const QRect area = main->MDIClient->viewport()->rect();
+        if (toggle == 0) { ASSERT_NE(area.width(), before) << "the panel did not change the area"; }
+        EXPECT_EQ(f->geometry(), area) << "toggle " << toggle;
+        EXPECT_TRUE(area.contains(sf->geometry())) << "toggle " << toggle;
+        EXPECT_EQ(sf->size(), QSize(300, 200));
+    }
+}
