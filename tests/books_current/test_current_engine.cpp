@@ -423,8 +423,8 @@ TEST_F(CurrentEngine, BatchesMakeTheWholeBookAndTheFirstComesBeforeTheRest)
             // One screen, not the book: at most the asked rows and a pair's closing and opening.
             EXPECT_GE(rows.size(), 5);
             EXPECT_LE(rows.size(), 8);
-            while (run.fetch(rows, 37)) {
-            }
+            // Other statements of the session between the parts leave the read whole.
+            while (run.fetch(rows, 37)) EXPECT_TRUE(sys->AccConn()->scalar(QStringLiteral("SELECT count(*) FROM customer")).isValid());
             EXPECT_TRUE(run.complete());
             EXPECT_EQ(detailRowsText(rows), whole) << k.kind << " " << cursor;
             EXPECT_FALSE(run.fetch(rows, 5)) << "a finished run stays finished";

@@ -284,11 +284,11 @@ TEST_F(Kit, RowScanReadsFloatingValuesWhole)
     const double third = 1.0 / 3.0, big = 123456789.125;
     RowScan q(*c, QStringLiteral("SELECT CAST(? AS DOUBLE PRECISION), CAST(? AS DOUBLE PRECISION), 7, NULL, 'x'"), {third, big});
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.number(0), third);
-    EXPECT_EQ(q.number(1), big);
-    EXPECT_EQ(q.number(2), 7.0);
-    EXPECT_EQ(q.number(3), 0.0);
-    EXPECT_THROW(q.number(4), DbError);
+    EXPECT_EQ(q.real(0), third);
+    EXPECT_EQ(q.real(1), big);
+    EXPECT_EQ(q.real(2), 7.0);
+    EXPECT_EQ(q.real(3), 0.0);
+    EXPECT_THROW(q.real(4), DbError);
 }
 
 namespace {

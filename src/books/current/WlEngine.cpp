@@ -339,7 +339,11 @@ QString wlFigureList(int p1, int p2, bool posted, bool gated = true, bool fromMo
 }
 
 
-// Names of the codes of a role, read once per load.
+// Order of codes: by their text, whatever the database's collation.
+bool wlCodeBefore(const QString& a, const QString& b) { return QString::compare(a, b) < 0; }
+
+// Names of the codes of a role, read once per load: by column position in one pass, kept in
+// code order and found by halving.
 class WlNames {
 public:
     // only: the one unit of a book of one unit (its name alone is read).
@@ -348,20 +352,20 @@ public:
         DbConnection& c = *sys.AccConn();
         QString sql;
         switch (role) {
-        case WlRole::Account: sql = QStringLiteral("SELECT ccode AS c, ccode_name AS n FROM code"); break;
+        case WlRole::Account: sql = QStringLiteral("SELECT ccode, ccode_name FROM code"); break;
         case WlRole::Unit:
-            sql = side == WlSide::Customer ? QStringLiteral("SELECT cCusCode AS c, cCusAbbName AS n FROM customer")
-                                           : QStringLiteral("SELECT cVenCode AS c, cVenAbbName AS n FROM vendor");
+            sql = side == WlSide::Customer ? QStringLiteral("SELECT cCusCode, cCusAbbName FROM customer")
+                                           : QStringLiteral("SELECT cVenCode, cVenAbbName FROM vendor");
             break;
-        case WlRole::Dept: sql = QStringLiteral("SELECT cDepCode AS c, cDepName AS n FROM department"); break;
+        case WlRole::Dept: sql = QStringLiteral("SELECT cDepCode, cDepName FROM department"); break;
         case WlRole::Project:
-            sql = QStringLiteral("SELECT citemcode AS c, citemname AS n FROM %1").arg(wlProjectTable(c, itemClass.trimmed()));
+            sql = QStringLiteral("SELECT citemcode, citemname FROM %1").arg(wlProjectTable(c, itemClass.trimmed()));
             break;
         case WlRole::UnitClass:
-            sql = side == WlSide::Customer ? QStringLiteral("SELECT cCCCode AS c, cCCName AS n FROM customerclass")
-                                           : QStringLiteral("SELECT cVCCode AS c, cVCName AS n FROM vendorclass");
+            sql = side == WlSide::Customer ? QStringLiteral("SELECT cCCCode, cCCName FROM customerclass")
+                                           : QStringLiteral("SELECT cVCCode, cVCName FROM vendorclass");
             break;
-        case WlRole::District: sql = QStringLiteral("SELECT cDCCode AS c, cDCName AS n FROM districtclass"); break;
+        case WlRole::District: sql = QStringLiteral("SELECT cDCCode, cDCName FROM districtclass"); break;
         default: return;
         }
         QVariantList p;
@@ -369,18 +373,22 @@ public:
             sql += side == WlSide::Customer ? QStringLiteral(" WHERE cCusCode = ?") : QStringLiteral(" WHERE cVenCode = ?");
             p << only;
         }
-        for (DbQuery q = c.query(sql, p); q.next();) names_.insert(q.value(0).toString().trimmed(), q.value(1).toString().trimmed());
+        for (RowScan q(c, sql, p); q.next();)
+            names_.push_back({QString::fromUtf8(q.utf8(0)).trimmed(), QString::fromUtf8(q.utf8(1)).trimmed()});
+        // Stable: of codes equal once trimmed, the one read last names it.
+        std::stable_sort(names_.begin(), names_.end(), [](const auto& a, const auto& b) { return wlCodeBefore(a.first, b.first); });
     }
     QString name(const QString& code) const
     {
         if (role_ == WlRole::Salesperson) return code;
         if (role_ == WlRole::Period) return QStringLiteral("%1月").arg(code.toInt());
-        return names_.value(code);
+        const auto it = std::upper_bound(names_.begin(), names_.end(), code, [](const QString& k, const auto& e) { return wlCodeBefore(k, e.first); });
+        return it != names_.begin() && (it - 1)->first == code ? (it - 1)->second : QString();
     }
 
 private:
     WlRole role_;
-    QHash<QString, QString> names_;
+    std::vector<std::pair<QString, QString>> names_;
 };
 
 void wlCheck(const WlCond& c)
@@ -389,48 +397,77 @@ void wlCheck(const WlCond& c)
     if (!why.isEmpty()) throw std::invalid_argument(why.toStdString());
 }
 
-// Rows read forward. On SQLite (the ledgers: without digest tails) straight from the library,
-// typed, with no value object per column, and a text equal to the same column's last one is
-// not decoded again; otherwise through the kit's query (PostgreSQL's read lets the statements
-// of name look-ups run alongside).
+// Rows read forward. Typed straight from the database library, with no value object per
+// column, and a text equal to the same column's last one is not decoded again: Scan for a read
+// nothing else interrupts, Stream for one that name look-ups run alongside (PostgreSQL reads
+// it through a cursor). Values reads through the kit's query (the digest tails' path only).
 class WlLineCursor {
-public:
-    WlLineCursor(DbConnection& db, const QString& sql, const QVariantList& params, bool direct)
+    std::unique_ptr<RowScan> scan_;
+    std::unique_ptr<RowStream> stream_;
+    std::optional<DbQuery> q_;
+    template <typename F>
+    decltype(auto) typed(F&& f) const
     {
-        if (direct) scan_ = std::make_unique<RowScan>(db, sql, params);
+        return scan_ ? f(*scan_) : f(*stream_);
+    }
+    QByteArrayView utf8(int i) const
+    {
+        return typed([i](auto& r) { return r.utf8(i); });
+    }
+
+public:
+    enum Mode { Scan, Stream, Values };
+    WlLineCursor(DbConnection& db, const QString& sql, const QVariantList& params, Mode mode)
+    {
+        if (mode == Scan) scan_ = std::make_unique<RowScan>(db, sql, params);
+        else if (mode == Stream) stream_ = std::make_unique<RowStream>(db, sql, params, 4096);
         else q_.emplace(db.query(sql, params));
     }
-    bool next() { return scan_ ? scan_->next() : q_->next(); }
+    bool next()
+    {
+        if (q_) return q_->next();
+        return typed([](auto& r) { return r.next(); });
+    }
     QString text(int i) const
     {
-        if (!scan_) return q_->value(i).toString().trimmed();
-        return QString::fromUtf8(scan_->utf8(i)).trimmed();
+        if (q_) return q_->value(i).toString().trimmed();
+        return QString::fromUtf8(utf8(i)).trimmed();
     }
     // A text that mostly repeats the row before (keys, account, voucher type, currency).
     QString key(int i) const
     {
-        if (!scan_ || i >= kCached) return text(i);
-        const QByteArrayView v = scan_->utf8(i);
+        if (q_ || i >= kCached) return text(i);
+        const QByteArrayView v = utf8(i);
         if (!lastText_[i].isNull() && v == QByteArrayView(last_[i])) return lastText_[i];
         last_[i] = v.toByteArray();
         lastText_[i] = QString::fromUtf8(v).trimmed();
         return lastText_[i];
     }
-    int integer(int i) const { return scan_ ? int(scan_->int64(i)) : q_->value(i).toInt(); }
-    Money money(int i) const { return scan_ ? Money::fromRaw(scan_->int64(i)) : Money::fromDb(q_->value(i)); }
-    double number(int i) const { return scan_ ? scan_->number(i) : q_->value(i).toDouble(); }
+    int integer(int i) const
+    {
+        if (q_) return q_->value(i).toInt();
+        return int(typed([i](auto& r) { return r.int64(i); }));
+    }
+    Money money(int i) const
+    {
+        if (q_) return Money::fromDb(q_->value(i));
+        return Money::fromRaw(typed([i](auto& r) { return r.int64(i); }));
+    }
+    double real(int i) const
+    {
+        if (q_) return q_->value(i).toDouble();
+        return typed([i](auto& r) { return r.real(i); });
+    }
     QDate date(int i) const
     {
-        if (!scan_) return q_->value(i).toDate();
-        return scan_->isNull(i) ? QDate() : variantToDate(QString::fromUtf8(scan_->utf8(i)));
+        if (q_) return q_->value(i).toDate();
+        return typed([i](auto& r) { return r.isNull(i); }) ? QDate() : variantToDate(QString::fromUtf8(utf8(i)));
     }
-    // The value as the kit reads it (the digest tails' path only).
+    // The value as the kit reads it (Values only).
     QVariant value(int i) const { return q_ ? q_->value(i) : QVariant(); }
 
 private:
     static constexpr int kCached = 16;
-    std::unique_ptr<RowScan> scan_;
-    std::optional<DbQuery> q_;
     mutable QByteArray last_[kCached];
     mutable QString lastText_[kCached];
 };
@@ -447,21 +484,13 @@ WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, b
     if (view == wlThreeCol || view == wlMultiCol) throw std::invalid_argument("not a balance-table view");
     const WlRole r1 = classRoleOf(view), r2 = detailRoleOf(view);
     DbConnection& db = *sys.AccConn();
-    QHash<QString, int> index;
+    // The grouped rows as read; put in code order and merged after the reads.
     QVector<WlBalanceRow> rows;
     auto merge = [&](const QString& k1, const QString& k2, const WlFigures& f) {
-        const QString key = k1 + QChar(0x1f) + k2;
-        auto it = index.find(key);
-        if (it == index.end()) {
-            index.insert(key, int(rows.size()));
-            WlBalanceRow r;
-            r.code1 = k1;
-            r.code2 = k2;
-            r.f = f;
-            rows.push_back(r);
-        } else {
-            rows[*it].f.add(f);
-        }
+        WlBalanceRow& r = rows.emplace_back();
+        r.code1 = k1;
+        r.code2 = k2;
+        r.f = f;
     };
     const QString k1 = wlKeyExpr(r1, side), k2 = wlKeyExpr(r2, side);
     // Grouped by the account as well: its currency and unit (read once from the chart) decide
@@ -479,14 +508,16 @@ WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, b
     auto readSums = [&](const QString& sql, const QVariantList& params, bool posted) {
         const bool period1 = r1 == WlRole::Period;
         const int per = posted ? 6 : 5;
-        for (WlLineCursor q(db, sql, params, db.isSqlite()); q.next();) {
+        // SQLite straight from the library; PostgreSQL through the kit's query, which holds the
+        // rest of its rows should a statement run while the stop test pumps events.
+        for (WlLineCursor q(db, sql, params, db.isSqlite() ? WlLineCursor::Scan : WlLineCursor::Values); q.next();) {
             if (stop && stop->stopped()) break;
             WlFigures f;
             const QPair<bool, bool> acc = accountKinds.value(q.key(2));
             auto m = [&](int kind, int i) {
                 return kind == 1 && !acc.first ? Money() : q.money(3 + kind * per + i);
             };
-            auto d = [&](int i) { return acc.second ? q.number(3 + 2 * per + i) : 0.0; };
+            auto d = [&](int i) { return acc.second ? q.real(3 + 2 * per + i) : 0.0; };
             int i = 0;
             f.mb = m(0, i); f.mb_f = m(1, i); f.nb = d(i);
             if (posted) {
@@ -529,11 +560,26 @@ WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, b
                      s.params, posted);
         }
     }
-    // Code order, whatever the database's collation.
-    std::sort(rows.begin(), rows.end(), [](const WlBalanceRow& a, const WlBalanceRow& b) {
+    // Code order, whatever the database's collation: a read that grouped in that order already
+    // (SQLite's byte order on the codes) is taken as it comes. Stable, so the sums of a key
+    // add up in the order they were read.
+    const auto before = [](const WlBalanceRow& a, const WlBalanceRow& b) {
         const int x = QString::compare(a.code1, b.code1);
         return x != 0 ? x < 0 : QString::compare(a.code2, b.code2) < 0;
-    });
+    };
+    if (!std::is_sorted(rows.begin(), rows.end(), before)) std::stable_sort(rows.begin(), rows.end(), before);
+    // Rows of one key (its accounts; posted and unposted) merged into the first.
+    if (!rows.isEmpty()) {
+        qsizetype kept = 0;
+        for (qsizetype i = 1; i < rows.size(); ++i) {
+            if (rows[i].code1 == rows[kept].code1 && rows[i].code2 == rows[kept].code2) {
+                rows[kept].f.add(rows[i].f);
+            } else if (++kept != i) {
+                rows[kept] = std::move(rows[i]);
+            }
+        }
+        rows.resize(kept + 1);
+    }
     // Balance bounds (closing magnitude) and direction.
     rows.erase(std::remove_if(rows.begin(), rows.end(),
                               [&](const WlBalanceRow& r) {
@@ -548,6 +594,7 @@ WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, b
                rows.end());
     WlNames n1(sys, r1, side, c.itemClass), n2(sys, r2, side, c.itemClass);
     WlBalanceResult out;
+    out.rows.reserve(rows.size() + 2);
     WlFigures total;
     WlFigures group_;
     QString groupCode, groupName;
@@ -598,7 +645,6 @@ WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, b
                 r.credit = known.value();
             }
         }
-        if (c.detailRows) out.rows << r;
         if (view == wlUnit) {
             auto known = currencyOf.find(r.code2);
             if (known == currencyOf.end()) known = currencyOf.insert(r.code2, sys.KmField(r.code2, 10).toString().trimmed());
@@ -609,6 +655,7 @@ WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, b
                 else it->second.add(r.f);
             }
         }
+        if (c.detailRows) out.rows << std::move(r);
     }
     closeGroup();
     if (!rows.isEmpty()) {
@@ -734,7 +781,7 @@ struct WlDetailRun::Impl {
     WlRole r1, r2;
     std::unique_ptr<WlNames> n1, n2;
     std::optional<WlLineCursor> q;
-    bool direct = false; // the lines read straight from the library
+    WlLineCursor::Mode mode = WlLineCursor::Stream; // of the read after the first screen
     bool linesDone = false;
     // The next line not yet taken.
     bool hasPending = false;
@@ -810,7 +857,7 @@ struct WlDetailRun::Impl {
                 firstLimit = 0;
                 QVariantList p = params;
                 p << taken;
-                q.emplace(*db, sql + QStringLiteral(" OFFSET ?"), p, direct);
+                q.emplace(*db, sql + QStringLiteral(" OFFSET ?"), p, mode);
                 return readLine(stop);
             }
             linesDone = true;
@@ -832,8 +879,8 @@ struct WlDetailRun::Impl {
             r.mc_f = l.money(12);
         }
         if (kinds.second) {
-            r.nd = l.number(13);
-            r.nc = l.number(14);
+            r.nd = l.real(13);
+            r.nc = l.real(14);
         }
         hasPending = true;
         if (r.period < c.monthFrom) return true; // an opening: figures only
@@ -845,7 +892,7 @@ struct WlDetailRun::Impl {
         r.posted = l.integer(6) == 1;
         r.digest = l.text(7);
         r.currency = l.key(8);
-        r.rate = l.number(16);
+        r.rate = l.real(16);
         if (digest) {
             // The digest with the tails of the items the book's digest options choose.
             LineRow line;
@@ -1092,11 +1139,12 @@ WlDetailRun::WlDetailRun(SysObject& sys, const WlCond& c, bool rights, const cls
                             .arg(c.monthTo)
                             .arg(order)
                             .arg(digest ? QStringLiteral(", ") + wlDigestColumns().join(QStringLiteral(", ")) : QString());
-    // Row by row on both databases; a statement run alongside (a name looked up) only makes
-    // the rest of the lines wait in memory.
+    // Row by row on both databases, typed, with name look-ups alongside (PostgreSQL reads a
+    // cursor); the digest tails take the kit's values of their columns.
     m.db = &db;
     m.sql = sql;
     m.params = s.params;
+    m.mode = digest ? WlLineCursor::Values : WlLineCursor::Stream;
     if (cursor && !db.isSqlite()) {
         // PostgreSQL plans a whole read for its total cost (a sort of the book before the
         // first row); a first read of one screen is planned for its first rows, the rest
@@ -1104,10 +1152,9 @@ WlDetailRun::WlDetailRun(SysObject& sys, const WlCond& c, bool rights, const cls
         m.firstLimit = 64;
         QVariantList p = s.params;
         p << m.firstLimit;
-        m.q.emplace(db, sql + QStringLiteral(" LIMIT ?"), p, false);
+        m.q.emplace(db, sql + QStringLiteral(" LIMIT ?"), p, WlLineCursor::Values);
     } else {
-        m.direct = db.isSqlite() && !digest;
-        m.q.emplace(db, sql, s.params, m.direct);
+        m.q.emplace(db, sql, s.params, m.mode);
     }
 }
 

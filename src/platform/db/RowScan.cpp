@@ -228,21 +228,6 @@ qint64 RowScan::int64(int col) const
     return parseInt(utf8(col));
 }
 
-double RowScan::number(int col) const
-{
-    if (d_->stmt) {
-        switch (sqlite3_column_type(d_->stmt, col)) {
-        case SQLITE_NULL: return 0;
-        case SQLITE_INTEGER: return double(sqlite3_column_int64(d_->stmt, col));
-        case SQLITE_FLOAT: return sqlite3_column_double(d_->stmt, col);
-        default: break;
-        }
-    } else if (isNull(col)) {
-        return 0;
-    }
-    return parseReal(utf8(col));
-}
-
 QByteArrayView RowScan::utf8(int col) const
 {
     if (d_->stmt) {
@@ -255,7 +240,17 @@ QByteArrayView RowScan::utf8(int col) const
 
 double RowScan::real(int col) const
 {
-    return number(col);
+    if (d_->stmt) {
+        switch (sqlite3_column_type(d_->stmt, col)) {
+        case SQLITE_NULL: return 0;
+        case SQLITE_INTEGER: return double(sqlite3_column_int64(d_->stmt, col));
+        case SQLITE_FLOAT: return sqlite3_column_double(d_->stmt, col);
+        default: break;
+        }
+    } else if (isNull(col)) {
+        return 0;
+    }
+    return parseReal(utf8(col));
 }
 
 struct RowStream::Impl {
