@@ -71,6 +71,18 @@ struct PickerHost {
     }
 };
 
+// 张三 of 一部 on 8811, January and February.
+GrState stateOfP1()
+{
+    GrState s;
+    s.km = QStringLiteral("8811");
+    s.bm = QStringLiteral("D1");
+    s.person = QStringLiteral("P1");
+    s.startMon = 1;
+    s.endMon = 2;
+    return s;
+}
+
 } // namespace
 
 TEST(BookRefPicker, TypingFiltersArrowsMoveEnterTakes)
@@ -171,11 +183,8 @@ TEST(GrPickers, DepartmentTypedTakesItsFirstPersonAndListsKeepToTheRights)
     books::bookServices().taskCheck = [](const QString&, int) { return true; };
     ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
     ui::clearShownMessages();
-    GrState s;
-    s.bm = QStringLiteral("D1");
-    s.person = QStringLiteral("P1");
-    s.startMon = 1;
-    s.endMon = 2;
+    GrState s = stateOfP1();
+    s.km.clear();
     {
         frmGrBook w(e.sp, false, grGr);
         w.show();
@@ -245,15 +254,9 @@ TEST(GrPickers, ToolbarCommandClosesAnOpenListFirst)
     PersonalEnv e;
     books::bookServices().taskCheck = [](const QString&, int) { return true; };
     ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
-    GrState s;
-    s.km = QStringLiteral("8811");
-    s.bm = QStringLiteral("D1");
-    s.person = QStringLiteral("P1");
-    s.startMon = 1;
-    s.endMon = 2;
     frmGrBook w(e.sp, false, grSl);
     w.show();
-    w.query(s);
+    w.query(stateOfP1());
     bool listOpenWhenRun = true;
     int runs = 0;
     w.addCommand(QStringLiteral("rProbe"), [&] {
