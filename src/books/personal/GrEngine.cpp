@@ -413,13 +413,24 @@ struct GrMxRun::Impl {
         return o;
     }
 
+    // SQLite's planner passes over the index in ledger order for one on the account and month
+    // that sorts the whole account: the short reads name the index and keep the months out of it.
+    bool sqliteHint() const { return (q.kind == grKm || q.kind == grBm) && !prefix && sys.AccConn()->isSqlite(); }
+    QString shortFrom() const
+    {
+        return sqliteHint() ? QStringLiteral("GL_accvouch INDEXED BY accvouch_person_book") : QStringLiteral("GL_accvouch");
+    }
+    QString shortPeriod() const { return sqliteHint() ? QStringLiteral("+iperiod") : QStringLiteral("iperiod"); }
+
     // Whether group i is known, reading more groups when needed: under the first screen one
     // at a time after the last (the index finds each at once), else every one left at once.
     bool haveGroup(qsizetype i)
     {
         while (i >= groups.size() && !groupsDone) {
+            // Under a parent account no index gives the order: one read.
+            const bool one = firstFetch && !prefix && groups.size() < kGrStepGroups;
             QVariantList p;
-            QString w = keyCond(p) + QStringLiteral(" AND iperiod <= ?");
+            QString w = keyCond(p) + QStringLiteral(" AND %1 <= ?").arg(one ? shortPeriod() : QStringLiteral("iperiod"));
             p << q.toPeriod;
             if (q.kind == grGr) w += QStringLiteral(" AND (iflag IS NULL OR iflag = 2)");
             if (!groups.isEmpty()) {
@@ -428,12 +439,11 @@ struct GrMxRun::Impl {
                 if (!prefix) p << g.code;
                 p << g.dept << g.person;
             }
-            // Under a parent account no index gives the order: one read.
-            const bool one = firstFetch && !prefix && groups.size() < kGrStepGroups;
-            const QString sql = one ? QStringLiteral("SELECT %1 FROM GL_accvouch WHERE %2 ORDER BY %1 LIMIT 1")
-                                    : QStringLiteral("SELECT %1 FROM GL_accvouch WHERE %2 GROUP BY %1 ORDER BY %1");
+            const QString sql = one ? QStringLiteral("SELECT %1 FROM %3 WHERE %2 ORDER BY %1 LIMIT 1")
+                                    : QStringLiteral("SELECT %1 FROM %3 WHERE %2 GROUP BY %1 ORDER BY %1");
             int got = 0;
-            for (DbRecordset rs = sys.AccConn()->OpenRecordset(sql.arg(groupCols(), w), p); !rs.Eof(); rs.MoveNext(), ++got)
+            for (DbRecordset rs = sys.AccConn()->OpenRecordset(sql.arg(groupCols(), w, one ? shortFrom() : QStringLiteral("GL_accvouch")), p);
+                 !rs.Eof(); rs.MoveNext(), ++got)
                 groups.append({prefix ? account : rs.str(QStringLiteral("ccode")), rs.str(QStringLiteral("cdept_id")),
                                rs.str(QStringLiteral("cperson_id"))});
             if (!one || got == 0) groupsDone = true;
@@ -441,18 +451,19 @@ struct GrMxRun::Impl {
         return i < groups.size();
     }
 
-    QString lineSql(QVariantList& p) const
+    QString lineSql(QVariantList& p, bool shortRead = false) const
     {
-        const QString w = keyCond(p) + QStringLiteral(" AND iperiod >= ? AND iperiod <= ? AND (iflag IS NULL OR iflag = 2)");
+        const QString period = shortRead ? shortPeriod() : QStringLiteral("iperiod");
+        const QString w = keyCond(p) + QStringLiteral(" AND %1 >= ? AND %1 <= ? AND (iflag IS NULL OR iflag = 2)").arg(period);
         p << q.fromPeriod << q.toPeriod;
-        return QStringLiteral("SELECT %1 FROM GL_accvouch WHERE %2").arg(grLineColumns(q.digest), w);
+        return QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(grLineColumns(q.digest), shortRead ? shortFrom() : QStringLiteral("GL_accvouch"), w);
     }
 
     // The first screen's lines: a short read the index serves at once however long the ledger.
     void openLines(int limit)
     {
         QVariantList p;
-        const QString sql = lineSql(p) + QStringLiteral(" ORDER BY ") + orderCols().join(QStringLiteral(", ")) +
+        const QString sql = lineSql(p, true) + QStringLiteral(" ORDER BY ") + orderCols().join(QStringLiteral(", ")) +
                             QStringLiteral(" LIMIT %1").arg(limit);
         firstLimit = limit;
         cursor.emplace(sys.AccConn()->query(sql, p));
