@@ -71,18 +71,6 @@ struct PickerHost {
     }
 };
 
-// 张三 of 一部 on 8811, January and February.
-GrState stateOfP1()
-{
-    GrState s;
-    s.km = QStringLiteral("8811");
-    s.bm = QStringLiteral("D1");
-    s.person = QStringLiteral("P1");
-    s.startMon = 1;
-    s.endMon = 2;
-    return s;
-}
-
 } // namespace
 
 TEST(BookRefPicker, TypingFiltersArrowsMoveEnterTakes)
