@@ -1,9 +1,10 @@
 // The personal balance table of one account over every department and person pair, months 1
 // to 12, against the floor of one grouped read of GL_accass for the account (every figure the
-// table shows, as amount, foreign amount and quantity); and one person's
-// three-column detail ledger, whole and its first screen (also the first screen of the ledger of every
-// person of the account). The year: GL_BENCH_PERSONS persons in 20 departments and
-// GL_BENCH_LINES posted lines on the personal account, with the balances posting would write.
+// table shows, as amount, foreign amount and quantity); and one person's three-column detail
+// ledger, whole and its first screen, against the first screen of the ledger of every person
+// of the account (flat: their ratio near 1). The year: GL_BENCH_PERSONS persons in 20
+// departments and GL_BENCH_LINES posted lines on the personal account, with the balances
+// posting would write.
 //
 //   bench_personal [--benchmark_filter=sqlite|pg]
 //   GL_BENCH_LINES    posted lines (default 1000000)
@@ -188,7 +189,9 @@ void personTable(benchmark::State& state, bool pg)
         books::personal::GrMxQuery all = m;
         all.kind = books::personal::grKm;
         const double firstAllSecs = firstScreen(all);
-        std::fprintf(stderr, "  first screen: one person's ledger %.4f s, every person's ledger %.4f s\n", firstSecs, firstAllSecs);
+        // Flat: the ledger of the whole account (lines ÷ persons times longer) against one person's.
+        std::fprintf(stderr, "  first screen: one person's ledger %.4f s, every person's ledger %.4f s; ratio %.2f\n", firstSecs,
+                     firstAllSecs, firstAllSecs / firstSecs);
         // Where the time goes: the engine's statement and rows, and the grid texts.
         double fillSecs = 1e9, textSecs = 1e9;
         for (int i = 0; i < 5; ++i) {
@@ -210,6 +213,7 @@ void personTable(benchmark::State& state, bool pg)
         state.counters["ledger_s"] = ledgerSecs;
         state.counters["first_s"] = firstSecs;
         state.counters["first_all_s"] = firstAllSecs;
+        state.counters["first_ratio"] = firstAllSecs / firstSecs;
         std::fprintf(stderr, "%s: %lld lines, %d persons; table %lld rows in %.3f s; floor %.3f s (%lld rows); ratio %.2f; "
                              "one person's ledger %lld rows in %.3f s; peak RSS %.1f MiB\n",
                      pg ? "PostgreSQL" : "SQLite", (long long)lines, persons, (long long)rows, runSecs, floorSecs, (long long)floorRows,

@@ -7,11 +7,24 @@
 #include "../books_zz/OwnSettings.h"
 
 #include "books/frame/BookServices.h"
+#include "books/personal/GrBooks.h"
 #include "platform/login/LoginObject.h"
 #include "platform/schema/Operators.h"
 #include "platform/session/SysObject.h"
 
 namespace gl::test {
+
+// 张三 of 一部 on 8811, January and February.
+inline books::personal::GrState stateOfP1()
+{
+    books::personal::GrState s;
+    s.km = QStringLiteral("8811");
+    s.bm = QStringLiteral("D1");
+    s.person = QStringLiteral("P1");
+    s.startMon = 1;
+    s.endMon = 2;
+    return s;
+}
 
 class PersonalEnv : public PostingEnv {
 public:

@@ -173,6 +173,45 @@ TEST(GrLedgers, StreamedInSmallBatchesEqualsTheWholeLedger)
     EXPECT_FALSE(run.complete());
 }
 
+TEST(GrLedgers, FirstScreenReadApartGoesOnWhereItStopped)
+{
+    // More persons than are looked up one by one for a first screen, two lines each in two
+    // months; one line without a date (it orders apart on each database).
+    PersonalEnv e(false);
+    int no[3] = {};
+    for (int p = 10; p < 46; ++p) {
+        const QString person = QStringLiteral("P%1").arg(p), dept = p % 3 ? QStringLiteral("D1") : QStringLiteral("D2");
+        e.c->Execute(QStringLiteral("INSERT INTO person (cPersonCode, cPersonName, cDepCode) VALUES (?, ?, ?)"),
+                     {person, QStringLiteral("人%1").arg(p), dept});
+        for (int m = 1; m <= 2; ++m) e.aux(m, ++no[m], QStringLiteral("8811"), Y((p * 7 % 11 - 5) * 10 + m), dept, person);
+    }
+    ASSERT_TRUE(e.post(1));
+    ASSERT_TRUE(e.post(2));
+    e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET dbill_date = NULL WHERE cperson_id = 'P11' AND iperiod = 1"));
+    GrMxQuery debitFirst = ledger(grKm, "8811", "", "", 1, 2);
+    debitFirst.debitFirst = true;
+    const GrMxQuery queries[] = {ledger(grKm, "8811", "", "", 1, 2), debitFirst, ledger(grBm, "8811", "D1", "", 2, 2),
+                                 ledger(grSl, "8811", "D1", "P11", 1, 2)};
+    for (const GrMxQuery& q : queries) {
+        const QVector<BookRow> whole = GrMxRows(e.sys, q);
+        ASSERT_GT(whole.size(), 3);
+        // A first screen of n rows, then the rest in small batches: the same ledger.
+        for (int n : {1, 2, 3, 4, 6, 10, 25, 60, 150}) {
+            SCOPED_TRACE(::testing::Message() << "kind " << q.kind << (q.debitFirst ? " debit first" : "") << ", first screen " << n);
+            GrMxRun run(e.sys, q);
+            QVector<BookRow> rows;
+            for (bool more = run.fetch(rows, n); more; more = run.fetch(rows, 7)) {
+            }
+            EXPECT_TRUE(run.complete());
+            ASSERT_EQ(rows.size(), whole.size());
+            for (qsizetype i = 0; i < rows.size(); ++i) {
+                ASSERT_EQ(rows[i].cells.toList(), whole[i].cells.toList()) << "row " << i;
+                ASSERT_EQ(rows[i].key, whole[i].key) << "row " << i;
+            }
+        }
+    }
+}
+
 TEST(GrBalances, ThreeTablesAndTheThreeColumnBalanceCellByCell)
 {
     PersonalEnv e;

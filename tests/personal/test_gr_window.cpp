@@ -494,12 +494,7 @@ TEST(GrDigest, ChosenItemsFollowTheDigest)
               int(clsDigestDisp::itemNames().size()));
     frmGrBook w2(e.sp, true, grSl);
     EXPECT_TRUE(w2.digestDisp().bPerson);
-    GrState s;
-    s.km = QStringLiteral("8811");
-    s.bm = QStringLiteral("D1");
-    s.person = QStringLiteral("P1");
-    s.startMon = 1;
-    s.endMon = 2;
+    const GrState s = stateOfP1();
     w2.query(s);
     QStringList digests;
     for (const BookRow& r : w2.rows())

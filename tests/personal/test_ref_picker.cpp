@@ -10,6 +10,7 @@
 #include "platform/schema/Operators.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 using namespace gl;
@@ -169,11 +171,8 @@ TEST(GrPickers, DepartmentTypedTakesItsFirstPersonAndListsKeepToTheRights)
     books::bookServices().taskCheck = [](const QString&, int) { return true; };
     ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
     ui::clearShownMessages();
-    GrState s;
-    s.bm = QStringLiteral("D1");
-    s.person = QStringLiteral("P1");
-    s.startMon = 1;
-    s.endMon = 2;
+    GrState s = stateOfP1();
+    s.km.clear();
     {
         frmGrBook w(e.sp, false, grGr);
         w.show();
@@ -234,4 +233,45 @@ TEST(GrPickers, DepartmentTypedTakesItsFirstPersonAndListsKeepToTheRights)
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(w.state.bm, QStringLiteral("D2"));
     lo->ShutDown();
+}
+
+// A toolbar button takes no focus, so the box's own closing on focus loss never comes: the
+// window closes an open list before any toolbar command runs, the box showing its row again.
+TEST(GrPickers, ToolbarCommandClosesAnOpenListFirst)
+{
+    PersonalEnv e;
+    books::bookServices().taskCheck = [](const QString&, int) { return true; };
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+    frmGrBook w(e.sp, false, grSl);
+    w.show();
+    w.query(stateOfP1());
+    bool listOpenWhenRun = true;
+    int runs = 0;
+    w.addCommand(QStringLiteral("rProbe"), [&] {
+        listOpenWhenRun = w.cboBm->isListShown() || w.cboPerson->isListShown();
+        ++runs;
+    });
+    QAction* probe = w.toolBar()->findChild<QAction*>(QStringLiteral("tbProbe"));
+    ASSERT_TRUE(probe);
+    QLineEdit* box = w.cboBm->edit();
+    box->setFocus();
+    box->clear();
+    typeInto(box, QStringLiteral("部"));
+    ASSERT_TRUE(w.cboBm->isListShown());
+    // Through the toolbar's own button, as a click would.
+    QToolButton* button = qobject_cast<QToolButton*>(w.toolBar()->widgetForAction(probe));
+    ASSERT_TRUE(button);
+    button->click();
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(listOpenWhenRun);
+    EXPECT_FALSE(w.cboBm->isListShown());
+    EXPECT_EQ(box->text(), QStringLiteral("一部"));
+    EXPECT_EQ(w.state.bm, QStringLiteral("D1"));
+    // The person box's list too, and a real command after it.
+    w.cboPerson->showList();
+    ASSERT_TRUE(w.cboPerson->isListShown());
+    QAction* restore = w.toolBar()->findChild<QAction*>(QStringLiteral("tbRestore"));
+    ASSERT_TRUE(restore);
+    restore->trigger();
+    EXPECT_FALSE(w.cboPerson->isListShown());
 }

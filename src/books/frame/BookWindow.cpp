@@ -4,6 +4,7 @@
 
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookPrintOut.h"
+#include "books/frame/BookRefPicker.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/BookUtil.h"
 #include "common/core/Globals.h"
@@ -38,6 +39,17 @@
 namespace gl::books {
 
 namespace {
+
+// Closes the lists of the window's header boxes that are open, their boxes showing their row
+// again (as when the focus leaves them).
+void closeHeaderLists(QWidget* w)
+{
+    for (BookRefPicker* p : w->findChildren<BookRefPicker*>())
+        if (p->isListShown()) {
+            p->hideList();
+            p->setCode(p->code());
+        }
+}
 
 // Short toolbar texts of the commands; others show their menu caption.
 QString toolText(const QString& name)
@@ -263,7 +275,12 @@ void BookWindow::rebuildToolbar(bool captions)
         a->setObjectName(QStringLiteral("tb") + n.mid(1));
         a->setIcon(bookCommandIcon(n));
         a->setToolTip(text);
-        connect(a, &QAction::triggered, this, [this, n] { runCommand(n); });
+        connect(a, &QAction::triggered, this, [this, n] {
+            // A toolbar button takes no focus: a header list left open would float over what
+            // the command shows.
+            closeHeaderLists(this);
+            runCommand(n);
+        });
     }
     toolbarBuilt_ = true;
 }

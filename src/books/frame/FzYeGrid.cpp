@@ -270,63 +270,103 @@ void FzYeFigures::add(const FzYeFigures& o)
 
 namespace {
 
-// The figure list of one statement on table t ("GL_accass" posted, "GL_accvouch" not yet
-// posted). Months are whole numbers checked by the caller.
-QString figureList(const QString& t, int p1, int p2, bool posted)
+// Sums of one statement on table t ("GL_accass" posted, "GL_accvouch" not yet posted), taken
+// per account and key codes before any name is joined. Months are whole numbers checked by
+// the caller.
+QString fzYeRawSums(const QString& t, int p1, int p2, bool posted)
 {
     const QString P1 = QString::number(p1), P2 = QString::number(p2);
     auto col = [&](const QString& c) { return t + QLatin1Char('.') + c; };
+    const QString period = col(QStringLiteral("iperiod"));
     QStringList parts;
-    // kind: "" amount, "_f" foreign, "_s" quantity; test wraps each sum for the last two.
-    auto one = [&](const QString& b, const QString& d, const QString& c, const QString& e, const QString& suffix,
-                   const QString& test) {
-        auto wrap = [&](const QString& x) {
-            return test.isEmpty() ? x : QStringLiteral("CASE WHEN %1 IS NULL THEN 0 ELSE %2 END").arg(test, x);
-        };
-        const QString alias = suffix == QStringLiteral("_s") ? QStringLiteral("_s") : suffix;
-        if (posted) {
-            parts << QStringLiteral("SUM(%1) AS bb%2")
-                         .arg(wrap(QStringLiteral("CASE WHEN %1 = %2 THEN (CASE WHEN COALESCE(%3,'') <> '贷' THEN %4 ELSE -%4 END) ELSE 0 END")
-                                       .arg(col(QStringLiteral("iperiod")), P1, col(QStringLiteral("cbegind_c")), col(b))),
-                              alias);
-        } else {
-            parts << QStringLiteral("SUM(%1) AS bb%2")
-                         .arg(wrap(QStringLiteral("CASE WHEN %1 < %2 THEN %3 - %4 ELSE 0 END")
-                                       .arg(col(QStringLiteral("iperiod")), P1, col(d), col(c))),
-                              alias);
-        }
-        parts << QStringLiteral("SUM(%1) AS dd%2")
-                     .arg(wrap(QStringLiteral("CASE WHEN %1 >= %2 THEN %3 ELSE 0 END").arg(col(QStringLiteral("iperiod")), P1, col(d))), alias);
-        parts << QStringLiteral("SUM(%1) AS cc%2")
-                     .arg(wrap(QStringLiteral("CASE WHEN %1 >= %2 THEN %3 ELSE 0 END").arg(col(QStringLiteral("iperiod")), P1, col(c))), alias);
-        parts << QStringLiteral("SUM(%1) AS sd%2").arg(wrap(col(d)), alias);
-        parts << QStringLiteral("SUM(%1) AS sc%2").arg(wrap(col(c)), alias);
-        if (posted)
-            parts << QStringLiteral("SUM(%1) AS ee%2")
-                         .arg(wrap(QStringLiteral("CASE WHEN %1 = %2 THEN (CASE WHEN COALESCE(%3,'') <> '贷' THEN %4 ELSE -%4 END) ELSE 0 END")
-                                       .arg(col(QStringLiteral("iperiod")), P2, col(QStringLiteral("cendd_c")), col(e))),
-                              alias);
+    // A balance column signed by its direction column: debit positive.
+    auto signedBal = [&](const QString& dirCol, const QString& v) {
+        return QStringLiteral("(CASE WHEN COALESCE(%1,'') <> '贷' THEN %2 ELSE -%2 END)").arg(col(dirCol), col(v));
     };
-    one(QStringLiteral("mb"), QStringLiteral("md"), QStringLiteral("mc"), QStringLiteral("me"), QString(), QString());
-    one(QStringLiteral("mb_f"), QStringLiteral("md_f"), QStringLiteral("mc_f"), QStringLiteral("me_f"), QStringLiteral("_f"),
-        QStringLiteral("code.cexch_name"));
-    one(QStringLiteral("nb_s"), QStringLiteral("nd_s"), QStringLiteral("nc_s"), QStringLiteral("ne_s"), QStringLiteral("_s"),
-        QStringLiteral("code.cmeasure"));
+    auto one = [&](const char* b, const char* d, const char* c, const char* e, const char* suffix) {
+        const QString B = QLatin1String(b), D = QLatin1String(d), C = QLatin1String(c), E = QLatin1String(e),
+                      s = QLatin1String(suffix);
+        if (posted)
+            parts << QStringLiteral("SUM(CASE WHEN %1 = %2 THEN %3 ELSE 0 END) AS bb%4")
+                         .arg(period, P1, signedBal(QStringLiteral("cbegind_c"), B), s);
+        else
+            parts << QStringLiteral("SUM(CASE WHEN %1 < %2 THEN %3 - %4 ELSE 0 END) AS bb%5").arg(period, P1, col(D), col(C), s);
+        parts << QStringLiteral("SUM(CASE WHEN %1 >= %2 THEN %3 ELSE 0 END) AS dd%4").arg(period, P1, col(D), s);
+        parts << QStringLiteral("SUM(CASE WHEN %1 >= %2 THEN %3 ELSE 0 END) AS cc%4").arg(period, P1, col(C), s);
+        parts << QStringLiteral("SUM(%1) AS sd%2").arg(col(D), s);
+        parts << QStringLiteral("SUM(%1) AS sc%2").arg(col(C), s);
+        if (posted)
+            parts << QStringLiteral("SUM(CASE WHEN %1 = %2 THEN %3 ELSE 0 END) AS ee%4")
+                         .arg(period, P2, signedBal(QStringLiteral("cendd_c"), E), s);
+    };
+    one("mb", "md", "mc", "me", "");
+    one("mb_f", "md_f", "mc_f", "me_f", "_f");
+    one("nb_s", "nd_s", "nc_s", "ne_s", "_s");
     return parts.join(QStringLiteral(", "));
 }
 
-struct Statement {
-    QString keys, joins, where, groupBy;
+// The figures of a row from the account sums (s): foreign amounts count only on accounts kept
+// in a currency, quantities only on accounts with a unit; summed over the accounts of a key
+// when several fold into it. In the order fzYeFiguresAt reads: per figure amount, foreign,
+// quantity.
+QString fzYeKeySums(bool posted, bool fold)
+{
+    QStringList parts;
+    auto sum = [fold](const QString& x) { return fold ? QStringLiteral("SUM(%1)").arg(x) : x; };
+    for (const char* name : {"bb", "dd", "cc", "sd", "sc", "ee"}) {
+        if (!posted && qstrcmp(name, "ee") == 0) continue;
+        const QString n = QLatin1String(name);
+        parts << sum(QStringLiteral("s.") + n)
+              << sum(QStringLiteral("CASE WHEN code.cexch_name IS NULL THEN 0 ELSE s.%1_f END").arg(n))
+              << sum(QStringLiteral("CASE WHEN code.cmeasure IS NULL THEN 0 ELSE s.%1_s END").arg(n));
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+// The figures of fzYeKeySums from column first on.
+FzYeFigures fzYeFiguresAt(const DbQuery& r, int first, bool posted)
+{
+    FzYeFigures f;
+    int i = first;
+    auto take = [&](Money& m, Money& fc, double& qty) {
+        m = Money::fromDb(r.value(i));
+        fc = Money::fromDb(r.value(i + 1));
+        qty = r.value(i + 2).toDouble();
+        i += 3;
+    };
+    take(f.mb, f.mb_f, f.nb);
+    take(f.md, f.md_f, f.nd);
+    take(f.mc, f.mc_f, f.nc);
+    take(f.sd, f.sd_f, f.sd_s);
+    take(f.sc, f.sc_f, f.sc_s);
+    if (posted) {
+        take(f.me, f.me_f, f.ne);
+    } else {
+        // Not yet posted: the closing is the opening and the period's movement.
+        f.me = f.mb + f.md - f.mc;
+        f.me_f = f.mb_f + f.md_f - f.mc_f;
+        f.ne = f.nb + f.nd - f.nc;
+    }
+    return f;
+}
+
+// A balance-table statement: the lines (or balances) of table t grouped on the account and
+// the key codes, then the names joined to those few groups (summed per key when accounts fold).
+struct FzYeStatement {
+    QStringList codes; // key codes of t besides the account (named gd, gp in s)
+    QString where;     // on t
     QVariantList params;
+    QString keys, joins, keyWhere, groupBy; // on the account sums s
+    bool fold = false; // sub-accounts of a parent account add up in one key
 };
 
 // Key columns, joins and conditions of a kind on table t.
-Statement kindStatement(SysObject& sys, const FzYeQuery& q, const QString& t)
+FzYeStatement fzYeStatement(SysObject& sys, const FzYeQuery& q, const QString& t)
 {
-    Statement s;
-    const QString code = QStringLiteral(" INNER JOIN code ON code.ccode = %1.ccode").arg(t);
-    const QString dept = QStringLiteral(" INNER JOIN department ON department.cDepCode = %1.cdept_id").arg(t);
-    const QString person = QStringLiteral(" INNER JOIN person ON person.cPersonCode = %1.cperson_id").arg(t);
+    FzYeStatement s;
+    const QString dept = QStringLiteral(" INNER JOIN department ON department.cDepCode = s.gd");
+    const QString person = QStringLiteral(" INNER JOIN person ON person.cPersonCode = s.gp");
+    const QString deptCode = keySql(t, QStringLiteral("cdept_id")), personCode = keySql(t, QStringLiteral("cperson_id"));
     auto accountCond = [&] {
         const QString a = q.account.trimmed();
         if (a.isEmpty()) throw std::invalid_argument("no account");
@@ -335,33 +375,37 @@ Statement kindStatement(SysObject& sys, const FzYeQuery& q, const QString& t)
             return keySql(t, QStringLiteral("ccode")) + QStringLiteral(" = ?");
         }
         s.params << likeEscape(a) + QLatin1Char('%');
+        s.fold = true;
         return keySql(t, QStringLiteral("ccode")) + QStringLiteral(" LIKE ? ESCAPE '!'");
     };
     const QString upTo = QStringLiteral(" AND %1.iperiod <= %2").arg(t).arg(q.toPeriod);
     switch (q.kind) {
     case fzDeptPerson:
+        s.codes = {deptCode, personCode};
         s.keys = QStringLiteral("department.cDepCode AS k0, department.cDepName AS k1, person.cPersonCode AS k2, person.cPersonName AS k3");
-        s.joins = code + dept + person;
+        s.joins = dept + person;
         s.where = accountCond() + upTo + QStringLiteral(" AND %1.cdept_id IS NOT NULL AND %1.cperson_id IS NOT NULL").arg(t);
         s.groupBy = QStringLiteral("department.cDepCode, department.cDepName, person.cPersonCode, person.cPersonName");
         break;
     case fzPersonOfDept:
+        s.codes = {personCode};
         s.keys = QStringLiteral("person.cPersonCode AS k0, person.cPersonName AS k1");
-        s.joins = code + person;
+        s.joins = person;
         s.where = accountCond() + upTo + QStringLiteral(" AND %1.cdept_id = ? AND %1.cperson_id IS NOT NULL").arg(t);
         s.params << q.dept.trimmed();
         s.groupBy = QStringLiteral("person.cPersonCode, person.cPersonName");
         break;
     case fzCodeOfPerson:
         s.keys = QStringLiteral("code.ccode AS k0, code.ccode_name AS k1, code.ccode_engl AS k2");
-        s.joins = code;
-        s.where = QStringLiteral("%1.cdept_id = ? AND %1.cperson_id = ?").arg(t) + upTo + QStringLiteral(" AND code.bperson = 1");
+        s.where = QStringLiteral("%1.cdept_id = ? AND %1.cperson_id = ?").arg(t) + upTo;
         s.params << q.dept.trimmed() << q.person.trimmed();
+        s.keyWhere = QStringLiteral("code.bperson = 1");
         s.groupBy = QStringLiteral("code.ccode, code.ccode_name, code.ccode_engl");
         break;
     case fzDept: {
+        s.codes = {deptCode};
         s.keys = QStringLiteral("department.cDepCode AS k0, department.cDepName AS k1");
-        s.joins = code + dept;
+        s.joins = dept;
         s.where = accountCond() + upTo;
         if (!q.deptFrom.trimmed().isEmpty()) {
             s.where += QStringLiteral(" AND %1.cdept_id >= ?").arg(t);
@@ -378,7 +422,6 @@ Statement kindStatement(SysObject& sys, const FzYeQuery& q, const QString& t)
     }
     case fzCodeOfDept: {
         s.keys = QStringLiteral("code.ccode AS k0, code.ccode_name AS k1, code.ccode_engl AS k2");
-        s.joins = code;
         DeptRec d;
         const QString dc = q.dept.trimmed();
         if (sys.GetDept(dc, d) && !d.IsEnd) {
@@ -388,13 +431,31 @@ Statement kindStatement(SysObject& sys, const FzYeQuery& q, const QString& t)
             s.where = QStringLiteral("%1.cdept_id = ?").arg(t);
             s.params << dc;
         }
-        s.where += upTo + QStringLiteral(" AND %1.cperson_id IS NULL AND code.bdept = 1").arg(t);
+        s.where += upTo + QStringLiteral(" AND %1.cperson_id IS NULL").arg(t);
+        s.keyWhere = QStringLiteral("code.bdept = 1");
         s.groupBy = QStringLiteral("code.ccode, code.ccode_name, code.ccode_engl");
         break;
     }
     default: throw std::invalid_argument("unknown balance-table kind");
     }
     return s;
+}
+
+// The whole statement: the grouped read of t first, names joined to its groups after.
+QString fzYeSql(const FzYeStatement& s, const QString& t, const FzYeQuery& q, bool posted)
+{
+    QString select = keySql(t, QStringLiteral("ccode")) + QStringLiteral(" AS gc"), group = keySql(t, QStringLiteral("ccode"));
+    for (const QString& c : s.codes) {
+        select += QStringLiteral(", ") + c + (c.endsWith(QLatin1String("cdept_id")) ? QStringLiteral(" AS gd") : QStringLiteral(" AS gp"));
+        group += QStringLiteral(", ") + c;
+    }
+    QString sql = QStringLiteral("SELECT ") + s.keys + QStringLiteral(", ") + fzYeKeySums(posted, s.fold);
+    sql += QStringLiteral(" FROM (SELECT ") + select + QStringLiteral(", ") + fzYeRawSums(t, q.fromPeriod, q.toPeriod, posted) +
+           QStringLiteral(" FROM ") + t + QStringLiteral(" WHERE ") + s.where + QStringLiteral(" GROUP BY ") + group + QStringLiteral(") s");
+    sql += QStringLiteral(" INNER JOIN code ON code.ccode = s.gc") + s.joins;
+    if (!s.keyWhere.isEmpty()) sql += QStringLiteral(" WHERE ") + s.keyWhere;
+    // One account per key: its row is the key's.
+    return s.fold ? sql + QStringLiteral(" GROUP BY ") + s.groupBy : sql;
 }
 
 
@@ -454,17 +515,11 @@ FzYeResult FillFzYeRows(SysObject& sys, const FzYeQuery& q, BookStop* stop)
     for (bool posted : {true, false}) {
         if (!posted && !q.includeUnposted) break;
         const QString t = posted ? QStringLiteral("GL_accass") : QStringLiteral("GL_accvouch");
-        Statement s = kindStatement(sys, q, t);
+        FzYeStatement s = fzYeStatement(sys, q, t);
         // Unposted lines by the posting flag, whatever the poster column holds.
         if (!posted) s.where += QStringLiteral(" AND (%1.ibook IS NULL OR %1.ibook <> 1) AND (%1.iflag IS NULL OR %1.iflag = 2) AND %1.iperiod >= 1").arg(t);
-        const QString sql = QStringLiteral("SELECT %1, %2 FROM %3%4 WHERE %5 GROUP BY %6")
-                                .arg(s.keys, figureList(t, q.fromPeriod, q.toPeriod, posted), t, s.joins, s.where, s.groupBy);
-        DbRecordset rs = c.OpenRecordset(sql, s.params);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            if (stop && stop->stopped()) return out;
-            QStringList keys;
-            for (int i = 0; i < k; ++i) keys << rs.str(QStringLiteral("k%1").arg(i)).trimmed();
-            const FzYeFigures f = FzYeReadFigures(rs, posted);
+        // A key's row; the unposted figures of a key add to its posted ones.
+        auto take = [&](const QStringList& keys, const FzYeFigures& f) {
             const QString key = keys.join(QChar(0x1f));
             auto it = index.find(key);
             if (it == index.end()) {
@@ -473,6 +528,12 @@ FzYeResult FillFzYeRows(SysObject& sys, const FzYeQuery& q, BookStop* stop)
             } else {
                 out.rows[*it].f.add(f);
             }
+        };
+        for (DbQuery r = c.query(fzYeSql(s, t, q, posted), s.params); r.next();) {
+            if (stop && stop->stopped()) return out;
+            QStringList keys;
+            for (int i = 0; i < k; ++i) keys << r.value(i).toString().trimmed();
+            take(keys, fzYeFiguresAt(r, k, posted));
         }
     }
     // Key order: the code columns (kind 1: department, then person).

@@ -11,6 +11,7 @@
 #include "platform/session/SysObject.h"
 
 #include <QDate>
+#include <algorithm>
 #include <optional>
 #include <cmath>
 #include <stdexcept>
@@ -328,14 +329,18 @@ namespace {
 // Line columns a ledger reads; with digest options also the items the tails name.
 QString grLineColumns(bool digest)
 {
-    QString s = QStringLiteral("ccode, cdept_id, cperson_id, iperiod, dbill_date, csign, ino_id, cdigest, md, mc, md_f, mc_f, nd_s,"
-                               " nc_s, nfrat, ibook");
+    QString s = QStringLiteral("ccode, cdept_id, cperson_id, iperiod, dbill_date, csign, isignseq, ino_id, inid, i_id, cdigest, md,"
+                               " mc, md_f, mc_f, nd_s, nc_s, nfrat, ibook");
     if (digest) {
         s += QStringLiteral(", citem_id, ccus_id, csup_id, csettle, cn_id, cname, dt_date");
         for (int i = 1; i <= 16; ++i) s += QStringLiteral(", cdefine%1").arg(i);
     }
     return s;
 }
+
+// Groups read one by one from the index while the first screen is written, at most this many;
+// the rest come in one grouped read.
+constexpr int kGrStepGroups = 32;
 
 } // namespace
 
@@ -346,9 +351,16 @@ struct GrMxRun::Impl {
     bool print = false, printPrice = false;
     QString account;
     QVector<GrGroup> groups;
+    bool groupsDone = false;    // every group is in groups
+    bool firstFetch = true;     // the first screen is being written
     std::optional<DbQuery> cursor;
     std::optional<GrLine> next; // the line read ahead
     bool anyLines = false;      // the ledger has a line in its months
+    // The lines of the first screen come by a short read of at most firstLimit lines; the rest
+    // by a second read that continues after the last of them (lastKey: its ledger-order values).
+    int firstLimit = 0, firstRead = 0;
+    bool restOpened = false;
+    QVariantList lastKey;
     QStringList digestCols;     // what a digest tail may read of a line
     GrRowMaker m;
 
@@ -385,11 +397,121 @@ struct GrMxRun::Impl {
         return w;
     }
 
+    // What a group is keyed on, in ledger order: under a parent account its sub-accounts share
+    // the department and person's group.
+    QString groupCols() const { return prefix ? QStringLiteral("cdept_id, cperson_id") : QStringLiteral("ccode, cdept_id, cperson_id"); }
+
+    // The columns of the ledger order, ending in the line's identity (one order, no ties).
+    QStringList orderCols() const
+    {
+        QStringList o;
+        if (!threeCol) o = groupCols().split(QStringLiteral(", "));
+        o << QStringLiteral("iperiod");
+        if (q.debitFirst) o << QStringLiteral("CASE WHEN md <> 0 THEN 1 ELSE 2 END");
+        o << QStringLiteral("dbill_date") << QStringLiteral("isignseq") << QStringLiteral("ino_id") << QStringLiteral("inid")
+          << QStringLiteral("i_id");
+        return o;
+    }
+
+    // SQLite's planner passes over the index in ledger order for one on the account and month
+    // that sorts the whole account: the short reads name the index and keep the months out of it.
+    bool sqliteHint() const { return (q.kind == grKm || q.kind == grBm) && !prefix && sys.AccConn()->isSqlite(); }
+    QString shortFrom() const
+    {
+        return sqliteHint() ? QStringLiteral("GL_accvouch INDEXED BY accvouch_person_book") : QStringLiteral("GL_accvouch");
+    }
+    QString shortPeriod() const { return sqliteHint() ? QStringLiteral("+iperiod") : QStringLiteral("iperiod"); }
+
+    // Whether group i is known, reading more groups when needed: under the first screen one
+    // at a time after the last (the index finds each at once), else every one left at once.
+    bool haveGroup(qsizetype i)
+    {
+        while (i >= groups.size() && !groupsDone) {
+            // Under a parent account no index gives the order: one read.
+            const bool one = firstFetch && !prefix && groups.size() < kGrStepGroups;
+            QVariantList p;
+            QString w = keyCond(p) + QStringLiteral(" AND %1 <= ?").arg(one ? shortPeriod() : QStringLiteral("iperiod"));
+            p << q.toPeriod;
+            if (q.kind == grGr) w += QStringLiteral(" AND (iflag IS NULL OR iflag = 2)");
+            if (!groups.isEmpty()) {
+                const GrGroup& g = groups.last();
+                w += QStringLiteral(" AND (%1) > (%2)").arg(groupCols(), prefix ? QStringLiteral("?, ?") : QStringLiteral("?, ?, ?"));
+                if (!prefix) p << g.code;
+                p << g.dept << g.person;
+            }
+            const QString sql = one ? QStringLiteral("SELECT %1 FROM %3 WHERE %2 ORDER BY %1 LIMIT 1")
+                                    : QStringLiteral("SELECT %1 FROM %3 WHERE %2 GROUP BY %1 ORDER BY %1");
+            int got = 0;
+            for (DbRecordset rs = sys.AccConn()->OpenRecordset(sql.arg(groupCols(), w, one ? shortFrom() : QStringLiteral("GL_accvouch")), p);
+                 !rs.Eof(); rs.MoveNext(), ++got)
+                groups.append({prefix ? account : rs.str(QStringLiteral("ccode")), rs.str(QStringLiteral("cdept_id")),
+                               rs.str(QStringLiteral("cperson_id"))});
+            if (!one || got == 0) groupsDone = true;
+        }
+        return i < groups.size();
+    }
+
+    QString lineSql(QVariantList& p, bool shortRead = false) const
+    {
+        const QString period = shortRead ? shortPeriod() : QStringLiteral("iperiod");
+        const QString w = keyCond(p) + QStringLiteral(" AND %1 >= ? AND %1 <= ? AND (iflag IS NULL OR iflag = 2)").arg(period);
+        p << q.fromPeriod << q.toPeriod;
+        return QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(grLineColumns(q.digest), shortRead ? shortFrom() : QStringLiteral("GL_accvouch"), w);
+    }
+
+    // The first screen's lines: a short read the index serves at once however long the ledger.
+    void openLines(int limit)
+    {
+        QVariantList p;
+        const QString sql = lineSql(p, true) + QStringLiteral(" ORDER BY ") + orderCols().join(QStringLiteral(", ")) +
+                            QStringLiteral(" LIMIT %1").arg(limit);
+        firstLimit = limit;
+        cursor.emplace(sys.AccConn()->query(sql, p));
+    }
+
+    // The lines after the first screen's, read as the rows are written.
+    void openRest()
+    {
+        restOpened = true;
+        QVariantList p;
+        QString sql = lineSql(p);
+        const QString order = QStringLiteral(" ORDER BY ") + orderCols().join(QStringLiteral(", "));
+        const bool keyed = std::none_of(lastKey.cbegin(), lastKey.cend(), [](const QVariant& v) { return v.isNull(); });
+        if (keyed) {
+            QStringList marks;
+            for (qsizetype i = 0; i < lastKey.size(); ++i) marks << QStringLiteral("?");
+            sql += QStringLiteral(" AND (%1) > (%2)").arg(orderCols().join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+            p += lastKey;
+            sql += order;
+        } else {
+            // A missing value (a line without a date) compares to nothing: skip the lines read.
+            const bool pg = sys.AccConn()->backend() == Backend::PostgreSQL;
+            sql += order + (pg ? QStringLiteral(" LIMIT ALL") : QStringLiteral(" LIMIT -1")) + QStringLiteral(" OFFSET %1").arg(firstRead);
+        }
+        cursor.emplace(sys.AccConn()->stream(sql, p, 500));
+    }
+
     void readNext()
     {
         next.reset();
-        if (!cursor || !cursor->next()) return;
+        if (!cursor) return;
+        if (!cursor->next()) {
+            cursor.reset();
+            // A short first read that was full: the ledger goes on after its last line.
+            if (restOpened || firstRead < firstLimit) return;
+            openRest();
+            if (!cursor->next()) {
+                cursor.reset();
+                return;
+            }
+        }
         const DbQuery& rs = *cursor;
+        if (!restOpened) {
+            ++firstRead;
+            lastKey.clear();
+            for (const QString& col : orderCols())
+                lastKey << (col.startsWith(QLatin1String("CASE")) ? QVariant(rs.money(QStringLiteral("md")).isZero() ? 2 : 1) : rs.value(col));
+        }
         GrLine l;
         l.code = rs.str(QStringLiteral("ccode"));
         l.dept = rs.str(QStringLiteral("cdept_id"));
@@ -586,9 +708,9 @@ struct GrMxRun::Impl {
     // Department subtotal at a change of department.
     void endGroup(QVector<BookRow>& out)
     {
-        const GrGroup& g = groups[gi];
         if (!deptSubtotals || !anyLines) return;
-        const bool more = gi + 1 < groups.size();
+        const bool more = haveGroup(gi + 1); // may read groups: g taken after
+        const GrGroup& g = groups[gi];
         if ((more && groups[gi + 1].dept != g.dept) || (!more && (openingFlag || lineFlag))) {
             QStringList cells = m.blank();
             m.keys(cells, false, true, false);
@@ -618,7 +740,7 @@ struct GrMxRun::Impl {
     void step(QVector<BookRow>& out)
     {
         if (!inGroup) {
-            if (gi >= groups.size()) {
+            if (!haveGroup(gi)) {
                 finish(out);
                 return;
             }
@@ -654,7 +776,6 @@ GrMxRun::GrMxRun(SysObject& sys, const GrMxQuery& query) : d(std::make_unique<Im
     if (q.kind < grKm || q.kind > grSl) throw std::invalid_argument("unknown personal ledger kind");
     if (q.fromPeriod < 0 || q.fromPeriod > 12 || q.toPeriod < 0 || q.toPeriod > 12 || q.fromPeriod > q.toPeriod)
         throw std::invalid_argument("bad period range");
-    DbConnection& c = *sys.AccConn();
     d->threeCol = q.kind == grSl;
     d->deptSubtotals = q.kind == grKm;
     d->personBlocks = q.kind != grGr;
@@ -663,38 +784,14 @@ GrMxRun::GrMxRun(SysObject& sys, const GrMxQuery& query) : d(std::make_unique<Im
     d->print = q.printLayout;
     d->printPrice = q.printLayout && q.priceInForeign;
 
-    // Groups: every key with lines up to the end month, in the order the lines come.
+    // Groups: every key with lines up to the end month, in the order the lines come; read as
+    // the ledger is written (a three-column ledger has its one).
     if (d->threeCol) {
         if (GrHasVoucherLines(sys)) d->groups.append({d->account, q.dept.trimmed(), q.person.trimmed()});
-    } else {
-        QVariantList gp;
-        QString w = d->keyCond(gp) + QStringLiteral(" AND iperiod <= ?");
-        gp << q.toPeriod;
-        if (q.kind == grGr) w += QStringLiteral(" AND (iflag IS NULL OR iflag = 2)");
-        const QString codeSel = d->prefix ? QStringLiteral("") : QStringLiteral("ccode, ");
-        DbRecordset rs = c.OpenRecordset(QStringLiteral("SELECT %1cdept_id, cperson_id FROM GL_accvouch WHERE %2 GROUP BY %1cdept_id, cperson_id "
-                                                        "ORDER BY %1cdept_id, cperson_id")
-                                             .arg(codeSel, w),
-                                         gp);
-        for (; !rs.Eof(); rs.MoveNext())
-            d->groups.append({d->prefix ? d->account : rs.str(QStringLiteral("ccode")), rs.str(QStringLiteral("cdept_id")),
-                              rs.str(QStringLiteral("cperson_id"))});
+        d->groupsDone = true;
     }
-    if (d->groups.isEmpty()) return;
     if (q.digest)
         for (const QString& col : grLineColumns(true).split(QLatin1Char(','))) d->digestCols << col.trimmed();
-
-    // The lines of the months in ledger order, read as the rows are written.
-    QVariantList lp;
-    QString w = d->keyCond(lp) + QStringLiteral(" AND iperiod >= ? AND iperiod <= ? AND (iflag IS NULL OR iflag = 2)");
-    lp << q.fromPeriod << q.toPeriod;
-    QString order = d->threeCol ? QString() : (d->prefix ? QStringLiteral("cdept_id, cperson_id, ") : QStringLiteral("ccode, cdept_id, cperson_id, "));
-    order += QStringLiteral("iperiod, ");
-    if (q.debitFirst) order += QStringLiteral("CASE WHEN md <> 0 THEN 1 ELSE 2 END, ");
-    order += QStringLiteral("dbill_date, isignseq, ino_id, inid");
-    d->cursor.emplace(c.stream(QStringLiteral("SELECT %1 FROM GL_accvouch WHERE %2 ORDER BY %3").arg(grLineColumns(q.digest), w, order), lp, 500));
-    d->readNext();
-    d->anyLines = d->next.has_value();
 }
 
 GrMxRun::~GrMxRun() = default;
@@ -702,6 +799,12 @@ GrMxRun::~GrMxRun() = default;
 bool GrMxRun::fetch(QVector<BookRow>& out, int n, BookStop* stop)
 {
     const qsizetype target = out.size() + std::max(1, n);
+    if (d->firstFetch && !d->done && d->haveGroup(0)) {
+        // The lines of this screen and the one read ahead, in one short read.
+        d->openLines(std::max(1, n) + 2);
+        d->readNext();
+        d->anyLines = d->next.has_value();
+    }
     while (!d->done && out.size() < target) {
         if (stop && stop->stopped()) {
             d->stopped = d->done = true;
@@ -710,6 +813,7 @@ bool GrMxRun::fetch(QVector<BookRow>& out, int n, BookStop* stop)
         }
         d->step(out);
     }
+    d->firstFetch = false;
     return !d->done;
 }
 

@@ -315,6 +315,12 @@ const QList<UpgradeStep>& companySteps()
              c.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS accvouch_item_book ON GL_accvouch"
                                       " (citem_id, citem_class, ccode, iperiod, dbill_date, isignseq, ino_id, inid)"));
          }},
+        {31, [](DbConnection& c) {
+             // The personal ledgers read an account's lines by department and person in ledger
+             // order, and step from one person to the next, without sorting the account first.
+             c.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS accvouch_person_book ON GL_accvouch"
+                                      " (ccode, cdept_id, cperson_id, iperiod, dbill_date, isignseq, ino_id, inid, i_id)"));
+         }},
     };
     return steps;
 }
