@@ -247,6 +247,45 @@ TEST(MxEngine, LineReaderOrdersAndChunks)
     EXPECT_TRUE(procs::GL_SubsLedger(*e.c, QStringLiteral("88_1%"), 1, 12, true, 1).empty());
 }
 
+TEST(MxEngine, LineReaderKeepsEachLinesOwnTexts)
+{
+    MxEnv e;
+    // Texts that repeat, change, turn empty or NULL from one line to the next (a line shares
+    // an equal text of the line before it), across chunks of two lines.
+    struct Want {
+        const char *digest, *def1, *cus;
+        int day;
+    };
+    const Want want[] = {{"甲", "x", nullptr, 5}, {"甲", nullptr, "C1", 5}, {"", "x", "C1", 5},
+                         {"甲", "x", "", 6},      {"乙", "x", "C1", 6},    {nullptr, "y", "C1", 7}};
+    const auto literal = [](const char* t) { return t ? QStringLiteral("'%1'").arg(QString::fromUtf8(t)) : QStringLiteral("NULL"); };
+    int inid = 0;
+    for (const Want& w : want)
+        e.c->Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ccheck, cbook,"
+                                    " ibook, cdigest, ccode, md, mc, cdefine1, ccus_id) VALUES (8, '记', 1, 900, ?, ?, 'x', 'x', 1, %1,"
+                                    " '880101', 100, 0, %2, %3)")
+                         .arg(literal(w.digest), literal(w.def1), literal(w.cus)),
+                     {++inid, QDate(2026, 8, w.day)});
+    procs::SubsLedgerCursor cur(*e.c, QStringLiteral("880101%"), 8, 8, false, 1, 2);
+    int n = 0;
+    for (procs::SubsLine l; cur.next(l); ++n) {
+        ASSERT_LT(n, int(std::size(want)));
+        SCOPED_TRACE(n);
+        const Want& w = want[n];
+        const auto same = [](const QString& got, const char* t) {
+            EXPECT_EQ(got.isNull(), t == nullptr);
+            EXPECT_EQ(got.toStdString(), t ? std::string(t) : std::string());
+        };
+        same(l.cdigest, w.digest);
+        same(l.cdefine[0], w.def1);
+        same(l.ccus_id, w.cus);
+        EXPECT_EQ(l.dbill_date, QDate(2026, 8, w.day));
+        EXPECT_EQ(l.inid, n + 1);
+        EXPECT_EQ(l.ccode, QStringLiteral("880101"));
+    }
+    EXPECT_EQ(n, int(std::size(want)));
+}
+
 TEST(MxEngine, LineInACurrencyOutsideTheListCountsOnce)
 {
     MxEnv e;

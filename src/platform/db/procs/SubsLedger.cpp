@@ -46,29 +46,42 @@ QDate subsDateOf(QByteArrayView t)
 }
 
 // The current row of a typed read (RowScan or RowStream), in subsLedgerColumns() order:
-// texts as the database gives them, numbers and money without a QVariant between.
-template <typename Rows> void fill(const Rows& q, SubsLine& l)
+// texts as the database gives them, numbers and money without a QVariant between. A text
+// equal to the previous line's (the same account, sign, digest, date …) shares its string.
+template <typename Rows> void fill(const Rows& q, SubsLine& l, const SubsLine* prev)
 {
     int i = 0;
-    const auto text = [&q](int col) {
+    const auto text = [&q](int col, const QString* was) {
         const QByteArrayView t = q.utf8(col);
-        return t.isEmpty() ? (q.isNull(col) ? QString() : QStringLiteral("")) : QString::fromUtf8(t.data(), t.size());
+        if (t.isEmpty()) return q.isNull(col) ? QString() : QStringLiteral("");
+        if (was && QAnyStringView::equal(*was, QUtf8StringView(t.data(), t.size()))) return *was;
+        return QString::fromUtf8(t.data(), t.size());
     };
-    l.ccode = text(i++).trimmed();
+    const auto as = [prev](const QString SubsLine::*field) { return prev ? &(prev->*field) : nullptr; };
+    l.ccode = text(i++, as(&SubsLine::ccode)).trimmed();
     l.iperiod = int(q.int64(i++));
-    l.csign = text(i++);
+    l.csign = text(i++, as(&SubsLine::csign));
     l.isignseq = int(q.int64(i++));
     l.ino_id = int(q.int64(i++));
     l.inid = int(q.int64(i++));
     // The date's own text bounds the next chunk, as the database compares it.
     const QByteArrayView date = q.utf8(i);
-    l.dateKey = q.isNull(i) ? QVariant() : QVariant(QString::fromLatin1(date.data(), date.size()));
-    l.dbill_date = subsDateOf(date);
+    if (q.isNull(i)) {
+        l.dateKey = QVariant();
+        l.dbill_date = QDate();
+    } else if (prev && prev->dateKey.typeId() == QMetaType::QString &&
+               QAnyStringView::equal(*static_cast<const QString*>(prev->dateKey.constData()), QLatin1StringView(date.data(), date.size()))) {
+        l.dateKey = prev->dateKey;
+        l.dbill_date = prev->dbill_date;
+    } else {
+        l.dateKey = QVariant(QString::fromLatin1(date.data(), date.size()));
+        l.dbill_date = subsDateOf(date);
+    }
     ++i;
     l.posted = q.int64(i++) == 1;
-    l.cdigest = text(i++);
-    l.ccode_equal = text(i++);
-    l.cexch_name = text(i++).trimmed();
+    l.cdigest = text(i++, as(&SubsLine::cdigest));
+    l.ccode_equal = text(i++, as(&SubsLine::ccode_equal));
+    l.cexch_name = text(i++, as(&SubsLine::cexch_name)).trimmed();
     l.md = Money::fromRaw(q.int64(i++));
     l.mc = Money::fromRaw(q.int64(i++));
     l.md_f = Money::fromRaw(q.int64(i++));
@@ -76,11 +89,25 @@ template <typename Rows> void fill(const Rows& q, SubsLine& l)
     l.nd_s = q.real(i++);
     l.nc_s = q.real(i++);
     l.nfrat = q.real(i++);
-    for (QString* s : {&l.cperson_id, &l.ccus_id, &l.cdept_id, &l.citem_id, &l.citem_class, &l.csettle, &l.cn_id, &l.cbill,
-                       &l.ccheck, &l.csup_id, &l.cname, &l.coutsysname})
-        *s = text(i++);
+    for (QString SubsLine::*f : {&SubsLine::cperson_id, &SubsLine::ccus_id, &SubsLine::cdept_id, &SubsLine::citem_id,
+                                 &SubsLine::citem_class, &SubsLine::csettle, &SubsLine::cn_id, &SubsLine::cbill,
+                                 &SubsLine::ccheck, &SubsLine::csup_id, &SubsLine::cname, &SubsLine::coutsysname})
+        l.*f = text(i++, as(f));
     l.dt_date = subsDateOf(q.utf8(i++));
-    for (QString& d : l.cdefine) d = text(i++);
+    for (size_t k = 0; k < l.cdefine.size(); ++k) l.cdefine[k] = text(i++, prev ? &prev->cdefine[k] : nullptr);
+}
+
+// The current row as a new line at the end of buf (none when it cannot be read).
+template <typename Rows> void subsFillBack(const Rows& q, std::deque<SubsLine>& buf)
+{
+    const SubsLine* prev = buf.empty() ? nullptr : &buf.back();
+    SubsLine& l = buf.emplace_back();
+    try {
+        fill(q, l, prev);
+    } catch (...) {
+        buf.pop_back();
+        throw;
+    }
 }
 
 QString validity(bool include)
@@ -124,9 +151,7 @@ void SubsLedgerCursor::readLeafChunk()
     if (stream_) {
         int n = 0;
         while (n < chunk_ && stream_->next()) {
-            SubsLine l;
-            fill(*stream_, l);
-            buf_.push_back(std::move(l));
+            subsFillBack(*stream_, buf_);
             ++n;
         }
         if (n < chunk_) {
@@ -164,9 +189,7 @@ void SubsLedgerCursor::readLeafChunk()
     {
         RowScan q(c_, sql, p);
         while (q.next()) {
-            SubsLine l;
-            fill(q, l);
-            buf_.push_back(std::move(l));
+            subsFillBack(q, buf_);
             ++n;
         }
     }
@@ -182,9 +205,7 @@ void SubsLedgerCursor::readPeriod()
                         QStringLiteral(" ORDER BY dbill_date, isignseq, ino_id, inid, ccode");
     RowScan q(c_, sql, {escapedLike(prefix_), period_});
     while (q.next()) {
-        SubsLine l;
-        fill(q, l);
-        buf_.push_back(std::move(l));
+        subsFillBack(q, buf_);
     }
 }
 
@@ -228,7 +249,7 @@ void VoucherOtherLines(DbConnection& c, const SubsLine& l, std::vector<SubsLine>
     const bool debit = isDebitLine(l);
     while (q.next()) {
         SubsLine x;
-        fill(q, x);
+        fill(q, x, nullptr);
         if (x.inid == l.inid && x.ccode == l.ccode) continue;
         x.iperiod = l.iperiod;
         x.csign = l.csign;
