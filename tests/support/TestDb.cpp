@@ -198,10 +198,16 @@ bool TestDb::cloneFromTemplate(const schema::AccountSetOptions& o)
                 o);
             admin->Execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, tpl));
         }
+        // A file copy of the small template is about twice as quick as the default block-by-block
+        // copy through the write-ahead log; servers before 15 know only the latter.
         try {
-            admin->Execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(pgDb_, tpl));
+            admin->Execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(pgDb_, tpl));
         } catch (...) {
-            return false;
+            try {
+                admin->Execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(pgDb_, tpl));
+            } catch (...) {
+                return false;
+            }
         }
         created_ = true;
         return true;
