@@ -507,7 +507,7 @@ TEST(DlzAuxWindows, DepartmentLedgerDigestsFollowTheWindowsDigestOptions)
     EXPECT_TRUE(shown.contains(QStringLiteral("差旅_办公室"))) << shown.toStdString();
     // 摘要: the department is taken off; the next query shows the plain digests.
     QTimer::singleShot(0, [] {
-        auto* d = qobject_cast<frmDigestOpt*>(QApplication::activeModalWidget());
+        auto* d = qobject_cast<gl::books::frmDigestOpt*>(QApplication::activeModalWidget());
         ASSERT_TRUE(d);
         d->chkDept->setChecked(false);
         d->cmdOK->click();

@@ -6,6 +6,9 @@
 // exchange rates from the lines, and on the forms the prices and rates of openings and totals.
 #include "books/current/WlEngine.h"
 #include "books/frame/BookStyle.h"
+#include "platform/session/SysObject.h"
+
+#include <functional>
 
 namespace gl::books::current {
 
