@@ -323,6 +323,14 @@ QString fzYeKeySums(bool posted, bool fold)
     return parts.join(QStringLiteral(", "));
 }
 
+// Not yet posted: the closing is the opening and the period's movement.
+void fzYeCloseUnposted(FzYeFigures& f)
+{
+    f.me = f.mb + f.md - f.mc;
+    f.me_f = f.mb_f + f.md_f - f.mc_f;
+    f.ne = f.nb + f.nd - f.nc;
+}
+
 // The figures of fzYeKeySums from column first on.
 FzYeFigures fzYeFiguresAt(const DbQuery& r, int first, bool posted)
 {
@@ -342,10 +350,7 @@ FzYeFigures fzYeFiguresAt(const DbQuery& r, int first, bool posted)
     if (posted) {
         take(f.me, f.me_f, f.ne);
     } else {
-        // Not yet posted: the closing is the opening and the period's movement.
-        f.me = f.mb + f.md - f.mc;
-        f.me_f = f.mb_f + f.md_f - f.mc_f;
-        f.ne = f.nb + f.nd - f.nc;
+        fzYeCloseUnposted(f);
     }
     return f;
 }
@@ -495,10 +500,7 @@ FzYeFigures FzYeReadFigures(const DbRecordset& rs, bool posted)
         f.me_f = rs.money(QStringLiteral("ee_f"));
         f.ne = rs.dbl(QStringLiteral("ee_s"));
     } else {
-        // Not yet posted: the closing is the opening and the period's movement.
-        f.me = f.mb + f.md - f.mc;
-        f.me_f = f.mb_f + f.md_f - f.mc_f;
-        f.ne = f.nb + f.nd - f.nc;
+        fzYeCloseUnposted(f);
     }
     return f;
 }
