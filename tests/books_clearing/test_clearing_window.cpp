@@ -509,15 +509,17 @@ TEST_F(ClearingWindowEnv, EnterInTheDepartmentAndProjectBoxesResolvesAtOnce)
     EXPECT_EQ(dlg.Xm_code, code);
 }
 
-// 总账 hands the window's unit over: the balance table opens on that unit's rows alone.
-TEST_F(ClearingWindowEnv, BalanceDrillShowsTheWindowsUnitAlone)
+// 总账 hands the window's units over: the balance table offers exactly the clearing window's
+// units, opens on its unit alone and shows another unit's rows when it is chosen (by keyboard).
+TEST_F(ClearingWindowEnv, BalanceDrillOffersTheWindowsUnitsAndOpensOnItsUnit)
 {
-    for (auto [unit, amount] : {std::pair{"001", 700.0}, std::pair{"002", 250.0}, std::pair{"003", 90.0}}) {
-        line({QStringLiteral("8801"), QString::fromLatin1(unit), 1, 5, amount, 0});
+    // 003 keeps its entry on another account: in the archive, not in the clearing list.
+    for (auto [account, unit, amount] : {std::tuple{"8801", "001", 700.0}, std::tuple{"8801", "002", 250.0}, std::tuple{"8802", "003", 90.0}}) {
+        line({QString::fromLatin1(account), QString::fromLatin1(unit), 1, 5, amount, 0});
         for (int p = 1; p <= 12; ++p)
             c->Execute(QStringLiteral("INSERT INTO GL_accass (ccode, ccus_id, iperiod, cbegind_c, mb, md, mc, cendd_c, me)"
-                                      " VALUES ('8801', ?, ?, '借', ?, ?, 0, '借', ?)"),
-                       {QString::fromLatin1(unit), p, Money::fromDouble(p == 1 ? 0 : amount).toDb(),
+                                      " VALUES (?, ?, ?, '借', ?, ?, 0, '借', ?)"),
+                       {QString::fromLatin1(account), QString::fromLatin1(unit), p, Money::fromDouble(p == 1 ? 0 : amount).toDb(),
                         Money::fromDouble(p == 1 ? amount : 0).toDb(), Money::fromDouble(amount).toDb()});
     }
     books::current::RegisterCurrentArea({});
@@ -542,20 +544,56 @@ TEST_F(ClearingWindowEnv, BalanceDrillShowsTheWindowsUnitAlone)
     ClearWindow* w = ClearWindow::openWindow(ClearKind::Customer);
     ASSERT_TRUE(w);
     ASSERT_EQ(w->cond().unit, QStringLiteral("002"));
+    QStringList clearingUnits;
+    for (int i = 0; i < w->CombItem1->count(); ++i) clearingUnits << w->CombItem1->itemText(i);
+    ASSERT_EQ(clearingUnits, (QStringList{QStringLiteral("001  华兴商贸"), QStringLiteral("002  东方百货")}));
     EXPECT_TRUE(w->runCommand(QStringLiteral("rDrillZZ")));
     for (const auto& m : ui::shownMessages()) ADD_FAILURE() << m.text.toStdString();
     auto* ye = books::current::openWlWindow(2);
     ASSERT_TRUE(ye);
     EXPECT_EQ(std::tuple(ye->cond().account, ye->cond().unit, ye->cond().monthFrom, ye->cond().monthTo),
               std::tuple(QStringLiteral("8801"), QStringLiteral("002"), 1, 12));
+    // The combo: the clearing window's units, on its unit; the account is the drill's.
+    ASSERT_TRUE(ye->CombItem1);
+    EXPECT_TRUE(ye->CombItem1->isVisibleTo(ye));
+    EXPECT_EQ(ye->LabItem1->text(), QStringLiteral("客户"));
+    QStringList offered;
+    for (int i = 0; i < ye->CombItem1->count(); ++i) offered << ye->CombItem1->itemText(i);
+    EXPECT_EQ(offered, clearingUnits);
+    EXPECT_EQ(ye->CombItem1->currentText(), QStringLiteral("002  东方百货"));
+    EXPECT_FALSE(ye->cboAccount->isVisibleTo(ye));
+    auto shown = [ye] {
+        QString all;
+        for (const books::BookRow& r : ye->currentPage().rows) all += r.cells.join(QLatin1Char('|')) + QLatin1Char('\n');
+        return all;
+    };
     // Every row names 002 (东方百货) and its 250.00; no other unit shows.
-    const books::BookPage& page = ye->currentPage();
-    ASSERT_FALSE(page.rows.isEmpty());
-    QString all;
-    for (const books::BookRow& r : page.rows) all += r.cells.join(QLatin1Char('|')) + QLatin1Char('\n');
+    QString all = shown();
     EXPECT_TRUE(all.contains(QStringLiteral("002")) && all.contains(QStringLiteral("250.00"))) << all.toStdString();
     for (const char* other : {"001", "华兴商贸", "700.00", "003", "南方贸易", "90.00"})
         EXPECT_FALSE(all.contains(QString::fromUtf8(other))) << other << "\n" << all.toStdString();
+
+    // Up arrow in the combo: 001 and its 700.00 in place, still on the drill's account.
+    ye->CombItem1->setFocus();
+    QTest::keyClick(ye->CombItem1, Qt::Key_Up);
+    EXPECT_EQ(ye->cond().unit, QStringLiteral("001"));
+    EXPECT_EQ(ye->cond().account, QStringLiteral("8801"));
+    all = shown();
+    EXPECT_TRUE(all.contains(QStringLiteral("华兴商贸")) && all.contains(QStringLiteral("700.00"))) << all.toStdString();
+    for (const char* other : {"东方百货", "250.00", "南方贸易", "90.00"})
+        EXPECT_FALSE(all.contains(QString::fromUtf8(other))) << other << "\n" << all.toStdString();
+    EXPECT_LE(ye->minimumSizeHint().width(), 1280);
+
+    // Back in the clearing window on 001, a second drill reuses the window on 001; then 002.
+    QTest::keyClick(w->CombItem1, Qt::Key_Up);
+    ASSERT_EQ(w->cond().unit, QStringLiteral("001"));
+    QTest::keyClick(ye->CombItem1, Qt::Key_Down);
+    ASSERT_EQ(ye->cond().unit, QStringLiteral("002"));
+    EXPECT_TRUE(w->runCommand(QStringLiteral("rDrillZZ")));
+    EXPECT_EQ(books::current::openWlWindow(2), ye);
+    EXPECT_EQ(ye->CombItem1->currentText(), QStringLiteral("001  华兴商贸"));
+    EXPECT_EQ(ye->CombItem1->count(), 2);
+    EXPECT_TRUE(shown().contains(QStringLiteral("700.00")));
 }
 
 // The customer list keeps its print margins: a margin set before closing is the next window's,

@@ -1,5 +1,6 @@
 // The 34 menu items of the customer and supplier books, the book windows and their drills.
 #include "CurrentFixture.h"
+#include "WindowShot.h"
 #include "books/current/CurrentArea.h"
 #include "books/current/WlWindows.h"
 #include "books/frame/BookDrill.h"
@@ -11,8 +12,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 using namespace gl::books;
@@ -50,7 +53,8 @@ protected:
         CurrentEnv::TearDown();
     }
 
-    // Answers the next condition dialog: months 1..2, the first unit, project class 01.
+    // Answers the next condition dialog: months 1..2, the first unit (from C9901 or V9901 in the
+    // by-unit tables), project class 01.
     void answerDialog(std::function<void(WlCondDialog*)> adjust = {})
     {
         QTimer::singleShot(0, [adjust] {
@@ -60,6 +64,9 @@ protected:
             d->cboMonth2->setCurrentIndex(d->cboMonth2->findData(2));
             if (d->cboUnit)
                 d->cboUnit->setCurrentIndex(std::max({0, d->cboUnit->findData(QStringLiteral("C9901")), d->cboUnit->findData(QStringLiteral("V9901"))}));
+            // The by-unit tables show one unit, the first of the range.
+            if (viewOf(d->kind()) == wlUnit && isBalanceKind(d->kind()))
+                d->txtUnitFrom->setText(sideOf(d->kind()) == WlSide::Customer ? QStringLiteral("C9901") : QStringLiteral("V9901"));
             if (d->cboItemClass) d->cboItemClass->setCurrentIndex(std::max(0, d->cboItemClass->findData(QStringLiteral("01"))));
             if (viewOf(d->kind()) == wlMultiCol)
                 d->cboKm->setCurrentIndex(std::max({0, d->cboKm->findData(QStringLiteral("7740")), d->cboKm->findData(QStringLiteral("7750"))}));
@@ -245,6 +252,94 @@ TEST_F(CurrentWindows, TheBalanceTablesAuxiliaryDrillLandsHere)
     EXPECT_GE(rowOf(w, QStringLiteral("code1"), QStringLiteral("Q01")), 0);
     ASSERT_TRUE(drillTo(QStringLiteral("供应商科目余额表"), r));
     ASSERT_NE(openWlWindow(11), nullptr);
+}
+
+// 客户余额表 from the menu: the unit combo offers the units of the condition's range (no
+// "全部") and the table shows one unit at a time, the first at the start; choosing another
+// (here by keyboard) shows its rows. The by-account table has no unit combo; the three-column
+// table offers every unit, on the dialog's.
+TEST_F(CurrentWindows, BalanceTableUnitComboFromTheMenu)
+{
+    answerDialog([](WlCondDialog* d) {
+        d->txtUnitFrom->setText(QStringLiteral("C9901"));
+        d->txtUnitTo->setText(QStringLiteral("C9902"));
+    });
+    runWlKind(2);
+    WlBookWindow* w = openWlWindow(2);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->CombItem1);
+    EXPECT_TRUE(w->CombItem1->isVisibleTo(w));
+    EXPECT_TRUE(w->cboAccount->isVisibleTo(w));
+    EXPECT_EQ(w->LabItem1->text(), QStringLiteral("客户"));
+    QStringList offered;
+    for (int i = 0; i < w->CombItem1->count(); ++i) offered << w->CombItem1->itemText(i);
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("C9901  甲公司"), QStringLiteral("C9902  乙公司")}));
+    EXPECT_EQ(w->CombItem1->currentIndex(), 0);
+    EXPECT_EQ(w->cond().unit, QStringLiteral("C9901"));
+    auto shown = [w] {
+        QString all;
+        for (const BookRow& r : w->currentPage().rows) all += r.cells.join(QLatin1Char('|')) + QLatin1Char('\n');
+        return all;
+    };
+    // C9901 on 8820 over months 1-2: 1,000 + 300 - 120 = 1,180 借.
+    QString all = shown();
+    EXPECT_TRUE(all.contains(QStringLiteral("甲公司")) && all.contains(QStringLiteral("1,180.00"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("乙公司"))) << all.toStdString();
+    w->CombItem1->setFocus();
+    QTest::keyClick(w->CombItem1, Qt::Key_Down);
+    EXPECT_EQ(w->cond().unit, QStringLiteral("C9902"));
+    // C9902 on 8821: 200 贷 + 50 = 150 贷.
+    all = shown();
+    EXPECT_TRUE(all.contains(QStringLiteral("乙公司")) && all.contains(QStringLiteral("150.00"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("甲公司")) || all.contains(QStringLiteral("1,180.00"))) << all.toStdString();
+    EXPECT_LE(w->minimumSizeHint().width(), 1280);
+    if (!qEnvironmentVariableIsEmpty("GL_SHOT_DIR")) w->resize(1280, 800);
+    test::shootWindow(w, "wl-balance-units.png", "GL_SHOT_DIR");
+    // 查询 again with another range: the combo follows it.
+    answerDialog([](WlCondDialog* d) {
+        d->txtUnitFrom->setText(QStringLiteral("C9902"));
+        d->txtUnitTo->clear();
+    });
+    w->rQuery();
+    EXPECT_EQ(w->CombItem1->itemText(0), QStringLiteral("C9902  乙公司"));
+    EXPECT_EQ(w->cond().unit, QStringLiteral("C9902"));
+
+    answerDialog();
+    runWlKind(1);
+    ASSERT_NE(openWlWindow(1), nullptr);
+    EXPECT_FALSE(openWlWindow(1)->CombItem1->isVisibleTo(openWlWindow(1)));
+    EXPECT_TRUE(openWlWindow(1)->cond().unit.isEmpty());
+
+    answerDialog([](WlCondDialog* d) { d->cboUnit->setCurrentIndex(d->cboUnit->findData(QStringLiteral("C9902"))); });
+    runWlKind(3);
+    WlBookWindow* three = openWlWindow(3);
+    ASSERT_NE(three, nullptr);
+    EXPECT_TRUE(three->CombItem1->isVisibleTo(three));
+    EXPECT_EQ(three->CombItem1->count(), int(c->scalar(QStringLiteral("SELECT count(*) FROM customer")).toLongLong()));
+    EXPECT_EQ(three->CombItem1->currentText(), QStringLiteral("C9902  乙公司"));
+}
+
+// A unit the operator may not read is refused by name; the combo goes back to the unit shown.
+TEST_F(CurrentWindows, BalanceTableUnitComboRefusesAUnitTheOperatorMayNotRead)
+{
+    rightsOnly(QStringLiteral("customer"), QStringLiteral("C9901"));
+    answerDialog([](WlCondDialog* d) {
+        d->txtUnitFrom->setText(QStringLiteral("C9901"));
+        d->txtUnitTo->setText(QStringLiteral("C9902"));
+    });
+    runWlKind(2);
+    WlBookWindow* w = openWlWindow(2);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->cond().unit, QStringLiteral("C9901"));
+    ui::clearShownMessages();
+    w->CombItem1->setCurrentIndex(1);
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("此操作员无客户：乙公司的权限"));
+    EXPECT_EQ(w->CombItem1->currentIndex(), 0);
+    EXPECT_EQ(w->cond().unit, QStringLiteral("C9901"));
+    QString all;
+    for (const BookRow& r : w->currentPage().rows) all += r.cells.join(QLatin1Char('|'));
+    EXPECT_FALSE(all.contains(QStringLiteral("乙公司")));
 }
 
 // A detail ledger's help topic, its digest options and the print margins it keeps on close.

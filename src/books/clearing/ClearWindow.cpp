@@ -614,6 +614,9 @@ void ClearWindow::DrillZZ()
     DrillRequest r;
     r.account = cond_.account;
     r.unit = cond_.unit;
+    // The balance table offers the units of this window's list, on this one.
+    if (!CombItem1->isHidden())
+        for (int i = 0; i < CombItem1->count(); ++i) r.units << CombItem1->itemText(i);
     r.monthFrom = 1;
     r.monthTo = cond_.period;
     r.from = this;

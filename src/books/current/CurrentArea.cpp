@@ -48,7 +48,7 @@ void RegisterCurrentArea(const LauncherSetter& setLauncher)
                     c.itemClass = sys->AccConn()->scalar(QStringLiteral("SELECT cass_item FROM code WHERE ccode = ?"), {c.account}).toString().trimmed();
             }
             c.includeUnposted = r.includeUnposted;
-            if (!showWlBook(c, true)) return;
+            if (!showWlBook(c, true, r.units)) return;
             // The caller's page style (the account's own from the balance table).
             if (const auto style = pageStyleFromText(r.pageStyle); style && openWlWindow(kind))
                 openWlWindow(kind)->setPageStyle(*style);

@@ -5,9 +5,12 @@
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookServices.h"
 #include "books/multicol/engine/DlzEngine.h"
+#include "common/ArchiveLookup.h"
 #include "common/DataRights.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/SqlLike.h"
+#include "platform/login/LoginObject.h"
 #include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
@@ -41,6 +44,47 @@ QMap<int, WlCond>& wlLastConds()
 }
 
 void wlInfo(const QString& text) { ui::MsgBox(text, ui::vbInformation, QStringLiteral("提示信息")); }
+
+// Whether the operator may read a unit (customers or suppliers under data rights); false with
+// the refusal's prompt, which names the unit by name.
+bool wlUnitReadable(SysObject& sys, bool admin, WlSide side, const QString& code, const QString& name, QString& prompt)
+{
+    if (admin || code.isEmpty() || !sys.AccInfo().AssRight) return true;
+    DataAuth auth;
+    auth.Init(sys.AccConn(), sys.CurUser().Id, false);
+    return common::CheckDwAuth(auth, *sys.AccConn(), side == WlSide::Customer ? QStringLiteral("customer") : QStringLiteral("vendor"), code,
+                               prompt, name);
+}
+
+// The archive's customers (suppliers) within a code range, in code order: (code, "code  name").
+// The upper code keeps the codes that begin with it, as the books read the range.
+QList<std::pair<QString, QString>> wlUnitsInRange(SysObject& sys, WlSide side, const QString& from, const QString& to)
+{
+    const bool cus = side == WlSide::Customer;
+    const QString col = cus ? QStringLiteral("cCusCode") : QStringLiteral("cVenCode");
+    QStringList where;
+    QVariantList params;
+    if (!from.isEmpty()) {
+        where << col + QStringLiteral(" >= ?");
+        params << from;
+    }
+    if (!to.isEmpty()) {
+        where << QStringLiteral("(%1 <= ? OR %1 LIKE ? ESCAPE '!')").arg(col);
+        params << to << likeEscape(to) + QLatin1Char('%');
+    }
+    QString sql = QStringLiteral("SELECT %1 AS c, %2 AS n FROM %3").arg(col, cus ? QStringLiteral("cCusAbbName") : QStringLiteral("cVenAbbName"),
+                                                                        cus ? QStringLiteral("customer") : QStringLiteral("vendor"));
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    QList<std::pair<QString, QString>> out;
+    for (DbRecordset rs = sys.AccConn()->OpenRecordset(sql, params); !rs.Eof(); rs.MoveNext()) {
+        const QString code = rs.str(QStringLiteral("c")).trimmed();
+        const QString name = rs.str(QStringLiteral("n")).trimmed();
+        out.append({code, code + QStringLiteral("  ") + (name.isEmpty() ? code : name)});
+    }
+    // Code order by the program, whatever the database's collation.
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return out;
+}
 
 // Customer (supplier) accounts into a combo, "全部" first (data: code).
 void wlFillAccountCombo(SysObject& sys, QComboBox* box, WlSide side)
@@ -323,13 +367,10 @@ void WlCondDialog::cmdOk_Click()
             info(QStringLiteral("此操作员无科目编码") + c.account + QStringLiteral("的权限"));
             return;
         }
-        if (!c.unit.isEmpty() && sys_->AccInfo().AssRight) {
-            QString prompt;
-            const QString table = sideOf(kind_) == WlSide::Customer ? QStringLiteral("customer") : QStringLiteral("vendor");
-            if (!common::CheckDwAuth(auth, *sys_->AccConn(), table, c.unit, prompt, cboUnit->currentText().section(QLatin1Char(' '), 1))) {
-                info(prompt);
-                return;
-            }
+        QString prompt;
+        if (!c.unit.isEmpty() && !wlUnitReadable(*sys_, false, sideOf(kind_), c.unit, cboUnit->currentText().section(QLatin1Char(' '), 1), prompt)) {
+            info(prompt);
+            return;
         }
     }
     if (viewOf(kind_) == wlMultiCol) {
@@ -345,9 +386,10 @@ void WlCondDialog::cmdOk_Click()
 
 // ---- book window ----
 
-WlBookWindow::WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWidget* parent)
+WlBookWindow::WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWidget* parent, const QStringList& units, bool drill)
     : BookWindow(wlTitle(c.kind), parent), sys_(sys ? sys : bookSession()), cond_(c)
 {
+    handUnits(units, drill);
     setObjectName(QStringLiteral("DWZZMX%1").arg(c.kind));
     setWindowTitle(wlTitle(c.kind));
     setSession(sys_);
@@ -357,9 +399,24 @@ WlBookWindow::WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWid
     setPageCaption(QString());
     cboAccount = new QComboBox(this);
     cboAccount->setObjectName(QStringLiteral("cboAccount"));
-    topBar()->addWidget(new QLabel(QStringLiteral("科目"), this));
+    labAccount_ = new QLabel(QStringLiteral("科目"), this);
+    topBar()->addWidget(labAccount_);
     topBar()->addWidget(cboAccount);
     fillAccounts();
+    if (isBalanceKind(c.kind)) {
+        LabItem1 = new QLabel(sideWord(sideOf(c.kind)), this);
+        LabItem1->setObjectName(QStringLiteral("LabItem1"));
+        CombItem1 = new QComboBox(this);
+        CombItem1->setObjectName(QStringLiteral("CombItem1"));
+        // A long list does not widen the window.
+        CombItem1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        CombItem1->setMinimumContentsLength(20);
+        LabItem1->setBuddy(CombItem1);
+        topBar()->addWidget(LabItem1);
+        topBar()->addWidget(CombItem1);
+        fillUnits(cond_);
+        connect(CombItem1, &QComboBox::currentIndexChanged, this, [this] { unitChosen(); });
+    }
     connect(cboAccount, &QComboBox::currentIndexChanged, this, [this] {
         if (filling_) return;
         WlCond c = cond_;
@@ -386,7 +443,7 @@ WlBookWindow::WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWid
     }
     setDefaultDrill(QStringLiteral("rDrill"));
     if (viewOf(c.kind) == wlMultiCol) setStyles({PageStyle::Je});
-    auto src = wlSourceOf(sys_, c);
+    auto src = wlSourceOf(sys_, cond_);
     if (!isBalanceKind(c.kind) && viewOf(c.kind) != wlMultiCol) {
         try {
             // The side's digest options, shared with its batch print.
@@ -444,7 +501,74 @@ void WlBookWindow::fillAccounts()
     filling_ = false;
 }
 
+void WlBookWindow::handUnits(const QStringList& units, bool drill)
+{
+    handedUnits_ = isBalanceKind(cond_.kind) ? units : QStringList();
+    drillUnits_ = drill && !handedUnits_.isEmpty();
+}
+
+void WlBookWindow::fillUnits(WlCond& c)
+{
+    if (!CombItem1) return;
+    const bool shown = !handedUnits_.isEmpty();
+    fillingUnits_ = true;
+    CombItem1->clear();
+    for (const QString& t : handedUnits_) CombItem1->addItem(t, t.trimmed().section(QLatin1Char(' '), 0, 0));
+    if (shown) {
+        // The condition's unit, else the first of the list: the table shows one unit.
+        const QString cur = c.unit.trimmed();
+        int i = cur.isEmpty() ? -1 : CombItem1->findData(cur);
+        if (i < 0 && !cur.isEmpty()) {
+            const QString name = common::GetDwName(*sys_->AccConn(), cur, sideOf(c.kind) == WlSide::Customer ? 0 : 1, 0);
+            CombItem1->insertItem(0, cur + QStringLiteral("  ") + (name.isEmpty() ? cur : name), cur);
+            i = 0;
+        }
+        if (i < 0 && CombItem1->count() > 0) i = 0;
+        CombItem1->setCurrentIndex(i);
+        if (i >= 0) c.unit = CombItem1->itemData(i).toString();
+    }
+    LabItem1->setVisible(shown);
+    CombItem1->setVisible(shown);
+    // A drill's units come with its account: no other account is offered.
+    labAccount_->setVisible(!drillUnits_);
+    cboAccount->setVisible(!drillUnits_);
+    fillingUnits_ = false;
+}
+
+void WlBookWindow::unitChosen()
+{
+    if (fillingUnits_ || CombItem1->currentIndex() < 0) return;
+    const QString code = CombItem1->currentData().toString();
+    if (code == cond_.unit) return;
+    try {
+        QString prompt;
+        const QString name = CombItem1->currentText().trimmed().section(QLatin1Char(' '), 1).trimmed();
+        const auto login = bookServices().login ? bookServices().login() : nullptr;
+        const bool admin = login ? login->IsAdmin() : sys_->CurUser().IsMaster;
+        if (!wlUnitReadable(*sys_, admin, sideOf(cond_.kind), code, name, prompt)) {
+            wlInfo(prompt);
+            // The combo goes back to the unit shown.
+            fillingUnits_ = true;
+            CombItem1->setCurrentIndex(CombItem1->findData(cond_.unit));
+            fillingUnits_ = false;
+            return;
+        }
+        WlCond c = cond_;
+        c.unit = code;
+        loadCond(c);
+    } catch (const std::exception& e) {
+        wlInfo(QString::fromUtf8(e.what()));
+    }
+}
+
 void WlBookWindow::setCond(const WlCond& c)
+{
+    WlCond next = c;
+    fillUnits(next);
+    loadCond(next);
+}
+
+void WlBookWindow::loadCond(const WlCond& c)
 {
     // A refused condition (no analysis columns) leaves the book as it was.
     std::shared_ptr<BookSource> fresh = viewOf(c.kind) == wlMultiCol ? wlSourceOf(sys_, c) : nullptr;
@@ -475,7 +599,11 @@ void WlBookWindow::rQuery()
 {
     WlCondDialog dlg(sys_, cond_.kind, this);
     dlg.setCondition(cond_);
-    if (dlg.exec() == QDialog::Accepted) setCond(dlg.condition()); // the command guard shows errors
+    if (dlg.exec() != QDialog::Accepted) return;
+    // The condition's own units from now on. The command guard shows errors.
+    const WlCond next = dlg.condition();
+    handUnits(wlConditionUnits(*sys_, next), false);
+    setCond(next);
 }
 
 void WlBookWindow::rDrill()
@@ -526,19 +654,31 @@ void WlBookWindow::rBalance()
 
 WlBookWindow* openWlWindow(int kind) { return wlWindows().value(kind).data(); }
 
-bool showWlBook(const WlCond& c, bool beginTask)
+QStringList wlConditionUnits(SysObject& sys, const WlCond& c)
+{
+    if (!isBalanceKind(c.kind) || (viewOf(c.kind) != wlUnit && viewOf(c.kind) != wlThreeCol)) return {};
+    // The three-column condition names its unit alone: every unit is offered.
+    const bool range = viewOf(c.kind) == wlUnit;
+    QStringList out;
+    for (const auto& [code, text] : wlUnitsInRange(sys, sideOf(c.kind), range ? c.unitFrom.trimmed() : QString(), range ? c.unitTo.trimmed() : QString()))
+        out << text;
+    return out;
+}
+
+bool showWlBook(const WlCond& c, bool beginTask, const QStringList& units)
 {
     WlBookWindow* w = openWlWindow(c.kind);
     if (!w) {
         // A drill begins the task of the kind it opens; the book's window ends it.
         if (beginTask && !bookTask(wlFunctionId(c.kind), -1)) return false;
         try {
-            w = new WlBookWindow(bookSession(), c);
+            w = new WlBookWindow(bookSession(), c, nullptr, units, beginTask);
         } catch (...) {
             if (beginTask) bookTask(wlFunctionId(c.kind), 0);
             throw;
         }
     } else {
+        w->handUnits(units, beginTask);
         w->setCond(c);
     }
     showBookWindow(w);
@@ -556,7 +696,10 @@ void runWlKind(int kind)
         auto sys = bookSession();
         WlCondDialog dlg(sys, kind, open);
         if (open) dlg.setCondition(open->cond());
-        if (dlg.exec() == QDialog::Accepted) shown = showWlBook(dlg.condition(), false);
+        if (dlg.exec() == QDialog::Accepted) {
+            const WlCond c = dlg.condition();
+            shown = showWlBook(c, false, wlConditionUnits(*sys, c));
+        }
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
     }

@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -52,9 +53,18 @@ private:
 class WlBookWindow : public BookWindow {
     Q_OBJECT
 public:
-    WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWidget* parent = nullptr);
+    // units, drill: the unit list its opener hands over (see handUnits).
+    WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWidget* parent = nullptr, const QStringList& units = {},
+                 bool drill = false);
     const WlCond& cond() const { return cond_; }
+    // Shows a condition; the unit list stays the one handed over, or follows the condition.
     void setCond(const WlCond& c);
+    // Balance tables: the units the unit combo offers ("code  name" items), as the opener
+    // hands them over: the menu the condition's units (wlConditionUnits), a drill its own list
+    // (drill: the account is then the drill's and the account combo is hidden). The table
+    // shows the condition's unit, else the first of the list; no list, no combo. Takes effect
+    // with the next setCond.
+    void handUnits(const QStringList& units, bool drill);
     int kind() const { return cond_.kind; }
     bool isBalance() const { return isBalanceKind(cond_.kind); }
 
@@ -70,15 +80,26 @@ public:
     void rHelp() override;
     const clsDigestDisp& digestOptions() const { return m_objDigest; }
     QComboBox* cboAccount = nullptr;
+    // Balance tables: the unit shown (客户 / 供应商); choosing another shows its rows.
+    QLabel* LabItem1 = nullptr;
+    QComboBox* CombItem1 = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
     void fillAccounts();
+    // The unit combo for a condition; the unit it chooses goes into c.
+    void fillUnits(WlCond& c);
+    void unitChosen();
+    void loadCond(const WlCond& c);
     std::shared_ptr<SysObject> sys_;
     WlCond cond_;
     bool filling_ = false;
+    bool fillingUnits_ = false;
+    QLabel* labAccount_ = nullptr;
+    QStringList handedUnits_;
+    bool drillUnits_ = false;
     clsDigestDisp m_objDigest;
 };
 
@@ -86,8 +107,13 @@ private:
 WlBookWindow* openWlWindow(int kind);
 // Opens (or reuses) the book window of a condition and shows it; false when refused.
 // beginTask: the task of the kind must still be begun (drills); it is refused with the task
-// check's message.
-bool showWlBook(const WlCond& c, bool beginTask);
+// check's message. units: the unit list for the unit combo (WlBookWindow::handUnits; a drill's
+// list when beginTask).
+bool showWlBook(const WlCond& c, bool beginTask, const QStringList& units = {});
+// The unit list the menu hands to a balance table of a condition ("code  name" items, code
+// order): the by-unit tables the archive's units of the condition's range, the three-column
+// tables every unit; none for the other kinds.
+QStringList wlConditionUnits(SysObject& sys, const WlCond& c);
 // The menu entry of a kind: task, condition dialog, book.
 void runWlKind(int kind);
 

@@ -21,6 +21,7 @@ struct DrillRequest {
     QStringList accounts;     // the caller's page list ("code name" items), offered again by the target
     QString accountText;      // the caller's current page text
     QString unit;             // customer or supplier code the target shows alone (empty: every one)
+    QStringList units;        // the caller's unit list ("code  name" items), offered again by the target with unit chosen
     int monthFrom = 0;        // 0 = the target's default
     int monthTo = 0;
     bool includeUnposted = false;
