@@ -84,6 +84,16 @@ protected:
         return -1;
     }
     static void selectRow(WlBookWindow* w, int row) { w->grid()->setCurrentRowIndex(row); }
+    // 客户余额表 from the menu over a unit range.
+    WlBookWindow* openCustomerTable(const QString& from, const QString& to)
+    {
+        answerDialog([from, to](WlCondDialog* d) {
+            d->txtUnitFrom->setText(from);
+            d->txtUnitTo->setText(to);
+        });
+        runWlKind(2);
+        return openWlWindow(2);
+    }
 };
 
 TEST_F(CurrentWindows, EveryMenuItemOpensItsBook)
@@ -260,12 +270,7 @@ TEST_F(CurrentWindows, TheBalanceTablesAuxiliaryDrillLandsHere)
 // table offers every unit, on the dialog's.
 TEST_F(CurrentWindows, BalanceTableUnitComboFromTheMenu)
 {
-    answerDialog([](WlCondDialog* d) {
-        d->txtUnitFrom->setText(QStringLiteral("C9901"));
-        d->txtUnitTo->setText(QStringLiteral("C9902"));
-    });
-    runWlKind(2);
-    WlBookWindow* w = openWlWindow(2);
+    WlBookWindow* w = openCustomerTable(QStringLiteral("C9901"), QStringLiteral("C9902"));
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->CombItem1);
     EXPECT_TRUE(w->CombItem1->isVisibleTo(w));
@@ -323,12 +328,7 @@ TEST_F(CurrentWindows, BalanceTableUnitComboFromTheMenu)
 TEST_F(CurrentWindows, BalanceTableUnitComboRefusesAUnitTheOperatorMayNotRead)
 {
     rightsOnly(QStringLiteral("customer"), QStringLiteral("C9901"));
-    answerDialog([](WlCondDialog* d) {
-        d->txtUnitFrom->setText(QStringLiteral("C9901"));
-        d->txtUnitTo->setText(QStringLiteral("C9902"));
-    });
-    runWlKind(2);
-    WlBookWindow* w = openWlWindow(2);
+    WlBookWindow* w = openCustomerTable(QStringLiteral("C9901"), QStringLiteral("C9902"));
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->cond().unit, QStringLiteral("C9901"));
     ui::clearShownMessages();
