@@ -594,6 +594,11 @@ TEST_F(ClearingWindowEnv, BalanceDrillOffersTheWindowsUnitsAndOpensOnItsUnit)
     EXPECT_EQ(ye->CombItem1->currentText(), QStringLiteral("001  华兴商贸"));
     EXPECT_EQ(ye->CombItem1->count(), 2);
     EXPECT_TRUE(shown().contains(QStringLiteral("700.00")));
+    // The print names the unit shown.
+    const QString pdf = tmp.filePath(QStringLiteral("ye.pdf"));
+    ASSERT_EQ(ye->printToPdf(pdf), 0);
+    const QString text = test::pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("客户：001 华兴商贸")) && text.contains(QStringLiteral("700.00"))) << text.toStdString();
 }
 
 // The customer list keeps its print margins: a margin set before closing is the next window's,

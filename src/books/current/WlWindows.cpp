@@ -589,6 +589,14 @@ void WlBookWindow::rDigestOpt()
     if (d.exec() == QDialog::Accepted) reload();
 }
 
+QMap<QString, QString> WlBookWindow::printHead() const
+{
+    QMap<QString, QString> h = BookWindow::printHead();
+    if (CombItem1 && !CombItem1->isHidden() && CombItem1->currentIndex() >= 0)
+        h.insert(QStringLiteral("Bm"), LabItem1->text() + QStringLiteral("：") + CombItem1->currentText().simplified());
+    return h;
+}
+
 void WlBookWindow::rHelp()
 {
     const int id = wlHelpId(cond_.kind);

@@ -78,6 +78,8 @@ public:
     void rDigestOpt();
     // Help on the book's topic.
     void rHelp() override;
+    // The print head names the unit of the unit combo (Bm).
+    QMap<QString, QString> printHead() const override;
     const clsDigestDisp& digestOptions() const { return m_objDigest; }
     QComboBox* cboAccount = nullptr;
     // Balance tables: the unit shown (客户 / 供应商); choosing another shows its rows.
