@@ -188,7 +188,8 @@ struct WlStatement {
 
 // Table t (GL_accass or GL_accvouch) with the code archive and the unit archive, the
 // conditions of the side, view and condition, and the operator's rights.
-WlStatement wlStatement(SysObject& sys, const WlCond& c, const QString& table, bool rights, bool codeJoin = true)
+WlStatement wlStatement(SysObject& sys, const WlCond& c, const QString& table, bool rights, bool codeJoin = true,
+                        bool accountList = true)
 {
     const WlSide side = sideOf(c.kind);
     const WlView view = viewOf(c.kind);
@@ -203,9 +204,9 @@ WlStatement wlStatement(SysObject& sys, const WlCond& c, const QString& table, b
         source = QStringLiteral("Ap_Gl") + (lines ? QStringLiteral("Detail") : QStringLiteral("Sum"))
                  + (side == WlSide::Customer ? QStringLiteral("Cust") : QStringLiteral("Vend"));
     }
-    // Without the join the account conditions read the chart once and bind its accounts (a
-    // grouped read of the balances then stays one pass over them, a read of the lines follows
-    // their index); the caller gates foreign and quantity sums.
+    // Without the join the account conditions read the chart once (a grouped read of the
+    // balances then stays one pass over them), as bound accounts or as a sub-select; the
+    // caller gates foreign and quantity sums.
     s.from = source + (codeJoin ? QStringLiteral(" t INNER JOIN code ON code.ccode = t.ccode") : QStringLiteral(" t"));
     QStringList w;
     QStringList codeFlags;
@@ -222,7 +223,7 @@ WlStatement wlStatement(SysObject& sys, const WlCond& c, const QString& table, b
     }
     if (codeJoin) {
         w += codeFlags;
-    } else {
+    } else if (accountList) {
         // The accounts as bound values: a plain test on the row, no join or sub-select the
         // server could plan around.
         QStringList marks;
@@ -232,6 +233,8 @@ WlStatement wlStatement(SysObject& sys, const WlCond& c, const QString& table, b
             s.params << q.value(0).toString();
         }
         w << (marks.isEmpty() ? QStringLiteral("1 = 2") : QStringLiteral("t.ccode IN (%1)").arg(marks.join(QLatin1Char(','))));
+    } else {
+        w << QStringLiteral("t.ccode IN (SELECT code.ccode FROM code WHERE %1)").arg(codeFlags.join(QStringLiteral(" AND ")));
     }
     auto prefix = [&](const QString& col, const QString& code) {
         if (code.trimmed().isEmpty()) return;
@@ -501,6 +504,8 @@ WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, b
     for (DbQuery q = db.query(QStringLiteral("SELECT ccode, cexch_name, cmeasure FROM code")); q.next();)
         accountKinds.insert(q.value(0).toString().trimmed(), {!q.value(1).isNull() && !q.value(1).toString().trimmed().isEmpty(),
                                                               !q.value(2).isNull() && !q.value(2).toString().trimmed().isEmpty()});
+    // PostgreSQL groups faster with the accounts bound, SQLite with the chart's sub-select.
+    const bool accountList = !db.isSqlite();
     // One grouped statement read forward-only by position: the keys, then per kind (amount,
     // foreign, quantity) the sums in the order of wlFigureList.
     auto readSums = [&](const QString& sql, const QVariantList& params, bool posted) {
@@ -543,7 +548,7 @@ WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, b
     };
     if (view == wlSalesperson) {
         // Salespersons live on the voucher lines only: the opening items of period 0 and the lines.
-        WlStatement s = wlStatement(sys, c, QStringLiteral("GL_accvouch"), rights, false);
+        WlStatement s = wlStatement(sys, c, QStringLiteral("GL_accvouch"), rights, false, accountList);
         s.where += QStringLiteral(" AND (t.iflag IS NULL OR t.iflag = 2) AND t.iperiod >= 0 AND t.iperiod <= %1").arg(c.monthTo);
         if (!c.includeUnposted) s.where += QStringLiteral(" AND (t.ibook = 1 OR t.iperiod = 0)");
         readSums(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4%5").arg(keys, wlFigureList(c.monthFrom, c.monthTo, false, false), s.from, s.where, group),
@@ -551,7 +556,7 @@ WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, b
     } else {
         for (bool posted : {true, false}) {
             if (!posted && !c.includeUnposted) break;
-            WlStatement s = wlStatement(sys, c, posted ? QStringLiteral("GL_accass") : QStringLiteral("GL_accvouch"), rights, false);
+            WlStatement s = wlStatement(sys, c, posted ? QStringLiteral("GL_accass") : QStringLiteral("GL_accvouch"), rights, false, accountList);
             if (posted)
                 s.where += QStringLiteral(" AND t.iperiod >= 1 AND t.iperiod <= %1").arg(c.monthTo);
             else
