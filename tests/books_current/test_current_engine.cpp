@@ -127,6 +127,31 @@ TEST_F(CurrentEngine, BalanceTablesOfEveryViewCellByCell)
                            "合计 1100.00 50.00 120.00 350.00 120.00 1030.00"}));
 }
 
+TEST_F(CurrentEngine, BalanceTableStaysWholeWhenItsStopTestRunsStatements)
+{
+    // The grouped rows are read typed, one at a time: a window's stop test that runs a
+    // statement on the session's connection must not cut them short. Posted and unposted
+    // reads, and the salesperson view on the lines.
+    for (int kind : {1, 2, 6, 12}) {
+        WlCond c = cond(kind, 1, 2);
+        c.includeUnposted = true;
+        const QStringList whole = rowsText(LoadWlBalance(*sys, c));
+        ASSERT_GE(whole.size(), 2) << kind;
+        books::BookStop stop;
+        int pumps = 0;
+        stop.pump = [&] {
+            ++pumps;
+            EXPECT_TRUE(sys->AccConn()->scalar(QStringLiteral("SELECT count(*) FROM customer")).isValid());
+        };
+        EXPECT_EQ(rowsText(LoadWlBalance(*sys, c, &stop)), whole) << kind;
+        EXPECT_GT(pumps, 0) << kind;
+        // Stopped before it starts: nothing read, nothing thrown.
+        books::BookStop stopped;
+        stopped.stop();
+        EXPECT_TRUE(LoadWlBalance(*sys, c, &stopped).rows.isEmpty()) << kind;
+    }
+}
+
 TEST_F(CurrentEngine, UnpostedLinesBoundsDirectionSummaryAndSubtotals)
 {
     WlCond c = cond(2, 1, 3);

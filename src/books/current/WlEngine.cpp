@@ -189,7 +189,7 @@ struct WlStatement {
 // Table t (GL_accass or GL_accvouch) with the code archive and the unit archive, the
 // conditions of the side, view and condition, and the operator's rights.
 WlStatement wlStatement(SysObject& sys, const WlCond& c, const QString& table, bool rights, bool codeJoin = true,
-                        bool accountList = false)
+                        bool accountList = true)
 {
     const WlSide side = sideOf(c.kind);
     const WlView view = viewOf(c.kind);
@@ -205,7 +205,8 @@ WlStatement wlStatement(SysObject& sys, const WlCond& c, const QString& table, b
                  + (side == WlSide::Customer ? QStringLiteral("Cust") : QStringLiteral("Vend"));
     }
     // Without the join the account conditions read the chart once (a grouped read of the
-    // balances then stays one pass over them); the caller gates foreign and quantity sums.
+    // balances then stays one pass over them), as bound accounts or as a sub-select; the
+    // caller gates foreign and quantity sums.
     s.from = source + (codeJoin ? QStringLiteral(" t INNER JOIN code ON code.ccode = t.ccode") : QStringLiteral(" t"));
     QStringList w;
     QStringList codeFlags;
@@ -223,8 +224,8 @@ WlStatement wlStatement(SysObject& sys, const WlCond& c, const QString& table, b
     if (codeJoin) {
         w += codeFlags;
     } else if (accountList) {
-        // The accounts as bound values: a plain test on the line, no join the server could
-        // plan around the order of the lines' index.
+        // The accounts as bound values: a plain test on the row, no join or sub-select the
+        // server could plan around.
         QStringList marks;
         DbConnection& db = *sys.AccConn();
         for (DbQuery q = db.query(QStringLiteral("SELECT code.ccode FROM code WHERE %1").arg(codeFlags.join(QStringLiteral(" AND ")))); q.next();) {
@@ -503,15 +504,19 @@ WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, b
     for (DbQuery q = db.query(QStringLiteral("SELECT ccode, cexch_name, cmeasure FROM code")); q.next();)
         accountKinds.insert(q.value(0).toString().trimmed(), {!q.value(1).isNull() && !q.value(1).toString().trimmed().isEmpty(),
                                                               !q.value(2).isNull() && !q.value(2).toString().trimmed().isEmpty()});
+    // PostgreSQL groups faster with the accounts bound, SQLite with the chart's sub-select.
+    const bool accountList = !db.isSqlite();
     // One grouped statement read forward-only by position: the keys, then per kind (amount,
     // foreign, quantity) the sums in the order of wlFigureList.
     auto readSums = [&](const QString& sql, const QVariantList& params, bool posted) {
+        // The stop test pumps events, and a statement run then would cut a typed read short:
+        // it runs before each statement, never during one (the server groups before the first
+        // row comes anyway).
+        if (stop && stop->stopped()) return;
         const bool period1 = r1 == WlRole::Period;
         const int per = posted ? 6 : 5;
-        // SQLite straight from the library; PostgreSQL through the kit's query, which holds the
-        // rest of its rows should a statement run while the stop test pumps events.
-        for (WlLineCursor q(db, sql, params, db.isSqlite() ? WlLineCursor::Scan : WlLineCursor::Values); q.next();) {
-            if (stop && stop->stopped()) break;
+        // Straight from the database library, one row at a time, read to its end.
+        for (WlLineCursor q(db, sql, params, WlLineCursor::Scan); q.next();) {
             WlFigures f;
             const QPair<bool, bool> acc = accountKinds.value(q.key(2));
             auto m = [&](int kind, int i) {
@@ -543,7 +548,7 @@ WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, b
     };
     if (view == wlSalesperson) {
         // Salespersons live on the voucher lines only: the opening items of period 0 and the lines.
-        WlStatement s = wlStatement(sys, c, QStringLiteral("GL_accvouch"), rights, false);
+        WlStatement s = wlStatement(sys, c, QStringLiteral("GL_accvouch"), rights, false, accountList);
         s.where += QStringLiteral(" AND (t.iflag IS NULL OR t.iflag = 2) AND t.iperiod >= 0 AND t.iperiod <= %1").arg(c.monthTo);
         if (!c.includeUnposted) s.where += QStringLiteral(" AND (t.ibook = 1 OR t.iperiod = 0)");
         readSums(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4%5").arg(keys, wlFigureList(c.monthFrom, c.monthTo, false, false), s.from, s.where, group),
@@ -551,7 +556,7 @@ WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, b
     } else {
         for (bool posted : {true, false}) {
             if (!posted && !c.includeUnposted) break;
-            WlStatement s = wlStatement(sys, c, posted ? QStringLiteral("GL_accass") : QStringLiteral("GL_accvouch"), rights, false);
+            WlStatement s = wlStatement(sys, c, posted ? QStringLiteral("GL_accass") : QStringLiteral("GL_accvouch"), rights, false, accountList);
             if (posted)
                 s.where += QStringLiteral(" AND t.iperiod >= 1 AND t.iperiod <= %1").arg(c.monthTo);
             else
@@ -1114,7 +1119,7 @@ WlDetailRun::WlDetailRun(SysObject& sys, const WlCond& c, bool rights, const cls
     // Without a join: the lines come in the order of their index, so the first screen needs
     // no sort of the whole book; the account's currency and unit gate its foreign and quantity
     // figures from the chart read once.
-    WlStatement s = wlStatement(sys, c, QStringLiteral("GL_accvouch"), rights, false, true);
+    WlStatement s = wlStatement(sys, c, QStringLiteral("GL_accvouch"), rights, false);
     s.where += QStringLiteral(" AND (t.iflag IS NULL OR t.iflag = 2)");
     // Opening items of period 0 are openings whatever their posting mark.
     if (!c.includeUnposted) s.where += QStringLiteral(" AND (t.ibook = 1 OR t.iperiod = 0)");

@@ -100,6 +100,10 @@ struct WlBalanceRow {
     Money credit;     // detail rows with showCredit: the unit's credit line
 };
 
+} // namespace gl::books::current
+Q_DECLARE_TYPEINFO(gl::books::current::WlBalanceRow, Q_RELOCATABLE_TYPE);
+namespace gl::books::current {
+
 struct WlBalanceResult {
     QVector<WlBalanceRow> rows; // detail (or summary) rows in code order, subtotals, the total, currency totals
 };
