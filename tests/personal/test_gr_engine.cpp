@@ -3,7 +3,9 @@
 // and the three-column balance; and an identity check on a random posted year.
 #include "PersonalFixture.h"
 
+#include "books/frame/CurrencyTotal.h"
 #include "books/personal/GrEngine.h"
+#include "glshared/BookNumText.h"
 
 #include <random>
 
@@ -394,4 +396,55 @@ TEST(GrBalances, ForeignAndQuantityOnlyOnAccountsThatKeepThem)
         EXPECT_EQ(figures(r.rows[0].f), k.want);
         EXPECT_EQ(figures(r.rows[1].f), k.want);
     }
+}
+
+// The grid texts of a balance row are the shared number texts: amounts as FormatJe (cents,
+// grouped, blank for zero, rounded half away from zero), foreign grouped, quantities as
+// FormatSl, balances in their direction.
+TEST(GrBalances, GridTextsAreTheSharedNumberTexts)
+{
+    const qint64 raws[] = {0, 40, -40, 50, -50, 49, 99950, -99950, 99999, 100000, 9999999, 10000000, -12345678910,
+                           1234567890123456, -999999999999950, 922337203685477500};
+    FzYeResult r;
+    for (qint64 raw : raws) {
+        const Money m = Money::fromRaw(raw);
+        FzYeRow row;
+        row.keys = QStringList{QStringLiteral("P%1").arg(raw), QStringLiteral("某人")};
+        row.f.mb = m;
+        row.f.md = m.abs();
+        row.f.sc = m.abs();
+        row.f.me = -m;
+        row.f.mb_f = m;
+        row.f.md_f = m.abs();
+        row.f.nb = double(raw) / 7;
+        row.f.nc = double(raw) / 3;
+        r.rows.push_back(row);
+    }
+    const QVector<BookRow> grid = FzYeBookRows(r, fzPersonOfDept, 3);
+    ASSERT_EQ(grid.size(), qsizetype(std::size(raws)));
+    const int k = FzYeKeyCount(fzPersonOfDept);
+    for (qsizetype i = 0; i < grid.size(); ++i) {
+        const Money m = Money::fromRaw(raws[i]);
+        const int sign = m.isNegative() ? -1 : 1;
+        SCOPED_TRACE(m.toString(4).toStdString());
+        const QStringList& c = grid[i].cells;
+        ASSERT_EQ(c.size(), k + 20);
+        EXPECT_EQ(c[0], QStringLiteral("P%1").arg(raws[i]));
+        EXPECT_EQ(grid[i].key.value(QStringLiteral("cpersonname")).toString(), QStringLiteral("某人"));
+        EXPECT_EQ(c[k], DirText(m));
+        EXPECT_EQ(c[k + 16], DirText(-m));
+        const QStringList want{FormatSl(QVariant(double(raws[i]) / 7 * sign), 3), m.isZero() ? QString() : m.abs().toString(2, true),
+                               FormatJe(m.abs()), QString(), m.isZero() ? QString() : m.abs().toString(2, true), FormatJe(m.abs()),
+                               FormatSl(QVariant(double(raws[i]) / 3), 3), QString(), QString()};
+        EXPECT_EQ(c.mid(k + 1, 9), want);
+        EXPECT_EQ(c[k + 15], FormatJe(m.abs())); // cumulative credit
+        EXPECT_EQ(c[k + 19], FormatJe(m.abs()));  // closing
+        EXPECT_EQ(c[k + 18], QString());
+    }
+    // A few as written out: a quarter cent rounds away from zero, thousands are grouped.
+    EXPECT_EQ(grid[1].cells[k + 3], QStringLiteral("0.00"));
+    EXPECT_EQ(grid[3].cells[k + 3], QStringLiteral("0.01"));
+    EXPECT_EQ(grid[6].cells[k + 3], QStringLiteral("10.00"));
+    EXPECT_EQ(grid[12].cells[k + 3], QStringLiteral("1,234,567.89"));
+    EXPECT_EQ(grid[15].cells[k + 3], QStringLiteral("92,233,720,368,547.75"));
 }

@@ -1,6 +1,5 @@
 #include "books/frame/FzYeGrid.h"
 
-#include "books/frame/CurrencyTotal.h"
 #include "glshared/BookNumText.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
@@ -623,40 +622,73 @@ FzYeResult FillFzYeRows(SysObject& sys, const FzYeQuery& q, BookStop* stop)
     return out;
 }
 
+namespace {
+
+// FormatJe's text of an amount (blank for zero: rounded to cents, thousands grouped), written
+// straight into one string; a balance table writes six a row.
+QString fzYeAmountText(Money m)
+{
+    if (m.isZero()) return {};
+    const int64_t raw = m.rounded(2).raw();
+    uint64_t whole = raw < 0 ? uint64_t(0) - uint64_t(raw) : uint64_t(raw);
+    const unsigned cents = unsigned(whole % uint64_t(Money::Scale)) / 100;
+    whole /= uint64_t(Money::Scale);
+    char buf[40];
+    char* const end = buf + sizeof buf;
+    char* p = end;
+    *--p = char('0' + cents % 10);
+    *--p = char('0' + cents / 10);
+    *--p = '.';
+    for (int n = 0; n == 0 || whole != 0; ++n, whole /= 10) {
+        if (n != 0 && n % 3 == 0) *--p = ',';
+        *--p = char('0' + whole % 10);
+    }
+    if (raw < 0) *--p = '-';
+    return QString::fromLatin1(p, end - p);
+}
+
+} // namespace
+
 QVector<BookRow> FzYeBookRows(const FzYeResult& r, int kind, int qtyDecimals)
 {
     const int k = FzYeKeyCount(kind);
-    QVector<BookRow> out;
+    QStringList keyNames;
+    for (const KeyDef& d : keyDefs(kind)) keyNames << QLatin1String(d.name);
+    const QString debit = QStringLiteral("借"), credit = QStringLiteral("贷"), even = QStringLiteral("平");
+    auto dir = [&](Money v) { return v.isNegative() ? credit : v.isZero() ? even : debit; };
     auto fc = [](Money v) { return v.isZero() ? QString() : v.toString(2, true); };
-    auto qty = [&](double v) { return FormatSl(QVariant(v), qtyDecimals); };
+    auto qty = [&](double v) { return v == 0 ? QString() : FormatSl(QVariant(v), qtyDecimals); };
+    QVector<BookRow> out;
+    out.reserve(r.rows.size());
+    // One row's texts, written in place and then stored compactly.
+    QList<QString> cells(k + 20);
     for (const FzYeRow& row : r.rows) {
         BookRow b;
-        b.cells = QStringList(k + 20, QString());
-        for (int i = 0; i < k && i < row.keys.size(); ++i) b.cells[i] = row.keys[i];
+        for (int i = 0; i < k; ++i) cells[i] = row.keys.value(i);
         if (row.total) {
-            b.cells[0] = QStringLiteral("合计");
+            cells[0] = QStringLiteral("合计");
             b.kind = BookRowKind::Total;
         }
         const FzYeFigures& f = row.f;
-        const QString bd = DirText(f.mb), ed = DirText(f.me);
-        const int bs = bd == QStringLiteral("贷") ? -1 : 1, es = ed == QStringLiteral("贷") ? -1 : 1;
-        b.cells[k] = bd;
+        const int bs = f.mb.isNegative() ? -1 : 1, es = f.me.isNegative() ? -1 : 1;
+        cells[k] = dir(f.mb);
         auto group = [&](int g, double n, Money m_f, Money m) {
             const int c = groupFirstCol(k, g);
-            b.cells[c] = qty(n);
-            b.cells[c + 1] = fc(m_f);
-            b.cells[c + 2] = FormatJe(m);
+            cells[c] = qty(n);
+            cells[c + 1] = fc(m_f);
+            cells[c + 2] = fzYeAmountText(m);
         };
         group(0, f.nb * bs, f.mb_f.mulInt(bs), f.mb.abs());
         group(1, f.nd, f.md_f, f.md);
         group(2, f.nc, f.mc_f, f.mc);
         group(3, f.sd_s, f.sd_f, f.sd);
         group(4, f.sc_s, f.sc_f, f.sc);
-        b.cells[k + 16] = ed;
+        cells[k + 16] = dir(f.me);
         group(5, f.ne * es, f.me_f.mulInt(es), f.me.abs());
+        b.cells = BookCells::of(cells.constData(), cells.size());
         if (!row.total)
-            for (int i = 0; i < k; ++i) b.key.insert(QLatin1String(keyDefs(kind)[i].name), row.keys.value(i));
-        out.push_back(b);
+            for (int i = 0; i < k; ++i) b.key.insert(keyNames[i], row.keys.value(i));
+        out.push_back(std::move(b));
     }
     return out;
 }
