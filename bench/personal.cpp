@@ -2,8 +2,9 @@
 // to 12, against the floor of one grouped read of GL_accass for the account (every figure the
 // table shows, as amount, foreign amount and quantity); and one person's three-column detail
 // ledger, whole and its first screen, against the first screen of the ledger of every person
-// of the account (flat: their ratio near 1). The year: GL_BENCH_PERSONS persons in 20
-// departments and GL_BENCH_LINES posted lines on the personal account, with the balances
+// of the account (flat: their ratio near 1). The table is timed once more with the account
+// kept in a currency and a unit (every figure set read). The year: GL_BENCH_PERSONS persons in
+// 20 departments and GL_BENCH_LINES posted lines on the personal account, with the balances
 // posting would write.
 //
 //   bench_personal [--benchmark_filter=sqlite|pg]
@@ -159,6 +160,18 @@ void personTable(benchmark::State& state, bool pg)
             state.PauseTiming();
             floorSecs = std::min(floorSecs, readFloor());
         }
+        // The same table when the account keeps a currency and a unit: every figure set read.
+        c->Execute(QStringLiteral("UPDATE code SET cexch_name = '美元', cmeasure = '个' WHERE ccode = '8811'"));
+        double allSetsSecs = 1e9, allSetsFloor = 1e9;
+        for (int i = 0; i < 5; ++i) {
+            t.start();
+            (void)books::FzYeBookRows(books::personal::GrYeRows(sys, q, rights), q.kind, 2);
+            allSetsSecs = std::min(allSetsSecs, t.nsecsElapsed() / 1e9);
+            allSetsFloor = std::min(allSetsFloor, readFloor());
+        }
+        c->Execute(QStringLiteral("UPDATE code SET cexch_name = NULL, cmeasure = NULL WHERE ccode = '8811'"));
+        std::fprintf(stderr, "  with a currency and a unit: table %.3f s, floor %.3f s, ratio %.2f\n", allSetsSecs, allSetsFloor,
+                     allSetsSecs / allSetsFloor);
         // One person's three-column ledger (about lines / persons lines).
         books::personal::GrMxQuery m;
         m.kind = books::personal::grSl;
@@ -210,6 +223,7 @@ void personTable(benchmark::State& state, bool pg)
         state.counters["run_s"] = runSecs;
         state.counters["floor_s"] = floorSecs;
         state.counters["ratio"] = runSecs / floorSecs;
+        state.counters["ratio_all_sets"] = allSetsSecs / allSetsFloor;
         state.counters["ledger_s"] = ledgerSecs;
         state.counters["first_s"] = firstSecs;
         state.counters["first_all_s"] = firstAllSecs;

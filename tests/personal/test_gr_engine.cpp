@@ -3,7 +3,9 @@
 // and the three-column balance; and an identity check on a random posted year.
 #include "PersonalFixture.h"
 
+#include "books/frame/CurrencyTotal.h"
 #include "books/personal/GrEngine.h"
+#include "glshared/BookNumText.h"
 
 #include <random>
 
@@ -320,4 +322,129 @@ TEST(GrBalances, RandomYearAddsUpToTheAccount)
             }
         }
     }
+}
+
+// Foreign and quantity figures belong to accounts kept in a currency or a unit: 8813 keeps
+// both, 8814 neither (its lines carry them all the same), 8815 folds 881501 (both) and 881502
+// (neither). Month 1 debit, month 2 credit, month 3 not posted.
+TEST(GrBalances, ForeignAndQuantityOnlyOnAccountsThatKeepThem)
+{
+    PersonalEnv e(false);
+    e.code(QStringLiteral("8813"), 1, true, QStringLiteral("美元"), QStringLiteral("个"));
+    e.code(QStringLiteral("8814"), 1, true);
+    e.code(QStringLiteral("8815"), 1, false);
+    e.code(QStringLiteral("881501"), 2, true, QStringLiteral("美元"), QStringLiteral("个"));
+    e.code(QStringLiteral("881502"), 2, true);
+    e.c->Execute(QStringLiteral("UPDATE code SET bdept = 1, bperson = 1 WHERE ccode LIKE '881%'"));
+    int no = 0;
+    auto voucher = [&](int period, const char* code, int yuan, int fc, double qty) {
+        Line l;
+        l.period = period; l.ino = ++no; l.inid = 1; l.ccode = QString::fromLatin1(code);
+        l.cdept = QStringLiteral("D1");
+        l.cperson = QStringLiteral("P1");
+        (yuan < 0 ? l.mc : l.md) = Money::fromUnits(std::abs(yuan));
+        (yuan < 0 ? l.mc_f : l.md_f) = Money::fromUnits(std::abs(fc));
+        (yuan < 0 ? l.nc_s : l.nd_s) = qty;
+        e.line(l);
+        l = Line();
+        l.period = period; l.ino = no; l.inid = 2; l.ccode = QStringLiteral("8801");
+        (yuan < 0 ? l.md : l.mc) = Money::fromUnits(std::abs(yuan));
+        e.line(l);
+    };
+    for (const char* code : {"8813", "8814", "881501", "881502"}) {
+        voucher(1, code, 700, 100, 5);
+        voucher(2, code, -140, -20, 1);
+        voucher(3, code, 70, 10, 2);
+    }
+    ASSERT_TRUE(e.post(1));
+    ASSERT_TRUE(e.post(2));
+    ASSERT_GT(e.c->scalar(QStringLiteral("SELECT SUM(md_f) FROM GL_accass WHERE ccode = '8814'")).toLongLong(), 0);
+    // Opening, debit, credit, cumulative debit and credit, closing: amount / foreign / quantity.
+    auto figures = [](const FzYeFigures& f) {
+        auto q = [](double v) { return QString::number(v); };
+        return QStringList{f.mb.toString(0) + "/" + f.mb_f.toString(0) + "/" + q(f.nb), f.md.toString(0) + "/" + f.md_f.toString(0) + "/" + q(f.nd),
+                           f.mc.toString(0) + "/" + f.mc_f.toString(0) + "/" + q(f.nc), f.sd.toString(0) + "/" + f.sd_f.toString(0) + "/" + q(f.sd_s),
+                           f.sc.toString(0) + "/" + f.sc_f.toString(0) + "/" + q(f.sc_s), f.me.toString(0) + "/" + f.me_f.toString(0) + "/" + q(f.ne)};
+    };
+    struct Case {
+        const char* account;
+        int kind, m1, m2;
+        bool unposted;
+        QStringList want;
+    };
+    const Case cases[] = {
+        {"8813", fzDeptPerson, 1, 2, false, {"0/0/0", "700/100/5", "140/20/1", "700/100/5", "140/20/1", "560/80/4"}},
+        {"8813", fzPersonOfDept, 2, 2, false, {"700/100/5", "0/0/0", "140/20/1", "700/100/5", "140/20/1", "560/80/4"}},
+        {"8813", fzDeptPerson, 2, 3, true, {"700/100/5", "70/10/2", "140/20/1", "770/110/7", "140/20/1", "630/90/6"}},
+        {"8814", fzDeptPerson, 1, 2, false, {"0/0/0", "700/0/0", "140/0/0", "700/0/0", "140/0/0", "560/0/0"}},
+        {"8814", fzPersonOfDept, 2, 3, true, {"700/0/0", "70/0/0", "140/0/0", "770/0/0", "140/0/0", "630/0/0"}},
+        {"8815", fzDeptPerson, 1, 2, false, {"0/0/0", "1400/100/5", "280/20/1", "1400/100/5", "280/20/1", "1120/80/4"}},
+        {"8815", fzPersonOfDept, 2, 3, true, {"1400/100/5", "140/10/2", "280/20/1", "1540/110/7", "280/20/1", "1260/90/6"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(::testing::Message() << k.account << " kind " << k.kind << " months " << k.m1 << "-" << k.m2);
+        FzYeQuery q;
+        q.kind = k.kind;
+        q.account = QString::fromLatin1(k.account);
+        q.dept = QStringLiteral("D1");
+        q.fromPeriod = k.m1;
+        q.toPeriod = k.m2;
+        q.includeUnposted = k.unposted;
+        const FzYeResult r = GrYeRows(e.sys, q, {});
+        ASSERT_EQ(r.rows.size(), 2);
+        EXPECT_EQ(r.rows[0].keys.value(q.kind == fzDeptPerson ? 3 : 1), QStringLiteral("张三"));
+        EXPECT_EQ(figures(r.rows[0].f), k.want);
+        EXPECT_EQ(figures(r.rows[1].f), k.want);
+    }
+}
+
+// The grid texts of a balance row are the shared number texts: amounts as FormatJe (cents,
+// grouped, blank for zero, rounded half away from zero), foreign grouped, quantities as
+// FormatSl, balances in their direction.
+TEST(GrBalances, GridTextsAreTheSharedNumberTexts)
+{
+    const qint64 raws[] = {0, 40, -40, 50, -50, 49, 99950, -99950, 99999, 100000, 9999999, 10000000, -12345678910,
+                           1234567890123456, -999999999999950, 922337203685477500};
+    FzYeResult r;
+    for (qint64 raw : raws) {
+        const Money m = Money::fromRaw(raw);
+        FzYeRow row;
+        row.keys = QStringList{QStringLiteral("P%1").arg(raw), QStringLiteral("某人")};
+        row.f.mb = m;
+        row.f.md = m.abs();
+        row.f.sc = m.abs();
+        row.f.me = -m;
+        row.f.mb_f = m;
+        row.f.md_f = m.abs();
+        row.f.nb = double(raw) / 7;
+        row.f.nc = double(raw) / 3;
+        r.rows.push_back(row);
+    }
+    const QVector<BookRow> grid = FzYeBookRows(r, fzPersonOfDept, 3);
+    ASSERT_EQ(grid.size(), qsizetype(std::size(raws)));
+    const int k = FzYeKeyCount(fzPersonOfDept);
+    for (qsizetype i = 0; i < grid.size(); ++i) {
+        const Money m = Money::fromRaw(raws[i]);
+        const int sign = m.isNegative() ? -1 : 1;
+        SCOPED_TRACE(m.toString(4).toStdString());
+        const QStringList& c = grid[i].cells;
+        ASSERT_EQ(c.size(), k + 20);
+        EXPECT_EQ(c[0], QStringLiteral("P%1").arg(raws[i]));
+        EXPECT_EQ(grid[i].key.value(QStringLiteral("cpersonname")).toString(), QStringLiteral("某人"));
+        EXPECT_EQ(c[k], DirText(m));
+        EXPECT_EQ(c[k + 16], DirText(-m));
+        const QStringList want{FormatSl(QVariant(double(raws[i]) / 7 * sign), 3), m.isZero() ? QString() : m.abs().toString(2, true),
+                               FormatJe(m.abs()), QString(), m.isZero() ? QString() : m.abs().toString(2, true), FormatJe(m.abs()),
+                               FormatSl(QVariant(double(raws[i]) / 3), 3), QString(), QString()};
+        EXPECT_EQ(c.mid(k + 1, 9), want);
+        EXPECT_EQ(c[k + 15], FormatJe(m.abs())); // cumulative credit
+        EXPECT_EQ(c[k + 19], FormatJe(m.abs()));  // closing
+        EXPECT_EQ(c[k + 18], QString());
+    }
+    // A few as written out: a quarter cent rounds away from zero, thousands are grouped.
+    EXPECT_EQ(grid[1].cells[k + 3], QStringLiteral("0.00"));
+    EXPECT_EQ(grid[3].cells[k + 3], QStringLiteral("0.01"));
+    EXPECT_EQ(grid[6].cells[k + 3], QStringLiteral("10.00"));
+    EXPECT_EQ(grid[12].cells[k + 3], QStringLiteral("1,234,567.89"));
+    EXPECT_EQ(grid[15].cells[k + 3], QStringLiteral("92,233,720,368,547.75"));
 }

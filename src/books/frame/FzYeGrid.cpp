@@ -1,9 +1,9 @@
 #include "books/frame/FzYeGrid.h"
 
-#include "books/frame/CurrencyTotal.h"
 #include "glshared/BookNumText.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/RowScan.h"
 #include "platform/db/SqlLike.h"
 #include "platform/session/SysObject.h"
 
@@ -270,10 +270,16 @@ void FzYeFigures::add(const FzYeFigures& o)
 
 namespace {
 
+// Figure sets a statement reads besides the amounts.
+struct FzYeSets {
+    bool foreign = true, qty = true;
+};
+
 // Sums of one statement on table t ("GL_accass" posted, "GL_accvouch" not yet posted), taken
-// per account and key codes before any name is joined. Months are whole numbers checked by
-// the caller.
-QString fzYeRawSums(const QString& t, int p1, int p2, bool posted)
+// per key codes (and account) before any name is joined. Months are whole numbers checked by
+// the caller; the statement keeps months from 1 on, so from month 1 the period's movement is
+// the cumulative one (the same sum, which PostgreSQL then takes once).
+QString fzYeRawSums(const QString& t, int p1, int p2, bool posted, FzYeSets sets)
 {
     const QString P1 = QString::number(p1), P2 = QString::number(p2);
     auto col = [&](const QString& c) { return t + QLatin1Char('.') + c; };
@@ -283,6 +289,9 @@ QString fzYeRawSums(const QString& t, int p1, int p2, bool posted)
     auto signedBal = [&](const QString& dirCol, const QString& v) {
         return QStringLiteral("(CASE WHEN COALESCE(%1,'') <> '贷' THEN %2 ELSE -%2 END)").arg(col(dirCol), col(v));
     };
+    auto movement = [&](const QString& v) {
+        return p1 == 1 ? QStringLiteral("SUM(%1)").arg(col(v)) : QStringLiteral("SUM(CASE WHEN %1 >= %2 THEN %3 ELSE 0 END)").arg(period, P1, col(v));
+    };
     auto one = [&](const char* b, const char* d, const char* c, const char* e, const char* suffix) {
         const QString B = QLatin1String(b), D = QLatin1String(d), C = QLatin1String(c), E = QLatin1String(e),
                       s = QLatin1String(suffix);
@@ -291,8 +300,8 @@ QString fzYeRawSums(const QString& t, int p1, int p2, bool posted)
                          .arg(period, P1, signedBal(QStringLiteral("cbegind_c"), B), s);
         else
             parts << QStringLiteral("SUM(CASE WHEN %1 < %2 THEN %3 - %4 ELSE 0 END) AS bb%5").arg(period, P1, col(D), col(C), s);
-        parts << QStringLiteral("SUM(CASE WHEN %1 >= %2 THEN %3 ELSE 0 END) AS dd%4").arg(period, P1, col(D), s);
-        parts << QStringLiteral("SUM(CASE WHEN %1 >= %2 THEN %3 ELSE 0 END) AS cc%4").arg(period, P1, col(C), s);
+        parts << movement(D) + QStringLiteral(" AS dd") + s;
+        parts << movement(C) + QStringLiteral(" AS cc") + s;
         parts << QStringLiteral("SUM(%1) AS sd%2").arg(col(D), s);
         parts << QStringLiteral("SUM(%1) AS sc%2").arg(col(C), s);
         if (posted)
@@ -300,24 +309,30 @@ QString fzYeRawSums(const QString& t, int p1, int p2, bool posted)
                          .arg(period, P2, signedBal(QStringLiteral("cendd_c"), E), s);
     };
     one("mb", "md", "mc", "me", "");
-    one("mb_f", "md_f", "mc_f", "me_f", "_f");
-    one("nb_s", "nd_s", "nc_s", "ne_s", "_s");
+    if (sets.foreign) one("mb_f", "md_f", "mc_f", "me_f", "_f");
+    if (sets.qty) one("nb_s", "nd_s", "nc_s", "ne_s", "_s");
     return parts.join(QStringLiteral(", "));
 }
 
-// The figures of a row from the account sums (s): foreign amounts count only on accounts kept
-// in a currency, quantities only on accounts with a unit; summed over the accounts of a key
-// when several fold into it. In the order fzYeFiguresAt reads: per figure amount, foreign,
-// quantity.
-QString fzYeKeySums(bool posted, bool fold)
+// The figures of a row from the account sums (s), in the order fzYeFiguresAt reads: per
+// figure amount, foreign, quantity (the sets read). With the account joined (withCode),
+// foreign amounts count only on accounts kept in a currency and quantities only on accounts
+// with a unit, summed over the accounts of a key when several fold into it; without it the
+// statement reads one account and leaves out the sets it keeps none of.
+QString fzYeKeySums(bool posted, bool fold, bool withCode, FzYeSets sets)
 {
     QStringList parts;
     auto sum = [fold](const QString& x) { return fold ? QStringLiteral("SUM(%1)").arg(x) : x; };
     for (const char* name : {"bb", "dd", "cc", "sd", "sc", "ee"}) {
         if (!posted && qstrcmp(name, "ee") == 0) continue;
         const QString n = QLatin1String(name);
-        parts << sum(QStringLiteral("s.") + n)
-              << sum(QStringLiteral("CASE WHEN code.cexch_name IS NULL THEN 0 ELSE s.%1_f END").arg(n))
+        parts << sum(QStringLiteral("s.") + n);
+        if (!withCode) {
+            if (sets.foreign) parts << QStringLiteral("s.%1_f").arg(n);
+            if (sets.qty) parts << QStringLiteral("s.%1_s").arg(n);
+            continue;
+        }
+        parts << sum(QStringLiteral("CASE WHEN code.cexch_name IS NULL THEN 0 ELSE s.%1_f END").arg(n))
               << sum(QStringLiteral("CASE WHEN code.cmeasure IS NULL THEN 0 ELSE s.%1_s END").arg(n));
     }
     return parts.join(QStringLiteral(", "));
@@ -331,16 +346,15 @@ void fzYeCloseUnposted(FzYeFigures& f)
     f.ne = f.nb + f.nd - f.nc;
 }
 
-// The figures of fzYeKeySums from column first on.
-FzYeFigures fzYeFiguresAt(const DbQuery& r, int first, bool posted)
+// The figures of fzYeKeySums from column first on; a set not read stays zero.
+FzYeFigures fzYeFiguresAt(const RowStream& r, int first, bool posted, FzYeSets sets)
 {
     FzYeFigures f;
     int i = first;
     auto take = [&](Money& m, Money& fc, double& qty) {
-        m = Money::fromDb(r.value(i));
-        fc = Money::fromDb(r.value(i + 1));
-        qty = r.value(i + 2).toDouble();
-        i += 3;
+        m = Money::fromRaw(r.int64(i++));
+        if (sets.foreign) fc = Money::fromRaw(r.int64(i++));
+        if (sets.qty) qty = r.real(i++);
     };
     take(f.mb, f.mb_f, f.nb);
     take(f.md, f.md_f, f.nd);
@@ -362,11 +376,35 @@ struct FzYeStatement {
     QString where;     // on t
     QVariantList params;
     QString keys, joins, keyWhere, groupBy; // on the account sums s
-    bool fold = false; // sub-accounts of a parent account add up in one key
+    bool fold = false;     // sub-accounts of a parent account add up in one key
+    bool withCode = true;  // grouped on the account too, the chart joined to it
+    FzYeSets sets;
 };
 
+// The account of kinds 1, 2 and 4: a last-grade one is read alone, with the figure sets it
+// keeps; any other code stands for its sub-accounts.
+struct FzYeAccount {
+    bool end = false;
+    FzYeSets sets;
+};
+
+FzYeAccount fzYeAccountOf(DbConnection& c, const QString& code)
+{
+    FzYeAccount a;
+    RowScan r(c, QStringLiteral("SELECT bend, CASE WHEN cexch_name IS NULL THEN 0 ELSE 1 END, CASE WHEN cmeasure IS NULL THEN 0 ELSE 1 END "
+                                "FROM code WHERE ccode = ?"),
+              {code});
+    if (r.next()) {
+        a.end = r.int64(0) != 0;
+        a.sets = {r.int64(1) != 0, r.int64(2) != 0};
+    }
+    while (r.next()) {
+    }
+    return a;
+}
+
 // Key columns, joins and conditions of a kind on table t.
-FzYeStatement fzYeStatement(SysObject& sys, const FzYeQuery& q, const QString& t)
+FzYeStatement fzYeStatement(SysObject& sys, const FzYeQuery& q, const QString& t, const FzYeAccount& account)
 {
     FzYeStatement s;
     const QString dept = QStringLiteral(" INNER JOIN department ON department.cDepCode = s.gd");
@@ -375,15 +413,18 @@ FzYeStatement fzYeStatement(SysObject& sys, const FzYeQuery& q, const QString& t
     auto accountCond = [&] {
         const QString a = q.account.trimmed();
         if (a.isEmpty()) throw std::invalid_argument("no account");
-        if (sys.KmField(a, 29).toBool()) {
+        if (account.end) {
             s.params << a;
+            s.withCode = false;
+            s.sets = account.sets;
             return keySql(t, QStringLiteral("ccode")) + QStringLiteral(" = ?");
         }
         s.params << likeEscape(a) + QLatin1Char('%');
         s.fold = true;
         return keySql(t, QStringLiteral("ccode")) + QStringLiteral(" LIKE ? ESCAPE '!'");
     };
-    const QString upTo = QStringLiteral(" AND %1.iperiod <= %2").arg(t).arg(q.toPeriod);
+    // Months 1 to the end month.
+    const QString upTo = QStringLiteral(" AND %1.iperiod >= 1 AND %1.iperiod <= %2").arg(t).arg(q.toPeriod);
     switch (q.kind) {
     case fzDeptPerson:
         s.codes = {deptCode, personCode};
@@ -449,15 +490,22 @@ FzYeStatement fzYeStatement(SysObject& sys, const FzYeQuery& q, const QString& t
 // The whole statement: the grouped read of t first, names joined to its groups after.
 QString fzYeSql(const FzYeStatement& s, const QString& t, const FzYeQuery& q, bool posted)
 {
-    QString select = keySql(t, QStringLiteral("ccode")) + QStringLiteral(" AS gc"), group = keySql(t, QStringLiteral("ccode"));
-    for (const QString& c : s.codes) {
-        select += QStringLiteral(", ") + c + (c.endsWith(QLatin1String("cdept_id")) ? QStringLiteral(" AS gd") : QStringLiteral(" AS gp"));
-        group += QStringLiteral(", ") + c;
+    QStringList select, group;
+    if (s.withCode) {
+        select << keySql(t, QStringLiteral("ccode")) + QStringLiteral(" AS gc");
+        group << keySql(t, QStringLiteral("ccode"));
     }
-    QString sql = QStringLiteral("SELECT ") + s.keys + QStringLiteral(", ") + fzYeKeySums(posted, s.fold);
-    sql += QStringLiteral(" FROM (SELECT ") + select + QStringLiteral(", ") + fzYeRawSums(t, q.fromPeriod, q.toPeriod, posted) +
-           QStringLiteral(" FROM ") + t + QStringLiteral(" WHERE ") + s.where + QStringLiteral(" GROUP BY ") + group + QStringLiteral(") s");
-    sql += QStringLiteral(" INNER JOIN code ON code.ccode = s.gc") + s.joins;
+    for (const QString& c : s.codes) {
+        select << c + (c.endsWith(QLatin1String("cdept_id")) ? QStringLiteral(" AS gd") : QStringLiteral(" AS gp"));
+        group << c;
+    }
+    const QString comma = QStringLiteral(", ");
+    QString sql = QStringLiteral("SELECT ") + s.keys + comma + fzYeKeySums(posted, s.fold, s.withCode, s.sets);
+    sql += QStringLiteral(" FROM (SELECT ") + select.join(comma) + comma + fzYeRawSums(t, q.fromPeriod, q.toPeriod, posted, s.sets) +
+           QStringLiteral(" FROM ") + t + QStringLiteral(" WHERE ") + s.where + QStringLiteral(" GROUP BY ") + group.join(comma) +
+           QStringLiteral(") s");
+    if (s.withCode) sql += QStringLiteral(" INNER JOIN code ON code.ccode = s.gc");
+    sql += s.joins;
     if (!s.keyWhere.isEmpty()) sql += QStringLiteral(" WHERE ") + s.keyWhere;
     // One account per key: its row is the key's.
     return s.fold ? sql + QStringLiteral(" GROUP BY ") + s.groupBy : sql;
@@ -514,28 +562,32 @@ FzYeResult FillFzYeRows(SysObject& sys, const FzYeQuery& q, BookStop* stop)
     out.caption = captionOf(q);
     QHash<QString, int> index;
     DbConnection& c = *sys.AccConn();
+    const bool byAccount = q.kind == fzDeptPerson || q.kind == fzPersonOfDept || q.kind == fzDept;
+    const FzYeAccount account = byAccount ? fzYeAccountOf(c, q.account.trimmed()) : FzYeAccount();
     for (bool posted : {true, false}) {
         if (!posted && !q.includeUnposted) break;
         const QString t = posted ? QStringLiteral("GL_accass") : QStringLiteral("GL_accvouch");
-        FzYeStatement s = fzYeStatement(sys, q, t);
+        FzYeStatement s = fzYeStatement(sys, q, t, account);
         // Unposted lines by the posting flag, whatever the poster column holds.
-        if (!posted) s.where += QStringLiteral(" AND (%1.ibook IS NULL OR %1.ibook <> 1) AND (%1.iflag IS NULL OR %1.iflag = 2) AND %1.iperiod >= 1").arg(t);
+        if (!posted) s.where += QStringLiteral(" AND (%1.ibook IS NULL OR %1.ibook <> 1) AND (%1.iflag IS NULL OR %1.iflag = 2)").arg(t);
         // A key's row; the unposted figures of a key add to its posted ones.
-        auto take = [&](const QStringList& keys, const FzYeFigures& f) {
+        auto take = [&](QStringList&& keys, const FzYeFigures& f) {
             const QString key = keys.join(QChar(0x1f));
             auto it = index.find(key);
             if (it == index.end()) {
                 index.insert(key, int(out.rows.size()));
-                out.rows.push_back({keys, f, false});
+                out.rows.push_back({std::move(keys), f, false});
             } else {
                 out.rows[*it].f.add(f);
             }
         };
-        for (DbQuery r = c.query(fzYeSql(s, t, q, posted), s.params); r.next();) {
+        // Typed, as the database gives the values; other statements may run while it reads.
+        for (RowStream r(c, fzYeSql(s, t, q, posted), s.params, 8192); r.next();) {
             if (stop && stop->stopped()) return out;
             QStringList keys;
-            for (int i = 0; i < k; ++i) keys << r.value(i).toString().trimmed();
-            take(keys, fzYeFiguresAt(r, k, posted));
+            keys.reserve(k);
+            for (int i = 0; i < k; ++i) keys << QString::fromUtf8(r.utf8(i)).trimmed();
+            take(std::move(keys), fzYeFiguresAt(r, k, posted, s.sets));
         }
     }
     // Key order: the code columns (kind 1: department, then person).
@@ -570,40 +622,73 @@ FzYeResult FillFzYeRows(SysObject& sys, const FzYeQuery& q, BookStop* stop)
     return out;
 }
 
+namespace {
+
+// FormatJe's text of an amount (blank for zero: rounded to cents, thousands grouped), written
+// straight into one string; a balance table writes six a row.
+QString fzYeAmountText(Money m)
+{
+    if (m.isZero()) return {};
+    const int64_t raw = m.rounded(2).raw();
+    uint64_t whole = raw < 0 ? uint64_t(0) - uint64_t(raw) : uint64_t(raw);
+    const unsigned cents = unsigned(whole % uint64_t(Money::Scale)) / 100;
+    whole /= uint64_t(Money::Scale);
+    char buf[40];
+    char* const end = buf + sizeof buf;
+    char* p = end;
+    *--p = char('0' + cents % 10);
+    *--p = char('0' + cents / 10);
+    *--p = '.';
+    for (int n = 0; n == 0 || whole != 0; ++n, whole /= 10) {
+        if (n != 0 && n % 3 == 0) *--p = ',';
+        *--p = char('0' + whole % 10);
+    }
+    if (raw < 0) *--p = '-';
+    return QString::fromLatin1(p, end - p);
+}
+
+} // namespace
+
 QVector<BookRow> FzYeBookRows(const FzYeResult& r, int kind, int qtyDecimals)
 {
     const int k = FzYeKeyCount(kind);
-    QVector<BookRow> out;
+    QStringList keyNames;
+    for (const KeyDef& d : keyDefs(kind)) keyNames << QLatin1String(d.name);
+    const QString debit = QStringLiteral("借"), credit = QStringLiteral("贷"), even = QStringLiteral("平");
+    auto dir = [&](Money v) { return v.isNegative() ? credit : v.isZero() ? even : debit; };
     auto fc = [](Money v) { return v.isZero() ? QString() : v.toString(2, true); };
-    auto qty = [&](double v) { return FormatSl(QVariant(v), qtyDecimals); };
+    auto qty = [&](double v) { return v == 0 ? QString() : FormatSl(QVariant(v), qtyDecimals); };
+    QVector<BookRow> out;
+    out.reserve(r.rows.size());
+    // One row's texts, written in place and then stored compactly.
+    QList<QString> cells(k + 20);
     for (const FzYeRow& row : r.rows) {
         BookRow b;
-        b.cells = QStringList(k + 20, QString());
-        for (int i = 0; i < k && i < row.keys.size(); ++i) b.cells[i] = row.keys[i];
+        for (int i = 0; i < k; ++i) cells[i] = row.keys.value(i);
         if (row.total) {
-            b.cells[0] = QStringLiteral("合计");
+            cells[0] = QStringLiteral("合计");
             b.kind = BookRowKind::Total;
         }
         const FzYeFigures& f = row.f;
-        const QString bd = DirText(f.mb), ed = DirText(f.me);
-        const int bs = bd == QStringLiteral("贷") ? -1 : 1, es = ed == QStringLiteral("贷") ? -1 : 1;
-        b.cells[k] = bd;
+        const int bs = f.mb.isNegative() ? -1 : 1, es = f.me.isNegative() ? -1 : 1;
+        cells[k] = dir(f.mb);
         auto group = [&](int g, double n, Money m_f, Money m) {
             const int c = groupFirstCol(k, g);
-            b.cells[c] = qty(n);
-            b.cells[c + 1] = fc(m_f);
-            b.cells[c + 2] = FormatJe(m);
+            cells[c] = qty(n);
+            cells[c + 1] = fc(m_f);
+            cells[c + 2] = fzYeAmountText(m);
         };
         group(0, f.nb * bs, f.mb_f.mulInt(bs), f.mb.abs());
         group(1, f.nd, f.md_f, f.md);
         group(2, f.nc, f.mc_f, f.mc);
         group(3, f.sd_s, f.sd_f, f.sd);
         group(4, f.sc_s, f.sc_f, f.sc);
-        b.cells[k + 16] = ed;
+        cells[k + 16] = dir(f.me);
         group(5, f.ne * es, f.me_f.mulInt(es), f.me.abs());
+        b.cells = BookCells::of(cells.constData(), cells.size());
         if (!row.total)
-            for (int i = 0; i < k; ++i) b.key.insert(QLatin1String(keyDefs(kind)[i].name), row.keys.value(i));
-        out.push_back(b);
+            for (int i = 0; i < k; ++i) b.key.insert(keyNames[i], row.keys.value(i));
+        out.push_back(std::move(b));
     }
     return out;
 }
