@@ -113,11 +113,26 @@ void drawFitted(QPainter& p, const QRectF& r, const QString& text, int align, co
 // its glyphs (days, digests, directions, carry texts and names repeat on every page and in
 // every book of a run) and a text that fits is drawn from them at its place. A text too wide
 // for its cell takes drawFitted's way (smaller font, never cut when a number).
+// A body text as its glyphs on one line from (0, 0), its baseline ascent below.
+struct BodyLaidText {
+    double width = 0;
+    double ascent = 0;
+    QList<QGlyphRun> runs;
+};
+// The laid-out body texts of one font and device, per thread (a PDF run may draw on a thread
+// of its own).
+struct BodyGlyphCache {
+    QString key;
+    std::optional<QFontMetricsF> fm;
+    QHash<QString, BodyLaidText> texts;
+};
+thread_local BodyGlyphCache bodyGlyphCache;
+
 class BodyCellPainter {
 public:
     BodyCellPainter(QPainter& p, const QFont& f) : p_(p), font_(f)
     {
-        thread_local Cache cache;
+        BodyGlyphCache& cache = bodyGlyphCache;
         const QString key = f.key() + QLatin1Char('/') + QString::number(p.device()->logicalDpiX());
         if (cache.key != key || !cache.fm) {
             cache.key = key;
@@ -187,17 +202,7 @@ private:
         q->indexes += idx;
         for (const QPointF& pt : pos) q->positions.append(origin + pt);
     }
-    // A text as its glyphs on one line from (0, 0), its baseline ascent below.
-    struct Laid {
-        double width = 0;
-        double ascent = 0;
-        QList<QGlyphRun> runs;
-    };
-    struct Cache {
-        QString key;
-        std::optional<QFontMetricsF> fm;
-        QHash<QString, Laid> texts;
-    };
+    using Laid = BodyLaidText;
     const Laid& laid(const QString& t)
     {
         const auto it = c_->texts.constFind(t);
@@ -222,13 +227,15 @@ private:
     }
     QPainter& p_;
     QFont font_;
-    Cache* c_ = nullptr;
+    BodyGlyphCache* c_ = nullptr;
     QVector<Pending> pending_;
 };
 
 } // namespace
 
 PrintEngine::PrintEngine(PrintJob job) : job_(std::move(job)) {}
+
+void PrintEngine::releaseThreadCaches() { bodyGlyphCache = BodyGlyphCache{}; }
 
 QPageLayout PrintEngine::pageLayout() const
 {
