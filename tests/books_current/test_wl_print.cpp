@@ -67,6 +67,20 @@ protected:
         d.Combyf1->setCurrentIndex(d.Combyf1->findData(1));
         d.Combyf2->setCurrentIndex(d.Combyf2->findData(12));
     }
+    // The control set up for a book on the plain grid, a page of the book a sheet.
+    static long prepareBook(print::RTPrn& ctl, BookGrid& grid, const WlPrintBook& b, const QString& tableKey)
+    {
+        grid.setBook(b.layout, b.rows);
+        BookPrintJob job;
+        job.tableKey = tableKey;
+        job.head = b.head;
+        job.grid = &grid;
+        job.header = &grid;
+        const long rc = RunBookPrint(ctl, job, BookPrepareOnly);
+        ctl.lngrtpStressOrPagedFlag = 0;
+        ctl.lngrtpBodyRows = b.lines;
+        return rc;
+    }
     static WlPrintCond customers()
     {
         WlPrintCond pc;
@@ -273,19 +287,9 @@ TEST_F(WlPrint, PdfThatStopsTakingPagesEndsTheRunWithNoFileLeft)
     sys->AccInfo().LinesMoney = 4;
     QVector<WlPrintBook> made;
     ASSERT_EQ(books(customers(), &made).size(), 2);
-    const WlPrintBook& b = made.first();
     print::RTPrn ctl;
     BookGrid grid;
-    grid.setBookLayout(b.layout);
-    grid.setRows(b.rows);
-    BookPrintJob job;
-    job.tableKey = QStringLiteral("WlZbFull");
-    job.head = b.head;
-    job.grid = &grid;
-    job.header = &grid;
-    ASSERT_EQ(RunBookPrint(ctl, job, BookPrepareOnly), 0);
-    ctl.lngrtpStressOrPagedFlag = 0;
-    ctl.lngrtpBodyRows = b.lines;
+    ASSERT_EQ(prepareBook(ctl, grid, made.first(), QStringLiteral("WlZbFull")), 0);
     for (const int ahead : {0, 2}) {
         SCOPED_TRACE(ahead);
         const QString pdf = tmp.filePath(QStringLiteral("full%1.pdf").arg(ahead));
@@ -338,15 +342,7 @@ TEST_F(WlPrint, BooksDrawnAheadReadBackAsDrawnInTurn)
         // Six books, each set up on the one grid and control while the last ones are drawn.
         for (int i = 0; i < 6; ++i) {
             const WlPrintBook& b = made[i % 2];
-            grid.setBook(b.layout, b.rows);
-            BookPrintJob job;
-            job.tableKey = QStringLiteral("WlZbTurn");
-            job.head = b.head;
-            job.grid = &grid;
-            job.header = &grid;
-            EXPECT_EQ(RunBookPrint(ctl, job, BookPrepareOnly), 0);
-            ctl.lngrtpStressOrPagedFlag = 0;
-            ctl.lngrtpBodyRows = b.lines;
+            EXPECT_EQ(prepareBook(ctl, grid, b, QStringLiteral("WlZbTurn")), 0);
             ctl.lngrtpStartPageNo = i + 1;
             EXPECT_EQ(out.add(b.unit), 0);
         }
