@@ -30,8 +30,9 @@ QRectF toDev(double x, double y, double w, double h, double k)
     return QRectF(x * k, y * k, w * k, h * k);
 }
 
-// Width of a text in 0.1 mm, measured at printer resolution.
-double printTextTenths(const QFont& f, const QString& text)
+// Width of a text in 0.1 mm, measured at printer resolution; fontKey is f.key() and a 0x1F
+// (a caller measuring many texts in one font works it out once).
+double printTextTenthsKeyed(const QFont& f, const QString& fontKey, const QString& text)
 {
     static const QImage device = [] {
         QImage img(1, 1, QImage::Format_Mono);
@@ -41,7 +42,7 @@ double printTextTenths(const QFont& f, const QString& text)
     }();
     // Head and tail texts repeat on every page of a run: each is measured once.
     thread_local QHash<QString, double> known;
-    const QString key = f.key() + QChar(0x1F) + text;
+    const QString key = fontKey + text;
     const auto it = known.constFind(key);
     if (it != known.cend()) return *it;
     if (known.size() > 20000) known.clear();
@@ -49,6 +50,7 @@ double printTextTenths(const QFont& f, const QString& text)
     known.insert(key, w);
     return w;
 }
+double printTextTenths(const QFont& f, const QString& text) { return printTextTenthsKeyed(f, f.key() + QChar(0x1F), text); }
 
 // Draws text inside a cell: shrinks the font down to 60 % before eliding; a number shrinks
 // as far as it must and is never elided.
@@ -297,6 +299,7 @@ int PrintEngine::prepare()
     if (!job_.fitMode) {
         QFont floorFont = job_.font;
         floorFont.setPointSizeF(fontPt_ * kNumberFontFloor);
+        const QString floorKey = floorFont.key() + QChar(0x1F);
         for (int c = 0; c < nCols; ++c) {
             if (job_.colWidths[c] <= 0) continue;
             double widest = 0;
@@ -304,7 +307,7 @@ int PrintEngine::prepare()
             for (const QStringList& row : job_.rows) {
                 const QString& t = row.value(c);
                 if (t.size() < widestText.size() || !ui::isNumberText(t)) continue;
-                const double tw = printTextTenths(floorFont, t.trimmed());
+                const double tw = printTextTenthsKeyed(floorFont, floorKey, t.trimmed());
                 if (tw > widest) {
                     widest = tw;
                     widestText = t;
