@@ -67,6 +67,14 @@ protected:
         d.Combyf1->setCurrentIndex(d.Combyf1->findData(1));
         d.Combyf2->setCurrentIndex(d.Combyf2->findData(12));
     }
+    // The customer books of the fixture on pages of four lines.
+    QVector<WlPrintBook> fourLineBooks()
+    {
+        sys->AccInfo().LinesMoney = 4;
+        QVector<WlPrintBook> made;
+        books(customers(), &made);
+        return made;
+    }
     // The control set up for a book on the plain grid, a page of the book a sheet.
     static long prepareBook(print::RTPrn& ctl, BookGrid& grid, const WlPrintBook& b, const QString& tableKey)
     {
@@ -284,9 +292,8 @@ TEST_F(WlPrint, MissingTemplatesEndTheRunAtTheFirstBook)
 // failure is said once, by the first book or end after it, and the file is gone alike.
 TEST_F(WlPrint, PdfThatStopsTakingPagesEndsTheRunWithNoFileLeft)
 {
-    sys->AccInfo().LinesMoney = 4;
-    QVector<WlPrintBook> made;
-    ASSERT_EQ(books(customers(), &made).size(), 2);
+    const QVector<WlPrintBook> made = fourLineBooks();
+    ASSERT_EQ(made.size(), 2);
     print::RTPrn ctl;
     BookGrid grid;
     ASSERT_EQ(prepareBook(ctl, grid, made.first(), QStringLiteral("WlZbFull")), 0);
@@ -329,9 +336,8 @@ TEST_F(WlPrint, PdfThatStopsTakingPagesEndsTheRunWithNoFileLeft)
 // one after the other, page for page.
 TEST_F(WlPrint, BooksDrawnAheadReadBackAsDrawnInTurn)
 {
-    sys->AccInfo().LinesMoney = 4;
-    QVector<WlPrintBook> made;
-    ASSERT_EQ(books(customers(), &made).size(), 2);
+    const QVector<WlPrintBook> made = fourLineBooks();
+    ASSERT_EQ(made.size(), 2);
     print::RTPrn ctl;
     BookGrid grid;
     auto write = [&](int ahead) {
