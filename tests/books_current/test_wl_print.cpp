@@ -67,6 +67,28 @@ protected:
         d.Combyf1->setCurrentIndex(d.Combyf1->findData(1));
         d.Combyf2->setCurrentIndex(d.Combyf2->findData(12));
     }
+    // The customer books of the fixture on pages of four lines.
+    QVector<WlPrintBook> fourLineBooks()
+    {
+        sys->AccInfo().LinesMoney = 4;
+        QVector<WlPrintBook> made;
+        books(customers(), &made);
+        return made;
+    }
+    // The control set up for a book on the plain grid, a page of the book a sheet.
+    static long prepareBook(print::RTPrn& ctl, BookGrid& grid, const WlPrintBook& b, const QString& tableKey)
+    {
+        grid.setBook(b.layout, b.rows);
+        BookPrintJob job;
+        job.tableKey = tableKey;
+        job.head = b.head;
+        job.grid = &grid;
+        job.header = &grid;
+        const long rc = RunBookPrint(ctl, job, BookPrepareOnly);
+        ctl.lngrtpStressOrPagedFlag = 0;
+        ctl.lngrtpBodyRows = b.lines;
+        return rc;
+    }
     static WlPrintCond customers()
     {
         WlPrintCond pc;
@@ -266,49 +288,78 @@ TEST_F(WlPrint, MissingTemplatesEndTheRunAtTheFirstBook)
 
 // The run's PDF stops taking pages part-way (a full disk: here a limit on the file's size set
 // after the first book): the next book fails, every later one is refused, the run's end
-// reports it and the half-written file is gone.
+// reports it and the half-written file is gone. Drawn ahead on a thread of its own, the
+// failure is said once, by the first book or end after it, and the file is gone alike.
 TEST_F(WlPrint, PdfThatStopsTakingPagesEndsTheRunWithNoFileLeft)
 {
-    sys->AccInfo().LinesMoney = 4;
-    QVector<WlPrintBook> made;
-    ASSERT_EQ(books(customers(), &made).size(), 2);
-    const WlPrintBook& b = made.first();
+    const QVector<WlPrintBook> made = fourLineBooks();
+    ASSERT_EQ(made.size(), 2);
     print::RTPrn ctl;
     BookGrid grid;
-    grid.setBookLayout(b.layout);
-    grid.setRows(b.rows);
-    BookPrintJob job;
-    job.tableKey = QStringLiteral("WlZbFull");
-    job.head = b.head;
-    job.grid = &grid;
-    job.header = &grid;
-    ASSERT_EQ(RunBookPrint(ctl, job, BookPrepareOnly), 0);
-    ctl.lngrtpStressOrPagedFlag = 0;
-    ctl.lngrtpBodyRows = b.lines;
-    const QString pdf = tmp.filePath(QStringLiteral("full.pdf"));
-    BookRunOutput out(ctl, BookPdf, pdf);
-    ASSERT_EQ(out.add(QStringLiteral("a")), 0);
-    ASSERT_TRUE(QFile::exists(pdf));
+    ASSERT_EQ(prepareBook(ctl, grid, made.first(), QStringLiteral("WlZbFull")), 0);
+    for (const int ahead : {0, 2}) {
+        SCOPED_TRACE(ahead);
+        const QString pdf = tmp.filePath(QStringLiteral("full%1.pdf").arg(ahead));
+        BookRunOutput out(ctl, BookPdf, pdf);
+        out.setDrawAhead(ahead);
+        ASSERT_EQ(out.add(QStringLiteral("a")), 0);
+        ASSERT_TRUE(QFile::exists(pdf));
 
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit full = old;
-    full.rlim_cur = rlim_t(QFileInfo(pdf).size() + 1);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
-    const long second = out.add(QStringLiteral("b"));
-    const long third = out.add(QStringLiteral("c"));
-    const long end = out.finish();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldSignal);
+        rlimit old{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit full = old;
+        full.rlim_cur = rlim_t(QFileInfo(pdf).size() + 1);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+        QVector<long> codes{out.add(QStringLiteral("b")), out.add(QStringLiteral("c")), out.add(QStringLiteral("d"))};
+        codes << out.finish();
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldSignal);
 
-    EXPECT_EQ(second, 7);
-    EXPECT_EQ(out.failure(), 7);
-    EXPECT_EQ(third, print::rtpSilentFailure);
-    EXPECT_EQ(end, print::rtpSilentFailure);
-    EXPECT_EQ(out.books().size(), 1);
-    EXPECT_FALSE(QFile::exists(pdf));
-    EXPECT_TRUE(out.failureText().startsWith(QStringLiteral("PDF文件写入失败，打印已停止：") + pdf)) << out.failureText().toStdString();
+        if (ahead == 0) {
+            EXPECT_EQ(codes, (QVector<long>{7, print::rtpSilentFailure, print::rtpSilentFailure, print::rtpSilentFailure}));
+            EXPECT_EQ(out.books().size(), 1);
+        } else {
+            // Books still waiting when the failure is seen are taken, never drawn.
+            const qsizetype said = codes.indexOf(7);
+            ASSERT_GE(said, 0);
+            for (qsizetype i = 0; i < codes.size(); ++i)
+                EXPECT_EQ(codes[i], i < said ? 0 : i == said ? 7 : print::rtpSilentFailure) << i;
+        }
+        EXPECT_EQ(out.failure(), 7);
+        EXPECT_FALSE(QFile::exists(pdf));
+        EXPECT_TRUE(out.failureText().startsWith(QStringLiteral("PDF文件写入失败，打印已停止：") + pdf)) << out.failureText().toStdString();
+    }
+}
+
+// Books drawn on a thread of their own while the next ones are laid out read back as drawn
+// one after the other, page for page.
+TEST_F(WlPrint, BooksDrawnAheadReadBackAsDrawnInTurn)
+{
+    const QVector<WlPrintBook> made = fourLineBooks();
+    ASSERT_EQ(made.size(), 2);
+    print::RTPrn ctl;
+    BookGrid grid;
+    auto write = [&](int ahead) {
+        const QString pdf = tmp.filePath(QStringLiteral("turn%1.pdf").arg(ahead));
+        BookRunOutput out(ctl, BookPdf, pdf);
+        out.setKeepPages(false);
+        out.setDrawAhead(ahead);
+        // Six books, each set up on the one grid and control while the last ones are drawn.
+        for (int i = 0; i < 6; ++i) {
+            const WlPrintBook& b = made[i % 2];
+            EXPECT_EQ(prepareBook(ctl, grid, b, QStringLiteral("WlZbTurn")), 0);
+            ctl.lngrtpStartPageNo = i + 1;
+            EXPECT_EQ(out.add(b.unit), 0);
+        }
+        EXPECT_EQ(out.finish(), 0);
+        return pdfText(pdf);
+    };
+    const QString inTurn = write(0);
+    EXPECT_TRUE(inTurn.contains(QStringLiteral("客户：C9902 乙公司"))) << inTurn.toStdString();
+    EXPECT_TRUE(inTurn.contains(QStringLiteral("第6页")));
+    EXPECT_EQ(write(1), inTurn);
+    EXPECT_EQ(write(3), inTurn);
 }
 
 // The dialog's controls: a chosen account takes its own style and no style filter, the empty-

@@ -691,6 +691,8 @@ int FrmZBPrint::run(int action, const QString& pdfPath)
         prgRun->setValue(0);
         BookRunOutput out(*RTPrn1, action, part);
         out.setKeepPages(keepPages);
+        // Pages are drawn while the next books are made.
+        out.setDrawAhead(4);
         out.setShownPath(pdfPath);
         BookStop stop;
         stop.pump = [] { QApplication::processEvents(); };
@@ -735,8 +737,7 @@ int FrmZBPrint::run(int action, const QString& pdfPath)
                 RTPrn1->objrtpBodyGrid = nullptr;
                 return action != BookPreview;
             }
-            grid.setBookLayout(b.layout);
-            grid.setRows(b.rows);
+            grid.setBook(b.layout, std::move(b.rows));
             BookPrintJob job;
             job.tableKey = QStringLiteral("WlZb");
             job.formatKey = formatKey;

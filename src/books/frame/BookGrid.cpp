@@ -260,6 +260,17 @@ void BookGrid::setRows(QVector<BookRow> rows)
     if (model_->rowCount() > 0) setCurrentRowIndex(0);
 }
 
+void BookGrid::setBook(const BookLayout& layout, QVector<BookRow> rows)
+{
+    model_->setRows({});
+    setBookLayout(layout);
+    model_->setRows(std::move(rows));
+    // Only the view shows the fitted widths (print takes the set ones): a grid that is not
+    // shown, as the print grid of a batch, is not fitted.
+    if (isVisible()) fitNumbers();
+    if (model_->rowCount() > 0) setCurrentRowIndex(0);
+}
+
 void BookGrid::setColWidthTwips(int col, int twips)
 {
     if (col < 0 || col >= model_->columnCount()) return;

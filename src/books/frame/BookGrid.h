@@ -55,6 +55,9 @@ public:
 
     void setBookLayout(const BookLayout& layout);
     void setRows(QVector<BookRow> rows);
+    // A new book in one step: its columns and rows, the number columns of a shown grid fitted
+    // once to the new rows (setBookLayout then setRows fits them to the old rows first).
+    void setBook(const BookLayout& layout, QVector<BookRow> rows);
     const BookLayout& bookLayout() const { return model_->bookLayout(); }
     const QVector<BookRow>& bookRows() const { return model_->rows(); }
     BookPageModel* pageModel() const { return model_; }

@@ -14,6 +14,10 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QThread>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -269,72 +273,162 @@ BookRunOutput::BookRunOutput(print::RTPrn& ctl, int action, QString pdfPath)
 #endif
 }
 
-BookRunOutput::~BookRunOutput() { finish(); }
+// The drawing thread of a PDF run and the laid-out books waiting for it.
+struct BookRunOutput::Drawer {
+    std::mutex m;
+    std::condition_variable cv;
+    std::deque<std::unique_ptr<print::PrintEngine>> waiting;
+    int limit = 1;
+    bool closing = false; // no more books: draw the rest, then end the file
+    bool dropping = false; // the run was abandoned: the rest is not drawn
+    std::unique_ptr<QThread> thread;
+};
+
+BookRunOutput::~BookRunOutput()
+{
+    if (drawer_) {
+        std::lock_guard<std::mutex> l(drawer_->m);
+        drawer_->dropping = true;
+    }
+    finish();
+}
+
+long BookRunOutput::failureOnce()
+{
+    if (reported_) return print::rtpSilentFailure;
+    reported_ = true;
+    return failed_;
+}
 
 long BookRunOutput::add(const QString& code)
 {
-    // A PDF file that could not be opened takes no further books (its failure was shown).
-    if (failed_ != 0) return print::rtpSilentFailure;
+    // A PDF file that broke takes no further books (its failure is said once).
+    if (failed_ != 0) return failureOnce();
     auto job = std::make_shared<print::PrintJob>();
     long rc = ctl_.buildJob(*job);
     if (rc != 0) return rc;
-    print::PrintEngine eng(*job);
-    rc = eng.prepare();
+    auto eng = std::make_unique<print::PrintEngine>(*job);
+    rc = eng->prepare();
     if (rc != 0) return rc;
     PrintedBook b;
     b.code = code;
     b.firstPageNo = job->startPageNo > 0 ? job->startPageNo : 1;
-    b.pageCount = eng.pageCount();
+    b.pageCount = eng->pageCount();
     double x = job->marginLeft;
-    if (!eng.columnBands().isEmpty())
-        for (int c : eng.columnBands().first()) {
+    if (!eng->columnBands().isEmpty())
+        for (int c : eng->columnBands().first()) {
             b.columnX << x;
-            x += eng.job().colWidths.value(c); // as laid out: a column may have grown for its numbers
+            x += eng->job().colWidths.value(c); // as laid out: a column may have grown for its numbers
         }
     b.job = job;
-    const bool first = books_.isEmpty();
     books_ << b;
     // A book the output refused is not among the books sent.
-    rc = addToOutput(eng, first);
+    rc = addToOutput(std::move(eng));
     if (rc != 0) books_.removeLast();
     return rc;
 }
 
-long BookRunOutput::addToOutput(print::PrintEngine& eng, bool first)
+long BookRunOutput::drawPdf(const print::PrintEngine& eng)
+{
+    const bool fresh = !pdf_;
+    if (fresh) {
+        pdf_ = std::make_unique<QPdfWriter>(file_.get());
+        pdf_->setResolution(600);
+        pdf_->setCreator(QStringLiteral("总账"));
+        pdf_->setTitle(title_);
+        pdf_->setPageLayout(eng.pageLayout());
+        painter_ = std::make_unique<QPainter>();
+        if (!painter_->begin(pdf_.get())) {
+            painter_.reset();
+            return 5;
+        }
+    }
+    const double k = pdf_->logicalDpiX() / 254.0;
+    for (int i = 0; i < eng.pageCount(); ++i) {
+        if (!(fresh && i == 0)) {
+            pdf_->setPageLayout(eng.pageLayout());
+            // A page not started, or the last one not written, breaks the whole file.
+            if (!pdf_->newPage() || !file_->flush()) return 7;
+        }
+        eng.paintPage(*painter_, i, k);
+    }
+    return 0;
+}
+
+bool BookRunOutput::closePdf()
+{
+    bool written = true;
+    if (painter_) {
+        written = painter_->end();
+        painter_.reset();
+    }
+    pdf_.reset();
+    return written;
+}
+
+long BookRunOutput::addToOutput(std::unique_ptr<print::PrintEngine> eng)
 {
     switch (action_) {
     case BookPdf: {
-        if (!pdf_) {
+        if (!file_) {
             // The writer's file is ours, so that a write that fails (a full disk) is seen.
             file_ = std::make_unique<QFile>(pdfPath_);
             if (!file_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
                 file_.reset();
                 failed_ = 5;
-                return failed_;
+                return failureOnce();
             }
-            pdf_ = std::make_unique<QPdfWriter>(file_.get());
-            pdf_->setResolution(600);
-            pdf_->setCreator(QStringLiteral("总账"));
-            pdf_->setTitle(ctl_.strrtpDocName);
-            pdf_->setPageLayout(eng.pageLayout());
-            painter_ = std::make_unique<QPainter>();
-            if (!painter_->begin(pdf_.get())) {
-                painter_.reset();
-                failed_ = 5;
-                return failed_;
+            title_ = ctl_.strrtpDocName;
+            if (drawAhead_ > 0) {
+                drawer_ = std::make_unique<Drawer>();
+                drawer_->limit = drawAhead_;
+                Drawer* d = drawer_.get();
+                drawer_->thread.reset(QThread::create([this, d] {
+                    for (;;) {
+                        std::unique_ptr<print::PrintEngine> next;
+                        {
+                            std::unique_lock<std::mutex> l(d->m);
+                            d->cv.wait(l, [d] { return !d->waiting.empty() || d->closing || d->dropping; });
+                            if (d->dropping || d->waiting.empty()) break;
+                            next = std::move(d->waiting.front());
+                            d->waiting.pop_front();
+                        }
+                        d->cv.notify_all();
+                        long rc = 7;
+                        try {
+                            rc = failed_ == 0 ? drawPdf(*next) : 0;
+                        } catch (...) {
+                        }
+                        if (rc != 0 && failed_ == 0) failed_ = rc;
+                        next.reset();
+                        if (failed_ != 0) {
+                            // Nothing more goes into a broken file: the waiting books are dropped.
+                            std::lock_guard<std::mutex> l(d->m);
+                            d->waiting.clear();
+                            d->cv.notify_all();
+                        }
+                    }
+                    // The painter and writer end on the thread that drew with them, its glyphs with it.
+                    closedOk_ = closePdf();
+                    print::PrintEngine::releaseThreadCaches();
+                }));
+                drawer_->thread->start();
             }
         }
-        const double k = pdf_->logicalDpiX() / 254.0;
-        for (int i = 0; i < eng.pageCount(); ++i) {
-            if (!(first && i == 0)) {
-                pdf_->setPageLayout(eng.pageLayout());
-                // A page not started, or the last one not written, breaks the whole file.
-                if (!pdf_->newPage() || !file_->flush()) {
-                    failed_ = 7;
-                    return failed_;
-                }
+        if (drawer_) {
+            {
+                std::unique_lock<std::mutex> l(drawer_->m);
+                drawer_->cv.wait(l, [this] { return int(drawer_->waiting.size()) < drawer_->limit || failed_ != 0; });
+                if (failed_ == 0) drawer_->waiting.push_back(std::move(eng));
             }
-            eng.paintPage(*painter_, i, k);
+            drawer_->cv.notify_all();
+            if (failed_ != 0) return failureOnce();
+        } else {
+            const long rc = drawPdf(*eng);
+            if (rc != 0) {
+                failed_ = rc;
+                return failureOnce();
+            }
         }
         if (!keepPages_) books_.last().job.reset();
         return 0;
@@ -342,7 +436,7 @@ long BookRunOutput::addToOutput(print::PrintEngine& eng, bool first)
     case BookPrinter:
     case BookPreview:
         // Every book of the run goes into one document, printed or previewed at the end.
-        if (first) ctl_.rtpClearDocument();
+        if (books_.size() == 1) ctl_.rtpClearDocument();
         return ctl_.rtpAddToDocument();
     default: return 0;
     }
@@ -353,12 +447,18 @@ long BookRunOutput::finish()
     if (finished_) return 0;
     finished_ = true;
     bool written = true;
-    if (painter_) {
-        written = painter_->end();
-        painter_.reset();
+    if (drawer_) {
+        {
+            std::lock_guard<std::mutex> l(drawer_->m);
+            drawer_->closing = true;
+        }
+        drawer_->cv.notify_all();
+        drawer_->thread->wait();
+        drawer_.reset();
+        written = closedOk_;
+    } else {
+        written = closePdf();
     }
-    pdf_.reset();
-    const bool failedBefore = failed_ != 0;
     if (file_) {
         written = written && file_->flush() && file_->error() == QFileDevice::NoError;
         file_->close();
@@ -368,7 +468,7 @@ long BookRunOutput::finish()
         file_.reset();
     }
     // A file that broke during the run was reported by the book it failed (the run ended there).
-    if (failed_ != 0) return failedBefore ? print::rtpSilentFailure : failed_;
+    if (failed_ != 0) return failureOnce();
     if (books_.isEmpty() || ctl_.documentPageCount() == 0) return 0;
     if (action_ == BookPrinter) {
         ctl_.brtpUseSetupDialog = true; // the printer is chosen once for the whole run

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QVector>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -130,9 +131,21 @@ public:
     // Off: a PDF run keeps of each book only its code, numbers and columns, not its page
     // model, so a long run's memory does not grow with its books (pages are drawn as they come).
     void setKeepPages(bool on) { keepPages_ = on; }
+    // A PDF run with books > 0 draws its pages on a thread of its own while the caller makes
+    // the next books, at most that many laid-out books waiting (memory stays bounded). A page
+    // that cannot be started or written fails the next add, or finish; an output destroyed
+    // without finish drops the books still waiting. Set before the first add.
+    void setDrawAhead(int books) { drawAhead_ = std::max(0, books); }
 
 private:
-    long addToOutput(print::PrintEngine& eng, bool first);
+    struct Drawer;
+    long addToOutput(std::unique_ptr<print::PrintEngine> eng);
+    // The PDF side: opens the writer at the first book, draws the book's pages (0 or 7).
+    long drawPdf(const print::PrintEngine& eng);
+    // Ends the painter and the writer; false when the end was not written.
+    bool closePdf();
+    // The failure for the caller: its code the first time, rtpSilentFailure after.
+    long failureOnce();
 
     print::RTPrn& ctl_;
     int action_;
@@ -140,10 +153,15 @@ private:
     std::unique_ptr<QFile> file_;
     std::unique_ptr<QPdfWriter> pdf_;
     std::unique_ptr<QPainter> painter_;
+    QString title_;
     QVector<PrintedBook> books_;
     bool finished_ = false;
     bool keepPages_ = true;
-    long failed_ = 0;
+    int drawAhead_ = 0;
+    std::unique_ptr<Drawer> drawer_;
+    std::atomic<long> failed_{0};
+    bool reported_ = false;
+    bool closedOk_ = true;
 };
 
 } // namespace gl::books

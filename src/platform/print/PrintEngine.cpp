@@ -30,8 +30,9 @@ QRectF toDev(double x, double y, double w, double h, double k)
     return QRectF(x * k, y * k, w * k, h * k);
 }
 
-// Width of a text in 0.1 mm, measured at printer resolution.
-double printTextTenths(const QFont& f, const QString& text)
+// Width of a text in 0.1 mm, measured at printer resolution; fontKey is f.key() and a 0x1F
+// (a caller measuring many texts in one font works it out once).
+double printTextTenthsKeyed(const QFont& f, const QString& fontKey, const QString& text)
 {
     static const QImage device = [] {
         QImage img(1, 1, QImage::Format_Mono);
@@ -41,7 +42,7 @@ double printTextTenths(const QFont& f, const QString& text)
     }();
     // Head and tail texts repeat on every page of a run: each is measured once.
     thread_local QHash<QString, double> known;
-    const QString key = f.key() + QChar(0x1F) + text;
+    const QString key = fontKey + text;
     const auto it = known.constFind(key);
     if (it != known.cend()) return *it;
     if (known.size() > 20000) known.clear();
@@ -49,6 +50,7 @@ double printTextTenths(const QFont& f, const QString& text)
     known.insert(key, w);
     return w;
 }
+double printTextTenths(const QFont& f, const QString& text) { return printTextTenthsKeyed(f, f.key() + QChar(0x1F), text); }
 
 // Draws text inside a cell: shrinks the font down to 60 % before eliding; a number shrinks
 // as far as it must and is never elided.
@@ -113,11 +115,26 @@ void drawFitted(QPainter& p, const QRectF& r, const QString& text, int align, co
 // its glyphs (days, digests, directions, carry texts and names repeat on every page and in
 // every book of a run) and a text that fits is drawn from them at its place. A text too wide
 // for its cell takes drawFitted's way (smaller font, never cut when a number).
+// A body text as its glyphs on one line from (0, 0), its baseline ascent below.
+struct BodyLaidText {
+    double width = 0;
+    double ascent = 0;
+    QList<QGlyphRun> runs;
+};
+// The laid-out body texts of one font and device, per thread (a PDF run may draw on a thread
+// of its own).
+struct BodyGlyphCache {
+    QString key;
+    std::optional<QFontMetricsF> fm;
+    QHash<QString, BodyLaidText> texts;
+};
+thread_local BodyGlyphCache bodyGlyphCache;
+
 class BodyCellPainter {
 public:
     BodyCellPainter(QPainter& p, const QFont& f) : p_(p), font_(f)
     {
-        thread_local Cache cache;
+        BodyGlyphCache& cache = bodyGlyphCache;
         const QString key = f.key() + QLatin1Char('/') + QString::number(p.device()->logicalDpiX());
         if (cache.key != key || !cache.fm) {
             cache.key = key;
@@ -187,17 +204,7 @@ private:
         q->indexes += idx;
         for (const QPointF& pt : pos) q->positions.append(origin + pt);
     }
-    // A text as its glyphs on one line from (0, 0), its baseline ascent below.
-    struct Laid {
-        double width = 0;
-        double ascent = 0;
-        QList<QGlyphRun> runs;
-    };
-    struct Cache {
-        QString key;
-        std::optional<QFontMetricsF> fm;
-        QHash<QString, Laid> texts;
-    };
+    using Laid = BodyLaidText;
     const Laid& laid(const QString& t)
     {
         const auto it = c_->texts.constFind(t);
@@ -222,13 +229,15 @@ private:
     }
     QPainter& p_;
     QFont font_;
-    Cache* c_ = nullptr;
+    BodyGlyphCache* c_ = nullptr;
     QVector<Pending> pending_;
 };
 
 } // namespace
 
 PrintEngine::PrintEngine(PrintJob job) : job_(std::move(job)) {}
+
+void PrintEngine::releaseThreadCaches() { bodyGlyphCache = BodyGlyphCache{}; }
 
 QPageLayout PrintEngine::pageLayout() const
 {
@@ -290,6 +299,7 @@ int PrintEngine::prepare()
     if (!job_.fitMode) {
         QFont floorFont = job_.font;
         floorFont.setPointSizeF(fontPt_ * kNumberFontFloor);
+        const QString floorKey = floorFont.key() + QChar(0x1F);
         for (int c = 0; c < nCols; ++c) {
             if (job_.colWidths[c] <= 0) continue;
             double widest = 0;
@@ -297,7 +307,7 @@ int PrintEngine::prepare()
             for (const QStringList& row : job_.rows) {
                 const QString& t = row.value(c);
                 if (t.size() < widestText.size() || !ui::isNumberText(t)) continue;
-                const double tw = printTextTenths(floorFont, t.trimmed());
+                const double tw = printTextTenthsKeyed(floorFont, floorKey, t.trimmed());
                 if (tw > widest) {
                     widest = tw;
                     widestText = t;

@@ -30,6 +30,8 @@ public:
     int render(QPagedPaintDevice* dev, int from = 1, int to = 0);
     // Paints one page (0-based) with pxPerTenth device pixels per 0.1 mm.
     void paintPage(QPainter& p, int index, double pxPerTenth) const;
+    // Drops the glyphs the calling thread keeps for painting (a drawing thread, before it ends).
+    static void releaseThreadCaches();
 
     struct Page {
         int firstRow = 0;
