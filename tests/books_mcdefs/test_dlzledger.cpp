@@ -21,6 +21,7 @@
 #include "platform/suite/ReferDialog.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QComboBox>
@@ -645,6 +646,16 @@ TEST(DlzAuxWindows, MenuWithTheLedgerOpenShowsItsDialogWithoutASecondTask)
     // The one account is the 上级科目 label's; no page box besides it.
     expectAccountShownOnce(w.get(), QStringLiteral("8866"), QStringLiteral("上级科目:8866 "));
     EXPECT_EQ(w->lblKm->text(), QStringLiteral("上级科目:8866 ") + env.sys.KmName(QStringLiteral("8866")));
+    // 定位 asks for a content only: the window has no page box to find in.
+    QString prompt;
+    QTimer::singleShot(0, [&prompt] {
+        if (auto* d = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+            prompt = d->labelText();
+            d->reject();
+        }
+    });
+    w->rFind();
+    EXPECT_EQ(prompt, QStringLiteral("内容："));
     const QString current = QStringLiteral("8866|") + env.sys.ResolveDept(QStringLiteral("01"), 1) + QStringLiteral("|1|2|1|金额");
 
     // The window holds its task: the menu shows the dialog at once, begins and ends nothing,

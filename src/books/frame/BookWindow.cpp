@@ -438,8 +438,9 @@ void BookWindow::rDataOut() { ShowPrintError(exportTo(), 3); }
 void BookWindow::rFind()
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(this, QStringLiteral("定位"), lblPage_->text() + QStringLiteral("或内容："),
-                                               QLineEdit::Normal, lastFind_, &ok);
+    // Pages are found by their box's caption only where the box is shown.
+    const QString prompt = cboKM_->isVisibleTo(this) ? lblPage_->text() + QStringLiteral("或内容：") : QStringLiteral("内容：");
+    const QString text = QInputDialog::getText(this, QStringLiteral("定位"), prompt, QLineEdit::Normal, lastFind_, &ok);
     if (!ok || text.trimmed().isEmpty()) return;
     lastFind_ = text.trimmed();
     findText(lastFind_);
