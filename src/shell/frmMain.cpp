@@ -650,11 +650,13 @@ void frmMain::runVoucher(const QString& id, const shell::FunctionRow& row)
 
 void frmMain::launch(const QString& id, const QString& caption, bool withWait)
 {
-    if (withWait) ui::ShowWait(QStringLiteral("正在调入[") + caption + QStringLiteral("],请稍候..."));
+    // The task first, as every launcher does: a refusal shows its message with no wait window.
     QString task = id;
-    const bool ok = TaskCheck(task, taskBegin);
-    if (withWait) ui::HideWait();
-    if (!ok) return;
+    if (!TaskCheck(task, taskBegin)) return;
+    if (withWait) {
+        ui::ShowWait(QStringLiteral("正在调入[") + caption + QStringLiteral("],请稍候..."));
+        ui::HideWait();
+    }
     notAvailable(id, caption);
     TaskCheck(task, taskEnd);
 }

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -50,6 +51,7 @@ class TestBook : public BookSource {
 public:
     int fills = 0;
     bool slow = false;
+    QString kmHead; // the page's account head; empty: "科目：" and the page
     BookLayout layout(PageStyle style) const override
     {
         BookLayout l;
@@ -79,7 +81,7 @@ public:
         BookPage p;
         p.ref = ref;
         p.head[QStringLiteral("Month")] = QStringLiteral("2026.01-2026.03");
-        p.head[QStringLiteral("Km")] = QStringLiteral("科目：") + ref.caption;
+        p.head[QStringLiteral("Km")] = kmHead.isEmpty() ? QStringLiteral("科目：") + ref.caption : kmHead;
         const int base = ref.key.toInt();
         for (int m = 1; m <= 3; ++m) {
             if (slow) {
@@ -178,6 +180,27 @@ TEST_F(BookFrame, NamedControlsTwoRowCaptionAndFirstPage)
     for (QAction* a : w.findChild<QToolBar*>(QStringLiteral("Toolbar1"))->actions())
         if (!a->isSeparator()) tb << a->text();
     EXPECT_EQ(tb, (QStringList{"设置", "打印", "预览", "输出", "定位", "明细", "帮助", "退出"}));
+}
+
+TEST_F(BookFrame, PageBoxLabelIsLblKmAndTheInfoLineNeverRepeatsThePage)
+{
+    TestWindow w(book);
+    const auto named = w.findChildren<QLabel*>(QStringLiteral("lblKm"));
+    ASSERT_EQ(named.size(), 1);
+    EXPECT_EQ(named[0]->text(), QStringLiteral("科目"));
+    EXPECT_EQ(named[0]->buddy(), w.findChild<QComboBox*>(QStringLiteral("cboKM")));
+    auto* info = w.findChild<QLabel*>(QStringLiteral("lblPageInfo"));
+    ASSERT_TRUE(info);
+    // "科目：1001 库存现金" beside the box's "1001 库存现金" says nothing new.
+    EXPECT_EQ(info->text(), QString());
+    w.showPage(1);
+    EXPECT_EQ(info->text(), QString());
+    // A head that says more is shown.
+    for (const QString& head : {QStringLiteral("科目：1002 银行存款 (美元)"), QStringLiteral("单位：元")}) {
+        book->kmHead = head;
+        w.showPage(1);
+        EXPECT_EQ(info->text(), head);
+    }
 }
 
 TEST_F(BookFrame, KeysMovePagesRowsDrillAndEscClosesWithTheTask)

@@ -284,7 +284,7 @@ TEST_F(AnalysisWindowTest, FilterShowsOneKindOfRows)
 {
     AnalysisWindow* w = showAnalysisTable(AnalysisKind::XmTj, XmTjCond{QStringLiteral("01"), {}, {QStringLiteral("8801")}, 1, 3});
     ASSERT_NE(w, nullptr);
-    const QLabel* month = w->findChild<QLabel*>(QStringLiteral("lblKm"));
+    const QLabel* month = w->findChild<QLabel*>(QStringLiteral("lblPageInfo"));
     ASSERT_NE(month, nullptr);
     EXPECT_EQ(month->text(), QStringLiteral("2026.01-2026.03"));
 
@@ -367,7 +367,7 @@ TEST_F(AnalysisWindowTest, ProgressTextsWhileLoadingAndFiltering)
     EXPECT_EQ(seen.texts, (QStringList{"正在调入项目统计表...", "正在计算项目：项目一", "正在计算项目：项目二", "正在计算项目：项目三",
                                        "正在计算项目：项目四", "正在计算合计数......", "正在过滤,请稍候...", "正在取消过滤,请稍候..."}));
     EXPECT_FALSE(w->lblMsg->isVisible());
-    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblKm"))->text(), QStringLiteral("2026.01-2026.02"));
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblPageInfo"))->text(), QStringLiteral("2026.01-2026.02"));
 }
 
 namespace {

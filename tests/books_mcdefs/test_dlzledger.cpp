@@ -21,6 +21,7 @@
 #include "platform/suite/ReferDialog.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QComboBox>
@@ -100,7 +101,7 @@ QStringList texts(const QVector<books::BookRow>& rows)
 namespace {
 
 // The window's own commands sit in the toolbar under the frame's names, with their pictures
-// and tooltips; the page box is labelled 科目 (the account is its only entry).
+// and tooltips.
 void expectFrameCommands(QWidget* w, const QList<std::pair<const char*, const char*>>& commands)
 {
     for (const auto& [name, tip] : commands) {
@@ -109,12 +110,22 @@ void expectFrameCommands(QWidget* w, const QList<std::pair<const char*, const ch
         EXPECT_FALSE(a->icon().isNull()) << name;
         EXPECT_EQ(a->toolTip(), QString::fromUtf8(tip)) << name;
     }
-    const auto* box = w->findChild<QComboBox*>(QStringLiteral("cboKM"));
-    ASSERT_TRUE(box);
-    bool labelled = false;
+}
+
+// The header names the ledger's account once: one label is named lblKm (the page box's own,
+// starting with kmLabel), and of the labels and boxes shown only one holds the account code.
+void expectAccountShownOnce(QWidget* w, const QString& code, const QString& kmLabel)
+{
+    const auto named = w->findChildren<QLabel*>(QStringLiteral("lblKm"));
+    ASSERT_EQ(named.size(), 1);
+    EXPECT_TRUE(named[0]->text().startsWith(kmLabel)) << named[0]->text().toStdString();
+    EXPECT_EQ(named[0]->buddy(), w->findChild<QComboBox*>(QStringLiteral("cboKM")));
+    QStringList showing;
     for (const QLabel* l : w->findChildren<QLabel*>())
-        if (l->buddy() == box) labelled = l->text() == QStringLiteral("科目");
-    EXPECT_TRUE(labelled);
+        if (l->isVisibleTo(w) && l->text().contains(code)) showing << l->text();
+    for (const QComboBox* b : w->findChildren<QComboBox*>())
+        if (b->isVisibleTo(w) && b->currentText().contains(code)) showing << b->currentText();
+    EXPECT_EQ(showing.size(), 1) << showing.join(QStringLiteral(" / ")).toStdString();
 }
 
 } // namespace
@@ -136,6 +147,9 @@ TEST(DlzLedgerWindow, DialogDefinitionShowsTheEngineRowsAndSwitchesInPlace)
     EXPECT_EQ(w->CurrentDlz(), QStringLiteral("费用多栏账"));
     EXPECT_EQ(w->lblMonth->text(), QStringLiteral("月份：01-02"));
     expectFrameCommands(w.get(), {{"tbSearch", "查询"}, {"tbDrillPZ", "凭证"}, {"tbDrillMXZ", "明细"}});
+    // The page box holds the account, labelled 科目.
+    expectAccountShownOnce(w.get(), QStringLiteral("8866"), QStringLiteral("科目"));
+    EXPECT_TRUE(w->findChild<QComboBox*>(QStringLiteral("cboKM"))->currentText().startsWith(QStringLiteral("8866 ")));
 
     DlzCond c;
     c.fromPeriod = 1;
@@ -629,6 +643,19 @@ TEST(DlzAuxWindows, MenuWithTheLedgerOpenShowsItsDialogWithoutASecondTask)
     std::unique_ptr<frmAuxDlmx> w(deptLedgerOf01(dlg));
     ASSERT_TRUE(w);
     expectFrameCommands(w.get(), {{"tbSearch", "查询"}, {"tbDrillPZ", "凭证"}});
+    // The one account is the 上级科目 label's; no page box besides it.
+    expectAccountShownOnce(w.get(), QStringLiteral("8866"), QStringLiteral("上级科目:8866 "));
+    EXPECT_EQ(w->lblKm->text(), QStringLiteral("上级科目:8866 ") + env.sys.KmName(QStringLiteral("8866")));
+    // 定位 asks for a content only: the window has no page box to find in.
+    QString prompt;
+    QTimer::singleShot(0, [&prompt] {
+        if (auto* d = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+            prompt = d->labelText();
+            d->reject();
+        }
+    });
+    w->rFind();
+    EXPECT_EQ(prompt, QStringLiteral("内容："));
     const QString current = QStringLiteral("8866|") + env.sys.ResolveDept(QStringLiteral("01"), 1) + QStringLiteral("|1|2|1|金额");
 
     // The window holds its task: the menu shows the dialog at once, begins and ends nothing,

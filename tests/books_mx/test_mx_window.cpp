@@ -5,6 +5,7 @@
 #include "MxFixture.h"
 #include "ProgFolder.h"
 
+#include "books/frame/BookCommands.h"
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookServices.h"
@@ -26,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
@@ -127,6 +129,16 @@ TEST(MxWindow, ConditionDialogChecksAndOpensTheBook)
     // Another account of the combo.
     ASSERT_TRUE(w->showPageKey(QStringLiteral("880102")));
     EXPECT_EQ(w->grid()->TextMatrix(1, mxRate), QStringLiteral("美元:7.1000"));
+    // 过滤 is the frame's filter command: a button with its picture and an entry of the right menu.
+    const QAction* tb = w->findChild<QAction*>(QStringLiteral("tbFilt"));
+    ASSERT_NE(tb, nullptr);
+    EXPECT_FALSE(tb->icon().isNull());
+    std::unique_ptr<QMenu> menu(buildRightMenu(w, w->menuKeywords()));
+    ASSERT_TRUE(menu);
+    QStringList entries;
+    for (const QAction* a : menu->actions())
+        if (!a->isSeparator()) entries << a->text();
+    EXPECT_TRUE(entries.contains(QStringLiteral("过滤"))) << entries.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST(MxWindow, SavedConditionsComeBack)

@@ -6,6 +6,7 @@
 #include "books/frame/BookGrid.h"
 #include "books/frame/MenuFlag.h"
 #include "books/personal/GrBooks.h"
+#include "books/personal/GrEngine.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>

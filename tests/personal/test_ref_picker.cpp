@@ -7,6 +7,7 @@
 
 #include "books/frame/BookRefPicker.h"
 #include "books/personal/GrBooks.h"
+#include "books/personal/GrEngine.h"
 #include "platform/schema/Operators.h"
 #include "platform/ui/MsgBox.h"
 

@@ -10,6 +10,7 @@
 #include "platform/ui/CommandPanel.h"
 #include "platform/ui/FlowChart.h"
 #include "platform/ui/WaitWindow.h"
+#include "shell/Wiring.h"
 #include "shell/frmFlow.h"
 
 #include <QAction>
@@ -50,9 +51,8 @@ TEST_F(ShellTest, FunctionRunsThroughTaskCheckBehindTheWaitWindow)
     EXPECT_FALSE(main->isBusy());
 }
 
-TEST_F(ShellTest, SecondExclusiveTaskIsRefusedBehindTheWaitWindow)
+TEST_F(ShellTest, SecondExclusiveTaskIsRefusedBeforeTheWaitWindow)
 {
-    setLauncher(QStringLiteral("GL0208"), {}); // the dispatcher's own check, as above
     start();
     // Another workstation posts.
     LoginObject other(db->settings());
@@ -61,24 +61,33 @@ TEST_F(ShellTest, SecondExclusiveTaskIsRefusedBehindTheWaitWindow)
                             QStringLiteral("2026-12-13"), QStringLiteral("local")));
     ASSERT_TRUE(other.TaskExec(QStringLiteral("GL0208"), taskBegin));
 
-    bool waitShown = false, mainEnabled = true;
-    ui::setMessageScript([&](const ui::ShownMessage&) {
-        waitShown = ui::isWaitShown();
-        mainEnabled = main->isEnabled();
-        return 0;
-    });
-    main->CallExec(QStringLiteral("GL0208"));
-    ASSERT_EQ(ui::shownMessages().size(), 1);
-    EXPECT_EQ(ui::shownMessages()[0].text, QStringLiteral("[记账]功能暂时不能执行！"));
-    EXPECT_EQ(ui::shownMessages()[0].title, QStringLiteral("提示信息"));
-    EXPECT_EQ(ui::shownMessages()[0].style & 0x70, int(ui::vbCritical));
-    EXPECT_TRUE(waitShown);
-    EXPECT_FALSE(mainEnabled);
-    EXPECT_FALSE(ui::isWaitShown());
-    EXPECT_TRUE(main->isEnabled());
-    EXPECT_FALSE(myTasks().contains(QStringLiteral("GL0208")));
+    // The dispatcher's own check and 记账's real launcher refuse alike: the message comes
+    // before any wait window, over a main window that stays usable.
+    for (const bool registered : {false, true}) {
+        SCOPED_TRACE(registered ? "posting launcher" : "dispatcher");
+        if (registered) registerFunctions();
+        else setLauncher(QStringLiteral("GL0208"), {});
+        ui::clearShownMessages();
+        bool waitShown = true, mainEnabled = false;
+        ui::setMessageScript([&](const ui::ShownMessage&) {
+            waitShown = ui::isWaitShown();
+            mainEnabled = main->isEnabled();
+            return 0;
+        });
+        main->CallExec(QStringLiteral("GL0208"));
+        ASSERT_EQ(ui::shownMessages().size(), 1);
+        EXPECT_EQ(ui::shownMessages()[0].text, QStringLiteral("[记账]功能暂时不能执行！"));
+        EXPECT_EQ(ui::shownMessages()[0].title, QStringLiteral("提示信息"));
+        EXPECT_EQ(ui::shownMessages()[0].style & 0x70, int(ui::vbCritical));
+        EXPECT_FALSE(waitShown);
+        EXPECT_TRUE(mainEnabled);
+        EXPECT_FALSE(ui::isWaitShown());
+        EXPECT_TRUE(main->isEnabled());
+        EXPECT_FALSE(myTasks().contains(QStringLiteral("GL0208")));
+    }
 
     // Once the other workstation has finished, the function runs.
+    setLauncher(QStringLiteral("GL0208"), {});
     ASSERT_TRUE(other.TaskExec(QStringLiteral("GL0208"), taskEnd));
     ui::clearShownMessages();
     main->CallExec(QStringLiteral("GL0208"));

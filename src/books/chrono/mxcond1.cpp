@@ -406,7 +406,6 @@ void mxcond1::cmdCommit_Click()
                              QStringLiteral("-") + (c.end.isValid() ? SysObject::DateToText(c.end) : QString());
     hide();
     if (!window_) window_ = openXszWindow();
-    const bool fresh = !window_;
     if (!window_) window_ = new mxz_x(sys_);
     window_->setCondDialog(this);
     showBookWindow(window_);

@@ -66,7 +66,7 @@ mxz::mxz(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWindow(QStringLi
     setWidthKey(MxzWidthKey(false, false));
     setPrintKey(QStringLiteral("GLMxz"), QStringLiteral("mxzprn"));
     addCommand(QStringLiteral("rSearch"), [this] { RequeryFromPageOne(); });
-    addCommand(QStringLiteral("rFilter"), [this] { mnufilter_Click(); }, QStringLiteral("过滤"));
+    addCommand(QStringLiteral("rFilt"), [this] { mnufilter_Click(); }, QStringLiteral("过滤"));
     addCommand(QStringLiteral("rDigestOpt"), [this] { rDigestOpt(); }, QStringLiteral("摘要"));
     addCommand(QStringLiteral("rLock"), [this] { mnuZhaiYao_Click(); }, QStringLiteral("锁定"));
     addCommand(QStringLiteral("rRestore"), [this] { rRestore(); });

@@ -124,14 +124,15 @@ BookWindow::BookWindow(const QString& caption, QWidget* parent) : QWidget(parent
 
     top_ = new QHBoxLayout;
     auto* lk = new QLabel(QStringLiteral("科目"), this);
+    lk->setObjectName(QStringLiteral("lblKm"));
     lblPage_ = lk;
     cboKM_ = new QComboBox(this);
     cboKM_->setObjectName(QStringLiteral("cboKM"));
     cboKM_->setMinimumContentsLength(24);
     cboKM_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     lk->setBuddy(cboKM_);
-    lblKm_ = new QLabel(this);
-    lblKm_->setObjectName(QStringLiteral("lblKm"));
+    lblPageInfo_ = new QLabel(this);
+    lblPageInfo_->setObjectName(QStringLiteral("lblPageInfo"));
     cboStyle_ = new QComboBox(this);
     cboStyle_->setObjectName(QStringLiteral("cboStyle"));
     cmdStop_ = new QPushButton(QStringLiteral("停止"), this);
@@ -140,7 +141,7 @@ BookWindow::BookWindow(const QString& caption, QWidget* parent) : QWidget(parent
     connect(cmdStop_, &QPushButton::clicked, this, [this] { stop_.stop(); });
     top_->addWidget(lk);
     top_->addWidget(cboKM_);
-    top_->addWidget(lblKm_, 1);
+    top_->addWidget(lblPageInfo_, 1);
     top_->addWidget(cmdStop_);
     top_->addWidget(cboStyle_);
     root_->addLayout(top_);
@@ -364,7 +365,7 @@ void BookWindow::reload()
     if (pages_.isEmpty()) {
         page_ = BookPage{};
         grid_->setRows({});
-        lblKm_->clear();
+        lblPageInfo_->clear();
         onPageShown();
         return;
     }
@@ -404,7 +405,7 @@ bool BookWindow::showPage(int index)
     updatingCombos_ = true;
     cboKM_->setCurrentIndex(index);
     updatingCombos_ = false;
-    lblKm_->setText(page_.head.value(QStringLiteral("Km")));
+    lblPageInfo_->setText(pageInfoText());
     onPageShown();
     Q_EMIT pageShown(index);
     if (closing_) closeWindow();
@@ -437,8 +438,9 @@ void BookWindow::rDataOut() { ShowPrintError(exportTo(), 3); }
 void BookWindow::rFind()
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(this, QStringLiteral("定位"), lblPage_->text() + QStringLiteral("或内容："),
-                                               QLineEdit::Normal, lastFind_, &ok);
+    // Pages are found by their box's caption only where the box is shown.
+    const QString prompt = cboKM_->isVisibleTo(this) ? lblPage_->text() + QStringLiteral("或内容：") : QStringLiteral("内容：");
+    const QString text = QInputDialog::getText(this, QStringLiteral("定位"), prompt, QLineEdit::Normal, lastFind_, &ok);
     if (!ok || text.trimmed().isEmpty()) return;
     lastFind_ = text.trimmed();
     findText(lastFind_);
@@ -470,6 +472,17 @@ bool BookWindow::findText(const QString& text)
 }
 
 void BookWindow::setPageCaption(const QString& caption) { lblPage_->setText(caption); }
+
+QString BookWindow::pageInfoText() const
+{
+    // The account head that only says the page again ("科目：1001 库存现金" beside the box's
+    // "1001 库存现金") leaves the line empty.
+    const QString km = page_.head.value(QStringLiteral("Km"));
+    QString bare = km.trimmed();
+    for (const QString& p : {QStringLiteral("科目："), QStringLiteral("科目:")})
+        if (bare.startsWith(p)) bare = bare.mid(p.size()).trimmed();
+    return bare == cboKM_->currentText().trimmed() ? QString() : km;
+}
 
 void BookWindow::restoreWidths()
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The window frame every book shares: an MDI child with its toolbar (Toolbar1), the page
-// combo (cboKM), the page-style combo (cboStyle), the title (lblHead) and page caption
-// (lblKm) labels, the page grid with its two-row caption (KvgridSP1), the print control
+// combo (cboKM) with its label (lblKm), the page-style combo (cboStyle), the title (lblHead)
+// and the information line (lblPageInfo), the page grid with its two-row caption (KvgridSP1), the print control
 // (RTPrn1) and a stop button for long fills (cmdStop).
 //
 // A book plugs in by giving the frame its engine (a BookSource: layout per page style,
@@ -133,7 +133,11 @@ protected:
     // Row for the subclass's own condition controls, above the grid.
     QHBoxLayout* topBar() const { return top_; }
     QLabel* titleLabel() const { return lblHead_; }
-    QLabel* pageLabel() const { return lblKm_; }
+    // The information line beside the page box (lblPageInfo): by default the page's account
+    // head unless the page box already shows it; books write their month or date texts here.
+    QLabel* pageLabel() const { return lblPageInfo_; }
+    // The page box's own label (lblKm, "科目" unless setPageCaption changed it).
+    QLabel* pageBoxLabel() const { return lblPage_; }
     // Called after a page is shown (labels of the book).
     virtual void onPageShown() {}
     // F7 the accounting calendar of the login year, F9 the calculator; true when handled.
@@ -166,6 +170,7 @@ private:
     void runGuarded(const std::function<void()>& fn);
     void fillCombos();
     void closeWindow();
+    QString pageInfoText() const;
 
     QString caption_;
     std::shared_ptr<SysObject> sys_;
@@ -193,7 +198,7 @@ private:
     QHBoxLayout* top_ = nullptr;
     QToolBar* toolbar_ = nullptr;
     QLabel* lblHead_ = nullptr;
-    QLabel* lblKm_ = nullptr;
+    QLabel* lblPageInfo_ = nullptr;
     QLabel* lblPage_ = nullptr;
     QComboBox* cboKM_ = nullptr;
     QComboBox* cboStyle_ = nullptr;

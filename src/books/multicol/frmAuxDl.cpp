@@ -352,14 +352,14 @@ frmAuxDlmx::frmAuxDlmx(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
     setSession(sys_);
     setTaskId(kind == dlzDept ? QStringLiteral("GL110204") : kind == dlzItem ? QStringLiteral("GL120406") : QStringLiteral("GL120407"));
     setPrintKey(kind == dlzDept ? QStringLiteral("GLBmDl") : QStringLiteral("GLXmDl"));
-    lblKm = new QLabel(this);
-    lblKm->setObjectName(QStringLiteral("lblKm"));
+    // One ledger account: the frame's page label carries "上级科目:" and its box is not needed.
+    lblKm = pageBoxLabel();
+    pageCombo()->hide();
     lblDate = new QLabel(this);
     lblDate->setObjectName(QStringLiteral("lblDate"));
     cboObject = new QComboBox(this);
     cboObject->setObjectName(kind == dlzDept ? QStringLiteral("cboDept") : QStringLiteral("cboItem"));
     cboObject->setMinimumWidth(180);
-    topBar()->addWidget(lblKm);
     topBar()->addWidget(new QLabel(kind == dlzDept ? QStringLiteral("部门") : kind == dlzItem ? QStringLiteral("项目")
                                                                                              : QStringLiteral("项目分类"),
                                    this));
