@@ -17,9 +17,12 @@
 //   GL_BENCH_BALANCES  file prefix: the run's GL_accsum and GL_accass, sorted, go to <prefix>-sqlite.txt
 //                      and <prefix>-pg.txt, to compare balances between builds and databases
 //
-// The set is written by the code of "kvadmin vouchers" and audited by one UPDATE, with no
-// maintenance after it, as an operator posts it; the two backends post the same set (same
-// seed) in one run of the program, which prints PostgreSQL's run over SQLite's.
+// The set is written by the code of "kvadmin vouchers" (which leaves the line table analyzed,
+// as a bulk loader does) and audited by one UPDATE, with no maintenance after it, as an
+// operator posts it; on PostgreSQL the run waits until no transaction older than the audit is
+// left on the server (another program's would keep every line's old version alive). The two
+// backends post the same set (same seed) in one run of the program, which prints
+// PostgreSQL's run over SQLite's.
 #include "periodend/PostingRun.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
@@ -194,6 +197,28 @@ std::pair<qint64, qint64> lineUpdates(DbConnection& c)
 
 double sqliteRunSecs = 0;
 
+// The audit as an operator's audit is, long over when posting starts: no transaction of the
+// server (another program's, on any database) may still see the lines as they were before
+// it. Until then PostgreSQL keeps every line's old version on its page, and the marking's
+// new versions find no room beside it (each then writes every index of the line table).
+// This is no maintenance: nothing is vacuumed, analyzed or rewritten.
+void awaitAuditHorizon(DbConnection& c)
+{
+    const qint64 after = c.scalar(QStringLiteral("SELECT pg_current_xact_id()::text::bigint")).toLongLong();
+    QElapsedTimer waited;
+    waited.start();
+    while (c.scalar(QStringLiteral("SELECT pg_snapshot_xmin(pg_current_snapshot())::text::bigint")).toLongLong() <= after) {
+        if (waited.elapsed() > 120000) {
+            std::fprintf(stderr, "PostgreSQL: a transaction older than the audit still runs on the server after 120 s;"
+                                 " the marking will not find its lines' pages free\n");
+            return;
+        }
+        QThread::msleep(200);
+    }
+    if (waited.elapsed() > 500)
+        std::fprintf(stderr, "PostgreSQL: waited %.1f s for transactions older than the audit to end\n", waited.elapsed() / 1e3);
+}
+
 // Every balance row after the run, one line each in a fixed order, money as exact integers.
 void dumpBalances(DbConnection& c, const QString& file)
 {
@@ -245,6 +270,7 @@ void postYear(benchmark::State& state, bool pg)
             // "kvadmin vouchers" and audited is posted.
             c->Execute(QStringLiteral("UPDATE GL_accvouch SET ccheck = 'bench' WHERE iperiod BETWEEN 1 AND 12"));
             if (pg && qEnvironmentVariableIsSet("GL_BENCH_VACUUM")) c->Execute(QStringLiteral("VACUUM ANALYZE GL_accvouch"));
+            if (pg) awaitAuditHorizon(*c);
             c->Close();
         }
 

@@ -23,6 +23,7 @@ void ReadJizTemps(DbConnection& c, JizTemp1& t1, JizTemp2& t2, JzProgress* progr
     };
     std::vector<AccountSums> lines; // per line account, in code order
     {
+        std::vector<JizTemp2Row> groups;
         QVariantList params;
         const QString sql = procs::GL_P_JZLineSumsSql(c, params);
         RowScan q(c, sql, params);
@@ -30,7 +31,7 @@ void ReadJizTemps(DbConnection& c, JizTemp1& t1, JizTemp2& t2, JzProgress* progr
             return q.isNull(col) ? std::optional<QString>() : std::optional<QString>(QString::fromUtf8(q.utf8(col)));
         };
         while (q.next()) {
-            JizTemp2Row r;
+            JizTemp2Row& r = groups.emplace_back();
             r.ccode = text(0);
             r.cdept_id = text(1);
             r.cperson_id = text(2);
@@ -44,6 +45,24 @@ void ReadJizTemps(DbConnection& c, JizTemp1& t1, JizTemp2& t2, JzProgress* progr
             r.mmc = Money::fromRaw(q.int64(10));
             r.mmc_f = Money::fromRaw(q.int64(11));
             r.mmc_s = q.real(12);
+        }
+        // PostgreSQL hands the groups over unordered: ordered here by the keys as the server
+        // orders texts by their bytes (UTF-16 order here, the same for every code in use), a
+        // missing key after every text.
+        if (!c.isSqlite()) {
+            const auto order = [](const std::optional<QString>& x, const std::optional<QString>& y) {
+                if (x && y) return x->compare(*y);
+                return int(y.has_value()) - int(x.has_value());
+            };
+            std::stable_sort(groups.begin(), groups.end(), [&](const JizTemp2Row& x, const JizTemp2Row& y) {
+                for (const auto key : {&JizTemp2Row::ccode, &JizTemp2Row::cdept_id, &JizTemp2Row::cperson_id,
+                                       &JizTemp2Row::ccus_id, &JizTemp2Row::csup_id, &JizTemp2Row::citem_id,
+                                       &JizTemp2Row::citem_class})
+                    if (const int d = order(x.*key, y.*key)) return d < 0;
+                return false;
+            });
+        }
+        for (JizTemp2Row& r : groups) {
             if (lines.empty() || lines.back().ccode != r.ccode) lines.push_back({r.ccode, {}, {}, {}, {}, 0, 0});
             AccountSums& a = lines.back();
             a.md += r.mmd;

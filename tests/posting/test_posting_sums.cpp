@@ -90,3 +90,30 @@ TEST(PostingSums, OneReadGivesWhatBothProceduresGive)
         EXPECT_EQ(a.mmc, b.mmc) << i;
     }
 }
+
+// A line table filled a moment ago and never analyzed gets its statistics from the selection,
+// so that the month's statements are not planned for an empty table.
+TEST(PostingSums, SelectionAnalyzesALineTableNeverAnalyzed)
+{
+    PostingEnv e;
+    if (e.c->isSqlite()) GTEST_SKIP() << "PostgreSQL keeps the statistics the planner reads";
+    const QString tuples = QStringLiteral("SELECT reltuples FROM pg_class WHERE oid = to_regclass('gl_accvouch')");
+    e.c->Execute(QStringLiteral("TRUNCATE GL_accvouch")); // as never analyzed
+    e.code(QStringLiteral("8801"), 1, true);
+    for (int no = 1; no <= 3; ++no) {
+        Line l;
+        l.ino = no;
+        l.ccode = QStringLiteral("8801");
+        l.md = Y(10 * no);
+        e.line(l);
+    }
+    ASSERT_LT(e.c->scalar(tuples).toDouble(), 0);
+    auto jp = e.posting();
+    ASSERT_TRUE(jp.JzSelect(1, {}));
+    EXPECT_EQ(e.c->scalar(tuples).toDouble(), 3);
+    EXPECT_EQ(e.c->scalar(QStringLiteral("SELECT count(*) FROM GL_mpostcond1")).toInt(), 3);
+    // Statistics already there are left to the server's own upkeep.
+    e.line([] { Line l; l.ino = 4; l.ccode = QStringLiteral("8801"); l.md = Y(1); return l; }());
+    ASSERT_TRUE(jp.JzSelect(1, {}));
+    EXPECT_EQ(e.c->scalar(tuples).toDouble(), 3);
+}

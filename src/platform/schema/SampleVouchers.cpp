@@ -133,6 +133,13 @@ private:
     std::map<int, QSqlQuery> prepared_;
 };
 
+// Statistics of the line table after a bulk load, as a bulk loader leaves them: PostgreSQL
+// would otherwise plan for an empty table until its own maintenance comes round.
+void analyzeSampleLines(DbConnection& c)
+{
+    if (!c.isSqlite()) c.Execute(QStringLiteral("ANALYZE GL_accvouch"));
+}
+
 } // namespace
 
 SampleVoucherResult writeSampleVouchers(DbConnection& c, const SampleVoucherOptions& o,
@@ -311,6 +318,7 @@ SampleVoucherResult writeSampleVouchers(DbConnection& c, const SampleVoucherOpti
                 batchLines = 0;
                 if (progress && !progress(r.vouchers, o.count) && k + 1 < o.count) {
                     r.stopped = true;
+                    analyzeSampleLines(c);
                     return r;
                 }
                 if (k + 1 < o.count) c.BeginTrans();
@@ -320,6 +328,7 @@ SampleVoucherResult writeSampleVouchers(DbConnection& c, const SampleVoucherOpti
         if (c.transactionDepth() > 0) c.Rollback();
         throw;
     }
+    analyzeSampleLines(c);
     return r;
 }
 

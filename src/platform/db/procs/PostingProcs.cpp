@@ -103,6 +103,10 @@ int GL_P_JZA(DbConnection& c, int period, int cashierSign, const JzCondition& co
             " AND (A.iflag = 1 OR EXISTS (SELECT 1 FROM gl_ltdata1 B"
             " WHERE B.iperiod = A.iperiod AND B.isignseq = A.isignseq AND B.ino_id = A.ino_id"
             " AND B.cMaster IS NOT NULL AND B.cMaster <> ''))");
+    // A line table that was never analyzed (filled in bulk a moment ago) gets its statistics
+    // first: without them PostgreSQL plans every month's statements for a line or two.
+    if (!c.isSqlite() && c.scalar(QStringLiteral("SELECT reltuples < 0 FROM pg_class WHERE oid = to_regclass('gl_accvouch')")).toBool())
+        c.Execute(QStringLiteral("ANALYZE GL_accvouch"));
     const int n = int(c.Execute(sql, params));
     // The sums and the marking join the selection to the lines: with the selection's real
     // size known, PostgreSQL reads the month's lines once by hash instead of one index
@@ -114,8 +118,9 @@ int GL_P_JZA(DbConnection& c, int period, int cashierSign, const JzCondition& co
 namespace {
 
 // Sums per account and auxiliary key (empty key texts count as no key, so a row written for
-// them can be found again), over the selected lines that pass extraWhere.
-QString jzKeySumsSql(DbConnection& c, QVariantList& params, const QString& extraWhere)
+// them can be found again), over the selected lines that pass extraWhere; ordered by the keys
+// unless the caller orders the groups itself.
+QString jzKeySumsSql(DbConnection& c, QVariantList& params, const QString& extraWhere, bool ordered = true)
 {
     return QStringLiteral(
         "SELECT v.ccode AS cCode, NULLIF(v.cdept_id, '') AS cDept_id, NULLIF(v.cperson_id, '') AS cPerson_id,"
@@ -126,8 +131,8 @@ QString jzKeySumsSql(DbConnection& c, QVariantList& params, const QString& extra
         + selectedLines(c, params) + QStringLiteral("AND ") + QLatin1String(kValidLine) + extraWhere
         + QStringLiteral(
             " GROUP BY v.ccode, NULLIF(v.cdept_id, ''), NULLIF(v.cperson_id, ''), NULLIF(v.ccus_id, ''),"
-            " NULLIF(v.csup_id, ''), NULLIF(v.citem_id, ''), NULLIF(v.citem_class, '')"
-            " ORDER BY 1, 2, 3, 4, 5, 6, 7");
+            " NULLIF(v.csup_id, ''), NULLIF(v.citem_id, ''), NULLIF(v.citem_class, '')")
+        + (ordered ? QStringLiteral(" ORDER BY 1, 2, 3, 4, 5, 6, 7") : QString());
 }
 
 } // namespace
@@ -143,7 +148,12 @@ DbQuery GL_P_JZFA(DbConnection& c, int /*cusFlag*/, int /*venFlag*/)
     return c.query(sql, params);
 }
 
-QString GL_P_JZLineSumsSql(DbConnection& c, QVariantList& params) { return jzKeySumsSql(c, params, QString()); }
+QString GL_P_JZLineSumsSql(DbConnection& c, QVariantList& params)
+{
+    // PostgreSQL groups a month's lines by hash and leaves the few groups to be ordered by the
+    // caller: ordered on the server, every line is sorted on seven texts first.
+    return jzKeySumsSql(c, params, QString(), c.isSqlite());
+}
 
 DbQuery GL_P_JZC(DbConnection& c)
 {

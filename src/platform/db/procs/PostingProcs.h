@@ -53,8 +53,9 @@ DbQuery GL_P_JZFA(DbConnection& c, int cusFlag, int venFlag);
 DbQuery GL_P_JZC(DbConnection& c);
 
 // The valid lines of the vouchers in GL_mpostcond1 summed per account and auxiliary key, each
-// line read once: GL_P_JZFA's columns and order, the lines without a key included as a group
-// of their account whose keys are all NULL. GL_P_JZFA's rows are the groups with a key;
+// line read once: GL_P_JZFA's columns, the lines without a key included as a group of their
+// account whose keys are all NULL. In GL_P_JZFA's order on SQLite; unordered on PostgreSQL,
+// where the caller orders the groups (by the keys' bytes, NULL last). GL_P_JZFA's rows are the groups with a key;
 // GL_P_JZC's sums follow from the groups per account. The SQL, its values appended to params.
 QString GL_P_JZLineSumsSql(DbConnection& c, QVariantList& params);
 
