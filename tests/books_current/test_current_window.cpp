@@ -259,6 +259,16 @@ TEST_F(CurrentWindows, TheBalanceTablesAuxiliaryDrillLandsHere)
     WlBookWindow* w = openWlWindow(5);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->cond().itemClass, QStringLiteral("01"));
+    // The drill's months show as the menu's do.
+    const QString year = QString::number(sys->Periods().year);
+    ASSERT_TRUE(w->LabPeriod && w->LblPeriod);
+    EXPECT_TRUE(w->LabPeriod->isVisibleTo(w));
+    EXPECT_EQ(w->LabPeriod->text(), QStringLiteral("月份："));
+    EXPECT_EQ(w->LblPeriod->text(), year + QStringLiteral(".01-") + year + QStringLiteral(".02"));
+    r.monthFrom = r.monthTo = 3;
+    ASSERT_TRUE(drillTo(QStringLiteral("客户项目余额表"), r));
+    EXPECT_EQ(openWlWindow(5), w);
+    EXPECT_EQ(w->LblPeriod->text(), year + QStringLiteral(".03-") + year + QStringLiteral(".03"));
     EXPECT_GE(rowOf(w, QStringLiteral("code1"), QStringLiteral("Q01")), 0);
     ASSERT_TRUE(drillTo(QStringLiteral("供应商科目余额表"), r));
     ASSERT_NE(openWlWindow(11), nullptr);
@@ -281,6 +291,9 @@ TEST_F(CurrentWindows, BalanceTableUnitComboFromTheMenu)
     EXPECT_EQ(offered, (QStringList{QStringLiteral("C9901  甲公司"), QStringLiteral("C9902  乙公司")}));
     EXPECT_EQ(w->CombItem1->currentIndex(), 0);
     EXPECT_EQ(w->cond().unit, QStringLiteral("C9901"));
+    const QString year = QString::number(sys->Periods().year);
+    EXPECT_TRUE(w->LblPeriod->isVisibleTo(w));
+    EXPECT_EQ(w->LblPeriod->text(), year + QStringLiteral(".01-") + year + QStringLiteral(".02"));
     auto shown = [w] {
         QString all;
         for (const BookRow& r : w->currentPage().rows) all += r.cells.join(QLatin1Char('|')) + QLatin1Char('\n');
@@ -322,6 +335,9 @@ TEST_F(CurrentWindows, BalanceTableUnitComboFromTheMenu)
     EXPECT_TRUE(three->CombItem1->isVisibleTo(three));
     EXPECT_EQ(three->CombItem1->count(), int(c->scalar(QStringLiteral("SELECT count(*) FROM customer")).toLongLong()));
     EXPECT_EQ(three->CombItem1->currentText(), QStringLiteral("C9902  乙公司"));
+    // The three-column table shows no months.
+    EXPECT_FALSE(three->LabPeriod->isVisibleTo(three));
+    EXPECT_FALSE(three->LblPeriod->isVisibleTo(three));
 }
 
 // A unit the operator may not read is refused by name; the combo goes back to the unit shown.

@@ -439,6 +439,16 @@ TEST(GrWindows, MultiColumnLedgerOfAPerson)
     frmGrDlmx* w = frmGrDlmx::openWindow();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->lblKm->text(), QStringLiteral("上级科目:8820 科目8820"));
+    // One label of that name, and the account shown once in the header.
+    const auto named = w->findChildren<QLabel*>(QStringLiteral("lblKm"));
+    ASSERT_EQ(named.size(), 1);
+    EXPECT_EQ(named[0], w->lblKm);
+    QStringList showing;
+    for (const QLabel* l : w->findChildren<QLabel*>())
+        if (l->isVisibleTo(w) && l->text().contains(QStringLiteral("8820"))) showing << l->text();
+    for (const QComboBox* b : w->findChildren<QComboBox*>())
+        if (b->isVisibleTo(w) && b->currentText().contains(QStringLiteral("8820"))) showing << b->currentText();
+    EXPECT_EQ(showing, QStringList{QStringLiteral("上级科目:8820 科目8820")});
     // The lines of 张三 only: 30.00 under 882001, 20.00 under 882002, balance 50.00.
     QStringList lines;
     for (const BookRow& r : w->rows())

@@ -5,6 +5,7 @@
 #include "voucher/bill/PZBill.h"
 #include "voucher/include/Peltra.h"
 #include "voucher/window/frmFZXInfor.h"
+#include "voucher/window/PzWinUtil.h"
 #include "voucher/window/frmPz.h"
 #include "platform/suite/ReferDialog.h"
 #include "voucher/query/ModalRunner.h"
@@ -187,6 +188,34 @@ TEST_F(PzWindowTest, ModesHideTheirMenus)
         EXPECT_TRUE(w->action(QString::fromLatin1(c.visibleAction))->isVisible()) << c.mode;
         EXPECT_TRUE(w->bill()->Locked());
         EXPECT_EQ(w->bill()->DebitSum(), Money::fromUnits(10));
+        pzg().window = nullptr;
+        w.reset();
+        scope.reset();
+    }
+    setModalRunner({});
+}
+
+// The buttons a mode reuses take that mode's pictures: 取消 of audit is not the save picture.
+TEST_F(PzWindowTest, ToolbarPicturesFollowTheMode)
+{
+    struct Case { int mode; int key4, key5, key6, key8; };
+    const Case cases[] = {
+        {ModeEntry, 4, 5, 6, 8},
+        {ModeAudit, 17, 18, 19, 8},
+        {ModeQuery, 4, 5, 6, 20},
+        {ModeSign, 17, 18, 19, 8},
+    };
+    auto image = [](const QIcon& i) { return i.pixmap(32, 32).toImage(); };
+    for (int n : {5, 17, 18, 19, 20}) EXPECT_FALSE(pzToolbarImage(n).isNull()) << n;
+    EXPECT_NE(image(pzToolbarImage(18)), image(pzToolbarImage(5)));
+    const PzHead key = storedThisMonth();
+    pickFirstListed();
+    for (const Case& c : cases) {
+        openWindow(c.mode, c.mode == ModeEntry ? nullptr : &key);
+        const std::pair<const char*, int> expected[] = {{"Key4", c.key4}, {"Key5", c.key5}, {"Key6", c.key6}, {"Key8", c.key8}};
+        for (const auto& [k, n] : expected)
+            EXPECT_EQ(image(w->action(QString::fromLatin1(k))->icon()), image(pzToolbarImage(n))) << c.mode << " " << k;
+        if (c.mode == ModeAudit) EXPECT_EQ(w->action(QStringLiteral("Key5"))->text(), QStringLiteral("取消"));
         pzg().window = nullptr;
         w.reset();
         scope.reset();

@@ -416,6 +416,14 @@ WlBookWindow::WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWid
         topBar()->addWidget(CombItem1);
         fillUnits(cond_);
         connect(CombItem1, &QComboBox::currentIndexChanged, this, [this] { unitChosen(); });
+        LabPeriod = new QLabel(QStringLiteral("月份："), this);
+        LabPeriod->setObjectName(QStringLiteral("LabPeriod"));
+        LblPeriod = new QLabel(this);
+        LblPeriod->setObjectName(QStringLiteral("LblPeriod"));
+        topBar()->addSpacing(12);
+        topBar()->addWidget(LabPeriod);
+        topBar()->addWidget(LblPeriod);
+        showPeriod();
     }
     connect(cboAccount, &QComboBox::currentIndexChanged, this, [this] {
         if (filling_) return;
@@ -577,9 +585,21 @@ void WlBookWindow::loadCond(const WlCond& c)
     if (auto* d = dynamic_cast<WlDetailSource*>(source())) d->setCond(c);
     if (fresh) setSource(fresh);
     fillAccounts();
+    showPeriod();
     reload();
     if (auto* d = dynamic_cast<WlDetailSource*>(source()); d && !d->lastComplete())
         wlInfo(QStringLiteral("查询被中止，明细账不完整！"));
+}
+
+void WlBookWindow::showPeriod()
+{
+    if (!LabPeriod) return;
+    // The menu and a drill alike: the months of the condition; the three-column table has none.
+    const bool shown = viewOf(cond_.kind) != wlThreeCol;
+    LabPeriod->setVisible(shown);
+    LblPeriod->setVisible(shown);
+    const auto& p = sys_->Periods();
+    LblPeriod->setText(p.MonthText(cond_.monthFrom - 1) + QLatin1Char('-') + p.MonthText(cond_.monthTo - 1));
 }
 
 void WlBookWindow::rDigestOpt()

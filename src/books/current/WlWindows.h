@@ -85,6 +85,9 @@ public:
     // Balance tables: the unit shown (客户 / 供应商); choosing another shows its rows.
     QLabel* LabItem1 = nullptr;
     QComboBox* CombItem1 = nullptr;
+    // Balance tables but the three-column one: "月份：" and the condition's months.
+    QLabel* LabPeriod = nullptr;
+    QLabel* LblPeriod = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -95,6 +98,7 @@ private:
     void fillUnits(WlCond& c);
     void unitChosen();
     void loadCond(const WlCond& c);
+    void showPeriod();
     std::shared_ptr<SysObject> sys_;
     WlCond cond_;
     bool filling_ = false;

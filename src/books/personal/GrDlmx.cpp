@@ -47,15 +47,14 @@ frmGrDlmx::frmGrDlmx(std::shared_ptr<SysObject> sys, QWidget* parent) : BookWind
     setPrintKey(QStringLiteral("GLGrDl"));
     setStyles({PageStyle::Je});
     if (pageCombo()) pageCombo()->hide();
+    // One ledger account: the frame's page label carries "上级科目:" and its box is not needed.
     setPageCaption(QString());
+    lblKm = pageBoxLabel();
     if (styleCombo()) styleCombo()->hide();
-    lblKm = new QLabel(this);
-    lblKm->setObjectName(QStringLiteral("lblKm"));
     lblDate = new QLabel(this);
     lblDate->setObjectName(QStringLiteral("lblDate"));
     lblPerson = new QLabel(this);
     lblPerson->setObjectName(QStringLiteral("lblPerson"));
-    topBar()->insertWidget(0, lblKm);
     topBar()->addWidget(lblPerson);
     topBar()->addSpacing(12);
     topBar()->addWidget(lblDate);

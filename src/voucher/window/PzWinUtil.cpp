@@ -411,4 +411,12 @@ QIcon pzToolbarIcon(const QString& key)
     return QFile::exists(path) ? QIcon(path) : QIcon();
 }
 
+QIcon pzToolbarImage(int number)
+{
+    if (number >= 1 && number <= 16) return pzToolbarIcon(QStringLiteral("Key%1").arg(number));
+    if (number == 17) return pzToolbarIcon(QStringLiteral("KeyCF"));
+    if (number == 21) return pzToolbarIcon(QStringLiteral("KeyCodeRemark"));
+    return pzToolbarIcon(QStringLiteral("image%1").arg(number));
+}
+
 } // namespace gl::pz

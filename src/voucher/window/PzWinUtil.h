@@ -81,5 +81,8 @@ QToolBar* textButtonBar(QWidget* form);
 void SetPzToolbarStyle(QWidget* form);
 // Picture of a toolbar key ("Key1".."Key16", "KeyCF", "KeyCodeRemark"); null when none.
 QIcon pzToolbarIcon(const QString& key);
+// The toolbar's picture by its number: 1 to 16 the buttons Key1 to Key16, 17 the cash-flow
+// button, 18 cancel audit or signing, 19 mark error, 20 detail ledger, 21 the memo button.
+QIcon pzToolbarImage(int number);
 
 } // namespace gl::pz

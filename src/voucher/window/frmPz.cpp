@@ -398,6 +398,16 @@ void frmPz::applyModeAvailability()
     default:
         break;
     }
+    // Pictures by mode: audit and signing have their own, transfer saves and cancels, the query
+    // modes drill to the detail ledger; the others keep their designed ones.
+    auto picture = [&](const char* k, int number) {
+        if (QAction* a = key(k)) a->setIcon(pzToolbarImage(number));
+    };
+    const bool auditOrSign = m == 1 || m == 6;
+    picture("Key4", auditOrSign ? 17 : m == 5 ? 5 : 4);
+    picture("Key5", auditOrSign ? 18 : m == 5 ? 6 : 5);
+    picture("Key6", auditOrSign ? 19 : 6);
+    picture("Key8", m == 2 || m == 3 ? 20 : 8);
     PZBill1->setLanguage(pzg().language == QLatin1String("CN") ? 0 : 1);
     // A button follows the enabled state of the command it runs.
     auto follow = [&](const char* k, const char* menu) {
