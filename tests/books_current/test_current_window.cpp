@@ -447,6 +447,35 @@ TEST_F(CurrentWindows, BalanceTableSalespersonComboRefusesASalespersonTheOperato
     }
 }
 
+// The multi-column book's unit combo: every customer, no "全部", on the dialog's unit;
+// choosing another shows that unit's lines.
+TEST_F(CurrentWindows, MultiColumnBookUnitCombo)
+{
+    answerDialog();
+    runWlKind(29);
+    WlBookWindow* w = openWlWindow(29);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->CombItem1);
+    EXPECT_TRUE(w->CombItem1->isVisibleTo(w));
+    EXPECT_EQ(w->CombItem1->count(), c->scalar(QStringLiteral("SELECT count(*) FROM customer")).toInt());
+    EXPECT_EQ(w->CombItem1->findText(QStringLiteral("全部")), -1);
+    EXPECT_EQ(w->CombItem1->currentText(), QStringLiteral("C9901  甲公司"));
+    auto lines = [w] {
+        QStringList out;
+        for (const BookRow& r : w->currentPage().rows)
+            if (r.kind == BookRowKind::Line) out << r.cells.join(QLatin1Char('|'));
+        return out;
+    };
+    // C9901: debit 70 on 774001, credit 20 on 774002, ending 50 借; C9902 has no line there.
+    ASSERT_EQ(lines().size(), 2);
+    EXPECT_TRUE(lines().last().contains(QStringLiteral("50.00")));
+    w->CombItem1->setCurrentIndex(w->CombItem1->findData(QStringLiteral("C9902")));
+    EXPECT_EQ(w->cond().unit, QStringLiteral("C9902"));
+    EXPECT_TRUE(lines().isEmpty()) << lines().join(QLatin1Char('\n')).toStdString();
+    w->CombItem1->setCurrentIndex(w->CombItem1->findData(QStringLiteral("C9901")));
+    EXPECT_EQ(lines().size(), 2);
+}
+
 // A detail ledger's help topic, its digest options and the print margins it keeps on close.
 TEST_F(CurrentWindows, DetailLedgerHelpDigestOptionsAndMargins)
 {

@@ -86,10 +86,12 @@ QList<std::pair<QString, QString>> wlUnitsInRange(SysObject& sys, WlSide side, c
     return out;
 }
 
-// What the book window's item combo (CombItem1) chooses in a balance view: the unit, the
-// salesperson, the class or the district; Period for the views without the combo.
+// What the book window's item combo (CombItem1) chooses: in a balance view the unit, the
+// salesperson, the class or the district, in the multi-column book the unit; Period for the
+// views without the combo.
 WlRole wlItemComboRole(int kind)
 {
+    if (isWlKind(kind) && viewOf(kind) == wlMultiCol) return WlRole::Unit;
     if (!isBalanceKind(kind)) return WlRole::Period;
     switch (viewOf(kind)) {
     case wlUnit:
@@ -502,8 +504,8 @@ WlBookWindow::WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWid
     topBar()->addWidget(labAccount_);
     topBar()->addWidget(cboAccount);
     fillAccounts();
-    if (isBalanceKind(c.kind)) {
-        const WlRole itemRole = wlItemComboRole(c.kind);
+    if (const WlRole itemRole = wlItemComboRole(c.kind); isBalanceKind(c.kind) || itemRole != WlRole::Period) {
+        // Views without an item list keep the combo hidden.
         LabItem1 = new QLabel(itemRole == WlRole::Period ? sideWord(sideOf(c.kind)) : roleCaption(itemRole, sideOf(c.kind)), this);
         LabItem1->setObjectName(QStringLiteral("LabItem1"));
         CombItem1 = new QComboBox(this);
@@ -603,7 +605,7 @@ void WlBookWindow::fillAccounts()
 
 void WlBookWindow::handUnits(const QStringList& units, bool drill)
 {
-    handedUnits_ = isBalanceKind(cond_.kind) ? units : QStringList();
+    handedUnits_ = wlItemComboRole(cond_.kind) != WlRole::Period ? units : QStringList();
     drillUnits_ = drill && !handedUnits_.isEmpty();
 }
 
@@ -705,7 +707,7 @@ void WlBookWindow::rDigestOpt()
 QMap<QString, QString> WlBookWindow::printHead() const
 {
     QMap<QString, QString> h = BookWindow::printHead();
-    if (CombItem1 && !CombItem1->isHidden() && CombItem1->currentIndex() >= 0)
+    if (isBalance() && CombItem1 && !CombItem1->isHidden() && CombItem1->currentIndex() >= 0)
         h.insert(QStringLiteral("Bm"), LabItem1->text() + QStringLiteral("：") + CombItem1->currentText().simplified());
     return h;
 }
