@@ -447,6 +447,31 @@ TEST_F(CurrentWindows, BalanceTableSalespersonComboRefusesASalespersonTheOperato
     }
 }
 
+// A class is refused while the operator may not read one of its customers (named by its
+// abbreviation), "全部" while any customer of a class is; the combo goes back to the class shown.
+TEST_F(CurrentWindows, BalanceTableClassComboRefusesAClassWithAUnitTheOperatorMayNotRead)
+{
+    rightsOnly(QStringLiteral("customer"), QStringLiteral("C9901"));
+    answerDialog([](WlCondDialog* d) { d->txtItem->setText(QStringLiteral("X1")); });
+    runWlKind(7);
+    WlBookWindow* w = openWlWindow(7);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->cond().unitClass, QStringLiteral("X1"));
+    // "全部": the first customer refused in code order (the account set's own come first).
+    for (const QString& pick : {QStringLiteral("X2  一般客户"), QStringLiteral("全部")}) {
+        ui::clearShownMessages();
+        w->CombItem1->setCurrentIndex(w->CombItem1->findText(pick));
+        ASSERT_FALSE(ui::shownMessages().isEmpty()) << pick.toStdString();
+        const QString text = ui::shownMessages().first().text;
+        if (pick == QStringLiteral("全部"))
+            EXPECT_TRUE(text.startsWith(QStringLiteral("此操作员无客户：")) && !text.contains(QStringLiteral("甲公司"))) << text.toStdString();
+        else
+            EXPECT_EQ(text, QStringLiteral("此操作员无客户：乙公司的权限"));
+        EXPECT_EQ(w->CombItem1->currentText(), QStringLiteral("X1  重点客户"));
+        EXPECT_EQ(w->cond().unitClass, QStringLiteral("X1"));
+    }
+}
+
 // The multi-column book's unit combo: every customer, no "全部", on the dialog's unit;
 // choosing another shows that unit's lines.
 TEST_F(CurrentWindows, MultiColumnBookUnitCombo)

@@ -187,6 +187,32 @@ bool wlSalespersonReadable(SysObject& sys, const QString& name, const QComboBox&
     return true;
 }
 
+// Whether the operator may read every customer (supplier) whose class code begins with cls
+// ("" every unit with a class), in code order; false with the first refusal's prompt, which
+// names the unit by its abbreviation.
+bool wlClassReadable(SysObject& sys, bool admin, WlSide side, const QString& cls, QString& prompt)
+{
+    if (admin || !sys.AccInfo().AssRight) return true;
+    const bool cus = side == WlSide::Customer;
+    QString sql = cus ? QStringLiteral("SELECT u.cCusCode AS c, u.cCusAbbName AS n FROM customer u INNER JOIN customerclass k ON u.cCCCode = k.cCCCode")
+                      : QStringLiteral("SELECT u.cVenCode AS c, u.cVenAbbName AS n FROM vendor u INNER JOIN vendorclass k ON u.cVCCode = k.cVCCode");
+    QVariantList params;
+    if (!cls.isEmpty()) {
+        sql += cus ? QStringLiteral(" WHERE u.cCCCode LIKE ? ESCAPE '!'") : QStringLiteral(" WHERE u.cVCCode LIKE ? ESCAPE '!'");
+        params << likeEscape(cls) + QLatin1Char('%');
+    }
+    QList<std::pair<QString, QString>> units;
+    for (DbRecordset rs = sys.AccConn()->OpenRecordset(sql, params); !rs.Eof(); rs.MoveNext())
+        units.append({rs.str(QStringLiteral("c")).trimmed(), rs.str(QStringLiteral("n")).trimmed()});
+    std::sort(units.begin(), units.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    DataAuth auth;
+    auth.Init(sys.AccConn(), sys.CurUser().Id, false);
+    const QString table = cus ? QStringLiteral("customer") : QStringLiteral("vendor");
+    for (const auto& [code, name] : units)
+        if (!common::CheckDwAuth(auth, *sys.AccConn(), table, code, prompt, name)) return false;
+    return true;
+}
+
 // Customer (supplier) accounts into a combo, "全部" first (data: code).
 void wlFillAccountCombo(SysObject& sys, QComboBox* box, WlSide side)
 {
@@ -659,7 +685,8 @@ void WlBookWindow::unitChosen()
         switch (wlItemComboRole(c.kind)) {
         case WlRole::Unit: readable = wlUnitReadable(*sys_, admin, sideOf(c.kind), code, name, prompt); break;
         case WlRole::Salesperson: readable = admin || wlSalespersonReadable(*sys_, code, *CombItem1, prompt); break;
-        default: break; // classes and districts: the table keeps to the units the operator may read
+        case WlRole::UnitClass: readable = wlClassReadable(*sys_, admin, sideOf(c.kind), code, prompt); break;
+        default: break; // districts: the table keeps to the units the operator may read
         }
         if (!readable) {
             wlInfo(prompt);
