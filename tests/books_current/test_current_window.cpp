@@ -423,53 +423,44 @@ TEST_F(CurrentWindows, BalanceTableItemComboOfTheSalespersonClassAndDistrictView
     EXPECT_EQ(openWlWindow(17)->CombItem1->currentText(), QStringLiteral("Y1  原料供应商"));
 }
 
-// A salesperson the operator may not read is refused by name; "全部" is refused while any
-// salesperson of the list is; the combo goes back to the salesperson shown.
-TEST_F(CurrentWindows, BalanceTableSalespersonComboRefusesASalespersonTheOperatorMayNotRead)
+// A salesperson the operator may not read is refused by name, a class while one of its
+// customers is (named by its abbreviation); "全部" while any salesperson of the list (customer
+// of a class) is. The combo and the condition stay on the item shown.
+TEST_F(CurrentWindows, BalanceTableItemComboRefusesWhatTheOperatorMayNotRead)
 {
     for (auto [code, name] : {std::pair{"P1", "张三"}, std::pair{"P2", "李四"}})
         c->Execute(QStringLiteral("INSERT INTO person (cPersonCode, cPersonName, cDepCode) VALUES (?, ?, 'Q1')"),
                    {QString::fromUtf8(code), QString::fromUtf8(name)});
     rightsOnly(QStringLiteral("person"), QStringLiteral("P1"));
+    rightsOnly(QStringLiteral("customer"), QStringLiteral("C9901"));
     ASSERT_EQ(sys->ResolvePerson(QStringLiteral("李四"), 0), QStringLiteral("P2"));
+    auto refused = [](WlBookWindow* w, const QString& pick) {
+        const QString shown = w->CombItem1->currentText();
+        const WlCond before = w->cond();
+        ui::clearShownMessages();
+        w->CombItem1->setCurrentIndex(w->CombItem1->findText(pick));
+        EXPECT_EQ(w->CombItem1->currentText(), shown) << pick.toStdString();
+        EXPECT_EQ(w->cond().salesperson, before.salesperson);
+        EXPECT_EQ(w->cond().unitClass, before.unitClass);
+        return ui::shownMessages().isEmpty() ? QString() : ui::shownMessages().first().text;
+    };
     answerDialog([](WlCondDialog* d) { d->txtItem->setText(QStringLiteral("张三")); });
     runWlKind(6);
     WlBookWindow* w = openWlWindow(6);
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->cond().salesperson, QStringLiteral("张三"));
-    for (const QString& pick : {QStringLiteral("李四"), QStringLiteral("全部")}) {
-        ui::clearShownMessages();
-        w->CombItem1->setCurrentIndex(w->CombItem1->findText(pick));
-        ASSERT_FALSE(ui::shownMessages().isEmpty()) << pick.toStdString();
-        EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("此操作员无业务员：李四的权限"));
-        EXPECT_EQ(w->CombItem1->currentText(), QStringLiteral("张三"));
-        EXPECT_EQ(w->cond().salesperson, QStringLiteral("张三"));
-    }
-}
+    for (const QString& pick : {QStringLiteral("李四"), QStringLiteral("全部")})
+        EXPECT_EQ(refused(w, pick), QStringLiteral("此操作员无业务员：李四的权限"));
 
-// A class is refused while the operator may not read one of its customers (named by its
-// abbreviation), "全部" while any customer of a class is; the combo goes back to the class shown.
-TEST_F(CurrentWindows, BalanceTableClassComboRefusesAClassWithAUnitTheOperatorMayNotRead)
-{
-    rightsOnly(QStringLiteral("customer"), QStringLiteral("C9901"));
     answerDialog([](WlCondDialog* d) { d->txtItem->setText(QStringLiteral("X1")); });
     runWlKind(7);
-    WlBookWindow* w = openWlWindow(7);
+    w = openWlWindow(7);
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->cond().unitClass, QStringLiteral("X1"));
+    EXPECT_EQ(refused(w, QStringLiteral("X2  一般客户")), QStringLiteral("此操作员无客户：乙公司的权限"));
     // "全部": the first customer refused in code order (the account set's own come first).
-    for (const QString& pick : {QStringLiteral("X2  一般客户"), QStringLiteral("全部")}) {
-        ui::clearShownMessages();
-        w->CombItem1->setCurrentIndex(w->CombItem1->findText(pick));
-        ASSERT_FALSE(ui::shownMessages().isEmpty()) << pick.toStdString();
-        const QString text = ui::shownMessages().first().text;
-        if (pick == QStringLiteral("全部"))
-            EXPECT_TRUE(text.startsWith(QStringLiteral("此操作员无客户：")) && !text.contains(QStringLiteral("甲公司"))) << text.toStdString();
-        else
-            EXPECT_EQ(text, QStringLiteral("此操作员无客户：乙公司的权限"));
-        EXPECT_EQ(w->CombItem1->currentText(), QStringLiteral("X1  重点客户"));
-        EXPECT_EQ(w->cond().unitClass, QStringLiteral("X1"));
-    }
+    const QString all = refused(w, QStringLiteral("全部"));
+    EXPECT_TRUE(all.startsWith(QStringLiteral("此操作员无客户：")) && !all.contains(QStringLiteral("甲公司"))) << all.toStdString();
 }
 
 // The multi-column book's unit combo: every customer, no "全部", on the dialog's unit;
