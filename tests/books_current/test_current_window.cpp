@@ -358,6 +358,156 @@ TEST_F(CurrentWindows, BalanceTableUnitComboRefusesAUnitTheOperatorMayNotRead)
     EXPECT_FALSE(all.contains(QStringLiteral("乙公司")));
 }
 
+// The salesperson, class and district tables from the menu: the item combo offers "全部" and
+// the view's items, on the dialog's item; choosing another item shows its rows only, "全部"
+// those of every item (posted months 1-2 on every customer account).
+TEST_F(CurrentWindows, BalanceTableItemComboOfTheSalespersonClassAndDistrictViews)
+{
+    // C9901 on 8820 (张三, X1, Z1): 1,000 + 300 - 120 = 1,180 借, with 774001/774002 (no
+    // salesperson) + 70 - 20 = 1,230 借; C9902 on 8821 (李四, X2, Z2): 200 贷 + 50 = 150 贷.
+    const QString cus2 = QStringLiteral("150.00");
+    struct Case {
+        int kind;
+        const char* caption;
+        const char* archive; // the archive listed after "全部" (none: the names of the lines)
+        QStringList fixture; // the fixture's entries, in this order
+        const char* start;   // the dialog's item, its entry
+        const char* other;   // the other customer's entry
+        const char* cus1;    // C9901's closing
+        const char* total;   // the total's closing under "全部" (none: not checked)
+    };
+    const QList<Case> cases = {
+        {6, "业务员", nullptr, {QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王五")}, "张三", "李四", "1,180.00", nullptr},
+        {7, "客户分类", "customerclass", {QStringLiteral("X1  重点客户"), QStringLiteral("X2  一般客户")}, "X1  重点客户", "X2  一般客户",
+         "1,230.00", "1,080.00"},
+        {8, "地区分类", "districtclass", {QStringLiteral("Z1  华东"), QStringLiteral("Z2  华北")}, "Z1  华东", "Z2  华北", "1,230.00",
+         "1,080.00"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.kind);
+        const QString cus1 = QString::fromUtf8(k.cus1);
+        const QString start = QString::fromUtf8(k.start);
+        answerDialog([start](WlCondDialog* d) { d->txtItem->setText(start.section(QLatin1Char(' '), 0, 0)); });
+        runWlKind(k.kind);
+        WlBookWindow* w = openWlWindow(k.kind);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->CombItem1);
+        EXPECT_TRUE(w->CombItem1->isVisibleTo(w));
+        EXPECT_EQ(w->LabItem1->text(), QString::fromUtf8(k.caption));
+        QStringList offered;
+        for (int i = 0; i < w->CombItem1->count(); ++i) offered << w->CombItem1->itemText(i);
+        ASSERT_FALSE(offered.isEmpty());
+        EXPECT_EQ(offered.first(), QStringLiteral("全部"));
+        // Code order: the fixture's entries keep theirs; an archive's every row is offered.
+        QStringList fixtureOnes;
+        for (const QString& t : offered)
+            if (k.fixture.contains(t)) fixtureOnes << t;
+        EXPECT_EQ(fixtureOnes, k.fixture);
+        if (k.archive)
+            EXPECT_EQ(offered.size(), 1 + c->scalar(QStringLiteral("SELECT count(*) FROM ") + QString::fromLatin1(k.archive)).toInt());
+        else
+            EXPECT_EQ(offered.size(), 1 + k.fixture.size());
+        EXPECT_EQ(w->CombItem1->currentText(), start);
+        auto shown = [w] {
+            QString all;
+            for (const BookRow& r : w->currentPage().rows) all += r.cells.join(QLatin1Char('|')) + QLatin1Char('\n');
+            return all;
+        };
+        QString all = shown();
+        EXPECT_TRUE(all.contains(QStringLiteral("甲公司")) && all.contains(cus1)) << all.toStdString();
+        EXPECT_FALSE(all.contains(QStringLiteral("乙公司")) || all.contains(cus2)) << all.toStdString();
+        w->CombItem1->setCurrentIndex(w->CombItem1->findText(QString::fromUtf8(k.other)));
+        all = shown();
+        EXPECT_TRUE(all.contains(QStringLiteral("乙公司")) && all.contains(cus2)) << all.toStdString();
+        EXPECT_FALSE(all.contains(QStringLiteral("甲公司")) || all.contains(cus1)) << all.toStdString();
+        // "全部": every item's rows; the condition names none.
+        w->CombItem1->setFocus();
+        QTest::keyClick(w->CombItem1, Qt::Key_Home);
+        EXPECT_EQ(w->CombItem1->currentText(), QStringLiteral("全部"));
+        all = shown();
+        EXPECT_TRUE(all.contains(QStringLiteral("甲公司")) && all.contains(cus1) && all.contains(QStringLiteral("乙公司")) && all.contains(cus2))
+            << all.toStdString();
+        if (k.total) EXPECT_TRUE(all.contains(QStringLiteral("合计：")) && all.contains(QString::fromUtf8(k.total))) << all.toStdString();
+        EXPECT_TRUE(w->cond().salesperson.isEmpty() && w->cond().unitClass.isEmpty() && w->cond().district.isEmpty());
+        EXPECT_TRUE(ui::shownMessages().isEmpty());
+    }
+    // The supplier class table offers the supplier classes.
+    answerDialog([](WlCondDialog* d) { d->txtItem->setText(QStringLiteral("Y1")); });
+    runWlKind(17);
+    ASSERT_NE(openWlWindow(17), nullptr);
+    EXPECT_EQ(openWlWindow(17)->CombItem1->count(), 1 + c->scalar(QStringLiteral("SELECT count(*) FROM vendorclass")).toInt());
+    EXPECT_EQ(openWlWindow(17)->CombItem1->currentText(), QStringLiteral("Y1  原料供应商"));
+}
+
+// A salesperson the operator may not read is refused by name, a class while one of its
+// customers is (named by its abbreviation); "全部" while any salesperson of the list (customer
+// of a class) is. The combo and the condition stay on the item shown.
+TEST_F(CurrentWindows, BalanceTableItemComboRefusesWhatTheOperatorMayNotRead)
+{
+    for (auto [code, name] : {std::pair{"P1", "张三"}, std::pair{"P2", "李四"}})
+        c->Execute(QStringLiteral("INSERT INTO person (cPersonCode, cPersonName, cDepCode) VALUES (?, ?, 'Q1')"),
+                   {QString::fromUtf8(code), QString::fromUtf8(name)});
+    rightsOnly(QStringLiteral("person"), QStringLiteral("P1"));
+    rightsOnly(QStringLiteral("customer"), QStringLiteral("C9901"));
+    ASSERT_EQ(sys->ResolvePerson(QStringLiteral("李四"), 0), QStringLiteral("P2"));
+    auto refused = [](WlBookWindow* w, const QString& pick) {
+        const QString shown = w->CombItem1->currentText();
+        const WlCond before = w->cond();
+        ui::clearShownMessages();
+        w->CombItem1->setCurrentIndex(w->CombItem1->findText(pick));
+        EXPECT_EQ(w->CombItem1->currentText(), shown) << pick.toStdString();
+        EXPECT_EQ(w->cond().salesperson, before.salesperson);
+        EXPECT_EQ(w->cond().unitClass, before.unitClass);
+        return ui::shownMessages().isEmpty() ? QString() : ui::shownMessages().first().text;
+    };
+    answerDialog([](WlCondDialog* d) { d->txtItem->setText(QStringLiteral("张三")); });
+    runWlKind(6);
+    WlBookWindow* w = openWlWindow(6);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->cond().salesperson, QStringLiteral("张三"));
+    for (const QString& pick : {QStringLiteral("李四"), QStringLiteral("全部")})
+        EXPECT_EQ(refused(w, pick), QStringLiteral("此操作员无业务员：李四的权限"));
+
+    answerDialog([](WlCondDialog* d) { d->txtItem->setText(QStringLiteral("X1")); });
+    runWlKind(7);
+    w = openWlWindow(7);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->cond().unitClass, QStringLiteral("X1"));
+    EXPECT_EQ(refused(w, QStringLiteral("X2  一般客户")), QStringLiteral("此操作员无客户：乙公司的权限"));
+    // "全部": the first customer refused in code order (the account set's own come first).
+    const QString all = refused(w, QStringLiteral("全部"));
+    EXPECT_TRUE(all.startsWith(QStringLiteral("此操作员无客户：")) && !all.contains(QStringLiteral("甲公司"))) << all.toStdString();
+}
+
+// The multi-column book's unit combo: every customer, no "全部", on the dialog's unit;
+// choosing another shows that unit's lines.
+TEST_F(CurrentWindows, MultiColumnBookUnitCombo)
+{
+    answerDialog();
+    runWlKind(29);
+    WlBookWindow* w = openWlWindow(29);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->CombItem1);
+    EXPECT_TRUE(w->CombItem1->isVisibleTo(w));
+    EXPECT_EQ(w->CombItem1->count(), c->scalar(QStringLiteral("SELECT count(*) FROM customer")).toInt());
+    EXPECT_EQ(w->CombItem1->findText(QStringLiteral("全部")), -1);
+    EXPECT_EQ(w->CombItem1->currentText(), QStringLiteral("C9901  甲公司"));
+    auto lines = [w] {
+        QStringList out;
+        for (const BookRow& r : w->currentPage().rows)
+            if (r.kind == BookRowKind::Line) out << r.cells.join(QLatin1Char('|'));
+        return out;
+    };
+    // C9901: debit 70 on 774001, credit 20 on 774002, ending 50 借; C9902 has no line there.
+    ASSERT_EQ(lines().size(), 2);
+    EXPECT_TRUE(lines().last().contains(QStringLiteral("50.00")));
+    w->CombItem1->setCurrentIndex(w->CombItem1->findData(QStringLiteral("C9902")));
+    EXPECT_EQ(w->cond().unit, QStringLiteral("C9902"));
+    EXPECT_TRUE(lines().isEmpty()) << lines().join(QLatin1Char('\n')).toStdString();
+    w->CombItem1->setCurrentIndex(w->CombItem1->findData(QStringLiteral("C9901")));
+    EXPECT_EQ(lines().size(), 2);
+}
+
 // A detail ledger's help topic, its digest options and the print margins it keeps on close.
 TEST_F(CurrentWindows, DetailLedgerHelpDigestOptionsAndMargins)
 {

@@ -86,6 +86,133 @@ QList<std::pair<QString, QString>> wlUnitsInRange(SysObject& sys, WlSide side, c
     return out;
 }
 
+// What the book window's item combo (CombItem1) chooses: in a balance view the unit, the
+// salesperson, the class or the district, in the multi-column book the unit; Period for the
+// views without the combo.
+WlRole wlItemComboRole(int kind)
+{
+    if (isWlKind(kind) && viewOf(kind) == wlMultiCol) return WlRole::Unit;
+    if (!isBalanceKind(kind)) return WlRole::Period;
+    switch (viewOf(kind)) {
+    case wlUnit:
+    case wlThreeCol: return WlRole::Unit;
+    case wlSalesperson: return WlRole::Salesperson;
+    case wlClass: return WlRole::UnitClass;
+    case wlDistrict: return WlRole::District;
+    default: return WlRole::Period;
+    }
+}
+
+// The condition's field that the item combo sets.
+QString* wlItemComboField(WlCond& c)
+{
+    switch (wlItemComboRole(c.kind)) {
+    case WlRole::Unit: return &c.unit;
+    case WlRole::Salesperson: return &c.salesperson;
+    case WlRole::UnitClass: return &c.unitClass;
+    case WlRole::District: return &c.district;
+    default: return nullptr;
+    }
+}
+
+// The views whose item combo offers "全部" (every salesperson, class or district of the condition).
+bool wlItemComboKeepsAll(int kind)
+{
+    const WlRole r = wlItemComboRole(kind);
+    return r == WlRole::Salesperson || r == WlRole::UnitClass || r == WlRole::District;
+}
+
+// The code an item combo entry stands for: "全部" none, a salesperson entry its whole text
+// (the name), the others their first word.
+QString wlItemComboCode(int kind, const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t == QStringLiteral("全部")) return {};
+    if (wlItemComboRole(kind) == WlRole::Salesperson) return t;
+    return t.section(QLatin1Char(' '), 0, 0);
+}
+
+// Salespersons, classes or districts for the item combo after "全部": the distinct names of
+// the voucher lines, or "code  name" of the side's classes or of the districts, in code order.
+QStringList wlItemComboEntries(SysObject& sys, WlRole role, WlSide side)
+{
+    QString sql;
+    switch (role) {
+    case WlRole::Salesperson:
+        sql = QStringLiteral("SELECT DISTINCT cname AS c, cname AS n FROM GL_accvouch WHERE cname <> '' AND cname IS NOT NULL");
+        break;
+    case WlRole::UnitClass:
+        sql = side == WlSide::Customer ? QStringLiteral("SELECT cCCCode AS c, cCCName AS n FROM customerclass")
+                                       : QStringLiteral("SELECT cVCCode AS c, cVCName AS n FROM vendorclass");
+        break;
+    case WlRole::District: sql = QStringLiteral("SELECT cDCCode AS c, cDCName AS n FROM districtclass"); break;
+    default: return {};
+    }
+    QList<std::pair<QString, QString>> rows;
+    for (DbRecordset rs = sys.AccConn()->OpenRecordset(sql); !rs.Eof(); rs.MoveNext()) {
+        const QString code = rs.str(QStringLiteral("c")).trimmed();
+        if (code.isEmpty()) continue;
+        rows.append({code, role == WlRole::Salesperson ? code : code + QStringLiteral("  ") + rs.str(QStringLiteral("n")).trimmed()});
+    }
+    // Code order by the program, whatever the database's collation; a name once.
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList out;
+    QString last;
+    for (const auto& [code, text] : rows) {
+        if (!out.isEmpty() && code == last) continue;
+        out << text;
+        last = code;
+    }
+    return out;
+}
+
+// Whether the operator may read the salesperson of an item combo entry ("" for every entry
+// of the combo); false with the refusal's prompt.
+bool wlSalespersonReadable(SysObject& sys, const QString& name, const QComboBox& box, QString& prompt)
+{
+    if (!sys.AccInfo().AssRight) return true;
+    DataAuth auth;
+    auth.Init(sys.AccConn(), sys.CurUser().Id, false);
+    QStringList names;
+    if (!name.isEmpty()) names << name;
+    else
+        for (int i = 0; i < box.count(); ++i)
+            if (const QString n = box.itemData(i).toString(); !n.isEmpty()) names << n;
+    for (const QString& n : names) {
+        const QString code = sys.ResolvePerson(n, 0);
+        if (code.isEmpty() || auth.HasRight(QStringLiteral("person"), code)) continue;
+        prompt = QStringLiteral("此操作员无业务员：") + n + QStringLiteral("的权限");
+        return false;
+    }
+    return true;
+}
+
+// Whether the operator may read every customer (supplier) whose class code begins with cls
+// ("" every unit with a class), in code order; false with the first refusal's prompt, which
+// names the unit by its abbreviation.
+bool wlClassReadable(SysObject& sys, bool admin, WlSide side, const QString& cls, QString& prompt)
+{
+    if (admin || !sys.AccInfo().AssRight) return true;
+    const bool cus = side == WlSide::Customer;
+    QString sql = cus ? QStringLiteral("SELECT u.cCusCode AS c, u.cCusAbbName AS n FROM customer u INNER JOIN customerclass k ON u.cCCCode = k.cCCCode")
+                      : QStringLiteral("SELECT u.cVenCode AS c, u.cVenAbbName AS n FROM vendor u INNER JOIN vendorclass k ON u.cVCCode = k.cVCCode");
+    QVariantList params;
+    if (!cls.isEmpty()) {
+        sql += cus ? QStringLiteral(" WHERE u.cCCCode LIKE ? ESCAPE '!'") : QStringLiteral(" WHERE u.cVCCode LIKE ? ESCAPE '!'");
+        params << likeEscape(cls) + QLatin1Char('%');
+    }
+    QList<std::pair<QString, QString>> units;
+    for (DbRecordset rs = sys.AccConn()->OpenRecordset(sql, params); !rs.Eof(); rs.MoveNext())
+        units.append({rs.str(QStringLiteral("c")).trimmed(), rs.str(QStringLiteral("n")).trimmed()});
+    std::sort(units.begin(), units.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    DataAuth auth;
+    auth.Init(sys.AccConn(), sys.CurUser().Id, false);
+    const QString table = cus ? QStringLiteral("customer") : QStringLiteral("vendor");
+    for (const auto& [code, name] : units)
+        if (!common::CheckDwAuth(auth, *sys.AccConn(), table, code, prompt, name)) return false;
+    return true;
+}
+
 // Customer (supplier) accounts into a combo, "全部" first (data: code).
 void wlFillAccountCombo(SysObject& sys, QComboBox* box, WlSide side)
 {
@@ -403,8 +530,9 @@ WlBookWindow::WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWid
     topBar()->addWidget(labAccount_);
     topBar()->addWidget(cboAccount);
     fillAccounts();
-    if (isBalanceKind(c.kind)) {
-        LabItem1 = new QLabel(sideWord(sideOf(c.kind)), this);
+    if (const WlRole itemRole = wlItemComboRole(c.kind); isBalanceKind(c.kind) || itemRole != WlRole::Period) {
+        // Views without an item list keep the combo hidden.
+        LabItem1 = new QLabel(itemRole == WlRole::Period ? sideWord(sideOf(c.kind)) : roleCaption(itemRole, sideOf(c.kind)), this);
         LabItem1->setObjectName(QStringLiteral("LabItem1"));
         CombItem1 = new QComboBox(this);
         CombItem1->setObjectName(QStringLiteral("CombItem1"));
@@ -511,7 +639,7 @@ void WlBookWindow::fillAccounts()
 
 void WlBookWindow::handUnits(const QStringList& units, bool drill)
 {
-    handedUnits_ = isBalanceKind(cond_.kind) ? units : QStringList();
+    handedUnits_ = wlItemComboRole(cond_.kind) != WlRole::Period ? units : QStringList();
     drillUnits_ = drill && !handedUnits_.isEmpty();
 }
 
@@ -521,19 +649,25 @@ void WlBookWindow::fillUnits(WlCond& c)
     const bool shown = !handedUnits_.isEmpty();
     fillingUnits_ = true;
     CombItem1->clear();
-    for (const QString& t : handedUnits_) CombItem1->addItem(t, t.trimmed().section(QLatin1Char(' '), 0, 0));
-    if (shown) {
-        // The condition's unit, else the first of the list: the table shows one unit.
-        const QString cur = c.unit.trimmed();
+    for (const QString& t : handedUnits_) CombItem1->addItem(t, wlItemComboCode(c.kind, t));
+    QString* field = wlItemComboField(c);
+    if (shown && field) {
+        // The condition's item, else the first of the list ("全部" where the view keeps it).
+        const QString cur = field->trimmed();
         int i = cur.isEmpty() ? -1 : CombItem1->findData(cur);
         if (i < 0 && !cur.isEmpty()) {
-            const QString name = common::GetDwName(*sys_->AccConn(), cur, sideOf(c.kind) == WlSide::Customer ? 0 : 1, 0);
-            CombItem1->insertItem(0, cur + QStringLiteral("  ") + (name.isEmpty() ? cur : name), cur);
-            i = 0;
+            // An item the list lacks stays the one shown, after "全部".
+            QString text = cur;
+            if (wlItemComboRole(c.kind) == WlRole::Unit) {
+                const QString name = common::GetDwName(*sys_->AccConn(), cur, sideOf(c.kind) == WlSide::Customer ? 0 : 1, 0);
+                text = cur + QStringLiteral("  ") + (name.isEmpty() ? cur : name);
+            }
+            i = wlItemComboKeepsAll(c.kind) && CombItem1->count() > 0 ? 1 : 0;
+            CombItem1->insertItem(i, text, cur);
         }
         if (i < 0 && CombItem1->count() > 0) i = 0;
         CombItem1->setCurrentIndex(i);
-        if (i >= 0) c.unit = CombItem1->itemData(i).toString();
+        if (i >= 0) *field = CombItem1->itemData(i).toString();
     }
     LabItem1->setVisible(shown);
     CombItem1->setVisible(shown);
@@ -547,22 +681,30 @@ void WlBookWindow::unitChosen()
 {
     if (fillingUnits_ || CombItem1->currentIndex() < 0) return;
     const QString code = CombItem1->currentData().toString();
-    if (code == cond_.unit) return;
+    WlCond c = cond_;
+    QString* field = wlItemComboField(c);
+    if (!field || code == *field) return;
     try {
         QString prompt;
         const QString name = CombItem1->currentText().trimmed().section(QLatin1Char(' '), 1).trimmed();
         const auto login = bookServices().login ? bookServices().login() : nullptr;
         const bool admin = login ? login->IsAdmin() : sys_->CurUser().IsMaster;
-        if (!wlUnitReadable(*sys_, admin, sideOf(cond_.kind), code, name, prompt)) {
+        bool readable = true;
+        switch (wlItemComboRole(c.kind)) {
+        case WlRole::Unit: readable = wlUnitReadable(*sys_, admin, sideOf(c.kind), code, name, prompt); break;
+        case WlRole::Salesperson: readable = admin || wlSalespersonReadable(*sys_, code, *CombItem1, prompt); break;
+        case WlRole::UnitClass: readable = wlClassReadable(*sys_, admin, sideOf(c.kind), code, prompt); break;
+        default: break; // districts: the table keeps to the units the operator may read
+        }
+        if (!readable) {
             wlInfo(prompt);
-            // The combo goes back to the unit shown.
+            // The combo goes back to the item shown.
             fillingUnits_ = true;
-            CombItem1->setCurrentIndex(CombItem1->findData(cond_.unit));
+            CombItem1->setCurrentIndex(CombItem1->findData(*wlItemComboField(cond_)));
             fillingUnits_ = false;
             return;
         }
-        WlCond c = cond_;
-        c.unit = code;
+        *field = code;
         loadCond(c);
     } catch (const std::exception& e) {
         wlInfo(QString::fromUtf8(e.what()));
@@ -612,7 +754,7 @@ void WlBookWindow::rDigestOpt()
 QMap<QString, QString> WlBookWindow::printHead() const
 {
     QMap<QString, QString> h = BookWindow::printHead();
-    if (CombItem1 && !CombItem1->isHidden() && CombItem1->currentIndex() >= 0)
+    if (isBalance() && CombItem1 && !CombItem1->isHidden() && CombItem1->currentIndex() >= 0)
         h.insert(QStringLiteral("Bm"), LabItem1->text() + QStringLiteral("：") + CombItem1->currentText().simplified());
     return h;
 }
@@ -684,7 +826,9 @@ WlBookWindow* openWlWindow(int kind) { return wlWindows().value(kind).data(); }
 
 QStringList wlConditionUnits(SysObject& sys, const WlCond& c)
 {
-    if (!isBalanceKind(c.kind) || (viewOf(c.kind) != wlUnit && viewOf(c.kind) != wlThreeCol)) return {};
+    const WlRole role = wlItemComboRole(c.kind);
+    if (wlItemComboKeepsAll(c.kind)) return QStringList{QStringLiteral("全部")} + wlItemComboEntries(sys, role, sideOf(c.kind));
+    if (role != WlRole::Unit) return {};
     // The three-column condition names its unit alone: every unit is offered.
     const bool range = viewOf(c.kind) == wlUnit;
     QStringList out;

@@ -59,11 +59,11 @@ public:
     const WlCond& cond() const { return cond_; }
     // Shows a condition; the unit list stays the one handed over, or follows the condition.
     void setCond(const WlCond& c);
-    // Balance tables: the units the unit combo offers ("code  name" items), as the opener
-    // hands them over: the menu the condition's units (wlConditionUnits), a drill its own list
-    // (drill: the account is then the drill's and the account combo is hidden). The table
-    // shows the condition's unit, else the first of the list; no list, no combo. Takes effect
-    // with the next setCond.
+    // Balance tables and the multi-column book: the entries the item combo offers (units "code  name"; salesperson,
+    // class and district views "全部" first), as the opener hands them over: the menu the
+    // condition's list (wlConditionUnits), a drill its own list (drill: the account is then the
+    // drill's and the account combo is hidden). The table shows the condition's item, else the
+    // first of the list; no list, no combo. Takes effect with the next setCond.
     void handUnits(const QStringList& units, bool drill);
     int kind() const { return cond_.kind; }
     bool isBalance() const { return isBalanceKind(cond_.kind); }
@@ -82,7 +82,9 @@ public:
     QMap<QString, QString> printHead() const override;
     const clsDigestDisp& digestOptions() const { return m_objDigest; }
     QComboBox* cboAccount = nullptr;
-    // Balance tables: the unit shown (客户 / 供应商); choosing another shows its rows.
+    // Balance tables and the multi-column book: the unit (salesperson, class, district) shown;
+    // choosing another shows its rows, "全部" those of every salesperson (class, district) of the
+    // condition.
     QLabel* LabItem1 = nullptr;
     QComboBox* CombItem1 = nullptr;
     // Balance tables but the three-column one: "月份：" and the condition's months.
@@ -116,9 +118,11 @@ WlBookWindow* openWlWindow(int kind);
 // check's message. units: the unit list for the unit combo (WlBookWindow::handUnits; a drill's
 // list when beginTask).
 bool showWlBook(const WlCond& c, bool beginTask, const QStringList& units = {});
-// The unit list the menu hands to a balance table of a condition ("code  name" items, code
-// order): the by-unit tables the archive's units of the condition's range, the three-column
-// tables every unit; none for the other kinds.
+// The item list the menu hands to a balance table of a condition (code order): the by-unit
+// tables the archive's units of the condition's range, the three-column tables and the
+// multi-column books every unit ("code  name"); the salesperson tables "全部" and the names of
+// the voucher lines, the class and district tables "全部" and the side's classes or the
+// districts ("code  name"); none for the other kinds.
 QStringList wlConditionUnits(SysObject& sys, const WlCond& c);
 // The menu entry of a kind: task, condition dialog, book.
 void runWlKind(int kind);
