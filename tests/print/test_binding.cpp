@@ -1,6 +1,8 @@
 // Book print binding, page set-up store and continuous-paper layouts on a fresh account set.
 #include "PrintTestUtil.h"
 #include "TestDb.h"
+#include "books/frame/BookPrintOut.h"
+#include "glshared/PrintLocalDb.h"
 #include "glshared/BookPrint.h"
 #include "glshared/PrintSetupStore.h"
 #include "platform/print/PrintTemplate.h"
@@ -89,6 +91,68 @@ TEST_F(BindingTest, TemplateNamesFromDataStayInTheTemplateFolder)
     EXPECT_EQ(c.strrtpTitleTempletFile, rep + "secret.rep");
     EXPECT_EQ(c.strrtpTailTempletFile, rep + "secret.rep");
     EXPECT_EQ(c.buildJob(job), TemplateMissing);
+}
+
+// Band templates and work tables are remembered between the books of a run: what a print
+// reads must still be what the files hold now, however they changed in between.
+TEST_F(BindingTest, RememberedBandsAndWorkTablesFollowTheirFiles)
+{
+    QTemporaryDir dir;
+    const QString dbPath = dir.filePath("print.db");
+    const QString tpl = dir.filePath("t.rep");
+    auto writeTemplate = [&](const QByteArray& head) {
+        QFile f(tpl);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("<rep><head height=\"10\"><text x=\"0\" y=\"0\" w=\"0\" h=\"5\">" + head
+                + "</text></head><tail height=\"5\"><text x=\"0\" y=\"0\" w=\"0\" h=\"5\">{tl}</text></tail></rep>");
+    };
+    writeTemplate("A{hd}");
+    const QString longText(300, QChar(0x8D26));
+    books::WriteBookPrintTables(dbPath, "Memo", {"Hd", "Other"}, {{"Hd", longText}}, {"Tl"}, {{"Tl", "尾"}});
+
+    PrintTableData grid(1);
+    grid.addRow({"a"});
+    RTPrn c;
+    c.objrtpBodyGrid = &grid;
+    c.strrtpTempBase = dbPath;
+    c.strrtpTitleTempletFile = tpl;
+    c.strrtpTailTempletFile = tpl;
+    c.strrtpTitleTempTable = "MemoHead";
+    c.strrtpTailTempTable = "MemoTail";
+    auto built = [&] {
+        PrintJob job;
+        EXPECT_EQ(c.buildJob(job), 0);
+        return job;
+    };
+    const PrintJob first = built();
+    ASSERT_TRUE(first.head && first.tail);
+    ASSERT_EQ(first.head->items.size(), 1);
+    EXPECT_EQ(first.head->items[0].text, "A{hd}");
+    EXPECT_EQ(first.tail->items.value(0).text, "{tl}");
+    EXPECT_EQ(first.tailValues.value("tl"), "尾");
+
+    // An unrelated write to the file: the values come from the file itself and are the same.
+    PrintLocalDb(dbPath).exec("CREATE TABLE Poke (a TEXT)");
+    const PrintJob fresh = built();
+    EXPECT_EQ(fresh.headValues, first.headValues);
+    EXPECT_EQ(fresh.headValues.value("hd"), longText.left(255));
+    EXPECT_TRUE(fresh.headValues.contains("other"));
+    EXPECT_EQ(fresh.tailValues, first.tailValues);
+
+    // The table changed behind the print and the template rewritten (same size): both are read again.
+    PrintLocalDb(dbPath).exec("UPDATE MemoHead SET Hd = 'two'");
+    writeTemplate("B{hd}");
+    const PrintJob after = built();
+    ASSERT_TRUE(after.head);
+    EXPECT_EQ(after.headValues.value("hd"), "two");
+    EXPECT_EQ(after.head->items.value(0).text, "B{hd}");
+
+    // A dropped table is an error again, not the remembered row.
+    books::WriteBookPrintTables(dbPath, "Memo", {"Hd"}, {{"Hd", "three"}}, {"Tl"}, {{"Tl", "x"}});
+    EXPECT_EQ(built().headValues.value("hd"), "three");
+    PrintLocalDb(dbPath).exec("DROP TABLE MemoHead");
+    PrintJob job;
+    EXPECT_EQ(c.buildJob(job), rtpNoTitle);
 }
 
 TEST_F(BindingTest, PlainModeTakesSavedSetupAndTemplates)

@@ -5,6 +5,7 @@
 #include "glshared/PrintLocalDb.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/print/PrintTemplate.h"
 #include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
 
@@ -13,6 +14,19 @@
 #include <cmath>
 
 namespace gl::books {
+
+namespace {
+
+// A one-row work table as reading it back gives it: every column in lower case, a value
+// cut as it is stored, a column without a value empty.
+QMap<QString, QString> bpoReadBack(const QStringList& columns, const QMap<QString, QString>& values)
+{
+    QMap<QString, QString> out;
+    for (const QString& c : columns) out.insert(c.toLower(), values.contains(c) ? values.value(c).left(255) : QString());
+    return out;
+}
+
+} // namespace
 
 const QStringList& generalHeadColumns()
 {
@@ -50,11 +64,15 @@ void WriteBookPrintTables(const QString& printDb, const QString& tableKey, const
                           const QMap<QString, QString>& head, const QStringList& tailCols,
                           const QMap<QString, QString>& tail)
 {
-    PrintLocalDb db(printDb);
-    // Work tables of one print: nothing to keep through a crash, so no waiting on the disk.
-    db.exec(QStringLiteral("PRAGMA synchronous = OFF"));
-    db.writeOneRow(tableKey + QStringLiteral("Head"), headColumns, head);
-    db.writeOneRow(tableKey + QStringLiteral("Tail"), tailCols, tail);
+    {
+        PrintLocalDb db(printDb);
+        // Work tables of one print: nothing to keep through a crash, so no waiting on the disk.
+        db.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+        db.writeOneRow(tableKey + QStringLiteral("Head"), headColumns, head);
+        db.writeOneRow(tableKey + QStringLiteral("Tail"), tailCols, tail);
+    }
+    print::rememberBandTables(printDb, {{tableKey + QStringLiteral("Head"), bpoReadBack(headColumns, head)},
+                                        {tableKey + QStringLiteral("Tail"), bpoReadBack(tailCols, tail)}});
 }
 
 QStringList lookedUpTemplates(const QString& formatKey, const QString& own)
@@ -142,10 +160,17 @@ long RunBookPrint(print::RTPrn& ctl, const BookPrintJob& job, int action, const 
         }
     } drop{job.dropTables && action != BookPrepareOnly, env.prnTempBase, headTable, tailTable};
     {
-        PrintLocalDb db(env.prnTempBase);
-        db.exec(QStringLiteral("PRAGMA synchronous = OFF")); // work tables of one print
-        db.writeOneRow(headTable, job.headColumns, job.head);
-        db.writeOneRow(tailTable, job.tailColumns.isEmpty() ? tailColumns() : job.tailColumns, tail);
+        const QStringList& tailCols = job.tailColumns.isEmpty() ? tailColumns() : job.tailColumns;
+        {
+            PrintLocalDb db(env.prnTempBase);
+            db.exec(QStringLiteral("PRAGMA synchronous = OFF")); // work tables of one print
+            db.writeOneRow(headTable, job.headColumns, job.head);
+            db.writeOneRow(tailTable, tailCols, tail);
+        }
+        QMap<QString, QMap<QString, QString>> written{{headTable, bpoReadBack(job.headColumns, job.head)}};
+        // One table may hold both bands: the later write is what stands.
+        written.insert(tailTable, bpoReadBack(tailCols, tail));
+        print::rememberBandTables(env.prnTempBase, written);
     }
     const QStringList names = job.templates.size() >= 2 ? job.templates : bookTemplateNames(job.formatKey);
 

@@ -1,6 +1,9 @@
 #include "PrintTemplate.h"
 
 #include <QFile>
+#include <QHash>
+#include <mutex>
+#include <sys/stat.h>
 #include <algorithm>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -84,6 +87,56 @@ QString templateFile(const QString& folder, const QString& name)
     return f + (cut < 0 ? name : name.mid(cut + 1)) + QStringLiteral(".rep");
 }
 
+FileStamp fileStamp(const QString& path)
+{
+    FileStamp s;
+    struct stat st {};
+    const QByteArray p = QFile::encodeName(path);
+    if (path.isEmpty() || ::stat(p.constData(), &st) != 0) return s;
+    s.ok = true;
+    s.ino = quint64(st.st_ino);
+    s.size = quint64(st.st_size);
+    s.mtimeNs = quint64(st.st_mtim.tv_sec) * 1000000000ull + quint64(st.st_mtim.tv_nsec);
+    s.ctimeNs = quint64(st.st_ctim.tv_sec) * 1000000000ull + quint64(st.st_ctim.tv_nsec);
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly)) {
+        const QByteArray h = f.read(28);
+        if (h.size() == 28)
+            s.counter = quint32(uchar(h[24])) << 24 | quint32(uchar(h[25])) << 16 | quint32(uchar(h[26])) << 8 | quint32(uchar(h[27]));
+    }
+    return s;
+}
+
+namespace {
+
+// Parsed bands of the template files a process has read, while each file stays unchanged.
+struct PtBandMemo {
+    FileStamp stamp;
+    int rc = TemplateOk;
+    Band band;
+    QString error;
+};
+std::mutex ptBandMutex;
+QHash<QString, PtBandMemo>& ptBandMemos()
+{
+    static QHash<QString, PtBandMemo> m;
+    return m;
+}
+
+struct PtTableMemo {
+    FileStamp stamp;
+    QMap<QString, QString> values;
+};
+std::mutex ptTableMutex;
+QHash<QString, PtTableMemo>& ptTableMemos()
+{
+    static QHash<QString, PtTableMemo> m;
+    return m;
+}
+QString ptTableKey(const QString& path, const QString& table) { return path + QChar(0) + table.toLower(); }
+
+} // namespace
+
 int loadBand(const QString& path, const QString& which, Band& out, QString* error)
 {
     QFile f(path);
@@ -91,11 +144,57 @@ int loadBand(const QString& path, const QString& which, Band& out, QString* erro
         if (error) *error = path;
         return TemplateMissing;
     }
+    const FileStamp stamp = fileStamp(path);
+    const QString key = path + QChar(0) + which;
+    {
+        std::lock_guard<std::mutex> l(ptBandMutex);
+        const auto it = ptBandMemos().constFind(key);
+        if (stamp.ok && it != ptBandMemos().constEnd() && it->stamp == stamp) {
+            out = it->band;
+            if (error && it->rc != TemplateOk) *error = it->error;
+            return it->rc;
+        }
+    }
     if (!f.open(QIODevice::ReadOnly)) {
         if (error) *error = f.errorString();
         return TemplateMissing;
     }
-    return parseBand(f.readAll(), which, out, error);
+    PtBandMemo m;
+    m.rc = parseBand(f.readAll(), which, m.band, &m.error);
+    out = m.band;
+    const int rc = m.rc;
+    if (error && rc != TemplateOk) *error = m.error;
+    // Kept only when the file did not change while it was read.
+    if (stamp.ok && fileStamp(path) == stamp) {
+        m.stamp = stamp;
+        std::lock_guard<std::mutex> l(ptBandMutex);
+        ptBandMemos().insert(key, std::move(m));
+    }
+    return rc;
+}
+
+void rememberBandTables(const QString& path, const QMap<QString, QMap<QString, QString>>& tables)
+{
+    const FileStamp stamp = fileStamp(path);
+    std::lock_guard<std::mutex> l(ptTableMutex);
+    for (auto it = tables.begin(); it != tables.end(); ++it) {
+        if (stamp.ok) ptTableMemos().insert(ptTableKey(path, it.key()), {stamp, it.value()});
+        else ptTableMemos().remove(ptTableKey(path, it.key()));
+    }
+}
+
+bool rememberedBandTable(const QString& path, const QString& table, QMap<QString, QString>& out)
+{
+    std::lock_guard<std::mutex> l(ptTableMutex);
+    const auto it = ptTableMemos().constFind(ptTableKey(path, table));
+    if (it == ptTableMemos().constEnd()) return false;
+    const FileStamp now = fileStamp(path);
+    if (!now.ok || !(now == it->stamp)) {
+        ptTableMemos().erase(it);
+        return false;
+    }
+    out = it->values;
+    return true;
 }
 
 QString expandBandText(const QString& text, const QMap<QString, QString>& values, int page, int pages)

@@ -30,6 +30,22 @@ int parseBand(const QByteArray& xml, const QString& which, Band& out, QString* e
 // before the name's last '/' or '\' is dropped ("../../x" is the folder's "x.rep").
 QString templateFile(const QString& folder, const QString& name);
 
+// What a file is now (inode, size, change time to the nanosecond and, for an SQLite file,
+// the header's change counter): equal stamps mean the file was not written in between.
+struct FileStamp {
+    bool ok = false;
+    quint64 ino = 0, size = 0, mtimeNs = 0, ctimeNs = 0;
+    quint32 counter = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp fileStamp(const QString& path);
+
+// The one-row work tables of a print as written to the print file at `path` (columns in lower
+// case, values as read back), kept so that reading them back needs no connection while the
+// file stays as it was left. Any later write to the file leaves the remembered rows unused.
+void rememberBandTables(const QString& path, const QMap<QString, QMap<QString, QString>>& tables);
+bool rememberedBandTable(const QString& path, const QString& table, QMap<QString, QString>& out);
+
 // Fills {column}, {#page} and {#pages}; columns are matched without regard to case.
 QString expandBandText(const QString& text, const QMap<QString, QString>& values, int page, int pages);
 

@@ -102,6 +102,7 @@ long RTPrn::readBandTable(const QString& table, QMap<QString, QString>& out) con
     out.clear();
     if (table.isEmpty() || strrtpTempBase.isEmpty()) return 0;
     if (!DbConnection::isSafeIdentifier(table)) return rtpBadParameter;
+    if (rememberedBandTable(strrtpTempBase, table, out)) return 0;
     const QString name = QStringLiteral("rtprn_") + QUuid::createUuid().toString(QUuid::Id128);
     long rc = 0;
     {
