@@ -341,6 +341,30 @@ TEST_F(CurrentWindows, BalanceTableUnitComboFromTheMenu)
 }
 
 // A unit the operator may not read is refused by name; the combo goes back to the unit shown.
+TEST_F(CurrentWindows, DepartmentBalanceTableNamesItsDepartmentAndUnitRange)
+{
+    answerDialog([](WlCondDialog* d) {
+        d->txtItem->setText(QStringLiteral("Q1"));
+        d->txtUnitFrom->setText(QStringLiteral("C9901"));
+        d->txtUnitTo->setText(QStringLiteral("C9902"));
+    });
+    runWlKind(4);
+    WlBookWindow* w = openWlWindow(4);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->LabItem1 && w->CombItem1);
+    EXPECT_TRUE(w->LabItem1->isVisibleTo(w));
+    EXPECT_FALSE(w->CombItem1->isVisibleTo(w));
+    EXPECT_EQ(w->LabItem1->text(), QStringLiteral("部门: 销售一部 - 销售一部      客户: 甲公司 - 乙公司"));
+    // 查询 with no unit range: the range's names are empty, the department stays named.
+    answerDialog([](WlCondDialog* d) {
+        d->txtItem->setText(QStringLiteral("Q2"));
+        d->txtUnitFrom->clear();
+        d->txtUnitTo->clear();
+    });
+    w->rQuery();
+    EXPECT_EQ(w->LabItem1->text(), QStringLiteral("部门: 销售二部 - 销售二部      客户:  - "));
+}
+
 TEST_F(CurrentWindows, BalanceTableUnitComboRefusesAUnitTheOperatorMayNotRead)
 {
     rightsOnly(QStringLiteral("customer"), QStringLiteral("C9901"));

@@ -6,6 +6,7 @@
 #include "books/frame/BookServices.h"
 #include "books/multicol/engine/DlzEngine.h"
 #include "common/ArchiveLookup.h"
+#include "common/BaseData.h"
 #include "common/DataRights.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
@@ -671,6 +672,19 @@ void WlBookWindow::fillUnits(WlCond& c)
     }
     LabItem1->setVisible(shown);
     CombItem1->setVisible(shown);
+    if (isBalanceKind(c.kind) && viewOf(c.kind) == wlDept) {
+        // The department view names its department and unit range instead of a list.
+        const int side = sideOf(c.kind) == WlSide::Customer ? 0 : 1;
+        DbConnection& db = *sys_->AccConn();
+        const QString dept = c.dept.trimmed().isEmpty() ? QString() : common::GetDeptName(*sys_, c.dept.trimmed());
+        const auto abbr = [&](const QString& code) {
+            return code.trimmed().isEmpty() ? QString() : common::GetDwName(db, code.trimmed(), side, 0);
+        };
+        LabItem1->setText(QStringLiteral("部门: ") + dept + QStringLiteral(" - ") + dept + QString(6, QLatin1Char(' '))
+                          + sideWord(sideOf(c.kind)) + QStringLiteral(": ") + abbr(c.unitFrom) + QStringLiteral(" - ")
+                          + abbr(c.unitTo));
+        LabItem1->setVisible(true);
+    }
     // A drill's units come with its account: no other account is offered.
     labAccount_->setVisible(!drillUnits_);
     cboAccount->setVisible(!drillUnits_);
