@@ -64,8 +64,8 @@ protected:
             d->cboMonth2->setCurrentIndex(d->cboMonth2->findData(2));
             if (d->cboUnit)
                 d->cboUnit->setCurrentIndex(std::max({0, d->cboUnit->findData(QStringLiteral("C9901")), d->cboUnit->findData(QStringLiteral("V9901"))}));
-            // The by-unit tables show one unit, the first of the range.
-            if (viewOf(d->kind()) == wlUnit && isBalanceKind(d->kind()))
+            // The by-unit books show one unit, the first of the range.
+            if (viewOf(d->kind()) == wlUnit)
                 d->txtUnitFrom->setText(sideOf(d->kind()) == WlSide::Customer ? QStringLiteral("C9901") : QStringLiteral("V9901"));
             if (d->cboItemClass) d->cboItemClass->setCurrentIndex(std::max(0, d->cboItemClass->findData(QStringLiteral("01"))));
             if (viewOf(d->kind()) == wlMultiCol)

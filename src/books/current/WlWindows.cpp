@@ -1,8 +1,10 @@
 #include "books/current/WlWindows.h"
 
 #include "books/current/WlBookPrint.h"
+#include "books/current/WlLists.h"
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
+#include "books/frame/BookRowText.h"
 #include "books/frame/BookServices.h"
 #include "books/multicol/engine/DlzEngine.h"
 #include "common/ArchiveLookup.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -46,64 +49,6 @@ QMap<int, WlCond>& wlLastConds()
 
 void wlInfo(const QString& text) { ui::MsgBox(text, ui::vbInformation, QStringLiteral("提示信息")); }
 
-// Whether the operator may read a unit (customers or suppliers under data rights); false with
-// the refusal's prompt, which names the unit by name.
-bool wlUnitReadable(SysObject& sys, bool admin, WlSide side, const QString& code, const QString& name, QString& prompt)
-{
-    if (admin || code.isEmpty() || !sys.AccInfo().AssRight) return true;
-    DataAuth auth;
-    auth.Init(sys.AccConn(), sys.CurUser().Id, false);
-    return common::CheckDwAuth(auth, *sys.AccConn(), side == WlSide::Customer ? QStringLiteral("customer") : QStringLiteral("vendor"), code,
-                               prompt, name);
-}
-
-// The archive's customers (suppliers) within a code range, in code order: (code, "code  name").
-// The upper code keeps the codes that begin with it, as the books read the range.
-QList<std::pair<QString, QString>> wlUnitsInRange(SysObject& sys, WlSide side, const QString& from, const QString& to)
-{
-    const bool cus = side == WlSide::Customer;
-    const QString col = cus ? QStringLiteral("cCusCode") : QStringLiteral("cVenCode");
-    QStringList where;
-    QVariantList params;
-    if (!from.isEmpty()) {
-        where << col + QStringLiteral(" >= ?");
-        params << from;
-    }
-    if (!to.isEmpty()) {
-        where << QStringLiteral("(%1 <= ? OR %1 LIKE ? ESCAPE '!')").arg(col);
-        params << to << likeEscape(to) + QLatin1Char('%');
-    }
-    QString sql = QStringLiteral("SELECT %1 AS c, %2 AS n FROM %3").arg(col, cus ? QStringLiteral("cCusAbbName") : QStringLiteral("cVenAbbName"),
-                                                                        cus ? QStringLiteral("customer") : QStringLiteral("vendor"));
-    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    QList<std::pair<QString, QString>> out;
-    for (DbRecordset rs = sys.AccConn()->OpenRecordset(sql, params); !rs.Eof(); rs.MoveNext()) {
-        const QString code = rs.str(QStringLiteral("c")).trimmed();
-        const QString name = rs.str(QStringLiteral("n")).trimmed();
-        out.append({code, code + QStringLiteral("  ") + (name.isEmpty() ? code : name)});
-    }
-    // Code order by the program, whatever the database's collation.
-    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    return out;
-}
-
-// What the book window's item combo (CombItem1) chooses: in a balance view the unit, the
-// salesperson, the class or the district, in the multi-column book the unit; Period for the
-// views without the combo.
-WlRole wlItemComboRole(int kind)
-{
-    if (isWlKind(kind) && viewOf(kind) == wlMultiCol) return WlRole::Unit;
-    if (!isBalanceKind(kind)) return WlRole::Period;
-    switch (viewOf(kind)) {
-    case wlUnit:
-    case wlThreeCol: return WlRole::Unit;
-    case wlSalesperson: return WlRole::Salesperson;
-    case wlClass: return WlRole::UnitClass;
-    case wlDistrict: return WlRole::District;
-    default: return WlRole::Period;
-    }
-}
-
 // The condition's field that the item combo sets.
 QString* wlItemComboField(WlCond& c)
 {
@@ -114,104 +59,6 @@ QString* wlItemComboField(WlCond& c)
     case WlRole::District: return &c.district;
     default: return nullptr;
     }
-}
-
-// The views whose item combo offers "全部" (every salesperson, class or district of the condition).
-bool wlItemComboKeepsAll(int kind)
-{
-    const WlRole r = wlItemComboRole(kind);
-    return r == WlRole::Salesperson || r == WlRole::UnitClass || r == WlRole::District;
-}
-
-// The code an item combo entry stands for: "全部" none, a salesperson entry its whole text
-// (the name), the others their first word.
-QString wlItemComboCode(int kind, const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t == QStringLiteral("全部")) return {};
-    if (wlItemComboRole(kind) == WlRole::Salesperson) return t;
-    return t.section(QLatin1Char(' '), 0, 0);
-}
-
-// Salespersons, classes or districts for the item combo after "全部": the distinct names of
-// the voucher lines, or "code  name" of the side's classes or of the districts, in code order.
-QStringList wlItemComboEntries(SysObject& sys, WlRole role, WlSide side)
-{
-    QString sql;
-    switch (role) {
-    case WlRole::Salesperson:
-        sql = QStringLiteral("SELECT DISTINCT cname AS c, cname AS n FROM GL_accvouch WHERE cname <> '' AND cname IS NOT NULL");
-        break;
-    case WlRole::UnitClass:
-        sql = side == WlSide::Customer ? QStringLiteral("SELECT cCCCode AS c, cCCName AS n FROM customerclass")
-                                       : QStringLiteral("SELECT cVCCode AS c, cVCName AS n FROM vendorclass");
-        break;
-    case WlRole::District: sql = QStringLiteral("SELECT cDCCode AS c, cDCName AS n FROM districtclass"); break;
-    default: return {};
-    }
-    QList<std::pair<QString, QString>> rows;
-    for (DbRecordset rs = sys.AccConn()->OpenRecordset(sql); !rs.Eof(); rs.MoveNext()) {
-        const QString code = rs.str(QStringLiteral("c")).trimmed();
-        if (code.isEmpty()) continue;
-        rows.append({code, role == WlRole::Salesperson ? code : code + QStringLiteral("  ") + rs.str(QStringLiteral("n")).trimmed()});
-    }
-    // Code order by the program, whatever the database's collation; a name once.
-    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    QStringList out;
-    QString last;
-    for (const auto& [code, text] : rows) {
-        if (!out.isEmpty() && code == last) continue;
-        out << text;
-        last = code;
-    }
-    return out;
-}
-
-// Whether the operator may read the salesperson of an item combo entry ("" for every entry
-// of the combo); false with the refusal's prompt.
-bool wlSalespersonReadable(SysObject& sys, const QString& name, const QComboBox& box, QString& prompt)
-{
-    if (!sys.AccInfo().AssRight) return true;
-    DataAuth auth;
-    auth.Init(sys.AccConn(), sys.CurUser().Id, false);
-    QStringList names;
-    if (!name.isEmpty()) names << name;
-    else
-        for (int i = 0; i < box.count(); ++i)
-            if (const QString n = box.itemData(i).toString(); !n.isEmpty()) names << n;
-    for (const QString& n : names) {
-        const QString code = sys.ResolvePerson(n, 0);
-        if (code.isEmpty() || auth.HasRight(QStringLiteral("person"), code)) continue;
-        prompt = QStringLiteral("此操作员无业务员：") + n + QStringLiteral("的权限");
-        return false;
-    }
-    return true;
-}
-
-// Whether the operator may read every customer (supplier) whose class code begins with cls
-// ("" every unit with a class), in code order; false with the first refusal's prompt, which
-// names the unit by its abbreviation.
-bool wlClassReadable(SysObject& sys, bool admin, WlSide side, const QString& cls, QString& prompt)
-{
-    if (admin || !sys.AccInfo().AssRight) return true;
-    const bool cus = side == WlSide::Customer;
-    QString sql = cus ? QStringLiteral("SELECT u.cCusCode AS c, u.cCusAbbName AS n FROM customer u INNER JOIN customerclass k ON u.cCCCode = k.cCCCode")
-                      : QStringLiteral("SELECT u.cVenCode AS c, u.cVenAbbName AS n FROM vendor u INNER JOIN vendorclass k ON u.cVCCode = k.cVCCode");
-    QVariantList params;
-    if (!cls.isEmpty()) {
-        sql += cus ? QStringLiteral(" WHERE u.cCCCode LIKE ? ESCAPE '!'") : QStringLiteral(" WHERE u.cVCCode LIKE ? ESCAPE '!'");
-        params << likeEscape(cls) + QLatin1Char('%');
-    }
-    QList<std::pair<QString, QString>> units;
-    for (DbRecordset rs = sys.AccConn()->OpenRecordset(sql, params); !rs.Eof(); rs.MoveNext())
-        units.append({rs.str(QStringLiteral("c")).trimmed(), rs.str(QStringLiteral("n")).trimmed()});
-    std::sort(units.begin(), units.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    DataAuth auth;
-    auth.Init(sys.AccConn(), sys.CurUser().Id, false);
-    const QString table = cus ? QStringLiteral("customer") : QStringLiteral("vendor");
-    for (const auto& [code, name] : units)
-        if (!common::CheckDwAuth(auth, *sys.AccConn(), table, code, prompt, name)) return false;
-    return true;
 }
 
 // Customer (supplier) accounts into a combo, "全部" first (data: code).
@@ -500,6 +347,15 @@ void WlCondDialog::cmdOk_Click()
             info(prompt);
             return;
         }
+        // The class and salesperson of their views, as their item combos check them.
+        if (viewOf(kind_) == wlClass && !c.unitClass.isEmpty() && !wlClassReadable(*sys_, false, sideOf(kind_), c.unitClass, prompt)) {
+            info(prompt);
+            return;
+        }
+        if (viewOf(kind_) == wlSalesperson && !c.salesperson.isEmpty() && !wlSalespersonReadable(*sys_, false, {c.salesperson}, prompt)) {
+            info(prompt);
+            return;
+        }
     }
     if (viewOf(kind_) == wlMultiCol) {
         multicol::DlzCols cols;
@@ -515,9 +371,14 @@ void WlCondDialog::cmdOk_Click()
 // ---- book window ----
 
 WlBookWindow::WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWidget* parent, const QStringList& units, bool drill)
+    : WlBookWindow(std::move(sys), c, parent, HandOver{units, drill && !units.isEmpty(), {}})
+{
+}
+
+WlBookWindow::WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWidget* parent, const HandOver& h)
     : BookWindow(wlTitle(c.kind), parent), sys_(sys ? sys : bookSession()), cond_(c)
 {
-    handUnits(units, drill);
+    handOver(h);
     setObjectName(QStringLiteral("DWZZMX%1").arg(c.kind));
     setWindowTitle(wlTitle(c.kind));
     setSession(sys_);
@@ -531,8 +392,9 @@ WlBookWindow::WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWid
     topBar()->addWidget(labAccount_);
     topBar()->addWidget(cboAccount);
     fillAccounts();
-    if (const WlRole itemRole = wlItemComboRole(c.kind); isBalanceKind(c.kind) || itemRole != WlRole::Period) {
-        // Views without an item list keep the combo hidden.
+    if (const WlRole itemRole = wlItemComboRole(c.kind); isBalanceKind(c.kind) || itemRole != WlRole::Period || viewOf(c.kind) == wlDept) {
+        // Views without an item list keep the combo hidden; the department views name their
+        // range in the label.
         LabItem1 = new QLabel(itemRole == WlRole::Period ? sideWord(sideOf(c.kind)) : roleCaption(itemRole, sideOf(c.kind)), this);
         LabItem1->setObjectName(QStringLiteral("LabItem1"));
         CombItem1 = new QComboBox(this);
@@ -576,7 +438,7 @@ WlBookWindow::WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWid
             }, QStringLiteral("小计"));
     } else {
         addCommand(QStringLiteral("rDrill"), [this] { rDrill(); }, QStringLiteral("凭证"));
-        if (balanceKindOf(c.kind)) addCommand(QStringLiteral("rBalance"), [this] { rBalance(); }, QStringLiteral("余额"));
+        if (balanceKindOf(c.kind)) addCommand(QStringLiteral("rBalance"), [this] { rBalance(); }, QStringLiteral("总账"));
     }
     setDefaultDrill(QStringLiteral("rDrill"));
     if (viewOf(c.kind) == wlMultiCol) setStyles({PageStyle::Je});
@@ -606,6 +468,7 @@ WlBookWindow::WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWid
         };
     }
     setSource(src);
+    bookSource_ = src;
     wlWindows().insert(c.kind, this);
     reload();
 }
@@ -638,10 +501,23 @@ void WlBookWindow::fillAccounts()
     filling_ = false;
 }
 
-void WlBookWindow::handUnits(const QStringList& units, bool drill)
+void WlBookWindow::handUnits(const QStringList& units, bool drill) { handOver(HandOver{units, drill && !units.isEmpty(), {}}); }
+
+void WlBookWindow::handOver(const HandOver& h)
 {
-    handedUnits_ = wlItemComboRole(cond_.kind) != WlRole::Period ? units : QStringList();
-    drillUnits_ = drill && !handedUnits_.isEmpty();
+    handedUnits_ = wlItemComboRole(cond_.kind) != WlRole::Period ? h.units : QStringList();
+    drillUnits_ = h.accountHidden;
+    handedCaption_ = viewOf(cond_.kind) == wlDept ? h.caption : QString();
+}
+
+WlBookWindow::HandOver WlBookWindow::handing() const
+{
+    HandOver h;
+    if (CombItem1 && !CombItem1->isHidden())
+        for (int i = 0; i < CombItem1->count(); ++i) h.units << CombItem1->itemText(i);
+    h.accountHidden = drillUnits_;
+    if (viewOf(cond_.kind) == wlDept && LabItem1 && !LabItem1->isHidden()) h.caption = LabItem1->text();
+    return h;
 }
 
 void WlBookWindow::fillUnits(WlCond& c)
@@ -672,7 +548,11 @@ void WlBookWindow::fillUnits(WlCond& c)
     }
     LabItem1->setVisible(shown);
     CombItem1->setVisible(shown);
-    if (isBalanceKind(c.kind) && viewOf(c.kind) == wlDept) {
+    if (viewOf(c.kind) == wlDept && !handedCaption_.isEmpty()) {
+        // A drill's department caption stands as its opener showed it.
+        LabItem1->setText(handedCaption_);
+        LabItem1->setVisible(true);
+    } else if (viewOf(c.kind) == wlDept) {
         // The department view names its department and unit range instead of a list.
         const int side = sideOf(c.kind) == WlSide::Customer ? 0 : 1;
         DbConnection& db = *sys_->AccConn();
@@ -697,32 +577,92 @@ void WlBookWindow::unitChosen()
     const QString code = CombItem1->currentData().toString();
     WlCond c = cond_;
     QString* field = wlItemComboField(c);
-    if (!field || code == *field) return;
+    if (!field || (code == *field && !noRows_)) return;
     try {
-        QString prompt;
-        const QString name = CombItem1->currentText().trimmed().section(QLatin1Char(' '), 1).trimmed();
-        const auto login = bookServices().login ? bookServices().login() : nullptr;
-        const bool admin = login ? login->IsAdmin() : sys_->CurUser().IsMaster;
-        bool readable = true;
-        switch (wlItemComboRole(c.kind)) {
-        case WlRole::Unit: readable = wlUnitReadable(*sys_, admin, sideOf(c.kind), code, name, prompt); break;
-        case WlRole::Salesperson: readable = admin || wlSalespersonReadable(*sys_, code, *CombItem1, prompt); break;
-        case WlRole::UnitClass: readable = wlClassReadable(*sys_, admin, sideOf(c.kind), code, prompt); break;
-        default: break; // districts: the table keeps to the units the operator may read
-        }
-        if (!readable) {
-            wlInfo(prompt);
-            // The combo goes back to the item shown.
-            fillingUnits_ = true;
-            CombItem1->setCurrentIndex(CombItem1->findData(*wlItemComboField(cond_)));
-            fillingUnits_ = false;
+        *field = code;
+        if (!itemReadable(c, CombItem1->currentText())) {
+            if (isBalance()) {
+                // The combo goes back to the item shown.
+                fillingUnits_ = true;
+                CombItem1->setCurrentIndex(CombItem1->findData(*wlItemComboField(cond_)));
+                fillingUnits_ = false;
+            } else {
+                // The detail ledger shows nothing it may not read: no rows until the next load.
+                showNoRows();
+            }
             return;
         }
-        *field = code;
         loadCond(c);
     } catch (const std::exception& e) {
         wlInfo(QString::fromUtf8(e.what()));
     }
+}
+
+bool WlBookWindow::adminLogin() const
+{
+    const auto login = bookServices().login ? bookServices().login() : nullptr;
+    return login ? login->IsAdmin() : sys_->CurUser().IsMaster;
+}
+
+bool WlBookWindow::itemReadable(const WlCond& c, const QString& itemText)
+{
+    const bool admin = adminLogin();
+    const QString text = itemText.trimmed();
+    const QString code = wlItemComboCode(c.kind, text);
+    QString prompt;
+    bool readable = true;
+    switch (wlItemComboRole(c.kind)) {
+    case WlRole::Unit:
+        readable = wlUnitReadable(*sys_, admin, sideOf(c.kind), code, text.section(QLatin1Char(' '), 1).trimmed(), prompt);
+        break;
+    case WlRole::Salesperson: {
+        // "全部": every salesperson of the list.
+        QStringList names;
+        if (!code.isEmpty()) names << code;
+        else
+            for (int i = 0; CombItem1 && i < CombItem1->count(); ++i)
+                if (const QString n = CombItem1->itemData(i).toString(); !n.isEmpty()) names << n;
+        readable = wlSalespersonReadable(*sys_, admin, names, prompt);
+        break;
+    }
+    case WlRole::UnitClass: readable = wlClassReadable(*sys_, admin, sideOf(c.kind), code, prompt); break;
+    default: break; // districts: the books keep to the units the operator may read
+    }
+    if (readable) {
+        // Then the account shown, or every account of the list for "全部".
+        QStringList accounts;
+        if (!c.account.trimmed().isEmpty()) accounts << c.account.trimmed();
+        else
+            for (int i = 0; i < cboAccount->count(); ++i)
+                if (const QString a = cboAccount->itemData(i).toString(); !a.isEmpty()) accounts << a;
+        readable = wlAccountsReadable(*sys_, admin, accounts, prompt);
+    }
+    if (!readable) wlInfo(prompt);
+    return readable;
+}
+
+namespace {
+
+// A book with the layout of another and no rows: what a refused choice shows.
+class WlNoRowsSource : public BookSource {
+public:
+    explicit WlNoRowsSource(std::shared_ptr<BookSource> of) : of_(std::move(of)) {}
+    BookLayout layout(PageStyle style) const override { return of_->layout(style); }
+    QVector<BookPageRef> pages() override { return {}; }
+    BookPage page(const BookPageRef&, PageStyle, BookStop&) override { return {}; }
+
+private:
+    std::shared_ptr<BookSource> of_;
+};
+
+} // namespace
+
+void WlBookWindow::showNoRows()
+{
+    if (!bookSource_) return;
+    if (!noRows_) setSource(std::make_shared<WlNoRowsSource>(bookSource_));
+    noRows_ = true;
+    reload();
 }
 
 void WlBookWindow::setCond(const WlCond& c)
@@ -736,10 +676,18 @@ void WlBookWindow::loadCond(const WlCond& c)
 {
     // A refused condition (no analysis columns) leaves the book as it was.
     std::shared_ptr<BookSource> fresh = viewOf(c.kind) == wlMultiCol ? wlSourceOf(sys_, c) : nullptr;
+    if (noRows_) {
+        // Rows again after a refused choice.
+        setSource(bookSource_);
+        noRows_ = false;
+    }
     cond_ = c;
     if (auto* b = dynamic_cast<WlBalanceSource*>(source())) b->setCond(c);
     if (auto* d = dynamic_cast<WlDetailSource*>(source())) d->setCond(c);
-    if (fresh) setSource(fresh);
+    if (fresh) {
+        setSource(fresh);
+        bookSource_ = fresh;
+    }
     fillAccounts();
     showPeriod();
     reload();
@@ -750,8 +698,9 @@ void WlBookWindow::loadCond(const WlCond& c)
 void WlBookWindow::showPeriod()
 {
     if (!LabPeriod) return;
-    // The menu and a drill alike: the months of the condition; the three-column table has none.
-    const bool shown = viewOf(cond_.kind) != wlThreeCol;
+    // The menu and a drill alike: the months of the condition; the three-column table has none,
+    // the detail ledgers show theirs in the page label.
+    const bool shown = isBalance() && viewOf(cond_.kind) != wlThreeCol;
     LabPeriod->setVisible(shown);
     LblPeriod->setVisible(shown);
     const auto& p = sys_->Periods();
@@ -807,10 +756,12 @@ void WlBookWindow::rDrill()
         drillTo(drillVoucher(), r);
         return;
     }
-    if (!row->key.contains(QStringLiteral("code1"))) return;
     const WlView view = viewOf(cond_.kind);
     WlCond c = cond_;
     c.kind = detailKindOf(cond_.kind);
+    // The detail ledger gets this table's item combo (entries and item, shown or hidden) and,
+    // in the department view, its item label.
+    const HandOver h = handing();
     auto narrow = [&](WlRole role, const QString& code) {
         switch (role) {
         case WlRole::Account: c.account = code; break;
@@ -823,9 +774,20 @@ void WlBookWindow::rDrill()
         case WlRole::Period: break;
         }
     };
-    narrow(classRoleOf(view), row->key.value(QStringLiteral("code1")).toString());
-    if (row->key.contains(QStringLiteral("code2"))) narrow(detailRoleOf(view), row->key.value(QStringLiteral("code2")).toString());
-    showWlBook(c, true);
+    if (h.units.isEmpty()) {
+        // No item combo: the row's items narrow the detail.
+        if (!row->key.contains(QStringLiteral("code1"))) return;
+        narrow(classRoleOf(view), row->key.value(QStringLiteral("code1")).toString());
+        if (row->key.contains(QStringLiteral("code2"))) narrow(detailRoleOf(view), row->key.value(QStringLiteral("code2")).toString());
+    } else if (view == wlUnit) {
+        // The unit shown; its row names the account.
+        if (!row->key.contains(QStringLiteral("code1"))) return;
+        if (const QString acc = row->key.value(QStringLiteral("code2")).toString().trimmed(); !acc.isEmpty()) c.account = acc;
+    } else if (view != wlThreeCol && !row->key.contains(QStringLiteral("code1"))) {
+        return;
+    }
+    // Otherwise the detail keeps the table's condition: the item of the combo, "全部" every one.
+    showWlBook(c, true, h);
 }
 
 void WlBookWindow::rBalance()
@@ -833,38 +795,47 @@ void WlBookWindow::rBalance()
     WlCond c = cond_;
     c.kind = balanceKindOf(cond_.kind);
     if (!c.kind) return;
-    showWlBook(c, true);
+    // Rights of the account and item shown first.
+    if (!itemReadable(cond_, CombItem1 && !CombItem1->isHidden() ? CombItem1->currentText() : QString())) {
+        if (wlItemComboRole(cond_.kind) == WlRole::Salesperson) showNoRows();
+        return;
+    }
+    const WlView view = viewOf(cond_.kind);
+    if (view == wlThreeCol) {
+        // The three-column table runs from the first month of the current-account books.
+        c.monthFrom = std::clamp(GetStartMonth(*sys_), 1, 12);
+        c.monthTo = 12;
+    }
+    c.monthFrom = std::max(1, c.monthFrom);
+    c.monthTo = std::max(c.monthFrom, c.monthTo);
+    // A row of an account book names its account: the table shows that account alone.
+    // (The class and district ledgers group by class, never by account.)
+    if (const BookRow* row = currentRow(); row && view == wlAccount)
+        if (const QString acc = row->key.value(QStringLiteral("code1")).toString().trimmed(); !acc.isEmpty()) c.account = acc;
+    showWlBook(c, true, handing());
 }
 
 WlBookWindow* openWlWindow(int kind) { return wlWindows().value(kind).data(); }
 
-QStringList wlConditionUnits(SysObject& sys, const WlCond& c)
+bool showWlBook(const WlCond& c, bool beginTask, const QStringList& units)
 {
-    const WlRole role = wlItemComboRole(c.kind);
-    if (wlItemComboKeepsAll(c.kind)) return QStringList{QStringLiteral("全部")} + wlItemComboEntries(sys, role, sideOf(c.kind));
-    if (role != WlRole::Unit) return {};
-    // The three-column condition names its unit alone: every unit is offered.
-    const bool range = viewOf(c.kind) == wlUnit;
-    QStringList out;
-    for (const auto& [code, text] : wlUnitsInRange(sys, sideOf(c.kind), range ? c.unitFrom.trimmed() : QString(), range ? c.unitTo.trimmed() : QString()))
-        out << text;
-    return out;
+    return showWlBook(c, beginTask, WlBookWindow::HandOver{units, beginTask && !units.isEmpty(), {}});
 }
 
-bool showWlBook(const WlCond& c, bool beginTask, const QStringList& units)
+bool showWlBook(const WlCond& c, bool beginTask, const WlBookWindow::HandOver& h)
 {
     WlBookWindow* w = openWlWindow(c.kind);
     if (!w) {
         // A drill begins the task of the kind it opens; the book's window ends it.
         if (beginTask && !bookTask(wlFunctionId(c.kind), -1)) return false;
         try {
-            w = new WlBookWindow(bookSession(), c, nullptr, units, beginTask);
+            w = new WlBookWindow(bookSession(), c, nullptr, h);
         } catch (...) {
             if (beginTask) bookTask(wlFunctionId(c.kind), 0);
             throw;
         }
     } else {
-        w->handUnits(units, beginTask);
+        w->handOver(h);
         w->setCond(c);
     }
     showBookWindow(w);

@@ -3,6 +3,7 @@
 // kind) and the book window ("DWZZMX" + kind) on the book frame, with the drills balance ->
 // detail -> voucher and back.
 #include "books/current/WlEngine.h"
+#include "books/current/WlLists.h"
 #include "books/frame/BookWindow.h"
 #include "books/frame/CondKit.h"
 #include "books/frame/DigestDisp.h"
@@ -53,9 +54,18 @@ private:
 class WlBookWindow : public BookWindow {
     Q_OBJECT
 public:
+    // What an opener hands over with a condition: the item combo's entries (none: the combo
+    // hidden), whether the account is the opener's (no account combo), and the item label's
+    // caption where the department views name their range in it.
+    struct HandOver {
+        QStringList units;
+        bool accountHidden = false;
+        QString caption;
+    };
     // units, drill: the unit list its opener hands over (see handUnits).
     WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWidget* parent = nullptr, const QStringList& units = {},
                  bool drill = false);
+    WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWidget* parent, const HandOver& h);
     const WlCond& cond() const { return cond_; }
     // Shows a condition; the unit list stays the one handed over, or follows the condition.
     void setCond(const WlCond& c);
@@ -65,12 +75,16 @@ public:
     // drill's and the account combo is hidden). The table shows the condition's item, else the
     // first of the list; no list, no combo. Takes effect with the next setCond.
     void handUnits(const QStringList& units, bool drill);
+    void handOver(const HandOver& h);
+    // What this window hands to the book it drills into (its combo's entries, account combo
+    // and item label as shown).
+    HandOver handing() const;
     int kind() const { return cond_.kind; }
     bool isBalance() const { return isBalanceKind(cond_.kind); }
 
     // Balance table: the row's detail ledger; detail ledger: the row's voucher.
     void rDrill();
-    // Detail ledger: its balance table.
+    // Detail ledger: its balance table (总账), after the rights of the account and item shown.
     void rBalance();
     // The condition dialog again.
     void rQuery();
@@ -82,9 +96,9 @@ public:
     QMap<QString, QString> printHead() const override;
     const clsDigestDisp& digestOptions() const { return m_objDigest; }
     QComboBox* cboAccount = nullptr;
-    // Balance tables and the multi-column book: the unit (salesperson, class, district) shown;
-    // choosing another shows its rows, "全部" those of every salesperson (class, district) of the
-    // condition.
+    // The unit (salesperson, class, district) shown; choosing another shows its rows after the
+    // rights the choice needs, "全部" those of every salesperson (class, district) of the
+    // condition. A detail ledger refused the choice shows no rows until the next load.
     QLabel* LabItem1 = nullptr;
     QComboBox* CombItem1 = nullptr;
     // Balance tables but the three-column one: "月份：" and the condition's months.
@@ -99,6 +113,11 @@ private:
     // The unit combo for a condition; the unit it chooses goes into c.
     void fillUnits(WlCond& c);
     void unitChosen();
+    // The rights of the account and item chosen; false after showing the refusal.
+    bool itemReadable(const WlCond& c, const QString& itemText);
+    bool adminLogin() const;
+    // A refused choice: the grid shows no rows (the source is kept for the next load).
+    void showNoRows();
     void loadCond(const WlCond& c);
     void showPeriod();
     std::shared_ptr<SysObject> sys_;
@@ -108,6 +127,9 @@ private:
     QLabel* labAccount_ = nullptr;
     QStringList handedUnits_;
     bool drillUnits_ = false;
+    QString handedCaption_;
+    std::shared_ptr<BookSource> bookSource_; // the book's source, also while a refusal shows no rows
+    bool noRows_ = false;
     clsDigestDisp m_objDigest;
 };
 
@@ -118,12 +140,8 @@ WlBookWindow* openWlWindow(int kind);
 // check's message. units: the unit list for the unit combo (WlBookWindow::handUnits; a drill's
 // list when beginTask).
 bool showWlBook(const WlCond& c, bool beginTask, const QStringList& units = {});
-// The item list the menu hands to a balance table of a condition (code order): the by-unit
-// tables the archive's units of the condition's range, the three-column tables and the
-// multi-column books every unit ("code  name"); the salesperson tables "全部" and the names of
-// the voucher lines, the class and district tables "全部" and the side's classes or the
-// districts ("code  name"); none for the other kinds.
-QStringList wlConditionUnits(SysObject& sys, const WlCond& c);
+// The same with what an opening book window hands over (WlBookWindow::handOver).
+bool showWlBook(const WlCond& c, bool beginTask, const WlBookWindow::HandOver& h);
 // The menu entry of a kind: task, condition dialog, book.
 void runWlKind(int kind);
 

@@ -1,0 +1,190 @@
+#include "books/current/WlLists.h"
+
+#include "common/DataRights.h"
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/db/SqlLike.h"
+#include "platform/session/DataAuth.h"
+#include "platform/session/SysObject.h"
+
+#include <algorithm>
+
+namespace gl::books::current {
+
+bool wlCodeLess(const QString& a, const QString& b) { return QString::compare(a, b) < 0; }
+
+QList<std::pair<QString, QString>> wlArchiveCodes(SysObject& sys, WlRole role, WlSide side, const QString& from, const QString& to)
+{
+    const bool cus = side == WlSide::Customer;
+    QString code, name, table;
+    switch (role) {
+    case WlRole::Unit:
+        code = cus ? QStringLiteral("cCusCode") : QStringLiteral("cVenCode");
+        name = cus ? QStringLiteral("cCusAbbName") : QStringLiteral("cVenAbbName");
+        table = cus ? QStringLiteral("customer") : QStringLiteral("vendor");
+        break;
+    case WlRole::UnitClass:
+        code = cus ? QStringLiteral("cCCCode") : QStringLiteral("cVCCode");
+        name = cus ? QStringLiteral("cCCName") : QStringLiteral("cVCName");
+        table = cus ? QStringLiteral("customerclass") : QStringLiteral("vendorclass");
+        break;
+    case WlRole::District:
+        code = QStringLiteral("cDCCode");
+        name = QStringLiteral("cDCName");
+        table = QStringLiteral("districtclass");
+        break;
+    default: return {};
+    }
+    QStringList where;
+    QVariantList params;
+    if (role == WlRole::Unit && !from.isEmpty()) {
+        where << code + QStringLiteral(" >= ?");
+        params << from;
+    }
+    if (role == WlRole::Unit && !to.isEmpty()) {
+        where << QStringLiteral("(%1 <= ? OR %1 LIKE ? ESCAPE '!')").arg(code);
+        params << to << likeEscape(to) + QLatin1Char('%');
+    }
+    QString sql = QStringLiteral("SELECT %1 AS c, %2 AS n FROM %3").arg(code, name, table);
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    QList<std::pair<QString, QString>> out;
+    for (DbRecordset rs = sys.AccConn()->OpenRecordset(sql, params); !rs.Eof(); rs.MoveNext()) {
+        const QString c = rs.str(QStringLiteral("c")).trimmed();
+        if (!c.isEmpty()) out.append({c, rs.str(QStringLiteral("n")).trimmed()});
+    }
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return wlCodeLess(a.first, b.first); });
+    return out;
+}
+
+QList<std::pair<QString, QString>> wlUnitsInRange(SysObject& sys, WlSide side, const QString& from, const QString& to)
+{
+    QList<std::pair<QString, QString>> out = wlArchiveCodes(sys, WlRole::Unit, side, from, to);
+    for (auto& [code, text] : out) text = code + QStringLiteral("  ") + (text.isEmpty() ? code : text);
+    return out;
+}
+
+WlRole wlItemComboRole(int kind)
+{
+    if (!isWlKind(kind)) return WlRole::Period;
+    switch (viewOf(kind)) {
+    case wlUnit:
+    case wlThreeCol:
+    case wlMultiCol: return WlRole::Unit;
+    case wlSalesperson: return WlRole::Salesperson;
+    case wlClass: return WlRole::UnitClass;
+    case wlDistrict: return WlRole::District;
+    default: return WlRole::Period;
+    }
+}
+
+bool wlItemComboKeepsAll(int kind)
+{
+    const WlRole r = wlItemComboRole(kind);
+    return r == WlRole::Salesperson || r == WlRole::UnitClass || r == WlRole::District;
+}
+
+QString wlItemComboCode(int kind, const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t == QStringLiteral("全部")) return {};
+    if (wlItemComboRole(kind) == WlRole::Salesperson) return t;
+    return t.section(QLatin1Char(' '), 0, 0);
+}
+
+QStringList wlItemComboEntries(SysObject& sys, WlRole role, WlSide side)
+{
+    QStringList out;
+    if (role == WlRole::Salesperson) {
+        QStringList names;
+        for (DbRecordset rs = sys.AccConn()->OpenRecordset(
+                 QStringLiteral("SELECT DISTINCT cname AS c FROM GL_accvouch WHERE cname <> '' AND cname IS NOT NULL"));
+             !rs.Eof(); rs.MoveNext())
+            if (const QString n = rs.str(QStringLiteral("c")).trimmed(); !n.isEmpty()) names << n;
+        std::sort(names.begin(), names.end(), wlCodeLess);
+        // A name once, also when trailing blanks told two apart.
+        names.erase(std::unique(names.begin(), names.end()), names.end());
+        return names;
+    }
+    QString last;
+    for (const auto& [code, name] : wlArchiveCodes(sys, role, side)) {
+        if (!out.isEmpty() && code == last) continue;
+        out << code + QStringLiteral("  ") + name;
+        last = code;
+    }
+    return out;
+}
+
+QStringList wlConditionUnits(SysObject& sys, const WlCond& c)
+{
+    const WlRole role = wlItemComboRole(c.kind);
+    if (wlItemComboKeepsAll(c.kind)) return QStringList{QStringLiteral("全部")} + wlItemComboEntries(sys, role, sideOf(c.kind));
+    if (role != WlRole::Unit) return {};
+    // The three-column and multi-column conditions name their unit alone: every unit is offered.
+    const bool range = viewOf(c.kind) == wlUnit;
+    QStringList out;
+    for (const auto& [code, text] :
+         wlUnitsInRange(sys, sideOf(c.kind), range ? c.unitFrom.trimmed() : QString(), range ? c.unitTo.trimmed() : QString()))
+        out << text;
+    return out;
+}
+
+bool wlUnitReadable(SysObject& sys, bool admin, WlSide side, const QString& code, const QString& name, QString& prompt)
+{
+    if (admin || code.isEmpty() || !sys.AccInfo().AssRight) return true;
+    DataAuth auth;
+    auth.Init(sys.AccConn(), sys.CurUser().Id, false);
+    return common::CheckDwAuth(auth, *sys.AccConn(), side == WlSide::Customer ? QStringLiteral("customer") : QStringLiteral("vendor"), code,
+                               prompt, name);
+}
+
+bool wlSalespersonReadable(SysObject& sys, bool admin, const QStringList& names, QString& prompt)
+{
+    if (admin || !sys.AccInfo().AssRight) return true;
+    DataAuth auth;
+    auth.Init(sys.AccConn(), sys.CurUser().Id, false);
+    for (const QString& n : names) {
+        const QString code = n.trimmed().isEmpty() ? QString() : sys.ResolvePerson(n.trimmed(), 0);
+        if (code.isEmpty() || auth.HasRight(QStringLiteral("person"), code)) continue;
+        prompt = QStringLiteral("此操作员无业务员：") + n.trimmed() + QStringLiteral("的权限");
+        return false;
+    }
+    return true;
+}
+
+bool wlClassReadable(SysObject& sys, bool admin, WlSide side, const QString& cls, QString& prompt)
+{
+    if (admin || !sys.AccInfo().AssRight) return true;
+    const bool cus = side == WlSide::Customer;
+    QString sql = cus ? QStringLiteral("SELECT u.cCusCode AS c, u.cCusAbbName AS n FROM customer u INNER JOIN customerclass k ON u.cCCCode = k.cCCCode")
+                      : QStringLiteral("SELECT u.cVenCode AS c, u.cVenAbbName AS n FROM vendor u INNER JOIN vendorclass k ON u.cVCCode = k.cVCCode");
+    QVariantList params;
+    if (!cls.trimmed().isEmpty()) {
+        sql += cus ? QStringLiteral(" WHERE u.cCCCode LIKE ? ESCAPE '!'") : QStringLiteral(" WHERE u.cVCCode LIKE ? ESCAPE '!'");
+        params << likeEscape(cls.trimmed()) + QLatin1Char('%');
+    }
+    QList<std::pair<QString, QString>> units;
+    for (DbRecordset rs = sys.AccConn()->OpenRecordset(sql, params); !rs.Eof(); rs.MoveNext())
+        units.append({rs.str(QStringLiteral("c")).trimmed(), rs.str(QStringLiteral("n")).trimmed()});
+    std::stable_sort(units.begin(), units.end(), [](const auto& a, const auto& b) { return wlCodeLess(a.first, b.first); });
+    DataAuth auth;
+    auth.Init(sys.AccConn(), sys.CurUser().Id, false);
+    const QString table = cus ? QStringLiteral("customer") : QStringLiteral("vendor");
+    for (const auto& [code, name] : units)
+        if (!common::CheckDwAuth(auth, *sys.AccConn(), table, code, prompt, name)) return false;
+    return true;
+}
+
+bool wlAccountsReadable(SysObject& sys, bool admin, const QStringList& accounts, QString& prompt)
+{
+    if (admin || !sys.AccInfo().QryByKm) return true;
+    DataAuth auth;
+    auth.Init(sys.AccConn(), sys.CurUser().Id, false);
+    for (const QString& a : accounts) {
+        if (a.trimmed().isEmpty() || auth.HasRight(QStringLiteral("code"), a.trimmed())) continue;
+        prompt = QStringLiteral("此操作员无科目编码") + a.trimmed() + QStringLiteral("的权限");
+        return false;
+    }
+    return true;
+}
+
+} // namespace gl::books::current

@@ -1,0 +1,55 @@
+#pragma once
+// Lists of the customer and supplier books' item combos and the rights checks of a chosen
+// item, read from the account set. No widget here: windows hand their texts in, tests call
+// these directly.
+#include "books/current/WlEngine.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <utility>
+
+namespace gl::books::current {
+
+// Order of codes in every list: by their text, whatever the database's collation.
+bool wlCodeLess(const QString& a, const QString& b);
+
+// (code, name) of an archive by role: units of the side (Unit), the side's classes
+// (UnitClass), the districts (District), in code order, codes trimmed, empty codes skipped.
+// Units only: within the code range from..to ("" open; the upper code keeps the codes that
+// begin with it, as the books read the range).
+QList<std::pair<QString, QString>> wlArchiveCodes(SysObject& sys, WlRole role, WlSide side, const QString& from = {},
+                                                  const QString& to = {});
+// The archive's units within a code range, in code order: (code, "code  name").
+QList<std::pair<QString, QString>> wlUnitsInRange(SysObject& sys, WlSide side, const QString& from, const QString& to);
+
+// What a book's item combo (CombItem1) chooses: the unit in the by-unit, three-column and
+// multi-column books, the salesperson, the class or the district in those views; Period for
+// the books without the combo. Balance tables and detail ledgers alike.
+WlRole wlItemComboRole(int kind);
+// The views whose item combo offers "全部" (every salesperson, class or district of the condition).
+bool wlItemComboKeepsAll(int kind);
+// The code an item combo entry stands for: "全部" none, a salesperson entry its whole text
+// (the name), the others their first word.
+QString wlItemComboCode(int kind, const QString& text);
+// Salespersons, classes or districts after "全部": the distinct names of the voucher lines, or
+// "code  name" of the side's classes or of the districts, in code order.
+QStringList wlItemComboEntries(SysObject& sys, WlRole role, WlSide side);
+// The item list a book of a condition offers (code order): the by-unit books the units of the
+// condition's range, the three-column and multi-column books every unit ("code  name"); the
+// salesperson books "全部" and the names of the voucher lines, the class and district books
+// "全部" and the side's classes or the districts ("code  name"); none for the other kinds.
+QStringList wlConditionUnits(SysObject& sys, const WlCond& c);
+
+// Rights checks; each true when the operator may read, else false with the refusal's prompt.
+// A unit (name: how the prompt names it).
+bool wlUnitReadable(SysObject& sys, bool admin, WlSide side, const QString& code, const QString& name, QString& prompt);
+// Salespersons by name (each resolved to its person code).
+bool wlSalespersonReadable(SysObject& sys, bool admin, const QStringList& names, QString& prompt);
+// Every customer (supplier) whose class code begins with cls ("" every unit with a class), in
+// code order; the prompt names the first refused unit by its abbreviation.
+bool wlClassReadable(SysObject& sys, bool admin, WlSide side, const QString& cls, QString& prompt);
+// Accounts, while rights by account apply.
+bool wlAccountsReadable(SysObject& sys, bool admin, const QStringList& accounts, QString& prompt);
+
+} // namespace gl::books::current
