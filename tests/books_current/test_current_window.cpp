@@ -574,4 +574,287 @@ TEST_F(CurrentWindows, DetailLedgerHelpDigestOptionsAndMargins)
     delete w;
 }
 
+// Everything a window shows, a line per row.
+static QString shownRows(WlBookWindow* w)
+{
+    QString all;
+    for (const BookRow& r : w->currentPage().rows) all += r.cells.join(QLatin1Char('|')) + QLatin1Char('\n');
+    return all;
+}
+static QStringList comboEntries(const QComboBox* box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
+    return out;
+}
+
+// 客户余额表 (units C9901..C9902, C9901 shown) to 客户明细账 from C9901's row on 8820: the
+// detail's combo holds the table's units on C9901, the account is the row's. Choosing C9902
+// (every account) shows its lines; 总账 hands the combo back with the unit shown.
+TEST_F(CurrentWindows, DetailFromTheByUnitTableTakesItsUnitCombo)
+{
+    WlBookWindow* ye = openCustomerTable(QStringLiteral("C9901"), QStringLiteral("C9902"));
+    ASSERT_NE(ye, nullptr);
+    const int r = rowOf(ye, QStringLiteral("code2"), QStringLiteral("8820"));
+    ASSERT_GE(r, 0) << shownRows(ye).toStdString();
+    selectRow(ye, r);
+    ye->rDrill();
+    WlBookWindow* mx = openWlWindow(22);
+    ASSERT_NE(mx, nullptr);
+    ASSERT_TRUE(mx->LabItem1 && mx->CombItem1);
+    EXPECT_TRUE(mx->CombItem1->isVisibleTo(mx));
+    EXPECT_TRUE(mx->cboAccount->isVisibleTo(mx));
+    EXPECT_EQ(mx->LabItem1->text(), QStringLiteral("客户"));
+    EXPECT_EQ(comboEntries(mx->CombItem1), comboEntries(ye->CombItem1));
+    EXPECT_EQ(mx->CombItem1->currentText(), QStringLiteral("C9901  甲公司"));
+    EXPECT_EQ(mx->cond().unit, QStringLiteral("C9901"));
+    EXPECT_EQ(mx->cond().account, QStringLiteral("8820"));
+    // C9901 on 8820 over months 1-2: 1,000 + 300 - 120 = 1,180.
+    QString all = shownRows(mx);
+    EXPECT_TRUE(all.contains(QStringLiteral("300.00")) && all.contains(QStringLiteral("120.00")) && all.contains(QStringLiteral("1,180.00")))
+        << all.toStdString();
+    // Every account, then the other unit: C9902 on 8821, 200 贷 + 50 = 150 贷.
+    mx->cboAccount->setCurrentIndex(0);
+    EXPECT_TRUE(mx->cond().account.isEmpty());
+    EXPECT_TRUE(shownRows(mx).contains(QStringLiteral("70.00"))) << shownRows(mx).toStdString();
+    mx->CombItem1->setFocus();
+    QTest::keyClick(mx->CombItem1, Qt::Key_Down);
+    EXPECT_EQ(mx->cond().unit, QStringLiteral("C9902"));
+    all = shownRows(mx);
+    EXPECT_TRUE(all.contains(QStringLiteral("乙公司")) && all.contains(QStringLiteral("50.00")) && all.contains(QStringLiteral("150.00")))
+        << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("甲公司")) || all.contains(QStringLiteral("1,180.00"))) << all.toStdString();
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+
+    // 总账: the table takes the detail's combo and unit back.
+    selectRow(mx, std::max(0, rowOf(mx, QStringLiteral("pzno"), QStringLiteral("记-0002"))));
+    mx->runCommand(QStringLiteral("rBalance"));
+    EXPECT_EQ(openWlWindow(2), ye);
+    EXPECT_EQ(comboEntries(ye->CombItem1), comboEntries(mx->CombItem1));
+    EXPECT_EQ(ye->CombItem1->currentText(), QStringLiteral("C9902  乙公司"));
+    EXPECT_EQ(ye->cond().unit, QStringLiteral("C9902"));
+    all = shownRows(ye);
+    EXPECT_TRUE(all.contains(QStringLiteral("150.00")) && !all.contains(QStringLiteral("1,180.00"))) << all.toStdString();
+}
+
+// A unit the operator may not read: the prompt, an empty grid and the condition unchanged;
+// choosing a readable unit shows rows again.
+TEST_F(CurrentWindows, DetailUnitComboRefusalEmptiesTheGrid)
+{
+    rightsOnly(QStringLiteral("customer"), QStringLiteral("C9901"));
+    WlBookWindow* ye = openCustomerTable(QStringLiteral("C9901"), QStringLiteral("C9902"));
+    ASSERT_NE(ye, nullptr);
+    selectRow(ye, std::max(0, rowOf(ye, QStringLiteral("code2"), QStringLiteral("8820"))));
+    ye->rDrill();
+    WlBookWindow* mx = openWlWindow(22);
+    ASSERT_NE(mx, nullptr);
+    ASSERT_FALSE(mx->currentPage().rows.isEmpty());
+    mx->cboAccount->setCurrentIndex(0);
+    ui::clearShownMessages();
+    mx->CombItem1->setCurrentIndex(mx->CombItem1->findData(QStringLiteral("C9902")));
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("此操作员无客户：乙公司的权限"));
+    EXPECT_EQ(ui::shownMessages().first().title, QStringLiteral("提示信息"));
+    EXPECT_TRUE(mx->currentPage().rows.isEmpty()) << shownRows(mx).toStdString();
+    EXPECT_EQ(mx->grid()->Rows(), 0);
+    EXPECT_EQ(mx->cond().unit, QStringLiteral("C9901"));
+    mx->CombItem1->setCurrentIndex(mx->CombItem1->findData(QStringLiteral("C9901")));
+    EXPECT_TRUE(shownRows(mx).contains(QStringLiteral("1,180.00"))) << shownRows(mx).toStdString();
+}
+
+// 客户分类余额表 on X1 to 客户分类明细账: the detail's combo holds "全部" and the classes on X1;
+// X2 shows C9902's lines, "全部" every unit's.
+TEST_F(CurrentWindows, DetailFromTheClassTableTakesItsClassCombo)
+{
+    answerDialog([](WlCondDialog* d) { d->txtItem->setText(QStringLiteral("X1")); });
+    runWlKind(7);
+    WlBookWindow* ye = openWlWindow(7);
+    ASSERT_NE(ye, nullptr);
+    const int r = rowOf(ye, QStringLiteral("code2"), QStringLiteral("C9901"));
+    ASSERT_GE(r, 0) << shownRows(ye).toStdString();
+    selectRow(ye, r);
+    ye->rDrill();
+    WlBookWindow* mx = openWlWindow(27);
+    ASSERT_NE(mx, nullptr);
+    EXPECT_TRUE(mx->CombItem1->isVisibleTo(mx));
+    EXPECT_EQ(mx->LabItem1->text(), QStringLiteral("客户分类"));
+    EXPECT_EQ(comboEntries(mx->CombItem1), comboEntries(ye->CombItem1));
+    EXPECT_EQ(mx->CombItem1->currentText(), QStringLiteral("X1  重点客户"));
+    EXPECT_EQ(mx->cond().unitClass, QStringLiteral("X1"));
+    QString all = shownRows(mx);
+    EXPECT_TRUE(all.contains(QStringLiteral("甲公司")) && all.contains(QStringLiteral("300.00"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("乙公司"))) << all.toStdString();
+    mx->CombItem1->setCurrentIndex(mx->CombItem1->findText(QStringLiteral("X2  一般客户")));
+    all = shownRows(mx);
+    EXPECT_TRUE(all.contains(QStringLiteral("乙公司")) && all.contains(QStringLiteral("150.00"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("甲公司"))) << all.toStdString();
+    mx->CombItem1->setCurrentIndex(0);
+    EXPECT_EQ(mx->CombItem1->currentText(), QStringLiteral("全部"));
+    EXPECT_TRUE(mx->cond().unitClass.isEmpty());
+    all = shownRows(mx);
+    // C9901 on every account: 1,180 + 70 - 20 = 1,230 借; the total 1,230 - 150 = 1,080 借.
+    EXPECT_TRUE(all.contains(QStringLiteral("甲公司")) && all.contains(QStringLiteral("1,230.00")) && all.contains(QStringLiteral("乙公司"))
+                && all.contains(QStringLiteral("150.00")) && all.contains(QStringLiteral("1,080.00")))
+        << all.toStdString();
+    // 总账 hands "全部" back.
+    mx->runCommand(QStringLiteral("rBalance"));
+    EXPECT_EQ(openWlWindow(7), ye);
+    EXPECT_EQ(ye->CombItem1->currentText(), QStringLiteral("全部"));
+    EXPECT_TRUE(shownRows(ye).contains(QStringLiteral("乙公司"))) << shownRows(ye).toStdString();
+}
+
+// 总账 from a by-account detail ledger opened on every account: the table shows the row's
+// account alone, chosen in its account combo; from a three-column ledger the table runs to 12.
+TEST_F(CurrentWindows, BalanceFromTheDetailSelectsTheRowsAccount)
+{
+    answerDialog();
+    runWlKind(21);
+    WlBookWindow* mx = openWlWindow(21);
+    ASSERT_NE(mx, nullptr);
+    ASSERT_TRUE(mx->cond().account.isEmpty());
+    EXPECT_FALSE(mx->CombItem1 && mx->CombItem1->isVisibleTo(mx));
+    const int r = rowOf(mx, QStringLiteral("pzno"), QStringLiteral("记-0002"));
+    ASSERT_GE(r, 0) << shownRows(mx).toStdString();
+    selectRow(mx, r);
+    mx->runCommand(QStringLiteral("rBalance"));
+    WlBookWindow* ye = openWlWindow(1);
+    ASSERT_NE(ye, nullptr);
+    EXPECT_EQ(ye->cond().account, QStringLiteral("8821"));
+    EXPECT_EQ(ye->cboAccount->currentData().toString(), QStringLiteral("8821"));
+    const QString all = shownRows(ye);
+    EXPECT_TRUE(all.contains(QStringLiteral("150.00"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("1,180.00"))) << all.toStdString();
+
+    answerDialog([](WlCondDialog* d) { d->cboUnit->setCurrentIndex(d->cboUnit->findData(QStringLiteral("C9902"))); });
+    runWlKind(23);
+    WlBookWindow* three = openWlWindow(23);
+    ASSERT_NE(three, nullptr);
+    EXPECT_EQ(three->CombItem1->currentText(), QStringLiteral("C9902  乙公司"));
+    three->runCommand(QStringLiteral("rBalance"));
+    ASSERT_NE(openWlWindow(3), nullptr);
+    EXPECT_EQ(openWlWindow(3)->cond().monthTo, 12);
+    EXPECT_EQ(openWlWindow(3)->CombItem1->currentText(), QStringLiteral("C9902  乙公司"));
+    EXPECT_EQ(comboEntries(openWlWindow(3)->CombItem1), comboEntries(three->CombItem1));
+}
+
+// 总账 checks the rights of the item shown first: a salesperson the operator may not read
+// opens no table.
+TEST_F(CurrentWindows, BalanceFromTheDetailChecksTheItemsRights)
+{
+    for (auto [code, name] : {std::pair{"P1", "张三"}, std::pair{"P2", "李四"}})
+        c->Execute(QStringLiteral("INSERT INTO person (cPersonCode, cPersonName, cDepCode) VALUES (?, ?, 'Q1')"),
+                   {QString::fromUtf8(code), QString::fromUtf8(name)});
+    WlCond wc;
+    wc.kind = 26;
+    wc.monthFrom = 1;
+    wc.monthTo = 2;
+    wc.salesperson = QStringLiteral("李四");
+    rightsOnly(QStringLiteral("person"), QStringLiteral("P1"));
+    ASSERT_TRUE(showWlBook(wc, false, wlConditionUnits(*sys, wc)));
+    WlBookWindow* mx = openWlWindow(26);
+    ASSERT_NE(mx, nullptr);
+    ASSERT_EQ(mx->CombItem1->currentText(), QStringLiteral("李四"));
+    ui::clearShownMessages();
+    mx->runCommand(QStringLiteral("rBalance"));
+    EXPECT_EQ(openWlWindow(6), nullptr);
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("此操作员无业务员：李四的权限"));
+}
+
+// Detail ledgers from the menu fill their item combo as the balance tables do: the by-unit
+// ledger the range's units, the salesperson, class and district ledgers "全部" and their
+// items on the dialog's; the department ledger names its department in the label.
+TEST_F(CurrentWindows, DetailLedgerItemComboFromTheMenu)
+{
+    struct Case {
+        int kind;
+        const char* item;    // typed into the dialog's item box
+        const char* caption; // LabItem1
+        const char* first;   // the combo's first entry
+        const char* current; // the combo's text
+        const char* shows;   // an amount of the item's rows
+    };
+    for (const Case& k : {Case{22, "", "客户", "C9901  甲公司", "C9901  甲公司", "1,180.00"}, Case{26, "李四", "业务员", "全部", "李四", "150.00"},
+                          Case{27, "X2", "客户分类", "全部", "X2  一般客户", "150.00"}, Case{28, "Z1", "地区分类", "全部", "Z1  华东", "1,230.00"},
+                          Case{32, "", "供应商", "V9901  丙公司", "V9901  丙公司", "580.00"}}) {
+        SCOPED_TRACE(k.kind);
+        const QString item = QString::fromUtf8(k.item);
+        answerDialog([item](WlCondDialog* d) {
+            if (d->txtItem) d->txtItem->setText(item);
+        });
+        runWlKind(k.kind);
+        WlBookWindow* w = openWlWindow(k.kind);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->CombItem1);
+        EXPECT_TRUE(w->CombItem1->isVisibleTo(w));
+        EXPECT_EQ(w->LabItem1->text(), QString::fromUtf8(k.caption));
+        EXPECT_EQ(w->CombItem1->itemText(0), QString::fromUtf8(k.first));
+        EXPECT_EQ(w->CombItem1->currentText(), QString::fromUtf8(k.current));
+        EXPECT_TRUE(shownRows(w).contains(QString::fromUtf8(k.shows))) << shownRows(w).toStdString();
+        EXPECT_TRUE(ui::shownMessages().isEmpty()) << ui::shownMessages().value(0).text.toStdString();
+        w->close();
+    }
+    answerDialog([](WlCondDialog* d) { d->txtItem->setText(QStringLiteral("Q1")); });
+    runWlKind(24);
+    WlBookWindow* dept = openWlWindow(24);
+    ASSERT_NE(dept, nullptr);
+    EXPECT_TRUE(dept->LabItem1->isVisibleTo(dept));
+    EXPECT_FALSE(dept->CombItem1->isVisibleTo(dept));
+    EXPECT_EQ(dept->LabItem1->text(), QStringLiteral("部门: 销售一部 - 销售一部      客户:  - "));
+    EXPECT_LE(dept->minimumSizeHint().width(), 1280);
+}
+
+// The department table's drill hands its label over as it reads; the by-account ledger has
+// no item combo.
+TEST_F(CurrentWindows, DepartmentDrillCopiesTheItemLabel)
+{
+    answerDialog([](WlCondDialog* d) {
+        d->txtItem->setText(QStringLiteral("Q1"));
+        d->txtUnitFrom->setText(QStringLiteral("C9901"));
+    });
+    runWlKind(4);
+    WlBookWindow* ye = openWlWindow(4);
+    ASSERT_NE(ye, nullptr);
+    selectRow(ye, std::max(0, rowOf(ye, QStringLiteral("code2"), QStringLiteral("C9901"))));
+    ye->rDrill();
+    WlBookWindow* mx = openWlWindow(24);
+    ASSERT_NE(mx, nullptr);
+    EXPECT_TRUE(mx->LabItem1->isVisibleTo(mx));
+    EXPECT_FALSE(mx->CombItem1->isVisibleTo(mx));
+    EXPECT_EQ(mx->LabItem1->text(), ye->LabItem1->text());
+}
+
+// The condition refuses a class or a salesperson the operator may not read, as the item
+// combos do.
+TEST_F(CurrentWindows, ConditionRefusesAClassOrSalespersonTheOperatorMayNotRead)
+{
+    for (auto [code, name] : {std::pair{"P1", "张三"}, std::pair{"P2", "李四"}})
+        c->Execute(QStringLiteral("INSERT INTO person (cPersonCode, cPersonName, cDepCode) VALUES (?, ?, 'Q1')"),
+                   {QString::fromUtf8(code), QString::fromUtf8(name)});
+    rightsOnly(QStringLiteral("person"), QStringLiteral("P1"));
+    rightsOnly(QStringLiteral("customer"), QStringLiteral("C9901"));
+    struct Case {
+        int kind;
+        const char* refused;
+        const char* allowed;
+        const char* prompt;
+    };
+    for (const Case& k : {Case{7, "X2", "X1", "此操作员无客户：乙公司的权限"}, Case{27, "X2", "X1", "此操作员无客户：乙公司的权限"},
+                          Case{6, "李四", "张三", "此操作员无业务员：李四的权限"}, Case{26, "李四", "张三", "此操作员无业务员：李四的权限"}}) {
+        SCOPED_TRACE(k.kind);
+        ui::clearShownMessages();
+        const QString refused = QString::fromUtf8(k.refused), allowed = QString::fromUtf8(k.allowed);
+        answerDialog([refused](WlCondDialog* d) { d->txtItem->setText(refused); });
+        runWlKind(k.kind);
+        EXPECT_EQ(openWlWindow(k.kind), nullptr);
+        ASSERT_FALSE(ui::shownMessages().isEmpty());
+        EXPECT_EQ(ui::shownMessages().first().text, QString::fromUtf8(k.prompt));
+        ui::clearShownMessages();
+        answerDialog([allowed](WlCondDialog* d) { d->txtItem->setText(allowed); });
+        runWlKind(k.kind);
+        EXPECT_NE(openWlWindow(k.kind), nullptr);
+        EXPECT_TRUE(ui::shownMessages().isEmpty()) << ui::shownMessages().value(0).text.toStdString();
+    }
+}
+
 } // namespace gl::test
