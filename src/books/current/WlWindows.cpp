@@ -611,7 +611,9 @@ bool WlBookWindow::itemReadable(const WlCond& c, const QString& itemText)
     const QString code = wlItemComboCode(c.kind, text);
     QString prompt;
     bool readable = true;
-    switch (wlItemComboRole(c.kind)) {
+    // The item only while the combo shows one.
+    const WlRole role = CombItem1 && !CombItem1->isHidden() ? wlItemComboRole(c.kind) : WlRole::Period;
+    switch (role) {
     case WlRole::Unit:
         readable = wlUnitReadable(*sys_, admin, sideOf(c.kind), code, text.section(QLatin1Char(' '), 1).trimmed(), prompt);
         break;
