@@ -84,6 +84,15 @@ protected:
         return -1;
     }
     static void selectRow(WlBookWindow* w, int row) { w->grid()->setCurrentRowIndex(row); }
+    // Drills from the balance table's row whose column holds text: the detail window it opens.
+    static WlBookWindow* drillFrom(WlBookWindow* ye, const QString& col, const QString& text)
+    {
+        const int r = rowOf(ye, col, text);
+        EXPECT_GE(r, 0) << text.toStdString();
+        selectRow(ye, std::max(0, r));
+        ye->rDrill();
+        return openWlWindow(detailKindOf(ye->kind()));
+    }
     // 客户余额表 from the menu over a unit range.
     WlBookWindow* openCustomerTable(const QString& from, const QString& to)
     {
@@ -595,11 +604,7 @@ TEST_F(CurrentWindows, DetailFromTheByUnitTableTakesItsUnitCombo)
 {
     WlBookWindow* ye = openCustomerTable(QStringLiteral("C9901"), QStringLiteral("C9902"));
     ASSERT_NE(ye, nullptr);
-    const int r = rowOf(ye, QStringLiteral("code2"), QStringLiteral("8820"));
-    ASSERT_GE(r, 0) << shownRows(ye).toStdString();
-    selectRow(ye, r);
-    ye->rDrill();
-    WlBookWindow* mx = openWlWindow(22);
+    WlBookWindow* mx = drillFrom(ye, QStringLiteral("code2"), QStringLiteral("8820"));
     ASSERT_NE(mx, nullptr);
     ASSERT_TRUE(mx->LabItem1 && mx->CombItem1);
     EXPECT_TRUE(mx->CombItem1->isVisibleTo(mx));
@@ -644,9 +649,7 @@ TEST_F(CurrentWindows, DetailUnitComboRefusalEmptiesTheGrid)
     rightsOnly(QStringLiteral("customer"), QStringLiteral("C9901"));
     WlBookWindow* ye = openCustomerTable(QStringLiteral("C9901"), QStringLiteral("C9902"));
     ASSERT_NE(ye, nullptr);
-    selectRow(ye, std::max(0, rowOf(ye, QStringLiteral("code2"), QStringLiteral("8820"))));
-    ye->rDrill();
-    WlBookWindow* mx = openWlWindow(22);
+    WlBookWindow* mx = drillFrom(ye, QStringLiteral("code2"), QStringLiteral("8820"));
     ASSERT_NE(mx, nullptr);
     ASSERT_FALSE(mx->currentPage().rows.isEmpty());
     mx->cboAccount->setCurrentIndex(0);
@@ -670,11 +673,7 @@ TEST_F(CurrentWindows, DetailFromTheClassTableTakesItsClassCombo)
     runWlKind(7);
     WlBookWindow* ye = openWlWindow(7);
     ASSERT_NE(ye, nullptr);
-    const int r = rowOf(ye, QStringLiteral("code2"), QStringLiteral("C9901"));
-    ASSERT_GE(r, 0) << shownRows(ye).toStdString();
-    selectRow(ye, r);
-    ye->rDrill();
-    WlBookWindow* mx = openWlWindow(27);
+    WlBookWindow* mx = drillFrom(ye, QStringLiteral("code2"), QStringLiteral("C9901"));
     ASSERT_NE(mx, nullptr);
     EXPECT_TRUE(mx->CombItem1->isVisibleTo(mx));
     EXPECT_EQ(mx->LabItem1->text(), QStringLiteral("客户分类"));
@@ -815,9 +814,7 @@ TEST_F(CurrentWindows, DepartmentDrillCopiesTheItemLabel)
     runWlKind(4);
     WlBookWindow* ye = openWlWindow(4);
     ASSERT_NE(ye, nullptr);
-    selectRow(ye, std::max(0, rowOf(ye, QStringLiteral("code2"), QStringLiteral("C9901"))));
-    ye->rDrill();
-    WlBookWindow* mx = openWlWindow(24);
+    WlBookWindow* mx = drillFrom(ye, QStringLiteral("code2"), QStringLiteral("C9901"));
     ASSERT_NE(mx, nullptr);
     EXPECT_TRUE(mx->LabItem1->isVisibleTo(mx));
     EXPECT_FALSE(mx->CombItem1->isVisibleTo(mx));
