@@ -9,6 +9,7 @@
 #include "platform/print/RTPrn.h"
 #include "common/core/Launchers.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 using namespace gl::books;
 using namespace gl::books::current;
@@ -521,6 +523,8 @@ TEST_F(CurrentWindows, MultiColumnBookUnitCombo)
     WlBookWindow* w = openWlWindow(29);
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->CombItem1);
+    ASSERT_TRUE(w->toolBar()->findChild<QAction*>(QStringLiteral("tbBalance")));
+    EXPECT_FALSE(w->toolBar()->findChild<QAction*>(QStringLiteral("tbBalance"))->isEnabled());
     EXPECT_TRUE(w->CombItem1->isVisibleTo(w));
     EXPECT_EQ(w->CombItem1->count(), c->scalar(QStringLiteral("SELECT count(*) FROM customer")).toInt());
     EXPECT_EQ(w->CombItem1->findText(QStringLiteral("全部")), -1);
@@ -539,6 +543,12 @@ TEST_F(CurrentWindows, MultiColumnBookUnitCombo)
     EXPECT_TRUE(lines().isEmpty()) << lines().join(QLatin1Char('\n')).toStdString();
     w->CombItem1->setCurrentIndex(w->CombItem1->findData(QStringLiteral("C9901")));
     EXPECT_EQ(lines().size(), 2);
+    // 总账 stays disabled after a load, and does nothing.
+    auto* sum = w->toolBar()->findChild<QAction*>(QStringLiteral("tbBalance"));
+    ASSERT_NE(sum, nullptr);
+    EXPECT_FALSE(sum->isEnabled());
+    w->runCommand(QStringLiteral("rBalance"));
+    for (int kind : {9, 19}) EXPECT_EQ(openWlWindow(kind), nullptr);
 }
 
 // A detail ledger's help topic, its digest options and the print margins it keeps on close.

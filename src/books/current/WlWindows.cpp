@@ -18,6 +18,7 @@
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QAction>
 #include <QApplication>
 #include <algorithm>
 #include <QCheckBox>
@@ -29,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolBar>
 
 namespace gl::books::current {
 
@@ -438,7 +440,8 @@ WlBookWindow::WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWid
             }, QStringLiteral("小计"));
     } else {
         addCommand(QStringLiteral("rDrill"), [this] { rDrill(); }, QStringLiteral("凭证"));
-        if (balanceKindOf(c.kind)) addCommand(QStringLiteral("rBalance"), [this] { rBalance(); }, QStringLiteral("总账"));
+        // The multi-column book has no balance table of its own: its 总账 stays disabled.
+        addCommand(QStringLiteral("rBalance"), [this] { rBalance(); }, QStringLiteral("总账"));
     }
     setDefaultDrill(QStringLiteral("rDrill"));
     if (viewOf(c.kind) == wlMultiCol) setStyles({PageStyle::Je});
@@ -695,6 +698,18 @@ void WlBookWindow::loadCond(const WlCond& c)
     reload();
     if (auto* d = dynamic_cast<WlDetailSource*>(source()); d && !d->lastComplete())
         wlInfo(QStringLiteral("查询被中止，明细账不完整！"));
+}
+
+void WlBookWindow::onPageShown()
+{
+    if (balanceKindOf(cond_.kind) || isBalance()) return;
+    if (auto* a = toolBar()->findChild<QAction*>(QStringLiteral("tbBalance"))) a->setEnabled(false);
+}
+
+void WlBookWindow::showEvent(QShowEvent* e)
+{
+    BookWindow::showEvent(e);
+    onPageShown();
 }
 
 void WlBookWindow::showPeriod()

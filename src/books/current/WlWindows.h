@@ -107,6 +107,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // The multi-column book's 总账 stays disabled.
+    void onPageShown() override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void fillAccounts();
