@@ -671,6 +671,12 @@ TEST_F(CurrentWindows, DetailUnitComboRefusalEmptiesTheGrid)
     EXPECT_TRUE(mx->currentPage().rows.isEmpty()) << shownRows(mx).toStdString();
     EXPECT_EQ(mx->grid()->Rows(), 0);
     EXPECT_EQ(mx->cond().unit, QStringLiteral("C9901"));
+    // No rows, no 总账 (and no second prompt).
+    ui::clearShownMessages();
+    mx->runCommand(QStringLiteral("rBalance"));
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ye->cond().unit, QStringLiteral("C9901"));
+    EXPECT_EQ(ye->CombItem1->currentText(), QStringLiteral("C9901  甲公司"));
     mx->CombItem1->setCurrentIndex(mx->CombItem1->findData(QStringLiteral("C9901")));
     EXPECT_TRUE(shownRows(mx).contains(QStringLiteral("1,180.00"))) << shownRows(mx).toStdString();
 }

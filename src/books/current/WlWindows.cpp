@@ -811,7 +811,8 @@ void WlBookWindow::rBalance()
 {
     WlCond c = cond_;
     c.kind = balanceKindOf(cond_.kind);
-    if (!c.kind) return;
+    // Nothing without rows (a refused choice shows none).
+    if (!c.kind || currentPage().rows.isEmpty()) return;
     // Rights of the account and item shown first.
     if (!itemReadable(cond_, CombItem1 && !CombItem1->isHidden() ? CombItem1->currentText() : QString())) {
         if (wlItemComboRole(cond_.kind) == WlRole::Salesperson) showNoRows();
