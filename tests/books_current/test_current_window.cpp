@@ -624,6 +624,9 @@ TEST_F(CurrentWindows, DetailFromTheByUnitTableTakesItsUnitCombo)
     EXPECT_EQ(mx->CombItem1->currentText(), QStringLiteral("C9901  甲公司"));
     EXPECT_EQ(mx->cond().unit, QStringLiteral("C9901"));
     EXPECT_EQ(mx->cond().account, QStringLiteral("8820"));
+    EXPECT_LE(mx->minimumSizeHint().width(), 1280);
+    if (!qEnvironmentVariableIsEmpty("GL_SHOT_DIR")) mx->resize(1280, 800);
+    test::shootWindow(mx, "wl-detail-units.png", "GL_SHOT_DIR");
     // C9901 on 8820 over months 1-2: 1,000 + 300 - 120 = 1,180.
     QString all = shownRows(mx);
     EXPECT_TRUE(all.contains(QStringLiteral("300.00")) && all.contains(QStringLiteral("120.00")) && all.contains(QStringLiteral("1,180.00")))
