@@ -643,6 +643,8 @@ TEST_F(CurrentWindows, DetailFromTheByUnitTableTakesItsUnitCombo)
         << all.toStdString();
     EXPECT_FALSE(all.contains(QStringLiteral("甲公司")) || all.contains(QStringLiteral("1,180.00"))) << all.toStdString();
     EXPECT_TRUE(ui::shownMessages().isEmpty());
+    // The print names the unit shown.
+    EXPECT_EQ(mx->printHead().value(QStringLiteral("Bm")), QStringLiteral("客户：C9902 乙公司"));
 
     // 总账: the table takes the detail's combo and unit back.
     selectRow(mx, std::max(0, rowOf(mx, QStringLiteral("pzno"), QStringLiteral("记-0002"))));

@@ -734,7 +734,7 @@ void WlBookWindow::rDigestOpt()
 QMap<QString, QString> WlBookWindow::printHead() const
 {
     QMap<QString, QString> h = BookWindow::printHead();
-    if (isBalance() && CombItem1 && !CombItem1->isHidden() && CombItem1->currentIndex() >= 0)
+    if (CombItem1 && !CombItem1->isHidden() && CombItem1->currentIndex() >= 0)
         h.insert(QStringLiteral("Bm"), LabItem1->text() + QStringLiteral("：") + CombItem1->currentText().simplified());
     return h;
 }

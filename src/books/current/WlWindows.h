@@ -92,7 +92,7 @@ public:
     void rDigestOpt();
     // Help on the book's topic.
     void rHelp() override;
-    // The print head names the unit of the unit combo (Bm).
+    // The print head names the item of the item combo (Bm).
     QMap<QString, QString> printHead() const override;
     const clsDigestDisp& digestOptions() const { return m_objDigest; }
     QComboBox* cboAccount = nullptr;
