@@ -111,6 +111,13 @@ protected:
         sys->Init(c, {}, QStringLiteral("001"), 2026, QStringLiteral("u9"), QDate(2026, 3, 1));
     }
 
+    // The salespersons 张三 and 李四 as persons P1 and P2 (person rights then reach them).
+    void salespersonsAsPersons()
+    {
+        for (auto [code, name] : {std::pair{"P1", "张三"}, std::pair{"P2", "李四"}})
+            c->Execute(QStringLiteral("INSERT INTO person (cPersonCode, cPersonName, cDepCode) VALUES (?, ?, 'Q1')"),
+                       {QString::fromUtf8(code), QString::fromUtf8(name)});
+    }
     void customer(const QString& code, const QString& name, const QString& cls, const QString& district, int id)
     {
         c->Execute(QStringLiteral("INSERT INTO customer (cCusCode, cCusName, cCusAbbName, cCCCode, cDCCode, iID) VALUES (?, ?, ?, ?, ?, ?)"),

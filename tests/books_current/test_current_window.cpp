@@ -479,9 +479,7 @@ TEST_F(CurrentWindows, BalanceTableItemComboOfTheSalespersonClassAndDistrictView
 // of a class) is. The combo and the condition stay on the item shown.
 TEST_F(CurrentWindows, BalanceTableItemComboRefusesWhatTheOperatorMayNotRead)
 {
-    for (auto [code, name] : {std::pair{"P1", "张三"}, std::pair{"P2", "李四"}})
-        c->Execute(QStringLiteral("INSERT INTO person (cPersonCode, cPersonName, cDepCode) VALUES (?, ?, 'Q1')"),
-                   {QString::fromUtf8(code), QString::fromUtf8(name)});
+    salespersonsAsPersons();
     rightsOnly(QStringLiteral("person"), QStringLiteral("P1"));
     rightsOnly(QStringLiteral("customer"), QStringLiteral("C9901"));
     ASSERT_EQ(sys->ResolvePerson(QStringLiteral("李四"), 0), QStringLiteral("P2"));
@@ -761,9 +759,7 @@ TEST_F(CurrentWindows, BalanceFromTheDetailSelectsTheRowsAccount)
 // opens no table.
 TEST_F(CurrentWindows, BalanceFromTheDetailChecksTheItemsRights)
 {
-    for (auto [code, name] : {std::pair{"P1", "张三"}, std::pair{"P2", "李四"}})
-        c->Execute(QStringLiteral("INSERT INTO person (cPersonCode, cPersonName, cDepCode) VALUES (?, ?, 'Q1')"),
-                   {QString::fromUtf8(code), QString::fromUtf8(name)});
+    salespersonsAsPersons();
     WlCond wc;
     wc.kind = 26;
     wc.monthFrom = 1;
@@ -846,9 +842,7 @@ TEST_F(CurrentWindows, DepartmentDrillCopiesTheItemLabel)
 // combos do.
 TEST_F(CurrentWindows, ConditionRefusesAClassOrSalespersonTheOperatorMayNotRead)
 {
-    for (auto [code, name] : {std::pair{"P1", "张三"}, std::pair{"P2", "李四"}})
-        c->Execute(QStringLiteral("INSERT INTO person (cPersonCode, cPersonName, cDepCode) VALUES (?, ?, 'Q1')"),
-                   {QString::fromUtf8(code), QString::fromUtf8(name)});
+    salespersonsAsPersons();
     rightsOnly(QStringLiteral("person"), QStringLiteral("P1"));
     rightsOnly(QStringLiteral("customer"), QStringLiteral("C9901"));
     struct Case {

@@ -81,9 +81,7 @@ TEST_F(WlLists, ItemListsOfEveryViewInCodeOrder)
 // by name, accounts while rights by account apply; an administrator passes.
 TEST_F(WlLists, RightsOfAChosenItem)
 {
-    for (auto [code, name] : {std::pair{"P1", "张三"}, std::pair{"P2", "李四"}})
-        c->Execute(QStringLiteral("INSERT INTO person (cPersonCode, cPersonName, cDepCode) VALUES (?, ?, 'Q1')"),
-                   {QString::fromUtf8(code), QString::fromUtf8(name)});
+    salespersonsAsPersons();
     c->Execute(QStringLiteral("UPDATE AccInformation SET cValue = 'True' WHERE cSysID = 'GL' AND cName = 'bQryCtlSubj'"));
     c->Execute(QStringLiteral("UPDATE aa_busobject SET bAuthControl = 1 WHERE cBusObId = 'code'"));
     c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('code', 0, 'u9', '8820', 'R')"));
