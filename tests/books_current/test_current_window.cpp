@@ -95,6 +95,13 @@ protected:
         ye->rDrill();
         return openWlWindow(detailKindOf(ye->kind()));
     }
+    // The book of a kind from the menu, the dialog answered (and adjusted).
+    WlBookWindow* fromMenu(int kind, std::function<void(WlCondDialog*)> adjust = {})
+    {
+        answerDialog(std::move(adjust));
+        runWlKind(kind);
+        return openWlWindow(kind);
+    }
     // 客户余额表 from the menu over a unit range.
     WlBookWindow* openCustomerTable(const QString& from, const QString& to)
     {
@@ -422,9 +429,7 @@ TEST_F(CurrentWindows, BalanceTableItemComboOfTheSalespersonClassAndDistrictView
         SCOPED_TRACE(k.kind);
         const QString cus1 = QString::fromUtf8(k.cus1);
         const QString start = QString::fromUtf8(k.start);
-        answerDialog([start](WlCondDialog* d) { d->txtItem->setText(start.section(QLatin1Char(' '), 0, 0)); });
-        runWlKind(k.kind);
-        WlBookWindow* w = openWlWindow(k.kind);
+        WlBookWindow* w = fromMenu(k.kind, [start](WlCondDialog* d) { d->txtItem->setText(start.section(QLatin1Char(' '), 0, 0)); });
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(w->CombItem1);
         EXPECT_TRUE(w->CombItem1->isVisibleTo(w));
@@ -688,9 +693,7 @@ TEST_F(CurrentWindows, DetailUnitComboRefusalEmptiesTheGrid)
 // X2 shows C9902's lines, "全部" every unit's.
 TEST_F(CurrentWindows, DetailFromTheClassTableTakesItsClassCombo)
 {
-    answerDialog([](WlCondDialog* d) { d->txtItem->setText(QStringLiteral("X1")); });
-    runWlKind(7);
-    WlBookWindow* ye = openWlWindow(7);
+    WlBookWindow* ye = fromMenu(7, [](WlCondDialog* d) { d->txtItem->setText(QStringLiteral("X1")); });
     ASSERT_NE(ye, nullptr);
     WlBookWindow* mx = drillFrom(ye, QStringLiteral("code2"), QStringLiteral("C9901"));
     ASSERT_NE(mx, nullptr);
@@ -795,11 +798,9 @@ TEST_F(CurrentWindows, DetailLedgerItemComboFromTheMenu)
                           Case{32, "", "供应商", "V9901  丙公司", "V9901  丙公司", "580.00"}}) {
         SCOPED_TRACE(k.kind);
         const QString item = QString::fromUtf8(k.item);
-        answerDialog([item](WlCondDialog* d) {
+        WlBookWindow* w = fromMenu(k.kind, [item](WlCondDialog* d) {
             if (d->txtItem) d->txtItem->setText(item);
         });
-        runWlKind(k.kind);
-        WlBookWindow* w = openWlWindow(k.kind);
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(w->CombItem1);
         EXPECT_TRUE(w->CombItem1->isVisibleTo(w));
@@ -810,9 +811,7 @@ TEST_F(CurrentWindows, DetailLedgerItemComboFromTheMenu)
         EXPECT_TRUE(ui::shownMessages().isEmpty()) << ui::shownMessages().value(0).text.toStdString();
         w->close();
     }
-    answerDialog([](WlCondDialog* d) { d->txtItem->setText(QStringLiteral("Q1")); });
-    runWlKind(24);
-    WlBookWindow* dept = openWlWindow(24);
+    WlBookWindow* dept = fromMenu(24, [](WlCondDialog* d) { d->txtItem->setText(QStringLiteral("Q1")); });
     ASSERT_NE(dept, nullptr);
     EXPECT_TRUE(dept->LabItem1->isVisibleTo(dept));
     EXPECT_FALSE(dept->CombItem1->isVisibleTo(dept));
@@ -820,16 +819,13 @@ TEST_F(CurrentWindows, DetailLedgerItemComboFromTheMenu)
     EXPECT_LE(dept->minimumSizeHint().width(), 1280);
 }
 
-// The department table's drill hands its label over as it reads; the by-account ledger has
-// no item combo.
+// The department table's drill hands its label over as it reads.
 TEST_F(CurrentWindows, DepartmentDrillCopiesTheItemLabel)
 {
-    answerDialog([](WlCondDialog* d) {
+    WlBookWindow* ye = fromMenu(4, [](WlCondDialog* d) {
         d->txtItem->setText(QStringLiteral("Q1"));
         d->txtUnitFrom->setText(QStringLiteral("C9901"));
     });
-    runWlKind(4);
-    WlBookWindow* ye = openWlWindow(4);
     ASSERT_NE(ye, nullptr);
     WlBookWindow* mx = drillFrom(ye, QStringLiteral("code2"), QStringLiteral("C9901"));
     ASSERT_NE(mx, nullptr);
