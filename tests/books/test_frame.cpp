@@ -215,12 +215,15 @@ TEST_F(BookFrame, NarrowHeadingsWrapBeforeTheyShrink)
     const QList<Case> cases = {
         // Latin breaks at blanks only.
         {"Net total", fm.horizontalAdvance(QStringLiteral("total")) + 2, {"Net", "total"}, false, false},
-        // A long analysis title in a narrow column: at the floor, two lines, the last cut.
+        // A long analysis title in a narrow column: at the floor, the lines the cell holds, the
+        // last one cut.
         {"应收账款本期借方发生额合计数", width, {}, true, true},
     };
     for (const Case& c : cases) {
         const ui::HeadingFit f = ui::fitHeading(QString::fromUtf8(c.text), header->font(), header->viewport(), c.width, height);
-        if (!c.lines.isEmpty()) EXPECT_EQ(f.lines, c.lines) << c.text;
+        if (!c.lines.isEmpty()) {
+            EXPECT_EQ(f.lines, c.lines) << c.text;
+        }
         EXPECT_EQ(f.font.pointSizeF() < size, c.smaller) << c.text;
         EXPECT_GE(f.font.pointSizeF(), size * ui::kHeadingFloor - 0.01) << c.text;
         EXPECT_EQ(f.elided, c.elided) << c.text;
