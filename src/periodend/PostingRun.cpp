@@ -203,9 +203,11 @@ void JzPosting::endTask()
 bool JzPosting::JzSelect(int p, const procs::JzCondition& cond)
 {
     DbConnection* c = conn_.get();
-    if (!condTablesChecked_) {
+    // Once per run, not per month: the tables and the line table's statistics.
+    if (!runPrepared_) {
         procs::ensurePostCondTables(*c);
-        condTablesChecked_ = true;
+        procs::analyzeLinesIfNeverAnalyzed(*c);
+        runPrepared_ = true;
     }
     procs::GL_P_JZA(*c, p, options_.cashierSign ? 1 : 0, cond, options_.masterSign ? 1 : 0);
     const bool any = c->scalar(QStringLiteral("SELECT 1 FROM GL_mpostcond1 LIMIT 1")).isValid();

@@ -100,7 +100,7 @@ private:
     std::function<void(const QString&)> stepHook_;
     JzProgress* progress_ = nullptr;
     bool taskHeld_ = false;
-    bool condTablesChecked_ = false;
+    bool runPrepared_ = false;
     QString taskId_ = QStringLiteral("GL0208");
     int errNumber_ = 0;
     QString errText_;

@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
@@ -52,6 +53,7 @@ public:
     int fills = 0;
     bool slow = false;
     QString kmHead; // the page's account head; empty: "科目：" and the page
+    QString dirCaption = QStringLiteral("方向");
     BookLayout layout(PageStyle style) const override
     {
         BookLayout l;
@@ -62,7 +64,7 @@ public:
             {QStringLiteral("nd_s"), QStringLiteral("数量"), QStringLiteral("借方"), 1000, r, 7},
             {QStringLiteral("md"), QStringLiteral("金额"), QStringLiteral("借方"), 1500, r, 7},
             {QStringLiteral("mc"), QStringLiteral("金额"), QStringLiteral("贷方"), 1500, r, 7},
-            {QStringLiteral("dir"), QStringLiteral("方向"), QString(), 400},
+            {QStringLiteral("dir"), dirCaption, QString(), 400},
             {QStringLiteral("me"), QStringLiteral("余额"), QString(), 1500, r, 7},
         };
         l.fixedCols = 2;
@@ -180,6 +182,98 @@ TEST_F(BookFrame, NamedControlsTwoRowCaptionAndFirstPage)
     for (QAction* a : w.findChild<QToolBar*>(QStringLiteral("Toolbar1"))->actions())
         if (!a->isSeparator()) tb << a->text();
     EXPECT_EQ(tb, (QStringList{"设置", "打印", "预览", "输出", "定位", "明细", "帮助", "退出"}));
+}
+
+// A heading wider than its narrow column takes two lines at the grid's size where the header
+// gives it both rows; only a text that two lines cannot hold is set smaller, down to the floor,
+// and then cut at its end.
+TEST_F(BookFrame, NarrowHeadingsWrapBeforeTheyShrink)
+{
+    TestWindow w(book);
+    w.show();
+    BookGrid* grid = w.grid();
+    const int dir = grid->bookLayout().indexOf(QStringLiteral("dir"));
+    grid->setColWidthTwips(dir, 300);
+    auto* header = static_cast<BookHeaderView*>(grid->horizontalHeader());
+    const double size = header->font().pointSizeF();
+    ASSERT_GT(size, 0);
+    const ui::HeadingFit fit = header->captionFit(dir);
+    EXPECT_EQ(fit.font.pointSizeF(), size);
+    EXPECT_EQ(fit.lines, (QStringList{"方", "向"}));
+    EXPECT_FALSE(fit.elided);
+    // The upper caption's year over the month fits on its own row.
+    EXPECT_EQ(header->captionFit(0).lines, QStringList{"月"});
+
+    const int width = header->sectionSize(dir) - 4, height = header->height() - 2;
+    struct Case {
+        const char* text;
+        int width;
+        QStringList lines; // empty: not checked
+        bool smaller, elided;
+    };
+    const QFontMetrics fm(header->font());
+    const QList<Case> cases = {
+        // Latin breaks at blanks only.
+        {"Net total", fm.horizontalAdvance(QStringLiteral("total")) + 2, {"Net", "total"}, false, false},
+        // A long analysis title in a narrow column: at the floor, the lines the cell holds, the
+        // last one cut.
+        {"应收账款本期借方发生额合计数", width, {}, true, true},
+    };
+    for (const Case& c : cases) {
+        const ui::HeadingFit f = ui::fitHeading(QString::fromUtf8(c.text), header->font(), header->viewport(), c.width, height);
+        if (!c.lines.isEmpty()) {
+            EXPECT_EQ(f.lines, c.lines) << c.text;
+        }
+        EXPECT_EQ(f.font.pointSizeF() < size, c.smaller) << c.text;
+        EXPECT_GE(f.font.pointSizeF(), size * ui::kHeadingFloor - 0.01) << c.text;
+        EXPECT_EQ(f.elided, c.elided) << c.text;
+        EXPECT_LE(f.lines.size() * QFontMetricsF(f.font, header->viewport()).height(), height + 0.5) << c.text;
+        if (c.elided) {
+            EXPECT_TRUE(f.lines.last().endsWith(QChar(0x2026))) << c.text;
+        }
+    }
+}
+
+// On paper the same layout, but nothing is cut: a long heading in a narrow column keeps every
+// character, inside its own cell (above the first row), set smaller only as far as it must.
+TEST_F(BookFrame, LongHeadingsOnPaperStayWholeInTheirCell)
+{
+    const QString longCaption = QStringLiteral("应收账款本期发生额合计数");
+    book->dirCaption = longCaption;
+    TestWindow w(book);
+    w.show();
+    w.grid()->setColWidthTwips(w.grid()->bookLayout().indexOf(QStringLiteral("dir")), 300);
+    const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
+    ASSERT_EQ(w.printToPdf(pdf), 0);
+    const QString html = tool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    // <word xMin=".." yMin=".." xMax=".." yMax="..">text</word>
+    const QRegularExpression word(QStringLiteral("<word xMin=\"[^\"]+\" yMin=\"([^\"]+)\" xMax=\"[^\"]+\" yMax=\"([^\"]+)\">([^<]*)</word>"));
+    struct Word {
+        double top, bottom;
+        QString text;
+    };
+    QList<Word> words;
+    double body = 1e9; // the first row under the headings
+    for (auto m = word.globalMatch(html); m.hasNext();) {
+        const auto x = m.next();
+        words.append({x.captured(1).toDouble(), x.captured(2).toDouble(), x.captured(3)});
+        if (words.last().text == QStringLiteral("本月合计")) body = std::min(body, words.last().top);
+    }
+    double lowest = 0;
+    bool headings = false;
+    QString caption;
+    for (const Word& x : words) {
+        if (x.top >= body) continue;
+        headings = headings || x.text == QStringLiteral("余额");
+        if (!x.text.isEmpty() && longCaption.contains(x.text)) {
+            lowest = std::max(lowest, x.bottom);
+            caption += x.text;
+        }
+    }
+    ASSERT_TRUE(headings) << html.toStdString();
+    EXPECT_EQ(caption, longCaption);
+    EXPECT_FALSE(html.contains(QChar(0x2026)));
+    EXPECT_LE(lowest, body) << "the heading runs into the rows";
 }
 
 TEST_F(BookFrame, PageBoxLabelIsLblKmAndTheInfoLineNeverRepeatsThePage)

@@ -127,6 +127,17 @@ TEST_F(CurrentEngine, BalanceTablesOfEveryViewCellByCell)
                            "合计 1100.00 50.00 120.00 350.00 120.00 1030.00"}));
 }
 
+// The table's print heading names its months as the window shows them.
+TEST_F(CurrentEngine, BalanceTablePrintHeadingNamesItsMonths)
+{
+    for (auto [kind, from, to, text] : {std::tuple{1, 1, 2, "月份：2026.01-2026.02"}, std::tuple{18, 3, 3, "月份：2026.03-2026.03"}}) {
+        WlBalanceSource src(sys, cond(kind, from, to));
+        books::BookStop stop;
+        const books::BookPage p = src.page(src.pages().value(0), books::PageStyle::Je, stop);
+        EXPECT_EQ(p.head.value(QStringLiteral("Month")), QString::fromUtf8(text)) << kind;
+    }
+}
+
 TEST_F(CurrentEngine, BalanceTableStaysWholeWhenItsStopTestRunsStatements)
 {
     // The grouped rows are read typed, one at a time: a window's stop test that runs a

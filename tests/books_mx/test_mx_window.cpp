@@ -133,6 +133,10 @@ TEST(MxWindow, ConditionDialogChecksAndOpensTheBook)
     const QAction* tb = w->findChild<QAction*>(QStringLiteral("tbFilt"));
     ASSERT_NE(tb, nullptr);
     EXPECT_FALSE(tb->icon().isNull());
+    // 摘要 has its picture too (the frame draws it for every book window).
+    const QAction* digest = w->findChild<QAction*>(QStringLiteral("tbDigestOpt"));
+    ASSERT_NE(digest, nullptr);
+    EXPECT_FALSE(digest->icon().isNull());
     std::unique_ptr<QMenu> menu(buildRightMenu(w, w->menuKeywords()));
     ASSERT_TRUE(menu);
     QStringList entries;

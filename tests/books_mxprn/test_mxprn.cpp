@@ -133,6 +133,14 @@ TEST(MxzPrnCond, ThreeAccountsToOnePdfWithCarryRowsAndPageNumbers)
 
     const QStringList pages = pdfPages(pdf);
     ASSERT_EQ(pages.size(), 5);
+    // The narrow 方向 column's heading stands on two lines at the print font's size, one
+    // character above the other, rather than shrunk onto one.
+    const QStringList head = pages[0].split(QLatin1Char('\n'));
+    bool stacked = false;
+    for (int i = 0; i + 1 < head.size(); ++i)
+        for (qsizetype at = head[i].indexOf(QStringLiteral(" 方")); at >= 0; at = head[i].indexOf(QStringLiteral(" 方"), at + 1))
+            for (int j = i + 1; j <= i + 2 && j < head.size(); ++j) stacked = stacked || head[j].mid(at + 1, 1) == QStringLiteral("向");
+    EXPECT_TRUE(stacked) << pages[0].toStdString();
     // Each account's title on its own pages, with the book's title and page numbers.
     EXPECT_EQ(pagesWith(pages, QStringLiteral("科目：科目880101(880101)")), 3);
     EXPECT_EQ(pagesWith(pages, QStringLiteral("科目：科目880102(880102)")), 1);

@@ -117,3 +117,34 @@ TEST(PostingSums, SelectionAnalyzesALineTableNeverAnalyzed)
     ASSERT_TRUE(jp.JzSelect(1, {}));
     EXPECT_EQ(e.c->scalar(tuples).toDouble(), 3);
 }
+
+// The statistics check belongs to the run, not to each month: a line table that loses its
+// statistics after the first month's selection keeps none through the other eleven.
+TEST(PostingSums, ATwelveMonthRunChecksTheStatisticsOnce)
+{
+    PostingEnv e;
+    if (e.c->isSqlite()) GTEST_SKIP() << "PostgreSQL keeps the statistics the planner reads";
+    const QString tuples = QStringLiteral("SELECT reltuples FROM pg_class WHERE oid = to_regclass('gl_accvouch')");
+    e.code(QStringLiteral("8801"), 1, true);
+    const auto fill = [&] {
+        e.c->Execute(QStringLiteral("TRUNCATE GL_accvouch")); // as never analyzed
+        for (int m = 1; m <= 12; ++m) {
+            Line l;
+            l.period = m;
+            l.ccode = QStringLiteral("8801");
+            l.md = Y(m);
+            e.line(l);
+        }
+        ASSERT_LT(e.c->scalar(tuples).toDouble(), 0);
+    };
+    fill();
+    auto jp = e.posting();
+    ASSERT_TRUE(jp.JzSelect(1, {}));
+    EXPECT_EQ(e.c->scalar(tuples).toDouble(), 12);
+    fill();
+    for (int m = 2; m <= 12; ++m) {
+        ASSERT_TRUE(jp.JzSelect(m, {})) << m;
+        EXPECT_EQ(e.c->scalar(QStringLiteral("SELECT count(*) FROM GL_mpostcond1")).toInt(), 1) << m;
+    }
+    EXPECT_LT(e.c->scalar(tuples).toDouble(), 0);
+}

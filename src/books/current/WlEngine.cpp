@@ -186,10 +186,22 @@ struct WlStatement {
     QVariantList params;
 };
 
+// The chart's flags an account of the side and view must carry (on alias code).
+QStringList wlAccountFlags(const WlCond& c)
+{
+    const WlView view = viewOf(c.kind);
+    QStringList f;
+    f << (sideOf(c.kind) == WlSide::Customer ? QStringLiteral("code.bcus = 1") : QStringLiteral("code.bsup = 1"));
+    if (view == wlDept) f << QStringLiteral("code.bdept = 1");
+    if (view == wlProject) f << QStringLiteral("code.bitem = 1");
+    return f;
+}
+
 // Table t (GL_accass or GL_accvouch) with the code archive and the unit archive, the
-// conditions of the side, view and condition, and the operator's rights.
+// conditions of the side, view and condition, and the operator's rights. With accountList
+// and no join, the accounts are bound: those given, or else read from the chart.
 WlStatement wlStatement(SysObject& sys, const WlCond& c, const QString& table, bool rights, bool codeJoin = true,
-                        bool accountList = true)
+                        bool accountList = true, const QStringList* accounts = nullptr)
 {
     const WlSide side = sideOf(c.kind);
     const WlView view = viewOf(c.kind);
@@ -209,15 +221,12 @@ WlStatement wlStatement(SysObject& sys, const WlCond& c, const QString& table, b
     // caller gates foreign and quantity sums.
     s.from = source + (codeJoin ? QStringLiteral(" t INNER JOIN code ON code.ccode = t.ccode") : QStringLiteral(" t"));
     QStringList w;
-    QStringList codeFlags;
-    codeFlags << (side == WlSide::Customer ? QStringLiteral("code.bcus = 1") : QStringLiteral("code.bsup = 1"));
+    const QStringList codeFlags = wlAccountFlags(c);
     w << unitCol + QStringLiteral(" IS NOT NULL");
     const WlRole r1 = classRoleOf(view), r2 = detailRoleOf(view);
     for (WlRole r : {r1, r2})
         if (r != WlRole::Period) w << wlKeyExpr(r, side) + QStringLiteral(" IS NOT NULL");
-    if (view == wlDept) codeFlags << QStringLiteral("code.bdept = 1");
     if (view == wlProject) {
-        codeFlags << QStringLiteral("code.bitem = 1");
         w << QStringLiteral("t.citem_class = ?");
         s.params << c.itemClass.trimmed();
     }
@@ -227,10 +236,16 @@ WlStatement wlStatement(SysObject& sys, const WlCond& c, const QString& table, b
         // The accounts as bound values: a plain test on the row, no join or sub-select the
         // server could plan around.
         QStringList marks;
-        DbConnection& db = *sys.AccConn();
-        for (DbQuery q = db.query(QStringLiteral("SELECT code.ccode FROM code WHERE %1").arg(codeFlags.join(QStringLiteral(" AND ")))); q.next();) {
+        const auto bind = [&](const QString& code) {
             marks << QStringLiteral("?");
-            s.params << q.value(0).toString();
+            s.params << code;
+        };
+        if (accounts) {
+            for (const QString& code : *accounts) bind(code);
+        } else {
+            DbConnection& db = *sys.AccConn();
+            for (DbQuery q = db.query(QStringLiteral("SELECT code.ccode FROM code WHERE %1").arg(codeFlags.join(QStringLiteral(" AND ")))); q.next();)
+                bind(q.value(0).toString());
         }
         w << (marks.isEmpty() ? QStringLiteral("1 = 2") : QStringLiteral("t.ccode IN (%1)").arg(marks.join(QLatin1Char(','))));
     } else {
@@ -500,12 +515,18 @@ WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, b
     // The account is grouped once even when it is a key.
     const QString group = k1 == QLatin1String("t.ccode") || k2 == QLatin1String("t.ccode") ? QStringLiteral(" GROUP BY %1, %2").arg(k1, k2)
                                                                                            : QStringLiteral(" GROUP BY %1, %2, t.ccode").arg(k1, k2);
-    QHash<QString, QPair<bool, bool>> accountKinds; // code -> (has currency, has unit)
-    for (DbQuery q = db.query(QStringLiteral("SELECT ccode, cexch_name, cmeasure FROM code")); q.next();)
-        accountKinds.insert(q.value(0).toString().trimmed(), {!q.value(1).isNull() && !q.value(1).toString().trimmed().isEmpty(),
-                                                              !q.value(2).isNull() && !q.value(2).toString().trimmed().isEmpty()});
     // PostgreSQL groups faster with the accounts bound, SQLite with the chart's sub-select.
     const bool accountList = !db.isSqlite();
+    // One read of the chart: each account's currency and unit, and the accounts to bind.
+    QHash<QString, QPair<bool, bool>> accountKinds; // code -> (has currency, has unit)
+    QStringList accounts;
+    for (DbQuery q = db.query(QStringLiteral("SELECT ccode, cexch_name, cmeasure, CASE WHEN %1 THEN 1 ELSE 0 END FROM code")
+                                  .arg(wlAccountFlags(c).join(QStringLiteral(" AND "))));
+         q.next();) {
+        accountKinds.insert(q.value(0).toString().trimmed(), {!q.value(1).isNull() && !q.value(1).toString().trimmed().isEmpty(),
+                                                              !q.value(2).isNull() && !q.value(2).toString().trimmed().isEmpty()});
+        if (accountList && q.value(3).toInt() == 1) accounts << q.value(0).toString();
+    }
     // One grouped statement read forward-only by position: the keys, then per kind (amount,
     // foreign, quantity) the sums in the order of wlFigureList.
     auto readSums = [&](const QString& sql, const QVariantList& params, bool posted) {
@@ -548,7 +569,7 @@ WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, b
     };
     if (view == wlSalesperson) {
         // Salespersons live on the voucher lines only: the opening items of period 0 and the lines.
-        WlStatement s = wlStatement(sys, c, QStringLiteral("GL_accvouch"), rights, false, accountList);
+        WlStatement s = wlStatement(sys, c, QStringLiteral("GL_accvouch"), rights, false, accountList, &accounts);
         s.where += QStringLiteral(" AND (t.iflag IS NULL OR t.iflag = 2) AND t.iperiod >= 0 AND t.iperiod <= %1").arg(c.monthTo);
         if (!c.includeUnposted) s.where += QStringLiteral(" AND (t.ibook = 1 OR t.iperiod = 0)");
         readSums(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4%5").arg(keys, wlFigureList(c.monthFrom, c.monthTo, false, false), s.from, s.where, group),
@@ -556,7 +577,7 @@ WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, b
     } else {
         for (bool posted : {true, false}) {
             if (!posted && !c.includeUnposted) break;
-            WlStatement s = wlStatement(sys, c, posted ? QStringLiteral("GL_accass") : QStringLiteral("GL_accvouch"), rights, false, accountList);
+            WlStatement s = wlStatement(sys, c, posted ? QStringLiteral("GL_accass") : QStringLiteral("GL_accvouch"), rights, false, accountList, &accounts);
             if (posted)
                 s.where += QStringLiteral(" AND t.iperiod >= 1 AND t.iperiod <= %1").arg(c.monthTo);
             else

@@ -85,6 +85,12 @@ QVector<BookPageRef> WlBalanceSource::pages() { return {BookPageRef{QString(), w
 BookPage WlBalanceSource::page(const BookPageRef& ref, PageStyle style, BookStop& stop)
 {
     BookPage p = wlPage(ref, c_);
+    // The table prints the window's months: "月份：" and the period text.
+    if (sys_) {
+        const auto& periods = sys_->Periods();
+        p.head.insert(QStringLiteral("Month"), QStringLiteral("月份：") + periods.MonthText(c_.monthFrom - 1) + QLatin1Char('-') +
+                                                   periods.MonthText(c_.monthTo - 1));
+    }
     const BookLayout l = layout(style);
     const int qd = wlQtyDecimals(*sys_);
     auto rowOf = [&](const QStringList& keys, const WlFigures& f) {

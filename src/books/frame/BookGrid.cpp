@@ -90,6 +90,20 @@ QPair<int, int> BookHeaderView::groupSpan(int col) const
     return {first, last};
 }
 
+ui::HeadingFit BookHeaderView::cellFit(const QRect& r, const QString& text) const
+{
+    // The style's header frame takes about two pixels on each side.
+    return ui::fitHeading(text, font(), viewport(), r.width() - 4, r.height() - 2);
+}
+
+ui::HeadingFit BookHeaderView::captionFit(int logical) const
+{
+    if (!layout_ || logical < 0 || logical >= layout_->count()) return {};
+    const BookColumn& c = layout_->columns[logical];
+    const int h = height(), half = h / 2;
+    return cellFit(c.group.isEmpty() ? QRect(0, 0, sectionSize(logical), h) : QRect(0, 0, sectionSize(logical), h - half), c.caption);
+}
+
 void BookHeaderView::paintSection(QPainter* p, const QRect& rect, int logical) const
 {
     if (!rect.isValid()) return;
@@ -100,17 +114,14 @@ void BookHeaderView::paintSection(QPainter* p, const QRect& rect, int logical) c
         initStyleOption(&opt);
         opt.rect = r;
         opt.section = logical;
-        opt.text = text;
-        opt.textAlignment = Qt::AlignCenter;
         opt.position = QStyleOptionHeader::Middle;
-        // A caption wider than its cell (a year over two narrow columns) is set smaller.
-        const QFont saved = p->font();
-        QFont f = font();
-        while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(text) > r.width() - 4)
-            f.setPointSizeF(f.pointSizeF() - 0.5);
-        p->setFont(f);
-        opt.fontMetrics = QFontMetrics(f);
+        opt.text.clear();
         style()->drawControl(QStyle::CE_Header, &opt, p, this);
+        // A caption wider than its cell takes more lines where the cell is high enough, and
+        // is set smaller only as far as it must.
+        const QFont saved = p->font();
+        p->setPen(palette().color(QPalette::ButtonText));
+        ui::drawHeading(*p, QRectF(r).adjusted(2, 1, -2, -1), cellFit(r, text), Qt::AlignHCenter);
         p->setFont(saved);
     };
     p->save();

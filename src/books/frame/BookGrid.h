@@ -5,6 +5,7 @@
 // control, so print and export read exactly what the grid shows.
 #include "books/frame/BookModel.h"
 #include "platform/print/PrintData.h"
+#include "platform/ui/GridFit.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
@@ -38,11 +39,15 @@ public:
     explicit BookHeaderView(QWidget* parent = nullptr);
     void setBookLayout(const BookLayout* layout) { layout_ = layout; viewport()->update(); }
     QSize sizeHint() const override;
+    // How column logical's own caption is laid out in its cell (the lower row under a group,
+    // both rows otherwise): font and lines.
+    ui::HeadingFit captionFit(int logical) const;
 
 protected:
     void paintSection(QPainter* p, const QRect& rect, int logical) const override;
 
 private:
+    ui::HeadingFit cellFit(const QRect& r, const QString& text) const;
     // First and last column of the group around col (the column itself without a group).
     QPair<int, int> groupSpan(int col) const;
     const BookLayout* layout_ = nullptr;

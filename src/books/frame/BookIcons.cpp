@@ -136,6 +136,17 @@ QPixmap draw(const QString& command)
         p.drawRoundedRect(QRectF(5, 15, 22, 14), 2, 2);
         p.setBrush(kInk);
         p.drawEllipse(QPointF(16, 21), 2, 2);
+    } else if (command == QLatin1String("rDigestOpt")) {
+        // A page whose summary line is marked, and the pen that writes it.
+        page(p, QRectF(3, 3, 20, 26));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xf3, 0xd2, 0x6b));
+        p.drawRect(QRectF(5, 11, 16, 4));
+        p.setPen(QPen(kInk, 1.5));
+        p.drawLine(QPointF(6, 13), QPointF(20, 13));
+        p.setPen(QPen(kInk, 1.2));
+        p.setBrush(kBlue);
+        p.drawPolygon(QPolygonF{QPointF(27, 10), QPointF(30, 13), QPointF(19, 26), QPointF(15, 28), QPointF(16, 23)});
     } else if (command == QLatin1String("rHelp")) {
         p.setPen(QPen(kBlue, 2));
         p.setBrush(QColor(0xd6, 0xe6, 0xf5));

@@ -62,8 +62,8 @@ void drawFitted(QPainter& p, const QRectF& r, const QString& text, int align, co
     QFont f = base;
     const int flags = (align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
     if (wrap) {
-        // Captions may take two lines before they shrink. They repeat on every page: the size
-        // a caption takes in its cell is found once.
+        // Wrapped body texts may take two lines before they shrink. They repeat on every page:
+        // the size a text takes in its cell is found once.
         thread_local QHash<QString, double> fitted;
         const QString key = QString::number(p.device()->logicalDpiX()) + QChar(0x1F) + base.key() + QChar(0x1F)
                             + QString::number(inner.width(), 'f', 2) + QChar(0x1F) + QString::number(inner.height(), 'f', 2)
@@ -109,6 +109,26 @@ void drawFitted(QPainter& p, const QRectF& r, const QString& text, int align, co
     }
     const QString shown = w > inner.width() ? fm.elidedText(text, Qt::ElideRight, inner.width()) : text;
     p.drawText(inner, flags | Qt::TextSingleLine, shown);
+}
+
+// A column caption in its cell, laid out as the grid's header lays it out on screen (more
+// lines first, then smaller), but never cut: paper cannot be widened. Captions repeat on every
+// page: the way one takes its cell is found once.
+void drawCaptionCell(QPainter& p, const QRectF& r, const QString& text, const QFont& base)
+{
+    if (text.isEmpty()) return;
+    const double pad = std::min(r.width() * 0.08, r.height() * 0.15);
+    const QRectF inner = r.adjusted(pad, 0, -pad, 0);
+    thread_local QHash<QString, ui::HeadingFit> fitted;
+    const QString key = QString::number(p.device()->logicalDpiX()) + QChar(0x1F) + base.key() + QChar(0x1F)
+                        + QString::number(inner.width(), 'f', 2) + QChar(0x1F) + QString::number(inner.height(), 'f', 2)
+                        + QChar(0x1F) + text;
+    auto known = fitted.constFind(key);
+    if (known == fitted.cend()) {
+        if (fitted.size() > 20000) fitted.clear();
+        known = fitted.insert(key, ui::fitHeading(text, base, p.device(), inner.width(), inner.height(), false));
+    }
+    ui::drawHeading(p, inner, *known, Qt::AlignHCenter);
 }
 
 // Body cells of the pages: the painter holds the body font, each text is laid out once into
@@ -529,7 +549,7 @@ void PrintEngine::paintCaptions(QPainter& p, const QVector<int>& cols, double x0
                 for (int j = i; j < i + span; ++j) used[rr][j] = true;
             const QRectF rect = toDev(xs[i], y0 + r * rowH_, xs[i + span] - xs[i], down * rowH_, k);
             p.drawRect(rect);
-            drawFitted(p, rect, t, Qt::AlignHCenter, f, true);
+            drawCaptionCell(p, rect, t, f);
         }
 }
 

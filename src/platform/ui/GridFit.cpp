@@ -1,7 +1,11 @@
 #include "GridFit.h"
 
 #include <QAbstractItemModel>
+#include <algorithm>
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
 #include <QHeaderView>
 #include <QPointer>
 #include <QStyle>
@@ -70,6 +74,79 @@ void keepNumbersWhole(QTableView* view)
     QObject::connect(m, &QAbstractItemModel::rowsInserted, view, later);
     QObject::connect(m, &QAbstractItemModel::dataChanged, view, later);
     QObject::connect(m, &QAbstractItemModel::layoutChanged, view, later);
+}
+
+namespace {
+
+// Where the heading's lines start at font f within width; fits is false when more than
+// maxLines are needed or a line (a Latin word) is wider than the cell.
+QList<int> headingLineStarts(const QString& text, const QFont& f, const QPaintDevice* device, double width, int maxLines,
+                             bool* fits)
+{
+    QTextLayout layout(text, f, const_cast<QPaintDevice*>(device));
+    QTextOption o;
+    o.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(o);
+    QList<int> starts;
+    *fits = true;
+    layout.beginLayout();
+    for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+        l.setLineWidth(width);
+        if (l.naturalTextWidth() > width + 0.01) *fits = false;
+        starts << l.textStart();
+    }
+    layout.endLayout();
+    if (starts.size() > maxLines) *fits = false;
+    return starts;
+}
+
+} // namespace
+
+HeadingFit fitHeading(const QString& text, const QFont& base, const QPaintDevice* device, double width, double height, bool cut)
+{
+    HeadingFit fit;
+    fit.font = base;
+    if (text.isEmpty()) return fit;
+    width = std::max(1.0, width);
+    const bool points = base.pointSizeF() > 0;
+    const double size = points ? base.pointSizeF() : base.pixelSize();
+    // Paper keeps every character: it shrinks as far as it must (a fifth of the size at most).
+    const double floor = size * (cut ? kHeadingFloor : 0.2);
+    const double step = std::max(0.25, size * 0.05);
+    for (double s = size;; s = std::max(floor, s - step)) {
+        QFont f = base;
+        if (points) f.setPointSizeF(s);
+        else f.setPixelSize(std::max(1, int(s)));
+        const QFontMetricsF fm(f, const_cast<QPaintDevice*>(device));
+        const int maxLines = std::max(1, int((height + 0.5) / fm.height()));
+        bool fits = false;
+        const QList<int> starts = headingLineStarts(text, f, device, width, maxLines, &fits);
+        if (!fits && s > floor) continue;
+        fit.font = f;
+        fit.elided = !fits && cut;
+        const int shown = cut ? std::min<int>(int(starts.size()), maxLines) : int(starts.size());
+        for (int i = 0; i < shown; ++i) {
+            // The last line the cell holds takes the rest of the text.
+            const int end = i + 1 < starts.size() && i + 1 < shown ? starts[i + 1] : int(text.size());
+            const QString line = text.mid(starts[i], end - starts[i]).trimmed();
+            fit.lines << (fit.elided ? fm.elidedText(line, Qt::ElideRight, width) : line);
+        }
+        return fit;
+    }
+}
+
+void drawHeading(QPainter& p, const QRectF& rect, const HeadingFit& fit, int align)
+{
+    if (fit.lines.isEmpty()) return;
+    p.setFont(fit.font);
+    const QFontMetricsF fm(fit.font, p.device());
+    const double lineH = fm.height();
+    double y = rect.top() + (rect.height() - lineH * fit.lines.size()) / 2;
+    const int flags = (align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter | Qt::TextSingleLine;
+    for (const QString& l : fit.lines) {
+        p.drawText(QRectF(rect.left(), y, rect.width(), lineH), flags, l);
+        y += lineH;
+    }
 }
 
 } // namespace gl::ui

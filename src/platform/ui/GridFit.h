@@ -1,8 +1,13 @@
 #pragma once
 // Number cells are never cut: a grid column is at least as wide as the widest amount or
 // quantity it shows. Widths only grow; an operator's wider column stays.
+#include <QFont>
 #include <QString>
+#include <QStringList>
 
+class QPaintDevice;
+class QPainter;
+class QRectF;
 class QTableView;
 
 namespace gl::ui {
@@ -16,5 +21,23 @@ void fitNumberColumns(QTableView* view, int onlyCol = -1);
 
 // The same now and whenever the view's rows change (once per turn of the event loop).
 void keepNumbersWhole(QTableView* view);
+
+// A column heading laid out in its cell, the same on screen and paper: at the base size on as
+// many lines as the cell's height holds (a CJK text breaks between any two characters, a Latin
+// one at blanks); only what still does not fit is set smaller. With cut (the screen) never
+// below the floor, and what still does not fit is cut at the end of its last line ("…");
+// paper keeps every character and shrinks as far as it must.
+struct HeadingFit {
+    QFont font;
+    QStringList lines;
+    bool elided = false;
+};
+// The floor of a heading's font: four fifths of the base size.
+constexpr double kHeadingFloor = 0.8;
+HeadingFit fitHeading(const QString& text, const QFont& base, const QPaintDevice* device, double width, double height,
+                      bool cut = true);
+// Draws a fitted heading in rect, its lines centred as a block; align gives the horizontal
+// alignment of each line.
+void drawHeading(QPainter& p, const QRectF& rect, const HeadingFit& fit, int align);
 
 } // namespace gl::ui

@@ -79,6 +79,13 @@ void ensurePostCondTables(DbConnection& c)
                            .smallint(QStringLiteral("ino_id")));
 }
 
+void analyzeLinesIfNeverAnalyzed(DbConnection& c)
+{
+    // Without statistics PostgreSQL plans every month's statements for a line or two.
+    if (!c.isSqlite() && c.scalar(QStringLiteral("SELECT reltuples < 0 FROM pg_class WHERE oid = to_regclass('gl_accvouch')")).toBool())
+        c.Execute(QStringLiteral("ANALYZE GL_accvouch"));
+}
+
 int GL_P_JZA(DbConnection& c, int period, int cashierSign, const JzCondition& cond, int masterSign)
 {
     ensurePostCondTables(c);
@@ -103,10 +110,6 @@ int GL_P_JZA(DbConnection& c, int period, int cashierSign, const JzCondition& co
             " AND (A.iflag = 1 OR EXISTS (SELECT 1 FROM gl_ltdata1 B"
             " WHERE B.iperiod = A.iperiod AND B.isignseq = A.isignseq AND B.ino_id = A.ino_id"
             " AND B.cMaster IS NOT NULL AND B.cMaster <> ''))");
-    // A line table that was never analyzed (filled in bulk a moment ago) gets its statistics
-    // first: without them PostgreSQL plans every month's statements for a line or two.
-    if (!c.isSqlite() && c.scalar(QStringLiteral("SELECT reltuples < 0 FROM pg_class WHERE oid = to_regclass('gl_accvouch')")).toBool())
-        c.Execute(QStringLiteral("ANALYZE GL_accvouch"));
     const int n = int(c.Execute(sql, params));
     // The sums and the marking join the selection to the lines: with the selection's real
     // size known, PostgreSQL reads the month's lines once by hash instead of one index

@@ -32,6 +32,10 @@ QString jzConditionSql(const JzCondition& cond, const QString& alias, QVariantLi
 // Creates GL_mpostcond1 and gl_mpostcond when the company database lacks them.
 void ensurePostCondTables(DbConnection& c);
 
+// PostgreSQL: analyzes the line table when it was never analyzed (filled in bulk a moment
+// ago); a posting run calls it once before its first selection. No-op on SQLite.
+void analyzeLinesIfNeverAnalyzed(DbConnection& c);
+
 // Fills GL_mpostcond1 with every unposted voucher of the period that matches the condition
 // and may be posted: audited and not marked in error, signed by the cashier when
 // cashierSign is 1 and the voucher touches a cash or bank account, signed by the supervisor
