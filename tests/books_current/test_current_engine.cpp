@@ -138,6 +138,20 @@ TEST_F(CurrentEngine, BalanceTablePrintHeadingNamesItsMonths)
     }
 }
 
+// The detail ledger prints its period as the window's months after "期间：", a start after the
+// first month (an opening row on top) included; it used to print "1-2月".
+TEST_F(CurrentEngine, DetailLedgerPrintHeadingNamesItsPeriod)
+{
+    for (auto [kind, from, to, text] : {std::tuple{22, 1, 2, "期间：2026.01-2026.02"}, std::tuple{22, 2, 3, "期间：2026.02-2026.03"},
+                                        std::tuple{36, 3, 3, "期间：2026.03-2026.03"}}) {
+        WlDetailSource src(sys, cond(kind, from, to));
+        books::BookStop stop;
+        const books::BookPage p = src.page(src.pages().value(0), books::PageStyle::Je, stop);
+        EXPECT_EQ(p.head.value(QStringLiteral("Month")), QString::fromUtf8(text)) << kind << ' ' << from;
+        EXPECT_FALSE(p.rows.isEmpty()) << kind << ' ' << from;
+    }
+}
+
 TEST_F(CurrentEngine, BalanceTableStaysWholeWhenItsStopTestRunsStatements)
 {
     // The grouped rows are read typed, one at a time: a window's stop test that runs a

@@ -120,6 +120,33 @@ TEST(PostingSums, SelectionAnalyzesALineTableNeverAnalyzed)
 
 // The statistics check belongs to the run, not to each month: a line table that loses its
 // statistics after the first month's selection keeps none through the other eleven.
+// The selection tables are looked for once per run: a table dropped after the first month
+// is not made again by the eleven months that follow (each month used to look for both).
+TEST(PostingSums, ATwelveMonthRunLooksForItsTablesOnce)
+{
+    PostingEnv e;
+    e.code(QStringLiteral("8801"), 1, true);
+    for (int m = 1; m <= 12; ++m) {
+        Line l;
+        l.period = m;
+        l.ccode = QStringLiteral("8801");
+        l.md = Y(m);
+        e.line(l);
+    }
+    auto jp = e.posting();
+    ASSERT_TRUE(jp.JzSelect(1, {}));
+    e.c->Execute(QStringLiteral("DROP TABLE gl_mpostcond"));
+    for (int m = 2; m <= 12; ++m) {
+        ASSERT_TRUE(jp.JzSelect(m, {})) << m;
+        EXPECT_EQ(e.c->scalar(QStringLiteral("SELECT count(*) FROM GL_mpostcond1")).toInt(), 1) << m;
+    }
+    EXPECT_FALSE(e.c->tableExists(QStringLiteral("gl_mpostcond")));
+    // A new run makes what is missing before it selects.
+    auto next = e.posting();
+    ASSERT_TRUE(next.JzSelect(12, {}));
+    EXPECT_TRUE(e.c->tableExists(QStringLiteral("gl_mpostcond")));
+}
+
 TEST(PostingSums, ATwelveMonthRunChecksTheStatisticsOnce)
 {
     PostingEnv e;

@@ -33,13 +33,22 @@ void wlPutTriple(QStringList& cells, const BookLayout& l, const QString& name, d
 
 int wlQtyDecimals(SysObject& sys) { return sys.AccInfo().QtyDecimals; }
 
-// A page of a book with its print head (title and months).
-BookPage wlPage(const BookPageRef& ref, const WlCond& c)
+// The months as the window shows them: "2026.01-2026.02"; a start before the first month reads "期初".
+QString wlPeriodText(const SysObject* sys, const WlCond& c)
+{
+    if (!sys) return {};
+    const auto& periods = sys->Periods();
+    const QString from = c.monthFrom < 1 ? QStringLiteral("期初") : periods.MonthText(c.monthFrom - 1);
+    return from + QLatin1Char('-') + periods.MonthText(c.monthTo - 1);
+}
+
+// A page of a book with its print head: title, and the months after their label.
+BookPage wlPage(const BookPageRef& ref, const WlCond& c, const SysObject* sys, const QString& monthLabel)
 {
     BookPage p;
     p.ref = ref;
     p.head.insert(QStringLiteral("Header"), wlTitle(c.kind));
-    p.head.insert(QStringLiteral("Month"), QStringLiteral("%1-%2月").arg(c.monthFrom).arg(c.monthTo));
+    p.head.insert(QStringLiteral("Month"), monthLabel + wlPeriodText(sys, c));
     return p;
 }
 
@@ -84,13 +93,7 @@ QVector<BookPageRef> WlBalanceSource::pages() { return {BookPageRef{QString(), w
 
 BookPage WlBalanceSource::page(const BookPageRef& ref, PageStyle style, BookStop& stop)
 {
-    BookPage p = wlPage(ref, c_);
-    // The table prints the window's months: "月份：" and the period text.
-    if (sys_) {
-        const auto& periods = sys_->Periods();
-        p.head.insert(QStringLiteral("Month"), QStringLiteral("月份：") + periods.MonthText(c_.monthFrom - 1) + QLatin1Char('-') +
-                                                   periods.MonthText(c_.monthTo - 1));
-    }
+    BookPage p = wlPage(ref, c_, sys_.get(), QStringLiteral("月份："));
     const BookLayout l = layout(style);
     const int qd = wlQtyDecimals(*sys_);
     auto rowOf = [&](const QStringList& keys, const WlFigures& f) {
@@ -249,7 +252,7 @@ BookRow wlDetailBookRow(const WlDetailRow& d, const BookLayout& l, int qd)
 
 BookPage WlDetailSource::page(const BookPageRef& ref, PageStyle style, BookStop& stop)
 {
-    BookPage p = wlPage(ref, c_);
+    BookPage p = wlPage(ref, c_, sys_.get(), QStringLiteral("期间："));
     const BookLayout l = layout(style);
     const int qd = wlQtyDecimals(*sys_);
     WlCond c = c_;

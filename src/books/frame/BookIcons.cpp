@@ -83,7 +83,7 @@ QPixmap draw(const QString& command)
     } else if (command == QLatin1String("rDataOut")) {
         page(p, QRectF(3, 3, 18, 25));
         arrow(p, QPointF(13, 16), QPointF(29, 16), kGreen);
-    } else if (command == QLatin1String("rSearch") || command == QLatin1String("rFind")) {
+    } else if (command == QLatin1String("rSearch") || command == QLatin1String("rQuery") || command == QLatin1String("rFind")) {
         magnifier(p, QPointF(13, 13), 8);
     } else if (command == QLatin1String("rFilt")) {
         p.setPen(QPen(kInk, 1.5));
@@ -98,11 +98,21 @@ QPixmap draw(const QString& command)
         for (qreal x : {11.0, 17.0, 23.0}) p.drawLine(QPointF(x, 5), QPointF(x, 27));
         p.drawLine(QPointF(3, 11), QPointF(29, 11));
         arrow(p, QPointF(26, 19), QPointF(8, 19), kBlue);
-    } else if (command == QLatin1String("rDrillMXZ") || command == QLatin1String("rDrillZZ") || command == QLatin1String("rDrillPZ")) {
+    } else if (command == QLatin1String("rDrill") || command == QLatin1String("rDrillMXZ") || command == QLatin1String("rDrillZZ") ||
+               command == QLatin1String("rDrillPZ")) {
         // A book and the page it opens.
         page(p, QRectF(3, 3, 15, 20));
         page(p, QRectF(14, 9, 15, 20));
         arrow(p, QPointF(9, 26), QPointF(17, 19), kRed);
+    } else if (command == QLatin1String("rBalance")) {
+        // The ledger bound at its spine, a total ruled under its figures.
+        p.setPen(QPen(kInk, 1.5));
+        p.setBrush(QColor(0x7d, 0x8e, 0xa0));
+        p.drawRoundedRect(QRectF(4, 3, 7, 26), 2, 2);
+        page(p, QRectF(9, 3, 19, 26));
+        p.setPen(QPen(kBlue, 2.5, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(13, 21), QPointF(25, 21));
+        p.drawLine(QPointF(13, 24.5), QPointF(25, 24.5));
     } else if (command == QLatin1String("rCheck")) {
         // A page ticked off.
         page(p, QRectF(3, 3, 19, 25));

@@ -88,7 +88,6 @@ void analyzeLinesIfNeverAnalyzed(DbConnection& c)
 
 int GL_P_JZA(DbConnection& c, int period, int cashierSign, const JzCondition& cond, int masterSign)
 {
-    ensurePostCondTables(c);
     c.Execute(QStringLiteral("DELETE FROM GL_mpostcond1"));
     QVariantList params;
     params << period;

@@ -29,7 +29,8 @@ struct JzCondition {
 // The condition as SQL over alias.isignseq / alias.ino_id, values appended to params.
 QString jzConditionSql(const JzCondition& cond, const QString& alias, QVariantList& params);
 
-// Creates GL_mpostcond1 and gl_mpostcond when the company database lacks them.
+// Creates GL_mpostcond1 and gl_mpostcond when the company database lacks them; a posting run
+// calls it once before its first selection.
 void ensurePostCondTables(DbConnection& c);
 
 // PostgreSQL: analyzes the line table when it was never analyzed (filled in bulk a moment
@@ -40,7 +41,7 @@ void analyzeLinesIfNeverAnalyzed(DbConnection& c);
 // and may be posted: audited and not marked in error, signed by the cashier when
 // cashierSign is 1 and the voucher touches a cash or bank account, signed by the supervisor
 // when masterSign is 1. Voided vouchers are taken as they stand (their lines carry no sums).
-// Returns the number of vouchers selected.
+// Returns the number of vouchers selected. The selection table must exist (ensurePostCondTables).
 int GL_P_JZA(DbConnection& c, int period, int cashierSign, const JzCondition& cond, int masterSign);
 
 // Sums of the valid lines of the vouchers in GL_mpostcond1 per account and auxiliary key
