@@ -12,7 +12,7 @@ using namespace gl::books::current;
 namespace gl::test {
 
 // 总账 (back to the balance table), 凭证 and 查询 of the detail ledgers have their pictures
-// like the other buttons; 明细 and 查询 of the balance tables too.
+// like the other buttons; 明细, 查询 and 小计 of the balance tables too.
 TEST_F(CurrentEnv, BookButtonsHaveTheirPictures)
 {
     for (int kind : {22, 36, 2, 12}) {
@@ -24,7 +24,7 @@ TEST_F(CurrentEnv, BookButtonsHaveTheirPictures)
         WlBookWindow w(sys, c);
         w.show(); // the toolbar is laid out when the window first shows
         QStringList buttons{QStringLiteral("tbDrill"), QStringLiteral("tbQuery")};
-        if (kind > 20) buttons << QStringLiteral("tbBalance");
+        buttons << (kind > 20 ? QStringLiteral("tbBalance") : QStringLiteral("tbXJ"));
         for (const QString& name : buttons) {
             const QAction* a = w.toolBar()->findChild<QAction*>(name);
             ASSERT_NE(a, nullptr) << kind << ' ' << name.toStdString();

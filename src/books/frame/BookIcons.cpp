@@ -113,6 +113,16 @@ QPixmap draw(const QString& command)
         p.setPen(QPen(kBlue, 2.5, Qt::SolidLine, Qt::FlatCap));
         p.drawLine(QPointF(13, 21), QPointF(25, 21));
         p.drawLine(QPointF(13, 24.5), QPointF(25, 24.5));
+    } else if (command == QLatin1String("rXJ")) {
+        // Groups of lines, each closed by its subtotal.
+        page(p, QRectF(4, 3, 24, 26));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xd6, 0xe6, 0xf5));
+        p.drawRect(QRectF(5, 14, 22, 3));
+        p.drawRect(QRectF(5, 24, 22, 3));
+        p.setPen(QPen(kBlue, 2, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(14, 15.5), QPointF(26, 15.5));
+        p.drawLine(QPointF(14, 25.5), QPointF(26, 25.5));
     } else if (command == QLatin1String("rCheck")) {
         // A page ticked off.
         page(p, QRectF(3, 3, 19, 25));
