@@ -118,14 +118,11 @@ TEST(PostingSums, SelectionAnalyzesALineTableNeverAnalyzed)
     EXPECT_EQ(e.c->scalar(tuples).toDouble(), 3);
 }
 
-// The statistics check belongs to the run, not to each month: a line table that loses its
-// statistics after the first month's selection keeps none through the other eleven.
-// The selection tables are looked for once per run: a table dropped after the first month
-// is not made again by the eleven months that follow (each month used to look for both).
-TEST(PostingSums, ATwelveMonthRunLooksForItsTablesOnce)
+namespace {
+
+// One posted-ready line of account 8801 in each of the twelve months.
+void oneLineEachMonth(PostingEnv& e)
 {
-    PostingEnv e;
-    e.code(QStringLiteral("8801"), 1, true);
     for (int m = 1; m <= 12; ++m) {
         Line l;
         l.period = m;
@@ -133,6 +130,17 @@ TEST(PostingSums, ATwelveMonthRunLooksForItsTablesOnce)
         l.md = Y(m);
         e.line(l);
     }
+}
+
+} // namespace
+
+// The selection tables are looked for once per run: a table dropped after the first month
+// is not made again by the eleven months that follow (each month used to look for both).
+TEST(PostingSums, ATwelveMonthRunLooksForItsTablesOnce)
+{
+    PostingEnv e;
+    e.code(QStringLiteral("8801"), 1, true);
+    oneLineEachMonth(e);
     auto jp = e.posting();
     ASSERT_TRUE(jp.JzSelect(1, {}));
     e.c->Execute(QStringLiteral("DROP TABLE gl_mpostcond"));
@@ -147,6 +155,8 @@ TEST(PostingSums, ATwelveMonthRunLooksForItsTablesOnce)
     EXPECT_TRUE(e.c->tableExists(QStringLiteral("gl_mpostcond")));
 }
 
+// The statistics check belongs to the run, not to each month: a line table that loses its
+// statistics after the first month's selection keeps none through the other eleven.
 TEST(PostingSums, ATwelveMonthRunChecksTheStatisticsOnce)
 {
     PostingEnv e;
@@ -155,13 +165,7 @@ TEST(PostingSums, ATwelveMonthRunChecksTheStatisticsOnce)
     e.code(QStringLiteral("8801"), 1, true);
     const auto fill = [&] {
         e.c->Execute(QStringLiteral("TRUNCATE GL_accvouch")); // as never analyzed
-        for (int m = 1; m <= 12; ++m) {
-            Line l;
-            l.period = m;
-            l.ccode = QStringLiteral("8801");
-            l.md = Y(m);
-            e.line(l);
-        }
+        oneLineEachMonth(e);
         ASSERT_LT(e.c->scalar(tuples).toDouble(), 0);
     };
     fill();
