@@ -234,6 +234,40 @@ TEST_F(BookFrame, NarrowHeadingsWrapBeforeTheyShrink)
     }
 }
 
+// A group's caption over two narrow columns (the year over month and day) is painted whole:
+// each section draws its frame over the whole group, so each must draw the whole text too.
+TEST_F(BookFrame, GroupCaptionIsWholeOverItsColumns)
+{
+    BookGrid grid;
+    BookLayout l;
+    const QString year = QStringLiteral("2026年");
+    l.columns = {{QStringLiteral("m"), QStringLiteral("月"), year, 400},
+                 {QStringLiteral("d"), QStringLiteral("日"), year, 400},
+                 {QStringLiteral("x"), QStringLiteral("摘要"), QString(), 2000}};
+    l.fixedCols = 2;
+    grid.setBook(l, {});
+    grid.resize(600, 200);
+    grid.show();
+    QCoreApplication::processEvents();
+    for (QHeaderView* header : grid.findChildren<QHeaderView*>()) {
+        if (header->orientation() != Qt::Horizontal || !header->isVisible()) continue;
+        QImage img(header->size(), QImage::Format_RGB32);
+        img.fill(Qt::white);
+        header->render(&img);
+        const int span = header->sectionSize(0) + header->sectionSize(1);
+        int left = span, right = -1;
+        for (int y = 2; y < header->height() / 2 - 2; ++y)
+            for (int x = 2; x < span - 2; ++x)
+                if (qGray(img.pixel(x, y)) < 96) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        const double advance = QFontMetricsF(header->font()).horizontalAdvance(year);
+        ASSERT_LT(advance, span - 4);
+        EXPECT_GE(right - left + 1, advance * 0.8) << header->parentWidget()->objectName().toStdString();
+    }
+}
+
 // On paper the same layout, but nothing is cut: a long heading in a narrow column keeps every
 // character, inside its own cell (above the first row), set smaller only as far as it must.
 TEST_F(BookFrame, LongHeadingsOnPaperStayWholeInTheirCell)

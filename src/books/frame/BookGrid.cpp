@@ -117,6 +117,10 @@ void BookHeaderView::paintSection(QPainter* p, const QRect& rect, int logical) c
         opt.position = QStyleOptionHeader::Middle;
         opt.text.clear();
         style()->drawControl(QStyle::CE_Header, &opt, p, this);
+        // The style paints a cell's frame over the whole cell, past the section's clip: a
+        // group's text is drawn over the whole group too, or the next section's frame hides
+        // the part of it that lies over the sections painted before.
+        p->setClipRect(r);
         // A caption wider than its cell takes more lines where the cell is high enough, and
         // is set smaller only as far as it must.
         const QFont saved = p->font();
