@@ -3,6 +3,7 @@
 #include "WindowShot.h"
 #include "books/current/CurrentArea.h"
 #include "books/current/WlWindows.h"
+#include "books/frame/BookCommands.h"
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
 #include "books/frame/DigestDisp.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -862,6 +864,142 @@ TEST_F(CurrentWindows, ConditionRefusesAClassOrSalespersonTheOperatorMayNotRead)
         runWlKind(k.kind);
         EXPECT_NE(openWlWindow(k.kind), nullptr);
         EXPECT_TRUE(ui::shownMessages().isEmpty()) << ui::shownMessages().value(0).text.toStdString();
+    }
+}
+
+// Detail ledgers show their months as the balance tables do, from the menu and from a drill,
+// and again after every new condition.
+TEST_F(CurrentWindows, DetailLedgersShowTheirMonths)
+{
+    const QString year = QString::number(sys->Periods().year);
+    const QString jan = year + QStringLiteral(".01-") + year + QStringLiteral(".02");
+    for (int kind : {21, 23, 26, 29}) {
+        SCOPED_TRACE(kind);
+        WlBookWindow* w = fromMenu(kind);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->LabPeriod && w->LblPeriod);
+        EXPECT_TRUE(w->LabPeriod->isVisibleTo(w) && w->LblPeriod->isVisibleTo(w));
+        EXPECT_EQ(w->LabPeriod->text(), QStringLiteral("月份:"));
+        EXPECT_EQ(w->LblPeriod->text(), jan);
+        // 查询 with other months.
+        answerDialog([](WlCondDialog* d) {
+            d->cboMonth1->setCurrentIndex(d->cboMonth1->findData(3));
+            d->cboMonth2->setCurrentIndex(d->cboMonth2->findData(3));
+        });
+        w->runCommand(QStringLiteral("rQuery"));
+        EXPECT_EQ(w->cond().monthFrom, 3);
+        EXPECT_EQ(w->LblPeriod->text(), year + QStringLiteral(".03-") + year + QStringLiteral(".03"));
+        w->close();
+    }
+    // A drill shows the table's months; the three-column table's run to the year's end.
+    WlBookWindow* ye = openCustomerTable(QStringLiteral("C9901"), QStringLiteral("C9902"));
+    ASSERT_NE(ye, nullptr);
+    WlBookWindow* mx = drillFrom(ye, QStringLiteral("code2"), QStringLiteral("8820"));
+    ASSERT_NE(mx, nullptr);
+    EXPECT_TRUE(mx->LblPeriod->isVisibleTo(mx));
+    EXPECT_EQ(mx->LblPeriod->text(), ye->LblPeriod->text());
+    EXPECT_EQ(mx->LblPeriod->text(), jan);
+    WlBookWindow* three = fromMenu(23);
+    ASSERT_NE(three, nullptr);
+    three->runCommand(QStringLiteral("rBalance"));
+    WlBookWindow* threeYe = openWlWindow(3);
+    ASSERT_NE(threeYe, nullptr);
+    EXPECT_FALSE(threeYe->LblPeriod->isVisibleTo(threeYe));
+    three->close();
+    selectRow(threeYe, 0);
+    threeYe->rDrill();
+    three = openWlWindow(23);
+    ASSERT_NE(three, nullptr);
+    EXPECT_TRUE(three->LblPeriod->isVisibleTo(three));
+    EXPECT_TRUE(three->LblPeriod->text().endsWith(year + QStringLiteral(".12"))) << three->LblPeriod->text().toStdString();
+}
+
+// The multi-column book's 总账 stays disabled when the text labels are turned off and on
+// (the toolbar built again); a detail ledger's stays enabled.
+TEST_F(CurrentWindows, MultiColumnBalanceButtonStaysDisabledWhenTheToolbarIsRebuilt)
+{
+    auto button = [](WlBookWindow* w) -> QAction* {
+        for (QAction* a : w->toolBar()->actions())
+            if (a->objectName() == QLatin1String("tbBalance")) return a;
+        return nullptr;
+    };
+    auto toggleLabels = [](WlBookWindow* w) {
+        std::unique_ptr<QMenu> menu(buildToolbarMenu(w));
+        auto* xz = menu->findChild<QAction*>(QStringLiteral("mnuTBXZ"));
+        ASSERT_NE(xz, nullptr);
+        xz->trigger();
+    };
+    for (auto [kind, enabled] : {std::pair{29, false}, std::pair{22, true}}) {
+        SCOPED_TRACE(kind);
+        WlBookWindow* w = fromMenu(kind);
+        ASSERT_NE(w, nullptr);
+        ASSERT_NE(button(w), nullptr);
+        EXPECT_EQ(button(w)->isEnabled(), enabled);
+        for (bool captions : {false, true, false, true}) {
+            toggleLabels(w);
+            ASSERT_NE(button(w), nullptr);
+            EXPECT_EQ(button(w)->text().isEmpty(), !captions);
+            EXPECT_EQ(button(w)->isEnabled(), enabled) << captions;
+        }
+    }
+}
+
+// Another account chosen in a detail ledger checks the account, then the class or the
+// salesperson(s) of the item combo: a refusal shows the prompt, empties the grid and puts the
+// combo back on the account shown; a readable account shows rows again.
+TEST_F(CurrentWindows, DetailAccountComboChecksTheAccountClassAndSalesperson)
+{
+    salespersonsAsPersons();
+    // Rights grow case by case: the accounts 8820 and 8821, then the salesperson 张三, then the
+    // customer C9901 (each case's rows stay readable before the choice).
+    ASSERT_TRUE(sys->SetOption(QStringLiteral("GL"), QStringLiteral("bQryCtlSubj"), QStringLiteral("True")));
+    c->Execute(QStringLiteral("INSERT INTO aa_holdauth (cBusObId, isUserGroup, cUserId, cACCode, cFuncId) VALUES ('code', 0, 'u9', '8820', 'R')"));
+    struct Case {
+        int kind;
+        const char* archive; // the rights granted before the case
+        const char* code;
+        const char* salesperson;
+        const char* unitClass;
+        const char* pick;     // the account chosen
+        const char* prompt;
+        const char* readable; // an account then shown with rows ("" none: the item stays refused)
+    };
+    for (const Case& k : {Case{21, "code", "8821", "", "", "774001", "此操作员无科目编码774001的权限", "8820"},
+                          Case{26, "person", "P1", "李四", "", "8820", "此操作员无业务员：李四的权限", ""},
+                          Case{27, "customer", "C9901", "", "X2", "8820", "此操作员无客户：乙公司的权限", ""}}) {
+        SCOPED_TRACE(k.kind);
+        rightsOnly(QString::fromLatin1(k.archive), QString::fromLatin1(k.code));
+        ASSERT_TRUE(sys->AccInfo().QryByKm && sys->AccInfo().AssRight);
+        WlCond wc;
+        wc.kind = k.kind;
+        wc.monthFrom = 1;
+        wc.monthTo = 2;
+        wc.salesperson = QString::fromUtf8(k.salesperson);
+        wc.unitClass = QString::fromUtf8(k.unitClass);
+        ASSERT_TRUE(showWlBook(wc, false, wlConditionUnits(*sys, wc)));
+        WlBookWindow* w = openWlWindow(k.kind);
+        ASSERT_NE(w, nullptr);
+        const bool rowsBefore = !w->currentPage().rows.isEmpty();
+        if (k.kind != 27) {
+            EXPECT_TRUE(rowsBefore); // (C9902's rows are not the operator's)
+        }
+        const QString shown = w->cboAccount->currentText();
+        ui::clearShownMessages();
+        w->cboAccount->setCurrentIndex(w->cboAccount->findData(QString::fromLatin1(k.pick)));
+        ASSERT_FALSE(ui::shownMessages().isEmpty());
+        EXPECT_EQ(ui::shownMessages().first().text, QString::fromUtf8(k.prompt));
+        EXPECT_EQ(ui::shownMessages().first().title, QStringLiteral("提示信息"));
+        EXPECT_TRUE(w->currentPage().rows.isEmpty()) << shownRows(w).toStdString();
+        EXPECT_EQ(w->cboAccount->currentText(), shown);
+        EXPECT_TRUE(w->cond().account.isEmpty());
+        if (*k.readable) {
+            ui::clearShownMessages();
+            w->cboAccount->setCurrentIndex(w->cboAccount->findData(QString::fromLatin1(k.readable)));
+            EXPECT_TRUE(ui::shownMessages().isEmpty()) << ui::shownMessages().value(0).text.toStdString();
+            EXPECT_EQ(w->cond().account, QString::fromLatin1(k.readable));
+            EXPECT_TRUE(shownRows(w).contains(QStringLiteral("1,180.00"))) << shownRows(w).toStdString();
+        }
+        w->close();
     }
 }
 

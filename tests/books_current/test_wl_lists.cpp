@@ -77,6 +77,32 @@ TEST_F(WlLists, ItemListsOfEveryViewInCodeOrder)
     EXPECT_EQ(wlItemComboCode(28, QStringLiteral("全部")), QString());
 }
 
+// The archives the books name their codes from, read by the one reader: accounts and
+// departments in code order, one unit alone, codes and names trimmed, a blank code left out.
+TEST_F(WlLists, ArchiveCodesOfTheBooksNames)
+{
+    c->Execute(QStringLiteral("INSERT INTO customer (cCusCode, cCusName, cCusAbbName, iID) VALUES ('C9900 ', '零公司', ' 零公司 ', 90)"));
+    c->Execute(QStringLiteral("INSERT INTO customer (cCusCode, cCusName, cCusAbbName, iID) VALUES (' ', '空', '空', 91)"));
+    auto codes = [](const QList<std::pair<QString, QString>>& rows) {
+        QStringList out;
+        for (const auto& [code, name] : rows) out << code;
+        return out;
+    };
+    for (WlRole role : {WlRole::Account, WlRole::Dept, WlRole::Unit}) {
+        const QStringList list = codes(wlArchiveCodes(*sys, role, WlSide::Customer));
+        EXPECT_TRUE(std::is_sorted(list.begin(), list.end(), wlCodeLess)) << list.join(QLatin1Char(',')).toStdString();
+        EXPECT_FALSE(list.contains(QString()));
+    }
+    EXPECT_TRUE(codes(wlArchiveCodes(*sys, WlRole::Account, WlSide::Customer)).contains(QStringLiteral("8820")));
+    EXPECT_TRUE(codes(wlArchiveCodes(*sys, WlRole::Dept, WlSide::Customer)).contains(QStringLiteral("Q1")));
+    const auto units = wlArchiveCodes(*sys, WlRole::Unit, WlSide::Customer);
+    EXPECT_TRUE(units.contains(std::pair{QStringLiteral("C9900"), QStringLiteral("零公司")}));
+    EXPECT_EQ(units.size(), c->scalar(QStringLiteral("SELECT count(*) FROM customer")).toInt() - 1);
+    EXPECT_EQ(wlArchiveCodes(*sys, WlRole::Unit, WlSide::Customer, {}, {}, QStringLiteral("C9902")),
+              (QList<std::pair<QString, QString>>{{QStringLiteral("C9902"), QStringLiteral("乙公司")}}));
+    EXPECT_TRUE(wlArchiveCodes(*sys, WlRole::Salesperson, WlSide::Customer).isEmpty());
+}
+
 // The checks of a chosen item: a unit by name, a class through every unit of it, salespersons
 // by name, accounts while rights by account apply; an administrator passes.
 TEST_F(WlLists, RightsOfAChosenItem)

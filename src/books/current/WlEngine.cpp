@@ -1,4 +1,5 @@
 #include "books/current/WlEngine.h"
+#include "books/current/WlLists.h"
 
 #include "books/chrono/XszEngine.h"
 #include "books/frame/DigestDisp.h"
@@ -355,56 +356,29 @@ QString wlFigureList(int p1, int p2, bool posted, bool gated = true, bool fromMo
 }
 
 
-// Order of codes: by their text, whatever the database's collation.
-bool wlCodeBefore(const QString& a, const QString& b) { return QString::compare(a, b) < 0; }
-
-// Names of the codes of a role, read once per load: by column position in one pass, kept in
-// code order and found by halving.
+// Names of the codes of a role, read once per load, kept in code order and found by halving.
 class WlNames {
 public:
     // only: the one unit of a book of one unit (its name alone is read).
     WlNames(SysObject& sys, WlRole role, WlSide side, const QString& itemClass, const QString& only = QString()) : role_(role)
     {
-        DbConnection& c = *sys.AccConn();
-        QString sql;
-        switch (role) {
-        case WlRole::Account: sql = QStringLiteral("SELECT ccode, ccode_name FROM code"); break;
-        case WlRole::Unit:
-            sql = side == WlSide::Customer ? QStringLiteral("SELECT cCusCode, cCusAbbName FROM customer")
-                                           : QStringLiteral("SELECT cVenCode, cVenAbbName FROM vendor");
-            break;
-        case WlRole::Dept: sql = QStringLiteral("SELECT cDepCode, cDepName FROM department"); break;
-        case WlRole::Project:
-            sql = QStringLiteral("SELECT citemcode, citemname FROM %1").arg(wlProjectTable(c, itemClass.trimmed()));
-            break;
-        case WlRole::UnitClass:
-            sql = side == WlSide::Customer ? QStringLiteral("SELECT cCCCode, cCCName FROM customerclass")
-                                           : QStringLiteral("SELECT cVCCode, cVCName FROM vendorclass");
-            break;
-        case WlRole::District: sql = QStringLiteral("SELECT cDCCode, cDCName FROM districtclass"); break;
-        default: return;
-        }
-        QVariantList p;
-        if (role == WlRole::Unit && !only.isEmpty()) {
-            sql += side == WlSide::Customer ? QStringLiteral(" WHERE cCusCode = ?") : QStringLiteral(" WHERE cVenCode = ?");
-            p << only;
-        }
-        for (RowScan q(c, sql, p); q.next();)
-            names_.push_back({QString::fromUtf8(q.utf8(0)).trimmed(), QString::fromUtf8(q.utf8(1)).trimmed()});
-        // Stable: of codes equal once trimmed, the one read last names it.
-        std::stable_sort(names_.begin(), names_.end(), [](const auto& a, const auto& b) { return wlCodeBefore(a.first, b.first); });
+        if (role == WlRole::Project)
+            names_ = wlReadCodes(sys, QStringLiteral("SELECT citemcode, citemname FROM %1").arg(wlProjectTable(*sys.AccConn(), itemClass.trimmed())));
+        else if (role != WlRole::Salesperson && role != WlRole::Period)
+            names_ = wlArchiveCodes(sys, role, side, {}, {}, role == WlRole::Unit ? only : QString());
     }
     QString name(const QString& code) const
     {
         if (role_ == WlRole::Salesperson) return code;
         if (role_ == WlRole::Period) return QStringLiteral("%1月").arg(code.toInt());
-        const auto it = std::upper_bound(names_.begin(), names_.end(), code, [](const QString& k, const auto& e) { return wlCodeBefore(k, e.first); });
+        // Of codes equal once trimmed, the one read last names it.
+        const auto it = std::upper_bound(names_.begin(), names_.end(), code, [](const QString& k, const auto& e) { return wlCodeLess(k, e.first); });
         return it != names_.begin() && (it - 1)->first == code ? (it - 1)->second : QString();
     }
 
 private:
     WlRole role_;
-    std::vector<std::pair<QString, QString>> names_;
+    QList<std::pair<QString, QString>> names_;
 };
 
 void wlCheck(const WlCond& c)

@@ -3,6 +3,7 @@
 #include "common/DataRights.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/RowScan.h"
 #include "platform/db/SqlLike.h"
 #include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
@@ -13,11 +14,33 @@ namespace gl::books::current {
 
 bool wlCodeLess(const QString& a, const QString& b) { return QString::compare(a, b) < 0; }
 
-QList<std::pair<QString, QString>> wlArchiveCodes(SysObject& sys, WlRole role, WlSide side, const QString& from, const QString& to)
+QList<std::pair<QString, QString>> wlReadCodes(SysObject& sys, const QString& sql, const QVariantList& params)
+{
+    QList<std::pair<QString, QString>> out;
+    for (RowScan q(*sys.AccConn(), sql, params); q.next();) {
+        QString c = QString::fromUtf8(q.utf8(0)).trimmed();
+        if (!c.isEmpty()) out.append({std::move(c), QString::fromUtf8(q.utf8(1)).trimmed()});
+    }
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return wlCodeLess(a.first, b.first); });
+    return out;
+}
+
+QList<std::pair<QString, QString>> wlArchiveCodes(SysObject& sys, WlRole role, WlSide side, const QString& from, const QString& to,
+                                                  const QString& only)
 {
     const bool cus = side == WlSide::Customer;
     QString code, name, table;
     switch (role) {
+    case WlRole::Account:
+        code = QStringLiteral("ccode");
+        name = QStringLiteral("ccode_name");
+        table = QStringLiteral("code");
+        break;
+    case WlRole::Dept:
+        code = QStringLiteral("cDepCode");
+        name = QStringLiteral("cDepName");
+        table = QStringLiteral("department");
+        break;
     case WlRole::Unit:
         code = cus ? QStringLiteral("cCusCode") : QStringLiteral("cVenCode");
         name = cus ? QStringLiteral("cCusAbbName") : QStringLiteral("cVenAbbName");
@@ -37,6 +60,10 @@ QList<std::pair<QString, QString>> wlArchiveCodes(SysObject& sys, WlRole role, W
     }
     QStringList where;
     QVariantList params;
+    if (role == WlRole::Unit && !only.isEmpty()) {
+        where << code + QStringLiteral(" = ?");
+        params << only;
+    }
     if (role == WlRole::Unit && !from.isEmpty()) {
         where << code + QStringLiteral(" >= ?");
         params << from;
@@ -45,15 +72,9 @@ QList<std::pair<QString, QString>> wlArchiveCodes(SysObject& sys, WlRole role, W
         where << QStringLiteral("(%1 <= ? OR %1 LIKE ? ESCAPE '!')").arg(code);
         params << to << likeEscape(to) + QLatin1Char('%');
     }
-    QString sql = QStringLiteral("SELECT %1 AS c, %2 AS n FROM %3").arg(code, name, table);
+    QString sql = QStringLiteral("SELECT %1, %2 FROM %3").arg(code, name, table);
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    QList<std::pair<QString, QString>> out;
-    for (DbRecordset rs = sys.AccConn()->OpenRecordset(sql, params); !rs.Eof(); rs.MoveNext()) {
-        const QString c = rs.str(QStringLiteral("c")).trimmed();
-        if (!c.isEmpty()) out.append({c, rs.str(QStringLiteral("n")).trimmed()});
-    }
-    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return wlCodeLess(a.first, b.first); });
-    return out;
+    return wlReadCodes(sys, sql, params);
 }
 
 QList<std::pair<QString, QString>> wlUnitsInRange(SysObject& sys, WlSide side, const QString& from, const QString& to)
@@ -162,10 +183,7 @@ bool wlClassReadable(SysObject& sys, bool admin, WlSide side, const QString& cls
         sql += cus ? QStringLiteral(" WHERE u.cCCCode LIKE ? ESCAPE '!'") : QStringLiteral(" WHERE u.cVCCode LIKE ? ESCAPE '!'");
         params << likeEscape(cls.trimmed()) + QLatin1Char('%');
     }
-    QList<std::pair<QString, QString>> units;
-    for (DbRecordset rs = sys.AccConn()->OpenRecordset(sql, params); !rs.Eof(); rs.MoveNext())
-        units.append({rs.str(QStringLiteral("c")).trimmed(), rs.str(QStringLiteral("n")).trimmed()});
-    std::stable_sort(units.begin(), units.end(), [](const auto& a, const auto& b) { return wlCodeLess(a.first, b.first); });
+    const QList<std::pair<QString, QString>> units = wlReadCodes(sys, sql, params);
     DataAuth auth;
     auth.Init(sys.AccConn(), sys.CurUser().Id, false);
     const QString table = cus ? QStringLiteral("customer") : QStringLiteral("vendor");

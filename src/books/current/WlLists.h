@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <utility>
 
 namespace gl::books::current {
@@ -14,12 +15,16 @@ namespace gl::books::current {
 // Order of codes in every list: by their text, whatever the database's collation.
 bool wlCodeLess(const QString& a, const QString& b);
 
-// (code, name) of an archive by role: units of the side (Unit), the side's classes
-// (UnitClass), the districts (District), in code order, codes trimmed, empty codes skipped.
-// Units only: within the code range from..to ("" open; the upper code keeps the codes that
-// begin with it, as the books read the range).
+// (code, name) of the rows of sql (code first, name second, bound params), codes and names
+// trimmed, empty codes skipped, in code order (stable: codes equal once trimmed keep the order
+// read). The one reader of the books' code lists.
+QList<std::pair<QString, QString>> wlReadCodes(SysObject& sys, const QString& sql, const QVariantList& params = {});
+// (code, name) of an archive by role as wlReadCodes reads them: the accounts (Account), the
+// departments (Dept), units of the side (Unit), the side's classes (UnitClass), the districts
+// (District). Units only: within the code range from..to ("" open; the upper code keeps the
+// codes that begin with it, as the books read the range); only: that unit alone.
 QList<std::pair<QString, QString>> wlArchiveCodes(SysObject& sys, WlRole role, WlSide side, const QString& from = {},
-                                                  const QString& to = {});
+                                                  const QString& to = {}, const QString& only = {});
 // The archive's units within a code range, in code order: (code, "code  name").
 QList<std::pair<QString, QString>> wlUnitsInRange(SysObject& sys, WlSide side, const QString& from, const QString& to);
 

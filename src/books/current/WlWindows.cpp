@@ -409,20 +409,26 @@ WlBookWindow::WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWid
         topBar()->addWidget(CombItem1);
         fillUnits(cond_);
         connect(CombItem1, &QComboBox::currentIndexChanged, this, [this] { unitChosen(); });
-        LabPeriod = new QLabel(QStringLiteral("月份："), this);
-        LabPeriod->setObjectName(QStringLiteral("LabPeriod"));
-        LblPeriod = new QLabel(this);
-        LblPeriod->setObjectName(QStringLiteral("LblPeriod"));
-        topBar()->addSpacing(12);
-        topBar()->addWidget(LabPeriod);
-        topBar()->addWidget(LblPeriod);
-        showPeriod();
     }
+    LabPeriod = new QLabel(isBalanceKind(c.kind) ? QStringLiteral("月份：") : QStringLiteral("月份:"), this);
+    LabPeriod->setObjectName(QStringLiteral("LabPeriod"));
+    LblPeriod = new QLabel(this);
+    LblPeriod->setObjectName(QStringLiteral("LblPeriod"));
+    topBar()->addSpacing(12);
+    topBar()->addWidget(LabPeriod);
+    topBar()->addWidget(LblPeriod);
+    showPeriod();
     connect(cboAccount, &QComboBox::currentIndexChanged, this, [this] {
         if (filling_) return;
         WlCond c = cond_;
         c.account = cboAccount->currentData().toString();
         try {
+            if (!isBalance() && !accountReadable(c)) {
+                // Refused: no rows until the next load, the combo back on the account shown.
+                showNoRows();
+                fillAccounts();
+                return;
+            }
             setCond(c);
         } catch (const std::exception& e) {
             wlInfo(QString::fromUtf8(e.what()));
@@ -473,6 +479,7 @@ WlBookWindow::WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWid
     setSource(src);
     bookSource_ = src;
     wlWindows().insert(c.kind, this);
+    if (!balanceKindOf(c.kind) && !isBalanceKind(c.kind)) toolBar()->installEventFilter(this);
     reload();
 }
 
@@ -607,12 +614,10 @@ bool WlBookWindow::adminLogin() const
     return login ? login->IsAdmin() : sys_->CurUser().IsMaster;
 }
 
-bool WlBookWindow::itemReadable(const WlCond& c, const QString& itemText)
+bool WlBookWindow::itemRightsOk(const WlCond& c, const QString& itemText, bool admin, QString& prompt) const
 {
-    const bool admin = adminLogin();
     const QString text = itemText.trimmed();
     const QString code = wlItemComboCode(c.kind, text);
-    QString prompt;
     bool readable = true;
     // The item only while the combo shows one.
     const WlRole role = CombItem1 && !CombItem1->isHidden() ? wlItemComboRole(c.kind) : WlRole::Period;
@@ -633,15 +638,38 @@ bool WlBookWindow::itemReadable(const WlCond& c, const QString& itemText)
     case WlRole::UnitClass: readable = wlClassReadable(*sys_, admin, sideOf(c.kind), code, prompt); break;
     default: break; // districts: the books keep to the units the operator may read
     }
-    if (readable) {
-        // Then the account shown, or every account of the list for "全部".
-        QStringList accounts;
-        if (!c.account.trimmed().isEmpty()) accounts << c.account.trimmed();
-        else
-            for (int i = 0; i < cboAccount->count(); ++i)
-                if (const QString a = cboAccount->itemData(i).toString(); !a.isEmpty()) accounts << a;
-        readable = wlAccountsReadable(*sys_, admin, accounts, prompt);
-    }
+    return readable;
+}
+
+bool WlBookWindow::accountsRightsOk(const WlCond& c, bool admin, QString& prompt) const
+{
+    // The account chosen, or every account of the list for "全部".
+    QStringList accounts;
+    if (!c.account.trimmed().isEmpty()) accounts << c.account.trimmed();
+    else
+        for (int i = 0; i < cboAccount->count(); ++i)
+            if (const QString a = cboAccount->itemData(i).toString(); !a.isEmpty()) accounts << a;
+    return wlAccountsReadable(*sys_, admin, accounts, prompt);
+}
+
+bool WlBookWindow::itemReadable(const WlCond& c, const QString& itemText)
+{
+    const bool admin = adminLogin();
+    QString prompt;
+    const bool readable = itemRightsOk(c, itemText, admin, prompt) && accountsRightsOk(c, admin, prompt);
+    if (!readable) wlInfo(prompt);
+    return readable;
+}
+
+bool WlBookWindow::accountReadable(const WlCond& c)
+{
+    const bool admin = adminLogin();
+    QString prompt;
+    bool readable = accountsRightsOk(c, admin, prompt);
+    // Then the class or the salesperson(s) of the combo; the units are checked when chosen.
+    const WlRole role = wlItemComboRole(c.kind);
+    if (readable && (role == WlRole::UnitClass || role == WlRole::Salesperson))
+        readable = itemRightsOk(c, CombItem1 ? CombItem1->currentText() : QString(), admin, prompt);
     if (!readable) wlInfo(prompt);
     return readable;
 }
@@ -703,7 +731,17 @@ void WlBookWindow::loadCond(const WlCond& c)
 void WlBookWindow::onPageShown()
 {
     if (balanceKindOf(cond_.kind) || isBalance()) return;
-    if (auto* a = toolBar()->findChild<QAction*>(QStringLiteral("tbBalance"))) a->setEnabled(false);
+    // The buttons on the toolbar now (one built before may still be its child).
+    for (QAction* a : toolBar()->actions())
+        if (a->objectName() == QLatin1String("tbBalance") && a->isEnabled()) a->setEnabled(false);
+}
+
+bool WlBookWindow::eventFilter(QObject* o, QEvent* e)
+{
+    // The toolbar built again (text labels on or off) makes its buttons anew, enabled: a
+    // button named and pictured is changed once more, and 总账 goes back to disabled.
+    if (o == toolBar() && e->type() == QEvent::ActionChanged) onPageShown();
+    return BookWindow::eventFilter(o, e);
 }
 
 void WlBookWindow::showEvent(QShowEvent* e)
@@ -715,9 +753,8 @@ void WlBookWindow::showEvent(QShowEvent* e)
 void WlBookWindow::showPeriod()
 {
     if (!LabPeriod) return;
-    // The menu and a drill alike: the months of the condition; the three-column table has none,
-    // the detail ledgers show theirs in the page label.
-    const bool shown = isBalance() && viewOf(cond_.kind) != wlThreeCol;
+    // The menu and a drill alike: the months of the condition; the three-column table has none.
+    const bool shown = !isBalance() || viewOf(cond_.kind) != wlThreeCol;
     LabPeriod->setVisible(shown);
     LblPeriod->setVisible(shown);
     const auto& p = sys_->Periods();

@@ -101,7 +101,8 @@ public:
     // condition. A detail ledger refused the choice shows no rows until the next load.
     QLabel* LabItem1 = nullptr;
     QComboBox* CombItem1 = nullptr;
-    // Balance tables but the three-column one: "月份：" and the condition's months.
+    // Every book but the three-column balance table: "月份：" (detail ledgers "月份:") and the
+    // condition's months.
     QLabel* LabPeriod = nullptr;
     QLabel* LblPeriod = nullptr;
 
@@ -110,6 +111,7 @@ protected:
     // The multi-column book's 总账 stays disabled.
     void onPageShown() override;
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void fillAccounts();
@@ -118,6 +120,11 @@ private:
     void unitChosen();
     // The rights of the account and item chosen; false after showing the refusal.
     bool itemReadable(const WlCond& c, const QString& itemText);
+    // Detail ledgers, another account chosen: its rights, then those of the class or
+    // salesperson(s) of the item combo; false after showing the refusal.
+    bool accountReadable(const WlCond& c);
+    bool itemRightsOk(const WlCond& c, const QString& itemText, bool admin, QString& prompt) const;
+    bool accountsRightsOk(const WlCond& c, bool admin, QString& prompt) const;
     bool adminLogin() const;
     // A refused choice: the grid shows no rows (the source is kept for the next load).
     void showNoRows();
