@@ -155,6 +155,69 @@ TEST_F(BindingTest, RememberedBandsAndWorkTablesFollowTheirFiles)
     EXPECT_EQ(c.buildJob(job), rtpNoTitle);
 }
 
+// A run of many books hands each book's head and tail to the control: the work tables of the
+// file are neither written nor read, and a later print of written tables reads the file again.
+TEST_F(BindingTest, BandValuesInMemoryStandForTheWorkTables)
+{
+    QTemporaryDir dir;
+    const QString dbPath = dir.filePath("print.db");
+    const QString tpl = dir.filePath("t.rep");
+    {
+        QFile f(tpl);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<rep><head height=\"10\"><text x=\"0\" y=\"0\" w=\"0\" h=\"5\">{header}</text></head>"
+                "<tail height=\"5\"><text x=\"0\" y=\"0\" w=\"0\" h=\"5\">{zb}</text></tail></rep>");
+    }
+    bookPrintEnv().prnTempBase = dbPath;
+    books::WriteBookPrintTables(dbPath, "Wm", {"Header"}, {{"Header", "在文件中"}}, {"ZB"}, {{"ZB", "文件尾"}});
+    const QByteArray before = [&] {
+        QFile f(dbPath);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(before.isEmpty());
+
+    PrintTableData grid(1);
+    grid.addRow({"a"});
+    RTPrn c;
+    books::BookPrintJob job;
+    job.tableKey = "Wm";
+    job.templates = {"t", "t"};
+    job.grid = &grid;
+    job.head = {{"Header", QString(300, QChar(0x8D26))}};
+    job.tail = {{"ZB", "内存尾"}};
+    job.tablesInMemory = true;
+    ASSERT_EQ(books::RunBookPrint(c, job, books::BookPrepareOnly), 0);
+    c.strrtpTitleTempletFile = tpl;
+    c.strrtpTailTempletFile = tpl;
+    PrintJob built;
+    ASSERT_EQ(c.buildJob(built), 0);
+    EXPECT_EQ(built.headValues.value("header"), QString(255, QChar(0x8D26))); // cut as a stored value
+    EXPECT_EQ(built.headValues.value("km"), QString());                    // a column without a value
+    EXPECT_TRUE(built.headValues.contains("km"));
+    EXPECT_EQ(built.tailValues.value("zb"), "内存尾");
+    QFile f(dbPath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before); // the file untouched
+    f.close();
+
+    // The next print of written tables reads them, not the values of the run.
+    job.tablesInMemory = false;
+    job.head = {{"Header", "再写"}};
+    ASSERT_EQ(books::RunBookPrint(c, job, books::BookPrepareOnly), 0);
+    c.strrtpTitleTempletFile = tpl;
+    c.strrtpTailTempletFile = tpl;
+    ASSERT_EQ(c.buildJob(built), 0);
+    EXPECT_EQ(built.headValues.value("header"), "再写");
+    EXPECT_EQ(built.tailValues.value("zb"), "内存尾");
+
+    // Cleared values: the file is what the print reads.
+    c.rtpSetBandValues("WmHead", {{"header", "旧"}});
+    c.rtpClearBandValues();
+    PrintLocalDb(dbPath).exec("UPDATE WmHead SET Header = '改'");
+    ASSERT_EQ(c.buildJob(built), 0);
+    EXPECT_EQ(built.headValues.value("header"), "改");
+}
+
 TEST_F(BindingTest, PlainModeTakesSavedSetupAndTemplates)
 {
     PrintTableData grid(3);

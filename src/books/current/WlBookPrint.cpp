@@ -748,6 +748,8 @@ int FrmZBPrint::run(int action, const QString& pdfPath)
             job.header = &grid;
             job.repeatEnd = threeCol_ ? 3 : b.layout.fixedCols;
             job.docName = b.head.value(QStringLiteral("Header"));
+            // Only this process reads a book's head and tail: no work tables per book.
+            job.tablesInMemory = true;
             long rc = RunBookPrint(*RTPrn1, job, BookPrepareOnly);
             if (rc != 0) {
                 // The run ends here, and its file with it.
@@ -785,6 +787,7 @@ int FrmZBPrint::run(int action, const QString& pdfPath)
         stopped = true;
         printed = 0;
     }
+    RTPrn1->rtpClearBandValues();
     if (!part.isEmpty()) {
         if (stopped || printed == 0) QFile::remove(part);
         else {

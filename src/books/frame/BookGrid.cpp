@@ -330,7 +330,18 @@ void BookGrid::setCurrentRowIndex(int row)
     scrollTo(i);
 }
 
-QString BookGrid::TextMatrix(int row, int col) const { return model_->rows().value(row).cells.value(col); }
+QString BookGrid::TextMatrix(int row, int col) const
+{
+    const QVector<BookRow>& rows = model_->rows();
+    return row >= 0 && row < rows.size() ? rows[row].cells.value(col) : QString();
+}
+
+void BookGrid::RowTexts(int row, QStringList& out) const
+{
+    const QVector<BookRow>& rows = model_->rows();
+    out = row >= 0 && row < rows.size() ? rows[row].cells.toList() : QStringList();
+    out.resize(Cols());
+}
 
 int BookGrid::ColAlignment(int col) const
 {
