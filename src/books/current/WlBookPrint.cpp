@@ -1,7 +1,7 @@
 #include "books/current/WlBookPrint.h"
 #include "books/current/WlPrnLayout.h"
 
-#include "books/frame/BookGrid.h"
+#include "books/frame/PrintGridSource.h"
 #include "books/frame/BookPrintOut.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/BookStyle.h"
@@ -702,7 +702,7 @@ int FrmZBPrint::run(int action, const QString& pdfPath)
         // The same for every book of the run: read once.
         const QMap<QString, QString> tail = bookTailValues(&sys);
         const QStringList templates = bookTemplateNames(formatKey);
-        BookGrid grid; // the print grid of every book of the run
+        BookPrintSource grid; // the print grid of every book of the run
         auto sink = [&](WlPrintBook& b) {
             ++done;
             prgRun->setValue(std::min(done, total));

@@ -1,4 +1,5 @@
 #include "books/frame/BookGrid.h"
+#include "books/frame/PrintGridSource.h"
 #include "platform/ui/GridFit.h"
 
 #include <QColor>
@@ -356,13 +357,7 @@ QString BookGrid::ColText(int col) const
 QVector<BookGrid::Group> BookGrid::groups() const
 {
     QVector<Group> out;
-    const BookLayout& l = bookLayout();
-    for (int c = 0; c < l.count(); ++c) {
-        const QString g = l.columns[c].group;
-        if (g.isEmpty()) continue;
-        if (!out.isEmpty() && out.last().text == g && out.last().last == c - 1) out.last().last = c;
-        else out.append({g, c, c});
-    }
+    for (const BookCaptionGroup& g : bookCaptionGroups(bookLayout())) out.append({g.text, g.first, g.last});
     return out;
 }
 

@@ -30,9 +30,22 @@ QRectF toDev(double x, double y, double w, double h, double k)
     return QRectF(x * k, y * k, w * k, h * k);
 }
 
-// Width of a text in 0.1 mm, measured at printer resolution; fontKey is f.key() and a 0x1F
-// (a caller measuring many texts in one font works it out once).
-double printTextTenthsKeyed(const QFont& f, const QString& fontKey, const QString& text)
+// Widths in 0.1 mm of the texts measured in one font (by its key), per thread: head and tail
+// texts repeat on every page of a run, and a book's numbers repeat down its columns.
+QHash<QString, double>& printWidthsOf(const QString& fontKey)
+{
+    thread_local QHash<QString, QHash<QString, double>> byFont;
+    auto it = byFont.find(fontKey);
+    if (it == byFont.end()) {
+        if (byFont.size() > 64) byFont.clear();
+        it = byFont.insert(fontKey, {});
+    }
+    return *it;
+}
+
+// Width of a text in 0.1 mm, measured at printer resolution; known holds the font's widths
+// (a caller measuring many texts in one font looks them up once).
+double printTextTenthsIn(QHash<QString, double>& known, const QFont& f, const QString& text)
 {
     static const QImage device = [] {
         QImage img(1, 1, QImage::Format_Mono);
@@ -40,17 +53,14 @@ double printTextTenthsKeyed(const QFont& f, const QString& fontKey, const QStrin
         img.setDotsPerMeterY(23622);
         return img;
     }();
-    // Head and tail texts repeat on every page of a run: each is measured once.
-    thread_local QHash<QString, double> known;
-    const QString key = fontKey + text;
-    const auto it = known.constFind(key);
+    const auto it = known.constFind(text);
     if (it != known.cend()) return *it;
     if (known.size() > 20000) known.clear();
     const double w = QFontMetricsF(f, &device).horizontalAdvance(text) * 254.0 / 600.0;
-    known.insert(key, w);
+    known.insert(text, w);
     return w;
 }
-double printTextTenths(const QFont& f, const QString& text) { return printTextTenthsKeyed(f, f.key() + QChar(0x1F), text); }
+double printTextTenths(const QFont& f, const QString& text) { return printTextTenthsIn(printWidthsOf(f.key()), f, text); }
 
 // Draws text inside a cell: shrinks the font down to 60 % before eliding; a number shrinks
 // as far as it must and is never elided.
@@ -299,15 +309,16 @@ int PrintEngine::prepare()
     if (!job_.fitMode) {
         QFont floorFont = job_.font;
         floorFont.setPointSizeF(fontPt_ * kNumberFontFloor);
-        const QString floorKey = floorFont.key() + QChar(0x1F);
+        QHash<QString, double>& floorWidths = printWidthsOf(floorFont.key());
         for (int c = 0; c < nCols; ++c) {
             if (job_.colWidths[c] <= 0) continue;
             double widest = 0;
             QString widestText;
+            static const QString none;
             for (const QStringList& row : job_.rows) {
-                const QString& t = row.value(c);
+                const QString& t = c < row.size() ? row.at(c) : none;
                 if (t.size() < widestText.size() || !ui::isNumberText(t)) continue;
-                const double tw = printTextTenthsKeyed(floorFont, floorKey, t.trimmed());
+                const double tw = printTextTenthsIn(floorWidths, floorFont, t.trimmed());
                 if (tw > widest) {
                     widest = tw;
                     widestText = t;
