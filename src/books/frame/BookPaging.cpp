@@ -347,9 +347,10 @@ long BookRunOutput::drawPdf(const print::PrintEngine& eng)
         }
     }
     const double k = pdf_->logicalDpiX() / 254.0;
+    const QPageLayout layout = eng.pageLayout(); // every page of a book alike
     for (int i = 0; i < eng.pageCount(); ++i) {
         if (!(fresh && i == 0)) {
-            pdf_->setPageLayout(eng.pageLayout());
+            pdf_->setPageLayout(layout);
             // A page not started, or the last one not written, breaks the whole file.
             if (!pdf_->newPage() || !file_->flush()) return 7;
         }

@@ -125,17 +125,25 @@ void drawFitted(QPainter& p, const QRectF& r, const QString& text, int align, co
 // its glyphs (days, digests, directions, carry texts and names repeat on every page and in
 // every book of a run) and a text that fits is drawn from them at its place. A text too wide
 // for its cell takes drawFitted's way (smaller font, never cut when a number).
-// A body text as its glyphs on one line from (0, 0), its baseline ascent below.
+// A body text as its glyphs on one line from (0, 0), its baseline ascent below; each run's
+// font by its place in the cache's list of fonts.
+struct BodyLaidRun {
+    int font = 0;
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+};
 struct BodyLaidText {
     double width = 0;
     double ascent = 0;
-    QList<QGlyphRun> runs;
+    QVector<BodyLaidRun> runs;
 };
 // The laid-out body texts of one font and device, per thread (a PDF run may draw on a thread
 // of its own).
 struct BodyGlyphCache {
     QString key;
     std::optional<QFontMetricsF> fm;
+    double ascent = 0, descent = 0;
+    QVector<QRawFont> fonts;
     QHash<QString, BodyLaidText> texts;
 };
 thread_local BodyGlyphCache bodyGlyphCache;
@@ -149,6 +157,9 @@ public:
         if (cache.key != key || !cache.fm) {
             cache.key = key;
             cache.fm.emplace(f, p.device());
+            cache.ascent = cache.fm->ascent();
+            cache.descent = cache.fm->descent();
+            cache.fonts.clear();
             cache.texts.clear();
         }
         c_ = &cache;
@@ -165,10 +176,10 @@ public:
                 double x = inner.left();
                 if (align & Qt::AlignRight) x = inner.right() - t.width;
                 else if (align & Qt::AlignHCenter) x = inner.left() + (inner.width() - t.width) / 2;
-                const double asc = c_->fm->ascent(), desc = c_->fm->descent();
+                const double asc = c_->ascent, desc = c_->descent;
                 const double baseline = inner.top() + (inner.height() - asc - desc) / 2 + asc;
                 const QPointF origin(x, baseline - t.ascent);
-                for (const QGlyphRun& g : t.runs) queue(origin, g);
+                for (const BodyLaidRun& g : t.runs) queue(origin, g);
                 return;
             }
         }
@@ -183,7 +194,7 @@ public:
         for (Pending& q : pending_) {
             if (q.indexes.isEmpty()) continue;
             QGlyphRun run;
-            run.setRawFont(q.font);
+            run.setRawFont(c_->fonts[q.font]);
             run.setGlyphIndexes(q.indexes);
             run.setPositions(q.positions);
             p_.drawGlyphRun(QPointF(0, 0), run);
@@ -195,24 +206,22 @@ public:
 
 private:
     struct Pending {
-        QRawFont font;
+        int font = 0;
         QList<quint32> indexes;
         QList<QPointF> positions;
     };
-    void queue(const QPointF& origin, const QGlyphRun& g)
+    void queue(const QPointF& origin, const BodyLaidRun& g)
     {
-        const QRawFont f = g.rawFont();
-        Pending* q = nullptr;
-        for (Pending& x : pending_)
-            if (x.font == f) q = &x;
-        if (!q) {
-            pending_.append(Pending{f, {}, {}});
-            q = &pending_.last();
+        if (g.font >= pendingOf_.size()) pendingOf_.resize(g.font + 1, -1);
+        int& at = pendingOf_[g.font];
+        if (at < 0) {
+            at = int(pending_.size());
+            pending_.append(Pending{g.font, {}, {}});
         }
-        const QList<quint32> idx = g.glyphIndexes();
-        const QList<QPointF> pos = g.positions();
-        q->indexes += idx;
-        for (const QPointF& pt : pos) q->positions.append(origin + pt);
+        Pending& q = pending_[at];
+        q.indexes += g.indexes;
+        q.positions.reserve(q.positions.size() + g.positions.size());
+        for (const QPointF& pt : g.positions) q.positions.append(origin + pt);
     }
     using Laid = BodyLaidText;
     const Laid& laid(const QString& t)
@@ -234,13 +243,23 @@ private:
             l.ascent = line.ascent();
         }
         layout.endLayout();
-        l.runs = layout.glyphRuns();
+        for (const QGlyphRun& g : layout.glyphRuns()) {
+            const QRawFont f = g.rawFont();
+            const qsizetype known = c_->fonts.indexOf(f);
+            BodyLaidRun r;
+            r.font = known >= 0 ? int(known) : int(c_->fonts.size());
+            if (known < 0) c_->fonts.append(f);
+            r.indexes = g.glyphIndexes();
+            r.positions = g.positions();
+            l.runs.append(std::move(r));
+        }
         return *c_->texts.insert(t, std::move(l));
     }
     QPainter& p_;
     QFont font_;
     BodyGlyphCache* c_ = nullptr;
     QVector<Pending> pending_;
+    QVector<int> pendingOf_; // a font's place in pending_, -1 none yet
 };
 
 } // namespace
