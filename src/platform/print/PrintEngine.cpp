@@ -220,15 +220,53 @@ private:
         }
         Pending& q = pending_[at];
         q.indexes += g.indexes;
-        q.positions.reserve(q.positions.size() + g.positions.size());
         for (const QPointF& pt : g.positions) q.positions.append(origin + pt);
     }
     using Laid = BodyLaidText;
+    // Amounts are mostly new texts: one made of digits and separators is put together from
+    // its characters' glyphs (one glyph each, in one font, side by side), as laying it out
+    // whole would place them. Anything else is laid out whole.
+    static bool composable(const QString& t)
+    {
+        if (t.size() < 2) return false;
+        for (QChar ch : t)
+            if (!((ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || ch == QLatin1Char(',') || ch == QLatin1Char('.')
+                  || ch == QLatin1Char('-')))
+                return false;
+        return true;
+    }
+    bool compose(const QString& t, Laid& l)
+    {
+        l = Laid{};
+        BodyLaidRun run;
+        for (QChar ch : t) {
+            const Laid& one = laid(QString(ch));
+            if (one.runs.size() != 1 || one.runs[0].indexes.size() != 1 || one.runs[0].positions.size() != 1) return false;
+            const BodyLaidRun& g = one.runs[0];
+            if (run.indexes.isEmpty()) {
+                run.font = g.font;
+                l.ascent = one.ascent;
+            } else if (g.font != run.font || one.ascent != l.ascent) {
+                return false;
+            }
+            run.indexes.append(g.indexes[0]);
+            run.positions.append(g.positions[0] + QPointF(l.width, 0));
+            l.width += one.width;
+        }
+        l.runs.append(std::move(run));
+        return true;
+    }
     const Laid& laid(const QString& t)
     {
         const auto it = c_->texts.constFind(t);
         if (it != c_->texts.cend()) return *it;
         if (c_->texts.size() > 20000) c_->texts.clear(); // bounded over a long run
+        Laid l;
+        if (composable(t) && compose(t, l)) return *c_->texts.insert(t, std::move(l));
+        return *c_->texts.insert(t, layOut(t));
+    }
+    Laid layOut(const QString& t)
+    {
         Laid l;
         l.width = c_->fm->horizontalAdvance(t);
         QTextLayout layout(t, font_, p_.device());
@@ -253,7 +291,7 @@ private:
             r.positions = g.positions();
             l.runs.append(std::move(r));
         }
-        return *c_->texts.insert(t, std::move(l));
+        return l;
     }
     QPainter& p_;
     QFont font_;
