@@ -1,7 +1,9 @@
 // Book print binding, page set-up store and continuous-paper layouts on a fresh account set.
 #include "PrintTestUtil.h"
 #include "TestDb.h"
+#include "books/frame/BookGrid.h"
 #include "books/frame/BookPrintOut.h"
+#include "books/frame/PrintGridSource.h"
 #include "glshared/PrintLocalDb.h"
 #include "glshared/BookPrint.h"
 #include "glshared/PrintSetupStore.h"
@@ -153,6 +155,124 @@ TEST_F(BindingTest, RememberedBandsAndWorkTablesFollowTheirFiles)
     PrintLocalDb(dbPath).exec("DROP TABLE MemoHead");
     PrintJob job;
     EXPECT_EQ(c.buildJob(job), rtpNoTitle);
+}
+
+// A run of many books hands each book's head and tail to the control: the work tables of the
+// file are neither written nor read, and a later print of written tables reads the file again.
+TEST_F(BindingTest, BandValuesInMemoryStandForTheWorkTables)
+{
+    QTemporaryDir dir;
+    const QString dbPath = dir.filePath("print.db");
+    const QString tpl = dir.filePath("t.rep");
+    {
+        QFile f(tpl);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<rep><head height=\"10\"><text x=\"0\" y=\"0\" w=\"0\" h=\"5\">{header}</text></head>"
+                "<tail height=\"5\"><text x=\"0\" y=\"0\" w=\"0\" h=\"5\">{zb}</text></tail></rep>");
+    }
+    bookPrintEnv().prnTempBase = dbPath;
+    books::WriteBookPrintTables(dbPath, "Wm", {"Header"}, {{"Header", "在文件中"}}, {"ZB"}, {{"ZB", "文件尾"}});
+    const QByteArray before = [&] {
+        QFile f(dbPath);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(before.isEmpty());
+
+    PrintTableData grid(1);
+    grid.addRow({"a"});
+    RTPrn c;
+    books::BookPrintJob job;
+    job.tableKey = "Wm";
+    job.templates = {"t", "t"};
+    job.grid = &grid;
+    job.head = {{"Header", QString(300, QChar(0x8D26))}};
+    job.tail = {{"ZB", "内存尾"}};
+    job.tablesInMemory = true;
+    ASSERT_EQ(books::RunBookPrint(c, job, books::BookPrepareOnly), 0);
+    c.strrtpTitleTempletFile = tpl;
+    c.strrtpTailTempletFile = tpl;
+    PrintJob built;
+    ASSERT_EQ(c.buildJob(built), 0);
+    EXPECT_EQ(built.headValues.value("header"), QString(255, QChar(0x8D26))); // cut as a stored value
+    EXPECT_EQ(built.headValues.value("km"), QString());                    // a column without a value
+    EXPECT_TRUE(built.headValues.contains("km"));
+    EXPECT_EQ(built.tailValues.value("zb"), "内存尾");
+    QFile f(dbPath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before); // the file untouched
+    f.close();
+
+    // The next print of written tables reads them, not the values of the run.
+    job.tablesInMemory = false;
+    job.head = {{"Header", "再写"}};
+    ASSERT_EQ(books::RunBookPrint(c, job, books::BookPrepareOnly), 0);
+    c.strrtpTitleTempletFile = tpl;
+    c.strrtpTailTempletFile = tpl;
+    ASSERT_EQ(c.buildJob(built), 0);
+    EXPECT_EQ(built.headValues.value("header"), "再写");
+    EXPECT_EQ(built.tailValues.value("zb"), "内存尾");
+
+    // Cleared values: the file is what the print reads.
+    c.rtpSetBandValues("WmHead", {{"header", "旧"}});
+    c.rtpClearBandValues();
+    PrintLocalDb(dbPath).exec("UPDATE WmHead SET Header = '改'");
+    ASSERT_EQ(c.buildJob(built), 0);
+    EXPECT_EQ(built.headValues.value("header"), "改");
+}
+
+// The print grid of a batch without a window hands the control what a BookGrid of the same
+// book hands it: widths in whole pixels, hidden columns, alignments, both caption rows with
+// their spanning groups, and rows shorter than the layout filled out.
+TEST_F(BindingTest, WindowlessBookSourcePrintsAsTheGrid)
+{
+    books::BookLayout l;
+    l.add("month", "", "月", 400, Qt::AlignHCenter, 10);
+    l.add("day", "", "日", 407, Qt::AlignHCenter, 10);
+    l.add("digest", "", "摘要", 2000, Qt::AlignLeft, 10);
+    l.add("hidden", "", "隐", 0, Qt::AlignLeft, 10);
+    l.add("md", "金额", "借方", 1333, Qt::AlignRight, 5);
+    l.add("mc", "金额", "贷方", 1333, Qt::AlignRight, 5);
+    l.add("dir", "", "方向", 7, Qt::AlignHCenter, 10);
+    l.add("me", "余额", "金额", 1500, Qt::AlignRight, 5);
+    QVector<books::BookRow> rows(3);
+    rows[0].cells = QStringList{"1", "5", "期初余额", "x", "", "", "借", "1,234.00"};
+    rows[1].cells = QStringList{"1", "6", "收款", "", "12.00", "", "借", "1,246.00"};
+    rows[2].cells = QStringList{"", "", "本月合计"}; // shorter than the layout
+
+    auto jobOf = [](print::PrintGridSource* g, print::PrintHeaderSource* h) {
+        RTPrn c;
+        c.objrtpBodyGrid = g;
+        c.objrtpHeader = h;
+        PrintJob j;
+        EXPECT_EQ(c.buildJob(j), 0);
+        return j;
+    };
+    books::BookGrid grid;
+    grid.setBook(l, rows);
+    books::BookPrintSource src;
+    src.setBook(l, rows);
+    const PrintJob a = jobOf(&grid, &grid), b = jobOf(&src, &src);
+    EXPECT_EQ(b.colWidths, a.colWidths);
+    EXPECT_EQ(b.colWidths[3], 0.0);
+    EXPECT_DOUBLE_EQ(b.colWidths[1], 405 * 254.0 / 1440.0); // 407 twips: 27 whole pixels of 15
+    EXPECT_GT(b.colWidths[6], 0.0);           // narrower than a pixel: one pixel
+    EXPECT_EQ(b.colAligns, a.colAligns);
+    EXPECT_EQ(b.captions, a.captions);
+    EXPECT_EQ(b.captions.value(0).value(5), "金额");
+    EXPECT_EQ(b.captions.value(0).value(7), "余额");
+    EXPECT_EQ(b.rows, a.rows);
+    EXPECT_EQ(b.rows.value(2).size(), 8);
+
+    // The next book replaces the last one whole.
+    l.columns[3].width = 900;
+    rows.resize(1);
+    grid.setBook(l, rows);
+    src.setBook(l, rows);
+    const PrintJob a2 = jobOf(&grid, &grid), b2 = jobOf(&src, &src);
+    EXPECT_EQ(b2.colWidths, a2.colWidths);
+    EXPECT_GT(b2.colWidths[3], 0.0);
+    EXPECT_EQ(b2.rows, a2.rows);
+    EXPECT_EQ(b2.rows.size(), 1);
 }
 
 TEST_F(BindingTest, PlainModeTakesSavedSetupAndTemplates)

@@ -248,3 +248,41 @@ TEST(WholeNumbers, GridColumnsTakeTheWidestAmountWhenFilled)
     QCoreApplication::processEvents();
     EXPECT_LE(QFontMetrics(bold).horizontalAdvance(total->text()) + margin, g.columnWidth(3));
 }
+
+// Amounts are put together from their characters' glyphs: each reads back whole, right-aligned
+// amounts of one column end at one edge, left-aligned ones start at one, and an amount is as
+// wide as the font measures it whole (no glyph lost, doubled or misplaced).
+TEST(WholeNumbers, AmountsBuiltFromTheirCharactersReadBackWholeAndInPlace)
+{
+    QTemporaryDir dir;
+    PrintJob j;
+    j.font = QFont(QStringLiteral("WenQuanYi Micro Hei"));
+    j.font.setPointSizeF(10);
+    j.colWidths = {400, 400};
+    j.colAligns = {Qt::AlignRight, Qt::AlignLeft};
+    const QStringList amounts{"1,234.56", "-98,765,432.10", "7.00", "0.5", "123,456,789.01", "-3"};
+    for (const QString& a : amounts) j.rows << QStringList{a, a};
+    PrintEngine eng(j);
+    ASSERT_EQ(eng.prepare(), 0);
+    const QString pdf = dir.filePath(QStringLiteral("amounts.pdf"));
+    ASSERT_FALSE(renderText(eng, pdf).isEmpty());
+    const QString html = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    QMap<QString, QList<QPair<double, double>>> boxes; // word: (xMin, xMax) in reading order
+    const QRegularExpression word(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+    for (auto m = word.globalMatch(html); m.hasNext();) {
+        const auto w = m.next();
+        boxes[w.captured(3)].append({w.captured(1).toDouble(), w.captured(2).toDouble()});
+    }
+    double right = -1, left = -1;
+    const QFontMetricsF fm(j.font);
+    const double unit = (boxes.value("7.00").value(0).second - boxes.value("7.00").value(0).first) / fm.horizontalAdvance("7.00");
+    for (const QString& a : amounts) {
+        ASSERT_EQ(boxes.value(a).size(), 2) << a.toStdString() << "\n" << html.toStdString();
+        const auto r = boxes[a][0], l = boxes[a][1];
+        if (right < 0) right = r.second, left = l.first;
+        EXPECT_NEAR(r.second, right, 0.05) << a.toStdString();
+        EXPECT_NEAR(l.first, left, 0.05) << a.toStdString();
+        EXPECT_NEAR(r.second - r.first, l.second - l.first, 0.05) << a.toStdString();
+        EXPECT_NEAR((r.second - r.first) / fm.horizontalAdvance(a), unit, unit * 0.03) << a.toStdString();
+    }
+}

@@ -1,7 +1,7 @@
 #include "books/current/WlBookPrint.h"
 #include "books/current/WlPrnLayout.h"
 
-#include "books/frame/BookGrid.h"
+#include "books/frame/PrintGridSource.h"
 #include "books/frame/BookPrintOut.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/BookStyle.h"
@@ -702,7 +702,7 @@ int FrmZBPrint::run(int action, const QString& pdfPath)
         // The same for every book of the run: read once.
         const QMap<QString, QString> tail = bookTailValues(&sys);
         const QStringList templates = bookTemplateNames(formatKey);
-        BookGrid grid; // the print grid of every book of the run
+        BookPrintSource grid; // the print grid of every book of the run
         auto sink = [&](WlPrintBook& b) {
             ++done;
             prgRun->setValue(std::min(done, total));
@@ -748,6 +748,8 @@ int FrmZBPrint::run(int action, const QString& pdfPath)
             job.header = &grid;
             job.repeatEnd = threeCol_ ? 3 : b.layout.fixedCols;
             job.docName = b.head.value(QStringLiteral("Header"));
+            // Only this process reads a book's head and tail: no work tables per book.
+            job.tablesInMemory = true;
             long rc = RunBookPrint(*RTPrn1, job, BookPrepareOnly);
             if (rc != 0) {
                 // The run ends here, and its file with it.
@@ -785,6 +787,7 @@ int FrmZBPrint::run(int action, const QString& pdfPath)
         stopped = true;
         printed = 0;
     }
+    RTPrn1->rtpClearBandValues();
     if (!part.isEmpty()) {
         if (stopped || printed == 0) QFile::remove(part);
         else {

@@ -1,4 +1,5 @@
 #include "books/frame/BookGrid.h"
+#include "books/frame/PrintGridSource.h"
 #include "platform/ui/GridFit.h"
 
 #include <QColor>
@@ -345,7 +346,18 @@ void BookGrid::setCurrentRowIndex(int row)
     scrollTo(i);
 }
 
-QString BookGrid::TextMatrix(int row, int col) const { return model_->rows().value(row).cells.value(col); }
+QString BookGrid::TextMatrix(int row, int col) const
+{
+    const QVector<BookRow>& rows = model_->rows();
+    return row >= 0 && row < rows.size() ? rows[row].cells.value(col) : QString();
+}
+
+void BookGrid::RowTexts(int row, QStringList& out) const
+{
+    const QVector<BookRow>& rows = model_->rows();
+    out = row >= 0 && row < rows.size() ? rows[row].cells.toList() : QStringList();
+    out.resize(Cols());
+}
 
 int BookGrid::ColAlignment(int col) const
 {
@@ -360,13 +372,7 @@ QString BookGrid::ColText(int col) const
 QVector<BookGrid::Group> BookGrid::groups() const
 {
     QVector<Group> out;
-    const BookLayout& l = bookLayout();
-    for (int c = 0; c < l.count(); ++c) {
-        const QString g = l.columns[c].group;
-        if (g.isEmpty()) continue;
-        if (!out.isEmpty() && out.last().text == g && out.last().last == c - 1) out.last().last = c;
-        else out.append({g, c, c});
-    }
+    for (const BookCaptionGroup& g : bookCaptionGroups(bookLayout())) out.append({g.text, g.first, g.last});
     return out;
 }
 

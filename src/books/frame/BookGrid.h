@@ -87,6 +87,7 @@ public:
     int Cols() const override { return model_->columnCount(); }
     int FixedRows() const override { return 0; }
     QString TextMatrix(int row, int col) const override;
+    void RowTexts(int row, QStringList& out) const override;
     int ColWidth(int col) const override { return colWidthTwips(col); }
     int RowHeight(int row) const override { return isRowHidden(row) ? 0 : 285; }
     int ColAlignment(int col) const override;

@@ -17,6 +17,7 @@
 #include <QThread>
 #include <condition_variable>
 #include <deque>
+#include <vector>
 #include <mutex>
 
 #ifdef __GLIBC__
@@ -278,6 +279,8 @@ struct BookRunOutput::Drawer {
     std::mutex m;
     std::condition_variable cv;
     std::deque<std::unique_ptr<print::PrintEngine>> waiting;
+    // Drawn books, freed by the thread that made them (its allocator, while the drawing goes on).
+    std::vector<std::unique_ptr<print::PrintEngine>> drawn;
     int limit = 1;
     bool closing = false; // no more books: draw the rest, then end the file
     bool dropping = false; // the run was abandoned: the rest is not drawn
@@ -344,9 +347,10 @@ long BookRunOutput::drawPdf(const print::PrintEngine& eng)
         }
     }
     const double k = pdf_->logicalDpiX() / 254.0;
+    const QPageLayout layout = eng.pageLayout(); // every page of a book alike
     for (int i = 0; i < eng.pageCount(); ++i) {
         if (!(fresh && i == 0)) {
-            pdf_->setPageLayout(eng.pageLayout());
+            pdf_->setPageLayout(layout);
             // A page not started, or the last one not written, breaks the whole file.
             if (!pdf_->newPage() || !file_->flush()) return 7;
         }
@@ -400,12 +404,14 @@ long BookRunOutput::addToOutput(std::unique_ptr<print::PrintEngine> eng)
                         } catch (...) {
                         }
                         if (rc != 0 && failed_ == 0) failed_ = rc;
-                        next.reset();
-                        if (failed_ != 0) {
-                            // Nothing more goes into a broken file: the waiting books are dropped.
+                        {
                             std::lock_guard<std::mutex> l(d->m);
-                            d->waiting.clear();
-                            d->cv.notify_all();
+                            d->drawn.push_back(std::move(next));
+                            // Nothing more goes into a broken file: the waiting books are dropped.
+                            if (failed_ != 0) {
+                                d->waiting.clear();
+                                d->cv.notify_all();
+                            }
                         }
                     }
                     // The painter and writer end on the thread that drew with them, its glyphs with it.
@@ -416,12 +422,15 @@ long BookRunOutput::addToOutput(std::unique_ptr<print::PrintEngine> eng)
             }
         }
         if (drawer_) {
+            std::vector<std::unique_ptr<print::PrintEngine>> drawn;
             {
                 std::unique_lock<std::mutex> l(drawer_->m);
                 drawer_->cv.wait(l, [this] { return int(drawer_->waiting.size()) < drawer_->limit || failed_ != 0; });
                 if (failed_ == 0) drawer_->waiting.push_back(std::move(eng));
+                drawn.swap(drawer_->drawn);
             }
             drawer_->cv.notify_all();
+            drawn.clear();
             if (failed_ != 0) return failureOnce();
         } else {
             const long rc = drawPdf(*eng);

@@ -158,9 +158,14 @@ long RunBookPrint(print::RTPrn& ctl, const BookPrintJob& job, int action, const 
             } catch (const std::exception&) {
             }
         }
-    } drop{job.dropTables && action != BookPrepareOnly, env.prnTempBase, headTable, tailTable};
-    {
-        const QStringList& tailCols = job.tailColumns.isEmpty() ? tailColumns() : job.tailColumns;
+    } drop{job.dropTables && !job.tablesInMemory && action != BookPrepareOnly, env.prnTempBase, headTable, tailTable};
+    const QStringList& tailCols = job.tailColumns.isEmpty() ? tailColumns() : job.tailColumns;
+    ctl.rtpClearBandValues();
+    if (job.tablesInMemory) {
+        // One table may hold both bands: the later write is what stands.
+        ctl.rtpSetBandValues(headTable, bpoReadBack(job.headColumns, job.head));
+        ctl.rtpSetBandValues(tailTable, bpoReadBack(tailCols, tail));
+    } else {
         {
             PrintLocalDb db(env.prnTempBase);
             db.exec(QStringLiteral("PRAGMA synchronous = OFF")); // work tables of one print

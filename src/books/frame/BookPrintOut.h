@@ -48,6 +48,7 @@ struct BookPrintJob {
     QString tableKey;                          // head/tail tables
     QString headTable, tailTable;              // their names; empty: tableKey + "Head", + "Tail"
     bool dropTables = false;                   // the two tables dropped once the print has run
+    bool tablesInMemory = false;               // head and tail handed to the control, no work tables written
     bool skipHiddenRows = false;               // rows of no height left out of the print
     QString formatKey;                         // page set-up and templates
     QStringList headColumns = generalHeadColumns();

@@ -25,6 +25,14 @@ public:
     virtual int ColWidth(int col) const = 0;     // 0 = hidden
     virtual int RowHeight(int row) const = 0;    // 0 = hidden
     virtual int ColAlignment(int col) const = 0; // Qt::Alignment flags of the column's cells
+    // The texts of a row, one per column.
+    virtual void RowTexts(int row, QStringList& out) const
+    {
+        out.clear();
+        const int n = Cols();
+        out.reserve(n);
+        for (int c = 0; c < n; ++c) out << TextMatrix(row, c);
+    }
 };
 
 // Two-row header control over a grid: a bottom caption per column and top items that span

@@ -30,9 +30,22 @@ QRectF toDev(double x, double y, double w, double h, double k)
     return QRectF(x * k, y * k, w * k, h * k);
 }
 
-// Width of a text in 0.1 mm, measured at printer resolution; fontKey is f.key() and a 0x1F
-// (a caller measuring many texts in one font works it out once).
-double printTextTenthsKeyed(const QFont& f, const QString& fontKey, const QString& text)
+// Widths in 0.1 mm of the texts measured in one font (by its key), per thread: head and tail
+// texts repeat on every page of a run, and a book's numbers repeat down its columns.
+QHash<QString, double>& printWidthsOf(const QString& fontKey)
+{
+    thread_local QHash<QString, QHash<QString, double>> byFont;
+    auto it = byFont.find(fontKey);
+    if (it == byFont.end()) {
+        if (byFont.size() > 64) byFont.clear();
+        it = byFont.insert(fontKey, {});
+    }
+    return *it;
+}
+
+// Width of a text in 0.1 mm, measured at printer resolution; known holds the font's widths
+// (a caller measuring many texts in one font looks them up once).
+double printTextTenthsIn(QHash<QString, double>& known, const QFont& f, const QString& text)
 {
     static const QImage device = [] {
         QImage img(1, 1, QImage::Format_Mono);
@@ -40,17 +53,14 @@ double printTextTenthsKeyed(const QFont& f, const QString& fontKey, const QStrin
         img.setDotsPerMeterY(23622);
         return img;
     }();
-    // Head and tail texts repeat on every page of a run: each is measured once.
-    thread_local QHash<QString, double> known;
-    const QString key = fontKey + text;
-    const auto it = known.constFind(key);
+    const auto it = known.constFind(text);
     if (it != known.cend()) return *it;
     if (known.size() > 20000) known.clear();
     const double w = QFontMetricsF(f, &device).horizontalAdvance(text) * 254.0 / 600.0;
-    known.insert(key, w);
+    known.insert(text, w);
     return w;
 }
-double printTextTenths(const QFont& f, const QString& text) { return printTextTenthsKeyed(f, f.key() + QChar(0x1F), text); }
+double printTextTenths(const QFont& f, const QString& text) { return printTextTenthsIn(printWidthsOf(f.key()), f, text); }
 
 // Draws text inside a cell: shrinks the font down to 60 % before eliding; a number shrinks
 // as far as it must and is never elided.
@@ -135,17 +145,25 @@ void drawCaptionCell(QPainter& p, const QRectF& r, const QString& text, const QF
 // its glyphs (days, digests, directions, carry texts and names repeat on every page and in
 // every book of a run) and a text that fits is drawn from them at its place. A text too wide
 // for its cell takes drawFitted's way (smaller font, never cut when a number).
-// A body text as its glyphs on one line from (0, 0), its baseline ascent below.
+// A body text as its glyphs on one line from (0, 0), its baseline ascent below; each run's
+// font by its place in the cache's list of fonts.
+struct BodyLaidRun {
+    int font = 0;
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+};
 struct BodyLaidText {
     double width = 0;
     double ascent = 0;
-    QList<QGlyphRun> runs;
+    QVector<BodyLaidRun> runs;
 };
 // The laid-out body texts of one font and device, per thread (a PDF run may draw on a thread
 // of its own).
 struct BodyGlyphCache {
     QString key;
     std::optional<QFontMetricsF> fm;
+    double ascent = 0, descent = 0;
+    QVector<QRawFont> fonts;
     QHash<QString, BodyLaidText> texts;
 };
 thread_local BodyGlyphCache bodyGlyphCache;
@@ -159,6 +177,9 @@ public:
         if (cache.key != key || !cache.fm) {
             cache.key = key;
             cache.fm.emplace(f, p.device());
+            cache.ascent = cache.fm->ascent();
+            cache.descent = cache.fm->descent();
+            cache.fonts.clear();
             cache.texts.clear();
         }
         c_ = &cache;
@@ -175,10 +196,10 @@ public:
                 double x = inner.left();
                 if (align & Qt::AlignRight) x = inner.right() - t.width;
                 else if (align & Qt::AlignHCenter) x = inner.left() + (inner.width() - t.width) / 2;
-                const double asc = c_->fm->ascent(), desc = c_->fm->descent();
+                const double asc = c_->ascent, desc = c_->descent;
                 const double baseline = inner.top() + (inner.height() - asc - desc) / 2 + asc;
                 const QPointF origin(x, baseline - t.ascent);
-                for (const QGlyphRun& g : t.runs) queue(origin, g);
+                for (const BodyLaidRun& g : t.runs) queue(origin, g);
                 return;
             }
         }
@@ -193,7 +214,7 @@ public:
         for (Pending& q : pending_) {
             if (q.indexes.isEmpty()) continue;
             QGlyphRun run;
-            run.setRawFont(q.font);
+            run.setRawFont(c_->fonts[q.font]);
             run.setGlyphIndexes(q.indexes);
             run.setPositions(q.positions);
             p_.drawGlyphRun(QPointF(0, 0), run);
@@ -205,31 +226,67 @@ public:
 
 private:
     struct Pending {
-        QRawFont font;
+        int font = 0;
         QList<quint32> indexes;
         QList<QPointF> positions;
     };
-    void queue(const QPointF& origin, const QGlyphRun& g)
+    void queue(const QPointF& origin, const BodyLaidRun& g)
     {
-        const QRawFont f = g.rawFont();
-        Pending* q = nullptr;
-        for (Pending& x : pending_)
-            if (x.font == f) q = &x;
-        if (!q) {
-            pending_.append(Pending{f, {}, {}});
-            q = &pending_.last();
+        if (g.font >= pendingOf_.size()) pendingOf_.resize(g.font + 1, -1);
+        int& at = pendingOf_[g.font];
+        if (at < 0) {
+            at = int(pending_.size());
+            pending_.append(Pending{g.font, {}, {}});
         }
-        const QList<quint32> idx = g.glyphIndexes();
-        const QList<QPointF> pos = g.positions();
-        q->indexes += idx;
-        for (const QPointF& pt : pos) q->positions.append(origin + pt);
+        Pending& q = pending_[at];
+        q.indexes += g.indexes;
+        for (const QPointF& pt : g.positions) q.positions.append(origin + pt);
     }
     using Laid = BodyLaidText;
+    // Amounts are mostly new texts: one made of digits and separators is put together from
+    // its characters' glyphs (one glyph each, in one font, side by side), as laying it out
+    // whole would place them. Anything else is laid out whole.
+    static bool composable(const QString& t)
+    {
+        if (t.size() < 2) return false;
+        for (QChar ch : t)
+            if (!((ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || ch == QLatin1Char(',') || ch == QLatin1Char('.')
+                  || ch == QLatin1Char('-')))
+                return false;
+        return true;
+    }
+    bool compose(const QString& t, Laid& l)
+    {
+        l = Laid{};
+        BodyLaidRun run;
+        for (QChar ch : t) {
+            const Laid& one = laid(QString(ch));
+            if (one.runs.size() != 1 || one.runs[0].indexes.size() != 1 || one.runs[0].positions.size() != 1) return false;
+            const BodyLaidRun& g = one.runs[0];
+            if (run.indexes.isEmpty()) {
+                run.font = g.font;
+                l.ascent = one.ascent;
+            } else if (g.font != run.font || one.ascent != l.ascent) {
+                return false;
+            }
+            run.indexes.append(g.indexes[0]);
+            run.positions.append(g.positions[0] + QPointF(l.width, 0));
+            l.width += one.width;
+        }
+        l.runs.append(std::move(run));
+        return true;
+    }
     const Laid& laid(const QString& t)
     {
         const auto it = c_->texts.constFind(t);
         if (it != c_->texts.cend()) return *it;
         if (c_->texts.size() > 20000) c_->texts.clear(); // bounded over a long run
+        Laid l;
+        if (composable(t) && compose(t, l)) return *c_->texts.insert(t, std::move(l));
+        return *c_->texts.insert(t, layOut(t));
+    }
+    Laid layOut(const QString& t)
+    {
         Laid l;
         l.width = c_->fm->horizontalAdvance(t);
         QTextLayout layout(t, font_, p_.device());
@@ -244,13 +301,23 @@ private:
             l.ascent = line.ascent();
         }
         layout.endLayout();
-        l.runs = layout.glyphRuns();
-        return *c_->texts.insert(t, std::move(l));
+        for (const QGlyphRun& g : layout.glyphRuns()) {
+            const QRawFont f = g.rawFont();
+            const qsizetype known = c_->fonts.indexOf(f);
+            BodyLaidRun r;
+            r.font = known >= 0 ? int(known) : int(c_->fonts.size());
+            if (known < 0) c_->fonts.append(f);
+            r.indexes = g.glyphIndexes();
+            r.positions = g.positions();
+            l.runs.append(std::move(r));
+        }
+        return l;
     }
     QPainter& p_;
     QFont font_;
     BodyGlyphCache* c_ = nullptr;
     QVector<Pending> pending_;
+    QVector<int> pendingOf_; // a font's place in pending_, -1 none yet
 };
 
 } // namespace
@@ -319,15 +386,16 @@ int PrintEngine::prepare()
     if (!job_.fitMode) {
         QFont floorFont = job_.font;
         floorFont.setPointSizeF(fontPt_ * kNumberFontFloor);
-        const QString floorKey = floorFont.key() + QChar(0x1F);
+        QHash<QString, double>& floorWidths = printWidthsOf(floorFont.key());
         for (int c = 0; c < nCols; ++c) {
             if (job_.colWidths[c] <= 0) continue;
             double widest = 0;
             QString widestText;
+            static const QString none;
             for (const QStringList& row : job_.rows) {
-                const QString& t = row.value(c);
+                const QString& t = c < row.size() ? row.at(c) : none;
                 if (t.size() < widestText.size() || !ui::isNumberText(t)) continue;
-                const double tw = printTextTenthsKeyed(floorFont, floorKey, t.trimmed());
+                const double tw = printTextTenthsIn(floorWidths, floorFont, t.trimmed());
                 if (tw > widest) {
                     widest = tw;
                     widestText = t;

@@ -97,11 +97,20 @@ void RTPrn::rtpSetFitPrintColumn(long col, long width, long align)
     if (col >= 0) fitCols_[int(col)] = qMakePair(width, align);
 }
 
+void RTPrn::rtpSetBandValues(const QString& table, const QMap<QString, QString>& values)
+{
+    memBands_.insert(table.toLower(), values);
+}
+
 long RTPrn::readBandTable(const QString& table, QMap<QString, QString>& out) const
 {
     out.clear();
     if (table.isEmpty() || strrtpTempBase.isEmpty()) return 0;
     if (!DbConnection::isSafeIdentifier(table)) return rtpBadParameter;
+    if (const auto m = memBands_.constFind(table.toLower()); m != memBands_.constEnd()) {
+        out = *m;
+        return 0;
+    }
     if (rememberedBandTable(strrtpTempBase, table, out)) return 0;
     const QString name = QStringLiteral("rtprn_") + QUuid::createUuid().toString(QUuid::Id128);
     long rc = 0;
@@ -182,11 +191,12 @@ long RTPrn::buildJob(PrintJob& job) const
             job.captions << row;
         }
     }
+    job.rows.reserve(std::max(0, g.Rows() - g.FixedRows()));
     for (int r = g.FixedRows(); r < g.Rows(); ++r) {
         if (brtpDelRowHeightIs0 && g.RowHeight(r) == 0) continue;
         QStringList row;
-        for (int c = 0; c < cols; ++c) row << g.TextMatrix(r, c);
-        job.rows << row;
+        g.RowTexts(r, row);
+        job.rows << std::move(row);
     }
     // Bands.
     if (!strrtpTitleTempletFile.isEmpty()) {

@@ -7,6 +7,7 @@
 #include "PrintData.h"
 
 #include <QFont>
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QWidget>
@@ -93,6 +94,11 @@ public:
     // output column k (the k-th grid column with a width), (-2, "", 0, 0) writes the file.
     long rtpPrintToFile(long index, const QString& caption, long kind, long width);
 
+    // Band values held in memory for a work table of strrtpTempBase, read in place of the
+    // table (runs of many books); cleared, the tables are read from the file again.
+    void rtpSetBandValues(const QString& table, const QMap<QString, QString>& values);
+    void rtpClearBandValues() { memBands_.clear(); }
+
     // The job the next print would print, for tests and callers that render themselves.
     long buildJob(PrintJob& out) const;
     int lastPageCount() const { return lastPages_; }
@@ -115,6 +121,7 @@ private:
     long customLength_ = 0;
     long customWidth_ = 0;
     QMap<int, QPair<long, long>> fitCols_;
+    QHash<QString, QMap<QString, QString>> memBands_; // by table name in lower case
     int lastPages_ = 0;
     Document document_;
     QString lastPdf_;
