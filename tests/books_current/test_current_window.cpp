@@ -947,7 +947,7 @@ TEST_F(CurrentWindows, MultiColumnBalanceButtonStaysDisabledWhenTheToolbarIsRebu
 // Another account chosen in a detail ledger checks the account, then the class or the
 // salesperson(s) of the item combo: a refusal shows the prompt, empties the grid and puts the
 // combo back on the account shown; a readable account shows rows again.
-TEST_F(CurrentWindows, DetailAccountComboChecksTheAccountClassAndSalesperson)
+TEST_F(CurrentWindows, AccountComboChecksTheAccountClassAndSalesperson)
 {
     salespersonsAsPersons();
     // Rights grow case by case: the accounts 8820 and 8821, then the salesperson 张三, then the
@@ -964,9 +964,13 @@ TEST_F(CurrentWindows, DetailAccountComboChecksTheAccountClassAndSalesperson)
         const char* prompt;
         const char* readable; // an account then shown with rows ("" none: the item stays refused)
     };
+    // The balance tables of the same views check alike (1, 6, 7).
     for (const Case& k : {Case{21, "code", "8821", "", "", "774001", "此操作员无科目编码774001的权限", "8820"},
                           Case{26, "person", "P1", "李四", "", "8820", "此操作员无业务员：李四的权限", ""},
-                          Case{27, "customer", "C9901", "", "X2", "8820", "此操作员无客户：乙公司的权限", ""}}) {
+                          Case{27, "customer", "C9901", "", "X2", "8820", "此操作员无客户：乙公司的权限", ""},
+                          Case{1, "code", "8821", "", "", "774001", "此操作员无科目编码774001的权限", "8820"},
+                          Case{6, "person", "P1", "李四", "", "8820", "此操作员无业务员：李四的权限", ""},
+                          Case{7, "customer", "C9901", "", "X2", "8820", "此操作员无客户：乙公司的权限", ""}}) {
         SCOPED_TRACE(k.kind);
         rightsOnly(QString::fromLatin1(k.archive), QString::fromLatin1(k.code));
         ASSERT_TRUE(sys->AccInfo().QryByKm && sys->AccInfo().AssRight);
@@ -980,8 +984,8 @@ TEST_F(CurrentWindows, DetailAccountComboChecksTheAccountClassAndSalesperson)
         WlBookWindow* w = openWlWindow(k.kind);
         ASSERT_NE(w, nullptr);
         const bool rowsBefore = !w->currentPage().rows.isEmpty();
-        if (k.kind != 27) {
-            EXPECT_TRUE(rowsBefore); // (C9902's rows are not the operator's)
+        if (k.kind == 21 || k.kind == 26 || k.kind == 1) {
+            EXPECT_TRUE(rowsBefore); // (C9902's rows are not the operator's; the salesperson table shows only readable persons)
         }
         const QString shown = w->cboAccount->currentText();
         ui::clearShownMessages();

@@ -423,7 +423,7 @@ WlBookWindow::WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWid
         WlCond c = cond_;
         c.account = cboAccount->currentData().toString();
         try {
-            if (!isBalance() && !accountReadable(c)) {
+            if (!accountReadable(c)) {
                 // Refused: no rows until the next load, the combo back on the account shown.
                 showNoRows();
                 fillAccounts();
