@@ -1,5 +1,7 @@
 #include "books/current/WlLists.h"
 
+#include "common/ArchiveLookup.h"
+#include "common/BaseData.h"
 #include "common/DataRights.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
@@ -133,6 +135,19 @@ QStringList wlItemComboEntries(SysObject& sys, WlRole role, WlSide side)
         last = code;
     }
     return out;
+}
+
+QString wlDeptRangeCaption(SysObject& sys, const WlCond& c)
+{
+    const int side = sideOf(c.kind) == WlSide::Customer ? 0 : 1;
+    DbConnection& db = *sys.AccConn();
+    // Our condition has one department: it stands for both ends.
+    const QString dept = c.dept.trimmed().isEmpty() ? QString() : common::GetDeptName(sys, c.dept.trimmed());
+    const auto abbr = [&](const QString& code) {
+        return code.trimmed().isEmpty() ? QString() : common::GetDwName(db, code.trimmed(), side, 0);
+    };
+    return QStringLiteral("部门: ") + dept + QStringLiteral(" - ") + dept + QString(6, QLatin1Char(' ')) + sideWord(sideOf(c.kind))
+           + QStringLiteral(": ") + abbr(c.unitFrom) + QStringLiteral(" - ") + abbr(c.unitTo);
 }
 
 QStringList wlConditionUnits(SysObject& sys, const WlCond& c)

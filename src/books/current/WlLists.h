@@ -44,6 +44,9 @@ QStringList wlItemComboEntries(SysObject& sys, WlRole role, WlSide side);
 // condition's range, the three-column and multi-column books every unit ("code  name"); the
 // salesperson books "全部" and the names of the voucher lines, the class and district books
 // "全部" and the side's classes or the districts ("code  name"); none for the other kinds.
+// The caption of a department view: its department and unit range, by name.
+QString wlDeptRangeCaption(SysObject& sys, const WlCond& c);
+
 QStringList wlConditionUnits(SysObject& sys, const WlCond& c);
 
 // Rights checks; each true when the operator may read, else false with the refusal's prompt.

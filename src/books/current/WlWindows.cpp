@@ -479,7 +479,6 @@ WlBookWindow::WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWid
     setSource(src);
     bookSource_ = src;
     wlWindows().insert(c.kind, this);
-    if (!balanceKindOf(c.kind) && !isBalanceKind(c.kind)) toolBar()->installEventFilter(this);
     reload();
 }
 
@@ -564,15 +563,7 @@ void WlBookWindow::fillUnits(WlCond& c)
         LabItem1->setVisible(true);
     } else if (viewOf(c.kind) == wlDept) {
         // The department view names its department and unit range instead of a list.
-        const int side = sideOf(c.kind) == WlSide::Customer ? 0 : 1;
-        DbConnection& db = *sys_->AccConn();
-        const QString dept = c.dept.trimmed().isEmpty() ? QString() : common::GetDeptName(*sys_, c.dept.trimmed());
-        const auto abbr = [&](const QString& code) {
-            return code.trimmed().isEmpty() ? QString() : common::GetDwName(db, code.trimmed(), side, 0);
-        };
-        LabItem1->setText(QStringLiteral("部门: ") + dept + QStringLiteral(" - ") + dept + QString(6, QLatin1Char(' '))
-                          + sideWord(sideOf(c.kind)) + QStringLiteral(": ") + abbr(c.unitFrom) + QStringLiteral(" - ")
-                          + abbr(c.unitTo));
+        LabItem1->setText(wlDeptRangeCaption(*sys_, c));
         LabItem1->setVisible(true);
     }
     // A drill's units come with its account: no other account is offered.
@@ -734,14 +725,6 @@ void WlBookWindow::onPageShown()
     // The buttons on the toolbar now (one built before may still be its child).
     for (QAction* a : toolBar()->actions())
         if (a->objectName() == QLatin1String("tbBalance") && a->isEnabled()) a->setEnabled(false);
-}
-
-bool WlBookWindow::eventFilter(QObject* o, QEvent* e)
-{
-    // The toolbar built again (text labels on or off) makes its buttons anew, enabled: a
-    // button named and pictured is changed once more, and 总账 goes back to disabled.
-    if (o == toolBar() && e->type() == QEvent::ActionChanged) onPageShown();
-    return BookWindow::eventFilter(o, e);
 }
 
 void WlBookWindow::showEvent(QShowEvent* e)

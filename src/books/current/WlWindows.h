@@ -111,7 +111,6 @@ protected:
     // The multi-column book's 总账 stays disabled.
     void onPageShown() override;
     void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void fillAccounts();

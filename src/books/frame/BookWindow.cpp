@@ -20,6 +20,7 @@
 #include "platform/ui/ShellUtil.h"
 
 #include <QAction>
+#include <QSet>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -257,6 +258,10 @@ void BookWindow::runGuarded(const std::function<void()>& fn)
 
 void BookWindow::rebuildToolbar(bool captions)
 {
+    // A command a window has disabled stays disabled on the new row of buttons.
+    QSet<QString> disabled;
+    for (const QAction* a : toolbar_->actions())
+        if (!a->isEnabled() && a->objectName().startsWith(QLatin1String("tb"))) disabled.insert(a->objectName());
     toolbar_->clear();
     toolbarCaptions_ = captions;
     // Commands in menu order; commands without a menu item after them.
@@ -276,6 +281,7 @@ void BookWindow::rebuildToolbar(bool captions)
         a->setObjectName(QStringLiteral("tb") + n.mid(1));
         a->setIcon(bookCommandIcon(n));
         a->setToolTip(text);
+        if (disabled.contains(a->objectName())) a->setEnabled(false);
         connect(a, &QAction::triggered, this, [this, n] {
             // A toolbar button takes no focus: a header list left open would float over what
             // the command shows.
