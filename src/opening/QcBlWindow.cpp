@@ -491,7 +491,7 @@ bool frmQC_1::checkCell(int row, int col, QString& text)
     case cPz: {
         QString type, no;
         if (!ParseVoucherNo(t, type, no) || no.toInt() > 32766)
-            return refuse(QStringLiteral("凭证号必须按 类别-编号 格式输入！(编号>0) ") + QChar(13) + QStringLiteral("凭证号不能超过32766！"));
+            return refuse(BadOpeningVoucherNoText());
         text = type + (type.isEmpty() ? QString() : QStringLiteral("-")) + no;
         return true;
     }

@@ -80,6 +80,11 @@ QString DirPartValue(const QString& part)
     return t;
 }
 
+QString BadOpeningVoucherNoText()
+{
+    return QStringLiteral("凭证号必须按 类别-编号 格式输入！(编号>0) ") + QChar(13) + QStringLiteral("凭证号不能超过32766！");
+}
+
 bool ParseVoucherNo(const QString& r, QString& type, QString& no)
 {
     if (r.isEmpty()) {

@@ -40,6 +40,8 @@ QString DirPartValue(const QString& part);
 
 // Splits a typed voucher reference "type-number". False when malformed.
 bool ParseVoucherNo(const QString& ref, QString& voucherType, QString& voucherNo);
+// The refusal of a voucher number of an opening item (two lines: the form and the limit).
+QString BadOpeningVoucherNoText();
 
 // Auxiliary type code of an account from its accounting flags ("" for none).
 QString FzhsType(bool bPerson, bool bCustom, bool bSupply, bool bDepart, bool bItem);

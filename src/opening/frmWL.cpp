@@ -154,7 +154,7 @@ void frmWL::layoutGrid()
         int w = 100;
         if (c == cDigest)
             w = 180;
-        else if (c == cDir)
+        else if (c == cDir || c == cLq)
             w = 40;
         else if (c == cCus || c == cSup || c == cItem)
             w = 150;
@@ -205,6 +205,9 @@ void frmWL::loadRecords()
     if (up)
         EnsureUpgradeCopies(*sys_.AccConn());
     eng_.setUpgradeMode(up);
+    // The clearing flag is a column of the re-entered items only.
+    if (columnOf(cLq) >= 0)
+        grdUpdate->setColumnHidden(columnOf(cLq), !up);
     if (QAction* a = button(QStringLiteral("Check"))) {
         a->setVisible(up);
         a->setEnabled(up && viewAmend_);
@@ -266,7 +269,7 @@ bool frmWL::editable(int row, int col)
     if (!viewAmend_ || row < 0 || row >= int(rows_.size()) || col < 0 || col >= cols_.size())
         return false;
     const Col c = cols_[col];
-    if (c == cId || c == cLq)
+    if (c == cId || (c == cLq && !eng_.upgradeMode()))
         return false;
     if ((c == cFx && eng_.currency().isEmpty()) || (c == cQty && eng_.unit().isEmpty()))
         return false;
@@ -314,18 +317,21 @@ bool frmWL::checkCell(int row, int col, QString& text)
             refuse(OpeningDateText(before));
             return false;
         }
+        if (columnOf(cFsDate) >= 0) {
+            const QDate doc = parseFzDate(cell(row, columnOf(cFsDate)).trimmed());
+            if (doc.isValid() && d < doc) {
+                refuse(QStringLiteral("制单日期必须大于单据日期！"));
+                return false;
+            }
+        }
         b.billDate = d;
         text = d.toString(QStringLiteral("yyyy-MM-dd"));
         return true;
     }
     case cPz: {
         QString type, no;
-        if (!ParseVoucherNo(t, type, no) || (!t.isEmpty() && no.toInt() <= 0)) {
-            refuse(QStringLiteral("凭证号必须按 类别-编号 格式输入！(编号>0) "));
-            return false;
-        }
-        if (no.toInt() > 32766) {
-            refuse(QStringLiteral("凭证号不能超过32766！"));
+        if (!ParseVoucherNo(t, type, no) || (!t.isEmpty() && no.toInt() <= 0) || no.toInt() > 32766) {
+            refuse(BadOpeningVoucherNoText());
             return false;
         }
         b.voucher = t.isEmpty() ? QString() : (type.isEmpty() ? no : type + QLatin1Char('-') + no);
@@ -432,10 +438,24 @@ bool frmWL::checkCell(int row, int col, QString& text)
             refuse(QStringLiteral("日期输入无效！"));
             return false;
         }
+        const QDate entry = parseFzDate(cell(row, columnOf(cDate)).trimmed());
+        if (entry.isValid() && d > entry) {
+            refuse(QStringLiteral("票据日期必须小于制单日期！"));
+            return false;
+        }
         b.docDate = d;
         text = d.toString(QStringLiteral("yyyy-MM-dd"));
         return true;
     }
+    case cLq:
+        // The clearing flag of a re-entered person-and-project item: empty or "y".
+        if (!t.isEmpty() && t != QLatin1String("y")) {
+            ui::MsgBox(QStringLiteral("标志必须为空或y"), ui::vbOKOnly, QString(), this);
+            return false;
+        }
+        b.cleared = t;
+        text = t;
+        return true;
     default:
         return false;
     }
@@ -612,56 +632,101 @@ void frmWL::updateStatus()
 
 void frmWL::fillPrint(print::PrintTableData& g, QStringList& caps, QVector<long>& kinds, QVector<long>& widths)
 {
-    QList<int> shown;
-    for (int i = 1; i < cols_.size(); ++i)
-        if (!grdUpdate->isColumnHidden(i))
-            shown << i;
-    g.setCols(int(shown.size()));
+    // The print image: date, voucher, the mode's names, digest, side and the opening amounts
+    // (stored items only), closed by the total line of the status bar's figures.
+    const QString& m = eng_.mode();
+    const bool cur = !eng_.currency().isEmpty(), unit = !eng_.unit().isEmpty();
+    enum Name { nDept, nPerson, nCusCode, nCus, nSupCode, nSup, nItem };
+    struct NameCol {
+        Name what;
+        const char* head;
+        long twips;
+    };
+    QList<NameCol> names;
+    if (m == QLatin1String("A"))
+        names = {{nDept, "部门名称", 1900}, {nPerson, "个人名称", 1000}};
+    else if (m == QLatin1String("AD"))
+        names = {{nDept, "部门名称", 1900}, {nPerson, "个人名称", 1200}, {nItem, "项目名称", 2800}};
+    else if (m == QLatin1String("U"))
+        names = {{nCusCode, "客户编码", 1200}, {nCus, "客户名称", 2800}};
+    else if (m == QLatin1String("UD"))
+        names = {{nItem, "项目名称", 2800}, {nCus, "客户名称", 2800}};
+    else if (m == QLatin1String("UC"))
+        names = {{nDept, "部门名称", 1900}, {nCus, "客户名称", 2800}};
+    else if (m == QLatin1String("CUD"))
+        names = {{nDept, "部门名称", 1900}, {nCus, "客户名称", 1200}, {nItem, "项目名称", 2800}};
+    else if (m == QLatin1String("P"))
+        names = {{nSupCode, "供应商编码", 1200}, {nSup, "供应商名称", 2800}};
+    else if (m == QLatin1String("PD"))
+        names = {{nItem, "项目名称", 2800}, {nSup, "供应商名称", 2800}};
+    else if (m == QLatin1String("PC"))
+        names = {{nDept, "部门名称", 1900}, {nSup, "供应商名称", 2800}};
+    else if (m == QLatin1String("CPD"))
+        names = {{nDept, "部门名称", 1900}, {nSup, "供应商名称", 1200}, {nItem, "项目名称", 2800}};
+
+    const long amountTwips = cur && unit ? 1900 : (cur || unit ? 3000 : 4000);
+    struct Col {
+        QString head;
+        long twips;
+        int align;
+        long kind, width;
+    };
+    QList<Col> cols{{QStringLiteral("日期"), 900, Qt::AlignLeft, print::kindText, 10},
+                    {QStringLiteral("凭证号数"), 1400, Qt::AlignLeft, print::kindText, 8}};
+    for (const NameCol& n : names)
+        cols << Col{QString::fromUtf8(n.head), n.twips, Qt::AlignLeft, print::kindText, 60};
+    cols << Col{QStringLiteral("摘要"), 2800, Qt::AlignLeft, print::kindText, 60}
+         << Col{QStringLiteral("方向"), 300, Qt::AlignHCenter, print::kindText, 2}
+         << Col{QStringLiteral("本币期初余额"), amountTwips, Qt::AlignRight, print::kindDouble, 17};
+    if (cur)
+        cols << Col{QStringLiteral("外币期初余额"), amountTwips, Qt::AlignRight, print::kindDouble, 17};
+    if (unit)
+        cols << Col{QStringLiteral("数量期初余额"), amountTwips, Qt::AlignRight, print::kindDouble, 17};
+
+    g.setCols(int(cols.size()));
     g.setFixedRows(1);
     QStringList head;
-    for (int i : shown)
-        head << grdUpdate->horizontalHeaderItem(i)->text();
-    g.addRow(head, 320);
-    for (int k = 0; k < shown.size(); ++k) {
-        const Col c = cols_[shown[k]];
-        const bool num = c == cAmt || c == cFx || c == cQty;
-        int tw = 1100;
-        if (c == cDigest)
-            tw = 1800;
-        else if (c == cDir)
-            tw = 400;
-        else if (c == cCus || c == cSup || c == cItem || c == cAmt || c == cFx)
-            tw = 1400;
-        else if (c == cPz || c == cYwy || c == cPh)
-            tw = 850;
-        g.setColWidth(k, tw);
-        g.setColAlignment(k, num ? int(Qt::AlignRight) : (c == cDir ? int(Qt::AlignHCenter) : int(Qt::AlignLeft)));
-        caps << head[k];
-        kinds << (num ? print::kindCurrency : print::kindText);
-        widths << (c == cDigest ? 30 : 17);
+    for (int k = 0; k < cols.size(); ++k) {
+        head << cols[k].head;
+        g.setColWidth(k, cols[k].twips);
+        g.setColAlignment(k, cols[k].align);
+        caps << cols[k].head;
+        kinds << cols[k].kind;
+        widths << cols[k].width;
     }
-    for (int r = 0; r < int(rows_.size()); ++r) {
-        if (rows_[r].state != QLatin1String("Y"))
+    g.addRow(head, 320);
+    const int qtyDec = eng_.qtyDecimals();
+    for (const WlRow& w : rows_) {
+        if (w.state != QLatin1String("Y"))
             continue;
-        QStringList cells;
-        for (int i : shown)
-            cells << (cols_[i] == cDir ? (rows_[r].debit ? QStringLiteral("借") : QStringLiteral("贷")) : cell(r, i));
+        QStringList cells{w.billDate.isValid() ? w.billDate.toString(QStringLiteral("yyyy.MM.dd")) : QString(), w.voucher};
+        for (const NameCol& n : names) {
+            switch (n.what) {
+            case nDept: cells << w.key1Name; break;
+            case nPerson: case nCus: case nSup: cells << w.partnerName; break;
+            case nCusCode: case nSupCode: cells << w.partner; break;
+            case nItem: cells << w.itemName; break;
+            }
+        }
+        // The side in Chinese in every login language; a zero amount prints as 0.00.
+        cells << w.digest << (w.debit ? QStringLiteral("借") : QStringLiteral("贷")) << w.amount.toString(2, true);
+        if (cur)
+            cells << w.foreign.toString(2, true);
+        if (unit)
+            cells << w.qty.toString(qtyDec, true);
         g.addRow(cells, 320);
     }
-    QStringList total(shown.size());
-    if (total.size() > 1)
-        total[1] = QStringLiteral("合计");
-    for (int k = 0; k < shown.size(); ++k) {
-        const Col c = cols_[shown[k]];
-        if (c == cDir)
-            total[k] = panel[2]->text();
-        else if (c == cAmt)
-            total[k] = panel[4]->text();
-        else if (c == cFx)
-            total[k] = panel[6]->text();
-        else if (c == cQty)
-            total[k] = panel[8]->text();
-    }
+    // "合计" in the fourth column, the side and the totals under their columns.
+    QStringList total(int(cols.size()));
+    total[3] = QStringLiteral("合计");
+    const int side = 2 + int(names.size()) + 1;
+    total[side] = panel[2]->text();
+    total[side + 1] = panel[4]->text();
+    int next = side + 2;
+    if (cur)
+        total[next++] = panel[6]->text();
+    if (unit)
+        total[next] = panel[8]->text();
     g.addRow(total, 320);
 }
 

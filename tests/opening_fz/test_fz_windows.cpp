@@ -71,7 +71,7 @@ TEST(FzWindows, CustomerItemsAreEnteredCheckedFoundAndDeleted)
     type(w, 0, w.columnOf(frmWL::cAmt), QStringLiteral("1,250.5"));
     // leaving the row without a digest is refused
     EXPECT_FALSE(w.finishEdit());
-    EXPECT_EQ(texts(), (QStringList{QStringLiteral("客户非法！"), QStringLiteral("凭证号必须按 类别-编号 格式输入！(编号>0) "),
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("客户非法！"), QStringLiteral("凭证号必须按 类别-编号 格式输入！(编号>0) ") + QChar(13) + QStringLiteral("凭证号不能超过32766！"),
                                     QStringLiteral("摘要不能为空！")}));
     EXPECT_EQ(s.count(QStringLiteral("select count(*) from GL_accvouch where ccode='112201'")), 0);
     type(w, 0, w.columnOf(frmWL::cDigest), QStringLiteral("期初欠款"));
@@ -364,4 +364,155 @@ TEST(FzWindows, AnAccountHeldByAnotherStationSaysWhoHoldsIt)
     delete qc;
     lo2.ShutDown();
     lo.ShutDown();
+}
+
+// ---- print, preview and export of the opening items
+
+#include "platform/print/RTPrn.h"
+#include "glshared/BookPrint.h"
+#include "../support/PdfText.h"
+#include "../support/ProgFolder.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+// Runs a window command whose print control asks for a file (export, or a print without a
+// printer) or shows the preview; returns the dialogs it met by objectName or class.
+QStringList runPrintCommand(FzWindowBase& w, const QString& key, const QString& file)
+{
+    bookPrintEnv().progPath = progFolder() + QLatin1Char('/');
+    QStringList met;
+    print::RTPrn::setDialogScript([&](QDialog* d) {
+        if (auto* f = qobject_cast<QFileDialog*>(d)) {
+            met << QStringLiteral("file");
+            f->selectFile(file);
+            return int(QDialog::Accepted);
+        }
+        if (qobject_cast<QPrintPreviewDialog*>(d)) met << QStringLiteral("preview");
+        return int(QDialog::Rejected);
+    });
+    w.command(key);
+    print::RTPrn::setDialogScript({});
+    return met;
+}
+
+QStringList csvLines(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QString all = QString::fromUtf8(f.readAll());
+    all.remove(QChar(0xFEFF));
+    return all.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+TEST(FzWindows, OpeningItemsPrintPreviewAndExportTheirOwnGridAndTotalLine)
+{
+    FzSet s;
+    QTemporaryDir dir;
+    frmWL w(*s.sys, true, 1, QStringLiteral("112201"), QStringLiteral("华东客户"), QStringLiteral("U"));
+    w.show();
+    w.command(QStringLiteral("Add"));
+    type(w, 0, w.columnOf(frmWL::cCus), QStringLiteral("001"));
+    type(w, 0, w.columnOf(frmWL::cPz), QStringLiteral("记-7"));
+    type(w, 0, w.columnOf(frmWL::cDigest), QStringLiteral("期初欠款"));
+    type(w, 0, w.columnOf(frmWL::cAmt), QStringLiteral("12,345,678.90"));
+    ASSERT_TRUE(w.finishEdit()) << texts().join('|').toStdString();
+    w.command(QStringLiteral("Add"));
+    type(w, 1, w.columnOf(frmWL::cCus), QStringLiteral("003"));
+    type(w, 1, w.columnOf(frmWL::cDigest), QStringLiteral("预收"));
+    type(w, 1, w.columnOf(frmWL::cDir), QStringLiteral("贷"));
+    type(w, 1, w.columnOf(frmWL::cAmt), QStringLiteral("50"));
+    ASSERT_TRUE(w.finishEdit()) << texts().join('|').toStdString();
+
+    // Export: the print grid's columns (customer code and name), the stored items, and the
+    // total line with "合计" in the fourth column, the account's side and the total.
+    const QString csv = dir.filePath(QStringLiteral("wl.csv"));
+    EXPECT_EQ(runPrintCommand(w, QStringLiteral("Export"), csv), QStringList{QStringLiteral("file")}) << texts().join('|').toStdString();
+    QStringList lines = csvLines(csv);
+    ASSERT_GE(lines.size(), 4) << lines.join('\n').toStdString();
+    lines = lines.mid(lines.indexOf(QStringLiteral("日期,凭证号数,客户编码,客户名称,摘要,方向,本币期初余额")));
+    ASSERT_EQ(lines.size(), 4) << csvLines(csv).join('\n').toStdString();
+    EXPECT_EQ(lines[1], QStringLiteral("2025.12.31,记-7,001,华兴商贸,期初欠款,借,12345678.90"));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("2025.12.31,,003,"))) << lines[2].toStdString();
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral(",预收,贷,50.00"))) << lines[2].toStdString();
+    EXPECT_EQ(lines[3], QStringLiteral(",,,合计,,借,12345628.90"));
+
+    // Print (no printer here: a PDF file of the user's choice) and preview.
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        const QString pdf = dir.filePath(QStringLiteral("wl.pdf"));
+        ui::clearShownMessages();
+        EXPECT_EQ(runPrintCommand(w, QStringLiteral("Print"), pdf), QStringList{QStringLiteral("file")}) << texts().join('|').toStdString();
+        EXPECT_TRUE(texts().isEmpty()) << texts().join('|').toStdString();
+        const QString text = pdfText(pdf);
+        for (const char* want : {"客户往来期初", "华兴商贸", "12,345,678.90", "合计", "12,345,628.90"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << '\n' << text.toStdString();
+    }
+    ui::clearShownMessages();
+    EXPECT_EQ(runPrintCommand(w, QStringLiteral("Preview"), QString()), QStringList{QStringLiteral("preview")});
+    EXPECT_TRUE(texts().isEmpty()) << texts().join('|').toStdString();
+}
+
+TEST(FzWindows, DepartmentProjectOpeningsExportTheirOwnGridAndTotalLine)
+{
+    FzSet s;
+    QTemporaryDir dir;
+    frmBmxm w(*s.sys, true, 1, QStringLiteral("660201"), QStringLiteral("办公费"), QStringLiteral("CD"));
+    w.show();
+    w.command(QStringLiteral("Add"));
+    type(w, 0, w.columnOf(frmBmxm::cDept), QStringLiteral("办公室"));
+    type(w, 0, w.columnOf(frmBmxm::cItem), QStringLiteral("01"));
+    type(w, 0, w.columnOf(frmBmxm::cAmt), QStringLiteral("10,000,700"));
+    ASSERT_TRUE(w.finishEdit()) << texts().join('|').toStdString();
+    w.command(QStringLiteral("Add"));
+    type(w, 1, w.columnOf(frmBmxm::cDept), QStringLiteral("01"));
+    type(w, 1, w.columnOf(frmBmxm::cItem), QStringLiteral("02"));
+    type(w, 1, w.columnOf(frmBmxm::cAmt), QStringLiteral("-50"));
+    ASSERT_TRUE(w.finishEdit()) << texts().join('|').toStdString();
+
+    const QString csv = dir.filePath(QStringLiteral("bmxm.csv"));
+    EXPECT_EQ(runPrintCommand(w, QStringLiteral("Export"), csv), QStringList{QStringLiteral("file")}) << texts().join('|').toStdString();
+    QStringList lines = csvLines(csv);
+    lines = lines.mid(lines.indexOf(QStringLiteral("部门名称,项目名称,方向,本币期初余额")));
+    ASSERT_EQ(lines.size(), 4) << csvLines(csv).join('\n').toStdString();
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(",厂房01,借,10000700.00"))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral(",厂房02,借,-50.00"))) << lines[2].toStdString();
+    EXPECT_EQ(lines[3], QStringLiteral(",合计,借,10000650.00"));
+
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        const QString pdf = dir.filePath(QStringLiteral("bmxm.pdf"));
+        EXPECT_EQ(runPrintCommand(w, QStringLiteral("Print"), pdf), QStringList{QStringLiteral("file")}) << texts().join('|').toStdString();
+        const QString text = pdfText(pdf);
+        for (const char* want : {"厂房01", "10,000,700.00", "合计", "10,000,650.00"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << '\n' << text.toStdString();
+    }
+    EXPECT_EQ(runPrintCommand(w, QStringLiteral("Preview"), QString()), QStringList{QStringLiteral("preview")});
+}
+
+// The voucher number of an item: the two-line refusal for 0 and past 32766; the clearing flag of
+// a person-and-project item is reached only while its openings are re-entered.
+TEST(FzWindows, VoucherNumberRefusalHasBothLines)
+{
+    FzSet s;
+    frmWL w(*s.sys, true, 1, QStringLiteral("112201"), QStringLiteral("华东客户"), QStringLiteral("U"));
+    w.show();
+    w.command(QStringLiteral("Add"));
+    const QString both = QStringLiteral("凭证号必须按 类别-编号 格式输入！(编号>0) ") + QChar(13) + QStringLiteral("凭证号不能超过32766！");
+    for (const char* bad : {"记-0", "记-32767", "记-40000", "记-x"}) {
+        ui::clearShownMessages();
+        type(w, 0, w.columnOf(frmWL::cPz), QString::fromUtf8(bad));
+        EXPECT_EQ(texts(), QStringList{both}) << bad;
+    }
+    for (auto [in, out] : {std::pair{"记-0012", "记-12"}, {"12", "12"}, {"记-32766", "记-32766"}}) {
+        ui::clearShownMessages();
+        type(w, 0, w.columnOf(frmWL::cPz), QString::fromUtf8(in));
+        EXPECT_TRUE(texts().isEmpty()) << in;
+        EXPECT_EQ(w.grdUpdate->item(0, w.columnOf(frmWL::cPz))->text(), QString::fromUtf8(out));
+    }
 }

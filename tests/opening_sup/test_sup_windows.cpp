@@ -446,3 +446,37 @@ TEST(QcBlWindow, UpgradeModeShowsTheOldItemsForReference)
     other.show();
     EXPECT_FALSE(other.Frame1->isVisible());
 }
+
+// While a person-and-project account's openings are re-entered, the clearing flag is a column
+// of its own that takes "y" or nothing; elsewhere it is neither shown nor reached.
+TEST(QcBlWindow, ClearingFlagOfAReEnteredItemTakesYOrNothing)
+{
+    UpgradeSet s;
+    frmWL w(*s.sys, true, 1, QStringLiteral("1221"), QStringLiteral("其他应收款"), QStringLiteral("AD"));
+    w.show();
+    const int lq = w.columnOf(frmWL::cLq);
+    ASSERT_GE(lq, 0);
+    EXPECT_FALSE(w.grdUpdate->isColumnHidden(lq));
+    ASSERT_GT(w.grdUpdate->rowCount(), 0);
+    auto typeLq = [&](const QString& text) {
+        w.grdUpdate->setCurrentCell(0, lq);
+        QLineEdit editor;
+        editor.setText(text);
+        w.grdUpdate->itemDelegate()->setModelData(&editor, w.grdUpdate->model(), w.grdUpdate->model()->index(0, lq));
+        return w.grdUpdate->item(0, lq)->text();
+    };
+    std::unique_ptr<QWidget> editor(
+        w.grdUpdate->itemDelegate()->createEditor(w.grdUpdate->viewport(), {}, w.grdUpdate->model()->index(0, lq)));
+    EXPECT_TRUE(editor) << "the clearing flag can be edited";
+    editor.reset();
+    ui::clearShownMessages();
+    const QString before = w.grdUpdate->item(0, lq)->text();
+    EXPECT_EQ(typeLq(QStringLiteral("Y")), before);
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages()[0].text, QStringLiteral("标志必须为空或y"));
+    EXPECT_EQ(ui::shownMessages()[0].style & 0x70, 0); // a plain box
+    ui::clearShownMessages();
+    EXPECT_EQ(typeLq(QStringLiteral("y")), QStringLiteral("y"));
+    EXPECT_EQ(typeLq(QString()), QString());
+    EXPECT_TRUE(texts().isEmpty()) << texts().join('|').toStdString();
+}

@@ -364,6 +364,76 @@ TEST_F(FzxDialogTest, ConfirmationRefusesWithTheMessageOfTheBox)
     }
 }
 
+// A user-defined item is checked by its type and by its own rules (required, value from its
+// source, fixed length) as the line grid checks it; an item that keeps a value list takes the
+// new value; a refused item writes nothing.
+TEST_F(FzxDialogTest, UserDefinedItemsPassTheirOwnRules)
+{
+    conn->Execute(QStringLiteral("UPDATE code SET bcDefine1 = 1 WHERE ccode = '1405'"));
+    struct Case {
+        const char* type;
+        int length;
+        int input, checkVal, fixLength, archive;
+        const char* text;
+        const char* message; // empty: accepted
+    };
+    const Case cases[] = {
+        {"整型", 20, 0, 0, 0, 0, "40000", ""},
+        {"整型", 20, 0, 0, 0, 0, "2147483647", ""},
+        {"整型", 20, 0, 0, 0, 0, "-2147483648", ""},
+        {"整型", 20, 0, 0, 0, 0, "2147483648", "整型自由项数值范围必须在[-2147483648,2147483647]"},
+        {"整型", 20, 0, 0, 0, 0, "x1", "整型自由项必须为数值"},
+        {"文本", 4, 0, 0, 0, 0, "abcd", ""},
+        {"文本", 4, 0, 0, 0, 0, "abcde", "字符型自由项超过设置长度[4]"},
+        {"文本", 20, 1, 0, 0, 0, "", "自由项自定义项1不能为空"},
+        {"文本", 20, 0, 1, 0, 0, "不在清单", "自由项自定义项1数据来源错误"},
+        {"文本", 20, 0, 1, 0, 0, "清单值", ""},
+        {"文本", 3, 0, 0, 1, 0, "ab", "自由项自定义项1的长度必须为[3]"},
+        {"文本", 3, 0, 0, 1, 0, "abc", ""},
+        {"文本", 20, 0, 0, 0, 1, "新值", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.text);
+        conn->Execute(QStringLiteral("DELETE FROM userdef"));
+        conn->Execute(QStringLiteral("DELETE FROM userdefine"));
+        conn->Execute(QStringLiteral("INSERT INTO userdefine (cid, cValue) VALUES ('01', ?)"), {QStringLiteral("清单值")});
+        conn->Execute(QStringLiteral("INSERT INTO userdef (cClass, cItem, cId, cType, ilength, bInput, bCheckVal, bFixLength, bArchive) "
+                                     "VALUES (?, ?, 'define1', ?, ?, ?, ?, ?, ?)"),
+                      {QStringLiteral("单据头"), QStringLiteral("自定义项1"), QString::fromUtf8(c.type), c.length, c.input,
+                       c.checkVal, c.fixLength, c.archive});
+        auto d = dialog(QStringLiteral("1405"));
+        ASSERT_TRUE(d->isShown(11));
+        d->txtFZX[11]->setText(QString::fromUtf8(c.text));
+        ui::clearShownMessages();
+        d->cmdOK->click();
+        const QString want = QString::fromUtf8(c.message);
+        if (want.isEmpty()) {
+            EXPECT_EQ(d->result(), QDialog::Accepted) << lastMessage().toStdString();
+            EXPECT_EQ(line_.cDefine[0].toString(), QString::fromUtf8(c.text));
+        } else {
+            EXPECT_EQ(lastMessage(), want);
+            EXPECT_NE(d->result(), QDialog::Accepted);
+            EXPECT_FALSE(line_.cDefine[0].isValid() && !line_.cDefine[0].toString().isEmpty()) << "nothing written";
+        }
+        const int listed = conn->scalar(QStringLiteral("SELECT count(*) FROM userdefine WHERE cid = '01' AND cValue = ?"),
+                                        {QString::fromUtf8(c.text)}).toInt();
+        if (c.archive) EXPECT_EQ(listed, 1) << "a value of an item that keeps a list joins the list";
+    }
+}
+
+// A unit price of 0 passes; a negative one is refused.
+TEST_F(FzxDialogTest, AZeroUnitPricePasses)
+{
+    setUnit(QStringLiteral("1405"), QStringLiteral("件"));
+    auto d = dialog(QStringLiteral("1405"));
+    d->txtFZX[0]->setText(QStringLiteral("2"));
+    d->txtFZX[1]->setText(QStringLiteral("0"));
+    ui::clearShownMessages();
+    d->cmdOK->click();
+    EXPECT_EQ(d->result(), QDialog::Accepted) << lastMessage().toStdString();
+    EXPECT_EQ(line_.nd_s, 2);
+}
+
 TEST_F(FzxDialogTest, QuantityAndPriceMakeTheAmountAndTheBillShowsThem)
 {
     setUnit(QStringLiteral("1405"), QStringLiteral("件"));

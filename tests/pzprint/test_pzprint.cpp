@@ -237,6 +237,9 @@ TEST_F(PzPrintTest, RangePrintsEachVoucherOnItsOwnSheetsAndExportReadsBack)
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QFileDialog>
+#include <QPrinterInfo>
+#include "platform/print/RTPrn.h"
 
 namespace {
 
@@ -333,6 +336,54 @@ TEST_F(PzPrintWindowTest, PrintAndExportCommandsPutOutTheVoucherOnScreen)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString all = QString::fromUtf8(f.readAll());
     EXPECT_EQ(all.count(QStringLiteral("2026-03-10,记,1,")), 3) << all.toStdString();
+}
+
+// The toolbar's 打印 prints without the print dialog: on a computer without a printer it asks
+// for a PDF file and writes the voucher there; a failure says what failed in words.
+TEST_F(PzPrintWindowTest, ToolbarPrintWithoutAPrinterWritesAPdf)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+    openWindow();
+    ASSERT_FALSE(w->option().bdisp_print); // the toolbar prints without the dialog
+    const QString pdf = tmp.filePath(QStringLiteral("toolbar.pdf"));
+    QString asked;
+    print::RTPrn::setDialogScript([&](QDialog* d) {
+        auto* f = qobject_cast<QFileDialog*>(d);
+        if (!f) return int(QDialog::Rejected);
+        asked = f->objectName();
+        f->selectFile(pdf);
+        return int(QDialog::Accepted);
+    });
+    const int shownBefore = messages().size();
+    w->action(QStringLiteral("Key1"))->trigger();
+    EXPECT_EQ(asked, QStringLiteral("rtpPdfFile"));
+    EXPECT_EQ(messages().size(), shownBefore) << messages().join('|').toStdString();
+    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("记 字 0001 号")));
+
+    // Cancelled: nothing written and nothing said.
+    QFile::remove(pdf);
+    print::RTPrn::setDialogScript([](QDialog*) { return int(QDialog::Rejected); });
+    w->action(QStringLiteral("Key1"))->trigger();
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(messages().size(), shownBefore);
+
+    // A file that cannot be written: the failure in words, not a bare code.
+    const QString bad = tmp.filePath(QStringLiteral("no/such/folder/x.pdf"));
+    print::RTPrn::setDialogScript([&](QDialog* d) {
+        if (auto* f = qobject_cast<QFileDialog*>(d)) f->selectFile(bad);
+        return int(QDialog::Accepted);
+    });
+    w->action(QStringLiteral("Key1"))->trigger();
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("打印失败：")) && !lastMessage().contains(QStringLiteral("代码")))
+        << lastMessage().toStdString();
+    print::RTPrn::setDialogScript({});
+}
+
+TEST(PzPrintFailure, EveryCodeIsSaidInWords)
+{
+    EXPECT_EQ(pz::pzPrintFailureText(1, 5), QStringLiteral("打印失败：无法执行 StartDoc 方法"));
+    EXPECT_EQ(pz::pzPrintFailureText(2, 7), QStringLiteral("预览失败：无法执行 EndPage 方法"));
+    EXPECT_EQ(pz::pzPrintFailureText(1, -1), QStringLiteral("打印失败：您的计算机没有可用的打印机"));
 }
 
 TEST_F(PzPrintWindowTest, NothingOnScreenPrintsNothing)

@@ -310,9 +310,9 @@ long RTPrn::takeDocument(Document& doc)
     return 0;
 }
 
-QString RTPrn::askPdfFile()
+QString RTPrn::askPdfFile(QWidget* parent, const QString& docName)
 {
-    QFileDialog dlg(parentWidget() ? parentWidget() : this, QStringLiteral("打印到PDF文件"));
+    QFileDialog dlg(parent, QStringLiteral("打印到PDF文件"));
     dlg.setObjectName(QStringLiteral("rtpPdfFile"));
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setNameFilter(QStringLiteral("PDF 文件 (*.pdf)"));
@@ -320,7 +320,7 @@ QString RTPrn::askPdfFile()
     QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (dir.isEmpty() || !QFileInfo(dir).isDir()) dir = QDir::homePath();
     dlg.setDirectory(dir);
-    QString name = strrtpDocName.trimmed();
+    QString name = docName.trimmed();
     name.replace(QRegularExpression(QStringLiteral("[/\\:*?\"<>|]")), QStringLiteral("_"));
     dlg.selectFile((name.isEmpty() ? QStringLiteral("打印") : name) + QStringLiteral(".pdf"));
     if (runDialog(&dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
@@ -339,7 +339,7 @@ long RTPrn::rtpPrinting()
     if (QPrinterInfo::availablePrinterNames().isEmpty()) {
         // No printer on this computer: the document goes to a PDF file of the user's choice.
         brtpUseSetupDialog = false;
-        const QString path = askPdfFile();
+        const QString path = askPdfFile(parentWidget() ? parentWidget() : this, strrtpDocName);
         if (path.isEmpty()) return rtpCancelled;
         rc = writePdf(doc, path);
         if (rc != 0) return rc;

@@ -106,15 +106,17 @@ public:
     // Tests: dialogs are handed to the script instead of being run; it returns
     // QDialog::Accepted or Rejected.
     static void setDialogScript(std::function<int(QDialog*)> script);
+    // Asks for the PDF file a print goes to on a computer without a printer (the dialog
+    // "rtpPdfFile", proposing the document's name); empty when cancelled.
+    static QString askPdfFile(QWidget* parent, const QString& docName);
 
 private:
     using Document = std::vector<std::shared_ptr<PrintEngine>>;
-    int runDialog(QDialog* d);
+    static int runDialog(QDialog* d);
     long prepareEngine(std::unique_ptr<PrintEngine>& eng);
     long takeDocument(Document& doc);
     long writePdf(const Document& doc, const QString& path);
     static long renderDocument(const Document& doc, QPagedPaintDevice* dev, int from = 1, int to = 0);
-    QString askPdfFile();
     long readBandTable(const QString& table, QMap<QString, QString>& out) const;
 
     long margins_[4] = {100, 100, 100, 100};

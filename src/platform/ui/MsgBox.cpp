@@ -47,7 +47,8 @@ int MsgBox(const QString& text, int style, const QString& titleIn, QWidget* pare
     }
     QMessageBox box(parent ? parent : QApplication::activeWindow());
     box.setWindowTitle(title);
-    box.setText(text);
+    // A carriage return alone ends a line of the message as a line feed does.
+    box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     switch (icon) {
     case vbCritical: box.setIcon(QMessageBox::Critical); break;
     case vbQuestion: box.setIcon(QMessageBox::Question); break;

@@ -15,6 +15,7 @@
 #include "platform/print/PrintEngine.h"
 #include "platform/print/PrintTemplate.h"
 #include "platform/print/RTPrn.h"
+#include "glshared/PrintError.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +24,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QSet>
 
 #include <algorithm>
@@ -545,12 +547,27 @@ int printJobsToPdf(const QList<print::PrintJob>& jobs, const QString& path, cons
 
 int printJobs(const QList<print::PrintJob>& jobs, QWidget* parent, bool showDialog, const QList<int>& sheets)
 {
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        // No printer on this computer: the vouchers go to a PDF file of the user's choice, as
+        // the books' prints do.
+        const QString path = print::RTPrn::askPdfFile(parent, QStringLiteral("凭证"));
+        if (path.isEmpty()) return print::rtpCancelled;
+        return printJobsToPdf(jobs, path, sheets);
+    }
     QPrinter printer(QPrinter::HighResolution);
     if (showDialog) {
         QPrintDialog d(&printer, parent);
         if (d.exec() != QDialog::Accepted) return print::rtpCancelled;
     }
     return renderJobs(jobs, &printer, sheets);
+}
+
+QString pzPrintFailureText(int what, int rc)
+{
+    const QString op = what == 2 ? QStringLiteral("预览") : QStringLiteral("打印");
+    const QString why = PrintErrorText(rc);
+    if (why.isEmpty()) return QStringLiteral("%1失败（代码 %2）").arg(op).arg(rc);
+    return QStringLiteral("%1失败：%2").arg(op, why);
 }
 
 int previewJobs(const QList<print::PrintJob>& jobs, QWidget* parent, const QList<int>& sheets)

@@ -118,6 +118,9 @@ int renderJobs(const QList<print::PrintJob>& jobs, QPagedPaintDevice* dev, const
 int printJobsToPdf(const QList<print::PrintJob>& jobs, const QString& path, const QList<int>& sheets = {});
 int printJobs(const QList<print::PrintJob>& jobs, QWidget* parent, bool showDialog, const QList<int>& sheets = {});
 int previewJobs(const QList<print::PrintJob>& jobs, QWidget* parent, const QList<int>& sheets = {});
+// What a failed print (what 1) or preview (2) says: the failure in words, the code only for
+// one that has none.
+QString pzPrintFailureText(int what, int rc);
 // How the preview window is run (tests show it without waiting); the default runs it modally.
 void setPreviewRunner(std::function<int(QDialog*)> runner);
 std::function<int(QDialog*)> previewRunner();

@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <limits>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -732,7 +733,7 @@ bool frmFZXInfor::confirm()
         double qty = 0, price = 0;
         if (active(0) && !cellNumber(value(0), qty)) return (refuse(0, QStringLiteral("数量必须为数值")));
         if (active(1) && !cellNumber(value(1), price)) return (refuse(1, QStringLiteral("单价必须为数值")));
-        if (active(1) && !value(1).isEmpty() && price <= 0) return (refuse(1, QStringLiteral("单价必须大于0")));
+        if (active(1) && !value(1).isEmpty() && price < 0) return (refuse(1, QStringLiteral("单价必须大于0")));
         if (std::fabs(qty * price) >= 9999999999999.99) return (refuse(0, QStringLiteral("数量乘单价的结果超范围!")));
 
         QString dept, person, item, cus, ven, settle;
@@ -808,25 +809,43 @@ bool frmFZXInfor::confirm()
                 continue;
             }
             if (!active(i)) continue;
-            const QString t = value(i);
-            if (t.isEmpty()) {
-                defs[n - 1] = QVariant();
-                continue;
-            }
-            const QString type = userDefType(n);
-            if (type == QStringLiteral("日期")) {
-                QDate d;
-                if (!isCalendarDate(t, d)) return (refuse(i, QStringLiteral("日期型自由项日期值不合法")));
-            } else if (type == QStringLiteral("整型")) {
+            QString t = value(i);
+            UserDefRec rec;
+            s->GetUserDefItem(QStringLiteral("define%1").arg(n), rec);
+            const QString type = rec.Type.isEmpty() ? userDefType(n) : rec.Type;
+            const QString name = rec.Name.isEmpty() ? pzsys().userDefName(n) : rec.Name;
+            QVariant stored;
+            if (type == QStringLiteral("文本")) {
+                if (rec.Length > 0 && SysObject::ByteLen(t) > rec.Length)
+                    return (refuse(i, QStringLiteral("字符型自由项超过设置长度[%1]").arg(rec.Length)));
+            } else if (type == QStringLiteral("日期")) {
+                if (!t.isEmpty() && !IsDateText(t)) return (refuse(i, QStringLiteral("日期型自由项日期值不合法")));
+            } else if (type == QStringLiteral("整型") && !t.isEmpty()) {
                 int64_t k = 0;
-                const bool ok = gl::parseInteger(t, k);
-                if (!ok) return (refuse(i, QStringLiteral("整型自由项必须为数值")));
-                if (k < -32768 || k > 32767) return (refuse(i, QStringLiteral("整型自由项数值范围必须在[-32768,32767]")));
-            } else if (type == QStringLiteral("数字")) {
+                if (!gl::parseInteger(t, k)) return (refuse(i, QStringLiteral("整型自由项必须为数值")));
+                if (k < std::numeric_limits<int32_t>::min() || k > std::numeric_limits<int32_t>::max())
+                    return (refuse(i, QStringLiteral("整型自由项数值范围必须在[-2147483648,2147483647]")));
+                stored = QVariant::fromValue<qlonglong>(k);
+            } else if (type == QStringLiteral("数字") && !t.isEmpty()) {
                 double d = 0;
                 if (!cellNumber(t, d)) return (refuse(i, QStringLiteral("实型自由项必须为数值")));
+                stored = d;
             }
-            defs[n - 1] = UserDefToValue(n, t);
+            // The item's own rules: required, value from its source, fixed length; a value of an
+            // item that keeps a value list joins the list.
+            UserDefItem def;
+            if (GetUserDef(n, def)) {
+                if (def.bInput && t.isEmpty()) return (refuse(i, QStringLiteral("自由项%1不能为空").arg(name)));
+                if (def.bCheckVal && !def.bArchive && !t.isEmpty()) {
+                    const bool found = def.iDataSource == 1 ? ValueInTable(t, def.cRelArchive, def.cRelField, type) : UserDefineExists(t, n);
+                    if (!found) return (refuse(i, QStringLiteral("自由项%1数据来源错误").arg(name)));
+                }
+                if (def.bFixLength && !t.isEmpty() && SysObject::ByteLen(t) != def.ilength)
+                    return (refuse(i, QStringLiteral("自由项%1的长度必须为[%2]").arg(name).arg(def.ilength)));
+                if (def.bArchive && !t.isEmpty()) AddUserDefine(t, n);
+            }
+            if (t.isEmpty()) defs[n - 1] = QVariant();
+            else defs[n - 1] = stored.isValid() ? stored : UserDefToValue(n, t);
         }
 
         // Amounts from quantity and price.

@@ -455,9 +455,8 @@ int frmPZprn::PrnOperate(int index, bool showPrintDialog)
         // What the page now holds is stored after printing, as after the set-up.
         if (layout.found) savePzLayout(layout, *RTPrn1, pzControlSetup(*RTPrn1), layout.width, layout.height, iPaperKind);
     }
-    if (rc != 0 && rc != print::rtpCancelled)
-        ui::MsgBox(QStringLiteral("%1失败（代码 %2）").arg(index == 1 ? QStringLiteral("打印") : QStringLiteral("预览")).arg(rc),
-                   ui::vbCritical, kPzTitle);
+    if (rc != 0 && rc != print::rtpCancelled && rc != print::rtpSilentFailure)
+        ui::MsgBox(pzPrintFailureText(index, rc), ui::vbCritical, kPzTitle);
     return rc;
 }
 
