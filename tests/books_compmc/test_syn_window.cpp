@@ -405,7 +405,7 @@ TEST(SynWindow, CustomerRightsBoundTheLedger)
     SynDef d;
     d.name = QStringLiteral("客户");
     d.groups << SynGroup{1, QStringLiteral("现金"), QStringLiteral("8801"), QString(), false};
-    d.items << synItem(1, "880101", "借", true) << synItem(1, "880101", "贷", false);
+    d.items << synItem(1, "880101", "借", true) << synItem(1, "8801", "贷", false);
     d = e.stored(d);
     SynCond q;
     q.startMon = 1;
