@@ -441,4 +441,9 @@ TEST(SynWindow, ListToolbarShowsPicturesLikeTheMultiColumnList)
     EXPECT_EQ(keys, (QStringList{"Setup:设置", "Print:打印", "Preview:预览", "OutPut:输出", "Add:增加", "Modify:修改", "Delete:删除",
                                  "Query:查询", "Help:帮助", "Exit:退出"}));
     EXPECT_EQ(pictured, (QStringList{"Setup", "Print", "Preview", "OutPut", "Query", "Help", "Exit"}));
+    shootWindow(list.get(), "syn-list.png", "GL_SYN_SHOTS");
+    list->hide();
+    frmSynCond cond(e.session);
+    ASSERT_TRUE(cond.loadForName(sampleSynDef().name));
+    shootWindow(&cond, "syn-cond.png", "GL_SYN_SHOTS");
 }
