@@ -457,6 +457,10 @@ TEST(TemplateTool, NewSetEditsEveryPaperKindAndAChoiceNeedsNoImport)
         EXPECT_GE(t.SupGrid->rowCount(), 7);
     }
     EXPECT_TRUE(ui::shownMessages().isEmpty());
+    t.cboPaperStyle->setCurrentIndex(0);
+    t.SSTab1->setCurrentIndex(1);
+    shootWindow(&t, "tdtool-new-set.png", "GL_SHOT_REPORTS");
+    t.hide();
 
     // Choosing a paper kind takes its layouts from the store at once.
     for (int kind : {3, 6}) {
