@@ -5,7 +5,10 @@
 #include "platform/db/DbRecordset.h"
 #include "platform/db/Ddl.h"
 #include "platform/db/NumText.h"
+#include "platform/db/DbSettings.h"
+#include "platform/schema/BookTypeLayouts.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ShellUtil.h"
 
 #include <QLocale>
 #include <cmath>
@@ -15,15 +18,19 @@ namespace gl {
 
 const QVector<TdPaperKind>& TdPaperKinds()
 {
-    static const QVector<TdPaperKind> k = {
-        {0, QStringLiteral("《帐簿套打格式》"), QStringLiteral("Tesmo连续套打"), QStringLiteral("GL_mybooktype"), QStringLiteral("纸型A(Tesmo)")},
-        {1, QStringLiteral("Calvri连续套打"), QStringLiteral("Calvri连续套打"), QStringLiteral("Calvri套打连续纸型"), QStringLiteral("纸型B(Calvri)连续")},
-        {2, QStringLiteral("Calvri非连续套打"), QStringLiteral("Calvri非连续套打"), QStringLiteral("Calvri套打非连续纸型"), QStringLiteral("纸型B(Calvri)非连续")},
-        {3, QStringLiteral("Brenmar连续套打"), QStringLiteral("Brenmar连续套打"), QStringLiteral("Brenmar套打连续纸型"), QStringLiteral("纸型C(Brenmar版)连续")},
-        {4, QStringLiteral("Brenmar非连续套打"), QStringLiteral("Brenmar非连续套打"), QStringLiteral("Brenmar套打非连续纸型"), QStringLiteral("纸型C(Brenmar版)非连续")},
-        {5, QStringLiteral("Dunskel连续套打"), QStringLiteral("Dunskel连续套打"), QStringLiteral("Dunskel套打连续纸型"), QStringLiteral("纸型D(Dunskel)连续")},
-        {6, QStringLiteral("Dunskel非连续套打"), QStringLiteral("Dunskel非连续套打"), QStringLiteral("Dunskel套打非连续纸型"), QStringLiteral("纸型D(Dunskel)非连续")},
-    };
+    // The stored texts are those the options window writes; the tool lists kind 0 by its own name.
+    static const QVector<TdPaperKind> k = [] {
+        const QStringList& t = tdPaperKindTexts();
+        return QVector<TdPaperKind>{
+            {0, t[0], QStringLiteral("Tesmo连续套打"), QStringLiteral("GL_mybooktype"), QStringLiteral("纸型A(Tesmo)")},
+            {1, t[1], t[1], QStringLiteral("Calvri套打连续纸型"), QStringLiteral("纸型B(Calvri)连续")},
+            {2, t[2], t[2], QStringLiteral("Calvri套打非连续纸型"), QStringLiteral("纸型B(Calvri)非连续")},
+            {3, t[3], t[3], QStringLiteral("Brenmar套打连续纸型"), QStringLiteral("纸型C(Brenmar版)连续")},
+            {4, t[4], t[4], QStringLiteral("Brenmar套打非连续纸型"), QStringLiteral("纸型C(Brenmar版)非连续")},
+            {5, t[5], t[5], QStringLiteral("Dunskel套打连续纸型"), QStringLiteral("纸型D(Dunskel)连续")},
+            {6, t[6], t[6], QStringLiteral("Dunskel套打非连续纸型"), QStringLiteral("纸型D(Dunskel)非连续")},
+        };
+    }();
     return k;
 }
 
@@ -105,8 +112,8 @@ QString reDwl(qint32 value) { return scaled(value, 10, false); }
 QString reDwB(const QString& shown) { return scaled(numberOf(shown), 100, false); }
 QString reDw3(const QString& shown) { return scaled(numberOf(shown), 1000, true); }
 
-TdTemplateStore::TdTemplateStore(DbConnectionPtr accConn, QString accId, QString progPath, QString clientPath)
-    : acc_(std::move(accConn)), accId_(std::move(accId)), progPath_(std::move(progPath)), clientPath_(std::move(clientPath))
+TdTemplateStore::TdTemplateStore(DbConnectionPtr accConn, QString accId, QString dataPath, QString clientPath)
+    : acc_(std::move(accConn)), accId_(std::move(accId)), dataPath_(std::move(dataPath)), clientPath_(std::move(clientPath))
 {
 }
 
@@ -152,23 +159,57 @@ QString TdTemplateStore::GetCurPaperType()
     return rows.isEmpty() ? QString() : listName(rows.first().value(QStringLiteral("cvalue")).toString());
 }
 
+QString TdTemplateFilePath(const QString& dataFolder)
+{
+    QString f = dataFolder.isEmpty() ? DbSettings::defaultDataDir() : dataFolder;
+    if (!f.endsWith(QLatin1Char('/'))) f += QLatin1Char('/');
+    return f + QStringLiteral("tdlx/Tdprn.db");
+}
+
+QString TdDataFolder(const DbConnection& acc)
+{
+    const DbSettings& s = acc.settings();
+    return s.backend == Backend::SQLite && !s.dataDir.isEmpty() ? s.dataDir : DbSettings::defaultDataDir();
+}
+
+void EnsureTdTemplateFile(PrintLocalDb& db)
+{
+    for (const TdPaperKind& k : TdPaperKinds()) {
+        if (db.tableExists(k.table)) continue;
+        const QString table = PrintLocalDb::quoted(k.table);
+        QString sql = BookTypeLayout(QStringLiteral("x")).createSql(Backend::SQLite).first();
+        sql.replace(QStringLiteral("CREATE TABLE x "), QStringLiteral("CREATE TABLE %1 ").arg(table));
+        // A new table starts with the program's own layouts of its kind.
+        db.begin();
+        try {
+            db.exec(sql);
+            const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (?,?,?,?,?,?,?,?,?,?)").arg(table, schema::bookTypeColumnList());
+            for (const schema::BookTypeValues& r : schema::builtinBookTypeRows(k.kind)) db.exec(insert, r);
+            db.commit();
+        } catch (...) {
+            db.rollback();
+            throw;
+        }
+    }
+}
+
+void EnsureTdTemplateFile(const QString& path)
+{
+    PrintLocalDb db(path);
+    EnsureTdTemplateFile(db);
+}
+
 QString TdTemplateStore::templatePath() const
 {
-    QString f = progPath_;
-    if (!f.isEmpty() && !f.endsWith(QLatin1Char('/'))) f += QLatin1Char('/');
-    return f + QStringLiteral("rep/tdlx/Tdprn.db");
+    return TdTemplateFilePath(dataPath_);
 }
 
 PrintLocalDb& TdTemplateStore::templateDb()
 {
     if (!tpl_) {
-        tpl_ = std::make_unique<PrintLocalDb>(templatePath());
-        for (const TdPaperKind& k : TdPaperKinds()) {
-            if (tpl_->tableExists(k.table)) continue;
-            QString sql = BookTypeLayout(QStringLiteral("x")).createSql(Backend::SQLite).first();
-            sql.replace(QStringLiteral("CREATE TABLE x "), QStringLiteral("CREATE TABLE %1 ").arg(PrintLocalDb::quoted(k.table)));
-            tpl_->exec(sql);
-        }
+        auto db = std::make_unique<PrintLocalDb>(templatePath());
+        EnsureTdTemplateFile(*db);
+        tpl_ = std::move(db);
     }
     return *tpl_;
 }

@@ -63,11 +63,20 @@ QString reDwl(qint32 value);
 QString reDwB(const QString& shown);
 QString reDw3(const QString& shown);
 
+// The template store of a data folder ("" for the user's): <folder>/tdlx/Tdprn.db.
+QString TdTemplateFilePath(const QString& dataFolder);
+// The data folder of the session's databases (the user's for a database server).
+QString TdDataFolder(const DbConnection& acc);
+// Makes the store's missing tables, one per paper kind; a table made here starts with the
+// program's own layouts of its kind. DbError when the file cannot be written.
+void EnsureTdTemplateFile(const QString& path);
+void EnsureTdTemplateFile(PrintLocalDb& db);
+
 class TdTemplateStore {
 public:
-    // accConn: company database; progPath: program folder (template file under rep/tdlx);
+    // accConn: company database; dataPath: the data folder the template store lives in;
     // clientPath: client print-settings file.
-    TdTemplateStore(DbConnectionPtr accConn, QString accId, QString progPath, QString clientPath);
+    TdTemplateStore(DbConnectionPtr accConn, QString accId, QString dataPath, QString clientPath);
     ~TdTemplateStore();
 
     // sTDBM of the company database in list form; "" when there is no row.
@@ -82,8 +91,8 @@ public:
     QString sPrintExZt, sGL_mybooktypeZt, sAccInformationZt;
     PrintLocalDb* CurDbzt() const { return client_.get(); }
 
-    // Template file (rep/tdlx/Tdprn.db, the one the options window applies): one table per
-    // paper kind, made when missing.
+    // The template store (the one the options window applies): one table per paper kind,
+    // made with the program's layouts when missing.
     QString templatePath() const;
     PrintLocalDb& templateDb();
     QVector<BookTypeRow> templateRows(int kind);
@@ -95,7 +104,7 @@ public:
 
 private:
     DbConnectionPtr acc_;
-    QString accId_, progPath_, clientPath_;
+    QString accId_, dataPath_, clientPath_;
     std::unique_ptr<PrintLocalDb> client_;
     std::unique_ptr<PrintLocalDb> tpl_;
 };

@@ -4,6 +4,8 @@
 #include "glshared/PrintLocalDb.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/db/NumText.h"
+#include "platform/db/TextBytes.h"
+#include "platform/schema/ColumnLength.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
@@ -28,8 +30,8 @@ namespace gl {
 namespace {
 
 const QString kTdTitle = QStringLiteral("提示信息");
-const QString kTdDunskelC = QStringLiteral("Dunskel连续套打");
-const QString kTdDunskelN = QStringLiteral("Dunskel非连续套打");
+// The paper kinds with fine custom voucher sizes (5) and with position unification (5, 6).
+constexpr int kTdFineKind = 5, kTdBoundFineKind = 6;
 
 int tdPaperCode(const QString& text)
 {
@@ -72,12 +74,12 @@ bool IsTemplateName(const QString& name)
     return true;
 }
 
-frmZwTdTool::frmZwTdTool(std::shared_ptr<SysObject> sys, const QString& progPath, const QString& clientPath, QWidget* parent)
+frmZwTdTool::frmZwTdTool(std::shared_ptr<SysObject> sys, const QString& dataPath, const QString& clientPath, QWidget* parent)
     : QDialog(parent), sys_(std::move(sys))
 {
     setObjectName(QStringLiteral("frmZwTdTool"));
     setWindowTitle(QStringLiteral("总账套打工具"));
-    store_ = std::make_unique<TdTemplateStore>(sys_->AccConn(), sys_->AccInfo().AccId, progPath, clientPath);
+    store_ = std::make_unique<TdTemplateStore>(sys_->AccConn(), sys_->AccInfo().AccId, dataPath, clientPath);
 
     auto* top = new QVBoxLayout(this);
     auto* tplBox = new QGroupBox(QStringLiteral("套打模版"), this);
@@ -299,8 +301,7 @@ QString frmZwTdTool::currentTable() const
 
 void frmZwTdTool::paperKindChanged()
 {
-    const QString name = cboPaperStyle->currentText();
-    const bool dunskel = name == kTdDunskelC || name == kTdDunskelN;
+    const bool dunskel = currentKind() == kTdFineKind || currentKind() == kTdBoundFineKind;
     for (QWidget* w : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2), static_cast<QWidget*>(Edit3),
                        static_cast<QWidget*>(Edit4), static_cast<QWidget*>(Command1)})
         w->setEnabled(dunskel);
@@ -358,7 +359,7 @@ void frmZwTdTool::voucherTypeChanged()
     txtPzName->setText(r.value(QStringLiteral("ctable_name")).toString());
     txtPzModName->setText(r.value(QStringLiteral("ctable_up")).toString());
     txtPzInveral->setText(cvDwBl(r.value(QStringLiteral("ifieldwidth")).toInt()));
-    const bool fine = cboPaperStyle->currentText() == kTdDunskelC;
+    const bool fine = currentKind() == kTdFineKind;
     const QString h = QString::number(r.value(QStringLiteral("itable_top")).toLongLong());
     const QString w = QString::number(r.value(QStringLiteral("itable_left")).toLongLong());
     txtPzHeight->setText(fine ? cvDw3(h) : cvDw(h));
@@ -440,6 +441,37 @@ bool frmZwTdTool::checkTemplateFields()
             return false;
         }
     }
+    // Texts within their columns, as both stores keep them.
+    auto refuse = [this](QWidget* w, const QString& msg) {
+        ui::MsgBox(msg, ui::vbCritical, kTdTitle, this);
+        if (w) w->setFocus();
+        return false;
+    };
+    const struct { QLineEdit* e; const char* what; const char* column; } texts[] = {
+        {txtPzName, "凭证类型名称", "ctable_name"}, {txtPzModName, "凭证对应模板名称", "ctable_up"},
+        {txtZbName, "账簿类型名称", "ctable_name"}, {txtZbUpModName, "账簿表头模板名称", "ctable_up"},
+        {txtZbDownModName, "账簿表尾模板名称", "ctable_down"}};
+    for (const auto& t : texts) {
+        const int len = schema::companyTextLength(QStringLiteral("GL_mybooktype"), QLatin1String(t.column));
+        if (len > 0 && textBytes(t.e->text().trimmed()) > len)
+            return refuse(t.e, QStringLiteral("%1不能超过%2个字节！").arg(QString::fromUtf8(t.what)).arg(len));
+    }
+    const int nameLen = schema::companyTextLength(QStringLiteral("GL_mybooktype"), QStringLiteral("cfield_name"));
+    for (int r = 0; r < SupGrid->rowCount(); ++r)
+        if (nameLen > 0 && SupGrid->item(r, 1) && textBytes(SupGrid->item(r, 1)->text().trimmed()) > nameLen) {
+            SupGrid->setCurrentCell(r, 1);
+            return refuse(SupGrid, QStringLiteral("账簿列名不能超过%1个字节！").arg(nameLen));
+        }
+    // Sizes, positions and spacings are lengths on the paper: none below 0.
+    const struct { QLineEdit* e; const char* what; } lengths[] = {
+        {txtPzHeight, "凭证自定义纸型长"}, {txtPzWidth, "凭证自定义纸型宽"}, {txtPzLeft, "凭证纸张位置左"},
+        {txtPzRight, "凭证纸张位置右"}, {txtPzTop, "凭证纸张位置上"}, {txtPzBottom, "凭证纸张位置下"},
+        {txtPzInveral, "凭证间距"}, {txtZbHeight, "账簿行高"}, {txtZbLeft, "账簿纸张位置左"}, {txtZbTop, "账簿纸张位置上"}};
+    for (const auto& l : lengths) {
+        double v = 0;
+        if (parseNumber(foldWidth(l.e->text().trimmed()), v) && v < 0)
+            return refuse(l.e, QString::fromUtf8(l.what) + QStringLiteral("不能为负数！"));
+    }
     return true;
 }
 
@@ -453,7 +485,7 @@ void frmZwTdTool::save()
     // Every value first: a bad length writes nothing.
     QVector<TdStatement> st;
     try {
-        const bool fine = cboPaperStyle->currentText() == kTdDunskelC;
+        const bool fine = currentKind() == kTdFineKind;
         const QString pzFx = cboPzFx->currentText() == QStringLiteral("纵向") ? QStringLiteral("-1") : QStringLiteral("0");
         const QString zbFx = cboZbFx->currentText() == QStringLiteral("纵向") ? QStringLiteral("1") : QStringLiteral("0");
         const QString margins = reDw(txtPzLeft->text()) + QLatin1Char(',') + reDw(txtPzTop->text()) + QLatin1Char(',')
@@ -480,55 +512,68 @@ void frmZwTdTool::save()
         return;
     }
 
-    PrintLocalDb& tpl = store_->templateDb();
-    {
-        WaitCursor wait;
-        try {
-            tpl.begin();
-            for (const TdStatement& s : st) tpl.exec(s.sql.arg(currentTable()), s.params);
-            tpl.commit();
-        } catch (const DbError&) {
-            tpl.rollback();
-            QApplication::restoreOverrideCursor();
-            ui::MsgBox(QStringLiteral("有错误！保存失败"), ui::vbCritical, kTdTitle, this);
-            return;
-        }
-    }
-    ui::MsgBox(QStringLiteral("模板保存成功！"), ui::vbOKOnly, kTdTitle, this);
-
-    // The account set's layouts, when it uses the same paper kind; all or nothing.
+    // Where the account set keeps its layouts, read before anything is written: the template
+    // and the set's rows are written together or not at all.
+    enum { toNone, toClient, toCompany } target = toNone;
+    QString after;
     try {
         if (chkPrnSaveInClient->isChecked()) {
             if (!store_->CurPrintZt()) throw DbError(3, QStringLiteral("本地打印设置文件未打开"));
-            if (cboPaperStyle->currentText() != store_->GetCurPaperType()) {
-                ui::MsgBox(QStringLiteral("与客户端账套所选纸型不一致不能保存到客户端！"), ui::vbOKOnly, kTdTitle, this);
-                return;
-            }
-            PrintLocalDb& c = *store_->CurDbzt();
-            const QString t = DbConnection::checkedIdentifier(store_->sGL_mybooktypeZt);
-            c.begin();
-            try {
-                for (const TdStatement& s : st) c.exec(s.sql.arg(t), s.params);
-                c.commit();
-            } catch (...) {
-                c.rollback();
-                throw;
-            }
-            ui::MsgBox(QStringLiteral("保存到客户端成功！"), ui::vbOKOnly, kTdTitle, this);
+            if (cboPaperStyle->currentText() != store_->GetCurPaperType())
+                after = QStringLiteral("与客户端账套所选纸型不一致不能保存到客户端！");
+            else
+                target = toClient, after = QStringLiteral("保存到客户端成功！");
+        } else if (cboPaperStyle->currentText() != store_->GetPaperType()) {
+            after = QStringLiteral("与账套所选纸型不一致不能保存到账套！");
         } else {
-            if (cboPaperStyle->currentText() != store_->GetPaperType()) {
-                ui::MsgBox(QStringLiteral("与账套所选纸型不一致不能保存到账套！"), ui::vbOKOnly, kTdTitle, this);
-                return;
-            }
-            DbConnection& acc = *sys_->AccConn();
-            DbTransaction tr(acc);
-            for (const TdStatement& s : st) acc.Execute(s.sql.arg(QStringLiteral("GL_mybooktype")), s.params);
-            tr.commit();
-            ui::MsgBox(QStringLiteral("保存到账套成功！"), ui::vbOKOnly, kTdTitle, this);
+            target = toCompany, after = QStringLiteral("保存到账套成功！");
         }
     } catch (const DbError&) {
         ui::MsgBox(QStringLiteral("有错误！保存失败"), ui::vbCritical, kTdTitle, this);
+        return;
     }
+
+    PrintLocalDb& tpl = store_->templateDb();
+    bool failed = false;
+    {
+        WaitCursor wait;
+        bool tplOpen = false, setOpen = false;
+        std::unique_ptr<DbTransaction> accTr;
+        PrintLocalDb* client = target == toClient ? store_->CurDbzt() : nullptr;
+        try {
+            tpl.begin();
+            tplOpen = true;
+            for (const TdStatement& s : st) tpl.exec(s.sql.arg(currentTable()), s.params);
+            if (target == toClient) {
+                const QString t = DbConnection::checkedIdentifier(store_->sGL_mybooktypeZt);
+                client->begin();
+                setOpen = true;
+                for (const TdStatement& s : st) client->exec(s.sql.arg(t), s.params);
+            } else if (target == toCompany) {
+                DbConnection& acc = *sys_->AccConn();
+                accTr = std::make_unique<DbTransaction>(acc);
+                for (const TdStatement& s : st) acc.Execute(s.sql.arg(QStringLiteral("GL_mybooktype")), s.params);
+            }
+            // The set first: a template that fails to commit then is the only loss, and it
+            // reads back from the set.
+            if (accTr) accTr->commit();
+            if (setOpen) client->commit();
+            setOpen = false;
+            tpl.commit();
+            tplOpen = false;
+        } catch (const DbError&) {
+            failed = true;
+            accTr.reset();
+            if (setOpen) client->rollback();
+            if (tplOpen) tpl.rollback();
+        }
+    }
+    if (failed) {
+        ui::MsgBox(QStringLiteral("有错误！保存失败"), ui::vbCritical, kTdTitle, this);
+        return;
+    }
+    ui::MsgBox(QStringLiteral("模板保存成功！"), ui::vbOKOnly, kTdTitle, this);
+    ui::MsgBox(after, ui::vbOKOnly, kTdTitle, this);
 }
 
 bool frmZwTdTool::agreement(bool& agree)

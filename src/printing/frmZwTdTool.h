@@ -29,8 +29,8 @@ bool IsTemplateName(const QString& name);
 class frmZwTdTool : public QDialog {
     Q_OBJECT
 public:
-    // progPath: program folder (template file under rep/tdlx); clientPath: client print file.
-    frmZwTdTool(std::shared_ptr<SysObject> sys, const QString& progPath, const QString& clientPath, QWidget* parent = nullptr);
+    // dataPath: the data folder holding the template store; clientPath: client print file.
+    frmZwTdTool(std::shared_ptr<SysObject> sys, const QString& dataPath, const QString& clientPath, QWidget* parent = nullptr);
     ~frmZwTdTool() override;
 
     TdTemplateStore& store() { return *store_; }

@@ -4,6 +4,7 @@
 #include "platform/db/DbRecordset.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/ShellUtil.h"
+#include "printing/TdTemplateStore.h"
 
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -15,19 +16,13 @@ namespace gl::settings {
 
 QString templateTable(int kind)
 {
-    if (kind < 0 || kind > 6) return {};
-    if (kind == 0) return QStringLiteral("GL_mybooktype");
-    QString t = tdPaperKindTexts().at(kind);
-    if (t.endsWith(QStringLiteral("非连续套打"))) return t.chopped(5) + QStringLiteral("套打非连续纸型");
-    if (t.endsWith(QStringLiteral("连续套打"))) return t.chopped(4) + QStringLiteral("套打连续纸型");
-    return t;
+    if (kind < 0 || kind >= TdPaperKinds().size()) return {};
+    return TdPaperKinds()[kind].table;
 }
 
-QString templateFile(const QString& programFolder)
+QString templateFile(SysObject& sys)
 {
-    QString f = programFolder;
-    if (!f.endsWith(QLatin1Char('/'))) f += QLatin1Char('/');
-    return f + QStringLiteral("rep/tdlx/Tdprn.db");
+    return TdTemplateFilePath(TdDataFolder(*sys.AccConn()));
 }
 
 int paperKindOf(int paper, bool bound)
@@ -88,7 +83,10 @@ void copyRows(const TemplateFile& from, const QString& table, DbConnection& to, 
 }
 } // namespace
 
-bool InputBookTypeTable(SysObject& sys, int kind, const QString& file, QString* why)
+namespace {
+// Replaces the print-format rows by the template rows of kind; writes sTDBM unless only an
+// empty table is to be filled (then a table with rows is left alone).
+bool replaceBookTypes(SysObject& sys, int kind, const QString& file, QString* why, bool onlyEmpty)
 {
     auto fail = [&](const QString& t) {
         if (why) *why = t;
@@ -96,8 +94,9 @@ bool InputBookTypeTable(SysObject& sys, int kind, const QString& file, QString* 
     };
     const QString table = templateTable(kind);
     if (table.isEmpty()) return fail(QStringLiteral("纸型无效"));
-    if (!QFileInfo::exists(file)) return fail(QStringLiteral("套打模板文件不存在：") + file);
     try {
+        // A store not made yet is made with the program's own layouts.
+        EnsureTdTemplateFile(file);
         TemplateFile tplFile(file);
         const TemplateFile* tpl = &tplFile;
         if (!tpl->hasTable(table)) return fail(QStringLiteral("套打模板中没有") + table);
@@ -105,6 +104,9 @@ bool InputBookTypeTable(SysObject& sys, int kind, const QString& file, QString* 
         if (sys.AccInfo().PrnOnClient) {
             DbConnectionPtr prn = sys.PrintDatabase();
             const QString target = QStringLiteral("GL_mybooktype_") + sys.AccInfo().AccId;
+            if (onlyEmpty && prn->tableExists(target) &&
+                prn->scalar(QStringLiteral("SELECT count(*) FROM ") + DbConnection::checkedIdentifier(target)).toInt() > 0)
+                return true;
             if (!prn->tableExists(target))
                 prn->Execute(QStringLiteral("CREATE TABLE %1 (itable_id INTEGER NOT NULL, ifield_id INTEGER NOT NULL, ctable_name TEXT, "
                                             "itable_left INTEGER, itable_top INTEGER, itable_line INTEGER, cfield_name TEXT, "
@@ -114,19 +116,34 @@ bool InputBookTypeTable(SysObject& sys, int kind, const QString& file, QString* 
             prn->Execute(QStringLiteral("DELETE FROM ") + DbConnection::checkedIdentifier(target));
             copyRows(*tpl, table, *prn, target);
             tx.commit();
+            if (onlyEmpty) return true;
             if (!sys.SetClientOption(QStringLiteral("GL"), QStringLiteral("sTDBM"), text)) return fail(QStringLiteral("套打纸型未能保存"));
         } else {
             DbConnection& acc = *sys.AccConn();
             DbTransaction tx(acc);
+            if (onlyEmpty && acc.scalar(QStringLiteral("SELECT count(*) FROM GL_mybooktype")).toInt() > 0) return true;
             acc.Execute(QStringLiteral("DELETE FROM GL_mybooktype"));
             copyRows(*tpl, table, acc, QStringLiteral("GL_mybooktype"));
-            if (!sys.SetOption(QStringLiteral("GL"), QStringLiteral("sTDBM"), text)) throw DbError(1, QStringLiteral("套打纸型未能保存"));
+            if (!onlyEmpty && !sys.SetOption(QStringLiteral("GL"), QStringLiteral("sTDBM"), text)) throw DbError(1, QStringLiteral("套打纸型未能保存"));
             tx.commit();
         }
     } catch (const DbError& e) {
         return fail(e.description());
     }
     return true;
+}
+} // namespace
+
+bool InputBookTypeTable(SysObject& sys, int kind, const QString& file, QString* why)
+{
+    return replaceBookTypes(sys, kind, file, why, false);
+}
+
+bool EnsureBookTypeRows(SysObject& sys, QString* why)
+{
+    const int kind = GetTdPaperType(sys);
+    if (kind < 0 || kind > 6) return true;
+    return replaceBookTypes(sys, kind, templateFile(sys), why, true);
 }
 
 } // namespace gl::settings

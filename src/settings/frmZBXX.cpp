@@ -906,7 +906,7 @@ void frmZBXX::SaveOptions()
         const int kind = paperKindOf(page, OptBLX->isChecked());
         if (kind >= 0 && kind != current) {
             gbytTdPaperKind = kind;
-            const QString file = paperTemplateFile.isEmpty() ? templateFile(QCoreApplication::applicationDirPath()) : paperTemplateFile;
+            const QString file = paperTemplateFile.isEmpty() ? templateFile(sys) : paperTemplateFile;
             if (!InputBookTypeTable(sys, kind, file))
                 ui::MsgBox(QStringLiteral("套打纸型设置失败，请用手工引入的方法"), ui::vbCritical, QStringLiteral("提示"));
         }

@@ -11,6 +11,7 @@
 #include "frmFlow.h"
 #include "frmKJYL.h"
 #include "common/StartupUpgrades.h"
+#include "settings/PaperKinds.h"
 #include "help/HelpIndex.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
@@ -382,6 +383,8 @@ void frmMain::Load(const QString& commandLine, const QString& portalPassword)
     if (QAction* a = functionAction(QStringLiteral("GL0212"))) a->setVisible(true);
     const int kind = GetTdPaperType(*gSysObj);
     gbytTdPaperKind = kind >= 0 && kind <= 6 ? kind : 0;
+    // A new set starts with the continuous-paper layouts of its paper kind.
+    settings::EnsureBookTypeRows(*gSysObj);
     LoadZBMsgOption();
     for (const char* id : {"GL120701", "GL120702"})
         if (QAction* a = functionAction(QString::fromLatin1(id))) a->setVisible(giZBMsg == 1);

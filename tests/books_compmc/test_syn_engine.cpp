@@ -95,7 +95,8 @@ TEST(SynEngine, RangeAfterJanuaryOpensWithTheMonthBeforeAndUnpostedLinesAreMarke
     ASSERT_EQ(rows.size(), 5);
     Cells open = cellsOf(e.layout, rows[0]);
     EXPECT_EQ(open.value("digest"), QStringLiteral("期初余额"));
-    EXPECT_EQ(open.value("g1je"), QStringLiteral("1,681.00")) << "the items' balances, not the group account's";
+    // The group's balance as the query from January carries it: 880103's March line moved it too.
+    EXPECT_EQ(open.value("g1je"), QStringLiteral("1,773.00"));
     EXPECT_EQ(open.value("i3_je"), QStringLiteral("1,681.00"));
     EXPECT_EQ(rows[1].cell(synDigest), QStringLiteral("*摘要"));
     EXPECT_EQ(rows[1].backColor, kSynMarkColor);
@@ -206,4 +207,90 @@ TEST(SynEngine, AuxiliaryCodesAndUserDefinedValuesChooseTheColumn)
     const QVector<BookRow> only = SynRows(e.sys, d, q);
     ASSERT_EQ(only.size(), 5);
     EXPECT_EQ(only[3].cell(a) + "|" + only[3].cell(b) + "|" + only[3].cell(c), QStringLiteral("|20.00|70.00"));
+}
+
+namespace {
+
+// A group's balance on a row, signed (debit positive); 0 when the row shows none.
+Money synGroupBalance(const BookRow& r, const SynGroup& g)
+{
+    const QString t = r.cell(g.iJeCol).trimmed();
+    const Money m = t.isEmpty() ? Money() : Money::parse(t);
+    return r.cell(g.iFxCol) == QStringLiteral("贷") ? -m : m;
+}
+
+} // namespace
+
+TEST(SynEngine, OpeningOfEveryStartMonthIsTheBalanceCarriedFromJanuary)
+{
+    SynEnv e;
+    // Movements of other sub-accounts in May (posted) and June (unposted), so that an opening
+    // made of one sub-account alone differs from its account's.
+    e.voucher(5, 1, QStringLiteral("880202"), Y(40), QStringLiteral("880101"));
+    ASSERT_TRUE(e.post(5));
+    e.voucher(6, 1, QStringLiteral("880101"), Y(25), QStringLiteral("880202"));
+    auto group = [](const char* name, const char* code) { return SynGroup{1, QString::fromUtf8(name), QString::fromLatin1(code), QString(), true}; };
+    struct Case {
+        const char* name;
+        SynDef def;
+    };
+    QVector<Case> cases;
+    {
+        // An account and its sub-account on one side (the sub-account's balance is in the account's).
+        SynDef d;
+        d.name = QStringLiteral("同方向上下级");
+        d.groups << group("资金", "8801");
+        d.items << synItem(1, "8801", "资金", true) << synItem(1, "880101", "现金", true, true);
+        cases.push_back({"account and sub-account on one side", d});
+    }
+    {
+        SynDef d = sampleSynDef();
+        d.groups[1].bYe = true;
+        cases.push_back({"sub-accounts on the debit side, their account on the credit side", d});
+    }
+    {
+        // A debit item on the account, a credit item on one of its sub-accounts.
+        SynDef d;
+        d.name = QStringLiteral("借上贷下");
+        d.groups << group("往来", "8802");
+        d.items << synItem(1, "8802", "付出", true) << synItem(1, "880201", "应付", false, true);
+        cases.push_back({"account debit, sub-account credit", d});
+    }
+    {
+        // A group on a sub-account with an item above it and one beside it.
+        SynDef d;
+        d.name = QStringLiteral("上级与同级");
+        d.groups << group("现金", "880101");
+        d.items << synItem(1, "8801", "全部", true, true) << synItem(1, "880102", "美元", true);
+        cases.push_back({"item above and beside the group's account", d});
+    }
+    for (const Case& k : cases) {
+        SynDef d = e.stored(k.def);
+        for (bool unposted : {false, true}) {
+            SCOPED_TRACE(std::string(k.name) + (unposted ? ", with unposted" : ""));
+            const QVector<BookRow> year = e.rows(d, 1, 12, unposted);
+            ASSERT_FALSE(year.isEmpty());
+            // Month-end balances of the query from January.
+            QMap<int, QVector<Money>> monthEnd;
+            for (const BookRow& r : year)
+                if (r.kind == BookRowKind::MonthTotal)
+                    for (const SynGroup& g : d.groups) monthEnd[r.cell(synMonth).toInt()] << synGroupBalance(r, g);
+            for (int m = 2; m <= 12; ++m) {
+                const QVector<BookRow> from = e.rows(d, m, 12, unposted);
+                const bool opens = !from.isEmpty() && from.first().kind == BookRowKind::Opening;
+                if (opens) EXPECT_EQ(from.first().cell(synDigest), QStringLiteral("期初余额")) << "month " << m;
+                // The opening is the balance the query from January shows at the end of month m - 1.
+                if (monthEnd.contains(m - 1))
+                    for (int gi = 0; gi < d.groups.size(); ++gi)
+                        EXPECT_EQ(opens ? synGroupBalance(from.first(), d.groups[gi]) : Money(), monthEnd[m - 1][gi])
+                            << "opening of month " << m << " group " << gi + 1;
+                // Every later month ends on the same balance, whichever month the query starts.
+                for (const BookRow& r : from)
+                    if (r.kind == BookRowKind::MonthTotal)
+                        for (int gi = 0; gi < d.groups.size(); ++gi)
+                            EXPECT_EQ(synGroupBalance(r, d.groups[gi]), monthEnd.value(r.cell(synMonth).toInt()).value(gi))
+                                << "from month " << m << ", end of month " << r.cell(synMonth).toStdString() << " group " << gi + 1;
+            }
+        }
+    }
 }

@@ -5,6 +5,8 @@
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
 
+#include <functional>
+
 using namespace gl;
 using namespace gl::books::compmc;
 using namespace gl::test;
@@ -73,4 +75,64 @@ TEST(SynStore, SaveRefusesRowsChangedSinceTheyWereRead)
     ASSERT_TRUE(LoadSynDef(*e.c, sampleSynDef().name, now));
     EXPECT_EQ(now.items[0].cNames, QStringLiteral("出纳"));
     EXPECT_EQ(now.text, QStringLiteral("测试"));
+}
+
+TEST(SynStore, SaveRefusesWhatCannotBeReadBackAndStoresNothing)
+{
+    SynEnv e;
+    SaveSynDef(*e.c, sampleSynDef(), QString());
+    SynDef stored;
+    ASSERT_TRUE(LoadSynDef(*e.c, sampleSynDef().name, stored));
+    const QString before = stored.stamp;
+    const int rows = e.count(QStringLiteral("SELECT count(*) FROM GL_bmultiGroup"));
+    struct Case {
+        const char* name;
+        std::function<void(SynDef&)> spoil;
+        QString message;
+    };
+    const Case cases[] = {
+        {"two groups of one number", [](SynDef& d) { d.groups[1].iGroupNum = 1; }, QStringLiteral("序号不连续")},
+        {"group numbers with a gap",
+         [](SynDef& d) {
+             d.groups[1].iGroupNum = 3;
+             for (SynItem& it : d.items)
+                 if (it.iGroupNum == 2) it.iGroupNum = 3;
+         },
+         QStringLiteral("序号不连续")},
+        {"an item of no group", [](SynDef& d) { d.items[4].iGroupNum = 4; }, QStringLiteral("不属于任何栏目组")},
+        {"two calculated columns of one number",
+         [](SynDef& d) {
+             d.calcs << SynGroup{1, QStringLiteral("差额二")};
+             d.calcItems << synOperand(1, 1, QStringLiteral("资金余额"), "");
+         },
+         QStringLiteral("序号不连续")},
+        {"an operand of no calculated column", [](SynDef& d) { d.calcItems << synOperand(2, 1, QStringLiteral("资金余额"), ""); },
+         QStringLiteral("不属于任何计算栏")},
+        {"the same account, code and value twice in a group", [](SynDef& d) { d.items << synItem(1, "880101", "现金二", true); },
+         QStringLiteral("科目+辅助项+自定义项不能重复")},
+        {"two items of one name in a group", [](SynDef& d) { d.items << synItem(1, "880103", "现金", true); },
+         QStringLiteral("栏目名称不能相同")},
+        {"a name longer than its column", [](SynDef& d) { d.name = QString(31, QChar(0x8D26)); }, QStringLiteral("多栏账名称")},
+        {"a remark longer than its column", [](SynDef& d) { d.text = QString(61, QLatin1Char('x')); }, QStringLiteral("备注")},
+        {"an account longer than its column", [](SynDef& d) { d.items[0].cCodes = QStringLiteral("8801010101010101"); },
+         QStringLiteral("科目编码")},
+        {"an auxiliary kind the ledger does not know", [](SynDef& d) { d.cass = QStringLiteral("仓库核算"); },
+         QStringLiteral("辅助核算")},
+        {"an item both amount and balance", [](SynDef& d) { d.items[0].bDouble = true; }, QStringLiteral("分析方式")},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        SynDef bad = stored;
+        k.spoil(bad);
+        try {
+            SaveSynDef(*e.c, bad, stored.name);
+            ADD_FAILURE() << "stored";
+        } catch (const std::invalid_argument& x) {
+            EXPECT_TRUE(QString::fromUtf8(x.what()).contains(k.message)) << x.what();
+        }
+        SynDef now;
+        ASSERT_TRUE(LoadSynDef(*e.c, stored.name, now));
+        EXPECT_EQ(now.stamp, before);
+        EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_bmultiGroup")), rows);
+    }
 }

@@ -34,6 +34,7 @@
 #include <QTableWidget>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QToolBar>
 
 using namespace gl;
 using namespace gl::books;
@@ -358,6 +359,9 @@ TEST(SynWindow, ListRefusesToDeleteTheDefinitionBeingShown)
     ui::clearShownMessages();
     EXPECT_FALSE(list->DeleteSynDef());
     EXPECT_EQ(synMessages(), QStringList{QStringLiteral("此科目正在查询，不能删除！")});
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().first().style & 0x70, ui::vbInformation) << "the refusal box carries its icon";
+    EXPECT_EQ(ui::shownMessages().first().title, QStringLiteral("提示信息"));
     select(QStringLiteral("另一个"));
     ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbYes); });
     EXPECT_TRUE(list->DeleteSynDef());
@@ -405,7 +409,7 @@ TEST(SynWindow, CustomerRightsBoundTheLedger)
     SynDef d;
     d.name = QStringLiteral("客户");
     d.groups << SynGroup{1, QStringLiteral("现金"), QStringLiteral("8801"), QString(), false};
-    d.items << synItem(1, "880101", "借", true) << synItem(1, "880101", "贷", false);
+    d.items << synItem(1, "880101", "借", true) << synItem(1, "8801", "贷", false);
     d = e.stored(d);
     SynCond q;
     q.startMon = 1;
@@ -419,4 +423,27 @@ TEST(SynWindow, CustomerRightsBoundTheLedger)
     EXPECT_EQ(pz(SynRows(e.sys, d, q)), (QStringList{"1记-0001", "3记-0001"}));
     EXPECT_EQ(pz(SynRows(clerk, d, q)), (QStringList{"1记-0001"}));
     lo.ShutDown();
+}
+
+TEST(SynWindow, ListToolbarShowsPicturesLikeTheMultiColumnList)
+{
+    SynWindowEnv e;
+    std::unique_ptr<frmSynDl> list(new frmSynDl(e.session));
+    auto* bar = list->findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    QStringList keys, pictured;
+    for (QAction* a : bar->actions()) {
+        if (a->isSeparator()) continue;
+        keys << a->objectName() + QLatin1Char(':') + a->text();
+        if (!a->icon().isNull()) pictured << a->objectName();
+    }
+    EXPECT_EQ(keys, (QStringList{"Setup:设置", "Print:打印", "Preview:预览", "OutPut:输出", "Add:增加", "Modify:修改", "Delete:删除",
+                                 "Query:查询", "Help:帮助", "Exit:退出"}));
+    EXPECT_EQ(pictured, (QStringList{"Setup", "Print", "Preview", "OutPut", "Query", "Help", "Exit"}));
+    shootWindow(list.get(), "syn-list.png", "GL_SYN_SHOTS");
+    list->hide();
+    frmSynCond cond(e.session);
+    ASSERT_TRUE(cond.loadForName(sampleSynDef().name));
+    shootWindow(&cond, "syn-cond.png", "GL_SYN_SHOTS");
 }

@@ -10,6 +10,7 @@
 #include "platform/print/PrintTemplate.h"
 #include "platform/print/RTPrn.h"
 #include "printing/TdTemplateStore.h"
+#include "platform/schema/BookTypeLayouts.h"
 
 #include <QDir>
 #include <QFile>
@@ -441,7 +442,7 @@ TEST(TdTemplateStore, ConversionsAndSplitting)
     EXPECT_EQ(BookOrientText(2), "横向");
     EXPECT_EQ(PaperCodeText(256), "自定义纸型");
     EXPECT_EQ(PaperCodeText(10), "");
-    EXPECT_EQ(TdPaperKindOf("Dunskel非连续套打"), 6);
+    EXPECT_EQ(TdPaperKindOf("NorvaleTarn非连续套打"), 6);
     EXPECT_EQ(TdPaperKindOf("别的"), 7);
 }
 
@@ -476,7 +477,8 @@ TEST(TdTemplateStore, PaperTypeAndLayoutStores)
         EXPECT_EQ(rows[1].cfield_name, "日期");
         EXPECT_EQ(rows[1].ifieldwidth.toInt(), 180);
     }
-    EXPECT_TRUE(s.templateRows(2).isEmpty());
+    // A kind nothing was saved for holds the program's own layouts.
+    EXPECT_EQ(s.templateRows(2).size(), schema::builtinBookTypeRows(2).size());
     for (bool client : {false, true}) {
         s.saveActiveRows(client, {head, col});
         const auto rows = s.activeRows(client);

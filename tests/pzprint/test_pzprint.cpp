@@ -795,7 +795,7 @@ TEST_F(PzPrintTest, UserDefinedPaperSizeIsStoredByPaperKind)
 {
     auto scope = openCall();
     // The paper kind named by sTDBM; any other text is kind 7.
-    for (const auto& [text, kind] : {std::pair{"《帐簿套打格式》", 0}, {"Pavlin连续套打", 5}, {"Pavlin非连续套打", 6}, {"别的纸", 7}}) {
+    for (const auto& [text, kind] : {std::pair{"《帐簿套打格式》", 0}, {"NorvaleTarn连续套打", 5}, {"NorvaleTarn非连续套打", 6}, {"别的纸", 7}}) {
         st->sys->SetOption(QStringLiteral("GL"), QStringLiteral("sTDBM"), QString::fromUtf8(text));
         EXPECT_EQ(pz::GetGLPageType(), kind) << text;
     }

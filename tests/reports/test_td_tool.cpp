@@ -13,6 +13,8 @@
 #include "glshared/PrintLocalDb.h"
 #include "platform/print/PrintData.h"
 #include "printing/frmZwTdTool.h"
+#include "platform/ui/ShellUtil.h"
+#include "settings/PaperKinds.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +25,10 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QDir>
+#include <QFileInfo>
+
+#include <functional>
 
 using namespace gl;
 using namespace gl::books;
@@ -30,7 +36,7 @@ using namespace gl::test;
 
 namespace {
 
-const QString kDunskel = QStringLiteral("Dunskel连续套打");
+const QString kFineKind = QStringLiteral("NorvaleTarn连续套打");
 
 BookTypeRow tdHeader(int id, const char* name, int left, int top, int lines, int height)
 {
@@ -99,7 +105,7 @@ struct ToolEnv : MxEnv, OwnSettings {
         TdTemplateStore s(c, QStringLiteral("001"), prog.path(), client());
         s.saveTemplateRows(5, tdRows());
         s.saveActiveRows(false, tdRows());
-        sys.SetOption(QStringLiteral("GL"), QStringLiteral("sTDBM"), kDunskel);
+        sys.SetOption(QStringLiteral("GL"), QStringLiteral("sTDBM"), kFineKind);
         sys.AccInfo().LinesMoney = 10;
         sys.AccInfo().FitPrint = true;
         ui::clearShownMessages();
@@ -145,7 +151,7 @@ TEST(TemplateTool, EditSaveUnifyAndPrintReadsTheLayout)
     ToolEnv e;
     auto t = e.tool();
     EXPECT_EQ(t->windowTitle(), QStringLiteral("总账套打工具"));
-    EXPECT_EQ(t->cboPaperStyle->currentText(), kDunskel);
+    EXPECT_EQ(t->cboPaperStyle->currentText(), kFineKind);
     EXPECT_TRUE(t->Command1->isEnabled());
     EXPECT_TRUE(t->Label30->text().endsWith(QStringLiteral("Tdprn.db")));
     ASSERT_EQ(t->cboPzLx->count(), 1);
@@ -269,7 +275,7 @@ TEST(TemplateTool, ClientCopyFollowsTheClientBox)
     s.saveActiveRows(true, tdRows());
     s.CurDbzt()->writeOneRow(s.sAccInformationZt, {QStringLiteral("csysid"), QStringLiteral("cname"), QStringLiteral("cvalue")},
                              {{QStringLiteral("csysid"), QStringLiteral("GL")}, {QStringLiteral("cname"), QStringLiteral("sTDBM")},
-                              {QStringLiteral("cvalue"), QStringLiteral("Calvri连续套打")}});
+                              {QStringLiteral("cvalue"), QStringLiteral("Norvale7.0连续套打")}});
     e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("bPrnSaveInClient"), QStringLiteral("True"));
     auto t = e.tool();
     ASSERT_TRUE(t->chkPrnSaveInClient->isChecked());
@@ -278,7 +284,7 @@ TEST(TemplateTool, ClientCopyFollowsTheClientBox)
     t->cmdOk->click();
     EXPECT_EQ(e.texts(), QStringList({QStringLiteral("模板保存成功！"), QStringLiteral("与客户端账套所选纸型不一致不能保存到客户端！")}));
     // The same kind on the client: the client copy changes, the company table does not.
-    s.CurDbzt()->exec(QStringLiteral("UPDATE %1 SET cvalue = ?").arg(s.sAccInformationZt), {kDunskel});
+    s.CurDbzt()->exec(QStringLiteral("UPDATE %1 SET cvalue = ?").arg(s.sAccInformationZt), {kFineKind});
     ui::clearShownMessages();
     t->txtZbLeft->setText(QStringLiteral("18"));
     t->cmdOk->click();
@@ -317,7 +323,7 @@ TEST(TemplateTool, ReadBackAndCopyBetweenAccountSets)
     EXPECT_EQ(e.texts(), QStringList({QStringLiteral("账套:001未设成套打，不能复制！")}));
     src->Execute(QStringLiteral("INSERT INTO AccInformation (cSysID, cID, cName, cCaption, cType, cValue) VALUES ('GL', '999', 'sTDBM', "
                                 "'套打', 'String', ?)"),
-                 {kDunskel});
+                 {kFineKind});
     TdTemplateStore s(src, QStringLiteral("001"), QString(), QString());
     QVector<BookTypeRow> rows = tdRows();
     rows[0].ctable_name = QStringLiteral("上年凭证");
@@ -327,4 +333,144 @@ TEST(TemplateTool, ReadBackAndCopyBetweenAccountSets)
     EXPECT_EQ(e.texts(), QStringList({QStringLiteral("是否确认要将001账套2025年度的套打参数复制到当前年度账套？"), QStringLiteral("复制完成！")}));
     EXPECT_EQ(e.active(16, 0, "ctable_name").toString(), QStringLiteral("上年凭证"));
     EXPECT_EQ(e.active(4, 0, "itable_left").toInt(), 150);
+}
+
+TEST(TemplateTool, BadValuesWriteNeitherStore)
+{
+    struct Case {
+        const char* name;
+        std::function<void(frmZwTdTool&)> spoil;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a book name longer than its column", [](frmZwTdTool& t) { t.txtZbName->setText(QString(61, QLatin1Char('x'))); },
+         QStringLiteral("账簿类型名称不能超过60个字节！")},
+        {"a book name of 31 double-byte characters", [](frmZwTdTool& t) { t.txtZbName->setText(QString(31, QChar(0x8D26))); },
+         QStringLiteral("账簿类型名称不能超过60个字节！")},
+        {"a voucher name longer than its column", [](frmZwTdTool& t) { t.txtPzName->setText(QString(61, QLatin1Char('v'))); },
+         QStringLiteral("凭证类型名称不能超过60个字节！")},
+        {"a column name longer than its column",
+         [](frmZwTdTool& t) { t.SupGrid->item(1, 1)->setText(QString(256, QLatin1Char('c'))); },
+         QStringLiteral("账簿列名不能超过255个字节！")},
+        {"a negative custom voucher width", [](frmZwTdTool& t) { t.txtPzWidth->setText(QStringLiteral("-1")); },
+         QStringLiteral("凭证自定义纸型宽不能为负数！")},
+        {"a negative voucher spacing", [](frmZwTdTool& t) { t.txtPzInveral->setText(QStringLiteral("－２")); },
+         QStringLiteral("凭证间距不能为负数！")},
+        {"a negative row height", [](frmZwTdTool& t) { t.txtZbHeight->setText(QStringLiteral("-0.5")); },
+         QStringLiteral("账簿行高不能为负数！")},
+        {"a negative book position", [](frmZwTdTool& t) { t.txtZbTop->setText(QStringLiteral("-3")); },
+         QStringLiteral("账簿纸张位置上不能为负数！")},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ToolEnv e;
+        auto t = e.tool();
+        t->cboZbLx->setCurrentIndex(0);
+        t->txtZbLeft->setText(QStringLiteral("30"));
+        k.spoil(*t);
+        t->cmdOk->click();
+        EXPECT_EQ(e.texts(), QStringList{k.message});
+        for (auto store : {&ToolEnv::templ, &ToolEnv::active}) {
+            EXPECT_EQ((e.*store)(1, 0, "itable_left").toInt(), 150);
+            EXPECT_EQ((e.*store)(16, 0, "itable_left").toInt(), 293000);
+        }
+        EXPECT_EQ(e.active(1, 0, "ctable_name").toString(), QStringLiteral("明细账金额式"));
+        EXPECT_EQ(e.active(1, 2, "cfield_name").toString(), QStringLiteral("日"));
+    }
+}
+
+TEST(TemplateTool, TheTemplateAndTheSetAreWrittenTogetherOrNotAtAll)
+{
+    ToolEnv e;
+    auto t = e.tool();
+    t->cboZbLx->setCurrentIndex(0);
+    t->txtZbLeft->setText(QStringLiteral("30"));
+    // The set's table cannot take the rows: the template keeps its rows too.
+    e.c->Execute(QStringLiteral("ALTER TABLE GL_mybooktype RENAME TO GL_mybooktype_away"));
+    t->cmdOk->click();
+    EXPECT_EQ(e.texts(), QStringList{QStringLiteral("有错误！保存失败")});
+    EXPECT_EQ(e.templ(1, 0, "itable_left").toInt(), 150);
+    e.c->Execute(QStringLiteral("ALTER TABLE GL_mybooktype_away RENAME TO GL_mybooktype"));
+    ui::clearShownMessages();
+    t->cmdOk->click();
+    EXPECT_EQ(e.texts(), QStringList({QStringLiteral("模板保存成功！"), QStringLiteral("保存到账套成功！")}));
+    EXPECT_EQ(e.templ(1, 0, "itable_left").toInt(), 300);
+    EXPECT_EQ(e.active(1, 0, "itable_left").toInt(), 300);
+}
+
+TEST(TemplateTool, EveryStoredPaperKindTextReadsAsItsKind)
+{
+    ToolEnv e;
+    const char* const texts[] = {"《帐簿套打格式》", "Norvale7.0连续套打", "Norvale7.0非连续套打", "zorize", "vuzaver",
+                                 "NorvaleTarn连续套打", "NorvaleTarn非连续套打"};
+    for (int kind = 0; kind <= 6; ++kind) {
+        SCOPED_TRACE(texts[kind]);
+        e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("sTDBM"), QString::fromUtf8(texts[kind]));
+        EXPECT_EQ(GetTdPaperType(e.sys), kind);
+        EXPECT_EQ(TdPaperKindOf(QString::fromUtf8(texts[kind])), kind);
+        // The options window and the tool apply and edit the same template table.
+        EXPECT_EQ(settings::templateTable(kind), TdPaperKinds()[kind].table);
+        auto t = e.tool();
+        EXPECT_EQ(t->cboPaperStyle->currentIndex(), kind);
+    }
+    e.sys.SetOption(QStringLiteral("GL"), QStringLiteral("sTDBM"), QStringLiteral("别的纸"));
+    EXPECT_EQ(GetTdPaperType(e.sys), 7);
+}
+
+TEST(TemplateTool, NewSetEditsEveryPaperKindAndAChoiceNeedsNoImport)
+{
+    MxEnv e;
+    OwnSettings own;
+    QTemporaryDir home, tmp;
+    // A database server keeps the store in the user's data folder.
+    const QByteArray oldHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    auto sp = std::shared_ptr<SysObject>(&e.sys, [](SysObject*) {});
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+    ui::clearShownMessages();
+    const QString data = TdDataFolder(*e.c);
+    EXPECT_NE(data, progFolder());
+    ASSERT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_mybooktype")), 0);
+
+    // At login a new set gets the layouts of its paper kind; rows it has are left alone.
+    ASSERT_TRUE(settings::EnsureBookTypeRows(e.sys));
+    const int kind0 = e.count(QStringLiteral("SELECT count(*) FROM GL_mybooktype"));
+    EXPECT_GT(kind0, 0);
+    for (int id : {1, 2, 3, 4, 7, 10, 16, 17, 18, 19, 20, 21, 24, 27, 30, 33, 35})
+        EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_mybooktype WHERE itable_id = ? AND ifield_id = 0"), {id}), 1) << id;
+    e.c->Execute(QStringLiteral("DELETE FROM GL_mybooktype WHERE itable_id = 1"));
+    ASSERT_TRUE(settings::EnsureBookTypeRows(e.sys));
+    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_mybooktype WHERE itable_id = 1")), 0);
+
+    // The tool opens the store of the data folder and lists every paper kind's layouts.
+    frmZwTdTool t(sp, data, tmp.filePath(QStringLiteral("client.db")));
+    EXPECT_TRUE(QDir::fromNativeSeparators(t.Label30->text()).startsWith(data)) << t.Label30->text().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(progFolder() + QStringLiteral("/tdlx/Tdprn.db")));
+    ASSERT_EQ(t.cboPaperStyle->count(), 7);
+    for (int kind = 0; kind <= 6; ++kind) {
+        SCOPED_TRACE(kind);
+        t.cboPaperStyle->setCurrentIndex(kind);
+        EXPECT_EQ(t.cboPzLx->count(), 2);
+        EXPECT_EQ(t.cboZbLx->count(), 30);
+        EXPECT_FALSE(t.txtPzName->text().isEmpty());
+        EXPECT_FALSE(t.txtZbName->text().isEmpty());
+        EXPECT_GE(t.SupGrid->rowCount(), 7);
+    }
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    t.cboPaperStyle->setCurrentIndex(0);
+    t.SSTab1->setCurrentIndex(1);
+    shootWindow(&t, "tdtool-new-set.png", "GL_SHOT_REPORTS");
+    t.hide();
+
+    // Choosing a paper kind takes its layouts from the store at once.
+    for (int kind : {3, 6}) {
+        SCOPED_TRACE(kind);
+        QString why;
+        ASSERT_TRUE(settings::InputBookTypeTable(e.sys, kind, settings::templateFile(e.sys), &why)) << why.toStdString();
+        EXPECT_EQ(GetTdPaperType(e.sys), kind);
+        EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_mybooktype")), t.store().templateRows(kind).size());
+        EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM GL_mybooktype WHERE itable_id = 18 AND ifield_id = 0")), 1);
+    }
+    if (oldHome.isNull()) qunsetenv("XDG_DATA_HOME");
+    else qputenv("XDG_DATA_HOME", oldHome);
 }

@@ -196,11 +196,14 @@ TEST(OptionsWindow, ChangedPaperKindReplacesTheBookPrintFormats)
     QSqlDatabase::removeDatabase(QStringLiteral("tpl"));
     s.c->Execute(QStringLiteral("INSERT INTO GL_mybooktype (itable_id, ifield_id, ctable_name) VALUES (1, 1, '旧')"));
 
-    // A kind without its template table changes nothing.
+    // A kind outside 0..6 changes nothing; a kind whose table the store lacks gets the
+    // program's own layouts.
     QString why;
-    EXPECT_FALSE(InputBookTypeTable(*s.sys, 2, file, &why));
     EXPECT_FALSE(InputBookTypeTable(*s.sys, 7, file, &why));
     EXPECT_EQ(s.count(QStringLiteral("SELECT count(*) FROM GL_mybooktype")), 1);
+    EXPECT_TRUE(InputBookTypeTable(*s.sys, 2, file, &why)) << why.toStdString();
+    EXPECT_EQ(s.count(QStringLiteral("SELECT count(*) FROM GL_mybooktype WHERE itable_id = 18 AND ifield_id = 0")), 1);
+    EXPECT_EQ(GetTdPaperType(*s.sys), 2);
 
     auto w = openEditable();
     w->paperTemplateFile = file;

@@ -189,12 +189,59 @@ bool LoadSynDef(DbConnection& c, const QString& rawName, SynDef& out)
     return true;
 }
 
+namespace {
+
+// What the rows of a definition can hold: numbers in array order (a removed entry keeps its
+// place until the write closes the gap), every item and operand under an entry, and texts
+// within their columns. "" when it fits, else the reason.
+QString synStoreCheck(const SynDef& def, const QString& name)
+{
+    auto tooLong = [](const QString& what, const QString& text, int bytes) {
+        return textBytes(text) > bytes ? QStringLiteral("%1[%2]太长，不能超过%3个字节！").arg(what, text).arg(bytes) : QString();
+    };
+    QString why = tooLong(QStringLiteral("多栏账名称"), name, 60);
+    if (why.isEmpty()) why = tooLong(QStringLiteral("备注"), def.text, 60);
+    if (!why.isEmpty()) return why;
+    if (!def.cass.isEmpty() && !SynAssKinds().contains(def.cass)) return QStringLiteral("辅助核算[%1]不合法！").arg(def.cass);
+    if (def.cass == QStringLiteral("项目核算") && def.cClass.isEmpty()) return QStringLiteral("请定义项目大类！");
+    if (!(why = tooLong(QStringLiteral("项目大类"), def.cClass, 12)).isEmpty()) return why;
+    for (int gi = 0; gi < def.groups.size(); ++gi) {
+        const SynGroup& g = def.groups[gi];
+        if (g.iGroupNum != gi + 1) return QStringLiteral("栏目组[%1]的序号不连续！").arg(g.cSubName);
+        if (!(why = tooLong(QStringLiteral("栏目组名称"), g.cSubName.trimmed(), 60)).isEmpty()) return why;
+        if (!(why = tooLong(QStringLiteral("核算科目"), g.cCode, 15)).isEmpty()) return why;
+        if (!g.cDef.isEmpty() && SynDefIndex(g.cDef) == 0) return QStringLiteral("栏目组[%1]的自定义项不合法！").arg(g.cSubName);
+    }
+    for (const SynItem& it : def.items) {
+        if (it.iGroupNum < 1 || it.iGroupNum > def.groups.size())
+            return QStringLiteral("栏目[%1]不属于任何栏目组！").arg(it.cNames);
+        if (!(why = tooLong(QStringLiteral("科目编码"), it.cCodes, 15)).isEmpty()) return why;
+        if (!(why = tooLong(QStringLiteral("辅助项"), it.cAss_Code, 20)).isEmpty()) return why;
+        if (!(why = tooLong(QStringLiteral("自定义项"), it.cDef_name, 60)).isEmpty()) return why;
+        if (it.is_f < 0 || it.is_f > 3 || it.bSingle == it.bDouble)
+            return QStringLiteral("栏目[%1]的输出内容或分析方式不合法！").arg(it.cNames);
+    }
+    for (int ci = 0; ci < def.calcs.size(); ++ci) {
+        const SynGroup& g = def.calcs[ci];
+        if (g.iGroupNum != ci + 1) return QStringLiteral("计算栏[%1]的序号不连续！").arg(g.cSubName);
+        if (!(why = tooLong(QStringLiteral("计算栏名称"), g.cSubName.trimmed(), 60)).isEmpty()) return why;
+    }
+    for (const SynItem& op : def.calcItems) {
+        if (op.iGroupNum < 1 || op.iGroupNum > def.calcs.size())
+            return QStringLiteral("运算项[%1]不属于任何计算栏！").arg(op.cNames);
+        if (!(why = tooLong(QStringLiteral("运算项"), op.cNames, 40)).isEmpty()) return why;
+    }
+    return QString();
+}
+
+} // namespace
+
 void SaveSynDef(DbConnection& c, const SynDef& def, const QString& oldNameRaw)
 {
     const QString name = def.name.trimmed();
     const QString oldName = oldNameRaw.trimmed();
     if (name.isEmpty()) throw std::invalid_argument("多栏账名称不能为空！");
-    if (def.cass == QStringLiteral("项目核算") && def.cClass.isEmpty()) throw std::invalid_argument("请定义项目大类！");
+    if (const QString why = synStoreCheck(def, name); !why.isEmpty()) throw std::invalid_argument(why.toStdString());
     // The rules hold for what is written: removed entries left out, numbers consecutive.
     SynDef w;
     w.name = name;
@@ -322,6 +369,27 @@ QString CheckSynDef(const SynDef& def)
         if (it.cCodes.trimmed().isEmpty()) return QStringLiteral("科目编码必须输入！");
         if (it.cNames.trimmed().isEmpty()) return QStringLiteral("栏目名称必须输入！");
     }
+    for (const SynGroup& g : def.groups) {
+        QStringList keys, names;
+        for (int i : def.itemsOf(g.iGroupNum)) {
+            const SynItem& it = def.items[i];
+            const QString key = it.cCodes + QLatin1Char(' ') + it.cAss_Code + QLatin1Char(' ') + it.cDef_name;
+            if (keys.contains(key)) return QStringLiteral("科目+辅助项+自定义项不能重复！");
+            if (names.contains(it.cNames)) return QStringLiteral("栏目名称不能相同！");
+            keys << key;
+            names << it.cNames;
+        }
+    }
+    for (int ci = 0; ci < def.calcs.size(); ++ci) {
+        const SynGroup& calc = def.calcs[ci];
+        if (calc.iGroupNum != ci + 1) return QStringLiteral("计算栏[%1]的序号不连续！").arg(calc.cSubName);
+        if (calc.cSubName.trimmed().isEmpty()) return QStringLiteral("计算栏名称不能为空！");
+        for (int cj = 0; cj < ci; ++cj)
+            if (def.calcs[cj].cSubName == calc.cSubName) return QStringLiteral("计算栏名称不能重复！");
+    }
+    for (const SynItem& op : def.calcItems)
+        if (op.iGroupNum < 1 || op.iGroupNum > def.calcs.size())
+            return QStringLiteral("运算项[%1]不属于任何计算栏！").arg(op.cNames);
     if (def.calcs.size() > 10) return QStringLiteral("您最多只能定义十组计算栏！");
     for (const SynGroup& calc : def.calcs) {
         const QVector<int> ops = def.operandsOf(calc.iGroupNum);

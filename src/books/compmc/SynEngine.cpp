@@ -398,38 +398,6 @@ void SynRun::openings(QVector<BookRow>& out)
 {
     State& s = *st_;
     const int nItems = int(def_.items.size());
-    // Items whose balance another item of the group already holds stay out of its opening.
-    for (SynItem& it : def_.items) it.bNoQc = 0;
-    for (const SynGroup& g : def_.groups) {
-        const QVector<int> all = def_.itemsOf(g.iGroupNum);
-        QVector<int> debit, credit;
-        for (int i : all) (def_.items[i].bd_c ? debit : credit) << i;
-        auto moreSpecific = [&](const SynItem& c, const SynItem& d) {
-            if (c.cCodes != d.cCodes && c.cCodes.size() > d.cCodes.size()) return true;
-            if (c.cCodes == d.cCodes && !c.cAss_Code.isEmpty() && d.cAss_Code.isEmpty() &&
-                (c.cDef_name == d.cDef_name || (d.cDef_name.isEmpty() && !c.cDef_name.isEmpty())))
-                return true;
-            return c.cCodes == d.cCodes && c.cAss_Code == d.cAss_Code && !c.cDef_name.isEmpty() && d.cDef_name.isEmpty();
-        };
-        if (!debit.isEmpty() && !credit.isEmpty()) {
-            QVector<int> marked;
-            for (int d : debit)
-                for (int c : credit)
-                    if (moreSpecific(def_.items[c], def_.items[d])) { marked << d; break; }
-            for (int c : credit)
-                for (int d : debit)
-                    if (moreSpecific(def_.items[d], def_.items[c])) { marked << c; break; }
-            for (int i : marked) def_.items[i].bNoQc = -1;
-        }
-        for (int a = 0; a < all.size(); ++a) {
-            const SynItem& j = def_.items[all[a]];
-            if (j.bNoQc == -1) continue;
-            for (int b = a + 1; b < all.size(); ++b) {
-                SynItem& k = def_.items[all[b]];
-                if (k.cCodes == j.cCodes && k.cAss_Code == j.cAss_Code && k.cDef_name != j.cDef_name) k.bNoQc = -1;
-            }
-        }
-    }
 
     // Item balances.
     const bool yearStart = cond_.startMon == 1;
@@ -467,20 +435,79 @@ void SynRun::openings(QVector<BookRow>& out)
         if (kind == QStringLiteral("供应商往来")) return QStringLiteral("csup_id");
         return QStringLiteral("cperson_id");
     };
+    // The auxiliary code an item's balance is asked for: "" for the whole account; false when
+    // the item has no balance under the query's kind and code.
+    auto balanceAux = [&](const SynItem& it, QString& aux) {
+        aux.clear();
+        if (!cond_.cAssType.isEmpty() && !cond_.cAssCode.isEmpty()) {
+            if (!it.cAss_Code.isEmpty() && it.cAss_Code != cond_.cAssCode) return false;
+            aux = cond_.cAssCode;
+            return true;
+        }
+        if (!cond_.cAssType.isEmpty()) {
+            aux = it.cAss_Code;
+            return true;
+        }
+        return it.cAss_Code.isEmpty();
+    };
+    auto fetch = [&](const QString& code, const QString& aux, Balance& b) {
+        if (!allowed(QStringLiteral("ccode"), code) ||
+            (!aux.isEmpty() && !cond_.cAssType.isEmpty() && !allowed(kindField(cond_.cAssType), aux)))
+            return;
+        if (aux.isEmpty()) sys_.KmBal(code, p, b, f, u);
+        else service(cond_.cAssType, code, aux, b);
+    };
     QVector<Balance> bal(nItems);
     for (int i = 0; i < nItems; ++i) {
-        const SynItem& it = def_.items[i];
-        Balance& b = bal[i];
-        const QString aux = !cond_.cAssCode.isEmpty() ? cond_.cAssCode : it.cAss_Code;
-        if (!allowed(QStringLiteral("ccode"), it.cCodes) || (!aux.isEmpty() && !cond_.cAssType.isEmpty() && !allowed(kindField(cond_.cAssType), aux)))
-            continue;
-        if (!cond_.cAssType.isEmpty() && !cond_.cAssCode.isEmpty()) {
-            if (it.cAss_Code.isEmpty() || it.cAss_Code == cond_.cAssCode) service(cond_.cAssType, it.cCodes, cond_.cAssCode, b);
-        } else if (!cond_.cAssType.isEmpty()) {
-            if (!it.cAss_Code.isEmpty()) service(cond_.cAssType, it.cCodes, it.cAss_Code, b);
-            else sys_.KmBal(it.cCodes, p, b, f, u);
-        } else if (it.cAss_Code.isEmpty()) {
-            sys_.KmBal(it.cCodes, p, b, f, u);
+        QString aux;
+        if (balanceAux(def_.items[i], aux)) fetch(def_.items[i].cCodes, aux, bal[i]);
+    }
+
+    // The group's balance moves with every line read under the group's account, so its opening
+    // is the balance of those lines when the range starts, whatever month that is: the
+    // accounts of its items as far as they lie under the group's account, each counted once (a
+    // parent holds its sub-accounts), for the auxiliary codes the line query reads.
+    QStringList readCodes;
+    if (!cond_.cAssType.isEmpty() && !cond_.cAssCode.isEmpty()) {
+        readCodes << cond_.cAssCode;
+    } else if (!cond_.cAssType.isEmpty()) {
+        for (const SynItem& it : def_.items)
+            if (!it.cAss_Code.isEmpty() && !readCodes.contains(it.cAss_Code)) readCodes << it.cAss_Code;
+    }
+    if (readCodes.isEmpty()) readCodes << QString();
+    // A superior account keeps no foreign amounts or quantities: its figures are those of its
+    // last-grade accounts.
+    auto leavesOf = [&](const QString& code) {
+        QStringList out;
+        DbRecordset rs = sys_.AccConn()->OpenRecordset(
+            QStringLiteral("SELECT ccode FROM code WHERE ccode LIKE ? ESCAPE '!' AND bend = 1 ORDER BY ccode"),
+            {likeEscape(code) + QLatin1Char('%')});
+        for (; !rs.Eof(); rs.MoveNext()) out << rs.str(QStringLiteral("ccode"));
+        if (out.isEmpty()) out << code;
+        return out;
+    };
+    QVector<QStringList> groupAccounts(def_.groups.size());
+    for (SynItem& it : def_.items) it.bNoQc = -1;
+    for (int gi = 0; gi < def_.groups.size(); ++gi) {
+        const SynGroup& g = def_.groups[gi];
+        QStringList codes;
+        for (int i : def_.itemsOf(g.iGroupNum)) {
+            const QString& code = def_.items[i].cCodes;
+            if (code.startsWith(g.cCode)) codes << code;
+            else if (g.cCode.startsWith(code)) codes << g.cCode;
+        }
+        std::sort(codes.begin(), codes.end());
+        QStringList& kept = groupAccounts[gi];
+        for (const QString& c : codes)
+            if (kept.isEmpty() || !c.startsWith(kept.last())) kept << c;
+        // An item whose own account is one of those counted marks it (the first such item).
+        for (int i : def_.itemsOf(g.iGroupNum)) {
+            const int at = int(kept.indexOf(def_.items[i].cCodes));
+            if (at < 0) continue;
+            bool taken = false;
+            for (int j : def_.itemsOf(g.iGroupNum))
+                if (j < i && def_.items[j].cCodes == def_.items[i].cCodes) taken = true;
+            if (!taken) def_.items[i].bNoQc = 0;
         }
     }
     struct Open {
@@ -488,15 +515,16 @@ void SynRun::openings(QVector<BookRow>& out)
         SynFig fig;      // unsigned as the balance gives it
         SynFig sig;      // signed, debit positive
     };
-    QVector<Open> open(nItems);
-    for (int i = 0; i < nItems; ++i) {
-        const Balance& b = bal[i];
-        Open& o = open[i];
+    auto openOf = [&](const Balance& b) {
+        Open o;
         o.dir = yearStart ? b.BeginDir : b.EndDir;
         o.fig = yearStart ? SynFig{b.BeginAmt, b.BeginQty, b.BeginFc} : SynFig{b.EndAmt, b.EndQty, b.EndFc};
         const bool deb = o.dir == QStringLiteral("借");
         o.sig = deb ? o.fig : SynFig{-o.fig.amt, -o.fig.qty, -o.fig.fc};
-    }
+        return o;
+    };
+    QVector<Open> open(nItems);
+    for (int i = 0; i < nItems; ++i) open[i] = openOf(bal[i]);
     // Group openings.
     struct GOpen {
         QString dir;
@@ -507,8 +535,13 @@ void SynRun::openings(QVector<BookRow>& out)
     for (int gi = 0; gi < def_.groups.size(); ++gi) {
         const SynGroup& g = def_.groups[gi];
         SynFig sum;
-        for (int i : def_.itemsOf(g.iGroupNum))
-            if (def_.items[i].bNoQc != -1) sum.add(open[i].sig);
+        for (const QString& code : groupAccounts[gi])
+            for (const QString& leaf : leavesOf(code))
+                for (const QString& aux : readCodes) {
+                    Balance b;
+                    fetch(leaf, aux, b);
+                    sum.add(openOf(b).sig);
+                }
         GOpen& go = gopen[gi];
         go.dir = synDirText(sum.amt);
         go.show.amt = sum.amt.abs();

@@ -14,6 +14,7 @@
 #include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "books/frame/BookIcons.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -58,18 +59,22 @@ frmSynDl::frmSynDl(std::shared_ptr<SysObject> sys, QWidget* parent) : QDialog(pa
     setAttribute(Qt::WA_DeleteOnClose);
     toolbar_ = new QToolBar(this);
     toolbar_->setObjectName(QStringLiteral("Toolbar1"));
-    toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const struct { const char* key; const char* caption; const char* tip; } buttons[] = {
-        {"Setup", "设置", "打印设置"}, {"Print", "打印", "打印"}, {"Preview", "预览", "打印预览"}, {"OutPut", "输出", "数据输出"},
-        {nullptr, nullptr, nullptr}, {"Add", "增加", "增加"}, {"Modify", "修改", "修改"}, {"Delete", "删除", "删除"},
-        {nullptr, nullptr, nullptr}, {"Query", "查询", "查询"}, {nullptr, nullptr, nullptr}, {"Help", "帮助", "帮助"},
-        {"Exit", "退出", "退出"}};
+    // Pictures and captions as the multi-column list shows them.
+    toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolbar_->setIconSize(QSize(24, 24));
+    const struct { const char* key; const char* caption; const char* tip; const char* picture; } buttons[] = {
+        {"Setup", "设置", "打印设置", "rSetup"}, {"Print", "打印", "打印", "rPrint"}, {"Preview", "预览", "打印预览", "rPreview"},
+        {"OutPut", "输出", "数据输出", "rDataOut"}, {nullptr, nullptr, nullptr, nullptr}, {"Add", "增加", "增加", ""},
+        {"Modify", "修改", "修改", ""}, {"Delete", "删除", "删除", ""}, {nullptr, nullptr, nullptr, nullptr},
+        {"Query", "查询", "查询", "rSearch"}, {nullptr, nullptr, nullptr, nullptr}, {"Help", "帮助", "帮助", "rHelp"},
+        {"Exit", "退出", "退出", "rExit"}};
     for (const auto& b : buttons) {
         if (!b.key) {
             toolbar_->addSeparator();
             continue;
         }
         QAction* a = toolbar_->addAction(QString::fromUtf8(b.caption));
+        if (*b.picture) a->setIcon(bookCommandIcon(QLatin1String(b.picture)));
         a->setObjectName(QString::fromLatin1(b.key));
         a->setToolTip(QString::fromUtf8(b.tip));
         const QString key = QString::fromLatin1(b.key);

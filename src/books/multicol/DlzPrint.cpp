@@ -66,7 +66,7 @@ bool DlzContinuousWanted(SysObject& sys)
     return EnsureDlBookTypes([s] {
         const BookPrintEnv& env = bookPrintEnv();
         const int kind = env.getTdPaperType ? env.getTdPaperType() : env.tdPaperKind;
-        return settings::InputBookTypeTable(*s, kind, settings::templateFile(env.progPath));
+        return settings::InputBookTypeTable(*s, kind, settings::templateFile(*s));
     });
 }
 

@@ -5,6 +5,7 @@
 #include "glshared/BookPrint.h"
 #include "glshared/PrintLocalDb.h"
 #include "platform/session/SysObject.h"
+#include "printing/TdTemplateStore.h"
 #include "printing/frmZwTdTool.h"
 
 #include <QApplication>
@@ -15,12 +16,10 @@ void ShowTemplateTool()
 {
     std::shared_ptr<SysObject> sys = bookSession();
     if (!sys) return;
-    // The program folder is the template folder's parent.
-    QString prog = sys->Paths().RepPath;
-    if (prog.endsWith(QLatin1Char('/'))) prog.chop(1);
-    if (prog.endsWith(QStringLiteral("rep"))) prog.chop(3);
+    // The template store lives in the data folder of the session.
+    const QString data = TdDataFolder(*sys->AccConn());
     const QString client = bookPrintEnv().clientPrintDb.isEmpty() ? PrintLocalDb::defaultClientPath() : bookPrintEnv().clientPrintDb;
-    frmZwTdTool tool(sys, prog, client, QApplication::activeWindow());
+    frmZwTdTool tool(sys, data, client, QApplication::activeWindow());
     tool.exec();
 }
 

@@ -61,9 +61,9 @@ const TdSizes& tdSizes()
 const QStringList& tdPaperKindTexts()
 {
     static const QStringList kinds = {
-        QStringLiteral("《帐簿套打格式》"), QStringLiteral("Mirel连续套打"), QStringLiteral("Mirel非连续套打"),
-        QStringLiteral("Quesna连续套打"), QStringLiteral("Quesna非连续套打"), QStringLiteral("Pavlin连续套打"),
-        QStringLiteral("Pavlin非连续套打"),
+        QStringLiteral("《帐簿套打格式》"), QStringLiteral("Norvale7.0连续套打"), QStringLiteral("Norvale7.0非连续套打"),
+        QStringLiteral("zorize"), QStringLiteral("vuzaver"), QStringLiteral("NorvaleTarn连续套打"),
+        QStringLiteral("NorvaleTarn非连续套打"),
     };
     return kinds;
 }

@@ -1,0 +1,145 @@
+#include "BookTypeLayouts.h"
+
+#include "platform/db/DbConnection.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace gl::schema {
+
+namespace {
+
+struct Col {
+    const char* name;
+    int width; // 0.1 mm
+};
+
+// Columns of a book page style, in the order the book grids show them.
+const QList<Col> kAmount = {{"月", 80}, {"日", 80}, {"凭证号数", 160}, {"摘要", 520}, {"借方金额", 300},
+                            {"贷方金额", 300}, {"余额方向", 60}, {"余额金额", 310}};
+const QList<Col> kForeign = {{"月", 80}, {"日", 80}, {"凭证号数", 160}, {"摘要", 420}, {"汇率", 150},
+                             {"借方外币", 250}, {"借方金额", 280}, {"贷方外币", 250}, {"贷方金额", 280},
+                             {"余额方向", 60}, {"余额外币", 250}, {"余额金额", 280}};
+const QList<Col> kQuantity = {{"月", 80}, {"日", 80}, {"凭证号数", 160}, {"摘要", 420}, {"单价", 200},
+                              {"借方数量", 200}, {"借方金额", 280}, {"贷方数量", 200}, {"贷方金额", 280},
+                              {"余额方向", 60}, {"余额数量", 200}, {"余额金额", 280}};
+const QList<Col> kBalance = {{"科目编码", 250}, {"科目名称", 500}, {"期初借方", 300}, {"期初贷方", 300},
+                             {"本期借方", 300}, {"本期贷方", 300}, {"期末借方", 300}, {"期末贷方", 300}};
+const QList<Col> kBalanceWide = {{"科目编码", 250}, {"科目名称", 450}, {"期初借方外币", 250}, {"期初借方", 280},
+                                 {"期初贷方外币", 250}, {"期初贷方", 280}, {"本期借方外币", 250}, {"本期借方", 280},
+                                 {"本期贷方外币", 250}, {"本期贷方", 280}, {"期末借方外币", 250}, {"期末借方", 280},
+                                 {"期末贷方外币", 250}, {"期末贷方", 280}};
+
+QList<Col> withoutVoucherNo(QList<Col> cols)
+{
+    cols.removeAt(2);
+    return cols;
+}
+
+QList<Col> withOpposite(QList<Col> cols)
+{
+    cols.insert(4, {"对方科目", 300});
+    return cols;
+}
+
+QList<Col> analysisCols(int count, int from)
+{
+    static const char* const names[] = {"栏目1", "栏目2", "栏目3", "栏目4", "栏目5", "栏目6", "栏目7", "栏目8",
+                                        "栏目9", "栏目10", "栏目11", "栏目12", "栏目13", "栏目14"};
+    QList<Col> out;
+    for (int i = from; i < from + count && i < 14; ++i) out << Col{names[i], 260};
+    return out;
+}
+
+struct Book {
+    int id;
+    QList<Col> cols;
+    bool wide;   // landscape on cut sheets
+    const char* tpl;
+};
+
+QList<Book> books()
+{
+    QList<Book> out;
+    for (int first : {1, 4, 7, 21, 24, 27, 30, 33}) {
+        // The journal shows the opposite account, the general ledger no voucher number.
+        auto shape = [&](const QList<Col>& c) {
+            if (first == 4) return withOpposite(c);
+            if (first == 7) return withoutVoucherNo(c);
+            return c;
+        };
+        out << Book{first, shape(kAmount), false, "GLBook"};
+        out << Book{first + 1, shape(kForeign), true, "GLBook"};
+        out << Book{first + 2, shape(kQuantity), true, "GLBook"};
+    }
+    out << Book{10, kBalance, false, "GLBook"} << Book{11, kBalanceWide, true, "GLBook"}
+        << Book{12, kBalanceWide, true, "GLBook"};
+    QList<Col> main = kAmount;
+    main << analysisCols(4, 0);
+    out << Book{18, main, true, "GLDl"} << Book{19, analysisCols(12, 0), true, "GLDl"};
+    QList<Col> bal = {{"月", 80}, {"日", 80}, {"凭证号数", 160}, {"摘要", 420}, {"余额方向", 60}, {"余额金额", 310}};
+    bal << analysisCols(8, 0);
+    out << Book{20, bal, true, "GLDlSz"};
+    return out;
+}
+
+QString bookName(int id)
+{
+    static const char* const triple[] = {"金额式", "外币金额式", "数量金额式"};
+    const struct { int first; const char* prefix; } triples[] = {
+        {1, "明细账"}, {4, "日记账"}, {7, "总账"}, {10, "余额表"}, {21, "部门明细账"}, {24, "项目明细账"},
+        {27, "个人明细账"}, {30, "客户明细账"}, {33, "供应商明细账"}};
+    for (const auto& t : triples)
+        if (id >= t.first && id < t.first + 3) return QString::fromUtf8(t.prefix) + QString::fromUtf8(triple[id - t.first]);
+    if (id == 18) return QStringLiteral("多栏账主页");
+    if (id == 19) return QStringLiteral("多栏账续页");
+    if (id == 20) return QStringLiteral("余额式多栏账");
+    return {};
+}
+
+} // namespace
+
+QString bookTypeColumnList()
+{
+    return QStringLiteral("itable_id, ifield_id, ctable_name, itable_left, itable_top, itable_line, cfield_name, ifieldwidth, "
+                          "ctable_up, ctable_down");
+}
+
+QList<BookTypeValues> builtinBookTypeRows(int kind)
+{
+    QList<BookTypeValues> rows;
+    if (kind < 0 || kind > 6) return rows;
+    // Kinds 0, 1, 3 and 5 are continuous forms on fanfold paper; 2, 4 and 6 cut sheets of A4.
+    const bool continuous = kind == 0 || kind % 2 == 1;
+    const int paper = continuous ? 39 : 9;
+    // Vouchers: a custom sheet of 240 x 140 mm (in 0.001 mm under kind 5), margins 10 mm.
+    const int scale = kind == 5 ? 1000 : 10;
+    const QVariant none(QMetaType::fromType<int>());
+    rows << BookTypeValues{16, 0, QStringLiteral("金额式凭证"), 240 * scale, 140 * scale, none, QStringLiteral("256,0"), 0,
+                           QStringLiteral("GLPzTdJe"), QStringLiteral("100,100,100,100")};
+    rows << BookTypeValues{17, 0, QStringLiteral("数量外币式凭证"), 240 * scale, 140 * scale, none, QStringLiteral("256,0"), 0,
+                           QStringLiteral("GLPzTdSlWb"), QStringLiteral("100,100,100,100")};
+    QList<Book> list = books();
+    std::sort(list.begin(), list.end(), [](const Book& a, const Book& b) { return a.id < b.id; });
+    for (const Book& b : list) {
+        const QString name = bookName(b.id);
+        // Portrait (1) for the narrow styles; wide ones turn the cut sheet, fanfold stays upright.
+        const int orient = b.wide && !continuous ? 0 : 1;
+        const int lines = continuous ? 30 : (orient == 1 ? 30 : 20);
+        rows << BookTypeValues{b.id, 0, name, 150, 200, lines, QStringLiteral("%1,%2").arg(paper).arg(orient), 60,
+                               QString::fromLatin1(b.tpl), QString::fromLatin1(b.tpl)};
+        for (int i = 0; i < b.cols.size(); ++i)
+            rows << BookTypeValues{b.id, i + 1, name, none, none, none, QString::fromUtf8(b.cols[i].name), b.cols[i].width,
+                                   QVariant(QMetaType::fromType<QString>()), QVariant(QMetaType::fromType<QString>())};
+    }
+    return rows;
+}
+
+void insertBuiltinBookTypes(DbConnection& c, int kind)
+{
+    const QString sql = QStringLiteral("INSERT INTO GL_mybooktype (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(bookTypeColumnList());
+    for (const BookTypeValues& r : builtinBookTypeRows(kind)) c.Execute(sql, r);
+}
+
+} // namespace gl::schema

@@ -1,0 +1,29 @@
+#pragma once
+// The program's own continuous-paper layouts: for every paper kind 0..6 the voucher layouts
+// (16, 17) and the book layouts (detail ledger, journal, general ledger, balance table,
+// multi-column pages, department, project, personal, customer and supplier detail ledgers) in
+// the ten columns of the print-format table. A new account set starts with the rows of kind
+// 0, the kind its options name; the template store starts with every kind's rows.
+#include <QList>
+#include <QVariant>
+
+namespace gl {
+class DbConnection;
+}
+
+namespace gl::schema {
+
+// Values of one row in column order: itable_id, ifield_id, ctable_name, itable_left,
+// itable_top, itable_line, cfield_name, ifieldwidth, ctable_up, ctable_down.
+using BookTypeValues = QVariantList;
+
+// The rows of a kind 0..6 ordered by layout and field; empty outside.
+QList<BookTypeValues> builtinBookTypeRows(int kind);
+
+// The ten column names in that order, comma-separated.
+QString bookTypeColumnList();
+
+// Appends the rows of kind to the print-format table of the connection (GL_mybooktype).
+void insertBuiltinBookTypes(DbConnection& c, int kind);
+
+} // namespace gl::schema
