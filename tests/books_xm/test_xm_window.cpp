@@ -17,6 +17,7 @@
 #include "books/frame/BookPrintOut.h"
 #include "glshared/BookPrint.h"
 #include "books/project/XmWindows.h"
+#include "glshared/BookNumText.h"
 #include "platform/schema/Operators.h"
 
 #include <QAction>
@@ -1001,4 +1002,55 @@ TEST(XmWindow, BatchPrintOfEmptyThreeColumnLedgersOnRequest)
     const QString pdf = e.tmp.filePath(QStringLiteral("allnone.pdf"));
     ASSERT_EQ(test::runBatchToPdf(d, pdf), 3);
     test::expectPdfShows(pdf, {QStringLiteral("项目：003 生产线改造"), QStringLiteral("期初余额")});
+}
+
+// A parent account kept by project (8850 over 885001, 885002) is offered, saved as "8850%",
+// opened, and reached by drill, its figures those of its sub-accounts' lines.
+TEST(XmWindow, ParentAccountIsOfferedSavedAndDrilledTo)
+{
+    XmWindowEnv e;
+    ASSERT_TRUE(e.postParentHalfYear(65));
+    Money me;
+    for (const auto& s : e.lineSums(QStringLiteral("8850"), 1, 12)) me += s.me;
+    ASSERT_FALSE(me.isZero());
+    const QString closing = FormatJe(me.abs());
+
+    XmCondDialog km(XmKind::KmZZ, e.sp);
+    pick(km.cboClass, QStringLiteral("01"));
+    pick(km.cboKM, QStringLiteral("8850"));
+    ASSERT_EQ(km.cboKM->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("8850"));
+    const QList<CondItem> items = km.items();
+    QString saved;
+    for (const CondItem& i : items)
+        if (i.ObjectNum == 2) saved = i.Value;
+    EXPECT_EQ(saved, QStringLiteral("8850%"));
+    XmCondDialog again(XmKind::KmZZ, e.sp);
+    again.applyItems(items);
+    EXPECT_EQ(again.cboKM->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("8850"));
+    km.cboMonth1->setCurrentIndex(km.cboMonth1->findData(1));
+    km.cboMonth2->setCurrentIndex(km.cboMonth2->findData(12));
+    XmQuery q;
+    ASSERT_TRUE(km.check(q)) << e.lastMessage().toStdString();
+    XmWindow* w = showXmBook(XmKind::KmZZ, q, true);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->pageRefs()[w->pageIndex()].key, QStringLiteral("8850"));
+    EXPECT_EQ(w->currentPage().rows.last().cell(XmValueFirst(int(w->xmSource()->listCols().size())) + 19), closing);
+
+    // 项目分类总账 reached with the parent account shows its categories.
+    DrillRequest r;
+    r.account = QStringLiteral("8850");
+    r.key.insert(QStringLiteral("citem_class"), QStringLiteral("01"));
+    r.monthFrom = 1;
+    r.monthTo = 12;
+    ASSERT_TRUE(drillTo(QStringLiteral("项目分类总账"), r));
+    XmWindow* fl = openXmWindow(XmKind::FLZZ1);
+    ASSERT_NE(fl, nullptr);
+    EXPECT_EQ(fl->pageRefs()[fl->pageIndex()].key, QStringLiteral("8850"));
+    EXPECT_EQ(fl->currentPage().rows.last().cell(XmValueFirst(0) + 19), closing);
+
+    // The detail ledgers' account combos offer it as well.
+    XmMxzCondDialog kd(XmBook::KmMxz, e.sp);
+    pick(kd.cboClass, QStringLiteral("01"));
+    pick(kd.cboKM, QStringLiteral("8850"));
+    EXPECT_EQ(kd.cboKM->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("8850"));
 }

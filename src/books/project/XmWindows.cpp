@@ -673,8 +673,10 @@ bool XmCondDialog::check(XmQuery& q)
 
 QList<CondItem> XmCondDialog::items() const
 {
-    QList<CondItem> out{condItem(1, xmFirstWord(cboClass->currentText())), condItem(2, cboKM ? xmFirstWord(cboKM->currentText()) : QString()),
-                        condItem(3, condFlag(chkInclude->isChecked()))};
+    // 项目科目总账 and 项目分类总账 keep the account as a pattern over its sub-accounts ("5001%").
+    QString km = cboKM ? xmFirstWord(cboKM->currentText()) : QString();
+    if (!km.isEmpty() && (kind_ == XmKind::KmZZ || kind_ == XmKind::FLZZ1 || kind_ == XmKind::FLZZ2)) km += QLatin1Char('%');
+    QList<CondItem> out{condItem(1, xmFirstWord(cboClass->currentText())), condItem(2, km), condItem(3, condFlag(chkInclude->isChecked()))};
     if (xmFilter) out << xmFilter->items(20);
     if (lstKM)
         for (int i = 0; i < lstKM->count(); ++i) {
@@ -704,7 +706,7 @@ void XmCondDialog::applyItems(const QList<CondItem>& items)
     for (const CondItem& i : items) {
         const QString& v = i.Value;
         switch (i.ObjectNum) {
-        case 2: if (cboKM) selectFirstWord(cboKM, v); break;
+        case 2: if (cboKM) selectFirstWord(cboKM, v.endsWith(QLatin1Char('%')) ? v.chopped(1) : v); break;
         case 3: chkInclude->setChecked(condFlagOn(v)); break;
         case 4: if (cboMonth1) selectComboText(cboMonth1, v); break;
         case 5: if (cboMonth2) selectComboText(cboMonth2, v); break;
