@@ -156,6 +156,12 @@ TEST(XmWindow, EveryMenuItemOpensItsLedger)
     EXPECT_EQ(zz->windowTitle(), QStringLiteral("项目总账(详细)"));
     EXPECT_EQ(column(zz, 1), (QStringList{QStringLiteral("8830"), QStringLiteral("8831"), QString()}));
     EXPECT_EQ(zz->currentPage().rows.last().cell(XmValueFirst(0) + 19), QStringLiteral("110.00"));
+    // A project entered (by its name) in 项目总账's dialog opens its detailed view.
+    runMenu(e, QStringLiteral("GL120302"), [](XmCondDialog* d) {
+        pick(d->cboClass, QStringLiteral("01"));
+        d->txtXm->setText(QStringLiteral("仓库扩建"));
+    });
+    EXPECT_EQ(zz->pageRefs()[zz->pageIndex()].key, QStringLiteral("002"));
     test::shootWindow(zz, "xm_zz.png", "GL_XM_SHOTS");
 
     runMenu(e, QStringLiteral("GL120303"), [](XmCondDialog* d) {
@@ -851,6 +857,15 @@ TEST(XmWindow, DialogsAndDetailsRefuseWhatHasNothingToShow)
             EXPECT_FALSE(d.check(out));
         };
     };
+    auto ye = [&](const char* item) {
+        return [&e, item] {
+            XmCondDialog d(XmKind::KmYE, e.sp);
+            pick(d.cboClass, QStringLiteral("01"));
+            d.txtXm->setText(QLatin1String(item));
+            XmQuery out;
+            EXPECT_FALSE(d.check(out));
+        };
+    };
     auto sl = [&](const char* cls, const char* km, const char* item) {
         return [&e, cls, km, item] {
             XmMxzCondDialog d(XmBook::SlMxz, e.sp);
@@ -878,6 +893,8 @@ TEST(XmWindow, DialogsAndDetailsRefuseWhatHasNothingToShow)
         {"项目科目总账, no account", glDialog(XmKind::KmZZ, "03", ""), "没有可选择的科目!"},
         {"项目科目总账, no entries", glDialog(XmKind::KmZZ, "01", "8870"), "没有数据!请重选科目."},
         {"项目总账, department without entries", glDialog(XmKind::KmYE, "01", "", "03"), "没有发生,请重输."},
+        {"项目总账, project without posted entries", ye("003"), "没有发生,请重输."},
+        {"项目总账, unknown project", ye("999"), "项目输入有误,请重输!"},
         {"部门项目总账, no account", glDialog(XmKind::BmZZ, "03", ""), "没有所选科目!"},
         {"部门项目总账, no entries", glDialog(XmKind::BmZZ, "01", "8870"), "此科目无发生!请重选科目."},
         {"项目分类总账, no account", glDialog(XmKind::FLZZ1, "03", ""), "没有所选科目."},

@@ -521,6 +521,16 @@ XmCondDialog::XmCondDialog(XmKind kind, std::shared_ptr<SysObject> sys, QWidget*
     else
         cboKM = XmAccountRow(this, g, row);
     if (kind == XmKind::SLZZ) txtXm = XmProjectRow(this, g, row);
+    if (kind == XmKind::KmYE || kind == XmKind::ZZ) {
+        // 项目总账: a project entered opens its detailed view.
+        txtXm = condEdit(this, QStringLiteral("txtXm"));
+        QPushButton* b = LookupButton(this, "cmdXmRef", [this] {
+            if (sys_) PickProject(*sys_, xmFirstWord(cboClass->currentText()), txtXm);
+        });
+        PressOnF2(txtXm, b);
+        g->addWidget(new QLabel(QStringLiteral("项目"), this), row, 0);
+        g->addWidget(WithButton(this, txtXm, b), row++, 1, 1, 3);
+    }
     if (kind == XmKind::KmYE || kind == XmKind::ZZ || kind == XmKind::BmZZ) txtBm = XmDeptRow(this, g, row);
     if (kind == XmKind::KmZZ || kind == XmKind::BmZZ) xmFilter = XmFilterRow(this, g, row);
     if (kind == XmKind::FLZZ1 || kind == XmKind::FLZZ2) {
@@ -558,6 +568,11 @@ void XmCondDialog::classChosen()
         cboKM->addItems(kind_ == XmKind::BmZZ ? XmDeptAccounts(*sys_, cls) : XmAccounts(*sys_, cls));
     }
     if (txtStartGrade) setGrades(-1);
+    if (lstKM) {
+        // Another class: the project and department entered go.
+        txtXm->clear();
+        txtBm->clear();
+    }
 }
 
 void XmCondDialog::setGrades(int end)
@@ -606,7 +621,18 @@ bool XmCondDialog::check(XmQuery& q)
         if (!dept::BmReadRights(*sys_).allows(code)) return refuse(txtBm, QStringLiteral("此操作员无部门：") + code + QStringLiteral("的权限"));
         q.dept = code;
     }
-    if (txtXm) {
+    // 项目总账 takes a project when one is entered (code, name or abbreviation).
+    if (lstKM && !xmFirstWord(txtXm->text()).isEmpty()) {
+        const QString t = xmFirstWord(txtXm->text());
+        QString code = sys_->ResolveItem(q.itemClass, t, 0);
+        if (code.isEmpty()) code = sys_->ResolveItem(q.itemClass, gl::foldWidth(t), 0);
+        ItemRec it;
+        if (code.isEmpty() || !sys_->GetItem(q.itemClass, code, it)) return refuse(txtXm, QStringLiteral("项目输入有误,请重输!"));
+        q.project = it.Code.trimmed();
+        if (!XmReadRights(*sys_, q.itemClass).allows(q.project))
+            return refuse(txtXm, QStringLiteral("此操作员无项目：") + it.Name + QStringLiteral("的权限"));
+        txtXm->setText(q.project + QLatin1Char(' ') + it.Name);
+    } else if (txtXm && !lstKM) {
         QString t = xmFirstWord(txtXm->text());
         if (t.isEmpty()) return refuse(txtXm, QStringLiteral("所选项目为空,请重输!"));
         ItemRec it;
@@ -632,9 +658,9 @@ bool XmCondDialog::check(XmQuery& q)
         }
         // Every account ticked reads the class as a whole.
         q.accounts = chosen.size() == lstKM->count() ? QString() : chosen.join(QLatin1Char(','));
-        // A department asked for must have something of the class.
-        if (!q.dept.isEmpty() && !XmHasEntries(*sys_, {QString(), q.itemClass, QString(), q.dept, q.include}))
-            return refuse(txtBm, QStringLiteral("没有发生,请重输."));
+        // A project or department asked for must have something of the class.
+        if ((!q.dept.isEmpty() || !q.project.isEmpty()) && !XmHasEntries(*sys_, {QString(), q.itemClass, q.project, q.dept, q.include}))
+            return refuse(q.project.isEmpty() ? txtBm : txtXm, QStringLiteral("没有发生,请重输."));
     } else {
         const QString km = xmFirstWord(cboKM->currentText());
         if (!dept::BmAccountAllowed(*sys_, km)) return refuse(cboKM, QStringLiteral("此操作员无科目编码") + km + QStringLiteral("的权限"));
@@ -734,7 +760,14 @@ namespace {
 
 deptproj::CondBook xmCondBook(XmKind k)
 {
-    return {xmFunctionId(k), [k]() -> QWidget* { return openXmWindow(k); },
+    // 项目总账 and its detailed view share one dialog and one task.
+    const bool ye = k == XmKind::KmYE || k == XmKind::ZZ;
+    return {xmFunctionId(k),
+            [k, ye]() -> QWidget* {
+                if (!ye) return openXmWindow(k);
+                if (XmWindow* w = openXmWindow(XmKind::KmYE)) return w;
+                return openXmWindow(XmKind::ZZ);
+            },
             [](QWidget* w, QDialog* d) { static_cast<XmWindow*>(w)->setCondDialog(d); }};
 }
 
@@ -744,7 +777,10 @@ void XmCondDialog::cmdOK_Click()
 {
     XmQuery q;
     if (!check(q)) return;
-    deptproj::AcceptCondDialog(this, xmCondBook(kind_), [this, &q](bool taskBegun) -> QWidget* { return showXmBook(kind_, q, taskBegun); });
+    // 项目总账 with a project entered opens the project's detailed view.
+    XmKind target = kind_;
+    if (kind_ == XmKind::KmYE || kind_ == XmKind::ZZ) target = q.project.isEmpty() ? XmKind::KmYE : XmKind::ZZ;
+    deptproj::AcceptCondDialog(this, xmCondBook(kind_), [target, &q](bool taskBegun) -> QWidget* { return showXmBook(target, q, taskBegun); });
 }
 
 void XmCondDialog::reject() { deptproj::RejectCondDialog(this, xmCondBook(kind_)); }
