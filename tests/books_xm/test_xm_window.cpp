@@ -962,6 +962,7 @@ TEST(XmWindow, CategoryGradesAreBoundedByTheClass)
         EXPECT_EQ(q.gradeFrom, c.from) << c.start << "-" << c.end;
         EXPECT_EQ(q.gradeTo, c.to) << c.start << "-" << c.end;
     }
+    test::shootWindow(&fl, "xm_flzz_con.png", "GL_XM_SHOTS");
     // Class 01 (one grade by its rule) bounds the boxes again.
     pick(fl.cboClass, QStringLiteral("01"));
     EXPECT_EQ(fl.txtEndGrade->maximum(), 1);
@@ -1016,6 +1017,7 @@ TEST(XmWindow, BatchPrintOfEmptyThreeColumnLedgersOnRequest)
     d.chkLastPage->setChecked(false);
     box->setChecked(true);
     EXPECT_TRUE(d.chkLastPage->isChecked());
+    test::shootWindow(&d, "xm_slmxz_prn.png", "GL_XM_SHOTS");
     const QString pdf = e.tmp.filePath(QStringLiteral("allnone.pdf"));
     ASSERT_EQ(test::runBatchToPdf(d, pdf), 3);
     test::expectPdfShows(pdf, {QStringLiteral("项目：003 生产线改造"), QStringLiteral("期初余额")});
