@@ -13,6 +13,7 @@
 #include "platform/session/SysObject.h"
 #include "platform/db/DbRecordset.h"
 
+#include <QMap>
 #include <QRandomGenerator>
 
 namespace gl::test {
@@ -79,6 +80,53 @@ public:
             if (!post(m)) return false;
         }
         return true;
+    }
+
+    // A parent account 8850 kept by department and project of class 01 over 885001 and 885002,
+    // and six months of eight random posted lines on them (departments 01-03, projects 001-003).
+    bool postParentHalfYear(quint32 seed)
+    {
+        code(QStringLiteral("8850"), 1, false);
+        code(QStringLiteral("885001"), 2, true);
+        code(QStringLiteral("885002"), 2, true);
+        c->Execute(QStringLiteral("UPDATE code SET bdept = 1, bitem = 1, cass_item = '01' WHERE ccode LIKE '8850%'"));
+        QRandomGenerator rng(seed);
+        const QStringList accounts{QStringLiteral("885001"), QStringLiteral("885002")};
+        const QStringList items{QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003")};
+        const QStringList depts{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")};
+        int no = 100;
+        for (int m = 1; m <= 6; ++m) {
+            for (int i = 0; i < 8; ++i) {
+                const qint64 cents = qint64(rng.bounded(1, 100000)) * (rng.bounded(3) == 0 ? -1 : 1);
+                xmVoucher(m, ++no, accounts[rng.bounded(2)], depts[rng.bounded(3)], items[rng.bounded(3)], Money::fromDouble(cents / 100.0));
+            }
+            if (!post(m)) return false;
+        }
+        return true;
+    }
+
+    // Sums straight from the posted lines of the accounts whose code begins with prefix, by
+    // project: debit and credit of months m1..m2, signed closing at m2.
+    struct LineSums {
+        Money md, mc, me;
+    };
+    QMap<QString, LineSums> lineSums(const QString& prefix, int m1, int m2, const QString& dept = {})
+    {
+        QMap<QString, LineSums> out;
+        DbRecordset rs = c->OpenRecordset(QStringLiteral("SELECT citem_id, iperiod, md, mc, cdept_id FROM GL_accvouch WHERE ccode LIKE ? AND ibook = 1"
+                                                         " AND citem_id IS NOT NULL AND iperiod <= ?"),
+                                          {prefix + QLatin1Char('%'), m2});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            if (!dept.isEmpty() && rs.str(QStringLiteral("cdept_id")).trimmed() != dept) continue;
+            LineSums& s = out[rs.str(QStringLiteral("citem_id")).trimmed()];
+            const Money d = rs.money(QStringLiteral("md")), k = rs.money(QStringLiteral("mc"));
+            if (rs.integer(QStringLiteral("iperiod")) >= m1) {
+                s.md += d;
+                s.mc += k;
+            }
+            s.me += d - k;
+        }
+        return out;
     }
 
     // The account's debits and credits of months m1..m2 and its signed closing at m2, from GL_accsum.

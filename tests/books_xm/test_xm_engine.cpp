@@ -156,10 +156,27 @@ TEST(XmEngine, ClassLedgersByProjectAccountAndDepartment)
     const QVector<XmZzRow> rows = FillXmZzRows(env.sys, b);
     QStringList seen;
     for (const XmZzRow& r : rows) seen << r.keys.join(QLatin1Char('/')) + QStringLiteral(":%1:").arg(r.total) + r.f.me.toString(2, false);
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("01/办公室/001/办公楼工程:0:80.00"), QStringLiteral("01/办公室//合计:1:80.00"),
-                                 QStringLiteral("02/财务部/002/仓库扩建:0:50.00"), QStringLiteral("02/财务部//合计:1:50.00"),
-                                 QStringLiteral("/合计/001/办公楼工程:2:80.00"), QStringLiteral("/合计/002/仓库扩建:2:50.00"),
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("01/办公室/001/办公楼工程:0:80.00"), QStringLiteral("01/办公室//部门小计:1:80.00"),
+                                 QStringLiteral("02/财务部/002/仓库扩建:0:50.00"), QStringLiteral("02/财务部//部门小计:1:50.00"),
+                                 QStringLiteral("/项目小计/001/办公楼工程:2:80.00"), QStringLiteral("/项目小计/002/仓库扩建:2:50.00"),
                                  QStringLiteral("/合计//合计:3:130.00")}));
+    // On screen a subtotal names its department (by department) or project (by project) and reads
+    // 部门小计 or 项目小计; the grand total alone reads 合计.
+    struct Shape {
+        int rowKind;
+        QStringList cells; // cells 1-4 of each total row
+    };
+    for (const Shape& sh : {Shape{2, {QStringLiteral("|办公室||部门小计"), QStringLiteral("|财务部||部门小计"), QStringLiteral("|||合计")}},
+                            Shape{5, {QStringLiteral("|办公楼工程||项目小计"), QStringLiteral("|仓库扩建||项目小计"), QStringLiteral("|||合计")}}}) {
+        // Each view shows its own subtotals.
+        QVector<XmZzRow> view;
+        for (const XmZzRow& r : rows)
+            if (r.total != (sh.rowKind == 2 ? 2 : 1)) view << r;
+        QStringList totals;
+        for (const BookRow& r : XmZzBookRows(env.sys, view, sh.rowKind, QStringLiteral("01"), {}))
+            if (r.kind == BookRowKind::Total) totals << QStringList{r.cell(1), r.cell(2), r.cell(3), r.cell(4)}.join(QLatin1Char('|'));
+        EXPECT_EQ(totals, sh.cells) << sh.rowKind;
+    }
 }
 
 TEST(XmEngine, CategoriesOverGradesAndProjectsOfACategory)
@@ -398,4 +415,99 @@ TEST(XmEngine, KeptWidthsLeaveTheListColumnsOut)
     const int msd = saved.indexOf(QStringLiteral("msd"));
     EXPECT_EQ(saved.columns[msd].width, XmZzLayout(plain).columns[msd].width);
     EXPECT_GT(saved.columns[msd].width, 0);
+}
+
+// A parent account kept by project (8850 over 885001 and 885002) is offered beside the last
+// grade and stands for its sub-accounts' lines: each general ledger of it against sums straight
+// from those lines, on a random posted half year.
+TEST(XmEngine, ParentAccountTakesTheLinesOfItsSubAccounts)
+{
+    test::XmEnv env(false);
+    ASSERT_TRUE(env.postParentHalfYear(63));
+    env.login();
+    const QStringList all = XmAccounts(env.sys, QStringLiteral("01"));
+    EXPECT_TRUE(all.contains(QStringLiteral("8850 科目8850"))) << all.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("885001 科目885001")));
+    // The lists that sum accounts side by side keep the last grade alone.
+    EXPECT_FALSE(XmAccounts(env.sys, QStringLiteral("01"), true).contains(QStringLiteral("8850 科目8850")));
+    EXPECT_TRUE(XmHasEntries(env.sys, {QStringLiteral("8850"), QString(), QString(), QString(), false}));
+
+    for (auto [m1, m2] : {std::pair{1, 6}, std::pair{3, 5}}) {
+        const std::string at = std::to_string(m1) + "-" + std::to_string(m2);
+        const QMap<QString, test::XmEnv::LineSums> sums = env.lineSums(QStringLiteral("8850"), m1, m2);
+        ASSERT_FALSE(sums.isEmpty());
+        XmZzQuery q = query(xmKmProjects, QStringLiteral("01"), m1, m2);
+        q.account = QStringLiteral("8850");
+        const QVector<XmZzRow> rows = FillXmZzRows(env.sys, q);
+        Money md, mc, me;
+        int projects = 0;
+        for (const XmZzRow& r : rows) {
+            if (r.total) continue;
+            ++projects;
+            const test::XmEnv::LineSums s = sums.value(r.keys.value(0));
+            EXPECT_EQ(r.f.md, s.md) << at << " " << r.keys.value(0).toStdString();
+            EXPECT_EQ(r.f.mc, s.mc) << at;
+            EXPECT_EQ(r.f.me, s.me) << at;
+            md += s.md;
+            mc += s.mc;
+            me += s.me;
+        }
+        EXPECT_EQ(projects, int(sums.size())) << at;
+        EXPECT_EQ(rows.last().f.me, me) << at;
+        // Read with other accounts in one go, the parent's rows are the same; so are its sub-account's.
+        const QHash<QString, QVector<XmZzRow>> many = FillXmKmZzRows(env.sys, q, {QStringLiteral("8830"), QStringLiteral("8850"), QStringLiteral("885001")});
+        ASSERT_EQ(many.value(QStringLiteral("8850")).size(), rows.size()) << at;
+        for (int i = 0; i < rows.size(); ++i) EXPECT_EQ(many.value(QStringLiteral("8850"))[i].f.me, rows[i].f.me) << at;
+        q.account = QStringLiteral("885001");
+        EXPECT_EQ(many.value(QStringLiteral("885001")).last().f.me, FillXmZzRows(env.sys, q).last().f.me) << at;
+        q.account = QStringLiteral("8850");
+        // By department and project, by category, and the projects of a category agree.
+        q.mode = xmDeptProjects;
+        EXPECT_EQ(FillXmZzRows(env.sys, q).last().f.me, me) << at;
+        q.mode = xmCategories;
+        q.gradeFrom = q.gradeTo = 1;
+        EXPECT_EQ(FillXmZzRows(env.sys, q).last().f.md, md) << at;
+        q.mode = xmCategoryProjects;
+        q.category = QStringLiteral("1");
+        EXPECT_EQ(FillXmZzRows(env.sys, q).last().f.me, sums.value(QStringLiteral("001")).me + sums.value(QStringLiteral("002")).me) << at;
+        // Department 02 alone.
+        const QMap<QString, test::XmEnv::LineSums> d2 = env.lineSums(QStringLiteral("8850"), m1, m2, QStringLiteral("02"));
+        Money d2me;
+        for (const auto& s : d2) d2me += s.me;
+        XmZzQuery b = query(xmDeptProjects, QStringLiteral("01"), m1, m2);
+        b.account = QStringLiteral("8850");
+        b.dept = QStringLiteral("02");
+        EXPECT_EQ(FillXmZzRows(env.sys, b).last().f.me, d2me) << at;
+    }
+}
+
+// Whether a condition has anything to show: lines posted (any valid one with unposted asked
+// for) or a balance, by account (a parent by its sub-accounts), class, project, department.
+TEST(XmEngine, EntriesOfAConditionDecideWhetherABookOpens)
+{
+    test::XmEnv env;
+    env.code(QStringLiteral("8860"), 1, false);
+    env.code(QStringLiteral("886001"), 2, true);
+    env.c->Execute(QStringLiteral("UPDATE code SET bitem = 1, cass_item = '02' WHERE ccode LIKE '8860%'"));
+    env.login();
+    struct Case {
+        const char *account, *cls, *project, *dept;
+        bool include, expected;
+    };
+    const Case cases[] = {
+        {"8830", "", "", "", false, true},
+        {"8860", "", "", "", true, false},    // parent whose sub-account has nothing
+        {"886001", "", "", "", false, false},
+        {"8830", "01", "003", "", false, false}, // unposted only
+        {"8830", "01", "003", "", true, true},
+        {"8840", "02", "A2", "", false, true},
+        {"8840", "02", "A2", "01", false, false},
+        {"", "01", "", "02", false, true},     // class 01 in department 02
+        {"", "01", "", "03", true, false},
+        {"", "02", "A1", "01", false, true},
+    };
+    for (const Case& c : cases) {
+        const XmEntriesQuery q{QLatin1String(c.account), QLatin1String(c.cls), QLatin1String(c.project), QLatin1String(c.dept), c.include};
+        EXPECT_EQ(XmHasEntries(env.sys, q), c.expected) << c.account << "/" << c.cls << "/" << c.project << "/" << c.dept << " " << c.include;
+    }
 }

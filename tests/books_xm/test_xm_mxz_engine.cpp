@@ -368,3 +368,84 @@ TEST(XmMxzEngine, AmountTextsAreTheBookFormat)
         EXPECT_EQ(XmAmountText(m), FormatJe(m)) << raw;
     }
 }
+
+// The detail ledgers of a parent account (8850 over 885001, 885002) list its sub-accounts' lines
+// under its code: per project the balance ends on the sums straight from those lines, and the
+// debits and credits of the book are theirs; the three-column pair and 部门项目明细账 alike.
+TEST(XmMxzEngine, ParentAccountListsTheLinesOfItsSubAccounts)
+{
+    test::XmEnv env(false);
+    ASSERT_TRUE(env.postParentHalfYear(64));
+    env.login();
+    auto signedBal = [](const QStringList& r) {
+        const Money m = r[8].isEmpty() ? Money() : Money::parse(r[8]);
+        return r[7] == QStringLiteral("贷") ? -m : m;
+    };
+    for (auto [m1, m2] : {std::pair{1, 6}, std::pair{3, 5}}) {
+        const std::string at = std::to_string(m1) + "-" + std::to_string(m2);
+        const QMap<QString, test::XmEnv::LineSums> sums = env.lineSums(QStringLiteral("8850"), m1, m2);
+        XmMxzCond c;
+        c.itemClass = QStringLiteral("01");
+        c.code = QStringLiteral("8850");
+        c.m1 = m1;
+        c.m2 = m2;
+        QStringList items;
+        for (const XmPair& p : XmMxzPairs(env.sys, XmBook::KmMxz, c)) items << p.item;
+        EXPECT_EQ(items, QStringList(sums.keys())) << at;
+        QMap<QString, Money> last;
+        Money md, mc;
+        for (const QStringList& r : mxzRun(env.sys, XmBook::KmMxz, c)) {
+            if (r[0] != QStringLiteral("open") && r[0] != QStringLiteral("line")) continue;
+            EXPECT_EQ(r[2], QStringLiteral("8850")) << at;
+            last[r[3]] = signedBal(r);
+            if (r[0] == QStringLiteral("line")) {
+                md += r[5].isEmpty() ? Money() : Money::parse(r[5]);
+                mc += r[6].isEmpty() ? Money() : Money::parse(r[6]);
+            }
+        }
+        Money smd, smc, sme;
+        for (auto it = sums.begin(); it != sums.end(); ++it) {
+            EXPECT_EQ(last.value(it.key()), it->me) << at << " " << it.key().toStdString();
+            smd += it->md;
+            smc += it->mc;
+            sme += it->me;
+        }
+        EXPECT_EQ(md, smd) << at;
+        EXPECT_EQ(mc, smc) << at;
+        // The three-column ledger of one project.
+        c.item = QStringLiteral("002");
+        const auto sl = mxzRun(env.sys, XmBook::SlMxz, c);
+        ASSERT_FALSE(sl.isEmpty()) << at;
+        EXPECT_EQ(signedBal(sl.last()), sums.value(QStringLiteral("002")).me) << at;
+        c.item.clear();
+        // 部门项目明细账 by project: its 合计 carries the movements and the closing.
+        const QVector<XmMxzRow> bx = KV_BmXmMxz(env.sys, c, BmXmPairs(env.sys, c), true);
+        ASSERT_FALSE(bx.isEmpty()) << at;
+        EXPECT_EQ(bx.last().cells[xmDebitAmt], FormatJe(smd, true)) << at;
+        EXPECT_EQ(bx.last().cells[xmCreditAmt], FormatJe(smc, true)) << at;
+        EXPECT_EQ(signedBal(mxzShown(bx.last())), sme) << at;
+    }
+}
+
+// 部门项目明细账 by project builds each digest with its whole tail (department, settlement,
+// number, date), whatever the digest options; by department the digest stays as the options
+// leave it.
+TEST(XmMxzEngine, DeptProjectLedgerByProjectDigestCarriesItsTail)
+{
+    test::XmEnv env;
+    env.xmVoucher(4, 2, QStringLiteral("8830"), QStringLiteral("01"), QStringLiteral("001"), test::Y(9));
+    env.c->Execute(QStringLiteral("UPDATE GL_accvouch SET cdigest = ?, csettle = ?, cn_id = '0001', dt_date = ? WHERE iperiod = 4 AND ino_id = 2 AND inid = 1"),
+                   {QStringLiteral("领料"), QStringLiteral("现金"), QDate(2026, 4, 3)});
+    env.login();
+    XmMxzCond c;
+    c.itemClass = QStringLiteral("01");
+    c.code = QStringLiteral("8830");
+    c.include = true;
+    auto digestOf = [&](bool byProject) {
+        for (const XmMxzRow& r : KV_BmXmMxz(env.sys, c, BmXmPairs(env.sys, c), byProject))
+            if (r.kind == XmMxzRow::Line && r.cells[xmDebitAmt] == QStringLiteral("9.00")) return QString(r.cells[xmDigest]);
+        return QStringLiteral("(no line)");
+    };
+    EXPECT_EQ(digestOf(true), QStringLiteral("*领料_办公室_现金_0001_2026.04.03"));
+    EXPECT_EQ(digestOf(false), QStringLiteral("*领料"));
+}

@@ -17,6 +17,7 @@
 #include "books/frame/BookPrintOut.h"
 #include "glshared/BookPrint.h"
 #include "books/project/XmWindows.h"
+#include "glshared/BookNumText.h"
 #include "platform/schema/Operators.h"
 
 #include <QAction>
@@ -27,6 +28,8 @@
 #include <QListWidget>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QSpinBox>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QToolBar>
 
@@ -153,6 +156,12 @@ TEST(XmWindow, EveryMenuItemOpensItsLedger)
     EXPECT_EQ(zz->windowTitle(), QStringLiteral("项目总账(详细)"));
     EXPECT_EQ(column(zz, 1), (QStringList{QStringLiteral("8830"), QStringLiteral("8831"), QString()}));
     EXPECT_EQ(zz->currentPage().rows.last().cell(XmValueFirst(0) + 19), QStringLiteral("110.00"));
+    // A project entered (by its name) in 项目总账's dialog opens its detailed view.
+    runMenu(e, QStringLiteral("GL120302"), [](XmCondDialog* d) {
+        pick(d->cboClass, QStringLiteral("01"));
+        d->txtXm->setText(QStringLiteral("仓库扩建"));
+    });
+    EXPECT_EQ(zz->pageRefs()[zz->pageIndex()].key, QStringLiteral("002"));
     test::shootWindow(zz, "xm_zz.png", "GL_XM_SHOTS");
 
     runMenu(e, QStringLiteral("GL120303"), [](XmCondDialog* d) {
@@ -172,19 +181,21 @@ TEST(XmWindow, EveryMenuItemOpensItsLedger)
     XmWindow* bm = openXmWindow(XmKind::BmZZ);
     ASSERT_NE(bm, nullptr);
     EXPECT_EQ(column(bm, 2), (QStringList{QStringLiteral("办公室"), QStringLiteral("办公室"), QStringLiteral("财务部"), QStringLiteral("财务部"),
-                                          QStringLiteral("合计")}));
+                                          QString()}));
+    EXPECT_EQ(column(bm, 4), (QStringList{QStringLiteral("办公楼工程"), QStringLiteral("部门小计"), QStringLiteral("仓库扩建"),
+                                          QStringLiteral("部门小计"), QStringLiteral("合计")}));
     // 转换: by project, then department.
     bm->rChange();
     EXPECT_EQ(column(bm, 2), (QStringList{QStringLiteral("办公楼工程"), QStringLiteral("办公楼工程"), QStringLiteral("仓库扩建"),
-                                          QStringLiteral("仓库扩建"), QStringLiteral("合计")}));
-    EXPECT_EQ(column(bm, 4), (QStringList{QStringLiteral("办公室"), QStringLiteral("合计"), QStringLiteral("财务部"), QStringLiteral("合计"),
+                                          QStringLiteral("仓库扩建"), QString()}));
+    EXPECT_EQ(column(bm, 4), (QStringList{QStringLiteral("办公室"), QStringLiteral("项目小计"), QStringLiteral("财务部"), QStringLiteral("项目小计"),
                                           QStringLiteral("合计")}));
     test::shootWindow(bm, "xm_bmzz.png", "GL_XM_SHOTS");
 
     runMenu(e, QStringLiteral("GL120304"), [](XmCondDialog* d) {
         pick(d->cboClass, QStringLiteral("02"));
         pick(d->cboKM, QStringLiteral("8840"));
-        d->txtGrade2->setText(QStringLiteral("２"));
+        d->txtEndGrade->setValue(2);
     });
     XmWindow* fl = openXmWindow(XmKind::FLZZ1);
     ASSERT_NE(fl, nullptr);
@@ -200,29 +211,12 @@ TEST(XmWindow, EveryMenuItemOpensItsLedger)
 TEST(XmWindow, DialogsCheckTheirEntriesAndKeepSavedConditions)
 {
     XmWindowEnv e;
-    XmCondDialog fl(XmKind::FLZZ1, e.sp);
-    pick(fl.cboClass, QStringLiteral("02"));
-    // The grades of class 02 (rule 1-2): 1 to 2.
-    EXPECT_EQ(fl.txtGrade1->text(), QStringLiteral("1"));
-    EXPECT_EQ(fl.txtGrade2->text(), QStringLiteral("2"));
     XmQuery q;
-    struct Case {
-        const char* g1;
-        const char* g2;
-        const char* message;
-    };
-    for (const Case& c : {Case{"2", "1", "起始级次不能大于终止级次！"}, Case{"x", "1", "级次输入非法！"}}) {
-        ui::clearShownMessages();
-        fl.txtGrade1->setText(QString::fromUtf8(c.g1));
-        fl.txtGrade2->setText(QString::fromUtf8(c.g2));
-        EXPECT_FALSE(fl.check(q));
-        EXPECT_EQ(e.lastMessage(), QString::fromUtf8(c.message));
-    }
     XmCondDialog sl(XmKind::SLZZ, e.sp);
     pick(sl.cboClass, QStringLiteral("01"));
     sl.txtXm->setText(QStringLiteral("999"));
     EXPECT_FALSE(sl.check(q));
-    EXPECT_EQ(e.lastMessage(), QStringLiteral("项目非法,请重输!"));
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("输入有误,请重输!"));
 
     // A saved condition gives its entries back.
     XmCondDialog bm(XmKind::BmZZ, e.sp);
@@ -321,7 +315,7 @@ TEST(XmWindow, BalanceTableDrillsOpenTheProjectLedgers)
     ASSERT_TRUE(drillTo(QStringLiteral("部门项目总账"), r));
     XmWindow* bm = openXmWindow(XmKind::BmZZ);
     ASSERT_NE(bm, nullptr);
-    EXPECT_EQ(column(bm, 4), (QStringList{QStringLiteral("芯片"), QStringLiteral("合计"), QStringLiteral("算法"), QStringLiteral("合计"),
+    EXPECT_EQ(column(bm, 4), (QStringList{QStringLiteral("芯片"), QStringLiteral("部门小计"), QStringLiteral("算法"), QStringLiteral("部门小计"),
                                           QStringLiteral("合计")}));
     // The row of 芯片 in department 01 drills to 部门项目明细账 of that pair; 转换 shows it by
     // project from the same rows; 总账 comes back to the general ledger.
@@ -831,4 +825,251 @@ TEST(XmWindow, KeptWidthsFollowTheColumnsOfEachClass)
     EXPECT_EQ(km->grid()->colWidthTwips(me01), 3300);
     EXPECT_EQ(km->grid()->bookLayout().columns[5].caption, QStringLiteral("预算"));
     EXPECT_FALSE(xmColumnShown(km, 5)); // 列示 is up in a new window
+}
+
+// A condition with nothing to show is refused as each dialog words it, an empty account list
+// too, instead of an empty book; so are the detailed views and drills asked for on a row that
+// names no category or project.
+TEST(XmWindow, DialogsAndDetailsRefuseWhatHasNothingToShow)
+{
+    XmWindowEnv e;
+    // Class 03 keeps no account; 8870 is kept by department and project of class 01, without a line.
+    for (const auto& t : schema::itemClassTables(QStringLiteral("03"))) schema::createTable(*e.c, t);
+    e.c->Execute(QStringLiteral("INSERT INTO fitem (citem_class, citem_text, citem_name, crule, bclose) VALUES ('03', ?, ?, '2', 0)"),
+                 {QStringLiteral("空类"), QStringLiteral("空类")});
+    e.code(QStringLiteral("8870"), 1, true);
+    e.c->Execute(QStringLiteral("UPDATE code SET bdept = 1, bitem = 1, cass_item = '01' WHERE ccode = '8870'"));
+    XmQuery q;
+    q.itemClass = QStringLiteral("01");
+    q.account = QStringLiteral("8830");
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        const char* message;
+    };
+    auto glDialog = [&](XmKind k, const char* cls, const char* km, const char* dept = "") {
+        return [&e, k, cls, km, dept] {
+            XmCondDialog d(k, e.sp);
+            pick(d.cboClass, QLatin1String(cls));
+            if (d.cboKM) pick(d.cboKM, QLatin1String(km));
+            if (d.txtBm) d.txtBm->setText(QLatin1String(dept));
+            XmQuery out;
+            EXPECT_FALSE(d.check(out));
+        };
+    };
+    auto ye = [&](const char* item) {
+        return [&e, item] {
+            XmCondDialog d(XmKind::KmYE, e.sp);
+            pick(d.cboClass, QStringLiteral("01"));
+            d.txtXm->setText(QLatin1String(item));
+            XmQuery out;
+            EXPECT_FALSE(d.check(out));
+        };
+    };
+    auto sl = [&](const char* cls, const char* km, const char* item) {
+        return [&e, cls, km, item] {
+            XmMxzCondDialog d(XmBook::SlMxz, e.sp);
+            pick(d.cboClass, QLatin1String(cls));
+            pick(d.cboKM, QLatin1String(km));
+            d.txtXm->setText(QLatin1String(item));
+            XmQuery out;
+            EXPECT_FALSE(d.check(out));
+        };
+    };
+    auto onTotal = [&](XmKind k, auto then) {
+        return [&e, k, then, &q] {
+            XmQuery w = q;
+            if (k == XmKind::FLZZ1) {
+                w.itemClass = QStringLiteral("02");
+                w.account = QStringLiteral("8840");
+            }
+            XmWindow* win = showXmBook(k, w, true);
+            ASSERT_NE(win, nullptr);
+            win->grid()->setCurrentRowIndex(int(win->currentPage().rows.size()) - 1); // the 合计 row
+            then(win);
+        };
+    };
+    const Case cases[] = {
+        {"项目科目总账, no account", glDialog(XmKind::KmZZ, "03", ""), "没有可选择的科目!"},
+        {"项目科目总账, no entries", glDialog(XmKind::KmZZ, "01", "8870"), "没有数据!请重选科目."},
+        {"项目总账, department without entries", glDialog(XmKind::KmYE, "01", "", "03"), "没有发生,请重输."},
+        {"项目总账, project without posted entries", ye("003"), "没有发生,请重输."},
+        {"项目总账, unknown project", ye("999"), "项目输入有误,请重输!"},
+        {"部门项目总账, no account", glDialog(XmKind::BmZZ, "03", ""), "没有所选科目!"},
+        {"部门项目总账, no entries", glDialog(XmKind::BmZZ, "01", "8870"), "此科目无发生!请重选科目."},
+        {"项目分类总账, no account", glDialog(XmKind::FLZZ1, "03", ""), "没有所选科目."},
+        {"项目分类总账, no entries", glDialog(XmKind::FLZZ1, "01", "8870"), "此科目没有发生!请重输."},
+        {"项目三栏明细账, no account", sl("03", "", "001"), "没有有发生的科目!"},
+        {"项目三栏明细账, project unposted only", sl("01", "8830", "003"), "所选科目,项目没有发生!"},
+        {"项目分类总账 明细 on 合计", onTotal(XmKind::FLZZ1, [](XmWindow* w) { w->rDetail(); }), "请选择一个项目分类!"},
+        {"项目总账 明细 on 合计", onTotal(XmKind::KmYE, [](XmWindow* w) { w->rDetail(); }), "请选择一个项目!"},
+        {"项目总账(详细) without a project",
+         [&e] {
+             XmWindow w(XmKind::ZZ, e.sp);
+             w.rDrillMXZ();
+             EXPECT_EQ(openXmMxzWindow(XmBook::XmMxz), nullptr);
+         },
+         "请选择一个项目再联查明细!"},
+    };
+    for (const Case& c : cases) {
+        ui::clearShownMessages();
+        c.act();
+        EXPECT_EQ(e.lastMessage(), QString::fromUtf8(c.message)) << c.what;
+    }
+    // The department-project ledger offers the accounts kept by department and project alone.
+    XmCondDialog bm(XmKind::BmZZ, e.sp);
+    pick(bm.cboClass, QStringLiteral("01"));
+    for (int i = 0; i < bm.cboKM->count(); ++i) {
+        KmPro k;
+        ASSERT_TRUE(e.sys.GetKmPro(bm.cboKM->itemText(i).section(QLatin1Char(' '), 0, 0), k));
+        EXPECT_TRUE(k.IsDept) << bm.cboKM->itemText(i).toStdString();
+    }
+}
+
+// 项目分类总账's grades stay within the class's category grades (class 02: two), the end at or
+// above the start, full-width digits read; the drill back from 项目分类明细账 leaves the
+// dialog set from grade 1 to the category's own grade.
+TEST(XmWindow, CategoryGradesAreBoundedByTheClass)
+{
+    XmWindowEnv e;
+    XmCondDialog fl(XmKind::FLZZ1, e.sp);
+    pick(fl.cboClass, QStringLiteral("02"));
+    pick(fl.cboKM, QStringLiteral("8840"));
+    ASSERT_NE(fl.findChild<QSpinBox*>(QStringLiteral("txtStartGrade")), nullptr);
+    ASSERT_NE(fl.findChild<QSpinBox*>(QStringLiteral("txtEndGrade")), nullptr);
+    EXPECT_EQ(fl.txtStartGrade->value(), 1);
+    EXPECT_EQ(fl.txtEndGrade->value(), 2);
+    EXPECT_EQ(fl.txtEndGrade->maximum(), 2);
+    XmQuery q;
+    struct Case {
+        const char *start, *end;
+        int from, to;
+    };
+    for (const Case& c : {Case{"4", "4", 1, 2}, Case{"2", "1", 2, 2}, Case{"２", "２", 2, 2}, Case{"1", "1", 1, 1}}) {
+        fl.txtStartGrade->setValue(1);
+        fl.txtEndGrade->setValue(2);
+        for (auto [box, text] : {std::pair{fl.txtStartGrade, c.start}, std::pair{fl.txtEndGrade, c.end}}) {
+            box->selectAll();
+            // Typed as the keyboard sends it, a character at a time (full-width ones too).
+            for (const QChar ch : QString::fromUtf8(text)) {
+                QKeyEvent press(QEvent::KeyPress, ch.isDigit() && ch.unicode() < 128 ? Qt::Key_0 + ch.digitValue() : Qt::Key_unknown,
+                                Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(box, &press);
+            }
+            box->interpretText();
+        }
+        ASSERT_TRUE(fl.check(q)) << c.start << "-" << c.end << " " << e.lastMessage().toStdString();
+        EXPECT_EQ(q.gradeFrom, c.from) << c.start << "-" << c.end;
+        EXPECT_EQ(q.gradeTo, c.to) << c.start << "-" << c.end;
+    }
+    test::shootWindow(&fl, "xm_flzz_con.png", "GL_XM_SHOTS");
+    // Class 01 (one grade by its rule) bounds the boxes again.
+    pick(fl.cboClass, QStringLiteral("01"));
+    EXPECT_EQ(fl.txtEndGrade->maximum(), 1);
+
+    // Back from the category detail ledger of category 101 (grade 2) and of category 1.
+    XmQuery d;
+    d.itemClass = QStringLiteral("02");
+    d.account = QStringLiteral("8840");
+    for (auto [category, grade] : {std::pair{"101", 2}, std::pair{"1", 1}}) {
+        d.category = QLatin1String(category);
+        XmMxzWindow* flx = showXmMxzBook(XmBook::FlMxz, d, true);
+        ASSERT_NE(flx, nullptr);
+        flx->rDrillZZ();
+        XmWindow* fl2 = openXmWindow(XmKind::FLZZ2);
+        ASSERT_NE(fl2, nullptr) << category;
+        auto* cond = qobject_cast<XmCondDialog*>(fl2->condDialog());
+        ASSERT_NE(cond, nullptr) << category;
+        EXPECT_EQ(cond->objectName(), QStringLiteral("frmXmFLZZCon"));
+        EXPECT_EQ(cond->cboKM->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("8840"));
+        EXPECT_EQ(cond->txtStartGrade->value(), 1) << category;
+        EXPECT_EQ(cond->txtEndGrade->value(), grade) << category;
+        EXPECT_EQ(cond->txtEndGrade->maximum(), 2) << category;
+    }
+}
+
+// 项目三栏明细账打印 with "无期初余额,本期无发生也打": every project of the class prints for the
+// account, one without figures as a single flat opening line.
+TEST(XmWindow, BatchPrintOfEmptyThreeColumnLedgersOnRequest)
+{
+    XmWindowEnv e;
+    XmSlPrintCond c;
+    c.itemClass = QStringLiteral("01");
+    c.code = QStringLiteral("8831");
+    bool mismatch = false;
+    EXPECT_EQ(XmSlPrintLedgers(e.sys, c, mismatch).size(), 1);
+    c.allNone = true;
+    const QVector<XmSlLedger> all = XmSlPrintLedgers(e.sys, c, mismatch);
+    QStringList which;
+    for (const XmSlLedger& l : all) which << l.item;
+    EXPECT_EQ(which, (QStringList{QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003")}));
+    ASSERT_EQ(all.size(), 3);
+    ASSERT_EQ(all[1].rows.size(), 1);
+    EXPECT_EQ(all[1].rows[0].cell(xmDigest), QStringLiteral("期初余额"));
+    EXPECT_EQ(all[1].rows[0].cell(xmDir), QStringLiteral("平"));
+
+    frmXmSLMxzPrn d(e.sp);
+    auto* box = d.findChild<QCheckBox*>(QStringLiteral("chkAllNone"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("无期初余额,本期无发生也打"));
+    pick(d.cboXmClass, QStringLiteral("01"));
+    pick(d.cboKM, QStringLiteral("8831"));
+    d.chkLastPage->setChecked(false);
+    box->setChecked(true);
+    EXPECT_TRUE(d.chkLastPage->isChecked());
+    test::shootWindow(&d, "xm_slmxz_prn.png", "GL_XM_SHOTS");
+    const QString pdf = e.tmp.filePath(QStringLiteral("allnone.pdf"));
+    ASSERT_EQ(test::runBatchToPdf(d, pdf), 3);
+    test::expectPdfShows(pdf, {QStringLiteral("项目：003 生产线改造"), QStringLiteral("期初余额")});
+}
+
+// A parent account kept by project (8850 over 885001, 885002) is offered, saved as "8850%",
+// opened, and reached by drill, its figures those of its sub-accounts' lines.
+TEST(XmWindow, ParentAccountIsOfferedSavedAndDrilledTo)
+{
+    XmWindowEnv e;
+    ASSERT_TRUE(e.postParentHalfYear(65));
+    Money me;
+    for (const auto& s : e.lineSums(QStringLiteral("8850"), 1, 12)) me += s.me;
+    ASSERT_FALSE(me.isZero());
+    const QString closing = FormatJe(me.abs());
+
+    XmCondDialog km(XmKind::KmZZ, e.sp);
+    pick(km.cboClass, QStringLiteral("01"));
+    pick(km.cboKM, QStringLiteral("8850"));
+    ASSERT_EQ(km.cboKM->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("8850"));
+    const QList<CondItem> items = km.items();
+    QString saved;
+    for (const CondItem& i : items)
+        if (i.ObjectNum == 2) saved = i.Value;
+    EXPECT_EQ(saved, QStringLiteral("8850%"));
+    XmCondDialog again(XmKind::KmZZ, e.sp);
+    again.applyItems(items);
+    EXPECT_EQ(again.cboKM->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("8850"));
+    km.cboMonth1->setCurrentIndex(km.cboMonth1->findData(1));
+    km.cboMonth2->setCurrentIndex(km.cboMonth2->findData(12));
+    XmQuery q;
+    ASSERT_TRUE(km.check(q)) << e.lastMessage().toStdString();
+    XmWindow* w = showXmBook(XmKind::KmZZ, q, true);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->pageRefs()[w->pageIndex()].key, QStringLiteral("8850"));
+    EXPECT_EQ(w->currentPage().rows.last().cell(XmValueFirst(int(w->xmSource()->listCols().size())) + 19), closing);
+
+    // 项目分类总账 reached with the parent account shows its categories.
+    DrillRequest r;
+    r.account = QStringLiteral("8850");
+    r.key.insert(QStringLiteral("citem_class"), QStringLiteral("01"));
+    r.monthFrom = 1;
+    r.monthTo = 12;
+    ASSERT_TRUE(drillTo(QStringLiteral("项目分类总账"), r));
+    XmWindow* fl = openXmWindow(XmKind::FLZZ1);
+    ASSERT_NE(fl, nullptr);
+    EXPECT_EQ(fl->pageRefs()[fl->pageIndex()].key, QStringLiteral("8850"));
+    EXPECT_EQ(fl->currentPage().rows.last().cell(XmValueFirst(0) + 19), closing);
+
+    // The detail ledgers' account combos offer it as well.
+    XmMxzCondDialog kd(XmBook::KmMxz, e.sp);
+    pick(kd.cboClass, QStringLiteral("01"));
+    pick(kd.cboKM, QStringLiteral("8850"));
+    EXPECT_EQ(kd.cboKM->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("8850"));
 }

@@ -96,7 +96,7 @@ void XmMxzCondDialog::classChosen()
         cboKM->clear();
         cboKM->addItems(accounts);
     }
-    if (lstKM) XmFillAccountList(lstKM, accounts);
+    if (lstKM) XmFillAccountList(lstKM, XmAccounts(*sys_, cls, true));
     if (xmFilter) xmFilter->load(*sys_, cls);
     if (txtXm) txtXm->clear();
     if (txtBm) txtBm->clear();
@@ -108,10 +108,11 @@ bool XmMxzCondDialog::check(XmQuery& q)
     if (!sys_) return false;
     q = XmQuery();
     q.itemClass = xmMxzWord(cboClass->currentText());
-    if (q.itemClass.isEmpty()) return XmRefuse(cboClass, QStringLiteral("没有项目大类."));
+    const bool sl = book_ == XmBook::SlMxz;
+    if (q.itemClass.isEmpty()) return XmRefuse(cboClass, sl ? QStringLiteral("没有项目大类!") : QStringLiteral("没有项目大类."));
     if (cboKM) {
         q.account = xmMxzWord(cboKM->currentText());
-        if (q.account.isEmpty()) return XmRefuse(cboKM, QStringLiteral("没有可选择的科目!"));
+        if (q.account.isEmpty()) return XmRefuse(cboKM, sl ? QStringLiteral("没有有发生的科目!") : QStringLiteral("没有可选择的科目!"));
         if (!dept::BmAccountAllowed(*sys_, q.account))
             return XmRefuse(cboKM, QStringLiteral("此操作员无科目编码") + q.account + QStringLiteral("的权限"));
     }
@@ -187,6 +188,8 @@ bool XmMxzCondDialog::check(XmQuery& q)
         return XmRefuse(cboKM, QStringLiteral("没有发生,请重输."));
     } else if (book_ == XmBook::FlMxz && XmMxzPairs(*sys_, book_, c).isEmpty()) {
         return XmRefuse(cboKM, QStringLiteral("此科目没有发生!请重输."));
+    } else if (sl && !XmHasEntries(*sys_, {q.account, q.itemClass, q.project, QString(), q.include})) {
+        return XmRefuse(cboKM, QStringLiteral("所选科目,项目没有发生!"));
     }
     return true;
 }

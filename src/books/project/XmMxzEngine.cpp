@@ -1,6 +1,8 @@
 #include "books/project/XmMxzEngine.h"
 
 #include "books/dept/BmEngine.h"
+#include "books/deptproj/mdlXmZ.h"
+#include "books/frame/BookRowText.h"
 #include "books/frame/DigestDisp.h"
 #include "books/ledger/ZzEngine.h"
 #include "books/project/XmZzEngine.h"
@@ -9,6 +11,7 @@
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/SqlLike.h"
 #include "platform/session/SysObject.h"
 
 #include <QSet>
@@ -122,6 +125,85 @@ void xmReadLine(const DbRecordset& rs, XmLine& l)
     l.rate = rs.dbl(QStringLiteral("nfrat"));
     l.posted = rs.integer(QStringLiteral("ibook")) == 1;
     l.digest = rs.str(QStringLiteral("cdigest"));
+}
+
+// Balance of a project (of a department when one is given) under an account; a parent
+// account's is the sum of its last-grade sub-accounts'.
+void xmItemBal(SysObject& sys, const QString& code, int period, Balance& b, const QString& dept, const QString& item, bool yearSum,
+               bool include)
+{
+    auto one = [&](const QString& a, Balance& x) {
+        if (dept.isEmpty())
+            sys.ItemBal(a, period, x, item, yearSum, include);
+        else
+            sys.DeptItemBal(a, period, x, dept, item, yearSum, include);
+    };
+    KmPro km;
+    if (!sys.GetKmPro(code, km) || km.IsEnd) {
+        one(code, b);
+        return;
+    }
+    b.Clear();
+    XmFig open, end;
+    auto signedOf = [](const QString& dir, Money amt, Money fc, double qty) {
+        return dir == QStringLiteral("贷") ? XmFig{-amt, -fc, -qty} : XmFig{amt, fc, qty};
+    };
+    auto unsignedInto = [](const XmFig& f, QString& dir, Money& amt, Money& fc, double& qty) {
+        const bool cr = f.amt.isNegative();
+        dir = cr ? QStringLiteral("贷") : f.amt.isZero() ? QStringLiteral("平") : QStringLiteral("借");
+        amt = f.amt.abs();
+        fc = cr ? -f.fc : f.fc;
+        qty = cr ? -f.qty : f.qty;
+    };
+    DbRecordset rs = sys.AccConn()->OpenRecordset(QStringLiteral("SELECT ccode FROM code WHERE ccode LIKE ? ESCAPE '!' AND bend = 1 ORDER BY ccode"),
+                                                  {likeEscape(code.trimmed()) + QLatin1Char('%')});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        Balance x;
+        one(rs.str(QStringLiteral("ccode")).trimmed(), x);
+        open += signedOf(x.BeginDir, x.BeginAmt, x.BeginFc, x.BeginQty);
+        end += signedOf(x.EndDir, x.EndAmt, x.EndFc, x.EndQty);
+        b.DebitAmt += x.DebitAmt;
+        b.CreditAmt += x.CreditAmt;
+        b.DebitFc += x.DebitFc;
+        b.CreditFc += x.CreditFc;
+        b.DebitQty += x.DebitQty;
+        b.CreditQty += x.CreditQty;
+        b.SumDebit += x.SumDebit;
+        b.SumCredit += x.SumCredit;
+        b.SumDebitFc += x.SumDebitFc;
+        b.SumCreditFc += x.SumCreditFc;
+        b.SumDebitQty += x.SumDebitQty;
+        b.SumCreditQty += x.SumCreditQty;
+    }
+    unsignedInto(open, b.BeginDir, b.BeginAmt, b.BeginFc, b.BeginQty);
+    unsignedInto(end, b.EndDir, b.EndAmt, b.EndFc, b.EndQty);
+}
+
+// The columns a digest's tail is made of, read after kXmLineCols (from position 15).
+const char* const kXmTailCols =
+    ", cdept_id, cperson_id, ccus_id, csup_id, csettle, cn_id, dt_date, cname, cdefine1, cdefine2, cdefine3, cdefine4, cdefine5,"
+    " cdefine6, cdefine7, cdefine8, cdefine9, cdefine10, cdefine11, cdefine12, cdefine13, cdefine14, cdefine15, cdefine16";
+
+// A digest with its whole tail, whatever the digest options: the department (the account
+// keeping departments, the line no person), customer and supplier names, then the settlement,
+// the document number, the document date, the salesperson and the user items the account keeps.
+QString xmTailDigest(SysObject& sys, const DbQuery& q, const QString& digest, const KmPro& km)
+{
+    constexpr int first = 15;
+    auto at = [&](int i) { return q.value(first + i); };
+    auto has = [](const QVariant& v) { return v.isValid() && !v.isNull() && !v.toString().trimmed().isEmpty(); };
+    LineRow l;
+    const char* aux[] = {"cdept_id", "cperson_id", "ccus_id", "csup_id"};
+    for (int i = 0; i < 4; ++i)
+        if (has(at(i))) l.insert(QLatin1String(aux[i]), at(i));
+    QString d = digest + deptproj::GetAssDesc(sys, l, km, true);
+    if (has(at(4))) d += QLatin1Char('_') + at(4).toString().trimmed();
+    if (has(at(5))) d += QLatin1Char('_') + at(5).toString().trimmed();
+    d += FormatDateTail(at(6));
+    if (has(at(7))) d += QLatin1Char('_') + at(7).toString().trimmed();
+    for (int k = 1; k <= 16; ++k)
+        if (km.define(k) && has(at(7 + k))) d += QLatin1Char('_') + at(7 + k).toString().trimmed();
+    return d.size() > 250 ? d.left(250) : d;
 }
 
 // "00".."99" (a month, a day), made once.
@@ -347,12 +429,14 @@ QVector<XmPair> XmMxzPairs(SysObject& sys, XmBook book, const XmMxzCond& c)
     }
     // KmMxz, FlMxz: the projects of one account.
     if (!dept::BmAccountAllowed(sys, c.code)) return out;
+    QVariantList ap;
+    const QString acc = XmAccountWhere(sys, c.code, ap);
     DbRecordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT DISTINCT citem_id FROM GL_accvouch WHERE ccode = ? AND citem_class = ? AND iperiod BETWEEN ? AND ? AND %1%2"
-                       " AND citem_id IS NOT NULL UNION SELECT DISTINCT citem_id FROM GL_accass WHERE ccode = ? AND citem_class = ?"
+        QStringLiteral("SELECT DISTINCT citem_id FROM GL_accvouch WHERE %4 AND citem_class = ? AND iperiod BETWEEN ? AND ? AND %1%2"
+                       " AND citem_id IS NOT NULL UNION SELECT DISTINCT citem_id FROM GL_accass WHERE %4 AND citem_class = ?"
                        " AND iperiod BETWEEN 1 AND ? AND %3 AND citem_id IS NOT NULL")
-            .arg(QLatin1String(kXmLineFilter), posted, QLatin1String(kXmBalanceNonZero)),
-        {c.code, c.itemClass, c.m1, c.m2, c.code, c.itemClass, c.m2});
+            .arg(QLatin1String(kXmLineFilter), posted, QLatin1String(kXmBalanceNonZero), acc),
+        {ap.value(0), c.itemClass, c.m1, c.m2, ap.value(0), c.itemClass, c.m2});
     QStringList items;
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString i = rs.str(QStringLiteral("citem_id")).trimmed();
@@ -390,10 +474,12 @@ void XmMxzRows(SysObject& sys, const XmMxzCond& c, const QVector<XmPair>& pairs,
     const int p1 = qBound(1, c.m1, 12), p2 = qBound(p1, c.m2, 12);
     const bool byDept = o.book == XmBook::XmMxz && !c.dept.isEmpty();
     // The digest display reads the whole line; without it only the columns the rows show.
-    const QString linesSql =
-        QStringLiteral("SELECT %4 FROM GL_accvouch WHERE ccode = ? AND citem_class = ? AND citem_id = ? AND iperiod BETWEEN ? AND ? AND %1%2%3")
+    // A parent account lists the lines of its sub-accounts.
+    const QString linesLeaf =
+        QStringLiteral("SELECT %4 FROM GL_accvouch WHERE %5 AND citem_class = ? AND citem_id = ? AND iperiod BETWEEN ? AND ? AND %1%2%3")
             .arg(QLatin1String(kXmLineFilter), xmPostedFilter(c.include), byDept ? QStringLiteral(" AND cdept_id = ?") : QString(),
-                 o.digest ? QStringLiteral("*") : QLatin1String(kXmLineCols));
+                 o.digest ? QStringLiteral("*") : QLatin1String(kXmLineCols), QStringLiteral("ccode = ?"));
+    const QString linesParent = QString(linesLeaf).replace(QStringLiteral("WHERE ccode = ?"), QStringLiteral("WHERE ccode LIKE ? ESCAPE '!'"));
     // 科目合计 (by month 0..12) and 合计.
     std::array<XmFig, 13> kmD{}, kmC{}, kmCumD{}, kmCumC{}, kmBal{};
     bool kmActive = false;
@@ -424,10 +510,7 @@ void XmMxzRows(SysObject& sys, const XmMxzCond& c, const QVector<XmPair>& pairs,
         Balance b;
         const bool yearSum = p1 != 1;
         const int bp = p1 == 1 ? 1 : p1 - 1;
-        if (byDept)
-            sys.DeptItemBal(pr.code, bp, b, c.dept, pr.item, yearSum, c.include);
-        else
-            sys.ItemBal(pr.code, bp, b, pr.item, yearSum, c.include);
+        xmItemBal(sys, pr.code, bp, b, byDept ? c.dept : QString(), pr.item, yearSum, c.include);
         const bool begin = p1 == 1;
         const bool cr = (begin ? b.BeginDir : b.EndDir) == QStringLiteral("贷");
         XmFig bal{begin ? b.BeginAmt : b.EndAmt, begin ? b.BeginFc : b.EndFc, begin ? b.BeginQty : b.EndQty};
@@ -444,7 +527,9 @@ void XmMxzRows(SysObject& sys, const XmMxzCond& c, const QVector<XmPair>& pairs,
                 kmCumC[m] += yc;
             }
         }
-        QVariantList params{pr.code, c.itemClass, pr.item, p1, p2};
+        QVariantList params;
+        const QString linesSql = XmAccountWhere(sys, pr.code, params) == QStringLiteral("ccode = ?") ? linesLeaf : linesParent;
+        params << c.itemClass << pr.item << p1 << p2;
         if (byDept) params << c.dept;
         XmFig md, mc;
         int period = 0;
@@ -588,12 +673,14 @@ QVector<XmDeptPair> BmXmPairs(SysObject& sys, const XmMxzCond& c)
     if (c.code.isEmpty() || !dept::BmAccountAllowed(sys, c.code)) return out;
     const XmRights items = XmReadRights(sys, c.itemClass);
     const auto depts = dept::BmReadRights(sys);
+    QVariantList ap;
+    const QString acc = XmAccountWhere(sys, c.code, ap);
     DbRecordset rs = sys.AccConn()->OpenRecordset(
-        QStringLiteral("SELECT DISTINCT cdept_id, citem_id FROM GL_accvouch WHERE ccode = ? AND citem_class = ? AND iperiod BETWEEN ? AND ?"
+        QStringLiteral("SELECT DISTINCT cdept_id, citem_id FROM GL_accvouch WHERE %4 AND citem_class = ? AND iperiod BETWEEN ? AND ?"
                        " AND %1%2 AND cdept_id IS NOT NULL AND citem_id IS NOT NULL UNION SELECT DISTINCT cdept_id, citem_id FROM GL_accass"
-                       " WHERE ccode = ? AND citem_class = ? AND iperiod BETWEEN 1 AND ? AND %3 AND cdept_id IS NOT NULL AND citem_id IS NOT NULL")
-            .arg(QLatin1String(kXmLineFilter), xmPostedFilter(c.include), QLatin1String(kXmBalanceNonZero)),
-        {c.code, c.itemClass, c.m1, c.m2, c.code, c.itemClass, c.m2});
+                       " WHERE %4 AND citem_class = ? AND iperiod BETWEEN 1 AND ? AND %3 AND cdept_id IS NOT NULL AND citem_id IS NOT NULL")
+            .arg(QLatin1String(kXmLineFilter), xmPostedFilter(c.include), QLatin1String(kXmBalanceNonZero), acc),
+        {ap.value(0), c.itemClass, c.m1, c.m2, ap.value(0), c.itemClass, c.m2});
     QSet<QString> seen;
     for (; !rs.Eof(); rs.MoveNext()) {
         XmDeptPair p{rs.str(QStringLiteral("cdept_id")).trimmed(), rs.str(QStringLiteral("citem_id")).trimmed()};
@@ -620,10 +707,14 @@ QVector<XmMxzRow> KV_BmXmMxz(SysObject& sys, const XmMxzCond& c, const QVector<X
     o.book = XmBook::BmXmMxz;
     XmMxzWriter w(sys, c, o);
     const int p1 = qBound(1, c.m1, 12), p2 = qBound(p1, c.m2, 12);
+    QVariantList accParam;
+    const QString acc = XmAccountWhere(sys, c.code, accParam);
+    // By project each digest carries its whole tail: the columns it is made of follow the line's.
+    const QString cols = QLatin1String(kXmLineCols) + (byProject ? QLatin1String(kXmTailCols) : QLatin1String(""));
     const QString linesSql =
-        QStringLiteral("SELECT %3 FROM GL_accvouch WHERE ccode = ? AND citem_class = ? AND citem_id = ? AND cdept_id = ?"
+        QStringLiteral("SELECT %3 FROM GL_accvouch WHERE %4 AND citem_class = ? AND citem_id = ? AND cdept_id = ?"
                        " AND iperiod BETWEEN ? AND ? AND %1%2")
-            .arg(QLatin1String(kXmLineFilter), xmPostedFilter(c.include), QLatin1String(kXmLineCols)) +
+            .arg(QLatin1String(kXmLineFilter), xmPostedFilter(c.include), cols, acc) +
         QLatin1String(kXmLineOrder);
     XmPairInfo g;
     sys.GetKmPro(c.code, g.km);
@@ -680,7 +771,7 @@ QVector<XmMxzRow> KV_BmXmMxz(SysObject& sys, const XmMxzCond& c, const QVector<X
         g.item.Code = pr.item;
         g.item.Name = itemName(pr.item);
         Balance b;
-        sys.DeptItemBal(c.code, p1 == 1 ? 1 : p1 - 1, b, pr.dept, pr.item, p1 != 1, c.include);
+        xmItemBal(sys, c.code, p1 == 1 ? 1 : p1 - 1, b, pr.dept, pr.item, p1 != 1, c.include);
         const bool begin = p1 == 1;
         XmFig bal{begin ? b.BeginAmt : b.EndAmt, begin ? b.BeginFc : b.EndFc, begin ? b.BeginQty : b.EndQty};
         if ((begin ? b.BeginDir : b.EndDir) == QStringLiteral("贷")) bal = XmFig{-bal.amt, -bal.fc, -bal.qty};
@@ -696,9 +787,10 @@ QVector<XmMxzRow> KV_BmXmMxz(SysObject& sys, const XmMxzCond& c, const QVector<X
         XmFig pd, pc;
         bool any = false;
         XmLine line;
-        for (DbQuery q = sys.AccConn()->query(linesSql, {c.code, c.itemClass, pr.item, pr.dept, p1, p2}); q.next();) {
+        for (DbQuery q = sys.AccConn()->query(linesSql, {accParam.value(0), c.itemClass, pr.item, pr.dept, p1, p2}); q.next();) {
             if (stop && stop->stopped()) return out;
             xmReadLine(q, line);
+            if (byProject) line.digest = xmTailDigest(sys, q, line.digest, g.km);
             bal += line.d;
             bal -= line.c;
             out.push_back(withKeys(w.line(g, line, bal)));

@@ -308,15 +308,7 @@ void XmMxzWindow::rSearch()
     cond_->exec();
 }
 
-QStringList XmDeptAccounts(SysObject& sys, const QString& itemClass)
-{
-    QStringList out;
-    for (const QString& a : XmAccounts(sys, itemClass)) {
-        KmPro k;
-        if (sys.GetKmPro(a.section(QLatin1Char(' '), 0, 0), k) && k.IsDept) out << a;
-    }
-    return out;
-}
+QStringList XmDeptAccounts(SysObject& sys, const QString& itemClass) { return XmAccounts(sys, itemClass, false, true); }
 
 XmMxzWindow* openXmMxzWindow(XmBook b) { return xmMxzSlot(b).data(); }
 

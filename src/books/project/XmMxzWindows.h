@@ -83,7 +83,8 @@ private:
     QPointer<QDialog> cond_;
 };
 
-// Accounts of a class that keep departments too ("code name"): the pages of 部门项目明细账.
+// Accounts of a class that keep departments too ("code name", parents included): the pages of
+// 部门项目总账 and 部门项目明细账.
 QStringList XmDeptAccounts(SysObject& sys, const QString& itemClass);
 XmMxzWindow* openXmMxzWindow(XmBook b);
 XmMxzWindow* showXmMxzBook(XmBook b, const XmQuery& q, bool taskBegun = false);

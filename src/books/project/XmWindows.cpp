@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSet>
+#include <QSpinBox>
 #include <QToolBar>
 
 namespace gl::books::project {
@@ -148,6 +149,8 @@ QVector<BookPageRef> XmZzSource::pages()
         items << q_.itemClass + QLatin1Char(' ') + c.Name;
     } else if (kind_ == XmKind::ZZ) {
         items = XmProjects(*sys_, q_.itemClass);
+    } else if (kind_ == XmKind::BmZZ) {
+        items = XmDeptAccounts(*sys_, q_.itemClass); // kept by department and project
     } else {
         items = XmAccounts(*sys_, q_.itemClass);
     }
@@ -377,7 +380,7 @@ void XmWindow::rDetail()
 {
     const BookRow* r = currentRow();
     if (!r || r->key.value(QStringLiteral("total")).toInt() != 0) {
-        xmInfo(QStringLiteral("请把光标指向要联查的行."));
+        xmInfo(kind_ == XmKind::FLZZ1 ? QStringLiteral("请选择一个项目分类!") : QStringLiteral("请选择一个项目!"));
         return;
     }
     XmQuery q = q_;
@@ -420,7 +423,16 @@ void XmWindow::rDrillMXZ()
         for (const char* k : {"citem_id", "cdept_id", "ccode"})
             if (r->key.contains(QLatin1String(k))) d.key.insert(QLatin1String(k), r->key.value(QLatin1String(k)));
     }
-    if (kind_ == XmKind::SLZZ || kind_ == XmKind::ZZ) d.key.insert(QStringLiteral("citem_id"), kind_ == XmKind::ZZ && pageIndex() >= 0 ? pageRefs()[pageIndex()].key : q_.project);
+    if (kind_ == XmKind::ZZ) {
+        // 项目总账(详细) drills for the project it shows.
+        const QString project = pageIndex() >= 0 ? pageRefs()[pageIndex()].key : q_.project;
+        if (project.isEmpty()) {
+            xmInfo(QStringLiteral("请选择一个项目再联查明细!"));
+            return;
+        }
+        d.key.insert(QStringLiteral("citem_id"), project);
+    }
+    if (kind_ == XmKind::SLZZ) d.key.insert(QStringLiteral("citem_id"), q_.project);
     if (kind_ == XmKind::FLZZ2) d.key.insert(QStringLiteral("category"), q_.category);
     drillTo(xmDetailBook(kind_), d);
 }
@@ -470,6 +482,29 @@ QString xmCondName(XmKind k)
     }
 }
 
+// A grade box with its up-down; full-width digits read as digits.
+class XmGradeBox : public QSpinBox {
+public:
+    XmGradeBox(QWidget* parent, const char* name) : QSpinBox(parent)
+    {
+        setObjectName(QLatin1String(name));
+        setRange(1, 1);
+    }
+
+protected:
+    QValidator::State validate(QString& text, int& pos) const override
+    {
+        QString t = gl::foldWidth(text);
+        return QSpinBox::validate(t, pos);
+    }
+    int valueFromText(const QString& text) const override { return QSpinBox::valueFromText(gl::foldWidth(text)); }
+    void fixup(QString& text) const override
+    {
+        text = gl::foldWidth(text);
+        QSpinBox::fixup(text);
+    }
+};
+
 } // namespace
 
 XmCondDialog::XmCondDialog(XmKind kind, std::shared_ptr<SysObject> sys, QWidget* parent)
@@ -486,15 +521,27 @@ XmCondDialog::XmCondDialog(XmKind kind, std::shared_ptr<SysObject> sys, QWidget*
     else
         cboKM = XmAccountRow(this, g, row);
     if (kind == XmKind::SLZZ) txtXm = XmProjectRow(this, g, row);
+    if (kind == XmKind::KmYE || kind == XmKind::ZZ) {
+        // 项目总账: a project entered opens its detailed view.
+        txtXm = condEdit(this, QStringLiteral("txtXm"));
+        QPushButton* b = LookupButton(this, "cmdXmRef", [this] {
+            if (sys_) PickProject(*sys_, xmFirstWord(cboClass->currentText()), txtXm);
+        });
+        PressOnF2(txtXm, b);
+        g->addWidget(new QLabel(QStringLiteral("项目"), this), row, 0);
+        g->addWidget(WithButton(this, txtXm, b), row++, 1, 1, 3);
+    }
     if (kind == XmKind::KmYE || kind == XmKind::ZZ || kind == XmKind::BmZZ) txtBm = XmDeptRow(this, g, row);
     if (kind == XmKind::KmZZ || kind == XmKind::BmZZ) xmFilter = XmFilterRow(this, g, row);
     if (kind == XmKind::FLZZ1 || kind == XmKind::FLZZ2) {
-        txtGrade1 = condEdit(this, QStringLiteral("txtGrade1"), QStringLiteral("1"));
-        txtGrade2 = condEdit(this, QStringLiteral("txtGrade2"), QStringLiteral("1"));
-        g->addWidget(new QLabel(QStringLiteral("分类级次"), this), row, 0);
-        g->addWidget(txtGrade1, row, 1);
+        txtStartGrade = new XmGradeBox(this, "txtStartGrade");
+        txtEndGrade = new XmGradeBox(this, "txtEndGrade");
+        // The end grade never falls below the start.
+        connect(txtStartGrade, &QSpinBox::valueChanged, this, [this](int v) { txtEndGrade->setMinimum(v); });
+        g->addWidget(new QLabel(QStringLiteral("分类"), this), row, 0);
+        g->addWidget(txtStartGrade, row, 1);
         g->addWidget(new QLabel(QStringLiteral("__"), this), row, 2);
-        g->addWidget(txtGrade2, row++, 3);
+        g->addWidget(txtEndGrade, row++, 3);
     }
     if (kind != XmKind::SLZZ) XmMonthRows(this, g, row, sys_.get(), cboMonth1, cboMonth2);
     chkInclude = condCheck(this, QStringLiteral("chkInclude"), QStringLiteral("包含未记账凭证"));
@@ -511,31 +558,91 @@ XmCondDialog::XmCondDialog(XmKind kind, std::shared_ptr<SysObject> sys, QWidget*
 void XmCondDialog::classChosen()
 {
     if (!sys_) return;
-    const QStringList accounts = XmAccounts(*sys_, xmFirstWord(cboClass->currentText()));
-    if (xmFilter) xmFilter->load(*sys_, xmFirstWord(cboClass->currentText()));
+    const QString cls = xmFirstWord(cboClass->currentText());
+    if (xmFilter) xmFilter->load(*sys_, cls);
     if (lstKM) {
-        XmFillAccountList(lstKM, accounts);
+        // Accounts summed side by side: the last grade alone, so no line counts twice.
+        XmFillAccountList(lstKM, XmAccounts(*sys_, cls, true));
     } else {
         cboKM->clear();
-        cboKM->addItems(accounts);
+        cboKM->addItems(kind_ == XmKind::BmZZ ? XmDeptAccounts(*sys_, cls) : XmAccounts(*sys_, cls));
     }
-    if (txtGrade1) {
-        // Grades 1 to the class's deepest category grade.
-        ItemClassRec c;
-        sys_->GetItemClass(xmFirstWord(cboClass->currentText()), c);
-        int grades = 0;
-        while (grades < 20 && XmCatLength(c.CatGrades, grades + 1) > XmCatLength(c.CatGrades, grades)) ++grades;
-        txtGrade1->setText(QStringLiteral("1"));
-        txtGrade2->setText(QString::number(std::max(1, grades)));
+    if (txtStartGrade) setGrades(-1);
+    if (lstKM) {
+        // Another class: the project and department entered go.
+        txtXm->clear();
+        txtBm->clear();
     }
+}
+
+void XmCondDialog::setGrades(int end)
+{
+    if (!txtStartGrade || !sys_) return;
+    // Grades 1 to the class's deepest category grade.
+    ItemClassRec c;
+    sys_->GetItemClass(xmFirstWord(cboClass->currentText()), c);
+    const int grades = std::max(1, XmCatGradeCount(c.CatGrades));
+    txtStartGrade->setRange(1, grades);
+    txtEndGrade->setRange(1, grades);
+    txtStartGrade->setValue(1);
+    txtEndGrade->setValue(end < 1 ? grades : std::min(end, grades));
 }
 
 bool XmCondDialog::check(XmQuery& q)
 {
     if (!sys_) return false;
     const auto refuse = XmRefuse;
+    q.include = chkInclude->isChecked();
     q.itemClass = xmFirstWord(cboClass->currentText());
-    if (q.itemClass.isEmpty()) return refuse(cboClass, QStringLiteral("请选择项目大类!"));
+    // Each dialog words its refusals its own way.
+    if (q.itemClass.isEmpty()) {
+        switch (kind_) {
+        case XmKind::BmZZ: return refuse(cboClass, QStringLiteral("项目大类不能为空."));
+        case XmKind::FLZZ1:
+        case XmKind::FLZZ2: return refuse(cboClass, QStringLiteral("没有项目大类."));
+        default: return refuse(cboClass, QStringLiteral("所选项目大类为空,请重输!"));
+        }
+    }
+    if (cboKM && xmFirstWord(cboKM->currentText()).isEmpty()) {
+        switch (kind_) {
+        case XmKind::KmZZ: return refuse(cboKM, QStringLiteral("没有可选择的科目!"));
+        case XmKind::BmZZ: return refuse(cboKM, QStringLiteral("没有所选科目!"));
+        case XmKind::FLZZ1:
+        case XmKind::FLZZ2: return refuse(cboKM, QStringLiteral("没有所选科目."));
+        default: return refuse(cboKM, QStringLiteral("所选科目为空,请重输!"));
+        }
+    }
+    if (txtBm && !txtBm->text().trimmed().isEmpty()) {
+        const QString t = xmFirstWord(txtBm->text());
+        QString code = sys_->ResolveDept(t, 0);
+        if (code.isEmpty()) code = sys_->ResolveDept(gl::foldWidth(t), 0);
+        if (code.isEmpty())
+            return refuse(txtBm, kind_ == XmKind::BmZZ ? QStringLiteral("输入有误,请重输!") : QStringLiteral("部门输入有误,请重输!"));
+        if (!dept::BmReadRights(*sys_).allows(code)) return refuse(txtBm, QStringLiteral("此操作员无部门：") + code + QStringLiteral("的权限"));
+        q.dept = code;
+    }
+    // 项目总账 takes a project when one is entered (code, name or abbreviation).
+    if (lstKM && !xmFirstWord(txtXm->text()).isEmpty()) {
+        const QString t = xmFirstWord(txtXm->text());
+        QString code = sys_->ResolveItem(q.itemClass, t, 0);
+        if (code.isEmpty()) code = sys_->ResolveItem(q.itemClass, gl::foldWidth(t), 0);
+        ItemRec it;
+        if (code.isEmpty() || !sys_->GetItem(q.itemClass, code, it)) return refuse(txtXm, QStringLiteral("项目输入有误,请重输!"));
+        q.project = it.Code.trimmed();
+        if (!XmReadRights(*sys_, q.itemClass).allows(q.project))
+            return refuse(txtXm, QStringLiteral("此操作员无项目：") + it.Name + QStringLiteral("的权限"));
+        txtXm->setText(q.project + QLatin1Char(' ') + it.Name);
+    } else if (txtXm && !lstKM) {
+        QString t = xmFirstWord(txtXm->text());
+        if (t.isEmpty()) return refuse(txtXm, QStringLiteral("所选项目为空,请重输!"));
+        ItemRec it;
+        if (!sys_->GetItem(q.itemClass, t, it) && !sys_->GetItem(q.itemClass, gl::foldWidth(t), it))
+            return refuse(txtXm, QStringLiteral("输入有误,请重输!"));
+        q.project = it.Code.trimmed();
+        if (!XmReadRights(*sys_, q.itemClass).allows(q.project))
+            return refuse(txtXm, QStringLiteral("此操作员无项目：") + it.Name + QStringLiteral("的权限"));
+        txtXm->setText(q.project + QLatin1Char(' ') + it.Name);
+    }
     if (lstKM) {
         QStringList chosen;
         for (int i = 0; i < lstKM->count(); ++i) {
@@ -544,33 +651,28 @@ bool XmCondDialog::check(XmQuery& q)
             if (!dept::BmAccountAllowed(*sys_, code)) return refuse(lstKM, QStringLiteral("此操作员无科目编码") + code + QStringLiteral("的权限"));
             chosen << code;
         }
-        if (chosen.isEmpty()) return refuse(lstKM, QStringLiteral("请选择科目！"));
+        if (chosen.isEmpty()) {
+            ui::MsgBox(QStringLiteral("请选择科目！"));
+            lstKM->setFocus();
+            return false;
+        }
         // Every account ticked reads the class as a whole.
         q.accounts = chosen.size() == lstKM->count() ? QString() : chosen.join(QLatin1Char(','));
+        // A project or department asked for must have something of the class.
+        if ((!q.dept.isEmpty() || !q.project.isEmpty()) && !XmHasEntries(*sys_, {QString(), q.itemClass, q.project, q.dept, q.include}))
+            return refuse(q.project.isEmpty() ? txtBm : txtXm, QStringLiteral("没有发生,请重输."));
     } else {
         const QString km = xmFirstWord(cboKM->currentText());
-        if (km.isEmpty()) return refuse(cboKM, QStringLiteral("所选科目为空,请重输!"));
         if (!dept::BmAccountAllowed(*sys_, km)) return refuse(cboKM, QStringLiteral("此操作员无科目编码") + km + QStringLiteral("的权限"));
         q.account = km;
-    }
-    if (txtXm) {
-        QString t = xmFirstWord(txtXm->text());
-        if (t.isEmpty()) return refuse(txtXm, QStringLiteral("所选项目为空,请重输!"));
-        ItemRec it;
-        if (!sys_->GetItem(q.itemClass, t, it) && !sys_->GetItem(q.itemClass, gl::foldWidth(t), it))
-            return refuse(txtXm, QStringLiteral("项目非法,请重输!"));
-        q.project = it.Code.trimmed();
-        if (!XmReadRights(*sys_, q.itemClass).allows(q.project))
-            return refuse(txtXm, QStringLiteral("此操作员无项目：") + it.Name + QStringLiteral("的权限"));
-        txtXm->setText(q.project + QLatin1Char(' ') + it.Name);
-    }
-    if (txtBm && !txtBm->text().trimmed().isEmpty()) {
-        const QString t = xmFirstWord(txtBm->text());
-        QString code = sys_->ResolveDept(t, 0);
-        if (code.isEmpty()) code = sys_->ResolveDept(gl::foldWidth(t), 0);
-        if (code.isEmpty()) return refuse(txtBm, QStringLiteral("部门非法,请重输!"));
-        if (!dept::BmReadRights(*sys_).allows(code)) return refuse(txtBm, QStringLiteral("此操作员无部门：") + code + QStringLiteral("的权限"));
-        q.dept = code;
+        // An account without anything in the year opens no empty book.
+        if (kind_ != XmKind::SLZZ && !XmHasEntries(*sys_, {km, QString(), QString(), QString(), q.include})) {
+            switch (kind_) {
+            case XmKind::KmZZ: return refuse(cboKM, QStringLiteral("没有数据!请重选科目."));
+            case XmKind::BmZZ: return refuse(cboKM, QStringLiteral("此科目无发生!请重选科目."));
+            default: return refuse(cboKM, QStringLiteral("此科目没有发生!请重输."));
+            }
+        }
     }
     if (xmFilter && xmFilter->isSet()) {
         try {
@@ -580,12 +682,10 @@ bool XmCondDialog::check(XmQuery& q)
         }
         if (q.projects.isEmpty()) return refuse(xmFilter, QStringLiteral("没有所选项目!"));
     }
-    if (txtGrade1) {
-        bool ok1 = false, ok2 = false;
-        q.gradeFrom = gl::toInt(txtGrade1->text().trimmed(), &ok1);
-        q.gradeTo = gl::toInt(txtGrade2->text().trimmed(), &ok2);
-        if (!ok1 || !ok2 || q.gradeFrom < 1 || q.gradeTo < 1) return refuse(txtGrade1, QStringLiteral("级次输入非法！"));
-        if (q.gradeFrom > q.gradeTo) return refuse(txtGrade2, QStringLiteral("起始级次不能大于终止级次！"));
+    if (txtStartGrade) {
+        // The boxes keep within the class's grades, the end at or above the start.
+        q.gradeFrom = txtStartGrade->value();
+        q.gradeTo = std::max(txtEndGrade->value(), q.gradeFrom);
     }
     if (cboMonth1) {
         q.m1 = cboMonth1->currentData().toInt();
@@ -594,14 +694,15 @@ bool XmCondDialog::check(XmQuery& q)
         if (q.m2 <= 0) q.m2 = cboMonth2->currentIndex() + 1;
         if (q.m2 < q.m1) return refuse(cboMonth2, QStringLiteral("起始月份不能大于终止月份！"));
     }
-    q.include = chkInclude->isChecked();
     return true;
 }
 
 QList<CondItem> XmCondDialog::items() const
 {
-    QList<CondItem> out{condItem(1, xmFirstWord(cboClass->currentText())), condItem(2, cboKM ? xmFirstWord(cboKM->currentText()) : QString()),
-                        condItem(3, condFlag(chkInclude->isChecked()))};
+    // 项目科目总账 and 项目分类总账 keep the account as a pattern over its sub-accounts ("5001%").
+    QString km = cboKM ? xmFirstWord(cboKM->currentText()) : QString();
+    if (!km.isEmpty() && (kind_ == XmKind::KmZZ || kind_ == XmKind::FLZZ1 || kind_ == XmKind::FLZZ2)) km += QLatin1Char('%');
+    QList<CondItem> out{condItem(1, xmFirstWord(cboClass->currentText())), condItem(2, km), condItem(3, condFlag(chkInclude->isChecked()))};
     if (xmFilter) out << xmFilter->items(20);
     if (lstKM)
         for (int i = 0; i < lstKM->count(); ++i) {
@@ -613,7 +714,7 @@ QList<CondItem> XmCondDialog::items() const
     if (cboMonth1) out << condItem(4, cboMonth1->currentText()) << condItem(5, cboMonth2->currentText());
     if (txtXm) out << condItem(6, xmFirstWord(txtXm->text()));
     if (txtBm) out << condItem(7, xmFirstWord(txtBm->text()));
-    if (txtGrade1) out << condItem(8, txtGrade1->text().trimmed()) << condItem(9, txtGrade2->text().trimmed());
+    if (txtStartGrade) out << condItem(8, QString::number(txtStartGrade->value())) << condItem(9, QString::number(txtEndGrade->value()));
     return out;
 }
 
@@ -631,14 +732,14 @@ void XmCondDialog::applyItems(const QList<CondItem>& items)
     for (const CondItem& i : items) {
         const QString& v = i.Value;
         switch (i.ObjectNum) {
-        case 2: if (cboKM) selectFirstWord(cboKM, v); break;
+        case 2: if (cboKM) selectFirstWord(cboKM, v.endsWith(QLatin1Char('%')) ? v.chopped(1) : v); break;
         case 3: chkInclude->setChecked(condFlagOn(v)); break;
         case 4: if (cboMonth1) selectComboText(cboMonth1, v); break;
         case 5: if (cboMonth2) selectComboText(cboMonth2, v); break;
         case 6: if (txtXm) txtXm->setText(v); break;
         case 7: if (txtBm) txtBm->setText(v); break;
-        case 8: if (txtGrade1) txtGrade1->setText(v); break;
-        case 9: if (txtGrade2) txtGrade2->setText(v); break;
+        case 8: if (txtStartGrade) txtStartGrade->setValue(gl::toInt(v)); break;
+        case 9: if (txtEndGrade) txtEndGrade->setValue(gl::toInt(v)); break;
         default: break;
         }
     }
@@ -659,7 +760,14 @@ namespace {
 
 deptproj::CondBook xmCondBook(XmKind k)
 {
-    return {xmFunctionId(k), [k]() -> QWidget* { return openXmWindow(k); },
+    // 项目总账 and its detailed view share one dialog and one task.
+    const bool ye = k == XmKind::KmYE || k == XmKind::ZZ;
+    return {xmFunctionId(k),
+            [k, ye]() -> QWidget* {
+                if (!ye) return openXmWindow(k);
+                if (XmWindow* w = openXmWindow(XmKind::KmYE)) return w;
+                return openXmWindow(XmKind::ZZ);
+            },
             [](QWidget* w, QDialog* d) { static_cast<XmWindow*>(w)->setCondDialog(d); }};
 }
 
@@ -669,7 +777,10 @@ void XmCondDialog::cmdOK_Click()
 {
     XmQuery q;
     if (!check(q)) return;
-    deptproj::AcceptCondDialog(this, xmCondBook(kind_), [this, &q](bool taskBegun) -> QWidget* { return showXmBook(kind_, q, taskBegun); });
+    // 项目总账 with a project entered opens the project's detailed view.
+    XmKind target = kind_;
+    if (kind_ == XmKind::KmYE || kind_ == XmKind::ZZ) target = q.project.isEmpty() ? XmKind::KmYE : XmKind::ZZ;
+    deptproj::AcceptCondDialog(this, xmCondBook(kind_), [target, &q](bool taskBegun) -> QWidget* { return showXmBook(target, q, taskBegun); });
 }
 
 void XmCondDialog::reject() { deptproj::RejectCondDialog(this, xmCondBook(kind_)); }
@@ -704,13 +815,41 @@ XmQuery xmQueryOf(const DrillRequest& r)
     return q;
 }
 
+// 项目分类总账(详细) reached from its detail ledger keeps the condition dialog of 项目分类总账 set
+// as the drill left it: the class, account, months, and the grades from 1 to the category's.
+void xmFlDrillDialog(XmWindow* w)
+{
+    const XmQuery& q = w->query();
+    if (w->condDialog()) w->condDialog()->deleteLater();
+    auto* d = new XmCondDialog(XmKind::FLZZ1, bookSession(), w);
+    auto select = [](QComboBox* box, const QString& code) {
+        for (int i = 0; i < box->count(); ++i)
+            if (xmFirstWord(box->itemText(i)) == code) {
+                box->setCurrentIndex(i);
+                return;
+            }
+    };
+    select(d->cboClass, q.itemClass);
+    select(d->cboKM, q.account);
+    selectComboData(d->cboMonth1, q.m1);
+    selectComboData(d->cboMonth2, q.m2);
+    d->chkInclude->setChecked(q.include);
+    ItemClassRec c;
+    if (auto s = bookSession()) s->GetItemClass(q.itemClass, c);
+    d->setGrades(XmCatGradeOf(c.CatGrades, q.category));
+    w->setCondDialog(d);
+}
+
 } // namespace
 
 void RegisterProjectArea(const std::function<void(const QString&, std::function<void(const QString&)>)>& setLauncher)
 {
     for (int i = 0; i < kXmKinds; ++i) {
         const XmKind k = XmKind(i);
-        registerDrillTarget(xmCaption(k), [k](const DrillRequest& r) { showXmBook(k, xmQueryOf(r)); });
+        registerDrillTarget(xmCaption(k), [k](const DrillRequest& r) {
+            XmWindow* w = showXmBook(k, xmQueryOf(r));
+            if (w && k == XmKind::FLZZ2) xmFlDrillDialog(w);
+        });
     }
     for (XmBook b : {XmBook::XmMxz, XmBook::KmMxz, XmBook::SlMxz, XmBook::FlMxz, XmBook::BmXmMxz})
         registerDrillTarget(xmMxzCaption(b), [b](const DrillRequest& r) { showXmMxzBook(b, xmQueryOf(r)); });

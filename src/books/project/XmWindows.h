@@ -14,6 +14,7 @@ class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QSpinBox;
 
 namespace gl::books::project {
 
@@ -51,6 +52,7 @@ public:
     void setQuery(const XmQuery& q);
     const XmQuery& query() const { return q_; }
     void setCondDialog(QDialog* d) { cond_ = d; }
+    QDialog* condDialog() const { return cond_; }
     XmZzSource* xmSource() const { return src_.get(); }
 
     void rView2();     // 累计: the cumulative columns shown or hidden
@@ -133,10 +135,15 @@ public:
     QComboBox* cboKM = nullptr;       // one account (not 项目总账)
     QListWidget* lstKM = nullptr;     // 项目总账: the accounts, ticked = chosen
     class XmStructFilter* xmFilter = nullptr; // 项目科目总账, 部门项目总账: the project filter
-    QLineEdit *txtXm = nullptr, *txtBm = nullptr, *txtGrade1 = nullptr, *txtGrade2 = nullptr;
+    QLineEdit *txtXm = nullptr, *txtBm = nullptr;
+    // 项目分类总账: the category grades, each a box with its up-down, bounded by the class's grades.
+    QSpinBox *txtStartGrade = nullptr, *txtEndGrade = nullptr;
     QComboBox *cboMonth1 = nullptr, *cboMonth2 = nullptr;
     QCheckBox* chkInclude = nullptr;
     QPushButton *cmdOK = nullptr, *cmdCancel = nullptr;
+
+    // The grade boxes: start 1, end the given grade, both within the class's grades.
+    void setGrades(int end);
 
 private:
     void classChosen();

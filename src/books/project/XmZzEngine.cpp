@@ -169,6 +169,21 @@ int XmCatLength(const QString& rule, int grade)
     return len;
 }
 
+int XmCatGradeCount(const QString& rule)
+{
+    int grades = 0;
+    while (grades < 20 && XmCatLength(rule, grades + 1) > XmCatLength(rule, grades)) ++grades;
+    return grades;
+}
+
+int XmCatGradeOf(const QString& rule, const QString& category)
+{
+    const int len = int(category.trimmed().size());
+    for (int g = 1, n = XmCatGradeCount(rule); g <= n; ++g)
+        if (XmCatLength(rule, g) == len) return g;
+    return 0;
+}
+
 XmRights XmReadRights(SysObject& sys, const QString& itemClass)
 {
     XmRights r;
@@ -207,8 +222,28 @@ QHash<QString, QVector<XmZzRow>> xmFill(SysObject& sys, const XmZzQuery& q, cons
 
     QString where = QStringLiteral(" AND citem_class = ? AND citem_id IS NOT NULL");
     QVariantList params{cls.Code};
+    // A chunk's parent accounts take the lines of their sub-accounts.
+    QStringList chunkParents;
     if (chunk) {
-        xmInCondition(where, params, QStringLiteral("ccode"), *chunk);
+        QStringList leaves;
+        for (const QString& a : *chunk) {
+            KmPro km;
+            (!sys.GetKmPro(a, km) || km.IsEnd ? leaves : chunkParents) << a.trimmed();
+        }
+        QStringList parts;
+        if (!leaves.isEmpty()) {
+            QStringList marks;
+            for (const QString& a : leaves) {
+                marks << QStringLiteral("?");
+                params << a;
+            }
+            parts << QStringLiteral("ccode IN (%1)").arg(marks.join(QLatin1Char(',')));
+        }
+        for (const QString& a : chunkParents) {
+            parts << QStringLiteral("ccode LIKE ? ESCAPE '!'");
+            params << likeEscape(a) + QLatin1Char('%');
+        }
+        where += parts.isEmpty() ? QStringLiteral(" AND 1 = 0") : QStringLiteral(" AND (%1)").arg(parts.join(QStringLiteral(" OR ")));
     } else if (perAccount) {
         KmPro km;
         const bool leaf = !sys.GetKmPro(q.account, km) || km.IsEnd;
@@ -256,10 +291,17 @@ QHash<QString, QVector<XmZzRow>> xmFill(SysObject& sys, const XmZzQuery& q, cons
             if (q.mode == xmClassAccounts && (!acc->item || acc->itemClass != cls.Code)) continue;
             const auto it = items.constFind(item);
             if (it == items.constEnd()) continue; // a project no longer in the archive
-            std::map<QStringList, FzYeFigures>& figs = groups[chunk ? code : QString()];
             FzYeFigures f = xmReadFigures(rs, first, posted, anyFc, anyQty);
             if (!acc->fc) f.mb_f = f.md_f = f.mc_f = f.sd_f = f.sc_f = f.me_f = Money();
             if (!acc->qty) f.nb = f.nd = f.nc = f.sd_s = f.sc_s = f.ne = 0;
+            if (chunk) {
+                // The line's own account and each parent of it in the chunk.
+                if (chunk->contains(code)) groups[code][{item, it->name}].add(f);
+                for (const QString& a : chunkParents)
+                    if (a != code && code.startsWith(a)) groups[a][{item, it->name}].add(f);
+                continue;
+            }
+            std::map<QStringList, FzYeFigures>& figs = groups[QString()];
             switch (q.mode) {
             case xmClassAccounts: figs[{code, acc->name, acc->engl}].add(f); break;
             case xmDeptProjects: {
@@ -303,7 +345,7 @@ QHash<QString, QVector<XmZzRow>> xmFill(SysObject& sys, const XmZzQuery& q, cons
                 if (k[0] != dept) {
                     closeDept();
                     dept = k[0];
-                    deptTotal = XmZzRow{{k[0], k[1], QString(), QStringLiteral("合计")}, FzYeFigures(), 1};
+                    deptTotal = XmZzRow{{k[0], k[1], QString(), QStringLiteral("部门小计")}, FzYeFigures(), 1};
                 }
                 out.push_back({k, f, 0});
                 deptTotal.f.add(f);
@@ -311,7 +353,7 @@ QHash<QString, QVector<XmZzRow>> xmFill(SysObject& sys, const XmZzQuery& q, cons
                 grand.add(f);
             }
             closeDept();
-            for (const auto& [k, f] : byProject) out.push_back({{QString(), QStringLiteral("合计"), k[0], k[1]}, f, 2});
+            for (const auto& [k, f] : byProject) out.push_back({{QString(), QStringLiteral("项目小计"), k[0], k[1]}, f, 2});
             out.push_back({{QString(), QStringLiteral("合计"), QString(), QStringLiteral("合计")}, grand, 3});
             return out;
         }
@@ -351,9 +393,11 @@ QHash<QString, QVector<XmZzRow>> FillXmKmZzRows(SysObject& sys, const XmZzQuery&
     return xmFill(sys, one, &accounts, stop);
 }
 
-QStringList XmAccounts(SysObject& sys, const QString& itemClass)
+QStringList XmAccounts(SysObject& sys, const QString& itemClass, bool leafOnly, bool withDept)
 {
-    QString sql = QStringLiteral("SELECT ccode, ccode_name FROM code WHERE bitem = 1 AND bend = 1");
+    QString sql = QStringLiteral("SELECT ccode, ccode_name FROM code WHERE bitem = 1");
+    if (leafOnly) sql += QStringLiteral(" AND bend = 1");
+    if (withDept) sql += QStringLiteral(" AND bdept = 1");
     QVariantList params;
     if (!itemClass.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND cass_item = ?");
@@ -363,6 +407,47 @@ QStringList XmAccounts(SysObject& sys, const QString& itemClass)
     for (DbRecordset rs = sys.AccConn()->OpenRecordset(sql + QStringLiteral(" ORDER BY ccode"), params); !rs.Eof(); rs.MoveNext())
         out << rs.str(QStringLiteral("ccode")).trimmed() + QLatin1Char(' ') + rs.str(QStringLiteral("ccode_name")).trimmed();
     return out;
+}
+
+QString XmAccountWhere(SysObject& sys, const QString& code, QVariantList& params)
+{
+    const QString c = code.trimmed();
+    KmPro km;
+    if (!sys.GetKmPro(c, km) || km.IsEnd) {
+        params << c;
+        return QStringLiteral("ccode = ?");
+    }
+    params << likeEscape(c) + QLatin1Char('%');
+    return QStringLiteral("ccode LIKE ? ESCAPE '!'");
+}
+
+bool XmHasEntries(SysObject& sys, const XmEntriesQuery& q)
+{
+    QString where = QStringLiteral("1 = 1");
+    QVariantList params;
+    if (!q.account.trimmed().isEmpty()) where += QStringLiteral(" AND ") + XmAccountWhere(sys, q.account, params);
+    if (!q.itemClass.trimmed().isEmpty()) {
+        where += QStringLiteral(" AND citem_class = ?");
+        params << q.itemClass.trimmed();
+    }
+    if (!q.project.trimmed().isEmpty()) {
+        where += QStringLiteral(" AND citem_id = ?");
+        params << q.project.trimmed();
+    }
+    if (!q.dept.trimmed().isEmpty())
+        xmCodeCondition(where, params, QStringLiteral("cdept_id"), q.dept.trimmed(), xmDeptIsEnd(sys, q.dept.trimmed()));
+    const bool item = !q.itemClass.trimmed().isEmpty() || !q.project.trimmed().isEmpty() || !q.dept.trimmed().isEmpty();
+    DbConnection& db = *sys.AccConn();
+    const QString posted = q.include ? QString() : QStringLiteral(" AND ibook = 1");
+    if (db.scalar(QStringLiteral("SELECT 1 FROM GL_accvouch WHERE %1 AND (iflag IS NULL OR iflag = 2) AND iperiod >= 1%2 LIMIT 1").arg(where, posted),
+                  params)
+            .isValid())
+        return true;
+    // A balance brought into the year (the opening of month 1) counts too.
+    return db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND (mb <> 0 OR mb_f <> 0 OR nb_s <> 0 OR md <> 0 OR mc <> 0) LIMIT 1")
+                         .arg(item ? QStringLiteral("GL_accass") : QStringLiteral("GL_accsum"), where),
+                     params)
+        .isValid();
 }
 
 QStringList XmProjects(SysObject& sys, const QString& itemClass)
@@ -597,6 +682,12 @@ QVector<BookRow> XmZzBookRows(SysObject& sys, const QVector<XmZzRow>& rows, int 
             break;
         }
         if (row.total) b.kind = BookRowKind::Total;
+        // 部门项目总账: a subtotal names its department or project, the grand total nothing.
+        if (row.total && (rowKind == 2 || rowKind == 5)) {
+            b.cells[1].clear();
+            b.cells[3].clear();
+            if (row.total == 3) b.cells[2].clear();
+        }
         if (projectRows && n > 0) {
             if (!row.total) {
                 const QStringList vals = lists.value(k.value(0));

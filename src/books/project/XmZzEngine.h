@@ -65,15 +65,32 @@ QVector<XmZzRow> FillXmZzRows(SysObject& sys, const XmZzQuery& q, BookStop* stop
 QHash<QString, QVector<XmZzRow>> FillXmKmZzRows(SysObject& sys, const XmZzQuery& q, const QStringList& accounts,
                                                 BookStop* stop = nullptr);
 
-// Accounts kept by project of a class ("code name", last grade, in code order); all project
-// accounts when the class is empty.
-QStringList XmAccounts(SysObject& sys, const QString& itemClass);
+// Accounts kept by project of a class ("code name", in code order): every grade, a parent
+// account standing for the lines of its sub-accounts; leafOnly keeps the last grade alone (the
+// account lists whose accounts are summed side by side). All project accounts when the class is
+// empty; withDept keeps those kept by department too.
+QStringList XmAccounts(SysObject& sys, const QString& itemClass, bool leafOnly = false, bool withDept = false);
+// Condition on ccode for an account: a last-grade one exactly, a parent its sub-accounts.
+QString XmAccountWhere(SysObject& sys, const QString& code, QVariantList& params);
+
+// Whether a selection has anything to show in the year: valid posted lines (any valid line with
+// include) or a balance. Empty parts take any: the account (its sub-accounts with it), the
+// class, the project, the department (those below it with it). Throws DbError.
+struct XmEntriesQuery {
+    QString account, itemClass, project, dept;
+    bool include = false;
+};
+bool XmHasEntries(SysObject& sys, const XmEntriesQuery& q);
 // Projects of a class the operator may read ("code name").
 QStringList XmProjects(SysObject& sys, const QString& itemClass);
 // Project classes ("code name") that have their project table (not inventory class "ch").
 QStringList XmClasses(SysObject& sys);
 // Leaf length of a category grade by the class's coding rule ("2-2": grade 1 → 2, 2 → 4).
 int XmCatLength(const QString& rule, int grade);
+// Number of category grades of a coding rule ("1-2": 2); the grade of a category code by its
+// length (0 when no grade has that length).
+int XmCatGradeCount(const QString& rule);
+int XmCatGradeOf(const QString& rule, const QString& category);
 
 // ---- grid layout of the project general ledgers ----
 // Row kind of the layout: 0 projects (by account), 1 accounts (detailed view), 2 department

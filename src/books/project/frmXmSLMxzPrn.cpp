@@ -39,11 +39,17 @@ const CarryCols& xmSlCarryCols()
     return c;
 }
 
-bool xmSlHasVouch(DbConnection& db, const QString& cls, const QString& a, const QString& item, int m1, int m2)
+// Posted lines of the project in the months (a parent account: of its sub-accounts).
+bool xmSlHasVouch(SysObject& sys, const QString& cls, const QString& a, const QString& item, int m1, int m2)
 {
-    return db.scalar(QStringLiteral("SELECT 1 FROM GL_accvouch WHERE ccode = ? AND citem_class = ? AND citem_id = ? AND iperiod BETWEEN ? AND ?"
-                                    " AND ibook = 1 AND (iflag IS NULL OR iflag = 2) LIMIT 1"),
-                     {a, cls, item, m1, m2})
+    QVariantList params;
+    const QString acc = XmAccountWhere(sys, a, params);
+    params << cls << item << m1 << m2;
+    return sys.AccConn()
+        ->scalar(QStringLiteral("SELECT 1 FROM GL_accvouch WHERE %1 AND citem_class = ? AND citem_id = ? AND iperiod BETWEEN ? AND ?"
+                                " AND ibook = 1 AND (iflag IS NULL OR iflag = 2) LIMIT 1")
+                     .arg(acc),
+                 params)
         .isValid();
 }
 
@@ -56,7 +62,6 @@ QVector<XmSlLedger> XmSlPrintLedgers(SysObject& sys, const XmSlPrintCond& c, boo
 {
     QVector<XmSlLedger> out;
     styleMismatch = false;
-    DbConnection& db = *sys.AccConn();
     QStringList accounts;
     if (!c.code.isEmpty())
         accounts << c.code;
@@ -77,10 +82,20 @@ QVector<XmSlLedger> XmSlPrintLedgers(SysObject& sys, const XmSlPrintCond& c, boo
         pc.code = a;
         pc.m1 = c.m1;
         pc.m2 = c.m2;
-        for (const XmPair& pr : XmMxzPairs(sys, XmBook::KmMxz, pc)) {
+        QVector<XmPair> pairs;
+        if (c.allNone) {
+            // Every project of the class the operator may read, with or without figures.
+            if (!c.item.isEmpty())
+                pairs.push_back({a, c.item});
+            else
+                for (const QString& p : XmProjects(sys, c.itemClass)) pairs.push_back({a, xmSlWord(p)});
+        } else {
+            pairs = XmMxzPairs(sys, XmBook::KmMxz, pc);
+        }
+        for (const XmPair& pr : pairs) {
             if (stop && stop->stopped()) break;
             if (!c.item.isEmpty() && pr.item != c.item) continue;
-            if (!byYear && !c.haveQc && !xmSlHasVouch(db, c.itemClass, a, pr.item, c.m1, c.m2)) continue;
+            if (!byYear && !c.allNone && !c.haveQc && !xmSlHasVouch(sys, c.itemClass, a, pr.item, c.m1, c.m2)) continue;
             XmMxzCond bc = pc;
             bc.item = pr.item;
             bc.m1 = p1;
@@ -90,16 +105,27 @@ QVector<XmSlLedger> XmSlPrintLedgers(SysObject& sys, const XmSlPrintCond& c, boo
             QVector<BookRow> rows;
             XmMxzRows(sys, bc, {pr}, o, [&rows](XmMxzRow&& r) { rows.push_back(XmMxzBookRow(std::move(r))); }, stop);
             if (stop && stop->stopped()) break;
-            if (rows.isEmpty()) continue;
-            const deptproj::SlPagedRows pg = deptproj::SlPageLedger(rows, lines, xmSlCarryCols(), c.lastPage, byYear, c.m1, c.m2, xmPeriod);
-            if (pg.pages == 0) continue;
             XmSlLedger l;
+            if (rows.isEmpty()) {
+                if (!c.allNone) continue;
+                // A ledger without figures: its one line, a flat opening.
+                BookRow r;
+                r.cells = QStringList(QVector<QString>(xmColCount).toList());
+                r.cells[xmDigest] = QStringLiteral("期初余额");
+                r.cells[xmDir] = QStringLiteral("平");
+                r.kind = BookRowKind::Opening;
+                l.rows << r;
+                l.lines = lines;
+            } else {
+                const deptproj::SlPagedRows pg = deptproj::SlPageLedger(rows, lines, xmSlCarryCols(), c.lastPage, byYear, c.m1, c.m2, xmPeriod);
+                if (pg.pages == 0) continue;
+                l.lines = pg.lines;
+                l.firstPage = pg.firstPage;
+                l.rows = pg.rows;
+            }
             l.code = a;
             l.item = pr.item;
             l.style = style;
-            l.lines = pg.lines;
-            l.firstPage = pg.firstPage;
-            l.rows = pg.rows;
             XmMxzCond hc = bc;
             hc.m1 = c.m1;
             l.head = XmMxzHead(sys, XmBook::SlMxz, hc);
@@ -147,11 +173,18 @@ frmXmSLMxzPrn::frmXmSLMxzPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
 
     QGroupBox* frame5 = newStyleFrame();
 
+    chkAllNone = newCheck("chkAllNone", QStringLiteral("无期初余额,本期无发生也打"));
     chkHaveQc = newCheck("chkHaveQc", QStringLiteral("有期初余额但本期无发生也打印"));
     chkLastPage = newCheck("chkLastPage", QStringLiteral("若最后一页未满页也打印"));
     chkLastPage->setChecked(true);
-    QGroupBox* frame1 = deptproj::SlOptionsFrame(this, {chkHaveQc, chkLastPage}, chkHaveQc, chkLastPage);
-    if (sys_ && sys_->AccInfo().PageByYear) chkHaveQc->setEnabled(false);
+    QGroupBox* frame1 = deptproj::SlOptionsFrame(this, {chkAllNone, chkHaveQc, chkLastPage}, chkHaveQc, chkLastPage);
+    connect(chkAllNone, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) chkLastPage->setChecked(true);
+    });
+    if (sys_ && sys_->AccInfo().PageByYear) {
+        chkAllNone->setEnabled(false);
+        chkHaveQc->setEnabled(false);
+    }
     root->addWidget(frame3);
     root->addWidget(frame5);
     root->addWidget(frame1);
@@ -192,6 +225,7 @@ bool frmXmSLMxzPrn::condition(XmSlPrintCond& c)
         txtXm->setText(c.item + QLatin1Char(' ') + it.Name);
     }
     if (!readMonthsAndStyle(cboMonthStart, cboMonthEnd, c.m1, c.m2, c.styleMode, c.style)) return false;
+    c.allNone = chkAllNone->isChecked() && chkAllNone->isEnabled();
     c.haveQc = chkHaveQc->isChecked() && chkHaveQc->isEnabled();
     c.lastPage = chkLastPage->isChecked();
     return true;

@@ -22,6 +22,7 @@ struct XmSlPrintCond {
     int m1 = 1, m2 = 12;
     int styleMode = 2;          // 1 the account's own style, 2 the chosen one, 3 only accounts of the chosen style
     PageStyle style = PageStyle::Je;
+    bool allNone = false;       // 无期初余额,本期无发生也打: every project of the class
     bool haveQc = false;        // 有期初余额但本期无发生也打印
     bool lastPage = true;       // 若最后一页未满页也打印
 };
@@ -51,7 +52,7 @@ public:
 
     QComboBox *cboXmClass, *cboKM, *cboMonthStart, *cboMonthEnd;
     QLineEdit* txtXm;
-    QCheckBox *chkHaveQc, *chkLastPage;
+    QCheckBox *chkAllNone, *chkHaveQc, *chkLastPage;
 
 protected:
     QString pageStyleText() const override;
