@@ -5,6 +5,8 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 
+#include <memory>
+
 namespace gl {
 
 namespace {
@@ -13,6 +15,12 @@ constexpr int kMaxPending = 32;
 } // namespace
 
 SuperLink::SuperLink(std::function<bool(const QString&)> execute, QObject* parent)
+    : SuperLink(Execute([execute = std::move(execute)](const QString& text, const Reply&) { return execute && execute(text); }),
+                parent)
+{
+}
+
+SuperLink::SuperLink(Execute execute, QObject* parent)
     : QObject(parent), execute_(std::move(execute))
 {
     server_ = new QLocalServer(this);
@@ -170,14 +178,20 @@ void SuperLink::processQueue()
             continue;
         }
         bool ok = false;
+        auto answered = std::make_shared<bool>(false);
+        const Reply reply = [this, c, answered](bool result) {
+            if (*answered) return;
+            *answered = true;
+            answer(c, result);
+        };
         running_ = true;
         try {
-            ok = execute_ && execute_(c.text);
+            ok = execute_ && execute_(c.text, reply);
         } catch (...) {
             ok = false;
         }
         running_ = false;
-        answer(c, ok);
+        reply(ok);
     }
 }
 

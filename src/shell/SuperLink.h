@@ -6,6 +6,10 @@
 // Commands run outside the socket's read handler, one at a time, and a client that leaves
 // before its answer is harmless. A command that arrives while another one runs is refused.
 // A line longer than maxCommandBytes() drops its client.
+//
+// A command may answer before it returns (Reply): a function that opens a modal dialog
+// answers once the dialog is shown, a refusal before its message box waits for a person.
+// Otherwise the answer is the command's result when it returns.
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -20,6 +24,10 @@ namespace gl {
 class SuperLink : public QObject {
     Q_OBJECT
 public:
+    // Answers the running command now (once; later calls and the return value are ignored).
+    using Reply = std::function<void(bool)>;
+    using Execute = std::function<bool(const QString&, const Reply&)>;
+    explicit SuperLink(Execute execute, QObject* parent = nullptr);
     explicit SuperLink(std::function<bool(const QString&)> execute, QObject* parent = nullptr);
     ~SuperLink() override;
     // Socket path in the user's runtime folder (XDG_RUNTIME_DIR), which no other user can write.
@@ -48,7 +56,7 @@ private:
     void answer(const Command& c, bool ok);
     void processQueue();
 
-    std::function<bool(const QString&)> execute_;
+    Execute execute_;
     QLocalServer* server_ = nullptr;
     QHash<QLocalSocket*, Client> clients_;
     std::deque<Command> queue_;

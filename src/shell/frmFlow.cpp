@@ -104,8 +104,45 @@ void frmFlow::ChartCommand(const QString& cMenuId, const QString& cMenuName, con
     else if (gMainForm) gMainForm->CallExec(cMenuId);
 }
 
-bool frmFlow::LinkExecute(const QString& command)
+namespace {
+// Tells reply once the first window or dialog of a command is shown.
+class FirstWindowShown : public QObject {
+public:
+    explicit FirstWindowShown(const std::function<void(bool)>& reply) : reply_(reply)
+    {
+        if (reply_) qApp->installEventFilter(this);
+    }
+    ~FirstWindowShown() override
+    {
+        if (reply_ && qApp) qApp->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (!done_ && e->type() == QEvent::Show && o->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(o);
+            const Qt::WindowType t = w->windowType();
+            if ((w->isWindow() && t != Qt::ToolTip && t != Qt::Popup) || w->inherits("QMdiSubWindow")) {
+                done_ = true;
+                reply_(true);
+            }
+        }
+        return false;
+    }
+
+private:
+    std::function<void(bool)> reply_;
+    bool done_ = false;
+};
+} // namespace
+
+bool frmFlow::LinkExecute(const QString& command, const std::function<void(bool)>& reply)
 {
+    const auto refuse = [&reply] {
+        if (reply) reply(false);
+        return false;
+    };
     const QStringList pieces = command.split(QLatin1Char(','));
     const QStringList head = pieces.value(0).split(QLatin1Char('\t'));
     const QString menuId = head.value(0), name = head.value(1), authId = head.value(2);
@@ -113,17 +150,31 @@ bool frmFlow::LinkExecute(const QString& command)
     // Only the flow's own commands and the functions of the program are taken.
     static const QStringList own{QStringLiteral("QueryState"), QStringLiteral("SaveMe"), QStringLiteral("CancelMe")};
     const shell::FunctionRow* row = own.contains(menuId) ? nullptr : shell::findFunction(menuId, gstrSysID == QLatin1String("GF"));
-    if (!own.contains(menuId) && !row) return false;
+    if (!own.contains(menuId) && !row) return refuse();
+    // Refusals are answered before their box waits for someone to close it.
     if (QApplication::activeModalWidget() || (gMainForm && gMainForm->isBusy())) {
+        refuse();
         ui::MsgBox(QStringLiteral("有其它功能正在使用，请确认后再试！"), ui::vbInformation, QStringLiteral("提示信息"));
         return false;
     }
     // A function the operator has no right to is refused here, with the text a menu click shows.
-    if (row && !TaskCheck(row->cmd == shell::Cmd::Archive ? row->arg : row->id, taskCheck)) return false;
+    if (row) {
+        QString id = row->cmd == shell::Cmd::Archive ? row->arg : row->id;
+        if (gstrSysID == QLatin1String("GF") && id.startsWith(QLatin1String("GL"))) id.replace(QLatin1Char('L'), QLatin1Char('F'));
+        const bool allowed = gLoginObj && gLoginObj->TaskExec(id, taskCheck, 0);
+        if (gLoginObj) gLoginObj->ClearError();
+        if (!allowed) {
+            refuse();
+            TaskCheck(id, taskCheck);
+            return false;
+        }
+    }
     if (menuId != QLatin1String("QueryState")) {
         gbLinkOpened = -1;
+        FirstWindowShown shown(reply);
         ChartCommand(menuId, name, authId, cmdLine);
     }
+    if (reply) reply(true);
     return true;
 }
 

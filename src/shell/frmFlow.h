@@ -3,6 +3,8 @@
 // at the left edge that holds the command panel while the main window is maximised.
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QSplitter;
 class QTimer;
@@ -20,8 +22,10 @@ public:
     void SaveChart(const QString& cSubId, const QString& cUserId, const QString& cSysConnString);
     int GetTitleHeight() const;
     // Command text of the portal link: "menu id<TAB>name<TAB>right id,command line".
-    // False when the command was refused (a modal window is open).
-    bool LinkExecute(const QString& command);
+    // False when the command was refused (a modal window is open, no right). reply, when
+    // given, gets the answer early: a refusal before its message box is shown, an accepted
+    // command as soon as it shows a window or dialog (a modal one keeps this call running).
+    bool LinkExecute(const QString& command, const std::function<void(bool)>& reply = {});
     // Chart command: "SaveMe", "CancelMe" or a FunctionId for the main window.
     void ChartCommand(const QString& cMenuId, const QString& cMenuName, const QString& cAuthId, const QString& cCmdLine);
 

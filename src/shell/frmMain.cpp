@@ -54,6 +54,34 @@ frmMain* gMainForm = nullptr;
 namespace {
 const char* kPanelWidthProp = "panelWidth";
 constexpr int kPanelWidth = 190;
+
+// While a function starts, a dialog it opens as a window of its own comes up in front of the
+// main window and takes the focus.
+class DialogsInFront : public QObject {
+public:
+    DialogsInFront() { qApp->installEventFilter(this); }
+    ~DialogsInFront() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && o->isWidgetType()) {
+            auto* d = qobject_cast<QDialog*>(o);
+            if (d && d->isWindow()) {
+                d->raise();
+                d->activateWindow();
+                // Again once the window system has mapped it.
+                QTimer::singleShot(0, d, [d] {
+                    if (d->isVisible()) {
+                        d->raise();
+                        d->activateWindow();
+                    }
+                });
+            }
+        }
+        return false;
+    }
+};
 } // namespace
 
 frmMain::frmMain(const DbSettings& settings, QWidget* parent) : QMainWindow(parent), settings_(settings)
@@ -581,7 +609,10 @@ void frmMain::CallExec(const QString& id)
     if (busy_) return;
     busy_ = true;
     if (isMinimized()) showMaximized();
-    runFunction(id);
+    {
+        DialogsInFront front;
+        runFunction(id);
+    }
     busy_ = false;
     if (gbFromPortal) MinimizeMainIfIdle(nullptr);
 }

@@ -411,3 +411,19 @@ TEST(RjzWindow, UserDefinedItemsDialogChecksValuesByType)
     EXPECT_EQ(d.values()[1], QStringLiteral("12"));
     EXPECT_EQ(d.values()[3], QString());
 }
+
+// The bank journal's 币种/汇率 cell is a rate: kept whole as amounts are, never cut to "…".
+TEST(RjzWindow, RateWithItsCurrencyIsShownWhole)
+{
+    BookGrid g;
+    g.resize(1200, 400);
+    g.show();
+    const BookLayout L = rjzLayout(rjzBank, 2, 2026);
+    BookRow r;
+    r.cells.resize(L.count());
+    r.cells[rjFrate] = QStringLiteral("美元:7.123456");
+    r.cells[rjMd] = QStringLiteral("7,123.46");
+    g.setBook(L, {r});
+    ASSERT_GT(g.colWidthTwips(rjFrate), 0);
+    EXPECT_GE(g.columnWidth(rjFrate), g.fontMetrics().horizontalAdvance(r.cells[rjFrate]));
+}

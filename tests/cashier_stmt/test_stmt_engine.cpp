@@ -90,6 +90,63 @@ TEST(StmtImport, BadRowRefusesTheWholeFileAndGoodFileIsStoredWhole)
     EXPECT_EQ(balances(e, {}), (QStringList{"-234.50", "-214.50", "-114.50"}));
 }
 
+// Lines stored twice would count twice in the reconciliation: a file whose lines the
+// statement already holds is not stored again unless asked.
+TEST(StmtImport, AFileImportedTwiceIsNotStoredAgain)
+{
+    BankEnv e;
+    startOn(e, e.d(2, 1));
+    const QDate start = e.d(2, 1);
+    const CsvMapping m = guessMapping({"交易日期", "结算方式", "票号", "借方金额", "贷方金额"});
+    const QString head = QStringLiteral("交易日期,结算方式,票号,借方金额,贷方金额\n");
+    const QString a = QStringLiteral("2026-02-03,202,ZP1,100.00,\n"), b = QStringLiteral("2026-02-05,3,,,20\n"),
+                  c = QStringLiteral("2026-02-05,3,,,20\n"), d = QStringLiteral("2026-02-09,,,5.5,\n");
+    const QString stored = QStringLiteral("SELECT count(*) FROM RP_bankrecp WHERE ibegin = 2");
+    ImportResult r = importStatementCsv(*e.c, k1002, (head + a + b + c).toUtf8(), m, start, cashierLastDate(e.sys));
+    ASSERT_TRUE(r.ok());
+    ASSERT_EQ(r.added, 3);
+
+    struct Case {
+        const char* what;
+        QByteArray file;
+        bool again;
+        int added;          // -1: refused as imported before
+    };
+    const QList<Case> cases{
+        {"the same file", (head + a + b + c).toUtf8(), false, -1},
+        {"its lines in another order and encoding", gb18030(head + c + a + b), false, -1},
+        {"part of it", (head + b).toUtf8(), false, -1},
+        {"a line more of the same kind", (head + a + b + c + b).toUtf8(), false, 4},
+        {"a new line beside old ones", (head + a + d).toUtf8(), false, 2},
+        {"asked to store it again", (head + a).toUtf8(), true, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const int before = e.count(stored);
+        r = importStatementCsv(*e.c, k1002, k.file, m, start, cashierLastDate(e.sys), k.again);
+        EXPECT_TRUE(r.problems.isEmpty());
+        if (k.added < 0) {
+            EXPECT_TRUE(r.alreadyImported);
+            EXPECT_FALSE(r.ok());
+            EXPECT_EQ(r.added, 0);
+            EXPECT_EQ(e.count(stored), before);
+        } else {
+            EXPECT_FALSE(r.alreadyImported);
+            EXPECT_EQ(r.added, k.added);
+            EXPECT_EQ(e.count(stored), before + k.added);
+        }
+        // Written-off lines count as imported too.
+        e.c->Execute(QStringLiteral("UPDATE RP_bankrecp SET bdelete = 1 WHERE ibegin = 2"));
+    }
+    r = importStatementCsv(*e.c, k1002, (head + a + b + c).toUtf8(), m, start, cashierLastDate(e.sys));
+    EXPECT_TRUE(r.alreadyImported);
+    EXPECT_EQ(r.alreadyImportedText(), QStringLiteral("对账单文件（2026.02.03 至 2026.02.05，共 3 行）已导入过"));
+    // Another account's statement is its own.
+    r = importStatementCsv(*e.c, QStringLiteral("100201"), (head + a).toUtf8(), m, start, cashierLastDate(e.sys));
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.added, 1);
+}
+
 TEST(StmtImport, EveryBadRowIsReportedWithItsLine)
 {
     BankEnv e;

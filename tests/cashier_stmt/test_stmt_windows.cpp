@@ -202,6 +202,16 @@ TEST(StatementWindow, ImportThroughTheMappingDialog)
     ASSERT_EQ(g->rowCount(), 4);
     EXPECT_EQ(rowText(g, 2, {0, 3, 4, 5, 6}), (QStringList{"2026.02.11", "", "12.50", "", "787.50"}));
     EXPECT_EQ(rowText(g, 3, {0, 3, 4, 5, 6}), (QStringList{"2026.02.12", "ZP7", "", "800.00", "1,587.50"}));
+    // The same file again is asked about, with its dates; No stores nothing, Yes stores it.
+    for (const int answer : {int(ui::vbNo), int(ui::vbYes)}) {
+        ui::clearShownMessages();
+        ui::setMessageScript([answer](const ui::ShownMessage& m) { return (m.style & 0xF) == ui::vbYesNo ? answer : int(ui::vbOK); });
+        EXPECT_EQ(w->ImportFile(good), answer == ui::vbYes);
+        const QStringList asked = messages();
+        ASSERT_FALSE(asked.isEmpty());
+        EXPECT_EQ(asked[0], QStringLiteral("对账单文件（2026.02.11 至 2026.02.12，共 2 行）已导入过，是否再次引入？"));
+        EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM RP_bankrecp WHERE ibegin = 2")), answer == ui::vbYes ? 6 : 4);
+    }
     // A mapping without a date column is refused in the dialog itself.
     setStmtDialogScript([&](QDialog* d) {
         auto* m = qobject_cast<frmYHDZDImport*>(d);

@@ -57,7 +57,10 @@ TEST(NumberText, WhatCountsAsANumber)
     struct Case { const char* text; bool number; };
     const Case cases[] = {{"12,634,776.00", true}, {"-1,234.5", true}, {" 7.1000 ", true}, {"15%", true}, {"0", true},
                           {"借", false},           {"", false},          {"记-0001", false},   {"1-2", false}, {"-", false},
-                          {"2026.01—2026.03", false}};
+                          {"2026.01—2026.03", false},
+                          // A rate with its currency, as the journals show it, is kept whole too.
+                          {"美元:7.1000", true},   {"港币:0.9123", true},  {"美元:", false},       {":7.1", false},
+                          {"第1期:5", false},      {"a b:5", false},       {"美元:7.1:2", false},  {"很长很长很长的币种名称:1", false}};
     for (const Case& c : cases) EXPECT_EQ(ui::isNumberText(QString::fromUtf8(c.text)), c.number) << c.text;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/login/ProcessSecrets.h"
 #include "platform/schema/Operators.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -17,6 +18,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <poll.h>
@@ -236,6 +238,112 @@ TEST_F(ShellTest, LinkRefusesIdsThatAreNoFunction)
     EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(QLatin1Char('|')).toStdString();
 }
 
+namespace {
+
+// A client on a thread of its own: sends one line and keeps the answer line; got is set as
+// soon as the answer is in, whatever the program's thread is doing.
+struct LinkClient {
+    std::atomic<bool> got{false};
+    QByteArray answer;
+    void ask(const QString& name, const QByteArray& line, int delayMs = 0)
+    {
+        if (delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        const int fd = connectRaw(name);
+        if (fd < 0) return;
+        (void)!::send(fd, line.constData(), size_t(line.size()), MSG_NOSIGNAL);
+        QElapsedTimer clock;
+        clock.start();
+        char buf[64];
+        while (!answer.contains('\n') && clock.elapsed() < 20000) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0) continue;
+            const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+            if (n <= 0) break;
+            answer.append(buf, int(n));
+        }
+        got = true;
+        ::close(fd);
+    }
+};
+
+// Waits (on the program's thread, as a person would sit before a box) until flag is set.
+bool waitFor(const std::atomic<bool>& flag, int ms = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!flag && clock.elapsed() < ms) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return flag;
+}
+
+SuperLink::Execute flowLink()
+{
+    return [](const QString& cmd, const SuperLink::Reply& reply) {
+        return gMainForm && gMainForm->flow && gMainForm->flow->LinkExecute(cmd, reply);
+    };
+}
+
+// A modal dialog that stays open until until() holds or ten seconds pass; true when until()
+// closed it.
+bool runModal(const std::function<bool()>& until)
+{
+    QDialog d(gl::MainWindow());
+    d.setObjectName(QStringLiteral("modalOfTheTest"));
+    bool byCondition = false;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer t;
+    QObject::connect(&t, &QTimer::timeout, &d, [&] {
+        if (until()) {
+            byCondition = true;
+            d.reject();
+        } else if (clock.elapsed() > 10000) {
+            d.reject();
+        }
+    });
+    t.start(10);
+    d.exec();
+    return byCondition;
+}
+
+} // namespace
+
+// A script waiting for the link's answer never waits on a person: a command that opens a
+// modal dialog is answered once the dialog is shown, a refusal before its box is closed.
+TEST_F(ShellTest, LinkAnswersWhenTheCommandStartsAndRefusesAtOnce)
+{
+    RuntimeDir rt;
+    start();
+    SuperLink link(flowLink());
+    const QString name = SuperLink::serverName(QStringLiteral("001"), QStringLiteral("2026"));
+    ASSERT_TRUE(link.listen(name));
+
+    // The command's dialog stays open until the client has its answer.
+    LinkClient opened;
+    bool closedByAnswer = false;
+    setLauncher(QStringLiteral("GL0303"), [&](const QString&) { closedByAnswer = runModal([&] { return opened.got.load(); }); });
+    whileServing([&] { opened.ask(name, "GL0303\t余额表\tGL0303,\n"); });
+    EXPECT_EQ(opened.answer, QByteArray("OK\n"));
+    EXPECT_TRUE(closedByAnswer);
+
+    // A modal window of the operator's is open: refused, and the answer does not wait for
+    // the box that says so.
+    LinkClient busy;
+    bool refusedBeforeBox = false;
+    QStringList said;
+    ui::setMessageScript([&](const ui::ShownMessage& m) {
+        said << m.text;
+        refusedBeforeBox = waitFor(busy.got);
+        return 0;
+    });
+    QTimer::singleShot(0, [&] { runModal([&] { return busy.got.load(); }); });
+    whileServing([&] { busy.ask(name, "GL0303\t余额表\tGL0303,\n", 300); });
+    EXPECT_EQ(busy.answer, QByteArray("REFUSED\n"));
+    EXPECT_EQ(said, QStringList{QStringLiteral("有其它功能正在使用，请确认后再试！")});
+    EXPECT_TRUE(refusedBeforeBox);
+    QTest::qWait(50);
+    setLauncher(QStringLiteral("GL0303"), {});
+}
+
 TEST_F(ShellTest, LinkRefusesAFunctionTheOperatorHasNoRightTo)
 {
     RuntimeDir rt;
@@ -249,14 +357,24 @@ TEST_F(ShellTest, LinkRefusesAFunctionTheOperatorHasNoRightTo)
     ui::clearShownMessages();
     QStringList ran;
     for (const char* id : {"GL0201", "GL0303"}) setLauncher(QLatin1String(id), [&](const QString& f) { ran << f; });
-    SuperLink link([](const QString& cmd) { return gMainForm && gMainForm->flow && gMainForm->flow->LinkExecute(cmd); });
+    SuperLink link(flowLink());
     const QString name = SuperLink::serverName(QStringLiteral("001"), QStringLiteral("2026"));
     ASSERT_TRUE(link.listen(name));
-    EXPECT_EQ(ask(name, "GL0303\t余额表\tGL0303,\nGL0201\t填制凭证\tGL0201,\n", 2), QByteArray("REFUSED\nOK\n"));
+    // The refusal is answered before its box waits for someone.
+    LinkClient refused;
+    bool refusedBeforeBox = false;
+    ui::setMessageScript([&](const ui::ShownMessage&) {
+        refusedBeforeBox = waitFor(refused.got);
+        return 0;
+    });
+    whileServing([&] { refused.ask(name, "GL0303\t余额表\tGL0303,\n"); });
+    EXPECT_EQ(refused.answer, QByteArray("REFUSED\n"));
+    EXPECT_TRUE(refusedBeforeBox);
+    EXPECT_EQ(ask(name, "GL0201\t填制凭证\tGL0201,\n", 1), QByteArray("OK\n"));
     EXPECT_EQ(ran, QStringList{QStringLiteral("GL0201")});
-    // The refusal is told as a menu click tells it.
+    // The refusal is told as a menu click tells it, naming the function the operator lacks.
     ASSERT_EQ(shownTexts().size(), 1);
-    EXPECT_EQ(shownTexts().first(), loginErrorText(leNoRight));
+    EXPECT_EQ(shownTexts().first(), QStringLiteral("您没有执行[余额表]功能的权限！"));
     for (const char* id : {"GL0201", "GL0303"}) setLauncher(QLatin1String(id), {});
 }
 

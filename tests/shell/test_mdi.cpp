@@ -6,13 +6,16 @@
 #include "books/frame/BookServices.h"
 #include "shell/Wiring.h"
 #include "shell/frmFlow.h"
+#include "platform/ui/MsgBox.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QDialog>
 #include <QTest>
+#include <QTimer>
 
 using namespace gl;
 using namespace gl::test;
@@ -119,4 +122,52 @@ TEST_F(ShellTest, BooksFollowTheAreaWhenThePanelShowsOrHides)
         EXPECT_TRUE(area.contains(sf->geometry())) << "toggle " << toggle;
         EXPECT_EQ(sf->size(), QSize(300, 200));
     }
+}
+
+// Windows other than books open at a usable size as the books do (外币及汇率 with its rate list,
+// 支票登记簿), and a dialog a function opens as a window of its own comes up in front, active.
+TEST_F(ShellTest, WorkWindowsOpenAtAUsableSizeAndDialogsInFront)
+{
+    registerFunctions();
+    start();
+    main->resize(1200, 760);
+    main->show();
+    settleMdi();
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+
+    main->CallExec(QStringLiteral("GL010002"));
+    settleMdi();
+    QWidget* cur = main->findChild<QWidget*>(QStringLiteral("frmCurrency"));
+    ASSERT_NE(cur, nullptr);
+    const QRect area = main->MDIClient->viewport()->rect();
+    EXPECT_EQ(frameOf(cur)->geometry(), area);
+    auto* rates = cur->findChild<QWidget*>(QStringLiteral("tabDetail"));
+    ASSERT_NE(rates, nullptr);
+    EXPECT_GE(rates->height(), 150);
+    EXPECT_NE(cur->findChild<QWidget*>(QStringLiteral("frmDetail0")), nullptr);
+    frameOf(cur)->close();
+    settleMdi();
+
+    // The bank account is asked in a dialog of its own: in front and active while it waits.
+    bool asked = false;
+    bool askedActive = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal->objectName() != QLatin1String("frmZpdjAccount")) return;
+        asked = true;
+        askedActive = QApplication::activeWindow() == modal;
+        static_cast<QDialog*>(modal)->accept();
+    });
+    poll.start(20);
+    main->CallExec(QStringLiteral("GL0406"));
+    poll.stop();
+    settleMdi();
+    EXPECT_TRUE(asked) << shownTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(askedActive);
+    QWidget* cheques = main->findChild<QWidget*>(QStringLiteral("frmZpdjNew"));
+    ASSERT_NE(cheques, nullptr);
+    EXPECT_EQ(frameOf(cheques)->geometry(), main->MDIClient->viewport()->rect());
+    frameOf(cheques)->close();
+    settleMdi();
 }

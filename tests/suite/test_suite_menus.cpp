@@ -185,7 +185,8 @@ TEST_F(SuiteMenus, CommonDigestsAndVouchersOpenUnderTheirTaskAndRight)
         run(id);
         EXPECT_EQ(lists, before) << id;
         ASSERT_EQ(ui::shownMessages().size(), 1) << id;
-        EXPECT_EQ(ui::shownMessages()[0].text, loginErrorText(leNoRight)) << id;
+        // The box names the function the operator lacks.
+        EXPECT_EQ(ui::shownMessages()[0].text, QStringLiteral("您没有执行[%1]功能的权限！").arg(gSysObj->AuthName(QLatin1String(id)))) << id;
         EXPECT_TRUE(tasks().isEmpty()) << id;
     }
     // The right, not the operator's standing, decides.

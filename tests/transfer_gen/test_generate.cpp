@@ -187,6 +187,41 @@ TEST(TransferGenerate, LinesRunInOrderWithResultsAndDifferenceLastAndFailedTrans
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("没有生成自定义结转转账凭证")});
 }
 
+// A line that fails while it is computed says which term or which division failed and why.
+TEST(TransferGenerate, FailedLineNamesItsTermOrDivisor)
+{
+    TransferEnv e;
+    const QString dbFile = e.sqliteFile(QStringLiteral("price.db"), {QStringLiteral("CREATE TABLE t (price NUMERIC)")});
+    struct Case {
+        const char* no;
+        QString formula;
+        QString says;
+    };
+    const QList<Case> cases{
+        // QM(8801) of month 2 is 1170: the divisor is zero only when the line runs.
+        {"0011", QStringLiteral("QM(8801)/(QM(8801)-1170)"),
+         QStringLiteral("第 0011 号自定义转账凭证第 1 分录：公式 QM(8801)/(QM(8801)-1170) 有计算错误：除数 (QM(8801)-1170) 为 0")},
+        {"0012", QStringLiteral("0/FS(8801,2,借)"),
+         QStringLiteral("第 0012 号自定义转账凭证第 1 分录：公式 0/FS(8801,2,借) 有计算错误：除数 FS(8801,2,借) 为 0")},
+        {"0013", QStringLiteral("QM(8803,2,,C999)"),
+         QStringLiteral("第 0013 号自定义转账凭证第 1 分录：取数函数 QM(8803,2,,C999) 失败：辅助项不合法")},
+        {"0014", QStringLiteral("TY(") + dbFile + QStringLiteral(",nosuch,sum(price))"),
+         QStringLiteral("第 0014 号自定义转账凭证第 1 分录：取数函数 TY(") + dbFile + QStringLiteral(",nosuch,sum(price)) 失败：")},
+    };
+    for (const Case& c : cases) define(*e.c, c.no, {cline("8802", true, c.formula), cline("8801", false, QStringLiteral("CE()"))});
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.no);
+        ui::clearShownMessages();
+        ZdyGenerator g(e.sys, e.lo.get(), 2, false);
+        const ZdyRunResult r = g.run({QString::fromLatin1(c.no)}, QStringLiteral("2026.02"));
+        EXPECT_EQ(r.vouchers, 0);
+        ASSERT_EQ(shownTexts().size(), 1);
+        EXPECT_TRUE(shownTexts()[0].startsWith(c.says)) << shownTexts()[0].toStdString();
+        EXPECT_FALSE(shownTexts()[0].contains(QStringLiteral("TY()公式不合法"))) << shownTexts()[0].toStdString();
+    }
+}
+
 TEST(TransferGenerate, UnpostedVouchersAskFirstAndNoLeavesEverything)
 {
     TransferEnv e;

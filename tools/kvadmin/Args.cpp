@@ -1,10 +1,12 @@
 #include "Args.h"
 #include "platform/db/ConnInfo.h"
+#include "platform/db/NumText.h"
 
 namespace kvadmin {
 
 namespace {
-const QSet<QString> kFlags = {QStringLiteral("--demo"), QStringLiteral("--supervisor")};
+const QSet<QString> kFlags = {QStringLiteral("--demo"), QStringLiteral("--supervisor"), QStringLiteral("--on"), QStringLiteral("--off"),
+                               QStringLiteral("--remove"), QStringLiteral("--uncontrolled")};
 const QSet<QString> kSecrets = {QStringLiteral("--password"), QStringLiteral("--passwd"), QStringLiteral("-p")};
 } // namespace
 
@@ -48,7 +50,7 @@ qint64 Args::number64(const QString& key)
 {
     const QString v = required(key);
     bool ok = false;
-    const qint64 n = v.toLongLong(&ok);
+    const qint64 n = gl::foldWidth(v).trimmed().toLongLong(&ok);
     if (!ok) throw ArgError{QStringLiteral("%1 应是整数: %2").arg(key, v)};
     return n;
 }

@@ -16,6 +16,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/WaitWindow.h"
 #include "platform/ui/WindowClose.h"
+#include "platform/ui/WorkArea.h"
 #include "voucher/PzCheque.h"
 
 #include <QApplication>
@@ -641,8 +642,7 @@ void openChequeRegister(QWidget* owner)
             throw;
         }
         ui::HideWait();
-        if (QMdiArea* mdi = MdiClient()) mdi->addSubWindow(w)->show();
-        w->show();
+        ui::showInWorkArea(MdiClient(), w);
     } catch (const DbError& e) {
         ui::HideWait();
         ui::MsgBox(e.description(), ui::vbCritical, QStringLiteral("提示信息"), owner);

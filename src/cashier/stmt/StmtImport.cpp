@@ -4,7 +4,10 @@
 #include "cashier/CashierInput.h"
 
 #include "platform/db/DbConnection.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/session/SysObject.h"
 
+#include <QHash>
 #include <QStringDecoder>
 
 namespace gl::cashier {
@@ -233,12 +236,56 @@ QVector<StmtLine> parseStatementCsv(DbConnection& c, const QByteArray& bytes, co
     return out;
 }
 
+QString ImportResult::alreadyImportedText() const
+{
+    return QStringLiteral("对账单文件（%1 至 %2，共 %3 行）已导入过")
+        .arg(SysObject::DateToText(from), SysObject::DateToText(to))
+        .arg(lines);
+}
+
+namespace {
+QString lineKey(const QDate& d, const QString& settle, const QString& bill, bool debit, Money amount)
+{
+    return QStringList{d.toString(Qt::ISODate), settle.trimmed(), bill.trimmed(), debit ? QStringLiteral("1") : QStringLiteral("0"),
+                       QString::number(amount.raw())}
+        .join(QChar(0x1f));
+}
+
+// Whether the account's stored lines (written off or not) hold every line of the file, each
+// as often as the file has it.
+bool storedAlready(DbConnection& c, const QString& code, const QVector<StmtLine>& lines, const QDate& from, const QDate& to)
+{
+    QHash<QString, int> stored;
+    for (auto q = c.query(QStringLiteral("SELECT ddate, csettle, cn_id, bd_c, mmoney FROM RP_bankrecp "
+                                         "WHERE ccode = ? AND ibegin = 2 AND ddate >= ? AND ddate <= ?"),
+                          {code, from, to});
+         q.next();)
+        ++stored[lineKey(q.date(QStringLiteral("ddate")), q.str(QStringLiteral("csettle")), q.str(QStringLiteral("cn_id")),
+                         q.integer(QStringLiteral("bd_c")) != 0, q.money(QStringLiteral("mmoney")))];
+    for (const StmtLine& l : lines) {
+        int& n = stored[lineKey(l.date, l.settle, l.bill, l.debit, l.amount)];
+        if (n == 0) return false;
+        --n;
+    }
+    return true;
+}
+} // namespace
+
 ImportResult importStatementCsv(DbConnection& c, const QString& code, const QByteArray& bytes, const CsvMapping& m,
-                                const QDate& start, const QDate& last)
+                                const QDate& start, const QDate& last, bool again)
 {
     ImportResult res;
     QVector<StmtLine> lines = parseStatementCsv(c, bytes, m, start, last, res.problems);
     if (!res.ok()) return res;
+    res.lines = int(lines.size());
+    for (const StmtLine& l : lines) {
+        if (!res.from.isValid() || l.date < res.from) res.from = l.date;
+        if (!res.to.isValid() || l.date > res.to) res.to = l.date;
+    }
+    if (!again && !lines.isEmpty() && storedAlready(c, code, lines, res.from, res.to)) {
+        res.alreadyImported = true;
+        return res;
+    }
     DbTransaction tx(c);
     for (StmtLine& l : lines) saveStmtLine(c, code, l, nullptr);
     tx.commit();

@@ -50,7 +50,14 @@ struct ImportProblem {
 struct ImportResult {
     int added = 0;
     QVector<ImportProblem> problems; // non-empty: nothing was stored
-    bool ok() const { return problems.isEmpty(); }
+    // Every line of the file is already in the account's statement (written-off lines too):
+    // the file was imported before. Nothing was stored.
+    bool alreadyImported = false;
+    int lines = 0;                   // lines of the file
+    QDate from, to;                  // the file's date range
+    bool ok() const { return problems.isEmpty() && !alreadyImported; }
+    // "对账单文件（2026.02.01 至 2026.02.28，共 3 行）已导入过" for a file imported before.
+    QString alreadyImportedText() const;
 };
 
 // The lines of the file as they would be stored, every problem with its line number. Dates
@@ -58,8 +65,10 @@ struct ImportResult {
 QVector<StmtLine> parseStatementCsv(DbConnection& c, const QByteArray& bytes, const CsvMapping& m, const QDate& start,
                                     const QDate& last, QVector<ImportProblem>& problems);
 // Parses the whole file and, only when no row is bad, stores its lines for the account in
-// one transaction.
+// one transaction. A file whose every line the account's statement already holds (same date,
+// settlement, bill, side and amount, as often as the file has it) is not stored again unless
+// again is set: the result says alreadyImported with the file's date range.
 ImportResult importStatementCsv(DbConnection& c, const QString& code, const QByteArray& bytes, const CsvMapping& m,
-                                const QDate& start, const QDate& last);
+                                const QDate& start, const QDate& last, bool again = false);
 
 } // namespace gl::cashier

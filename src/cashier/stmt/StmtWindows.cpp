@@ -636,14 +636,24 @@ bool frmYHDZDNew::ImportFile(const QString& path)
     frmYHDZDImport dlg(bytes, this);
     if (runScripted(&dlg) != QDialog::Accepted) return false;
     ImportResult res;
-    ui::ShowWait(QStringLiteral("正在引入对账单,请稍候..."));
-    try {
-        res = importStatementCsv(*sys_.AccConn(), CurYHKM, bytes, dlg.mapping(), BDate, cashierLastDate(sys_, range_.to));
-    } catch (...) {
+    const auto run = [&](bool again) {
+        ui::ShowWait(QStringLiteral("正在引入对账单,请稍候..."));
+        try {
+            res = importStatementCsv(*sys_.AccConn(), CurYHKM, bytes, dlg.mapping(), BDate, cashierLastDate(sys_, range_.to), again);
+        } catch (...) {
+            ui::HideWait();
+            throw;
+        }
         ui::HideWait();
-        throw;
+    };
+    run(false);
+    if (res.alreadyImported) {
+        // Lines stored twice would count twice in the reconciliation: only on request.
+        const int a = ui::MsgBox(res.alreadyImportedText() + QStringLiteral("，是否再次引入？"),
+                                 ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, kMsgTitle, this);
+        if (a != ui::vbYes) return false;
+        run(true);
     }
-    ui::HideWait();
     if (!res.ok()) {
         QStringList lines;
         for (int i = 0; i < res.problems.size() && i < 20; ++i) lines << res.problems[i].toString();

@@ -316,7 +316,17 @@ bool LoginObject::TaskExec(const QString& functionId, int op, int reserved)
                                    "(SELECT r.cgroup_id FROM ua_role r WHERE r.cuser_id = ?)))"),
                 {accId_, iYear(), id.toUpper(), userId_, userId_});
             granted = n.toInt() > 0;
-            if (!granted) return setError(leNoRight);
+            if (!granted) {
+                // The box names the function the operator lacks, not the whole sub-system.
+                QString name;
+                try {
+                    name = sys_->scalar(QStringLiteral("SELECT cauth_name FROM ua_auth WHERE upper(cauth_id) = ?"), {id.toUpper()})
+                               .toString().trimmed();
+                } catch (const DbError&) {
+                }
+                if (name.isEmpty()) name = id;
+                return setError(leNoRight, QStringLiteral("您没有执行[%1]功能的权限！").arg(name));
+            }
         }
         if (op == taskCheck) return true;
         const auto r = session::beginTask(*sys_, station_, accId_, iYear(), userId_, id);

@@ -3,6 +3,7 @@
 #include "platform/suite/Archives.h"
 #include "platform/suite/SuiteWindowsImpl.h"
 #include "platform/ui/WindowClose.h"
+#include "platform/ui/WorkArea.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,14 +26,8 @@ void showInMdi(QWidget* parent, QWidget* w)
         for (QWidget* top : QApplication::topLevelWidgets())
             if ((area = top->findChild<QMdiArea*>())) break;
     }
-    if (area) {
-        QMdiSubWindow* sub = area->addSubWindow(w);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(w, &QObject::destroyed, sub, &QWidget::close);
-        sub->show();
-    } else {
-        w->show();
-    }
+    // At a usable size, as the books open, not at the frame's smallest.
+    ui::showInWorkArea(area, w);
 }
 
 ArchiveEditor* openArchive(QWidget* parent, DbConnectionPtr conn, const ArchiveDef& def, std::function<void()> onClose)
@@ -106,11 +101,20 @@ MasterDetailWindow::MasterDetailWindow(DbConnectionPtr conn, const ArchiveDef& m
     auto* split = new QSplitter(Qt::Vertical, this);
     split->addWidget(master_);
     split->addWidget(tabs_);
+    split->setObjectName(QStringLiteral("splDetail"));
+    // The detail list (the rates of a currency, the items of a class) always keeps a usable
+    // share of the window.
+    split->setChildrenCollapsible(false);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 1);
+    tabs_->setMinimumHeight(180);
     auto* top = new QVBoxLayout(this);
     top->addWidget(split);
     connect(master_->grdList, &QTableWidget::currentCellChanged, this, [this] { refreshDetails(); });
     connect(master_, &ArchiveEditor::changed, this, [this] { refreshDetails(); });
     resize(760, 600);
+    // The first record's details show at once.
+    if (master_->grdList->rowCount() > 0 && master_->grdList->currentRow() < 0) master_->grdList->setCurrentCell(0, 0);
     refreshDetails();
 }
 

@@ -16,7 +16,17 @@ namespace gl::ui {
 
 bool isNumberText(const QString& text)
 {
-    const QString t = text.trimmed();
+    QString t = text.trimmed();
+    // A rate with its currency ("美元:7.1000") is kept whole like the rate itself: the name
+    // is a short word without digits or blanks.
+    const qsizetype colon = t.indexOf(QLatin1Char(':'));
+    if (colon >= 1 && colon <= 8) {
+        const QString name = t.left(colon);
+        for (const QChar c : name)
+            if (c.isDigit() || c.isSpace() || c == QLatin1Char(':')) return false;
+        t = t.mid(colon + 1);
+        if (t != t.trimmed()) return false;
+    }
     bool digit = false;
     for (qsizetype i = 0; i < t.size(); ++i) {
         const QChar c = t[i];

@@ -13,7 +13,7 @@ class QTableView;
 namespace gl::ui {
 
 // An amount, a quantity or another number as grids and prints show them ("-12,634,776.00",
-// "7.1000", "15%").
+// "7.1000", "15%"), also a rate after its currency's name ("美元:7.1000").
 bool isNumberText(const QString& text);
 
 // Widens every shown column (or only column onlyCol) whose widest number would not fit.

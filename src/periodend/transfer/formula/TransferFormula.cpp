@@ -274,6 +274,7 @@ public:
     }
     QList<FormulaTerm> terms;
     int pos = 0;
+    QString detail;   // words on an arithmetic failure ("除数 FS(6602,月) 为 0")
 
 private:
     const QString& s_;
@@ -297,6 +298,16 @@ private:
         while (i_ < s_.size() && isBlank(s_.at(i_))) ++i_;
     }
     QChar peek() const { return i_ < s_.size() ? formulaSymbol(s_.at(i_)) : QChar(); }
+    // The divisor just read (after the '/' at position at) is zero, or the quotient overflows.
+    int divisionFailed(int at, const Operand& divisor)
+    {
+        if (code_ == FmOk) {
+            const QString text = trimBlanks(s_.mid(at + 1, i_ - at - 1));
+            detail = divisor.n.isZero() ? QStringLiteral("除数 %1 为 0").arg(text)
+                                        : QStringLiteral("除以 %1 的结果超出范围").arg(text);
+        }
+        return fail(FmArith, at);
+    }
     bool expr(Operand& v)
     {
         if (++depth_ > 200) return fail(FmSyntax, i_), false;
@@ -321,7 +332,7 @@ private:
             if (!v.known || !r.known) {
                 // A value that depends on a term is not known here; only a divisor that is
                 // zero whatever the terms hold is wrong.
-                if (op == QLatin1Char('/') && r.known && r.n.isZero()) return fail(FmArith, at), false;
+                if (op == QLatin1Char('/') && r.known && r.n.isZero()) return divisionFailed(at, r), false;
                 v.known = false;
                 continue;
             }
@@ -330,7 +341,11 @@ private:
             else if (op == QLatin1Char('-')) ok = FormulaNumber::sub(v.n, r.n, v.n);
             else if (op == QLatin1Char('*')) ok = FormulaNumber::mul(v.n, r.n, v.n);
             else ok = FormulaNumber::div(v.n, r.n, v.n);
-            if (!ok) return fail(FmArith, at), false;
+            if (!ok && op == QLatin1Char('/')) return divisionFailed(at, r), false;
+            if (!ok) {
+                if (code_ == FmOk) detail = QStringLiteral("第 %1 个字符处的结果超出范围").arg(at + 1);
+                return fail(FmArith, at), false;
+            }
         }
         return true;
     }
@@ -444,12 +459,14 @@ int parseFormula(const QString& text, QList<FormulaTerm>* terms, int* errorPos)
     return code;
 }
 
-int evaluateFormula(const QString& text, const QList<FormulaNumber>& values, FormulaNumber& result, int* errorPos)
+int evaluateFormula(const QString& text, const QList<FormulaNumber>& values, FormulaNumber& result, int* errorPos,
+                    QString* errorDetail)
 {
     Parser p(text, ParseMode::Evaluate, &values);
     FormulaNumber v;
     const int code = p.run(v);
     if (errorPos) *errorPos = code ? p.pos : 0;
+    if (errorDetail) *errorDetail = code ? p.detail : QString();
     result = code ? FormulaNumber() : v;
     return code;
 }
@@ -489,7 +506,7 @@ void FormulaEvaluator::Evaluate(const QString& text, FormulaNumber& result, cons
         return;
     }
     int at = 0;
-    code_ = evaluateFormula(text, values, result, &at);
+    code_ = evaluateFormula(text, values, result, &at, &detail_);
     pos_ = at;
 }
 

@@ -102,7 +102,9 @@ public:
     long ErrorCode() const { return code_; }
     // 1-based character where the last failure was found (0 when none or unknown).
     int ErrorPosition() const { return pos_; }
-    void Reset() { code_ = 0; pos_ = 0; }
+    // Words on the last arithmetic failure ("除数 FS(6602,月) 为 0"), "" when none.
+    QString ErrorDetail() const { return detail_; }
+    void Reset() { code_ = 0; pos_ = 0; detail_.clear(); }
 
     // The terms of the last successful Parse.
     const QList<FormulaTerm>& terms() const { return terms_; }
@@ -110,6 +112,7 @@ public:
 private:
     long code_ = 0;
     int pos_ = 0;
+    QString detail_;
     QList<FormulaTerm> terms_;
 };
 
@@ -117,7 +120,9 @@ private:
 int parseFormula(const QString& text, QList<FormulaTerm>* terms, int* errorPos = nullptr);
 // Evaluates text with values standing for its terms in order; 0, 1 syntax, 2 arithmetic
 // (overflow, division by zero), 3 wrong number of values.
-int evaluateFormula(const QString& text, const QList<FormulaNumber>& values, FormulaNumber& result, int* errorPos = nullptr);
+// errorDetail: words on an arithmetic failure (which divisor is zero).
+int evaluateFormula(const QString& text, const QList<FormulaNumber>& values, FormulaNumber& result, int* errorPos = nullptr,
+                    QString* errorDetail = nullptr);
 
 // Item-list operations (trim blanks only, never TAB, CR or LF).
 int CountFormulaItems(QString& list);

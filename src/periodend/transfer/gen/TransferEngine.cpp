@@ -30,9 +30,21 @@ bool evaluateWith(const QString& formula, const QString& values, FormulaNumber& 
     FormulaEvaluator ev;
     ev.Evaluate(formula, out, values);
     const bool ok = ev.ErrorCode() == 0;
-    if (!ok) error = GetFormulaErrorText(int(ev.ErrorCode()));
+    if (!ok) {
+        // Which formula, and what went wrong in it.
+        error = QStringLiteral("公式 %1 有%2").arg(formula.trimmed(), GetFormulaErrorText(int(ev.ErrorCode())));
+        if (!ev.ErrorDetail().isEmpty()) error += QStringLiteral("：") + ev.ErrorDetail();
+    }
     ev.Reset();
     return ok;
+}
+
+// A term as the formula writes it ("TY(a.db,t,sum(x))") from its item text.
+QString termText(const QString& item)
+{
+    const QStringList lines = item.split(QStringLiteral("\r\n"));
+    const QStringList args = lines.size() > 2 ? lines.mid(1, lines.size() - 2) : QStringList();
+    return lines.value(0).trimmed() + QLatin1Char('(') + args.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
 } // namespace
@@ -149,13 +161,20 @@ int TransferEngine::OneRes(const KmPro& km, const QString& jeFor, QString jeItem
     return LineValue;
 }
 
+bool TransferEngine::termFailed(const QString& item)
+{
+    error_ = QStringLiteral("取数函数 %1 失败：%2").arg(termText(item), error_.isEmpty() ? QStringLiteral("取不到数") : error_);
+    return false;
+}
+
 bool TransferEngine::OneResSub(const QString& formula, QString items, FormulaNumber& out)
 {
     QString values;
     const int n = CountFormulaItems(items);
     for (int i = 0; i < n; ++i) {
-        const TermOut t = OneForExec(TakeFormulaItem(items));
-        if (!t.ok) return false;
+        const QString item = TakeFormulaItem(items);
+        const TermOut t = OneForExec(item);
+        if (!t.ok) return termFailed(item);
         values += formulaValueText(t.value);
     }
     return evaluateWith(formula, values, out, error_);
@@ -467,7 +486,7 @@ bool TransferEngine::EvalTermsByKey(QString items, AuxKind kind, const std::vect
         clearAux();
         SetCurrentAux(kind, keys[0]);
         const TermOut first = OneForExec(item);
-        if (!first.ok) return false;
+        if (!first.ok) return termFailed(item);
         table[0][size_t(i)] = first.value;
         for (size_t k = 1; k < keys.size(); ++k) {
             if (first.mode) {
@@ -477,7 +496,7 @@ bool TransferEngine::EvalTermsByKey(QString items, AuxKind kind, const std::vect
             clearAux();
             SetCurrentAux(kind, keys[k]);
             const TermOut t = OneForExec(item);
-            if (!t.ok) return false;
+            if (!t.ok) return termFailed(item);
             table[k][size_t(i)] = t.value;
         }
     }

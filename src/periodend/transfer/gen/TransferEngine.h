@@ -57,7 +57,7 @@ public:
     // The buffer in (inid, inidsub) order.
     std::vector<OneTempRow> buffer() const;
     int transferMonth() const { return month_; }
-    // Why the last failed term failed (for the log; the caller shows the Part's message).
+    // Why the last failed line failed: the term or formula and the reason ("" when unknown).
     QString lastError() const { return error_; }
     // The amount of the last failed line when no voucher line can hold it ("" otherwise).
     QString tooLargeAmount() const { return tooLarge_; }
@@ -81,6 +81,8 @@ private:
                const QString& slFor, QString slItems);
     bool OneResSub(const QString& formula, QString items, FormulaNumber& out);
     TermOut OneForExec(QString item);
+    // Names the failed term in the error; false.
+    bool termFailed(const QString& item);
     bool auxArgs(const KmPro& km, const QString& a1, const QString& a2, QString& presence, QString& aux1, QString& aux2, bool& mode);
     int EvalByAuxKeys(const KmPro& km, AuxKind kind, const std::vector<AuxKey>& keys, const QString& jeFor, const QString& jeItems,
                       const QString& wbFor, const QString& wbItems, const QString& slFor, const QString& slItems);

@@ -71,6 +71,8 @@ int ZdyLineExec(SysObject& sys, TransferEngine& engine, const TransferLine& L)
         if (!engine.tooLargeAmount().isEmpty())
             error(lineHead(L) + QStringLiteral("金额 ") + engine.tooLargeAmount() + QStringLiteral(" 超出分录可容纳的最大金额 ") +
                   kLineAmountLimit + QStringLiteral("，本张凭证不生成"));
+        else if (!engine.lastError().isEmpty())
+            error(lineHead(L) + QStringLiteral("：") + engine.lastError());
         else
             error(lineHead(L) + QStringLiteral("TY()公式不合法或RAVO()公式不合法或有计算错误或辅助项不合法"));
         return LineFailed;
