@@ -250,6 +250,21 @@ WlCondDialog::WlCondDialog(std::shared_ptr<SysObject> sys, int kind, QWidget* pa
                 }
         connect(Comdkm, &QPushButton::toggled, Frame4, &QWidget::setVisible);
     }
+    // The view's item box (the department range in the department views, above the units).
+    auto addItemRow = [&] {
+        const QString itemCaption = wlItemCaption(view, side);
+        if (const WlRole role = wlItemBoxRole(view); role != WlRole::Period) {
+            g->addWidget(new QLabel(itemCaption, this), row, 0);
+            g->addWidget(itemBox(txtItem, ComdCZ, "TxtItem", "ComdCZ", role), row, 1, 1, view == wlDept ? 1 : 3);
+            if (view == wlDept) {
+                // The department range's "to" end.
+                g->addWidget(new QLabel(QStringLiteral("—"), this), row, 2);
+                g->addWidget(itemBox(txtItem1, ComdCZ1, "TxtItem1", "ComdCZ1", role), row, 3);
+            }
+            ++row;
+        }
+    };
+    if (view == wlDept) addItemRow();
     if (view == wlThreeCol || view == wlMultiCol) {
         cboUnit = condCombo(this, QStringLiteral("cboUnit"));
         g->addWidget(new QLabel(sideWord(side), this), row, 0);
@@ -302,17 +317,7 @@ WlCondDialog::WlCondDialog(std::shared_ptr<SysObject> sys, int kind, QWidget* pa
         XmCombos1->setVisible(false);
         connect(ComdXM, &QPushButton::toggled, XmCombos1, &QWidget::setVisible);
     }
-    const QString itemCaption = wlItemCaption(view, side);
-    if (const WlRole role = wlItemBoxRole(view); role != WlRole::Period) {
-        g->addWidget(new QLabel(itemCaption, this), row, 0);
-        g->addWidget(itemBox(txtItem, ComdCZ, "TxtItem", "ComdCZ", role), row, 1, 1, view == wlDept ? 1 : 3);
-        if (view == wlDept) {
-            // The department range's "to" end.
-            g->addWidget(new QLabel(QStringLiteral("—"), this), row, 2);
-            g->addWidget(itemBox(txtItem1, ComdCZ1, "TxtItem1", "ComdCZ1", role), row, 3);
-        }
-        ++row;
-    }
+    if (view != wlDept) addItemRow();
     cboMonth1 = condCombo(this, QStringLiteral("Combyf1"));
     cboMonth2 = condCombo(this, QStringLiteral("Combyf2"));
     if (sys_) fillMonthRange(*sys_, cboMonth1, cboMonth2);
