@@ -81,10 +81,9 @@ BookLayout WlBalanceSource::layout(PageStyle style) const
     wlAddTriple(l, QStringLiteral("md"), QStringLiteral("本期借方"), style);
     wlAddTriple(l, QStringLiteral("mc"), QStringLiteral("本期贷方"), style);
     // The cumulative columns only while they are asked for (累计).
-    const PageStyle cumStyle = cumulative_ ? style : PageStyle::Je;
     const int from = l.count();
-    wlAddTriple(l, QStringLiteral("sd"), QStringLiteral("累计借方"), cumStyle);
-    wlAddTriple(l, QStringLiteral("sc"), QStringLiteral("累计贷方"), cumStyle);
+    wlAddTriple(l, QStringLiteral("sd"), QStringLiteral("累计借方"), style);
+    wlAddTriple(l, QStringLiteral("sc"), QStringLiteral("累计贷方"), style);
     if (!cumulative_)
         for (int i = from; i < l.count(); ++i) l.columns[i].width = 0;
     l.add(QStringLiteral("ed"), QStringLiteral("期末余额"), QStringLiteral("方向"), 500, kWlCenter, 10);
