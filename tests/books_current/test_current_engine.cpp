@@ -7,6 +7,7 @@
 #include "books/frame/DigestDisp.h"
 
 #include <QRandomGenerator>
+#include <functional>
 
 using namespace gl::books::current;
 
@@ -240,23 +241,127 @@ TEST_F(CurrentEngine, RefusedConditionsAndTypedTextStayValues)
     EXPECT_EQ(this->c->scalar(QStringLiteral("SELECT count(*) FROM code WHERE ccode = '8820'")).toInt(), 1);
 }
 
+// Each month with movements: its month line, then its 本年累计 line with the sums from the first
+// month and no balance; the month cell reads "01".
 TEST_F(CurrentEngine, ThreeColumnBalanceOfOneUnitRunsThroughTheMonths)
 {
-    WlCond c = cond(3, 1, 3);
-    c.unit = QStringLiteral("C9902");
-    QVector<WlMonthRow> rows = LoadWlThreeColumn(*sys, c);
-    ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[0].f.me, Y(-200));
-    EXPECT_EQ(rows[1].month, 2);
-    EXPECT_EQ(rows[1].f.md, Y(50));
-    EXPECT_EQ(rows[1].f.me, Y(-150));
+    WlCond c = cond(3, 1, 12);
+    c.unit = QStringLiteral("C9901");
+    auto text = [](const QVector<WlMonthRow>& rows) {
+        QStringList out;
+        for (const WlMonthRow& r : rows)
+            out << QStringLiteral("%1%2 %3 %4 %5").arg(r.month).arg(r.year ? QStringLiteral("Y") : QString(), r.f.md.toString(2),
+                                                        r.f.mc.toString(2), r.f.me.toString(2));
+        return out;
+    };
+    EXPECT_EQ(text(LoadWlThreeColumn(*sys, c)), (QStringList{"0 0.00 0.00 1000.00", "1 300.00 0.00 1300.00", "1Y 300.00 0.00 0.00",
+                                                            "2 0.00 120.00 1180.00", "2Y 300.00 120.00 0.00"}));
+    // As the book shows it: "01" in the month cell; the year line without direction or balance.
+    WlBalanceSource src(sys, c);
+    books::BookStop stop;
+    const books::BookPage p = src.page(src.pages().value(0), books::PageStyle::Je, stop);
+    const books::BookLayout l = src.layout(books::PageStyle::Je);
+    QStringList shown;
+    for (const books::BookRow& r : p.rows)
+        shown << QStringList{r.cell(0), r.cell(1), r.cell(l.indexOf(QStringLiteral("md"))), r.cell(l.indexOf(QStringLiteral("mc"))),
+                             r.cell(l.indexOf(QStringLiteral("ed"))), r.cell(l.indexOf(QStringLiteral("me")))}
+                     .join(QLatin1Char('|'));
+    EXPECT_EQ(shown, (QStringList{"|上年结转|||借|1,000.00", "01|本月合计|300.00||借|1,300.00", "01|本年累计|300.00|||",
+                                  "02|本月合计||120.00|借|1,180.00", "02|本年累计|300.00|120.00||"}));
     // The unposted month 3 comes in when asked, though no posted row precedes it.
+    c.unit = QStringLiteral("C9902");
     c.includeUnposted = true;
-    rows = LoadWlThreeColumn(*sys, c);
-    ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows[2].month, 3);
-    EXPECT_EQ(rows[2].f.md, Y(40));
-    EXPECT_EQ(rows[2].f.me, Y(-110));
+    EXPECT_EQ(text(LoadWlThreeColumn(*sys, c)), (QStringList{"0 0.00 0.00 -200.00", "2 50.00 0.00 -150.00", "2Y 50.00 0.00 0.00",
+                                                            "3 40.00 0.00 -110.00", "3Y 90.00 0.00 0.00"}));
+}
+
+// An amount that rounds to zero cents is level and shows no figure.
+TEST(WlAmounts, WhatRoundsToZeroCentsIsLevelAndEmpty)
+{
+    struct Case {
+        int64_t raw; // ten-thousandths of a yuan
+        const char* dir;
+        const char* text;
+    };
+    for (const Case& k : {Case{0, "平", ""}, Case{40, "平", ""}, Case{-49, "平", ""}, Case{50, "借", "0.01"}, Case{60, "借", "0.01"},
+                          Case{-60, "贷", "-0.01"}, Case{-1234500, "贷", "-123.45"}, Case{12345670, "借", "1,234.57"}}) {
+        const Money m = Money::fromRaw(k.raw);
+        EXPECT_EQ(dirText(m), QString::fromUtf8(k.dir)) << k.raw;
+        EXPECT_EQ(wlMoneyText(m), QString::fromUtf8(k.text)) << k.raw;
+    }
+}
+
+// The department and project tables grouped by the unit with their items as detail rows, or the
+// other way round; department and project ranges; the by-unit table's account list; the class
+// and district tables with 科目 as detail. C9901 also has an unposted line of Q2/Q02 in month 3.
+TEST_F(CurrentEngine, ConditionChoosesTheGroupingDetailAndRanges)
+{
+    voucher(3, 2, {{QStringLiteral("8820"), QStringLiteral("C9901"), QStringLiteral("Q2"), QStringLiteral("Q02"), QStringLiteral("张三"), 60, 0}});
+    struct Case {
+        const char* name;
+        std::function<void(WlCond&)> set;
+        QStringList rows;
+    };
+    const auto role = [](WlRole g, WlRole d) {
+        return [g, d](WlCond& c) {
+            c.groupBy = g;
+            c.detailBy = d;
+        };
+    };
+    const QList<Case> cases = {
+        {"dept by unit", [&](WlCond& c) { c.kind = 4; role(WlRole::Unit, WlRole::Dept)(c); },
+         {"C9901/Q1 甲公司/销售一部 1000.00 300.00 120.00 300.00 120.00 1180.00", "C9901/Q2 甲公司/销售二部 0.00 60.00 0.00 60.00 0.00 60.00",
+          "C9902/Q2 乙公司/销售二部 0.00 40.00 0.00 40.00 0.00 40.00", "合计 1000.00 400.00 120.00 400.00 120.00 1280.00"}},
+        {"dept by dept", [&](WlCond& c) { c.kind = 4; role(WlRole::Dept, WlRole::Unit)(c); },
+         {"Q1/C9901 销售一部/甲公司 1000.00 300.00 120.00 300.00 120.00 1180.00", "Q2/C9901 销售二部/甲公司 0.00 60.00 0.00 60.00 0.00 60.00",
+          "Q2/C9902 销售二部/乙公司 0.00 40.00 0.00 40.00 0.00 40.00", "合计 1000.00 400.00 120.00 400.00 120.00 1280.00"}},
+        {"dept range from Q2", [&](WlCond& c) { c.kind = 4; role(WlRole::Unit, WlRole::Dept)(c); c.deptFrom = QStringLiteral("Q2"); },
+         {"C9901/Q2 甲公司/销售二部 0.00 60.00 0.00 60.00 0.00 60.00", "C9902/Q2 乙公司/销售二部 0.00 40.00 0.00 40.00 0.00 40.00",
+          "合计 0.00 100.00 0.00 100.00 0.00 100.00"}},
+        {"dept range to Q1", [&](WlCond& c) { c.kind = 4; c.deptTo = QStringLiteral("Q1"); },
+         {"Q1/C9901 销售一部/甲公司 1000.00 300.00 120.00 300.00 120.00 1180.00", "合计 1000.00 300.00 120.00 300.00 120.00 1180.00"}},
+        {"project by unit, range Q02", [&](WlCond& c) {
+             c.kind = 5;
+             c.itemClass = QStringLiteral("01");
+             role(WlRole::Unit, WlRole::Project)(c);
+             c.itemFrom = QStringLiteral("Q02");
+             c.itemTo = QStringLiteral("Q02");
+         },
+         {"C9901/Q02 甲公司/工程二 0.00 60.00 0.00 60.00 0.00 60.00", "C9902/Q02 乙公司/工程二 0.00 40.00 0.00 40.00 0.00 40.00",
+          "合计 0.00 100.00 0.00 100.00 0.00 100.00"}},
+        {"unit with an account list", [&](WlCond& c) { c.kind = 2; c.accounts = {QStringLiteral("8821")}; },
+         {"C9902/8821 乙公司/科目8821 -200.00 50.00 0.00 50.00 0.00 -150.00", "合计 -200.00 50.00 0.00 50.00 0.00 -150.00"}},
+        {"class with accounts", [&](WlCond& c) { c.kind = 7; c.detailBy = WlRole::Account; },
+         {"X1/8820 重点客户/科目8820 1000.00 360.00 120.00 360.00 120.00 1240.00", "X2/8820 一般客户/科目8820 0.00 40.00 0.00 40.00 0.00 40.00",
+          "X2/8821 一般客户/科目8821 -200.00 50.00 0.00 50.00 0.00 -150.00", "合计 800.00 450.00 120.00 450.00 120.00 1130.00"}},
+        {"district with accounts", [&](WlCond& c) { c.kind = 8; c.detailBy = WlRole::Account; },
+         {"Z1/8820 华东/科目8820 1000.00 360.00 120.00 360.00 120.00 1240.00", "Z2/8820 华北/科目8820 0.00 40.00 0.00 40.00 0.00 40.00",
+          "Z2/8821 华北/科目8821 -200.00 50.00 0.00 50.00 0.00 -150.00", "合计 800.00 450.00 120.00 450.00 120.00 1130.00"}},
+    };
+    for (const Case& k : cases) {
+        WlCond c = cond(1, 1, 3);
+        c.includeUnposted = true;
+        k.set(c);
+        EXPECT_EQ(c.checkText(), QString()) << k.name;
+        EXPECT_EQ(rowsText(LoadWlBalance(*sys, c)), k.rows) << k.name;
+    }
+    // The detail ledger of the department view follows the same grouping.
+    WlCond d = cond(24, 3, 3);
+    d.includeUnposted = true;
+    role(WlRole::Unit, WlRole::Dept)(d);
+    QStringList keys;
+    for (const WlDetailRow& r : LoadWlDetail(*sys, d).rows)
+        if (r.kind == WlDetailRow::Line) keys << r.code1 + QLatin1Char('/') + r.code2;
+    EXPECT_EQ(keys, (QStringList{"C9901/Q2", "C9902/Q2"}));
+    // Pairs a view does not offer are refused.
+    for (auto [kind, g, dd] : {std::tuple{1, WlRole::Dept, WlRole::Unit}, std::tuple{4, WlRole::Unit, WlRole::Unit},
+                               std::tuple{5, WlRole::Unit, WlRole::Dept}, std::tuple{7, WlRole::Unit, WlRole::Account}}) {
+        WlCond c = cond(kind, 1, 2);
+        c.itemClass = QStringLiteral("01");
+        role(g, dd)(c);
+        EXPECT_EQ(c.checkText(), QStringLiteral("明细对象不合法！")) << kind;
+        EXPECT_THROW(LoadWlBalance(*sys, c), std::invalid_argument) << kind;
+    }
 }
 
 TEST_F(CurrentEngine, DetailLedgerOfOneCustomerWithOpeningItemsAndLines)

@@ -8,7 +8,11 @@
 #include "books/frame/BookGrid.h"
 #include "books/frame/DigestDisp.h"
 #include "platform/print/RTPrn.h"
+#include "common/core/Globals.h"
 #include "common/core/Launchers.h"
+#include "books/frame/BookRowText.h"
+#include "platform/db/DbRecordset.h"
+#include "platform/suite/ReferDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +22,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -72,6 +79,11 @@ protected:
             if (viewOf(d->kind()) == wlUnit)
                 d->txtUnitFrom->setText(sideOf(d->kind()) == WlSide::Customer ? QStringLiteral("C9901") : QStringLiteral("V9901"));
             if (d->cboItemClass) d->cboItemClass->setCurrentIndex(std::max(0, d->cboItemClass->findData(QStringLiteral("01"))));
+            // Grouped as these tests read the books: by the department (project) with the units
+            // as detail; the class and district books with their units as detail.
+            if (d->OptCXXM) d->OptCXXM->setChecked(true);
+            if (viewOf(d->kind()) == wlClass || viewOf(d->kind()) == wlDistrict)
+                d->CombItem1->setCurrentIndex(d->CombItem1->findText(sideWord(sideOf(d->kind()))));
             if (viewOf(d->kind()) == wlMultiCol)
                 d->cboKm->setCurrentIndex(std::max({0, d->cboKm->findData(QStringLiteral("7740")), d->cboKm->findData(QStringLiteral("7750"))}));
             if (adjust) adjust(d);
@@ -128,12 +140,19 @@ TEST_F(CurrentWindows, EveryMenuItemOpensItsBook)
         answerDialog();
         fn(fid);
         WlBookWindow* w = openWlWindow(kind);
+        // The supplier account of the fixture keeps no department or project: those books
+        // cannot be queried.
+        if (sideOf(kind) == WlSide::Supplier && (viewOf(kind) == wlDept || viewOf(kind) == wlProject)) {
+            EXPECT_EQ(w, nullptr) << "kind " << kind;
+            ASSERT_EQ(ui::shownMessages().size(), 1);
+            EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("请先设置该往来科目，然后才能查询该科目账表！"));
+            EXPECT_EQ(tasks.value(tasks.size() - 1), QStringLiteral("-") + fid);
+            continue;
+        }
         ASSERT_NE(w, nullptr) << "kind " << kind;
         EXPECT_EQ(w->windowTitle(), wlTitle(kind));
         EXPECT_EQ(w->objectName(), QStringLiteral("DWZZMX%1").arg(kind));
-        // The supplier account of the fixture keeps no department or project.
-        const bool data = !(sideOf(kind) == WlSide::Supplier && (viewOf(kind) == wlDept || viewOf(kind) == wlProject));
-        EXPECT_EQ(!w->currentPage().rows.isEmpty(), data) << "kind " << kind;
+        EXPECT_FALSE(w->currentPage().rows.isEmpty()) << "kind " << kind;
         EXPECT_TRUE(ui::shownMessages().isEmpty()) << kind << " " << ui::shownMessages().value(0).text.toStdString();
         EXPECT_TRUE(tasks.contains(QStringLiteral("+") + fid));
         w->close();
@@ -365,6 +384,7 @@ TEST_F(CurrentWindows, DepartmentBalanceTableNamesItsDepartmentAndUnitRange)
 {
     answerDialog([](WlCondDialog* d) {
         d->txtItem->setText(QStringLiteral("Q1"));
+        d->txtItem1->setText(QStringLiteral("销售一部"));
         d->txtUnitFrom->setText(QStringLiteral("C9901"));
         d->txtUnitTo->setText(QStringLiteral("C9902"));
     });
@@ -378,11 +398,12 @@ TEST_F(CurrentWindows, DepartmentBalanceTableNamesItsDepartmentAndUnitRange)
     // 查询 with no unit range: the range's names are empty, the department stays named.
     answerDialog([](WlCondDialog* d) {
         d->txtItem->setText(QStringLiteral("Q2"));
+        d->txtItem1->clear();
         d->txtUnitFrom->clear();
         d->txtUnitTo->clear();
     });
     w->rQuery();
-    EXPECT_EQ(w->LabItem1->text(), QStringLiteral("部门: 销售二部 - 销售二部      客户:  - "));
+    EXPECT_EQ(w->LabItem1->text(), QStringLiteral("部门: 销售二部 -       客户:  - "));
 }
 
 TEST_F(CurrentWindows, BalanceTableUnitComboRefusesAUnitTheOperatorMayNotRead)
@@ -813,7 +834,10 @@ TEST_F(CurrentWindows, DetailLedgerItemComboFromTheMenu)
         EXPECT_TRUE(ui::shownMessages().isEmpty()) << ui::shownMessages().value(0).text.toStdString();
         w->close();
     }
-    WlBookWindow* dept = fromMenu(24, [](WlCondDialog* d) { d->txtItem->setText(QStringLiteral("Q1")); });
+    WlBookWindow* dept = fromMenu(24, [](WlCondDialog* d) {
+        d->txtItem->setText(QStringLiteral("Q1"));
+        d->txtItem1->setText(QStringLiteral("Q1"));
+    });
     ASSERT_NE(dept, nullptr);
     EXPECT_TRUE(dept->LabItem1->isVisibleTo(dept));
     EXPECT_FALSE(dept->CombItem1->isVisibleTo(dept));
@@ -1005,6 +1029,297 @@ TEST_F(CurrentWindows, AccountComboChecksTheAccountClassAndSalesperson)
         }
         w->close();
     }
+}
+
+namespace {
+
+QAction* toolAction(WlBookWindow* w, const char* name)
+{
+    for (QAction* a : w->toolBar()->actions())
+        if (a->objectName() == QLatin1String(name)) return a;
+    return nullptr;
+}
+
+// The cells of a balance table's lines: unit or item codes, then opening direction and amount,
+// debit, credit, closing direction and amount.
+QStringList balanceCells(WlBookWindow* w)
+{
+    const BookLayout l = w->source()->layout(w->pageStyle());
+    QStringList out;
+    for (const BookRow& r : w->currentPage().rows) {
+        if (r.kind != BookRowKind::Line) continue;
+        QStringList cells;
+        for (const char* col : {"code1", "code2", "bd", "mb", "md", "mc", "ed", "me"}) cells << r.cell(l.indexOf(QLatin1String(col)));
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+} // namespace
+
+// The customer department table grouped by the unit with the departments as detail rows (the
+// dialog's first choice), its figures against sums taken straight from the voucher lines; the
+// department grouping and the department range from the dialog again.
+TEST_F(CurrentWindows, DepartmentTableGroupedByUnitWithDepartmentsAsDetail)
+{
+    // C9901 also on 销售二部 (unposted, month 3).
+    voucher(3, 2, {{QStringLiteral("8820"), QStringLiteral("C9901"), QStringLiteral("Q2"), QStringLiteral("Q02"), QStringLiteral("张三"), 60, 0}});
+    auto months = [](WlCondDialog* d) {
+        d->cboMonth2->setCurrentIndex(d->cboMonth2->findData(3));
+        d->chkInclude->setChecked(true);
+        // Every unit and department (the session's last condition may hold others).
+        for (QLineEdit* box : {d->txtItem, d->txtItem1, d->txtUnitFrom, d->txtUnitTo}) box->clear();
+        d->cboKm->setCurrentIndex(0);
+    };
+    QStringList offered;
+    WlBookWindow* w = fromMenu(4, [&](WlCondDialog* d) {
+        months(d);
+        d->OptKH->setChecked(true);
+        offered = comboEntries(d->CombItem1);
+    });
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(offered, QStringList{QStringLiteral("部门")});
+    const BookLayout l = w->source()->layout(w->pageStyle());
+    EXPECT_EQ(l.columns[l.indexOf(QStringLiteral("code1"))].group, QStringLiteral("客户"));
+    EXPECT_EQ(l.columns[l.indexOf(QStringLiteral("code2"))].group, QStringLiteral("部门"));
+    // Per unit and department: the opening items, then the lines of months 1 to 3 (posted or not).
+    QStringList expected;
+    DbRecordset rs = c->OpenRecordset(QStringLiteral(
+        "SELECT v.ccus_id AS u, v.cdept_id AS d, SUM(CASE WHEN v.iperiod < 1 THEN v.md - v.mc ELSE 0 END) AS b,"
+        " SUM(CASE WHEN v.iperiod >= 1 THEN v.md ELSE 0 END) AS dr, SUM(CASE WHEN v.iperiod >= 1 THEN v.mc ELSE 0 END) AS cr"
+        " FROM GL_accvouch v INNER JOIN code ON code.ccode = v.ccode WHERE code.bcus = 1 AND code.bdept = 1"
+        " AND v.ccus_id IS NOT NULL AND v.cdept_id IS NOT NULL AND (v.iflag IS NULL OR v.iflag = 2) AND v.iperiod <= 3"
+        " GROUP BY v.ccus_id, v.cdept_id"));
+    Money totalDebit;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const Money b = rs.money(QStringLiteral("b")), dr = rs.money(QStringLiteral("dr")), cr = rs.money(QStringLiteral("cr"));
+        const Money e = b + dr - cr;
+        totalDebit += dr;
+        expected << QStringList{rs.str(QStringLiteral("u")).trimmed(), rs.str(QStringLiteral("d")).trimmed(), dirText(b), wlMoneyText(b.abs()),
+                                wlMoneyText(dr), wlMoneyText(cr), dirText(e), wlMoneyText(e.abs())}
+                        .join(QLatin1Char('|'));
+    }
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(expected.size(), 3); // C9901 on two departments, C9902 on one
+    EXPECT_EQ(balanceCells(w), expected);
+    const BookRow& total = w->currentPage().rows.last();
+    EXPECT_EQ(total.kind, BookRowKind::Total);
+    EXPECT_EQ(total.cell(l.indexOf(QStringLiteral("md"))), wlMoneyText(totalDebit));
+
+    // 部门为统计项: the departments group, the units are the detail rows.
+    answerDialog([&](WlCondDialog* d) {
+        months(d);
+        d->OptCXXM->setChecked(true);
+        offered = comboEntries(d->CombItem1);
+    });
+    w->rQuery();
+    EXPECT_EQ(offered, QStringList{QStringLiteral("客户")});
+    QStringList byDept;
+    for (const QString& row : balanceCells(w)) byDept << row.section(QLatin1Char('|'), 0, 1);
+    EXPECT_EQ(byDept, (QStringList{"Q1|C9901", "Q2|C9901", "Q2|C9902"}));
+
+    // A department range by code and name: 销售二部 alone.
+    answerDialog([&](WlCondDialog* d) {
+        months(d);
+        d->OptKH->setChecked(true);
+        d->txtItem->setText(QStringLiteral("Q2"));
+        d->txtItem1->setText(QStringLiteral("销售二部"));
+    });
+    w->rQuery();
+    QStringList ranged;
+    for (const QString& row : balanceCells(w)) ranged << row.section(QLatin1Char('|'), 0, 1);
+    EXPECT_EQ(ranged, (QStringList{"C9901|Q2", "C9902|Q2"}));
+    EXPECT_EQ(w->LabItem1->text(), QStringLiteral("部门: 销售二部 - 销售二部      客户:  - "));
+    gl::test::shootWindow(w, "wl-dept-by-unit.png", "GL_SHOTS");
+}
+
+// Each of the four item boxes looks its item up from its button and on F2; the chosen name
+// stands for its code in the condition.
+TEST_F(CurrentWindows, ItemBoxesLookTheirItemsUpOnF2)
+{
+    gSysObj = sys;
+    WlCondDialog d(sys, 4);
+    d.show();
+    struct Case {
+        QLineEdit* box;
+        const char* button;
+        const char* code;  // the row chosen
+        const char* shown; // what the box then reads
+    };
+    QString filter;
+    for (const Case& k : {Case{d.txtItem, "ComdCZ", "Q2", "销售二部"}, Case{d.txtItem1, "ComdCZ1", "Q2", "销售二部"},
+                          Case{d.txtUnitFrom, "ComdCZ2", "C9902", "乙公司"}, Case{d.txtUnitTo, "ComdCZ3", "C9902", "乙公司"}}) {
+        SCOPED_TRACE(k.button);
+        ASSERT_NE(k.box, nullptr);
+        QPushButton* button = d.findChild<QPushButton*>(QLatin1String(k.button));
+        ASSERT_NE(button, nullptr);
+        const QString code = QString::fromLatin1(k.code);
+        suite::setReferHook([&](suite::ReferDialog& r) {
+            filter = r.txtFilter->text();
+            for (int i = 0; i < r.rowCount(); ++i)
+                if (r.grdRefer->item(i, 0)->text().trimmed() == code) r.chooseRow(i);
+        });
+        // The typed text filters the list.
+        const QString typed = code.left(code.size() - 1);
+        k.box->setText(typed);
+        QTest::keyClick(k.box, Qt::Key_F2);
+        EXPECT_EQ(filter, typed);
+        EXPECT_EQ(k.box->text(), QString::fromUtf8(k.shown));
+        // The button does the same.
+        k.box->clear();
+        button->click();
+        EXPECT_EQ(k.box->text(), QString::fromUtf8(k.shown));
+    }
+    suite::clearReferHook();
+    const WlCond c = d.condition();
+    EXPECT_EQ(c.deptFrom, QStringLiteral("Q2"));
+    EXPECT_EQ(c.deptTo, QStringLiteral("Q2"));
+    EXPECT_EQ(c.unitFrom, QStringLiteral("C9902"));
+    EXPECT_EQ(c.unitTo, QStringLiteral("C9902"));
+    gSysObj.reset();
+}
+
+// The three-column balance tables have no month row and run from the first month to 12; a view
+// without a suitable account cannot be queried.
+TEST_F(CurrentWindows, ThreeColumnMonthsAndKindsWithoutAnAccount)
+{
+    for (int kind : {3, 13}) {
+        WlCondDialog d(sys, kind);
+        EXPECT_FALSE(d.cboMonth1->isVisibleTo(&d)) << kind;
+        const WlCond c = d.condition();
+        EXPECT_EQ(c.monthFrom, GetStartMonth(*sys)) << kind;
+        EXPECT_EQ(c.monthTo, 12) << kind;
+    }
+    WlCondDialog detail(sys, 23);
+    EXPECT_TRUE(detail.cboMonth1->isVisibleTo(&detail));
+    detail.cboMonth2->setCurrentIndex(detail.cboMonth2->findData(3));
+    EXPECT_EQ(detail.condition().monthTo, 3);
+    // No customer account with departments: 确定 disabled, with the message; projects still there.
+    c->Execute(QStringLiteral("UPDATE code SET bdept = 0"));
+    ui::clearShownMessages();
+    WlCondDialog dept(sys, 4);
+    EXPECT_FALSE(dept.cmdOk->isEnabled());
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("请先设置该往来科目，然后才能查询该科目账表！"));
+    WlCondDialog project(sys, 5);
+    EXPECT_TRUE(project.cmdOk->isEnabled());
+    EXPECT_EQ(ui::shownMessages().size(), 1);
+}
+
+// Unit, department, class and district boxes: full-width codes are read as typed in ASCII,
+// names stand for their codes, a range typed high end first is read from its low end, and a
+// text that names nothing is asked about (Yes: back into the box; No: the dialog closes).
+TEST_F(CurrentWindows, ItemBoxesRefuseUnknownItemsAndReadReversedRanges)
+{
+    struct Case {
+        int kind;
+        const char* from; // TxtItem2 (units) or TxtItem (the view's item)
+        const char* to;   // TxtItem3, or TxtItem1 (departments)
+        int answer;       // to the question
+        const char* asked; // the text asked about, "" none
+        const char* codeFrom;
+        const char* codeTo;
+    };
+    const Case cases[] = {
+        {2, "Ｃ９９０１", "", ui::vbYes, "", "C9901", ""},
+        {2, "C9902", "C9901", ui::vbYes, "", "C9901", "C9902"},
+        {2, "乙公司", "甲公司", ui::vbYes, "", "C9901", "C9902"},
+        {2, "C9999", "", ui::vbYes, "C9999", "", ""},
+        {2, "C9901", "没有的客户", ui::vbNo, "没有的客户", "", ""},
+        {4, "销售二部", "Ｑ１", ui::vbYes, "", "Q1", "Q2"},
+        {4, "Q9", "", ui::vbYes, "Q9", "", ""},
+        {7, "Ｘ２", "", ui::vbYes, "", "X2", ""},
+        {8, "不存在", "", ui::vbNo, "不存在", "", ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.from) + " " + k.to);
+        ui::clearShownMessages();
+        const int answer = k.answer;
+        ui::setMessageScript([answer](const ui::ShownMessage&) { return answer; });
+        WlCondDialog d(sys, k.kind);
+        QSignalSpy accepted(&d, &QDialog::accepted), rejected(&d, &QDialog::rejected);
+        QLineEdit* from = viewOf(k.kind) == wlUnit ? d.txtUnitFrom : d.txtItem;
+        QLineEdit* to = viewOf(k.kind) == wlUnit ? d.txtUnitTo : d.txtItem1;
+        from->setText(QString::fromUtf8(k.from));
+        if (to) to->setText(QString::fromUtf8(k.to));
+        if (d.OptCXXM) d.OptCXXM->setChecked(true);
+        d.cmdOk_Click();
+        const QString asked = QString::fromUtf8(k.asked);
+        if (asked.isEmpty()) {
+            EXPECT_TRUE(ui::shownMessages().isEmpty()) << ui::shownMessages().value(0).text.toStdString();
+            EXPECT_EQ(accepted.count(), 1);
+            const WlCond c = d.condition();
+            const QString f = viewOf(k.kind) == wlUnit ? c.unitFrom : viewOf(k.kind) == wlDept ? c.deptFrom : c.unitClass;
+            const QString t = viewOf(k.kind) == wlUnit ? c.unitTo : c.deptTo;
+            EXPECT_EQ(f, QString::fromUtf8(k.codeFrom));
+            EXPECT_EQ(t, QString::fromUtf8(k.codeTo));
+        } else {
+            ASSERT_EQ(ui::shownMessages().size(), 1);
+            EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("未找到名称为'") + asked + QStringLiteral("'的查询对象，输入其它条件查询吗？"));
+            EXPECT_EQ(accepted.count(), 0);
+            EXPECT_EQ(rejected.count(), k.answer == ui::vbNo ? 1 : 0);
+        }
+    }
+    // The table of a reversed range shows both units.
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+    WlBookWindow* w = openCustomerTable(QStringLiteral("C9902"), QStringLiteral("C9901"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(comboEntries(w->CombItem1), (QStringList{"C9901  甲公司", "C9902  乙公司"}));
+}
+
+// 详细 switches the detail rows in place (the book computed again); 累计 shows and hides the
+// cumulative columns without computing; both buttons stay pressed while on.
+TEST_F(CurrentWindows, BalanceTableDetailAndCumulativeButtons)
+{
+    // Every account and balance (the session's last condition may hold bounds).
+    WlBookWindow* w = fromMenu(1, [](WlCondDialog* d) {
+        d->cboKm->setCurrentIndex(0);
+        d->txtYE1->clear();
+        d->txtYE2->clear();
+        d->cboDir->setCurrentIndex(0);
+    });
+    ASSERT_NE(w, nullptr);
+    QAction* xx = toolAction(w, "tbXX");
+    QAction* lj = toolAction(w, "tbLJ");
+    QAction* xj = toolAction(w, "tbXJ");
+    ASSERT_TRUE(xx && lj && xj);
+    EXPECT_EQ(xx->text(), QStringLiteral("详细"));
+    EXPECT_EQ(lj->text(), QStringLiteral("累计"));
+    const BookLayout l = w->source()->layout(w->pageStyle());
+    const int code2 = l.indexOf(QStringLiteral("code2")), sd = l.indexOf(QStringLiteral("sd")), sc = l.indexOf(QStringLiteral("sc"));
+    EXPECT_TRUE(xx->isChecked());
+    EXPECT_FALSE(lj->isChecked());
+    EXPECT_EQ(w->grid()->colWidthTwips(sd), 0);
+    EXPECT_EQ(w->grid()->colWidthTwips(sc), 0);
+    const QString before = shownRows(w);
+    EXPECT_FALSE(before.contains(QStringLiteral("|51.00|")));
+    // 累计 computes nothing: a figure changed behind the window stays as shown.
+    c->Execute(QStringLiteral("UPDATE GL_accass SET md = md + 10000 WHERE ccode = '8821' AND iperiod = 2"));
+    lj->trigger();
+    EXPECT_TRUE(lj->isChecked());
+    EXPECT_GT(w->grid()->colWidthTwips(sd), 0);
+    EXPECT_GT(w->grid()->colWidthTwips(sc), 0);
+    EXPECT_EQ(shownRows(w), before);
+    // 详细 off: a row per account, no unit columns, 小计 released and disabled.
+    xx->trigger();
+    EXPECT_FALSE(xx->isChecked());
+    EXPECT_FALSE(xj->isEnabled());
+    EXPECT_EQ(w->grid()->colWidthTwips(code2), 0);
+    QStringList codes;
+    for (const BookRow& r : w->currentPage().rows) codes << r.cell(0) + QLatin1Char('/') + r.cell(code2);
+    EXPECT_EQ(codes, (QStringList{"774001/", "774002/", "8820/", "8821/", "/"}));
+    EXPECT_TRUE(shownRows(w).contains(QStringLiteral("|51.00|"))) << shownRows(w).toStdString(); // computed again
+    // On again: the unit rows; 累计 still pressed and shown.
+    xx->trigger();
+    EXPECT_TRUE(xx->isChecked());
+    EXPECT_TRUE(xj->isEnabled());
+    EXPECT_GT(w->grid()->colWidthTwips(code2), 0);
+    EXPECT_TRUE(lj->isChecked());
+    EXPECT_GT(w->grid()->colWidthTwips(sd), 0);
+    lj->trigger();
+    EXPECT_FALSE(lj->isChecked());
+    EXPECT_EQ(w->grid()->colWidthTwips(sd), 0);
+    gl::test::shootWindow(w, "wl-balance-buttons.png", "GL_SHOTS");
 }
 
 } // namespace gl::test

@@ -13,12 +13,17 @@
 #include "glshared/PrintLocalDb.h"
 #include "glshared/BookPrint.h"
 #include "platform/print/RTPrn.h"
+#include "platform/suite/ReferDialog.h"
+#include "common/core/Globals.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <csignal>
@@ -238,6 +243,38 @@ TEST_F(WlPrint, MultiColumnBookToPdf)
     EXPECT_EQ(d.run(BookPdf, pdf), 0);
     ASSERT_FALSE(ui::shownMessages().isEmpty());
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("未找到名称为'没有的客户'的查询对象，请重新输入！"));
+}
+
+// The unit range's look-up buttons and F2: the chosen unit's abbreviation into the box, an empty
+// box after a cancel; the range then reads from the chosen units.
+TEST_F(WlPrint, UnitRangeLooksTheUnitsUp)
+{
+    gSysObj = sys;
+    for (auto [side, code, name] : {std::tuple{WlSide::Customer, "C9902", "乙公司"}, std::tuple{WlSide::Supplier, "V9901", "丙公司"}}) {
+        FrmZBPrint d(sys, side, true);
+        d.show();
+        ASSERT_TRUE(d.ComdCZ && d.ComdCZ1);
+        EXPECT_EQ(d.ComdCZ->objectName(), QStringLiteral("ComdCZ"));
+        EXPECT_EQ(d.ComdCZ1->objectName(), QStringLiteral("ComdCZ1"));
+        const QString wanted = QString::fromLatin1(code);
+        suite::setReferHook([&](suite::ReferDialog& r) {
+            for (int i = 0; i < r.rowCount(); ++i)
+                if (r.grdRefer->item(i, 0)->text().trimmed() == wanted) r.chooseRow(i);
+        });
+        QTest::keyClick(d.TxtItem, Qt::Key_F2);
+        EXPECT_EQ(d.TxtItem->text(), QString::fromUtf8(name));
+        d.ComdCZ1->click();
+        EXPECT_EQ(d.TxtItem1->text(), QString::fromUtf8(name));
+        EXPECT_TRUE(d.CheckUnitRange());
+        // Cancelled: the box is emptied.
+        suite::setReferHook([](suite::ReferDialog&) {});
+        QTest::keyClick(d.TxtItem1, Qt::Key_F2);
+        EXPECT_TRUE(d.TxtItem1->text().isEmpty());
+        d.ComdCZ->click();
+        EXPECT_TRUE(d.TxtItem->text().isEmpty());
+    }
+    suite::clearReferHook();
+    gSysObj.reset();
 }
 
 TEST_F(WlPrint, StopInTheMiddleLeavesNoFile)

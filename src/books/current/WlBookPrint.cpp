@@ -6,6 +6,8 @@
 #include "books/frame/BookServices.h"
 #include "books/frame/BookStyle.h"
 #include "books/frame/BookUtil.h"
+#include "books/frame/BoxLookups.h"
+#include "common/Refer.h"
 #include "glshared/BookPrint.h"
 #include "glshared/PrintError.h"
 #include "books/chrono/XszEngine.h"
@@ -474,9 +476,16 @@ FrmZBPrint::FrmZBPrint(std::shared_ptr<SysObject> sys, WlSide side, bool threeCo
     g->addWidget(new QLabel(QStringLiteral("____"), this), 1, 2);
     g->addWidget(Combyf2, 1, 3);
     g->addWidget(named(label(sideWord(side) + QStringLiteral("(&U)"), TxtItem), "LblItem"), 2, 0);
-    g->addWidget(TxtItem, 2, 1);
+    // The unit lookups: the chosen unit's abbreviation into the box (empty after a cancel); F2
+    // in a box presses its button.
+    const int referKind = side == WlSide::Customer ? common::rfCustomer : common::rfVendor;
+    ComdCZ = LookupButton(this, "ComdCZ", [this, referKind] { PickArchive(TxtItem, referKind); });
+    ComdCZ1 = LookupButton(this, "ComdCZ1", [this, referKind] { PickArchive(TxtItem1, referKind); });
+    PressOnF2(TxtItem, ComdCZ);
+    PressOnF2(TxtItem1, ComdCZ1);
+    g->addWidget(WithButton(this, TxtItem, ComdCZ), 2, 1);
     g->addWidget(new QLabel(QStringLiteral("___"), this), 2, 2);
-    g->addWidget(TxtItem1, 2, 3);
+    g->addWidget(WithButton(this, TxtItem1, ComdCZ1), 2, 3);
 
     auto* frame1 = named(new QGroupBox(QStringLiteral("账页格式"), this), "Frame5");
     auto* gs = new QVBoxLayout(frame1);

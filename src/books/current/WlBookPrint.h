@@ -15,6 +15,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 
 namespace gl::books::current {
@@ -92,6 +93,7 @@ public:
 
     QComboBox *Combkm, *Combyf1, *Combyf2, *CombOut;
     QLineEdit *TxtItem, *TxtItem1;
+    QPushButton *ComdCZ, *ComdCZ1; // unit lookups of TxtItem and TxtItem1
     QRadioButton *optStyle2, *optStyle3, *opt1, *opt2;
     QCheckBox *chkAllNone, *chkHaveQc, *chkLastPage;
 

@@ -98,6 +98,26 @@ WlRole classRoleOf(WlView v)
 
 WlRole detailRoleOf(WlView v) { return v == wlUnit ? WlRole::Account : WlRole::Unit; }
 
+WlRole wlClassRole(const WlCond& c) { return c.groupBy ? *c.groupBy : classRoleOf(viewOf(c.kind)); }
+WlRole wlDetailRole(const WlCond& c) { return c.detailBy ? *c.detailBy : detailRoleOf(viewOf(c.kind)); }
+
+namespace {
+// Whether a view lets its condition group by g with detail d: the department and project views
+// by the unit with their item as detail or the other way round; the class and district views
+// with 科目 or the unit as detail; every view its own pair.
+bool wlRolesAllowed(WlView v, WlRole g, WlRole d)
+{
+    if (g == classRoleOf(v) && d == detailRoleOf(v)) return true;
+    switch (v) {
+    case wlDept: return g == WlRole::Unit && d == WlRole::Dept;
+    case wlProject: return g == WlRole::Unit && d == WlRole::Project;
+    case wlClass:
+    case wlDistrict: return g == classRoleOf(v) && (d == WlRole::Account || d == WlRole::Unit);
+    default: return false;
+    }
+}
+} // namespace
+
 QString roleCaption(WlRole r, WlSide s)
 {
     switch (r) {
@@ -123,6 +143,8 @@ QString WlCond::checkText() const
     if (v == wlProject && itemClass.trimmed().isEmpty()) return QStringLiteral("请选择项目大类！");
     if (balanceFrom && balanceTo && *balanceFrom > *balanceTo) return QStringLiteral("余额下限不能大于上限！");
     if (direction < 0 || direction > 2) return QStringLiteral("余额方向不合法！");
+    if ((groupBy || detailBy) && !wlRolesAllowed(viewOf(kind), wlClassRole(*this), wlDetailRole(*this)))
+        return QStringLiteral("明细对象不合法！");
     return {};
 }
 
@@ -144,11 +166,13 @@ bool IsWlClassed(SysObject& sys, int cusOrSup)
 
 QString dirText(const Money& m)
 {
-    if (m.isZero()) return QStringLiteral("平");
-    return m.isNegative() ? QStringLiteral("贷") : QStringLiteral("借");
+    // As the amount shows: what rounds to 0.00 is level.
+    const Money r = m.rounded(2);
+    if (r.isZero()) return QStringLiteral("平");
+    return r.isNegative() ? QStringLiteral("贷") : QStringLiteral("借");
 }
 
-QString wlMoneyText(const Money& m) { return m.isZero() ? QString() : m.toString(2, true); }
+QString wlMoneyText(const Money& m) { return m.rounded(2).isZero() ? QString() : m.toString(2, true); }
 
 // ---- statements ----
 
@@ -224,7 +248,7 @@ WlStatement wlStatement(SysObject& sys, const WlCond& c, const QString& table, b
     QStringList w;
     const QStringList codeFlags = wlAccountFlags(c);
     w << unitCol + QStringLiteral(" IS NOT NULL");
-    const WlRole r1 = classRoleOf(view), r2 = detailRoleOf(view);
+    const WlRole r1 = wlClassRole(c), r2 = wlDetailRole(c);
     for (WlRole r : {r1, r2})
         if (r != WlRole::Period) w << wlKeyExpr(r, side) + QStringLiteral(" IS NOT NULL");
     if (view == wlProject) {
@@ -281,6 +305,27 @@ WlStatement wlStatement(SysObject& sys, const WlCond& c, const QString& table, b
         s.params << c.unit.trimmed();
     }
     prefix(QStringLiteral("t.cdept_id"), c.dept);
+    // A code range: from the lower code; to the upper code and the codes that begin with it.
+    auto range = [&](const QString& col, const QString& from, const QString& to) {
+        if (!from.trimmed().isEmpty()) {
+            w << col + QStringLiteral(" >= ?");
+            s.params << from.trimmed();
+        }
+        if (!to.trimmed().isEmpty()) {
+            w << QStringLiteral("(%1 <= ? OR %1 LIKE ? ESCAPE '!')").arg(col);
+            s.params << to.trimmed() << likeEscape(to.trimmed()) + QLatin1Char('%');
+        }
+    };
+    range(QStringLiteral("t.cdept_id"), c.deptFrom, c.deptTo);
+    range(QStringLiteral("t.citem_id"), c.itemFrom, c.itemTo);
+    if (!c.accounts.isEmpty()) {
+        QStringList marks;
+        for (const QString& a : c.accounts) {
+            marks << QStringLiteral("?");
+            s.params << a.trimmed();
+        }
+        w << QStringLiteral("t.ccode IN (%1)").arg(marks.join(QLatin1Char(',')));
+    }
     if (!c.item.trimmed().isEmpty()) {
         w << QStringLiteral("t.citem_id = ?");
         s.params << c.item.trimmed();
@@ -472,7 +517,7 @@ WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, b
     const WlSide side = sideOf(c.kind);
     WlView view = viewOf(c.kind);
     if (view == wlThreeCol || view == wlMultiCol) throw std::invalid_argument("not a balance-table view");
-    const WlRole r1 = classRoleOf(view), r2 = detailRoleOf(view);
+    const WlRole r1 = wlClassRole(c), r2 = wlDetailRole(c);
     DbConnection& db = *sys.AccConn();
     // The grouped rows as read; put in code order and merged after the reads.
     QVector<WlBalanceRow> rows;
@@ -728,6 +773,9 @@ QVector<WlMonthRow> LoadWlThreeColumn(SysObject& sys, const WlCond& c, bool righ
     out << first;
     Money bal = opening.mb, bal_f = opening.mb_f;
     double bal_s = opening.nb;
+    // The year's sums run from the first month of the book.
+    WlMonthRow year;
+    year.year = true;
     for (auto it = months.begin(); it != months.end(); ++it) {
         if (it.value().md.isZero() && it.value().mc.isZero() && it.value().md_f.isZero() && it.value().mc_f.isZero()
             && it.value().nd == 0 && it.value().nc == 0)
@@ -741,6 +789,11 @@ QVector<WlMonthRow> LoadWlThreeColumn(SysObject& sys, const WlCond& c, bool righ
         bal_s += r.f.nd - r.f.nc;
         r.f.me = bal; r.f.me_f = bal_f; r.f.ne = bal_s;
         out << r;
+        year.month = r.month;
+        year.f.md += r.f.md; year.f.mc += r.f.mc;
+        year.f.md_f += r.f.md_f; year.f.mc_f += r.f.mc_f;
+        year.f.nd += r.f.nd; year.f.nc += r.f.nc;
+        out << year;
     }
     return out;
 }
@@ -1104,8 +1157,8 @@ WlDetailRun::WlDetailRun(SysObject& sys, const WlCond& c, bool rights, const cls
     m.side = sideOf(c.kind);
     m.view = viewOf(c.kind);
     m.three = m.view == wlThreeCol;
-    m.r1 = classRoleOf(m.view);
-    m.r2 = detailRoleOf(m.view);
+    m.r1 = wlClassRole(c);
+    m.r2 = wlDetailRole(c);
     m.currencyRows = c.currencyRows && m.view == wlUnit;
     m.total.kind = m.three ? WlDetailRow::YearTotal : WlDetailRow::Total;
     m.total.digest = QStringLiteral("合计：");

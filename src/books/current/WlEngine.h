@@ -12,6 +12,7 @@
 #include "platform/db/Money.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <functional>
 #include <memory>
@@ -59,6 +60,11 @@ QString sideWord(WlSide s);
 // Class item (first key) and detail item (second key) of a view.
 WlRole classRoleOf(WlView v);
 WlRole detailRoleOf(WlView v);
+struct WlCond;
+// The class and detail item of a condition: what it asks (WlCond::groupBy, detailBy), else
+// those of its view.
+WlRole wlClassRole(const WlCond& c);
+WlRole wlDetailRole(const WlCond& c);
 // Caption of a role ("科目", "客户", "部门", "项目", "业务员", "客户分类", "地区分类", "月份").
 QString roleCaption(WlRole r, WlSide s);
 
@@ -70,7 +76,14 @@ struct WlCond {
     QString unitFrom, unitTo;      // unit code range ("" open); the upper code keeps codes that begin with it
     QString unit;                  // one unit (three-column books; empty: any)
     QString dept;                  // department code (prefix: the department and its subordinates)
+    QString deptFrom, deptTo;      // department code range ("" open; the upper code keeps codes that begin with it)
     QString itemClass, item;       // project class and project code
+    QString itemFrom, itemTo;      // project code range of the class ("" open)
+    QStringList accounts;          // by-unit books: the accounts of the account range list (none: every account)
+    // What groups the rows and what the detail rows show, where the view lets the condition
+    // choose (department and project views: the unit or the view's item; class and district
+    // views: 科目 or the unit as detail); none: the view's own.
+    std::optional<WlRole> groupBy, detailBy;
     QString salesperson;           // salesperson name (exact)
     QString unitClass, district;   // class and district codes (prefix)
     int monthFrom = 1, monthTo = 1;
@@ -112,10 +125,12 @@ struct WlBalanceResult {
 // std::invalid_argument for a condition that checkText refuses. rights: restrict the rows to
 // the units, accounts and departments the session's operator may read.
 WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop = nullptr, bool rights = true);
-// The three-column balance book of one unit: its opening, then one row per month (debit,
-// credit, closing) over the months of the condition, with the unposted months when asked.
+// The three-column balance book of one unit: its opening, then per month with movements a month
+// row (debit, credit, closing) and its 本年累计 row, over the months of the condition, with the
+// unposted months when asked.
 struct WlMonthRow {
     int month = 0; // 0 the opening row
+    bool year = false; // the 本年累计 row after its month row: md/mc (and their foreign and quantity) summed from the first month
     WlFigures f;
 };
 QVector<WlMonthRow> LoadWlThreeColumn(SysObject& sys, const WlCond& c, bool rights = true);
@@ -172,7 +187,8 @@ WlDetailResult LoadWlDetail(SysObject& sys, const WlCond& c, BookStop* stop = nu
 // payables option (AA, id 40 / 41) reads "true" in any case; no row is false.
 bool IsWlClassed(SysObject& sys, int cusOrSup);
 
-// "借", "贷" or "平" of a signed amount (receivable sense: debit positive).
+// "借", "贷" or "平" of a signed amount (receivable sense: debit positive); an amount that
+// rounds to zero cents is "平".
 QString dirText(const Money& m);
 
 // ---- sources for the book frame ----
@@ -184,10 +200,14 @@ public:
     BookPage page(const BookPageRef& ref, PageStyle style, BookStop& stop) override;
     const WlCond& cond() const { return c_; }
     void setCond(const WlCond& c) { c_ = c; }
+    // The cumulative columns (累计借方, 累计贷方) shown; off, their width is 0.
+    bool cumulative() const { return cumulative_; }
+    void setCumulative(bool on) { cumulative_ = on; }
 
 private:
     std::shared_ptr<SysObject> sys_;
     WlCond c_;
+    bool cumulative_ = false;
 };
 
 class WlDetailSource : public BookSource {
@@ -214,7 +234,8 @@ private:
     const clsDigestDisp* digest_ = nullptr;
 };
 
-// Cells of the figures as the books show them: "#,##0.00", empty for zero.
+// Cells of the figures as the books show them: "#,##0.00", empty for an amount that rounds to
+// zero cents.
 QString wlMoneyText(const Money& m);
 
 } // namespace gl::books::current

@@ -141,12 +141,14 @@ QString wlDeptRangeCaption(SysObject& sys, const WlCond& c)
 {
     const int side = sideOf(c.kind) == WlSide::Customer ? 0 : 1;
     DbConnection& db = *sys.AccConn();
-    // Our condition has one department: it stands for both ends.
-    const QString dept = c.dept.trimmed().isEmpty() ? QString() : common::GetDeptName(sys, c.dept.trimmed());
+    const auto dept = [&](const QString& code) { return code.trimmed().isEmpty() ? QString() : common::GetDeptName(sys, code.trimmed()); };
     const auto abbr = [&](const QString& code) {
         return code.trimmed().isEmpty() ? QString() : common::GetDwName(db, code.trimmed(), side, 0);
     };
-    return QStringLiteral("部门: ") + dept + QStringLiteral(" - ") + dept + QString(6, QLatin1Char(' ')) + sideWord(sideOf(c.kind))
+    // The department range; a condition of one department (a row's) names it at both ends.
+    const bool one = c.deptFrom.trimmed().isEmpty() && c.deptTo.trimmed().isEmpty();
+    const QString from = dept(one ? c.dept : c.deptFrom), to = dept(one ? c.dept : c.deptTo);
+    return QStringLiteral("部门: ") + from + QStringLiteral(" - ") + to + QString(6, QLatin1Char(' ')) + sideWord(sideOf(c.kind))
            + QStringLiteral(": ") + abbr(c.unitFrom) + QStringLiteral(" - ") + abbr(c.unitTo);
 }
 

@@ -71,7 +71,7 @@ BookLayout WlBalanceSource::layout(PageStyle style) const
         l.fixedCols = 2;
         return l;
     }
-    const QString c1 = roleCaption(classRoleOf(v), s), c2 = roleCaption(detailRoleOf(v), s);
+    const QString c1 = roleCaption(wlClassRole(c_), s), c2 = roleCaption(wlDetailRole(c_), s);
     l.add(QStringLiteral("code1"), c1, QStringLiteral("编码"), 1100, kWlLeft, 10);
     l.add(QStringLiteral("name1"), c1, QStringLiteral("名称"), 1800, kWlLeft, 10);
     l.add(QStringLiteral("code2"), c2, QStringLiteral("编码"), c_.detailRows ? 1100 : 0, kWlLeft, 10);
@@ -80,8 +80,12 @@ BookLayout WlBalanceSource::layout(PageStyle style) const
     wlAddTriple(l, QStringLiteral("mb"), QStringLiteral("期初余额"), style);
     wlAddTriple(l, QStringLiteral("md"), QStringLiteral("本期借方"), style);
     wlAddTriple(l, QStringLiteral("mc"), QStringLiteral("本期贷方"), style);
+    // The cumulative columns only while they are asked for (累计).
+    const int from = l.count();
     wlAddTriple(l, QStringLiteral("sd"), QStringLiteral("累计借方"), style);
     wlAddTriple(l, QStringLiteral("sc"), QStringLiteral("累计贷方"), style);
+    if (!cumulative_)
+        for (int i = from; i < l.count(); ++i) l.columns[i].width = 0;
     l.add(QStringLiteral("ed"), QStringLiteral("期末余额"), QStringLiteral("方向"), 500, kWlCenter, 10);
     wlAddTriple(l, QStringLiteral("me"), QStringLiteral("期末余额"), style);
     l.add(QStringLiteral("credit"), QString(), QStringLiteral("信用额度"), c_.showCredit && c_.detailRows ? 1500 : 0, kWlRight, 5);
@@ -116,15 +120,18 @@ BookPage WlBalanceSource::page(const BookPageRef& ref, PageStyle style, BookStop
         for (const WlMonthRow& m : LoadWlThreeColumn(*sys_, c_)) {
             BookRow r;
             r.cells = QStringList(l.count());
-            r.cells[0] = m.month == 0 ? QString() : QString::number(m.month);
+            r.cells[0] = m.month == 0 ? QString() : QStringLiteral("%1").arg(m.month, 2, 10, QLatin1Char('0'));
             r.cells[1] = m.month == 0 ? (c_.monthFrom == 1 ? QStringLiteral("上年结转") : QStringLiteral("期初余额"))
-                                      : QStringLiteral("本月合计");
+                                      : (m.year ? QStringLiteral("本年累计") : QStringLiteral("本月合计"));
             wlPutTriple(r.cells.edit(), l, QStringLiteral("md"), m.f.nd, m.f.md_f, m.f.md, qd);
             wlPutTriple(r.cells.edit(), l, QStringLiteral("mc"), m.f.nc, m.f.mc_f, m.f.mc, qd);
-            const bool neg = m.f.me.isNegative();
-            r.cells[l.indexOf(QStringLiteral("ed"))] = dirText(m.f.me);
-            wlPutTriple(r.cells.edit(), l, QStringLiteral("me"), neg ? -m.f.ne : m.f.ne, neg ? -m.f.me_f : m.f.me_f, m.f.me.abs(), qd);
-            r.kind = m.month == 0 ? BookRowKind::Opening : BookRowKind::MonthTotal;
+            // The year's line sums the movements; its balance stands on the month line.
+            if (!m.year) {
+                const bool neg = m.f.me.isNegative();
+                r.cells[l.indexOf(QStringLiteral("ed"))] = dirText(m.f.me);
+                wlPutTriple(r.cells.edit(), l, QStringLiteral("me"), neg ? -m.f.ne : m.f.ne, neg ? -m.f.me_f : m.f.me_f, m.f.me.abs(), qd);
+            }
+            r.kind = m.month == 0 ? BookRowKind::Opening : m.year ? BookRowKind::YearTotal : BookRowKind::MonthTotal;
             r.key.insert(QStringLiteral("unit"), c_.unit);
             r.key.insert(QStringLiteral("iperiod"), m.month);
             p.rows << r;
@@ -171,7 +178,7 @@ BookLayout WlDetailSource::layout(PageStyle style) const
     l.add(QStringLiteral("month"), QStringLiteral("%1年").arg(sys_ ? sys_->AccConn()->year() : 0), QStringLiteral("月"), 400, kWlCenter, 10);
     l.add(QStringLiteral("day"), QStringLiteral("%1年").arg(sys_ ? sys_->AccConn()->year() : 0), QStringLiteral("日"), 400, kWlCenter, 10);
     l.add(QStringLiteral("pzno"), QString(), QStringLiteral("凭证号数"), 1000, kWlLeft, 10);
-    const QString c1 = roleCaption(classRoleOf(v), s), c2 = roleCaption(detailRoleOf(v), s);
+    const QString c1 = roleCaption(wlClassRole(c_), s), c2 = roleCaption(wlDetailRole(c_), s);
     l.add(QStringLiteral("code1"), c1, QStringLiteral("编码"), three ? 0 : 1000, kWlLeft, 10);
     l.add(QStringLiteral("name1"), c1, QStringLiteral("名称"), three ? 0 : 1500, kWlLeft, 10);
     l.add(QStringLiteral("code2"), c2, QStringLiteral("编码"), three ? 0 : 1000, kWlLeft, 10);

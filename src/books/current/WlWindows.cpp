@@ -6,12 +6,15 @@
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookRowText.h"
 #include "books/frame/BookServices.h"
+#include "books/frame/BoxLookups.h"
 #include "books/multicol/engine/DlzEngine.h"
 #include "common/ArchiveLookup.h"
 #include "common/BaseData.h"
+#include "common/Refer.h"
 #include "common/DataRights.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/NumText.h"
 #include "platform/db/SqlLike.h"
 #include "platform/login/LoginObject.h"
 #include "platform/session/DataAuth.h"
@@ -28,9 +31,14 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 namespace gl::books::current {
 
@@ -63,14 +71,17 @@ QString* wlItemComboField(WlCond& c)
     }
 }
 
-// Customer (supplier) accounts into a combo, "全部" first (data: code).
-void wlFillAccountCombo(SysObject& sys, QComboBox* box, WlSide side)
+// Customer (supplier) accounts into a combo, "全部" first (data: code); the department views
+// those that also carry departments, the project views those that also carry projects.
+void wlFillAccountCombo(SysObject& sys, QComboBox* box, WlSide side, WlView view)
 {
     box->clear();
     box->addItem(QStringLiteral("全部"), QString());
-    DbRecordset rs = sys.AccConn()->OpenRecordset(side == WlSide::Customer
-                                                      ? QStringLiteral("SELECT ccode, ccode_name FROM code WHERE bcus = 1 ORDER BY ccode")
-                                                      : QStringLiteral("SELECT ccode, ccode_name FROM code WHERE bsup = 1 ORDER BY ccode"));
+    QString sql = side == WlSide::Customer ? QStringLiteral("SELECT ccode, ccode_name FROM code WHERE bcus = 1")
+                                           : QStringLiteral("SELECT ccode, ccode_name FROM code WHERE bsup = 1");
+    if (view == wlDept) sql += QStringLiteral(" AND bdept = 1");
+    if (view == wlProject) sql += QStringLiteral(" AND bitem = 1");
+    DbRecordset rs = sys.AccConn()->OpenRecordset(sql + QStringLiteral(" ORDER BY ccode"));
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString code = rs.str(QStringLiteral("ccode")).trimmed();
         box->addItem(code + QLatin1Char(' ') + rs.str(QStringLiteral("ccode_name")).trimmed(), code);
@@ -136,6 +147,58 @@ QString wlItemCaption(WlView v, WlSide s)
 
 // ---- condition dialog ----
 
+namespace {
+
+// The lookup kind of an item box's role.
+int wlReferKind(WlRole role, WlSide side)
+{
+    switch (role) {
+    case WlRole::Unit: return side == WlSide::Customer ? common::rfCustomer : common::rfVendor;
+    case WlRole::Dept: return common::rfDept;
+    case WlRole::Salesperson: return common::rfPerson;
+    case WlRole::UnitClass: return side == WlSide::Customer ? common::rfCustomerClass : common::rfVendorClass;
+    case WlRole::District: return common::rfDistrict;
+    default: return 0;
+    }
+}
+
+// The role of the view's own item box (TxtItem).
+WlRole wlItemBoxRole(WlView v)
+{
+    switch (v) {
+    case wlDept: return WlRole::Dept;
+    case wlSalesperson: return WlRole::Salesperson;
+    case wlClass: return WlRole::UnitClass;
+    case wlDistrict: return WlRole::District;
+    default: return WlRole::Period;
+    }
+}
+
+// The entries of the detail-object combo of a view (the first is chosen at first).
+QStringList wlDetailEntries(WlView v, WlSide s, bool byUnit)
+{
+    const QString unit = sideWord(s);
+    switch (v) {
+    case wlUnit: return {QStringLiteral("科目")};
+    case wlDept: return {byUnit ? QStringLiteral("部门") : unit};
+    case wlProject: return {byUnit ? QStringLiteral("项目") : unit};
+    case wlClass:
+    case wlDistrict: return {QStringLiteral("科目"), unit};
+    default: return {unit};
+    }
+}
+
+WlRole wlRoleOfDetailText(const QString& text, WlSide s)
+{
+    if (text == QLatin1String("科目")) return WlRole::Account;
+    if (text == QLatin1String("部门")) return WlRole::Dept;
+    if (text == QLatin1String("项目")) return WlRole::Project;
+    if (text == QLatin1String("业务员")) return WlRole::Salesperson;
+    return text == sideWord(s) ? WlRole::Unit : WlRole::Account;
+}
+
+} // namespace
+
 WlCondDialog::WlCondDialog(std::shared_ptr<SysObject> sys, int kind, QWidget* parent)
     : CondDialog(std::move(sys), QStringLiteral("DWZZMX%1").arg(kind), parent), kind_(kind)
 {
@@ -145,13 +208,63 @@ WlCondDialog::WlCondDialog(std::shared_ptr<SysObject> sys, int kind, QWidget* pa
     const WlView view = viewOf(kind);
     QGridLayout* g = conditionColumns(nullptr);
     int row = 0;
-    cboKm = condCombo(this, QStringLiteral("cboKm"));
+    // An item box with its lookup button (F2 presses it); the chosen name goes into the box.
+    auto itemBox = [&](QLineEdit*& box, QPushButton*& button, const char* name, const char* buttonName, WlRole role) {
+        box = condEdit(this, QString::fromLatin1(name));
+        box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^'\"*#|]*")), box));
+        const int referKind = wlReferKind(role, side);
+        QLineEdit* b = box;
+        button = LookupButton(this, buttonName, [b, referKind] { PickArchive(b, referKind, nullptr, true); });
+        PressOnF2(box, button);
+        return WithButton(this, box, button);
+    };
+    cboKm = condCombo(this, QStringLiteral("Combkm"));
     g->addWidget(new QLabel(QStringLiteral("科目"), this), row, 0);
     g->addWidget(cboKm, row++, 1, 1, 3);
     if (sys_) {
         if (view == wlMultiCol) wlFillParentCombo(*sys_, cboKm, side);
-        else wlFillAccountCombo(*sys_, cboKm, side);
+        else wlFillAccountCombo(*sys_, cboKm, side, view);
     }
+    if (view == wlUnit) {
+        // The account range list: the last-grade accounts of the list, ticked to choose.
+        Comdkm = condButton(this, QStringLiteral("Comdkm"), QStringLiteral("科目范围"));
+        Comdkm->setCheckable(true);
+        Comdkm->setAutoDefault(false);
+        g->addWidget(Comdkm, row++, 1);
+        Frame4 = new QGroupBox(QStringLiteral("科目范围"), this);
+        Frame4->setObjectName(QStringLiteral("Frame4"));
+        auto* fl = new QVBoxLayout(Frame4);
+        CtlSelList1 = new QListWidget(Frame4);
+        CtlSelList1->setObjectName(QStringLiteral("CtlSelList1"));
+        CtlSelList1->setMinimumHeight(90);
+        fl->addWidget(CtlSelList1);
+        g->addWidget(Frame4, row++, 0, 1, 4);
+        Frame4->setVisible(false);
+        if (sys_)
+            for (int i = 1; i < cboKm->count(); ++i)
+                if (const QString code = cboKm->itemData(i).toString(); sys_->KmField(code, 29).toBool()) {
+                    auto* it = new QListWidgetItem(cboKm->itemText(i), CtlSelList1);
+                    it->setData(Qt::UserRole, code);
+                    it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+                    it->setCheckState(Qt::Unchecked);
+                }
+        connect(Comdkm, &QPushButton::toggled, Frame4, &QWidget::setVisible);
+    }
+    // The view's item box (the department range in the department views, above the units).
+    auto addItemRow = [&] {
+        const QString itemCaption = wlItemCaption(view, side);
+        if (const WlRole role = wlItemBoxRole(view); role != WlRole::Period) {
+            g->addWidget(new QLabel(itemCaption, this), row, 0);
+            g->addWidget(itemBox(txtItem, ComdCZ, "TxtItem", "ComdCZ", role), row, 1, 1, view == wlDept ? 1 : 3);
+            if (view == wlDept) {
+                // The department range's "to" end.
+                g->addWidget(new QLabel(QStringLiteral("—"), this), row, 2);
+                g->addWidget(itemBox(txtItem1, ComdCZ1, "TxtItem1", "ComdCZ1", role), row, 3);
+            }
+            ++row;
+        }
+    };
+    if (view == wlDept) addItemRow();
     if (view == wlThreeCol || view == wlMultiCol) {
         cboUnit = condCombo(this, QStringLiteral("cboUnit"));
         g->addWidget(new QLabel(sideWord(side), this), row, 0);
@@ -165,32 +278,55 @@ WlCondDialog::WlCondDialog(std::shared_ptr<SysObject> sys, int kind, QWidget* pa
                                  rs.str(QStringLiteral("c")).trimmed());
         }
     } else {
-        txtUnitFrom = condEdit(this, QStringLiteral("txtUnitFrom"));
-        txtUnitTo = condEdit(this, QStringLiteral("txtUnitTo"));
         g->addWidget(new QLabel(sideWord(side), this), row, 0);
-        g->addWidget(txtUnitFrom, row, 1);
+        g->addWidget(itemBox(txtUnitFrom, ComdCZ2, "TxtItem2", "ComdCZ2", WlRole::Unit), row, 1);
         g->addWidget(new QLabel(QStringLiteral("—"), this), row, 2);
-        g->addWidget(txtUnitTo, row++, 3);
+        g->addWidget(itemBox(txtUnitTo, ComdCZ3, "TxtItem3", "ComdCZ3", WlRole::Unit), row++, 3);
     }
     if (view == wlProject) {
-        cboItemClass = condCombo(this, QStringLiteral("cboItemClass"));
+        cboItemClass = condCombo(this, QStringLiteral("CombXM"));
         g->addWidget(new QLabel(QStringLiteral("项目大类"), this), row, 0);
-        g->addWidget(cboItemClass, row++, 1, 1, 3);
+        g->addWidget(cboItemClass, row, 1);
         if (sys_)
             for (DbRecordset rs = sys_->AccConn()->OpenRecordset(QStringLiteral("SELECT citem_class, citem_name FROM fitem ORDER BY citem_class"));
                  !rs.Eof(); rs.MoveNext())
                 cboItemClass->addItem(rs.str(QStringLiteral("citem_name")).trimmed(), rs.str(QStringLiteral("citem_class")).trimmed());
+        // The project range: from and to project of the class.
+        ComdXM = condButton(this, QStringLiteral("ComdXM"), QStringLiteral("项目范围"));
+        ComdXM->setCheckable(true);
+        ComdXM->setAutoDefault(false);
+        g->addWidget(ComdXM, row++, 3);
+        XmCombos1 = new QWidget(this);
+        XmCombos1->setObjectName(QStringLiteral("XmCombos1"));
+        auto* xl = new QHBoxLayout(XmCombos1);
+        xl->setContentsMargins(0, 0, 0, 0);
+        auto projectBox = [&](QLineEdit*& box, const char* name, const char* buttonName) {
+            box = condEdit(XmCombos1, QString::fromLatin1(name));
+            QLineEdit* b = box;
+            auto* button = LookupButton(XmCombos1, buttonName, [this, b] {
+                if (sys_) PickProject(*sys_, cboItemClass->currentData().toString(), b);
+            });
+            PressOnF2(box, button);
+            return WithButton(XmCombos1, box, button);
+        };
+        xl->addWidget(new QLabel(QStringLiteral("项目"), XmCombos1));
+        xl->addWidget(projectBox(txtXmFrom, "txtXmFrom", "cmdXmFrom"));
+        xl->addWidget(new QLabel(QStringLiteral("—"), XmCombos1));
+        xl->addWidget(projectBox(txtXmTo, "txtXmTo", "cmdXmTo"));
+        g->addWidget(XmCombos1, row++, 0, 1, 4);
+        XmCombos1->setVisible(false);
+        connect(ComdXM, &QPushButton::toggled, XmCombos1, &QWidget::setVisible);
     }
-    const QString itemCaption = wlItemCaption(view, side);
-    if (!itemCaption.isEmpty()) {
-        txtItem = condEdit(this, QStringLiteral("txtItem"));
-        g->addWidget(new QLabel(itemCaption, this), row, 0);
-        g->addWidget(txtItem, row++, 1, 1, 3);
-    }
-    cboMonth1 = condCombo(this, QStringLiteral("cboMonth1"));
-    cboMonth2 = condCombo(this, QStringLiteral("cboMonth2"));
+    if (view != wlDept) addItemRow();
+    cboMonth1 = condCombo(this, QStringLiteral("Combyf1"));
+    cboMonth2 = condCombo(this, QStringLiteral("Combyf2"));
     if (sys_) fillMonthRange(*sys_, cboMonth1, cboMonth2);
-    addMonthRow(this, g, row++, cboMonth1, cboMonth2);
+    // The three-column balance tables run from the first month of the books to 12: no month row.
+    if (!(isBalanceKind(kind) && view == wlThreeCol)) addMonthRow(this, g, row++, cboMonth1, cboMonth2);
+    else {
+        cboMonth1->setVisible(false);
+        cboMonth2->setVisible(false);
+    }
     if (isBalanceKind(kind) && view != wlThreeCol) {
         txtYE1 = condEdit(this, QStringLiteral("txtYE1"));
         txtYE2 = condEdit(this, QStringLiteral("txtYE2"));
@@ -208,48 +344,143 @@ WlCondDialog::WlCondDialog(std::shared_ptr<SysObject> sys, int kind, QWidget* pa
         chkXYED = condCheck(this, QStringLiteral("ChkXYED"), QStringLiteral("显示信用额度"));
         g->addWidget(chkXYED, row++, 1, 1, 3);
     }
+    // The detail object, and in the department and project views what groups the book.
+    CombItem1 = condCombo(this, QStringLiteral("CombItem1"));
+    g->addWidget(new QLabel(QStringLiteral("明细对象"), this), row, 0);
+    g->addWidget(CombItem1, row++, 1);
+    CombItem1->addItems(wlDetailEntries(view, side, true));
+    CombItem1->setCurrentIndex(0);
+    CombItem1->setEnabled(view != wlThreeCol && view != wlMultiCol);
+    if (view == wlDept || view == wlProject) {
+        OptKH = new QRadioButton(sideWord(side) + QStringLiteral("为统计项"), this);
+        OptKH->setObjectName(QStringLiteral("OptKH"));
+        OptCXXM = new QRadioButton(view == wlDept ? QStringLiteral("部门为统计项") : QStringLiteral("项目为统计项"), this);
+        OptCXXM->setObjectName(QStringLiteral("OptCXXM"));
+        OptKH->setChecked(true);
+        g->addWidget(OptKH, row, 1);
+        g->addWidget(OptCXXM, row++, 3);
+        // The unit grouping shows the view's item as detail, the item's grouping the unit.
+        connect(OptKH, &QRadioButton::toggled, this, [this, view, side](bool) {
+            CombItem1->clear();
+            CombItem1->addItems(wlDetailEntries(view, side, OptKH->isChecked()));
+            CombItem1->setCurrentIndex(0);
+        });
+    }
+    // The credit lines belong to units: offered while the detail rows are units (the by-unit
+    // table's units are its groups).
+    auto creditOffered = [this, side, view] {
+        if (!chkXYED) return;
+        const bool unit = view == wlUnit || wlRoleOfDetailText(CombItem1->currentText(), side) == WlRole::Unit;
+        if (!unit) chkXYED->setChecked(false);
+        chkXYED->setEnabled(unit);
+    };
+    connect(CombItem1, &QComboBox::currentIndexChanged, this, creditOffered);
+    creditOffered();
     if (view == wlMultiCol) {
         chkAmount = condCheck(this, QStringLiteral("chkAmount"), QStringLiteral("金额分析"));
         chkAmount->setChecked(true);
         g->addWidget(chkAmount, row++, 1, 1, 3);
     }
-    chkInclude = condCheck(this, QStringLiteral("chkInclude"), QStringLiteral("包含未记账凭证"));
+    chkInclude = condCheck(this, QStringLiteral("ChkJZPZ"), QStringLiteral("含未记账凭证"));
     g->addWidget(chkInclude, row++, 1, 1, 3);
-    cmdOk = condButton(this, QStringLiteral("cmdOk"), QStringLiteral("确认"));
-    cmdCancel = condButton(this, QStringLiteral("cmdCancel"), QStringLiteral("取消"));
+    cmdOk = condButton(this, QStringLiteral("Comdqr"), QStringLiteral("确定"));
+    cmdCancel = condButton(this, QStringLiteral("Comdqx"), QStringLiteral("取消"));
     finishColumns(cmdOk, cmdCancel, [this] { cmdOk_Click(); });
-    resize(660, 360);
+    resize(660, 400);
     if (wlLastConds().contains(kind)) setCondition(wlLastConds().value(kind));
     fillTree();
     cboKm->setFocus();
+    // No account of the kind in the chart: nothing to query.
+    bool anyAccount = false;
+    for (int i = 0; i < cboKm->count() && !anyAccount; ++i) anyAccount = !cboKm->itemData(i).toString().isEmpty();
+    if (sys_ && !anyAccount) {
+        cmdOk->setEnabled(false);
+        ui::MsgBox(QStringLiteral("请先设置该往来科目，然后才能查询该科目账表！"), ui::vbExclamation, QStringLiteral("提示信息"));
+    }
+}
+
+QString WlCondDialog::boxCode(const QLineEdit* box, WlRole role) const
+{
+    const QString text = foldWidth(box ? box->text() : QString()).trimmed();
+    if (text.isEmpty() || !sys_) return {};
+    DbConnection& db = *sys_->AccConn();
+    const int side = sideOf(kind_) == WlSide::Customer ? 0 : 1;
+    // A whole code first, then the name the lookup put there.
+    switch (role) {
+    case WlRole::Unit: return common::GetDwName(db, text, side, 1);
+    case WlRole::Dept: return common::GetDeptByCodeOrName(db, text, 1);
+    case WlRole::UnitClass: return common::GetDwClassName(db, text, side, 1);
+    case WlRole::District: return common::GetDistrictByCodeOrName(db, text, 1);
+    case WlRole::Salesperson: return text;
+    default: return text;
+    }
 }
 
 WlCond WlCondDialog::condition(QString* refusal) const
 {
     WlCond c;
     c.kind = kind_;
+    const WlSide side = sideOf(kind_);
+    const WlView view = viewOf(kind_);
     c.account = cboKm->currentData().toString();
-    if (txtUnitFrom) c.unitFrom = txtUnitFrom->text().trimmed();
-    if (txtUnitTo) c.unitTo = txtUnitTo->text().trimmed();
+    // A range typed high end first reads from its low end.
+    auto ordered = [](QString& from, QString& to) {
+        if (!from.isEmpty() && !to.isEmpty() && from.compare(to, Qt::CaseInsensitive) > 0) std::swap(from, to);
+    };
+    if (txtUnitFrom) c.unitFrom = boxCode(txtUnitFrom, WlRole::Unit);
+    if (txtUnitTo) c.unitTo = boxCode(txtUnitTo, WlRole::Unit);
+    ordered(c.unitFrom, c.unitTo);
     if (cboUnit) c.unit = cboUnit->currentData().toString();
     if (cboItemClass) c.itemClass = cboItemClass->currentData().toString();
     if (txtItem) {
-        const QString t = txtItem->text().trimmed().section(QLatin1Char(' '), 0, 0);
-        switch (viewOf(kind_)) {
-        case wlDept: c.dept = t; break;
-        case wlProject: c.item = t; break;
+        const QString t = boxCode(txtItem, wlItemBoxRole(view));
+        switch (view) {
+        case wlDept: c.deptFrom = t; break;
         case wlSalesperson: c.salesperson = t; break;
         case wlClass: c.unitClass = t; break;
         case wlDistrict: c.district = t; break;
         default: break;
         }
     }
-    c.monthFrom = cboMonth1->currentData().toInt();
-    c.monthTo = cboMonth2->currentData().toInt();
+    if (txtItem1) c.deptTo = boxCode(txtItem1, WlRole::Dept);
+    ordered(c.deptFrom, c.deptTo);
+    if (XmCombos1 && ComdXM->isChecked()) {
+        c.itemFrom = foldWidth(txtXmFrom->text()).trimmed();
+        c.itemTo = foldWidth(txtXmTo->text()).trimmed();
+        if (sys_) {
+            // A project typed by its name stands for its code.
+            for (QString* p : {&c.itemFrom, &c.itemTo})
+                if (!p->isEmpty())
+                    if (const QString code = sys_->ResolveItem(c.itemClass, *p, 0); !code.isEmpty()) *p = code;
+        }
+        ordered(c.itemFrom, c.itemTo);
+    }
+    if (CtlSelList1 && Comdkm->isChecked())
+        for (int i = 0; i < CtlSelList1->count(); ++i)
+            if (CtlSelList1->item(i)->checkState() == Qt::Checked) c.accounts << CtlSelList1->item(i)->data(Qt::UserRole).toString();
+    // What groups the book and what its detail rows show.
+    const WlRole detail = wlRoleOfDetailText(CombItem1->currentText(), side);
+    if (OptKH && OptKH->isChecked()) {
+        c.groupBy = WlRole::Unit;
+        c.detailBy = view == wlDept ? WlRole::Dept : WlRole::Project;
+    } else if (OptCXXM) {
+        c.groupBy = classRoleOf(view);
+        c.detailBy = WlRole::Unit;
+    } else if (view == wlClass || view == wlDistrict) {
+        c.detailBy = detail;
+    }
+    if (isBalanceKind(kind_) && view == wlThreeCol) {
+        // From the first month of the current-account books to the year's end.
+        c.monthFrom = sys_ ? std::clamp(GetStartMonth(*sys_), 1, 12) : 1;
+        c.monthTo = 12;
+    } else {
+        c.monthFrom = cboMonth1->currentData().toInt();
+        c.monthTo = cboMonth2->currentData().toInt();
+    }
     c.includeUnposted = chkInclude->isChecked();
     QString why;
     if (chkMx) c.detailRows = chkMx->isChecked();
-    if (chkXYED) c.showCredit = chkXYED->isChecked();
+    if (chkXYED) c.showCredit = chkXYED->isChecked() && chkXYED->isEnabled();
     if (chkAmount) c.amountAnalysis = chkAmount->isChecked();
     if (cboDir) c.direction = cboDir->currentIndex();
     for (auto [box, out] : {std::pair{txtYE1, &c.balanceFrom}, std::pair{txtYE2, &c.balanceTo}}) {
@@ -274,13 +505,30 @@ void WlCondDialog::setCondition(const WlCond& c)
     if (txtUnitTo) txtUnitTo->setText(c.unitTo);
     if (cboUnit && cboUnit->findData(c.unit) >= 0) cboUnit->setCurrentIndex(cboUnit->findData(c.unit));
     if (cboItemClass && cboItemClass->findData(c.itemClass) >= 0) cboItemClass->setCurrentIndex(cboItemClass->findData(c.itemClass));
-    if (txtItem) txtItem->setText(c.dept + c.item + c.salesperson + c.unitClass + c.district);
+    if (txtItem) txtItem->setText((viewOf(kind_) == wlDept ? c.deptFrom : QString()) + c.salesperson + c.unitClass + c.district);
+    if (txtItem1) txtItem1->setText(c.deptTo);
+    if (XmCombos1) {
+        ComdXM->setChecked(!c.itemFrom.isEmpty() || !c.itemTo.isEmpty());
+        txtXmFrom->setText(c.itemFrom);
+        txtXmTo->setText(c.itemTo);
+    }
+    if (CtlSelList1) {
+        Comdkm->setChecked(!c.accounts.isEmpty());
+        for (int i = 0; i < CtlSelList1->count(); ++i)
+            CtlSelList1->item(i)->setCheckState(c.accounts.contains(CtlSelList1->item(i)->data(Qt::UserRole).toString()) ? Qt::Checked
+                                                                                                                        : Qt::Unchecked);
+    }
+    if (OptKH) (c.groupBy == WlRole::Unit ? OptKH : OptCXXM)->setChecked(true);
+    else if (c.detailBy) {
+        const int i = CombItem1->findText(roleCaption(*c.detailBy, sideOf(kind_)));
+        if (i >= 0) CombItem1->setCurrentIndex(i);
+    }
     const int m1 = cboMonth1->findData(c.monthFrom), m2 = cboMonth2->findData(c.monthTo);
     if (m1 >= 0) cboMonth1->setCurrentIndex(m1);
     if (m2 >= 0) cboMonth2->setCurrentIndex(m2);
     chkInclude->setChecked(c.includeUnposted);
     if (chkMx) chkMx->setChecked(c.detailRows);
-    if (chkXYED) chkXYED->setChecked(c.showCredit);
+    if (chkXYED) chkXYED->setChecked(c.showCredit && chkXYED->isEnabled());
     if (chkAmount) chkAmount->setChecked(c.amountAnalysis);
     if (cboDir) cboDir->setCurrentIndex(c.direction);
     if (txtYE1) txtYE1->setText(c.balanceFrom ? c.balanceFrom->toString(2) : QString());
@@ -297,6 +545,10 @@ QList<CondItem> WlCondDialog::items() const
     if (cboItemClass) out << condItem(9, cboItemClass->currentData().toString());
     if (txtYE1) out << condItem(10, txtYE1->text()) << condItem(11, txtYE2->text()) << condItem(12, QString::number(cboDir->currentIndex()))
                     << condItem(13, condFlag(chkMx->isChecked())) << condItem(14, condFlag(chkXYED->isChecked()));
+    if (txtItem1) out << condItem(15, txtItem1->text());
+    if (OptKH) out << condItem(16, condFlag(OptKH->isChecked()));
+    out << condItem(17, CombItem1->currentText());
+    if (XmCombos1) out << condItem(18, ComdXM->isChecked() ? txtXmFrom->text() : QString()) << condItem(19, ComdXM->isChecked() ? txtXmTo->text() : QString());
     return out;
 }
 
@@ -322,18 +574,56 @@ void WlCondDialog::applyItems(const QList<CondItem>& items)
         case 12: if (cboDir) cboDir->setCurrentIndex(std::clamp(i.Value.toInt(), 0, 2)); break;
         case 13: if (chkMx) chkMx->setChecked(condFlagOn(i.Value)); break;
         case 14: if (chkXYED) chkXYED->setChecked(condFlagOn(i.Value)); break;
+        case 15: if (txtItem1) txtItem1->setText(i.Value); break;
+        case 16: if (OptKH) (condFlagOn(i.Value) ? OptKH : OptCXXM)->setChecked(true); break;
+        case 17: if (CombItem1->findText(i.Value) >= 0) CombItem1->setCurrentIndex(CombItem1->findText(i.Value)); break;
+        case 18: if (XmCombos1) { txtXmFrom->setText(i.Value); if (!i.Value.isEmpty()) ComdXM->setChecked(true); } break;
+        case 19: if (XmCombos1) { txtXmTo->setText(i.Value); if (!i.Value.isEmpty()) ComdXM->setChecked(true); } break;
         default: break;
         }
     }
 }
 
+bool WlCondDialog::itemsKnown()
+{
+    // Every item box that holds a text must name an item: else the question, whose No closes
+    // the dialog.
+    const WlView view = viewOf(kind_);
+    const QList<std::pair<QLineEdit*, WlRole>> boxes = {{txtItem, view == wlSalesperson ? WlRole::Period : wlItemBoxRole(view)},
+                                                        {txtItem1, WlRole::Dept},
+                                                        {txtUnitFrom, WlRole::Unit},
+                                                        {txtUnitTo, WlRole::Unit}};
+    for (const auto& [box, role] : boxes) {
+        if (!box || role == WlRole::Period) continue;
+        const QString text = box->text().trimmed();
+        if (text.isEmpty() || !boxCode(box, role).isEmpty()) continue;
+        const int answer = ui::MsgBox(QStringLiteral("未找到名称为'") + text + QStringLiteral("'的查询对象，输入其它条件查询吗？"),
+                                      ui::vbYesNo | ui::vbExclamation, QStringLiteral("提示信息"));
+        if (answer == ui::vbYes) {
+            box->setFocus();
+            box->selectAll();
+        } else {
+            reject();
+        }
+        return false;
+    }
+    return true;
+}
+
 void WlCondDialog::cmdOk_Click()
 {
-    if (!sys_) return;
+    if (!sys_ || !cmdOk->isEnabled()) return;
+    if (!itemsKnown()) return;
     QString why;
     const WlCond c = condition(&why);
     if (!why.isEmpty()) {
         info(why);
+        return;
+    }
+    // A salesperson with no line.
+    if (viewOf(kind_) == wlSalesperson && !c.salesperson.isEmpty()
+        && !sys_->AccConn()->scalar(QStringLiteral("SELECT cname FROM GL_accvouch WHERE cname = ?"), {c.salesperson}).isValid()) {
+        ui::MsgBox(QStringLiteral("该业务员没有数据！"), ui::vbOKOnly, QStringLiteral("提示信息"));
         return;
     }
     // Rights of the operator on the chosen account and unit.
@@ -345,6 +635,10 @@ void WlCondDialog::cmdOk_Click()
             return;
         }
         QString prompt;
+        if (!wlAccountsReadable(*sys_, false, c.accounts, prompt)) {
+            info(prompt);
+            return;
+        }
         if (!c.unit.isEmpty() && !wlUnitReadable(*sys_, false, sideOf(kind_), c.unit, cboUnit->currentText().section(QLatin1Char(' '), 1), prompt)) {
             info(prompt);
             return;
@@ -438,12 +732,20 @@ WlBookWindow::WlBookWindow(std::shared_ptr<SysObject> sys, const WlCond& c, QWid
     addCommand(QStringLiteral("rQuery"), [this] { rQuery(); }, QStringLiteral("查询"));
     if (isBalanceKind(c.kind)) {
         addCommand(QStringLiteral("rDrill"), [this] { rDrill(); }, QStringLiteral("明细"));
-        if (viewOf(c.kind) != wlThreeCol)
+        if (viewOf(c.kind) != wlThreeCol) {
+            addCommand(QStringLiteral("rXX"), [this] { rXX(); }, QStringLiteral("详细"));
+            addCommand(QStringLiteral("rLJ"), [this] { rLJ(); }, QStringLiteral("累计"));
             addCommand(QStringLiteral("rXJ"), [this] {
+                // Subtotals go with the detail rows.
+                if (!cond_.detailRows) {
+                    markToggles();
+                    return;
+                }
                 WlCond next = cond_;
                 next.subtotals = !next.subtotals;
                 setCond(next);
             }, QStringLiteral("小计"));
+        }
     } else {
         addCommand(QStringLiteral("rDrill"), [this] { rDrill(); }, QStringLiteral("凭证"));
         // The multi-column book has no balance table of its own: its 总账 stays disabled.
@@ -499,7 +801,7 @@ void WlBookWindow::fillAccounts()
 {
     filling_ = true;
     if (viewOf(cond_.kind) == wlMultiCol) wlFillParentCombo(*sys_, cboAccount, sideOf(cond_.kind));
-    else wlFillAccountCombo(*sys_, cboAccount, sideOf(cond_.kind));
+    else wlFillAccountCombo(*sys_, cboAccount, sideOf(cond_.kind), viewOf(cond_.kind));
     const int i = cboAccount->findData(cond_.account);
     if (i >= 0) {
         cboAccount->setCurrentIndex(i);
@@ -719,9 +1021,62 @@ void WlBookWindow::loadCond(const WlCond& c)
         wlInfo(QStringLiteral("查询被中止，明细账不完整！"));
 }
 
+void WlBookWindow::rXX()
+{
+    if (!isBalance() || viewOf(cond_.kind) == wlThreeCol) return;
+    WlCond next = cond_;
+    next.detailRows = !next.detailRows;
+    // Without detail rows there are no subtotals.
+    if (!next.detailRows) next.subtotals = false;
+    layoutAgain();
+    setCond(next);
+    markToggles();
+}
+
+void WlBookWindow::rLJ()
+{
+    auto* b = dynamic_cast<WlBalanceSource*>(bookSource_.get());
+    if (!b) return;
+    b->setCumulative(!b->cumulative());
+    // Only the columns change: the figures stay as computed.
+    layoutAgain();
+    const BookLayout l = b->layout(pageStyle());
+    for (const QString& n : {QStringLiteral("sd"), QStringLiteral("sc")})
+        for (const QString& suffix : {QStringLiteral("_s"), QStringLiteral("_f"), QString()})
+            if (const int i = l.indexOf(n + suffix); i >= 0) grid()->setColWidthTwips(i, l.columns[i].width);
+    markToggles();
+}
+
+bool WlBookWindow::cumulativeShown() const
+{
+    const auto* b = dynamic_cast<const WlBalanceSource*>(bookSource_.get());
+    return b && b->cumulative();
+}
+
+void WlBookWindow::markToggles()
+{
+    for (QAction* a : toolBar()->actions()) {
+        if (a->objectName() == QLatin1String("tbXX")) {
+            a->setCheckable(true);
+            a->setChecked(cond_.detailRows);
+        } else if (a->objectName() == QLatin1String("tbLJ")) {
+            a->setCheckable(true);
+            a->setChecked(cumulativeShown());
+        } else if (a->objectName() == QLatin1String("tbXJ")) {
+            a->setCheckable(true);
+            a->setChecked(cond_.detailRows && cond_.subtotals);
+            a->setEnabled(cond_.detailRows);
+        }
+    }
+}
+
 void WlBookWindow::onPageShown()
 {
-    if (balanceKindOf(cond_.kind) || isBalance()) return;
+    if (isBalance()) {
+        markToggles();
+        return;
+    }
+    if (balanceKindOf(cond_.kind)) return;
     // The buttons on the toolbar now (one built before may still be its child).
     for (QAction* a : toolBar()->actions())
         if (a->objectName() == QLatin1String("tbBalance") && a->isEnabled()) a->setEnabled(false);
@@ -814,8 +1169,8 @@ void WlBookWindow::rDrill()
     if (h.units.isEmpty()) {
         // No item combo: the row's items narrow the detail.
         if (!row->key.contains(QStringLiteral("code1"))) return;
-        narrow(classRoleOf(view), row->key.value(QStringLiteral("code1")).toString());
-        if (row->key.contains(QStringLiteral("code2"))) narrow(detailRoleOf(view), row->key.value(QStringLiteral("code2")).toString());
+        narrow(wlClassRole(cond_), row->key.value(QStringLiteral("code1")).toString());
+        if (row->key.contains(QStringLiteral("code2"))) narrow(wlDetailRole(cond_), row->key.value(QStringLiteral("code2")).toString());
     } else if (view == wlUnit) {
         // The unit shown; its row names the account.
         if (!row->key.contains(QStringLiteral("code1"))) return;

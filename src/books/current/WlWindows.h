@@ -10,7 +10,10 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
+class QListWidget;
+class QRadioButton;
 class QLineEdit;
 class QPushButton;
 
@@ -29,12 +32,32 @@ public:
     // OK: checks the condition and the operator's rights, then accepts.
     void cmdOk_Click();
 
-    QComboBox* cboKm = nullptr;       // account ("全部" first)
-    QLineEdit* txtUnitFrom = nullptr; // unit range
+    QComboBox* cboKm = nullptr;       // Combkm: account ("全部" first)
+    QLineEdit* txtUnitFrom = nullptr; // TxtItem2, TxtItem3: unit range (code, abbreviation or name)
     QLineEdit* txtUnitTo = nullptr;
     QComboBox* cboUnit = nullptr;     // three-column kinds: the unit
-    QLineEdit* txtItem = nullptr;     // department / project / salesperson / class / district of the view
-    QComboBox* cboItemClass = nullptr; // project kinds
+    QLineEdit* txtItem = nullptr;     // TxtItem: department (the range's "from") / salesperson / class / district of the view
+    QLineEdit* txtItem1 = nullptr;    // TxtItem1: department views, the range's "to"
+    // Lookup buttons of TxtItem .. TxtItem3 (F2 in a box presses its button).
+    QPushButton* ComdCZ = nullptr;
+    QPushButton* ComdCZ1 = nullptr;
+    QPushButton* ComdCZ2 = nullptr;
+    QPushButton* ComdCZ3 = nullptr;
+    QComboBox* cboItemClass = nullptr; // CombXM: project kinds
+    // Project views: 项目范围 opens the project range (from, to) of the class.
+    QPushButton* ComdXM = nullptr;
+    QWidget* XmCombos1 = nullptr;
+    QLineEdit* txtXmFrom = nullptr;
+    QLineEdit* txtXmTo = nullptr;
+    // By-unit views: 科目范围 opens the list of last-grade accounts; the ticked ones are queried.
+    QPushButton* Comdkm = nullptr;
+    QGroupBox* Frame4 = nullptr;
+    QListWidget* CtlSelList1 = nullptr;
+    // 明细对象: what the rows under each group show; department and project views: whether
+    // the unit (OptKH) or the view's item (OptCXXM) groups the book.
+    QComboBox* CombItem1 = nullptr;
+    QRadioButton* OptKH = nullptr;
+    QRadioButton* OptCXXM = nullptr;
     QComboBox* cboMonth1 = nullptr;
     QComboBox* cboMonth2 = nullptr;
     QCheckBox* chkInclude = nullptr;
@@ -48,6 +71,10 @@ public:
     QPushButton* cmdCancel = nullptr;
 
 private:
+    // The code a box names (full-width forms folded; a code, an abbreviation or a name), "" for none.
+    QString boxCode(const QLineEdit* box, WlRole role) const;
+    // False after asking about a box whose text names nothing (No closes the dialog).
+    bool itemsKnown();
     int kind_;
 };
 
@@ -88,6 +115,11 @@ public:
     void rBalance();
     // The condition dialog again.
     void rQuery();
+    // Balance tables: 详细 (the detail rows on and off, the book computed again) and 累计 (the
+    // cumulative columns on and off, nothing computed); both keep their button pressed while on.
+    void rXX();
+    void rLJ();
+    bool cumulativeShown() const;
     // Detail ledgers: the digest options (摘要选项), then the book again.
     void rDigestOpt();
     // Help on the book's topic.
@@ -113,6 +145,8 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // The pressed state of 详细, 累计 and 小计 (小计 only with the detail rows).
+    void markToggles();
     void fillAccounts();
     // The unit combo for a condition; the unit it chooses goes into c.
     void fillUnits(WlCond& c);

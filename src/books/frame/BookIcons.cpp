@@ -123,6 +123,21 @@ QPixmap draw(const QString& command)
         p.setPen(QPen(kBlue, 2, Qt::SolidLine, Qt::FlatCap));
         p.drawLine(QPointF(14, 15.5), QPointF(26, 15.5));
         p.drawLine(QPointF(14, 25.5), QPointF(26, 25.5));
+    } else if (command == QLatin1String("rXX")) {
+        // Group rows with their detail rows indented under them.
+        page(p, QRectF(4, 3, 24, 26));
+        p.setPen(QPen(kInk, 2, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(8, 9), QPointF(24, 9));
+        p.drawLine(QPointF(8, 19), QPointF(24, 19));
+        p.setPen(QPen(kBlue, 2, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(12, 13.5), QPointF(24, 13.5));
+        p.drawLine(QPointF(12, 23.5), QPointF(24, 23.5));
+    } else if (command == QLatin1String("rLJ")) {
+        // The sums carried on: a sigma over its column.
+        page(p, QRectF(4, 3, 24, 26));
+        p.setPen(QPen(kBlue, 2.2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(QPolygonF{QPointF(23, 8), QPointF(10, 8), QPointF(17, 16), QPointF(10, 24), QPointF(23, 24)});
     } else if (command == QLatin1String("rCheck")) {
         // A page ticked off.
         page(p, QRectF(3, 3, 19, 25));

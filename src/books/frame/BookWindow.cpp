@@ -259,9 +259,12 @@ void BookWindow::runGuarded(const std::function<void()>& fn)
 void BookWindow::rebuildToolbar(bool captions)
 {
     // A command a window has disabled stays disabled on the new row of buttons.
-    QSet<QString> disabled;
-    for (const QAction* a : toolbar_->actions())
+    QSet<QString> disabled, pressed;
+    for (const QAction* a : toolbar_->actions()) {
         if (!a->isEnabled() && a->objectName().startsWith(QLatin1String("tb"))) disabled.insert(a->objectName());
+        // A button that keeps a pressed state keeps it too.
+        if (a->isCheckable() && a->objectName().startsWith(QLatin1String("tb"))) pressed.insert(a->objectName() + (a->isChecked() ? QStringLiteral("+") : QStringLiteral("-")));
+    }
     toolbar_->clear();
     toolbarCaptions_ = captions;
     // Commands in menu order; commands without a menu item after them.
@@ -282,6 +285,10 @@ void BookWindow::rebuildToolbar(bool captions)
         a->setIcon(bookCommandIcon(n));
         a->setToolTip(text);
         if (disabled.contains(a->objectName())) a->setEnabled(false);
+        if (pressed.contains(a->objectName() + QStringLiteral("+")) || pressed.contains(a->objectName() + QStringLiteral("-"))) {
+            a->setCheckable(true);
+            a->setChecked(pressed.contains(a->objectName() + QStringLiteral("+")));
+        }
         connect(a, &QAction::triggered, this, [this, n] {
             // A toolbar button takes no focus: a header list left open would float over what
             // the command shows.
