@@ -539,6 +539,8 @@ TEST(BmWindow, ParentDepartmentOpensWithItsSubDepartments)
         if (r.kind == BookRowKind::Line) debits << r.cell(bmDebitAmt);
     EXPECT_EQ(debits, (QStringList{QStringLiteral("70.00"), QStringLiteral("30.00")}));
     EXPECT_EQ(w->currentPage().rows.last().cell(bmBalAmt), QStringLiteral("100.00"));
+    w->resize(1200, 600);
+    test::shootWindow(w, "bmparent.png", "GL_SHOT_DEPT");
 
     BmCondDialog s(BmKind::SLMxz, e.sp);
     bmPickAccount(s.cboKM, QStringLiteral("8810"));

@@ -168,4 +168,5 @@ TEST(ReportManager, FilterDialogNamesUnknownCodesAndShowsResolvedOnes)
     ASSERT_EQ(dlg.result(), int(QDialog::Accepted)) << ui::shownMessages().last().text.toStdString();
     EXPECT_EQ(dlg.txtCus->text(), QStringLiteral("C01"));
     EXPECT_EQ(dlg.rows().rows.size(), 4);
+    shootWindow(&dlg, "rptfilter.png", "GL_SHOT_REPORTS");
 }
