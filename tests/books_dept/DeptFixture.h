@@ -42,6 +42,14 @@ public:
         sys.Init(*lo);
     }
 
+    // A department of the archive (replacing one of the same code).
+    void dept(const QString& code, const QString& name, int grade, bool end)
+    {
+        c->Execute(QStringLiteral("DELETE FROM department WHERE cDepCode = ?"), {code});
+        c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, iDepGrade, bDepEnd) VALUES (?, ?, ?, ?)"),
+                   {code, name, grade, end ? 1 : 0});
+    }
+
     // Twelve carried rows of a department opening (signed: debit positive), and the account's.
     void opening(const QString& code, const QString& dept, Money amt)
     {

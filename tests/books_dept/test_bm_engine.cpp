@@ -302,3 +302,134 @@ TEST(BmEngine, AFailedReadIsNoLedger)
     EXPECT_THROW(KV_BmMxz(env.sys, c, groups, o), DbError);
     env.c->Execute(QStringLiteral("ALTER TABLE GL_accvouch_gone RENAME TO GL_accvouch"));
 }
+
+// A parent department in 部门明细账 and 部门三栏明细账 is one group that takes the lines and
+// balances of its sub-departments under its own code: on a random posted year its month rows
+// close where the voucher lines of both sub-departments do, and a department outside it
+// (01) never enters.
+TEST(BmEngine, ParentDepartmentTakesItsSubDepartments)
+{
+    test::DeptEnv env(false);
+    env.dept(QStringLiteral("06"), QStringLiteral("生产车间"), 1, false);
+    env.dept(QStringLiteral("0601"), QStringLiteral("一车间"), 2, true);
+    env.dept(QStringLiteral("0602"), QStringLiteral("二车间"), 2, true);
+    env.opening(QStringLiteral("8810"), QStringLiteral("0601"), test::Y(300));
+    env.opening(QStringLiteral("8811"), QStringLiteral("0602"), test::Y(-120));
+    auto* rnd = QRandomGenerator::global();
+    const QStringList accounts = {QStringLiteral("8810"), QStringLiteral("8811")};
+    const QStringList depts = {QStringLiteral("0601"), QStringLiteral("0602"), QStringLiteral("01")};
+    int no = 0;
+    for (int m = 1; m <= 12; ++m) {
+        for (int i = 0; i < 4; ++i) {
+            const Money amt = Money::fromRaw(qint64(rnd->bounded(1, 5000000)) * 100);
+            const QString a = accounts[rnd->bounded(2)], d = depts[rnd->bounded(3)];
+            if (rnd->bounded(2))
+                env.deptVoucher(m, ++no, a, d, amt, QStringLiteral("8899"), {});
+            else
+                env.deptVoucher(m, ++no, QStringLiteral("8899"), {}, amt, a, d);
+        }
+        ASSERT_TRUE(env.post(m));
+    }
+    env.login();
+    EXPECT_TRUE(BmDepartments(env.sys, true).contains(QStringLiteral("06 生产车间")));
+    EXPECT_FALSE(BmDepartments(env.sys).contains(QStringLiteral("06 生产车间")));
+    EXPECT_TRUE(BmHasEntries(env.sys, QString(), QStringLiteral("06"), false, true));
+    EXPECT_FALSE(BmHasEntries(env.sys, QString(), QStringLiteral("06"), false, false));
+
+    // Sums straight from the voucher lines of 0601 and 0602 through month m.
+    auto lines = [&](const QString& a, int m) {
+        DbRecordset rs = env.c->OpenRecordset(
+            QStringLiteral("SELECT SUM(md) AS d, SUM(mc) AS c, COUNT(*) AS n FROM GL_accvouch WHERE ccode = ? AND cdept_id IN ('0601', '0602')"
+                           " AND iperiod <= ? AND ibook = 1"),
+            {a, m});
+        return std::make_tuple(rs.money(QStringLiteral("d")), rs.money(QStringLiteral("c")), rs.integer(QStringLiteral("n")));
+    };
+    const Money open8810 = test::Y(300), open8811 = test::Y(-120);
+    BmCond c;
+    c.dept = QStringLiteral("06");
+    const QVector<BmGroup> groups = BmMxzGroups(env.sys, BmBook::BmMxz, c);
+    ASSERT_FALSE(groups.isEmpty());
+    EXPECT_EQ(groups[0].code, QStringLiteral("8810"));
+    for (const BmGroup& g : groups) EXPECT_EQ(g.dept, QStringLiteral("06"));
+    BmMxzOptions o;
+    o.book = BmBook::BmMxz;
+    const QVector<BmMxzRow> rows = KV_BmMxz(env.sys, c, groups, o);
+    int lineRows = 0, monthRows = 0;
+    for (const BmMxzRow& r : rows) {
+        const QString a = r.key.value(QStringLiteral("ccode")).toString();
+        const Money open = a == QStringLiteral("8810") ? open8810 : open8811;
+        if (r.kind == BmMxzRow::Opening) {
+            // Openings of 8810 (debit 300 in 0601) and 8811 (credit 120 in 0602), in that order.
+            EXPECT_EQ(r.cells[bmDept], QStringLiteral("06"));
+            EXPECT_EQ(r.cells[bmCode] + r.cells[bmDir] + r.cells[bmBalAmt],
+                      r.cells[bmCode] == QStringLiteral("8810") ? QStringLiteral("8810借300.00") : QStringLiteral("8811贷120.00"));
+        }
+        if (r.kind == BmMxzRow::Line) {
+            ++lineRows;
+            EXPECT_EQ(r.cells[bmDept], QStringLiteral("06"));
+        }
+        if (r.kind != BmMxzRow::MonthTotal && r.kind != BmMxzRow::YearTotal) continue;
+        ++monthRows;
+        const auto [d, cr, n] = lines(a, r.period);
+        const Money shown = bmAmount(r.cells[bmBalAmt]);
+        EXPECT_EQ(r.cells[bmDir] == QStringLiteral("贷") ? -shown : shown, open + d - cr) << a.toStdString() << " month " << r.period;
+        if (r.kind == BmMxzRow::YearTotal) {
+            EXPECT_EQ(bmAmount(r.cells[bmDebitAmt]), d) << a.toStdString() << " month " << r.period;
+            EXPECT_EQ(bmAmount(r.cells[bmCreditAmt]), cr) << a.toStdString() << " month " << r.period;
+        }
+    }
+    EXPECT_EQ(lineRows, std::get<2>(lines(QStringLiteral("8810"), 12)) + std::get<2>(lines(QStringLiteral("8811"), 12)));
+    EXPECT_GT(monthRows, 0);
+
+    // 部门三栏明细账 of 8810 and 06 from month 4: opened with the balance carried to March.
+    BmCond s;
+    s.code = QStringLiteral("8810");
+    s.dept = QStringLiteral("06");
+    s.m1 = 4;
+    o.book = BmBook::SlMxz;
+    const QVector<BmMxzRow> sl = KV_BmMxz(env.sys, s, BmMxzGroups(env.sys, BmBook::SlMxz, s), o);
+    ASSERT_FALSE(sl.isEmpty());
+    const auto [d3, c3, n3] = lines(QStringLiteral("8810"), 3);
+    Q_UNUSED(n3);
+    const Money carried = open8810 + d3 - c3;
+    if (!carried.isZero()) {
+        ASSERT_EQ(sl.first().kind, BmMxzRow::Opening);
+        const Money shown = bmAmount(sl.first().cells[bmBalAmt]);
+        EXPECT_EQ(sl.first().cells[bmDir] == QStringLiteral("贷") ? -shown : shown, carried);
+    }
+    const auto [d12, c12, n12] = lines(QStringLiteral("8810"), 12);
+    Q_UNUSED(n12);
+    const BmMxzRow& last = sl.last();
+    ASSERT_EQ(last.kind, BmMxzRow::YearTotal);
+    EXPECT_EQ(bmAmount(last.cells[bmDebitAmt]), d12);
+    const Money shown = bmAmount(last.cells[bmBalAmt]);
+    EXPECT_EQ(last.cells[bmDir] == QStringLiteral("贷") ? -shown : shown, open8810 + d12 - c12);
+}
+
+// The department range of 部门科目明细账 compares codes without regard to letter case: a to B
+// and A to b take both departments; a bound alone takes its side.
+TEST(BmEngine, DetailRangeIgnoresLetterCase)
+{
+    test::DeptEnv env(false);
+    env.dept(QStringLiteral("a"), QStringLiteral("甲部"), 1, true);
+    env.dept(QStringLiteral("B"), QStringLiteral("乙部"), 1, true);
+    env.deptVoucher(2, 1, QStringLiteral("8810"), QStringLiteral("a"), test::Y(10), QStringLiteral("8899"), {});
+    env.deptVoucher(2, 2, QStringLiteral("8810"), QStringLiteral("B"), test::Y(20), QStringLiteral("8899"), {});
+    ASSERT_TRUE(env.post(2));
+    env.login();
+    const struct {
+        const char *from, *to;
+        QStringList depts;
+    } cases[] = {
+        {"a", "B", {"B", "a"}}, {"A", "b", {"B", "a"}}, {"B", "", {"B"}}, {"", "a", {"a"}}, {"b", "z", {"B"}},
+    };
+    for (const auto& k : cases) {
+        BmCond c;
+        c.code = QStringLiteral("8810");
+        c.deptFrom = QLatin1String(k.from);
+        c.deptTo = QLatin1String(k.to);
+        QStringList got;
+        for (const BmGroup& g : BmMxzGroups(env.sys, BmBook::KmMxz, c)) got << g.dept;
+        EXPECT_EQ(got, k.depts) << k.from << ".." << k.to;
+    }
+}

@@ -13,6 +13,7 @@
 #include "books/dept/BmWindows.h"
 #include "books/dept/DeptArea.h"
 #include "books/dept/frmBmSLMxzPrn.h"
+#include "books/deptproj/mdlXmZ.h"
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookPrintOut.h"
@@ -26,6 +27,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QCoreApplication>
 
 using namespace gl;
 using namespace gl::books;
@@ -156,6 +159,7 @@ TEST(BmWindow, ConditionDialogsRefuseBadEntries)
     EXPECT_EQ(e.lastMessage(), QStringLiteral("部门2编码不应小于部门1编码,请重输!"));
     // A department typed by its name, or its code in full-width digits, resolves; the box
     // shows code and name.
+    r.cboKM->setCurrentIndex(r.cboKM->findText(QStringLiteral("8810 "), Qt::MatchStartsWith));
     r.txtBm1->setText(QStringLiteral("办公室"));
     r.txtBm2->setText(QStringLiteral("０２"));
     r.cboMonth1->setCurrentIndex(r.cboMonth1->findData(2));
@@ -445,4 +449,237 @@ TEST(BmWindow, TwelveDigitTotalsPrintWhole)
     // 300 in March, then the 1,234,567,890.12 of May: balance and year total.
     ASSERT_EQ(test::runBatchToPdf(d, pdf), 1);
     test::expectPdfShows(pdf, {QStringLiteral("1,234,567,890.12"), QStringLiteral("1,234,568,190.12")});
+}
+
+namespace {
+
+void bmPickAccount(QComboBox* cbo, const QString& code)
+{
+    for (int i = 0; i < cbo->count(); ++i)
+        if (cbo->itemText(i).section(QLatin1Char(' '), 0, 0) == code) cbo->setCurrentIndex(i);
+}
+
+void bmCloseNow(BmKind k)
+{
+    if (BmWindow* w = openBmWindow(k)) w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete openBmWindow(k);
+}
+
+} // namespace
+
+// The three detail-ledger dialogs refuse a condition that has nothing in the year, each in its
+// own words, and open no window; unposted lines count only with 包含未记账凭证.
+TEST(BmWindow, DetailDialogsRefuseAConditionWithoutEntries)
+{
+    BmWindowEnv e;
+    e.code(QStringLiteral("8812"), 1, true);
+    e.c->Execute(QStringLiteral("UPDATE code SET bdept = 1 WHERE ccode = '8812'"));
+    e.deptVoucher(4, 2, QStringLiteral("8811"), QStringLiteral("03"), test::Y(40), QStringLiteral("8899"), {}); // unposted
+    struct Case {
+        BmKind kind;
+        const char* code;
+        const char* dept;
+        bool include;
+        const char* message; // "" opens the book
+        int icon;
+    };
+    for (const Case& k : {Case{BmKind::KmMXZ, "8812", "", true, "没有数据!请重选科目.", ui::vbInformation},
+                          Case{BmKind::KmMXZ, "8811", "", false, "", 0},
+                          Case{BmKind::Mxz, "", "04", true, "没有数据!请重输部门编码.", ui::vbNoIcon},
+                          Case{BmKind::Mxz, "", "03", false, "没有数据!请重输部门编码.", ui::vbNoIcon},
+                          Case{BmKind::Mxz, "", "03", true, "", 0},
+                          Case{BmKind::SLMxz, "8811", "01", true, "没有数据!请重输科目或部门.", ui::vbNoIcon},
+                          Case{BmKind::SLMxz, "8820", "01", false, "没有数据!请重输科目或部门.", ui::vbNoIcon},
+                          Case{BmKind::SLMxz, "8811", "02", false, "", 0}}) {
+        SCOPED_TRACE(bmCondName(k.kind).toStdString() + " " + k.code + "/" + k.dept);
+        BmCondDialog d(k.kind, e.sp);
+        if (d.cboKM) bmPickAccount(d.cboKM, QLatin1String(k.code));
+        if (d.txtBm) d.txtBm->setText(QLatin1String(k.dept));
+        d.chkInclude->setChecked(k.include);
+        d.cboMonth1->setCurrentIndex(d.cboMonth1->findData(1));
+        d.cboMonth2->setCurrentIndex(d.cboMonth2->findData(12));
+        ui::clearShownMessages();
+        d.cmdOK_Click();
+        if (*k.message) {
+            EXPECT_EQ(e.lastMessage(), QString::fromUtf8(k.message));
+            ASSERT_FALSE(ui::shownMessages().isEmpty());
+            EXPECT_EQ(ui::shownMessages().last().style & 0x70, k.icon);
+            EXPECT_EQ(openBmWindow(k.kind), nullptr);
+        } else {
+            EXPECT_TRUE(ui::shownMessages().isEmpty()) << e.lastMessage().toStdString();
+            ASSERT_NE(openBmWindow(k.kind), nullptr);
+            EXPECT_FALSE(openBmWindow(k.kind)->currentPage().rows.isEmpty());
+            bmCloseNow(k.kind);
+        }
+    }
+}
+
+// 部门明细账 and 部门三栏明细账 offer a parent department and show it with its sub-departments'
+// lines (not the first department of the list).
+TEST(BmWindow, ParentDepartmentOpensWithItsSubDepartments)
+{
+    BmWindowEnv e;
+    e.dept(QStringLiteral("06"), QStringLiteral("生产车间"), 1, false);
+    e.dept(QStringLiteral("0601"), QStringLiteral("一车间"), 2, true);
+    e.dept(QStringLiteral("0602"), QStringLiteral("二车间"), 2, true);
+    e.deptVoucher(6, 1, QStringLiteral("8810"), QStringLiteral("0601"), test::Y(70), QStringLiteral("8899"), {});
+    e.deptVoucher(6, 2, QStringLiteral("8810"), QStringLiteral("0602"), test::Y(30), QStringLiteral("8899"), {});
+    ASSERT_TRUE(e.post(6));
+    BmCondDialog d(BmKind::Mxz, e.sp);
+    d.txtBm->setText(QStringLiteral("生产车间"));
+    d.cboMonth1->setCurrentIndex(d.cboMonth1->findData(1));
+    d.cboMonth2->setCurrentIndex(d.cboMonth2->findData(12));
+    d.cmdOK_Click();
+    BmWindow* w = openBmWindow(BmKind::Mxz);
+    ASSERT_NE(w, nullptr) << e.lastMessage().toStdString();
+    EXPECT_EQ(w->SelBmCode(), QStringLiteral("06"));
+    QStringList debits;
+    for (const BookRow& r : w->currentPage().rows)
+        if (r.kind == BookRowKind::Line) debits << r.cell(bmDebitAmt);
+    EXPECT_EQ(debits, (QStringList{QStringLiteral("70.00"), QStringLiteral("30.00")}));
+    EXPECT_EQ(w->currentPage().rows.last().cell(bmBalAmt), QStringLiteral("100.00"));
+    w->resize(1200, 600);
+    test::shootWindow(w, "bmparent.png", "GL_SHOT_DEPT");
+
+    BmCondDialog s(BmKind::SLMxz, e.sp);
+    bmPickAccount(s.cboKM, QStringLiteral("8810"));
+    s.txtBm->setText(QStringLiteral("06"));
+    s.cboMonth1->setCurrentIndex(s.cboMonth1->findData(1));
+    s.cboMonth2->setCurrentIndex(s.cboMonth2->findData(12));
+    s.cmdOK_Click();
+    BmWindow* sl = openBmWindow(BmKind::SLMxz);
+    ASSERT_NE(sl, nullptr) << e.lastMessage().toStdString();
+    EXPECT_EQ(sl->RefGridBm->currentText(), QStringLiteral("06 生产车间"));
+    EXPECT_EQ(sl->currentPage().rows.last().cell(bmBalAmt), QStringLiteral("100.00"));
+}
+
+// 部门科目明细账 compares its department range without regard to letter case; 部门科目总账 by
+// character code.
+TEST(BmWindow, RangeDialogsCompareDepartmentCodesAsTheirBooksDo)
+{
+    BmWindowEnv e;
+    e.dept(QStringLiteral("a"), QStringLiteral("甲部"), 1, true);
+    e.dept(QStringLiteral("B"), QStringLiteral("乙部"), 1, true);
+    e.deptVoucher(2, 1, QStringLiteral("8810"), QStringLiteral("a"), test::Y(10), QStringLiteral("8899"), {});
+    e.deptVoucher(2, 2, QStringLiteral("8810"), QStringLiteral("B"), test::Y(20), QStringLiteral("8899"), {});
+    ASSERT_TRUE(e.post(2));
+    const struct {
+        BmKind kind;
+        const char *from, *to;
+        bool accepted;
+    } cases[] = {{BmKind::KmMXZ, "a", "B", true}, {BmKind::KmMXZ, "B", "a", false}, {BmKind::KmZZ, "a", "B", false}, {BmKind::KmZZ, "B", "a", true}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(bmCondName(k.kind).toStdString() + " " + k.from + ".." + k.to);
+        BmCondDialog d(k.kind, e.sp);
+        bmPickAccount(d.cboKM, QStringLiteral("8810"));
+        d.txtBm1->setText(QLatin1String(k.from));
+        d.txtBm2->setText(QLatin1String(k.to));
+        BmQuery q;
+        ui::clearShownMessages();
+        EXPECT_EQ(d.check(q), k.accepted);
+        EXPECT_EQ(e.lastMessage(), k.accepted ? QString() : QStringLiteral("部门2编码不应小于部门1编码,请重输!"));
+    }
+    BmCondDialog d(BmKind::KmMXZ, e.sp);
+    bmPickAccount(d.cboKM, QStringLiteral("8810"));
+    d.txtBm1->setText(QStringLiteral("a"));
+    d.txtBm2->setText(QStringLiteral("B"));
+    d.cboMonth1->setCurrentIndex(d.cboMonth1->findData(1));
+    d.cboMonth2->setCurrentIndex(d.cboMonth2->findData(12));
+    d.cmdOK_Click();
+    BmWindow* w = openBmWindow(BmKind::KmMXZ);
+    ASSERT_NE(w, nullptr);
+    QStringList depts;
+    for (const BookRow& r : w->currentPage().rows)
+        if (r.kind == BookRowKind::Line) depts << r.cell(bmDept);
+    EXPECT_EQ(depts, (QStringList{QStringLiteral("B"), QStringLiteral("a")}));
+}
+
+// Saved conditions: the root disables 保存 and 删除; 保存 on a selected condition saves a new
+// one beside it in 部门科目明细账 and replaces it in the other dialogs.
+TEST(BmWindow, SavedConditionsSaveAsEachDialogDoes)
+{
+    BmWindowEnv e;
+    for (BmKind kind : {BmKind::KmMXZ, BmKind::SLMxz}) {
+        SCOPED_TRACE(bmCondName(kind).toStdString());
+        int n = 0;
+        BmCondDialog::setNameAsker([&n](QWidget*) { return QStringLiteral("条件%1").arg(++n); });
+        BmCondDialog d(kind, e.sp);
+        QTreeWidgetItem* root = d.TreeView1->topLevelItem(0);
+        EXPECT_FALSE(d.Command1[1]->isEnabled());
+        EXPECT_FALSE(d.Command1[2]->isEnabled());
+        d.chkInclude->setChecked(true);
+        d.Command1[0]->click();
+        root = d.TreeView1->topLevelItem(0);
+        ASSERT_EQ(root->childCount(), 1);
+        d.TreeView1->setCurrentItem(root->child(0));
+        d.nodeClicked(root->child(0));
+        ASSERT_TRUE(d.Command1[1]->isEnabled());
+        EXPECT_TRUE(d.Command1[2]->isEnabled());
+        d.chkInclude->setChecked(false);
+        d.Command1[1]->click();
+        root = d.TreeView1->topLevelItem(0);
+        const bool beside = kind == BmKind::KmMXZ;
+        ASSERT_EQ(root->childCount(), beside ? 2 : 1);
+        // 条件1 keeps its box beside the new one, or was replaced.
+        BmCondDialog again(kind, e.sp);
+        QTreeWidgetItem* first = again.TreeView1->topLevelItem(0)->child(0);
+        ASSERT_EQ(first->text(0), QStringLiteral("条件1"));
+        again.chkInclude->setChecked(!beside);
+        again.nodeClicked(first);
+        EXPECT_EQ(again.chkInclude->isChecked(), beside);
+        // Back on the root both buttons are off again.
+        again.TreeView1->setCurrentItem(again.TreeView1->topLevelItem(0));
+        again.nodeClicked(again.TreeView1->topLevelItem(0));
+        EXPECT_FALSE(again.Command1[1]->isEnabled());
+        EXPECT_FALSE(again.Command1[2]->isEnabled());
+        BmCondDialog::setNameAsker({});
+    }
+}
+
+// 部门科目总账 and 部门总账 open with the cumulative columns as the saved output layout of the book
+// and style has them; the layout a window leaves is kept for the next opening.
+TEST(BmWindow, GeneralLedgersKeepTheirOutputLayout)
+{
+    BmWindowEnv e;
+    for (BmKind kind : {BmKind::KmZZ, BmKind::BmZZ}) {
+        SCOPED_TRACE(bmCondName(kind).toStdString());
+        const QString fid = bmFunctionId(kind);
+        const int first = kind == BmKind::KmZZ ? 12 : 13;
+        BmQuery q;
+        q.code = QStringLiteral("8810");
+        q.dept = QStringLiteral("01");
+        auto cumulativeWidth = [&](BmWindow* w) {
+            int sum = 0;
+            for (int c = first; c < first + 6; ++c) sum += w->grid()->colWidthTwips(c);
+            return sum;
+        };
+        // No layout: hidden.
+        BmWindow* w = showBmBook(kind, q);
+        ASSERT_NE(w, nullptr);
+        EXPECT_FALSE(w->cumulativeShown());
+        EXPECT_EQ(cumulativeWidth(w), 0);
+        // A layout written for the style with one cumulative field: shown at the next opening.
+        bmCloseNow(kind);
+        e.c->Execute(QStringLiteral("INSERT INTO GL_myoutput (cauth, csqrmode, cFieldNum, ilength) VALUES (?, '0', ?, 900)"),
+                     {fid, QString::number(first + 2)});
+        w = showBmBook(kind, q);
+        EXPECT_TRUE(w->cumulativeShown());
+        EXPECT_GT(cumulativeWidth(w), 0);
+        // Hidden by 累计 and closed: the kept layout has no cumulative field, the next opening hides them.
+        w->runCommand(QStringLiteral("rView2"));
+        EXPECT_FALSE(w->cumulativeShown());
+        bmCloseNow(kind);
+        EXPECT_FALSE(deptproj::HasMyOutput(e.sys, fid, QStringLiteral("金额式"), first, first + 5));
+        EXPECT_TRUE(deptproj::HasMyOutput(e.sys, fid, QStringLiteral("金额式"), 0, first - 1)); // the other columns kept with their widths
+        w = showBmBook(kind, q);
+        EXPECT_FALSE(w->cumulativeShown());
+        // Shown and closed: kept, shown again.
+        w->runCommand(QStringLiteral("rView2"));
+        bmCloseNow(kind);
+        w = showBmBook(kind, q);
+        EXPECT_TRUE(w->cumulativeShown());
+        EXPECT_GT(cumulativeWidth(w), 0);
+        bmCloseNow(kind);
+    }
 }

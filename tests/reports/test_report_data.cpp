@@ -168,7 +168,8 @@ TEST(ReportFilter, RefusalsAndYearPlans)
     QString msg;
     EXPECT_FALSE(CheckFilter(e.sys, kAssDetail, f, msg));
     EXPECT_EQ(msg, QStringLiteral("科目必须为末级科目编码！"));
-    EXPECT_TRUE(CheckFilter(e.sys, QStringLiteral("其他报表"), RptFilter{}, msg));
+    RptFilter other;
+    EXPECT_TRUE(CheckFilter(e.sys, QStringLiteral("其他报表"), other, msg));
 
     // Year plans: an upper date past the last year is refused; years outside a range are not read.
     YearPlan plan;
@@ -182,6 +183,104 @@ TEST(ReportFilter, RefusalsAndYearPlans)
     EXPECT_FALSE(plan.openingDate.isValid());
     ASSERT_TRUE(PlanYears(e.years, QDate(2024, 3, 1), QDate(), plan, msg));
     EXPECT_EQ(plan.conds, QVector<YearCond>({YearCond::Whole, YearCond::Whole}));
+}
+
+// Auxiliary codes of 辅助明细表: a code or name, full-width or not, is the archive's code; one
+// that names nothing is refused by name with nothing read.
+TEST(ReportFilter, AuxiliaryCodesResolveOrAreNamed)
+{
+    ReportsEnv e;
+    const struct {
+        const char* dept;
+        const char* cus;
+        const char* person;
+        const char* ven;
+        const char* item;
+        const char* ywyDep;
+        const char* message; // "" accepted
+        const char* refused;
+    } cases[] = {
+        {"99", "", "", "", "", "", "部门非法！", "部门编码"},
+        {"", "C09", "", "", "", "", "客户非法！", "客户编码"},
+        {"", "无此客户", "", "", "", "", "客户非法！", "客户编码"},
+        {"", "", "P99", "", "", "", "个人非法！", "个人编码"},
+        {"", "", "", "V99", "", "", "供应商非法！", "供应商编号"},
+        {"", "", "", "", "X1", "", "项目非法！", "项目编码"},
+        {"", "", "", "", "", "无此部门", "业务员所属部门非法！", "业务员所属部门"},
+        {"０１０１", "Ｃ０１", "", "", "", "", "", ""},
+        {"总部", "甲公司", "", "", "", "０１０２", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.dept) + "/" + c.cus + "/" + c.message);
+        RptFilter f = assFilter(QDate(2026, 1, 1), QDate(2026, 1, 31), "是", "");
+        f.dept = QString::fromUtf8(c.dept);
+        f.cus = QString::fromUtf8(c.cus);
+        f.person = QString::fromUtf8(c.person);
+        f.ven = QString::fromUtf8(c.ven);
+        f.item = QString::fromUtf8(c.item);
+        if (*c.ywyDep) f.names.insert(QStringLiteral("业务员所属部门"), QString::fromUtf8(c.ywyDep));
+        QString msg, refused;
+        const bool ok = CheckFilter(e.sys, kAssDetail, f, msg, &refused);
+        EXPECT_EQ(ok, !*c.message);
+        EXPECT_EQ(msg, QString::fromUtf8(c.message));
+        EXPECT_EQ(refused, QString::fromUtf8(c.refused));
+        if (ok) {
+            EXPECT_EQ(f.cus, QStringLiteral("C01"));
+            EXPECT_EQ(f.dept, *c.ywyDep ? QStringLiteral("01") : QStringLiteral("0101"));
+            if (*c.ywyDep) EXPECT_EQ(f.names.value(QStringLiteral("业务员所属部门")), QStringLiteral("销售部"));
+        }
+    }
+    // A full-width customer code reads the rows of the plain one.
+    RptFilter wide = assFilter(QDate(2025, 11, 15), QDate(2026, 1, 31), "是", "");
+    wide.cus = QStringLiteral("Ｃ０１");
+    QString msg;
+    ASSERT_TRUE(CheckFilter(e.sys, kAssDetail, wide, msg));
+    RptResult a, b;
+    ASSERT_TRUE(AssDetailRows(e.sys, e.years, wide, a, msg));
+    ASSERT_TRUE(AssDetailRows(e.sys, e.years, assFilter(QDate(2025, 11, 15), QDate(2026, 1, 31)), b, msg));
+    ASSERT_EQ(a.rows.size(), 4);
+    ASSERT_EQ(b.rows.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(cell(a, i, "摘要").toString(), cell(b, i, "摘要").toString());
+        EXPECT_EQ(moneyAt(a, i, "借方金额"), moneyAt(b, i, "借方金额"));
+        EXPECT_EQ(moneyAt(a, i, "金额"), moneyAt(b, i, "金额"));
+    }
+    EXPECT_EQ(moneyAt(a, 0, "金额"), RY(15));
+}
+
+// 业务员所属部门 keeps the lines whose salesperson belongs to the department, in each year by that
+// year's archive, and drops the opening row like every name item.
+TEST(AssDetailReport, SalespersonDepartmentItem)
+{
+    ReportsEnv e;
+    for (DbConnection* x : {e.c.get(), e.c25.get()}) {
+        x->Execute(QStringLiteral("DELETE FROM person WHERE cPersonCode IN ('P1', 'P2')"));
+        x->Execute(QStringLiteral("INSERT INTO person (cPersonCode, cPersonName, cDepCode) VALUES ('P1', '赵一', '0101'), ('P2', '钱二', '0102')"));
+    }
+    // 2025: the November sale by 赵一; 2026: the January sale of C01 by 赵一, the C02 line by 钱二.
+    e.c25->Execute(QStringLiteral("UPDATE GL_accvouch SET cname = '赵一' WHERE iperiod = 11 AND ccode = '9901'"));
+    e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET cname = '赵一' WHERE iperiod = 1 AND ino_id = 1 AND ccode = '9901'"));
+    e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET cname = '钱二' WHERE iperiod = 1 AND ino_id = 2 AND ccode = '9901'"));
+    for (const char* typed : {"财务部", "0101", "０１０１"}) {
+        SCOPED_TRACE(typed);
+        RptFilter f = assFilter(QDate(2025, 1, 1), QDate(2026, 12, 31), "是", "");
+        f.names.insert(QStringLiteral("业务员所属部门"), QString::fromUtf8(typed));
+        QString msg;
+        ASSERT_TRUE(CheckFilter(e.sys, kAssDetail, f, msg)) << msg.toStdString();
+        RptResult r;
+        ASSERT_TRUE(AssDetailRows(e.sys, e.years, f, r, msg)) << msg.toStdString();
+        ASSERT_EQ(r.rows.size(), 2);
+        EXPECT_EQ(cell(r, 0, "摘要").toString(), QStringLiteral("销售甲"));
+        EXPECT_EQ(cell(r, 1, "摘要").toString(), QStringLiteral("销售甲二"));
+    }
+    RptFilter f = assFilter(QDate(2026, 1, 1), QDate(2026, 1, 31), "是", "");
+    f.names.insert(QStringLiteral("业务员所属部门"), QStringLiteral("销售部"));
+    QString msg;
+    ASSERT_TRUE(CheckFilter(e.sys, kAssDetail, f, msg));
+    RptResult r;
+    ASSERT_TRUE(AssDetailRows(e.sys, e.years, f, r, msg));
+    ASSERT_EQ(r.rows.size(), 1);
+    EXPECT_EQ(cell(r, 0, "客户编码").toString(), QStringLiteral("C02"));
 }
 
 TEST(CodeRemarkReport, MemoColumnsOverTwoYears)

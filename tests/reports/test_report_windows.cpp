@@ -143,3 +143,30 @@ TEST(ReportManager, FilterDialogFeedsAReportThatPrintsAndExports)
     EXPECT_TRUE(strings.contains(QStringLiteral("制单日期")));
     w->close();
 }
+
+// The filter dialog names an unknown code and keeps it for correction; a full-width code or a
+// name is shown as the archive's code once the filter is read. The salesperson's department is
+// an item of its own.
+TEST(ReportManager, FilterDialogNamesUnknownCodesAndShowsResolvedOnes)
+{
+    WinEnv e;
+    RptFilter preset;
+    preset.from = QDate(2025, 11, 15);
+    preset.to = QDate(2026, 1, 31);
+    preset.ibook = QStringLiteral("是");
+    preset.ccode = QStringLiteral("9901");
+    frmRptFilter dlg(e.sp, kAssDetail, preset);
+    ASSERT_TRUE(dlg.findChild<QLineEdit*>(QStringLiteral("txtName_业务员所属部门")));
+    dlg.txtDept->setText(QStringLiteral("99"));
+    dlg.cmdOK->click();
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("部门非法！"));
+    EXPECT_NE(dlg.result(), int(QDialog::Accepted));
+    EXPECT_EQ(dlg.txtDept->text(), QStringLiteral("99"));
+    dlg.txtDept->clear();
+    dlg.txtCus->setText(QStringLiteral("Ｃ０１"));
+    dlg.cmdOK->click();
+    ASSERT_EQ(dlg.result(), int(QDialog::Accepted)) << ui::shownMessages().last().text.toStdString();
+    EXPECT_EQ(dlg.txtCus->text(), QStringLiteral("C01"));
+    EXPECT_EQ(dlg.rows().rows.size(), 4);
+    shootWindow(&dlg, "rptfilter.png", "GL_SHOT_REPORTS");
+}

@@ -26,20 +26,6 @@ QString bmCondKey(BmKind k)
     return QLatin1String(keys[int(k)]);
 }
 
-// The account or department has lines in the year (posted, or any valid one with include),
-// or a balance.
-bool bmHasEntries(SysObject& sys, const QString& column, const QString& code, bool include)
-{
-    DbConnection& db = *sys.AccConn();
-    const QString posted = include ? QString() : QStringLiteral(" AND ibook = 1");
-    if (db.scalar(QStringLiteral("SELECT 1 FROM GL_accvouch WHERE %1 = ? AND (iflag IS NULL OR iflag = 2)%2 LIMIT 1").arg(column, posted), {code})
-            .isValid())
-        return true;
-    return db.scalar(QStringLiteral("SELECT 1 FROM GL_accass WHERE %1 = ? AND (mb <> 0 OR md <> 0 OR mc <> 0 OR mb_f <> 0 OR nb_s <> 0) LIMIT 1").arg(column),
-                     {code})
-        .isValid();
-}
-
 } // namespace
 
 QString bmCondName(BmKind k)
@@ -94,6 +80,8 @@ BmCondDialog::BmCondDialog(BmKind kind, std::shared_ptr<SysObject> sys, QWidget*
     cmdCancel = condButton(this, QStringLiteral("cmdCancel"), QStringLiteral("取消"));
     finishColumns(cmdOK, cmdCancel, [this] { cmdOK_Click(); });
     resize(600, 280);
+    // The root disables 保存 and 删除; in 部门科目明细账 保存 adds a condition as 增加 does.
+    setSavedConditionRules(kind == BmKind::KmMXZ, true);
     fillTree();
 }
 
@@ -133,7 +121,9 @@ bool BmCondDialog::check(BmQuery& q)
             show(box, code);
             (box == txtBm1 ? q.deptFrom : q.deptTo) = code;
         }
-        if (!q.deptFrom.isEmpty() && !q.deptTo.isEmpty() && q.deptTo < q.deptFrom)
+        // 部门科目总账 compares the codes by character code; 部门科目明细账 without regard to letter case.
+        const Qt::CaseSensitivity cs = kind_ == BmKind::KmMXZ ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        if (!q.deptFrom.isEmpty() && !q.deptTo.isEmpty() && q.deptTo.compare(q.deptFrom, cs) < 0)
             return refuse(txtBm2, QStringLiteral("部门2编码不应小于部门1编码,请重输!"));
         if (!q.deptFrom.isEmpty() && !rights.allows(q.deptFrom))
             return refuse(txtBm1, QStringLiteral("此操作员无部门：") + txtBm1->text().section(QLatin1Char(' '), 1) + QStringLiteral("的权限"));
@@ -161,10 +151,25 @@ bool BmCondDialog::check(BmQuery& q)
         q.m1 = 1;
         q.m2 = 12;
     }
-    if ((kind_ == BmKind::KmZZ) && !bmHasEntries(*sys_, QStringLiteral("ccode"), q.code, q.include))
-        return refuse(cboKM, QStringLiteral("没有数据!请重选科目."));
-    if ((kind_ == BmKind::BmZZ) && !bmHasEntries(*sys_, QStringLiteral("cdept_id"), q.dept, q.include))
-        return refuse(txtBm, QStringLiteral("没有数据!请重选部门."));
+    // A condition without entries opens no empty book (部门三栏总账 opens in any case).
+    switch (kind_) {
+    case BmKind::KmZZ:
+    case BmKind::KmMXZ:
+        if (!BmHasEntries(*sys_, q.code, QString(), q.include, false)) return refuse(cboKM, QStringLiteral("没有数据!请重选科目."));
+        break;
+    case BmKind::BmZZ:
+        if (!BmHasEntries(*sys_, QString(), q.dept, q.include, false)) return refuse(txtBm, QStringLiteral("没有数据!请重选部门."));
+        break;
+    case BmKind::Mxz:
+        if (!BmHasEntries(*sys_, QString(), q.dept, q.include, true))
+            return refuse(txtBm, QStringLiteral("没有数据!请重输部门编码."), ui::vbNoIcon);
+        break;
+    case BmKind::SLMxz:
+        if (!BmHasEntries(*sys_, q.code, q.dept, q.include, true))
+            return refuse(txtBm, QStringLiteral("没有数据!请重输科目或部门."), ui::vbNoIcon);
+        break;
+    case BmKind::SLZZ: break;
+    }
     return true;
 }
 

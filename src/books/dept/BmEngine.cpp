@@ -28,6 +28,29 @@ const char* const kBmBalanceNonZero =
 
 QString bmPostedFilter(bool include) { return include ? QString() : QStringLiteral(" AND ibook = 1"); }
 
+// A department column's condition: the department alone, or with its sub-departments.
+struct BmDeptScope {
+    QString sql;
+    QVariantList params;
+};
+BmDeptScope bmDeptScope(const QString& column, const QString& dept, bool withSubs)
+{
+    if (!withSubs) return {column + QStringLiteral(" = ?"), {dept}};
+    return {QStringLiteral("(%1 = ? OR %1 LIKE ? ESCAPE '!')").arg(column), {dept, likeEscape(dept) + QLatin1Char('%')}};
+}
+
+// The operator may read the department and, for a parent, every department under it.
+bool bmAllowsDept(SysObject& sys, const BmDeptRights& rights, const QString& dept, bool withSubs)
+{
+    if (!rights.allows(dept)) return false;
+    if (!rights.limited || !withSubs) return true;
+    const BmDeptScope s = bmDeptScope(QStringLiteral("cDepCode"), dept, true);
+    for (DbRecordset rs = sys.AccConn()->OpenRecordset(QStringLiteral("SELECT cDepCode FROM department WHERE ") + s.sql, s.params); !rs.Eof();
+         rs.MoveNext())
+        if (!rights.allows(rs.str(QStringLiteral("cDepCode")).trimmed())) return false;
+    return true;
+}
+
 // Figures of one kind set: amount, foreign amount, quantity.
 struct BmFig {
     Money amt, fc;
@@ -55,6 +78,60 @@ QString bmRateOf(SysObject& sys, const ExchRec& cur, Money amt, Money fc, int pe
     if (period > 0 && sys.AccInfo().FixedRate) return FormatRate(sys.ExchRate(cur.Name, 3, period), cur);
     // (foreign, local) as every balance row passes them: a multiplying currency shows local ÷ foreign.
     return CalcRateText(fc, amt, cur);
+}
+
+// The balance service's figures of an account in a department; for a parent department the
+// sum over the departments under it that hold figures of the account.
+Balance bmDeptBalance(SysObject& sys, const QString& code, int period, const QString& dept, bool withSubs, bool yearSum, bool include)
+{
+    Balance b;
+    if (!withSubs) {
+        sys.DeptBal(code, period, b, dept, yearSum, include);
+        return b;
+    }
+    const BmDeptScope s = bmDeptScope(QStringLiteral("cdept_id"), dept, true);
+    QStringList depts;
+    DbRecordset rs = sys.AccConn()->OpenRecordset(
+        QStringLiteral("SELECT DISTINCT cdept_id FROM GL_accass WHERE ccode = ? AND %1 UNION SELECT DISTINCT cdept_id FROM GL_accvouch"
+                       " WHERE ccode = ? AND %1")
+            .arg(s.sql),
+        QVariantList{code} + s.params + QVariantList{code} + s.params);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString d = rs.str(QStringLiteral("cdept_id")).trimmed();
+        if (!d.isEmpty() && !depts.contains(d)) depts << d;
+    }
+    BmFig begin, end;
+    auto signedOf = [](const QString& dir, Money amt, Money fc, double qty) {
+        return dir == QStringLiteral("贷") ? BmFig{-amt, -fc, -qty} : BmFig{amt, fc, qty};
+    };
+    for (const QString& d : depts) {
+        Balance one;
+        sys.DeptBal(code, period, one, d, yearSum, include);
+        begin += signedOf(one.BeginDir, one.BeginAmt, one.BeginFc, one.BeginQty);
+        end += signedOf(one.EndDir, one.EndAmt, one.EndFc, one.EndQty);
+        b.DebitAmt += one.DebitAmt;
+        b.CreditAmt += one.CreditAmt;
+        b.DebitFc += one.DebitFc;
+        b.CreditFc += one.CreditFc;
+        b.DebitQty += one.DebitQty;
+        b.CreditQty += one.CreditQty;
+        b.SumDebit += one.SumDebit;
+        b.SumCredit += one.SumCredit;
+        b.SumDebitFc += one.SumDebitFc;
+        b.SumCreditFc += one.SumCreditFc;
+        b.SumDebitQty += one.SumDebitQty;
+        b.SumCreditQty += one.SumCreditQty;
+    }
+    const BmShown sb = BmShow(begin.amt, begin.fc, begin.qty), se = BmShow(end.amt, end.fc, end.qty);
+    b.BeginDir = sb.dir;
+    b.BeginAmt = sb.amt;
+    b.BeginFc = sb.fc;
+    b.BeginQty = sb.qty;
+    b.EndDir = se.dir;
+    b.EndAmt = se.amt;
+    b.EndFc = se.fc;
+    b.EndQty = se.qty;
+    return b;
 }
 
 // Everything of a group the rows repeat.
@@ -282,26 +359,58 @@ QStringList BmAccounts(SysObject& sys)
     return out;
 }
 
-QStringList BmDepartments(SysObject& sys)
+QStringList BmDepartments(SysObject& sys, bool withParents)
 {
     const BmDeptRights rights = BmReadRights(sys);
     const bool byName = sys.AccInfo().DeptSort == 2;
-    DbRecordset rs = sys.AccConn()->OpenRecordset(QStringLiteral("SELECT cDepCode, cDepName FROM department WHERE bDepEnd = 1 ORDER BY ") +
+    DbRecordset rs = sys.AccConn()->OpenRecordset(QStringLiteral("SELECT cDepCode, cDepName, bDepEnd FROM department") +
+                                                  (withParents ? QString() : QStringLiteral(" WHERE bDepEnd = 1")) + QStringLiteral(" ORDER BY ") +
                                                   (byName ? QStringLiteral("cDepName, cDepCode") : QStringLiteral("cDepCode")));
     QStringList out;
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString code = rs.str(QStringLiteral("cDepCode")).trimmed();
-        if (rights.allows(code)) out << code + QLatin1Char(' ') + rs.str(QStringLiteral("cDepName")).trimmed();
+        if (bmAllowsDept(sys, rights, code, !rs.flag(QStringLiteral("bDepEnd")))) out << code + QLatin1Char(' ') + rs.str(QStringLiteral("cDepName")).trimmed();
     }
     return out;
+}
+
+bool BmIsParentDept(SysObject& sys, const QString& dept)
+{
+    DeptRec d;
+    return !dept.trimmed().isEmpty() && sys.GetDept(dept, d) && !d.IsEnd;
+}
+
+bool BmHasEntries(SysObject& sys, const QString& code, const QString& dept, bool include, bool withSubs)
+{
+    DbConnection& db = *sys.AccConn();
+    QString where = QStringLiteral("cdept_id IS NOT NULL AND cdept_id <> '' AND (cperson_id IS NULL OR cperson_id = '')");
+    QVariantList params;
+    if (code.isEmpty()) {
+        where += QStringLiteral(" AND ccode IN (SELECT ccode FROM code WHERE bdept = 1)");
+    } else {
+        where += QStringLiteral(" AND ccode = ?");
+        params << code;
+    }
+    if (!dept.isEmpty()) {
+        const BmDeptScope s = bmDeptScope(QStringLiteral("cdept_id"), dept, withSubs);
+        where += QStringLiteral(" AND ") + s.sql;
+        params += s.params;
+    }
+    if (db.scalar(QStringLiteral("SELECT 1 FROM GL_accvouch WHERE %1 AND iperiod BETWEEN 1 AND 12 AND %2%3 LIMIT 1")
+                      .arg(where, QLatin1String(kBmLineFilter), bmPostedFilter(include)),
+                  params)
+            .isValid())
+        return true;
+    return db.scalar(QStringLiteral("SELECT 1 FROM GL_accass WHERE %1 AND %2 LIMIT 1").arg(where, QLatin1String(kBmBalanceNonZero)), params).isValid();
 }
 
 QVector<BmGroup> BmMxzGroups(SysObject& sys, BmBook book, const BmCond& c)
 {
     QVector<BmGroup> out;
     const BmDeptRights rights = BmReadRights(sys);
+    const bool subs = book != BmBook::KmMxz && BmIsParentDept(sys, c.dept);
     if (book == BmBook::SlMxz) {
-        if (!c.code.isEmpty() && !c.dept.isEmpty() && rights.allows(c.dept)) out.push_back({c.code, c.dept});
+        if (!c.code.isEmpty() && !c.dept.isEmpty() && bmAllowsDept(sys, rights, c.dept, subs)) out.push_back({c.code, c.dept});
         return out;
     }
     DbConnection& db = *sys.AccConn();
@@ -317,8 +426,9 @@ QVector<BmGroup> BmMxzGroups(SysObject& sys, BmBook book, const BmCond& c)
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString d = rs.str(QStringLiteral("cdept_id")).trimmed();
             if (d.isEmpty() || !rights.allows(d)) continue;
-            if (!c.deptFrom.isEmpty() && d < c.deptFrom) continue;
-            if (!c.deptTo.isEmpty() && d > c.deptTo && !d.startsWith(c.deptTo)) continue;
+            // The range compares codes without regard to letter case; the end takes its sub-departments.
+            if (!c.deptFrom.isEmpty() && d.compare(c.deptFrom, Qt::CaseInsensitive) < 0) continue;
+            if (!c.deptTo.isEmpty() && d.compare(c.deptTo, Qt::CaseInsensitive) > 0 && !d.startsWith(c.deptTo, Qt::CaseInsensitive)) continue;
             if (!depts.contains(d)) depts << d;
         }
         if (sys.AccInfo().DeptSort == 2) {
@@ -337,14 +447,15 @@ QVector<BmGroup> BmMxzGroups(SysObject& sys, BmBook book, const BmCond& c)
         for (const QString& d : depts) out.push_back({c.code, d});
         return out;
     }
-    // BmMxz: the department's accounts kept by department.
-    if (!rights.allows(c.dept)) return out;
+    // BmMxz: the department's accounts kept by department (a parent's: those of its sub-departments).
+    if (!bmAllowsDept(sys, rights, c.dept, subs)) return out;
+    const BmDeptScope s = bmDeptScope(QStringLiteral("cdept_id"), c.dept, subs);
     DbRecordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT ccode FROM code WHERE bdept = 1 AND bend = 1 AND (ccode IN (SELECT ccode FROM GL_accvouch WHERE cdept_id = ?"
-                       " AND iperiod BETWEEN ? AND ? AND %1%2) OR ccode IN (SELECT ccode FROM GL_accass WHERE cdept_id = ?"
+        QStringLiteral("SELECT ccode FROM code WHERE bdept = 1 AND bend = 1 AND (ccode IN (SELECT ccode FROM GL_accvouch WHERE %4"
+                       " AND iperiod BETWEEN ? AND ? AND %1%2) OR ccode IN (SELECT ccode FROM GL_accass WHERE %4"
                        " AND iperiod BETWEEN 1 AND ? AND %3 AND (cperson_id IS NULL OR cperson_id = ''))) ORDER BY ccode")
-            .arg(QLatin1String(kBmLineFilter), posted, QLatin1String(kBmBalanceNonZero)),
-        {c.dept, c.m1, c.m2, c.dept, c.m2});
+            .arg(QLatin1String(kBmLineFilter), posted, QLatin1String(kBmBalanceNonZero), s.sql),
+        s.params + QVariantList{c.m1, c.m2} + s.params + QVariantList{c.m2});
     for (; !rs.Eof(); rs.MoveNext()) out.push_back({rs.str(QStringLiteral("ccode")).trimmed(), c.dept});
     return out;
 }
@@ -357,10 +468,8 @@ QVector<BmMxzRow> KV_BmMxz(SysObject& sys, const BmCond& c, const QVector<BmGrou
     BmGrand grand;
     BmGroupInfo last;
     const int p1 = qBound(1, c.m1, 12), p2 = qBound(p1, c.m2, 12);
-    const QString linesSql =
-        QStringLiteral("SELECT * FROM GL_accvouch WHERE ccode = ? AND cdept_id = ? AND iperiod BETWEEN ? AND ? AND %1%2"
-                       " ORDER BY dbill_date, isignseq, ino_id, inid")
-            .arg(QLatin1String(kBmLineFilter), bmPostedFilter(c.include));
+    // A parent department of 部门明细账 or 部门三栏明细账 takes its sub-departments' lines under its code.
+    auto takesSubs = [&](const QString& dept) { return o.book != BmBook::KmMxz && BmIsParentDept(sys, dept); };
     for (const BmGroup& grp : groups) {
         if (stop && stop->stopped()) return out;
         BmGroupInfo g;
@@ -372,8 +481,8 @@ QVector<BmMxzRow> KV_BmMxz(SysObject& sys, const BmCond& c, const QVector<BmGrou
         if (g.hasCur) sys.GetCurrency(g.km.CurName, g.cur);
         last = g;
 
-        Balance b;
-        sys.DeptBal(grp.code, p1 == 1 ? 1 : p1 - 1, b, grp.dept, p1 != 1, c.include);
+        const bool subs = takesSubs(grp.dept);
+        const Balance b = bmDeptBalance(sys, grp.code, p1 == 1 ? 1 : p1 - 1, grp.dept, subs, p1 != 1, c.include);
         const QString dir = p1 == 1 ? b.BeginDir : b.EndDir;
         const Money amt = p1 == 1 ? b.BeginAmt : b.EndAmt;
         const Money fc = p1 == 1 ? b.BeginFc : b.EndFc;
@@ -395,7 +504,12 @@ QVector<BmMxzRow> KV_BmMxz(SysObject& sys, const BmCond& c, const QVector<BmGrou
             }
         }
 
-        DbRecordset rs = sys.AccConn()->OpenRecordset(linesSql, {grp.code, grp.dept, p1, p2});
+        const BmDeptScope scope = bmDeptScope(QStringLiteral("cdept_id"), grp.dept, subs);
+        DbRecordset rs = sys.AccConn()->OpenRecordset(
+            QStringLiteral("SELECT * FROM GL_accvouch WHERE ccode = ? AND %3 AND iperiod BETWEEN ? AND ? AND %1%2"
+                           " ORDER BY dbill_date, isignseq, ino_id, inid")
+                .arg(QLatin1String(kBmLineFilter), bmPostedFilter(c.include), scope.sql),
+            QVariantList{grp.code} + scope.params + QVariantList{p1, p2});
         BmFig md, mc;
         int period = 0;
         auto closeMonth = [&] {

@@ -55,11 +55,24 @@ bool BmAccountAllowed(SysObject& sys, const QString& code);
 // "code name" items of the accounts kept by department (last grade), in code order.
 QStringList BmAccounts(SysObject& sys);
 // "code name" items of the last-grade departments the operator may read, ordered by code or,
-// with AccInfo.DeptSort 2, by name.
-QStringList BmDepartments(SysObject& sys);
+// with AccInfo.DeptSort 2, by name. withParents adds the parent departments (the detail
+// ledgers take a parent with its sub-departments); under department rights a parent is
+// offered only when the operator may read it and every department under it.
+QStringList BmDepartments(SysObject& sys, bool withParents = false);
+// The department is a parent: its books take the lines of its sub-departments.
+bool BmIsParentDept(SysObject& sys, const QString& dept);
+
+// Whether a department condition has anything to show in the year: valid lines without a
+// person (posted ones, or every one with include) or a balance. An empty code or department
+// means any account kept by department or any department; withSubs takes a parent
+// department's sub-departments too. Throws DbError.
+bool BmHasEntries(SysObject& sys, const QString& code, const QString& dept, bool include, bool withSubs);
 
 // Groups of a detail ledger in the order they appear: pairs with lines in the months or a
-// balance, departments the operator may not read left out. Throws DbError.
+// balance, departments the operator may not read left out. The range of the ledger by subject
+// compares codes without regard to letter case. In 部门明细账 and 部门三栏明细账 a parent
+// department is one group that takes the lines and balances of its sub-departments.
+// Throws DbError.
 QVector<BmGroup> BmMxzGroups(SysObject& sys, BmBook book, const BmCond& c);
 
 // Cells of a detail-ledger row.

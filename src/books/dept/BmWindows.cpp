@@ -1,6 +1,7 @@
 #include "books/dept/BmWindows.h"
 
 #include "books/dept/BmSources.h"
+#include "books/deptproj/mdlXmZ.h"
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookServices.h"
@@ -114,7 +115,8 @@ BmWindow::BmWindow(BmKind kind, std::shared_ptr<SysObject> sys, QWidget* parent)
         RefGridBm = new QComboBox(this);
         RefGridBm->setObjectName(QStringLiteral("RefGridBm"));
         RefGridBm->setMinimumWidth(160);
-        RefGridBm->addItems(BmDepartments(*sys_));
+        // The detail ledger takes a parent department with its sub-departments.
+        RefGridBm->addItems(BmDepartments(*sys_, kind == BmKind::SLMxz));
         topBar()->addWidget(lbl);
         topBar()->addWidget(RefGridBm);
         connect(RefGridBm, &QComboBox::currentIndexChanged, this, [this](int) {
@@ -171,7 +173,7 @@ void BmWindow::applyQueryToSource()
         c.deptTo = q_.deptTo;
         c.dept = q_.dept;
         c.code = q_.code;
-        mx_->setPages(pagesAreDepartments() ? BmDepartments(*sys_) : BmAccounts(*sys_));
+        mx_->setPages(pagesAreDepartments() ? BmDepartments(*sys_, true) : BmAccounts(*sys_));
     }
 }
 
@@ -186,6 +188,14 @@ void BmWindow::setQuery(const BmQuery& q)
     }
     if (!q.pageStyle.isEmpty())
         if (auto s = pageStyleFromText(q.pageStyle)) setPageStyle(*s);
+    if (zz_) {
+        // The cumulative columns start as the saved output layout of the book and style has them.
+        const int first = kind_ == BmKind::KmZZ ? 12 : 13;
+        const bool shown = deptproj::HasMyOutput(*sys_, bmFunctionId(kind_), pageStyleText(pageStyle()), first, first + 5);
+        if (shown != zz_->cumulative()) layoutAgain();
+        zz_->setCumulative(shown);
+        showCumulative(shown);
+    }
     applyQueryToSource();
     reload();
     const QString key = pagesAreDepartments() ? q.dept : q.code;
@@ -303,12 +313,26 @@ void BmWindow::rDrillPZ()
 void BmWindow::rView2()
 {
     if (!zz_) return;
-    zz_->setCumulative(!zz_->cumulative());
+    showCumulative(!zz_->cumulative());
+}
+
+bool BmWindow::cumulativeShown() const { return zz_ && zz_->cumulative(); }
+
+void BmWindow::showCumulative(bool shown)
+{
+    if (!zz_) return;
+    const bool changed = zz_->cumulative() != shown;
+    zz_->setCumulative(shown);
     if (QAction* a = toolBar() ? toolBar()->findChild<QAction*>(QStringLiteral("tbView2")) : nullptr) {
         a->setCheckable(true);
-        a->setChecked(zz_->cumulative());
+        a->setChecked(shown);
     }
-    setPageStyle(pageStyle());
+    if (changed) setPageStyle(pageStyle());
+}
+
+void BmWindow::widthsSaved(const QList<int>& gridWidths)
+{
+    if (zz_) deptproj::SaveMyOutput(*sys_, bmFunctionId(kind_), pageStyleText(pageStyle()), gridWidths);
 }
 
 void BmWindow::rCode()

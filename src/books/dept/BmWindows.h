@@ -54,12 +54,17 @@ public:
     void rView2();
     void rCode();
     void rSearch();
+    // 部门科目总账 and 部门总账: the cumulative columns shown or hidden, the "累计" button with them.
+    void showCumulative(bool shown);
+    bool cumulativeShown() const;
 
     QComboBox* RefGridBm = nullptr; // department of the three-column windows
 
 protected:
     void onPageShown() override;
     void keyPressEvent(QKeyEvent* e) override;
+    // The general ledgers keep their output layout (which columns show) with their widths.
+    void widthsSaved(const QList<int>& gridWidths) override;
 
 private:
     bool isDetail() const { return kind_ == BmKind::KmMXZ || kind_ == BmKind::Mxz || kind_ == BmKind::SLMxz; }

@@ -74,6 +74,26 @@ bool HasMyOutput(SysObject& sys, const QString& functionId, const QString& style
     return false;
 }
 
+void SaveMyOutput(SysObject& sys, const QString& functionId, const QString& styleText, const QList<int>& fieldWidths)
+{
+    if (functionId.isEmpty() || fieldWidths.isEmpty()) return;
+    DbConnection& db = *sys.AccConn();
+    const int mode = XmStyleIndex(styleText);
+    DbTransaction t(db);
+    // The rows of this style, however their numbers were written.
+    QVariantList stale;
+    for (DbRecordset rs = db.OpenRecordset(QStringLiteral("SELECT csqrmode FROM GL_myoutput WHERE cauth = ?"), {functionId}); !rs.Eof(); rs.MoveNext()) {
+        const QString m = rs.str(QStringLiteral("csqrmode"));
+        bool ok = false;
+        if (gl::toInt(m.trimmed(), &ok) == mode && ok && !stale.contains(m)) stale << m;
+    }
+    for (const QVariant& m : stale) db.Execute(QStringLiteral("DELETE FROM GL_myoutput WHERE cauth = ? AND csqrmode = ?"), {functionId, m});
+    for (int i = 0; i < fieldWidths.size(); ++i)
+        db.Execute(QStringLiteral("INSERT INTO GL_myoutput (cauth, csqrmode, cFieldNum, ilength) VALUES (?, ?, ?, ?)"),
+                   {functionId, QString::number(mode), QString::number(i), std::max(0, fieldWidths[i])});
+    t.commit();
+}
+
 QString GetXmClassName(SysObject& sys, const QString& itemClass)
 {
     if (itemClass.trimmed().isEmpty()) return QStringLiteral("项目");

@@ -54,6 +54,10 @@ void SaveXmZzColWidths(SysObject& sys, const QList<int>& columnWidths, const QSt
 // numbered first..last a length other than 0; false when there is none or the read fails. Books
 // show their cumulative columns from the start when it holds.
 bool HasMyOutput(SysObject& sys, const QString& functionId, const QString& styleText, int first, int last);
+// Keeps the output layout of a function id and page style as a book leaves it: one row per
+// grid column (field number = column index, length = its width, 0 for a column not shown),
+// replacing the layout kept before, in one transaction. Throws DbError.
+void SaveMyOutput(SysObject& sys, const QString& functionId, const QString& styleText, const QList<int>& fieldWidths);
 
 // Heading of the project column: the class's second name; "项目" without a class.
 QString GetXmClassName(SysObject& sys, const QString& itemClass);

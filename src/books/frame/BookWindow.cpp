@@ -342,7 +342,9 @@ void BookWindow::saveWidths()
 {
     if (!layoutApplied_ || widthKey().isEmpty() || grid_->Cols() == 0) return;
     try {
-        saveWidthList(sys_.get(), widthKey(), pageStyleIndex(style_), widthsToKeep(grid_->bookLayout(), grid_->colWidthsTwips()));
+        const QList<int> widths = grid_->colWidthsTwips();
+        saveWidthList(sys_.get(), widthKey(), pageStyleIndex(style_), widthsToKeep(grid_->bookLayout(), widths));
+        widthsSaved(widths);
     } catch (const std::exception&) {
         // Widths are a convenience; a failure keeps the window closing.
     }

@@ -162,6 +162,10 @@ protected:
     // column for column when the count matches; 0 or a missing entry keeps the default).
     virtual QList<int> widthsToKeep(const BookLayout& shown, const QList<int>& gridWidths) const;
     virtual QList<int> keptWidthsFor(const BookLayout& layout, const QList<int>& kept) const;
+    // Called when the widths of the page style shown are kept (on a style change and on
+    // closing), with the grid's widths (0 for a hidden column): a book that keeps more of its
+    // layout (an output layout) keeps it here.
+    virtual void widthsSaved(const QList<int>& gridWidths) { Q_UNUSED(gridWidths); }
 
 private:
     void applyLayout();

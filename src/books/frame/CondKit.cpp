@@ -295,6 +295,8 @@ QVBoxLayout* CondDialog::savedConditionsColumn()
 {
     QVBoxLayout* column = SavedConditionsPanel(this, TreeView1, Command1, QStringLiteral("Command1"), [this](int i) { Command1_Click(i); });
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) { nodeClicked(it); });
+    // Moving through the tree by keyboard keeps 保存 and 删除 in step with the node.
+    connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* it) { savedConditions().buttonsFor(it); });
     return column;
 }
 
@@ -331,6 +333,8 @@ SavedConditions CondDialog::savedConditions()
     c.items = [this] { return items(); };
     c.apply = [this](const QList<CondItem>& i) { applyItems(i); };
     c.asker = condNameAsker();
+    c.saveAddsNew = saveAddsNew_;
+    c.rootLocks = rootLocks_;
     return c;
 }
 

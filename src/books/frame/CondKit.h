@@ -137,6 +137,12 @@ public:
 protected:
     CondDialog(std::shared_ptr<SysObject> sys, const QString& book, QWidget* parent);
     void setBook(const QString& book) { book_ = book; }
+    // How 保存 and the root node treat the saved conditions (see SavedConditions).
+    void setSavedConditionRules(bool saveAddsNew, bool rootLocks)
+    {
+        saveAddsNew_ = saveAddsNew;
+        rootLocks_ = rootLocks;
+    }
     // The saved-conditions column (tree over its three buttons).
     QVBoxLayout* savedConditionsColumn();
     // The dialog's two columns: on the left what above gives (may be null) over a framed grid
@@ -155,6 +161,7 @@ protected:
 
 private:
     QString book_;
+    bool saveAddsNew_ = false, rootLocks_ = false;
     QHBoxLayout* columns_ = nullptr;
     QVBoxLayout* left_ = nullptr;
 };

@@ -54,8 +54,15 @@ void SavedConditions::fill() const
         for (const QString& n : QueryNames(*sys->AccConn(), book, user())) new QTreeWidgetItem(root, {n});
     root->setExpanded(true);
     tree->setCurrentItem(root);
-    save->setEnabled(true);
+    save->setEnabled(!rootLocks);
     remove->setEnabled(false);
+}
+
+void SavedConditions::buttonsFor(const QTreeWidgetItem* item) const
+{
+    if (!rootLocks) return;
+    save->setEnabled(!isRoot(item));
+    remove->setEnabled(!isRoot(item));
 }
 
 void SavedConditions::command(int index, QWidget* owner) const
@@ -72,7 +79,7 @@ void SavedConditions::command(int index, QWidget* owner) const
             fill();
             return;
         }
-        if (index == 1 && !onRoot) {
+        if (index == 1 && !onRoot && !saveAddsNew) {
             name = sel->text(0);
         } else {
             name = asker ? asker(owner) : QInputDialog::getText(owner, QStringLiteral("保存查询条件"), QStringLiteral("查询条件名称："));
@@ -83,6 +90,7 @@ void SavedConditions::command(int index, QWidget* owner) const
         const QTreeWidgetItem* root = tree->topLevelItem(0);
         for (int i = 0; root && i < root->childCount(); ++i)
             if (root->child(i)->text(0) == name.trimmed()) tree->setCurrentItem(root->child(i));
+        buttonsFor(tree->currentItem());
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle);
     }
@@ -91,6 +99,7 @@ void SavedConditions::command(int index, QWidget* owner) const
 void SavedConditions::clicked(QTreeWidgetItem* item) const
 {
     SysObject* sys = session();
+    if (isRoot(item)) buttonsFor(item);
     if (isRoot(item) || !sys) return;
     save->setEnabled(true);
     remove->setEnabled(true);

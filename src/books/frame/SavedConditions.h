@@ -28,12 +28,16 @@ struct SavedConditions {
     std::function<QList<CondItem>()> items;
     std::function<void(const QList<CondItem>&)> apply;
     std::function<QString(QWidget*)> asker; // asks a new name; a plain input dialog when empty
+    bool saveAddsNew = false; // 保存 saves a new condition beside the selected one, as 增加 does
+    bool rootLocks = false;   // 保存 and 删除 are disabled while the root is selected
 
     void fill() const;
     // 1 save, 2 delete; errors are shown.
     void command(int index, QWidget* owner) const;
     // A condition clicked in the tree is applied to the dialog.
     void clicked(QTreeWidgetItem* item) const;
+    // With rootLocks: 保存 and 删除 follow the selected node (disabled on the root).
+    void buttonsFor(const QTreeWidgetItem* item) const;
 };
 
 // The saved-conditions column of a condition dialog: the tree (TreeView1) over the buttons

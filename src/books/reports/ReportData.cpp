@@ -1,9 +1,11 @@
 #include "books/reports/ReportData.h"
 
 #include "platform/db/DbRecordset.h"
+#include "platform/db/NumText.h"
 #include "platform/session/SysObject.h"
 
 #include <QHash>
+#include <functional>
 #include <QVariantMap>
 
 namespace gl::books::reports {
@@ -529,6 +531,13 @@ void rptYearRows(DbConnection& acc, const QString& db, int year, const RptFilter
             const QString v = f.names.value(QString::fromUtf8(n.caption)).trimmed();
             if (!v.isEmpty()) c.add(QLatin1String(n.col) + QStringLiteral(" = ?"), {v});
         }
+        // The salesperson's department, by the year's own person and department archives.
+        const QString ywyDep = f.names.value(QStringLiteral("业务员所属部门")).trimmed();
+        if (!ywyDep.isEmpty())
+            c.add(QStringLiteral("EXISTS (SELECT 1 FROM %1 yp JOIN %2 yd ON yd.cDepCode = yp.cDepCode WHERE yp.cPersonName = v.cname"
+                                 " AND yd.cDepName = ?)")
+                      .arg(T("person"), T("department")),
+                  {ywyDep});
     }
     sql += c.text() + QStringLiteral(" ORDER BY v.dbill_date, v.csign, v.ino_id, v.inid");
 
@@ -672,8 +681,21 @@ bool RptFilter::nameFilter() const
     return false;
 }
 
-bool CheckFilter(SysObject& sys, const QString& report, const RptFilter& f, QString& message)
+const QStringList& AssDetailNameItems()
 {
+    static const QStringList items = {QStringLiteral("客户分类"), QStringLiteral("客户地区分类"), QStringLiteral("供应商分类"),
+                                      QStringLiteral("供应商地区分类"), QStringLiteral("业务员"), QStringLiteral("业务员所属部门"),
+                                      QStringLiteral("项目大类"), QStringLiteral("项目分类")};
+    return items;
+}
+
+bool CheckFilter(SysObject& sys, const QString& report, RptFilter& f, QString& message, QString* refused)
+{
+    auto refuse = [&](const QString& text, const QString& item) {
+        message = text;
+        if (refused) *refused = item;
+        return false;
+    };
     const bool ass = report.compare(kAssDetail, Qt::CaseInsensitive) == 0;
     if (!ass && report.compare(kCodeRemark, Qt::CaseInsensitive) != 0) return true;
     if (f.from.isValid() && f.to.isValid() && f.from > f.to) {
@@ -689,19 +711,44 @@ bool CheckFilter(SysObject& sys, const QString& report, const RptFilter& f, QStr
         return false;
     }
     if (!ass) return true;
-    if (f.ccode.trimmed().isEmpty()) {
-        message = QStringLiteral("科目不能为空！");
-        return false;
-    }
+    f.ccode = foldWidth(f.ccode.trimmed());
+    if (f.ccode.isEmpty()) return refuse(QStringLiteral("科目不能为空！"), QStringLiteral("科目编码"));
     DbConnection& acc = *sys.AccConn();
-    DbRecordset rs = acc.OpenRecordset(QStringLiteral("SELECT bend FROM code WHERE ccode = ?"), {f.ccode.trimmed()});
-    if (rs.Eof()) {
-        message = QStringLiteral("科目非法！");
-        return false;
+    DbRecordset rs = acc.OpenRecordset(QStringLiteral("SELECT bend FROM code WHERE ccode = ?"), {f.ccode});
+    if (rs.Eof()) return refuse(QStringLiteral("科目非法！"), QStringLiteral("科目编码"));
+    if (!rs.flag(QStringLiteral("bend"))) return refuse(QStringLiteral("科目必须为末级科目编码！"), QStringLiteral("科目编码"));
+    // Auxiliary codes: a code or name of the archive, its code kept; an unknown one is named.
+    KmPro km;
+    sys.GetKmPro(f.ccode, km);
+    const QString itemClass = !km.ItemClass2.isEmpty() ? km.ItemClass2 : km.ItemClass;
+    const struct {
+        QString* value;
+        const char* caption;
+        const char* message;
+        std::function<QString(const QString&)> resolve;
+    } codes[] = {
+        {&f.dept, "部门编码", "部门非法！", [&](const QString& t) { return sys.ResolveDept(t, 0); }},
+        {&f.person, "个人编码", "个人非法！", [&](const QString& t) { return sys.ResolvePerson(t, 0); }},
+        {&f.cus, "客户编码", "客户非法！", [&](const QString& t) { return sys.ResolveCus(t, 0); }},
+        {&f.ven, "供应商编号", "供应商非法！", [&](const QString& t) { return sys.ResolveVen(t, 0); }},
+        {&f.item, "项目编码", "项目非法！", [&](const QString& t) { return itemClass.isEmpty() ? QString() : sys.ResolveItem(itemClass, t, 0); }},
+    };
+    for (const auto& k : codes) {
+        const QString typed = k.value->trimmed();
+        if (typed.isEmpty()) continue;
+        QString code = k.resolve(typed);
+        if (code.isEmpty()) code = k.resolve(foldWidth(typed));
+        if (code.trimmed().isEmpty()) return refuse(QString::fromUtf8(k.message), QString::fromUtf8(k.caption));
+        *k.value = code.trimmed();
     }
-    if (!rs.flag(QStringLiteral("bend"))) {
-        message = QStringLiteral("科目必须为末级科目编码！");
-        return false;
+    const QString ywyDep = f.names.value(QStringLiteral("业务员所属部门")).trimmed();
+    if (!ywyDep.isEmpty()) {
+        // A department name (two departments may share one) or a department's code.
+        QString name = acc.scalar(QStringLiteral("SELECT cDepName FROM department WHERE cDepName = ?"), {ywyDep}).toString();
+        if (name.isEmpty()) name = sys.ResolveDept(ywyDep, 1);
+        if (name.isEmpty()) name = sys.ResolveDept(foldWidth(ywyDep), 1);
+        if (name.isEmpty()) return refuse(QStringLiteral("业务员所属部门非法！"), QStringLiteral("业务员所属部门"));
+        f.names.insert(QStringLiteral("业务员所属部门"), name);
     }
     return true;
 }

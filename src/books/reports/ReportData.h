@@ -78,7 +78,9 @@ struct RptFilter {
     QString ccode;                         // 辅助明细表: last-grade account
     QString dept, person, cus, ven, item;  // 辅助明细表: auxiliary codes
     // 辅助明细表: name and class items by caption ("客户分类", "客户地区分类", "供应商分类",
-    // "供应商地区分类", "业务员", "项目大类", "项目分类"); any value drops the opening row.
+    // "供应商地区分类", "业务员", "业务员所属部门", "项目大类", "项目分类"); any value drops the
+    // opening row. 业务员所属部门 keeps the lines whose salesperson (业务员) belongs to the
+    // department of that name.
     QMap<QString, QString> names;
     bool nameFilter() const;
 };
@@ -88,8 +90,13 @@ struct RptResult {
     QVector<QVariantList> rows;            // values by caption position; Money for amounts
 };
 
-// Checks a filter the way the report's filter dialog confirms it; false with the message.
-bool CheckFilter(SysObject& sys, const QString& report, const RptFilter& f, QString& message);
+// Checks a filter the way the report's filter dialog confirms it; false with the message and,
+// when given, the caption of the item refused. The auxiliary codes of 辅助明细表 are read as
+// a code or name (full-width characters folded) and replaced by the archive's code, the
+// salesperson's department by its name; one that names nothing is refused ("部门非法！").
+bool CheckFilter(SysObject& sys, const QString& report, RptFilter& f, QString& message, QString* refused = nullptr);
+// Captions of the name and class items of 辅助明细表, in the filter's order.
+const QStringList& AssDetailNameItems();
 
 // Column captions of each report (the memo report's are followed by the memo columns).
 const QStringList& AssDetailCaptions();

@@ -143,8 +143,7 @@ frmRptFilter::frmRptFilter(std::shared_ptr<SysObject> sys, const QString& report
         form->addRow(QStringLiteral("客户编码"), txtCus);
         form->addRow(QStringLiteral("供应商编号"), txtVen);
         form->addRow(QStringLiteral("项目编码"), txtItem);
-        for (const char* n : {"客户分类", "客户地区分类", "供应商分类", "供应商地区分类", "业务员", "项目大类", "项目分类"}) {
-            const QString caption = QString::fromUtf8(n);
+        for (const QString& caption : AssDetailNameItems()) {
             auto* e = new QLineEdit(preset.names.value(caption), this);
             e->setObjectName(QStringLiteral("txtName_") + caption);
             nameBoxes.insert(caption, e);
@@ -202,16 +201,28 @@ bool frmRptFilter::confirm()
                 return false;
             }
         }
-        const RptFilter f = filter();
+        RptFilter f = filter();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         common::gAccYears = common::LoadAccYears(*sys_->SysConn(), sys_->AccInfo().AccId);
-        bool ok = CheckFilter(*sys_, report_, f, message);
+        QString refused;
+        bool ok = CheckFilter(*sys_, report_, f, message, &refused);
+        if (ok && report_ == kAssDetail) {
+            // The boxes show the codes the filter reads.
+            for (auto [box, code] : {std::pair{txtKm, f.ccode}, std::pair{txtDept, f.dept}, std::pair{txtPerson, f.person},
+                                     std::pair{txtCus, f.cus}, std::pair{txtVen, f.ven}, std::pair{txtItem, f.item}})
+                box->setText(code);
+            if (QLineEdit* e = nameBoxes.value(QStringLiteral("业务员所属部门"))) e->setText(f.names.value(QStringLiteral("业务员所属部门")));
+        }
         if (ok)
             ok = report_ == kAssDetail ? AssDetailRows(*sys_, common::gAccYears, f, result_, message)
                                        : CodeRemarkRows(*sys_, common::gAccYears, f, result_, message);
         QApplication::restoreOverrideCursor();
         if (!ok) {
             ui::MsgBox(message, ui::vbInformation, kRptTitle, this);
+            const QMap<QString, QLineEdit*> boxes = {{QStringLiteral("科目编码"), txtKm},   {QStringLiteral("部门编码"), txtDept},
+                                                     {QStringLiteral("个人编码"), txtPerson}, {QStringLiteral("客户编码"), txtCus},
+                                                     {QStringLiteral("供应商编号"), txtVen},  {QStringLiteral("项目编码"), txtItem}};
+            if (QLineEdit* e = boxes.value(refused, nameBoxes.value(refused))) e->setFocus();
             return false;
         }
         return true;
