@@ -688,7 +688,8 @@ struct GrMxRun::Impl {
             y[mxDigest] = QStringLiteral("本年累计");
             m.sums(y, totalDebit, totalCredit);
             if (printPrice) y[mxDebitFc] = y[mxCreditFc] = QString();
-            m.balance(y, totalBal, false, false);
+            // A flat year shows its quantity and foreign balance as the month row above it does.
+            m.balance(y, totalBal, true, false);
             if (printPrice) y[mxBalRate] = grDirection(totalBal.amt);
             put(out, y, BookRowKind::YearTotal, g, {{QStringLiteral("iperiod"), period}});
             return;
