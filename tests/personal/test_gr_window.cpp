@@ -570,3 +570,34 @@ TEST(GrWindows, AnotherAccountShowsInItsOwnPageStyle)
     ASSERT_TRUE(w->showPageKey(QStringLiteral("8811")));
     EXPECT_EQ(w->pageStyle(), PageStyle::SlJe);
 }
+
+// Another page style lays the ledger's rows out again: the rows already read stay (a line
+// written meanwhile shows only when the ledger is read anew), the columns are the style's.
+TEST(GrWindows, PageStyleLaysOutTheRowsAlreadyRead)
+{
+    WindowEnv e;
+    GrState s = WindowEnv::state("8811", "D1", "P1", 1, 3);
+    s.isVouch = true;
+    frmGrBook* w = ShowGrBook(true, grSl, s);
+    ASSERT_TRUE(w);
+    const QVector<BookRow> before = w->rows();
+    ASSERT_GE(before.size(), 5);
+    e.aux(3, 7, QStringLiteral("8811"), Y(25), QStringLiteral("D1"), QStringLiteral("P1"));
+    auto shown = [](const BookLayout& l) {
+        QVector<bool> out;
+        for (const BookColumn& c : l.columns) out << (c.width != 0);
+        return out;
+    };
+    ASSERT_NE(shown(GrMxLayout(e.sys, grSl, PageStyle::SlJe)), shown(GrMxLayout(e.sys, grSl, PageStyle::Je)));
+    for (PageStyle style : {PageStyle::SlJe, PageStyle::WbJe, PageStyle::Je}) {
+        SCOPED_TRACE(pageStyleText(style).toStdString());
+        w->styleCombo()->setCurrentIndex(w->styleCombo()->findText(pageStyleText(style)));
+        EXPECT_EQ(w->pageStyle(), style);
+        ASSERT_EQ(w->rows().size(), before.size());
+        for (qsizetype i = 0; i < before.size(); ++i) EXPECT_EQ(w->rows()[i].cells, before[i].cells) << i;
+        EXPECT_EQ(shown(w->grid()->bookLayout()), shown(GrMxLayout(e.sys, grSl, style)));
+    }
+    // Read anew, the ledger has the new line.
+    w->query(s);
+    EXPECT_EQ(w->rows().size(), before.size() + 1);
+}

@@ -122,6 +122,9 @@ public:
         q.includeUnposted = s.isVouch;
     }
 
+    // A detail ledger fills every column in any style; the style only hides columns.
+    bool rowsFollowStyle() const override { return !w->detail; }
+
     BookPage page(const BookPageRef& ref, PageStyle, BookStop& stop) override
     {
         SysObject& sys = *w->session();
