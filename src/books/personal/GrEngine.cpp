@@ -951,6 +951,28 @@ FzYeResult GrYeRows(SysObject& sys, const FzYeQuery& q, const GrRights& rights, 
     return out;
 }
 
+bool GrHasEntries(SysObject& sys, const QString& account, const QString& dept, const QString& person, bool includeUnposted)
+{
+    DbConnection& db = *sys.AccConn();
+    QString where = QStringLiteral(" WHERE cperson_id IS NOT NULL");
+    QVariantList params;
+    if (!account.trimmed().isEmpty()) where += QStringLiteral(" AND ") + grAccountCond(sys, account, QStringLiteral("ccode"), params);
+    if (!dept.trimmed().isEmpty()) {
+        where += QStringLiteral(" AND cdept_id = ?");
+        params << dept.trimmed();
+    }
+    if (!person.trimmed().isEmpty()) {
+        where += QStringLiteral(" AND cperson_id = ?");
+        params << person.trimmed();
+    }
+    const QString posted = includeUnposted ? QString() : QStringLiteral(" AND ibook = 1");
+    if (db.scalar(QStringLiteral("SELECT 1 FROM GL_accvouch%1 AND (iflag IS NULL OR iflag = 2)%2 LIMIT 1").arg(where, posted), params).isValid())
+        return true;
+    return db.scalar(QStringLiteral("SELECT 1 FROM GL_accass%1 AND (mb <> 0 OR md <> 0 OR mc <> 0 OR mb_f <> 0 OR nb_s <> 0) LIMIT 1").arg(where),
+                     params)
+        .isValid();
+}
+
 bool GrHasVoucherLines(SysObject& sys)
 {
     return sys.AccConn()->scalar(QStringLiteral("SELECT count(*) FROM (SELECT i_id FROM GL_accvouch LIMIT 1) t")).toInt() > 0;
