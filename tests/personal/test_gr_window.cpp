@@ -784,3 +784,65 @@ TEST(GrWindows, SavedConditionsCheckTheEntriesFirst)
     EXPECT_EQ(again.items().value(0).Value, QStringLiteral("D2"));
     CondDialog::setNameAsker({});
 }
+
+// The print dialog's department and person: look-ups on their buttons and F2, the person
+// look-up kept to the department typed; the range check's refusals, and a person alone
+// bringing the person's department.
+TEST(GrPrint, DialogLooksUpAndChecksDepartmentAndPerson)
+{
+    WindowEnv e;
+    addDeptTreeAndQuietAccount(e);
+    frmGrPrn d(e.sp);
+    d.show();
+    ASSERT_TRUE(d.cmdDept);
+    ASSERT_TRUE(d.cmdPerson);
+    EXPECT_EQ(d.cmdDept->objectName(), QStringLiteral("cmdDept"));
+    EXPECT_EQ(d.cmdPerson->objectName(), QStringLiteral("cmdPerson"));
+    QStringList listed;
+    QString choose;
+    gl::suite::setReferHook([&](gl::suite::ReferDialog& r) {
+        listed.clear();
+        for (int i = 0; i < r.rowCount(); ++i) listed << r.grdRefer->item(i, 0)->text();
+        for (int i = 0; i < r.rowCount(); ++i)
+            if (r.grdRefer->item(i, 0)->text() == choose) r.chooseRow(i);
+    });
+    choose = QStringLiteral("D2");
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(d.txtDept, &f2);
+    EXPECT_TRUE(listed.contains(QStringLiteral("D1")));
+    EXPECT_EQ(d.txtDept->text(), QStringLiteral("二部"));
+    choose = QStringLiteral("P3");
+    QApplication::sendEvent(d.txtPerson, &f2);
+    EXPECT_EQ(listed, (QStringList{"P2", "P3"}));
+    EXPECT_EQ(d.txtPerson->text(), QStringLiteral("王五"));
+    EXPECT_EQ(d.txtDept->text(), QStringLiteral("二部"));
+    gl::suite::clearReferHook();
+
+    struct Case {
+        const char *dept, *person, *message, *focus;
+    };
+    for (const Case& c : std::vector<Case>{{"九部", "", "部门非法！", "txtDept"},
+                                            {"总部", "", "必须输入末级部门！", "txtDept"},
+                                            {"", "赵六", "个人非法！", "txtPerson"},
+                                            {"二部", "张三", "个人不属于该部门！", "txtPerson"}}) {
+        SCOPED_TRACE(c.message);
+        d.txtDept->setText(QString::fromUtf8(c.dept));
+        d.txtPerson->setText(QString::fromUtf8(c.person));
+        QString dept, person;
+        EXPECT_FALSE(d.checkRange(dept, person));
+        EXPECT_EQ(e.lastMessage(), QString::fromUtf8(c.message));
+        EXPECT_EQ(focusName(&d), QString::fromLatin1(c.focus));
+        // 打印 stops at the same refusal.
+        ui::clearShownMessages();
+        EXPECT_EQ(d.run(BookPdf, QDir::temp().filePath(QStringLiteral("gr-none.pdf"))), 0);
+        EXPECT_EQ(e.lastMessage(), QString::fromUtf8(c.message));
+    }
+    d.txtDept->clear();
+    d.txtPerson->setText(QStringLiteral("张三"));
+    QString dept, person;
+    ASSERT_TRUE(d.checkRange(dept, person)) << e.lastMessage().toStdString();
+    EXPECT_EQ(dept, QStringLiteral("D1"));
+    EXPECT_EQ(person, QStringLiteral("P1"));
+    EXPECT_EQ(d.txtDept->text(), QStringLiteral("一部"));
+    shootWindow(&d, "frmGrPrn.png", "GL_SHOTS");
+}
