@@ -430,8 +430,10 @@ TEST(GrWindows, MultiColumnLedgerOfAPerson)
     ASSERT_EQ(dlg.cboKM->findText(QStringLiteral("8820"), Qt::MatchStartsWith), 0);
     dlg.cboKM->setCurrentIndex(0);
     dlg.txtDept->setText(QStringLiteral("一部"));
-    dlg.txtPerson->setText(QStringLiteral("李四"));
     GrState s;
+    EXPECT_FALSE(dlg.condition(s));
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("个人不能为空！"));
+    dlg.txtPerson->setText(QStringLiteral("李四"));
     EXPECT_FALSE(dlg.condition(s));
     EXPECT_EQ(e.lastMessage(), QStringLiteral("个人不属于该部门！"));
     dlg.txtPerson->setText(QStringLiteral("张三"));
