@@ -99,7 +99,13 @@ void insertTemplateRows(DbConnection& acc, PrintLocalDb* client)
                                      // The chronological ledger's own head and tail.
                                      {0, "序时账", "GLXs", 1, "GLXs", "GLXs"},
                                      // The monthly work report of closing.
-                                     {0, "月度工作报告", "GLMonth", 0, "GLMonth", "GLMonth"}};
+                                     {0, "月度工作报告", "GLMonth", 0, "GLMonth", "GLMonth"},
+                                     // Dunning letters and statements, their lists, the personal letters.
+                                     {0, "客户往来催款单", "GLCkdKh", 0, "GLCkd", "GLCkd"},
+                                     {0, "供应商往来对账单", "GLCkdGys", 0, "GLCkd", "GLCkd"},
+                                     {0, "客户往来催款单列表", "GLCkdKhQt", 0, "GLCkdQt", "GLCkdQt"},
+                                     {0, "供应商往来对账单列表", "GLCkdGysQt", 0, "GLCkdQt", "GLCkdQt"},
+                                     {0, "个人往来催款单", "GLGrCkd", 0, "GLGrCkd", "GLGrCkd"}};
     QString table = QStringLiteral("PrintEx");
     if (client) {
         table = clientPrintExTable();

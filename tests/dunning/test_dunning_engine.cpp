@@ -4,6 +4,7 @@
 #include "PdfText.h"
 #include "books/dunning/DunPrint.h"
 #include "books/frame/DigestDisp.h"
+#include "common/StartupUpgrades.h"
 #include "platform/print/RTPrn.h"
 
 #include <QFile>
@@ -305,6 +306,47 @@ TEST_F(DunningEnv, UnitLettersPrintedToPdf)
     EXPECT_TRUE(pages[1].contains(QStringLiteral("客户名称：乙公司")));
     EXPECT_TRUE(pages[1].contains(QStringLiteral("888.00")));
     EXPECT_TRUE(pages[1].contains(QStringLiteral("121-365天")));
+}
+
+// A set as the first login leaves it finds the layouts of its letters without a word, and a
+// letter from the company itself names it once at its head.
+TEST_F(DunningEnv, NewSetPrintsLettersWithoutAMissingLayoutAndNamesTheCompanyOnce)
+{
+    common::RunStartupUpgrades(*c, nullptr);
+    bookPrintEnv().getPrintTemplate = [this](const QString& key, QStringList& texts) { common::GetPrintTemplate(*c, key, texts); };
+    for (const char* key : {"GLCkdKh", "GLCkdGys", "GLCkdKhQt", "GLCkdGysQt", "GLGrCkd"}) {
+        SCOPED_TRACE(key);
+        QStringList tpl;
+        bookPrintEnv().getPrintTemplate(QString::fromLatin1(key), tpl);
+        EXPECT_TRUE(ui::shownMessages().isEmpty()) << ui::shownMessages().value(0).text.toStdString();
+        EXPECT_TRUE(QFile::exists(BookTemplatePath(bookPrintEnv().progPath, tpl.value(1)))) << tpl.value(1).toStdString();
+        ui::clearShownMessages();
+    }
+    line({"8801", "C01", QDate(2026, 3, 2), 1234.5});
+    line({"8801", "C02", QDate(2025, 11, 20), 888});
+    // The settings a new set writes: the sender is the company.
+    CVPrintSettings s;
+    ASSERT_TRUE(LoadLetterSettings(*sys, 0, s, true));
+    const QString company = sys->AccInfo().UnitName;
+    ASSERT_FALSE(company.isEmpty());
+    ASSERT_EQ(s.unitName, company);
+    print::RTPrn ctl;
+    int letters = 0;
+    const QString pdf = tmp.filePath(QStringLiteral("new.pdf"));
+    ASSERT_EQ(PrintUnitLetters(*sys, ctl, unitCond(0, QStringLiteral("8801"), {}), defaults(), {"C01", "C02"}, false, dunPdf, pdf, &letters), 0);
+    EXPECT_EQ(letters, 2);
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << ui::shownMessages().value(0).text.toStdString();
+    const QStringList pages = test::pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 2);
+    for (const QString& page : pages) EXPECT_EQ(page.count(company), 1) << page.toStdString();
+    // A sender other than the company: the company's line stays over it.
+    s.unitName = QStringLiteral("销售分部");
+    SaveLetterSettings(*sys, s);
+    ASSERT_EQ(PrintUnitLetters(*sys, ctl, unitCond(0, QStringLiteral("8801"), QStringLiteral("C01")), defaults(), {"C01"}, false, dunPdf, pdf), 0);
+    const QString one = test::pdfText(pdf);
+    EXPECT_EQ(one.count(company), 1);
+    EXPECT_TRUE(one.contains(QStringLiteral("销售分部")));
+    bookPrintEnv().getPrintTemplate = nullptr;
 }
 
 // A supplier statement: its own settings and the supplier's entries.

@@ -186,6 +186,13 @@ TEST_F(DunWindowEnv, SettingsDialogAndMissingSettings)
 
     frmCVPrintSet s(sys, 0);
     EXPECT_EQ(s.windowTitle(), QStringLiteral("客户催款单设置"));
+    // The three bank rows are labelled alike.
+    for (int k = 1; k <= 3; ++k) {
+        const auto* l = s.findChild<QLabel*>(QStringLiteral("lblAccounts%1").arg(k));
+        ASSERT_TRUE(l) << k;
+        EXPECT_EQ(l->text(), QStringLiteral("银行账号：")) << k;
+        EXPECT_EQ(l->buddy(), s.txtAccounts[k - 1]) << k;
+    }
     EXPECT_EQ(s.txtBillName->text(), QStringLiteral("催款单"));
     EXPECT_FALSE(s.txtBankName[0]->isEnabled());
     s.txtUnitName->setText(QStringLiteral("演示'公司"));

@@ -285,7 +285,42 @@ TEST(GrBalances, RandomYearAddsUpToTheAccount)
         if (amt.isZero()) continue;
         e.aux(month, ++no[month], QStringLiteral("8811"), amt, QString::fromLatin1(p[0]), QString::fromLatin1(p[1]));
     }
+    // 8816 is credit-natured and kept in a unit: 张三's first month is flat in amount and
+    // 3 units to the credit side.
+    e.code(QStringLiteral("8816"), 1, true, {}, QStringLiteral("个"), false, false, false);
+    e.c->Execute(QStringLiteral("UPDATE code SET bdept = 1, bperson = 1 WHERE ccode = '8816'"));
+    for (auto [yuan, qty] : {std::pair{100, 2.0}, std::pair{-100, 5.0}}) {
+        Line l;
+        l.period = 1; l.ino = ++no[1]; l.inid = 1; l.ccode = QStringLiteral("8816");
+        l.cdept = QStringLiteral("D1");
+        l.cperson = QStringLiteral("P1");
+        (yuan < 0 ? l.mc : l.md) = Money::fromUnits(std::abs(yuan));
+        (yuan < 0 ? l.nc_s : l.nd_s) = qty;
+        e.line(l);
+        l = Line();
+        l.period = 1; l.ino = no[1]; l.inid = 2; l.ccode = QStringLiteral("8801");
+        (yuan < 0 ? l.md : l.mc) = Money::fromUnits(std::abs(yuan));
+        e.line(l);
+    }
     for (int m = 1; m <= 6; ++m) ASSERT_TRUE(e.post(m)) << m;
+    {
+        // Month and year rows of a flat balance show the quantity from the voucher lines with
+        // the sign the account's side gives it.
+        const double qty = e.c->scalar(QStringLiteral("SELECT SUM(nc_s) - SUM(nd_s) FROM GL_accvouch WHERE ccode = '8816' AND cperson_id = 'P1'")).toDouble();
+        ASSERT_EQ(qty, 3.0);
+        const QVector<BookRow> sl = GrMxRows(e.sys, ledger(grSl, "8816", "D1", "P1", 1, 1));
+        ASSERT_GE(sl.size(), 2);
+        const BookRow& month = sl[sl.size() - 2];
+        const BookRow& year = sl.last();
+        ASSERT_EQ(month.kind, BookRowKind::MonthTotal);
+        ASSERT_EQ(year.kind, BookRowKind::YearTotal);
+        for (const BookRow* r : {&month, &year}) {
+            SCOPED_TRACE(r->cells[mxDigest].toStdString());
+            EXPECT_EQ(r->cells[mxDir], QStringLiteral("平"));
+            EXPECT_EQ(r->cells[mxBal], QString());
+            EXPECT_EQ(r->cells[mxBalQty], formatFixed(qty, e.sys.AccInfo().QtyDecimals, true));
+        }
+    }
     for (int m1 = 1; m1 <= 6; m1 += 2) {
         for (int m2 = m1; m2 <= 6; m2 += 3) {
             SCOPED_TRACE(::testing::Message() << "months " << m1 << "-" << m2);

@@ -17,11 +17,13 @@
 #include "books/personal/frmGrPrn.h"
 #include "glshared/BookPrint.h"
 #include "platform/schema/Operators.h"
+#include "platform/suite/ReferDialog.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -257,7 +259,7 @@ TEST(GrWindows, ConditionDialogChecksAndSavedConditions)
         const char *dept, *start, *end, *message;
     };
     for (const Case& c : std::vector<Case>{{"", "", "", "部门不能为空！"},
-                                            {"九部", "", "", "部门非法！"},
+                                            {"九部", "", "", "非法部门！"},
                                             {"D1", "abc", "", "余额范围错误！"},
                                             {"D1", "500", "100", "余额范围错误！"}}) {
         SCOPED_TRACE(c.message);
@@ -428,8 +430,10 @@ TEST(GrWindows, MultiColumnLedgerOfAPerson)
     ASSERT_EQ(dlg.cboKM->findText(QStringLiteral("8820"), Qt::MatchStartsWith), 0);
     dlg.cboKM->setCurrentIndex(0);
     dlg.txtDept->setText(QStringLiteral("一部"));
-    dlg.txtPerson->setText(QStringLiteral("李四"));
     GrState s;
+    EXPECT_FALSE(dlg.condition(s));
+    EXPECT_EQ(e.lastMessage(), QStringLiteral("个人不能为空！"));
+    dlg.txtPerson->setText(QStringLiteral("李四"));
     EXPECT_FALSE(dlg.condition(s));
     EXPECT_EQ(e.lastMessage(), QStringLiteral("个人不属于该部门！"));
     dlg.txtPerson->setText(QStringLiteral("张三"));
@@ -569,4 +573,278 @@ TEST(GrWindows, AnotherAccountShowsInItsOwnPageStyle)
     // 8811 keeps no style of its own: the style shown stays.
     ASSERT_TRUE(w->showPageKey(QStringLiteral("8811")));
     EXPECT_EQ(w->pageStyle(), PageStyle::SlJe);
+}
+
+// Another page style lays the ledger's rows out again: the rows already read stay (a line
+// written meanwhile shows only when the ledger is read anew), the columns are the style's.
+TEST(GrWindows, PageStyleLaysOutTheRowsAlreadyRead)
+{
+    WindowEnv e;
+    GrState s = WindowEnv::state("8811", "D1", "P1", 1, 3);
+    s.isVouch = true;
+    frmGrBook* w = ShowGrBook(true, grSl, s);
+    ASSERT_TRUE(w);
+    const QVector<BookRow> before = w->rows();
+    ASSERT_GE(before.size(), 5);
+    e.aux(3, 7, QStringLiteral("8811"), Y(25), QStringLiteral("D1"), QStringLiteral("P1"));
+    auto shown = [](const BookLayout& l) {
+        QVector<bool> out;
+        for (const BookColumn& c : l.columns) out << (c.width != 0);
+        return out;
+    };
+    ASSERT_NE(shown(GrMxLayout(e.sys, grSl, PageStyle::SlJe)), shown(GrMxLayout(e.sys, grSl, PageStyle::Je)));
+    for (PageStyle style : {PageStyle::SlJe, PageStyle::WbJe, PageStyle::Je}) {
+        SCOPED_TRACE(pageStyleText(style).toStdString());
+        w->styleCombo()->setCurrentIndex(w->styleCombo()->findText(pageStyleText(style)));
+        EXPECT_EQ(w->pageStyle(), style);
+        ASSERT_EQ(w->rows().size(), before.size());
+        for (qsizetype i = 0; i < before.size(); ++i) EXPECT_EQ(w->rows()[i].cells, before[i].cells) << i;
+        EXPECT_EQ(shown(w->grid()->bookLayout()), shown(GrMxLayout(e.sys, grSl, style)));
+    }
+    // Read anew, the ledger has the new line.
+    w->query(s);
+    EXPECT_EQ(w->rows().size(), before.size() + 1);
+}
+
+namespace {
+
+// 总部 (D3) over 三部 (D301); 王五 (P3) of 二部; 8813 with one unposted line of 王五.
+void addDeptTreeAndQuietAccount(WindowEnv& e)
+{
+    e.c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, iDepGrade, bDepEnd) VALUES ('D3', '总部', 1, 0)"));
+    e.c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, iDepGrade, bDepEnd) VALUES ('D301', '三部', 2, 1)"));
+    e.c->Execute(QStringLiteral("INSERT INTO person (cPersonCode, cPersonName, cDepCode) VALUES ('P3', '王五', 'D2')"));
+    e.code(QStringLiteral("8813"), 1, true);
+    e.c->Execute(QStringLiteral("UPDATE code SET bdept = 1, bperson = 1 WHERE ccode = '8813'"));
+    e.aux(3, 9, QStringLiteral("8813"), Y(5), QStringLiteral("D2"), QStringLiteral("P3"));
+}
+
+void pickAccount(QComboBox* box, const char* code)
+{
+    box->setCurrentIndex(box->findText(QString::fromLatin1(code) + QLatin1Char(' '), Qt::MatchStartsWith));
+}
+
+// The box a dialog put its focus on (offscreen windows are not active).
+QString focusName(const QWidget* dialog)
+{
+    return dialog->focusWidget() ? dialog->focusWidget()->objectName() : QString();
+}
+
+} // namespace
+
+// The department and person boxes of the person books: a person alone brings the person's
+// department, the refusals name the faulty box; a selection without entries is refused with
+// its book's text instead of opening an empty book.
+TEST(GrWindows, ConditionEntriesPersonAloneAndNoEntries)
+{
+    WindowEnv e;
+    addDeptTreeAndQuietAccount(e);
+    for (auto [detail, kind] : {std::pair{false, int(grGr)}, std::pair{true, int(grSl)}}) {
+        SCOPED_TRACE(::testing::Message() << detail << " " << kind);
+        GrCond dlg(e.sp, detail, kind, nullptr);
+        dlg.show();
+        if (dlg.cboKM) pickAccount(dlg.cboKM, "8811");
+        dlg.txtDept->clear();
+        dlg.txtPerson->setText(QStringLiteral("张三"));
+        GrState s;
+        ASSERT_TRUE(dlg.condition(s)) << e.lastMessage().toStdString();
+        EXPECT_EQ(s.bm, QStringLiteral("D1"));
+        EXPECT_EQ(s.person, QStringLiteral("P1"));
+        EXPECT_EQ(dlg.txtDept->text(), QStringLiteral("一部"));
+        struct Case {
+            const char *dept, *person, *message, *focus;
+        };
+        const char* other = kind == grGr ? "txtDept" : "txtPerson";
+        for (const Case& c : std::vector<Case>{{"", " ", "部门和个人不能为空！", "txtDept"},
+                                                {"九部", "张三", "部门非法！", "txtDept"},
+                                                {"一部", "", "个人非法！", "txtDept"},
+                                                {"二部", "张三", "个人不属于该部门！", other},
+                                                {"", "赵六", "个人非法！", "txtDept"}}) {
+            SCOPED_TRACE(c.message);
+            dlg.txtDept->setText(QString::fromUtf8(c.dept));
+            dlg.txtPerson->setText(QString::fromUtf8(c.person));
+            dlg.cmdOk->setFocus();
+            EXPECT_FALSE(dlg.condition(s));
+            EXPECT_EQ(e.lastMessage(), QString::fromUtf8(c.message));
+            EXPECT_EQ(focusName(&dlg), QString::fromLatin1(c.focus));
+        }
+    }
+    // No entries: the refusal of each book, with the names the boxes show.
+    struct Case {
+        bool detail;
+        int kind;
+        const char *account, *dept, *person;
+        bool unposted;
+        const char *message, *focus;
+    };
+    for (const Case& c : std::vector<Case>{
+             {false, grKm, "8813", "", "", false, "科目(8813 科目8813)无发生，请重新选择！", "cboKM"},
+             {true, grKm, "8813", "", "", false, "科目(8813 科目8813)无发生，请重新选择！", "cboKM"},
+             {false, grBm, "8812", "D2", "", false, "部门(D2 二部)下的科目(8812 科目8812)无发生，请重新选择！", "cboKM"},
+             {true, grBm, "8812", "二部", "", true, "部门(D2 二部)下的科目(8812 科目8812)无发生，请重新选择！", "cboKM"},
+             {false, grGr, "", "", "王五", false, "部门(二部)下的个人(王五)无发生，请重新选择！", "txtDept"},
+             {true, grGr, "", "D2", "P3", false, "部门(二部)下的个人(王五)无发生，请重新选择！", "txtDept"},
+             {false, grSl, "8812", "二部", "李四", true, "部门(二部)下的个人(李四)在科目(8812 科目8812)上无发生，请重新选择！", "cboKM"},
+             {true, grSl, "8813", "", "王五", false, "部门(二部)下的个人(王五)在科目(8813 科目8813)上无发生，请重新选择！", "cboKM"},
+             // Lines not yet posted count when they are asked for.
+             {false, grKm, "8813", "", "", true, nullptr, nullptr},
+             {true, grSl, "8813", "", "王五", true, nullptr, nullptr},
+         }) {
+        SCOPED_TRACE(::testing::Message() << c.detail << " " << c.kind << " " << c.account << " " << c.person);
+        GrCond dlg(e.sp, c.detail, c.kind, nullptr);
+        dlg.show();
+        if (dlg.cboKM) pickAccount(dlg.cboKM, c.account);
+        if (dlg.txtDept) dlg.txtDept->setText(QString::fromUtf8(c.dept));
+        if (dlg.txtPerson) dlg.txtPerson->setText(QString::fromUtf8(c.person));
+        dlg.cboMonthStart->setCurrentIndex(0);
+        dlg.cboMonthEnd->setCurrentIndex(2);
+        dlg.chkInclude->setChecked(c.unposted);
+        dlg.cmdOk->setFocus();
+        ui::clearShownMessages();
+        GrState s;
+        if (!c.message) {
+            EXPECT_TRUE(dlg.condition(s)) << e.lastMessage().toStdString();
+            continue;
+        }
+        EXPECT_FALSE(dlg.condition(s));
+        EXPECT_EQ(e.lastMessage(), QString::fromUtf8(c.message));
+        EXPECT_EQ(focusName(&dlg), QString::fromLatin1(c.focus));
+        // 确认 opens no window.
+        dlg.cmdOk_Click();
+        EXPECT_FALSE(frmGrBook::openWindow(c.detail, c.kind));
+    }
+}
+
+// 增加 and 保存 check the department and person boxes first: a refusal saves nothing and asks
+// no name; a person alone is saved with the person's department.
+TEST(GrWindows, SavedConditionsCheckTheEntriesFirst)
+{
+    WindowEnv e;
+    addDeptTreeAndQuietAccount(e);
+    int asked = 0;
+    CondDialog::setNameAsker([&asked](QWidget*) {
+        ++asked;
+        return QStringLiteral("条件%1").arg(asked);
+    });
+    struct Case {
+        int dialog; // balance kind 2, 3; detail kind 4 (+10); 0 the multi-column ledger
+        const char *dept, *person, *message, *focus;
+    };
+    for (const Case& c : std::vector<Case>{
+             {grBm, " ", nullptr, "部门为空，不能保存或增加！", "txtBm"},
+             {grBm, "九部", nullptr, "部门非法，不能保存或增加！", "txtBm"},
+             {grBm, "总部", nullptr, "部门不是末级，不能保存或增加！", "txtBm"},
+             {grGr, "", " ", "部门和个人为空，不能保存或增加！", "txtDept"},
+             {grGr, "九部", "张三", "部门非法，不能保存或增加！", "txtDept"},
+             {grGr, "一部", "", "个人非法，不能保存或增加！", "txtDept"},
+             {grGr, "二部", "张三", "个人不属于该部门，不能保存或增加！", "txtDept"},
+             {grGr, "", "赵六", "个人非法，不能保存或增加！", "txtDept"},
+             {10 + grSl, "二部", "张三", "个人不属于该部门，不能保存或增加！", "txtPerson"},
+             {0, "一部", "", "个人未输入，不能保存或增加！", "txtDept"},
+             {0, "", "", "部门和个人为空，不能保存或增加！", "txtDept"},
+         }) {
+        for (int button : {0, 1}) {
+            SCOPED_TRACE(::testing::Message() << c.dialog << " " << c.message << " button " << button);
+            std::unique_ptr<CondDialog> dlg;
+            QLineEdit *dept = nullptr, *person = nullptr;
+            if (c.dialog == 0) {
+                auto* d = new frmGrDlCond(e.sp, nullptr);
+                dept = d->txtDept;
+                person = d->txtPerson;
+                dlg.reset(d);
+            } else {
+                auto* d = new GrCond(e.sp, c.dialog > 10, c.dialog % 10, nullptr);
+                dept = d->txtDept;
+                person = d->txtPerson;
+                dlg.reset(d);
+            }
+            dlg->show();
+            dept->setText(QString::fromUtf8(c.dept));
+            if (c.person) person->setText(QString::fromUtf8(c.person));
+            dlg->Command1[button]->setFocus();
+            ui::clearShownMessages();
+            dlg->Command1_Click(button);
+            EXPECT_EQ(e.lastMessage(), QString::fromUtf8(c.message));
+            EXPECT_EQ(focusName(dlg.get()), QString::fromLatin1(c.focus));
+            EXPECT_EQ(asked, 0);
+            EXPECT_EQ(dlg->TreeView1->topLevelItem(0)->childCount(), 0);
+        }
+    }
+    // A person alone: saved with the person's department, shown in the box.
+    GrCond dlg(e.sp, false, grGr, nullptr);
+    dlg.txtPerson->setText(QStringLiteral("李四"));
+    ui::clearShownMessages();
+    dlg.Command1_Click(0);
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(dlg.txtDept->text(), QStringLiteral("二部"));
+    GrCond again(e.sp, false, grGr, nullptr);
+    ASSERT_EQ(again.TreeView1->topLevelItem(0)->childCount(), 1);
+    again.nodeClicked(again.TreeView1->topLevelItem(0)->child(0));
+    EXPECT_EQ(again.txtDept->text(), QStringLiteral("二部"));
+    EXPECT_EQ(again.txtPerson->text(), QStringLiteral("李四"));
+    EXPECT_EQ(again.items().value(0).Value, QStringLiteral("D2"));
+    CondDialog::setNameAsker({});
+}
+
+// The print dialog's department and person: look-ups on their buttons and F2, the person
+// look-up kept to the department typed; the range check's refusals, and a person alone
+// bringing the person's department.
+TEST(GrPrint, DialogLooksUpAndChecksDepartmentAndPerson)
+{
+    WindowEnv e;
+    addDeptTreeAndQuietAccount(e);
+    frmGrPrn d(e.sp);
+    d.show();
+    ASSERT_TRUE(d.cmdDept);
+    ASSERT_TRUE(d.cmdPerson);
+    EXPECT_EQ(d.cmdDept->objectName(), QStringLiteral("cmdDept"));
+    EXPECT_EQ(d.cmdPerson->objectName(), QStringLiteral("cmdPerson"));
+    QStringList listed;
+    QString choose;
+    gl::suite::setReferHook([&](gl::suite::ReferDialog& r) {
+        listed.clear();
+        for (int i = 0; i < r.rowCount(); ++i) listed << r.grdRefer->item(i, 0)->text();
+        for (int i = 0; i < r.rowCount(); ++i)
+            if (r.grdRefer->item(i, 0)->text() == choose) r.chooseRow(i);
+    });
+    choose = QStringLiteral("D2");
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(d.txtDept, &f2);
+    EXPECT_TRUE(listed.contains(QStringLiteral("D1")));
+    EXPECT_EQ(d.txtDept->text(), QStringLiteral("二部"));
+    choose = QStringLiteral("P3");
+    QApplication::sendEvent(d.txtPerson, &f2);
+    EXPECT_EQ(listed, (QStringList{"P2", "P3"}));
+    EXPECT_EQ(d.txtPerson->text(), QStringLiteral("王五"));
+    EXPECT_EQ(d.txtDept->text(), QStringLiteral("二部"));
+    gl::suite::clearReferHook();
+
+    struct Case {
+        const char *dept, *person, *message, *focus;
+    };
+    for (const Case& c : std::vector<Case>{{"九部", "", "部门非法！", "txtDept"},
+                                            {"总部", "", "必须输入末级部门！", "txtDept"},
+                                            {"", "赵六", "个人非法！", "txtPerson"},
+                                            {"二部", "张三", "个人不属于该部门！", "txtPerson"}}) {
+        SCOPED_TRACE(c.message);
+        d.txtDept->setText(QString::fromUtf8(c.dept));
+        d.txtPerson->setText(QString::fromUtf8(c.person));
+        QString dept, person;
+        EXPECT_FALSE(d.checkRange(dept, person));
+        EXPECT_EQ(e.lastMessage(), QString::fromUtf8(c.message));
+        EXPECT_EQ(focusName(&d), QString::fromLatin1(c.focus));
+        // 打印 stops at the same refusal.
+        ui::clearShownMessages();
+        EXPECT_EQ(d.run(BookPdf, QDir::temp().filePath(QStringLiteral("gr-none.pdf"))), 0);
+        EXPECT_EQ(e.lastMessage(), QString::fromUtf8(c.message));
+    }
+    d.txtDept->clear();
+    d.txtPerson->setText(QStringLiteral("张三"));
+    QString dept, person;
+    ASSERT_TRUE(d.checkRange(dept, person)) << e.lastMessage().toStdString();
+    EXPECT_EQ(dept, QStringLiteral("D1"));
+    EXPECT_EQ(person, QStringLiteral("P1"));
+    EXPECT_EQ(d.txtDept->text(), QStringLiteral("一部"));
+    shootWindow(&d, "frmGrPrn.png", "GL_SHOTS");
 }

@@ -200,9 +200,9 @@ TEST_F(BaseDataDb, ClientPrintSettingsTakeTheTemplateRowsAndASecondLoginChangesN
         DbRecordset rs = sysConn->OpenRecordset(auth);
         for (; !rs.Eof(); rs.MoveNext()) auth1 << rs.str(QStringLiteral("cAuth_id"));
     }
-    ASSERT_EQ(client1.size(), 20); // the book head, the posting report, the thirteen opening lists, the opening balances
-                                   // and their supplementary items, the cash-flow voucher list, the chronological ledger
-                                   // and the monthly work report
+    ASSERT_EQ(client1.size(), 25); // the book head, the posting report, the thirteen opening lists, the opening balances
+                                   // and their supplementary items, the cash-flow voucher list, the chronological ledger,
+                                   // the monthly work report and the five dunning letters and lists
     EXPECT_EQ(snapshot(serverPrint), print0); // the rows went to the client file only
     EXPECT_EQ(auth1.count(QStringLiteral("GL0088")), 1);
 

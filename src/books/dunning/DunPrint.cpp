@@ -168,6 +168,10 @@ long PrintUnitLetters(SysObject& sys, print::RTPrn& ctl, const DunCond& cond, co
         if (!s.bankName[k].isEmpty() || !s.accounts[k].isEmpty())
             tail << QStringLiteral("银行名称%1：%2    银行账号%1：%3").arg(k + 1).arg(s.bankName[k], s.accounts[k]);
     while (tail.size() < 4) tail << QString();
+    // The company's name heads a letter once: the small line over the sender is left out when
+    // the sender is the company itself.
+    const QString company = sys.AccInfo().UnitName;
+    const QString pageHead = company.trimmed() == s.unitName.trimmed() ? QString() : company;
     std::vector<print::PrintTableData> grids;
     grids.reserve(addressees.size());
     QStringList tables;
@@ -186,7 +190,7 @@ long PrintUnitLetters(SysObject& sys, print::RTPrn& ctl, const DunCond& cond, co
         lines << QStringLiteral("日期：") + (cond.cutoff.isValid() ? cond.cutoff.toString(QStringLiteral("yyyy-MM-dd")) : QString());
         lines << QStringLiteral("函证内容：") + s.letteInf;
         while (lines.size() < 6) lines << QString();
-        QStringList values{sys.AccInfo().UnitName, s.unitName, s.billName,
+        QStringList values{pageHead, s.unitName, s.billName,
                            (cus ? QStringLiteral("客户名称：") : QStringLiteral("供应商名称：")) + u.Name};
         values += lines;
         values += tail;

@@ -710,7 +710,10 @@ frmCVPrintSet::frmCVPrintSet(std::shared_ptr<SysObject> sys, int fCusVenFlag, QW
         txtAccounts[k]->setEnabled(false);
         row->addWidget(chkBank[k]);
         row->addWidget(txtBankName[k], 2);
-        row->addWidget(new QLabel(k == 2 ? QStringLiteral("银行账号3：") : QStringLiteral("银行账号："), this));
+        auto* accountsLabel = new QLabel(QStringLiteral("银行账号："), this);
+        accountsLabel->setObjectName(QStringLiteral("lblAccounts%1").arg(k + 1));
+        accountsLabel->setBuddy(txtAccounts[k]);
+        row->addWidget(accountsLabel);
         row->addWidget(txtAccounts[k], 1);
         form->addRow(row);
         QObject::connect(chkBank[k], &QCheckBox::toggled, this, [this, k](bool on) {

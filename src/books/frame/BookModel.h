@@ -98,6 +98,9 @@ public:
     virtual QVector<BookPageRef> pages() = 0;
     // The rows of one page. A stopped fill returns what it has.
     virtual BookPage page(const BookPageRef& ref, PageStyle style, BookStop& stop) = 0;
+    // False when a page's rows are the same in every style: a change of style then lays the
+    // rows already read out again instead of reading the page anew.
+    virtual bool rowsFollowStyle() const { return true; }
 };
 
 } // namespace gl::books

@@ -362,7 +362,14 @@ void BookWindow::setPageStyle(PageStyle style)
     layoutApplied_ = false;
     if (source_) {
         applyLayout();
-        if (pageIndex_ >= 0) showPage(pageIndex_);
+        if (pageIndex_ >= 0) {
+            if (source_->rowsFollowStyle()) showPage(pageIndex_);
+            else {
+                const int row = grid_->currentRowIndex();
+                grid_->setRows(page_.rows);
+                if (row >= 0 && row < page_.rows.size()) grid_->setCurrentRowIndex(row);
+            }
+        }
     }
 }
 

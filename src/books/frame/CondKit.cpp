@@ -347,7 +347,11 @@ void CondDialog::fillTree()
     }
 }
 
-void CondDialog::Command1_Click(int index) { savedConditions().command(index, this); }
+void CondDialog::Command1_Click(int index)
+{
+    if (index != 2 && !checkBeforeSaving()) return;
+    savedConditions().command(index, this);
+}
 
 void CondDialog::nodeClicked(QTreeWidgetItem* item) { savedConditions().clicked(item); }
 

@@ -124,6 +124,9 @@ public:
 
     virtual QList<CondItem> items() const = 0;
     virtual void applyItems(const QList<CondItem>& items) = 0;
+    // The entries checked before 增加 and 保存 take them; false when refused (the dialog has
+    // said why and nothing is saved).
+    virtual bool checkBeforeSaving() { return true; }
 
     // Saved conditions: 增加 (0), 保存 (1), 删除 (2); node click.
     void Command1_Click(int index);

@@ -122,6 +122,9 @@ public:
         q.includeUnposted = s.isVouch;
     }
 
+    // A detail ledger fills every column in any style; the style only hides columns.
+    bool rowsFollowStyle() const override { return !w->detail; }
+
     BookPage page(const BookPageRef& ref, PageStyle, BookStop& stop) override
     {
         SysObject& sys = *w->session();
@@ -562,32 +565,64 @@ frmGrBook* ShowGrBook(bool detail, int kind, const GrState& s)
 
 // ---- condition dialog ----
 
-bool GrReadDeptPerson(SysObject& sys, QLineEdit* dept, QLineEdit* person, QString& bm, QString& personCode)
+bool GrReadDeptPerson(SysObject& sys, QLineEdit* dept, QLineEdit* person, QString& bm, QString& personCode, const GrEntryUse& use)
 {
     auto fail = [](QWidget* box, const QString& text) {
         grInfoBox(text);
         if (box) box->setFocus();
         return false;
     };
-    if (dept) {
-        const QString t = dept->text().trimmed();
-        if (t.isEmpty()) return fail(dept, person ? QStringLiteral("部门和个人不能为空！") : QStringLiteral("部门不能为空！"));
-        bm = sys.ResolveDept(t, 0);
-        if (bm.isEmpty()) return fail(dept, QStringLiteral("部门非法！"));
+    auto text = [&use](const char* confirm, const char* save) { return QString::fromUtf8(use.save ? save : confirm); };
+    auto deptName = [&sys](const QString& code) {
         DeptRec d;
-        if (sys.GetDept(bm, d) && !d.IsEnd) return fail(dept, QStringLiteral("部门必须是末级！"));
+        return sys.GetDept(code, d) && !d.Name.isEmpty() ? d.Name : code;
+    };
+    bm.clear();
+    personCode.clear();
+    if (!person) {
+        // A department alone: required, and of the last level.
+        if (!dept) return true;
+        const QString t = dept->text().trimmed();
+        if (t.isEmpty()) return fail(dept, text("部门不能为空！", "部门为空，不能保存或增加！"));
+        bm = sys.ResolveDept(t, 0);
+        if (bm.isEmpty()) return fail(dept, text("非法部门！", "部门非法，不能保存或增加！"));
+        DeptRec d;
+        if (sys.GetDept(bm, d) && !d.IsEnd) {
+            bm.clear();
+            return fail(dept, text("部门必须是末级！", "部门不是末级，不能保存或增加！"));
+        }
         dept->setText(d.Name.isEmpty() ? bm : d.Name);
+        return true;
     }
-    if (person) {
-        const QString t = person->text().trimmed();
-        if (t.isEmpty()) return fail(person, QStringLiteral("部门和个人不能为空！"));
-        personCode = sys.ResolvePerson(t, 0, bm);
-        if (personCode.isEmpty()) personCode = sys.ResolvePerson(t, 0);
-        if (personCode.isEmpty()) return fail(person, QStringLiteral("个人非法！"));
-        PersonRec p;
-        if (sys.GetPerson(personCode, p) && p.DeptCode != bm) return fail(person, QStringLiteral("个人不属于该部门！"));
+    // A person, with an optional department that narrows it.
+    QWidget* first = dept ? static_cast<QWidget*>(dept) : person;
+    const QString dt = dept ? dept->text().trimmed() : QString();
+    const QString pt = person->text().trimmed();
+    if (dt.isEmpty() && pt.isEmpty()) return fail(first, text("部门和个人不能为空！", "部门和个人为空，不能保存或增加！"));
+    if (!dt.isEmpty()) {
+        bm = sys.ResolveDept(dt, 0);
+        if (bm.isEmpty()) return fail(first, text("部门非法！", "部门非法，不能保存或增加！"));
+        dept->setText(deptName(bm));
+    }
+    if (pt.isEmpty()) {
+        return fail(first, use.multiColumn ? text("个人不能为空！", "个人未输入，不能保存或增加！")
+                                           : text("个人非法！", "个人非法，不能保存或增加！"));
+    }
+    PersonRec p;
+    if (!bm.isEmpty()) {
+        personCode = sys.ResolvePerson(pt, 0, bm);
+        if (personCode.isEmpty())
+            return fail(use.personFocusOnDept ? first : person, text("个人不属于该部门！", "个人不属于该部门，不能保存或增加！"));
+        sys.GetPerson(personCode, p);
         person->setText(p.Name.isEmpty() ? personCode : p.Name);
+        return true;
     }
+    personCode = sys.ResolvePerson(pt, 0);
+    if (personCode.isEmpty()) return fail(first, text("个人非法！", "个人非法，不能保存或增加！"));
+    sys.GetPerson(personCode, p);
+    person->setText(p.Name.isEmpty() ? personCode : p.Name);
+    bm = p.DeptCode;
+    if (dept) dept->setText(!p.DeptName.isEmpty() ? p.DeptName : deptName(bm));
     return true;
 }
 
@@ -718,7 +753,9 @@ bool GrCond::condition(GrState& out)
         if (s.km.isEmpty()) return fail(cboKM, QStringLiteral("科目不能为空！"));
         s.style = pageStyleText(PageStyle::Je);
     }
-    if (!GrReadDeptPerson(sys, txtDept, txtPerson, s.bm, s.person)) return false;
+    GrEntryUse use;
+    use.personFocusOnDept = kind == grGr;
+    if (!GrReadDeptPerson(sys, txtDept, txtPerson, s.bm, s.person, use)) return false;
     if (hasMonths()) {
         s.startMon = cboMonthStart->currentIndex() + 1;
         s.endMon = cboMonthEnd->currentIndex() + 1;
@@ -747,8 +784,45 @@ bool GrCond::condition(GrState& out)
     QString prompt;
     if (!GrCheckRights(sys, hasAccount() ? s.km : QString(), hasDept() ? s.bm : QString(), hasPerson() ? s.person : QString(), prompt))
         return fail(nullptr, prompt);
+    if (!checkEntries(s)) return false;
     out = s;
     return true;
+}
+
+bool GrCond::checkEntries(const GrState& s)
+{
+    const QString km = hasAccount() ? s.km : QString();
+    const QString bm = hasDept() ? s.bm : QString();
+    const QString person = hasPerson() ? s.person : QString();
+    if (GrHasEntries(*sys_, km, bm, person, s.isVouch)) return true;
+    const QString account = cboKM ? cboKM->currentText() : QString();
+    QString text;
+    QWidget* focus = cboKM;
+    if (kind == grKm) {
+        text = QStringLiteral("科目(") + account + QStringLiteral(")无发生，请重新选择！");
+    } else if (kind == grBm) {
+        text = QStringLiteral("部门(") + s.bm + QLatin1Char(' ') + txtDept->text() + QStringLiteral(")下的科目(") + account
+               + QStringLiteral(")无发生，请重新选择！");
+    } else if (kind == grGr) {
+        text = QStringLiteral("部门(") + txtDept->text() + QStringLiteral(")下的个人(") + txtPerson->text() + QStringLiteral(")无发生，请重新选择！");
+        focus = txtDept;
+    } else {
+        text = QStringLiteral("部门(") + txtDept->text() + QStringLiteral(")下的个人(") + txtPerson->text() + QStringLiteral(")在科目(")
+               + account + QStringLiteral(")上无发生，请重新选择！");
+    }
+    info(text);
+    if (focus) focus->setFocus();
+    return false;
+}
+
+bool GrCond::checkBeforeSaving()
+{
+    if (!sys_ || !txtDept) return true; // the book by account checks nothing
+    QString bm, person;
+    GrEntryUse use;
+    use.save = true;
+    use.personFocusOnDept = kind == grGr;
+    return GrReadDeptPerson(*sys_, txtDept, txtPerson, bm, person, use);
 }
 
 void GrCond::cmdOk_Click()
@@ -789,8 +863,17 @@ QList<CondItem> GrCond::items() const
         const bool end = !sys_ || sys_->KmField(code, 29).toBool();
         add(end ? QStringLiteral("=") : QStringLiteral("like"), end ? code : code + QLatin1Char('*'), andWord, QStringLiteral("科目"));
     }
-    if (txtDept) add(QStringLiteral("="), sys_ ? sys_->ResolveDept(txtDept->text().trimmed(), 0) : txtDept->text(), andWord, QStringLiteral("部门"));
-    if (txtPerson) add(QStringLiteral("="), sys_ ? sys_->ResolvePerson(txtPerson->text().trimmed(), 0) : txtPerson->text(), andWord, QStringLiteral("个人"));
+    const QString bm = txtDept && sys_ ? sys_->ResolveDept(txtDept->text().trimmed(), 0) : QString();
+    if (txtDept) add(QStringLiteral("="), sys_ ? bm : txtDept->text(), andWord, QStringLiteral("部门"));
+    if (txtPerson) {
+        // The person of the department shown (a name may be worn in two departments).
+        QString code;
+        if (sys_) {
+            code = sys_->ResolvePerson(txtPerson->text().trimmed(), 0, bm);
+            if (code.isEmpty()) code = sys_->ResolvePerson(txtPerson->text().trimmed(), 0);
+        }
+        add(QStringLiteral("="), sys_ ? code : txtPerson->text(), andWord, QStringLiteral("个人"));
+    }
     if (hasMonths()) {
         add(QStringLiteral(">="), QString::number(cboMonthStart->currentIndex()), andWord, QStringLiteral("起始月"));
         add(QStringLiteral("<="), QString::number(cboMonthEnd->currentIndex()), andWord, QStringLiteral("终止月"));

@@ -138,8 +138,11 @@ public:
 
     QList<CondItem> items() const override;
     void applyItems(const QList<CondItem>& items) override;
+    bool checkBeforeSaving() override;
 
 private:
+    // "科目(…)无发生，请重新选择！" and its variants when the condition has no entries.
+    bool checkEntries(const GrState& s);
     bool hasAccount() const { return kind != 3; }
     bool hasDept() const { return kind != 1; }
     bool hasPerson() const { return kind == 3 || kind == 4; }
@@ -147,9 +150,19 @@ private:
     bool hasRange() const { return !detail && kind != 4; }
 };
 
+// What the department and person boxes are checked for: the 确认 of a dialog, or its 增加 and
+// 保存 ("…，不能保存或增加！").
+struct GrEntryUse {
+    bool save = false;
+    bool multiColumn = false;       // the multi-column ledger's texts for a missing person
+    bool personFocusOnDept = false; // a person of another department puts the focus on the department box
+};
 // The department and person boxes of a condition (either may be null): codes, the boxes
 // showing the names; false with "部门非法！", "个人不属于该部门！" ... shown and the focus on the box.
-bool GrReadDeptPerson(SysObject& sys, QLineEdit* dept, QLineEdit* person, QString& bm, QString& personCode);
+// With a person box the department is optional: a person typed alone brings the person's
+// department into the department box. A department alone must be of the last level.
+bool GrReadDeptPerson(SysObject& sys, QLineEdit* dept, QLineEdit* person, QString& bm, QString& personCode,
+                      const GrEntryUse& use = {});
 // The operator's rights on an account, department and person (empty: not checked); false
 // with the prompt of the first refused.
 bool GrCheckRights(SysObject& sys, const QString& km, const QString& bm, const QString& person, QString& prompt);

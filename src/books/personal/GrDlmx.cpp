@@ -199,7 +199,9 @@ bool frmGrDlCond::condition(GrState& out)
         info(QStringLiteral("科目不能为空！"));
         return false;
     }
-    if (!GrReadDeptPerson(sys, txtDept, txtPerson, s.bm, s.person)) return false;
+    GrEntryUse use;
+    use.multiColumn = true;
+    if (!GrReadDeptPerson(sys, txtDept, txtPerson, s.bm, s.person, use)) return false;
     s.startMon = cboMonthStart->currentIndex() + 1;
     s.endMon = cboMonthEnd->currentIndex() + 1;
     if (s.startMon > s.endMon) {
@@ -212,8 +214,24 @@ bool frmGrDlCond::condition(GrState& out)
         info(prompt);
         return false;
     }
+    if (!GrHasEntries(sys, s.km, s.bm, s.person, s.isVouch)) {
+        info(QStringLiteral("部门(") + txtDept->text() + QStringLiteral(")下的个人(") + txtPerson->text() + QStringLiteral(")在科目(")
+             + cboKM->currentText() + QStringLiteral(")上无发生，请重新选择！"));
+        cboKM->setFocus();
+        return false;
+    }
     out = s;
     return true;
+}
+
+bool frmGrDlCond::checkBeforeSaving()
+{
+    if (!sys_) return true;
+    QString bm, person;
+    GrEntryUse use;
+    use.save = true;
+    use.multiColumn = true;
+    return GrReadDeptPerson(*sys_, txtDept, txtPerson, bm, person, use);
 }
 
 void frmGrDlCond::cmdCommit_Click()

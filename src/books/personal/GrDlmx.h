@@ -59,6 +59,7 @@ public:
     void cmdCommit_Click();
     QList<CondItem> items() const override;
     void applyItems(const QList<CondItem>& items) override;
+    bool checkBeforeSaving() override;
 };
 
 // Menu entry GL100205: "目前尚无任何明细账数据！" without lines, "无个人往来科目，不能查询个人多栏明细账！"

@@ -688,7 +688,8 @@ struct GrMxRun::Impl {
             y[mxDigest] = QStringLiteral("本年累计");
             m.sums(y, totalDebit, totalCredit);
             if (printPrice) y[mxDebitFc] = y[mxCreditFc] = QString();
-            m.balance(y, totalBal, false, false);
+            // A flat year shows its quantity and foreign balance as the month row above it does.
+            m.balance(y, totalBal, true, false);
             if (printPrice) y[mxBalRate] = grDirection(totalBal.amt);
             put(out, y, BookRowKind::YearTotal, g, {{QStringLiteral("iperiod"), period}});
             return;
@@ -948,6 +949,28 @@ FzYeResult GrYeRows(SysObject& sys, const FzYeQuery& q, const GrRights& rights, 
     }
     if (hadTotal) out.rows.append(total);
     return out;
+}
+
+bool GrHasEntries(SysObject& sys, const QString& account, const QString& dept, const QString& person, bool includeUnposted)
+{
+    DbConnection& db = *sys.AccConn();
+    QString where = QStringLiteral(" WHERE cperson_id IS NOT NULL");
+    QVariantList params;
+    if (!account.trimmed().isEmpty()) where += QStringLiteral(" AND ") + grAccountCond(sys, account, QStringLiteral("ccode"), params);
+    if (!dept.trimmed().isEmpty()) {
+        where += QStringLiteral(" AND cdept_id = ?");
+        params << dept.trimmed();
+    }
+    if (!person.trimmed().isEmpty()) {
+        where += QStringLiteral(" AND cperson_id = ?");
+        params << person.trimmed();
+    }
+    const QString posted = includeUnposted ? QString() : QStringLiteral(" AND ibook = 1");
+    if (db.scalar(QStringLiteral("SELECT 1 FROM GL_accvouch%1 AND (iflag IS NULL OR iflag = 2)%2 LIMIT 1").arg(where, posted), params).isValid())
+        return true;
+    return db.scalar(QStringLiteral("SELECT 1 FROM GL_accass%1 AND (mb <> 0 OR md <> 0 OR mc <> 0 OR mb_f <> 0 OR nb_s <> 0) LIMIT 1").arg(where),
+                     params)
+        .isValid();
 }
 
 bool GrHasVoucherLines(SysObject& sys)

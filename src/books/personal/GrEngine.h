@@ -104,6 +104,10 @@ BookLayout GrSlYeLayout(SysObject& sys, PageStyle style);
 // Rows the operator may not read are left out and the total is the sum of the rows kept.
 FzYeResult GrYeRows(SysObject& sys, const FzYeQuery& q, const GrRights& rights, BookStop* stop = nullptr);
 
+// Whether a selection has entries: a voucher line of the year (posted, or any valid one with
+// includeUnposted) or an opening or booked figure of a person. Empty codes select any.
+bool GrHasEntries(SysObject& sys, const QString& account, const QString& dept, const QString& person, bool includeUnposted);
+
 // Whether the set has any voucher line at all.
 bool GrHasVoucherLines(SysObject& sys);
 // The personal accounts ("code name"), last grade only when asked, those the operator may read.

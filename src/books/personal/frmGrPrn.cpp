@@ -5,6 +5,8 @@
 #include "books/frame/BookPaging.h"
 #include "books/frame/DigestDisp.h"
 #include "books/frame/BookUtil.h"
+#include "books/frame/BoxLookups.h"
+#include "common/Refer.h"
 #include "books/frame/BookPrintOut.h"
 #include "books/personal/GrEngine.h"
 #include "platform/db/DbConnection.h"
@@ -26,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -68,15 +71,20 @@ frmGrPrn::frmGrPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
     cboMonthStart = named(new QComboBox(this), "cboMonthStart");
     cboMonthEnd = named(new QComboBox(this), "cboMonthEnd");
     int row = 0;
-    auto add = [&](const QString& caption, QWidget* w) {
+    auto add = [&](const QString& caption, QWidget* w, QWidget* buddy = nullptr) {
         auto* l = new QLabel(caption, this);
-        l->setBuddy(w);
+        l->setBuddy(buddy ? buddy : w);
         g->addWidget(l, row, 0);
         g->addWidget(w, row++, 1, 1, 3);
     };
     add(QStringLiteral("科目(&K)"), cboKM);
-    add(QStringLiteral("部门(&D)"), txtDept);
-    add(QStringLiteral("个人(&P)"), txtPerson);
+    // The look-up buttons (also F2 in their boxes).
+    cmdDept = LookupButton(this, "cmdDept", [this] { pickDept(); });
+    cmdPerson = LookupButton(this, "cmdPerson", [this] { pickPerson(); });
+    PressOnF2(txtDept, cmdDept);
+    PressOnF2(txtPerson, cmdPerson);
+    add(QStringLiteral("部门(&D)"), WithButton(this, txtDept, cmdDept), txtDept);
+    add(QStringLiteral("个人(&P)"), WithButton(this, txtPerson, cmdPerson), txtPerson);
     g->addWidget(new QLabel(QStringLiteral("月份"), this), row, 0);
     g->addWidget(cboMonthStart, row, 1);
     g->addWidget(new QLabel(QStringLiteral("—"), this), row, 2);
@@ -122,6 +130,85 @@ frmGrPrn::frmGrPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
 
 QString frmGrPrn::pageStyleText() const { return cboStyle->currentText(); }
 
+namespace {
+common::ReferContext grReferContext(SysObject* sys)
+{
+    common::ReferContext c;
+    if (!sys) return common::currentReferContext();
+    c.acc = sys->AccConn();
+    c.assRight = sys->AccInfo().AssRight;
+    c.userId = sys->CurUser().Id;
+    c.isAdmin = sys->CurUser().IsMaster;
+    return c;
+}
+} // namespace
+
+void frmGrPrn::pickDept()
+{
+    QString text = txtDept->text().trimmed(), code;
+    QVariant name;
+    common::ShowRefer(grReferContext(sys_.get()), common::rfDept, text, code, name);
+    if (!code.isEmpty()) txtDept->setText(name.toString());
+    txtDept->setFocus();
+}
+
+void frmGrPrn::pickPerson()
+{
+    // The persons of the department typed; the department box shows its name.
+    QVariant dept;
+    if (sys_ && !txtDept->text().trimmed().isEmpty()) {
+        const QString code = sys_->ResolveDept(txtDept->text().trimmed(), 0);
+        const QString shown = sys_->ResolveDept(txtDept->text().trimmed(), 1);
+        if (!shown.isEmpty()) txtDept->setText(shown);
+        dept = code;
+    }
+    QString text = txtPerson->text().trimmed(), code;
+    QVariant name;
+    common::ShowRefer(grReferContext(sys_.get()), common::rfPerson, text, code, name, &dept);
+    if (!code.isEmpty()) txtPerson->setText(name.toString());
+    txtPerson->setFocus();
+}
+
+bool frmGrPrn::checkRange(QString& dept, QString& person)
+{
+    dept.clear();
+    person.clear();
+    if (!sys_) return false;
+    SysObject& sys = *sys_;
+    auto refuse = [this](QLineEdit* box, const QString& text) {
+        info(text);
+        box->setFocus();
+        return false;
+    };
+    const QString dt = txtDept->text().trimmed();
+    if (!dt.isEmpty()) {
+        dept = sys.ResolveDept(dt, 0);
+        if (dept.isEmpty()) return refuse(txtDept, QStringLiteral("部门非法！"));
+        DeptRec d;
+        if (sys.GetDept(dept, d) && !d.IsEnd) {
+            dept.clear();
+            return refuse(txtDept, QStringLiteral("必须输入末级部门！"));
+        }
+        txtDept->setText(d.Name.isEmpty() ? dept : d.Name);
+    }
+    const QString pt = txtPerson->text().trimmed();
+    if (pt.isEmpty()) return true;
+    // A name worn in two departments is the one of the department typed.
+    if (!dept.isEmpty()) person = sys.ResolvePerson(pt, 0, dept);
+    if (person.isEmpty()) person = sys.ResolvePerson(pt, 0);
+    if (person.isEmpty()) return refuse(txtPerson, QStringLiteral("个人非法！"));
+    PersonRec p;
+    sys.GetPerson(person, p);
+    if (!dept.isEmpty() && p.DeptCode != dept) {
+        person.clear();
+        return refuse(txtPerson, QStringLiteral("个人不属于该部门！"));
+    }
+    if (dept.isEmpty()) dept = p.DeptCode;
+    DeptRec d;
+    txtDept->setText(!p.DeptName.isEmpty() ? p.DeptName : (sys.GetDept(dept, d) ? d.Name : dept));
+    return true;
+}
+
 
 int frmGrPrn::run(int action, const QString& pdfPath)
 {
@@ -136,29 +223,7 @@ int frmGrPrn::run(int action, const QString& pdfPath)
         if (sys.AccInfo().FitPrint && dialogStyle == PageStyle::SlWb) info(QStringLiteral("没有此类套打纸,只能按非套打格式打印！"));
         // Department and person: codes, or empty for all.
         QString dept, person;
-        if (!txtDept->text().trimmed().isEmpty()) {
-            dept = sys.ResolveDept(txtDept->text().trimmed(), 0);
-            if (dept.isEmpty()) {
-                info(QStringLiteral("部门非法！"));
-                txtDept->setFocus();
-                return 0;
-            }
-        }
-        if (!txtPerson->text().trimmed().isEmpty()) {
-            person = sys.ResolvePerson(txtPerson->text().trimmed(), 0, dept);
-            if (person.isEmpty()) person = sys.ResolvePerson(txtPerson->text().trimmed(), 0);
-            PersonRec p;
-            if (person.isEmpty()) {
-                info(QStringLiteral("个人非法！"));
-                txtPerson->setFocus();
-                return 0;
-            }
-            if (!dept.isEmpty() && sys.GetPerson(person, p) && p.DeptCode != dept) {
-                info(QStringLiteral("个人不属于该部门！"));
-                txtPerson->setFocus();
-                return 0;
-            }
-        }
+        if (!checkRange(dept, person)) return 0;
         const int m1 = cboMonthStart->currentData().toInt();
         const int m2 = std::max(m1, cboMonthEnd->currentData().toInt());
         QStringList accounts;

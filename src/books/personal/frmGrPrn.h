@@ -7,6 +7,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 
 namespace gl::books::personal {
@@ -21,9 +22,14 @@ public:
     explicit frmGrPrn(std::shared_ptr<SysObject> sys, QWidget* parent = nullptr);
 
     int run(int action, const QString& pdfPath = QString()) override;
+    // The department and person boxes: codes (empty: all); false with "部门非法！",
+    // "必须输入末级部门！", "个人非法！" or "个人不属于该部门！" shown. A person given alone brings
+    // the person's department; the department box shows the department's name.
+    bool checkRange(QString& dept, QString& person);
 
     QComboBox *cboKM, *cboMonthStart, *cboMonthEnd, *cboStyle;
     QLineEdit *txtDept, *txtPerson;
+    QPushButton *cmdDept, *cmdPerson; // look-ups of the two boxes (F2)
     QRadioButton *optStyle1, *optStyle2, *optStyle3;
     QCheckBox *chkAllNone, *chkHaveQc, *chkLastPage;
 
@@ -31,6 +37,8 @@ protected:
     QString pageStyleText() const override;
 
 private:
+    void pickDept();
+    void pickPerson();
     // 0 sent, 1 nothing to print for this ledger, 2 the run ends.
     long printLedger(const QString& code, const QString& dept, const QString& person, PageStyle style, int m1, int m2,
                      BookRunOutput& out);
