@@ -199,10 +199,10 @@ TEST(RjzWindow, DrillsToTheVoucherAndTheGeneralLedger)
     w->grid()->setCurrentRowIndex(2);
     w->runCommand(QStringLiteral("rDrillPZ"));
     ASSERT_EQ(vouchers, 1);
-    EXPECT_EQ(got.key.value(QStringLiteral("month")).toInt(), 1);
-    EXPECT_EQ(got.key.value(QStringLiteral("type")).toString(), QStringLiteral("记"));
-    EXPECT_EQ(got.key.value(QStringLiteral("number")).toInt(), 5);
-    EXPECT_TRUE(got.key.value(QStringLiteral("posted")).toBool());
+    EXPECT_EQ(got.voucher.month, 1);
+    EXPECT_EQ(got.voucher.type, QStringLiteral("记"));
+    EXPECT_EQ(got.voucher.number, 5);
+    EXPECT_TRUE(got.voucher.posted);
     w->runCommand(QStringLiteral("rDrillZZ"));
     ASSERT_EQ(ledgers, 1);
     EXPECT_EQ(got.account, QStringLiteral("1002"));

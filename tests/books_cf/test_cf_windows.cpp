@@ -149,17 +149,17 @@ TEST_F(CfWindowTest, SummaryDrillsToDetailAndVoucher)
     EXPECT_EQ(dr[1].cells.value(3), QStringLiteral("项目小计:"));
 
     // From a detail row to its voucher; the subtotal row opens nothing.
-    QVariantMap seen;
-    registerDrillTarget(drillVoucher(), [&](const DrillRequest& r) { seen = r.key; });
+    VoucherKey seen;
+    registerDrillTarget(drillVoucher(), [&](const DrillRequest& r) { seen = r.voucher; });
     det->grid()->setCurrentRowIndex(1);
     det->rDrillPZ();
-    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_FALSE(seen.valid());
     det->grid()->setCurrentRowIndex(0);
     det->rDrillPZ();
-    EXPECT_EQ(seen.value(QStringLiteral("iperiod")).toInt(), 3);
-    EXPECT_EQ(seen.value(QStringLiteral("ino_id")).toInt(), 1);
-    EXPECT_EQ(seen.value(QStringLiteral("csign")).toString(), QStringLiteral("记"));
-    EXPECT_TRUE(seen.value(QStringLiteral("posted")).toBool());
+    EXPECT_EQ(seen.month, 3);
+    EXPECT_EQ(seen.number, 1);
+    EXPECT_EQ(seen.type, QStringLiteral("记"));
+    EXPECT_TRUE(seen.posted);
     registerDrillTarget(drillVoucher(), {});
     const QString out = QDir::temp().filePath(QStringLiteral("cf_sum_%1.csv").arg(QCoreApplication::applicationPid()));
     EXPECT_EQ(s->exportTo(out), 0);

@@ -167,8 +167,8 @@ TEST_F(ClearingWindowEnv, CustomerClearingFromItsDialogToPrintAndTheAutomaticRun
     w->grid()->setCurrentRowIndex(1);
     EXPECT_TRUE(w->runCommand(QStringLiteral("rDrillPZ")));
     ASSERT_EQ(vouchers.size(), 1);
-    EXPECT_EQ(vouchers[0].key.value(QStringLiteral("iperiod")).toInt(), 2);
-    EXPECT_EQ(vouchers[0].key.value(QStringLiteral("ino_id")).toInt(), 2);
+    EXPECT_EQ(vouchers[0].voucher.month, 2);
+    EXPECT_EQ(vouchers[0].voucher.number, 2);
     w->grid()->setCurrentRowIndex(2); // the total row has no voucher
     w->runCommand(QStringLiteral("rDrillPZ"));
     EXPECT_EQ(vouchers.size(), 1);

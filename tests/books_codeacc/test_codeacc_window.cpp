@@ -238,10 +238,10 @@ TEST_F(CodeAccWindow, DrillsBetweenTheBooksAndIntoVouchers)
     wd->grid()->setCurrentRowIndex(rowWith(wd, 3, QStringLiteral("记-0003")));
     wd->linkVoucher();
     ASSERT_EQ(drills, 1);
-    EXPECT_EQ(seen.key.value(QStringLiteral("month")).toInt(), 2);
-    EXPECT_EQ(seen.key.value(QStringLiteral("type")).toString(), QStringLiteral("记"));
-    EXPECT_EQ(seen.key.value(QStringLiteral("number")).toInt(), 3);
-    EXPECT_TRUE(seen.key.value(QStringLiteral("posted")).toBool());
+    EXPECT_EQ(seen.voucher.month, 2);
+    EXPECT_EQ(seen.voucher.type, QStringLiteral("记"));
+    EXPECT_EQ(seen.voucher.number, 3);
+    EXPECT_TRUE(seen.voucher.posted);
 
     // Detail -> summary: the row's account and its department and project.
     wd->grid()->setCurrentRowIndex(rowWith(wd, 3, QStringLiteral("记-0003")));

@@ -87,17 +87,17 @@ TEST(SynWindow, QueryShowsTheLedgerAndDrillsToTheVoucher)
     EXPECT_EQ(w->lblMonth()->text(), QStringLiteral("月份：2026.01-2026.03"));
     EXPECT_EQ(w->grid()->TextMatrix(5, 3), QStringLiteral("本月合计"));
 
-    QVariantMap got;
-    registerDrillTarget(drillVoucher(), [&](const DrillRequest& r) { got = r.key; });
+    VoucherKey got;
+    registerDrillTarget(drillVoucher(), [&](const DrillRequest& r) { got = r.voucher; });
     w->grid()->setCurrentRowIndex(5); // a month row has no voucher
     w->rDrillPZ();
-    EXPECT_TRUE(got.isEmpty());
+    EXPECT_FALSE(got.valid());
     w->grid()->setCurrentRowIndex(8);
     w->rDrillPZ();
-    EXPECT_EQ(got.value("month").toInt(), 3);
-    EXPECT_EQ(got.value("type").toString(), QStringLiteral("记"));
-    EXPECT_EQ(got.value("number").toInt(), 1);
-    EXPECT_TRUE(got.value("posted").toBool());
+    EXPECT_EQ(got.month, 3);
+    EXPECT_EQ(got.type, QStringLiteral("记"));
+    EXPECT_EQ(got.number, 1);
+    EXPECT_TRUE(got.posted);
     registerDrillTarget(drillVoucher(), {});
 
     // A re-query of the same window with other months recomputes it in place.

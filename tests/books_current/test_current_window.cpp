@@ -203,10 +203,10 @@ TEST_F(CurrentWindows, DrillsBalanceToDetailToVoucherAndBack)
     selectRow(mx, line);
     mx->rDrill();
     ASSERT_EQ(vouchers.size(), 1);
-    EXPECT_EQ(vouchers[0].key.value(QStringLiteral("type")).toString(), QStringLiteral("记"));
-    EXPECT_EQ(vouchers[0].key.value(QStringLiteral("number")).toInt(), 1);
-    EXPECT_EQ(vouchers[0].key.value(QStringLiteral("month")).toInt(), 1);
-    EXPECT_TRUE(vouchers[0].key.value(QStringLiteral("posted")).toBool());
+    EXPECT_EQ(vouchers[0].voucher.type, QStringLiteral("记"));
+    EXPECT_EQ(vouchers[0].voucher.number, 1);
+    EXPECT_EQ(vouchers[0].voucher.month, 1);
+    EXPECT_TRUE(vouchers[0].voucher.posted);
 
     // Subtotals on and off from the toolbar.
     ye->runCommand(QStringLiteral("rXJ"));
@@ -279,7 +279,7 @@ TEST_F(CurrentWindows, MultiColumnBookSpreadsTheUnitsLinesOverItsSubAccounts)
         }
     w->rDrill();
     ASSERT_EQ(vouchers.size(), 1);
-    EXPECT_EQ(vouchers[0].key.value(QStringLiteral("number")).toInt(), 4);
+    EXPECT_EQ(vouchers[0].voucher.number, 4);
     // An account without customer sub-accounts is refused.
     WlCond c = w->cond();
     c.account = QStringLiteral("8820");

@@ -239,8 +239,8 @@ TEST(BmWindow, BalanceTableDrillOpensTheDepartmentLedgerByAccount)
     registerDrillTarget(drillVoucher(), [&](const DrillRequest& r) { voucher = r; });
     mx->grid()->setCurrentRowIndex(1);
     mx->runCommand(QStringLiteral("rDrillPZ"));
-    EXPECT_EQ(voucher.key.value(QStringLiteral("number")).toInt(), 1);
-    EXPECT_EQ(voucher.key.value(QStringLiteral("month")).toInt(), 1);
+    EXPECT_EQ(voucher.voucher.number, 1);
+    EXPECT_EQ(voucher.voucher.month, 1);
     registerDrillTarget(drillVoucher(), {});
 
     // 部门三栏总账: a row without a month is refused; a month row opens that month's detail.

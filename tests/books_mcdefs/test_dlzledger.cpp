@@ -5,7 +5,10 @@
 #include "ProgFolder.h"
 #include "WindowShot.h"
 
+#include "books/frame/BookDrill.h"
+#include "books/frame/BookGrid.h"
 #include "books/frame/BookServices.h"
+#include "books/frame/BookUtil.h"
 #include "books/multicol/DlzDef.h"
 #include "books/multicol/DlzPrint.h"
 #include "books/multicol/frmAuxDl.h"
@@ -19,6 +22,7 @@
 #include "platform/schema/Operators.h"
 
 #include "platform/suite/ReferDialog.h"
+#include "voucher/window/frmPz.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -320,6 +324,9 @@ TEST(DlzAuxWindows, DepartmentLedgerOpensWithTheEngineRowsAndKeepsToTheOperators
     w.reset();
 
     // A clerk with the right on 02 only: 01 is refused in the dialog and in the selector.
+    // Department 02 has an unposted line on the account, counted with 包含未记账凭证.
+    env.exp(3, 1, 1, "886602", 6, 0, QStringLiteral("二部门"), "02");
+    env.exp(3, 1, 2, "8899", 0, 6, QStringLiteral("二部门"));
     std::unique_ptr<LoginObject> lo;
     auto clerk = clerkWithDepartment(env, QStringLiteral("02"), lo);
     frmBmDlCond c2(clerk);
@@ -329,6 +336,7 @@ TEST(DlzAuxWindows, DepartmentLedgerOpensWithTheEngineRowsAndKeepsToTheOperators
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("此操作员无部门01的权限"));
     EXPECT_EQ(frmAuxDlmx::openWindow(dlzDept), nullptr);
     c2.txtDept->setText(QStringLiteral("02"));
+    c2.chkInclude->setChecked(true);
     ASSERT_TRUE(c2.commit());
     std::unique_ptr<frmAuxDlmx> w2(c2.window());
     const int d1 = w2->cboObject->findText(QStringLiteral("01 "), Qt::MatchStartsWith);
@@ -693,4 +701,188 @@ TEST(DlzLedgerWindow, ListComesBackWhenTheLedgerItOpenedCloses)
     EXPECT_EQ(listShown, 1);
     frmdlzcx::listReopener() = keep;
     delete w.data();
+}
+
+namespace {
+
+// The voucher windows a drill opens: "type-number date" of each, closed at once.
+struct VoucherWatch {
+    QStringList seen;
+    void arm()
+    {
+        QTimer::singleShot(0, [this] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* f = qobject_cast<pz::frmPz*>(top); f && f->isVisible()) {
+                    seen << f->headCell(1) + QLatin1Char('-') + f->headCell(2) + QLatin1Char(' ') + f->headCell(4);
+                    f->close();
+                }
+        });
+    }
+};
+
+// The first line row whose digest is (or is not) marked unposted.
+int lineRow(const QVector<books::BookRow>& rows, bool unposted)
+{
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows[i].kind == books::BookRowKind::Line && rows[i].cell(3).startsWith(QLatin1Char('*')) == unposted) return i;
+    return -1;
+}
+
+} // namespace
+
+// From each multi-column window a line drills into its own voucher, posted or not.
+TEST(DlzDrills, EachWindowOpensThePostedAndTheUnpostedVoucherOfALine)
+{
+    DlzWindowEnv env;
+    // An unposted line of department 01 in month 3.
+    env.exp(3, 1, 1, "886601", 4, 0, QStringLiteral("部门未记账"), "01");
+    env.exp(3, 1, 2, "8899", 0, 4, QStringLiteral("部门未记账"));
+    env.define(QStringLiteral("费用多栏账"), true);
+    books::bookServices().login = [&env] { return env.lo; };
+    books::registerDrillTarget(books::drillVoucher(), [](const books::DrillRequest& r) { books::OpenVoucherOfRow(r); });
+    pz::registerVoucherWindow();
+
+    frmdlzcxcond cond(env.shared);
+    cond.cbodlz->setCurrentIndex(cond.cbodlz->findText(QStringLiteral("费用多栏账")));
+    cond.cboMonthStart->setCurrentIndex(0);
+    cond.cboMonthEnd->setCurrentIndex(2);
+    cond.chkInclude->setChecked(true);
+    cond.chkUnit->setChecked(false);
+    ASSERT_TRUE(cond.commit());
+    std::unique_ptr<frmdlzcx> user(cond.window());
+
+    frmBmDlCond dept(env.shared);
+    dept.cboKM->setCurrentIndex(dept.cboKM->findText(QStringLiteral("8866 "), Qt::MatchStartsWith));
+    dept.txtDept->setText(QStringLiteral("01"));
+    dept.cboMonthStart->setCurrentIndex(0);
+    dept.cboMonthEnd->setCurrentIndex(2);
+    dept.chkInclude->setChecked(true);
+    ASSERT_TRUE(dept.commit());
+    std::unique_ptr<frmAuxDlmx> aux(dept.window());
+
+    const QList<std::pair<books::BookWindow*, std::function<void()>>> windows{
+        {user.get(), [&] { user->linkVoucher(); }}, {aux.get(), [&] { aux->linkVoucher(); }}};
+    for (const auto& [w, drill] : windows) {
+        for (const bool unposted : {false, true}) {
+            SCOPED_TRACE(w->objectName().toStdString() + (unposted ? " unposted" : " posted"));
+            const QVector<books::BookRow>& rows = w->currentPage().rows;
+            const int r = lineRow(rows, unposted);
+            ASSERT_GE(r, 0);
+            w->grid()->setCurrentRowIndex(r);
+            ui::clearShownMessages();
+            VoucherWatch watch;
+            watch.arm();
+            drill();
+            QStringList said;
+            for (const ui::ShownMessage& m : ui::shownMessages()) said << m.text;
+            ASSERT_EQ(watch.seen.size(), 1) << said.join(QLatin1Char(' ')).toStdString();
+            // The voucher of the row: its number, and the row's month and day in its date.
+            const QString v = rows[r].cell(2);
+            EXPECT_TRUE(watch.seen[0].startsWith(v + QLatin1Char(' '))) << watch.seen[0].toStdString();
+            EXPECT_TRUE(watch.seen[0].contains(rows[r].cell(0))) << watch.seen[0].toStdString();
+            EXPECT_TRUE(watch.seen[0].endsWith(rows[r].cell(1))) << watch.seen[0].toStdString();
+        }
+    }
+    pz::setPzWindowFactory({});
+    books::registerDrillTarget(books::drillVoucher(), {});
+}
+
+// A stopped formal print keeps what it printed and says that it stopped and how far it got.
+TEST(DlzLedgerWindow, StoppedFormalPrintSaysItStoppedAndHowFar)
+{
+    DlzWindowEnv env;
+    env.define(QStringLiteral("费用多栏账"), true);
+    print::RTPrn ctl;
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("stopped.pdf"));
+    DlzBookPrint p;
+    p.name = QStringLiteral("费用多栏账");
+    p.fromMonth = 1;
+    p.toMonth = 2;
+    p.fromText = QStringLiteral("01");
+    p.toText = QStringLiteral("02");
+    books::BookStop stop;
+    // The stop comes while the first line is spread, long before a batch of rows is done.
+    auto info = [&stop](const QString& t) {
+        if (t.startsWith(QStringLiteral("正在处理( 科目"))) stop.stop();
+    };
+    EXPECT_EQ(PrintDlBook(env.sys, ctl, p, 5, pdf, info, &stop), -1);
+    const QString text = gl::test::pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("上年结转"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("退回"))) << text.toStdString();
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ui::shownMessages().last().text,
+              QStringLiteral("打印已停止：只打印了前%1页；费用多栏账只算到期初余额。").arg(ctl.lastPageCount()));
+    EXPECT_EQ(ctl.lastPageCount(), text.split(QLatin1Char('\f'), Qt::SkipEmptyParts).size());
+}
+
+// 转换 (toolbar and F8) shows the analysis columns' codes, then their names again, without a
+// new query: a line stored meanwhile does not appear and the current row stays.
+TEST(DlzLedgerWindow, ChangeSwitchesTheHeadingsBetweenCodesAndNames)
+{
+    DlzWindowEnv env;
+    env.define(QStringLiteral("费用多栏账"), true);
+    frmdlzcxcond cond(env.shared);
+    cond.cbodlz->setCurrentIndex(cond.cbodlz->findText(QStringLiteral("费用多栏账")));
+    cond.cboMonthStart->setCurrentIndex(0);
+    cond.cboMonthEnd->setCurrentIndex(1);
+    ASSERT_TRUE(cond.commit());
+    std::unique_ptr<frmdlzcx> w(cond.window());
+    ASSERT_TRUE(w);
+    expectFrameCommands(w.get(), {{"tbChange", "转换"}});
+    const auto& cols = w->dlzSource()->def().cols;
+    ASSERT_EQ(cols.size(), 3);
+    auto headings = [&] {
+        QStringList out;
+        for (const DlzCol& d : cols) out << w->grid()->bookLayout().columns[d.lAmtCol].caption;
+        return out;
+    };
+    auto printed = [&] {
+        QStringList out;
+        for (const DlzCol& d : cols) out << w->grid()->ColText(d.lAmtCol);
+        return out;
+    };
+    const QStringList names{"差旅费", "办公费", "其他"}, codes{"886601", "886602", "886603"};
+    ASSERT_EQ(headings(), names);
+    const int rows = w->grid()->Rows();
+    w->grid()->setCurrentRowIndex(2);
+    env.exp(1, 9, 1, "886601", 1, 0, QStringLiteral("之后"));
+    env.exp(1, 9, 2, "8899", 0, 1, QStringLiteral("之后"));
+
+    QKeyEvent f8(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
+    QApplication::sendEvent(w.get(), &f8);
+    EXPECT_EQ(headings(), codes);
+    EXPECT_EQ(printed(), codes);
+    w->findChild<QAction*>(QStringLiteral("tbChange"))->trigger();
+    EXPECT_EQ(headings(), names);
+    EXPECT_EQ(w->grid()->Rows(), rows);
+    EXPECT_EQ(w->grid()->currentRowIndex(), 2);
+}
+
+// The department ledger is refused for a department without entries on the account; lines
+// count as entries, unposted ones only with 包含未记账凭证.
+TEST(DlzAuxWindows, DepartmentWithoutEntriesOnTheAccountIsRefused)
+{
+    DlzWindowEnv env;
+    env.exp(3, 1, 1, "886602", 6, 0, QStringLiteral("二部门"), "02");
+    env.exp(3, 1, 2, "8899", 0, 6, QStringLiteral("二部门"));
+    struct Case {
+        bool include;
+        bool opens;
+    };
+    for (const Case& k : {Case{false, false}, Case{true, true}}) {
+        SCOPED_TRACE(k.include);
+        frmBmDlCond dlg(env.shared);
+        dlg.cboKM->setCurrentIndex(dlg.cboKM->findText(QStringLiteral("8866 "), Qt::MatchStartsWith));
+        dlg.txtDept->setText(QStringLiteral("02"));
+        dlg.chkInclude->setChecked(k.include);
+        ui::clearShownMessages();
+        EXPECT_EQ(dlg.commit(), k.opens);
+        std::unique_ptr<frmAuxDlmx> w(dlg.window());
+        EXPECT_EQ(bool(frmAuxDlmx::openWindow(dlzDept)), k.opens);
+        if (!k.opens)
+            EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("部门(02 ") + env.sys.ResolveDept(QStringLiteral("02"), 1)
+                                                            + QStringLiteral(")下的科目(") + dlg.cboKM->currentText()
+                                                            + QStringLiteral(")无发生，请重新选择！"));
+    }
 }

@@ -252,3 +252,36 @@ TEST_F(McDefsEnv, ColumnCodeCellLooksTheAccountUpOnF2)
     EXPECT_EQ(dlg.grdItem->item(2, 2)->text(), QStringLiteral("1001"));
     gl::suite::clearReferHook();
 }
+
+// A code typed in the column grid: full-width digits read as their ASCII forms; a code prefix
+// or a name that fits several accounts asks for one account; one that fits none is refused.
+TEST_F(McDefsEnv, ColumnCodeCellFoldsFullWidthAndAsksForOneAccountWhenSeveralFit)
+{
+    // Two accounts share a name.
+    c->Execute(QStringLiteral("UPDATE code SET ccode_name = '差旅费' WHERE ccode = '660203'"));
+    saved(expenses(QStringLiteral("甲")));
+    struct Case {
+        const char* typed;
+        const char* message; // "" accepted
+        const char* code;    // the cell afterwards
+    };
+    // Row 0 holds 660201; a refused code leaves it there.
+    const Case cases[] = {
+        {"１００１", "", "1001"},
+        {"６６０２　", "", "6602"},
+        {"办公费", "", "660201"},
+        {"6602０", "请选择一具体科目！", "660201"},
+        {"66", "请选择一具体科目！", "660201"},
+        {"差旅费", "请选择一具体科目！", "660201"},
+        {"６６９９", "科目编码输入错误！", "660201"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.typed);
+        frmDlzDY dlg(sys, QStringLiteral("甲"));
+        ASSERT_TRUE(dlg.loaded());
+        ui::clearShownMessages();
+        setCell(dlg.grdItem, 0, 2, QString::fromUtf8(k.typed));
+        EXPECT_EQ(messages(), k.message[0] ? QStringList{QString::fromUtf8(k.message)} : QStringList());
+        EXPECT_EQ(dlg.grdItem->item(0, 2)->text(), QString::fromUtf8(k.code));
+    }
+}

@@ -407,16 +407,16 @@ TEST(XmWindow, DetailLedgerLinesDrillToTheirVoucher)
     ASSERT_GE(rows.size(), 4);
     sl->grid()->setCurrentRowIndex(3);
     sl->runCommand(QStringLiteral("rDrillPZ"));
-    EXPECT_EQ(voucher.key.value(QStringLiteral("month")).toInt(), 3);
-    EXPECT_EQ(voucher.key.value(QStringLiteral("type")).toString(), QStringLiteral("记"));
-    EXPECT_EQ(voucher.key.value(QStringLiteral("number")).toInt(), 1);
-    EXPECT_TRUE(voucher.key.value(QStringLiteral("posted")).toBool());
+    EXPECT_EQ(voucher.voucher.month, 3);
+    EXPECT_EQ(voucher.voucher.type, QStringLiteral("记"));
+    EXPECT_EQ(voucher.voucher.number, 1);
+    EXPECT_TRUE(voucher.voucher.posted);
     ui::clearShownMessages();
     voucher = DrillRequest();
     sl->grid()->setCurrentRowIndex(1);
     sl->runCommand(QStringLiteral("rDrillPZ"));
     EXPECT_EQ(e.lastMessage(), QStringLiteral("请把光标定位到有发生的行."));
-    EXPECT_TRUE(voucher.key.isEmpty());
+    EXPECT_FALSE(voucher.voucher.valid());
 
     q.project = QStringLiteral("003");
     sl = showXmMxzBook(XmBook::SlMxz, q, true);
@@ -425,9 +425,9 @@ TEST(XmWindow, DetailLedgerLinesDrillToTheirVoucher)
     EXPECT_TRUE(sl->currentPage().rows.first().cell(xmDigest).startsWith(QLatin1Char('*')));
     sl->grid()->setCurrentRowIndex(0);
     sl->runCommand(QStringLiteral("rDrillPZ"));
-    EXPECT_EQ(voucher.key.value(QStringLiteral("month")).toInt(), 4);
-    EXPECT_EQ(voucher.key.value(QStringLiteral("number")).toInt(), 1);
-    EXPECT_FALSE(voucher.key.value(QStringLiteral("posted")).toBool());
+    EXPECT_EQ(voucher.voucher.month, 4);
+    EXPECT_EQ(voucher.voucher.number, 1);
+    EXPECT_FALSE(voucher.voucher.posted);
     registerDrillTarget(drillVoucher(), {});
 }
 

@@ -209,8 +209,8 @@ TEST(XszWindow, RowsTotalsAndColumnCommands)
 TEST(XszWindow, DrillOpensTheVoucherOfTheLine)
 {
     WindowEnv e;
-    QList<QVariantMap> asked;
-    registerDrillTarget(drillVoucher(), [&asked](const DrillRequest& r) { asked << r.key; });
+    QList<VoucherKey> asked;
+    registerDrillTarget(drillVoucher(), [&asked](const DrillRequest& r) { asked << r.voucher; });
     auto d = e.dialog();
     d->cmdCommit->click();
     mxz_x* w = openXszWindow();
@@ -220,8 +220,8 @@ TEST(XszWindow, DrillOpensTheVoucherOfTheLine)
     w->grid()->setCurrentRowIndex(2); // month 1, 记-0002
     w->rDrillPZ();
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_EQ(asked[0].value(QStringLiteral("number")).toInt(), 2);
-    EXPECT_EQ(asked[0].value(QStringLiteral("type")).toString(), QStringLiteral("记"));
+    EXPECT_EQ(asked[0].number, 2);
+    EXPECT_EQ(asked[0].type, QStringLiteral("记"));
     // The total rows name no voucher.
     w->grid()->setCurrentRowIndex(n - 1);
     w->rDrillPZ();

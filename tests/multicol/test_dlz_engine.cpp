@@ -214,9 +214,106 @@ TEST(DlzEngine, StopKeepsTheRowsSoFar)
     EXPECT_FALSE(run.done());
     books::BookStop stop;
     stop.stop();
-    EXPECT_TRUE(ShowDlzData(e.sys, def, head, cond, stop).rows.isEmpty());
+    // A stop before the run still gives the opening row.
+    const QVector<BookRow> stopped = ShowDlzData(e.sys, def, head, cond, stop).rows;
+    ASSERT_EQ(stopped.size(), 1);
+    EXPECT_EQ(stopped[0].kind, BookRowKind::Opening);
     // The merged display stops on the same flag, and a later run is not stopped by it.
-    EXPECT_TRUE(ShowDlzDataMerged(e.sys, def, head, cond, stop).rows.isEmpty());
+    EXPECT_EQ(ShowDlzDataMerged(e.sys, def, head, cond, stop).rows.size(), 1);
     books::BookStop fresh;
     EXPECT_EQ(ShowDlzDataMerged(e.sys, def, head, cond, fresh).rows.size(), 8);
+}
+
+namespace {
+
+// A definition of 8866 with a column on the account itself and one on its sub-account 886601.
+void defineParentAndChild(DlzEnv& e, const QString& name, bool oneSided)
+{
+    const char* codes[] = {"8866", "886601"};
+    for (int i = 0; i < 2; ++i)
+        e.c->Execute(QStringLiteral("INSERT INTO GL_bmulti (cname, inid, ccode, bb_e, bd_c, bd, bC, Byex, cCodeS, cNames, bSingle,"
+                                    " bDouble, is_f) VALUES (?, ?, '8866', '0', '1', 1, 0, 1, ?, ?, ?, ?, 0)"),
+                     {name, i + 1, QString::fromLatin1(codes[i]), QString::fromLatin1(codes[i]), oneSided ? 1 : 0, oneSided ? 0 : 1});
+}
+
+// The signed balance of 8866 carried into a month: its opening and the posted lines before it.
+Money carriedInto(DlzEnv& e, int month)
+{
+    Money m = Y(100);
+    gl::DbRecordset rs = e.c->OpenRecordset(QStringLiteral("SELECT md, mc FROM GL_accvouch WHERE ccode LIKE '8866%' AND ibook = 1"
+                                                           " AND (iflag IS NULL OR iflag = 2) AND iperiod < ?"),
+                                            {month});
+    for (; !rs.Eof(); rs.MoveNext()) m += rs.money(QStringLiteral("md")) - rs.money(QStringLiteral("mc"));
+    return m;
+}
+
+} // namespace
+
+// The opening of a query is the balance carried from the start of the year, whatever month it
+// starts in, also when one column holds another; the year-to-date rows agree with a query from
+// month 1.
+TEST(DlzEngine, OpeningOfEveryStartMonthIsTheBalanceCarriedFromTheYearStart)
+{
+    DlzEnv e;
+    defineParentAndChild(e, QStringLiteral("单栏"), true);
+    defineParentAndChild(e, QStringLiteral("余额栏"), false);
+    for (const bool oneSided : {true, false}) {
+        const QString name = oneSided ? QStringLiteral("单栏") : QStringLiteral("余额栏");
+        DlzCond whole;
+        whole.fromPeriod = 1;
+        whole.toPeriod = 4;
+        const auto fromOne = e.run(dlzUser, QStringLiteral("8866"), whole, oneSided, name);
+        for (const int month : {1, 2, 3, 4}) {
+            SCOPED_TRACE(name.toStdString() + " from month " + std::to_string(month));
+            DlzCond cond = whole;
+            cond.fromPeriod = month;
+            const auto b = e.run(dlzUser, QStringLiteral("8866"), cond, oneSided, name);
+            ASSERT_FALSE(b.rows.isEmpty());
+            const BookRow& open = b.rows.first();
+            ASSERT_EQ(open.kind, BookRowKind::Opening);
+            const Money carried = carriedInto(e, month);
+            EXPECT_EQ(open.cell(b.head.balCol), carried.abs().toString(2, true));
+            EXPECT_EQ(open.cell(b.head.dirCol), carried.isNegative() ? QStringLiteral("贷") : QStringLiteral("借"));
+            // Every year-to-date row from the start month on reads as in the query from month 1.
+            QStringList want, got;
+            for (const BookRow& r : fromOne.rows)
+                if (r.kind == BookRowKind::YearTotal && r.key.value(QStringLiteral("iperiod")).toInt() >= month) want << r.cells.join('|');
+            for (const BookRow& r : b.rows)
+                if (r.kind == BookRowKind::YearTotal) got << r.cells.join('|');
+            EXPECT_EQ(got, want);
+        }
+    }
+}
+
+// A stop seen by the run: requested before it begins, the opening row still comes first; at
+// the first line, the run ends there, not a batch of rows later.
+TEST(DlzEngine, StopGivesTheOpeningRowFirstAndIsSeenBetweenLines)
+{
+    DlzEnv e;
+    e.define(QStringLiteral("费用分析"), false);
+    DlzCond cond;
+    cond.fromPeriod = 1;
+    cond.toPeriod = 2;
+    const auto whole = e.run(dlzUser, QStringLiteral("8866"), cond, false, QStringLiteral("费用分析"));
+    ASSERT_EQ(whole.rows.size(), 9);
+    struct Case {
+        const char* when;
+        bool atStart;
+    };
+    for (const Case& c : {Case{"before the run", true}, Case{"at the first line", false}}) {
+        SCOPED_TRACE(c.when);
+        gl::books::BookStop stop;
+        DlzCond sc = cond;
+        if (c.atStart) stop.stop();
+        else
+            sc.info = [&stop](const QString& t) {
+                if (t.startsWith(QStringLiteral("正在处理( 科目"))) stop.stop();
+            };
+        const gl::books::BookPage page = ShowDlzData(e.sys, whole.def, whole.head, sc, stop);
+        ASSERT_FALSE(page.rows.isEmpty());
+        EXPECT_EQ(page.rows.first().kind, BookRowKind::Opening);
+        EXPECT_EQ(dlzPadded(page.rows.first(), whole.head.cols()), cellsOf(whole.rows.first()));
+        // The first voucher's two lines make one row: the stop after its first line leaves it out.
+        EXPECT_EQ(page.rows.size(), 1);
+    }
 }

@@ -131,10 +131,10 @@ TEST(GrWindows, DrillsBalanceDetailVoucherAndBack)
     mx->grid()->setCurrentRowIndex(feb);
     mx->rDrillPZ();
     ASSERT_EQ(vouchers.size(), 1);
-    EXPECT_EQ(vouchers[0].key.value(QStringLiteral("month")).toInt(), 2);
-    EXPECT_EQ(vouchers[0].key.value(QStringLiteral("type")).toString(), QStringLiteral("记"));
-    EXPECT_EQ(vouchers[0].key.value(QStringLiteral("number")).toInt(), 1);
-    EXPECT_TRUE(vouchers[0].key.value(QStringLiteral("posted")).toBool());
+    EXPECT_EQ(vouchers[0].voucher.month, 2);
+    EXPECT_EQ(vouchers[0].voucher.type, QStringLiteral("记"));
+    EXPECT_EQ(vouchers[0].voucher.number, 1);
+    EXPECT_TRUE(vouchers[0].voucher.posted);
 
     // An unposted line opens its voucher as unposted.
     GrState s = mx->state;
@@ -147,7 +147,7 @@ TEST(GrWindows, DrillsBalanceDetailVoucherAndBack)
     mx->grid()->setCurrentRowIndex(mar);
     mx->rDrillPZ();
     ASSERT_EQ(vouchers.size(), 2);
-    EXPECT_FALSE(vouchers[1].key.value(QStringLiteral("posted")).toBool());
+    EXPECT_FALSE(vouchers[1].voucher.posted);
 
     // Detail -> balance reuses the open balance window (no second task) with the detail's months.
     mx->rDrillZZ();
@@ -468,8 +468,8 @@ TEST(GrWindows, MultiColumnLedgerOfAPerson)
         }
     w->rDrillPZ();
     ASSERT_EQ(vouchers.size(), 1);
-    EXPECT_EQ(vouchers[0].key.value(QStringLiteral("month")).toInt(), 4);
-    EXPECT_EQ(vouchers[0].key.value(QStringLiteral("number")).toInt(), 1);
+    EXPECT_EQ(vouchers[0].voucher.month, 4);
+    EXPECT_EQ(vouchers[0].voucher.number, 1);
     delete w;
 }
 

@@ -207,7 +207,7 @@ void CfWindow::rDrillPZ()
     const BookRow* row = currentRow();
     if (!row || row->key.isEmpty()) return; // title and item subtotal rows
     DrillRequest r;
-    r.key = row->key;
+    r.voucher = VoucherKeyOfRowKey(row->key);
     r.from = this;
     drillTo(drillVoucher(), r);
 }

@@ -634,10 +634,8 @@ void ClearWindow::DrillPZ()
     const QDate date = r->key.value(QStringLiteral("dbill_date")).toDate();
     if (r->key.value(QStringLiteral("iperiod")).toInt() <= 0 || sys_->DateToPeriod(date) == 0 || date < sys_->StartInfo().Date) return;
     DrillRequest d;
-    d.key = QVariantMap{{QStringLiteral("posted"), true},
-                        {QStringLiteral("iperiod"), r->key.value(QStringLiteral("iperiod"))},
-                        {QStringLiteral("csign"), r->key.value(QStringLiteral("csign"))},
-                        {QStringLiteral("ino_id"), r->key.value(QStringLiteral("ino_id"))}};
+    d.voucher = VoucherKeyOfRowKey(r->key);
+    d.voucher.posted = true;
     d.from = this;
     drillTo(drillVoucher(), d);
 }

@@ -260,10 +260,10 @@ void frmBookCodeAcc::linkVoucher()
     const QString v = row->cell(3).trimmed();
     DrillRequest r;
     r.from = this;
-    r.key.insert(QStringLiteral("month"), row->cell(0).trimmed().toInt());
-    r.key.insert(QStringLiteral("type"), v.section(QLatin1Char('-'), 0, 0));
-    r.key.insert(QStringLiteral("number"), v.section(QLatin1Char('-'), 1).toInt());
-    r.key.insert(QStringLiteral("posted"), row->key.value(QStringLiteral("posted"), true).toBool());
+    r.voucher.month = row->cell(0).trimmed().toInt();
+    r.voucher.type = v.section(QLatin1Char('-'), 0, 0);
+    r.voucher.number = v.section(QLatin1Char('-'), 1).toInt();
+    r.voucher.posted = row->key.value(QStringLiteral("posted"), true).toBool();
     drillTo(drillVoucher(), r);
 }
 

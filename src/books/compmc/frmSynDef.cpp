@@ -671,7 +671,7 @@ bool frmSynItemDef::commitCell(int row, int col)
     };
     if (col == icCode) {
         if (text.isEmpty()) return refuse(QStringLiteral("科目编码必须输入！"));
-        const QString code = sys_->ResolveKm(text, 2);
+        const QString code = sys_->ResolveKm(text, SysObject::kKmMarkAmbiguous);
         if (code.isEmpty()) return refuse(QStringLiteral("科目编码输入错误！"));
         if (code == QLatin1String(" ")) return refuse(QStringLiteral("请选择一具体科目！"));
         const int len = sys_->GradeLen(0);

@@ -164,13 +164,10 @@ void frmSynDis::rDrillPZ()
     const int dash = pz.indexOf(QLatin1Char('-'));
     DrillRequest r;
     r.from = this;
-    r.key.insert(QStringLiteral("posted"), !row->cell(synDigest).startsWith(QLatin1Char('*')));
-    r.key.insert(QStringLiteral("month"), row->key.value(QStringLiteral("iperiod")));
-    r.key.insert(QStringLiteral("iperiod"), row->key.value(QStringLiteral("iperiod")));
-    r.key.insert(QStringLiteral("type"), dash < 0 ? QString() : pz.left(dash));
-    r.key.insert(QStringLiteral("csign"), dash < 0 ? QString() : pz.left(dash));
-    r.key.insert(QStringLiteral("number"), pz.mid(dash + 1).toInt());
-    r.key.insert(QStringLiteral("ino_id"), pz.mid(dash + 1).toInt());
+    r.voucher.posted = !row->cell(synDigest).startsWith(QLatin1Char('*'));
+    r.voucher.month = row->key.value(QStringLiteral("iperiod")).toInt();
+    r.voucher.type = dash < 0 ? QString() : pz.left(dash);
+    r.voucher.number = pz.mid(dash + 1).toInt();
     drillTo(drillVoucher(), r);
 }
 

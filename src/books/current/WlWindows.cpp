@@ -1137,13 +1137,16 @@ void WlBookWindow::rDrill()
     if (!row) return;
     if (!isBalance()) {
         DrillRequest r;
-        r.key = row->key;
-        if (!r.key.contains(QStringLiteral("type")) && r.key.contains(QStringLiteral("csign"))) {
-            r.key.insert(QStringLiteral("type"), r.key.value(QStringLiteral("csign")));
-            r.key.insert(QStringLiteral("number"), r.key.value(QStringLiteral("ino_id")));
-            r.key.insert(QStringLiteral("month"), r.key.value(QStringLiteral("iperiod")));
+        const QVariantMap& k = row->key;
+        if (k.contains(QStringLiteral("type"))) {
+            r.voucher.posted = k.value(QStringLiteral("posted"), true).toBool();
+            r.voucher.month = k.value(QStringLiteral("month")).toInt();
+            r.voucher.type = k.value(QStringLiteral("type")).toString().trimmed();
+            r.voucher.number = k.value(QStringLiteral("number")).toInt();
+        } else {
+            r.voucher = VoucherKeyOfRowKey(k);
         }
-        if (r.key.value(QStringLiteral("type")).toString().trimmed().isEmpty()) return;
+        if (r.voucher.type.isEmpty()) return;
         r.from = this;
         drillTo(drillVoucher(), r);
         return;

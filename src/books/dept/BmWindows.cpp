@@ -303,10 +303,7 @@ void BmWindow::rDrillPZ()
     }
     DrillRequest d;
     d.from = this;
-    d.key = {{QStringLiteral("posted"), r->key.value(QStringLiteral("posted"), true)},
-             {QStringLiteral("month"), r->key.value(QStringLiteral("iperiod"))},
-             {QStringLiteral("type"), r->key.value(QStringLiteral("csign"))},
-             {QStringLiteral("number"), r->key.value(QStringLiteral("ino_id"))}};
+    d.voucher = VoucherKeyOfRowKey(r->key);
     drillTo(drillVoucher(), d);
 }
 

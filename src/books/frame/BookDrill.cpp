@@ -15,6 +15,16 @@ QHash<QString, DrillHandler>& targets()
 }
 } // namespace
 
+VoucherKey VoucherKeyOfRowKey(const QVariantMap& key)
+{
+    VoucherKey k;
+    k.posted = key.value(QStringLiteral("posted"), true).toBool();
+    k.month = key.value(QStringLiteral("iperiod")).toInt();
+    k.type = key.value(QStringLiteral("csign")).toString().trimmed();
+    k.number = key.value(QStringLiteral("ino_id")).toInt();
+    return k;
+}
+
 void registerDrillTarget(const QString& name, DrillHandler handler)
 {
     if (handler) targets().insert(name, std::move(handler));

@@ -16,6 +16,18 @@ inline QString drillVoucher() { return QStringLiteral("凭证"); }
 inline QString drillGeneralLedger() { return QStringLiteral("总账"); }
 inline QString drillDetailLedger() { return QStringLiteral("明细账"); }
 
+// The voucher a drill opens: every book hands the voucher target this one shape.
+struct VoucherKey {
+    bool posted = true; // false: an unposted voucher (the book marks its digest with "*")
+    int month = 0;      // period 1..12
+    QString type;       // voucher type (csign)
+    int number = 0;     // voucher number (ino_id)
+    bool valid() const { return month > 0 && !type.trimmed().isEmpty() && number > 0; }
+};
+// The voucher of a book row as the engines key it: "iperiod", "csign", "ino_id" and "posted"
+// (posted when the key has none).
+VoucherKey VoucherKeyOfRowKey(const QVariantMap& key);
+
 struct DrillRequest {
     QString account;          // account code of the row or page
     QStringList accounts;     // the caller's page list ("code name" items), offered again by the target
@@ -26,7 +38,8 @@ struct DrillRequest {
     int monthTo = 0;
     bool includeUnposted = false;
     QString pageStyle;        // empty = the target's default
-    QVariantMap key;          // voucher drill: "posted" (bool), "iperiod", "csign", "ino_id"
+    VoucherKey voucher;       // voucher drill: the voucher to open (the only thing the target reads)
+    QVariantMap key;          // other targets' objects: "citem_class", "citem_id", "cdept_id", "category"
     QWidget* from = nullptr;  // the calling window
 };
 using DrillHandler = std::function<void(const DrillRequest&)>;

@@ -23,6 +23,13 @@ void BookPageModel::setLayout(const BookLayout& layout)
     endResetModel();
 }
 
+void BookPageModel::setCaption(int col, const QString& caption)
+{
+    if (col < 0 || col >= layout_.count()) return;
+    layout_.columns[col].caption = caption;
+    emit headerDataChanged(Qt::Horizontal, col, col);
+}
+
 void BookPageModel::setRows(QVector<BookRow> rows)
 {
     beginResetModel();
@@ -259,6 +266,13 @@ void BookGrid::setBookLayout(const BookLayout& layout)
     frozenHeader_->setBookLayout(&model_->bookLayout());
     fitNumbers();
     updateFrozen();
+}
+
+void BookGrid::setColumnCaptions(const QMap<int, QString>& captions)
+{
+    for (auto it = captions.constBegin(); it != captions.constEnd(); ++it) model_->setCaption(it.key(), it.value());
+    header_->viewport()->update();
+    frozenHeader_->viewport()->update();
 }
 
 void BookGrid::fitNumbers()

@@ -9,6 +9,7 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QMap>
 #include <QTableView>
 
 namespace gl::books {
@@ -18,6 +19,8 @@ class BookPageModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
     void setLayout(const BookLayout& layout);
+    // Another lower caption for a column; rows and widths stay.
+    void setCaption(int col, const QString& caption);
     void setRows(QVector<BookRow> rows);
     const BookLayout& bookLayout() const { return layout_; }
     const QVector<BookRow>& rows() const { return rows_; }
@@ -59,6 +62,9 @@ public:
     explicit BookGrid(QWidget* parent = nullptr);
 
     void setBookLayout(const BookLayout& layout);
+    // New lower captions of some columns (column -> caption) shown at once, in print and export
+    // too; the rows, widths and the current row stay (no new query).
+    void setColumnCaptions(const QMap<int, QString>& captions);
     void setRows(QVector<BookRow> rows);
     // A new book in one step: its columns and rows, the number columns of a shown grid fitted
     // once to the new rows (setBookLayout then setRows fits them to the old rows first).

@@ -182,6 +182,10 @@ QPixmap draw(const QString& command)
         p.setPen(QPen(kInk, 1.2));
         p.setBrush(kBlue);
         p.drawPolygon(QPolygonF{QPointF(27, 10), QPointF(30, 13), QPointF(19, 26), QPointF(15, 28), QPointF(16, 23)});
+    } else if (command == QLatin1String("rChange")) {
+        // Codes and names swapped: two arrows the opposite ways.
+        arrow(p, QPointF(5, 10), QPointF(27, 10), kBlue);
+        arrow(p, QPointF(27, 22), QPointF(5, 22), kGreen);
     } else if (command == QLatin1String("rHelp")) {
         p.setPen(QPen(kBlue, 2));
         p.setBrush(QColor(0xd6, 0xe6, 0xf5));

@@ -219,10 +219,7 @@ bool DrillToPz(const QStringList& cells, const QString& bookName, QWidget* from)
     if (!VoucherKeyOfRow(cells, bookName, k)) return false;
     DrillRequest r;
     r.from = from;
-    r.key = {{QStringLiteral("posted"), k.posted},
-             {QStringLiteral("month"), k.month},
-             {QStringLiteral("type"), k.type},
-             {QStringLiteral("number"), k.number}};
+    r.voucher = k;
     return drillTo(drillVoucher(), r);
 }
 
@@ -241,10 +238,8 @@ void OpenVoucherOfRow(const DrillRequest& request)
     QString sysName = QStringLiteral("GL");
     const QString sid = bookServices().systemId ? bookServices().systemId() : QStringLiteral("GL");
     QString authId = sid == QLatin1String("GF") ? QStringLiteral("GF0205") : QStringLiteral("GL0205");
-    const QVariantMap& k = request.key;
-    pz.StartUpPz(sysName, authId, Pz_LC, QStringLiteral("CN"), k.value(QStringLiteral("posted")).toBool() ? 1 : 0,
-                 QString::number(k.value(QStringLiteral("month")).toInt()), k.value(QStringLiteral("type")).toString(),
-                 k.value(QStringLiteral("number")).toInt());
+    const VoucherKey& k = request.voucher;
+    pz.StartUpPz(sysName, authId, Pz_LC, QStringLiteral("CN"), k.posted ? 1 : 0, QString::number(k.month), k.type, k.number);
 }
 
 bool DrillToMxz(const DrillRequest& request)

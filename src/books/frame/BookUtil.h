@@ -68,17 +68,11 @@ void RefKm(QLineEdit* box);
 // Voucher of a book row: month from column 0, the voucher number ("记-0012") and the posting
 // mark ("*" = not posted) from the book's columns. False when the row names no voucher or
 // the book is none of 明细账, 日记账, 现金日记账, 银行日记账, 序时账.
-struct VoucherKey {
-    bool posted = true;
-    int month = 0;
-    QString type;
-    int number = 0;
-};
 bool VoucherKeyOfRow(const QStringList& cells, const QString& bookName, VoucherKey& out);
 // Opens the voucher of the row through the drill target "凭证".
 bool DrillToPz(const QStringList& cells, const QString& bookName, QWidget* from = nullptr);
-// The drill target "凭证": the voucher window for one voucher (request key: posted, month,
-// type, number); returns when it closes.
+// The drill target "凭证": the voucher window for the request's voucher; returns when it
+// closes. A request naming no voucher says "联查凭证不存在".
 void OpenVoucherOfRow(const DrillRequest& request);
 // Detail ledger of an account over months; a cash or bank account is refused with
 // "现金银行科目请到(银行现金)中查询！".

@@ -157,7 +157,7 @@ QList<DlzDefColumn> autoDlzColumns(SysObject& sys, const DlzDefinition& d)
 QString checkDlzColumnCode(SysObject& sys, const QList<DlzDefColumn>& cols, int row, QString& code, QString& caption)
 {
     if (code.trimmed().isEmpty()) return QStringLiteral("科目编码必须输入！");
-    const QString resolved = sys.ResolveKm(code.trimmed());
+    const QString resolved = sys.ResolveKm(code.trimmed(), SysObject::kKmMarkAmbiguous);
     if (resolved.isEmpty()) return QStringLiteral("科目编码输入错误！");
     if (resolved == QStringLiteral(" ")) return QStringLiteral("请选择一具体科目！");
     for (int i = 0; i < cols.size(); ++i)

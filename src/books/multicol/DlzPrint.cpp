@@ -284,6 +284,29 @@ long dlzNothingToPrint(const std::function<void(const QString&)>& info)
     if (info) info(QString());
     return 0L;
 }
+
+// How far the rows of a stopped computation reach: the date and voucher of the last line
+// ("03月15日 记-0012号凭证"), or the opening when no line was read.
+QString dlzReachedText(const QVector<BookRow>& rows)
+{
+    for (qsizetype i = rows.size() - 1; i >= 0; --i) {
+        const BookRow& r = rows[i];
+        if (r.kind != BookRowKind::Line) continue;
+        QString t = r.cell(0) + QStringLiteral("月") + r.cell(1) + QStringLiteral("日");
+        if (!r.cell(2).isEmpty()) t += QLatin1Char(' ') + r.cell(2) + QStringLiteral("号凭证");
+        return t;
+    }
+    return rows.isEmpty() ? QString() : QStringLiteral("期初余额");
+}
+
+// A stopped print says so: what was printed (pages) and where the computation stopped.
+void dlzSayStopped(const QString& printed, const QString& book, const QVector<BookRow>& rows)
+{
+    QString t = QStringLiteral("打印已停止：") + printed;
+    const QString reached = dlzReachedText(rows);
+    if (!reached.isEmpty()) t += QStringLiteral("；") + book + QStringLiteral("只算到") + reached;
+    ui::MsgBox(t + QStringLiteral("。"), ui::vbInformation, QStringLiteral("提示信息"));
+}
 } // namespace
 
 namespace {
@@ -438,6 +461,13 @@ long PrintDlBook(SysObject& sys, print::RTPrn& ctl, const DlzBookPrint& p, int a
     BookStop own;
     BookStop& s = stop ? *stop : own;
     const BookPage page = p.merged ? ShowDlzDataMerged(sys, def, head, cond, s) : ShowDlzData(sys, def, head, cond, s);
+    // A stop keeps the rows computed so far; what is printed of them is said afterwards.
+    const bool stopped = s.stopped();
+    if (page.rows.isEmpty() && stopped) {
+        say(QString());
+        dlzSayStopped(QStringLiteral("没有打印任何页"), p.name, page.rows);
+        return 0;
+    }
     if (page.rows.isEmpty()) return nothing();
 
     DlzPrnLayout prn = SetDlPrnCols(sys, def.cols, 1, DlzContinuousWanted(sys));
@@ -480,6 +510,9 @@ long PrintDlBook(SysObject& sys, print::RTPrn& ctl, const DlzBookPrint& p, int a
         ShowPrintError(rc, action == 2 ? 2 : 1);
         return rc;
     }
+    if (stopped)
+        dlzSayStopped(QStringLiteral("只%1了前%2页").arg(action == 2 ? QStringLiteral("预览") : QStringLiteral("打印")).arg(ctl.lastPageCount()),
+                      p.name, page.rows);
     return -1;
 }
 
@@ -569,8 +602,14 @@ long PrintDlAuxBooks(SysObject& sys, print::RTPrn& ctl, const DlzAuxBookPrint& p
     ctl.rtpClearDocument();
     ctl.brtpUseSetupDialog = true;
     int printed = 0;
+    QString stoppedBook; // the book the stop came in, and its rows so far
+    QVector<BookRow> stoppedRows;
+    bool halted = false;
     for (const AuxBook& b : books) {
-        if (s.stopped()) break;
+        if (s.stopped()) {
+            halted = true;
+            break;
+        }
         const QString likeCols = like;
         // Printable: posted lines from the first month on, or an opening when asked.
         QString where = QStringLiteral(" WHERE ccode LIKE ? ESCAPE '!'");
@@ -611,6 +650,11 @@ long PrintDlAuxBooks(SysObject& sys, print::RTPrn& ctl, const DlzAuxBookPrint& p
         cond.screen = false;
         cond.digest = &digest;
         const BookPage page = ShowDlzData(sys, def, head, cond, s);
+        if (s.stopped()) {
+            halted = true;
+            stoppedBook = p.kind == dlzDept ? QStringLiteral("部门") + deptName : QStringLiteral("项目") + itemName;
+            stoppedRows = page.rows;
+        }
         if (page.rows.isEmpty()) continue;
         kept.push_back(SetDlPrnCols(sys, def.cols, p.kind));
         DlzPrnLayout& prn = kept.back();
@@ -629,6 +673,8 @@ long PrintDlAuxBooks(SysObject& sys, print::RTPrn& ctl, const DlzAuxBookPrint& p
             const long rc = PrintDlLayout(sys, ctl, prn, head12, key, lines, 1, 2);
             say(QString());
             ShowPrintError(rc, 2);
+            if (rc == 0 && halted)
+                dlzSayStopped(QStringLiteral("只预览了前%1页").arg(ctl.lastPageCount()), stoppedBook, stoppedRows);
             return rc == 0 ? -1 : rc;
         }
         const long rc = PrintDlLayout(sys, ctl, prn, head12, key, lines, 1, kDlzAddToDocument);
@@ -638,6 +684,11 @@ long PrintDlAuxBooks(SysObject& sys, print::RTPrn& ctl, const DlzAuxBookPrint& p
         }
         ++printed;
     }
+    if (printed == 0 && halted) {
+        say(QString());
+        dlzSayStopped(QStringLiteral("没有打印任何页"), stoppedBook, stoppedRows);
+        return 0;
+    }
     if (printed == 0) return nothing();
     const long rc = action == 1 ? ctl.rtpPrinting() : ctl.rtpPrintToPdf(pdf);
     ctl.rtpClearDocument();
@@ -646,6 +697,8 @@ long PrintDlAuxBooks(SysObject& sys, print::RTPrn& ctl, const DlzAuxBookPrint& p
         ShowPrintError(rc, 1);
         return rc;
     }
+    if (halted)
+        dlzSayStopped(QStringLiteral("只打印了前%1本账簿共%2页").arg(printed).arg(ctl.lastPageCount()), stoppedBook, stoppedRows);
     return -1;
 }
 

@@ -12,6 +12,7 @@
 #include "common/ArchiveLookup.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/SqlLike.h"
 #include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
@@ -53,6 +54,25 @@ QString auxCodeOf(const QString& item) { return item.trimmed().section(QLatin1Ch
 QString auxMonthText(int m) { return QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')); }
 
 void auxInfo(const QString& text) { ui::MsgBox(text, ui::vbInformation, kAuxTitle); }
+
+// The account (with its sub-accounts) has lines of the department (with its sub-departments)
+// in the year, posted ones or with include any valid one, or a balance there.
+bool auxDeptHasEntries(SysObject& sys, const QString& account, const QString& dept, bool include)
+{
+    DbConnection& db = *sys.AccConn();
+    const QVariantList params{likeEscape(account) + QLatin1Char('%'), int(dept.size()), dept};
+    const QString where = QStringLiteral(" WHERE ccode LIKE ? ESCAPE '!' AND substr(cdept_id, 1, ?) = ?");
+    const QString posted = include ? QString() : QStringLiteral(" AND ibook = 1");
+    if (db.scalar(QStringLiteral("SELECT 1 FROM GL_accvouch") + where + QStringLiteral(" AND (iflag IS NULL OR iflag = 2)") + posted
+                      + QStringLiteral(" LIMIT 1"),
+                  params)
+            .isValid())
+        return true;
+    return db.scalar(QStringLiteral("SELECT 1 FROM GL_accass") + where
+                         + QStringLiteral(" AND NOT (coalesce(mb, 0) = 0 AND coalesce(mb_f, 0) = 0 AND coalesce(nb_s, 0) = 0) LIMIT 1"),
+                     params)
+        .isValid();
+}
 
 } // namespace
 
@@ -210,6 +230,12 @@ bool frmAuxDlCond::check(DlzDef& def, DlzCond& cond)
     if (refusal.isEmpty()) refusal = DlzAuxRefusal(*sys_, kind_, dept, itemClass, item);
     if (!refusal.isEmpty()) {
         auxInfo(refusal);
+        return false;
+    }
+    if (kind_ == dlzDept && !auxDeptHasEntries(*sys_, account, dept, chkInclude->isChecked())) {
+        auxInfo(QStringLiteral("部门(") + dept + QLatin1Char(' ') + txtDept->text().trimmed() + QStringLiteral(")下的科目(")
+                + cboKM->currentText() + QStringLiteral(")无发生，请重新选择！"));
+        cboKM->setFocus();
         return false;
     }
     def = DlzDef{};
@@ -476,11 +502,11 @@ void frmAuxDlmx::rDigestOpt()
 void frmAuxDlmx::linkVoucher()
 {
     const BookRow* row = currentRow();
-    if (!row || row->kind != BookRowKind::Line || row->key.value(QStringLiteral("ino_id")).toInt() <= 0) return;
+    if (!row || row->kind != BookRowKind::Line) return;
     DrillRequest r;
     r.from = this;
-    r.key = row->key;
-    drillTo(drillVoucher(), r);
+    r.voucher = VoucherKeyOfRowKey(row->key);
+    if (r.voucher.valid()) drillTo(drillVoucher(), r);
 }
 
 QMap<QString, QString> frmAuxDlmx::printHead() const

@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QComboBox>
 #include <QGridLayout>
@@ -171,6 +172,7 @@ frmdlzcx::frmdlzcx(std::shared_ptr<SysObject> sys, QWidget* parent)
     });
     // The frame's command names: their pictures and places in the toolbar and right menu.
     addCommand(QStringLiteral("rSearch"), [this] { rQuery(); }, QStringLiteral("查询"));
+    addCommand(QStringLiteral("rChange"), [this] { rChange(); }, QStringLiteral("转换"));
     addCommand(QStringLiteral("rDrillPZ"), [this] { linkVoucher(); }, QStringLiteral("凭证"));
     addCommand(QStringLiteral("rDrillMXZ"), [this] { linkDetail(); }, QStringLiteral("明细"));
     setDefaultDrill(QStringLiteral("rDrillPZ"));
@@ -234,14 +236,30 @@ void frmdlzcx::rQuery()
     dlg.exec();
 }
 
+void frmdlzcx::rChange()
+{
+    if (isFilling() || !src_) return;
+    grid()->setColumnCaptions(DlzCodeNameCaptions(src_->def().cols, grid()->bookLayout()));
+}
+
+void frmdlzcx::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F8) {
+        runCommand(QStringLiteral("rChange"));
+        return;
+    }
+    if (bookKeys(e, QStringLiteral("rSearch"))) return;
+    BookWindow::keyPressEvent(e);
+}
+
 void frmdlzcx::linkVoucher()
 {
     const BookRow* row = currentRow();
-    if (!row || row->kind != BookRowKind::Line || row->key.value(QStringLiteral("ino_id")).toInt() <= 0) return;
+    if (!row || row->kind != BookRowKind::Line) return;
     DrillRequest r;
     r.from = this;
-    r.key = row->key;
-    drillTo(drillVoucher(), r);
+    r.voucher = VoucherKeyOfRowKey(row->key);
+    if (r.voucher.valid()) drillTo(drillVoucher(), r);
 }
 
 void frmdlzcx::linkDetail()

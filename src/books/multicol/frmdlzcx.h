@@ -61,6 +61,8 @@ public:
     std::shared_ptr<DlzSource> dlzSource() const { return src_; }
 
     void rQuery();
+    // 转换 (F8): the analysis columns' headings between account codes and column names.
+    void rChange();
     void linkVoucher();
     void linkDetail();
     QMap<QString, QString> printHead() const override;
@@ -74,6 +76,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     std::shared_ptr<SysObject> sys_;

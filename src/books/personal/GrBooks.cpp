@@ -529,10 +529,8 @@ void frmGrBook::rDrillPZ()
     DrillRequest req;
     req.from = this;
     req.account = r->key.value(QStringLiteral("ccode")).toString();
-    req.key.insert(QStringLiteral("posted"), r->key.value(QStringLiteral("posted")).toBool());
-    req.key.insert(QStringLiteral("month"), period);
-    req.key.insert(QStringLiteral("type"), r->key.value(QStringLiteral("csign")).toString());
-    req.key.insert(QStringLiteral("number"), r->key.value(QStringLiteral("ino_id")).toInt());
+    req.voucher = VoucherKeyOfRowKey(r->key);
+    req.voucher.posted = r->key.value(QStringLiteral("posted")).toBool();
     drillTo(drillVoucher(), req);
     grid()->viewport()->update();
 }

@@ -116,16 +116,18 @@ BookRow XmMxzBookRow(XmMxzRow&& r)
     return b;
 }
 
-QVariantMap XmLineVoucher(const BookRow& r)
+VoucherKey XmLineVoucher(const BookRow& r)
 {
     if (r.kind != BookRowKind::Line || r.cells.size() < xmLineCellCount) return {};
     const QString voucher = r.cell(xmVoucher).trimmed();
     const qsizetype dash = voucher.lastIndexOf(QLatin1Char('-'));
     if (dash <= 0) return {};
-    return {{QStringLiteral("posted"), r.cell(xmKeyPosted) != QStringLiteral("0")},
-            {QStringLiteral("month"), r.cell(xmKeyPeriod).toInt()},
-            {QStringLiteral("type"), voucher.left(dash)},
-            {QStringLiteral("number"), voucher.mid(dash + 1).toInt()}};
+    VoucherKey k;
+    k.posted = r.cell(xmKeyPosted) != QStringLiteral("0");
+    k.month = r.cell(xmKeyPeriod).toInt();
+    k.type = voucher.left(dash);
+    k.number = voucher.mid(dash + 1).toInt();
+    return k;
 }
 
 QMap<QString, QString> XmMxzHead(SysObject& sys, XmBook book, const XmMxzCond& c)
@@ -237,14 +239,14 @@ void XmMxzWindow::setQuery(const XmQuery& q)
 void XmMxzWindow::rDrillPZ()
 {
     const BookRow* r = currentRow();
-    const QVariantMap voucher = r ? XmLineVoucher(*r) : QVariantMap();
-    if (voucher.isEmpty()) {
+    const VoucherKey voucher = r ? XmLineVoucher(*r) : VoucherKey();
+    if (!voucher.valid()) {
         ui::MsgBox(QStringLiteral("请把光标定位到有发生的行."), ui::vbInformation, QStringLiteral("提示信息"));
         return;
     }
     DrillRequest d;
     d.from = this;
-    d.key = voucher;
+    d.voucher = voucher;
     drillTo(drillVoucher(), d);
 }
 

@@ -2,6 +2,7 @@
 // Windows of the project detail ledgers: 项目明细账 (pages are projects), 项目科目明细账,
 // 项目三栏明细账 and 项目分类明细账 (pages are accounts); drills to the voucher and back to the
 // general ledger they came from.
+#include "books/frame/BookDrill.h"
 #include "books/frame/BookWindow.h"
 #include "books/project/XmMxzEngine.h"
 #include "books/project/XmWindows.h"
@@ -24,7 +25,7 @@ BookRow XmMxzBookRow(XmMxzRow&& r);
 inline BookRow XmMxzBookRow(const XmMxzRow& r) { return XmMxzBookRow(XmMxzRow(r)); }
 // The voucher of a line row as the voucher drill asks for it (posted, month, type, number);
 // empty for any other row.
-QVariantMap XmLineVoucher(const BookRow& r);
+VoucherKey XmLineVoucher(const BookRow& r);
 // Head items of a page's print: title, months, account, project/category/department, currency.
 QMap<QString, QString> XmMxzHead(SysObject& sys, XmBook book, const XmMxzCond& c);
 

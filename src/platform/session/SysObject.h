@@ -334,6 +334,10 @@ public:
     QVariant KmField(const QString& code, int index);
     QString KmName(const QString& code);
     // Code, name or unique code prefix -> canonical code, "" when none (leafOnly: last grade).
+    // Full-width codes are read as their ASCII forms. In mode kKmMarkAmbiguous a text that
+    // fits several accounts (a shared name, a prefix of several codes) gives a single blank,
+    // so that a dialog can ask for one account ("请选择一具体科目！").
+    static constexpr int kKmMarkAmbiguous = 3;
     QString ResolveKm(const QString& text, int mode = 2, bool leafOnly = false);
     // Codes of the account and its superiors, one per grade, deepest last.
     QStringList ParentCodes(const QString& code);

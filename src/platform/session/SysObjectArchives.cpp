@@ -5,6 +5,7 @@
 #include "platform/db/DbConnection.h"
 #include "platform/db/TextBytes.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/NumText.h"
 
 #include <QComboBox>
 #include <QRegularExpression>
@@ -126,23 +127,42 @@ QString SysObject::KmName(const QString& code)
     return v.isValid() ? v.toString().trimmed() : QString();
 }
 
-QString SysObject::ResolveKm(const QString& text, int, bool leafOnly)
+namespace {
+
+// The account a text names: its code, its name or a code prefix of one account. ambiguous is
+// set when the name or the prefix fits several accounts.
+QString resolveKmText(DbConnection& c, QString t, bool leafOnly, bool& ambiguous)
 {
-    QString t = text.trimmed();
+    t = t.trimmed();
     // "1001 库存现金" style input: the code part.
-    const int sp = t.indexOf(QLatin1Char(' '));
+    const qsizetype sp = t.indexOf(QLatin1Char(' '));
     if (sp > 0) t = t.left(sp);
     if (t.isEmpty()) return {};
     const QString leaf = leafOnly ? QStringLiteral(" AND bend = 1") : QString();
-    DbRecordset rs = conn_->OpenRecordset(QStringLiteral("SELECT ccode FROM code WHERE ccode = ?") + leaf, {t});
+    DbRecordset rs = c.OpenRecordset(QStringLiteral("SELECT ccode FROM code WHERE ccode = ?") + leaf, {t});
     if (!rs.Eof()) return rs.str(QStringLiteral("ccode"));
-    rs = conn_->OpenRecordset(QStringLiteral("SELECT ccode FROM code WHERE ccode_name = ?") + leaf + QStringLiteral(" ORDER BY ccode"), {t});
+    rs = c.OpenRecordset(QStringLiteral("SELECT ccode FROM code WHERE ccode_name = ?") + leaf + QStringLiteral(" ORDER BY ccode"), {t});
     if (rs.RecordCount() == 1) return rs.str(QStringLiteral("ccode"));
+    if (rs.RecordCount() > 1) ambiguous = true;
     // A code prefix that names one account.
-    rs = conn_->OpenRecordset(QStringLiteral("SELECT ccode FROM code WHERE ccode LIKE ? ESCAPE '\\'") + leaf + QStringLiteral(" ORDER BY ccode"),
-                              {likePrefixSysObjectArchives(t)});
+    rs = c.OpenRecordset(QStringLiteral("SELECT ccode FROM code WHERE ccode LIKE ? ESCAPE '\\'") + leaf + QStringLiteral(" ORDER BY ccode"),
+                         {likePrefixSysObjectArchives(t)});
     if (rs.RecordCount() == 1) return rs.str(QStringLiteral("ccode"));
+    if (rs.RecordCount() > 1) ambiguous = true;
     return {};
+}
+
+} // namespace
+
+QString SysObject::ResolveKm(const QString& text, int mode, bool leafOnly)
+{
+    bool ambiguous = false;
+    QString code = resolveKmText(*conn_, text, leafOnly, ambiguous);
+    // Codes typed with a full-width input method read as their ASCII forms.
+    const QString folded = foldWidth(text);
+    if (code.isEmpty() && !ambiguous && folded != text) code = resolveKmText(*conn_, folded, leafOnly, ambiguous);
+    if (code.isEmpty() && ambiguous && mode == kKmMarkAmbiguous) return QStringLiteral(" ");
+    return code;
 }
 
 QList<int> SysObject::GradeLens()

@@ -106,6 +106,13 @@ struct DlzFig {
         fc += o.fc;
         return *this;
     }
+    DlzFig& operator-=(const DlzFig& o)
+    {
+        amt -= o.amt;
+        qty -= o.qty;
+        fc -= o.fc;
+        return *this;
+    }
 };
 
 // A column's balance, signed debit-positive.
@@ -119,6 +126,13 @@ struct DlzBal {
         end += DlzFig{ec ? -b.EndAmt : b.EndAmt, ec ? -b.EndQty : b.EndQty, ec ? -b.EndFc : b.EndFc};
         sumD += DlzFig{b.SumDebit, b.SumDebitQty, b.SumDebitFc};
         sumC += DlzFig{b.SumCredit, b.SumCreditQty, b.SumCreditFc};
+    }
+    void subtract(const DlzBal& o)
+    {
+        begin -= o.begin;
+        end -= o.end;
+        sumD -= o.sumD;
+        sumC -= o.sumC;
     }
 };
 
@@ -292,7 +306,9 @@ struct DlzRun::Impl {
     int itemIndex = -1;
     bool started = false;
     bool finished = false;
-    qint64 lines = 0;
+    bool stopped = false; // a stop was seen between lines
+    qint64 lines = 0;     // lines read
+    qint64 processed = 0; // lines spread into rows
     qint64 rowsOut = 0;
 
     // Per section.
@@ -481,6 +497,22 @@ struct DlzRun::Impl {
         return acc;
     }
 
+    // The nearest column whose account holds column i's (the longest proper prefix of its
+    // code, or the same code on an earlier column); -1 when none.
+    int enclosingColumn(int i) const
+    {
+        const QString& code = def.cols[i].sCode;
+        int best = -1;
+        if (code.isEmpty()) return best;
+        for (int j = 0; j < def.cols.size(); ++j) {
+            const QString& other = def.cols[j].sCode;
+            if (j == i || other.isEmpty() || !code.startsWith(other)) continue;
+            if (other.size() == code.size() && j > i) continue;
+            if (best < 0 || other.size() > def.cols[best].sCode.size()) best = j;
+        }
+        return best;
+    }
+
     void openings()
     {
         const int from = cond.fromPeriod;
@@ -491,15 +523,18 @@ struct DlzRun::Impl {
         if (from != 0) {
             const int p = from <= 1 ? 1 : from - 1;
             const bool yearSum = from > 1;
+            for (int i = 0; i < n; ++i) bals[i] = columnBalance(i, p, yearSum);
+            // A line goes to the column of its longest code, so a column holding another one
+            // carries its account's balance without the inner column's: the opening and the
+            // year-to-date sums then count every account once, from whatever month.
+            const QVector<DlzBal> whole = bals;
+            for (int i = 0; i < n; ++i)
+                if (const int outer = enclosingColumn(i); outer >= 0) bals[outer].subtract(whole[i]);
             for (int i = 0; i < n; ++i) {
-                bals[i] = columnBalance(i, p, yearSum);
                 colOpen[i] = from <= 1 ? bals[i].begin : bals[i].end;
-                if (!def.cols[i].bHasSub) opening += colOpen[i].amt;
-                // Year-to-date sums of nested columns are already in their outer column.
-                if (!def.cols[i].bHasSub) {
-                    sumBal.sumD += bals[i].sumD;
-                    sumBal.sumC += bals[i].sumC;
-                }
+                opening += colOpen[i].amt;
+                sumBal.sumD += bals[i].sumD;
+                sumBal.sumC += bals[i].sumC;
             }
             cumDr = sumBal.sumD;
             cumCr = sumBal.sumC;
@@ -894,7 +929,8 @@ struct DlzRun::Impl {
     void processLine(const DlzLine& l, const DlzLine* nx)
     {
         const KmPro& km = kmOf(l.ccode);
-        if (lines % 128 == 1) info(progressText(l));
+        // The progress text at the first line and every 128 lines after it.
+        if (processed++ % 128 == 0) info(progressText(l));
         runBal += l.md - l.mc;
         const QString digest = digestOf(l, km);
         if (merged && vchFirst) {
@@ -1068,7 +1104,27 @@ bool DlzRun::fetch(QVector<BookRow>& out, int n)
     }
     return !done();
 }
+bool DlzRun::fetch(QVector<BookRow>& out, int n, BookStop& stop)
+{
+    int got = 0;
+    while (got < n) {
+        if (!d_->out.empty()) {
+            out.push_back(std::move(d_->out.front()));
+            d_->out.pop_front();
+            ++got;
+            continue;
+        }
+        // Once the first section has begun its opening is out: a stop counts from here on.
+        if (d_->itemIndex >= 0 && (d_->started || d_->finished) && stop.stopped()) {
+            d_->stopped = true;
+            return false;
+        }
+        if (!d_->step()) break;
+    }
+    return !done();
+}
 bool DlzRun::done() const { return d_->finished && d_->out.empty(); }
+bool DlzRun::stopped() const { return d_->stopped; }
 void DlzRun::setItems(const QVector<DlzItem>& items)
 {
     if (d_->itemIndex < 0) d_->items = items;
@@ -1086,11 +1142,8 @@ BookPage dlzRunAll(SysObject& sys, const DlzDef& def, const DlzGridHead& head, c
     const QString from = QString::number(cond.fromPeriod), to = QString::number(cond.toPeriod);
     page.head.insert(QStringLiteral("Month"), from + QStringLiteral("-") + to + QStringLiteral("月"));
     DlzRun run(sys, def, head, cond);
-    while (!run.done()) {
-        if (stop.stopped()) return page;
-        run.fetch(page.rows, 64);
-        stop.report(int(page.rows.size()));
-    }
+    while (run.fetch(page.rows, 64, stop)) stop.report(int(page.rows.size()));
+    stop.report(int(page.rows.size()));
     return page;
 }
 
@@ -1162,9 +1215,7 @@ BookPage ShowDlzDataByItem(SysObject& sys, const DlzDef& def, const DlzGridHead&
     page.ref.caption = def.account + QLatin1Char(' ') + sys.KmName(def.account);
     DlzRun run(sys, d, head, cond);
     run.setItems(items);
-    while (!run.done()) {
-        if (stop.stopped()) return page;
-        run.fetch(page.rows, 64);
+    while (run.fetch(page.rows, 64, stop)) {
     }
     return page;
 }

@@ -10,6 +10,7 @@
 #include "platform/db/Money.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -158,6 +159,11 @@ QString FormatDlzDate(const QVariant& value);
 // account (key of the saved widths).
 DlzGridHead SetDlzGridHead(SysObject& sys, int kind, DlzCols& cols, const QString& defCode = {});
 
+// 转换 of a user-defined ledger: the lower captions of the analysis columns' grid columns
+// (amount; quantity + "数量", foreign + "外币" where laid out), as the accounts' codes when the
+// first column's amount caption in shown is not its code, else as the columns' names.
+QMap<int, QString> DlzCodeNameCaptions(const DlzCols& cols, const BookLayout& shown);
+
 // ---- Computation ----
 
 // An item of the project-category ledger.
@@ -177,7 +183,11 @@ public:
     DlzRun& operator=(const DlzRun&) = delete;
     // Appends at most n rows; false once the book is complete.
     bool fetch(QVector<BookRow>& out, int n);
+    // The same, seeing a stop between lines. The opening row comes before any stop, also one
+    // requested before the run began. False once the book is complete or stopped.
+    bool fetch(QVector<BookRow>& out, int n, BookStop& stop);
     bool done() const;
+    bool stopped() const;
     qint64 linesRead() const;
     // Kind 5: runs these items instead of those of the condition's category (before the
     // first fetch).

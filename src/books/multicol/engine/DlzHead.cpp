@@ -218,4 +218,18 @@ DlzGridHead SetDlzGridHead(SysObject& sys, int kind, DlzCols& cols, const QStrin
     return h;
 }
 
+QMap<int, QString> DlzCodeNameCaptions(const DlzCols& cols, const BookLayout& shown)
+{
+    QMap<int, QString> out;
+    if (cols.isEmpty() || cols.first().lAmtCol <= 0 || cols.first().lAmtCol >= shown.count()) return out;
+    const bool codes = shown.columns[cols.first().lAmtCol].caption != cols.first().sCode;
+    for (const DlzCol& d : cols) {
+        const QString text = codes ? d.sCode : d.sName;
+        if (d.lAmtCol > 0 && d.lAmtCol < shown.count()) out.insert(d.lAmtCol, text);
+        if (d.lQtyCol > 0 && d.lQtyCol < shown.count()) out.insert(d.lQtyCol, text + QStringLiteral("数量"));
+        if (d.lFcCol > 0 && d.lFcCol < shown.count()) out.insert(d.lFcCol, text + QStringLiteral("外币"));
+    }
+    return out;
+}
+
 } // namespace gl::books::multicol

@@ -36,9 +36,8 @@ BookPage DlzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
     p.head.insert(QStringLiteral("Month"), QStringLiteral("%1-%2月").arg(cond_.fromPeriod).arg(cond_.toPeriod));
     DlzRun run(*sys_, def_, head_, cond_);
     int shown = 0;
-    while (!run.done()) {
-        if (stop.stopped()) break;
-        run.fetch(p.rows, qMax(1, rowsEachBatch));
+    for (bool more = true; more;) {
+        more = run.fetch(p.rows, qMax(1, rowsEachBatch), stop);
         stop.report(int(p.rows.size()));
         if (onBatch && p.rows.size() - shown >= rowsEachBatch) {
             shown = int(p.rows.size());
