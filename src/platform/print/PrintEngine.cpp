@@ -380,6 +380,17 @@ int PrintEngine::prepare()
 
     // Columns: only those with a width; pages across when the body is wider than the paper.
     const int nCols = int(job_.colWidths.size());
+    if (job_.dropEmptyCols) {
+        for (int c = 0; c < nCols; ++c) {
+            bool any = false;
+            for (const QStringList& row : job_.rows)
+                if (c < row.size() && !row.at(c).trimmed().isEmpty()) {
+                    any = true;
+                    break;
+                }
+            if (!any) job_.colWidths[c] = 0;
+        }
+    }
     // Numbers keep their whole text: a narrower font down to a floor, then a wider column.
     // Forms on continuous paper keep their columns (the number shrinks in its cell).
     QVector<bool> numberCol(nCols, false);
@@ -425,9 +436,16 @@ int PrintEngine::prepare()
             total = availW;
         }
     }
-    if (job_.repeatBegin >= 0 || job_.repeatEnd >= 0) {
+    QVector<bool> repeated(nCols, false);
+    if (!job_.repeatCols.isEmpty()) {
+        for (int c : job_.repeatCols) {
+            if (c < 0 || c >= nCols) return 26;
+            repeated[c] = true;
+        }
+    } else if (job_.repeatBegin >= 0 || job_.repeatEnd >= 0) {
         if (job_.repeatBegin < 0 || job_.repeatBegin >= std::max(nCols, 1)) return 26;
         if (job_.repeatEnd < job_.repeatBegin || job_.repeatEnd >= nCols) return 27;
+        for (int c = job_.repeatBegin; c <= job_.repeatEnd; ++c) repeated[c] = true;
     }
     if (total <= availW || !job_.paged || printed.isEmpty()) {
         bands_.append(printed);
@@ -436,27 +454,64 @@ int PrintEngine::prepare()
         QVector<int> repeat, rest;
         double repeatW = 0;
         for (int c : printed) {
-            if (job_.repeatBegin >= 0 && c >= job_.repeatBegin && c <= job_.repeatEnd) {
+            if (repeated[c]) {
                 repeat.append(c);
                 repeatW += job_.colWidths[c];
             } else {
                 rest.append(c);
             }
         }
-        if (repeatW >= availW) return 36;
-        int i = 0;
-        while (i < rest.size()) {
-            QVector<int> band = repeat;
-            double w = repeatW;
-            do {
-                band.append(rest[i]);
-                w += job_.colWidths[rest[i]];
-                ++i;
-            } while (i < rest.size() && w + job_.colWidths[rest[i]] <= availW);
-            std::sort(band.begin(), band.end());
-            bands_.append(band);
-            bandScale_.append(w > availW ? availW / w : 1.0);
+        if (!job_.repeatCols.isEmpty()) {
+            // The frozen columns of a book leave at least half of every page to the others.
+            while (!repeat.isEmpty() && repeatW > availW / 2) {
+                repeatW -= job_.colWidths[repeat.last()];
+                rest.append(repeat.takeLast());
+            }
+            std::sort(rest.begin(), rest.end());
         }
+        if (repeatW >= availW) return 36;
+        // Columns under one upper caption (an account's quantity, foreign amount and amount) go
+        // on one page across together; only a group wider than a page is split.
+        const bool grouped = !job_.fitMode && job_.captions.size() >= 2;
+        auto sameGroup = [&](int a, int b) {
+            if (!grouped) return false;
+            const QString& t = job_.captions.first().value(a);
+            return !t.isEmpty() && t == job_.captions.first().value(b) && t != job_.captions.last().value(a)
+                   && t != job_.captions.last().value(b);
+        };
+        QVector<QVector<int>> units;
+        for (int c : rest) {
+            if (!units.isEmpty() && sameGroup(units.last().last(), c)) units.last().append(c);
+            else units.append(QVector<int>{c});
+        }
+        const double room = availW - repeatW;
+        QVector<int> band;
+        double w = 0;
+        auto close = [&] {
+            if (band.isEmpty()) return;
+            QVector<int> cols = repeat + band;
+            std::sort(cols.begin(), cols.end());
+            bands_.append(cols);
+            bandScale_.append(repeatW + w > availW ? availW / (repeatW + w) : 1.0);
+            band.clear();
+            w = 0;
+        };
+        for (const QVector<int>& unit : units) {
+            double uw = 0;
+            for (int c : unit) uw += job_.colWidths[c];
+            if (uw <= room) {
+                if (w + uw > room) close();
+                band += unit;
+                w += uw;
+                continue;
+            }
+            for (int c : unit) {
+                if (!band.isEmpty() && w + job_.colWidths[c] > room) close();
+                band.append(c);
+                w += job_.colWidths[c];
+            }
+        }
+        close();
     }
 
     const int nRows = int(job_.rows.size());
