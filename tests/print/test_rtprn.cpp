@@ -233,8 +233,12 @@ TEST(CaptionFit, PaperBreaksBetweenWords)
         EXPECT_EQ(fit.lines, k.lines) << k.text;
         EXPECT_EQ(fit.font.pointSizeF(), 9) << k.text;
     }
-    // Too narrow for a word at any size down to half: smaller, the word whole.
-    const ui::HeadingFit small = ui::fitHeading(QStringLiteral("方向"), f, &device, ch * 1.5, fm.height() * 2.2, false);
+    // Too narrow for a word: its characters one above the other where the cell is high enough,
+    // else smaller, the word whole.
+    const ui::HeadingFit stacked = ui::fitHeading(QStringLiteral("方向"), f, &device, ch * 1.5, fm.height() * 2.2, false);
+    EXPECT_EQ(stacked.lines, (QStringList{QStringLiteral("方"), QStringLiteral("向")}));
+    EXPECT_EQ(stacked.font.pointSizeF(), 9);
+    const ui::HeadingFit small = ui::fitHeading(QStringLiteral("方向"), f, &device, ch * 1.5, fm.height() * 1.2, false);
     EXPECT_EQ(small.lines, QStringList{QStringLiteral("方向")});
     EXPECT_LT(small.font.pointSizeF(), 9);
 }

@@ -207,6 +207,18 @@ HeadingFit fitHeading(const QString& text, const QFont& base, const QPaintDevice
             bool fits = false;
             const QList<int> starts = headingWordLineStarts(text, f, device, width, maxLines, &fits);
             if (fits) return fitOf(f, starts, true, maxLines);
+            // A Chinese caption too narrow for its words may stand one character above the
+            // other (方 over 向), as ledgers write it, rather than get smaller.
+            if (text.size() <= maxLines && std::all_of(text.begin(), text.end(), [](QChar ch) { return ch.unicode() >= 0x3400; })) {
+                const QFontMetricsF fm(f, const_cast<QPaintDevice*>(device));
+                QList<int> each;
+                bool narrow = true;
+                for (int i = 0; i < text.size(); ++i) {
+                    each << i;
+                    narrow = narrow && fm.horizontalAdvance(text.at(i)) <= width + 0.01;
+                }
+                if (narrow) return fitOf(f, each, true, maxLines);
+            }
             if (s <= wordFloor) break;
         }
     }
