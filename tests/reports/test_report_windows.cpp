@@ -142,6 +142,7 @@ TEST(ReportManager, FilterDialogFeedsAReportThatPrintsAndExports)
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("15.00"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("100.00"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("2025-11-20"))) << text.toStdString(); // a narrowed date is never cut
     const QString xlsx = e.tmp.filePath(QStringLiteral("mx.xlsx"));
     EXPECT_EQ(w->exportTo(xlsx), 0);
     const QString strings = programOutput(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/sharedStrings.xml")});

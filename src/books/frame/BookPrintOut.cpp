@@ -192,6 +192,8 @@ long RunBookPrint(print::RTPrn& ctl, const BookPrintJob& job, int action, const 
     ctl.rtpRepeatCols = job.repeatCols;
     ctl.lngrtpStressOrPagedFlag = job.fitWidth ? 0 : 1;
     ctl.brtpDropEmptyCols = job.fitWidth;
+    // Narrowed columns keep every character of their texts (a date, a name) on more lines.
+    ctl.brtpWrapText = job.fitWidth;
     ctl.bFitPrintFlag = false;
     if (job.skipHiddenRows) ctl.brtpDelRowHeightIs0 = true;
     ctl.Font = QFont(QStringLiteral("宋体"));

@@ -62,6 +62,19 @@ double printTextTenthsIn(QHash<QString, double>& known, const QFont& f, const QS
 }
 double printTextTenths(const QFont& f, const QString& text) { return printTextTenthsIn(printWidthsOf(f.key()), f, text); }
 
+// A date ("2025-11-15", "2026.01.31"): digits in three parts; kept whole like a number.
+bool isDateText(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.size() < 6 || t.size() > 10) return false;
+    int seps = 0;
+    for (QChar c : t) {
+        if (c == QLatin1Char('-') || c == QLatin1Char('.') || c == QLatin1Char('/')) ++seps;
+        else if (!c.isDigit()) return false;
+    }
+    return seps == 2 && t.front().isDigit() && t.back().isDigit();
+}
+
 // Draws text inside a cell: shrinks the font down to 60 % before eliding; a number shrinks
 // as far as it must and is never elided.
 void drawFitted(QPainter& p, const QRectF& r, const QString& text, int align, const QFont& base, bool wrap = false)
@@ -71,6 +84,7 @@ void drawFitted(QPainter& p, const QRectF& r, const QString& text, int align, co
     const QRectF inner = r.adjusted(pad, 0, -pad, 0);
     QFont f = base;
     const int flags = (align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
+    if (wrap && (ui::isNumberText(text) || isDateText(text))) wrap = false; // a number or a date stays on one line
     if (wrap) {
         // Wrapped body texts may take two lines before they shrink. They repeat on every page:
         // the size a text takes in its cell is found once.
@@ -95,7 +109,7 @@ void drawFitted(QPainter& p, const QRectF& r, const QString& text, int align, co
         p.drawText(inner, flags | Qt::TextWordWrap, text);
         return;
     }
-    const bool number = ui::isNumberText(text);
+    const bool number = ui::isNumberText(text) || isDateText(text);
     QFontMetricsF fm(f, p.device());
     double w = fm.horizontalAdvance(text);
     if (w > inner.width() && w > 0) {
@@ -405,7 +419,8 @@ int PrintEngine::prepare()
             static const QString none;
             for (const QStringList& row : job_.rows) {
                 const QString& t = c < row.size() ? row.at(c) : none;
-                if (t.size() < widestText.size() || !ui::isNumberText(t)) continue;
+                // Narrowed to one page, dates keep their width as the numbers do.
+                if (t.size() < widestText.size() || !(ui::isNumberText(t) || (!job_.paged && isDateText(t)))) continue;
                 const double tw = printTextTenthsIn(floorWidths, floorFont, t.trimmed());
                 if (tw > widest) {
                     widest = tw;

@@ -160,6 +160,7 @@ long RTPrn::buildJob(PrintJob& job) const
         job.repeatEnd = int(lngrtpBodyRepeatEnd);
     }
     job.dropEmptyCols = brtpDropEmptyCols;
+    job.wrapText = brtpWrapText;
     job.paged = lngrtpStressOrPagedFlag == 1;
     job.fitMode = bFitPrintFlag;
     job.fitRowHeight = lngrtpFitRowHeight;

@@ -54,6 +54,7 @@ public:
     // (the frozen columns of a book and the columns it names beside them).
     QVector<int> rtpRepeatCols;
     bool brtpDropEmptyCols = false;   // columns without a text on any row are not printed
+    bool brtpWrapText = false;        // texts too wide for their cells take more lines, never cut
     const PrintGridSource* objrtpBodyGrid = nullptr;
     const PrintHeaderSource* objrtpHeader = nullptr;
     QString strrtpTitleTempletFile;
