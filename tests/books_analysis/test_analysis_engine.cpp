@@ -45,6 +45,13 @@ TEST(ViewItemShares, PartsAddUpToTheWholeToTheUnit)
         {"-1", {"1", "1", "1"}, {"-0.3334", "-0.3333", "-0.3333"}},      // a credit whole
         {"0.7", {"1.5", "1", "1"}, {"0.3", "0.2", "0.2"}},               // exact
         {"5", {"0", "0"}, {"0", "0"}},                                     // zero weights: nothing spread
+        // Weights of every sign: the shares still add up to the whole.
+        {"1", {"-1", "-1", "-1"}, {"0.3334", "0.3333", "0.3333"}},       // a negative total
+        {"123.4567", {"-2", "-5", "-9", "-1"}, {"14.5243", "36.3108", "65.3594", "7.2622"}},
+        {"-1", {"-1", "-2"}, {"-0.3333", "-0.6667"}},                      // both negative
+        {"1", {"5", "-1", "-1"}, {"1.6667", "-0.3333", "-0.3334"}},      // mixed, positive total
+        {"1", {"-5", "1", "1"}, {"1.6667", "-0.3333", "-0.3334"}},       // mixed, negative total
+        {"1", {"-3", "1"}, {"1.5", "-0.5"}},
     };
     for (const Case& k : cases) {
         QVector<Money> w;
@@ -197,6 +204,35 @@ TEST_F(XmTjTest, RowsByProjectAndCategoryCellByCell)
     // Cells as shown: the name on the first row of a group only; a credit total shown positive.
     EXPECT_EQ(XmTjCells(rows[24]).mid(0, 4), (QStringList{"  项目三", "期初", "借", "8,000.00"}));
     EXPECT_EQ(XmTjCells(rows[25])[0], QString());
+}
+
+// 显示项目 and 项目级次范围: the rows shown keep to the chosen category grades and, when the
+// box is not ticked, leave the projects out; the totals hold every project either way.
+TEST_F(XmTjTest, CategoryGradesAndProjectRowsShown)
+{
+    struct Case { bool items; int from, to; QStringList names; };
+    const Case cases[] = {
+        {true, 1, 2, {"土建(1)", "  项目四", "厂房(101)", "  项目一", "  项目二", "安装(2)", "  项目三"}},
+        {true, 1, 1, {"土建(1)", "  项目四", "  项目一", "  项目二", "安装(2)", "  项目三"}},
+        {false, 1, 2, {"土建(1)", "厂房(101)", "安装(2)"}},
+        {false, 2, 2, {"厂房(101)"}},
+        {false, 3, 3, {}},
+    };
+    const QStringList totals = rowTexts(LoadXmTj(*sys, bothAccounts()), false).mid(28);
+    for (const Case& k : cases) {
+        XmTjCond cond = bothAccounts();
+        cond.showItems = k.items;
+        cond.gradeFrom = k.from;
+        cond.gradeTo = k.to;
+        const QVector<XmTjRow> rows = LoadXmTj(*sys, cond);
+        QStringList names;
+        for (const XmTjRow& r : rows)
+            if (r.tj == 1 && r.kind != XmTjRow::Total) names << r.dispName;
+        EXPECT_EQ(names, k.names) << k.items << " " << k.from << "-" << k.to;
+        EXPECT_EQ(rows.size(), 4 * (k.names.size() + 1));
+        EXPECT_EQ(rowTexts(rows, false).mid(rows.size() - 4), totals) << k.items << " " << k.from << "-" << k.to;
+    }
+    EXPECT_EQ(XmTjCatGrades(*sys, QStringLiteral("01")), 2); // the categories go deeper than the rule
 }
 
 // Department layout: four rows per project and department, a department's name heading its

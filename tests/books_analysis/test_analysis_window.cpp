@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -163,7 +164,7 @@ TEST_F(AnalysisWindowTest, ConditionDialogsRefuseBadChoicesAndOpenTheTable)
     AnalysisCondDialog x(AnalysisKind::XmTj, sys);
     ui::clearShownMessages();
     x.cmdOK->click();
-    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("请选择科目！"));
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("请选择科目!"));
     ASSERT_GE(x.CtlSelList1->count(), 3);
     const QList<QListWidgetItem*> found = x.CtlSelList1->findItems(QStringLiteral("8801 "), Qt::MatchStartsWith);
     ASSERT_EQ(found.size(), 1);
@@ -461,4 +462,181 @@ TEST_F(AnalysisWindowTest, HigherGradeAccountsAndStructureColumns)
     w->applyFilter(0);
     w->resize(1280, 760);
     test::shootWindow(w, "frmXmTjStruct.png", "GL_AN_SHOTS");
+}
+
+// 项目级次范围 and 显示项目: the grade range runs from 1 to the class's deepest category grade,
+// the last grade never before the first; without the projects the table keeps the category
+// rows of the range and the totals, and the first column is captioned by the categories
+// alone. A class without projects is refused.
+TEST_F(AnalysisWindowTest, GradeRangeAndProjectRowsOfProjectStatistics)
+{
+    {
+        AnalysisCondDialog d(AnalysisKind::XmTj, sys);
+        ASSERT_NE(d.findChild<QCheckBox*>(QStringLiteral("chkGrade")), nullptr);
+        ASSERT_NE(d.findChild<QSpinBox*>(QStringLiteral("txtStartGrade")), nullptr);
+        ASSERT_NE(d.findChild<QSpinBox*>(QStringLiteral("txtEndGrade")), nullptr);
+        EXPECT_TRUE(d.chkGrade->isChecked());
+        EXPECT_EQ(d.txtStartGrade->value(), 1);
+        EXPECT_EQ(d.txtEndGrade->value(), 2);
+        EXPECT_EQ(d.txtStartGrade->maximum(), 2);
+        EXPECT_EQ(d.txtEndGrade->maximum(), 2);
+        d.txtStartGrade->setValue(2);
+        EXPECT_EQ(d.txtEndGrade->minimum(), 2);
+        EXPECT_EQ(d.txtEndGrade->value(), 2);
+        d.chkGrade->setChecked(false);
+        d.CtlSelList1->findItems(QStringLiteral("8801 "), Qt::MatchStartsWith).first()->setCheckState(Qt::Checked);
+        d.cboMonthEnd->setCurrentIndex(2);
+        ASSERT_TRUE(SaveQuery(*c, QStringLiteral("XMTJ"), sys->CurUser().Id, QStringLiteral("二级"), d.items()));
+        d.cmdOK->click();
+    }
+    AnalysisWindow* w = openAnalysisWindow(AnalysisKind::XmTj);
+    ASSERT_NE(w, nullptr);
+    const QVector<BookRow> rows = w->currentPage().rows;
+    ASSERT_EQ(rows.size(), 8); // 厂房 (grade 2) and 合计
+    EXPECT_EQ(rows[0].cell(0), QStringLiteral("厂房(101)"));
+    EXPECT_EQ(rows.last().cell(3), QStringLiteral("30,000.00"));
+    EXPECT_EQ(w->exportCaptions().first(), QStringLiteral("项目分类"));
+    delete w;
+
+    // The saved condition brings the range and the box back.
+    AnalysisCondDialog again(AnalysisKind::XmTj, sys);
+    const QList<QTreeWidgetItem*> found = again.TreeView1->findItems(QStringLiteral("二级"), Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    emit again.TreeView1->itemClicked(found.first(), 0);
+    EXPECT_FALSE(again.chkGrade->isChecked());
+    EXPECT_EQ(again.txtStartGrade->value(), 2);
+    EXPECT_EQ(again.txtEndGrade->value(), 2);
+
+    c->Execute(QStringLiteral("DELETE FROM fitemss01"));
+    for (AnalysisKind k : {AnalysisKind::XmTj, AnalysisKind::ViewItem}) {
+        AnalysisCondDialog empty(k, sys);
+        if (empty.CtlSelList1)
+            for (int i = 0; i < empty.CtlSelList1->count(); ++i) empty.CtlSelList1->item(i)->setCheckState(Qt::Checked);
+        ui::clearShownMessages();
+        empty.cmdOK->click();
+        ASSERT_FALSE(ui::shownMessages().isEmpty());
+        EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("没有项目,请重选."));
+        EXPECT_EQ(ui::shownMessages().last().style & 0x70, ui::vbInformation);
+        EXPECT_EQ(openAnalysisWindow(k), nullptr);
+    }
+}
+
+// The four page styles of the project statistics and the department analysis, in the order of
+// their list: 金额式 hides every quantity and foreign-amount column (the 合计 triple's too),
+// on screen, in the export and on paper; the others show what they name.
+TEST_F(AnalysisWindowTest, PageStylesShowOrHideQuantityAndForeignColumns)
+{
+    c->Execute(QStringLiteral("UPDATE code SET bdept = 1 WHERE ccode IN ('8801', '8803')"));
+    c->Execute(QStringLiteral("UPDATE GL_accass SET cdept_id = '01' WHERE ccode IN ('8801', '8803')"));
+    struct Style { const char* text; bool qty, fc; };
+    const Style styles[] = {{"金额式", false, false}, {"外币金额式", false, true}, {"数量金额式", true, false}, {"数量外币式", true, true}};
+    for (AnalysisKind kind : {AnalysisKind::XmTj, AnalysisKind::BmSz}) {
+        AnalysisWindow* w = kind == AnalysisKind::XmTj
+            ? showAnalysisTable(kind, XmTjCond{QStringLiteral("01"), {}, {QStringLiteral("8801"), QStringLiteral("8803")}, 1, 3})
+            : showAnalysisTable(kind, BmSzCond{{QStringLiteral("8801"), QStringLiteral("8803")}, {QStringLiteral("01")}, 1, 3});
+        ASSERT_NE(w, nullptr);
+        auto* combo = w->findChild<QComboBox*>(QStringLiteral("Combo1"));
+        ASSERT_NE(combo, nullptr);
+        QStringList listed;
+        for (int i = 0; i < combo->count(); ++i) listed << combo->itemText(i);
+        EXPECT_EQ(listed, (QStringList{"金额式", "外币金额式", "数量金额式", "数量外币式"}));
+        EXPECT_EQ(combo->currentIndex(), 0);
+        const BookLayout l = w->source()->layout(PageStyle::SlWb);
+        QStringList qtyCols{QStringLiteral("s0"), QStringLiteral("s1")}, fcCols{QStringLiteral("f0"), QStringLiteral("f1")};
+        if (kind == AnalysisKind::BmSz) {
+            qtyCols = QStringList{QStringLiteral("hjsl"), QStringLiteral("s0")};
+            fcCols = QStringList{QStringLiteral("hjwb"), QStringLiteral("f0")};
+        }
+        for (int i = 0; i < 4; ++i) {
+            const Style& s = styles[i];
+            combo->setCurrentIndex(i);
+            EXPECT_EQ(pageStyleText(w->pageStyle()), QString::fromUtf8(s.text));
+            for (const QString& col : qtyCols) EXPECT_EQ(w->grid()->colWidthTwips(l.indexOf(col)) > 0, s.qty) << s.text << " " << col.toStdString();
+            for (const QString& col : fcCols) EXPECT_EQ(w->grid()->colWidthTwips(l.indexOf(col)) > 0, s.fc) << s.text << " " << col.toStdString();
+            EXPECT_GT(w->grid()->colWidthTwips(l.indexOf(QStringLiteral("m0"))), 0);
+            const QString csv = csvOf(w), pdf = pdfOf(w);
+            EXPECT_EQ(csv.contains(QStringLiteral("数量")), s.qty) << s.text << "\n" << csv.toStdString();
+            EXPECT_EQ(csv.contains(QStringLiteral("外币")), s.fc) << s.text << "\n" << csv.toStdString();
+            EXPECT_EQ(pdf.contains(QStringLiteral("数量")), s.qty) << s.text << "\n" << pdf.toStdString();
+            EXPECT_EQ(pdf.contains(QStringLiteral("外币")), s.fc) << s.text << "\n" << pdf.toStdString();
+        }
+        // One page set-up for every style.
+        EXPECT_EQ(w->printFormatKey(), kind == AnalysisKind::XmTj ? QStringLiteral("GLXmTj") : QStringLiteral("GLBmSz"));
+        delete w;
+    }
+}
+
+// The steps of the department analysis dialog refuse as they are worded: no account, no
+// department, 70 departments or more (a plain box with its OK button alone); 69 pass.
+TEST_F(AnalysisWindowTest, DepartmentAnalysisDialogRefusesItsStepsAsWorded)
+{
+    c->Execute(QStringLiteral("UPDATE code SET bdept = 1 WHERE ccode = '8801'"));
+    c->Execute(QStringLiteral("DELETE FROM department"));
+    for (int i = 1; i <= 70; ++i)
+        c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, iDepGrade, bDepEnd) VALUES (?, ?, 1, 1)"),
+                   {QStringLiteral("D%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("部门%1").arg(i)});
+    AnalysisCondDialog d(AnalysisKind::BmSz, sys);
+    ASSERT_GE(d.CtlSelList1->count(), 1);
+    ASSERT_EQ(d.CtlSelList2->count(), 70);
+    struct Case { int accounts, depts; const char* text; int style; };
+    const Case cases[] = {
+        {0, 1, "请输入科目!", ui::vbInformation},
+        {1, 0, "请选择部门", ui::vbInformation},
+        {1, 70, "所选部门个数应小于70.", ui::vbOKOnly},
+        {1, 69, nullptr, 0},
+    };
+    for (const Case& k : cases) {
+        for (int i = 0; i < d.CtlSelList1->count(); ++i) d.CtlSelList1->item(i)->setCheckState(i < k.accounts ? Qt::Checked : Qt::Unchecked);
+        for (int i = 0; i < d.CtlSelList2->count(); ++i) d.CtlSelList2->item(i)->setCheckState(i < k.depts ? Qt::Checked : Qt::Unchecked);
+        AnalysisCond cond;
+        QString message;
+        int style = -1;
+        if (!k.text) {
+            ASSERT_TRUE(d.makeCond(cond, message, style)) << message.toStdString();
+            EXPECT_EQ(std::get<BmSzCond>(cond).depts.size(), 69);
+            continue;
+        }
+        ui::clearShownMessages();
+        d.cmdOK->click();
+        ASSERT_EQ(ui::shownMessages().size(), 1) << k.text;
+        EXPECT_EQ(ui::shownMessages().last().text, QString::fromUtf8(k.text));
+        EXPECT_EQ(ui::shownMessages().last().style, k.style) << k.text;
+        EXPECT_EQ(ui::shownMessages().last().title, QStringLiteral("提示信息"));
+        EXPECT_EQ(openAnalysisWindow(AnalysisKind::BmSz), nullptr);
+    }
+}
+
+// A wide project statistics table on portrait A4 goes on pages across: every page carries the
+// project column and the kind of each row, and an account's three columns stay on one page.
+TEST_F(AnalysisWindowTest, WideProjectStatisticsPrintRepeatsNamesAndKeepsAccountsWhole)
+{
+    QStringList accounts{QStringLiteral("8801"), QStringLiteral("8802"), QStringLiteral("8803")};
+    for (const char* code : {"8804", "8805", "8806"}) {
+        account(*c, code, true, true);
+        bal(*c, code, "X1", AY(1234));
+        accounts << QString::fromLatin1(code);
+    }
+    c->Execute(QStringLiteral("UPDATE code SET cmeasure = '吨', cexch_name = '美元' WHERE ccode LIKE '88%'"));
+    AnalysisWindow* w = showAnalysisTable(AnalysisKind::XmTj, XmTjCond{QStringLiteral("01"), {}, accounts, 1, 3});
+    ASSERT_NE(w, nullptr);
+    w->setPageStyle(PageStyle::SlWb);
+    const QString path = tmp.filePath(QStringLiteral("wide.pdf"));
+    ASSERT_EQ(w->printToPdf(path), 0);
+    QStringList pages = test::pdfText(path).split(QLatin1Char('\f'));
+    pages.removeIf([](const QString& p) { return p.trimmed().isEmpty(); });
+    ASSERT_GE(pages.size(), 3);
+    for (int i = 0; i < pages.size(); ++i) {
+        const QString& p = pages[i];
+        EXPECT_TRUE(p.contains(QStringLiteral("项目分类及项目名称"))) << i << "\n" << p.toStdString();
+        EXPECT_TRUE(p.contains(QStringLiteral("项目一"))) << i << "\n" << p.toStdString();
+        // The narrow caption goes on two lines between its words.
+        EXPECT_TRUE(p.contains(QStringLiteral("统计")) && p.contains(QStringLiteral("方式"))) << i << "\n" << p.toStdString();
+        EXPECT_TRUE(p.contains(QStringLiteral("期末"))) << i << "\n" << p.toStdString();
+        // Each account caption on the page stands over its quantity, foreign amount and amount.
+        int groups = 0;
+        for (const QString& a : accounts) groups += p.count(QStringLiteral("科目") + a);
+        EXPECT_GT(groups, 0) << i;
+        EXPECT_EQ(p.count(QStringLiteral("数量")), groups) << i << "\n" << p.toStdString();
+        EXPECT_EQ(p.count(QStringLiteral("外币")), groups) << i << "\n" << p.toStdString();
+    }
 }

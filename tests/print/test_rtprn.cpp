@@ -3,9 +3,12 @@
 #include "platform/print/PrintEngine.h"
 #include "platform/print/PrintTemplate.h"
 #include "platform/print/RTPrn.h"
+#include "platform/ui/GridFit.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QDialog>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QPrintPreviewDialog>
 #include <QTemporaryDir>
 #include <QTest>
@@ -142,6 +145,102 @@ TEST_F(RTPrnTest, WideBodyGoesOnPagesAcrossWithRepeatedColumns)
     PrintEngine narrow(job);
     ASSERT_EQ(narrow.prepare(), 0);
     EXPECT_EQ(narrow.columnBands().size(), 1);
+}
+
+// Pages across of a wide book: the listed columns (a name and, apart from it, a row's kind) on
+// every page; an account's columns under their common caption on one page together; a group
+// wider than a page alone is split. A body narrowed to one page leaves its empty columns out.
+TEST(PrintEngineBands, ListedColumnsRepeatAndGroupsStayWhole)
+{
+    // Columns: 0 name, 1 a project detail, 2 kind, then five accounts of three columns each.
+    PrintJob job; // A4 portrait: 190 mm between the margins
+    QStringList top{"名称", "负责人", "统计方式"}, bottom = top;
+    job.colWidths = {400, 200, 150};
+    for (int g = 0; g < 5; ++g)
+        for (const char* m : {"数量", "外币", "金额"}) {
+            top << QStringLiteral("科目%1").arg(g);
+            bottom << QString::fromUtf8(m);
+            job.colWidths << 300;
+        }
+    job.captions = {top, bottom};
+    QStringList row;
+    for (int c = 0; c < job.colWidths.size(); ++c) row << QStringLiteral("字");
+    job.rows = {row, row};
+    job.repeatCols = {2, 0};
+    PrintEngine eng(job);
+    ASSERT_EQ(eng.prepare(), 0);
+    const auto& bands = eng.columnBands();
+    ASSERT_GE(bands.size(), 3);
+    int withDetail = 0;
+    for (const QVector<int>& b : bands) {
+        EXPECT_TRUE(b.contains(0) && b.contains(2)) << b.size();
+        withDetail += b.contains(1);
+        for (int g = 0; g < 5; ++g) {
+            const int first = 3 + 3 * g;
+            EXPECT_EQ(b.contains(first), b.contains(first + 1)) << g;
+            EXPECT_EQ(b.contains(first), b.contains(first + 2)) << g;
+        }
+    }
+    EXPECT_EQ(withDetail, 1);
+
+    // A group wider than the room a page leaves goes over two pages.
+    PrintJob wide = job;
+    for (int c = 3; c < 6; ++c) wide.colWidths[c] = 600;
+    PrintEngine split(wide);
+    ASSERT_EQ(split.prepare(), 0);
+    int holding = 0;
+    for (const QVector<int>& b : split.columnBands()) holding += b.contains(3) || b.contains(5);
+    EXPECT_EQ(holding, 2);
+
+    // Frozen columns wider than half the paper give way instead of failing the print.
+    PrintJob frozen = job;
+    frozen.colWidths[0] = 1500;
+    PrintEngine gives(frozen);
+    ASSERT_EQ(gives.prepare(), 0);
+    EXPECT_FALSE(gives.columnBands().last().contains(0));
+
+    // Narrowed to one page: the columns that are empty on every row are not printed.
+    PrintJob narrow = job;
+    narrow.paged = false;
+    narrow.dropEmptyCols = true;
+    for (QStringList& r : narrow.rows)
+        for (int c = 6; c < r.size(); ++c) r[c].clear();
+    PrintEngine one(narrow);
+    ASSERT_EQ(one.prepare(), 0);
+    ASSERT_EQ(one.columnBands().size(), 1);
+    EXPECT_EQ(one.columnBands().first(), (QVector<int>{0, 1, 2, 3, 4, 5}));
+}
+
+// A caption on paper wraps between its words, never inside one.
+TEST(CaptionFit, PaperBreaksBetweenWords)
+{
+    QImage device(1, 1, QImage::Format_Mono);
+    device.setDotsPerMeterX(23622);
+    device.setDotsPerMeterY(23622);
+    QFont f(QStringLiteral("WenQuanYi Micro Hei"));
+    f.setPointSizeF(9);
+    const QFontMetricsF fm(f, &device);
+    const double ch = fm.horizontalAdvance(QStringLiteral("国"));
+    struct Case { const char* text; int chars; QStringList lines; };
+    const Case cases[] = {
+        {"本期借方发生", 5, {"本期借方", "发生"}},
+        {"本期借方发生", 3, {"本期", "借方", "发生"}},
+        {"项目分类及项目名称", 4, {"项目分类", "及项目", "名称"}},
+        {"外币贷方金额(美元)", 6, {"外币贷方金额", "(美元)"}},
+    };
+    for (const Case& k : cases) {
+        const ui::HeadingFit fit = ui::fitHeading(QString::fromUtf8(k.text), f, &device, ch * k.chars + 0.5, fm.height() * 3.2, false);
+        EXPECT_EQ(fit.lines, k.lines) << k.text;
+        EXPECT_EQ(fit.font.pointSizeF(), 9) << k.text;
+    }
+    // Too narrow for a word: its characters one above the other where the cell is high enough,
+    // else smaller, the word whole.
+    const ui::HeadingFit stacked = ui::fitHeading(QStringLiteral("方向"), f, &device, ch * 1.5, fm.height() * 2.2, false);
+    EXPECT_EQ(stacked.lines, (QStringList{QStringLiteral("方"), QStringLiteral("向")}));
+    EXPECT_EQ(stacked.font.pointSizeF(), 9);
+    const ui::HeadingFit small = ui::fitHeading(QStringLiteral("方向"), f, &device, ch * 1.5, fm.height() * 1.2, false);
+    EXPECT_EQ(small.lines, QStringList{QStringLiteral("方向")});
+    EXPECT_LT(small.font.pointSizeF(), 9);
 }
 
 TEST_F(RTPrnTest, PaperSizesAndOrientation)

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -136,6 +137,12 @@ TEST(ReportManager, FilterDialogFeedsAReportThatPrintsAndExports)
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("期初"))) << text.left(400).toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("销售甲")));
+    // The report keeps to its page: one sheet, with the dates and the amounts on it together.
+    const QString info = programOutput(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("15.00"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("100.00"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("2025-11-20"))) << text.toStdString(); // a narrowed date is never cut
     const QString xlsx = e.tmp.filePath(QStringLiteral("mx.xlsx"));
     EXPECT_EQ(w->exportTo(xlsx), 0);
     const QString strings = programOutput(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/sharedStrings.xml")});

@@ -2,6 +2,7 @@
 
 #include "books/analysis/AnalysisRights.h"
 #include "books/frame/BookGrid.h"
+#include "books/frame/BookPrintOut.h"
 #include "books/frame/BookServices.h"
 #include "platform/db/DataNames.h"
 #include "platform/db/DbConnection.h"
@@ -19,6 +20,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -109,7 +111,25 @@ AnalysisSource::AnalysisSource(std::shared_ptr<SysObject> sys, AnalysisKind kind
 {
 }
 
-BookLayout AnalysisSource::layout(PageStyle) const { return layout_; }
+BookLayout AnalysisSource::layout(PageStyle style) const
+{
+    BookLayout l = layout_;
+    if (kind_ != AnalysisKind::XmTj && kind_ != AnalysisKind::BmSz) return l;
+    // The page style shows or hides the quantity and foreign-amount column of every triple;
+    // the amounts always show. Print and export take the columns as shown.
+    QStringList hidden;
+    const int n = kind_ == AnalysisKind::XmTj ? int(std::get<XmTjCond>(cond_).accounts.size()) : int(std::get<BmSzCond>(cond_).depts.size());
+    if (!styleShowsQty(style)) {
+        if (kind_ == AnalysisKind::BmSz) hidden << QStringLiteral("hjsl");
+        for (int k = 0; k < n; ++k) hidden << QStringLiteral("s%1").arg(k);
+    }
+    if (!styleShowsForeign(style)) {
+        if (kind_ == AnalysisKind::BmSz) hidden << QStringLiteral("hjwb");
+        for (int k = 0; k < n; ++k) hidden << QStringLiteral("f%1").arg(k);
+    }
+    l.hide(hidden);
+    return l;
+}
 
 QString AnalysisSource::dateText() const
 {
@@ -136,13 +156,16 @@ void AnalysisSource::compute(BookStop& stop, bool layoutOnly)
         if (layoutOnly) structCols_ = XmTjStructCols(*sys_, c.itemClass);
         QStringList captions;
         for (const deptproj::XmListCol& sc : structCols_) captions << sc.caption;
-        const QStringList head = XmTjHeader(*sys_, c.accounts, 0, c.byDept, captions, XmTjNameCaption(*sys_, c.itemClass));
+        // Without the project rows the first column holds the categories alone, and the columns
+        // of project data (department, structure values) are not shown.
+        const QStringList head = XmTjHeader(*sys_, c.accounts, 0, c.byDept, captions,
+                                            c.showItems ? XmTjNameCaption(*sys_, c.itemClass) : QStringLiteral("项目分类"));
         l.add(QStringLiteral("name"), {}, head[0], 2700, kAnLeft, 10);
-        if (c.byDept) l.add(QStringLiteral("dept"), {}, QStringLiteral("部门"), 2000, kAnLeft, 10);
+        if (c.byDept) l.add(QStringLiteral("dept"), {}, QStringLiteral("部门"), c.showItems ? 2000 : 0, kAnLeft, 10);
         // Structure columns: wide enough for the field or its caption, aligned and exported
         // by the field's type.
         for (const deptproj::XmListCol& sc : structCols_) {
-            const int width = 105 * std::max(sc.length, SysObject::ByteLen(sc.caption));
+            const int width = c.showItems ? 105 * std::max(sc.length, SysObject::ByteLen(sc.caption)) : 0;
             const int align = sc.type == 1 || sc.type == 2 ? kAnRight : sc.type == 4 || sc.type == 5 ? kAnCenter : kAnLeft;
             const int kind = sc.type == 1 ? 4 : sc.type == 2 ? 7 : sc.type == 4 ? 8 : sc.type == 5 ? 1 : 10;
             l.add(QStringLiteral("lszd_") + sc.field, {}, sc.caption, width, align, kind);
@@ -158,6 +181,8 @@ void AnalysisSource::compute(BookStop& stop, bool layoutOnly)
             l.add(QStringLiteral("m%1").arg(k), g, QStringLiteral("金额"), 1600, kAnRight, 5);
         }
         l.fixedCols = c.byDept ? 2 : 1;
+        // Pages across carry each row's kind beside its name.
+        l.repeatCols << l.indexOf(QStringLiteral("tj"));
         if (layoutOnly) break;
         xmtj_ = LoadXmTj(*sys_, c, &stop, message_);
         complete_ = !stop.stopped();
@@ -181,6 +206,7 @@ void AnalysisSource::compute(BookStop& stop, bool layoutOnly)
             l.add(QStringLiteral("m%1").arg(k), g, QStringLiteral("金额"), 1600, kAnRight, 5);
         }
         l.fixedCols = 2;
+        l.repeatCols << l.indexOf(QStringLiteral("tj"));
         if (layoutOnly) break;
         bmsz_ = LoadBmSz(*sys_, c);
         if (bmsz_.noData) ui::MsgBox(QStringLiteral("没有发生!"), ui::vbInformation);
@@ -309,7 +335,13 @@ AnalysisWindow::AnalysisWindow(AnalysisKind kind, std::shared_ptr<SysObject> sys
     setSession(std::move(sys));
     setTaskId(analysisFunctionId(kind));
     setPrintKey(QLatin1String(printKeys[int(kind)]), QLatin1String(names[int(kind)]));
-    setStyles({PageStyle::Je});
+    if (kind == AnalysisKind::XmTj || kind == AnalysisKind::BmSz) {
+        // The four page styles in the order of the table's list; 金额式 at first.
+        setStyles({PageStyle::Je, PageStyle::WbJe, PageStyle::SlJe, PageStyle::SlWb});
+        styleCombo()->setObjectName(QStringLiteral("Combo1"));
+    } else {
+        setStyles({PageStyle::Je});
+    }
     setPageCaption(kind == AnalysisKind::BmSz ? QStringLiteral("分类") : QStringLiteral("表"));
     addCommand(QStringLiteral("rSearch"), [this] { ShowAnalysisCond(kind_); }, QStringLiteral("查询"));
     lblMsg = new QLabel(this);
@@ -428,6 +460,21 @@ QMap<QString, QString> AnalysisWindow::printHead() const
     return h;
 }
 
+QString AnalysisWindow::printFormatKey() const
+{
+    static const char* keys[] = {"GLXmTj", "GLBmSz", "GLXmMxzJe", "GLXmMxzJe"};
+    return QLatin1String(keys[int(kind_)]);
+}
+
+void AnalysisWindow::rSetup() { BookPrintSetup(*printControl(), printFormatKey()); }
+
+BookPrintJob AnalysisWindow::pageJob() const
+{
+    BookPrintJob job = BookWindow::pageJob();
+    job.formatKey = printFormatKey();
+    return job;
+}
+
 void AnalysisWindow::onPageShown()
 {
     const AnalysisSource* s = analysisSource();
@@ -475,6 +522,32 @@ AnalysisCondDialog::AnalysisCondDialog(AnalysisKind kind, std::shared_ptr<SysObj
         h->addWidget(optXmBm);
         form->addRow(box);
         connect(optXmBm, &QRadioButton::toggled, this, [this] { fillClass(); });
+        // The category grades shown and whether the projects are shown under them.
+        auto* grades = new QGroupBox(QStringLiteral("项目级次范围"), this);
+        named(grades, "Frame4");
+        auto* g = new QHBoxLayout(grades);
+        txtStartGrade = new QSpinBox(grades);
+        named(txtStartGrade, "txtStartGrade");
+        txtEndGrade = new QSpinBox(grades);
+        named(txtEndGrade, "txtEndGrade");
+        for (QSpinBox* b : {txtStartGrade, txtEndGrade}) b->setRange(1, 1);
+        auto* l1 = new QLabel(QStringLiteral("起始级次"), grades);
+        l1->setBuddy(txtStartGrade);
+        auto* l2 = new QLabel(QStringLiteral("结束级次"), grades);
+        l2->setBuddy(txtEndGrade);
+        g->addWidget(l1);
+        g->addWidget(txtStartGrade);
+        g->addWidget(new QLabel(QStringLiteral("-"), grades));
+        g->addWidget(l2);
+        g->addWidget(txtEndGrade);
+        chkGrade = new QCheckBox(QStringLiteral("显示项目"), grades);
+        named(chkGrade, "chkGrade");
+        chkGrade->setChecked(true);
+        g->addWidget(chkGrade);
+        g->addStretch();
+        form->addRow(grades);
+        // The last grade is never above the first.
+        connect(txtStartGrade, &QSpinBox::valueChanged, this, [this](int v) { txtEndGrade->setMinimum(v); });
     }
     if (kind == AnalysisKind::XmTj || kind == AnalysisKind::BmSz || kind == AnalysisKind::ItemZc) {
         CtlSelList1 = new QListWidget(this);
@@ -590,6 +663,9 @@ QList<CondItem> AnalysisCondDialog::items() const
     if (txtNum1) add(9, txtNum1->text().trimmed());
     if (txtNum2) add(10, txtNum2->text().trimmed());
     if (optXmBm) add(11, optXmBm->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    if (chkGrade) add(12, chkGrade->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    if (txtStartGrade) add(13, QString::number(txtStartGrade->value()));
+    if (txtEndGrade) add(14, QString::number(txtEndGrade->value()));
     return out;
 }
 
@@ -619,9 +695,14 @@ void AnalysisCondDialog::applyItems(const QList<CondItem>& items)
         case 8: if (txtDate) { const QDate d = QDate::fromString(i.Value, Qt::ISODate); if (d.isValid()) txtDate->setDate(d); } break;
         case 9: if (txtNum1) txtNum1->setText(i.Value); break;
         case 10: if (txtNum2) txtNum2->setText(i.Value); break;
+        case 12: if (chkGrade) chkGrade->setChecked(i.Value == QStringLiteral("1")); break;
+        case 13: if (txtStartGrade) txtStartGrade->setValue(gl::toInt(i.Value)); break;
         default: break;
         }
     }
+    // The last grade after the first, which may raise its floor.
+    for (const CondItem& i : items)
+        if (i.ObjectNum == 14 && txtEndGrade) txtEndGrade->setValue(gl::toInt(i.Value));
 }
 
 void AnalysisCondDialog::fillClass()
@@ -636,6 +717,15 @@ void AnalysisCondDialog::fillClass()
         for (const QString& x : anItems(db, QStringLiteral("SELECT citemcode, citemname FROM %1 ORDER BY citemcode").arg(dataTable(db, rec.ItemTable))))
             if (rights.project(cls, x.section(QLatin1Char(' '), 0, 0))) items << x;
         anFillList(lstXm, items);
+        if (txtStartGrade) {
+            // Grades 1 to the class's deepest category grade, all shown.
+            const int grades = XmTjCatGrades(*sys_, cls);
+            txtEndGrade->setMinimum(1);
+            txtStartGrade->setRange(1, grades);
+            txtEndGrade->setMaximum(grades);
+            txtStartGrade->setValue(1);
+            txtEndGrade->setValue(grades);
+        }
         if (CtlSelList1) {
             // Project statistics: accounts of every grade kept by the class's projects, a chosen
             // account of a higher grade standing for the detail accounts under it. The asset
@@ -657,25 +747,46 @@ void AnalysisCondDialog::fillClass()
 
 bool AnalysisCondDialog::makeCond(AnalysisCond& out, QString& message) const
 {
+    int style = ui::vbInformation;
+    return makeCond(out, message, style);
+}
+
+bool AnalysisCondDialog::makeCond(AnalysisCond& out, QString& message, int& style) const
+{
+    style = ui::vbInformation;
     const QString cls = cboItem ? cboItem->currentText().section(QLatin1Char(' '), 0, 0) : QString();
     if (cboItem) {
         if (cls.isEmpty()) { message = QStringLiteral("请先设置项目大类."); return false; }
         if (cls == QStringLiteral("ch")) { message = QStringLiteral("预置的项目大类不能查询！"); return false; }
+    }
+    // The class has no project the operator may choose.
+    if ((kind_ == AnalysisKind::XmTj || kind_ == AnalysisKind::ViewItem) && lstXm->count() == 0) {
+        message = QStringLiteral("没有项目,请重选.");
+        return false;
     }
     const int m1 = cboMonthStart ? cboMonthStart->currentIndex() + 1 : 1, m2 = cboMonthEnd ? cboMonthEnd->currentIndex() + 1 : m1;
     if (m1 > m2) { message = QStringLiteral("起始月份不能大于终止月份！"); return false; }
     switch (kind_) {
     case AnalysisKind::XmTj: {
         XmTjCond c{cls, anChecked(lstXm), anChecked(CtlSelList1), m1, m2, optXmBm && optXmBm->isChecked()};
-        if (c.accounts.isEmpty()) { message = QStringLiteral("请选择科目！"); return false; }
+        c.showItems = chkGrade->isChecked();
+        c.gradeFrom = txtStartGrade->value();
+        c.gradeTo = txtEndGrade->value();
+        if (c.accounts.isEmpty()) { message = QStringLiteral("请选择科目!"); return false; }
         if (c.accounts.size() >= 80) { message = QStringLiteral("所选科目个数应小于80."); return false; }
         out = c;
         return true;
     }
     case AnalysisKind::BmSz: {
         BmSzCond c{anChecked(CtlSelList1), anChecked(CtlSelList2), m1, m2};
-        if (c.accounts.isEmpty()) { message = QStringLiteral("请选择科目！"); return false; }
-        if (c.depts.isEmpty()) { message = QStringLiteral("请选择部门！"); return false; }
+        if (c.accounts.isEmpty()) { message = QStringLiteral("请输入科目!"); return false; }
+        if (c.depts.isEmpty()) { message = QStringLiteral("请选择部门"); return false; }
+        if (c.depts.size() >= 70) {
+            // A plain box: only its OK button, no icon.
+            message = QStringLiteral("所选部门个数应小于70.");
+            style = ui::vbOKOnly;
+            return false;
+        }
         out = c;
         return true;
     }
@@ -708,8 +819,9 @@ void AnalysisCondDialog::accept()
     try {
         AnalysisCond c;
         QString message;
-        if (!makeCond(c, message)) {
-            ui::MsgBox(message, ui::vbInformation);
+        int style = ui::vbInformation;
+        if (!makeCond(c, message, style)) {
+            ui::MsgBox(message, style);
             return;
         }
         hide();

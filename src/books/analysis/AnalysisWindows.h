@@ -23,6 +23,7 @@ class QPushButton;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+class QSpinBox;
 
 namespace gl::books::analysis {
 
@@ -89,6 +90,9 @@ public:
     void LoadData(const AnalysisCond& c);
     AnalysisSource* analysisSource() const;
     QMap<QString, QString> printHead() const override;
+    // The tables keep one page set-up whatever the page style ("GLXmTj", "GLBmSz", "GLXmMxzJe").
+    QString printFormatKey() const;
+    void rSetup() override;
     // 过滤 (project statistics and department analysis): the filter dialog, modal.
     void rFilt();
     // Shows the rows of one kind (0 every row) as the filter dialog's OK does.
@@ -101,6 +105,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     // The month range (or date) of the table beside its title.
     void onPageShown() override;
+    BookPrintJob pageJob() const override;
 
 private:
     AnalysisKind kind_;
@@ -119,11 +124,16 @@ public:
     bool NoXmClassFlag = false;
     // The condition of the controls, or a message for the operator.
     bool makeCond(AnalysisCond& out, QString& message) const;
+    // The same with the message box's style (buttons and icon) for the refusal.
+    bool makeCond(AnalysisCond& out, QString& message, int& style) const;
 
     QComboBox* cboItem = nullptr;       // project class
     QListWidget* lstXm = nullptr;       // projects (none ticked: all)
     QRadioButton* optXm = nullptr;      // 其它项目类 (project statistics)
     QRadioButton* optXmBm = nullptr;    // 项目部门类: rows per project and department
+    QCheckBox* chkGrade = nullptr;      // 显示项目 (project statistics)
+    QSpinBox* txtStartGrade = nullptr;  // 项目级次范围: first and last category grade shown
+    QSpinBox* txtEndGrade = nullptr;
     QListWidget* CtlSelList1 = nullptr; // accounts
     QListWidget* CtlSelList2 = nullptr; // departments
     QComboBox* cboMonthStart = nullptr;

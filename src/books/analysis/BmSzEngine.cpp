@@ -32,9 +32,9 @@ void bmSzAdd(BmSzCell& into, const BmSzCell& v)
 
 BmSzResult LoadBmSz(SysObject& sys, const BmSzCond& c)
 {
-    if (c.accounts.isEmpty()) throw DbError(0, QStringLiteral("请选择科目！"));
-    if (c.depts.isEmpty()) throw DbError(0, QStringLiteral("请选择部门！"));
-    if (c.depts.size() >= 70) throw DbError(0, QStringLiteral("部门不能超过69个！"));
+    if (c.accounts.isEmpty()) throw DbError(0, QStringLiteral("请输入科目!"));
+    if (c.depts.isEmpty()) throw DbError(0, QStringLiteral("请选择部门"));
+    if (c.depts.size() >= 70) throw DbError(0, QStringLiteral("所选部门个数应小于70."));
     if (c.m1 < 1 || c.m2 > 12 || c.m1 > c.m2) throw DbError(0, QStringLiteral("月份范围不对！"));
     DbConnection& db = *sys.AccConn();
     BmSzResult res;

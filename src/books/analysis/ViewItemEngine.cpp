@@ -105,15 +105,20 @@ QVector<Money> AllocateShares(Money whole, const QVector<Money>& weights)
     __int128 total = 0;
     for (Money w : weights) total += w.raw();
     if (total == 0 || weights.isEmpty()) return out;
-    // Exact quotient of whole*w/total, floored, then the remaining units by largest remainder.
+    // whole*w/total is the same share as whole*(-w)/(-total): the weights are taken with the
+    // sign that makes their total positive, and the whole by its size (its sign goes back on
+    // at the end). Each share is the exact quotient floored; the floors fall short of the
+    // whole by fewer units than there are weights, and those units go to the largest
+    // remainders, whatever the signs of the single weights.
+    const int sign = total < 0 ? -1 : 1;
+    const __int128 T = total < 0 ? -total : total;
+    const bool negWhole = whole.raw() < 0;
+    const __int128 W = negWhole ? -__int128(whole.raw()) : __int128(whole.raw());
     struct Part { int idx; __int128 rem; };
     QVector<Part> parts;
-    const bool neg = (whole.raw() < 0) != (total < 0);
-    const __int128 W = whole.raw() < 0 ? -__int128(whole.raw()) : __int128(whole.raw());
-    const __int128 T = total < 0 ? -total : total;
     __int128 given = 0;
     for (int i = 0; i < weights.size(); ++i) {
-        const __int128 num = W * __int128(weights[i].raw());
+        const __int128 num = W * (sign * __int128(weights[i].raw()));
         // Floor towards minus infinity over a positive divisor.
         __int128 q = num / T, r = num % T;
         if (r < 0) { q -= 1; r += T; }
@@ -124,7 +129,7 @@ QVector<Money> AllocateShares(Money whole, const QVector<Money>& weights)
     std::stable_sort(parts.begin(), parts.end(), [](const Part& a, const Part& b) { return a.rem > b.rem; });
     for (int k = 0; given < W && k < parts.size(); ++k, ++given)
         out[parts[k].idx] = out[parts[k].idx] + Money::fromRaw(1);
-    if (neg)
+    if (negWhole)
         for (Money& m : out) m = -m;
     return out;
 }

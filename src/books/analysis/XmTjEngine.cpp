@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QHash>
 #include <QMap>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace gl::books::analysis {
@@ -68,6 +69,19 @@ QList<deptproj::XmListCol> XmTjStructCols(SysObject& sys, const QString& itemCla
     return deptproj::GetXmListCols(sys, itemClass);
 }
 
+int XmTjCatGrades(SysObject& sys, const QString& itemClass)
+{
+    ItemClassRec cls;
+    if (!sys.GetItemClass(itemClass, cls)) return 1;
+    int grades = 0;
+    for (const QString& part : cls.CatGrades.split(QRegularExpression(QStringLiteral("[-,\\s]")), Qt::SkipEmptyParts))
+        if (part.toInt() > 0) ++grades;
+    DbConnection& db = *sys.AccConn();
+    if (isDataTable(db, cls.CatTable))
+        grades = std::max(grades, db.scalar(QStringLiteral("SELECT max(iitemcgrade) FROM %1").arg(cls.CatTable)).toInt());
+    return std::max(1, grades);
+}
+
 QString XmTjNameCaption(SysObject& sys, const QString& itemClass)
 {
     QString t;
@@ -105,8 +119,8 @@ QString XmTjStructText(const QVariant& v, int type)
 
 QVector<XmTjRow> LoadXmTj(SysObject& sys, const XmTjCond& c, BookStop* stop, const XmTjProgress& say)
 {
-    if (c.accounts.isEmpty()) throw DbError(0, QStringLiteral("请选择科目！"));
-    if (c.accounts.size() > 79) throw DbError(0, QStringLiteral("最多只能选择79个科目！"));
+    if (c.accounts.isEmpty()) throw DbError(0, QStringLiteral("请选择科目!"));
+    if (c.accounts.size() > 79) throw DbError(0, QStringLiteral("所选科目个数应小于80."));
     if (c.m1 < 1 || c.m2 > 12 || c.m1 > c.m2) throw DbError(0, QStringLiteral("月份范围不对！"));
     ItemClassRec cls;
     if (!sys.GetItemClass(c.itemClass, cls)) throw DbError(0, QStringLiteral("没有项目大类：") + c.itemClass);
@@ -309,7 +323,11 @@ QVector<XmTjRow> LoadXmTj(SysObject& sys, const XmTjCond& c, BookStop* stop, con
     });
     QVector<XmTjRow> rows;
     rows.reserve(out.size() + 4);
-    for (const Keyed& k : out) rows << k.row;
+    for (const Keyed& k : out) {
+        if (k.row.kind == XmTjRow::Project && !c.showItems) continue;
+        if (k.row.kind == XmTjRow::Category && (k.row.grade < c.gradeFrom || k.row.grade > c.gradeTo)) continue;
+        rows << k.row;
+    }
     for (XmTjRow& t : totals) {
         t.dispName = QStringLiteral("合计");
         rows << t;

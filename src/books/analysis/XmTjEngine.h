@@ -30,6 +30,8 @@ struct XmTjCond {
     QStringList accounts;  // chosen accounts (at most 79), in the order of the choice
     int m1 = 1, m2 = 12;
     bool byDept = false;   // 项目部门类: rows per project and department
+    bool showItems = true; // 显示项目: the project rows are shown (the totals count them either way)
+    int gradeFrom = 1, gradeTo = 99; // 项目级次范围: the category rows shown, by grade
 };
 
 // One account column triple.
@@ -55,6 +57,9 @@ struct XmTjRow {
 // The class's structure columns shown beside each project (listed fields other than code and
 // name, in their order). Throws DbError.
 QList<deptproj::XmListCol> XmTjStructCols(SysObject& sys, const QString& itemClass);
+// Number of category grades of a class: the parts of its coding rule, or the deepest grade
+// its categories have when that is deeper; at least 1.
+int XmTjCatGrades(SysObject& sys, const QString& itemClass);
 // Caption of the first column: "项目分类及" and the caption of the class's name field.
 QString XmTjNameCaption(SysObject& sys, const QString& itemClass);
 // A stored structure value as the table shows it: type 5 "是"/"否" (empty is "否"), type 4 a
@@ -66,7 +71,8 @@ using XmTjProgress = std::function<void(const QString&)>;
 
 // Rows in display order: under each category its four category rows, then its projects by
 // name (in the department layout each with its departments by name), then the
-// sub-categories; the four 合计 rows last. A stopped run returns no rows (partial totals would
+// sub-categories; the four 合计 rows last. Only the categories of the chosen grades and, when
+// asked, the projects are shown; the totals hold every project all the same. A stopped run returns no rows (partial totals would
 // be wrong). Throws DbError.
 QVector<XmTjRow> LoadXmTj(SysObject& sys, const XmTjCond& c, BookStop* stop = nullptr, const XmTjProgress& say = {});
 

@@ -187,9 +187,13 @@ long RunBookPrint(print::RTPrn& ctl, const BookPrintJob& job, int action, const 
     ctl.strrtpTailTempTable = tailTable;
     ctl.objrtpBodyGrid = job.grid;
     ctl.objrtpHeader = job.header;
-    ctl.lngrtpBodyRepeatBegin = 0;
+    ctl.lngrtpBodyRepeatBegin = job.repeatCols.isEmpty() ? 0 : -1;
     ctl.lngrtpBodyRepeatEnd = job.repeatEnd;
-    ctl.lngrtpStressOrPagedFlag = 1;
+    ctl.rtpRepeatCols = job.repeatCols;
+    ctl.lngrtpStressOrPagedFlag = job.fitWidth ? 0 : 1;
+    ctl.brtpDropEmptyCols = job.fitWidth;
+    // Narrowed columns keep every character of their texts (a date, a name) on more lines.
+    ctl.brtpWrapText = job.fitWidth;
     ctl.bFitPrintFlag = false;
     if (job.skipHiddenRows) ctl.brtpDelRowHeightIs0 = true;
     ctl.Font = QFont(QStringLiteral("宋体"));

@@ -547,6 +547,13 @@ BookPrintJob BookWindow::pageJob() const
     job.grid = grid_;
     job.header = grid_;
     job.repeatEnd = std::max(0, grid_->bookLayout().fixedCols - 1);
+    // Every page across carries the frozen columns (the first alone too) and those the book
+    // names beside them.
+    const BookLayout& l = grid_->bookLayout();
+    for (int c = 0; c < l.fixedCols && c < l.count(); ++c) job.repeatCols << c;
+    for (int c : l.repeatCols)
+        if (c >= 0 && c < l.count() && !job.repeatCols.contains(c)) job.repeatCols << c;
+    job.fitWidth = printFitWidth_;
     job.docName = caption_;
     if (sys_) job.tail = bookTailValues(sys_.get());
     return job;

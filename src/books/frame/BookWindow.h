@@ -68,6 +68,9 @@ public:
     // Keywords of the right-click menu (default: every registered command with separators).
     void setMenuKeywords(const QStringList& keywords) { menuKeywords_ = keywords; }
     QStringList menuKeywords() const;
+    // Print narrowed to the page's width (in the orientation of its set-up) instead of pages
+    // across, the columns that are empty on every row left out: for reports of many columns.
+    void setPrintFitWidth(bool on) { printFitWidth_ = on; }
     // Caption of the page combo's label (default "科目").
     void setPageCaption(const QString& caption);
     // Command run by Enter and a double click on a row ("rDrillMXZ", "rDrillPZ", ...).
@@ -194,6 +197,7 @@ private:
     bool toolbarCaptions_ = true;
     bool layoutApplied_ = false;
     bool updatingCombos_ = false;
+    bool printFitWidth_ = false;
     QString lastFind_;
     QMap<QString, QString> toolCaptions_;
     QStringList toolOrder_;

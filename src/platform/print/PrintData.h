@@ -142,6 +142,10 @@ struct PrintJob {
     int bodyRows = 0;                  // lines per page; 0 = as many as fit
     int startPageNo = 1;
     int repeatBegin = -1, repeatEnd = -1; // columns printed on every page across; -1 none
+    // Not empty: the columns printed on every page across, in place of the range above. When
+    // they would take more than half the paper's width, the last of them are let go.
+    QVector<int> repeatCols;
+    bool dropEmptyCols = false;        // columns without a text on any body row are not printed
     bool paged = true;                 // too wide: pages across; else narrowed to fit
     // Text that does not fit its cell: false = shrunk, then cut with "…"; true = cells that are
     // not right-aligned take more lines before they shrink, and nothing is cut.

@@ -62,6 +62,19 @@ double printTextTenthsIn(QHash<QString, double>& known, const QFont& f, const QS
 }
 double printTextTenths(const QFont& f, const QString& text) { return printTextTenthsIn(printWidthsOf(f.key()), f, text); }
 
+// A date ("2025-11-15", "2026.01.31"): digits in three parts; kept whole like a number.
+bool isDateText(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.size() < 6 || t.size() > 10) return false;
+    int seps = 0;
+    for (QChar c : t) {
+        if (c == QLatin1Char('-') || c == QLatin1Char('.') || c == QLatin1Char('/')) ++seps;
+        else if (!c.isDigit()) return false;
+    }
+    return seps == 2 && t.front().isDigit() && t.back().isDigit();
+}
+
 // Draws text inside a cell: shrinks the font down to 60 % before eliding; a number shrinks
 // as far as it must and is never elided.
 void drawFitted(QPainter& p, const QRectF& r, const QString& text, int align, const QFont& base, bool wrap = false)
@@ -71,6 +84,7 @@ void drawFitted(QPainter& p, const QRectF& r, const QString& text, int align, co
     const QRectF inner = r.adjusted(pad, 0, -pad, 0);
     QFont f = base;
     const int flags = (align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
+    if (wrap && (ui::isNumberText(text) || isDateText(text))) wrap = false; // a number or a date stays on one line
     if (wrap) {
         // Wrapped body texts may take two lines before they shrink. They repeat on every page:
         // the size a text takes in its cell is found once.
@@ -95,7 +109,7 @@ void drawFitted(QPainter& p, const QRectF& r, const QString& text, int align, co
         p.drawText(inner, flags | Qt::TextWordWrap, text);
         return;
     }
-    const bool number = ui::isNumberText(text);
+    const bool number = ui::isNumberText(text) || isDateText(text);
     QFontMetricsF fm(f, p.device());
     double w = fm.horizontalAdvance(text);
     if (w > inner.width() && w > 0) {
@@ -380,6 +394,17 @@ int PrintEngine::prepare()
 
     // Columns: only those with a width; pages across when the body is wider than the paper.
     const int nCols = int(job_.colWidths.size());
+    if (job_.dropEmptyCols) {
+        for (int c = 0; c < nCols; ++c) {
+            bool any = false;
+            for (const QStringList& row : job_.rows)
+                if (c < row.size() && !row.at(c).trimmed().isEmpty()) {
+                    any = true;
+                    break;
+                }
+            if (!any) job_.colWidths[c] = 0;
+        }
+    }
     // Numbers keep their whole text: a narrower font down to a floor, then a wider column.
     // Forms on continuous paper keep their columns (the number shrinks in its cell).
     QVector<bool> numberCol(nCols, false);
@@ -394,7 +419,8 @@ int PrintEngine::prepare()
             static const QString none;
             for (const QStringList& row : job_.rows) {
                 const QString& t = c < row.size() ? row.at(c) : none;
-                if (t.size() < widestText.size() || !ui::isNumberText(t)) continue;
+                // Narrowed to one page, dates keep their width as the numbers do.
+                if (t.size() < widestText.size() || !(ui::isNumberText(t) || (!job_.paged && isDateText(t)))) continue;
                 const double tw = printTextTenthsIn(floorWidths, floorFont, t.trimmed());
                 if (tw > widest) {
                     widest = tw;
@@ -425,9 +451,16 @@ int PrintEngine::prepare()
             total = availW;
         }
     }
-    if (job_.repeatBegin >= 0 || job_.repeatEnd >= 0) {
+    QVector<bool> repeated(nCols, false);
+    if (!job_.repeatCols.isEmpty()) {
+        for (int c : job_.repeatCols) {
+            if (c < 0 || c >= nCols) return 26;
+            repeated[c] = true;
+        }
+    } else if (job_.repeatBegin >= 0 || job_.repeatEnd >= 0) {
         if (job_.repeatBegin < 0 || job_.repeatBegin >= std::max(nCols, 1)) return 26;
         if (job_.repeatEnd < job_.repeatBegin || job_.repeatEnd >= nCols) return 27;
+        for (int c = job_.repeatBegin; c <= job_.repeatEnd; ++c) repeated[c] = true;
     }
     if (total <= availW || !job_.paged || printed.isEmpty()) {
         bands_.append(printed);
@@ -436,27 +469,64 @@ int PrintEngine::prepare()
         QVector<int> repeat, rest;
         double repeatW = 0;
         for (int c : printed) {
-            if (job_.repeatBegin >= 0 && c >= job_.repeatBegin && c <= job_.repeatEnd) {
+            if (repeated[c]) {
                 repeat.append(c);
                 repeatW += job_.colWidths[c];
             } else {
                 rest.append(c);
             }
         }
-        if (repeatW >= availW) return 36;
-        int i = 0;
-        while (i < rest.size()) {
-            QVector<int> band = repeat;
-            double w = repeatW;
-            do {
-                band.append(rest[i]);
-                w += job_.colWidths[rest[i]];
-                ++i;
-            } while (i < rest.size() && w + job_.colWidths[rest[i]] <= availW);
-            std::sort(band.begin(), band.end());
-            bands_.append(band);
-            bandScale_.append(w > availW ? availW / w : 1.0);
+        if (!job_.repeatCols.isEmpty()) {
+            // The frozen columns of a book leave at least half of every page to the others.
+            while (!repeat.isEmpty() && repeatW > availW / 2) {
+                repeatW -= job_.colWidths[repeat.last()];
+                rest.append(repeat.takeLast());
+            }
+            std::sort(rest.begin(), rest.end());
         }
+        if (repeatW >= availW) return 36;
+        // Columns under one upper caption (an account's quantity, foreign amount and amount) go
+        // on one page across together; only a group wider than a page is split.
+        const bool grouped = !job_.fitMode && job_.captions.size() >= 2;
+        auto sameGroup = [&](int a, int b) {
+            if (!grouped) return false;
+            const QString& t = job_.captions.first().value(a);
+            return !t.isEmpty() && t == job_.captions.first().value(b) && t != job_.captions.last().value(a)
+                   && t != job_.captions.last().value(b);
+        };
+        QVector<QVector<int>> units;
+        for (int c : rest) {
+            if (!units.isEmpty() && sameGroup(units.last().last(), c)) units.last().append(c);
+            else units.append(QVector<int>{c});
+        }
+        const double room = availW - repeatW;
+        QVector<int> band;
+        double w = 0;
+        auto close = [&] {
+            if (band.isEmpty()) return;
+            QVector<int> cols = repeat + band;
+            std::sort(cols.begin(), cols.end());
+            bands_.append(cols);
+            bandScale_.append(repeatW + w > availW ? availW / (repeatW + w) : 1.0);
+            band.clear();
+            w = 0;
+        };
+        for (const QVector<int>& unit : units) {
+            double uw = 0;
+            for (int c : unit) uw += job_.colWidths[c];
+            if (uw <= room) {
+                if (w + uw > room) close();
+                band += unit;
+                w += uw;
+                continue;
+            }
+            for (int c : unit) {
+                if (!band.isEmpty() && w + job_.colWidths[c] > room) close();
+                band.append(c);
+                w += job_.colWidths[c];
+            }
+        }
+        close();
     }
 
     const int nRows = int(job_.rows.size());

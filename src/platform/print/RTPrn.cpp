@@ -153,10 +153,14 @@ long RTPrn::buildJob(PrintJob& job) const
         job.font.setFamilies(Font.families() << Font.family() << QStringLiteral("WenQuanYi Micro Hei"));
     job.bodyRows = int(lngrtpBodyRows);
     job.startPageNo = int(lngrtpStartPageNo);
-    if (lngrtpBodyRepeatBegin != 0 || lngrtpBodyRepeatEnd != 0) {
+    if (lngrtpBodyRepeatBegin == -1) {
+        job.repeatCols = rtpRepeatCols;
+    } else if (lngrtpBodyRepeatBegin != 0 || lngrtpBodyRepeatEnd != 0) {
         job.repeatBegin = int(lngrtpBodyRepeatBegin);
         job.repeatEnd = int(lngrtpBodyRepeatEnd);
     }
+    job.dropEmptyCols = brtpDropEmptyCols;
+    job.wrapText = brtpWrapText;
     job.paged = lngrtpStressOrPagedFlag == 1;
     job.fitMode = bFitPrintFlag;
     job.fitRowHeight = lngrtpFitRowHeight;

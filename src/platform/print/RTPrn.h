@@ -50,6 +50,11 @@ public:
     long lngrtpStressOrPagedFlag = 0; // 1 = a wide body goes on pages across, 0 = narrowed to fit
     long lngrtpBodyRepeatBegin = 0;   // columns repeated on every page across; both 0 = none
     long lngrtpBodyRepeatEnd = 0;
+    // With lngrtpBodyRepeatBegin -1: the columns repeated on every page across, in any order
+    // (the frozen columns of a book and the columns it names beside them).
+    QVector<int> rtpRepeatCols;
+    bool brtpDropEmptyCols = false;   // columns without a text on any row are not printed
+    bool brtpWrapText = false;        // texts too wide for their cells take more lines, never cut
     const PrintGridSource* objrtpBodyGrid = nullptr;
     const PrintHeaderSource* objrtpHeader = nullptr;
     QString strrtpTitleTempletFile;

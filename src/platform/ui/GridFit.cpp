@@ -110,6 +110,70 @@ QList<int> headingLineStarts(const QString& text, const QFont& f, const QPaintDe
     return starts;
 }
 
+// Where a heading may start a new line without breaking a word: after blanks, between a
+// Chinese text and what is not, and between the words of a Chinese text, taken two characters
+// each (本期/借方/发生) with the joining words (及, 和, 与, 或, 的) standing alone. A closing
+// mark stays with what it closes, an opening one with what it opens.
+QList<int> headingWordBreaks(const QString& text)
+{
+    auto han = [](QChar ch) {
+        const char16_t u = ch.unicode();
+        return (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0x3400 && u <= 0x4DBF) || (u >= 0xF900 && u <= 0xFAFF);
+    };
+    static const QString alone = QStringLiteral("及和与或的之");
+    static const QString closing = QStringLiteral(")）]】}>,，.。、:：;；%!！?？");
+    static const QString opening = QStringLiteral("(（[【{<");
+    QList<int> out;
+    int run = 0; // characters of the Chinese word being read
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        bool brk = false;
+        if (i > 0) {
+            const QChar prev = text[i - 1];
+            if (closing.contains(ch) || opening.contains(prev) || ch.isSpace()) brk = false;
+            else if (prev.isSpace()) brk = true;
+            else if (han(ch) && han(prev)) brk = run >= 2 || alone.contains(ch) || alone.contains(prev);
+            else brk = han(ch) != han(prev);
+        }
+        if (brk) out << i;
+        run = han(ch) ? (brk || i == 0 || !han(text[i - 1]) ? 1 : run + 1) : 0;
+    }
+    return out;
+}
+
+// Line starts of the heading broken between words only, greedily; fits is false when a word is
+// wider than the cell or more than maxLines are needed.
+QList<int> headingWordLineStarts(const QString& text, const QFont& f, const QPaintDevice* device, double width, int maxLines,
+                                 bool* fits)
+{
+    const QFontMetricsF fm(f, const_cast<QPaintDevice*>(device));
+    QList<int> ends = headingWordBreaks(text);
+    ends << int(text.size());
+    QList<int> starts{0};
+    *fits = true;
+    int start = 0, lastOk = 0;
+    for (int k = 0; k < ends.size();) {
+        const int end = ends[k];
+        if (fm.horizontalAdvance(text.mid(start, end - start).trimmed()) <= width + 0.01) {
+            lastOk = end;
+            ++k;
+            continue;
+        }
+        if (lastOk > start) {
+            // The line ends before this word; the word is tried again on the next line.
+            start = lastOk;
+        } else {
+            // One word wider than the cell: it takes a line of its own all the same.
+            *fits = false;
+            start = lastOk = end;
+            ++k;
+        }
+        if (start < text.size()) starts << start;
+    }
+    if (starts.size() > maxLines) *fits = false;
+    return starts;
+}
+
 } // namespace
 
 HeadingFit fitHeading(const QString& text, const QFont& base, const QPaintDevice* device, double width, double height, bool cut)
@@ -123,15 +187,18 @@ HeadingFit fitHeading(const QString& text, const QFont& base, const QPaintDevice
     // Paper keeps every character: it shrinks as far as it must (a fifth of the size at most).
     const double floor = size * (cut ? kHeadingFloor : 0.2);
     const double step = std::max(0.25, size * 0.05);
-    for (double s = size;; s = std::max(floor, s - step)) {
+    // Paper breaks a heading between words only, smaller down to half its size, before it
+    // breaks inside a word ("本期借方/发生", not "本期借方发/生"); the screen prefers the words
+    // at each size.
+    const double wordFloor = cut ? floor : size * 0.5;
+    auto fontOf = [&](double s) {
         QFont f = base;
         if (points) f.setPointSizeF(s);
         else f.setPixelSize(std::max(1, int(s)));
+        return f;
+    };
+    auto fitOf = [&](const QFont& f, const QList<int>& starts, bool fits, int maxLines) {
         const QFontMetricsF fm(f, const_cast<QPaintDevice*>(device));
-        const int maxLines = std::max(1, int((height + 0.5) / fm.height()));
-        bool fits = false;
-        const QList<int> starts = headingLineStarts(text, f, device, width, maxLines, &fits);
-        if (!fits && s > floor) continue;
         fit.font = f;
         fit.elided = !fits && cut;
         const int shown = cut ? std::min<int>(int(starts.size()), maxLines) : int(starts.size());
@@ -142,6 +209,41 @@ HeadingFit fitHeading(const QString& text, const QFont& base, const QPaintDevice
             fit.lines << (fit.elided ? fm.elidedText(line, Qt::ElideRight, width) : line);
         }
         return fit;
+    };
+    if (!cut) {
+        for (double s = size;; s = std::max(wordFloor, s - step)) {
+            const QFont f = fontOf(s);
+            const int maxLines = std::max(1, int((height + 0.5) / QFontMetricsF(f, const_cast<QPaintDevice*>(device)).height()));
+            bool fits = false;
+            const QList<int> starts = headingWordLineStarts(text, f, device, width, maxLines, &fits);
+            if (fits) return fitOf(f, starts, true, maxLines);
+            // A Chinese caption too narrow for its words may stand one character above the
+            // other (方 over 向), as ledgers write it, rather than get smaller.
+            if (text.size() <= maxLines && std::all_of(text.begin(), text.end(), [](QChar ch) { return ch.unicode() >= 0x3400; })) {
+                const QFontMetricsF fm(f, const_cast<QPaintDevice*>(device));
+                QList<int> each;
+                bool narrow = true;
+                for (int i = 0; i < text.size(); ++i) {
+                    each << i;
+                    narrow = narrow && fm.horizontalAdvance(text.at(i)) <= width + 0.01;
+                }
+                if (narrow) return fitOf(f, each, true, maxLines);
+            }
+            if (s <= wordFloor) break;
+        }
+    }
+    for (double s = size;; s = std::max(floor, s - step)) {
+        const QFont f = fontOf(s);
+        const QFontMetricsF fm(f, const_cast<QPaintDevice*>(device));
+        const int maxLines = std::max(1, int((height + 0.5) / fm.height()));
+        bool fits = false;
+        if (cut) {
+            const QList<int> words = headingWordLineStarts(text, f, device, width, maxLines, &fits);
+            if (fits) return fitOf(f, words, true, maxLines);
+        }
+        const QList<int> starts = headingLineStarts(text, f, device, width, maxLines, &fits);
+        if (!fits && s > floor) continue;
+        return fitOf(f, starts, fits, maxLines);
     }
 }
 

@@ -23,8 +23,10 @@ void fitNumberColumns(QTableView* view, int onlyCol = -1);
 void keepNumbersWhole(QTableView* view);
 
 // A column heading laid out in its cell, the same on screen and paper: at the base size on as
-// many lines as the cell's height holds (a CJK text breaks between any two characters, a Latin
-// one at blanks); only what still does not fit is set smaller. With cut (the screen) never
+// many lines as the cell's height holds, between words where it can (a Chinese text between
+// its two-character words, a Latin one at blanks), else between any two Chinese characters;
+// only what still does not fit is set smaller. Paper sets a heading smaller, down to half its
+// size, before it breaks inside a word. With cut (the screen) never
 // below the floor, and what still does not fit is cut at the end of its last line ("…");
 // paper keeps every character and shrinks as far as it must.
 struct HeadingFit {
