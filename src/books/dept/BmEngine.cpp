@@ -100,38 +100,13 @@ Balance bmDeptBalance(SysObject& sys, const QString& code, int period, const QSt
         const QString d = rs.str(QStringLiteral("cdept_id")).trimmed();
         if (!d.isEmpty() && !depts.contains(d)) depts << d;
     }
-    BmFig begin, end;
-    auto signedOf = [](const QString& dir, Money amt, Money fc, double qty) {
-        return dir == QStringLiteral("贷") ? BmFig{-amt, -fc, -qty} : BmFig{amt, fc, qty};
-    };
+    BalanceSum sum;
     for (const QString& d : depts) {
         Balance one;
         sys.DeptBal(code, period, one, d, yearSum, include);
-        begin += signedOf(one.BeginDir, one.BeginAmt, one.BeginFc, one.BeginQty);
-        end += signedOf(one.EndDir, one.EndAmt, one.EndFc, one.EndQty);
-        b.DebitAmt += one.DebitAmt;
-        b.CreditAmt += one.CreditAmt;
-        b.DebitFc += one.DebitFc;
-        b.CreditFc += one.CreditFc;
-        b.DebitQty += one.DebitQty;
-        b.CreditQty += one.CreditQty;
-        b.SumDebit += one.SumDebit;
-        b.SumCredit += one.SumCredit;
-        b.SumDebitFc += one.SumDebitFc;
-        b.SumCreditFc += one.SumCreditFc;
-        b.SumDebitQty += one.SumDebitQty;
-        b.SumCreditQty += one.SumCreditQty;
+        sum.add(one);
     }
-    const BmShown sb = BmShow(begin.amt, begin.fc, begin.qty), se = BmShow(end.amt, end.fc, end.qty);
-    b.BeginDir = sb.dir;
-    b.BeginAmt = sb.amt;
-    b.BeginFc = sb.fc;
-    b.BeginQty = sb.qty;
-    b.EndDir = se.dir;
-    b.EndAmt = se.amt;
-    b.EndFc = se.fc;
-    b.EndQty = se.qty;
-    return b;
+    return sum.result();
 }
 
 // Everything of a group the rows repeat.

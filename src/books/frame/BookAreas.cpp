@@ -30,10 +30,10 @@
 #include "common/core/Globals.h"
 #include "common/core/Launchers.h"
 #include "common/core/TaskCheck.h"
+#include "platform/ui/WorkArea.h"
 
 #include <QAction>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QWidget>
 
 namespace gl::books {
@@ -52,33 +52,11 @@ void useProgramServices()
             if (auto* help = main->findChild<QAction*>(QStringLiteral("barHelp"))) help->trigger();
     };
     s.showWindow = [](QWidget* w) {
-        QMdiArea* area = MdiClient();
-        if (!area) {
+        // A new book takes the work area: maximized beside a maximized book, else filling it.
+        if (QMdiArea* area = MdiClient())
+            ui::showInWorkArea(area, w);
+        else
             w->show();
-            return;
-        }
-        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
-        if (!sub || sub->mdiArea() != area) {
-            // A new book takes the work area: maximized beside a maximized book, else filling it.
-            const QMdiSubWindow* current = area->currentSubWindow();
-            const bool maximized = current && current->isMaximized();
-            sub = area->addSubWindow(w);
-            sub->setAttribute(Qt::WA_DeleteOnClose);
-            if (maximized) {
-                sub->showMaximized();
-            } else {
-                sub->setGeometry(area->viewport()->rect());
-                sub->show();
-            }
-        } else if (sub->isMinimized()) {
-            sub->showNormal();
-        } else if (!sub->isVisible()) {
-            sub->show();
-        }
-        w->show();
-        area->setActiveSubWindow(sub);
-        sub->raise();
-        if (QWidget* top = area->window()) top->activateWindow();
     };
 }
 

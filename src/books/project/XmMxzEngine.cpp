@@ -143,40 +143,15 @@ void xmItemBal(SysObject& sys, const QString& code, int period, Balance& b, cons
         one(code, b);
         return;
     }
-    b.Clear();
-    XmFig open, end;
-    auto signedOf = [](const QString& dir, Money amt, Money fc, double qty) {
-        return dir == QStringLiteral("贷") ? XmFig{-amt, -fc, -qty} : XmFig{amt, fc, qty};
-    };
-    auto unsignedInto = [](const XmFig& f, QString& dir, Money& amt, Money& fc, double& qty) {
-        const bool cr = f.amt.isNegative();
-        dir = cr ? QStringLiteral("贷") : f.amt.isZero() ? QStringLiteral("平") : QStringLiteral("借");
-        amt = f.amt.abs();
-        fc = cr ? -f.fc : f.fc;
-        qty = cr ? -f.qty : f.qty;
-    };
+    BalanceSum sum;
     DbRecordset rs = sys.AccConn()->OpenRecordset(QStringLiteral("SELECT ccode FROM code WHERE ccode LIKE ? ESCAPE '!' AND bend = 1 ORDER BY ccode"),
                                                   {likeEscape(code.trimmed()) + QLatin1Char('%')});
     for (; !rs.Eof(); rs.MoveNext()) {
         Balance x;
         one(rs.str(QStringLiteral("ccode")).trimmed(), x);
-        open += signedOf(x.BeginDir, x.BeginAmt, x.BeginFc, x.BeginQty);
-        end += signedOf(x.EndDir, x.EndAmt, x.EndFc, x.EndQty);
-        b.DebitAmt += x.DebitAmt;
-        b.CreditAmt += x.CreditAmt;
-        b.DebitFc += x.DebitFc;
-        b.CreditFc += x.CreditFc;
-        b.DebitQty += x.DebitQty;
-        b.CreditQty += x.CreditQty;
-        b.SumDebit += x.SumDebit;
-        b.SumCredit += x.SumCredit;
-        b.SumDebitFc += x.SumDebitFc;
-        b.SumCreditFc += x.SumCreditFc;
-        b.SumDebitQty += x.SumDebitQty;
-        b.SumCreditQty += x.SumCreditQty;
+        sum.add(x);
     }
-    unsignedInto(open, b.BeginDir, b.BeginAmt, b.BeginFc, b.BeginQty);
-    unsignedInto(end, b.EndDir, b.EndAmt, b.EndFc, b.EndQty);
+    b = sum.result();
 }
 
 // The columns a digest's tail is made of, read after kXmLineCols (from position 15).

@@ -186,6 +186,19 @@ struct Balance {
     void Clear() { *this = Balance(); }
 };
 
+// One balance of several parts (the sub-accounts of an account, the sub-departments of a
+// department): the movements add up, the openings and closings net by side.
+class BalanceSum {
+public:
+    void add(const Balance& part);
+    Balance result() const;
+
+private:
+    Balance moves_;
+    Money begin_, beginFc_, end_, endFc_; // debit-positive
+    double beginQty_ = 0, endQty_ = 0;
+};
+
 struct DeptRec { QString Code, Name; int Grade = 0; bool IsEnd = false; bool Found = false; };
 struct PersonRec { QString Code, Name, DeptCode, DeptName; int DeptGrade = 0; bool DeptIsEnd = false; bool Found = false; };
 struct ItemRec { QString Code, Name, Text; bool IsClosed = false; bool Found = false; };

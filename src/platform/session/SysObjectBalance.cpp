@@ -123,6 +123,47 @@ bool SysObject::KmBal(const QString& code, int period, Balance& b, bool yearSum,
 {
     return balanceOf(*conn_, code, period, b, {}, yearSum, includeUnposted);
 }
+void BalanceSum::add(const Balance& x)
+{
+    const bool bc = x.BeginDir == QStringLiteral("贷"), ec = x.EndDir == QStringLiteral("贷");
+    begin_ += bc ? -x.BeginAmt : x.BeginAmt;
+    beginFc_ += bc ? -x.BeginFc : x.BeginFc;
+    beginQty_ += bc ? -x.BeginQty : x.BeginQty;
+    end_ += ec ? -x.EndAmt : x.EndAmt;
+    endFc_ += ec ? -x.EndFc : x.EndFc;
+    endQty_ += ec ? -x.EndQty : x.EndQty;
+    Balance& b = moves_;
+    b.DebitAmt += x.DebitAmt;
+    b.CreditAmt += x.CreditAmt;
+    b.DebitFc += x.DebitFc;
+    b.CreditFc += x.CreditFc;
+    b.DebitQty += x.DebitQty;
+    b.CreditQty += x.CreditQty;
+    b.SumDebit += x.SumDebit;
+    b.SumCredit += x.SumCredit;
+    b.SumDebitFc += x.SumDebitFc;
+    b.SumCreditFc += x.SumCreditFc;
+    b.SumDebitQty += x.SumDebitQty;
+    b.SumCreditQty += x.SumCreditQty;
+}
+
+Balance BalanceSum::result() const
+{
+    // A credit balance shows its amount unsigned and its foreign amount and quantity with the
+    // sign turned as well; a zero amount is level whatever the other figures.
+    auto shown = [](Money amt, Money fc, double qty, QString& dir, Money& a, Money& f, double& q) {
+        const bool cr = amt.isNegative();
+        dir = cr ? QStringLiteral("贷") : amt.isZero() ? QStringLiteral("平") : QStringLiteral("借");
+        a = amt.abs();
+        f = cr ? -fc : fc;
+        q = cr ? -qty : qty;
+    };
+    Balance b = moves_;
+    shown(begin_, beginFc_, beginQty_, b.BeginDir, b.BeginAmt, b.BeginFc, b.BeginQty);
+    shown(end_, endFc_, endQty_, b.EndDir, b.EndAmt, b.EndFc, b.EndQty);
+    return b;
+}
+
 bool SysObject::DeptBal(const QString& code, int period, Balance& b, const QString& dept, bool y, bool u)
 {
     return balanceOf(*conn_, code, period, b, {{"cdept_id", dept}}, y, u);
