@@ -4,6 +4,7 @@
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbSettings.h"
+#include "platform/db/RowScan.h"
 #include "platform/login/LoginObject.h"
 #include "platform/schema/AccountSet.h"
 #include "platform/session/SysObject.h"
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <malloc.h>
 #include <memory>
 
@@ -42,6 +44,43 @@ inline void resetPeakRss()
     malloc_trim(0);
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+// The one-minute load average of the machine (what else ran beside the bench), -1 when unknown.
+inline double loadAverage()
+{
+    double l[1];
+    return getloadavg(l, 1) == 1 ? l[0] : -1;
+}
+
+// One line of the table bench/run-all gathers: the bench, the database, the case, the run and
+// its floor in seconds, their ratio and the load while the case ran; also as counters.
+inline void tableRow(benchmark::State& state, const char* bench, bool pg, const char* what, double run, double floor)
+{
+    const double load = loadAverage();
+    state.counters["load"] = load;
+    std::fprintf(stderr, "TABLE\t%s\t%s\t%s\t%.4f\t%.4f\t%.2f\t%.1f\n", bench, pg ? "pg" : "sqlite", what, run, floor,
+                 floor > 0 ? run / floor : 0.0, load);
+}
+
+// Reads every row of q to the end, each column the way a typed read of the program takes it:
+// layout names the columns in order, 'i' an integer (and money, kept as an integer), 'r' a
+// floating-point number, 't' a text (its bytes, no string built). Returns the rows read.
+template <typename Rows> qint64 drainTyped(Rows& q, const char* layout)
+{
+    qint64 rows = 0, sink = 0;
+    double fsink = 0;
+    while (q.next()) {
+        ++rows;
+        for (int i = 0; layout[i]; ++i) switch (layout[i]) {
+            case 'i': sink += q.int64(i); break;
+            case 'r': fsink += q.real(i); break;
+            default: sink += q.utf8(i).size(); break;
+            }
+    }
+    benchmark::DoNotOptimize(sink);
+    benchmark::DoNotOptimize(fsink);
+    return rows;
 }
 
 struct Installation {

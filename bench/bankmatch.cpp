@@ -140,6 +140,7 @@ void bankMatch(benchmark::State& state, bool pg)
                                          {"floor_s", fairFloor}, {"ratio", runSecs / fairFloor}, {"read_s", floorSecs},
                                          {"writes_s", writeSecs}, {"rss_peak_MiB", rssPeak}})
             state.counters[key] = value;
+        bench::tableRow(state, "bankmatch", pg, "run", runSecs, fairFloor);
         std::fprintf(stderr, "%s: %lld company lines; %d pairs, %d groups (%d / %d lines ticked); run %.3f s, floor %.3f s"
                              " (read %.3f s, %lld joined rows; ticks and commit %.3f s), ratio %.2f;"
                              " peak RSS %.1f MiB (%.1f before)\n",

@@ -164,6 +164,8 @@ void chronoLedger(benchmark::State& state, bool pg)
         state.counters["lines"] = double(big);
         state.counters["first_ratio"] = firstLarge / firstSmall;
         state.counters["full_ratio"] = full / floorSecs;
+        bench::tableRow(state, "chrono", pg, "full", full, floorSecs);
+        bench::tableRow(state, "chrono", pg, "first", firstLarge, firstSmall);
         state.counters["rss_MiB"] = rss;
         std::fprintf(stderr,
                      "%s: first screen %.4f s (%lld lines) vs %.4f s (10000 lines), ratio %.2f; whole ledger %.3f s (%lld rows), "

@@ -132,6 +132,7 @@ void clearing(benchmark::State& state, bool pg)
                                          {"ratio", runSecs / fairFloor}, {"read_s", floorSecs}, {"writes_s", writeSecs},
                                          {"rss_peak_MiB", rssPeak}})
             state.counters[key] = value;
+        bench::tableRow(state, "clearing", pg, "run", runSecs, fairFloor);
         std::fprintf(stderr, "%s: %lld open entries; %d ticked; run %.3f s, floor %.3f s (read %.3f s, %lld rows; ticks and commit %.3f s),"
                              " ratio %.2f; peak RSS %.1f MiB (%.1f before)\n",
                      pg ? "PostgreSQL" : "SQLite", (long long)n, r.ticked, runSecs, fairFloor, floorSecs, (long long)floorRows, writeSecs,

@@ -1,8 +1,8 @@
 // The comprehensive multi-column ledger of a definition with three column groups of ten item
 // columns each (five debit and five credit items over five sub-accounts of one account) and
 // two calculated columns, over a posted year of many lines (200,000 by default) against a
-// year of 10,000: the whole ledger read as the window reads it against the floor of one
-// grouped SELECT of the same lines, and the first page (200 rows) of both years.
+// year of 10,000: the whole ledger read as the window reads it against the floor of the
+// ordered, typed read of the same lines, and the first page (200 rows) of both years.
 //
 //   bench_compmc [--benchmark_filter=sqlite|pg]
 //   GL_BENCH_COMPMC_LINES   lines of the long year (default 200000)
@@ -11,6 +11,7 @@
 #include "books/compmc/SynEngine.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/RowScan.h"
 #include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
@@ -164,25 +165,20 @@ double synWhole(SysObject& sys, qint64& rows, double& rss)
     return best;
 }
 
-// The floor: the same lines grouped by account and month in one statement; best of three.
-double synFloor(SysObject& sys, qint64& groups)
+// The floor: the lines the ledger lists, in its order, every column of its line statement
+// taken typed as a stream (no row built); best of three.
+double synFloor(SysObject& sys, qint64& lines)
 {
     SynDef d = laidOut(sys);
     QString sql;
     QVariantList params;
-    SynRun::lineStatement(d, SynCond{}, sql, params,
-                          QStringLiteral("ccode, iperiod, sum(md), sum(mc), sum(md_f), sum(mc_f), sum(nd_s), sum(nc_s), count(*)"));
-    sql = sql.left(sql.indexOf(QStringLiteral(" ORDER BY"))) + QStringLiteral(" GROUP BY ccode, iperiod ORDER BY iperiod, ccode");
+    SynRun::lineStatement(d, SynCond{}, sql, params);
     double best = 1e9;
     for (int i = 0; i < 3; ++i) {
         QElapsedTimer t;
         t.start();
-        groups = 0;
-        DbQuery q = sys.AccConn()->query(sql, params);
-        while (q.next()) {
-            ++groups;
-            for (int c = 0; c < 9; ++c) (void)q.value(c);
-        }
+        RowStream q(*sys.AccConn(), sql, params, 10000);
+        lines = bench::drainTyped(q, "itititt" "iiii" "rrr" "tttt" "ttttt" "tttttttttttttttt");
         best = std::min(best, t.nsecsElapsed() / 1e9);
     }
     return best;
@@ -223,22 +219,25 @@ void compmcLedger(benchmark::State& state, bool pg)
         }
         qint64 groups = 0, rows = 0;
         double rss = 0;
-        const double floorSecs = synFloor(*large.sys, groups);
+        double floorSecs = synFloor(*large.sys, groups);
         const double readSecs = synReadOnly(*large.sys);
         state.ResumeTiming();
         const double firstSmall = synFirstPage(*small.sys);
         const double firstLarge = synFirstPage(*large.sys);
         const double whole = synWhole(*large.sys, rows, rss);
         state.PauseTiming();
+        floorSecs = std::min(floorSecs, synFloor(*large.sys, groups));
         state.counters["lines"] = double(big);
         state.counters["first_ratio"] = firstLarge / firstSmall;
         state.counters["full_ratio"] = whole / floorSecs;
         state.counters["rss_MiB"] = rss;
         std::fprintf(stderr,
                      "%s: first page %.4f s (%lld lines) vs %.4f s (10000 lines), ratio %.2f; whole ledger %.3f s (%lld rows), "
-                     "floor (grouped SELECT, %lld groups) %.3f s, ratio %.2f; the lines read alone %.3f s; peak RSS %.1f MiB\n",
+                     "floor (typed ordered read, %lld lines) %.3f s, ratio %.2f; the lines read alone %.3f s; peak RSS %.1f MiB\n",
                      pg ? "PostgreSQL" : "SQLite", firstLarge, (long long)big, firstSmall, firstLarge / firstSmall, whole,
                      (long long)rows, (long long)groups, floorSecs, whole / floorSecs, readSecs, rss);
+        bench::tableRow(state, "compmc", pg, "full", whole, floorSecs);
+        bench::tableRow(state, "compmc", pg, "first", firstLarge, firstSmall);
         small.lo->ShutDown();
         large.lo->ShutDown();
         ui::clearMessageScript();

@@ -101,11 +101,11 @@ void customerYear(benchmark::State& state, bool pg)
             return s;
         };
         // Balance table floor: one grouped read of GL_accass with the table's figures (opening,
-        // period and cumulative debits and credits, closing; amount, foreign and quantity),
-        // every value read.
+        // period and cumulative debits and credits, closing), every value read; the amounts
+        // only, as the table of an account kept in neither a currency nor a unit needs.
         qint64 floorRows = 0, tableRows = 0, detailRows = 0, lineRows = 0;
         QStringList sums;
-        for (const char* sfx : {"", "_f", "_s"}) {
+        for (const char* sfx : {""}) {
             const QString b = sfx == QLatin1String("_s") ? QStringLiteral("nb_s") : QStringLiteral("mb") + QLatin1String(sfx);
             const QString d = sfx == QLatin1String("_s") ? QStringLiteral("nd_s") : QStringLiteral("md") + QLatin1String(sfx);
             const QString cr = sfx == QLatin1String("_s") ? QStringLiteral("nc_s") : QStringLiteral("mc") + QLatin1String(sfx);
@@ -120,7 +120,7 @@ void customerYear(benchmark::State& state, bool pg)
         const double floorYe = best([&] {
             qint64 n = 0;
             for (auto q = sys.AccConn()->query(floorSql); q.next(); ++n)
-                for (int i = 0; i < 20; ++i) (void)q.value(i);
+                for (int i = 0; i < 8; ++i) (void)q.value(i);
             return n;
         }, floorRows);
         books::current::WlCond cb;
@@ -180,6 +180,9 @@ void customerYear(benchmark::State& state, bool pg)
                      pg ? "PostgreSQL" : "SQLite", (long long)lines, (long long)customers, (long long)tableRows, runYe, floorYe,
                      (long long)floorRows, runYe / floorYe, (long long)detailRows, (long long)lineRows, runMx, floorMx, runMx / floorMx,
                      rssPeak, rssBefore, firstBig * 1e3, firstSmall * 1e3, firstBig / firstSmall);
+        bench::tableRow(state, "current", pg, "table", runYe, floorYe);
+        bench::tableRow(state, "current", pg, "detail", runMx, floorMx);
+        bench::tableRow(state, "current", pg, "first", firstBig, firstSmall);
         lo->ShutDown();
         c->Close();
         ui::clearMessageScript();

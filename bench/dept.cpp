@@ -145,6 +145,7 @@ void deptBooks(benchmark::State& state, bool pg)
         state.counters["run_s"] = runSecs;
         state.counters["floor_s"] = floorSecs;
         state.counters["ratio"] = runSecs / floorSecs;
+        bench::tableRow(state, "dept", pg, "table", runSecs, floorSecs);
         state.counters["screen_ms"] = screenSecs * 1000;
         std::fprintf(stderr,
                      "%s: %lld lines written in %.1f s; 部门科目总账 of %d accounts: %lld rows in %.3f s; floor %.3f s (%lld rows); ratio %.2f\n"

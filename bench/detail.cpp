@@ -1,7 +1,7 @@
 // The detail ledger of one account holding many posted lines (200,000 by default) against a
 // short one (2,000), in one run: time to the first screen (the first batch the window shows)
 // and to the whole book, against the floor of one SELECT ... ORDER BY of the long account's
-// lines; peak memory of the book as the window holds it and of the run alone.
+// lines read typed, as the run reads them; peak memory of the book as the window holds it and of the run alone.
 //
 //   bench_detail [--benchmark_filter=sqlite|pg]
 //   GL_BENCH_DETAIL_LINES   lines of the long account (default 200000)
@@ -11,6 +11,7 @@
 #include "books/detail/MxSource.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/RowScan.h"
 #include "platform/db/procs/SubsLedger.h"
 #include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
@@ -133,20 +134,20 @@ double readerAlone(DbConnection& c, const QString& code)
     return t.nsecsElapsed() / 1e9;
 }
 
+// The floor: the run's own SELECT of the long account's lines, every column read typed as the
+// run reads it (through the same kind of stream), no row built.
 double floorRead(DbConnection& c, const QString& code, qint64& rows)
 {
     QElapsedTimer t;
     t.start();
-    rows = 0;
-    DbQuery q = c.query(QStringLiteral("SELECT ") + procs::subsLedgerColumns() +
-                            QStringLiteral(" FROM GL_accvouch WHERE ccode = ? AND iperiod >= 1 AND iperiod <= 12"
-                                           " AND (iflag IS NULL OR iflag = 2) AND ibook = 1"
-                                           " ORDER BY iperiod, dbill_date, isignseq, ino_id, inid"),
-                        {code});
-    while (q.next()) {
-        ++rows;
-        for (int i = 0; i < 47; ++i) (void)q.value(i);
-    }
+    RowStream q(c, QStringLiteral("SELECT ") + procs::subsLedgerColumns() +
+                       QStringLiteral(" FROM GL_accvouch WHERE ccode = ? AND iperiod >= 1 AND iperiod <= 12"
+                                      " AND (iflag IS NULL OR iflag = 2) AND ibook = 1"
+                                      " ORDER BY iperiod, dbill_date, isignseq, ino_id, inid"),
+                {code});
+    // ccode … inid, dbill_date, ibook, three texts, four sums, three reals, twelve texts,
+    // dt_date and the sixteen user-defined items.
+    rows = bench::drainTyped(q, "titiiitittt" "iiii" "rrr" "tttttttttttt" "t" "tttttttttttttttt");
     return t.nsecsElapsed() / 1e9;
 }
 
@@ -181,20 +182,20 @@ void detailBook(benchmark::State& state, bool pg)
         const double reader = readerAlone(*sys->AccConn(), QStringLiteral("8901"));
         windowBook(sys, QStringLiteral("8902"));
         state.ResumeTiming();
-        // The first screens are short: the best of five of each (the machine is shared).
-        Timing shortBook = windowBook(sys, QStringLiteral("8902"));
+        // Both first screens the same way (the run's first batch), the best of five of each
+        // (the machine is shared).
         const Timing longBook = windowBook(sys, QStringLiteral("8901"));
-        double longFirst = longBook.first;
-        for (int i = 0; i < 4; ++i) {
-            shortBook.first = std::min(shortBook.first, windowBook(sys, QStringLiteral("8902")).first);
+        double shortFirst = 1e9, longFirst = 1e9;
+        for (int i = 0; i < 5; ++i) {
+            shortFirst = std::min(shortFirst, firstScreen(sys, QStringLiteral("8902")));
             longFirst = std::min(longFirst, firstScreen(sys, QStringLiteral("8901")));
         }
         state.PauseTiming();
         floorSecs = std::min(floorSecs, floorRead(*sys->AccConn(), QStringLiteral("8901"), floorRows));
         state.counters["lines"] = double(big);
-        state.counters["first_short_s"] = shortBook.first;
+        state.counters["first_short_s"] = shortFirst;
         state.counters["first_long_s"] = longFirst;
-        state.counters["first_ratio"] = longFirst / shortBook.first;
+        state.counters["first_ratio"] = longFirst / shortFirst;
         state.counters["full_s"] = longBook.full;
         state.counters["floor_s"] = floorSecs;
         state.counters["full_ratio"] = longBook.full / floorSecs;
@@ -205,9 +206,11 @@ void detailBook(benchmark::State& state, bool pg)
                      "%s: first screen %.4f s (%lld lines) vs %.4f s (%lld lines), ratio %.2f; full book %.3f s (%lld rows), "
                      "floor %.3f s (%lld lines), ratio %.2f; run alone %.3f s (line reader %.3f s); peak RSS %.1f MiB holding the book, %.1f MiB "
                      "streaming it\n",
-                     pg ? "PostgreSQL" : "SQLite", longFirst, (long long)big, shortBook.first, (long long)small,
-                     longFirst / shortBook.first, longBook.full, (long long)longBook.rows, floorSecs, (long long)floorRows,
+                     pg ? "PostgreSQL" : "SQLite", longFirst, (long long)big, shortFirst, (long long)small,
+                     longFirst / shortFirst, longBook.full, (long long)longBook.rows, floorSecs, (long long)floorRows,
                      longBook.full / floorSecs, run.full, reader, longBook.rssPeak, run.rssPeak);
+        bench::tableRow(state, "detail", pg, "full", longBook.full, floorSecs);
+        bench::tableRow(state, "detail", pg, "first", longFirst, shortFirst);
         lo->ShutDown();
         c->Close();
         ui::clearMessageScript();

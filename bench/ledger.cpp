@@ -126,6 +126,7 @@ void ledgerYear(benchmark::State& state, bool pg)
         state.counters["run_s"] = runSecs;
         state.counters["floor_s"] = floorSecs;
         state.counters["ratio"] = runSecs / floorSecs;
+        bench::tableRow(state, "ledger", pg, "table", runSecs, floorSecs);
         state.counters["rss_peak_MiB"] = rssPeak;
         std::fprintf(stderr, "%s: %lld lines (%lld posted); %d first-grade accounts, %lld rows in %.3f s; floor %.3f s (%lld rows); ratio %.2f; peak RSS %.1f MiB (%.1f before)\n",
                      pg ? "PostgreSQL" : "SQLite", (long long)written.lines, (long long)posted, int(codes.size()), (long long)rows, runSecs,

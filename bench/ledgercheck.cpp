@@ -112,6 +112,7 @@ void checkYear(benchmark::State& state, bool pg)
         state.counters["run_s"] = runSecs;
         state.counters["floor_s"] = floorSecs;
         state.counters["ratio"] = runSecs / floorSecs;
+        bench::tableRow(state, "ledgercheck", pg, "check", runSecs, floorSecs);
         state.counters["rss_peak_MiB"] = rssPeak;
         std::fprintf(stderr,
                      "%s: %lld lines (%lld account-month groups); check of 12 months %.2f s, floor %.2f s, ratio %.2f;"

@@ -1,6 +1,6 @@
 // A 30-column multi-column ledger of an expense account over a posted year of many lines
 // (200,000 by default) against one of 2,000 lines, in one run: time to the first page and
-// to the whole book, against the floor of one SELECT ... GROUP BY of the long book's lines;
+// to the whole book, against the floor of the ordered, typed read of the lines the book lists;
 // peak memory of the book held whole and of the run streamed.
 //
 //   bench_multicol [--benchmark_filter=sqlite|pg]
@@ -10,6 +10,7 @@
 #include "books/multicol/engine/DlzEngine.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/RowScan.h"
 #include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
@@ -151,7 +152,9 @@ Timing streamed(SysObject& sys, const Book& b)
     return t;
 }
 
-double floorRead(DbConnection& c, const QString& account, qint64& groups)
+// The floor: the lines the book lists, in ledger order, every column the run reads taken
+// typed as a stream (no row built); best taken by the caller.
+double floorRead(DbConnection& c, const QString& account, qint64& lines)
 {
     QString in;
     QVariantList p;
@@ -159,22 +162,20 @@ double floorRead(DbConnection& c, const QString& account, qint64& groups)
         in += i ? QStringLiteral(", ?") : QStringLiteral("?");
         p << subCode(account, i);
     }
+    QString cols = QStringLiteral("iperiod, csign, ino_id, dbill_date, ibook, cdigest, ccode, md, mc, md_f, mc_f, nd_s, nc_s, nfrat, "
+                                  "cdept_id, cperson_id, citem_id, ccus_id, csup_id, csettle, cname, dt_date, cn_id, citem_class, isignseq, inid");
+    for (int i = 1; i <= 16; ++i) cols += QStringLiteral(", cdefine%1").arg(i);
     QElapsedTimer t;
     t.start();
-    groups = 0;
-    DbQuery q = c.query(QStringLiteral("SELECT ccode, iperiod, sum(md), sum(mc), count(*) FROM GL_accvouch WHERE ccode IN (%1)"
-                                       " AND iperiod >= 1 AND iperiod <= 12 AND (iflag IS NULL OR iflag = 2) AND ibook = 1"
-                                       " GROUP BY ccode, iperiod").arg(in),
-                        p);
-    while (q.next()) {
-        ++groups;
-        for (int i = 0; i < 5; ++i) (void)q.value(i);
-    }
+    RowStream q(c, QStringLiteral("SELECT %1 FROM GL_accvouch WHERE ccode IN (%2) AND iperiod >= 1 AND iperiod <= 12"
+                                  " AND (iflag IS NULL OR iflag = 2) AND ibook = 1 ORDER BY iperiod, dbill_date, isignseq, ino_id, inid")
+                       .arg(cols, in),
+                p);
+    lines = bench::drainTyped(q, "itititt" "iiii" "rrr" "tttttttttt" "ii" "tttttttttttttttt");
     return t.nsecsElapsed() / 1e9;
 }
 
-// Reading every line of the long book in ledger order with the columns the run reads (not
-// the floor the book is judged by; it shows what of the run is reading).
+// The same lines read through QVariant (what of the run is reading the old way).
 double lineRead(DbConnection& c, const QString& account)
 {
     QString in;
@@ -234,7 +235,6 @@ void multicolBook(benchmark::State& state, bool pg)
         }
         state.PauseTiming();
         for (int i = 0; i < 2; ++i) floorSecs = std::min(floorSecs, floorRead(*sys.AccConn(), longAcc, groups));
-        const double best = std::min(whole.secs, run.secs);
         const double readSecs = lineRead(*sys.AccConn(), longAcc);
         state.counters["read_s"] = readSecs;
         state.counters["lines"] = double(big);
@@ -244,16 +244,20 @@ void multicolBook(benchmark::State& state, bool pg)
         state.counters["full_s"] = whole.secs;
         state.counters["stream_s"] = run.secs;
         state.counters["floor_s"] = floorSecs;
-        state.counters["full_ratio"] = best / floorSecs;
+        state.counters["full_ratio"] = whole.secs / floorSecs;
+        state.counters["stream_ratio"] = run.secs / floorSecs;
         state.counters["rss_book_MiB"] = whole.rss;
         state.counters["rss_stream_MiB"] = run.rss;
         std::fprintf(stderr,
                      "%s: %d columns; first page %.4f s (%lld lines) vs %.4f s (%lld lines), ratio %.2f; whole book %.3f s "
-                     "(%lld rows held), streamed %.3f s; floor GROUP BY %.3f s (%lld groups), ratio %.2f (held %.2f); peak RSS "
+                     "(%lld rows held), streamed %.3f s; floor (typed ordered read) %.3f s (%lld lines), ratio %.2f held, %.2f streamed; peak RSS "
                      "%.1f MiB holding the book, %.1f MiB streaming it; reading the lines alone (ORDER BY) %.3f s\n",
                      pg ? "PostgreSQL" : "SQLite", kColumns, firstLong, (long long)big, firstShort, (long long)small,
                      firstLong / firstShort, whole.secs, (long long)whole.rows, run.secs, floorSecs, (long long)groups,
-                     best / floorSecs, whole.secs / floorSecs, whole.rss, run.rss, readSecs);
+                     whole.secs / floorSecs, run.secs / floorSecs, whole.rss, run.rss, readSecs);
+        bench::tableRow(state, "multicol", pg, "full", whole.secs, floorSecs);
+        bench::tableRow(state, "multicol", pg, "streamed", run.secs, floorSecs);
+        bench::tableRow(state, "multicol", pg, "first", firstLong, firstShort);
         lo->ShutDown();
         c->Close();
         ui::clearMessageScript();

@@ -114,16 +114,18 @@ void personTable(benchmark::State& state, bool pg)
         const auto& lo = session.login;
         SysObject& sys = *session.sys;
 
-        // The floor: one grouped read of the account's GL_accass rows, every value read.
+        // The floor: one grouped read of the account's GL_accass rows, every value read; the
+        // foreign amounts and quantities only when the account keeps a currency and a unit.
         qint64 floorRows = 0;
-        auto readFloor = [&] {
+        auto readFloor = [&](bool allSets = false) {
             QElapsedTimer ft;
             ft.start();
             floorRows = 0;
             // What the table shows of each pair: opening, the months' and the year's debits and
-            // credits, closing, as amount, foreign amount and quantity.
+            // credits, closing, as amount (and foreign amount and quantity).
             QStringList sums;
-            for (const char* k : {"", "_f", "_s"}) {
+            const QList<const char*> sets = allSets ? QList<const char*>{"", "_f", "_s"} : QList<const char*>{""};
+            for (const char* k : sets) {
                 const QString b = k == QLatin1String("_s") ? QStringLiteral("nb_s") : QStringLiteral("mb") + QLatin1String(k);
                 const QString d = k == QLatin1String("_s") ? QStringLiteral("nd_s") : QStringLiteral("md") + QLatin1String(k);
                 const QString cr = k == QLatin1String("_s") ? QStringLiteral("nc_s") : QStringLiteral("mc") + QLatin1String(k);
@@ -137,7 +139,7 @@ void personTable(benchmark::State& state, bool pg)
                                                               "GROUP BY cdept_id, cperson_id").arg(sums.join(QStringLiteral(", "))));
                  q.next();) {
                 ++floorRows;
-                for (int i = 0; i < 20; ++i) (void)q.value(i);
+                for (int i = 0; i < 2 + sums.size(); ++i) (void)q.value(i);
             }
             return ft.nsecsElapsed() / 1e9;
         };
@@ -167,7 +169,7 @@ void personTable(benchmark::State& state, bool pg)
             t.start();
             (void)books::FzYeBookRows(books::personal::GrYeRows(sys, q, rights), q.kind, 2);
             allSetsSecs = std::min(allSetsSecs, t.nsecsElapsed() / 1e9);
-            allSetsFloor = std::min(allSetsFloor, readFloor());
+            allSetsFloor = std::min(allSetsFloor, readFloor(true));
         }
         c->Execute(QStringLiteral("UPDATE code SET cexch_name = NULL, cmeasure = NULL WHERE ccode = '8811'"));
         std::fprintf(stderr, "  with a currency and a unit: table %.3f s, floor %.3f s, ratio %.2f\n", allSetsSecs, allSetsFloor,
@@ -232,6 +234,8 @@ void personTable(benchmark::State& state, bool pg)
                              "one person's ledger %lld rows in %.3f s; peak RSS %.1f MiB\n",
                      pg ? "PostgreSQL" : "SQLite", (long long)lines, persons, (long long)rows, runSecs, floorSecs, (long long)floorRows,
                      runSecs / floorSecs, (long long)ledgerRows, ledgerSecs, rssPeak);
+        bench::tableRow(state, "personal", pg, "table", runSecs, floorSecs);
+        bench::tableRow(state, "personal", pg, "table_all_sets", allSetsSecs, allSetsFloor);
         lo->ShutDown();
         c->Close();
         state.ResumeTiming();

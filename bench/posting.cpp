@@ -14,6 +14,7 @@
 //   GL_BENCH_COLD    the PostgreSQL copies are not read into the system's file cache before they are timed
 //   GL_BENCH_VACUUM  the PostgreSQL set is vacuumed and analyzed after the audit (to tell maintenance from the run)
 //   GL_BENCH_EXPLAIN the server logs the plans (analyzed, with buffers) of the run's statements over 20 ms
+//   GL_BENCH_JOURNAL   the SQLite set's lines also go to this file as a journal (for hledger and ledger)
 //   GL_BENCH_BALANCES  file prefix: the run's GL_accsum and GL_accass, sorted, go to <prefix>-sqlite.txt
 //                      and <prefix>-pg.txt, to compare balances between builds and databases
 //
@@ -26,6 +27,8 @@
 #include "periodend/PostingRun.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/Money.h"
+#include "platform/db/RowScan.h"
 #include "platform/schema/AccountSet.h"
 #include "platform/schema/SampleVouchers.h"
 #include "platform/ui/MsgBox.h"
@@ -245,6 +248,36 @@ void dumpBalances(DbConnection& c, const QString& file)
     }
 }
 
+// The set's lines as a plain-text journal for other accounting programs (hledger, ledger):
+// one transaction per voucher, one posting per line, the amount signed debit positive.
+void writeJournal(DbConnection& c, const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    RowScan q(c, QStringLiteral("SELECT iperiod, isignseq, ino_id, dbill_date, ccode, md - mc FROM GL_accvouch"
+                                " WHERE iperiod BETWEEN 1 AND 12 ORDER BY iperiod, isignseq, ino_id, inid"));
+    QByteArray out;
+    qint64 was[3] = {-1, -1, -1};
+    while (q.next()) {
+        const qint64 key[3] = {q.int64(0), q.int64(1), q.int64(2)};
+        if (key[0] != was[0] || key[1] != was[1] || key[2] != was[2]) {
+            QByteArray date = q.utf8(3).first(std::min<qsizetype>(10, q.utf8(3).size())).toByteArray();
+            date.replace('-', '/');
+            out += '\n' + date + " * V" + QByteArray::number(key[0]) + '-' + QByteArray::number(key[1]) + '-' + QByteArray::number(key[2]) + '\n';
+            std::copy(key, key + 3, was);
+        }
+        const qint64 raw = q.int64(5);
+        const qint64 a = raw < 0 ? -raw : raw;
+        out += "    A" + q.utf8(4).trimmed().toByteArray() + "  " + (raw < 0 ? "-" : "") + QByteArray::number(a / Money::Scale) + '.' +
+               QByteArray::number(a % Money::Scale / 100).rightJustified(2, '0') + '\n';
+        if (out.size() > (1 << 20)) {
+            f.write(out);
+            out.clear();
+        }
+    }
+    f.write(out);
+}
+
 void postYear(benchmark::State& state, bool pg)
 {
     if (bench::skipWithoutPg(state, pg)) return;
@@ -271,6 +304,7 @@ void postYear(benchmark::State& state, bool pg)
             c->Execute(QStringLiteral("UPDATE GL_accvouch SET ccheck = 'bench' WHERE iperiod BETWEEN 1 AND 12"));
             if (pg && qEnvironmentVariableIsSet("GL_BENCH_VACUUM")) c->Execute(QStringLiteral("VACUUM ANALYZE GL_accvouch"));
             if (pg) awaitAuditHorizon(*c);
+            if (!pg && qEnvironmentVariableIsSet("GL_BENCH_JOURNAL")) writeJournal(*c, qEnvironmentVariable("GL_BENCH_JOURNAL"));
             c->Close();
         }
 
@@ -358,6 +392,7 @@ void postYear(benchmark::State& state, bool pg)
                      pg ? "PostgreSQL" : "SQLite", (long long)written.lines, (long long)posted, runSecs, posted / runSecs,
                      markSecs, 100.0 * markSecs / runSecs, floorSecs[0], floorSecs[1], runSecs / floorSecs[0],
                      runSecs / floorSecs[1], rssPeak, rssBefore);
+        bench::tableRow(state, "posting", pg, "year", runSecs, floorSecs[1]);
         std::fprintf(stderr, "%s: selection %.2f s, auxiliary sums read %.2f s, account sums read %.2f s, account balances %.2f s,"
                              " auxiliary balances %.2f s, marking %.2f s\n",
                      pg ? "PostgreSQL" : "SQLite", selectSecs, auxReadSecs, accReadSecs, accSumSecs, accAssSecs, markSecs);

@@ -70,18 +70,23 @@ void projectBooks(benchmark::State& state, bool pg)
         const auto& lo = session.login;
         const auto& sys = session.sys;
 
-        // Floor: one grouped read of GL_accass over the same accounts and months, every value read.
+        // Floor: one grouped read of GL_accass over the same accounts and months, every value
+        // read: the figures the book shows (opening, debits, credits, closing) of amounts only,
+        // as accounts kept in neither a currency nor a unit need.
         auto readFloor = [&] {
             QElapsedTimer t;
             t.start();
             qint64 n = 0;
             for (auto q = sys->AccConn()->query(QStringLiteral(
-                     "SELECT ccode, citem_id, sum(CASE WHEN iperiod = 1 THEN mb ELSE 0 END), sum(md), sum(mc), sum(md_f), sum(mc_f),"
-                     " sum(nd_s), sum(nc_s), sum(CASE WHEN iperiod = 12 THEN me ELSE 0 END) FROM GL_accass"
-                     " WHERE ccode LIKE '87%' AND iperiod BETWEEN 1 AND 12 AND citem_class = '01' AND citem_id IS NOT NULL GROUP BY ccode, citem_id"));
+                     "SELECT ccode, citem_id,"
+                     " sum(CASE WHEN iperiod = 1 THEN (CASE WHEN COALESCE(cbegind_c, '') <> '贷' THEN mb ELSE -mb END) ELSE 0 END),"
+                     " sum(md), sum(mc),"
+                     " sum(CASE WHEN iperiod = 12 THEN (CASE WHEN COALESCE(cendd_c, '') <> '贷' THEN me ELSE -me END) ELSE 0 END)"
+                     " FROM GL_accass WHERE ccode LIKE '87%' AND iperiod <= 12 AND citem_class = '01' AND citem_id IS NOT NULL"
+                     " GROUP BY ccode, citem_id"));
                  q.next();) {
                 ++n;
-                for (int i = 0; i < 10; ++i) (void)q.value(i);
+                for (int i = 0; i < 6; ++i) (void)q.value(i);
             }
             return std::make_pair(t.nsecsElapsed() / 1e9, n);
         };
@@ -133,6 +138,7 @@ void projectBooks(benchmark::State& state, bool pg)
                      "%s: %lld lines written in %.1f s; 项目科目总账 of %d accounts: %lld rows in %.3f s; floor %.3f s (%lld rows); ratio %.2f; the grouped read alone %.3f s\n",
                      pg ? "PostgreSQL" : "SQLite", (long long)total, writeSecs, pages, (long long)rows, runSecs, floorSecs,
                      (long long)floorRows, runSecs / floorSecs, readSecs);
+        bench::tableRow(state, "project", pg, "table", runSecs, floorSecs);
         lo->ShutDown();
         c->Close();
         ui::clearMessageScript();

@@ -158,6 +158,7 @@ void wlPrintBench(benchmark::State& state, bool pg)
         state.counters["run_s"] = runSecs;
         state.counters["floor_s"] = floorSecs;
         state.counters["ratio"] = runSecs / floorSecs;
+        bench::tableRow(state, "wlprint", pg, "run", runSecs, floorSecs);
         std::fprintf(stderr, "%s: %lld lines, %d customers; %d books to PDF (%lld bytes) in %.3f s; floor %.3f s (%lld rows); ratio %.2f; peak RSS %.1f MiB\n",
                      pg ? "PostgreSQL" : "SQLite", (long long)lines, customers, sent, (long long)pdfBytes, runSecs, floorSecs,
                      (long long)rows, runSecs / floorSecs, rssPeak);

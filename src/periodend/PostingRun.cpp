@@ -12,9 +12,12 @@
 
 namespace gl::periodend {
 
-// The groups with an auxiliary key are GL_P_JZFA's rows; their sums per account, rolled up to
-// every account of the chart whose code begins the line's account, are GL_P_JZC's.
-void ReadJizTemps(DbConnection& c, JizTemp1& t1, JizTemp2& t2, JzProgress* progress)
+namespace {
+
+// From the run's groups per account and auxiliary key, in key order: the groups with a key
+// (GL_P_JZFA's rows) to t2, and their sums per account, rolled up to every account of the
+// chart whose code begins the line's account (GL_P_JZC's rows), to t1.
+void jizTempsOfGroups(DbConnection& c, std::vector<JizTemp2Row>& groups, JizTemp1& t1, JizTemp2& t2, JzProgress* progress)
 {
     struct AccountSums {
         std::optional<QString> ccode;
@@ -23,45 +26,6 @@ void ReadJizTemps(DbConnection& c, JizTemp1& t1, JizTemp2& t2, JzProgress* progr
     };
     std::vector<AccountSums> lines; // per line account, in code order
     {
-        std::vector<JizTemp2Row> groups;
-        QVariantList params;
-        const QString sql = procs::GL_P_JZLineSumsSql(c, params);
-        RowScan q(c, sql, params);
-        const auto text = [&q](int col) {
-            return q.isNull(col) ? std::optional<QString>() : std::optional<QString>(QString::fromUtf8(q.utf8(col)));
-        };
-        while (q.next()) {
-            JizTemp2Row& r = groups.emplace_back();
-            r.ccode = text(0);
-            r.cdept_id = text(1);
-            r.cperson_id = text(2);
-            r.ccus_id = text(3);
-            r.csup_id = text(4);
-            r.citem_id = text(5);
-            r.citem_class = text(6);
-            r.mmd = Money::fromRaw(q.int64(7));
-            r.mmd_f = Money::fromRaw(q.int64(8));
-            r.mmd_s = q.real(9);
-            r.mmc = Money::fromRaw(q.int64(10));
-            r.mmc_f = Money::fromRaw(q.int64(11));
-            r.mmc_s = q.real(12);
-        }
-        // PostgreSQL hands the groups over unordered: ordered here by the keys as the server
-        // orders texts by their bytes (UTF-16 order here, the same for every code in use), a
-        // missing key after every text.
-        if (!c.isSqlite()) {
-            const auto order = [](const std::optional<QString>& x, const std::optional<QString>& y) {
-                if (x && y) return x->compare(*y);
-                return int(y.has_value()) - int(x.has_value());
-            };
-            std::stable_sort(groups.begin(), groups.end(), [&](const JizTemp2Row& x, const JizTemp2Row& y) {
-                for (const auto key : {&JizTemp2Row::ccode, &JizTemp2Row::cdept_id, &JizTemp2Row::cperson_id,
-                                       &JizTemp2Row::ccus_id, &JizTemp2Row::csup_id, &JizTemp2Row::citem_id,
-                                       &JizTemp2Row::citem_class})
-                    if (const int d = order(x.*key, y.*key)) return d < 0;
-                return false;
-            });
-        }
         for (JizTemp2Row& r : groups) {
             if (lines.empty() || lines.back().ccode != r.ccode) lines.push_back({r.ccode, {}, {}, {}, {}, 0, 0});
             AccountSums& a = lines.back();
@@ -143,6 +107,151 @@ void ReadJizTemps(DbConnection& c, JizTemp1& t1, JizTemp2& t2, JzProgress* progr
     std::stable_sort(t1.begin(), t1.end(), [](const JizTemp1Row& x, const JizTemp1Row& y) { return x.ccode < y.ccode; });
     if (progress)
         for (const JizTemp1Row& r : t1) progress->label(QStringLiteral("正在计算科目：%1...").arg(r.ccode));
+}
+
+// A text of a group key as the server orders it: by its bytes, a missing key first on SQLite
+// and last on PostgreSQL.
+int keyOrder(const std::optional<QByteArray>& x, const std::optional<QByteArray>& y, bool nullsFirst)
+{
+    if (x && y) return x->compare(*y);
+    if (!x && !y) return 0;
+    return (x.has_value() == nullsFirst) ? 1 : -1;
+}
+
+} // namespace
+
+// The groups with an auxiliary key are GL_P_JZFA's rows; their sums per account, rolled up to
+// every account of the chart whose code begins the line's account, are GL_P_JZC's.
+void ReadJizTemps(DbConnection& c, JizTemp1& t1, JizTemp2& t2, JzProgress* progress)
+{
+    std::vector<JizTemp2Row> groups;
+    QVariantList params;
+    const QString sql = procs::GL_P_JZLineSumsSql(c, params);
+    {
+        RowScan q(c, sql, params);
+        const auto text = [&q](int col) {
+            return q.isNull(col) ? std::optional<QString>() : std::optional<QString>(QString::fromUtf8(q.utf8(col)));
+        };
+        while (q.next()) {
+            JizTemp2Row& r = groups.emplace_back();
+            r.ccode = text(0);
+            r.cdept_id = text(1);
+            r.cperson_id = text(2);
+            r.ccus_id = text(3);
+            r.csup_id = text(4);
+            r.citem_id = text(5);
+            r.citem_class = text(6);
+            r.mmd = Money::fromRaw(q.int64(7));
+            r.mmd_f = Money::fromRaw(q.int64(8));
+            r.mmd_s = q.real(9);
+            r.mmc = Money::fromRaw(q.int64(10));
+            r.mmc_f = Money::fromRaw(q.int64(11));
+            r.mmc_s = q.real(12);
+        }
+    }
+    // PostgreSQL hands the groups over unordered: ordered here by the keys as the server
+    // orders texts by their bytes (UTF-16 order here, the same for every code in use), a
+    // missing key after every text.
+    if (!c.isSqlite()) {
+        const auto order = [](const std::optional<QString>& x, const std::optional<QString>& y) {
+            if (x && y) return x->compare(*y);
+            return int(y.has_value()) - int(x.has_value());
+        };
+        std::stable_sort(groups.begin(), groups.end(), [&](const JizTemp2Row& x, const JizTemp2Row& y) {
+            for (const auto key : {&JizTemp2Row::ccode, &JizTemp2Row::cdept_id, &JizTemp2Row::cperson_id,
+                                   &JizTemp2Row::ccus_id, &JizTemp2Row::csup_id, &JizTemp2Row::citem_id,
+                                   &JizTemp2Row::citem_class})
+                if (const int d = order(x.*key, y.*key)) return d < 0;
+            return false;
+        });
+    }
+    jizTempsOfGroups(c, groups, t1, t2, progress);
+}
+
+qint64 MarkAndReadJizTemps(DbConnection& c, const QString& userName, JizTemp1& t1, JizTemp2& t2, JzProgress* progress)
+{
+    // PostgreSQL sums faster on the server (a month's lines grouped by hash) than it hands
+    // every marked line over: there the sums are read first and the lines marked after.
+    if (!c.isSqlite()) {
+        ReadJizTemps(c, t1, t2, progress);
+        return procs::GL_V_JZVIEWA_SetBook(c, true, userName);
+    }
+    // One group per account and auxiliary keys (an empty key text counts as none), found by
+    // the keys' bytes; the lines' values summed in the order the marking hands them over.
+    struct Group {
+        std::optional<QByteArray> key[7];
+        Money md, md_f, mc, mc_f;
+        double nd_s = 0, nc_s = 0;
+    };
+    std::vector<Group> groups;
+    QHash<QByteArray, size_t> index;
+    qint64 marked = 0;
+    QVariantList params;
+    const QString sql = procs::GL_V_JZVIEWA_MarkReturningSql(c, userName, params);
+    if (!sql.isEmpty()) {
+        RowScan q(c, sql, params);
+        QByteArray key;
+        const auto missing = [&q](int col) { return q.isNull(col) || (col > 0 && q.utf8(col).isEmpty()); };
+        while (q.next()) {
+            ++marked;
+            // Voided lines are marked but carry no sums.
+            if (!q.isNull(13) && q.int64(13) == 1) continue;
+            key.clear();
+            for (int col = 0; col < 7; ++col) {
+                // The account keeps an empty code apart from none; an empty key is none.
+                if (missing(col)) {
+                    key += '\x01';
+                } else {
+                    key += '\x02';
+                    key += q.utf8(col);
+                }
+                key += '\0';
+            }
+            auto it = index.constFind(key);
+            if (it == index.cend()) {
+                Group& g = groups.emplace_back();
+                for (int col = 0; col < 7; ++col)
+                    if (!missing(col)) g.key[col] = q.utf8(col).toByteArray();
+                it = index.insert(key, groups.size() - 1);
+            }
+            Group& g = groups[*it];
+            g.md += Money::fromRaw(q.int64(7));
+            g.md_f += Money::fromRaw(q.int64(8));
+            g.nd_s += q.real(9);
+            g.mc += Money::fromRaw(q.int64(10));
+            g.mc_f += Money::fromRaw(q.int64(11));
+            g.nc_s += q.real(12);
+        }
+    }
+    const bool nullsFirst = c.isSqlite();
+    std::sort(groups.begin(), groups.end(), [nullsFirst](const Group& x, const Group& y) {
+        for (int k = 0; k < 7; ++k)
+            if (const int d = keyOrder(x.key[k], y.key[k], nullsFirst)) return d < 0;
+        return false;
+    });
+    std::vector<JizTemp2Row> rows;
+    rows.reserve(groups.size());
+    const auto text = [](const std::optional<QByteArray>& b) {
+        return b ? std::optional<QString>(QString::fromUtf8(*b)) : std::optional<QString>();
+    };
+    for (const Group& g : groups) {
+        JizTemp2Row& r = rows.emplace_back();
+        r.ccode = text(g.key[0]);
+        r.cdept_id = text(g.key[1]);
+        r.cperson_id = text(g.key[2]);
+        r.ccus_id = text(g.key[3]);
+        r.csup_id = text(g.key[4]);
+        r.citem_id = text(g.key[5]);
+        r.citem_class = text(g.key[6]);
+        r.mmd = g.md;
+        r.mmd_f = g.md_f;
+        r.mmd_s = g.nd_s;
+        r.mmc = g.mc;
+        r.mmc_f = g.mc_f;
+        r.mmc_s = g.nc_s;
+    }
+    jizTempsOfGroups(c, rows, t1, t2, progress);
+    return marked;
 }
 
 QString closedMonthText(int period, const QString& work)
@@ -271,7 +380,10 @@ bool JzPosting::JzRun(int p)
         }
         JizTemp1 jiz1;
         JizTemp2 jiz2;
-        ReadJizTemps(*c, jiz1, jiz2, progress_);
+        // The lines are marked and summed in one pass; the balances follow in the same
+        // transaction.
+        if (progress_) progress_->label(QStringLiteral("正在记明细账"));
+        MarkAndReadJizTemps(*c, userName_, jiz1, jiz2, progress_);
         step(QStringLiteral("ReadAuxSums"));
         step(QStringLiteral("ReadAccSums"));
         JzAccSum(p, *c, jiz1, progress_);
@@ -318,8 +430,6 @@ bool JzPosting::JzRun(int p)
 
 void JzPosting::JzMarkVouch(int /*p*/, DbConnection& c)
 {
-    if (progress_) progress_->label(QStringLiteral("正在记明细账"));
-    procs::GL_V_JZVIEWA_SetBook(c, true, userName_);
     c.Execute(QStringLiteral("DELETE FROM gl_mpostcond"));
     c.Execute(QStringLiteral("INSERT INTO gl_mpostcond (iperiod, isignseq, ino_id)"
                              " SELECT iperiod, CAST(isignseq AS VARCHAR(10)), ino_id FROM GL_mpostcond1"));

@@ -36,6 +36,10 @@ int closedMonthIn(DbConnection& c, int period, const QString& selection);
 // The run's sums of the vouchers in GL_mpostcond1 from one read of their lines: the account
 // sums as GL_P_JZC gives them (t1, in code order), the auxiliary ones as GL_P_JZFA (t2).
 void ReadJizTemps(DbConnection& c, JizTemp1& t1, JizTemp2& t2, JzProgress* progress = nullptr);
+// The same sums, the selected vouchers' lines marked posted by userName in the same
+// transaction (voided lines are marked and carry no sums); SQLite sums the lines in the pass
+// that marks them. Returns the lines marked.
+qint64 MarkAndReadJizTemps(DbConnection& c, const QString& userName, JizTemp1& t1, JizTemp2& t2, JzProgress* progress = nullptr);
 
 // "n月已经结账，不能<work>！"
 QString closedMonthText(int period, const QString& work);
@@ -81,6 +85,8 @@ public:
     // A closed month (the run's or one of the selection) is refused: nothing is posted and
     // lastErrorNumber() is -2.
     bool JzRun(int p);
+    // The end of a month's run, after its lines were marked: the run's vouchers recorded in
+    // gl_mpostcond.
     void JzMarkVouch(int p, DbConnection& c);
 
     // Error of the last failed run (number and description), for callers and tests.

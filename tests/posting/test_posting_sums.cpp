@@ -1,4 +1,5 @@
-// The run's sums from one read of the selected lines against the two sum procedures.
+// The run's sums from one read of the selected lines, and from the pass that marks them,
+// against the two sum procedures.
 #include "PostingFixture.h"
 
 #include "platform/db/procs/PostingProcs.h"
@@ -43,51 +44,64 @@ TEST(PostingSums, OneReadGivesWhatBothProceduresGive)
     auto jp = e.posting();
     ASSERT_TRUE(jp.JzSelect(1, {}));
 
-    JizTemp1 t1;
-    JizTemp2 t2;
-    ReadJizTemps(*e.c, t1, t2);
     JizTemp1 want1;
     for (DbQuery q = procs::GL_P_JZC(*e.c); q.next();) want1.push_back(jizTemp1RowOf(q));
     JizTemp2 want2;
     for (DbQuery q = procs::GL_P_JZFA(*e.c, 0, 0); q.next();) want2.push_back(jizTemp2RowOf(q));
 
-    ASSERT_EQ(t1.size(), want1.size());
-    ASSERT_EQ(t1.size(), 5u); // 8801, 880101, 880102, 8802, 8899
-    for (size_t i = 0; i < t1.size(); ++i) {
-        SCOPED_TRACE(want1[i].ccode.toStdString());
-        const JizTemp1Row &a = t1[i], &b = want1[i];
-        EXPECT_EQ(a.ccode, b.ccode);
-        EXPECT_EQ(a.ccode_name, b.ccode_name);
-        EXPECT_EQ(a.cexch_name, b.cexch_name);
-        EXPECT_EQ(a.cmeasure, b.cmeasure);
-        EXPECT_EQ(a.smd, b.smd);
-        EXPECT_EQ(a.smc, b.smc);
-        EXPECT_EQ(a.smd_f, b.smd_f);
-        EXPECT_EQ(a.smc_f, b.smc_f);
-        EXPECT_DOUBLE_EQ(a.smd_s, b.smd_s);
-        EXPECT_DOUBLE_EQ(a.smc_s, b.smc_s);
-    }
-    EXPECT_EQ(t1[0].ccode, QStringLiteral("8801"));
-    EXPECT_EQ(t1[0].smd, Y(142));
-    EXPECT_EQ(t1[0].smd_f, Y(0));      // the superior keeps no currency
-    EXPECT_EQ(t1[1].smd_f, Y(21));
-    EXPECT_DOUBLE_EQ(t1[3].smd_s, 1.5); // 8802 has a unit but no currency
-    EXPECT_EQ(t1[3].smd_f, Y(0));
-    EXPECT_EQ(t1[4].ccode, QStringLiteral("8899"));
-    EXPECT_EQ(t1[4].smd, Y(10));
-    EXPECT_EQ(t1[4].smd_f, Y(4));       // outside the chart its own sums stand
+    // The sums read alone, and taken in the pass that marks the lines (the voided one marked
+    // too, without its sums).
+    for (const bool marking : {false, true}) {
+        SCOPED_TRACE(marking ? "marking" : "read");
+        JizTemp1 t1;
+        JizTemp2 t2;
+        if (marking) {
+            e.c->BeginTrans();
+            EXPECT_EQ(MarkAndReadJizTemps(*e.c, QStringLiteral("记账人"), t1, t2), 10);
+            EXPECT_EQ(e.c->scalar(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ibook = 1 AND cbook = '记账人'")).toInt(), 10);
+            e.c->Rollback();
+        } else {
+            ReadJizTemps(*e.c, t1, t2);
+        }
 
-    ASSERT_EQ(t2.size(), want2.size());
-    ASSERT_EQ(t2.size(), 4u); // 880102/001, 880102/001/P1, 880102/002, 8899/003
-    for (size_t i = 0; i < t2.size(); ++i) {
-        const JizTemp2Row &a = t2[i], &b = want2[i];
-        EXPECT_EQ(a.ccode, b.ccode) << i;
-        EXPECT_EQ(a.ccus_id, b.ccus_id) << i;
-        EXPECT_EQ(a.citem_id, b.citem_id) << i;
-        EXPECT_EQ(a.citem_class, b.citem_class) << i;
-        EXPECT_EQ(a.cdept_id, b.cdept_id) << i;
-        EXPECT_EQ(a.mmd, b.mmd) << i;
-        EXPECT_EQ(a.mmc, b.mmc) << i;
+        ASSERT_EQ(t1.size(), want1.size());
+        ASSERT_EQ(t1.size(), 5u); // 8801, 880101, 880102, 8802, 8899
+        for (size_t i = 0; i < t1.size(); ++i) {
+            SCOPED_TRACE(want1[i].ccode.toStdString());
+            const JizTemp1Row &a = t1[i], &b = want1[i];
+            EXPECT_EQ(a.ccode, b.ccode);
+            EXPECT_EQ(a.ccode_name, b.ccode_name);
+            EXPECT_EQ(a.cexch_name, b.cexch_name);
+            EXPECT_EQ(a.cmeasure, b.cmeasure);
+            EXPECT_EQ(a.smd, b.smd);
+            EXPECT_EQ(a.smc, b.smc);
+            EXPECT_EQ(a.smd_f, b.smd_f);
+            EXPECT_EQ(a.smc_f, b.smc_f);
+            EXPECT_DOUBLE_EQ(a.smd_s, b.smd_s);
+            EXPECT_DOUBLE_EQ(a.smc_s, b.smc_s);
+        }
+        EXPECT_EQ(t1[0].ccode, QStringLiteral("8801"));
+        EXPECT_EQ(t1[0].smd, Y(142));
+        EXPECT_EQ(t1[0].smd_f, Y(0));      // the superior keeps no currency
+        EXPECT_EQ(t1[1].smd_f, Y(21));
+        EXPECT_DOUBLE_EQ(t1[3].smd_s, 1.5); // 8802 has a unit but no currency
+        EXPECT_EQ(t1[3].smd_f, Y(0));
+        EXPECT_EQ(t1[4].ccode, QStringLiteral("8899"));
+        EXPECT_EQ(t1[4].smd, Y(10));
+        EXPECT_EQ(t1[4].smd_f, Y(4));       // outside the chart its own sums stand
+
+        ASSERT_EQ(t2.size(), want2.size());
+        ASSERT_EQ(t2.size(), 4u); // 880102/001, 880102/001/P1, 880102/002, 8899/003
+        for (size_t i = 0; i < t2.size(); ++i) {
+            const JizTemp2Row &a = t2[i], &b = want2[i];
+            EXPECT_EQ(a.ccode, b.ccode) << i;
+            EXPECT_EQ(a.ccus_id, b.ccus_id) << i;
+            EXPECT_EQ(a.citem_id, b.citem_id) << i;
+            EXPECT_EQ(a.citem_class, b.citem_class) << i;
+            EXPECT_EQ(a.cdept_id, b.cdept_id) << i;
+            EXPECT_EQ(a.mmd, b.mmd) << i;
+            EXPECT_EQ(a.mmc, b.mmc) << i;
+        }
     }
 }
 

@@ -197,4 +197,18 @@ qint64 GL_V_JZVIEWA_SetBook(DbConnection& c, bool posted, const QString& userNam
     return c.Execute(QStringLiteral("UPDATE GL_accvouch SET ibook = 0, cbook = NULL") + where, params);
 }
 
+QString GL_V_JZVIEWA_MarkReturningSql(DbConnection& c, const QString& userName, QVariantList& params)
+{
+    params << userName;
+    if (!selectedMonths(c, params)) {
+        params.clear();
+        return {};
+    }
+    return QStringLiteral(
+        "UPDATE GL_accvouch SET ibook = 1, cbook = ?"
+        " WHERE iperiod BETWEEN ? AND ? AND EXISTS (SELECT 1 FROM GL_mpostcond1 m WHERE m.iperiod = GL_accvouch.iperiod"
+        " AND m.isignseq = GL_accvouch.isignseq AND m.ino_id = GL_accvouch.ino_id)"
+        " RETURNING ccode, cdept_id, cperson_id, ccus_id, csup_id, citem_id, citem_class, md, md_f, nd_s, mc, mc_f, nc_s, iflag");
+}
+
 } // namespace gl::procs
