@@ -1092,17 +1092,8 @@ DlzRun::~DlzRun() = default;
 
 bool DlzRun::fetch(QVector<BookRow>& out, int n)
 {
-    int got = 0;
-    while (got < n) {
-        if (!d_->out.empty()) {
-            out.push_back(std::move(d_->out.front()));
-            d_->out.pop_front();
-            ++got;
-            continue;
-        }
-        if (!d_->step()) break;
-    }
-    return !done();
+    BookStop never;
+    return fetch(out, n, never);
 }
 bool DlzRun::fetch(QVector<BookRow>& out, int n, BookStop& stop)
 {
