@@ -10,19 +10,11 @@
 namespace gl::schema {
 
 namespace {
-const QString kAdmin = QStringLiteral("admin");
-
 void checkUserId(const QString& id)
 {
     static const QRegularExpression re(QStringLiteral("\\A[A-Za-z0-9_.-]{1,20}\\z"));
     if (!re.match(id).hasMatch())
         throw DbError(20, QStringLiteral("操作员编号不合法: %1 (1 至 20 个字母、数字或 _ . -)").arg(id));
-}
-
-void checkAccount(DbConnection& sys, const QString& acc)
-{
-    if (sys.scalar(QStringLiteral("SELECT count(*) FROM kvsystem.ua_account WHERE cAcc_Id = ?"), {acc}).toInt() == 0)
-        throw DbError(21, QStringLiteral("账套 %1 不存在").arg(acc));
 }
 
 void checkPassword(DbConnection& sys, const QString& acc, const QString& password)
@@ -31,6 +23,12 @@ void checkPassword(DbConnection& sys, const QString& acc, const QString& passwor
         throw DbError(22, QStringLiteral("口令不能为空"));
 }
 } // namespace
+
+void checkAccountSetExists(DbConnection& sys, const QString& acc)
+{
+    if (sys.scalar(QStringLiteral("SELECT count(*) FROM kvsystem.ua_account WHERE cAcc_Id = ?"), {acc}).toInt() == 0)
+        throw DbError(21, QStringLiteral("账套 %1 不存在").arg(acc));
+}
 
 bool isDemoAccountSet(DbConnection& sys, const QString& acc)
 {
@@ -41,7 +39,7 @@ bool isAccountSupervisor(DbConnection& sys, const QString& acc, const QString& u
 {
     return sys.scalar(QStringLiteral("SELECT count(*) FROM kvsystem.UA_Holdauth WHERE cAcc_Id = ? AND cUser_Id = ? "
                                      "AND iYear = 0 AND cAuth_Id = ? AND iIsUser = 1"),
-                      {acc, userId, kAdmin}).toInt() > 0;
+                      {acc, userId, adminUserId()}).toInt() > 0;
 }
 
 void addOperator(const DbSettings& s, const OperatorOptions& o, const QString& password)
@@ -49,7 +47,7 @@ void addOperator(const DbSettings& s, const OperatorOptions& o, const QString& p
     checkUserId(o.userId);
     if (o.name.trimmed().isEmpty()) throw DbError(23, QStringLiteral("操作员姓名不能为空"));
     auto sys = DbConnection::openSystem(s);
-    checkAccount(*sys, o.acc);
+    checkAccountSetExists(*sys, o.acc);
     checkPassword(*sys, o.acc, password);
     const QString hash = hashPassword(password);
 
@@ -65,7 +63,7 @@ void addOperator(const DbSettings& s, const OperatorOptions& o, const QString& p
     while (years.next()) ys << years.value(0).toInt();
     for (int y : ys) sys->Execute(grant, {o.userId, o.acc, y, QStringLiteral("GL")});
     if (o.supervisor) {
-        sys->Execute(grant, {o.userId, o.acc, 0, kAdmin});
+        sys->Execute(grant, {o.userId, o.acc, 0, adminUserId()});
         sys->Execute(QStringLiteral("UPDATE kvsystem.ua_account SET cAcc_Master = ? WHERE cAcc_Id = ? "
                                     "AND (cAcc_Master IS NULL OR cAcc_Master = '')"),
                      {o.userId, o.acc});
@@ -77,7 +75,7 @@ void setOperatorPassword(const DbSettings& s, const QString& acc, const QString&
 {
     checkUserId(userId);
     auto sys = DbConnection::openSystem(s);
-    checkAccount(*sys, acc);
+    checkAccountSetExists(*sys, acc);
     if (sys->scalar(QStringLiteral("SELECT count(*) FROM kvsystem.UA_Holdauth WHERE cUser_Id = ? AND cAcc_Id = ?"),
                     {userId, acc}).toInt() == 0)
         throw DbError(25, QStringLiteral("账套 %1 没有操作员 %2").arg(acc, userId));

@@ -29,5 +29,13 @@ void setOperatorPassword(const DbSettings& s, const QString& acc, const QString&
 bool isAccountSupervisor(DbConnection& sys, const QString& acc, const QString& userId);
 // Whether the account set was made as a demo set (empty passwords allowed).
 bool isDemoAccountSet(DbConnection& sys, const QString& acc);
+// Refuses (DbError 21) an account set the system database does not hold.
+void checkAccountSetExists(DbConnection& sys, const QString& acc);
+// The id of the suite's administrator.
+inline const QString& adminUserId()
+{
+    static const QString id = QStringLiteral("admin");
+    return id;
+}
 
 } // namespace gl::schema

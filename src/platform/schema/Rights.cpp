@@ -1,4 +1,5 @@
 #include "Rights.h"
+#include "Operators.h"
 
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
@@ -10,12 +11,6 @@
 namespace gl::schema {
 
 namespace {
-
-void checkAccount(DbConnection& sys, const QString& acc)
-{
-    if (sys.scalar(QStringLiteral("SELECT count(*) FROM kvsystem.ua_account WHERE cAcc_Id = ?"), {acc}).toInt() == 0)
-        throw DbError(21, QStringLiteral("账套 %1 不存在").arg(acc));
-}
 
 void checkYear(DbConnection& sys, const QString& acc, int year)
 {
@@ -64,8 +59,6 @@ QList<int> yearsOf(DbConnection& sys, const QString& acc, int year)
     return ys;
 }
 
-const QString kAdmin = QStringLiteral("admin");
-
 class HeldRights {
 public:
     HeldRights(DbConnection& sys, const QString& acc, const QString& user, int year)
@@ -76,7 +69,7 @@ public:
                                 {user, acc, year});
              q.next();) {
             const QString id = q.value(0).toString().trimmed();
-            if (id != kAdmin) held_.insert(id);
+            if (id != adminUserId()) held_.insert(id);
         }
     }
     bool has(const QString& id) const { return held_.contains(id); }
@@ -158,7 +151,7 @@ int changeFunctionRights(const DbSettings& s, const QString& acc, const QString&
 {
     const QStringList list = functionIds(ids);
     auto sys = DbConnection::openSystem(s);
-    checkAccount(*sys, acc);
+    checkAccountSetExists(*sys, acc);
     checkUser(*sys, userId);
     const QList<int> years = yearsOf(*sys, acc, year);
     int changed = 0;
@@ -265,7 +258,7 @@ CompanyTarget openTarget(const DbSettings& s, const QString& acc, int year, cons
 {
     CompanyTarget t;
     t.sys = DbConnection::openSystem(s);
-    checkAccount(*t.sys, acc);
+    checkAccountSetExists(*t.sys, acc);
     checkYear(*t.sys, acc, year);
     if (!userId.isNull()) checkUser(*t.sys, userId);
     t.company = DbConnection::openCompany(s, acc, year);
@@ -293,7 +286,7 @@ QStringList functionRightsOf(const DbSettings& s, const QString& acc, const QStr
     QStringList out;
     for (auto q = sys->query(QStringLiteral("SELECT cAuth_Id FROM kvsystem.UA_Holdauth WHERE cUser_Id = ? AND cAcc_Id = ? AND iYear = ? "
                                             "AND iIsUser = 1 AND cAuth_Id <> ?"),
-                             {userId, acc, year, kAdmin});
+                             {userId, acc, year, adminUserId()});
          q.next();)
         out << q.value(0).toString().trimmed();
     out.sort();
