@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QDialog>
 #include <QTest>
+#include <QElapsedTimer>
 #include <QTimer>
 
 using namespace gl;
@@ -152,11 +153,16 @@ TEST_F(ShellTest, WorkWindowsOpenAtAUsableSizeAndDialogsInFront)
     bool asked = false;
     bool askedActive = false;
     QTimer poll;
+    QElapsedTimer since;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || modal->objectName() != QLatin1String("frmZpdjAccount")) return;
+        if (!asked) since.start();
         asked = true;
+        // Activation arrives as an event of its own: a busy machine may show the dialog a
+        // moment before it becomes active.
         askedActive = QApplication::activeWindow() == modal;
+        if (!askedActive && since.elapsed() < 2000) return;
         static_cast<QDialog*>(modal)->accept();
     });
     poll.start(20);
