@@ -19,6 +19,13 @@ void ShowVoucher(bool keepKey = false);
 void GetFlagInfor();
 // Starts a new voucher of the operator in the header record (entry mode).
 void NewVoucherHead(const QString& csign, const QDate& date);
+// The business date of the session, kept inside the login year.
+QDate NewVoucherLoginDate();
+// Whether the general ledger has closed month period.
+bool PeriodClosed(int period);
+// The date a new voucher starts with: the last voucher's date (last) when a new voucher may take
+// it, else the login date.
+QDate acceptedNewVoucherDate(const QDate& last);
 
 // Versions of the rows of a stored voucher in line order ("" when it has none). With lock,
 // on a server the rows stay locked until the caller's transaction ends.

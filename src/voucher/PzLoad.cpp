@@ -2,9 +2,11 @@
 #include "PzEngine.h"
 #include "PzState.h"
 #include "PzUtil.h"
+#include "PlatformSession.h"
 #include "PzWindow.h"
 
 #include "platform/db/DbRecordset.h"
+#include "platform/login/LoginObject.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QMap>
@@ -312,6 +314,39 @@ void GetFlagInfor()
     } catch (const DbError& e) {
         ui::MsgBox(e.description(), ui::vbOKOnly, QStringLiteral("GetFlagInfor"));
     }
+}
+
+// The business date of the session, kept inside the login year.
+QDate NewVoucherLoginDate()
+{
+    QDate d;
+    if (auto* ps = dynamic_cast<PlatformSession*>(&pzsys()); ps && ps->loginObject()) d = ps->loginObject()->LoginDate();
+    if (!d.isValid()) d = QDate::currentDate();
+    if (d > pzsys().periodEnd(12)) d = pzsys().periodEnd(12);
+    if (d < pzsys().periodStart(1)) d = pzsys().periodStart(1);
+    return d;
+}
+
+bool PeriodClosed(int period)
+{
+    try {
+        return acc().scalar(QStringLiteral("SELECT count(*) FROM GL_mend WHERE iperiod = ? AND bflag = 1"), {period}).toInt() > 0;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+// The last voucher's date when a new voucher may take it, else the login date: a date in an
+// open month of the year, not after today, and not in a month after the login's (a later day
+// of the login's own month stays, as chronological numbering would refuse the login date).
+QDate acceptedNewVoucherDate(const QDate& last)
+{
+    const QDate login = NewVoucherLoginDate();
+    if (!last.isValid() || last > QDate::currentDate() || last < pzsys().startDate()) return login;
+    const int period = pzsys().dateToPeriod(last);
+    if (last > login && period != pzsys().dateToPeriod(login)) return login;
+    if (period <= 0 || PeriodClosed(period)) return login;
+    return last;
 }
 
 void NewVoucherHead(const QString& csign, const QDate& date)

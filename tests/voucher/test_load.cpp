@@ -156,3 +156,32 @@ TEST_F(VoucherTest, WorkTablesAreNamedPerCallAndSystem)
     EXPECT_TRUE(pz::pzc().tmpAccVouch.endsWith(QStringLiteral("GL")));
     EXPECT_FALSE(pz::pzc().tmpCodeRemark.endsWith(QStringLiteral("GL")));
 }
+
+// A new voucher starts on the last voucher's date only when that date is one a voucher may take
+// now; otherwise on the login date (2026-03-15).
+TEST_F(VoucherTest, NewVoucherDateTakesTheLastDateOnlyWhenItIsStillOpen)
+{
+    auto scope = openCall();
+    const QDate login(2026, 3, 15);
+    ASSERT_EQ(pz::NewVoucherLoginDate(), login);
+    struct Case {
+        const char* what;
+        QDate last;
+        int closedMonth; // 0: none closed
+        QDate expected;
+    } cases[] = {
+        {"no last date", QDate(), 0, login},
+        {"an earlier day of an open month", QDate(2026, 2, 10), 0, QDate(2026, 2, 10)},
+        {"a later day of the login's month", QDate(2026, 3, 28), 0, QDate(2026, 3, 28)},
+        {"a month after the login's", QDate(2026, 4, 2), 0, login},
+        {"a closed month", QDate(2026, 2, 10), 2, login},
+        {"another month closed", QDate(2026, 2, 10), 1, QDate(2026, 2, 10)},
+        {"before the year", QDate(2025, 12, 31), 0, login},
+        {"after today", QDate::currentDate().addDays(1), 0, login},
+    };
+    for (const Case& c : cases) {
+        conn->Execute(QStringLiteral("UPDATE GL_mend SET bflag = CASE WHEN iperiod = ? THEN 1 ELSE 0 END"), {c.closedMonth});
+        EXPECT_EQ(pz::acceptedNewVoucherDate(c.last), c.expected) << c.what;
+    }
+    conn->Execute(QStringLiteral("UPDATE GL_mend SET bflag = 0"));
+}

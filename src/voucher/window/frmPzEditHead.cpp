@@ -35,39 +35,6 @@ void fail(const QString& text, int& ok)
 
 bool manualNumbers() { return optionTrue(QStringLiteral("GL"), QStringLiteral("bProofSndSprt")); }
 
-// The business date of the session, kept inside the login year.
-QDate loginDate()
-{
-    QDate d;
-    if (auto* ps = dynamic_cast<PlatformSession*>(&pzsys()); ps && ps->loginObject()) d = ps->loginObject()->LoginDate();
-    if (!d.isValid()) d = QDate::currentDate();
-    if (d > pzsys().periodEnd(12)) d = pzsys().periodEnd(12);
-    if (d < pzsys().periodStart(1)) d = pzsys().periodStart(1);
-    return d;
-}
-
-bool periodClosed(int period)
-{
-    try {
-        return acc().scalar(QStringLiteral("SELECT count(*) FROM GL_mend WHERE iperiod = ? AND bflag = 1"), {period}).toInt() > 0;
-    } catch (const DbError&) {
-        return false;
-    }
-}
-
-// The last voucher's date when a new voucher may take it, else the login date: a date in an
-// open month of the year, not after today, and not in a month after the login's (a later day
-// of the login's own month stays, as chronological numbering would refuse the login date).
-QDate acceptedNewVoucherDate(const QDate& last)
-{
-    const QDate login = loginDate();
-    if (!last.isValid() || last > QDate::currentDate() || last < pzsys().startDate()) return login;
-    const int period = pzsys().dateToPeriod(last);
-    if (last > login && period != pzsys().dateToPeriod(login)) return login;
-    if (period <= 0 || periodClosed(period)) return login;
-    return last;
-}
-
 // Title cell: the type's name, spaced out when it is short.
 QString signTitle(const QString& name, int limitBytes)
 {
@@ -260,7 +227,7 @@ bool frmPz::headDateChecks(const QString& dateText, int& ok)
     const PzCallState& c = pzc();
     const int period = pzsys().dateToPeriod(d);
     if (c.mode == ModeEntry || c.mode == ModeTransfer) {
-        if (periodClosed(period)) {
+        if (PeriodClosed(period)) {
             fail(QStringLiteral("制单日期所在月份已经结账，请重新输入日期"), ok);
             return false;
         }
@@ -280,7 +247,7 @@ bool frmPz::headDateChecks(const QString& dateText, int& ok)
             }
         } catch (const DbError&) {
             // A system without its own closing column closes with the general ledger only.
-            if (periodClosed(period)) {
+            if (PeriodClosed(period)) {
                 fail(QStringLiteral("制单日期所在月份已经结账[总账系统]，请重新输入日期"), ok);
                 return false;
             }
