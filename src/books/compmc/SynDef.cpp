@@ -1,6 +1,6 @@
 #include "books/compmc/SynDef.h"
 
-#include "periodend/transfer/formula/TransferFormula.h"
+#include "common/formula/Formula.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/db/TextBytes.h"
@@ -412,8 +412,8 @@ QString CheckSynDef(const SynDef& def)
                 return QStringLiteral("计算栏[%1]的运算项[%2]不存在！").arg(calc.cSubName, op.cNames);
             formula = k == 0 ? QStringLiteral("V()") : QStringLiteral("(%1)%2V()").arg(formula, def.calcItems[ops[k - 1]].cDef_name);
         }
-        QList<transfer::FormulaTerm> terms;
-        if (transfer::parseFormula(formula, &terms) != 0 || terms.size() != ops.size())
+        QList<formula::FormulaTerm> terms;
+        if (formula::parseFormula(formula, &terms) != 0 || terms.size() != ops.size())
             return QStringLiteral("计算栏[%1]的公式不合法！").arg(calc.cSubName);
     }
     return QString();

@@ -3,7 +3,7 @@
 #include "books/chrono/XszEngine.h"
 #include "books/frame/BookRowText.h"
 #include "books/ledger/ZzEngine.h"
-#include "periodend/transfer/formula/TransferFormula.h"
+#include "common/formula/Formula.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/db/SqlLike.h"
@@ -759,7 +759,7 @@ void SynRun::fillCalcs(BookRow& row, bool cumulative) const
 {
     const State& s = *st_;
     for (const SynGroup& calc : def_.calcs) {
-        transfer::FormulaNumber result;
+        formula::FormulaNumber result;
         QString pending;
         bool failed = false;
         for (int oi : def_.operandsOf(calc.iGroupNum)) {
@@ -772,24 +772,24 @@ void SynRun::fillCalcs(BookRow& row, bool cumulative) const
                 break;
             }
             const State::Group& g = s.g[gi];
-            transfer::FormulaNumber v;
+            formula::FormulaNumber v;
             auto pick = [&](const SynFig& f) {
-                if (op.is_f == 1) return transfer::FormulaNumber::fromDouble(f.qty);
-                if (op.is_f == 2) return transfer::FormulaNumber::fromMoney(f.fc);
-                return transfer::FormulaNumber::fromMoney(f.amt);
+                if (op.is_f == 1) return formula::FormulaNumber::fromDouble(f.qty);
+                if (op.is_f == 2) return formula::FormulaNumber::fromMoney(f.fc);
+                return formula::FormulaNumber::fromMoney(f.amt);
             };
-            if (kind == 1) v = op.is_f == 0 ? transfer::FormulaNumber::fromMoney(cumulative ? g.cumJf : g.monthJf) : v;
-            else if (kind == 2) v = op.is_f == 0 ? transfer::FormulaNumber::fromMoney(cumulative ? g.cumDf : g.monthDf) : v;
+            if (kind == 1) v = op.is_f == 0 ? formula::FormulaNumber::fromMoney(cumulative ? g.cumJf : g.monthJf) : v;
+            else if (kind == 2) v = op.is_f == 0 ? formula::FormulaNumber::fromMoney(cumulative ? g.cumDf : g.monthDf) : v;
             else if (kind == 3) v = pick(g.snap);
             else v = pick(cumulative ? s.cum[item] : s.month[item]);
             if (pending.isEmpty()) {
                 result = v;
             } else {
                 // One step of the formula, left to right, through the evaluator.
-                transfer::FormulaNumber step;
-                const int code = transfer::evaluateFormula(QStringLiteral("A()") + pending + QStringLiteral("B()"), {result, v}, step);
-                if (code == transfer::FmOk) result = step;
-                else if (pending == QLatin1String("/") && v.isZero()) result = transfer::FormulaNumber();
+                formula::FormulaNumber step;
+                const int code = formula::evaluateFormula(QStringLiteral("A()") + pending + QStringLiteral("B()"), {result, v}, step);
+                if (code == formula::FmOk) result = step;
+                else if (pending == QLatin1String("/") && v.isZero()) result = formula::FormulaNumber();
                 else {
                     failed = true;
                     break;

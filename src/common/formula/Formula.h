@@ -1,8 +1,10 @@
 #pragma once
-// The transfer formula language: one parser and evaluator for the definition checks, the
-// formula wizard and the generation. A formula is an arithmetic expression over numbers and
-// function terms NAME(arg, ...); the terms are computed by the caller and handed back as a
-// value list, the arithmetic is exact decimal. No formula text ever reaches SQL.
+// The formula language of the period-end transfers and of the calculated columns of the
+// comprehensive multi-column ledger: one parser and evaluator. A formula is an arithmetic
+// expression over numbers and function terms NAME(arg, ...); the terms are computed by the
+// caller and handed back as a value list, the arithmetic is exact decimal. The language knows
+// no term: what a name means and where its value comes from is its user's. No formula text
+// ever reaches SQL.
 //
 // Item list: one item per term in order of appearance, the name and every argument on a line
 // of its own ended by CR LF, each item followed by TAB CR LF. Value list: one value per item,
@@ -13,11 +15,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace gl {
-class SysObject;
-}
-
-namespace gl::transfer {
+namespace gl::formula {
 
 // Exact decimal of the evaluator: a 128-bit integer of 10^-10 units.
 class FormulaNumber {
@@ -65,30 +63,13 @@ struct FormulaTerm {
     int position = 0;      // 1-based character of the name in the formula
 };
 
-// Error codes of the language (0 = valid).
+// Outcome of a parse or an evaluation (0 = valid); the users of the language number their own
+// codes from 10.
 enum FormulaCode {
     FmOk = 0,
     FmSyntax = 1,          // 词法或语法错误
     FmArith = 2,           // 计算错误
     FmUnknown = 3,         // 未知错误
-    FmArgCount = 10,
-    FmAccount = 11,
-    FmMonth = 12,
-    FmDirection = 13,
-    FmNoDatabase = 14,
-    FmDatabaseMissing = 15,
-    FmNoTable = 16,
-    FmNoExpression = 17,
-    FmUnknownFunction = 18,
-    FmNoReport = 19,
-    FmReportMissing = 20,
-    FmNoRow = 21,
-    FmNoColumn = 22,
-    FmBadKeyword = 23,
-    FmNoKeywordValue = 24,
-    FmOutsideFolder = 25,  // a TY or RAVO file that is not an outside data file
-    FmBadTable = 26,
-    FmBadExpression = 27,  // a TY expression or condition outside its grammar
 };
 
 // The expression evaluator: parses into terms and the item list, evaluates with a value list.
@@ -123,6 +104,9 @@ int parseFormula(const QString& text, QList<FormulaTerm>* terms, int* errorPos =
 // errorDetail: words on an arithmetic failure (which divisor is zero).
 int evaluateFormula(const QString& text, const QList<FormulaNumber>& values, FormulaNumber& result, int* errorPos = nullptr,
                     QString* errorDetail = nullptr);
+// The arithmetic of a formula whose terms are not known yet: only what follows from its
+// constants can fail (a division by a zero constant, an overflow of constants); 0, 1 or 2.
+int checkConstantArithmetic(const QString& text, int* errorPos = nullptr);
 
 // Item-list operations (trim blanks only, never TAB, CR or LF).
 int CountFormulaItems(QString& list);
@@ -130,7 +114,10 @@ QString TakeFormulaItem(QString& list);
 QString FirstLineUpper(QString& item);
 QString GetFormulaArg(QString& item, long n);
 int CountFormulaArgs(QString& item);
-QString GetFormulaErrorText(int code);
+// Line n of an item (0 = the name), trimmed of blanks but in its own case; "" when absent.
+QString formulaItemLine(QString& item, long n);
+// Blanks (spaces only) cut from both ends.
+QString trimFormulaBlanks(const QString& s);
 
 // The item of one term and the value-list entry of one value.
 QString formulaItemText(const FormulaTerm& t);
@@ -138,40 +125,4 @@ QString formulaValueText(const FormulaNumber& v);
 // Values of a value list, in order; false when an entry is not a number.
 bool readValueList(const QString& valueList, QList<FormulaNumber>& out);
 
-// The term families.
-enum class TermKind { None, Balance, Net, Result, Difference, Ty, Ravo };
-TermKind termKind(const QString& upperName);
-// 'M' money, 'W' foreign, 'S' quantity; the base name without the prefix ("QC", "FS", ...).
-QChar termMeasure(const QString& upperName);
-QString termBase(const QString& upperName);
-
-// Period argument: "" or "月" -> 0 (the transfer month), "年" -> 30, 1..12; -1 when invalid.
-int formulaPeriod(const QString& arg);
-// Direction argument: 1 debit, 0 credit, -1 empty, -2 invalid.
-int formulaDirection(const QString& arg);
-
-// Check of one item (code 0 or 10..27); detail receives why a TY query was refused.
-int CheckFormulaItem(QString item, SysObject& sys);
-int CheckFormulaItem(QString item, SysObject& sys, QString* detail);
-
-// An account argument: a code or name as ResolveKm (mode 2) takes it, also when typed with
-// full-width digits; empty when it does not resolve.
-QString resolveFormulaAccount(SysObject& sys, const QString& arg);
-
-// Result of a whole check: code, where it was found and the item list.
-struct FormulaCheck {
-    int code = FmOk;
-    int position = 0;     // 1-based character of the failing term or token, 0 when none
-    QString itemList;
-    QList<FormulaTerm> terms;
-    QString detail;       // why a TY query was refused
-    bool ok() const { return code == FmOk; }
-    QString text() const { return GetFormulaErrorText(code); }
-    // The text with where it was found ("计算错误（第 9 个字符）") and the detail.
-    QString message() const;
-};
-FormulaCheck checkFormula(const QString& formula, SysObject& sys);
-// The classic form: code, item list handed back through the second argument.
-int CheckTransferFormula(QString& formula, QString& itemList, SysObject& sys);
-
-} // namespace gl::transfer
+} // namespace gl::formula

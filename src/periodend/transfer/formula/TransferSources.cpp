@@ -1,4 +1,5 @@
 #include "TransferSources.h"
+#include "TransferCodes.h"
 
 #include "platform/db/DataNames.h"
 #include "platform/db/DbSettings.h"

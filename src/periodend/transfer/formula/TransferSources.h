@@ -3,13 +3,15 @@
 // RAVO one cell of a report file. Both read only files of the outside data folder (a
 // setting), never the program's own databases; TY's table, expression and condition are
 // parsed into one SELECT with checked names and bound values. Files open read-only each time.
-#include "TransferFormula.h"
+#include "common/formula/Formula.h"
 
 #include <QString>
 #include <QVariantList>
 #include <functional>
 
 namespace gl::transfer {
+
+using formula::FormulaNumber;
 
 // The folder of the outside data files: the setting "transfer/dataFolder", by default the
 // folder "transfer" of the default data folder.
