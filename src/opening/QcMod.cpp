@@ -8,11 +8,6 @@
 namespace gl::opening {
 
 namespace {
-bool isDebitText(const QString& d)
-{
-    return d == kDirDebit || d == QLatin1String("Dr") || d == QLatin1String("-") || d == kDirZero;
-}
-
 const QString kPairDebit = QStringLiteral("'借', 'Dr'");
 const QString kPairCredit = QStringLiteral("'贷', 'Cr'");
 const QString kPairZero = QStringLiteral("'平', '-'");
@@ -32,11 +27,6 @@ qint64 leadingValue(const QString& s)
     return v;
 }
 } // namespace
-
-int GetDirSign(const QString& dir, bool debitSide)
-{
-    return isDebitText(dir) == debitSide ? 1 : -1;
-}
 
 QString GetQcDirSql(Money& a, bool debitSide)
 {

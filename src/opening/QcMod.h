@@ -1,6 +1,7 @@
 #pragma once
 // Balance-direction rules of the opening balances and the voucher-reference parser used
 // by the auxiliary opening windows.
+#include "common/ledger/TrialBalance.h"
 #include "platform/db/Money.h"
 
 #include <QString>
@@ -17,14 +18,6 @@ struct QcDir {
     QString en;
     bool operator==(const QcDir&) const = default;
 };
-
-inline const QString kDirDebit = QStringLiteral("借");
-inline const QString kDirCredit = QStringLiteral("贷");
-inline const QString kDirZero = QStringLiteral("平");
-
-// +1 when a stored amount with direction dir lies on the account's normal side, else -1.
-// "借", "Dr", "-" and "平" count as debit; any other text as credit.
-int GetDirSign(const QString& dir, bool debitSide);
 
 // Direction of a signed amount (signed on the normal side); replaces the amount by its
 // magnitude. Returns the value pair text "'借', 'Dr'", "'贷', 'Cr'" or "'平', '-'".

@@ -1,6 +1,6 @@
 #include "QcUpgrade.h"
 
-#include "periodend/BalanceUpdate.h"
+#include "common/ledger/BalanceUpdate.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbRecordset.h"

@@ -2,7 +2,7 @@
 #include "platform/ui/Captions.h"
 #include "QcMod.h"
 #include "QcSupplement.h"
-#include "frmSSPHb.h"
+#include "common/ledger/frmSSPHb.h"
 
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"

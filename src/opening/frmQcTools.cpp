@@ -8,7 +8,7 @@
 
 #include "common/Refer.h"
 #include "common/core/WindowServices.h"
-#include "periodend/frmDZErrMsg.h"
+#include "common/ledger/frmDZErrMsg.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbRecordset.h"

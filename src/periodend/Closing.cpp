@@ -2,7 +2,7 @@
 
 #include "DzEngine.h"
 #include "PostingRun.h"
-#include "opening/TrialBalance.h"
+#include "common/ledger/TrialBalance.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/db/procs/PostingProcs.h"

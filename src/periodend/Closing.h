@@ -2,7 +2,7 @@
 // Month closing of the general ledger: the closing check with its monthly work report, the
 // closing and reopening of a month in GL_mend, and the undo of posting (the last run or a
 // whole month).
-#include "BalanceUpdate.h"
+#include "common/ledger/BalanceUpdate.h"
 
 #include <QDate>
 #include <QString>

@@ -2,7 +2,7 @@
 // The posting run: choice of the posting month, selection of the vouchers, the opening
 // trial-balance gate and the run that adds the sums to the balances and marks the vouchers
 // posted in one transaction.
-#include "BalanceUpdate.h"
+#include "common/ledger/BalanceUpdate.h"
 #include "platform/db/procs/PostingProcs.h"
 
 #include <QString>

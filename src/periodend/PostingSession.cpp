@@ -1,7 +1,7 @@
 #include "PostingSession.h"
 
 #include "JzBlockers.h"
-#include "opening/frmSSPHb.h"
+#include "common/ledger/frmSSPHb.h"
 #include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
 #include "common/core/TaskCheck.h"

@@ -1,5 +1,5 @@
 #include "frmJZ.h"
-#include "frmDZErrMsg.h"
+#include "common/ledger/frmDZErrMsg.h"
 
 #include "PostingSession.h"
 #include "glshared/PrintError.h"

@@ -2,8 +2,8 @@
 
 #include "DzSession.h"
 #include "PostingRun.h"
-#include "opening/TrialBalance.h"
-#include "frmDZErrMsg.h"
+#include "common/ledger/TrialBalance.h"
+#include "common/ledger/frmDZErrMsg.h"
 #include "common/core/Globals.h"
 #include "common/core/TaskCheck.h"
 #include "glshared/PrintError.h"

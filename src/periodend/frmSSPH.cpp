@@ -1,11 +1,11 @@
 #include "frmSSPH.h"
 
 #include "DzSession.h"
-#include "frmDZErrMsg.h"
+#include "common/ledger/frmDZErrMsg.h"
 #include "common/core/Globals.h"
 #include "common/core/TaskCheck.h"
 #include "common/core/WindowServices.h"
-#include "opening/frmSSPHb.h"
+#include "common/ledger/frmSSPHb.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbRecordset.h"

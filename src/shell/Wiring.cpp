@@ -1,6 +1,6 @@
 #include "Wiring.h"
 
-#include "books/frame/BookAreas.h"
+#include "books/BookAreas.h"
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookServices.h"
 #include "cashier/BankWindows.h"
@@ -10,7 +10,7 @@
 #include "glshared/BookPrint.h"
 #include "opening/frmQc.h"
 #include "opening/frmQcTools.h"
-#include "periodend/frmDZErrMsg.h"
+#include "common/ledger/frmDZErrMsg.h"
 #include "periodend/frmJZ.h"
 #include "periodend/frmJZGuide.h"
 #include "periodend/frmSSPH.h"

@@ -1,8 +1,8 @@
 // The opening trial balance.
 #include "OpeningFixture.h"
 
-#include "opening/TrialBalance.h"
-#include "opening/frmSSPHb.h"
+#include "common/ledger/TrialBalance.h"
+#include "common/ledger/frmSSPHb.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/session/SysObject.h"
 

@@ -8,7 +8,7 @@
 #include "opening/QcCheck.h"
 #include "opening/frmQc.h"
 #include "opening/frmQcTools.h"
-#include "periodend/frmDZErrMsg.h"
+#include "common/ledger/frmDZErrMsg.h"
 #include "platform/login/LoginObject.h"
 #include "platform/schema/AccountSet.h"
 #include "platform/session/SysObject.h"

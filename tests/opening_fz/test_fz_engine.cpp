@@ -3,7 +3,7 @@
 #include "FzFixture.h"
 
 #include "opening/QcEngine.h"
-#include "opening/TrialBalance.h"
+#include "common/ledger/TrialBalance.h"
 #include "periodend/PostingRun.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include "opening/QcEngine.h"
 #include "opening/QcUpgrade.h"
-#include "periodend/BalanceUpdate.h"
+#include "common/ledger/BalanceUpdate.h"
 
 #include <tuple>
 

@@ -8,7 +8,7 @@
 #include "opening/QcImport.h"
 #include "opening/QcSupplement.h"
 #include "opening/QcUpgrade.h"
-#include "periodend/BalanceUpdate.h"
+#include "common/ledger/BalanceUpdate.h"
 #include "platform/login/LoginObject.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // the checks it breaks, with its difference, and nothing else is reported.
 #include "DzFixture.h"
 
-#include "periodend/frmDZErrMsg.h"
+#include "common/ledger/frmDZErrMsg.h"
 #include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
 

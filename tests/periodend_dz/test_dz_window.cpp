@@ -4,7 +4,7 @@
 
 #include "common/core/Globals.h"
 #include "common/core/Launchers.h"
-#include "periodend/frmDZErrMsg.h"
+#include "common/ledger/frmDZErrMsg.h"
 #include "periodend/frmSSPH.h"
 #include "ProgFolder.h"
 #include "glshared/BookPrint.h"

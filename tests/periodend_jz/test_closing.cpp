@@ -6,7 +6,7 @@
 #include "periodend/DzEngine.h"
 #include "periodend/PostingRun.h"
 #include "periodend/PostingSession.h"
-#include "opening/TrialBalance.h"
+#include "common/ledger/TrialBalance.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // Balance update: closing of a month, carry into later months, undo and month reset.
 #include "PostingFixture.h"
 
-#include "periodend/BalanceUpdate.h"
+#include "common/ledger/BalanceUpdate.h"
 #include "platform/db/RowScan.h"
 
 using namespace gl;

@@ -4,8 +4,8 @@
 #include "ShellFixture.h"
 
 #include "glshared/AccCalendar.h"
-#include "opening/TrialBalance.h"
-#include "opening/frmSSPHb.h"
+#include "common/ledger/TrialBalance.h"
+#include "common/ledger/frmSSPHb.h"
 #include "platform/login/LoginDialog.h"
 #include "platform/login/TaskRegistry.h"
 #include "platform/ui/Calculator.h"

@@ -1,4 +1,4 @@
-#include "BalanceUpdate.h"
+#include "common/ledger/BalanceUpdate.h"
 
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"

@@ -1,5 +1,4 @@
-#include "TrialBalance.h"
-#include "QcMod.h"
+#include "common/ledger/TrialBalance.h"
 
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
@@ -8,6 +7,12 @@
 #include <QHash>
 
 namespace gl::opening {
+
+int GetDirSign(const QString& dir, bool debitSide)
+{
+    const bool debit = dir == kDirDebit || dir == QLatin1String("Dr") || dir == QLatin1String("-") || dir == kDirZero;
+    return debit == debitSide ? 1 : -1;
+}
 
 namespace {
 QString dirOfTrialBalance(Money debitSigned)

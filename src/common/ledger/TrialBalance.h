@@ -16,6 +16,14 @@ struct KmClassItem;
 
 namespace gl::opening {
 
+inline const QString kDirDebit = QStringLiteral("借");
+inline const QString kDirCredit = QStringLiteral("贷");
+inline const QString kDirZero = QStringLiteral("平");
+
+// +1 when a stored amount with direction dir lies on the account's normal side, else -1.
+// "借", "Dr", "-" and "平" count as debit; any other text as credit.
+int GetDirSign(const QString& dir, bool debitSide);
+
 struct TrialBalanceResult {
     // Per class, in the order of the account classes, off-balance accounts left out.
     QStringList ClassCaptionL, ClassDirL;

@@ -1,4 +1,4 @@
-#include "frmDZErrMsg.h"
+#include "common/ledger/frmDZErrMsg.h"
 
 #include "common/core/Globals.h"
 #include "common/core/WindowServices.h"

@@ -1,4 +1,4 @@
-#include "frmSSPHb.h"
+#include "common/ledger/frmSSPHb.h"
 
 #include "platform/session/SysObject.h"
 

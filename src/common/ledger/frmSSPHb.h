@@ -1,6 +1,6 @@
 #pragma once
 // The trial-balance window: the class balances of both sides, their totals and the result.
-#include "TrialBalance.h"
+#include "common/ledger/TrialBalance.h"
 
 #include <QDialog>
 #include <QList>
