@@ -1,4 +1,4 @@
-#include "books/frame/BookAreas.h"
+#include "books/BookAreas.h"
 
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookServices.h"

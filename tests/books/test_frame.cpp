@@ -2,7 +2,7 @@
 // the right-click menu, keys, page styles, column widths kept per book and style, a stopped
 // fill, print to PDF and .xlsx export of the rows shown.
 #include "ProgFolder.h"
-#include "books/frame/BookAreas.h"
+#include "books/BookAreas.h"
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookServices.h"
 #include "books/frame/BookWindow.h"
