@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The include check on small trees: a clean one passes, and each kind of reach is named.
+#   check-includes-catches.sh PATH_OF_check-includes
+set -uo pipefail
+check=$1
+t=$(mktemp -d)
+trap 'rm -rf "$t"' EXIT
+fail() { echo "FAILED: $*"; exit 1; }
+put() { mkdir -p "$t/src/$(dirname "$1")"; printf '%s\n' "$2" > "$t/src/$1"; }
+
+put books/frame/Grid.cpp '#include "books/frame/Model.h"'
+put books/ledger/Ledger.cpp '#include "common/ledger/TrialBalance.h"'
+put opening/Qc.cpp '#include "common/ledger/BalanceUpdate.h"'
+put platform/db/Db.cpp '#include "platform/db/Money.h"'
+bash "$check" "$t" >/dev/null || fail "a clean tree was refused"
+
+put books/ledger/Reach.cpp '#include "periodend/Closing.h"'
+put opening/Reach.cpp '  #  include "periodend/PostingRun.h"'
+put periodend/Reach.h '#include "opening/QcMod.h"'
+put books/frame/Reach.h '#include "books/detail/MxEngine.h"'
+put books/frame/Areas.cpp '#include "books/BookAreas.h"'
+put platform/ui/Reach.cpp '#include "common/Refer.h"'
+out=$(bash "$check" "$t") && fail "a tree with reaches passed"
+for hit in books/ledger/Reach.cpp opening/Reach.cpp periodend/Reach.h books/frame/Reach.h books/frame/Areas.cpp platform/ui/Reach.cpp; do
+  grep -q "$hit" <<<"$out" || fail "$hit was not named"
+done
+grep -q "Grid.cpp\|Ledger.cpp\|Qc.cpp\|Db.cpp" <<<"$out" && fail "an allowed include was named"
+echo "ok"
