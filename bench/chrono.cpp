@@ -1,7 +1,7 @@
 // The chronological ledger of a posted year of many lines (1,000,000 by default) against a
 // year of 10,000, each in its own account set: time to the first screen, and the whole
 // ledger streamed as the export reads it against the floor of one SELECT ... ORDER BY of the
-// same lines; peak memory of the streamed run.
+// same lines, streamed and read typed; peak memory of the streamed run.
 //
 //   bench_chrono [--benchmark_filter=sqlite|pg]
 //   GL_BENCH_CHRONO_LINES   lines of the long year (default 1000000)
@@ -9,6 +9,7 @@
 #include "books/frame/BookModel.h"
 #include "books/chrono/XszEngine.h"
 #include "platform/db/DbConnection.h"
+#include "platform/db/RowScan.h"
 #include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
@@ -112,21 +113,20 @@ double streamed(SysObject& sys, qint64& rows, double& rss)
     return clock.nsecsElapsed() / 1e9;
 }
 
+// The floor: the lines and their accounts' columns in one SELECT ... ORDER BY, streamed and
+// every value read typed, as the run reads its lines.
 double floorRead(DbConnection& c, qint64& rows)
 {
     QElapsedTimer t;
     t.start();
-    rows = 0;
-    DbQuery q = c.query(QStringLiteral("SELECT v.i_id, v.iperiod, v.dbill_date, v.csign, v.isignseq, v.ino_id, v.inid, v.ccode,"
-                                       " v.cdigest, v.md, v.mc, v.md_f, v.mc_f, v.nd_s, v.nc_s, v.ibook, code.cmeasure,"
-                                       " code.cexch_name, code.ccode_name, code.ccode_engl"
-                                       " FROM GL_accvouch v, code WHERE (v.iflag = 2 OR v.iflag IS NULL) AND v.ibook = 1"
-                                       " AND v.iperiod > 0 AND v.iperiod <= 12 AND v.ccode = code.ccode"
-                                       " ORDER BY v.dbill_date, v.isignseq, v.ino_id, v.inid"));
-    while (q.next()) {
-        ++rows;
-        for (int i = 0; i < 20; ++i) (void)q.value(i);
-    }
+    RowStream q(c, QStringLiteral("SELECT v.i_id, v.iperiod, v.dbill_date, v.csign, v.isignseq, v.ino_id, v.inid, v.ccode,"
+                                  " v.cdigest, v.md, v.mc, v.md_f, v.mc_f, v.nd_s, v.nc_s, v.ibook, code.cmeasure,"
+                                  " code.cexch_name, code.ccode_name, code.ccode_engl"
+                                  " FROM GL_accvouch v, code WHERE (v.iflag = 2 OR v.iflag IS NULL) AND v.ibook = 1"
+                                  " AND v.iperiod > 0 AND v.iperiod <= 12 AND v.ccode = code.ccode"
+                                  " ORDER BY v.dbill_date, v.isignseq, v.ino_id, v.inid"),
+                {}, 5000);
+    rows = bench::drainTyped(q, "iitti" "iitt" "iiii" "rri" "tttt");
     return t.nsecsElapsed() / 1e9;
 }
 

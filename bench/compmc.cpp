@@ -1,5 +1,5 @@
-// The comprehensive multi-column ledger of a definition with three column groups of ten item
-// columns each (five debit and five credit items over five sub-accounts of one account) and
+// The comprehensive multi-column ledger of a definition with three column groups of five item
+// columns each (one item a sub-account of one account, debit and credit in turn) and
 // two calculated columns, over a posted year of many lines (200,000 by default) against a
 // year of 10,000: the whole ledger read as the window reads it against the floor of the
 // ordered, typed read of the same lines, and the first page (200 rows) of both years.
@@ -63,15 +63,16 @@ SynDef benchDef()
     for (int g = 1; g <= 3; ++g) {
         const QString top = QStringLiteral("890%1").arg(g);
         d.groups << SynGroup{g, QStringLiteral("组%1").arg(g), top, QString(), g == 1};
-        for (int s = 1; s <= 5; ++s)
-            for (bool debit : {true, false}) {
-                SynItem it;
-                it.iGroupNum = g;
-                it.cCodes = top + QStringLiteral("0%1").arg(s);
-                it.cNames = QStringLiteral("%1%2").arg(debit ? QStringLiteral("借") : QStringLiteral("贷")).arg(s);
-                it.bd_c = debit;
-                d.items << it;
-            }
+        // One item an account (a definition names an account once), debit and credit in turn.
+        for (int s = 1; s <= 5; ++s) {
+            const bool debit = s % 2 == 1;
+            SynItem it;
+            it.iGroupNum = g;
+            it.cCodes = top + QStringLiteral("0%1").arg(s);
+            it.cNames = QStringLiteral("%1%2").arg(debit ? QStringLiteral("借") : QStringLiteral("贷")).arg(s);
+            it.bd_c = debit;
+            d.items << it;
+        }
     }
     d.calcs << SynGroup{1, QStringLiteral("差额")} << SynGroup{2, QStringLiteral("比率")};
     auto op = [](int calc, int group, const QString& text, const char* o) {

@@ -1,6 +1,7 @@
 // The batch print of the customers' three-column books to one PDF file against the floor of
-// building the same books' rows (selection, engine, pages and carry rows) without drawing. The
-// year: GL_BENCH_CUSTOMERS customers on one customer account, GL_BENCH_LINES posted lines
+// reading the same lines and openings typed, in one read each, and writing the same number of
+// pages of their rows through the print engine's plain path (one job, no head or tail bands,
+// no templates) to a PDF file. The year: GL_BENCH_CUSTOMERS customers on one customer account, GL_BENCH_LINES posted lines
 // spread over them and the twelve months, with the balances posting would write.
 //
 //   bench_wlprint [--benchmark_filter=sqlite|pg]
@@ -12,6 +13,9 @@
 #include "glshared/BookPrint.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/RowScan.h"
+#include "glshared/BookNumText.h"
+#include "platform/print/PrintEngine.h"
 #include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
@@ -19,6 +23,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include "BenchSupport.h"
 
@@ -72,6 +77,64 @@ void wlpbWriteYear(DbConnection& c, qint64 lines, int customers)
     c.Execute(QStringLiteral("ANALYZE"));
 }
 
+// The floor: the posted lines of the account in the books' order (customer, period, date,
+// voucher, line) and the customers' openings, each in one typed read; every line a row of
+// the texts the book prints of it (month, day, voucher, digest, debit, credit, direction,
+// balance); each customer's rows on as many pages as the run gave its book (pages: customer
+// code -> pages, lines a page), the pages written by the print engine to one PDF file.
+double wlpbFloor(DbConnection& c, const QMap<QString, int>& pages, int lines, const QString& pdf)
+{
+    QElapsedTimer t;
+    t.start();
+    QMap<QString, Money> opening;
+    {
+        RowScan q(c, QStringLiteral("SELECT ccus_id, cbegind_c, mb FROM GL_accass WHERE ccode = '8831' AND iperiod = 1"));
+        while (q.next()) {
+            const Money mb = Money::fromRaw(q.int64(2));
+            opening.insert(QString::fromUtf8(q.utf8(0)), q.utf8(1) == QByteArrayView("贷") ? -mb : mb);
+        }
+    }
+    print::PrintJob job;
+    job.colWidths = {80, 80, 180, 420, 260, 260, 80, 280};
+    job.colAligns = {0x84, 0x84, 0x81, 0x81, 0x82, 0x82, 0x84, 0x82};
+    job.captions = {{QStringLiteral("月"), QStringLiteral("日"), QStringLiteral("凭证号"), QStringLiteral("摘要"), QStringLiteral("借方"),
+                     QStringLiteral("贷方"), QStringLiteral("方向"), QStringLiteral("余额")}};
+    job.bodyRows = lines;
+    const auto pad = [&](const QString& cus, qsizetype from) {
+        const qsizetype want = from + qsizetype(pages.value(cus)) * lines;
+        while (job.rows.size() < want) job.rows.push_back(QStringList(8));
+    };
+    RowStream q(c, QStringLiteral("SELECT ccus_id, iperiod, dbill_date, csign, ino_id, cdigest, md, mc FROM GL_accvouch"
+                                  " WHERE ccode = '8831' AND iperiod >= 1 AND iperiod <= 12 AND (iflag IS NULL OR iflag = 2) AND ibook = 1"
+                                  " ORDER BY ccus_id, iperiod, dbill_date, isignseq, ino_id, inid"));
+    QString cus;
+    qsizetype first = 0;
+    Money bal;
+    while (q.next()) {
+        const QByteArrayView k = q.utf8(0);
+        if (cus.isEmpty() || !QAnyStringView::equal(cus, QUtf8StringView(k.data(), k.size()))) {
+            if (!cus.isEmpty()) pad(cus, first);
+            cus = QString::fromUtf8(k);
+            first = job.rows.size();
+            bal = opening.value(cus);
+        }
+        const QByteArrayView date = q.utf8(2);
+        const Money md = Money::fromRaw(q.int64(6)), mc = Money::fromRaw(q.int64(7));
+        bal += md - mc;
+        job.rows.push_back({QString::fromLatin1(date.sliced(5, 2)), QString::fromLatin1(date.sliced(8, 2)),
+                            QString::fromUtf8(q.utf8(3)) + QLatin1Char('-') + QString::number(q.int64(4)).rightJustified(4, QLatin1Char('0')),
+                            QString::fromUtf8(q.utf8(5)), FormatJe(md), FormatJe(mc),
+                            bal.isNegative() ? QStringLiteral("贷") : bal.isZero() ? QStringLiteral("平") : QStringLiteral("借"),
+                            FormatJe(bal.abs())});
+    }
+    if (!cus.isEmpty()) pad(cus, first);
+    print::PrintEngine engine(std::move(job));
+    QPdfWriter w(pdf);
+    w.setResolution(600);
+    if (engine.render(&w) != 0) return -1;
+    return t.nsecsElapsed() / 1e9;
+}
+
 void wlPrintBench(benchmark::State& state, bool pg)
 {
     if (bench::skipWithoutPg(state, pg)) return;
@@ -79,9 +142,9 @@ void wlPrintBench(benchmark::State& state, bool pg)
         state.PauseTiming();
         auto in = bench::install(pg, QStringLiteral("往来打印基准"), QStringLiteral("001"), 2026);
         auto c = DbConnection::openCompany(in->settings, QStringLiteral("001"), 2026);
-        const qint64 lines = wlpbLines();
+        const qint64 lineCount = wlpbLines();
         const int customers = wlpbCustomers();
-        wlpbWriteYear(*c, lines, customers);
+        wlpbWriteYear(*c, lineCount, customers);
         const auto session = bench::openYearEnd(in->settings);
         if (!session) {
             state.SkipWithError("login failed");
@@ -105,25 +168,29 @@ void wlPrintBench(benchmark::State& state, bool pg)
         pc.accounts = {QStringLiteral("8831")};
         pc.m1 = 1;
         pc.m2 = 12;
-        // Floor: the same books' rows, paged, without drawing.
-        auto floorRun = [&] {
-            QElapsedTimer t;
-            t.start();
-            qint64 rows = 0;
-            books::current::WlPrintBooks(*sys, pc, [&](books::current::WlPrintBook& b) {
-                rows += b.rows.size();
-                return true;
-            });
-            return std::pair{t.nsecsElapsed() / 1e9, rows};
-        };
-        double floorSecs = 1e9, runSecs = 1e9;
+        // The pages of each customer's book and the lines of a page, as the run makes them
+        // (not timed: what the floor writes, not how).
+        QMap<QString, int> pages;
         qint64 rows = 0;
+        int lines = 30;
+        books::current::WlPrintBooks(*sys, pc, [&](books::current::WlPrintBook& b) {
+            rows += b.rows.size();
+            lines = b.lines;
+            pages[b.unit] = int((b.rows.size() + b.lines - 1) / b.lines);
+            return true;
+        });
+        int pageTotal = 0;
+        for (int n : pages) pageTotal += n;
+        double floorSecs = 1e9, runSecs = 1e9;
         int sent = 0;
         bench::resetPeakRss();
         for (int i = 0; i < 3; ++i) {
-            const auto [fs, r] = floorRun();
+            const double fs = wlpbFloor(*sys->AccConn(), pages, lines, tmp.filePath(QStringLiteral("floor.pdf")));
+            if (fs < 0) {
+                state.SkipWithError("the floor's print failed");
+                break;
+            }
             floorSecs = std::min(floorSecs, fs);
-            rows = r;
             books::current::FrmZBPrint d(sys, books::current::WlSide::Customer, true);
             d.Combkm->setCurrentIndex(d.Combkm->findData(QStringLiteral("8831")));
             d.Combyf1->setCurrentIndex(d.Combyf1->findData(1));
@@ -159,9 +226,11 @@ void wlPrintBench(benchmark::State& state, bool pg)
         state.counters["floor_s"] = floorSecs;
         state.counters["ratio"] = runSecs / floorSecs;
         bench::tableRow(state, "wlprint", pg, "run", runSecs, floorSecs);
-        std::fprintf(stderr, "%s: %lld lines, %d customers; %d books to PDF (%lld bytes) in %.3f s; floor %.3f s (%lld rows); ratio %.2f; peak RSS %.1f MiB\n",
-                     pg ? "PostgreSQL" : "SQLite", (long long)lines, customers, sent, (long long)pdfBytes, runSecs, floorSecs,
-                     (long long)rows, runSecs / floorSecs, rssPeak);
+        std::fprintf(stderr, "%s: %lld lines, %d customers; %d books to PDF (%lld bytes) in %.3f s; floor %.3f s (%lld rows, %d pages"
+                     " of %d lines, %lld bytes); ratio %.2f; peak RSS %.1f MiB\n",
+                     pg ? "PostgreSQL" : "SQLite", (long long)lineCount, customers, sent, (long long)pdfBytes, runSecs, floorSecs,
+                     (long long)rows, pageTotal, lines, (long long)QFileInfo(tmp.filePath(QStringLiteral("floor.pdf"))).size(),
+                     runSecs / floorSecs, rssPeak);
         env = BookPrintEnv{};
         lo->ShutDown();
         c->Close();

@@ -46,10 +46,27 @@ bool numberOf(const QVariant& v, double& out)
     return isNumericText(v.toString(), &out);
 }
 
+// Two decimals, thousands separators from ten yuan on (either sign): written backwards into
+// one buffer, so a book's amount cell costs one allocation.
 QString moneyText(Money m)
 {
-    const Money r = m.rounded(2);
-    return r.toString(2, m > Money::fromUnits(-10) && m < Money::fromUnits(10) ? false : true);
+    const int64_t v = m.rounded(2).raw();
+    const bool grouping = !(m.raw() > -10 * Money::Scale && m.raw() < 10 * Money::Scale);
+    uint64_t whole = v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v);
+    const uint64_t cents = whole % Money::Scale / 100;
+    whole /= Money::Scale;
+    char16_t buf[40];
+    int p = 40;
+    buf[--p] = char16_t(u'0' + cents % 10);
+    buf[--p] = char16_t(u'0' + cents / 10);
+    buf[--p] = u'.';
+    for (int digits = 0; digits == 0 || whole; ++digits) {
+        if (grouping && digits && digits % 3 == 0) buf[--p] = u',';
+        buf[--p] = char16_t(u'0' + whole % 10);
+        whole /= 10;
+    }
+    if (v < 0) buf[--p] = u'-';
+    return QString(reinterpret_cast<const QChar*>(buf + p), 40 - p);
 }
 
 } // namespace

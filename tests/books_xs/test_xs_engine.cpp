@@ -5,6 +5,7 @@
 #include "books/chrono/XszEngine.h"
 #include "platform/db/DbConnection.h"
 
+#include <QSet>
 #include <functional>
 
 using namespace gl;
@@ -194,6 +195,38 @@ TEST(XszEngine, ChunksKeepOrderAndNothingIsLost)
     }
     EXPECT_EQ(rows[4100].cell(xsJe), QStringLiteral("2,050.00"));
     EXPECT_EQ(rows[4101].cell(xsJe), QStringLiteral("2,050.00"));
+}
+
+TEST(XszEngine, LinesOfOneKeyAcrossTheFirstScreenComeOnce)
+{
+    XsEnv e;
+    gYear = e.c->year();
+    // Ten lines of one date, voucher and line number straddle the end of the first read (at
+    // line 500), then more follow: each comes once, the rest in order.
+    e.c->Execute(QStringLiteral("DELETE FROM GL_accvouch"));
+    const auto insert = [&](int from, int to, bool sameNo) {
+        e.c->Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ibook, cdigest,"
+                                    " ccode, md, mc) WITH RECURSIVE n(v) AS (SELECT CAST(? AS INTEGER) UNION ALL SELECT v + 1 FROM n WHERE v < ?)"
+                                    " SELECT 2, ?, 1, %1, 1, ?, 1, 'x' || CAST(v AS VARCHAR(10)), ?, ?, 0 FROM n")
+                         .arg(sameNo ? QStringLiteral("497") : QStringLiteral("v")),
+                     {from, to, QStringLiteral("记"), day(2), QStringLiteral("880101"), Y(1).toDb()});
+    };
+    insert(1, 496, false);
+    insert(1001, 1010, true);
+    insert(498, 517, false);
+    XszRun run(e.sys, XszCond());
+    QVector<BookRow> rows;
+    while (run.fetch(rows, 201)) {
+    }
+    ASSERT_EQ(rows.size(), 496 + 10 + 20 + 2);
+    QSet<QString> digests;
+    for (int i = 0; i < 526; ++i) {
+        digests << rows[i].cell(xsDigest);
+        if (i > 0) ASSERT_LE(rows[i - 1].key.value(QStringLiteral("ino_id")).toInt(), rows[i].key.value(QStringLiteral("ino_id")).toInt()) << i;
+    }
+    EXPECT_EQ(digests.size(), 526);
+    for (int v = 1001; v <= 1010; ++v) EXPECT_TRUE(digests.contains(QStringLiteral("x%1").arg(v))) << v;
+    EXPECT_EQ(rows[526].cell(xsJe), QStringLiteral("526.00"));
 }
 
 TEST(XszEngine, OnlyAccountsTheOperatorMayRead)

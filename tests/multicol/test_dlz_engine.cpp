@@ -317,3 +317,53 @@ TEST(DlzEngine, StopGivesTheOpeningRowFirstAndIsSeenBetweenLines)
         EXPECT_EQ(page.rows.size(), 1);
     }
 }
+
+// Past its first lines a long book reads the rest in one ordered read: those rows show the
+// digest tails (settlement, number, date, salesman, the account's user items), figures,
+// running balance and drill keys exactly as the first lines' rows do, and hold little.
+TEST(DlzEngine, LinesPastTheFirstReadShowAsTheFirstOnes)
+{
+    DlzEnv e(false);
+    e.define(QStringLiteral("费用分析"), false);
+    e.c->Execute(QStringLiteral("UPDATE code SET bcDefine1 = 1, bcDefine4 = 1, bcDefine5 = 1, bcDefine7 = 1, bcDefine16 = 1"
+                                " WHERE ccode = '886601'"));
+    constexpr int n = 450;
+    e.c->Execute(QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < ?)"
+                                " INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ccheck, ibook, cdigest, ccode,"
+                                " md, mc, md_f, mc_f, nd_s, nc_s, csettle, cn_id, dt_date, cname, cdept_id, cperson_id, cDefine1, cDefine4,"
+                                " cDefine5, cDefine7, cDefine16)"
+                                " SELECT 3, '记', 1, i, 1, ?, '审核人', 1, '报销', '886601', i * 10000, 0, 0, 0, 0, 0, '1', 'N1', ?, '张三',"
+                                " '01', 'P1', 'D1', ?, 7, 1.5, 2.25 FROM s"),
+                 {n, QDate(2026, 3, 5), QDate(2026, 3, 1), QDate(2026, 2, 3)});
+    e.login();
+    DlzCond cond;
+    cond.fromPeriod = 1;
+    cond.toPeriod = 3;
+    const auto b = e.run(dlzUser, QStringLiteral("8866"), cond, false, QStringLiteral("费用分析"));
+    QVector<const BookRow*> lines;
+    for (const BookRow& r : b.rows)
+        if (r.kind == BookRowKind::Line) lines << &r;
+    ASSERT_EQ(lines.size(), n);
+    const int amtCol = b.def.cols[0].lAmtCol;
+    Money bal;
+    for (int i = 1; i <= n; ++i) {
+        SCOPED_TRACE(i);
+        const BookRow& r = *lines[i - 1];
+        const Money amt = Money::fromUnits(i);
+        bal += amt;
+        EXPECT_EQ(r.cells.value(0), QStringLiteral("03"));
+        EXPECT_EQ(r.cells.value(1), QStringLiteral("05"));
+        EXPECT_EQ(r.cells.value(2), QStringLiteral("记-%1").arg(i, 4, 10, QLatin1Char('0')));
+        EXPECT_EQ(r.cells.value(3), QStringLiteral("报销_1_N1_2026.03.01_张三_D1_2026.02.03_7_1.5_2.25"));
+        EXPECT_EQ(r.cells.value(b.head.debitCol), amt.toString(2, true));
+        EXPECT_EQ(r.cells.value(b.head.balCol), bal.toString(2, true));
+        EXPECT_EQ(r.cells.value(b.head.dirCol), QStringLiteral("借"));
+        EXPECT_EQ(r.cells.value(amtCol), amt.toString(2, true));
+        const QVariantMap want{{QStringLiteral("iperiod"), 3}, {QStringLiteral("csign"), QStringLiteral("记")},
+                               {QStringLiteral("ino_id"), i}, {QStringLiteral("ccode"), QStringLiteral("886601")},
+                               {QStringLiteral("posted"), true}, {QStringLiteral("year"), QStringLiteral("2026")}};
+        EXPECT_EQ(r.key.toMap(), want);
+        // The key packed: its values' bytes, not a map node each.
+        EXPECT_LT(r.key.heapBytes(), 80);
+    }
+}

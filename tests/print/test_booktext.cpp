@@ -28,6 +28,14 @@ TEST(BookNumText, Amounts)
         {QString(" 88.5 "), true, "88.50"},
         {QVariant::fromValue(Money::parse("-25000.005")), true, "-25,000.01"},
         {QVariant::fromValue(Money()), false, "0"},
+        // Rounding across a digit, a group and the sign; the largest amounts whole.
+        {QVariant::fromValue(Money::parse("-0.004")), true, "0.00"},
+        {QVariant::fromValue(Money::parse("-0.005")), true, "-0.01"},
+        {QVariant::fromValue(Money::parse("999.995")), true, "1,000.00"},
+        {QVariant::fromValue(Money::parse("-100000")), true, "-100,000.00"},
+        {QVariant::fromValue(Money::parse("10")), true, "10.00"},
+        {QVariant::fromValue(Money::fromRaw(922337203685477)), true, "92,233,720,368.55"},
+        {QVariant::fromValue(Money::fromRaw(-9223372036854775807LL)), true, "-922,337,203,685,477.58"},
     };
     for (const auto& k : cases) EXPECT_EQ(FormatJe(k.v, k.blank), QString::fromUtf8(k.want)) << k.v.toString().toStdString();
     EXPECT_EQ(FormatJeText("1e3"), "1,000.00");

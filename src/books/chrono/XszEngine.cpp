@@ -3,6 +3,7 @@
 
 #include "glshared/BookNumText.h"
 #include "platform/db/DbConnection.h"
+#include "platform/db/RowScan.h"
 #include "platform/db/SqlLike.h"
 #include "platform/session/SysObject.h"
 
@@ -14,7 +15,7 @@ namespace gl::books::chrono {
 
 namespace {
 
-// Lines read per statement: the next chunk starts after the key of the last line read.
+// Lines the stream fetches at a time (PostgreSQL).
 constexpr int kChunk = 5000;
 // The first chunk is one screen or two: the window shows it at once.
 constexpr int kFirstChunk = 500;
@@ -167,21 +168,109 @@ DefineType SessionDefineTypes(SysObject& sys)
     return [types](int i) { return types.value(i); };
 }
 
-// Lines are read in chunks along the order's index: each chunk starts at the key of the last
-// line read (date, voucher-type sequence, number, line); lines of that same key already read
-// are recognised by their id and skipped, so none is lost or repeated.
+// A line as the statement gives it, read typed: no QVariant between the database and the row.
+struct XszLine {
+    qint64 id = 0;
+    int period = 0;
+    QString dateText;            // as the database gives it (the next read starts from it)
+    QDate date;
+    QString sign;
+    qint64 signSeq = 0;
+    int ino = 0, inid = 0;
+    QString code;                // trimmed
+    QString digest;
+    Money md, mc, mdF, mcF;
+    double ndS = 0, ncS = 0;
+    bool posted = false;
+};
+
+namespace {
+
+// "yyyy-MM-dd" (and any time after it) as both databases give a date's text; else the kit's
+// own reading of a date.
+QDate dateOf(QByteArrayView t)
+{
+    if (t.size() >= 10 && t[4] == '-' && t[7] == '-') {
+        int v[3] = {0, 0, 0};
+        bool digits = true;
+        const int at[3][2] = {{0, 4}, {5, 2}, {8, 2}};
+        for (int f = 0; f < 3 && digits; ++f)
+            for (int i = at[f][0]; i < at[f][0] + at[f][1]; ++i) {
+                if (t[i] < '0' || t[i] > '9') {
+                    digits = false;
+                    break;
+                }
+                v[f] = v[f] * 10 + (t[i] - '0');
+            }
+        if (digits) {
+            const QDate d(v[0], v[1], v[2]);
+            if (d.isValid()) return d;
+        }
+    }
+    return t.isEmpty() ? QDate() : variantToDate(QVariant(QString::fromUtf8(t.data(), t.size())));
+}
+
+// A text column, sharing the previous line's string when it reads the same (the same date,
+// sign, digest or account).
+template <typename Rows> QString textOf(const Rows& q, int col, const QString& was)
+{
+    const QByteArrayView t = q.utf8(col);
+    if (t.isEmpty()) return q.isNull(col) ? QString() : QStringLiteral("");
+    if (QAnyStringView::equal(was, QUtf8StringView(t.data(), t.size()))) return was;
+    return QString::fromUtf8(t.data(), t.size());
+}
+
+// The current row of a typed read (RowScan or RowStream), in the statement's column order.
+template <typename Rows> void readLine(const Rows& q, XszLine& l, const XszLine& prev)
+{
+    l.id = q.int64(cId);
+    l.period = int(q.int64(cPeriod));
+    l.dateText = textOf(q, cDate, prev.dateText);
+    l.date = l.dateText.isNull() ? QDate()
+             : (l.dateText.constData() == prev.dateText.constData() && !prev.dateText.isNull()) ? prev.date
+                                                                                              : dateOf(q.utf8(cDate));
+    l.sign = textOf(q, cSign, prev.sign);
+    l.signSeq = q.int64(cSignSeq);
+    l.ino = int(q.int64(cIno));
+    l.inid = int(q.int64(cInid));
+    {
+        const QByteArrayView t = q.utf8(cCode);
+        l.code = QAnyStringView::equal(prev.code, QUtf8StringView(t.data(), t.size())) ? prev.code
+                                                                                      : QString::fromUtf8(t.data(), t.size()).trimmed();
+    }
+    l.digest = textOf(q, cDigest, prev.digest);
+    l.md = Money::fromRaw(q.int64(cMd));
+    l.mc = Money::fromRaw(q.int64(cMc));
+    l.mdF = Money::fromRaw(q.int64(cMdF));
+    l.mcF = Money::fromRaw(q.int64(cMcF));
+    l.ndS = q.real(cNdS);
+    l.ncS = q.real(cNcS);
+    l.posted = q.int64(cBook) == 1;
+}
+
+const QString kOrder = QStringLiteral(" ORDER BY GL_accvouch.dbill_date, GL_accvouch.isignseq, GL_accvouch.ino_id, GL_accvouch.inid");
+
+} // namespace
+
+// The first lines come from one short statement (the first screen waits for nothing more);
+// the rest of the ledger is one stream from the key of the last line read (date,
+// voucher-type sequence, number, line), that other statements of the session may run
+// alongside. Lines of that same key already read are recognised by their id and skipped, so
+// none is lost or repeated.
 struct XszRun::Cursor {
     QString sql;
     QVariantList params;
-    QVariantList lastKey;        // dbill_date, isignseq, ino_id, inid of the last line read
-    QSet<qint64> seenAtLast;     // ids of the lines read with that key
-    std::vector<QVariantList> rows; // the chunk, read whole (nothing else runs while a query streams)
+    std::vector<XszLine> first;  // the first chunk, read whole
     size_t at = 0;
-    bool have = false;           // at is on a line
-    QVariant v(int col) const { return rows[at][col]; }
-    int chunk = kFirstChunk;
-    int inChunk = 0;
-    int newInChunk = 0;
+    bool more = false;           // the first chunk was full: the stream follows it
+    std::unique_ptr<RowStream> stream;
+    XszLine line;                // the line at hand
+    XszLine last;                // the last line taken (its key bounds the stream)
+    bool haveLast = false;
+    QSet<qint64> seenAtLast;     // ids of the lines read with the last line's key
+    // Texts of the last date: its period and how it shows.
+    QDate shownDate;
+    QString periodText, dateText;
 };
 
 XszRun::XszRun(SysObject& sys, const XszCond& c) : sys_(sys), cur_(std::make_unique<Cursor>())
@@ -206,70 +295,90 @@ XszRun::~XszRun() = default;
 void XszRun::openChunk()
 {
     Cursor& k = *cur_;
-    QString sql = k.sql;
-    QVariantList params = k.params;
-    if (!k.lastKey.isEmpty()) {
-        sql += QStringLiteral(" and (GL_accvouch.dbill_date, GL_accvouch.isignseq, GL_accvouch.ino_id, GL_accvouch.inid)"
-                              " >= (?, ?, ?, ?)");
-        params += k.lastKey;
-    }
-    sql += QStringLiteral(" ORDER BY GL_accvouch.dbill_date, GL_accvouch.isignseq, GL_accvouch.ino_id, GL_accvouch.inid"
-                          " LIMIT %1")
-               .arg(k.chunk);
-    k.rows.clear();
+    k.first.clear();
+    k.first.reserve(kFirstChunk);
     {
-        DbQuery q = sys_.AccConn()->query(sql, params);
+        RowScan q(*sys_.AccConn(), k.sql + kOrder + QStringLiteral(" LIMIT %1").arg(kFirstChunk), k.params);
         while (q.next()) {
-            QVariantList r;
-            r.reserve(16);
-            for (int i = 0; i < 16; ++i) r << q.value(i);
-            k.rows.push_back(std::move(r));
+            XszLine& l = k.first.emplace_back();
+            readLine(q, l, k.first.size() > 1 ? k.first[k.first.size() - 2] : XszLine());
         }
     }
     k.at = 0;
-    k.have = !k.rows.empty();
-    k.inChunk = 0;
-    k.newInChunk = 0;
+    k.more = k.first.size() == size_t(kFirstChunk);
 }
 
-BookRow XszRun::lineRow(const Account& a, const QString& code)
+bool XszRun::nextLine()
 {
-    const Cursor& k = *cur_;
-    const QDate date = variantToDate(k.v(cDate));
-    const bool posted = k.v(cBook).toInt() == 1;
-    const Money md = Money::fromDb(k.v(cMd)), mc = Money::fromDb(k.v(cMc));
-    const bool debit = !md.isZero();
-    const Money amount = md + mc;
-    const Money fc = a.hasCurrency ? Money::fromDb(k.v(cMdF)) + Money::fromDb(k.v(cMcF)) : Money();
-    const double qty = a.hasUnit ? k.v(cNdS).toDouble() + k.v(cNcS).toDouble() : 0.0;
+    Cursor& k = *cur_;
+    if (k.at < k.first.size()) {
+        k.line = std::move(k.first[k.at++]);
+        if (k.at == k.first.size()) {
+            k.first.clear();
+            k.first.shrink_to_fit();
+            k.at = 0;
+        }
+        return true;
+    }
+    if (!k.more) return false;
+    if (!k.stream) {
+        // From the key of the last line taken, that line included (its fellows of the same key
+        // may follow it); the first chunk was full, so there is one.
+        QVariantList params = k.params;
+        params << k.last.dateText << k.last.signSeq << k.last.ino << k.last.inid;
+        k.stream = std::make_unique<RowStream>(
+            *sys_.AccConn(),
+            k.sql + QStringLiteral(" and (GL_accvouch.dbill_date, GL_accvouch.isignseq, GL_accvouch.ino_id, GL_accvouch.inid)"
+                                   " >= (?, ?, ?, ?)") + kOrder,
+            params, kChunk);
+    }
+    if (!k.stream->next()) {
+        k.stream.reset();
+        k.more = false;
+        return false;
+    }
+    readLine(*k.stream, k.line, k.last);
+    return true;
+}
+
+BookRow XszRun::lineRow(const Account& a, const XszLine& l)
+{
+    Cursor& k = *cur_;
+    const Money amount = l.md + l.mc;
+    const bool debit = !l.md.isZero();
+    const Money fc = a.hasCurrency ? l.mdF + l.mcF : Money();
+    const double qty = a.hasUnit ? l.ndS + l.ncS : 0.0;
+    if (l.date != k.shownDate || k.dateText.isNull()) {
+        k.shownDate = l.date;
+        k.periodText = QStringLiteral("%1").arg(sys_.DateToPeriod(l.date), 2, 10, QLatin1Char('0'));
+        k.dateText = SysObject::DateToText(l.date);
+    }
 
     BookRow r;
     r.cells = QStringList(xsColCount, QString());
-    const int period = sys_.DateToPeriod(date);
-    r.cells[xsIndex] = QStringLiteral("%1").arg(period, 2, 10, QLatin1Char('0'));
-    r.cells[xsDate] = SysObject::DateToText(date);
-    const int ino = k.v(cIno).toInt();
-    const QString sign = k.v(cSign).toString().trimmed();
-    r.cells[xsPzId] = sign + u'-' + QStringLiteral("%1").arg(ino, 4, 10, QLatin1Char('0'));
-    auto up = upkm_.constFind(code);
-    if (up == upkm_.cend()) up = upkm_.insert(code, sys_.KmName(code));
+    r.cells[xsIndex] = k.periodText;
+    r.cells[xsDate] = k.dateText;
+    const QString sign = l.sign.trimmed();
+    r.cells[xsPzId] = sign + u'-' + QStringLiteral("%1").arg(l.ino, 4, 10, QLatin1Char('0'));
+    auto up = upkm_.constFind(l.code);
+    if (up == upkm_.cend()) up = upkm_.insert(l.code, sys_.KmName(l.code));
     r.cells[xsUpkm] = up.value();
-    r.cells[xsCode] = code;
+    r.cells[xsCode] = l.code;
     r.cells[xsName] = a.name;
     r.cells[xsNameEng] = a.nameEng;
-    r.cells[xsDigest] = (posted ? QString() : QStringLiteral("*")) + k.v(cDigest).toString();
+    r.cells[xsDigest] = l.posted ? l.digest : QStringLiteral("*") + l.digest;
     r.cells[xsDirect] = debit ? QStringLiteral("借") : QStringLiteral("贷");
     r.cells[xsAmount] = qty == 0 ? QString() : FormatSl(QVariant(qty), sys_.AccInfo());
     r.cells[xsJlDw] = QStringLiteral(" ");
     r.cells[xsWb] = FormatJe(fc, true);
     r.cells[xsWbName] = QStringLiteral(" ");
     r.cells[xsJe] = FormatJe(amount, true);
-    if (!posted) r.backColor = kXszMarkColor;
-    r.key.insert(QStringLiteral("iperiod"), k.v(cPeriod).toInt());
+    if (!l.posted) r.backColor = kXszMarkColor;
+    r.key.insert(QStringLiteral("iperiod"), l.period);
     r.key.insert(QStringLiteral("csign"), sign);
-    r.key.insert(QStringLiteral("ino_id"), ino);
-    r.key.insert(QStringLiteral("ccode"), code);
-    r.key.insert(QStringLiteral("posted"), posted);
+    r.key.insert(QStringLiteral("ino_id"), l.ino);
+    r.key.insert(QStringLiteral("ccode"), l.code);
+    r.key.insert(QStringLiteral("posted"), l.posted);
     (debit ? debit_ : credit_) += amount;
     return r;
 }
@@ -279,13 +388,7 @@ bool XszRun::fetch(QVector<BookRow>& out, int n)
     if (done_) return false;
     Cursor& k = *cur_;
     for (int taken = 0; taken < n;) {
-        if (!k.have) {
-            if (k.inChunk == k.chunk) {
-                // A chunk all of one key: read more at once from there.
-                k.chunk = k.newInChunk == 0 ? k.chunk * 2 : std::max(k.chunk, kChunk);
-                openChunk();
-                continue;
-            }
+        if (!nextLine()) {
             // The two total rows follow the last line (none without lines).
             if (lines_ > 0) {
                 BookRow d;
@@ -303,31 +406,23 @@ bool XszRun::fetch(QVector<BookRow>& out, int n)
             done_ = true;
             return false;
         }
-        ++k.inChunk;
-        const QVariantList key{k.v(cDate), k.v(cSignSeq), k.v(cIno), k.v(cInid)};
-        const qint64 id = k.v(cId).toLongLong();
-        if (key == k.lastKey) {
-            if (k.seenAtLast.contains(id)) {
-                k.have = ++k.at < k.rows.size();
-                continue;
-            }
+        const XszLine& l = k.line;
+        const bool sameKey = k.haveLast && l.dateText == k.last.dateText && l.signSeq == k.last.signSeq &&
+                             l.ino == k.last.ino && l.inid == k.last.inid;
+        if (sameKey) {
+            if (k.seenAtLast.contains(l.id)) continue;
         } else {
-            k.lastKey = key;
             k.seenAtLast.clear();
         }
-        k.seenAtLast.insert(id);
-        ++k.newInChunk;
+        k.seenAtLast.insert(l.id);
+        k.last = l;
+        k.haveLast = true;
         // A line whose account is not in the chart is no line of the books.
-        const QString code = k.v(cCode).toString().trimmed();
-        const auto acc = chart_.constFind(code);
-        if (acc == chart_.cend()) {
-            k.have = ++k.at < k.rows.size();
-            continue;
-        }
-        out << lineRow(acc.value(), code);
+        const auto acc = chart_.constFind(l.code);
+        if (acc == chart_.cend()) continue;
+        out << lineRow(acc.value(), l);
         ++lines_;
         ++taken;
-        k.have = ++k.at < k.rows.size();
     }
     return true;
 }

@@ -89,6 +89,8 @@ void XszStatement(const XszCond& c, const DefineType& defineType, QString& sql, 
 // Types of the user-defined items as the session holds them.
 DefineType SessionDefineTypes(SysObject& sys);
 
+struct XszLine;
+
 class XszRun {
 public:
     // DbError on database failures, std::invalid_argument for unreadable conditions.
@@ -107,8 +109,9 @@ private:
         bool hasUnit = false, hasCurrency = false;
         QString name, nameEng;
     };
-    BookRow lineRow(const Account& a, const QString& code);
+    BookRow lineRow(const Account& a, const XszLine& l);
     void openChunk();
+    bool nextLine();
 
     SysObject& sys_;
     std::unique_ptr<Cursor> cur_;

@@ -6,6 +6,7 @@
 #include "common/formula/Formula.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/RowScan.h"
 #include "platform/db/SqlLike.h"
 #include "platform/db/TextBytes.h"
 #include "platform/session/SysObject.h"
@@ -77,8 +78,11 @@ const QString& synTwoDigits(int n)
 QString synGrouped(double v, int decimals)
 {
     if (v == 0) return QString();
-    QLocale loc(QLocale::C);
-    loc.setNumberOptions({});
+    static const QLocale loc = [] {
+        QLocale l(QLocale::C);
+        l.setNumberOptions({});
+        return l;
+    }();
     return loc.toString(v, 'f', decimals);
 }
 
@@ -104,6 +108,42 @@ struct SynFig {
     }
 };
 
+// The lines, read typed straight from the database library: no value object per column,
+// the account's code not decoded again while it repeats. Values read as the kit's values
+// read: texts untrimmed, NULL numbers as 0, a user item's text as its value's text.
+class SynLineReader {
+public:
+    SynLineReader(DbConnection& c, const QString& sql, const QVariantList& params) : r_(c, sql, params, 10000) {}
+    bool next() { return r_.next(); }
+    bool isNull(int f) const { return r_.isNull(f); }
+    QString text(int f) const { return r_.isNull(f) ? QString() : QString::fromUtf8(r_.utf8(f)); }
+    const QString& code(int f)
+    {
+        const QByteArrayView v = r_.utf8(f);
+        if (codeText_.isNull() || v != QByteArrayView(codeBytes_)) {
+            codeBytes_ = v.toByteArray();
+            codeText_ = r_.isNull(f) ? QString() : QString::fromUtf8(v);
+        }
+        return codeText_;
+    }
+    int integer(int f) const { return int(r_.int64(f)); }
+    Money money(int f) const { return Money::fromRaw(r_.int64(f)); }
+    double real(int f) const { return r_.real(f); }
+    QDate date(int f) const { return r_.isNull(f) ? QDate() : synDateOf(QVariant(text(f))); }
+    // User item n (1-16): a number for the decimal items 7 and 16, else its text.
+    QVariant define(int f, int n) const
+    {
+        if (r_.isNull(f)) return QVariant();
+        if (n == 7 || n == 16) return QVariant(r_.real(f));
+        return QVariant(text(f));
+    }
+
+private:
+    RowStream r_;
+    QByteArray codeBytes_;
+    QString codeText_;
+};
+
 } // namespace
 
 struct SynRun::Account {
@@ -119,7 +159,7 @@ struct SynRun::State {
     };
     QVector<Group> g;
     QVector<SynFig> month, cum;          // per item
-    std::unique_ptr<DbQuery> q;
+    std::unique_ptr<SynLineReader> q;
     bool started = false;
     int period = 13;
     QString monthTail;
@@ -635,14 +675,14 @@ void SynRun::openings(QVector<BookRow>& out)
 void SynRun::placeLine(QVector<BookRow>& out)
 {
     State& s = *st_;
-    DbQuery& q = *s.q;
+    SynLineReader& q = *s.q;
     ++lines_;
-    const QString code = q.value(lfCode).toString();
+    const QString code = q.code(lfCode);
     const Account& a = account(code);
-    const Money md = Money::fromDb(q.value(lfMd)), mc = Money::fromDb(q.value(lfMc));
-    const Money mdf = Money::fromDb(q.value(lfMdF)), mcf = Money::fromDb(q.value(lfMcF));
-    const double nd = q.value(lfNdS).toDouble(), nc = q.value(lfNcS).toDouble();
-    const int period = q.value(lfPeriod).toInt();
+    const Money md = q.money(lfMd), mc = q.money(lfMc);
+    const Money mdf = q.money(lfMdF), mcf = q.money(lfMcF);
+    const double nd = q.real(lfNdS), nc = q.real(lfNcS);
+    const int period = q.integer(lfPeriod);
 
     // The group whose account holds the line moves its balance, placed or not.
     for (int gi = 0; gi < def_.groups.size(); ++gi)
@@ -655,7 +695,7 @@ void SynRun::placeLine(QVector<BookRow>& out)
     std::array<QVariant, 16> defineValues;
     for (int n = 0; n < 16; ++n) {
         if (!s.defineUsed[n]) continue;
-        defineValues[n] = q.value(lfDefine1 + n);
+        defineValues[n] = q.define(lfDefine1 + n, n + 1);
         defines[n] = defineValues[n].isNull() ? QString() : defineValues[n].toString();
     }
     QString aux;
@@ -666,30 +706,28 @@ void SynRun::placeLine(QVector<BookRow>& out)
                       : k == QStringLiteral("个人往来")  ? lfPerson
                       : k == QStringLiteral("供应商往来") ? lfSup
                                                        : lfCus;
-        aux = q.value(f).toString();
+        aux = q.text(f);
     }
     int item = -1;
     if (matchItem(code, aux, defines, !md.isZero(), item)) {
         BookRow r = blankRow();
-        const QDate date = synDateOf(q.value(lfDate));
+        const QDate date = q.date(lfDate);
         r.cells[synMonth] = date.isValid() ? synTwoDigits(date.month()) : QString();
         r.cells[synDay] = date.isValid() ? synTwoDigits(date.day()) : QString();
-        const QVariant sign = q.value(lfSign), no = q.value(lfNo);
-        const QString noText = no.isNull() ? QString() : QStringLiteral("%1").arg(no.toInt(), 4, 10, QLatin1Char('0'));
-        if (!sign.isNull() && !no.isNull()) r.cells[synPzId] = sign.toString() + QLatin1Char('-') + noText;
-        else if (!sign.isNull()) r.cells[synPzId] = sign.toString();
+        const bool signNull = q.isNull(lfSign), noNull = q.isNull(lfNo);
+        const QString sign = q.text(lfSign);
+        const QString noText = noNull ? QString() : QStringLiteral("%1").arg(q.integer(lfNo), 4, 10, QLatin1Char('0'));
+        if (!signNull && !noNull) r.cells[synPzId] = sign + QLatin1Char('-') + noText;
+        else if (!signNull) r.cells[synPzId] = sign;
         else r.cells[synPzId] = noText;
-        const bool posted = q.value(lfBook).toInt() == 1;
+        const bool posted = q.integer(lfBook) == 1;
         QString digest = posted ? QString() : QStringLiteral("*");
-        digest += q.value(lfDigest).toString();
-        for (int f : {int(lfSettle), int(lfNid)}) {
-            const QVariant v = q.value(f);
-            if (!v.isNull()) digest += QLatin1Char('_') + v.toString();
-        }
-        const QDate dt = synDateOf(q.value(lfDtDate));
+        digest += q.text(lfDigest);
+        for (int f : {int(lfSettle), int(lfNid)})
+            if (!q.isNull(f)) digest += QLatin1Char('_') + q.text(f);
+        const QDate dt = q.date(lfDtDate);
         if (dt.isValid()) digest += QLatin1Char('_') + dt.toString(QStringLiteral("yyyy.MM.dd"));
-        const QVariant salesman = q.value(lfName);
-        if (!salesman.isNull()) digest += QLatin1Char('_') + salesman.toString();
+        if (!q.isNull(lfName)) digest += QLatin1Char('_') + q.text(lfName);
         for (int n = 1; n <= 16; ++n) {
             if (!a.define[n - 1] || defineValues[n - 1].isNull()) continue;
             if (n == 4 || n == 6) digest += FormatDateTail(defineValues[n - 1]);
@@ -708,10 +746,9 @@ void SynRun::placeLine(QVector<BookRow>& out)
             const Money amt = nd != 0 ? (a.hasCur ? mdf : md) : (a.hasCur ? mcf : mc);
             r.cells[synPrice] = synGrouped(std::fabs(amt.toDouble() / qty), s.priceDec);
         }
-        if (a.hasCur) r.cells[synRate] = synGrouped(q.value(lfRate).toDouble(), a.rateDec);
+        if (a.hasCur) r.cells[synRate] = synGrouped(q.real(lfRate), a.rateDec);
         r.backColor = posted ? kSynWhite : kSynMarkColor;
-        r.key.insert(QStringLiteral("iperiod"), period);
-        r.key.insert(QStringLiteral("posted"), posted);
+        r.key = {{QStringLiteral("iperiod"), period}, {QStringLiteral("posted"), posted}};
         for (int gi = 0; gi < def_.groups.size(); ++gi) {
             const SynGroup& g = def_.groups[gi];
             if (!g.bYe) continue;
@@ -745,7 +782,7 @@ void SynRun::placeLine(QVector<BookRow>& out)
             r.cells[it.iSlCol] = synGrouped(v.qty, s.qtyDec);
             s.month[item].add(v);
         }
-        out << r;
+        out << std::move(r);
         s.added = true;
     }
     if (period != 0) {
@@ -874,7 +911,7 @@ bool SynRun::fetch(QVector<BookRow>& out, int n)
             sql.insert(sql.indexOf(QStringLiteral(" ORDER BY")), QStringLiteral(" AND ") + c);
             if (!r.second.none) params += r.second.params;
         }
-        s.q = std::make_unique<DbQuery>(sys_.AccConn()->stream(sql, params, 10000));
+        s.q = std::make_unique<SynLineReader>(*sys_.AccConn(), sql, params);
     }
     while (int(out.size()) - before < n) {
         if (!s.q->next()) {
@@ -883,7 +920,7 @@ bool SynRun::fetch(QVector<BookRow>& out, int n)
             s.q.reset();
             return false;
         }
-        const int p = s.q->value(lfPeriod).toInt();
+        const int p = s.q->integer(lfPeriod);
         if (s.period != 13 && p != s.period) closeMonth(out, true);
         placeLine(out);
     }

@@ -30,14 +30,26 @@ QString fc(Money v) { return FormatMoney(v, true); }
 QString mxVoucherText(const QString& sign, int no)
 {
     if (no < 0) return sign + QLatin1Char('-') + QStringLiteral("%1").arg(no, 4, 10, QLatin1Char('0'));
-    QString t;
-    t.reserve(sign.size() + 12);
-    t += sign;
-    t += QLatin1Char('-');
-    const QString n = QString::number(no);
-    for (qsizetype i = n.size(); i < 4; ++i) t += QLatin1Char('0');
-    t += n;
+    char16_t digits[12];
+    int n = 0;
+    for (unsigned v = unsigned(no); v || n == 0; v /= 10) digits[n++] = char16_t(u'0' + v % 10);
+    const int width = std::max(n, 4);
+    QString t(sign.size() + 1 + width, Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(t.data());
+    std::copy_n(reinterpret_cast<const char16_t*>(sign.constData()), sign.size(), d);
+    d += sign.size();
+    *d++ = u'-';
+    for (int i = n; i < width; ++i) *d++ = u'0';
+    while (n) *d++ = digits[--n];
     return t;
+}
+
+// A quantity cell: blank for nothing, else the quantity to the set's decimals (blank when it
+// rounds to nothing).
+QString qtyText(double v, int decimals)
+{
+    if (v == 0) return {};
+    return FormatSl(QVariant(v), decimals);
 }
 
 // Cell of a field of a book work row (names as the row texts write them).
@@ -248,16 +260,27 @@ void MxRun::addToTotals(const QString& cur, Money md, Money mc, Money mdf, Money
     M_[size_t(e)].cexch_name = e == 0 ? ctx_->local : cur;
 }
 
-void MxRun::balanceCells(QStringList& c)
+void MxRun::balanceCells(QString* c)
 {
     const CurrencyTotal& T = M_.back();
     const int s = BalSign(T.me);
     c[mxDir] = DirText(T.me);
     c[mxMe] = FormatJe(T.me.mulInt(s));
     if (!q_.expand) {
-        c[mxNeS] = FormatSl(QVariant(s * T.ne_s), env_.qtyDecimals);
+        c[mxNeS] = qtyText(s * T.ne_s, env_.qtyDecimals);
         if (km_.Flag135) c[mxMeF] = fc(T.me_f.mulInt(s));
     }
+}
+
+const MxContext::Account* MxRun::account(const QString& code)
+{
+    // Lines of one account follow each other: its entry is looked up once for them.
+    if (!haveAccount_ || code != accountCode_) {
+        account_ = ctx_->find(code);
+        accountCode_ = code;
+        haveAccount_ = true;
+    }
+    return account_;
 }
 
 QString MxCounterText(const MxContext& ctx, bool firstGrade, const procs::SubsLine& l, bool counterSide)
@@ -293,10 +316,9 @@ void MxRun::lineCells(BookRow& r, const procs::SubsLine& l, const QString& booke
         if (!l.cdefine[size_t(i)].isEmpty()) last = mxDef1 + i;
     if (!l.coutsysname.isEmpty()) last = mxOutSys;
     if (!l.posted) last = mxBook;
-    // Written into a list kept between rows, then packed into the row.
-    QStringList& c = scratch_;
-    c.resize(0);
-    c.resize(last + 1);
+    // Written into texts kept between rows, then packed into the row.
+    QString* c = scratch_.data();
+    for (int i = 0; i <= last; ++i) c[i] = QString();
     for (int i = 0; i < 9 && mxPerson + i <= last; ++i) c[mxPerson + i] = *aux[i];
     for (int i = 0; i < 16 && mxDef1 + i <= last; ++i) c[mxDef1 + i] = l.cdefine[size_t(i)];
     if (mxOutSys <= last) c[mxOutSys] = l.coutsysname;
@@ -306,8 +328,8 @@ void MxRun::lineCells(BookRow& r, const procs::SubsLine& l, const QString& booke
     c[mxRi] = l.dbill_date.isValid() ? two(l.dbill_date.day()) : QString();
     c[mxPzh] = mxVoucherText(l.csign, l.ino_id);
     c[mxCode] = booked;
-    const MxContext::Account* own = ctx_->find(l.ccode);
-    const MxContext::Account* bookedAcc = ctx_->find(booked);
+    const MxContext::Account* own = account(l.ccode);
+    const MxContext::Account* bookedAcc = &booked == &l.ccode ? own : ctx_->find(booked);
     c[mxName] = bookedAcc ? bookedAcc->km.Name : (own ? own->km.Name : QString());
     const QString d = digestItems_ ? MxLineDigest(sys_, *digest_, l) : l.cdigest;
     c[mxDigest] = l.posted ? d : QStringLiteral("*") + d;
@@ -319,8 +341,8 @@ void MxRun::lineCells(BookRow& r, const procs::SubsLine& l, const QString& booke
     c[mxMd] = FormatJe(D);
     c[mxMc] = FormatJe(C);
     if (!q_.expand) {
-        c[mxNdS] = FormatSl(QVariant(DQ), env_.qtyDecimals);
-        c[mxNcS] = FormatSl(QVariant(CQ), env_.qtyDecimals);
+        c[mxNdS] = qtyText(DQ, env_.qtyDecimals);
+        c[mxNcS] = qtyText(CQ, env_.qtyDecimals);
     }
     if (!q_.expand || counterSide) {
         const QString cur = own ? own->km.CurName : QString();
@@ -336,7 +358,7 @@ void MxRun::lineCells(BookRow& r, const procs::SubsLine& l, const QString& booke
         }
     }
     balanceCells(c);
-    r.cells = c;
+    r.cells = BookCells::of(c, last + 1);
     // A line's voucher is read from its cells (period, voucher number, "*" mark).
     r.kind = BookRowKind::Line;
 }
@@ -500,14 +522,33 @@ bool MxRun::step()
     return true;
 }
 
+void MxRun::push(BookRow&& r)
+{
+    // Straight into the caller's rows while it wants more and nothing waits before it.
+    if (out_ && wanted_ > 0 && pending_.empty()) {
+        out_->push_back(std::move(r));
+        --wanted_;
+    } else {
+        pending_.push_back(std::move(r));
+    }
+}
+
 bool MxRun::fetch(QVector<BookRow>& out, int n)
 {
-    while (int(pending_.size()) < n && step()) {
-    }
-    for (int i = 0; i < n && !pending_.empty(); ++i) {
+    for (; n > 0 && !pending_.empty(); --n) {
         out.push_back(std::move(pending_.front()));
         pending_.pop_front();
     }
+    out_ = &out;
+    wanted_ = n;
+    try {
+        while (wanted_ > 0 && step()) {
+        }
+    } catch (...) {
+        out_ = nullptr;
+        throw;
+    }
+    out_ = nullptr;
     return !done();
 }
 

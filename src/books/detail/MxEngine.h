@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <deque>
 #include <memory>
 
@@ -118,8 +119,10 @@ private:
     void writeMerged(std::vector<procs::SubsLine>& voucher);
     void addToTotals(const QString& cur, Money md, Money mc, Money mdf, Money mcf, double nds, double ncs);
     void lineCells(BookRow& r, const procs::SubsLine& l, const QString& bookedCode, bool counterSide);
-    void balanceCells(QStringList& cells);
-    void push(BookRow&& r) { pending_.push_back(std::move(r)); }
+    void balanceCells(QString* cells);
+    // A row for the caller of fetch, or for the next fetch once it has its rows.
+    void push(BookRow&& r);
+    const MxContext::Account* account(const QString& code);
     BookRow fromWork(const BookWorkRow& w, BookRowKind kind, int period, const QString& code) const;
     bool step();
 
@@ -132,8 +135,13 @@ private:
     MxHead head_;
     std::unique_ptr<procs::SubsLedgerCursor> cursor_;
     std::deque<BookRow> pending_;
+    QVector<BookRow>* out_ = nullptr; // the rows of the fetch under way
+    int wanted_ = 0;                  // rows it still takes
     QStringList names_;
-    QStringList scratch_;        // a line's texts while it is written
+    std::array<QString, mxColCount> scratch_; // a line's texts while it is written
+    QString accountCode_;             // the account last looked up, and its entry
+    const MxContext::Account* account_ = nullptr;
+    bool haveAccount_ = false;
     CurrencyTotals M_, R_;       // period records, year records (last: total)
     KmPro km_;                   // account whose book is written
     QStringList accounts_;       // by account: last-grade accounts in code order

@@ -3,6 +3,7 @@
 // page style, the ordered keys of its pages (accounts, months, ...) and the rows of one page
 // at a time. Rows are texts as shown; print and export read the same rows.
 #include "books/frame/BookCells.h"
+#include "books/frame/BookRowKey.h"
 #include "books/frame/BookStyle.h"
 
 #include <QMap>
@@ -50,7 +51,7 @@ enum class BookRowKind {
 struct BookRow {
     BookCells cells;    // one text per layout column
     BookRowKind kind = BookRowKind::Line;
-    QVariantMap key;    // what drills need: "ccode", "iperiod", "csign", "ino_id", "posted", ...
+    BookRowKey key;     // what drills need: "ccode", "iperiod", "csign", "ino_id", "posted", ...
     int backColor = -1; // background as 0xRRGGBB; -1 the grid's own
     QString cell(int col) const { return cells.value(col); }
 };

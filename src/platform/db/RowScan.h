@@ -25,7 +25,8 @@ public:
     bool isNull(int col) const;
     // An integer column (NULL reads as 0); throws DbError on a value that is not an integer.
     qint64 int64(int col) const;
-    // A text column as UTF-8 bytes (NULL reads as empty), valid until the next call of next().
+    // A text column as UTF-8 bytes, valid until the next call of next(). NULL reads as a view
+    // without data (data() is null); an empty text has data.
     QByteArrayView utf8(int col) const;
     // A floating-point column, exact as stored (NULL reads as 0); throws DbError on a value
     // that is not a number.

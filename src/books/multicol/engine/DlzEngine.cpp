@@ -7,6 +7,7 @@
 #include "glshared/BookNumText.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/RowScan.h"
 #include "platform/session/SysObject.h"
 
 #include <QDate>
@@ -151,7 +152,8 @@ struct DlzLine {
     QString cdept, cperson, citem, ccus, csup, csettle, cname, cn_id, dtText, citemClass;
     int isignseq = 0, inid = 0;
     QVariantList rawKey; // iperiod, dbill_date, isignseq, ino_id, inid as the database gave them
-    std::array<QVariant, 16> defRaw;
+    std::array<QVariant, 16> defRaw; // read through the kit only (the digest display's tail)
+    std::array<bool, 16> defNull{};
     std::array<QString, 16> defText;
     bool dtNull = true, settleNull = true, cnNull = true, nameNull = true;
 };
@@ -206,6 +208,7 @@ void dlzReadLine(DbQuery& q, DlzLine& l)
     for (int i = 0; i < 16; ++i) {
         const QVariant v = q.value(kDlzLineCols + i);
         l.defRaw[size_t(i)] = v;
+        l.defNull[size_t(i)] = v.isNull();
         if (v.isNull()) l.defText[size_t(i)].clear();
         else if (i == 3 || i == 5) l.defText[size_t(i)] = FormatDlzDate(v);
         else if (i == 4 || i == 14) l.defText[size_t(i)] = QString::number(v.toLongLong());
@@ -213,6 +216,97 @@ void dlzReadLine(DbQuery& q, DlzLine& l)
         else l.defText[size_t(i)] = v.toString().trimmed();
     }
 }
+
+// The same line read typed from a forward read (no value object per column). Texts that
+// repeat the line before (voucher type, account, class) are not decoded again. The defines'
+// raw values are left empty: only the digest display's tail reads them, and it reads
+// through the kit.
+class DlzTypedReader {
+public:
+    explicit DlzTypedReader(RowStream& r) : r_(r) {}
+
+    void read(DlzLine& l)
+    {
+        l.iperiod = int(r_.int64(0));
+        l.csign = cached(0, 1);
+        l.ino_id = r_.isNull(2) ? -1 : int(r_.int64(2));
+        l.dbill = date(3);
+        l.dateText = dlzDateText(l.dbill);
+        l.posted = r_.int64(4) == 1;
+        l.cdigest = r_.isNull(5) ? QString() : QString::fromUtf8(r_.utf8(5));
+        l.ccode = cached(1, 6);
+        l.md = Money::fromRaw(r_.int64(7));
+        l.mc = Money::fromRaw(r_.int64(8));
+        l.md_f = Money::fromRaw(r_.int64(9));
+        l.mc_f = Money::fromRaw(r_.int64(10));
+        l.nd_s = r_.real(11);
+        l.nc_s = r_.real(12);
+        l.nfrat = r_.real(13);
+        l.cdept = text(14);
+        l.cperson = text(15);
+        l.citem = text(16);
+        l.ccus = text(17);
+        l.csup = text(18);
+        l.csettle = text(19);
+        l.settleNull = l.csettle.isEmpty();
+        l.cname = text(20);
+        l.nameNull = l.cname.isEmpty();
+        const QDate dtd = date(21);
+        l.dtNull = !dtd.isValid() || dtd.year() < 1901;
+        l.dtText = l.dtNull ? QString() : dlzDateText(dtd);
+        l.cn_id = text(22);
+        l.cnNull = l.cn_id.isEmpty();
+        l.citemClass = cached(2, 23);
+        l.isignseq = int(r_.int64(24));
+        l.inid = int(r_.int64(25));
+        l.rawKey.clear();
+        for (int i = 0; i < 16; ++i) {
+            const int col = kDlzLineCols + i;
+            const size_t k = size_t(i);
+            l.defRaw[k] = QVariant();
+            l.defNull[k] = r_.isNull(col);
+            if (l.defNull[k]) l.defText[k].clear();
+            else if (i == 3 || i == 5) l.defText[k] = dlzDateText(date(col));
+            else if (i == 4 || i == 14) l.defText[k] = QString::number(whole(col));
+            else if (i == 6 || i == 15) l.defText[k] = QString::number(number(col), 'g', 15);
+            else l.defText[k] = text(col);
+        }
+    }
+
+private:
+    QString text(int col) const { return r_.isNull(col) ? QString() : QString::fromUtf8(r_.utf8(col)).trimmed(); }
+    QString cached(int slot, int col)
+    {
+        if (r_.isNull(col)) return QString();
+        const QByteArrayView v = r_.utf8(col);
+        if (!lastText_[slot].isNull() && v == QByteArrayView(last_[slot])) return lastText_[slot];
+        last_[slot] = v.toByteArray();
+        lastText_[slot] = QString::fromUtf8(v).trimmed();
+        return lastText_[slot];
+    }
+    QDate date(int col) const { return r_.isNull(col) ? QDate() : variantToDate(QString::fromUtf8(r_.utf8(col))); }
+    // A whole-number define that holds something else reads as the kit reads it.
+    qint64 whole(int col) const
+    {
+        try {
+            return r_.int64(col);
+        } catch (const DbError&) {
+            return QVariant(QString::fromUtf8(r_.utf8(col))).toLongLong();
+        }
+    }
+    double number(int col) const
+    {
+        try {
+            return r_.real(col);
+        } catch (const DbError&) {
+            return QVariant(QString::fromUtf8(r_.utf8(col))).toDouble();
+        }
+    }
+
+    RowStream& r_;
+    QByteArray last_[3];
+    QString lastText_[3];
+};
 
 // Order of the lines: period, date, voucher type, number, line.
 bool dlzBefore(const DlzLine& a, const DlzLine& b)
@@ -315,6 +409,9 @@ struct DlzRun::Impl {
     QVector<DlzLeafCursor> cursors;
     // After the first lines, the rest comes from one ordered read after the last line given.
     std::optional<DbQuery> bulk;
+    // The same read typed, when no digest display needs the lines' raw values.
+    std::unique_ptr<RowStream> typedBulk;
+    std::unique_ptr<DlzTypedReader> typedLine;
     QVariantList lastKey;
     bool lastKeyUsable = true;
     qint64 sectionLines = 0;
@@ -416,7 +513,7 @@ struct DlzRun::Impl {
     BookRow newRow(BookRowKind k) const
     {
         BookRow r;
-        r.cells = QStringList(nCols, QString());
+        r.cells.resize(nCols); // opened: the cells are written one by one, packed when the row is stored
         r.kind = k;
         if (cond.screen) r.backColor = kDlzWhite;
         if (kind == dlzItemCategory && itemIndex >= 0 && itemIndex < items.size())
@@ -645,7 +742,7 @@ struct DlzRun::Impl {
             break;
         default: break;
         }
-        bulk.reset();
+        endBulk();
         lastKey.clear();
         lastKeyUsable = true;
         sectionLines = 0;
@@ -711,16 +808,37 @@ struct DlzRun::Impl {
         sql += lineWhere + QStringLiteral(" ORDER BY iperiod, dbill_date, isignseq, ino_id, inid");
         p += lineParams;
         cursors.clear();
-        bulk.emplace(sys.AccConn()->stream(sql, p, 2000));
+        if (cond.digest) {
+            bulk.emplace(sys.AccConn()->stream(sql, p, 2000));
+        } else {
+            typedBulk = std::make_unique<RowStream>(*sys.AccConn(), sql, p, 2000);
+            typedLine = std::make_unique<DlzTypedReader>(*typedBulk);
+        }
+    }
+    void endBulk()
+    {
+        bulk.reset();
+        typedLine.reset();
+        typedBulk.reset();
     }
 
     bool readNext(DlzLine& l)
     {
         // After the first lines the rest comes in one read after the last key, unless some
         // line has no full key: then the accounts go on being read by position.
-        if (!bulk && !cursors.isEmpty() && lastKeyUsable && sectionLines >= kDlzFirstLines) {
+        if (!bulk && !typedBulk && !cursors.isEmpty() && lastKeyUsable && sectionLines >= kDlzFirstLines) {
             lastKeyUsable = !hasEmptyKeys();
             if (lastKeyUsable) startBulk();
+        }
+        if (typedBulk) {
+            if (!typedBulk->next()) {
+                endBulk();
+                return false;
+            }
+            typedLine->read(l);
+            ++lines;
+            ++sectionLines;
+            return true;
         }
         if (bulk) {
             if (!bulk->next()) {
@@ -761,7 +879,7 @@ struct DlzRun::Impl {
             if (!l.dtNull) d += QLatin1Char('_') + l.dtText;
             if (!l.nameNull) d += QLatin1Char('_') + l.cname;
             for (int i = 0; i < 16; ++i)
-                if (km.define(i + 1) && !l.defRaw[size_t(i)].isNull() && !l.defText[size_t(i)].isEmpty())
+                if (km.define(i + 1) && !l.defNull[size_t(i)] && !l.defText[size_t(i)].isEmpty())
                     d += QLatin1Char('_') + l.defText[size_t(i)];
         }
         return l.posted ? d : QStringLiteral("*") + d;
@@ -872,42 +990,57 @@ struct DlzRun::Impl {
         }
     }
 
-    void fillCells(BookRow& r, const QVector<Money>& money, const QVector<double>& qty, const QVector<bool>& set)
+    void fillCells(QStringList& c, const QVector<Money>& money, const QVector<double>& qty, const QVector<bool>& set)
     {
         for (int i = 0; i < nCols; ++i) {
             if (!set[i]) continue;
-            r.cells[i] = isQtyCell[i] ? dlzNum(qty[i], qtyDec) : dlzAmt(money[i]);
+            c[i] = isQtyCell[i] ? dlzNum(qty[i], qtyDec) : dlzAmt(money[i]);
         }
     }
+
+    // A line row's texts are written into one list kept for the run and stored packed.
+    QStringList lineCells;
 
     void writeLineRow(const QStringList& prefix, const QString& digest, bool posted, const DlzLine& l, Money dr, Money cr,
                       const QVector<Money>& money, const QVector<double>& qty, const QVector<bool>& set)
     {
-        BookRow r = newRow(BookRowKind::Line);
-        for (int i = 0; i < prefix.size() && i < nCols; ++i) r.cells[i] = prefix[i];
+        BookRow r;
+        r.kind = BookRowKind::Line;
+        if (lineCells.size() != nCols) lineCells = QStringList(nCols, QString());
+        QStringList& c = lineCells;
+        for (int i = 0; i < prefix.size() && i < nCols; ++i) c[i] = prefix[i];
         if (!layoutA) {
-            r.cells[head.debitCol] = dlzAmt(dr);
-            r.cells[head.creditCol] = dlzAmt(cr);
-            r.cells[head.dirCol] = dlzWord(runBal);
-            r.cells[head.balCol] = dlzAmt(runBal.abs());
-            fillCells(r, money, qty, set);
+            c[head.debitCol] = dlzAmt(dr);
+            c[head.creditCol] = dlzAmt(cr);
+            c[head.dirCol] = dlzWord(runBal);
+            c[head.balCol] = dlzAmt(runBal.abs());
+            fillCells(c, money, qty, set);
         } else {
             if (def.cols.first().bytKind == 3 && head.balCol) {
-                r.cells[head.dirCol] = dlzWord(runBal);
-                r.cells[head.balCol] = dlzAmt(runBal.abs());
+                c[head.dirCol] = dlzWord(runBal);
+                c[head.balCol] = dlzAmt(runBal.abs());
             }
-            fillCells(r, money, qty, set);
-            if (head.debitCol) r.cells[head.debitCol] = dlzAmt(dr);
-            if (head.creditCol) r.cells[head.creditCol] = dlzAmt(cr);
+            fillCells(c, money, qty, set);
+            if (head.debitCol) c[head.debitCol] = dlzAmt(dr);
+            if (head.creditCol) c[head.creditCol] = dlzAmt(cr);
         }
-        r.key.insert(QStringLiteral("iperiod"), l.iperiod);
-        r.key.insert(QStringLiteral("csign"), l.csign);
-        r.key.insert(QStringLiteral("ino_id"), l.ino_id);
-        r.key.insert(QStringLiteral("ccode"), l.ccode);
-        r.key.insert(QStringLiteral("posted"), posted);
-        r.key.insert(QStringLiteral("year"), l.dateText.left(4));
+        // A row holds its cells up to the last filled one (cell() reads the rest as empty).
+        qsizetype last = c.size();
+        while (last > 0 && c[last - 1].isEmpty()) --last;
+        r.cells = BookCells::of(c.constData(), last);
+        for (qsizetype i = 0; i < last; ++i) c[i] = QString();
+        // Packed at once (the row's drill key).
+        if (kind == dlzItemCategory && itemIndex >= 0 && itemIndex < items.size())
+            r.key = {{QStringLiteral("citem_id"), items[itemIndex].code}, {QStringLiteral("iperiod"), l.iperiod},
+                     {QStringLiteral("csign"), l.csign}, {QStringLiteral("ino_id"), l.ino_id}, {QStringLiteral("ccode"), l.ccode},
+                     {QStringLiteral("posted"), posted}, {QStringLiteral("year"), l.dateText.left(4)}};
+        else
+            r.key = {{QStringLiteral("iperiod"), l.iperiod}, {QStringLiteral("csign"), l.csign}, {QStringLiteral("ino_id"), l.ino_id},
+                     {QStringLiteral("ccode"), l.ccode}, {QStringLiteral("posted"), posted},
+                     {QStringLiteral("year"), l.dateText.left(4)}};
         if (cond.screen) r.backColor = digest.startsWith(QLatin1Char('*')) ? kDlzMarkColor : kDlzWhite;
-        push(std::move(r));
+        out.push_back(std::move(r));
+        ++rowsOut;
     }
 
     void clearRow()
@@ -1057,7 +1190,7 @@ struct DlzRun::Impl {
             if (itemIndex >= items.size()) {
                 finished = true;
                 cursors.clear();
-                bulk.reset();
+                endBulk();
                 info(QString());
                 return false;
             }
@@ -1078,7 +1211,7 @@ struct DlzRun::Impl {
         next.reset();
         if (!cur) {
             cursors.clear();
-            bulk.reset();
+            endBulk();
         }
         return true;
     }

@@ -52,8 +52,9 @@ template <typename Rows> void fill(const Rows& q, SubsLine& l, const SubsLine* p
 {
     int i = 0;
     const auto text = [&q](int col, const QString* was) {
+        // A NULL comes as a view without data, an empty text as an empty one.
         const QByteArrayView t = q.utf8(col);
-        if (t.isEmpty()) return q.isNull(col) ? QString() : QStringLiteral("");
+        if (t.isEmpty()) return t.data() ? QStringLiteral("") : QString();
         if (was && QAnyStringView::equal(*was, QUtf8StringView(t.data(), t.size()))) return *was;
         return QString::fromUtf8(t.data(), t.size());
     };
@@ -97,18 +98,27 @@ template <typename Rows> void fill(const Rows& q, SubsLine& l, const SubsLine* p
     for (size_t k = 0; k < l.cdefine.size(); ++k) l.cdefine[k] = text(i++, prev ? &prev->cdefine[k] : nullptr);
 }
 
-// The current row as a new line at the end of buf (none when it cannot be read).
-template <typename Rows> void subsFillBack(const Rows& q, std::deque<SubsLine>& buf)
-{
-    const SubsLine* prev = buf.empty() ? nullptr : &buf.back();
-    SubsLine& l = buf.emplace_back();
-    try {
-        fill(q, l, prev);
-    } catch (...) {
-        buf.pop_back();
-        throw;
+} // namespace
+
+// Lines read and not yet handed out. The lines stay between chunks and are filled again in
+// place, so a long read allocates no line of its own after its first chunk.
+struct SubsLineBuffer {
+    std::vector<SubsLine> lines;
+    size_t head = 0, size = 0;
+    bool empty() const { return head == size; }
+    SubsLine& back() { return lines[size - 1]; }
+    // The current row as a new line at the end (none when it cannot be read).
+    template <typename Rows> void fillBack(const Rows& q)
+    {
+        if (empty()) head = size = 0;
+        if (size == lines.size()) lines.emplace_back();
+        fill(q, lines[size], size ? &lines[size - 1] : nullptr);
+        ++size;
     }
-}
+    SubsLine& take() { return lines[head++]; }
+};
+
+namespace {
 
 QString validity(bool include)
 {
@@ -130,7 +140,7 @@ QString subsLedgerColumns()
 SubsLedgerCursor::SubsLedgerCursor(DbConnection& c, const QString& codePattern, int m1, int m2, bool includeUnposted, int order,
                                    int chunk)
     : c_(c), prefix_(codePatternPrefix(codePattern)), m1_(m1), m2_(m2), include_(includeUnposted), order_(order),
-      chunk_(chunk > 0 ? chunk : 2000)
+      chunk_(chunk > 0 ? chunk : 2000), buf_(std::make_unique<SubsLineBuffer>())
 {
     // The last-grade accounts under the code; lines are booked on them only.
     for (DbQuery q = c_.query(QStringLiteral("SELECT ccode FROM code WHERE ccode LIKE ? ESCAPE '!' AND bend = 1 ORDER BY ccode"),
@@ -151,7 +161,7 @@ void SubsLedgerCursor::readLeafChunk()
     if (stream_) {
         int n = 0;
         while (n < chunk_ && stream_->next()) {
-            subsFillBack(*stream_, buf_);
+            buf_->fillBack(*stream_);
             ++n;
         }
         if (n < chunk_) {
@@ -189,12 +199,12 @@ void SubsLedgerCursor::readLeafChunk()
     {
         RowScan q(c_, sql, p);
         while (q.next()) {
-            subsFillBack(q, buf_);
+            buf_->fillBack(q);
             ++n;
         }
     }
     leafStarted_ = true;
-    if (n > 0) last_ = buf_.back();
+    if (n > 0) last_ = buf_->back();
     if (n < size) leafDone_ = true;
 }
 
@@ -205,13 +215,13 @@ void SubsLedgerCursor::readPeriod()
                         QStringLiteral(" ORDER BY dbill_date, isignseq, ino_id, inid, ccode");
     RowScan q(c_, sql, {escapedLike(prefix_), period_});
     while (q.next()) {
-        subsFillBack(q, buf_);
+        buf_->fillBack(q);
     }
 }
 
 bool SubsLedgerCursor::refill()
 {
-    while (buf_.empty()) {
+    while (buf_->empty()) {
         if (perLeaf_) {
             if (leafIndex_ >= leaves_.size()) return false;
             if (leafDone_) {
@@ -233,8 +243,7 @@ bool SubsLedgerCursor::refill()
 bool SubsLedgerCursor::next(SubsLine& out)
 {
     if (!refill()) return false;
-    out = std::move(buf_.front());
-    buf_.pop_front();
+    out = std::move(buf_->take());
     return true;
 }
 

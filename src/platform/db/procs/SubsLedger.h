@@ -48,6 +48,8 @@ struct SubsLine {
 
 // Column list the cursor reads, in the order SubsLine is filled.
 QString subsLedgerColumns();
+struct SubsLineBuffer;
+
 class SubsLedgerCursor {
 public:
     // codePattern "<code>%"; order 1 period order, 0 account then period.
@@ -78,7 +80,7 @@ private:
     int period_ = 0;
     bool leafStarted_ = false, leafDone_ = false;
     SubsLine last_;
-    std::deque<SubsLine> buf_;
+    std::unique_ptr<SubsLineBuffer> buf_;
     std::unique_ptr<RowStream> stream_; // the rest of the current long account
 };
 

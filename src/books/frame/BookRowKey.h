@@ -1,0 +1,69 @@
+#pragma once
+// What a book row keeps for its drills ("ccode", "iperiod", "csign", "ino_id", "posted", ...),
+// held compactly: the names as small numbers shared by every row, the values (texts, whole
+// numbers, flags, dates, decimals) packed back to back in one buffer a row, instead of a map
+// node a value. It reads like a QVariantMap. Writing through operator[] opens the key into a
+// plain map, which holds until the key is next copied or moved; a value of another type keeps
+// the key open.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <initializer_list>
+#include <memory>
+#include <utility>
+
+namespace gl::books {
+
+class BookRowKey {
+public:
+    BookRowKey() = default;
+    BookRowKey(const QVariantMap& map) { assign(map); }
+    BookRowKey(std::initializer_list<std::pair<QString, QVariant>> values);
+    BookRowKey(const BookRowKey& o);
+    BookRowKey(BookRowKey&& o) noexcept;
+    BookRowKey& operator=(const BookRowKey& o);
+    BookRowKey& operator=(BookRowKey&& o) noexcept;
+    BookRowKey& operator=(const QVariantMap& map)
+    {
+        assign(map);
+        return *this;
+    }
+    BookRowKey& operator=(std::initializer_list<std::pair<QString, QVariant>> values);
+    ~BookRowKey();
+
+    QVariant value(const QString& name, const QVariant& fallback = QVariant()) const;
+    bool contains(const QString& name) const;
+    qsizetype size() const;
+    qsizetype count() const { return size(); }
+    bool isEmpty() const { return size() == 0; }
+    // The names in order, as a QVariantMap gives them.
+    QStringList keys() const;
+
+    void insert(const QString& name, const QVariant& v);
+    qsizetype remove(const QString& name);
+    void clear();
+    // A value to read or assign; opens the key.
+    QVariant& operator[](const QString& name) { return open()[name]; }
+    QVariant operator[](const QString& name) const { return value(name); }
+
+    QVariantMap toMap() const;
+    operator QVariantMap() const { return toMap(); }
+    bool operator==(const BookRowKey& o) const { return toMap() == o.toMap(); }
+    bool operator!=(const BookRowKey& o) const { return !(*this == o); }
+
+    // Bytes the key holds beyond the object itself (for tests and benches).
+    qsizetype heapBytes() const;
+
+private:
+    void assign(const QVariantMap& map);
+    QVariantMap& open();
+    // Packs the open map; false (the map kept) when a value cannot be packed.
+    bool pack();
+
+    QByteArray buf_;                    // packed form
+    std::unique_ptr<QVariantMap> open_; // written form, when not null
+};
+
+} // namespace gl::books
