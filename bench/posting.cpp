@@ -44,6 +44,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <sys/resource.h>
 
 using namespace gl;
 
@@ -335,8 +336,9 @@ void postYear(benchmark::State& state, bool pg)
         const auto updatesBefore = lineUpdates(*c);
         ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
         periodend::JzPosting jp(c, QStringLiteral("bench"), {});
-        // Where the run's time goes: selection, account sums and balances, auxiliary balances,
-        // marking the lines (from the run's step hooks).
+        // Where the run's time goes: selection, marking the lines (which sums them), account
+        // balances, auxiliary balances, recording the run's vouchers (from the run's step hooks);
+        // the rest is opening and committing each month.
         QElapsedTimer t, stepClock;
         double selectSecs = 0, accSumSecs = 0, accAssSecs = 0, markSecs = 0, auxReadSecs = 0, accReadSecs = 0;
         jp.setStepHook([&](const QString& step) {
@@ -350,7 +352,15 @@ void postYear(benchmark::State& state, bool pg)
         });
         resetPeakRss();
         const double rssBefore = peakRssMiB();
+        // The process's processor time (this process is SQLite's engine; PostgreSQL's runs in
+        // the server): less swayed than the clock by other work on a shared machine.
+        const auto cpuNow = [] {
+            rusage u{};
+            getrusage(RUSAGE_SELF, &u);
+            return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+        };
         state.ResumeTiming();
+        const double cpuBefore = cpuNow();
         t.start();
         for (int p = 1; p <= 12; ++p) {
             stepClock.start();
@@ -363,6 +373,7 @@ void postYear(benchmark::State& state, bool pg)
             }
         }
         const double runSecs = t.nsecsElapsed() / 1e9;
+        const double cpuSecs = cpuNow() - cpuBefore;
         state.PauseTiming();
         if (qEnvironmentVariableIsSet("GL_BENCH_BALANCES"))
             dumpBalances(*c, qEnvironmentVariable("GL_BENCH_BALANCES") + (pg ? QStringLiteral("-pg.txt") : QStringLiteral("-sqlite.txt")));
@@ -377,7 +388,9 @@ void postYear(benchmark::State& state, bool pg)
         state.counters["select_s"] = selectSecs;
         state.counters["accsum_s"] = accSumSecs;
         state.counters["accass_s"] = accAssSecs;
-        state.counters["mark_s"] = markSecs;
+        state.counters["mark_s"] = auxReadSecs + accReadSecs;
+        state.counters["record_s"] = markSecs;
+        state.counters["cpu_s"] = cpuSecs;
         state.counters["lines_per_s"] = posted / runSecs;
         state.counters["floor_acc_s"] = floorSecs[0];
         state.counters["floor_aux_s"] = floorSecs[1];
@@ -390,12 +403,15 @@ void postYear(benchmark::State& state, bool pg)
                      " floor %.2f s at account level, %.2f s with the auxiliary sums;"
                      " ratio %.2f (account level), %.2f (with auxiliary sums); peak RSS %.1f MiB (%.1f before)\n",
                      pg ? "PostgreSQL" : "SQLite", (long long)written.lines, (long long)posted, runSecs, posted / runSecs,
-                     markSecs, 100.0 * markSecs / runSecs, floorSecs[0], floorSecs[1], runSecs / floorSecs[0],
+                     auxReadSecs + accReadSecs, 100.0 * (auxReadSecs + accReadSecs) / runSecs, floorSecs[0], floorSecs[1], runSecs / floorSecs[0],
                      runSecs / floorSecs[1], rssPeak, rssBefore);
         bench::tableRow(state, "posting", pg, "year", runSecs, floorSecs[1]);
-        std::fprintf(stderr, "%s: selection %.2f s, auxiliary sums read %.2f s, account sums read %.2f s, account balances %.2f s,"
-                             " auxiliary balances %.2f s, marking %.2f s\n",
-                     pg ? "PostgreSQL" : "SQLite", selectSecs, auxReadSecs, accReadSecs, accSumSecs, accAssSecs, markSecs);
+        const double restSecs = runSecs - selectSecs - auxReadSecs - accReadSecs - accSumSecs - accAssSecs - markSecs;
+        std::fprintf(stderr, "%s: selection %.2f s, marking and summing the lines %.2f s, account balances %.2f s,"
+                             " auxiliary balances %.2f s, recording the vouchers %.2f s, opening and committing the months %.2f s;"
+                             " processor time of this process %.2f s\n",
+                     pg ? "PostgreSQL" : "SQLite", selectSecs, auxReadSecs + accReadSecs, accSumSecs, accAssSecs, markSecs,
+                     restSecs, cpuSecs);
         if (pg) {
             std::fprintf(stderr, "PostgreSQL: line updates %lld, of them on their own page (HOT) %lld\n", (long long)upd,
                          (long long)hot);
