@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -168,6 +169,68 @@ TEST_F(CodeAccWindow, ChecksAtOkAndSavedConditions)
     EXPECT_EQ(other.sAccOrder, QStringLiteral("部门项目"));
     EXPECT_EQ(other.txtDept[1]->text(), QStringLiteral("D1"));
     EXPECT_EQ(other.sClassCode, QStringLiteral("01"));
+}
+
+// 取消, Esc and the close button of the title bar all leave the dialog without a query, also
+// after an earlier OK of the same (kept) dialog.
+TEST_F(CodeAccWindow, LeavingTheDialogRunsNoQuery)
+{
+    frmBookCodeAccCond d(sys, CodeAccMode::Detail);
+    d.chkDept->click();
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"取消", [&] { d.cmdCancel->click(); }},
+        {"Esc", [&] {
+             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(&d, &esc);
+         }},
+        {"close button", [&] { d.close(); }},
+    };
+    for (const auto& [name, leave] : ways) {
+        d.show();
+        d.cmdOK_Click();
+        ASSERT_TRUE(d.bOkExit) << name;
+        d.show();
+        leave();
+        EXPECT_FALSE(d.bOkExit) << name;
+        EXPECT_FALSE(d.isVisible()) << name;
+    }
+}
+
+// The saved conditions by their buttons: 增加 (cmdAccBook_0) stores the boxes under a name,
+// a click on it brings them back, 删除 (cmdAccBook_2) drops it.
+TEST_F(CodeAccWindow, SavedConditionsByTheirButtons)
+{
+    CondDialog::setNameAsker([](QWidget*) { return QStringLiteral("部门8810"); });
+    frmBookCodeAccCond d(sys, CodeAccMode::Summary);
+    auto* tree = d.findChild<QTreeWidget*>(QStringLiteral("TreeView1"));
+    QPushButton* add = d.findChild<QPushButton*>(QStringLiteral("cmdAccBook_0"));
+    QPushButton* drop = d.findChild<QPushButton*>(QStringLiteral("cmdAccBook_2"));
+    ASSERT_TRUE(tree && add && drop && d.findChild<QPushButton*>(QStringLiteral("cmdAccBook_1")));
+    EXPECT_EQ(add->parentWidget()->objectName(), QStringLiteral("fraBook"));
+    d.txtCode[0]->setText(QStringLiteral("8810"));
+    d.chkDept->click();
+    add->click();
+    CondDialog::setNameAsker({});
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* root = tree->topLevelItem(0);
+    ASSERT_EQ(root->childCount(), 1);
+    EXPECT_EQ(root->child(0)->text(0), QStringLiteral("部门8810"));
+
+    frmBookCodeAccCond other(sys, CodeAccMode::Summary);
+    QTreeWidgetItem* saved = other.TreeView1->topLevelItem(0)->child(0);
+    ASSERT_TRUE(saved);
+    emit other.TreeView1->itemClicked(saved, 0);
+    EXPECT_EQ(other.txtCode[0]->text(), QStringLiteral("8810"));
+    EXPECT_TRUE(other.chkDept->isChecked());
+    EXPECT_EQ(other.sAccOrder, QStringLiteral("部门"));
+    // The other book keeps its own conditions.
+    frmBookCodeAccCond detail(sys, CodeAccMode::Detail);
+    EXPECT_EQ(detail.TreeView1->topLevelItem(0)->childCount(), 0);
+
+    other.TreeView1->setCurrentItem(saved);
+    other.findChild<QPushButton*>(QStringLiteral("cmdAccBook_2"))->click();
+    frmBookCodeAccCond again(sys, CodeAccMode::Summary);
+    EXPECT_EQ(again.TreeView1->topLevelItem(0)->childCount(), 0);
 }
 
 TEST_F(CodeAccWindow, WindowRowsStopAndShowingAnOpenBook)

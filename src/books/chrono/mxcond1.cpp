@@ -34,18 +34,12 @@ namespace {
 
 QLineEdit* box(QWidget* parent, const char* name, int maxLen)
 {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    if (maxLen > 0) e->setMaxLength(maxLen);
+    QLineEdit* e = condEdit(parent, QLatin1String(name));
+    e->setMaxLength(maxLen);
     return e;
 }
 
-QComboBox* combo(QWidget* parent, const char* name)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QLatin1String(name));
-    return c;
-}
+QComboBox* combo(QWidget* parent, const char* name) { return condCombo(parent, QLatin1String(name)); }
 
 bool filled(const QLineEdit* e) { return !e->text().trimmed().isEmpty(); }
 
@@ -71,7 +65,7 @@ Money money(const QString& text)
 } // namespace
 
 mxcond1::mxcond1(std::shared_ptr<SysObject> sys, mxz_x* window, QWidget* parent)
-    : QDialog(parent), sys_(sys ? std::move(sys) : bookSession()), window_(window)
+    : BookCondDialog(std::move(sys), QString(), window, parent)
 {
     setObjectName(QStringLiteral("mxcond1"));
     setWindowTitle(QStringLiteral("序时账查询条件"));
@@ -169,25 +163,17 @@ mxcond1::mxcond1(std::shared_ptr<SysObject> sys, mxz_x* window, QWidget* parent)
     Label22->hide();
     txtOnePageNum->hide();
     ++row;
-    chkInclude = new QCheckBox(QStringLiteral("包含未记账凭证"), this);
-    chkInclude->setObjectName(QStringLiteral("chkInclude"));
+    chkInclude = condCheck(this, QStringLiteral("chkInclude"), QStringLiteral("包含未记账凭证"));
     g->addWidget(chkInclude, row, 1);
-    cmdCommit = new QPushButton(QStringLiteral("确认"), this);
-    cmdCommit->setObjectName(QStringLiteral("cmdCommit"));
-    cmdCommit->setDefault(true);
-    cmdExit = new QPushButton(QStringLiteral("取消"), this);
-    cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    cmdZyx = new QPushButton(QStringLiteral("自定义项..."), this);
-    cmdZyx->setObjectName(QStringLiteral("cmdZyx"));
+    cmdCommit = condButton(this, QStringLiteral("cmdCommit"), QStringLiteral("确认"));
+    cmdExit = condButton(this, QStringLiteral("cmdExit"), QStringLiteral("取消"));
+    cmdZyx = condButton(this, QStringLiteral("cmdZyx"), QStringLiteral("自定义项..."));
     cmdZyx->setAutoDefault(false);
     connect(cmdZyx, &QPushButton::clicked, this, [this] {
         if (sys_) RunShowingError([this] { EditUserDefines(*sys_, DefineValues, this); });
     });
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdZyx);
-    buttons->addStretch();
-    buttons->addWidget(cmdCommit);
-    buttons->addWidget(cmdExit);
+    QHBoxLayout* buttons = condButtonRow(this, cmdCommit, cmdExit, [this] { cmdCommit_Click(); });
+    buttons->insertWidget(0, cmdZyx);
     auto* v = new QVBoxLayout(this);
     v->addLayout(g);
     v->addLayout(buttons);
@@ -226,14 +212,6 @@ mxcond1::mxcond1(std::shared_ptr<SysObject> sys, mxz_x* window, QWidget* parent)
     for (const auto& [b, button] : f2) PressOnF2(b, button);
     PressOnF2(txtDigest, cmdDigest, false);
     connect(cboXmClass, &QComboBox::activated, this, [this] { cboXmClass_Click(); });
-    connect(cmdCommit, &QPushButton::clicked, this, [this] {
-        try {
-            cmdCommit_Click();
-        } catch (const std::exception& e) {
-            ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
-        }
-    });
-    connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void mxcond1::projectLookup()

@@ -9,11 +9,10 @@ namespace gl::books::chrono {
 
 class mxz_x;
 
-class mxcond1 : public QDialog {
+class mxcond1 : public BookCondDialog<mxz_x> {
     Q_OBJECT
 public:
     explicit mxcond1(std::shared_ptr<SysObject> sys, mxz_x* window = nullptr, QWidget* parent = nullptr);
-    void setWindow(mxz_x* w) { window_ = w; }
 
     // The checks and the resolution of codes; false (with the message shown, focus on the
     // box) when a criterion is wrong.
@@ -43,8 +42,6 @@ protected:
 
 private:
     bool fail(QLineEdit* box, const QString& text, bool error = false);
-    std::shared_ptr<SysObject> sys_;
-    QPointer<mxz_x> window_;
 };
 
 } // namespace gl::books::chrono

@@ -24,12 +24,15 @@
 namespace gl::books::codeacc {
 
 namespace {
-void info(const QString& t) { ui::MsgBox(t, ui::vbInformation, kMsgTitle); }
 QString upToFrmBookCodeAccCond(const QString& t) { return LeftOfChar(t.trimmed(), QLatin1Char(' ')); }
+QString codeAccBookKey(CodeAccMode mode)
+{
+    return mode == CodeAccMode::Detail ? QStringLiteral("CodeAssSub") : QStringLiteral("CodeAssGL");
+}
 } // namespace
 
 frmBookCodeAccCond::frmBookCodeAccCond(std::shared_ptr<SysObject> sys, CodeAccMode mode, QWidget* parent)
-    : QDialog(parent), iFrmMode(mode), sys_(sys ? std::move(sys) : bookSession())
+    : CondDialog(std::move(sys), codeAccBookKey(mode), parent), iFrmMode(mode)
 {
     setObjectName(QStringLiteral("frmBookCodeAccCond"));
     setWindowTitle(mode == CodeAccMode::Detail ? QStringLiteral("科目辅助明细账查询条件") : QStringLiteral("科目辅助汇总账查询条件"));
@@ -44,10 +47,8 @@ frmBookCodeAccCond::frmBookCodeAccCond(std::shared_ptr<SysObject> sys, CodeAccMo
                     QPushButton** buttons) {
         g->addWidget(lead ? lead : new QLabel(caption, this), row, 0);
         for (int i = 0; i < 2; ++i) {
-            boxes[i] = new QLineEdit(this);
-            boxes[i]->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(boxName)).arg(i));
-            buttons[i] = new QPushButton(QStringLiteral("..."), this);
-            buttons[i]->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(btnName)).arg(i));
+            boxes[i] = condEdit(this, QStringLiteral("%1_%2").arg(QLatin1String(boxName)).arg(i));
+            buttons[i] = condButton(this, QStringLiteral("%1_%2").arg(QLatin1String(btnName)).arg(i), QStringLiteral("..."));
             buttons[i]->setAutoDefault(false);
             buttons[i]->setMaximumWidth(28);
             buttons[i]->setFocusPolicy(Qt::NoFocus);
@@ -64,15 +65,13 @@ frmBookCodeAccCond::frmBookCodeAccCond(std::shared_ptr<SysObject> sys, CodeAccMo
     pair(QStringLiteral("科目"), nullptr, "txtCode", txtCode, "cmdCode", cmdCode);
     g->addWidget(new QLabel(QStringLiteral("月份"), this), row, 0);
     for (int i = 0; i < 2; ++i) {
-        cboMonth[i] = new QComboBox(this);
-        cboMonth[i]->setObjectName(QStringLiteral("cboMonth_%1").arg(i));
+        cboMonth[i] = condCombo(this, QStringLiteral("cboMonth_%1").arg(i));
         g->addWidget(cboMonth[i], row, 1 + 3 * i);
     }
     g->addWidget(new QLabel(QStringLiteral("—"), this), row, 3);
     ++row;
     auto check = [&](const QString& caption, const char* name) {
-        auto* c = new QCheckBox(caption, this);
-        c->setObjectName(QLatin1String(name));
+        QCheckBox* c = condCheck(this, QLatin1String(name), caption);
         c->installEventFilter(this);
         return c;
     };
@@ -85,8 +84,7 @@ frmBookCodeAccCond::frmBookCodeAccCond(std::shared_ptr<SysObject> sys, CodeAccMo
     chkSup = check(QStringLiteral("供应商"), "chkSup");
     pair({}, chkSup, "txtSup", txtSup, "cmdSup", cmdSup);
     chkXmClass = check(QStringLiteral("项目大类"), "chkXmClass");
-    cboXmClass = new QComboBox(this);
-    cboXmClass->setObjectName(QStringLiteral("cboXmClass"));
+    cboXmClass = condCombo(this, QStringLiteral("cboXmClass"));
     g->addWidget(chkXmClass, row, 0);
     g->addWidget(cboXmClass, row, 1);
     ++row;
@@ -97,31 +95,21 @@ frmBookCodeAccCond::frmBookCodeAccCond(std::shared_ptr<SysObject> sys, CodeAccMo
     lblStyle->setObjectName(QStringLiteral("lblStyle"));
     g->addWidget(lblStyle, row, 4, 1, 2);
 
-    auto* buttons = new QHBoxLayout;
-    cmdOK = new QPushButton(QStringLiteral("确定"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdCancel = new QPushButton(QStringLiteral("取消"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdOK->setDefault(true);
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    left->addLayout(buttons);
+    cmdOK = condButton(this, QStringLiteral("cmdOK"), QStringLiteral("确定"));
+    cmdCancel = condButton(this, QStringLiteral("cmdCancel"), QStringLiteral("取消"));
+    left->addLayout(condButtonRow(this, cmdOK, cmdCancel, [this] {
+        try {
+            cmdOK_Click();
+        } catch (const std::exception& e) {
+            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbOKOnly, kMsgTitle);
+        }
+    }));
 
     auto* fraBook = new QGroupBox(this);
     fraBook->setObjectName(QStringLiteral("fraBook"));
-    fraBook->setLayout(SavedConditionsPanel(this, TreeView1, cmdAccBook, QStringLiteral("cmdAccBook"), [this](int i) { cmdAccBook_Click(i); }));
+    fraBook->setLayout(savedConditionsColumn(QStringLiteral("cmdAccBook")));
     root->addWidget(fraBook, 1);
     resize(880, 420);
-
-    saved_.tree = TreeView1;
-    saved_.save = cmdAccBook[1];
-    saved_.remove = cmdAccBook[2];
-    saved_.book = bookKey();
-    saved_.session = [this] { return sys_.get(); };
-    saved_.user = [this] { return sys_ ? sys_->CurUser().Id : QString(); };
-    saved_.items = [this] { return items(); };
-    saved_.apply = [this](const QList<CondItem>& i) { applyItems(i); };
 
     connect(chkDept, &QCheckBox::clicked, this, [this] { kindClicked(chkDept, QStringLiteral("部门")); });
     connect(chkPerson, &QCheckBox::clicked, this, [this] { kindClicked(chkPerson, QStringLiteral("个人")); });
@@ -130,15 +118,6 @@ frmBookCodeAccCond::frmBookCodeAccCond(std::shared_ptr<SysObject> sys, CodeAccMo
     connect(chkXmClass, &QCheckBox::clicked, this, [this] { kindClicked(chkXmClass, QStringLiteral("项目")); });
     connect(cboMonth[0], &QComboBox::activated, this, [this] { syncMonths(); });
     connect(cboXmClass, &QComboBox::activated, this, [this] { cboXmClass_Click(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] {
-        try {
-            cmdOK_Click();
-        } catch (const std::exception& e) {
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbOKOnly, kMsgTitle);
-        }
-    });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) { saved_.clicked(it); });
 
     // Load: months from the first month of the books, the project classes, saved conditions.
     if (sys_) {
@@ -158,19 +137,13 @@ frmBookCodeAccCond::frmBookCodeAccCond(std::shared_ptr<SysObject> sys, CodeAccMo
             sClassCode = upToFrmBookCodeAccCond(cboXmClass->currentText());
             sClassName = cboXmClass->currentText().section(QLatin1Char(' '), 1).trimmed();
         }
-        try {
-            saved_.fill();
-        } catch (const std::exception&) {
-        }
+        fillTree();
     }
     setAssEnabled();
     txtCode[0]->setFocus();
 }
 
-QString frmBookCodeAccCond::bookKey() const
-{
-    return iFrmMode == CodeAccMode::Detail ? QStringLiteral("CodeAssSub") : QStringLiteral("CodeAssGL");
-}
+QString frmBookCodeAccCond::bookKey() const { return codeAccBookKey(iFrmMode); }
 
 int frmBookCodeAccCond::monthNo(int index) const { return cboMonth[index]->currentData().toInt(); }
 
@@ -357,10 +330,12 @@ void frmBookCodeAccCond::cmdOK_Click()
     done(QDialog::Accepted);
 }
 
-void frmBookCodeAccCond::cmdCancel_Click()
+void frmBookCodeAccCond::cmdCancel_Click() { reject(); }
+
+void frmBookCodeAccCond::reject()
 {
     bOkExit = false;
-    done(QDialog::Rejected);
+    QDialog::reject();
 }
 
 CodeAccCond frmBookCodeAccCond::condition() const
@@ -479,8 +454,6 @@ void frmBookCodeAccCond::applyItems(const QList<CondItem>& items)
     setAssEnabled();
 }
 
-void frmBookCodeAccCond::cmdAccBook_Click(int index) { saved_.command(index, this); }
-
 bool frmBookCodeAccCond::eventFilter(QObject* o, QEvent* e)
 {
     auto* box = qobject_cast<QLineEdit*>(o);
@@ -506,15 +479,6 @@ bool frmBookCodeAccCond::eventFilter(QObject* o, QEvent* e)
         }
     }
     return QDialog::eventFilter(o, e);
-}
-
-void frmBookCodeAccCond::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        cmdCancel_Click();
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 } // namespace gl::books::codeacc

@@ -4,12 +4,11 @@
 // ranges (the order of ticking is the statistics style), the project class, unposted
 // vouchers, and the saved conditions. Kept loaded and hidden by its controller.
 #include "books/frame/CondKit.h"
-#include "books/frame/SavedConditions.h"
 #include "books/codeacc/CodeAccQuery.h"
 
 namespace gl::books::codeacc {
 
-class frmBookCodeAccCond : public QDialog {
+class frmBookCodeAccCond : public CondDialog {
     Q_OBJECT
 public:
     frmBookCodeAccCond(std::shared_ptr<SysObject> sys, CodeAccMode mode, QWidget* parent = nullptr);
@@ -43,11 +42,12 @@ public:
     QLabel* lblStyle = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
-    QTreeWidget* TreeView1 = nullptr;
-    QPushButton* cmdAccBook[3] = {};
+    // Saved conditions: TreeView1 with 增加, 保存, 删除 (Command1, named cmdAccBook_0..2).
 
     void cmdOK_Click();
     void cmdCancel_Click();
+    // Esc, 取消 and the close button: no query follows.
+    void reject() override;
     bool checkCondition();
     void setAssEnabled();
     // Resolves a range box into "code name" when its text names an archive row.
@@ -56,23 +56,18 @@ public:
     CodeAccCond condition() const;
     void cboXmClass_Click();
     // Saved conditions: the 21 items and their recall.
-    QList<CondItem> items() const;
-    void applyItems(const QList<CondItem>& items);
-    void cmdAccBook_Click(int index);
+    QList<CondItem> items() const override;
+    void applyItems(const QList<CondItem>& items) override;
     // Month text of a combo ("2026.03") and its period number.
     int monthNo(int index) const;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void kindClicked(QCheckBox* box, const QString& name);
     void reference(QLineEdit* box);
     void syncMonths();
-    std::shared_ptr<SysObject> sys_;
-    SavedConditions saved_;
-    bool applying_ = false;
 };
 
 } // namespace gl::books::codeacc

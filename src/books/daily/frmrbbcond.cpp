@@ -28,8 +28,6 @@ namespace gl::books::daily {
 namespace {
 const QString kFrmrbbcondOffBalance = QStringLiteral("表外科目");
 
-void info(const QString& text) { ui::MsgBox(text, ui::vbInformation, kMsgTitle); }
-
 // Grade box: empty gives the default, else its number.
 int gradeOf(const QLineEdit* box, int empty)
 {
@@ -39,18 +37,16 @@ int gradeOf(const QLineEdit* box, int empty)
 } // namespace
 
 frmrbbcond::frmrbbcond(std::shared_ptr<SysObject> sys, int kind, QWidget* parent)
-    : QDialog(parent), sys_(sys ? std::move(sys) : bookSession())
+    : BookCondDialog(std::move(sys), QString(), nullptr, parent)
 {
     setObjectName(QStringLiteral("frmrbbcond"));
     auto* root = new QVBoxLayout(this);
     auto* g = new QGridLayout;
     root->addLayout(g);
-    txtDate = new QLineEdit(this);
-    txtDate->setObjectName(QStringLiteral("txtDate"));
+    txtDate = condEdit(this, QStringLiteral("txtDate"));
     txtDate->setMaxLength(10);
     txtDate->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9./-]{0,10}")), txtDate));
-    cmdDayRef = new QPushButton(QStringLiteral("..."), this);
-    cmdDayRef->setObjectName(QStringLiteral("cmdDayRef"));
+    cmdDayRef = condButton(this, QStringLiteral("cmdDayRef"), QStringLiteral("..."));
     cmdDayRef->setAutoDefault(false);
     cmdDayRef->setMaximumWidth(28);
     auto* l1 = new QLabel(QStringLiteral("日期"), this);
@@ -61,12 +57,10 @@ frmrbbcond::frmrbbcond(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
     g->addWidget(cmdDayRef, 0, 4);
 
     auto mkGrade = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
+        QLineEdit* e = condEdit(this, QLatin1String(name), QStringLiteral("1"));
         e->setMaxLength(1);
         e->setMaximumWidth(40);
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[1-6]?")), e));
-        e->setText(QStringLiteral("1"));
         return e;
     };
     txtGradeStart = mkGrade("txtGradeStart");
@@ -83,10 +77,8 @@ frmrbbcond::frmrbbcond(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
     gr->addStretch();
     g->addWidget(l3, 1, 0);
     g->addLayout(gr, 1, 1, 1, 4);
-    chkInclude = new QCheckBox(QStringLiteral("包含未记账凭证"), this);
-    chkInclude->setObjectName(QStringLiteral("chkInclude"));
-    Checkye = new QCheckBox(QStringLiteral("有余额无发生也显示"), this);
-    Checkye->setObjectName(QStringLiteral("Checkye"));
+    chkInclude = condCheck(this, QStringLiteral("chkInclude"), QStringLiteral("包含未记账凭证"));
+    Checkye = condCheck(this, QStringLiteral("Checkye"), QStringLiteral("有余额无发生也显示"));
     g->addWidget(chkInclude, 2, 1, 1, 4);
     g->addWidget(Checkye, 3, 1, 1, 4);
     Option1 = new QRadioButton(QStringLiteral("表内科目"), this);
@@ -102,18 +94,11 @@ frmrbbcond::frmrbbcond(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
     Option1->setVisible(false);
     Option2->setVisible(false);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    cmdCommit = new QPushButton(QStringLiteral("确认"), this);
-    cmdCommit->setObjectName(QStringLiteral("cmdCommit"));
-    cmdCommit->setDefault(true);
-    cmdExit = new QPushButton(QStringLiteral("取消"), this);
-    cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    buttons->addWidget(cmdCommit);
-    buttons->addWidget(cmdExit);
-    root->addLayout(buttons);
+    cmdCommit = condButton(this, QStringLiteral("cmdCommit"), QStringLiteral("确认"));
+    cmdExit = condButton(this, QStringLiteral("cmdExit"), QStringLiteral("取消"));
+    root->addLayout(condButtonRow(this, cmdCommit, cmdExit, [this] { cmdCommit_Click(); }));
 
-    auto max = [this] { return sys_ ? std::max(1, sys_->MaxGrade()) : 1; };
+    auto max = [this] { return std::max(1, maxGrade()); };
     connect(UpDown1Up, &QToolButton::clicked, this, [this, max] { GradeStartUp(txtGradeStart, txtGradeEnd, max()); });
     connect(UpDown1Down, &QToolButton::clicked, this, [this] { GradeStartDown(txtGradeStart); });
     connect(UpDown2Up, &QToolButton::clicked, this, [this, max] { GradeEndUp(txtGradeEnd, max()); });
@@ -122,8 +107,6 @@ frmrbbcond::frmrbbcond(std::shared_ptr<SysObject> sys, int kind, QWidget* parent
         ui::CalendarPopup(txtDate);
         txtDate->setFocus();
     });
-    connect(cmdCommit, &QPushButton::clicked, this, [this] { RunShowingError([this] { cmdCommit_Click(); }); });
-    connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
     txtDate->installEventFilter(this);
 
     if (sys_) {

@@ -10,15 +10,13 @@ class QRadioButton;
 
 namespace gl::books::daily {
 
-class frmrbbcond : public QDialog {
+class frmrbbcond : public BookCondDialog<frmrbb> {
     Q_OBJECT
 public:
     // kind: 0 日报表, 1 资金日报表; the launcher may set it later through the property "iRbbType".
     frmrbbcond(std::shared_ptr<SysObject> sys, int kind, QWidget* parent = nullptr);
     void setKind(int kind);
     int kind() const { return kind_; }
-    void setWindow(frmrbb* w) { window_ = w; }
-    frmrbb* window() const { return window_; }
     void setQuery(const RbbQuery& q);
 
     void cmdCommit_Click();
@@ -35,9 +33,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    std::shared_ptr<SysObject> sys_;
     int kind_ = 0;
-    QPointer<frmrbb> window_;
 };
 
 } // namespace gl::books::daily

@@ -291,9 +291,9 @@ CondDialog::CondDialog(std::shared_ptr<SysObject> sys, const QString& book, QWid
 
 void CondDialog::setNameAsker(std::function<QString(QWidget*)> asker) { condNameAsker() = std::move(asker); }
 
-QVBoxLayout* CondDialog::savedConditionsColumn()
+QVBoxLayout* CondDialog::savedConditionsColumn(const QString& buttonName)
 {
-    QVBoxLayout* column = SavedConditionsPanel(this, TreeView1, Command1, QStringLiteral("Command1"), [this](int i) { Command1_Click(i); });
+    QVBoxLayout* column = SavedConditionsPanel(this, TreeView1, Command1, buttonName, [this](int i) { Command1_Click(i); });
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) { nodeClicked(it); });
     // Moving through the tree by keyboard keeps 保存 and 删除 in step with the node.
     connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* it) { savedConditions().buttonsFor(it); });

@@ -122,8 +122,10 @@ public:
     // Asks the name of a new saved condition (tests replace it); empty = cancelled.
     static void setNameAsker(std::function<QString(QWidget*)> asker);
 
-    virtual QList<CondItem> items() const = 0;
-    virtual void applyItems(const QList<CondItem>& items) = 0;
+    // The items of the dialog's controls and their recall; a dialog without saved conditions
+    // keeps these (none).
+    virtual QList<CondItem> items() const { return {}; }
+    virtual void applyItems(const QList<CondItem>&) {}
     // The entries checked before 增加 and 保存 take them; false when refused (the dialog has
     // said why and nothing is saved).
     virtual bool checkBeforeSaving() { return true; }
@@ -146,8 +148,8 @@ protected:
         saveAddsNew_ = saveAddsNew;
         rootLocks_ = rootLocks;
     }
-    // The saved-conditions column (tree over its three buttons).
-    QVBoxLayout* savedConditionsColumn();
+    // The saved-conditions column (tree over its three buttons, named buttonName + "_0".."_2").
+    QVBoxLayout* savedConditionsColumn(const QString& buttonName = QStringLiteral("Command1"));
     // The dialog's two columns: on the left what above gives (may be null) over a framed grid
     // of conditions, returned to be filled; then finishColumns adds the 确认/取消 row under it
     // (ok runs onOk) and the saved conditions on the right, after the conditions in tab order.

@@ -34,23 +34,15 @@ const QString kFrmPzhzCondOffBalance = QStringLiteral("表外科目");
 } // namespace
 
 frmPzhzCond::frmPzhzCond(std::shared_ptr<SysObject> sys, QWidget* parent)
-    : QDialog(parent), sys_(sys ? std::move(sys) : bookSession())
+    : BookCondDialog(std::move(sys), QString(), nullptr, parent)
 {
     setObjectName(QStringLiteral("frmPzhzCond"));
     setWindowTitle(QStringLiteral("科目汇总"));
     auto* root = new QVBoxLayout(this);
     auto* g = new QGridLayout;
     root->addLayout(g);
-    auto mkCombo = [this](const char* name) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(QLatin1String(name));
-        return c;
-    };
-    auto mkEdit = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        return e;
-    };
+    auto mkCombo = [this](const char* name) { return condCombo(this, QLatin1String(name)); };
+    auto mkEdit = [this](const char* name) { return condEdit(this, QLatin1String(name)); };
     auto label = [this, g](const QString& text, QWidget* buddy, int row) {
         auto* l = new QLabel(text, this);
         l->setBuddy(buddy);
@@ -109,10 +101,8 @@ frmPzhzCond::frmPzhzCond(std::shared_ptr<SysObject> sys, QWidget* parent)
     txtNo1 = mkEdit("txtNo1");
     txtStartDate = mkEdit("txtStartDate");
     txtEndDate = mkEdit("txtEndDate");
-    command3 = new QPushButton(QStringLiteral("..."), this);
-    command3->setObjectName(QStringLiteral("command3"));
-    command4 = new QPushButton(QStringLiteral("..."), this);
-    command4->setObjectName(QStringLiteral("command4"));
+    command3 = condButton(this, QStringLiteral("command3"), QStringLiteral("..."));
+    command4 = condButton(this, QStringLiteral("command4"), QStringLiteral("..."));
     for (QPushButton* b : {command3, command4}) {
         b->setAutoDefault(false);
         b->setMaximumWidth(28);
@@ -141,16 +131,16 @@ frmPzhzCond::frmPzhzCond(std::shared_ptr<SysObject> sys, QWidget* parent)
     for (QRadioButton* o : {Option3, Option4, Option5}) f2->addWidget(o);
     root->addWidget(Frame2);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    cmdOk = new QPushButton(QStringLiteral("汇总"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("取消"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
-    root->addLayout(buttons);
+    cmdOk = condButton(this, QStringLiteral("cmdOk"), QStringLiteral("汇总"));
+    cmdCancel = condButton(this, QStringLiteral("cmdCancel"), QStringLiteral("取消"));
+    root->addLayout(condButtonRow(this, cmdOk, cmdCancel, [this] {
+        // The dialog is usable again whatever the summary's check gave.
+        struct Enable {
+            QWidget* w;
+            ~Enable() { w->setEnabled(true); }
+        } enable{this};
+        cmdOk_Click();
+    }));
 
     connect(Option1, &QRadioButton::toggled, this, [this] { rangeChanged(); });
     connect(command3, &QPushButton::clicked, this, [this] { ui::CalendarPopup(txtStartDate); txtStartDate->setFocus(); });
@@ -158,17 +148,12 @@ frmPzhzCond::frmPzhzCond(std::shared_ptr<SysObject> sys, QWidget* parent)
     connect(txtNo, &QLineEdit::editingFinished, this, [this] { numberLeft(txtNo); });
     connect(txtNo1, &QLineEdit::editingFinished, this, [this] { numberLeft(txtNo1); });
     auto step = [this](int d) {
-        const int max = sys_ ? std::max(1, sys_->MaxGrade()) : 1;
+        const int max = std::max(1, maxGrade());
         const int g = std::clamp(gl::toInt(txtEndKmgrade->text()) + d, 1, max);
         txtEndKmgrade->setText(QString::number(g));
     };
     connect(UpDown1Up, &QToolButton::clicked, this, [step] { step(1); });
     connect(UpDown1Down, &QToolButton::clicked, this, [step] { step(-1); });
-    connect(cmdOk, &QPushButton::clicked, this, [this] {
-        RunShowingError([this] { cmdOk_Click(); });
-        setEnabled(true);
-    });
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     txtStartDate->installEventFilter(this);
     txtEndDate->installEventFilter(this);
     Option1->setChecked(true);

@@ -11,12 +11,10 @@ class QRadioButton;
 
 namespace gl::books::kmhz {
 
-class frmPzhzCond : public QDialog {
+class frmPzhzCond : public BookCondDialog<frmPzhzKm> {
     Q_OBJECT
 public:
     explicit frmPzhzCond(std::shared_ptr<SysObject> sys, QWidget* parent = nullptr);
-    void setWindow(frmPzhzKm* w) { window_ = w; }
-    frmPzhzKm* window() const { return window_; }
     // The conditions of the boxes; false (with the message shown) when one is refused.
     bool readCondition(PzhzCond& q);
     void setCondition(const PzhzCond& q);
@@ -39,8 +37,6 @@ private:
     void numberLeft(QLineEdit* box);
     bool refuse(const QString& text, QWidget* focus, const QString& title = QString());
 
-    std::shared_ptr<SysObject> sys_;
-    QPointer<frmPzhzKm> window_;
     QString permitted_;   // sub-query of the permitted voucher types ("" all)
     QVariantList permittedParams_;
     bool noType_ = false; // the operator may see no voucher type
