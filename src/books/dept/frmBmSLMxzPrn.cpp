@@ -270,17 +270,14 @@ int frmBmSLMxzPrn::run(int action, const QString& pdfPath)
         DeptRec d;
         sys_->GetDept(l.dept, d);
         const long layoutId = BookTypeLayout(QStringLiteral("GLBmMxz"), books::pageStyleText(l.style));
-        const QVector<TdColumn> cols = LoadTdColumns(layoutId);
         const bool slJeForm = l.style == PageStyle::SlJe && c.paperKind != 0;
-        print::PrintTableData td;
-        FillTdGrid(td, cols, l.rows, [slJeForm](const BookRow& r, int code) { return BmTdCell(r, code, slJeForm); });
         KmPro km;
         sys_->GetKmPro(l.code, km);
         TdBookHead t = tdTexts(QStringLiteral("部门明细账"), km, l.head.value(QStringLiteral("Month")));
         t.head[QStringLiteral("t2")] += QStringLiteral("  部门：") + d.Name;
-        if (!SetupTdPrint(*RTPrn1, layoutId, l.style == PageStyle::Je, cols, t, QStringLiteral("BmSLMxzTd"))) return 2;
-        RTPrn1->objrtpBodyGrid = &td;
-        return sendBook(out, key, l.firstPage, QStringLiteral("部门明细账"), nullptr, l.lines);
+        return sendTdBook(out, key, l.firstPage, QStringLiteral("部门明细账"), layoutId, l.style == PageStyle::Je, l.rows,
+                          [slJeForm](const BookRow& r, int code) { return BmTdCell(r, code, slJeForm); }, t,
+                          QStringLiteral("BmSLMxzTd"), l.lines);
     };
     return runBatch(action, pdfPath, b);
 }
