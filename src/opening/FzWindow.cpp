@@ -392,6 +392,147 @@ void FzWindowBase::lockCell(int row, int col, bool locked)
 
 void FzWindowBase::refuse(const QString& text, int icon) { ui::MsgBox(text, icon, kMsgTitle, this); }
 
+QString FzWindowBase::amountText(Money m) { return m.isZero() ? QString() : m.toString(2, true); }
+
+bool FzWindowBase::refuseQuotes(const QString& text)
+{
+    if (!text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\'')))
+        return false;
+    refuse(QStringLiteral("数据中不能有引号！"));
+    return true;
+}
+
+bool FzWindowBase::otherRowWaits(int row, int col)
+{
+    const int last = recordCount() - 1;
+    if (rowStored(last) || row == last)
+        return false;
+    grdUpdate->setCurrentCell(last, col);
+    return true;
+}
+
+bool FzWindowBase::amountEntered(int row, int amountCol)
+{
+    if (!cell(row, amountCol).trimmed().isEmpty())
+        return true;
+    refuse(QStringLiteral("请输入金额！"));
+    return false;
+}
+
+void FzWindowBase::removeGridRow(int row)
+{
+    if (dirtyRow_ == row)
+        dirtyRow_ = -1;
+    else if (dirtyRow_ > row)
+        --dirtyRow_;
+    eraseRecord(row);
+    const bool was = loading_;
+    loading_ = true;
+    grdUpdate->removeRow(row);
+    loading_ = was;
+}
+
+void FzWindowBase::showTotals(const FzEngine::Totals& t)
+{
+    const bool cn = sys_.LangId() == 1;
+    panel[2]->setText(eng_.debitSide() ? (cn ? QStringLiteral("借") : QStringLiteral("Dr")) : (cn ? QStringLiteral("贷") : QStringLiteral("Cr")));
+    panel[4]->setText(t.any ? amountText(t.amount) : QString());
+    panel[6]->setText(t.any && !eng_.currency().isEmpty() ? amountText(t.foreign) : QString());
+    panel[8]->setText(t.any && !eng_.unit().isEmpty() && !t.qty.isZero() ? t.qty.toString(eng_.qtyDecimals(), true) : QString());
+}
+
+bool FzWindowBase::refuseCell(int row, int col, const QString& text, bool quiet)
+{
+    if (quiet)
+        return false;
+    refuse(text);
+    grdUpdate->setCurrentCell(row, col);
+    return false;
+}
+
+bool FzWindowBase::runStore(const std::function<void()>& store, const QString& failedPrefix)
+{
+    try {
+        store();
+    } catch (const FzRefused& r) {
+        return storeRefused(r);
+    } catch (const DbError& e) {
+        refuse(failedPrefix + e.description(), ui::vbCritical);
+        return false;
+    } catch (const std::exception& e) {
+        refuse(QString::fromUtf8(e.what()), ui::vbCritical);
+        return false;
+    }
+    return true;
+}
+
+bool FzWindowBase::readAmount(const QString& text, Money& out, const QString& bad)
+{
+    Money v;
+    const QString n = QString(text).remove(QLatin1Char(','));
+    if (!n.isEmpty() && !Money::tryParse(n, v)) {
+        refuse(bad);
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+void FzWindowBase::enterCell(int row, int col, QString text)
+{
+    if (!checkCell(row, col, text))
+        return;
+    setCell(row, col, text);
+    dirtyRow_ = row;
+    bChanged_ = true;
+}
+
+bool FzWindowBase::deleteRecord(int row, const std::function<void()>& erase, const QString& failedPrefix)
+{
+    if (rowStored(row)) {
+        if (!runStore(erase, failedPrefix))
+            return false;
+        bChanged_ = true;
+    } else {
+        bNewRow_ = false;
+        cboKMName->setEnabled(true);
+    }
+    removeGridRow(row);
+    return true;
+}
+
+void FzWindowBase::fillGrid()
+{
+    grdUpdate->setRowCount(recordCount());
+    for (int r = 0; r < recordCount(); ++r)
+        fillRow(r);
+}
+
+void FzWindowBase::showNewRow(int focusCol)
+{
+    bNewRow_ = true;
+    cboKMName->setEnabled(false);
+    const int row = grdUpdate->rowCount();
+    grdUpdate->setRowCount(row + 1);
+    fillRow(row);
+    button(QStringLiteral("Delete"))->setEnabled(true);
+    button(QStringLiteral("Find"))->setEnabled(true);
+    grdUpdate->setCurrentCell(row, focusCol);
+    grdUpdate->setFocus();
+}
+
+void FzWindowBase::showSavedRow(int row)
+{
+    fillRow(row);
+    bChanged_ = true;
+    if (bNewRow_ && row == recordCount() - 1) {
+        bNewRow_ = false;
+        cboKMName->setEnabled(true);
+    }
+    updateStatus();
+    enableDataButtons(true);
+}
+
 bool FzWindowBase::newRowPending() const { return recordCount() > 0 && !rowStored(recordCount() - 1); }
 
 void FzWindowBase::dropNewRow()
@@ -402,14 +543,7 @@ void FzWindowBase::dropNewRow()
     QWidget* fw = QApplication::focusWidget();
     if (fw && grdUpdate->viewport()->isAncestorOf(fw))
         Q_EMIT grdUpdate->itemDelegate()->closeEditor(fw, QAbstractItemDelegate::RevertModelCache);
-    const int r = recordCount() - 1;
-    if (dirtyRow_ == r)
-        dirtyRow_ = -1;
-    eraseRecord(r);
-    const bool was = loading_;
-    loading_ = true;
-    grdUpdate->removeRow(r);
-    loading_ = was;
+    removeGridRow(recordCount() - 1);
     bNewRow_ = false;
     cboKMName->setEnabled(true);
     updateStatus();

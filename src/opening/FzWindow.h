@@ -96,6 +96,14 @@ protected:
     virtual void importItems() {}
     virtual bool isComboColumn(int col) const = 0;
     virtual void lookup(int row, int col) = 0;
+    virtual void fillRow(int row) = 0;                    // the grid row from the record being edited
+
+    // One grid row a record.
+    void fillGrid();
+    // The last record is new: its grid row, edited from focusCol.
+    void showNewRow(int focusCol);
+    // The row's store is done.
+    void showSavedRow(int row);
 
     void printOut(int kind);
     void setCell(int row, int col, const QString& text, Qt::Alignment al = Qt::AlignLeft);
@@ -111,6 +119,31 @@ protected:
     void becomeReadOnly();
     // Reports a refused store of a row; false.
     bool storeRefused(const FzRefused& r);
+    // An amount as the grid shows it: blank for zero.
+    static QString amountText(Money m);
+    // Refuses a cell text holding a quote; true when refused.
+    bool refuseQuotes(const QString& text);
+    // While a new row is not stored, the cursor is sent to it and no other row is edited.
+    bool otherRowWaits(int row, int col);
+    // The foreign amount and the quantity follow the amount; false (said) while it is blank.
+    bool amountEntered(int row, int amountCol);
+    // The row leaves the records and the grid, the pending edit's row moving with it.
+    void removeGridRow(int row);
+    // The status bar's side and totals.
+    void showTotals(const FzEngine::Totals& t);
+    // A row left with a fault: said and the cursor put on the cell, unless quiet; false.
+    bool refuseCell(int row, int col, const QString& text, bool quiet);
+    // Reads a typed amount (thousands commas allowed; blank is zero); false (bad said) when it
+    // is no number, out kept.
+    bool readAmount(const QString& text, Money& out, const QString& bad);
+    // A value for the cell, as a look-up gives it: kept and shown when the cell check takes it.
+    void enterCell(int row, int col, QString text);
+    // Deletes the row: a stored one through erase (false when refused, the row staying), a new
+    // one by dropping it.
+    bool deleteRecord(int row, const std::function<void()>& erase, const QString& failedPrefix = {});
+    // Runs a store or a deletion of a row; a refusal or a database error is said (the error
+    // after failedPrefix) and false is returned, nothing of the row being written.
+    bool runStore(const std::function<void()>& store, const QString& failedPrefix = {});
 
     SysObject& sys_;
     FzEngine eng_;
@@ -131,8 +164,52 @@ private:
     void closeWholeWindowOrReject();
 };
 
+// The rows of a window as stored and as being edited, one grid row each.
+template <class Row>
+class FzRowsWindow : public FzWindowBase {
+public:
+    using FzWindowBase::FzWindowBase;
+    const std::vector<Row>& records() const { return rows_; }
+
+protected:
+    int recordCount() const override { return int(rows_.size()); }
+    bool rowStored(int row) const override { return row >= 0 && row < int(rows_.size()) && rows_[row].state == QLatin1String("Y"); }
+    bool rowPending(int row) const override
+    {
+        return row >= 0 && row < int(rows_.size()) && (rows_[row].state != QLatin1String("Y") || row == dirtyRow_);
+    }
+    void eraseRecord(int row) override
+    {
+        rows_.erase(rows_.begin() + row);
+        edits_.erase(edits_.begin() + row);
+    }
+    // The records as loaded, shown.
+    void showRecords(std::vector<Row> rows)
+    {
+        rows_ = std::move(rows);
+        edits_ = rows_;
+        fillGrid();
+    }
+    // A new row at the end, edited from focusCol; the account stays until it is stored.
+    void appendRow(const Row& r, int focusCol)
+    {
+        rows_.push_back(r);
+        edits_.push_back(r);
+        showNewRow(focusCol);
+    }
+    // After the row's store: the edit becomes the stored row.
+    void rowSaved(int row)
+    {
+        edits_[row] = rows_[row];
+        showSavedRow(row);
+    }
+
+    std::vector<Row> rows_;  // as stored
+    std::vector<Row> edits_; // as being edited
+};
+
 // Open items of person, customer and supplier accounts.
-class frmWL : public FzWindowBase {
+class frmWL : public FzRowsWindow<WlRow> {
     Q_OBJECT
 public:
     frmWL(SysObject& sys, bool viewAmend, int openingPeriod, const QString& code, const QString& name, const QString& mode,
@@ -140,7 +217,6 @@ public:
 
     enum Col { cId, cDate, cPz, cDept, cPerson, cCus, cSup, cItem, cDigest, cDir, cAmt, cFx, cQty, cYwy, cPh, cFsDate, cLq };
     int columnOf(Col c) const { return int(cols_.indexOf(c)); }
-    const std::vector<WlRow>& records() const { return rows_; }
     // Upgrade mode of a person-and-project account: compares the old person openings with the
     // re-entered ones, shows the differences and upgrades what agrees.
     void CheckUpgrade();
@@ -154,7 +230,6 @@ protected:
     QString captionText() const override;
     void layoutGrid() override;
     void loadRecords() override;
-    int recordCount() const override { return int(rows_.size()); }
     void addRow() override;
     void deleteRows() override;
     void find() override;
@@ -162,25 +237,21 @@ protected:
     bool editable(int row, int col) override;
     bool checkCell(int row, int col, QString& text) override;
     bool rowTest(int row, bool quiet = false) override;
-    bool rowStored(int row) const override { return row >= 0 && row < int(rows_.size()) && rows_[row].state == QLatin1String("Y"); }
-    void eraseRecord(int row) override;
     bool saveRow(int row) override;
-    bool rowPending(int row) const override;
     void fillPrint(print::PrintTableData& grid, QStringList& caps, QVector<long>& kinds, QVector<long>& widths) override;
     void importItems() override;
     bool isComboColumn(int col) const override { return col >= 0 && col < cols_.size() && cols_[col] == cDir; }
     void lookup(int row, int col) override;
 
+    void fillRow(int row) override;
+
 private:
-    void fillRow(int row);
     void LoadPersonItem();
     QList<Col> cols_;
-    std::vector<WlRow> rows_;   // as stored
-    std::vector<WlRow> edits_;  // as being edited
 };
 
 // Department and project openings.
-class frmBmxm : public FzWindowBase {
+class frmBmxm : public FzRowsWindow<BmxmRow> {
     Q_OBJECT
 public:
     frmBmxm(SysObject& sys, bool viewAmend, int openingPeriod, const QString& code, const QString& name, const QString& mode,
@@ -188,14 +259,12 @@ public:
 
     enum Col { cDept, cItem, cDir, cAmt, cFx, cQty };
     int columnOf(Col c) const { return int(cols_.indexOf(c)); }
-    const std::vector<BmxmRow>& records() const { return rows_; }
 
 protected:
     QString printKey() const override;
     QString captionText() const override;
     void layoutGrid() override;
     void loadRecords() override;
-    int recordCount() const override { return int(rows_.size()); }
     void addRow() override;
     void deleteRows() override;
     void find() override;
@@ -203,19 +272,15 @@ protected:
     bool editable(int row, int col) override;
     bool checkCell(int row, int col, QString& text) override;
     bool rowTest(int row, bool quiet = false) override;
-    bool rowStored(int row) const override { return row >= 0 && row < int(rows_.size()) && rows_[row].state == QLatin1String("Y"); }
-    void eraseRecord(int row) override;
     bool saveRow(int row) override;
-    bool rowPending(int row) const override;
     void fillPrint(print::PrintTableData& grid, QStringList& caps, QVector<long>& kinds, QVector<long>& widths) override;
     bool isComboColumn(int) const override { return false; }
     void lookup(int row, int col) override;
 
+    void fillRow(int row) override;
+
 private:
-    void fillRow(int row);
     QList<Col> cols_;
-    std::vector<BmxmRow> rows_;
-    std::vector<BmxmRow> edits_;
 };
 
 // Find dialog of both windows: frmWLFind (all boxes) or frmBmXmFind (department, project

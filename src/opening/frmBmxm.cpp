@@ -18,13 +18,9 @@
 
 namespace gl::opening {
 
-namespace {
-QString amountTextFrmBmxm(Money m) { return m.isZero() ? QString() : m.toString(2, true); }
-} // namespace
-
 frmBmxm::frmBmxm(SysObject& sys, bool viewAmend, int openingPeriod, const QString& code, const QString& name, const QString& mode,
                  QWidget* parent)
-    : FzWindowBase(sys, viewAmend, openingPeriod, parent)
+    : FzRowsWindow(sys, viewAmend, openingPeriod, parent)
 {
     setObjectName(QStringLiteral("frmBmxm"));
     takeAccount(code, name, mode, true);
@@ -101,8 +97,8 @@ void frmBmxm::fillRow(int r)
             setCell(r, i, b.debit ? (cn ? QStringLiteral("借") : QStringLiteral("Dr")) : (cn ? QStringLiteral("贷") : QStringLiteral("Cr")),
                     Qt::AlignHCenter);
             break;
-        case cAmt: setCell(r, i, amountTextFrmBmxm(b.amount), Qt::AlignRight); break;
-        case cFx: setCell(r, i, amountTextFrmBmxm(b.foreign), Qt::AlignRight); break;
+        case cAmt: setCell(r, i, amountText(b.amount), Qt::AlignRight); break;
+        case cFx: setCell(r, i, amountText(b.foreign), Qt::AlignRight); break;
         case cQty: setCell(r, i, b.qty.isZero() ? QString() : b.qty.toString(eng_.qtyDecimals(), true), Qt::AlignRight); break;
         }
     }
@@ -111,19 +107,7 @@ void frmBmxm::fillRow(int r)
     lockCell(r, columnOf(cQty), eng_.unit().isEmpty());
 }
 
-void frmBmxm::loadRecords()
-{
-    rows_ = eng_.LoadBmxmRows();
-    edits_ = rows_;
-    grdUpdate->setRowCount(int(rows_.size()));
-    for (int r = 0; r < int(rows_.size()); ++r)
-        fillRow(r);
-}
-
-bool frmBmxm::rowPending(int row) const
-{
-    return row >= 0 && row < int(rows_.size()) && (rows_[row].state != QLatin1String("Y") || row == dirtyRow_);
-}
+void frmBmxm::loadRecords() { showRecords(eng_.LoadBmxmRows()); }
 
 void frmBmxm::addRow()
 {
@@ -131,17 +115,7 @@ void frmBmxm::addRow()
     r.debit = eng_.debitSide();
     if (BmxmGroup(eng_.mode()) != 'C')
         r.cls = eng_.itemClass();
-    rows_.push_back(r);
-    edits_.push_back(r);
-    bNewRow_ = true;
-    cboKMName->setEnabled(false);
-    const int row = grdUpdate->rowCount();
-    grdUpdate->setRowCount(row + 1);
-    fillRow(row);
-    button(QStringLiteral("Delete"))->setEnabled(true);
-    button(QStringLiteral("Find"))->setEnabled(true);
-    grdUpdate->setCurrentCell(row, 0);
-    grdUpdate->setFocus();
+    appendRow(r, 0);
 }
 
 bool frmBmxm::editable(int row, int col)
@@ -151,26 +125,17 @@ bool frmBmxm::editable(int row, int col)
     const Col c = cols_[col];
     if (c == cDir || (c == cFx && eng_.currency().isEmpty()) || (c == cQty && eng_.unit().isEmpty()))
         return false;
-    const int last = int(rows_.size()) - 1;
-    if (rows_[last].state != QLatin1String("Y") && row != last) {
-        grdUpdate->setCurrentCell(last, col);
+    if (otherRowWaits(row, col))
         return false;
-    }
-    if ((c == cFx || c == cQty) && cell(row, columnOf(cAmt)).trimmed().isEmpty()) {
-        refuse(QStringLiteral("请输入金额！"));
-        return false;
-    }
-    return true;
+    return (c != cFx && c != cQty) || amountEntered(row, columnOf(cAmt));
 }
 
 bool frmBmxm::checkCell(int row, int col, QString& text)
 {
     BmxmRow& b = edits_[row];
     const Col c = cols_[col];
-    if (text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\''))) {
-        refuse(QStringLiteral("数据中不能有引号！"));
+    if (refuseQuotes(text))
         return false;
-    }
     const QString t = text.trimmed();
     const char g = BmxmGroup(eng_.mode());
     // another stored row with the same key
@@ -183,16 +148,7 @@ bool frmBmxm::checkCell(int row, int col, QString& text)
         }
         return false;
     };
-    auto money = [&](Money& out) {
-        Money v;
-        const QString n = QString(t).remove(QLatin1Char(','));
-        if (!n.isEmpty() && !Money::tryParse(n, v)) {
-            refuse(QStringLiteral("金额输入错误！"));
-            return false;
-        }
-        out = v;
-        return true;
-    };
+    auto money = [&](Money& out) { return readAmount(t, out, QStringLiteral("金额输入错误！")); };
     switch (c) {
     case cDept: {
         if (t.isEmpty()) {
@@ -256,12 +212,12 @@ bool frmBmxm::checkCell(int row, int col, QString& text)
             refuse(QStringLiteral("金额不能为0！"));
             return false;
         }
-        text = amountTextFrmBmxm(b.amount.rounded(2));
+        text = amountText(b.amount.rounded(2));
         return true;
     case cFx:
         if (!money(b.foreign))
             return false;
-        text = amountTextFrmBmxm(b.foreign.rounded(2));
+        text = amountText(b.foreign.rounded(2));
         return true;
     case cQty:
         if (!money(b.qty))
@@ -272,12 +228,6 @@ bool frmBmxm::checkCell(int row, int col, QString& text)
     default:
         return false;
     }
-}
-
-void frmBmxm::eraseRecord(int row)
-{
-    rows_.erase(rows_.begin() + row);
-    edits_.erase(edits_.begin() + row);
 }
 
 bool frmBmxm::rowTest(int row, bool quiet)
@@ -291,13 +241,8 @@ bool frmBmxm::rowTest(int row, bool quiet)
             msg = QStringLiteral("部门不能为空！");
         else if (c == cAmt && edits_[row].amount.rounded(2).isZero())
             msg = QStringLiteral("金额不能为0！");
-        if (!msg.isEmpty()) {
-            if (quiet)
-                return false;
-            refuse(msg);
-            grdUpdate->setCurrentCell(row, i);
-            return false;
-        }
+        if (!msg.isEmpty())
+            return refuseCell(row, i, msg, quiet);
     }
     return true;
 }
@@ -306,27 +251,10 @@ bool frmBmxm::saveRow(int row)
 {
     if (!viewAmend_)
         return true;
-    try {
-        eng_.SaveBmxmRow(rows_[row], edits_[row]);
-    } catch (const FzRefused& r) {
-        return storeRefused(r);
-    } catch (const DbError& e) {
-        // the row stays as typed and unsaved; nothing of it was written
-        refuse(QStringLiteral("保存失败：") + e.description(), ui::vbCritical);
+    // a refused row stays as typed and unsaved
+    if (!runStore([&] { eng_.SaveBmxmRow(rows_[row], edits_[row]); }, QStringLiteral("保存失败：")))
         return false;
-    } catch (const std::exception& e) {
-        refuse(QString::fromUtf8(e.what()), ui::vbCritical);
-        return false;
-    }
-    edits_[row] = rows_[row];
-    fillRow(row);
-    bChanged_ = true;
-    if (bNewRow_ && row == int(rows_.size()) - 1) {
-        bNewRow_ = false;
-        cboKMName->setEnabled(true);
-    }
-    updateStatus();
-    enableDataButtons(true);
+    rowSaved(row);
     return true;
 }
 
@@ -340,32 +268,9 @@ void frmBmxm::deleteRows()
         grdUpdate->clearSelection();
         return;
     }
-    if (rows_[r].state == QLatin1String("Y")) {
-        try {
-            eng_.DeleteBmxmRow(rows_[r]);
-        } catch (const FzRefused& e) {
-            storeRefused(e);
-            return;
-        } catch (const DbError& e) {
-            // the row stays: the ledger tables still hold it
-            refuse(QStringLiteral("删除失败：") + e.description(), ui::vbCritical);
-            return;
-        }
-        bChanged_ = true;
-    } else {
-        bNewRow_ = false;
-        cboKMName->setEnabled(true);
-    }
-    if (dirtyRow_ == r)
-        dirtyRow_ = -1;
-    else if (dirtyRow_ > r)
-        --dirtyRow_;
-    rows_.erase(rows_.begin() + r);
-    edits_.erase(edits_.begin() + r);
-    const bool was = loading_;
-    loading_ = true;
-    grdUpdate->removeRow(r);
-    loading_ = was;
+    // a refused row stays: the ledger tables still hold it
+    if (!deleteRecord(r, [&] { eng_.DeleteBmxmRow(rows_[r]); }, QStringLiteral("删除失败：")))
+        return;
     grdUpdate->clearSelection();
     updateStatus();
     enableDataButtons(!rows_.empty());
@@ -398,15 +303,7 @@ void frmBmxm::find()
     refuse(QStringLiteral("没有符合条件的数据！"), ui::vbCritical);
 }
 
-void frmBmxm::updateStatus()
-{
-    const bool cn = sys_.LangId() == 1;
-    panel[2]->setText(eng_.debitSide() ? (cn ? QStringLiteral("借") : QStringLiteral("Dr")) : (cn ? QStringLiteral("贷") : QStringLiteral("Cr")));
-    const FzEngine::Totals t = eng_.BmxmTotals();
-    panel[4]->setText(t.any ? amountTextFrmBmxm(t.amount) : QString());
-    panel[6]->setText(t.any && !eng_.currency().isEmpty() ? amountTextFrmBmxm(t.foreign) : QString());
-    panel[8]->setText(t.any && !eng_.unit().isEmpty() && !t.qty.isZero() ? t.qty.toString(eng_.qtyDecimals(), true) : QString());
-}
+void frmBmxm::updateStatus() { showTotals(eng_.BmxmTotals()); }
 
 void frmBmxm::fillPrint(print::PrintTableData& g, QStringList& caps, QVector<long>& kinds, QVector<long>& widths)
 {
@@ -445,9 +342,9 @@ void frmBmxm::fillPrint(print::PrintTableData& g, QStringList& caps, QVector<lon
             cells << b.item << b.itemName;
         else
             cells << b.deptName << b.itemName;
-        cells << (b.debit ? QStringLiteral("借") : QStringLiteral("贷")) << amountTextFrmBmxm(b.amount);
+        cells << (b.debit ? QStringLiteral("借") : QStringLiteral("贷")) << amountText(b.amount);
         if (cur)
-            cells << amountTextFrmBmxm(b.foreign);
+            cells << amountText(b.foreign);
         if (unit)
             cells << (b.qty.isZero() ? QString() : b.qty.toString(eng_.qtyDecimals(), true));
         g.addRow(cells, 320);
@@ -474,14 +371,8 @@ void frmBmxm::lookup(int row, int col)
         common::ShowRefer(common::rfItem, text, code, name);
     } else
         return;
-    if (code.isEmpty())
-        return;
-    QString shown = code;
-    if (checkCell(row, col, shown)) {
-        setCell(row, col, shown);
-        dirtyRow_ = row;
-        bChanged_ = true;
-    }
+    if (!code.isEmpty())
+        enterCell(row, col, code);
 }
 
 } // namespace gl::opening

@@ -40,12 +40,11 @@ QString caption(int c)
                                     "方向", "金额", "外币",   "数量",   "业务员", "票号", "票据日期", "两清"};
     return QString::fromUtf8(h[c]);
 }
-QString amountTextFrmWL(Money m) { return m.isZero() ? QString() : m.toString(2, true); }
 } // namespace
 
 frmWL::frmWL(SysObject& sys, bool viewAmend, int openingPeriod, const QString& code, const QString& name, const QString& mode,
              QWidget* parent)
-    : FzWindowBase(sys, viewAmend, openingPeriod, parent)
+    : FzRowsWindow(sys, viewAmend, openingPeriod, parent)
 {
     setObjectName(QStringLiteral("frmWL"));
     takeAccount(code, name, mode, false);
@@ -184,8 +183,8 @@ void frmWL::fillRow(int r)
             t = w.debit ? (cn ? QStringLiteral("借") : QStringLiteral("Dr")) : (cn ? QStringLiteral("贷") : QStringLiteral("Cr"));
             al = Qt::AlignHCenter;
             break;
-        case cAmt: t = amountTextFrmWL(w.amount); al = Qt::AlignRight; break;
-        case cFx: t = amountTextFrmWL(w.foreign); al = Qt::AlignRight; break;
+        case cAmt: t = amountText(w.amount); al = Qt::AlignRight; break;
+        case cFx: t = amountText(w.foreign); al = Qt::AlignRight; break;
         case cQty: t = w.qty.isZero() ? QString() : w.qty.toString(eng_.qtyDecimals(), true); al = Qt::AlignRight; break;
         case cYwy: t = w.salesperson; break;
         case cPh: t = w.billNo; break;
@@ -217,16 +216,7 @@ void frmWL::loadRecords()
         if (up)
             LoadPersonItem();
     }
-    rows_ = eng_.LoadDetail();
-    edits_ = rows_;
-    grdUpdate->setRowCount(int(rows_.size()));
-    for (int r = 0; r < int(rows_.size()); ++r)
-        fillRow(r);
-}
-
-bool frmWL::rowPending(int row) const
-{
-    return row >= 0 && row < int(rows_.size()) && (rows_[row].state != QLatin1String("Y") || row == dirtyRow_);
+    showRecords(eng_.LoadDetail());
 }
 
 void frmWL::addRow()
@@ -251,17 +241,7 @@ void frmWL::addRow()
             r.itemClassName = cls.Name;
         }
     }
-    rows_.push_back(r);
-    edits_.push_back(r);
-    bNewRow_ = true;
-    cboKMName->setEnabled(false);
-    const int row = grdUpdate->rowCount();
-    grdUpdate->setRowCount(row + 1);
-    fillRow(row);
-    button(QStringLiteral("Delete"))->setEnabled(true);
-    button(QStringLiteral("Find"))->setEnabled(true);
-    grdUpdate->setCurrentCell(row, columnOf(cDate));
-    grdUpdate->setFocus();
+    appendRow(r, columnOf(cDate));
 }
 
 bool frmWL::editable(int row, int col)
@@ -273,38 +253,19 @@ bool frmWL::editable(int row, int col)
         return false;
     if ((c == cFx && eng_.currency().isEmpty()) || (c == cQty && eng_.unit().isEmpty()))
         return false;
-    // a new row that is not saved yet is the only row that can be edited
-    const int last = int(rows_.size()) - 1;
-    if (rows_[last].state != QLatin1String("Y") && row != last) {
-        grdUpdate->setCurrentCell(last, col);
+    if (otherRowWaits(row, col))
         return false;
-    }
-    if ((c == cFx || c == cQty) && cell(row, columnOf(cAmt)).trimmed().isEmpty()) {
-        refuse(QStringLiteral("请输入金额！"));
-        return false;
-    }
-    return true;
+    return (c != cFx && c != cQty) || amountEntered(row, columnOf(cAmt));
 }
 
 bool frmWL::checkCell(int row, int col, QString& text)
 {
     WlRow& b = edits_[row];
     const Col c = cols_[col];
-    if (text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\''))) {
-        refuse(QStringLiteral("数据中不能有引号！"));
+    if (refuseQuotes(text))
         return false;
-    }
     const QString t = text.trimmed();
-    auto money = [&](Money& out, const QString& bad) {
-        Money v;
-        const QString n = QString(t).remove(QLatin1Char(','));
-        if (!n.isEmpty() && !Money::tryParse(n, v)) {
-            refuse(bad);
-            return false;
-        }
-        out = v;
-        return true;
-    };
+    auto money = [&](Money& out, const QString& bad) { return readAmount(t, out, bad); };
     switch (c) {
     case cDate: {
         const QDate d = parseFzDate(t);
@@ -409,12 +370,12 @@ bool frmWL::checkCell(int row, int col, QString& text)
             refuse(QStringLiteral("金额不能为0！"));
             return false;
         }
-        text = amountTextFrmWL(b.amount.rounded(2));
+        text = amountText(b.amount.rounded(2));
         return true;
     case cFx:
         if (!money(b.foreign, QStringLiteral("外币输入错误！")))
             return false;
-        text = amountTextFrmWL(b.foreign.rounded(2));
+        text = amountText(b.foreign.rounded(2));
         return true;
     case cQty:
         if (!money(b.qty, QStringLiteral("数量输入错误！")))
@@ -461,12 +422,6 @@ bool frmWL::checkCell(int row, int col, QString& text)
     }
 }
 
-void frmWL::eraseRecord(int row)
-{
-    rows_.erase(rows_.begin() + row);
-    edits_.erase(edits_.begin() + row);
-}
-
 bool frmWL::rowTest(int row, bool quiet)
 {
     for (int i = 1; i < cols_.size(); ++i) {
@@ -489,13 +444,8 @@ bool frmWL::rowTest(int row, bool quiet)
             msg = QStringLiteral("个人不能为空！");
         else if (c == cAmt && edits_[row].amount.rounded(2).isZero())
             msg = QStringLiteral("金额不能为0！");
-        if (!msg.isEmpty()) {
-            if (quiet)
-                return false;
-            refuse(msg);
-            grdUpdate->setCurrentCell(row, i);
-            return false;
-        }
+        if (!msg.isEmpty())
+            return refuseCell(row, i, msg, quiet);
     }
     return true;
 }
@@ -504,26 +454,9 @@ bool frmWL::saveRow(int row)
 {
     if (!viewAmend_)
         return true;
-    try {
-        eng_.SaveRow(rows_[row], edits_[row]);
-    } catch (const FzRefused& r) {
-        return storeRefused(r);
-    } catch (const DbError& e) {
-        refuse(e.description(), ui::vbCritical);
+    if (!runStore([&] { eng_.SaveRow(rows_[row], edits_[row]); }))
         return false;
-    } catch (const std::exception& e) {
-        refuse(QString::fromUtf8(e.what()), ui::vbCritical);
-        return false;
-    }
-    edits_[row] = rows_[row];
-    fillRow(row);
-    bChanged_ = true;
-    if (bNewRow_ && row == int(rows_.size()) - 1) {
-        bNewRow_ = false;
-        cboKMName->setEnabled(true);
-    }
-    updateStatus();
-    enableDataButtons(true);
+    rowSaved(row);
     return true;
 }
 
@@ -544,33 +477,10 @@ void frmWL::deleteRows()
         return;
     }
     for (int r = last; r >= first; --r) {
-        if (rows_[r].state == QLatin1String("Y")) {
-            if (!viewAmend_)
-                return;
-            try {
-                eng_.DeleteRow(rows_[r]);
-            } catch (const FzRefused& e) {
-                storeRefused(e);
-                return;
-            } catch (const DbError& e) {
-                refuse(e.description(), ui::vbCritical);
-                return;
-            }
-            bChanged_ = true;
-        } else {
-            bNewRow_ = false;
-            cboKMName->setEnabled(true);
-        }
-        if (dirtyRow_ == r)
-            dirtyRow_ = -1;
-        else if (dirtyRow_ > r)
-            --dirtyRow_;
-        rows_.erase(rows_.begin() + r);
-        edits_.erase(edits_.begin() + r);
-        const bool was = loading_;
-        loading_ = true;
-        grdUpdate->removeRow(r);
-        loading_ = was;
+        if (rowStored(r) && !viewAmend_)
+            return;
+        if (!deleteRecord(r, [&] { eng_.DeleteRow(rows_[r]); }))
+            return;
     }
     updateStatus();
     enableDataButtons(!rows_.empty());
@@ -620,15 +530,7 @@ void frmWL::find()
     refuse(QStringLiteral("没有符合条件的数据！"), ui::vbCritical);
 }
 
-void frmWL::updateStatus()
-{
-    const bool cn = sys_.LangId() == 1;
-    panel[2]->setText(eng_.debitSide() ? (cn ? QStringLiteral("借") : QStringLiteral("Dr")) : (cn ? QStringLiteral("贷") : QStringLiteral("Cr")));
-    const FzEngine::Totals t = eng_.WlTotals();
-    panel[4]->setText(t.any ? amountTextFrmWL(t.amount) : QString());
-    panel[6]->setText(t.any && !eng_.currency().isEmpty() ? amountTextFrmWL(t.foreign) : QString());
-    panel[8]->setText(t.any && !eng_.unit().isEmpty() && !t.qty.isZero() ? t.qty.toString(eng_.qtyDecimals(), true) : QString());
-}
+void frmWL::updateStatus() { showTotals(eng_.WlTotals()); }
 
 void frmWL::fillPrint(print::PrintTableData& g, QStringList& caps, QVector<long>& kinds, QVector<long>& widths)
 {
@@ -917,14 +819,8 @@ void frmWL::lookup(int row, int col)
     default: return;
     }
     common::ShowRefer(kind, text, code, name, &extra);
-    if (code.isEmpty())
-        return;
-    QString shown = c == cYwy ? name.toString() : code;
-    if (checkCell(row, col, shown)) {
-        setCell(row, col, shown);
-        dirtyRow_ = row;
-        bChanged_ = true;
-    }
+    if (!code.isEmpty())
+        enterCell(row, col, c == cYwy ? name.toString() : code);
 }
 
 } // namespace gl::opening

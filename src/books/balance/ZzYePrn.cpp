@@ -350,20 +350,7 @@ long ZzYePrn::printFit(const QVector<int>& shown, int styleIndex, int action, co
     WriteBookPrintTables(env.prnTempBase, key,
                          {QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3"), QStringLiteral("t4"), QStringLiteral("t5")},
                          head, {QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3")}, tail);
-    ctl.strrtpTitleTempletFile = print::templateFile(env.repPath, h->up.trimmed());
-    ctl.strrtpTitleTempTable = key + QStringLiteral("Head");
-    ctl.strrtpTailTempletFile = print::templateFile(env.repPath, h->down.trimmed());
-    ctl.strrtpTailTempTable = key + QStringLiteral("Tail");
-    for (int i = 0; i < ids.size(); ++i) ctl.rtpSetFitPrintColumn(i, fields[i].width, yeFitAlign(ids[i].id));
-    ctl.Font = QFont(QStringLiteral("宋体"));
-    ctl.Font.setFamilies({QStringLiteral("宋体"), QStringLiteral("WenQuanYi Micro Hei")});
-    ctl.Font.setPointSize(11);
-    ctl.strrtpTempBase = env.prnTempBase;
-    ctl.lngrtpType = 1;
-    ctl.bFitPrintFlag = true;
-    ctl.objrtpHeader = nullptr; // the captions are on the form
-    ctl.objrtpBodyGrid = &td;
-    ctl.lngrtpBodyRepeatBegin = ctl.lngrtpBodyRepeatEnd = 0;
+    ApplyTdForm(ctl, *h, key, fields, codes, 11, td);
     ctl.strrtpDocName = QStringLiteral("发生额及余额表");
     long rc = 0;
     switch (action) {

@@ -295,7 +295,7 @@ int frmRjzPrn1::run(int action, const QString& pdfPath)
 {
     if (!bYouCanDo || !sys_) return 0;
     books_.clear();
-    int printed = 0;
+    AccountTally t;
     bool running = false;
     try {
         const PageStyle style = pageStyleFromText(cboStyle->currentText()).value_or(PageStyle::Je);
@@ -335,12 +335,8 @@ int frmRjzPrn1::run(int action, const QString& pdfPath)
         // keep their numbers within the year; the pages before the range are not printed.
         if (byYear) from = periods.MonthDate(GetBeginMonth(*sys_) - 1, 0);
 
-        bool refused = false;
-        const std::unique_ptr<DataAuth> auth = accountRights(refused);
-        if (refused) {
-            info(QStringLiteral("该操作员无任何科目权限！"));
-            return 0;
-        }
+        std::unique_ptr<DataAuth> auth;
+        if (!readAccountRights(auth)) return 0;
 
         setRunning(true);
         running = true;
@@ -349,14 +345,13 @@ int frmRjzPrn1::run(int action, const QString& pdfPath)
         BookRunOutput out(*RTPrn1, action, pdfPath);
         const int p1 = cboKm1->currentIndex(), p2 = cboKm2->currentIndex();
         prgRun->setRange(0, p2 - p1 + 1);
-        bool mismatch = false, cancelled = false, failed = false;
         for (int p = p1; p <= p2; ++p) {
             prgRun->setValue(p - p1);
             const QString code = LeftOfChar(cboKm1->itemText(p), QLatin1Char(' ')).trimmed();
             KmPro km;
             if (!sys_->GetKmPro(code, km)) continue;
             if (optStyle1->isChecked() && km.PageStyle.trimmed() != books::pageStyleText(style)) {
-                mismatch = true;
+                t.mismatch = true;
                 continue;
             }
             if (auth && !auth->HasRight(QStringLiteral("code"), code)) {
@@ -365,10 +360,7 @@ int frmRjzPrn1::run(int action, const QString& pdfPath)
             }
             QApplication::processEvents();
             if (bUserStop) break;
-            emit accountStarted(code, p - p1, p2 - p1 + 1);
-            lblHint->setText(QStringLiteral("正在处理科目: ") + code);
-            QApplication::processEvents();
-            if (bUserStop) break;
+            if (!startAccount(code, p - p1, p2 - p1 + 1)) break;
             RjzQuery q;
             q.code = code;
             q.kind = iRjzType;
@@ -386,26 +378,14 @@ int frmRjzPrn1::run(int action, const QString& pdfPath)
                 && std::none_of(rows.begin(), rows.end(), [](const BookRow& r) { return r.kind == BookRowKind::Line; }))
                 continue;
             lblHint->setText(QStringLiteral("正在输送打印任务(如数据量大则时间较长)，请稍候..."));
-            const long rc = PrintAccountPages(km, rows, begin, byMonth ? m1 : 0, style, range, out);
-            if (rc == 2) {
-                cancelled = true;
-                break;
-            }
-            if (rc == 1) continue;
-            // A book the output refused was not printed; the failure was shown.
-            if (rc == 0) ++printed;
-            else failed = true;
+            if (!countBook(PrintAccountPages(km, rows, begin, byMonth ? m1 : 0, style, range, out), t)) break;
         }
-        prgRun->setValue(p2 - p1 + 1);
-        const bool none = printed == 0;
-        printed = finishRun(out, printed);
-        if (none && !bUserStop && !cancelled && !failed)
-            info(mismatch ? QStringLiteral("科目的账页格式与设置的账页格式不符！") : QStringLiteral("没有可供打印的科目"));
+        endAccountRun(out, t, p2 - p1 + 1);
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle);
     }
     if (running) setRunning(false);
-    return printed;
+    return t.printed;
 }
 
 long frmRjzPrn1::PrintAccountPages(const KmPro& km, QVector<BookRow> rows, const QDate& begin, int startMonth,
@@ -444,40 +424,34 @@ long frmRjzPrn1::PrintAccountPages(const KmPro& km, QVector<BookRow> rows, const
     if (plan.pages == 0) return 1;
     const QVector<BookRow> body = rows.mid(plan.firstRow, plan.rowCount);
 
-    print::RTPrn& ctl = *RTPrn1;
     const QString firstName = sys_->KmName(km.Code.left(sys_->GradeLen(0)));
     const QString account = sys_->KmName(km.Code) + QStringLiteral("(") + km.Code + QStringLiteral(")");
     const QString title = iRjzType == rjzAny ? firstName + QStringLiteral("日记账") : rjzBookName(iRjzType);
-    BookGrid grid;
-    print::PrintTableData td;
     if (fit) {
-        const QVector<TdColumn> cols = LoadTdColumns(layoutId);
-        FillTdGrid(td, cols, body, [](const BookRow& r, int code) { return RjzTdCell(r, code); });
         const BookPrintEnv& env = bookPrintEnv();
         const int paperKind = env.getTdPaperType ? env.getTdPaperType() : env.tdPaperKind;
         const TdBookHead t = tdTexts(firstName + (paperKind == 6 ? QStringLiteral("日记账") : QString()), km, range);
-        if (!SetupTdPrint(ctl, layoutId, style == PageStyle::Je, cols, t, QStringLiteral("rjprnTd"))) return 2;
-        ctl.objrtpBodyGrid = &td;
-    } else {
-        grid.setBookLayout(rjzLayout(iRjzType, int(style), sys_->LoginInfo().Year, 4));
-        grid.setRows(body);
-        BookPrintJob job;
-        job.tableKey = QStringLiteral("rjprn");
-        job.formatKey = QStringLiteral("GLRjz") + pageStyleSuffix(style);
-        job.head = {{QStringLiteral("Header"), title},
-                    {QStringLiteral("Km"), QStringLiteral("科目：") + account},
-                    {QStringLiteral("Month"), range},
-                    {QStringLiteral("BB"), QStringLiteral("本币名称：") + sys_->AccInfo().CurName},
-                    {QStringLiteral("Bm"), QStringLiteral("[正式账簿]")}};
-        if (!km.Unit.isEmpty()) job.head.insert(QStringLiteral("SL"), QStringLiteral("数量单位：") + km.Unit);
-        if (!km.CurName.isEmpty()) job.head.insert(QStringLiteral("WB"), QStringLiteral("币种：") + km.CurName);
-        job.grid = &grid;
-        job.header = &grid;
-        job.repeatEnd = 4;
-        job.docName = title;
-        return sendBook(out, km.Code, plan.firstPage, title, &job, plan.lines);
+        return sendTdBook(out, km.Code, plan.firstPage, title, layoutId, style == PageStyle::Je, body,
+                          [](const BookRow& r, int code) { return RjzTdCell(r, code); }, t, QStringLiteral("rjprnTd"), plan.lines);
     }
-    return sendBook(out, km.Code, plan.firstPage, title, nullptr, plan.lines);
+    BookGrid grid;
+    grid.setBookLayout(rjzLayout(iRjzType, int(style), sys_->LoginInfo().Year, 4));
+    grid.setRows(body);
+    BookPrintJob job;
+    job.tableKey = QStringLiteral("rjprn");
+    job.formatKey = QStringLiteral("GLRjz") + pageStyleSuffix(style);
+    job.head = {{QStringLiteral("Header"), title},
+                {QStringLiteral("Km"), QStringLiteral("科目：") + account},
+                {QStringLiteral("Month"), range},
+                {QStringLiteral("BB"), QStringLiteral("本币名称：") + sys_->AccInfo().CurName},
+                {QStringLiteral("Bm"), QStringLiteral("[正式账簿]")}};
+    if (!km.Unit.isEmpty()) job.head.insert(QStringLiteral("SL"), QStringLiteral("数量单位：") + km.Unit);
+    if (!km.CurName.isEmpty()) job.head.insert(QStringLiteral("WB"), QStringLiteral("币种：") + km.CurName);
+    job.grid = &grid;
+    job.header = &grid;
+    job.repeatEnd = 4;
+    job.docName = title;
+    return sendBook(out, km.Code, plan.firstPage, title, &job, plan.lines);
 }
 
 } // namespace gl::books::cashier

@@ -87,23 +87,16 @@ void frmrjz::setQuery(const QStringList& accounts, const RjzQuery& q, const QStr
 {
     src_->setQuery(q);
     src_->setAccounts(accounts);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->showMaximized();
-    reload();
-    if (!key.isEmpty()) showPageKey(key);
-    else if (pageCount() > 0 && pageIndex() != 0) showPage(0);
+    reloadAt(key);
 }
 
-QString frmrjz::cCode() const { return LeftOfChar(pageCombo()->currentText().trimmed(), QLatin1Char(' ')); }
+QString frmrjz::cCode() const { return pageAccountCode(); }
 
 void frmrjz::onPageShown()
 {
     const QMap<QString, QString>& h = currentPage().head;
     titleLabel()->setText(rjzBookName(kind_));
-    QStringList labels{h.value(QStringLiteral("Month"))};
-    for (const char* k : {"SL", "WB"})
-        if (!h.value(QLatin1String(k)).isEmpty()) labels << h.value(QLatin1String(k));
-    pageLabel()->setText(labels.join(QStringLiteral("    ")));
-    pageCombo()->setToolTip(pageCombo()->currentText());
+    showMonthAndUnits(h);
     if (h.contains(QStringLiteral("Refused"))) ui::MsgBox(h.value(QStringLiteral("Refused")), ui::vbInformation, QStringLiteral("提示信息"));
 }
 
@@ -132,18 +125,7 @@ void frmrjz::rDrillZZ()
     r.includeUnposted = src_->query().includeUnposted;
     r.pageStyle = pageStyleText(pageStyle());
     r.from = this;
-    struct Restore {
-        frmrjz* w;
-        ~Restore()
-        {
-            QApplication::restoreOverrideCursor();
-            if (w->toolBar()) w->toolBar()->setEnabled(true);
-        }
-    };
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (toolBar()) toolBar()->setEnabled(false);
-    Restore restore{this};
-    drillTo(drillGeneralLedger(), r);
+    whileBusy([&] { drillTo(drillGeneralLedger(), r); });
 }
 
 void frmrjz::rLock()

@@ -147,25 +147,17 @@ QVector<BmSlLedger> BmSlPrintLedgers(SysObject& sys, const BmSlPrintCond& c, boo
             QVector<BookRow> rows;
             for (const BmMxzRow& r : KV_BmMxz(sys, bc, {{a, d}}, o, stop)) rows.push_back(toBookRow(r));
             if (stop && stop->stopped()) break;
+            deptproj::SlPagedRows pg;
+            if (!rows.isEmpty())
+                pg = deptproj::SlPageLedger(rows, lines, o.slJeForm ? bmPriceFormCarryCols() : bmCarryCols(), c.lastPage, byYear, c.m1,
+                                            c.m2, bmPeriod);
+            else if (c.allNone)
+                pg = deptproj::SlFlatOpening(bmColCount, bmDigest, o.slJeForm ? QList<int>{bmDir, bmBalRate} : QList<int>{bmDir}, lines);
+            if (pg.pages == 0) continue;
             BmSlLedger l;
-            if (rows.isEmpty()) {
-                if (!c.allNone) continue;
-                BookRow r;
-                r.cells = QStringList(QVector<QString>(bmColCount).toList());
-                r.cells[bmDigest] = QStringLiteral("期初余额");
-                r.cells[bmDir] = QStringLiteral("平");
-                if (o.slJeForm) r.cells[bmBalRate] = QStringLiteral("平");
-                r.kind = BookRowKind::Opening;
-                l.rows << r;
-                l.lines = lines;
-            } else {
-                const deptproj::SlPagedRows pg = deptproj::SlPageLedger(rows, lines, o.slJeForm ? bmPriceFormCarryCols() : bmCarryCols(),
-                                                                        c.lastPage, byYear, c.m1, c.m2, bmPeriod);
-                if (pg.pages == 0) continue;
-                l.rows = pg.rows;
-                l.lines = pg.lines;
-                l.firstPage = pg.firstPage;
-            }
+            l.rows = pg.rows;
+            l.lines = pg.lines;
+            l.firstPage = pg.firstPage;
             l.code = a;
             l.dept = d;
             l.style = style;
@@ -187,21 +179,17 @@ frmBmSLMxzPrn::frmBmSLMxzPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmBmSLMxzPrn"));
     setWindowTitle(QStringLiteral("部门三栏明细账打印"));
-    auto* root = new QVBoxLayout(this);
     auto named = [](auto* w, const char* name) {
         w->setObjectName(QLatin1String(name));
         return w;
     };
     QGridLayout* g = nullptr;
     QGroupBox* frame3 = deptproj::SlRangeFrame(this, g);
-    cboKM = named(new QComboBox(this), "cboKM");
-    cboKM->addItem(QString());
+    newAccountBox()->addItem(QString());
     if (sys_) cboKM->addItems(BmAccounts(*sys_));
     txtBm = named(new QLineEdit(this), "txtBm");
     txtBm->setMaxLength(20);
-    cboMonthStart = named(new QComboBox(this), "cboMonthStart");
-    cboMonthEnd = named(new QComboBox(this), "cboMonthEnd");
-    fillMonths(cboMonthStart, cboMonthEnd);
+    newMonthBoxes();
     g->addWidget(new QLabel(QStringLiteral("科目"), this), 0, 0);
     g->addWidget(cboKM, 0, 1, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("部门"), this), 1, 0);
@@ -216,11 +204,7 @@ frmBmSLMxzPrn::frmBmSLMxzPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
         if (i > 0 && optStyle3->isChecked()) optStyle2->setChecked(true);
     });
 
-    chkAllNone = newCheck("chkAllNone", QStringLiteral("无期初余额,本期无发生也打"));
-    chkHaveQc = newCheck("chkHaveQc", QStringLiteral("有期初余额但本期无发生也打印"));
-    chkLastPage = newCheck("chkLastPage", QStringLiteral("若最后一页未满页也打印"));
-    chkLastPage->setChecked(true);
-    QGroupBox* frame1 = deptproj::SlOptionsFrame(this, {chkAllNone, chkHaveQc, chkLastPage}, chkHaveQc, chkLastPage);
+    QGroupBox* frame1 = newOptionsFrame();
     connect(chkAllNone, &QCheckBox::toggled, this, [this](bool on) {
         if (on) {
             chkHaveQc->setChecked(true);
@@ -230,26 +214,13 @@ frmBmSLMxzPrn::frmBmSLMxzPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
         }
         chkHaveQc->setEnabled(!on);
     });
-    if (sys_ && sys_->AccInfo().PageByYear) {
-        chkAllNone->setEnabled(false);
-        chkHaveQc->setEnabled(false);
-    }
-    root->addWidget(frame3);
-    root->addWidget(frame5);
-    root->addWidget(frame1);
-    addRunControls(root);
-    resize(560, 520);
-}
-
-QString frmBmSLMxzPrn::pageStyleText() const
-{
-    return styleTextFor(cboKM->currentIndex() > 0 ? cboKM->currentText().section(QLatin1Char(' '), 0, 0) : QString());
+    layOutFrames(frame3, frame5, frame1, 520);
 }
 
 bool frmBmSLMxzPrn::condition(BmSlPrintCond& c)
 {
     c = BmSlPrintCond();
-    c.code = cboKM->currentIndex() > 0 ? cboKM->currentText().section(QLatin1Char(' '), 0, 0) : QString();
+    c.code = chosenAccount();
     const QString t = txtBm->text().trimmed();
     if (!t.isEmpty()) {
         const QString typed = t.contains(QLatin1Char(' ')) ? t.section(QLatin1Char(' '), 0, 0) : t;
@@ -263,9 +234,7 @@ bool frmBmSLMxzPrn::condition(BmSlPrintCond& c)
         txtBm->setText(sys_->ResolveDept(c.dept, 1));
     }
     if (!readMonthsAndStyle(cboMonthStart, cboMonthEnd, c.m1, c.m2, c.styleMode, c.style)) return false;
-    c.allNone = chkAllNone->isChecked() && chkAllNone->isEnabled();
-    c.haveQc = chkHaveQc->isChecked() && (chkHaveQc->isEnabled() || c.allNone);
-    c.lastPage = chkLastPage->isChecked();
+    readOptions(c.allNone, c.haveQc, c.lastPage);
     c.fit = sys_->AccInfo().FitPrint;
     const BookPrintEnv& env = bookPrintEnv();
     c.paperKind = env.getTdPaperType ? env.getTdPaperType() : env.tdPaperKind;
@@ -301,17 +270,14 @@ int frmBmSLMxzPrn::run(int action, const QString& pdfPath)
         DeptRec d;
         sys_->GetDept(l.dept, d);
         const long layoutId = BookTypeLayout(QStringLiteral("GLBmMxz"), books::pageStyleText(l.style));
-        const QVector<TdColumn> cols = LoadTdColumns(layoutId);
         const bool slJeForm = l.style == PageStyle::SlJe && c.paperKind != 0;
-        print::PrintTableData td;
-        FillTdGrid(td, cols, l.rows, [slJeForm](const BookRow& r, int code) { return BmTdCell(r, code, slJeForm); });
         KmPro km;
         sys_->GetKmPro(l.code, km);
         TdBookHead t = tdTexts(QStringLiteral("部门明细账"), km, l.head.value(QStringLiteral("Month")));
         t.head[QStringLiteral("t2")] += QStringLiteral("  部门：") + d.Name;
-        if (!SetupTdPrint(*RTPrn1, layoutId, l.style == PageStyle::Je, cols, t, QStringLiteral("BmSLMxzTd"))) return 2;
-        RTPrn1->objrtpBodyGrid = &td;
-        return sendBook(out, key, l.firstPage, QStringLiteral("部门明细账"), nullptr, l.lines);
+        return sendTdBook(out, key, l.firstPage, QStringLiteral("部门明细账"), layoutId, l.style == PageStyle::Je, l.rows,
+                          [slJeForm](const BookRow& r, int code) { return BmTdCell(r, code, slJeForm); }, t,
+                          QStringLiteral("BmSLMxzTd"), l.lines);
     };
     return runBatch(action, pdfPath, b);
 }

@@ -54,12 +54,7 @@ public:
     bool condition(BmSlPrintCond& out);
     int run(int action, const QString& pdfPath = QString()) override;
 
-    QComboBox *cboKM, *cboMonthStart, *cboMonthEnd;
     QLineEdit* txtBm;
-    QCheckBox *chkAllNone, *chkHaveQc, *chkLastPage;
-
-protected:
-    QString pageStyleText() const override;
 };
 
 } // namespace gl::books::dept

@@ -1,5 +1,6 @@
 #include "books/deptproj/SlMxzBatchPrint.h"
 
+#include "books/deptproj/SlBatchFrames.h"
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookPrintOut.h"
 #include "books/frame/DigestDisp.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -49,6 +51,72 @@ SlPagedRows SlPageLedger(const QVector<BookRow>& rows, int lines, const CarryCol
     out.firstPage = plan.firstPage;
     if (plan.pages > 0) out.rows = paged.mid(plan.firstRow, plan.rowCount);
     return out;
+}
+
+SlPagedRows SlFlatOpening(int colCount, int digestCol, const QList<int>& flatCols, int lines)
+{
+    BookRow r;
+    r.cells = QStringList(QVector<QString>(colCount).toList());
+    r.cells[digestCol] = QStringLiteral("期初余额");
+    for (int c : flatCols) r.cells[c] = QStringLiteral("平");
+    r.kind = BookRowKind::Opening;
+    SlPagedRows out;
+    out.rows << r;
+    out.lines = lines;
+    out.pages = 1;
+    return out;
+}
+
+QComboBox* SlBatchPrintDialog::newAccountBox()
+{
+    cboKM = new QComboBox(this);
+    cboKM->setObjectName(QStringLiteral("cboKM"));
+    return cboKM;
+}
+
+void SlBatchPrintDialog::newMonthBoxes()
+{
+    cboMonthStart = new QComboBox(this);
+    cboMonthStart->setObjectName(QStringLiteral("cboMonthStart"));
+    cboMonthEnd = new QComboBox(this);
+    cboMonthEnd->setObjectName(QStringLiteral("cboMonthEnd"));
+    fillMonths(cboMonthStart, cboMonthEnd);
+}
+
+QGroupBox* SlBatchPrintDialog::newOptionsFrame()
+{
+    chkAllNone = newCheck("chkAllNone", QStringLiteral("无期初余额,本期无发生也打"));
+    chkHaveQc = newCheck("chkHaveQc", QStringLiteral("有期初余额但本期无发生也打印"));
+    chkLastPage = newCheck("chkLastPage", QStringLiteral("若最后一页未满页也打印"));
+    chkLastPage->setChecked(true);
+    QGroupBox* frame = SlOptionsFrame(this, {chkAllNone, chkHaveQc, chkLastPage}, chkHaveQc, chkLastPage);
+    if (sys_ && sys_->AccInfo().PageByYear) {
+        chkAllNone->setEnabled(false);
+        chkHaveQc->setEnabled(false);
+    }
+    return frame;
+}
+
+void SlBatchPrintDialog::layOutFrames(QGroupBox* range, QGroupBox* style, QGroupBox* options, int height)
+{
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(range);
+    root->addWidget(style);
+    root->addWidget(options);
+    addRunControls(root);
+    resize(560, height);
+}
+
+QString SlBatchPrintDialog::chosenAccount() const
+{
+    return cboKM->currentIndex() > 0 ? cboKM->currentText().trimmed().section(QLatin1Char(' '), 0, 0) : QString();
+}
+
+void SlBatchPrintDialog::readOptions(bool& allNone, bool& haveQc, bool& lastPage) const
+{
+    allNone = chkAllNone->isChecked() && chkAllNone->isEnabled();
+    haveQc = chkHaveQc->isChecked() && (chkHaveQc->isEnabled() || allNone);
+    lastPage = chkLastPage->isChecked();
 }
 
 QGroupBox* SlBatchPrintDialog::newStyleFrame()

@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+class QCheckBox;
+class QGridLayout;
 class QGroupBox;
 
 namespace gl {
@@ -40,15 +42,36 @@ struct SlPagedRows {
 // by year (periodCol the month cell), from the first page holding a row of months m1..m2.
 SlPagedRows SlPageLedger(const QVector<BookRow>& rows, int lines, const CarryCols& carry, bool lastPage, bool byYear, int m1,
                          int m2, int periodCol);
+// The page of a ledger without rows printed on request: its one line, a flat opening
+// ("期初余额" under digestCol, "平" under each of flatCols).
+SlPagedRows SlFlatOpening(int colCount, int digestCol, const QList<int>& flatCols, int lines);
 
 class SlBatchPrintDialog : public BookRunDialog {
     Q_OBJECT
 public:
     QComboBox* cboStyle = nullptr;
     QRadioButton *optStyle1 = nullptr, *optStyle2 = nullptr, *optStyle3 = nullptr;
+    QComboBox *cboKM = nullptr, *cboMonthStart = nullptr, *cboMonthEnd = nullptr;
+    QCheckBox *chkAllNone = nullptr, *chkHaveQc = nullptr, *chkLastPage = nullptr;
 
 protected:
     using BookRunDialog::BookRunDialog;
+
+    // The account box (its first line blank: every account).
+    QComboBox* newAccountBox();
+    // The month boxes, filled.
+    void newMonthBoxes();
+    // "Frame1" (选项) with the three checks, the last page ticked; paged by year, the empty
+    // ledgers' checks are off.
+    QGroupBox* newOptionsFrame();
+    // The frames one below the other over the run controls.
+    void layOutFrames(QGroupBox* range, QGroupBox* style, QGroupBox* options, int height);
+    // The code of the chosen account; "" for every account.
+    QString chosenAccount() const;
+    QString pageStyleText() const override { return styleTextFor(chosenAccount()); }
+    // The options of the checks: a check counts while enabled; the opening one also while
+    // every ledger is asked for.
+    void readOptions(bool& allNone, bool& haveQc, bool& lastPage) const;
 
     // "Frame5" with the three style options and the style box (the second option on).
     QGroupBox* newStyleFrame();

@@ -285,7 +285,7 @@ int MxzPrnCond::run(int action, const QString& pdfPath)
 {
     if (!bYouCanDo || !sys_) return 0;
     books_.clear();
-    int printed = 0;
+    AccountTally t;
     bool running = false;
     try {
         const PageStyle style = pageStyleFromText(cboStyle->currentText()).value_or(PageStyle::Je);
@@ -319,12 +319,8 @@ int MxzPrnCond::run(int action, const QString& pdfPath)
             return 0;
         }
 
-        bool refused = false;
-        const std::unique_ptr<DataAuth> auth = accountRights(refused);
-        if (refused) {
-            info(QStringLiteral("该操作员无任何科目权限！"));
-            return 0;
-        }
+        std::unique_ptr<DataAuth> auth;
+        if (!readAccountRights(auth)) return 0;
 
         setRunning(true);
         running = true;
@@ -359,7 +355,6 @@ int MxzPrnCond::run(int action, const QString& pdfPath)
         const std::shared_ptr<const MxContext> ctx = MxLoadContext(*sys_);
         BookRunOutput out(*RTPrn1, action, pdfPath);
         int pageCounter = pageBegin;
-        bool mismatch = false, cancelled = false, failed = false;
         const int g1n = g1.toInt(), g2n = g2.toInt();
         for (int i = 0; i < range.size(); ++i) {
             const QString& code = range[i];
@@ -380,15 +375,12 @@ int MxzPrnCond::run(int action, const QString& pdfPath)
             }
             if (Check2->isChecked() ? !km.IsEnd : (km.Grade < g1n || km.Grade > g2n)) continue;
             if (optStyle1->isChecked() && km.PageStyle.trimmed() != books::pageStyleText(style)) {
-                mismatch = true;
+                t.mismatch = true;
                 continue;
             }
             if (!AccountHasPrintData(code, m1, m2, km.IsEnd)) continue;
 
-            emit accountStarted(code, i, int(range.size()));
-            lblHint->setText(QStringLiteral("正在处理科目: ") + code);
-            QApplication::processEvents();
-            if (bUserStop) break;
+            if (!startAccount(code, i, int(range.size()))) break;
             // The book, read in batches so the stop button is heard; a stopped book is not
             // printed half.
             MxQuery q;
@@ -408,26 +400,15 @@ int MxzPrnCond::run(int action, const QString& pdfPath)
             if (bUserStop) break;
             lblHint->setText(QStringLiteral("正在输送打印任务(如数据量大则时间较长)，请稍候..."));
             const long rc = PrintAccountPages(km, rows, engineFrom, m1, m2, style, out, pageCounter);
-            if (rc == 2) {
-                cancelled = true;
-                break;
-            }
-            if (rc == 1) continue;
-            // A book the output refused was not printed; the failure was shown.
-            if (rc == 0) ++printed;
-            else failed = true;
-            if (bUserStop) break;
+            if (!countBook(rc, t)) break;
+            if (rc != 1 && bUserStop) break;
         }
-        prgRun->setValue(int(range.size()));
-        const bool none = printed == 0;
-        printed = finishRun(out, printed);
-        if (none && !bUserStop && !cancelled && !failed)
-            info(mismatch ? QStringLiteral("科目的账页格式与设置的账页格式不符！") : QStringLiteral("没有可供打印的科目"));
+        endAccountRun(out, t, int(range.size()));
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle);
     }
     if (running) setRunning(false);
-    return printed;
+    return t.printed;
 }
 
 long MxzPrnCond::PrintAccountPages(const KmPro& km, QVector<BookRow> rows, int engineFrom, int startMonth, int endMonth,
@@ -475,47 +456,42 @@ long MxzPrnCond::PrintAccountPages(const KmPro& km, QVector<BookRow> rows, int e
     }
     const QVector<BookRow> body = rows.mid(plan.firstRow, plan.rowCount);
 
-    print::RTPrn& ctl = *RTPrn1;
     const QString first = km.Code.left(sys_->GradeLen(0));
     const QString firstName = sys_->KmName(first);
     const QString months = sys_->Periods().MonthText(startMonth - 1) + QLatin1Char('-') + sys_->Periods().MonthText(endMonth - 1);
-    BookGrid grid;
-    print::PrintTableData td;
     if (fit) {
-        const QVector<TdColumn> cols = LoadTdColumns(layoutId);
         const bool signAgainst = style == PageStyle::SlJe && tdPaperKind() != 0;
         const QString side = km.DebitSide ? QStringLiteral("借") : QStringLiteral("贷");
-        FillTdGrid(td, cols, body, [&](const BookRow& r, int code) { return MxTdCell(r, code, signAgainst, side); });
         const TdBookHead t = tdTexts(firstName + QStringLiteral("明细账"), km, QStringLiteral("月份：") + months);
-        if (!SetupTdPrint(ctl, layoutId, style == PageStyle::Je, cols, t, QStringLiteral("mxZbprnTd"))) return 2;
-        ctl.objrtpBodyGrid = &td;
-    } else {
-        MxzLayoutArgs la;
-        la.pageStyle = books::pageStyleText(style);
-        la.loginYear = sys_->LoginInfo().Year;
-        la.counterExpanded = chkOpen->isChecked() && chkOpen->isEnabled();
-        la.widths = BookColWidths::fromSession(*sys_);
-        la.fixedCols = 4;
-        grid.setBookLayout(SetMxzHeader(la));
-        grid.setRows(body);
-        BookPrintJob job;
-        job.tableKey = QStringLiteral("mxZbprn");
-        job.formatKey = QStringLiteral("GLMxz") + pageStyleSuffix(style);
-        MxHead h;
-        h.code = km.Code;
-        h.title = firstName + QStringLiteral("明细账");
-        h.months = months;
-        h.unit = km.Unit;
-        h.currency = km.CurName;
-        job.head = mxPrintHead(h, *sys_);
-        job.head.insert(QStringLiteral("Bm"), QStringLiteral("[正式账簿]"));
-        job.grid = &grid;
-        job.header = &grid;
-        job.repeatEnd = 6;
-        job.docName = h.title;
-        return sendBook(out, km.Code, firstNo, h.title, &job, plan.lines);
+        return sendTdBook(out, km.Code, firstNo, firstName + QStringLiteral("明细账"), layoutId, style == PageStyle::Je, body,
+                          [&](const BookRow& r, int code) { return MxTdCell(r, code, signAgainst, side); }, t,
+                          QStringLiteral("mxZbprnTd"), plan.lines);
     }
-    return sendBook(out, km.Code, firstNo, firstName + QStringLiteral("明细账"), nullptr, plan.lines);
+    BookGrid grid;
+    MxzLayoutArgs la;
+    la.pageStyle = books::pageStyleText(style);
+    la.loginYear = sys_->LoginInfo().Year;
+    la.counterExpanded = chkOpen->isChecked() && chkOpen->isEnabled();
+    la.widths = BookColWidths::fromSession(*sys_);
+    la.fixedCols = 4;
+    grid.setBookLayout(SetMxzHeader(la));
+    grid.setRows(body);
+    BookPrintJob job;
+    job.tableKey = QStringLiteral("mxZbprn");
+    job.formatKey = QStringLiteral("GLMxz") + pageStyleSuffix(style);
+    MxHead h;
+    h.code = km.Code;
+    h.title = firstName + QStringLiteral("明细账");
+    h.months = months;
+    h.unit = km.Unit;
+    h.currency = km.CurName;
+    job.head = mxPrintHead(h, *sys_);
+    job.head.insert(QStringLiteral("Bm"), QStringLiteral("[正式账簿]"));
+    job.grid = &grid;
+    job.header = &grid;
+    job.repeatEnd = 6;
+    job.docName = h.title;
+    return sendBook(out, km.Code, firstNo, h.title, &job, plan.lines);
 }
 
 } // namespace gl::books::detail

@@ -147,23 +147,16 @@ void mxz::setQuery(const QStringList& accounts, const MxQuery& c, const QString&
     setWidthKey(MxzWidthKey(q.monthly, q.byAccount));
     if (old.byAccount != q.byAccount || old.expand != q.expand || old.monthly != q.monthly || anySuperior) setPageStyle(pageStyle());
     // The book takes the whole work area.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->showMaximized();
-    reload();
-    if (!key.isEmpty()) showPageKey(key);
-    else if (pageCount() > 0 && pageIndex() != 0) showPage(0);
+    reloadAt(key);
 }
 
-QString mxz::cCode() const { return LeftOfChar(pageCombo()->currentText().trimmed(), QLatin1Char(' ')); }
+QString mxz::cCode() const { return pageAccountCode(); }
 
 void mxz::onPageShown()
 {
     const QMap<QString, QString>& h = currentPage().head;
     if (!h.value(QStringLiteral("Header")).isEmpty()) titleLabel()->setText(h.value(QStringLiteral("Header")));
-    QStringList labels{h.value(QStringLiteral("Month"))};
-    for (const char* k : {"SL", "WB"})
-        if (!h.value(QLatin1String(k)).isEmpty()) labels << h.value(QLatin1String(k));
-    pageLabel()->setText(labels.join(QStringLiteral("    ")));
-    pageCombo()->setToolTip(pageCombo()->currentText());
+    showMonthAndUnits(h);
     // Merged rows carry no line items: no digest options while they are shown.
     if (toolBar())
         if (auto* a = toolBar()->findChild<QAction*>(QStringLiteral("tbDigestOpt"))) a->setEnabled(src_->query().merge == hbOff);
@@ -197,18 +190,7 @@ void mxz::mnuzz_Click()
     r.includeUnposted = src_->query().includeUnposted;
     r.pageStyle = pageStyleText(pageStyle());
     r.from = this;
-    struct Restore {
-        mxz* w;
-        ~Restore()
-        {
-            QApplication::restoreOverrideCursor();
-            if (w->toolBar()) w->toolBar()->setEnabled(true);
-        }
-    };
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (toolBar()) toolBar()->setEnabled(false);
-    Restore restore{this};
-    DrillToZz(r);
+    whileBusy([&] { DrillToZz(r); });
 }
 
 void mxz::mnuZhaiYao_Click()

@@ -207,14 +207,14 @@ void FillFitBody(print::PrintTableData& out, const QVector<BookTypeField>& field
     }
 }
 
-void ApplyTdPage(print::RTPrn& ctl, const BookTypeHeader& h, bool amountStyle)
+void ApplyTdPage(print::RTPrn& ctl, const BookTypeHeader& h, bool amountStyle, std::optional<long> rightMargin)
 {
     BookPrintEnv& env = bookPrintEnv();
     env.glTdPaperWidth = amountStyle ? env.tdWidth1 : env.tdWidth2;
     env.glTdPaperHeight = amountStyle ? env.tdHeight1 : env.tdHeight2;
     long m1, m2, m3, m4;
     ctl.rtpGetMargin(m1, m2, m3, m4);
-    ctl.rtpSetMargin(h.left, h.top, m3, m4);
+    ctl.rtpSetMargin(h.left, h.top, rightMargin.value_or(m3), m4);
     ctl.lngrtpFitRows = h.lines;
     const QVector<long> paper = SplitToLongArray(2, h.fieldName);
     ctl.lngrtpPaperSize = paper.value(0);
@@ -224,6 +224,26 @@ void ApplyTdPage(print::RTPrn& ctl, const BookTypeHeader& h, bool amountStyle)
         else ctl.rtpSetSelfDefPaper2(3830, 2930);
     }
     ctl.lngrtpFitRowHeight = h.rowHeight;
+}
+
+void ApplyTdForm(print::RTPrn& ctl, const BookTypeHeader& h, const QString& tableKey, const QVector<BookTypeField>& fields,
+                 const QVector<long>& aligns, int pointSize, print::PrintTableData& body)
+{
+    const BookPrintEnv& env = bookPrintEnv();
+    ctl.strrtpTitleTempletFile = print::templateFile(env.repPath, h.up.trimmed());
+    ctl.strrtpTitleTempTable = tableKey + QStringLiteral("Head");
+    ctl.strrtpTailTempletFile = print::templateFile(env.repPath, h.down.trimmed());
+    ctl.strrtpTailTempTable = tableKey + QStringLiteral("Tail");
+    for (int i = 0; i < fields.size(); ++i) ctl.rtpSetFitPrintColumn(i, fields[i].width, aligns.value(i));
+    ctl.Font = QFont(QStringLiteral("宋体"));
+    ctl.Font.setFamilies({QStringLiteral("宋体"), QStringLiteral("WenQuanYi Micro Hei")});
+    ctl.Font.setPointSize(pointSize);
+    ctl.strrtpTempBase = env.prnTempBase;
+    ctl.lngrtpType = 1;
+    ctl.bFitPrintFlag = true;
+    ctl.objrtpHeader = nullptr; // the captions are on the form
+    ctl.objrtpBodyGrid = &body;
+    ctl.lngrtpBodyRepeatBegin = ctl.lngrtpBodyRepeatEnd = 0;
 }
 
 bool SetupTdPrint(print::RTPrn& ctl, long layoutId, bool amountStyle, const QVector<TdColumn>& cols,

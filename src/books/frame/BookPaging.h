@@ -92,8 +92,14 @@ struct TdBookHead {
 void FillFitBody(print::PrintTableData& out, const QVector<BookTypeField>& fields, const QVector<long>& codes,
                  const QVector<BookRow>& rows, const std::function<QString(const BookRow&, int field)>& cellOf);
 // The page of a layout's page row on the control: the pre-printed paper size of the style,
-// left and top margins, lines, paper and orientation, user-defined size, line height.
-void ApplyTdPage(print::RTPrn& ctl, const BookTypeHeader& h, bool amountStyle);
+// left and top margins (the right one kept, or rightMargin when given), lines, paper and
+// orientation, user-defined size, line height.
+void ApplyTdPage(print::RTPrn& ctl, const BookTypeHeader& h, bool amountStyle, std::optional<long> rightMargin = std::nullopt);
+// The rest of a pre-printed form after its page: the layout's head and tail templates read from
+// the tables tableKey + "Head" and tableKey + "Tail", every field's width and control alignment,
+// the font in pointSize, and the body (no caption rows, nothing repeated).
+void ApplyTdForm(print::RTPrn& ctl, const BookTypeHeader& h, const QString& tableKey, const QVector<BookTypeField>& fields,
+                 const QVector<long>& aligns, int pointSize, print::PrintTableData& body);
 // Sets the control up for a layout: paper, margins, lines, line height, templates, column
 // widths and alignments, font. False with the message when the layout has no page row.
 bool SetupTdPrint(print::RTPrn& ctl, long layoutId, bool amountStyle, const QVector<TdColumn>& cols,

@@ -4,6 +4,7 @@
 #include "books/frame/BookUtil.h"
 #include "glshared/PrintError.h"
 #include "platform/login/LoginObject.h"
+#include "platform/print/PrintData.h"
 #include "platform/print/PrintTemplate.h"
 #include "platform/print/RTPrn.h"
 #include "platform/session/DataAuth.h"
@@ -132,6 +133,14 @@ std::unique_ptr<DataAuth> BookRunDialog::accountRights(bool& refused)
     return auth;
 }
 
+bool BookRunDialog::readAccountRights(std::unique_ptr<DataAuth>& auth)
+{
+    bool refused = false;
+    auth = accountRights(refused);
+    if (refused) info(QStringLiteral("该操作员无任何科目权限！"));
+    return !refused;
+}
+
 long BookRunDialog::sendBook(BookRunOutput& out, const QString& code, int firstPageNo, const QString& docName,
                              const BookPrintJob* plain, int lines)
 {
@@ -158,6 +167,47 @@ long BookRunDialog::sendBook(BookRunOutput& out, const QString& code, int firstP
     // A template that cannot be read fails every later book alike: said once, the run ends.
     if (rc == print::TemplateMissing || rc == print::TemplateBad) return 2;
     return rc;
+}
+
+long BookRunDialog::sendTdBook(BookRunOutput& out, const QString& code, int firstPageNo, const QString& docName, long layoutId,
+                               bool amountStyle, const QVector<BookRow>& body,
+                               const std::function<QString(const BookRow&, int code)>& cellOf, const TdBookHead& texts,
+                               const QString& tableKey, int lines)
+{
+    const QVector<TdColumn> cols = LoadTdColumns(layoutId);
+    print::PrintTableData td;
+    FillTdGrid(td, cols, body, cellOf);
+    if (!SetupTdPrint(*RTPrn1, layoutId, amountStyle, cols, texts, tableKey)) return 2;
+    RTPrn1->objrtpBodyGrid = &td;
+    return sendBook(out, code, firstPageNo, docName, nullptr, lines);
+}
+
+bool BookRunDialog::startAccount(const QString& code, int done, int total)
+{
+    emit accountStarted(code, done, total);
+    lblHint->setText(QStringLiteral("正在处理科目: ") + code);
+    QApplication::processEvents();
+    return !bUserStop;
+}
+
+bool BookRunDialog::countBook(long rc, AccountTally& t)
+{
+    if (rc == 2) {
+        t.cancelled = true;
+        return false;
+    }
+    if (rc == 0) ++t.printed;
+    else if (rc != 1) t.failed = true;
+    return true;
+}
+
+void BookRunDialog::endAccountRun(BookRunOutput& out, AccountTally& t, int total)
+{
+    prgRun->setValue(total);
+    const bool none = t.printed == 0;
+    t.printed = finishRun(out, t.printed);
+    if (none && !bUserStop && !t.cancelled && !t.failed)
+        info(t.mismatch ? QStringLiteral("科目的账页格式与设置的账页格式不符！") : QStringLiteral("没有可供打印的科目"));
 }
 
 int BookRunDialog::finishRun(BookRunOutput& out, int sent)

@@ -69,6 +69,8 @@ protected:
     // The operator's account rights: null when every account may be read; refused set when
     // none may.
     std::unique_ptr<DataAuth> accountRights(bool& refused);
+    // The same into auth; false, said, when no account may be read.
+    bool readAccountRights(std::unique_ptr<DataAuth>& auth);
     // Hands the book the control holds to the output. plain: the job of a plain-paper book
     // (written and bound here, lines a page); null for a continuous form already set up.
     // 0 sent, 2 cancelled or failed for the whole run (the run ends: the run's PDF file broke,
@@ -76,6 +78,28 @@ protected:
     // was not sent and the run goes on.
     long sendBook(BookRunOutput& out, const QString& code, int firstPageNo, const QString& docName,
                   const BookPrintJob* plain, int lines);
+    // A book on the continuous form of layoutId: the body's cells under the layout's columns
+    // (cellOf a row and a column code), the control set up with texts in the tables of
+    // tableKey, then sent as sendBook does; 2 when the layout has no page row (said; the run ends).
+    long sendTdBook(BookRunOutput& out, const QString& code, int firstPageNo, const QString& docName, long layoutId, bool amountStyle,
+                    const QVector<BookRow>& body, const std::function<QString(const BookRow&, int code)>& cellOf,
+                    const TdBookHead& texts, const QString& tableKey, int lines);
+
+    // A run over a range of accounts, one book each.
+    struct AccountTally {
+        int printed = 0;
+        bool mismatch = false;  // an account left out for its page style
+        bool cancelled = false; // the run ended at a book
+        bool failed = false;    // a book was not sent (its failure shown)
+    };
+    // An account of the run begins: told to the listeners and the hint; false when stopped.
+    bool startAccount(const QString& code, int done, int total);
+    // Counts what a book's print gave: 0 sent, 1 nothing to print, 2 the run ends (false
+    // returned), another code a failure already shown.
+    bool countBook(long rc, AccountTally& t);
+    // Ends the run: the progress full, the output finished (t.printed what it reports sent);
+    // nothing sent, and not stopped, cancelled or failed, is said.
+    void endAccountRun(BookRunOutput& out, AccountTally& t, int total);
 
     // Ends the run's output (prints or previews its one document) and keeps its books as
     // lastBooks. Returns what the run reports sent: `sent`, or 0 when the output failed (the

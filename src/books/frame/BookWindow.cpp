@@ -665,6 +665,41 @@ void BookWindow::keyPressEvent(QKeyEvent* e)
     QWidget::keyPressEvent(e);
 }
 
+void BookWindow::showMonthAndUnits(const QMap<QString, QString>& head)
+{
+    QStringList labels{head.value(QStringLiteral("Month"))};
+    for (const char* k : {"SL", "WB"})
+        if (!head.value(QLatin1String(k)).isEmpty()) labels << head.value(QLatin1String(k));
+    pageLabel()->setText(labels.join(QStringLiteral("    ")));
+    pageCombo()->setToolTip(pageCombo()->currentText());
+}
+
+QString BookWindow::pageAccountCode() const { return LeftOfChar(pageCombo()->currentText().trimmed(), QLatin1Char(' ')); }
+
+void BookWindow::reloadAt(const QString& key)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->showMaximized();
+    reload();
+    if (!key.isEmpty()) showPageKey(key);
+    else if (pageCount() > 0 && pageIndex() != 0) showPage(0);
+}
+
+void BookWindow::whileBusy(const std::function<void()>& work)
+{
+    struct Restore {
+        BookWindow* w;
+        ~Restore()
+        {
+            QApplication::restoreOverrideCursor();
+            if (w->toolBar()) w->toolBar()->setEnabled(true);
+        }
+    };
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (toolBar()) toolBar()->setEnabled(false);
+    Restore restore{this};
+    work();
+}
+
 bool BookWindow::calendarCalculatorKey(QKeyEvent* e)
 {
     std::shared_ptr<SysObject> sys = sys_;

@@ -143,6 +143,16 @@ protected:
     QLabel* pageBoxLabel() const { return lblPage_; }
     // Called after a page is shown (labels of the book).
     virtual void onPageShown() {}
+    // The page label of a ledger: the head's month text, then its unit and currency texts; the
+    // page box's text as its tip.
+    void showMonthAndUnits(const QMap<QString, QString>& head);
+    // The account code of the page box's text.
+    QString pageAccountCode() const;
+    // A new condition shown: the window maximized in the work area, the pages read again, the
+    // page of key shown (else the first).
+    void reloadAt(const QString& key);
+    // Runs work (a drill) under the wait cursor with the toolbar disabled.
+    void whileBusy(const std::function<void()>& work);
     // F7 the accounting calendar of the login year, F9 the calculator; true when handled.
     // For the book windows that offer both keys.
     bool calendarCalculatorKey(QKeyEvent* e);

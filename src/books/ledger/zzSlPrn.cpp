@@ -307,22 +307,9 @@ long zzSlPrn::printContinuous(const ZzBook& b, const QVector<BookRow>& rows, lon
         return f.col >= 0 ? r.cell(f.col) : QString();
     });
 
-    // Page set-up of the layout's page row.
-    env.glTdPaperWidth = amountStyle ? env.tdWidth1 : env.tdWidth2;
-    env.glTdPaperHeight = amountStyle ? env.tdHeight1 : env.tdHeight2;
+    // Page set-up of the layout's page row; the general ledger clears the right margin.
     print::RTPrn& ctl = *RTPrn1;
-    long m1, m2, m3, m4;
-    ctl.rtpGetMargin(m1, m2, m3, m4);
-    ctl.rtpSetMargin(h->left, h->top, 0, m4);
-    ctl.lngrtpFitRows = h->lines;
-    const QVector<long> nums = SplitToLongArray(2, h->fieldName);
-    ctl.lngrtpPaperSize = nums.value(0);
-    ctl.lngrtpPaperOrient = nums.value(1) == 1 ? 1 : 0;
-    if (ctl.lngrtpPaperSize == 256) {
-        if (env.tdPaperKind == 5) ctl.rtpSetSelfDefPaper2(env.glTdPaperHeight, env.glTdPaperWidth);
-        else ctl.rtpSetSelfDefPaper2(3830, 2930);
-    }
-    ctl.lngrtpFitRowHeight = h->rowHeight;
+    ApplyTdPage(ctl, *h, amountStyle, 0);
 
     // Heading tables of the layout's templates.
     const QString firstName = b.title.endsWith(QStringLiteral("总账")) ? b.title.chopped(2) : b.title;
@@ -342,21 +329,7 @@ long zzSlPrn::printContinuous(const ZzBook& b, const QVector<BookRow>& rows, lon
                          {QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3"), QStringLiteral("t4"),
                           QStringLiteral("t5"), QStringLiteral("t6")},
                          head, {QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3")}, tail);
-    ctl.strrtpTitleTempletFile = print::templateFile(env.repPath, h->up.trimmed());
-    ctl.strrtpTitleTempTable = key + QStringLiteral("Head");
-    ctl.strrtpTailTempletFile = print::templateFile(env.repPath, h->down.trimmed());
-    ctl.strrtpTailTempTable = key + QStringLiteral("Tail");
-
-    for (int i = 0; i < fields.size(); ++i) ctl.rtpSetFitPrintColumn(i, fields[i].width, tdField(fields[i].name).code);
-    ctl.Font = QFont(QStringLiteral("宋体"));
-    ctl.Font.setFamilies({QStringLiteral("宋体"), QStringLiteral("WenQuanYi Micro Hei")});
-    ctl.Font.setPointSize(8);
-    ctl.strrtpTempBase = env.prnTempBase;
-    ctl.lngrtpType = 1;
-    ctl.bFitPrintFlag = true;
-    ctl.objrtpHeader = nullptr; // the form is pre-printed: no caption rows
-    ctl.objrtpBodyGrid = &td;
-    ctl.lngrtpBodyRepeatBegin = ctl.lngrtpBodyRepeatEnd = 0;
+    ApplyTdForm(ctl, *h, key, fields, codes, 8, td);
     ctl.strrtpDocName = b.title;
     // The body is this function's: the print is taken into the document before it goes.
     const long rc = ctl.rtpAddToDocument();

@@ -105,24 +105,16 @@ QVector<XmSlLedger> XmSlPrintLedgers(SysObject& sys, const XmSlPrintCond& c, boo
             QVector<BookRow> rows;
             XmMxzRows(sys, bc, {pr}, o, [&rows](XmMxzRow&& r) { rows.push_back(XmMxzBookRow(std::move(r))); }, stop);
             if (stop && stop->stopped()) break;
+            deptproj::SlPagedRows pg;
+            if (!rows.isEmpty())
+                pg = deptproj::SlPageLedger(rows, lines, xmSlCarryCols(), c.lastPage, byYear, c.m1, c.m2, xmPeriod);
+            else if (c.allNone)
+                pg = deptproj::SlFlatOpening(xmColCount, xmDigest, {xmDir}, lines);
+            if (pg.pages == 0) continue;
             XmSlLedger l;
-            if (rows.isEmpty()) {
-                if (!c.allNone) continue;
-                // A ledger without figures: its one line, a flat opening.
-                BookRow r;
-                r.cells = QStringList(QVector<QString>(xmColCount).toList());
-                r.cells[xmDigest] = QStringLiteral("期初余额");
-                r.cells[xmDir] = QStringLiteral("平");
-                r.kind = BookRowKind::Opening;
-                l.rows << r;
-                l.lines = lines;
-            } else {
-                const deptproj::SlPagedRows pg = deptproj::SlPageLedger(rows, lines, xmSlCarryCols(), c.lastPage, byYear, c.m1, c.m2, xmPeriod);
-                if (pg.pages == 0) continue;
-                l.lines = pg.lines;
-                l.firstPage = pg.firstPage;
-                l.rows = pg.rows;
-            }
+            l.rows = pg.rows;
+            l.lines = pg.lines;
+            l.firstPage = pg.firstPage;
             l.code = a;
             l.item = pr.item;
             l.style = style;
@@ -140,7 +132,6 @@ frmXmSLMxzPrn::frmXmSLMxzPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmXmSLMxzPrn"));
     setWindowTitle(QStringLiteral("项目三栏明细账打印"));
-    auto* root = new QVBoxLayout(this);
     auto named = [](auto* w, const char* name) {
         w->setObjectName(QLatin1String(name));
         return w;
@@ -149,12 +140,10 @@ frmXmSLMxzPrn::frmXmSLMxzPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
     QGroupBox* frame3 = deptproj::SlRangeFrame(this, g);
     cboXmClass = named(new QComboBox(this), "cboXmClass");
     if (sys_) cboXmClass->addItems(XmClasses(*sys_));
-    cboKM = named(new QComboBox(this), "cboKM");
+    newAccountBox();
     txtXm = named(new QLineEdit(this), "txtXm");
     txtXm->setMaxLength(60);
-    cboMonthStart = named(new QComboBox(this), "cboMonthStart");
-    cboMonthEnd = named(new QComboBox(this), "cboMonthEnd");
-    fillMonths(cboMonthStart, cboMonthEnd);
+    newMonthBoxes();
     g->addWidget(new QLabel(QStringLiteral("项目大类"), this), 0, 0);
     g->addWidget(cboXmClass, 0, 1, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("科目"), this), 1, 0);
@@ -173,28 +162,11 @@ frmXmSLMxzPrn::frmXmSLMxzPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
 
     QGroupBox* frame5 = newStyleFrame();
 
-    chkAllNone = newCheck("chkAllNone", QStringLiteral("无期初余额,本期无发生也打"));
-    chkHaveQc = newCheck("chkHaveQc", QStringLiteral("有期初余额但本期无发生也打印"));
-    chkLastPage = newCheck("chkLastPage", QStringLiteral("若最后一页未满页也打印"));
-    chkLastPage->setChecked(true);
-    QGroupBox* frame1 = deptproj::SlOptionsFrame(this, {chkAllNone, chkHaveQc, chkLastPage}, chkHaveQc, chkLastPage);
+    QGroupBox* frame1 = newOptionsFrame();
     connect(chkAllNone, &QCheckBox::toggled, this, [this](bool on) {
         if (on) chkLastPage->setChecked(true);
     });
-    if (sys_ && sys_->AccInfo().PageByYear) {
-        chkAllNone->setEnabled(false);
-        chkHaveQc->setEnabled(false);
-    }
-    root->addWidget(frame3);
-    root->addWidget(frame5);
-    root->addWidget(frame1);
-    addRunControls(root);
-    resize(560, 540);
-}
-
-QString frmXmSLMxzPrn::pageStyleText() const
-{
-    return styleTextFor(cboKM->currentIndex() > 0 ? xmSlWord(cboKM->currentText()) : QString());
+    layOutFrames(frame3, frame5, frame1, 540);
 }
 
 bool frmXmSLMxzPrn::condition(XmSlPrintCond& c)
@@ -205,7 +177,7 @@ bool frmXmSLMxzPrn::condition(XmSlPrintCond& c)
         info(QStringLiteral("没有定义项目大类!"));
         return false;
     }
-    c.code = cboKM->currentIndex() > 0 ? xmSlWord(cboKM->currentText()) : QString();
+    c.code = chosenAccount();
     const QString t = xmSlWord(txtXm->text());
     if (!t.isEmpty()) {
         c.item = sys_->ResolveItem(c.itemClass, t, 0);
@@ -225,9 +197,8 @@ bool frmXmSLMxzPrn::condition(XmSlPrintCond& c)
         txtXm->setText(c.item + QLatin1Char(' ') + it.Name);
     }
     if (!readMonthsAndStyle(cboMonthStart, cboMonthEnd, c.m1, c.m2, c.styleMode, c.style)) return false;
-    c.allNone = chkAllNone->isChecked() && chkAllNone->isEnabled();
-    c.haveQc = chkHaveQc->isChecked() && chkHaveQc->isEnabled();
-    c.lastPage = chkLastPage->isChecked();
+    // The opening check is enabled unless the set pages by year, when every-ledger is off too.
+    readOptions(c.allNone, c.haveQc, c.lastPage);
     return true;
 }
 

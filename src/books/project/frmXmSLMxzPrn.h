@@ -50,12 +50,8 @@ public:
     bool condition(XmSlPrintCond& out);
     int run(int action, const QString& pdfPath = QString()) override;
 
-    QComboBox *cboXmClass, *cboKM, *cboMonthStart, *cboMonthEnd;
+    QComboBox* cboXmClass;
     QLineEdit* txtXm;
-    QCheckBox *chkAllNone, *chkHaveQc, *chkLastPage;
-
-protected:
-    QString pageStyleText() const override;
 };
 
 } // namespace gl::books::project

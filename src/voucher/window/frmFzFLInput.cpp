@@ -213,6 +213,80 @@ bool frmFzFLInput::toleranceOk(int row)
     return ui::MsgBox(text, ui::vbYesNo | ui::vbQuestion, QStringLiteral("误差提示")) == ui::vbYes;
 }
 
+void frmFzFLInput::put(int row, int col, const QString& value, double v)
+{
+    store_[row][col] = value;
+    QString shown;
+    switch (col) {
+    case ColQty: shown = qtyDisp(v); break;
+    case ColPrice: shown = priceDisp(v); break;
+    case ColRate: shown = rateDisp(v); break;
+    default: shown = grouped(v, 2); break; // foreign and amount
+    }
+    setCellQuiet(row, col, shown);
+}
+
+void frmFzFLInput::signLike(int row, int col, double of)
+{
+    const double v = withSignOf(num(row, col), of);
+    put(row, col, plain(v), v);
+}
+
+void frmFzFLInput::signQtyAndPrice(int row, double base)
+{
+    const double q = withSignOf(num(row, ColQty), base);
+    put(row, ColQty, plain(q), q);
+    const double p = std::fabs(base / q);
+    put(row, ColPrice, plain(p), p);
+}
+
+void frmFzFLInput::priceOrQty(int row, double base, bool signQty)
+{
+    if (present(row, ColQty)) {
+        if (signQty) return signQtyAndPrice(row, base);
+        const double p = std::fabs(base / num(row, ColQty));
+        put(row, ColPrice, plain(p), p);
+    } else if (present(row, ColPrice)) {
+        const double q = base / num(row, ColPrice);
+        put(row, ColQty, fixed(q, qtyDec_), q);
+    }
+}
+
+bool frmFzFLInput::putQtyTimesPrice(int row, double q, double p)
+{
+    if (std::fabs(q * p) >= 9999999999999.99) return refuse(QStringLiteral("数量乘单价的结果超范围!"));
+    const int target = hasCurrency() ? ColForeign : ColAmount;
+    put(row, target, fixed(q * p, 2), q * p);
+    return true;
+}
+
+void frmFzFLInput::putForeign(int row, double f) { put(row, ColForeign, fixed(f, 2), f); }
+void frmFzFLInput::putAmount(int row, double a) { put(row, ColAmount, fixed(a, moneyDec_), a); }
+
+double frmFzFLInput::rateOf(double amount, double foreign) const
+{
+    return ex_.multiply ? std::fabs(amount / foreign) : std::fabs(foreign / amount);
+}
+double frmFzFLInput::amountOf(double foreign, double rate) const { return ex_.multiply ? foreign * rate : foreign / rate; }
+double frmFzFLInput::foreignOf(double amount, double rate) const { return ex_.multiply ? amount / rate : amount * rate; }
+
+frmFzFLInput::Typed frmFzFLInput::readTyped(const QString& v, QString& text, QString& stored, bool dashIsBlank, const QString& notNumber,
+                                            double& out)
+{
+    if (v.isEmpty() || (dashIsBlank && v == QLatin1String("-"))) {
+        stored.clear();
+        return Typed::Cleared;
+    }
+    if (!number(v, out)) {
+        refuse(notNumber);
+        return Typed::Refused;
+    }
+    if (out != 0) return Typed::Number;
+    stored.clear();
+    text.clear();
+    return Typed::Cleared;
+}
+
 bool frmFzFLInput::CheckFlCell(QString& text, int row, int col)
 {
     if (row < 0 || row >= MaxRows || col < 0 || col >= Cols) return true;
@@ -314,146 +388,59 @@ bool frmFzFLInput::CheckFlCell(QString& text, int row, int col)
             return true;
         }
         case ColQty: {
-            if (v.isEmpty()) {
-                e[col].clear();
-                return true;
-            }
             double q = 0;
-            if (!number(v, q)) return refuse(QStringLiteral("数量必须为数值"));
-            if (q == 0) {
-                e[col].clear();
-                text.clear();
-                return true;
-            }
+            if (const Typed t = readTyped(v, text, e[col], false, QStringLiteral("数量必须为数值"), q); t != Typed::Number)
+                return t == Typed::Cleared;
             e[col] = plain(q);
             const int target = hasCurrency() ? ColForeign : ColAmount;
             if (present(row, ColPrice)) {
-                const double p = num(row, ColPrice);
-                if (std::fabs(q * p) >= 9999999999999.99) return refuse(QStringLiteral("数量乘单价的结果超范围!"));
-                e[target] = fixed(q * p, 2);
-                setCellQuiet(row, target, grouped(q * p, 2));
+                if (!putQtyTimesPrice(row, q, num(row, ColPrice))) return false;
             } else if (present(row, target)) {
                 // The price of the row's amount; a price is never negative.
                 const double p = std::fabs(num(row, target) / q);
-                e[ColPrice] = plain(p);
-                setCellQuiet(row, ColPrice, priceDisp(p));
+                put(row, ColPrice, plain(p), p);
             }
             text = qtyDisp(q);
-            if (present(row, ColAmount)) {
-                const double a = withSignOf(num(row, ColAmount), q);
-                e[ColAmount] = plain(a);
-                setCellQuiet(row, ColAmount, grouped(a, 2));
-            }
+            if (present(row, ColAmount)) signLike(row, ColAmount, q);
             return true;
         }
         case ColPrice: {
-            if (v.isEmpty() || v == QLatin1String("-")) {
-                e[col].clear();
-                return true;
-            }
             double p = 0;
-            if (!number(v, p)) return refuse(QStringLiteral("单价必须为数值"));
-            if (p == 0) {
-                e[col].clear();
-                text.clear();
-                return true;
-            }
+            if (const Typed t = readTyped(v, text, e[col], true, QStringLiteral("单价必须为数值"), p); t != Typed::Number)
+                return t == Typed::Cleared;
             e[col] = plain(p);
             text = priceDisp(p);
             if (p < 0) return refuse(QStringLiteral("单价必须大于0"));
-            if (present(row, ColQty)) {
-                const double q = num(row, ColQty);
-                if (std::fabs(q * p) >= 9999999999999.99) return refuse(QStringLiteral("数量乘单价的结果超范围!"));
-                const int target = hasCurrency() ? ColForeign : ColAmount;
-                e[target] = fixed(q * p, 2);
-                setCellQuiet(row, target, grouped(q * p, 2));
-            }
-            return true;
+            return !present(row, ColQty) || putQtyTimesPrice(row, num(row, ColQty), p);
         }
         case ColForeign: {
-            if (v.isEmpty()) {
-                e[col].clear();
-                return true;
-            }
             double f = 0;
-            if (!number(v, f)) return refuse(QStringLiteral("外币必须为数值"));
-            if (f == 0) {
-                e[col].clear();
-                text.clear();
-                return true;
-            }
+            if (const Typed t = readTyped(v, text, e[col], false, QStringLiteral("外币必须为数值"), f); t != Typed::Number)
+                return t == Typed::Cleared;
             e[col] = plain(f);
             text = grouped(f, 2);
-            if (present(row, ColQty)) {
-                const double q = withSignOf(num(row, ColQty), f);
-                e[ColQty] = plain(q);
-                setCellQuiet(row, ColQty, qtyDisp(q));
-            }
-            if (present(row, ColAmount)) {
-                const double a = withSignOf(num(row, ColAmount), f);
-                e[ColAmount] = plain(a);
-                setCellQuiet(row, ColAmount, grouped(a, 2));
-            }
-            if (!present(row, ColRate) && present(row, ColAmount)) {
-                const double a = num(row, ColAmount);
-                const double r = ex_.multiply ? std::fabs(a / f) : std::fabs(f / a);
-                e[ColRate] = rateValue(r);
-                setCellQuiet(row, ColRate, rateDisp(r));
-            } else if (present(row, ColRate) && !present(row, ColAmount)) {
-                const double r = num(row, ColRate);
-                const double a = ex_.multiply ? f * r : f / r;
-                e[ColAmount] = fixed(a, moneyDec_);
-                setCellQuiet(row, ColAmount, grouped(a, 2));
-            }
-            if (present(row, ColQty)) {
-                const double p = std::fabs(f / num(row, ColQty));
-                e[ColPrice] = plain(p);
-                setCellQuiet(row, ColPrice, priceDisp(p));
-            } else if (present(row, ColPrice)) {
-                const double q = f / num(row, ColPrice);
-                e[ColQty] = fixed(q, qtyDec_);
-                setCellQuiet(row, ColQty, qtyDisp(q));
-            }
+            if (present(row, ColQty)) signLike(row, ColQty, f);
+            if (present(row, ColAmount)) signLike(row, ColAmount, f);
+            if (!present(row, ColRate) && present(row, ColAmount))
+                putRate(row, rateOf(num(row, ColAmount), f));
+            else if (present(row, ColRate) && !present(row, ColAmount))
+                putAmount(row, amountOf(f, num(row, ColRate)));
+            priceOrQty(row, f);
             return toleranceOk(row);
         }
         case ColRate: {
-            if (v.isEmpty() || v == QLatin1String("-")) {
-                e[col].clear();
-                return true;
-            }
             double r = 0;
-            if (!number(v, r)) return refuse(QStringLiteral("汇率必须为数值"));
-            if (r == 0) {
-                e[col].clear();
-                text.clear();
-                return true;
-            }
+            if (const Typed t = readTyped(v, text, e[col], true, QStringLiteral("汇率必须为数值"), r); t != Typed::Number)
+                return t == Typed::Cleared;
             if (r < 0) return refuse(QStringLiteral("汇率必须大于0"));
             e[col] = v;
             text = rateDisp(r);
             if (present(row, ColForeign) && !present(row, ColAmount)) {
-                const double f = num(row, ColForeign);
-                const double a = ex_.multiply ? f * r : f / r;
-                e[ColAmount] = fixed(a, moneyDec_);
-                setCellQuiet(row, ColAmount, grouped(a, 2));
+                putAmount(row, amountOf(num(row, ColForeign), r));
             } else if (!present(row, ColForeign) && present(row, ColAmount)) {
-                const double a = num(row, ColAmount);
-                const double f = ex_.multiply ? a / r : a * r;
-                e[ColForeign] = fixed(f, 2);
-                setCellQuiet(row, ColForeign, grouped(f, 2));
-                if (!k.Unit.isEmpty()) {
-                    if (present(row, ColQty)) {
-                        const double q = withSignOf(num(row, ColQty), f);
-                        e[ColQty] = plain(q);
-                        e[ColPrice] = plain(std::fabs(f / q));
-                        setCellQuiet(row, ColPrice, priceDisp(std::fabs(f / q)));
-                        setCellQuiet(row, ColQty, qtyDisp(q));
-                    } else if (present(row, ColPrice)) {
-                        const double q = f / num(row, ColPrice);
-                        e[ColQty] = fixed(q, qtyDec_);
-                        setCellQuiet(row, ColQty, qtyDisp(q));
-                    }
-                }
+                const double f = foreignOf(num(row, ColAmount), r);
+                putForeign(row, f);
+                if (!k.Unit.isEmpty()) priceOrQty(row, f, true);
             }
             return toleranceOk(row);
         }
@@ -462,48 +449,19 @@ bool frmFzFLInput::CheckFlCell(QString& text, int row, int col)
             if (v.isEmpty() || v == QLatin1String("-") || (number(v, a) && a == 0)) return refuse(QStringLiteral("金额不能为零！"), QString());
             if (!number(v, a)) return refuse(QStringLiteral("金额必须为数值"));
             e[col] = plain(a);
-            if (present(row, ColQty)) {
-                const double q = withSignOf(num(row, ColQty), a);
-                e[ColQty] = plain(q);
-                setCellQuiet(row, ColQty, qtyDisp(q));
-            }
-            if (present(row, ColForeign)) {
-                const double f = withSignOf(num(row, ColForeign), a);
-                e[ColForeign] = plain(f);
-                setCellQuiet(row, ColForeign, grouped(f, 2));
-            }
+            if (present(row, ColQty)) signLike(row, ColQty, a);
+            if (present(row, ColForeign)) signLike(row, ColForeign, a);
             if (!k.CurName.isEmpty()) {
                 if (present(row, ColForeign) && !present(row, ColRate)) {
-                    const double f = num(row, ColForeign);
-                    const double r = ex_.multiply ? std::fabs(a / f) : std::fabs(f / a);
-                    e[ColRate] = rateValue(r);
-                    setCellQuiet(row, ColRate, rateDisp(r));
+                    putRate(row, rateOf(a, num(row, ColForeign)));
                 } else if (!present(row, ColForeign) && present(row, ColRate)) {
-                    const double r = num(row, ColRate);
-                    const double f = ex_.multiply ? a / r : a * r;
-                    e[ColForeign] = fixed(f, 2);
-                    setCellQuiet(row, ColForeign, grouped(f, 2));
-                    if (!k.Unit.isEmpty()) {
-                        if (present(row, ColQty)) {
-                            const double p = std::fabs(f / num(row, ColQty));
-                            e[ColPrice] = plain(p);
-                            setCellQuiet(row, ColPrice, priceDisp(p));
-                        } else if (present(row, ColPrice)) {
-                            const double q = f / num(row, ColPrice);
-                            e[ColQty] = fixed(q, qtyDec_);
-                            setCellQuiet(row, ColQty, qtyDisp(q));
-                        }
-                    }
+                    const double f = foreignOf(a, num(row, ColRate));
+                    putForeign(row, f);
+                    if (!k.Unit.isEmpty()) priceOrQty(row, f);
                 }
                 if (!toleranceOk(row)) return false;
-            } else if (present(row, ColQty)) {
-                const double p = std::fabs(a / num(row, ColQty));
-                e[ColPrice] = plain(p);
-                setCellQuiet(row, ColPrice, priceDisp(p));
-            } else if (present(row, ColPrice)) {
-                const double q = a / num(row, ColPrice);
-                e[ColQty] = fixed(q, qtyDec_);
-                setCellQuiet(row, ColQty, qtyDisp(q));
+            } else {
+                priceOrQty(row, a);
             }
             text = grouped(a, 2);
             return true;
@@ -637,10 +595,7 @@ void frmFzFLInput::cmdAdd_Click()
         carry(ColQty, ColQty, o.bamount);
         if (hasCurrency() && o.bexch_rate) rate_ = num(r - 1, ColRate);
     }
-    if (hasCurrency() && rate_ != 0) {
-        e[ColRate] = rateValue(rate_);
-        SuperGrid1->setText(r, ColRate, rateDisp(rate_));
-    }
+    if (hasCurrency() && rate_ != 0) putRate(r, rate_);
     busy_ = false;
     changed_ = true;
     int first = 0;
@@ -666,27 +621,15 @@ void frmFzFLInput::backCalc()
 {
     const int row = SuperGrid1->currentRow(), col = SuperGrid1->currentColumn();
     if (row < 0 || !present(row, ColAmount) || !present(row, ColForeign) || !present(row, ColRate)) return;
-    auto& e = store_[row];
     const double a = num(row, ColAmount), f = num(row, ColForeign), r = num(row, ColRate);
     if (col == ColForeign) {
-        const double nf = ex_.multiply ? a / r : a * r;
-        e[ColForeign] = fixed(nf, 2);
-        setCellQuiet(row, ColForeign, grouped(nf, 2));
-        if (present(row, ColQty)) {
-            const double q = withSignOf(num(row, ColQty), nf);
-            e[ColQty] = plain(q);
-            e[ColPrice] = plain(std::fabs(nf / q));
-            setCellQuiet(row, ColPrice, priceDisp(std::fabs(nf / q)));
-            setCellQuiet(row, ColQty, qtyDisp(q));
-        }
+        const double nf = foreignOf(a, r);
+        putForeign(row, nf);
+        if (present(row, ColQty)) signQtyAndPrice(row, nf);
     } else if (col == ColRate) {
-        const double nr = ex_.multiply ? std::fabs(a / f) : std::fabs(f / a);
-        e[ColRate] = rateValue(nr);
-        setCellQuiet(row, ColRate, rateDisp(nr));
+        putRate(row, rateOf(a, f));
     } else if (col == ColAmount) {
-        const double na = ex_.multiply ? f * r : f / r;
-        e[ColAmount] = fixed(na, moneyDec_);
-        setCellQuiet(row, ColAmount, grouped(na, 2));
+        putAmount(row, amountOf(f, r));
     }
 }
 

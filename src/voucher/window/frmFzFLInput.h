@@ -89,6 +89,29 @@ private:
     QString rateValue(double v) const;
     QString rateDisp(double v) const;
     bool toleranceOk(int row);
+    // A derived number of the row: stored as value, shown in the column's form.
+    void put(int row, int col, const QString& value, double v);
+    // The column's number turned to the sign of another.
+    void signLike(int row, int col, double of);
+    // The quantity turned to base's sign, the price that base makes of it.
+    void signQtyAndPrice(int row, double base);
+    // With a quantity, the price that base (foreign or amount) makes of it, the quantity first
+    // turned to base's sign when signQty; without one, the quantity base makes at the price.
+    void priceOrQty(int row, double base, bool signQty = false);
+    // Quantity times price into the foreign amount, or the amount without a currency; refused
+    // beyond the amounts' range.
+    bool putQtyTimesPrice(int row, double q, double p);
+    void putRate(int row, double r) { put(row, ColRate, rateValue(r), r); }
+    void putForeign(int row, double f);
+    void putAmount(int row, double a);
+    // The three figures of a currency line, each from the other two.
+    double rateOf(double amount, double foreign) const;
+    double amountOf(double foreign, double rate) const;
+    double foreignOf(double amount, double rate) const;
+    // A typed number cell: blank (and a lone "-" when dashIsBlank) clears its value, zero its
+    // text too; what is no number is refused with notNumber.
+    enum class Typed { Refused, Cleared, Number };
+    Typed readTyped(const QString& v, QString& text, QString& stored, bool dashIsBlank, const QString& notNumber, double& out);
     double currentRate();
     QString lookup(int row, int col, const QString& text);
     void writeMemoRows(int inid, int row, const QList<MemoField>& fields);
