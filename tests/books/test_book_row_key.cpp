@@ -23,7 +23,9 @@ void expectSame(const BookRowKey& k, const QVariantMap& m)
         const QVariant v = k.value(it.key());
         EXPECT_EQ(v.typeId(), it.value().typeId());
         EXPECT_EQ(v, it.value());
-        if (v.typeId() == QMetaType::QString) EXPECT_EQ(v.toString().isNull(), it.value().toString().isNull());
+        if (v.typeId() == QMetaType::QString) {
+            EXPECT_EQ(v.toString().isNull(), it.value().toString().isNull());
+        }
     }
     EXPECT_FALSE(k.contains(QStringLiteral("absent")));
     EXPECT_EQ(k.value(QStringLiteral("absent"), 7), QVariant(7));

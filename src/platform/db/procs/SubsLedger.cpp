@@ -25,7 +25,6 @@ QString escapedLike(const QString& prefix)
     return out + QLatin1Char('%');
 }
 
-QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 // "yyyy-MM-dd" (and any time after it) as the database gives a date column's text.
 QDate subsDateOf(QByteArrayView t)
