@@ -201,15 +201,17 @@ TEST(XszEngine, LinesOfOneKeyAcrossTheFirstScreenComeOnce)
 {
     XsEnv e;
     gYear = e.c->year();
-    // Ten lines of one date, voucher and line number straddle the end of the first read (at
-    // line 500), then more follow: each comes once, the rest in order.
+    // Ten lines of one date, voucher-type sequence, number and line number (the order's key;
+    // the stored key tells them apart by their type's sign) straddle the end of the first read
+    // (at line 500), then more follow: each comes once, the rest in order.
     e.c->Execute(QStringLiteral("DELETE FROM GL_accvouch"));
     const auto insert = [&](int from, int to, bool sameNo) {
         e.c->Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ibook, cdigest,"
                                     " ccode, md, mc) WITH RECURSIVE n(v) AS (SELECT CAST(? AS INTEGER) UNION ALL SELECT v + 1 FROM n WHERE v < ?)"
-                                    " SELECT 2, ?, 1, %1, 1, ?, 1, 'x' || CAST(v AS VARCHAR(10)), ?, ?, 0 FROM n")
-                         .arg(sameNo ? QStringLiteral("497") : QStringLiteral("v")),
-                     {from, to, QStringLiteral("记"), day(2), QStringLiteral("880101"), Y(1).toDb()});
+                                    " SELECT 2, %2, 1, %1, 1, ?, 1, 'x' || CAST(v AS VARCHAR(10)), ?, ?, 0 FROM n")
+                         .arg(sameNo ? QStringLiteral("497") : QStringLiteral("v"),
+                              sameNo ? QStringLiteral("'s' || CAST(v AS VARCHAR(10))") : QStringLiteral("'记'")),
+                     {from, to, day(2), QStringLiteral("880101"), Y(1).toDb()});
     };
     insert(1, 496, false);
     insert(1001, 1010, true);
