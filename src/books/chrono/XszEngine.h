@@ -9,6 +9,7 @@
 // No widget here: a run hands its rows out in batches, so the first screen of a long year
 // costs what a short one does.
 #include "books/frame/BookModel.h"
+#include "books/frame/BookRun.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/db/Money.h"
 #include "platform/session/DataAuth.h"
@@ -91,15 +92,18 @@ DefineType SessionDefineTypes(SysObject& sys);
 
 struct XszLine;
 
-class XszRun {
+class XszRun : public BookRun {
 public:
     // DbError on database failures, std::invalid_argument for unreadable conditions.
     XszRun(SysObject& sys, const XszCond& c);
-    ~XszRun();
+    ~XszRun() override;
     // Appends at most n rows; false once the ledger is complete (the two total rows included).
     bool fetch(QVector<BookRow>& out, int n);
+    // The same; the caller sees the stop between batches.
+    bool fetch(QVector<BookRow>& out, int n, BookStop&) override { return fetch(out, n); }
     bool done() const { return done_; }
-    qint64 linesRead() const { return lines_; }
+    bool complete() const override { return done_; }
+    qint64 linesRead() const override { return lines_; }
     Money debitTotal() const { return debit_; }
     Money creditTotal() const { return credit_; }
 

@@ -49,18 +49,7 @@ BookPage XszSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
     if (sys_) p.head.insert(QStringLiteral("BB"), QStringLiteral("本币名称：") + sys_->AccInfo().CurName);
     if (!sys_) return p;
     XszRun run(*sys_, cond_);
-    int batch = std::max(1, firstBatch);
-    bool first = true;
-    while (true) {
-        const bool more = run.fetch(p.rows, batch);
-        if (onBatch && (first || !more)) onBatch(p.rows);
-        if (first) {
-            first = false;
-            batch = 2000;
-        }
-        stop.report(int(p.rows.size()));
-        if (!more || stop.stopped()) break;
-    }
+    fillFromRun(run, p.rows, stop, {firstBatch, 2000, onBatch});
     return p;
 }
 

@@ -13,6 +13,7 @@
 // so the first screen costs the same whatever the year holds.
 #include "books/compmc/SynDef.h"
 #include "books/frame/BookModel.h"
+#include "books/frame/BookRun.h"
 #include "platform/db/Money.h"
 
 #include <QHash>
@@ -49,17 +50,20 @@ std::array<QString, 16> SynDefCaptions(SysObject& sys);
 // columns and returns the columns (hidden ones with width 0). year: the login year.
 BookLayout BuildSynGrid(SynDef& def, int year, const std::array<QString, 16>& defCaptions);
 
-class SynRun {
+class SynRun : public BookRun {
 public:
     // def must have been laid out (BuildSynGrid). Reads the openings at once; DbError on
     // database failures, std::invalid_argument for a definition that cannot be computed.
     SynRun(SysObject& sys, const SynDef& def, const SynCond& cond);
-    ~SynRun();
+    ~SynRun() override;
     // Appends at most n rows (a line's month rows may go one or two beyond); false once the
     // ledger is complete.
     bool fetch(QVector<BookRow>& out, int n);
+    // The same; the caller sees the stop between batches.
+    bool fetch(QVector<BookRow>& out, int n, BookStop&) override { return fetch(out, n); }
     bool done() const { return done_; }
-    qint64 linesRead() const { return lines_; }
+    bool complete() const override { return done_; }
+    qint64 linesRead() const override { return lines_; }
     // The line query and its values (the bench reads the same lines).
     static void lineStatement(const SynDef& def, const SynCond& cond, QString& sql, QVariantList& params,
                               const QString& select = QString());

@@ -56,18 +56,7 @@ BookPage SynSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
     if (!sys_ || def_.groups.isEmpty()) return p;
     try {
         SynRun run(*sys_, def_, cond_);
-        int batch = std::max(1, firstBatch);
-        bool first = true;
-        while (true) {
-            const bool more = run.fetch(p.rows, batch);
-            if (onBatch && (first || !more)) onBatch(p.rows);
-            if (first) {
-                first = false;
-                batch = 2000;
-            }
-            stop.report(int(p.rows.size()));
-            if (!more || stop.stopped()) break;
-        }
+        fillFromRun(run, p.rows, stop, {firstBatch, 2000, onBatch});
     } catch (const std::invalid_argument& e) {
         // A definition that cannot be computed: shown by the window, nothing read.
         error = QString::fromUtf8(e.what());

@@ -1,5 +1,6 @@
 // The customer and supplier books as the book frame shows, prints and exports them.
 #include "books/current/WlEngine.h"
+#include "books/frame/BookRun.h"
 
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
@@ -255,6 +256,26 @@ BookRow wlDetailBookRow(const WlDetailRow& d, const BookLayout& l, int qd)
     return r;
 }
 
+// The detail ledger's rows as the book shows them in a layout.
+class WlDetailBookRun : public BookRun {
+public:
+    WlDetailBookRun(WlDetailRun& run, const BookLayout& l, int qd) : run_(run), l_(l), qd_(qd) {}
+    bool fetch(QVector<BookRow>& out, int n, BookStop& stop) override
+    {
+        batch_.clear();
+        const bool more = run_.fetch(batch_, n, &stop);
+        for (const WlDetailRow& d : batch_) out << wlDetailBookRow(d, l_, qd_);
+        return more;
+    }
+    bool complete() const override { return run_.complete(); }
+
+private:
+    WlDetailRun& run_;
+    const BookLayout& l_;
+    int qd_;
+    QVector<WlDetailRow> batch_;
+};
+
 } // namespace
 
 BookPage WlDetailSource::page(const BookPageRef& ref, PageStyle style, BookStop& stop)
@@ -265,22 +286,9 @@ BookPage WlDetailSource::page(const BookPageRef& ref, PageStyle style, BookStop&
     WlCond c = c_;
     c.currencyRows = styleShowsForeign(style);
     WlDetailRun run(*sys_, c, true, digest_, readByCursor);
-    QVector<WlDetailRow> batch;
-    int n = std::max(1, linesEachPage);
-    bool first = true;
-    while (true) {
-        batch.clear();
-        const bool more = run.fetch(batch, n, &stop);
-        for (const WlDetailRow& d : batch) p.rows << wlDetailBookRow(d, l, qd);
-        // The first screen shows at once; the rest when the book is read.
-        if (onBatch && (first || !more)) onBatch(p.rows);
-        if (first) {
-            first = false;
-            n = 2000;
-        }
-        stop.report(int(p.rows.size()));
-        if (!more || stop.stopped()) break;
-    }
+    WlDetailBookRun rows(run, l, qd);
+    // The first screen shows at once; the rest when the book is read.
+    fillFromRun(rows, p.rows, stop, {linesEachPage, 2000, onBatch});
     complete_ = run.complete() && !stop.stopped();
     return p;
 }

@@ -9,6 +9,7 @@
 // screen of a long book costs what a short one does; the window, print and export read the
 // same rows.
 #include "books/frame/BookModel.h"
+#include "books/frame/BookRun.h"
 #include "books/frame/BookRowText.h"
 #include "books/frame/CurrencyTotal.h"
 #include "platform/session/SysObject.h"
@@ -96,18 +97,21 @@ struct MxHead {
     QString code, title, unit, currency, months;
 };
 
-class MxRun {
+class MxRun : public BookRun {
 public:
     // Throws std::invalid_argument for an unknown account, DbError on database failures.
     MxRun(SysObject& sys, const MxQuery& q, std::shared_ptr<const MxContext> ctx = {},
           const clsDigestDisp* digest = nullptr);
-    ~MxRun();
+    ~MxRun() override;
     // Appends at most n rows; false once the book is complete (and nothing more comes).
     bool fetch(QVector<BookRow>& out, int n);
+    // The same; the caller sees the stop between batches.
+    bool fetch(QVector<BookRow>& out, int n, BookStop&) override { return fetch(out, n); }
     bool done() const { return done_ && pending_.empty(); }
+    bool complete() const override { return done(); }
     const MxHead& head() const { return head_; }
     // Lines read so far (progress).
-    qint64 linesRead() const { return lines_; }
+    qint64 linesRead() const override { return lines_; }
 
 private:
     struct Book; // the account being written

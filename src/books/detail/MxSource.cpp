@@ -85,18 +85,7 @@ BookPage MxSource::page(const BookPageRef& ref, PageStyle style, BookStop& stop)
     q.styleIndex = int(style);
     MxRun run(*sys_, q, ctx_, digest_);
     p.head = mxPrintHead(run.head(), *sys_);
-    int batch = std::max(1, linesEachPage);
-    bool first = true;
-    while (true) {
-        const bool more = run.fetch(p.rows, batch);
-        if (onBatch && (first || !more)) onBatch(p.rows);
-        if (first) {
-            first = false;
-            batch = 2000; // after the first screen, larger batches
-        }
-        stop.report(int(p.rows.size()));
-        if (!more || stop.stopped()) break;
-    }
+    fillFromRun(run, p.rows, stop, {linesEachPage, 2000, onBatch});
     return p;
 }
 

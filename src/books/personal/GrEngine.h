@@ -4,6 +4,7 @@
 // tables by department and person bounded by the operator's data rights. Rows only; the
 // windows, print and export show them.
 #include "books/frame/BookModel.h"
+#include "books/frame/BookRun.h"
 #include "books/frame/FzYeGrid.h"
 #include "platform/db/Money.h"
 #include "platform/session/DataAuth.h"
@@ -70,15 +71,16 @@ enum GrMxCol {
 // One ledger written as it is read: the lines come by a forward read in ledger order and
 // become rows a batch at a time, so the first screen of a long ledger costs what a short one
 // does. Throws DbError on database failures and std::invalid_argument for a bad query.
-class GrMxRun {
+class GrMxRun : public BookRun {
 public:
     GrMxRun(SysObject& sys, const GrMxQuery& q);
-    ~GrMxRun();
+    ~GrMxRun() override;
     GrMxRun(const GrMxRun&) = delete;
     GrMxRun& operator=(const GrMxRun&) = delete;
     // Appends about n rows; false once the ledger is written or stopped (complete() tells).
     bool fetch(QVector<BookRow>& out, int n, BookStop* stop = nullptr);
-    bool complete() const;
+    bool fetch(QVector<BookRow>& out, int n, BookStop& stop) override { return fetch(out, n, &stop); }
+    bool complete() const override;
 
 private:
     struct Impl;

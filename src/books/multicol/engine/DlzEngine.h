@@ -7,6 +7,7 @@
 // Order of use: LoadDlzCols fills the columns, SetDlzGridHead lays out the grid (and writes
 // the grid positions into the columns), then one of the computations returns the rows.
 #include "books/frame/BookModel.h"
+#include "books/frame/BookRun.h"
 #include "platform/db/Money.h"
 
 #include <QList>
@@ -175,20 +176,21 @@ struct DlzItem {
 // consecutive lines (or per voucher when merged), the month-end rows of every month with
 // lines, the running balance and its direction. Kind 5 gives every item of the category in
 // turn and a closing 合计 row. Throws DbError on database failures.
-class DlzRun {
+class DlzRun : public BookRun {
 public:
     DlzRun(SysObject& sys, const DlzDef& def, const DlzGridHead& head, const DlzCond& cond);
-    ~DlzRun();
+    ~DlzRun() override;
     DlzRun(const DlzRun&) = delete;
     DlzRun& operator=(const DlzRun&) = delete;
     // Appends at most n rows; false once the book is complete.
     bool fetch(QVector<BookRow>& out, int n);
     // The same, seeing a stop between lines. The opening row comes before any stop, also one
     // requested before the run began. False once the book is complete or stopped.
-    bool fetch(QVector<BookRow>& out, int n, BookStop& stop);
+    bool fetch(QVector<BookRow>& out, int n, BookStop& stop) override;
     bool done() const;
     bool stopped() const;
-    qint64 linesRead() const;
+    bool complete() const override { return done() && !stopped(); }
+    qint64 linesRead() const override;
     // Kind 5: runs these items instead of those of the condition's category (before the
     // first fetch).
     void setItems(const QVector<DlzItem>& items);
