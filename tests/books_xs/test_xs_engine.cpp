@@ -224,7 +224,9 @@ TEST(XszEngine, LinesOfOneKeyAcrossTheFirstScreenComeOnce)
     QSet<QString> digests;
     for (int i = 0; i < 526; ++i) {
         digests << rows[i].cell(xsDigest);
-        if (i > 0) ASSERT_LE(rows[i - 1].key.value(QStringLiteral("ino_id")).toInt(), rows[i].key.value(QStringLiteral("ino_id")).toInt()) << i;
+        if (i > 0) {
+            ASSERT_LE(rows[i - 1].key.value(QStringLiteral("ino_id")).toInt(), rows[i].key.value(QStringLiteral("ino_id")).toInt()) << i;
+        }
     }
     EXPECT_EQ(digests.size(), 526);
     for (int v = 1001; v <= 1010; ++v) EXPECT_TRUE(digests.contains(QStringLiteral("x%1").arg(v))) << v;

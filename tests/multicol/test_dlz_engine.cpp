@@ -174,9 +174,12 @@ TEST(DlzEngine, LinesWithoutDateOrNumberAreRead)
     int undated = 0;
     for (const BookRow& r : b.rows) {
         if (r.cells[3] == QStringLiteral("*无日期")) ++undated;
-        if (r.cells[3] == QStringLiteral("退回")) EXPECT_EQ(r.cells[2], QStringLiteral("记"));
-        if (r.kind == BookRowKind::MonthTotal && r.key.value(QStringLiteral("iperiod")).toInt() == 1)
+        if (r.cells[3] == QStringLiteral("退回")) {
+            EXPECT_EQ(r.cells[2], QStringLiteral("记"));
+        }
+        if (r.kind == BookRowKind::MonthTotal && r.key.value(QStringLiteral("iperiod")).toInt() == 1) {
             EXPECT_EQ(r.cells[9], QStringLiteral("42.00"));
+        }
     }
     EXPECT_EQ(undated, 1);
     EXPECT_EQ(b.rows.last().cells[7], QStringLiteral("214.00"));

@@ -302,11 +302,7 @@ void mxzCond::showWindow()
 {
     hide();
     if (!window_) window_ = openMxzWindow();
-    bool fresh = false;
-    if (!window_) {
-        window_ = new mxz(sys_);
-        fresh = true;
-    }
+    if (!window_) window_ = new mxz(sys_);
     window_->setCondDialog(this);
     showBookWindow(window_);
 }
