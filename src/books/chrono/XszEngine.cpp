@@ -186,30 +186,6 @@ struct XszLine {
 
 namespace {
 
-// "yyyy-MM-dd" (and any time after it) as both databases give a date's text; else the kit's
-// own reading of a date.
-QDate dateOf(QByteArrayView t)
-{
-    if (t.size() >= 10 && t[4] == '-' && t[7] == '-') {
-        int v[3] = {0, 0, 0};
-        bool digits = true;
-        const int at[3][2] = {{0, 4}, {5, 2}, {8, 2}};
-        for (int f = 0; f < 3 && digits; ++f)
-            for (int i = at[f][0]; i < at[f][0] + at[f][1]; ++i) {
-                if (t[i] < '0' || t[i] > '9') {
-                    digits = false;
-                    break;
-                }
-                v[f] = v[f] * 10 + (t[i] - '0');
-            }
-        if (digits) {
-            const QDate d(v[0], v[1], v[2]);
-            if (d.isValid()) return d;
-        }
-    }
-    return t.isEmpty() ? QDate() : variantToDate(QVariant(QString::fromUtf8(t.data(), t.size())));
-}
-
 // A text column, sharing the previous line's string when it reads the same (the same date,
 // sign, digest or account).
 template <typename Rows> QString textOf(const Rows& q, int col, const QString& was)
@@ -228,7 +204,7 @@ template <typename Rows> void readLine(const Rows& q, XszLine& l, const XszLine&
     l.dateText = textOf(q, cDate, prev.dateText);
     l.date = l.dateText.isNull() ? QDate()
              : (l.dateText.constData() == prev.dateText.constData() && !prev.dateText.isNull()) ? prev.date
-                                                                                              : dateOf(q.utf8(cDate));
+                                                                                              : dateOfDbText(q.utf8(cDate));
     l.sign = textOf(q, cSign, prev.sign);
     l.signSeq = q.int64(cSignSeq);
     l.ino = int(q.int64(cIno));

@@ -2,6 +2,7 @@
 
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/DbRecordset.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -13,6 +14,26 @@
 #include <vector>
 
 namespace gl {
+
+QDate dateOfDbText(QByteArrayView t)
+{
+    if (t.size() >= 10 && t[4] == '-' && t[7] == '-') {
+        const auto num = [&t](int from, int n) {
+            int v = 0;
+            for (int i = from; i < from + n; ++i) {
+                if (t[i] < '0' || t[i] > '9') return -1;
+                v = v * 10 + (t[i] - '0');
+            }
+            return v;
+        };
+        const int y = num(0, 4), m = num(5, 2), d = num(8, 2);
+        if (y >= 0 && m >= 0 && d >= 0) {
+            const QDate date(y, m, d);
+            if (date.isValid()) return date;
+        }
+    }
+    return t.isEmpty() ? QDate() : variantToDate(QVariant(QString::fromUtf8(t.data(), t.size())));
+}
 
 namespace {
 

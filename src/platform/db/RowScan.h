@@ -3,6 +3,7 @@
 // value. Meant for long reads of a few integer and text columns that go to the end (matching
 // tens of thousands of lines); anything else reads through DbConnection::query.
 #include <QByteArrayView>
+#include <QDate>
 #include <QString>
 #include <QVariantList>
 #include <memory>
@@ -10,6 +11,10 @@
 namespace gl {
 
 class DbConnection;
+
+// A date column's text as both databases give it ("yyyy-MM-dd", perhaps with a time after it),
+// read without a QVariant; any other text as the kit reads a date; an empty text is no date.
+QDate dateOfDbText(QByteArrayView text);
 
 class RowScan {
 public:

@@ -25,25 +25,6 @@ QString escapedLike(const QString& prefix)
     return out + QLatin1Char('%');
 }
 
-
-// "yyyy-MM-dd" (and any time after it) as the database gives a date column's text.
-QDate subsDateOf(QByteArrayView t)
-{
-    if (t.size() >= 10 && t[4] == '-' && t[7] == '-') {
-        const auto num = [&t](int from, int n) {
-            int v = 0;
-            for (int i = from; i < from + n; ++i) {
-                if (t[i] < '0' || t[i] > '9') return -1;
-                v = v * 10 + (t[i] - '0');
-            }
-            return v;
-        };
-        const int y = num(0, 4), m = num(5, 2), d = num(8, 2);
-        if (y >= 0 && m >= 0 && d >= 0) return QDate(y, m, d);
-    }
-    return t.isEmpty() ? QDate() : variantToDate(QVariant(QString::fromUtf8(t.data(), t.size())));
-}
-
 // The current row of a typed read (RowScan or RowStream), in subsLedgerColumns() order:
 // texts as the database gives them, numbers and money without a QVariant between. A text
 // equal to the previous line's (the same account, sign, digest, date …) shares its string.
@@ -75,7 +56,7 @@ template <typename Rows> void fill(const Rows& q, SubsLine& l, const SubsLine* p
         l.dbill_date = prev->dbill_date;
     } else {
         l.dateKey = QVariant(QString::fromLatin1(date.data(), date.size()));
-        l.dbill_date = subsDateOf(date);
+        l.dbill_date = dateOfDbText(date);
     }
     ++i;
     l.posted = q.int64(i++) == 1;
@@ -93,7 +74,7 @@ template <typename Rows> void fill(const Rows& q, SubsLine& l, const SubsLine* p
                                  &SubsLine::citem_class, &SubsLine::csettle, &SubsLine::cn_id, &SubsLine::cbill,
                                  &SubsLine::ccheck, &SubsLine::csup_id, &SubsLine::cname, &SubsLine::coutsysname})
         l.*f = text(i++, as(f));
-    l.dt_date = subsDateOf(q.utf8(i++));
+    l.dt_date = dateOfDbText(q.utf8(i++));
     for (size_t k = 0; k < l.cdefine.size(); ++k) l.cdefine[k] = text(i++, prev ? &prev->cdefine[k] : nullptr);
 }
 
