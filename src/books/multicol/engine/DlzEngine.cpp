@@ -284,7 +284,7 @@ private:
         lastText_[slot] = QString::fromUtf8(v).trimmed();
         return lastText_[slot];
     }
-    QDate date(int col) const { return r_.isNull(col) ? QDate() : variantToDate(QString::fromUtf8(r_.utf8(col))); }
+    QDate date(int col) const { return r_.isNull(col) ? QDate() : dateOfDbText(r_.utf8(col)); }
     // A whole-number define that holds something else reads as the kit reads it.
     qint64 whole(int col) const
     {
