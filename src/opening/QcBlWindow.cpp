@@ -1,21 +1,19 @@
-#include "QcBlWindow.h"
-#include "platform/ui/Captions.h"
 #include "FzWindow.h"
+#include "QcBlWindow.h"
 #include "QcImport.h"
 #include "QcMod.h"
 #include "frmQc.h"
+#include "platform/ui/Captions.h"
 
 #include "QcGridPrint.h"
 
-#include "books/frame/BoxLookups.h"
 #include "common/BaseData.h"
 #include "common/PzBr.h"
 #include "common/Refer.h"
+#include "common/core/WindowServices.h"
+#include "common/widgets/BoxLookups.h"
 #include "glshared/AccCalendar.h"
 #include "glshared/BookPrint.h"
-#include "platform/ui/CalendarPopup.h"
-#include "platform/ui/ShellUtil.h"
-#include "common/core/WindowServices.h"
 #include "glshared/PrintError.h"
 #include "glshared/ZpListPrint.h"
 #include "platform/db/DbConnection.h"
@@ -23,7 +21,9 @@
 #include "platform/print/PrintData.h"
 #include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"
+#include "platform/ui/CalendarPopup.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ShellUtil.h"
 
 #include <QAction>
 #include <QApplication>
@@ -838,7 +838,7 @@ void frmQC_1::lookup(int row, int col, const QString& typed)
     }
     case cDigest: {
         QLineEdit box(text);
-        books::PickDigest(sys_, &box, this);
+        PickDigest(sys_, &box, this);
         picked = box.text().trimmed();
         if (picked.isEmpty())
             return;

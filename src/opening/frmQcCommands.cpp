@@ -1,12 +1,12 @@
 // The commands of the opening-balance window: toolbar, right-click menu and keys; printing
 // and output of the grid; the balance-direction change; the display toggles.
 #include "QcMod.h"
-#include "platform/ui/Captions.h"
 #include "QcTools.h"
 #include "frmQc.h"
 #include "frmQcTools.h"
+#include "platform/ui/Captions.h"
 
-#include "books/frame/QuickSeek.h"
+#include "common/widgets/frmFindKmcode.h"
 #include "glshared/AccCalendar.h"
 #include "glshared/BookPrint.h"
 #include "glshared/PrintError.h"
@@ -234,7 +234,7 @@ bool frmQc::askRange()
 
 void frmQc::findAccount()
 {
-    books::frmFindKmcode find(sys_, this);
+    frmFindKmcode find(sys_, this);
     // Enter confirms the account typed; the reference opens from its own button or F2.
     find.Command3->setAutoDefault(false);
     find.Command1->setDefault(true);

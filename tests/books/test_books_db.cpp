@@ -10,6 +10,7 @@
 #include "books/frame/BookUtil.h"
 #include "books/frame/DigestDisp.h"
 #include "books/frame/QuickSeek.h"
+#include "common/widgets/frmFindKmcode.h"
 #include "glshared/BookPrint.h"
 #include "glshared/PrintLocalDb.h"
 #include "platform/db/DbRecordset.h"

@@ -1,5 +1,5 @@
 // F2 in a condition box presses its lookup button, and only while the button is enabled.
-#include "books/frame/BoxLookups.h"
+#include "common/widgets/BoxLookups.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QLineEdit>
@@ -7,7 +7,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-using namespace gl::books;
+using namespace gl;
 
 TEST(BoxLookups, F2PressesTheButtonOfTheBox)
 {

@@ -11,6 +11,7 @@ put() { mkdir -p "$t/src/$(dirname "$1")"; printf '%s\n' "$2" > "$t/src/$1"; }
 put books/frame/Grid.cpp '#include "books/frame/Model.h"'
 put books/ledger/Ledger.cpp '#include "common/ledger/TrialBalance.h"'
 put opening/Qc.cpp '#include "common/ledger/BalanceUpdate.h"'
+put opening/QcFind.cpp '#include "common/widgets/BoxLookups.h"'
 put platform/db/Db.cpp '#include "platform/db/Money.h"'
 bash "$check" "$t" >/dev/null || fail "a clean tree was refused"
 
@@ -19,10 +20,13 @@ put opening/Reach.cpp '  #  include "periodend/PostingRun.h"'
 put periodend/Reach.h '#include "opening/QcMod.h"'
 put books/frame/Reach.h '#include "books/detail/MxEngine.h"'
 put books/frame/Areas.cpp '#include "books/BookAreas.h"'
+put opening/Seek.cpp '#include "books/frame/QuickSeek.h"'
+put periodend/Book.cpp '#include "books/ledger/ZzEngine.h"'
 put platform/ui/Reach.cpp '#include "common/Refer.h"'
 out=$(bash "$check" "$t") && fail "a tree with reaches passed"
-for hit in books/ledger/Reach.cpp opening/Reach.cpp periodend/Reach.h books/frame/Reach.h books/frame/Areas.cpp platform/ui/Reach.cpp; do
+for hit in books/ledger/Reach.cpp opening/Reach.cpp periodend/Reach.h books/frame/Reach.h books/frame/Areas.cpp \
+    opening/Seek.cpp periodend/Book.cpp platform/ui/Reach.cpp; do
   grep -q "$hit" <<<"$out" || fail "$hit was not named"
 done
-grep -q "Grid.cpp\|Ledger.cpp\|Qc.cpp\|Db.cpp" <<<"$out" && fail "an allowed include was named"
+grep -q "Grid.cpp\|Ledger.cpp\|Qc.cpp\|QcFind.cpp\|Db.cpp" <<<"$out" && fail "an allowed include was named"
 echo "ok"

@@ -12,8 +12,6 @@ namespace {
 const QString kClass = QStringLiteral("98");
 const Money kCent = Money::fromRaw(100);
 
-QVariant nullText() { return QVariant(QMetaType(QMetaType::QString)); }
-
 // The range and posting conditions shared by both statements.
 void rangeCond(const CfRange& r, QString& sql, QVariantList& p)
 {

@@ -1,7 +1,7 @@
-#include "books/frame/BoxLookups.h"
-#include "books/frame/CondKit.h"
 #include "books/cashflow/CfStatements.h"
 #include "books/cashflow/XmCombos.h"
+#include "books/frame/CondKit.h"
+#include "common/widgets/BoxLookups.h"
 
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookServices.h"

@@ -2,17 +2,17 @@
 #include "platform/db/NumText.h"
 #include "platform/ui/Captions.h"
 
-#include "books/frame/BookServices.h"
-#include "books/frame/BookRowText.h"
-#include "books/frame/BookUtil.h"
 #include "books/cashier/RjzSource.h"
 #include "books/cashier/frmrjz.h"
+#include "books/frame/BookRowText.h"
+#include "books/frame/BookServices.h"
+#include "books/frame/BookUtil.h"
 #include "books/ledger/ZzEngine.h"
 #include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
-#include "books/frame/BoxLookups.h"
+#include "common/widgets/BoxLookups.h"
 
 #include <QApplication>
 #include <QIntValidator>

@@ -4,12 +4,12 @@
 
 #include "books/frame/BookServices.h"
 #include "books/frame/BookUtil.h"
-#include "books/frame/BoxLookups.h"
 #include "books/frame/MenuFlag.h"
 #include "books/personal/GrEngine.h"
 #include "common/ArchiveLookup.h"
 #include "common/DataRights.h"
 #include "common/Refer.h"
+#include "common/widgets/BoxLookups.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/NumText.h"
 #include "platform/session/DataAuth.h"

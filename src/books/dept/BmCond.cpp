@@ -2,8 +2,8 @@
 
 #include "books/deptproj/DeptProjDialog.h"
 #include "books/frame/BookServices.h"
-#include "books/frame/BoxLookups.h"
 #include "common/Refer.h"
+#include "common/widgets/BoxLookups.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/NumText.h"
 #include "platform/session/SysObject.h"

@@ -3,10 +3,10 @@
 #include "platform/ui/Captions.h"
 
 #include "books/frame/BookUtil.h"
-#include "books/frame/BoxLookups.h"
-#include "books/frame/frmZYX_Yj.h"
 #include "books/frame/SavedConditions.h"
+#include "books/frame/frmZYX_Yj.h"
 #include "common/Refer.h"
+#include "common/widgets/BoxLookups.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/session/SysObject.h"

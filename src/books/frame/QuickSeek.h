@@ -1,7 +1,6 @@
 #pragma once
 // Jumping to a row of a book grid: frmQuickSeekRow finds the row whose key column holds a
-// chosen account, department, project or project category; frmFindKmcode asks for one valid
-// last-grade account and leaves it in the session's shared reference parameter.
+// chosen account, department, project or project category.
 #include <QDialog>
 #include <QString>
 
@@ -51,22 +50,6 @@ private:
     void find();
     SysObject& sys_;
     QString code_;
-};
-
-class frmFindKmcode : public QDialog {
-    Q_OBJECT
-public:
-    void done(int r) override;
-    explicit frmFindKmcode(SysObject& sys, QWidget* parent = nullptr);
-    QLineEdit* Text1;
-    QPushButton *Command1, *Command2, *Command3;
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-
-private:
-    void confirm();
-    SysObject& sys_;
 };
 
 } // namespace gl::books

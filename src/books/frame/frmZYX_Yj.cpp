@@ -1,8 +1,8 @@
 #include "books/frame/frmZYX_Yj.h"
 #include "platform/db/NumText.h"
 
-#include "books/frame/BoxLookups.h"
 #include "common/Refer.h"
+#include "common/widgets/BoxLookups.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/Calculator.h"
 #include "platform/ui/MsgBox.h"

@@ -1,9 +1,9 @@
 #include "books/multicol/DlzUi.h"
 
 #include "books/frame/BookUtil.h"
-#include "books/frame/BoxLookups.h"
-#include "common/Refer.h"
 #include "books/multicol/engine/DlzEngine.h"
+#include "common/Refer.h"
+#include "common/widgets/BoxLookups.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/print/RTPrn.h"
 #include "platform/session/SysObject.h"

@@ -1,7 +1,7 @@
 #include "books/personal/GrFind.h"
 
-#include "books/frame/BoxLookups.h"
 #include "common/Refer.h"
+#include "common/widgets/BoxLookups.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 

@@ -1,11 +1,11 @@
 #include "books/project/XmCondRows.h"
 
 #include "books/frame/BookServices.h"
-#include "books/frame/BoxLookups.h"
 #include "books/frame/CondKit.h"
 #include "books/project/XmStructFilter.h"
 #include "books/project/XmZzEngine.h"
 #include "common/Refer.h"
+#include "common/widgets/BoxLookups.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 

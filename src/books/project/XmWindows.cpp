@@ -1,5 +1,5 @@
-#include "books/project/XmWindows.h"
 #include "books/project/XmCondRows.h"
+#include "books/project/XmWindows.h"
 
 #include "books/project/XmMxzCond.h"
 #include "books/project/XmMxzWindows.h"
@@ -9,9 +9,9 @@
 #include "books/deptproj/DeptProjDialog.h"
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookServices.h"
-#include "books/frame/BoxLookups.h"
 #include "books/ledger/ZzSource.h"
 #include "common/Refer.h"
+#include "common/widgets/BoxLookups.h"
 #include "platform/db/NumText.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"

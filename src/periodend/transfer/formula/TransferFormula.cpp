@@ -130,7 +130,7 @@ int CheckFormulaItem(QString item, SysObject& sys, QString* detail)
         if (badAccount(arg(1))) return FmAccount;
         return FmOk;
     case TermKind::Difference:
-        return (argc < 2 && arg(1).isEmpty()) ? FmOk : FmArgCount;
+        return (argc < 2 && arg(1).isEmpty()) ? int(FmOk) : int(FmArgCount);
     case TermKind::Ty: {
         if (argc != 3 && argc != 4) return FmArgCount;
         if (raw(1).isEmpty()) return FmNoDatabase;
@@ -160,8 +160,8 @@ int CheckFormulaItem(QString item, SysObject& sys, QString* detail)
         static const QStringList keywords{QStringLiteral("单位名称"), QStringLiteral("单位编号"), QStringLiteral("年"), QStringLiteral("季"),
                                           QStringLiteral("月"), QStringLiteral("日"), QStringLiteral("自定义")};
         const QString kw = raw(5);
-        if (keywords.contains(kw)) return raw(6).isEmpty() ? FmNoKeywordValue : FmOk;
-        return kw.isEmpty() ? FmOk : FmBadKeyword;
+        if (keywords.contains(kw)) return raw(6).isEmpty() ? int(FmNoKeywordValue) : int(FmOk);
+        return kw.isEmpty() ? int(FmOk) : int(FmBadKeyword);
     }
     case TermKind::None:
         break;

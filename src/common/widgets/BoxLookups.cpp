@@ -1,6 +1,5 @@
-#include "books/frame/BoxLookups.h"
+#include "common/widgets/BoxLookups.h"
 
-#include "books/frame/BookUtil.h"
 #include "common/Refer.h"
 #include "platform/session/SysObject.h"
 #include "platform/suite/CommonDigestDialog.h"
@@ -13,7 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace gl::books {
+namespace gl {
 
 namespace {
 class F2Press : public QObject {
@@ -111,4 +110,4 @@ void PickDate(QLineEdit* box)
     box->setFocus();
 }
 
-} // namespace gl::books
+} // namespace gl

@@ -1,7 +1,7 @@
 #pragma once
-// Lookups of the condition boxes of the books: a pick button beside a box, F2 in the box
+// Lookups of condition and entry boxes: a pick button beside a box, F2 in the box
 // pressing it, and the pickers themselves (archives, projects of a class, common digests,
-// calendar, account).
+// calendar).
 #include <QString>
 #include <functional>
 
@@ -10,10 +10,8 @@ class QPushButton;
 class QWidget;
 
 namespace gl {
-class SysObject;
-}
 
-namespace gl::books {
+class SysObject;
 
 // A small pick button ("…") for a box; its click runs pick and catches what it throws.
 QPushButton* LookupButton(QWidget* parent, const char* objectName, std::function<void()> pick);
@@ -33,4 +31,4 @@ void PickDigest(SysObject& sys, QLineEdit* box, QWidget* parent);
 // The calendar below the box; the chosen date into it as "yyyy.mm.dd".
 void PickDate(QLineEdit* box);
 
-} // namespace gl::books
+} // namespace gl
