@@ -13,7 +13,6 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiSubWindow>
 
 namespace gl::books::chrono {
 
@@ -68,8 +67,7 @@ void mxz_x::setQuery(const XszCond& c, const QString& dateText)
 {
     src_->setCond(c);
     src_->setDateText(dateText);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->showMaximized();
-    reload();
+    reloadAt({});
 }
 
 void mxz_x::onPageShown()

@@ -403,16 +403,13 @@ long frmGrPrn::printLedger(const QString& code, const QString& dept, const QStri
     const QString personName = sys.GetPerson(person, pr) ? pr.Name : person;
     const QString months = sys.Periods().MonthText(m1 - 1) + QLatin1Char('-') + sys.Periods().MonthText(m2 - 1);
     if (fit) {
-        const QVector<TdColumn> cols = LoadTdColumns(layoutId);
-        print::PrintTableData td;
-        FillTdGrid(td, cols, body, [priceForm](const BookRow& r, int c) { return GrTdCell(r, c, priceForm); });
         KmPro km;
         sys.GetKmPro(code, km);
         TdBookHead t = tdTexts(QStringLiteral("个人往来明细账"), km, QStringLiteral("月份：") + months);
         t.head[QStringLiteral("t2")] += QStringLiteral("  部门：") + deptName + QStringLiteral(" 个人：") + personName;
-        if (!SetupTdPrint(*RTPrn1, layoutId, style == PageStyle::Je, cols, t, QStringLiteral("GrZbTd"))) return 2;
-        RTPrn1->objrtpBodyGrid = &td;
-        return sendBook(out, bookCode, plan.firstPage, QStringLiteral("个人往来明细账"), nullptr, plan.lines);
+        return sendTdBook(out, bookCode, plan.firstPage, QStringLiteral("个人往来明细账"), layoutId, style == PageStyle::Je, body,
+                          [priceForm](const BookRow& r, int c) { return GrTdCell(r, c, priceForm); }, t, QStringLiteral("GrZbTd"),
+                          plan.lines);
     }
 
     BookGrid grid;
