@@ -112,7 +112,8 @@ TEST(BookRefPickerLookup, CellLookupClosesTheEditAndTheCellTakesTheChoice)
         ASSERT_TRUE(box);
         auto* picker = qobject_cast<BookRefPicker*>(box->parentWidget());
         ASSERT_TRUE(picker);
-        // The box opens on the cell's text; typing drops no grid.
+        // The box fills the cell and opens on its text; typing drops no grid.
+        EXPECT_EQ(std::pair(box->width(), box->height()), std::pair(picker->width(), picker->height()));
         EXPECT_EQ(box->text(), QStringLiteral("1001"));
         box->selectAll();
         typeText(box, QStringLiteral("66"));

@@ -165,6 +165,8 @@ BookRefPicker* BookRefPicker::cellEditor(QWidget* parent, const QAbstractItemDel
     auto* p = new BookRefPicker(parent);
     p->setMinimumWidth(0);
     p->edit_->setFrame(false);
+    // The box fills the cell's height as a plain editor does.
+    p->edit_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     p->btn_->hide();
     p->setLookup(std::move(lookup));
     p->edit_->addAction(p->actRef_, QLineEdit::TrailingPosition);
