@@ -1,5 +1,6 @@
 #include "books/compmc/frmSynDef.h"
 
+#include "books/frame/BookRefPicker.h"
 #include "books/multicol/DlzUi.h"
 #include "common/Refer.h"
 
@@ -77,8 +78,8 @@ public:
         const int col = index.column();
         if (col != icCode && col != icAss && col != icDef) return QStyledItemDelegate::createEditor(parent, option, index);
         auto pick = pick_;
-        QLineEdit* box = multicol::dlzLookupEditor(parent, this, index, [pick, col](const QString& typed) { return pick(col, typed); });
-        box->setMaxLength(col == icCode ? 15 : 60);
+        BookRefPicker* box = BookRefPicker::cellEditor(parent, this, index, [pick, col](const QString& typed) { return pick(col, typed); });
+        box->edit()->setMaxLength(col == icCode ? 15 : 60);
         return box;
     }
 

@@ -3,13 +3,19 @@
 #include "platform/db/NumText.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QAbstractItemDelegate>
+#include <QAction>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -23,6 +29,11 @@ constexpr int kRefPickPageRows = 10; // rows the grid shows at once
 QString refPickKey(const QString& text) { return foldWidth(text).trimmed().toLower(); }
 
 } // namespace
+
+struct BookRefPicker::CellEdit {
+    QPointer<QAbstractItemDelegate> delegate;
+    QPersistentModelIndex at;
+};
 
 BookRefPicker::BookRefPicker(QWidget* parent) : QWidget(parent), captions_{QStringLiteral("编码"), QStringLiteral("名称")}
 {
@@ -61,12 +72,14 @@ BookRefPicker::BookRefPicker(QWidget* parent) : QWidget(parent), captions_{QStri
 
     edit_->installEventFilter(this);
     connect(edit_, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (quiet_) return;
+        if (quiet_ || lookup_) return;
         if (!isListShown()) showList();
         filterBy(t);
     });
     connect(btn_, &QToolButton::clicked, this, [this] {
-        if (isListShown()) {
+        if (lookup_) {
+            actRef_->trigger();
+        } else if (isListShown()) {
             hideList();
         } else {
             edit_->setFocus();
@@ -97,6 +110,93 @@ void BookRefPicker::setCode(const QString& code)
 }
 
 QString BookRefPicker::text() const { return edit_->text(); }
+
+void BookRefPicker::setText(const QString& text)
+{
+    quiet_ = true;
+    edit_->setText(text);
+    quiet_ = false;
+}
+
+void BookRefPicker::setLookup(Lookup lookup)
+{
+    lookup_ = std::move(lookup);
+    hideList();
+    if (!actRef_) {
+        actRef_ = new QAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QString(), edit_);
+        actRef_->setObjectName(QStringLiteral("actRef"));
+        actRef_->setToolTip(QStringLiteral("参照 (F2)"));
+        connect(actRef_, &QAction::triggered, this, &BookRefPicker::runLookup);
+    }
+    actRef_->setEnabled(bool(lookup_));
+    // The button shows what it does: a look-up or the drop of the grid.
+    btn_->setArrowType(lookup_ ? Qt::NoArrow : Qt::DownArrow);
+    btn_->setIcon(lookup_ ? actRef_->icon() : QIcon());
+}
+
+void BookRefPicker::runLookup()
+{
+    if (!lookup_ || !isEnabled()) return;
+    const QString typed = edit_->text();
+    const Lookup lookup = lookup_;
+    QPersistentModelIndex at;
+    QPointer<BookRefPicker> self(this);
+    try {
+        if (cell_) {
+            at = cell_->at;
+            // The editor goes first: the look-up is modal and the cell takes its result.
+            if (QAbstractItemDelegate* d = cell_->delegate) emit d->closeEditor(this, QAbstractItemDelegate::NoHint);
+        }
+        const QString chosen = lookup(typed);
+        if (chosen.isNull()) return;
+        if (at.isValid()) const_cast<QAbstractItemModel*>(at.model())->setData(at, chosen);
+        if (!self) return;
+        code_ = chosen;
+        restoreText();
+        emit picked(chosen);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
+    }
+}
+
+BookRefPicker* BookRefPicker::cellEditor(QWidget* parent, const QAbstractItemDelegate* delegate, const QModelIndex& index,
+                                         Lookup lookup)
+{
+    auto* p = new BookRefPicker(parent);
+    p->setMinimumWidth(0);
+    p->edit_->setFrame(false);
+    // The box fills the cell's height as a plain editor does.
+    p->edit_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    p->btn_->hide();
+    p->setLookup(std::move(lookup));
+    p->edit_->addAction(p->actRef_, QLineEdit::TrailingPosition);
+    p->cell_ = std::make_unique<CellEdit>(CellEdit{const_cast<QAbstractItemDelegate*>(delegate), index});
+    return p;
+}
+
+bool BookRefPicker::cellKey(QEvent* e)
+{
+    // The delegate watches the editor it made, this widget, not the box inside: the keys that
+    // end an edit and the box's losing the focus go to it as this widget's.
+    if (!cell_->delegate) return false;
+    if (e->type() == QEvent::FocusOut) {
+        QFocusEvent out(QEvent::FocusOut, static_cast<QFocusEvent*>(e)->reason());
+        QApplication::sendEvent(this, &out);
+        return false;
+    }
+    if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    const int key = k->key();
+    const bool ends = k->matches(QKeySequence::Cancel) ||
+                      (e->type() == QEvent::KeyPress &&
+                       (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter));
+    if (!ends) return false;
+    QKeyEvent same(k->type(), key, k->modifiers(), k->text(), k->isAutoRepeat(), k->count());
+    same.setAccepted(k->isAccepted());
+    QApplication::sendEvent(this, &same);
+    e->setAccepted(same.isAccepted());
+    return true;
+}
 
 QVector<int> BookRefPicker::matches(const QString& text) const
 {
@@ -254,6 +354,7 @@ bool BookRefPicker::eventFilter(QObject* o, QEvent* e)
         }
         return QWidget::eventFilter(o, e);
     }
+    if (cell_ && cellKey(e)) return true;
     if (e->type() == QEvent::FocusOut) {
         if (isListShown()) {
             hideList();
@@ -263,6 +364,16 @@ bool BookRefPicker::eventFilter(QObject* o, QEvent* e)
     }
     if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
     auto* k = static_cast<QKeyEvent*>(e);
+    if (lookup_) {
+        // F2 is the look-up's; every other key is the box's own.
+        if (k->key() != Qt::Key_F2 || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
+        if (e->type() == QEvent::ShortcutOverride) {
+            e->accept();
+            return false;
+        }
+        runLookup();
+        return true;
+    }
     const bool shown = isListShown();
     const int key = k->key();
     const bool drop = key == Qt::Key_F2 || key == Qt::Key_F4 || (key == Qt::Key_Down && (k->modifiers() & Qt::AltModifier));

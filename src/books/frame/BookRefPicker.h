@@ -5,12 +5,20 @@
 // letters and digits as their ASCII forms), Up/Down/PgUp/PgDn move, Enter takes the row, Esc
 // closes the grid, F2, F4 and Alt+Down drop it. The grid's rows are asked for each time it drops
 // when a filler is set. Only the user's choice raises picked(); setCode() shows a row quietly.
+//
+// In look-up mode the button and F2 run a look-up (a modal archive reference) on the typed text
+// instead of dropping the grid. The box then also serves as a grid cell's editor: the look-up is
+// the action "actRef" inside the box, and the cell takes the chosen code.
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
+class QAbstractItemDelegate;
+class QAction;
+class QModelIndex;
 class QLineEdit;
 class QTableWidget;
 class QToolButton;
@@ -25,6 +33,8 @@ struct RefPickRow {
 
 class BookRefPicker : public QWidget {
     Q_OBJECT
+    // What a delegate reads and writes of its editor: the typed text.
+    Q_PROPERTY(QString text READ text WRITE setText USER true)
 public:
     explicit BookRefPicker(QWidget* parent = nullptr);
     ~BookRefPicker() override;
@@ -43,6 +53,22 @@ public:
     QString code() const { return code_; }
     void setCode(const QString& code);
     QString text() const;
+    // Puts a text in the box as if typed, without a signal and without dropping the grid.
+    void setText(const QString& text);
+
+    // Look-up mode: the button and F2 (the box's action "actRef") run lookup on the typed text
+    // instead of dropping the grid; typing drops nothing. A code it returns is taken (picked());
+    // a null text (nothing chosen) leaves the box as it was; an error it throws is shown, not
+    // passed on.
+    using Lookup = std::function<QString(const QString& typed)>;
+    void setLookup(Lookup lookup);
+
+    // A look-up box as the editor of a grid cell, for a delegate's createEditor: no frame, the
+    // action "actRef" inside the box in place of the button. Tab, Enter and Esc in the box and
+    // leaving it end the edit as they end a plain box's; the look-up closes the editor first and
+    // the cell takes the chosen code.
+    static BookRefPicker* cellEditor(QWidget* parent, const QAbstractItemDelegate* delegate, const QModelIndex& index,
+                                     Lookup lookup);
 
     // Rows matching a text (codes from the start, any column anywhere, full-width folded).
     QVector<int> matches(const QString& text) const;
@@ -80,6 +106,8 @@ private:
     void takeTyped();
     void restoreText();
     void placePopup();
+    void runLookup();
+    bool cellKey(QEvent* e);
 
     QLineEdit* edit_ = nullptr;
     QToolButton* btn_ = nullptr;
@@ -92,6 +120,11 @@ private:
     QString code_;
     int textCol_ = 1;
     bool quiet_ = false;
+    Lookup lookup_;
+    QAction* actRef_ = nullptr;
+    // The delegate and cell, while the box edits a grid cell.
+    struct CellEdit;
+    std::unique_ptr<CellEdit> cell_;
 };
 
 } // namespace gl::books

@@ -9,11 +9,7 @@
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 
-#include <QAbstractItemDelegate>
-#include <QAction>
 #include <QCheckBox>
-#include <QKeyEvent>
-#include <QStyle>
 #include <QEvent>
 #include <QPointer>
 #include <QComboBox>
@@ -167,53 +163,6 @@ void fillDlzAuxAccounts(SysObject& sys, int kind, const QString& itemClass, DlzA
     r.cboKM->setEnabled(any);
     r.txtDept->setEnabled(any);
     r.txtItem->setEnabled(any);
-}
-
-namespace {
-
-// F2 in the box triggers its lookup action.
-class DlzF2Action : public QObject {
-public:
-    DlzF2Action(QLineEdit* box, QAction* act) : QObject(box), act_(act) {}
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2
-            && !(static_cast<QKeyEvent*>(e)->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            act_->trigger();
-            return true;
-        }
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    QAction* act_;
-};
-
-} // namespace
-
-QLineEdit* dlzLookupEditor(QWidget* parent, const QAbstractItemDelegate* delegate, const QModelIndex& index,
-                           std::function<QString(const QString& typed)> pick)
-{
-    auto* box = new QLineEdit(parent);
-    box->setFrame(false);
-    QAction* act = box->addAction(box->style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
-    act->setObjectName(QStringLiteral("actRef"));
-    act->setToolTip(QStringLiteral("参照 (F2)"));
-    box->installEventFilter(new DlzF2Action(box, act));
-    auto* d = const_cast<QAbstractItemDelegate*>(delegate);
-    QPersistentModelIndex at(index);
-    QObject::connect(act, &QAction::triggered, d, [d, box, at, pick = std::move(pick)] {
-        const QString typed = box->text();
-        // The editor goes first: the lookup is modal and the cell takes its result.
-        emit d->closeEditor(box, QAbstractItemDelegate::NoHint);
-        try {
-            const QString chosen = pick(typed);
-            if (!chosen.isNull() && at.isValid()) const_cast<QAbstractItemModel*>(at.model())->setData(at, chosen);
-        } catch (const std::exception& e) {
-            ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
-        }
-    });
-    return box;
 }
 
 common::ReferContext dlzReferContext(SysObject& sys)

@@ -5,9 +5,7 @@
 #include <QString>
 #include <functional>
 
-class QAbstractItemDelegate;
 class QBoxLayout;
-class QModelIndex;
 class QCheckBox;
 class QComboBox;
 class QDialog;
@@ -56,10 +54,6 @@ void fillDlzAuxAccounts(SysObject& sys, int kind, const QString& itemClass, DlzA
 // 余额分析 / 金额分析 in a frame "分析方式" (余额分析 chosen).
 void addDlzAnalysis(QWidget* owner, QBoxLayout* v, QRadioButton*& opt1, QRadioButton*& opt2);
 
-// A grid cell's editor with a lookup: the "…" inside the box (action "actRef") or F2 closes the
-// editor and runs pick on the typed text; a non-null result is written into the cell.
-QLineEdit* dlzLookupEditor(QWidget* parent, const QAbstractItemDelegate* delegate, const QModelIndex& index,
-                           std::function<QString(const QString& typed)> pick);
 // What the archive lookups need, from the dialog's session.
 common::ReferContext dlzReferContext(SysObject& sys);
 // Account lookup started with a text: the chosen code, or a null text when nothing was chosen.

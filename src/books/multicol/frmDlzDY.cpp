@@ -2,6 +2,7 @@
 
 #include "books/multicol/DlzUi.h"
 
+#include "books/frame/BookRefPicker.h"
 #include "books/frame/BookServices.h"
 #include "common/core/Globals.h"
 #include "platform/db/DbError.h"
@@ -39,8 +40,9 @@ public:
         if (index.column() == kDefColCode && sys_) {
             // The account code with its lookup (F2 or the button in the box).
             std::shared_ptr<SysObject> sys = sys_;
-            QLineEdit* box = dlzLookupEditor(parent, this, index, [sys](const QString& typed) { return dlzPickAccount(*sys, typed); });
-            box->setMaxLength(15);
+            BookRefPicker* box =
+                BookRefPicker::cellEditor(parent, this, index, [sys](const QString& typed) { return dlzPickAccount(*sys, typed); });
+            box->edit()->setMaxLength(15);
             return box;
         }
         QStringList items;
