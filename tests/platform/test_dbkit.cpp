@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace gl;
@@ -292,6 +293,73 @@ TEST_F(Kit, RowScanReadsFloatingValuesWhole)
 }
 
 namespace {
+// Whether two values are the same to a caller that formats or binds each by its type.
+::testing::AssertionResult sameValue(const QVariant& kit, const QVariant& read)
+{
+    const bool same = kit.metaType() == read.metaType() && kit.isNull() == read.isNull() && kit == read &&
+                      kit.toString() == read.toString() &&
+                      (kit.typeId() != QMetaType::QDateTime || kit.toDateTime().timeSpec() == read.toDateTime().timeSpec());
+    if (same) return ::testing::AssertionSuccess();
+    const auto show = [](const QVariant& v) {
+        return std::string(v.metaType().name() ? v.metaType().name() : "invalid") + (v.isNull() ? " null " : " ") + v.toString().toStdString();
+    };
+    return ::testing::AssertionFailure() << "the kit's query gives " << show(kit) << ", the read " << show(read);
+}
+} // namespace
+
+// The typed readers give a value exactly as the kit's query does on the same statement: every
+// column type the kit creates, NULL, an empty text and one with trailing blanks, a positive
+// and a negative big whole number, and what sums and casts give (a numeric on PostgreSQL).
+TEST_F(Kit, RowReadersGiveValuesAsTheQueryDoes)
+{
+    TableDef t(QStringLiteral("vals"));
+    t.integer(QStringLiteral("n")).integer(QStringLiteral("i")).smallint(QStringLiteral("s")).bigint(QStringLiteral("b"))
+        .money(QStringLiteral("m")).flt(QStringLiteral("f")).text(QStringLiteral("t"), 20).date(QStringLiteral("d"))
+        .datetime(QStringLiteral("dt")).blob(QStringLiteral("bl"));
+    for (const QString& sql : t.createSql(c->backend())) c->Execute(sql);
+    const QString insert = QStringLiteral("INSERT INTO vals (n, i, s, b, m, f, t, d, dt, bl) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    c->Execute(insert, {1, 7, -3, qlonglong(9000000000LL), Money::parse(QStringLiteral("-1.2345")).toDb(), 1.0 / 3.0, QStringLiteral("ab 张  "),
+                        QDate(2026, 3, 5), QDateTime(QDate(2026, 3, 5), QTime(10, 11, 12)), QByteArray("\0\1ab", 4)});
+    c->Execute(QStringLiteral("INSERT INTO vals (n) VALUES (2)"));
+    c->Execute(insert, {3, 0, 0, qlonglong(-5), Money().toDb(), -2.5, QString(""), QDate(2026, 12, 31),
+                        QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)), QByteArray("x")});
+    const struct {
+        const char* what;
+        int cols;
+        QString sql;
+    } cases[] = {
+        {"columns of each type", 18,
+         QStringLiteral("SELECT n, i, s, b, m, f, t, d, dt, bl, NULL, '', i > 0, i * 1.5, CAST(m AS NUMERIC(20, 4)), COALESCE(t, 'x') || '|',"
+                        " CAST(dt AS TIMESTAMP WITH TIME ZONE), CAST(dt AS TIME) FROM vals ORDER BY n")},
+        {"sums and counts", 7, QStringLiteral("SELECT SUM(m), SUM(b), COUNT(*), AVG(f), MAX(t), MIN(d), SUM(f) FROM vals")},
+        {"sums of no rows", 4, QStringLiteral("SELECT SUM(m), MAX(t), MIN(d), MAX(dt) FROM vals WHERE n < 0")},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::vector<QVariantList> kit;
+        for (DbQuery q = c->query(k.sql); q.next();) {
+            QVariantList row;
+            for (int i = 0; i < k.cols; ++i) row << q.value(i);
+            kit.push_back(row);
+        }
+        ASSERT_FALSE(kit.empty());
+        // A stream in batches of two: the rows come from more than one batch.
+        RowStream stream(*c, k.sql, {}, 2);
+        RowScan scan(*c, k.sql);
+        for (size_t r = 0; r < kit.size(); ++r) {
+            ASSERT_TRUE(stream.next());
+            ASSERT_TRUE(scan.next());
+            for (int i = 0; i < kit[r].size(); ++i) {
+                EXPECT_TRUE(sameValue(kit[r][i], stream.value(i))) << "row " << r << " column " << i << " (RowStream)";
+                EXPECT_TRUE(sameValue(kit[r][i], scan.value(i))) << "row " << r << " column " << i << " (RowScan)";
+            }
+        }
+        EXPECT_FALSE(stream.next());
+        EXPECT_FALSE(scan.next());
+    }
+}
+
+namespace {
 // Peak resident memory since the last reset, in KiB; -1 where the system does not tell.
 qint64 kitPeakKiB()
 {
@@ -314,24 +382,24 @@ bool kitResetPeak()
 using KitRead = std::function<void(DbConnection&, const QString& sql, const QVariantList&, int batch, bool whole,
                                    const std::function<bool(qint64)>& row)>;
 
-// Both long reads, `stream` (a value per column) and the typed `RowStream`: every row in order
-// with other statements run between them, inside and outside a transaction, in bounded memory,
-// and a read left early frees the session.
+// A long `RowStream` read both ways, a value per column as the kit types them and typed: every
+// row in order with other statements run between them, inside and outside a transaction, in
+// bounded memory, and a read left early frees the session.
 TEST_F(Kit, StreamsRunAlongsideOtherStatementsInBoundedMemory)
 {
     const struct {
         const char* reader;
         KitRead read;
     } readers[] = {
-        {"stream",
+        {"RowStream values",
          [](DbConnection& db, const QString& sql, const QVariantList& params, int batch, bool whole, const std::function<bool(qint64)>& row) {
-             DbQuery q = db.stream(sql, params, batch);
+             RowStream q(db, sql, params, batch);
              while (q.next()) {
                  if (whole) ASSERT_EQ(q.value(1).toString().size(), 2000);
                  if (!row(q.value(0).toLongLong())) return;
              }
          }},
-        {"RowStream",
+        {"RowStream typed",
          [](DbConnection& db, const QString& sql, const QVariantList& params, int batch, bool whole, const std::function<bool(qint64)>& row) {
              RowStream q(db, sql, params, batch);
              while (q.next()) {
@@ -414,19 +482,22 @@ TEST_F(Kit, QueryKeepsItsRowsWhenOtherStatementsRunBetween)
     // interrupted inside its batches as well.
     struct Case { const char* name; bool stream; int every; };
     for (const Case& k : {Case{"query, a statement after every row", false, 1}, Case{"query, every seventh", false, 7},
-                          Case{"stream in batches of 6, every fourth", true, 4}}) {
+                          Case{"RowStream in batches of 6, every fourth", true, 4}}) {
         SCOPED_TRACE(k.name);
-        DbQuery q = k.stream ? c->stream(all, {}, 6) : c->query(all);
+        std::optional<DbQuery> q;
+        std::unique_ptr<RowStream> s;
+        if (k.stream) s = std::make_unique<RowStream>(*c, all, QVariantList{}, 6);
+        else q.emplace(c->query(all));
         qint64 n = 0;
-        while (q.next()) {
+        while (s ? s->next() : q->next()) {
             ++n;
             if (n % k.every == 0) {
                 EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM lines WHERE md <= ? AND iperiod = 13"), {n}).toLongLong(), n);
                 RowScan side(*c, QStringLiteral("SELECT ccode FROM lines WHERE md = ? AND iperiod = 13"), {n});
                 ASSERT_TRUE(side.next());
             }
-            ASSERT_EQ(Money::fromDb(q.value(0)).raw(), n);
-            ASSERT_EQ(q.str(QStringLiteral("ccode")), QStringLiteral("k%1").arg(n));
+            ASSERT_EQ(Money::fromDb(s ? s->value(0) : q->value(0)).raw(), n);
+            ASSERT_EQ(s ? s->value(1).toString() : q->str(QStringLiteral("ccode")), QStringLiteral("k%1").arg(n));
         }
         EXPECT_EQ(n, 40);
     }

@@ -6,9 +6,12 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QTime>
+#include <QtNumeric>
 #include <QSqlDriver>
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 #include <vector>
@@ -103,6 +106,105 @@ T parseWhole(QByteArrayView text, const QString& what)
 qint64 parseInt(QByteArrayView text) { return parseWhole<qint64>(text, QStringLiteral("不是整数: ")); }
 // PostgreSQL's text of a double reads back to the same value.
 double parseReal(QByteArrayView text) { return parseWhole<double>(text, QStringLiteral("不是数字: ")); }
+
+// A column as Qt's SQLite driver gives it: whole numbers as qint64, floats as double, texts
+// as they are, bytes as bytes, NULL as a null text.
+QVariant liteValue(sqlite3_stmt* stmt, int col)
+{
+    switch (sqlite3_column_type(stmt, col)) {
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(stmt, col)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, col));
+    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB: {
+        const auto* b = static_cast<const char*>(sqlite3_column_blob(stmt, col));
+        return QVariant(QByteArray(b, sqlite3_column_bytes(stmt, col)));
+    }
+    default: {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+        return QVariant(QString::fromUtf8(t, sqlite3_column_bytes(stmt, col)));
+    }
+    }
+}
+
+// The type Qt's PostgreSQL driver gives a column of the server's type oid.
+QMetaType pgMetaType(Oid type)
+{
+    switch (type) {
+    case 16: return QMetaType::fromType<bool>(); // bool
+    case 20: return QMetaType::fromType<qlonglong>(); // int8
+    case 21: // int2
+    case 23: // int4
+    case 24: // regproc
+    case 26: // oid
+    case 28: // xid
+    case 29: // cid
+        return QMetaType::fromType<int>();
+    case 700: // float4
+    case 701: // float8
+    case 1700: // numeric
+        return QMetaType::fromType<double>();
+    case 702: // abstime
+    case 703: // reltime
+    case 1082: // date
+        return QMetaType::fromType<QDate>();
+    case 1083: // time
+    case 1266: // timetz
+        return QMetaType::fromType<QTime>();
+    case 1114: // timestamp
+    case 1184: // timestamptz
+        return QMetaType::fromType<QDateTime>();
+    case 17: return QMetaType::fromType<QByteArray>(); // bytea
+    default: return QMetaType::fromType<QString>();
+    }
+}
+
+// A value of a text-format result as Qt's PostgreSQL driver gives it (at the high numeric
+// precision the kit asks for: a numeric comes as its text).
+QVariant pgValue(const PGresult* r, int row, int col)
+{
+    const Oid oid = PQftype(r, col);
+    const QMetaType type = pgMetaType(oid);
+    if (PQgetisnull(r, row, col)) return QVariant(type);
+    const char* val = PQgetvalue(r, row, col);
+    const int len = PQgetlength(r, row, col);
+    switch (type.id()) {
+    case QMetaType::Bool: return QVariant(val[0] == 't');
+    case QMetaType::LongLong:
+        // As the driver reads them: a value without a sign comes unsigned.
+        if (val[0] == '-') return QVariant(QByteArray::fromRawData(val, len).toLongLong());
+        return QVariant(QByteArray::fromRawData(val, len).toULongLong());
+    case QMetaType::Int: return QVariant(int(std::strtol(val, nullptr, 10)));
+    case QMetaType::Double: {
+        if (oid == 1700) return QVariant(QString::fromLatin1(val, len));
+        const QByteArrayView t(val, len);
+        if (t.compare("NaN", Qt::CaseInsensitive) == 0) return QVariant(qQNaN());
+        if (t.compare("Infinity", Qt::CaseInsensitive) == 0) return QVariant(qInf());
+        if (t.compare("-Infinity", Qt::CaseInsensitive) == 0) return QVariant(-qInf());
+        double d = 0;
+        const auto [ptr, ec] = std::from_chars(val, val + len, d);
+        if (ec != std::errc() || ptr == val) return QVariant();
+        return QVariant(d);
+    }
+    case QMetaType::QDate: return QVariant(QDate::fromString(QString::fromLatin1(val, len), Qt::ISODate));
+    case QMetaType::QTime: return QVariant(QTime::fromString(QString::fromLatin1(val, len), Qt::ISODate));
+    case QMetaType::QDateTime: {
+        // In local time; an offset of whole hours ("+08") written out in full to be read.
+        QString text = QString::fromLatin1(val, len);
+        if (text.size() < 10) return QVariant(QDateTime());
+        const QChar sign = text[text.size() - 3];
+        if (sign == QLatin1Char('-') || sign == QLatin1Char('+')) text += QStringLiteral(":00");
+        return QVariant(QDateTime::fromString(text, Qt::ISODate).toLocalTime());
+    }
+    case QMetaType::QByteArray: {
+        size_t n = 0;
+        unsigned char* data = PQunescapeBytea(reinterpret_cast<const unsigned char*>(val), &n);
+        QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(n));
+        PQfreemem(data);
+        return QVariant(bytes);
+    }
+    default: return QVariant(QString::fromUtf8(val, len));
+    }
+}
 
 } // namespace
 
@@ -274,6 +376,13 @@ double RowScan::real(int col) const
     return parseReal(utf8(col));
 }
 
+QVariant RowScan::value(int col) const
+{
+    if (d_->stmt) return liteValue(d_->stmt, col);
+    if (!d_->row) return {};
+    return pgValue(d_->row, 0, col);
+}
+
 struct RowStream::Impl {
     std::shared_ptr<DbConnection> own;
     DbConnection* on = nullptr;
@@ -393,6 +502,13 @@ double RowStream::real(int col) const
     if (lite_) return lite_->real(col);
     if (isNull(col)) return 0;
     return parseReal(utf8(col));
+}
+
+QVariant RowStream::value(int col) const
+{
+    if (lite_) return lite_->value(col);
+    if (!d_->res || d_->row < 0) return {};
+    return pgValue(d_->res, d_->row, col);
 }
 
 qint64 pgExecuteOnce(DbConnection& c, const QString& sql, const QVariantList& params)
