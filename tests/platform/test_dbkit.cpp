@@ -345,16 +345,20 @@ TEST_F(Kit, RowReadersGiveValuesAsTheQueryDoes)
         ASSERT_FALSE(kit.empty());
         // A stream in batches of two: the rows come from more than one batch.
         RowStream stream(*c, k.sql, {}, 2);
+        RowStream whole(*c, k.sql, {}, RowStream::Whole);
         RowScan scan(*c, k.sql);
         for (size_t r = 0; r < kit.size(); ++r) {
             ASSERT_TRUE(stream.next());
+            ASSERT_TRUE(whole.next());
             ASSERT_TRUE(scan.next());
             for (int i = 0; i < kit[r].size(); ++i) {
                 EXPECT_TRUE(sameValue(kit[r][i], stream.value(i))) << "row " << r << " column " << i << " (RowStream)";
+                EXPECT_TRUE(sameValue(kit[r][i], whole.value(i))) << "row " << r << " column " << i << " (RowStream held whole)";
                 EXPECT_TRUE(sameValue(kit[r][i], scan.value(i))) << "row " << r << " column " << i << " (RowScan)";
             }
         }
         EXPECT_FALSE(stream.next());
+        EXPECT_FALSE(whole.next());
         EXPECT_FALSE(scan.next());
     }
 }
@@ -473,6 +477,26 @@ TEST_F(Kit, RowScanInterruptedByAnotherStatementIsNoShortRead)
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT 8")).toInt(), 8);
 }
 
+// A short read held whole runs on the session itself: it sees the rows of its transaction,
+// binds its values, and a statement the database refuses is an error, the session still
+// serving the next one.
+TEST_F(Kit, RowStreamHeldWholeReadsInTheSessionsTransaction)
+{
+    c->BeginTrans();
+    c->Execute(QStringLiteral("INSERT INTO lines (ccode, md, iperiod) VALUES ('w1', 5, 13), ('w2', 6, 13), ('x', 7, 13)"));
+    {
+        RowStream q(*c, QStringLiteral("SELECT ccode, md FROM lines WHERE ccode LIKE ? ORDER BY ccode LIMIT ?"),
+                    {QStringLiteral("w%"), 10}, RowStream::Whole);
+        QStringList got;
+        while (q.next()) got << QString::fromUtf8(q.utf8(0)) + QString::number(q.int64(1));
+        EXPECT_EQ(got, QStringList({QStringLiteral("w15"), QStringLiteral("w26")}));
+    }
+    c->Rollback();
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM lines WHERE iperiod = 13")).toInt(), 0);
+    EXPECT_THROW(RowStream(*c, QStringLiteral("SELECT no_such_column FROM lines"), {}, RowStream::Whole), DbError);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT 8")).toInt(), 8);
+}
+
 TEST_F(Kit, QueryKeepsItsRowsWhenOtherStatementsRunBetween)
 {
     c->Execute(QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 40)"
@@ -480,13 +504,16 @@ TEST_F(Kit, QueryKeepsItsRowsWhenOtherStatementsRunBetween)
     const QString all = QStringLiteral("SELECT md, ccode FROM lines WHERE iperiod = 13 ORDER BY md");
     // Statements of each kind between the rows, the current row read after them; a stream
     // interrupted inside its batches as well.
-    struct Case { const char* name; bool stream; int every; };
-    for (const Case& k : {Case{"query, a statement after every row", false, 1}, Case{"query, every seventh", false, 7},
-                          Case{"RowStream in batches of 6, every fourth", true, 4}}) {
+    enum Kind { Query, Stream, Whole };
+    struct Case { const char* name; Kind kind; int every; };
+    for (const Case& k : {Case{"query, a statement after every row", Query, 1}, Case{"query, every seventh", Query, 7},
+                          Case{"RowStream in batches of 6, every fourth", Stream, 4},
+                          Case{"RowStream held whole, a statement after every row", Whole, 1}}) {
         SCOPED_TRACE(k.name);
         std::optional<DbQuery> q;
         std::unique_ptr<RowStream> s;
-        if (k.stream) s = std::make_unique<RowStream>(*c, all, QVariantList{}, 6);
+        if (k.kind == Stream) s = std::make_unique<RowStream>(*c, all, QVariantList{}, 6);
+        else if (k.kind == Whole) s = std::make_unique<RowStream>(*c, all, QVariantList{}, RowStream::Whole);
         else q.emplace(c->query(all));
         qint64 n = 0;
         while (s ? s->next() : q->next()) {

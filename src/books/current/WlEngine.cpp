@@ -435,7 +435,8 @@ void wlCheck(const WlCond& c)
 // Rows read forward. Typed straight from the database library, with no value object per
 // column, and a text equal to the same column's last one is not decoded again: Scan for a read
 // nothing else interrupts, Stream for one that name look-ups run alongside (PostgreSQL reads
-// it through a cursor). value() gives a column as the kit's query types it (for the digest
+// it through a cursor), Screen for a short one they run alongside (PostgreSQL takes it whole
+// in one exchange). value() gives a column as the kit's query types it (for the digest
 // tails, which format each value by its type).
 class WlLineCursor {
     std::unique_ptr<RowScan> scan_;
@@ -451,11 +452,12 @@ class WlLineCursor {
     }
 
 public:
-    enum Mode { Scan, Stream };
+    enum Mode { Scan, Stream, Screen };
     WlLineCursor(DbConnection& db, const QString& sql, const QVariantList& params, Mode mode)
     {
         if (mode == Scan) scan_ = std::make_unique<RowScan>(db, sql, params);
-        else stream_ = std::make_unique<RowStream>(db, sql, params, 4096);
+        else if (mode == Stream) stream_ = std::make_unique<RowStream>(db, sql, params, 4096);
+        else stream_ = std::make_unique<RowStream>(db, sql, params, RowStream::Whole);
     }
     bool next()
     {
@@ -1189,7 +1191,7 @@ WlDetailRun::WlDetailRun(SysObject& sys, const WlCond& c, bool rights, const cls
         m.firstLimit = 64;
         QVariantList p = s.params;
         p << m.firstLimit;
-        m.q.emplace(db, sql + QStringLiteral(" LIMIT ?"), p, WlLineCursor::Stream);
+        m.q.emplace(db, sql + QStringLiteral(" LIMIT ?"), p, WlLineCursor::Screen);
     } else {
         m.q.emplace(db, sql, s.params, WlLineCursor::Stream);
     }

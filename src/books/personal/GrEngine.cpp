@@ -340,19 +340,22 @@ QString grLineColumns(bool digest)
     return s;
 }
 
-// The ledger's lines as a read gives them (the first screen's short query, or the stream of
+// The ledger's lines as a read gives them (the first screen's short read, or the stream of
 // the rest), each value by its column's name as the kit's query types it.
 class GrLineRead {
 public:
-    GrLineRead(DbQuery q, bool digest) : query_(std::move(q)) { name(digest); }
-    GrLineRead(std::unique_ptr<RowStream> s, bool digest) : stream_(std::move(s)) { name(digest); }
+    GrLineRead(std::unique_ptr<RowStream> s, bool digest) : rows_(std::move(s))
+    {
+        const QStringList cols = grLineColumns(digest).split(QLatin1Char(','));
+        for (int i = 0; i < cols.size(); ++i) cols_.insert(cols[i].trimmed(), i);
+    }
 
-    bool next() { return query_ ? query_->next() : stream_->next(); }
+    bool next() { return rows_->next(); }
     QVariant value(const QString& col) const
     {
         const int i = cols_.value(col, -1);
         if (i < 0) throw DbError(11, QStringLiteral("结果中没有字段 %1").arg(col));
-        return query_ ? query_->value(i) : stream_->value(i);
+        return rows_->value(i);
     }
     QString str(const QString& col) const
     {
@@ -365,14 +368,7 @@ public:
     QDate date(const QString& col) const { return variantToDate(value(col)); }
 
 private:
-    void name(bool digest)
-    {
-        const QStringList cols = grLineColumns(digest).split(QLatin1Char(','));
-        for (int i = 0; i < cols.size(); ++i) cols_.insert(cols[i].trimmed(), i);
-    }
-
-    std::optional<DbQuery> query_;
-    std::unique_ptr<RowStream> stream_;
+    std::unique_ptr<RowStream> rows_;
     QHash<QString, int> cols_;
 };
 
@@ -504,7 +500,7 @@ struct GrMxRun::Impl {
         const QString sql = lineSql(p, true) + QStringLiteral(" ORDER BY ") + orderCols().join(QStringLiteral(", ")) +
                             QStringLiteral(" LIMIT %1").arg(limit);
         firstLimit = limit;
-        cursor.emplace(sys.AccConn()->query(sql, p), q.digest);
+        cursor.emplace(std::make_unique<RowStream>(*sys.AccConn(), sql, p, RowStream::Whole), q.digest);
     }
 
     // The lines after the first screen's, read as the rows are written.

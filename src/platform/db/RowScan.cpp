@@ -206,6 +206,35 @@ QVariant pgValue(const PGresult* r, int row, int col)
     }
 }
 
+// Bound values as PostgreSQL's text parameters (a null pointer for NULL).
+struct PgParams {
+    std::vector<QByteArray> texts;
+    std::vector<const char*> values;
+    explicit PgParams(const QVariantList& bound)
+    {
+        texts.reserve(bound.size());
+        for (const QVariant& v : bound) {
+            const bool null = boundNull(v);
+            texts.push_back(null ? QByteArray() : valueText(v));
+            values.push_back(null ? nullptr : texts.back().constData());
+        }
+    }
+};
+
+// The error of a statement PostgreSQL refused (r, or no answer at all), numbered by its
+// SQLSTATE as the kit's other statements are; r is cleared.
+DbError pgError(PGconn* conn, PGresult* r, const QString& sql)
+{
+    const bool answered = r != nullptr;
+    const QByteArray state(answered ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr);
+    QString text = QString::fromUtf8(answered ? PQresultErrorMessage(r) : PQerrorMessage(conn)).trimmed();
+    if (answered) PQclear(r);
+    bool ok = false;
+    const int num = state.toInt(&ok);
+    if (!ok && !state.isEmpty()) text = QString::fromLatin1(state) + QStringLiteral(": ") + text;
+    return DbError(ok ? num : (answered ? 2 : 1), text, sql);
+}
+
 } // namespace
 
 struct RowScan::Impl {
@@ -275,16 +304,9 @@ RowScan::RowScan(DbConnection& c, const QString& sql, const QVariantList& params
 
     PGconn* conn = nativeHandle<PGconn>(c, {"PGconn*", "pg_conn*"});
     if (!conn) throw DbError(1, QStringLiteral("数据库驱动不可用"), sql);
-    std::vector<QByteArray> texts;
-    std::vector<const char*> values;
-    texts.reserve(bound.size());
-    for (const QVariant& v : bound) {
-        const bool null = boundNull(v);
-        texts.push_back(null ? QByteArray() : valueText(v));
-        values.push_back(null ? nullptr : texts.back().constData());
-    }
+    const PgParams values(bound);
     const QByteArray utf8 = numberedPlaceholders(text).toUtf8();
-    if (!PQsendQueryParams(conn, utf8.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0))
+    if (!PQsendQueryParams(conn, utf8.constData(), int(values.values.size()), nullptr, values.values.data(), nullptr, nullptr, 0))
         throw DbError(1, QString::fromUtf8(PQerrorMessage(conn)).trimmed(), sql);
     d_->conn = conn;
     PQsetSingleRowMode(conn);
@@ -391,6 +413,7 @@ struct RowStream::Impl {
     PGresult* res = nullptr;
     int row = -1;
     bool done = false;
+    bool whole = false; // the whole result came at once (no cursor)
 
     ~Impl()
     {
@@ -398,7 +421,7 @@ struct RowStream::Impl {
         try {
             if (own) {
                 DbConnection::releaseReader(own);
-            } else if (on && on->isOpen() && !done) {
+            } else if (on && on->isOpen() && !done && !whole) {
                 on->Execute(QStringLiteral("CLOSE ") + cursor);
             }
         } catch (...) {
@@ -410,7 +433,7 @@ struct RowStream::Impl {
     {
         if (done) return;
         done = true;
-        if (!own && on->isOpen()) on->Execute(QStringLiteral("CLOSE ") + cursor);
+        if (!own && !whole && on->isOpen()) on->Execute(QStringLiteral("CLOSE ") + cursor);
     }
 
     bool fetch()
@@ -458,6 +481,32 @@ RowStream::RowStream(DbConnection& c, const QString& sql, const QVariantList& pa
     }
 }
 
+RowStream::RowStream(DbConnection& c, const QString& sql, const QVariantList& params, Held)
+{
+    if (c.isSqlite()) {
+        lite_ = std::make_unique<RowScan>(c, sql, params);
+        return;
+    }
+    d_ = std::make_unique<Impl>();
+    d_->on = &c;
+    d_->whole = true;
+    if (!c.isOpen()) throw DbError(1, QStringLiteral("数据库连接已关闭"), sql);
+    c.holdPendingRows();
+    PGconn* conn = nativeHandle<PGconn>(c, {"PGconn*", "pg_conn*"});
+    if (!conn) throw DbError(1, QStringLiteral("数据库驱动不可用"), sql);
+    QVariantList bound;
+    bound.reserve(params.size());
+    for (const QVariant& v : params) bound << c.boundValue(v);
+    const PgParams values(bound);
+    const QByteArray utf8 = numberedPlaceholders(c.translate(sql)).toUtf8();
+    PGresult* r = PQexecParams(conn, utf8.constData(), int(values.values.size()), nullptr, values.values.data(), nullptr, nullptr, 0);
+    if (!r || PQresultStatus(r) != PGRES_TUPLES_OK) {
+        d_->done = true;
+        throw pgError(conn, r, sql);
+    }
+    d_->res = r;
+}
+
 RowStream::~RowStream() = default;
 
 bool RowStream::next()
@@ -467,6 +516,10 @@ bool RowStream::next()
     if (d_->res && d_->row + 1 < PQntuples(d_->res)) {
         ++d_->row;
         return true;
+    }
+    if (d_->whole) {
+        d_->done = true;
+        return false;
     }
     // A short batch was the last one.
     if ((d_->res && PQntuples(d_->res) < d_->batch) || !d_->fetch()) {
@@ -543,14 +596,7 @@ qint64 pgExecuteOnce(DbConnection& c, const QString& sql, const QVariantList& pa
         PQclear(r);
         return count.isEmpty() ? 0 : count.toLongLong();
     }
-    const bool answered = r != nullptr;
-    const QByteArray state(answered ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr);
-    QString text = QString::fromUtf8(answered ? PQresultErrorMessage(r) : PQerrorMessage(conn)).trimmed();
-    if (answered) PQclear(r);
-    bool ok = false;
-    const int num = state.toInt(&ok);
-    if (!ok && !state.isEmpty()) text = QString::fromLatin1(state) + QStringLiteral(": ") + text;
-    throw DbError(ok ? num : (answered ? 2 : 1), text, sql);
+    throw pgError(conn, r, sql);
 }
 
 QString numberedPlaceholders(const QString& sql)

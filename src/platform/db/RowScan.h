@@ -55,6 +55,10 @@ private:
 class RowStream {
 public:
     RowStream(DbConnection& c, const QString& sql, const QVariantList& params = {}, int batch = 2000);
+    // A short read (a screen of rows under a LIMIT): PostgreSQL takes the whole result in one
+    // exchange on c itself, with no cursor, and holds it; SQLite steps its statement as above.
+    enum Held { Whole };
+    RowStream(DbConnection& c, const QString& sql, const QVariantList& params, Held);
     ~RowStream();
     RowStream(const RowStream&) = delete;
     RowStream& operator=(const RowStream&) = delete;
