@@ -197,7 +197,7 @@ double synReadOnly(SysObject& sys)
     for (int i = 0; i < 3; ++i) {
         QElapsedTimer t;
         t.start();
-        DbQuery q = sys.AccConn()->stream(sql, params, 10000);
+        RowStream q(*sys.AccConn(), sql, params, 10000);
         while (q.next())
             for (int c = 0; c < 39; ++c) (void)q.value(c);
         best = std::min(best, t.nsecsElapsed() / 1e9);

@@ -1,6 +1,7 @@
 // The multi-column engine on a small posted fixture: every cell of the user-defined ledger,
 // voided and unposted lines, the merged display, department and person column sets.
 #include "DlzFixture.h"
+#include "books/frame/DigestDisp.h"
 
 using namespace gl;
 using namespace gl::test;
@@ -369,4 +370,41 @@ TEST(DlzEngine, LinesPastTheFirstReadShowAsTheFirstOnes)
         // The key packed: its values' bytes, not a map node each.
         EXPECT_LT(r.key.heapBytes(), 80);
     }
+}
+
+// With the book's digest display the lines past the first read take their items' values as
+// the kit types them: each row's tail (settlement, number, date, salesman, a text, a date, a
+// whole and two fractional user items) reads as the first lines' rows do.
+TEST(DlzEngine, DigestDisplayTailsPastTheFirstReadAsTheFirstOnes)
+{
+    DlzEnv e(false);
+    e.define(QStringLiteral("费用分析"), false);
+    e.c->Execute(QStringLiteral("UPDATE code SET bcDefine1 = 1, bcDefine4 = 1, bcDefine5 = 1, bcDefine7 = 1, bcDefine16 = 1"
+                                " WHERE ccode = '886601'"));
+    constexpr int n = 450;
+    e.c->Execute(QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < ?)"
+                                " INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ccheck, ibook, cdigest, ccode,"
+                                " md, mc, md_f, mc_f, nd_s, nc_s, csettle, cn_id, dt_date, cname, cDefine1, cDefine4, cDefine5, cDefine7,"
+                                " cDefine16)"
+                                " SELECT 3, '记', 1, i, 1, ?, '审核人', 1, '报销', '886601', i * 10000, 0, 0, 0, 0, 0, '1', 'N1', ?, '张三',"
+                                " 'D1  ', ?, 7, 1.5, 2.25 FROM s"),
+                 {n, QDate(2026, 3, 5), QDate(2026, 3, 1), QDate(2026, 2, 3)});
+    e.login();
+    books::clsDigestDisp digest;
+    digest.bSettle = digest.bPNo = digest.BDate = digest.bBusName = true;
+    for (const int define : {1, 4, 5, 7, 16}) digest.setZdy(define - 1, true);
+    DlzCond cond;
+    cond.fromPeriod = 1;
+    cond.toPeriod = 3;
+    cond.digest = &digest;
+    const auto b = e.run(dlzUser, QStringLiteral("8866"), cond, false, QStringLiteral("费用分析"));
+    int lines = 0;
+    for (const BookRow& r : b.rows) {
+        if (r.kind != BookRowKind::Line) continue;
+        ++lines;
+        SCOPED_TRACE(lines);
+        EXPECT_EQ(r.cells.value(2), QStringLiteral("记-%1").arg(lines, 4, 10, QLatin1Char('0')));
+        EXPECT_EQ(r.cells.value(3), QStringLiteral("报销_1_N1_2026.03.01_张三_D1  _2026-02-03_7_1.5_2.25"));
+    }
+    EXPECT_EQ(lines, n);
 }

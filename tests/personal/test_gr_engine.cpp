@@ -4,6 +4,7 @@
 #include "PersonalFixture.h"
 
 #include "books/frame/CurrencyTotal.h"
+#include "books/frame/DigestDisp.h"
 #include "books/personal/GrEngine.h"
 #include "glshared/BookNumText.h"
 
@@ -173,6 +174,29 @@ TEST(GrLedgers, StreamedInSmallBatchesEqualsTheWholeLedger)
     EXPECT_FALSE(run.fetch(rows, 100, &stop));
     EXPECT_EQ(rows.size(), written);
     EXPECT_FALSE(run.complete());
+}
+
+// With digest options the lines after the first screen's read show the chosen items as the
+// first screen's lines do: the ledger written a row at a time is the ledger read whole.
+TEST(GrLedgers, DigestTailsAfterTheFirstScreenAsInIt)
+{
+    PersonalEnv e;
+    clsDigestDisp digest;
+    digest.bDept = digest.bPerson = true;
+    GrMxQuery q = ledger(grKm, "8811", "", "", 1, 3, true);
+    q.digest = &digest;
+    const QVector<BookRow> whole = GrMxRows(e.sys, q);
+    int tails = 0;
+    for (const BookRow& r : whole)
+        if (r.kind == BookRowKind::Line && r.cell(mxDigest).contains(QLatin1Char('_'))) ++tails;
+    EXPECT_GT(tails, 3);
+    GrMxRun run(e.sys, q);
+    QVector<BookRow> rows;
+    while (run.fetch(rows, 1)) {
+    }
+    EXPECT_TRUE(run.complete());
+    ASSERT_EQ(rows.size(), whole.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].cells.toList(), whole[i].cells.toList()) << "row " << i;
 }
 
 TEST(GrLedgers, FirstScreenReadApartGoesOnWhereItStopped)

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace gl;
@@ -292,6 +293,77 @@ TEST_F(Kit, RowScanReadsFloatingValuesWhole)
 }
 
 namespace {
+// Whether two values are the same to a caller that formats or binds each by its type.
+::testing::AssertionResult sameValue(const QVariant& kit, const QVariant& read)
+{
+    const bool same = kit.metaType() == read.metaType() && kit.isNull() == read.isNull() && kit == read &&
+                      kit.toString() == read.toString() &&
+                      (kit.typeId() != QMetaType::QDateTime || kit.toDateTime().timeSpec() == read.toDateTime().timeSpec());
+    if (same) return ::testing::AssertionSuccess();
+    const auto show = [](const QVariant& v) {
+        return std::string(v.metaType().name() ? v.metaType().name() : "invalid") + (v.isNull() ? " null " : " ") + v.toString().toStdString();
+    };
+    return ::testing::AssertionFailure() << "the kit's query gives " << show(kit) << ", the read " << show(read);
+}
+} // namespace
+
+// The typed readers give a value exactly as the kit's query does on the same statement: every
+// column type the kit creates, NULL, an empty text and one with trailing blanks, a positive
+// and a negative big whole number, and what sums and casts give (a numeric on PostgreSQL).
+TEST_F(Kit, RowReadersGiveValuesAsTheQueryDoes)
+{
+    TableDef t(QStringLiteral("vals"));
+    t.integer(QStringLiteral("n")).integer(QStringLiteral("i")).smallint(QStringLiteral("s")).bigint(QStringLiteral("b"))
+        .money(QStringLiteral("m")).flt(QStringLiteral("f")).text(QStringLiteral("t"), 20).date(QStringLiteral("d"))
+        .datetime(QStringLiteral("dt")).blob(QStringLiteral("bl"));
+    for (const QString& sql : t.createSql(c->backend())) c->Execute(sql);
+    const QString insert = QStringLiteral("INSERT INTO vals (n, i, s, b, m, f, t, d, dt, bl) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    c->Execute(insert, {1, 7, -3, qlonglong(9000000000LL), Money::parse(QStringLiteral("-1.2345")).toDb(), 1.0 / 3.0, QStringLiteral("ab 张  "),
+                        QDate(2026, 3, 5), QDateTime(QDate(2026, 3, 5), QTime(10, 11, 12)), QByteArray("\0\1ab", 4)});
+    c->Execute(QStringLiteral("INSERT INTO vals (n) VALUES (2)"));
+    c->Execute(insert, {3, 0, 0, qlonglong(-5), Money().toDb(), -2.5, QString(""), QDate(2026, 12, 31),
+                        QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)), QByteArray("x")});
+    const struct {
+        const char* what;
+        int cols;
+        QString sql;
+    } cases[] = {
+        {"columns of each type", 18,
+         QStringLiteral("SELECT n, i, s, b, m, f, t, d, dt, bl, NULL, '', i > 0, i * 1.5, CAST(m AS NUMERIC(20, 4)), COALESCE(t, 'x') || '|',"
+                        " CAST(dt AS TIMESTAMP WITH TIME ZONE), CAST(dt AS TIME) FROM vals ORDER BY n")},
+        {"sums and counts", 7, QStringLiteral("SELECT SUM(m), SUM(b), COUNT(*), AVG(f), MAX(t), MIN(d), SUM(f) FROM vals")},
+        {"sums of no rows", 4, QStringLiteral("SELECT SUM(m), MAX(t), MIN(d), MAX(dt) FROM vals WHERE n < 0")},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::vector<QVariantList> kit;
+        for (DbQuery q = c->query(k.sql); q.next();) {
+            QVariantList row;
+            for (int i = 0; i < k.cols; ++i) row << q.value(i);
+            kit.push_back(row);
+        }
+        ASSERT_FALSE(kit.empty());
+        // A stream in batches of two: the rows come from more than one batch.
+        RowStream stream(*c, k.sql, {}, 2);
+        RowStream whole(*c, k.sql, {}, RowStream::Whole);
+        RowScan scan(*c, k.sql);
+        for (size_t r = 0; r < kit.size(); ++r) {
+            ASSERT_TRUE(stream.next());
+            ASSERT_TRUE(whole.next());
+            ASSERT_TRUE(scan.next());
+            for (int i = 0; i < kit[r].size(); ++i) {
+                EXPECT_TRUE(sameValue(kit[r][i], stream.value(i))) << "row " << r << " column " << i << " (RowStream)";
+                EXPECT_TRUE(sameValue(kit[r][i], whole.value(i))) << "row " << r << " column " << i << " (RowStream held whole)";
+                EXPECT_TRUE(sameValue(kit[r][i], scan.value(i))) << "row " << r << " column " << i << " (RowScan)";
+            }
+        }
+        EXPECT_FALSE(stream.next());
+        EXPECT_FALSE(whole.next());
+        EXPECT_FALSE(scan.next());
+    }
+}
+
+namespace {
 // Peak resident memory since the last reset, in KiB; -1 where the system does not tell.
 qint64 kitPeakKiB()
 {
@@ -314,24 +386,24 @@ bool kitResetPeak()
 using KitRead = std::function<void(DbConnection&, const QString& sql, const QVariantList&, int batch, bool whole,
                                    const std::function<bool(qint64)>& row)>;
 
-// Both long reads, `stream` (a value per column) and the typed `RowStream`: every row in order
-// with other statements run between them, inside and outside a transaction, in bounded memory,
-// and a read left early frees the session.
+// A long `RowStream` read both ways, a value per column as the kit types them and typed: every
+// row in order with other statements run between them, inside and outside a transaction, in
+// bounded memory, and a read left early frees the session.
 TEST_F(Kit, StreamsRunAlongsideOtherStatementsInBoundedMemory)
 {
     const struct {
         const char* reader;
         KitRead read;
     } readers[] = {
-        {"stream",
+        {"RowStream values",
          [](DbConnection& db, const QString& sql, const QVariantList& params, int batch, bool whole, const std::function<bool(qint64)>& row) {
-             DbQuery q = db.stream(sql, params, batch);
+             RowStream q(db, sql, params, batch);
              while (q.next()) {
                  if (whole) ASSERT_EQ(q.value(1).toString().size(), 2000);
                  if (!row(q.value(0).toLongLong())) return;
              }
          }},
-        {"RowStream",
+        {"RowStream typed",
          [](DbConnection& db, const QString& sql, const QVariantList& params, int batch, bool whole, const std::function<bool(qint64)>& row) {
              RowStream q(db, sql, params, batch);
              while (q.next()) {
@@ -405,6 +477,26 @@ TEST_F(Kit, RowScanInterruptedByAnotherStatementIsNoShortRead)
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT 8")).toInt(), 8);
 }
 
+// A short read held whole runs on the session itself: it sees the rows of its transaction,
+// binds its values, and a statement the database refuses is an error, the session still
+// serving the next one.
+TEST_F(Kit, RowStreamHeldWholeReadsInTheSessionsTransaction)
+{
+    c->BeginTrans();
+    c->Execute(QStringLiteral("INSERT INTO lines (ccode, md, iperiod) VALUES ('w1', 5, 13), ('w2', 6, 13), ('x', 7, 13)"));
+    {
+        RowStream q(*c, QStringLiteral("SELECT ccode, md FROM lines WHERE ccode LIKE ? ORDER BY ccode LIMIT ?"),
+                    {QStringLiteral("w%"), 10}, RowStream::Whole);
+        QStringList got;
+        while (q.next()) got << QString::fromUtf8(q.utf8(0)) + QString::number(q.int64(1));
+        EXPECT_EQ(got, QStringList({QStringLiteral("w15"), QStringLiteral("w26")}));
+    }
+    c->Rollback();
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM lines WHERE iperiod = 13")).toInt(), 0);
+    EXPECT_THROW(RowStream(*c, QStringLiteral("SELECT no_such_column FROM lines"), {}, RowStream::Whole), DbError);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT 8")).toInt(), 8);
+}
+
 TEST_F(Kit, QueryKeepsItsRowsWhenOtherStatementsRunBetween)
 {
     c->Execute(QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 40)"
@@ -412,21 +504,27 @@ TEST_F(Kit, QueryKeepsItsRowsWhenOtherStatementsRunBetween)
     const QString all = QStringLiteral("SELECT md, ccode FROM lines WHERE iperiod = 13 ORDER BY md");
     // Statements of each kind between the rows, the current row read after them; a stream
     // interrupted inside its batches as well.
-    struct Case { const char* name; bool stream; int every; };
-    for (const Case& k : {Case{"query, a statement after every row", false, 1}, Case{"query, every seventh", false, 7},
-                          Case{"stream in batches of 6, every fourth", true, 4}}) {
+    enum Kind { Query, Stream, Whole };
+    struct Case { const char* name; Kind kind; int every; };
+    for (const Case& k : {Case{"query, a statement after every row", Query, 1}, Case{"query, every seventh", Query, 7},
+                          Case{"RowStream in batches of 6, every fourth", Stream, 4},
+                          Case{"RowStream held whole, a statement after every row", Whole, 1}}) {
         SCOPED_TRACE(k.name);
-        DbQuery q = k.stream ? c->stream(all, {}, 6) : c->query(all);
+        std::optional<DbQuery> q;
+        std::unique_ptr<RowStream> s;
+        if (k.kind == Stream) s = std::make_unique<RowStream>(*c, all, QVariantList{}, 6);
+        else if (k.kind == Whole) s = std::make_unique<RowStream>(*c, all, QVariantList{}, RowStream::Whole);
+        else q.emplace(c->query(all));
         qint64 n = 0;
-        while (q.next()) {
+        while (s ? s->next() : q->next()) {
             ++n;
             if (n % k.every == 0) {
                 EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM lines WHERE md <= ? AND iperiod = 13"), {n}).toLongLong(), n);
                 RowScan side(*c, QStringLiteral("SELECT ccode FROM lines WHERE md = ? AND iperiod = 13"), {n});
                 ASSERT_TRUE(side.next());
             }
-            ASSERT_EQ(Money::fromDb(q.value(0)).raw(), n);
-            ASSERT_EQ(q.str(QStringLiteral("ccode")), QStringLiteral("k%1").arg(n));
+            ASSERT_EQ(Money::fromDb(s ? s->value(0) : q->value(0)).raw(), n);
+            ASSERT_EQ(s ? s->value(1).toString() : q->str(QStringLiteral("ccode")), QStringLiteral("k%1").arg(n));
         }
         EXPECT_EQ(n, 40);
     }

@@ -435,11 +435,12 @@ void wlCheck(const WlCond& c)
 // Rows read forward. Typed straight from the database library, with no value object per
 // column, and a text equal to the same column's last one is not decoded again: Scan for a read
 // nothing else interrupts, Stream for one that name look-ups run alongside (PostgreSQL reads
-// it through a cursor). Values reads through the kit's query (the digest tails' path only).
+// it through a cursor), Screen for a short one they run alongside (PostgreSQL takes it whole
+// in one exchange). value() gives a column as the kit's query types it (for the digest
+// tails, which format each value by its type).
 class WlLineCursor {
     std::unique_ptr<RowScan> scan_;
     std::unique_ptr<RowStream> stream_;
-    std::optional<DbQuery> q_;
     template <typename F>
     decltype(auto) typed(F&& f) const
     {
@@ -451,55 +452,42 @@ class WlLineCursor {
     }
 
 public:
-    enum Mode { Scan, Stream, Values };
+    enum Mode { Scan, Stream, Screen };
     WlLineCursor(DbConnection& db, const QString& sql, const QVariantList& params, Mode mode)
     {
         if (mode == Scan) scan_ = std::make_unique<RowScan>(db, sql, params);
         else if (mode == Stream) stream_ = std::make_unique<RowStream>(db, sql, params, 4096);
-        else q_.emplace(db.query(sql, params));
+        else stream_ = std::make_unique<RowStream>(db, sql, params, RowStream::Whole);
     }
     bool next()
     {
-        if (q_) return q_->next();
         return typed([](auto& r) { return r.next(); });
     }
-    QString text(int i) const
-    {
-        if (q_) return q_->value(i).toString().trimmed();
-        return QString::fromUtf8(utf8(i)).trimmed();
-    }
+    QString text(int i) const { return QString::fromUtf8(utf8(i)).trimmed(); }
     // A text that mostly repeats the row before (keys, account, voucher type, currency).
     QString key(int i) const
     {
-        if (q_ || i >= kCached) return text(i);
+        if (i >= kCached) return text(i);
         const QByteArrayView v = utf8(i);
         if (!lastText_[i].isNull() && v == QByteArrayView(last_[i])) return lastText_[i];
         last_[i] = v.toByteArray();
         lastText_[i] = QString::fromUtf8(v).trimmed();
         return lastText_[i];
     }
-    int integer(int i) const
-    {
-        if (q_) return q_->value(i).toInt();
-        return int(typed([i](auto& r) { return r.int64(i); }));
-    }
-    Money money(int i) const
-    {
-        if (q_) return Money::fromDb(q_->value(i));
-        return Money::fromRaw(typed([i](auto& r) { return r.int64(i); }));
-    }
+    int integer(int i) const { return int(typed([i](auto& r) { return r.int64(i); })); }
+    Money money(int i) const { return Money::fromRaw(typed([i](auto& r) { return r.int64(i); })); }
     double real(int i) const
     {
-        if (q_) return q_->value(i).toDouble();
         return typed([i](auto& r) { return r.real(i); });
     }
     QDate date(int i) const
     {
-        if (q_) return q_->value(i).toDate();
         return typed([i](auto& r) { return r.isNull(i); }) ? QDate() : variantToDate(QString::fromUtf8(utf8(i)));
     }
-    // The value as the kit reads it (Values only).
-    QVariant value(int i) const { return q_ ? q_->value(i) : QVariant(); }
+    QVariant value(int i) const
+    {
+        return typed([i](auto& r) { return r.value(i); });
+    }
 
 private:
     static constexpr int kCached = 16;
@@ -834,7 +822,6 @@ struct WlDetailRun::Impl {
     WlRole r1, r2;
     std::unique_ptr<WlNames> n1, n2;
     std::optional<WlLineCursor> q;
-    WlLineCursor::Mode mode = WlLineCursor::Stream; // of the read after the first screen
     bool linesDone = false;
     // The next line not yet taken.
     bool hasPending = false;
@@ -910,7 +897,7 @@ struct WlDetailRun::Impl {
                 firstLimit = 0;
                 QVariantList p = params;
                 p << taken;
-                q.emplace(*db, sql + QStringLiteral(" OFFSET ?"), p, mode);
+                q.emplace(*db, sql + QStringLiteral(" OFFSET ?"), p, WlLineCursor::Stream);
                 return readLine(stop);
             }
             linesDone = true;
@@ -1197,7 +1184,6 @@ WlDetailRun::WlDetailRun(SysObject& sys, const WlCond& c, bool rights, const cls
     m.db = &db;
     m.sql = sql;
     m.params = s.params;
-    m.mode = digest ? WlLineCursor::Values : WlLineCursor::Stream;
     if (cursor && !db.isSqlite()) {
         // PostgreSQL plans a whole read for its total cost (a sort of the book before the
         // first row); a first read of one screen is planned for its first rows, the rest
@@ -1205,9 +1191,9 @@ WlDetailRun::WlDetailRun(SysObject& sys, const WlCond& c, bool rights, const cls
         m.firstLimit = 64;
         QVariantList p = s.params;
         p << m.firstLimit;
-        m.q.emplace(db, sql + QStringLiteral(" LIMIT ?"), p, WlLineCursor::Values);
+        m.q.emplace(db, sql + QStringLiteral(" LIMIT ?"), p, WlLineCursor::Screen);
     } else {
-        m.q.emplace(db, sql, s.params, m.mode);
+        m.q.emplace(db, sql, s.params, WlLineCursor::Stream);
     }
 }
 

@@ -7,10 +7,12 @@
 #include "glshared/BookNumText.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/RowScan.h"
 #include "platform/db/SqlLike.h"
 #include "platform/session/SysObject.h"
 
 #include <QDate>
+#include <QHash>
 #include <algorithm>
 #include <optional>
 #include <cmath>
@@ -338,6 +340,38 @@ QString grLineColumns(bool digest)
     return s;
 }
 
+// The ledger's lines as a read gives them (the first screen's short read, or the stream of
+// the rest), each value by its column's name as the kit's query types it.
+class GrLineRead {
+public:
+    GrLineRead(std::unique_ptr<RowStream> s, bool digest) : rows_(std::move(s))
+    {
+        const QStringList cols = grLineColumns(digest).split(QLatin1Char(','));
+        for (int i = 0; i < cols.size(); ++i) cols_.insert(cols[i].trimmed(), i);
+    }
+
+    bool next() { return rows_->next(); }
+    QVariant value(const QString& col) const
+    {
+        const int i = cols_.value(col, -1);
+        if (i < 0) throw DbError(11, QStringLiteral("结果中没有字段 %1").arg(col));
+        return rows_->value(i);
+    }
+    QString str(const QString& col) const
+    {
+        const QVariant v = value(col);
+        return v.isNull() ? QString() : v.toString();
+    }
+    int integer(const QString& col) const { return int(value(col).toLongLong()); }
+    Money money(const QString& col) const { return Money::fromDb(value(col)); }
+    double dbl(const QString& col) const { return value(col).toDouble(); }
+    QDate date(const QString& col) const { return variantToDate(value(col)); }
+
+private:
+    std::unique_ptr<RowStream> rows_;
+    QHash<QString, int> cols_;
+};
+
 // Groups read one by one from the index while the first screen is written, at most this many;
 // the rest come in one grouped read.
 constexpr int kGrStepGroups = 32;
@@ -353,7 +387,7 @@ struct GrMxRun::Impl {
     QVector<GrGroup> groups;
     bool groupsDone = false;    // every group is in groups
     bool firstFetch = true;     // the first screen is being written
-    std::optional<DbQuery> cursor;
+    std::optional<GrLineRead> cursor;
     std::optional<GrLine> next; // the line read ahead
     bool anyLines = false;      // the ledger has a line in its months
     // The lines of the first screen come by a short read of at most firstLimit lines; the rest
@@ -466,7 +500,7 @@ struct GrMxRun::Impl {
         const QString sql = lineSql(p, true) + QStringLiteral(" ORDER BY ") + orderCols().join(QStringLiteral(", ")) +
                             QStringLiteral(" LIMIT %1").arg(limit);
         firstLimit = limit;
-        cursor.emplace(sys.AccConn()->query(sql, p));
+        cursor.emplace(std::make_unique<RowStream>(*sys.AccConn(), sql, p, RowStream::Whole), q.digest);
     }
 
     // The lines after the first screen's, read as the rows are written.
@@ -488,7 +522,7 @@ struct GrMxRun::Impl {
             const bool pg = sys.AccConn()->backend() == Backend::PostgreSQL;
             sql += order + (pg ? QStringLiteral(" LIMIT ALL") : QStringLiteral(" LIMIT -1")) + QStringLiteral(" OFFSET %1").arg(firstRead);
         }
-        cursor.emplace(sys.AccConn()->stream(sql, p, 500));
+        cursor.emplace(std::make_unique<RowStream>(*sys.AccConn(), sql, p, 500), q.digest);
     }
 
     void readNext()
@@ -505,7 +539,7 @@ struct GrMxRun::Impl {
                 return;
             }
         }
-        const DbQuery& rs = *cursor;
+        const GrLineRead& rs = *cursor;
         if (!restOpened) {
             ++firstRead;
             lastKey.clear();

@@ -351,25 +351,6 @@ DbQuery DbConnection::query(const QString& sql, const QVariantList& params)
     return q;
 }
 
-DbQuery DbConnection::stream(const QString& sql, const QVariantList& params, int batch)
-{
-    if (isSqlite()) return query(sql, params);
-    batch = std::max(1, batch);
-    std::shared_ptr<DbConnection> own;
-    DbConnection* on = this;
-    if (depth_ == 0) {
-        own = readerConnection();
-        on = own.get();
-        on->BeginTrans();
-    }
-    const QString name = QStringLiteral("gl_stream_%1").arg(++on->cursors_);
-    // Qt's driver cannot prepare a DECLARE; the client library binds the values itself.
-    RowScan declare(*on, QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR ").arg(name) + sql, params);
-    while (declare.next()) {
-    }
-    return DbQuery(*on, name, batch, std::move(own));
-}
-
 qint64 DbConnection::insertReturningId(const QString& sql, const QVariantList& params, const QString& idCol)
 {
     if (settings_.backend == Backend::PostgreSQL) {

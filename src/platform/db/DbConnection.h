@@ -65,13 +65,8 @@ public:
     QVariant scalar(const QString& sql, const QVariantList& params = {});
     // Forward-only streaming cursor for large reads. On PostgreSQL another statement on the
     // connection makes it hold the rest of its rows in memory first: long reads that run
-    // other statements alongside use stream().
+    // other statements alongside use a RowStream (RowScan.h).
     DbQuery query(const QString& sql, const QVariantList& params = {});
-    // A forward-only read of any length that other statements on this connection may run
-    // alongside, holding at most `batch` rows at a time. PostgreSQL reads it through a cursor:
-    // in the current transaction when there is one, else on a connection of its own (which
-    // sees what is committed, as this one does outside a transaction). SQLite reads as query().
-    DbQuery stream(const QString& sql, const QVariantList& params = {}, int batch = 2000);
     // Runs an INSERT and returns the new identity value of column idCol.
     qint64 insertReturningId(const QString& sql, const QVariantList& params, const QString& idCol = QStringLiteral("i_id"));
 
@@ -116,7 +111,6 @@ private:
     int year_ = 0;
     QString name_;
     int depth_ = 0;
-    int cursors_ = 0;
     std::shared_ptr<DbConnection> reader_; // kept for the next long read (readerConnection)
     DbQuery* streaming_ = nullptr; // a PostgreSQL query still delivering rows; held before the next statement
     friend class DbQuery;

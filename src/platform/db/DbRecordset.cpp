@@ -591,15 +591,8 @@ DbRecordset DbRecordset::Clone() const
 
 DbQuery::DbQuery(std::unique_ptr<QSqlQuery> q) : q_(std::move(q)) {}
 
-DbQuery::DbQuery(DbConnection& c, QString cursor, int batch, std::shared_ptr<DbConnection> own)
-    : cursorConn_(&c), cursor_(std::move(cursor)), batch_(batch), own_(std::move(own))
-{
-}
-
 DbQuery::DbQuery(DbQuery&& o) noexcept
-    : q_(std::move(o.q_)), holding_(o.holding_), cur_(std::move(o.cur_)), held_(std::move(o.held_)), rec_(std::move(o.rec_)),
-      cursorConn_(std::exchange(o.cursorConn_, nullptr)), cursor_(std::move(o.cursor_)), batch_(o.batch_),
-      inBatch_(o.inBatch_), own_(std::move(o.own_))
+    : q_(std::move(o.q_)), holding_(o.holding_), cur_(std::move(o.cur_)), held_(std::move(o.held_)), rec_(std::move(o.rec_))
 {
     if (o.watcher_) {
         DbConnection* c = o.watcher_;
@@ -608,11 +601,7 @@ DbQuery::DbQuery(DbQuery&& o) noexcept
     }
 }
 
-DbQuery::~DbQuery()
-{
-    unwatch();
-    closeCursor();
-}
+DbQuery::~DbQuery() { unwatch(); }
 
 void DbQuery::watchedBy(DbConnection* c)
 {
@@ -644,64 +633,20 @@ void DbQuery::holdRest()
     holding_ = true;
 }
 
-void DbQuery::closeCursor() noexcept
-{
-    if (!cursorConn_) return;
-    unwatch();
-    DbConnection* c = std::exchange(cursorConn_, nullptr);
-    q_.reset();
-    try {
-        if (c->isOpen()) c->Execute(QStringLiteral("CLOSE ") + cursor_);
-    } catch (...) {
-        // The transaction holding the cursor has ended; so has the cursor.
-    }
-    DbConnection::releaseReader(own_);
-}
-
-bool DbQuery::fetchBatch()
-{
-    unwatch();
-    q_.reset();
-    holding_ = false;
-    q_ = std::make_unique<QSqlQuery>(cursorConn_->run(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(batch_).arg(cursor_), {}));
-    inBatch_ = 0;
-    watchedBy(cursorConn_);
-    if (q_->next()) {
-        ++inBatch_;
-        return true;
-    }
-    closeCursor();
-    return false;
-}
-
 bool DbQuery::next()
 {
     if (holding_) {
         if (!held_.empty()) {
             cur_ = std::move(held_.front());
             held_.pop_front();
-            ++inBatch_;
             return true;
         }
         cur_.clear();
-        if (!cursorConn_) return false;
-    } else if (!q_) {
-        // A stream not read yet (or a query already ended).
-        return cursorConn_ ? fetchBatch() : false;
-    } else {
-        if (q_->next()) {
-            ++inBatch_;
-            return true;
-        }
-        unwatch();
-        if (!cursorConn_) return false;
-    }
-    // A short batch was the last one.
-    if (inBatch_ < batch_) {
-        closeCursor();
         return false;
     }
-    return fetchBatch();
+    if (q_ && q_->next()) return true;
+    unwatch();
+    return false;
 }
 
 QVariant DbQuery::value(const QString& name) const

@@ -89,9 +89,6 @@ private:
 class DbQuery {
 public:
     DbQuery(std::unique_ptr<QSqlQuery> q);
-    // A stream that reads the rows of cursor on c in batches (DbConnection::stream); keeps
-    // own alive when the stream has a connection of its own.
-    DbQuery(DbConnection& c, QString cursor, int batch, std::shared_ptr<DbConnection> own);
     DbQuery(DbQuery&&) noexcept;
     ~DbQuery();
     bool next();
@@ -111,8 +108,6 @@ private:
     void watchedBy(DbConnection* c);
     void holdRest();
     void unwatch() noexcept;
-    bool fetchBatch();
-    void closeCursor() noexcept;
 
     std::unique_ptr<QSqlQuery> q_;
     DbConnection* watcher_ = nullptr;
@@ -121,13 +116,6 @@ private:
     QVector<QVariant> cur_;
     std::deque<QVector<QVariant>> held_;
     std::shared_ptr<const QSqlRecord> rec_;
-    // Stream by a server-side cursor: the connection it is on, its name, rows per batch and
-    // the rows read of the current batch.
-    DbConnection* cursorConn_ = nullptr;
-    QString cursor_;
-    int batch_ = 0;
-    int inBatch_ = 0;
-    std::shared_ptr<DbConnection> own_;
 };
 
 // Value conversions shared by the kit.

@@ -6,9 +6,12 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QTime>
+#include <QtNumeric>
 #include <QSqlDriver>
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 #include <vector>
@@ -104,6 +107,134 @@ qint64 parseInt(QByteArrayView text) { return parseWhole<qint64>(text, QStringLi
 // PostgreSQL's text of a double reads back to the same value.
 double parseReal(QByteArrayView text) { return parseWhole<double>(text, QStringLiteral("不是数字: ")); }
 
+// A column as Qt's SQLite driver gives it: whole numbers as qint64, floats as double, texts
+// as they are, bytes as bytes, NULL as a null text.
+QVariant liteValue(sqlite3_stmt* stmt, int col)
+{
+    switch (sqlite3_column_type(stmt, col)) {
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(stmt, col)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, col));
+    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB: {
+        const auto* b = static_cast<const char*>(sqlite3_column_blob(stmt, col));
+        return QVariant(QByteArray(b, sqlite3_column_bytes(stmt, col)));
+    }
+    default: {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+        return QVariant(QString::fromUtf8(t, sqlite3_column_bytes(stmt, col)));
+    }
+    }
+}
+
+// The type Qt's PostgreSQL driver gives a column of the server's type oid.
+QMetaType pgMetaType(Oid type)
+{
+    switch (type) {
+    case 16: return QMetaType::fromType<bool>(); // bool
+    case 20: return QMetaType::fromType<qlonglong>(); // int8
+    case 21: // int2
+    case 23: // int4
+    case 24: // regproc
+    case 26: // oid
+    case 28: // xid
+    case 29: // cid
+        return QMetaType::fromType<int>();
+    case 700: // float4
+    case 701: // float8
+    case 1700: // numeric
+        return QMetaType::fromType<double>();
+    case 702: // abstime
+    case 703: // reltime
+    case 1082: // date
+        return QMetaType::fromType<QDate>();
+    case 1083: // time
+    case 1266: // timetz
+        return QMetaType::fromType<QTime>();
+    case 1114: // timestamp
+    case 1184: // timestamptz
+        return QMetaType::fromType<QDateTime>();
+    case 17: return QMetaType::fromType<QByteArray>(); // bytea
+    default: return QMetaType::fromType<QString>();
+    }
+}
+
+// A value of a text-format result as Qt's PostgreSQL driver gives it (at the high numeric
+// precision the kit asks for: a numeric comes as its text).
+QVariant pgValue(const PGresult* r, int row, int col)
+{
+    const Oid oid = PQftype(r, col);
+    const QMetaType type = pgMetaType(oid);
+    if (PQgetisnull(r, row, col)) return QVariant(type);
+    const char* val = PQgetvalue(r, row, col);
+    const int len = PQgetlength(r, row, col);
+    switch (type.id()) {
+    case QMetaType::Bool: return QVariant(val[0] == 't');
+    case QMetaType::LongLong:
+        // As the driver reads them: a value without a sign comes unsigned.
+        if (val[0] == '-') return QVariant(QByteArray::fromRawData(val, len).toLongLong());
+        return QVariant(QByteArray::fromRawData(val, len).toULongLong());
+    case QMetaType::Int: return QVariant(int(std::strtol(val, nullptr, 10)));
+    case QMetaType::Double: {
+        if (oid == 1700) return QVariant(QString::fromLatin1(val, len));
+        const QByteArrayView t(val, len);
+        if (t.compare("NaN", Qt::CaseInsensitive) == 0) return QVariant(qQNaN());
+        if (t.compare("Infinity", Qt::CaseInsensitive) == 0) return QVariant(qInf());
+        if (t.compare("-Infinity", Qt::CaseInsensitive) == 0) return QVariant(-qInf());
+        double d = 0;
+        const auto [ptr, ec] = std::from_chars(val, val + len, d);
+        if (ec != std::errc() || ptr == val) return QVariant();
+        return QVariant(d);
+    }
+    case QMetaType::QDate: return QVariant(QDate::fromString(QString::fromLatin1(val, len), Qt::ISODate));
+    case QMetaType::QTime: return QVariant(QTime::fromString(QString::fromLatin1(val, len), Qt::ISODate));
+    case QMetaType::QDateTime: {
+        // In local time; an offset of whole hours ("+08") written out in full to be read.
+        QString text = QString::fromLatin1(val, len);
+        if (text.size() < 10) return QVariant(QDateTime());
+        const QChar sign = text[text.size() - 3];
+        if (sign == QLatin1Char('-') || sign == QLatin1Char('+')) text += QStringLiteral(":00");
+        return QVariant(QDateTime::fromString(text, Qt::ISODate).toLocalTime());
+    }
+    case QMetaType::QByteArray: {
+        size_t n = 0;
+        unsigned char* data = PQunescapeBytea(reinterpret_cast<const unsigned char*>(val), &n);
+        QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(n));
+        PQfreemem(data);
+        return QVariant(bytes);
+    }
+    default: return QVariant(QString::fromUtf8(val, len));
+    }
+}
+
+// Bound values as PostgreSQL's text parameters (a null pointer for NULL).
+struct PgParams {
+    std::vector<QByteArray> texts;
+    std::vector<const char*> values;
+    explicit PgParams(const QVariantList& bound)
+    {
+        texts.reserve(bound.size());
+        for (const QVariant& v : bound) {
+            const bool null = boundNull(v);
+            texts.push_back(null ? QByteArray() : valueText(v));
+            values.push_back(null ? nullptr : texts.back().constData());
+        }
+    }
+};
+
+// The error of a statement PostgreSQL refused (r, or no answer at all), numbered by its
+// SQLSTATE as the kit's other statements are; r is cleared.
+DbError pgError(PGconn* conn, PGresult* r, const QString& sql)
+{
+    const bool answered = r != nullptr;
+    const QByteArray state(answered ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr);
+    QString text = QString::fromUtf8(answered ? PQresultErrorMessage(r) : PQerrorMessage(conn)).trimmed();
+    if (answered) PQclear(r);
+    bool ok = false;
+    const int num = state.toInt(&ok);
+    if (!ok && !state.isEmpty()) text = QString::fromLatin1(state) + QStringLiteral(": ") + text;
+    return DbError(ok ? num : (answered ? 2 : 1), text, sql);
+}
+
 } // namespace
 
 struct RowScan::Impl {
@@ -173,16 +304,9 @@ RowScan::RowScan(DbConnection& c, const QString& sql, const QVariantList& params
 
     PGconn* conn = nativeHandle<PGconn>(c, {"PGconn*", "pg_conn*"});
     if (!conn) throw DbError(1, QStringLiteral("数据库驱动不可用"), sql);
-    std::vector<QByteArray> texts;
-    std::vector<const char*> values;
-    texts.reserve(bound.size());
-    for (const QVariant& v : bound) {
-        const bool null = boundNull(v);
-        texts.push_back(null ? QByteArray() : valueText(v));
-        values.push_back(null ? nullptr : texts.back().constData());
-    }
+    const PgParams values(bound);
     const QByteArray utf8 = numberedPlaceholders(text).toUtf8();
-    if (!PQsendQueryParams(conn, utf8.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0))
+    if (!PQsendQueryParams(conn, utf8.constData(), int(values.values.size()), nullptr, values.values.data(), nullptr, nullptr, 0))
         throw DbError(1, QString::fromUtf8(PQerrorMessage(conn)).trimmed(), sql);
     d_->conn = conn;
     PQsetSingleRowMode(conn);
@@ -274,6 +398,13 @@ double RowScan::real(int col) const
     return parseReal(utf8(col));
 }
 
+QVariant RowScan::value(int col) const
+{
+    if (d_->stmt) return liteValue(d_->stmt, col);
+    if (!d_->row) return {};
+    return pgValue(d_->row, 0, col);
+}
+
 struct RowStream::Impl {
     std::shared_ptr<DbConnection> own;
     DbConnection* on = nullptr;
@@ -282,6 +413,7 @@ struct RowStream::Impl {
     PGresult* res = nullptr;
     int row = -1;
     bool done = false;
+    bool whole = false; // the whole result came at once (no cursor)
 
     ~Impl()
     {
@@ -289,7 +421,7 @@ struct RowStream::Impl {
         try {
             if (own) {
                 DbConnection::releaseReader(own);
-            } else if (on && on->isOpen() && !done) {
+            } else if (on && on->isOpen() && !done && !whole) {
                 on->Execute(QStringLiteral("CLOSE ") + cursor);
             }
         } catch (...) {
@@ -301,7 +433,7 @@ struct RowStream::Impl {
     {
         if (done) return;
         done = true;
-        if (!own && on->isOpen()) on->Execute(QStringLiteral("CLOSE ") + cursor);
+        if (!own && !whole && on->isOpen()) on->Execute(QStringLiteral("CLOSE ") + cursor);
     }
 
     bool fetch()
@@ -349,6 +481,32 @@ RowStream::RowStream(DbConnection& c, const QString& sql, const QVariantList& pa
     }
 }
 
+RowStream::RowStream(DbConnection& c, const QString& sql, const QVariantList& params, Held)
+{
+    if (c.isSqlite()) {
+        lite_ = std::make_unique<RowScan>(c, sql, params);
+        return;
+    }
+    d_ = std::make_unique<Impl>();
+    d_->on = &c;
+    d_->whole = true;
+    if (!c.isOpen()) throw DbError(1, QStringLiteral("数据库连接已关闭"), sql);
+    c.holdPendingRows();
+    PGconn* conn = nativeHandle<PGconn>(c, {"PGconn*", "pg_conn*"});
+    if (!conn) throw DbError(1, QStringLiteral("数据库驱动不可用"), sql);
+    QVariantList bound;
+    bound.reserve(params.size());
+    for (const QVariant& v : params) bound << c.boundValue(v);
+    const PgParams values(bound);
+    const QByteArray utf8 = numberedPlaceholders(c.translate(sql)).toUtf8();
+    PGresult* r = PQexecParams(conn, utf8.constData(), int(values.values.size()), nullptr, values.values.data(), nullptr, nullptr, 0);
+    if (!r || PQresultStatus(r) != PGRES_TUPLES_OK) {
+        d_->done = true;
+        throw pgError(conn, r, sql);
+    }
+    d_->res = r;
+}
+
 RowStream::~RowStream() = default;
 
 bool RowStream::next()
@@ -358,6 +516,10 @@ bool RowStream::next()
     if (d_->res && d_->row + 1 < PQntuples(d_->res)) {
         ++d_->row;
         return true;
+    }
+    if (d_->whole) {
+        d_->done = true;
+        return false;
     }
     // A short batch was the last one.
     if ((d_->res && PQntuples(d_->res) < d_->batch) || !d_->fetch()) {
@@ -395,6 +557,13 @@ double RowStream::real(int col) const
     return parseReal(utf8(col));
 }
 
+QVariant RowStream::value(int col) const
+{
+    if (lite_) return lite_->value(col);
+    if (!d_->res || d_->row < 0) return {};
+    return pgValue(d_->res, d_->row, col);
+}
+
 qint64 pgExecuteOnce(DbConnection& c, const QString& sql, const QVariantList& params)
 {
     if (!c.isOpen()) throw DbError(1, QStringLiteral("数据库连接已关闭"), sql);
@@ -427,14 +596,7 @@ qint64 pgExecuteOnce(DbConnection& c, const QString& sql, const QVariantList& pa
         PQclear(r);
         return count.isEmpty() ? 0 : count.toLongLong();
     }
-    const bool answered = r != nullptr;
-    const QByteArray state(answered ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr);
-    QString text = QString::fromUtf8(answered ? PQresultErrorMessage(r) : PQerrorMessage(conn)).trimmed();
-    if (answered) PQclear(r);
-    bool ok = false;
-    const int num = state.toInt(&ok);
-    if (!ok && !state.isEmpty()) text = QString::fromLatin1(state) + QStringLiteral(": ") + text;
-    throw DbError(ok ? num : (answered ? 2 : 1), text, sql);
+    throw pgError(conn, r, sql);
 }
 
 QString numberedPlaceholders(const QString& sql)

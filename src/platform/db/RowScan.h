@@ -1,7 +1,8 @@
 #pragma once
 // A forward-only read straight from the database library: no QVariant, no UTF-16 text per
 // value. Meant for long reads of a few integer and text columns that go to the end (matching
-// tens of thousands of lines); anything else reads through DbConnection::query.
+// tens of thousands of lines); anything else reads through DbConnection::query. value() gives
+// a column as the kit's query would, for the few values a caller formats or binds by type.
 #include <QByteArrayView>
 #include <QDate>
 #include <QString>
@@ -36,6 +37,9 @@ public:
     // A floating-point column, exact as stored (NULL reads as 0); throws DbError on a value
     // that is not a number.
     double real(int col) const;
+    // The column as DbQuery::value gives it on this database: the same type (a NULL is a
+    // null value of the column's type) and the same value, texts untrimmed.
+    QVariant value(int col) const;
 
     struct Impl;
 
@@ -44,12 +48,17 @@ private:
 };
 
 // A forward-only read of any length, straight from the database library like RowScan, that
-// other statements on the connection may run alongside (as DbConnection::stream): SQLite
-// steps its statement; PostgreSQL reads a cursor `batch` rows at a time, in the current
-// transaction when there is one, else on a connection of its own.
+// other statements on the connection may run alongside, holding at most `batch` rows at a
+// time: SQLite steps its statement; PostgreSQL reads a cursor `batch` rows at a time, in the
+// current transaction when there is one, else on a connection of its own (which sees what is
+// committed, as the caller's does outside a transaction).
 class RowStream {
 public:
     RowStream(DbConnection& c, const QString& sql, const QVariantList& params = {}, int batch = 2000);
+    // A short read (a screen of rows under a LIMIT): PostgreSQL takes the whole result in one
+    // exchange on c itself, with no cursor, and holds it; SQLite steps its statement as above.
+    enum Held { Whole };
+    RowStream(DbConnection& c, const QString& sql, const QVariantList& params, Held);
     ~RowStream();
     RowStream(const RowStream&) = delete;
     RowStream& operator=(const RowStream&) = delete;
@@ -59,6 +68,7 @@ public:
     qint64 int64(int col) const;
     QByteArrayView utf8(int col) const;
     double real(int col) const;
+    QVariant value(int col) const;
 
     struct Impl;
 

@@ -152,7 +152,7 @@ struct DlzLine {
     QString cdept, cperson, citem, ccus, csup, csettle, cname, cn_id, dtText, citemClass;
     int isignseq = 0, inid = 0;
     QVariantList rawKey; // iperiod, dbill_date, isignseq, ino_id, inid as the database gave them
-    std::array<QVariant, 16> defRaw; // read through the kit only (the digest display's tail)
+    std::array<QVariant, 16> defRaw; // typed as the kit types them (the digest display's tail only)
     std::array<bool, 16> defNull{};
     std::array<QString, 16> defText;
     bool dtNull = true, settleNull = true, cnNull = true, nameNull = true;
@@ -168,7 +168,9 @@ QString dlzLineSelect()
 
 QString dlzStr(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
 
-void dlzReadLine(DbQuery& q, DlzLine& l)
+// A line as the kit gives its values, from a query or a stream.
+template <typename Rows>
+void dlzReadLine(const Rows& q, DlzLine& l)
 {
     l.iperiod = q.value(0).toInt();
     l.csign = dlzStr(q.value(1));
@@ -219,8 +221,8 @@ void dlzReadLine(DbQuery& q, DlzLine& l)
 
 // The same line read typed from a forward read (no value object per column). Texts that
 // repeat the line before (voucher type, account, class) are not decoded again. The defines'
-// raw values are left empty: only the digest display's tail reads them, and it reads
-// through the kit.
+// raw values are left empty: only the digest display's tail reads them, and it takes the
+// values as the kit types them.
 class DlzTypedReader {
 public:
     explicit DlzTypedReader(RowStream& r) : r_(r) {}
@@ -408,7 +410,7 @@ struct DlzRun::Impl {
     // Per section.
     QVector<DlzLeafCursor> cursors;
     // After the first lines, the rest comes from one ordered read after the last line given.
-    std::optional<DbQuery> bulk;
+    std::unique_ptr<RowStream> bulk;
     // The same read typed, when no digest display needs the lines' raw values.
     std::unique_ptr<RowStream> typedBulk;
     std::unique_ptr<DlzTypedReader> typedLine;
@@ -809,7 +811,7 @@ struct DlzRun::Impl {
         p += lineParams;
         cursors.clear();
         if (cond.digest) {
-            bulk.emplace(sys.AccConn()->stream(sql, p, 2000));
+            bulk = std::make_unique<RowStream>(*sys.AccConn(), sql, p, 2000);
         } else {
             typedBulk = std::make_unique<RowStream>(*sys.AccConn(), sql, p, 2000);
             typedLine = std::make_unique<DlzTypedReader>(*typedBulk);
