@@ -130,3 +130,36 @@ TEST(BookCells, LongBookHoldsAboutItsTexts)
     EXPECT_LE(sizeof(BookRow), 3 * sizeof(void*));
     EXPECT_EQ(rows[12345].cells.value(3), QStringLiteral("记-2345"));
 }
+
+// Cells written one by one, in any order and over several rows, pack to the row their texts
+// make as a list.
+TEST(BookCells, WriterPacksTheRowItsCellsMake)
+{
+    BookCellsWriter w(6);
+    const QStringList rows[] = {
+        {QStringLiteral("01"), QString(), QStringLiteral("记-0001"), QStringLiteral("1,000.00"), QString(), QStringLiteral("借")},
+        {QStringLiteral("02"), QStringLiteral("é"), QString(), QString(), QStringLiteral("-0.01"), QString()},
+        {QString(), QString(), QString(), QString(), QString(), QStringLiteral("末")},
+    };
+    for (const QStringList& want : rows) {
+        w.reset();
+        for (qsizetype i = want.size() - 1; i >= 0; --i) {
+            if (i % 2) {
+                w.set(i, want[i]);
+            } else {
+                char16_t* d = w.put(i, want[i].size());
+                std::copy_n(want[i].utf16(), want[i].size(), d);
+            }
+        }
+        EXPECT_EQ(w.pack(want.size()), BookCells(want));
+        EXPECT_EQ(w.pack(want.size()).toList(), want);
+    }
+    // Cells past the last written read as empty; a cell written twice keeps its last text.
+    w.reset();
+    w.set(1, QStringLiteral("a"));
+    w.set(1, QStringLiteral("b"));
+    EXPECT_EQ(w.pack(9).toList(), (QStringList{QString(), QStringLiteral("b"), QString(), QString(), QString(), QString(),
+                                               QString(), QString(), QString()}));
+    w.set(12, QStringLiteral("beyond"));
+    EXPECT_EQ(w.pack(13).value(12), QStringLiteral("beyond"));
+}

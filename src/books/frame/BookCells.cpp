@@ -183,15 +183,37 @@ BookCells BookCells::of(const QString* texts, qsizetype n)
     return c;
 }
 
+BookCells BookCells::of(const QStringView* texts, qsizetype n)
+{
+    BookCells c;
+    c.pack(texts, n);
+    return c;
+}
+
 void BookCells::pack(const QString* texts, qsizetype n)
 {
-    // The new form is made whole before the old one goes: texts may be the row's own list.
+    if (n > kCellsMax) {
+        auto* l = new QStringList(texts, texts + n);
+        release();
+        p_ = quintptr(l) | 1;
+        return;
+    }
+    QVarLengthArray<QStringView, 64> views(std::max<qsizetype>(n, 0));
+    for (qsizetype i = 0; i < n; ++i) views[i] = texts[i];
+    pack(views.constData(), n);
+}
+
+void BookCells::pack(const QStringView* texts, qsizetype n)
+{
+    // The new form is made whole before the old one goes: texts may be the row's own.
     if (n <= 0) {
         release();
         return;
     }
     if (n > kCellsMax) {
-        auto* l = new QStringList(texts, texts + n);
+        auto* l = new QStringList;
+        l->reserve(n);
+        for (qsizetype i = 0; i < n; ++i) l->append(texts[i].toString());
         release();
         p_ = quintptr(l) | 1;
         return;
@@ -199,7 +221,7 @@ void BookCells::pack(const QString* texts, qsizetype n)
     QVarLengthArray<bool, 64> wide(n);
     qsizetype total = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        wide[i] = !QtPrivate::isLatin1(QStringView(texts[i]));
+        wide[i] = !QtPrivate::isLatin1(texts[i]);
         total += texts[i].size() * (wide[i] ? 2 : 1);
     }
     const int mode = total <= 0x7f ? 0 : total <= 0x7fff ? 1 : 2;
@@ -215,7 +237,7 @@ void BookCells::pack(const QString* texts, qsizetype n)
     qsizetype end = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const qsizetype len = texts[i].size();
-        const char16_t* src = reinterpret_cast<const char16_t*>(texts[i].constData());
+        const char16_t* src = texts[i].utf16();
         if (wide[i]) {
             if (len) std::memcpy(text + end, src, size_t(2 * len));
             end += 2 * len;
@@ -333,6 +355,40 @@ qsizetype BookCells::heapBytes() const
     }
     const char* b = block();
     return b ? blockBytes(b) : 0;
+}
+
+void BookCellsWriter::reset()
+{
+    for (Cell& c : cells_) c = Cell();
+    text_.clear();
+}
+
+void BookCellsWriter::set(qsizetype i, QStringView text)
+{
+    if (text.isEmpty()) {
+        if (i >= 0 && size_t(i) < cells_.size()) cells_[size_t(i)] = Cell();
+        return;
+    }
+    std::copy_n(text.utf16(), text.size(), put(i, text.size()));
+}
+
+char16_t* BookCellsWriter::put(qsizetype i, qsizetype n)
+{
+    if (size_t(i) >= cells_.size()) cells_.resize(size_t(i) + 1);
+    const qsizetype from = qsizetype(text_.size());
+    text_.resize(size_t(from + n));
+    cells_[size_t(i)] = {from, n};
+    return text_.data() + from;
+}
+
+BookCells BookCellsWriter::pack(qsizetype n) const
+{
+    QVarLengthArray<QStringView, 64> views(std::max<qsizetype>(n, 0));
+    for (qsizetype i = 0; i < n; ++i) {
+        const Cell c = size_t(i) < cells_.size() ? cells_[size_t(i)] : Cell();
+        views[i] = c.size ? QStringView(text_.data() + c.from, c.size) : QStringView();
+    }
+    return BookCells::of(views.constData(), n);
 }
 
 } // namespace gl::books

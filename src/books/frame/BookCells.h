@@ -7,9 +7,11 @@
 // built and then stored in a page is compact again.
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 namespace gl::books {
 
@@ -65,6 +67,7 @@ public:
 
     // n texts at once, stored compactly.
     static BookCells of(const QString* texts, qsizetype n);
+    static BookCells of(const QStringView* texts, qsizetype n);
 
     qsizetype size() const;
     qsizetype count() const { return size(); }
@@ -115,6 +118,7 @@ public:
 
 private:
     void pack(const QString* texts, qsizetype n);
+    void pack(const QStringView* texts, qsizetype n);
     QStringList& open();
     void release();
     // The written form, or null when the row is packed (or holds no texts).
@@ -124,6 +128,28 @@ private:
 
     // 0: no texts; a block (see BookCells.cpp); or a QStringList* with its low bit set.
     quintptr p_ = 0;
+};
+
+// The texts of one row written cell by cell, in any order, into buffers kept from row to row
+// (no text of its own a cell), then packed into a row at once.
+class BookCellsWriter {
+public:
+    explicit BookCellsWriter(qsizetype cells = 0) : cells_(size_t(cells)) {}
+    // Every cell empty again.
+    void reset();
+    void set(qsizetype i, QStringView text);
+    // Cell i as the n characters to be written where the result points (valid until the
+    // next write).
+    char16_t* put(qsizetype i, qsizetype n);
+    // The first n cells as a row.
+    BookCells pack(qsizetype n) const;
+
+private:
+    struct Cell {
+        qsizetype from = 0, size = 0;
+    };
+    std::vector<Cell> cells_;
+    std::vector<char16_t> text_;
 };
 
 } // namespace gl::books
