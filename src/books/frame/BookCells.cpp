@@ -221,8 +221,13 @@ void BookCells::pack(const QStringView* texts, qsizetype n)
     QVarLengthArray<bool, 64> wide(n);
     qsizetype total = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        wide[i] = !QtPrivate::isLatin1(texts[i]);
-        total += texts[i].size() * (wide[i] ? 2 : 1);
+        // Row texts are short: one pass over the characters, no call a text.
+        const char16_t* p = texts[i].utf16();
+        const qsizetype len = texts[i].size();
+        char16_t bits = 0;
+        for (qsizetype k = 0; k < len; ++k) bits |= p[k];
+        wide[i] = bits > 0xff;
+        total += len * (wide[i] ? 2 : 1);
     }
     const int mode = total <= 0x7f ? 0 : total <= 0x7fff ? 1 : 2;
     const int width = 1 << mode;
