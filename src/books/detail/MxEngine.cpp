@@ -26,21 +26,33 @@ QString two(int v)
 }
 QString fc(Money v) { return FormatMoney(v, true); }
 
-// "记-0001": the voucher's type and number, built in one allocation (one per line row).
-QString mxVoucherText(const QString& sign, int no)
+// "记-0001": the voucher's type and number (at least four digits) for a number not below 0.
+qsizetype voucherLength(const QString& sign, int no)
 {
-    if (no < 0) return sign + QLatin1Char('-') + QStringLiteral("%1").arg(no, 4, 10, QLatin1Char('0'));
+    int n = 1;
+    for (unsigned v = unsigned(no) / 10; v; v /= 10) ++n;
+    return sign.size() + 1 + std::max(n, 4);
+}
+
+void writeVoucher(char16_t* d, const QString& sign, int no)
+{
     char16_t digits[12];
     int n = 0;
     for (unsigned v = unsigned(no); v || n == 0; v /= 10) digits[n++] = char16_t(u'0' + v % 10);
     const int width = std::max(n, 4);
-    QString t(sign.size() + 1 + width, Qt::Uninitialized);
-    char16_t* d = reinterpret_cast<char16_t*>(t.data());
-    std::copy_n(reinterpret_cast<const char16_t*>(sign.constData()), sign.size(), d);
+    std::copy_n(sign.utf16(), sign.size(), d);
     d += sign.size();
     *d++ = u'-';
     for (int i = n; i < width; ++i) *d++ = u'0';
     while (n) *d++ = digits[--n];
+}
+
+// The same as a text, built in one allocation.
+QString mxVoucherText(const QString& sign, int no)
+{
+    if (no < 0) return sign + QLatin1Char('-') + QStringLiteral("%1").arg(no, 4, 10, QLatin1Char('0'));
+    QString t(voucherLength(sign, no), Qt::Uninitialized);
+    writeVoucher(reinterpret_cast<char16_t*>(t.data()), sign, no);
     return t;
 }
 
@@ -54,23 +66,11 @@ void setAmount(BookCellsWriter& w, int col, Money v)
     std::copy_n(p, n, w.put(col, n));
 }
 
-// "记-0001" (as mxVoucherText) straight into a row's buffer.
+// The voucher text straight into a row's buffer.
 void putVoucher(BookCellsWriter& w, int col, const QString& sign, int no)
 {
-    if (no < 0) {
-        w.set(col, mxVoucherText(sign, no));
-        return;
-    }
-    char16_t digits[12];
-    int n = 0;
-    for (unsigned v = unsigned(no); v || n == 0; v /= 10) digits[n++] = char16_t(u'0' + v % 10);
-    const int width = std::max(n, 4);
-    char16_t* d = w.put(col, sign.size() + 1 + width);
-    std::copy_n(sign.utf16(), sign.size(), d);
-    d += sign.size();
-    *d++ = u'-';
-    for (int i = n; i < width; ++i) *d++ = u'0';
-    while (n) *d++ = digits[--n];
+    if (no < 0) w.set(col, mxVoucherText(sign, no));
+    else writeVoucher(w.put(col, voucherLength(sign, no)), sign, no);
 }
 
 // A quantity cell: blank for nothing, else the quantity to the set's decimals (blank when it
