@@ -182,9 +182,15 @@ void detailBook(benchmark::State& state, bool pg)
         const double reader = readerAlone(*sys->AccConn(), QStringLiteral("8901"));
         windowBook(sys, QStringLiteral("8902"));
         state.ResumeTiming();
-        // Both first screens the same way (the run's first batch), the best of five of each
-        // (the machine is shared).
-        const Timing longBook = windowBook(sys, QStringLiteral("8901"));
+        // The whole book the best of two, as the floor is (the machine is shared); its memory
+        // the larger of the two. Both first screens the same way (the run's first batch), the
+        // best of five of each.
+        Timing longBook = windowBook(sys, QStringLiteral("8901"));
+        {
+            const Timing again = windowBook(sys, QStringLiteral("8901"));
+            longBook.full = std::min(longBook.full, again.full);
+            longBook.rssPeak = std::max(longBook.rssPeak, again.rssPeak);
+        }
         double shortFirst = 1e9, longFirst = 1e9;
         for (int i = 0; i < 5; ++i) {
             shortFirst = std::min(shortFirst, firstScreen(sys, QStringLiteral("8902")));

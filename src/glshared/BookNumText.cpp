@@ -46,27 +46,37 @@ bool numberOf(const QVariant& v, double& out)
     return isNumericText(v.toString(), &out);
 }
 
-// Two decimals, thousands separators from ten yuan on (either sign): written backwards into
-// one buffer, so a book's amount cell costs one allocation.
-QString moneyText(Money m)
+} // namespace
+
+// Two decimals, thousands separators from ten yuan on (either sign): written backwards, so a
+// book's amount cell costs one allocation, or none when written into a row's buffer.
+char16_t* moneyChars(Money m, char16_t* end)
 {
     const int64_t v = m.rounded(2).raw();
     const bool grouping = !(m.raw() > -10 * Money::Scale && m.raw() < 10 * Money::Scale);
     uint64_t whole = v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v);
     const uint64_t cents = whole % Money::Scale / 100;
     whole /= Money::Scale;
-    char16_t buf[40];
-    int p = 40;
-    buf[--p] = char16_t(u'0' + cents % 10);
-    buf[--p] = char16_t(u'0' + cents / 10);
-    buf[--p] = u'.';
+    char16_t* p = end;
+    *--p = char16_t(u'0' + cents % 10);
+    *--p = char16_t(u'0' + cents / 10);
+    *--p = u'.';
     for (int digits = 0; digits == 0 || whole; ++digits) {
-        if (grouping && digits && digits % 3 == 0) buf[--p] = u',';
-        buf[--p] = char16_t(u'0' + whole % 10);
+        if (grouping && digits && digits % 3 == 0) *--p = u',';
+        *--p = char16_t(u'0' + whole % 10);
         whole /= 10;
     }
-    if (v < 0) buf[--p] = u'-';
-    return QString(reinterpret_cast<const QChar*>(buf + p), 40 - p);
+    if (v < 0) *--p = u'-';
+    return p;
+}
+
+namespace {
+
+QString moneyText(Money m)
+{
+    char16_t buf[kMoneyCharsMax];
+    const char16_t* p = moneyChars(m, buf + kMoneyCharsMax);
+    return QString(reinterpret_cast<const QChar*>(p), buf + kMoneyCharsMax - p);
 }
 
 } // namespace

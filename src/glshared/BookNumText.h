@@ -13,6 +13,10 @@ struct ExchRec;
 // Amount: empty text stays empty; Null or 0 give "" (blankZero) or "0"; else FormatJeText.
 QString FormatJe(const QVariant& value, bool blankZero = true);
 QString FormatJe(Money value, bool blankZero = true);
+// The characters of FormatJe(value) for a value not zero, written backwards so that they end
+// at end (at most kMoneyCharsMax characters before it); returns where they begin.
+constexpr int kMoneyCharsMax = 40;
+char16_t* moneyChars(Money value, char16_t* end);
 // Numeric text without commas -> two decimals, thousands separators from 10 on; else "".
 QString FormatJeText(const QString& text);
 // Quantity with the set's quantity decimals; a result that reads as 0 is empty.

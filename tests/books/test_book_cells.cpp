@@ -24,6 +24,14 @@ TEST(BookCells, CompactRowsReadAsTheirList)
         {QStringLiteral("全角１２３"), QStringLiteral("*摘要"), QString(QChar(0)), QStringLiteral("a|b")},
         // Longer than 65,535 characters: the text ends take two characters each.
         {longText(40000), QStringLiteral("中"), longText(40000), QStringLiteral("end")},
+        // Characters below U+0100 (one byte each) beside those above it and surrogate pairs.
+        {QStringLiteral("café"), QString(QChar(0xff)), QString(QChar(0x100)), QStringLiteral("😀x"), QStringLiteral("\u00a0-1.00")},
+        // Around the widths of the text ends: 127 and 128 bytes, 32,767 and 32,768 bytes.
+        {longText(126), QStringLiteral("x")},
+        {longText(127), QStringLiteral("y")},
+        {QString(16383, QChar(0x4e2d)), QStringLiteral("z")},
+        {QString(16383, QChar(0x4e2d)), QStringLiteral("zz")},
+        {QString(100, QChar(0xe9)), QString(20, QChar(0x4e2d))},
     };
     for (const QStringList& list : cases) {
         SCOPED_TRACE(list.join(QLatin1Char('|')).left(40).toStdString());
@@ -50,6 +58,8 @@ TEST(BookCells, CompactRowsReadAsTheirList)
     }
     EXPECT_NE(BookCells(QStringList{QStringLiteral("a")}), BookCells(QStringList{QStringLiteral("a"), QString()}));
     EXPECT_NE(BookCells(), BookCells(QStringList{QString()}));
+    EXPECT_NE(BookCells({QStringLiteral("a"), QStringLiteral("bc")}), BookCells({QStringLiteral("ab"), QStringLiteral("c")}));
+    EXPECT_NE(BookCells({QStringLiteral("é")}), BookCells({QStringLiteral("中")}));
     EXPECT_EQ(BookCells({QStringLiteral("a"), QStringLiteral("b")}).indexOf(QStringLiteral("b")), 1);
 }
 
@@ -101,8 +111,9 @@ TEST(BookCells, LongBookHoldsAboutItsTexts)
                            QString(), QStringLiteral("1,000,123.00"), QString(), QString(), QString(), QString(),
                            QString(), QString(), QString(), QStringLiteral("借"), QString(), QString(),
                            QStringLiteral("12,345,678.00")};
-    qsizetype chars = 0;
-    for (const QString& s : line) chars += s.size();
+    // Texts of characters below U+0100 take a byte a character, others two.
+    qsizetype textBytes = 0;
+    for (const QString& s : line) textBytes += s.size() * (QtPrivate::isLatin1(QStringView(s)) ? 1 : 2);
     QVector<BookRow> rows;
     rows.reserve(200000);
     qsizetype bytes = 0;
@@ -113,7 +124,42 @@ TEST(BookCells, LongBookHoldsAboutItsTexts)
         rows.push_back(std::move(r));
         bytes += rows.last().cells.heapBytes();
     }
-    // The texts, their ends and a count, two bytes each, and the allocation's own header.
-    EXPECT_LE(bytes / rows.size(), 2 * (chars + line.size() + 2) + 32);
+    // The texts, an end a text, a count of holders and a text count.
+    EXPECT_LE(bytes / rows.size(), textBytes + line.size() + 6);
+    // A row itself is its texts, its key, its kind and its colour.
+    EXPECT_LE(sizeof(BookRow), 3 * sizeof(void*));
     EXPECT_EQ(rows[12345].cells.value(3), QStringLiteral("记-2345"));
+}
+
+// Cells written one by one, in any order and over several rows, pack to the row their texts
+// make as a list.
+TEST(BookCells, WriterPacksTheRowItsCellsMake)
+{
+    BookCellsWriter w(6);
+    const QStringList rows[] = {
+        {QStringLiteral("01"), QString(), QStringLiteral("记-0001"), QStringLiteral("1,000.00"), QString(), QStringLiteral("借")},
+        {QStringLiteral("02"), QStringLiteral("é"), QString(), QString(), QStringLiteral("-0.01"), QString()},
+        {QString(), QString(), QString(), QString(), QString(), QStringLiteral("末")},
+    };
+    for (const QStringList& want : rows) {
+        w.reset();
+        for (qsizetype i = want.size() - 1; i >= 0; --i) {
+            if (i % 2) {
+                w.set(i, want[i]);
+            } else {
+                char16_t* d = w.put(i, want[i].size());
+                std::copy_n(want[i].utf16(), want[i].size(), d);
+            }
+        }
+        EXPECT_EQ(w.pack(want.size()), BookCells(want));
+        EXPECT_EQ(w.pack(want.size()).toList(), want);
+    }
+    // Cells past the last written read as empty; a cell written twice keeps its last text.
+    w.reset();
+    w.set(1, QStringLiteral("a"));
+    w.set(1, QStringLiteral("b"));
+    EXPECT_EQ(w.pack(9).toList(), (QStringList{QString(), QStringLiteral("b"), QString(), QString(), QString(), QString(),
+                                               QString(), QString(), QString()}));
+    w.set(12, QStringLiteral("beyond"));
+    EXPECT_EQ(w.pack(13).value(12), QStringLiteral("beyond"));
 }

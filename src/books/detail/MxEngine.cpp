@@ -26,22 +26,51 @@ QString two(int v)
 }
 QString fc(Money v) { return FormatMoney(v, true); }
 
-// "记-0001": the voucher's type and number, built in one allocation (one per line row).
-QString mxVoucherText(const QString& sign, int no)
+// "记-0001": the voucher's type and number (at least four digits) for a number not below 0.
+qsizetype voucherLength(const QString& sign, int no)
 {
-    if (no < 0) return sign + QLatin1Char('-') + QStringLiteral("%1").arg(no, 4, 10, QLatin1Char('0'));
+    int n = 1;
+    for (unsigned v = unsigned(no) / 10; v; v /= 10) ++n;
+    return sign.size() + 1 + std::max(n, 4);
+}
+
+void writeVoucher(char16_t* d, const QString& sign, int no)
+{
     char16_t digits[12];
     int n = 0;
     for (unsigned v = unsigned(no); v || n == 0; v /= 10) digits[n++] = char16_t(u'0' + v % 10);
     const int width = std::max(n, 4);
-    QString t(sign.size() + 1 + width, Qt::Uninitialized);
-    char16_t* d = reinterpret_cast<char16_t*>(t.data());
-    std::copy_n(reinterpret_cast<const char16_t*>(sign.constData()), sign.size(), d);
+    std::copy_n(sign.utf16(), sign.size(), d);
     d += sign.size();
     *d++ = u'-';
     for (int i = n; i < width; ++i) *d++ = u'0';
     while (n) *d++ = digits[--n];
+}
+
+// The same as a text, built in one allocation.
+QString mxVoucherText(const QString& sign, int no)
+{
+    if (no < 0) return sign + QLatin1Char('-') + QStringLiteral("%1").arg(no, 4, 10, QLatin1Char('0'));
+    QString t(voucherLength(sign, no), Qt::Uninitialized);
+    writeVoucher(reinterpret_cast<char16_t*>(t.data()), sign, no);
     return t;
+}
+
+// An amount cell as FormatJe writes it (blank for nothing), straight into a row's buffer.
+void setAmount(BookCellsWriter& w, int col, Money v)
+{
+    if (v.isZero()) return;
+    char16_t buf[kMoneyCharsMax];
+    const char16_t* p = moneyChars(v, buf + kMoneyCharsMax);
+    const qsizetype n = buf + kMoneyCharsMax - p;
+    std::copy_n(p, n, w.put(col, n));
+}
+
+// The voucher text straight into a row's buffer.
+void putVoucher(BookCellsWriter& w, int col, const QString& sign, int no)
+{
+    if (no < 0) w.set(col, mxVoucherText(sign, no));
+    else writeVoucher(w.put(col, voucherLength(sign, no)), sign, no);
 }
 
 // A quantity cell: blank for nothing, else the quantity to the set's decimals (blank when it
@@ -260,15 +289,15 @@ void MxRun::addToTotals(const QString& cur, Money md, Money mc, Money mdf, Money
     M_[size_t(e)].cexch_name = e == 0 ? ctx_->local : cur;
 }
 
-void MxRun::balanceCells(QString* c)
+void MxRun::balanceCells(BookCellsWriter& w)
 {
     const CurrencyTotal& T = M_.back();
     const int s = BalSign(T.me);
-    c[mxDir] = DirText(T.me);
-    c[mxMe] = FormatJe(T.me.mulInt(s));
+    w.set(mxDir, DirText(T.me));
+    setAmount(w, mxMe, T.me.mulInt(s));
     if (!q_.expand) {
-        c[mxNeS] = qtyText(s * T.ne_s, env_.qtyDecimals);
-        if (km_.Flag135) c[mxMeF] = fc(T.me_f.mulInt(s));
+        w.set(mxNeS, qtyText(s * T.ne_s, env_.qtyDecimals));
+        if (km_.Flag135) w.set(mxMeF, fc(T.me_f.mulInt(s)));
     }
 }
 
@@ -316,49 +345,60 @@ void MxRun::lineCells(BookRow& r, const procs::SubsLine& l, const QString& booke
         if (!l.cdefine[size_t(i)].isEmpty()) last = mxDef1 + i;
     if (!l.coutsysname.isEmpty()) last = mxOutSys;
     if (!l.posted) last = mxBook;
-    // Written into texts kept between rows, then packed into the row.
-    QString* c = scratch_.data();
-    for (int i = 0; i <= last; ++i) c[i] = QString();
-    for (int i = 0; i < 9 && mxPerson + i <= last; ++i) c[mxPerson + i] = *aux[i];
-    for (int i = 0; i < 16 && mxDef1 + i <= last; ++i) c[mxDef1 + i] = l.cdefine[size_t(i)];
-    if (mxOutSys <= last) c[mxOutSys] = l.coutsysname;
-    if (mxBook <= last) c[mxBook] = l.posted ? QStringLiteral("1") : QStringLiteral("0");
-    c[mxKey] = two(l.iperiod);
-    c[mxYue] = l.dbill_date.isValid() ? two(l.dbill_date.month()) : QString();
-    c[mxRi] = l.dbill_date.isValid() ? two(l.dbill_date.day()) : QString();
-    c[mxPzh] = mxVoucherText(l.csign, l.ino_id);
-    c[mxCode] = booked;
+    // Written into buffers kept between rows, then packed into the row.
+    BookCellsWriter& w = cells_;
+    w.reset();
+    for (int i = 0; i < 9 && mxPerson + i <= last; ++i) w.set(mxPerson + i, *aux[i]);
+    for (int i = 0; i < 16 && mxDef1 + i <= last; ++i) w.set(mxDef1 + i, l.cdefine[size_t(i)]);
+    if (mxOutSys <= last) w.set(mxOutSys, l.coutsysname);
+    if (mxBook <= last) w.set(mxBook, l.posted ? u"1" : u"0");
+    w.set(mxKey, two(l.iperiod));
+    if (l.dbill_date.isValid()) {
+        w.set(mxYue, two(l.dbill_date.month()));
+        w.set(mxRi, two(l.dbill_date.day()));
+    }
+    putVoucher(w, mxPzh, l.csign, l.ino_id);
+    w.set(mxCode, booked);
     const MxContext::Account* own = account(l.ccode);
     const MxContext::Account* bookedAcc = &booked == &l.ccode ? own : ctx_->find(booked);
-    c[mxName] = bookedAcc ? bookedAcc->km.Name : (own ? own->km.Name : QString());
-    const QString d = digestItems_ ? MxLineDigest(sys_, *digest_, l) : l.cdigest;
-    c[mxDigest] = l.posted ? d : QStringLiteral("*") + d;
-    c[mxEqual] = MxCounterText(*ctx_, q_.firstGrade, l, counterSide);
+    if (bookedAcc) w.set(mxName, bookedAcc->km.Name);
+    else if (own) w.set(mxName, own->km.Name);
+    if (digestItems_) {
+        const QString d = MxLineDigest(sys_, *digest_, l);
+        w.set(mxDigest, l.posted ? d : QStringLiteral("*") + d);
+    } else if (l.posted) {
+        w.set(mxDigest, l.cdigest);
+    } else {
+        char16_t* d = w.put(mxDigest, 1 + l.cdigest.size());
+        *d = u'*';
+        std::copy_n(l.cdigest.utf16(), l.cdigest.size(), d + 1);
+    }
+    if (!l.ccode_equal.isEmpty() || counterSide) w.set(mxEqual, MxCounterText(*ctx_, q_.firstGrade, l, counterSide));
     const auto [D, C, DF, CF, DQ, CQ] = MxFigures(l, counterSide);
     if (q_.expand && !counterSide)
         for (size_t i = 0; i + 1 < M_.size(); ++i) M_[i].bUsed = true;
     addToTotals(l.cexch_name, D, C, DF, CF, DQ, CQ);
-    c[mxMd] = FormatJe(D);
-    c[mxMc] = FormatJe(C);
+    setAmount(w, mxMd, D);
+    setAmount(w, mxMc, C);
     if (!q_.expand) {
-        c[mxNdS] = qtyText(DQ, env_.qtyDecimals);
-        c[mxNcS] = qtyText(CQ, env_.qtyDecimals);
+        if (DQ != 0) w.set(mxNdS, qtyText(DQ, env_.qtyDecimals));
+        if (CQ != 0) w.set(mxNcS, qtyText(CQ, env_.qtyDecimals));
     }
     if (!q_.expand || counterSide) {
         const QString cur = own ? own->km.CurName : QString();
         if (!cur.isEmpty()) {
-            c[mxMdF] = fc(DF);
-            c[mxMcF] = fc(CF);
+            w.set(mxMdF, fc(DF));
+            w.set(mxMcF, fc(CF));
             ExchRec ex;
             sys_.GetCurrency(cur, ex);
-            if (l.nfrat != 0) c[mxRate] = ex.Name + QStringLiteral(":") + FormatRate(l.nfrat, ex);
-            c[mxPrice] = FormatPrice(l.nd_s + l.nc_s, l.md_f + l.mc_f, env_.priceDecimals);
-        } else {
-            c[mxPrice] = FormatPrice(l.nd_s + l.nc_s, l.md + l.mc, env_.priceDecimals);
+            if (l.nfrat != 0) w.set(mxRate, ex.Name + QStringLiteral(":") + FormatRate(l.nfrat, ex));
+            w.set(mxPrice, FormatPrice(l.nd_s + l.nc_s, l.md_f + l.mc_f, env_.priceDecimals));
+        } else if (!(l.nd_s + l.nc_s < 0.0000001)) {
+            w.set(mxPrice, FormatPrice(l.nd_s + l.nc_s, l.md + l.mc, env_.priceDecimals));
         }
     }
-    balanceCells(c);
-    r.cells = BookCells::of(c, last + 1);
+    balanceCells(w);
+    r.cells = w.pack(last + 1);
     // A line's voucher is read from its cells (period, voucher number, "*" mark).
     r.kind = BookRowKind::Line;
 }

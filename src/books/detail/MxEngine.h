@@ -123,7 +123,7 @@ private:
     void writeMerged(std::vector<procs::SubsLine>& voucher);
     void addToTotals(const QString& cur, Money md, Money mc, Money mdf, Money mcf, double nds, double ncs);
     void lineCells(BookRow& r, const procs::SubsLine& l, const QString& bookedCode, bool counterSide);
-    void balanceCells(QString* cells);
+    void balanceCells(BookCellsWriter& w);
     // A row for the caller of fetch, or for the next fetch once it has its rows.
     void push(BookRow&& r);
     const MxContext::Account* account(const QString& code);
@@ -142,7 +142,7 @@ private:
     QVector<BookRow>* out_ = nullptr; // the rows of the fetch under way
     int wanted_ = 0;                  // rows it still takes
     QStringList names_;
-    std::array<QString, mxColCount> scratch_; // a line's texts while it is written
+    BookCellsWriter cells_{mxColCount}; // a line's texts while it is written
     QString accountCode_;             // the account last looked up, and its entry
     const MxContext::Account* account_ = nullptr;
     bool haveAccount_ = false;

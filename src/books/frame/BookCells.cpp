@@ -1,39 +1,148 @@
 #include "books/frame/BookCells.h"
 
+#include <QVarLengthArray>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
 namespace gl::books {
 
-// Header of the buffer: the text count (below 0x8000) with bit 15 set when the text ends
-// take two characters each (rows longer than 65,535 characters).
+// A block: the count of its holders (4 bytes), a head of two bytes (the text count in the low
+// 14 bits, the width of the text ends in the top two: 1, 2 or 4 bytes), the end of each text
+// in the text area with its top bit set for a text of two bytes a character, then the texts.
+// A text whose characters are all below U+0100 takes one byte a character.
 namespace {
-constexpr ushort kCellsWide = 0x8000;
-constexpr qsizetype kCellsMax = 0x7fff;
+
+constexpr qsizetype kHead = 6;
+constexpr qsizetype kCellsMax = 0x3fff;
+
+std::atomic<int>& holders(const char* b) { return *reinterpret_cast<std::atomic<int>*>(const_cast<char*>(b)); }
+
+quint16 headOf(const char* b)
+{
+    quint16 h;
+    std::memcpy(&h, b + 4, 2);
+    return h;
 }
+
+qsizetype countOf(const char* b) { return headOf(b) & kCellsMax; }
+int widthOf(const char* b) { return 1 << (headOf(b) >> 14); }
+qsizetype textsOf(const char* b) { return kHead + countOf(b) * widthOf(b); }
+
+// The end of text i and whether it is two bytes a character.
+struct End {
+    qsizetype end;
+    bool wide;
+};
+
+End endOf(const char* b, qsizetype i)
+{
+    const char* e = b + kHead;
+    switch (widthOf(b)) {
+    case 1: {
+        const quint8 v = quint8(e[i]);
+        return {v & 0x7f, (v & 0x80) != 0};
+    }
+    case 2: {
+        quint16 v;
+        std::memcpy(&v, e + 2 * i, 2);
+        return {v & 0x7fff, (v & 0x8000) != 0};
+    }
+    default: {
+        quint32 v;
+        std::memcpy(&v, e + 4 * i, 4);
+        return {qsizetype(v & 0x7fffffffu), (v & 0x80000000u) != 0};
+    }
+    }
+}
+
+qsizetype blockBytes(const char* b)
+{
+    const qsizetype n = countOf(b);
+    return textsOf(b) + (n ? endOf(b, n - 1).end : 0);
+}
+
+// Text i as (first byte, bytes, two bytes a character).
+struct Span {
+    const char* p;
+    qsizetype bytes;
+    bool wide;
+};
+
+Span spanOf(const char* b, qsizetype i)
+{
+    const qsizetype from = i == 0 ? 0 : endOf(b, i - 1).end;
+    const End e = endOf(b, i);
+    return {b + textsOf(b) + from, e.end - from, e.wide};
+}
+
+void appendSpan(QString& out, const Span& s)
+{
+    if (!s.bytes) return;
+    if (!s.wide) {
+        out.append(QLatin1StringView(s.p, s.bytes));
+        return;
+    }
+    const qsizetype at = out.size();
+    out.resize(at + s.bytes / 2);
+    std::memcpy(out.data() + at, s.p, size_t(s.bytes));
+}
+
+QString textOf(const Span& s)
+{
+    if (!s.bytes) return QString();
+    if (!s.wide) return QString::fromLatin1(s.p, s.bytes);
+    QString t(s.bytes / 2, Qt::Uninitialized);
+    std::memcpy(t.data(), s.p, size_t(s.bytes));
+    return t;
+}
+
+void hold(const char* b)
+{
+    if (b) holders(b).fetch_add(1, std::memory_order_relaxed);
+}
+
+void drop(const char* b)
+{
+    if (b && holders(b).fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        holders(b).~atomic();
+        std::free(const_cast<char*>(b));
+    }
+}
+
+} // namespace
 
 BookCells::BookCells(const BookCells& o)
 {
-    if (o.open_) pack(o.open_->constData(), o.open_->size());
-    else buf_ = o.buf_;
+    if (const QStringList* l = o.list()) {
+        pack(l->constData(), l->size());
+    } else {
+        hold(o.block());
+        p_ = o.p_;
+    }
 }
 
 BookCells::BookCells(BookCells&& o)
 {
-    if (o.open_) {
-        pack(o.open_->constData(), o.open_->size());
-        o.open_.reset();
+    if (const QStringList* l = o.list()) {
+        pack(l->constData(), l->size());
+        o.release();
     } else {
-        buf_ = std::move(o.buf_);
+        p_ = o.p_;
+        o.p_ = 0;
     }
-    o.buf_ = QString();
 }
 
 BookCells& BookCells::operator=(const BookCells& o)
 {
     if (this == &o) return *this;
-    if (o.open_) {
-        pack(o.open_->constData(), o.open_->size());
+    if (const QStringList* l = o.list()) {
+        pack(l->constData(), l->size());
     } else {
-        open_.reset();
-        buf_ = o.buf_;
+        hold(o.block());
+        release();
+        p_ = o.p_;
     }
     return *this;
 }
@@ -41,14 +150,14 @@ BookCells& BookCells::operator=(const BookCells& o)
 BookCells& BookCells::operator=(BookCells&& o)
 {
     if (this == &o) return *this;
-    if (o.open_) {
-        pack(o.open_->constData(), o.open_->size());
-        o.open_.reset();
+    if (const QStringList* l = o.list()) {
+        pack(l->constData(), l->size());
+        o.release();
     } else {
-        open_.reset();
-        buf_ = std::move(o.buf_);
+        release();
+        p_ = o.p_;
+        o.p_ = 0;
     }
-    o.buf_ = QString();
     return *this;
 }
 
@@ -58,7 +167,14 @@ BookCells& BookCells::operator=(const QStringList& texts)
     return *this;
 }
 
-BookCells::~BookCells() = default;
+BookCells::~BookCells() { release(); }
+
+void BookCells::release()
+{
+    if (QStringList* l = list()) delete l;
+    else drop(block());
+    p_ = 0;
+}
 
 BookCells BookCells::of(const QString* texts, qsizetype n)
 {
@@ -67,91 +183,120 @@ BookCells BookCells::of(const QString* texts, qsizetype n)
     return c;
 }
 
+BookCells BookCells::of(const QStringView* texts, qsizetype n)
+{
+    BookCells c;
+    c.pack(texts, n);
+    return c;
+}
+
 void BookCells::pack(const QString* texts, qsizetype n)
 {
+    if (n > kCellsMax) {
+        auto* l = new QStringList(texts, texts + n);
+        release();
+        p_ = quintptr(l) | 1;
+        return;
+    }
+    QVarLengthArray<QStringView, 64> views(std::max<qsizetype>(n, 0));
+    for (qsizetype i = 0; i < n; ++i) views[i] = texts[i];
+    pack(views.constData(), n);
+}
+
+void BookCells::pack(const QStringView* texts, qsizetype n)
+{
+    // The new form is made whole before the old one goes: texts may be the row's own.
     if (n <= 0) {
-        open_.reset();
-        buf_ = QString();
+        release();
         return;
     }
     if (n > kCellsMax) {
-        auto list = std::make_unique<QStringList>(texts, texts + n);
-        open_ = std::move(list);
-        buf_ = QString();
+        auto* l = new QStringList;
+        l->reserve(n);
+        for (qsizetype i = 0; i < n; ++i) l->append(texts[i].toString());
+        release();
+        p_ = quintptr(l) | 1;
         return;
     }
+    QVarLengthArray<bool, 64> wide(n);
     qsizetype total = 0;
-    for (qsizetype i = 0; i < n; ++i) total += texts[i].size();
-    const bool wide = total > 0xffff;
-    const qsizetype head = 1 + n * (wide ? 2 : 1);
-    QString b(head + total, Qt::Uninitialized);
-    char16_t* d = reinterpret_cast<char16_t*>(b.data());
-    d[0] = char16_t(n | (wide ? kCellsWide : 0));
-    char16_t* text = d + head;
+    for (qsizetype i = 0; i < n; ++i) {
+        // Row texts are short: one pass over the characters, no call a text.
+        const char16_t* p = texts[i].utf16();
+        const qsizetype len = texts[i].size();
+        char16_t bits = 0;
+        for (qsizetype k = 0; k < len; ++k) bits |= p[k];
+        wide[i] = bits > 0xff;
+        total += len * (wide[i] ? 2 : 1);
+    }
+    const int mode = total <= 0x7f ? 0 : total <= 0x7fff ? 1 : 2;
+    const int width = 1 << mode;
+    const qsizetype start = kHead + n * width;
+    char* b = static_cast<char*>(std::malloc(size_t(start + total)));
+    if (!b) throw std::bad_alloc();
+    new (b) std::atomic<int>(1);
+    const quint16 head = quint16(n | (mode << 14));
+    std::memcpy(b + 4, &head, 2);
+    char* e = b + kHead;
+    char* text = b + start;
     qsizetype end = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const qsizetype len = texts[i].size();
-        if (len) std::copy_n(reinterpret_cast<const char16_t*>(texts[i].constData()), len, text + end);
-        end += len;
-        if (wide) {
-            d[1 + 2 * i] = char16_t(end & 0xffff);
-            d[2 + 2 * i] = char16_t(end >> 16);
+        const char16_t* src = texts[i].utf16();
+        if (wide[i]) {
+            if (len) std::memcpy(text + end, src, size_t(2 * len));
+            end += 2 * len;
         } else {
-            d[1 + i] = char16_t(end);
+            for (qsizetype k = 0; k < len; ++k) text[end + k] = char(src[k]);
+            end += len;
+        }
+        switch (mode) {
+        case 0: e[i] = char(quint8(end | (wide[i] ? 0x80 : 0))); break;
+        case 1: {
+            const quint16 v = quint16(end | (wide[i] ? 0x8000 : 0));
+            std::memcpy(e + 2 * i, &v, 2);
+            break;
+        }
+        default: {
+            const quint32 v = quint32(end) | (wide[i] ? 0x80000000u : 0);
+            std::memcpy(e + 4 * i, &v, 4);
+            break;
+        }
         }
     }
-    open_.reset();
-    buf_ = std::move(b);
+    release();
+    p_ = quintptr(b);
 }
 
 QStringList& BookCells::open()
 {
-    if (!open_) {
-        auto list = std::make_unique<QStringList>(toList());
-        open_ = std::move(list);
-        buf_ = QString();
-    }
-    return *open_;
+    if (QStringList* l = list()) return *l;
+    auto* l = new QStringList(toList());
+    release();
+    p_ = quintptr(l) | 1;
+    return *l;
 }
 
-void BookCells::clear()
-{
-    open_.reset();
-    buf_ = QString();
-}
+void BookCells::clear() { release(); }
 
 qsizetype BookCells::size() const
 {
-    if (open_) return open_->size();
-    return buf_.isNull() ? 0 : (buf_.at(0).unicode() & kCellsMax);
-}
-
-qsizetype BookCells::textsStart() const
-{
-    const ushort h = buf_.at(0).unicode();
-    return 1 + (h & kCellsMax) * ((h & kCellsWide) ? 2 : 1);
-}
-
-qsizetype BookCells::endOf(qsizetype i) const
-{
-    const char16_t* d = reinterpret_cast<const char16_t*>(buf_.constData());
-    if (d[0] & kCellsWide) return qsizetype(d[1 + 2 * i]) | (qsizetype(d[2 + 2 * i]) << 16);
-    return d[1 + i];
+    if (const QStringList* l = list()) return l->size();
+    const char* b = block();
+    return b ? countOf(b) : 0;
 }
 
 QString BookCells::at(qsizetype i) const
 {
-    if (open_) return open_->value(i);
-    if (i < 0 || i >= size()) return QString();
-    const qsizetype from = i == 0 ? 0 : endOf(i - 1);
-    const qsizetype len = endOf(i) - from;
-    if (len == 0) return QString();
-    return QString(buf_.constData() + textsStart() + from, len);
+    if (const QStringList* l = list()) return l->value(i);
+    const char* b = block();
+    if (!b || i < 0 || i >= countOf(b)) return QString();
+    return textOf(spanOf(b, i));
 }
 
 QStringList BookCells::toList() const
 {
-    if (open_) return *open_;
+    if (const QStringList* l = list()) return *l;
     QStringList out;
     const qsizetype n = size();
     out.reserve(n);
@@ -163,16 +308,15 @@ QStringList BookCells::mid(qsizetype pos, qsizetype len) const { return toList()
 
 QString BookCells::join(const QString& sep) const
 {
-    if (open_) return open_->join(sep);
-    const qsizetype n = size();
-    if (n == 0) return QString();
-    const qsizetype start = textsStart();
+    if (const QStringList* l = list()) return l->join(sep);
+    const char* b = block();
+    if (!b) return QString();
+    const qsizetype n = countOf(b);
     QString out;
-    out.reserve(buf_.size() - start + sep.size() * (n - 1));
+    out.reserve(blockBytes(b) - textsOf(b) + sep.size() * (n - 1));
     for (qsizetype i = 0; i < n; ++i) {
         if (i) out += sep;
-        const qsizetype from = i == 0 ? 0 : endOf(i - 1);
-        out.append(buf_.constData() + start + from, endOf(i) - from);
+        appendSpan(out, spanOf(b, i));
     }
     return out;
 }
@@ -187,8 +331,15 @@ qsizetype BookCells::indexOf(const QString& text, qsizetype from) const
 
 bool BookCells::operator==(const BookCells& o) const
 {
-    // The same texts pack to the same buffer.
-    if (!open_ && !o.open_) return buf_ == o.buf_;
+    // The same texts pack to the same bytes.
+    const char* a = block();
+    const char* b = o.block();
+    if (!list() && !o.list()) {
+        if (a == b) return true;
+        if (!a || !b) return false;
+        const qsizetype n = blockBytes(a);
+        return n == blockBytes(b) && std::memcmp(a + 4, b + 4, size_t(n - 4)) == 0;
+    }
     return toList() == o.toList();
 }
 
@@ -202,12 +353,47 @@ bool BookCells::operator==(const QStringList& o) const
 
 qsizetype BookCells::heapBytes() const
 {
-    if (open_) {
-        qsizetype b = qsizetype(sizeof(QStringList)) + open_->capacity() * qsizetype(sizeof(QString));
-        for (const QString& s : *open_) b += s.capacity() * 2;
+    if (const QStringList* l = list()) {
+        qsizetype b = qsizetype(sizeof(QStringList)) + l->capacity() * qsizetype(sizeof(QString));
+        for (const QString& s : *l) b += s.capacity() * 2;
         return b;
     }
-    return buf_.isNull() ? 0 : buf_.capacity() * 2;
+    const char* b = block();
+    return b ? blockBytes(b) : 0;
+}
+
+void BookCellsWriter::reset()
+{
+    for (Cell& c : cells_) c = Cell();
+    text_.clear();
+}
+
+void BookCellsWriter::set(qsizetype i, QStringView text)
+{
+    if (text.isEmpty()) {
+        if (i >= 0 && size_t(i) < cells_.size()) cells_[size_t(i)] = Cell();
+        return;
+    }
+    std::copy_n(text.utf16(), text.size(), put(i, text.size()));
+}
+
+char16_t* BookCellsWriter::put(qsizetype i, qsizetype n)
+{
+    if (size_t(i) >= cells_.size()) cells_.resize(size_t(i) + 1);
+    const qsizetype from = qsizetype(text_.size());
+    text_.resize(size_t(from + n));
+    cells_[size_t(i)] = {from, n};
+    return text_.data() + from;
+}
+
+BookCells BookCellsWriter::pack(qsizetype n) const
+{
+    QVarLengthArray<QStringView, 64> views(std::max<qsizetype>(n, 0));
+    for (qsizetype i = 0; i < n; ++i) {
+        const Cell c = size_t(i) < cells_.size() ? cells_[size_t(i)] : Cell();
+        views[i] = c.size ? QStringView(text_.data() + c.from, c.size) : QStringView();
+    }
+    return BookCells::of(views.constData(), n);
 }
 
 } // namespace gl::books

@@ -1,14 +1,17 @@
 #pragma once
-// The texts of one book row, held compactly: one implicitly shared buffer a row (a small
-// header of text ends, then the texts back to back) instead of a list of separate strings.
-// Reads give QString values. Writing through operator[] (or a non-const iteration) opens the
+// The texts of one book row, held compactly: one shared block a row (a count of holders, the
+// text count, the text ends, then the texts back to back; a text of characters below U+0100
+// one byte a character, any other two) behind one pointer, instead of a list of separate
+// strings. Reads give QString values. Writing through operator[] (or a non-const iteration) opens the
 // row into a plain QStringList, which holds until the row is next copied or moved: a row
 // built and then stored in a page is compact again.
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 namespace gl::books {
 
@@ -64,6 +67,7 @@ public:
 
     // n texts at once, stored compactly.
     static BookCells of(const QString* texts, qsizetype n);
+    static BookCells of(const QStringView* texts, qsizetype n);
 
     qsizetype size() const;
     qsizetype count() const { return size(); }
@@ -114,13 +118,38 @@ public:
 
 private:
     void pack(const QString* texts, qsizetype n);
+    void pack(const QStringView* texts, qsizetype n);
     QStringList& open();
-    void close();
-    qsizetype textsStart() const;
-    qsizetype endOf(qsizetype i) const;
+    void release();
+    // The written form, or null when the row is packed (or holds no texts).
+    QStringList* list() const { return (p_ & 1) ? reinterpret_cast<QStringList*>(p_ & ~quintptr(1)) : nullptr; }
+    // The packed block, or null.
+    const char* block() const { return (p_ & 1) ? nullptr : reinterpret_cast<const char*>(p_); }
 
-    QString buf_;                     // compact form (null: no texts)
-    std::unique_ptr<QStringList> open_; // written form, when not null
+    // 0: no texts; a block (see BookCells.cpp); or a QStringList* with its low bit set.
+    quintptr p_ = 0;
+};
+
+// The texts of one row written cell by cell, in any order, into buffers kept from row to row
+// (no text of its own a cell), then packed into a row at once.
+class BookCellsWriter {
+public:
+    explicit BookCellsWriter(qsizetype cells = 0) : cells_(size_t(cells)) {}
+    // Every cell empty again.
+    void reset();
+    void set(qsizetype i, QStringView text);
+    // Cell i as the n characters to be written where the result points (valid until the
+    // next write).
+    char16_t* put(qsizetype i, qsizetype n);
+    // The first n cells as a row.
+    BookCells pack(qsizetype n) const;
+
+private:
+    struct Cell {
+        qsizetype from = 0, size = 0;
+    };
+    std::vector<Cell> cells_;
+    std::vector<char16_t> text_;
 };
 
 } // namespace gl::books

@@ -50,8 +50,8 @@ enum class BookRowKind {
 
 struct BookRow {
     BookCells cells;    // one text per layout column
-    BookRowKind kind = BookRowKind::Line;
     BookRowKey key;     // what drills need: "ccode", "iperiod", "csign", "ino_id", "posted", ...
+    BookRowKind kind = BookRowKind::Line;
     int backColor = -1; // background as 0xRRGGBB; -1 the grid's own
     QString cell(int col) const { return cells.value(col); }
 };

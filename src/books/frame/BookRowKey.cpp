@@ -5,7 +5,10 @@
 #include <QMutex>
 #include <QVector>
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace gl::books {
 
@@ -203,10 +206,10 @@ char* write(char* d, int id, const QVariant& v)
 
 // Walks the packed values: f(id, start of the tag, end of the value) until it returns true.
 template <class F>
-void walk(const QByteArray& buf, F f)
+void walk(const char* d, qsizetype bytes, F f)
 {
-    const char* d = buf.constData();
-    const char* e = d + buf.size();
+    if (!d) return;
+    const char* e = d + bytes;
     while (d < e) {
         const int id = quint8(d[0]);
         const quint8 tag = quint8(d[1]);
@@ -229,6 +232,42 @@ void walk(const QByteArray& buf, F f)
         }
         if (f(id, d + 1, v)) return;
         d = v;
+    }
+}
+
+// A packed block: the count of its holders, the bytes of the values, the values.
+constexpr qsizetype kBlockHead = 8;
+
+std::atomic<int>& holders(const char* b) { return *reinterpret_cast<std::atomic<int>*>(const_cast<char*>(b)); }
+
+qsizetype bytesOf(const char* b)
+{
+    qint32 n;
+    std::memcpy(&n, b + 4, 4);
+    return n;
+}
+
+// A block for n bytes of values, held once.
+char* newBlock(qsizetype n)
+{
+    char* b = static_cast<char*>(std::malloc(size_t(kBlockHead + n)));
+    if (!b) throw std::bad_alloc();
+    new (b) std::atomic<int>(1);
+    const qint32 size = qint32(n);
+    std::memcpy(b + 4, &size, 4);
+    return b;
+}
+
+void hold(const char* b)
+{
+    if (b) holders(b).fetch_add(1, std::memory_order_relaxed);
+}
+
+void drop(const char* b)
+{
+    if (b && holders(b).fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        holders(b).~atomic();
+        std::free(const_cast<char*>(b));
     }
 }
 
@@ -286,25 +325,31 @@ BookRowKey::BookRowKey(std::initializer_list<std::pair<QString, QVariant>> value
     *this = values;
 }
 
-BookRowKey::BookRowKey(const BookRowKey& o) : buf_(o.buf_)
+BookRowKey::BookRowKey(const BookRowKey& o)
 {
-    if (o.open_) assign(*o.open_);
+    if (const QVariantMap* m = o.map()) {
+        assign(*m);
+    } else {
+        hold(reinterpret_cast<const char*>(o.p_));
+        p_ = o.p_;
+    }
 }
 
-BookRowKey::BookRowKey(BookRowKey&& o) noexcept : buf_(std::move(o.buf_)), open_(std::move(o.open_))
+BookRowKey::BookRowKey(BookRowKey&& o) noexcept : p_(o.p_)
 {
-    o.buf_ = QByteArray();
-    if (open_) pack();
+    o.p_ = 0;
+    if (map()) pack();
 }
 
 BookRowKey& BookRowKey::operator=(const BookRowKey& o)
 {
     if (this == &o) return *this;
-    if (o.open_) {
-        assign(*o.open_);
+    if (const QVariantMap* m = o.map()) {
+        assign(*m);
     } else {
-        open_.reset();
-        buf_ = o.buf_;
+        hold(reinterpret_cast<const char*>(o.p_));
+        release();
+        p_ = o.p_;
     }
     return *this;
 }
@@ -312,10 +357,10 @@ BookRowKey& BookRowKey::operator=(const BookRowKey& o)
 BookRowKey& BookRowKey::operator=(BookRowKey&& o) noexcept
 {
     if (this == &o) return *this;
-    buf_ = std::move(o.buf_);
-    open_ = std::move(o.open_);
-    o.buf_ = QByteArray();
-    if (open_) pack();
+    release();
+    p_ = o.p_;
+    o.p_ = 0;
+    if (map()) pack();
     return *this;
 }
 
@@ -332,10 +377,10 @@ BookRowKey& BookRowKey::operator=(std::initializer_list<std::pair<QString, QVari
     for (auto a = values.begin(); packable && a != values.end(); ++a)
         for (auto b = values.begin(); b != a; ++b)
             if (a->first == b->first) packable = false;
-    QByteArray b;
-    if (packable) {
-        b = QByteArray(total, Qt::Uninitialized);
-        char* d = b.data();
+    char* b = nullptr;
+    if (packable && total > 0) {
+        b = newBlock(total);
+        char* d = b + kBlockHead;
         for (const auto& [name, v] : values) {
             const int id = idOf(name);
             if (id < 0) {
@@ -346,63 +391,79 @@ BookRowKey& BookRowKey::operator=(std::initializer_list<std::pair<QString, QVari
         }
     }
     if (!packable) {
+        drop(b);
         QVariantMap m;
         for (const auto& [name, v] : values) m.insert(name, v);
         assign(m);
         return *this;
     }
-    open_.reset();
-    buf_ = std::move(b);
+    setPacked(b);
     return *this;
 }
 
-BookRowKey::~BookRowKey() = default;
+BookRowKey::~BookRowKey() { release(); }
+
+void BookRowKey::release()
+{
+    if (QVariantMap* m = map()) delete m;
+    else drop(reinterpret_cast<const char*>(p_));
+    p_ = 0;
+}
+
+void BookRowKey::setPacked(char* b)
+{
+    release();
+    p_ = quintptr(b);
+}
+
+const char* BookRowKey::values() const { return map() || !p_ ? nullptr : reinterpret_cast<const char*>(p_) + kBlockHead; }
+
+qsizetype BookRowKey::valueBytes() const { return map() || !p_ ? 0 : bytesOf(reinterpret_cast<const char*>(p_)); }
 
 void BookRowKey::assign(const QVariantMap& map)
 {
-    open_ = std::make_unique<QVariantMap>(map);
-    buf_ = QByteArray();
+    auto* m = new QVariantMap(map);
+    release();
+    p_ = quintptr(m) | 1;
     pack();
 }
 
 bool BookRowKey::pack()
 {
-    if (!open_) return true;
+    QVariantMap* m = map();
+    if (!m) return true;
     qsizetype total = 0;
-    for (auto it = open_->cbegin(); it != open_->cend(); ++it) {
+    for (auto it = m->cbegin(); it != m->cend(); ++it) {
         const qsizetype n = packedSize(it.value());
         if (n < 0) return false;
         total += n;
     }
-    QByteArray b(total, Qt::Uninitialized);
-    char* d = b.data();
-    for (auto it = open_->cbegin(); it != open_->cend(); ++it) {
-        const int id = idOf(it.key());
-        if (id < 0) return false;
-        d = write(d, id, it.value());
-    }
-    buf_ = std::move(b);
-    open_.reset();
+    for (auto it = m->cbegin(); it != m->cend(); ++it)
+        if (idOf(it.key()) < 0) return false;
+    char* b = total > 0 ? newBlock(total) : nullptr;
+    char* d = b ? b + kBlockHead : nullptr;
+    for (auto it = m->cbegin(); it != m->cend(); ++it) d = write(d, idOf(it.key()), it.value());
+    setPacked(b);
     return true;
 }
 
 QVariantMap& BookRowKey::open()
 {
-    if (!open_) {
-        open_ = std::make_unique<QVariantMap>(toMap());
-        buf_ = QByteArray();
-    }
-    return *open_;
+    if (QVariantMap* m = map()) return *m;
+    auto* m = new QVariantMap(toMap());
+    release();
+    p_ = quintptr(m) | 1;
+    return *m;
 }
 
 QVariant BookRowKey::value(const QString& name, const QVariant& fallback) const
 {
-    if (open_) return open_->value(name, fallback);
-    if (buf_.isEmpty()) return fallback;
+    if (const QVariantMap* m = map()) return m->value(name, fallback);
+    if (!p_) return fallback;
     const int id = findId(name);
     if (id < 0) return fallback;
     QVariant out = fallback;
-    walk(buf_, [&](int at, const char* tag, const char*) {
+    walk(values(), valueBytes(), [&](int at, const char* tag, const char*) {
         if (at != id) return false;
         out = read(tag);
         return true;
@@ -412,20 +473,20 @@ QVariant BookRowKey::value(const QString& name, const QVariant& fallback) const
 
 bool BookRowKey::contains(const QString& name) const
 {
-    if (open_) return open_->contains(name);
-    if (buf_.isEmpty()) return false;
+    if (const QVariantMap* m = map()) return m->contains(name);
+    if (!p_) return false;
     const int id = findId(name);
     bool found = false;
     if (id >= 0)
-        walk(buf_, [&](int at, const char*, const char*) { return found = at == id; });
+        walk(values(), valueBytes(), [&](int at, const char*, const char*) { return found = at == id; });
     return found;
 }
 
 qsizetype BookRowKey::size() const
 {
-    if (open_) return open_->size();
+    if (const QVariantMap* m = map()) return m->size();
     qsizetype n = 0;
-    walk(buf_, [&](int, const char*, const char*) {
+    walk(values(), valueBytes(), [&](int, const char*, const char*) {
         ++n;
         return false;
     });
@@ -434,9 +495,9 @@ qsizetype BookRowKey::size() const
 
 QStringList BookRowKey::keys() const
 {
-    if (open_) return open_->keys();
+    if (const QVariantMap* m = map()) return m->keys();
     QStringList out;
-    walk(buf_, [&](int id, const char*, const char*) {
+    walk(values(), valueBytes(), [&](int id, const char*, const char*) {
         out << nameOf(id);
         return false;
     });
@@ -447,14 +508,15 @@ QStringList BookRowKey::keys() const
 void BookRowKey::insert(const QString& name, const QVariant& v)
 {
     // A new name of a value that packs is appended to the packed form; anything else opens.
-    if (!open_) {
+    if (!map()) {
         const qsizetype n = packedSize(v);
         const int id = n < 0 || contains(name) ? -1 : idOf(name);
         if (id >= 0) {
-            QByteArray b(buf_.size() + n, Qt::Uninitialized);
-            if (!buf_.isEmpty()) std::memcpy(b.data(), buf_.constData(), size_t(buf_.size()));
-            write(b.data() + buf_.size(), id, v);
-            buf_ = std::move(b);
+            const qsizetype had = valueBytes();
+            char* b = newBlock(had + n);
+            if (had) std::memcpy(b + kBlockHead, values(), size_t(had));
+            write(b + kBlockHead + had, id, v);
+            setPacked(b);
             return;
         }
     }
@@ -469,17 +531,13 @@ qsizetype BookRowKey::remove(const QString& name)
     return n;
 }
 
-void BookRowKey::clear()
-{
-    open_.reset();
-    buf_ = QByteArray();
-}
+void BookRowKey::clear() { release(); }
 
 QVariantMap BookRowKey::toMap() const
 {
-    if (open_) return *open_;
+    if (const QVariantMap* m = map()) return *m;
     QVariantMap m;
-    walk(buf_, [&](int id, const char* tag, const char*) {
+    walk(values(), valueBytes(), [&](int id, const char* tag, const char*) {
         m.insert(nameOf(id), read(tag));
         return false;
     });
@@ -488,11 +546,11 @@ QVariantMap BookRowKey::toMap() const
 
 qsizetype BookRowKey::heapBytes() const
 {
-    if (open_) {
+    if (const QVariantMap* m = map()) {
         // A map node a value (its links, the name and the value) and the map itself.
-        return qsizetype(sizeof(QVariantMap)) + 64 + open_->size() * (32 + qsizetype(sizeof(QString) + sizeof(QVariant)));
+        return qsizetype(sizeof(QVariantMap)) + 64 + m->size() * (32 + qsizetype(sizeof(QString) + sizeof(QVariant)));
     }
-    return buf_.isEmpty() ? 0 : buf_.capacity() + 16;
+    return p_ ? kBlockHead + valueBytes() : 0;
 }
 
 } // namespace gl::books

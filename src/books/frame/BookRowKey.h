@@ -1,8 +1,8 @@
 #pragma once
 // What a book row keeps for its drills ("ccode", "iperiod", "csign", "ino_id", "posted", ...),
 // held compactly: the names as small numbers shared by every row, the values (texts, whole
-// numbers, flags, dates, decimals) packed back to back in one buffer a row, instead of a map
-// node a value. It reads like a QVariantMap. Writing through operator[] opens the key into a
+// numbers, flags, dates, decimals) packed back to back in one shared block a row behind one
+// pointer, instead of a map node a value. It reads like a QVariantMap. Writing through operator[] opens the key into a
 // plain map, which holds until the key is next copied or moved; a value of another type keeps
 // the key open.
 #include <QByteArray>
@@ -61,9 +61,18 @@ private:
     QVariantMap& open();
     // Packs the open map; false (the map kept) when a value cannot be packed.
     bool pack();
+    void release();
+    // Holds a packed form (b from allocating it; null for no values) instead of what it held.
+    void setPacked(char* b);
+    // The written form, or null.
+    QVariantMap* map() const { return (p_ & 1) ? reinterpret_cast<QVariantMap*>(p_ & ~quintptr(1)) : nullptr; }
+    // The packed values (null for none, or when open) and their bytes.
+    const char* values() const;
+    qsizetype valueBytes() const;
 
-    QByteArray buf_;                    // packed form
-    std::unique_ptr<QVariantMap> open_; // written form, when not null
+    // 0: no values; a shared block (a count of holders, the bytes, the values); or a
+    // QVariantMap* with its low bit set.
+    quintptr p_ = 0;
 };
 
 } // namespace gl::books
