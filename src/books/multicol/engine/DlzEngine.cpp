@@ -241,8 +241,8 @@ void dlzReadLine(DbQuery& q, DlzLine& l)
 }
 
 // The same line read typed from a forward read (no value object per column). Texts that
-// repeat the line before (voucher type, class, digest, date) and accounts already seen are
-// not decoded again. The defines'
+// repeat the line before (voucher type, class, date) and accounts and digests already seen
+// are not decoded again. The defines'
 // raw values are left empty: only the digest display's tail reads them, and it reads
 // through the kit.
 class DlzTypedReader {
@@ -262,7 +262,7 @@ public:
         }
         l.dateText = lastDateText_;
         l.posted = r_.int64(4) == 1;
-        l.cdigest = cached(3, 5, false);
+        l.cdigest = r_.isNull(5) ? QString() : decoded(digests_, 5, false);
         l.ccode = code(6);
         l.md = Money::fromRaw(r_.int64(7));
         l.mc = Money::fromRaw(r_.int64(8));
@@ -304,27 +304,44 @@ public:
 
 private:
     QString text(int col) const { return r_.isNull(col) ? QString() : QString::fromUtf8(r_.utf8(col)).trimmed(); }
-    QString cached(int slot, int col, bool trim = true)
+    QString cached(int slot, int col)
     {
         if (r_.isNull(col)) return QString();
         const QByteArrayView v = r_.utf8(col);
         if (!lastText_[slot].isNull() && v == QByteArrayView(last_[slot])) return lastText_[slot];
         last_[slot].resize(v.size()); // the buffer kept: no allocation a line
         std::copy_n(v.data(), v.size(), last_[slot].data());
-        lastText_[slot] = trim ? QString::fromUtf8(v).trimmed() : QString::fromUtf8(v);
+        lastText_[slot] = QString::fromUtf8(v).trimmed();
         return lastText_[slot];
     }
     // An account code: the codes of a book are few and their lines interleave, so each is
     // decoded once.
-    QString code(int col)
+    QString code(int col) { return r_.isNull(col) ? QString() : decoded(codes_, col, true); }
+    // Texts decoded so far, bounded; given up when most texts are new (digests may repeat).
+    struct Decoded {
+        QHash<QByteArray, QString> texts;
+        qint64 looks = 0, hits = 0;
+        bool on = true;
+    };
+    QString decoded(Decoded& seen, int col, bool trim)
     {
-        if (r_.isNull(col)) return QString();
         const QByteArrayView v = r_.utf8(col);
-        const auto it = codes_.constFind(QByteArray::fromRawData(v.data(), v.size()));
-        if (it != codes_.cend()) return it.value();
-        if (codes_.size() >= 4096) codes_.clear();
-        const QString t = QString::fromUtf8(v).trimmed();
-        codes_.insert(v.toByteArray(), t);
+        if (seen.on) {
+            ++seen.looks;
+            const auto it = seen.texts.constFind(QByteArray::fromRawData(v.data(), v.size()));
+            if (it != seen.texts.cend()) {
+                ++seen.hits;
+                return it.value();
+            }
+            if (seen.looks >= 4096 && seen.hits * 2 < seen.looks) {
+                seen.on = false;
+                seen.texts.clear();
+            } else if (seen.texts.size() >= 4096) {
+                seen.texts.clear();
+            }
+        }
+        const QString t = trim ? QString::fromUtf8(v).trimmed() : QString::fromUtf8(v);
+        if (seen.on) seen.texts.insert(v.toByteArray(), t);
         return t;
     }
     QDate date(int col) const { return r_.isNull(col) ? QDate() : dateOfDbText(r_.utf8(col)); }
@@ -347,10 +364,10 @@ private:
     }
 
     RowStream& r_;
-    // Texts that repeat the line before: voucher type, account, class, digest.
-    QByteArray last_[4];
-    QString lastText_[4];
-    QHash<QByteArray, QString> codes_;
+    // Texts that repeat the line before: voucher type, class.
+    QByteArray last_[3];
+    QString lastText_[3];
+    Decoded codes_, digests_;
     bool dateSeen_ = false;
     QDate lastDate_;
     QString lastDateText_;
