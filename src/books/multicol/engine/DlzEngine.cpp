@@ -1100,8 +1100,23 @@ struct DlzRun::Impl {
     {
         for (int i = 0; i < nCols; ++i) {
             if (!set[i]) continue;
-            c[i] = isQtyCell[i] ? dlzNum(qty[i], qtyDec) : dlzAmt(money[i]);
+            c[i] = isQtyCell[i] ? dlzNum(qty[i], qtyDec) : amtText(money[i]);
         }
+    }
+
+    // The amount text of a line row, shared with the row's cell of the same amount (a line's
+    // column usually shows its debit or credit).
+    std::array<Money, 2> lastAmt;
+    std::array<QString, 2> lastAmtText;
+    int lastAmtSlot = 0;
+    QString amtText(Money m)
+    {
+        if (m.abs() < kDlzCent) return {};
+        for (size_t i = 0; i < 2; ++i)
+            if (m == lastAmt[i] && !lastAmtText[i].isNull()) return lastAmtText[i];
+        lastAmtSlot ^= 1;
+        lastAmt[size_t(lastAmtSlot)] = m;
+        return lastAmtText[size_t(lastAmtSlot)] = dlzAmt(m);
     }
 
     // A line row's texts are written into one list kept for the run and stored packed.
@@ -1124,19 +1139,19 @@ struct DlzRun::Impl {
         QStringList& c = lineCells;
         for (int i = 0; i < prefix.size() && i < nCols; ++i) c[i] = prefix[i];
         if (!layoutA) {
-            c[head.debitCol] = dlzAmt(dr);
-            c[head.creditCol] = dlzAmt(cr);
+            c[head.debitCol] = amtText(dr);
+            c[head.creditCol] = amtText(cr);
             c[head.dirCol] = dlzWord(runBal);
-            c[head.balCol] = dlzAmt(runBal.abs());
+            c[head.balCol] = amtText(runBal.abs());
             fillCells(c, money, qty, set);
         } else {
             if (def.cols.first().bytKind == 3 && head.balCol) {
                 c[head.dirCol] = dlzWord(runBal);
-                c[head.balCol] = dlzAmt(runBal.abs());
+                c[head.balCol] = amtText(runBal.abs());
             }
             fillCells(c, money, qty, set);
-            if (head.debitCol) c[head.debitCol] = dlzAmt(dr);
-            if (head.creditCol) c[head.creditCol] = dlzAmt(cr);
+            if (head.debitCol) c[head.debitCol] = amtText(dr);
+            if (head.creditCol) c[head.creditCol] = amtText(cr);
         }
         // A row holds its cells up to the last filled one (cell() reads the rest as empty).
         qsizetype last = c.size();
