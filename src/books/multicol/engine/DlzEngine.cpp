@@ -292,7 +292,7 @@ public:
         for (int i = 0; i < 16; ++i) {
             const int col = kDlzLineCols + i;
             const size_t k = size_t(i);
-            l.defRaw[k] = QVariant();
+            if (l.defRaw[k].isValid()) l.defRaw[k] = QVariant();
             l.defNull[k] = r_.isNull(col);
             if (l.defNull[k]) l.defText[k].clear();
             else if (i == 3 || i == 5) l.defText[k] = dlzDateText(date(col));
@@ -469,9 +469,15 @@ struct DlzRun::Impl {
     QVector<QStringList> colLeaves;
     QVector<bool> isQtyCell;
     QHash<QString, KmPro> chart;
-    QHash<QString, DlzAccount> accounts;
-    const DlzAccount* lastAccount = nullptr; // valid until the next insert into accounts
+    QHash<QString, int> accounts;     // code -> index in accountList
+    std::deque<DlzAccount> accountList; // stable addresses
+    const DlzAccount* lastAccount = nullptr;
     QString lastAccountCode;
+    struct AccountSlot {
+        QString code;
+        int index = 0;
+    };
+    std::array<AccountSlot, 64> accountSlots;
     QHash<QString, ExchRec> currencies;
     QHash<QString, QString> itemNames;
 
@@ -578,6 +584,14 @@ struct DlzRun::Impl {
     const DlzAccount& accountOf(const QString& code)
     {
         if (lastAccount && code == lastAccountCode) return *lastAccount;
+        // The reader hands out one shared text per code: a slot holding that text knows its
+        // account without hashing (the slot keeps the text alive, so its buffer is not reused).
+        AccountSlot& slot = accountSlots[(quintptr(code.constData()) >> 4) % accountSlots.size()];
+        if (!code.isEmpty() && slot.code.constData() == code.constData() && slot.code.size() == code.size()) {
+            lastAccountCode = code;
+            lastAccount = &accountList[slot.index];
+            return *lastAccount;
+        }
         auto it = accounts.find(code);
         if (it == accounts.end()) {
             DlzAccount a;
@@ -589,10 +603,13 @@ struct DlzRun::Impl {
                 side.found = FindDlzCol(def.cols, gradeLens, code, s == 0, side.idx, side.amtCol) && side.amtCol > 0 &&
                              side.amtCol < nCols;
             }
-            it = accounts.insert(code, a);
+            accountList.push_back(std::move(a));
+            it = accounts.insert(code, int(accountList.size()) - 1);
         }
+        slot.code = code;
+        slot.index = it.value();
         lastAccountCode = code;
-        lastAccount = &it.value();
+        lastAccount = &accountList[it.value()];
         return *lastAccount;
     }
     const ExchRec& currencyOf(const QString& name)
