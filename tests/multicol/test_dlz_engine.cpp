@@ -408,3 +408,70 @@ TEST(DlzEngine, DigestDisplayTailsPastTheFirstReadAsTheFirstOnes)
     }
     EXPECT_EQ(lines, n);
 }
+
+// Rows read in the one ordered read after the first lines, with accounts and digests that
+// come back between other lines, amounts at half a cent, numbers past four digits and a
+// balance that turns to the credit side: each row shows its own texts, not its neighbour's.
+TEST(DlzEngine, InterleavedLinesPastTheFirstReadKeepTheirOwnTexts)
+{
+    DlzEnv e(false);
+    e.define(QStringLiteral("费用分析"), false);
+    // 420 lines of 1.00 in month 1 take the book past its first lines.
+    e.c->Execute(QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 420)"
+                                " INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ccheck, ibook, cdigest, ccode,"
+                                " md, mc, md_f, mc_f, nd_s, nc_s) SELECT 1, '记', 1, i, 1, ?, '审核人', 1, '填充', '886601', ?, 0, 0, 0, 0, 0"
+                                " FROM s"),
+                 {QDate(2026, 1, 10), Money::fromUnits(1).toDb()});
+    struct Case {
+        int day, no, inid;
+        const char* code;
+        qint64 mdRaw, mcRaw; // ten-thousandths
+        const char* digest;
+        // Expected: voucher, debit, credit, direction, balance, the column's cell.
+        const char *vno, *debit, *credit, *dir, *bal, *col;
+    };
+    const Case cases[] = {
+        {3, 9999, 1, "886602", 50, 0, "甲", "记-9999", "", "", "借", "420.01", ""},
+        {3, 10000, 1, "886601", 150, 0, "乙", "记-10000", "0.02", "", "借", "420.02", "0.02"},
+        {3, 10000, 2, "886603", 0, 12345650, "甲", "记-10000", "", "1,234.57", "贷", "814.55", "-1,234.57"},
+        {4, 12345, 1, "886602", 123456789000, 0, "乙", "记-12345", "12,345,678.90", "", "借", "12,344,864.36", "12,345,678.90"},
+        {28, 7, 1, "886601", 9999950, 0, "甲", "记-0007", "1,000.00", "", "借", "12,345,864.35", "1,000.00"},
+    };
+    for (const Case& k : cases)
+        e.c->Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ccheck, ibook, cdigest,"
+                                    " ccode, md, mc, md_f, mc_f, nd_s, nc_s) VALUES (2, '记', 1, ?, ?, ?, '审核人', 1, ?, ?, ?, ?, 0, 0, 0, 0)"),
+                     {k.no, k.inid, QDate(2026, 2, k.day), QString::fromUtf8(k.digest), QString::fromLatin1(k.code),
+                      Money::fromRaw(k.mdRaw).toDb(), Money::fromRaw(k.mcRaw).toDb()});
+    e.login();
+    DlzCond cond;
+    cond.fromPeriod = 1;
+    cond.toPeriod = 2;
+    const auto b = e.run(dlzUser, QStringLiteral("8866"), cond, false, QStringLiteral("费用分析"));
+    QVector<const BookRow*> lines;
+    for (const BookRow& r : b.rows)
+        if (r.kind == BookRowKind::Line && r.key.value(QStringLiteral("iperiod")).toInt() == 2) lines << &r;
+    ASSERT_EQ(lines.size(), int(std::size(cases)));
+    for (int i = 0; i < lines.size(); ++i) {
+        const Case& k = cases[i];
+        const BookRow& r = *lines[i];
+        SCOPED_TRACE(k.vno);
+        int colOf = -1;
+        for (int c = 0; c < b.def.cols.size(); ++c)
+            if (b.def.cols[c].sCode == QLatin1String(k.code)) colOf = b.def.cols[c].lAmtCol;
+        ASSERT_GT(colOf, 0);
+        QStringList want = r.cells;
+        want[0] = QStringLiteral("02");
+        want[1] = QStringLiteral("%1").arg(k.day, 2, 10, QLatin1Char('0'));
+        want[2] = QString::fromUtf8(k.vno);
+        want[3] = QString::fromUtf8(k.digest);
+        want[b.head.debitCol] = QString::fromUtf8(k.debit);
+        want[b.head.creditCol] = QString::fromUtf8(k.credit);
+        want[b.head.dirCol] = QString::fromUtf8(k.dir);
+        want[b.head.balCol] = QString::fromUtf8(k.bal);
+        for (const DlzCol& c : b.def.cols) want[c.lAmtCol] = c.lAmtCol == colOf ? QString::fromUtf8(k.col) : QString();
+        EXPECT_EQ(QStringList(r.cells), want);
+        EXPECT_EQ(r.key.value(QStringLiteral("ccode")).toString(), QLatin1String(k.code));
+        EXPECT_EQ(r.key.value(QStringLiteral("ino_id")).toInt(), k.no);
+        EXPECT_EQ(r.key.value(QStringLiteral("year")).toString(), QStringLiteral("2026"));
+    }
+}

@@ -4,6 +4,7 @@
 #include "books/frame/BookRowText.h"
 #include "books/ledger/ZzEngine.h"
 #include "common/formula/Formula.h"
+#include "glshared/BookNumText.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/db/RowScan.h"
@@ -63,6 +64,18 @@ QDate synDateOf(const QVariant& v)
     return QDate::fromString(t.left(10), Qt::ISODate);
 }
 
+// A voucher number padded to four digits ("0042").
+QString synNoText(int no)
+{
+    if (no < 0 || no > 99999999) return QStringLiteral("%1").arg(no, 4, 10, QLatin1Char('0'));
+    char16_t d[8];
+    int n = 0;
+    for (int v = no; v || n < 4; v /= 10) d[n++] = char16_t(u'0' + v % 10);
+    QString t(n, Qt::Uninitialized);
+    for (int i = 0; i < n; ++i) t[i] = QChar(d[n - 1 - i]);
+    return t;
+}
+
 // "01" .. "31".
 const QString& synTwoDigits(int n)
 {
@@ -86,7 +99,8 @@ QString synGrouped(double v, int decimals)
     return loc.toString(v, 'f', decimals);
 }
 
-QString synAmount(Money m) { return FormatMoney(m.rounded(2), true); }
+// Two decimals with grouping, empty when it rounds to 0 (one allocation a cell).
+QString synAmount(Money m) { return FormatJe(m.rounded(2)); }
 // Month and cumulative item figures: blank below a cent.
 QString synSumAmount(Money m) { return m.abs() < Money::fromRaw(100) ? QString() : synAmount(m); }
 
@@ -129,7 +143,26 @@ public:
     int integer(int f) const { return int(r_.int64(f)); }
     Money money(int f) const { return Money::fromRaw(r_.int64(f)); }
     double real(int f) const { return r_.real(f); }
-    QDate date(int f) const { return r_.isNull(f) ? QDate() : synDateOf(QVariant(text(f))); }
+    QDate date(int f) const
+    {
+        if (r_.isNull(f)) return QDate();
+        // "yyyy-mm-dd..." read from the bytes; anything else as the text reads.
+        const QByteArrayView v = r_.utf8(f);
+        if (v.size() >= 10 && v[4] == '-' && v[7] == '-') {
+            auto num = [&](int from, int len) {
+                int n = 0;
+                for (int i = from; i < from + len; ++i) {
+                    const int d = v[i] - '0';
+                    if (d < 0 || d > 9) return -1;
+                    n = n * 10 + d;
+                }
+                return n;
+            };
+            const int y = num(0, 4), m = num(5, 2), d = num(8, 2);
+            if (y > 0 && m > 0 && d > 0) return QDate(y, m, d);
+        }
+        return synDateOf(QVariant(text(f)));
+    }
     // User item n (1-16): a number for the decimal items 7 and 16, else its text.
     QVariant define(int f, int n) const
     {
@@ -169,6 +202,7 @@ struct SynRun::State {
     QHash<QString, Account> accounts;
     int qtyDec = 2, priceDec = 2;
     BookRow blank;
+    QStringList work; // the texts of the line row being written
     std::array<bool, 16> defineUsed{}; // shown as a column or matched by a group
     QList<QPair<QString, AuthSubQuery>> rights; // the operator's rights on line columns
 };
@@ -710,16 +744,19 @@ void SynRun::placeLine(QVector<BookRow>& out)
     }
     int item = -1;
     if (matchItem(code, aux, defines, !md.isZero(), item)) {
-        BookRow r = blankRow();
+        // The texts go into one list kept for the run, then into the row packed.
+        if (s.work.size() != cols_) s.work = QStringList(cols_, QString());
+        QStringList& c = s.work;
+        BookRow r;
         const QDate date = q.date(lfDate);
-        r.cells[synMonth] = date.isValid() ? synTwoDigits(date.month()) : QString();
-        r.cells[synDay] = date.isValid() ? synTwoDigits(date.day()) : QString();
+        c[synMonth] = date.isValid() ? synTwoDigits(date.month()) : QString();
+        c[synDay] = date.isValid() ? synTwoDigits(date.day()) : QString();
         const bool signNull = q.isNull(lfSign), noNull = q.isNull(lfNo);
         const QString sign = q.text(lfSign);
-        const QString noText = noNull ? QString() : QStringLiteral("%1").arg(q.integer(lfNo), 4, 10, QLatin1Char('0'));
-        if (!signNull && !noNull) r.cells[synPzId] = sign + QLatin1Char('-') + noText;
-        else if (!signNull) r.cells[synPzId] = sign;
-        else r.cells[synPzId] = noText;
+        const QString noText = noNull ? QString() : synNoText(q.integer(lfNo));
+        if (!signNull && !noNull) c[synPzId] = sign + QLatin1Char('-') + noText;
+        else if (!signNull) c[synPzId] = sign;
+        else c[synPzId] = noText;
         const bool posted = q.integer(lfBook) == 1;
         QString digest = posted ? QString() : QStringLiteral("*");
         digest += q.text(lfDigest);
@@ -734,19 +771,19 @@ void SynRun::placeLine(QVector<BookRow>& out)
             else if ((n == 7 || n == 16) && defineValues[n - 1].toDouble() == 0) continue;
             else digest += QLatin1Char('_') + defines[n - 1];
         }
-        r.cells[synDigest] = digest;
+        c[synDigest] = digest;
         for (int n = 1; n <= 16; ++n) {
             QString t = defines[n - 1];
             if ((n == 7 || n == 16) && !t.isEmpty() && defineValues[n - 1].toDouble() == 0) t.clear();
             if ((n == 4 || n == 6) && !t.isEmpty()) t = synDateOf(defineValues[n - 1]).toString(QStringLiteral("yyyy.MM.dd"));
-            r.cells[synDefine1 + n - 1] = t;
+            c[synDefine1 + n - 1] = t;
         }
         if (a.hasUnit && (nd != 0 || nc != 0)) {
             const double qty = nd != 0 ? nd : nc;
             const Money amt = nd != 0 ? (a.hasCur ? mdf : md) : (a.hasCur ? mcf : mc);
-            r.cells[synPrice] = synGrouped(std::fabs(amt.toDouble() / qty), s.priceDec);
+            c[synPrice] = synGrouped(std::fabs(amt.toDouble() / qty), s.priceDec);
         }
-        if (a.hasCur) r.cells[synRate] = synGrouped(q.real(lfRate), a.rateDec);
+        if (a.hasCur) c[synRate] = synGrouped(q.real(lfRate), a.rateDec);
         r.backColor = posted ? kSynWhite : kSynMarkColor;
         r.key = {{QStringLiteral("iperiod"), period}, {QStringLiteral("posted"), posted}};
         for (int gi = 0; gi < def_.groups.size(); ++gi) {
@@ -754,10 +791,10 @@ void SynRun::placeLine(QVector<BookRow>& out)
             if (!g.bYe) continue;
             const SynFig& run = s.g[gi].run;
             const bool neg = run.amt.isNegative();
-            r.cells[g.iFxCol] = synDirText(run.amt);
-            r.cells[g.iJeCol] = synAmount(neg ? -run.amt : run.amt);
-            r.cells[g.iSlCol] = synGrouped(neg ? -run.qty : run.qty, s.qtyDec);
-            r.cells[g.iWbCol] = synAmount(neg ? -run.fc : run.fc);
+            c[g.iFxCol] = synDirText(run.amt);
+            c[g.iJeCol] = synAmount(neg ? -run.amt : run.amt);
+            c[g.iSlCol] = synGrouped(neg ? -run.qty : run.qty, s.qtyDec);
+            c[g.iWbCol] = synAmount(neg ? -run.fc : run.fc);
         }
         const SynItem& it = def_.items[item];
         const int gi = it.iGroupNum - 1;
@@ -770,18 +807,20 @@ void SynRun::placeLine(QVector<BookRow>& out)
             if (!onSide) v = SynFig{-v.amt, -v.qty, -v.fc};
             if (it.bd_c) {
                 const Money jf = onSide ? md : -mc;
-                r.cells[g.iJfCol] = synAmount(jf);
+                c[g.iJfCol] = synAmount(jf);
                 s.g[gi].monthJf += jf;
             } else {
                 const Money df = onSide ? mc : -md;
-                r.cells[g.iDfCol] = synAmount(df);
+                c[g.iDfCol] = synAmount(df);
                 s.g[gi].monthDf += df;
             }
-            r.cells[it.iJeCol] = synAmount(v.amt);
-            r.cells[it.iWbCol] = synAmount(v.fc);
-            r.cells[it.iSlCol] = synGrouped(v.qty, s.qtyDec);
+            c[it.iJeCol] = synAmount(v.amt);
+            c[it.iWbCol] = synAmount(v.fc);
+            c[it.iSlCol] = synGrouped(v.qty, s.qtyDec);
             s.month[item].add(v);
         }
+        r.cells = BookCells::of(c.constData(), c.size());
+        for (QString& t : c) t = QString();
         out << std::move(r);
         s.added = true;
     }

@@ -31,11 +31,11 @@ const Money kDlzCent = Money::fromRaw(100);
 // Lines read account by account before the rest comes in one ordered read.
 constexpr qint64 kDlzFirstLines = 400;
 
-// Amount text: two decimals with grouping, empty below a cent.
+// Amount text: two decimals with grouping, empty below a cent (one allocation a cell).
 QString dlzAmt(Money m)
 {
     if (m.abs() < kDlzCent) return {};
-    return m.toString(2, true);
+    return FormatJe(m);
 }
 
 QString dlzGrouped(double v, int decimals)
@@ -61,7 +61,17 @@ QString dlzWord(Money signedBal)
     return signedBal.isNegative() ? kDlzCredit : (signedBal.isZero() ? kDlzFlat : kDlzDebit);
 }
 
-QString dlzTwo(int v) { return v < 10 ? QLatin1Char('0') + QString::number(v) : QString::number(v); }
+// Month and day texts, shared ("01" .. "31"; others as before).
+QString dlzTwo(int v)
+{
+    static const std::array<QString, 32> texts = [] {
+        std::array<QString, 32> t;
+        for (int i = 0; i < 32; ++i) t[size_t(i)] = QString(QLatin1Char(char('0' + i / 10))) + QLatin1Char(char('0' + i % 10));
+        return t;
+    }();
+    if (v >= 0 && v < 32) return texts[size_t(v)];
+    return v < 10 ? QLatin1Char('0') + QString::number(v) : QString::number(v);
+}
 
 QDate dlzDateOf(const QVariant& v)
 {
@@ -90,6 +100,19 @@ QString dlzDateText(const QDate& d)
 QString dlzVoucherText(const QString& sign, int no)
 {
     if (no < 0) return sign;
+    if (no <= 99999999) {
+        // "sign-0042" written at once.
+        char16_t digits[8];
+        int n = 0;
+        for (int v = no; v || n < 4; v /= 10) digits[n++] = char16_t(u'0' + v % 10);
+        QString t(sign.size() + (sign.isEmpty() ? 0 : 1) + n, Qt::Uninitialized);
+        char16_t* d = reinterpret_cast<char16_t*>(t.data());
+        std::copy_n(reinterpret_cast<const char16_t*>(sign.constData()), sign.size(), d);
+        d += sign.size();
+        if (!sign.isEmpty()) *d++ = u'-';
+        while (n) *d++ = digits[--n];
+        return t;
+    }
     QString n = QString::number(no);
     while (n.size() < 4) n.prepend(QLatin1Char('0'));
     return sign.isEmpty() ? n : sign + QLatin1Char('-') + n;
@@ -220,9 +243,9 @@ void dlzReadLine(const Rows& q, DlzLine& l)
 }
 
 // The same line read typed from a forward read (no value object per column). Texts that
-// repeat the line before (voucher type, account, class) are not decoded again. The defines'
-// raw values are left empty: only the digest display's tail reads them, and it takes the
-// values as the kit types them.
+// repeat the line before (voucher type, class, date) and accounts and digests already seen
+// are not decoded again. The defines' raw values are left empty: only the digest display's
+// tail reads them, and it takes the values as the kit types them.
 class DlzTypedReader {
 public:
     explicit DlzTypedReader(RowStream& r) : r_(r) {}
@@ -233,10 +256,15 @@ public:
         l.csign = cached(0, 1);
         l.ino_id = r_.isNull(2) ? -1 : int(r_.int64(2));
         l.dbill = date(3);
-        l.dateText = dlzDateText(l.dbill);
+        if (!dateSeen_ || l.dbill != lastDate_) {
+            dateSeen_ = true;
+            lastDate_ = l.dbill;
+            lastDateText_ = dlzDateText(l.dbill);
+        }
+        l.dateText = lastDateText_;
         l.posted = r_.int64(4) == 1;
-        l.cdigest = r_.isNull(5) ? QString() : QString::fromUtf8(r_.utf8(5));
-        l.ccode = cached(1, 6);
+        l.cdigest = r_.isNull(5) ? QString() : decoded(digests_, 5, false);
+        l.ccode = code(6);
         l.md = Money::fromRaw(r_.int64(7));
         l.mc = Money::fromRaw(r_.int64(8));
         l.md_f = Money::fromRaw(r_.int64(9));
@@ -265,7 +293,7 @@ public:
         for (int i = 0; i < 16; ++i) {
             const int col = kDlzLineCols + i;
             const size_t k = size_t(i);
-            l.defRaw[k] = QVariant();
+            if (l.defRaw[k].isValid()) l.defRaw[k] = QVariant();
             l.defNull[k] = r_.isNull(col);
             if (l.defNull[k]) l.defText[k].clear();
             else if (i == 3 || i == 5) l.defText[k] = dlzDateText(date(col));
@@ -282,9 +310,40 @@ private:
         if (r_.isNull(col)) return QString();
         const QByteArrayView v = r_.utf8(col);
         if (!lastText_[slot].isNull() && v == QByteArrayView(last_[slot])) return lastText_[slot];
-        last_[slot] = v.toByteArray();
+        last_[slot].resize(v.size()); // the buffer kept: no allocation a line
+        std::copy_n(v.data(), v.size(), last_[slot].data());
         lastText_[slot] = QString::fromUtf8(v).trimmed();
         return lastText_[slot];
+    }
+    // An account code: the codes of a book are few and their lines interleave, so each is
+    // decoded once.
+    QString code(int col) { return r_.isNull(col) ? QString() : decoded(codes_, col, true); }
+    // Texts decoded so far, bounded; given up when most texts are new (digests may repeat).
+    struct Decoded {
+        QHash<QByteArray, QString> texts;
+        qint64 looks = 0, hits = 0;
+        bool on = true;
+    };
+    QString decoded(Decoded& seen, int col, bool trim)
+    {
+        const QByteArrayView v = r_.utf8(col);
+        if (seen.on) {
+            ++seen.looks;
+            const auto it = seen.texts.constFind(QByteArray::fromRawData(v.data(), v.size()));
+            if (it != seen.texts.cend()) {
+                ++seen.hits;
+                return it.value();
+            }
+            if (seen.looks >= 4096 && seen.hits * 2 < seen.looks) {
+                seen.on = false;
+                seen.texts.clear();
+            } else if (seen.texts.size() >= 4096) {
+                seen.texts.clear();
+            }
+        }
+        const QString t = trim ? QString::fromUtf8(v).trimmed() : QString::fromUtf8(v);
+        if (seen.on) seen.texts.insert(v.toByteArray(), t);
+        return t;
     }
     QDate date(int col) const { return r_.isNull(col) ? QDate() : dateOfDbText(r_.utf8(col)); }
     // A whole-number define that holds something else reads as the kit reads it.
@@ -306,8 +365,13 @@ private:
     }
 
     RowStream& r_;
+    // Texts that repeat the line before: voucher type, class.
     QByteArray last_[3];
     QString lastText_[3];
+    Decoded codes_, digests_;
+    bool dateSeen_ = false;
+    QDate lastDate_;
+    QString lastDateText_;
 };
 
 // Order of the lines: period, date, voucher type, number, line.
@@ -341,6 +405,18 @@ QString dlzPlaceholders(const QVector<DlzLeafCursor>& cursors, QVariantList& par
     }
     return t;
 }
+
+// An account as its lines need it: its properties, the user items its digest takes (bit
+// n-1 for item n) and the column of a debit (0) and a credit (1) line.
+struct DlzAccount {
+    KmPro km;
+    quint32 defines = 0;
+    struct Side {
+        bool found = false;
+        int idx = -1, amtCol = 0;
+    };
+    std::array<Side, 2> side;
+};
 
 // The fields that decide whether two consecutive lines share one row.
 bool dlzSameRow(const DlzLine& a, const DlzLine& b)
@@ -394,6 +470,15 @@ struct DlzRun::Impl {
     QVector<QStringList> colLeaves;
     QVector<bool> isQtyCell;
     QHash<QString, KmPro> chart;
+    QHash<QString, int> accounts;     // code -> index in accountList
+    std::deque<DlzAccount> accountList; // stable addresses
+    const DlzAccount* lastAccount = nullptr;
+    QString lastAccountCode;
+    struct AccountSlot {
+        QString code;
+        int index = 0;
+    };
+    std::array<AccountSlot, 64> accountSlots;
     QHash<QString, ExchRec> currencies;
     QHash<QString, QString> itemNames;
 
@@ -419,7 +504,7 @@ struct DlzRun::Impl {
     qint64 sectionLines = 0;
     QString lineWhere;        // conditions after "ccode = ?"
     QVariantList lineParams;  // their values
-    std::optional<DlzLine> cur, next;
+    std::unique_ptr<DlzLine> cur, next;
     Money runBal, periodBal, monthEndBal;
     DlzFig monthDr, monthCr, cumDr, cumCr;
     QVector<DlzFig> colRun, colMonth;
@@ -494,6 +579,39 @@ struct DlzRun::Impl {
     const KmPro& kmOf(const QString& code)
     {
         return cachedIn(chart, code, [&](KmPro& k) { sys.GetKmPro(code, k); });
+    }
+    // What a line of the account needs, looked up once a run (the last one kept at hand:
+    // lines of one account come together).
+    const DlzAccount& accountOf(const QString& code)
+    {
+        if (lastAccount && code == lastAccountCode) return *lastAccount;
+        // The reader hands out one shared text per code: a slot holding that text knows its
+        // account without hashing (the slot keeps the text alive, so its buffer is not reused).
+        AccountSlot& slot = accountSlots[(quintptr(code.constData()) >> 4) % accountSlots.size()];
+        if (!code.isEmpty() && slot.code.constData() == code.constData() && slot.code.size() == code.size()) {
+            lastAccountCode = code;
+            lastAccount = &accountList[slot.index];
+            return *lastAccount;
+        }
+        auto it = accounts.find(code);
+        if (it == accounts.end()) {
+            DlzAccount a;
+            a.km = kmOf(code);
+            for (int i = 0; i < 16; ++i)
+                if (a.km.define(i + 1)) a.defines |= 1u << i;
+            for (int s = 0; s < 2; ++s) {
+                DlzAccount::Side& side = a.side[s];
+                side.found = FindDlzCol(def.cols, gradeLens, code, s == 0, side.idx, side.amtCol) && side.amtCol > 0 &&
+                             side.amtCol < nCols;
+            }
+            accountList.push_back(std::move(a));
+            it = accounts.insert(code, int(accountList.size()) - 1);
+        }
+        slot.code = code;
+        slot.index = it.value();
+        lastAccountCode = code;
+        lastAccount = &accountList[it.value()];
+        return *lastAccount;
     }
     const ExchRec& currencyOf(const QString& name)
     {
@@ -869,7 +987,7 @@ struct DlzRun::Impl {
     }
 
     // ---- lines ----
-    QString digestOf(const DlzLine& l, const KmPro& km)
+    QString digestOf(const DlzLine& l, const DlzAccount& acc)
     {
         QString d;
         if (cond.digest) {
@@ -880,8 +998,8 @@ struct DlzRun::Impl {
             if (!l.cnNull) d += QLatin1Char('_') + l.cn_id;
             if (!l.dtNull) d += QLatin1Char('_') + l.dtText;
             if (!l.nameNull) d += QLatin1Char('_') + l.cname;
-            for (int i = 0; i < 16; ++i)
-                if (km.define(i + 1) && !l.defNull[size_t(i)] && !l.defText[size_t(i)].isEmpty())
+            for (int i = 0; acc.defines >> i; ++i)
+                if ((acc.defines >> i & 1u) && !l.defNull[size_t(i)] && !l.defText[size_t(i)].isEmpty())
                     d += QLatin1Char('_') + l.defText[size_t(i)];
         }
         return l.posted ? d : QStringLiteral("*") + d;
@@ -910,9 +1028,12 @@ struct DlzRun::Impl {
         }
     }
 
-    QStringList prefixOf(const DlzLine& l, const QString& digest, const KmPro& km)
+    // The leading texts of a line row, in a list kept for the run.
+    QStringList prefixBuf;
+    const QStringList& prefixOf(const DlzLine& l, const QString& digest, const KmPro& km)
     {
-        QStringList p;
+        QStringList& p = prefixBuf;
+        p.clear();
         const QString vno = dlzVoucherText(l.csign, l.ino_id);
         const bool dated = kind == dlzPerson || kind == dlzCus || kind == dlzVen;
         if (dated) {
@@ -936,11 +1057,12 @@ struct DlzRun::Impl {
         return p;
     }
 
-    void spread(const DlzLine& l)
+    void spread(const DlzLine& l, const DlzAccount& acc)
     {
         const bool debitLine = !l.md.isZero();
-        int idx = -1, amtCol = 0;
-        const bool found = FindDlzCol(def.cols, gradeLens, l.ccode, debitLine, idx, amtCol) && amtCol > 0 && amtCol < nCols;
+        const DlzAccount::Side& side = acc.side[debitLine ? 0 : 1];
+        const int idx = side.idx, amtCol = side.amtCol;
+        const bool found = side.found;
         const Money v = debitLine ? l.md : l.mc;
         if (!layoutA) {
             rowDr += l.md;
@@ -996,12 +1118,35 @@ struct DlzRun::Impl {
     {
         for (int i = 0; i < nCols; ++i) {
             if (!set[i]) continue;
-            c[i] = isQtyCell[i] ? dlzNum(qty[i], qtyDec) : dlzAmt(money[i]);
+            c[i] = isQtyCell[i] ? dlzNum(qty[i], qtyDec) : amtText(money[i]);
         }
+    }
+
+    // The amount text of a line row, shared with the row's cell of the same amount (a line's
+    // column usually shows its debit or credit).
+    std::array<Money, 2> lastAmt;
+    std::array<QString, 2> lastAmtText;
+    int lastAmtSlot = 0;
+    QString amtText(Money m)
+    {
+        if (m.abs() < kDlzCent) return {};
+        for (size_t i = 0; i < 2; ++i)
+            if (m == lastAmt[i] && !lastAmtText[i].isNull()) return lastAmtText[i];
+        lastAmtSlot ^= 1;
+        lastAmt[size_t(lastAmtSlot)] = m;
+        return lastAmtText[size_t(lastAmtSlot)] = dlzAmt(m);
     }
 
     // A line row's texts are written into one list kept for the run and stored packed.
     QStringList lineCells;
+    QString yearText; // the year of the last line row, shared by the rows after it
+
+    QString yearOf(const QString& dateText)
+    {
+        if (dateText.size() < 4) return dateText.left(4);
+        if (yearText.size() != 4 || QStringView(dateText).left(4) != yearText) yearText = dateText.left(4);
+        return yearText;
+    }
 
     void writeLineRow(const QStringList& prefix, const QString& digest, bool posted, const DlzLine& l, Money dr, Money cr,
                       const QVector<Money>& money, const QVector<double>& qty, const QVector<bool>& set)
@@ -1012,19 +1157,19 @@ struct DlzRun::Impl {
         QStringList& c = lineCells;
         for (int i = 0; i < prefix.size() && i < nCols; ++i) c[i] = prefix[i];
         if (!layoutA) {
-            c[head.debitCol] = dlzAmt(dr);
-            c[head.creditCol] = dlzAmt(cr);
+            c[head.debitCol] = amtText(dr);
+            c[head.creditCol] = amtText(cr);
             c[head.dirCol] = dlzWord(runBal);
-            c[head.balCol] = dlzAmt(runBal.abs());
+            c[head.balCol] = amtText(runBal.abs());
             fillCells(c, money, qty, set);
         } else {
             if (def.cols.first().bytKind == 3 && head.balCol) {
                 c[head.dirCol] = dlzWord(runBal);
-                c[head.balCol] = dlzAmt(runBal.abs());
+                c[head.balCol] = amtText(runBal.abs());
             }
             fillCells(c, money, qty, set);
-            if (head.debitCol) c[head.debitCol] = dlzAmt(dr);
-            if (head.creditCol) c[head.creditCol] = dlzAmt(cr);
+            if (head.debitCol) c[head.debitCol] = amtText(dr);
+            if (head.creditCol) c[head.creditCol] = amtText(cr);
         }
         // A row holds its cells up to the last filled one (cell() reads the rest as empty).
         qsizetype last = c.size();
@@ -1035,11 +1180,11 @@ struct DlzRun::Impl {
         if (kind == dlzItemCategory && itemIndex >= 0 && itemIndex < items.size())
             r.key = {{QStringLiteral("citem_id"), items[itemIndex].code}, {QStringLiteral("iperiod"), l.iperiod},
                      {QStringLiteral("csign"), l.csign}, {QStringLiteral("ino_id"), l.ino_id}, {QStringLiteral("ccode"), l.ccode},
-                     {QStringLiteral("posted"), posted}, {QStringLiteral("year"), l.dateText.left(4)}};
+                     {QStringLiteral("posted"), posted}, {QStringLiteral("year"), yearOf(l.dateText)}};
         else
             r.key = {{QStringLiteral("iperiod"), l.iperiod}, {QStringLiteral("csign"), l.csign}, {QStringLiteral("ino_id"), l.ino_id},
                      {QStringLiteral("ccode"), l.ccode}, {QStringLiteral("posted"), posted},
-                     {QStringLiteral("year"), l.dateText.left(4)}};
+                     {QStringLiteral("year"), yearOf(l.dateText)}};
         if (cond.screen) r.backColor = digest.startsWith(QLatin1Char('*')) ? kDlzMarkColor : kDlzWhite;
         out.push_back(std::move(r));
         ++rowsOut;
@@ -1063,18 +1208,18 @@ struct DlzRun::Impl {
     // One line: spread it, then write its row unless the next line joins it; close the month.
     void processLine(const DlzLine& l, const DlzLine* nx)
     {
-        const KmPro& km = kmOf(l.ccode);
+        const DlzAccount& acc = accountOf(l.ccode);
+        const KmPro& km = acc.km;
         // The progress text at the first line and every 128 lines after it.
-        if (processed++ % 128 == 0) info(progressText(l));
+        if (processed++ % 128 == 0 && cond.info) info(progressText(l));
         runBal += l.md - l.mc;
-        const QString digest = digestOf(l, km);
+        // The texts of a row are those of its last line (of its first line when merged).
         if (merged && vchFirst) {
-            vchDigest = digest;
+            vchDigest = digestOf(l, acc);
             vchPosted = l.posted;
+            vchPrefix = prefixOf(l, vchDigest, km);
         }
-        const QStringList prefix = prefixOf(l, merged ? vchDigest : digest, km);
-        if (merged && vchFirst) vchPrefix = prefix;
-        spread(l);
+        spread(l, acc);
         if (l.iperiod != 0) {
             monthDr += DlzFig{l.md, l.nd_s, l.md_f};
             monthCr += DlzFig{l.mc, l.nc_s, l.mc_f};
@@ -1084,7 +1229,8 @@ struct DlzRun::Impl {
         const bool join = nx && mergeLines && dlzSameRow(l, *nx);
         if (!join) {
             if (!merged) {
-                writeLineRow(prefix, digest, l.posted, l, rowDr, rowCr, rowMoney, rowQty, rowSet);
+                const QString digest = digestOf(l, acc);
+                writeLineRow(prefixOf(l, digest, km), digest, l.posted, l, rowDr, rowCr, rowMoney, rowQty, rowSet);
             } else if (vchFirst) {
                 writeLineRow(vchPrefix, vchDigest, vchPosted, l, vchDr, vchCr, vchMoney, vchQty, vchSet);
                 clearVoucher();
@@ -1201,16 +1347,19 @@ struct DlzRun::Impl {
         if (!started) {
             started = true;
             startSection();
-            DlzLine first;
-            if (readNext(first)) cur = std::move(first);
+            auto first = std::make_unique<DlzLine>();
+            if (readNext(*first)) cur = std::move(first);
             return true;
         }
-        DlzLine nx;
-        if (readNext(nx)) next = std::move(nx);
-        else next.reset();
-        processLine(*cur, next ? &*next : nullptr);
-        cur = std::move(next);
-        next.reset();
+        // Two lines kept for the run and swapped: a line is read into the one given up.
+        if (!next) next = std::make_unique<DlzLine>();
+        if (readNext(*next)) {
+            processLine(*cur, next.get());
+            std::swap(cur, next);
+        } else {
+            processLine(*cur, nullptr);
+            cur.reset();
+        }
         if (!cur) {
             cursors.clear();
             endBulk();
