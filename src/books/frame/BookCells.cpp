@@ -1,5 +1,7 @@
 #include "books/frame/BookCells.h"
 
+#include "books/frame/SharedBlock.h"
+
 #include <QVarLengthArray>
 #include <atomic>
 #include <cstdlib>
@@ -7,6 +9,9 @@
 #include <new>
 
 namespace gl::books {
+
+using block::drop;
+using block::hold;
 
 // A block: the count of its holders (4 bytes), a head of two bytes (the text count in the low
 // 14 bits, the width of the text ends in the top two: 1, 2 or 4 bytes), the end of each text
@@ -16,8 +21,6 @@ namespace {
 
 constexpr qsizetype kHead = 6;
 constexpr qsizetype kCellsMax = 0x3fff;
-
-std::atomic<int>& holders(const char* b) { return *reinterpret_cast<std::atomic<int>*>(const_cast<char*>(b)); }
 
 quint16 headOf(const char* b)
 {
@@ -96,19 +99,6 @@ QString textOf(const Span& s)
     QString t(s.bytes / 2, Qt::Uninitialized);
     std::memcpy(t.data(), s.p, size_t(s.bytes));
     return t;
-}
-
-void hold(const char* b)
-{
-    if (b) holders(b).fetch_add(1, std::memory_order_relaxed);
-}
-
-void drop(const char* b)
-{
-    if (b && holders(b).fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        holders(b).~atomic();
-        std::free(const_cast<char*>(b));
-    }
 }
 
 } // namespace
@@ -232,9 +222,7 @@ void BookCells::pack(const QStringView* texts, qsizetype n)
     const int mode = total <= 0x7f ? 0 : total <= 0x7fff ? 1 : 2;
     const int width = 1 << mode;
     const qsizetype start = kHead + n * width;
-    char* b = static_cast<char*>(std::malloc(size_t(start + total)));
-    if (!b) throw std::bad_alloc();
-    new (b) std::atomic<int>(1);
+    char* b = block::allocate(start + total);
     const quint16 head = quint16(n | (mode << 14));
     std::memcpy(b + 4, &head, 2);
     char* e = b + kHead;

@@ -1,5 +1,7 @@
 #include "books/frame/BookRowKey.h"
 
+#include "books/frame/SharedBlock.h"
+
 #include <QDate>
 #include <QHash>
 #include <QMutex>
@@ -11,6 +13,9 @@
 #include <new>
 
 namespace gl::books {
+
+using block::drop;
+using block::hold;
 
 // The packed form: for each value its name's number (one byte), a tag (one byte) and the
 // value's bytes (whole numbers and dates in 4 or 8 bytes, a text as its length in two bytes
@@ -238,8 +243,6 @@ void walk(const char* d, qsizetype bytes, F f)
 // A packed block: the count of its holders, the bytes of the values, the values.
 constexpr qsizetype kBlockHead = 8;
 
-std::atomic<int>& holders(const char* b) { return *reinterpret_cast<std::atomic<int>*>(const_cast<char*>(b)); }
-
 qsizetype bytesOf(const char* b)
 {
     qint32 n;
@@ -250,25 +253,10 @@ qsizetype bytesOf(const char* b)
 // A block for n bytes of values, held once.
 char* newBlock(qsizetype n)
 {
-    char* b = static_cast<char*>(std::malloc(size_t(kBlockHead + n)));
-    if (!b) throw std::bad_alloc();
-    new (b) std::atomic<int>(1);
+    char* b = block::allocate(kBlockHead + n);
     const qint32 size = qint32(n);
     std::memcpy(b + 4, &size, 4);
     return b;
-}
-
-void hold(const char* b)
-{
-    if (b) holders(b).fetch_add(1, std::memory_order_relaxed);
-}
-
-void drop(const char* b)
-{
-    if (b && holders(b).fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        holders(b).~atomic();
-        std::free(const_cast<char*>(b));
-    }
 }
 
 QVariant read(const char* t)
