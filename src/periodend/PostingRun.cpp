@@ -109,6 +109,9 @@ void jizTempsOfGroups(DbConnection& c, std::vector<JizTemp2Row>& groups, JizTemp
         for (const JizTemp1Row& r : t1) progress->label(QStringLiteral("正在计算科目：%1...").arg(r.ccode));
 }
 
+// At most this many runs of consecutive line ids are marked by their ids.
+constexpr int kMarkRuns = 64;
+
 // A text of a group key as the server orders it: by its bytes, a missing key first on SQLite
 // and last on PostgreSQL.
 int keyOrder(const std::optional<QByteArray>& x, const std::optional<QByteArray>& y, bool nullsFirst)
@@ -176,8 +179,11 @@ qint64 MarkAndReadJizTemps(DbConnection& c, const QString& userName, JizTemp1& t
         ReadJizTemps(c, t1, t2, progress);
         return procs::GL_V_JZVIEWA_SetBook(c, true, userName);
     }
-    // One group per account and auxiliary keys (an empty key text counts as none), found by
-    // the keys' bytes; the lines' values summed in the order the marking hands them over.
+    // The selected lines read once, then marked: on SQLite a plain read and an update cost less
+    // than one update handing every line back. One group per account and auxiliary keys (an
+    // empty key text counts as none), found by the keys' bytes; the lines' values summed in the
+    // order they are read. The caller's transaction holds the write lock: no line changes
+    // between the read and the marking.
     struct Group {
         std::optional<QByteArray> key[7];
         Money md, md_f, mc, mc_f;
@@ -185,19 +191,20 @@ qint64 MarkAndReadJizTemps(DbConnection& c, const QString& userName, JizTemp1& t
     };
     std::vector<Group> groups;
     QHash<QByteArray, size_t> index;
-    qint64 marked = 0;
+    std::vector<qint64> ids;
     QVariantList params;
-    const QString sql = procs::GL_V_JZVIEWA_MarkReturningSql(c, userName, params);
+    const QString sql = procs::GL_V_JZVIEWA_LinesSql(c, params);
     if (!sql.isEmpty()) {
         RowScan q(c, sql, params);
         QByteArray key;
-        const auto missing = [&q](int col) { return q.isNull(col) || (col > 0 && q.utf8(col).isEmpty()); };
+        // Columns after the id: the account, six keys, six figures, iflag.
+        const auto missing = [&q](int col) { return q.isNull(col) || (col > 1 && q.utf8(col).isEmpty()); };
         while (q.next()) {
-            ++marked;
+            ids.push_back(q.int64(0));
             // Voided lines are marked but carry no sums.
-            if (!q.isNull(13) && q.int64(13) == 1) continue;
+            if (!q.isNull(14) && q.int64(14) == 1) continue;
             key.clear();
-            for (int col = 0; col < 7; ++col) {
+            for (int col = 1; col < 8; ++col) {
                 // The account keeps an empty code apart from none; an empty key is none.
                 if (missing(col)) {
                     key += '\x01';
@@ -210,19 +217,25 @@ qint64 MarkAndReadJizTemps(DbConnection& c, const QString& userName, JizTemp1& t
             auto it = index.constFind(key);
             if (it == index.cend()) {
                 Group& g = groups.emplace_back();
-                for (int col = 0; col < 7; ++col)
-                    if (!missing(col)) g.key[col] = q.utf8(col).toByteArray();
+                for (int col = 1; col < 8; ++col)
+                    if (!missing(col)) g.key[col - 1] = q.utf8(col).toByteArray();
                 it = index.insert(key, groups.size() - 1);
             }
             Group& g = groups[*it];
-            g.md += Money::fromRaw(q.int64(7));
-            g.md_f += Money::fromRaw(q.int64(8));
-            g.nd_s += q.real(9);
-            g.mc += Money::fromRaw(q.int64(10));
-            g.mc_f += Money::fromRaw(q.int64(11));
-            g.nc_s += q.real(12);
+            g.md += Money::fromRaw(q.int64(8));
+            g.md_f += Money::fromRaw(q.int64(9));
+            g.nd_s += q.real(10);
+            g.mc += Money::fromRaw(q.int64(11));
+            g.mc_f += Money::fromRaw(q.int64(12));
+            g.nc_s += q.real(13);
         }
     }
+    // Lines written together have consecutive ids: a month's lines are mostly a few runs, each
+    // marked through the key instead of looking every line up in the selection. Lines broken
+    // into many runs (vouchers left out between them) are marked through the selection.
+    std::sort(ids.begin(), ids.end());
+    const std::optional<qint64> byRuns = procs::GL_V_JZVIEWA_SetBookRuns(c, ids, userName, kMarkRuns);
+    const qint64 marked = byRuns ? *byRuns : procs::GL_V_JZVIEWA_SetBook(c, true, userName);
     const bool nullsFirst = c.isSqlite();
     std::sort(groups.begin(), groups.end(), [nullsFirst](const Group& x, const Group& y) {
         for (int k = 0; k < 7; ++k)

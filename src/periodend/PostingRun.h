@@ -37,8 +37,8 @@ int closedMonthIn(DbConnection& c, int period, const QString& selection);
 // sums as GL_P_JZC gives them (t1, in code order), the auxiliary ones as GL_P_JZFA (t2).
 void ReadJizTemps(DbConnection& c, JizTemp1& t1, JizTemp2& t2, JzProgress* progress = nullptr);
 // The same sums, the selected vouchers' lines marked posted by userName in the same
-// transaction (voided lines are marked and carry no sums); SQLite sums the lines in the pass
-// that marks them. Returns the lines marked.
+// transaction (voided lines are marked and carry no sums); SQLite sums the lines from one
+// plain read and marks them by their ids after it. Returns the lines marked.
 qint64 MarkAndReadJizTemps(DbConnection& c, const QString& userName, JizTemp1& t1, JizTemp2& t2, JzProgress* progress = nullptr);
 
 // "n月已经结账，不能<work>！"

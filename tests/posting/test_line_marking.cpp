@@ -63,3 +63,86 @@ TEST(PostingLineMarking, MarkedLinesStayOnTheirPagesAndTouchNoIndex)
         e.c->Rollback();
     }
 }
+
+// The marking takes exactly the selected lines, however they lie among the others: vouchers
+// not selected (not audited, another month) written between them break the selected lines
+// into a few runs, or into more than are marked by their ids.
+TEST(PostingLineMarking, MarksExactlyTheSelectedLinesAmongOthers)
+{
+    struct Case {
+        const char* name;
+        int vouchers;
+        int unauditedEvery; // every n-th voucher is not audited
+        int nextMonthEvery; // every n-th voucher is in the next month
+    };
+    for (const Case& k : {Case{"few runs", 40, 10, 7}, Case{"many runs", 240, 2, 6}}) {
+        SCOPED_TRACE(k.name);
+        PostingEnv e;
+        e.code(QStringLiteral("8801"), 1, true);
+        e.code(QStringLiteral("8802"), 1, true);
+        Money selectedDebits;
+        int selectedLines = 0;
+        for (int v = 1; v <= k.vouchers; ++v) {
+            const bool audited = v % k.unauditedEvery != 0;
+            for (int n = 1; n <= 2; ++n) {
+                Line l;
+                l.period = v % k.nextMonthEvery == 0 ? 4 : 3;
+                l.ino = v;
+                l.inid = n;
+                l.ccode = n == 1 ? QStringLiteral("8801") : QStringLiteral("8802");
+                (n == 1 ? l.md : l.mc) = Y(10.01 * v);
+                if (!audited) l.ccheck = QVariant();
+                e.line(l);
+                if (audited && l.period == 3) {
+                    ++selectedLines;
+                    selectedDebits += l.md;
+                }
+            }
+        }
+        auto jp = e.posting();
+        ASSERT_TRUE(jp.JzSelect(3, {}));
+        periodend::JizTemp1 t1;
+        periodend::JizTemp2 t2;
+        e.c->BeginTrans();
+        EXPECT_EQ(periodend::MarkAndReadJizTemps(*e.c, QStringLiteral("记账人"), t1, t2), selectedLines);
+        EXPECT_EQ(e.c->scalar(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ibook = 1 AND cbook = '记账人'")).toInt(),
+                  selectedLines);
+        EXPECT_EQ(e.c->scalar(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ibook = 1"
+                                             " AND (iperiod <> 3 OR ccheck IS NULL)")).toInt(), 0);
+        e.c->Rollback();
+        ASSERT_EQ(t1.size(), 2u);
+        EXPECT_EQ(t1[0].ccode, QStringLiteral("8801"));
+        EXPECT_EQ(t1[0].smd, selectedDebits);
+        EXPECT_EQ(t1[1].smc, selectedDebits);
+    }
+}
+
+// Runs of consecutive ids marked by their ids, exactly; more runs than allowed mark nothing.
+TEST(PostingLineMarking, RunsOfIdsMarkTheirLinesOrNothing)
+{
+    PostingEnv e;
+    if (!e.c->isSqlite()) GTEST_SKIP() << "SQLite marks by runs of ids";
+    e.code(QStringLiteral("8801"), 1, true);
+    for (int v = 1; v <= 10; ++v) {
+        Line l;
+        l.ino = v;
+        l.ccode = QStringLiteral("8801");
+        l.md = Y(v);
+        e.line(l);
+    }
+    std::vector<qint64> ids;
+    for (auto q = e.c->query(QStringLiteral("SELECT i_id FROM GL_accvouch ORDER BY i_id")); q.next();)
+        ids.push_back(q.value(0).toLongLong());
+    ASSERT_EQ(ids.size(), 10u);
+    // Lines 1-3, 5, 8-9: three runs.
+    const std::vector<qint64> some{ids[0], ids[1], ids[2], ids[4], ids[7], ids[8]};
+    e.c->BeginTrans();
+    EXPECT_FALSE(procs::GL_V_JZVIEWA_SetBookRuns(*e.c, some, QStringLiteral("记账人"), 2).has_value());
+    EXPECT_EQ(e.c->scalar(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ibook = 1")).toInt(), 0);
+    EXPECT_EQ(procs::GL_V_JZVIEWA_SetBookRuns(*e.c, some, QStringLiteral("记账人"), 3), 6);
+    EXPECT_EQ(e.c->scalar(QStringLiteral("SELECT group_concat(ino_id) FROM (SELECT ino_id FROM GL_accvouch"
+                                         " WHERE ibook = 1 AND cbook = '记账人' ORDER BY ino_id)")).toString(),
+              QStringLiteral("1,2,3,5,8,9"));
+    EXPECT_EQ(procs::GL_V_JZVIEWA_SetBookRuns(*e.c, {}, QStringLiteral("记账人"), 3), 0);
+    e.c->Rollback();
+}

@@ -197,18 +197,35 @@ qint64 GL_V_JZVIEWA_SetBook(DbConnection& c, bool posted, const QString& userNam
     return c.Execute(QStringLiteral("UPDATE GL_accvouch SET ibook = 0, cbook = NULL") + where, params);
 }
 
-QString GL_V_JZVIEWA_MarkReturningSql(DbConnection& c, const QString& userName, QVariantList& params)
+QString GL_V_JZVIEWA_LinesSql(DbConnection& c, QVariantList& params)
 {
-    params << userName;
     if (!selectedMonths(c, params)) {
         params.clear();
         return {};
     }
     return QStringLiteral(
-        "UPDATE GL_accvouch SET ibook = 1, cbook = ?"
-        " WHERE iperiod BETWEEN ? AND ? AND EXISTS (SELECT 1 FROM GL_mpostcond1 m WHERE m.iperiod = GL_accvouch.iperiod"
-        " AND m.isignseq = GL_accvouch.isignseq AND m.ino_id = GL_accvouch.ino_id)"
-        " RETURNING ccode, cdept_id, cperson_id, ccus_id, csup_id, citem_id, citem_class, md, md_f, nd_s, mc, mc_f, nc_s, iflag");
+               "SELECT v.i_id, v.ccode, v.cdept_id, v.cperson_id, v.ccus_id, v.csup_id, v.citem_id, v.citem_class,"
+               " v.md, v.md_f, v.nd_s, v.mc, v.mc_f, v.nc_s, v.iflag FROM GL_mpostcond1 m CROSS JOIN GL_accvouch v"
+               " WHERE v.iperiod BETWEEN ? AND ? AND v.iperiod = m.iperiod AND v.isignseq = m.isignseq AND v.ino_id = m.ino_id");
+}
+
+std::optional<qint64> GL_V_JZVIEWA_SetBookRuns(DbConnection& c, const std::vector<qint64>& ids, const QString& userName,
+                                               int maxRuns)
+{
+    if (ids.empty()) return 0;
+    QString sql = QStringLiteral("UPDATE GL_accvouch SET ibook = 1, cbook = ? WHERE ");
+    QVariantList params{userName};
+    int runs = 0;
+    for (size_t i = 0; i < ids.size();) {
+        size_t j = i + 1;
+        while (j < ids.size() && ids[j] == ids[j - 1] + 1) ++j;
+        if (++runs > maxRuns) return std::nullopt;
+        if (runs > 1) sql += QStringLiteral(" OR ");
+        sql += QStringLiteral("i_id BETWEEN ? AND ?");
+        params << ids[i] << ids[j - 1];
+        i = j;
+    }
+    return c.Execute(sql, params);
 }
 
 } // namespace gl::procs

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <optional>
+#include <vector>
 #include <QVariantList>
 
 namespace gl {
@@ -67,10 +69,14 @@ QString GL_P_JZLineSumsSql(DbConnection& c, QVariantList& params);
 // The updatable view GL_V_JZVIEWA: sets ibook/cbook of every line of the vouchers in
 // GL_mpostcond1. posted false writes ibook 0 and cbook NULL. Returns lines changed.
 qint64 GL_V_JZVIEWA_SetBook(DbConnection& c, bool posted, const QString& userName);
-// The same marking (posted, by userName) returning each marked line's account, auxiliary keys
+// The lines of the vouchers in GL_mpostcond1, each once: i_id, the account, the auxiliary keys
 // (cdept_id, cperson_id, ccus_id, csup_id, citem_id, citem_class), md, md_f, nd_s, mc, mc_f,
-// nc_s and iflag, so that the run sums the lines in the pass that marks them. The SQL, its
-// values appended to params; empty when the selection is empty.
-QString GL_V_JZVIEWA_MarkReturningSql(DbConnection& c, const QString& userName, QVariantList& params);
+// nc_s and iflag. The SQL, its values appended to params; empty when the selection is empty.
+QString GL_V_JZVIEWA_LinesSql(DbConnection& c, QVariantList& params);
+// Marks posted by userName exactly the lines whose i_id is in ids (ascending, each once), in one
+// statement over the runs of consecutive ids, each run found by its key range. Returns lines
+// changed; nothing is marked (no value) when the ids make more than maxRuns runs.
+std::optional<qint64> GL_V_JZVIEWA_SetBookRuns(DbConnection& c, const std::vector<qint64>& ids, const QString& userName,
+                                               int maxRuns);
 
 } // namespace gl::procs
