@@ -41,6 +41,7 @@ TEST(PostingSums, OneReadGivesWhatBothProceduresGive)
     line(QStringLiteral("8899"), 9, 0, 4, 0.25, N(), N(), N());                            // not in the chart
     line(QStringLiteral("8899"), 1, 0, 0, 0, QStringLiteral("003"), N(), N());
     line(QStringLiteral("880101"), 1000, 0, 0, 0, N(), N(), N(), 1);                       // voided
+    line(QStringLiteral("880102"), 500, 0, 0, 0, QStringLiteral("009"), N(), N(), 1);      // voided, a key of its own
     auto jp = e.posting();
     ASSERT_TRUE(jp.JzSelect(1, {}));
 
@@ -49,16 +50,16 @@ TEST(PostingSums, OneReadGivesWhatBothProceduresGive)
     JizTemp2 want2;
     for (DbQuery q = procs::GL_P_JZFA(*e.c, 0, 0); q.next();) want2.push_back(jizTemp2RowOf(q));
 
-    // The sums read alone, and taken in the pass that marks the lines (the voided one marked
-    // too, without its sums).
+    // The sums read alone, and taken with the marking (the voided lines marked too, without
+    // their sums: a key only they carry gives no group).
     for (const bool marking : {false, true}) {
         SCOPED_TRACE(marking ? "marking" : "read");
         JizTemp1 t1;
         JizTemp2 t2;
         if (marking) {
             e.c->BeginTrans();
-            EXPECT_EQ(MarkAndReadJizTemps(*e.c, QStringLiteral("记账人"), t1, t2), 10);
-            EXPECT_EQ(e.c->scalar(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ibook = 1 AND cbook = '记账人'")).toInt(), 10);
+            EXPECT_EQ(MarkAndReadJizTemps(*e.c, QStringLiteral("记账人"), t1, t2), 11);
+            EXPECT_EQ(e.c->scalar(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ibook = 1 AND cbook = '记账人'")).toInt(), 11);
             e.c->Rollback();
         } else {
             ReadJizTemps(*e.c, t1, t2);
