@@ -2,6 +2,7 @@
 // voided and unposted lines, the merged display, department and person column sets.
 #include "DlzFixture.h"
 #include "books/frame/DigestDisp.h"
+#include "platform/db/RowScan.h"
 
 using namespace gl;
 using namespace gl::test;
@@ -473,5 +474,43 @@ TEST(DlzEngine, InterleavedLinesPastTheFirstReadKeepTheirOwnTexts)
         EXPECT_EQ(r.key.value(QStringLiteral("ccode")).toString(), QLatin1String(k.code));
         EXPECT_EQ(r.key.value(QStringLiteral("ino_id")).toInt(), k.no);
         EXPECT_EQ(r.key.value(QStringLiteral("year")).toString(), QStringLiteral("2026"));
+    }
+}
+
+// Whether an account has a line without a full key is asked before the rest of a long book
+// is read after its last key; an index of such lines answers it (the lines themselves are
+// not read twice), and the answer finds a line lacking any one of the four.
+TEST(DlzEngine, LinesWithoutKeyAreFoundThroughTheirIndex)
+{
+    DlzEnv e;
+    const QString sql = DlzNoKeyLinesSql(2);
+    const QVariantList p{QStringLiteral("886601"), QStringLiteral("886602"), 1, 2};
+    QString plan;
+    if (e.c->isSqlite()) {
+        DbQuery q = e.c->query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, p);
+        while (q.next()) plan += q.value(3).toString() + QLatin1Char('\n');
+    } else {
+        // Even where reading the table is the cheaper guess, the index must serve.
+        e.c->Execute(QStringLiteral("SET enable_seqscan = off"));
+        RowStream q(*e.c, QStringLiteral("EXPLAIN ") + sql, p, RowStream::Whole);
+        while (q.next()) plan += QString::fromUtf8(q.utf8(0)) + QLatin1Char('\n');
+        e.c->Execute(QStringLiteral("RESET enable_seqscan"));
+    }
+    EXPECT_TRUE(plan.contains(QStringLiteral("accvouch_nokey"))) << plan.toStdString();
+
+    EXPECT_FALSE(e.c->scalar(sql, p).isValid());
+    const QVariantList month1{QStringLiteral("886601"), QStringLiteral("886602"), 1, 1};
+    const QString line = QStringLiteral(" WHERE iperiod = 2 AND ccode = '886602'");
+    DbQuery k = e.c->query(QStringLiteral("SELECT dbill_date, isignseq, ino_id, inid FROM GL_accvouch") + line);
+    ASSERT_TRUE(k.next());
+    const char* cols[] = {"dbill_date", "isignseq", "ino_id", "inid"};
+    for (int i = 0; i < 4; ++i) {
+        const QString col = QLatin1String(cols[i]);
+        const QVariant was = k.value(i);
+        e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET %1 = NULL").arg(col) + line);
+        EXPECT_TRUE(e.c->scalar(sql, p).isValid()) << cols[i];
+        EXPECT_FALSE(e.c->scalar(sql, month1).isValid()) << cols[i];
+        e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET %1 = ?").arg(col) + line, {was});
+        EXPECT_FALSE(e.c->scalar(sql, p).isValid()) << cols[i];
     }
 }

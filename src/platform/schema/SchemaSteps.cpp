@@ -321,6 +321,14 @@ const QList<UpgradeStep>& companySteps()
              c.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS accvouch_person_book ON GL_accvouch"
                                       " (ccode, cdept_id, cperson_id, iperiod, dbill_date, isignseq, ino_id, inid, i_id)"));
          }},
+        {32, [](DbConnection& c) {
+             // The lines that lack a date, type sequence, number or line number: books that read
+             // on after the last key given ask whether an account has any (normally none)
+             // without reading its lines a second time. It holds the key columns, so that a
+             // database without statistics takes it over the ledger index too.
+             c.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS accvouch_nokey ON GL_accvouch (ccode, iperiod, dbill_date, isignseq, ino_id, inid)"
+                                      " WHERE (dbill_date IS NULL OR isignseq IS NULL OR ino_id IS NULL OR inid IS NULL)"));
+         }},
     };
     return steps;
 }

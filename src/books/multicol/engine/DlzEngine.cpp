@@ -881,11 +881,9 @@ struct DlzRun::Impl {
     bool hasEmptyKeys()
     {
         QVariantList p;
-        QString sql = QStringLiteral("SELECT 1 FROM GL_accvouch WHERE ccode IN (") + dlzPlaceholders(cursors, p);
-        sql += QStringLiteral(") AND iperiod >= ? AND iperiod <= ? AND (dbill_date IS NULL OR isignseq IS NULL OR ino_id IS NULL"
-                              " OR inid IS NULL) LIMIT 1");
+        dlzPlaceholders(cursors, p);
         p << cond.fromPeriod << cond.toPeriod;
-        return sys.AccConn()->scalar(sql, p).isValid();
+        return sys.AccConn()->scalar(DlzNoKeyLinesSql(int(cursors.size())), p).isValid();
     }
 
     void fillCursor(DlzLeafCursor& cur)
@@ -1423,6 +1421,16 @@ BookPage dlzRunAll(SysObject& sys, const DlzDef& def, const DlzGridHead& head, c
 }
 
 } // namespace
+
+QString DlzNoKeyLinesSql(int codes)
+{
+    QString in;
+    for (int i = 0; i < codes; ++i) in += i ? QStringLiteral(", ?") : QStringLiteral("?");
+    // The condition as the index accvouch_nokey states it, so that the index serves it.
+    return QStringLiteral("SELECT 1 FROM GL_accvouch WHERE ccode IN (%1) AND iperiod >= ? AND iperiod <= ?"
+                          " AND (dbill_date IS NULL OR isignseq IS NULL OR ino_id IS NULL OR inid IS NULL) LIMIT 1")
+        .arg(in);
+}
 
 BookPage ShowDlzData(SysObject& sys, const DlzDef& def, const DlzGridHead& head, const DlzCond& cond, BookStop& stop)
 {

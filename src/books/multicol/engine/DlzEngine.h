@@ -153,6 +153,11 @@ void MarkDlzSubCols(DlzCols& cols, bool hasDebitList, bool hasCreditList, const 
 // "" for a null or invalid value, else "YYYY.MM.DD".
 QString FormatDlzDate(const QVariant& value);
 
+// The statement asking whether a line of some accounts (codes placeholders, then the first
+// and last period) lacks a date, type sequence, number or line number; an index of such
+// lines answers it without reading the accounts' lines.
+QString DlzNoKeyLinesSql(int codes);
+
 // ---- Grid layout ----
 
 // Lays out the grid of a ledger of the given grid kind (1-5; 6 and 7 lay out as 4, with a date column) from the
