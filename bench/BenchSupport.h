@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 #include <cstdio>
 #include <malloc.h>
 #include <memory>
@@ -128,10 +129,14 @@ inline std::unique_ptr<Installation> install(bool pg, const QString& name, const
     } else {
         in->dir = std::make_unique<QTemporaryDir>();
         in->settings = DbSettings::sqlite(in->dir->path());
-        if (from)
+        if (from) {
             for (const QString& f : QDir(from->dir->path()).entryList(QDir::Files))
                 if (!QFile::copy(from->dir->path() + QLatin1Char('/') + f, in->dir->path() + QLatin1Char('/') + f))
                     throw DbError(1, QStringLiteral("cannot copy %1").arg(f));
+            // The copy on the disk before anything is timed: its pages written back meanwhile
+            // would be timed with whatever runs first on it.
+            ::sync();
+        }
     }
     if (!from) {
         schema::AccountSetOptions o;
