@@ -123,26 +123,19 @@ int keyOrder(const std::optional<QByteArray>& x, const std::optional<QByteArray>
 
 } // namespace
 
-namespace {
-
-// The run's sums from the groups a statement gives (GL_P_JZLineSumsSql's columns); with counted,
-// two more: the lines of the group and how many of them are not voided (a group of voided lines
-// only is none). Returns the lines counted.
-qint64 jizTempsOfSums(DbConnection& c, const QString& sql, const QVariantList& params, bool counted, JizTemp1& t1,
-                      JizTemp2& t2, JzProgress* progress)
+// The groups with an auxiliary key are GL_P_JZFA's rows; their sums per account, rolled up to
+// every account of the chart whose code begins the line's account, are GL_P_JZC's.
+void ReadJizTemps(DbConnection& c, JizTemp1& t1, JizTemp2& t2, JzProgress* progress)
 {
     std::vector<JizTemp2Row> groups;
-    qint64 lines = 0;
+    QVariantList params;
+    const QString sql = procs::GL_P_JZLineSumsSql(c, params);
     {
         RowScan q(c, sql, params);
         const auto text = [&q](int col) {
             return q.isNull(col) ? std::optional<QString>() : std::optional<QString>(QString::fromUtf8(q.utf8(col)));
         };
         while (q.next()) {
-            if (counted) {
-                lines += q.int64(13);
-                if (q.int64(14) == 0) continue;
-            }
             JizTemp2Row& r = groups.emplace_back();
             r.ccode = text(0);
             r.cdept_id = text(1);
@@ -176,29 +169,15 @@ qint64 jizTempsOfSums(DbConnection& c, const QString& sql, const QVariantList& p
         });
     }
     jizTempsOfGroups(c, groups, t1, t2, progress);
-    return lines;
-}
-
-} // namespace
-
-// The groups with an auxiliary key are GL_P_JZFA's rows; their sums per account, rolled up to
-// every account of the chart whose code begins the line's account, are GL_P_JZC's.
-void ReadJizTemps(DbConnection& c, JizTemp1& t1, JizTemp2& t2, JzProgress* progress)
-{
-    QVariantList params;
-    const QString sql = procs::GL_P_JZLineSumsSql(c, params);
-    jizTempsOfSums(c, sql, params, false, t1, t2, progress);
 }
 
 qint64 MarkAndReadJizTemps(DbConnection& c, const QString& userName, JizTemp1& t1, JizTemp2& t2, JzProgress* progress)
 {
-    // PostgreSQL sums faster on the server (the marked lines grouped by hash) than it hands
-    // every marked line over: one statement marks the lines and sums what it marked.
+    // PostgreSQL sums faster on the server (a month's lines grouped by hash) than it hands
+    // every marked line over: there the sums are read first and the lines marked after.
     if (!c.isSqlite()) {
-        QVariantList params;
-        const QString sql = procs::GL_V_JZVIEWA_MarkSumsSql(c, userName, params);
-        if (sql.isEmpty()) return 0;
-        return jizTempsOfSums(c, sql, params, true, t1, t2, progress);
+        ReadJizTemps(c, t1, t2, progress);
+        return procs::GL_V_JZVIEWA_SetBook(c, true, userName);
     }
     // The selected lines read once, then marked: on SQLite a plain read and an update cost less
     // than one update handing every line back. One group per account and auxiliary keys (an

@@ -197,27 +197,6 @@ qint64 GL_V_JZVIEWA_SetBook(DbConnection& c, bool posted, const QString& userNam
     return c.Execute(QStringLiteral("UPDATE GL_accvouch SET ibook = 0, cbook = NULL") + where, params);
 }
 
-QString GL_V_JZVIEWA_MarkSumsSql(DbConnection& c, const QString& userName, QVariantList& params)
-{
-    params << userName;
-    if (!selectedMonths(c, params)) {
-        params.clear();
-        return {};
-    }
-    const QString valid = QStringLiteral(" FILTER (WHERE m.iflag IS NULL OR m.iflag <> 1)");
-    return QStringLiteral(
-               "WITH m AS (UPDATE GL_accvouch SET ibook = 1, cbook = ?"
-               " WHERE iperiod BETWEEN ? AND ? AND EXISTS (SELECT 1 FROM GL_mpostcond1 s WHERE s.iperiod = GL_accvouch.iperiod"
-               " AND s.isignseq = GL_accvouch.isignseq AND s.ino_id = GL_accvouch.ino_id)"
-               " RETURNING ccode, cdept_id, cperson_id, ccus_id, csup_id, citem_id, citem_class, md, md_f, nd_s, mc, mc_f, nc_s, iflag) "
-               "SELECT m.ccode, NULLIF(m.cdept_id, ''), NULLIF(m.cperson_id, ''), NULLIF(m.ccus_id, ''), NULLIF(m.csup_id, ''),"
-               " NULLIF(m.citem_id, ''), NULLIF(m.citem_class, ''),"
-               " COALESCE(SUM(m.md)%1, 0), COALESCE(SUM(m.md_f)%1, 0), COALESCE(SUM(m.nd_s)%1, 0),"
-               " COALESCE(SUM(m.mc)%1, 0), COALESCE(SUM(m.mc_f)%1, 0), COALESCE(SUM(m.nc_s)%1, 0),"
-               " count(*), count(*)%1 FROM m GROUP BY 1, 2, 3, 4, 5, 6, 7")
-        .arg(valid);
-}
-
 QString GL_V_JZVIEWA_LinesSql(DbConnection& c, QVariantList& params)
 {
     if (!selectedMonths(c, params)) {

@@ -69,11 +69,6 @@ QString GL_P_JZLineSumsSql(DbConnection& c, QVariantList& params);
 // The updatable view GL_V_JZVIEWA: sets ibook/cbook of every line of the vouchers in
 // GL_mpostcond1. posted false writes ibook 0 and cbook NULL. Returns lines changed.
 qint64 GL_V_JZVIEWA_SetBook(DbConnection& c, bool posted, const QString& userName);
-// PostgreSQL: the same marking (posted, by userName) in one statement with the sums of the lines
-// it marks: GL_P_JZLineSumsSql's columns (unordered; voided lines carry no sums), then the lines
-// marked in the group and how many of them are not voided. The SQL, its values appended to
-// params; empty when the selection is empty.
-QString GL_V_JZVIEWA_MarkSumsSql(DbConnection& c, const QString& userName, QVariantList& params);
 // The lines of the vouchers in GL_mpostcond1, each once: i_id, the account, the auxiliary keys
 // (cdept_id, cperson_id, ccus_id, csup_id, citem_id, citem_class), md, md_f, nd_s, mc, mc_f,
 // nc_s and iflag. The SQL, its values appended to params; empty when the selection is empty.
