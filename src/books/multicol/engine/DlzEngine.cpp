@@ -881,7 +881,7 @@ struct DlzRun::Impl {
     bool hasEmptyKeys()
     {
         QVariantList p;
-        dlzPlaceholders(cursors, p);
+        for (const DlzLeafCursor& cur : cursors) p << cur.code;
         p << cond.fromPeriod << cond.toPeriod;
         return sys.AccConn()->scalar(DlzNoKeyLinesSql(int(cursors.size())), p).isValid();
     }
