@@ -3,11 +3,13 @@
 // mark the month's lines posted, sum them per account, roll the sums up to every superior
 // account, write month p's movement and carry the closing into the later months of
 // GL_accsum. The second floor adds the auxiliary sums (per account and auxiliary key) into
-// GL_accass the same way. Each of the three runs gets its own identical copy of one
-// installation, so none of them finds the work of another.
+// GL_accass the same way. Each floor and the run are timed on fresh identical copies of one
+// installation (so none finds the work of another), three times each by default, and the best
+// of each counts, as bench/run-all times hledger and ledger.
 //
 //   bench_posting [--benchmark_filter=sqlite|pg]
 //   GL_BENCH_LINES   lines to write (default 1000000)
+//   GL_BENCH_REPEAT  copies each floor and the run are timed on, the best kept (default 3)
 //   GL_BENCH_PG      libpq base ("host=/var/run/postgresql"); the PostgreSQL case runs when set
 //   GL_BENCH_FILLFACTOR  fill factor of GL_accvouch on PostgreSQL in place of the account set's own
 //   GL_BENCH_LOGALL  the server logs every statement of the PostgreSQL run with its duration
@@ -279,12 +281,94 @@ void writeJournal(DbConnection& c, const QString& file)
     f.write(out);
 }
 
+// How many fresh copies each floor and the run are timed on; the best of each counts, as
+// bench/run-all keeps the best of three of hledger and ledger.
+int repeats()
+{
+    return qEnvironmentVariableIsSet("GL_BENCH_REPEAT") ? std::clamp(qEnvironmentVariable("GL_BENCH_REPEAT").toInt(), 1, 9) : 3;
+}
+
+// One timed run of posting on a fresh copy of the set, with where its time went.
+struct RunTimes {
+    bool ok = false;
+    double runSecs = 0, selectSecs = 0, accSumSecs = 0, accAssSecs = 0, markSecs = 0, readSecs = 0, cpuSecs = 0;
+    double rssBefore = 0, rssPeak = 0;
+    qint64 posted = 0, upd = 0, hot = 0;
+};
+
+RunTimes postOnce(benchmark::State& state, bool pg, const Installation& base, bool dumpAfter)
+{
+    RunTimes r;
+    // The run: the twelve months in order, the line marking timed on its own.
+    auto copy = install(pg, &base);
+    if (pg && qEnvironmentVariableIsSet("GL_BENCH_LOGALL"))
+        DbConnection::openSystem(DbSettings::postgres(copy->pgAdmin), true)
+            ->Execute(QStringLiteral("ALTER DATABASE %1 SET log_min_duration_statement = 0").arg(copy->pgDb));
+    if (pg && qEnvironmentVariableIsSet("GL_BENCH_EXPLAIN")) {
+        // The plans of the run's slower statements, with their timings and buffers, go to the server log.
+        auto admin = DbConnection::openSystem(DbSettings::postgres(copy->pgAdmin), true);
+        for (const char* set : {"session_preload_libraries = 'auto_explain'", "auto_explain.log_min_duration = 20",
+                                "auto_explain.log_analyze = on", "auto_explain.log_buffers = on",
+                                "auto_explain.log_nested_statements = on", "track_io_timing = on"})
+            admin->Execute(QStringLiteral("ALTER DATABASE %1 SET ").arg(copy->pgDb) + QLatin1String(set));
+    }
+    auto c = DbConnection::openCompany(copy->settings, kAcc, kYear);
+    warmFiles(*c);
+    const auto updatesBefore = lineUpdates(*c);
+    periodend::JzPosting jp(c, QStringLiteral("bench"), {});
+    // Where the run's time goes: selection, marking the lines (which sums them), account
+    // balances, auxiliary balances, recording the run's vouchers (from the run's step hooks);
+    // the rest is opening and committing each month.
+    QElapsedTimer t, stepClock;
+    jp.setStepHook([&](const QString& step) {
+        const double s = stepClock.nsecsElapsed() / 1e9;
+        if (step == QLatin1String("ReadAuxSums") || step == QLatin1String("ReadAccSums")) r.readSecs += s;
+        else if (step == QLatin1String("JzAccSum")) r.accSumSecs += s;
+        else if (step == QLatin1String("JzAccAss")) r.accAssSecs += s;
+        else if (step == QLatin1String("JzMarkVouch")) r.markSecs += s;
+        stepClock.restart();
+    });
+    resetPeakRss();
+    r.rssBefore = peakRssMiB();
+    // The process's processor time (this process is SQLite's engine; PostgreSQL's runs in
+    // the server): less swayed than the clock by other work on a shared machine.
+    const auto cpuNow = [] {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    };
+    const double cpuBefore = cpuNow();
+    t.start();
+    r.ok = true;
+    for (int p = 1; p <= 12; ++p) {
+        stepClock.start();
+        if (!jp.JzSelect(p, {})) continue;
+        r.selectSecs += stepClock.nsecsElapsed() / 1e9;
+        stepClock.restart();
+        if (!jp.JzRun(p)) {
+            state.SkipWithError(jp.lastErrorText().toUtf8().constData());
+            r.ok = false;
+            break;
+        }
+    }
+    r.runSecs = t.nsecsElapsed() / 1e9;
+    r.cpuSecs = cpuNow() - cpuBefore;
+    if (dumpAfter && qEnvironmentVariableIsSet("GL_BENCH_BALANCES"))
+        dumpBalances(*c, qEnvironmentVariable("GL_BENCH_BALANCES") + (pg ? QStringLiteral("-pg.txt") : QStringLiteral("-sqlite.txt")));
+    r.rssPeak = peakRssMiB();
+    r.posted = c->scalar(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ibook = 1")).toLongLong();
+    const auto updatesAfter = lineUpdates(*c);
+    r.upd = updatesAfter.first - updatesBefore.first;
+    r.hot = updatesAfter.second - updatesBefore.second;
+    c->Close();
+    return r;
+}
+
 void postYear(benchmark::State& state, bool pg)
 {
     if (bench::skipWithoutPg(state, pg)) return;
     for (auto _ : state) {
-        state.PauseTiming();
-        // One installation with a year of audited lines, copied for each of the three runs.
+        // One installation with a year of audited lines, copied for each timed run.
         auto base = install(pg);
         schema::SampleVoucherResult written;
         {
@@ -309,112 +393,71 @@ void postYear(benchmark::State& state, bool pg)
             c->Close();
         }
 
-        double floorSecs[2] = {};
-        for (int aux = 0; aux < 2; ++aux) {
-            auto copy = install(pg, base.get());
-            auto c = DbConnection::openCompany(copy->settings, kAcc, kYear);
-            warmFiles(*c);
-            floorSecs[aux] = runFloor(*c, aux == 1);
-            c->Close();
-        }
-
-        // The run: the twelve months in order, the line marking timed on its own.
-        auto copy = install(pg, base.get());
-        if (pg && qEnvironmentVariableIsSet("GL_BENCH_LOGALL"))
-            DbConnection::openSystem(DbSettings::postgres(copy->pgAdmin), true)
-                ->Execute(QStringLiteral("ALTER DATABASE %1 SET log_min_duration_statement = 0").arg(copy->pgDb));
-        if (pg && qEnvironmentVariableIsSet("GL_BENCH_EXPLAIN")) {
-            // The plans of the run's slower statements, with their timings and buffers, go to the server log.
-            auto admin = DbConnection::openSystem(DbSettings::postgres(copy->pgAdmin), true);
-            for (const char* set : {"session_preload_libraries = 'auto_explain'", "auto_explain.log_min_duration = 20",
-                                    "auto_explain.log_analyze = on", "auto_explain.log_buffers = on",
-                                    "auto_explain.log_nested_statements = on", "track_io_timing = on"})
-                admin->Execute(QStringLiteral("ALTER DATABASE %1 SET ").arg(copy->pgDb) + QLatin1String(set));
-        }
-        auto c = DbConnection::openCompany(copy->settings, kAcc, kYear);
-        warmFiles(*c);
-        const auto updatesBefore = lineUpdates(*c);
+        // Each floor and the run on fresh copies, the best of each kept.
+        const int n = repeats();
+        double floorSecs[2] = {0, 0};
+        for (int aux = 0; aux < 2; ++aux)
+            for (int i = 0; i < n; ++i) {
+                auto copy = install(pg, base.get());
+                auto c = DbConnection::openCompany(copy->settings, kAcc, kYear);
+                warmFiles(*c);
+                const double s = runFloor(*c, aux == 1);
+                floorSecs[aux] = i == 0 ? s : std::min(floorSecs[aux], s);
+                c->Close();
+            }
         ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
-        periodend::JzPosting jp(c, QStringLiteral("bench"), {});
-        // Where the run's time goes: selection, marking the lines (which sums them), account
-        // balances, auxiliary balances, recording the run's vouchers (from the run's step hooks);
-        // the rest is opening and committing each month.
-        QElapsedTimer t, stepClock;
-        double selectSecs = 0, accSumSecs = 0, accAssSecs = 0, markSecs = 0, auxReadSecs = 0, accReadSecs = 0;
-        jp.setStepHook([&](const QString& step) {
-            const double s = stepClock.nsecsElapsed() / 1e9;
-            if (step == QLatin1String("ReadAuxSums")) auxReadSecs += s;
-            else if (step == QLatin1String("ReadAccSums")) accReadSecs += s;
-            else if (step == QLatin1String("JzAccSum")) accSumSecs += s;
-            else if (step == QLatin1String("JzAccAss")) accAssSecs += s;
-            else if (step == QLatin1String("JzMarkVouch")) markSecs += s;
-            stepClock.restart();
-        });
-        resetPeakRss();
-        const double rssBefore = peakRssMiB();
-        // The process's processor time (this process is SQLite's engine; PostgreSQL's runs in
-        // the server): less swayed than the clock by other work on a shared machine.
-        const auto cpuNow = [] {
-            rusage u{};
-            getrusage(RUSAGE_SELF, &u);
-            return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-        };
-        state.ResumeTiming();
-        const double cpuBefore = cpuNow();
-        t.start();
-        for (int p = 1; p <= 12; ++p) {
-            stepClock.start();
-            if (!jp.JzSelect(p, {})) continue;
-            selectSecs += stepClock.nsecsElapsed() / 1e9;
-            stepClock.restart();
-            if (!jp.JzRun(p)) {
-                state.SkipWithError(jp.lastErrorText().toUtf8().constData());
+        RunTimes best;
+        std::vector<double> runs;
+        for (int i = 0; i < n; ++i) {
+            const RunTimes r = postOnce(state, pg, *base, i == 0);
+            if (!r.ok) {
+                best = r;
                 break;
             }
+            runs.push_back(r.runSecs);
+            if (i == 0 || r.runSecs < best.runSecs) best = r;
         }
-        const double runSecs = t.nsecsElapsed() / 1e9;
-        const double cpuSecs = cpuNow() - cpuBefore;
-        state.PauseTiming();
-        if (qEnvironmentVariableIsSet("GL_BENCH_BALANCES"))
-            dumpBalances(*c, qEnvironmentVariable("GL_BENCH_BALANCES") + (pg ? QStringLiteral("-pg.txt") : QStringLiteral("-sqlite.txt")));
-        const double rssPeak = peakRssMiB();
-        const qint64 posted = c->scalar(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ibook = 1")).toLongLong();
-        const auto updatesAfter = lineUpdates(*c);
-        const qint64 upd = updatesAfter.first - updatesBefore.first;
-        const qint64 hot = updatesAfter.second - updatesBefore.second;
+        ui::clearMessageScript();
+        state.SetIterationTime(best.runSecs);
+        if (!best.ok) continue;
+        const double runSecs = best.runSecs;
         state.counters["lines"] = double(written.lines);
-        state.counters["posted"] = double(posted);
+        state.counters["posted"] = double(best.posted);
         state.counters["run_s"] = runSecs;
-        state.counters["select_s"] = selectSecs;
-        state.counters["accsum_s"] = accSumSecs;
-        state.counters["accass_s"] = accAssSecs;
-        state.counters["mark_s"] = auxReadSecs + accReadSecs;
-        state.counters["record_s"] = markSecs;
-        state.counters["cpu_s"] = cpuSecs;
-        state.counters["lines_per_s"] = posted / runSecs;
+        state.counters["select_s"] = best.selectSecs;
+        state.counters["accsum_s"] = best.accSumSecs;
+        state.counters["accass_s"] = best.accAssSecs;
+        state.counters["mark_s"] = best.readSecs;
+        state.counters["record_s"] = best.markSecs;
+        state.counters["cpu_s"] = best.cpuSecs;
+        state.counters["lines_per_s"] = best.posted / runSecs;
         state.counters["floor_acc_s"] = floorSecs[0];
         state.counters["floor_aux_s"] = floorSecs[1];
         state.counters["ratio_acc"] = runSecs / floorSecs[0];
         state.counters["ratio_aux"] = runSecs / floorSecs[1];
-        state.counters["rss_before_MiB"] = rssBefore;
-        state.counters["rss_peak_MiB"] = rssPeak;
+        state.counters["rss_before_MiB"] = best.rssBefore;
+        state.counters["rss_peak_MiB"] = best.rssPeak;
+        QStringList each;
+        for (double s : runs) each << QString::number(s, 'f', 2);
+        std::fprintf(stderr, "%s: best of %d runs (%s s) and of %d runs of each floor\n", pg ? "PostgreSQL" : "SQLite",
+                     int(runs.size()), qPrintable(each.join(QStringLiteral(", "))), n);
         std::fprintf(stderr,
                      "%s: %lld lines, %lld posted in %.2f s (%.0f lines/s), marking the lines %.2f s (%.0f%%);"
                      " floor %.2f s at account level, %.2f s with the auxiliary sums;"
                      " ratio %.2f (account level), %.2f (with auxiliary sums); peak RSS %.1f MiB (%.1f before)\n",
-                     pg ? "PostgreSQL" : "SQLite", (long long)written.lines, (long long)posted, runSecs, posted / runSecs,
-                     auxReadSecs + accReadSecs, 100.0 * (auxReadSecs + accReadSecs) / runSecs, floorSecs[0], floorSecs[1], runSecs / floorSecs[0],
-                     runSecs / floorSecs[1], rssPeak, rssBefore);
+                     pg ? "PostgreSQL" : "SQLite", (long long)written.lines, (long long)best.posted, runSecs, best.posted / runSecs,
+                     best.readSecs, 100.0 * best.readSecs / runSecs, floorSecs[0], floorSecs[1], runSecs / floorSecs[0],
+                     runSecs / floorSecs[1], best.rssPeak, best.rssBefore);
         bench::tableRow(state, "posting", pg, "year", runSecs, floorSecs[1]);
-        const double restSecs = runSecs - selectSecs - auxReadSecs - accReadSecs - accSumSecs - accAssSecs - markSecs;
+        const double restSecs = runSecs - best.selectSecs - best.readSecs - best.accSumSecs - best.accAssSecs - best.markSecs;
         std::fprintf(stderr, "%s: selection %.2f s, marking and summing the lines %.2f s, account balances %.2f s,"
                              " auxiliary balances %.2f s, recording the vouchers %.2f s, opening and committing the months %.2f s;"
                              " processor time of this process %.2f s\n",
-                     pg ? "PostgreSQL" : "SQLite", selectSecs, auxReadSecs + accReadSecs, accSumSecs, accAssSecs, markSecs,
-                     restSecs, cpuSecs);
+                     pg ? "PostgreSQL" : "SQLite", best.selectSecs, best.readSecs, best.accSumSecs, best.accAssSecs, best.markSecs,
+                     restSecs, best.cpuSecs);
         if (pg) {
-            std::fprintf(stderr, "PostgreSQL: line updates %lld, of them on their own page (HOT) %lld\n", (long long)upd,
-                         (long long)hot);
+            std::fprintf(stderr, "PostgreSQL: line updates %lld, of them on their own page (HOT) %lld\n", (long long)best.upd,
+                         (long long)best.hot);
             if (sqliteRunSecs > 0) {
                 state.counters["pg_to_sqlite"] = runSecs / sqliteRunSecs;
                 std::fprintf(stderr, "PostgreSQL run / SQLite run: %.2f\n", runSecs / sqliteRunSecs);
@@ -422,16 +465,13 @@ void postYear(benchmark::State& state, bool pg)
         } else {
             sqliteRunSecs = runSecs;
         }
-        c->Close();
-        ui::clearMessageScript();
-        state.ResumeTiming();
     }
 }
 
 } // namespace
 
-BENCHMARK_CAPTURE(postYear, sqlite, false)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK_CAPTURE(postYear, pg, true)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_CAPTURE(postYear, sqlite, false)->Iterations(1)->Unit(benchmark::kSecond)->UseManualTime();
+BENCHMARK_CAPTURE(postYear, pg, true)->Iterations(1)->Unit(benchmark::kSecond)->UseManualTime();
 
 int main(int argc, char** argv)
 {
