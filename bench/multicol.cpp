@@ -17,6 +17,7 @@
 #include "BenchSupport.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
@@ -227,7 +228,14 @@ void multicolBook(benchmark::State& state, bool pg)
         // Streamed first: its peak memory is its own, and it warms the cache as the floor is warm.
         const Timing run = streamed(sys, longBook);
         state.ResumeTiming();
-        const Timing whole = wholeBook(sys, longBook);
+        // The whole book the best of three, as the floor is (the machine is shared); its memory
+        // the larger of the three.
+        Timing whole = wholeBook(sys, longBook);
+        for (int i = 0; i < 2; ++i) {
+            const Timing again = wholeBook(sys, longBook);
+            whole.secs = std::min(whole.secs, again.secs);
+            whole.rss = std::max(whole.rss, again.rss);
+        }
         double firstShort = firstPage(sys, shortBook), firstLong = firstPage(sys, longBook);
         for (int i = 0; i < 4; ++i) {
             firstShort = std::min(firstShort, firstPage(sys, shortBook));
