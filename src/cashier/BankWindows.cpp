@@ -1122,7 +1122,7 @@ frmYHDZQCNew::frmYHDZQCNew(SysObject& sys, const QString& code, QWidget* parent)
                        guardedBy(this, [this, figures] {
                            if (SaveQc()) outputTwoSided(figures(), this, QStringLiteral("银行对账期初.xlsx"));
                        }),
-                       guardedBy(this, [this] { ChangeBankDc(); }), QStringLiteral("打印预览")});
+                       guardedBy(this, [this] { ChangeBankDc(); }), QStringLiteral("打印预览"), {}});
 
     Label12 = label(QStringLiteral("Label12"), {});
     text11 = new QLineEdit(this);

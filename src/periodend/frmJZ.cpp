@@ -393,7 +393,7 @@ void frmJZ::fillReport()
                 it->setTextAlignment(Qt::AlignCenter);
             } else {
                 it->setBackground(Qt::white);
-                it->setTextAlignment(g.ColAlignment(c));
+                it->setTextAlignment(Qt::Alignment(g.ColAlignment(c)));
             }
             KvGrdHz->setItem(r, c, it);
         }

@@ -65,7 +65,7 @@ TEST(ViewItemShares, PartsAddUpToTheWholeToTheUnit)
             sum += s[i];
         }
         EXPECT_EQ(got, want) << k.whole;
-        if (!W(k.weights[0]).isZero()) EXPECT_EQ(sum, W(k.whole)) << k.whole;
+        if (!W(k.weights[0]).isZero()) { EXPECT_EQ(sum, W(k.whole)) << k.whole; }
     }
 }
 

@@ -159,7 +159,7 @@ TEST(AnalysisIdentity, ProjectStatisticsAgreeWithTheVoucherLines)
                 EXPECT_EQ(t.cells[k].amt, want[tj - 1]) << acc.toStdString() << " " << tj;
                 EXPECT_EQ(projSum[(tj - 1) * 3 + k], want[tj - 1]) << acc.toStdString() << " " << tj;
                 EXPECT_EQ(gradeOneSum[(tj - 1) * 3 + k], want[tj - 1]) << acc.toStdString() << " " << tj;
-                if (k == 0) EXPECT_EQ(projHj[tj - 1], t.hj) << tj;
+                if (k == 0) { EXPECT_EQ(projHj[tj - 1], t.hj) << tj; }
             }
         }
     }
@@ -202,7 +202,7 @@ TEST(AnalysisIdentity, DepartmentIncomeAndExpenseAgreeWithTheVoucherLines)
             // The group's totals are its one account.
             const int base = debitNatured ? 21 : 11;
             for (const BmSzRow& x : r.rows)
-                if (x.sortByte >= base && x.sortByte < base + 4) EXPECT_EQ(x.total.amt, g[x.rec]->total.amt) << x.sortByte;
+                if (x.sortByte >= base && x.sortByte < base + 4) { EXPECT_EQ(x.total.amt, g[x.rec]->total.amt) << x.sortByte; }
         }
     }
 }

@@ -106,8 +106,9 @@ TEST_F(AnalysisWindowTest, EachTableShowsPrintsAndExportsItsRows)
         for (const QString& t : k.printed) {
             EXPECT_TRUE(pdf.contains(t)) << k.name << " " << t.toStdString() << "\n" << pdf.toStdString();
             // The export holds exact numbers, without grouping.
-            if (!t.contains(QStringLiteral("表")) && !t.contains(QStringLiteral("年")))
+            if (!t.contains(QStringLiteral("表")) && !t.contains(QStringLiteral("年"))) {
                 EXPECT_TRUE(csv.contains(QString(t).remove(QLatin1Char(',')))) << k.name << " " << t.toStdString() << "\n" << csv.toStdString();
+            }
         }
         w->resize(1280, 760);
         test::shootWindow(w, (QString::fromLatin1(k.name) + QStringLiteral(".png")).toLatin1().constData(), "GL_AN_SHOTS");

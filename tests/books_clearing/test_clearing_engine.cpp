@@ -114,7 +114,7 @@ TEST_F(ClearingEnv, AutomaticStagesTickExactlyTheRightEntries)
         for (auto [id, expected] : ids) EXPECT_EQ(after[id], expected) << "entry " << id;
         // Nothing else touched.
         for (auto [id, m] : before)
-            if (std::none_of(ids.begin(), ids.end(), [id = id](auto& x) { return x.first == id; })) EXPECT_EQ(after[id], m);
+            if (std::none_of(ids.begin(), ids.end(), [id = id](auto& x) { return x.first == id; })) { EXPECT_EQ(after[id], m); }
         ClearResultRow sum;
         for (const ClearResultRow& row : r.rows) {
             EXPECT_EQ(row.unit, unit);

@@ -278,18 +278,20 @@ TEST(SynEngine, OpeningOfEveryStartMonthIsTheBalanceCarriedFromJanuary)
             for (int m = 2; m <= 12; ++m) {
                 const QVector<BookRow> from = e.rows(d, m, 12, unposted);
                 const bool opens = !from.isEmpty() && from.first().kind == BookRowKind::Opening;
-                if (opens) EXPECT_EQ(from.first().cell(synDigest), QStringLiteral("期初余额")) << "month " << m;
+                if (opens) { EXPECT_EQ(from.first().cell(synDigest), QStringLiteral("期初余额")) << "month " << m; }
                 // The opening is the balance the query from January shows at the end of month m - 1.
-                if (monthEnd.contains(m - 1))
+                if (monthEnd.contains(m - 1)) {
                     for (int gi = 0; gi < d.groups.size(); ++gi)
                         EXPECT_EQ(opens ? synGroupBalance(from.first(), d.groups[gi]) : Money(), monthEnd[m - 1][gi])
                             << "opening of month " << m << " group " << gi + 1;
+                }
                 // Every later month ends on the same balance, whichever month the query starts.
                 for (const BookRow& r : from)
-                    if (r.kind == BookRowKind::MonthTotal)
+                    if (r.kind == BookRowKind::MonthTotal) {
                         for (int gi = 0; gi < d.groups.size(); ++gi)
                             EXPECT_EQ(synGroupBalance(r, d.groups[gi]), monthEnd.value(r.cell(synMonth).toInt()).value(gi))
                                 << "from month " << m << ", end of month " << r.cell(synMonth).toStdString() << " group " << gi + 1;
+                    }
             }
         }
     }

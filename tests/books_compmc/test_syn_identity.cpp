@@ -109,8 +109,9 @@ TEST(SynIdentity, SeededRandomYearAgreesWithTheVoucherLines)
                     move += d.items[it].bd_c ? v : -v;
                 }
                 balance[g] += move;
-                if (!r.cell(grp.iJeCol).isEmpty() || !move.isZero())
+                if (!r.cell(grp.iJeCol).isEmpty() || !move.isZero()) {
                     EXPECT_EQ(synSigned(r, grp), balance[g]) << "row " << i << " group " << g;
+                }
             } else if (r.kind == BookRowKind::MonthTotal) {
                 const SynSums s = lines[g].value(period);
                 Money dIt, cIt;

@@ -548,7 +548,7 @@ TEST_F(CurrentEngine, RandomPostedYearIdentity)
             EXPECT_EQ(closing, fromTable) << acc.toStdString() << " " << m1 << "-" << m2;
             // The detail ledger of the account ends on the same balance.
             const WlDetailResult d = LoadWlDetail(*sys, cond(21, m1, m2, acc));
-            if (!d.rows.isEmpty()) EXPECT_EQ(d.rows.last().balance, closing) << acc.toStdString();
+            if (!d.rows.isEmpty()) { EXPECT_EQ(d.rows.last().balance, closing) << acc.toStdString(); }
         }
     }
 }
@@ -641,7 +641,7 @@ TEST_F(CurrentEngine, UnitLedgerInAForeignStyleNamesItsCurrencies)
     c.currencyRows = false;
     for (const WlDetailRow& d : LoadWlDetail(*sys, c).rows) {
         EXPECT_NE(d.kind, WlDetailRow::Currency);
-        if (d.kind == WlDetailRow::Subtotal) EXPECT_EQ(d.digest, QStringLiteral("小计"));
+        if (d.kind == WlDetailRow::Subtotal) { EXPECT_EQ(d.digest, QStringLiteral("小计")); }
     }
 }
 

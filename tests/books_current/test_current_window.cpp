@@ -490,7 +490,7 @@ TEST_F(CurrentWindows, BalanceTableItemComboOfTheSalespersonClassAndDistrictView
         all = shown();
         EXPECT_TRUE(all.contains(QStringLiteral("甲公司")) && all.contains(cus1) && all.contains(QStringLiteral("乙公司")) && all.contains(cus2))
             << all.toStdString();
-        if (k.total) EXPECT_TRUE(all.contains(QStringLiteral("合计：")) && all.contains(QString::fromUtf8(k.total))) << all.toStdString();
+        if (k.total) { EXPECT_TRUE(all.contains(QStringLiteral("合计：")) && all.contains(QString::fromUtf8(k.total))) << all.toStdString(); }
         EXPECT_TRUE(w->cond().salesperson.isEmpty() && w->cond().unitClass.isEmpty() && w->cond().district.isEmpty());
         EXPECT_TRUE(ui::shownMessages().isEmpty());
     }

@@ -65,7 +65,7 @@ TEST_F(WlLists, ItemListsOfEveryViewInCodeOrder)
         wc.unitTo = QString::fromUtf8(k.unitTo);
         const QStringList list = wlConditionUnits(*sys, wc);
         EXPECT_EQ(list.size(), k.size) << list.join(QLatin1Char(',')).toStdString();
-        if (k.first) EXPECT_EQ(list.value(0), QString::fromUtf8(k.first));
+        if (k.first) { EXPECT_EQ(list.value(0), QString::fromUtf8(k.first)); }
         if (wlItemComboRole(k.kind) == WlRole::Unit) {
             EXPECT_FALSE(list.contains(QStringLiteral("全部")));
             EXPECT_TRUE(codeOrder(list));

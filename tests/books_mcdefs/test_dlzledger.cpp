@@ -880,9 +880,10 @@ TEST(DlzAuxWindows, DepartmentWithoutEntriesOnTheAccountIsRefused)
         EXPECT_EQ(dlg.commit(), k.opens);
         std::unique_ptr<frmAuxDlmx> w(dlg.window());
         EXPECT_EQ(bool(frmAuxDlmx::openWindow(dlzDept)), k.opens);
-        if (!k.opens)
+        if (!k.opens) {
             EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("部门(02 ") + env.sys.ResolveDept(QStringLiteral("02"), 1)
                                                             + QStringLiteral(")下的科目(") + dlg.cboKM->currentText()
                                                             + QStringLiteral(")无发生，请重新选择！"));
+        }
     }
 }

@@ -606,7 +606,7 @@ TEST(XmWindow, ProjectLedgerPrintsTwelveDigitTotalsWhole)
         // The line, the pair's balance and (by account) the 科目合计 balance over all projects.
         const QString text = test::expectPdfShows(pdf, {QStringLiteral("123,456,789.01"), QStringLiteral("123,456,869.01"),
                                                         QStringLiteral("月份："), xmMxzCaption(b)});
-        if (b == XmBook::KmMxz) EXPECT_TRUE(text.contains(QStringLiteral("123,456,919.01"))) << text.toStdString();
+        if (b == XmBook::KmMxz) { EXPECT_TRUE(text.contains(QStringLiteral("123,456,919.01"))) << text.toStdString(); }
     }
 }
 

@@ -18,7 +18,7 @@ TEST(OpeningAuxWindows, EveryKindThatLeavesTheGridHasAWindow)
             const bool typed = (fz == QLatin1String("U") && !cusDisplay) || (fz == QLatin1String("P") && !venDisplay);
             const QString window = AuxWindowFor(fz, cusDisplay, venDisplay);
             EXPECT_EQ(window.isEmpty(), typed) << fz.toStdString() << " display " << display;
-            if (!typed) EXPECT_TRUE(window == QLatin1String("frmWL") || window == QLatin1String("frmBmxm")) << fz.toStdString();
+            if (!typed) { EXPECT_TRUE(window == QLatin1String("frmWL") || window == QLatin1String("frmBmxm")) << fz.toStdString(); }
         }
     }
 }

@@ -399,7 +399,7 @@ TEST_F(Kit, StreamsRunAlongsideOtherStatementsInBoundedMemory)
          [](DbConnection& db, const QString& sql, const QVariantList& params, int batch, bool whole, const std::function<bool(qint64)>& row) {
              RowStream q(db, sql, params, batch);
              while (q.next()) {
-                 if (whole) ASSERT_EQ(q.value(1).toString().size(), 2000);
+                 if (whole) { ASSERT_EQ(q.value(1).toString().size(), 2000); }
                  if (!row(q.value(0).toLongLong())) return;
              }
          }},
@@ -446,7 +446,7 @@ TEST_F(Kit, StreamsRunAlongsideOtherStatementsInBoundedMemory)
                 return true;
             });
             EXPECT_EQ(n, 15000);
-            if (measured && before > 0) EXPECT_LT(kitPeakKiB() - before, 16 * 1024) << "peak grew by KiB";
+            if (measured && before > 0) { EXPECT_LT(kitPeakKiB() - before, 16 * 1024) << "peak grew by KiB"; }
             // Left early, the read frees the session.
             int early = 0;
             r.read(*c, QStringLiteral("SELECT id FROM big ORDER BY id"), {}, 100, false, [&](qint64) { return ++early < 1; });

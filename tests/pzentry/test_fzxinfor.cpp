@@ -417,7 +417,7 @@ TEST_F(FzxDialogTest, UserDefinedItemsPassTheirOwnRules)
         }
         const int listed = conn->scalar(QStringLiteral("SELECT count(*) FROM userdefine WHERE cid = '01' AND cValue = ?"),
                                         {QString::fromUtf8(c.text)}).toInt();
-        if (c.archive) EXPECT_EQ(listed, 1) << "a value of an item that keeps a list joins the list";
+        if (c.archive) { EXPECT_EQ(listed, 1) << "a value of an item that keeps a list joins the list"; }
     }
 }
 

@@ -215,7 +215,7 @@ TEST_F(PzWindowTest, ToolbarPicturesFollowTheMode)
         const std::pair<const char*, int> expected[] = {{"Key4", c.key4}, {"Key5", c.key5}, {"Key6", c.key6}, {"Key8", c.key8}};
         for (const auto& [k, n] : expected)
             EXPECT_EQ(image(w->action(QString::fromLatin1(k))->icon()), image(pzToolbarImage(n))) << c.mode << " " << k;
-        if (c.mode == ModeAudit) EXPECT_EQ(w->action(QStringLiteral("Key5"))->text(), QStringLiteral("取消"));
+        if (c.mode == ModeAudit) { EXPECT_EQ(w->action(QStringLiteral("Key5"))->text(), QStringLiteral("取消")); }
         pzg().window = nullptr;
         w.reset();
         scope.reset();
@@ -306,7 +306,7 @@ TEST_F(PzWindowTest, EveryVisibleMenuOpensByItsOwnAltKey)
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
         auto* bar = w->findChild<QMenuBar*>();
         ASSERT_TRUE(bar);
-        if (c.editMenu) EXPECT_EQ(w->findChild<QMenu*>(QLatin1String(c.editMenu))->title(), QString::fromUtf8(c.editTitle)) << c.mode;
+        if (c.editMenu) { EXPECT_EQ(w->findChild<QMenu*>(QLatin1String(c.editMenu))->title(), QString::fromUtf8(c.editTitle)) << c.mode; }
         QSet<QChar> letters;
         int shown = 0;
         for (QAction* a : bar->actions()) {

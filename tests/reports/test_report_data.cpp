@@ -227,7 +227,7 @@ TEST(ReportFilter, AuxiliaryCodesResolveOrAreNamed)
         if (ok) {
             EXPECT_EQ(f.cus, QStringLiteral("C01"));
             EXPECT_EQ(f.dept, *c.ywyDep ? QStringLiteral("01") : QStringLiteral("0101"));
-            if (*c.ywyDep) EXPECT_EQ(f.names.value(QStringLiteral("业务员所属部门")), QStringLiteral("销售部"));
+            if (*c.ywyDep) { EXPECT_EQ(f.names.value(QStringLiteral("业务员所属部门")), QStringLiteral("销售部")); }
         }
     }
     // A full-width customer code reads the rows of the plain one.
@@ -426,8 +426,8 @@ TEST(ReportAccountRecord, CombinationsOfAuxiliaryFlags)
         EXPECT_EQ(r.DeptCusItemClass, x == QLatin1String("DeptCusItem") ? QStringLiteral("00") : QString());
         EXPECT_EQ(r.IsItemOnly, x == QLatin1String("ItemNoClass"));
         EXPECT_FALSE(r.IsCusOnly || r.IsVenOnly || r.IsVenDept);
-        if (x == QLatin1String("PersonItem")) EXPECT_FALSE(r.IsPerson);
-        if (x == QLatin1String("DeptOnly")) EXPECT_TRUE(r.IsPerson);
+        if (x == QLatin1String("PersonItem")) { EXPECT_FALSE(r.IsPerson); }
+        if (x == QLatin1String("DeptOnly")) { EXPECT_TRUE(r.IsPerson); }
         // A project flag without a class is no auxiliary item.
         EXPECT_EQ(r.IsAss, x != QLatin1String("ItemNoClass"));
         EXPECT_TRUE(r.ItemClass.isEmpty() || k.cls);

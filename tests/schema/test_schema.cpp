@@ -353,8 +353,9 @@ TEST(Schema, SampleVouchersAreBalancedAndCarryTheirItems)
     EXPECT_EQ(r.vouchers, 120);
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM GL_accvouch")).toLongLong(), r.lines);
     // The bulk load leaves the line table analyzed on PostgreSQL.
-    if (!c->isSqlite())
+    if (!c->isSqlite()) {
         EXPECT_EQ(c->scalar(QStringLiteral("SELECT reltuples FROM pg_class WHERE oid = to_regclass('gl_accvouch')")).toLongLong(), r.lines);
+    }
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM (SELECT iperiod, csign, ino_id FROM GL_accvouch "
                                        "GROUP BY iperiod, csign, ino_id HAVING SUM(md) <> SUM(mc) OR count(*) < 2 OR count(*) > 8 "
                                        "OR min(inid) <> 1 OR max(inid) <> count(*)) v")).toInt(), 0);
