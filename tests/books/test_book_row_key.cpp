@@ -1,6 +1,7 @@
 // A book row's drill key: the packed form reads as the map it was made from (every type a
 // key holds, null and empty texts apart), written values open it and a copy or move packs it
-// again, and a voucher line's key holds a few dozen bytes.
+// again, a voucher line's key holds a few dozen bytes, and keys written through a writer read
+// as their maps.
 #include "books/frame/BookModel.h"
 
 #include <QDate>
@@ -113,4 +114,45 @@ TEST(BookRowKey, LineKeyHoldsAFewDozenBytes)
     const qsizetype values = 6 * 2 + 4 + (2 + 2) + 4 + (2 + 16) + 0 + (2 + 8);
     EXPECT_LE(page[0].key.heapBytes(), values + 1 + 32);
     EXPECT_EQ(page[0].key.value(QStringLiteral("ccode")).toString(), QStringLiteral("66020101"));
+}
+
+// Keys written value by value through one writer, as an engine writes those of many rows:
+// each reads as the map of its values (a repeated name keeps its last value, as a map does),
+// a key taken is not changed by the next one, and numbers, flags and texts of every width
+// pack as they do through a map.
+TEST(BookRowKey, WriterKeysReadAsTheirMap)
+{
+    QVector<std::pair<QString, QVariant>> many;
+    for (int i = 0; i < 40; ++i) many.push_back({QStringLiteral("writer%1").arg(i), i * 1000});
+    const QVector<QVector<std::pair<QString, QVariant>>> cases = {
+        {},
+        {{QStringLiteral("iperiod"), 3}, {QStringLiteral("csign"), QStringLiteral("记")}, {QStringLiteral("ino_id"), 12},
+         {QStringLiteral("ccode"), QStringLiteral("660201")}, {QStringLiteral("posted"), true}, {QStringLiteral("year"), QStringLiteral("2026")}},
+        {{QStringLiteral("byte"), 255}, {QStringLiteral("short"), 256}, {QStringLiteral("wide"), 65536}, {QStringLiteral("neg"), -1},
+         {QStringLiteral("least"), -2147483647 - 1}, {QStringLiteral("posted"), false}},
+        {{QStringLiteral("null"), QString()}, {QStringLiteral("empty"), QStringLiteral("")},
+         {QStringLiteral("latin"), QStringLiteral("Zürich 1")}, {QStringLiteral("long"), QString(300, QLatin1Char('x'))},
+         {QStringLiteral("cjk"), QStringLiteral("全角１２３")}},
+        {{QStringLiteral("iperiod"), 2}, {QStringLiteral("ccode"), QStringLiteral("1002")}, {QStringLiteral("iperiod"), 5}},
+        many,
+    };
+    BookRowKeyWriter w;
+    QVector<std::pair<BookRowKey, QVariantMap>> taken;
+    for (const auto& values : cases) {
+        QVariantMap m;
+        for (const auto& [name, v] : values) {
+            m.insert(name, v);
+            if (v.typeId() == QMetaType::Int) w.add(name, v.toInt());
+            else if (v.typeId() == QMetaType::Bool) w.add(name, v.toBool());
+            else w.add(name, v.toString());
+        }
+        taken.push_back({w.take(), m});
+    }
+    for (const auto& [key, m] : taken) {
+        SCOPED_TRACE(m.keys().join(QLatin1Char(',')).toStdString());
+        expectSame(key, m);
+        expectSame(BookRowKey(key), m);
+    }
+    // A line's key packs as it does from a list of pairs.
+    EXPECT_EQ(taken[1].first.heapBytes(), BookRowKey(taken[1].second).heapBytes());
 }

@@ -194,6 +194,12 @@ TEST(DlzLayout, ProjectCategoryLedger)
     };
     ASSERT_EQ(rows.size(), want.size());
     for (int i = 0; i < want.size(); ++i) EXPECT_EQ(dlzPadded(rows[i], head.cols()), want[i]) << "row " << i;
+    // A line row's drill key names its item with the voucher.
+    const QVariantMap lineKey{{QStringLiteral("citem_id"), QStringLiteral("A2")}, {QStringLiteral("iperiod"), 3},
+                              {QStringLiteral("csign"), QStringLiteral("记")}, {QStringLiteral("ino_id"), 2},
+                              {QStringLiteral("ccode"), QStringLiteral("886702")}, {QStringLiteral("posted"), true},
+                              {QStringLiteral("year"), QStringLiteral("2026")}};
+    EXPECT_EQ(rows[4].key.toMap(), lineKey);
 
     // A category without items: nothing, not even the total.
     cond.category = QStringLiteral("09");

@@ -541,4 +541,102 @@ qsizetype BookRowKey::heapBytes() const
     return p_ ? kBlockHead + valueBytes() : 0;
 }
 
+char* BookRowKeyWriter::room(const QString& name, qsizetype n)
+{
+    const int id = idOf(name);
+    if (id < 0) return nullptr;
+    for (int i = 0; i < count_ && i < int(sizeof(ids_)); ++i)
+        if (ids_[i] == id) mapped_ = true;
+    if (count_ < int(sizeof(ids_))) ids_[count_] = quint8(id);
+    else mapped_ = true;
+    ++count_;
+    const qsizetype at = bytes_.size();
+    bytes_.resize(at + 1 + n);
+    char* d = bytes_.data() + at;
+    *d = char(quint8(id));
+    return d + 1;
+}
+
+void BookRowKeyWriter::addOther(const QString& name, const QVariant& v)
+{
+    mapped_ = true;
+    rest_.insert(name, v);
+}
+
+void BookRowKeyWriter::add(const QString& name, int v)
+{
+    // As write() packs a whole number.
+    const bool byte = v >= 0 && v <= 0xff, shortNumber = v >= 0 && v <= 0xffff;
+    char* d = room(name, byte ? 2 : shortNumber ? 3 : 5);
+    if (!d) return addOther(name, v);
+    if (byte) {
+        *d++ = char(tagByte);
+        *d = char(quint8(v));
+    } else if (shortNumber) {
+        *d++ = char(tagShort);
+        const quint16 y = quint16(v);
+        put(d, &y, 2);
+    } else {
+        *d++ = char(tagInt);
+        const qint32 x = v;
+        put(d, &x, 4);
+    }
+}
+
+void BookRowKeyWriter::add(const QString& name, bool v)
+{
+    char* d = room(name, 1);
+    if (!d) return addOther(name, v);
+    *d = char(v ? tagTrue : tagFalse);
+}
+
+void BookRowKeyWriter::add(const QString& name, const QString& v)
+{
+    if (v.isNull()) {
+        char* d = room(name, 1);
+        if (!d) return addOther(name, v);
+        *d = char(tagNullText);
+        return;
+    }
+    const bool latin = latinText(v);
+    if (!latin && v.size() > 0xffff) return addOther(name, v);
+    char* d = room(name, latin ? 2 + v.size() : 3 + 2 * v.size());
+    if (!d) return addOther(name, v);
+    if (latin) {
+        *d++ = char(tagLatin);
+        *d++ = char(quint8(v.size()));
+        for (QChar c : v) *d++ = char(quint8(c.unicode()));
+        return;
+    }
+    *d++ = char(tagText);
+    const quint16 n = quint16(v.size());
+    d = put(d, &n, 2);
+    put(d, v.constData(), size_t(2 * v.size()));
+}
+
+BookRowKey BookRowKeyWriter::take()
+{
+    BookRowKey k;
+    if (mapped_) {
+        // Through a map: the packed values in their order (a later one of a name replaces an
+        // earlier one), then those of names not numbered.
+        QVariantMap m;
+        walk(bytes_.constData(), bytes_.size(), [&](int id, const char* tag, const char*) {
+            m.insert(nameOf(id), read(tag));
+            return false;
+        });
+        for (auto it = rest_.cbegin(); it != rest_.cend(); ++it) m.insert(it.key(), it.value());
+        k = m;
+    } else if (!bytes_.empty()) {
+        char* b = newBlock(bytes_.size());
+        std::memcpy(b + kBlockHead, bytes_.constData(), size_t(bytes_.size()));
+        k.setPacked(b);
+    }
+    bytes_.clear(); // the buffer kept
+    count_ = 0;
+    mapped_ = false;
+    rest_.clear();
+    return k;
+}
+
 } // namespace gl::books

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVarLengthArray>
 #include <QVariantMap>
 #include <initializer_list>
 #include <memory>
@@ -57,6 +58,7 @@ public:
     qsizetype heapBytes() const;
 
 private:
+    friend class BookRowKeyWriter;
     void assign(const QVariantMap& map);
     QVariantMap& open();
     // Packs the open map; false (the map kept) when a value cannot be packed.
@@ -73,6 +75,29 @@ private:
     // 0: no values; a shared block (a count of holders, the bytes, the values); or a
     // QVariantMap* with its low bit set.
     quintptr p_ = 0;
+};
+
+// The keys of many rows written value by value into a buffer kept from row to row, each
+// packed at once (no value object a value). A name written twice keeps its last value, as
+// a map does.
+class BookRowKeyWriter {
+public:
+    void add(const QString& name, int v);
+    void add(const QString& name, bool v);
+    void add(const QString& name, const QString& v);
+    // The key of the values written since the last one; the writer is empty again.
+    BookRowKey take();
+
+private:
+    void addOther(const QString& name, const QVariant& v);
+    // Room for n more bytes after the name's number; null when the name cannot be packed.
+    char* room(const QString& name, qsizetype n);
+
+    QVarLengthArray<char, 256> bytes_;
+    quint8 ids_[32];
+    int count_ = 0;
+    bool mapped_ = false; // a name repeated or not numbered: taken through a map
+    QVariantMap rest_;    // the values of names not numbered
 };
 
 } // namespace gl::books

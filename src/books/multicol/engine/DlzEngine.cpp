@@ -56,10 +56,12 @@ QString dlzNum(double v, int decimals)
     return dlzGrouped(v, decimals);
 }
 
-QString dlzWord(Money signedBal)
+const QString& dlzWordText(Money signedBal)
 {
     return signedBal.isNegative() ? kDlzCredit : (signedBal.isZero() ? kDlzFlat : kDlzDebit);
 }
+
+QString dlzWord(Money signedBal) { return dlzWordText(signedBal); }
 
 // Month and day texts, shared ("01" .. "31"; others as before).
 QString dlzTwo(int v)
@@ -243,9 +245,10 @@ void dlzReadLine(const Rows& q, DlzLine& l)
 }
 
 // The same line read typed from a forward read (no value object per column). Texts that
-// repeat the line before (voucher type, class, date) and accounts and digests already seen
-// are not decoded again. The defines' raw values are left empty: only the digest display's
-// tail reads them, and it takes the values as the kit types them.
+// repeat the line before (voucher type, date) and accounts and digests already seen are not
+// decoded again. What only the digest display or the reads by account take (the defines' raw
+// values, class, type sequence, line number) is left empty: the digest display's tail takes
+// the values as the kit types them, and lines read by account come from dlzReadLine.
 class DlzTypedReader {
 public:
     explicit DlzTypedReader(RowStream& r) : r_(r) {}
@@ -286,9 +289,10 @@ public:
         l.dtText = l.dtNull ? QString() : dlzDateText(dtd);
         l.cn_id = text(22);
         l.cnNull = l.cn_id.isEmpty();
-        l.citemClass = cached(2, 23);
-        l.isignseq = int(r_.int64(24));
-        l.inid = int(r_.int64(25));
+        // Class, type sequence and line number serve only the digest display and the reads
+        // by account, neither of which takes lines from here.
+        if (!l.citemClass.isNull()) l.citemClass = QString();
+        l.isignseq = l.inid = 0;
         l.rawKey.clear();
         for (int i = 0; i < 16; ++i) {
             const int col = kDlzLineCols + i;
@@ -365,9 +369,9 @@ private:
     }
 
     RowStream& r_;
-    // Texts that repeat the line before: voucher type, class.
-    QByteArray last_[3];
-    QString lastText_[3];
+    // The voucher type of the line before (it repeats).
+    QByteArray last_[1];
+    QString lastText_[1];
     Decoded codes_, digests_;
     bool dateSeen_ = false;
     QDate lastDate_;
@@ -1112,31 +1116,36 @@ struct DlzRun::Impl {
         }
     }
 
-    void fillCells(QStringList& c, const QVector<Money>& money, const QVector<double>& qty, const QVector<bool>& set)
+    void fillCells(const QVector<Money>& money, const QVector<double>& qty, const QVector<bool>& set)
     {
         for (int i = 0; i < nCols; ++i) {
             if (!set[i]) continue;
-            c[i] = isQtyCell[i] ? dlzNum(qty[i], qtyDec) : amtText(money[i]);
+            if (isQtyCell[i]) {
+                lineTexts[size_t(i)] = dlzNum(qty[i], qtyDec);
+                lineViews[size_t(i)] = lineTexts[size_t(i)];
+            } else {
+                putAmt(i, money[i]);
+            }
         }
     }
 
-    // The amount text of a line row, shared with the row's cell of the same amount (a line's
-    // column usually shows its debit or credit).
-    std::array<Money, 2> lastAmt;
-    std::array<QString, 2> lastAmtText;
-    int lastAmtSlot = 0;
-    QString amtText(Money m)
+    // A line row's cells are views of texts that outlive the packing of the row: the
+    // prefix's texts, the shared words, and amounts written into a buffer kept for the run
+    // (one slot a cell), so that no text is made for a cell.
+    std::vector<QStringView> lineViews;
+    std::vector<char16_t> lineChars;
+    std::vector<QString> lineTexts; // quantity cells
+    void putAmt(int col, Money m)
     {
-        if (m.abs() < kDlzCent) return {};
-        for (size_t i = 0; i < 2; ++i)
-            if (m == lastAmt[i] && !lastAmtText[i].isNull()) return lastAmtText[i];
-        lastAmtSlot ^= 1;
-        lastAmt[size_t(lastAmtSlot)] = m;
-        return lastAmtText[size_t(lastAmtSlot)] = dlzAmt(m);
+        if (m.abs() < kDlzCent) {
+            lineViews[size_t(col)] = QStringView();
+            return;
+        }
+        char16_t* end = lineChars.data() + size_t(col + 1) * kMoneyCharsMax;
+        const char16_t* p = moneyChars(m, end);
+        lineViews[size_t(col)] = QStringView(p, end - p);
     }
-
-    // A line row's texts are written into one list kept for the run and stored packed.
-    QStringList lineCells;
+    BookRowKeyWriter lineKey;
     QString yearText; // the year of the last line row, shared by the rows after it
 
     QString yearOf(const QString& dateText)
@@ -1151,38 +1160,44 @@ struct DlzRun::Impl {
     {
         BookRow r;
         r.kind = BookRowKind::Line;
-        if (lineCells.size() != nCols) lineCells = QStringList(nCols, QString());
-        QStringList& c = lineCells;
-        for (int i = 0; i < prefix.size() && i < nCols; ++i) c[i] = prefix[i];
+        if (lineViews.size() != size_t(nCols)) {
+            lineViews.assign(size_t(nCols), QStringView());
+            lineChars.assign(size_t(nCols) * kMoneyCharsMax, u'0');
+            lineTexts.assign(size_t(nCols), QString());
+        }
+        std::vector<QStringView>& c = lineViews;
+        for (int i = 0; i < prefix.size() && i < nCols; ++i) c[size_t(i)] = prefix[i];
         if (!layoutA) {
-            c[head.debitCol] = amtText(dr);
-            c[head.creditCol] = amtText(cr);
-            c[head.dirCol] = dlzWord(runBal);
-            c[head.balCol] = amtText(runBal.abs());
-            fillCells(c, money, qty, set);
+            putAmt(head.debitCol, dr);
+            putAmt(head.creditCol, cr);
+            c[size_t(head.dirCol)] = dlzWordText(runBal);
+            putAmt(head.balCol, runBal.abs());
+            fillCells(money, qty, set);
         } else {
             if (def.cols.first().bytKind == 3 && head.balCol) {
-                c[head.dirCol] = dlzWord(runBal);
-                c[head.balCol] = amtText(runBal.abs());
+                c[size_t(head.dirCol)] = dlzWordText(runBal);
+                putAmt(head.balCol, runBal.abs());
             }
-            fillCells(c, money, qty, set);
-            if (head.debitCol) c[head.debitCol] = amtText(dr);
-            if (head.creditCol) c[head.creditCol] = amtText(cr);
+            fillCells(money, qty, set);
+            if (head.debitCol) putAmt(head.debitCol, dr);
+            if (head.creditCol) putAmt(head.creditCol, cr);
         }
         // A row holds its cells up to the last filled one (cell() reads the rest as empty).
-        qsizetype last = c.size();
+        size_t last = c.size();
         while (last > 0 && c[last - 1].isEmpty()) --last;
-        r.cells = BookCells::of(c.constData(), last);
-        for (qsizetype i = 0; i < last; ++i) c[i] = QString();
-        // Packed at once (the row's drill key).
+        r.cells = BookCells::of(c.data(), qsizetype(last));
+        std::fill_n(c.begin(), last, QStringView());
+        // The row's drill key, written straight into its packed form.
+        BookRowKeyWriter& k = lineKey;
         if (kind == dlzItemCategory && itemIndex >= 0 && itemIndex < items.size())
-            r.key = {{QStringLiteral("citem_id"), items[itemIndex].code}, {QStringLiteral("iperiod"), l.iperiod},
-                     {QStringLiteral("csign"), l.csign}, {QStringLiteral("ino_id"), l.ino_id}, {QStringLiteral("ccode"), l.ccode},
-                     {QStringLiteral("posted"), posted}, {QStringLiteral("year"), yearOf(l.dateText)}};
-        else
-            r.key = {{QStringLiteral("iperiod"), l.iperiod}, {QStringLiteral("csign"), l.csign}, {QStringLiteral("ino_id"), l.ino_id},
-                     {QStringLiteral("ccode"), l.ccode}, {QStringLiteral("posted"), posted},
-                     {QStringLiteral("year"), yearOf(l.dateText)}};
+            k.add(QStringLiteral("citem_id"), items[itemIndex].code);
+        k.add(QStringLiteral("iperiod"), l.iperiod);
+        k.add(QStringLiteral("csign"), l.csign);
+        k.add(QStringLiteral("ino_id"), l.ino_id);
+        k.add(QStringLiteral("ccode"), l.ccode);
+        k.add(QStringLiteral("posted"), posted);
+        k.add(QStringLiteral("year"), yearOf(l.dateText));
+        r.key = k.take();
         if (cond.screen) r.backColor = digest.startsWith(QLatin1Char('*')) ? kDlzMarkColor : kDlzWhite;
         out.push_back(std::move(r));
         ++rowsOut;
