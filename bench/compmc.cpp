@@ -74,7 +74,12 @@ SynDef benchDef()
             d.items << it;
         }
     }
-    d.calcs << SynGroup{1, QStringLiteral("差额")} << SynGroup{2, QStringLiteral("比率")};
+    for (const auto& [n, name] : {std::pair{1, QStringLiteral("差额")}, std::pair{2, QStringLiteral("比率")}}) {
+        SynGroup g;
+        g.iGroupNum = n;
+        g.cSubName = name;
+        d.calcs << g;
+    }
     auto op = [](int calc, int group, const QString& text, const char* o) {
         SynItem x;
         x.iGroupNum = calc;
