@@ -135,6 +135,13 @@ TEST(BookRowKey, WriterKeysReadAsTheirMap)
          {QStringLiteral("cjk"), QStringLiteral("全角１２３")}},
         {{QStringLiteral("iperiod"), 2}, {QStringLiteral("ccode"), QStringLiteral("1002")}, {QStringLiteral("iperiod"), 5}},
         many,
+        // Names at other places than the rows before wrote them, then in the usual order again.
+        {{QStringLiteral("year"), QStringLiteral("2025")}, {QStringLiteral("posted"), false}, {QStringLiteral("ccode"), QStringLiteral("1001")},
+         {QStringLiteral("ino_id"), 7}, {QStringLiteral("csign"), QStringLiteral("收")}, {QStringLiteral("iperiod"), 12}},
+        {{QStringLiteral("iperiod"), 4}, {QStringLiteral("csign"), QStringLiteral("付")}, {QStringLiteral("ino_id"), 300},
+         {QStringLiteral("ccode"), QStringLiteral("2202")}, {QStringLiteral("posted"), true}, {QStringLiteral("year"), QStringLiteral("2026")}},
+        // A name not written as a literal where a literal stood.
+        {{QStringLiteral("iper") + QStringLiteral("iod"), 9}, {QStringLiteral("csign"), QStringLiteral("转")}},
     };
     BookRowKeyWriter w;
     QVector<std::pair<BookRowKey, QVariantMap>> taken;

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 namespace gl::books {
@@ -46,7 +47,7 @@ bool latinText(const QString& s)
     return true;
 }
 
-constexpr int kMaxNames = 256;
+constexpr int kMaxNames = 256; // a writer keeps a bit a number
 
 struct Names {
     QMutex lock;
@@ -76,10 +77,12 @@ int lookUp(const QString& name, bool add)
 
 // Names written as literals keep their characters for the whole run: their numbers are kept
 // per thread by address, so that packing a row takes no lock.
+// A name written as a literal: its characters stay where they are for the whole run.
+bool literalName(const QString& name) { return !name.data_ptr().isMutable() && !name.isNull(); }
+
 int idOf(const QString& name)
 {
-    const bool literal = !name.data_ptr().isMutable() && !name.isNull();
-    if (!literal) return lookUp(name, true);
+    if (!literalName(name)) return lookUp(name, true);
     struct Slot {
         const QChar* p = nullptr;
         qsizetype n = 0;
@@ -99,8 +102,7 @@ int idOf(const QString& name)
 // other name is only looked up.
 int findId(const QString& name)
 {
-    const bool literal = !name.data_ptr().isMutable() && !name.isNull();
-    return literal ? idOf(name) : lookUp(name, false);
+    return literalName(name) ? idOf(name) : lookUp(name, false);
 }
 
 QString nameOf(int id)
@@ -543,12 +545,18 @@ qsizetype BookRowKey::heapBytes() const
 
 char* BookRowKeyWriter::room(const QString& name, qsizetype n)
 {
-    const int id = idOf(name);
+    int id;
+    Memo* m = count_ < int(std::size(memo_)) ? &memo_[count_] : nullptr;
+    if (m && m->p && m->p == name.constData() && m->n == name.size()) {
+        id = m->id;
+    } else {
+        id = idOf(name);
+        if (m && id >= 0 && literalName(name)) *m = {name.constData(), name.size(), id};
+    }
     if (id < 0) return nullptr;
-    for (int i = 0; i < count_ && i < int(sizeof(ids_)); ++i)
-        if (ids_[i] == id) mapped_ = true;
-    if (count_ < int(sizeof(ids_))) ids_[count_] = quint8(id);
-    else mapped_ = true;
+    const quint64 bit = quint64(1) << (id & 63);
+    if (seen_[id >> 6] & bit) mapped_ = true;
+    seen_[id >> 6] |= bit;
     ++count_;
     const qsizetype at = bytes_.size();
     bytes_.resize(at + 1 + n);
@@ -634,6 +642,7 @@ BookRowKey BookRowKeyWriter::take()
     }
     bytes_.clear(); // the buffer kept
     count_ = 0;
+    std::fill(std::begin(seen_), std::end(seen_), quint64(0));
     mapped_ = false;
     rest_.clear();
     return k;

@@ -94,7 +94,16 @@ private:
     char* room(const QString& name, qsizetype n);
 
     QVarLengthArray<char, 256> bytes_;
-    quint8 ids_[32];
+    // The numbers written to this key, a bit each (a name written twice goes through a map).
+    quint64 seen_[4] = {};
+    // The number of the literal name last written at each place: rows write their names in
+    // the same order, so a name is mostly numbered by one comparison.
+    struct Memo {
+        const void* p = nullptr;
+        qsizetype n = 0;
+        int id = -1;
+    };
+    Memo memo_[16];
     int count_ = 0;
     bool mapped_ = false; // a name repeated or not numbered: taken through a map
     QVariantMap rest_;    // the values of names not numbered

@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <deque>
@@ -900,7 +901,11 @@ struct DlzRun::Impl {
         sql += lineWhere;
         p += lineParams;
         sql += QStringLiteral(" ORDER BY iperiod, dbill_date, isignseq, ino_id, inid");
-        const int size = std::min(20000, 8 << std::min(cur.chunks, 12));
+        // The first chunks of all accounts together about cover the lines read account by
+        // account (one and a half times), so that few accounts need a second statement;
+        // at least 8 lines, at most 64 at first, twice as many each chunk after.
+        const int first = int(std::clamp<qint64>(kDlzFirstLines * 3 / 2 / std::max<qint64>(1, cursors.size()), 8, 64));
+        const int size = int(std::min<qint64>(20000, qint64(first) << std::min(cur.chunks, 12)));
         ++cur.chunks;
         sql += QStringLiteral(" LIMIT %1").arg(size);
         // By position: a line whose date or number is empty cannot be read after a key.
