@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <sys/resource.h>
 
 using namespace gl;
 using namespace gl::books::multicol;
@@ -116,19 +117,28 @@ double firstPage(SysObject& sys, const Book& b)
 
 struct Timing {
     double secs = 0, rss = 0;
-    qint64 rows = 0;
+    qint64 rows = 0, faults = 0; // minor page faults (memory touched for the first time)
 };
+
+qint64 minorFaults()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
 
 // The whole book held as one page (the window).
 Timing wholeBook(SysObject& sys, const Book& b)
 {
     Timing t;
     bench::resetPeakRss();
+    const qint64 faults = minorFaults();
     QElapsedTimer clock;
     clock.start();
     books::BookStop stop;
     const books::BookPage page = ShowDlzData(sys, b.def, b.head, yearCond(), stop);
     t.secs = clock.nsecsElapsed() / 1e9;
+    t.faults = minorFaults() - faults;
     t.rows = page.rows.size();
     t.rss = bench::peakRssMiB();
     return t;
@@ -235,6 +245,7 @@ void multicolBook(benchmark::State& state, bool pg)
             const Timing again = wholeBook(sys, longBook);
             whole.secs = std::min(whole.secs, again.secs);
             whole.rss = std::max(whole.rss, again.rss);
+            whole.faults = std::max(whole.faults, again.faults);
         }
         double firstShort = firstPage(sys, shortBook), firstLong = firstPage(sys, longBook);
         for (int i = 0; i < 4; ++i) {
@@ -256,6 +267,7 @@ void multicolBook(benchmark::State& state, bool pg)
         state.counters["stream_ratio"] = run.secs / floorSecs;
         state.counters["rss_book_MiB"] = whole.rss;
         state.counters["rss_stream_MiB"] = run.rss;
+        state.counters["faults_book"] = double(whole.faults);
         std::fprintf(stderr,
                      "%s: %d columns; first page %.4f s (%lld lines) vs %.4f s (%lld lines), ratio %.2f; whole book %.3f s "
                      "(%lld rows held), streamed %.3f s; floor (typed ordered read) %.3f s (%lld lines), ratio %.2f held, %.2f streamed; peak RSS "

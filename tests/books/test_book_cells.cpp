@@ -3,7 +3,11 @@
 // hold about their texts' size.
 #include "books/frame/BookModel.h"
 
+#include "books/frame/SharedBlock.h"
+
 #include <QVector>
+#include <thread>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace gl::books;
@@ -162,4 +166,49 @@ TEST(BookCells, WriterPacksTheRowItsCellsMake)
                                                QString(), QString(), QString()}));
     w.set(12, QStringLiteral("beyond"));
     EXPECT_EQ(w.pack(13).value(12), QStringLiteral("beyond"));
+}
+
+// Rows made on several threads at once, copied, and let go on other threads than the one
+// that made them: every row reads back its own texts until its last copy goes, and the
+// memory of a book whose rows are all gone goes back.
+TEST(BookCells, RowsOfManyThreadsLetGoAnywhere)
+{
+    constexpr int kThreads = 4, kRows = 40000;
+    auto texts = [](int t, int i) {
+        QStringList l{QString::number(t * 1000000 + i), QStringLiteral("记-%1").arg(i, 4, 10, QLatin1Char('0')), QString(),
+                      QStringLiteral("1,234.%1").arg(i % 100, 2, 10, QLatin1Char('0'))};
+        // Now and then a row larger than the rest.
+        if (i % 997 == 0) l << QString(20000 + i % 7, QChar(0x4e2d));
+        return l;
+    };
+    const auto before = gl::books::block::chunks();
+    std::vector<std::vector<BookCells>> books(kThreads);
+    std::vector<std::thread> makers;
+    for (int t = 0; t < kThreads; ++t)
+        makers.emplace_back([&, t] {
+            books[size_t(t)].reserve(kRows);
+            for (int i = 0; i < kRows; ++i) books[size_t(t)].emplace_back(texts(t, i));
+        });
+    for (auto& m : makers) m.join();
+    const auto held = gl::books::block::chunks();
+    EXPECT_GE(held.mapped - held.spare, before.mapped - before.spare + kThreads);
+    // A copy of every hundredth row outlives its book.
+    std::vector<std::pair<std::pair<int, int>, BookCells>> kept;
+    for (int t = 0; t < kThreads; ++t)
+        for (int i = 0; i < kRows; i += 100) kept.push_back({{t, i}, books[size_t(t)][size_t(i)]});
+    std::vector<std::thread> droppers;
+    for (int t = 0; t < kThreads; ++t)
+        droppers.emplace_back([&, t] {
+            // Each thread checks and lets go of another thread's book.
+            auto& book = books[size_t((t + 1) % kThreads)];
+            const int owner = (t + 1) % kThreads;
+            for (int i = 0; i < kRows; ++i)
+                if (book[size_t(i)] != texts(owner, i)) ADD_FAILURE() << "row " << i << " of book " << owner;
+            std::vector<BookCells>().swap(book);
+        });
+    for (auto& d : droppers) d.join();
+    for (const auto& [at, row] : kept) ASSERT_EQ(row, texts(at.first, at.second)) << at.first << "/" << at.second;
+    kept.clear();
+    const auto after = gl::books::block::chunks();
+    EXPECT_LE(after.mapped - after.spare, before.mapped - before.spare);
 }
