@@ -59,10 +59,9 @@ char* takeChunk()
     char* c = reinterpret_cast<char*>((reinterpret_cast<quintptr>(r) + kChunk - 1) & ~quintptr(kChunk - 1));
     if (c > r) munmap(r, size_t(c - r));
     if (c + kChunk < r + 2 * kChunk) munmap(c + kChunk, size_t(r + 2 * kChunk - (c + kChunk)));
-    // One large page where the system gives them, and the pages present at once: a page
-    // faulted in on first touch costs about as much as writing it a hundred times. Where
-    // the system knows neither, the pages come as they are touched.
-    madvise(c, kChunk, MADV_HUGEPAGE);
+    // The pages made present at once: a page faulted in on first touch costs about as much
+    // as writing it a hundred times. Where the system cannot, they come as they are touched.
+    // (Large pages gained little more here, and would cost the system a compaction at times.)
     madvise(c, kChunk, MADV_POPULATE_WRITE);
     std::lock_guard<std::mutex> l(p.m);
     ++p.mapped;
