@@ -75,11 +75,11 @@ int lookUp(const QString& name, bool add)
     return id;
 }
 
-// Names written as literals keep their characters for the whole run: their numbers are kept
-// per thread by address, so that packing a row takes no lock.
 // A name written as a literal: its characters stay where they are for the whole run.
 bool literalName(const QString& name) { return !name.data_ptr().isMutable() && !name.isNull(); }
 
+// Names written as literals keep their characters for the whole run: their numbers are kept
+// per thread by address, so that packing a row takes no lock.
 int idOf(const QString& name)
 {
     if (!literalName(name)) return lookUp(name, true);
