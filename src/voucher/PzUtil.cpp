@@ -12,7 +12,7 @@ namespace gl::pz {
 QString ParseDate(const QString& v)
 {
     if (v.isEmpty()) return {};
-    QString t = v.trimmed();
+    QString t = foldWidth(v).trimmed();
     t.replace(QLatin1Char('.'), QLatin1Char('-')).replace(QLatin1Char('/'), QLatin1Char('-'));
     static const QRegularExpression re(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
     auto m = re.match(t);

@@ -595,6 +595,8 @@ TEST(SysObject, TextsDatesAndPeriods)
     EXPECT_EQ(SysObject::MidBytes(QStringLiteral("a现金b"), 2, 2), QStringLiteral("现"));
     EXPECT_EQ(SysObject::DateToText(QDate()), QStringLiteral("0100.01.01"));
     EXPECT_EQ(SysObject::TextToDate(QStringLiteral("2026.3.5")), QDate(2026, 3, 5));
+    EXPECT_EQ(SysObject::TextToDate(QString::fromUtf8("２０２６－１２－３１")), QDate(2026, 12, 31));
+    EXPECT_EQ(SysObject::TextToDate(QString::fromUtf8("２０２６０３０５")), QDate(2026, 3, 5));
     EXPECT_FALSE(SysObject::CheckDateText(QStringLiteral("2026-02-30")));
 
     test::TestDb db;

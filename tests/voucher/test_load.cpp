@@ -97,6 +97,7 @@ TEST_F(VoucherTest, DateTextsAndUserDefinedItems)
         QString in, parsed, dotted;
     };
     for (const Case& c : QList<Case>{{"2004/4/5", "2004-04-05", "2004.04.05"}, {"2004.12.31", "2004-12-31", "2004.12.31"},
+                                     {QString::fromUtf8("２００４．１２．３１"), "2004-12-31", "2004.12.31"},
                                      {"2004-2-30", "2004-2-30", ""}, {"abc", "abc", ""}}) {
         EXPECT_EQ(pz::ParseDate(c.in), c.parsed) << c.in.toStdString();
         EXPECT_EQ(pz::DateToText(c.in), c.dotted) << c.in.toStdString();

@@ -535,8 +535,9 @@ QString SysObject::DateToText(const QDate& d)
     return d.isValid() ? d.toString(QStringLiteral("yyyy.MM.dd")) : QStringLiteral("0100.01.01");
 }
 
-QDate SysObject::TextToDate(const QString& text)
+QDate SysObject::TextToDate(const QString& typed)
 {
+    const QString text = foldWidth(typed);
     static const QRegularExpression re(QStringLiteral("^\\s*(\\d{4})[-./](\\d{1,2})[-./](\\d{1,2})\\s*$"));
     const auto m = re.match(text);
     if (m.hasMatch()) return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
