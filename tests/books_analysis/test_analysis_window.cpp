@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTest>
+#include <QCalendarWidget>
 #include <QTimer>
 #include <QApplication>
 #include <QAction>
@@ -174,6 +175,15 @@ TEST_F(AnalysisWindowTest, ConditionDialogsRefuseBadChoicesAndOpenTheTable)
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(openAnalysisWindow(AnalysisKind::ItemZc), nullptr);
     }
+    // The calendar writes its date back with dashes.
+    QTimer::singleShot(0, [] {
+        auto* pop = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!pop || pop->objectName() != QStringLiteral("CalendarPopup")) return;
+        if (auto* cal = pop->findChild<QCalendarWidget*>(QStringLiteral("Calendar"))) cal->setSelectedDate(QDate(2026, 5, 6));
+        pop->accept();
+    });
+    d.cmdDate->click();
+    EXPECT_EQ(d.txtDate->text(), QStringLiteral("2026-05-06"));
     d.hide();
     // The project range, read with full-width digits; a reversed range is refused.
     d.txtDate->setText(QStringLiteral("2026-03-31"));

@@ -20,6 +20,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QStyle>
 #include <QLabel>
@@ -632,6 +633,10 @@ AnalysisCondDialog::AnalysisCondDialog(AnalysisKind kind, std::shared_ptr<SysObj
             if (ui::CalendarPopup(txtDate)) txtDate->setText(anDate(txtDate->text()).toString(QStringLiteral("yyyy-MM-dd")));
             txtDate->setFocus();
         });
+        // F2 in the box opens the calendar.
+        auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), txtDate);
+        f2->setContext(Qt::WidgetShortcut);
+        connect(f2, &QShortcut::activated, cmdDate, &QPushButton::click);
         auto* date = new QHBoxLayout;
         date->addWidget(txtDate);
         date->addWidget(cmdDate);
@@ -908,7 +913,7 @@ void ShowAnalysisCond(AnalysisKind k)
         return;
     }
     if (!w && !bookTask(analysisFunctionId(k), -1)) return;
-    QPointer<AnalysisCondDialog> d = new AnalysisCondDialog(k, bookSession());
+    QPointer<AnalysisCondDialog> d = new AnalysisCondDialog(k, bookSession(), w);
     if (d->NoXmClassFlag) {
         if (!w) bookTask(analysisFunctionId(k), 0);
         delete d;
