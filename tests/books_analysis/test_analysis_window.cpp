@@ -759,17 +759,20 @@ TEST_F(AnalysisWindowTest, SearchReopensTheProjectStatisticsDialogAsLeft)
 TEST_F(AnalysisWindowTest, AssetTableDatesShowWhole)
 {
     c->Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ibook, cbill, ccheck, cdigest, ccode,"
-                              " md, mc, citem_class, citem_id) VALUES (1, '记', 1, 901, 1, ?, 1, '制单', '审核', '摘要', '8801', 500, 0, '01', 'X1')"),
-               {QDate(2026, 1, 10)});
+                              " md, mc, citem_class, citem_id) VALUES (1, '记', 1, 901, 1, ?, 1, '制单', '审核', '摘要', '8801', ?, 0, '01', 'X1')"),
+               {QDate(2026, 1, 10), AY(500).toDb()});
     c->Execute(QStringLiteral("INSERT INTO GL_XmZcDetail (iPeriod, cSign, iNo_id, inid, dbill_date, cCode, cItem_class, cItem_id, cDetailCode,"
                               " cDetailName, curBuildCost, curInstall, curEquipment, bIfInstall) VALUES (1, '记', 901, 1, ?, '8801', '01', 'X1', 'D1',"
-                              " '厂房', 500, 0, 0, 0)"),
-               {QDate(2026, 1, 10)});
+                              " '厂房', ?, 0, 0, 0)"),
+               {QDate(2026, 1, 10), AY(500).toDb()});
     AnalysisWindow* w = showAnalysisTable(AnalysisKind::ItemZc, ItemZcCond{QStringLiteral("01"), {}, {}, {}, {}, QDate(2026, 3, 31)});
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->currentPage().rows.size(), 4);
     const QString date = w->currentPage().rows.first().cell(zcDate);
     EXPECT_EQ(date, QStringLiteral("2026-01-10"));
+    EXPECT_EQ(w->currentPage().rows.first().cell(zcBuildCost), QStringLiteral("500.00"));
     const int text = w->grid()->fontMetrics().horizontalAdvance(date);
     EXPECT_GE(w->grid()->columnWidth(zcDate), text + 8);
+    w->resize(1280, 760);
+    test::shootWindow(w, "frmItemZc_dates.png", "GL_AN_SHOTS");
 }

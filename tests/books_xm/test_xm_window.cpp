@@ -556,6 +556,8 @@ TEST(XmWindow, DetailLedgersShowTheirProjectAndMonths)
         EXPECT_TRUE(xm->text().startsWith(QString::fromUtf8(c.xm))) << xm->text().toStdString();
         EXPECT_FALSE(xm->isHidden());
         EXPECT_EQ(month->text(), months);
+        w->resize(1280, 760);
+        test::shootWindow(w, (w->objectName() + QStringLiteral(".png")).toLatin1().constData(), "GL_XM_SHOTS");
     }
 }
 

@@ -216,8 +216,10 @@ XmMxzWindow::XmMxzWindow(XmBook book, std::shared_ptr<SysObject> sys, QWidget* p
     lblXm->setObjectName(QStringLiteral("lblXm"));
     lblMonth = new QLabel(QStringLiteral("月份:"), this);
     lblMonth->setObjectName(QStringLiteral("lblMonth"));
-    topBar()->addWidget(lblXm);
-    topBar()->addWidget(lblMonth);
+    for (QLabel* l : {lblXm, lblMonth}) {
+        topBar()->addSpacing(16);
+        topBar()->addWidget(l);
+    }
     addCommand(QStringLiteral("rSearch"), [this] { rSearch(); });
     if (book == XmBook::SlMxz) addCommand(QStringLiteral("rLock"), [this] { rLock(); }, QStringLiteral("锁定"));
     if (book == XmBook::BmXmMxz) addCommand(QStringLiteral("rChange"), [this] { rChange(); }, QStringLiteral("转换"));
