@@ -536,17 +536,8 @@ TEST(XmWindow, DetailLedgersShowTheirProjectAndMonths)
         XmQuery q;
         const char* xm; // what lblXm holds
     };
-    XmQuery sl;
-    sl.itemClass = QStringLiteral("01");
-    sl.account = QStringLiteral("8831");
-    sl.project = QStringLiteral("001");
-    sl.m1 = 2;
-    sl.m2 = 3;
-    XmQuery fl = sl;
-    fl.itemClass = QStringLiteral("02");
-    fl.account = QStringLiteral("8840");
-    fl.project.clear();
-    fl.category = QStringLiteral("1");
+    const XmQuery sl{.itemClass = QStringLiteral("01"), .account = QStringLiteral("8831"), .project = QStringLiteral("001"), .m1 = 2, .m2 = 3};
+    const XmQuery fl{.itemClass = QStringLiteral("02"), .account = QStringLiteral("8840"), .category = QStringLiteral("1"), .m1 = 2, .m2 = 3};
     for (const Case& c : {Case{XmBook::SlMxz, sl, "项目：001 办公楼工程"}, Case{XmBook::FlMxz, fl, "分类：1"}}) {
         XmMxzWindow* w = showXmMxzBook(c.book, c.q);
         ASSERT_NE(w, nullptr);
