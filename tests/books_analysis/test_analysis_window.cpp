@@ -12,7 +12,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include <QTest>
+#include <QCalendarWidget>
+#include <QTimer>
+#include <QApplication>
+#include <QAction>
+#include <QToolBar>
+#include "platform/db/NumText.h"
+#include "platform/session/SysObject.h"
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -142,14 +149,44 @@ TEST_F(AnalysisWindowTest, ConditionDialogsRefuseBadChoicesAndOpenTheTable)
     ASSERT_FALSE(d.NoXmClassFlag);
     EXPECT_EQ(d.cboItem->currentText().left(2), QStringLiteral("01"));
     EXPECT_EQ(d.lstXm->count(), 4);
-    d.txtDate->setDate(QDate(2025, 12, 31));
-    ui::clearShownMessages();
-    d.cmdOK->click();
-    ASSERT_FALSE(ui::shownMessages().isEmpty());
-    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("您所输日期不在本年度时间范围内，请重输！"));
-    EXPECT_EQ(openAnalysisWindow(AnalysisKind::ItemZc), nullptr);
+    // A date outside the login year stays as typed and is refused, the dialog open; so is a
+    // text that is no date. The first and last days of the year pass, full-width digits too.
+    d.show();
+    struct DateCase { const char* typed; bool passes; };
+    for (const DateCase& k : {DateCase{"2025-12-31", false}, DateCase{"2027-01-01", false}, DateCase{"2026-13-01", false},
+                              DateCase{"2026-01-01", true}, DateCase{"２０２６-１２-３１", true}}) {
+        const QString typed = QString::fromUtf8(k.typed);
+        d.txtDate->selectAll();
+        if (typed.toLatin1() == typed.toUtf8()) QTest::keyClicks(d.txtDate, typed);
+        else d.txtDate->insert(typed); // keys of the wide digits: typed through an input method
+        ASSERT_EQ(d.txtDate->text(), typed);
+        AnalysisCond zc;
+        QString why;
+        EXPECT_EQ(d.makeCond(zc, why), k.passes) << k.typed;
+        if (k.passes) {
+            EXPECT_EQ(std::get<ItemZcCond>(zc).date, SysObject::TextToDate(gl::foldWidth(typed))) << k.typed;
+            continue;
+        }
+        ui::clearShownMessages();
+        d.cmdOK->click();
+        ASSERT_EQ(ui::shownMessages().size(), 1) << k.typed;
+        EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("您所输日期不在本年度时间范围内，请重输！"));
+        EXPECT_EQ(d.txtDate->text(), typed);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(openAnalysisWindow(AnalysisKind::ItemZc), nullptr);
+    }
+    // The calendar writes its date back with dashes.
+    QTimer::singleShot(0, [] {
+        auto* pop = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!pop || pop->objectName() != QStringLiteral("CalendarPopup")) return;
+        if (auto* cal = pop->findChild<QCalendarWidget*>(QStringLiteral("Calendar"))) cal->setSelectedDate(QDate(2026, 5, 6));
+        pop->accept();
+    });
+    d.cmdDate->click();
+    EXPECT_EQ(d.txtDate->text(), QStringLiteral("2026-05-06"));
+    d.hide();
     // The project range, read with full-width digits; a reversed range is refused.
-    d.txtDate->setDate(QDate(2026, 3, 31));
+    d.txtDate->setText(QStringLiteral("2026-03-31"));
     d.txtNum1->setText(QStringLiteral("X２"));
     d.txtNum2->setText(QStringLiteral(" X3 "));
     AnalysisCond zc;
@@ -640,4 +677,102 @@ TEST_F(AnalysisWindowTest, WideProjectStatisticsPrintRepeatsNamesAndKeepsAccount
         EXPECT_EQ(p.count(QStringLiteral("数量")), groups) << i << "\n" << p.toStdString();
         EXPECT_EQ(p.count(QStringLiteral("外币")), groups) << i << "\n" << p.toStdString();
     }
+}
+
+// A department analysis with no end department under the chosen ones says 没有发生! and leaves
+// nothing to set up, print, preview, export or filter; a later run with rows gives them back.
+TEST_F(AnalysisWindowTest, DepartmentAnalysisWithoutDataDisablesItsOutput)
+{
+    c->Execute(QStringLiteral("UPDATE code SET bdept = 1 WHERE ccode IN ('8801', '8803')"));
+    c->Execute(QStringLiteral("UPDATE GL_accass SET cdept_id = '01' WHERE ccode IN ('8801', '8803')"));
+    const char* tools[] = {"tbSetup", "tbPrint", "tbPreview", "tbDataOut", "tbFilt"};
+    auto enabled = [&](AnalysisWindow* w) {
+        QStringList out;
+        for (const char* t : tools) {
+            const QAction* a = w->toolBar()->findChild<QAction*>(QLatin1String(t));
+            EXPECT_NE(a, nullptr) << t;
+            if (a && a->isEnabled()) out << QLatin1String(t);
+        }
+        return out;
+    };
+    ui::clearShownMessages();
+    AnalysisWindow* w = showAnalysisTable(AnalysisKind::BmSz, BmSzCond{{QStringLiteral("8801")}, {QStringLiteral("99")}, 1, 3});
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("没有发生!"));
+    EXPECT_EQ(ui::shownMessages().last().title, QStringLiteral("提示信息"));
+    EXPECT_EQ(enabled(w), QStringList());
+    const QAction* search = w->toolBar()->findChild<QAction*>(QStringLiteral("tbSearch"));
+    ASSERT_NE(search, nullptr);
+    EXPECT_TRUE(search->isEnabled());
+    // The toolbar drawn again keeps them off.
+    w->TBReDraw();
+    EXPECT_EQ(enabled(w), QStringList());
+    showAnalysisTable(AnalysisKind::BmSz, BmSzCond{{QStringLiteral("8801"), QStringLiteral("8803")}, {QStringLiteral("01")}, 1, 3});
+    EXPECT_EQ(w->currentPage().rows.size(), 16);
+    EXPECT_EQ(enabled(w).size(), 5);
+}
+
+// 查询 of an open project statistics table shows the same dialog, hidden since its OK, with the
+// choices it was left with.
+TEST_F(AnalysisWindowTest, SearchReopensTheProjectStatisticsDialogAsLeft)
+{
+    QPointer<AnalysisCondDialog> first;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<AnalysisCondDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        first = d;
+        const QList<QListWidgetItem*> found = d->CtlSelList1->findItems(QStringLiteral("8801 "), Qt::MatchStartsWith);
+        if (found.size() == 1) found.first()->setCheckState(Qt::Checked);
+        d->cboMonthEnd->setCurrentIndex(2);
+        d->chkGrade->setChecked(false);
+        d->cmdOK->click();
+        if (d->isVisible()) d->reject();
+    });
+    ShowAnalysisCond(AnalysisKind::XmTj);
+    AnalysisWindow* w = openAnalysisWindow(AnalysisKind::XmTj);
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_FALSE(first->isVisible());
+    const int rows = w->currentPage().rows.size();
+    ASSERT_GT(rows, 0);
+    bool same = false, kept = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<AnalysisCondDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        same = d == first.data();
+        const QList<QListWidgetItem*> found = d->CtlSelList1->findItems(QStringLiteral("8801 "), Qt::MatchStartsWith);
+        kept = found.size() == 1 && found.first()->checkState() == Qt::Checked && d->cboMonthEnd->currentIndex() == 2
+               && !d->chkGrade->isChecked();
+        d->cmdCancel->click();
+    });
+    w->runCommand(QStringLiteral("rSearch"));
+    EXPECT_TRUE(same);
+    EXPECT_TRUE(kept);
+    // Cancel only hides it: the table stays as it was.
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(openAnalysisWindow(AnalysisKind::XmTj), w);
+    EXPECT_EQ(w->currentPage().rows.size(), rows);
+}
+
+// The asset table's date column shows whole dates.
+TEST_F(AnalysisWindowTest, AssetTableDatesShowWhole)
+{
+    c->Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, csign, isignseq, ino_id, inid, dbill_date, ibook, cbill, ccheck, cdigest, ccode,"
+                              " md, mc, citem_class, citem_id) VALUES (1, '记', 1, 901, 1, ?, 1, '制单', '审核', '摘要', '8801', ?, 0, '01', 'X1')"),
+               {QDate(2026, 1, 10), AY(500).toDb()});
+    c->Execute(QStringLiteral("INSERT INTO GL_XmZcDetail (iPeriod, cSign, iNo_id, inid, dbill_date, cCode, cItem_class, cItem_id, cDetailCode,"
+                              " cDetailName, curBuildCost, curInstall, curEquipment, bIfInstall) VALUES (1, '记', 901, 1, ?, '8801', '01', 'X1', 'D1',"
+                              " '厂房', ?, 0, 0, 0)"),
+               {QDate(2026, 1, 10), AY(500).toDb()});
+    AnalysisWindow* w = showAnalysisTable(AnalysisKind::ItemZc, ItemZcCond{QStringLiteral("01"), {}, {}, {}, {}, QDate(2026, 3, 31)});
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->currentPage().rows.size(), 4);
+    const QString date = w->currentPage().rows.first().cell(zcDate);
+    EXPECT_EQ(date, QStringLiteral("2026-01-10"));
+    EXPECT_EQ(w->currentPage().rows.first().cell(zcBuildCost), QStringLiteral("500.00"));
+    const int text = w->grid()->fontMetrics().horizontalAdvance(date);
+    EXPECT_GE(w->grid()->columnWidth(zcDate), text + 8);
+    w->resize(1280, 760);
+    test::shootWindow(w, "frmItemZc_dates.png", "GL_AN_SHOTS");
 }

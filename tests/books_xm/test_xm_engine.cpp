@@ -147,7 +147,8 @@ TEST(XmEngine, ClassLedgersByProjectAccountAndDepartment)
     EXPECT_EQ(acc[0].keys[1], QStringLiteral("科目8830"));
     EXPECT_EQ(acc[0].me, QStringLiteral("80.00"));
     EXPECT_EQ(acc[1].me, QStringLiteral("30.00"));
-    EXPECT_EQ(acc[2].keys[1], kTotal);
+    // Its total row reads 合计 in the code column, the name columns empty.
+    EXPECT_EQ(acc[2].keys, (QStringList{kTotal, QString(), QString(), QString()}));
     EXPECT_EQ(acc[2].me, QStringLiteral("110.00"));
 
     // 部门项目总账: department rows with department totals, project totals and the grand total.

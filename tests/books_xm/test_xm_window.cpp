@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QSpinBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTimer>
 #include <QToolBar>
 
@@ -154,7 +155,7 @@ TEST(XmWindow, EveryMenuItemOpensItsLedger)
     XmWindow* zz = openXmWindow(XmKind::ZZ);
     ASSERT_NE(zz, nullptr);
     EXPECT_EQ(zz->windowTitle(), QStringLiteral("项目总账(详细)"));
-    EXPECT_EQ(column(zz, 1), (QStringList{QStringLiteral("8830"), QStringLiteral("8831"), QString()}));
+    EXPECT_EQ(column(zz, 1), (QStringList{QStringLiteral("8830"), QStringLiteral("8831"), QStringLiteral("合计")}));
     EXPECT_EQ(zz->currentPage().rows.last().cell(XmValueFirst(0) + 19), QStringLiteral("110.00"));
     // A project entered (by its name) in 项目总账's dialog opens its detailed view.
     runMenu(e, QStringLiteral("GL120302"), [](XmCondDialog* d) {
@@ -525,6 +526,32 @@ TEST(XmWindow, DetailMenuItemsOpenThroughTheirDialogs)
     EXPECT_TRUE(shown);
 }
 
+// The title block of a detail ledger names its project (项目分类明细账 its category) and months.
+TEST(XmWindow, DetailLedgersShowTheirProjectAndMonths)
+{
+    XmWindowEnv e;
+    const QString months = QStringLiteral("月份：") + e.sys.Periods().MonthText(1) + QLatin1Char('-') + e.sys.Periods().MonthText(2);
+    struct Case {
+        XmBook book;
+        XmQuery q;
+        const char* xm; // what lblXm holds
+    };
+    const XmQuery sl{.itemClass = QStringLiteral("01"), .account = QStringLiteral("8831"), .project = QStringLiteral("001"), .m1 = 2, .m2 = 3};
+    const XmQuery fl{.itemClass = QStringLiteral("02"), .account = QStringLiteral("8840"), .category = QStringLiteral("1"), .m1 = 2, .m2 = 3};
+    for (const Case& c : {Case{XmBook::SlMxz, sl, "项目：001 办公楼工程"}, Case{XmBook::FlMxz, fl, "分类：1"}}) {
+        XmMxzWindow* w = showXmMxzBook(c.book, c.q);
+        ASSERT_NE(w, nullptr);
+        auto* xm = w->findChild<QLabel*>(QStringLiteral("lblXm"));
+        auto* month = w->findChild<QLabel*>(QStringLiteral("lblMonth"));
+        ASSERT_TRUE(xm && month) << xmMxzCaption(c.book).toStdString();
+        EXPECT_TRUE(xm->text().startsWith(QString::fromUtf8(c.xm))) << xm->text().toStdString();
+        EXPECT_FALSE(xm->isHidden());
+        EXPECT_EQ(month->text(), months);
+        w->resize(1280, 760);
+        test::shootWindow(w, (w->objectName() + QStringLiteral(".png")).toLatin1().constData(), "GL_XM_SHOTS");
+    }
+}
+
 // What the detail-ledger dialogs refuse, and saved conditions coming back.
 TEST(XmWindow, DetailDialogsRefuseBadEntriesAndKeepSavedConditions)
 {
@@ -781,6 +808,54 @@ TEST(XmWindow, SavedOutputLayoutShowsTheCumulativeColumnsFromTheStart)
     EXPECT_TRUE(xmColumnShown(ye, yv + 15));
     EXPECT_TRUE(xmToolPressed(ye, "tbView2"));
     test::shootWindow(ye, "xm_kmye_cumulative.png", "GL_XM_SHOTS");
+}
+
+// The layout a general ledger leaves is kept as its output layout, numbered without the list
+// columns: the next opening shows the cumulative columns as they were left.
+TEST(XmWindow, GeneralLedgersKeepTheirOutputLayout)
+{
+    XmWindowEnv e;
+    XmWidthsHome home;
+    auto kmzz = [&] {
+        runMenu(e, QStringLiteral("GL120301"), [](XmCondDialog* d) {
+            pick(d->cboClass, QStringLiteral("01"));
+            pick(d->cboKM, QStringLiteral("8830"));
+        });
+        return openXmWindow(XmKind::KmZZ);
+    };
+    auto closeNow = [] {
+        openXmWindow(XmKind::KmZZ)->rExit();
+        delete openXmWindow(XmKind::KmZZ);
+    };
+    const QString fid = QStringLiteral("GL120301"), je = QStringLiteral("金额式");
+    XmWindow* km = kmzz();
+    ASSERT_NE(km, nullptr);
+    ASSERT_EQ(km->xmSource()->listCols().size(), 1); // fields are numbered as if it were not there
+    const int v = XmValueFirst(1);
+    EXPECT_FALSE(xmColumnShown(km, v + 12));
+    km->rView2();
+    ASSERT_TRUE(xmColumnShown(km, v + 12));
+    closeNow();
+    EXPECT_TRUE(deptproj::HasMyOutput(e.sys, fid, je, 15, 20));
+    km = kmzz();
+    EXPECT_TRUE(xmColumnShown(km, v + 12));
+    EXPECT_TRUE(xmToolPressed(km, "tbView2"));
+    // Hidden and closed: the kept layout has no cumulative field, the other columns kept.
+    km->rView2();
+    closeNow();
+    EXPECT_FALSE(deptproj::HasMyOutput(e.sys, fid, je, 15, 20));
+    EXPECT_TRUE(deptproj::HasMyOutput(e.sys, fid, je, 0, 14));
+    km = kmzz();
+    EXPECT_FALSE(xmColumnShown(km, v + 12));
+    EXPECT_FALSE(xmToolPressed(km, "tbView2"));
+    // 项目总账 keeps its own under its own id.
+    runMenu(e, QStringLiteral("GL120302"), [](XmCondDialog* d) { pick(d->cboClass, QStringLiteral("01")); });
+    XmWindow* ye = openXmWindow(XmKind::KmYE);
+    ASSERT_NE(ye, nullptr);
+    ye->rView2();
+    ye->rExit();
+    delete openXmWindow(XmKind::KmYE);
+    EXPECT_TRUE(deptproj::HasMyOutput(e.sys, QStringLiteral("GL120302"), je, 15, 20));
 }
 
 TEST(XmWindow, KeptWidthsFollowTheColumnsOfEachClass)

@@ -10,19 +10,23 @@
 #include "platform/db/DbRecordset.h"
 #include "platform/db/NumText.h"
 #include "platform/session/SysObject.h"
+#include "platform/ui/BoxPopups.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSpinBox>
+#include <QStyle>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAction>
+#include <QToolBar>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -61,6 +65,9 @@ QStringList anChecked(const QListWidget* l)
         if (l->item(i)->checkState() == Qt::Checked) out << l->item(i)->text().section(QLatin1Char(' '), 0, 0);
     return out;
 }
+
+// The date of a date box's text ("yyyy-mm-dd", full-width digits read too); invalid when none.
+QDate anDate(const QString& text) { return SysObject::TextToDate(gl::foldWidth(text).trimmed()); }
 
 void anFillList(QListWidget* l, const QStringList& items)
 {
@@ -209,7 +216,7 @@ void AnalysisSource::compute(BookStop& stop, bool layoutOnly)
         l.repeatCols << l.indexOf(QStringLiteral("tj"));
         if (layoutOnly) break;
         bmsz_ = LoadBmSz(*sys_, c);
-        if (bmsz_.noData) ui::MsgBox(QStringLiteral("没有发生!"), ui::vbInformation);
+        if (bmsz_.noData) ui::MsgBox(QStringLiteral("没有发生!"), ui::vbInformation, QStringLiteral("提示信息"));
         break;
     }
     case AnalysisKind::ViewItem: {
@@ -443,6 +450,26 @@ void AnalysisWindow::LoadData(const AnalysisCond& c)
     }
     // A stopped project statistics table shows nothing: its totals would be wrong.
     showMessage(kind_ == AnalysisKind::XmTj && !source->complete() ? QStringLiteral("计算已停止，项目统计表未生成！") : QString());
+    noData_ = source->noData();
+    enableOutput();
+}
+
+void AnalysisWindow::enableOutput()
+{
+    if (!toolBar()) return;
+    for (const char* name : {"tbSetup", "tbPrint", "tbPreview", "tbDataOut", "tbFilt"})
+        if (QAction* a = toolBar()->findChild<QAction*>(QLatin1String(name))) a->setEnabled(!noData_);
+}
+
+void AnalysisWindow::showEvent(QShowEvent* e)
+{
+    BookWindow::showEvent(e); // the toolbar is built on the first show
+    enableOutput();
+}
+
+AnalysisWindow::~AnalysisWindow()
+{
+    if (cond_) cond_->deleteLater();
 }
 
 void AnalysisWindow::showMessage(const QString& text)
@@ -479,6 +506,12 @@ void AnalysisWindow::onPageShown()
 {
     const AnalysisSource* s = analysisSource();
     pageLabel()->setText(s ? s->dateText() : QString());
+    if (kind_ == AnalysisKind::ItemZc) {
+        // The date column shows whole dates.
+        const int need = grid()->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00"))
+                         + 2 * (grid()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid()) + 1) + 6;
+        if (!grid()->isColumnHidden(zcDate) && grid()->columnWidth(zcDate) < need) grid()->setColumnWidth(zcDate, need);
+    }
 }
 
 void AnalysisWindow::closeEvent(QCloseEvent* e)
@@ -588,11 +621,26 @@ AnalysisCondDialog::AnalysisCondDialog(AnalysisKind kind, std::shared_ptr<SysObj
         form->addRow(QString(), chkClude);
     }
     if (kind == AnalysisKind::ItemZc) {
-        txtDate = new QDateEdit(sys_->LoginInfo().Date, this);
+        // A text box: a date outside the year stays as typed for OK to refuse.
+        txtDate = new QLineEdit(sys_->LoginInfo().Date.toString(QStringLiteral("yyyy-MM-dd")), this);
         named(txtDate, "txtDate");
-        txtDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        txtDate->setCalendarPopup(true);
-        form->addRow(QStringLiteral("日期"), txtDate);
+        txtDate->setMaxLength(10);
+        cmdDate = new QPushButton(QStringLiteral("..."), this);
+        named(cmdDate, "cmdDate");
+        cmdDate->setAutoDefault(false);
+        cmdDate->setToolTip(QStringLiteral("日历"));
+        connect(cmdDate, &QPushButton::clicked, this, [this] {
+            if (ui::CalendarPopup(txtDate)) txtDate->setText(anDate(txtDate->text()).toString(QStringLiteral("yyyy-MM-dd")));
+            txtDate->setFocus();
+        });
+        // F2 in the box opens the calendar.
+        auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), txtDate);
+        f2->setContext(Qt::WidgetShortcut);
+        connect(f2, &QShortcut::activated, cmdDate, &QPushButton::click);
+        auto* date = new QHBoxLayout;
+        date->addWidget(txtDate);
+        date->addWidget(cmdDate);
+        form->addRow(QStringLiteral("日期"), date);
         // A project code range beside the chosen projects (either end may stay open).
         txtNum1 = new QLineEdit(this);
         named(txtNum1, "txtNum1");
@@ -659,7 +707,7 @@ QList<CondItem> AnalysisCondDialog::items() const
     if (cboMonthStart) add(5, QString::number(cboMonthStart->currentIndex() + 1));
     if (cboMonthEnd) add(6, QString::number(cboMonthEnd->currentIndex() + 1));
     if (chkClude) add(7, chkClude->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    if (txtDate) add(8, txtDate->date().toString(Qt::ISODate));
+    if (txtDate) add(8, anDate(txtDate->text()).toString(Qt::ISODate));
     if (txtNum1) add(9, txtNum1->text().trimmed());
     if (txtNum2) add(10, txtNum2->text().trimmed());
     if (optXmBm) add(11, optXmBm->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
@@ -692,7 +740,7 @@ void AnalysisCondDialog::applyItems(const QList<CondItem>& items)
         case 5: if (cboMonthStart) cboMonthStart->setCurrentIndex(std::clamp(gl::toInt(i.Value) - 1, 0, cboMonthStart->count() - 1)); break;
         case 6: if (cboMonthEnd) cboMonthEnd->setCurrentIndex(std::clamp(gl::toInt(i.Value) - 1, 0, cboMonthEnd->count() - 1)); break;
         case 7: if (chkClude) chkClude->setChecked(i.Value == QStringLiteral("1")); break;
-        case 8: if (txtDate) { const QDate d = QDate::fromString(i.Value, Qt::ISODate); if (d.isValid()) txtDate->setDate(d); } break;
+        case 8: if (txtDate) { const QDate d = QDate::fromString(i.Value, Qt::ISODate); if (d.isValid()) txtDate->setText(d.toString(QStringLiteral("yyyy-MM-dd"))); } break;
         case 9: if (txtNum1) txtNum1->setText(i.Value); break;
         case 10: if (txtNum2) txtNum2->setText(i.Value); break;
         case 12: if (chkGrade) chkGrade->setChecked(i.Value == QStringLiteral("1")); break;
@@ -798,7 +846,7 @@ bool AnalysisCondDialog::makeCond(AnalysisCond& out, QString& message, int& styl
         c.itemClass = cls;
         c.projects = anChecked(lstXm);
         c.accounts = anChecked(CtlSelList1);
-        c.date = txtDate->date();
+        c.date = anDate(txtDate->text()); // not a date: refused as outside the year
         c.projectFrom = gl::foldWidth(txtNum1->text()).trimmed();
         c.projectTo = gl::foldWidth(txtNum2->text()).trimmed();
         if (!c.projectFrom.isEmpty() && !c.projectTo.isEmpty() && c.projectFrom > c.projectTo) {
@@ -859,13 +907,23 @@ AnalysisWindow* showAnalysisTable(AnalysisKind k, const AnalysisCond& c)
 void ShowAnalysisCond(AnalysisKind k)
 {
     AnalysisWindow* w = openAnalysisWindow(k);
-    if (!w && !bookTask(analysisFunctionId(k), -1)) return;
-    AnalysisCondDialog d(k, bookSession(), w);
-    if (d.NoXmClassFlag) {
-        if (!w) bookTask(analysisFunctionId(k), 0);
+    // The open table's dialog comes back as it was left.
+    if (w && w->condDialog()) {
+        w->condDialog()->exec();
         return;
     }
-    d.exec();
+    if (!w && !bookTask(analysisFunctionId(k), -1)) return;
+    QPointer<AnalysisCondDialog> d = new AnalysisCondDialog(k, bookSession(), w);
+    if (d->NoXmClassFlag) {
+        if (!w) bookTask(analysisFunctionId(k), 0);
+        delete d;
+        return;
+    }
+    d->exec();
+    if (!d) return;
+    // Kept hidden while its table is open; the table's closing deletes it.
+    if (AnalysisWindow* now = openAnalysisWindow(k); now && !now->condDialog()) now->setCondDialog(d);
+    else delete d;
 }
 
 void RegisterAnalysisArea(const LauncherSetter& setLauncher)

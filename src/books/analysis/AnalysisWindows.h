@@ -17,7 +17,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QListWidget;
 class QPushButton;
 class QLabel;
@@ -52,6 +51,8 @@ public:
     int filter() const { return filter_; }
     // Progress texts of the computation (the window's strip).
     void setMessage(XmTjProgress fn) { message_ = std::move(fn); }
+    // The department analysis found no end department under the chosen ones (没有发生!).
+    bool noData() const { return kind_ == AnalysisKind::BmSz && bmsz_.noData; }
 
 private:
     void compute(BookStop& stop, bool layoutOnly);
@@ -81,10 +82,13 @@ public:
     QPushButton* cmdCancal = nullptr;
 };
 
+class AnalysisCondDialog;
+
 class AnalysisWindow : public BookWindow {
     Q_OBJECT
 public:
     AnalysisWindow(AnalysisKind kind, std::shared_ptr<SysObject> sys, QWidget* parent = nullptr);
+    ~AnalysisWindow() override;
     AnalysisKind kind() const { return kind_; }
     // Computes the table for a condition and shows it.
     void LoadData(const AnalysisCond& c);
@@ -100,17 +104,25 @@ public:
     // Progress text while a table is computed or filtered; hidden when empty.
     void showMessage(const QString& text);
     QLabel* lblMsg = nullptr;
+    // The condition dialog, kept hidden with its choices while the window lives; 查询 shows it again.
+    AnalysisCondDialog* condDialog() const { return cond_; }
+    void setCondDialog(AnalysisCondDialog* d) { cond_ = d; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     // The month range (or date) of the table beside its title.
     void onPageShown() override;
     BookPrintJob pageJob() const override;
 
 private:
+    // Without rows (没有发生!) there is nothing to set up, print, preview, export or filter.
+    void enableOutput();
     AnalysisKind kind_;
     std::shared_ptr<SysObject> sys_;
     QPointer<AnalysisFilterDialog> filter_; // kept between uses
+    QPointer<AnalysisCondDialog> cond_;
+    bool noData_ = false;
 };
 
 // The open window of a table (nullptr when none).
@@ -139,7 +151,8 @@ public:
     QComboBox* cboMonthStart = nullptr;
     QComboBox* cboMonthEnd = nullptr;
     QCheckBox* chkClude = nullptr;
-    QDateEdit* txtDate = nullptr;
+    QLineEdit* txtDate = nullptr;       // "yyyy-mm-dd", kept as typed until OK checks it
+    QPushButton* cmdDate = nullptr;     // its calendar
     QLineEdit* txtNum1 = nullptr;       // project code range (asset table)
     QLineEdit* txtNum2 = nullptr;
     QPushButton* cmdOK = nullptr;

@@ -11,6 +11,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPointer>
 
 namespace gl::books::project {
@@ -211,6 +212,14 @@ XmMxzWindow::XmMxzWindow(XmBook book, std::shared_ptr<SysObject> sys, QWidget* p
     };
     setSource(src_);
     setPageCaption(book == XmBook::XmMxz ? QStringLiteral("项目") : QStringLiteral("科目"));
+    lblXm = new QLabel(QStringLiteral("项目"), this);
+    lblXm->setObjectName(QStringLiteral("lblXm"));
+    lblMonth = new QLabel(QStringLiteral("月份:"), this);
+    lblMonth->setObjectName(QStringLiteral("lblMonth"));
+    for (QLabel* l : {lblXm, lblMonth}) {
+        topBar()->addSpacing(16);
+        topBar()->addWidget(l);
+    }
     addCommand(QStringLiteral("rSearch"), [this] { rSearch(); });
     if (book == XmBook::SlMxz) addCommand(QStringLiteral("rLock"), [this] { rLock(); }, QStringLiteral("锁定"));
     if (book == XmBook::BmXmMxz) addCommand(QStringLiteral("rChange"), [this] { rChange(); }, QStringLiteral("转换"));
@@ -284,6 +293,14 @@ void XmMxzWindow::rChange()
     const int page = pageIndex();
     reload();
     if (page >= 0 && page < pageCount()) showPage(page);
+}
+
+void XmMxzWindow::onPageShown()
+{
+    const QMap<QString, QString>& h = currentPage().head;
+    lblXm->setText(h.value(QStringLiteral("Bm")));
+    lblXm->setVisible(!lblXm->text().isEmpty());
+    lblMonth->setText(h.value(QStringLiteral("Month"), QStringLiteral("月份:")));
 }
 
 void XmMxzWindow::keyPressEvent(QKeyEvent* e)

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+class QLabel;
+
 namespace gl::books::project {
 
 QString xmMxzCaption(XmBook b);
@@ -73,8 +75,14 @@ public:
     void rLock();   // 项目三栏明细账: 锁定 the digest column in view or not
     void setCondDialog(QDialog* d) { cond_ = d; }
 
+    // The title block: the project (with the category or department the book is asked for) and
+    // the months of the page shown.
+    QLabel* lblXm = nullptr;
+    QLabel* lblMonth = nullptr;
+
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void onPageShown() override;
 
 private:
     XmBook book_;

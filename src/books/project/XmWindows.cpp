@@ -8,6 +8,7 @@
 #include "books/dept/BmEngine.h"
 #include "books/deptproj/DeptProjDialog.h"
 #include "books/frame/BookDrill.h"
+#include "books/frame/BookGrid.h"
 #include "books/frame/BookServices.h"
 #include "books/ledger/ZzSource.h"
 #include "common/Refer.h"
@@ -291,12 +292,13 @@ void XmWindow::setQuery(const XmQuery& q)
     q_ = q;
     if (!q.pageStyle.isEmpty())
         if (auto s = pageStyleFromText(q.pageStyle)) setPageStyle(*s);
+    // The cumulative columns start shown when the saved output layout gives them a length: on
+    // set-up, and on every load of 项目总账. Read before the layout shown is kept again.
+    const bool ask = kind_ != XmKind::SLZZ && (!setUp_ || kind_ == XmKind::KmYE);
+    const bool cumulative = ask && deptproj::HasMyOutput(*sys_, xmWidthKey(kind_), pageStyleText(pageStyle()), 15, 20);
     layoutAgain(); // the class's own list columns
     src_->setQuery(q);
-    // The cumulative columns start shown when the saved output layout gives them a length: on
-    // set-up, and on every load of 项目总账.
-    if (kind_ != XmKind::SLZZ && (!setUp_ || kind_ == XmKind::KmYE))
-        showCumulative(deptproj::HasMyOutput(*sys_, xmWidthKey(kind_), pageStyleText(pageStyle()), 15, 20));
+    if (ask) showCumulative(cumulative);
     setUp_ = true;
     reload();
     const QString key = kind_ == XmKind::ZZ ? q.project : xmAccountPages(kind_) ? q.account : q.itemClass;
@@ -360,6 +362,13 @@ QList<int> XmWindow::widthsToKeep(const BookLayout& shown, const QList<int>& gri
 QList<int> XmWindow::keptWidthsFor(const BookLayout& layout, const QList<int>& kept) const
 {
     return kind_ == XmKind::SLZZ ? BookWindow::keptWidthsFor(layout, kept) : XmKeptToColumns(layout, kept);
+}
+
+void XmWindow::widthsSaved(const QList<int>& gridWidths)
+{
+    // Fields numbered as the kept widths (without the list columns), as HasMyOutput reads them.
+    if (kind_ != XmKind::SLZZ)
+        deptproj::SaveMyOutput(*sys_, xmWidthKey(kind_), pageStyleText(pageStyle()), widthsToKeep(grid()->bookLayout(), gridWidths));
 }
 
 void XmWindow::rList()

@@ -69,6 +69,9 @@ protected:
     // Kept widths leave the list columns out, so each class keeps the widths of the value columns.
     QList<int> widthsToKeep(const BookLayout& shown, const QList<int>& gridWidths) const override;
     QList<int> keptWidthsFor(const BookLayout& layout, const QList<int>& kept) const override;
+    // The output layout (which columns show) is kept with the widths, as the department books
+    // keep theirs: the cumulative columns come back as the user left them.
+    void widthsSaved(const QList<int>& gridWidths) override;
 
 private:
     void showCumulative(bool on);

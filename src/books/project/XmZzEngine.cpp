@@ -682,6 +682,12 @@ QVector<BookRow> XmZzBookRows(SysObject& sys, const QVector<XmZzRow>& rows, int 
             break;
         }
         if (row.total) b.kind = BookRowKind::Total;
+        // 项目总账(详细): 合计 stands in the code column, the name columns stay empty.
+        if (row.total && rowKind == 1) {
+            b.cells[1] = QStringLiteral("合计");
+            b.cells[2].clear();
+            b.cells[3].clear();
+        }
         // 部门项目总账: a subtotal names its department or project, the grand total nothing.
         if (row.total && (rowKind == 2 || rowKind == 5)) {
             b.cells[1].clear();
