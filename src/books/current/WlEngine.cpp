@@ -136,12 +136,13 @@ QString roleCaption(WlRole r, WlSide s)
 QString WlCond::checkText() const
 {
     if (!isWlKind(kind)) return QStringLiteral("账簿种类不合法！");
-    if (monthFrom < 1 || monthTo > 12 || monthFrom > monthTo) return QStringLiteral("起始月份不能大于截止月份！");
+    // The detail ledgers may start from the opening entry (month 0: the opening items as lines).
+    if (monthFrom < (isBalanceKind(kind) ? 1 : 0) || monthTo > 12 || monthFrom > monthTo) return QStringLiteral("起始月份不能大于截止月份！");
     const WlView v = viewOf(kind);
     if (v == wlMultiCol && account.trimmed().isEmpty()) return QStringLiteral("请选择科目！");
     if ((v == wlThreeCol || v == wlMultiCol) && unit.trimmed().isEmpty()) return QStringLiteral("请选择") + sideWord(sideOf(kind)) + QStringLiteral("！");
     if (v == wlProject && itemClass.trimmed().isEmpty()) return QStringLiteral("请选择项目大类！");
-    if (balanceFrom && balanceTo && *balanceFrom > *balanceTo) return QStringLiteral("余额下限不能大于上限！");
+    if (balanceFrom && balanceTo && *balanceFrom > *balanceTo) return QStringLiteral("余额区间输入错误，后者必须大于前者！");
     if (direction < 0 || direction > 2) return QStringLiteral("余额方向不合法！");
     if ((groupBy || detailBy) && !wlRolesAllowed(viewOf(kind), wlClassRole(*this), wlDetailRole(*this)))
         return QStringLiteral("明细对象不合法！");
@@ -1002,6 +1003,20 @@ struct WlDetailRun::Impl {
                     yd += r.md;
                     yc += r.mc;
                 }
+                continue;
+            }
+            if (have && pending.period == 0) {
+                // From the opening entry: the opening items are lines of their own, in the
+                // balance but in no month.
+                openingDone = true; // the lines are the opening
+                WlDetailRow r = std::move(pending);
+                hasPending = false;
+                r.code1 = pk1;
+                r.name1 = n1->name(pk1);
+                r.code2 = pk2;
+                r.name2 = n2->name(pk2);
+                addLine(r);
+                out << r;
                 continue;
             }
             if (!complete) return false;
