@@ -1391,6 +1391,7 @@ TEST_F(CurrentWindows, ThreeColumnAndMultiColumnUnitsInTheItemBoxes)
     WlCondDialog d(sys, 3);
     d.txtItem->setText(QStringLiteral("乙公司"));
     d.txtUnitTo->setText(QStringLiteral("C9901"));
+    gl::test::shootWindow(&d, "wl-three-column-units.png", "GL_SHOTS");
     const WlCond cond = d.condition();
     EXPECT_EQ(cond.unit, QStringLiteral("C9901"));
     EXPECT_EQ(cond.unitFrom, QStringLiteral("C9901"));
