@@ -1528,27 +1528,29 @@ TEST_F(CurrentWindows, ConditionRefusesUnitsAndDepartmentsNotGranted)
     EXPECT_EQ(comboEntries(units->CombItem1), QStringList{"C9901  甲公司"});
 }
 
+// An operator granted 销售一部 alone: a department range reaching 销售二部 is refused.
 TEST_F(CurrentWindows, ConditionRefusesADepartmentRangeNotGranted)
 {
     rightsOnly(QStringLiteral("department"), QStringLiteral("Q1"));
-    answerDialog([](WlCondDialog* d) {
-        for (QLineEdit* box : {d->txtUnitFrom, d->txtUnitTo}) box->clear();
-        d->txtItem->setText(QStringLiteral("Q1"));
-        d->txtItem1->setText(QStringLiteral("Q2"));
-    });
-    runWlKind(4);
-    EXPECT_EQ(openWlWindow(4), nullptr);
-    ASSERT_FALSE(ui::shownMessages().isEmpty());
-    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("此操作员无部门：销售二部的权限"));
-    // 销售一部 alone passes.
-    ui::clearShownMessages();
-    answerDialog([](WlCondDialog* d) {
-        for (QLineEdit* box : {d->txtUnitFrom, d->txtUnitTo}) box->clear();
-        d->txtItem->setText(QStringLiteral("Q1"));
-        d->txtItem1->setText(QStringLiteral("Q1"));
-    });
-    runWlKind(4);
-    EXPECT_NE(openWlWindow(4), nullptr);
+    struct Case {
+        const char *from, *to;
+        bool refused;
+    };
+    for (const Case& k : {Case{"Q1", "Q2", true}, Case{"Q1", "", true}, Case{"", "Q2", true}, Case{"Q1", "Q1", false}}) {
+        SCOPED_TRACE(std::string(k.from) + "-" + k.to);
+        ui::clearShownMessages();
+        answerDialog([k](WlCondDialog* d) {
+            for (QLineEdit* box : {d->txtUnitFrom, d->txtUnitTo}) box->clear();
+            d->txtItem->setText(QString::fromLatin1(k.from));
+            d->txtItem1->setText(QString::fromLatin1(k.to));
+        });
+        runWlKind(4);
+        EXPECT_EQ(openWlWindow(4) == nullptr, k.refused);
+        if (k.refused) {
+            ASSERT_FALSE(ui::shownMessages().isEmpty());
+            EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("此操作员无部门：销售二部的权限"));
+        }
+    }
 }
 
 // A new 查询 that groups the department table by the department instead of the unit lays the

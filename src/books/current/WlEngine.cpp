@@ -984,6 +984,19 @@ struct WlDetailRun::Impl {
         }
     }
 
+    // The line read, named by its unit, and carried into the running balance.
+    WlDetailRow takeLine()
+    {
+        WlDetailRow r = std::move(pending);
+        hasPending = false;
+        r.code1 = pk1;
+        r.name1 = n1->name(pk1);
+        r.code2 = pk2;
+        r.name2 = n2->name(pk2);
+        addLine(r);
+        return r;
+    }
+
     // Three-column: one unit's running balance through the months.
     bool fetchThree(QVector<WlDetailRow>& out, int n, BookStop* stop)
     {
@@ -1009,14 +1022,7 @@ struct WlDetailRun::Impl {
                 // From the opening entry: the opening items are lines of their own, in the
                 // balance but in no month.
                 openingDone = true; // the lines are the opening
-                WlDetailRow r = std::move(pending);
-                hasPending = false;
-                r.code1 = pk1;
-                r.name1 = n1->name(pk1);
-                r.code2 = pk2;
-                r.name2 = n2->name(pk2);
-                addLine(r);
-                out << r;
+                out << takeLine();
                 continue;
             }
             if (!complete) return false;
@@ -1048,13 +1054,7 @@ struct WlDetailRun::Impl {
                 monthRow.period = month;
                 monthRow.digest = QStringLiteral("本月合计");
             }
-            WlDetailRow r = std::move(pending);
-            hasPending = false;
-            r.code1 = pk1;
-            r.name1 = n1->name(pk1);
-            r.code2 = pk2;
-            r.name2 = n2->name(pk2);
-            addLine(r);
+            WlDetailRow r = takeLine();
             monthRow.md += r.md; monthRow.mc += r.mc; monthRow.md_f += r.md_f; monthRow.mc_f += r.mc_f;
             monthRow.nd += r.nd; monthRow.nc += r.nc;
             out << r;
