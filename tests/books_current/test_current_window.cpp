@@ -1484,11 +1484,17 @@ TEST_F(CurrentWindows, DetailLedgersFromTheOpeningEntryListTheOpeningItems)
             EXPECT_EQ(r.rows[firstMonthTotal].balance, Money::fromUnits(1300));
         }
     }
-    // The window from the menu: the period reads from the opening.
-    WlBookWindow* w = fromMenu(23, [](WlCondDialog* d) { d->cboMonth1->setCurrentIndex(0); });
-    ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->cond().monthFrom, 0);
-    EXPECT_TRUE(w->LblPeriod->text().startsWith(QStringLiteral("期初-"))) << w->LblPeriod->text().toStdString();
+    // The windows from the menu: the period reads from the opening.
+    for (int kind : {23, 29}) {
+        SCOPED_TRACE(kind);
+        ui::clearShownMessages();
+        WlBookWindow* w = fromMenu(kind, [](WlCondDialog* d) { d->cboMonth1->setCurrentIndex(0); });
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(ui::shownMessages().isEmpty()) << ui::shownMessages().value(0).text.toStdString();
+        EXPECT_EQ(w->cond().monthFrom, 0);
+        EXPECT_FALSE(w->currentPage().rows.isEmpty());
+        EXPECT_TRUE(w->LblPeriod->text().startsWith(QStringLiteral("期初-"))) << w->LblPeriod->text().toStdString();
+    }
 }
 
 // With the rights option on, an operator granted C9901 alone: a typed unit, a unit range and a
