@@ -14,5 +14,16 @@ namespace gl::common {
 // unit in code order, the prompt naming the first one refused by its abbreviation.
 bool CheckDwAuth(DataAuth& auth, DbConnection& acc, const QString& table, const QString& code, QString& prompt,
                  const QString& name);
+// Rights on the customers or vendors of a code range, in code order ("" open ends; the ends
+// exchanged when from sorts after to); the prompt names the first refused by its abbreviation.
+bool CheckDwRangeAuth(DataAuth& auth, DbConnection& acc, const QString& table, const QString& from, const QString& to,
+                      QString& prompt);
+// Rights on a department and its subordinates (the codes that begin with code), in code order;
+// the prompt names the first refused by its name.
+bool CheckDeptAuth(DataAuth& auth, DbConnection& acc, const QString& code, QString& prompt);
+// Rights on the departments of a code range ("" open ends; the ends exchanged when from sorts
+// after to; the upper end keeps the codes that begin with it). An operator with no department
+// right at all is refused with "此操作员无任何部门权限！".
+bool CheckDeptRangeAuth(DataAuth& auth, DbConnection& acc, const QString& from, const QString& to, QString& prompt);
 
 } // namespace gl::common

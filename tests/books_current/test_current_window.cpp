@@ -1,5 +1,6 @@
 // The 34 menu items of the customer and supplier books, the book windows and their drills.
 #include "CurrentFixture.h"
+#include "PdfText.h"
 #include "WindowShot.h"
 #include "books/current/CurrentArea.h"
 #include "books/current/WlWindows.h"
@@ -25,6 +26,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -73,8 +75,13 @@ protected:
             if (!d) return;
             d->cboMonth1->setCurrentIndex(d->cboMonth1->findData(1));
             d->cboMonth2->setCurrentIndex(d->cboMonth2->findData(2));
-            if (d->cboUnit)
-                d->cboUnit->setCurrentIndex(std::max({0, d->cboUnit->findData(QStringLiteral("C9901")), d->cboUnit->findData(QStringLiteral("V9901"))}));
+            if (viewOf(d->kind()) == wlThreeCol || viewOf(d->kind()) == wlMultiCol) {
+                d->txtItem->setText(sideOf(d->kind()) == WlSide::Customer ? QStringLiteral("C9901") : QStringLiteral("V9901"));
+                if (d->txtUnitTo) d->txtUnitTo->clear();
+            }
+            // The three-column books show one account: the unit's.
+            if (viewOf(d->kind()) == wlThreeCol)
+                d->cboKm->setCurrentIndex(d->cboKm->findData(sideOf(d->kind()) == WlSide::Customer ? QStringLiteral("8820") : QStringLiteral("8830")));
             // The by-unit books show one unit, the first of the range.
             if (viewOf(d->kind()) == wlUnit)
                 d->txtUnitFrom->setText(sideOf(d->kind()) == WlSide::Customer ? QStringLiteral("C9901") : QStringLiteral("V9901"));
@@ -115,6 +122,18 @@ protected:
         answerDialog(std::move(adjust));
         runWlKind(kind);
         return openWlWindow(kind);
+    }
+    // 客户余额表 of months 1..2 on C9901 with the list C9901, C9902 handed over.
+    WlBookWindow* handedCustomerTable()
+    {
+        WlCond wc;
+        wc.kind = 2;
+        wc.monthFrom = 1;
+        wc.monthTo = 2;
+        wc.unit = wc.unitFrom = QStringLiteral("C9901");
+        wc.unitTo = QStringLiteral("C9902");
+        if (!showWlBook(wc, false, QStringList{QStringLiteral("C9901  甲公司"), QStringLiteral("C9902  乙公司")})) return nullptr;
+        return openWlWindow(2);
     }
     // 客户余额表 from the menu over a unit range.
     WlBookWindow* openCustomerTable(const QString& from, const QString& to)
@@ -238,7 +257,7 @@ TEST_F(CurrentWindows, DrillsBalanceToDetailToVoucherAndBack)
 TEST_F(CurrentWindows, ConditionRefusesAUnitTheOperatorMayNotRead)
 {
     rightsOnly(QStringLiteral("customer"), QStringLiteral("C9901"));
-    answerDialog([](WlCondDialog* d) { d->cboUnit->setCurrentIndex(d->cboUnit->findData(QStringLiteral("C9902"))); });
+    answerDialog([](WlCondDialog* d) { d->txtItem->setText(QStringLiteral("C9902")); });
     runWlKind(23);
     EXPECT_EQ(openWlWindow(23), nullptr);
     ASSERT_FALSE(ui::shownMessages().isEmpty());
@@ -367,7 +386,7 @@ TEST_F(CurrentWindows, BalanceTableUnitComboFromTheMenu)
     EXPECT_FALSE(openWlWindow(1)->CombItem1->isVisibleTo(openWlWindow(1)));
     EXPECT_TRUE(openWlWindow(1)->cond().unit.isEmpty());
 
-    answerDialog([](WlCondDialog* d) { d->cboUnit->setCurrentIndex(d->cboUnit->findData(QStringLiteral("C9902"))); });
+    answerDialog([](WlCondDialog* d) { d->txtItem->setText(QStringLiteral("C9902")); });
     runWlKind(3);
     WlBookWindow* three = openWlWindow(3);
     ASSERT_NE(three, nullptr);
@@ -409,7 +428,9 @@ TEST_F(CurrentWindows, DepartmentBalanceTableNamesItsDepartmentAndUnitRange)
 TEST_F(CurrentWindows, BalanceTableUnitComboRefusesAUnitTheOperatorMayNotRead)
 {
     rightsOnly(QStringLiteral("customer"), QStringLiteral("C9901"));
-    WlBookWindow* w = openCustomerTable(QStringLiteral("C9901"), QStringLiteral("C9902"));
+    // The dialog refuses a range with C9902 and lists readable units alone: a list handed over
+    // holds it.
+    WlBookWindow* w = handedCustomerTable();
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->cond().unit, QStringLiteral("C9901"));
     ui::clearShownMessages();
@@ -688,7 +709,7 @@ TEST_F(CurrentWindows, DetailFromTheByUnitTableTakesItsUnitCombo)
 TEST_F(CurrentWindows, DetailUnitComboRefusalEmptiesTheGrid)
 {
     rightsOnly(QStringLiteral("customer"), QStringLiteral("C9901"));
-    WlBookWindow* ye = openCustomerTable(QStringLiteral("C9901"), QStringLiteral("C9902"));
+    WlBookWindow* ye = handedCustomerTable();
     ASSERT_NE(ye, nullptr);
     WlBookWindow* mx = drillFrom(ye, QStringLiteral("code2"), QStringLiteral("8820"));
     ASSERT_NE(mx, nullptr);
@@ -769,7 +790,10 @@ TEST_F(CurrentWindows, BalanceFromTheDetailSelectsTheRowsAccount)
     EXPECT_TRUE(all.contains(QStringLiteral("150.00"))) << all.toStdString();
     EXPECT_FALSE(all.contains(QStringLiteral("1,180.00"))) << all.toStdString();
 
-    answerDialog([](WlCondDialog* d) { d->cboUnit->setCurrentIndex(d->cboUnit->findData(QStringLiteral("C9902"))); });
+    answerDialog([](WlCondDialog* d) {
+        d->txtItem->setText(QStringLiteral("C9902"));
+        d->cboKm->setCurrentIndex(d->cboKm->findData(QStringLiteral("8821")));
+    });
     runWlKind(23);
     WlBookWindow* three = openWlWindow(23);
     ASSERT_NE(three, nullptr);
@@ -1320,6 +1344,266 @@ TEST_F(CurrentWindows, BalanceTableDetailAndCumulativeButtons)
     EXPECT_FALSE(lj->isChecked());
     EXPECT_EQ(w->grid()->colWidthTwips(sd), 0);
     gl::test::shootWindow(w, "wl-balance-buttons.png", "GL_SHOTS");
+}
+
+// The three-column and multi-column books take their unit in the item boxes (TxtItem, and in
+// the three-column books TxtItem3 for a range), each with its look-up button; without a unit
+// the dialog refuses. The three-column account list offers the accounts alone (no "全部"), and a
+// range typed high end first lists its units low to high in the book.
+TEST_F(CurrentWindows, ThreeColumnAndMultiColumnUnitsInTheItemBoxes)
+{
+    for (int kind : {3, 13, 23, 33, 29, 39}) {
+        SCOPED_TRACE(kind);
+        WlCondDialog d(sys, kind);
+        EXPECT_EQ(d.findChild<QComboBox*>(QStringLiteral("cboUnit")), nullptr);
+        ASSERT_NE(d.txtItem, nullptr);
+        EXPECT_EQ(d.txtItem->objectName(), QStringLiteral("TxtItem"));
+        EXPECT_NE(d.findChild<QPushButton*>(QStringLiteral("ComdCZ")), nullptr);
+        const bool three = viewOf(kind) == wlThreeCol;
+        EXPECT_EQ(d.txtUnitTo != nullptr, three);
+        if (three) {
+            EXPECT_EQ(d.txtUnitTo->objectName(), QStringLiteral("TxtItem3"));
+            EXPECT_NE(d.findChild<QPushButton*>(QStringLiteral("ComdCZ3")), nullptr);
+            // The side's accounts, without "全部".
+            QStringList accounts;
+            for (DbRecordset rs = c->OpenRecordset(sideOf(kind) == WlSide::Customer ? QStringLiteral("SELECT ccode FROM code WHERE bcus = 1 ORDER BY ccode")
+                                                                                  : QStringLiteral("SELECT ccode FROM code WHERE bsup = 1 ORDER BY ccode"));
+                 !rs.Eof(); rs.MoveNext())
+                accounts << rs.str(QStringLiteral("ccode")).trimmed();
+            QStringList listed;
+            for (int i = 0; i < d.cboKm->count(); ++i) listed << d.cboKm->itemData(i).toString();
+            EXPECT_EQ(listed, accounts);
+            EXPECT_LT(d.cboKm->findText(QStringLiteral("全部")), 0);
+        }
+        // No unit: refused, the focus in TxtItem.
+        d.txtItem->clear();
+        if (d.txtUnitTo) d.txtUnitTo->clear();
+        QSignalSpy accepted(&d, &QDialog::accepted);
+        ui::clearShownMessages();
+        d.cmdOk_Click();
+        EXPECT_EQ(accepted.count(), 0);
+        ASSERT_EQ(ui::shownMessages().size(), 1);
+        EXPECT_EQ(ui::shownMessages().first().text,
+                  QStringLiteral("必须输入") + sideWord(sideOf(kind)) + QStringLiteral("条件才能查询！"));
+        EXPECT_EQ(ui::shownMessages().first().style & 0x70, int(ui::vbExclamation));
+    }
+    // 客户三栏余额表 over 乙公司 .. C9901 (typed high end first).
+    WlCondDialog d(sys, 3);
+    d.txtItem->setText(QStringLiteral("乙公司"));
+    d.txtUnitTo->setText(QStringLiteral("C9901"));
+    gl::test::shootWindow(&d, "wl-three-column-units.png", "GL_SHOTS");
+    const WlCond cond = d.condition();
+    EXPECT_EQ(cond.unit, QStringLiteral("C9901"));
+    EXPECT_EQ(cond.unitFrom, QStringLiteral("C9901"));
+    EXPECT_EQ(cond.unitTo, QStringLiteral("C9902"));
+    WlBookWindow* w = fromMenu(3, [](WlCondDialog* d) {
+        d->txtItem->setText(QStringLiteral("乙公司"));
+        d->txtUnitTo->setText(QStringLiteral("C9901"));
+    });
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(comboEntries(w->CombItem1), (QStringList{"C9901  甲公司", "C9902  乙公司"}));
+    EXPECT_EQ(w->CombItem1->currentText(), QStringLiteral("C9901  甲公司"));
+    EXPECT_LT(w->cboAccount->findText(QStringLiteral("全部")), 0);
+}
+
+// A balance range whose upper end is below its lower end is refused with the exclamation icon.
+TEST_F(CurrentWindows, ReversedBalanceRangeIsRefused)
+{
+    WlCondDialog d(sys, 2);
+    d.txtYE1->setText(QStringLiteral("500"));
+    d.txtYE2->setText(QStringLiteral("100"));
+    QSignalSpy accepted(&d, &QDialog::accepted);
+    ui::clearShownMessages();
+    d.cmdOk_Click();
+    EXPECT_EQ(accepted.count(), 0);
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("余额区间输入错误，后者必须大于前者！"));
+    EXPECT_EQ(ui::shownMessages().first().style & 0x70, int(ui::vbExclamation));
+}
+
+// The multi-column detail ledgers open on 余额分析 (OptYe); 金额分析 (OptJe) is the other choice.
+TEST_F(CurrentWindows, MultiColumnConditionOpensOnBalanceAnalysis)
+{
+    for (int kind : {29, 39}) {
+        WlCondDialog d(sys, kind);
+        ASSERT_TRUE(d.OptYe && d.OptJe);
+        EXPECT_EQ(d.OptYe->objectName(), QStringLiteral("OptYe"));
+        EXPECT_TRUE(d.OptYe->isChecked()) << kind;
+        EXPECT_FALSE(d.OptJe->isChecked()) << kind;
+        EXPECT_FALSE(d.condition().amountAnalysis) << kind;
+        d.OptJe->setChecked(true);
+        EXPECT_TRUE(d.condition().amountAnalysis) << kind;
+    }
+}
+
+// The detail ledgers' month lists begin with the opening entry (month 0), the balance tables'
+// do not. From month 0 the opening items are lines of the ledger, as the set holds them, and
+// the first month's total sums that month's lines alone.
+TEST_F(CurrentWindows, DetailLedgersFromTheOpeningEntryListTheOpeningItems)
+{
+    for (int kind : {21, 22, 23, 29, 31, 39}) {
+        WlCondDialog d(sys, kind);
+        ASSERT_GT(d.cboMonth1->count(), 1) << kind;
+        EXPECT_EQ(d.cboMonth1->itemData(0).toInt(), 0) << kind;
+        EXPECT_EQ(d.cboMonth1->itemText(0), QStringLiteral("期初")) << kind;
+        EXPECT_EQ(d.cboMonth2->itemData(0).toInt(), 0) << kind;
+    }
+    WlCondDialog table(sys, 2);
+    EXPECT_EQ(table.cboMonth1->itemData(0).toInt(), 1);
+    // The opening items of C9901 as the set holds them.
+    QStringList openings;
+    for (DbRecordset rs = c->OpenRecordset(QStringLiteral("SELECT md, mc FROM GL_accvouch WHERE iperiod = 0 AND ccus_id = 'C9901' ORDER BY ccode"));
+         !rs.Eof(); rs.MoveNext())
+        openings << wlMoneyText(rs.money(QStringLiteral("md"))) + QLatin1Char('|') + wlMoneyText(rs.money(QStringLiteral("mc")));
+    ASSERT_FALSE(openings.isEmpty());
+    for (int kind : {22, 23}) {
+        SCOPED_TRACE(kind);
+        WlCond cond;
+        cond.kind = kind;
+        cond.unit = QStringLiteral("C9901");
+        cond.unitFrom = cond.unitTo = viewOf(kind) == wlUnit ? QStringLiteral("C9901") : QString();
+        cond.account = QStringLiteral("8820");
+        cond.monthFrom = 0;
+        cond.monthTo = 2;
+        ASSERT_EQ(cond.checkText(), QString());
+        const WlDetailResult r = LoadWlDetail(*sys, cond);
+        QStringList items;
+        int firstMonthTotal = -1;
+        for (int i = 0; i < r.rows.size(); ++i) {
+            const WlDetailRow& row = r.rows[i];
+            EXPECT_NE(row.kind, WlDetailRow::Opening);
+            if (row.kind == WlDetailRow::Line && row.period == 0) items << wlMoneyText(row.md) + QLatin1Char('|') + wlMoneyText(row.mc);
+            if (row.kind == WlDetailRow::MonthTotal && firstMonthTotal < 0) firstMonthTotal = i;
+        }
+        EXPECT_EQ(items, openings);
+        if (kind == 23) {
+            // Month 1: its own line (300) in the sums, the opening in the balance.
+            ASSERT_GE(firstMonthTotal, 0);
+            EXPECT_EQ(r.rows[firstMonthTotal].period, 1);
+            EXPECT_EQ(r.rows[firstMonthTotal].md, Money::fromUnits(300));
+            EXPECT_EQ(r.rows[firstMonthTotal].balance, Money::fromUnits(1300));
+        }
+    }
+    // The windows from the menu: the period reads from the opening.
+    for (int kind : {23, 29}) {
+        SCOPED_TRACE(kind);
+        ui::clearShownMessages();
+        WlBookWindow* w = fromMenu(kind, [](WlCondDialog* d) { d->cboMonth1->setCurrentIndex(0); });
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(ui::shownMessages().isEmpty()) << ui::shownMessages().value(0).text.toStdString();
+        EXPECT_EQ(w->cond().monthFrom, 0);
+        EXPECT_FALSE(w->currentPage().rows.isEmpty());
+        EXPECT_TRUE(w->LblPeriod->text().startsWith(QStringLiteral("期初-"))) << w->LblPeriod->text().toStdString();
+    }
+}
+
+// With the rights option on, an operator granted C9901 alone: a typed unit, a unit range and a
+// department range with something not granted are refused before any book opens; the book's
+// unit combo lists the granted units alone.
+TEST_F(CurrentWindows, ConditionRefusesUnitsAndDepartmentsNotGranted)
+{
+    rightsOnly(QStringLiteral("customer"), QStringLiteral("C9901"));
+    struct Case {
+        int kind;
+        const char *from, *to;
+    };
+    for (const Case& k : {Case{3, "C9901", "C9902"}, Case{29, "C9902", ""}, Case{2, "C9901", "C9902"}, Case{4, "C9901", "C9902"}}) {
+        SCOPED_TRACE(k.kind);
+        ui::clearShownMessages();
+        tasks.clear();
+        answerDialog([k](WlCondDialog* d) {
+            const bool item = viewOf(d->kind()) == wlThreeCol || viewOf(d->kind()) == wlMultiCol;
+            (item ? d->txtItem : d->txtUnitFrom)->setText(QString::fromLatin1(k.from));
+            if (d->txtUnitTo) d->txtUnitTo->setText(QString::fromLatin1(k.to));
+        });
+        runWlKind(k.kind);
+        EXPECT_EQ(openWlWindow(k.kind), nullptr);
+        ASSERT_FALSE(ui::shownMessages().isEmpty());
+        EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("此操作员无客户：乙公司的权限"));
+        EXPECT_EQ(ui::shownMessages().first().style & 0x70, int(ui::vbInformation));
+    }
+    // C9901 alone passes; the lists hold the granted unit alone.
+    WlBookWindow* three = fromMenu(3, [](WlCondDialog* d) { d->txtUnitTo->clear(); });
+    ASSERT_NE(three, nullptr);
+    EXPECT_EQ(comboEntries(three->CombItem1), QStringList{"C9901  甲公司"});
+    WlBookWindow* units = fromMenu(2, [](WlCondDialog* d) {
+        d->txtUnitFrom->clear();
+        d->txtUnitTo->clear();
+    });
+    ASSERT_NE(units, nullptr);
+    EXPECT_EQ(comboEntries(units->CombItem1), QStringList{"C9901  甲公司"});
+}
+
+// An operator granted 销售一部 alone: a department range reaching 销售二部 is refused.
+TEST_F(CurrentWindows, ConditionRefusesADepartmentRangeNotGranted)
+{
+    rightsOnly(QStringLiteral("department"), QStringLiteral("Q1"));
+    struct Case {
+        const char *from, *to;
+        bool refused;
+    };
+    for (const Case& k : {Case{"Q1", "Q2", true}, Case{"Q1", "", true}, Case{"", "Q2", true}, Case{"Q1", "Q1", false}}) {
+        SCOPED_TRACE(std::string(k.from) + "-" + k.to);
+        ui::clearShownMessages();
+        answerDialog([k](WlCondDialog* d) {
+            for (QLineEdit* box : {d->txtUnitFrom, d->txtUnitTo}) box->clear();
+            d->txtItem->setText(QString::fromLatin1(k.from));
+            d->txtItem1->setText(QString::fromLatin1(k.to));
+        });
+        runWlKind(4);
+        EXPECT_EQ(openWlWindow(4) == nullptr, k.refused);
+        if (k.refused) {
+            ASSERT_FALSE(ui::shownMessages().isEmpty());
+            EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("此操作员无部门：销售二部的权限"));
+        }
+    }
+}
+
+// A new 查询 that groups the department table by the department instead of the unit lays the
+// headings out again, on screen and in print; the code columns are headed "编号".
+TEST_F(CurrentWindows, NewGroupingLaysTheHeadingsOutAgain)
+{
+    auto all = [](WlCondDialog* d) {
+        for (QLineEdit* box : {d->txtItem, d->txtItem1, d->txtUnitFrom, d->txtUnitTo}) box->clear();
+        d->cboKm->setCurrentIndex(0);
+    };
+    WlBookWindow* w = fromMenu(4, [&](WlCondDialog* d) {
+        all(d);
+        d->OptKH->setChecked(true);
+    });
+    ASSERT_NE(w, nullptr);
+    auto heading = [w](const char* col) {
+        const BookLayout& l = w->grid()->bookLayout();
+        const int i = l.indexOf(QLatin1String(col));
+        return i < 0 ? QString() : l.columns[i].group + QLatin1Char('/') + l.columns[i].caption;
+    };
+    EXPECT_EQ(heading("code1"), QStringLiteral("客户/编号"));
+    EXPECT_EQ(heading("code2"), QStringLiteral("部门/编号"));
+    answerDialog([&](WlCondDialog* d) {
+        all(d);
+        d->OptCXXM->setChecked(true);
+    });
+    w->rQuery();
+    EXPECT_EQ(heading("code1"), QStringLiteral("部门/编号"));
+    EXPECT_EQ(heading("name1"), QStringLiteral("部门/名称"));
+    EXPECT_EQ(heading("code2"), QStringLiteral("客户/编号"));
+    // In print: the group row reads 部门 before 客户.
+    QTemporaryDir tmp;
+    const QString pdf = tmp.filePath(QStringLiteral("dept.pdf"));
+    ASSERT_EQ(w->printToPdf(pdf), 0);
+    const QString text = pdfText(pdf);
+    QString groups;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (line.contains(QStringLiteral("期初余额"))) {
+            groups = line;
+            break;
+        }
+    ASSERT_FALSE(groups.isEmpty()) << text.toStdString();
+    const qsizetype dept = groups.indexOf(QStringLiteral("部门")), unit = groups.indexOf(QStringLiteral("客户"));
+    ASSERT_GE(dept, 0) << groups.toStdString();
+    ASSERT_GE(unit, 0) << groups.toStdString();
+    EXPECT_LT(dept, unit) << groups.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("编号"))) << text.toStdString();
 }
 
 } // namespace gl::test

@@ -16,7 +16,10 @@
 #include "books/personal/GrFind.h"
 #include "books/personal/frmGrPrn.h"
 #include "glshared/BookPrint.h"
+#include "platform/db/DbRecordset.h"
 #include "platform/schema/Operators.h"
+#include "platform/schema/SchemaSteps.h"
+#include "platform/session/QueryStore.h"
 #include "platform/suite/ReferDialog.h"
 #include "platform/ui/MsgBox.h"
 
@@ -437,8 +440,9 @@ TEST(GrWindows, MultiColumnLedgerOfAPerson)
     EXPECT_FALSE(dlg.condition(s));
     EXPECT_EQ(e.lastMessage(), QStringLiteral("个人不属于该部门！"));
     dlg.txtPerson->setText(QStringLiteral("张三"));
-    dlg.cboMonthStart->setCurrentIndex(3);
-    dlg.cboMonthEnd->setCurrentIndex(3);
+    // April (the list begins with the opening entry: the index is the month).
+    dlg.cboMonthStart->setCurrentIndex(4);
+    dlg.cboMonthEnd->setCurrentIndex(4);
     dlg.cmdCommit_Click();
     frmGrDlmx* w = frmGrDlmx::openWindow();
     ASSERT_TRUE(w);
@@ -847,4 +851,81 @@ TEST(GrPrint, DialogLooksUpAndChecksDepartmentAndPerson)
     EXPECT_EQ(person, QStringLiteral("P1"));
     EXPECT_EQ(d.txtDept->text(), QStringLiteral("一部"));
     shootWindow(&d, "frmGrPrn.png", "GL_SHOTS");
+}
+
+// The month lists of the personal detail-ledger dialogs begin with the opening entry, so that
+// the list index is the month: March to May is saved as "3" and "5"; a condition saved while
+// the lists had no such entry ("2" and "4") reads March to May after the upgrade of the set.
+// From the opening entry the ledger lists the opening items as lines, as the set holds them.
+TEST(GrWindows, DetailMonthsBeginWithTheOpeningEntry)
+{
+    WindowEnv e;
+    const QString march = e.sys.Periods().MonthText(2);
+    for (int kind = grKm; kind <= grSl; ++kind) {
+        SCOPED_TRACE(kind);
+        GrCond detail(e.sp, true, kind, nullptr);
+        ASSERT_EQ(detail.cboMonthStart->count(), 13);
+        EXPECT_EQ(detail.cboMonthStart->itemText(0), QStringLiteral("期初"));
+        EXPECT_EQ(detail.cboMonthEnd->itemText(3), march);
+        GrCond balance(e.sp, false, kind, nullptr);
+        EXPECT_EQ(balance.cboMonthStart->itemText(2), march);
+    }
+    frmGrDlCond dl(e.sp, nullptr);
+    EXPECT_EQ(dl.cboMonthStart->itemText(0), QStringLiteral("期初"));
+    EXPECT_EQ(dl.cboMonthStart->itemText(3), march);
+
+    // A condition of frmGrBmmxCond saved before the opening entry: March to May as "2" and "4".
+    const QString user = e.sys.CurUser().Id;
+    const QStringList old{QStringLiteral("8811"), QStringLiteral("D1"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("0"), QStringLiteral("0")};
+    ASSERT_TRUE(SaveQuery(*e.c, QStringLiteral("GMB"), user, QStringLiteral("旧条件"), [&] {
+        QList<CondItem> items;
+        for (int i = 0; i < old.size(); ++i) items << CondItem{i + 1, old[i], {}, {}, {}};
+        return items;
+    }()));
+    e.c->Execute(QStringLiteral("DELETE FROM schema_version WHERE iversion >= 33"));
+    schema::applySteps(*e.c, schema::companySteps());
+    GrCond loaded(e.sp, true, grBm, nullptr);
+    QTreeWidgetItem* root = loaded.TreeView1->topLevelItem(0);
+    ASSERT_EQ(root->childCount(), 1);
+    loaded.nodeClicked(root->child(0));
+    EXPECT_EQ(loaded.cboMonthStart->currentText(), march);
+    EXPECT_EQ(loaded.cboMonthEnd->currentText(), e.sys.Periods().MonthText(4));
+    // Saved again: "3" and "5".
+    const QList<CondItem> items = loaded.items();
+    ASSERT_GE(items.size(), 4);
+    EXPECT_EQ(items[2].Value, QStringLiteral("3"));
+    EXPECT_EQ(items[3].Value, QStringLiteral("5"));
+    GrState s;
+    ASSERT_TRUE(loaded.condition(s));
+    EXPECT_EQ(s.startMon, 3);
+    EXPECT_EQ(s.endMon, 5);
+
+    // 张三's opening items on 8811 (1,000.00 together).
+    for (auto [inid, amount] : {std::pair{1, 600}, std::pair{2, 400}})
+        e.c->Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, ibook, inid, cdigest, ccode, md, mc, cdept_id, cperson_id)"
+                                    " VALUES (0, 1, ?, '期初', '8811', ?, 0, 'D1', 'P1')"),
+                     {inid, Money::fromUnits(amount).toDb()});
+    QList<Money> openings;
+    for (DbRecordset rs = e.c->OpenRecordset(QStringLiteral("SELECT md FROM GL_accvouch WHERE iperiod = 0 AND ccode = '8811' AND cdept_id = 'D1'"
+                                                            " ORDER BY inid"));
+         !rs.Eof(); rs.MoveNext())
+        openings << rs.money(QStringLiteral("md"));
+    loaded.cboMonthStart->setCurrentIndex(0);
+    loaded.cboMonthEnd->setCurrentIndex(2);
+    ASSERT_TRUE(loaded.condition(s));
+    EXPECT_EQ(s.startMon, 0);
+    loaded.cmdOk_Click();
+    frmGrBook* w = frmGrBook::openWindow(true, grBm);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->lblDate->text(), QStringLiteral("月份：期初-") + e.sys.Periods().MonthText(1));
+    QList<Money> items0;
+    for (const BookRow& r : w->rows()) {
+        EXPECT_NE(r.cell(mxDigest), QStringLiteral("上年结转"));
+        if (r.kind == BookRowKind::Line && r.key.value(QStringLiteral("iperiod")).toInt() == 0) {
+            Money m;
+            EXPECT_TRUE(Money::tryParse(QString(r.cell(mxDebit)).remove(QLatin1Char(',')), m)) << r.cell(mxDebit).toStdString();
+            items0 << m;
+        }
+    }
+    EXPECT_EQ(items0, openings);
 }

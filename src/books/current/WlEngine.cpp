@@ -136,12 +136,13 @@ QString roleCaption(WlRole r, WlSide s)
 QString WlCond::checkText() const
 {
     if (!isWlKind(kind)) return QStringLiteral("账簿种类不合法！");
-    if (monthFrom < 1 || monthTo > 12 || monthFrom > monthTo) return QStringLiteral("起始月份不能大于截止月份！");
+    // The detail ledgers may start from the opening entry (month 0: the opening items as lines).
+    if (monthFrom < (isBalanceKind(kind) ? 1 : 0) || monthTo > 12 || monthFrom > monthTo) return QStringLiteral("起始月份不能大于截止月份！");
     const WlView v = viewOf(kind);
     if (v == wlMultiCol && account.trimmed().isEmpty()) return QStringLiteral("请选择科目！");
     if ((v == wlThreeCol || v == wlMultiCol) && unit.trimmed().isEmpty()) return QStringLiteral("请选择") + sideWord(sideOf(kind)) + QStringLiteral("！");
     if (v == wlProject && itemClass.trimmed().isEmpty()) return QStringLiteral("请选择项目大类！");
-    if (balanceFrom && balanceTo && *balanceFrom > *balanceTo) return QStringLiteral("余额下限不能大于上限！");
+    if (balanceFrom && balanceTo && *balanceFrom > *balanceTo) return QStringLiteral("余额区间输入错误，后者必须大于前者！");
     if (direction < 0 || direction > 2) return QStringLiteral("余额方向不合法！");
     if ((groupBy || detailBy) && !wlRolesAllowed(viewOf(kind), wlClassRole(*this), wlDetailRole(*this)))
         return QStringLiteral("明细对象不合法！");
@@ -983,6 +984,19 @@ struct WlDetailRun::Impl {
         }
     }
 
+    // The line read, named by its unit, and carried into the running balance.
+    WlDetailRow takeLine()
+    {
+        WlDetailRow r = std::move(pending);
+        hasPending = false;
+        r.code1 = pk1;
+        r.name1 = n1->name(pk1);
+        r.code2 = pk2;
+        r.name2 = n2->name(pk2);
+        addLine(r);
+        return r;
+    }
+
     // Three-column: one unit's running balance through the months.
     bool fetchThree(QVector<WlDetailRow>& out, int n, BookStop* stop)
     {
@@ -1002,6 +1016,13 @@ struct WlDetailRun::Impl {
                     yd += r.md;
                     yc += r.mc;
                 }
+                continue;
+            }
+            if (have && pending.period == 0) {
+                // From the opening entry: the opening items are lines of their own, in the
+                // balance but in no month.
+                openingDone = true; // the lines are the opening
+                out << takeLine();
                 continue;
             }
             if (!complete) return false;
@@ -1033,13 +1054,7 @@ struct WlDetailRun::Impl {
                 monthRow.period = month;
                 monthRow.digest = QStringLiteral("本月合计");
             }
-            WlDetailRow r = std::move(pending);
-            hasPending = false;
-            r.code1 = pk1;
-            r.name1 = n1->name(pk1);
-            r.code2 = pk2;
-            r.name2 = n2->name(pk2);
-            addLine(r);
+            WlDetailRow r = takeLine();
             monthRow.md += r.md; monthRow.mc += r.mc; monthRow.md_f += r.md_f; monthRow.mc_f += r.mc_f;
             monthRow.nd += r.nd; monthRow.nc += r.nc;
             out << r;

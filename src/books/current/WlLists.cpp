@@ -11,6 +11,7 @@
 #include "platform/session/SysObject.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace gl::books::current {
 
@@ -157,12 +158,20 @@ QStringList wlConditionUnits(SysObject& sys, const WlCond& c)
     const WlRole role = wlItemComboRole(c.kind);
     if (wlItemComboKeepsAll(c.kind)) return QStringList{QStringLiteral("全部")} + wlItemComboEntries(sys, role, sideOf(c.kind));
     if (role != WlRole::Unit) return {};
-    // The three-column and multi-column conditions name their unit alone: every unit is offered.
-    const bool range = viewOf(c.kind) == wlUnit;
+    // The multi-column conditions name their unit alone, the three-column ones their unit or a
+    // range: every unit (of the range) is offered.
+    const bool range = viewOf(c.kind) == wlUnit || (viewOf(c.kind) == wlThreeCol && !c.unitTo.trimmed().isEmpty());
+    // Only the units the operator may read.
+    std::optional<DataAuth> auth;
+    if (!sys.CurUser().IsMaster && sys.AccInfo().AssRight) {
+        auth.emplace();
+        auth->Init(sys.AccConn(), sys.CurUser().Id, false);
+    }
+    const QString kind = sideOf(c.kind) == WlSide::Customer ? QStringLiteral("customer") : QStringLiteral("vendor");
     QStringList out;
     for (const auto& [code, text] :
          wlUnitsInRange(sys, sideOf(c.kind), range ? c.unitFrom.trimmed() : QString(), range ? c.unitTo.trimmed() : QString()))
-        out << text;
+        if (!auth || auth->HasRight(kind, code)) out << text;
     return out;
 }
 
@@ -173,6 +182,26 @@ bool wlUnitReadable(SysObject& sys, bool admin, WlSide side, const QString& code
     auth.Init(sys.AccConn(), sys.CurUser().Id, false);
     return common::CheckDwAuth(auth, *sys.AccConn(), side == WlSide::Customer ? QStringLiteral("customer") : QStringLiteral("vendor"), code,
                                prompt, name);
+}
+
+bool wlUnitRangeReadable(SysObject& sys, bool admin, WlSide side, const QString& from, const QString& to, QString& prompt)
+{
+    if (admin || !sys.AccInfo().AssRight) return true;
+    DataAuth auth;
+    auth.Init(sys.AccConn(), sys.CurUser().Id, false);
+    return common::CheckDwRangeAuth(auth, *sys.AccConn(), side == WlSide::Customer ? QStringLiteral("customer") : QStringLiteral("vendor"),
+                                    from, to, prompt);
+}
+
+bool wlDeptRangeReadable(SysObject& sys, bool admin, const QString& from, const QString& to, QString& prompt)
+{
+    if (admin || !sys.AccInfo().AssRight) return true;
+    DataAuth auth;
+    auth.Init(sys.AccConn(), sys.CurUser().Id, false);
+    DbConnection& db = *sys.AccConn();
+    for (const QString& end : {from, to})
+        if (!end.trimmed().isEmpty() && !common::CheckDeptAuth(auth, db, end, prompt)) return false;
+    return common::CheckDeptRangeAuth(auth, db, from, to, prompt);
 }
 
 bool wlSalespersonReadable(SysObject& sys, bool admin, const QStringList& names, QString& prompt)

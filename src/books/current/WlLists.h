@@ -44,14 +44,19 @@ QStringList wlItemComboEntries(SysObject& sys, WlRole role, WlSide side);
 // condition's range, the three-column and multi-column books every unit ("code  name"); the
 // salesperson books "全部" and the names of the voucher lines, the class and district books
 // "全部" and the side's classes or the districts ("code  name"); none for the other kinds.
+// The units are those the session's operator may read. The three-column books with a unit
+// range offer the units of the range.
+QStringList wlConditionUnits(SysObject& sys, const WlCond& c);
 // The caption of a department view: its department and unit range, by name.
 QString wlDeptRangeCaption(SysObject& sys, const WlCond& c);
-
-QStringList wlConditionUnits(SysObject& sys, const WlCond& c);
 
 // Rights checks; each true when the operator may read, else false with the refusal's prompt.
 // A unit (name: how the prompt names it).
 bool wlUnitReadable(SysObject& sys, bool admin, WlSide side, const QString& code, const QString& name, QString& prompt);
+// The units of a code range ("" open ends), as the books read the range.
+bool wlUnitRangeReadable(SysObject& sys, bool admin, WlSide side, const QString& from, const QString& to, QString& prompt);
+// The departments of a range: each end given with its subordinates, then the range.
+bool wlDeptRangeReadable(SysObject& sys, bool admin, const QString& from, const QString& to, QString& prompt);
 // Salespersons by name (each resolved to its person code).
 bool wlSalespersonReadable(SysObject& sys, bool admin, const QStringList& names, QString& prompt);
 // Every customer (supplier) whose class code begins with cls ("" every unit with a class), in

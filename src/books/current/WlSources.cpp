@@ -73,9 +73,9 @@ BookLayout WlBalanceSource::layout(PageStyle style) const
         return l;
     }
     const QString c1 = roleCaption(wlClassRole(c_), s), c2 = roleCaption(wlDetailRole(c_), s);
-    l.add(QStringLiteral("code1"), c1, QStringLiteral("编码"), 1100, kWlLeft, 10);
+    l.add(QStringLiteral("code1"), c1, QStringLiteral("编号"), 1100, kWlLeft, 10);
     l.add(QStringLiteral("name1"), c1, QStringLiteral("名称"), 1800, kWlLeft, 10);
-    l.add(QStringLiteral("code2"), c2, QStringLiteral("编码"), c_.detailRows ? 1100 : 0, kWlLeft, 10);
+    l.add(QStringLiteral("code2"), c2, QStringLiteral("编号"), c_.detailRows ? 1100 : 0, kWlLeft, 10);
     l.add(QStringLiteral("name2"), c2, QStringLiteral("名称"), c_.detailRows ? 1800 : 0, kWlLeft, 10);
     l.add(QStringLiteral("bd"), QStringLiteral("期初余额"), QStringLiteral("方向"), 500, kWlCenter, 10);
     wlAddTriple(l, QStringLiteral("mb"), QStringLiteral("期初余额"), style);

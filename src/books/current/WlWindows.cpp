@@ -72,11 +72,12 @@ QString* wlItemComboField(WlCond& c)
 }
 
 // Customer (supplier) accounts into a combo, "全部" first (data: code); the department views
-// those that also carry departments, the project views those that also carry projects.
+// those that also carry departments, the project views those that also carry projects. The
+// three-column books show one account at a time: no "全部".
 void wlFillAccountCombo(SysObject& sys, QComboBox* box, WlSide side, WlView view)
 {
     box->clear();
-    box->addItem(QStringLiteral("全部"), QString());
+    if (view != wlThreeCol) box->addItem(QStringLiteral("全部"), QString());
     QString sql = side == WlSide::Customer ? QStringLiteral("SELECT ccode, ccode_name FROM code WHERE bcus = 1")
                                            : QStringLiteral("SELECT ccode, ccode_name FROM code WHERE bsup = 1");
     if (view == wlDept) sql += QStringLiteral(" AND bdept = 1");
@@ -131,9 +132,23 @@ std::shared_ptr<BookSource> wlSourceOf(const std::shared_ptr<SysObject>& sys, co
     return std::make_shared<multicol::DlzSource>(sys, def, d);
 }
 
+// Whether two layouts head and show the same columns (a new condition that groups by another
+// item, or shows other detail rows, is laid out again).
+bool wlSameHeadings(const BookLayout& a, const BookLayout& b)
+{
+    if (a.count() != b.count()) return false;
+    for (int i = 0; i < a.count(); ++i) {
+        const BookColumn &x = a.columns[i], &y = b.columns[i];
+        if (x.name != y.name || x.caption != y.caption || x.group != y.group || (x.width > 0) != (y.width > 0)) return false;
+    }
+    return true;
+}
+
 QString wlItemCaption(WlView v, WlSide s)
 {
     switch (v) {
+    case wlThreeCol:
+    case wlMultiCol: return sideWord(s);
     case wlDept: return QStringLiteral("部门");
     case wlProject: return QStringLiteral("项目");
     case wlSalesperson: return QStringLiteral("业务员");
@@ -166,6 +181,8 @@ int wlReferKind(WlRole role, WlSide side)
 WlRole wlItemBoxRole(WlView v)
 {
     switch (v) {
+    case wlThreeCol:
+    case wlMultiCol: return WlRole::Unit;
     case wlDept: return WlRole::Dept;
     case wlSalesperson: return WlRole::Salesperson;
     case wlClass: return WlRole::UnitClass;
@@ -255,29 +272,22 @@ WlCondDialog::WlCondDialog(std::shared_ptr<SysObject> sys, int kind, QWidget* pa
         const QString itemCaption = wlItemCaption(view, side);
         if (const WlRole role = wlItemBoxRole(view); role != WlRole::Period) {
             g->addWidget(new QLabel(itemCaption, this), row, 0);
-            g->addWidget(itemBox(txtItem, ComdCZ, "TxtItem", "ComdCZ", role), row, 1, 1, view == wlDept ? 1 : 3);
+            const bool range = view == wlDept || view == wlThreeCol;
+            g->addWidget(itemBox(txtItem, ComdCZ, "TxtItem", "ComdCZ", role), row, 1, 1, range ? 1 : 3);
             if (view == wlDept) {
                 // The department range's "to" end.
                 g->addWidget(new QLabel(QStringLiteral("—"), this), row, 2);
                 g->addWidget(itemBox(txtItem1, ComdCZ1, "TxtItem1", "ComdCZ1", role), row, 3);
+            } else if (view == wlThreeCol) {
+                // The unit range's "to" end on the same row.
+                g->addWidget(new QLabel(QStringLiteral("—"), this), row, 2);
+                g->addWidget(itemBox(txtUnitTo, ComdCZ3, "TxtItem3", "ComdCZ3", role), row, 3);
             }
             ++row;
         }
     };
-    if (view == wlDept) addItemRow();
-    if (view == wlThreeCol || view == wlMultiCol) {
-        cboUnit = condCombo(this, QStringLiteral("cboUnit"));
-        g->addWidget(new QLabel(sideWord(side), this), row, 0);
-        g->addWidget(cboUnit, row++, 1, 1, 3);
-        if (sys_) {
-            DbRecordset rs = sys_->AccConn()->OpenRecordset(side == WlSide::Customer
-                                                                ? QStringLiteral("SELECT cCusCode AS c, cCusAbbName AS n FROM customer ORDER BY cCusCode")
-                                                                : QStringLiteral("SELECT cVenCode AS c, cVenAbbName AS n FROM vendor ORDER BY cVenCode"));
-            for (; !rs.Eof(); rs.MoveNext())
-                cboUnit->addItem(rs.str(QStringLiteral("c")).trimmed() + QLatin1Char(' ') + rs.str(QStringLiteral("n")).trimmed(),
-                                 rs.str(QStringLiteral("c")).trimmed());
-        }
-    } else {
+    if (view == wlDept || view == wlThreeCol || view == wlMultiCol) addItemRow();
+    if (view != wlThreeCol && view != wlMultiCol) {
         g->addWidget(new QLabel(sideWord(side), this), row, 0);
         g->addWidget(itemBox(txtUnitFrom, ComdCZ2, "TxtItem2", "ComdCZ2", WlRole::Unit), row, 1);
         g->addWidget(new QLabel(QStringLiteral("—"), this), row, 2);
@@ -317,10 +327,11 @@ WlCondDialog::WlCondDialog(std::shared_ptr<SysObject> sys, int kind, QWidget* pa
         XmCombos1->setVisible(false);
         connect(ComdXM, &QPushButton::toggled, XmCombos1, &QWidget::setVisible);
     }
-    if (view != wlDept) addItemRow();
+    if (view != wlDept && view != wlThreeCol && view != wlMultiCol) addItemRow();
     cboMonth1 = condCombo(this, QStringLiteral("Combyf1"));
     cboMonth2 = condCombo(this, QStringLiteral("Combyf2"));
-    if (sys_) fillMonthRange(*sys_, cboMonth1, cboMonth2);
+    // The detail ledgers' months begin with the opening entry (month 0).
+    if (sys_) fillMonthRange(*sys_, cboMonth1, cboMonth2, !isBalanceKind(kind));
     // The three-column balance tables run from the first month of the books to 12: no month row.
     if (!(isBalanceKind(kind) && view == wlThreeCol)) addMonthRow(this, g, row++, cboMonth1, cboMonth2);
     else {
@@ -377,9 +388,19 @@ WlCondDialog::WlCondDialog(std::shared_ptr<SysObject> sys, int kind, QWidget* pa
     connect(CombItem1, &QComboBox::currentIndexChanged, this, creditOffered);
     creditOffered();
     if (view == wlMultiCol) {
-        chkAmount = condCheck(this, QStringLiteral("chkAmount"), QStringLiteral("金额分析"));
-        chkAmount->setChecked(true);
-        g->addWidget(chkAmount, row++, 1, 1, 3);
+        // The analysis: 余额分析 at first.
+        OptJe = new QRadioButton(QStringLiteral("金额分析"), this);
+        OptJe->setObjectName(QStringLiteral("OptJe"));
+        OptYe = new QRadioButton(QStringLiteral("余额分析"), this);
+        OptYe->setObjectName(QStringLiteral("OptYe"));
+        OptYe->setChecked(true);
+        auto* analysis = new QWidget(this);
+        auto* al = new QHBoxLayout(analysis);
+        al->setContentsMargins(0, 0, 0, 0);
+        al->addWidget(OptJe);
+        al->addWidget(OptYe);
+        al->addStretch();
+        g->addWidget(analysis, row++, 1, 1, 3);
     }
     chkInclude = condCheck(this, QStringLiteral("ChkJZPZ"), QStringLiteral("含未记账凭证"));
     g->addWidget(chkInclude, row++, 1, 1, 3);
@@ -427,10 +448,22 @@ WlCond WlCondDialog::condition(QString* refusal) const
     auto ordered = [](QString& from, QString& to) {
         if (!from.isEmpty() && !to.isEmpty() && from.compare(to, Qt::CaseInsensitive) > 0) std::swap(from, to);
     };
-    if (txtUnitFrom) c.unitFrom = boxCode(txtUnitFrom, WlRole::Unit);
-    if (txtUnitTo) c.unitTo = boxCode(txtUnitTo, WlRole::Unit);
-    ordered(c.unitFrom, c.unitTo);
-    if (cboUnit) c.unit = cboUnit->currentData().toString();
+    if (txtUnitFrom) {
+        c.unitFrom = boxCode(txtUnitFrom, WlRole::Unit);
+        c.unitTo = boxCode(txtUnitTo, WlRole::Unit);
+        ordered(c.unitFrom, c.unitTo);
+    } else if (view == wlThreeCol || view == wlMultiCol) {
+        // The unit shown is the low end of the range; a range (its "to" end given) also
+        // bounds the book's list of units.
+        QString from = boxCode(txtItem, WlRole::Unit), to = txtUnitTo ? boxCode(txtUnitTo, WlRole::Unit) : QString();
+        ordered(from, to);
+        c.unit = from;
+        if (!to.isEmpty()) {
+            c.unitFrom = from;
+            c.unitTo = to;
+            if (c.unit.isEmpty() && sys_) c.unit = wlUnitsInRange(*sys_, side, QString(), to).value(0).first;
+        }
+    }
     if (cboItemClass) c.itemClass = cboItemClass->currentData().toString();
     if (txtItem) {
         const QString t = boxCode(txtItem, wlItemBoxRole(view));
@@ -481,7 +514,7 @@ WlCond WlCondDialog::condition(QString* refusal) const
     QString why;
     if (chkMx) c.detailRows = chkMx->isChecked();
     if (chkXYED) c.showCredit = chkXYED->isChecked() && chkXYED->isEnabled();
-    if (chkAmount) c.amountAnalysis = chkAmount->isChecked();
+    if (OptJe) c.amountAnalysis = OptJe->isChecked();
     if (cboDir) c.direction = cboDir->currentIndex();
     for (auto [box, out] : {std::pair{txtYE1, &c.balanceFrom}, std::pair{txtYE2, &c.balanceTo}}) {
         if (!box || box->text().trimmed().isEmpty()) continue;
@@ -501,11 +534,13 @@ void WlCondDialog::setCondition(const WlCond& c)
 {
     const int a = cboKm->findData(c.account);
     if (a >= 0) cboKm->setCurrentIndex(a);
+    const bool unitBoxes = viewOf(kind_) == wlThreeCol || viewOf(kind_) == wlMultiCol;
     if (txtUnitFrom) txtUnitFrom->setText(c.unitFrom);
     if (txtUnitTo) txtUnitTo->setText(c.unitTo);
-    if (cboUnit && cboUnit->findData(c.unit) >= 0) cboUnit->setCurrentIndex(cboUnit->findData(c.unit));
+    if (unitBoxes && txtItem) txtItem->setText(c.unitFrom.isEmpty() ? c.unit : c.unitFrom);
+
     if (cboItemClass && cboItemClass->findData(c.itemClass) >= 0) cboItemClass->setCurrentIndex(cboItemClass->findData(c.itemClass));
-    if (txtItem) txtItem->setText((viewOf(kind_) == wlDept ? c.deptFrom : QString()) + c.salesperson + c.unitClass + c.district);
+    if (txtItem && !unitBoxes) txtItem->setText((viewOf(kind_) == wlDept ? c.deptFrom : QString()) + c.salesperson + c.unitClass + c.district);
     if (txtItem1) txtItem1->setText(c.deptTo);
     if (XmCombos1) {
         ComdXM->setChecked(!c.itemFrom.isEmpty() || !c.itemTo.isEmpty());
@@ -529,7 +564,7 @@ void WlCondDialog::setCondition(const WlCond& c)
     chkInclude->setChecked(c.includeUnposted);
     if (chkMx) chkMx->setChecked(c.detailRows);
     if (chkXYED) chkXYED->setChecked(c.showCredit && chkXYED->isEnabled());
-    if (chkAmount) chkAmount->setChecked(c.amountAnalysis);
+    if (OptJe) (c.amountAnalysis ? OptJe : OptYe)->setChecked(true);
     if (cboDir) cboDir->setCurrentIndex(c.direction);
     if (txtYE1) txtYE1->setText(c.balanceFrom ? c.balanceFrom->toString(2) : QString());
     if (txtYE2) txtYE2->setText(c.balanceTo ? c.balanceTo->toString(2) : QString());
@@ -539,8 +574,8 @@ QList<CondItem> WlCondDialog::items() const
 {
     QList<CondItem> out{condItem(1, cboKm->currentData().toString()), condItem(4, cboMonth1->currentData().toString()),
                         condItem(5, cboMonth2->currentData().toString()), condItem(6, condFlag(chkInclude->isChecked()))};
-    if (txtUnitFrom) out << condItem(2, txtUnitFrom->text()) << condItem(3, txtUnitTo->text());
-    if (cboUnit) out << condItem(7, cboUnit->currentData().toString());
+    if (txtUnitFrom) out << condItem(2, txtUnitFrom->text());
+    if (txtUnitTo) out << condItem(3, txtUnitTo->text());
     if (txtItem) out << condItem(8, txtItem->text());
     if (cboItemClass) out << condItem(9, cboItemClass->currentData().toString());
     if (txtYE1) out << condItem(10, txtYE1->text()) << condItem(11, txtYE2->text()) << condItem(12, QString::number(cboDir->currentIndex()))
@@ -566,7 +601,9 @@ void WlCondDialog::applyItems(const QList<CondItem>& items)
         case 4: if (cboMonth1->findData(i.Value.toInt()) >= 0) cboMonth1->setCurrentIndex(cboMonth1->findData(i.Value.toInt())); break;
         case 5: if (cboMonth2->findData(i.Value.toInt()) >= 0) cboMonth2->setCurrentIndex(cboMonth2->findData(i.Value.toInt())); break;
         case 6: chkInclude->setChecked(condFlagOn(i.Value)); break;
-        case 7: pick(cboUnit, i.Value); break;
+        case 7: // the unit of a condition saved before the unit boxes
+            if (txtItem && (viewOf(kind_) == wlThreeCol || viewOf(kind_) == wlMultiCol)) txtItem->setText(i.Value);
+            break;
         case 8: if (txtItem) txtItem->setText(i.Value); break;
         case 9: pick(cboItemClass, i.Value); break;
         case 10: if (txtYE1) txtYE1->setText(i.Value); break;
@@ -613,47 +650,37 @@ bool WlCondDialog::itemsKnown()
 void WlCondDialog::cmdOk_Click()
 {
     if (!sys_ || !cmdOk->isEnabled()) return;
+    const WlView view = viewOf(kind_);
+    auto refuse = [](const QString& text) { ui::MsgBox(text, ui::vbExclamation, QStringLiteral("提示信息")); };
+    // The three-column and multi-column books show one unit: it must be given.
+    if ((view == wlThreeCol || view == wlMultiCol) && txtItem->text().trimmed().isEmpty()
+        && (!txtUnitTo || txtUnitTo->text().trimmed().isEmpty())) {
+        refuse(QStringLiteral("必须输入") + sideWord(sideOf(kind_)) + QStringLiteral("条件才能查询！"));
+        txtItem->setFocus();
+        return;
+    }
     if (!itemsKnown()) return;
     QString why;
     const WlCond c = condition(&why);
     if (!why.isEmpty()) {
-        info(why);
+        refuse(why);
         return;
     }
     // A salesperson with no line.
-    if (viewOf(kind_) == wlSalesperson && !c.salesperson.isEmpty()
+    if (view == wlSalesperson && !c.salesperson.isEmpty()
         && !sys_->AccConn()->scalar(QStringLiteral("SELECT cname FROM GL_accvouch WHERE cname = ?"), {c.salesperson}).isValid()) {
         ui::MsgBox(QStringLiteral("该业务员没有数据！"), ui::vbOKOnly, QStringLiteral("提示信息"));
         return;
     }
-    // Rights of the operator on the chosen account and unit.
+    // Rights of the operator on what the condition names, before any book opens.
     if (!adminLogin()) {
-        DataAuth auth;
-        auth.Init(sys_->AccConn(), userId(), false);
-        if (!c.account.isEmpty() && sys_->AccInfo().QryByKm && !auth.HasRight(QStringLiteral("code"), c.account)) {
-            info(QStringLiteral("此操作员无科目编码") + c.account + QStringLiteral("的权限"));
-            return;
-        }
         QString prompt;
-        if (!wlAccountsReadable(*sys_, false, c.accounts, prompt)) {
-            info(prompt);
-            return;
-        }
-        if (!c.unit.isEmpty() && !wlUnitReadable(*sys_, false, sideOf(kind_), c.unit, cboUnit->currentText().section(QLatin1Char(' '), 1), prompt)) {
-            info(prompt);
-            return;
-        }
-        // The class and salesperson of their views, as their item combos check them.
-        if (viewOf(kind_) == wlClass && !c.unitClass.isEmpty() && !wlClassReadable(*sys_, false, sideOf(kind_), c.unitClass, prompt)) {
-            info(prompt);
-            return;
-        }
-        if (viewOf(kind_) == wlSalesperson && !c.salesperson.isEmpty() && !wlSalespersonReadable(*sys_, false, {c.salesperson}, prompt)) {
+        if (!rightsOk(c, prompt)) {
             info(prompt);
             return;
         }
     }
-    if (viewOf(kind_) == wlMultiCol) {
+    if (view == wlMultiCol) {
         multicol::DlzCols cols;
         if (!wlDlzCols(*sys_, c, cols)) {
             info(QStringLiteral("没有合适的往来科目！"));
@@ -662,6 +689,39 @@ void WlCondDialog::cmdOk_Click()
     }
     wlLastConds().insert(kind_, c);
     accept();
+}
+
+bool WlCondDialog::rightsOk(const WlCond& c, QString& prompt) const
+{
+    const WlView view = viewOf(kind_);
+    const WlSide side = sideOf(kind_);
+    if (!c.account.isEmpty() && sys_->AccInfo().QryByKm) {
+        DataAuth auth;
+        auth.Init(sys_->AccConn(), userId(), false);
+        if (!auth.HasRight(QStringLiteral("code"), c.account)) {
+            prompt = QStringLiteral("此操作员无科目编码") + c.account + QStringLiteral("的权限");
+            return false;
+        }
+    }
+    if (!wlAccountsReadable(*sys_, false, c.accounts, prompt)) return false;
+    // The department range of the department views.
+    if (view == wlDept && (!c.deptFrom.isEmpty() || !c.deptTo.isEmpty()) && !wlDeptRangeReadable(*sys_, false, c.deptFrom, c.deptTo, prompt))
+        return false;
+    // The unit typed, or the units of the range typed.
+    if (view == wlThreeCol || view == wlMultiCol) {
+        if (c.unitTo.isEmpty()) {
+            const QString name = common::GetDwName(*sys_->AccConn(), c.unit, side == WlSide::Customer ? 0 : 1, 0);
+            if (!wlUnitReadable(*sys_, false, side, c.unit, name.isEmpty() ? c.unit : name, prompt)) return false;
+        } else if (!wlUnitRangeReadable(*sys_, false, side, c.unitFrom, c.unitTo, prompt)) {
+            return false;
+        }
+    } else if ((!c.unitFrom.isEmpty() || !c.unitTo.isEmpty()) && !wlUnitRangeReadable(*sys_, false, side, c.unitFrom, c.unitTo, prompt)) {
+        return false;
+    }
+    // The class and salesperson of their views, as their item combos check them.
+    if (view == wlClass && !c.unitClass.isEmpty() && !wlClassReadable(*sys_, false, side, c.unitClass, prompt)) return false;
+    if (view == wlSalesperson && !c.salesperson.isEmpty() && !wlSalespersonReadable(*sys_, false, {c.salesperson}, prompt)) return false;
+    return true;
 }
 
 // ---- book window ----
@@ -1014,6 +1074,8 @@ void WlBookWindow::loadCond(const WlCond& c)
         setSource(fresh);
         bookSource_ = fresh;
     }
+    // Another grouping or detail object: the headings are laid out again.
+    if (source() && !wlSameHeadings(grid()->bookLayout(), source()->layout(pageStyle()))) layoutAgain();
     fillAccounts();
     showPeriod();
     reload();
@@ -1096,7 +1158,9 @@ void WlBookWindow::showPeriod()
     LabPeriod->setVisible(shown);
     LblPeriod->setVisible(shown);
     const auto& p = sys_->Periods();
-    LblPeriod->setText(p.MonthText(cond_.monthFrom - 1) + QLatin1Char('-') + p.MonthText(cond_.monthTo - 1));
+    // The opening entry (month 0) reads "期初".
+    auto month = [&p](int m) { return m < 1 ? openingMonthText() : p.MonthText(m - 1); };
+    LblPeriod->setText(month(cond_.monthFrom) + QLatin1Char('-') + month(cond_.monthTo));
 }
 
 void WlBookWindow::rDigestOpt()

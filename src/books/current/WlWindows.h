@@ -34,9 +34,10 @@ public:
 
     QComboBox* cboKm = nullptr;       // Combkm: account ("全部" first)
     QLineEdit* txtUnitFrom = nullptr; // TxtItem2, TxtItem3: unit range (code, abbreviation or name)
-    QLineEdit* txtUnitTo = nullptr;
-    QComboBox* cboUnit = nullptr;     // three-column kinds: the unit
-    QLineEdit* txtItem = nullptr;     // TxtItem: department (the range's "from") / salesperson / class / district of the view
+    QLineEdit* txtUnitTo = nullptr;   // (three-column kinds: TxtItem3, the "to" end of TxtItem)
+    // TxtItem: department (the range's "from") / salesperson / class / district of the view;
+    // the three-column and multi-column kinds: the unit (three-column: the range's "from").
+    QLineEdit* txtItem = nullptr;
     QLineEdit* txtItem1 = nullptr;    // TxtItem1: department views, the range's "to"
     // Lookup buttons of TxtItem .. TxtItem3 (F2 in a box presses its button).
     QPushButton* ComdCZ = nullptr;
@@ -63,7 +64,8 @@ public:
     QCheckBox* chkInclude = nullptr;
     QCheckBox* chkMx = nullptr;       // balance tables: detail rows
     QCheckBox* chkXYED = nullptr;     // balance tables: 显示信用额度
-    QCheckBox* chkAmount = nullptr;   // multi-column kinds: 金额分析
+    QRadioButton* OptJe = nullptr;    // multi-column kinds: 金额分析
+    QRadioButton* OptYe = nullptr;    // and 余额分析 (chosen at first)
     QLineEdit* txtYE1 = nullptr;
     QLineEdit* txtYE2 = nullptr;
     QComboBox* cboDir = nullptr;
@@ -75,6 +77,9 @@ private:
     QString boxCode(const QLineEdit* box, WlRole role) const;
     // False after asking about a box whose text names nothing (No closes the dialog).
     bool itemsKnown();
+    // The operator's rights on the accounts, departments, units, class and salesperson the
+    // condition names; false with the refusal's prompt.
+    bool rightsOk(const WlCond& c, QString& prompt) const;
     int kind_;
 };
 

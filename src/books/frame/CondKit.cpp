@@ -220,9 +220,15 @@ bool GradeRange::check() const
 
 // ---- months
 
-void fillMonthRange(SysObject& sys, QComboBox* start, QComboBox* end)
+QString openingMonthText() { return QStringLiteral("期初"); }
+
+void fillMonthRange(SysObject& sys, QComboBox* start, QComboBox* end, bool opening)
 {
     const int first = std::max(1, GetBeginMonth(sys));
+    if (opening) {
+        start->addItem(openingMonthText(), 0);
+        end->addItem(openingMonthText(), 0);
+    }
     for (int p = first; p <= sys.Periods().Count(); ++p) {
         const QString t = sys.Periods().MonthText(p - 1);
         start->addItem(t, p);
@@ -233,14 +239,18 @@ void fillMonthRange(SysObject& sys, QComboBox* start, QComboBox* end)
     end->setCurrentIndex(std::max(0, end->findData(login)));
 }
 
-void fillYearMonths(const SysObject* sys, QComboBox* start, QComboBox* end)
+void fillYearMonths(const SysObject* sys, QComboBox* start, QComboBox* end, bool opening)
 {
     if (!sys) return;
+    if (opening) {
+        start->addItem(openingMonthText());
+        end->addItem(openingMonthText());
+    }
     for (int i = 0; i < sys->Periods().Count(); ++i) {
         start->addItem(sys->Periods().MonthText(i));
         end->addItem(sys->Periods().MonthText(i));
     }
-    const int login = std::max(0, sys->LoginInfo().Period - 1);
+    const int login = std::max(0, sys->LoginInfo().Period - (opening ? 0 : 1));
     start->setCurrentIndex(login);
     end->setCurrentIndex(login);
 }

@@ -98,11 +98,15 @@ struct GradeRange {
 
 // ---- months
 // The periods of the year from the first month of the books into both combos (data: period),
-// both on the login period.
-void fillMonthRange(SysObject& sys, QComboBox* start, QComboBox* end);
+// both on the login period. opening: the detail ledgers' lists, led by the opening entry
+// "期初" (data 0: the opening items listed as lines).
+void fillMonthRange(SysObject& sys, QComboBox* start, QComboBox* end, bool opening = false);
 // Every period of the year into both combos (no data), both on the login period; a null
-// session leaves them empty.
-void fillYearMonths(const SysObject* sys, QComboBox* start, QComboBox* end);
+// session leaves them empty. opening: led by the opening entry "期初", so that the list index
+// is the month number.
+void fillYearMonths(const SysObject* sys, QComboBox* start, QComboBox* end, bool opening = false);
+// The text of the opening entry of a detail ledger's month list.
+QString openingMonthText();
 // "月份": start combo, "—", end combo, in one row of a grid.
 void addMonthRow(QWidget* owner, QGridLayout* grid, int row, QComboBox* start, QComboBox* end);
 

@@ -67,7 +67,7 @@ void grInfoBox(const QString& text) { ui::MsgBox(text, ui::vbInformation, QStrin
 
 QString grMonthLabel(SysObject& sys, int m1, int m2)
 {
-    auto text = [&](int m) { return m <= 0 ? QString(7, QLatin1Char(' ')) : sys.Periods().MonthText(m - 1); };
+    auto text = [&](int m) { return m <= 0 ? openingMonthText() : sys.Periods().MonthText(m - 1); };
     return QStringLiteral("月份：") + text(m1) + QLatin1Char('-') + text(m2);
 }
 
@@ -667,7 +667,8 @@ GrCond::GrCond(std::shared_ptr<SysObject> sys, bool isDetail, int k, frmGrBook* 
     }
     cboMonthStart = condCombo(this, QStringLiteral("cboMonthStart"));
     cboMonthEnd = condCombo(this, QStringLiteral("cboMonthEnd"));
-    fillYearMonths(sys_.get(), cboMonthStart, cboMonthEnd);
+    // The detail ledgers' lists begin with the opening entry: the list index is the month.
+    fillYearMonths(sys_.get(), cboMonthStart, cboMonthEnd, detail);
     if (hasMonths()) {
         addMonthRow(this, g, row++, cboMonthStart, cboMonthEnd);
     } else {
@@ -725,8 +726,9 @@ void GrCond::setState(const GrState& s)
         if (txtDept) txtDept->setText(!s.bm.isEmpty() && sys_->GetDept(s.bm, d) ? d.Name : s.bm);
         if (txtPerson) txtPerson->setText(!s.person.isEmpty() && sys_->GetPerson(s.person, p) ? p.Name : s.person);
     }
-    if (s.startMon >= 1) cboMonthStart->setCurrentIndex(s.startMon - 1);
-    if (s.endMon >= 1) cboMonthEnd->setCurrentIndex(s.endMon - 1);
+    const int first = detail ? 0 : 1; // the month of the list's first entry
+    if (s.startMon >= first) cboMonthStart->setCurrentIndex(s.startMon - first);
+    if (s.endMon >= first) cboMonthEnd->setCurrentIndex(s.endMon - first);
     chkInclude->setChecked(s.isVouch);
     if (Check1) Check1->setChecked(s.debitFirst);
     if (txtYeStart) {
@@ -755,8 +757,9 @@ bool GrCond::condition(GrState& out)
     use.personFocusOnDept = kind == grGr;
     if (!GrReadDeptPerson(sys, txtDept, txtPerson, s.bm, s.person, use)) return false;
     if (hasMonths()) {
-        s.startMon = cboMonthStart->currentIndex() + 1;
-        s.endMon = cboMonthEnd->currentIndex() + 1;
+        const int first = detail ? 0 : 1;
+        s.startMon = cboMonthStart->currentIndex() + first;
+        s.endMon = cboMonthEnd->currentIndex() + first;
         if (s.startMon > s.endMon) return fail(cboMonthStart, QStringLiteral("起始月份不能大于终止月份！"));
     } else {
         s.startMon = 1;

@@ -96,8 +96,8 @@ bool frmGrDlmx::query(const GrState& s, bool oneSided)
     PersonRec p;
     lblPerson->setText(QStringLiteral("部门：") + (sys->GetDept(s.bm, d) ? d.Name : s.bm) + QStringLiteral("  个人：") +
                        (sys->GetPerson(s.person, p) ? p.Name : s.person));
-    lblDate->setText(QStringLiteral("月份：") + sys->Periods().MonthText(s.startMon - 1) + QLatin1Char('-') +
-                     sys->Periods().MonthText(s.endMon - 1));
+    auto month = [sys](int m) { return m < 1 ? openingMonthText() : sys->Periods().MonthText(m - 1); };
+    lblDate->setText(QStringLiteral("月份：") + month(s.startMon) + QLatin1Char('-') + month(s.endMon));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     reload();
     QApplication::restoreOverrideCursor();
@@ -154,7 +154,8 @@ frmGrDlCond::frmGrDlCond(std::shared_ptr<SysObject> sys, frmGrDlmx* window, QWid
     add(QStringLiteral("个人(&P)"), txtPerson, WithButton(this, txtPerson, cmdPerson));
     cboMonthStart = condCombo(this, QStringLiteral("cboMonthStart"));
     cboMonthEnd = condCombo(this, QStringLiteral("cboMonthEnd"));
-    fillYearMonths(sys_.get(), cboMonthStart, cboMonthEnd);
+    // The opening entry first: the list index is the month.
+    fillYearMonths(sys_.get(), cboMonthStart, cboMonthEnd, true);
     addMonthRow(this, g, row++, cboMonthStart, cboMonthEnd);
     auto* box = new QGroupBox(QStringLiteral("分析方式"), this);
     auto* bl = new QHBoxLayout(box);
@@ -180,8 +181,8 @@ frmGrDlCond::frmGrDlCond(std::shared_ptr<SysObject> sys, frmGrDlmx* window, QWid
         PersonRec p;
         txtDept->setText(sys_->GetDept(s.bm, d) ? d.Name : s.bm);
         txtPerson->setText(sys_->GetPerson(s.person, p) ? p.Name : s.person);
-        if (s.startMon >= 1) cboMonthStart->setCurrentIndex(s.startMon - 1);
-        if (s.endMon >= 1) cboMonthEnd->setCurrentIndex(s.endMon - 1);
+        if (s.startMon >= 0) cboMonthStart->setCurrentIndex(s.startMon);
+        if (s.endMon >= 0) cboMonthEnd->setCurrentIndex(s.endMon);
         chkInclude->setChecked(s.isVouch);
         (window_->bJeYe ? opt2 : opt1)->setChecked(true);
     }
@@ -200,8 +201,8 @@ bool frmGrDlCond::condition(GrState& out)
     GrEntryUse use;
     use.multiColumn = true;
     if (!GrReadDeptPerson(sys, txtDept, txtPerson, s.bm, s.person, use)) return false;
-    s.startMon = cboMonthStart->currentIndex() + 1;
-    s.endMon = cboMonthEnd->currentIndex() + 1;
+    s.startMon = cboMonthStart->currentIndex();
+    s.endMon = cboMonthEnd->currentIndex();
     if (s.startMon > s.endMon) {
         info(QStringLiteral("起始月份不能大于终止月份！"));
         return false;

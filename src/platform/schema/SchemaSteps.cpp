@@ -1,6 +1,7 @@
 #include "SchemaSteps.h"
 #include "SessionSchema.h"
 #include "BaseData.h"
+#include "platform/db/DbRecordset.h"
 
 #include <QDateTime>
 
@@ -328,6 +329,28 @@ const QList<UpgradeStep>& companySteps()
              // database without statistics takes it over the ledger index too.
              c.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS accvouch_nokey ON GL_accvouch (ccode, iperiod, dbill_date, isignseq, ino_id, inid)"
                                       " WHERE (dbill_date IS NULL OR isignseq IS NULL OR ino_id IS NULL OR inid IS NULL)"));
+         }},
+        {33, [](DbConnection& c) {
+             // The month lists of the personal detail ledgers begin with the opening entry, so
+             // a list index is the month itself: the start and end month items of their saved
+             // conditions (indexes into the lists without it) move one up.
+             if (!ownTableExists(c, QStringLiteral("GL_BookQuery"))) return;
+             const std::pair<const char*, int> monthItems[] = {{"GMK", 2}, {"GMB", 3}, {"GMG", 3}, {"GMS", 4}, {"GMD", 4}};
+             for (const auto& [book, first] : monthItems) {
+                 QList<QVariantList> moves;
+                 DbRecordset rs = c.OpenRecordset(QStringLiteral("SELECT cuser, cname, iobjectnum, cval FROM GL_BookQuery"
+                                                                 " WHERE cbook = ? AND iobjectnum IN (?, ?)"),
+                                                  {QLatin1String(book), first, first + 1});
+                 for (; !rs.Eof(); rs.MoveNext()) {
+                     bool ok = false;
+                     const int index = rs.str(QStringLiteral("cval")).trimmed().toInt(&ok);
+                     if (ok && index >= 0 && index < 12)
+                         moves << QVariantList{QString::number(index + 1), QLatin1String(book), rs.str(QStringLiteral("cuser")),
+                                               rs.str(QStringLiteral("cname")), rs.integer(QStringLiteral("iobjectnum"))};
+                 }
+                 for (const QVariantList& m : moves)
+                     c.Execute(QStringLiteral("UPDATE GL_BookQuery SET cval = ? WHERE cbook = ? AND cuser = ? AND cname = ? AND iobjectnum = ?"), m);
+             }
          }},
     };
     return steps;
