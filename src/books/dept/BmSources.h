@@ -82,8 +82,12 @@ public:
     BmCond& cond() { return cond_; }
     const BmCond& cond() const { return cond_; }
     void setDigest(std::shared_ptr<clsDigestDisp> d) { digest_ = std::move(d); }
+    // Locked: the columns up to the digest stay in place when scrolling sideways.
+    void setDigestLocked(bool on) { locked_ = on; }
+    bool digestLocked() const { return locked_; }
 
 private:
+    bool locked_ = false;
     std::shared_ptr<SysObject> sys_;
     BmBook book_;
     QStringList items_;

@@ -1,6 +1,7 @@
 #include "books/deptproj/DeptProjLayout.h"
 
 #include "books/deptproj/mdlXmZ.h"
+#include "books/frame/BookGrid.h"
 #include "platform/session/SysObject.h"
 
 namespace gl::books::deptproj {
@@ -23,6 +24,26 @@ BookLayout MxzLedgerLayout(int year, const QList<MxzKeyCol>& keys, PageStyle sty
     if (digest2) l.add(QStringLiteral("digest2"), QString(), QStringLiteral("摘要"), 0, left, 10);
     AddMxzValueCols(l, style);
     return l;
+}
+
+bool SwapNameColumns(BookGrid& grid, int cn, int en)
+{
+    if (cn < 0 || en < 0) return false;
+    const int wc = grid.columnWidth(cn), we = grid.columnWidth(en);
+    int from = -1, to = -1;
+    if (wc > 0 && !grid.isColumnHidden(cn)) {
+        from = cn;
+        to = en;
+    } else if (we > 0 && !grid.isColumnHidden(en)) {
+        from = en;
+        to = cn;
+    } else {
+        return false;
+    }
+    grid.setColumnHidden(to, false);
+    grid.setColumnWidth(to, grid.columnWidth(from));
+    grid.setColumnHidden(from, true);
+    return true;
 }
 
 void MxzAccountHead(SysObject& sys, const QString& code, QMap<QString, QString>& h)

@@ -12,6 +12,10 @@ namespace gl {
 class SysObject;
 }
 
+namespace gl::books {
+class BookGrid;
+}
+
 namespace gl::books::deptproj {
 
 struct MxzKeyCol {
@@ -22,6 +26,10 @@ struct MxzKeyCol {
 // Leading columns, then keys in order, then "digest" (and "digest2" when asked) and the value
 // columns of AddMxzValueCols. The first four columns are fixed.
 BookLayout MxzLedgerLayout(int year, const QList<MxzKeyCol>& keys, PageStyle style, bool digest2 = false);
+
+// 转换 of the account names: the shown one of the Chinese (cn) and English (en) name columns
+// gives its width to the other and hides. False when neither shows.
+bool SwapNameColumns(BookGrid& grid, int cn, int en);
 
 // Print head items of a detail ledger's account: "Km" (科目：code name; none without an
 // account), "SL" and "WB" when the account keeps a unit or a currency, "BB" (本币名称).

@@ -7,6 +7,7 @@
 
 #include "books/dept/BmEngine.h"
 #include "books/deptproj/DeptProjDialog.h"
+#include "books/deptproj/DeptProjLayout.h"
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookServices.h"
 #include "books/ledger/ZzSource.h"
@@ -71,6 +72,28 @@ QString xmDetailBook(XmKind k)
     }
 }
 
+// The right-click menu of each window.
+QStringList xmMenuKeywords(XmKind k)
+{
+    QStringList out = {QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"), QStringLiteral("se1")};
+    if (k != XmKind::FLZZ2) out << QStringLiteral("search");
+    if (k != XmKind::SLZZ) out << QStringLiteral("find");
+    out << QStringLiteral("se5");
+    if (k == XmKind::ZZ) out << QStringLiteral("code");
+    out << QStringLiteral("restore") << QStringLiteral("se8");
+    switch (k) {
+    case XmKind::KmZZ:
+    case XmKind::BmZZ: out << QStringLiteral("list") << QStringLiteral("drillmxz") << QStringLiteral("view2"); break;
+    case XmKind::KmYE: out << QStringLiteral("list") << QStringLiteral("detail1") << QStringLiteral("view2"); break;
+    case XmKind::ZZ: out << QStringLiteral("drillmxz") << QStringLiteral("view2"); break;
+    case XmKind::SLZZ: out << QStringLiteral("drillmxz"); break;
+    case XmKind::FLZZ1: out << QStringLiteral("detail1") << QStringLiteral("view2"); break;
+    case XmKind::FLZZ2: out << QStringLiteral("view2") << QStringLiteral("list") << QStringLiteral("drillmxz"); break;
+    }
+    out << QStringLiteral("se9") << QStringLiteral("help");
+    return out;
+}
+
 } // namespace
 
 QString xmCaption(XmKind k)
@@ -116,7 +139,7 @@ void XmZzSource::setQuery(const XmQuery& q)
     cache_.clear();
     listsRead_ = false;
     // Each window keeps the list columns of its own class.
-    const bool projects = kind_ == XmKind::KmZZ || kind_ == XmKind::KmYE || kind_ == XmKind::FLZZ2;
+    const bool projects = kind_ == XmKind::KmZZ || kind_ == XmKind::KmYE || kind_ == XmKind::FLZZ2 || kind_ == XmKind::BmZZ;
     listCols_ = projects ? deptproj::GetXmListCols(*sys_, q.itemClass) : QList<deptproj::XmListCol>();
     className_ = deptproj::GetXmClassName(*sys_, q.itemClass);
     if (className_.isEmpty()) className_ = QStringLiteral("项目");
@@ -264,17 +287,34 @@ XmWindow::XmWindow(XmKind kind, std::shared_ptr<SysObject> sys, QWidget* parent)
     setPrintKey(kind == XmKind::SLZZ ? QStringLiteral("GLBmZZ") : QStringLiteral("GLXmZZ"));
     if (kind == XmKind::KmYE) setPageCaption(QStringLiteral("项目大类"));
     if (kind == XmKind::ZZ) setPageCaption(QStringLiteral("项目"));
-    addCommand(QStringLiteral("rSearch"), [this] { rSearch(); });
+    // 项目分类总账(详细) is opened from its class ledger only: no condition of its own.
+    if (kind != XmKind::FLZZ2) addCommand(QStringLiteral("rSearch"), [this] { rSearch(); });
+    if (kind == XmKind::ZZ) addCommand(QStringLiteral("rCode"), [this] { rCode(); }, QStringLiteral("转换"));
+    addCommand(QStringLiteral("rRestore"), [this] { rRestore(); });
     if (kind != XmKind::SLZZ) addCommand(QStringLiteral("rView2"), [this] { rView2(); }, QStringLiteral("累计"));
-    if (kind == XmKind::KmZZ || kind == XmKind::KmYE || kind == XmKind::FLZZ2)
+    if (kind == XmKind::KmZZ || kind == XmKind::KmYE || kind == XmKind::FLZZ2 || kind == XmKind::BmZZ)
         addCommand(QStringLiteral("rList"), [this] { rList(); }, QStringLiteral("列示"));
-    if (kind == XmKind::BmZZ) addCommand(QStringLiteral("rChange"), [this] { rChange(); }, QStringLiteral("转换"));
     if (kind == XmKind::KmYE || kind == XmKind::FLZZ1) {
-        addCommand(QStringLiteral("rDetail"), [this] { rDetail(); }, QStringLiteral("明细"));
-        setDefaultDrill(QStringLiteral("rDetail"));
+        addCommand(QStringLiteral("rDetail1"), [this] { rDetail1(); }, QStringLiteral("详细"));
+        setDefaultDrill(QStringLiteral("rDetail1"));
     } else {
         addCommand(QStringLiteral("rDrillMXZ"), [this] { rDrillMXZ(); }, QStringLiteral("明细"));
         setDefaultDrill(QStringLiteral("rDrillMXZ"));
+    }
+    setMenuKeywords(xmMenuKeywords(kind));
+    if (kind == XmKind::BmZZ) {
+        // By department or by project.
+        cboQueryType = new QComboBox(this);
+        cboQueryType->setObjectName(QStringLiteral("cboQueryType"));
+        cboQueryType->addItems({QStringLiteral("按部门查"), QStringLiteral("按项目查")});
+        topBar()->addWidget(cboQueryType);
+        connect(cboQueryType, &QComboBox::currentIndexChanged, this, [this](int i) {
+            try {
+                queryTypeChosen(i == 1);
+            } catch (const std::exception& e) {
+                ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
+            }
+        });
     }
     xmSlot(kind) = this;
 }
@@ -319,6 +359,10 @@ void XmWindow::onPageShown()
 
 void XmWindow::keyPressEvent(QKeyEvent* e)
 {
+    if (e->key() == Qt::Key_F8 && kind_ == XmKind::ZZ) {
+        rCode();
+        return;
+    }
     if (bookKeys(e, QStringLiteral("rSearch"))) return;
     BookWindow::keyPressEvent(e);
 }
@@ -369,14 +413,30 @@ void XmWindow::rList()
     setPageStyle(pageStyle());
 }
 
-void XmWindow::rChange()
+void XmWindow::queryTypeChosen(bool byProject)
 {
-    src_->setByProject(!src_->byProject());
+    if (src_->byProject() == byProject) return;
+    src_->setByProject(byProject);
     setPageStyle(pageStyle());
     if (pageIndex() >= 0) showPage(pageIndex());
 }
 
-void XmWindow::rDetail()
+void XmWindow::rCode()
+{
+    // 项目总账(详细): account name in column 2, its English name in column 3.
+    if (deptproj::SwapNameColumns(*grid(), 2, 3)) englishName_ = !englishName_;
+}
+
+void XmWindow::rRestore()
+{
+    restoreWidths();
+    if (englishName_) {
+        englishName_ = false;
+        rCode();
+    }
+}
+
+void XmWindow::rDetail1()
 {
     const BookRow* r = currentRow();
     if (!r || r->key.value(QStringLiteral("total")).toInt() != 0) {

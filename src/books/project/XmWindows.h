@@ -57,10 +57,13 @@ public:
 
     void rView2();     // 累计: the cumulative columns shown or hidden
     void rList();      // 列示: the class's list columns shown or hidden
-    void rChange();    // 转换 (部门项目总账): by department or by project
-    void rDetail();    // 明细: the detailed view of the row (项目总账, 项目分类总账)
+    void rDetail1();   // 详细: the detailed view of the row (项目总账, 项目分类总账)
     void rDrillMXZ();  // the project detail ledger
     void rSearch();
+    void rCode();      // 转换 (项目总账(详细), F8): English account names
+    void rRestore();   // default column widths
+    // 部门项目总账: by department ("按部门查") or by project.
+    QComboBox* cboQueryType = nullptr;
 
 protected:
     void onPageShown() override;
@@ -73,6 +76,7 @@ protected:
 private:
     void showCumulative(bool on);
     void syncTools();
+    void queryTypeChosen(bool byProject);
     XmKind kind_;
     std::shared_ptr<SysObject> sys_;
     std::shared_ptr<XmZzSource> src_;
@@ -80,6 +84,7 @@ private:
     QPointer<QDialog> cond_;
     bool drillBusy_ = false;
     bool setUp_ = false;
+    bool englishName_ = false;
 };
 
 // Pages and rows of the seven windows.
