@@ -2,6 +2,7 @@
 // balance table's drill on a department account opens 部门科目总账, drills between the books,
 // and the three-column batch print to PDF read back.
 #include "DeptFixture.h"
+#include "CommandChecks.h"
 #include "PrintChecks.h"
 #include "ProgFolder.h"
 #include "WindowShot.h"
@@ -814,27 +815,6 @@ TEST(BmWindow, ParentDepartmentInTheGeneralLedgersAndThePrint)
     test::expectPdfShows(pdf, {QStringLiteral("部门：03 市场部"), QStringLiteral("上年结转")});
 }
 
-namespace {
-
-// Texts of the toolbar buttons and of the right-click menu's items ("-" a separator).
-QStringList bmToolTexts(BookWindow* w)
-{
-    QStringList out;
-    for (QAction* a : w->toolBar()->actions())
-        if (!a->isSeparator()) out << a->text();
-    return out;
-}
-
-QStringList bmMenuTexts(BookWindow* w)
-{
-    std::unique_ptr<QMenu> m(buildRightMenu(w, w->menuKeywords()));
-    QStringList out;
-    for (QAction* a : m->actions()) out << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    return out;
-}
-
-} // namespace
-
 // Every department window has its commands on the toolbar and in the right-click menu:
 // 还原 everywhere, 摘要 in the detail ledgers, 锁定 in 部门三栏明细账, 转换 where names switch.
 TEST(BmWindow, EachWindowHasItsCommands)
@@ -860,11 +840,7 @@ TEST(BmWindow, EachWindowHasItsCommands)
         q.dept = QStringLiteral("01");
         BmWindow* w = showBmBook(k.kind, q);
         ASSERT_NE(w, nullptr);
-        QStringList tools = bmToolTexts(w);
-        for (const QString& t : k.tools) EXPECT_TRUE(tools.removeOne(t)) << t.toStdString();
-        for (const QString& t : frame) tools.removeOne(t);
-        EXPECT_TRUE(tools.isEmpty()) << tools.join(QLatin1Char(' ')).toStdString();
-        EXPECT_EQ(bmMenuTexts(w), (QStringList{"打印设置", "打印", "打印预览", "数据输出"} + k.menu + QStringList{"帮助"}));
+        test::expectCommands(w, k.tools, frame, k.menu);
         bmCloseNow(k.kind);
     }
 }

@@ -13,6 +13,7 @@
 #include "books/project/XmMxzWindows.h"
 #include "books/project/XmStructFilter.h"
 #include "books/project/frmXmSLMxzPrn.h"
+#include "../books_dept/CommandChecks.h"
 #include "../books_dept/PrintChecks.h"
 #include "ProgFolder.h"
 #include "books/frame/BookPrintOut.h"
@@ -1076,26 +1077,6 @@ TEST(XmWindow, ParentAccountIsOfferedSavedAndDrilledTo)
     EXPECT_EQ(kd.cboKM->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("8850"));
 }
 
-namespace {
-
-QStringList xmToolTexts(BookWindow* w)
-{
-    QStringList out;
-    for (QAction* a : w->toolBar()->actions())
-        if (!a->isSeparator()) out << a->text();
-    return out;
-}
-
-QStringList xmMenuTexts(BookWindow* w)
-{
-    std::unique_ptr<QMenu> m(buildRightMenu(w, w->menuKeywords()));
-    QStringList out;
-    for (QAction* a : m->actions()) out << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    return out;
-}
-
-} // namespace
-
 // Every project window has its commands on the toolbar and in the right-click menu, captioned
 // as its table has them: 还原 everywhere, 详细 for the detailed views, 转换 (and F8) in
 // 项目总账(详细), 列示 and the query-type box (no 转换) in 部门项目总账.
@@ -1125,13 +1106,9 @@ TEST(XmWindow, EachWindowHasItsCommands)
         q.gradeTo = 2;
         XmWindow* w = showXmBook(k.kind, q, true);
         ASSERT_NE(w, nullptr);
-        QStringList tools = xmToolTexts(w);
-        for (const QString& t : k.tools) EXPECT_TRUE(tools.removeOne(t)) << t.toStdString();
         QStringList frame = {"设置", "打印", "预览", "输出", "定位", "帮助", "退出"};
         if (k.menu.contains(QStringLiteral("查询"))) frame << QStringLiteral("查询");
-        for (const QString& t : frame) tools.removeOne(t);
-        EXPECT_TRUE(tools.isEmpty()) << tools.join(QLatin1Char(' ')).toStdString();
-        EXPECT_EQ(xmMenuTexts(w), (QStringList{"打印设置", "打印", "打印预览", "数据输出"} + k.menu + QStringList{"帮助"}));
+        test::expectCommands(w, k.tools, frame, k.menu);
         EXPECT_EQ(w->findChild<QComboBox*>(QStringLiteral("cboQueryType")) != nullptr, k.kind == XmKind::BmZZ);
     }
 
