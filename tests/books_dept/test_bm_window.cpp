@@ -854,7 +854,7 @@ TEST(BmWindow, RestoreLockAndDigestOptions)
     q.code = QStringLiteral("8810");
     q.dept = QStringLiteral("01");
     // 部门总账: 还原 lays the defaults (names of the login's language); a width set is kept for
-    // the next opening, 还原 brings the default back and the English names stay shown.
+    // the next opening, 还原 brings the default back and the English names (转换) stay shown.
     BmWindow* w = showBmBook(BmKind::BmZZ, q);
     ASSERT_NE(w, nullptr);
     w->runCommand(QStringLiteral("rRestore"));
@@ -872,6 +872,14 @@ TEST(BmWindow, RestoreLockAndDigestOptions)
     EXPECT_EQ(w->grid()->colWidthTwips(debit), defDebit);
     EXPECT_TRUE(w->grid()->isColumnHidden(1));
     EXPECT_EQ(w->grid()->colWidthTwips(2), defName);
+    // A style change keeps them; the next opening shows the Chinese names again.
+    w->setPageStyle(PageStyle::SlJe);
+    EXPECT_TRUE(w->grid()->isColumnHidden(1));
+    EXPECT_FALSE(w->grid()->isColumnHidden(2));
+    bmCloseNow(BmKind::BmZZ);
+    w = showBmBook(BmKind::BmZZ, q);
+    EXPECT_FALSE(w->grid()->isColumnHidden(1));
+    EXPECT_TRUE(w->grid()->isColumnHidden(2));
     bmCloseNow(BmKind::BmZZ);
 
     // 部门三栏明细账: 锁定 and 还原.

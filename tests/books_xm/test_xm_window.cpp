@@ -1113,7 +1113,7 @@ TEST(XmWindow, EachWindowHasItsCommands)
     }
 
     // 项目总账(详细): F8 and 转换 switch the account names; 还原 gives the default widths back
-    // and keeps the English names.
+    // and keeps the English names, and so does a style change.
     XmWindow* zz = openXmWindow(XmKind::ZZ);
     BookGrid* g = zz->grid();
     ASSERT_FALSE(g->isColumnHidden(2));
@@ -1130,6 +1130,9 @@ TEST(XmWindow, EachWindowHasItsCommands)
     EXPECT_EQ(g->colWidthTwips(debit), defDebit);
     EXPECT_TRUE(g->isColumnHidden(2));
     EXPECT_EQ(g->colWidthTwips(3), nameWidth);
+    zz->setPageStyle(PageStyle::SlJe); // a style change keeps them
+    EXPECT_TRUE(g->isColumnHidden(2));
+    EXPECT_FALSE(g->isColumnHidden(3));
     zz->runCommand(QStringLiteral("rCode"));
     EXPECT_FALSE(g->isColumnHidden(2));
     EXPECT_TRUE(g->isColumnHidden(3));

@@ -30,7 +30,9 @@ BmZzSource::BmZzSource(std::shared_ptr<SysObject> sys, int kind) : sys_(std::mov
 
 BookLayout BmZzSource::layout(PageStyle style) const
 {
-    return SetFzYeGridHead(*sys_, kind_, pageStyleText(style), cumulative_ ? FzCumulative::Show : FzCumulative::Hide).layout;
+    BookLayout l = SetFzYeGridHead(*sys_, kind_, pageStyleText(style), cumulative_ ? FzCumulative::Show : FzCumulative::Hide).layout;
+    if (english_) deptproj::ShowEnglishNames(l, l.indexOf(QStringLiteral("ccode_name")), l.indexOf(QStringLiteral("ccode_engl")));
+    return l;
 }
 
 QVector<BookPageRef> BmZzSource::pages()
@@ -175,6 +177,7 @@ BookLayout BmMxzSource::layout(PageStyle style) const
 {
     BookLayout l = BmMxzLayout(book_, style, sys_->LoginInfo().Year);
     if (locked_) l.fixedCols = bmDigest + 1;
+    if (english_) deptproj::ShowEnglishNames(l, bmKmName, bmKmNameEn);
     return l;
 }
 

@@ -356,14 +356,30 @@ void BmWindow::showCumulative(bool shown)
 
 void BmWindow::widthsSaved(const QList<int>& gridWidths)
 {
-    if (zz_) deptproj::SaveMyOutput(*sys_, bmFunctionId(kind_), pageStyleText(pageStyle()), gridWidths);
+    if (zz_) deptproj::SaveMyOutput(*sys_, bmFunctionId(kind_), pageStyleText(pageStyle()), widthsToKeep(BookLayout(), gridWidths));
 }
 
 void BmWindow::rCode()
 {
+    if (!zz_ && !mx_) return;
+    layoutAgain(); // the widths kept as they are shown now
+    englishName_ = !englishName_;
+    if (zz_) zz_->setEnglishNames(englishName_);
+    if (mx_) mx_->setEnglishNames(englishName_);
+    setPageStyle(pageStyle());
+}
+
+QList<int> BmWindow::nameColumns() const
+{
     const BookLayout l = source()->layout(pageStyle());
-    if (deptproj::SwapNameColumns(*grid(), l.indexOf(QStringLiteral("ccode_name")), l.indexOf(QStringLiteral("ccode_engl"))))
-        englishName_ = !englishName_;
+    return {l.indexOf(QStringLiteral("ccode_name")), l.indexOf(QStringLiteral("ccode_engl"))};
+}
+
+QList<int> BmWindow::widthsToKeep(const BookLayout&, const QList<int>& gridWidths) const
+{
+    if (!englishName_) return gridWidths;
+    const QList<int> n = nameColumns();
+    return deptproj::SwapNameWidths(gridWidths, n[0], n[1]);
 }
 
 void BmWindow::rRestore()
@@ -377,15 +393,14 @@ void BmWindow::rRestore()
         a.keepCumulative = zz_->cumulative();
         a.langId = sys_->LangId();
         a.widths = BookColWidths::fromSession(*sys_);
-        const BookLayout d = RestoreFzGridHead(a);
+        BookLayout d = RestoreFzGridHead(a);
+        if (englishName_) {
+            const QList<int> n = nameColumns();
+            deptproj::ShowEnglishNames(d, n[0], n[1]);
+        }
         for (int c = 0; c < d.count(); ++c) grid()->setColWidthTwips(c, d.columns[c].width);
     } else {
         restoreWidths();
-    }
-    // The English names stay shown.
-    if (englishName_) {
-        englishName_ = false;
-        rCode();
     }
 }
 

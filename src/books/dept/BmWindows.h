@@ -70,12 +70,15 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     // The general ledgers keep their output layout (which columns show) with their widths.
     void widthsSaved(const QList<int>& gridWidths) override;
+    // Widths are kept with the Chinese account names shown.
+    QList<int> widthsToKeep(const BookLayout& shown, const QList<int>& gridWidths) const override;
 
 private:
     bool isDetail() const { return kind_ == BmKind::KmMXZ || kind_ == BmKind::Mxz || kind_ == BmKind::SLMxz; }
     bool pagesAreDepartments() const { return kind_ == BmKind::BmZZ || kind_ == BmKind::Mxz; }
     void deptChosen();
     void applyQueryToSource();
+    QList<int> nameColumns() const; // Chinese and English account names
 
     BmKind kind_;
     std::shared_ptr<SysObject> sys_;

@@ -1,7 +1,6 @@
 #include "books/deptproj/DeptProjLayout.h"
 
 #include "books/deptproj/mdlXmZ.h"
-#include "books/frame/BookGrid.h"
 #include "platform/session/SysObject.h"
 
 namespace gl::books::deptproj {
@@ -26,24 +25,17 @@ BookLayout MxzLedgerLayout(int year, const QList<MxzKeyCol>& keys, PageStyle sty
     return l;
 }
 
-bool SwapNameColumns(BookGrid& grid, int cn, int en)
+void ShowEnglishNames(BookLayout& l, int cn, int en)
 {
-    if (cn < 0 || en < 0) return false;
-    const int wc = grid.columnWidth(cn), we = grid.columnWidth(en);
-    int from = -1, to = -1;
-    if (wc > 0 && !grid.isColumnHidden(cn)) {
-        from = cn;
-        to = en;
-    } else if (we > 0 && !grid.isColumnHidden(en)) {
-        from = en;
-        to = cn;
-    } else {
-        return false;
-    }
-    grid.setColumnHidden(to, false);
-    grid.setColumnWidth(to, grid.columnWidth(from));
-    grid.setColumnHidden(from, true);
-    return true;
+    if (cn < 0 || en < 0 || cn >= l.count() || en >= l.count() || l.columns[cn].width <= 0) return;
+    l.columns[en].width = l.columns[cn].width;
+    l.columns[cn].width = 0;
+}
+
+QList<int> SwapNameWidths(QList<int> widths, int cn, int en)
+{
+    if (cn >= 0 && en >= 0 && cn < widths.size() && en < widths.size()) widths.swapItemsAt(cn, en);
+    return widths;
 }
 
 void MxzAccountHead(SysObject& sys, const QString& code, QMap<QString, QString>& h)

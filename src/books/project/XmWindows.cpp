@@ -156,7 +156,9 @@ BookLayout XmZzSource::layout(PageStyle style) const
     a.showCumulative = cumulative_;
     a.className = className_;
     a.widths = BookColWidths::fromSession(*sys_);
-    return XmZzLayout(a);
+    BookLayout l = XmZzLayout(a);
+    if (english_) deptproj::ShowEnglishNames(l, 2, 3); // 项目总账(详细): account name, English name
+    return l;
 }
 
 QVector<BookPageRef> XmZzSource::pages()
@@ -398,7 +400,9 @@ void XmWindow::rView2()
 
 QList<int> XmWindow::widthsToKeep(const BookLayout& shown, const QList<int>& gridWidths) const
 {
-    return kind_ == XmKind::SLZZ ? gridWidths : deptproj::XmZzKeptWidths(gridWidths, XmListCount(shown));
+    if (kind_ == XmKind::SLZZ) return gridWidths;
+    // Kept with the Chinese account names shown.
+    return deptproj::XmZzKeptWidths(englishName_ ? deptproj::SwapNameWidths(gridWidths, 2, 3) : gridWidths, XmListCount(shown));
 }
 
 QList<int> XmWindow::keptWidthsFor(const BookLayout& layout, const QList<int>& kept) const
@@ -423,18 +427,14 @@ void XmWindow::queryTypeChosen(bool byProject)
 
 void XmWindow::rCode()
 {
-    // 项目总账(详细): account name in column 2, its English name in column 3.
-    if (deptproj::SwapNameColumns(*grid(), 2, 3)) englishName_ = !englishName_;
+    if (kind_ != XmKind::ZZ) return;
+    layoutAgain(); // the widths kept as they are shown now
+    englishName_ = !englishName_;
+    src_->setEnglishNames(englishName_);
+    setPageStyle(pageStyle());
 }
 
-void XmWindow::rRestore()
-{
-    restoreWidths();
-    if (englishName_) {
-        englishName_ = false;
-        rCode();
-    }
-}
+void XmWindow::rRestore() { restoreWidths(); }
 
 void XmWindow::rDetail1()
 {

@@ -99,6 +99,8 @@ public:
     const XmQuery& query() const { return q_; }
     void setCumulative(bool on) { cumulative_ = on; }
     bool cumulative() const { return cumulative_; }
+    // 项目总账(详细): the English account names shown in place of the Chinese ones.
+    void setEnglishNames(bool on) { english_ = on; }
     void setListShown(bool on) { list_ = on; }
     bool listShown() const { return list_; }
     // 部门项目总账: rows by project (then department) instead of by department.
@@ -113,7 +115,7 @@ private:
     XmQuery q_;
     QList<deptproj::XmListCol> listCols_;
     QString className_ = QStringLiteral("项目");
-    bool cumulative_ = false, list_ = false, byProject_ = false;
+    bool cumulative_ = false, list_ = false, byProject_ = false, english_ = false;
     // 项目科目总账: pages read ahead, a chunk of accounts in one statement; list values once.
     QHash<QString, QVector<XmZzRow>> cache_;
     XmListValues lists_;
