@@ -868,6 +868,7 @@ TEST(BmWindow, RestoreLockAndDigestOptions)
     EXPECT_EQ(w->grid()->colWidthTwips(debit), defDebit + 900);
     w->rCode();
     ASSERT_TRUE(w->grid()->isColumnHidden(1));
+    EXPECT_TRUE(w->toolBar()->findChild<QAction*>(QStringLiteral("tbCode"))->isChecked());
     w->runCommand(QStringLiteral("rRestore"));
     EXPECT_EQ(w->grid()->colWidthTwips(debit), defDebit);
     EXPECT_TRUE(w->grid()->isColumnHidden(1));

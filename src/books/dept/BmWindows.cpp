@@ -347,10 +347,7 @@ void BmWindow::showCumulative(bool shown)
     if (!zz_) return;
     const bool changed = zz_->cumulative() != shown;
     zz_->setCumulative(shown);
-    if (QAction* a = toolBar() ? toolBar()->findChild<QAction*>(QStringLiteral("tbView2")) : nullptr) {
-        a->setCheckable(true);
-        a->setChecked(shown);
-    }
+    checkTool(QStringLiteral("tbView2"), shown);
     if (changed) setPageStyle(pageStyle());
 }
 
@@ -367,6 +364,15 @@ void BmWindow::rCode()
     if (zz_) zz_->setEnglishNames(englishName_);
     if (mx_) mx_->setEnglishNames(englishName_);
     setPageStyle(pageStyle());
+    checkTool(QStringLiteral("tbCode"), englishName_);
+}
+
+void BmWindow::checkTool(const QString& name, bool on)
+{
+    if (QAction* a = toolBar() ? toolBar()->findChild<QAction*>(name) : nullptr) {
+        a->setCheckable(true);
+        a->setChecked(on);
+    }
 }
 
 QList<int> BmWindow::nameColumns() const
@@ -408,10 +414,7 @@ void BmWindow::rLock()
 {
     if (!mx_) return;
     mx_->setDigestLocked(!mx_->digestLocked());
-    if (QAction* a = toolBar() ? toolBar()->findChild<QAction*>(QStringLiteral("tbLock")) : nullptr) {
-        a->setCheckable(true);
-        a->setChecked(mx_->digestLocked());
-    }
+    checkTool(QStringLiteral("tbLock"), mx_->digestLocked());
     setPageStyle(pageStyle());
 }
 

@@ -79,6 +79,8 @@ private:
     void deptChosen();
     void applyQueryToSource();
     QList<int> nameColumns() const; // Chinese and English account names
+    // A two-state toolbar button shown pressed or released.
+    void checkTool(const QString& name, bool on);
 
     BmKind kind_;
     std::shared_ptr<SysObject> sys_;
