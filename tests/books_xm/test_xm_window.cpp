@@ -1085,7 +1085,7 @@ TEST(XmWindow, EachWindowHasItsCommands)
     XmWindowEnv e;
     const struct {
         XmKind kind;
-        QStringList tools; // besides 设置 打印 预览 输出 定位 帮助 退出 (and 查询 where the menu has it)
+        QStringList tools; // besides 设置 打印 预览 输出 帮助 退出 (and 查询, 定位 where the menu has them)
         QStringList menu;  // between 数据输出 and 帮助
     } cases[] = {
         {XmKind::KmZZ, {"还原", "列示", "明细", "累计"}, {"-", "查询", "定位", "-", "还原", "-", "联查明细账", "查累计发生", "列示字段", "-"}},
@@ -1106,8 +1106,9 @@ TEST(XmWindow, EachWindowHasItsCommands)
         q.gradeTo = 2;
         XmWindow* w = showXmBook(k.kind, q, true);
         ASSERT_NE(w, nullptr);
-        QStringList frame = {"设置", "打印", "预览", "输出", "定位", "帮助", "退出"};
-        if (k.menu.contains(QStringLiteral("查询"))) frame << QStringLiteral("查询");
+        QStringList frame = {"设置", "打印", "预览", "输出", "帮助", "退出"};
+        for (const char* t : {"查询", "定位"})
+            if (k.menu.contains(QString::fromUtf8(t))) frame << QString::fromUtf8(t);
         test::expectCommands(w, k.tools, frame, k.menu);
         EXPECT_EQ(w->findChild<QComboBox*>(QStringLiteral("cboQueryType")) != nullptr, k.kind == XmKind::BmZZ);
     }

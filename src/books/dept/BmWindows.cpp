@@ -161,6 +161,7 @@ BmWindow::BmWindow(BmKind kind, std::shared_ptr<SysObject> sys, QWidget* parent)
     }
     if (kind == BmKind::KmZZ || kind == BmKind::BmZZ) addCommand(QStringLiteral("rView2"), [this] { rView2(); }, QStringLiteral("累计"));
     setMenuKeywords(bmMenuKeywords(kind));
+    if (kind == BmKind::SLZZ || kind == BmKind::SLMxz) removeCommand(QStringLiteral("rFind")); // one account and department: nothing to locate
     bmSlot(kind) = this;
 }
 

@@ -304,6 +304,7 @@ XmWindow::XmWindow(XmKind kind, std::shared_ptr<SysObject> sys, QWidget* parent)
         setDefaultDrill(QStringLiteral("rDrillMXZ"));
     }
     setMenuKeywords(xmMenuKeywords(kind));
+    if (kind == XmKind::SLZZ) removeCommand(QStringLiteral("rFind")); // one account and project: nothing to locate
     if (kind == XmKind::BmZZ) {
         // By department or by project.
         cboQueryType = new QComboBox(this);
