@@ -765,6 +765,8 @@ TEST(BmWindow, ParentDepartmentInTheGeneralLedgersAndThePrint)
         EXPECT_EQ(signedBal(r.cell(ledger::colDir), r.cell(ledger::colBalAmt)), open + cd - cc);
     }
     EXPECT_EQ(months, (QList<int>{2, 5, 9}));
+    sl->resize(1200, 500);
+    test::shootWindow(sl, "bmslzz_parent.png", "GL_SHOT_DEPT");
 
     // 部门总账 of 03: opened (not refused), the row of 8810 over the year.
     BmCondDialog b(BmKind::BmZZ, e.sp);
