@@ -2,6 +2,7 @@
 // balance table's drill on a department account opens 部门科目总账, drills between the books,
 // and the three-column batch print to PDF read back.
 #include "DeptFixture.h"
+#include "CommandChecks.h"
 #include "PrintChecks.h"
 #include "ProgFolder.h"
 #include "WindowShot.h"
@@ -18,10 +19,18 @@
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookPrintOut.h"
 #include "books/frame/BookServices.h"
+#include "books/frame/BookCommands.h"
+#include "books/frame/DigestDisp.h"
+#include "books/ledger/ZzEngine.h"
 #include "glshared/BookPrint.h"
 #include "platform/schema/Operators.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QMenu>
+#include <QTimer>
+#include <QToolBar>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -682,4 +691,237 @@ TEST(BmWindow, GeneralLedgersKeepTheirOutputLayout)
         EXPECT_GT(cumulativeWidth(w), 0);
         bmCloseNow(kind);
     }
+}
+
+// A parent department (03 over 0301 and 0302) of account 8811 in 部门三栏总账, 部门总账 and the batch print of
+// 部门三栏明细账: each shows 03 and takes the lines of both sub-departments; every figure equals
+// the sums taken straight from the voucher lines (closing = opening + debits - credits).
+TEST(BmWindow, ParentDepartmentInTheGeneralLedgersAndThePrint)
+{
+    BmWindowEnv e;
+    e.dept(QStringLiteral("03"), QStringLiteral("市场部"), 1, false);
+    e.dept(QStringLiteral("0301"), QStringLiteral("市场一部"), 2, true);
+    e.dept(QStringLiteral("0302"), QStringLiteral("市场二部"), 2, true);
+    // The opening of 8811 in 0301: debit 400, carried in every month.
+    const Money open = test::Y(400);
+    for (int p = 1; p <= 12; ++p)
+        e.c->Execute(QStringLiteral("INSERT INTO GL_accass (ccode, cdept_id, iperiod, cbegind_c, mb, md, mc, cendd_c, me, mb_f, md_f, mc_f,"
+                                    " me_f, nb_s, nd_s, nc_s, ne_s) VALUES ('8811', '0301', ?, '借', ?, 0, 0, '借', ?, 0, 0, 0, 0, 0, 0, 0, 0)"),
+                     {p, open.toDb(), open.toDb()});
+    int no = 10;
+    const struct {
+        int month;
+        const char* dept;
+        qint64 debit, credit;
+    } moves[] = {{2, "0301", 120, 0}, {2, "0302", 75, 0}, {5, "0302", 0, 60}, {5, "0301", 33, 0}, {9, "0301", 0, 500}, {9, "01", 999, 0}};
+    for (const auto& m : moves) {
+        if (m.debit)
+            e.deptVoucher(m.month, ++no, QStringLiteral("8811"), QLatin1String(m.dept), test::Y(m.debit), QStringLiteral("8899"), {});
+        else
+            e.deptVoucher(m.month, ++no, QStringLiteral("8899"), {}, test::Y(m.credit), QStringLiteral("8811"), QLatin1String(m.dept));
+    }
+    for (int m : {2, 5, 9}) ASSERT_TRUE(e.post(m));
+    // Sums of the voucher lines of 0301 and 0302: month m alone, or months 1 to m.
+    auto lines = [&](int m, bool upTo) {
+        DbRecordset rs = e.c->OpenRecordset(
+            QStringLiteral("SELECT SUM(md) AS d, SUM(mc) AS c FROM GL_accvouch WHERE ccode = '8811' AND cdept_id IN ('0301', '0302')"
+                           " AND ibook = 1 AND iperiod %1 ?")
+                .arg(upTo ? QStringLiteral("<=") : QStringLiteral("=")),
+            {m});
+        return std::make_pair(rs.money(QStringLiteral("d")), rs.money(QStringLiteral("c")));
+    };
+    auto signedBal = [](const QString& dir, const QString& amt) {
+        const Money v = amt.isEmpty() ? Money() : Money::parse(QString(amt).remove(QLatin1Char(',')));
+        return dir == QStringLiteral("贷") ? -v : v;
+    };
+    auto amount = [](const QString& cell) { return cell.isEmpty() ? Money() : Money::parse(QString(cell).remove(QLatin1Char(','))); };
+    const auto [yearD, yearC] = lines(12, true);
+    ASSERT_EQ(yearD, test::Y(228));
+
+    // 部门三栏总账: the box shows 03; opening, then each month's and the year's figures.
+    BmCondDialog s(BmKind::SLZZ, e.sp);
+    bmPickAccount(s.cboKM, QStringLiteral("8811"));
+    s.txtBm->setText(QStringLiteral("03"));
+    ui::clearShownMessages();
+    s.cmdOK_Click();
+    BmWindow* sl = openBmWindow(BmKind::SLZZ);
+    ASSERT_NE(sl, nullptr) << e.lastMessage().toStdString();
+    EXPECT_EQ(sl->RefGridBm->currentText(), QStringLiteral("03 市场部"));
+    EXPECT_EQ(sl->SelBmCode(), QStringLiteral("03"));
+    const QVector<BookRow>& rows = sl->currentPage().rows;
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_EQ(rows.first().cell(ledger::colDigest), QStringLiteral("上年结转"));
+    EXPECT_EQ(signedBal(rows.first().cell(ledger::colDir), rows.first().cell(ledger::colBalAmt)), open);
+    QList<int> months;
+    for (const BookRow& r : rows) {
+        if (r.kind != BookRowKind::MonthTotal && r.kind != BookRowKind::YearTotal) continue;
+        const int m = r.cell(ledger::colPeriod).toInt();
+        const auto [d, c] = lines(m, r.kind == BookRowKind::YearTotal);
+        SCOPED_TRACE(m);
+        if (r.kind == BookRowKind::MonthTotal) months << m;
+        EXPECT_EQ(amount(r.cell(ledger::colDebitAmt)), d);
+        EXPECT_EQ(amount(r.cell(ledger::colCreditAmt)), c);
+        const auto [cd, cc] = lines(m, true);
+        EXPECT_EQ(signedBal(r.cell(ledger::colDir), r.cell(ledger::colBalAmt)), open + cd - cc);
+    }
+    EXPECT_EQ(months, (QList<int>{2, 5, 9}));
+    sl->resize(1200, 500);
+    test::shootWindow(sl, "bmslzz_parent.png", "GL_SHOT_DEPT");
+
+    // 部门总账 of 03: opened (not refused), the row of 8810 over the year.
+    BmCondDialog b(BmKind::BmZZ, e.sp);
+    b.txtBm->setText(QStringLiteral("03"));
+    b.cboMonth1->setCurrentIndex(b.cboMonth1->findData(1));
+    b.cboMonth2->setCurrentIndex(b.cboMonth2->findData(12));
+    ui::clearShownMessages();
+    b.cmdOK_Click();
+    BmWindow* bz = openBmWindow(BmKind::BmZZ);
+    ASSERT_NE(bz, nullptr) << e.lastMessage().toStdString();
+    EXPECT_EQ(bz->SelBmCode(), QStringLiteral("03"));
+    EXPECT_EQ(bz->pageCombo()->currentText(), QStringLiteral("03 市场部"));
+    const BookLayout l = bz->source()->layout(bz->pageStyle());
+    const BookRow* row = nullptr;
+    for (const BookRow& r : bz->currentPage().rows)
+        if (r.cell(0) == QStringLiteral("8811")) row = &r;
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(amount(row->cell(l.indexOf(QStringLiteral("mb")))), open);
+    EXPECT_EQ(amount(row->cell(l.indexOf(QStringLiteral("md")))), yearD);
+    EXPECT_EQ(amount(row->cell(l.indexOf(QStringLiteral("mc")))), yearC);
+    EXPECT_EQ(signedBal(row->cell(l.indexOf(QStringLiteral("edir"))), row->cell(l.indexOf(QStringLiteral("me")))), open + yearD - yearC);
+
+    // 部门三栏明细账打印 of 03: one ledger under 03, closing where the lines do.
+    BmSlPrintCond c;
+    c.code = QStringLiteral("8811");
+    c.dept = QStringLiteral("03");
+    bool mismatch = false;
+    const QVector<BmSlLedger> ledgers = BmSlPrintLedgers(e.sys, c, mismatch);
+    ASSERT_EQ(ledgers.size(), 1);
+    EXPECT_EQ(ledgers[0].dept, QStringLiteral("03"));
+    Money debits;
+    for (const BookRow& r : ledgers[0].rows)
+        if (r.kind == BookRowKind::Line) debits += amount(r.cell(bmDebitAmt));
+    EXPECT_EQ(debits, yearD);
+    const BookRow* last = nullptr;
+    for (const BookRow& r : ledgers[0].rows)
+        if (r.kind == BookRowKind::YearTotal) last = &r;
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(amount(last->cell(bmCreditAmt)), yearC);
+    EXPECT_EQ(signedBal(last->cell(bmDir), last->cell(bmBalAmt)), open + yearD - yearC);
+    frmBmSLMxzPrn d(e.sp);
+    bmPickAccount(d.cboKM, QStringLiteral("8811"));
+    d.txtBm->setText(QStringLiteral("03"));
+    d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
+    d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(12));
+    const QString pdf = e.tmp.filePath(QStringLiteral("bm03.pdf"));
+    ASSERT_EQ(test::runBatchToPdf(d, pdf), 1);
+    test::expectPdfShows(pdf, {QStringLiteral("部门：03 市场部"), QStringLiteral("上年结转")});
+}
+
+// Every department window has its commands on the toolbar and in the right-click menu:
+// 还原 everywhere, 摘要 in the detail ledgers, 锁定 in 部门三栏明细账, 转换 where names switch.
+TEST(BmWindow, EachWindowHasItsCommands)
+{
+    BmWindowEnv e;
+    const struct {
+        BmKind kind;
+        QStringList tools; // besides 设置 打印 预览 输出 查询 帮助 退出
+        QStringList menu;
+    } cases[] = {
+        {BmKind::KmZZ, {"定位", "还原", "明细", "累计"}, {"-", "查询", "定位", "-", "还原", "-", "联查明细账", "查累计发生", "-"}},
+        {BmKind::BmZZ, {"定位", "转换", "还原", "明细", "累计"}, {"-", "查询", "定位", "-", "科目名称切换", "还原", "-", "联查明细账", "查累计发生", "-"}},
+        {BmKind::SLZZ, {"还原", "明细"}, {"-", "查询", "-", "还原", "-", "联查明细账", "-"}},
+        {BmKind::KmMXZ, {"定位", "还原", "总账", "凭证", "摘要"}, {"-", "查询", "定位", "-", "还原", "-", "联查总账", "联查凭证", "-"}},
+        {BmKind::Mxz, {"定位", "转换", "还原", "总账", "凭证", "摘要"}, {"-", "查询", "定位", "-", "科目名称切换", "还原", "-", "联查总账", "联查凭证", "-"}},
+        {BmKind::SLMxz, {"锁定", "还原", "总账", "凭证", "摘要"}, {"-", "查询", "-", "锁定摘要", "还原", "-", "联查总账", "联查凭证", "-"}},
+    };
+    const QStringList frame = {"设置", "打印", "预览", "输出", "查询", "帮助", "退出"};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(bmCondName(k.kind).toStdString());
+        BmQuery q;
+        q.code = QStringLiteral("8810");
+        q.dept = QStringLiteral("01");
+        BmWindow* w = showBmBook(k.kind, q);
+        ASSERT_NE(w, nullptr);
+        test::expectCommands(w, k.tools, frame, k.menu);
+        bmCloseNow(k.kind);
+    }
+}
+
+// 还原 gives the default widths back, the kept ones ignored; 锁定 holds the columns up to the
+// digest (10) and a style change keeps it; 摘要 changes the digests the ledger shows.
+TEST(BmWindow, RestoreLockAndDigestOptions)
+{
+    BmWindowEnv e;
+    BmQuery q;
+    q.code = QStringLiteral("8810");
+    q.dept = QStringLiteral("01");
+    // 部门总账: 还原 lays the defaults (names of the login's language); a width set is kept for
+    // the next opening, 还原 brings the default back and the English names (转换) stay shown.
+    BmWindow* w = showBmBook(BmKind::BmZZ, q);
+    ASSERT_NE(w, nullptr);
+    w->runCommand(QStringLiteral("rRestore"));
+    const int debit = w->source()->layout(w->pageStyle()).indexOf(QStringLiteral("md"));
+    const int defName = w->grid()->colWidthTwips(1), defDebit = w->grid()->colWidthTwips(debit);
+    EXPECT_GT(defName, 0);
+    EXPECT_TRUE(w->grid()->isColumnHidden(2));
+    w->grid()->setColWidthTwips(debit, defDebit + 900);
+    bmCloseNow(BmKind::BmZZ);
+    w = showBmBook(BmKind::BmZZ, q);
+    EXPECT_EQ(w->grid()->colWidthTwips(debit), defDebit + 900);
+    w->rCode();
+    ASSERT_TRUE(w->grid()->isColumnHidden(1));
+    EXPECT_TRUE(w->toolBar()->findChild<QAction*>(QStringLiteral("tbCode"))->isChecked());
+    w->runCommand(QStringLiteral("rRestore"));
+    EXPECT_EQ(w->grid()->colWidthTwips(debit), defDebit);
+    EXPECT_TRUE(w->grid()->isColumnHidden(1));
+    EXPECT_EQ(w->grid()->colWidthTwips(2), defName);
+    // A style change keeps them; the next opening shows the Chinese names again.
+    w->setPageStyle(PageStyle::SlJe);
+    EXPECT_TRUE(w->grid()->isColumnHidden(1));
+    EXPECT_FALSE(w->grid()->isColumnHidden(2));
+    bmCloseNow(BmKind::BmZZ);
+    w = showBmBook(BmKind::BmZZ, q);
+    EXPECT_FALSE(w->grid()->isColumnHidden(1));
+    EXPECT_TRUE(w->grid()->isColumnHidden(2));
+    bmCloseNow(BmKind::BmZZ);
+
+    // 部门三栏明细账: 锁定 and 还原.
+    e.c->Execute(QStringLiteral("DELETE FROM GL_DigestDisp WHERE cAccbook = '部门三栏式明细账' AND cDigest = '部门'"));
+    e.c->Execute(QStringLiteral("INSERT INTO GL_DigestDisp (cAccbook, cDigest, bDisplay) VALUES ('部门三栏式明细账', '部门', 1)"));
+    BmWindow* s = showBmBook(BmKind::SLMxz, q);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->grid()->bookLayout().fixedCols, 4);
+    s->runCommand(QStringLiteral("rLock"));
+    EXPECT_TRUE(s->digestLocked());
+    EXPECT_EQ(s->grid()->bookLayout().fixedCols, 10);
+    EXPECT_TRUE(s->toolBar()->findChild<QAction*>(QStringLiteral("tbLock"))->isChecked());
+    s->setPageStyle(PageStyle::SlJe);
+    EXPECT_EQ(s->grid()->bookLayout().fixedCols, 10);
+    const int defDigest = s->grid()->colWidthTwips(bmDigest);
+    s->grid()->setColWidthTwips(bmDigest, defDigest + 600);
+    s->runCommand(QStringLiteral("rRestore"));
+    EXPECT_EQ(s->grid()->colWidthTwips(bmDigest), defDigest);
+    EXPECT_EQ(s->grid()->bookLayout().fixedCols, 10);
+    s->runCommand(QStringLiteral("rLock"));
+    EXPECT_EQ(s->grid()->bookLayout().fixedCols, 4);
+
+    // 摘要: the department tail is taken off the digests.
+    auto digests = [&] {
+        QStringList out;
+        for (const BookRow& r : s->currentPage().rows)
+            if (r.kind == BookRowKind::Line) out << r.cell(bmDigest);
+        return out.join(QLatin1Char('|'));
+    };
+    ASSERT_TRUE(digests().contains(QStringLiteral("办公室"))) << digests().toStdString();
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<frmDigestOpt*>(QApplication::activeModalWidget());
+        if (!d) return;
+        seen = true;
+        d->chkDept->setChecked(false);
+        d->cmdOK->click();
+    });
+    s->runCommand(QStringLiteral("rDigestOpt"));
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(digests().contains(QStringLiteral("办公室"))) << digests().toStdString();
 }

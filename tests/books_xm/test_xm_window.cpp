@@ -6,12 +6,14 @@
 #include "WindowShot.h"
 
 #include "books/frame/BookDrill.h"
+#include "books/frame/BookCommands.h"
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookServices.h"
 #include "books/project/XmMxzCond.h"
 #include "books/project/XmMxzWindows.h"
 #include "books/project/XmStructFilter.h"
 #include "books/project/frmXmSLMxzPrn.h"
+#include "../books_dept/CommandChecks.h"
 #include "../books_dept/PrintChecks.h"
 #include "ProgFolder.h"
 #include "books/frame/BookPrintOut.h"
@@ -26,6 +28,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QSpinBox>
@@ -151,7 +154,7 @@ TEST(XmWindow, EveryMenuItemOpensItsLedger)
     EXPECT_EQ(ye->currentPage().rows.last().cell(XmValueFirst(int(ye->xmSource()->listCols().size())) + 19), QStringLiteral("160.00"));
     // 明细 on project 001 opens the detailed view of its accounts.
     ye->grid()->setCurrentRowIndex(0);
-    ye->rDetail();
+    ye->rDetail1();
     XmWindow* zz = openXmWindow(XmKind::ZZ);
     ASSERT_NE(zz, nullptr);
     EXPECT_EQ(zz->windowTitle(), QStringLiteral("项目总账(详细)"));
@@ -185,8 +188,8 @@ TEST(XmWindow, EveryMenuItemOpensItsLedger)
                                           QString()}));
     EXPECT_EQ(column(bm, 4), (QStringList{QStringLiteral("办公楼工程"), QStringLiteral("部门小计"), QStringLiteral("仓库扩建"),
                                           QStringLiteral("部门小计"), QStringLiteral("合计")}));
-    // 转换: by project, then department.
-    bm->rChange();
+    // 按项目查: by project, then department.
+    bm->cboQueryType->setCurrentIndex(1);
     EXPECT_EQ(column(bm, 2), (QStringList{QStringLiteral("办公楼工程"), QStringLiteral("办公楼工程"), QStringLiteral("仓库扩建"),
                                           QStringLiteral("仓库扩建"), QString()}));
     EXPECT_EQ(column(bm, 4), (QStringList{QStringLiteral("办公室"), QStringLiteral("项目小计"), QStringLiteral("财务部"), QStringLiteral("项目小计"),
@@ -202,7 +205,7 @@ TEST(XmWindow, EveryMenuItemOpensItsLedger)
     ASSERT_NE(fl, nullptr);
     EXPECT_EQ(column(fl, 1), (QStringList{QStringLiteral("1"), QStringLiteral("101"), QStringLiteral("102"), QString()}));
     fl->grid()->setCurrentRowIndex(1);
-    fl->rDetail();
+    fl->rDetail1();
     XmWindow* fl2 = openXmWindow(XmKind::FLZZ2);
     ASSERT_NE(fl2, nullptr);
     EXPECT_EQ(column(fl2, 3), (QStringList{QStringLiteral("A1"), QString()}));
@@ -976,8 +979,8 @@ TEST(XmWindow, DialogsAndDetailsRefuseWhatHasNothingToShow)
         {"项目分类总账, no entries", glDialog(XmKind::FLZZ1, "01", "8870"), "此科目没有发生!请重输."},
         {"项目三栏明细账, no account", sl("03", "", "001"), "没有有发生的科目!"},
         {"项目三栏明细账, project unposted only", sl("01", "8830", "003"), "所选科目,项目没有发生!"},
-        {"项目分类总账 明细 on 合计", onTotal(XmKind::FLZZ1, [](XmWindow* w) { w->rDetail(); }), "请选择一个项目分类!"},
-        {"项目总账 明细 on 合计", onTotal(XmKind::KmYE, [](XmWindow* w) { w->rDetail(); }), "请选择一个项目!"},
+        {"项目分类总账 明细 on 合计", onTotal(XmKind::FLZZ1, [](XmWindow* w) { w->rDetail1(); }), "请选择一个项目分类!"},
+        {"项目总账 明细 on 合计", onTotal(XmKind::KmYE, [](XmWindow* w) { w->rDetail1(); }), "请选择一个项目!"},
         {"项目总账(详细) without a project",
          [&e] {
              XmWindow w(XmKind::ZZ, e.sp);
@@ -1147,4 +1150,86 @@ TEST(XmWindow, ParentAccountIsOfferedSavedAndDrilledTo)
     pick(kd.cboClass, QStringLiteral("01"));
     pick(kd.cboKM, QStringLiteral("8850"));
     EXPECT_EQ(kd.cboKM->currentText().section(QLatin1Char(' '), 0, 0), QStringLiteral("8850"));
+}
+
+// Every project window has its commands on the toolbar and in the right-click menu, captioned
+// as its table has them: 还原 everywhere, 详细 for the detailed views, 转换 (and F8) in
+// 项目总账(详细), 列示 and the query-type box (no 转换) in 部门项目总账.
+TEST(XmWindow, EachWindowHasItsCommands)
+{
+    XmWindowEnv e;
+    const struct {
+        XmKind kind;
+        QStringList tools; // besides 设置 打印 预览 输出 帮助 退出 (and 查询, 定位 where the menu has them)
+        QStringList menu;  // between 数据输出 and 帮助
+    } cases[] = {
+        {XmKind::KmZZ, {"还原", "列示", "明细", "累计"}, {"-", "查询", "定位", "-", "还原", "-", "联查明细账", "查累计发生", "列示字段", "-"}},
+        {XmKind::KmYE, {"还原", "列示", "详细", "累计"}, {"-", "查询", "定位", "-", "还原", "-", "查累计发生", "列示字段", "详细信息", "-"}},
+        {XmKind::ZZ, {"转换", "还原", "明细", "累计"}, {"-", "查询", "定位", "-", "科目名称切换", "还原", "-", "联查明细账", "查累计发生", "-"}},
+        {XmKind::SLZZ, {"还原", "明细"}, {"-", "查询", "-", "还原", "-", "联查明细账", "-"}},
+        {XmKind::BmZZ, {"还原", "列示", "明细", "累计"}, {"-", "查询", "定位", "-", "还原", "-", "联查明细账", "查累计发生", "列示字段", "-"}},
+        {XmKind::FLZZ1, {"还原", "详细", "累计"}, {"-", "查询", "定位", "-", "还原", "-", "查累计发生", "详细信息", "-"}},
+        {XmKind::FLZZ2, {"还原", "列示", "明细", "累计"}, {"-", "定位", "-", "还原", "-", "联查明细账", "查累计发生", "列示字段", "-"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(xmCaption(k.kind).toStdString());
+        XmQuery q;
+        q.itemClass = k.kind == XmKind::FLZZ1 || k.kind == XmKind::FLZZ2 ? QStringLiteral("02") : QStringLiteral("01");
+        q.account = q.itemClass == QStringLiteral("02") ? QStringLiteral("8840") : QStringLiteral("8830");
+        q.project = QStringLiteral("001");
+        q.category = QStringLiteral("1");
+        q.gradeTo = 2;
+        XmWindow* w = showXmBook(k.kind, q, true);
+        ASSERT_NE(w, nullptr);
+        QStringList frame = {"设置", "打印", "预览", "输出", "帮助", "退出"};
+        for (const char* t : {"查询", "定位"})
+            if (k.menu.contains(QString::fromUtf8(t))) frame << QString::fromUtf8(t);
+        test::expectCommands(w, k.tools, frame, k.menu);
+        EXPECT_EQ(w->findChild<QComboBox*>(QStringLiteral("cboQueryType")) != nullptr, k.kind == XmKind::BmZZ);
+    }
+
+    // 项目总账(详细): F8 and 转换 switch the account names; 还原 gives the default widths back
+    // and keeps the English names, and so does a style change.
+    XmWindow* zz = openXmWindow(XmKind::ZZ);
+    BookGrid* g = zz->grid();
+    ASSERT_FALSE(g->isColumnHidden(2));
+    ASSERT_TRUE(g->isColumnHidden(3));
+    const int nameWidth = g->colWidthTwips(2);
+    QKeyEvent f8(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
+    QApplication::sendEvent(zz, &f8);
+    EXPECT_TRUE(g->isColumnHidden(2));
+    EXPECT_FALSE(g->isColumnHidden(3));
+    const int debit = XmValueFirst(0) + 6;
+    const int defDebit = g->colWidthTwips(debit);
+    g->setColWidthTwips(debit, defDebit + 900);
+    zz->runCommand(QStringLiteral("rRestore"));
+    EXPECT_EQ(g->colWidthTwips(debit), defDebit);
+    EXPECT_TRUE(g->isColumnHidden(2));
+    EXPECT_EQ(g->colWidthTwips(3), nameWidth);
+    zz->setPageStyle(PageStyle::SlJe); // a style change keeps them
+    EXPECT_TRUE(g->isColumnHidden(2));
+    EXPECT_FALSE(g->isColumnHidden(3));
+    zz->runCommand(QStringLiteral("rCode"));
+    EXPECT_FALSE(g->isColumnHidden(2));
+    EXPECT_TRUE(g->isColumnHidden(3));
+
+    // 部门项目总账: 列示 shows the class's list column (预算) on the rows of each project;
+    // the query type chooses the order of the rows.
+    XmWindow* bm = openXmWindow(XmKind::BmZZ);
+    QComboBox* type = bm->findChild<QComboBox*>(QStringLiteral("cboQueryType"));
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->currentText(), QStringLiteral("按部门查"));
+    EXPECT_EQ(type->count(), 2);
+    EXPECT_EQ(type->itemText(1), QStringLiteral("按项目查"));
+    ASSERT_EQ(bm->xmSource()->listCols().size(), 1);
+    EXPECT_TRUE(bm->grid()->isColumnHidden(5) || bm->grid()->columnWidth(5) == 0);
+    bm->runCommand(QStringLiteral("rList"));
+    EXPECT_FALSE(bm->grid()->isColumnHidden(5) || bm->grid()->columnWidth(5) == 0);
+    QStringList budget;
+    for (const BookRow& r : bm->currentPage().rows)
+        if (r.kind != BookRowKind::Total) budget << r.cell(3) + QLatin1Char('=') + r.cell(5);
+    EXPECT_EQ(budget, (QStringList{QStringLiteral("001=100.50"), QStringLiteral("002=200.00")}));
+    type->setCurrentIndex(1);
+    EXPECT_EQ(column(bm, 2).first(), QStringLiteral("办公楼工程"));
+    EXPECT_FALSE(bm->grid()->isColumnHidden(5) || bm->grid()->columnWidth(5) == 0);
 }

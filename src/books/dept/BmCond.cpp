@@ -158,7 +158,7 @@ bool BmCondDialog::check(BmQuery& q)
         if (!BmHasEntries(*sys_, q.code, QString(), q.include, false)) return refuse(cboKM, QStringLiteral("没有数据!请重选科目."));
         break;
     case BmKind::BmZZ:
-        if (!BmHasEntries(*sys_, QString(), q.dept, q.include, false)) return refuse(txtBm, QStringLiteral("没有数据!请重选部门."));
+        if (!BmHasEntries(*sys_, QString(), q.dept, q.include, true)) return refuse(txtBm, QStringLiteral("没有数据!请重选部门."));
         break;
     case BmKind::Mxz:
         if (!BmHasEntries(*sys_, QString(), q.dept, q.include, true))

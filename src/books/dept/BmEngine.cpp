@@ -28,23 +28,12 @@ const char* const kBmBalanceNonZero =
 
 QString bmPostedFilter(bool include) { return include ? QString() : QStringLiteral(" AND ibook = 1"); }
 
-// A department column's condition: the department alone, or with its sub-departments.
-struct BmDeptScope {
-    QString sql;
-    QVariantList params;
-};
-BmDeptScope bmDeptScope(const QString& column, const QString& dept, bool withSubs)
-{
-    if (!withSubs) return {column + QStringLiteral(" = ?"), {dept}};
-    return {QStringLiteral("(%1 = ? OR %1 LIKE ? ESCAPE '!')").arg(column), {dept, likeEscape(dept) + QLatin1Char('%')}};
-}
-
 // The operator may read the department and, for a parent, every department under it.
 bool bmAllowsDept(SysObject& sys, const BmDeptRights& rights, const QString& dept, bool withSubs)
 {
     if (!rights.allows(dept)) return false;
     if (!rights.limited || !withSubs) return true;
-    const BmDeptScope s = bmDeptScope(QStringLiteral("cDepCode"), dept, true);
+    const BmDeptScope s = BmDeptCondition(QStringLiteral("cDepCode"), dept, true);
     for (DbRecordset rs = sys.AccConn()->OpenRecordset(QStringLiteral("SELECT cDepCode FROM department WHERE ") + s.sql, s.params); !rs.Eof();
          rs.MoveNext())
         if (!rights.allows(rs.str(QStringLiteral("cDepCode")).trimmed())) return false;
@@ -89,7 +78,7 @@ Balance bmDeptBalance(SysObject& sys, const QString& code, int period, const QSt
         sys.DeptBal(code, period, b, dept, yearSum, include);
         return b;
     }
-    const BmDeptScope s = bmDeptScope(QStringLiteral("cdept_id"), dept, true);
+    const BmDeptScope s = BmDeptCondition(QStringLiteral("cdept_id"), dept, true);
     QStringList depts;
     DbRecordset rs = sys.AccConn()->OpenRecordset(
         QStringLiteral("SELECT DISTINCT cdept_id FROM GL_accass WHERE ccode = ? AND %1 UNION SELECT DISTINCT cdept_id FROM GL_accvouch"
@@ -300,6 +289,12 @@ BmShown BmShow(Money amt, Money fc, double qty)
     return s;
 }
 
+BmDeptScope BmDeptCondition(const QString& column, const QString& dept, bool withSubs)
+{
+    if (!withSubs) return {column + QStringLiteral(" = ?"), {dept}};
+    return {QStringLiteral("(%1 = ? OR %1 LIKE ? ESCAPE '!')").arg(column), {dept, likeEscape(dept) + QLatin1Char('%')}};
+}
+
 BmDeptRights BmReadRights(SysObject& sys)
 {
     BmDeptRights r;
@@ -355,6 +350,11 @@ bool BmIsParentDept(SysObject& sys, const QString& dept)
     return !dept.trimmed().isEmpty() && sys.GetDept(dept, d) && !d.IsEnd;
 }
 
+bool BmMayReadDept(SysObject& sys, const QString& dept)
+{
+    return bmAllowsDept(sys, BmReadRights(sys), dept, BmIsParentDept(sys, dept));
+}
+
 bool BmHasEntries(SysObject& sys, const QString& code, const QString& dept, bool include, bool withSubs)
 {
     DbConnection& db = *sys.AccConn();
@@ -367,7 +367,7 @@ bool BmHasEntries(SysObject& sys, const QString& code, const QString& dept, bool
         params << code;
     }
     if (!dept.isEmpty()) {
-        const BmDeptScope s = bmDeptScope(QStringLiteral("cdept_id"), dept, withSubs);
+        const BmDeptScope s = BmDeptCondition(QStringLiteral("cdept_id"), dept, withSubs);
         where += QStringLiteral(" AND ") + s.sql;
         params += s.params;
     }
@@ -424,7 +424,7 @@ QVector<BmGroup> BmMxzGroups(SysObject& sys, BmBook book, const BmCond& c)
     }
     // BmMxz: the department's accounts kept by department (a parent's: those of its sub-departments).
     if (!bmAllowsDept(sys, rights, c.dept, subs)) return out;
-    const BmDeptScope s = bmDeptScope(QStringLiteral("cdept_id"), c.dept, subs);
+    const BmDeptScope s = BmDeptCondition(QStringLiteral("cdept_id"), c.dept, subs);
     DbRecordset rs = db.OpenRecordset(
         QStringLiteral("SELECT ccode FROM code WHERE bdept = 1 AND bend = 1 AND (ccode IN (SELECT ccode FROM GL_accvouch WHERE %4"
                        " AND iperiod BETWEEN ? AND ? AND %1%2) OR ccode IN (SELECT ccode FROM GL_accass WHERE %4"
@@ -479,7 +479,7 @@ QVector<BmMxzRow> KV_BmMxz(SysObject& sys, const BmCond& c, const QVector<BmGrou
             }
         }
 
-        const BmDeptScope scope = bmDeptScope(QStringLiteral("cdept_id"), grp.dept, subs);
+        const BmDeptScope scope = BmDeptCondition(QStringLiteral("cdept_id"), grp.dept, subs);
         DbRecordset rs = sys.AccConn()->OpenRecordset(
             QStringLiteral("SELECT * FROM GL_accvouch WHERE ccode = ? AND %3 AND iperiod BETWEEN ? AND ? AND %1%2"
                            " ORDER BY dbill_date, isignseq, ino_id, inid")
@@ -648,9 +648,10 @@ QVector<BookRow> BmSlZzRows(SysObject& sys, const QString& code, const QString& 
         if (hasCur) r[ledger::colBalFc] = FormatJe(s.fc);
         r[ledger::colBalAmt] = FormatJe(s.amt);
     };
-    // Every month's movement, and the year's opening, from the balance service.
-    Balance b;
-    sys.DeptBal(code, 1, b, dept, false, include);
+    // Every month's movement, and the year's opening, from the balance service; a parent
+    // department's are those of its sub-departments.
+    const bool subs = BmIsParentDept(sys, dept);
+    const Balance b = bmDeptBalance(sys, code, 1, dept, subs, false, include);
     BmFig bal{b.BeginAmt, b.BeginFc, b.BeginQty};
     if (b.BeginDir == QStringLiteral("贷")) bal = BmFig{-b.BeginAmt, -b.BeginFc, -b.BeginQty};
     {
@@ -666,8 +667,7 @@ QVector<BookRow> BmSlZzRows(SysObject& sys, const QString& code, const QString& 
     }
     BmFig yd, yc;
     for (int m = 1; m <= 12; ++m) {
-        Balance mb;
-        sys.DeptBal(code, m, mb, dept, false, include);
+        const Balance mb = bmDeptBalance(sys, code, m, dept, subs, false, include);
         const BmFig d{mb.DebitAmt, mb.DebitFc, mb.DebitQty}, c{mb.CreditAmt, mb.CreditFc, mb.CreditQty};
         if (d.isZero() && c.isZero()) continue;
         bal += d;

@@ -61,6 +61,16 @@ QStringList BmAccounts(SysObject& sys);
 QStringList BmDepartments(SysObject& sys, bool withParents = false);
 // The department is a parent: its books take the lines of its sub-departments.
 bool BmIsParentDept(SysObject& sys, const QString& dept);
+// The operator may read the department and, for a parent, every department under it.
+bool BmMayReadDept(SysObject& sys, const QString& dept);
+
+// A department column's condition (bound parameters): the department alone, or with its
+// sub-departments (the codes it begins).
+struct BmDeptScope {
+    QString sql;
+    QVariantList params;
+};
+BmDeptScope BmDeptCondition(const QString& column, const QString& dept, bool withSubs);
 
 // Whether a department condition has anything to show in the year: valid lines without a
 // person (posted ones, or every one with include) or a balance. An empty code or department
@@ -123,7 +133,8 @@ QHash<QString, FzYeResult> BmKmZzResults(SysObject& sys, const QStringList& acco
 
 // ---- three-column general ledger of one account and department (部门三栏总账) ----
 // Rows in the three-column layout of the general ledger (15 cells, the last the month):
-// opening, then per month with movement a month-total and a year-cumulative row.
+// opening, then per month with movement a month-total and a year-cumulative row. A parent
+// department takes the figures of its sub-departments.
 QVector<BookRow> BmSlZzRows(SysObject& sys, const QString& code, const QString& dept, bool include);
 
 } // namespace gl::books::dept

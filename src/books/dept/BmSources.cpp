@@ -30,7 +30,9 @@ BmZzSource::BmZzSource(std::shared_ptr<SysObject> sys, int kind) : sys_(std::mov
 
 BookLayout BmZzSource::layout(PageStyle style) const
 {
-    return SetFzYeGridHead(*sys_, kind_, pageStyleText(style), cumulative_ ? FzCumulative::Show : FzCumulative::Hide).layout;
+    BookLayout l = SetFzYeGridHead(*sys_, kind_, pageStyleText(style), cumulative_ ? FzCumulative::Show : FzCumulative::Hide).layout;
+    if (english_) deptproj::ShowEnglishNames(l, l.indexOf(QStringLiteral("ccode_name")), l.indexOf(QStringLiteral("ccode_engl")));
+    return l;
 }
 
 QVector<BookPageRef> BmZzSource::pages()
@@ -56,7 +58,8 @@ BookPage BmZzSource::page(const BookPageRef& ref, PageStyle, BookStop& stop)
     q.toPeriod = m2_;
     q.includeUnposted = include_;
     const BmDeptRights rights = BmReadRights(*sys_);
-    if (kind_ != fzDept && !rights.allows(ref.key)) return p;
+    // A parent department's page takes its sub-departments' accounts (FillFzYeRows kind 5).
+    if (kind_ != fzDept && !BmMayReadDept(*sys_, ref.key)) return p;
     FzYeResult r;
     if (kind_ == fzDept) {
         // The page and the pages after it, up to a chunk, in one grouped read.
@@ -112,7 +115,7 @@ BookPage BmSlZzSource::page(const BookPageRef& ref, PageStyle, BookStop&)
 {
     BookPage p;
     p.ref = ref;
-    if (dept_.isEmpty() || !BmReadRights(*sys_).allows(dept_)) return p;
+    if (dept_.isEmpty() || !BmMayReadDept(*sys_, dept_)) return p;
     p.rows = BmSlZzRows(*sys_, ref.key, dept_, include_);
     DeptRec d;
     sys_->GetDept(dept_, d);
@@ -170,7 +173,13 @@ QMap<QString, QString> BmMxzHead(SysObject& sys, BmBook book, const BmCond& c)
 
 BmMxzSource::BmMxzSource(std::shared_ptr<SysObject> sys, BmBook book) : sys_(std::move(sys)), book_(book) {}
 
-BookLayout BmMxzSource::layout(PageStyle style) const { return BmMxzLayout(book_, style, sys_->LoginInfo().Year); }
+BookLayout BmMxzSource::layout(PageStyle style) const
+{
+    BookLayout l = BmMxzLayout(book_, style, sys_->LoginInfo().Year);
+    if (locked_) l.fixedCols = bmDigest + 1;
+    if (english_) deptproj::ShowEnglishNames(l, bmKmName, bmKmNameEn);
+    return l;
+}
 
 QVector<BookPageRef> BmMxzSource::pages() { return bmPagesOf(items_); }
 

@@ -26,6 +26,9 @@ public:
     void setDeptRange(const QString& from, const QString& to) { from_ = from; to_ = to; cache_.clear(); }
     void setCumulative(bool shown) { cumulative_ = shown; }
     bool cumulative() const { return cumulative_; }
+    // 部门总账: the English account names shown in place of the Chinese ones.
+    void setEnglishNames(bool on) { english_ = on; }
+    bool englishNames() const { return english_; }
     int m1() const { return m1_; }
     int m2() const { return m2_; }
     bool include() const { return include_; }
@@ -37,7 +40,7 @@ private:
     int kind_;
     QStringList items_;
     int m1_ = 1, m2_ = 12;
-    bool include_ = false, cumulative_ = false;
+    bool include_ = false, cumulative_ = false, english_ = false;
     QString from_, to_;
     // fzDept: pages read ahead, a chunk of accounts in one statement.
     QHash<QString, FzYeResult> cache_;
@@ -82,8 +85,14 @@ public:
     BmCond& cond() { return cond_; }
     const BmCond& cond() const { return cond_; }
     void setDigest(std::shared_ptr<clsDigestDisp> d) { digest_ = std::move(d); }
+    // Locked: the columns up to the digest stay in place when scrolling sideways.
+    void setDigestLocked(bool on) { locked_ = on; }
+    bool digestLocked() const { return locked_; }
+    // 部门明细账: the English account names shown in place of the Chinese ones.
+    void setEnglishNames(bool on) { english_ = on; }
 
 private:
+    bool locked_ = false, english_ = false;
     std::shared_ptr<SysObject> sys_;
     BmBook book_;
     QStringList items_;

@@ -1,6 +1,7 @@
 #include "books/dept/BmWindows.h"
 
 #include "books/dept/BmSources.h"
+#include "books/deptproj/DeptProjLayout.h"
 #include "books/deptproj/mdlXmZ.h"
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
@@ -42,6 +43,27 @@ const char* bmObjectName(BmKind k)
     case BmKind::SLMxz: return "frmBmSLMxz";
     }
     return "";
+}
+
+// The right-click menu of each window.
+QStringList bmMenuKeywords(BmKind k)
+{
+    const bool find = k != BmKind::SLZZ && k != BmKind::SLMxz;
+    const bool detail = k == BmKind::KmMXZ || k == BmKind::Mxz || k == BmKind::SLMxz;
+    QStringList out = {QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"),
+                       QStringLiteral("se1"), QStringLiteral("search")};
+    if (find) out << QStringLiteral("find");
+    out << QStringLiteral("se5");
+    if (k == BmKind::BmZZ || k == BmKind::Mxz) out << QStringLiteral("code");
+    if (k == BmKind::SLMxz) out << QStringLiteral("lock");
+    out << QStringLiteral("restore") << QStringLiteral("se8");
+    if (detail)
+        out << QStringLiteral("drillpz") << QStringLiteral("drillzz");
+    else
+        out << QStringLiteral("drillmxz");
+    if (k == BmKind::KmZZ || k == BmKind::BmZZ) out << QStringLiteral("view2");
+    out << QStringLiteral("se9") << QStringLiteral("help");
+    return out;
 }
 
 BmBook bmBookOf(BmKind k)
@@ -96,6 +118,7 @@ BmWindow::BmWindow(BmKind kind, std::shared_ptr<SysObject> sys, QWidget* parent)
     default: {
         mx_ = std::make_shared<BmMxzSource>(sys_, bmBookOf(kind));
         auto digest = std::make_shared<clsDigestDisp>();
+        digest_ = digest;
         try {
             digest->Init(*sys_->AccConn(), kind == BmKind::KmMXZ ? QStringLiteral("部门科目明细账")
                                            : kind == BmKind::Mxz ? QStringLiteral("部门明细账")
@@ -115,8 +138,8 @@ BmWindow::BmWindow(BmKind kind, std::shared_ptr<SysObject> sys, QWidget* parent)
         RefGridBm = new QComboBox(this);
         RefGridBm->setObjectName(QStringLiteral("RefGridBm"));
         RefGridBm->setMinimumWidth(160);
-        // The detail ledger takes a parent department with its sub-departments.
-        RefGridBm->addItems(BmDepartments(*sys_, kind == BmKind::SLMxz));
+        // A parent department is offered: its books take its sub-departments' lines.
+        RefGridBm->addItems(BmDepartments(*sys_, true));
         topBar()->addWidget(lbl);
         topBar()->addWidget(RefGridBm);
         connect(RefGridBm, &QComboBox::currentIndexChanged, this, [this](int) {
@@ -124,6 +147,10 @@ BmWindow::BmWindow(BmKind kind, std::shared_ptr<SysObject> sys, QWidget* parent)
         });
     }
     addCommand(QStringLiteral("rSearch"), [this] { rSearch(); });
+    if (isDetail()) addCommand(QStringLiteral("rDigestOpt"), [this] { rDigestOpt(); }, QStringLiteral("摘要"));
+    if (kind == BmKind::BmZZ || kind == BmKind::Mxz) addCommand(QStringLiteral("rCode"), [this] { rCode(); }, QStringLiteral("转换"));
+    if (kind == BmKind::SLMxz) addCommand(QStringLiteral("rLock"), [this] { rLock(); }, QStringLiteral("锁定"));
+    addCommand(QStringLiteral("rRestore"), [this] { rRestore(); });
     if (isDetail()) {
         addCommand(QStringLiteral("rDrillPZ"), [this] { rDrillPZ(); });
         addCommand(QStringLiteral("rDrillZZ"), [this] { rDrillZZ(); });
@@ -133,7 +160,8 @@ BmWindow::BmWindow(BmKind kind, std::shared_ptr<SysObject> sys, QWidget* parent)
         setDefaultDrill(QStringLiteral("rDrillMXZ"));
     }
     if (kind == BmKind::KmZZ || kind == BmKind::BmZZ) addCommand(QStringLiteral("rView2"), [this] { rView2(); }, QStringLiteral("累计"));
-    if (kind == BmKind::BmZZ || kind == BmKind::Mxz) addCommand(QStringLiteral("rCode"), [this] { rCode(); }, QStringLiteral("转换"));
+    setMenuKeywords(bmMenuKeywords(kind));
+    if (kind == BmKind::SLZZ || kind == BmKind::SLMxz) removeCommand(QStringLiteral("rFind")); // one account and department: nothing to locate
     bmSlot(kind) = this;
 }
 
@@ -159,7 +187,7 @@ void BmWindow::applyQueryToSource()
         zz_->setMonths(q_.m1, q_.m2);
         zz_->setInclude(q_.include);
         zz_->setDeptRange(q_.deptFrom, q_.deptTo);
-        zz_->setPages(pagesAreDepartments() ? BmDepartments(*sys_) : BmAccounts(*sys_));
+        zz_->setPages(pagesAreDepartments() ? BmDepartments(*sys_, true) : BmAccounts(*sys_));
     } else if (sl_) {
         sl_->setInclude(q_.include);
         sl_->setDept(q_.dept);
@@ -206,7 +234,7 @@ void BmWindow::setQuery(const BmQuery& q)
 void BmWindow::deptChosen()
 {
     q_.dept = SelBmCode();
-    if (!BmReadRights(*sys_).allows(q_.dept)) {
+    if (!BmMayReadDept(*sys_, q_.dept)) {
         bmInfo(QStringLiteral("此操作员无部门：") + RefGridBm->currentText() + QStringLiteral("的权限"));
         return;
     }
@@ -320,36 +348,84 @@ void BmWindow::showCumulative(bool shown)
     if (!zz_) return;
     const bool changed = zz_->cumulative() != shown;
     zz_->setCumulative(shown);
-    if (QAction* a = toolBar() ? toolBar()->findChild<QAction*>(QStringLiteral("tbView2")) : nullptr) {
-        a->setCheckable(true);
-        a->setChecked(shown);
-    }
+    checkTool(QStringLiteral("tbView2"), shown);
     if (changed) setPageStyle(pageStyle());
 }
 
 void BmWindow::widthsSaved(const QList<int>& gridWidths)
 {
-    if (zz_) deptproj::SaveMyOutput(*sys_, bmFunctionId(kind_), pageStyleText(pageStyle()), gridWidths);
+    if (zz_) deptproj::SaveMyOutput(*sys_, bmFunctionId(kind_), pageStyleText(pageStyle()), widthsToKeep(BookLayout(), gridWidths));
 }
 
 void BmWindow::rCode()
 {
-    const BookLayout l = source()->layout(pageStyle());
-    const int cn = l.indexOf(QStringLiteral("ccode_name")), en = l.indexOf(QStringLiteral("ccode_engl"));
-    if (cn < 0 || en < 0) return;
-    const int wc = grid()->columnWidth(cn), we = grid()->columnWidth(en);
-    if (wc > 0 && !grid()->isColumnHidden(cn)) {
-        grid()->setColumnHidden(en, false);
-        grid()->setColumnWidth(en, wc);
-        grid()->setColumnHidden(cn, true);
-    } else if (we > 0 && !grid()->isColumnHidden(en)) {
-        grid()->setColumnHidden(cn, false);
-        grid()->setColumnWidth(cn, we);
-        grid()->setColumnHidden(en, true);
-    } else {
-        return;
-    }
+    if (!zz_ && !mx_) return;
+    layoutAgain(); // the widths kept as they are shown now
     englishName_ = !englishName_;
+    if (zz_) zz_->setEnglishNames(englishName_);
+    if (mx_) mx_->setEnglishNames(englishName_);
+    setPageStyle(pageStyle());
+    checkTool(QStringLiteral("tbCode"), englishName_);
+}
+
+void BmWindow::checkTool(const QString& name, bool on)
+{
+    if (QAction* a = toolBar() ? toolBar()->findChild<QAction*>(name) : nullptr) {
+        a->setCheckable(true);
+        a->setChecked(on);
+    }
+}
+
+QList<int> BmWindow::nameColumns() const
+{
+    const BookLayout l = source()->layout(pageStyle());
+    return {l.indexOf(QStringLiteral("ccode_name")), l.indexOf(QStringLiteral("ccode_engl"))};
+}
+
+QList<int> BmWindow::widthsToKeep(const BookLayout&, const QList<int>& gridWidths) const
+{
+    if (!englishName_) return gridWidths;
+    const QList<int> n = nameColumns();
+    return deptproj::SwapNameWidths(gridWidths, n[0], n[1]);
+}
+
+void BmWindow::rRestore()
+{
+    if (zz_) {
+        // The balance table's defaults, the cumulative columns as the "累计" button has them.
+        FzRestoreArgs a;
+        a.kind = 3;
+        a.pageStyle = pageStyleText(pageStyle());
+        a.variant = zz_->kind();
+        a.keepCumulative = zz_->cumulative();
+        a.langId = sys_->LangId();
+        a.widths = BookColWidths::fromSession(*sys_);
+        BookLayout d = RestoreFzGridHead(a);
+        if (englishName_) {
+            const QList<int> n = nameColumns();
+            deptproj::ShowEnglishNames(d, n[0], n[1]);
+        }
+        for (int c = 0; c < d.count(); ++c) grid()->setColWidthTwips(c, d.columns[c].width);
+    } else {
+        restoreWidths();
+    }
+}
+
+void BmWindow::rLock()
+{
+    if (!mx_) return;
+    mx_->setDigestLocked(!mx_->digestLocked());
+    checkTool(QStringLiteral("tbLock"), mx_->digestLocked());
+    setPageStyle(pageStyle());
+}
+
+bool BmWindow::digestLocked() const { return mx_ && mx_->digestLocked(); }
+
+void BmWindow::rDigestOpt()
+{
+    if (!digest_) return;
+    frmDigestOpt d(*digest_, sys_.get(), sys_->AccConn(), this);
+    if (d.exec() == QDialog::Accepted && pageIndex() >= 0) showPage(pageIndex());
 }
 
 void BmWindow::rSearch()

@@ -4,7 +4,8 @@
 // 部门三栏明细账 (frmBmSLMxz). The page combo lists accounts (or departments in frmBmBmZZ and
 // frmBmMxz); the three-column windows choose their department in RefGridBm beside it.
 // Commands of their own: rDrillMXZ / rDrillZZ / rDrillPZ, rView2 (cumulative columns),
-// rCode (English account names), rSearch (the condition dialog again).
+// rCode (English account names), rSearch (the condition dialog again), rRestore (default
+// widths), rLock (digest lock of 部门三栏明细账), rDigestOpt (digest options of the detail ledgers).
 #include "books/dept/BmEngine.h"
 #include "books/frame/BookWindow.h"
 
@@ -54,6 +55,10 @@ public:
     void rView2();
     void rCode();
     void rSearch();
+    void rRestore();    // default column widths
+    void rLock();       // 部门三栏明细账: the columns up to the digest held in place
+    void rDigestOpt();  // detail ledgers: the digest options
+    bool digestLocked() const;
     // 部门科目总账 and 部门总账: the cumulative columns shown or hidden, the "累计" button with them.
     void showCumulative(bool shown);
     bool cumulativeShown() const;
@@ -65,12 +70,17 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     // The general ledgers keep their output layout (which columns show) with their widths.
     void widthsSaved(const QList<int>& gridWidths) override;
+    // Widths are kept with the Chinese account names shown.
+    QList<int> widthsToKeep(const BookLayout& shown, const QList<int>& gridWidths) const override;
 
 private:
     bool isDetail() const { return kind_ == BmKind::KmMXZ || kind_ == BmKind::Mxz || kind_ == BmKind::SLMxz; }
     bool pagesAreDepartments() const { return kind_ == BmKind::BmZZ || kind_ == BmKind::Mxz; }
     void deptChosen();
     void applyQueryToSource();
+    QList<int> nameColumns() const; // Chinese and English account names
+    // A two-state toolbar button shown pressed or released.
+    void checkTool(const QString& name, bool on);
 
     BmKind kind_;
     std::shared_ptr<SysObject> sys_;
@@ -78,6 +88,7 @@ private:
     std::shared_ptr<BmZzSource> zz_;
     std::shared_ptr<BmSlZzSource> sl_;
     std::shared_ptr<BmMxzSource> mx_;
+    std::shared_ptr<clsDigestDisp> digest_;
     QPointer<QDialog> cond_;
     bool englishName_ = false;
     bool drillBusy_ = false;

@@ -50,21 +50,26 @@ const CarryCols& bmPriceFormCarryCols()
     return c;
 }
 
-// The pair has valid posted lines in the months.
-bool bmSlHasVouch(DbConnection& db, const QString& a, const QString& d, int m1, int m2)
+// The pair has valid posted lines in the months (a parent department: its sub-departments).
+bool bmSlHasVouch(SysObject& sys, const QString& a, const QString& d, int m1, int m2)
 {
-    return db.scalar(QStringLiteral("SELECT 1 FROM GL_accvouch WHERE ccode = ? AND cdept_id = ? AND iperiod BETWEEN ? AND ? AND ibook = 1"
-                                    " AND (iflag IS NULL OR iflag = 2) AND (cperson_id IS NULL OR cperson_id = '') LIMIT 1"),
-                     {a, d, m1, m2})
+    const BmDeptScope s = BmDeptCondition(QStringLiteral("cdept_id"), d, BmIsParentDept(sys, d));
+    return sys.AccConn()
+        ->scalar(QStringLiteral("SELECT 1 FROM GL_accvouch WHERE ccode = ? AND %1 AND iperiod BETWEEN ? AND ? AND ibook = 1"
+                                " AND (iflag IS NULL OR iflag = 2) AND (cperson_id IS NULL OR cperson_id = '') LIMIT 1")
+                     .arg(s.sql),
+                 QVariantList{a} + s.params + QVariantList{m1, m2})
         .isValid();
 }
 
 // The pair opens the month with a balance.
-bool bmSlHasOpening(DbConnection& db, const QString& a, const QString& d, int m)
+bool bmSlHasOpening(SysObject& sys, const QString& a, const QString& d, int m)
 {
-    return db.scalar(QStringLiteral("SELECT 1 FROM GL_accass WHERE ccode = ? AND cdept_id = ? AND iperiod = ?"
-                                    " AND (mb <> 0 OR mb_f <> 0 OR nb_s <> 0) LIMIT 1"),
-                     {a, d, m})
+    const BmDeptScope s = BmDeptCondition(QStringLiteral("cdept_id"), d, BmIsParentDept(sys, d));
+    return sys.AccConn()
+        ->scalar(QStringLiteral("SELECT 1 FROM GL_accass WHERE ccode = ? AND %1 AND iperiod = ? AND (mb <> 0 OR mb_f <> 0 OR nb_s <> 0) LIMIT 1")
+                     .arg(s.sql),
+                 QVariantList{a} + s.params + QVariantList{m})
         .isValid();
 }
 
@@ -73,7 +78,7 @@ QStringList bmSlDepartments(SysObject& sys, const BmSlPrintCond& c)
     const BmDeptRights rights = BmReadRights(sys);
     QStringList out;
     if (!c.dept.isEmpty()) {
-        if (rights.allows(c.dept)) out << c.dept;
+        if (BmMayReadDept(sys, c.dept)) out << c.dept;
         return out;
     }
     DbConnection& db = *sys.AccConn();
@@ -108,7 +113,6 @@ QVector<BmSlLedger> BmSlPrintLedgers(SysObject& sys, const BmSlPrintCond& c, boo
 {
     QVector<BmSlLedger> out;
     styleMismatch = false;
-    DbConnection& db = *sys.AccConn();
     QStringList accounts;
     if (!c.code.isEmpty())
         accounts << c.code;
@@ -131,7 +135,7 @@ QVector<BmSlLedger> BmSlPrintLedgers(SysObject& sys, const BmSlPrintCond& c, boo
             if (stop && stop->stopped()) break;
             // Which ledgers print: those with lines; with an opening too on request; every one
             // when asked for empty ledgers or when paged by year.
-            if (!byYear && !c.allNone && !bmSlHasVouch(db, a, d, c.m1, c.m2) && !(c.haveQc && bmSlHasOpening(db, a, d, c.m1)))
+            if (!byYear && !c.allNone && !bmSlHasVouch(sys, a, d, c.m1, c.m2) && !(c.haveQc && bmSlHasOpening(sys, a, d, c.m1)))
                 continue;
             BmCond bc;
             bc.code = a;

@@ -25,6 +25,19 @@ BookLayout MxzLedgerLayout(int year, const QList<MxzKeyCol>& keys, PageStyle sty
     return l;
 }
 
+void ShowEnglishNames(BookLayout& l, int cn, int en)
+{
+    if (cn < 0 || en < 0 || cn >= l.count() || en >= l.count() || l.columns[cn].width <= 0) return;
+    l.columns[en].width = l.columns[cn].width;
+    l.columns[cn].width = 0;
+}
+
+QList<int> SwapNameWidths(QList<int> widths, int cn, int en)
+{
+    if (cn >= 0 && en >= 0 && cn < widths.size() && en < widths.size()) widths.swapItemsAt(cn, en);
+    return widths;
+}
+
 void MxzAccountHead(SysObject& sys, const QString& code, QMap<QString, QString>& h)
 {
     if (!code.isEmpty()) {

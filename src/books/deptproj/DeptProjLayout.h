@@ -23,6 +23,12 @@ struct MxzKeyCol {
 // columns of AddMxzValueCols. The first four columns are fixed.
 BookLayout MxzLedgerLayout(int year, const QList<MxzKeyCol>& keys, PageStyle style, bool digest2 = false);
 
+// 转换 of the account names: the English name column (en) takes the width of the Chinese one
+// (cn), which hides. Kept widths hold the Chinese names' (SwapNameWidths turns them back), so a
+// book opens with the names of the login's language.
+void ShowEnglishNames(BookLayout& layout, int cn, int en);
+QList<int> SwapNameWidths(QList<int> widths, int cn, int en);
+
 // Print head items of a detail ledger's account: "Km" (科目：code name; none without an
 // account), "SL" and "WB" when the account keeps a unit or a currency, "BB" (本币名称).
 void MxzAccountHead(SysObject& sys, const QString& code, QMap<QString, QString>& head);

@@ -243,6 +243,14 @@ void BookWindow::addCommand(const QString& name, std::function<void()> fn, const
     if (toolbarBuilt_) rebuildToolbar(toolbarCaptions_);
 }
 
+void BookWindow::removeCommand(const QString& name)
+{
+    unregisterCommand(name);
+    toolCaptions_.remove(name);
+    toolOrder_.removeAll(name);
+    if (toolbarBuilt_) rebuildToolbar(toolbarCaptions_);
+}
+
 void BookWindow::runGuarded(const std::function<void()>& fn)
 {
     try {

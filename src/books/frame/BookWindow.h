@@ -78,6 +78,8 @@ public:
     // Registers a command guarded against errors and adds it to the toolbar (caption: short
     // toolbar text; empty: the menu caption).
     void addCommand(const QString& name, std::function<void()> fn, const QString& toolCaption = QString());
+    // Takes a command of the frame off a book that does not offer it (toolbar and menu).
+    void removeCommand(const QString& name);
 
     // ---- state ----
     PageStyle pageStyle() const { return style_; }

@@ -7,6 +7,7 @@
 
 #include "books/dept/BmEngine.h"
 #include "books/deptproj/DeptProjDialog.h"
+#include "books/deptproj/DeptProjLayout.h"
 #include "books/frame/BookDrill.h"
 #include "books/frame/BookGrid.h"
 #include "books/frame/BookServices.h"
@@ -72,6 +73,28 @@ QString xmDetailBook(XmKind k)
     }
 }
 
+// The right-click menu of each window.
+QStringList xmMenuKeywords(XmKind k)
+{
+    QStringList out = {QStringLiteral("setup"), QStringLiteral("print"), QStringLiteral("preview"), QStringLiteral("dataout"), QStringLiteral("se1")};
+    if (k != XmKind::FLZZ2) out << QStringLiteral("search");
+    if (k != XmKind::SLZZ) out << QStringLiteral("find");
+    out << QStringLiteral("se5");
+    if (k == XmKind::ZZ) out << QStringLiteral("code");
+    out << QStringLiteral("restore") << QStringLiteral("se8");
+    switch (k) {
+    case XmKind::KmZZ:
+    case XmKind::BmZZ: out << QStringLiteral("list") << QStringLiteral("drillmxz") << QStringLiteral("view2"); break;
+    case XmKind::KmYE: out << QStringLiteral("list") << QStringLiteral("detail1") << QStringLiteral("view2"); break;
+    case XmKind::ZZ: out << QStringLiteral("drillmxz") << QStringLiteral("view2"); break;
+    case XmKind::SLZZ: out << QStringLiteral("drillmxz"); break;
+    case XmKind::FLZZ1: out << QStringLiteral("detail1") << QStringLiteral("view2"); break;
+    case XmKind::FLZZ2: out << QStringLiteral("view2") << QStringLiteral("list") << QStringLiteral("drillmxz"); break;
+    }
+    out << QStringLiteral("se9") << QStringLiteral("help");
+    return out;
+}
+
 } // namespace
 
 QString xmCaption(XmKind k)
@@ -117,7 +140,7 @@ void XmZzSource::setQuery(const XmQuery& q)
     cache_.clear();
     listsRead_ = false;
     // Each window keeps the list columns of its own class.
-    const bool projects = kind_ == XmKind::KmZZ || kind_ == XmKind::KmYE || kind_ == XmKind::FLZZ2;
+    const bool projects = kind_ == XmKind::KmZZ || kind_ == XmKind::KmYE || kind_ == XmKind::FLZZ2 || kind_ == XmKind::BmZZ;
     listCols_ = projects ? deptproj::GetXmListCols(*sys_, q.itemClass) : QList<deptproj::XmListCol>();
     className_ = deptproj::GetXmClassName(*sys_, q.itemClass);
     if (className_.isEmpty()) className_ = QStringLiteral("项目");
@@ -134,7 +157,9 @@ BookLayout XmZzSource::layout(PageStyle style) const
     a.showCumulative = cumulative_;
     a.className = className_;
     a.widths = BookColWidths::fromSession(*sys_);
-    return XmZzLayout(a);
+    BookLayout l = XmZzLayout(a);
+    if (english_) deptproj::ShowEnglishNames(l, 2, 3); // 项目总账(详细): account name, English name
+    return l;
 }
 
 QVector<BookPageRef> XmZzSource::pages()
@@ -265,17 +290,35 @@ XmWindow::XmWindow(XmKind kind, std::shared_ptr<SysObject> sys, QWidget* parent)
     setPrintKey(kind == XmKind::SLZZ ? QStringLiteral("GLBmZZ") : QStringLiteral("GLXmZZ"));
     if (kind == XmKind::KmYE) setPageCaption(QStringLiteral("项目大类"));
     if (kind == XmKind::ZZ) setPageCaption(QStringLiteral("项目"));
-    addCommand(QStringLiteral("rSearch"), [this] { rSearch(); });
+    // 项目分类总账(详细) is opened from its class ledger only: no condition of its own.
+    if (kind != XmKind::FLZZ2) addCommand(QStringLiteral("rSearch"), [this] { rSearch(); });
+    if (kind == XmKind::ZZ) addCommand(QStringLiteral("rCode"), [this] { rCode(); }, QStringLiteral("转换"));
+    addCommand(QStringLiteral("rRestore"), [this] { rRestore(); });
     if (kind != XmKind::SLZZ) addCommand(QStringLiteral("rView2"), [this] { rView2(); }, QStringLiteral("累计"));
-    if (kind == XmKind::KmZZ || kind == XmKind::KmYE || kind == XmKind::FLZZ2)
+    if (kind == XmKind::KmZZ || kind == XmKind::KmYE || kind == XmKind::FLZZ2 || kind == XmKind::BmZZ)
         addCommand(QStringLiteral("rList"), [this] { rList(); }, QStringLiteral("列示"));
-    if (kind == XmKind::BmZZ) addCommand(QStringLiteral("rChange"), [this] { rChange(); }, QStringLiteral("转换"));
     if (kind == XmKind::KmYE || kind == XmKind::FLZZ1) {
-        addCommand(QStringLiteral("rDetail"), [this] { rDetail(); }, QStringLiteral("明细"));
-        setDefaultDrill(QStringLiteral("rDetail"));
+        addCommand(QStringLiteral("rDetail1"), [this] { rDetail1(); }, QStringLiteral("详细"));
+        setDefaultDrill(QStringLiteral("rDetail1"));
     } else {
         addCommand(QStringLiteral("rDrillMXZ"), [this] { rDrillMXZ(); }, QStringLiteral("明细"));
         setDefaultDrill(QStringLiteral("rDrillMXZ"));
+    }
+    setMenuKeywords(xmMenuKeywords(kind));
+    if (kind == XmKind::SLZZ) removeCommand(QStringLiteral("rFind")); // one account and project: nothing to locate
+    if (kind == XmKind::BmZZ) {
+        // By department or by project.
+        cboQueryType = new QComboBox(this);
+        cboQueryType->setObjectName(QStringLiteral("cboQueryType"));
+        cboQueryType->addItems({QStringLiteral("按部门查"), QStringLiteral("按项目查")});
+        topBar()->addWidget(cboQueryType);
+        connect(cboQueryType, &QComboBox::currentIndexChanged, this, [this](int i) {
+            try {
+                queryTypeChosen(i == 1);
+            } catch (const std::exception& e) {
+                ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("提示信息"));
+            }
+        });
     }
     xmSlot(kind) = this;
 }
@@ -321,6 +364,10 @@ void XmWindow::onPageShown()
 
 void XmWindow::keyPressEvent(QKeyEvent* e)
 {
+    if (e->key() == Qt::Key_F8 && kind_ == XmKind::ZZ) {
+        rCode();
+        return;
+    }
     if (bookKeys(e, QStringLiteral("rSearch"))) return;
     BookWindow::keyPressEvent(e);
 }
@@ -356,7 +403,9 @@ void XmWindow::rView2()
 
 QList<int> XmWindow::widthsToKeep(const BookLayout& shown, const QList<int>& gridWidths) const
 {
-    return kind_ == XmKind::SLZZ ? gridWidths : deptproj::XmZzKeptWidths(gridWidths, XmListCount(shown));
+    if (kind_ == XmKind::SLZZ) return gridWidths;
+    // Kept with the Chinese account names shown.
+    return deptproj::XmZzKeptWidths(englishName_ ? deptproj::SwapNameWidths(gridWidths, 2, 3) : gridWidths, XmListCount(shown));
 }
 
 QList<int> XmWindow::keptWidthsFor(const BookLayout& layout, const QList<int>& kept) const
@@ -378,14 +427,26 @@ void XmWindow::rList()
     setPageStyle(pageStyle());
 }
 
-void XmWindow::rChange()
+void XmWindow::queryTypeChosen(bool byProject)
 {
-    src_->setByProject(!src_->byProject());
+    if (src_->byProject() == byProject) return;
+    src_->setByProject(byProject);
     setPageStyle(pageStyle());
     if (pageIndex() >= 0) showPage(pageIndex());
 }
 
-void XmWindow::rDetail()
+void XmWindow::rCode()
+{
+    if (kind_ != XmKind::ZZ) return;
+    layoutAgain(); // the widths kept as they are shown now
+    englishName_ = !englishName_;
+    src_->setEnglishNames(englishName_);
+    setPageStyle(pageStyle());
+}
+
+void XmWindow::rRestore() { restoreWidths(); }
+
+void XmWindow::rDetail1()
 {
     const BookRow* r = currentRow();
     if (!r || r->key.value(QStringLiteral("total")).toInt() != 0) {

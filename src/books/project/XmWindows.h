@@ -57,10 +57,13 @@ public:
 
     void rView2();     // 累计: the cumulative columns shown or hidden
     void rList();      // 列示: the class's list columns shown or hidden
-    void rChange();    // 转换 (部门项目总账): by department or by project
-    void rDetail();    // 明细: the detailed view of the row (项目总账, 项目分类总账)
+    void rDetail1();   // 详细: the detailed view of the row (项目总账, 项目分类总账)
     void rDrillMXZ();  // the project detail ledger
     void rSearch();
+    void rCode();      // 转换 (项目总账(详细), F8): English account names
+    void rRestore();   // default column widths
+    // 部门项目总账: by department ("按部门查") or by project.
+    QComboBox* cboQueryType = nullptr;
 
 protected:
     void onPageShown() override;
@@ -76,6 +79,7 @@ protected:
 private:
     void showCumulative(bool on);
     void syncTools();
+    void queryTypeChosen(bool byProject);
     XmKind kind_;
     std::shared_ptr<SysObject> sys_;
     std::shared_ptr<XmZzSource> src_;
@@ -83,6 +87,7 @@ private:
     QPointer<QDialog> cond_;
     bool drillBusy_ = false;
     bool setUp_ = false;
+    bool englishName_ = false;
 };
 
 // Pages and rows of the seven windows.
@@ -97,6 +102,8 @@ public:
     const XmQuery& query() const { return q_; }
     void setCumulative(bool on) { cumulative_ = on; }
     bool cumulative() const { return cumulative_; }
+    // 项目总账(详细): the English account names shown in place of the Chinese ones.
+    void setEnglishNames(bool on) { english_ = on; }
     void setListShown(bool on) { list_ = on; }
     bool listShown() const { return list_; }
     // 部门项目总账: rows by project (then department) instead of by department.
@@ -111,7 +118,7 @@ private:
     XmQuery q_;
     QList<deptproj::XmListCol> listCols_;
     QString className_ = QStringLiteral("项目");
-    bool cumulative_ = false, list_ = false, byProject_ = false;
+    bool cumulative_ = false, list_ = false, byProject_ = false, english_ = false;
     // 项目科目总账: pages read ahead, a chunk of accounts in one statement; list values once.
     QHash<QString, QVector<XmZzRow>> cache_;
     XmListValues lists_;

@@ -645,7 +645,11 @@ QVector<BookRow> XmZzBookRows(SysObject& sys, const QVector<XmZzRow>& rows, int 
     const int v = XmValueFirst(n);
     const int qd = sys.AccInfo().QtyDecimals;
     const bool projectRows = rowKind == 0 || rowKind == 4 || rowKind == 7;
-    const XmListValues lists = !projectRows ? XmListValues() : cached ? *cached : XmReadListValues(sys, itemClass, listCols);
+    // 部门项目总账 lists its projects' values on the rows of a department and project.
+    const bool deptProjectRows = rowKind == 2 || rowKind == 5;
+    const XmListValues lists = !projectRows && !deptProjectRows ? XmListValues()
+                               : cached                          ? *cached
+                                                                 : XmReadListValues(sys, itemClass, listCols);
     QVector<double> sums(n, 0.0);
     QVector<BookRow> out;
     auto qty = [&](double x) { return FormatSl(QVariant(x), qd); };
@@ -693,6 +697,10 @@ QVector<BookRow> XmZzBookRows(SysObject& sys, const QVector<XmZzRow>& rows, int 
             b.cells[1].clear();
             b.cells[3].clear();
             if (row.total == 3) b.cells[2].clear();
+        }
+        if (deptProjectRows && n > 0 && !row.total) {
+            const QStringList vals = lists.value(k.value(2));
+            for (int j = 0; j < n; ++j) b.cells[5 + j] = vals.value(j);
         }
         if (projectRows && n > 0) {
             if (!row.total) {
