@@ -1,6 +1,8 @@
 // The 34 menu items of the customer and supplier books, the book windows and their drills.
 #include "CurrentFixture.h"
 #include "PdfText.h"
+#include "ProgFolder.h"
+#include "glshared/BookPrint.h"
 #include "WindowShot.h"
 #include "books/current/CurrentArea.h"
 #include "books/current/WlWindows.h"
@@ -1589,6 +1591,13 @@ TEST_F(CurrentWindows, NewGroupingLaysTheHeadingsOutAgain)
     EXPECT_EQ(heading("code2"), QStringLiteral("客户/编号"));
     // In print: the group row reads 部门 before 客户.
     QTemporaryDir tmp;
+    BookPrintEnv& pe = bookPrintEnv();
+    pe = BookPrintEnv{};
+    pe.progPath = progFolder();
+    pe.prnTempBase = tmp.filePath(QStringLiteral("print.db"));
+    struct ResetEnv {
+        ~ResetEnv() { bookPrintEnv() = BookPrintEnv{}; }
+    } resetEnv;
     const QString pdf = tmp.filePath(QStringLiteral("dept.pdf"));
     ASSERT_EQ(w->printToPdf(pdf), 0);
     const QString text = pdfText(pdf);
