@@ -1,6 +1,6 @@
 #include "printing/frmZwTdTool.h"
 
-#include "books/frame/BookUtil.h"
+#include "glshared/BookPrint.h"
 #include "glshared/PrintLocalDb.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/db/NumText.h"
@@ -348,10 +348,10 @@ void frmZwTdTool::voucherTypeChanged()
         QStringLiteral("SELECT * FROM %1 WHERE itable_id = ? ORDER BY ifield_id").arg(currentTable()), {tdTypeId(cboPzLx)});
     if (rows.isEmpty()) return;
     const QVariantMap& r = rows.first();
-    const QVector<long> pf = books::SplitToLongArray(2, r.value(QStringLiteral("cfield_name")).toString());
+    const QVector<long> pf = SplitNumberList(2, r.value(QStringLiteral("cfield_name")).toString());
     txtPzZx->setText(PaperCodeText(int(pf[0])));
     cboPzFx->setCurrentText(VoucherOrientText(pf[1]));
-    const QVector<long> m = books::SplitToLongArray(4, r.value(QStringLiteral("ctable_down")).toString());
+    const QVector<long> m = SplitNumberList(4, r.value(QStringLiteral("ctable_down")).toString());
     txtPzLeft->setText(cvDwl(qint32(m[0])));
     txtPzTop->setText(cvDwl(qint32(m[1])));
     txtPzRight->setText(cvDwl(qint32(m[2])));
@@ -375,7 +375,7 @@ void frmZwTdTool::bookTypeChanged()
     QSignalBlocker b(SupGrid);
     for (const QVariantMap& r : rows) {
         if (r.value(QStringLiteral("ifield_id")).toInt() == 0) {
-            const QVector<long> pf = books::SplitToLongArray(2, r.value(QStringLiteral("cfield_name")).toString());
+            const QVector<long> pf = SplitNumberList(2, r.value(QStringLiteral("cfield_name")).toString());
             txtZbZx->setText(PaperCodeText(int(pf[0])));
             cboZbFx->setCurrentText(BookOrientText(pf[1]));
             txtZbName->setText(r.value(QStringLiteral("ctable_name")).toString());
@@ -625,7 +625,7 @@ void frmZwTdTool::unify()
                 const auto rows = store_->templateDb().rows(
                     QStringLiteral("SELECT ctable_down FROM %1 WHERE itable_id = ? ORDER BY ifield_id").arg(currentTable()), {id});
                 if (rows.isEmpty()) continue;
-                const QVector<long> m = books::SplitToLongArray(4, rows.first().value(QStringLiteral("ctable_down")).toString());
+                const QVector<long> m = SplitNumberList(4, rows.first().value(QStringLiteral("ctable_down")).toString());
                 const QString left = Edit1->text().trimmed().isEmpty() ? QString::number(m[0]) : reDw(Edit1->text());
                 const QString top = Edit2->text().trimmed().isEmpty() ? QString::number(m[1]) : reDw(Edit2->text());
                 const QString margins = left + QLatin1Char(',') + top + QLatin1Char(',') + QString::number(m[2]) + QLatin1Char(',') + QString::number(m[3]);
