@@ -406,10 +406,7 @@ bool frmZwTdTool::gridLineOk(int row)
     QString msg;
     if (text(1).isEmpty()) msg = QStringLiteral("账簿列名不能为空！");
     else if (text(2).isEmpty()) msg = QStringLiteral("账簿列间宽度不能为空！");
-    else {
-        double w = 0;
-        if (parseNumber(text(2), w) && w < 0) msg = QStringLiteral("账簿列间宽度不能为负数！");
-    }
+    else msg = TdLengthRefusal(text(2), QStringLiteral("账簿列间宽度"), 1);
     if (msg.isEmpty()) return true;
     ui::MsgBox(msg, ui::vbCritical, kTdTitle, this);
     return false;
@@ -462,15 +459,17 @@ bool frmZwTdTool::checkTemplateFields()
             SupGrid->setCurrentCell(r, 1);
             return refuse(SupGrid, QStringLiteral("账簿列名不能超过%1个字节！").arg(nameLen));
         }
-    // Sizes, positions and spacings are lengths on the paper: none below 0.
-    const struct { QLineEdit* e; const char* what; } lengths[] = {
-        {txtPzHeight, "凭证自定义纸型长"}, {txtPzWidth, "凭证自定义纸型宽"}, {txtPzLeft, "凭证纸张位置左"},
-        {txtPzRight, "凭证纸张位置右"}, {txtPzTop, "凭证纸张位置上"}, {txtPzBottom, "凭证纸张位置下"},
-        {txtPzInveral, "凭证间距"}, {txtZbHeight, "账簿行高"}, {txtZbLeft, "账簿纸张位置左"}, {txtZbTop, "账簿纸张位置上"}};
+    // Sizes, positions and spacings are lengths on the paper, numbers from 0 up to what their
+    // column keeps (the decimals each is stored with).
+    const int sizeDecimals = currentKind() == kTdFineKind ? 3 : 1;
+    const struct { QLineEdit* e; const char* what; int decimals; } lengths[] = {
+        {txtPzHeight, "凭证自定义纸型长", sizeDecimals}, {txtPzWidth, "凭证自定义纸型宽", sizeDecimals},
+        {txtPzLeft, "凭证纸张位置左", 1}, {txtPzRight, "凭证纸张位置右", 1}, {txtPzTop, "凭证纸张位置上", 1},
+        {txtPzBottom, "凭证纸张位置下", 1}, {txtPzInveral, "凭证间距", 2}, {txtZbHeight, "账簿行高", 1},
+        {txtZbLeft, "账簿纸张位置左", 1}, {txtZbTop, "账簿纸张位置上", 1}};
     for (const auto& l : lengths) {
-        double v = 0;
-        if (parseNumber(foldWidth(l.e->text().trimmed()), v) && v < 0)
-            return refuse(l.e, QString::fromUtf8(l.what) + QStringLiteral("不能为负数！"));
+        const QString msg = TdLengthRefusal(l.e->text(), QString::fromUtf8(l.what), l.decimals);
+        if (!msg.isEmpty()) return refuse(l.e, msg);
     }
     return true;
 }
