@@ -1,5 +1,5 @@
 #include "common/ArchiveLookup.h"
-#include "books/aging/AgeIntervals.h"
+#include "common/ledger/AgeIntervals.h"
 
 #include "platform/db/DbRecordset.h"
 #include "platform/login/LoginObject.h"
@@ -221,16 +221,16 @@ void FillCurrencyList(DbConnection& c, QComboBox* combo, int flag, const QString
 
 bool LoadAgeingIntervals(DbConnection& c, std::vector<AgeInterval>& table, int flag)
 {
-    books::aging::AgeIntervals rows;
+    aging::AgeIntervals rows;
     try {
-        rows = books::aging::loadAgeIntervals(c, flag == 0 ? books::aging::AgeKind::Customer : books::aging::AgeKind::Supplier);
+        rows = aging::loadAgeIntervals(c, flag == 0 ? aging::AgeKind::Customer : aging::AgeKind::Supplier);
     } catch (const DbError&) {
         ui::MsgBox(QStringLiteral("账龄区间增加有误，请稍侯再试！"), ui::vbInformation, QStringLiteral("提示信息"));
         return false;
     }
     table.clear();
     table.push_back({0, 0, QStringLiteral("账期内")});
-    for (const books::aging::AgeInterval& r : rows) table.push_back({r.num, r.bound, r.label});
+    for (const aging::AgeInterval& r : rows) table.push_back({r.num, r.bound, r.label});
     table.push_back({});
     return true;
 }

@@ -121,7 +121,14 @@ std::vector<WlRow> ImportOpenItems(FzEngine& e, SysObject& sys, const std::vecto
         r.partnerName = cus ? sys.ResolveCus(r.partner, 1) : sys.ResolveVen(r.partner, 1);
         if (dept) {
             r.key1 = deptCode;
-            r.key1Name = required(it.cDept, "cDept").toString();
+            // An item may carry the department's code alone: its name is the archive's.
+            r.key1Name = text(it.cDept);
+            if (r.key1Name.isEmpty()) {
+                DeptRec d;
+                if (!sys.GetDept(deptCode, d))
+                    throw FzRefused(QStringLiteral("部门[") + deptCode + QStringLiteral("]不存在！"));
+                r.key1Name = d.Name;
+            }
         }
         if (m == QLatin1String("UD") || m == QLatin1String("PD")) {
             r.key1 = e.itemClass();

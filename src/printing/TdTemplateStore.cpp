@@ -112,6 +112,19 @@ QString reDwl(qint32 value) { return scaled(value, 10, false); }
 QString reDwB(const QString& shown) { return scaled(numberOf(shown), 100, false); }
 QString reDw3(const QString& shown) { return scaled(numberOf(shown), 1000, true); }
 
+QString TdLengthRefusal(const QString& shown, const QString& what, int decimals)
+{
+    double v = 0;
+    if (parseNumber(foldWidth(shown.trimmed()), v) && v < 0) return what + QStringLiteral("不能为负数！");
+    try {
+        decimals == 3 ? reDw3(shown) : decimals == 2 ? reDwB(shown) : reDw(shown);
+        return {};
+    } catch (const TdValueError&) {
+    }
+    const double top = decimals == 3 ? std::numeric_limits<qint32>::max() : std::numeric_limits<qint16>::max();
+    return QStringLiteral("%1必须是0到%2之间的数字！").arg(what, QString::number(top / std::pow(10.0, decimals), 'f', decimals));
+}
+
 TdTemplateStore::TdTemplateStore(DbConnectionPtr accConn, QString accId, QString dataPath, QString clientPath)
     : acc_(std::move(accConn)), accId_(std::move(accId)), dataPath_(std::move(dataPath)), clientPath_(std::move(clientPath))
 {

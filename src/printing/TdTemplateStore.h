@@ -62,6 +62,10 @@ QString reDw(const QString& shown);
 QString reDwl(qint32 value);
 QString reDwB(const QString& shown);
 QString reDw3(const QString& shown);
+// Empty when the shown length fits its store: whole tenths of a millimetre in 16 bits for
+// decimals 1 (reDw), hundredths for 2 (reDwB), thousandths in 32 bits for 3 (reDw3). Else the
+// refusal naming the field (what) and, for a value that is no number or too large, its range.
+QString TdLengthRefusal(const QString& shown, const QString& what, int decimals);
 
 // The template store of a data folder ("" for the user's): <folder>/tdlx/Tdprn.db.
 QString TdTemplateFilePath(const QString& dataFolder);

@@ -1,6 +1,6 @@
 #include "printing/frmZwTdTool.h"
 
-#include "books/frame/BookUtil.h"
+#include "glshared/BookPrint.h"
 #include "glshared/PrintLocalDb.h"
 #include "platform/db/DbRecordset.h"
 #include "platform/db/NumText.h"
@@ -348,10 +348,10 @@ void frmZwTdTool::voucherTypeChanged()
         QStringLiteral("SELECT * FROM %1 WHERE itable_id = ? ORDER BY ifield_id").arg(currentTable()), {tdTypeId(cboPzLx)});
     if (rows.isEmpty()) return;
     const QVariantMap& r = rows.first();
-    const QVector<long> pf = books::SplitToLongArray(2, r.value(QStringLiteral("cfield_name")).toString());
+    const QVector<long> pf = SplitNumberList(2, r.value(QStringLiteral("cfield_name")).toString());
     txtPzZx->setText(PaperCodeText(int(pf[0])));
     cboPzFx->setCurrentText(VoucherOrientText(pf[1]));
-    const QVector<long> m = books::SplitToLongArray(4, r.value(QStringLiteral("ctable_down")).toString());
+    const QVector<long> m = SplitNumberList(4, r.value(QStringLiteral("ctable_down")).toString());
     txtPzLeft->setText(cvDwl(qint32(m[0])));
     txtPzTop->setText(cvDwl(qint32(m[1])));
     txtPzRight->setText(cvDwl(qint32(m[2])));
@@ -375,7 +375,7 @@ void frmZwTdTool::bookTypeChanged()
     QSignalBlocker b(SupGrid);
     for (const QVariantMap& r : rows) {
         if (r.value(QStringLiteral("ifield_id")).toInt() == 0) {
-            const QVector<long> pf = books::SplitToLongArray(2, r.value(QStringLiteral("cfield_name")).toString());
+            const QVector<long> pf = SplitNumberList(2, r.value(QStringLiteral("cfield_name")).toString());
             txtZbZx->setText(PaperCodeText(int(pf[0])));
             cboZbFx->setCurrentText(BookOrientText(pf[1]));
             txtZbName->setText(r.value(QStringLiteral("ctable_name")).toString());
@@ -406,10 +406,7 @@ bool frmZwTdTool::gridLineOk(int row)
     QString msg;
     if (text(1).isEmpty()) msg = QStringLiteral("账簿列名不能为空！");
     else if (text(2).isEmpty()) msg = QStringLiteral("账簿列间宽度不能为空！");
-    else {
-        double w = 0;
-        if (parseNumber(text(2), w) && w < 0) msg = QStringLiteral("账簿列间宽度不能为负数！");
-    }
+    else msg = TdLengthRefusal(text(2), QStringLiteral("账簿列间宽度"), 1);
     if (msg.isEmpty()) return true;
     ui::MsgBox(msg, ui::vbCritical, kTdTitle, this);
     return false;
@@ -462,15 +459,17 @@ bool frmZwTdTool::checkTemplateFields()
             SupGrid->setCurrentCell(r, 1);
             return refuse(SupGrid, QStringLiteral("账簿列名不能超过%1个字节！").arg(nameLen));
         }
-    // Sizes, positions and spacings are lengths on the paper: none below 0.
-    const struct { QLineEdit* e; const char* what; } lengths[] = {
-        {txtPzHeight, "凭证自定义纸型长"}, {txtPzWidth, "凭证自定义纸型宽"}, {txtPzLeft, "凭证纸张位置左"},
-        {txtPzRight, "凭证纸张位置右"}, {txtPzTop, "凭证纸张位置上"}, {txtPzBottom, "凭证纸张位置下"},
-        {txtPzInveral, "凭证间距"}, {txtZbHeight, "账簿行高"}, {txtZbLeft, "账簿纸张位置左"}, {txtZbTop, "账簿纸张位置上"}};
+    // Sizes, positions and spacings are lengths on the paper, numbers from 0 up to what their
+    // column keeps (the decimals each is stored with).
+    const int sizeDecimals = currentKind() == kTdFineKind ? 3 : 1;
+    const struct { QLineEdit* e; const char* what; int decimals; } lengths[] = {
+        {txtPzHeight, "凭证自定义纸型长", sizeDecimals}, {txtPzWidth, "凭证自定义纸型宽", sizeDecimals},
+        {txtPzLeft, "凭证纸张位置左", 1}, {txtPzRight, "凭证纸张位置右", 1}, {txtPzTop, "凭证纸张位置上", 1},
+        {txtPzBottom, "凭证纸张位置下", 1}, {txtPzInveral, "凭证间距", 2}, {txtZbHeight, "账簿行高", 1},
+        {txtZbLeft, "账簿纸张位置左", 1}, {txtZbTop, "账簿纸张位置上", 1}};
     for (const auto& l : lengths) {
-        double v = 0;
-        if (parseNumber(foldWidth(l.e->text().trimmed()), v) && v < 0)
-            return refuse(l.e, QString::fromUtf8(l.what) + QStringLiteral("不能为负数！"));
+        const QString msg = TdLengthRefusal(l.e->text(), QString::fromUtf8(l.what), l.decimals);
+        if (!msg.isEmpty()) return refuse(l.e, msg);
     }
     return true;
 }
@@ -625,7 +624,7 @@ void frmZwTdTool::unify()
                 const auto rows = store_->templateDb().rows(
                     QStringLiteral("SELECT ctable_down FROM %1 WHERE itable_id = ? ORDER BY ifield_id").arg(currentTable()), {id});
                 if (rows.isEmpty()) continue;
-                const QVector<long> m = books::SplitToLongArray(4, rows.first().value(QStringLiteral("ctable_down")).toString());
+                const QVector<long> m = SplitNumberList(4, rows.first().value(QStringLiteral("ctable_down")).toString());
                 const QString left = Edit1->text().trimmed().isEmpty() ? QString::number(m[0]) : reDw(Edit1->text());
                 const QString top = Edit2->text().trimmed().isEmpty() ? QString::number(m[1]) : reDw(Edit2->text());
                 const QString margins = left + QLatin1Char(',') + top + QLatin1Char(',') + QString::number(m[2]) + QLatin1Char(',') + QString::number(m[3]);

@@ -23,6 +23,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ShellUtil.h"
 #include "platform/ui/WaitWindow.h"
+#include "platform/ui/frmNotebook.h"
 #include "voucher/include/Peltra.h"
 
 #include <QApplication>
@@ -156,7 +157,6 @@ void frmMain::buildMenus()
     barCustom = act(mnuTool, "barCustom", QStringLiteral("账表管理"));
     barCustom->setVisible(false);
     barPMBH = act(mnuTool, "barPMBH", QStringLiteral("屏幕保护(&P)"));
-    barJSB->setVisible(false); // the notebook component is not part of this program
 
     mnuWindow = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
     mnuWindow->setObjectName(QStringLiteral("mnuWindow"));
@@ -215,6 +215,7 @@ void frmMain::buildMenus()
         QCoreApplication::processEvents();
     });
     connect(barExit, &QAction::triggered, this, &QWidget::close);
+    connect(barJSB, &QAction::triggered, this, &frmMain::showNotebook);
     connect(barJSQ, &QAction::triggered, this, &frmMain::showCalculator);
     connect(barKJRL, &QAction::triggered, this, &frmMain::showCalendar);
     connect(barPMBH, &QAction::triggered, this, [this] { notAvailable(QString(), QStringLiteral("屏幕保护")); });
@@ -989,6 +990,12 @@ void frmMain::changeEvent(QEvent* e)
 void frmMain::showCalendar()
 {
     ShowAccCalendar(this);
+}
+
+void frmMain::showNotebook()
+{
+    if (!gLoginObj) return;
+    ui::ShowNotebook(gLoginObj->SysConnection(), gLoginObj->UserId(), gLoginObj->UserName(), QDate::currentDate(), this);
 }
 
 void frmMain::showCalculator()

@@ -74,6 +74,7 @@ public:
     void ArrangeWindows(Arrange how);
     bool IsPanelPinned() const { return pinned_; }
     void showCalendar();
+    void showNotebook();
     void showCalculator();
 
     QMdiArea* MDIClient = nullptr;

@@ -257,6 +257,45 @@ TEST(QcImport, AppendAndOverwriteStoreEveryItemAsTyped)
     EXPECT_EQ(s.sum(QStringLiteral("1122"), 12), QStringLiteral("借 250.00/借 250.00"));
 }
 
+// An item of a department account that carries the department's code without its name takes
+// the archive's name; a code the archive does not know refuses the import, naming it.
+TEST(QcImport, ADepartmentCodeWithoutNameTakesTheArchiveName)
+{
+    FzSet s;
+    s.conn->Execute(QStringLiteral("update code set bdept=1 where ccode='112201'"));
+    renewSession(s);
+    FzEngine e(*s.sys, s.openingPeriod());
+    e.setAccount(QStringLiteral("112201"), QStringLiteral("UC"), true);
+    ASSERT_EQ(e.mode(), QStringLiteral("UC"));
+    const QString before = snapshot(*s.conn, QStringLiteral("1122"));
+    auto deptItem = [](const char* dept, const QVariant& name) {
+        ArApItem it;
+        it.dDate = QStringLiteral("2025-12-20");
+        it.ccus_id = QStringLiteral("001");
+        it.cDept_id = QString::fromLatin1(dept);
+        it.cDept = name;
+        it.bd_c = 1;
+        it.JE = QStringLiteral("10");
+        return it;
+    };
+    try {
+        ImportOpenItems(e, *s.sys, {deptItem("01", {}), deptItem("99", {})}, ImportKind::Append);
+        ADD_FAILURE() << "imported an unknown department";
+    } catch (const FzRefused& x) {
+        EXPECT_EQ(x.text(), QStringLiteral("部门[99]不存在！"));
+    }
+    EXPECT_EQ(snapshot(*s.conn, QStringLiteral("1122")), before);
+
+    const std::vector<WlRow> rows =
+        ImportOpenItems(e, *s.sys, {deptItem("01", {}), deptItem("02", QStringLiteral("送来的名称"))}, ImportKind::Append);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].key1, QStringLiteral("01"));
+    EXPECT_EQ(rows[0].key1Name, s.conn->scalar(QStringLiteral("select cdepname from department where cdepcode='01'")).toString());
+    EXPECT_FALSE(rows[0].key1Name.isEmpty());
+    EXPECT_EQ(rows[1].key1Name, QStringLiteral("送来的名称"));
+    EXPECT_EQ(s.count(QStringLiteral("select count(*) from GL_accvouch where ccode='112201' and iperiod=0 and cdept_id='01'")), 1);
+}
+
 TEST(QcImport, AnImportThatFailsHalfWayLeavesNothing)
 {
     FzSet s;

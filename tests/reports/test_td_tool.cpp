@@ -245,10 +245,10 @@ TEST(TemplateTool, BadLengthsAndPaperKindMismatchWriteNothingToTheSet)
     ToolEnv e;
     auto t = e.tool();
     t->cboZbLx->setCurrentIndex(0);
-    // A length past the 16-bit range of 0.1 mm saves nothing.
+    // A length past the 16-bit range of 0.1 mm saves nothing and says the range.
     t->txtZbLeft->setText(QStringLiteral("4000"));
     t->cmdOk->click();
-    EXPECT_EQ(e.texts(), QStringList({QStringLiteral("有错误！保存失败")}));
+    EXPECT_EQ(e.texts(), QStringList({QStringLiteral("账簿纸张位置左必须是0到3276.7之间的数字！")}));
     EXPECT_EQ(e.templ(1, 0, "itable_left").toInt(), 150);
     // A negative column width is refused on the grid.
     ui::clearShownMessages();
@@ -360,6 +360,14 @@ TEST(TemplateTool, BadValuesWriteNeitherStore)
          QStringLiteral("账簿行高不能为负数！")},
         {"a negative book position", [](frmZwTdTool& t) { t.txtZbTop->setText(QStringLiteral("-3")); },
          QStringLiteral("账簿纸张位置上不能为负数！")},
+        // A paper size that is no number or too large names the field and its range (the tool
+        // starts on the fine paper kind: thousandths of a millimetre).
+        {"a paper height that is no number", [](frmZwTdTool& t) { t.txtPzHeight->setText(QStringLiteral("二百")); },
+         QStringLiteral("凭证自定义纸型长必须是0到2147483.647之间的数字！")},
+        {"a paper height too large", [](frmZwTdTool& t) { t.txtPzHeight->setText(QStringLiteral("３００００００")); },
+         QStringLiteral("凭证自定义纸型长必须是0到2147483.647之间的数字！")},
+        {"a column width too large", [](frmZwTdTool& t) { t.SupGrid->item(1, 2)->setText(QStringLiteral("1e9")); },
+         QStringLiteral("账簿列间宽度必须是0到3276.7之间的数字！")},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

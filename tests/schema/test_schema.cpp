@@ -349,6 +349,8 @@ TEST(Schema, SampleVouchersAreBalancedAndCarryTheirItems)
     schema::SampleVoucherOptions o;
     o.count = 120;
     o.seed = 42;
+    // Accounts that keep persons keep departments too.
+    c->Execute(QStringLiteral("UPDATE code SET bdept = 1 WHERE bperson = 1"));
     const auto r = schema::writeSampleVouchers(*c, o);
     EXPECT_EQ(r.vouchers, 120);
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM GL_accvouch")).toLongLong(), r.lines);
@@ -365,6 +367,11 @@ TEST(Schema, SampleVouchersAreBalancedAndCarryTheirItems)
                                        "(k.bcus = 1 AND v.ccus_id IS NULL) OR (k.bsup = 1 AND v.csup_id IS NULL) OR "
                                        "(k.bperson = 1 AND v.cperson_id IS NULL) OR (k.bdept = 1 AND v.cdept_id IS NULL) OR "
                                        "(k.bitem = 1 AND (v.citem_id IS NULL OR v.citem_class <> k.cass_item)) OR k.bend <> 1")).toInt(), 0);
+    // A person line is booked to the person's own department, also where the account keeps both.
+    EXPECT_GT(c->scalar(QStringLiteral("SELECT count(*) FROM GL_accvouch v JOIN code k ON k.ccode = v.ccode "
+                                       "WHERE k.bperson = 1 AND k.bdept = 1")).toInt(), 0);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM GL_accvouch v JOIN person p ON p.cPersonCode = v.cperson_id "
+                                       "WHERE v.cdept_id IS NULL OR v.cdept_id <> p.cDepCode")).toInt(), 0);
     // Dates stay inside their period.
     DbRecordset d = c->OpenRecordset(QStringLiteral("SELECT iperiod, dbill_date FROM GL_accvouch"));
     for (; !d.Eof(); d.MoveNext()) ASSERT_EQ(d.date("dbill_date").month(), d.integer("iperiod"));

@@ -177,3 +177,79 @@ TEST_F(ShellTest, WorkWindowsOpenAtAUsableSizeAndDialogsInFront)
     frameOf(cheques)->close();
     settleMdi();
 }
+
+// Counts the raises of a window (raise() tells the window of its new place in the stack).
+class RaiseCount : public QObject {
+public:
+    int raised = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::ZOrderChange) ++raised;
+        return false;
+    }
+};
+
+// A window opened while the multi-column list or the comprehensive multi-column list (windows
+// of their own) is open comes up active, and the main window that holds it is raised above the
+// list.
+TEST_F(ShellTest, AWindowOpenedWhileAMultiColumnListIsOpenComesOnTop)
+{
+    registerFunctions();
+    start();
+    main->resize(1200, 780);
+    main->show();
+    settleMdi();
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+    QWidget* current = openBook("zzmain");
+    ASSERT_EQ(main->MDIClient->activeSubWindow(), frameOf(current));
+
+    struct Seen {
+        bool listShown = false;
+        QMdiSubWindow* frame = nullptr;
+        QMdiSubWindow* active = nullptr;
+        QWidget* activeWindow = nullptr;
+        bool top = false;
+        bool mainRaised = false;
+    };
+    auto check = [&](const char* list, const char* id, bool hideFirst) {
+        SCOPED_TRACE(list);
+        Seen seen;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* l = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String(list) && w->isVisible()) l = w;
+            if (!l || seen.listShown) return;
+            seen.listShown = true;
+            poll.stop();
+            if (hideFirst) l->hide(); // the list gives way to a ledger it opened
+            settleMdi();
+            RaiseCount count;
+            main->installEventFilter(&count);
+            QWidget* w = openBook("opened");
+            main->removeEventFilter(&count);
+            seen.mainRaised = count.raised > 0;
+            for (int i = 0; i < 20; ++i) settleMdi();
+            seen.frame = frameOf(w);
+            seen.active = main->MDIClient->activeSubWindow();
+            seen.activeWindow = QApplication::activeWindow();
+            seen.top = onTop(main->MDIClient, seen.frame);
+            l->close();
+        });
+        poll.start(20);
+        main->CallExec(QString::fromLatin1(id));
+        for (int i = 0; i < 200 && !seen.listShown; ++i) {
+            QTest::qWait(10);
+        }
+        poll.stop();
+        ASSERT_TRUE(seen.listShown) << shownTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(seen.active, seen.frame);
+        EXPECT_TRUE(seen.top);
+        EXPECT_EQ(seen.activeWindow, main);
+        EXPECT_TRUE(seen.mainRaised);
+        if (seen.frame) seen.frame->close();
+        settleMdi();
+    };
+    check("frmdlz", "GL030901", true);
+    check("frmSynDl", "GL031501", false);
+}

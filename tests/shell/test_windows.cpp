@@ -9,6 +9,7 @@
 #include "platform/login/LoginDialog.h"
 #include "platform/login/TaskRegistry.h"
 #include "platform/ui/Calculator.h"
+#include "platform/ui/frmNotebook.h"
 #include "shell/LoginDialogs.h"
 #include "platform/suite/ArchiveEditor.h"
 #include "platform/ui/CommandPanel.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -298,4 +300,34 @@ TEST_F(ShellTest, DialogsOfTheShellFitTheScreen)
         frames.first()->close();
         settle();
     }
+}
+
+// 工具 > 记事簿 (F11) opens the operator's notebook in front, active; a second call brings the
+// same window forward.
+TEST_F(ShellTest, NotebookOpensFromTheToolMenuAndF11)
+{
+    registerFunctions();
+    start();
+    main->resize(1200, 760);
+    main->show();
+    settle();
+    ASSERT_TRUE(main->barJSB->isVisible());
+    EXPECT_EQ(main->barJSB->shortcut(), QKeySequence(Qt::Key_F11));
+    main->activateWindow();
+    settle();
+    QTest::keyClick(main, Qt::Key_F11);
+    settle();
+    auto* book = dynamic_cast<ui::frmNotebook*>(QApplication::activeWindow());
+    ASSERT_NE(book, nullptr);
+    EXPECT_TRUE(book->windowTitle().startsWith(QStringLiteral("记事簿")));
+    book->txtNote->setPlainText(QStringLiteral("下午开会"));
+    book->cmdSave->click();
+    EXPECT_EQ(Notebook(*gLoginObj->SysConnection(), gLoginObj->UserId()).notes().size(), 1);
+    main->barJSB->trigger();
+    settle();
+    EXPECT_EQ(main->findChildren<QDialog*>(QStringLiteral("frmNotebook")).size(), 1);
+    EXPECT_EQ(QApplication::activeWindow(), book);
+    QTest::keyClick(book, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(book->isVisible());
 }

@@ -13,6 +13,8 @@ put books/ledger/Ledger.cpp '#include "common/ledger/TrialBalance.h"'
 put opening/Qc.cpp '#include "common/ledger/BalanceUpdate.h"'
 put opening/QcFind.cpp '#include "common/widgets/BoxLookups.h"'
 put platform/db/Db.cpp '#include "platform/db/Money.h"'
+put common/Lookup.cpp '#include "common/ledger/AgeIntervals.h"'
+put printing/Tool.cpp '#include "glshared/BookPrint.h"'
 bash "$check" "$t" >/dev/null || fail "a clean tree was refused"
 
 put books/ledger/Reach.cpp '#include "periodend/Closing.h"'
@@ -23,10 +25,12 @@ put books/frame/Areas.cpp '#include "books/BookAreas.h"'
 put opening/Seek.cpp '#include "books/frame/QuickSeek.h"'
 put periodend/Book.cpp '#include "books/ledger/ZzEngine.h"'
 put platform/ui/Reach.cpp '#include "common/Refer.h"'
+put common/Reach.cpp '#include "books/aging/AgeIntervals.h"'
+put printing/Reach.cpp '#include "books/frame/BookUtil.h"'
 out=$(bash "$check" "$t") && fail "a tree with reaches passed"
 for hit in books/ledger/Reach.cpp opening/Reach.cpp periodend/Reach.h books/frame/Reach.h books/frame/Areas.cpp \
-    opening/Seek.cpp periodend/Book.cpp platform/ui/Reach.cpp; do
+    opening/Seek.cpp periodend/Book.cpp platform/ui/Reach.cpp common/Reach.cpp printing/Reach.cpp; do
   grep -q "$hit" <<<"$out" || fail "$hit was not named"
 done
-grep -q "Grid.cpp\|Ledger.cpp\|Qc.cpp\|QcFind.cpp\|Db.cpp" <<<"$out" && fail "an allowed include was named"
+grep -q "Grid.cpp\|Ledger.cpp\|Qc.cpp\|QcFind.cpp\|Db.cpp\|Lookup.cpp\|Tool.cpp" <<<"$out" && fail "an allowed include was named"
 echo "ok"

@@ -208,6 +208,23 @@ TEST(TransferFunctions, DatabaseAndReportSources)
     EXPECT_EQ(e.eval(ravo + QStringLiteral(",２,３,２,,)")).amount, QStringLiteral("12.50"));   // full-width numbers
 }
 
+// A formula of many report terms reads and splits its file once, whatever page each term
+// names; a term without a page reads the first one even after a term on another page.
+TEST(TransferFunctions, ManyReportTermsReadTheirFileOnce)
+{
+    TransferEnv e;
+    QByteArray text = "项目\t本月\n";
+    for (int r = 1; r <= 400; ++r) text += "行" + QByteArray::number(r) + "\t" + QByteArray::number(r) + "\n";
+    text += "\f\n项目\t本月\n利润\t0.5\n";
+    const QString rep = e.textFile(QStringLiteral("big.rep"), text);
+    QStringList terms;
+    for (int r = 2; r <= 31; ++r) terms << QStringLiteral("RAVO(%1,1,%2,2,,)").arg(rep).arg(r);  // 1 .. 30: 465
+    terms << QStringLiteral("RAVO(%1,2,2,2,,)").arg(rep) << QStringLiteral("RAVO(%1,0,3,2,,)").arg(rep);  // 0.5 and 2
+    const int before = ReportCellSource::fileReads();
+    EXPECT_EQ(e.eval(terms.join(QLatin1Char('+'))).amount, QStringLiteral("467.50"));
+    EXPECT_EQ(ReportCellSource::fileReads() - before, 1);
+}
+
 TEST(TransferFunctions, OpenAuxiliaryItemsExpandTheLineOverTheirKeys)
 {
     TransferEnv e;

@@ -188,6 +188,29 @@ TEST(TransferGenerate, LinesRunInOrderWithResultsAndDifferenceLastAndFailedTrans
 }
 
 // A line that fails while it is computed says which term or which division failed and why.
+// A run reads each report file once for all its transfers; the next run reads it anew.
+TEST(TransferGenerate, ARunReadsEachReportFileOnceAndTheNextRunAnew)
+{
+    TransferEnv e;
+    const QString rep = e.textFile(QStringLiteral("month.rep"), "项目\t本月\n收入\t100\n成本\t40\n");
+    const QString income = QStringLiteral("RAVO(") + rep + QStringLiteral(",1,2,2,,)");
+    const QString cost = QStringLiteral("RAVO(") + rep + QStringLiteral(",1,3,2,,)");
+    define(*e.c, "0002", {cline("8802", true, income + QStringLiteral("-") + cost), cline("8801", false, QStringLiteral("CE()"))});
+    define(*e.c, "0003", {cline("8802", true, cost + QStringLiteral("*2")), cline("8801", false, QStringLiteral("CE()"))});
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbOK); });
+
+    int before = ReportCellSource::fileReads();
+    ASSERT_TRUE(ZdyGenerator(e.sys, e.lo.get(), 2, false).run({"0002", "0003"}, QStringLiteral("2026.02")).ran);
+    EXPECT_EQ(ReportCellSource::fileReads() - before, 1);
+    EXPECT_EQ(vouchTemp(e), (QStringList{"1 8802  60.00", "2 8801  -60.00", "1 8802  80.00", "2 8801  -80.00"}));
+
+    e.textFile(QStringLiteral("month.rep"), "项目\t本月\n收入\t100\n成本\t10\n");
+    before = ReportCellSource::fileReads();
+    ASSERT_TRUE(ZdyGenerator(e.sys, e.lo.get(), 2, false).run({"0002", "0003"}, QStringLiteral("2026.02")).ran);
+    EXPECT_EQ(ReportCellSource::fileReads() - before, 1);
+    EXPECT_EQ(vouchTemp(e), (QStringList{"1 8802  90.00", "2 8801  -90.00", "1 8802  20.00", "2 8801  -20.00"}));
+}
+
 TEST(TransferGenerate, FailedLineNamesItsTermOrDivisor)
 {
     TransferEnv e;

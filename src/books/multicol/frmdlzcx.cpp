@@ -112,9 +112,12 @@ void ShowDlzQuery(const QString& name, QWidget* parent)
     const int i = dlg.cbodlz->findText(name);
     if (i >= 0) dlg.cbodlz->setCurrentIndex(i);
     if (dlg.exec() == QDialog::Accepted) {
-        if (frmdlzcx* w = dlg.window()) w->reopenList = parent != nullptr;
-        // The list gives way to the ledger; it comes back when the ledger closes.
+        frmdlzcx* w = dlg.window();
+        if (w) w->reopenList = parent != nullptr;
+        // The list gives way to the ledger, which comes forward active; the list comes back
+        // when the ledger closes.
         if (parent) parent->hide();
+        if (w) showBookWindow(w);
     }
 }
 

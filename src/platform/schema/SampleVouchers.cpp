@@ -285,7 +285,12 @@ SampleVoucherResult writeSampleVouchers(DbConnection& c, const SampleVoucherOpti
                     l.person = p.code;
                     l.dept = p.dept;
                 }
-                if (a.dept) l.dept = rng.pick(depts);
+                if (a.dept) {
+                    // A person's line is booked to the person's own department; the draw is
+                    // made either way, so the rest of a seeded sample stays as it is.
+                    const QString& d = rng.pick(depts);
+                    if (!a.person) l.dept = d;
+                }
                 if (a.cus) l.cus = rng.pick(customers);
                 if (a.sup) l.sup = rng.pick(vendors);
                 if (a.item) {

@@ -24,6 +24,16 @@ const QList<UpgradeStep>& systemSteps()
              // Industry kind of an account set (0 general); captions and commands follow it.
              c.Execute(QStringLiteral("ALTER TABLE ua_account ADD COLUMN iTradeKind INTEGER DEFAULT 0"));
          }},
+        {3, [](DbConnection& c) {
+             // The operators' notebook: dated notes, each kept for the operator who wrote it;
+             // iVersion rises with every change.
+             if (ownTableExists(c, QStringLiteral("UA_Notebook"))) return;
+             TableDef t(QStringLiteral("UA_Notebook"));
+             t.identity().text("cUser_Id", 20).notNull().date("dDate").notNull().text("cNote", 2000).notNull()
+                 .integer("iVersion", "1").notNull();
+             t.index({"cUser_Id", "dDate"});
+             createTable(c, t);
+         }},
     };
     return steps;
 }

@@ -46,7 +46,12 @@ QMdiSubWindow* showInWorkArea(QMdiArea* area, QWidget* w)
     w->show();
     area->setActiveSubWindow(sub);
     sub->raise();
-    if (QWidget* top = area->window()) top->activateWindow();
+    // The window that holds the area comes forward too, above a list or other window of its
+    // own that stood in front of it.
+    if (QWidget* top = area->window()) {
+        top->raise();
+        top->activateWindow();
+    }
     return sub;
 }
 

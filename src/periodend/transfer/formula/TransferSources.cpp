@@ -508,11 +508,18 @@ bool readTyValue(const QString& file, const QString& table, const QString& expre
     return ok || fail(why);
 }
 
+namespace {
+int gReportFileReads = 0;
+}
+
+int ReportCellSource::fileReads() { return gReportFileReads; }
+
 bool ReportCellSource::Open(const QString& file)
 {
     Close();
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) return false;
+    ++gReportFileReads;
     const QString text = QString::fromUtf8(f.readAll());
     QList<QStringList> page;
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -528,6 +535,11 @@ bool ReportCellSource::Open(const QString& file)
         page << l.split(QLatin1Char('\t'));
     }
     pages_ << page;
+    for (const QList<QStringList>& p : std::as_const(pages_)) {
+        int n = 0;
+        for (const QStringList& r : p) n = std::max(n, int(r.size()));
+        maxCols_ << n;
+    }
     opened_ = true;
     page_ = 0;
     return true;
@@ -543,13 +555,7 @@ bool ReportCellSource::SetCurPage(int page)
 
 int ReportCellSource::GetMaxRows() const { return opened_ ? int(pages_.at(page_).size()) : 0; }
 
-int ReportCellSource::GetMaxCols() const
-{
-    int n = 0;
-    if (opened_)
-        for (const QStringList& r : pages_.at(page_)) n = std::max(n, int(r.size()));
-    return n;
-}
+int ReportCellSource::GetMaxCols() const { return opened_ ? maxCols_.at(page_) : 0; }
 
 bool ReportCellSource::SetCurCell(int row, int col)
 {
@@ -569,32 +575,33 @@ QString ReportCellSource::GetData() const
 void ReportCellSource::Close()
 {
     pages_.clear();
+    maxCols_.clear();
     opened_ = false;
     page_ = 0;
     row_ = col_ = -1;
 }
 
-bool readRavoValue(const QString& file, int page, int row, int col, FormulaNumber& out)
+ReportCellSource* ReportFiles::open(const QString& path)
+{
+    auto it = files_.find(path);
+    if (it != files_.end()) return it->second.get();
+    auto r = std::make_unique<ReportCellSource>();
+    if (!r->Open(path) || !r->BeginData()) return nullptr;
+    return files_.emplace(path, std::move(r)).first->second.get();
+}
+
+bool readRavoValue(const QString& file, int page, int row, int col, FormulaNumber& out, ReportFiles* files)
 {
     out = FormulaNumber();
     QString path;
     if (outsideDataFile(file, &path) != DataFileState::Ok) return false;
-    ReportCellSource r;
-    if (!r.Open(path)) return false;
-    if (!r.BeginData()) {
-        r.Close();
-        return false;
-    }
-    if (page > 0 && (page > r.GetMaxPages() || !r.SetCurPage(page))) {
-        r.Close();
-        return false;
-    }
-    if (!r.SetCurCell(row, col)) {
-        r.Close();
-        return false;
-    }
-    out = leadingNumber(r.GetData());
-    r.Close();
+    ReportFiles once;
+    ReportCellSource* r = (files ? files : &once)->open(path);
+    if (!r) return false;
+    // A kept file stands wherever the last term left it: every term names its page.
+    if (!r->SetCurPage(page > 0 ? page : 1)) return false;
+    if (!r->SetCurCell(row, col)) return false;
+    out = leadingNumber(r->GetData());
     return true;
 }
 

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <map>
+#include <memory>
 
 namespace gl::transfer {
 
@@ -58,16 +60,32 @@ public:
     bool SetCurCell(int row, int col);
     QString GetData() const;
     void Close();
+    // Report files read (opened and split) by this program so far.
+    static int fileReads();
 
 private:
     QList<QList<QStringList>> pages_;
+    QList<int> maxCols_; // widest row of each page
     bool opened_ = false;
     int page_ = 0, row_ = -1, col_ = -1;
 };
 
+// The report files of one generation run: each is read at its first term and kept for the
+// run's other terms. A new run starts with a new (or cleared) set and reads the files anew.
+class ReportFiles {
+public:
+    // The opened file of the path; nullptr when it cannot be read.
+    ReportCellSource* open(const QString& path);
+    void clear() { files_.clear(); }
+
+private:
+    std::map<QString, std::unique_ptr<ReportCellSource>> files_;
+};
+
 // RAVO: the leading numeric value of a cell of a report file of the outside data folder;
-// false when the file, page or cell is refused.
-bool readRavoValue(const QString& file, int page, int row, int col, FormulaNumber& out);
+// false when the file, page or cell is refused. Page 0 is the first page. With files, the
+// report is read once for all the terms that use that set.
+bool readRavoValue(const QString& file, int page, int row, int col, FormulaNumber& out, ReportFiles* files = nullptr);
 
 // Leading numeric value of a text ("12.5元" -> 12.5, "１２" -> 12, "abc" -> 0), as the report
 // cells give it.

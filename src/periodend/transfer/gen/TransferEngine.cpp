@@ -49,7 +49,10 @@ QString termText(const QString& item)
 
 } // namespace
 
-TransferEngine::TransferEngine(SysObject& sys, int transferMonth, bool allAux) : sys_(sys), month_(transferMonth), allAux_(allAux) {}
+TransferEngine::TransferEngine(SysObject& sys, int transferMonth, bool allAux, ReportFiles* reports)
+    : sys_(sys), month_(transferMonth), allAux_(allAux), reports_(reports ? reports : &ownReports_)
+{
+}
 
 void TransferEngine::startTransfer()
 {
@@ -357,7 +360,7 @@ TransferEngine::TermOut TransferEngine::OneForExec(QString item)
             const double v = n.toDouble();
             return v > 1e9 || v < -1e9 ? -1 : int(v);
         };
-        t.ok = readRavoValue(rawArg(1), whole(rawArg(2)), whole(rawArg(3)), whole(rawArg(4)), t.value);
+        t.ok = readRavoValue(rawArg(1), whole(rawArg(2)), whole(rawArg(3)), whole(rawArg(4)), t.value, reports_);
         if (!t.ok) error_ = QStringLiteral("RAVO报表取数失败");
         return t;
     }

@@ -4,6 +4,7 @@
 // file (TY) or a report file (RAVO); expands a line over the auxiliary keys its account keeps
 // and the line leaves open. The lines go into the transfer's line buffer.
 #include "periodend/transfer/formula/TransferBalance.h"
+#include "periodend/transfer/formula/TransferSources.h"
 #include "platform/db/Money.h"
 
 #include <QString>
@@ -45,7 +46,9 @@ enum LineResult { LineValue = 0, LineZero = 1, LineFailed = 2 };
 class TransferEngine {
 public:
     // allAux: "按所有辅助项结转" (keys of every account) instead of the keys with activity.
-    TransferEngine(SysObject& sys, int transferMonth, bool allAux);
+    // reports: the report files of the generation run, kept for its other transfers; without
+    // it the engine keeps its own for as long as it lives.
+    TransferEngine(SysObject& sys, int transferMonth, bool allAux, ReportFiles* reports = nullptr);
 
     // Empties the buffer for the next transfer.
     void startTransfer();
@@ -101,6 +104,8 @@ private:
     int inidsub_ = 0;
     QString error_;
     QString tooLarge_;
+    ReportFiles ownReports_;
+    ReportFiles* reports_;
 };
 
 } // namespace gl::transfer

@@ -100,6 +100,7 @@ ZdyRunResult ZdyGenerator::run(const QStringList& numbers, const QString& monthT
         return res;
     }
     int written = 0, explained = 0;
+    reports_.clear(); // a file changed since the last run is read anew
     try {
         for (const QString& n : numbers)
             if (!generateOne(n, res.table, written, explained)) break;
@@ -147,7 +148,7 @@ bool ZdyGenerator::generateOne(const QString& number, const QString& table, int&
         lines.push_back(L);
     }
 
-    TransferEngine engine(sys_, month_, allAux_);
+    TransferEngine engine(sys_, month_, allAux_, &reports_);
     engine.startTransfer();
     int r = LineZero;
     bool value = false;

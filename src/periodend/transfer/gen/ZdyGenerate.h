@@ -3,6 +3,8 @@
 // the workstation's VouchTemp. Lines are computed in definition order, lines that take the
 // counterpart's result (JG) after them and the balancing line (CE) last; the voucher keeps the
 // definition's line order.
+#include "periodend/transfer/formula/TransferSources.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -45,6 +47,7 @@ private:
     LoginObject* login_;
     int month_;
     bool allAux_;
+    ReportFiles reports_; // read once in a run
 };
 
 // The whole custom run as the generation window's OK does it: run, then the voucher window

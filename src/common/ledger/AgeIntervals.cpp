@@ -1,9 +1,9 @@
-#include "AgeIntervals.h"
+#include "common/ledger/AgeIntervals.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/DbRecordset.h"
 
-namespace gl::books::aging {
+namespace gl::aging {
 
 namespace {
 const char* const kAgeFlags[] = {"GR", "GP", "GG", "GC", "GV"};
@@ -130,4 +130,4 @@ int ageIntervalOf(const AgeIntervals& rows, int days)
     return int(rows.size()) - 1;
 }
 
-} // namespace gl::books::aging
+} // namespace gl::aging
