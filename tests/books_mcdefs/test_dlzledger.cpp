@@ -17,6 +17,7 @@
 #include "books/multicol/frmDlzDY.h"
 #include "books/multicol/frmdlzcx.h"
 #include "common/core/Globals.h"
+#include "common/StartupUpgrades.h"
 #include "glshared/BookPrint.h"
 #include "platform/print/RTPrn.h"
 #include "platform/schema/Operators.h"
@@ -228,6 +229,35 @@ TEST(DlzLedgerWindow, FormalBookPrintsTheEngineRows)
     p.fromMonth = p.toMonth = 3;
     EXPECT_EQ(PrintDlBook(env.sys, ctl, p, 5, pdf), 0);
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("没有可打印的数据！"));
+}
+
+// A set as made carries the multi-column books' template rows: the formal print looks its
+// key up in the set and says nothing before printing.
+TEST(DlzLedgerWindow, FormalBookOnANewSetPrintsWithoutATemplateMessage)
+{
+    DlzWindowEnv env;
+    env.define(QStringLiteral("费用多栏账"), true);
+    QStringList asked;
+    bookPrintEnv().getPrintTemplate = [&](const QString& key, QStringList& t) {
+        asked << key;
+        common::GetPrintTemplate(*env.c, key, t);
+    };
+    print::RTPrn ctl;
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("book.pdf"));
+    DlzBookPrint p;
+    p.name = QStringLiteral("费用多栏账");
+    p.fromMonth = 1;
+    p.toMonth = 2;
+    p.fromText = QStringLiteral("01");
+    p.toText = QStringLiteral("02");
+    ui::clearShownMessages();
+    EXPECT_EQ(PrintDlBook(env.sys, ctl, p, 5, pdf), -1);
+    EXPECT_TRUE(asked.contains(QStringLiteral("GLDl")));
+    QStringList said;
+    for (const ui::ShownMessage& m : ui::shownMessages()) said << m.text;
+    EXPECT_EQ(said, QStringList{});
+    EXPECT_TRUE(gl::test::pdfText(pdf).contains(QStringLiteral("费用多栏账")));
 }
 
 TEST(DlzLedgerWindow, PrintDialogPrintsTheChosenDefinition)
