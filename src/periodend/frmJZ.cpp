@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -46,6 +47,24 @@ QTableWidgetItem* cell(const QString& text, bool readOnly)
     }
     return it;
 }
+
+// Return on a focused button presses it, as Space does.
+class ReturnClicks : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || (k->modifiers() & ~Qt::KeypadModifier)) return false;
+        auto* b = qobject_cast<QPushButton*>(o);
+        if (!b || !b->isEnabled() || !b->isVisible()) return false;
+        if (!k->isAutoRepeat()) b->click();
+        return true;
+    }
+};
 
 } // namespace
 
@@ -106,7 +125,8 @@ frmJZ::frmJZ(SysObject& sys, const LoginObject& login, std::unique_ptr<JzPosting
     grdDis->setSelectionMode(QAbstractItemView::SingleSelection);
     grdDis->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
                             | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    grdDis->setTabKeyNavigation(true);
+    // Tab leaves the grid for the buttons; the arrows move between its cells.
+    grdDis->setTabKeyNavigation(false);
     {
         QPalette p = grdDis->palette();
         p.setColor(QPalette::Highlight, kSel);
@@ -169,10 +189,13 @@ frmJZ::frmJZ(SysObject& sys, const LoginObject& login, std::unique_ptr<JzPosting
     RTPrn1->hide();
 
     auto* buttons = new QHBoxLayout;
+    auto* returnClicks = new ReturnClicks(this);
     auto button = [&](QPushButton*& b, const char* name, const QString& text) {
         b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(name));
+        // No default button: Return in the grid presses none (see returnClicks).
         b->setAutoDefault(false);
+        b->installEventFilter(returnClicks);
         buttons->addWidget(b);
     };
     button(cmdSelectAll, "cmdSelectAll", QStringLiteral("全选"));
