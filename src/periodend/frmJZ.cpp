@@ -11,6 +11,7 @@
 #include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ReturnPresses.h"
 #include "platform/ui/WaitWindow.h"
 #include "common/core/Globals.h"
 #include "common/core/WindowServices.h"
@@ -20,7 +21,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -48,23 +48,6 @@ QTableWidgetItem* cell(const QString& text, bool readOnly)
     return it;
 }
 
-// Return on a focused button presses it, as Space does.
-class ReturnClicks : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() != QEvent::KeyPress) return false;
-        auto* k = static_cast<QKeyEvent*>(e);
-        if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || (k->modifiers() & ~Qt::KeypadModifier)) return false;
-        auto* b = qobject_cast<QPushButton*>(o);
-        if (!b || !b->isEnabled() || !b->isVisible()) return false;
-        if (!k->isAutoRepeat()) b->click();
-        return true;
-    }
-};
 
 } // namespace
 
@@ -189,7 +172,7 @@ frmJZ::frmJZ(SysObject& sys, const LoginObject& login, std::unique_ptr<JzPosting
     RTPrn1->hide();
 
     auto* buttons = new QHBoxLayout;
-    auto* returnClicks = new ReturnClicks(this);
+    auto* returnClicks = new ui::ReturnPressesButton(this);
     auto button = [&](QPushButton*& b, const char* name, const QString& text) {
         b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(name));

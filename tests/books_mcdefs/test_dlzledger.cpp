@@ -89,6 +89,13 @@ struct DlzWindowEnv : gl::test::DlzEnv {
     }
 };
 
+QStringList messageTexts()
+{
+    QStringList out;
+    for (const ui::ShownMessage& m : ui::shownMessages()) out << m.text;
+    return out;
+}
+
 QStringList texts(const QVector<books::BookRow>& rows)
 {
     QStringList out;
@@ -207,33 +214,9 @@ TEST(DlzLedgerWindow, AccountWithoutTheOperatorsRightIsNotShown)
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("此操作员无科目编码8866的权限"));
 }
 
+// The set as made carries the multi-column books' template rows: the formal print looks its
+// key up in the set and prints without a word about templates.
 TEST(DlzLedgerWindow, FormalBookPrintsTheEngineRows)
-{
-    DlzWindowEnv env;
-    env.define(QStringLiteral("费用多栏账"), true);
-    print::RTPrn ctl;
-    QTemporaryDir out;
-    const QString pdf = out.filePath(QStringLiteral("book.pdf"));
-    DlzBookPrint p;
-    p.name = QStringLiteral("费用多栏账");
-    p.fromMonth = 1;
-    p.toMonth = 2;
-    p.fromText = QStringLiteral("01");
-    p.toText = QStringLiteral("02");
-    EXPECT_EQ(PrintDlBook(env.sys, ctl, p, 5, pdf), -1);
-    const QString text = gl::test::pdfText(pdf);
-    for (const char* s : {"费用多栏账", "[正式账簿]", "科目：科目8866(8866)", "月份：01-02", "差旅费", "办公费", "其他", "差旅", "第1页"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
-
-    // Nothing from month 3 on: the book is not printed.
-    p.fromMonth = p.toMonth = 3;
-    EXPECT_EQ(PrintDlBook(env.sys, ctl, p, 5, pdf), 0);
-    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("没有可打印的数据！"));
-}
-
-// A set as made carries the multi-column books' template rows: the formal print looks its
-// key up in the set and says nothing before printing.
-TEST(DlzLedgerWindow, FormalBookOnANewSetPrintsWithoutATemplateMessage)
 {
     DlzWindowEnv env;
     env.define(QStringLiteral("费用多栏账"), true);
@@ -242,6 +225,7 @@ TEST(DlzLedgerWindow, FormalBookOnANewSetPrintsWithoutATemplateMessage)
         asked << key;
         common::GetPrintTemplate(*env.c, key, t);
     };
+    ui::clearShownMessages();
     print::RTPrn ctl;
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("book.pdf"));
@@ -251,13 +235,17 @@ TEST(DlzLedgerWindow, FormalBookOnANewSetPrintsWithoutATemplateMessage)
     p.toMonth = 2;
     p.fromText = QStringLiteral("01");
     p.toText = QStringLiteral("02");
-    ui::clearShownMessages();
     EXPECT_EQ(PrintDlBook(env.sys, ctl, p, 5, pdf), -1);
     EXPECT_TRUE(asked.contains(QStringLiteral("GLDl")));
-    QStringList said;
-    for (const ui::ShownMessage& m : ui::shownMessages()) said << m.text;
-    EXPECT_EQ(said, QStringList{});
-    EXPECT_TRUE(gl::test::pdfText(pdf).contains(QStringLiteral("费用多栏账")));
+    EXPECT_EQ(messageTexts(), QStringList{});
+    const QString text = gl::test::pdfText(pdf);
+    for (const char* s : {"费用多栏账", "[正式账簿]", "科目：科目8866(8866)", "月份：01-02", "差旅费", "办公费", "其他", "差旅", "第1页"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+
+    // Nothing from month 3 on: the book is not printed.
+    p.fromMonth = p.toMonth = 3;
+    EXPECT_EQ(PrintDlBook(env.sys, ctl, p, 5, pdf), 0);
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("没有可打印的数据！"));
 }
 
 TEST(DlzLedgerWindow, PrintDialogPrintsTheChosenDefinition)

@@ -67,6 +67,16 @@ void closeNextModal(QString* caption)
     });
 }
 
+// Sixty vouchers in four types, 1-3 of the first type audited, and 100.00 more on the cash
+// opening: the openings no longer balance.
+void unbalancedWithAudited(JzEnv& e)
+{
+    e.vouchers(60, 4);
+    e.audit(1, 1, 1, 3);
+    if (e.c->Execute("UPDATE GL_accsum SET cbegind_c = '借', mb = mb + 1000000 WHERE ccode = '1001' AND iperiod = 1") == 0)
+        e.c->Execute("INSERT INTO GL_accsum (ccode, iperiod, cbegind_c, mb, cendd_c, me) VALUES ('1001', 1, '借', 1000000, '借', 1000000)");
+}
+
 void shoot(const QString& name)
 {
     if (qEnvironmentVariableIsEmpty("GL_SHOT")) return;
@@ -201,11 +211,7 @@ TEST(JzWindow, RangesReportAndPosting)
 TEST(JzWindow, UnbalancedOpeningsRefusePostingAndSayWhy)
 {
     JzEnv e;
-    e.vouchers(60, 4);
-    e.audit(1, 1, 1, 3);
-    // 100.00 more on the cash opening: the openings no longer balance.
-    if (e.c->Execute("UPDATE GL_accsum SET cbegind_c = '借', mb = mb + 1000000 WHERE ccode = '1001' AND iperiod = 1") == 0)
-        e.c->Execute("INSERT INTO GL_accsum (ccode, iperiod, cbegind_c, mb, cendd_c, me) VALUES ('1001', 1, '借', 1000000, '借', 1000000)");
+    unbalancedWithAudited(e);
     Session s(e);
     auto w = s.wizard();
     ASSERT_EQ(w->CreateData(), -1);
@@ -249,11 +255,8 @@ TEST(JzWindow, CommandWithNothingToPost)
 TEST(JzWindow, KeyboardReachesEveryButtonAndReturnConfirmsTheTrialBalance)
 {
     JzEnv e;
-    e.vouchers(60, 4);
-    e.audit(1, 1, 1, 3);
     // Unbalanced openings: the trial balance is shown before posting and posting stops.
-    if (e.c->Execute("UPDATE GL_accsum SET cbegind_c = '借', mb = mb + 1000000 WHERE ccode = '1001' AND iperiod = 1") == 0)
-        e.c->Execute("INSERT INTO GL_accsum (ccode, iperiod, cbegind_c, mb, cendd_c, me) VALUES ('1001', 1, '借', 1000000, '借', 1000000)");
+    unbalancedWithAudited(e);
     Session s(e);
     auto w = s.wizard();
     ASSERT_EQ(w->CreateData(), -1);
