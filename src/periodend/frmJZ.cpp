@@ -48,7 +48,6 @@ QTableWidgetItem* cell(const QString& text, bool readOnly)
     return it;
 }
 
-
 } // namespace
 
 // The run's label and bar on the posting page.
