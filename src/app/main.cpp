@@ -8,6 +8,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/QtChinese.h"
 #include "common/core/Globals.h"
+#include "common/core/WindowServices.h"
 #include "shell/SuperLink.h"
 #include "shell/TermSignal.h"
 #include "shell/Wiring.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
     app.setApplicationName(QStringLiteral("Tovrel"));
     app.setOrganizationName(QStringLiteral("Tovrel"));
     app.setApplicationVersion(QStringLiteral("8.51"));
+    gl::InstallProgramIcon();
     // Qt's own dialogs speak the program's language (Debian: qt6-translations-l10n).
     if (!gl::ui::loadQtChinese()) fprintf(stderr, "Qt's Chinese translations are not installed (qt6-translations-l10n)\n");
     if (QFontDatabase::families().contains(QStringLiteral("WenQuanYi Micro Hei")))
@@ -139,7 +141,7 @@ int main(int argc, char** argv)
         delete w;
         return 1;
     }
-    w->showMaximized();
+    w->showPlaced();
     if (!w->InitStatusBar()) {
         delete w;
         return 1;

@@ -7,6 +7,7 @@
 #include "platform/db/DbRecordset.h"
 #include "platform/db/Ddl.h"
 #include "platform/login/LoginObject.h"
+#include "platform/schema/PrintTemplateRows.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/WaitWindow.h"
@@ -37,12 +38,6 @@ void addOption(DbConnection& c, const QString& id, const QString& name, const QS
               {id, name, caption, visible, enable, name});
 }
 
-const char* kTemplateCaption = "期初科目余额表(专用)";
-
-const QString kPrintExCols = QStringLiteral(
-    "cSystemName,ntablenum,ititleres,cTitle,cTableCode,cPaperType,bOrientation,iPrintKind,cResPathHead,cResPathtail,"
-    "iLeftMargin,iTopMargin,iRightMargin,iBottomMargin,iSelfDefWidth,iSelfDefHeight");
-
 // The client copy of PrintEx keeps the server table's sixteen columns.
 TableDef clientPrintExLayout(const QString& name)
 {
@@ -61,66 +56,19 @@ QString clientPrintExTable()
     return DbConnection::checkedIdentifier(clientPrintDb().gstrPrintExTable);
 }
 
-struct TemplateRow {
-    int titleRes;
-    const char* title;
-    const char* code;
-    int orientation;
-    const char* head;
-    const char* tail;
-};
-
-// The rows this program needs in PrintEx (server) or in the client table, each added once.
+// The rows this program needs in PrintEx (server) or in the client table, each added once:
+// rows the user changed stay as they are.
 void insertTemplateRows(DbConnection& acc, PrintLocalDb* client)
 {
-    const QList<TemplateRow> rows = {{143, kTemplateCaption, "GLQxZb", 0, "GLQxZbU", "GLQxZbD"},
-                                     // The posting report prints with its own head and tail.
-                                     {0, "记账报告", "GLWJzPzHz", 1, "GLWJzPzHz", "GLWJzPzHz"},
-                                     // The auxiliary opening lists share one head and tail.
-                                     {0, "个人往来期初", "GLQcPerson", 1, "GLQcFz", "GLQcFz"},
-                                     {0, "个人项目往来期初", "GLQcPersonItem", 1, "GLQcFz", "GLQcFz"},
-                                     {0, "客户往来期初", "GLQcCus", 1, "GLQcFz", "GLQcFz"},
-                                     {0, "项目客户往来期初", "GLQcCusItem", 1, "GLQcFz", "GLQcFz"},
-                                     {0, "部门客户往来期初", "GLQcCusDept", 1, "GLQcFz", "GLQcFz"},
-                                     {0, "部门客户项目往来期初", "GLQcDeptCusItem", 1, "GLQcFz", "GLQcFz"},
-                                     {0, "供应商往来期初", "GLQcSup", 1, "GLQcFz", "GLQcFz"},
-                                     {0, "项目供应商往来期初", "GLQcSupItem", 1, "GLQcFz", "GLQcFz"},
-                                     {0, "部门供应商往来期初", "GLQcSupDept", 1, "GLQcFz", "GLQcFz"},
-                                     {0, "部门供应商项目往来期初", "GLQcDeptSupItem", 1, "GLQcFz", "GLQcFz"},
-                                     {0, "部门核算期初", "GLQcDept", 0, "GLQcFz", "GLQcFz"},
-                                     {0, "项目核算期初", "GLQcItem", 0, "GLQcFz", "GLQcFz"},
-                                     // The cash-flow voucher list prints with the books' head and tail.
-                                     {0, "现金流量凭证", "GLCashMdy", 1, "GLBook", "GLBook"},
-                                     {0, "部门项目期初", "GLQcDeptItem", 0, "GLQcFz", "GLQcFz"},
-                                     // The opening balances print with their own head and tail,
-                                     // the supplementary items with the auxiliary lists'.
-                                     {0, "期初余额", "GLQc", 0, "GLQc", "GLQc"},
-                                     {0, "补录期初", "GLQcBl", 1, "GLQcFz", "GLQcFz"},
-                                     // The chronological ledger's own head and tail.
-                                     {0, "序时账", "GLXs", 1, "GLXs", "GLXs"},
-                                     // The monthly work report of closing.
-                                     {0, "月度工作报告", "GLMonth", 0, "GLMonth", "GLMonth"},
-                                     // Dunning letters and statements, their lists, the personal letters.
-                                     {0, "客户往来催款单", "GLCkdKh", 0, "GLCkd", "GLCkd"},
-                                     {0, "供应商往来对账单", "GLCkdGys", 0, "GLCkd", "GLCkd"},
-                                     {0, "客户往来催款单列表", "GLCkdKhQt", 0, "GLCkdQt", "GLCkdQt"},
-                                     {0, "供应商往来对账单列表", "GLCkdGysQt", 0, "GLCkdQt", "GLCkdQt"},
-                                     {0, "个人往来催款单", "GLGrCkd", 0, "GLGrCkd", "GLGrCkd"}};
-    QString table = QStringLiteral("PrintEx");
-    if (client) {
-        table = clientPrintExTable();
-        if (!client->tableExists(table))
-            for (const QString& sql : clientPrintExLayout(table).createSql(Backend::SQLite)) client->exec(sql);
+    if (!client) {
+        schema::addPrintTemplateRows(acc);
+        return;
     }
-    const QString sql = QStringLiteral("insert into %1(%2) select 'GL',NULL,?,?,?,'9',?,2,?,?,0,0,0,0,0,0 "
-                                       "where not exists (select 1 from %1 where cSystemName='GL' and cTableCode=?)")
-                            .arg(table, kPrintExCols);
-    for (const TemplateRow& r : rows) {
-        const QVariantList p{r.titleRes, QString::fromUtf8(r.title), QLatin1String(r.code), r.orientation,
-                             QLatin1String(r.head), QLatin1String(r.tail), QLatin1String(r.code)};
-        if (client) client->exec(sql, p);
-        else acc.Execute(sql, p);
-    }
+    const QString table = clientPrintExTable();
+    if (!client->tableExists(table))
+        for (const QString& sql : clientPrintExLayout(table).createSql(Backend::SQLite)) client->exec(sql);
+    const QString sql = schema::printTemplateInsertSql(table);
+    for (const schema::PrintTemplateRow& r : schema::printTemplateRows()) client->exec(sql, schema::printTemplateInsertParams(r));
 }
 
 } // namespace
@@ -498,10 +446,8 @@ void GetPrintTemplate(DbConnection& acc, PrintLocalDb* client, const QString& ta
             tail = rs.value(QStringLiteral("cResPathtail"));
         }
     }
-    if (!found) {
-        ui::MsgBox(QStringLiteral("没找到") + tableCode + QStringLiteral("的模板"), ui::vbOKOnly, QString());
-        return;
-    }
+    // No row: the caller prints with the program's own template for the key.
+    if (!found) return;
     texts[0] = titleRes.isNull() ? QString() : titleRes.toString();
     if (titleRes.toInt() == 1) {
         texts[1] = texts[2] = QStringLiteral("printdef");
@@ -520,8 +466,8 @@ void GetPrintTemplate(const QString& tableCode, QStringList& texts)
 {
     if (!gSysObj) return;
     if (gSysObj->AccInfo().PrnOnClient && !clientPrintDb().gPrnDb) {
+        // The workstation's copy is not open: the program's own template serves.
         while (texts.size() < 3) texts << QString();
-        ui::MsgBox(QStringLiteral("没找到") + tableCode + QStringLiteral("的模板"), ui::vbOKOnly, QString());
         return;
     }
     GetPrintTemplate(*gSysObj->AccConn(), gSysObj->AccInfo().PrnOnClient ? clientPrintDb().gPrnDb.get() : nullptr, tableCode,

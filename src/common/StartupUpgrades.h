@@ -60,8 +60,8 @@ void InitPathsAndUpgrades();
 // Column widths of the books from the account set's print widths.
 void InitColWidths();
 // Template of a print table code: [0] ititleres, [1] head, [2] tail ("printdef" when ititleres
-// is 1), from the client file when one is given. No row: the message "没找到<code>的模板" and
-// the texts unchanged.
+// is 1), from the client file when one is given. No row: the texts unchanged, nothing said
+// (the caller prints with the program's own template).
 void GetPrintTemplate(DbConnection& acc, PrintLocalDb* client, const QString& tableCode, QStringList& texts);
 void GetPrintTemplate(DbConnection& acc, const QString& tableCode, QStringList& texts);
 // On the program's session (client file when AccInfo.PrnOnClient).

@@ -11,6 +11,7 @@
 #include "platform/session/DataAuth.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ReturnPresses.h"
 #include "platform/ui/WaitWindow.h"
 #include "common/core/Globals.h"
 #include "common/core/WindowServices.h"
@@ -106,7 +107,8 @@ frmJZ::frmJZ(SysObject& sys, const LoginObject& login, std::unique_ptr<JzPosting
     grdDis->setSelectionMode(QAbstractItemView::SingleSelection);
     grdDis->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
                             | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    grdDis->setTabKeyNavigation(true);
+    // Tab leaves the grid for the buttons; the arrows move between its cells.
+    grdDis->setTabKeyNavigation(false);
     {
         QPalette p = grdDis->palette();
         p.setColor(QPalette::Highlight, kSel);
@@ -169,10 +171,13 @@ frmJZ::frmJZ(SysObject& sys, const LoginObject& login, std::unique_ptr<JzPosting
     RTPrn1->hide();
 
     auto* buttons = new QHBoxLayout;
+    auto* returnClicks = new ui::ReturnPressesButton(this);
     auto button = [&](QPushButton*& b, const char* name, const QString& text) {
         b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(name));
+        // No default button: Return in the grid presses none (see returnClicks).
         b->setAutoDefault(false);
+        b->installEventFilter(returnClicks);
         buttons->addWidget(b);
     };
     button(cmdSelectAll, "cmdSelectAll", QStringLiteral("全选"));

@@ -39,7 +39,9 @@
 #include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QIcon>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStyle>
@@ -114,7 +116,26 @@ frmMain::frmMain(const DbSettings& settings, QWidget* parent) : QMainWindow(pare
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2->stop(); });
     buildMenus();
     buildStatusBar();
-    resize(1024, 720);
+    InstallProgramIcon();
+    setWindowIcon(ProgramIcon());
+    placed_ = placeOnScreen();
+}
+
+bool frmMain::placeOnScreen()
+{
+    const QByteArray kept = ReadMainGeometry();
+    if (!kept.isEmpty() && restoreGeometry(kept)) return true;
+    QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (s) setGeometry(s->availableGeometry());
+    else resize(1024, 720);
+    return false;
+}
+
+void frmMain::showPlaced()
+{
+    // A kept place brings its maximised state along.
+    if (placed_) show();
+    else showMaximized();
 }
 
 frmMain::~frmMain()
@@ -1092,6 +1113,7 @@ void frmMain::Unload()
 {
     unloaded_ = true;
     WriteToolbarStyle(giTbStyle == 0 ? 1 : 2);
+    WriteMainGeometry(saveGeometry());
     // The session ends first: it releases this station's tasks and reservations on the
     // company connection before that connection closes.
     if (gLoginObj) {

@@ -35,6 +35,9 @@ public:
     // Start date check and the five panels; false when the general ledger has no start date
     // (the session is then shut down and the program must end).
     bool InitStatusBar();
+    // Shows the window where the operator left it (kept in the settings), else maximised on
+    // the screen's working area.
+    void showPlaced();
     void InitSysStartDate();
     static QDate GetPeriodStart(const QString& acc, int year, int month);
     void upDb();
@@ -134,8 +137,12 @@ private:
     void showHelpContents();
     void showAbout();
     void Unload();
+    // Where the operator left the window, else the screen's working area; true when a kept
+    // place was taken.
+    bool placeOnScreen();
 
     DbSettings settings_;
+    bool placed_ = false;
     bool busy_ = false;
     bool pinned_ = false;
     bool fitQueued_ = false;

@@ -17,6 +17,7 @@
 #include "books/multicol/frmDlzDY.h"
 #include "books/multicol/frmdlzcx.h"
 #include "common/core/Globals.h"
+#include "common/StartupUpgrades.h"
 #include "glshared/BookPrint.h"
 #include "platform/print/RTPrn.h"
 #include "platform/schema/Operators.h"
@@ -87,6 +88,13 @@ struct DlzWindowEnv : gl::test::DlzEnv {
         ASSERT_EQ(dlg.result(), QDialog::Accepted);
     }
 };
+
+QStringList messageTexts()
+{
+    QStringList out;
+    for (const ui::ShownMessage& m : ui::shownMessages()) out << m.text;
+    return out;
+}
 
 QStringList texts(const QVector<books::BookRow>& rows)
 {
@@ -206,10 +214,18 @@ TEST(DlzLedgerWindow, AccountWithoutTheOperatorsRightIsNotShown)
     EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("此操作员无科目编码8866的权限"));
 }
 
+// The set as made carries the multi-column books' template rows: the formal print looks its
+// key up in the set and prints without a word about templates.
 TEST(DlzLedgerWindow, FormalBookPrintsTheEngineRows)
 {
     DlzWindowEnv env;
     env.define(QStringLiteral("费用多栏账"), true);
+    QStringList asked;
+    bookPrintEnv().getPrintTemplate = [&](const QString& key, QStringList& t) {
+        asked << key;
+        common::GetPrintTemplate(*env.c, key, t);
+    };
+    ui::clearShownMessages();
     print::RTPrn ctl;
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("book.pdf"));
@@ -220,6 +236,8 @@ TEST(DlzLedgerWindow, FormalBookPrintsTheEngineRows)
     p.fromText = QStringLiteral("01");
     p.toText = QStringLiteral("02");
     EXPECT_EQ(PrintDlBook(env.sys, ctl, p, 5, pdf), -1);
+    EXPECT_TRUE(asked.contains(QStringLiteral("GLDl")));
+    EXPECT_EQ(messageTexts(), QStringList{});
     const QString text = gl::test::pdfText(pdf);
     for (const char* s : {"费用多栏账", "[正式账簿]", "科目：科目8866(8866)", "月份：01-02", "差旅费", "办公费", "其他", "差旅", "第1页"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();

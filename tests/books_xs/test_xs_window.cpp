@@ -386,9 +386,9 @@ TEST(XszPrint, HeadAndTailComeFromTheLedgersOwnTablesWhichAreDroppedAfterwards)
     EXPECT_EQ(e.workTables(), 0);
 }
 
-// Without the server row the message comes once per print and the ledger still prints with
-// its own head and tail; with print settings on the client the client copy's row is read.
-TEST(XszPrint, MissingTemplateRowIsSaidAndThePrintRuns)
+// Without the server row the ledger prints with its own head and tail and says nothing; with
+// print settings on the client the client copy's row is read.
+TEST(XszPrint, MissingTemplateRowPrintsWithTheOwnTemplateSilently)
 {
     PrintEnv e;
     e.c->Execute(QStringLiteral("DELETE FROM PrintEx WHERE cTableCode = 'GLXs'"));
@@ -396,7 +396,7 @@ TEST(XszPrint, MissingTemplateRowIsSaidAndThePrintRuns)
     ASSERT_NE(w, nullptr);
     ui::clearShownMessages();
     const QString path = e.pdf(w, QStringLiteral("missing.pdf"));
-    EXPECT_EQ(e.templateMessages(), 1);
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
     ASSERT_TRUE(QFileInfo::exists(path));
     expectHeadAndTail(e, pdfText(path));
     EXPECT_EQ(e.workTables(), 0);

@@ -90,9 +90,9 @@ TEST(StmtImport, BadRowRefusesTheWholeFileAndGoodFileIsStoredWhole)
     EXPECT_EQ(balances(e, {}), (QStringList{"-234.50", "-214.50", "-114.50"}));
 }
 
-// Lines stored twice would count twice in the reconciliation: a file whose lines the
-// statement already holds is not stored again unless asked.
-TEST(StmtImport, AFileImportedTwiceIsNotStoredAgain)
+// Lines stored twice would count twice in the reconciliation: the lines of a file the
+// statement already holds are named and stored only when asked, the others as asked.
+TEST(StmtImport, LinesTheStatementHoldsAreNamedAndStoredOnlyOnRequest)
 {
     BankEnv e;
     startOn(e, e.d(2, 1));
@@ -105,46 +105,82 @@ TEST(StmtImport, AFileImportedTwiceIsNotStoredAgain)
     ImportResult r = importStatementCsv(*e.c, k1002, (head + a + b + c).toUtf8(), m, start, cashierLastDate(e.sys));
     ASSERT_TRUE(r.ok());
     ASSERT_EQ(r.added, 3);
+    EXPECT_TRUE(r.held.isEmpty());
 
     struct Case {
         const char* what;
         QByteArray file;
-        bool again;
-        int added;          // -1: refused as imported before
+        HeldLines how;
+        int held, added;
     };
     const QList<Case> cases{
-        {"the same file", (head + a + b + c).toUtf8(), false, -1},
-        {"its lines in another order and encoding", gb18030(head + c + a + b), false, -1},
-        {"part of it", (head + b).toUtf8(), false, -1},
-        {"a line more of the same kind", (head + a + b + c + b).toUtf8(), false, 4},
-        {"a new line beside old ones", (head + a + d).toUtf8(), false, 2},
-        {"asked to store it again", (head + a).toUtf8(), true, 1},
+        {"the same file", (head + a + b + c).toUtf8(), HeldLines::Ask, 3, 0},
+        {"its lines in another order and encoding", gb18030(head + c + a + b), HeldLines::Ask, 3, 0},
+        {"part of it", (head + b).toUtf8(), HeldLines::Ask, 1, 0},
+        {"a line more of the same kind, not asked yet", (head + a + b + c + b).toUtf8(), HeldLines::Ask, 3, 0},
+        {"a line more of the same kind, the others taken", (head + a + b + c + b).toUtf8(), HeldLines::Skip, 3, 1},
+        {"a new line beside an old one, not asked yet", (head + a + d).toUtf8(), HeldLines::Ask, 1, 0},
+        {"a new line beside an old one, stored again", (head + a + d).toUtf8(), HeldLines::Store, 1, 2},
+        {"only new lines", (head + QStringLiteral("2026-02-10,,,7,\n")).toUtf8(), HeldLines::Ask, 0, 1},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         const int before = e.count(stored);
-        r = importStatementCsv(*e.c, k1002, k.file, m, start, cashierLastDate(e.sys), k.again);
+        r = importStatementCsv(*e.c, k1002, k.file, m, start, cashierLastDate(e.sys), k.how);
         EXPECT_TRUE(r.problems.isEmpty());
-        if (k.added < 0) {
-            EXPECT_TRUE(r.alreadyImported);
-            EXPECT_FALSE(r.ok());
-            EXPECT_EQ(r.added, 0);
-            EXPECT_EQ(e.count(stored), before);
-        } else {
-            EXPECT_FALSE(r.alreadyImported);
-            EXPECT_EQ(r.added, k.added);
-            EXPECT_EQ(e.count(stored), before + k.added);
-        }
-        // Written-off lines count as imported too.
+        EXPECT_EQ(r.held.size(), k.held);
+        EXPECT_EQ(r.asked, k.how == HeldLines::Ask && k.held > 0);
+        EXPECT_EQ(r.ok(), !r.asked);
+        EXPECT_EQ(r.added, k.added);
+        EXPECT_EQ(e.count(stored), before + k.added);
+        // Written-off lines count as held too.
         e.c->Execute(QStringLiteral("UPDATE RP_bankrecp SET bdelete = 1 WHERE ibegin = 2"));
     }
     r = importStatementCsv(*e.c, k1002, (head + a + b + c).toUtf8(), m, start, cashierLastDate(e.sys));
-    EXPECT_TRUE(r.alreadyImported);
-    EXPECT_EQ(r.alreadyImportedText(), QStringLiteral("对账单文件（2026.02.03 至 2026.02.05，共 3 行）已导入过"));
+    EXPECT_TRUE(r.asked);
+    EXPECT_EQ(r.heldText(), QStringLiteral("对账单文件（2026.02.03 至 2026.02.05，共 3 行）已导入过：\n"
+                                           "2026.02.03 借 100.00 票号ZP1\n2026.02.05 贷 20.00\n2026.02.05 贷 20.00"));
+    r = importStatementCsv(*e.c, k1002, (head + d + QStringLiteral("2026-02-11,,,1,\n")).toUtf8(), m, start, cashierLastDate(e.sys));
+    EXPECT_EQ(r.heldText(), QStringLiteral("对账单文件中有 1 行已导入过（共 2 行）：\n2026.02.09 借 5.50"));
     // Another account's statement is its own.
     r = importStatementCsv(*e.c, QStringLiteral("100201"), (head + a).toUtf8(), m, start, cashierLastDate(e.sys));
     EXPECT_TRUE(r.ok());
     EXPECT_EQ(r.added, 1);
+}
+
+// Two files of the bank that overlap by some days: the second one's overlapping lines are
+// held back, so the reconciliation counts each bank line once.
+TEST(StmtImport, OverlappingFilesCountEachLineOnceInTheReconciliation)
+{
+    BankEnv e;
+    e.c->Execute(QStringLiteral("UPDATE code SET bd_c = 1, dbegin = ?, dend = ? WHERE ccode = '1002'"), {e.d(2, 1), e.d(2, 28)});
+    SaveQyQcYe(*e.c, k1002, Y(1000));
+    SaveYhQcYe(*e.c, k1002, Y(1000));
+    e.qy(e.d(2, 3), Y(100), {});
+    e.qy(e.d(2, 12), {}, Y(40));
+    e.qy(e.d(2, 20), Y(250), {});
+    const CsvMapping m = guessMapping({"交易日期", "结算方式", "票号", "借方金额", "贷方金额"});
+    const QString head = QStringLiteral("交易日期,结算方式,票号,借方金额,贷方金额\n");
+    // The first file runs to the 15th, the second from the 10th: the 12th's fee and one of
+    // two equal lines of the 14th are in both; the second file has the 14th's line twice.
+    const QString first = head + QStringLiteral("2026-02-03,,,100,\n2026-02-12,,,,40\n2026-02-14,,,,3\n");
+    const QString second = head + QStringLiteral("2026-02-12,,,,40\n2026-02-14,,,,3\n2026-02-14,,,,3\n2026-02-20,,,250,\n");
+    ASSERT_EQ(importStatementCsv(*e.c, k1002, first.toUtf8(), m, e.d(2, 1), cashierLastDate(e.sys)).added, 3);
+    ImportResult r = importStatementCsv(*e.c, k1002, second.toUtf8(), m, e.d(2, 1), cashierLastDate(e.sys));
+    EXPECT_TRUE(r.asked);
+    EXPECT_EQ(r.added, 0);
+    EXPECT_EQ(r.heldText(), QStringLiteral("对账单文件中有 2 行已导入过（共 4 行）：\n2026.02.12 贷 40.00\n2026.02.14 贷 3.00"));
+    r = importStatementCsv(*e.c, k1002, second.toUtf8(), m, e.d(2, 1), cashierLastDate(e.sys), HeldLines::Skip);
+    EXPECT_EQ(r.added, 2);
+    // Stored whole, the 12th's 40.00 and a 3.00 would stand twice: 1,261.00 and 89.00.
+    const AdjustRow row = adjustRow(e.sys, k1002);
+    EXPECT_EQ(row.bq, Y(1310));
+    EXPECT_EQ(row.by, Y(1304));
+    EXPECT_EQ(row.uyd, Y(350));
+    EXPECT_EQ(row.uyc, Y(46));
+    EXPECT_EQ(row.tq, Y(1614));
+    EXPECT_EQ(row.ty, Y(1614));
+    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM RP_bankrecp WHERE ibegin = 2")), 5);
 }
 
 TEST(StmtImport, EveryBadRowIsReportedWithItsLine)

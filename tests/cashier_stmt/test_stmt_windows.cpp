@@ -202,16 +202,32 @@ TEST(StatementWindow, ImportThroughTheMappingDialog)
     ASSERT_EQ(g->rowCount(), 4);
     EXPECT_EQ(rowText(g, 2, {0, 3, 4, 5, 6}), (QStringList{"2026.02.11", "", "12.50", "", "787.50"}));
     EXPECT_EQ(rowText(g, 3, {0, 3, 4, 5, 6}), (QStringList{"2026.02.12", "ZP7", "", "800.00", "1,587.50"}));
-    // The same file again is asked about, with its dates; No stores nothing, Yes stores it.
+    // The same file again is asked about, with its lines; No stores nothing, Yes stores it.
     for (const int answer : {int(ui::vbNo), int(ui::vbYes)}) {
         ui::clearShownMessages();
         ui::setMessageScript([answer](const ui::ShownMessage& m) { return (m.style & 0xF) == ui::vbYesNo ? answer : int(ui::vbOK); });
         EXPECT_EQ(w->ImportFile(good), answer == ui::vbYes);
         const QStringList asked = messages();
         ASSERT_FALSE(asked.isEmpty());
-        EXPECT_EQ(asked[0], QStringLiteral("对账单文件（2026.02.11 至 2026.02.12，共 2 行）已导入过，是否再次引入？"));
+        EXPECT_EQ(asked[0], QStringLiteral("对账单文件（2026.02.11 至 2026.02.12，共 2 行）已导入过：\n2026.02.11 借 12.50\n"
+                                           "2026.02.12 贷 800.00 票号ZP7\n是否再次引入这些行？"));
         EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM RP_bankrecp WHERE ibegin = 2")), answer == ui::vbYes ? 6 : 4);
     }
+    // A file overlapping the stored lines: No stores only its new line.
+    const QString overlap = dir.filePath(QStringLiteral("overlap.csv"));
+    {
+        QFile f(overlap);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("日期,摘要,支出,收入,票号\n2026-02-12,货款,,800,ZP7\n2026-02-13,货款,,90,\n").toUtf8());
+    }
+    ui::clearShownMessages();
+    ui::setMessageScript([](const ui::ShownMessage& m) { return (m.style & 0xF) == ui::vbYesNo ? int(ui::vbNo) : int(ui::vbOK); });
+    EXPECT_TRUE(w->ImportFile(overlap));
+    EXPECT_EQ(messages(), (QStringList{QStringLiteral("对账单文件中有 1 行已导入过（共 2 行）：\n2026.02.12 贷 800.00 票号ZP7\n"
+                                                      "是否再次引入这些行？（选“否”只引入其余 1 行）"),
+                                       QStringLiteral("已引入 1 条对账单")}));
+    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM RP_bankrecp WHERE ibegin = 2 AND ddate = ?"), {e.d(2, 12)}), 2);
+    EXPECT_EQ(e.count(QStringLiteral("SELECT count(*) FROM RP_bankrecp WHERE ibegin = 2")), 7);
     // A mapping without a date column is refused in the dialog itself.
     setStmtDialogScript([&](QDialog* d) {
         auto* m = qobject_cast<frmYHDZDImport*>(d);

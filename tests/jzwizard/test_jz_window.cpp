@@ -67,6 +67,16 @@ void closeNextModal(QString* caption)
     });
 }
 
+// Sixty vouchers in four types, 1-3 of the first type audited, and 100.00 more on the cash
+// opening: the openings no longer balance.
+void unbalancedWithAudited(JzEnv& e)
+{
+    e.vouchers(60, 4);
+    e.audit(1, 1, 1, 3);
+    if (e.c->Execute("UPDATE GL_accsum SET cbegind_c = '借', mb = mb + 1000000 WHERE ccode = '1001' AND iperiod = 1") == 0)
+        e.c->Execute("INSERT INTO GL_accsum (ccode, iperiod, cbegind_c, mb, cendd_c, me) VALUES ('1001', 1, '借', 1000000, '借', 1000000)");
+}
+
 void shoot(const QString& name)
 {
     if (qEnvironmentVariableIsEmpty("GL_SHOT")) return;
@@ -201,11 +211,7 @@ TEST(JzWindow, RangesReportAndPosting)
 TEST(JzWindow, UnbalancedOpeningsRefusePostingAndSayWhy)
 {
     JzEnv e;
-    e.vouchers(60, 4);
-    e.audit(1, 1, 1, 3);
-    // 100.00 more on the cash opening: the openings no longer balance.
-    if (e.c->Execute("UPDATE GL_accsum SET cbegind_c = '借', mb = mb + 1000000 WHERE ccode = '1001' AND iperiod = 1") == 0)
-        e.c->Execute("INSERT INTO GL_accsum (ccode, iperiod, cbegind_c, mb, cendd_c, me) VALUES ('1001', 1, '借', 1000000, '借', 1000000)");
+    unbalancedWithAudited(e);
     Session s(e);
     auto w = s.wizard();
     ASSERT_EQ(w->CreateData(), -1);
@@ -242,4 +248,71 @@ TEST(JzWindow, CommandWithNothingToPost)
     ui::clearShownMessages();
     openPostingWizard(nullptr, *gLoginObj, *s.sys);
     EXPECT_TRUE(messageShown("无可记账凭证，不能记账！"));
+}
+
+// The keyboard alone: Tab leaves the period grid and reaches every button, Return presses the
+// focused one, and the trial balance shown before posting opens on 确认, which Return presses.
+TEST(JzWindow, KeyboardReachesEveryButtonAndReturnConfirmsTheTrialBalance)
+{
+    JzEnv e;
+    // Unbalanced openings: the trial balance is shown before posting and posting stops.
+    unbalancedWithAudited(e);
+    Session s(e);
+    auto w = s.wizard();
+    ASSERT_EQ(w->CreateData(), -1);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QTableWidget* g = w->findChild<QTableWidget*>("grdDis");
+    g->setFocus();
+    g->setCurrentCell(0, 5);
+    QStringList reached;
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
+        QWidget* f = w->focusWidget();
+        if (!f || f == g) break;
+        reached << f->objectName();
+    }
+    for (const char* b : {"cmdSelectAll", "cmdRemoveAll", "cmdNext", "cmdExit"})
+        EXPECT_TRUE(reached.contains(QLatin1String(b))) << b << " " << reached.join(' ').toStdString();
+
+    // Return presses the focused button; from the grid it presses none.
+    const auto press = [&](const char* name) {
+        auto* b = w->findChild<QPushButton*>(name);
+        b->setFocus();
+        QTest::keyClick(b, Qt::Key_Return);
+    };
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Return);
+    EXPECT_TRUE(g->item(0, 5)->text().isEmpty());
+    EXPECT_EQ(w->Page, 0);
+    press("cmdSelectAll");
+    EXPECT_EQ(g->item(0, 5)->text(), "1-3");
+    press("cmdNext");
+    ASSERT_EQ(w->Page, 1);
+    press("cmdUp");
+    ASSERT_EQ(w->Page, 0);
+    press("cmdNext");
+    press("cmdNext");
+    ASSERT_EQ(w->Page, 2);
+
+    QString caption, focused;
+    bool accepted = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!box) return;
+        caption = box->windowTitle();
+        QWidget* f = box->focusWidget();
+        focused = f ? f->objectName() : QString();
+        // Anything but 确认 focused would print: leave the box without a key then.
+        if (focused != QLatin1String("Command1")) return box->reject();
+        QTest::keyClick(f, Qt::Key_Return);
+        accepted = box->result() == QDialog::Accepted;
+    });
+    ui::clearShownMessages();
+    press("cmdNext");
+    EXPECT_EQ(caption, "期初试算平衡表");
+    EXPECT_EQ(focused, "Command1");
+    EXPECT_TRUE(accepted);
+    EXPECT_TRUE(messageShown("期初余额试算不平衡，不能记账！请在[期初余额]中调平后再记账。"));
+    EXPECT_EQ(e.count("SELECT COUNT(*) FROM GL_accvouch WHERE ibook = 1"), 0);
 }

@@ -22,6 +22,7 @@ namespace {
 struct KvRun {
     int code = -1;
     QString err;
+    QString out;
 };
 
 // kvadmin with the test's databases; a new operator's empty password comes on stdin's pipe.
@@ -44,7 +45,8 @@ KvRun kvadmin(const TestDb& db, QStringList args, bool password = false)
         p.closeWriteChannel();
     }
     p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError()),
+            QString::fromUtf8(p.readAllStandardOutput())};
 }
 
 void addUser(const TestDb& db, const char* id, const char* name)
@@ -141,6 +143,7 @@ TEST(GrantedRights, DataRightsOfEachKind)
         args << "--year" << "2026";
         const KvRun r = kvadmin(db, args);
         EXPECT_EQ(r.code, 0) << args.join(' ').toStdString() << r.err.toStdString();
+        return r.out;
     };
 
     struct Case {
@@ -149,16 +152,22 @@ TEST(GrantedRights, DataRightsOfEachKind)
         const char* cls;
         const char* covered;  // covered by the grant as well
         const char* other;    // never granted
+        const char* said;     // what control --on says past its first line, options off
     };
+    const char* aux = "制单和辅助账中尚不起作用: 选项“制单、辅助账查询控制到辅助核算”未打开; "
+                      "打开它: 总账 设置 → 选项与权限 → 选项, “账簿”页\n";
     const Case cases[] = {
-        {"code", "1002", "", "100201", "1001"},
-        {"department", "02", "", "02", "03"},
-        {"person", "002", "", "002", "003"},
-        {"customer", "001", "", "001", "003"},
-        {"vendor", "002", "", "002", "001"},
-        {"fitem", "002", "01", "002", "001"},
-        {"dsign", "记", "", "记", "收"},
-        {"user", "演示", "", "演示", "王出纳"},
+        {"code", "1002", "", "100201", "1001",
+         "账簿中尚不起作用: 选项“明细账查询权限控制到科目”未打开; 打开它: 总账 设置 → 选项与权限 → 选项, “账簿”页\n"
+         "制单中尚不起作用: 选项“制单权限控制到科目”未打开; 打开它: 总账 设置 → 选项与权限 → 选项, “凭证”页\n"},
+        {"department", "02", "", "02", "03", aux},
+        {"person", "002", "", "002", "003", aux},
+        {"customer", "001", "", "001", "003", aux},
+        {"vendor", "002", "", "002", "001", aux},
+        {"fitem", "002", "01", "002", "001", aux},
+        {"dsign", "记", "", "记", "收",
+         "制单中尚不起作用: 选项“制单权限控制到凭证类别”未打开; 打开它: 总账 设置 → 选项与权限 → 选项, “凭证”页\n"},
+        {"user", "演示", "", "演示", "王出纳", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -167,7 +176,7 @@ TEST(GrantedRights, DataRightsOfEachKind)
         const char* mode = QByteArray(c.kind) == "user" ? "V" : "R";
         // Not under control, everything passes; under control nothing before the grant.
         EXPECT_TRUE(may(c.kind, c.code, c.cls, mode));
-        run({"data control", "--kind", c.kind, "--on"});
+        EXPECT_EQ(run({"data control", "--kind", c.kind, "--on"}), QStringLiteral("%1 已受数据权限控制\n%2").arg(c.kind, QString::fromUtf8(c.said)));
         EXPECT_FALSE(may(c.kind, c.code, c.cls, mode));
         run(QStringList{"data grant"} + common + cls);
         EXPECT_TRUE(may(c.kind, c.code, c.cls, mode));
@@ -176,11 +185,15 @@ TEST(GrantedRights, DataRightsOfEachKind)
         run(QStringList{"data revoke"} + common + cls);
         EXPECT_FALSE(may(c.kind, c.code, c.cls, mode));
         EXPECT_FALSE(may(c.kind, c.covered, c.cls, mode));
-        run({"data control", "--kind", c.kind, "--off"});
+        EXPECT_EQ(run({"data control", "--kind", c.kind, "--off"}), QStringLiteral("%1 已不受数据权限控制\n").arg(c.kind));
     }
 
-    // A cashier who sees only cash: the account rights as the books' lists read them.
-    run({"data control", "--kind", "code", "--on"});
+    // A cashier who sees only cash: the account rights as the books' lists read them, with
+    // the books' option on.
+    company->Execute(QStringLiteral("UPDATE AccInformation SET cValue = 'True' WHERE cSysID = 'GL' AND cName = 'bQryCtlSubj'"));
+    EXPECT_EQ(run({"data control", "--kind", "code", "--on"}),
+              QStringLiteral("code 已受数据权限控制\n账簿中起作用: 选项“明细账查询权限控制到科目”已打开\n"
+                             "制单中尚不起作用: 选项“制单权限控制到科目”未打开; 打开它: 总账 设置 → 选项与权限 → 选项, “凭证”页\n"));
     run({"data grant", "--user", "wang", "--kind", "code", "--code", "1001", "--mode", "R"});
     DataAuth a;
     a.Init(company, QStringLiteral("wang"));

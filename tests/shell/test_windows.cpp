@@ -13,7 +13,9 @@
 #include "shell/LoginDialogs.h"
 #include "platform/suite/ArchiveEditor.h"
 #include "platform/ui/CommandPanel.h"
+#include "platform/ui/ShellUtil.h"
 #include "shell/Wiring.h"
+#include "common/core/WindowServices.h"
 #include "shell/frmFlow.h"
 
 #include <QAction>
@@ -22,6 +24,8 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QDialog>
+#include <QScreen>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QSplitter>
@@ -211,6 +215,57 @@ TEST_F(ShellTest, CommandPanelShowsWholeCaptionsAndWidens)
     split->setSizes({panel + 120, split->width() - panel - 120});
     settle();
     EXPECT_EQ(main->flow->panelSlot->width(), panel + 120);
+}
+
+// The main window opens on the screen's working area, not at a fixed size; the next time
+// where the operator left it.
+TEST_F(ShellTest, MainWindowOpensOnTheScreenAreaOrWhereItWasLeft)
+{
+    QSettings().remove(appearanceKey() + QStringLiteral("/Main Window"));
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    start();
+    EXPECT_EQ(main->geometry(), screen->availableGeometry());
+    const QRect left(screen->availableGeometry().topLeft() + QPoint(30, 20), QSize(600, 420));
+    main->setGeometry(left);
+    gbCanExit = -1;
+    ASSERT_TRUE(main->close());
+    {
+        frmMain again(db->settings());
+        EXPECT_EQ(again.geometry(), left);
+        again.showPlaced();
+        settle();
+        EXPECT_EQ(again.geometry(), left);
+    }
+    QSettings().remove(appearanceKey() + QStringLiteral("/Main Window"));
+}
+
+// Every window carries the program's own icon, not the toolkit's: the main window, a work
+// window opened from the menu with its frame, a dialog and a window given it by SetFormIcon.
+TEST_F(ShellTest, EveryWindowCarriesTheProgramsIcon)
+{
+    const QImage own = ProgramIcon().pixmap(32, 32).toImage();
+    ASSERT_FALSE(own.isNull());
+    const auto iconOf = [](const QWidget* w) { return w->windowIcon().pixmap(32, 32).toImage(); };
+    registerFunctions();
+    start();
+    main->show();
+    settle();
+    EXPECT_EQ(iconOf(main), own);
+    main->CallExec(QStringLiteral("GL010002"));
+    settle();
+    ASSERT_EQ(workFrames(main).size(), 1);
+    QMdiSubWindow* frame = workFrames(main).first();
+    EXPECT_EQ(iconOf(frame), own);
+    EXPECT_EQ(iconOf(frame->widget()), own);
+    frame->close();
+    settle();
+    QDialog d;
+    EXPECT_EQ(iconOf(&d), own);
+    QWidget other;
+    other.setWindowIcon(QIcon(QPixmap(16, 16)));
+    SetFormIcon(&other);
+    EXPECT_EQ(iconOf(&other), own);
 }
 
 TEST_F(ShellTest, FlowChartScrollsToEveryBoxAtTheFirstWindowSize)

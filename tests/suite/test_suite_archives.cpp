@@ -4,6 +4,7 @@
 #include "common/Refer.h"
 #include "common/StartupUpgrades.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/schema/PrintTemplateRows.h"
 #include "platform/session/SysObject.h"
 #include "platform/suite/ArchiveEditor.h"
 #include "platform/suite/Archives.h"
@@ -266,6 +267,33 @@ QStringList snapshot(DbConnection& c, const QString& sql)
 }
 } // namespace
 
+// A new set carries a template row for every print key; the login gives an older set the rows
+// it lacks and leaves the rows it has, changed or not, as they are.
+TEST_F(SuiteDb, LoginAddsTheMissingTemplateRowsAndKeepsTheEditedOnes)
+{
+    const QString gl = QStringLiteral("select count(*) from PrintEx where cSystemName='GL' and cTableCode=?");
+    const QList<schema::PrintTemplateRow>& rows = schema::printTemplateRows();
+    for (const schema::PrintTemplateRow& r : rows) EXPECT_EQ(conn->scalar(gl, {r.code}).toInt(), 1) << r.code.toStdString();
+    for (const char* key : {"GLDl", "GLDlSz", "GLMxzJe", "GLYebSlWb", "GLRjz", "GLSl", "GLZp", "GLYhYeDjb", "GLXs"})
+        EXPECT_EQ(conn->scalar(gl, {QLatin1String(key)}).toInt(), 1) << key;
+    // An older set: rows of the multi-column books missing, one row edited by the user.
+    conn->Execute(QStringLiteral("delete from PrintEx where cTableCode in ('GLDl','GLDlSz','GLMxzJe')"));
+    conn->Execute(QStringLiteral("update PrintEx set cResPathHead='MyHead', cTitle='我的期初' where cTableCode='GLQc'"));
+    const int before = conn->scalar(QStringLiteral("select count(*) from PrintEx")).toInt();
+    auto sys = db.system();
+    common::RunStartupUpgrades(*conn, sys.get());
+    EXPECT_EQ(conn->scalar(QStringLiteral("select count(*) from PrintEx")).toInt(), before + 3);
+    for (const char* key : {"GLDl", "GLDlSz", "GLMxzJe"}) EXPECT_EQ(conn->scalar(gl, {QLatin1String(key)}).toInt(), 1) << key;
+    QStringList t{QString(), QString(), QString()};
+    common::GetPrintTemplate(*conn, QStringLiteral("GLQc"), t);
+    EXPECT_EQ(t, (QStringList{"0", "MyHead", "GLQc"}));
+    EXPECT_EQ(conn->scalar(QStringLiteral("select cTitle from PrintEx where cTableCode='GLQc'")).toString(), QStringLiteral("我的期初"));
+    // A key with no template of its own: the program's own serves.
+    t = QStringList{QString(), QString(), QString()};
+    common::GetPrintTemplate(*conn, QStringLiteral("GLDl"), t);
+    EXPECT_EQ(t, (QStringList{"0", "", ""}));
+}
+
 TEST_F(SuiteDb, SecondLoginChangesNoOptionRow)
 {
     auto sys = db.system();
@@ -283,8 +311,10 @@ TEST_F(SuiteDb, SecondLoginChangesNoOptionRow)
     QStringList t{QString(), QString(), QString()};
     common::GetPrintTemplate(*conn, QStringLiteral("GLQxZb"), t);
     EXPECT_EQ(t, (QStringList{"143", "GLQxZbU", "GLQxZbD"}));
+    ui::clearShownMessages();
     common::GetPrintTemplate(*conn, QStringLiteral("NOPE"), t);
-    EXPECT_EQ(lastMessage(), QStringLiteral("没找到NOPE的模板"));
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(t, (QStringList{"143", "GLQxZbU", "GLQxZbD"}));
 }
 
 TEST_F(SuiteDb, CustomerBalanceRebuildCarriesMonthsInOrder)

@@ -7,6 +7,7 @@
 #include "common/UpgradeProgress.h"
 #include "glshared/PrintLocalDb.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/schema/PrintTemplateRows.h"
 #include "platform/session/SysObject.h"
 #include "platform/suite/ArchiveEditor.h"
 #include "platform/suite/CommonDigestDialog.h"
@@ -200,9 +201,9 @@ TEST_F(BaseDataDb, ClientPrintSettingsTakeTheTemplateRowsAndASecondLoginChangesN
         DbRecordset rs = sysConn->OpenRecordset(auth);
         for (; !rs.Eof(); rs.MoveNext()) auth1 << rs.str(QStringLiteral("cAuth_id"));
     }
-    ASSERT_EQ(client1.size(), 25); // the book head, the posting report, the thirteen opening lists, the opening balances
-                                   // and their supplementary items, the cash-flow voucher list, the chronological ledger,
-                                   // the monthly work report and the five dunning letters and lists
+    // A row for every print key the program looks up.
+    ASSERT_EQ(client1.size(), schema::printTemplateRows().size());
+    ASSERT_GT(client1.size(), 200);
     EXPECT_EQ(snapshot(serverPrint), print0); // the rows went to the client file only
     EXPECT_EQ(auth1.count(QStringLiteral("GL0088")), 1);
 
@@ -235,8 +236,10 @@ TEST_F(BaseDataDb, ClientPrintSettingsTakeTheTemplateRowsAndASecondLoginChangesN
         EXPECT_EQ(t, k.expected) << k.code;
     }
     QStringList t{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    // No row: the caller's own template serves, nothing is said.
+    ui::clearShownMessages();
     common::GetPrintTemplate(*conn, c.gPrnDb.get(), QStringLiteral("GLNone"), t);
-    EXPECT_EQ(lastMessage(), QStringLiteral("没找到GLNone的模板"));
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
     EXPECT_EQ(t, (QStringList{"a", "b", "c"}));
 }
 
@@ -264,10 +267,10 @@ TEST_F(BaseDataDb, LoginSetsTheFoldersAndReadsTemplatesFromTheClientFileWhenTheO
     QStringList t{QString(), QString(), QString()};
     common::GetPrintTemplate(QStringLiteral("GLQxZb"), t);
     EXPECT_EQ(t, (QStringList{"143", "ClientHead", "GLQxZbD"}));
-    // The login put the row in the client file only, so the server has none.
+    // The server keeps the row the set was made with.
     gSysObj->AccInfo().PrnOnClient = false;
     common::GetPrintTemplate(QStringLiteral("GLQxZb"), t);
-    EXPECT_EQ(lastMessage(), QStringLiteral("没找到GLQxZb的模板"));
+    EXPECT_EQ(t, (QStringList{"143", "GLQxZbU", "GLQxZbD"}));
 
     gSysObj.reset();
     if (oldXdg.isNull()) qunsetenv("XDG_DATA_HOME");

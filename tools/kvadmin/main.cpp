@@ -43,9 +43,13 @@ const char* kUsage =
     "  例: 制单人不能记账: kvadmin right revoke ... --user zhang --function GL0208,GL0209\n"
     "data: 数据权限。KIND: code 科目, department 部门, person 职员, customer 客户, vendor 供应商,\n"
     "  fitem 项目 (--class 项目大类), dsign 凭证类别, user 制单人 (CODE 是操作员姓名, 审核、查询他人凭证)。\n"
-    "  control --on 使该类记录受数据权限控制: 此后非主管操作员只能使用授给他的记录。--mode R 查询,\n"
+    "  control --on 使该类记录受数据权限控制: 在账套的相应选项打开时, 非主管操作员只能使用授给他的记录。\n"
+    "  选项 (总账 设置 → 选项与权限 → 选项): 科目在账簿中看\"明细账查询权限控制到科目\", 在制单中看\"制单权限\n"
+    "  控制到科目\"; 部门、职员、客户、供应商、项目看\"制单、辅助账查询控制到辅助核算\"; 凭证类别看\"制单权限\n"
+    "  控制到凭证类别\"; 制单人不看选项。control --on 说出这些选项是否已打开。--mode R 查询,\n"
     "  W 录入, RW 二者 (默认)。科目权限包括该科目现有的下级科目。\n"
-    "  例: 出纳只看现金科目: data control --kind code --on; data grant --user wang --kind code --code 1001\n"
+    "  例: 出纳只看现金科目: data control --kind code --on; data grant --user wang --kind code --code 1001;\n"
+    "  再在选项中打开\"明细账查询权限控制到科目\"\n"
     "amount: 金额权限。ceilings 给科目 (及其下级) 定 1 至 6 级金额上限 (由低到高, 后面的级别可省略,\n"
     "  省略的级别不限金额); grant 使操作员持有第 N 级: 不超过该级上限的金额可以录入, 超过的须授权人签字;\n"
     "  revoke 收回级别 (此后受控科目的金额都须授权), --uncontrolled 使操作员不受金额权限控制。\n"
@@ -174,7 +178,15 @@ int runData(kvadmin::Args& a, const QString& verb)
         a.finish();
         if (on == off) throw kvadmin::ArgError{QStringLiteral("data control 要给 --on 或 --off 之一")};
         gl::schema::setDataRightControl(s, acc, year, kind, on);
-        QTextStream(stdout) << kind << (on ? " 已受数据权限控制" : " 已不受数据权限控制") << Qt::endl;
+        QTextStream out(stdout);
+        out << kind << (on ? " 已受数据权限控制" : " 已不受数据权限控制") << Qt::endl;
+        // The rights act only where the set's option for the kind is on: say which.
+        if (on)
+            for (const gl::schema::DataRightOption& o : gl::schema::dataRightOptions(s, acc, year, kind))
+                out << (o.on ? QStringLiteral("%1中起作用: 选项“%2”已打开").arg(o.where, o.caption)
+                             : QStringLiteral("%1中尚不起作用: 选项“%2”未打开; 打开它: 总账 设置 → 选项与权限 → 选项, “%3”页")
+                                   .arg(o.where, o.caption, o.page))
+                    << Qt::endl;
         return Ok;
     }
     const QString user = a.required("--user");

@@ -236,11 +236,21 @@ QVector<StmtLine> parseStatementCsv(DbConnection& c, const QByteArray& bytes, co
     return out;
 }
 
-QString ImportResult::alreadyImportedText() const
+QString ImportResult::heldText() const
 {
-    return QStringLiteral("对账单文件（%1 至 %2，共 %3 行）已导入过")
-        .arg(SysObject::DateToText(from), SysObject::DateToText(to))
-        .arg(lines);
+    QStringList out;
+    out << (held.size() == lines ? QStringLiteral("对账单文件（%1 至 %2，共 %3 行）已导入过：")
+                                       .arg(SysObject::DateToText(from), SysObject::DateToText(to))
+                                       .arg(lines)
+                                 : QStringLiteral("对账单文件中有 %1 行已导入过（共 %2 行）：").arg(held.size()).arg(lines));
+    for (int i = 0; i < held.size() && i < 20; ++i) {
+        const StmtLine& l = held[i];
+        QString t = SysObject::DateToText(l.date) + (l.debit ? QStringLiteral(" 借 ") : QStringLiteral(" 贷 ")) + l.amount.toString(2);
+        if (!l.bill.trimmed().isEmpty()) t += QStringLiteral(" 票号") + l.bill.trimmed();
+        out << t;
+    }
+    if (held.size() > 20) out << QStringLiteral("……共%1行").arg(held.size());
+    return out.join(QLatin1Char('\n'));
 }
 
 namespace {
@@ -251,9 +261,9 @@ QString lineKey(const QDate& d, const QString& settle, const QString& bill, bool
         .join(QChar(0x1f));
 }
 
-// Whether the account's stored lines (written off or not) hold every line of the file, each
-// as often as the file has it.
-bool storedAlready(DbConnection& c, const QString& code, const QVector<StmtLine>& lines, const QDate& from, const QDate& to)
+// Whether each line of the file is one the account's stored lines (written off or not)
+// already hold; a stored line answers for one line of the file only.
+QVector<bool> heldFlags(DbConnection& c, const QString& code, const QVector<StmtLine>& lines, const QDate& from, const QDate& to)
 {
     QHash<QString, int> stored;
     for (auto q = c.query(QStringLiteral("SELECT ddate, csettle, cn_id, bd_c, mmoney FROM RP_bankrecp "
@@ -262,17 +272,20 @@ bool storedAlready(DbConnection& c, const QString& code, const QVector<StmtLine>
          q.next();)
         ++stored[lineKey(q.date(QStringLiteral("ddate")), q.str(QStringLiteral("csettle")), q.str(QStringLiteral("cn_id")),
                          q.integer(QStringLiteral("bd_c")) != 0, q.money(QStringLiteral("mmoney")))];
+    QVector<bool> out;
+    out.reserve(lines.size());
     for (const StmtLine& l : lines) {
-        int& n = stored[lineKey(l.date, l.settle, l.bill, l.debit, l.amount)];
-        if (n == 0) return false;
-        --n;
+        auto it = stored.find(lineKey(l.date, l.settle, l.bill, l.debit, l.amount));
+        const bool found = it != stored.end() && *it > 0;
+        if (found) --*it;
+        out << found;
     }
-    return true;
+    return out;
 }
 } // namespace
 
 ImportResult importStatementCsv(DbConnection& c, const QString& code, const QByteArray& bytes, const CsvMapping& m,
-                                const QDate& start, const QDate& last, bool again)
+                                const QDate& start, const QDate& last, HeldLines held)
 {
     ImportResult res;
     QVector<StmtLine> lines = parseStatementCsv(c, bytes, m, start, last, res.problems);
@@ -282,14 +295,20 @@ ImportResult importStatementCsv(DbConnection& c, const QString& code, const QByt
         if (!res.from.isValid() || l.date < res.from) res.from = l.date;
         if (!res.to.isValid() || l.date > res.to) res.to = l.date;
     }
-    if (!again && !lines.isEmpty() && storedAlready(c, code, lines, res.from, res.to)) {
-        res.alreadyImported = true;
+    DbTransaction tx(c);
+    const QVector<bool> flags = lines.isEmpty() ? QVector<bool>{} : heldFlags(c, code, lines, res.from, res.to);
+    for (int i = 0; i < lines.size(); ++i)
+        if (flags[i]) res.held << lines[i];
+    if (held == HeldLines::Ask && !res.held.isEmpty()) {
+        res.asked = true;
         return res;
     }
-    DbTransaction tx(c);
-    for (StmtLine& l : lines) saveStmtLine(c, code, l, nullptr);
+    for (int i = 0; i < lines.size(); ++i) {
+        if (held == HeldLines::Skip && flags[i]) continue;
+        saveStmtLine(c, code, lines[i], nullptr);
+        ++res.added;
+    }
     tx.commit();
-    res.added = int(lines.size());
     return res;
 }
 

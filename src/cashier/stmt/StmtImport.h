@@ -47,17 +47,28 @@ struct ImportProblem {
     QString text;
     QString toString() const;      // "第n行：text"
 };
+// What becomes of the file's lines the account's statement already holds (same date,
+// settlement, bill, side and amount, matched as often as the file has them; written-off lines
+// count too). Stored twice they would count twice in the reconciliation.
+enum class HeldLines {
+    Ask,    // store nothing while the file has such lines: the result names them
+    Store,  // store them again with the others
+    Skip,   // store only the others
+};
 struct ImportResult {
     int added = 0;
     QVector<ImportProblem> problems; // non-empty: nothing was stored
-    // Every line of the file is already in the account's statement (written-off lines too):
-    // the file was imported before. Nothing was stored.
-    bool alreadyImported = false;
+    // The file's lines the statement already holds, in file order. With HeldLines::Ask and
+    // any such line nothing was stored.
+    QVector<StmtLine> held;
+    bool asked = false;              // HeldLines::Ask met held lines: nothing was stored
     int lines = 0;                   // lines of the file
     QDate from, to;                  // the file's date range
-    bool ok() const { return problems.isEmpty() && !alreadyImported; }
-    // "对账单文件（2026.02.01 至 2026.02.28，共 3 行）已导入过" for a file imported before.
-    QString alreadyImportedText() const;
+    bool ok() const { return problems.isEmpty() && !asked; }
+    // The held lines with their dates, at most 20 of them: "对账单文件（2026.02.01 至
+    // 2026.02.28，共 3 行）已导入过：" when they are the whole file, else "对账单文件中有 2 行
+    // 已导入过（共 5 行）："; then one line each, "2026.02.03 借 100.00 票号ZP1".
+    QString heldText() const;
 };
 
 // The lines of the file as they would be stored, every problem with its line number. Dates
@@ -65,10 +76,8 @@ struct ImportResult {
 QVector<StmtLine> parseStatementCsv(DbConnection& c, const QByteArray& bytes, const CsvMapping& m, const QDate& start,
                                     const QDate& last, QVector<ImportProblem>& problems);
 // Parses the whole file and, only when no row is bad, stores its lines for the account in
-// one transaction. A file whose every line the account's statement already holds (same date,
-// settlement, bill, side and amount, as often as the file has it) is not stored again unless
-// again is set: the result says alreadyImported with the file's date range.
+// one transaction; the lines the statement already holds as held says.
 ImportResult importStatementCsv(DbConnection& c, const QString& code, const QByteArray& bytes, const CsvMapping& m,
-                                const QDate& start, const QDate& last, bool again = false);
+                                const QDate& start, const QDate& last, HeldLines held = HeldLines::Ask);
 
 } // namespace gl::cashier

@@ -636,23 +636,25 @@ bool frmYHDZDNew::ImportFile(const QString& path)
     frmYHDZDImport dlg(bytes, this);
     if (runScripted(&dlg) != QDialog::Accepted) return false;
     ImportResult res;
-    const auto run = [&](bool again) {
+    const auto run = [&](HeldLines held) {
         ui::ShowWait(QStringLiteral("正在引入对账单,请稍候..."));
         try {
-            res = importStatementCsv(*sys_.AccConn(), CurYHKM, bytes, dlg.mapping(), BDate, cashierLastDate(sys_, range_.to), again);
+            res = importStatementCsv(*sys_.AccConn(), CurYHKM, bytes, dlg.mapping(), BDate, cashierLastDate(sys_, range_.to), held);
         } catch (...) {
             ui::HideWait();
             throw;
         }
         ui::HideWait();
     };
-    run(false);
-    if (res.alreadyImported) {
+    run(HeldLines::Ask);
+    if (res.asked) {
         // Lines stored twice would count twice in the reconciliation: only on request.
-        const int a = ui::MsgBox(res.alreadyImportedText() + QStringLiteral("，是否再次引入？"),
-                                 ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, kMsgTitle, this);
-        if (a != ui::vbYes) return false;
-        run(true);
+        const int others = res.lines - int(res.held.size());
+        QString ask = res.heldText() + QStringLiteral("\n是否再次引入这些行？");
+        if (others > 0) ask += QStringLiteral("（选“否”只引入其余 %1 行）").arg(others);
+        const int a = ui::MsgBox(ask, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, kMsgTitle, this);
+        if (a != ui::vbYes && others == 0) return false;
+        run(a == ui::vbYes ? HeldLines::Store : HeldLines::Skip);
     }
     if (!res.ok()) {
         QStringList lines;

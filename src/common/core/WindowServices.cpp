@@ -9,6 +9,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+// The icon's resource is in a static library: it is brought in by name.
+static void initProgramIconResource() { Q_INIT_RESOURCE(tovrel); }
+
 namespace gl {
 
 namespace {
@@ -60,9 +63,23 @@ void MinimizeMainIfIdle(QWidget* closing)
     gbLinkOpened = 0;
 }
 
+QIcon ProgramIcon()
+{
+    static const QIcon icon = [] {
+        initProgramIconResource();
+        return QIcon(QStringLiteral(":/tovrel/tovrel.png"));
+    }();
+    return icon;
+}
+
+void InstallProgramIcon()
+{
+    if (qApp) QApplication::setWindowIcon(ProgramIcon());
+}
+
 void SetFormIcon(QWidget* window)
 {
-    if (window && MainWindow()) window->setWindowIcon(MainWindow()->windowIcon());
+    if (window) window->setWindowIcon(ProgramIcon());
 }
 
 } // namespace gl

@@ -3,6 +3,7 @@
 // command once its last work window has closed.
 #include <QString>
 
+class QIcon;
 class QWidget;
 
 namespace gl {
@@ -15,6 +16,10 @@ bool ShowFormByTag(const QString& tag);
 // After a command through the portal link: minimises the main window when no work window
 // other than the one closing is left.
 void MinimizeMainIfIdle(QWidget* closing);
+// The program's own icon.
+QIcon ProgramIcon();
+// Makes it the icon of every window that sets none of its own (the program calls it at start).
+void InstallProgramIcon();
 // The program's icon on a window.
 void SetFormIcon(QWidget* window);
 

@@ -55,6 +55,9 @@ frmSSPHb::frmSSPHb(int period, QWidget* parent) : QDialog(parent), iPeriod(perio
     buttons->addWidget(cmdPrint);
     buttons->addWidget(Command1);
     v->addLayout(buttons);
+    // The box opens on 确认: Return confirms, Tab reaches 打印.
+    setTabOrder(Command1, cmdPrint);
+    Command1->setFocus();
     connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdPrint, &QPushButton::clicked, this, &frmSSPHb::print);
     // six pairs at least, hidden until filled

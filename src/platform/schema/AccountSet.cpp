@@ -1,5 +1,6 @@
 #include "AccountSet.h"
 #include "BaseData.h"
+#include "PrintTemplateRows.h"
 #include "SchemaSteps.h"
 #include "SessionSchema.h"
 
@@ -62,6 +63,7 @@ void buildCompany(DbConnection& c, const AccountSetOptions& o)
     DbTransaction tx(c);
     applySteps(c, companySteps());
     insertBaseRows(c, o);
+    addPrintTemplateRows(c);
     if (o.demo) insertDemoRows(c, o);
     tx.commit();
 }

@@ -312,6 +312,32 @@ void setDataRightControl(const DbSettings& s, const QString& acc, int year, cons
     tx.commit();
 }
 
+QList<DataRightOption> dataRightOptions(const DbSettings& s, const QString& acc, int year, const QString& kind)
+{
+    const QString id = QLatin1String(kindInfo(kind).kind);
+    struct Opt {
+        const char *name, *caption, *page, *where;
+    };
+    QList<Opt> opts;
+    if (id == QLatin1String("code"))
+        opts = {{"bQryCtlSubj", "明细账查询权限控制到科目", "账簿", "账簿"}, {"bVouchCode", "制单权限控制到科目", "凭证", "制单"}};
+    else if (id == QLatin1String("dsign"))
+        opts = {{"bVouchCtlPZLB", "制单权限控制到凭证类别", "凭证", "制单"}};
+    else if (id != QLatin1String("user"))
+        opts = {{"bPZFZCtlFZ", "制单、辅助账查询控制到辅助核算", "账簿", "制单和辅助账"}};
+    QList<DataRightOption> out;
+    if (opts.isEmpty()) return out;
+    CompanyTarget t = openTarget(s, acc, year, QString());
+    for (const Opt& o : opts) {
+        const QString v = t.company->scalar(QStringLiteral("SELECT cValue FROM AccInformation WHERE cSysID = 'GL' AND cName = ?"),
+                                            {QLatin1String(o.name)})
+                              .toString();
+        out << DataRightOption{QLatin1String(o.name), QString::fromUtf8(o.caption), QString::fromUtf8(o.page),
+                               QString::fromUtf8(o.where), v.trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0};
+    }
+    return out;
+}
+
 int grantDataRight(const DbSettings& s, const QString& acc, int year, const QString& userId, const QString& kind,
                    const QString& code, const QString& cls, const QString& mode)
 {

@@ -32,6 +32,17 @@ QStringList dataRightKinds();
 // Puts the records of kind under data rights (on) or frees them (off). Under data rights an
 // operator who is not the supervisor sees only the records granted to him.
 void setDataRightControl(const DbSettings& s, const QString& acc, int year, const QString& kind, bool on);
+// An option of the set under which a kind's data rights act: where it acts (where), its
+// caption and the page of the options window (选项) that holds it, and whether it is on.
+struct DataRightOption {
+    QString name, caption, page, where;
+    bool on = false;
+};
+// The options a kind's data rights wait for, in the set and year: accounts act in the books
+// under 明细账查询权限控制到科目 and in voucher entry under 制单权限控制到科目; departments,
+// persons, customers, vendors and projects under 制单、辅助账查询控制到辅助核算; voucher types
+// under 制单权限控制到凭证类别; makers (user) under none.
+QList<DataRightOption> dataRightOptions(const DbSettings& s, const QString& acc, int year, const QString& kind);
 // mode: "R" read, "W" write, "RW" both. An account right covers the account's sub-accounts as
 // they stand. cls: project class for "fitem". Returns the number of records granted.
 int grantDataRight(const DbSettings& s, const QString& acc, int year, const QString& userId, const QString& kind,

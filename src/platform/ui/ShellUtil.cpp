@@ -42,6 +42,18 @@ void WriteToolbarStyle(int style)
     s.sync();
 }
 
+QByteArray ReadMainGeometry()
+{
+    return QSettings().value(appearanceKey() + QStringLiteral("/Main Window")).toByteArray();
+}
+
+void WriteMainGeometry(const QByteArray& geometry)
+{
+    QSettings s;
+    s.setValue(appearanceKey() + QStringLiteral("/Main Window"), geometry);
+    s.sync();
+}
+
 void ApplyToolbarStyle(QWidget* window, int tbStyle)
 {
     if (!window) return;

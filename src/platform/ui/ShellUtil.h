@@ -1,6 +1,7 @@
 #pragma once
 // Small services of the shell shared by the program and the voucher component: toolbar style
 // setting, continuous-paper kind, calculator, random suffixes.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +17,9 @@ QString appearanceKey();
 int ReadToolbarStyle();
 // 1 writes "T", anything else "P".
 void WriteToolbarStyle(int style);
+// The main window's place as the operator left it (QWidget::saveGeometry), empty when none.
+QByteArray ReadMainGeometry();
+void WriteMainGeometry(const QByteArray& geometry);
 // Shows the window's toolbar in the style (0 text buttons, 1 large buttons): a window with
 // a QToolBar named "Toolbar1" gets text beside or under its icons.
 void ApplyToolbarStyle(QWidget* window, int tbStyle);

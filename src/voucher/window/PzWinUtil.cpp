@@ -7,6 +7,7 @@
 #include "platform/ui/Calculator.h"
 #include "platform/suite/ReferDialog.h"
 #include "platform/suite/SqlLike.h"
+#include "platform/ui/ReturnPresses.h"
 #include "platform/ui/ShellUtil.h"
 #include "voucher/PzRights.h"
 #include "voucher/PzState.h"
@@ -84,33 +85,15 @@ private:
     bool minus_;
 };
 
-class EnterClicks : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() != QEvent::KeyPress) return false;
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) return false;
-        if (k->modifiers() & ~Qt::KeypadModifier) return false;
-        auto* b = qobject_cast<QPushButton*>(o);
-        if (!b || !b->isEnabled() || !b->isVisible()) return false;
-        if (!k->isAutoRepeat()) b->click();
-        return true;
-    }
-};
-
 } // namespace
 
 void EnterPressesButtons(QDialog* dlg, QPushButton* def)
 {
     if (!dlg) return;
     static const QString kName = QStringLiteral("EnterPressesButtons");
-    auto* filter = dynamic_cast<EnterClicks*>(dlg->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly));
+    auto* filter = dynamic_cast<ui::ReturnPressesButton*>(dlg->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly));
     if (!filter) {
-        filter = new EnterClicks(dlg);
+        filter = new ui::ReturnPressesButton(dlg);
         filter->setObjectName(kName);
     }
     for (QPushButton* b : dlg->findChildren<QPushButton*>()) {

@@ -1,0 +1,32 @@
+#pragma once
+// The template rows (PrintEx, system GL) of every print key the program looks up: a new set
+// carries them and the login upgrade adds the missing ones. A row with an empty head and tail
+// prints with the program's own template for the key.
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+namespace gl {
+class DbConnection;
+}
+
+namespace gl::schema {
+
+struct PrintTemplateRow {
+    int titleRes;          // 1: the default template ("printdef")
+    QString title;         // cTitle
+    QString code;          // cTableCode, the print key
+    int orientation;       // bOrientation: 1 landscape
+    QString head, tail;    // cResPathHead / cResPathtail; empty: the program's own
+};
+
+// Every row, each key once.
+const QList<PrintTemplateRow>& printTemplateRows();
+// The parameters of one row in the order of the insert below, the key repeated last.
+QString printTemplateInsertSql(const QString& table);
+QVariantList printTemplateInsertParams(const PrintTemplateRow& r);
+// Adds to the set's PrintEx the rows whose key it lacks; rows present stay as they are.
+// Returns the number added.
+int addPrintTemplateRows(DbConnection& c);
+
+} // namespace gl::schema
