@@ -31,6 +31,8 @@ BookRunDialog::BookRunDialog(std::shared_ptr<SysObject> sys, QString bookKey, QS
 {
     lblHint = new QLabel(this);
     lblHint->setObjectName(QStringLiteral("lblHint"));
+    // A long hint does not widen the dialog.
+    lblHint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     prgRun = new QProgressBar(this);
     prgRun->setObjectName(QStringLiteral("prgRun"));
     prgRun->setVisible(false);
@@ -106,6 +108,8 @@ void BookRunDialog::addRunControls(QVBoxLayout* root)
 
 void BookRunDialog::setRunning(bool on)
 {
+    // The progress row and the hint grow the dialog during a run; afterwards it has its size again.
+    if (on && isVisible()) sizeBeforeRun_ = size();
     bYouCanDo = !on;
     cmdStop->setVisible(on);
     prgRun->setVisible(on);
@@ -118,6 +122,11 @@ void BookRunDialog::setRunning(bool on)
     } else {
         lblHint->clear();
         if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        if (sizeBeforeRun_.isValid()) {
+            if (layout()) layout()->activate();
+            resize(sizeBeforeRun_.expandedTo(minimumSizeHint()));
+            sizeBeforeRun_ = QSize();
+        }
     }
 }
 

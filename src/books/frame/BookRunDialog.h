@@ -7,6 +7,7 @@
 #include "books/frame/BookPrintDialog.h"
 
 #include <QDialog>
+#include <QSize>
 #include <memory>
 
 class QCheckBox;
@@ -111,6 +112,7 @@ protected:
 
 private:
     QString bookKey_;
+    QSize sizeBeforeRun_; // the dialog's size when its run began
 };
 
 } // namespace gl::books
