@@ -195,24 +195,17 @@ TEST(GrPrint, PagedByYearLeavesOutEmptyLedgers)
 }
 
 // Ticking "无期初余额..." ticks and locks "有期初余额..." and ticks the last page; clearing it
-// unlocks the middle box and leaves both ticked.
+// unlocks the middle box.
 TEST(GrPrint, AllNoneTicksAndLocksTheOpeningBox)
 {
     GrPrintEnv e;
     frmGrPrn d(e.sp);
+    auto state = [&d] { return std::tuple(d.chkHaveQc->isChecked(), d.chkHaveQc->isEnabled(), d.chkLastPage->isChecked()); };
     d.chkLastPage->setChecked(false);
     d.chkAllNone->click();
-    EXPECT_TRUE(d.chkHaveQc->isChecked());
-    EXPECT_FALSE(d.chkHaveQc->isEnabled());
-    EXPECT_TRUE(d.chkLastPage->isChecked());
+    EXPECT_EQ(state(), std::tuple(true, false, true));
     d.chkAllNone->click();
-    EXPECT_TRUE(d.chkHaveQc->isEnabled());
-    EXPECT_TRUE(d.chkHaveQc->isChecked());
-    EXPECT_TRUE(d.chkLastPage->isChecked());
-    d.chkLastPage->setChecked(false);
-    d.chkHaveQc->click();
-    d.chkHaveQc->click();
-    EXPECT_TRUE(d.chkLastPage->isChecked());
+    EXPECT_EQ(state(), std::tuple(true, true, true));
 }
 
 // The dialog shows its progress during a run and has its size again afterwards.

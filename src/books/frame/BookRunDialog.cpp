@@ -106,6 +106,20 @@ void BookRunDialog::addRunControls(QVBoxLayout* root)
     root->addLayout(b);
 }
 
+void BookRunDialog::linkEmptyBookOptions(QCheckBox* allNone, QCheckBox* haveQc, QCheckBox* lastPage)
+{
+    connect(allNone, &QCheckBox::clicked, this, [haveQc, lastPage](bool on) {
+        if (on) {
+            haveQc->setChecked(true);
+            lastPage->setChecked(true);
+        }
+        haveQc->setEnabled(!on);
+    });
+    connect(haveQc, &QCheckBox::clicked, this, [lastPage](bool on) {
+        if (on) lastPage->setChecked(true);
+    });
+}
+
 void BookRunDialog::setRunning(bool on)
 {
     // The progress row and the hint grow the dialog during a run; afterwards it has its size again.

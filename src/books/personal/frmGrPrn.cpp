@@ -134,16 +134,7 @@ frmGrPrn::frmGrPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
         }
         chkLastPage->setChecked(false);
     }
-    connect(chkAllNone, &QCheckBox::clicked, this, [this](bool on) {
-        if (on) {
-            chkHaveQc->setChecked(true);
-            chkLastPage->setChecked(true);
-        }
-        chkHaveQc->setEnabled(!on);
-    });
-    connect(chkHaveQc, &QCheckBox::clicked, this, [this](bool on) {
-        if (on) chkLastPage->setChecked(true);
-    });
+    linkEmptyBookOptions(chkAllNone, chkHaveQc, chkLastPage);
 }
 
 bool frmGrPrn::pagedByYear() const { return sys_ && sys_->AccInfo().PageByYear; }
