@@ -32,6 +32,17 @@ ReferContext currentReferContext()
     return c;
 }
 
+ReferContext referContextOf(SysObject* sys)
+{
+    if (!sys) return currentReferContext();
+    ReferContext c;
+    c.acc = sys->AccConn();
+    c.assRight = sys->AccInfo().AssRight;
+    c.userId = sys->CurUser().Id;
+    c.isAdmin = sys->CurUser().IsMaster;
+    return c;
+}
+
 namespace {
 
 bool isAlnum(const QString& s)

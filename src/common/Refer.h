@@ -22,6 +22,8 @@ struct ReferContext {
 };
 // From the program's session objects.
 ReferContext currentReferContext();
+// From a session (its connection, the rights option and its operator); the program's when null.
+ReferContext referContextOf(SysObject* sys);
 
 // Reference kinds.
 enum ReferKind {

@@ -111,6 +111,37 @@ TEST_F(AgeRangeWindow, EditedListIsSavedOnExitAndOtherKindsStay)
     EXPECT_EQ(loadAgeIntervals(*c, AgeKind::Person), gg);
 }
 
+// 删除 of a middle interval: the customer and supplier aging lists start the following row the
+// day after the preceding bound; the lists of the twin window start it on the bound itself.
+TEST_F(AgeRangeWindow, DeletedMiddleIntervalRelabelsTheNextRowByKind)
+{
+    const std::pair<AgeKind, const char*> cases[] = {{AgeKind::Customer, "31-90天"},     {AgeKind::Supplier, "31-90天"},
+                                                     {AgeKind::Person, "30-90天"},       {AgeKind::CustomerDunning, "30-90天"},
+                                                     {AgeKind::SupplierDunning, "30-90天"}};
+    ui::setMessageScript([](const ui::ShownMessage&) { return int(ui::vbYes); });
+    for (const auto& [kind, label] : cases) {
+        SCOPED_TRACE(label + std::to_string(int(kind)));
+        AgeListEdit e(defaultAgeIntervals(), ageNextDayOnDelete(kind));
+        ASSERT_TRUE(e.remove(1).accepted);
+        EXPECT_EQ(e.rows()[1].label, QString::fromUtf8(label));
+        frmSetRange w(sys, kind);
+        ASSERT_EQ(w.grdSetRange->rowCount(), 6);
+        w.grdSetRange->setCurrentCell(1, 2); // 31-60天
+        w.cmdDel->click();
+        ASSERT_EQ(w.grdSetRange->rowCount(), 5);
+        EXPECT_EQ(w.grdSetRange->item(1, 0)->text(), QStringLiteral("02"));
+        EXPECT_EQ(w.grdSetRange->item(1, 1)->text(), QString::fromUtf8(label));
+        // The first and the last bounded rows read the same in every list.
+        w.grdSetRange->setCurrentCell(0, 2);
+        w.cmdDel->click();
+        EXPECT_EQ(w.grdSetRange->item(0, 1)->text(), QStringLiteral("1-90天"));
+        w.grdSetRange->setCurrentCell(2, 2);
+        w.cmdDel->click();
+        EXPECT_EQ(w.grdSetRange->item(2, 1)->text(), QStringLiteral("120天以上"));
+    }
+    ui::setMessageScript({});
+}
+
 TEST_F(AgeRangeWindow, SaveRefusedWhenAnotherStationSavedFirst)
 {
     frmSetRange w(sys, AgeKind::Customer);

@@ -9,7 +9,10 @@
 #include "books/frame/BookGrid.h"
 #include "glshared/BookPrint.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QImage>
+#include <QToolBar>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -89,6 +92,13 @@ TEST_F(AgingWindows, ConditionToWindowPrintAndExport)
             EXPECT_EQ(r.backColor, 0xEEEED6);
         }
     EXPECT_TRUE(marked);
+
+    // 比率 has its picture on the toolbar like the other buttons.
+    w->show();
+    const QAction* bl = w->toolBar()->findChild<QAction*>(QStringLiteral("tbBL"));
+    ASSERT_TRUE(bl);
+    EXPECT_FALSE(bl->icon().isNull());
+    EXPECT_NE(bl->icon().pixmap(32).toImage(), w->toolBar()->findChild<QAction*>(QStringLiteral("tbXX"))->icon().pixmap(32).toImage());
 
     // 详细 adds the account rows; 比率 hides the share columns without a new run.
     w->rXX();

@@ -279,7 +279,24 @@ TEST_F(ClearingWindowEnv, CustomerDialogRefusesAndKeepsItsSavedConditions)
         dlg.chkLQ->setChecked(true);
         dlg.cboType->setCurrentIndex(2);
         dlg.chkQE->setChecked(false);
+        EXPECT_FALSE(dlg.Command1[2]->isEnabled());
         dlg.Command1_Click(0);
+        // The new condition is the one selected, with 保存 and 删除 on.
+        ASSERT_TRUE(dlg.TreeView1->currentItem());
+        EXPECT_EQ(dlg.TreeView1->currentItem()->text(0), QStringLiteral("常用"));
+        EXPECT_TRUE(dlg.Command1[1]->isEnabled());
+        EXPECT_TRUE(dlg.Command1[2]->isEnabled());
+    }
+    // The personal dialog the same; its 删除 then takes the new condition away.
+    {
+        frmGRWLLQTJ dlg(sys);
+        dlg.txtPerson->setText(QStringLiteral("张伟"));
+        dlg.Command1_Click(0);
+        ASSERT_TRUE(dlg.TreeView1->currentItem());
+        EXPECT_EQ(dlg.TreeView1->currentItem()->text(0), QStringLiteral("常用"));
+        ASSERT_TRUE(dlg.Command1[2]->isEnabled());
+        dlg.Command1[2]->click();
+        EXPECT_TRUE(dlg.TreeView1->findItems(QStringLiteral("常用"), Qt::MatchRecursive).isEmpty());
     }
     FrmYeKHQL1 dlg(sys, ClearKind::Customer);
     const auto found = dlg.TreeView1->findItems(QStringLiteral("常用"), Qt::MatchRecursive);
@@ -397,6 +414,61 @@ TEST_F(ClearingWindowEnv, PersonalClearingFromItsDialogWithStopAndResult)
 }
 
 } // namespace
+
+// A click in the personal list: in 两清 it ticks or unticks the line; anywhere else, or on the
+// total row, it opens the line's voucher and marks nothing. The customer list only ticks.
+TEST_F(ClearingWindowEnv, PersonalClickOutsideTheMarkOpensTheVoucher)
+{
+    const qint64 a = line({QStringLiteral("8804"), QStringLiteral("001"), 1, 5, 30, 0, {}, 0, 0, QStringLiteral("01")});
+    line({QStringLiteral("8804"), QStringLiteral("001"), 2, 6, 0, 30, {}, 0, 0, QStringLiteral("01")});
+    const qint64 u = line({QStringLiteral("8801"), QStringLiteral("001"), 1, 5, 40, 0});
+    struct Case {
+        ClearKind kind;
+        QString account, dept, unit;
+        qint64 id;
+        int mark;
+        bool drills;
+    };
+    for (const Case& k : {Case{ClearKind::Person, QStringLiteral("8804"), QStringLiteral("01"), QStringLiteral("001"), a, 8, true},
+                          Case{ClearKind::Customer, QStringLiteral("8801"), {}, QStringLiteral("001"), u, 12, false}}) {
+        SCOPED_TRACE(k.account.toStdString());
+        vouchers.clear();
+        auto* w = new ClearWindow(sys, k.kind);
+        ClearCond cond;
+        cond.kind = k.kind;
+        cond.account = k.account;
+        (k.kind == ClearKind::Person ? cond.person : cond.unit) = k.unit;
+        cond.dept = k.dept;
+        cond.period = 12;
+        w->setCond(cond);
+        w->resize(1200, 500);
+        w->show();
+        QApplication::processEvents();
+        ASSERT_EQ(w->markColumn(), k.mark);
+        const int total = w->grid()->Rows() - 1;
+        ASSERT_GE(total, 1);
+        auto click = [w](int row, int col) {
+            const QModelIndex i = w->grid()->model()->index(row, col);
+            w->grid()->scrollTo(i);
+            QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, {}, w->grid()->visualRect(i).center());
+        };
+        const int digest = w->grid()->bookLayout().indexOf(QStringLiteral("digest"));
+        ASSERT_GE(digest, 0);
+        click(0, digest);
+        EXPECT_EQ(mark(k.id), 0);
+        ASSERT_EQ(vouchers.size(), k.drills ? 1 : 0);
+        if (k.drills) EXPECT_EQ(std::pair(vouchers[0].voucher.month, vouchers[0].voucher.number), std::pair(1, int(voucherNo) - 2));
+        click(total, k.mark); // the total row: no voucher, nothing marked
+        EXPECT_EQ(vouchers.size(), k.drills ? 1 : 0);
+        EXPECT_EQ(cell(w, total, "digest"), QStringLiteral("合计"));
+        click(0, k.mark);
+        EXPECT_EQ(mark(k.id), 15);
+        EXPECT_EQ(vouchers.size(), k.drills ? 1 : 0);
+        click(0, k.mark);
+        EXPECT_EQ(mark(k.id), 0);
+        delete w;
+    }
+}
 
 TEST_F(ClearingWindowEnv, CustomerWindowOutputHelpAndTheCheckWindowsOwnPrint)
 {

@@ -19,7 +19,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QPrinterInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -729,6 +731,58 @@ TEST_F(WlPrint, MultiColumnBooksOfAFormSetPrintOnThePlainGrid)
     const QString text = pdfText(pdf);
     for (const char* s : {"科目7740多栏明细账", "月份：", "借方", "贷方", "余额", "774001(774001)", "70.00", "20.00"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    d.done(0);
+}
+
+} // namespace gl::test
+
+namespace gl::test {
+
+// The multi-column batch print of a parent with many sub-accounts (a page too narrow for all
+// the columns): every voucher number whole in its cell ("记-0018", never cut to "记-00…"),
+// with the amounts.
+TEST_F(WlPrint, MultiColumnBatchPrintsWholeVoucherNumbers)
+{
+    for (int i = 3; i <= 14; ++i)
+        c->Execute(QStringLiteral("INSERT INTO code (cclass, ccode, ccode_name, igrade, bproperty, bend, bcus, bsup, bdept, bitem, bperson)"
+                                  " VALUES ('资产', ?, ?, 2, 1, 1, 1, 0, 0, 0, 0)"),
+                   {QStringLiteral("7740%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("部门项目往来明细%1").arg(i)});
+    voucher(3, 18, {{QStringLiteral("774014"), QStringLiteral("C9901"), none(), none(), none(), 12345678, 0}});
+    post(3);
+    FrmZBPrint d(sys, WlSide::Customer, false);
+    wholeYearOf(d, QStringLiteral("7740"));
+    const QString pdf = tmp.filePath(QStringLiteral("dlvoucher.pdf"));
+    ASSERT_EQ(d.run(BookPdf, pdf), 1);
+    const QString text = pdfText(pdf);
+    EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
+    for (const char* s : {"记-0004", "记-0005", "记-0018", "70.00", "20.00", "12,345,678.00"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    d.done(0);
+}
+
+// 全部 printed on a computer without a printer: the PDF file asked for is proposed under the
+// name of the first book printed (科目7740三栏明细账), not the last (科目8821...).
+TEST_F(WlPrint, BatchPrintIsNamedAfterTheFirstBook)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+    FrmZBPrint d(sys, WlSide::Customer, true);
+    d.Combkm->setCurrentIndex(0); // 全部
+    d.Combyf1->setCurrentIndex(d.Combyf1->findData(1));
+    d.Combyf2->setCurrentIndex(d.Combyf2->findData(12));
+    const QString pdf = tmp.filePath(QStringLiteral("run.pdf"));
+    QString proposed;
+    print::RTPrn::setDialogScript([&](QDialog* dlg) {
+        auto* f = qobject_cast<QFileDialog*>(dlg);
+        if (!f) return int(QDialog::Rejected);
+        proposed = QFileInfo(f->selectedFiles().value(0)).fileName();
+        f->selectFile(pdf);
+        return int(QDialog::Accepted);
+    });
+    EXPECT_EQ(d.run(BookPrinter), 4);
+    print::RTPrn::setDialogScript({});
+    EXPECT_EQ(proposed, QStringLiteral("科目7740三栏明细账.pdf"));
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("科目7740三栏明细账")) && text.contains(QStringLiteral("科目8821三栏明细账"))) << text.toStdString();
     d.done(0);
 }
 

@@ -199,7 +199,9 @@ TEST(ZzWindow, ConditionRefusalsAndSavedConditions)
     zzCond::setNameAsker({});
     QTreeWidgetItem* root = s.TreeView1->topLevelItem(0);
     ASSERT_EQ(root->childCount(), 1);
-    EXPECT_FALSE(s.Command1[2]->isEnabled());
+    // The condition just added is the one selected: 删除 acts on it.
+    EXPECT_EQ(s.TreeView1->currentItem(), root->child(0));
+    EXPECT_TRUE(s.Command1[2]->isEnabled());
     zzCond t(e.sp);
     t.txtKmStart->setText(QStringLiteral("1001"));
     t.chkInclude->setChecked(false);

@@ -6,8 +6,10 @@
 #include "books/dunning/DunPrint.h"
 #include "books/dunning/DunWindows.h"
 #include "books/frame/BookGrid.h"
+#include "platform/suite/ReferDialog.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QFile>
 #include <QComboBox>
@@ -315,6 +317,66 @@ TEST_F(DunWindowEnv, PersonalDialogAndWindow)
     w->close();
     QApplication::processEvents();
     EXPECT_EQ(tasks, QStringList{"GL1005-"});
+}
+
+// The personal dialog's look-ups: department and person on their buttons and F2, the persons
+// kept to the department typed and the chosen person's department shown; the calendar button
+// writes the chosen date into the date box.
+TEST_F(DunWindowEnv, PersonalDialogLooksUpDepartmentPersonAndDate)
+{
+    frmGRWLDZDTJ d(sys);
+    d.show();
+    ASSERT_TRUE(d.cmdDept && d.cmdPerson && d.cmdDate);
+    EXPECT_EQ(d.cmdDept->objectName(), QStringLiteral("cmdDept"));
+    EXPECT_EQ(d.cmdPerson->objectName(), QStringLiteral("cmdPerson"));
+    EXPECT_EQ(d.cmdDate->objectName(), QStringLiteral("cmdDate"));
+    QStringList listed;
+    QString choose;
+    suite::setReferHook([&](suite::ReferDialog& r) {
+        listed.clear();
+        for (int i = 0; i < r.rowCount(); ++i) listed << r.grdRefer->item(i, 0)->text();
+        for (int i = 0; i < r.rowCount(); ++i)
+            if (r.grdRefer->item(i, 0)->text() == choose) r.chooseRow(i);
+    });
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    choose = QStringLiteral("D2");
+    QApplication::sendEvent(d.txtDept, &f2);
+    EXPECT_TRUE(listed.contains(QStringLiteral("D1")) && listed.contains(QStringLiteral("D2"))) << listed.join(' ').toStdString();
+    EXPECT_EQ(d.txtDept->text(), QStringLiteral("二部"));
+    // The department typed as its code: shown by name, its persons alone offered.
+    d.txtDept->setText(QStringLiteral("D1"));
+    choose = QStringLiteral("P2");
+    QApplication::sendEvent(d.txtPerson, &f2);
+    EXPECT_EQ(listed, (QStringList{"P1", "P2"}));
+    EXPECT_EQ(d.txtPerson->text(), QStringLiteral("李四"));
+    EXPECT_EQ(d.txtDept->text(), QStringLiteral("一部"));
+    // No department: every person; the one chosen brings the department.
+    d.txtDept->clear();
+    d.txtPerson->clear();
+    choose = QStringLiteral("P3");
+    d.cmdPerson->click();
+    for (const char* p : {"P1", "P2", "P3"}) EXPECT_TRUE(listed.contains(QLatin1String(p))) << p;
+    EXPECT_EQ(d.txtPerson->text(), QStringLiteral("王五"));
+    EXPECT_EQ(d.txtDept->text(), QStringLiteral("二部"));
+    // Nothing chosen: the boxes keep their text.
+    choose.clear();
+    d.cmdPerson->click();
+    EXPECT_EQ(d.txtPerson->text(), QStringLiteral("王五"));
+    suite::clearReferHook();
+
+    d.txtDate->setText(QStringLiteral("2026.03.05"));
+    QDate seen;
+    QTimer::singleShot(0, [&seen] {
+        auto* cal = QApplication::activeModalWidget()->findChild<QCalendarWidget*>(QStringLiteral("calendar"));
+        ASSERT_TRUE(cal);
+        seen = cal->selectedDate();
+        cal->setSelectedDate(QDate(2026, 3, 18));
+        qobject_cast<QDialog*>(QApplication::activeModalWidget())->accept();
+    });
+    d.cmdDate->click();
+    EXPECT_EQ(seen, QDate(2026, 3, 5));
+    EXPECT_EQ(d.txtDate->text(), QStringLiteral("2026.03.18"));
+    test::shootWindow(&d, "dunning_personal_cond.png", "GL_SHOTS");
 }
 
 // 查询 shows the conditions dialog again with every choice it was accepted with, the kind of

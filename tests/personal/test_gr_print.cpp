@@ -10,10 +10,13 @@
 #include "platform/print/PrintData.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace gl;
 using namespace gl::books;
@@ -154,3 +157,69 @@ TEST(GrPrint, TwelveDigitTotalsPrintWhole)
     EXPECT_FALSE(text.contains(QStringLiteral("…")));
 }
 
+
+// Ledgers paged by year: the dialog opens with "无期初余额..." and "有期初余额..." cleared and
+// locked and the last-page box cleared; a run then prints only the persons with lines, whatever
+// the two boxes hold. Not paged by year, the first box prints every person of the range: 李四
+// of 二部 has no line on 8812.
+TEST(GrPrint, PagedByYearLeavesOutEmptyLedgers)
+{
+    GrPrintEnv e;
+    for (bool byYear : {true, false}) {
+        SCOPED_TRACE(byYear);
+        e.sys.AccInfo().PageByYear = byYear;
+        frmGrPrn d(e.sp);
+        EXPECT_EQ(d.chkAllNone->isEnabled(), !byYear);
+        EXPECT_EQ(d.chkHaveQc->isEnabled(), !byYear);
+        EXPECT_FALSE(d.chkAllNone->isChecked());
+        EXPECT_FALSE(d.chkHaveQc->isChecked());
+        EXPECT_EQ(d.chkLastPage->isChecked(), !byYear);
+        d.cboKM->setCurrentIndex(d.cboKM->findText(QStringLiteral("8812"), Qt::MatchStartsWith));
+        d.txtDept->setText(QStringLiteral("二部"));
+        d.cboMonthStart->setCurrentIndex(d.cboMonthStart->findData(1));
+        d.cboMonthEnd->setCurrentIndex(d.cboMonthEnd->findData(2));
+        d.chkAllNone->setChecked(true);
+        d.chkHaveQc->setChecked(true);
+        d.chkLastPage->setChecked(true);
+        ui::clearShownMessages();
+        ASSERT_EQ(d.run(BookPdf, e.tmp.filePath(QStringLiteral("year%1.pdf").arg(byYear))), byYear ? 0 : 1);
+        QStringList codes;
+        for (const PrintedBook& b : d.lastBooks()) codes << b.code;
+        EXPECT_EQ(codes, byYear ? QStringList() : QStringList{"8812/D2/P2"});
+        if (byYear) {
+            ASSERT_FALSE(ui::shownMessages().isEmpty());
+            EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("没有可打印的数据！"));
+        }
+    }
+    e.sys.AccInfo().PageByYear = false;
+}
+
+// Ticking "无期初余额..." ticks and locks "有期初余额..." and ticks the last page; clearing it
+// unlocks the middle box.
+TEST(GrPrint, AllNoneTicksAndLocksTheOpeningBox)
+{
+    GrPrintEnv e;
+    frmGrPrn d(e.sp);
+    auto state = [&d] { return std::tuple(d.chkHaveQc->isChecked(), d.chkHaveQc->isEnabled(), d.chkLastPage->isChecked()); };
+    d.chkLastPage->setChecked(false);
+    d.chkAllNone->click();
+    EXPECT_EQ(state(), std::tuple(true, false, true));
+    d.chkAllNone->click();
+    EXPECT_EQ(state(), std::tuple(true, true, true));
+}
+
+// The dialog shows its progress during a run and has its size again afterwards.
+TEST(GrPrint, DialogKeepsItsSizeAfterARun)
+{
+    GrPrintEnv e;
+    auto d = e.dialog("8811", 1, 2);
+    d->show();
+    QApplication::processEvents();
+    const QSize before = d->size();
+    QSize during;
+    QTimer::singleShot(0, d.get(), [&] { during = d->size(); }); // at the run's first turn of the event loop
+    ASSERT_EQ(d->run(BookPdf, e.tmp.filePath(QStringLiteral("size.pdf"))), 1);
+    EXPECT_TRUE(during.isValid());
+    QApplication::processEvents();
+    EXPECT_EQ(d->size(), before) << "during the run " << during.width() << 'x' << during.height();
+}

@@ -23,7 +23,9 @@
 #include "platform/suite/ReferDialog.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QToolBar>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -87,6 +89,20 @@ int rowWith(const frmGrBook* w, int col, const QString& text)
 }
 
 } // namespace
+
+// 累计 of the balance tables and 转换 of the person balance table have their pictures.
+TEST(GrWindows, CumulativeAndSwitchButtonsHaveTheirPictures)
+{
+    WindowEnv e;
+    frmGrBook* gr = ShowGrBook(false, grGr, WindowEnv::state("8811", "D1", ""));
+    ASSERT_TRUE(gr);
+    gr->show();
+    for (const char* name : {"tbView2", "tbCode"}) {
+        const QAction* a = gr->toolBar()->findChild<QAction*>(QLatin1String(name));
+        ASSERT_TRUE(a) << name;
+        EXPECT_FALSE(a->icon().isNull()) << name;
+    }
+}
 
 TEST(GrWindows, DrillsBalanceDetailVoucherAndBack)
 {

@@ -9,7 +9,9 @@ QString editNum(int i) { return QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('
 const QString kTooMany = QStringLiteral("最大账龄区间数为99个，无法增加账龄区间！");
 } // namespace
 
-AgeListEdit::AgeListEdit(const AgeIntervals& rows)
+bool ageNextDayOnDelete(AgeKind kind) { return kind == AgeKind::Customer || kind == AgeKind::Supplier; }
+
+AgeListEdit::AgeListEdit(const AgeIntervals& rows, bool nextDayOnDelete) : nextDayOnDelete_(nextDayOnDelete)
 {
     for (const AgeInterval& i : rows) rows_.push_back({i.num, i.label, i.bound ? QString::number(i.bound) : QString()});
     if (rows_.empty()) rows_.push_back({QStringLiteral("01"), QStringLiteral("0天以上"), QString()});
@@ -93,7 +95,7 @@ AgeEditCheck AgeListEdit::remove(int r)
     } else if (nextLast) {
         next.label = QStringLiteral("%1天以上").arg(boundOf(r - 1));
     } else {
-        next.label = QStringLiteral("%1-%2天").arg(boundOf(r - 1)).arg(next.bound.trimmed());
+        next.label = QStringLiteral("%1-%2天").arg(boundOf(r - 1) + (nextDayOnDelete_ ? 1 : 0)).arg(next.bound.trimmed());
     }
     rows_.erase(rows_.begin() + r);
     renumber();

@@ -20,8 +20,10 @@ struct AgeEditCheck {
 
 class AgeListEdit {
 public:
-    // An empty list starts as the single open row "01" / "0天以上".
-    explicit AgeListEdit(const AgeIntervals& rows = {});
+    // An empty list starts as the single open row "01" / "0天以上". nextDayOnDelete: 删除 of a
+    // middle row starts the following row the day after the preceding bound (customer and
+    // supplier aging lists); otherwise on the preceding bound itself (the other lists).
+    explicit AgeListEdit(const AgeIntervals& rows = {}, bool nextDayOnDelete = false);
     const std::vector<AgeEditRow>& rows() const { return rows_; }
     int count() const { return int(rows_.size()); }
 
@@ -43,6 +45,10 @@ private:
     void renumber();
     int boundOf(int r) const; // 0 when empty
     std::vector<AgeEditRow> rows_;
+    bool nextDayOnDelete_ = false;
 };
+
+// The list of a kind deletes from the day after the preceding bound (true) or from the bound.
+bool ageNextDayOnDelete(AgeKind kind);
 
 } // namespace gl::books::aging

@@ -66,7 +66,7 @@ frmSetRange::frmSetRange(std::shared_ptr<SysObject> sys, AgeKind kind, QWidget* 
     } catch (const DbError& e) {
         rangeInfo(QStringLiteral("账龄区间增加有误，请稍侯再试！") + QStringLiteral("\n") + e.description());
     }
-    edit_ = AgeListEdit(loaded_);
+    edit_ = AgeListEdit(loaded_, ageNextDayOnDelete(kind_));
     fillGrid();
 
     grdSetRange->installEventFilter(this);
@@ -171,7 +171,7 @@ bool frmSetRange::exitAndSave()
             if (res.outcome == AgeSaveOutcome::Changed) {
                 // Show what is stored now; the user edits again from there.
                 loaded_ = loadAgeIntervals(*sys_->AccConn(), kind_);
-                edit_ = AgeListEdit(loaded_);
+                edit_ = AgeListEdit(loaded_, ageNextDayOnDelete(kind_));
                 fillGrid();
             }
             return false;

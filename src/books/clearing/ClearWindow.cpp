@@ -394,8 +394,13 @@ ClearWindow::ClearWindow(std::shared_ptr<SysObject> sys, ClearKind kind, QWidget
                      QStringLiteral("lock"), QStringLiteral("check"), QStringLiteral("se7"), QStringLiteral("drillzz"), QStringLiteral("drillpz"),
                      QStringLiteral("se9"), QStringLiteral("help")});
     connect(grid(), &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
-        if (i.column() == markColumn()) guardedTick(i.row());
+        const bool total = i.row() == grid()->Rows() - 1;
+        if (i.column() == markColumn() && !total) guardedTick(i.row());
+        // Persons: any other click opens the line's voucher (the total row has none).
+        else if (kind_ == ClearKind::Person) runCommand(QStringLiteral("rDrillPZ"));
     });
+    // The single click drills already: a double click does not open the voucher twice.
+    if (person) disconnect(grid(), &QAbstractItemView::doubleClicked, this, nullptr);
     // The customer/supplier list keeps its print margins in its report's row.
     if (!person && sys_) {
         try {

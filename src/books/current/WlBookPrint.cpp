@@ -525,16 +525,7 @@ FrmZBPrint::FrmZBPrint(std::shared_ptr<SysObject> sys, WlSide side, bool threeCo
     frame4->setVisible(!threeCol);
     if (!threeCol) chkAllNone->setEnabled(false);
 
-    connect(chkAllNone, &QCheckBox::clicked, this, [this](bool on) {
-        if (on) {
-            chkHaveQc->setChecked(true);
-            chkLastPage->setChecked(true);
-        }
-        chkHaveQc->setEnabled(!on);
-    });
-    connect(chkHaveQc, &QCheckBox::clicked, this, [this](bool on) {
-        if (on) chkLastPage->setChecked(true);
-    });
+    linkEmptyBookOptions(chkAllNone, chkHaveQc, chkLastPage);
     connect(Combyf2, &QComboBox::activated, this, [this](int i) {
         if (i < Combyf1->currentIndex()) Combyf1->setCurrentIndex(i);
     });

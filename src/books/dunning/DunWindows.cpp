@@ -12,6 +12,7 @@
 #include "books/personal/GrEngine.h"
 #include "books/personal/PersonalArea.h"
 #include "common/ArchiveLookup.h"
+#include "common/widgets/BoxLookups.h"
 #include "glshared/AccCalendar.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
@@ -816,10 +817,15 @@ frmGRWLDZDTJ::frmGRWLDZDTJ(std::shared_ptr<SysObject> sys, QWidget* parent) : QD
     chkInclude = named(new QCheckBox(QStringLiteral("包含未记账凭证"), this), "chkInclude");
     Check1 = named(new QCheckBox(QStringLiteral("包含已两清部分"), this), "Check1");
     Check1->setChecked(true);
+    cmdDept = LookupButton(this, "cmdDept", [this] { PickDept(sys_.get(), txtDept); });
+    cmdPerson = LookupButton(this, "cmdPerson", [this] { PickPersonOfDept(sys_.get(), txtDept, txtPerson, true); });
+    cmdDate = LookupButton(this, "cmdDate", [this] { PickDate(txtDate); });
+    PressOnF2(txtDept, cmdDept);
+    PressOnF2(txtPerson, cmdPerson);
     form->addRow(QStringLiteral("科目"), cboKm);
-    form->addRow(QStringLiteral("部门"), txtDept);
-    form->addRow(QStringLiteral("姓名"), txtPerson);
-    form->addRow(QStringLiteral("截止日期"), txtDate);
+    form->addRow(QStringLiteral("部门"), WithButton(this, txtDept, cmdDept));
+    form->addRow(QStringLiteral("姓名"), WithButton(this, txtPerson, cmdPerson));
+    form->addRow(QStringLiteral("截止日期"), WithButton(this, txtDate, cmdDate));
     form->addRow(QStringLiteral("催款单信息："), txtMsg);
     form->addRow(chkInclude);
     form->addRow(Check1);

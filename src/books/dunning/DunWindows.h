@@ -133,6 +133,9 @@ class frmGRWLDZDTJ : public QDialog {
 public:
     frmGRWLDZDTJ(std::shared_ptr<SysObject> sys, QWidget* parent = nullptr);
     QLineEdit *txtPerson = nullptr, *txtDept = nullptr, *txtDate = nullptr;
+    // Look-ups of the boxes (F2 in the department and person boxes); the person's kept to the
+    // department typed. cmdDate: the calendar under the date box.
+    QPushButton *cmdDept = nullptr, *cmdPerson = nullptr, *cmdDate = nullptr;
     QComboBox* cboKm = nullptr;
     QPlainTextEdit* txtMsg = nullptr;
     QCheckBox *chkInclude = nullptr, *Check1 = nullptr;

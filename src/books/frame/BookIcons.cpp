@@ -132,12 +132,21 @@ QPixmap draw(const QString& command)
         p.setPen(QPen(kBlue, 2, Qt::SolidLine, Qt::FlatCap));
         p.drawLine(QPointF(12, 13.5), QPointF(24, 13.5));
         p.drawLine(QPointF(12, 23.5), QPointF(24, 23.5));
-    } else if (command == QLatin1String("rLJ")) {
+    } else if (command == QLatin1String("rLJ") || command == QLatin1String("rView2")) {
         // The sums carried on: a sigma over its column.
         page(p, QRectF(4, 3, 24, 26));
         p.setPen(QPen(kBlue, 2.2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
         p.setBrush(Qt::NoBrush);
         p.drawPolyline(QPolygonF{QPointF(23, 8), QPointF(10, 8), QPointF(17, 16), QPointF(10, 24), QPointF(23, 24)});
+    } else if (command == QLatin1String("rBL")) {
+        // The shares: a percent sign on a page.
+        page(p, QRectF(4, 3, 24, 26));
+        p.setPen(QPen(kBlue, 2.2));
+        p.setBrush(kPaper);
+        p.drawEllipse(QPointF(11, 11), 3.5, 3.5);
+        p.drawEllipse(QPointF(21, 22), 3.5, 3.5);
+        p.setPen(QPen(kBlue, 2.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(22, 8), QPointF(10, 25));
     } else if (command == QLatin1String("rCheck")) {
         // A page ticked off.
         page(p, QRectF(3, 3, 19, 25));
@@ -182,7 +191,7 @@ QPixmap draw(const QString& command)
         p.setPen(QPen(kInk, 1.2));
         p.setBrush(kBlue);
         p.drawPolygon(QPolygonF{QPointF(27, 10), QPointF(30, 13), QPointF(19, 26), QPointF(15, 28), QPointF(16, 23)});
-    } else if (command == QLatin1String("rChange")) {
+    } else if (command == QLatin1String("rChange") || command == QLatin1String("rCode")) {
         // Codes and names swapped: two arrows the opposite ways.
         arrow(p, QPointF(5, 10), QPointF(27, 10), kBlue);
         arrow(p, QPointF(27, 22), QPointF(5, 22), kGreen);

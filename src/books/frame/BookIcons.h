@@ -1,7 +1,8 @@
 #pragma once
 // Toolbar pictures of the book windows' shared commands (set-up, print, preview, output,
-// query, find, filter, restore, drills, the balance table, subtotals, digest options, help,
-// exit; the clearing's check, automatic run, undo and lock), drawn by the program.
+// query, find, filter, restore, drills, the balance table, subtotals, cumulative columns,
+// shares, code and name switch, digest options, help, exit; the clearing's check, automatic
+// run, undo and lock), drawn by the program.
 #include <QIcon>
 #include <QString>
 

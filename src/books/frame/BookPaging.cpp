@@ -344,6 +344,7 @@ long BookRunOutput::add(const QString& code)
             x += eng->job().colWidths.value(c); // as laid out: a column may have grown for its numbers
         }
     b.job = job;
+    if (books_.isEmpty()) title_ = ctl_.strrtpDocName;
     books_ << b;
     // A book the output refused is not among the books sent.
     rc = addToOutput(std::move(eng));
@@ -402,7 +403,6 @@ long BookRunOutput::addToOutput(std::unique_ptr<print::PrintEngine> eng)
                 failed_ = 5;
                 return failureOnce();
             }
-            title_ = ctl_.strrtpDocName;
             if (drawAhead_ > 0) {
                 drawer_ = std::make_unique<Drawer>();
                 drawer_->limit = drawAhead_;
@@ -499,6 +499,8 @@ long BookRunOutput::finish()
     // A file that broke during the run was reported by the book it failed (the run ended there).
     if (failed_ != 0) return failureOnce();
     if (books_.isEmpty() || ctl_.documentPageCount() == 0) return 0;
+    // The printer's job, the file asked for and the preview take the first book's name.
+    ctl_.strrtpDocName = title_;
     if (action_ == BookPrinter) {
         ctl_.brtpUseSetupDialog = true; // the printer is chosen once for the whole run
         return ctl_.rtpPrinting();

@@ -116,7 +116,7 @@ struct PrintedBook {
 };
 
 // Collects the books of a run into one document: a PDF file, the printer (chosen once) or
-// one preview, sent by finish().
+// one preview, sent by finish(). The document bears the name of the run's first book.
 class BookRunOutput {
 public:
     BookRunOutput(print::RTPrn& ctl, int action, QString pdfPath);
@@ -159,7 +159,7 @@ private:
     std::unique_ptr<QFile> file_;
     std::unique_ptr<QPdfWriter> pdf_;
     std::unique_ptr<QPainter> painter_;
-    QString title_;
+    QString title_; // the document's name: the first book's
     QVector<PrintedBook> books_;
     bool finished_ = false;
     bool keepPages_ = true;

@@ -31,6 +31,8 @@ BookRunDialog::BookRunDialog(std::shared_ptr<SysObject> sys, QString bookKey, QS
 {
     lblHint = new QLabel(this);
     lblHint->setObjectName(QStringLiteral("lblHint"));
+    // A long hint does not widen the dialog.
+    lblHint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     prgRun = new QProgressBar(this);
     prgRun->setObjectName(QStringLiteral("prgRun"));
     prgRun->setVisible(false);
@@ -104,8 +106,24 @@ void BookRunDialog::addRunControls(QVBoxLayout* root)
     root->addLayout(b);
 }
 
+void BookRunDialog::linkEmptyBookOptions(QCheckBox* allNone, QCheckBox* haveQc, QCheckBox* lastPage)
+{
+    connect(allNone, &QCheckBox::clicked, this, [haveQc, lastPage](bool on) {
+        if (on) {
+            haveQc->setChecked(true);
+            lastPage->setChecked(true);
+        }
+        haveQc->setEnabled(!on);
+    });
+    connect(haveQc, &QCheckBox::clicked, this, [lastPage](bool on) {
+        if (on) lastPage->setChecked(true);
+    });
+}
+
 void BookRunDialog::setRunning(bool on)
 {
+    // The progress row and the hint grow the dialog during a run; afterwards it has its size again.
+    if (on && isVisible()) sizeBeforeRun_ = size();
     bYouCanDo = !on;
     cmdStop->setVisible(on);
     prgRun->setVisible(on);
@@ -118,6 +136,11 @@ void BookRunDialog::setRunning(bool on)
     } else {
         lblHint->clear();
         if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        if (sizeBeforeRun_.isValid()) {
+            if (layout()) layout()->activate();
+            resize(sizeBeforeRun_.expandedTo(minimumSizeHint()));
+            sizeBeforeRun_ = QSize();
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "books/frame/BookPrintDialog.h"
 
 #include <QDialog>
+#include <QSize>
 #include <memory>
 
 class QCheckBox;
@@ -58,6 +59,10 @@ protected:
     QPushButton* newButton(const char* name, const QString& text);
     // Puts the hint, the progress and the button row under the dialog's frames.
     void addRunControls(QVBoxLayout* root);
+    // The options of books without lines: ticking allNone ("无期初余额...") ticks and locks
+    // haveQc ("有期初余额...") and ticks lastPage; clearing it unlocks haveQc. Ticking haveQc
+    // ticks lastPage.
+    void linkEmptyBookOptions(QCheckBox* allNone, QCheckBox* haveQc, QCheckBox* lastPage);
     static void info(const QString& text); // information box "提示信息"
     // The months of the year from the first month of the books; both on the login period.
     void fillMonths(QComboBox* start, QComboBox* end);
@@ -111,6 +116,7 @@ protected:
 
 private:
     QString bookKey_;
+    QSize sizeBeforeRun_; // the dialog's size when its run began
 };
 
 } // namespace gl::books

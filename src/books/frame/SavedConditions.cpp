@@ -90,7 +90,13 @@ void SavedConditions::command(int index, QWidget* owner) const
         const QTreeWidgetItem* root = tree->topLevelItem(0);
         for (int i = 0; root && i < root->childCount(); ++i)
             if (root->child(i)->text(0) == name.trimmed()) tree->setCurrentItem(root->child(i));
-        buttonsFor(tree->currentItem());
+        // The condition just saved is the one selected: 保存 and 删除 act on it.
+        if (!isRoot(tree->currentItem())) {
+            save->setEnabled(true);
+            remove->setEnabled(true);
+        } else {
+            buttonsFor(tree->currentItem());
+        }
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("出错:") + QString::fromUtf8(e.what()), ui::vbCritical, kMsgTitle);
     }

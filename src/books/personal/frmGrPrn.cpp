@@ -7,7 +7,6 @@
 #include "books/frame/BookUtil.h"
 #include "books/frame/DigestDisp.h"
 #include "books/personal/GrEngine.h"
-#include "common/Refer.h"
 #include "common/widgets/BoxLookups.h"
 #include "glshared/BookPrint.h"
 #include "platform/db/DbConnection.h"
@@ -79,8 +78,9 @@ frmGrPrn::frmGrPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
     };
     add(QStringLiteral("科目(&K)"), cboKM);
     // The look-up buttons (also F2 in their boxes).
-    cmdDept = LookupButton(this, "cmdDept", [this] { pickDept(); });
-    cmdPerson = LookupButton(this, "cmdPerson", [this] { pickPerson(); });
+    cmdDept = LookupButton(this, "cmdDept", [this] { PickDept(sys_.get(), txtDept); });
+    // The persons of the department typed; the department box keeps what it shows.
+    cmdPerson = LookupButton(this, "cmdPerson", [this] { PickPersonOfDept(sys_.get(), txtDept, txtPerson, false); });
     PressOnF2(txtDept, cmdDept);
     PressOnF2(txtPerson, cmdPerson);
     add(QStringLiteral("部门(&D)"), WithButton(this, txtDept, cmdDept), txtDept);
@@ -126,48 +126,22 @@ frmGrPrn::frmGrPrn(std::shared_ptr<SysObject> sys, QWidget* parent)
             info(QStringLiteral("出错:") + QString::fromUtf8(e.what()));
         }
     }
+    // Every ledger printing from January onwards: no empty ledgers, the last page only when full.
+    if (pagedByYear()) {
+        for (QCheckBox* b : {chkAllNone, chkHaveQc}) {
+            b->setChecked(false);
+            b->setEnabled(false);
+        }
+        chkLastPage->setChecked(false);
+    }
+    linkEmptyBookOptions(chkAllNone, chkHaveQc, chkLastPage);
 }
+
+bool frmGrPrn::pagedByYear() const { return sys_ && sys_->AccInfo().PageByYear; }
+bool frmGrPrn::printAllNone() const { return !pagedByYear() && chkAllNone->isChecked(); }
+bool frmGrPrn::printHaveQc() const { return !pagedByYear() && chkHaveQc->isChecked(); }
 
 QString frmGrPrn::pageStyleText() const { return cboStyle->currentText(); }
-
-namespace {
-common::ReferContext grReferContext(SysObject* sys)
-{
-    common::ReferContext c;
-    if (!sys) return common::currentReferContext();
-    c.acc = sys->AccConn();
-    c.assRight = sys->AccInfo().AssRight;
-    c.userId = sys->CurUser().Id;
-    c.isAdmin = sys->CurUser().IsMaster;
-    return c;
-}
-} // namespace
-
-void frmGrPrn::pickDept()
-{
-    QString text = txtDept->text().trimmed(), code;
-    QVariant name;
-    common::ShowRefer(grReferContext(sys_.get()), common::rfDept, text, code, name);
-    if (!code.isEmpty()) txtDept->setText(name.toString());
-    txtDept->setFocus();
-}
-
-void frmGrPrn::pickPerson()
-{
-    // The persons of the department typed; the department box shows its name.
-    QVariant dept;
-    if (sys_ && !txtDept->text().trimmed().isEmpty()) {
-        const QString code = sys_->ResolveDept(txtDept->text().trimmed(), 0);
-        const QString shown = sys_->ResolveDept(txtDept->text().trimmed(), 1);
-        if (!shown.isEmpty()) txtDept->setText(shown);
-        dept = code;
-    }
-    QString text = txtPerson->text().trimmed(), code;
-    QVariant name;
-    common::ShowRefer(grReferContext(sys_.get()), common::rfPerson, text, code, name, &dept);
-    if (!code.isEmpty()) txtPerson->setText(name.toString());
-    txtPerson->setFocus();
-}
 
 bool frmGrPrn::checkRange(QString& dept, QString& person)
 {
@@ -257,7 +231,7 @@ int frmGrPrn::run(int action, const QString& pdfPath)
             {
                 QVariantList p;
                 QString sql;
-                if (chkAllNone->isChecked()) {
+                if (printAllNone()) {
                     sql = QStringLiteral("SELECT cDepCode AS cdept_id, cPersonCode AS cperson_id FROM person WHERE 1=1");
                     if (!dept.isEmpty()) { sql += QStringLiteral(" AND cDepCode = ?"); p << dept; }
                     if (!person.isEmpty()) { sql += QStringLiteral(" AND cPersonCode = ?"); p << person; }
@@ -333,10 +307,10 @@ long frmGrPrn::printLedger(const QString& code, const QString& dept, const QStri
         sys.PersonBal(code, m1, b, person, dept, false, false);
         return !b.BeginAmt.isZero() || !b.BeginFc.isZero() || b.BeginQty != 0;
     };
+    // Paged by year the two boxes are off: a ledger needs lines from the start month.
     bool take = false;
-    if (byYear) take = hasLines() || chkAllNone->isChecked() || (chkHaveQc->isChecked() && hasOpening());
-    else if (chkAllNone->isChecked()) take = true;
-    else if (chkHaveQc->isChecked()) take = hasOpening() || hasLines();
+    if (printAllNone()) take = true;
+    else if (printHaveQc()) take = hasOpening() || hasLines();
     else take = hasLines();
     if (!take) return 1;
 
@@ -366,7 +340,7 @@ long frmGrPrn::printLedger(const QString& code, const QString& dept, const QStri
         if (r.key.contains(QStringLiteral("iperiod")))
             r.cells[mxMonth] = QStringLiteral("%1").arg(r.key.value(QStringLiteral("iperiod")).toInt(), 2, 10, QLatin1Char('0'));
     if (rows.isEmpty()) {
-        if (!chkAllNone->isChecked()) return 1;
+        if (!printAllNone()) return 1;
         BookRow r;
         r.cells = QStringList(mxColCount);
         r.cells[mxDigest] = QStringLiteral("期初余额");
@@ -389,7 +363,7 @@ long frmGrPrn::printLedger(const QString& code, const QString& dept, const QStri
         for (const BookRow& r : rows) any = any || a.inRange(r);
         // Nothing from the start month: only an opening, printed on request.
         if (!any) {
-            if (!(chkAllNone->isChecked() || (rows.size() <= 1 && chkHaveQc->isChecked()))) return 1;
+            if (!(printAllNone() || (rows.size() <= 1 && printHaveQc()))) return 1;
             a.inRange = nullptr;
         }
     }

@@ -37,8 +37,10 @@ protected:
     QString pageStyleText() const override;
 
 private:
-    void pickDept();
-    void pickPerson();
+    // Ledgers paged by year: "无期初余额..." and "有期初余额..." are off and not read.
+    bool pagedByYear() const;
+    bool printAllNone() const;
+    bool printHaveQc() const;
     // 0 sent, 1 nothing to print for this ledger, 2 the run ends.
     long printLedger(const QString& code, const QString& dept, const QString& person, PageStyle style, int m1, int m2,
                      BookRunOutput& out);

@@ -78,6 +78,35 @@ void PickArchive(QLineEdit* box, int kind, QLineEdit* deptBox, bool keepOnCancel
     box->setFocus();
 }
 
+void PickDept(SysObject* sys, QLineEdit* deptBox)
+{
+    QString text = deptBox->text().trimmed(), code;
+    QVariant name;
+    common::ShowRefer(common::referContextOf(sys), common::rfDept, text, code, name);
+    if (!code.isEmpty()) deptBox->setText(name.toString());
+    deptBox->setFocus();
+}
+
+void PickPersonOfDept(SysObject* sys, QLineEdit* deptBox, QLineEdit* personBox, bool showDept)
+{
+    QVariant dept;
+    if (sys && !deptBox->text().trimmed().isEmpty()) {
+        const QString typed = deptBox->text().trimmed();
+        const QString code = sys->ResolveDept(typed, 0);
+        const QString shown = sys->ResolveDept(typed, 1);
+        if (!shown.isEmpty()) deptBox->setText(shown);
+        dept = code;
+    }
+    QString text = personBox->text().trimmed(), code;
+    QVariant name;
+    common::ShowRefer(common::referContextOf(sys), common::rfPerson, text, code, name, &dept);
+    if (!code.isEmpty()) {
+        personBox->setText(name.toString());
+        if (showDept && !dept.toString().isEmpty()) deptBox->setText(dept.toString());
+    }
+    personBox->setFocus();
+}
+
 void PickProject(SysObject& sys, const QString& itemClass, QLineEdit* box)
 {
     RefParam p;

@@ -24,6 +24,12 @@ QWidget* WithButton(QWidget* parent, QWidget* box, QPushButton* button);
 // abbreviation) into the box; for a person, the person's department name into deptBox. With
 // nothing chosen the box is emptied unless keepOnCancel.
 void PickArchive(QLineEdit* box, int kind, QLineEdit* deptBox = nullptr, bool keepOnCancel = false);
+// Department picker of a session: the chosen name into the box (kept when nothing is chosen).
+void PickDept(SysObject* sys, QLineEdit* deptBox);
+// Person picker kept to the department typed in deptBox, which first shows that department's
+// name; the chosen name into personBox (kept when nothing is chosen) and, with showDept, the
+// chosen person's department into deptBox.
+void PickPersonOfDept(SysObject* sys, QLineEdit* deptBox, QLineEdit* personBox, bool showDept);
 // Projects of a class: the chosen name into the box, "" when nothing was chosen.
 void PickProject(SysObject& sys, const QString& itemClass, QLineEdit* box);
 // Common digests: the chosen text into the box.

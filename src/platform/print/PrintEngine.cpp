@@ -75,8 +75,22 @@ bool isDateText(const QString& text)
     return seps == 2 && t.front().isDigit() && t.back().isDigit();
 }
 
-// Draws text inside a cell: shrinks the font down to 60 % before eliding; a number shrinks
-// as far as it must and is never elided.
+// A voucher number ("记-0038", "现收-0012"): a short sign without digits, a dash and its
+// digits; kept whole like a number.
+bool isVoucherNoText(const QString& text)
+{
+    const QString t = text.trimmed();
+    const qsizetype dash = t.indexOf(QLatin1Char('-'));
+    if (dash < 1 || dash > 4 || t.size() - dash - 1 < 1 || t.size() - dash - 1 > 10) return false;
+    for (qsizetype i = 0; i < dash; ++i)
+        if (t[i].isDigit() || t[i].isSpace()) return false;
+    for (qsizetype i = dash + 1; i < t.size(); ++i)
+        if (!t[i].isDigit()) return false;
+    return true;
+}
+
+// Draws text inside a cell: shrinks the font down to 60 % before eliding; a number or a
+// voucher number shrinks as far as it must and is never elided.
 void drawFitted(QPainter& p, const QRectF& r, const QString& text, int align, const QFont& base, bool wrap = false)
 {
     if (text.isEmpty()) return;
@@ -84,7 +98,7 @@ void drawFitted(QPainter& p, const QRectF& r, const QString& text, int align, co
     const QRectF inner = r.adjusted(pad, 0, -pad, 0);
     QFont f = base;
     const int flags = (align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
-    if (wrap && (ui::isNumberText(text) || isDateText(text))) wrap = false; // a number or a date stays on one line
+    if (wrap && (ui::isNumberText(text) || isDateText(text) || isVoucherNoText(text))) wrap = false; // stays on one line
     if (wrap) {
         // Wrapped body texts may take two lines before they shrink. They repeat on every page:
         // the size a text takes in its cell is found once.
@@ -109,7 +123,7 @@ void drawFitted(QPainter& p, const QRectF& r, const QString& text, int align, co
         p.drawText(inner, flags | Qt::TextWordWrap, text);
         return;
     }
-    const bool number = ui::isNumberText(text) || isDateText(text);
+    const bool number = ui::isNumberText(text) || isDateText(text) || isVoucherNoText(text);
     QFontMetricsF fm(f, p.device());
     double w = fm.horizontalAdvance(text);
     if (w > inner.width() && w > 0) {
@@ -405,7 +419,8 @@ int PrintEngine::prepare()
             if (!any) job_.colWidths[c] = 0;
         }
     }
-    // Numbers keep their whole text: a narrower font down to a floor, then a wider column.
+    // Numbers and voucher numbers keep their whole text: a narrower font down to a floor, then
+    // a wider column.
     // Forms on continuous paper keep their columns (the number shrinks in its cell).
     QVector<bool> numberCol(nCols, false);
     if (!job_.fitMode) {
@@ -420,7 +435,8 @@ int PrintEngine::prepare()
             for (const QStringList& row : job_.rows) {
                 const QString& t = c < row.size() ? row.at(c) : none;
                 // Narrowed to one page, dates keep their width as the numbers do.
-                if (t.size() < widestText.size() || !(ui::isNumberText(t) || (!job_.paged && isDateText(t)))) continue;
+                if (t.size() < widestText.size() || !(ui::isNumberText(t) || isVoucherNoText(t) || (!job_.paged && isDateText(t))))
+                    continue;
                 const double tw = printTextTenthsIn(floorWidths, floorFont, t.trimmed());
                 if (tw > widest) {
                     widest = tw;
