@@ -457,7 +457,9 @@ TEST_F(ClearingWindowEnv, PersonalClickOutsideTheMarkOpensTheVoucher)
         click(0, digest);
         EXPECT_EQ(mark(k.id), 0);
         ASSERT_EQ(vouchers.size(), k.drills ? 1 : 0);
-        if (k.drills) EXPECT_EQ(std::pair(vouchers[0].voucher.month, vouchers[0].voucher.number), std::pair(1, int(voucherNo) - 2));
+        if (k.drills) {
+            EXPECT_EQ(std::pair(vouchers[0].voucher.month, vouchers[0].voucher.number), std::pair(1, int(voucherNo) - 2));
+        }
         click(total, k.mark); // the total row: no voucher, nothing marked
         EXPECT_EQ(vouchers.size(), k.drills ? 1 : 0);
         EXPECT_EQ(cell(w, total, "digest"), QStringLiteral("合计"));
