@@ -443,3 +443,68 @@ TEST_F(ClearingEnv, PersonalRunNamesDepartmentAndPerson)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], (QStringList{QStringLiteral("8804(往来8804)"), QStringLiteral("清算部"), QStringLiteral("林晓"), {}, QStringLiteral("2"), {}}));
 }
+
+// 按部门相同两清 with a parent department (03 over 0301 and 0302): the stage clears each
+// sub-department's entries among themselves, the list of the department shows both, and the
+// entries of department 02 stay out; every figure is the sum of those voucher lines.
+TEST_F(ClearingEnv, ParentDepartmentTakesItsSubDepartmentsEntries)
+{
+    c->Execute(QStringLiteral("UPDATE department SET bDepEnd = 0 WHERE cDepCode = '03'"));
+    for (const char* d : {"0301", "0302"})
+        c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, iDepGrade, bDepEnd) VALUES (?, ?, 2, 1)"),
+                   {QLatin1String(d), QStringLiteral("销售") + QLatin1String(d)});
+    const QString unit = QStringLiteral("P9");
+    auto add = [&](double d, double k, const char* dept) {
+        return line({QStringLiteral("8801"), unit, 1, 10, d, k, none(), 0, 0, QString::fromLatin1(dept)});
+    };
+    const std::vector<qint64> sub{add(60, 0, "0301"), add(0, 60, "0301"), add(40, 0, "0302"), add(0, 15, "0302"), add(0, 25, "0302")};
+    const std::vector<qint64> other{add(70, 0, "02"), add(0, 70, "02")};
+    // Straight from the lines of the two sub-departments.
+    auto sumOf = [&](const char* col) {
+        return Money::fromDb(c->scalar(QStringLiteral("SELECT sum(%1) FROM GL_accvouch WHERE ccus_id = ? AND cdept_id IN ('0301', '0302')")
+                                           .arg(QLatin1String(col)),
+                                       {unit}));
+    };
+    const int subCount = c->scalar(QStringLiteral("SELECT count(*) FROM GL_accvouch WHERE ccus_id = ? AND cdept_id IN ('0301', '0302')"), {unit}).toInt();
+    ClearScope s;
+    s.account = QStringLiteral("8801");
+    s.unit = unit;
+    ClearListOptions o;
+    o.dept = QStringLiteral("03");
+    Money d, k;
+    std::vector<qint64> listed;
+    for (const ClearListRow& r : clearEntries(*sys, s, o)) {
+        d += r.debit;
+        k += r.credit;
+        listed.push_back(r.id);
+        EXPECT_TRUE(r.dept.startsWith(QLatin1String("03"))) << r.dept.toStdString();
+    }
+    EXPECT_EQ(int(listed.size()), subCount);
+    EXPECT_EQ(d, sumOf("md"));
+    EXPECT_EQ(k, sumOf("mc"));
+
+    ClearRules r = only(false, false, false);
+    r.byDept = true;
+    r.dept = QStringLiteral("03");
+    const ClearRunResult res = autoClear(*sys, s, r);
+    int counted = 0;
+    for (const ClearResultRow& row : res.rows) counted += row.deptCount;
+    EXPECT_EQ(counted, subCount);
+    Money cd, ck;
+    for (const ClearListRow& e : clearEntries(*sys, s, true)) {
+        const bool isSub = std::find(sub.begin(), sub.end(), e.id) != sub.end();
+        EXPECT_EQ(e.mark != 0, isSub) << e.id;
+        if (e.mark != 0) {
+            cd += e.debit;
+            ck += e.credit;
+        }
+    }
+    EXPECT_EQ(cd, sumOf("md"));
+    EXPECT_EQ(ck, sumOf("mc"));
+    for (qint64 id : other) EXPECT_EQ(mark(id), 0);
+    // A sub-department alone clears only its own.
+    for (qint64 id : sub) c->Execute(QStringLiteral("UPDATE GL_accvouch SET iflagperson = NULL WHERE i_id = ?"), {id});
+    r.dept = QStringLiteral("0302");
+    autoClear(*sys, s, r);
+    for (int i = 0; i < int(sub.size()); ++i) EXPECT_EQ(mark(sub[i]) != 0, i >= 2) << i;
+}

@@ -449,3 +449,95 @@ TEST(XmMxzEngine, DeptProjectLedgerByProjectDigestCarriesItsTail)
     EXPECT_EQ(digestOf(true), QStringLiteral("*领料_办公室_现金_0001_2026.04.03"));
     EXPECT_EQ(digestOf(false), QStringLiteral("*领料"));
 }
+
+// 项目明细账 of a parent department (03 over 0301 and 0302) takes the lines and balances of
+// both sub-departments and nothing of department 02: per account the book's debits, credits,
+// opening and closing are the sums straight from those voucher lines.
+TEST(XmMxzEngine, ProjectLedgerOfAParentDepartmentTakesItsSubDepartments)
+{
+    test::XmEnv env(false);
+    env.c->Execute(QStringLiteral("UPDATE department SET bDepEnd = 0 WHERE cDepCode = '03'"));
+    for (const char* d : {"0301", "0302"})
+        env.c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, iDepGrade, bDepEnd) VALUES (?, ?, 2, 1)"),
+                       {QLatin1String(d), QStringLiteral("市场") + QLatin1String(d)});
+    const QString a0 = QStringLiteral("8830"), a1 = QStringLiteral("8831"), item = QStringLiteral("001");
+    env.xmVoucher(1, 1, a0, QStringLiteral("0301"), item, test::Y(100));
+    env.xmVoucher(2, 1, a0, QStringLiteral("0302"), item, test::Y(50));
+    env.xmVoucher(2, 2, a0, QStringLiteral("02"), item, test::Y(70));
+    env.xmVoucher(2, 3, a1, QStringLiteral("0302"), item, test::Y(11));
+    env.xmVoucher(3, 1, a0, QStringLiteral("0302"), item, test::Y(-30));
+    env.xmVoucher(3, 2, a1, QStringLiteral("02"), item, test::Y(9));
+    env.xmVoucher(4, 1, a0, QStringLiteral("0301"), item, test::Y(20));
+    for (int m = 1; m <= 4; ++m) ASSERT_TRUE(env.post(m));
+    env.login();
+    // Straight from the posted lines of 0301 and 0302: debits and credits of m1..m2, signed
+    // balance before m1 and at m2.
+    struct Sums {
+        Money md, mc, open, close;
+    };
+    auto sums = [&](const QString& a, int m1, int m2) {
+        Sums s;
+        DbRecordset rs = env.c->OpenRecordset(QStringLiteral("SELECT iperiod, md, mc FROM GL_accvouch WHERE ccode = ? AND citem_id = ? AND ibook = 1"
+                                                             " AND cdept_id IN ('0301', '0302') AND iperiod <= ?"),
+                                              {a, item, m2});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const Money d = rs.money(QStringLiteral("md")), k = rs.money(QStringLiteral("mc"));
+            if (rs.integer(QStringLiteral("iperiod")) < m1) {
+                s.open += d - k;
+            } else {
+                s.md += d;
+                s.mc += k;
+            }
+            s.close += d - k;
+        }
+        return s;
+    };
+    auto money = [](const QString& t) { return t.isEmpty() ? Money() : Money::parse(t); };
+    auto signedBal = [&](const QStringList& r) { return r[7] == QStringLiteral("贷") ? -money(r[8]) : money(r[8]); };
+    for (auto [m1, m2] : {std::pair{1, 4}, std::pair{3, 4}}) {
+        const std::string at = std::to_string(m1) + "-" + std::to_string(m2);
+        XmMxzCond c;
+        c.itemClass = QStringLiteral("01");
+        c.item = item;
+        c.dept = QStringLiteral("03");
+        c.m1 = m1;
+        c.m2 = m2;
+        QStringList codes;
+        for (const XmPair& p : XmMxzPairs(env.sys, XmBook::XmMxz, c)) codes << p.code;
+        EXPECT_EQ(codes, QStringList({a0, a1})) << at;
+        QMap<QString, Sums> shown;
+        QMap<QString, bool> opened;
+        QString account;
+        for (const QStringList& r : mxzRun(env.sys, XmBook::XmMxz, c)) {
+            if (r[0] == QStringLiteral("open") || r[0] == QStringLiteral("line")) account = r[2];
+            Sums& s = shown[account];
+            if (r[0] == QStringLiteral("open")) {
+                s.open = signedBal(r);
+                opened[account] = true;
+            } else if (r[0] == QStringLiteral("line")) {
+                s.md += money(r[5]);
+                s.mc += money(r[6]);
+                s.close = signedBal(r);
+            }
+        }
+        for (const QString& a : {a0, a1}) {
+            const Sums want = sums(a, m1, m2), got = shown.value(a);
+            EXPECT_EQ(got.md, want.md) << at << " " << a.toStdString();
+            EXPECT_EQ(got.mc, want.mc) << at << " " << a.toStdString();
+            EXPECT_EQ(got.open, want.open) << at << " " << a.toStdString();
+            EXPECT_EQ(opened.value(a), !want.open.isZero()) << at << " " << a.toStdString();
+            if (!got.md.isZero() || !got.mc.isZero()) EXPECT_EQ(got.close, want.close) << at << " " << a.toStdString();
+        }
+    }
+    // A sub-department alone keeps to its own lines.
+    XmMxzCond c;
+    c.itemClass = QStringLiteral("01");
+    c.item = item;
+    c.dept = QStringLiteral("0302");
+    c.m1 = 1;
+    c.m2 = 4;
+    Money md;
+    for (const QStringList& r : mxzRun(env.sys, XmBook::XmMxz, c))
+        if (r[0] == QStringLiteral("line") && r[2] == a0) md += money(r[5]);
+    EXPECT_EQ(md, test::Y(50));
+}

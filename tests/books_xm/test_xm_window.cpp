@@ -607,6 +607,15 @@ TEST(XmWindow, DetailDialogsRefuseBadEntriesAndKeepSavedConditions)
     ASSERT_TRUE(xm2.check(q)) << e.lastMessage().toStdString();
     EXPECT_EQ(q.accountList, QStringList{QStringLiteral("8831")});
 
+    // A parent department whose sub-department holds the project's lines is taken.
+    e.c->Execute(QStringLiteral("UPDATE department SET bDepEnd = 0 WHERE cDepCode = '03'"));
+    e.c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, iDepGrade, bDepEnd) VALUES ('0301', ?, 2, 1)"), {QStringLiteral("市场一部")});
+    for (const char* t : {"GL_accvouch", "GL_accass"})
+        e.c->Execute(QStringLiteral("UPDATE %1 SET cdept_id = '0301' WHERE cdept_id = '01'").arg(QLatin1String(t)));
+    xm2.txtBm->setText(QStringLiteral("03"));
+    ASSERT_TRUE(xm2.check(q)) << e.lastMessage().toStdString();
+    EXPECT_EQ(q.dept, QStringLiteral("03"));
+
     fl.txtXmFL->setText(QStringLiteral("1"));
     pick(fl.cboKM, QStringLiteral("8840"));
     XmMxzCondDialog fl2(XmBook::FlMxz, e.sp);

@@ -2,6 +2,7 @@
 // voided and unposted lines, the merged display, department and person column sets.
 #include "DlzFixture.h"
 #include "books/frame/DigestDisp.h"
+#include "books/multicol/DlzPrint.h"
 #include "platform/db/RowScan.h"
 
 using namespace gl;
@@ -513,4 +514,76 @@ TEST(DlzEngine, LinesWithoutKeyAreFoundThroughTheirIndex)
         e.c->Execute(QStringLiteral("UPDATE GL_accvouch SET %1 = ?").arg(col) + line, {was});
         EXPECT_FALSE(e.c->scalar(sql, p).isValid()) << cols[i];
     }
+}
+
+// A department multi-column book of a parent department (03 over 0301 and 0302): the batch
+// print makes one book of 03, and the book takes the lines and openings of both
+// sub-departments but nothing of 02; its figures are the sums straight from those lines.
+TEST(DlzEngine, ParentDepartmentBookTakesItsSubDepartments)
+{
+    DlzEnv e(false);
+    e.c->Execute(QStringLiteral("UPDATE department SET bDepEnd = 0 WHERE cDepCode = '03'"));
+    for (const char* d : {"0301", "0302"})
+        e.c->Execute(QStringLiteral("INSERT INTO department (cDepCode, cDepName, iDepGrade, bDepEnd) VALUES (?, ?, 2, 1)"),
+                     {QLatin1String(d), QStringLiteral("销售") + QLatin1String(d)});
+    e.exp(1, 1, 1, "886601", 100, 0, "一部", "0301");
+    e.exp(1, 1, 2, "886602", 50, 0, "二部", "0302");
+    e.exp(1, 1, 3, "8899", 0, 150, "一部");
+    e.exp(1, 2, 1, "886601", 70, 0, "财务", "02");
+    e.exp(1, 2, 2, "8899", 0, 70, "财务");
+    e.exp(2, 1, 1, "886602", 0, 30, "退回", "0302");
+    e.exp(2, 1, 2, "886601", 20, 0, "一部", "0301");
+    e.exp(2, 1, 3, "8899", 10, 0, "退回");
+    e.exp(2, 2, 1, "886601", 9, 0, "财务", "02");
+    e.exp(2, 2, 2, "8899", 0, 9, "财务");
+    ASSERT_TRUE(e.post(1));
+    ASSERT_TRUE(e.post(2));
+    e.login();
+
+    DlzAuxBookPrint p;
+    p.kind = dlzDept;
+    p.account = QStringLiteral("8866");
+    p.dept = QStringLiteral("03");
+    const QList<DlzAuxBook> books = DlzAuxBooks(e.sys, p);
+    ASSERT_EQ(books.size(), 1);
+    EXPECT_EQ(books[0].dept, QStringLiteral("03"));
+    p.dept.clear();
+    QStringList all;
+    for (const DlzAuxBook& b : DlzAuxBooks(e.sys, p)) all << b.dept.trimmed();
+    EXPECT_EQ(all, QStringList({"02", "0301", "0302"}));
+
+    // Straight from the posted lines of 0301 and 0302: per sub-account and in all.
+    auto sum = [&](const char* col, const char* account, int from, int to) {
+        return Money::fromDb(e.c->scalar(QStringLiteral("SELECT coalesce(sum(%1), 0) FROM GL_accvouch WHERE ccode LIKE ? AND ibook = 1"
+                                                         " AND cdept_id IN ('0301', '0302') AND iperiod BETWEEN ? AND ?")
+                                             .arg(QLatin1String(col)),
+                                         {QLatin1String(account) + QLatin1Char('%'), from, to}));
+    };
+    auto money = [](const QString& t) { return t.isEmpty() ? Money() : Money::parse(t); };
+    DlzCond cond;
+    cond.fromPeriod = 2;
+    cond.toPeriod = 2;
+    cond.deptCode = QStringLiteral("03");
+    const auto b = e.run(dlzDept, QStringLiteral("8866"), cond, false);
+    ASSERT_GE(b.rows.size(), 2);
+    const QStringList open = cellsOf(b.rows.first()), year = cellsOf(b.rows.last());
+    EXPECT_EQ(open[3], QStringLiteral("期初余额"));
+    EXPECT_EQ(money(open[7]), sum("md", "8866", 1, 1) - sum("mc", "8866", 1, 1));
+    EXPECT_EQ(money(open[8]), sum("md", "886601", 1, 1) - sum("mc", "886601", 1, 1));
+    EXPECT_EQ(money(open[9]), sum("md", "886602", 1, 1) - sum("mc", "886602", 1, 1));
+    EXPECT_EQ(year[3], QStringLiteral("本年累计"));
+    EXPECT_EQ(money(year[4]), sum("md", "8866", 1, 2));
+    EXPECT_EQ(money(year[5]), sum("mc", "8866", 1, 2));
+    EXPECT_EQ(money(year[7]), sum("md", "8866", 1, 2) - sum("mc", "8866", 1, 2));
+    EXPECT_EQ(money(year[8]), sum("md", "886601", 1, 2) - sum("mc", "886601", 1, 2));
+    EXPECT_EQ(money(year[9]), sum("md", "886602", 1, 2) - sum("mc", "886602", 1, 2));
+    // The month's lines are the sub-departments' only.
+    Money d, k;
+    for (const BookRow& r : b.rows)
+        if (!r.cells[2].isEmpty()) {
+            d += money(r.cells[4]);
+            k += money(r.cells[5]);
+        }
+    EXPECT_EQ(d, sum("md", "8866", 2, 2));
+    EXPECT_EQ(k, sum("mc", "8866", 2, 2));
 }

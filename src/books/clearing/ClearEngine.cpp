@@ -1,4 +1,5 @@
 #include "books/clearing/ClearEngine.h"
+#include "books/dept/BmEngine.h"
 
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
@@ -137,9 +138,22 @@ public:
         auto it = ids_.find(t.toUtf8());
         return it == ids_.end() ? -2 : it->second;
     }
+    // The text is the given one or, with prefix, begins with it.
+    bool matches(int id, const QString& t, bool prefix)
+    {
+        if (id < 0) return false;
+        auto it = matches_.find(id);
+        if (it != matches_.end()) return it->second;
+        const QByteArray want = t.toUtf8();
+        bool ok = false;
+        for (const auto& [text, i] : ids_)
+            if (i == id) ok = text == want || (prefix && text.startsWith(want));
+        return matches_.emplace(id, ok).first->second;
+    }
 
 private:
     std::unordered_map<QByteArray, int> ids_;
+    std::unordered_map<int, bool> matches_;
 };
 
 // Cached period of a day number.
@@ -177,6 +191,7 @@ struct ClearWork {
     const ClearRules& rules;
     ClearMarks& marks;
     ClearTextIds& texts;
+    bool deptWithSubs = false; // the rules' department is a parent: its sub-departments' entries too
     ClearTicks ticks;
     int ticked = 0;
 };
@@ -291,7 +306,6 @@ void clearKeyEntries(ClearWork& w, const ClearKey& key, std::vector<ClearEntry>&
     if (ru.byBill || ru.byItem || ru.byDept) {
         const int bill = ru.bill.isEmpty() ? -3 : w.texts.find(ru.bill);
         const int item = ru.item.isEmpty() ? -3 : w.texts.find(ru.item);
-        const int dept = ru.dept.isEmpty() ? -3 : w.texts.find(ru.dept);
         const int n = clearGroups(
             w, es,
             [&](const ClearEntry& e) {
@@ -300,7 +314,7 @@ void clearKeyEntries(ClearWork& w, const ClearKey& key, std::vector<ClearEntry>&
             [&](const ClearEntry& e) {
                 if (ru.byBill && (e.bill < 0 || (bill != -3 && e.bill != bill))) return false;
                 if (ru.byItem && item != -3 && e.item != item) return false;
-                if (ru.byDept && dept != -3 && e.dept != dept) return false;
+                if (ru.byDept && !ru.dept.isEmpty() && !w.texts.matches(e.dept, ru.dept, w.deptWithSubs)) return false;
                 return true;
             },
             false);
@@ -558,7 +572,7 @@ ClearRunResult autoClear(SysObject& sys, const ClearScope& scope, const ClearRul
     sql += QStringLiteral(" ORDER BY v.ccode, %1, v.dbill_date, v.i_id").arg(keyOrderOf(scope.kind));
     ClearMarks marks(sys);
     ClearTextIds texts;
-    ClearWork w{scope.kind, rules, marks, texts, {}, 0};
+    ClearWork w{scope.kind, rules, marks, texts, rules.byDept && dept::BmIsParentDept(sys, rules.dept), {}, 0};
     ClearKey key;
     ClearNames names(sys, scope.kind);
     // The scan holds the connection (a PostgreSQL stream): names are read before it.
@@ -762,7 +776,11 @@ std::vector<ClearListRow> clearEntries(SysObject& sys, const ClearScope& scope, 
         sql += QStringLiteral(" AND v.cname IS NOT NULL AND v.cname <> ''");
         tail = QStringLiteral(", v.cname");
     }
-    if (!o.dept.isEmpty()) { sql += QStringLiteral(" AND v.cdept_id = ?"); p << o.dept; }
+    if (!o.dept.isEmpty()) {
+        const dept::BmDeptScope d = dept::BmDeptCondition(QStringLiteral("v.cdept_id"), o.dept, dept::BmIsParentDept(sys, o.dept));
+        sql += QStringLiteral(" AND ") + d.sql;
+        p += d.params;
+    }
     if (!o.item.isEmpty()) { sql += QStringLiteral(" AND v.citem_id = ?"); p << o.item; }
     if (!o.bill.isEmpty()) { sql += QStringLiteral(" AND v.cn_id = ?"); p << o.bill; }
     sql += QStringLiteral(" ORDER BY v.dbill_date, v.iperiod, v.csign, v.ino_id, v.inid") + tail;

@@ -78,19 +78,8 @@ Balance bmDeptBalance(SysObject& sys, const QString& code, int period, const QSt
         sys.DeptBal(code, period, b, dept, yearSum, include);
         return b;
     }
-    const BmDeptScope s = BmDeptCondition(QStringLiteral("cdept_id"), dept, true);
-    QStringList depts;
-    DbRecordset rs = sys.AccConn()->OpenRecordset(
-        QStringLiteral("SELECT DISTINCT cdept_id FROM GL_accass WHERE ccode = ? AND %1 UNION SELECT DISTINCT cdept_id FROM GL_accvouch"
-                       " WHERE ccode = ? AND %1")
-            .arg(s.sql),
-        QVariantList{code} + s.params + QVariantList{code} + s.params);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString d = rs.str(QStringLiteral("cdept_id")).trimmed();
-        if (!d.isEmpty() && !depts.contains(d)) depts << d;
-    }
     BalanceSum sum;
-    for (const QString& d : depts) {
+    for (const QString& d : BmDeptsWithFigures(sys, code, dept)) {
         Balance one;
         sys.DeptBal(code, period, one, d, yearSum, include);
         sum.add(one);
@@ -293,6 +282,22 @@ BmDeptScope BmDeptCondition(const QString& column, const QString& dept, bool wit
 {
     if (!withSubs) return {column + QStringLiteral(" = ?"), {dept}};
     return {QStringLiteral("(%1 = ? OR %1 LIKE ? ESCAPE '!')").arg(column), {dept, likeEscape(dept) + QLatin1Char('%')}};
+}
+
+QStringList BmDeptsWithFigures(SysObject& sys, const QString& code, const QString& dept)
+{
+    const BmDeptScope s = BmDeptCondition(QStringLiteral("cdept_id"), dept, true);
+    QStringList depts;
+    DbRecordset rs = sys.AccConn()->OpenRecordset(
+        QStringLiteral("SELECT DISTINCT cdept_id FROM GL_accass WHERE ccode = ? AND %1 UNION SELECT DISTINCT cdept_id FROM GL_accvouch"
+                       " WHERE ccode = ? AND %1")
+            .arg(s.sql),
+        QVariantList{code} + s.params + QVariantList{code} + s.params);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString d = rs.str(QStringLiteral("cdept_id")).trimmed();
+        if (!d.isEmpty() && !depts.contains(d)) depts << d;
+    }
+    return depts;
 }
 
 BmDeptRights BmReadRights(SysObject& sys)

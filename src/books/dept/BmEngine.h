@@ -71,6 +71,9 @@ struct BmDeptScope {
     QVariantList params;
 };
 BmDeptScope BmDeptCondition(const QString& column, const QString& dept, bool withSubs);
+// The department and the departments under it that hold lines or balances of the account: a
+// parent department's figures are the sum of theirs.
+QStringList BmDeptsWithFigures(SysObject& sys, const QString& code, const QString& dept);
 
 // Whether a department condition has anything to show in the year: valid lines without a
 // person (posted ones, or every one with include) or a balance. An empty code or department

@@ -1,5 +1,6 @@
 #include "books/multicol/DlzPrint.h"
 
+#include "books/dept/BmEngine.h"
 #include "books/frame/BookPaging.h"
 #include "books/frame/BookTypeColumns.h"
 #include "books/frame/DigestDisp.h"
@@ -532,30 +533,29 @@ bool dlzKeepPages(DlzPrnLayout& prn, int lines, bool lastPage)
 
 } // namespace
 
-long PrintDlAuxBooks(SysObject& sys, print::RTPrn& ctl, const DlzAuxBookPrint& p, int action, const QString& pdf,
-                     const std::function<void(const QString&)>& info, BookStop* stop)
+QList<DlzAuxBook> DlzAuxBooks(SysObject& sys, const DlzAuxBookPrint& p)
 {
-    auto say = [&info](const QString& t) {
-        if (info) info(t);
-    };
-    auto nothing = [&] { return dlzNothingToPrint(info); };
     DbConnection& c = *sys.AccConn();
     const QString like = likeEscape(p.account) + QLatin1Char('%');
-    // The books: (department) or (project, department) pairs with balances under the account.
-    struct AuxBook {
-        QString dept, item;
+    // A named department's rows are its own and its sub-departments': each is the named
+    // department's book, which takes them all.
+    const dept::BmDeptScope scope =
+        p.dept.isEmpty() ? dept::BmDeptScope() : dept::BmDeptCondition(QStringLiteral("cdept_id"), p.dept, dept::BmIsParentDept(sys, p.dept));
+    QList<DlzAuxBook> books;
+    auto add = [&](const QString& d, const QString& item) {
+        const DlzAuxBook b{p.dept.isEmpty() ? d : p.dept, item};
+        if (!books.contains(b)) books << b;
     };
-    QList<AuxBook> books;
     if (p.kind == dlzDept) {
         // Rows that also carry a person count: the department's ledger shows their lines.
         QString sql = QStringLiteral("SELECT DISTINCT cdept_id FROM GL_accass WHERE ccode LIKE ? ESCAPE '!' AND cdept_id IS NOT NULL");
         QVariantList params{like};
         if (!p.dept.isEmpty()) {
-            sql += QStringLiteral(" AND cdept_id = ?");
-            params << p.dept;
+            sql += QStringLiteral(" AND ") + scope.sql;
+            params += scope.params;
         }
         for (DbRecordset rs = c.OpenRecordset(sql + QStringLiteral(" ORDER BY cdept_id"), params); !rs.Eof(); rs.MoveNext())
-            books << AuxBook{rs.str(QStringLiteral("cdept_id")), {}};
+            add(rs.str(QStringLiteral("cdept_id")), {});
     } else {
         QString sql = QStringLiteral("SELECT DISTINCT citem_id, cdept_id FROM GL_accass WHERE ccode LIKE ? ESCAPE '!' "
                                      "AND citem_id IS NOT NULL AND citem_class = ?");
@@ -565,23 +565,37 @@ long PrintDlAuxBooks(SysObject& sys, print::RTPrn& ctl, const DlzAuxBookPrint& p
             params << p.item;
         }
         if (!p.dept.isEmpty()) {
-            sql += QStringLiteral(" AND cdept_id = ?");
-            params << p.dept;
+            sql += QStringLiteral(" AND ") + scope.sql;
+            params += scope.params;
         }
         for (DbRecordset rs = c.OpenRecordset(sql + QStringLiteral(" ORDER BY citem_id, cdept_id"), params); !rs.Eof(); rs.MoveNext())
-            books << AuxBook{rs.str(QStringLiteral("cdept_id")), rs.str(QStringLiteral("citem_id"))};
+            add(rs.str(QStringLiteral("cdept_id")), rs.str(QStringLiteral("citem_id")));
     }
-    // Books of departments or projects the operator may not read are left out.
+    // Books of departments or projects the operator may not read are left out; a parent
+    // department needs every department under it.
     if (!sys.CurUser().IsMaster && sys.AccInfo().AssRight) {
         DataAuth auth;
         auth.Init(sys.AccConn(), sys.CurUser().Id, false);
-        QList<AuxBook> allowed;
-        for (const AuxBook& b : books)
-            if ((b.dept.isEmpty() || auth.HasRight(QStringLiteral("department"), b.dept))
+        QList<DlzAuxBook> allowed;
+        for (const DlzAuxBook& b : books)
+            if ((b.dept.isEmpty() || (b.dept == p.dept ? dept::BmMayReadDept(sys, b.dept) : auth.HasRight(QStringLiteral("department"), b.dept)))
                 && (b.item.isEmpty() || auth.HasRight(QStringLiteral("fitem"), b.item, p.itemClass)))
                 allowed << b;
         books = allowed;
     }
+    return books;
+}
+
+long PrintDlAuxBooks(SysObject& sys, print::RTPrn& ctl, const DlzAuxBookPrint& p, int action, const QString& pdf,
+                     const std::function<void(const QString&)>& info, BookStop* stop)
+{
+    auto say = [&info](const QString& t) {
+        if (info) info(t);
+    };
+    auto nothing = [&] { return dlzNothingToPrint(info); };
+    DbConnection& c = *sys.AccConn();
+    const QString like = likeEscape(p.account) + QLatin1Char('%');
+    const QList<DlzAuxBook> books = DlzAuxBooks(sys, p);
     if (books.isEmpty()) return nothing();
 
     DlzDef def;
@@ -605,7 +619,7 @@ long PrintDlAuxBooks(SysObject& sys, print::RTPrn& ctl, const DlzAuxBookPrint& p
     QString stoppedBook; // the book the stop came in, and its rows so far
     QVector<BookRow> stoppedRows;
     bool halted = false;
-    for (const AuxBook& b : books) {
+    for (const DlzAuxBook& b : books) {
         if (s.stopped()) {
             halted = true;
             break;
@@ -615,8 +629,9 @@ long PrintDlAuxBooks(SysObject& sys, print::RTPrn& ctl, const DlzAuxBookPrint& p
         QString where = QStringLiteral(" WHERE ccode LIKE ? ESCAPE '!'");
         QVariantList params{likeCols};
         if (!b.dept.isEmpty()) {
-            where += QStringLiteral(" AND cdept_id = ?");
-            params << b.dept;
+            const dept::BmDeptScope scope = dept::BmDeptCondition(QStringLiteral("cdept_id"), b.dept, dept::BmIsParentDept(sys, b.dept));
+            where += QStringLiteral(" AND ") + scope.sql;
+            params += scope.params;
         }
         if (!b.item.isEmpty()) {
             where += QStringLiteral(" AND citem_class = ? AND citem_id = ?");

@@ -101,6 +101,14 @@ struct DlzAuxBookPrint {
     bool haveQc = false, lastPage = false;
     int linesPerPage = 0;
 };
+// The books of a batch in print order: (department) or (project, department) pairs with
+// balances under the account. A named department is one book (a parent's takes its
+// sub-departments). Books the operator may not read are left out. Throws DbError.
+struct DlzAuxBook {
+    QString dept, item;
+    bool operator==(const DlzAuxBook& o) const { return dept == o.dept && item == o.item; }
+};
+QList<DlzAuxBook> DlzAuxBooks(SysObject& sys, const DlzAuxBookPrint& p);
 long PrintDlAuxBooks(SysObject& sys, print::RTPrn& ctl, const DlzAuxBookPrint& p, int action, const QString& pdf = {},
                      const std::function<void(const QString&)>& info = {}, BookStop* stop = nullptr);
 

@@ -136,7 +136,7 @@ bool XmMxzCondDialog::check(XmQuery& q)
         QString code = sys_->ResolveDept(t, 0);
         if (code.isEmpty()) code = sys_->ResolveDept(gl::foldWidth(t), 0);
         if (code.isEmpty()) return XmRefuse(txtBm, QStringLiteral("输入有误,请重输!"));
-        if (!dept::BmReadRights(*sys_).allows(code))
+        if (!dept::BmMayReadDept(*sys_, code))
             return XmRefuse(txtBm, QStringLiteral("此操作员无部门：") + code + QStringLiteral("的权限"));
         q.dept = code;
     }

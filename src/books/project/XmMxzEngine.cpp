@@ -132,11 +132,22 @@ void xmReadLine(const DbRecordset& rs, XmLine& l)
 void xmItemBal(SysObject& sys, const QString& code, int period, Balance& b, const QString& dept, const QString& item, bool yearSum,
                bool include)
 {
+    // A parent department's balance is the sum of the departments under it.
+    const bool subs = books::dept::BmIsParentDept(sys, dept);
     auto one = [&](const QString& a, Balance& x) {
-        if (dept.isEmpty())
+        if (dept.isEmpty()) {
             sys.ItemBal(a, period, x, item, yearSum, include);
-        else
+        } else if (!subs) {
             sys.DeptItemBal(a, period, x, dept, item, yearSum, include);
+        } else {
+            BalanceSum sum;
+            for (const QString& d : books::dept::BmDeptsWithFigures(sys, a, dept)) {
+                Balance y;
+                sys.DeptItemBal(a, period, y, d, item, yearSum, include);
+                sum.add(y);
+            }
+            x = sum.result();
+        }
     };
     KmPro km;
     if (!sys.GetKmPro(code, km) || km.IsEnd) {
@@ -383,8 +394,9 @@ QVector<XmPair> XmMxzPairs(SysObject& sys, XmBook book, const XmMxzCond& c)
         QString deptFilter;
         QVariantList dp;
         if (!c.dept.isEmpty()) {
-            deptFilter = QStringLiteral(" AND cdept_id = ?");
-            dp << c.dept;
+            const dept::BmDeptScope scope = dept::BmDeptCondition(QStringLiteral("cdept_id"), c.dept, dept::BmIsParentDept(sys, c.dept));
+            deptFilter = QStringLiteral(" AND ") + scope.sql;
+            dp = scope.params;
         }
         QVariantList params{c.itemClass, c.item, c.m1, c.m2};
         params += dp;
@@ -448,11 +460,14 @@ void XmMxzRows(SysObject& sys, const XmMxzCond& c, const QVector<XmPair>& pairs,
     XmMxzWriter w(sys, c, o);
     const int p1 = qBound(1, c.m1, 12), p2 = qBound(p1, c.m2, 12);
     const bool byDept = o.book == XmBook::XmMxz && !c.dept.isEmpty();
+    // A parent department takes the lines of the departments under it.
+    const dept::BmDeptScope deptScope =
+        byDept ? dept::BmDeptCondition(QStringLiteral("cdept_id"), c.dept, dept::BmIsParentDept(sys, c.dept)) : dept::BmDeptScope();
     // The digest display reads the whole line; without it only the columns the rows show.
     // A parent account lists the lines of its sub-accounts.
     const QString linesLeaf =
         QStringLiteral("SELECT %4 FROM GL_accvouch WHERE %5 AND citem_class = ? AND citem_id = ? AND iperiod BETWEEN ? AND ? AND %1%2%3")
-            .arg(QLatin1String(kXmLineFilter), xmPostedFilter(c.include), byDept ? QStringLiteral(" AND cdept_id = ?") : QString(),
+            .arg(QLatin1String(kXmLineFilter), xmPostedFilter(c.include), byDept ? QStringLiteral(" AND ") + deptScope.sql : QString(),
                  o.digest ? QStringLiteral("*") : QLatin1String(kXmLineCols), QStringLiteral("ccode = ?"));
     const QString linesParent = QString(linesLeaf).replace(QStringLiteral("WHERE ccode = ?"), QStringLiteral("WHERE ccode LIKE ? ESCAPE '!'"));
     // 科目合计 (by month 0..12) and 合计.
@@ -505,7 +520,7 @@ void XmMxzRows(SysObject& sys, const XmMxzCond& c, const QVector<XmPair>& pairs,
         QVariantList params;
         const QString linesSql = XmAccountWhere(sys, pr.code, params) == QStringLiteral("ccode = ?") ? linesLeaf : linesParent;
         params << c.itemClass << pr.item << p1 << p2;
-        if (byDept) params << c.dept;
+        if (byDept) params += deptScope.params;
         XmFig md, mc;
         int period = 0;
         auto closeMonth = [&]() -> bool {

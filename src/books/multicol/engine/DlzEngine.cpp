@@ -2,6 +2,7 @@
 // month-end rows, the merged display and the project-category sections.
 #include "books/multicol/engine/DlzEngine.h"
 
+#include "books/dept/BmEngine.h"
 #include "books/frame/DigestDisp.h"
 #include "common/BaseData.h"
 #include "glshared/BookNumText.h"
@@ -17,6 +18,7 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace gl::books::multicol {
@@ -686,12 +688,27 @@ struct DlzRun::Impl {
         Balance b;
         const bool incl = cond.includeUnposted;
         const int k = merged ? dlzUser : kind;
+        // A parent department's balance is the sum of the departments under it.
+        const QString dept = cond.deptCode.trimmed();
+        auto byDept = [&](const std::function<void(const QString&, Balance&)>& one) {
+            if (!dept::BmIsParentDept(sys, dept)) {
+                one(dept, b);
+                return;
+            }
+            BalanceSum sum;
+            for (const QString& d : dept::BmDeptsWithFigures(sys, code, dept)) {
+                Balance x;
+                one(d, x);
+                sum.add(x);
+            }
+            b = sum.result();
+        };
         switch (k) {
-        case dlzDept: sys.DeptBal(code, p, b, cond.deptCode.trimmed(), yearSum, incl); break;
+        case dlzDept: byDept([&](const QString& d, Balance& x) { sys.DeptBal(code, p, x, d, yearSum, incl); }); break;
         case dlzItem:
         case dlzItemCategory:
-            if (k == dlzItem && !cond.deptCode.trimmed().isEmpty())
-                sys.DeptItemBal(code, p, b, cond.deptCode.trimmed(), itemCode(), yearSum, incl);
+            if (k == dlzItem && !dept.isEmpty())
+                byDept([&](const QString& d, Balance& x) { sys.DeptItemBal(code, p, x, d, itemCode(), yearSum, incl); });
             else
                 sys.ItemBal(code, p, b, itemCode(), yearSum, incl);
             break;
