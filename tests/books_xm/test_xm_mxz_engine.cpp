@@ -526,7 +526,9 @@ TEST(XmMxzEngine, ProjectLedgerOfAParentDepartmentTakesItsSubDepartments)
             EXPECT_EQ(got.mc, want.mc) << at << " " << a.toStdString();
             EXPECT_EQ(got.open, want.open) << at << " " << a.toStdString();
             EXPECT_EQ(opened.value(a), !want.open.isZero()) << at << " " << a.toStdString();
-            if (!got.md.isZero() || !got.mc.isZero()) EXPECT_EQ(got.close, want.close) << at << " " << a.toStdString();
+            if (!got.md.isZero() || !got.mc.isZero()) {
+                EXPECT_EQ(got.close, want.close) << at << " " << a.toStdString();
+            }
         }
     }
     // A sub-department alone keeps to its own lines.
