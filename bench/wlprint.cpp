@@ -1,7 +1,10 @@
 // The batch print of the customers' three-column books to one PDF file against the floor of
-// reading the same lines and openings typed, in one read each, and drawing the same number of
-// pages of their rows' texts in a ruled grid straight with a painter into a PDF file. The year: GL_BENCH_CUSTOMERS customers on one customer account, GL_BENCH_LINES posted lines
-// spread over them and the twelve months, with the balances posting would write.
+// reading the same lines and openings typed, in one read each, and writing the same number of
+// pages of their rows through the print engine's plain path (one job, no head or tail bands,
+// no templates) to a PDF file. The engine's body path stays the floor's: the same rows drawn
+// cell by cell with a plain painter on one thread took longer than the whole run. The year:
+// GL_BENCH_CUSTOMERS customers on one customer account, GL_BENCH_LINES posted lines spread
+// over them and the twelve months, with the balances posting would write.
 //
 //   bench_wlprint [--benchmark_filter=sqlite|pg]
 //   GL_BENCH_LINES      posted lines (default 48000)
@@ -22,7 +25,6 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include "BenchSupport.h"
@@ -81,7 +83,7 @@ void wlpbWriteYear(DbConnection& c, qint64 lines, int customers)
 // voucher, line) and the customers' openings, each in one typed read; every line a row of
 // the texts the book prints of it (month, day, voucher, digest, debit, credit, direction,
 // balance); each customer's rows on as many pages as the run gave its book (pages: customer
-// code -> pages, lines a page), drawn straight by a painter into one PDF file.
+// code -> pages, lines a page), the pages written by the print engine to one PDF file.
 double wlpbFloor(DbConnection& c, const QMap<QString, int>& pages, int lines, const QString& pdf)
 {
     QElapsedTimer t;
@@ -94,68 +96,44 @@ double wlpbFloor(DbConnection& c, const QMap<QString, int>& pages, int lines, co
             opening.insert(QString::fromUtf8(q.utf8(0)), q.utf8(1) == QByteArrayView("贷") ? -mb : mb);
         }
     }
-    // Each customer's rows, padded with empty rows to as many pages as its book took.
-    std::vector<QStringList> rows;
-    const auto pad = [&](const QString& cus, size_t from) {
-        const size_t want = from + size_t(pages.value(cus)) * size_t(lines);
-        while (rows.size() < want) rows.push_back(QStringList(8));
+    print::PrintJob job;
+    job.colWidths = {80, 80, 180, 420, 260, 260, 80, 280};
+    job.colAligns = {0x84, 0x84, 0x81, 0x81, 0x82, 0x82, 0x84, 0x82};
+    job.captions = {{QStringLiteral("月"), QStringLiteral("日"), QStringLiteral("凭证号"), QStringLiteral("摘要"), QStringLiteral("借方"),
+                     QStringLiteral("贷方"), QStringLiteral("方向"), QStringLiteral("余额")}};
+    job.bodyRows = lines;
+    const auto pad = [&](const QString& cus, qsizetype from) {
+        const qsizetype want = from + qsizetype(pages.value(cus)) * lines;
+        while (job.rows.size() < want) job.rows.push_back(QStringList(8));
     };
     RowStream q(c, QStringLiteral("SELECT ccus_id, iperiod, dbill_date, csign, ino_id, cdigest, md, mc FROM GL_accvouch"
                                   " WHERE ccode = '8831' AND iperiod >= 1 AND iperiod <= 12 AND (iflag IS NULL OR iflag = 2) AND ibook = 1"
                                   " ORDER BY ccus_id, iperiod, dbill_date, isignseq, ino_id, inid"));
     QString cus;
-    size_t first = 0;
+    qsizetype first = 0;
     Money bal;
     while (q.next()) {
         const QByteArrayView k = q.utf8(0);
         if (cus.isEmpty() || !QAnyStringView::equal(cus, QUtf8StringView(k.data(), k.size()))) {
             if (!cus.isEmpty()) pad(cus, first);
             cus = QString::fromUtf8(k);
-            first = rows.size();
+            first = job.rows.size();
             bal = opening.value(cus);
         }
         const QByteArrayView date = q.utf8(2);
         const Money md = Money::fromRaw(q.int64(6)), mc = Money::fromRaw(q.int64(7));
         bal += md - mc;
-        rows.push_back({QString::fromLatin1(date.sliced(5, 2)), QString::fromLatin1(date.sliced(8, 2)),
-                        QString::fromUtf8(q.utf8(3)) + QLatin1Char('-') + QString::number(q.int64(4)).rightJustified(4, QLatin1Char('0')),
-                        QString::fromUtf8(q.utf8(5)), FormatJe(md), FormatJe(mc),
-                        bal.isNegative() ? QStringLiteral("贷") : bal.isZero() ? QStringLiteral("平") : QStringLiteral("借"),
-                        FormatJe(bal.abs())});
+        job.rows.push_back({QString::fromLatin1(date.sliced(5, 2)), QString::fromLatin1(date.sliced(8, 2)),
+                            QString::fromUtf8(q.utf8(3)) + QLatin1Char('-') + QString::number(q.int64(4)).rightJustified(4, QLatin1Char('0')),
+                            QString::fromUtf8(q.utf8(5)), FormatJe(md), FormatJe(mc),
+                            bal.isNegative() ? QStringLiteral("贷") : bal.isZero() ? QStringLiteral("平") : QStringLiteral("借"),
+                            FormatJe(bal.abs())});
     }
     if (!cus.isEmpty()) pad(cus, first);
-
-    // The pages drawn straight with a painter: a ruled grid of the eight columns, the captions
-    // and every row's texts in their cells, in the print's font; no fitting, no bands.
-    static const int widths[8] = {80, 80, 180, 420, 260, 260, 80, 280}; // 0.1 mm
-    static const Qt::Alignment aligns[8] = {Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignLeft,
-                                            Qt::AlignRight,   Qt::AlignRight,   Qt::AlignHCenter, Qt::AlignRight};
-    const QStringList captions{QStringLiteral("月"), QStringLiteral("日"), QStringLiteral("凭证号"), QStringLiteral("摘要"),
-                               QStringLiteral("借方"), QStringLiteral("贷方"), QStringLiteral("方向"), QStringLiteral("余额")};
+    print::PrintEngine engine(std::move(job));
     QPdfWriter w(pdf);
     w.setResolution(600);
-    const double px = 600.0 / 254.0, rowH = 50 * px, left = 150 * px, top = 200 * px;
-    double x[9] = {left};
-    for (int i = 0; i < 8; ++i) x[i + 1] = x[i] + widths[i] * px;
-    QPainter p;
-    if (!p.begin(&w)) return -1;
-    p.setFont(print::PrintJob().font);
-    const auto drawRow = [&](const QStringList& cells, double y) {
-        p.drawLine(QLineF(x[0], y + rowH, x[8], y + rowH));
-        for (int i = 0; i < 8; ++i)
-            if (!cells[i].isEmpty())
-                p.drawText(QRectF(x[i] + 10 * px, y, x[i + 1] - x[i] - 20 * px, rowH), int(aligns[i] | Qt::AlignVCenter), cells[i]);
-    };
-    for (size_t at = 0; at < rows.size(); at += size_t(lines)) {
-        if (at > 0) w.newPage();
-        const size_t end = std::min(rows.size(), at + size_t(lines));
-        const double bottom = top + rowH * double(end - at + 1);
-        p.drawLine(QLineF(x[0], top, x[8], top));
-        for (double xi : x) p.drawLine(QLineF(xi, top, xi, bottom));
-        drawRow(captions, top);
-        for (size_t r = at; r < end; ++r) drawRow(rows[r], top + rowH * double(r - at + 1));
-    }
-    p.end();
+    if (engine.render(&w) != 0) return -1;
     return t.nsecsElapsed() / 1e9;
 }
 
@@ -250,7 +228,7 @@ void wlPrintBench(benchmark::State& state, bool pg)
         state.counters["floor_s"] = floorSecs;
         state.counters["ratio"] = runSecs / floorSecs;
         bench::tableRow(state, "wlprint", pg, "run", runSecs, floorSecs,
-                        "the lines and openings read typed, the same rows' texts drawn by QPainter on as many PDF pages");
+                        "the lines and openings read typed, the same pages' rows drawn by the print engine's plain body path (no bands, no templates)");
         std::fprintf(stderr, "%s: %lld lines, %d customers; %d books to PDF (%lld bytes) in %.3f s; floor %.3f s (%lld rows, %d pages"
                      " of %d lines, %lld bytes); ratio %.2f; peak RSS %.1f MiB\n",
                      pg ? "PostgreSQL" : "SQLite", (long long)lineCount, customers, sent, (long long)pdfBytes, runSecs, floorSecs,
