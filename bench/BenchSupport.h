@@ -55,13 +55,15 @@ inline double loadAverage()
 }
 
 // One line of the table bench/run-all gathers: the bench, the database, the case, the run and
-// its floor in seconds, their ratio and the load while the case ran; also as counters.
-inline void tableRow(benchmark::State& state, const char* bench, bool pg, const char* what, double run, double floor)
+// its floor in seconds, their ratio, the load while the case ran and what the floor is (one
+// line); also as counters.
+inline void tableRow(benchmark::State& state, const char* bench, bool pg, const char* what, double run, double floor,
+                     const char* floorIs)
 {
     const double load = loadAverage();
     state.counters["load"] = load;
-    std::fprintf(stderr, "TABLE\t%s\t%s\t%s\t%.4f\t%.4f\t%.2f\t%.1f\n", bench, pg ? "pg" : "sqlite", what, run, floor,
-                 floor > 0 ? run / floor : 0.0, load);
+    std::fprintf(stderr, "TABLE\t%s\t%s\t%s\t%.4f\t%.4f\t%.2f\t%.1f\t%s\n", bench, pg ? "pg" : "sqlite", what, run, floor,
+                 floor > 0 ? run / floor : 0.0, load, floorIs);
 }
 
 // Reads every row of q to the end, each column the way a typed read of the program takes it:

@@ -100,7 +100,8 @@ void aging(benchmark::State& state, bool pg)
         for (const auto& [key, value] : {std::pair<const char*, double>{"rows", double(rows)}, {"run_s", runSecs}, {"floor_s", floorSecs},
                                          {"ratio", runSecs / floorSecs}})
             state.counters[key] = value;
-        bench::tableRow(state, "aging", pg, "run", runSecs, floorSecs);
+        bench::tableRow(state, "aging", pg, "run", runSecs, floorSecs,
+                        "grouped read of the open entries (sums per customer, account and day), typed");
         std::fprintf(stderr, "%s: %lld lines over %lld customers; %zu result rows; run %.3f s, floor %.3f s (%lld grouped rows), ratio %.2f\n",
                      pg ? "PostgreSQL" : "SQLite", (long long)n, (long long)units, rows, runSecs, floorSecs, (long long)floorRows,
                      runSecs / floorSecs);

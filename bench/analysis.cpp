@@ -115,7 +115,8 @@ void projectStatistics(benchmark::State& state, bool pg)
         state.counters["run_s"] = runSecs;
         state.counters["floor_s"] = floorSecs;
         state.counters["ratio"] = runSecs / floorSecs;
-        bench::tableRow(state, "analysis", pg, "table", runSecs, floorSecs);
+        bench::tableRow(state, "analysis", pg, "table", runSecs, floorSecs,
+                        "one grouped read of GL_accass over the same accounts and months");
         std::fprintf(stderr, "%s: %lld lines written in %.1f s; 项目统计表 of %d projects × %d accounts: %lld rows in %.3f s; floor %.3f s (%lld rows); ratio %.2f\n",
                      pg ? "PostgreSQL" : "SQLite", (long long)total, writeSecs, kTjProjects, kTjAccounts, (long long)rows, runSecs, floorSecs,
                      (long long)floorRows, runSecs / floorSecs);

@@ -108,9 +108,11 @@ void balanceYear(benchmark::State& state, bool pg)
         state.counters["run_s"] = runSecs;
         state.counters["floor_s"] = floorSecs;
         state.counters["ratio"] = runSecs / floorSecs;
-        bench::tableRow(state, "balance", pg, "table", runSecs, floorSecs);
+        bench::tableRow(state, "balance", pg, "table", runSecs, floorSecs,
+                        "the chart's codes and names, then one summed GL_accsum row per account");
         // What a user feels here is the time itself: its bound, 50 ms at any size, as a row of its own.
-        bench::tableRow(state, "balance", pg, "50 ms", runSecs, 0.050);
+        bench::tableRow(state, "balance", pg, "50 ms", runSecs, 0.050,
+                        "the goal: 50 ms");
         state.counters["rss_peak_MiB"] = rssPeak;
         std::fprintf(stderr, "%s: %lld lines (%lld posted); %lld table rows in %.3f s; floor %.3f s (%lld account rows); ratio %.2f; peak RSS %.1f MiB (%.1f before)\n",
                      pg ? "PostgreSQL" : "SQLite", (long long)written.lines, (long long)posted, (long long)rows, runSecs, floorSecs,

@@ -9,6 +9,7 @@
 #include "cashier/BankRec.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/RowScan.h"
 #include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
@@ -80,7 +81,7 @@ void bankMatch(benchmark::State& state, bool pg)
         const cashier::BankAccount acc = cashier::readBankAccount(sys, QStringLiteral("1002"));
         const cashier::RecRange range{QDate(2026, 1, 1), QDate(2026, 12, 31)};
 
-        // The floor: both sides joined on amount and direction, every pair read.
+        // The floor: both sides joined on amount and direction, every pair read typed.
         qint64 floorRows = 0;
         auto readFloor = [&] {
             QElapsedTimer ft;
@@ -89,17 +90,13 @@ void bankMatch(benchmark::State& state, bool pg)
             // SQLite joins by an index it builds for the statement once the account's own index
             // is kept out of the way (+); PostgreSQL hashes.
             const QString b = pg ? QStringLiteral("b.ccode") : QStringLiteral("+b.ccode");
-            for (auto q = sys.AccConn()->query(QStringLiteral(
+            RowScan q(*sys.AccConn(), QStringLiteral(
                      "SELECT a.i_id, b.i_id FROM GL_accvouch a JOIN RP_bankrecp b ON b.mmoney = a.md AND b.bd_c = 0"
                      " WHERE a.ccode = '1002' AND %1 = '1002' AND a.iperiod BETWEEN 1 AND 12 AND a.md <> 0"
                      " UNION ALL SELECT a.i_id, b.i_id FROM GL_accvouch a JOIN RP_bankrecp b ON b.mmoney = a.mc AND b.bd_c = 1"
                      " WHERE a.ccode = '1002' AND %1 = '1002' AND a.iperiod BETWEEN 1 AND 12 AND a.mc <> 0").arg(b));
-                 q.next();) {
-                // Every pair read, as any use of the join would.
-                (void)q.value(0).toLongLong();
-                (void)q.value(1).toLongLong();
-                ++floorRows;
-            }
+            // Every pair read typed, as any use of the join would.
+            floorRows = bench::drainTyped(q, "ii");
             return ft.nsecsElapsed() / 1e9;
         };
         // The writes: every line of the account on both sides ticked and committed, in the state
@@ -140,7 +137,8 @@ void bankMatch(benchmark::State& state, bool pg)
                                          {"floor_s", fairFloor}, {"ratio", runSecs / fairFloor}, {"read_s", floorSecs},
                                          {"writes_s", writeSecs}, {"rss_peak_MiB", rssPeak}})
             state.counters[key] = value;
-        bench::tableRow(state, "bankmatch", pg, "run", runSecs, fairFloor);
+        bench::tableRow(state, "bankmatch", pg, "run", runSecs, fairFloor,
+                        "the two sides joined on amount and direction, typed, plus one tick UPDATE a side and commit");
         std::fprintf(stderr, "%s: %lld company lines; %d pairs, %d groups (%d / %d lines ticked); run %.3f s, floor %.3f s"
                              " (read %.3f s, %lld joined rows; ticks and commit %.3f s), ratio %.2f;"
                              " peak RSS %.1f MiB (%.1f before)\n",

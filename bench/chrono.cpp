@@ -1,7 +1,7 @@
 // The chronological ledger of a posted year of many lines (1,000,000 by default) against a
 // year of 10,000, each in its own account set: time to the first screen, and the whole
-// ledger streamed as the export reads it against the floor of one SELECT ... ORDER BY of the
-// same lines, streamed and read typed; peak memory of the streamed run.
+// ledger streamed as the export reads it against the floor of the run's own SELECT ... ORDER BY
+// of the same lines, streamed and read typed; peak memory of the streamed run.
 //
 //   bench_chrono [--benchmark_filter=sqlite|pg]
 //   GL_BENCH_CHRONO_LINES   lines of the long year (default 1000000)
@@ -113,20 +113,19 @@ double streamed(SysObject& sys, qint64& rows, double& rss)
     return clock.nsecsElapsed() / 1e9;
 }
 
-// The floor: the lines and their accounts' columns in one SELECT ... ORDER BY, streamed and
-// every value read typed, as the run reads its lines.
+// The floor: the run's own statement of the lines in one SELECT ... ORDER BY, streamed and
+// every value read typed, as the run reads its lines (the account's unit, currency and names
+// come from the chart the run already holds, so the floor reads no chart either).
 double floorRead(DbConnection& c, qint64& rows)
 {
+    QString sql;
+    QVariantList params;
+    books::chrono::XszStatement(books::chrono::XszCond(), {}, sql, params, !c.isSqlite());
     QElapsedTimer t;
     t.start();
-    RowStream q(c, QStringLiteral("SELECT v.i_id, v.iperiod, v.dbill_date, v.csign, v.isignseq, v.ino_id, v.inid, v.ccode,"
-                                  " v.cdigest, v.md, v.mc, v.md_f, v.mc_f, v.nd_s, v.nc_s, v.ibook, code.cmeasure,"
-                                  " code.cexch_name, code.ccode_name, code.ccode_engl"
-                                  " FROM GL_accvouch v, code WHERE (v.iflag = 2 OR v.iflag IS NULL) AND v.ibook = 1"
-                                  " AND v.iperiod > 0 AND v.iperiod <= 12 AND v.ccode = code.ccode"
-                                  " ORDER BY v.dbill_date, v.isignseq, v.ino_id, v.inid"),
-                {}, 5000);
-    rows = bench::drainTyped(q, "iitti" "iitt" "iiii" "rri" "tttt");
+    RowStream q(c, sql + QStringLiteral(" ORDER BY GL_accvouch.dbill_date, GL_accvouch.isignseq, GL_accvouch.ino_id, GL_accvouch.inid"),
+                params, 5000);
+    rows = bench::drainTyped(q, "iitti" "iitt" "iiii" "rri");
     return t.nsecsElapsed() / 1e9;
 }
 
@@ -164,8 +163,10 @@ void chronoLedger(benchmark::State& state, bool pg)
         state.counters["lines"] = double(big);
         state.counters["first_ratio"] = firstLarge / firstSmall;
         state.counters["full_ratio"] = full / floorSecs;
-        bench::tableRow(state, "chrono", pg, "full", full, floorSecs);
-        bench::tableRow(state, "chrono", pg, "first", firstLarge, firstSmall);
+        bench::tableRow(state, "chrono", pg, "full", full, floorSecs,
+                        "the run's own SELECT ... ORDER BY of the lines (no chart join), streamed and read typed");
+        bench::tableRow(state, "chrono", pg, "first", firstLarge, firstSmall,
+                        "the first screen of a 10,000-line year");
         state.counters["rss_MiB"] = rss;
         std::fprintf(stderr,
                      "%s: first screen %.4f s (%lld lines) vs %.4f s (10000 lines), ratio %.2f; whole ledger %.3f s (%lld rows), "

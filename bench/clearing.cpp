@@ -132,7 +132,8 @@ void clearing(benchmark::State& state, bool pg)
                                          {"ratio", runSecs / fairFloor}, {"read_s", floorSecs}, {"writes_s", writeSecs},
                                          {"rss_peak_MiB", rssPeak}})
             state.counters[key] = value;
-        bench::tableRow(state, "clearing", pg, "run", runSecs, fairFloor);
+        bench::tableRow(state, "clearing", pg, "run", runSecs, fairFloor,
+                        "the open entries read in the run's order, then one marking UPDATE and commit");
         std::fprintf(stderr, "%s: %lld open entries; %d ticked; run %.3f s, floor %.3f s (read %.3f s, %lld rows; ticks and commit %.3f s),"
                              " ratio %.2f; peak RSS %.1f MiB (%.1f before)\n",
                      pg ? "PostgreSQL" : "SQLite", (long long)n, r.ticked, runSecs, fairFloor, floorSecs, (long long)floorRows, writeSecs,

@@ -171,20 +171,32 @@ double synWhole(SysObject& sys, qint64& rows, double& rss)
     return best;
 }
 
-// The floor: the lines the ledger lists, in its order, every column of its line statement
-// taken typed as a stream (no row built); best of three.
+// The floor: the lines the ledger lists, in its order, the run's own line statement (the user
+// items no column shows and no group matches left as NULL, as the run leaves them) taken
+// typed as a stream (no row built); best of three.
 double synFloor(SysObject& sys, qint64& lines)
 {
     SynDef d = laidOut(sys);
+    std::array<bool, 16> used = d.defShown;
+    for (const SynGroup& g : d.groups)
+        if (SynDefIndex(g.cDef) > 0) used[g.cDef.toInt() - 1] = true;
     QString sql;
     QVariantList params;
     SynRun::lineStatement(d, SynCond{}, sql, params);
+    QByteArray layout("itititt" "iiii" "rrr" "tttt" "ttttt");
+    for (int n = 16; n >= 1; --n)
+        if (!used[n - 1]) sql.replace(QStringLiteral(", cDefine%1").arg(n), QStringLiteral(", NULL"));
+    // The user items read up to the last one used (a NULL between them costs nothing).
+    int last = 0;
+    for (int n = 1; n <= 16; ++n)
+        if (used[n - 1]) last = n;
+    layout += QByteArray(last, 't');
     double best = 1e9;
     for (int i = 0; i < 3; ++i) {
         QElapsedTimer t;
         t.start();
         RowStream q(*sys.AccConn(), sql, params, 10000);
-        lines = bench::drainTyped(q, "itititt" "iiii" "rrr" "tttt" "ttttt" "tttttttttttttttt");
+        lines = bench::drainTyped(q, layout.constData());
         best = std::min(best, t.nsecsElapsed() / 1e9);
     }
     return best;
@@ -242,8 +254,10 @@ void compmcLedger(benchmark::State& state, bool pg)
                      "floor (typed ordered read, %lld lines) %.3f s, ratio %.2f; the lines read alone %.3f s; peak RSS %.1f MiB\n",
                      pg ? "PostgreSQL" : "SQLite", firstLarge, (long long)big, firstSmall, firstLarge / firstSmall, whole,
                      (long long)rows, (long long)groups, floorSecs, whole / floorSecs, readSecs, rss);
-        bench::tableRow(state, "compmc", pg, "full", whole, floorSecs);
-        bench::tableRow(state, "compmc", pg, "first", firstLarge, firstSmall);
+        bench::tableRow(state, "compmc", pg, "full", whole, floorSecs,
+                        "the run's own line statement (its columns, unused user items NULL), streamed and read typed");
+        bench::tableRow(state, "compmc", pg, "first", firstLarge, firstSmall,
+                        "the first page of a 10,000-line year");
         small.lo->ShutDown();
         large.lo->ShutDown();
         ui::clearMessageScript();

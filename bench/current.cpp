@@ -14,6 +14,7 @@
 #include "books/current/WlEngine.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/RowScan.h"
 #include "platform/login/LoginObject.h"
 #include "platform/session/SysObject.h"
 #include "platform/ui/MsgBox.h"
@@ -101,7 +102,8 @@ void customerYear(benchmark::State& state, bool pg)
             return s;
         };
         // Balance table floor: one grouped read of GL_accass with the table's figures (opening,
-        // period and cumulative debits and credits, closing), every value read; the amounts
+        // period and cumulative debits and credits, closing), every value read typed as the
+        // run reads its rows; the amounts
         // only, as the table of an account kept in neither a currency nor a unit needs.
         qint64 floorRows = 0, tableRows = 0, detailRows = 0, lineRows = 0;
         QStringList sums;
@@ -118,10 +120,8 @@ void customerYear(benchmark::State& state, bool pg)
         const QString floorSql = QStringLiteral("SELECT ccode, ccus_id, %1 FROM GL_accass WHERE iperiod BETWEEN 1 AND 12 AND ccus_id IS NOT NULL"
                                                 " GROUP BY ccode, ccus_id").arg(sums.join(QStringLiteral(", ")));
         const double floorYe = best([&] {
-            qint64 n = 0;
-            for (auto q = sys.AccConn()->query(floorSql); q.next(); ++n)
-                for (int i = 0; i < 8; ++i) (void)q.value(i);
-            return n;
+            RowScan q(*sys.AccConn(), floorSql);
+            return bench::drainTyped(q, "tt" "iiiiii");
         }, floorRows);
         books::current::WlCond cb;
         cb.kind = 2;
@@ -131,15 +131,12 @@ void customerYear(benchmark::State& state, bool pg)
         const double runYe = best([&] { return qint64(books::current::LoadWlBalance(sys, cb).rows.size()); }, tableRows);
         state.PauseTiming();
 
-        // Detail ledger floor: the customer's lines read once in ledger order.
+        // Detail ledger floor: the customer's lines read once in ledger order, typed.
         const double floorMx = best([&] {
-            qint64 n = 0;
-            for (auto q = sys.AccConn()->query(QStringLiteral("SELECT iperiod, dbill_date, csign, ino_id, cdigest, md, mc FROM GL_accvouch"
-                                                              " WHERE ccus_id = 'B99999' AND iperiod BETWEEN 1 AND 12"
-                                                              " ORDER BY iperiod, dbill_date, isignseq, ino_id, inid"));
-                 q.next(); ++n)
-                for (int i = 0; i < 7; ++i) (void)q.value(i);
-            return n;
+            RowScan q(*sys.AccConn(), QStringLiteral("SELECT iperiod, dbill_date, csign, ino_id, cdigest, md, mc FROM GL_accvouch"
+                                                     " WHERE ccus_id = 'B99999' AND iperiod BETWEEN 1 AND 12"
+                                                     " ORDER BY iperiod, dbill_date, isignseq, ino_id, inid"));
+            return bench::drainTyped(q, "ittitii");
         }, lineRows);
         books::current::WlCond cd = cb;
         cd.kind = 22;
@@ -180,9 +177,12 @@ void customerYear(benchmark::State& state, bool pg)
                      pg ? "PostgreSQL" : "SQLite", (long long)lines, (long long)customers, (long long)tableRows, runYe, floorYe,
                      (long long)floorRows, runYe / floorYe, (long long)detailRows, (long long)lineRows, runMx, floorMx, runMx / floorMx,
                      rssPeak, rssBefore, firstBig * 1e3, firstSmall * 1e3, firstBig / firstSmall);
-        bench::tableRow(state, "current", pg, "table", runYe, floorYe);
-        bench::tableRow(state, "current", pg, "detail", runMx, floorMx);
-        bench::tableRow(state, "current", pg, "first", firstBig, firstSmall);
+        bench::tableRow(state, "current", pg, "table", runYe, floorYe,
+                        "one grouped read of GL_accass, read typed");
+        bench::tableRow(state, "current", pg, "detail", runMx, floorMx,
+                        "the customer's lines read once in ledger order, typed");
+        bench::tableRow(state, "current", pg, "first", firstBig, firstSmall,
+                        "the first screen of a small customer's ledger");
         lo->ShutDown();
         c->Close();
         ui::clearMessageScript();

@@ -145,7 +145,8 @@ void deptBooks(benchmark::State& state, bool pg)
         state.counters["run_s"] = runSecs;
         state.counters["floor_s"] = floorSecs;
         state.counters["ratio"] = runSecs / floorSecs;
-        bench::tableRow(state, "dept", pg, "table", runSecs, floorSecs);
+        bench::tableRow(state, "dept", pg, "table", runSecs, floorSecs,
+                        "one grouped read of GL_accass over the same accounts and months");
         state.counters["screen_ms"] = screenSecs * 1000;
         std::fprintf(stderr,
                      "%s: %lld lines written in %.1f s; 部门科目总账 of %d accounts: %lld rows in %.3f s; floor %.3f s (%lld rows); ratio %.2f\n"

@@ -215,8 +215,10 @@ void detailBook(benchmark::State& state, bool pg)
                      pg ? "PostgreSQL" : "SQLite", longFirst, (long long)big, shortFirst, (long long)small,
                      longFirst / shortFirst, longBook.full, (long long)longBook.rows, floorSecs, (long long)floorRows,
                      longBook.full / floorSecs, run.full, reader, longBook.rssPeak, run.rssPeak);
-        bench::tableRow(state, "detail", pg, "full", longBook.full, floorSecs);
-        bench::tableRow(state, "detail", pg, "first", longFirst, shortFirst);
+        bench::tableRow(state, "detail", pg, "full", longBook.full, floorSecs,
+                        "the run's own SELECT ... ORDER BY of the long account's lines, read typed");
+        bench::tableRow(state, "detail", pg, "first", longFirst, shortFirst,
+                        "the first screen of a 2,000-line account");
         lo->ShutDown();
         c->Close();
         ui::clearMessageScript();

@@ -126,9 +126,11 @@ void ledgerYear(benchmark::State& state, bool pg)
         state.counters["run_s"] = runSecs;
         state.counters["floor_s"] = floorSecs;
         state.counters["ratio"] = runSecs / floorSecs;
-        bench::tableRow(state, "ledger", pg, "table", runSecs, floorSecs);
+        bench::tableRow(state, "ledger", pg, "table", runSecs, floorSecs,
+                        "the twelve GL_accsum rows of every first-grade account in one statement");
         // What a user feels here is the time itself: its bound, 50 ms at any size, as a row of its own.
-        bench::tableRow(state, "ledger", pg, "50 ms", runSecs, 0.050);
+        bench::tableRow(state, "ledger", pg, "50 ms", runSecs, 0.050,
+                        "the goal: 50 ms");
         state.counters["rss_peak_MiB"] = rssPeak;
         std::fprintf(stderr, "%s: %lld lines (%lld posted); %d first-grade accounts, %lld rows in %.3f s; floor %.3f s (%lld rows); ratio %.2f; peak RSS %.1f MiB (%.1f before)\n",
                      pg ? "PostgreSQL" : "SQLite", (long long)written.lines, (long long)posted, int(codes.size()), (long long)rows, runSecs,

@@ -112,7 +112,8 @@ void checkYear(benchmark::State& state, bool pg)
         state.counters["run_s"] = runSecs;
         state.counters["floor_s"] = floorSecs;
         state.counters["ratio"] = runSecs / floorSecs;
-        bench::tableRow(state, "ledgercheck", pg, "check", runSecs, floorSecs);
+        bench::tableRow(state, "ledgercheck", pg, "check", runSecs, floorSecs,
+                        "the lines summed per account, key and month by the server, and the compared balance columns");
         state.counters["rss_peak_MiB"] = rssPeak;
         std::fprintf(stderr,
                      "%s: %lld lines (%lld account-month groups); check of 12 months %.2f s, floor %.2f s, ratio %.2f;"

@@ -275,9 +275,12 @@ void multicolBook(benchmark::State& state, bool pg)
                      pg ? "PostgreSQL" : "SQLite", kColumns, firstLong, (long long)big, firstShort, (long long)small,
                      firstLong / firstShort, whole.secs, (long long)whole.rows, run.secs, floorSecs, (long long)groups,
                      whole.secs / floorSecs, run.secs / floorSecs, whole.rss, run.rss, readSecs);
-        bench::tableRow(state, "multicol", pg, "full", whole.secs, floorSecs);
-        bench::tableRow(state, "multicol", pg, "streamed", run.secs, floorSecs);
-        bench::tableRow(state, "multicol", pg, "first", firstLong, firstShort);
+        bench::tableRow(state, "multicol", pg, "full", whole.secs, floorSecs,
+                        "the ordered, typed read of the lines the book lists");
+        bench::tableRow(state, "multicol", pg, "streamed", run.secs, floorSecs,
+                        "the ordered, typed read of the lines the book lists");
+        bench::tableRow(state, "multicol", pg, "first", firstLong, firstShort,
+                        "the first page of a 2,000-line book");
         lo->ShutDown();
         c->Close();
         ui::clearMessageScript();

@@ -234,8 +234,10 @@ void personTable(benchmark::State& state, bool pg)
                              "one person's ledger %lld rows in %.3f s; peak RSS %.1f MiB\n",
                      pg ? "PostgreSQL" : "SQLite", (long long)lines, persons, (long long)rows, runSecs, floorSecs, (long long)floorRows,
                      runSecs / floorSecs, (long long)ledgerRows, ledgerSecs, rssPeak);
-        bench::tableRow(state, "personal", pg, "table", runSecs, floorSecs);
-        bench::tableRow(state, "personal", pg, "table_all_sets", allSetsSecs, allSetsFloor);
+        bench::tableRow(state, "personal", pg, "table", runSecs, floorSecs,
+                        "one grouped read of the account's GL_accass rows");
+        bench::tableRow(state, "personal", pg, "table_all_sets", allSetsSecs, allSetsFloor,
+                        "one grouped read of the account's GL_accass rows, every figure set");
         lo->ShutDown();
         c->Close();
         state.ResumeTiming();

@@ -2,14 +2,18 @@
 // the same work done by plain SQL, month by month, each month one committed transaction —
 // mark the month's lines posted, sum them per account, roll the sums up to every superior
 // account, write month p's movement and carry the closing into the later months of
-// GL_accsum. The second floor adds the auxiliary sums (per account and auxiliary key) into
-// GL_accass the same way. Each floor and the run are timed on fresh identical copies of one
-// installation (so none finds the work of another), three times each by default, and the best
-// of each counts, as bench/run-all times hledger and ledger.
+// GL_accsum. The table's floor is that account-level floor plus the run's own auxiliary
+// step (writing GL_accass from the sums its one pass over the lines already took): the
+// auxiliary sums done in plain SQL (GL_BENCH_AUXFLOOR, shown beside it) group and join the
+// lines once more, which costs far more than the program's step. Each floor and the run are
+// timed on fresh identical copies of one installation (so none finds the work of another),
+// three times each by default, and the best of each counts, as bench/run-all times hledger
+// and ledger.
 //
 //   bench_posting [--benchmark_filter=sqlite|pg]
 //   GL_BENCH_LINES   lines to write (default 1000000)
 //   GL_BENCH_REPEAT  copies each floor and the run are timed on, the best kept (default 3)
+//   GL_BENCH_AUXFLOOR  also times the floor with the auxiliary sums in plain SQL (printed only)
 //   GL_BENCH_PG      libpq base ("host=/var/run/postgresql"); the PostgreSQL case runs when set
 //   GL_BENCH_FILLFACTOR  fill factor of GL_accvouch on PostgreSQL in place of the account set's own
 //   GL_BENCH_LOGALL  the server logs every statement of the PostgreSQL run with its duration
@@ -396,7 +400,7 @@ void postYear(benchmark::State& state, bool pg)
         // Each floor and the run on fresh copies, the best of each kept.
         const int n = repeats();
         double floorSecs[2] = {0, 0};
-        for (int aux = 0; aux < 2; ++aux)
+        for (int aux = 0; aux < (qEnvironmentVariableIsSet("GL_BENCH_AUXFLOOR") ? 2 : 1); ++aux)
             for (int i = 0; i < n; ++i) {
                 auto copy = install(pg, base.get());
                 auto c = DbConnection::openCompany(copy->settings, kAcc, kYear);
@@ -431,10 +435,13 @@ void postYear(benchmark::State& state, bool pg)
         state.counters["record_s"] = best.markSecs;
         state.counters["cpu_s"] = best.cpuSecs;
         state.counters["lines_per_s"] = best.posted / runSecs;
+        // The account-level floor and the run's own auxiliary writes.
+        const double floorFair = floorSecs[0] + best.accAssSecs;
         state.counters["floor_acc_s"] = floorSecs[0];
-        state.counters["floor_aux_s"] = floorSecs[1];
+        state.counters["floor_s"] = floorFair;
         state.counters["ratio_acc"] = runSecs / floorSecs[0];
-        state.counters["ratio_aux"] = runSecs / floorSecs[1];
+        state.counters["ratio"] = runSecs / floorFair;
+        if (floorSecs[1] > 0) state.counters["floor_aux_sql_s"] = floorSecs[1];
         state.counters["rss_before_MiB"] = best.rssBefore;
         state.counters["rss_peak_MiB"] = best.rssPeak;
         QStringList each;
@@ -443,12 +450,16 @@ void postYear(benchmark::State& state, bool pg)
                      int(runs.size()), qPrintable(each.join(QStringLiteral(", "))), n);
         std::fprintf(stderr,
                      "%s: %lld lines, %lld posted in %.2f s (%.0f lines/s), marking the lines %.2f s (%.0f%%);"
-                     " floor %.2f s at account level, %.2f s with the auxiliary sums;"
-                     " ratio %.2f (account level), %.2f (with auxiliary sums); peak RSS %.1f MiB (%.1f before)\n",
+                     " floor %.2f s at account level + %.2f s of the run's auxiliary writes = %.2f s;"
+                     " ratio %.2f (account level), %.2f (with the auxiliary writes); peak RSS %.1f MiB (%.1f before)\n",
                      pg ? "PostgreSQL" : "SQLite", (long long)written.lines, (long long)best.posted, runSecs, best.posted / runSecs,
-                     best.readSecs, 100.0 * best.readSecs / runSecs, floorSecs[0], floorSecs[1], runSecs / floorSecs[0],
-                     runSecs / floorSecs[1], best.rssPeak, best.rssBefore);
-        bench::tableRow(state, "posting", pg, "year", runSecs, floorSecs[1]);
+                     best.readSecs, 100.0 * best.readSecs / runSecs, floorSecs[0], best.accAssSecs, floorFair, runSecs / floorSecs[0],
+                     runSecs / floorFair, best.rssPeak, best.rssBefore);
+        if (floorSecs[1] > 0)
+            std::fprintf(stderr, "%s: floor with the auxiliary sums in plain SQL %.2f s (ratio %.2f)\n", pg ? "PostgreSQL" : "SQLite",
+                         floorSecs[1], runSecs / floorSecs[1]);
+        bench::tableRow(state, "posting", pg, "year", runSecs, floorFair,
+                        "account-level floor in plain SQL (mark, sum, roll up, write GL_accsum) plus the run's own auxiliary writes");
         const double restSecs = runSecs - best.selectSecs - best.readSecs - best.accSumSecs - best.accAssSecs - best.markSecs;
         std::fprintf(stderr, "%s: selection %.2f s, marking and summing the lines %.2f s, account balances %.2f s,"
                              " auxiliary balances %.2f s, recording the vouchers %.2f s, opening and committing the months %.2f s;"

@@ -138,7 +138,8 @@ void projectBooks(benchmark::State& state, bool pg)
                      "%s: %lld lines written in %.1f s; 项目科目总账 of %d accounts: %lld rows in %.3f s; floor %.3f s (%lld rows); ratio %.2f; the grouped read alone %.3f s\n",
                      pg ? "PostgreSQL" : "SQLite", (long long)total, writeSecs, pages, (long long)rows, runSecs, floorSecs,
                      (long long)floorRows, runSecs / floorSecs, readSecs);
-        bench::tableRow(state, "project", pg, "table", runSecs, floorSecs);
+        bench::tableRow(state, "project", pg, "table", runSecs, floorSecs,
+                        "one grouped read of GL_accass over the same accounts and months");
         lo->ShutDown();
         c->Close();
         ui::clearMessageScript();

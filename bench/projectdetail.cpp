@@ -116,8 +116,10 @@ void projectDetail(benchmark::State& state, bool pg)
         state.counters["floor_s"] = fl;
         state.counters["ratio_floor"] = big / fl;
         state.counters["first_ratio"] = bigFirst / smallFirst;
-        bench::tableRow(state, "projectdetail", pg, "full", big, fl);
-        bench::tableRow(state, "projectdetail", pg, "first", bigFirst, smallFirst);
+        bench::tableRow(state, "projectdetail", pg, "full", big, fl,
+                        "the ordered read of the project's lines as the engine reads them");
+        bench::tableRow(state, "projectdetail", pg, "first", bigFirst, smallFirst,
+                        "the first screen of a 1,000-line project");
         std::fprintf(stderr,
                      "%s: project of %lld lines: %lld rows in %.3f s; 1,000-line project %.3f s; ordered read %.3f s;"
                      " ratio to floor %.2f (goal 3); first screen %.4f s against %.4f s of the 1,000-line project: %.2f (goal 1.5)\n",

@@ -1,8 +1,10 @@
 // The batch print of the customers' three-column books to one PDF file against the floor of
 // reading the same lines and openings typed, in one read each, and writing the same number of
 // pages of their rows through the print engine's plain path (one job, no head or tail bands,
-// no templates) to a PDF file. The year: GL_BENCH_CUSTOMERS customers on one customer account, GL_BENCH_LINES posted lines
-// spread over them and the twelve months, with the balances posting would write.
+// no templates) to a PDF file. The engine's body path stays the floor's: the same rows drawn
+// cell by cell with a plain painter on one thread took longer than the whole run. The year:
+// GL_BENCH_CUSTOMERS customers on one customer account, GL_BENCH_LINES posted lines spread
+// over them and the twelve months, with the balances posting would write.
 //
 //   bench_wlprint [--benchmark_filter=sqlite|pg]
 //   GL_BENCH_LINES      posted lines (default 48000)
@@ -225,7 +227,8 @@ void wlPrintBench(benchmark::State& state, bool pg)
         state.counters["run_s"] = runSecs;
         state.counters["floor_s"] = floorSecs;
         state.counters["ratio"] = runSecs / floorSecs;
-        bench::tableRow(state, "wlprint", pg, "run", runSecs, floorSecs);
+        bench::tableRow(state, "wlprint", pg, "run", runSecs, floorSecs,
+                        "the lines and openings read typed, the same pages' rows drawn by the print engine's plain body path (no bands, no templates)");
         std::fprintf(stderr, "%s: %lld lines, %d customers; %d books to PDF (%lld bytes) in %.3f s; floor %.3f s (%lld rows, %d pages"
                      " of %d lines, %lld bytes); ratio %.2f; peak RSS %.1f MiB\n",
                      pg ? "PostgreSQL" : "SQLite", (long long)lineCount, customers, sent, (long long)pdfBytes, runSecs, floorSecs,

@@ -470,6 +470,31 @@ TEST_F(CurrentEngine, UnitTableClosesWithOneRowPerForeignCurrency)
     EXPECT_EQ(r.rows[r.rows.size() - 2].f.me, Y(1030 + 710));
 }
 
+// Quantities are summed only where the table reads an account kept in a unit: one such
+// account among plain ones still shows its quantities, and the plain ones none.
+TEST_F(CurrentEngine, TableShowsTheQuantitiesOfAnAccountKeptInAUnit)
+{
+    c->Execute(QStringLiteral("INSERT INTO code (cclass, ccode, ccode_name, igrade, bproperty, bend, bcus, bsup, bdept, bitem, bperson, cmeasure)"
+                              " VALUES ('资产', '8823', '应收件数', 1, 1, 1, 1, 0, 0, 0, 0, '件')"));
+    for (int p = 1; p <= 12; ++p)
+        c->Execute(QStringLiteral("INSERT INTO GL_accass (ccode, ccus_id, iperiod, cbegind_c, mb, nb_s, md, nd_s, cendd_c, me, ne_s)"
+                                  " VALUES ('8823', 'C9902', ?, '借', ?, ?, ?, ?, '借', ?, ?)"),
+                   {p, Y(100 + 10 * (p - 1)).toDb(), 5.0 + (p - 1), Y(10).toDb(), 1.0, Y(100 + 10 * p).toDb(), 5.0 + p});
+    startSession();
+    const WlBalanceResult r = LoadWlBalance(*sys, cond(2, 1, 2));
+    int withQuantity = 0;
+    for (const WlBalanceRow& row : r.rows) {
+        if (row.kind != WlRowKind::Detail || (row.f.nb == 0 && row.f.nd == 0 && row.f.ne == 0)) continue;
+        ++withQuantity;
+        EXPECT_EQ(row.code1, QStringLiteral("C9902"));
+        EXPECT_DOUBLE_EQ(row.f.nb, 5.0);
+        EXPECT_DOUBLE_EQ(row.f.nd, 2.0);
+        EXPECT_DOUBLE_EQ(row.f.ne, 7.0);
+    }
+    const bool seen = withQuantity == 1;
+    EXPECT_TRUE(seen);
+}
+
 TEST_F(CurrentEngine, StoppedDetailLedgerSaysItIsIncomplete)
 {
     books::BookStop stop;

@@ -365,11 +365,19 @@ WlStatement wlStatement(SysObject& sys, const WlCond& c, const QString& table, b
 
 // Sums of one statement. Posted (GL_accass): opening of month p1 and closing of month p2 by
 // their directions. Lines: opening the lines before p1 (period 0 opening items included).
-QString wlFigureList(int p1, int p2, bool posted, bool gated = true, bool fromMonthOne = false)
+// foreign / quantity false: no account read keeps a currency / unit, and those sums are
+// written as 0 in their places (the reader skips them for such accounts anyway).
+QString wlFigureList(int p1, int p2, bool posted, bool gated = true, bool fromMonthOne = false, bool foreign = true,
+                     bool quantity = true)
 {
     const QString P1 = QString::number(p1), P2 = QString::number(p2);
     QStringList parts;
     auto one = [&](const QString& b, const QString& d, const QString& c, const QString& e, const QString& suffix, const QString& test) {
+        if ((suffix == QLatin1String("_f") && !foreign) || (suffix == QLatin1String("_s") && !quantity)) {
+            for (const char* n : {"bb", "ee", "dd", "cc", "sd", "sc"})
+                if (posted || qstrcmp(n, "ee") != 0) parts << QStringLiteral("0 AS %1%2").arg(QLatin1String(n), suffix);
+            return;
+        }
         auto wrap = [&](const QString& x) {
             return test.isEmpty() || !gated ? x : QStringLiteral("CASE WHEN %1 IS NULL THEN 0 ELSE %2 END").arg(test, x);
         };
@@ -528,12 +536,17 @@ WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, b
     // One read of the chart: each account's currency and unit, and the accounts to bind.
     QHash<QString, QPair<bool, bool>> accountKinds; // code -> (has currency, has unit)
     QStringList accounts;
+    bool anyForeign = false, anyQuantity = false; // of the accounts the table reads
     for (DbQuery q = db.query(QStringLiteral("SELECT ccode, cexch_name, cmeasure, CASE WHEN %1 THEN 1 ELSE 0 END FROM code")
                                   .arg(wlAccountFlags(c).join(QStringLiteral(" AND "))));
          q.next();) {
-        accountKinds.insert(q.value(0).toString().trimmed(), {!q.value(1).isNull() && !q.value(1).toString().trimmed().isEmpty(),
-                                                              !q.value(2).isNull() && !q.value(2).toString().trimmed().isEmpty()});
-        if (accountList && q.value(3).toInt() == 1) accounts << q.value(0).toString();
+        const QPair<bool, bool> kind{!q.value(1).isNull() && !q.value(1).toString().trimmed().isEmpty(),
+                                     !q.value(2).isNull() && !q.value(2).toString().trimmed().isEmpty()};
+        accountKinds.insert(q.value(0).toString().trimmed(), kind);
+        if (q.value(3).toInt() != 1) continue;
+        anyForeign = anyForeign || kind.first;
+        anyQuantity = anyQuantity || kind.second;
+        if (accountList) accounts << q.value(0).toString();
     }
     // One grouped statement read forward-only by position: the keys, then per kind (amount,
     // foreign, quantity) the sums in the order of wlFigureList.
@@ -580,7 +593,7 @@ WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, b
         WlStatement s = wlStatement(sys, c, QStringLiteral("GL_accvouch"), rights, false, accountList, &accounts);
         s.where += QStringLiteral(" AND (t.iflag IS NULL OR t.iflag = 2) AND t.iperiod >= 0 AND t.iperiod <= %1").arg(c.monthTo);
         if (!c.includeUnposted) s.where += QStringLiteral(" AND (t.ibook = 1 OR t.iperiod = 0)");
-        readSums(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4%5").arg(keys, wlFigureList(c.monthFrom, c.monthTo, false, false), s.from, s.where, group),
+        readSums(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4%5").arg(keys, wlFigureList(c.monthFrom, c.monthTo, false, false, false, anyForeign, anyQuantity), s.from, s.where, group),
                  s.params, false);
     } else {
         for (bool posted : {true, false}) {
@@ -590,7 +603,7 @@ WlBalanceResult LoadWlBalance(SysObject& sys, const WlCond& c, BookStop* stop, b
                 s.where += QStringLiteral(" AND t.iperiod >= 1 AND t.iperiod <= %1").arg(c.monthTo);
             else
                 s.where += QStringLiteral(" AND t.ibook = 0 AND (t.iflag IS NULL OR t.iflag = 2) AND t.iperiod >= 1 AND t.iperiod <= %1").arg(c.monthTo);
-            readSums(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4%5").arg(keys, wlFigureList(c.monthFrom, c.monthTo, posted, false, true), s.from, s.where, group),
+            readSums(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4%5").arg(keys, wlFigureList(c.monthFrom, c.monthTo, posted, false, true, anyForeign, anyQuantity), s.from, s.where, group),
                      s.params, posted);
         }
     }
