@@ -609,7 +609,9 @@ void frmMain::SetMenuState(bool enabled)
 
 void frmMain::OnCommand(const QString& cMenuId, const QString&, const QString&, const QString&)
 {
-    if (QApplication::activeModalWidget()) {
+    // A command still running (also a list hidden behind the ledger it opened) refuses with a
+    // word, as the portal's link does; CallExec itself drops a nested call quietly.
+    if (QApplication::activeModalWidget() || busy_) {
         ui::MsgBox(QStringLiteral("有其它功能正在使用，请确认后再试！"), ui::vbInformation, QStringLiteral("提示信息"));
         return;
     }

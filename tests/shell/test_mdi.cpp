@@ -210,8 +210,9 @@ TEST_F(ShellTest, AWindowOpenedWhileAMultiColumnListIsOpenComesOnTop)
         QWidget* activeWindow = nullptr;
         bool top = false;
         bool mainRaised = false;
+        bool busyTold = false;
     };
-    auto check = [&](const char* list, const char* id, bool hideFirst) {
+    auto check = [&](const char* list, const char* id, bool hideFirst, bool listRunsInCommand) {
         SCOPED_TRACE(list);
         Seen seen;
         QTimer poll;
@@ -234,6 +235,12 @@ TEST_F(ShellTest, AWindowOpenedWhileAMultiColumnListIsOpenComesOnTop)
             seen.active = main->MDIClient->activeSubWindow();
             seen.activeWindow = QApplication::activeWindow();
             seen.top = onTop(main->MDIClient, seen.frame);
+            // A panel command while the list still runs is refused with a word, not dropped.
+            if (main->isBusy()) {
+                const qsizetype told = shownTexts().size();
+                main->OnCommand(QStringLiteral("GL0211"), QString(), QString(), QString());
+                seen.busyTold = shownTexts().mid(told).contains(QStringLiteral("有其它功能正在使用，请确认后再试！"));
+            }
             l->close();
         });
         poll.start(20);
@@ -247,9 +254,10 @@ TEST_F(ShellTest, AWindowOpenedWhileAMultiColumnListIsOpenComesOnTop)
         EXPECT_TRUE(seen.top);
         EXPECT_EQ(seen.activeWindow, main);
         EXPECT_TRUE(seen.mainRaised);
+        EXPECT_EQ(seen.busyTold, listRunsInCommand) << shownTexts().join(QLatin1Char('|')).toStdString();
         if (seen.frame) seen.frame->close();
         settleMdi();
     };
-    check("frmdlz", "GL030901", true);
-    check("frmSynDl", "GL031501", false);
+    check("frmdlz", "GL030901", true, true);
+    check("frmSynDl", "GL031501", false, false);
 }
