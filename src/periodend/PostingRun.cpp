@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <numeric>
 #include <exception>
 
 namespace gl::periodend {
@@ -104,7 +105,14 @@ void jizTempsOfGroups(DbConnection& c, std::vector<JizTemp2Row>& groups, JizTemp
             r.smc_s = a.nc_s;
             t1.push_back(std::move(r));
         }
-    std::stable_sort(t1.begin(), t1.end(), [](const JizTemp1Row& x, const JizTemp1Row& y) { return x.ccode < y.ccode; });
+    // Sorted through their places: rows with optional texts are moved once each, not swapped.
+    std::vector<size_t> order(t1.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&t1](size_t x, size_t y) { return t1[x].ccode < t1[y].ccode; });
+    JizTemp1 sorted;
+    sorted.reserve(t1.size());
+    for (size_t i : order) sorted.push_back(std::move(t1[i]));
+    t1 = std::move(sorted);
     if (progress)
         for (const JizTemp1Row& r : t1) progress->label(QStringLiteral("正在计算科目：%1...").arg(r.ccode));
 }
