@@ -49,7 +49,7 @@ void writeAgeLines(DbConnection& c, qint64 n, qint64 units)
     c.Execute(QStringLiteral("ANALYZE"));
 }
 
-void aging(benchmark::State& state, bool pg)
+void agingCase(benchmark::State& state, bool pg)
 {
     if (bench::skipWithoutPg(state, pg)) return;
     for (auto _ : state) {
@@ -117,7 +117,7 @@ void aging(benchmark::State& state, bool pg)
 int main(int argc, char** argv)
 {
     for (const bool pg : {false, true})
-        benchmark::RegisterBenchmark(pg ? "aging/pg" : "aging/sqlite", [pg](benchmark::State& s) { aging(s, pg); })
+        benchmark::RegisterBenchmark(pg ? "aging/pg" : "aging/sqlite", [pg](benchmark::State& s) { agingCase(s, pg); })
             ->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
     return gl::bench::runBenchmarks(argc, argv);
 }

@@ -131,38 +131,39 @@ int keyOrder(const std::optional<QByteArray>& x, const std::optional<QByteArray>
 
 } // namespace
 
-// The groups with an auxiliary key are GL_P_JZFA's rows; their sums per account, rolled up to
-// every account of the chart whose code begins the line's account, are GL_P_JZC's.
-void ReadJizTemps(DbConnection& c, JizTemp1& t1, JizTemp2& t2, JzProgress* progress)
+namespace {
+
+// Reads the groups of GL_P_JZLineSumsSql's columns from q; on PostgreSQL (which hands them over
+// unordered) orders them by the keys as the server orders texts by their bytes (UTF-16 order
+// here, the same for every code in use), a missing key after every text. With counts, columns
+// 13 and 14 are the group's valid and marked lines: the marked lines are added to *marked and
+// a group without a valid line is left out.
+std::vector<JizTemp2Row> readGroups(DbConnection& c, RowScan& q, qint64* marked = nullptr)
 {
     std::vector<JizTemp2Row> groups;
-    QVariantList params;
-    const QString sql = procs::GL_P_JZLineSumsSql(c, params);
-    {
-        RowScan q(c, sql, params);
-        const auto text = [&q](int col) {
-            return q.isNull(col) ? std::optional<QString>() : std::optional<QString>(QString::fromUtf8(q.utf8(col)));
-        };
-        while (q.next()) {
-            JizTemp2Row& r = groups.emplace_back();
-            r.ccode = text(0);
-            r.cdept_id = text(1);
-            r.cperson_id = text(2);
-            r.ccus_id = text(3);
-            r.csup_id = text(4);
-            r.citem_id = text(5);
-            r.citem_class = text(6);
-            r.mmd = Money::fromRaw(q.int64(7));
-            r.mmd_f = Money::fromRaw(q.int64(8));
-            r.mmd_s = q.real(9);
-            r.mmc = Money::fromRaw(q.int64(10));
-            r.mmc_f = Money::fromRaw(q.int64(11));
-            r.mmc_s = q.real(12);
+    const auto text = [&q](int col) {
+        return q.isNull(col) ? std::optional<QString>() : std::optional<QString>(QString::fromUtf8(q.utf8(col)));
+    };
+    while (q.next()) {
+        if (marked) {
+            *marked += q.int64(14);
+            if (q.int64(13) == 0) continue;
         }
+        JizTemp2Row& r = groups.emplace_back();
+        r.ccode = text(0);
+        r.cdept_id = text(1);
+        r.cperson_id = text(2);
+        r.ccus_id = text(3);
+        r.csup_id = text(4);
+        r.citem_id = text(5);
+        r.citem_class = text(6);
+        r.mmd = Money::fromRaw(q.int64(7));
+        r.mmd_f = Money::fromRaw(q.int64(8));
+        r.mmd_s = q.real(9);
+        r.mmc = Money::fromRaw(q.int64(10));
+        r.mmc_f = Money::fromRaw(q.int64(11));
+        r.mmc_s = q.real(12);
     }
-    // PostgreSQL hands the groups over unordered: ordered here by the keys as the server
-    // orders texts by their bytes (UTF-16 order here, the same for every code in use), a
-    // missing key after every text.
     if (!c.isSqlite()) {
         const auto order = [](const std::optional<QString>& x, const std::optional<QString>& y) {
             if (x && y) return x->compare(*y);
@@ -176,16 +177,42 @@ void ReadJizTemps(DbConnection& c, JizTemp1& t1, JizTemp2& t2, JzProgress* progr
             return false;
         });
     }
+    return groups;
+}
+
+} // namespace
+
+// The groups with an auxiliary key are GL_P_JZFA's rows; their sums per account, rolled up to
+// every account of the chart whose code begins the line's account, are GL_P_JZC's.
+void ReadJizTemps(DbConnection& c, JizTemp1& t1, JizTemp2& t2, JzProgress* progress)
+{
+    QVariantList params;
+    const QString sql = procs::GL_P_JZLineSumsSql(c, params);
+    std::vector<JizTemp2Row> groups;
+    {
+        RowScan q(c, sql, params);
+        groups = readGroups(c, q);
+    }
     jizTempsOfGroups(c, groups, t1, t2, progress);
 }
 
 qint64 MarkAndReadJizTemps(DbConnection& c, const QString& userName, JizTemp1& t1, JizTemp2& t2, JzProgress* progress)
 {
     // PostgreSQL sums faster on the server (a month's lines grouped by hash) than it hands
-    // every marked line over: there the sums are read first and the lines marked after.
+    // every marked line over: there one statement marks the lines and sums what it marked, so
+    // each line is read once.
     if (!c.isSqlite()) {
-        ReadJizTemps(c, t1, t2, progress);
-        return procs::GL_V_JZVIEWA_SetBook(c, true, userName);
+        QVariantList params;
+        const QString sql = procs::GL_V_JZVIEWA_MarkSumsSql(c, params, userName);
+        if (sql.isEmpty()) return 0;
+        qint64 marked = 0;
+        std::vector<JizTemp2Row> groups;
+        {
+            RowScan q(c, sql, params);
+            groups = readGroups(c, q, &marked);
+        }
+        jizTempsOfGroups(c, groups, t1, t2, progress);
+        return marked;
     }
     // The selected lines read once, then marked: on SQLite a plain read and an update cost less
     // than one update handing every line back. One group per account and auxiliary keys (an

@@ -369,12 +369,15 @@ TEST(PostingRun, MonthsShareTheRunSessionUntilAMonthFails)
         l.inid = 2; l.ccode = QStringLiteral("880101"); l.md = Money(); l.mc = Y(p); e.line(l);
     }
     auto jp = e.posting();
-    // The session writing the balances, seen from the test's own session while the month runs.
+    // The session writing the balances, seen from the test's own session while the month runs
+    // (in this database: the other tests' databases are copies of one template, their tables'
+    // ids the same).
     int runPid = 0;
     bool failMonth = false;
     jp.setStepHook([&](const QString& step) {
         if (step != QStringLiteral("JzAccSum")) return;
         runPid = e.c->scalar(QStringLiteral("SELECT min(pid) FROM pg_locks WHERE relation = 'gl_accsum'::regclass"
+                                            " AND database = (SELECT oid FROM pg_database WHERE datname = current_database())"
                                             " AND mode = 'RowExclusiveLock' AND pid <> pg_backend_pid()")).toInt();
         if (failMonth) throw DbError(4711, QStringLiteral("磁盘已满"));
     });

@@ -209,6 +209,27 @@ QString GL_V_JZVIEWA_LinesSql(DbConnection& c, QVariantList& params)
                " WHERE v.iperiod BETWEEN ? AND ? AND v.iperiod = m.iperiod AND v.isignseq = m.isignseq AND v.ino_id = m.ino_id");
 }
 
+QString GL_V_JZVIEWA_MarkSumsSql(DbConnection& c, QVariantList& params, const QString& userName)
+{
+    QVariantList months;
+    if (!selectedMonths(c, months)) return {};
+    params << userName << months;
+    const QString keys = QStringLiteral(
+        "u.ccode, NULLIF(u.cdept_id, ''), NULLIF(u.cperson_id, ''), NULLIF(u.ccus_id, ''), NULLIF(u.csup_id, ''),"
+        " NULLIF(u.citem_id, ''), NULLIF(u.citem_class, '')");
+    const QString valid = QStringLiteral(" FILTER (WHERE u.iflag IS NULL OR u.iflag <> 1)");
+    QString sums;
+    for (const char* f : {"md", "md_f", "nd_s", "mc", "mc_f", "nc_s"})
+        sums += QStringLiteral(", COALESCE(SUM(u.%1)%2, 0)").arg(QLatin1String(f), valid);
+    return QStringLiteral(
+               "WITH u AS (UPDATE GL_accvouch v SET ibook = 1, cbook = ? FROM GL_mpostcond1 m"
+               " WHERE v.iperiod BETWEEN ? AND ? AND v.iperiod = m.iperiod AND v.isignseq = m.isignseq AND v.ino_id = m.ino_id"
+               " RETURNING v.ccode, v.cdept_id, v.cperson_id, v.ccus_id, v.csup_id, v.citem_id, v.citem_class,"
+               " v.md, v.md_f, v.nd_s, v.mc, v.mc_f, v.nc_s, v.iflag) "
+               "SELECT ")
+        + keys + sums + QStringLiteral(", COUNT(*)") + valid + QStringLiteral(", COUNT(*) FROM u GROUP BY ") + keys;
+}
+
 std::optional<qint64> GL_V_JZVIEWA_SetBookRuns(DbConnection& c, const std::vector<qint64>& ids, const QString& userName,
                                                int maxRuns)
 {
