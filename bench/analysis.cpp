@@ -80,21 +80,26 @@ void projectStatistics(benchmark::State& state, bool pg)
         cond.m2 = 12;
 
         // Floor: one grouped read of the figures the table shows (opening, debit, credit and
-        // closing in quantity, foreign amount and amount) by project and account, every value read.
+        // closing in quantity, foreign amount and amount) by project and account, openings and
+        // closings signed by their direction as the table needs them, every value read typed
+        // through the same held read as the run's.
         auto readFloor = [&] {
             QElapsedTimer t;
             t.start();
-            qint64 n = 0;
-            for (auto q = sys->AccConn()->query(QStringLiteral(
-                     "SELECT citem_id, ccode, sum(CASE WHEN iperiod = 1 THEN nb_s ELSE 0 END), sum(CASE WHEN iperiod = 1 THEN mb_f ELSE 0 END),"
-                     " sum(CASE WHEN iperiod = 1 THEN mb ELSE 0 END), sum(nd_s), sum(md_f), sum(md), sum(nc_s), sum(mc_f), sum(mc),"
-                     " sum(CASE WHEN iperiod = 12 THEN ne_s ELSE 0 END), sum(CASE WHEN iperiod = 12 THEN me_f ELSE 0 END),"
-                     " sum(CASE WHEN iperiod = 12 THEN me ELSE 0 END) FROM GL_accass"
-                     " WHERE citem_class = '01' AND ccode LIKE '890%' AND iperiod BETWEEN 1 AND 12 GROUP BY citem_id, ccode"));
-                 q.next();) {
-                ++n;
-                for (int i = 0; i < 14; ++i) (void)q.value(i);
-            }
+            auto bal = [](const char* dir, const char* col, int period) {
+                return QStringLiteral("sum(CASE WHEN iperiod = %1 THEN (CASE WHEN %2 = '贷' THEN -%3 ELSE %3 END) ELSE 0 END), ")
+                    .arg(period)
+                    .arg(QLatin1String(dir), QLatin1String(col));
+            };
+            RowStream q(*sys->AccConn(),
+                        QStringLiteral("SELECT citem_id, ccode, ") + bal("cbegind_c", "nb_s", 1) + bal("cbegind_c", "mb_f", 1) +
+                            bal("cbegind_c", "mb", 1) + QStringLiteral("sum(nd_s), sum(md_f), sum(md), sum(nc_s), sum(mc_f), sum(mc), ") +
+                            bal("cendd_c", "ne_s", 12) + bal("cendd_c", "me_f", 12) +
+                            QStringLiteral("sum(CASE WHEN iperiod = 12 THEN (CASE WHEN cendd_c = '贷' THEN -me ELSE me END) ELSE 0 END)"
+                                           " FROM GL_accass WHERE citem_class = '01' AND ccode LIKE '890%' AND iperiod BETWEEN 1 AND 12"
+                                           " GROUP BY citem_id, ccode"),
+                        {}, RowStream::Whole);
+            const qint64 n = bench::drainTyped(q, "tt" "rii" "rii" "rii" "rii");
             return std::make_pair(t.nsecsElapsed() / 1e9, n);
         };
         double floorSecs = 1e9, runSecs = 1e9;
@@ -116,7 +121,7 @@ void projectStatistics(benchmark::State& state, bool pg)
         state.counters["floor_s"] = floorSecs;
         state.counters["ratio"] = runSecs / floorSecs;
         bench::tableRow(state, "analysis", pg, "table", runSecs, floorSecs,
-                        "one grouped read of GL_accass over the same accounts and months");
+                        "one grouped read of GL_accass over the same accounts and months, balances signed, read typed and held");
         std::fprintf(stderr, "%s: %lld lines written in %.1f s; 项目统计表 of %d projects × %d accounts: %lld rows in %.3f s; floor %.3f s (%lld rows); ratio %.2f\n",
                      pg ? "PostgreSQL" : "SQLite", (long long)total, writeSecs, kTjProjects, kTjAccounts, (long long)rows, runSecs, floorSecs,
                      (long long)floorRows, runSecs / floorSecs);

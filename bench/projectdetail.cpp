@@ -82,19 +82,17 @@ void projectDetail(benchmark::State& state, bool pg)
             return std::make_tuple(t.nsecsElapsed() / 1e9, qint64(page.rows.size()), first);
         };
         // Floor: the ordered read of the large project's lines as the engine reads them, every
-        // value it reads.
+        // value it reads, typed through the same kind of stream.
         auto floor = [&] {
             QElapsedTimer t;
             t.start();
-            qint64 n = 0;
-            for (auto q = sys.AccConn()->query(QStringLiteral(
-                     "SELECT iperiod, dbill_date, csign, isignseq, ino_id, inid, md, mc, md_f, mc_f, nd_s, nc_s, nfrat, ibook, cdigest"
-                     " FROM GL_accvouch WHERE ccode = '8700' AND citem_class = '01' AND citem_id = 'BIG' AND iperiod BETWEEN 1 AND 12"
-                     " AND (iflag IS NULL OR iflag = 2) AND ibook = 1 ORDER BY iperiod, dbill_date, isignseq, ino_id, inid"));
-                 q.next();) {
-                ++n;
-                for (int i = 0; i < 15; ++i) (void)q.value(i);
-            }
+            RowStream q(*sys.AccConn(),
+                        QStringLiteral("SELECT iperiod, dbill_date, csign, isignseq, ino_id, inid, md, mc, md_f, mc_f, nd_s, nc_s, nfrat, ibook, cdigest"
+                                       " FROM GL_accvouch WHERE ccode = '8700' AND citem_class = '01' AND citem_id = 'BIG' AND iperiod BETWEEN 1 AND 12"
+                                       " AND (iflag IS NULL OR iflag = 2) AND ibook = 1 ORDER BY iperiod, dbill_date, isignseq, ino_id, inid"),
+                        {}, 4096);
+            // iperiod, the date and sign, three numbers, four sums, three reals, ibook, the digest.
+            bench::drainTyped(q, "itt" "iii" "iiii" "rrr" "i" "t");
             return t.nsecsElapsed() / 1e9;
         };
         double big = 1e9, small = 1e9, fl = 1e9, bigFirst = 1e9, smallFirst = 1e9;
@@ -117,7 +115,7 @@ void projectDetail(benchmark::State& state, bool pg)
         state.counters["ratio_floor"] = big / fl;
         state.counters["first_ratio"] = bigFirst / smallFirst;
         bench::tableRow(state, "projectdetail", pg, "full", big, fl,
-                        "the ordered read of the project's lines as the engine reads them");
+                        "the ordered read of the project's lines as the engine reads them, typed through a stream");
         bench::tableRow(state, "projectdetail", pg, "first", bigFirst, smallFirst,
                         "the first screen of a 1,000-line project");
         std::fprintf(stderr,

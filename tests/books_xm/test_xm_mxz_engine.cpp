@@ -308,15 +308,25 @@ TEST(XmMxzEngine, FirstScreenComesBeforeTheRestOfTheBook)
     c.item = QStringLiteral("001");
     XmMxzOptions o;
     o.book = XmBook::XmMxz;
-    o.firstScreenRows = 2;
-    QVector<XmMxzRow> all;
-    QVector<QVector<XmMxzRow>> screens;
-    o.firstScreen = [&] { screens.push_back(all); };
-    XmMxzRows(env.sys, c, XmMxzPairs(env.sys, XmBook::XmMxz, c), o, [&](XmMxzRow&& r) { all.push_back(std::move(r)); });
-    ASSERT_EQ(screens.size(), 1);
-    ASSERT_GE(screens[0].size(), 2);
-    ASSERT_LT(screens[0].size(), all.size());
-    for (int i = 0; i < screens[0].size(); ++i) EXPECT_EQ(screens[0][i].cells, all[i].cells) << i;
+    const QVector<XmPair> pairs = XmMxzPairs(env.sys, XmBook::XmMxz, c);
+    XmMxzOptions plain;
+    plain.book = XmBook::XmMxz;
+    const QVector<XmMxzRow> whole = KV_XmMxz(env.sys, c, pairs, plain);
+    // The rest of the book goes on from the last line of the first screen, wherever it ends:
+    // no line lost or repeated.
+    for (int screenRows : {1, 2, 3, 5}) {
+        o.firstScreenRows = screenRows;
+        QVector<XmMxzRow> all;
+        QVector<QVector<XmMxzRow>> screens;
+        o.firstScreen = [&] { screens.push_back(all); };
+        XmMxzRows(env.sys, c, pairs, o, [&](XmMxzRow&& r) { all.push_back(std::move(r)); });
+        ASSERT_EQ(screens.size(), 1) << screenRows;
+        ASSERT_GE(screens[0].size(), screenRows);
+        ASSERT_LT(screens[0].size(), all.size());
+        for (int i = 0; i < screens[0].size(); ++i) EXPECT_EQ(screens[0][i].cells, all[i].cells) << i;
+        ASSERT_EQ(all.size(), whole.size()) << screenRows;
+        for (int i = 0; i < all.size(); ++i) EXPECT_EQ(all[i].cells, whole[i].cells) << screenRows << " " << i;
+    }
 }
 
 // The balance rate of a currency account's month row is local ÷ foreign for 美元

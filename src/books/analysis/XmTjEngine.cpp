@@ -7,6 +7,7 @@
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/RowScan.h"
 #include "platform/session/SysObject.h"
 
 #include <QDate>
@@ -201,19 +202,18 @@ QVector<XmTjRow> LoadXmTj(SysObject& sys, const XmTjCond& c, BookStop* stop, con
     QMap<QString, QHash<QString, XmTjFig>> figs; // project (or "project department") -> detail account -> figures
     if (!details.isEmpty()) {
         const QString cr = QStringLiteral("'贷'");
+        // Money sums are read typed as whole units (PostgreSQL's decimal text of a sum of
+        // integers has no fraction), so they need no cast.
         auto at = [&](const QString& dir, const QString& col, int slot) {
-            // Money sums come back as integers, not as decimal text.
-            const bool money = !col.endsWith(QLatin1String("_s"));
-            return QStringLiteral("%5sum(CASE WHEN iperiod = %1 THEN (CASE WHEN %2 = %3 THEN -%4 ELSE %4 END) ELSE 0 END)%6")
+            return QStringLiteral("sum(CASE WHEN iperiod = %1 THEN (CASE WHEN %2 = %3 THEN -%4 ELSE %4 END) ELSE 0 END)")
                 .arg(slot == 0 ? c.m1 : c.m2)
-                .arg(dir, cr, col, money ? QStringLiteral("CAST(") : QString(), money ? QStringLiteral(" AS BIGINT)") : QString());
+                .arg(dir, cr, col);
         };
         const QString dep = c.byDept ? QStringLiteral("cdept_id") : QStringLiteral("''");
         QString sql = QStringLiteral("SELECT citem_id, ccode, ") + dep + QStringLiteral(" AS dep, ") + at(QStringLiteral("cbegind_c"), QStringLiteral("nb_s"), 0) + QStringLiteral(" AS q0, ")
             + at(QStringLiteral("cbegind_c"), QStringLiteral("mb_f"), 0) + QStringLiteral(" AS f0, ")
             + at(QStringLiteral("cbegind_c"), QStringLiteral("mb"), 0) + QStringLiteral(" AS a0, "
-              "sum(nd_s) AS q1, CAST(sum(md_f) AS BIGINT) AS f1, CAST(sum(md) AS BIGINT) AS a1, sum(nc_s) AS q2, "
-              "CAST(sum(mc_f) AS BIGINT) AS f2, CAST(sum(mc) AS BIGINT) AS a2, ")
+              "sum(nd_s) AS q1, sum(md_f) AS f1, sum(md) AS a1, sum(nc_s) AS q2, sum(mc_f) AS f2, sum(mc) AS a2, ")
             + at(QStringLiteral("cendd_c"), QStringLiteral("ne_s"), 3) + QStringLiteral(" AS q3, ")
             + at(QStringLiteral("cendd_c"), QStringLiteral("me_f"), 3) + QStringLiteral(" AS f3, ")
             + at(QStringLiteral("cendd_c"), QStringLiteral("me"), 3)
@@ -225,23 +225,32 @@ QVector<XmTjRow> LoadXmTj(SysObject& sys, const XmTjCond& c, BookStop* stop, con
         QStringList marks;
         for (const XmTjDetail& d : details) { marks << QStringLiteral("?"); p << d.code; }
         sql += marks.join(QLatin1Char(',')) + QStringLiteral(") GROUP BY citem_id, ccode") + (c.byDept ? QStringLiteral(", cdept_id") : QString());
-        DbQuery q = db.query(sql, p);
+        // Read typed and held whole (the rights below may read the database between rows); a
+        // key that repeats the row before is not decoded again.
+        RowStream q(db, sql, p, RowStream::Whole);
+        QString x, b, code;
+        auto text = [&q](int col, QString& was) {
+            const QByteArrayView t = q.utf8(col);
+            if (was.isNull() || !QAnyStringView::equal(QUtf8StringView(t.data(), t.size()), was))
+                was = QString::fromUtf8(t.data(), t.size()).trimmed();
+        };
         while (q.next()) {
-            const QString x = q.value(0).toString().trimmed();
+            text(0, x);
             if (x.isEmpty()) continue;
             if (!c.projects.isEmpty() && !c.projects.contains(x)) continue;
             if (!rights.project(c.itemClass, x)) continue;
             // Department layout: a pair without a department is left out, as is a department
             // the operator may not read.
-            const QString b = q.value(2).toString().trimmed();
+            text(2, b);
             if (c.byDept && (b.isEmpty() || !rights.dept(b))) continue;
             XmTjFig f;
             for (int k = 0; k < 4; ++k) {
-                f.q[k] = q.value(3 + 3 * k).toDouble();
-                f.f[k] = Money::fromDb(q.value(4 + 3 * k));
-                f.a[k] = Money::fromDb(q.value(5 + 3 * k));
+                f.q[k] = q.real(3 + 3 * k);
+                f.f[k] = Money::fromRaw(q.int64(4 + 3 * k));
+                f.a[k] = Money::fromRaw(q.int64(5 + 3 * k));
             }
-            figs[c.byDept ? x + QLatin1Char(' ') + b : x].insert(q.value(1).toString().trimmed(), f);
+            text(1, code);
+            figs[c.byDept ? x + QLatin1Char(' ') + b : x].insert(code, f);
         }
     }
 

@@ -11,6 +11,7 @@
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbRecordset.h"
+#include "platform/db/RowScan.h"
 #include "platform/db/SqlLike.h"
 #include "platform/session/SysObject.h"
 
@@ -22,14 +23,17 @@
 
 namespace gl::books::project {
 
-QString XmAmountText(Money m)
+namespace {
+
+// XmAmountText's characters, written backwards into the 40 characters that end at end.
+QStringView xmAmountChars(Money m, char16_t* end)
 {
     if (m.isZero()) return {};
     const int64_t r = m.rounded(2).raw();
     const uint64_t a = r < 0 ? uint64_t(0) - uint64_t(r) : uint64_t(r);
     uint64_t whole = a / uint64_t(Money::Scale);
     const uint64_t cents = a % uint64_t(Money::Scale) / 100;
-    char16_t buf[40];
+    char16_t* buf = end - 40;
     int i = 40;
     buf[--i] = char16_t(u'0' + cents % 10);
     buf[--i] = char16_t(u'0' + cents / 10);
@@ -40,7 +44,15 @@ QString XmAmountText(Money m)
         whole /= 10;
     }
     if (r < 0) buf[--i] = u'-';
-    return QString(reinterpret_cast<const QChar*>(buf + i), 40 - i);
+    return QStringView(buf + i, 40 - i);
+}
+
+} // namespace
+
+QString XmAmountText(Money m)
+{
+    char16_t buf[40];
+    return xmAmountChars(m, buf + 40).toString();
 }
 
 namespace {
@@ -81,13 +93,16 @@ struct XmPairInfo {
 
 // The columns a row reads of a voucher line, in this order (read by position).
 const char* const kXmLineCols = "iperiod, dbill_date, csign, isignseq, ino_id, inid, md, mc, md_f, mc_f, nd_s, nc_s, nfrat, ibook, cdigest";
+// Lines a batch of a pair's streamed read.
+constexpr int kXmLineBatch = 4096;
 // The order of a pair's lines: the index accvouch_item_book serves it.
 const char* const kXmLineOrder = " ORDER BY iperiod, dbill_date, isignseq, ino_id, inid";
 
 // One voucher line as the rows take it.
 struct XmLine {
     int period = 0;   // iperiod
-    QVariant dateKey; // dbill_date as read (bound again to read on after the line)
+    QDate date;       // dbill_date
+    QString dateText; // dbill_date as a typed read gives it (bound again to read on after the line)
     QString sign, digest;
     int signSeq = 0, no = 0, lineNo = 0;
     XmFig d, c;
@@ -100,7 +115,7 @@ QString xmTextOf(const QVariant& v) { return v.isNull() ? QString() : v.toString
 void xmReadLine(const DbQuery& q, XmLine& l)
 {
     l.period = q.value(0).toInt();
-    l.dateKey = q.value(1);
+    l.date = variantToDate(q.value(1));
     l.sign = xmTextOf(q.value(2));
     l.signSeq = q.value(3).toInt();
     l.no = q.value(4).toInt();
@@ -115,7 +130,7 @@ void xmReadLine(const DbQuery& q, XmLine& l)
 void xmReadLine(const DbRecordset& rs, XmLine& l)
 {
     l.period = rs.integer(QStringLiteral("iperiod"));
-    l.dateKey = rs.value(QStringLiteral("dbill_date"));
+    l.date = variantToDate(rs.value(QStringLiteral("dbill_date")));
     l.sign = rs.str(QStringLiteral("csign"));
     l.signSeq = rs.integer(QStringLiteral("isignseq"));
     l.no = rs.integer(QStringLiteral("ino_id"));
@@ -125,6 +140,40 @@ void xmReadLine(const DbRecordset& rs, XmLine& l)
     l.rate = rs.dbl(QStringLiteral("nfrat"));
     l.posted = rs.integer(QStringLiteral("ibook")) == 1;
     l.digest = rs.str(QStringLiteral("cdigest"));
+}
+
+// A text column of a typed read into s, which keeps the previous line's string when the
+// column reads the same (a date, a voucher type or a digest repeats from line to line).
+void xmText(const RowStream& q, int col, QString& s)
+{
+    const QByteArrayView t = q.utf8(col);
+    if (t.isNull()) {
+        s = QString();
+        return;
+    }
+    if (!s.isNull() && QAnyStringView::equal(s, QUtf8StringView(t.data(), t.size()))) return;
+    s = QString::fromUtf8(t.data(), t.size());
+}
+
+// The current row of a typed read of kXmLineCols into l, which holds the line read before it.
+void xmReadLine(const RowStream& q, XmLine& l)
+{
+    l.period = int(q.int64(0));
+    const bool sameDate = !l.dateText.isNull() && !q.isNull(1) &&
+                          QAnyStringView::equal(l.dateText, QUtf8StringView(q.utf8(1).data(), q.utf8(1).size()));
+    if (!sameDate) {
+        xmText(q, 1, l.dateText);
+        l.date = dateOfDbText(q.utf8(1));
+    }
+    xmText(q, 2, l.sign);
+    l.signSeq = int(q.int64(3));
+    l.no = int(q.int64(4));
+    l.lineNo = int(q.int64(5));
+    l.d = {Money::fromRaw(q.int64(6)), Money::fromRaw(q.int64(8)), q.real(10)};
+    l.c = {Money::fromRaw(q.int64(7)), Money::fromRaw(q.int64(9)), q.real(11)};
+    l.rate = q.real(12);
+    l.posted = q.int64(13) == 1;
+    xmText(q, 14, l.digest);
 }
 
 // Balance of a project (of a department when one is given) under an account; a parent
@@ -214,6 +263,23 @@ QString xmPeriodText(int n)
     return n >= 0 && n <= 24 ? texts[n] : QString::number(n);
 }
 
+// A voucher as the rows show it: its type, '-' and its number of at least four digits.
+QString xmVoucherText(const QString& sign, int no)
+{
+    if (no < 0) return sign + QLatin1Char('-') + QStringLiteral("%1").arg(no, 4, 10, QLatin1Char('0'));
+    char16_t digits[12];
+    int i = 12;
+    do {
+        digits[--i] = char16_t(u'0' + no % 10);
+        no /= 10;
+    } while (no != 0);
+    while (i > 8) digits[--i] = u'0';
+    QString t;
+    t.reserve(sign.size() + 1 + 12 - i);
+    t.append(sign).append(QLatin1Char('-')).append(QStringView(digits + i, 12 - i));
+    return t;
+}
+
 class XmMxzWriter {
 public:
     XmMxzWriter(SysObject& sys, const XmMxzCond& c, const XmMxzOptions& o) : sys_(sys), c_(c), o_(o) {}
@@ -280,45 +346,73 @@ public:
         return row;
     }
 
-    // A line's row: its cells are written into a list kept between rows, then packed. Texts
-    // that repeat from line to line (date, voucher) are made once.
+    // A line's row: its cells are views of texts kept from line to line (date, voucher, pair)
+    // or made here, packed at once. The same cells as movement() and balance() write (no
+    // balance unit price or rate), and printLayout()'s for the pre-printed form.
     XmMxzRow line(const XmPairInfo& g, const XmLine& l, const XmFig& bal)
     {
-        QStringList& r = scratch_;
-        r.resize(0);
-        r.resize(xmLineCellCount);
-        if (!(l.dateKey == dateKey_) || !dateKnown_) {
+        if (l.date != date_ || !dateKnown_) {
             dateKnown_ = true;
-            dateKey_ = l.dateKey;
-            const QDate date = variantToDate(dateKey_);
-            datePeriod_ = sys_.DateToPeriod(date);
-            month_ = xmTwoDigits(date.month());
-            day_ = xmTwoDigits(date.day());
+            date_ = l.date;
+            datePeriod_ = sys_.DateToPeriod(date_);
+            month_ = xmTwoDigits(date_.month());
+            day_ = xmTwoDigits(date_.day());
         }
-        r[xmPeriod] = xmPeriodText(datePeriod_ > 0 ? datePeriod_ : l.period);
-        r[xmMonth] = month_;
-        r[xmDay] = day_;
         if (l.no != voucherNo_ || l.sign != voucherSign_ || voucher_.isEmpty()) {
             voucherNo_ = l.no;
             voucherSign_ = l.sign;
-            voucher_ = l.sign + QLatin1Char('-') + QStringLiteral("%1").arg(l.no, 4, 10, QLatin1Char('0'));
+            voucher_ = xmVoucherText(l.sign, l.no);
         }
-        r[xmVoucher] = voucher_;
-        keys(r, g);
-        r[xmDigest] = l.posted ? l.digest : QLatin1Char('*') + l.digest;
-        r[xmDigest2] = r[xmDigest];
+        QStringView v[xmLineCellCount] = {};
+        const QString period = xmPeriodText(datePeriod_ > 0 ? datePeriod_ : l.period);
+        const QString keyPeriod = xmPeriodText(l.period);
+        v[xmPeriod] = period;
+        v[xmMonth] = month_;
+        v[xmDay] = day_;
+        v[xmVoucher] = voucher_;
+        v[xmCode] = g.km.Code;
+        v[xmKmName] = g.km.Name;
+        v[xmItem] = g.item.Code;
+        v[xmItemName] = g.item.Name;
+        const QString digest = l.posted ? l.digest : QLatin1Char('*') + l.digest;
+        v[xmDigest] = v[xmDigest2] = digest;
+        QString price, rate;
         if (l.d.qty != 0)
-            r[xmPrice] = FormatPrice(l.d.qty, g.hasCur ? l.d.fc : l.d.amt, sys_.AccInfo());
+            price = FormatPrice(l.d.qty, g.hasCur ? l.d.fc : l.d.amt, sys_.AccInfo());
         else if (l.c.qty != 0)
-            r[xmPrice] = FormatPrice(l.c.qty, g.hasCur ? l.c.fc : l.c.amt, sys_.AccInfo());
-        if (g.hasCur) r[xmRate] = FormatRate(l.rate, g.cur);
-        movement(r, l.d, l.c);
-        balance(r, g, bal, 0, negateFlat(g), false);
-        printLayout(r, true, l.d.qty, l.c.qty);
-        r[xmKeyPeriod] = xmPeriodText(l.period);
-        r[xmKeyPosted] = l.posted ? QStringLiteral("1") : QStringLiteral("0");
+            price = FormatPrice(l.c.qty, g.hasCur ? l.c.fc : l.c.amt, sys_.AccInfo());
+        v[xmPrice] = price;
+        if (g.hasCur) rate = FormatRate(l.rate, g.cur);
+        v[xmRate] = rate;
+        char16_t amounts[6][40];
+        const QString debitQty = quantity(l.d.qty), creditQty = quantity(l.c.qty);
+        v[xmDebitQty] = debitQty;
+        v[xmDebitFc] = xmAmountChars(l.d.fc, amounts[0] + 40);
+        v[xmDebitAmt] = xmAmountChars(l.d.amt, amounts[1] + 40);
+        v[xmCreditQty] = creditQty;
+        v[xmCreditFc] = xmAmountChars(l.c.fc, amounts[2] + 40);
+        v[xmCreditAmt] = xmAmountChars(l.c.amt, amounts[3] + 40);
+        const dept::BmShown s = dept::BmShow(bal.amt, bal.fc, bal.qty);
+        double q = s.qty;
+        Money fc = s.fc;
+        if (negateFlat(g) && s.dir == QStringLiteral("平")) {
+            q = -q;
+            fc = -fc;
+        }
+        const QString balQty = quantity(q);
+        v[xmDir] = s.dir;
+        v[xmBalQty] = balQty;
+        v[xmBalFc] = xmAmountChars(fc, amounts[4] + 40);
+        v[xmBalAmt] = xmAmountChars(s.amt, amounts[5] + 40);
+        if (o_.slJeForm) {
+            v[xmBalRate] = v[xmDir];
+            v[xmDebitFc] = l.d.qty != 0 ? v[xmPrice] : QStringView();
+            v[xmCreditFc] = l.c.qty != 0 ? v[xmPrice] : QStringView();
+        }
+        v[xmKeyPeriod] = keyPeriod;
+        v[xmKeyPosted] = l.posted ? QStringView(u"1") : QStringView(u"0");
         XmMxzRow row;
-        row.cells = BookCells::of(r.constData(), r.size());
+        row.cells = BookCells::of(v, xmLineCellCount);
         row.period = l.period;
         row.posted = l.posted;
         return row;
@@ -367,8 +461,7 @@ private:
     SysObject& sys_;
     const XmMxzCond& c_;
     const XmMxzOptions& o_;
-    QStringList scratch_;
-    QVariant dateKey_;
+    QDate date_;
     bool dateKnown_ = false;
     int datePeriod_ = 0;
     QString month_, day_;
@@ -575,17 +668,23 @@ void XmMxzRows(SysObject& sys, const XmMxzCond& c, const QVector<XmPair>& pairs,
                 sql += QLatin1String(kXmLineOrder);
             }
             int read = 0;
-            for (DbQuery q = sys.AccConn()->query(sql, params); q.next(); ++read) {
-                xmReadLine(q, line);
-                if (!takeLine(line)) return;
+            {
+                // Typed; the first screen's short read is held whole, a whole pair streamed.
+                RowStream q = limit > 0 ? RowStream(*sys.AccConn(), sql, params, RowStream::Whole)
+                                        : RowStream(*sys.AccConn(), sql, params, kXmLineBatch);
+                for (; q.next(); ++read) {
+                    xmReadLine(q, line);
+                    if (!takeLine(line)) return;
+                }
             }
             if (limit > 0 && read == limit) {
                 QVariantList rest = params;
-                rest << line.period << line.dateKey << line.signSeq << line.no << line.lineNo;
-                for (DbQuery q = sys.AccConn()->query(linesSql + QStringLiteral(" AND (iperiod, dbill_date, isignseq, ino_id, inid) > (?, ?, ?, ?, ?)") +
-                                                          QLatin1String(kXmLineOrder),
-                                                      rest);
-                     q.next();) {
+                rest << line.period << line.dateText << line.signSeq << line.no << line.lineNo;
+                RowStream q(*sys.AccConn(),
+                            linesSql + QStringLiteral(" AND (iperiod, dbill_date, isignseq, ino_id, inid) > (?, ?, ?, ?, ?)") +
+                                QLatin1String(kXmLineOrder),
+                            rest, kXmLineBatch);
+                while (q.next()) {
                     xmReadLine(q, line);
                     if (!takeLine(line)) return;
                 }

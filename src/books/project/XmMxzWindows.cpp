@@ -100,7 +100,8 @@ BookRow XmMxzBookRow(XmMxzRow&& r)
 {
     BookRow b;
     b.cells = std::move(r.cells);
-    b.key = std::move(r.key);
+    // Line rows carry no map (their voucher is read from their cells).
+    if (!r.key.isEmpty()) b.key = std::move(r.key);
     switch (r.kind) {
     case XmMxzRow::Opening:
     case XmMxzRow::TotalOpening: b.kind = BookRowKind::Opening; break;
