@@ -465,7 +465,9 @@ public:
     WlLineCursor(DbConnection& db, const QString& sql, const QVariantList& params, Mode mode)
     {
         if (mode == Scan) scan_ = std::make_unique<RowScan>(db, sql, params);
-        else if (mode == Stream) stream_ = std::make_unique<RowStream>(db, sql, params, 4096);
+        // The lines' order is that of the unit's book index: planned for the first rows,
+        // PostgreSQL reads along it instead of sorting the whole book first.
+        else if (mode == Stream) stream_ = std::make_unique<RowStream>(db, sql, params, 4096, RowStream::FirstRows);
         else stream_ = std::make_unique<RowStream>(db, sql, params, RowStream::Whole);
     }
     bool next()
@@ -473,7 +475,7 @@ public:
         return typed([](auto& r) { return r.next(); });
     }
     QString text(int i) const { return QString::fromUtf8(utf8(i)).trimmed(); }
-    // A text that mostly repeats the row before (keys, account, voucher type, currency).
+    // A text that mostly repeats the row before (keys, account, voucher type, digest, currency).
     QString key(int i) const
     {
         if (i >= kCached) return text(i);
@@ -491,7 +493,7 @@ public:
     }
     QDate date(int i) const
     {
-        return typed([i](auto& r) { return r.isNull(i); }) ? QDate() : variantToDate(QString::fromUtf8(utf8(i)));
+        return typed([i](auto& r) { return r.isNull(i); }) ? QDate() : dateOfDbText(utf8(i));
     }
     QVariant value(int i) const
     {
@@ -944,7 +946,7 @@ struct WlDetailRun::Impl {
         r.csign = l.key(4);
         r.ino = l.integer(5);
         r.posted = l.integer(6) == 1;
-        r.digest = l.text(7);
+        r.digest = l.key(7);
         r.currency = l.key(8);
         r.rate = l.real(16);
         if (digest) {
